@@ -19,6 +19,7 @@
 #include "app/projectcreation/ObjectiveButtons.h"
 #include "app/projectcreation/ProjectCreation.h"
 #include "app/templates/settings/TemplateSettingsView.h"
+#include "fileimport/ImportHelper.h"
 #include "fileimport/SpreadsheetOpenOptions.h"
 #include "fileimport/database/ImportDatabase.h"
 #include "platform/classlib/AppModule.h"
@@ -31,6 +32,8 @@
 namespace {
 
 constexpr int kPageResource = 134;
+// The main window's command that shows the welcome page.
+constexpr UINT kStartPageCommand = 33030;
 
 // Up to max names, escaped, as "a", "a and b" or "a, b and c".
 CString JoinNames(const std::vector<CString>& names, std::size_t max) {
@@ -98,6 +101,9 @@ void CreateProjectView::Init() {
   };
   byId("ClearInputFile", "click", &CreateProjectView::OnClearInputFile);
   byId("Finish", "click", &CreateProjectView::OnFinish);
+  byId("Cancel", "click", &CreateProjectView::OnCancel);
+  m_eventMap.push_back({ById, "click", "InputFileBrowseButton", [this](HtmlElement*) { OnBrowseInputFile(); }});
+  byId("DestinationFolderBrowseButton", "click", &CreateProjectView::OnBrowseDestinationFolder);
   // The objective buttons ask their questions (see ObjectiveButtons.h).
   for (auto [id, handler] : {std::pair<const char*, void (*)(CreateProjectView&)>{"ObjectivePCA", &OnObjectivePca},
                              {"ObjectivePLS", &OnObjectivePls},
@@ -451,6 +457,41 @@ BOOL CreateProjectView::OnCommand(WPARAM wParam, LPARAM lParam) {
     return TRUE;
   }
   return CDHTMLView::OnCommand(wParam, lParam);
+}
+
+bool CreateProjectView::OnBrowseInputFile() {
+  const CString import = OvFileDialog::GetDefaultFolder(OvFileDialog::Import);
+  const bool sameAsExport = OvComparePaths(import, OvFileDialog::GetDefaultFolder(OvFileDialog::Export));
+  ImportDialogData data;
+  ImportHelper::GetFileData(data, true);
+  OvFileDialog dialog(sameAsExport ? OvFileDialog::Export : OvFileDialog::Import, TRUE, nullptr, nullptr,
+                      OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_ALLOWMULTISELECT | OFN_ENABLESIZING,
+                      data.PipeFilter().c_str(), this);
+  dialog.GetOFN().nFilterIndex = static_cast<DWORD>(data.filterIndex);
+  if (dialog.DoModal() != IDOK) return true;
+  std::vector<CString> paths;
+  dialog.GetFileNames(paths);
+  if (paths.empty()) return true;
+  m_inputs[0].files.clear();
+  // The format is found from the files: every entry of the filter reads
+  // what its patterns name.
+  return LoadInputFiles(paths, -1, 0);
+}
+
+void CreateProjectView::OnBrowseDestinationFolder() {
+  CString folder = Trimmed(GetElementValue("DestinationFolderEdit"));
+  if (folder.IsEmpty()) folder = OvFileDialog::GetDefaultFolder(OvFileDialog::Export);
+  CSelectFolderDialog dialog(FALSE, folder, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, nullptr, this);
+  if (dialog.DoModal() == IDOK && !dialog.GetSelectedPath().IsEmpty()) {
+    SetElementValue("DestinationFolderEdit", dialog.GetSelectedPath());
+    OvFileDialog::SetDefaultFolder(OvFileDialog::Export, dialog.GetSelectedPath());
+  }
+  ValidateDestination();
+}
+
+void CreateProjectView::OnCancel() {
+  if (CWnd* main = AfxGetMainWnd()) main->PostMessage(WM_COMMAND, kStartPageCommand, 0);
+  for (InputSlot& slot : m_inputs) slot.Reset();
 }
 
 void CreateProjectView::OnFinish() {

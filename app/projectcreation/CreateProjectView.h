@@ -90,6 +90,14 @@ public:
   // Page events and commands.
   void OnInputFileChanged();
   void OnClearInputFile();
+  // "...": the data files of slot 0 chosen in the open dialog; false when
+  // they could not be read (Cancel: true).
+  bool OnBrowseInputFile();
+  // "..." of the location: the folder dialog on the field's folder.
+  void OnBrowseDestinationFolder();
+  // "Cancel": the welcome page comes back and the slots are emptied; the
+  // fields and the objective stay.
+  void OnCancel();
   void OnProjectNameChanged();
   void OnDestinationFolderLeft();
   void OnCreateFolder();

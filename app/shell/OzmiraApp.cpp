@@ -222,7 +222,10 @@ BOOL OzmiraApp::InitInstance() {
   // The welcome page whenever no project opened, even when something of
   // the start-up (a restored layout's update pass, say) made the document
   // already: a program without a project shows it, never an empty window.
-  if (OzmiraDoc* document = GetCurrentDocument(false); document == nullptr || document->GetProject() == nullptr) {
+  // A data file given to the program has its create-project page instead.
+  if (OzmiraDoc* document = GetCurrentDocument(false);
+      document == nullptr ||
+      (document->GetProject() == nullptr && FindViewOfClass(RUNTIME_CLASS(CreateProjectView), document) == nullptr)) {
     GetCurrentDocument(true);
     ShowWelcomePage();
   }
