@@ -227,6 +227,7 @@ TEST_F(CMainFrameTest, EachPageHasOneWindowOfTheDocumentThatShowsAgainMaximised)
   auto* report = dynamic_cast<ReportView*>(ShowReportPage());
   ASSERT_NE(nullptr, report);
   EXPECT_EQ(2, frame->GetWorkspaceMode());
+  EXPECT_NE(nullptr, report->GetHtmlDocument()) << "the report page took the document's first update";
   EXPECT_EQ(report, ShowReportPage()) << "one report window";
   EXPECT_EQ(create, ShowCreateProjectPage()) << "one create-project page";
   std::size_t windows = 0;
