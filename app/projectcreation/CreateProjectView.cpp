@@ -8,11 +8,7 @@
 #include "app/document/OzmiraDoc.h"
 #include "app/core/CurrentDocument.h"
 #include "app/core/CurrentObjects.h"
-#include "app/project/OzmiraProject.h"
-#include "app/project/ProjectUtilities.h"
 #include "app/project/SpreadsheetLayout.h"
-#include "app/projectcreation/OzImportSpec.h"
-#include "dataset/components/DatasetComponents.h"
 #include "platform/win/MessageBox.h"
 #include "platform/window/CWinApp.h"
 #include "platform/window/WinDefs.h"
@@ -563,22 +559,7 @@ bool CreateProjectView::OnCreateProject() {
     if (!CheckDestinationFolder(folder)) return false;
     if (!ConfirmReplacing(path)) return false;
     SetMessageBarText("Creating project... reading data from spreadsheet...");
-    OzmiraDoc* document = GetOrCreateCurrentDocument();
-    const CString notAvailable = document != nullptr ? document->GetNotAvailableText() : CString("N/A");
-    OzImportSpec import(sheet, nullptr);
-    std::unique_ptr<DatasetComponents> components = import.BuildDatasetComponents(notAvailable, false, false);
-    if (!components) return false;
-    // An existing project (and its filtered projects) goes only with the
-    // creation's final rename, so a failed creation leaves it as it was.
-    OzmiraProject project(false);
-    const bool made =
-        OvFile::FileExists(path)
-            ? OzmiraProject::CreateReplacing(GetDatasetDescription(*components), components.get(), &project, path,
-                                             &m_templateConfig, true, ListFilteredProjects(path))
-            : OzmiraProject::Create(GetDatasetDescription(*components), components.get(), &project, path,
-                                    &m_templateConfig, true);
-    if (!made) return false;
-    project.Close();
+    if (!CreateProjectFromSheet(*sheet, path, m_templateConfig)) return false;
     m_createdProjectPath = path;
   } catch (const CancelException&) {
     return false;

@@ -513,21 +513,7 @@ bool CreateProjectViewForVORKE::OnCreateProject() {
     }
     if (!merged) return false;
     if (!ValidateSpreadsheetIDs(*merged, true)) return false;
-    OzmiraDoc* document = GetOrCreateCurrentDocument();
-    const CString notAvailable = document != nullptr ? document->GetNotAvailableText() : CString("N/A");
-    OzImportSpec import(merged.get(), nullptr);
-    std::unique_ptr<DatasetComponents> components = import.BuildDatasetComponents(notAvailable, false, false);
-    if (!components) return false;
-    // An existing project (and its filtered projects) is replaced only by
-    // the creation's final rename; a failed creation leaves it as it was.
-    OzmiraProject project(false);
-    const bool made =
-        OvFile::FileExists(path)
-            ? OzmiraProject::CreateReplacing(GetDatasetDescription(*components), components.get(), &project, path,
-                                             &m_templateConfig, true, ListFilteredProjects(path))
-            : OzmiraProject::Create(GetDatasetDescription(*components), components.get(), &project, path,
-                                    &m_templateConfig, true);
-    if (!made) return false;
+    if (!CreateProjectFromSheet(*merged, path, m_templateConfig)) return false;
     m_createdPath = path;
     return true;
   } catch (const CancelException&) {
