@@ -510,8 +510,12 @@ private:
     g_free(text);
     const std::size_t cut = message.find('\n');
     if (cut == std::string::npos) return;
+    // The fields losing their focus as the window goes report too: an event
+    // that arrives after the view's backend has gone is dropped.
     const HWND handle = backend->m_view.GetSafeHwnd();
-    wxTheApp->CallAfter([handle, type = message.substr(0, cut), id = message.substr(cut + 1)] {
+    const std::shared_ptr<bool> alive = backend->m_alive;
+    wxTheApp->CallAfter([handle, alive, type = message.substr(0, cut), id = message.substr(cut + 1)] {
+      if (!*alive) return;
       if (auto* view = dynamic_cast<HtmlView*>(CWnd::FromHandle(handle))) view->ElementEvent(id, type);
     });
   }
