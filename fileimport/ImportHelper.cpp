@@ -114,6 +114,18 @@ void ImportHelper::SetVerboseMode(bool show, bool log) {
 
 void ImportHelper::SetThrowExceptionOnError(bool throwOnError) { m_bThrowOnError = throwOnError; }
 
+std::string ImportDialogData::PipeFilter() const {
+  std::string out;
+  for (const char* p = filter; p != nullptr && *p != '\0';) {
+    const std::string text(p);
+    p += text.size() + 1;
+    const std::string pattern(p);
+    p += pattern.size() + 1;
+    out += text + "|" + pattern + "|";
+  }
+  return out + "|";
+}
+
 void ImportHelper::GetFileData(ImportDialogData& ofn, bool supportedFiles) {
   static std::vector<char> fileBuffer(kFileBufferSize, '\0');
   static std::string filter;

@@ -34,6 +34,9 @@ struct ImportDialogData {
   char* file = nullptr;  // the file-name buffer
   unsigned fileSize = 0;
   const char* defaultExtension = nullptr;
+
+  // The filter in the file dialogs' "text|pattern|...||" form.
+  std::string PipeFilter() const;
 };
 
 class ImportHelper {

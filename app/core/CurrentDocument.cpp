@@ -63,29 +63,35 @@ OzmiraProject* GetProjectOfActiveView(CFrameWnd*) { return GetCurrentProject(fal
 
 namespace {
 
-// The page views do not exist yet; the main window still takes the page's
-// workspace, so the ribbon and panes show what the page needs.
-void SwitchMainWindowMode(int mode) {
-  if (OzmiraMainWindow* frame = GetOzmiraMainWindow(); frame != nullptr && AfxGetMainWnd()->m_hWnd != nullptr)
-    frame->SetWorkspaceMode(mode, 0);
+// The main window when it is the shell's and on screen; else null.
+OzmiraMainWindow* ShownMainWindow() {
+  OzmiraMainWindow* frame = GetOzmiraMainWindow();
+  return frame != nullptr && AfxGetMainWnd()->m_hWnd != nullptr ? frame : nullptr;
 }
 
 }  // namespace
 
 CView* ShowWelcomePage() {
-  SwitchMainWindowMode(0);
-  OzmiraMainWindow* frame = GetOzmiraMainWindow();
-  return frame != nullptr && AfxGetMainWnd()->m_hWnd != nullptr ? frame->ShowWelcomeView() : nullptr;
+  OzmiraMainWindow* frame = ShownMainWindow();
+  if (frame == nullptr) return nullptr;
+  frame->SetWorkspaceMode(0, 0);
+  return frame->ShowWelcomeView();
 }
 
 CView* ShowCreateProjectPage() {
-  SwitchMainWindowMode(0);
-  return nullptr;
+  OzmiraMainWindow* frame = ShownMainWindow();
+  if (frame == nullptr) return nullptr;
+  frame->SetWorkspaceMode(0, 0);
+  return frame->ShowCreateProjectView();
 }
 
 CView* ShowReportPage() {
-  SwitchMainWindowMode(2);
-  return nullptr;
+  OzmiraMainWindow* frame = ShownMainWindow();
+  if (frame == nullptr) return nullptr;
+  // The window first: mode 2 maximises the report window it finds.
+  CView* view = frame->ShowReportView();
+  frame->SetWorkspaceMode(2, 0);
+  return view;
 }
 
 void UpdateReport(bool, const char*) {

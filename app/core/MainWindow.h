@@ -16,6 +16,11 @@ public:
   virtual int SetWorkspaceMode(int mode, int tabId) = 0;
   virtual int GetWorkspaceMode() const = 0;
   virtual CView* ShowWelcomeView() = 0;
+  // The document's create-project page and report page (the report view of
+  // its report window), each in one maximised child window made the first
+  // time; null when the window cannot be made.
+  virtual CView* ShowCreateProjectView() = 0;
+  virtual CView* ShowReportView() = 0;
   virtual CXTPTabClientWnd& GetTabClient() = 0;
   virtual CXTPDockingPaneManager& GetDockingPaneManager() = 0;
 

@@ -6,10 +6,16 @@
 #include <utility>
 
 #include "app/document/OzmiraDoc.h"
+#include "app/core/CurrentDocument.h"
+#include "app/core/CurrentObjects.h"
 #include "app/project/SpreadsheetLayout.h"
+#include "platform/win/MessageBox.h"
+#include "platform/window/CWinApp.h"
+#include "platform/window/WinDefs.h"
 #include "app/projectcreation/ObjectiveButtons.h"
 #include "app/projectcreation/ProjectCreation.h"
 #include "app/templates/settings/TemplateSettingsView.h"
+#include "fileimport/ImportHelper.h"
 #include "fileimport/SpreadsheetOpenOptions.h"
 #include "fileimport/database/ImportDatabase.h"
 #include "platform/classlib/AppModule.h"
@@ -22,6 +28,8 @@
 namespace {
 
 constexpr int kPageResource = 134;
+// The main window's command that shows the welcome page.
+constexpr UINT kStartPageCommand = 33030;
 
 // Up to max names, escaped, as "a", "a and b" or "a, b and c".
 CString JoinNames(const std::vector<CString>& names, std::size_t max) {
@@ -61,9 +69,17 @@ void InputSlot::Reset() {
   used = false;
 }
 
+IMPLEMENT_DYNCREATE(CreateProjectView, CView)
+
+CreateProjectView::CreateProjectView() { Init(); }
+
 CreateProjectView::CreateProjectView(OzmiraDoc* document) {
   m_pDocument = document;
   m_detachDocument = true;
+  Init();
+}
+
+void CreateProjectView::Init() {
   m_inputs.resize(1);
   SetAppCommands({{"Home", CmdHome},
                   {"TemplateSettings", CmdTemplateSettings},
@@ -80,6 +96,10 @@ CreateProjectView::CreateProjectView(OzmiraDoc* document) {
     m_eventMap.push_back({OnElement, event, id, [this, handler](HtmlElement*) { (this->*handler)(); }});
   };
   byId("ClearInputFile", "click", &CreateProjectView::OnClearInputFile);
+  byId("Finish", "click", &CreateProjectView::OnFinish);
+  byId("Cancel", "click", &CreateProjectView::OnCancel);
+  m_eventMap.push_back({ById, "click", "InputFileBrowseButton", [this](HtmlElement*) { OnBrowseInputFile(); }});
+  byId("DestinationFolderBrowseButton", "click", &CreateProjectView::OnBrowseDestinationFolder);
   // The objective buttons ask their questions (see ObjectiveButtons.h).
   for (const auto& objective : {std::pair<const char*, void (*)(CreateProjectView&)>{"ObjectivePCA", &OnObjectivePca},
                                  {"ObjectivePLS", &OnObjectivePls},
@@ -410,6 +430,153 @@ void CreateProjectView::RunCommand(UINT command) {
   }
 }
 
+void CreateProjectView::OnInitialUpdate() {
+  CDHTMLView::OnInitialUpdate();
+  // The page's links are the page's commands, not the main window's.
+  if (m_hWnd != nullptr) SetAppCommandMap(GetAppCommands(), this);
+  LoadPage();
+}
+
+BOOL CreateProjectView::OnCommand(WPARAM wParam, LPARAM lParam) {
+  const UINT command = LOWORD(wParam);
+  if (command == CmdCreateProject) {
+    OnCreateProject();
+    return TRUE;
+  }
+  for (const auto& [name, id] : GetAppCommands()) {
+    if (id != command) continue;
+    if (command == CmdCreateFolder || command == CmdRemoveIllegalChars || command == CmdImportDatabase) {
+      RunCommand(command);
+      return TRUE;
+    }
+    // The others (home, template settings, the spreadsheet) are the main
+    // window's.
+    if (CWnd* main = AfxGetMainWnd(); main != nullptr && main != this) main->PostMessage(WM_COMMAND, wParam, lParam);
+    return TRUE;
+  }
+  return CDHTMLView::OnCommand(wParam, lParam);
+}
+
+bool CreateProjectView::OnBrowseInputFile() {
+  const CString import = OvFileDialog::GetDefaultFolder(OvFileDialog::Import);
+  const bool sameAsExport = OvComparePaths(import, OvFileDialog::GetDefaultFolder(OvFileDialog::Export));
+  ImportDialogData data;
+  ImportHelper::GetFileData(data, true);
+  OvFileDialog dialog(sameAsExport ? OvFileDialog::Export : OvFileDialog::Import, TRUE, nullptr, nullptr,
+                      OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_ALLOWMULTISELECT | OFN_ENABLESIZING,
+                      data.PipeFilter().c_str(), this);
+  dialog.GetOFN().nFilterIndex = static_cast<DWORD>(data.filterIndex);
+  if (dialog.DoModal() != IDOK) return true;
+  std::vector<CString> paths;
+  dialog.GetFileNames(paths);
+  if (paths.empty()) return true;
+  m_inputs[0].files.clear();
+  // The format is found from the files: every entry of the filter reads
+  // what its patterns name.
+  return LoadInputFiles(paths, -1, 0);
+}
+
+void CreateProjectView::OnBrowseDestinationFolder() {
+  CString folder = Trimmed(GetElementValue("DestinationFolderEdit"));
+  if (folder.IsEmpty()) folder = OvFileDialog::GetDefaultFolder(OvFileDialog::Export);
+  CSelectFolderDialog dialog(FALSE, folder, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, nullptr, this);
+  if (dialog.DoModal() == IDOK && !dialog.GetSelectedPath().IsEmpty()) {
+    SetElementValue("DestinationFolderEdit", dialog.GetSelectedPath());
+    OvFileDialog::SetDefaultFolder(OvFileDialog::Export, dialog.GetSelectedPath());
+  }
+  ValidateDestination();
+}
+
+void CreateProjectView::OnCancel() {
+  if (CWnd* main = AfxGetMainWnd()) main->PostMessage(WM_COMMAND, kStartPageCommand, 0);
+  for (InputSlot& slot : m_inputs) slot.Reset();
+}
+
+void CreateProjectView::OnFinish() {
+  if (auto* document = dynamic_cast<OzmiraDoc*>(m_pDocument)) SetDocumentTemplateConfiguration(m_templateConfig, document);
+  if (m_hWnd != nullptr) {
+    PostMessage(WM_COMMAND, CmdCreateProject, 0);
+    return;
+  }
+  OnCreateProject();
+}
+
+bool CreateProjectView::CheckDestinationFolder(const CString& folder) {
+  if (FileExist(folder) == 1) return true;
+  const CString question = Format("The directory %s does not exists. Do you want to create it?", folder.GetString());
+  if (OvMessageBox(nullptr, question, nullptr, MB_YESNO | MB_ICONQUESTION) != IDYES) return false;
+  if (CreateFolder(folder)) return true;
+  OvMessageBox(nullptr,
+               "The folder could not be created. Please check the folder name and that you have permissions to "
+               "create a folder where specified.",
+               nullptr, MB_OK | MB_ICONERROR);
+  return false;
+}
+
+bool CreateProjectView::ConfirmReplacing(const CString& path) {
+  if (!OvFile::FileExists(path)) return true;
+  const std::vector<CString> filtered = ListFilteredProjects(path);
+  CString question = Format("The file '%s' already exists. Do you want to replace it?", path.GetString());
+  if (!filtered.empty()) {
+    question += " This will also remove the following filtered project(s) in the same folder:\n\n";
+    for (const CString& file : filtered) question += Format("* %s\n", OvGetFileName(file).GetString());
+    question += "\nIf you do not want to replace the file, change the path or the project name.";
+  }
+  return OvMessageBox(nullptr, question, nullptr, MB_YESNO | MB_ICONQUESTION) == IDYES;
+}
+
+bool CreateProjectView::OnCreateProject() {
+  m_createdProjectPath.Empty();
+  OzmiraSpreadSheet* sheet = m_inputs.empty() ? nullptr : m_inputs[0].sheet.get();
+  if (sheet == nullptr) {
+    RunCommand(CmdEditSpreadsheet);
+    return false;
+  }
+  struct MessageBarReset {
+    ~MessageBarReset() { ResetMessageBarText(); }
+  } reset;
+  SetMessageBarText("Creating project...");
+  try {
+    const CString input = m_inputs[0].files.empty() ? CString() : Trimmed(m_inputs[0].files.front());
+    const CString path = GetProjectPath();
+    const CString name = Trimmed(GetElementValue("ProjectNameEdit"));
+    const CString folder = Trimmed(GetElementValue("DestinationFolderEdit"));
+    if (name.IsEmpty()) throw Exception("Please enter the project name.");
+    if (folder.IsEmpty()) throw Exception("Please enter the output directory.");
+    // A missing folder is offered for creation below; every other fault of
+    // the fields stops here.
+    const bool fieldsPass = FileExist(folder) == 1 ? ValidateDestination() : OvFile::IsValidFileName(name);
+    if (!fieldsPass) {
+      OvMessageBox(nullptr,
+                   "The project cannot be created at the given location. Please review the error messages on the "
+                   "page.",
+                   nullptr, MB_OK | MB_ICONERROR);
+      return false;
+    }
+    OvFileDialog::SetDefaultFolder(OvFileDialog::Project, folder);
+    OvFileDialog::SetDefaultFolder(OvFileDialog::Export, folder);
+    if (!input.IsEmpty()) OvFileDialog::SetDefaultFolder(OvFileDialog::Import, OvGetDirectory(input));
+    SetMessageBarText("Creating project... validating input file");
+    if (!ValidateSpreadsheetIDs(*sheet, false)) return false;
+    if (!CheckDestinationFolder(folder)) return false;
+    if (!ConfirmReplacing(path)) return false;
+    SetMessageBarText("Creating project... reading data from spreadsheet...");
+    if (!CreateProjectFromSheet(*sheet, path, m_templateConfig)) return false;
+    m_createdProjectPath = path;
+  } catch (const CancelException&) {
+    return false;
+  } catch (const Exception& e) {
+    if (!CString(e.Why()).IsEmpty()) OvMessageBox(nullptr, e.Why(), nullptr, MB_OK | MB_ICONERROR);
+    return false;
+  } catch (...) {
+    return false;
+  }
+  // Opened like any project file: the document takes it and shows its
+  // report. The page goes with the document's old contents.
+  if (CWinApp* app = AfxGetApp()) app->OpenDocumentFile(m_createdProjectPath);
+  return true;
+}
+
 void CreateProjectView::OnAppCmd(const CString& command) {
   // A detached page has no window to post to: its commands run at once.
   if (m_detachDocument && m_hWnd == nullptr) {
@@ -448,4 +615,12 @@ void CreateProjectView::DoDataExchange() {
 bool CreateProjectView::CreateProjectFromFile(const char* projectPath, const char* inputPath, bool overwrite,
                                               TemplateConfiguration& configuration) {
   return ::CreateProjectFromFile(projectPath, inputPath, overwrite, configuration);
+}
+
+CreateProjectView* ShowCreateProjectPageWithFiles(const std::vector<CString>& files) {
+  auto* page = dynamic_cast<CreateProjectView*>(ShowCreateProjectPage());
+  if (page == nullptr || files.empty()) return page;
+  if (page->GetHtmlDocument() != nullptr) page->LoadInputFiles(files, -1, 0);
+  else page->SetPendingFiles(files);
+  return page;
 }

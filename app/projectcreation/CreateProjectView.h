@@ -27,6 +27,8 @@ struct InputSlot {
 };
 
 class CreateProjectView : public CDHTMLView {
+  DECLARE_DYNCREATE(CreateProjectView)
+
 public:
   // Command ids of the page.
   enum Command : UINT {
@@ -41,6 +43,9 @@ public:
     CmdTranspose = 32824
   };
 
+  // The page of the main window, made by its child frame: a view of the
+  // document.
+  CreateProjectView();
   // A detached page on the document: it never joins the document's views.
   explicit CreateProjectView(OzmiraDoc* document);
   ~CreateProjectView() override;
@@ -85,6 +90,14 @@ public:
   // Page events and commands.
   void OnInputFileChanged();
   void OnClearInputFile();
+  // "...": the data files of slot 0 chosen in the open dialog; false when
+  // they could not be read (Cancel: true).
+  bool OnBrowseInputFile();
+  // "..." of the location: the folder dialog on the field's folder.
+  void OnBrowseDestinationFolder();
+  // "Cancel": the welcome page comes back and the slots are emptied; the
+  // fields and the objective stay.
+  void OnCancel();
   void OnProjectNameChanged();
   void OnDestinationFolderLeft();
   void OnCreateFolder();
@@ -92,6 +105,16 @@ public:
   // Runs a page command at once (what a posted command does once it
   // arrives).
   void RunCommand(UINT command);
+  // "Finish and View Report": the page's configuration becomes the
+  // document's, and the creation (command 1025) runs once the click has
+  // been handled (at once on a page without a window).
+  void OnFinish();
+  // Checks the page, makes the project file with its first model and opens
+  // it (which shows its report). False, with the reason shown, when no
+  // project was made.
+  bool OnCreateProject();
+  // The path of the project the last creation made.
+  const CString& GetCreatedProjectPath() const { return m_createdProjectPath; }
 
   // The creation without a window (see ProjectCreation.h).
   bool CreateProjectFromFile(const char* projectPath, const char* inputPath, bool overwrite,
@@ -109,7 +132,10 @@ public:
   bool m_detachDocument = false;
   bool m_reloadPending = false;
 
+  void OnInitialUpdate() override;
+
 protected:
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
   void OnPageLoaded(const CString& url) override;
   void OnAppCmd(const CString& command) override;
   // Fills the page from the view's state.
@@ -119,5 +145,16 @@ private:
   // A sheet read for the slot becomes its data; the page shows it.
   void TakeLoadedSheet(int slot, const std::vector<CString>& files, std::unique_ptr<OzmiraSpreadSheet> sheet);
 
+  void Init();
+  // Steps of the creation that come before the project is made.
+  bool CheckDestinationFolder(const CString& folder);
+  bool ConfirmReplacing(const CString& path);
+
   std::vector<DHtmlEventEntry> m_eventMap;
+  CString m_createdProjectPath;
 };
+
+// The main window's create-project page with files read into its first
+// slot: at once when the page is there, else once it has loaded. Null
+// without a window (see ShowCreateProjectPage).
+CreateProjectView* ShowCreateProjectPageWithFiles(const std::vector<CString>& files);

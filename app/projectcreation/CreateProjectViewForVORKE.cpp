@@ -128,6 +128,8 @@ CreateProjectViewForVORKE::CreateProjectViewForVORKE(OzmiraDoc* document) : Crea
   m_inputs.resize(3);
   SetLingoTerm("$(InputFileTitle)", "", false);
   m_variantEvents = CreateProjectView::GetDHtmlEventMap();
+  // The variant's Finish merges its files first (below).
+  std::erase_if(m_variantEvents, [](const DHtmlEventEntry& entry) { return entry.name == "Finish"; });
   auto add = [this](EventKind kind, const char* event, const CString& id, std::function<void()> handler) {
     m_variantEvents.push_back({kind, event, id, [handler](HtmlElement*) { handler(); }});
   };
@@ -511,21 +513,7 @@ bool CreateProjectViewForVORKE::OnCreateProject() {
     }
     if (!merged) return false;
     if (!ValidateSpreadsheetIDs(*merged, true)) return false;
-    OzmiraDoc* document = GetOrCreateCurrentDocument();
-    const CString notAvailable = document != nullptr ? document->GetNotAvailableText() : CString("N/A");
-    OzImportSpec import(merged.get(), nullptr);
-    std::unique_ptr<DatasetComponents> components = import.BuildDatasetComponents(notAvailable, false, false);
-    if (!components) return false;
-    // An existing project (and its filtered projects) is replaced only by
-    // the creation's final rename; a failed creation leaves it as it was.
-    OzmiraProject project(false);
-    const bool made =
-        OvFile::FileExists(path)
-            ? OzmiraProject::CreateReplacing(GetDatasetDescription(*components), components.get(), &project, path,
-                                             &m_templateConfig, true, ListFilteredProjects(path))
-            : OzmiraProject::Create(GetDatasetDescription(*components), components.get(), &project, path,
-                                    &m_templateConfig, true);
-    if (!made) return false;
+    if (!CreateProjectFromSheet(*merged, path, m_templateConfig)) return false;
     m_createdPath = path;
     return true;
   } catch (const CancelException&) {

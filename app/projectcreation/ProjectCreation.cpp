@@ -50,6 +50,23 @@ CString GetCreatedProjectPath(const char* projectPath) {
   return joined + ".otp";
 }
 
+bool CreateProjectFromSheet(OzmiraSpreadSheet& sheet, const char* projectPath, TemplateConfiguration& configuration) {
+  OzmiraDoc* document = GetOrCreateCurrentDocument();
+  const CString notAvailable = document != nullptr ? document->GetNotAvailableText() : CString("N/A");
+  OzImportSpec import(&sheet, nullptr);
+  std::unique_ptr<DatasetComponents> components = import.BuildDatasetComponents(notAvailable, false, false);
+  if (!components) return false;
+  OzmiraProject project(false);
+  const bool made =
+      OvFile::FileExists(projectPath)
+          ? OzmiraProject::CreateReplacing(GetDatasetDescription(*components), components.get(), &project,
+                                           projectPath, &configuration, true, ListFilteredProjects(projectPath))
+          : OzmiraProject::Create(GetDatasetDescription(*components), components.get(), &project, projectPath,
+                                  &configuration, true);
+  if (made) project.Close();
+  return made;
+}
+
 bool CreateProjectFromFile(const char* projectPath, const char* inputPath, bool overwrite,
                            TemplateConfiguration& configuration, CString* writtenPath) {
   try {

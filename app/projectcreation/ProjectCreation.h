@@ -7,6 +7,7 @@
 
 #include "platform/classlib/CString.h"
 
+class OzmiraSpreadSheet;
 class TemplateConfiguration;
 
 // The characters a project name may not hold, as the messages list them.
@@ -28,6 +29,12 @@ void ShowCreationErrorBox(const char* text);
 // false; the old files stay and no work file is left behind.
 bool CreateProjectFromFile(const char* projectPath, const char* inputPath, bool overwrite,
                            TemplateConfiguration& configuration, CString* writtenPath = nullptr);
+
+// Writes the project at projectPath from the sheet's data with its first
+// model fitted. An existing project there (and its filtered projects) goes
+// only with the creation's final rename, so a failed creation leaves it as
+// it was. False when nothing was made (the reason was shown).
+bool CreateProjectFromSheet(OzmiraSpreadSheet& sheet, const char* projectPath, TemplateConfiguration& configuration);
 
 // The path the creation writes for a given project path.
 CString GetCreatedProjectPath(const char* projectPath);

@@ -71,6 +71,8 @@ protected:
   // The data exchange after a page has loaded.
   virtual void OnPageLoaded(const CString& url);
   void OnDocumentComplete(const CString& url) override;
+  // What the user does on screen goes to the event map.
+  void OnElementEvent(const CString& id, const CString& event) override { FireElementEvent(id, event); }
   void OnDraw(CDC*) override {}
 
 private:

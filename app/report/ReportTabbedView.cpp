@@ -12,6 +12,17 @@ IMPLEMENT_DYNCREATE(ReportTabbedView, CView)
 ReportTabbedView::ReportTabbedView() = default;
 ReportTabbedView::~ReportTabbedView() = default;
 
+void ReportTabbedView::OnInitialUpdate() {
+  CTabbedView::OnInitialUpdate();
+  if (m_report == nullptr) return;
+  m_report->OnInitialUpdate();
+  m_report->Refresh();
+}
+
+void ReportTabbedView::OnUpdate(CView* sender, LPARAM hint, CObject* object) {
+  if (m_report != nullptr && sender != m_report) m_report->OnUpdate(sender, hint, object);
+}
+
 void ReportTabbedView::InitViews() {
   m_report = static_cast<ReportView*>(AddView(std::make_unique<ReportView>(), "Report", 0));
   m_settings = static_cast<TemplateSettingsView2*>(

@@ -18,6 +18,11 @@ public:
   ReportView* GetReportView() const { return m_report; }
   TemplateSettingsView2* GetTemplateSettingsView() const { return m_settings; }
 
+  // The report page is no view of the document itself: the document's
+  // updates reach it through its window.
+  void OnInitialUpdate() override;
+  void OnUpdate(CView* sender, LPARAM hint, CObject* object) override;
+
 protected:
   void InitViews() override;
 

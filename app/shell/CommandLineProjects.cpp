@@ -250,7 +250,7 @@ bool CreateProjectFromCommandLine(OzmiraApp* app, OzmiraCommandLineInfo& command
   }
   // With a window the page takes over with what is known; it reads the
   // input later, still with the options of "/t".
-  if (ShowCreateProjectPage() == nullptr) {
+  if (ShowCreateProjectPageWithFiles({input}) == nullptr) {
     ShowCreationErrorBox(fallbackReason);
     return false;
   }

@@ -6,6 +6,7 @@
 #include <tuple>
 
 #include "app/document/OzmiraDoc.h"
+#include "app/projectcreation/CreateProjectView.h"
 #include "app/document/OzmiraDocTemplate.h"
 #include "app/project/OzmiraProject.h"
 #include "app/core/AppFolders.h"
@@ -221,7 +222,10 @@ BOOL OzmiraApp::InitInstance() {
   // The welcome page whenever no project opened, even when something of
   // the start-up (a restored layout's update pass, say) made the document
   // already: a program without a project shows it, never an empty window.
-  if (OzmiraDoc* document = GetCurrentDocument(false); document == nullptr || document->GetProject() == nullptr) {
+  // A data file given to the program has its create-project page instead.
+  if (OzmiraDoc* document = GetCurrentDocument(false);
+      document == nullptr ||
+      (document->GetProject() == nullptr && FindViewOfClass(RUNTIME_CLASS(CreateProjectView), document) == nullptr)) {
     GetCurrentDocument(true);
     ShowWelcomePage();
   }
@@ -312,7 +316,7 @@ CDocument* OzmiraApp::OpenDocumentFile(LPCTSTR path) {
     return CWinApp::OpenDocumentFile(path);
   }
   // A data file: the create-project page takes it.
-  ShowCreateProjectPage();
+  ShowCreateProjectPageWithFiles({CString(path)});
   return nullptr;
 }
 

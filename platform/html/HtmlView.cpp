@@ -178,6 +178,11 @@ void HtmlView::DocumentComplete(const std::string& url) {
   OnDocumentComplete(m_location);
 }
 
+void HtmlView::ElementEvent(const std::string& id, const std::string& event) {
+  OnElementEvent(id.c_str(), event.c_str());
+}
+
+void HtmlView::OnElementEvent(const CString&, const CString&) {}
 void HtmlView::OnBeforeNavigate2(const CString&, bool&) {}
 void HtmlView::OnNavigateComplete2(const CString&) {}
 void HtmlView::OnDocumentComplete(const CString&) {}

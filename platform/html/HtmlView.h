@@ -70,6 +70,10 @@ public:
   bool BeforeNavigate(const std::string& url);
   // Called by the backend when the page has loaded.
   void DocumentComplete(const std::string& url);
+  // Called by the backend: the user caused event ("click", "change",
+  // "blur", "focusout") on the element with id (for an element without
+  // one, its nearest parent with one).
+  void ElementEvent(const std::string& id, const std::string& event);
 
   // Largest local file a view reads.
   static constexpr std::size_t kMaxPageBytes = std::size_t(64) << 20;
@@ -80,6 +84,7 @@ protected:
   virtual void OnDocumentComplete(const CString& url);
   virtual void OnNavigateError(const CString& url, const CString& reason, bool& cancel);
   virtual void OnAppCmd(const CString& command);
+  virtual void OnElementEvent(const CString& id, const CString& event);
 
 private:
   std::unique_ptr<HtmlViewBackend> m_backend;

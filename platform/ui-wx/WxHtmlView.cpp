@@ -51,6 +51,28 @@ constexpr const char kChangeCounterScript[] =
     "  }).observe(document, {subtree: true, childList: true, attributes: true, characterData: true});"
     "});";
 
+// The user's events on the page's elements, for the view's event map: the
+// type and the id of the element (or of its nearest parent with one). The
+// texts typed into fields first become their value attributes, so the
+// program reads what the user sees when it reads the page back.
+constexpr const char kElementEventsScript[] =
+    "document.addEventListener('DOMContentLoaded', function () {"
+    "  ['click', 'change', 'blur', 'focusout'].forEach(function (type) {"
+    "    document.addEventListener(type, function (e) {"
+    "      var fields = document.querySelectorAll('input, textarea');"
+    "      for (var i = 0; i < fields.length; ++i) {"
+    "        var f = fields[i];"
+    "        if (f.tagName === 'INPUT' && f.type !== 'text' && f.type !== 'search') continue;"
+    "        if (f.getAttribute('value') !== f.value) f.setAttribute('value', f.value);"
+    "      }"
+    "      var t = e.target;"
+    "      while (t && (t.nodeType !== 1 || !t.id)) t = t.parentNode;"
+    "      if (!t || !t.id) return;"
+    "      try { window.webkit.messageHandlers.ozEvent.postMessage(type + '\\n' + t.id); } catch (x) {}"
+    "    }, true);"
+    "  });"
+    "});";
+
 // Parts of an editable page that the view's style sheet makes read-only
 // (an element whose computed user-modify is read-only below a body that is
 // read-write) stay whole: typing, pasting and deleting into them is
@@ -478,6 +500,25 @@ private:
   static void OnPageChanged(WebKitUserContentManager*, WebKitJavascriptResult*, gpointer self) {
     static_cast<WebKitHtmlBackend*>(self)->m_maybeChanged = true;
   }
+  // Later, from the loop, like a navigation: a handler may load another
+  // page or open a dialog.
+  static void OnElementEvent(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer self) {
+    auto* backend = static_cast<WebKitHtmlBackend*>(self);
+    backend->m_maybeChanged = true;
+    gchar* text = jsc_value_to_string(webkit_javascript_result_get_js_value(result));
+    const std::string message = text ? text : "";
+    g_free(text);
+    const std::size_t cut = message.find('\n');
+    if (cut == std::string::npos) return;
+    // The fields losing their focus as the window goes report too: an event
+    // that arrives after the view's backend has gone is dropped.
+    const HWND handle = backend->m_view.GetSafeHwnd();
+    const std::shared_ptr<bool> alive = backend->m_alive;
+    wxTheApp->CallAfter([handle, alive, type = message.substr(0, cut), id = message.substr(cut + 1)] {
+      if (!*alive) return;
+      if (auto* view = dynamic_cast<HtmlView*>(CWnd::FromHandle(handle))) view->ElementEvent(id, type);
+    });
+  }
   static gboolean OnDrop(GtkWidget*, GdkDragContext*, gint, gint, guint, gpointer self) {
     return OnUserInput(nullptr, nullptr, self);
   }
@@ -687,6 +728,14 @@ void WebKitHtmlBackend::Attach(wxWebView* webView) {
                                        WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, kProgramWorld, nullptr, nullptr);
   webkit_user_content_manager_add_script(content, parts);
   webkit_user_script_unref(parts);
+  WebKitUserScript* events =
+      webkit_user_script_new_for_world(kElementEventsScript, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                       WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, kProgramWorld, nullptr, nullptr);
+  webkit_user_content_manager_add_script(content, events);
+  webkit_user_script_unref(events);
+  webkit_user_content_manager_register_script_message_handler_in_world(content, "ozEvent", kProgramWorld);
+  g_signal_connect(content, "script-message-received::ozEvent", G_CALLBACK(&WebKitHtmlBackend::OnElementEvent),
+                   this);
   webkit_user_content_manager_register_script_message_handler_in_world(content, "ozChanged", kProgramWorld);
   g_signal_connect(content, "script-message-received::ozChanged", G_CALLBACK(&WebKitHtmlBackend::OnPageChanged),
                    this);

@@ -23,6 +23,7 @@
 #include "app/core/ApplicationSignals.h"
 #include "app/core/CurrentDocument.h"
 #include "app/core/UserSettings.h"
+#include "app/shell/mainframe/PageFrames.h"
 #include "app/shell/mainframe/PopupFillingButton.h"
 #include "app/shell/mainframe/CommandImages.h"
 #include "app/shell/mainframe/ReportEditorControls.h"
@@ -330,6 +331,10 @@ CView* CMainFrame::ShowWelcomeView() {
   MDIActivate(child);
   return GetFirstPaneView(child);
 }
+
+CView* CMainFrame::ShowCreateProjectView() { return pageframes::ShowCreateProjectPageFrame(*this); }
+
+CView* CMainFrame::ShowReportView() { return pageframes::ShowReportPageFrame(*this); }
 
 int CMainFrame::SetWorkspaceMode(int mode, int tabId) {
   // The welcome page belongs to mode 0.

@@ -56,6 +56,8 @@ public:
   // The welcome page in its child window (made the first time); shown in
   // mode 0 only. Null when the window cannot be made.
   CView* ShowWelcomeView() override;
+  CView* ShowCreateProjectView() override;
+  CView* ShowReportView() override;
   // Switches the workspace; tabId above 0 selects that tab afterwards.
   // Returns 0.
   int SetWorkspaceMode(int mode, int tabId) override;

@@ -9,12 +9,17 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include "app/projectcreation/CreateProjectView.h"
 #include "app/report/CDHTMLView.h"
 #include "fileimport/ImportUserInterface.h"
 #include "fileimport/database/OdbcQuery.h"
+#include "app/project/OzmiraModel.h"
+#include "app/project/OzmiraProject.h"
+#include "platform/window/WinDefs.h"
+#include "platform/window/headless/Driver.h"
 
 namespace {
 
@@ -212,6 +217,90 @@ TEST_F(CreateProjectPageTest, ATableFromADatabaseTakesTheRoadOfAReadFile) {
     EXPECT_NE(user.messages[0].find("no such table: trees"), std::string::npos) << user.messages[0];
   }
   EXPECT_EQ(page.GetFirstLoadedSheet(), sheet);
+}
+
+// Finish on a page without a window: the creation runs at once.
+class FinishTest : public CreateProjectPageTest {
+protected:
+  void SetUp() override {
+    CreateProjectPageTest::SetUp();
+    std::string text = "Name,a,b,c,d\n";
+    for (int r = 1; r <= 12; ++r)
+      text += "o" + std::to_string(r) + "," + std::to_string(r * 1.5 + r % 3) + "," + std::to_string(r * r % 7) + "," +
+              std::to_string(10 - r + (r % 4) * 0.5) + "," + std::to_string((r * 7) % 5 + 0.25) + "\n";
+    data = Write("table.csv", text);
+    ASSERT_TRUE(page.LoadPage());
+    ASSERT_TRUE(page.LoadInputFiles({CString(data.c_str())}, -1, 0));
+  }
+  std::string LastBox() const {
+    return driver.MessageBoxes().empty() ? std::string() : driver.MessageBoxes().back().text;
+  }
+  static std::string Read(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+
+  ui::test::Driver driver;
+  CreateProjectView page{nullptr};
+  std::string data;
+};
+
+TEST_F(FinishTest, AMissingFolderIsOfferedAndTheProjectComesWithAFittedModel) {
+  const std::string target = folder + "/new/sub";
+  page.SetElementValue("DestinationFolderEdit", target.c_str());
+  page.SetElementValue("ProjectNameEdit", "made");
+  driver.AnswerMessageBox(IDNO);
+  EXPECT_TRUE(page.FireElementEvent("Finish", "click"));
+  EXPECT_EQ(LastBox(), "The directory " + target + " does not exists. Do you want to create it?");
+  EXPECT_FALSE(fs::exists(target)) << "No leaves the folder uncreated";
+  EXPECT_TRUE(page.GetCreatedProjectPath().IsEmpty());
+
+  driver.AnswerMessageBox(IDYES);
+  ASSERT_TRUE(page.OnCreateProject()) << LastBox();
+  EXPECT_EQ(page.GetCreatedProjectPath(), (target + "/made.otp").c_str());
+  OzmiraProject project(false);
+  ASSERT_TRUE(project.Open((target + "/made.otp").c_str()));
+  ASSERT_NE(project.GetActiveModel(), nullptr);
+  EXPECT_GE(project.GetActiveModel()->GetNumComponents(), 1) << "the first model is fitted";
+  project.Close();
+}
+
+TEST_F(FinishTest, AnExistingProjectStaysUnlessTheUserAgreesToReplaceIt) {
+  const std::string old = Write("table.otp", "the old project");
+  page.SetElementValue("DestinationFolderEdit", folder.c_str());
+  driver.AnswerMessageBox(IDNO);
+  EXPECT_FALSE(page.OnCreateProject());
+  EXPECT_EQ(LastBox(), "The file '" + old + "' already exists. Do you want to replace it?");
+  EXPECT_EQ(Read(old), "the old project");
+
+  driver.AnswerMessageBox(IDYES);
+  ASSERT_TRUE(page.OnCreateProject()) << LastBox();
+  EXPECT_NE(Read(old), "the old project");
+  OzmiraProject project(false);
+  EXPECT_TRUE(project.Open(old.c_str()));
+  project.Close();
+}
+
+TEST_F(FinishTest, FieldsThatCannotMakeAProjectStopWithTheirMessage) {
+  struct Case {
+    const char* name;
+    bool folderGiven;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"", true, "Please enter the project name."},
+      {"made", false, "Please enter the output directory."},
+      {"a:b", true,
+       "The project cannot be created at the given location. Please review the error messages on the page."},
+  };
+  for (const Case& c : cases) {
+    page.SetElementValue("DestinationFolderEdit", c.folderGiven ? folder.c_str() : "");
+    page.SetElementValue("ProjectNameEdit", c.name);
+    EXPECT_FALSE(page.OnCreateProject()) << c.name;
+    EXPECT_EQ(LastBox(), c.message) << c.name;
+  }
+  for (const auto& entry : fs::directory_iterator(folder))
+    EXPECT_NE(entry.path().extension(), ".otp") << entry.path();
 }
 
 }  // namespace

@@ -52,7 +52,12 @@ protected:
   void SetUp() override {
     ProgramFolderTest::SetUp();
     fs::create_directories(folder + "/state");
-    folders = {folder + "/config", folder + "/data", folder + "/tmp", folder, folder, folder + "/state", {}};
+    folders = programrunner::RunFolders();
+    folders.config = folder + "/config";
+    folders.data = folder + "/data";
+    folders.tmp = folder + "/tmp";
+    folders.output = folders.workDir = folder;
+    folders.state = folder + "/state";
     // The old project is made from the first 60 flowers, the new one from
     // all 150: the summaries tell them apart.
     std::ifstream in(kReplacedIris);

@@ -5,11 +5,13 @@
 // with the program's filter; Alt+F4 ends the program; started again, with
 // the layout the first run saved, the welcome page fills the workspace
 // again, and a click on the recent link opens the project: the welcome
-// page gives way and the title names the project. The screenshots stay in the build folder
-// (screen-artefacts/desktop-tour, a folder per test). Nothing may write a Gtk-CRITICAL or
-// Gtk-WARNING line. A second walk keeps to the ribbon while plot and list
-// windows open and close. Without a display or the desktop tools the tests
-// skip; CTest runs them as app_tests.xvfb_desktop.
+// page gives way to the report page and the title names the project; a
+// table given to the program shows its create-project page. The
+// screenshots stay in the build folder (screen-artefacts/desktop-tour, a
+// folder per test). Nothing may write a Gtk-CRITICAL or Gtk-WARNING line.
+// A second walk keeps to the ribbon while plot and list windows open and
+// close. Without a display or the desktop tools the tests skip; CTest runs
+// them as app_tests.xvfb_desktop.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -235,13 +237,32 @@ TEST_F(OzmiraDesktopTour, FromTheWelcomePageToAProjectAndBackToItsRecentLink) {
   ASSERT_EQ(0, std::system(("xdotool mousemove --sync " + std::to_string(linkX) + " " + std::to_string(linkY) +
                             " click 1")
                                .c_str()));
-  // The title names the project and the welcome page has gone.
+  // The title names the project and the welcome page has given way to the
+  // report page, which lies below the ribbon of the report's tabs.
   EXPECT_EQ(window, WindowTitled("Ozmira - iris"));
-  EXPECT_TRUE(Shot("6-opened-from-recent", [&] { return screen.ShareOf(kPageBackground, page) < 0.5; }))
-      << "the welcome page still shows";
+  EXPECT_TRUE(Shot("6-opened-from-recent", [&] { return Page(WindowBox(window)).top >= page.top + 60; }))
+      << "the report page does not lie below the ribbon: page top " << Page(WindowBox(window)).top << ", welcome "
+      << page.top;
   ASSERT_NO_FATAL_FAILURE(Key(window, "alt+F4"));
   EXPECT_EQ(0, Wait(program));
   ExpectNoGtkComplaints(secondErr);
+
+  // 7. A table given to the program: its create-project page fills the
+  // workspace in place of the welcome page, with more lines (the three
+  // steps and the objectives) than the welcome page.
+  const std::string tableErr = artefacts + "/table-stderr.txt";
+  program = Spawn({ozmira, examples + "/iris.csv"}, tableErr);
+  window = WindowTitled("Ozmira");
+  ASSERT_FALSE(window.empty()) << ReadFile(tableErr);
+  std::size_t pageLines = 0;
+  EXPECT_TRUE(Shot("7-create-project-page", [&] {
+    frame = WindowBox(window);
+    pageLines = PageLines(Page(frame)).size();
+    return FillsWorkspace(Page(frame), frame) && pageLines >= static_cast<std::size_t>(linesWithoutRecent) + 3;
+  })) << pageLines << " lines";
+  ASSERT_NO_FATAL_FAILURE(Key(window, "alt+F4"));
+  EXPECT_EQ(0, Wait(program));
+  ExpectNoGtkComplaints(tableErr);
 }
 
 // What a window shot shows of the ribbon, from the top of the frame's

@@ -11,6 +11,8 @@
 #include "app/core/UserSettings.h"
 #include "app/shell/ShellObjectHooks.h"
 #include "app/shell/welcome/WelcomeView.h"
+#include "app/projectcreation/CreateProjectView.h"
+#include "app/report/ReportView.h"
 #include "app/shell/mainframe/MainFrame.h"
 #include "app/tests/core/ShellTestSupport.h"
 #include "platform/classlib/AppModule.h"
@@ -211,6 +213,29 @@ TEST_F(CMainFrameTest, TheReportPageSwitchesToModeTwoAndTheWelcomePageToModeZero
   ShowWelcomePage();
   EXPECT_EQ(0, frame->GetWorkspaceMode());
   EXPECT_TRUE(VisibleTabs(frame).empty());
+}
+
+TEST_F(CMainFrameTest, EachPageHasOneWindowOfTheDocumentThatShowsAgainMaximised) {
+  CMainFrame* frame = OpenFrame();
+  ASSERT_NE(nullptr, frame);
+  auto* create = dynamic_cast<CreateProjectView*>(ShowCreateProjectPage());
+  ASSERT_NE(nullptr, create);
+  EXPECT_EQ(0, frame->GetWorkspaceMode());
+  EXPECT_NE(nullptr, create->GetElement("Finish")) << "the page (resource 134) is loaded";
+  EXPECT_EQ(GetCurrentDocument(false), create->GetDocument());
+
+  auto* report = dynamic_cast<ReportView*>(ShowReportPage());
+  ASSERT_NE(nullptr, report);
+  EXPECT_EQ(2, frame->GetWorkspaceMode());
+  EXPECT_NE(nullptr, report->GetHtmlDocument()) << "the report page took the document's first update";
+  EXPECT_EQ(report, ShowReportPage()) << "one report window";
+  EXPECT_EQ(create, ShowCreateProjectPage()) << "one create-project page";
+  std::size_t windows = 0;
+  for (CMDIChildWnd* child : frame->GetMDIChildren()) windows += child != nullptr ? 1 : 0;
+  EXPECT_EQ(2u, windows);
+  CMDIChildWnd* active = frame->MDIGetActive();
+  ASSERT_NE(nullptr, active);
+  EXPECT_EQ(create, GetFirstPaneView(active));
 }
 
 TEST_F(CMainFrameTest, TheWelcomePageShowsInModeZeroOnlyAndGetsNoTab) {

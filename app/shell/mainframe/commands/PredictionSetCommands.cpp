@@ -105,24 +105,6 @@ void PredCmdShowImportFailure(const Exception& e) {
   ShowTaskDialog(request);
 }
 
-// The import dialog's filter in the dialog's "text|pattern|" form, from the
-// front end's pairs of zero-ended texts.
-CString PredCmdDialogFilter(const char* pairs) {
-  CString filter;
-  for (const char* p = pairs; p != nullptr && *p != '\0';) {
-    const std::string text(p);
-    p += text.size() + 1;
-    const std::string pattern(p);
-    p += pattern.size() + 1;
-    filter += text.c_str();
-    filter += "|";
-    filter += pattern.c_str();
-    filter += "|";
-  }
-  filter += "|";
-  return filter;
-}
-
 }  // namespace
 
 BEGIN_MESSAGE_MAP(PredictionSetCommands, CCmdTarget)
@@ -244,7 +226,7 @@ void PredictionSetCommands::OnAddPredictionSet() {
   ImportHelper::GetFileData(data, true);
   OvFileDialog dialog(OvFileDialog::Import, TRUE, nullptr, nullptr,
                       OFN_HIDEREADONLY | OFN_ALLOWMULTISELECT | OFN_ENABLESIZING | OFN_FILEMUSTEXIST,
-                      PredCmdDialogFilter(data.filter), AfxGetMainWnd());
+                      data.PipeFilter().c_str(), AfxGetMainWnd());
   dialog.GetOFN().nFilterIndex = static_cast<DWORD>(data.filterIndex);
   if (dialog.DoModal() != IDOK) return;
   std::vector<CString> paths;

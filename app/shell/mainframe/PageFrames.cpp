@@ -1,0 +1,56 @@
+#include "app/shell/mainframe/PageFrames.h"
+
+#include "app/core/CurrentDocument.h"
+#include "app/document/ChildFrames.h"
+#include "app/document/OzmiraDoc.h"
+#include "app/projectcreation/CreateProjectView.h"
+#include "app/report/ReportTabbedView.h"
+#include "app/report/ReportView.h"
+#include "platform/window/CFrameWnd.h"
+
+namespace pageframes {
+namespace {
+
+// The document's view of exactly this class (a derived page is another
+// page).
+CView* FindViewOfExactClass(CRuntimeClass* viewClass, CDocument* document) {
+  POSITION position = document->GetFirstViewPosition();
+  while (position != nullptr) {
+    CView* view = document->GetNextView(position);
+    if (view != nullptr && view->GetRuntimeClass() == viewClass) return view;
+  }
+  return nullptr;
+}
+
+CMDIChildWnd* ChildOf(CView* view) {
+  for (CWnd* w = view != nullptr ? view->GetParent() : nullptr; w != nullptr; w = w->GetParent())
+    if (auto* child = dynamic_cast<CMDIChildWnd*>(w)) return child;
+  return nullptr;
+}
+
+// The view of viewClass in its maximised, active window; the window is made
+// (titled title) when the document has none.
+CView* ShowPage(CMDIFrameWnd& main, CRuntimeClass* viewClass, const char* title) {
+  OzmiraDoc* document = GetOrCreateCurrentDocument();
+  if (document == nullptr) return nullptr;
+  CView* view = FindViewOfExactClass(viewClass, document);
+  if (view == nullptr) view = GetFirstPaneView(OpenChildFrame(nullptr, viewClass, document, title, nullptr, nullptr));
+  CMDIChildWnd* child = ChildOf(view);
+  if (child == nullptr) return nullptr;
+  child->ShowWindow(SW_SHOWMAXIMIZED);
+  main.MDIActivate(child);
+  return view;
+}
+
+}  // namespace
+
+CView* ShowCreateProjectPageFrame(CMDIFrameWnd& main) {
+  return ShowPage(main, RUNTIME_CLASS(CreateProjectView), "Create new project");
+}
+
+CView* ShowReportPageFrame(CMDIFrameWnd& main) {
+  auto* tabs = dynamic_cast<ReportTabbedView*>(ShowPage(main, RUNTIME_CLASS(ReportTabbedView), "Report"));
+  return tabs != nullptr ? tabs->GetReportView() : nullptr;
+}
+
+}  // namespace pageframes
