@@ -251,7 +251,7 @@ TEST_F(OzmiraDesktopTour, FromTheWelcomePageToAProjectAndBackToItsRecentLink) {
   // workspace in place of the welcome page, with more lines (the three
   // steps and the objectives) than the welcome page.
   const std::string tableErr = artefacts + "/table-stderr.txt";
-  program = Spawn({ozmira, examples + "/iris.csv"}, tableErr);
+  program = Spawn({ozmira, std::string(OZ_TEST_DATA_DIR) + "/../../../examples/iris.csv"}, tableErr);
   window = WindowTitled("Ozmira");
   ASSERT_FALSE(window.empty()) << ReadFile(tableErr);
   std::size_t pageLines = 0;
