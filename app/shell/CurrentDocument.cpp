@@ -171,8 +171,17 @@ void UpdateReport(bool, const char*) {
   document->UpdateAllViews(nullptr);
 }
 
-void CloseResultWindows(bool) {
-  // Plot and list windows do not exist yet; nothing to close.
+namespace {
+std::function<void(bool)>& ResultWindowCloser() {
+  static std::function<void(bool)> closer;
+  return closer;
+}
+}  // namespace
+
+void SetResultWindowCloser(std::function<void(bool keepPlots)> closer) { ResultWindowCloser() = std::move(closer); }
+
+void CloseResultWindows(bool keepPlots) {
+  if (ResultWindowCloser()) ResultWindowCloser()(keepPlots);
 }
 
 void InstallShellObjectHooks() {
@@ -201,6 +210,7 @@ void InstallShellObjectHooks() {
     return document != nullptr ? document->GetTitle() : CString();
   };
   hooks.showTaskDialog = &TaskDialogOnScreenOrNot;
+  hooks.closeResultWindows = [](bool keepPlots) { CloseResultWindows(keepPlots); };
   // Without a window the password question answers Cancel (the hook's
   // empty answer); on screen the user types it.
   if (!IsHeadlessRun()) {

@@ -7,6 +7,8 @@
 //
 // The project code reaches the same answers through the hooks of
 // app/project/CurrentObjects.h, which InstallShellObjectHooks fills.
+#include <functional>
+
 #include "platform/classlib/CString.h"
 
 class CFrameWnd;
@@ -50,6 +52,9 @@ void UpdateReport(bool regenerate, const char* text);
 // Closes the frames of the result windows (plots unless keepPlots, and
 // prediction-set lists).
 void CloseResultWindows(bool keepPlots);
+// The views that know which windows show results install the closer at
+// start-up; without one nothing is closed.
+void SetResultWindowCloser(std::function<void(bool keepPlots)> closer);
 
 // Gives the project code (app/project/CurrentObjects.h) the document's
 // projects, the message bar, the report, the program's temporary folder,

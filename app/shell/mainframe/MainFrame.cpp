@@ -22,6 +22,7 @@
 #include "project/core/NCProject.h"
 #include "app/project/ApplicationSignals.h"
 #include "app/shell/CurrentDocument.h"
+#include "app/shell/mainframe/ResultWindows.h"
 #include "app/shell/UserSettings.h"
 #include "app/shell/mainframe/PopupFillingButton.h"
 #include "app/shell/mainframe/CommandImages.h"
@@ -186,10 +187,12 @@ CMainFrame::CMainFrame()
   m_autoDelete = true;
   m_subscription->viewActivated =
       ApplicationSignals::Instance().ViewActivated.connect([this](CView* view) { OnViewActivated(view); });
+  SetResultWindowCloser([this](bool keepPlots) { CloseResultWindowsOf(*this, keepPlots); });
 }
 
 CMainFrame::~CMainFrame() {
   m_subscription.reset();
+  SetResultWindowCloser(nullptr);
   if (g_themedFrame == this) {
     UserSettings::SetThemeApplier(nullptr, false);
     g_themedFrame = nullptr;
