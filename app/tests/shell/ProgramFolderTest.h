@@ -45,7 +45,7 @@ protected:
   programrunner::RunResult RunBounded(const std::string& program, const std::vector<std::string>& arguments,
                                       long long bytes, bool measurePeak = false) {
     return programrunner::RunWithoutDisplay(
-        program, arguments, {folder + "/config", folder + "/data", folder + "/tmp", folder, folder, bytes, measurePeak});
+        program, arguments, {folder + "/config", folder + "/data", folder + "/tmp", folder, folder, {}, {}, bytes, measurePeak});
   }
 
   std::string folder;

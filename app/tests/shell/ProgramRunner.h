@@ -45,13 +45,13 @@ struct RunFolders {
   std::string config, data, tmp;  // XDG_CONFIG_HOME, XDG_DATA_HOME, TMPDIR
   std::string output;             // where stdout.txt and stderr.txt go
   std::string workDir;            // the child's current folder; empty: this one
+  std::string state;              // XDG_STATE_HOME; empty: as this process has it
+  std::vector<std::string> more;  // further "NAME=value" variables of the child
   // The child's bound on its address space (RLIMIT_AS) in bytes; 0: none.
   // An allocation beyond it fails in the child whatever the machine's load.
   long long addressSpace = 0;
   // Traces the child to read its peak address space as it exits.
   bool measurePeak = false;
-  std::string state;              // XDG_STATE_HOME; empty: as this process has it
-  std::vector<std::string> more;  // further "NAME=value" variables of the child
 };
 
 // VmPeak of a process, in bytes; 0 when it cannot be read.
