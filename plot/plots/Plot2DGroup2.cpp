@@ -122,7 +122,12 @@ void Plot2DImp::StyleNewEllipse(int set, const CString& name) {
   std::unique_ptr<ConfigurationSection> defaults;
   if (!m_defaultSettings) defaults.reset(DefaultPlot2DSettings::Instance()->GetPlotConfig());
   if (defaults && ApplyEllipseStyle(defaults.get(), set, name)) return;
-  // No settings name a look for it: the outline is drawn as a limit line
+  // The sections' own ellipse keys styled it when they are there.
+  const auto hasEllipseKeys = [](const ConfigurationSection* section) {
+    return section != nullptr && section->HasKey("LimitLineEllipse");
+  };
+  if (hasEllipseKeys(m_settings.get()) || hasEllipseKeys(defaults.get())) return;
+  // No settings give it a look: the outline is drawn as a limit line
   // without a stored style is (solid, black, 1 pixel), never left as the
   // invisible line of a fresh set of the second group.
   Line& line = m_xrt->Group(2).GetChartStyle(Group2SeriesOf(set)).GetLine();
