@@ -17,6 +17,7 @@
 #include "app/project/SelectedItems.h"
 #include "app/projectdata/OzProjectData.h"
 #include "app/tests/project/ModelTestSupport.h"
+#include "app/tests/projectdata/BatchPLSProject.h"
 #include "app/tests/projectdata/LinnerudProject.h"
 #include "model/batch/NCBatchModel.h"
 #include "model/projection/TriState.h"
@@ -231,21 +232,11 @@ namespace {
 
 // Three batches of 6, 7 and 5 observations with their maturities; a batch
 // PLS model of two components (one phase).
-class DrillDownBatchTest : public linnerudtest::WrittenProjectTest {
+class DrillDownBatchTest : public linnerudtest::BatchPLSProjectTest {
 protected:
   void SetUp() override {
-    ProjectFolderTest::SetUp();
-    ASSERT_NO_FATAL_FAILURE(OpenWritten("batches.otp", [&](NCProject& nc) {
-      model = projecttest::SaveBatchPLSWorkset(nc, {{0, 1, 2, 3, 4, 5}, {0, 0.7f, 1.5f, 2.6f, 3.3f, 4.1f, 5.2f},
-                                                    {0.2f, 1.1f, 2.2f, 3.6f, 4.4f}});
-      ASSERT_GT(model, 0);
-      auto* batch = dynamic_cast<NCBatchModel*>(nc.GetModel(model));
-      ASSERT_NE(batch, nullptr);
-      for (int a = 1; a <= 2; ++a) ASSERT_TRUE(batch->NextComponent(nullptr, true, true)) << a;
-      nc.ComponentsChanged(model);
-      batch->DecrementUseCount();
-      nc.SetActiveModel(model, false);
-    }));
+    BatchPLSProjectTest::SetUp();
+    if (HasFatalFailure()) return;
     batches = project.GetBatchIndexes(model, 1);
     ASSERT_FALSE(batches.empty());
   }
@@ -278,7 +269,6 @@ protected:
     }
     return out;
   }
-  int model = 0;
   std::vector<int> batches;
 };
 

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "app/report/OzmiraReportHelper.h"
+#include "app/tests/projectdata/BatchPLSProject.h"
 #include "app/tests/projectdata/LinnerudProject.h"
 #include "model/batch/NCBatchModel.h"
 #include "model/info/ModelInfo.h"
@@ -294,27 +295,12 @@ TEST_F(ReportHelperTest, TheBuiltInPagesOfAPLSModelFillCompletely) {
 namespace {
 
 // Three batches of one phase and its batch PLS model of two components.
-class BatchReportTest : public linnerudtest::WrittenProjectTest {
+class BatchReportTest : public linnerudtest::BatchPLSProjectTest {
 protected:
-  void SetUp() override {
-    ProjectFolderTest::SetUp();
-    ASSERT_NO_FATAL_FAILURE(OpenWritten("batches.otp", [&](NCProject& nc) {
-      model = projecttest::SaveBatchPLSWorkset(nc, {{0, 1, 2, 3, 4, 5}, {0, 0.7f, 1.5f, 2.6f, 3.3f, 4.1f, 5.2f},
-                                                    {0.2f, 1.1f, 2.2f, 3.6f, 4.4f}});
-      ASSERT_GT(model, 0);
-      auto* batch = dynamic_cast<NCBatchModel*>(nc.GetModel(model));
-      ASSERT_NE(batch, nullptr);
-      for (int a = 1; a <= 2; ++a) ASSERT_TRUE(batch->NextComponent(nullptr, true, true)) << a;
-      nc.ComponentsChanged(model);
-      batch->DecrementUseCount();
-      nc.SetActiveModel(model, false);
-    }));
-  }
   std::string Update(const char* id) {
     PlaceholderItem item(id, "", id, "");
     return OzmiraReportHelper::Instance()->OnUpdatePlaceholder(item).GetString();
   }
-  int model = 0;
   ui::test::Driver driver;
 };
 
