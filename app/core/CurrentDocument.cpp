@@ -102,6 +102,15 @@ void UpdateReport(bool, const char*) {
   document->UpdateAllViews(nullptr);
 }
 
-void CloseResultWindows(bool) {
-  // Plot and list windows do not exist yet; nothing to close.
+namespace {
+std::function<void(bool)>& ResultWindowCloser() {
+  static std::function<void(bool)> closer;
+  return closer;
+}
+}  // namespace
+
+void SetResultWindowCloser(std::function<void(bool keepPlots)> closer) { ResultWindowCloser() = std::move(closer); }
+
+void CloseResultWindows(bool keepPlots) {
+  if (ResultWindowCloser()) ResultWindowCloser()(keepPlots);
 }

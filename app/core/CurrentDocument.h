@@ -10,6 +10,8 @@
 // ShellObjectHooks.h). The document's own questions (its project objects,
 // the active model, the linked project) are in app/document/
 // DocumentProjects.h.
+#include <functional>
+
 #include "platform/classlib/CString.h"
 
 class CDocument;
@@ -50,3 +52,6 @@ void UpdateReport(bool regenerate, const char* text);
 // Closes the frames of the result windows (plots unless keepPlots, and
 // prediction-set lists).
 void CloseResultWindows(bool keepPlots);
+// The views that know which windows show results install the closer at
+// start-up; without one nothing is closed.
+void SetResultWindowCloser(std::function<void(bool keepPlots)> closer);

@@ -36,6 +36,10 @@ void UpdateReport() {
   if (CurrentObjectHookTable().updateReport) CurrentObjectHookTable().updateReport();
 }
 
+void CloseModelResultWindows(bool keepPlots) {
+  if (CurrentObjectHookTable().closeResultWindows) CurrentObjectHookTable().closeResultWindows(keepPlots);
+}
+
 CString GetProjectTempFolder() {
   if (CurrentObjectHookTable().getProjectTempFolder) return CurrentObjectHookTable().getProjectTempFolder();
   return CompoundFileStreamSource::GetUserTempBaseFolder();

@@ -43,6 +43,9 @@ struct CurrentObjectHooks {
   std::function<bool(const char* text, const char* caption, CString& password)> askProjectPassword;
   // The button pressed.
   std::function<int(const TaskDialogRequest& request)> showTaskDialog;
+  // Closes the windows that show results of the model about to change:
+  // prediction-set lists and, unless keepPlots, plots.
+  std::function<void(bool keepPlots)> closeResultWindows;
 };
 
 // Installs hooks (empty members keep the empty answers); returns the old set.
@@ -63,3 +66,5 @@ bool AskProjectPassword(const char* text, const char* caption, CString& password
 // The one task dialog of the project code; without a program the default
 // button, with the texts written to standard error.
 int ShowTaskDialog(const TaskDialogRequest& request);
+// Without a program there are no windows to close.
+void CloseModelResultWindows(bool keepPlots);

@@ -123,6 +123,14 @@ public:
   // user picked (the task pane's label choice).
   void UpdateLabelSelections(bool variables);
   bool IsPointInSelection(int point, int source, int group, bool variables, int& labelColumn) const;
+  // For the red and the blue marked set (primary-dataset observation
+  // numbers): the sorted distinct texts the set has in the colouring
+  // identifier column, or else in the label column, when the set is exactly
+  // every observation with those texts; otherwise the set's primary
+  // identifiers. column: the identifier column used, emptied when the blue
+  // set falls back to primary identifiers. False without a project.
+  bool GetMarkedGroupLabels(const std::vector<int>& red, const std::vector<int>& blue, std::vector<CString>& redLabels,
+                            std::vector<CString>& blueLabels, CString& column) const;
 
   // View-kind predicates.
   bool IsLinePlot() const;

@@ -1,10 +1,20 @@
 #include "app/dialogs/GroupDiffDialog.h"
 
+#include <set>
+
+#include "app/dataseries/OzDataSeries.h"
+#include "app/dataseries/OzDataSeriesHolder.h"
+#include "app/project/SelectedItems.h"
+
 #include "app/project/OzmiraModel.h"
 #include "app/project/OzmiraProject.h"
 #include "app/core/Lingo.h"
 #include "platform/window/BasicControls.h"
+#include "platform/window/CFrameWnd.h"
+#include "platform/window/CDocument.h"
+#include "platform/window/CWinApp.h"
 #include "platform/window/DialogTemplate.h"
+#include "utilities/Exception.h"
 #include "utilities/strings/OvString.h"
 #include "platform/win/MessageBox.h"
 #include "utilities/system/OvSystemInfo.h"
@@ -95,7 +105,38 @@ GroupDiffDialog::GroupDiffDialog(OzmiraModel* activeModel, CWnd* parent)
   createNew = !(type >= 80 && type <= 95);
 }
 
-bool GroupDiffDialog::GetMarkedGroupLabels(std::vector<CString>&, std::vector<CString>&, CString&) { return false; }
+bool GroupDiffDialog::GetMarkedGroupLabels(std::vector<CString>& red, std::vector<CString>& blue, CString& column) {
+  OzmiraProject* project = model ? model->GetProject() : nullptr;
+  auto* main = dynamic_cast<CMDIFrameWnd*>(AfxGetMainWnd());
+  CMDIChildWnd* child = main != nullptr ? main->MDIGetActive() : nullptr;
+  OzDataSeriesHolder* holder = nullptr;
+  if (child != nullptr) {
+    holder = dynamic_cast<OzDataSeriesHolder*>(child->GetActiveView());
+    if (holder == nullptr) holder = dynamic_cast<OzDataSeriesHolder*>(child->GetDlgItem(AFX_IDW_PANE_FIRST));
+  }
+  OzDataSeries* series = holder != nullptr ? holder->GetDataSeries() : nullptr;
+  if (project == nullptr || series == nullptr || !series->HasSeriesOfKind(1)) return false;
+  // The marks are numbered as the model's observations; the identifier
+  // columns as the primary dataset's.
+  SelectedItems& marks = project->GetMarkedItems();
+  const auto datasetNumbers = [&](bool secondary) {
+    int number = model->GetModelNumber();
+    const std::set<int> marked(secondary ? marks.GetSecondaryMarkedObservations(0, number)
+                                         : marks.GetMarkedObservations(0, number));
+    std::vector<int> out;
+    MarkedModelData* data = marks.GetModelData(number);
+    for (int o : marked) {
+      const int row = data != nullptr ? data->ModelToDatasetObservation(o, 0) : -1;
+      if (row > 0) out.push_back(row);
+    }
+    return out;
+  };
+  try {
+    return series->GetMarkedGroupLabels(datasetNumbers(false), datasetNumbers(true), red, blue, column);
+  } catch (const Exception&) {
+    return false;  // a series without its project proposes nothing
+  }
+}
 
 void GroupDiffDialog::DoDataExchange(CDataExchange* dx) {
   CDialog::DoDataExchange(dx);

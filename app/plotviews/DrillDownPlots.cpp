@@ -1,6 +1,7 @@
 #include "app/plotviews/DrillDownPlots.h"
 
 #include <algorithm>
+#include <bit>
 #include <list>
 #include <set>
 #include <string>
@@ -23,9 +24,13 @@
 #include "app/projectdata/OzProjectData.h"
 #include "guicomponents/dialogs/SelectItemDialog.h"
 #include "model/o2pls/NCO2PLSModel.h"
+#include "model/predictive/PredictiveModel.h"
+#include "numeric/containers/NCDataMatrix.h"
 #include "model/opls/NCOPLSModel.h"
 #include "platform/window/CWnd.h"
 #include "project/core/NCProject.h"
+#include "project/seriestables/ColumnIDs.h"
+#include "project/seriestables/ProjectData.h"
 #include "utilities/Exception.h"
 
 namespace {
@@ -96,8 +101,51 @@ CWnd* DrillDownOpen(std::unique_ptr<OzDataSeries> series, const char* title, OzD
   return OpenPlotView(new OzmiraPlotInfo(series.release()), title, holder);
 }
 
-void DrillDownRefuseBatch() {
-  throw Exception("Contribution plots of batch evolution plots are not available in this version.");
+void DrillDownRefuseResolve() {
+  throw Exception("Batch level contributions cannot be resolved to observation level contributions in this version.");
+}
+
+// The marked points of a batch-evolution plot as the contribution requests
+// take them: pairs of the batch line's mark tag and the point's time (the
+// bits of a float in an int). The time is the aligned maturity of the point's
+// column for an aligned vector, else the phase model's first Y value (its
+// time or maturity) of the point's observation.
+std::vector<int> DrillDownBatchPairs(const OzDataSeries& series, int phaseModel, int tag,
+                                     const std::set<int>& marked) {
+  std::vector<int> pairs;
+  if (tag < 0 || marked.empty()) return pairs;
+  const OzProjectData* phase = nullptr;
+  for (int g = 0; g < series.GetGroupCount() && phase == nullptr; ++g) {
+    const OzProjectData* request = series.GetSeries(g, 0);
+    if (request != nullptr && request->miPhaseNumber == phaseModel) phase = request;
+  }
+  if (phase == nullptr) phase = series.GetSeries(0, 0);
+  if (phase == nullptr) return pairs;
+  std::vector<float> times;
+  if (phase->mbAligned) {
+    std::unique_ptr<OzProjectData> reader(phase->Clone());
+    const std::unique_ptr<ProjectData> values = reader->GetData();
+    if (!values) return pairs;
+    const ColumnIDs& columns = values->GetColumnIDs();
+    for (int m : marked)
+      if (m >= 1 && m <= values->SizeColumns()) times.push_back(columns.GetFloatValue(m, -1));
+  } else {
+    OzmiraProject* project = DrillDownBoundProject(phase);
+    NCProject* nc = project != nullptr ? project->GetProject() : nullptr;
+    ProjectionModel* model = nc != nullptr ? nc->GetModel(phaseModel) : nullptr;
+    auto* predictive = dynamic_cast<PredictiveModel*>(model);
+    if (predictive != nullptr) {
+      const NCDataMatrix<float> y = predictive->GetYVariables(true, true);
+      for (int m : marked)
+        if (m >= 1 && m <= y.SizeRows() && y.SizeColumns() >= 1) times.push_back(y[m][1]);
+    }
+    if (model != nullptr) model->DecrementUseCount();
+  }
+  for (float time : times) {
+    pairs.push_back(tag);
+    pairs.push_back(std::bit_cast<int>(time));
+  }
+  return pairs;
 }
 
 }  // namespace
@@ -146,21 +194,39 @@ std::unique_ptr<OzDataSeries> MakeScoreContributionSeries(const OzDataSeries* se
   if (first == nullptr) return nullptr;
   const int source = SelectContributionSource(series);
   if (!resolve && source < 0) return nullptr;
-  // Batch-level contributions resolved to observations and batch-evolution
-  // marks need the phase models' time values, which this build does not
-  // compute; say so rather than draw contributions of the wrong points.
-  if (resolve || DrillDownIsBatchCase(first)) DrillDownRefuseBatch();
+  // Resolving batch-level contributions to observations needs the score
+  // sources of the batch-level variables, which this build does not keep;
+  // say so rather than draw contributions of the wrong variables.
+  if (resolve) DrillDownRefuseResolve();
   SelectedItems* marks = DrillDownMarks();
   if (marks == nullptr) return nullptr;
+  const bool batch = DrillDownIsBatchCase(first);
+  if (batch && marks->PrimaryMarkTag == -1) return nullptr;
 
   std::unique_ptr<OzDataSeries> out = DrillDownSeries(OzDataSeries::Default, holder);
   DrillDownDefaultVariableLabels(*out);
   std::unique_ptr<OzProjectData> request(DrillDownRequest("ContScores"));
-  int model = 0;
-  request->mIndexes2 = DrillDownPositive(marks->GetMarkedObservations(source, model));
-  if (!towardsAverage) {
-    model = 0;
-    request->mIndexes1 = DrillDownPositive(marks->GetSecondaryMarkedObservations(source, model));
+  if (batch) {
+    // Batch models are one per phase: the marks are the phase model's.
+    const int phase = marks->GetFirstMarkedModel();
+    const int r = series->Predictions.empty() ? 0 : series->Predictions.front();
+    int model = phase;
+    request->mIndexes1 =
+        DrillDownBatchPairs(*series, phase, marks->PrimaryMarkTag, marks->GetMarkedObservations(r, model));
+    if (!towardsAverage) {
+      model = phase;
+      request->mIndexes2 = DrillDownBatchPairs(*series, phase, marks->SecondaryMarkTag,
+                                               marks->GetSecondaryMarkedObservations(r, model));
+    }
+    request->miPhaseNumber = phase;
+    request->mbFromBatchPlot = true;
+  } else {
+    int model = 0;
+    request->mIndexes2 = DrillDownPositive(marks->GetMarkedObservations(source, model));
+    if (!towardsAverage) {
+      model = 0;
+      request->mIndexes1 = DrillDownPositive(marks->GetSecondaryMarkedObservations(source, model));
+    }
   }
   if (request->mIndexes1.empty() && request->mIndexes2.empty()) return nullptr;
 
@@ -221,9 +287,10 @@ std::unique_ptr<OzDataSeries> MakeDModXContributionSeries(const OzDataSeries* se
   if (first == nullptr) return nullptr;
   const int source = SelectContributionSource(series);
   if (source < 0) return nullptr;
-  if (DrillDownIsBatchCase(first)) DrillDownRefuseBatch();
   SelectedItems* marks = DrillDownMarks();
   if (marks == nullptr) return nullptr;
+  const bool batch = DrillDownIsBatchCase(first);
+  if (batch && marks->PrimaryMarkTag == -1) return nullptr;
 
   std::unique_ptr<OzDataSeries> out = DrillDownSeries(OzDataSeries::Default, holder);
   DrillDownDefaultVariableLabels(*out);
@@ -235,8 +302,17 @@ std::unique_ptr<OzDataSeries> MakeDModXContributionSeries(const OzDataSeries* se
     }
   }
   std::unique_ptr<OzProjectData> request(DrillDownRequest("ContDModX"));
-  int model = 0;
-  request->mIndexes1 = DrillDownPositive(marks->GetMarkedObservations(source, model));
+  if (batch) {
+    const int phase = marks->GetFirstMarkedModel();
+    int model = phase;
+    request->mIndexes1 =
+        DrillDownBatchPairs(*series, phase, marks->PrimaryMarkTag, marks->GetMarkedObservations(source, model));
+    request->mbFromBatchPlot = true;
+    if (request->mIndexes1.empty()) return nullptr;
+  } else {
+    int model = 0;
+    request->mIndexes1 = DrillDownPositive(marks->GetMarkedObservations(source, model));
+  }
   request->miIndex1 = -1;
   request->miComponent1 = first->miComponent1;
   request->mbConnectedProject = first->mbConnectedProject;

@@ -126,9 +126,10 @@ ModelChange::ModelChange(OzmiraProject& project, const TemplateConfiguration& co
 
 ModelChange::~ModelChange() = default;
 
-bool ModelChange::PrepareWorkset(bool /*keepPlotWindows*/, bool clearWorkset) {
-  // Result windows belong to the document; without one there are none to
-  // close.
+bool ModelChange::PrepareWorkset(bool keepPlotWindows, bool clearWorkset) {
+  // Lists of prediction sets (and plots, unless kept) show the model that is
+  // about to be replaced; they would go on showing the old one.
+  CloseModelResultWindows(keepPlotWindows);
   if (!workset.Get()) {
     const DataSetHold dataSet = PrimaryDataSet(ncProject);
     if (!dataSet.Get()) return false;

@@ -16,6 +16,7 @@
 #include "app/project/OzmiraModelUtilities.h"
 #include "app/project/OzmiraProject.h"
 #include "app/projectdata/OzProjectData.h"
+#include "app/report/BatchSummaryTables.h"
 #include "app/report/OzmiraReportHelper.h"
 #include "app/core/CurrentDocument.h"
 #include "app/core/Lingo.h"
@@ -253,12 +254,6 @@ CString PreprocessingSettings(const FilterSettings& settings) {
   }
 }
 
-// The one row of the batch-level summary without a batch-level project.
-const char kNoBatchLevelProject[] =
-    "<table class='ovtable' cellspacing='0' cellpadding='0'><tr><td class='ovtdh2'></td><td "
-    "class='ovtdh2'>Components</td><td class='ovtdh2'>R2X(cum)</td><td class='ovtdh2'>$(Batch;Pl)</td><td "
-    "class='ovtdh2'>X variables</td><td class='ovtdh2'>Responses</td></tr><tr><td class='ovtdc2' colspan='6' "
-    "style='color:Gray'><em>Not using a batch level project.</em></td></tr></table>";
 
 }  // namespace
 
@@ -330,14 +325,8 @@ CString OzmiraReportHelper::UpdateNamedPlaceholder(const PlaceholderItem& item) 
     const auto* phases = primary ? primary->GetPhaseInfoVector() : nullptr;
     return Number(project.IsBatchProject() && phases ? static_cast<int>(phases->size()) : 0);
   }
-  if (id == "ObservationLevelSummary") {
-    // Phase models belong to batch projects; other projects have none.
-    if (!project.IsBatchProject()) return CString();
-  }
-  if (id == "BatchLevelSummary") {
-    OzmiraProject* connected = GetCurrentProject(true);
-    if (connected == nullptr || !connected->IsBatchProject()) return ExpandLingo(kNoBatchLevelProject);
-  }
+  if (id == "ObservationLevelSummary") return ObservationLevelSummaryTable(project);
+  if (id == "BatchLevelSummary") return BatchLevelSummaryTable(GetCurrentProject(true));
 
   if (!s.model) return CString();
   OzmiraModel& model = *s.model;

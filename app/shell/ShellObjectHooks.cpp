@@ -66,6 +66,7 @@ void InstallShellObjectHooks() {
     return document != nullptr ? document->GetTitle() : CString();
   };
   hooks.showTaskDialog = &TaskDialogOnScreenOrNot;
+  hooks.closeResultWindows = [](bool keepPlots) { CloseResultWindows(keepPlots); };
   // Without a window the password question answers Cancel (the hook's
   // empty answer); on screen the user types it.
   if (!IsHeadlessRun()) {

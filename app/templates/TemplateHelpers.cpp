@@ -1,8 +1,15 @@
 #include "app/templates/TemplateHelpers.h"
 
+#include <algorithm>
 #include <cmath>
 #include <istream>
 
+#include "app/project/ObservationGroups.h"
+#include "app/project/OzmiraProject.h"
+#include "dataset/dataset/NCDataSet.h"
+#include "dataset/lists/NCVariables.h"
+#include "numeric/containers/NCDataMatrix.h"
+#include "numeric/containers/NCIntegralVector.h"
 #include "streams/persist/StreamDirectory.h"
 #include "utilities/bytestream/ByteStream.h"
 #include "utilities/streamsource/OvStreamError.h"
@@ -53,5 +60,64 @@ bool ReadStringFromStreamDirectory(InputStreamDirectory& directory, CString& tex
 
 bool ReadStringFromStream(std::istream& stream, CString& text) {
   if (!ReadBinaryString(text, stream)) throw OvStreamError("Error when reading from stream");
+  return true;
+}
+
+bool GetColumnCategories(std::vector<int>& numbers, const NCDataSet& dataSet, const char* column,
+                         std::vector<CString>& names) {
+  numbers.clear();
+  names.clear();
+  const NCProjectBase* project = dataSet.GetProject();
+  const NCVariables* variables = project != nullptr ? project->GetVariables() : nullptr;
+  const NCIntegralVector<unsigned long, 0>* ids = dataSet.GetVarIDs();
+  const NCDataMatrix<float>* values = dataSet.GetData();
+  if (variables == nullptr || ids == nullptr || values == nullptr) return false;
+  int found = 0;
+  for (int j = 1; j <= ids->Size() && found == 0; ++j) {
+    const char* name = variables->GetUserID((*ids)[j], 1);
+    if (name != nullptr && CString(name).CompareNoCase(column ? column : "") == 0) found = j;
+  }
+  if (found == 0 || found > values->SizeColumns()) return false;
+  std::vector<CString> texts;
+  for (int r = 1; r <= values->SizeRows(); ++r) {
+    const float value = (*values)[r][found];
+    CString text;
+    if (value != -99.0f) text.Format("%g", static_cast<double>(value));
+    texts.push_back(text);
+  }
+  NumberObservationGroups(texts, names, numbers);
+  return true;
+}
+
+bool ResolveGroupsFromColumn(OzmiraProject& project, const char* column, std::vector<CString>& names,
+                             std::vector<int>& numbers) {
+  names.clear();
+  numbers.clear();
+  std::vector<CString> groups;
+  std::vector<int> members;
+  if (project.FindObservationIDLabel(column) > 0) {
+    members = project.GetObservationGroups(column, groups);
+  } else if (const int variable = project.FindVariable(column); variable > 0) {
+    const std::vector<CString> cells = project.GetQualitativeValues(variable);
+    const bool qualitative = std::any_of(cells.begin(), cells.end(), [](const CString& c) { return !c.IsEmpty(); });
+    if (qualitative)
+      NumberObservationGroups(cells, groups, members);
+    else if (const NCDataSet* primary = project.GetPrimaryDataSet())
+      GetColumnCategories(members, *primary, column, groups);
+  }
+  if (groups.size() < 3) {
+    names = groups;
+    numbers = members;
+    return true;
+  }
+  // Groups without a name are no groups: their members get 0 and the named
+  // ones close up.
+  std::vector<int> renumbered(groups.size() + 1, 0);
+  for (size_t k = 0; k < groups.size(); ++k) {
+    if (groups[k].IsEmpty()) continue;
+    names.push_back(groups[k]);
+    renumbered[k + 1] = static_cast<int>(names.size());
+  }
+  for (int m : members) numbers.push_back(m >= 1 && m < static_cast<int>(renumbered.size()) ? renumbered[m] : 0);
   return true;
 }

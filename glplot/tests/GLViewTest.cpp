@@ -15,11 +15,14 @@
 #include "platform/window/Clipboard.h"
 #include "platform/window/GdiObjects.h"
 #include "platform/window/PrintDialog.h"
+#include "platform/window/PrintPreview.h"
 #include "platform/window/PrinterDC.h"
 #include "platform/window/headless/Driver.h"
 
 #include <GL/gl.h>
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include <cmath>
 #include <cstring>
@@ -605,6 +608,44 @@ TEST_F(GLViewTest, PrintOnA4At600DpiHoldsOneImageAtThePrinterResolution) {
   EXPECT_EQ(m[1].str(), "4800");
   EXPECT_EQ(m[2].str(), "3600");
   EXPECT_FALSE(std::regex_search(list, std::regex("\\n +1 +[0-9]+ +image[^\\n]*\\n +1 +[0-9]+ +image"))) << list;
+}
+
+// The preview shows the page the printer would print, at the preview's own
+// scale: the red scene in the middle of a white page, fonts made at the
+// printer's resolution while it is drawn.
+TEST_F(GLViewTest, PrintPreviewDrawsTheSceneOnThePageAtThePreviewsScale) {
+  ui::PrinterDescription a4;
+  a4.name = "PDF";
+  a4.port = (folder_ / "preview.pdf").string();
+  a4.dpi = 600;
+  ui::SetPrinters({a4});
+  SceneView view;
+  Open(view, 400, 300);
+  unsigned dpiDuring = 0;
+  view.Signals().DrawNeeded.connect([&] { dpiDuring = FTHandler::Instance()->DefaultResolution(); });
+  view.OnFilePrintPreview();
+  ui::SetPrinters({ui::PrinterDescription{}});
+  CPrintPreviewWnd* preview = CPrintPreviewWnd::Active();
+  ASSERT_NE(preview, nullptr);
+  ASSERT_EQ(preview->GetPageCount(), 1);
+  const ui::PreviewPage& page = preview->GetPage(0);
+  ASSERT_GT(page.Width(), 0);
+  EXPECT_EQ(dpiDuring, 600u);
+  EXPECT_EQ(FTHandler::Instance()->DefaultResolution(), 96u) << "the screen's resolution comes back";
+  // The scene fills the page's width at the view's aspect ratio, centred.
+  int red = 0, left = page.Width(), right = -1, top = page.Height(), bottom = -1;
+  for (int y = 0; y < page.Height(); ++y)
+    for (int x = 0; x < page.Width(); ++x) {
+      const COLORREF c = page.Pixel(x, y);
+      if (GetRValue(c) > 200 && GetGValue(c) < 60 && GetBValue(c) < 60) {
+        ++red;
+        left = std::min(left, x), right = std::max(right, x), top = std::min(top, y), bottom = std::max(bottom, y);
+      }
+    }
+  ASSERT_GT(red, 0) << "not a white page";
+  EXPECT_NEAR((left + right) / 2.0, page.Width() / 2.0, page.Width() * 0.05);
+  EXPECT_NEAR((top + bottom) / 2.0, page.Height() / 2.0, page.Height() * 0.05);
+  preview->DestroyWindow();
 }
 
 // ---- vector export -----------------------------------------------------------------------

@@ -917,6 +917,13 @@ void CDC::ComputePixels(const CRect& logical, F f) {
   double x1 = logical.left, y1 = logical.top, x2 = logical.right, y2 = logical.bottom;
   cairo_user_to_device(m_cr, &x1, &y1);
   cairo_user_to_device(m_cr, &x2, &y2);
+  double scaleX = 1, scaleY = 1;
+  cairo_surface_get_device_scale(target, &scaleX, &scaleY);
+  if (scaleX != 1 || scaleY != 1) {
+    ComputeScaledPixels(target, scaleX, scaleY, std::min(x1, x2), std::min(y1, y2), std::max(x1, x2),
+                        std::max(y1, y2), f);
+    return;
+  }
   CRect dev(static_cast<int>(std::lround(std::min(x1, x2))), static_cast<int>(std::lround(std::min(y1, y2))),
             static_cast<int>(std::lround(std::max(x1, x2))), static_cast<int>(std::lround(std::max(y1, y2))));
   const CRect bounds(0, 0, cairo_image_surface_get_width(target), cairo_image_surface_get_height(target));
@@ -937,6 +944,44 @@ void CDC::ComputePixels(const CRect& logical, F f) {
   // Paste in device space, so the clip (kept in device space) decides.
   cairo_save(m_cr);
   cairo_identity_matrix(m_cr);
+  cairo_set_operator(m_cr, CAIRO_OPERATOR_SOURCE);
+  cairo_set_source_surface(m_cr, computed, area.left, area.top);
+  cairo_rectangle(m_cr, area.left, area.top, area.Width(), area.Height());
+  cairo_fill(m_cr);
+  cairo_restore(m_cr);
+  cairo_surface_destroy(computed);
+}
+
+// The same on a surface whose device units are not its pixels (the pages of
+// a print preview, drawn in printer units on a screen-sized picture): every
+// pixel asks for the logical point at its centre.
+template <typename F>
+void CDC::ComputeScaledPixels(cairo_surface_t* target, double scaleX, double scaleY, double left, double top,
+                              double right, double bottom, F f) {
+  const CRect pixels(static_cast<int>(std::floor(left * scaleX)), static_cast<int>(std::floor(top * scaleY)),
+                     static_cast<int>(std::ceil(right * scaleX)), static_cast<int>(std::ceil(bottom * scaleY)));
+  const CRect bounds(0, 0, cairo_image_surface_get_width(target), cairo_image_surface_get_height(target));
+  CRect area;
+  if (!area.IntersectRect(&pixels, &bounds)) return;
+  cairo_surface_flush(target);
+  const unsigned char* data = cairo_image_surface_get_data(target);
+  const int stride = cairo_image_surface_get_stride(target);
+  cairo_surface_t* computed = cairo_image_surface_create(CAIRO_FORMAT_RGB24, area.Width(), area.Height());
+  unsigned char* out = cairo_image_surface_get_data(computed);
+  const int outStride = cairo_image_surface_get_stride(computed);
+  for (int y = area.top; y < area.bottom; ++y) {
+    const auto* in = reinterpret_cast<const std::uint32_t*>(data + static_cast<std::size_t>(y) * stride);
+    auto* row = reinterpret_cast<std::uint32_t*>(out + static_cast<std::size_t>(y - area.top) * outStride);
+    const int dy = static_cast<int>(std::floor((y + 0.5) / scaleY - top));
+    for (int x = area.left; x < area.right; ++x) {
+      const int dx = static_cast<int>(std::floor((x + 0.5) / scaleX - left));
+      row[x - area.left] = f(dx, dy, in[x]) & 0xFFFFFF;
+    }
+  }
+  cairo_surface_mark_dirty(computed);
+  cairo_save(m_cr);
+  cairo_identity_matrix(m_cr);
+  cairo_scale(m_cr, 1 / scaleX, 1 / scaleY);
   cairo_set_operator(m_cr, CAIRO_OPERATOR_SOURCE);
   cairo_set_source_surface(m_cr, computed, area.left, area.top);
   cairo_rectangle(m_cr, area.left, area.top, area.Width(), area.Height());

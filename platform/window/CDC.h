@@ -331,6 +331,10 @@ protected:
   // and pastes the result inside the clip.
   template <class F>
   void ComputePixels(const CRect& logical, F f);
+  // ComputePixels on a surface with a device scale (print preview pages).
+  template <typename F>
+  void ComputeScaledPixels(cairo_surface_t* target, double scaleX, double scaleY, double left, double top,
+                           double right, double bottom, F f);
   void MakeContext(cairo_surface_t* surface);
   void SetSourceColor(COLORREF color) const;
   // Strokes and fills the current path with the selected pen and brush.

@@ -14,7 +14,9 @@
 #include "plot/factory/PlotTool.h"
 #include "plot/plots/Plot2D.h"
 #include "plot/plots/PlotBoxWhisker.h"
+#include "plot/plots/Plot3D.h"
 #include "plot/plots/PlotNormProb.h"
+#include "plot/plots/PlotTrigContour.h"
 #include "plot/views/MultiPlotView.h"
 #include "plot/window/PlotMDIChildWnd.h"
 #include "plot/window/PlotView.h"
@@ -82,9 +84,12 @@ public:
   PlotNormProb* CreatePlotNormProb(CWnd* parent, const CRect& rect, UINT id, DWORD style) override {
     return new PlotNormProb(parent, rect, id, style);
   }
-  // The 3D plots are not part of this build.
-  Plot3D* CreatePlot3D(CWnd*, const CRect&, UINT, DWORD) override { return nullptr; }
-  PlotTrigContour* CreatePlotTrigContour(CWnd*, const CRect&, UINT, DWORD) override { return nullptr; }
+  Plot3D* CreatePlot3D(CWnd* parent, const CRect& rect, UINT id, DWORD style) override {
+    return new Plot3D(parent, rect, id, style);
+  }
+  PlotTrigContour* CreatePlotTrigContour(CWnd* parent, const CRect& rect, UINT id, DWORD style) override {
+    return new PlotTrigContour(parent, rect, id, style);
+  }
 
   CFrameWnd* OpenPlotView(const char* title, CDocument* document, CDocTemplate* docTemplate, PlotInfo* info,
                           UINT icon) override {

@@ -1,6 +1,9 @@
 #include "plot/info/InfoLabelFormatter.h"
 
+#include "platform/window/WinDefs.h"
 #include "plot/plots/Plot2D.h"
+#include "plot/plots/Plot3D.h"
+#include "plot/plots/PlotTrigContour.h"
 #include "utilities/Exception.h"
 
 namespace {
@@ -186,5 +189,55 @@ CString InfoLabelFormatter::FormatIndexVector(const Plot2D* plot, const std::vec
 CString InfoLabelFormatter::Format(const Plot2D* plot, int series, int point) {
   m_data->Clear();
   AddInfoLabelData(plot, series, point, true);
+  return m_data->FormatData(false);
+}
+
+void InfoLabelFormatter::AddInfoLabelData(const Plot3D* plot, const CPoint& pixel, bool brief) {
+  if (plot == nullptr) return;
+  if (const auto* mixture = dynamic_cast<const PlotTrigContour*>(plot)) {
+    AddTrigContourData(mixture, pixel);
+    return;
+  }
+  // The plot's queries change no drawing; they are not declared const.
+  auto* surface = const_cast<Plot3D*>(plot);
+  double x = 0, y = 0, z = 0;
+  if (!surface->GetCoord(pixel, x, y, z)) return;
+  const auto line = [&](const CString& title, const char* fallback, double value) {
+    m_data->AddData(Assign(title.IsEmpty() ? CString(fallback) : title, value == -99 ? CString("--") : Number(value)),
+                    brief);
+  };
+  line(surface->GetXAxis(), "X", x);
+  line(surface->GetYAxis(), "Y", y);
+  line(surface->GetZAxis(), "Z", z);
+}
+
+void InfoLabelFormatter::AddTrigContourData(const PlotTrigContour* plot, const CPoint& pixel) {
+  if (plot == nullptr) return;
+  auto* mixture = const_cast<PlotTrigContour*>(plot);
+  double x1 = 0, x2 = 0, x3 = 0, z = 0;
+  if (!mixture->GetTrigCoord(pixel, x1, x2, x3, z)) return;
+  const auto line = [&](const CString& title, const char* fallback, double value) {
+    CString text;
+    text.Format("%.3g", value);
+    m_data->AddData(Assign(title.IsEmpty() ? CString(fallback) : title, text), true);
+  };
+  const char* x1Title = mixture->GetX1Axis();
+  const char* x2Title = mixture->GetX2Axis();
+  const char* x3Title = mixture->GetX3Axis();
+  line(x1Title ? x1Title : "", "X1", x1);
+  line(x2Title ? x2Title : "", "X2", x2);
+  line(x3Title ? x3Title : "", "X3", x3);
+  line(mixture->GetZAxis(), "Z", z);
+}
+
+CString InfoLabelFormatter::Format(const Plot3D* plot, const CPoint& pixel) {
+  m_data->Clear();
+  AddInfoLabelData(plot, pixel, true);
+  return m_data->FormatData(false);
+}
+
+CString InfoLabelFormatter::FormatTrigContour(const PlotTrigContour* plot, const CPoint& pixel) {
+  m_data->Clear();
+  AddTrigContourData(plot, pixel);
   return m_data->FormatData(false);
 }

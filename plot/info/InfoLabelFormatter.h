@@ -10,7 +10,10 @@
 #include "platform/classlib/CString.h"
 #include "plot/plots/PlotTypes.h"
 
+class CPoint;
 class Plot2D;
+class Plot3D;
+class PlotTrigContour;
 
 class InfoLabelFormatter {
 public:
@@ -51,11 +54,17 @@ public:
   // The entries as near the pixel as the first one.
   virtual void AddIndexVectorData(const Plot2D* plot, const std::vector<OvPlotIndexData>& points);
   virtual void AddInfoLabelData(const Plot2D* plot, int series, int point, bool brief);
+  // The coordinates under a pixel of a 3D plot ("Z = --" for a missing
+  // value); a mixture contour plot gives its three components and z.
+  virtual void AddInfoLabelData(const Plot3D* plot, const CPoint& pixel, bool brief);
+  virtual void AddTrigContourData(const PlotTrigContour* plot, const CPoint& pixel);
 
   // Each clears the lines, adds the point(s) and gives FormatData(false).
   virtual CString FormatIndexVectorData(const Plot2D* plot, const std::vector<std::pair<int, int>>& points);
   virtual CString FormatIndexVector(const Plot2D* plot, const std::vector<OvPlotIndexData>& points);
   virtual CString Format(const Plot2D* plot, int series, int point);
+  virtual CString Format(const Plot3D* plot, const CPoint& pixel);
+  virtual CString FormatTrigContour(const PlotTrigContour* plot, const CPoint& pixel);
 
   InfoLabelData* GetInfoLabelData() { return m_data; }
   const InfoLabelData* GetInfoLabelData() const { return m_data; }

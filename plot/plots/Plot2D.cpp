@@ -184,9 +184,9 @@ bool Plot2D::LoadPlotSeriesStyle(ConfigurationSection* section) {
 }
 
 bool Plot2D::IsRegressionLineAvailable() {
-  // No error bars are drawn yet, so only the chart type decides.
+  // A fitted line through points with error bars would hide the bars' spread.
   const int type = m_imp2D->Group1().GetChartType();
-  return type == 1 || type == 7;
+  return (type == 1 || type == 7) && !m_imp2D->HasErrorBars();
 }
 
 void Plot2D::ShowSeriesLines(bool show, int series) {

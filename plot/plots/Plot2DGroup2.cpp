@@ -118,9 +118,23 @@ void Plot2DImp::SetEllipse(int n, double rx, double ry, double cx, double cy, co
 }
 
 void Plot2DImp::StyleNewEllipse(int set, const CString& name) {
-  if (ApplyEllipseStyle(m_settings.get(), set, name) || m_defaultSettings) return;
-  std::unique_ptr<ConfigurationSection> defaults(DefaultPlot2DSettings::Instance()->GetPlotConfig());
-  if (defaults) ApplyEllipseStyle(defaults.get(), set, name);
+  if (ApplyEllipseStyle(m_settings.get(), set, name)) return;
+  std::unique_ptr<ConfigurationSection> defaults;
+  if (!m_defaultSettings) defaults.reset(DefaultPlot2DSettings::Instance()->GetPlotConfig());
+  if (defaults && ApplyEllipseStyle(defaults.get(), set, name)) return;
+  // The sections' own ellipse keys styled it when they are there.
+  const auto hasEllipseKeys = [](const ConfigurationSection* section) {
+    return section != nullptr && section->HasKey("LimitLineEllipse");
+  };
+  if (hasEllipseKeys(m_settings.get()) || hasEllipseKeys(defaults.get())) return;
+  // No settings give it a look: the outline is drawn as a limit line
+  // without a stored style is (solid, black, 1 pixel), never left as the
+  // invisible line of a fresh set of the second group.
+  Line& line = m_xrt->Group(2).GetChartStyle(Group2SeriesOf(set)).GetLine();
+  line.SetVisible(true);
+  line.SetPattern(0);
+  line.SetWidth(1);
+  line.SetColor(RGB(0, 0, 0));
 }
 
 bool Plot2DImp::ApplyEllipseStyle(const ConfigurationSection* section, int set, const CString& name) {

@@ -177,14 +177,20 @@ TEST(ScoresPicture, EllipseAndObservationNamesLieWhereTheRulesPutThem) {
 
   // Each name starts at its label's anchor pixel and sits above it: the
   // first glyph's origin on the anchor's x, its baseline within one line
-  // above the anchor's y.
+  // above the anchor's y. A name that would run past the plot's right edge
+  // is moved left until it ends inside the plot (within the label's 6-pixel
+  // frame allowance).
+  CPoint corner;
+  ASSERT_TRUE(plot.GetPixel(plot.GetXMax(), plot.GetYMax(), corner));
   for (const Obs& o : obs) {
     const Pixel want = wantLabel[o.row];
     int matches = 0;
-    for (const auto& run : runs)
-      if (run.size() == o.name.size() && std::fabs(run[0].first - want.first) <= 0.5 && run[0].second <= want.second + 0.5 &&
-          run[0].second >= want.second - 24)
-        ++matches;
+    for (const auto& run : runs) {
+      if (run.size() != o.name.size() || run[0].second > want.second + 0.5 || run[0].second < want.second - 24) continue;
+      const bool atAnchor = std::fabs(run[0].first - want.first) <= 0.5;
+      const bool movedInside = run[0].first < want.first && run[0].first > want.first - 30 && run.back().first < corner.x;
+      if (atAnchor || movedInside) ++matches;
+    }
     EXPECT_EQ(matches, 1) << o.name << " at (" << want.first << ", " << want.second << ")";
   }
 

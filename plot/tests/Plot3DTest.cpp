@@ -3,6 +3,8 @@
 // scale notifications, read back through the control's value model.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include <cairo.h>
 
 #include <cmath>
@@ -19,6 +21,7 @@
 #include "plot/chart/xrt3d/XrtChart3DLabel.h"
 #include "plot/info/LabelInfo.h"
 #include "plot/chart/xrt3d/XrtData3D.h"
+#include "plot/info/InfoLabelFormatter.h"
 #include "plot/plots/Plot3D.h"
 #include "plot/tests/Plot2DTestSupport.h"
 #include "plot/views/NamedColors.h"
@@ -237,6 +240,26 @@ TEST_F(Plot3DFixture, CoordinatesOffTheDataAreMissing) {
   ASSERT_TRUE(m_plot->GetPixel(2, 2, 4, p));
   EXPECT_TRUE(m_plot->GetCoord(p, x, y, z));
   EXPECT_DOUBLE_EQ(z, 4);
+}
+
+TEST_F(Plot3DFixture, TheInfoLabelOfA3DPointGivesItsThreeCoordinatesUnderTheAxisTitles) {
+  m_plot->SetMeshSize(3, 3);
+  for (int r = 1; r <= 3; ++r)
+    for (int c = 1; c <= 3; ++c) m_plot->SetZVal(c, r, r + c);
+  m_plot->SetXAxis("Temperature");
+  m_plot->SetYAxis("");
+  m_plot->SetUpdatePlot(false, false);
+  m_plot->SetUpdatePlot(true, true);
+  InfoLabelFormatter formatter;
+  CPoint p;
+  ASSERT_TRUE(m_plot->GetPixel(2, 2, 4, p));
+  double x = 0, y = 0, z = 0;
+  ASSERT_TRUE(m_plot->GetCoord(p, x, y, z));
+  char expected[128];
+  std::snprintf(expected, sizeof expected, "Temperature = %g\nY = %g\n%s = %g", x, y,
+                m_plot->GetZAxis().IsEmpty() ? "Z" : m_plot->GetZAxis().GetString(), z);
+  EXPECT_EQ(std::string(formatter.Format(m_plot.get(), p).GetString()), expected);
+  EXPECT_EQ(std::string(formatter.Format(m_plot.get(), CPoint(0, 0)).GetString()), "") << "off the data: no label";
 }
 
 namespace {
@@ -478,6 +501,30 @@ TEST_F(Plot3DFixture, ContourLabelsMarkEachLevelAndLeaveUserLabels) {
 }  // namespace
 
 namespace {
+
+TEST_F(Plot3DFixture, ALabelsPictureLayoutIsItsTextAreasOwnAndSharedByEveryObjectOnIt) {
+  auto& labels = dynamic_cast<XrtChart3DLabels&>(Imp().Chart3D()->GetChart3DLabels());
+  LabelInfo info;
+  info.SetName("note");
+  info.SetText("hello");
+  info.AttachToPixel(CPoint(15, 25));
+  Imp().SetLabel(info);
+  Chart3DLabel label;
+  ASSERT_EQ(labels.Find("note", &label), 1);
+  Image& image = label.Get3DImp()->GetInterior().GetImage();
+  for (int layout : {0, 3, 6}) {
+    image.SetLayout(layout);
+    EXPECT_EQ(image.GetLayout(), layout);
+    int control = 0;
+    Xrt3dTextGetValues(dynamic_cast<XrtChart3DLabel*>(label.Get3DImp())->TextHandle(), 20485, &control, 0);
+    EXPECT_EQ(control, layout + 1) << "the control counts layouts from 1";
+    Chart3DLabel again;
+    labels.Find("note", &again);
+    EXPECT_EQ(again.Get3DImp()->GetInterior().GetImage().GetLayout(), layout);
+  }
+  image.SetLayout(9);
+  EXPECT_EQ(image.GetLayout(), 0) << "an unknown layout is the first";
+}
 
 TEST_F(Plot3DFixture, SetLabelPlacesByPixelOrCoordinatesOnly) {
   auto& labels = dynamic_cast<XrtChart3DLabels&>(Imp().Chart3D()->GetChart3DLabels());

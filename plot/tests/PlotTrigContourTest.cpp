@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "plot/chart/xrt3d/XrtChart3D.h"
 #include "plot/chart/xrt3d/XrtChart3DLabel.h"
+#include "plot/info/InfoLabelFormatter.h"
 #include "plot/plots/PlotTrigContour.h"
 #include "platform/charts/ch3d/Chart3DControl.h"
 #include "platform/charts/ch3d/Xrt3d.h"
@@ -103,6 +105,36 @@ TEST_F(PlotTrigContourFixture, DisplayRangeFallsBackToTheComponentRange) {
   m_plot->SetX1AxisBottom("Water");
   EXPECT_STREQ(m_plot->GetX1Axis(), "Water");
   EXPECT_DOUBLE_EQ(m_plot->GetTrigZValue(0.2, 0.3, 0.5), -99);
+}
+
+TEST_F(PlotTrigContourFixture, TheInfoLabelOfAMixturePointGivesItsComponentsAndResponse) {
+  auto* mixture = new Mixture;
+  mixture->imp = m_plot->TrigImp();
+  m_plot->SetFunctionTrig(mixture);
+  m_plot->SetMeshSize(5, 5);
+  m_plot->SetX1AxisBottom("Water");
+  m_plot->SetUpdatePlot(false, true);
+  m_plot->SetUpdatePlot(true, true);
+  InfoLabelFormatter formatter;
+  // Any pixel over a cell of the triangle.
+  CPoint apex;
+  double x1 = 0, x2 = 0, x3 = 0, z = 0;
+  bool found = false;
+  for (int y = 0; y < 400 && !found; y += 5)
+    for (int x = 0; x < 600 && !found; x += 5) {
+      apex = CPoint(x, y);
+      found = m_plot->GetTrigCoord(apex, x1, x2, x3, z);
+    }
+  ASSERT_TRUE(found) << "the triangle lies somewhere in the window";
+  {
+    char expected[160];
+    std::snprintf(expected, sizeof expected, "%s = %.3g\nX2 = %.3g\nX3 = %.3g\nZ = %.3g",
+                  m_plot->GetX1Axis(), x1, x2, x3, z);
+    EXPECT_EQ(std::string(formatter.FormatTrigContour(m_plot.get(), apex).GetString()), expected);
+    EXPECT_EQ(std::string(formatter.Format(static_cast<Plot3D*>(m_plot.get()), apex).GetString()), expected)
+        << "a mixture plot answers the 3D form with its own";
+  }
+  EXPECT_EQ(std::string(formatter.FormatTrigContour(m_plot.get(), CPoint(-5, -5)).GetString()), "");
 }
 
 TEST_F(PlotTrigContourFixture, GridFromTheMixtureFunction) {

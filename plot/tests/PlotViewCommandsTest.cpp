@@ -11,6 +11,7 @@
 #include <regex>
 #include <string>
 
+#include "platform/classlib/CCmdUI.h"
 #include "platform/testing/ToolOutput.h"
 #include "platform/window/CDialog.h"
 #include "platform/window/CFrameWnd.h"
@@ -20,6 +21,10 @@
 #include "platform/window/PrinterDC.h"
 #include "platform/window/headless/Driver.h"
 #include "plot/factory/PlotFactory.h"
+#include "plot/plots/Plot2D.h"
+#include "plot/plots/Plot2DImp.h"
+#include "plot/plots/Plot3D.h"
+#include "plot/plots/PlotTrigContour.h"
 #include "plot/tests/Plot2DTestSupport.h"
 #include "plot/tests/PlotWindowTestSupport.h"
 #include "plot/window/CopyClipboardDialog.h"
@@ -210,6 +215,110 @@ TEST_F(PlotViewCommandsTest, APrintIsOnePdfPageWithThePlotFittedInsideThePage) {
   EXPECT_LE(bottom, fitted.bottom + 1);
   EXPECT_GT(bottom - top, fitted.Height() / 2) << "the plot fills the fitted height, not a corner of it";
   EXPECT_GT(symbols, 0) << "the red symbols are on the page";
+}
+
+// The state a tool bar button or menu item takes from the view.
+struct CommandState : CCmdUI {
+  void Enable(BOOL on = TRUE) override { enabled = on != FALSE; }
+  void SetCheck(int check = 1) override { checked = check; }
+  bool enabled = false;
+  int checked = -1;
+};
+
+TEST_F(PlotViewCommandsTest, TheRegressionLineTogglesAndItsButtonShowsItsState) {
+  auto state = [&](UINT id) {
+    CommandState ui;
+    ui.m_nID = id;
+    m_view->OnCmdMsg(id, CN_UPDATE_COMMAND_UI, &ui, nullptr);
+    return ui;
+  };
+  auto* plot = dynamic_cast<Plot2D*>(m_view->GetPlot());
+  ASSERT_NE(plot, nullptr);
+  Plot2DImp* imp = plot->GetImp2D();
+  ASSERT_FALSE(imp->IsRegressionLineVisible());
+  EXPECT_TRUE(state(12652).enabled);
+  EXPECT_EQ(state(12652).checked, 0);
+
+  EXPECT_TRUE(m_view->OnCmdMsg(12652, CN_COMMAND, nullptr, nullptr));
+  EXPECT_TRUE(imp->IsRegressionLineVisible());
+  EXPECT_EQ(state(12652).checked, 1);
+  EXPECT_GT(imp->GetRegressionLineSet(), 0) << "the line is a set of its own";
+
+  m_view->OnCmdMsg(12652, CN_COMMAND, nullptr, nullptr);
+  EXPECT_FALSE(imp->IsRegressionLineVisible());
+  EXPECT_EQ(state(12652).checked, 0);
+
+  // Error bars and a fitted line do not go together.
+  imp->SetYErr(1, 1, 0.5f, 0.5f);
+  EXPECT_FALSE(plot->IsRegressionLineAvailable());
+  EXPECT_FALSE(state(12652).enabled);
+  m_view->OnCmdMsg(12652, CN_COMMAND, nullptr, nullptr);
+  EXPECT_FALSE(imp->IsRegressionLineVisible());
+  imp->RemoveYErr();
+  EXPECT_TRUE(state(12652).enabled);
+
+  EXPECT_FALSE(state(12659).enabled) << "a 2D plot does not rotate";
+}
+
+// A surface (z = column + row on a 5 x 5 mesh) or a mixture contour plot,
+// made by the plot factory as the program's descriptions make them.
+class FactorySurfaceInfo : public PlotInfo {
+public:
+  explicit FactorySurfaceInfo(bool mixture) : m_mixture(mixture) {}
+  Plot* CreatePlot(CWnd* parent, const CRect& rect, UINT id) override {
+    Plot3D* plot = m_mixture ? GetPlotFactory()->CreatePlotTrigContour(parent, rect, id, WS_VISIBLE)
+                             : GetPlotFactory()->CreatePlot3D(parent, rect, id, WS_VISIBLE);
+    if (plot == nullptr) return nullptr;
+    SetPlot(plot);
+    if (!m_mixture) {
+      plot->SetMeshSize(5, 5);
+      for (int c = 1; c <= 5; ++c)
+        for (int r = 1; r <= 5; ++r) plot->SetZVal(c, r, c + r);
+    }
+    return plot;
+  }
+  void UpdatePlot() override {}
+
+private:
+  bool m_mixture;
+};
+
+TEST_F(PlotViewCommandsTest, ASurfaceAndAMixtureContourPlotOpenThroughTheFactoryAndOnlyTheTurnableOneRotates) {
+  auto stateOf = [](PlotView* view, UINT id) {
+    CommandState ui;
+    ui.m_nID = id;
+    view->OnCmdMsg(id, CN_UPDATE_COMMAND_UI, &ui, nullptr);
+    return ui;
+  };
+  struct Case {
+    bool mixture;
+    const char* title;
+  };
+  for (const Case& c : {Case{false, "Response surface"}, Case{true, "Mixture contour"}}) {
+    SCOPED_TRACE(c.title);
+    ASSERT_TRUE(GetPlotFactory()->CreatePlotFrame(c.title, new FactorySurfaceInfo(c.mixture), 0));
+    auto* child = dynamic_cast<PlotMDIChildWnd*>(m_main.MDIGetActive());
+    ASSERT_NE(child, nullptr);
+    auto* view = dynamic_cast<PlotView*>(child->GetChild());
+    ASSERT_NE(view, nullptr);
+    auto* plot = dynamic_cast<Plot3D*>(view->GetPlot());
+    ASSERT_NE(plot, nullptr);
+    EXPECT_EQ(dynamic_cast<PlotTrigContour*>(plot) != nullptr, c.mixture);
+    EXPECT_FALSE(stateOf(view, 12652).enabled) << "no regression line on a 3D plot";
+    // The mixture plot is a contour seen from above; a surface turns until
+    // it is contoured.
+    const bool turns = !plot->IsContoured();
+    EXPECT_EQ(stateOf(view, 12659).enabled, turns);
+    if (!c.mixture) {
+      EXPECT_TRUE(turns);
+      ASSERT_TRUE(GetPlotFactory()->InitializeTools(nullptr, nullptr));
+      view->OnCmdMsg(12659, CN_COMMAND, nullptr, nullptr);
+      EXPECT_EQ(stateOf(view, 12659).checked, 1) << "the rotate tool is the active one";
+      plot->SetContoured(true);
+      EXPECT_FALSE(stateOf(view, 12659).enabled);
+    }
+    child->DestroyWindow();
+  }
 }
 
 TEST(PlotViewPageFitTest, APageRelativelyTallerThanTheViewCentresItVertically) {

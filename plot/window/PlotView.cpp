@@ -12,6 +12,9 @@
 #include "plot/factory/PlotFactory.h"
 #include "plot/factory/PlotTool.h"
 #include "plot/plots/Plot2D.h"
+#include "plot/plots/Plot2DImp.h"
+#include "plot/plots/Plot3D.h"
+#include "plot/plots/Plot3DBase.h"
 #include "plot/plots/PlotExceptions.h"
 #include "plot/views/PlotSettingsHandler.h"
 #include "plot/window/PlotSettingsSelectorDialog.h"
@@ -108,6 +111,7 @@ ON_COMMAND(12672, &PlotView::OnPopupPlotsettingsPlotarea)
 ON_COMMAND(12673, &PlotView::OnPopupSaveasdefaultplotsettings)
 ON_COMMAND(21505, &PlotView::OnPlotviewPopupProperties)
 ON_COMMAND(12667, &PlotView::OnZoomOutCommand)
+ON_COMMAND(12652, &PlotView::OnPlotviewLinearregression)
 ON_UPDATE_COMMAND_UI(kCopy, &PlotView::OnUpdateCopy)
 ON_UPDATE_COMMAND_UI(21505, &PlotView::OnUpdateProperties)
 ON_UPDATE_COMMAND_UI(12652, &PlotView::OnUpdateRegression)
@@ -479,7 +483,12 @@ void PlotView::OnPlotviewPopupProperties() {
   }
 }
 
-void PlotView::OnPlotviewLinearregression() {}
+void PlotView::OnPlotviewLinearregression() {
+  auto* plot = dynamic_cast<Plot2D*>(m_plot);
+  if (!m_info || !plot || !plot->IsRegressionLineAvailable()) return;
+  Plot2DImp* imp = plot->GetImp2D();
+  imp->ShowRegressionLine(!imp->IsRegressionLineVisible(), true);
+}
 
 void PlotView::OnZoomOut() {
   if (m_plot && m_plot->IsZoomed()) m_plot->ZoomOut();
@@ -506,11 +515,17 @@ void PlotView::OnUpdateCopy(CCmdUI* cmdUI) { cmdUI->Enable(TRUE); }
 void PlotView::OnUpdateProperties(CCmdUI* cmdUI) { cmdUI->Enable(m_info && m_info->HasProperties()); }
 void PlotView::OnUpdateRegression(CCmdUI* cmdUI) {
   auto* plot = dynamic_cast<Plot2D*>(m_plot);
-  cmdUI->Enable(m_info && plot && plot->IsRegressionLineAvailable());
+  const bool available = m_info && plot && plot->IsRegressionLineAvailable();
+  cmdUI->Enable(available);
+  cmdUI->SetCheck(available && plot->GetImp2D()->IsRegressionLineVisible() ? 1 : 0);
 }
 void PlotView::OnUpdateRotation(CCmdUI* cmdUI) {
-  // No 3D plot runs in a single-plot view yet; a 2D plot does not rotate.
-  cmdUI->Enable(FALSE);
+  // A contoured surface is seen from above only; it has nothing to turn.
+  auto* plot3D = dynamic_cast<Plot3DBase*>(m_plot);
+  auto* surface = dynamic_cast<Plot3D*>(m_plot);
+  const bool rotates = m_info && plot3D && !(surface && surface->IsContoured());
+  cmdUI->Enable(rotates);
+  cmdUI->SetCheck(rotates && GetPlotFactory()->IsActiveCommand(12659) ? 1 : 0);
 }
 void PlotView::OnUpdateAlarmZone(CCmdUI* cmdUI) {
   PlotTool* tool = OvPlot::GetToolInstance("AlarmZoneTool");

@@ -24,6 +24,7 @@
 #include "app/core/CurrentDocument.h"
 #include "app/core/UserSettings.h"
 #include "app/shell/mainframe/PageFrames.h"
+#include "app/shell/mainframe/ResultWindows.h"
 #include "app/shell/mainframe/PopupFillingButton.h"
 #include "app/shell/mainframe/CommandImages.h"
 #include "app/shell/mainframe/ReportEditorControls.h"
@@ -187,10 +188,12 @@ CMainFrame::CMainFrame()
   m_autoDelete = true;
   m_subscription->viewActivated =
       ApplicationSignals::Instance().ViewActivated.connect([this](CView* view) { OnViewActivated(view); });
+  SetResultWindowCloser([this](bool keepPlots) { CloseResultWindowsOf(*this, keepPlots); });
 }
 
 CMainFrame::~CMainFrame() {
   m_subscription.reset();
+  SetResultWindowCloser(nullptr);
   if (g_themedFrame == this) {
     UserSettings::SetThemeApplier(nullptr, false);
     g_themedFrame = nullptr;

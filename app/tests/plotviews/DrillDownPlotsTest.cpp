@@ -4,7 +4,9 @@
 // against the series accessor of the project layer.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -15,11 +17,14 @@
 #include "app/project/SelectedItems.h"
 #include "app/projectdata/OzProjectData.h"
 #include "app/tests/project/ModelTestSupport.h"
+#include "app/tests/projectdata/BatchPLSProject.h"
 #include "app/tests/projectdata/LinnerudProject.h"
+#include "model/batch/NCBatchModel.h"
 #include "model/projection/TriState.h"
 #include "model/reconstruction/WeightTypeE.h"
 #include "project/accessors/GetProjectData.h"
 #include "project/seriestables/ProjectData.h"
+#include "project/tests/BatchProjectTestSupport.h"
 #include "utilities/Exception.h"
 
 namespace {
@@ -219,6 +224,90 @@ TEST_F(DrillDownPcaTest, OrthogonalComponentsHaveNoScoreContribution) {
   ASSERT_TRUE(made);
   EXPECT_EQ(made->GetSeries(0, 0)->mComponents, std::vector<int>{1});
   EXPECT_EQ(made->GetSeries(0, 0)->mType, "w*");
+}
+
+}  // namespace
+
+namespace {
+
+// Three batches of 6, 7 and 5 observations with their maturities; a batch
+// PLS model of two components (one phase).
+class DrillDownBatchTest : public linnerudtest::BatchPLSProjectTest {
+protected:
+  void SetUp() override {
+    BatchPLSProjectTest::SetUp();
+    if (HasFatalFailure()) return;
+    batches = project.GetBatchIndexes(model, 1);
+    ASSERT_FALSE(batches.empty());
+  }
+  // The scores control chart of the first batch as the plot command opens
+  // it, as measured (not aligned) or on the aligned maturity axis.
+  std::unique_ptr<OzDataSeries> Evolution(const char* name, bool aligned) {
+    auto series = std::make_unique<OzDataSeries>(OzDataSeries::Line, nullptr);
+    series->SetXAxisSeries(0, DrillRequest("Num", -1));
+    OzProjectData* request = DrillRequest(name, 1);
+    request->mIndexes1 = {batches.front()};
+    request->mIndexes2 = {model};
+    request->mbAligned = aligned;
+    request->miPhaseNumber = model;
+    series->AddSeries(request, 0);
+    return series;
+  }
+  // Red marks on points of the first batch's line.
+  void Mark(const std::set<int>& points) {
+    SelectedItems& marks = project.GetMarkedItems();
+    marks.ClearAll();
+    int phase = model;
+    marks.SetMarkedObservations(0, points, phase);
+    marks.PrimaryMarkTag = batches.front();
+  }
+  static std::vector<float> Times(const std::vector<int>& pairs, int tag) {
+    std::vector<float> out;
+    for (size_t i = 0; i + 1 < pairs.size(); i += 2) {
+      EXPECT_EQ(pairs[i], tag);
+      out.push_back(std::bit_cast<float>(pairs[i + 1]));
+    }
+    return out;
+  }
+  std::vector<int> batches;
+};
+
+TEST_F(DrillDownBatchTest, MarksOnABatchEvolutionPlotGiveContributionsAtTheirTimes) {
+  Mark({2, 4});
+  std::unique_ptr<OzDataSeries> evolution = Evolution("BatchScores", false);
+  std::unique_ptr<OzDataSeries> made = MakeScoreContributionSeries(evolution.get(), true, nullptr, false);
+  ASSERT_TRUE(made) << "no longer refused";
+  OzProjectData* request = made->GetSeries(0, 0);
+  EXPECT_EQ(request->GetName(), "ContScores");
+  EXPECT_TRUE(request->mbFromBatchPlot);
+  EXPECT_EQ(request->miPhaseNumber, model);
+  EXPECT_EQ(request->mType, "p") << "a batch plot weighs by p";
+  // Observations 2 and 4 of the first batch are at its maturities 1 and 3.
+  EXPECT_EQ(Times(request->mIndexes1, batches.front()), (std::vector<float>{1, 3}));
+  EXPECT_TRUE(request->mIndexes2.empty()) << "towards the average";
+  std::unique_ptr<ProjectData> values = request->GetData();
+  ASSERT_TRUE(values);
+  EXPECT_EQ(values->SizeColumns(), 3) << "one contribution per X variable";
+
+  std::unique_ptr<OzDataSeries> distance = MakeDModXContributionSeries(Evolution("BatchDModX", false).get(), nullptr);
+  ASSERT_TRUE(distance);
+  OzProjectData* dmodx = distance->GetSeries(0, 0);
+  EXPECT_EQ(dmodx->GetName(), "ContDModX");
+  EXPECT_TRUE(dmodx->mbFromBatchPlot);
+  EXPECT_EQ(Times(dmodx->mIndexes1, batches.front()), (std::vector<float>{1, 3}));
+  std::unique_ptr<ProjectData> distances = dmodx->GetData();
+  ASSERT_TRUE(distances);
+  EXPECT_EQ(distances->SizeColumns(), 3);
+}
+
+TEST_F(DrillDownBatchTest, WithoutABatchLineMarkedNothingOpensAndResolvingIsRefusedByName) {
+  Mark({2});
+  project.GetMarkedItems().PrimaryMarkTag = -1;
+  std::unique_ptr<OzDataSeries> evolution = Evolution("BatchScores", false);
+  EXPECT_FALSE(MakeScoreContributionSeries(evolution.get(), true, nullptr, false));
+  EXPECT_EQ(std::string(DrillRaised([&] { MakeScoreContributionSeries(evolution.get(), true, nullptr, true); })
+                            .GetString()),
+            "Batch level contributions cannot be resolved to observation level contributions in this version.");
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -19,6 +21,8 @@
 #include "platform/window/CWnd.h"
 #include "platform/window/headless/Driver.h"
 #include "plot/chart/ChartUtilities.h"
+#include "plot/chart/xrt2d/XrtChart.h"
+#include "plot/chart/xrt2d/XrtChartGroup.h"
 #include "plot/plots/Plot2D.h"
 #include "plot/plots/Plot2DImp.h"
 #include "plot/views/NamedColors.h"
@@ -502,6 +506,76 @@ TEST_F(PlotPictureTest, ScoreSymbolsAreAnAffineImageOfTheScores) {
   EXPECT_LT(fit(t2, py, c, d), 1.0);
   EXPECT_GT(a, 0.0);  // x grows to the right
   EXPECT_LT(c, 0.0);  // y grows upwards
+}
+
+// With limits on, the Hotelling T2 ellipse is drawn where its formula puts
+// it: half-axes sqrt(var(t) F(0.95; 2, N-2) 2(N-1)/(N-2)) from scipy
+// (reference/limit_lines.py), centred on the scores' mean.
+TEST_F(PlotPictureTest, TheScoresEllipseLiesOnTheCurveOfItsCriticalRadii) {
+  OzDataSeries* series = Scores({0});
+  series->ShowLimits = true;
+  auto info = Shown(series);
+  ASSERT_TRUE(info->IsValid()) << info->GetMessage().GetString();
+  Plot2D& plot = PlotOf(*info);
+  Plot2DImp& imp = *plot.GetImp2D();
+  ASSERT_GT(imp.EllipseSet(1), 0) << "the ellipse is a set of the plot";
+
+  std::map<int, double> radius;  // component -> half-axis at 95 %
+  {
+    std::ifstream in(std::string(OZ_TEST_DATA_DIR) + "/limit_lines_reference.txt");
+    std::string name;
+    double level = 0, r = 0;
+    int component = 0;
+    while (in >> name >> level >> component >> r)
+      if (std::lround(level * 100) == 95) radius[component] = r;
+  }
+  ASSERT_EQ(radius.count(1) + radius.count(2), 2u);
+  const ProjectData& table = *info->GetGroupTables().front();
+  double cx = 0, cy = 0;
+  for (int j = 1; j <= table.SizeColumns(); ++j) cx += table.GetData(2, j), cy += table.GetData(1, j);
+  cx /= table.SizeColumns();
+  cy /= table.SizeColumns();
+
+  const COLORREF bgr =
+      imp.Xrt().Group(2).GetChartStyle(imp.Group2SeriesOf(imp.EllipseSet(1))).GetLine().GetColor();
+  const uint32_t rgb = ((bgr & 0xFF) << 16) | (bgr & 0xFF00) | ((bgr >> 16) & 0xFF);
+  const plottest::Pixels png = Picture(*info);
+  ASSERT_GT(png.width, 0);
+  // The outline is smoothed: its pixels are blends of its colour with the
+  // white background, on the line from one to the other.
+  auto ink = [&](uint32_t p) {
+    double t = -1;
+    for (int shift : {0, 8, 16}) {
+      const double line = (rgb >> shift) & 0xFF, here = (p >> shift) & 0xFF;
+      const double share = line == 255 ? (here == 255 ? 0 : -1) : (255 - here) / (255 - line);
+      if (t < 0) t = share;
+      if (share < 0 || std::fabs(share - t) > 0.15) return false;
+    }
+    return t >= 0.25;
+  };
+  auto near = [&](int x, int y) {
+    for (int dy = -1; dy <= 1; ++dy)
+      for (int dx = -1; dx <= 1; ++dx) {
+        const int px = x + dx, py = y + dy;
+        if (px >= 0 && py >= 0 && px < png.width && py < png.height && ink(png.At(px, py))) return true;
+      }
+    return false;
+  };
+  // The four vertices, then the curve between them.
+  int missing = 0, samples = 0;
+  for (int degree = 0; degree < 360; degree += 3) {
+    const double a = degree * M_PI / 180;
+    CPoint pixel;
+    ASSERT_TRUE(plot.GetPixel(cx + radius[1] * std::cos(a), cy + radius[2] * std::sin(a), pixel));
+    ++samples;
+    if (!near(pixel.x, pixel.y)) {
+      ++missing;
+      if (degree % 90 == 0) ADD_FAILURE() << "no outline within 1 px of the vertex at " << degree << " degrees";
+    }
+  }
+  EXPECT_EQ(missing, 0) << "of " << samples << " points on the curve";
+  // The label beside it gives the same radii.
+  EXPECT_TRUE(plot.HasLabel("LimitLabel"));
 }
 
 TEST_F(PlotPictureTest, AFailedPlotShowsItsMessageInRed) {

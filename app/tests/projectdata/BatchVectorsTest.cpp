@@ -10,6 +10,7 @@
 #include "app/projectdata/BatchVectors.h"
 #include "app/projectdata/OzProjectData.h"
 #include "app/tests/project/ProjectObjectSupport.h"
+#include "app/tests/projectdata/BatchPLSProject.h"
 #include "app/tests/projectdata/LinnerudProject.h"
 #include "model/batch/NCBatchModel.h"
 #include "project/accessors/GetProjectData.h"
@@ -20,23 +21,8 @@ namespace {
 
 // Three batches of 6, 7 and 5 observations; a batch PLS model of X1..X3
 // against the maturity with two components.
-class BatchVectorsTest : public linnerudtest::WrittenProjectTest {
+class BatchVectorsTest : public linnerudtest::BatchPLSProjectTest {
 protected:
-  void SetUp() override {
-    ProjectFolderTest::SetUp();
-    ASSERT_NO_FATAL_FAILURE(OpenWritten("batches.otp", [&](NCProject& nc) {
-      model = projecttest::SaveBatchPLSWorkset(
-          nc, {{0, 1, 2, 3, 4, 5}, {0, 0.7f, 1.5f, 2.6f, 3.3f, 4.1f, 5.2f}, {0.2f, 1.1f, 2.2f, 3.6f, 4.4f}});
-      ASSERT_GT(model, 0);
-      auto* batch = dynamic_cast<NCBatchModel*>(nc.GetModel(model));
-      ASSERT_NE(batch, nullptr);
-      for (int a = 1; a <= 2; ++a) ASSERT_TRUE(batch->NextComponent(nullptr, true, true)) << a;
-      nc.ComponentsChanged(model);
-      batch->DecrementUseCount();
-      nc.SetActiveModel(model, false);
-    }));
-  }
-
   std::unique_ptr<OzProjectData> Make(const char* name, std::vector<int> batches = {}) {
     std::unique_ptr<OzProjectData> r(OzProjectDataRegistry::Instance().Create(name));
     EXPECT_TRUE(r) << name;
@@ -53,8 +39,6 @@ protected:
     for (int j = 1; j <= table.SizeColumns(); ++j)
       EXPECT_NEAR(table.GetData(row, j), expected.GetData(expectedRow, j), 1e-5) << what << " column " << j;
   }
-
-  int model = 0;
 };
 
 TEST_F(BatchVectorsTest, AFreshRequestShowsTheFirstBatchOnTheAlignedAxis) {

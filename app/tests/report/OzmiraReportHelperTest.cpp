@@ -6,8 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -15,8 +17,12 @@
 #include <vector>
 
 #include "app/report/OzmiraReportHelper.h"
+#include "app/tests/projectdata/BatchPLSProject.h"
 #include "app/tests/projectdata/LinnerudProject.h"
+#include "model/batch/NCBatchModel.h"
+#include "model/info/ModelInfo.h"
 #include "platform/window/headless/Driver.h"
+#include "project/tests/BatchProjectTestSupport.h"
 #include "reportgen/GenerateReportUtilities.h"
 #include "reportgen/PlaceholderItem.h"
 
@@ -282,6 +288,43 @@ TEST_F(ReportHelperTest, TheBuiltInPagesOfAPLSModelFillCompletely) {
   EXPECT_EQ(Update("PreprocessingSettings", ""), "");
   EXPECT_EQ(Update("Preprocessing", "IsPreprocessed"), "");
   EXPECT_EQ(Update("ModelExcludedObservations", ""), "");
+}
+
+}  // namespace
+
+namespace {
+
+// Three batches of one phase and its batch PLS model of two components.
+class BatchReportTest : public linnerudtest::BatchPLSProjectTest {
+protected:
+  std::string Update(const char* id) {
+    PlaceholderItem item(id, "", id, "");
+    return OzmiraReportHelper::Instance()->OnUpdatePlaceholder(item).GetString();
+  }
+  ui::test::Driver driver;
+};
+
+TEST_F(BatchReportTest, TheSummaryTablesListThePhaseModelsAndSayThereIsNoBatchLevel) {
+  const std::string phases = Update("ObservationLevelSummary");
+  ASSERT_EQ(phases.rfind("<table class='ovtable'", 0), 0u) << phases;
+  // One data row: the phase's model with its 2 components, 18 observations
+  // and 3 X variables, then the file row.
+  std::unique_ptr<ModelInfo> info(project.GetProject()->GetModelInfo(model));
+  ASSERT_TRUE(info);
+  char r2x[32];
+  std::snprintf(r2x, sizeof r2x, "%.4g", static_cast<double>(info->GetR2XCum(2)));
+  const std::regex row("<tr><td class='ovtdc2'><strong>[^<]+</strong></td><td class='ovtdc2' style='text-align: "
+                       "right'>2</td><td class='ovtdc2' style='text-align: right'>" +
+                       std::string(r2x) +
+                       "</td><td class='ovtdc2' style='text-align: right'>18</td><td class='ovtdc2' "
+                       "style='text-align: right'>3</td><td class='ovtdc2'>[^<]*</td></tr>");
+  EXPECT_TRUE(std::regex_search(phases, row)) << phases;
+  EXPECT_NE(phases.find("<em>File: " + std::string(project.GetFilePath().GetString()) + "</em>"), std::string::npos);
+  EXPECT_EQ(phases.substr(phases.size() - 8), "</table>");
+
+  const std::string batchLevel = Update("BatchLevelSummary");
+  EXPECT_NE(batchLevel.find("<em>Not using a batch level project.</em>"), std::string::npos) << batchLevel;
+  EXPECT_EQ(batchLevel.find("$("), std::string::npos) << "the header's words are expanded";
 }
 
 }  // namespace

@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "app/templates/TemplateHelpers.h"
+#include "app/tests/projectdata/LinnerudProject.h"
 #include "streams/persist/StreamDirectory.h"
 #include "utilities/bytestream/ByteStream.h"
 #include "utilities/streamsource/OvStreamError.h"
@@ -94,6 +98,51 @@ TEST(StreamDirectoryTextTest, EntryOneHoldsTheTextAndFailuresThrow) {
   EXPECT_THROW(ReadStringFromStreamDirectory(missing, text), OvStreamError);
   std::istringstream cut(std::string("\x10\x00" "ab", 4));
   EXPECT_THROW(ReadStringFromStream(cut, text), OvStreamError);
+}
+
+}  // namespace
+
+namespace {
+
+// Groups from the linnerud project's columns: an identifier column of three
+// kinds and the numeric variable "Chins".
+class GroupsFromColumnTest : public linnerudtest::LinnerudProjectTest {};
+
+TEST_F(GroupsFromColumnTest, AnIdentifierColumnAndANumericVariableGiveTheirGroups) {
+  std::vector<CString> kinds;
+  for (int i = 1; i <= 20; ++i) kinds.emplace_back(i % 4 == 0 ? "" : i % 4 == 1 ? "a" : i % 4 == 2 ? "b" : "c");
+  ASSERT_GE(project.SetObservationIDColumn(1, "Kind", kinds), 2);
+  std::vector<CString> names;
+  std::vector<int> numbers;
+  ASSERT_TRUE(ResolveGroupsFromColumn(project, "kind", names, numbers));
+  ASSERT_EQ(names.size(), 3u);
+  EXPECT_EQ(std::string(names[0].GetString()) + names[1].GetString() + names[2].GetString(), "abc");
+  ASSERT_EQ(numbers.size(), 20u);
+  for (int i = 1; i <= 20; ++i) EXPECT_EQ(numbers[i - 1], i % 4) << "observation " << i;
+
+  // "Chins" as categories of its values in order of first appearance.
+  const auto x = linnerudtest::Reference().at("LINNERUD_X");
+  std::vector<std::string> expected;
+  std::vector<int> expectedNumbers;
+  for (const auto& row : x) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", static_cast<double>(static_cast<float>(row[0])));
+    const auto at = std::find(expected.begin(), expected.end(), text);
+    expectedNumbers.push_back(static_cast<int>(at - expected.begin()) + 1);
+    if (at == expected.end()) expected.emplace_back(text);
+  }
+  ASSERT_TRUE(GetColumnCategories(numbers, *project.GetPrimaryDataSet(), "CHINS", names));
+  std::vector<std::string> got;
+  for (const CString& n : names) got.emplace_back(n.GetString());
+  EXPECT_EQ(got, expected);
+  EXPECT_EQ(numbers, expectedNumbers);
+  ASSERT_TRUE(ResolveGroupsFromColumn(project, "Chins", names, numbers));
+  EXPECT_EQ(numbers, expectedNumbers) << "a numeric grouping variable gives its value categories";
+
+  EXPECT_FALSE(GetColumnCategories(numbers, *project.GetPrimaryDataSet(), "Nothing", names));
+  ASSERT_TRUE(ResolveGroupsFromColumn(project, "Nothing", names, numbers));
+  EXPECT_TRUE(names.empty());
+  EXPECT_TRUE(numbers.empty());
 }
 
 }  // namespace

@@ -584,11 +584,18 @@ bool Chart2DControl::PlaceTextArea(const ChartGeometry2D& g, const TextArea2D& a
   in.offset = t.GetInt(2317);
   in.anchor = t.GetInt(16897);
   in.lines = static_cast<int>(lines.size());
-  for (const std::string& line : lines) in.longestLine = std::max(in.longestLine, static_cast<int>(line.size()));
+  for (const std::string& line : lines) {
+    in.longestLine = std::max(in.longestLine, static_cast<int>(line.size()));
+    in.measuredWidth = std::max(in.measuredWidth, TextWidthOfRecord(t.GetRecord(2052), line));
+  }
   in.fontPixels = FontPixelsOfRecord(t.GetRecord(2052));
   in.minWidth = area.givenWidth;
   in.minHeight = area.givenHeight;
-  if (out) *out = PlaceLabel(in);
+  if (!out) return true;
+  *out = PlaceLabel(in);
+  // A label at a value or a point reads in full inside the plot, not over
+  // the axis texts or cut at the chart's edge.
+  if (t.GetInt(21248) == 1 || t.GetInt(21248) == 2) KeepLabelInside(*out, g.layout.plot);
   return true;
 }
 

@@ -177,6 +177,8 @@ XrtDataStyle DefaultDataStyle(int n);
 
 // The pixel size text of a font record (a LOGFONT) is drawn with.
 int FontPixelsOfRecord(const unsigned char* record);
+// Pixel width of text in a font record (a LOGFONT) as the chart draws it.
+int TextWidthOfRecord(const unsigned char* record, const std::string& text);
 
 // The font every font property starts with: 9-point Arial at 96 pixels per
 // inch, as a 60-byte LOGFONT.

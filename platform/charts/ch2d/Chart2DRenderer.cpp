@@ -7,6 +7,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/charts/ch2d/Chart2DControl.h"
 #include "platform/charts/ch2d/ChartAnnotation2D.h"
@@ -44,11 +47,9 @@ ChartTextFont FontOfRecord(const unsigned char* record) {
   return font;
 }
 
-// Text in a chart font; (x, y) is the anchor point of the alignment,
-// vertically the middle of the text block. angle in degrees, counterclockwise.
-void DrawChartText(cairo_t* cr, const std::string& text, double x, double y, TextAlign align, unsigned color,
-                   const ChartTextFont& font, double angle = 0) {
-  if (text.empty()) return;
+// A Pango layout of text in a chart font, unhinted so that its extents are
+// the same on every surface; the caller releases it.
+PangoLayout* ChartTextLayout(cairo_t* cr, const std::string& text, const ChartTextFont& font) {
   PangoLayout* layout = pango_cairo_create_layout(cr);
   cairo_font_options_t* options = cairo_font_options_create();
   cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
@@ -64,6 +65,29 @@ void DrawChartText(cairo_t* cr, const std::string& text, double x, double y, Tex
   pango_layout_set_font_description(layout, description);
   pango_font_description_free(description);
   pango_layout_set_text(layout, text.c_str(), static_cast<int>(text.size()));
+  return layout;
+}
+
+// Width and height in pixels of text as DrawChartText draws it.
+std::pair<int, int> ChartTextSize(const std::string& text, const ChartTextFont& font) {
+  if (text.empty()) return {0, 0};
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
+  cairo_t* cr = cairo_create(surface);
+  PangoLayout* layout = ChartTextLayout(cr, text, font);
+  int w = 0, h = 0;
+  pango_layout_get_pixel_size(layout, &w, &h);
+  g_object_unref(layout);
+  cairo_destroy(cr);
+  cairo_surface_destroy(surface);
+  return {w, h};
+}
+
+// Text in a chart font; (x, y) is the anchor point of the alignment,
+// vertically the middle of the text block. angle in degrees, counterclockwise.
+void DrawChartText(cairo_t* cr, const std::string& text, double x, double y, TextAlign align, unsigned color,
+                   const ChartTextFont& font, double angle = 0) {
+  if (text.empty()) return;
+  PangoLayout* layout = ChartTextLayout(cr, text, font);
   int w = 0, h = 0;
   pango_layout_get_pixel_size(layout, &w, &h);
   cairo_save(cr);
@@ -189,6 +213,10 @@ void OutlinePath(cairo_t* cr, unsigned colour) {
 }  // namespace
 
 int FontPixelsOfRecord(const unsigned char* record) { return FontOfRecord(record).pixels; }
+
+int TextWidthOfRecord(const unsigned char* record, const std::string& text) {
+  return ChartTextSize(text, FontOfRecord(record)).first;
+}
 
 void Chart2DControl::DrawSeries(cairo_t* cr, const ChartGeometry2D& g, int group) {
   const XrtDataObject* data = Data(group);
@@ -494,18 +522,34 @@ void Chart2DControl::Draw(cairo_t* cr, int width, int height) {
       const std::string format = v.GetText(3078 + a.k);
       for (double t : AxisTicks(*a.scale)) marks.emplace_back(t, FormatAxisNumber(t, a.scale->precision, format));
     }
+    // Every mark gets its tick; a text that would run into the one before
+    // it is left out, and the outer texts stay inside the chart.
+    std::vector<double> centres, extents;
+    std::vector<int> widths;
     for (const auto& [value, text] : marks) {
-      double p = std::round(ValueToPixel(L, *a.scale, a.horizontal, value)) + 0.5;
+      const std::pair<int, int> size = ChartTextSize(text, axisFont);
+      widths.push_back(size.first);
+      centres.push_back(std::round(ValueToPixel(L, *a.scale, a.horizontal, value)) + 0.5);
+      extents.push_back(a.horizontal ? size.first : size.second);
+    }
+    const std::vector<bool> shown = ThinAxisTexts(centres, extents, a.horizontal ? 4 : 0);
+    for (size_t m = 0; m < marks.size(); ++m) {
+      const std::string& text = marks[m].second;
+      const double p = centres[m];
       SetSourceColorRef(cr, axisColor);
       if (a.horizontal) {
         cairo_move_to(cr, p, a.at);
         cairo_line_to(cr, p, a.at + 5);
         cairo_stroke(cr);
-        DrawChartText(cr, text, p, a.at + 14, TextAlign::Center, axisColor, axisFont);
+        if (!shown[m]) continue;
+        const double half = widths[m] / 2.0;
+        const double centre = std::clamp(p, L.window.left + half, std::max(L.window.left + half, L.window.right - half));
+        DrawChartText(cr, text, centre, a.at + 14, TextAlign::Center, axisColor, axisFont);
       } else {
         cairo_move_to(cr, a.at, p);
         cairo_line_to(cr, a.at + 5 * a.side, p);
         cairo_stroke(cr);
+        if (!shown[m]) continue;
         DrawChartText(cr, text, a.at + 8 * a.side, p, a.side < 0 ? TextAlign::Right : TextAlign::Left, axisColor,
                       axisFont);
       }

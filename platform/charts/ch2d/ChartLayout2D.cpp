@@ -220,8 +220,8 @@ LabelPlacement PlaceLabel(const LabelPlacementInput& in) {
   out.anchorY = in.ay;
   out.lineHeight = in.fontPixels * 1.4;
   const double block = std::max(0, in.lines) * out.lineHeight;
-  const double width =
-      std::max(in.minWidth, static_cast<int>(in.fontPixels * 0.6 * static_cast<double>(std::max(0, in.longestLine))) + 6);
+  const int estimate = static_cast<int>(in.fontPixels * 0.6 * static_cast<double>(std::max(0, in.longestLine)));
+  const double width = std::max(in.minWidth, std::max(estimate, in.measuredWidth) + 6);
   double tx = in.ax + in.offset, ty = in.ay - in.offset - block / 2.0, lx = tx;
   int align = 1;
   if (in.anchor != 256) {
@@ -240,6 +240,39 @@ LabelPlacement PlaceLabel(const LabelPlacementInput& in) {
   out.leaderX = lx;
   out.leaderY = ty + block / 2.0;
   return out;
+}
+
+void KeepLabelInside(LabelPlacement& place, const LayoutBox& bounds) {
+  if (bounds.Width() <= 0 || bounds.Height() <= 0) return;
+  const auto shift = [](double low, double high, double min, double max) {
+    if (high - low >= max - min || low < min) return std::ceil(min - low);
+    if (high > max) return std::floor(max - high);
+    return 0.0;
+  };
+  const double dx = shift(place.box.left, place.box.right, bounds.left, bounds.right);
+  const double dy = shift(place.box.top, place.box.bottom, bounds.top, bounds.bottom);
+  place.box = {place.box.left + dx, place.box.top + dy, place.box.right + dx, place.box.bottom + dy};
+  place.textX += dx;
+  place.leaderX += dx;
+  place.firstLineY += dy;
+  place.leaderY += dy;
+}
+
+std::vector<bool> ThinAxisTexts(const std::vector<double>& centres, const std::vector<double>& extents, double gap) {
+  std::vector<bool> shown(centres.size(), false);
+  bool any = false;
+  double lastLow = 0, lastHigh = 0;
+  for (size_t i = 0; i < centres.size(); ++i) {
+    const double half = (i < extents.size() ? extents[i] : 0) / 2;
+    const double low = centres[i] - half, high = centres[i] + half;
+    // Axes may run either way: overlap is tested on the intervals.
+    if (any && low < lastHigh + gap && high > lastLow - gap) continue;
+    shown[i] = true;
+    any = true;
+    lastLow = low;
+    lastHigh = high;
+  }
+  return shown;
 }
 
 LayoutBox LabelRect(const PixelRect& box) {

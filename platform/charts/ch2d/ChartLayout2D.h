@@ -150,6 +150,7 @@ struct LabelPlacementInput {
   int longestLine = 0;  // characters
   int fontPixels = 12;
   int minWidth = 0, minHeight = 0;
+  int measuredWidth = 0;  // pixels of the longest line as drawn; 0: unknown
 };
 struct LabelPlacement {
   double anchorX = 0, anchorY = 0;  // the attach pixel
@@ -161,6 +162,17 @@ struct LabelPlacement {
   double leaderX = 0, leaderY = 0;  // where a connecting line ends
 };
 LabelPlacement PlaceLabel(const LabelPlacementInput& in);
+
+// Moves a placed label by whole pixels so that its box lies inside bounds
+// (the plot rectangle): a label at a point near an edge reads in full
+// instead of running out of the chart. A box larger than bounds keeps its
+// left or top edge on theirs. The attach point stays where it is.
+void KeepLabelInside(LabelPlacement& place, const LayoutBox& bounds);
+
+// Which of the axis texts in order along the axis are drawn: a text is
+// left out where it would overlap the last one drawn (centres and
+// extents in pixels along the axis, gap the room kept between two).
+std::vector<bool> ThinAxisTexts(const std::vector<double>& centres, const std::vector<double>& extents, double gap);
 
 // The rectangle a label reports: the whole pixels its box touches.
 LayoutBox LabelRect(const PixelRect& box);

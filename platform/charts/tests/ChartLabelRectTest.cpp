@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/charts/ch2d/Chart2DControl.h"
 #include "platform/charts/ch2d/ChartLayout2D.h"
 #include "platform/charts/ch2d/Xrt2d.h"
 
@@ -152,6 +153,74 @@ TEST_F(LabelRectChart, LegendRectangleAndEntryPicks) {
     if (c.set >= 0) {
       EXPECT_EQ(r.distance, 0);
     }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A label at a value or a point is moved inside the plot rectangle (x 0 ..
+// 10 and y 0 .. 100 here); a pixel-attached one stays where it is put.
+TEST_F(LabelRectChart, LabelsAtValuesNearAnEdgeAreMovedInsideThePlot) {
+  const int left = 64, right = 380, top = 0;  // x = 0 and x = 10 lie at 64.5 and 379.5
+  struct Case {
+    const char* what;
+    int method;
+    double a, b;
+    int anchor;
+  };
+  const Case cases[] = {
+      {"east of the right edge", 1, 9.5, 50, 1},
+      {"west of the left edge", 1, 0.5, 50, 2},
+      {"north of the top", 1, 5, 99, 16},
+      {"a data point at the top right", 2, 0, 2, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const int label = XrtTextAreaCreate(handle);
+    ASSERT_NE(label, 0);
+    const char* lines[] = {"Petal.Length", nullptr};
+    ASSERT_EQ(XrtTextAreaSetValues(label, 3334, lines, 16897, c.anchor, 2317, 5, 0), 1);
+    if (c.method == 1)
+      ASSERT_EQ(XrtTextAreaSetValues(label, 21248, 1, 1821, c.a, 1822, c.b, 0), 1);
+    else
+      ASSERT_EQ(XrtTextAreaSetValues(label, 21248, 2, 17922, 1, 2315, static_cast<int>(c.a), 2316,
+                                     static_cast<int>(c.b), 0),
+                1);
+    const Rect r = ReportedRect(label);
+    EXPECT_GE(r.x, left);
+    EXPECT_LE(r.x + r.width, right + 1);
+    EXPECT_GE(r.y, top);
+    // The box holds the text as drawn: at least the measured width.
+    EXPECT_GE(r.width, ovch::TextWidthOfRecord(nullptr, "Petal.Length"));
+    XrtTextAreaDestroy(label);
+  }
+  const int pinned = XrtTextAreaCreate(handle);
+  const char* lines[] = {"Petal.Length", nullptr};
+  ASSERT_EQ(XrtTextAreaSetValues(pinned, 3334, lines, 16897, 1, 2317, 0, 21248, 0, 2830, 390, 2831, 150, 0), 1);
+  EXPECT_EQ(ReportedRect(pinned).x, 387) << "a label at a pixel is where the caller put it";
+  XrtTextAreaDestroy(pinned);
+}
+
+TEST(AxisTextThinning, ATextThatWouldRunIntoTheLastOneDrawnIsLeftOut) {
+  struct Case {
+    const char* what;
+    std::vector<double> centres, extents;
+    double gap;
+    std::vector<bool> shown;
+  };
+  const Case cases[] = {
+      {"room for all", {10, 50, 90}, {30, 30, 30}, 4, {true, true, true}},
+      {"every other", {10, 30, 50, 70, 90}, {30, 30, 30, 30, 30}, 4, {true, false, true, false, true}},
+      {"the gap counts", {10, 42}, {30, 30}, 4, {true, false}},
+      {"a reversed axis", {90, 70, 50}, {30, 30, 30}, 4, {true, false, true}},
+      {"a long text takes the room of several", {0, 10, 20, 30, 40}, {60, 8, 8, 8, 8}, 0, {true, false, false, false, true}},
+      {"none", {}, {}, 4, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(ovch::ThinAxisTexts(c.centres, c.extents, c.gap), c.shown);
   }
 }
 

@@ -70,7 +70,25 @@ int LabelSwapFont3DType(int value) {
 
 using namespace xrt3dlabel;
 
+// ---- Xrt3DLabelImage -------------------------------------------------------
+
+// The control counts layouts from 1; the chart model from 0.
+void Xrt3DLabelImage::SetFile(const char* path) { Xrt3dTextSetValues(m_text, 5381, path ? path : "", 0); }
+int Xrt3DLabelImage::GetLayout() {
+  int control = 0;
+  Xrt3dTextGetValues(m_text, 20485, &control, 0);
+  return control >= 1 && control <= 7 ? control - 1 : 0;
+}
+void Xrt3DLabelImage::SetLayout(int layout) {
+  Xrt3dTextSetValues(m_text, 20485, layout >= 0 && layout <= 6 ? layout + 1 : 1, 0);
+}
+
 // ---- Xrt3DLabelInterior ----------------------------------------------------
+
+Image& Xrt3DLabelInterior::GetImage() {
+  if (!m_image) m_image = std::make_unique<Xrt3DLabelImage>(m_text);
+  return *m_image;
+}
 
 COLORREF Xrt3DLabelInterior::GetBackgroundColor() const {
   int value = 0;

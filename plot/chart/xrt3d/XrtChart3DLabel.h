@@ -13,22 +13,35 @@
 
 struct Xrt3DTextRecord;
 
+// The picture of a text area: its layout (20485) and file (5381).
+class Xrt3DLabelImage : public Image {
+public:
+  explicit Xrt3DLabelImage(int text) : m_text(text) {}
+  void SetFile(const char* path) override;
+  int GetLayout() override;
+  void SetLayout(int layout) override;
+  bool HasImage() override { return false; }
+
+private:
+  int m_text;
+};
+
 // The colours of a text area (background 527, foreground 528), so that
-// every label object on the area sees the same ones.
+// every label object on the area sees the same ones; its picture is made
+// on first request.
 class Xrt3DLabelInterior : public Interior {
 public:
   explicit Xrt3DLabelInterior(int text) : m_text(text) {}
   void CopyFrom(const Interior& other) override;
   COLORREF GetBackgroundColor() const override;
   COLORREF GetForegroundColor() const override;
-  // Refused: the text area's picture is not offered.
-  Image& GetImage() override { return m_noImage.GetImage(); }
+  Image& GetImage() override;
   void SetBackgroundColor(COLORREF color) override;
   void SetForegroundColor(COLORREF color) override;
 
 private:
   int m_text;
-  DummyInterior m_noImage;
+  std::unique_ptr<Xrt3DLabelImage> m_image;
 };
 
 // The border of a text area (type 17925, width 1039).

@@ -24,6 +24,7 @@
 #include "app/projectcreation/OzImportSpec.h"
 #include "app/sheet/OzmiraSpreadSheet.h"
 #include "app/shell/mainframe/MainFrame.h"
+#include "app/shell/mainframe/ResultWindows.h"
 #include "app/templates/TemplateConfiguration.h"
 #include "dataset/components/DatasetComponents.h"
 #include "fileimport/ImportHelper.h"
@@ -75,17 +76,7 @@ PredictionsetListInterface* PredCmdActivePredictionList(CFrameWnd** frame = null
 // prediction-set lists of the old choice are closed (a list with edits asks
 // first, as on any close).
 void PredCmdCloseOldResultWindows() {
-  auto* main = dynamic_cast<CMDIFrameWnd*>(AfxGetMainWnd());
-  if (main == nullptr) return;
-  std::vector<CMDIChildWnd*> closing;
-  for (CMDIChildWnd* child : main->GetMDIChildren()) {
-    CWnd* pane = child->GetDlgItem(AFX_IDW_PANE_FIRST);
-    auto* list = dynamic_cast<OzmiraListView*>(pane);
-    if (dynamic_cast<OzmiraPlotView*>(pane) != nullptr ||
-        (list != nullptr && dynamic_cast<PredictionsetListInterface*>(list->GetListInterface()) != nullptr))
-      closing.push_back(child);
-  }
-  for (CMDIChildWnd* child : closing) child->SendMessage(WM_CLOSE);
+  if (auto* main = dynamic_cast<CMDIFrameWnd*>(AfxGetMainWnd())) CloseResultWindowsOf(*main, false);
 }
 
 // The import's failure as the user sees it.

@@ -11,6 +11,7 @@
 #include "app/project/OzmiraProject.h"
 #include "app/shell/mainframe/commands/PlotCommands.h"
 #include "app/tests/project/ProjectObjectSupport.h"
+#include "app/tests/projectdata/BatchPLSProject.h"
 #include "app/tests/projectdata/LinnerudProject.h"
 #include "app/tests/shell/MainFrameProjectFixture.h"
 #include "app/tests/plotviews/CommandRecorder.h"
@@ -193,24 +194,7 @@ TEST_F(PlotCommandsTest, UpdateRulesFollowTheActiveModel) {
 }
 
 // Three batches of a batch PLS model of two components.
-class BatchPlotCommandsTest : public linnerudtest::WrittenProjectTest {
-protected:
-  void SetUp() override {
-    ProjectFolderTest::SetUp();
-    ASSERT_NO_FATAL_FAILURE(OpenWritten("batches.otp", [&](NCProject& nc) {
-      model = projecttest::SaveBatchPLSWorkset(
-          nc, {{0, 1, 2, 3, 4, 5}, {0, 0.7f, 1.5f, 2.6f, 3.3f, 4.1f, 5.2f}, {0.2f, 1.1f, 2.2f, 3.6f, 4.4f}});
-      ASSERT_GT(model, 0);
-      auto* batch = dynamic_cast<NCBatchModel*>(nc.GetModel(model));
-      ASSERT_NE(batch, nullptr);
-      for (int a = 1; a <= 2; ++a) ASSERT_TRUE(batch->NextComponent(nullptr, true, true)) << a;
-      nc.ComponentsChanged(model);
-      batch->DecrementUseCount();
-      nc.SetActiveModel(model, false);
-    }));
-  }
-  int model = 0;
-};
+class BatchPlotCommandsTest : public linnerudtest::BatchPLSProjectTest {};
 
 TEST_F(BatchPlotCommandsTest, ControlChartsCarryTheFirstBatchAndBatchZeroForThePhase) {
   ASSERT_TRUE(project.GetActiveModel());

@@ -12,8 +12,11 @@
 #include "app/lists/ClassificationListInterface.h"
 #include "app/lists/OzmiraListView.h"
 #include "app/lists/PredictionsetListInterface.h"
+#include "app/core/CurrentObjects.h"
 #include "app/project/OzmiraProject.h"
+#include "app/core/CurrentDocument.h"
 #include "app/shell/PlainMainFrame.h"
+#include "app/shell/mainframe/commands/ModelCommands.h"
 #include "app/shell/mainframe/commands/PredictionSetCommands.h"
 #include "app/shell/mainframe/commands/ViewCommands.h"
 #include "app/tests/project/ProjectObjectSupport.h"
@@ -199,6 +202,25 @@ TEST_F(PredictionSetCommandsTest, TheDatasetAndStatisticsListsOpenUnderTheirCapt
   }
   EXPECT_TRUE(driver.MessageBoxes().empty()) << LastMessage();
   EXPECT_EQ(frame->GetWorkspaceMode(), 3);
+}
+
+TEST_F(PredictionSetCommandsTest, ARefitClosesThePredictionSetListsOfTheOldModelAndKeepsTheDatasetList) {
+  frame->SendMessage(WM_COMMAND, PredictionSetCommands::kListFirst, 0);
+  frame->SendMessage(WM_COMMAND, ViewCommands::kDataset, 0);
+  ASSERT_EQ(frame->GetMDIChildren().size(), 2u) << LastMessage();
+  // The model change reaches the frame's windows through the hook the
+  // program installs at start-up; the fixture's project hooks stay.
+  const CurrentObjectHooks before = InstallCurrentObjectHooks(CurrentObjectHooks());
+  CurrentObjectHooks hooks = before;
+  hooks.closeResultWindows = [](bool keepPlots) { CloseResultWindows(keepPlots); };
+  InstallCurrentObjectHooks(hooks);
+  frame->SendMessage(WM_COMMAND, ModelCommands::kScaleCenter, 0);
+  const std::vector<CMDIChildWnd*> left = frame->GetMDIChildren();
+  InstallCurrentObjectHooks(before);
+  ASSERT_EQ(left.size(), 1u) << LastMessage();
+  CString title;
+  left.front()->GetWindowText(title);
+  EXPECT_EQ(std::string(title.GetString()), "Dataset") << "a dataset list shows no model result";
 }
 
 }  // namespace

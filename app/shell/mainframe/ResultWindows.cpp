@@ -1,0 +1,21 @@
+#include "app/shell/mainframe/ResultWindows.h"
+
+#include <vector>
+
+#include "app/lists/OzmiraListView.h"
+#include "app/lists/PredictionsetListInterface.h"
+#include "app/plotviews/OzmiraPlotView.h"
+#include "platform/window/CFrameWnd.h"
+
+void CloseResultWindowsOf(CMDIFrameWnd& frame, bool keepPlots) {
+  // Collected first: a close takes the child out of the list being walked.
+  std::vector<CMDIChildWnd*> closing;
+  for (CMDIChildWnd* child : frame.GetMDIChildren()) {
+    CWnd* pane = child->GetDlgItem(AFX_IDW_PANE_FIRST);
+    auto* list = dynamic_cast<OzmiraListView*>(pane);
+    const bool predictionSetList =
+        list != nullptr && dynamic_cast<PredictionsetListInterface*>(list->GetListInterface()) != nullptr;
+    if (predictionSetList || (!keepPlots && dynamic_cast<OzmiraPlotView*>(pane) != nullptr)) closing.push_back(child);
+  }
+  for (CMDIChildWnd* child : closing) child->SendMessage(WM_CLOSE);
+}

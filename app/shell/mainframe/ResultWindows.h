@@ -1,0 +1,9 @@
+#pragma once
+// The windows of the main frame that show results of the active model:
+// prediction-set lists and 2D plots. They are closed when the model is
+// replaced, so that none goes on showing the old one.
+class CMDIFrameWnd;
+
+// Sends WM_CLOSE to every such child of frame (plots only unless keepPlots);
+// a list with edits asks first, as on any close.
+void CloseResultWindowsOf(CMDIFrameWnd& frame, bool keepPlots);
