@@ -65,6 +65,11 @@ std::unique_ptr<Peer> MakeWxPeer(CWnd& window, WidgetKind kind);
 wxWindow* MakeCdcPaintedWindow(wxWindow* parent, HWND handle, const wxRect& rect);
 wxRect ModelRectToWx(const CRect& r);
 UINT WxMouseKeyFlags(const wxMouseEvent& e);
+// Sends w's native mouse (buttons, moves, wheel, leaving) and key input to
+// the model of handle as the system's message loop hands it on (capture,
+// windows the mouse passes through, tool tips, PreTranslateMessage): for
+// widgets that lie over their model's own (a GL canvas) as for the peers'.
+void RouteInputToModel(wxWindow* w, HWND handle);
 
 // A borderless popup at the model's screen rectangle whose picture is the
 // model's drawing (tool tips, the toolkit's popup control).
