@@ -191,6 +191,7 @@ bool InstallBackend(std::string& error) {
   InstallHtmlBackend();
   InstallShellPeers();
   InstallDragImageView();
+  InstallPopupMenus();
   // A message posted by a worker thread wakes the idle loop that pumps it.
   Context::Get().SetWakeUpHook([] { wxWakeUpIdle(); });
   g_installed = true;
@@ -205,6 +206,7 @@ void UninstallBackend() {
   UninstallShellPeers();
   UninstallHtmlBackend();
   UninstallDragImageView();
+  UninstallPopupMenus();
   ctx.SetModalRunner(nullptr);
   ctx.SetPeerFactory(nullptr);
   ctx.SetClock(nullptr);

@@ -120,6 +120,8 @@ namespace {
 
 UINT MouseKeyFlags(const wxMouseEvent& e) { return WxMouseKeyFlags(e); }
 
+wxWeakRef<wxWindow> g_pressedWidget;
+
 // ---- peers ----
 
 // Every window without a native counterpart of its own.
@@ -596,9 +598,26 @@ void WxPeer::Apply(CWnd& window, Change change) {
       }
       break;
     case Change::Capture: {
+      // A window that takes the mouse while a button is down over one of
+      // its own widgets (a chart or canvas lying over it) takes it on that
+      // widget: the toolkit already holds the pointer there, and a grab
+      // moved to another widget in the middle of the press loses the moves.
       const bool captured = Context::Get().GetCapture() == m_handle;
-      if (captured && !m_widget->HasCapture()) m_widget->CaptureMouse();
-      if (!captured && m_widget->HasCapture()) m_widget->ReleaseMouse();
+      if (captured) {
+        wxWindow* on = m_widget;
+        for (wxWindow* w = g_pressedWidget; w != nullptr; w = w->GetParent())
+          if (w == m_widget.get()) {
+            on = g_pressedWidget;
+            break;
+          }
+        if (!on->HasCapture()) on->CaptureMouse();
+        m_capturedOn = on;
+      } else if (m_capturedOn != nullptr) {
+        if (m_capturedOn->HasCapture()) m_capturedOn->ReleaseMouse();
+        m_capturedOn = nullptr;
+      } else if (m_widget->HasCapture()) {
+        m_widget->ReleaseMouse();
+      }
       break;
     }
     case Change::Invalidate:
@@ -634,6 +653,7 @@ void WxPeer::RouteInput(wxWindow* w) {
 }
 
 void RouteInputToModel(wxWindow* w, HWND handle) {
+
   auto keyState = [](const wxMouseState& e) {
     ui::SetKeyDown(VK_CONTROL, e.ControlDown());
     ui::SetKeyDown(VK_SHIFT, e.ShiftDown());
@@ -642,16 +662,19 @@ void RouteInputToModel(wxWindow* w, HWND handle) {
   };
   // The window under the mouse gets the message, or the window it lets the
   // mouse pass to, or the one holding the capture, as the system routes it.
-  auto mouse = [handle, keyState](UINT message) {
-    return [handle, keyState, message](wxMouseEvent& e) {
+  auto mouse = [w, handle, keyState](UINT message) {
+    return [w, handle, keyState, message](wxMouseEvent& e) {
       CWnd* model = CWnd::FromHandle(handle);
       if (model == nullptr) {
         e.Skip();
         return;
       }
       keyState(e);
+      // The widget a button went down on, until the last one comes up.
+      if (e.ButtonDown() || e.ButtonDClick()) g_pressedWidget = w;
       const wxPoint p = e.GetPosition();
       ui::DeliverMouseInput(*model, message, MouseKeyFlags(e), CPoint(p.x, p.y));
+      if (e.ButtonUp() && !e.LeftIsDown() && !e.RightIsDown() && !e.MiddleIsDown()) g_pressedWidget = nullptr;
     };
   };
   w->Bind(wxEVT_LEFT_DOWN, mouse(WM_LBUTTONDOWN));

@@ -56,6 +56,8 @@ protected:
   // Set while the peer changes its widget, so the widget's own events do
   // not come back to the model.
   bool m_applying = false;
+  // The widget that holds the mouse for the model's capture.
+  wxWeakRef<wxWindow> m_capturedOn;
 };
 
 std::unique_ptr<Peer> MakeWxPeer(CWnd& window, WidgetKind kind);
@@ -115,6 +117,10 @@ wxPGProperty* ToolkitGridPropertyOf(const CWnd& grid, const CXTPPropertyGridItem
 wxCollapsiblePane* ToolkitTaskPaneOf(const CWnd& panel, const CXTPTaskPanelGroup* group);
 wxHyperlinkCtrl* ToolkitTaskLinkOf(const CWnd& panel, const CXTPTaskPanelGroupItem* item);
 std::vector<unsigned char> ToolkitSyntaxStylesOf(const CWnd& edit);
+
+// Popup menus (CMenu::TrackPopupMenu) as native menus.
+void InstallPopupMenus();
+void UninstallPopupMenus();
 
 // The drag image of image lists as a shaped popup above every window.
 void InstallDragImageView();
