@@ -27,7 +27,8 @@ private:
 };
 
 // A GL canvas over the whole client area of the model's widget; its paint
-// event is the model's WM_PAINT, where the view renders.
+// event is the model's WM_PAINT, where the view renders, and its mouse and
+// key input the model's.
 class WxGLNativeWindow : public OvGLNativeWindow {
 public:
   WxGLNativeWindow(wxWindow* host, HWND handle) {
@@ -47,6 +48,8 @@ public:
       e.Skip();
       canvas->SetSize(e.GetSize());
     });
+    // The canvas covers the widget: its input is the model's.
+    RouteInputToModel(canvas, handle);
     canvas->Bind(wxEVT_PAINT, [canvas, handle](wxPaintEvent&) {
       wxPaintDC dc(canvas);
       if (CWnd* model = CWnd::FromHandle(handle)) model->SendMessage(WM_PAINT);

@@ -11,6 +11,8 @@
 #include "platform/window/CListCtrl.h"
 #include "platform/window/ControlBars.h"
 #include "platform/window/GdiObjects.h"
+#include "platform/window/InputDelivery.h"
+#include "platform/window/Monitor.h"
 #include "platform/window/PreTranslate.h"
 #include "platform/window/SystemServices.h"
 #include "platform/window/UiContext.h"
@@ -116,12 +118,15 @@ UINT WxMouseKeyFlags(const wxMouseEvent& e) {
   if (e.RightIsDown()) flags |= MK_RBUTTON;
   if (e.ShiftDown()) flags |= MK_SHIFT;
   if (e.ControlDown()) flags |= MK_CONTROL;
+  if (e.MiddleIsDown()) flags |= MK_MBUTTON;
   return flags;
 }
 
 namespace {
 
 UINT MouseKeyFlags(const wxMouseEvent& e) { return WxMouseKeyFlags(e); }
+
+wxWeakRef<wxWindow> g_pressedWidget;
 
 // ---- peers ----
 
@@ -668,9 +673,26 @@ void WxPeer::Apply(CWnd& window, Change change) {
       }
       break;
     case Change::Capture: {
+      // A window that takes the mouse while a button is down over one of
+      // its own widgets (a chart or canvas lying over it) takes it on that
+      // widget: the toolkit already holds the pointer there, and a grab
+      // moved to another widget in the middle of the press loses the moves.
       const bool captured = Context::Get().GetCapture() == m_handle;
-      if (captured && !m_widget->HasCapture()) m_widget->CaptureMouse();
-      if (!captured && m_widget->HasCapture()) m_widget->ReleaseMouse();
+      if (captured) {
+        wxWindow* on = m_widget;
+        for (wxWindow* w = g_pressedWidget; w != nullptr; w = w->GetParent())
+          if (w == m_widget.get()) {
+            on = g_pressedWidget;
+            break;
+          }
+        if (!on->HasCapture()) on->CaptureMouse();
+        m_capturedOn = on;
+      } else if (m_capturedOn != nullptr) {
+        if (m_capturedOn->HasCapture()) m_capturedOn->ReleaseMouse();
+        m_capturedOn = nullptr;
+      } else if (m_widget->HasCapture()) {
+        m_widget->ReleaseMouse();
+      }
       break;
     }
     case Change::Invalidate:
@@ -697,22 +719,37 @@ void WxPeer::DestroyWidget() {
 
 void WxPeer::RouteInput(wxWindow* w) {
   const HWND handle = m_handle;
-  auto mouse = [handle](UINT message) {
-    return [handle, message](wxMouseEvent& e) {
+  RouteInputToModel(w, handle);
+  w->Bind(wxEVT_SET_FOCUS, [this, handle](wxFocusEvent& e) {
+    e.Skip();
+    CWnd* model = CWnd::FromHandle(handle);
+    if (model != nullptr && !m_applying && Context::Get().GetFocus() != handle) model->SetFocus();
+  });
+}
+
+void RouteInputToModel(wxWindow* w, HWND handle) {
+
+  auto keyState = [](const wxMouseState& e) {
+    ui::SetKeyDown(VK_CONTROL, e.ControlDown());
+    ui::SetKeyDown(VK_SHIFT, e.ShiftDown());
+    ui::SetKeyDown(VK_LBUTTON, e.LeftIsDown());
+    ui::SetKeyDown(VK_RBUTTON, e.RightIsDown());
+  };
+  // The window under the mouse gets the message, or the window it lets the
+  // mouse pass to, or the one holding the capture, as the system routes it.
+  auto mouse = [w, handle, keyState](UINT message) {
+    return [w, handle, keyState, message](wxMouseEvent& e) {
       CWnd* model = CWnd::FromHandle(handle);
       if (model == nullptr) {
         e.Skip();
         return;
       }
+      keyState(e);
+      // The widget a button went down on, until the last one comes up.
+      if (e.ButtonDown() || e.ButtonDClick()) g_pressedWidget = w;
       const wxPoint p = e.GetPosition();
-      ui::SetKeyDown(VK_CONTROL, e.ControlDown());
-      ui::SetKeyDown(VK_SHIFT, e.ShiftDown());
-      ui::SetKeyDown(VK_LBUTTON, e.LeftIsDown());
-      ui::SetKeyDown(VK_RBUTTON, e.RightIsDown());
-      CPoint screen(p.x, p.y);
-      model->ClientToScreen(&screen);
-      ui::SetCursorPosition(screen);
-      model->SendMessage(message, MouseKeyFlags(e), MAKELPARAM(static_cast<WORD>(p.x), static_cast<WORD>(p.y)));
+      ui::DeliverMouseInput(*model, message, MouseKeyFlags(e), CPoint(p.x, p.y));
+      if (e.ButtonUp() && !e.LeftIsDown() && !e.RightIsDown() && !e.MiddleIsDown()) g_pressedWidget = nullptr;
     };
   };
   w->Bind(wxEVT_LEFT_DOWN, mouse(WM_LBUTTONDOWN));
@@ -720,7 +757,32 @@ void WxPeer::RouteInput(wxWindow* w) {
   w->Bind(wxEVT_LEFT_DCLICK, mouse(WM_LBUTTONDBLCLK));
   w->Bind(wxEVT_RIGHT_DOWN, mouse(WM_RBUTTONDOWN));
   w->Bind(wxEVT_RIGHT_UP, mouse(WM_RBUTTONUP));
+  w->Bind(wxEVT_RIGHT_DCLICK, mouse(WM_RBUTTONDBLCLK));
+  w->Bind(wxEVT_MIDDLE_DOWN, mouse(WM_MBUTTONDOWN));
+  w->Bind(wxEVT_MIDDLE_UP, mouse(WM_MBUTTONUP));
+  w->Bind(wxEVT_MIDDLE_DCLICK, mouse(WM_MBUTTONDBLCLK));
   w->Bind(wxEVT_MOTION, mouse(WM_MOUSEMOVE));
+  w->Bind(wxEVT_MOUSEWHEEL, [handle, keyState](wxMouseEvent& e) {
+    CWnd* model = CWnd::FromHandle(handle);
+    const int rotation = e.GetWheelRotation();
+    if (model == nullptr || e.GetWheelAxis() != wxMOUSE_WHEEL_VERTICAL || rotation == 0) {
+      e.Skip();
+      return;
+    }
+    keyState(e);
+    // One notch is 120, forward (away from the user) positive, both here
+    // and in the model's message.
+    const WPARAM wParam = MAKEWPARAM(static_cast<WORD>(MouseKeyFlags(e)), static_cast<WORD>(static_cast<short>(rotation)));
+    const wxPoint p = e.GetPosition();
+    ui::DeliverMouseInput(*model, WM_MOUSEWHEEL, wParam, CPoint(p.x, p.y));
+  });
+  // Leaving the widget (not for a child of its own) ends the mouse tracking
+  // the model asked for.
+  w->Bind(wxEVT_LEAVE_WINDOW, [w](wxMouseEvent& e) {
+    e.Skip();
+    if (w->GetScreenRect().Contains(wxGetMousePosition())) return;
+    ui::TrackMouseMoved(nullptr, CPoint());
+  });
   w->Bind(wxEVT_MOUSE_CAPTURE_LOST, [handle](wxMouseCaptureLostEvent&) {
     if (Context::Get().GetCapture() == handle) CWnd::ReleaseCapture();
   });
@@ -731,7 +793,7 @@ void WxPeer::RouteInput(wxWindow* w) {
     ui::SetKeyDown(VK_SHIFT, e.ShiftDown());
     CWnd* model = CWnd::FromHandle(handle);
     const UINT vk = WxKeyToVirtualKey(e.GetKeyCode());
-    if (model != nullptr && vk != 0) model->SendMessage(WM_KEYDOWN, vk, 1);
+    if (model != nullptr && vk != 0) ui::DeliverKeyInput(*model, WM_KEYDOWN, vk, 1);
   });
   w->Bind(wxEVT_KEY_UP, [handle](wxKeyEvent& e) {
     e.Skip();
@@ -739,7 +801,7 @@ void WxPeer::RouteInput(wxWindow* w) {
     ui::SetKeyDown(VK_SHIFT, e.ShiftDown());
     CWnd* model = CWnd::FromHandle(handle);
     const UINT vk = WxKeyToVirtualKey(e.GetKeyCode());
-    if (model != nullptr && vk != 0) model->SendMessage(WM_KEYUP, vk, 1);
+    if (model != nullptr && vk != 0) ui::DeliverKeyInput(*model, WM_KEYUP, vk, 1);
   });
   w->Bind(wxEVT_CHAR, [handle](wxKeyEvent& e) {
     CWnd* model = CWnd::FromHandle(handle);
@@ -748,12 +810,7 @@ void WxPeer::RouteInput(wxWindow* w) {
       e.Skip();
       return;
     }
-    model->SendMessage(WM_CHAR, static_cast<WPARAM>(ch), 1);
-  });
-  w->Bind(wxEVT_SET_FOCUS, [this, handle](wxFocusEvent& e) {
-    e.Skip();
-    CWnd* model = CWnd::FromHandle(handle);
-    if (model != nullptr && !m_applying && Context::Get().GetFocus() != handle) model->SetFocus();
+    ui::DeliverKeyInput(*model, WM_CHAR, static_cast<WPARAM>(ch), 1);
   });
 }
 

@@ -56,6 +56,8 @@ protected:
   // Set while the peer changes its widget, so the widget's own events do
   // not come back to the model.
   bool m_applying = false;
+  // The widget that holds the mouse for the model's capture.
+  wxWeakRef<wxWindow> m_capturedOn;
 };
 
 std::unique_ptr<Peer> MakeWxPeer(CWnd& window, WidgetKind kind);
@@ -65,6 +67,11 @@ std::unique_ptr<Peer> MakeWxPeer(CWnd& window, WidgetKind kind);
 wxWindow* MakeCdcPaintedWindow(wxWindow* parent, HWND handle, const wxRect& rect);
 wxRect ModelRectToWx(const CRect& r);
 UINT WxMouseKeyFlags(const wxMouseEvent& e);
+// Sends w's native mouse (buttons, moves, wheel, leaving) and key input to
+// the model of handle as the system's message loop hands it on (capture,
+// windows the mouse passes through, tool tips, PreTranslateMessage): for
+// widgets that lie over their model's own (a GL canvas) as for the peers'.
+void RouteInputToModel(wxWindow* w, HWND handle);
 
 // A borderless popup at the model's screen rectangle whose picture is the
 // model's drawing (tool tips, the toolkit's popup control).
@@ -110,6 +117,10 @@ wxPGProperty* ToolkitGridPropertyOf(const CWnd& grid, const CXTPPropertyGridItem
 wxCollapsiblePane* ToolkitTaskPaneOf(const CWnd& panel, const CXTPTaskPanelGroup* group);
 wxHyperlinkCtrl* ToolkitTaskLinkOf(const CWnd& panel, const CXTPTaskPanelGroupItem* item);
 std::vector<unsigned char> ToolkitSyntaxStylesOf(const CWnd& edit);
+
+// Popup menus (CMenu::TrackPopupMenu) as native menus.
+void InstallPopupMenus();
+void UninstallPopupMenus();
 
 // The drag image of image lists as a shaped popup above every window.
 void InstallDragImageView();

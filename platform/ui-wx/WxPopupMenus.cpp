@@ -68,13 +68,19 @@ int ShowPopupMenu(CMenu* menu, UINT flags, int x, int y, CWnd* owner) {
   wxPoint at = wxDefaultPosition;
   if (x != 0 || y != 0) at = host->ScreenToClient(wxPoint(x, y));
   else if (place) at = host->ScreenToClient(*place);
+  // A window that holds the mouse (the plot a right click went to) would
+  // keep the menu from getting it.
+  if (CWnd::GetCapture() != nullptr) CWnd::ReleaseCapture();
+  const HWND ownerHandle = owner != nullptr ? owner->GetSafeHwnd() : nullptr;
   const int chosen = host->GetPopupMenuSelectionFromUser(native, at);
   const int index = chosen - wxID_HIGHEST - 1;
   if (chosen == wxID_NONE || index < 0 || index >= static_cast<int>(commands.size())) return 0;
   const UINT id = commands[static_cast<std::size_t>(index)];
   if (id == 0) return 0;
   if (flags & TPM_RETURNCMD) return static_cast<int>(id);
-  if (owner != nullptr) owner->PostMessage(WM_COMMAND, MAKEWPARAM(static_cast<WORD>(id), 0), 0);
+  // The owner may have gone while the menu was open.
+  if (CWnd* target = CWnd::FromHandle(ownerHandle))
+    target->PostMessage(WM_COMMAND, MAKEWPARAM(static_cast<WORD>(id), 0), 0);
   return TRUE;
 }
 

@@ -10,6 +10,7 @@
 #include "platform/window/Clipboard.h"
 #include "platform/window/CmdUIUpdate.h"
 #include "platform/window/GdiObjects.h"
+#include "platform/window/InputDelivery.h"
 #include "platform/window/Monitor.h"
 #include "platform/window/UiContext.h"
 
@@ -261,6 +262,25 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_SETTEXT:
       SetWindowText(reinterpret_cast<LPCTSTR>(lParam));
       return TRUE;
+    case WM_NCHITTEST:
+      return HTCLIENT;
+    case WM_RBUTTONUP: {
+      // A right click nobody took asks for the window's context menu, at
+      // the screen point of the release.
+      CPoint at(static_cast<short>(LOWORD(static_cast<DWORD_PTR>(lParam))),
+                static_cast<short>(HIWORD(static_cast<DWORD_PTR>(lParam))));
+      ClientToScreen(&at);
+      SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(m_hWnd),
+                  MAKELPARAM(static_cast<WORD>(at.x), static_cast<WORD>(at.y)));
+      return 0;
+    }
+    case WM_CONTEXTMENU:
+    case WM_MOUSEWHEEL:
+      // A child without a menu or a use for the wheel leaves them to its
+      // parent (both carry screen points).
+      if ((m_style & WS_CHILD) != 0)
+        if (CWnd* parent = GetParent()) return parent->SendMessage(message, wParam, lParam);
+      return 0;
     case WM_NCDESTROY:
       if (m_hWnd != nullptr) {
         DestroyModel();

@@ -43,6 +43,7 @@
 #include "platform/classlib/CMenu.h"
 #include "platform/win/Resources.h"
 #include "platform/window/ControlBars.h"
+#include "plot/factory/PlotFactory.h"
 #include "platform/window/CDocument.h"
 #include "platform/window/CWinApp.h"
 #include "utilities/system/OvSystemInfo.h"
@@ -261,6 +262,16 @@ BOOL CMainFrame::CreateParts() {
   bars->GetShortcutManager()->SetAccelerators(kAcceleratorTable);
   bars->GetCommandBarsOptions()->ShowKeyboardCues(xtpKeyboardCuesShowAlways);
   EnableDocking(CBRS_ALIGN_ANY);
+
+  // The plot tools, without a tool bar of their own; a plot opens with the
+  // user's marking tool active, so that the mouse marks from the start.
+  if (PlotFactory* factory = GetPlotFactory()) {
+    factory->InitializeTools(nullptr, nullptr);
+    CString tool;
+    UserSettings::Instance().GetDefaultTool(tool);
+    factory->SetDefaultToolName(tool);
+    factory->ActivateTool(tool);
+  }
 
   if (!CreateRibbon()) return FALSE;
   ribbonlayout::CreateContextMenus(*bars);

@@ -2,6 +2,7 @@
 
 #include "platform/charts/ch2d/Chart2DControl.h"
 #include "platform/window/CDC.h"
+#include "platform/window/InputDelivery.h"
 
 namespace ovch {
 
@@ -18,6 +19,9 @@ void ChartWindow2D::Detach() {
 }
 
 LRESULT ChartWindow2D::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  // The 2D chart binds no mouse action: the mouse passes through it to the
+  // plot window under it, whose tools act on the chart.
+  if (message == WM_NCHITTEST) return HTTRANSPARENT;
   if (message == WM_SIZE && m_chart) m_chart->SetSize(LOWORD(static_cast<DWORD_PTR>(lParam)), HIWORD(static_cast<DWORD_PTR>(lParam)));
   return CWnd::WindowProc(message, wParam, lParam);
 }

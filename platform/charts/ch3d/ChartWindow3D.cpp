@@ -2,6 +2,7 @@
 
 #include "platform/charts/ch3d/Chart3DControl.h"
 #include "platform/window/CDC.h"
+#include "platform/window/InputDelivery.h"
 
 namespace ovch {
 
@@ -17,6 +18,9 @@ void ChartWindow3D::Detach() {
 }
 
 LRESULT ChartWindow3D::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  // Without bound actions the mouse passes through to the plot window under
+  // the chart, whose tools act on it.
+  if (message == WM_NCHITTEST && (m_chart == nullptr || m_chart->Actions().empty())) return HTTRANSPARENT;
   if (m_chart && (message == WM_LBUTTONDOWN || message == WM_MOUSEMOVE || message == WM_LBUTTONUP)) {
     const auto l = static_cast<DWORD_PTR>(lParam);
     const int x = static_cast<short>(LOWORD(l)), y = static_cast<short>(HIWORD(l));

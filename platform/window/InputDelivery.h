@@ -1,0 +1,48 @@
+#pragma once
+// Native input handed on to window models as the system's message loop
+// does: a mouse message goes to the window holding the capture, else to the
+// window under the mouse that does not let it pass through; the thread's
+// tool tip and the PreTranslateMessage of the target and its parents see
+// every mouse and key message first and may take it. The on-screen backend
+// sends what its widgets receive through here, so that a child drawn over
+// its parent (a chart over its plot view, a GL canvas over its view) leaves
+// the mouse to the window whose tools act on it.
+#include "platform/window/WinDefs.h"
+
+class CWnd;
+
+// The messages and answers of the routing that the window layer's common
+// definitions leave out: WM_NCHITTEST asks a window what lies under a
+// screen point (HTCLIENT its client area; HTTRANSPARENT: the mouse passes
+// to the window below, its parent), and the button messages the backend
+// adds to those of the common definitions.
+constexpr UINT WM_NCHITTEST = 0x0084;
+constexpr UINT WM_RBUTTONDBLCLK = 0x0206;
+constexpr UINT WM_MBUTTONDBLCLK = 0x0209;
+constexpr UINT MK_MBUTTON = 0x0010;
+constexpr LRESULT HTCLIENT = 1;
+constexpr LRESULT HTTRANSPARENT = -1;
+
+namespace ui {
+
+// The window a mouse message at screenPoint that arrived at window goes to:
+// the capture's window; else window or, while it lets the mouse pass
+// (WM_NCHITTEST answers HTTRANSPARENT), the nearest parent that does not.
+CWnd* MouseTarget(CWnd& window, CPoint screenPoint);
+
+// The thread's tool tip, then PreTranslateMessage of msg's window and of
+// its parents up to its top-level window; true when one of them took it.
+bool PreTranslateInput(MSG& msg);
+
+// A mouse message that arrived at window with clientPoint in window's
+// client coordinates (wParam: the MK_ keys, for WM_MOUSEWHEEL the delta in
+// its high word too) goes to MouseTarget, in that window's client
+// coordinates (screen coordinates for the wheel), after PreTranslateInput.
+// The window that got it; null when it was taken or no window is left.
+CWnd* DeliverMouseInput(CWnd& window, UINT message, WPARAM wParam, CPoint clientPoint);
+
+// A key or character message for window after PreTranslateInput; false
+// when it was taken or the window is gone.
+bool DeliverKeyInput(CWnd& window, UINT message, WPARAM wParam, LPARAM lParam);
+
+}  // namespace ui

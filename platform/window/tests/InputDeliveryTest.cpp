@@ -1,0 +1,148 @@
+// Native input handed on as the message loop does: a child that lets the
+// mouse pass leaves it to its parent, the capture wins over the window
+// under the mouse, PreTranslateMessage of a parent may take a message, and
+// a right click or a wheel turn nobody takes becomes the context menu or
+// the wheel of the parent.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/window/CWnd.h"
+#include "platform/window/InputDelivery.h"
+#include "platform/window/SystemServices.h"
+
+namespace {
+
+struct Got {
+  UINT message;
+  WPARAM wParam;
+  CPoint point;
+};
+
+// Logs what reaches its procedure; passes the mouse through when asked to,
+// takes the messages it is told to take before they are sent.
+class InputWnd : public CWnd {
+public:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == WM_NCHITTEST && passThrough) return HTTRANSPARENT;
+    if (message != WM_NCHITTEST && message != WM_PAINT && message != WM_ERASEBKGND)
+      got.push_back({message, wParam,
+                     CPoint(static_cast<short>(LOWORD(static_cast<DWORD_PTR>(lParam))),
+                            static_cast<short>(HIWORD(static_cast<DWORD_PTR>(lParam))))});
+    return CWnd::WindowProc(message, wParam, lParam);
+  }
+  BOOL PreTranslateMessage(void* raw) override {
+    const auto* msg = static_cast<const MSG*>(raw);
+    seenFirst.push_back(msg->message);
+    return msg->message == takes ? TRUE : FALSE;
+  }
+  bool Received(UINT message) const {
+    for (const Got& g : got)
+      if (g.message == message) return true;
+    return false;
+  }
+  const Got* Last(UINT message) const {
+    for (auto it = got.rbegin(); it != got.rend(); ++it)
+      if (it->message == message) return &*it;
+    return nullptr;
+  }
+  bool passThrough = false;
+  UINT takes = 0;
+  std::vector<Got> got;
+  std::vector<UINT> seenFirst;
+};
+
+class InputDeliveryTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    ASSERT_TRUE(frame.Create(nullptr, "frame", WS_VISIBLE, CRect(100, 50, 400, 350), nullptr, 0));
+    ASSERT_TRUE(view.Create(nullptr, "view", WS_CHILD | WS_VISIBLE, CRect(0, 0, 300, 300), &frame, 1));
+    // A chart drawn over most of the view, 20 pixels in.
+    ASSERT_TRUE(chart.Create(nullptr, "chart", WS_CHILD | WS_VISIBLE, CRect(20, 20, 280, 280), &view, 2));
+    chart.passThrough = true;
+  }
+  void TearDown() override {
+    if (CWnd::GetCapture() != nullptr) CWnd::ReleaseCapture();
+    frame.DestroyWindow();
+  }
+  InputWnd frame, view, chart;
+};
+
+TEST_F(InputDeliveryTest, AChildThatLetsTheMousePassLeavesItToItsParentInTheParentsCoordinates) {
+  struct Case {
+    UINT message;
+    WPARAM keys;
+  } cases[] = {{WM_LBUTTONDOWN, MK_LBUTTON}, {WM_MOUSEMOVE, MK_LBUTTON | MK_SHIFT}, {WM_LBUTTONUP, 0},
+               {WM_LBUTTONDBLCLK, MK_LBUTTON}, {WM_RBUTTONDOWN, MK_RBUTTON}, {WM_MBUTTONDOWN, MK_MBUTTON}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    EXPECT_EQ(&view, ui::DeliverMouseInput(chart, c.message, c.keys, CPoint(5, 7)));
+    const Got* got = view.Last(c.message);
+    ASSERT_NE(nullptr, got);
+    EXPECT_EQ(c.keys, got->wParam);
+    EXPECT_EQ(CPoint(25, 27), got->point);
+    EXPECT_FALSE(chart.Received(c.message));
+    // The pointer is where the hand is, in screen pixels.
+    POINT cursor;
+    ::GetCursorPos(&cursor);
+    EXPECT_EQ(CPoint(125, 77), CPoint(cursor));
+  }
+}
+
+TEST_F(InputDeliveryTest, AChildThatTakesTheMouseKeepsIt) {
+  chart.passThrough = false;
+  EXPECT_EQ(&chart, ui::DeliverMouseInput(chart, WM_LBUTTONDOWN, MK_LBUTTON, CPoint(5, 7)));
+  ASSERT_TRUE(chart.Received(WM_LBUTTONDOWN));
+  EXPECT_EQ(CPoint(5, 7), chart.Last(WM_LBUTTONDOWN)->point);
+  EXPECT_FALSE(view.Received(WM_LBUTTONDOWN));
+}
+
+TEST_F(InputDeliveryTest, TheWindowHoldingTheCaptureGetsTheMouseWhereverItArrives) {
+  chart.passThrough = false;
+  chart.SetCapture();
+  // Dragged out over the frame's corner: the chart still follows it.
+  EXPECT_EQ(&chart, ui::DeliverMouseInput(frame, WM_MOUSEMOVE, MK_LBUTTON, CPoint(2, 3)));
+  ASSERT_TRUE(chart.Received(WM_MOUSEMOVE));
+  EXPECT_EQ(CPoint(-18, -17), chart.Last(WM_MOUSEMOVE)->point);
+  EXPECT_FALSE(frame.Received(WM_MOUSEMOVE));
+}
+
+TEST_F(InputDeliveryTest, TheWheelCarriesScreenPointsAndAChildWithoutUseForItPassesItUp) {
+  chart.passThrough = false;
+  const WPARAM notch = MAKEWPARAM(0, static_cast<WORD>(static_cast<short>(-120)));
+  EXPECT_EQ(&chart, ui::DeliverMouseInput(chart, WM_MOUSEWHEEL, notch, CPoint(5, 7)));
+  for (const InputWnd* w : {&chart, &view, &frame}) {
+    const Got* got = w->Last(WM_MOUSEWHEEL);
+    ASSERT_NE(nullptr, got) << w->GetDlgCtrlID();
+    EXPECT_EQ(-120, static_cast<short>(HIWORD(got->wParam)));
+    EXPECT_EQ(CPoint(125, 77), got->point);
+  }
+}
+
+TEST_F(InputDeliveryTest, AnUntakenRightClickAsksForTheContextMenuOfTheParentAtTheScreenPoint) {
+  ui::DeliverMouseInput(chart, WM_RBUTTONDOWN, MK_RBUTTON, CPoint(5, 7));
+  ui::DeliverMouseInput(chart, WM_RBUTTONUP, 0, CPoint(5, 7));
+  const Got* menu = view.Last(WM_CONTEXTMENU);
+  ASSERT_NE(nullptr, menu);
+  EXPECT_EQ(reinterpret_cast<WPARAM>(view.GetSafeHwnd()), menu->wParam);
+  EXPECT_EQ(CPoint(125, 77), menu->point);
+  // The view has no menu of its own either: its frame is asked next.
+  EXPECT_TRUE(frame.Received(WM_CONTEXTMENU));
+}
+
+TEST_F(InputDeliveryTest, PreTranslateMessageOfAParentSeesTheMessageFirstAndMayTakeIt) {
+  frame.takes = WM_RBUTTONUP;
+  EXPECT_EQ(nullptr, ui::DeliverMouseInput(chart, WM_RBUTTONUP, 0, CPoint(5, 7)));
+  EXPECT_FALSE(view.Received(WM_RBUTTONUP));
+  EXPECT_EQ(std::vector<UINT>{WM_RBUTTONUP}, view.seenFirst);
+  EXPECT_EQ(std::vector<UINT>{WM_RBUTTONUP}, frame.seenFirst);
+
+  // Keys go the same way, to the window they are for.
+  view.takes = WM_KEYDOWN;
+  EXPECT_FALSE(ui::DeliverKeyInput(view, WM_KEYDOWN, VK_ESCAPE, 1));
+  EXPECT_FALSE(view.Received(WM_KEYDOWN));
+  EXPECT_TRUE(ui::DeliverKeyInput(view, WM_KEYUP, VK_ESCAPE, 1));
+  EXPECT_TRUE(view.Received(WM_KEYUP));
+}
+
+}  // namespace
