@@ -490,7 +490,7 @@ TEST_F(OzmiraScreenWorkspaceTest, TheScoresPlotAnswersTheMouse) {
       OZ_OZMIRA_PROGRAM,
       {"/i", repository + "/examples/iris.csv", "/o", path, "/a", repository + "/examples/iris_overview.oztemplate",
        "/Y", "/hide"},
-      {folder + "/make/config", folder + "/make/data", folder + "/make/tmp", folder + "/make", ""});
+      {folder + "/make/config", folder + "/make/data", folder + "/make/tmp", folder + "/make", "", "", {}});
   ASSERT_EQ(0, made.status) << made.err;
   // The model's scores of its first two components, read from the project.
   std::vector<double> t1, t2;
