@@ -422,8 +422,9 @@ TEST_F(OzmiraDesktopTour, TheRibbonStaysAsPlotAndListWindowsOpenAndClose) {
     ink = screen.InkRuns(bandTop, bandBottom, 30);
     return !ink.empty() && ink.back().second < screen.width - 6;
   })) << (ink.empty() ? -1 : ink.back().second);
-  if (!ink.empty())
+  if (!ink.empty()) {
     EXPECT_LT(ink.back().second - ink.front().first, wide.groups.back().second - wide.groups.front().first);
+  }
 
   ASSERT_NO_FATAL_FAILURE(Key(window, "alt+F4"));
   EXPECT_EQ(0, Wait(program));

@@ -23,9 +23,12 @@ struct Box {
 class WindowShot {
 public:
   // window: an X window id or "root". The picture stays at path when keep
-  // is set (a test's artefact), else it is removed once read.
-  bool Take(const std::string& window, const std::string& path, bool keep = false) {
-    if (std::system(("import -window " + window + " '" + path + "' 2>/dev/null").c_str()) != 0) return false;
+  // is set (a test's artefact), else it is removed once read; crop: import's
+  // arguments that cut a part out of the picture.
+  bool Take(const std::string& window, const std::string& path, bool keep = false,
+            const std::string& crop = std::string()) {
+    if (std::system(("import -window " + window + " " + crop + " '" + path + "' 2>/dev/null").c_str()) != 0)
+      return false;
     cairo_surface_t* picture = cairo_image_surface_create_from_png(path.c_str());
     const bool ok = cairo_surface_status(picture) == CAIRO_STATUS_SUCCESS;
     if (ok) {

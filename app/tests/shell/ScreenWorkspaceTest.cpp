@@ -11,7 +11,6 @@
 // measured on its extreme symbols. Without a display, xdotool, import or
 // the closing script's interpreter the test skips; CI runs it under
 // xvfb-run.
-#include <cairo.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -34,6 +33,7 @@
 #include "app/project/OzmiraProject.h"
 #include "app/tests/project/ProjectObjectSupport.h"
 #include "app/tests/core/ProgramRunner.h"
+#include "app/tests/shell/ScreenShot.h"
 #include "app/tests/shell/ScreenTestSupport.h"
 #include "model/projection/ProjectionModel.h"
 #include "platform/toolkit/docking/DockingPaneManager.h"
@@ -43,59 +43,7 @@ namespace {
 
 using screentest::HasProgram;
 
-// A screenshot of one window, its pixels as 0xRRGGBB.
-class ScreenGrab {
-public:
-  // crop: import's arguments that cut a part out of the picture.
-  bool Take(const std::string& window, const std::string& path, const std::string& crop = std::string()) {
-    if (std::system(("import -window " + window + " " + crop + " '" + path + "' 2>/dev/null").c_str()) != 0)
-      return false;
-    cairo_surface_t* picture = cairo_image_surface_create_from_png(path.c_str());
-    const bool ok = cairo_surface_status(picture) == CAIRO_STATUS_SUCCESS;
-    if (ok) {
-      width = cairo_image_surface_get_width(picture);
-      height = cairo_image_surface_get_height(picture);
-      const int stride = cairo_image_surface_get_stride(picture);
-      const unsigned char* data = cairo_image_surface_get_data(picture);
-      pixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
-      for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-          pixels[static_cast<std::size_t>(y * width + x)] =
-              reinterpret_cast<const std::uint32_t*>(data + y * stride)[x] & 0xFFFFFF;
-    }
-    cairo_surface_destroy(picture);
-    std::filesystem::remove(path);
-    return ok;
-  }
-  std::uint32_t At(int x, int y) const {
-    return x >= 0 && y >= 0 && x < width && y < height ? pixels[static_cast<std::size_t>(y * width + x)] : 0xFFFFFF;
-  }
-  static int Sum(std::uint32_t p) { return static_cast<int>(((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF)); }
-  // Runs of columns with caption ink (dark pixels) in the band [top,
-  // bottom); a gap of at least minGap columns without ink ends a run.
-  std::vector<std::pair<int, int>> InkRuns(int top, int bottom, int minGap, int left = 0, int right = -1) const {
-    if (right < 0) right = width;
-    std::vector<std::pair<int, int>> runs;
-    int gap = minGap;
-    for (int x = left; x < right; ++x) {
-      bool ink = false;
-      for (int y = top; y < bottom && !ink; ++y) ink = Sum(At(x, y)) < 300;
-      if (!ink) {
-        ++gap;
-        continue;
-      }
-      if (gap >= minGap || runs.empty())
-        runs.emplace_back(x, x);
-      else
-        runs.back().second = x;
-      gap = 0;
-    }
-    return runs;
-  }
-
-  int width = 0, height = 0;
-  std::vector<std::uint32_t> pixels;
-};
+using screentest::WindowShot;
 
 
 // A plot's symbols in a screenshot: the centres of the 8-connected blobs of
@@ -105,7 +53,7 @@ struct Blob {
   int count = 0, left = 0, top = 0, right = 0, bottom = 0;
 };
 
-std::vector<Blob> Blobs(const ScreenGrab& s, const std::function<bool(std::uint32_t)>& ink, int left, int top,
+std::vector<Blob> Blobs(const WindowShot& s, const std::function<bool(std::uint32_t)>& ink, int left, int top,
                         int right, int bottom) {
   std::vector<Blob> blobs;
   std::set<std::pair<int, int>> seen;
@@ -161,7 +109,7 @@ bool MarkInk(std::uint32_t p) {
 }
 
 // Whether a pixel that ink accepts lies within radius of (x, y).
-bool InkNear(const ScreenGrab& s, const std::function<bool(std::uint32_t)>& ink, double x, double y, int radius) {
+bool InkNear(const WindowShot& s, const std::function<bool(std::uint32_t)>& ink, double x, double y, int radius) {
   for (int dy = -radius; dy <= radius; ++dy)
     for (int dx = -radius; dx <= radius; ++dx)
       if (ink(s.At(static_cast<int>(std::lround(x)) + dx, static_cast<int>(std::lround(y)) + dy))) return true;
@@ -173,15 +121,15 @@ struct PlotFrame {
   int left = 0, top = 0, right = 0, bottom = 0;
 };
 
-PlotFrame FindFrame(const ScreenGrab& s) {
+PlotFrame FindFrame(const WindowShot& s) {
   auto darkColumn = [&](int x) {
     int dark = 0;
-    for (int y = 0; y < s.height; ++y) dark += ScreenGrab::Sum(s.At(x, y)) < 150;
+    for (int y = 0; y < s.height; ++y) dark += WindowShot::Sum(s.At(x, y)) < 150;
     return dark;
   };
   auto darkRow = [&](int y, int l, int r) {
     int dark = 0;
-    for (int x = l; x <= r; ++x) dark += ScreenGrab::Sum(s.At(x, y)) < 150;
+    for (int x = l; x <= r; ++x) dark += WindowShot::Sum(s.At(x, y)) < 150;
     return dark;
   };
   PlotFrame f;
@@ -243,10 +191,10 @@ protected:
 
   // Screenshots of the window until check holds (the program draws when its
   // loop lets it); false when a minute of shots never showed it.
-  bool ShotUntil(const std::string& window, const std::function<bool(const ScreenGrab&)>& check) {
+  bool ShotUntil(const std::string& window, const std::function<bool(const WindowShot&)>& check) {
     const std::string path = folder + "/shot.png";
     return screentest::AskUntil([&] {
-      return (m_crop.empty() ? shot.Take(window, path) : shot.Take("root", path, m_crop)) && check(shot);
+      return (m_crop.empty() ? shot.Take(window, path) : shot.Take("root", path, false, m_crop)) && check(shot);
     });
   }
 
@@ -269,7 +217,7 @@ protected:
 
   // The tab row's caption runs (the top 24 rows of the ribbon), after the
   // application button's ("File") at the row's left.
-  static std::vector<std::pair<int, int>> TabCaptions(const ScreenGrab& s) {
+  static std::vector<std::pair<int, int>> TabCaptions(const WindowShot& s) {
     std::vector<std::pair<int, int>> runs = s.InkRuns(3, 22, 9);
     if (!runs.empty()) runs.erase(runs.begin());
     return runs;
@@ -294,7 +242,7 @@ protected:
 
   // The docked pane's caption bar in the shot: its left end and middle
   // row (-1 when no row of the window holds the caption's colour).
-  static std::pair<int, int> PaneCaption(const ScreenGrab& s) {
+  static std::pair<int, int> PaneCaption(const WindowShot& s) {
     for (int y = 0; y < s.height; ++y) {
       int run = 0;
       for (int x = 0; x < s.width; ++x) {
@@ -323,7 +271,7 @@ protected:
     ASSERT_FALSE(groups.empty());
     const int groupX = (groups.back().first + groups.back().second) / 2;
     Click(window, groupX, 78);
-    const bool plots = ShotUntil(window, [&](const ScreenGrab& s) {
+    const bool plots = ShotUntil(window, [&](const WindowShot& s) {
       if (TabCaptions(s).size() == 5) return true;
       // The folded group's popup: the button's picture below the ribbon.
       const auto ink = s.InkRuns(140, 185, 3, groups.back().first, groups.back().second + 1);
@@ -351,13 +299,13 @@ protected:
   // moves, and each move waits until it is shown before the next, so that
   // none is lost before the press took the mouse.
   void Drag(const std::string& window, double x0, double y0, double x1, double y1) {
-    ASSERT_TRUE(ShotUntil(window, [](const ScreenGrab&) { return true; }));
-    const ScreenGrab before = shot;
+    ASSERT_TRUE(ShotUntil(window, [](const WindowShot&) { return true; }));
+    const WindowShot before = shot;
     ASSERT_TRUE(Xdo("mousemove --window " + window + " " + Pos(x0) + " " + Pos(y0) + " mousedown 1"));
     for (const double f : {0.5, 1.0}) {
       const double x = x0 + (x1 - x0) * f, y = y0 + (y1 - y0) * f;
       bool jiggle = false;
-      const bool shown = ShotUntil(window, [&](const ScreenGrab& s) {
+      const bool shown = ShotUntil(window, [&](const WindowShot& s) {
         if (RectangleShown(before, s, x0, y0, x, y)) return true;
         // A move that was lost is made again.
         Xdo("mousemove --window " + window + " " + Pos(x + (jiggle ? 1 : 0)) + " " + Pos(y));
@@ -373,7 +321,7 @@ protected:
   }
   // Whether the top and bottom edges of the rectangle are drawn (inverted:
   // changed from the picture before the drag) over most of their length.
-  static bool RectangleShown(const ScreenGrab& before, const ScreenGrab& s, double x0, double y0, double x1,
+  static bool RectangleShown(const WindowShot& before, const WindowShot& s, double x0, double y0, double x1,
                              double y1) {
     const int l = static_cast<int>(std::lround(std::min(x0, x1))) + 2;
     const int r = static_cast<int>(std::lround(std::max(x0, x1))) - 2;
@@ -391,7 +339,7 @@ protected:
     return true;
   }
 
-  ScreenGrab shot;
+  WindowShot shot;
 
 private:
   pid_t m_pid = -1;
@@ -411,7 +359,7 @@ TEST_F(OzmiraScreenWorkspaceTest, TheTabRowShowsTheWorkspacesTabsAndTheirCaption
   // The report workspace: Report, Model, Predictions, Plots and
   // Spreadsheets, the last caption the widest, in dark caption ink on the
   // light tab row.
-  ASSERT_TRUE(ShotUntil(window, [](const ScreenGrab& s) { return TabCaptions(s).size() == 4; }))
+  ASSERT_TRUE(ShotUntil(window, [](const WindowShot& s) { return TabCaptions(s).size() == 4; }))
       << TabCaptions(shot).size() << " captions";
   std::vector<std::pair<int, int>> tabs = TabCaptions(shot);
   for (std::size_t i = 1; i < tabs.size(); ++i) EXPECT_LT(tabs[i - 1].second, tabs[i].first);
@@ -420,8 +368,8 @@ TEST_F(OzmiraScreenWorkspaceTest, TheTabRowShowsTheWorkspacesTabsAndTheirCaption
   int darkest = 765, lightest = 0;
   for (int y = 3; y < 22; ++y)
     for (int x = tabs[0].first; x <= tabs[3].second; ++x) {
-      darkest = std::min(darkest, ScreenGrab::Sum(shot.At(x, y)));
-      lightest = std::max(lightest, ScreenGrab::Sum(shot.At(x, y)));
+      darkest = std::min(darkest, WindowShot::Sum(shot.At(x, y)));
+      lightest = std::max(lightest, WindowShot::Sum(shot.At(x, y)));
     }
   EXPECT_LT(darkest, 200) << "captions are drawn in a dark colour";
   EXPECT_GT(lightest, 550) << "on a light tab row";
@@ -430,12 +378,12 @@ TEST_F(OzmiraScreenWorkspaceTest, TheTabRowShowsTheWorkspacesTabsAndTheirCaption
 
   // The plots workspace shows the Settings and Find panes docked at the
   // right, their caption in the caption colour.
-  ASSERT_TRUE(ShotUntil(window, [](const ScreenGrab& s) { return PaneCaption(s).first > 0; })) << "no pane caption";
+  ASSERT_TRUE(ShotUntil(window, [](const WindowShot& s) { return PaneCaption(s).first > 0; })) << "no pane caption";
   const auto caption = PaneCaption(shot);
   // Its splitter (left of the caption) dragged 100 pixels to the left: the
   // pane is 100 pixels wider.
   Drag(window, caption.first - CXTPDockingPaneTabbedContainer::kSplitterSize / 2, caption.second + 200, -100, 0);
-  EXPECT_TRUE(ShotUntil(window, [&](const ScreenGrab& s) { return PaneCaption(s).first == caption.first - 100; }))
+  EXPECT_TRUE(ShotUntil(window, [&](const WindowShot& s) { return PaneCaption(s).first == caption.first - 100; }))
       << PaneCaption(shot).first << " instead of " << caption.first - 100;
   // Its caption dragged into the workspace: the pane floats in a frame of
   // its own, titled with its caption, and leaves the edge.
@@ -444,7 +392,7 @@ TEST_F(OzmiraScreenWorkspaceTest, TheTabRowShowsTheWorkspacesTabsAndTheirCaption
   const std::string mini =
       screentest::CommandOutput("timeout 60 xdotool search --sync --onlyvisible --name '^Settings$' | head -1");
   EXPECT_FALSE(mini.empty()) << "no floating pane";
-  EXPECT_TRUE(ShotUntil(window, [&](const ScreenGrab& s) {
+  EXPECT_TRUE(ShotUntil(window, [&](const WindowShot& s) {
     const auto c = PaneCaption(s);
     return c.first < 0 || c.first < wide.first - 200;
   }));
@@ -461,14 +409,14 @@ TEST_F(OzmiraScreenWorkspaceTest, TheTabRowShowsTheWorkspacesTabsAndTheirCaption
     EXPECT_TRUE(screentest::AskUntil([&] {
       return screentest::CommandOutput("xdotool search --onlyvisible --name '^Settings$'").empty();
     })) << "the floating pane stayed";
-    EXPECT_TRUE(ShotUntil(window, [&](const ScreenGrab& s) { return PaneCaption(s).first >= wide.first - 2; }))
+    EXPECT_TRUE(ShotUntil(window, [&](const WindowShot& s) { return PaneCaption(s).first >= wide.first - 2; }))
         << PaneCaption(shot).first;
   }
 
   // A click on the Report tab: the report workspace again.
   tabs = TabCaptions(shot);
   Click(window, (tabs[0].first + tabs[0].second) / 2, 12);
-  EXPECT_TRUE(ShotUntil(window, [](const ScreenGrab& s) { return TabCaptions(s).size() == 4; }))
+  EXPECT_TRUE(ShotUntil(window, [](const WindowShot& s) { return TabCaptions(s).size() == 4; }))
       << TabCaptions(shot).size() << " captions";
   EXPECT_EQ(0, Close(window));
   const std::string errors = StderrText();
@@ -513,7 +461,7 @@ TEST_F(OzmiraScreenWorkspaceTest, TheScoresPlotAnswersTheMouse) {
 
   const std::string window = Start(path);
   ASSERT_FALSE(window.empty()) << "no window of the program appeared";
-  ASSERT_TRUE(ShotUntil(window, [](const ScreenGrab& s) { return TabCaptions(s).size() == 4; }));
+  ASSERT_TRUE(ShotUntil(window, [](const WindowShot& s) { return TabCaptions(s).size() == 4; }));
   ASSERT_NO_FATAL_FAILURE(ShootWithPopups(window));
   ASSERT_NO_FATAL_FAILURE(ShowPlotsWorkspace(window));
   // The Plots and Spreadsheets tab; its first group, Observation plots,
@@ -524,7 +472,7 @@ TEST_F(OzmiraScreenWorkspaceTest, TheScoresPlotAnswersTheMouse) {
     return ((p >> 16) & 0xFF) > 200 && ((p >> 8) & 0xFF) > 70 && ((p >> 8) & 0xFF) < 150 && (p & 0xFF) < 80;
   };
   bool asked = false;
-  const bool scores = ShotUntil(window, [&](const ScreenGrab& s) {
+  const bool scores = ShotUntil(window, [&](const WindowShot& s) {
     if (Blobs(s, SymbolInk, 0, kBelowRibbon, s.width, s.height).size() >= 100) return true;
     const std::vector<Blob> icons = Blobs(s, orange, 0, 90, s.width, s.height);
     if (!icons.empty()) {
@@ -613,7 +561,7 @@ TEST_F(OzmiraScreenWorkspaceTest, TheScoresPlotAnswersTheMouse) {
   // with: exactly those three in the marking colour, hollow squares about
   // their places.
   ASSERT_NO_FATAL_FAILURE(Drag(window, box[0], box[1], box[2], box[3]));
-  auto marks = [&](const ScreenGrab& s, std::vector<int>& wrong) {
+  auto marks = [&](const WindowShot& s, std::vector<int>& wrong) {
     wrong.clear();
     for (int i = 0; i < points; ++i) {
       bool nearThree = false;
@@ -624,7 +572,7 @@ TEST_F(OzmiraScreenWorkspaceTest, TheScoresPlotAnswersTheMouse) {
     return wrong.empty();
   };
   std::vector<int> wrong;
-  EXPECT_TRUE(ShotUntil(window, [&](const ScreenGrab& s) { return marks(s, wrong); }))
+  EXPECT_TRUE(ShotUntil(window, [&](const WindowShot& s) { return marks(s, wrong); }))
       << wrong.size() << " points are shown wrongly, the first observation " << (wrong.empty() ? 0 : wrong[0] + 1);
 
   // A rest over an unmarked point apart from the others: a tip, in the
@@ -639,11 +587,11 @@ TEST_F(OzmiraScreenWorkspaceTest, TheScoresPlotAnswersTheMouse) {
   ASSERT_GE(lone, 0);
   ASSERT_TRUE(Xdo("mousemove --window " + window + " " + Pos(at[lone].first - 1) + " " + Pos(at[lone].second) +
                   " mousemove --window " + window + " " + Pos(at[lone].first) + " " + Pos(at[lone].second)));
-  auto tip = [](const ScreenGrab& s) {
+  auto tip = [](const WindowShot& s) {
     int paper = 0, text = 0;
     for (std::uint32_t p : s.pixels) {
       paper += p == 0xFFFFE1;
-      text += ScreenGrab::Sum(p) < 100;
+      text += WindowShot::Sum(p) < 100;
     }
     return paper > 300 && text > 0;
   };
@@ -651,10 +599,10 @@ TEST_F(OzmiraScreenWorkspaceTest, TheScoresPlotAnswersTheMouse) {
 
   // A right click: the context menu, whose Zoom entry's first item is the
   // zoom tool.
-  const ScreenGrab plain = shot;
+  const WindowShot plain = shot;
   const int menuX = static_cast<int>(at[lone].first) + 30, menuY = static_cast<int>(at[lone].second);
   // The menu opens at the click, or above it where there is no room below.
-  auto menuShown = [&](const ScreenGrab& s) {
+  auto menuShown = [&](const WindowShot& s) {
     int changed = 0;
     for (int y = 0; y < s.height; ++y)
       for (int x = menuX; x < menuX + 120; ++x) changed += s.At(x, y) != plain.At(x, y);
@@ -668,7 +616,7 @@ TEST_F(OzmiraScreenWorkspaceTest, TheScoresPlotAnswersTheMouse) {
   Click(window, menuX, menuY, 3);
   EXPECT_TRUE(ShotUntil(window, menuShown)) << "no context menu";
   ASSERT_TRUE(Xdo("key Down Down Right Return"));
-  ASSERT_TRUE(ShotUntil(window, [&](const ScreenGrab& s) { return !menuShown(s); })) << "the menu stays";
+  ASSERT_TRUE(ShotUntil(window, [&](const WindowShot& s) { return !menuShown(s); })) << "the menu stays";
 
   // A zoom drag over the marked points: the plot area then shows the
   // dragged rectangle, so each marked point lies where its place in the
@@ -683,7 +631,7 @@ TEST_F(OzmiraScreenWorkspaceTest, TheScoresPlotAnswersTheMouse) {
   // puts the point), mapped back through the dragged rectangle to the
   // unzoomed picture: within a pixel of the point's place there.
   std::vector<double> misses;
-  auto zoomed = [&](const ScreenGrab& s) {
+  auto zoomed = [&](const WindowShot& s) {
     // Tick texts of other widths and the scroll bars move the frame.
     frame = FindFrame(s);
     misses.clear();
@@ -706,7 +654,7 @@ TEST_F(OzmiraScreenWorkspaceTest, TheScoresPlotAnswersTheMouse) {
 
   // The wheel turned back over the middle: the zoom tool zooms out about
   // the mouse, so the marked points come closer together.
-  auto spread = [&](const ScreenGrab& s) {
+  auto spread = [&](const WindowShot& s) {
     const std::vector<Blob> b = Blobs(s, MarkInk, frame.left, frame.top, frame.right, frame.bottom);
     double l = 1e9, r = -1e9;
     for (const Blob& one : b) {
@@ -718,14 +666,14 @@ TEST_F(OzmiraScreenWorkspaceTest, TheScoresPlotAnswersTheMouse) {
   const double before = spread(shot);
   ASSERT_TRUE(Xdo("mousemove --window " + window + " " + Pos((frame.left + frame.right) / 2.0) + " " +
                   Pos((frame.top + frame.bottom) / 2.0) + " click 5"));
-  EXPECT_TRUE(ShotUntil(window, [&](const ScreenGrab& s) {
+  EXPECT_TRUE(ShotUntil(window, [&](const WindowShot& s) {
     const double now = spread(s);
     return now > 0 && now < before * 0.9;
   })) << "the marked points stay " << before << " pixels apart";
 
   // A double-click on a marked point opens its contribution plot: a page
   // of its own beside the scores plot's in the tab row.
-  auto tabRow = [](const ScreenGrab& s) { return s.InkRuns(4, 24, 12, 0, s.width * 2 / 3).size(); };
+  auto tabRow = [](const WindowShot& s) { return s.InkRuns(4, 24, 12, 0, s.width * 2 / 3).size(); };
   const std::size_t pages = tabRow(shot);
   const std::vector<Blob> squares = Blobs(shot, MarkInk, frame.left, frame.top, frame.right, frame.bottom);
   ASSERT_FALSE(squares.empty());
@@ -733,7 +681,7 @@ TEST_F(OzmiraScreenWorkspaceTest, TheScoresPlotAnswersTheMouse) {
                                          [](const Blob& a, const Blob& b) { return a.count < b.count; });
   ASSERT_TRUE(Xdo("mousemove --window " + window + " " + Pos((square.left + square.right) / 2.0) + " " +
                   Pos((square.top + square.bottom) / 2.0) + " click --repeat 2 1"));
-  EXPECT_TRUE(ShotUntil(window, [&](const ScreenGrab& s) { return tabRow(s) > pages; }))
+  EXPECT_TRUE(ShotUntil(window, [&](const WindowShot& s) { return tabRow(s) > pages; }))
       << "no contribution plot opened";
 
   EXPECT_EQ(0, Close(window));
