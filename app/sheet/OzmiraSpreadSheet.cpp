@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <set>
 
 #include "app/project/SpreadsheetLayout.h"
@@ -206,6 +207,16 @@ float OzmiraSpreadSheet::GetCellValue(int col, int row) const {
   return IsNumber(number) ? number : NCMisVal<float>;
 }
 
+bool OzmiraSpreadSheet::GetFloatColumn(int col, const int* rows, int count, float* values, bool* isFloat) {
+  for (int i = 0; i < count; ++i) {
+    const float number = GetCell(col, rows[i]).GetNumber();
+    const bool known = IsNumber(number);
+    values[i] = known ? number : NCMisVal<float>;
+    isFloat[i] = known && !IsNCMisVal(number);
+  }
+  return true;
+}
+
 bool OzmiraSpreadSheet::HasValue(int col, int row) const {
   const float number = GetCell(col, row).GetNumber();
   return IsNumber(number) && !IsNCMisVal(number);
@@ -260,9 +271,23 @@ void OzmiraSpreadSheet::InsertRows(int position, int count) {
 void OzmiraSpreadSheet::InsertColumns(int position, int count) {
   if (mReadOnly || position < 1 || count < 1) return;
   const bool typesInStep = static_cast<int>(mColumnTypes.size()) == ColumnCount();
+  const std::size_t added = static_cast<std::size_t>(count);
   for (Row& r : mRows) {
     const std::size_t at = std::min(static_cast<std::size_t>(position - 1), r.size());
-    r.insert(r.begin() + static_cast<std::ptrdiff_t>(at), static_cast<std::size_t>(count), SpreadsheetCell());
+    if (r.capacity() >= r.size() + added) {
+      r.insert(r.begin() + static_cast<std::ptrdiff_t>(at), added, SpreadsheetCell());
+      continue;
+    }
+    // Exactly the room needed: the vector's own growth would double every
+    // row, twice the table's memory for one more column.
+    Row grown;
+    grown.reserve(r.size() + added);
+    grown.insert(grown.end(), std::make_move_iterator(r.begin()),
+                 std::make_move_iterator(r.begin() + static_cast<std::ptrdiff_t>(at)));
+    grown.resize(at + added);
+    grown.insert(grown.end(), std::make_move_iterator(r.begin() + static_cast<std::ptrdiff_t>(at)),
+                 std::make_move_iterator(r.end()));
+    r.swap(grown);
   }
   if (typesInStep) {
     const std::size_t at = std::min(static_cast<std::size_t>(position - 1), mColumnTypes.size());
@@ -423,15 +448,27 @@ void OzmiraSpreadSheet::CountXYColumns(int& x, int& y, int& groupColumn) const {
   groupColumn = lastIdGroup > 0 ? lastIdGroup : firstCategoricalGroup;
 }
 
+int OzmiraSpreadSheet::GroupingNameRow() const {
+  // Without a primary row the names come from the last row.
+  const int nameRow = GetPrimaryVariableRow();
+  return nameRow < 1 ? RowCount() : nameRow;
+}
+
+std::set<CString> OzmiraSpreadSheet::GetGroupingColumnNames() const {
+  std::set<CString> names;
+  const int nameRow = GroupingNameRow();
+  for (int c = 1; c <= ColumnCount(); ++c)
+    if (GetColumnType(c) != ExcludedColumn) names.insert(GetCellText(nameRow, c));
+  return names;
+}
+
 void OzmiraSpreadSheet::GetGroupingColumns(std::map<CString, ColumnInfo>& out) {
   if (!mGroupingCache.empty()) {
     out = mGroupingCache;
     return;
   }
   out.clear();
-  // Without a primary row the names come from the last row.
-  int nameRow = GetPrimaryVariableRow();
-  if (nameRow < 1) nameRow = RowCount();
+  const int nameRow = GroupingNameRow();
   for (int c = 1; c <= ColumnCount(); ++c) {
     const int type = GetColumnType(c);
     if (type == ExcludedColumn) continue;

@@ -10,6 +10,7 @@
 // as (column, row); GetCellText is (row, column). All are 1-based. Positions
 // outside the sheet read as an empty cell and are never written.
 #include <map>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -117,6 +118,7 @@ public:
   bool IsFloat(int col, int row) override { return HasValue(col, row); }
   bool IsMisVal(int col, int row) override { return IsMissingValue(col, row); }
   bool IsString(int col, int row) override { return IsNotNumber(col, row); }
+  bool GetFloatColumn(int col, const int* rows, int count, float* values, bool* isFloat) override;
 
   // The same, for const sheets.
   CString GetStringValue(int col, int row) const;
@@ -172,6 +174,9 @@ public:
   void CountXYColumns(int& x, int& y, int& groupColumn) const;
   void CountColumnKinds(int& x, int& y, int& groupColumn) const { CountXYColumns(x, y, groupColumn); }
   void GetGroupingColumns(std::map<CString, ColumnInfo>& out);
+  // The names GetGroupingColumns keys its columns by, without their
+  // classes: what a template's roles are checked against.
+  std::set<CString> GetGroupingColumnNames() const;
   bool GetColumnClasses(int col, std::vector<std::pair<CString, int>>& out) const;
   bool HasAtMostTwoClasses(int col) const;
   // A verdict on a row for the layout detection from its columns 2..50: 1
@@ -198,6 +203,8 @@ public:
 
 private:
   bool Inside(int col, int row) const;
+  // The row the grouping columns take their names from.
+  int GroupingNameRow() const;
   SpreadsheetCell* CellAt(int col, int row);
   // The cell a held fill keeps for (col, row); null outside the claim.
   SpreadsheetCell* HeldCell(int col, int row);
