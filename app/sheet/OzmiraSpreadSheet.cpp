@@ -121,6 +121,19 @@ void OzmiraSpreadSheet::Set(int col, int row, float value) {
 
 SpreadsheetCell* OzmiraSpreadSheet::HeldCell(int col, int row) {
   if (col < 1 || row < 1 || col > mClaimedColumns || row > mClaimedRows) return nullptr;
+  // In order and without a gap, the cell is laid out at once; after the
+  // first one held by position, every later one is held too, so that the
+  // later of two settings of a cell wins.
+  if (mHeldCells.empty() && row <= RowCount() + 1 && col <= mLaidOutWidth + 1) {
+    if (row == RowCount() + 1) mRows.emplace_back(static_cast<std::size_t>(mLaidOutWidth));
+    Row& cells = mRows[static_cast<std::size_t>(row - 1)];
+    if (col > static_cast<int>(cells.size())) cells.resize(static_cast<std::size_t>(col));
+    mLaidOutWidth = std::max(mLaidOutWidth, col);
+    mLaidOutColumns = std::max(mLaidOutColumns, col);
+    mLaidOutRows = std::max(mLaidOutRows, row);
+    ++mLaidOutCells;
+    return &cells[static_cast<std::size_t>(col - 1)];
+  }
   // A cell set again is held twice; the later one wins when laid out.
   mHeldCells.push_back({col, row, SpreadsheetCell()});
   return &mHeldCells.back().cell;
@@ -135,13 +148,21 @@ void OzmiraSpreadSheet::BeginFill() {
 }
 
 void OzmiraSpreadSheet::HoldLaidOutCells() {
+  // The cells laid out so far stay where they are; the extent counts the
+  // ones that hold something.
+  mLaidOutColumns = mLaidOutRows = 0;
+  mLaidOutCells = 0;
+  mLaidOutWidth = 0;
   for (int r = 1; r <= RowCount(); ++r) {
-    Row& cells = mRows[static_cast<std::size_t>(r - 1)];
-    for (int c = 1; c <= static_cast<int>(cells.size()); ++c)
-      if (!cells[static_cast<std::size_t>(c - 1)].IsEmpty())
-        mHeldCells.push_back({c, r, std::move(cells[static_cast<std::size_t>(c - 1)])});
+    const Row& cells = mRows[static_cast<std::size_t>(r - 1)];
+    mLaidOutWidth = std::max(mLaidOutWidth, static_cast<int>(cells.size()));
+    for (int c = 1; c <= static_cast<int>(cells.size()); ++c) {
+      if (cells[static_cast<std::size_t>(c - 1)].IsEmpty()) continue;
+      mLaidOutColumns = std::max(mLaidOutColumns, c);
+      mLaidOutRows = std::max(mLaidOutRows, r);
+      ++mLaidOutCells;
+    }
   }
-  mRows.clear();
   mHeld = true;
 }
 
@@ -150,13 +171,13 @@ bool OzmiraSpreadSheet::EndFill(CString& refusal) {
   mFilling = false;
   if (!mHeld) return true;
   mHeld = false;
-  int columns = 0, rows = 0;
+  int columns = mLaidOutColumns, rows = mLaidOutRows;
   for (const HeldCellAt& held : mHeldCells) {
     columns = std::max(columns, held.col);
     rows = std::max(rows, held.row);
   }
   const long long spanned = static_cast<long long>(columns) * rows;
-  const long long present = static_cast<long long>(mHeldCells.size());
+  const long long present = static_cast<long long>(mHeldCells.size()) + mLaidOutCells;
   if (spanned > kEagerCells && spanned > kMostCellsPerHeldCell * present) {
     refusal.Format(
         "The file claims a table of %d columns and %d rows, but only %lld of its cells hold anything; a table of "
@@ -166,7 +187,12 @@ bool OzmiraSpreadSheet::EndFill(CString& refusal) {
     mRows.clear();
     return false;
   }
-  mRows.assign(static_cast<std::size_t>(rows), Row(static_cast<std::size_t>(columns)));
+  const std::size_t width = static_cast<std::size_t>(columns);
+  mRows.resize(static_cast<std::size_t>(rows));
+  for (Row& cells : mRows) {
+    if (cells.size() < width) cells.reserve(width);
+    cells.resize(width);
+  }
   for (HeldCellAt& held : mHeldCells)
     mRows[static_cast<std::size_t>(held.row - 1)][static_cast<std::size_t>(held.col - 1)] = std::move(held.cell);
   std::vector<HeldCellAt>().swap(mHeldCells);
@@ -181,10 +207,15 @@ void OzmiraSpreadSheet::SetDataSize(int columns, int rows) {
     if (!mHeld && static_cast<long long>(mClaimedColumns) * mClaimedRows > kEagerCells) HoldLaidOutCells();
     if (mHeld) {
       // Cells outside a smaller claim go, as a smaller table drops them.
-      if (shrinks)
+      if (shrinks) {
         std::erase_if(mHeldCells, [&](const HeldCellAt& held) {
           return held.col > mClaimedColumns || held.row > mClaimedRows;
         });
+        if (RowCount() > mClaimedRows) mRows.resize(static_cast<std::size_t>(mClaimedRows));
+        for (Row& cells : mRows)
+          if (static_cast<int>(cells.size()) > mClaimedColumns) cells.resize(static_cast<std::size_t>(mClaimedColumns));
+        HoldLaidOutCells();
+      }
       return;
     }
   }

@@ -99,8 +99,11 @@ public:
   // is its last, a dimension record) may be far larger than the cells it
   // holds. Between the two calls a claim of up to kEagerCells cells is laid
   // out at once as usual; a larger one is kept as two numbers and the cells
-  // set are held by position, so memory follows the cells present. EndFill
-  // lays held cells out in the rectangle they span, or, when that
+  // set are held by position, so memory follows the cells present. Cells
+  // that come row after row without a gap (a text file) are laid out as
+  // they come instead, each new row as wide as the widest so far: a long
+  // table is not held twice. EndFill lays the cells out in the rectangle
+  // they span, or, when that
   // rectangle is far emptier than any table (more than kEagerCells cells
   // and more than kMostCellsPerHeldCell per cell present), empties the
   // sheet and answers false with a refusal naming the claimed extent.
@@ -221,4 +224,10 @@ private:
   int mClaimedColumns = 0;
   int mClaimedRows = 0;
   std::vector<HeldCellAt> mHeldCells;
+  // While held: the extent and count of the cells laid out as they came
+  // (mRows), beside those held by position.
+  int mLaidOutColumns = 0;
+  int mLaidOutRows = 0;
+  int mLaidOutWidth = 0;
+  long long mLaidOutCells = 0;
 };

@@ -46,5 +46,5 @@ std::string CancelledRunReason() {
   std::string stage = run != nullptr ? run->StageName() : std::string();
   // The progress line shows "Fitting the model"; the sentence goes on in lower case.
   if (!stage.empty()) stage[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(stage[0])));
-  return stage.empty() ? "Cancelled; nothing was written." : "Cancelled while " + stage + "; nothing was written.";
+  return stage.empty() ? "Cancelled." : "Cancelled while " + stage + ".";
 }

@@ -45,6 +45,6 @@ public:
 // Throws CancelException when a break was asked for.
 void CheckRunBreak();
 
-// The one-line reason a run ended by a break gives: "Cancelled while
-// fitting the model; nothing was written." with the stage in course.
+// The one-line reason a run ended by a break gives, with the stage in
+// course: "Cancelled while fitting the model."
 std::string CancelledRunReason();
