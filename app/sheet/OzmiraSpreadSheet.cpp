@@ -65,6 +65,15 @@ std::pair<const char*, std::size_t> TrimUtf8(const char* raw) {
 
 bool IsNumber(float number) { return !std::isnan(number); }
 
+// Sizes a row of the table with room for one more cell: the import adds
+// the generated primary identifier column to a table that has none, and
+// moving every row of a long table to a larger block then would hold it
+// twice.
+void SizeRow(std::vector<SpreadsheetCell>& row, std::size_t columns) {
+  if (row.capacity() < columns + 1) row.reserve(columns + 1);
+  row.resize(columns);
+}
+
 }  // namespace
 
 bool NoCaseLess(const CString& a, const CString& b) { return strcasecmp(a, b) < 0; }
@@ -125,9 +134,9 @@ SpreadsheetCell* OzmiraSpreadSheet::HeldCell(int col, int row) {
   // first one held by position, every later one is held too, so that the
   // later of two settings of a cell wins.
   if (mHeldCells.empty() && row <= RowCount() + 1 && col <= mLaidOutWidth + 1) {
-    if (row == RowCount() + 1) mRows.emplace_back(static_cast<std::size_t>(mLaidOutWidth));
+    if (row == RowCount() + 1) SizeRow(mRows.emplace_back(), static_cast<std::size_t>(mLaidOutWidth));
     Row& cells = mRows[static_cast<std::size_t>(row - 1)];
-    if (col > static_cast<int>(cells.size())) cells.resize(static_cast<std::size_t>(col));
+    if (col > static_cast<int>(cells.size())) SizeRow(cells, static_cast<std::size_t>(col));
     mLaidOutWidth = std::max(mLaidOutWidth, col);
     mLaidOutColumns = std::max(mLaidOutColumns, col);
     mLaidOutRows = std::max(mLaidOutRows, row);
@@ -189,10 +198,7 @@ bool OzmiraSpreadSheet::EndFill(CString& refusal) {
   }
   const std::size_t width = static_cast<std::size_t>(columns);
   mRows.resize(static_cast<std::size_t>(rows));
-  for (Row& cells : mRows) {
-    if (cells.size() < width) cells.reserve(width);
-    cells.resize(width);
-  }
+  for (Row& cells : mRows) SizeRow(cells, width);
   for (HeldCellAt& held : mHeldCells)
     mRows[static_cast<std::size_t>(held.row - 1)][static_cast<std::size_t>(held.col - 1)] = std::move(held.cell);
   std::vector<HeldCellAt>().swap(mHeldCells);
@@ -227,9 +233,9 @@ void OzmiraSpreadSheet::SetDataSize(int columns, int rows) {
   const std::size_t before = mRows.size();
   mRows.resize(static_cast<std::size_t>(rows));
   if (static_cast<int>(mRows.front().size()) != columns) {
-    for (Row& r : mRows) r.resize(static_cast<std::size_t>(columns));
+    for (Row& r : mRows) SizeRow(r, static_cast<std::size_t>(columns));
   } else {
-    for (std::size_t i = before; i < mRows.size(); ++i) mRows[i].resize(static_cast<std::size_t>(columns));
+    for (std::size_t i = before; i < mRows.size(); ++i) SizeRow(mRows[i], static_cast<std::size_t>(columns));
   }
 }
 
