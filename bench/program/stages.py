@@ -15,7 +15,22 @@ STAGES = ("Starting", "Reading the data file", "Checking the table", "Building t
           "Fitting the model", "Saving the project", "Opening the project", "Writing the report")
 
 
+def innermost(pid):
+    """The process the command ends up in: wrappers (time, taskset) run it
+    as a child or become it."""
+    while True:
+        try:
+            with open(f"/proc/{pid}/task/{pid}/children") as children:
+                found = children.read().split()
+        except OSError:
+            return pid
+        if not found:
+            return pid
+        pid = int(found[0])
+
+
 def high_water_mark(pid):
+    pid = innermost(pid)
     try:
         with open(f"/proc/{pid}/status") as status:
             for line in status:
@@ -44,9 +59,13 @@ def main():
             break
         pending += chunk
         *lines, pending = re.split(rb"[\r\n]", pending)
-        for line in lines:
+        # The bar is redrawn after a carriage return and not ended: the text
+        # after the last one is the line shown now.
+        for line in lines + [pending]:
             text = re.sub(rb"\x1b\[K", b"", line).decode("utf-8", "replace")
             name = re.sub(r"\s*\[[# ]*\]\s*\d+%$", "", text).strip()
+            if text.strip() and name == text.strip() and line is not pending:
+                print(text.strip(), file=sys.stderr)  # a line of its own: what the program told
             if name in STAGES and (not stages or stages[-1][0] != name):
                 peak = high_water_mark(pid)
                 if stages:
