@@ -65,7 +65,7 @@ echo "load before: $(cut -d' ' -f1-3 /proc/loadavg), cores $cores"
 for size in $sizes; do
   table="$work/table$size.csv"
   [ -s "$table" ] || "$python" "$here/program/make_table.py" "$(rows_for "$size")" "$table"
-  echo "== $size MB table: $(du -m "$table" | cut -f1) MB, $(rows_for "$size") rows x (ID + 20 numbers)"
+  echo "== $size MB table: $(du -mL "$table" | cut -f1) MB, $(rows_for "$size") rows x (ID + 20 numbers)"
   rm -f "$work/p$size.otp"
   measure_stages "ozmira-create-$size" "$ozmira" /i "$table" /o "$work/p$size.otp" /a "$here/program/pca_overview.oztemplate" /Y /hide
   measure_stages "ozmira-report-$size" "$ozmira" /u "$work/p$size.otp" /a "$here/program/pca_overview.oztemplate" \

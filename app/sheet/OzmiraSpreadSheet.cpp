@@ -7,6 +7,8 @@
 #include <cstring>
 #include <iterator>
 #include <set>
+#include <string>
+#include <unordered_set>
 
 #include "app/project/SpreadsheetLayout.h"
 #include "numeric/containers/MissingValue.h"
@@ -602,18 +604,20 @@ void OzmiraSpreadSheet::SetColumnTypeFromVariableType(int variableType, int inde
 }
 
 void OzmiraSpreadSheet::MakeColumnValuesUnique(int col) {
-  std::set<CString> seen;
+  // One hash per identifier: a column of a million is checked in linear time.
+  std::unordered_set<std::string> seen;
+  seen.reserve(static_cast<std::size_t>(RowCount()));
   for (int r = 1; r <= RowCount(); ++r) {
     const int type = GetRowType(r);
     if (type == ExcludedRow || type == PrimaryVarID || type == SecondaryVarID) continue;
     CString text = GetStringValue(col, r);
     const bool empty = text.IsEmpty();
     if (empty) text = "1";
-    if (seen.insert(text).second) continue;
+    if (seen.emplace(text.GetString(), static_cast<std::size_t>(text.GetLength())).second) continue;
     for (int n = 1;; ++n) {
       CString candidate;
       candidate.Format("%s_%d", text.GetString(), n);
-      if (seen.insert(candidate).second) {
+      if (seen.emplace(candidate.GetString(), static_cast<std::size_t>(candidate.GetLength())).second) {
         Set(col, r, candidate.GetString());
         break;
       }
