@@ -34,7 +34,7 @@ public:
   int columnCalls = 0;
 };
 
-const Cells kTable = {
+const Cells kColumnTable = {
     {"Obs", "a", "b", "c"},
     {"o1", "1.5", "-99", "N/A"},
     {"o2", "", "2", "3"},
@@ -43,17 +43,18 @@ const Cells kTable = {
     {"o5", "-2", "N/A", ""},
 };
 
-struct Built {
+struct BuiltDataset {
   std::vector<std::vector<float>> values;
   std::vector<std::string> calls;
 };
 
 template <class Sheet>
-Built Build(const char* missingText, int* columnCalls) {
-  Sheet sheet(4, static_cast<int>(kTable.size()));
-  for (std::size_t r = 0; r < kTable.size(); ++r)
-    for (std::size_t c = 0; c < kTable[r].size(); ++c)
-      if (!kTable[r][c].empty()) sheet.Set(static_cast<int>(c + 1), static_cast<int>(r + 1), kTable[r][c].c_str());
+BuiltDataset BuildDataset(const char* missingText, int* columnCalls) {
+  Sheet sheet(4, static_cast<int>(kColumnTable.size()));
+  for (std::size_t r = 0; r < kColumnTable.size(); ++r)
+    for (std::size_t c = 0; c < kColumnTable[r].size(); ++c)
+      if (!kColumnTable[r][c].empty())
+        sheet.Set(static_cast<int>(c + 1), static_cast<int>(r + 1), kColumnTable[r][c].c_str());
   sheet.Set(3, 2, -99.0f);  // a stored -99 beside the text "-99" would be the same
   ImportSpec spec = importspectest::MakeSpec(sheet);
   spec.SetRow(4, ImportSpec::Excluded, false);
@@ -63,8 +64,9 @@ Built Build(const char* missingText, int* columnCalls) {
     text.Empty();
     return true;
   };
-  std::unique_ptr<DatasetComponents> components(spec.GetDatasetComponents(sheet, false, nullptr, missingText, &handler));
-  Built built;
+  std::unique_ptr<DatasetComponents> components(
+      spec.GetDatasetComponents(sheet, false, nullptr, missingText, &handler));
+  BuiltDataset built;
   const NCDataMatrix<float>& data = *components->data;
   for (int o = 1; o <= data.SizeRows(); ++o) {
     std::vector<float> row;
@@ -84,8 +86,8 @@ TEST(ImportSpecColumnRead, AColumnAtOnceGivesTheDatasetCellByCellGives) {
   for (const Case c : {Case{"", true}, Case{"N/A", true}, Case{"0", false}}) {
     SCOPED_TRACE(std::string("missing-value text '") + c.missingText + "'");
     int columnCalls = 0;
-    const Built byCell = Build<MemorySpreadsheetData>(c.missingText, nullptr);
-    const Built byColumn = Build<ColumnAnsweringSheet>(c.missingText, &columnCalls);
+    const BuiltDataset byCell = BuildDataset<MemorySpreadsheetData>(c.missingText, nullptr);
+    const BuiltDataset byColumn = BuildDataset<ColumnAnsweringSheet>(c.missingText, &columnCalls);
     EXPECT_EQ(columnCalls, c.byColumn ? 3 : 0);
     ASSERT_EQ(byColumn.values.size(), 4u) << "the excluded row is left out";
     EXPECT_EQ(byColumn.values, byCell.values);
@@ -93,7 +95,7 @@ TEST(ImportSpecColumnRead, AColumnAtOnceGivesTheDatasetCellByCellGives) {
   }
   // The values themselves, on the column road with "N/A" as the missing text.
   int columnCalls = 0;
-  const Built built = Build<ColumnAnsweringSheet>("N/A", &columnCalls);
+  const BuiltDataset built = BuildDataset<ColumnAnsweringSheet>("N/A", &columnCalls);
   const float kBelowMissing = -99.0f - 0.0001f;
   const std::vector<std::vector<float>> expected = {
       {1.5f, kBelowMissing, -99.0f}, {-99.0f, 2.0f, 3.0f}, {-99.0f, 0.0f, 4.25f}, {-2.0f, -99.0f, -99.0f}};

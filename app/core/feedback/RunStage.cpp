@@ -6,10 +6,10 @@
 #include "utilities/Exception.h"
 
 namespace {
-RunProgress* g_current = nullptr;
+RunProgress* g_currentRun = nullptr;
 }  // namespace
 
-RunProgress::RunProgress() : m_previous(g_current) {
+RunProgress::RunProgress() : m_previous(g_currentRun) {
   // Nested inside another run (a run started from a run's own code), the
   // outer one shows the stages.
   if (m_previous == nullptr) {
@@ -19,12 +19,12 @@ RunProgress::RunProgress() : m_previous(g_current) {
     m_progress = std::make_unique<NCProgress>("Starting", 0.0f, 1.0f, true, true);
     if (asked) NCProgress::RequestBreak();
   }
-  g_current = this;
+  g_currentRun = this;
 }
 
-RunProgress::~RunProgress() { g_current = m_previous; }
+RunProgress::~RunProgress() { g_currentRun = m_previous; }
 
-RunProgress* RunProgress::Current() { return g_current; }
+RunProgress* RunProgress::Current() { return g_currentRun; }
 
 RunStage::RunStage(const char* name) {
   CheckRunBreak();

@@ -30,7 +30,8 @@ inline bool SignalPending(pid_t pid, int sig) {
     std::ifstream in(status);
     std::string line;
     while (std::getline(in, line))
-      if (line.rfind(field, 0) == 0) return (std::stoull(line.substr(std::string(field).size()), nullptr, 16) & bit) != 0;
+      if (line.rfind(field, 0) == 0)
+        return (std::stoull(line.substr(std::string(field).size()), nullptr, 16) & bit) != 0;
     return false;
   };
   const std::string root = "/proc/" + std::to_string(pid);
