@@ -6,7 +6,8 @@
 #   create  ozmira /i TABLE /o P.otp /a TEMPLATE /Y /hide  (read, check, dataset, fit, save)
 #   report  ozmira /u P.otp /a TEMPLATE /r R.html /hide    (open, apply the template, report)
 #   python  bench/program/python_job.py TABLE OUT          (its own stages)
-# each under /usr/bin/time -v (wall time and peak RSS). With the 20 MB table
+# each under /usr/bin/time -v (wall time and peak RSS), the program's runs
+# also stage by stage as its progress line names them. With the 20 MB table
 # the scores the program lists are also compared with numpy's PCA.
 #
 # Usage: bench/program_bench.sh [BUILD_DIR] [SIZES] [CORES]
@@ -34,6 +35,26 @@ measure() {  # name, command...: prints wall time and peak RSS of the command
     echo "$name failed; see $work/$name.err" >&2
     return 1
   fi
+  print_time "$name"
+}
+
+# The same for the program, on a terminal of its own (program/stages.py), so
+# that its progress line names the stages: each with its wall time and the
+# peak RSS so far.
+measure_stages() {
+  local name=$1 log="$work/$1.time"
+  shift
+  if ! "$python" "$here/program/stages.py" /usr/bin/time -v -o "$log" taskset -c "$cores" "$@" \
+      > "$work/$name.stages" 2> "$work/$name.err"; then
+    echo "$name failed; see $work/$name.err" >&2
+    return 1
+  fi
+  print_time "$name"
+  sed 's/^/  /' "$work/$name.stages"
+}
+
+print_time() {
+  local name=$1 log="$work/$1.time"
   local wall rss
   wall=$(sed -n 's/.*Elapsed (wall clock) time (h:mm:ss or m:ss): //p' "$log")
   rss=$(sed -n 's/.*Maximum resident set size (kbytes): //p' "$log")
@@ -44,10 +65,10 @@ echo "load before: $(cut -d' ' -f1-3 /proc/loadavg), cores $cores"
 for size in $sizes; do
   table="$work/table$size.csv"
   [ -s "$table" ] || "$python" "$here/program/make_table.py" "$(rows_for "$size")" "$table"
-  echo "== $size MB table: $(du -m "$table" | cut -f1) MB, $(rows_for "$size") rows x (ID + 20 numbers)"
+  echo "== $size MB table: $(du -mL "$table" | cut -f1) MB, $(rows_for "$size") rows x (ID + 20 numbers)"
   rm -f "$work/p$size.otp"
-  measure "ozmira-create-$size" "$ozmira" /i "$table" /o "$work/p$size.otp" /a "$here/program/pca_overview.oztemplate" /Y /hide
-  measure "ozmira-report-$size" "$ozmira" /u "$work/p$size.otp" /a "$here/program/pca_overview.oztemplate" \
+  measure_stages "ozmira-create-$size" "$ozmira" /i "$table" /o "$work/p$size.otp" /a "$here/program/pca_overview.oztemplate" /Y /hide
+  measure_stages "ozmira-report-$size" "$ozmira" /u "$work/p$size.otp" /a "$here/program/pca_overview.oztemplate" \
     /r "$work/r$size.html" /hide
   measure "python-$size" "$python" "$here/program/python_job.py" "$table" "$work/py$size"
   sed 's/^/    /' "$work/python-$size.out"

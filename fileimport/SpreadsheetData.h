@@ -56,6 +56,13 @@ public:
   virtual bool IsMisVal(int col, int row) = 0;
   // Text that is not a number.
   virtual bool IsString(int col, int row) = 0;
+  // GetFloatData and IsFloat of the cells (col, rows[i]) for i below count,
+  // in one call: a table of numbers is read without a call per cell. False
+  // when the source does not offer it; the caller then asks cell by cell.
+  virtual bool GetFloatColumn(int col, const int* rows, int count, float* values, bool* isFloat) {
+    (void)col, (void)rows, (void)count, (void)values, (void)isFloat;
+    return false;
+  }
 };
 
 // Both sides: what the import front end reads into and writes from.

@@ -1,8 +1,10 @@
 // The data step: numbers, missing values and encoded qualitative and
 // date/time cells.
 #include <algorithm>
+#include <memory>
 #include <new>
 #include <string>
+#include <vector>
 #include <strings.h>
 
 #include "dataset/components/DatasetComponents.h"
@@ -109,6 +111,17 @@ void ImportSpec::GetDataMatrix(DatasetComponents* components, WriteSpreadSheetDa
   const int primaryRow = GetFirstRow(PrimaryVarID);
   const int columns = std::min(sheet.GetNumberOfColumns(), SizeCols());
   const int rows = std::min(sheet.GetNumberOfRows(), SizeRows());
+  // The data rows, in order, once for every column.
+  std::vector<int> dataRows;
+  dataRows.reserve(static_cast<std::size_t>(std::max(observations, 0)));
+  for (int row = 1; row <= rows && static_cast<int>(dataRows.size()) < observations; ++row)
+    if (GetRowType(row) == Data) dataRows.push_back(row);
+  // A missing-value text that a number can show needs every numeric cell's
+  // text: then the cells are asked one by one.
+  const bool numbersByColumn =
+      missingValueText == nullptr || *missingValueText == '\0' || !NumberMayShowAs(missingValueText);
+  std::vector<float> columnValues(numbersByColumn ? dataRows.size() : 0);
+  std::unique_ptr<bool[]> columnIsFloat(new bool[numbersByColumn ? dataRows.size() : 0]);
   int v = 0;
   for (int column = 1; column <= columns; ++column) {
     const RowColType role = GetColType(column);
@@ -116,6 +129,24 @@ void ImportSpec::GetDataMatrix(DatasetComponents* components, WriteSpreadSheetDa
     ++v;
     if (v > variableCount) break;
     const VariableInfo* info = (*components->variables)[static_cast<std::size_t>(v - 1)];
+    const bool numeric = !(role == Qualitative || role == YQualitative || role == YDateTime || role == DateTime);
+    if (numeric && numbersByColumn &&
+        sheet.GetFloatColumn(column, dataRows.data(), static_cast<int>(dataRows.size()), columnValues.data(),
+                             columnIsFloat.get())) {
+      // The same answers ParseFloat gives, without a call per number; a
+      // cell without one goes through ParseFloat and its handler.
+      for (std::size_t i = 0; i < dataRows.size(); ++i) {
+        float value = columnValues[i];
+        if (columnIsFloat[i]) {
+          if (value == kMissing) value = kMissingAsValue;
+        } else {
+          while (!ParseFloat(sheet, column, dataRows[i], handler, missingValueText, value)) {
+          }
+        }
+        matrix(static_cast<int>(i) + 1, v, value);
+      }
+      continue;
+    }
     int o = 0;
     for (int row = 1; row <= rows && o < observations; ++row) {
       if (GetRowType(row) != Data) continue;

@@ -6,6 +6,7 @@
 
 #include "app/core/CurrentObjects.h"
 #include "app/core/Lingo.h"
+#include "app/core/feedback/RunStage.h"
 #include "app/project/OzmiraModel.h"
 #include "app/project/OzmiraModelUtilities.h"
 #include "app/project/OzmiraProject.h"
@@ -16,6 +17,7 @@
 #include "model/info/ModelInfo.h"
 #include "model/projection/ProjectionModel.h"
 #include "numeric/containers/NCIntegralVector.h"
+#include "platform/ncutil/NCProgress.h"
 #include "platform/win/MessageBox.h"
 #include "project/core/NCProject.h"
 #include "utilities/Exception.h"
@@ -446,7 +448,9 @@ bool ModelChange::Apply(bool opls, int maxComponents, bool classesOnlyForDA, boo
     return ApplySteps(opls, maxComponents, classesOnlyForDA, keepPrevious, description, oldNumber) > 0;
   } catch (const Exception& e) {
     const CString message = e.Why();
-    if (!propagateErrors) ReportFailure(message);
+    // A run from the command line tells of its own break, in one line.
+    const bool runBroken = RunProgress::Current() != nullptr && NCProgress::IsBreakRequested();
+    if (!propagateErrors && !runBroken) ReportFailure(message);
     if (model && oldNumber > 0) {
       SetMessageBarText("Restoring previous model...");
       try {

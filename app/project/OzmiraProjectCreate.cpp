@@ -14,6 +14,7 @@
 #include <string>
 
 #include "app/core/CurrentObjects.h"
+#include "app/core/feedback/RunStage.h"
 #include "app/project/ModelChange.h"
 #include "app/project/OzmiraModel.h"
 #include "app/project/OzmiraPredictions.h"
@@ -359,6 +360,7 @@ bool OzmiraProject::BuildProjectFile(const char* importLog, DatasetComponents* c
         StoreModelReport(source.get(), 1, page, folder);
       }
     }
+    RunStage saving("Saving the project");
     if (source->CopyToBlockFile(false) != CompoundFileStreamSource::NoError)
       throw Exception("The project could not be saved.");
     if (closeAfter) {
@@ -366,6 +368,9 @@ bool OzmiraProject::BuildProjectFile(const char* importLog, DatasetComponents* c
       if (source->Close(CompoundFileStreamSource::KeepChanges, false) != CompoundFileStreamSource::NoError)
         throw Exception("The project could not be saved.");
     }
+    // The last moment a break can keep the old project: once renamed, the
+    // new one stands.
+    CheckRunBreak();
     CString renameError;
     if (!work.Install(replace, &renameError)) {
       CString text;

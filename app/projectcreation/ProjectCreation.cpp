@@ -1,10 +1,13 @@
 #include "app/projectcreation/ProjectCreation.h"
 
+#include <malloc.h>
+
 #include <memory>
 #include <set>
 #include <vector>
 
 #include "app/core/CurrentDocument.h"
+#include "app/core/feedback/RunStage.h"
 #include "app/document/OzmiraDoc.h"
 #include "app/project/FilteredProjects.h"
 #include "app/project/OzmiraProject.h"
@@ -67,23 +70,67 @@ bool CreateProjectFromSheet(OzmiraSpreadSheet& sheet, const char* projectPath, T
   return made;
 }
 
+namespace {
+
+bool CheckCreationPaths(const char* projectPath, const char* inputPath, CString* writtenPath) {
+  if (!OvFile::FileExists(inputPath)) {
+    CString text;
+    text.Format("The input file '%s' does not exist.", inputPath);
+    ShowCreationErrorBox(text);
+    return false;
+  }
+  if (!OvFile::IsValidFileName(OvGetFileTitle(projectPath))) {
+    ShowCreationErrorBox(CString("The project name may not contain any of the following characters: ") +
+                         kForbiddenFileNameCharacters);
+    return false;
+  }
+  if (writtenPath != nullptr) *writtenPath = GetCreatedProjectPath(projectPath);
+  return true;
+}
+
+bool CreateFromSheetOrShow(std::unique_ptr<OzmiraSpreadSheet>& sheet, const char* projectPath, bool overwrite,
+                           TemplateConfiguration& configuration) {
+  const CString path = GetCreatedProjectPath(projectPath);
+  // An existing project is replaced only by the creation's final rename:
+  // until the new file is whole, the old one and its filtered projects
+  // stay as they are.
+  const bool replacing = OvFile::FileExists(path);
+  if (replacing && !overwrite) {
+    sheet.reset();
+    return false;
+  }
+
+  OzmiraDoc* document = GetOrCreateCurrentDocument();
+  const CString notAvailable = document != nullptr ? document->GetNotAvailableText() : CString("N/A");
+  std::unique_ptr<DatasetComponents> components;
+  {
+    RunStage building("Building the dataset");
+    OzImportSpec import(sheet.get(), nullptr);
+    components = import.BuildDatasetComponents(notAvailable, false, false);
+  }
+  // The dataset holds the numbers now: the sheet's cells are not needed
+  // while the model is fitted and the project written. Its many small
+  // blocks lie below the dataset's in the heap, so they are handed back to
+  // the system explicitly rather than left to be reused some day.
+  sheet.reset();
+  ::malloc_trim(0);
+  if (!components) return false;
+  RunStage fitting("Fitting the model");
+  OzmiraProject project(false);
+  const CString description = GetDatasetDescription(*components);
+  if (!replacing) return OzmiraProject::Create(description, components.get(), &project, path, &configuration, true);
+  // The filtered projects of the old file go with it, so that none of
+  // them is later taken for a filtered project of the new one.
+  return OzmiraProject::CreateReplacing(description, components.get(), &project, path, &configuration, true,
+                                        ListFilteredProjects(path));
+}
+
+}  // namespace
+
 bool CreateProjectFromFile(const char* projectPath, const char* inputPath, bool overwrite,
                            TemplateConfiguration& configuration, CString* writtenPath) {
   try {
-    if (!OvFile::FileExists(inputPath)) {
-      CString text;
-      text.Format("The input file '%s' does not exist.", inputPath);
-      ShowCreationErrorBox(text);
-      return false;
-    }
-    if (!OvFile::IsValidFileName(OvGetFileTitle(projectPath))) {
-      ShowCreationErrorBox(CString("The project name may not contain any of the following characters: ") +
-                           kForbiddenFileNameCharacters);
-      return false;
-    }
-    const CString path = GetCreatedProjectPath(projectPath);
-    if (writtenPath != nullptr) *writtenPath = path;
-
+    if (!CheckCreationPaths(projectPath, inputPath, writtenPath)) return false;
     // Read and build everything before any file is touched, so that a data
     // file the import refuses leaves an existing project as it was.
     std::unique_ptr<OzmiraSpreadSheet> sheet =
@@ -94,25 +141,7 @@ bool CreateProjectFromFile(const char* projectPath, const char* inputPath, bool 
       ShowCreationErrorBox(text);
       return false;
     }
-
-    // An existing project is replaced only by the creation's final rename:
-    // until the new file is whole, the old one and its filtered projects
-    // stay as they are.
-    const bool replacing = OvFile::FileExists(path);
-    if (replacing && !overwrite) return false;
-
-    OzmiraDoc* document = GetOrCreateCurrentDocument();
-    const CString notAvailable = document != nullptr ? document->GetNotAvailableText() : CString("N/A");
-    OzImportSpec import(sheet.get(), nullptr);
-    std::unique_ptr<DatasetComponents> components = import.BuildDatasetComponents(notAvailable, false, false);
-    if (!components) return false;
-    OzmiraProject project(false);
-    const CString description = GetDatasetDescription(*components);
-    if (!replacing) return OzmiraProject::Create(description, components.get(), &project, path, &configuration, true);
-    // The filtered projects of the old file go with it, so that none of
-    // them is later taken for a filtered project of the new one.
-    return OzmiraProject::CreateReplacing(description, components.get(), &project, path, &configuration, true,
-                                          ListFilteredProjects(path));
+    return CreateFromSheetOrShow(sheet, projectPath, overwrite, configuration);
   } catch (const CancelException&) {
     return false;
   } catch (const Exception& e) {
@@ -120,3 +149,23 @@ bool CreateProjectFromFile(const char* projectPath, const char* inputPath, bool 
     return false;
   }
 }
+
+bool CreateProjectFromReadFile(std::unique_ptr<OzmiraSpreadSheet>& sheet, const char* projectPath,
+                               const char* inputPath, bool overwrite, TemplateConfiguration& configuration,
+                               CString* writtenPath) {
+  try {
+    if (!sheet || !CheckCreationPaths(projectPath, inputPath, writtenPath)) {
+      sheet.reset();
+      return false;
+    }
+    return CreateFromSheetOrShow(sheet, projectPath, overwrite, configuration);
+  } catch (const CancelException&) {
+    sheet.reset();
+    throw;
+  } catch (const Exception& e) {
+    sheet.reset();
+    ShowCreationErrorBox(e.Why());
+    return false;
+  }
+}
+

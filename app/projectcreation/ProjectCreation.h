@@ -3,6 +3,7 @@
 // checks of the input and the destination, the replacement of an existing
 // project (and the filtered projects made from it), and the creation
 // itself through the import specification and the project object.
+#include <memory>
 #include <vector>
 
 #include "platform/classlib/CString.h"
@@ -29,6 +30,14 @@ void ShowCreationErrorBox(const char* text);
 // false; the old files stay and no work file is left behind.
 bool CreateProjectFromFile(const char* projectPath, const char* inputPath, bool overwrite,
                            TemplateConfiguration& configuration, CString* writtenPath = nullptr);
+// The same with the input already read into sheet (by a caller that had to
+// look at its columns first), so that the file is read once. The sheet is
+// released as soon as the dataset holds its data, before the model is
+// fitted and the project written: sheet is null on return. A break asked
+// for meanwhile (Ctrl-C) passes on as CancelException, nothing written.
+bool CreateProjectFromReadFile(std::unique_ptr<OzmiraSpreadSheet>& sheet, const char* projectPath,
+                               const char* inputPath, bool overwrite, TemplateConfiguration& configuration,
+                               CString* writtenPath = nullptr);
 
 // Writes the project at projectPath from the sheet's data with its first
 // model fitted. An existing project there (and its filtered projects) goes

@@ -5,7 +5,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <set>
+#include <string>
+#include <unordered_set>
 
 #include "app/project/SpreadsheetLayout.h"
 #include "numeric/containers/MissingValue.h"
@@ -64,6 +67,15 @@ std::pair<const char*, std::size_t> TrimUtf8(const char* raw) {
 
 bool IsNumber(float number) { return !std::isnan(number); }
 
+// Sizes a row of the table with room for one more cell: the import adds
+// the generated primary identifier column to a table that has none, and
+// moving every row of a long table to a larger block then would hold it
+// twice.
+void SizeRow(std::vector<SpreadsheetCell>& row, std::size_t columns) {
+  if (row.capacity() < columns + 1) row.reserve(columns + 1);
+  row.resize(columns);
+}
+
 }  // namespace
 
 bool NoCaseLess(const CString& a, const CString& b) { return strcasecmp(a, b) < 0; }
@@ -120,6 +132,19 @@ void OzmiraSpreadSheet::Set(int col, int row, float value) {
 
 SpreadsheetCell* OzmiraSpreadSheet::HeldCell(int col, int row) {
   if (col < 1 || row < 1 || col > mClaimedColumns || row > mClaimedRows) return nullptr;
+  // In order and without a gap, the cell is laid out at once; after the
+  // first one held by position, every later one is held too, so that the
+  // later of two settings of a cell wins.
+  if (mHeldCells.empty() && row <= RowCount() + 1 && col <= mLaidOutWidth + 1) {
+    if (row == RowCount() + 1) SizeRow(mRows.emplace_back(), static_cast<std::size_t>(mLaidOutWidth));
+    Row& cells = mRows[static_cast<std::size_t>(row - 1)];
+    if (col > static_cast<int>(cells.size())) SizeRow(cells, static_cast<std::size_t>(col));
+    mLaidOutWidth = std::max(mLaidOutWidth, col);
+    mLaidOutColumns = std::max(mLaidOutColumns, col);
+    mLaidOutRows = std::max(mLaidOutRows, row);
+    ++mLaidOutCells;
+    return &cells[static_cast<std::size_t>(col - 1)];
+  }
   // A cell set again is held twice; the later one wins when laid out.
   mHeldCells.push_back({col, row, SpreadsheetCell()});
   return &mHeldCells.back().cell;
@@ -134,13 +159,21 @@ void OzmiraSpreadSheet::BeginFill() {
 }
 
 void OzmiraSpreadSheet::HoldLaidOutCells() {
+  // The cells laid out so far stay where they are; the extent counts the
+  // ones that hold something.
+  mLaidOutColumns = mLaidOutRows = 0;
+  mLaidOutCells = 0;
+  mLaidOutWidth = 0;
   for (int r = 1; r <= RowCount(); ++r) {
-    Row& cells = mRows[static_cast<std::size_t>(r - 1)];
-    for (int c = 1; c <= static_cast<int>(cells.size()); ++c)
-      if (!cells[static_cast<std::size_t>(c - 1)].IsEmpty())
-        mHeldCells.push_back({c, r, std::move(cells[static_cast<std::size_t>(c - 1)])});
+    const Row& cells = mRows[static_cast<std::size_t>(r - 1)];
+    mLaidOutWidth = std::max(mLaidOutWidth, static_cast<int>(cells.size()));
+    for (int c = 1; c <= static_cast<int>(cells.size()); ++c) {
+      if (cells[static_cast<std::size_t>(c - 1)].IsEmpty()) continue;
+      mLaidOutColumns = std::max(mLaidOutColumns, c);
+      mLaidOutRows = std::max(mLaidOutRows, r);
+      ++mLaidOutCells;
+    }
   }
-  mRows.clear();
   mHeld = true;
 }
 
@@ -149,13 +182,13 @@ bool OzmiraSpreadSheet::EndFill(CString& refusal) {
   mFilling = false;
   if (!mHeld) return true;
   mHeld = false;
-  int columns = 0, rows = 0;
+  int columns = mLaidOutColumns, rows = mLaidOutRows;
   for (const HeldCellAt& held : mHeldCells) {
     columns = std::max(columns, held.col);
     rows = std::max(rows, held.row);
   }
   const long long spanned = static_cast<long long>(columns) * rows;
-  const long long present = static_cast<long long>(mHeldCells.size());
+  const long long present = static_cast<long long>(mHeldCells.size()) + mLaidOutCells;
   if (spanned > kEagerCells && spanned > kMostCellsPerHeldCell * present) {
     refusal.Format(
         "The file claims a table of %d columns and %d rows, but only %lld of its cells hold anything; a table of "
@@ -165,7 +198,9 @@ bool OzmiraSpreadSheet::EndFill(CString& refusal) {
     mRows.clear();
     return false;
   }
-  mRows.assign(static_cast<std::size_t>(rows), Row(static_cast<std::size_t>(columns)));
+  const std::size_t width = static_cast<std::size_t>(columns);
+  mRows.resize(static_cast<std::size_t>(rows));
+  for (Row& cells : mRows) SizeRow(cells, width);
   for (HeldCellAt& held : mHeldCells)
     mRows[static_cast<std::size_t>(held.row - 1)][static_cast<std::size_t>(held.col - 1)] = std::move(held.cell);
   std::vector<HeldCellAt>().swap(mHeldCells);
@@ -180,10 +215,15 @@ void OzmiraSpreadSheet::SetDataSize(int columns, int rows) {
     if (!mHeld && static_cast<long long>(mClaimedColumns) * mClaimedRows > kEagerCells) HoldLaidOutCells();
     if (mHeld) {
       // Cells outside a smaller claim go, as a smaller table drops them.
-      if (shrinks)
+      if (shrinks) {
         std::erase_if(mHeldCells, [&](const HeldCellAt& held) {
           return held.col > mClaimedColumns || held.row > mClaimedRows;
         });
+        if (RowCount() > mClaimedRows) mRows.resize(static_cast<std::size_t>(mClaimedRows));
+        for (Row& cells : mRows)
+          if (static_cast<int>(cells.size()) > mClaimedColumns) cells.resize(static_cast<std::size_t>(mClaimedColumns));
+        HoldLaidOutCells();
+      }
       return;
     }
   }
@@ -195,15 +235,25 @@ void OzmiraSpreadSheet::SetDataSize(int columns, int rows) {
   const std::size_t before = mRows.size();
   mRows.resize(static_cast<std::size_t>(rows));
   if (static_cast<int>(mRows.front().size()) != columns) {
-    for (Row& r : mRows) r.resize(static_cast<std::size_t>(columns));
+    for (Row& r : mRows) SizeRow(r, static_cast<std::size_t>(columns));
   } else {
-    for (std::size_t i = before; i < mRows.size(); ++i) mRows[i].resize(static_cast<std::size_t>(columns));
+    for (std::size_t i = before; i < mRows.size(); ++i) SizeRow(mRows[i], static_cast<std::size_t>(columns));
   }
 }
 
 float OzmiraSpreadSheet::GetCellValue(int col, int row) const {
   const float number = GetCell(col, row).GetNumber();
   return IsNumber(number) ? number : NCMisVal<float>;
+}
+
+bool OzmiraSpreadSheet::GetFloatColumn(int col, const int* rows, int count, float* values, bool* isFloat) {
+  for (int i = 0; i < count; ++i) {
+    const float number = GetCell(col, rows[i]).GetNumber();
+    const bool known = IsNumber(number);
+    values[i] = known ? number : NCMisVal<float>;
+    isFloat[i] = known && !IsNCMisVal(number);
+  }
+  return true;
 }
 
 bool OzmiraSpreadSheet::HasValue(int col, int row) const {
@@ -260,9 +310,23 @@ void OzmiraSpreadSheet::InsertRows(int position, int count) {
 void OzmiraSpreadSheet::InsertColumns(int position, int count) {
   if (mReadOnly || position < 1 || count < 1) return;
   const bool typesInStep = static_cast<int>(mColumnTypes.size()) == ColumnCount();
+  const std::size_t added = static_cast<std::size_t>(count);
   for (Row& r : mRows) {
     const std::size_t at = std::min(static_cast<std::size_t>(position - 1), r.size());
-    r.insert(r.begin() + static_cast<std::ptrdiff_t>(at), static_cast<std::size_t>(count), SpreadsheetCell());
+    if (r.capacity() >= r.size() + added) {
+      r.insert(r.begin() + static_cast<std::ptrdiff_t>(at), added, SpreadsheetCell());
+      continue;
+    }
+    // Exactly the room needed: the vector's own growth would double every
+    // row, twice the table's memory for one more column.
+    Row grown;
+    grown.reserve(r.size() + added);
+    grown.insert(grown.end(), std::make_move_iterator(r.begin()),
+                 std::make_move_iterator(r.begin() + static_cast<std::ptrdiff_t>(at)));
+    grown.resize(at + added);
+    grown.insert(grown.end(), std::make_move_iterator(r.begin() + static_cast<std::ptrdiff_t>(at)),
+                 std::make_move_iterator(r.end()));
+    r.swap(grown);
   }
   if (typesInStep) {
     const std::size_t at = std::min(static_cast<std::size_t>(position - 1), mColumnTypes.size());
@@ -423,15 +487,27 @@ void OzmiraSpreadSheet::CountXYColumns(int& x, int& y, int& groupColumn) const {
   groupColumn = lastIdGroup > 0 ? lastIdGroup : firstCategoricalGroup;
 }
 
+int OzmiraSpreadSheet::GroupingNameRow() const {
+  // Without a primary row the names come from the last row.
+  const int nameRow = GetPrimaryVariableRow();
+  return nameRow < 1 ? RowCount() : nameRow;
+}
+
+std::set<CString> OzmiraSpreadSheet::GetGroupingColumnNames() const {
+  std::set<CString> names;
+  const int nameRow = GroupingNameRow();
+  for (int c = 1; c <= ColumnCount(); ++c)
+    if (GetColumnType(c) != ExcludedColumn) names.insert(GetCellText(nameRow, c));
+  return names;
+}
+
 void OzmiraSpreadSheet::GetGroupingColumns(std::map<CString, ColumnInfo>& out) {
   if (!mGroupingCache.empty()) {
     out = mGroupingCache;
     return;
   }
   out.clear();
-  // Without a primary row the names come from the last row.
-  int nameRow = GetPrimaryVariableRow();
-  if (nameRow < 1) nameRow = RowCount();
+  const int nameRow = GroupingNameRow();
   for (int c = 1; c <= ColumnCount(); ++c) {
     const int type = GetColumnType(c);
     if (type == ExcludedColumn) continue;
@@ -528,18 +604,20 @@ void OzmiraSpreadSheet::SetColumnTypeFromVariableType(int variableType, int inde
 }
 
 void OzmiraSpreadSheet::MakeColumnValuesUnique(int col) {
-  std::set<CString> seen;
+  // One hash per identifier: a column of a million is checked in linear time.
+  std::unordered_set<std::string> seen;
+  seen.reserve(static_cast<std::size_t>(RowCount()));
   for (int r = 1; r <= RowCount(); ++r) {
     const int type = GetRowType(r);
     if (type == ExcludedRow || type == PrimaryVarID || type == SecondaryVarID) continue;
     CString text = GetStringValue(col, r);
     const bool empty = text.IsEmpty();
     if (empty) text = "1";
-    if (seen.insert(text).second) continue;
+    if (seen.emplace(text.GetString(), static_cast<std::size_t>(text.GetLength())).second) continue;
     for (int n = 1;; ++n) {
       CString candidate;
       candidate.Format("%s_%d", text.GetString(), n);
-      if (seen.insert(candidate).second) {
+      if (seen.emplace(candidate.GetString(), static_cast<std::size_t>(candidate.GetLength())).second) {
         Set(col, r, candidate.GetString());
         break;
       }

@@ -10,6 +10,7 @@
 // as (column, row); GetCellText is (row, column). All are 1-based. Positions
 // outside the sheet read as an empty cell and are never written.
 #include <map>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -98,8 +99,11 @@ public:
   // is its last, a dimension record) may be far larger than the cells it
   // holds. Between the two calls a claim of up to kEagerCells cells is laid
   // out at once as usual; a larger one is kept as two numbers and the cells
-  // set are held by position, so memory follows the cells present. EndFill
-  // lays held cells out in the rectangle they span, or, when that
+  // set are held by position, so memory follows the cells present. Cells
+  // that come row after row without a gap (a text file) are laid out as
+  // they come instead, each new row as wide as the widest so far: a long
+  // table is not held twice. EndFill lays the cells out in the rectangle
+  // they span, or, when that
   // rectangle is far emptier than any table (more than kEagerCells cells
   // and more than kMostCellsPerHeldCell per cell present), empties the
   // sheet and answers false with a refusal naming the claimed extent.
@@ -117,6 +121,7 @@ public:
   bool IsFloat(int col, int row) override { return HasValue(col, row); }
   bool IsMisVal(int col, int row) override { return IsMissingValue(col, row); }
   bool IsString(int col, int row) override { return IsNotNumber(col, row); }
+  bool GetFloatColumn(int col, const int* rows, int count, float* values, bool* isFloat) override;
 
   // The same, for const sheets.
   CString GetStringValue(int col, int row) const;
@@ -172,6 +177,9 @@ public:
   void CountXYColumns(int& x, int& y, int& groupColumn) const;
   void CountColumnKinds(int& x, int& y, int& groupColumn) const { CountXYColumns(x, y, groupColumn); }
   void GetGroupingColumns(std::map<CString, ColumnInfo>& out);
+  // The names GetGroupingColumns keys its columns by, without their
+  // classes: what a template's roles are checked against.
+  std::set<CString> GetGroupingColumnNames() const;
   bool GetColumnClasses(int col, std::vector<std::pair<CString, int>>& out) const;
   bool HasAtMostTwoClasses(int col) const;
   // A verdict on a row for the layout detection from its columns 2..50: 1
@@ -198,6 +206,8 @@ public:
 
 private:
   bool Inside(int col, int row) const;
+  // The row the grouping columns take their names from.
+  int GroupingNameRow() const;
   SpreadsheetCell* CellAt(int col, int row);
   // The cell a held fill keeps for (col, row); null outside the claim.
   SpreadsheetCell* HeldCell(int col, int row);
@@ -214,4 +224,10 @@ private:
   int mClaimedColumns = 0;
   int mClaimedRows = 0;
   std::vector<HeldCellAt> mHeldCells;
+  // While held: the extent and count of the cells laid out as they came
+  // (mRows), beside those held by position.
+  int mLaidOutColumns = 0;
+  int mLaidOutRows = 0;
+  int mLaidOutWidth = 0;
+  long long mLaidOutCells = 0;
 };

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/core/CurrentDocument.h"
+#include "app/core/feedback/RunStage.h"
 #include "app/core/HeadlessMode.h"
 #include "app/document/OzmiraDoc.h"
 #include "app/project/OzmiraModel.h"
@@ -60,15 +61,11 @@ CString CanonicalOrGiven(const char* path) {
 bool IsGenericMarker(const CString& text) { return text.CompareNoCase(kGenericTemplateMarker) == 0; }
 
 // The names of the sheet's columns that are not left out, as a detached
-// create-project page sees them: what a template's roles must find.
-std::set<CString> PageColumnNames(OzmiraDoc* document, const OzmiraSpreadSheet& sheet) {
-  CreateProjectView page(document);
-  page.SetFirstSheet(sheet);
-  std::map<CString, ColumnInfo> columns;
-  page.GetColumnInfos(columns);
-  std::set<CString> names;
-  for (const auto& [name, info] : columns)
-    if (!name.IsEmpty()) names.insert(name);
+// create-project page sees them (without their classes, which a check of
+// the template's roles does not need): what a template's roles must find.
+std::set<CString> PageColumnNames(const OzmiraSpreadSheet& sheet) {
+  std::set<CString> names = sheet.GetGroupingColumnNames();
+  names.erase(CString());
   return names;
 }
 
@@ -170,6 +167,7 @@ bool CreateProjectFromCommandLine(OzmiraApp* app, OzmiraCommandLineInfo& command
   const CString input = commandLine.m_inputFile;
   CString fallbackReason;
   try {
+    RunProgress run;
     if (!OvFile::FileExists(input)) {
       ShowCreationErrorBox(Formatted("The file %s does not exist.", input));
       return false;
@@ -196,17 +194,21 @@ bool CreateProjectFromCommandLine(OzmiraApp* app, OzmiraCommandLineInfo& command
     if (commandLine.m_outputFile.IsEmpty() || commandLine.m_template.IsEmpty()) {
       fallbackReason = "Creating a project without a window needs the output file (/o) and the template (/a).";
     } else {
-      std::unique_ptr<OzmiraSpreadSheet> sheet =
-          ReadSpreadsheetFile({input}, configuration, nullptr, nullptr, false, -1);
+      std::unique_ptr<OzmiraSpreadSheet> sheet;
+      {
+        RunStage reading("Reading the data file");
+        sheet = ReadSpreadsheetFile({input}, configuration, nullptr, nullptr, false, -1);
+      }
       if (!sheet) {
+        CheckRunBreak();
         ShowCreationErrorBox(Formatted("The input file '%s' could not be read.", input));
         return false;
       }
-      if (!configuration.IsGenericTemplate() && !configuration.FitsColumns(PageColumnNames(document, *sheet))) {
+      RunStage checking("Checking the table");
+      if (!configuration.IsGenericTemplate() && !configuration.FitsColumns(PageColumnNames(*sheet))) {
         ShowCreationErrorBox("The selected template is not valid for the input data.");
         return false;
       }
-      sheet.reset();
       const CString written = GetCreatedProjectPath(commandLine.m_outputFile);
       // A report that cannot be written is refused before the project is.
       CString reportPath, reportError;
@@ -220,19 +222,26 @@ bool CreateProjectFromCommandLine(OzmiraApp* app, OzmiraCommandLineInfo& command
       if (document != nullptr) SetDocumentTemplateConfiguration(configuration, document);
       const bool existed = OvFile::FileExists(written);
       CString madePath;
-      if (CreateProjectFromFile(commandLine.m_outputFile, input, commandLine.m_overwrite, configuration, &madePath)) {
+      // The sheet read for the check is the one the project is made from.
+      if (CreateProjectFromReadFile(sheet, commandLine.m_outputFile, input, commandLine.m_overwrite, configuration,
+                                    &madePath)) {
         // The creation writes "<folder>/<title>.otp": open that, whatever
         // extension the command line gave.
+        // Made and in place: a break from here on leaves the new project.
+        RunStage opening("Opening the project");
         if (app == nullptr || app->OpenDocumentFile(CanonicalOrGiven(madePath)) == nullptr) return false;
         if (reportPath.IsEmpty()) return true;
+        RunStage report("Writing the report");
         if (!WriteReportFromTemplate(resolved, reportPath, reportError)) {
+          CheckRunBreak();
           ShowCreationErrorBox(reportError);
           return false;
         }
         return true;
       }
-      // A creation that failed has shown why; only the refusal to replace
-      // an existing file is silent.
+      // A creation that failed has shown why (a break says so here); only
+      // the refusal to replace an existing file is silent.
+      CheckRunBreak();
       if (!existed || commandLine.m_overwrite) {
         if (IsUnattended(commandLine)) return false;
       } else {
@@ -265,6 +274,7 @@ bool OpenProjectFromCommandLine(OzmiraCommandLineInfo& commandLine, OzmiraApp* a
   TemplateConfiguration configuration;
   OzmiraDoc* document = GetCurrentDocument(true);
   try {
+    RunProgress run;
     // A report without a template comes from the model's default template,
     // unless the command line also asks for a project to be created.
     if (!commandLine.m_reportFile.IsEmpty() && commandLine.m_template.IsEmpty() &&
@@ -294,7 +304,9 @@ bool OpenProjectFromCommandLine(OzmiraCommandLineInfo& commandLine, OzmiraApp* a
       throw Exception(reportError);
     RemovedAtEnd defaultTemplateCopy;
     document->SetUpdateViewsAfterOpen(false);
+    RunStage opening("Opening the project");
     if (app->OpenDocumentFile(path) == nullptr || document->GetProject() == nullptr) {
+      CheckRunBreak();
       // The opening has told why, as the last thing it wrote.
       if (passErrorsOn) throw Exception(Formatted("The project %s could not be opened.", path));
       document->SetUpdateViewsAfterOpen(true);
@@ -345,16 +357,23 @@ bool OpenProjectFromCommandLine(OzmiraCommandLineInfo& commandLine, OzmiraApp* a
       std::shared_ptr<OzmiraModel> model = project->GetActiveModel();
       if (!model) throw Exception("The project has no model to apply the template's model settings to.");
       bool changed = false;
+      RunStage fitting("Fitting the model");
       // A rebuild that fails has told why; the project is left as it was.
-      if (!ApplyTemplateModelSettings(*model, configuration, changed))
+      if (!ApplyTemplateModelSettings(*model, configuration, changed)) {
+        CheckRunBreak();
         throw Exception("The template's model settings could not be applied to the project.");
+      }
+      RunStage saving("Saving the project");
       if (!project->Save()) throw Exception(Formatted("The project %s could not be saved.", path));
     }
 
     if (!commandLine.m_reportFile.IsEmpty()) {
+      RunStage report("Writing the report");
       CString error;
-      if (!WriteReportFromTemplate(reportTemplate, PlaceReportPath(commandLine.m_reportFile, path), error))
+      if (!WriteReportFromTemplate(reportTemplate, PlaceReportPath(commandLine.m_reportFile, path), error)) {
+        CheckRunBreak();
         throw Exception(error);
+      }
     }
 
     document->UpdateAllViews(nullptr);
@@ -460,7 +479,7 @@ HRESULT CreateProjectFromData(OzmiraApp* app, const char* projectPath, CString t
       if (type == NotSet) type = ContinuousX;
   }
   if (!templatePath.IsEmpty() && !generic && !configuration.IsGenericTemplate() &&
-      !configuration.FitsColumns(PageColumnNames(document, *sheet)))
+      !configuration.FitsColumns(PageColumnNames(*sheet)))
     throw Exception("The selected template is not valid for the input data.");
   if (document != nullptr) SetDocumentTemplateConfiguration(configuration, document);
 

@@ -5,9 +5,12 @@
 // kill the program right there. No clock is involved: the program waits at
 // the stop until it is answered or killed.
 #include <fcntl.h>
+#include <sched.h>
 #include <signal.h>
 #include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -16,7 +19,36 @@
 
 namespace killedprogram {
 
-enum class Answer { Go, DiskFull, Refuse, Kill };
+// Interrupt: Ctrl-C (SIGINT) is sent at the stop, and once the program has
+// taken the signal the stop is answered Go.
+enum class Answer { Go, DiskFull, Refuse, Kill, Interrupt };
+
+// Whether sig is still waiting for pid (or one of its threads) to take it.
+inline bool SignalPending(pid_t pid, int sig) {
+  const unsigned long long bit = 1ULL << (sig - 1);
+  auto pendingIn = [bit](const std::string& status, const char* field) {
+    std::ifstream in(status);
+    std::string line;
+    while (std::getline(in, line))
+      if (line.rfind(field, 0) == 0)
+        return (std::stoull(line.substr(std::string(field).size()), nullptr, 16) & bit) != 0;
+    return false;
+  };
+  const std::string root = "/proc/" + std::to_string(pid);
+  if (pendingIn(root + "/status", "ShdPnd:")) return true;
+  std::error_code error;
+  for (const auto& task : std::filesystem::directory_iterator(root + "/task", error))
+    if (pendingIn(task.path().string() + "/status", "SigPnd:")) return true;
+  return false;
+}
+
+// Sends sig and waits until the program has taken it (its handler runs),
+// polling without a time limit of its own that could decide the result:
+// a program that never takes it fails the test by the harness's bound.
+inline void SendAndWaitTaken(pid_t pid, int sig) {
+  ::kill(pid, sig);
+  while (SignalPending(pid, sig)) ::sched_yield();
+}
 
 struct Outcome {
   programrunner::RunResult result;  // status -1 when killed
@@ -51,6 +83,7 @@ inline Outcome Run(const std::string& program, const std::vector<std::string>& a
         outcome.killed = true;
         break;
       }
+      if (decided == Answer::Interrupt) SendAndWaitTaken(pid, SIGINT);
       const char reply = decided == Answer::DiskFull ? 'N' : decided == Answer::Refuse ? 'P' : 'G';
       if (::write(go[1], &reply, 1) != 1) break;
     }

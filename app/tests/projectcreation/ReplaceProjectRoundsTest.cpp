@@ -169,6 +169,37 @@ TEST_F(ReplaceProjectTest, EveryFailureBeforeTheFinalRenameKeepsTheOldProjectAnd
   }
 }
 
+// Ctrl-C during the replacement: the run stops at its next check, tells why
+// in one line, ends with a non-zero status, and the old project and its
+// filtered project stay; no work file is left.
+TEST_F(ReplaceProjectTest, CtrlCBeforeTheFinalRenameKeepsTheOldProjectAndEndsWithOneLine) {
+  int made = 0, renamed = 0;
+  ASSERT_NO_FATAL_FAILURE(MeasureReplacement(made, renamed));
+  struct Case {
+    const char* what;
+    int stop;
+    std::string reason;
+  };
+  const std::vector<Case> cases = {
+      {"Ctrl-C as the work file is made, before the model is fitted", made,
+       "Ozmira: Cancelled while fitting the model."},
+      {"Ctrl-C while the project is written", (made + renamed) / 2, "Ozmira: Cancelled while "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ResetOld();
+    const auto run = Replace([&](int stop, char) { return stop == c.stop ? Answer::Interrupt : Answer::Go; });
+    EXPECT_FALSE(run.killed);
+    EXPECT_EQ(run.result.status, 1) << run.result.err;
+    EXPECT_EQ(run.result.err.rfind(c.reason, 0), 0u) << run.result.err;
+    EXPECT_EQ(std::count(run.result.err.begin(), run.result.err.end(), '\n'), 1) << "one line: " << run.result.err;
+    EXPECT_EQ(run.stops.find('R'), std::string::npos) << "nothing was renamed onto the project";
+    EXPECT_EQ(ReadAll(folder + "/out/iris.otp"), oldBytes) << "the old project is as it was";
+    EXPECT_EQ(ReadAll(folder + "/out/iris_SNV.otp"), "a filtered project made from the old file");
+    EXPECT_EQ(Leftovers(), std::vector<std::string>{});
+  }
+}
+
 TEST_F(ReplaceProjectTest, KilledReplacementsLeaveTheOldOrTheNewProjectAndTheNextReplacementCleansUp) {
   int made = 0, renamed = 0;
   ASSERT_NO_FATAL_FAILURE(MeasureReplacement(made, renamed));

@@ -260,6 +260,8 @@ TEST(OzmiraSpreadSheetTest, AFillTakesTheRoomOfItsCells) {
       {5000, 5000, {{2, 2}, {1, 1}, {2, 2}}, 2, 2},
       // A diagonal of far cells spans far more than eight times its cells.
       {16384, 16384, {{1, 1}, {4000, 4000}, {8000, 8000}}, 0, 0},
+      // Row after row (a text file), then a gap: laid out as they come, then held.
+      {30, 1000000, {{1, 1}, {2, 1}, {3, 1}, {1, 2}, {2, 2}, {3, 2}, {1, 3}, {3, 3}, {2, 9}, {1, 4}}, 3, 9},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.claimedColumns) + "x" + std::to_string(c.claimedRows));
@@ -289,6 +291,35 @@ TEST(OzmiraSpreadSheetTest, AFillTakesTheRoomOfItsCells) {
   plain.SetDataSize(3, 2);
   EXPECT_EQ(3, plain.ColumnCount());
   EXPECT_EQ(2, plain.RowCount());
+}
+
+// Within a far-reaching fill the later setting of a cell wins, whether the
+// cell was laid out as it came or held by position, and a smaller claim
+// drops the cells outside it from both.
+TEST(OzmiraSpreadSheetTest, AFillKeepsTheLaterCellAndDropsWhatASmallerClaimLeavesOut) {
+  OzmiraSpreadSheet sheet;
+  sheet.BeginFill();
+  sheet.SetDataSize(4, 2000000);
+  for (int row = 1; row <= 3; ++row)
+    for (int col = 1; col <= 4; ++col) sheet.Set(col, row, static_cast<float>(10 * row + col));
+  sheet.Set(1, 1, "first");
+  sheet.Set(1, 5, "early");  // a gap: from here on cells are held by position
+  sheet.Set(1, 4, 41.0f);
+  sheet.Set(1, 5, "late");
+  sheet.Set(2, 6, "held");
+  sheet.Set(1, 1, "second");
+  sheet.SetDataSize(3, 6);
+  CString refusal;
+  ASSERT_TRUE(sheet.EndFill(refusal)) << refusal.GetString();
+  EXPECT_EQ(3, sheet.ColumnCount());
+  EXPECT_EQ(6, sheet.RowCount());
+  EXPECT_EQ(CString("second"), sheet.GetStringValue(1, 1));
+  EXPECT_EQ(CString("late"), sheet.GetStringValue(1, 5));
+  EXPECT_EQ(41.0f, sheet.GetCellValue(1, 4));
+  EXPECT_EQ(CString("held"), sheet.GetStringValue(2, 6));
+  EXPECT_EQ(33.0f, sheet.GetCellValue(3, 3));
+  EXPECT_TRUE(sheet.GetCell(4, 1).IsEmpty()) << "the fourth column lies outside the last claim";
+  EXPECT_TRUE(sheet.GetCell(3, 5).IsEmpty());
 }
 
 TEST(OzmiraSpreadSheetTest, TransposeSwapsCellsAndEmptiesTheTypes) {

@@ -1,0 +1,106 @@
+// The data step reads a numeric column in one call where the table offers
+// it (GetFloatColumn) and asks cell by cell otherwise: both roads give the
+// same dataset, with excluded rows left out, -99 cells kept as values just
+// below the missing value, empty cells missing, the missing-value text
+// honoured and text cells handed to the handler in order.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "dataset/components/DatasetComponents.h"
+#include "importspec/tests/ImportSpecTestSupport.h"
+#include "numeric/containers/NCDataMatrix.h"
+
+namespace {
+
+using importspectest::Cells;
+using importspectest::ScriptedHandler;
+
+// The same cells, answering a whole column at once and counting the calls.
+class ColumnAnsweringSheet : public MemorySpreadsheetData {
+public:
+  using MemorySpreadsheetData::MemorySpreadsheetData;
+  bool GetFloatColumn(int col, const int* rows, int count, float* values, bool* isFloat) override {
+    ++columnCalls;
+    for (int i = 0; i < count; ++i) {
+      isFloat[i] = IsFloat(col, rows[i]);
+      values[i] = GetFloatData(col, rows[i]);
+    }
+    return true;
+  }
+  int columnCalls = 0;
+};
+
+const Cells kColumnTable = {
+    {"Obs", "a", "b", "c"},
+    {"o1", "1.5", "-99", "N/A"},
+    {"o2", "", "2", "3"},
+    {"o3", "7", "8", "9"},  // excluded below
+    {"o4", "x", "0", "4.25"},
+    {"o5", "-2", "N/A", ""},
+};
+
+struct BuiltDataset {
+  std::vector<std::vector<float>> values;
+  std::vector<std::string> calls;
+};
+
+template <class Sheet>
+BuiltDataset BuildDataset(const char* missingText, int* columnCalls) {
+  Sheet sheet(4, static_cast<int>(kColumnTable.size()));
+  for (std::size_t r = 0; r < kColumnTable.size(); ++r)
+    for (std::size_t c = 0; c < kColumnTable[r].size(); ++c)
+      if (!kColumnTable[r][c].empty())
+        sheet.Set(static_cast<int>(c + 1), static_cast<int>(r + 1), kColumnTable[r][c].c_str());
+  sheet.Set(3, 2, -99.0f);  // a stored -99 beside the text "-99" would be the same
+  ImportSpec spec = importspectest::MakeSpec(sheet);
+  spec.SetRow(4, ImportSpec::Excluded, false);
+  ScriptedHandler handler;
+  // A text that is not a number becomes missing.
+  handler.notANumber = [](CString& text) {
+    text.Empty();
+    return true;
+  };
+  std::unique_ptr<DatasetComponents> components(
+      spec.GetDatasetComponents(sheet, false, nullptr, missingText, &handler));
+  BuiltDataset built;
+  const NCDataMatrix<float>& data = *components->data;
+  for (int o = 1; o <= data.SizeRows(); ++o) {
+    std::vector<float> row;
+    for (int v = 1; v <= data.SizeColumns(); ++v) row.push_back(data[o][v]);
+    built.values.push_back(row);
+  }
+  built.calls = handler.calls;
+  if constexpr (std::is_same_v<Sheet, ColumnAnsweringSheet>) *columnCalls = sheet.columnCalls;
+  return built;
+}
+
+TEST(ImportSpecColumnRead, AColumnAtOnceGivesTheDatasetCellByCellGives) {
+  struct Case {
+    const char* missingText;
+    bool byColumn;  // a missing-value text a number can show needs every cell's text
+  };
+  for (const Case c : {Case{"", true}, Case{"N/A", true}, Case{"0", false}}) {
+    SCOPED_TRACE(std::string("missing-value text '") + c.missingText + "'");
+    int columnCalls = 0;
+    const BuiltDataset byCell = BuildDataset<MemorySpreadsheetData>(c.missingText, nullptr);
+    const BuiltDataset byColumn = BuildDataset<ColumnAnsweringSheet>(c.missingText, &columnCalls);
+    EXPECT_EQ(columnCalls, c.byColumn ? 3 : 0);
+    ASSERT_EQ(byColumn.values.size(), 4u) << "the excluded row is left out";
+    EXPECT_EQ(byColumn.values, byCell.values);
+    EXPECT_EQ(byColumn.calls, byCell.calls);
+  }
+  // The values themselves, on the column road with "N/A" as the missing text.
+  int columnCalls = 0;
+  const BuiltDataset built = BuildDataset<ColumnAnsweringSheet>("N/A", &columnCalls);
+  const float kBelowMissing = -99.0f - 0.0001f;
+  const std::vector<std::vector<float>> expected = {
+      {1.5f, kBelowMissing, -99.0f}, {-99.0f, 2.0f, 3.0f}, {-99.0f, 0.0f, 4.25f}, {-2.0f, -99.0f, -99.0f}};
+  EXPECT_EQ(built.values, expected);
+  EXPECT_EQ(built.calls, std::vector<std::string>{"NotANumber x"});
+}
+
+}  // namespace
