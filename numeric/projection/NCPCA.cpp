@@ -407,13 +407,9 @@ NCPCAPred::NCPCAPred(const Matrix* X, const Matrix* Pprim, int iterationLimit, f
 
 void NCPCAPred::CalculateScores(int iterationLimit) {
   if (m_Pprim.SizeRows() == 0) return;
+  // Rows with too many missing values keep their -99.
   const ScoreEstimator estimator(m_Pprim, iterationLimit);
-  const int K = m_XResiduals.SizeColumns();
-  for (int i = 1; i <= m_XResiduals.SizeRows(); ++i) {
-    const Vector& row = m_XResiduals[i];
-    if (m_tolerance < static_cast<float>(row.GetNumMisVal()) / static_cast<float>(K)) continue;  // stays -99
-    estimator.GetT(m_TPredPrim, i, row);
-  }
+  estimator.GetTOfRows(m_TPredPrim, m_XResiduals, m_tolerance);
 }
 
 void NCPCAPred::CalcNextResidual() {
