@@ -18,14 +18,16 @@ static_assert(W % kNCSkinnyLanes == 0, "the block goes through the skinny kernel
 // value to the fifth; three rounds put the starts within a few NIPALS
 // iterations of convergence on the tables the fit sees.
 constexpr int kRounds = 3;
+// Smaller tables fit fast enough from the start column.
 constexpr int kLeastRows = 64;
-// A start is offered only for a component whose squared singular value
-// stands this many times clear of its neighbours' on both sides. Where the spectrum is flat (the
-// noise beyond a table's structure) the iteration's tolerance allows
-// directions that differ from one start to another, and there the fit
-// keeps the start column, so that it gives what it gave before.
-constexpr double kSeparation = 1.1;
 constexpr int kLeastColumns = 32;
+// A start is offered only for a component whose squared singular value
+// stands this many times clear of its neighbours' on both sides. Where the
+// spectrum is flat (the noise beyond a table's structure) the iteration's
+// tolerance allows directions that differ from one start to another, and
+// there the fit keeps the start column, so that it gives what it gave
+// before.
+constexpr double kSeparation = 1.1;
 
 // Orthonormal columns of the n x W block A (row by row), by modified
 // Gram-Schmidt in double; false when a column has no length left.
