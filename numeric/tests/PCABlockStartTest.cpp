@@ -28,7 +28,7 @@ class BlockStartGuard {
 };
 
 // Five components; the iterations they took in all.
-int Fit(NCPCA& pca, bool blockStart) {
+int FitFiveComponents(NCPCA& pca, bool blockStart) {
   NCPCA::SetBlockStart(blockStart);
   int iterations = 0;
   for (int a = 1; a <= 5; ++a) {
@@ -39,7 +39,7 @@ int Fit(NCPCA& pca, bool blockStart) {
   return iterations;
 }
 
-double Cosine(const Vector& a, const Vector& b) {
+double ScoreCosine(const Vector& a, const Vector& b) {
   return ProjectionKernels::DotPresent(a, b) /
          std::sqrt(ProjectionKernels::DotPresent(a, a) * ProjectionKernels::DotPresent(b, b));
 }
@@ -67,13 +67,13 @@ TEST(PCABlockStartTest, StartsLieAlongTheComponentsAndTheFitReachesTheSameOnes) 
   const Matrix x = FiveDirections(400, 70);
   ASSERT_TRUE(PCABlockStart::Applies(x));
   NCPCA plain(&x, 500), started(&x, 500);
-  const int plainIterations = Fit(plain, false);
-  const int startedIterations = Fit(started, true);
+  const int plainIterations = FitFiveComponents(plain, false);
+  const int startedIterations = FitFiveComponents(started, true);
   const std::vector<Vector> starts = PCABlockStart::StartScores(x);
   ASSERT_EQ(starts.size(), static_cast<std::size_t>(PCABlockStart::kOffered));
   for (int a = 1; a <= 5; ++a) {
     SCOPED_TRACE(a);
-    EXPECT_GT(std::fabs(Cosine(starts[static_cast<std::size_t>(a - 1)], (*plain.GetTprim())[a])), 0.999);
+    EXPECT_GT(std::fabs(ScoreCosine(starts[static_cast<std::size_t>(a - 1)], (*plain.GetTprim())[a])), 0.999);
     // The same component, with the same sign as from the start column.
     const Vector& p = (*plain.GetPprim())[a];
     const Vector& q = (*started.GetPprim())[a];
@@ -94,7 +94,7 @@ TEST(PCABlockStartTest, TablesItIsNotMadeForFitAsWithoutIt) {
     EXPECT_FALSE(PCABlockStart::Applies(*x));
     EXPECT_TRUE(PCABlockStart::StartScores(*x).empty());
     NCPCA plain(x, 500), started(x, 500);
-    EXPECT_EQ(Fit(started, true), Fit(plain, false));
+    EXPECT_EQ(FitFiveComponents(started, true), FitFiveComponents(plain, false));
     const Matrix& p = *plain.GetPprim();
     const Matrix& q = *started.GetPprim();
     for (int a = 1; a <= 5; ++a)
