@@ -28,6 +28,9 @@
 // memory from the system, which made one-thread figures of the first case
 // of a table up to three times too slow.
 //
+// OZ_PCA_BLOCK_START=off and OZ_PCA_CV_ROUNDS=per-round (see main) choose
+// the PCA paths the fitter would not take by itself, for comparisons.
+//
 // OZ_PCA_KERNEL_MATRIX=never (or always) in the environment keeps PCA off
 // (or on) the observations' kernel matrix for every table; unset, the
 // fitter chooses. On that path an iteration reads no table: "passes" then
@@ -402,6 +405,14 @@ int main(int argc, char** argv) {
     if (choice == "never") NCPCA::SetWidePath(NCPCA::WidePath::Never);
     if (choice == "always") NCPCA::SetWidePath(NCPCA::WidePath::Always);
   }
+  // OZ_PCA_BLOCK_START=off starts every PCA component from the start
+  // column, as the fitter did before its block start.
+  if (const char* block = std::getenv("OZ_PCA_BLOCK_START"))
+    if (std::string(block) == "off") NCPCA::SetBlockStart(false);
+  // OZ_PCA_CV_ROUNDS=per-round runs the cross-validation rounds one fit
+  // each, never side by side.
+  if (const char* rounds = std::getenv("OZ_PCA_CV_ROUNDS"))
+    if (std::string(rounds) == "per-round") PCACrossValidation::SetRoundPath(PCACrossValidation::RoundPath::PerRound);
   struct Case {
     const char* name;
     void (*run)(benchmark::State&, int, int, bool);

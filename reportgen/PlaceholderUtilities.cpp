@@ -1,6 +1,7 @@
 #include "reportgen/PlaceholderUtilities.h"
 
 #include <memory>
+#include <vector>
 
 #include "platform/html/HtmlDocument.h"
 #include "platform/win/MessageBox.h"
@@ -194,11 +195,21 @@ int PlaceholderPass(HtmlDocument* document, GenerateReportHelper* helper, bool u
     failed = true;
     return 0;
   }
-  int changed = 0;
+  // The placeholders are taken all at once: the collection is rebuilt from
+  // the whole document after every change, so looking each one up after the
+  // previous one was filled would walk the page once per placeholder (a
+  // conditional section repeated for 100,000 observations inserts as many).
+  // Those that a fill inserts are filled by the next pass.
+  std::vector<HtmlElementPtr> placeholders;
   const long n = spans->Length();
   for (long i = 0; i < n; ++i) {
-    const HtmlElementPtr element = spans->Item(i);
-    if (!element || !IsPlaceholder(element.get())) continue;
+    HtmlElementPtr element = spans->Item(i);
+    if (element && IsPlaceholder(element.get())) placeholders.push_back(std::move(element));
+  }
+  int changed = 0;
+  for (const HtmlElementPtr& element : placeholders) {
+    // A fill before may have replaced or removed it.
+    if (!IsPlaceholder(element.get())) continue;
     if (update) {
       if (onlyNotUpdated && IsUpdated(element.get())) continue;
       bool moved = false;

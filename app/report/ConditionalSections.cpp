@@ -103,8 +103,11 @@ CString OzmiraReportHelper::EvaluateConditional(ConditionalCache& cache, Conditi
         std::unique_ptr<ProjectData> data = request->GetData();
         if (!data) throw Exception("The distance to the model could not be computed.");
         vector = std::move(data);
+        cache.distances.resize(static_cast<std::size_t>(VectorLength(*vector)));
+        for (std::size_t k = 0; k < cache.distances.size(); ++k)
+          cache.distances[k] = VectorElement(*vector, static_cast<int>(k) + 1);
       }
-      const int length = VectorLength(*vector);
+      const int length = static_cast<int>(cache.distances.size());
       if (!term.argument.empty()) {
         int given = -1;
         try {
@@ -117,7 +120,8 @@ CString OzmiraReportHelper::EvaluateConditional(ConditionalCache& cache, Conditi
       } else if (index >= 0) {
         observation = index;
       }
-      term.value = observation >= 0 && observation < length ? VectorElement(*vector, observation + 1) : kMissing;
+      term.value = observation >= 0 && observation < length ? cache.distances[static_cast<std::size_t>(observation)]
+                                                            : kMissing;
     } else if (EqualsNoCase(term.text, "DCrit")) {
       if (term.value == kMissing) {
         OzmiraProject* project = GetCurrentProject();

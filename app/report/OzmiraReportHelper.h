@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/classlib/CString.h"
 #include "reportgen/GenerateReportHelper.h"
@@ -59,6 +60,9 @@ public:
   struct ConditionalCache {
     int predictionSet = -1;
     std::map<std::string, std::shared_ptr<ProjectData>> vectors;
+    // The values of "DModXPS+" in one run, read once from its vector: a
+    // section repeated per observation reads one each time.
+    std::vector<float> distances;
   };
   CString UpdateConditionalPlaceholder(const PlaceholderItem& item, ConditionalCache& cache);
   CString EvaluateConditional(ConditionalCache& cache, ConditionalCalculator& calculator, const CString& contents,

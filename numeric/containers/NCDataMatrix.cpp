@@ -1465,6 +1465,19 @@ bool NCDataMatrix<T>::IsConsistent() const {
   return true;
 }
 
+namespace {
+
+// The row room of a matrix being read as its rows come: it doubles, up to
+// the count the record claims, so that a claim the stream does not back
+// costs at most twice the rows it did give. The fixed steps of the common
+// growth rule would copy the rows read so far some 300 times for a table of
+// a million rows.
+int RoomForStoredRows(int capacity, std::int32_t claimed) {
+  return static_cast<int>(std::min<std::int64_t>(claimed, std::max<std::int64_t>(4, std::int64_t{2} * capacity)));
+}
+
+}  // namespace
+
 template <typename T>
 bool NCDataMatrix<T>::ReadStreamDirectory(std::istream& s) {
   InputStreamDirectory dir(s);
@@ -1492,7 +1505,7 @@ bool NCDataMatrix<T>::ReadStreamDirectory(std::istream& s) {
         NCDataVector<T> row;
         ReadFromStream(row, *entry, true);
         if (row.size() != storedColumns) throw OvStreamError();
-        if (read.rows == read.rowCapacity) read.ReserveRows(GetNewCapacity(read.rowCapacity, read.rows + 1));
+        if (read.rows == read.rowCapacity) read.ReserveRows(RoomForStoredRows(read.rowCapacity, storedRows));
         read.rowData[++read.rows] = row;
       }
     }
@@ -1531,7 +1544,7 @@ bool NCDataMatrix<T>::ReadInline(std::istream& s) {
     NCDataVector<T> row;
     s >> row;
     if (!s.good() || row.size() != storedColumns) return false;
-    if (read.rows == read.rowCapacity) read.ReserveRows(GetNewCapacity(read.rowCapacity, read.rows + 1));
+    if (read.rows == read.rowCapacity) read.ReserveRows(RoomForStoredRows(read.rowCapacity, storedRows));
     read.rowData[++read.rows] = row;
   }
   s >> *read.columnMisVal;

@@ -12,6 +12,7 @@
 #include "numeric/containers/TaskTeam.h"
 #include "numeric/linalg/KernelSupport.h"
 #include "numeric/linalg/RowGram.h"
+#include "numeric/projection/PCABlockStart.h"
 #include "numeric/projection/ProjectionKernels.h"
 #include "numeric/projection/ProjectionStrings.h"
 #include "numeric/projection/ScoreEstimator.h"
@@ -51,6 +52,7 @@ constexpr int kPCAKernelWidthRatio = 4;
 constexpr int kPCAKernelMostRows = 4096;
 
 std::atomic<NCPCA::WidePath> pcaWidePath{NCPCA::WidePath::Automatic};
+std::atomic<bool> pcaBlockStart{true};
 
 }  // namespace
 
@@ -118,6 +120,27 @@ void NCPCA::SetWidePath(WidePath path) { pcaWidePath.store(path); }
 
 NCPCA::WidePath NCPCA::GetWidePath() { return pcaWidePath.load(); }
 
+void NCPCA::SetBlockStart(bool on) { pcaBlockStart.store(on); }
+
+bool NCPCA::GetBlockStart() { return pcaBlockStart.load(); }
+
+bool NCPCA::StartFromBlock(int a, Vector& t) {
+  if (!m_blockTried) {
+    m_blockTried = true;
+    m_blockBase = m_components;
+    m_blockStarts = PCABlockStart::StartScores(*m_E);
+  }
+  const int index = a - 1 - m_blockBase;
+  if (index < 0 || index >= static_cast<int>(m_blockStarts.size())) return false;
+  if (m_blockStarts[static_cast<std::size_t>(index)].size() != t.size()) return false;
+  // The start column decides the component's sign, as when the iteration
+  // starts from it.
+  Vector s = m_blockStarts[static_cast<std::size_t>(index)];
+  if (ProjectionKernels::DotPresent(s, t) < 0.0) s *= -1.0;
+  t = s;
+  return true;
+}
+
 struct NCPCA::State {
   Matrix Pprim, Tprim, E;
   std::int32_t limit = 0;
@@ -174,6 +197,8 @@ NCPCA& NCPCA::operator=(const NCPCA& other) {
   m_kernel.reset();
   m_usedKernel = other.m_usedKernel;
   m_newestPlain = false;
+  m_blockStarts.clear();
+  m_blockTried = false;
   return *this;
 }
 
@@ -208,6 +233,7 @@ bool NCPCA::Extract(NCProgress* progress, bool quiet, const Groups* groups, int 
     m_usedKernel = false;
   } else {
     t = start != nullptr ? *start : E.GetNIPALSStartColumn();
+    if (start == nullptr && groups == nullptr && pcaBlockStart.load()) StartFromBlock(a, t);
     bool kernel = ChooseKernelMatrix(groups, t);
     if (kernel && !m_kernel) m_kernel = std::make_unique<KernelMatrix>(E);
     std::unique_ptr<NCProgress> own;
@@ -350,6 +376,8 @@ void NCPCA::Adopt(State& state) {
   m_components = m_Pprim->SizeRows();
   m_kernel.reset();
   m_newestPlain = false;
+  m_blockStarts.clear();
+  m_blockTried = false;
 }
 
 bool NCPCA::ReadStreamDirectory(std::istream& s) {
@@ -407,13 +435,9 @@ NCPCAPred::NCPCAPred(const Matrix* X, const Matrix* Pprim, int iterationLimit, f
 
 void NCPCAPred::CalculateScores(int iterationLimit) {
   if (m_Pprim.SizeRows() == 0) return;
+  // Rows with too many missing values keep their -99.
   const ScoreEstimator estimator(m_Pprim, iterationLimit);
-  const int K = m_XResiduals.SizeColumns();
-  for (int i = 1; i <= m_XResiduals.SizeRows(); ++i) {
-    const Vector& row = m_XResiduals[i];
-    if (m_tolerance < static_cast<float>(row.GetNumMisVal()) / static_cast<float>(K)) continue;  // stays -99
-    estimator.GetT(m_TPredPrim, i, row);
-  }
+  estimator.GetTOfRows(m_TPredPrim, m_XResiduals, m_tolerance);
 }
 
 void NCPCAPred::CalcNextResidual() {

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <iosfwd>
 #include <memory>
+#include <vector>
 
 #include "numeric/containers/NCDataMatrix.h"
 
@@ -61,6 +62,14 @@ class NCPCA : public virtual UStreamBase {
   enum class WidePath { Automatic, Never, Always };
   static void SetWidePath(WidePath path);
   static WidePath GetWidePath();
+  // Whether a component of a complete table without a given start starts
+  // from the scores of a few rounds of block power iteration (see
+  // PCABlockStart.h; on by default) instead of the NIPALS start column.
+  // The converged components agree to the iteration's tolerance; their
+  // signs follow the start column either way. Process-wide.
+  static void SetBlockStart(bool on);
+  static bool GetBlockStart();
+
   // Whether the newest component came from the kernel matrix.
   bool UsedKernelMatrix() const { return m_usedKernel; }
 
@@ -101,6 +110,12 @@ class NCPCA : public virtual UStreamBase {
   std::unique_ptr<KernelMatrix> m_kernel;
   bool m_usedKernel = false;
   bool m_newestPlain = false;  // the newest component used every variable
+  // Start scores for the components from m_blockBase + 1 on, made from the
+  // residuals as they were after m_blockBase components; tried once.
+  bool StartFromBlock(int a, Vector& t);
+  std::vector<Vector> m_blockStarts;
+  int m_blockBase = 0;
+  bool m_blockTried = false;
 };
 
 // Scores of new observations on fitted loadings, and their residuals with

@@ -79,6 +79,46 @@ void SideBySide(std::vector<Round>& rounds, const std::vector<int>& active, int 
   });
 }
 
+// out(round)[i] = lanes[i * W + l] / divisor[l] where in(round)[i], else 0,
+// for the active rounds l and i < n: the shared product taken apart by
+// blocks of its rows, each read once for every round (a round taking its
+// own lane of every row would read the whole product once per round, and
+// the rounds, about fourteen, would not share out over the threads
+// evenly). Each value is formed alone, so the same whatever the blocks.
+// False when one is no finite float.
+template <typename In, typename Out>
+bool ByBlocksOfLanes(std::vector<Round>& rounds, const std::vector<int>& active, const double* lanes, int n, int W,
+                     const std::vector<double>& divisor, In in, Out out) {
+  const std::size_t used = active.size();
+  std::vector<const char*> inOf(used);
+  std::vector<float*> outOf(used);
+  for (std::size_t l = 0; l < used; ++l) {
+    Round& round = rounds[static_cast<std::size_t>(active[l])];
+    inOf[l] = in(round).data();
+    outOf[l] = out(round).data();
+  }
+  const int blocks = (n + kPackBlock - 1) / kPackBlock;
+  std::vector<char> ok(static_cast<std::size_t>(blocks), 1);
+  NCMultiThreading::RunTasks(blocks, [&](int b) {
+    const int i1 = std::min(n, (b + 1) * kPackBlock);
+    bool fine = true;
+    for (int i = b * kPackBlock; i < i1; ++i) {
+      const std::size_t at = static_cast<std::size_t>(i);
+      const double* row = lanes + at * static_cast<std::size_t>(W);
+      for (std::size_t l = 0; l < used; ++l) {
+        float value = 0.0f;
+        if (inOf[l][at]) {
+          value = NCFiniteOrMisVal<float>(row[l] / divisor[l]);
+          if (value == NCMisVal<float>) fine = false;
+        }
+        outOf[l][at] = value;
+      }
+    }
+    ok[static_cast<std::size_t>(b)] = fine;
+  });
+  return std::all_of(ok.begin(), ok.end(), [](char c) { return c != 0; });
+}
+
 // The next loadings of the rounds from E' T: the regression of every column
 // that takes part on the round's scores. False when one cannot be formed.
 bool NextLoadings(const NCDataMatrix<float>& E, std::vector<Round>& rounds, const std::vector<int>& active,
@@ -89,21 +129,17 @@ bool NextLoadings(const NCDataMatrix<float>& E, std::vector<Round>& rounds, cons
   SideBySide(rounds, active, N, W, [](const Round& round) -> const std::vector<float>& { return round.t; }, work.U);
   if (work.Q.size() < static_cast<std::size_t>(K) * W) work.Q.resize(static_cast<std::size_t>(K) * W);
   NCSkinnyTransposeTimes(E, work.U.data(), W, work.Q.data(), &work.partial);
-  const double* q = work.Q.data();
-  return EachRound(rounds, active, [&](int l, Round& round) {
-    double ss = 0.0;
-    for (float v : round.t) ss += static_cast<double>(v) * v;
-    if (!(std::fabs(ss) > NCTinyDenominator)) return false;
-    for (int j = 0; j < K; ++j) {
-      float value = 0.0f;
-      if (round.columnIn[static_cast<std::size_t>(j)]) {
-        value = NCFiniteOrMisVal<float>(q[static_cast<std::size_t>(j) * W + static_cast<std::size_t>(l)] / ss);
-        if (value == NCMisVal<float>) return false;
-      }
-      round.pNext[static_cast<std::size_t>(j)] = value;
-    }
-    return true;
-  });
+  std::vector<double> ssOf(active.size());
+  if (!EachRound(rounds, active, [&](int l, Round& round) {
+        double ss = 0.0;
+        for (float v : round.t) ss += static_cast<double>(v) * v;
+        ssOf[static_cast<std::size_t>(l)] = ss;
+        return std::fabs(ss) > NCTinyDenominator;
+      }))
+    return false;
+  return ByBlocksOfLanes(rounds, active, work.Q.data(), K, W, ssOf,
+                         [](Round& round) -> const std::vector<char>& { return round.columnIn; },
+                         [](Round& round) -> std::vector<float>& { return round.pNext; });
 }
 
 // p = pNext scaled to unit length; false when it has none.
@@ -133,18 +169,11 @@ bool NextScores(const NCDataMatrix<float>& E, std::vector<Round>& rounds, const 
   SideBySide(rounds, active, K, W, [](const Round& round) -> const std::vector<float>& { return round.p; }, work.V);
   if (work.T.size() < static_cast<std::size_t>(N) * W) work.T.resize(static_cast<std::size_t>(N) * W);
   NCSkinnyTimes(E, work.V.data(), W, work.T.data());
-  const double* t = work.T.data();
-  return EachRound(rounds, active, [&](int l, Round& round) {
-    for (int i = 0; i < N; ++i) {
-      float value = 0.0f;
-      if (round.rowIn[static_cast<std::size_t>(i)]) {
-        value = NCFiniteOrMisVal<float>(t[static_cast<std::size_t>(i) * W + static_cast<std::size_t>(l)] / round.pp);
-        if (value == NCMisVal<float>) return false;
-      }
-      round.t[static_cast<std::size_t>(i)] = value;
-    }
-    return true;
-  });
+  std::vector<double> ppOf(active.size());
+  for (std::size_t l = 0; l < active.size(); ++l) ppOf[l] = rounds[static_cast<std::size_t>(active[l])].pp;
+  return ByBlocksOfLanes(rounds, active, work.T.data(), N, W, ppOf,
+                         [](Round& round) -> const std::vector<char>& { return round.rowIn; },
+                         [](Round& round) -> std::vector<float>& { return round.t; });
 }
 
 // The relative change of the scores, as NCDataVector::Difference gives it

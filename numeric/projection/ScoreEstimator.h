@@ -23,6 +23,15 @@ class ScoreEstimator {
   // NCError.
   void GetT(Matrix& Tprim, int column, const Vector& x) const;
 
+  // The scores of every row of X (N x K) into the columns of Tprim (A x N):
+  // the same numbers, bit for bit, as GetT row by row. A row whose share of
+  // missing values is above tolerance keeps what Tprim holds. Complete rows
+  // are projected eight at a time over contiguous memory, by blocks of rows
+  // on the process's threads; rows with missing values then go one by one
+  // on the calling thread (their inner fit copies the loadings, whose use
+  // counts are not shared safely between threads).
+  void GetTOfRows(Matrix& Tprim, const Matrix& X, float tolerance) const;
+
   int GetIterationLimit() const { return m_iterationLimit; }
 
  private:

@@ -83,6 +83,17 @@ Record Of(const FM& m) {
   return r;
 }
 
+// Rows enough for the row room to grow many times while the matrix is
+// read, with a missing cell now and then.
+FM Tall(int rows) {
+  FM m(rows, 2, 0.0f);
+  for (int i = 1; i <= rows; ++i) {
+    m(i, 1, static_cast<float>(i));
+    m(i, 2, i % 97 == 0 ? M : 0.5f * static_cast<float>(i));
+  }
+  return m;
+}
+
 struct NamedMatrix {
   const char* name;
   FM matrix;
@@ -107,6 +118,8 @@ TEST(DataMatrixStream, RoundTripsOfEveryShape) {
       {"0 x 3", FM(0, 3, 0.0f)},
       {"2 x 0", FM(2, 0, 0.0f)},
       {"all missing", FM(2, 3, M)},
+      // Tall enough for the row room to grow many times while it is read.
+      {"7,001 x 2", Tall(7001)},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -265,12 +278,17 @@ TEST(DataMatrixStream, LayoutOfTheHeadAndTheEmptyMatrix) {
 
 TEST(DataMatrixStream, OlderVersionsRead) {
   const FM m = Make<float>({{1, M}, {3, 4}});
+  const FM tall = Tall(5003);
   for (short version : {1, 2, 3}) {
     SCOPED_TRACE(version);
     FM back;
     ASSERT_TRUE(ReadFrom(Inline(version, m, 2, 2, 1), back));
     EXPECT_TRUE(back == m);
     ExpectCountsExact(back);
+    FM tallBack;
+    ASSERT_TRUE(ReadFrom(Inline(version, tall, 5003, 2, tall.GetNumMisVal()), tallBack));
+    EXPECT_TRUE(tallBack == tall);
+    ExpectCountsExact(tallBack);
   }
 }
 

@@ -463,6 +463,9 @@ TEST_F(ParallelNipalsTest, TheFloatIterationAgreesWithTheDoubleOneToFloatRoundin
 // iteration counts.
 TEST_F(ParallelNipalsTest, APcaFitAgreesWithTheDoubleIterationToFloatRounding) {
   UseThreadCount(1);
+  // Both iterations from the start column, so that they take the same steps.
+  const bool blockStart = NCPCA::GetBlockStart();
+  NCPCA::SetBlockStart(false);
   const Matrix x = LatentTable(500, 120, 19);
   NCPCA pca(&x, 200);
   Matrix E(x);
@@ -486,6 +489,7 @@ TEST_F(ParallelNipalsTest, APcaFitAgreesWithTheDoubleIterationToFloatRounding) {
     pca.CalculateResiduals();
     E.AddVprimV(t, p, -1.0f);
   }
+  NCPCA::SetBlockStart(blockStart);
 }
 
 TEST_F(ParallelNipalsTest, ADeflationGivesTheNextRegressionWithTheBitsOfSeparatePasses) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 
 #include "numeric/projection/PLSMissingValueEstimator.h"
 #include "numeric/projection/ScoreEstimator.h"
@@ -88,6 +89,43 @@ TEST(ScoreEstimationTest, ObservationThatCannotBeFittedGetsZeroScores) {
   EXPECT_EQ(u[1][1], 7.0f);
   EXPECT_THROW(estimator.GetT(t, 2, x), NCError);
   EXPECT_THROW(estimator.GetT(t, 1, Vector(5, 1.0f)), NCError);
+}
+
+// A table's rows at once give the numbers of the rows one by one, to the
+// bit, on one thread and on several: complete rows (in runs that do not fill
+// the last group of eight nor the last block), rows with gaps, rows beyond
+// the tolerance that keep what the scores held, and a variable without a
+// loading.
+TEST(ScoreEstimationTest, RowsOfATableAreScoredAsOneByOne) {
+  projectiontest::ThreadingGuard guard;
+  Matrix p = projectiontest::Noise(3, 9, 11);
+  p(2, 4, M);
+  p(1, 4, M);
+  p(3, 4, M);
+  Matrix x = projectiontest::LatentTable(2053, 9, 5, 1.0f, 0.5f, 0.1f);
+  for (int i = 3; i <= x.SizeRows(); i += 37) x(i, 1 + i % 9, M);
+  for (int i = 5; i <= x.SizeRows(); i += 401)
+    for (int j = 1; j <= 7; ++j) x(i, j, M);
+  const ScoreEstimator estimator(p, 100);
+  const float tolerance = 0.5f;
+  Matrix expected(3, x.SizeRows(), 7.0f);
+  for (int i = 1; i <= x.SizeRows(); ++i)
+    if (static_cast<float>(x[i].GetNumMisVal()) / 9.0f <= tolerance) estimator.GetT(expected, i, x[i]);
+  for (int threads : {1, 4}) {
+    SCOPED_TRACE(threads);
+    projectiontest::UseThreadCount(threads);
+    Matrix t(3, x.SizeRows(), 7.0f);
+    estimator.GetTOfRows(t, x, tolerance);
+    for (int a = 1; a <= 3; ++a)
+      for (int i = 1; i <= x.SizeRows(); ++i)
+        ASSERT_EQ(std::memcmp(t[a].GetVector() + i, expected[a].GetVector() + i, sizeof(float)), 0)
+            << a << " " << i << ": " << t[a][i] << " vs " << expected[a][i];
+    EXPECT_EQ(t.GetNumMisVal(), expected.GetNumMisVal());
+    EXPECT_EQ(t[1][5], 7.0f);  // beyond the tolerance
+  }
+  Matrix narrow(3, 10, 0.0f);
+  EXPECT_THROW(estimator.GetTOfRows(narrow, x, tolerance), NCError);
+  NCMultiThreading::ThreadingControl::Reset();
 }
 
 TEST(ScoreEstimationTest, MissingCellsOfATableAreEstimatedFromItsStructure) {

@@ -200,6 +200,16 @@ xmlAttrPtr lxFindAttribute(xmlNodePtr n, const std::string& name) {
 // The sum over the start tags of the text of the square of their attribute
 // count, stopping once it passes limit. A quick lexer that counts at least
 // what the parser will see as attributes.
+// Printable ASCII without markup or references, and with no white space
+// at either end (which the parser may drop): the parser would give it as one
+// text node, character for character.
+bool lxIsPlainText(const std::string& text) {
+  if (text.empty() || text.size() > 4096 || text.front() == ' ' || text.back() == ' ') return false;
+  for (char c : text)
+    if (c < ' ' || c > '~' || c == '<' || c == '&') return false;
+  return true;
+}
+
 std::uint64_t lxAttributeWork(const std::string& text, std::uint64_t limit) {
   std::uint64_t work = 0;
   const std::size_t n = text.size();
@@ -266,6 +276,8 @@ public:
   unsigned long version = 0;
   std::size_t elements = 0;
   std::unordered_map<xmlNodePtr, std::weak_ptr<LxNodeRef>> refs;
+  static constexpr std::size_t kFirstSweep = 4096;
+  std::size_t sweepAt = kFirstSweep;
 
   HtmlSelectionType selType = HtmlSelectionType::None;
   bool hasCaret = false;
@@ -285,9 +297,13 @@ public:
     r->node = n;
     refs[n] = r;
     // Forget records nobody holds any more, now and then, so the table
-    // does not grow with every handle ever made.
-    if (refs.size() > 4096 && refs.size() % 1024 == 0) {
+    // does not grow with every handle ever made. The next look comes when
+    // the table has doubled from what is still held: a caller holding
+    // 100,000 handles (the placeholders of a long report) would otherwise
+    // pay a walk over all of them for every thousand new ones.
+    if (refs.size() >= sweepAt) {
       for (auto i = refs.begin(); i != refs.end();) i = i->second.expired() ? refs.erase(i) : std::next(i);
+      sweepAt = std::max<std::size_t>(kFirstSweep, 2 * refs.size());
     }
     return r;
   }
@@ -387,6 +403,12 @@ public:
     count = 0;
     if (utf8.size() > limits.maxBytes || lxAttributeWork(utf8, limits.maxAttributeWork) > limits.maxAttributeWork)
       return false;
+    // Plain text, what most placeholders are filled with (a number, a date,
+    // a name), becomes its text node without a page parsed around it.
+    if (lxIsPlainText(utf8)) {
+      if (xmlNodePtr node = xmlNewDocText(doc, BAD_CAST utf8.c_str())) out.push_back(node);
+      return true;
+    }
     // A leading empty SPAN keeps the fragment's first elements in the body
     // (a STYLE or TITLE first would otherwise go to the head).
     const std::string text = "<html><body><span></span>" + utf8;

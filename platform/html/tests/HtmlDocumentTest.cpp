@@ -148,6 +148,12 @@ TEST(HtmlDocumentTest, FragmentsStayInTheBodyAndBrokenMarkupIsRepaired) {
       {L"<title>t</title>", L"<div><title>t</title></div>"},
       {L"", L"<div></div>"},
       {L"&lt;script&gt; &amp; \u00e9", L"<div>&lt;script&gt; &amp; \u00e9</div>"},
+      // Plain text, as most placeholders are filled, becomes the same text
+      // node the parser makes of it.
+      {L"12/29/26", L"<div>12/29/26</div>"},
+      {L"a > b \"q\" 'r'", L"<div>a &gt; b \"q\" 'r'</div>"},
+      {L"0.9444", L"<div>0.9444</div>"},
+      {L"x&y", L"<div>x&amp;y</div>"},
   };
   for (const Case& c : cases) {
     auto doc = ParseOrFail("<body><div>old</div></body>");
