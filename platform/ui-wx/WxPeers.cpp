@@ -650,7 +650,14 @@ void WxPeer::ApplyRect(CWnd& window) {
   if (m_widget == nullptr) return;
   const wxRect r = ModelRectToWx(window.GetRectInParent());
   m_applying = true;
-  m_widget->SetSize(r);
+  if (m_placedByHolder) {
+    if (m_widget->GetMinSize() != r.GetSize()) {
+      m_widget->SetMinSize(r.GetSize());
+      if (wxWindow* holder = m_widget->GetParent()) holder->Layout();
+    }
+  } else {
+    m_widget->SetSize(r);
+  }
   m_applying = false;
 }
 
@@ -839,6 +846,8 @@ std::unique_ptr<Peer> MakeWxPeer(CWnd& window, WidgetKind kind) {
       return std::unique_ptr<Peer>(new FramePeer(handle));
     case WidgetKind::ListCtrl:
       return std::unique_ptr<Peer>(new ListPeer(handle));
+    case WidgetKind::ComboBox:
+      return MakeComboPeer(window);
     case WidgetKind::HtmlView:
       return MakeHtmlViewPeer(window);
     case WidgetKind::ToolTip:
