@@ -240,6 +240,30 @@ protected:
                                  .c_str()));
   }
 
+  // A drag of a docked pane's splitter from (x, y) by dx, in four steps;
+  // the splitter follows the mouse, so each step waits until the pane's
+  // caption begins where the step has put it (captionLeft is where it
+  // began), making the move again while the program has not seen it. A
+  // busy machine makes the drag slower, never shorter.
+  void DragSplitter(const std::string& window, int x, int y, int dx, int captionLeft) {
+    ASSERT_TRUE(Xdo("mousemove --window " + window + " " + std::to_string(x) + " " + std::to_string(y) + " mousedown 1"));
+    for (int step = 1; step <= 4; ++step) {
+      const int to = x + dx * step / 4, expected = captionLeft + dx * step / 4;
+      bool jiggle = false;
+      const bool followed = ShotUntil(window, [&](const WindowShot& s) {
+        if (PaneCaption(s).first == expected) return true;
+        Xdo("mousemove --window " + window + " " + std::to_string(to) + " " + std::to_string(y + (jiggle ? 1 : 0)));
+        jiggle = !jiggle;
+        return false;
+      });
+      if (!followed) {
+        Xdo("mouseup 1");
+        FAIL() << "the splitter did not follow the mouse to " << to << " (caption at " << PaneCaption(shot).first << ")";
+      }
+    }
+    ASSERT_TRUE(Xdo("mouseup 1"));
+  }
+
   // The docked pane's caption bar in the shot: its left end and middle
   // row (-1 when no row of the window holds the caption's colour).
   static std::pair<int, int> PaneCaption(const WindowShot& s) {
@@ -382,7 +406,8 @@ TEST_F(OzmiraScreenWorkspaceTest, TheTabRowShowsTheWorkspacesTabsAndTheirCaption
   const auto caption = PaneCaption(shot);
   // Its splitter (left of the caption) dragged 100 pixels to the left: the
   // pane is 100 pixels wider.
-  Drag(window, caption.first - CXTPDockingPaneTabbedContainer::kSplitterSize / 2, caption.second + 200, -100, 0);
+  DragSplitter(window, caption.first - CXTPDockingPaneTabbedContainer::kSplitterSize / 2, caption.second + 200, -100,
+               caption.first);
   EXPECT_TRUE(ShotUntil(window, [&](const WindowShot& s) { return PaneCaption(s).first == caption.first - 100; }))
       << PaneCaption(shot).first << " instead of " << caption.first - 100;
   // Its caption dragged into the workspace: the pane floats in a frame of
