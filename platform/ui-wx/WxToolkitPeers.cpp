@@ -662,7 +662,14 @@ private:
     source = dynamic_cast<CXTPReportControl*>(CWnd::FromHandle(g_reportDragSource));
     if (list == nullptr || report == nullptr || source == nullptr || !report->AcceptsDragFrom(*source)) return false;
     const std::vector<CXTPReportRow*> rows = Rows(*report);
-    const int r = e.GetItem().IsOk() ? list->ItemToRow(e.GetItem()) : -1;
+    // The row under the pointer (GTK's drop row can be the one before it);
+    // the event's row when the pointer's cannot be had.
+    wxDataViewItem item = e.GetItem();
+    wxDataViewColumn* column = nullptr;
+    wxDataViewItem under;
+    list->HitTest(list->GetMainWindow()->ScreenToClient(wxGetMousePosition()), under, column);
+    if (under.IsOk()) item = under;
+    const int r = item.IsOk() ? list->ItemToRow(item) : -1;
     row = r >= 0 && r < static_cast<int>(rows.size()) ? rows[static_cast<std::size_t>(r)] : nullptr;
     if (row != nullptr) {
       point = report->GetItemRect(row, 0).CenterPoint();
@@ -701,6 +708,10 @@ private:
       auto* report = dynamic_cast<CXTPReportControl*>(CWnd::FromHandle(target));
       auto* origin = dynamic_cast<CXTPReportControl*>(CWnd::FromHandle(from));
       if (report == nullptr || origin == nullptr) return;
+      // The drag passes the drop point last (GTK may not have reported
+      // the pass over this list).
+      report->DragRecordsOver(*origin, point);
+      if (CWnd::FromHandle(target) != report || CWnd::FromHandle(from) != origin) return;
       report->DropRecords(*origin, record != nullptr ? report->FindRow(record) : nullptr, point);
     });
   }
