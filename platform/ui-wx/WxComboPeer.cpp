@@ -71,18 +71,7 @@ protected:
   void Apply(CWnd& window, Change change) override {
     if (change == Change::Rect) FitClosedHeight(window);
     WxPeer::Apply(window, change);
-    switch (change) {
-      case Change::Text:
-      case Change::Style:
-      case Change::Items:
-      case Change::Selection:
-      case Change::Check:
-      case Change::Overlay:
-        if (m_widget) m_widget->Refresh(false);
-        break;
-      default:
-        break;
-    }
+    if (ChangesModelPicture(change) && m_widget) m_widget->Refresh(false);
   }
 
   void DestroyWidget() override;

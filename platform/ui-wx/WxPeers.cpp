@@ -96,6 +96,20 @@ UINT WxKeyToVirtualKey(int code) {
 
 wxRect ModelRectToWx(const CRect& r) { return wxRect(r.left, r.top, std::max(r.Width(), 1), std::max(r.Height(), 1)); }
 
+bool ChangesModelPicture(Change change) {
+  switch (change) {
+    case Change::Text:
+    case Change::Style:
+    case Change::Items:
+    case Change::Selection:
+    case Change::Check:
+    case Change::Overlay:
+      return true;
+    default:
+      return false;
+  }
+}
+
 wxWindow* MakeCdcPaintedWindow(wxWindow* parent, HWND handle, const wxRect& rect) {
   return new CdcPaintedWindow(parent, handle, rect);
 }
@@ -167,18 +181,7 @@ protected:
       return;
     }
     WxPeer::Apply(window, change);
-    switch (change) {
-      case Change::Text:
-      case Change::Style:
-      case Change::Items:
-      case Change::Selection:
-      case Change::Check:
-      case Change::Overlay:
-        if (m_widget) m_widget->Refresh(false);
-        break;
-      default:
-        break;
-    }
+    if (ChangesModelPicture(change) && m_widget) m_widget->Refresh(false);
   }
   void DestroyWidget() override {
     WxPeer::DestroyWidget();

@@ -67,6 +67,10 @@ protected:
 
 std::unique_ptr<Peer> MakeWxPeer(CWnd& window, WidgetKind kind);
 
+// Whether a change of the model changes the picture of a widget that shows
+// the model's drawing (its text, style, items, selection, check, overlay).
+bool ChangesModelPicture(Change change);
+
 // A widget whose whole look is its model's drawing (through CDC), with the
 // window's shown picture when a client context drew on it.
 wxWindow* MakeCdcPaintedWindow(wxWindow* parent, HWND handle, const wxRect& rect);

@@ -654,13 +654,25 @@ private:
     e.SetDragFlags(wxDrag_DefaultMove);
   }
   // The drag's source and the target row (null below the last row) with a
-  // point on it in the model's client coordinates; false when this report
-  // takes nothing from the drag.
-  bool DropPlace(wxDataViewEvent& e, CXTPReportControl*& source, CXTPReportRow*& row, CPoint& point) {
+  // point on it in the model's client coordinates.
+  struct DropAt {
+    CXTPReportControl* source = nullptr;
+    CXTPReportRow* row = nullptr;
+    CPoint point;
+  };
+  // False, with the event refused, when this report takes nothing from the
+  // drag.
+  bool DropPlace(wxDataViewEvent& e, DropAt& at) {
     auto* list = dynamic_cast<wxDataViewListCtrl*>(m_widget.get());
     auto* report = ModelFor<CXTPReportControl>();
+    CXTPReportControl*& source = at.source;
+    CXTPReportRow*& row = at.row;
+    CPoint& point = at.point;
     source = dynamic_cast<CXTPReportControl*>(CWnd::FromHandle(g_reportDragSource));
-    if (list == nullptr || report == nullptr || source == nullptr || !report->AcceptsDragFrom(*source)) return false;
+    if (list == nullptr || report == nullptr || source == nullptr || !report->AcceptsDragFrom(*source)) {
+      e.Veto();
+      return false;
+    }
     const std::vector<CXTPReportRow*> rows = Rows(*report);
     // The row under the pointer (GTK's drop row can be the one before it);
     // the event's row when the pointer's cannot be had.
@@ -681,29 +693,20 @@ private:
     return true;
   }
   void OnDropPossible(wxDataViewEvent& e) {
-    CXTPReportControl* source = nullptr;
-    CXTPReportRow* row = nullptr;
-    CPoint point;
-    if (!DropPlace(e, source, row, point)) {
-      e.Veto();
-      return;
-    }
-    ModelFor<CXTPReportControl>()->DragRecordsOver(*source, point);
+    DropAt at;
+    if (!DropPlace(e, at)) return;
+    ModelFor<CXTPReportControl>()->DragRecordsOver(*at.source, at.point);
     e.SetDropEffect(wxDragMove);
   }
   void OnDrop(wxDataViewEvent& e) {
-    CXTPReportControl* source = nullptr;
-    CXTPReportRow* row = nullptr;
-    CPoint point;
-    if (!DropPlace(e, source, row, point)) {
-      e.Veto();
-      return;
-    }
+    DropAt at;
+    if (!DropPlace(e, at)) return;
     g_reportDragSource = nullptr;
     // After the toolkit's drop has run: the parent repopulates both
     // reports, whose rows the toolkit's drag still names.
-    const HWND target = m_handle, from = source->GetSafeHwnd();
-    CXTPReportRecord* record = row != nullptr ? row->GetRecord() : nullptr;
+    const HWND target = m_handle, from = at.source->GetSafeHwnd();
+    CXTPReportRecord* record = at.row != nullptr ? at.row->GetRecord() : nullptr;
+    const CPoint point = at.point;
     m_widget->CallAfter([target, from, record, point] {
       auto* report = dynamic_cast<CXTPReportControl*>(CWnd::FromHandle(target));
       auto* origin = dynamic_cast<CXTPReportControl*>(CWnd::FromHandle(from));
