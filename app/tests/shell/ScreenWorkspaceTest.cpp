@@ -607,15 +607,8 @@ TEST_F(OzmiraScreenWorkspaceTest, TheScoresPlotAnswersTheMouse) {
   if (!HasProgram("xdotool") || !HasProgram("import") || !HasProgram("/usr/bin/python3"))
     GTEST_SKIP() << "xdotool, import or python3 is missing";
   // The shipped example's project, made as the README's command makes it.
-  const std::string repository = std::string(OZ_TEST_DATA_DIR) + "/../../..";
   const std::string path = folder + "/iris.otp";
-  for (const char* sub : {"/make/config", "/make/data", "/make/tmp"}) std::filesystem::create_directories(folder + sub);
-  const programrunner::RunResult made = programrunner::RunWithoutDisplay(
-      OZ_OZMIRA_PROGRAM,
-      {"/i", repository + "/examples/iris.csv", "/o", path, "/a", repository + "/examples/iris_overview.oztemplate",
-       "/Y", "/hide"},
-      {folder + "/make/config", folder + "/make/data", folder + "/make/tmp", folder + "/make", "", "", {}});
-  ASSERT_EQ(0, made.status) << made.err;
+  ASSERT_NO_FATAL_FAILURE(MakeExampleProject(path));
   // The model's scores of its first two components, read from the project.
   std::vector<double> t1, t2;
   {
