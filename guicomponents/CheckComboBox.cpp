@@ -244,6 +244,13 @@ bool CheckComboBox::Toggle(int index) {
   return true;
 }
 
+void CheckComboBox::ToggleEntry(int index) {
+  if (index < 0 || index >= GetCount()) return;
+  if (GetCheck(index) && !m_allClear && GetNumCheckedItems() == 1) return;
+  m_lastSelected = index;
+  Toggle(index);
+}
+
 void CheckComboBox::MeasureItems() {
   CClientDC dc(this);
   if (GetFont() != nullptr) dc.SelectObject(GetFont());
@@ -275,9 +282,7 @@ LRESULT CheckComboBox::ListBoxProc(HWND list, UINT message, WPARAM wParam, LPARA
     const int index = top + point.y / height;
     const int count = box != nullptr ? box->GetCount() : combo->GetCount();
     if (index < 0 || index >= count) return 0;
-    if (combo->GetCheck(index) && !combo->m_allClear && combo->GetNumCheckedItems() == 1) return 0;
-    combo->m_lastSelected = index;
-    combo->Toggle(index);
+    combo->ToggleEntry(index);
     return 0;
   }
   if (message == WM_CHAR && wParam == VK_SPACE) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/window/BasicControls.h"
+#include "platform/window/CheckedEntries.h"
 
 class OvComboBox : public CComboBox {
 public:
@@ -56,7 +57,7 @@ protected:
   bool m_hasFocus = false;
 };
 
-class CheckComboBox : public CCJFlatComboBox {
+class CheckComboBox : public CCJFlatComboBox, public CheckedEntries {
 public:
   CheckComboBox();
   ~CheckComboBox() override;
@@ -86,6 +87,10 @@ public:
   HWND GetListBoxHandle() const { return m_listBox; }
   // The entries' height: the font height plus its external leading plus 2.
   int GetItemHeight();
+  int GetEntryCheck(int index) const override { return WithoutCheckbox(index) ? -1 : GetCheck(index) ? 1 : 0; }
+  // As a click on the entry in the list: the last checked entry stays
+  // checked unless the list may be all clear.
+  void ToggleEntry(int index) override;
 
   // Draws one entry (index >= 0 with the list subclassed) or the selection
   // field (index -1) into rect.

@@ -1,6 +1,7 @@
 #include "app/dialogs/OzmiraObsSelectionDialog.h"
 
 #include <algorithm>
+#include <memory>
 #include <tuple>
 
 #include "platform/win/MessageBox.h"
@@ -67,6 +68,10 @@ BEGIN_MESSAGE_MAP(OzmiraObsSelectionDialog, CXTPResizeDialog)
   ON_BN_CLICKED(OzmiraObsSelectionDialog::kDecId, &OzmiraObsSelectionDialog::OnMoveGroupDown)
   ON_NOTIFY(XTP_NM_REPORT_VALUECHANGED, OzmiraObsSelectionDialog::kGroupsId,
             &OzmiraObsSelectionDialog::OnGroupsValueChanged)
+  ON_NOTIFY(XTP_NM_REPORT_DROP, OzmiraObsSelectionDialog::kObservationsId,
+            &OzmiraObsSelectionDialog::OnObservationsDrop)
+  ON_NOTIFY(XTP_NM_REPORT_DROP, OzmiraObsSelectionDialog::kGroupsId, &OzmiraObsSelectionDialog::OnGroupsDrop)
+  ON_NOTIFY(XTP_NM_REPORT_DRAGOVER, OzmiraObsSelectionDialog::kGroupsId, &OzmiraObsSelectionDialog::OnGroupsDragOver)
 END_MESSAGE_MAP()
 
 OzmiraObsSelectionDialog::OzmiraObsSelectionDialog(OzmiraVariableSelection& owner,
@@ -87,6 +92,8 @@ BOOL OzmiraObsSelectionDialog::OnInitDialog() {
   };
   setUp(m_observationsReport, kObservationsId, kObservationsRect, "Ungrouped Observations");
   setUp(m_groupsReport, kGroupsId, kGroupsRect, "Group");
+  for (CXTPReportControl* report : {&m_observationsReport, &m_groupsReport})
+    report->EnableDragDrop(kDragFormat, xtpReportAllowDrag | xtpReportAllowDrop);
   m_observationsReport.GetColumns()->SetSortColumn(m_observationsReport.GetColumns()->GetAt(0), TRUE);
   m_observationsReport.AllowEdit(FALSE);
   auto* observationsPaint = new CXTPReportPaintManager;
@@ -592,6 +599,44 @@ void OzmiraObsSelectionDialog::OnDropOnGroups(const std::vector<const ButtonReco
   }
   RecountSizes(true);
   Repopulate();
+}
+
+namespace {
+
+// Copies of the dropped records: the handlers repopulate the reports, which
+// deletes the records the drag carried.
+struct DroppedCopies {
+  explicit DroppedCopies(const XTP_NM_REPORTDRAGDROP& drop) {
+    if (drop.pRecords == nullptr) return;
+    for (CXTPReportRecord* record : *drop.pRecords)
+      if (auto* button = dynamic_cast<const ButtonRecord*>(record)) owned.push_back(std::make_unique<ButtonRecord>(*button));
+    for (const auto& copy : owned) records.push_back(copy.get());
+  }
+  std::vector<std::unique_ptr<ButtonRecord>> owned;
+  std::vector<const ButtonRecord*> records;
+};
+
+}  // namespace
+
+void OzmiraObsSelectionDialog::OnObservationsDrop(NMHDR* header, LRESULT* result) {
+  // The dialog moves what the copies stand for; the report adds nothing.
+  if (result) *result = -1;
+  if (header == nullptr) return;
+  const DroppedCopies dropped(*reinterpret_cast<XTP_NM_REPORTDRAGDROP*>(header));
+  OnDropOnObservations(dropped.records);
+}
+
+void OzmiraObsSelectionDialog::OnGroupsDrop(NMHDR* header, LRESULT* result) {
+  if (result) *result = -1;
+  if (header == nullptr) return;
+  auto* drop = reinterpret_cast<XTP_NM_REPORTDRAGDROP*>(header);
+  const DroppedCopies dropped(*drop);
+  OnDropOnGroups(dropped.records, drop->pTargetRow);
+}
+
+void OzmiraObsSelectionDialog::OnGroupsDragOver(NMHDR* header, LRESULT* result) {
+  if (result) *result = 0;
+  if (header != nullptr) OnDragOverGroups(reinterpret_cast<XTP_NM_REPORTDRAGDROP*>(header)->pt);
 }
 
 void OzmiraObsSelectionDialog::OnDragOverGroups(CPoint point) {

@@ -32,6 +32,8 @@ public:
   static constexpr UINT kDecId = 1122;
   static constexpr const char* kPlacementSection = "WindowPos\\AdvancedSpecifyGroupsDialog";
   static constexpr const char* kNewGroupText = "New Group...";
+  // The clipboard format both reports drag and drop with.
+  static constexpr const char* kDragFormat = "ObsSelectionNewGroupItem";
 
   OzmiraObsSelectionDialog(OzmiraVariableSelection& owner, const OzmiraVariableSelection::IdentifierTable& identifiers);
 
@@ -65,6 +67,10 @@ protected:
   void OnMoveGroupUp();
   void OnMoveGroupDown();
   void OnGroupsValueChanged(NMHDR* header, LRESULT* result);
+  // The reports' drag and drop notifications.
+  void OnObservationsDrop(NMHDR* header, LRESULT* result);
+  void OnGroupsDrop(NMHDR* header, LRESULT* result);
+  void OnGroupsDragOver(NMHDR* header, LRESULT* result);
   // The name question; empty when cancelled.
   virtual CString AskNewGroupName();
   DECLARE_MESSAGE_MAP()

@@ -246,6 +246,7 @@ void CXTPReportControl::SetPaintManager(CXTPReportPaintManager* manager) {
 
 void CXTPReportControl::ResetContent() {
   m_focused = nullptr;
+  m_dragRecords.clear();
   m_rows.clear();
   m_headerRows.clear();
   m_footerRows.clear();
@@ -419,6 +420,62 @@ void CXTPReportControl::SendNotify(UINT code, CXTPReportRow* row, CXTPReportReco
   nm.pItem = item;
   nm.pColumn = column;
   parent->SendMessage(WM_NOTIFY, nm.hdr.idFrom, reinterpret_cast<LPARAM>(&nm));
+}
+
+void CXTPReportControl::EnableDragDrop(LPCTSTR format, UINT flags) {
+  m_dragFormat = format != nullptr ? format : "";
+  m_dragFlags = flags;
+}
+
+bool CXTPReportControl::AcceptsDragFrom(const CXTPReportControl& source) const {
+  return (m_dragFlags & xtpReportAllowDrop) && !m_dragFormat.IsEmpty() && source.IsDragSource() &&
+         source.m_dragFormat == m_dragFormat && !source.m_dragRecords.empty();
+}
+
+bool CXTPReportControl::BeginDragRecords() {
+  m_dragRecords.clear();
+  if (!IsDragSource()) return false;
+  for (CXTPReportRow* row : GetSelectedRows())
+    if (row->GetRecord() != nullptr) m_dragRecords.push_back(row->GetRecord());
+  return !m_dragRecords.empty();
+}
+
+CXTPReportRow* CXTPReportControl::HitTestRow(CPoint point) const {
+  for (const auto& row : m_rows) {
+    const CRect r = GetItemRect(row.get(), 0);
+    if (point.y >= r.top && point.y < r.bottom) return row.get();
+  }
+  return nullptr;
+}
+
+LRESULT CXTPReportControl::SendDragNotify(UINT code, CXTPReportControl& source, CXTPReportRow* target, CPoint point) {
+  CWnd* parent = GetSafeHwnd() ? GetParent() : nullptr;
+  if (parent == nullptr) return 0;
+  // A copy: the parent may repopulate the source, which ends the drag.
+  const std::vector<CXTPReportRecord*> records = source.m_dragRecords;
+  XTP_NM_REPORTDRAGDROP nm{};
+  nm.hdr.hwndFrom = GetSafeHwnd();
+  nm.hdr.idFrom = GetDlgCtrlID();
+  nm.hdr.code = code;
+  nm.pRecords = &records;
+  nm.pTargetRow = target;
+  nm.pTargetRecord = target != nullptr ? target->GetRecord() : nullptr;
+  nm.pt = point;
+  return parent->SendMessage(WM_NOTIFY, nm.hdr.idFrom, reinterpret_cast<LPARAM>(&nm));
+}
+
+void CXTPReportControl::DragRecordsOver(CXTPReportControl& source, CPoint point) {
+  if (AcceptsDragFrom(source)) SendDragNotify(XTP_NM_REPORT_DRAGOVER, source, HitTestRow(point), point);
+}
+
+bool CXTPReportControl::DropRecords(CXTPReportControl& source, CXTPReportRow* target, CPoint point) {
+  if (!AcceptsDragFrom(source)) {
+    source.EndDragRecords();
+    return false;
+  }
+  SendDragNotify(XTP_NM_REPORT_DROP, source, target, point);
+  source.EndDragRecords();
+  return true;
 }
 
 bool CXTPReportControl::ClickRow(CXTPReportRow* row, UINT keyFlags) {

@@ -25,6 +25,13 @@ constexpr UINT XTP_NM_REPORT_VALUECHANGED = 0u - 1901u;
 constexpr UINT XTP_NM_REPORT_SELCHANGED = 0u - 1902u;
 constexpr UINT XTP_NM_REPORT_FOCUS_CHANGING = 0u - 1903u;
 constexpr UINT XTP_NM_REPORT_HEADER_CLICK = 0u - 1904u;
+// Drag and drop between reports (an XTP_NM_REPORTDRAGDROP): records passing
+// over a report, records dropped on it.
+constexpr UINT XTP_NM_REPORT_DRAGOVER = 0u - 1905u;
+constexpr UINT XTP_NM_REPORT_DROP = 0u - 1906u;
+
+// Which part a report takes in drag and drop.
+enum XTPReportDragDrop { xtpReportAllowDrag = 1, xtpReportAllowDrop = 2 };
 
 struct XTP_NM_REPORTRECORDITEM {
   NMHDR hdr;
@@ -32,6 +39,17 @@ struct XTP_NM_REPORTRECORDITEM {
   class CXTPReportRecordItem* pItem;
   CXTPReportColumn* pColumn;
   int nIndex;
+  POINT pt;
+};
+
+struct XTP_NM_REPORTDRAGDROP {
+  NMHDR hdr;
+  // The dragged records (of the report the drag began in), in row order.
+  const std::vector<CXTPReportRecord*>* pRecords;
+  // The row under the drop point (null below the last row) and its record.
+  CXTPReportRow* pTargetRow;
+  CXTPReportRecord* pTargetRecord;
+  // The point in the receiving report's client coordinates.
   POINT pt;
 };
 
@@ -329,6 +347,29 @@ public:
   bool ChooseConstraint(CXTPReportRow* row, int column, int constraintIndex);
   bool EditItem(CXTPReportRow* row, int column, const CString& text);
 
+  // Drag and drop: a report takes part with a clipboard format (reports of
+  // the same format exchange records) as a source, a target or both.
+  void EnableDragDrop(LPCTSTR format, UINT flags);
+  const CString& GetDragDropFormat() const { return m_dragFormat; }
+  BOOL IsDragSource() const { return (m_dragFlags & xtpReportAllowDrag) && !m_dragFormat.IsEmpty() ? TRUE : FALSE; }
+  // A drag on the selected rows begins (false when this report is no
+  // source or nothing is selected): the records it carries are those rows'
+  // records, in row order, until it ends.
+  bool BeginDragRecords();
+  void EndDragRecords() { m_dragRecords.clear(); }
+  const std::vector<CXTPReportRecord*>& GetDragRecords() const { return m_dragRecords; }
+  // Whether this report takes what source drags (its format).
+  bool AcceptsDragFrom(const CXTPReportControl& source) const;
+  // What the user's hand does in a drag that began on source: passing over
+  // point (client coordinates of this report), dropping on the row there
+  // (null below the last row), which ends the drag. The parent decides
+  // what the records do (the report itself inserts nothing). DropRecords
+  // answers whether the drop reached the parent.
+  void DragRecordsOver(CXTPReportControl& source, CPoint point);
+  bool DropRecords(CXTPReportControl& source, CXTPReportRow* target, CPoint point);
+  // The row at point (client coordinates; null where none is).
+  CXTPReportRow* HitTestRow(CPoint point) const;
+
   // Geometry: rows from below the header, each as high as the paint
   // manager says.
   CRect GetItemRect(CXTPReportRow* row, int column) const;
@@ -340,6 +381,7 @@ protected:
 private:
   void Layout();
   void SendNotify(UINT code, CXTPReportRow* row, CXTPReportRecordItem* item, CXTPReportColumn* column);
+  LRESULT SendDragNotify(UINT code, CXTPReportControl& source, CXTPReportRow* target, CPoint point);
   void AddRows(const std::vector<CXTPReportRecord*>& records, int depth, int kind,
                std::vector<std::unique_ptr<CXTPReportRow>>& out);
   std::vector<CXTPReportRecord*> Sorted(const std::vector<CXTPReportRecord*>& records);
@@ -351,4 +393,7 @@ private:
   std::unique_ptr<CXTPReportPaintManager> m_paint;
   CXTPReportRow* m_focused = nullptr;
   bool m_allowEdit = false, m_multiple = true, m_showHeaderRows = false, m_showFooterRows = false;
+  CString m_dragFormat;
+  UINT m_dragFlags = 0;
+  std::vector<CXTPReportRecord*> m_dragRecords;
 };

@@ -96,6 +96,20 @@ UINT WxKeyToVirtualKey(int code) {
 
 wxRect ModelRectToWx(const CRect& r) { return wxRect(r.left, r.top, std::max(r.Width(), 1), std::max(r.Height(), 1)); }
 
+bool ChangesModelPicture(Change change) {
+  switch (change) {
+    case Change::Text:
+    case Change::Style:
+    case Change::Items:
+    case Change::Selection:
+    case Change::Check:
+    case Change::Overlay:
+      return true;
+    default:
+      return false;
+  }
+}
+
 wxWindow* MakeCdcPaintedWindow(wxWindow* parent, HWND handle, const wxRect& rect) {
   return new CdcPaintedWindow(parent, handle, rect);
 }
@@ -167,18 +181,7 @@ protected:
       return;
     }
     WxPeer::Apply(window, change);
-    switch (change) {
-      case Change::Text:
-      case Change::Style:
-      case Change::Items:
-      case Change::Selection:
-      case Change::Check:
-      case Change::Overlay:
-        if (m_widget) m_widget->Refresh(false);
-        break;
-      default:
-        break;
-    }
+    if (ChangesModelPicture(change) && m_widget) m_widget->Refresh(false);
   }
   void DestroyWidget() override {
     WxPeer::DestroyWidget();
@@ -650,7 +653,14 @@ void WxPeer::ApplyRect(CWnd& window) {
   if (m_widget == nullptr) return;
   const wxRect r = ModelRectToWx(window.GetRectInParent());
   m_applying = true;
-  m_widget->SetSize(r);
+  if (m_placedByHolder) {
+    if (m_widget->GetMinSize() != r.GetSize()) {
+      m_widget->SetMinSize(r.GetSize());
+      if (wxWindow* holder = m_widget->GetParent()) holder->Layout();
+    }
+  } else {
+    m_widget->SetSize(r);
+  }
   m_applying = false;
 }
 
@@ -839,6 +849,8 @@ std::unique_ptr<Peer> MakeWxPeer(CWnd& window, WidgetKind kind) {
       return std::unique_ptr<Peer>(new FramePeer(handle));
     case WidgetKind::ListCtrl:
       return std::unique_ptr<Peer>(new ListPeer(handle));
+    case WidgetKind::ComboBox:
+      return MakeComboPeer(window);
     case WidgetKind::HtmlView:
       return MakeHtmlViewPeer(window);
     case WidgetKind::ToolTip:

@@ -40,6 +40,10 @@ public:
   static WxPeer* Of(const CWnd* window);
   // What the native widget shows, in words (for the screen tests).
   virtual std::string Describe() const;
+  // A widget another peer holds in a layout of its own (a task panel's
+  // control item): the model's size reaches it as its smallest size, its
+  // place is the holder's.
+  void SetPlacedByHolder(bool placed) { m_placedByHolder = placed; }
 
 protected:
   virtual void Create(CWnd& window) = 0;
@@ -58,9 +62,14 @@ protected:
   bool m_applying = false;
   // The widget that holds the mouse for the model's capture.
   wxWeakRef<wxWindow> m_capturedOn;
+  bool m_placedByHolder = false;
 };
 
 std::unique_ptr<Peer> MakeWxPeer(CWnd& window, WidgetKind kind);
+
+// Whether a change of the model changes the picture of a widget that shows
+// the model's drawing (its text, style, items, selection, check, overlay).
+bool ChangesModelPicture(Change change);
 
 // A widget whose whole look is its model's drawing (through CDC), with the
 // window's shown picture when a client context drew on it.
@@ -94,6 +103,10 @@ void SendCloseToModel(wxTopLevelWindow* top, HWND handle);
 // The peers of the controls with native counterparts// The peers of the controls with native counterparts of their own (tool
 // tips, rich edit, date and time pickers, tool bars); null for other kinds.
 std::unique_ptr<Peer> MakeControlPeer(CWnd& window, WidgetKind kind);
+
+// The peer of a combo box: the model's drawing at the closed height, its
+// list in a popup.
+std::unique_ptr<Peer> MakeComboPeer(CWnd& window);
 
 // The peers of the ribbon and docking toolkit's docking panes, MDI tab
 // client and status bar (wxAuiManager panes, the frame's AUI notebook,

@@ -412,6 +412,10 @@ private:
 
 enum class ReportColumnKind { Text, Toggle, Choice };
 
+// The report a drag of records began in: drags run between the reports of
+// this program, so the data the toolkit carries only names the format.
+HWND g_reportDragSource = nullptr;
+
 class ReportPeer : public ToolkitSyncedPeer {
 public:
   using ToolkitSyncedPeer::ToolkitSyncedPeer;
@@ -449,6 +453,9 @@ protected:
     list->Bind(wxEVT_DATAVIEW_ITEM_VALUE_CHANGED, &ReportPeer::OnValueChanged, this);
     list->Bind(wxEVT_DATAVIEW_SELECTION_CHANGED, &ReportPeer::OnSelectionChanged, this);
     list->Bind(wxEVT_DATAVIEW_COLUMN_HEADER_CLICK, &ReportPeer::OnHeaderClick, this);
+    list->Bind(wxEVT_DATAVIEW_ITEM_BEGIN_DRAG, &ReportPeer::OnBeginDrag, this);
+    list->Bind(wxEVT_DATAVIEW_ITEM_DROP_POSSIBLE, &ReportPeer::OnDropPossible, this);
+    list->Bind(wxEVT_DATAVIEW_ITEM_DROP, &ReportPeer::OnDrop, this);
     list->Show((window.GetStyle() & WS_VISIBLE) != 0);
     ScheduleSync();
   }
@@ -458,6 +465,14 @@ protected:
     auto& report = static_cast<CXTPReportControl&>(window);
     if (list == nullptr) return;
     const std::vector<CXTPReportRow*> rows = Rows(report);
+    // A report that takes part in drag and drop offers and takes its format.
+    if (const std::string format = report.GetDragDropFormat().str(); format != m_dragFormat) {
+      m_dragFormat = format;
+      if (!format.empty()) {
+        list->EnableDragSource(wxDataFormat(wxString::FromUTF8(format)));
+        list->EnableDropTarget(wxDataFormat(wxString::FromUTF8(format)));
+      }
+    }
     // The columns: a check item makes a toggle column, drop-down entries a
     // choice column.
     std::vector<int> columns;
@@ -613,10 +628,102 @@ private:
     report->ClickHeader(m_columns[static_cast<std::size_t>(c)]);
   }
 
+  // Drag and drop: the model's selected rows are what a drag carries (the
+  // press on a row not selected selects it first); the model of the report
+  // under the pointer hears them pass and drop on the row there.
+  void OnBeginDrag(wxDataViewEvent& e) {
+    auto* list = dynamic_cast<wxDataViewListCtrl*>(m_widget.get());
+    auto* report = ModelFor<CXTPReportControl>();
+    if (list == nullptr || report == nullptr || !report->IsDragSource()) {
+      e.Veto();
+      return;
+    }
+    const std::vector<CXTPReportRow*> rows = Rows(*report);
+    const int r = list->ItemToRow(e.GetItem());
+    if (r >= 0 && r < static_cast<int>(rows.size()) && !rows[static_cast<std::size_t>(r)]->IsSelected())
+      report->ClickRow(rows[static_cast<std::size_t>(r)]);
+    if (!report->BeginDragRecords()) {
+      e.Veto();
+      return;
+    }
+    g_reportDragSource = m_handle;
+    auto* data = new wxCustomDataObject(wxDataFormat(wxString::FromUTF8(m_dragFormat)));
+    const char token[] = "records";
+    data->SetData(sizeof(token), token);
+    e.SetDataObject(data);
+    e.SetDragFlags(wxDrag_DefaultMove);
+  }
+  // The drag's source and the target row (null below the last row) with a
+  // point on it in the model's client coordinates.
+  struct DropAt {
+    CXTPReportControl* source = nullptr;
+    CXTPReportRow* row = nullptr;
+    CPoint point;
+  };
+  // False, with the event refused, when this report takes nothing from the
+  // drag.
+  bool DropPlace(wxDataViewEvent& e, DropAt& at) {
+    auto* list = dynamic_cast<wxDataViewListCtrl*>(m_widget.get());
+    auto* report = ModelFor<CXTPReportControl>();
+    CXTPReportControl*& source = at.source;
+    CXTPReportRow*& row = at.row;
+    CPoint& point = at.point;
+    source = dynamic_cast<CXTPReportControl*>(CWnd::FromHandle(g_reportDragSource));
+    if (list == nullptr || report == nullptr || source == nullptr || !report->AcceptsDragFrom(*source)) {
+      e.Veto();
+      return false;
+    }
+    const std::vector<CXTPReportRow*> rows = Rows(*report);
+    // The row under the pointer (GTK's drop row can be the one before it);
+    // the event's row when the pointer's cannot be had.
+    wxDataViewItem item = e.GetItem();
+    wxDataViewColumn* column = nullptr;
+    wxDataViewItem under;
+    list->HitTest(list->GetMainWindow()->ScreenToClient(wxGetMousePosition()), under, column);
+    if (under.IsOk()) item = under;
+    const int r = item.IsOk() ? list->ItemToRow(item) : -1;
+    row = r >= 0 && r < static_cast<int>(rows.size()) ? rows[static_cast<std::size_t>(r)] : nullptr;
+    if (row != nullptr) {
+      point = report->GetItemRect(row, 0).CenterPoint();
+    } else {
+      CRect client;
+      report->GetClientRect(&client);
+      point = CPoint(client.left + 1, client.bottom - 1);
+    }
+    return true;
+  }
+  void OnDropPossible(wxDataViewEvent& e) {
+    DropAt at;
+    if (!DropPlace(e, at)) return;
+    ModelFor<CXTPReportControl>()->DragRecordsOver(*at.source, at.point);
+    e.SetDropEffect(wxDragMove);
+  }
+  void OnDrop(wxDataViewEvent& e) {
+    DropAt at;
+    if (!DropPlace(e, at)) return;
+    g_reportDragSource = nullptr;
+    // After the toolkit's drop has run: the parent repopulates both
+    // reports, whose rows the toolkit's drag still names.
+    const HWND target = m_handle, from = at.source->GetSafeHwnd();
+    CXTPReportRecord* record = at.row != nullptr ? at.row->GetRecord() : nullptr;
+    const CPoint point = at.point;
+    m_widget->CallAfter([target, from, record, point] {
+      auto* report = dynamic_cast<CXTPReportControl*>(CWnd::FromHandle(target));
+      auto* origin = dynamic_cast<CXTPReportControl*>(CWnd::FromHandle(from));
+      if (report == nullptr || origin == nullptr) return;
+      // The drag passes the drop point last (GTK may not have reported
+      // the pass over this list).
+      report->DragRecordsOver(*origin, point);
+      if (CWnd::FromHandle(target) != report || CWnd::FromHandle(from) != origin) return;
+      report->DropRecords(*origin, record != nullptr ? report->FindRow(record) : nullptr, point);
+    });
+  }
+
   std::vector<int> m_columns;
   std::vector<ReportColumnKind> m_kinds;
   std::vector<std::string> m_titles;
   std::vector<std::vector<wxVariant>> m_cells;
+  std::string m_dragFormat;
 };
 
 // ---- task panel ----
@@ -663,11 +770,23 @@ protected:
     panel->SetScrollRate(0, 10);
     panel->SetSizer(new wxBoxSizer(wxVERTICAL));
     m_widget = panel;
+    // The model's controls wait in a hidden window beside the panel until a
+    // group shows them: hidden children of the scrolled panel would be
+    // given places by every scroll step, which GTK refuses for hidden
+    // widgets.
+    m_store = new wxWindow(parent, wxID_ANY, wxDefaultPosition, wxSize(1, 1));
+    m_store->Hide();
     panel->Show((window.GetStyle() & WS_VISIBLE) != 0);
     ScheduleSync();
   }
 
-  wxWindow* ChildParent() const override { return m_widget; }
+  wxWindow* ChildParent() const override { return m_store ? m_store.get() : m_widget.get(); }
+
+  void DestroyWidget() override {
+    ReleaseHosted();
+    ToolkitSyncedPeer::DestroyWidget();
+    if (m_store) m_store->Destroy();
+  }
 
   void Sync(CWnd& window) override {
     auto* panel = dynamic_cast<wxScrolledWindow*>(m_widget.get());
@@ -710,11 +829,14 @@ private:
 
   // Hosted windows go back to the panel before their pane goes.
   void ReleaseHosted() {
-    for (auto& hosted : m_hosted)
-      if (hosted != nullptr && m_widget != nullptr && hosted->GetParent() != m_widget) {
-        hosted->Reparent(m_widget);
+    wxWindow* store = ChildParent();
+    for (auto& [hosted, handle] : m_hosted) {
+      if (auto* peer = Of(CWnd::FromHandle(handle))) peer->SetPlacedByHolder(false);
+      if (hosted != nullptr && store != nullptr && hosted->GetParent() != store) {
+        hosted->Reparent(store);
         hosted->Hide();
       }
+    }
     m_hosted.clear();
   }
 
@@ -765,7 +887,8 @@ private:
             hosted->Show();
             const CRect r = CWnd::FromHandle(item->GetControlHandle())->GetRectInParent();
             hosted->SetMinSize(wxSize(std::max(r.Width(), 1), std::max(r.Height(), 1)));
-            m_hosted.emplace_back(hosted);
+            hostedPeer->SetPlacedByHolder(true);
+            m_hosted.emplace_back(hosted, item->GetControlHandle());
             sizer->Add(hosted, 0, wxALL | wxEXPAND, 3);
             break;
           }
@@ -792,7 +915,8 @@ private:
   std::string m_shape;
   std::vector<Pane> m_panes;
   std::map<const CXTPTaskPanelGroupItem*, wxWeakRef<wxHyperlinkCtrl>> m_links;
-  std::vector<wxWeakRef<wxWindow>> m_hosted;
+  std::vector<std::pair<wxWeakRef<wxWindow>, HWND>> m_hosted;
+  wxWeakRef<wxWindow> m_store;
 };
 
 }  // namespace

@@ -686,6 +686,10 @@ void CWnd::PaintTree(CDC& dc) {
   // WM_PAINT carries the device context to paint on: CPaintDC picks it up.
   SendMessage(WM_PAINT, 0, reinterpret_cast<LPARAM>(&dc));
   dc.RestoreDC(saved);
+  // Children are clipped to this window's client area, as the system clips
+  // them: a child placed partly outside never paints over its neighbours.
+  const int clipped = dc.SaveDC();
+  dc.IntersectClipRect(&client);
   for (CWnd* child : GetChildren()) {
     if ((child->m_style & WS_VISIBLE) == 0) continue;
     const int s = dc.SaveDC();
@@ -693,6 +697,7 @@ void CWnd::PaintTree(CDC& dc) {
     child->PaintTree(dc);
     dc.RestoreDC(s);
   }
+  dc.RestoreDC(clipped);
 }
 
 void CWnd::OnPaint() { Default(); }

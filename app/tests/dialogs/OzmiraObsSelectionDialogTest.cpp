@@ -187,6 +187,41 @@ TEST(OzmiraObsSelectionDialogTest, DroppedIdentifiersMoveTogether) {
   EXPECT_EQ((std::vector<CString>{"3"}), setting.groups[1].matches) << "members are stored as plain texts";
 }
 
+// The same moves made through the reports' own drag and drop, as the
+// mouse makes them: the selected rows are dragged, the Groups report
+// selects the group the drag passes over, and the drop lands on a row.
+TEST(OzmiraObsSelectionDialogTest, RowsDraggedBetweenTheReportsMoveWhatTheyStandFor) {
+  ui::test::Driver driver;
+  GroupBySettings setting = TwoPatterns();
+  RunAdvanced(driver, setting, [&](Obs& dialog) {
+    CXTPReportControl& observations = dialog.GetObservationsReport();
+    CXTPReportControl& groups = dialog.GetGroupsReport();
+    ASSERT_EQ((std::vector<CString>{"2", "3"}), Ungrouped(dialog));
+    observations.ClickRow(observations.GetRow(0));
+    observations.ClickRow(observations.GetRow(1), MK_CONTROL);
+    ASSERT_TRUE(observations.BeginDragRecords());
+    CXTPReportRow* pattern = groups.FindRow(Group(dialog, "A")->GetChilds().front());
+    ASSERT_NE(pattern, nullptr);
+    groups.DragRecordsOver(observations, groups.GetItemRect(pattern, 0).CenterPoint());
+    ASSERT_EQ(1u, groups.GetSelectedRows().size());
+    EXPECT_EQ(static_cast<CXTPReportRecord*>(Group(dialog, "A")), groups.GetSelectedRows().front()->GetRecord());
+    CXTPReportRow* b = groups.FindRow(Group(dialog, "B"));
+    EXPECT_TRUE(groups.DropRecords(observations, b, groups.GetItemRect(b, 0).CenterPoint()));
+    EXPECT_EQ((std::vector<CString>{"*12*", "2", "3"}), Under(dialog, "B", nullptr));
+    EXPECT_TRUE(Ungrouped(dialog).empty());
+    EXPECT_EQ(4, Group(dialog, "B")->GetSize());
+    // A member dragged back to the observations leaves its group.
+    CXTPReportRow* member = groups.FindRow(Group(dialog, "B")->GetChilds()[1]);
+    ASSERT_NE(member, nullptr);
+    groups.ClickRow(member);
+    ASSERT_TRUE(groups.BeginDragRecords());
+    EXPECT_TRUE(observations.DropRecords(groups, nullptr, CPoint(1, 1)));
+    EXPECT_EQ((std::vector<CString>{"2"}), Ungrouped(dialog));
+    EXPECT_EQ((std::vector<CString>{"*12*", "3"}), Under(dialog, "B", nullptr));
+    driver.Click(dialog, IDCANCEL);
+  });
+}
+
 TEST(OzmiraObsSelectionDialogTest, NewGroupsAskForValidNames) {
   ui::test::Driver driver;
   GroupBySettings setting;

@@ -240,6 +240,177 @@ protected:
                                  .c_str()));
   }
 
+  // A drag of a docked pane's splitter from (x, y) by dx, in four steps;
+  // the splitter follows the mouse, so each step waits until the pane's
+  // caption begins where the step has put it (captionLeft is where it
+  // began), making the move again while the program has not seen it. A
+  // busy machine makes the drag slower, never shorter.
+  void DragSplitter(const std::string& window, int x, int y, int dx, int captionLeft) {
+    ASSERT_TRUE(Xdo("mousemove --window " + window + " " + std::to_string(x) + " " + std::to_string(y) + " mousedown 1"));
+    for (int step = 1; step <= 4; ++step) {
+      const int to = x + dx * step / 4, expected = captionLeft + dx * step / 4;
+      bool jiggle = false;
+      const bool followed = ShotUntil(window, [&](const WindowShot& s) {
+        if (PaneCaption(s).first == expected) return true;
+        Xdo("mousemove --window " + window + " " + std::to_string(to) + " " + std::to_string(y + (jiggle ? 1 : 0)));
+        jiggle = !jiggle;
+        return false;
+      });
+      if (!followed) {
+        Xdo("mouseup 1");
+        FAIL() << "the splitter did not follow the mouse to " << to << " (caption at " << PaneCaption(shot).first << ")";
+      }
+    }
+    ASSERT_TRUE(Xdo("mouseup 1"));
+  }
+
+  // The Settings pane of the scores plot as a person uses it: a combo's
+  // list opens below it on a click and its entry chosen with the keys
+  // changes the plot; F4 opens it again and a click on an entry chooses;
+  // in a window too short for the pane's content the wheel scrolls it,
+  // and the pane's tab captions stay apart. (Whether GTK complained is in
+  // the program's stderr, checked at the end.)
+  // The shipped example's project at path, made as the README's command
+  // makes it.
+  void MakeExampleProject(const std::string& path) {
+    const std::string repository = std::string(OZ_TEST_DATA_DIR) + "/../../..";
+    for (const char* sub : {"/make/config", "/make/data", "/make/tmp"}) std::filesystem::create_directories(folder + sub);
+    const programrunner::RunResult made = programrunner::RunWithoutDisplay(
+        OZ_OZMIRA_PROGRAM,
+        {"/i", repository + "/examples/iris.csv", "/o", path, "/a", repository + "/examples/iris_overview.oztemplate",
+         "/Y", "/hide"},
+        {folder + "/make/config", folder + "/make/data", folder + "/make/tmp", folder + "/make", "", "", {}});
+    ASSERT_EQ(0, made.status) << made.err;
+  }
+
+  // ShotUntil, keeping the last shot as an artefact when check never held.
+  bool StepUntil(const std::string& window, const std::string& name, const std::function<bool(const WindowShot&)>& check) {
+    if (ShotUntil(window, check)) return true;
+    std::filesystem::create_directories(OZ_SCREEN_ARTEFACTS);
+    WindowShot kept;
+    kept.Take(m_crop.empty() ? window : "root", std::string(OZ_SCREEN_ARTEFACTS) + "/workspace-" + name + ".png", true, m_crop);
+    return false;
+  }
+  void SettingsPaneSteps(const std::string& window) {
+    // The scores plot, from the Plots and Spreadsheets tab's orange button.
+    const std::vector<std::pair<int, int>> tabs = TabCaptions(shot);
+    ASSERT_EQ(5u, tabs.size());
+    Click(window, (tabs[3].first + tabs[3].second) / 2, 12);
+    auto orange = [](std::uint32_t p) {
+      return ((p >> 16) & 0xFF) > 200 && ((p >> 8) & 0xFF) > 70 && ((p >> 8) & 0xFF) < 150 && (p & 0xFF) < 80;
+    };
+    const int paneLeft = PaneCaption(shot).first, paneTop = PaneCaption(shot).second;
+    ASSERT_GT(paneLeft, 0);
+    // A click that was lost is made again after a while.
+    int shots = 0;
+    ASSERT_TRUE(StepUntil(window, "settings-pane-1", [&](const WindowShot& s) {
+      if (!ComboArrows(s, paneLeft, paneTop).empty()) return true;
+      const std::vector<Blob> icons = Blobs(s, orange, 0, 30, paneLeft, kBelowRibbon);
+      if (!icons.empty() && shots++ % 20 == 0) {
+        const Blob* icon = &icons.front();
+        for (const Blob& b : icons)
+          if (b.count > icon->count) icon = &b;
+        Click(window, static_cast<int>(icon->x), static_cast<int>(icon->y));
+      }
+      return false;
+    })) << "the Settings pane shows no combo";
+    ASSERT_NO_FATAL_FAILURE(ShootWithPopups(window));
+    ASSERT_TRUE(StepUntil(window, "settings-pane-2", [&](const WindowShot& s) { return !ComboArrows(s, paneLeft, paneTop).empty(); }));
+    // The first combo (the x axis' component): its arrow, its field and
+    // the band below it where the list opens; the plot left of the pane.
+    const Blob arrow = ComboArrows(shot, paneLeft, paneTop).front();
+    const int fieldTop = static_cast<int>(arrow.y) - 8, fieldBottom = static_cast<int>(arrow.y) + 8;
+    const WindowShot closed = shot;
+    auto changed = [&](const WindowShot& a, const WindowShot& b, int l, int t, int r, int bottom) {
+      int n = 0;
+      for (int y = t; y < bottom; ++y)
+        for (int x = l; x < r; ++x) n += a.At(x, y) != b.At(x, y);
+      return n;
+    };
+    const int bandTop = fieldBottom + 14, bandBottom = fieldBottom + 34, right = static_cast<int>(arrow.x) - 12;
+    const int bandArea = (bandBottom - bandTop) * (right - paneLeft - 12);
+    auto listShown = [&](const WindowShot& s) {
+      return changed(closed, s, paneLeft + 12, bandTop, right, bandBottom) > bandArea / 4;
+    };
+    auto plotChanged = [&](const WindowShot& s) {
+      return changed(closed, s, 0, kBelowRibbon, paneLeft - 10, s.height - 40) > 200;
+    };
+    Click(window, static_cast<int>(arrow.x), static_cast<int>(arrow.y));
+    ASSERT_TRUE(StepUntil(window, "settings-pane-3", listShown)) << "no list opened below the combo";
+    // The next entry and Enter: the list closes and the plot is another.
+    ASSERT_TRUE(Xdo("key Down Return"));
+    EXPECT_TRUE(StepUntil(window, "settings-pane-4", [&](const WindowShot& s) { return !listShown(s) && plotChanged(s); }))
+        << "choosing the entry did not change the plot";
+    EXPECT_GT(changed(closed, shot, paneLeft + 8, fieldTop, right, fieldBottom), 4) << "the field shows the old entry";
+    // F4 on the combo (which has the focus) opens it again; a click on the
+    // first entry, right below the field, chooses it: the first plot again.
+    ASSERT_TRUE(Xdo("key F4"));
+    ASSERT_TRUE(StepUntil(window, "settings-pane-5", listShown)) << "F4 opened no list";
+    Click(window, paneLeft + 30, fieldBottom + 14);
+    EXPECT_TRUE(StepUntil(window, "settings-pane-6", [&](const WindowShot& s) {
+      return !listShown(s) && !plotChanged(s) && changed(closed, s, paneLeft + 8, fieldTop, right, fieldBottom) == 0;
+    })) << "the click on the first entry did not choose it";
+
+    // A window too short for the pane's content: the wheel over the pane
+    // scrolls it (the field moves up) and the tab captions stay apart.
+    const std::string size = screentest::CommandOutput("xdotool getwindowgeometry --shell " + window);
+    const auto value = [&](const std::string& key) {
+      const std::size_t at = size.find(key + "=");
+      return at == std::string::npos ? -1 : std::atoi(size.c_str() + at + key.size() + 1);
+    };
+    const int width = value("WIDTH"), height = value("HEIGHT");
+    ASSERT_GT(height, 0);
+    ASSERT_TRUE(Xdo("windowsize " + window + " " + std::to_string(width) + " 420"));
+    m_crop.clear();
+    ASSERT_TRUE(StepUntil(window, "settings-pane-7", [](const WindowShot& s) { return s.height <= 420 && PaneCaption(s).first > 0; }));
+    ASSERT_TRUE(StepUntil(window, "settings-pane-8", [&](const WindowShot& s) { return !ComboArrows(s, paneLeft, paneTop).empty(); }));
+    const double before = ComboArrows(shot, paneLeft, paneTop).front().y;
+    ASSERT_TRUE(Xdo("mousemove --window " + window + " " + std::to_string((paneLeft + shot.width) / 2) + " " +
+                    std::to_string(static_cast<int>(before) + 30)));
+    EXPECT_TRUE(StepUntil(window, "settings-pane-9", [&](const WindowShot& s) {
+      const std::vector<Blob> arrows = ComboArrows(s, paneLeft, paneTop);
+      if (!arrows.empty() && arrows.front().y < before - 5) return true;
+      Xdo("click 5");
+      return false;
+    })) << "the wheel did not scroll the pane";
+    const std::vector<std::pair<int, int>> captions = PaneTabCaptions(shot, paneLeft);
+    ASSERT_EQ(2u, captions.size()) << "the Find and Settings tab captions are not two apart";
+    EXPECT_LT(captions[0].second + 4, captions[1].first);
+    EXPECT_LT(captions[0].second - captions[0].first, captions[1].second - captions[1].first)
+        << "\"Find\" is the narrower caption";
+    ASSERT_TRUE(Xdo("windowsize " + window + " " + std::to_string(width) + " " + std::to_string(height)));
+    ASSERT_TRUE(StepUntil(window, "settings-pane-10", [&](const WindowShot& s) { return s.height == height; }));
+  }
+  // The arrows of the combos in the pane below its caption: small black
+  // triangles at the pane's right edge, top first.
+  static std::vector<Blob> ComboArrows(const WindowShot& s, int paneLeft, int paneTop) {
+    std::vector<Blob> arrows;
+    for (const Blob& b : Blobs(s, [](std::uint32_t p) { return WindowShot::Sum(p) < 40; }, paneLeft, paneTop + 12,
+                               s.width, s.height))
+      if (b.right - b.left >= 6 && b.right - b.left <= 12 && b.bottom - b.top >= 2 && b.bottom - b.top <= 6 &&
+          b.count >= 12 && b.right > s.width - 40)
+        arrows.push_back(b);
+    std::sort(arrows.begin(), arrows.end(), [](const Blob& a, const Blob& b) { return a.y < b.y; });
+    return arrows;
+  }
+  // The caption runs of the pane's tab strip: the lowest rows of the pane
+  // where the tabs' grey frame runs, the dark ink between them.
+  static std::vector<std::pair<int, int>> PaneTabCaptions(const WindowShot& s, int paneLeft) {
+    std::vector<int> frameRows;
+    for (int y = 0; y < s.height; ++y) {
+      int grey = 0;
+      for (int x = paneLeft; x < std::min(s.width, paneLeft + 120); ++x) grey += s.At(x, y) == 0xA0A0A0;
+      if (grey >= 40) frameRows.push_back(y);
+    }
+    if (frameRows.size() < 2) return {};
+    const int bottom = frameRows.back();
+    int top = -1;
+    for (int y : frameRows)
+      if (y < bottom - 10) top = y;
+    if (top < 0) return {};
+    return s.InkRuns(top + 2, bottom - 1, 5, paneLeft, s.width);
+  }
+
   // The docked pane's caption bar in the shot: its left end and middle
   // row (-1 when no row of the window holds the caption's colour).
   static std::pair<int, int> PaneCaption(const WindowShot& s) {
@@ -351,8 +522,10 @@ TEST_F(OzmiraScreenWorkspaceTest, TheTabRowShowsTheWorkspacesTabsAndTheirCaption
   if (display == nullptr || *display == '\0') GTEST_SKIP() << "no display (CI runs this under xvfb-run)";
   if (!HasProgram("xdotool") || !HasProgram("import") || !HasProgram("/usr/bin/python3"))
     GTEST_SKIP() << "xdotool, import or python3 is missing";
-  const std::string path = folder + "/run.otp";
-  ASSERT_NO_FATAL_FAILURE(MakeProjectFile(path));
+  // The shipped example's project, whose model has the two components a
+  // scores plot shows.
+  const std::string path = folder + "/iris.otp";
+  ASSERT_NO_FATAL_FAILURE(MakeExampleProject(path));
   const std::string window = Start(path);
   ASSERT_FALSE(window.empty()) << "no window of the program appeared";
 
@@ -382,7 +555,8 @@ TEST_F(OzmiraScreenWorkspaceTest, TheTabRowShowsTheWorkspacesTabsAndTheirCaption
   const auto caption = PaneCaption(shot);
   // Its splitter (left of the caption) dragged 100 pixels to the left: the
   // pane is 100 pixels wider.
-  Drag(window, caption.first - CXTPDockingPaneTabbedContainer::kSplitterSize / 2, caption.second + 200, -100, 0);
+  DragSplitter(window, caption.first - CXTPDockingPaneTabbedContainer::kSplitterSize / 2, caption.second + 200, -100,
+               caption.first);
   EXPECT_TRUE(ShotUntil(window, [&](const WindowShot& s) { return PaneCaption(s).first == caption.first - 100; }))
       << PaneCaption(shot).first << " instead of " << caption.first - 100;
   // Its caption dragged into the workspace: the pane floats in a frame of
@@ -413,6 +587,8 @@ TEST_F(OzmiraScreenWorkspaceTest, TheTabRowShowsTheWorkspacesTabsAndTheirCaption
         << PaneCaption(shot).first;
   }
 
+  ASSERT_NO_FATAL_FAILURE(SettingsPaneSteps(window));
+
   // A click on the Report tab: the report workspace again.
   tabs = TabCaptions(shot);
   Click(window, (tabs[0].first + tabs[0].second) / 2, 12);
@@ -431,15 +607,8 @@ TEST_F(OzmiraScreenWorkspaceTest, TheScoresPlotAnswersTheMouse) {
   if (!HasProgram("xdotool") || !HasProgram("import") || !HasProgram("/usr/bin/python3"))
     GTEST_SKIP() << "xdotool, import or python3 is missing";
   // The shipped example's project, made as the README's command makes it.
-  const std::string repository = std::string(OZ_TEST_DATA_DIR) + "/../../..";
   const std::string path = folder + "/iris.otp";
-  for (const char* sub : {"/make/config", "/make/data", "/make/tmp"}) std::filesystem::create_directories(folder + sub);
-  const programrunner::RunResult made = programrunner::RunWithoutDisplay(
-      OZ_OZMIRA_PROGRAM,
-      {"/i", repository + "/examples/iris.csv", "/o", path, "/a", repository + "/examples/iris_overview.oztemplate",
-       "/Y", "/hide"},
-      {folder + "/make/config", folder + "/make/data", folder + "/make/tmp", folder + "/make", "", "", {}});
-  ASSERT_EQ(0, made.status) << made.err;
+  ASSERT_NO_FATAL_FAILURE(MakeExampleProject(path));
   // The model's scores of its first two components, read from the project.
   std::vector<double> t1, t2;
   {

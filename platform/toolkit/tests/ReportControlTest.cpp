@@ -217,4 +217,102 @@ TEST_F(ReportControlTest, ChildrenShowAsTreeAndHeaderRecordsStayOutOfSorting) {
   EXPECT_EQ(report.GetRowCount(), 2);
 }
 
+
+
+// The parent of reports that exchange records by drag and drop: what each
+// drag notification carried.
+class DropHost : public CWnd {
+public:
+  struct Heard {
+    UINT code = 0;
+    UINT_PTR from = 0;
+    std::vector<CXTPReportRecord*> records;
+    CXTPReportRow* target = nullptr;
+    CXTPReportRecord* targetRecord = nullptr;
+    CPoint point;
+  };
+  std::vector<Heard> heard;
+
+protected:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == WM_NOTIFY) {
+      auto* header = reinterpret_cast<NMHDR*>(lParam);
+      if (header->code == XTP_NM_REPORT_DROP || header->code == XTP_NM_REPORT_DRAGOVER) {
+        auto* drop = reinterpret_cast<XTP_NM_REPORTDRAGDROP*>(lParam);
+        heard.push_back({header->code, header->idFrom, *drop->pRecords, drop->pTargetRow, drop->pTargetRecord, drop->pt});
+        return -1;
+      }
+    }
+    return CWnd::WindowProc(message, wParam, lParam);
+  }
+};
+
+TEST(ReportDragDropTest, ADragCarriesTheRowsSelectedWhenItBeganToTheReportItDropsOn) {
+  ui::test::Driver driver;
+  DropHost host;
+  host.CreateEx(0, "Host", "host", WS_POPUP | WS_VISIBLE, CRect(0, 0, 600, 400), nullptr, 0);
+  CXTPReportControl left, right, other;
+  left.Create(WS_VISIBLE, CRect(0, 0, 200, 400), &host, 1);
+  right.Create(WS_VISIBLE, CRect(200, 0, 400, 400), &host, 2);
+  other.Create(WS_VISIBLE, CRect(400, 0, 600, 400), &host, 3);
+  std::vector<CXTPReportRecord*> records;
+  for (CXTPReportControl* report : {&left, &right, &other}) {
+    report->AddColumn(new CXTPReportColumn(0, "Name", 45));
+    for (const char* name : {"a", "b", "c"}) {
+      auto* record = new CXTPReportRecord;
+      record->AddItem(new CXTPReportRecordItemText(name));
+      report->AddRecord(record);
+      if (report == &left) records.push_back(record);
+    }
+    report->Populate();
+  }
+  left.EnableDragDrop("Items", xtpReportAllowDrag | xtpReportAllowDrop);
+  right.EnableDragDrop("Items", xtpReportAllowDrop);
+  other.EnableDragDrop("Other", xtpReportAllowDrag | xtpReportAllowDrop);
+
+  // Nothing selected, or a report that only takes drops: no drag.
+  EXPECT_FALSE(left.BeginDragRecords());
+  right.SelectRow(right.GetRow(0), false);
+  EXPECT_FALSE(right.BeginDragRecords());
+
+  left.SelectRow(left.GetRow(0), false);
+  left.SelectRow(left.GetRow(2), true);
+  ASSERT_TRUE(left.BeginDragRecords());
+  const CPoint overB = right.GetItemRect(right.GetRow(1), 0).CenterPoint();
+  EXPECT_EQ(right.GetRow(1), right.HitTestRow(overB));
+  right.DragRecordsOver(left, overB);
+  // A parent that selects rows as the drag passes changes nothing the
+  // drag carries.
+  left.ClearSelection();
+  EXPECT_TRUE(right.DropRecords(left, right.GetRow(1), overB));
+  ASSERT_EQ(2u, host.heard.size());
+  const std::vector<CXTPReportRecord*> carried{records[0], records[2]};
+  EXPECT_EQ(XTP_NM_REPORT_DRAGOVER, host.heard[0].code);
+  EXPECT_EQ(2u, host.heard[0].from);
+  EXPECT_EQ(carried, host.heard[0].records);
+  EXPECT_EQ(right.GetRow(1), host.heard[0].target);
+  EXPECT_EQ(XTP_NM_REPORT_DROP, host.heard[1].code);
+  EXPECT_EQ(carried, host.heard[1].records);
+  EXPECT_EQ(right.GetRow(1)->GetRecord(), host.heard[1].targetRecord);
+  EXPECT_EQ(overB, host.heard[1].point);
+
+  // The drop ended the drag; another format takes nothing; below the last
+  // row the target is none.
+  EXPECT_FALSE(right.DropRecords(left, nullptr, CPoint(1, 399)));
+  left.SelectRow(left.GetRow(1), false);
+  ASSERT_TRUE(left.BeginDragRecords());
+  EXPECT_FALSE(other.DropRecords(left, nullptr, CPoint(1, 399)));
+  ASSERT_TRUE(left.BeginDragRecords());
+  EXPECT_EQ(nullptr, right.HitTestRow(CPoint(1, 399)));
+  EXPECT_TRUE(right.DropRecords(left, nullptr, CPoint(1, 399)));
+  ASSERT_EQ(3u, host.heard.size());
+  EXPECT_EQ(nullptr, host.heard[2].target);
+  EXPECT_EQ(std::vector<CXTPReportRecord*>{records[1]}, host.heard[2].records);
+  // Clearing the report drops what a drag held of it.
+  ASSERT_TRUE(left.BeginDragRecords());
+  left.ResetContent();
+  EXPECT_TRUE(left.GetDragRecords().empty());
+  EXPECT_FALSE(right.DropRecords(left, nullptr, CPoint(1, 399)));
+}
+
 }  // namespace

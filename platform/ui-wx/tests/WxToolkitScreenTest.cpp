@@ -611,4 +611,127 @@ TEST(WxScreenToolkit, MarkupPageShowsOnScreenAsLaidOutAndARealClickOnItsHyperlin
   frame.DestroyWindow();
 }
 
+// A frame that keeps what each drop of records on its reports carried.
+class ToolkitDropFrame : public ToolkitHostFrame {
+public:
+  struct Drop {
+    UINT_PTR report;
+    std::vector<std::string> records;
+    std::string target;
+  };
+  std::vector<Drop> drops;
+  int overs = 0;
+
+protected:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == WM_NOTIFY && reinterpret_cast<const NMHDR*>(lParam)->code == XTP_NM_REPORT_DROP) {
+      const auto* drop = reinterpret_cast<const XTP_NM_REPORTDRAGDROP*>(lParam);
+      Drop d{drop->hdr.idFrom, {}, {}};
+      for (CXTPReportRecord* record : *drop->pRecords) d.records.push_back(record->GetItem(0)->GetCaption(nullptr).str());
+      if (drop->pTargetRecord != nullptr) d.target = drop->pTargetRecord->GetItem(0)->GetCaption(nullptr).str();
+      drops.push_back(d);
+    }
+    if (message == WM_NOTIFY && reinterpret_cast<const NMHDR*>(lParam)->code == XTP_NM_REPORT_DRAGOVER) ++overs;
+    return ToolkitHostFrame::WindowProc(message, wParam, lParam);
+  }
+};
+
+// A row dragged with the real mouse from one report to a row of another
+// that takes its format: the parent hears the drag pass and the drop, with
+// the dragged row's record and the row under the drop.
+TEST(WxScreenToolkit, ARowDraggedWithTheMouseDropsOnTheOtherReportsRow) {
+  TOOLKIT_SCREEN_OR_SKIP();
+  if (std::system("xdotool version >/dev/null 2>&1") != 0) GTEST_SKIP() << "xdotool is missing";
+  ToolkitDropFrame frame;
+  ASSERT_TRUE(frame.Build("Drag", CRect(0, 300, 520, 560)));
+  CXTPReportControl from, to;
+  ASSERT_TRUE(from.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 240, 220), &frame, 201));
+  ASSERT_TRUE(to.Create(WS_CHILD | WS_VISIBLE, CRect(260, 0, 500, 220), &frame, 202));
+  const std::vector<std::vector<const char*>> names{{"one", "two", "three"}, {"x", "y"}};
+  CXTPReportControl* reports[] = {&from, &to};
+  for (int i = 0; i < 2; ++i) {
+    reports[i]->AddColumn(new CXTPReportColumn(0, "Name", 200));
+    for (const char* name : names[static_cast<std::size_t>(i)]) {
+      auto* record = new CXTPReportRecord;
+      record->AddItem(new CXTPReportRecordItemText(name));
+      reports[i]->AddRecord(record);
+    }
+    reports[i]->Populate();
+  }
+  from.EnableDragDrop("ToolkitRows", xtpReportAllowDrag | xtpReportAllowDrop);
+  to.EnableDragDrop("ToolkitRows", xtpReportAllowDrop);
+  ASSERT_TRUE(ToolkitWidgetShows(to, [](const std::string& s) { return Contains(s, "\nx\ny"); }));
+  auto* source = dynamic_cast<wxDataViewListCtrl*>(ui::wx::WxPeer::Of(&from)->Widget());
+  auto* target = dynamic_cast<wxDataViewListCtrl*>(ui::wx::WxPeer::Of(&to)->Widget());
+  ASSERT_TRUE(source != nullptr && target != nullptr);
+  // Both lists painted with their rows: light, with their text's ink.
+  auto Painted = [](int ink, const ui::wx::ScreenRect& r) { return ink > 30 && ink < r.width * r.height / 4; };
+  ToolkitShot shot;
+  int tries = 0;
+  bool painted = false;
+  ASSERT_TRUE(ui::wx::RunLoopUntil(
+      [&] {
+        if (painted || ++tries % 50 != 0) return painted;
+        ui::wx::ScreenRect a, b;
+        return painted = ui::wx::GetScreenRect(from, a) && ui::wx::GetScreenRect(to, b) && shot.Take() &&
+               Painted(shot.Ink(ToolkitOnScreen(CRect(0, 0, a.width, a.height), a)), a) &&
+               Painted(shot.Ink(ToolkitOnScreen(CRect(0, 0, b.width, b.height), b)), b) &&
+               target->GetItemRect(target->RowToItem(1)).height > 0;
+      },
+      120000));
+  // The rows' centres on the screen: the lines of the rows' dark text in
+  // each list, top first (the header's caption is grey).
+  auto rowCentres = [&](const CWnd& report) {
+    ui::wx::ScreenRect r;
+    ui::wx::GetScreenRect(report, r);
+    std::vector<wxPoint> centres;
+    int top = -1;
+    for (int y = r.y; y <= r.y + r.height; ++y) {
+      const bool ink = y < r.y + r.height && shot.Ink(CRect(r.x + 2, y, r.x + 120, y + 1)) > 0;
+      if (ink && top < 0) top = y;
+      if (!ink && top >= 0) {
+        centres.emplace_back(r.x + 20, (top + y) / 2);
+        top = -1;
+      }
+    }
+    return centres;
+  };
+  const std::vector<wxPoint> sourceRows = rowCentres(from), targetRows = rowCentres(to);
+  ASSERT_EQ(3u, sourceRows.size());
+  ASSERT_EQ(2u, targetRows.size());
+  const wxPoint start = sourceRows[1], end = targetRows[1];
+  auto xdo = [](const std::string& args) { return std::system(("xdotool " + args).c_str()) == 0; };
+  auto at = [](wxPoint p) { return std::to_string(p.x) + " " + std::to_string(p.y); };
+  // The press selects the row; the pointer moves on until the drag has
+  // begun (the toolkit holds the pointer from then on and sees the rest in
+  // order), making a move again while the program has not seen it; then
+  // it goes to the target row and lets go.
+  ASSERT_TRUE(xdo("mousemove " + at(start) + " mousedown 1"));
+  EXPECT_TRUE(ui::wx::RunLoopUntil([&] { return from.GetSelectedRows().size() == 1; }, 30000));
+  int turns = 0;
+  const bool began = ui::wx::RunLoopUntil(
+      [&] {
+        if (!from.GetDragRecords().empty()) return true;
+        if (turns++ % 20 == 0) {
+          const int step = std::min(turns / 20 + 1, 8);
+          xdo("mousemove " + at(wxPoint(start.x + (end.x - start.x) * step / 16, start.y + (turns / 20) % 2)));
+        }
+        return false;
+      },
+      60000);
+  if (began) xdo("mousemove " + at(wxPoint((start.x + end.x) / 2, end.y)) + " mousemove " + at(end));
+  xdo("mouseup 1");
+  ASSERT_TRUE(began) << "no drag began";
+  EXPECT_TRUE(ui::wx::RunLoopUntil([&] { return !frame.drops.empty(); }, 30000)) << "no drop reached the parent";
+  if (!frame.drops.empty()) {
+    EXPECT_EQ(202u, frame.drops.front().report);
+    EXPECT_EQ(std::vector<std::string>{"two"}, frame.drops.front().records);
+    EXPECT_EQ("y", frame.drops.front().target);
+  }
+  EXPECT_GT(frame.overs, 0) << "the target never heard the drag pass";
+  from.DestroyWindow();
+  to.DestroyWindow();
+  frame.DestroyWindow();
+}
+
 }  // namespace

@@ -1,0 +1,250 @@
+// A combo box on screen: the closed control is the model's drawing at the
+// height of one entry (the model's rectangle of a drop-down combo is, as
+// the platform's, the height of the opened control, list included), and
+// its list opens below it in a popup on a click or on F4 / Alt+Down. A
+// choice there goes to the model as the user's choice of an entry
+// (ChooseEntry: selection, then CBN_SELCHANGE and CBN_SELENDOK); in a combo
+// whose entries carry check boxes a click toggles the entry and the list
+// stays open, as the platform's list of such a combo does.
+#include <algorithm>
+#include <memory>
+
+#include <wx/checklst.h>
+#include <wx/listbox.h>
+#include <wx/popupwin.h>
+
+#include "platform/ui-wx/WxPeers.h"
+#include "platform/ui-wx/WxToolkit.h"
+#include "platform/window/BasicControls.h"
+#include "platform/window/CheckedEntries.h"
+
+namespace ui::wx {
+
+namespace {
+
+wxString ComboEntryText(const CComboBox& combo, int index) {
+  CString text;
+  combo.GetLBText(index, text);
+  return wxString::FromUTF8(text.str().c_str());
+}
+
+class ComboListPopup;
+
+class ComboPeer : public WxPeer {
+public:
+  using WxPeer::WxPeer;
+  ~ComboPeer() override;
+
+  std::string Describe() const override;
+  // The list as it opens below the closed control (for the keyboard, the
+  // mouse and the screen tests).
+  void OpenList();
+  void ListClosed();
+
+protected:
+  void Create(CWnd& window) override {
+    wxWindow* parent = ParentWidgetOf(window);
+    if (parent == nullptr) return;
+    m_listHeight = window.GetRectInParent().Height();
+    wxWindow* w = MakeCdcPaintedWindow(parent, m_handle, ModelRectToWx(window.GetRectInParent()));
+    m_widget = w;
+    RouteInput(w);
+    // Bound after the model's routing, so these come first.
+    w->Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent& e) {
+      e.Skip();
+      CWnd* model = CWnd::FromHandle(m_handle);
+      if (model != nullptr && model->IsWindowEnabled()) m_widget->CallAfter([this] { OpenList(); });
+    });
+    w->Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& e) {
+      const int key = e.GetKeyCode();
+      if (key == WXK_F4 || (e.AltDown() && (key == WXK_DOWN || key == WXK_UP))) {
+        OpenList();
+        return;
+      }
+      e.Skip();
+    });
+    FitClosedHeight(window);
+    w->Show((window.GetStyle() & WS_VISIBLE) != 0);
+    w->Enable(window.IsWindowEnabled() != FALSE);
+  }
+
+  void Apply(CWnd& window, Change change) override {
+    if (change == Change::Rect) FitClosedHeight(window);
+    WxPeer::Apply(window, change);
+    if (ChangesModelPicture(change) && m_widget) m_widget->Refresh(false);
+  }
+
+  void DestroyWidget() override;
+
+private:
+  // A drop-down combo's model is given the height of its closed control;
+  // a taller rectangle from its owner is the height of the opened one and
+  // kept for the list.
+  void FitClosedHeight(CWnd& window) {
+    // A simple combo (style 1) shows its list itself.
+    if (m_widget == nullptr || (window.GetStyle() & CBS_DROPDOWNLIST) == 1) return;
+    const CRect r = window.GetRectInParent();
+    const int closed = m_widget->GetCharHeight() + 10;
+    if (r.Height() == closed) return;
+    if (r.Height() > closed) m_listHeight = r.Height();
+    window.SetWindowPos(nullptr, 0, 0, r.Width(), closed, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+
+  int m_listHeight = 0;
+  wxWeakRef<wxPopupTransientWindow> m_popup;
+  friend class ComboListPopup;
+};
+
+// The opened list: a plain list for a plain combo, a list of check boxes
+// for a combo whose entries carry them. The popup lives until it is
+// dismissed (a click outside it, Escape, a choice).
+class ComboListPopup : public wxPopupTransientWindow {
+public:
+  ComboListPopup(wxWindow* owner, HWND combo, bool checked)
+      : wxPopupTransientWindow(owner, wxBORDER_SIMPLE), m_combo(combo), m_checked(checked) {
+    if (checked) {
+      auto* list = new wxCheckListBox(this, wxID_ANY);
+      list->Bind(wxEVT_CHECKLISTBOX, [this](wxCommandEvent& e) { Toggle(e.GetInt()); });
+      m_list = list;
+    } else {
+      m_list = new wxListBox(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0, nullptr, wxLB_SINGLE);
+      // A click chooses at once; the keys only move the highlight until
+      // Enter.
+      m_list->Bind(wxEVT_LISTBOX, [this](wxCommandEvent& e) {
+        if (m_keyMoved) {
+          m_keyMoved = false;
+          return;
+        }
+        m_list->CallAfter([this, i = e.GetInt()] { Choose(i); });
+      });
+      m_list->Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent& e) {
+        m_keyMoved = false;
+        e.Skip();
+      });
+      m_list->Bind(wxEVT_LISTBOX_DCLICK, [this](wxCommandEvent& e) { Choose(e.GetInt()); });
+    }
+    Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& e) {
+      const int key = e.GetKeyCode();
+      if (key == WXK_ESCAPE || (key == WXK_F4) || (e.AltDown() && (key == WXK_UP || key == WXK_DOWN))) {
+        Dismiss();
+        Closed();
+        return;
+      }
+      if (key == WXK_RETURN || key == WXK_NUMPAD_ENTER) {
+        if (m_checked) {
+          Dismiss();
+          Closed();
+        } else {
+          Choose(m_list->GetSelection());
+        }
+        return;
+      }
+      m_keyMoved = true;
+      e.Skip();
+    });
+    Fill();
+  }
+
+  wxListBox* List() const { return m_list; }
+
+  // The entries and their checks as the model has them now.
+  void Fill() {
+    auto* combo = dynamic_cast<CComboBox*>(CWnd::FromHandle(m_combo));
+    if (combo == nullptr) return;
+    wxArrayString texts;
+    for (int i = 0; i < combo->GetCount(); ++i) texts.Add(ComboEntryText(*combo, i));
+    if (m_list->GetStrings() != texts) m_list->Set(texts);
+    if (auto* checks = dynamic_cast<const CheckedEntries*>(combo); checks != nullptr && m_checked) {
+      auto* list = static_cast<wxCheckListBox*>(m_list);
+      for (int i = 0; i < combo->GetCount(); ++i) list->Check(static_cast<unsigned>(i), checks->GetEntryCheck(i) == 1);
+    } else if (combo->GetCurSel() >= 0 && combo->GetCurSel() < static_cast<int>(m_list->GetCount())) {
+      m_list->SetSelection(combo->GetCurSel());
+    }
+  }
+
+protected:
+  void OnDismiss() override { Closed(); }
+
+private:
+  void Closed() {
+    if (m_closed) return;
+    m_closed = true;
+    CWnd* model = CWnd::FromHandle(m_combo);
+    if (auto* peer = dynamic_cast<ComboPeer*>(WxPeer::Of(model))) peer->ListClosed();
+  }
+  void Choose(int index) {
+    auto* combo = dynamic_cast<CComboBox*>(CWnd::FromHandle(m_combo));
+    Dismiss();
+    Closed();
+    if (combo != nullptr && index >= 0) combo->ChooseEntry(index);
+  }
+  void Toggle(int index) {
+    auto* combo = dynamic_cast<CComboBox*>(CWnd::FromHandle(m_combo));
+    auto* checks = dynamic_cast<CheckedEntries*>(combo);
+    if (checks != nullptr && index >= 0 && index < combo->GetCount()) checks->ToggleEntry(index);
+    // The model may refuse (the last check stays) or change others ("Select
+    // All"): the list shows what it decided.
+    if (CWnd::FromHandle(m_combo) == combo) Fill();
+  }
+
+  HWND m_combo;
+  bool m_checked;
+  bool m_closed = false;
+  bool m_keyMoved = false;  // the next selection change came from a key
+  wxListBox* m_list = nullptr;
+};
+
+ComboPeer::~ComboPeer() {
+  if (m_popup) m_popup->Destroy();
+}
+
+std::string ComboPeer::Describe() const {
+  if (m_widget == nullptr) return "none";
+  std::string out = "painted combo " + std::to_string(m_widget->GetSize().y) + " high";
+  if (m_popup) {
+    out += m_popup->IsShown() ? ", list open:" : ", list closed";
+    if (m_popup->IsShown())
+      for (const wxString& s : static_cast<ComboListPopup*>(m_popup.get())->List()->GetStrings()) out += " " + s.utf8_string();
+  }
+  return out;
+}
+
+void ComboPeer::OpenList() {
+  auto* combo = dynamic_cast<CComboBox*>(CWnd::FromHandle(m_handle));
+  if (combo == nullptr || m_widget == nullptr || !combo->IsWindowEnabled() || m_popup) return;
+  const bool checked = dynamic_cast<CheckedEntries*>(combo) != nullptr;
+  auto* popup = new ComboListPopup(m_widget, m_handle, checked);
+  m_popup = popup;
+  combo->ShowDropDown(TRUE);
+  if (CWnd::FromHandle(m_handle) != combo || !m_popup) return;
+  // The list below the control, as wide as the control; as tall as its
+  // entries, up to the height the owner gave the opened control.
+  popup->Fill();
+  const int closed = m_widget->GetSize().y;
+  const int most = std::max(m_listHeight - closed, 3 * (popup->List()->GetCharHeight() + 8));
+  const int height = std::min(popup->List()->GetBestSize().y, most);
+  const int width = std::max(m_widget->GetSize().x, popup->List()->GetBestSize().x);
+  popup->List()->SetSize(0, 0, width, height);
+  popup->SetClientSize(width, height);
+  popup->Position(m_widget->ClientToScreen(wxPoint(0, 0)), wxSize(0, closed));
+  popup->Popup(popup->List());
+}
+
+void ComboPeer::ListClosed() {
+  wxPopupTransientWindow* popup = m_popup;
+  m_popup = nullptr;
+  if (popup != nullptr) popup->CallAfter([popup] { popup->Destroy(); });
+  if (auto* combo = dynamic_cast<CComboBox*>(CWnd::FromHandle(m_handle))) combo->ShowDropDown(FALSE);
+}
+
+void ComboPeer::DestroyWidget() {
+  if (m_popup) m_popup->Destroy();
+  m_popup = nullptr;
+  WxPeer::DestroyWidget();
+}
+
+}  // namespace
+
+std::unique_ptr<Peer> MakeComboPeer(CWnd& window) { return std::make_unique<ComboPeer>(window.GetSafeHwnd()); }
+
+}  // namespace ui::wx

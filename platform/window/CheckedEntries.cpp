@@ -1,0 +1,3 @@
+#include "platform/window/CheckedEntries.h"
+
+CheckedEntries::~CheckedEntries() = default;
