@@ -40,6 +40,8 @@ void RegisterEditorPopup() {
 
 }  // namespace
 
+IMPLEMENT_DYNCREATE(CreateDatasetView, CView)
+
 BEGIN_MESSAGE_MAP(CreateDatasetView, CXTPResizeFormView)
   ON_BN_CLICKED(CreateDatasetView::kDoneId, &CreateDatasetView::OnDoneButton)
   ON_BN_CLICKED(CreateDatasetView::kCancelId, &CreateDatasetView::OnCancelEdit)
