@@ -96,6 +96,15 @@ CreateDatasetView::~CreateDatasetView() {
 void CreateDatasetView::OnInitialUpdate() {
   CXTPResizeFormView::OnInitialUpdate();
   if (!m_created) m_created = VirtualWorksheet::CreateFromStatic(kPlaceholderId, m_content.get(), this);
+  // The placeholder fills the form. The view is already as large as its
+  // (maximised) frame when it is set up, so the worksheet takes the whole
+  // view now and its anchors keep it so, rather than keeping the form's
+  // size at the top left.
+  if (CWnd* worksheet = GetDlgItem(static_cast<int>(kPlaceholderId))) {
+    CRect client;
+    GetClientRect(&client);
+    if (client.Width() > 0 && client.Height() > 0) worksheet->MoveWindow(&client);
+  }
   SetResize(kPlaceholderId, SZ_TOP_LEFT, SZ_BOTTOM_RIGHT);
   SetResize(kDoneId, SZ_BOTTOM_RIGHT, SZ_BOTTOM_RIGHT);
   SetResize(kCancelId, SZ_BOTTOM_RIGHT, SZ_BOTTOM_RIGHT);
