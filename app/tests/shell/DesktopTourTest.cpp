@@ -647,6 +647,27 @@ TEST_F(OzmiraDesktopTour, TheDatasetListScrollsAndKeepsItsRowsInStep) {
     }
     return problem.empty();
   };
+  // The scroll bar: right of the sheet's last column, the first pixels of
+  // the worksheet's row that are not its white; its trough and slider run
+  // down from the worksheet's top, the slider the darkest part. It shows
+  // once the loop has been idle after the list came.
+  int barX = -1, sliderTop = -1, sliderBottom = -1, barBottom = -1;
+  auto seeBar = [&] {
+    const int middle = (grid.lines[1] + grid.lines.back()) / 2;
+    barX = sliderTop = sliderBottom = -1;
+    for (int x = grid.lastRight + 1; x < screen.width && barX < 0; ++x)
+      if (screen.At(x, middle) != 0xFFFFFF) barX = x + 8;
+    if (barX < 0) return false;
+    barBottom = grid.top;
+    for (int y = grid.top; y < screen.height && WindowShot::Sum(screen.At(barX, y)) < 640; ++y) {
+      barBottom = y;
+      if (WindowShot::Sum(screen.At(barX, y)) < 450) {
+        if (sliderTop < 0) sliderTop = y;
+        sliderBottom = y;
+      }
+    }
+    return sliderBottom > sliderTop;
+  };
   // At the top the headers teach the digits: row 2 holds observation 1.
   std::string problem;
   ASSERT_TRUE(WindowShotUntil(window, "d3-list-top", [&] {
@@ -654,13 +675,16 @@ TEST_F(OzmiraDesktopTour, TheDatasetListScrollsAndKeepsItsRowsInStep) {
     if (grid.RowCount() < 20) return false;
     digits = SheetDigits();
     for (int r = 0; r < grid.RowCount(); ++r) digits.Learn(SheetInkOf(screen, grid.Header(r)), r + 2);
-    return digits.Known() == 10;
-  })) << grid.RowCount() << " rows, " << digits.Known() << " digits";
+    return digits.Known() == 10 && seeBar();
+  })) << grid.RowCount() << " rows, " << digits.Known() << " digits, slider at x " << barX << " from " << sliderTop
+      << " to " << sliderBottom;
   EXPECT_TRUE(rowsInStep(problem)) << problem;
   EXPECT_EQ("1", digits.Read(SheetInkOf(screen, grid.FirstCell(0))));
   const int rowHeight = grid.lines[2] - grid.lines[1];
   for (std::size_t i = 2; i < grid.lines.size(); ++i) EXPECT_EQ(rowHeight, grid.lines[i] - grid.lines[i - 1]) << i;
   const int visible = grid.RowCount();
+  EXPECT_GT(barBottom, grid.lines.back()) << "the bar runs down the list";
+  EXPECT_LT(sliderBottom - sliderTop, (barBottom - grid.top) / 2) << "the slider shows a part of the rows";
 
   // The last whole row is the sheet's last (observation 150), with the
   // worksheet's white below it: the list is at its end.
@@ -676,26 +700,7 @@ TEST_F(OzmiraDesktopTour, TheDatasetListScrollsAndKeepsItsRowsInStep) {
             grid.lines.back() + rowHeight > bottom);
   };
 
-  // The scroll bar: right of the sheet's last column, the first pixels of
-  // the worksheet's row that are not its white; its trough and slider run
-  // down from the worksheet's top, the slider the darkest part.
-  const int middle = (grid.lines[1] + grid.lines.back()) / 2;
-  int barLeft = -1;
-  for (int x = grid.lastRight + 1; x < screen.width && barLeft < 0; ++x)
-    if (screen.At(x, middle) != 0xFFFFFF) barLeft = x;
-  ASSERT_GT(barLeft, grid.lastRight) << "no scroll bar right of the sheet";
-  const int barX = barLeft + 8;
-  int sliderTop = -1, sliderBottom = -1, barBottom = grid.top;
-  for (int y = grid.top; y < screen.height && WindowShot::Sum(screen.At(barX, y)) < 640; ++y) {
-    barBottom = y;
-    if (WindowShot::Sum(screen.At(barX, y)) < 450) {
-      if (sliderTop < 0) sliderTop = y;
-      sliderBottom = y;
-    }
-  }
-  ASSERT_GT(sliderBottom, sliderTop) << "no slider in the scroll bar at x " << barX;
-  EXPECT_GT(barBottom, grid.lines.back()) << "the bar runs down the list";
-  EXPECT_LT(sliderBottom - sliderTop, (barBottom - grid.top) / 2) << "the slider shows a part of the rows";
+  // Dragged below its end, the slider shows the last rows.
   {
     const Box frame = WindowBox(window);
     const std::string x = std::to_string(frame.left + barX);
