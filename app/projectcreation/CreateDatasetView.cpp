@@ -40,6 +40,8 @@ void RegisterEditorPopup() {
 
 }  // namespace
 
+IMPLEMENT_DYNCREATE(CreateDatasetView, CView)
+
 BEGIN_MESSAGE_MAP(CreateDatasetView, CXTPResizeFormView)
   ON_BN_CLICKED(CreateDatasetView::kDoneId, &CreateDatasetView::OnDoneButton)
   ON_BN_CLICKED(CreateDatasetView::kCancelId, &CreateDatasetView::OnCancelEdit)
@@ -94,6 +96,15 @@ CreateDatasetView::~CreateDatasetView() {
 void CreateDatasetView::OnInitialUpdate() {
   CXTPResizeFormView::OnInitialUpdate();
   if (!m_created) m_created = VirtualWorksheet::CreateFromStatic(kPlaceholderId, m_content.get(), this);
+  // The placeholder fills the form. The view is already as large as its
+  // (maximised) frame when it is set up, so the worksheet takes the whole
+  // view now and its anchors keep it so, rather than keeping the form's
+  // size at the top left.
+  if (CWnd* worksheet = GetDlgItem(static_cast<int>(kPlaceholderId))) {
+    CRect client;
+    GetClientRect(&client);
+    if (client.Width() > 0 && client.Height() > 0) worksheet->MoveWindow(&client);
+  }
   SetResize(kPlaceholderId, SZ_TOP_LEFT, SZ_BOTTOM_RIGHT);
   SetResize(kDoneId, SZ_BOTTOM_RIGHT, SZ_BOTTOM_RIGHT);
   SetResize(kCancelId, SZ_BOTTOM_RIGHT, SZ_BOTTOM_RIGHT);

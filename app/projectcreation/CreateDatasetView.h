@@ -18,6 +18,8 @@ class OzmiraSpreadSheet;
 struct InputSlot;
 
 class CreateDatasetView : public CXTPResizeFormView {
+  DECLARE_DYNCREATE(CreateDatasetView)
+
 public:
   // The form and its controls.
   static constexpr UINT kTemplateId = 109;

@@ -8,8 +8,12 @@
 #include "app/document/OzmiraDoc.h"
 #include "app/core/CurrentDocument.h"
 #include "app/core/CurrentObjects.h"
+#include "app/core/MainWindow.h"
+#include "app/document/ChildFrames.h"
+#include "app/projectcreation/CreateDatasetView.h"
 #include "app/project/SpreadsheetLayout.h"
 #include "platform/win/MessageBox.h"
+#include "platform/window/CFrameWnd.h"
 #include "platform/window/CWinApp.h"
 #include "platform/window/WinDefs.h"
 #include "app/projectcreation/ObjectiveButtons.h"
@@ -96,6 +100,7 @@ void CreateProjectView::Init() {
     m_eventMap.push_back({OnElement, event, id, [this, handler](HtmlElement*) { (this->*handler)(); }});
   };
   byId("ClearInputFile", "click", &CreateProjectView::OnClearInputFile);
+  m_eventMap.push_back({ById, "click", "InputFileSpreadsheet", [this](HtmlElement*) { EditInSpreadsheet(0); }});
   byId("Finish", "click", &CreateProjectView::OnFinish);
   byId("Cancel", "click", &CreateProjectView::OnCancel);
   m_eventMap.push_back({ById, "click", "InputFileBrowseButton", [this](HtmlElement*) { OnBrowseInputFile(); }});
@@ -426,8 +431,34 @@ void CreateProjectView::RunCommand(UINT command) {
     case CmdCreateFolder: OnCreateFolder(); break;
     case CmdRemoveIllegalChars: OnRemoveIllegalChars(); break;
     case CmdImportDatabase: ImportFromDatabase(); break;
+    case CmdEditSpreadsheet: EditInSpreadsheet(0); break;
     default: break;
   }
+}
+
+CreateDatasetView* CreateProjectView::EditInSpreadsheet(int slot) {
+  auto* document = dynamic_cast<OzmiraDoc*>(m_pDocument);
+  if (document == nullptr || m_detachDocument || slot < 0 || slot >= static_cast<int>(m_inputs.size())) return nullptr;
+  CFrameWnd* frame = OpenChildFrame(nullptr, RUNTIME_CLASS(CreateDatasetView), document, "Dataset", nullptr, nullptr);
+  auto* editor = frame != nullptr ? dynamic_cast<CreateDatasetView*>(frame->GetActiveView()) : nullptr;
+  if (editor == nullptr) return nullptr;
+  editor->SetInput(m_inputs[slot], this);
+  if (OzmiraMainWindow* main = GetOzmiraMainWindow()) main->SetWorkspaceMode(1, 0);
+  return editor;
+}
+
+void CreateProjectView::OnUpdate(CView* sender, LPARAM hint, CObject* hintObject) {
+  if (dynamic_cast<CreateDatasetView*>(sender) == nullptr && dynamic_cast<TemplateSettingsView*>(sender) == nullptr) {
+    CDHTMLView::OnUpdate(sender, hint, hintObject);
+    return;
+  }
+  for (int slot = 0; slot < static_cast<int>(m_inputs.size()); ++slot) {
+    RefreshImportSummary(slot);
+    const bool holds = m_inputs[slot].sheet != nullptr;
+    ShowElement(MakeElementId(slot, "InputFileSpreadsheet"), holds);
+    ShowElement(MakeElementId(slot, "ClearInputFile"), holds);
+  }
+  UpdateObjectiveSummary(*this);
 }
 
 void CreateProjectView::OnInitialUpdate() {
@@ -445,7 +476,8 @@ BOOL CreateProjectView::OnCommand(WPARAM wParam, LPARAM lParam) {
   }
   for (const auto& [name, id] : GetAppCommands()) {
     if (id != command) continue;
-    if (command == CmdCreateFolder || command == CmdRemoveIllegalChars || command == CmdImportDatabase) {
+    if (command == CmdCreateFolder || command == CmdRemoveIllegalChars || command == CmdImportDatabase ||
+        command == CmdEditSpreadsheet) {
       RunCommand(command);
       return TRUE;
     }

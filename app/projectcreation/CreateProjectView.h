@@ -26,6 +26,8 @@ struct InputSlot {
   void Reset();
 };
 
+class CreateDatasetView;
+
 class CreateProjectView : public CDHTMLView {
   DECLARE_DYNCREATE(CreateProjectView)
 
@@ -102,6 +104,13 @@ public:
   void OnDestinationFolderLeft();
   void OnCreateFolder();
   void OnRemoveIllegalChars();
+  // The spreadsheet editor on the data of slot (the "spreadsheet" link and
+  // the "Edit" button): a "Dataset" child window on the document, the
+  // workspace in project creation; null when no window could be made.
+  CreateDatasetView* EditInSpreadsheet(int slot);
+  // The editor or the template settings saved: the summaries and the
+  // slots' buttons say what the slots hold now.
+  void OnUpdate(CView* sender, LPARAM hint, CObject* hintObject) override;
   // Runs a page command at once (what a posted command does once it
   // arrives).
   void RunCommand(UINT command);

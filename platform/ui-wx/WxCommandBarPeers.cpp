@@ -234,6 +234,11 @@ private:
             sizer->Add(MakeGallery(panel, *gallery, bars), 0, wxEXPAND);
             continue;
           }
+          if (auto* label = dynamic_cast<CXTPControlMarkupLabel*>(c); label != nullptr && label->IsMarkupValid()) {
+            buttons = nullptr;
+            sizer->Add(MakeMarkupLabel(panel, *label, t, g, i), 0, wxEXPAND | wxALL, 2);
+            continue;
+          }
           if (buttons == nullptr) {
             buttons = new wxRibbonButtonBar(panel);
             buttons->Bind(wxEVT_RIBBONBUTTONBAR_CLICKED, [this](wxRibbonButtonBarEvent& e) {
@@ -343,6 +348,23 @@ private:
     });
     native->Realize();
     return native;
+  }
+
+  // A markup label laid out as its page says; its control is found again
+  // by its place when a link is clicked (the ribbon may have been rebuilt).
+  wxWindow* MakeMarkupLabel(wxWindow* panel, CXTPControlMarkupLabel& label, int tab, int group, int index) {
+    auto* bar = dynamic_cast<wxRibbonBar*>(m_widget.get());
+    const wxColour face = bar != nullptr ? bar->GetArtProvider()->GetColour(wxRIBBON_ART_PAGE_BACKGROUND_COLOUR)
+                                         : panel->GetBackgroundColour();
+    return MakeMarkupLabelWindow(panel, label.GetMarkup(), face, [this, tab, group, index](CPoint at) {
+      Later([tab, group, index, at](CXTPCommandBar& model) {
+        auto* ribbon = dynamic_cast<CXTPRibbonBar*>(&model);
+        if (ribbon == nullptr || tab >= ribbon->GetTabCount()) return;
+        CXTPRibbonGroups* groups = ribbon->GetTab(tab)->GetGroups();
+        if (group >= groups->GetCount() || index >= groups->GetAt(group)->GetCount()) return;
+        groups->GetAt(group)->GetAt(index)->OnClick(FALSE, at);
+      });
+    });
   }
 
   // The model's answer to an act may rebuild the widget whose event is

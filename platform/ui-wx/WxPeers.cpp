@@ -42,7 +42,11 @@ void PaintModelOnCairo(CWnd& window, cairo_t* cr) {
   if (own) cairo_surface_destroy(surface);
 }
 
-// A widget whose whole look is its model's drawing.
+// A widget whose whole look is its model's drawing. A window made with
+// WS_VSCROLL or WS_HSCROLL gets native scroll bars beside its client area
+// while its model shows them, at the model's range, page and position; the
+// user's scrolling reaches the model as WM_VSCROLL / WM_HSCROLL with the
+// system's codes, so the window's own handler scrolls and sets the bar.
 class CdcPaintedWindow : public wxWindow {
 public:
   CdcPaintedWindow(wxWindow* parent, HWND handle, const wxRect& rect)
@@ -50,16 +54,100 @@ public:
         m_handle(handle) {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     Bind(wxEVT_PAINT, &CdcPaintedWindow::OnPaintEvent, this);
+    // The model may set its bars at any moment without telling (and take
+    // its scroll styles while it is being created): the bars follow it
+    // when the loop is idle as well as on its changes.
+    Bind(wxEVT_IDLE, [this](wxIdleEvent& e) {
+      e.Skip();
+      SyncScrollBars();
+    });
   }
+  // Shows the model's standard scroll bars as they are now.
+  void SyncScrollBars() {
+    CWnd* window = CWnd::FromHandle(m_handle);
+    if (window == nullptr || (window->GetStyle() & (WS_VSCROLL | WS_HSCROLL)) == 0) return;
+    CRect outer, client;
+    window->GetWindowRect(&outer);
+    window->GetClientRect(&client);
+    const bool vertical = (window->GetStyle() & WS_VSCROLL) != 0 && client.Width() < outer.Width();
+    const bool horizontal = (window->GetStyle() & WS_HSCROLL) != 0 && client.Height() < outer.Height();
+    SyncBar(*window, SB_VERT, vertical, wxRect(client.Width(), 0, outer.Width() - client.Width(), client.Height()));
+    SyncBar(*window, SB_HORZ, horizontal, wxRect(0, client.Height(), client.Width(), outer.Height() - client.Height()));
+  }
+  wxScrollBar* ScrollBarOf(int bar) const { return bar == SB_VERT ? m_bars[1].get() : m_bars[0].get(); }
 
 private:
+  void SyncBar(CWnd& window, int bar, bool shown, const wxRect& place) {
+    wxWeakRef<wxScrollBar>& widget = m_bars[bar == SB_VERT ? 1 : 0];
+    if (!shown) {
+      if (widget != nullptr && widget->IsShown()) widget->Hide();
+      return;
+    }
+    if (widget == nullptr) {
+      widget = new wxScrollBar(this, wxID_ANY, place.GetPosition(), place.GetSize(),
+                               bar == SB_VERT ? wxSB_VERTICAL : wxSB_HORIZONTAL);
+      BindBar(*widget, bar);
+    }
+    SCROLLINFO info{};
+    info.cbSize = sizeof info;
+    window.GetScrollInfo(bar, &info, SIF_ALL);
+    const int range = std::max(info.nMax - info.nMin + 1, 1);
+    const int page = std::clamp(static_cast<int>(info.nPage), 1, range);
+    const int position = std::clamp(info.nPos - info.nMin, 0, range - page);
+    if (widget->GetRect() != place) widget->SetSize(place);
+    if (widget->GetRange() != range || widget->GetThumbSize() != page || widget->GetPageSize() != page ||
+        widget->GetThumbPosition() != position)
+      widget->SetScrollbar(position, page, range, page, true);
+    if (!widget->IsShown()) widget->Show();
+  }
+  void BindBar(wxScrollBar& widget, int bar) {
+    const HWND handle = m_handle;
+    const UINT message = bar == SB_VERT ? WM_VSCROLL : WM_HSCROLL;
+    auto send = [this, handle, bar, message](UINT code) {
+      return [this, handle, bar, message, code](wxScrollEvent& e) {
+        CWnd* window = CWnd::FromHandle(handle);
+        if (window == nullptr) return;
+        SCROLLINFO info{};
+        info.cbSize = sizeof info;
+        window->GetScrollInfo(bar, &info, SIF_ALL);
+        const int position = e.GetPosition() + info.nMin;
+        if (code == SB_THUMBTRACK) {
+          info.fMask = SIF_TRACKPOS;
+          info.nTrackPos = position;
+          window->SetScrollInfo(bar, &info, FALSE);
+        }
+        window->SendMessage(message, MAKEWPARAM(static_cast<WORD>(code), static_cast<WORD>(std::max(position, 0))), 0);
+        // The handler may have refused or clamped the move: show where the
+        // model is.
+        SyncScrollBars();
+      };
+    };
+    widget.Bind(wxEVT_SCROLL_LINEUP, send(SB_LINEUP));
+    widget.Bind(wxEVT_SCROLL_LINEDOWN, send(SB_LINEDOWN));
+    widget.Bind(wxEVT_SCROLL_PAGEUP, send(SB_PAGEUP));
+    widget.Bind(wxEVT_SCROLL_PAGEDOWN, send(SB_PAGEDOWN));
+    widget.Bind(wxEVT_SCROLL_THUMBTRACK, send(SB_THUMBTRACK));
+    widget.Bind(wxEVT_SCROLL_THUMBRELEASE, send(SB_THUMBPOSITION));
+    widget.Bind(wxEVT_SCROLL_TOP, send(SB_TOP));
+    widget.Bind(wxEVT_SCROLL_BOTTOM, send(SB_BOTTOM));
+  }
   void OnPaintEvent(wxPaintEvent&) {
     wxPaintDC native(this);
     CWnd* window = CWnd::FromHandle(m_handle);
     auto* cr = static_cast<cairo_t*>(native.GetImpl()->GetCairoContext());
-    if (window != nullptr && cr != nullptr) PaintModelOnCairo(*window, cr);
+    if (window == nullptr || cr == nullptr) return;
+    if (m_bars[0] != nullptr && m_bars[1] != nullptr && m_bars[0]->IsShown() && m_bars[1]->IsShown()) {
+      // The square where the two bars meet.
+      const wxColour face = wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE);
+      cairo_save(cr);
+      cairo_set_source_rgb(cr, face.Red() / 255.0, face.Green() / 255.0, face.Blue() / 255.0);
+      cairo_paint(cr);
+      cairo_restore(cr);
+    }
+    PaintModelOnCairo(*window, cr);
   }
   HWND m_handle;
+  wxWeakRef<wxScrollBar> m_bars[2];
 };
 
 UINT WxKeyToVirtualKey(int code) {
@@ -182,6 +270,8 @@ protected:
     }
     WxPeer::Apply(window, change);
     if (ChangesModelPicture(change) && m_widget) m_widget->Refresh(false);
+    if (change == Change::Invalidate || change == Change::Rect || change == Change::Style)
+      if (auto* painted = dynamic_cast<CdcPaintedWindow*>(m_widget.get())) painted->SyncScrollBars();
   }
   void DestroyWidget() override {
     WxPeer::DestroyWidget();

@@ -6,6 +6,7 @@
 // through CDC on the paint event's Cairo context, so it looks as it does
 // headless. Native input becomes the model's messages. Private to the
 // backend.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "platform/window/Peer.h"
 #include "platform/window/WinDefs.h"
 
+class CString;
 class CWnd;
 class CXTPPropertyGridItem;
 class CXTPTaskPanelGroup;
@@ -130,6 +132,11 @@ wxPGProperty* ToolkitGridPropertyOf(const CWnd& grid, const CXTPPropertyGridItem
 wxCollapsiblePane* ToolkitTaskPaneOf(const CWnd& panel, const CXTPTaskPanelGroup* group);
 wxHyperlinkCtrl* ToolkitTaskLinkOf(const CWnd& panel, const CXTPTaskPanelGroupItem* item);
 std::vector<unsigned char> ToolkitSyntaxStylesOf(const CWnd& edit);
+
+// A toolkit markup label's page drawn through CDC on background; a click on
+// one of its hyperlinks calls onLinkClick with the point.
+wxWindow* MakeMarkupLabelWindow(wxWindow* parent, const CString& markup, const wxColour& background,
+                                std::function<void(CPoint)> onLinkClick);
 
 // Popup menus (CMenu::TrackPopupMenu) as native menus.
 void InstallPopupMenus();

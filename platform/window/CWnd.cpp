@@ -12,6 +12,7 @@
 #include "platform/window/GdiObjects.h"
 #include "platform/window/InputDelivery.h"
 #include "platform/window/Monitor.h"
+#include "platform/window/SystemServices.h"
 #include "platform/window/UiContext.h"
 
 namespace {
@@ -487,7 +488,15 @@ void CWnd::GetWindowRect(LPRECT rect) const {
   *rect = r;
 }
 
-void CWnd::GetClientRect(LPRECT rect) const { *rect = CRect(0, 0, m_rect.Width(), m_rect.Height()); }
+// The standard scroll bars of a window made with WS_VSCROLL or WS_HSCROLL
+// take their room from its client area while they are shown, so that what
+// the window lays out is what stays visible beside them.
+void CWnd::GetClientRect(LPRECT rect) const {
+  int width = m_rect.Width(), height = m_rect.Height();
+  if ((m_style & WS_VSCROLL) != 0 && ScrollOf(SB_VERT).shown) width -= GetSystemMetrics(SM_CXVSCROLL);
+  if ((m_style & WS_HSCROLL) != 0 && ScrollOf(SB_HORZ).shown) height -= GetSystemMetrics(SM_CYHSCROLL);
+  *rect = CRect(0, 0, std::max(width, 0), std::max(height, 0));
+}
 
 void CWnd::MoveWindow(int x, int y, int width, int height, BOOL repaint) {
   SetWindowPos(nullptr, x, y, width, height, SWP_NOZORDER | (repaint ? 0 : 0));
@@ -685,6 +694,10 @@ void CWnd::PaintTree(CDC& dc) {
   SendMessage(WM_ERASEBKGND, reinterpret_cast<WPARAM>(&dc), 0);
   // WM_PAINT carries the device context to paint on: CPaintDC picks it up.
   SendMessage(WM_PAINT, 0, reinterpret_cast<LPARAM>(&dc));
+  // A painted window is valid again, whether or not its handler called the
+  // default (an owner-drawn view seldom does): the next invalidation must
+  // reach the peer again.
+  m_invalid = false;
   dc.RestoreDC(saved);
   // Children are clipped to this window's client area, as the system clips
   // them: a child placed partly outside never paints over its neighbours.

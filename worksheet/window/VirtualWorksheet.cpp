@@ -76,6 +76,9 @@ BOOL VirtualWorksheet::CreateWorksheet(CWnd* parent, BaseWorksheetInterface* she
 }
 
 int VirtualWorksheet::OnCreate(void* createStruct) {
+  // Whoever creates the window (a frame making its view), it has both
+  // standard scroll bars and clips its in-place editors.
+  ModifyStyle(0, WS_VSCROLL | WS_HSCROLL | 0x02000000);  // and WS_CLIPCHILDREN
   if (CWnd::OnCreate(createStruct) == -1) return -1;
   if (m_interface) InitWorksheet();
   return 0;

@@ -86,6 +86,23 @@ protected:
   VirtualWorksheet* worksheet = nullptr;
 };
 
+// The editor is set up in a window already as large as its frame: its
+// worksheet fills it then and follows it as it is resized.
+TEST_F(SpreadsheetEditorTest, TheWorksheetFillsTheEditorAndFollowsItsSize) {
+  ASSERT_NO_FATAL_FAILURE(LoadTable());
+  ASSERT_NO_FATAL_FAILURE(OpenEditor());
+  CRect client, sheet;
+  editor->GetClientRect(&client);
+  worksheet->GetWindowRect(&sheet);
+  editor->ScreenToClient(&sheet);
+  EXPECT_EQ(sheet, client);
+  editor->MoveWindow(0, 0, 900, 700);
+  editor->GetClientRect(&client);
+  worksheet->GetWindowRect(&sheet);
+  editor->ScreenToClient(&sheet);
+  EXPECT_EQ(sheet, client);
+}
+
 TEST_F(SpreadsheetEditorTest, DoneRederivesTheRolesThePageShows) {
   ASSERT_NO_FATAL_FAILURE(LoadTable());
   EXPECT_EQ(Summary().find("categorical"), std::string::npos) << Summary();

@@ -22,6 +22,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -425,6 +426,327 @@ TEST_F(OzmiraDesktopTour, TheRibbonStaysAsPlotAndListWindowsOpenAndClose) {
   if (!ink.empty()) {
     EXPECT_LT(ink.back().second - ink.front().first, wide.groups.back().second - wide.groups.front().first);
   }
+
+  ASSERT_NO_FATAL_FAILURE(Key(window, "alt+F4"));
+  EXPECT_EQ(0, Wait(program));
+  ExpectNoGtkComplaints(err);
+}
+
+// ---- the dataset list: the worksheet on screen ----
+
+// The text of one cell as ink: the pixels darker than half way from the
+// cell's own background (its most common colour) to its text's colour (its
+// darkest), cut to their bounding box, so that one text looks the same on
+// a button face and on a coloured cell.
+struct SheetInk {
+  int width = 0, height = 0;
+  std::vector<bool> bits;
+  bool Empty() const { return width == 0; }
+  bool At(int x, int y) const { return bits[static_cast<std::size_t>(y * width + x)]; }
+  // The same picture, but for a few pixels of the glyphs' edges.
+  bool SameAs(const SheetInk& other) const {
+    if (width != other.width || height != other.height || Empty()) return false;
+    int differ = 0, ink = 0;
+    for (std::size_t i = 0; i < bits.size(); ++i) {
+      differ += bits[i] != other.bits[i];
+      ink += bits[i];
+    }
+    return differ <= std::max(2, ink / 20);
+  }
+  // The glyphs: the runs of columns with ink, each cut to its own box.
+  std::vector<SheetInk> Glyphs() const {
+    std::vector<SheetInk> glyphs;
+    int x = 0;
+    while (x < width) {
+      auto inked = [&](int c) {
+        for (int y = 0; y < height; ++y)
+          if (At(c, y)) return true;
+        return false;
+      };
+      if (!inked(x)) {
+        ++x;
+        continue;
+      }
+      int end = x;
+      while (end + 1 < width && inked(end + 1)) ++end;
+      glyphs.push_back(Cut(x, end));
+      x = end + 1;
+    }
+    return glyphs;
+  }
+  SheetInk Cut(int left, int right) const {
+    int top = height, bottom = -1;
+    for (int y = 0; y < height; ++y)
+      for (int x = left; x <= right; ++x)
+        if (At(x, y)) {
+          top = std::min(top, y);
+          bottom = std::max(bottom, y);
+        }
+    SheetInk cut;
+    if (bottom < 0) return cut;
+    cut.width = right - left + 1;
+    cut.height = bottom - top + 1;
+    for (int y = top; y <= bottom; ++y)
+      for (int x = left; x <= right; ++x) cut.bits.push_back(At(x, y));
+    return cut;
+  }
+};
+
+SheetInk SheetInkOf(const WindowShot& s, const Box& box) {
+  std::map<std::uint32_t, int> counts;
+  for (int y = box.top; y <= box.bottom; ++y)
+    for (int x = box.left; x <= box.right; ++x) ++counts[s.At(x, y)];
+  if (counts.empty()) return SheetInk{};
+  const std::uint32_t background =
+      std::max_element(counts.begin(), counts.end(), [](const auto& a, const auto& b) { return a.second < b.second; })->first;
+  // Half way between the background and the text's own colour (the row of
+  // the active cell shows its text blended with the highlight).
+  int darkest = WindowShot::Sum(background);
+  for (int y = box.top; y <= box.bottom; ++y)
+    for (int x = box.left; x <= box.right; ++x) darkest = std::min(darkest, WindowShot::Sum(s.At(x, y)));
+  const int light = WindowShot::Sum(background);
+  if (light - darkest < 90) return SheetInk{};
+  SheetInk all;
+  all.width = box.Width();
+  all.height = box.Height();
+  for (int y = box.top; y <= box.bottom; ++y)
+    for (int x = box.left; x <= box.right; ++x) all.bits.push_back(2 * WindowShot::Sum(s.At(x, y)) < light + darkest);
+  return all.Cut(0, all.width - 1);
+}
+
+// Where the worksheet of a list lies in a window shot: the row headers'
+// right edge (the long black line of their buttons' right sides), the
+// lines between the rows (the headers' black bottom lines) and the first
+// column's right edge (its header button's right side in the column
+// header row). The bands between two lines are whole rows: the first one
+// is the row of the variables' names, the others hold observations.
+struct SheetGrid {
+  int left = -1, headerRight = -1, firstRight = -1, lastRight = -1, top = -1;
+  std::vector<int> lines;
+  int RowCount() const { return std::max(0, static_cast<int>(lines.size()) - 2); }
+  // Data row r (from 0) between two lines.
+  Box Header(int r) const { return Box{left + 2, lines[r + 1] + 2, headerRight - 3, lines[r + 2] - 2}; }
+  Box FirstCell(int r) const { return Box{headerRight + 3, lines[r + 1] + 2, firstRight - 3, lines[r + 2] - 2}; }
+};
+
+bool IsBlack(std::uint32_t p) { return p == 0x000000; }
+
+SheetGrid SheetGridOf(const WindowShot& s, int top, int bottom) {
+  SheetGrid grid;
+  int best = 0, bestEnd = -1;
+  for (int x = 0; x < std::min(s.width, 120); ++x) {
+    int run = 0, longest = 0, end = -1;
+    for (int y = top; y <= bottom; ++y) {
+      run = IsBlack(s.At(x, y)) ? run + 1 : 0;
+      if (run > longest) {
+        longest = run;
+        end = y;
+      }
+    }
+    if (longest > best) {
+      best = longest;
+      bestEnd = end;
+      grid.headerRight = x;
+    }
+  }
+  if (best < 200) return SheetGrid{};
+  // The worksheet begins where the row headers' edge does.
+  grid.top = bestEnd - best + 1;
+  for (int y = grid.top; y <= std::min(bottom, bestEnd + 1); ++y)
+    if (IsBlack(s.At(grid.headerRight - 3, y)) && IsBlack(s.At(grid.headerRight - 12, y))) {
+      if (grid.lines.empty() || y > grid.lines.back() + 1) grid.lines.push_back(y);
+    }
+  if (grid.lines.size() < 3) return SheetGrid{};
+  grid.left = grid.headerRight;
+  while (grid.left > 0 && IsBlack(s.At(grid.left - 1, grid.lines[1]))) --grid.left;
+  // The column header buttons' right sides: the first is the first
+  // column's edge, the last the sheet's right end.
+  for (int x = grid.headerRight + 2; x < s.width; ++x)
+    if (IsBlack(s.At(x, grid.lines[0] - 4))) {
+      if (grid.firstRight < 0) grid.firstRight = x;
+      grid.lastRight = x;
+    }
+  if (grid.firstRight < 0) return SheetGrid{};
+  return grid;
+}
+
+// Reads a row of digits with the glyphs of the digits the row headers
+// showed (a header of row n shows n); "?" for a glyph no digit matches.
+class SheetDigits {
+public:
+  void Learn(const SheetInk& ink, int number) {
+    const std::string text = std::to_string(number);
+    const std::vector<SheetInk> glyphs = ink.Glyphs();
+    if (glyphs.size() != text.size()) return;
+    for (std::size_t i = 0; i < text.size(); ++i) m_digits.emplace(text[i], glyphs[i]);
+  }
+  std::string Read(const SheetInk& ink) const {
+    std::string text;
+    for (const SheetInk& glyph : ink.Glyphs()) {
+      char found = '?';
+      for (const auto& [digit, known] : m_digits)
+        if (known.SameAs(glyph)) found = digit;
+      text += found;
+    }
+    return text;
+  }
+  std::size_t Known() const { return m_digits.size(); }
+
+private:
+  std::map<char, SheetInk> m_digits;
+};
+
+// The shipped project's dataset list, from the ribbon: its worksheet's row
+// headers and first column (the observations' numbers) stay in step as it
+// scrolls to its last row with its scroll bar and with Ctrl+End, and back
+// with Ctrl+Home: in every whole row the header shows the row's number and
+// the first cell the observation's (one less: the first row holds the
+// variables' names); at the end the last row is observation 150 in row 151
+// with no row below it. The Model tab's summary shows its labels and
+// values in rows of 16 pixels.
+TEST_F(OzmiraDesktopTour, TheDatasetListScrollsAndKeepsItsRowsInStep) {
+  const std::string ozmira = OZ_OZMIRA_PROGRAM;
+  const std::string project = root + "/work/iris.otp";
+  ASSERT_NO_FATAL_FAILURE(MakeProjectAndTakeTheScreen(ozmira, project));
+  const std::string err = artefacts + "/dataset-stderr.txt";
+  program = Spawn({ozmira, project}, err);
+  const std::string window = WindowTitled("Ozmira - iris");
+  ASSERT_FALSE(window.empty()) << ReadFile(err);
+  ASSERT_EQ(0, std::system(("xdotool windowmove --sync " + window + " 0 0 windowsize --sync " + window + " 1280 960").c_str()));
+  auto click = [&](int x, int y) {
+    const Box frame = WindowBox(window);
+    ASSERT_EQ(0, std::system(("xdotool mousemove --sync " + std::to_string(frame.left + x) + " " +
+                              std::to_string(frame.top + y) + " click 1")
+                                 .c_str()));
+  };
+  RibbonSight ribbon;
+  ASSERT_TRUE(WindowShotUntil(window, "d1-report", [&] {
+    ribbon = SeeRibbon(screen);
+    return screen.width >= 1270 && ribbon.Seen() && ribbon.groups.size() == 5;
+  }));
+  click((ribbon.groups.back().first + ribbon.groups.back().second) / 2, ribbon.buttonTop + 12);
+  ASSERT_TRUE(WindowShotUntil(window, "d2-plots", [&] {
+    ribbon = SeeRibbon(screen);
+    return ribbon.Seen() && ribbon.tabs.size() == 5 && ribbon.groups.size() == 5;
+  }));
+  const RibbonSight plots = ribbon;
+  click(plots.groups[3].first + 8, plots.buttonTop + 8);
+
+  // The list below the ribbon and its page tab, above the status bar.
+  const int top = plots.bottom + 30, bottom = screen.height - 40;
+  SheetGrid grid;
+  SheetDigits digits;
+  auto rowsInStep = [&](std::string& problem) {
+    problem.clear();
+    for (int r = 0; r < grid.RowCount(); ++r) {
+      const std::string header = digits.Read(SheetInkOf(screen, grid.Header(r)));
+      const std::string first = digits.Read(SheetInkOf(screen, grid.FirstCell(r)));
+      if (header.find('?') != std::string::npos || first.find('?') != std::string::npos || header.empty() ||
+          first.empty() || std::stoi(header) != std::stoi(first) + 1)
+        problem += " [" + header + " | " + first + "]";
+    }
+    return problem.empty();
+  };
+  // The scroll bar: right of the sheet's last column, the first pixels of
+  // the worksheet's row that are not its white; its trough and slider run
+  // down from the worksheet's top, the slider the darkest part. It shows
+  // once the loop has been idle after the list came.
+  int barX = -1, sliderTop = -1, sliderBottom = -1, barBottom = -1;
+  auto seeBar = [&] {
+    const int middle = (grid.lines[1] + grid.lines.back()) / 2;
+    barX = sliderTop = sliderBottom = -1;
+    for (int x = grid.lastRight + 1; x < screen.width && barX < 0; ++x)
+      if (screen.At(x, middle) != 0xFFFFFF) barX = x + 8;
+    if (barX < 0) return false;
+    barBottom = grid.top;
+    for (int y = grid.top; y < screen.height && WindowShot::Sum(screen.At(barX, y)) < 640; ++y) {
+      barBottom = y;
+      if (WindowShot::Sum(screen.At(barX, y)) < 450) {
+        if (sliderTop < 0) sliderTop = y;
+        sliderBottom = y;
+      }
+    }
+    return sliderBottom > sliderTop;
+  };
+  // At the top the headers teach the digits: row 2 holds observation 1.
+  std::string problem;
+  ASSERT_TRUE(WindowShotUntil(window, "d3-list-top", [&] {
+    grid = SheetGridOf(screen, top, bottom);
+    if (grid.RowCount() < 20) return false;
+    digits = SheetDigits();
+    for (int r = 0; r < grid.RowCount(); ++r) digits.Learn(SheetInkOf(screen, grid.Header(r)), r + 2);
+    return digits.Known() == 10 && seeBar();
+  })) << grid.RowCount() << " rows, " << digits.Known() << " digits, slider at x " << barX << " from " << sliderTop
+      << " to " << sliderBottom;
+  EXPECT_TRUE(rowsInStep(problem)) << problem;
+  EXPECT_EQ("1", digits.Read(SheetInkOf(screen, grid.FirstCell(0))));
+  const int rowHeight = grid.lines[2] - grid.lines[1];
+  for (std::size_t i = 2; i < grid.lines.size(); ++i) EXPECT_EQ(rowHeight, grid.lines[i] - grid.lines[i - 1]) << i;
+  const int visible = grid.RowCount();
+  EXPECT_GT(barBottom, grid.lines.back()) << "the bar runs down the list";
+  EXPECT_LT(sliderBottom - sliderTop, (barBottom - grid.top) / 2) << "the slider shows a part of the rows";
+
+  // The last whole row is the sheet's last (observation 150), with the
+  // worksheet's white below it: the list is at its end.
+  auto atTheEnd = [&] {
+    grid = SheetGridOf(screen, top, bottom);
+    if (grid.RowCount() < 2) return false;
+    const int last = grid.RowCount() - 1;
+    const Box below{grid.left + 2, grid.lines.back() + 2, grid.headerRight - 3,
+                    std::min(grid.lines.back() + rowHeight, bottom)};
+    return digits.Read(SheetInkOf(screen, grid.FirstCell(last))) == "150" &&
+           digits.Read(SheetInkOf(screen, grid.Header(last))) == "151" &&
+           (below.bottom < below.top || screen.ShareOf(0xFFFFFF, below) > 0.9 ||
+            grid.lines.back() + rowHeight > bottom);
+  };
+
+  // Dragged below its end, the slider shows the last rows.
+  {
+    const Box frame = WindowBox(window);
+    const std::string x = std::to_string(frame.left + barX);
+    ASSERT_EQ(0, std::system(("xdotool mousemove --sync " + x + " " + std::to_string(frame.top + (sliderTop + sliderBottom) / 2) +
+                              " mousedown 1 mousemove --sync " + x + " " + std::to_string(frame.top + barBottom - 40) +
+                              " mousemove --sync " + x + " " + std::to_string(frame.top + barBottom + 60) + " mouseup 1")
+                                 .c_str()));
+  }
+  EXPECT_TRUE(WindowShotUntil(window, "d4-scroll-bar-end", atTheEnd)) << grid.RowCount() << " rows";
+  EXPECT_TRUE(rowsInStep(problem)) << "after the scroll bar:" << problem;
+
+  // Ctrl+Home from a cell of the list goes back to the top, Ctrl+End to
+  // the last cell.
+  click((grid.firstRight + grid.headerRight) / 2 + 60, (grid.lines[3] + grid.lines[4]) / 2);
+  ASSERT_NO_FATAL_FAILURE(Key(window, "ctrl+Home"));
+  EXPECT_TRUE(WindowShotUntil(window, "d5-ctrl-home", [&] {
+    grid = SheetGridOf(screen, top, bottom);
+    return grid.RowCount() == visible && digits.Read(SheetInkOf(screen, grid.FirstCell(0))) == "1";
+  }));
+  EXPECT_TRUE(rowsInStep(problem)) << "after Ctrl+Home:" << problem;
+  ASSERT_NO_FATAL_FAILURE(Key(window, "ctrl+End"));
+  EXPECT_TRUE(WindowShotUntil(window, "d6-ctrl-end", atTheEnd)) << grid.RowCount() << " rows";
+  EXPECT_TRUE(rowsInStep(problem)) << "after Ctrl+End:" << problem;
+
+  // The Model tab's summary: "Model title:", "Model type:" and
+  // "Observations:" with their values, a line of text every 16 pixels
+  // below the group's caption.
+  ASSERT_TRUE(WindowShotUntil(window, "d7-ribbon", [&] {
+    ribbon = SeeRibbon(screen);
+    return ribbon.Seen() && ribbon.tabs.size() >= 5;
+  }));
+  click((ribbon.tabs[1].first + ribbon.tabs[1].second) / 2, 10);
+  std::vector<std::pair<int, int>> summaryLines;
+  auto rowsOf16 = [&] {
+    for (std::size_t i = 0; i + 2 < summaryLines.size(); ++i)
+      if (std::abs(summaryLines[i + 1].first - summaryLines[i].first - 16) <= 1 &&
+          std::abs(summaryLines[i + 2].first - summaryLines[i + 1].first - 16) <= 1)
+        return true;
+    return false;
+  };
+  EXPECT_TRUE(WindowShotUntil(window, "d8-model-summary", [&] {
+    ribbon = SeeRibbon(screen);
+    if (!ribbon.Seen() || ribbon.groups.size() != 5) return false;
+    summaryLines = screen.InkLines(Box{ribbon.groups[3].first, 0, ribbon.groups[4].first - 6, 140}, 2);
+    return rowsOf16();
+  })) << summaryLines.size() << " lines in the Summary group";
 
   ASSERT_NO_FATAL_FAILURE(Key(window, "alt+F4"));
   EXPECT_EQ(0, Wait(program));

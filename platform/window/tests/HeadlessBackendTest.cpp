@@ -117,6 +117,74 @@ TEST(HeadlessBackendTest, ScrollStateStaysInsideItsRangeAndScrollBarsTellThePare
   EXPECT_EQ(panel.GetScrollPos(SB_VERT), 1);
 }
 
+// A view that paints itself and never calls the default handler, as an
+// owner-drawn worksheet does.
+class OwnPaintView : public CWnd {
+public:
+  int paints = 0;
+
+protected:
+  void OnPaint() {
+    CPaintDC dc(this);
+    ++paints;
+  }
+  DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(OwnPaintView, CWnd)
+  ON_WM_PAINT()
+END_MESSAGE_MAP()
+
+TEST(HeadlessBackendTest, APaintedWindowIsToldOfEachLaterInvalidation) {
+  ui::test::Driver driver;
+  OwnPaintView view;
+  ASSERT_TRUE(view.Create(nullptr, "view", WS_VISIBLE, CRect(0, 0, 100, 100), nullptr, 0));
+  for (int round = 0; round < 3; ++round) {
+    driver.ClearPeerLog();
+    view.Invalidate();
+    view.Invalidate();  // still waiting for its paint: nothing new to say
+    EXPECT_EQ(driver.PeerLog(), (std::vector<std::string>{"Window 0 invalidate"})) << round;
+    EXPECT_TRUE(view.IsInvalid());
+    CDC dc;
+    dc.CreateCompatibleDC(nullptr);
+    view.PaintTree(dc);
+    EXPECT_FALSE(view.IsInvalid()) << "painted, the window is valid again";
+  }
+  EXPECT_EQ(view.paints, 3);
+}
+
+TEST(HeadlessBackendTest, ShownStandardScrollBarsTakeTheirRoomFromTheClientArea) {
+  ui::test::Driver driver;
+  const int bar = GetSystemMetrics(SM_CXVSCROLL), barHeight = GetSystemMetrics(SM_CYHSCROLL);
+  struct Case {
+    DWORD style;
+    bool vertical, horizontal;
+    int width, height;
+  };
+  const Case cases[] = {
+      {WS_VSCROLL | WS_HSCROLL, false, false, 200, 100},
+      {WS_VSCROLL | WS_HSCROLL, true, false, 200 - bar, 100},
+      {WS_VSCROLL | WS_HSCROLL, false, true, 200, 100 - barHeight},
+      {WS_VSCROLL | WS_HSCROLL, true, true, 200 - bar, 100 - barHeight},
+      // Without the styles the window has no standard bars to show.
+      {0, true, true, 200, 100},
+      {WS_VSCROLL, true, true, 200 - bar, 100},
+  };
+  for (const Case& c : cases) {
+    CWnd window;
+    ASSERT_TRUE(window.Create(nullptr, "w", WS_VISIBLE | c.style, CRect(10, 10, 210, 110), nullptr, 0));
+    window.ShowScrollBar(SB_VERT, c.vertical);
+    window.ShowScrollBar(SB_HORZ, c.horizontal);
+    CRect client;
+    window.GetClientRect(&client);
+    EXPECT_EQ(client, CRect(0, 0, c.width, c.height)) << c.style << " " << c.vertical << c.horizontal;
+    CRect outer;
+    window.GetWindowRect(&outer);
+    EXPECT_EQ(outer.Width(), 200) << "the window keeps its size";
+    window.DestroyWindow();
+  }
+}
+
 TEST(HeadlessBackendTest, SystemColoursMetricsKeysAndCursor) {
   ui::test::Driver driver;
   EXPECT_EQ(GetSysColor(COLOR_WINDOW), RGB(255, 255, 255));
