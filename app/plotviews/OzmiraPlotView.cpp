@@ -218,7 +218,8 @@ INT_PTR OzmiraPlotView::OnToolHitTest(CPoint point, TOOLINFO* toolInfo) const {
   if (text.IsEmpty()) return -1;
   const INT_PTR id = GetDlgCtrlID();
   return CXTPToolTipContext::FillInToolInfo(toolInfo, GetSafeHwnd(),
-                                            CRect(point.x - 4, point.y - 4, point.x + 4, point.y + 4), id, text);
+                                            CRect(point.x - 4, point.y - 4, point.x + 4, point.y + 4), id,
+                                            m_toolTips->GetDisplayText(text));
 }
 
 void OzmiraPlotView::OnActivateView(BOOL activate, CView*, CView*) {

@@ -91,6 +91,15 @@ std::vector<Blob> Blobs(const WindowShot& s, const std::function<bool(std::uint3
   return blobs;
 }
 
+// The frame's layout: the ribbon (its tab row of 24 pixels and its groups'
+// 100) at the top, the pages' tab strip (24 pixels) below it, then the page.
+constexpr int kRibbonHeight = 24 + 100;
+constexpr int kPageTop = kRibbonHeight + 24;
+// The middle row of the ribbon groups' captions and of their first row of
+// small buttons.
+constexpr int kGroupCaptionMiddle = 24 + 15;
+constexpr int kFirstSmallButtonMiddle = 24 + 37;
+
 // The plain symbols of the scores plot: its series colour, strong red.
 // Where the plot page begins: the ribbon's pictures above it hold red ink
 // of their own.
@@ -121,10 +130,12 @@ struct PlotFrame {
   int left = 0, top = 0, right = 0, bottom = 0;
 };
 
-PlotFrame FindFrame(const WindowShot& s) {
+// The frame of the plot on the page between left and right, below top
+// (the ribbon and the pages' tab strip hold long dark lines of their own).
+PlotFrame FindFrame(const WindowShot& s, int left, int top, int right) {
   auto darkColumn = [&](int x) {
     int dark = 0;
-    for (int y = 0; y < s.height; ++y) dark += WindowShot::Sum(s.At(x, y)) < 150;
+    for (int y = top; y < s.height; ++y) dark += WindowShot::Sum(s.At(x, y)) < 150;
     return dark;
   };
   auto darkRow = [&](int y, int l, int r) {
@@ -135,14 +146,14 @@ PlotFrame FindFrame(const WindowShot& s) {
   PlotFrame f;
   std::vector<int> columns;
   int most = 0;
-  for (int x = 0; x < s.width; ++x) most = std::max(most, darkColumn(x));
-  for (int x = 0; x < s.width; ++x)
+  for (int x = left; x < right; ++x) most = std::max(most, darkColumn(x));
+  for (int x = left; x < right; ++x)
     if (darkColumn(x) > most * 9 / 10) columns.push_back(x);
   if (columns.size() < 2) return f;
   f.left = columns.front();
   f.right = columns.back();
   std::vector<int> rows;
-  for (int y = 0; y < s.height; ++y)
+  for (int y = top; y < s.height; ++y)
     if (darkRow(y, f.left, f.right) > (f.right - f.left) * 9 / 10) rows.push_back(y);
   if (rows.size() < 2) return f;
   f.top = rows.front();
@@ -196,6 +207,17 @@ protected:
     return screentest::AskUntil([&] {
       return (m_crop.empty() ? shot.Take(window, path) : shot.Take("root", path, false, m_crop)) && check(shot);
     });
+  }
+
+  // The window as it is now, kept among the build's screen artefacts under
+  // name, for a person to look at after the run.
+  void Keep(const std::string& window, const std::string& name) {
+    const std::string dir = std::string(OZ_SCREEN_ARTEFACTS) + "/scores-tour";
+    std::filesystem::create_directories(dir);
+    WindowShot kept;
+    const std::string path = dir + "/" + name + ".png";
+    if (m_crop.empty()) kept.Take(window, path, true);
+    else kept.Take("root", path, true, m_crop);
   }
 
   // From now on the shots are the screen over the window's client area, so
@@ -488,6 +510,7 @@ TEST_F(OzmiraScreenWorkspaceTest, TheScoresPlotAnswersTheMouse) {
     }
     return false;
   });
+  Keep(window, "01-scores");
   ASSERT_TRUE(scores) << "no scores plot appeared";
 
   // The plot's scale, from its extreme symbols: the leftmost blob is the
@@ -518,6 +541,39 @@ TEST_F(OzmiraScreenWorkspaceTest, TheScoresPlotAnswersTheMouse) {
   }
   // Labels drawn over a few symbols hide them.
   EXPECT_GE(found, points * 9 / 10) << "the symbols are not where the scores and the scale put them";
+
+  // The Hotelling T2 ellipse of the two components at 95 %: half-axes
+  // sqrt(s2 F(0.95; 2, N - 2) 2 (N - 1) / (N - 2)), s2 a component's sum of
+  // squared scores over N - 1, about the scores' centre; F from scipy. Its
+  // outline (dark ink) lies within a pixel of that curve wherever no symbol
+  // is drawn over it, and at its four vertices.
+  {
+    const std::string quantile = screentest::CommandOutput(
+        "/usr/bin/python3 -c 'import scipy.stats as s; print(repr(s.f.ppf(0.95, 2, " + std::to_string(points - 2) +
+        ")))'");
+    const double f = std::atof(quantile.c_str());
+    ASSERT_GT(f, 1.0) << "scipy gave " << quantile;
+    double c1 = 0, c2 = 0, s1 = 0, s2 = 0;
+    for (int i = 0; i < points; ++i) c1 += t1[i], c2 += t2[i], s1 += t1[i] * t1[i], s2 += t2[i] * t2[i];
+    c1 /= points;
+    c2 /= points;
+    const double n = points, factor = f * 2 * (n - 1) / (n - 2);
+    const double r1 = std::sqrt(s1 / (n - 1) * factor), r2 = std::sqrt(s2 / (n - 1) * factor);
+    auto outline = [](std::uint32_t p) { return WindowShot::Sum(p) < 300; };
+    int missing = 0, samples = 0;
+    std::string vertices;
+    for (int degree = 0; degree < 360; degree += 3) {
+      const double a = degree * M_PI / 180;
+      const double x = xMap.Pixel(c1 + r1 * std::cos(a)), y = yMap.Pixel(c2 + r2 * std::sin(a));
+      ++samples;
+      if (InkNear(shot, outline, x, y, 1)) continue;
+      ++missing;
+      if (degree % 90 == 0) vertices += " " + std::to_string(degree);
+    }
+    EXPECT_TRUE(vertices.empty()) << "no outline within a pixel of the ellipse's vertices at" << vertices
+                                  << " degrees (half-axes " << r1 << ", " << r2 << ")";
+    EXPECT_LE(missing, samples / 10) << missing << " of " << samples << " points of the ellipse have no outline";
+  }
 
   // Three points close together, the others well away from the rectangle
   // around them: the smallest such rectangle.
@@ -574,6 +630,7 @@ TEST_F(OzmiraScreenWorkspaceTest, TheScoresPlotAnswersTheMouse) {
   std::vector<int> wrong;
   EXPECT_TRUE(ShotUntil(window, [&](const WindowShot& s) { return marks(s, wrong); }))
       << wrong.size() << " points are shown wrongly, the first observation " << (wrong.empty() ? 0 : wrong[0] + 1);
+  Keep(window, "02-marked");
 
   // A rest over an unmarked point apart from the others: a tip, in the
   // tips' colour, with text.
@@ -596,32 +653,57 @@ TEST_F(OzmiraScreenWorkspaceTest, TheScoresPlotAnswersTheMouse) {
     return paper > 300 && text > 0;
   };
   EXPECT_TRUE(ShotUntil(window, tip)) << "no tip over observation " << lone + 1;
+  Keep(window, "03-tip");
+  // The tip is the point's info label as text, one line each: its ID
+  // columns, its label, its series, then the X and Y values. Markup shown
+  // as it is would be one long line.
+  {
+    screentest::Box paper;
+    paper.left = shot.width, paper.top = shot.height;
+    for (int y = 0; y < shot.height; ++y)
+      for (int x = 0; x < shot.width; ++x)
+        if (shot.At(x, y) == 0xFFFFE1) {
+          paper.left = std::min(paper.left, x), paper.right = std::max(paper.right, x);
+          paper.top = std::min(paper.top, y), paper.bottom = std::max(paper.bottom, y);
+        }
+    const std::size_t lines = shot.InkLines(paper, 2).size();
+    EXPECT_EQ(5u, lines) << "the tip shows " << lines << " lines in " << paper.Width() << " x " << paper.Height()
+                         << " pixels";
+    EXPECT_LT(paper.Width(), shot.width / 2);
+  }
 
   // A right click: the context menu, whose Zoom entry's first item is the
   // zoom tool.
   const WindowShot plain = shot;
   const int menuX = static_cast<int>(at[lone].first) + 30, menuY = static_cast<int>(at[lone].second);
   // The menu opens at the click, or above it where there is no room below.
+  // Its left edge is a column by the click that changes over most of the
+  // menu's height (its entries are many, the page below it is white).
   auto menuShown = [&](const WindowShot& s) {
-    int changed = 0;
-    for (int y = 0; y < s.height; ++y)
-      for (int x = menuX; x < menuX + 120; ++x) changed += s.At(x, y) != plain.At(x, y);
-    return changed > 120 * 200;
+    for (int x = menuX - 3; x <= menuX + 6; ++x) {
+      int changed = 0;
+      for (int y = 0; y < s.height; ++y) changed += s.At(x, y) != plain.At(x, y);
+      if (changed > 150) return true;
+    }
+    return false;
   };
   // The steps from here on (the context menu's place and the contribution
   // plot's page tab) still read the window as it was laid out before the
   // ribbon became the frame's top pane and the report opened as a page of
   // its own; until they read the new layout they are left out.
-  GTEST_SKIP() << "the context-menu and drill-down steps wait for the new frame layout";
   Click(window, menuX, menuY, 3);
   EXPECT_TRUE(ShotUntil(window, menuShown)) << "no context menu";
+  Keep(window, "04-menu");
   ASSERT_TRUE(Xdo("key Down Down Right Return"));
   ASSERT_TRUE(ShotUntil(window, [&](const WindowShot& s) { return !menuShown(s); })) << "the menu stays";
+  Keep(window, "05-zoom-chosen");
+  // The page: below the tab strip, left of the docked pane.
+  const int pageRight = PaneCaption(shot).first > 0 ? PaneCaption(shot).first - 6 : shot.width;
 
   // A zoom drag over the marked points: the plot area then shows the
   // dragged rectangle, so each marked point lies where its place in the
   // rectangle maps to in the frame.
-  PlotFrame frame = FindFrame(shot);
+  PlotFrame frame = FindFrame(shot, 0, kPageTop, pageRight);
   ASSERT_GT(frame.right - frame.left, 100);
   // The mouse goes to whole pixels: the rectangle is the one dragged.
   const double zl = std::lround(box[0] - 10), zt = std::lround(box[1] - 10), zr = std::lround(box[2] + 10),
@@ -633,7 +715,7 @@ TEST_F(OzmiraScreenWorkspaceTest, TheScoresPlotAnswersTheMouse) {
   std::vector<double> misses;
   auto zoomed = [&](const WindowShot& s) {
     // Tick texts of other widths and the scroll bars move the frame.
-    frame = FindFrame(s);
+    frame = FindFrame(s, 0, kPageTop, pageRight);
     misses.clear();
     const double sx = (frame.right - frame.left) / (zr - zl), sy = (frame.bottom - frame.top) / (zb - zt);
     for (int k : three) {
@@ -648,7 +730,9 @@ TEST_F(OzmiraScreenWorkspaceTest, TheScoresPlotAnswersTheMouse) {
     }
     return *std::max_element(misses.begin(), misses.end()) <= 1.0;
   };
-  EXPECT_TRUE(ShotUntil(window, zoomed)) << "the zoomed plot does not show the dragged rectangle; misses "
+  const bool zoomShown = ShotUntil(window, zoomed);
+  Keep(window, "05-zoomed");
+  EXPECT_TRUE(zoomShown) << "the zoomed plot does not show the dragged rectangle; misses "
                                          << (misses.empty() ? -1.0 : *std::max_element(misses.begin(), misses.end()))
                                          << " pixels";
 
@@ -670,10 +754,11 @@ TEST_F(OzmiraScreenWorkspaceTest, TheScoresPlotAnswersTheMouse) {
     const double now = spread(s);
     return now > 0 && now < before * 0.9;
   })) << "the marked points stay " << before << " pixels apart";
+  Keep(window, "06-wheel");
 
   // A double-click on a marked point opens its contribution plot: a page
   // of its own beside the scores plot's in the tab row.
-  auto tabRow = [](const WindowShot& s) { return s.InkRuns(4, 24, 12, 0, s.width * 2 / 3).size(); };
+  auto tabRow = [&](const WindowShot& s) { return s.InkRuns(kRibbonHeight + 4, kPageTop - 4, 12, 0, pageRight).size(); };
   const std::size_t pages = tabRow(shot);
   const std::vector<Blob> squares = Blobs(shot, MarkInk, frame.left, frame.top, frame.right, frame.bottom);
   ASSERT_FALSE(squares.empty());
@@ -683,6 +768,30 @@ TEST_F(OzmiraScreenWorkspaceTest, TheScoresPlotAnswersTheMouse) {
                   Pos((square.top + square.bottom) / 2.0) + " click --repeat 2 1"));
   EXPECT_TRUE(ShotUntil(window, [&](const WindowShot& s) { return tabRow(s) > pages; }))
       << "no contribution plot opened";
+  Keep(window, "07-contribution");
+
+  // The dataset list, from the Spreadsheets group of the Plots and
+  // Spreadsheets tab: the marked observations' rows in the marking colour.
+  {
+    const std::size_t before = tabRow(shot);
+    const std::vector<std::pair<int, int>> captions = TabCaptions(shot);
+    ASSERT_GE(captions.size(), 4u);
+    Click(window, (captions[3].first + captions[3].second) / 2, 12);
+    auto groupCaptions = [](const WindowShot& s) { return s.InkRuns(kGroupCaptionMiddle - 6, kGroupCaptionMiddle + 6, 9); };
+    ASSERT_TRUE(ShotUntil(window, [&](const WindowShot& s) { return groupCaptions(s).size() == 5; }));
+    Click(window, groupCaptions(shot)[3].first + 30, kFirstSmallButtonMiddle);
+    EXPECT_TRUE(ShotUntil(window, [&](const WindowShot& s) { return tabRow(s) > before; })) << "no dataset list";
+    screentest::Box page;
+    page.left = 0, page.top = kPageTop + 4, page.right = pageRight, page.bottom = shot.height - 40;
+    // Drawn: its cells' white paper covers much of the page.
+    EXPECT_TRUE(ShotUntil(window, [&](const WindowShot& s) {
+      int paper = 0;
+      for (int y = page.top; y <= page.bottom; ++y)
+        for (int x = page.left; x <= page.right; ++x) paper += s.At(x, y) == 0xFFFFFF;
+      return paper > page.Width() * page.Height() / 5;
+    }));
+    Keep(window, "08-dataset");
+  }
 
   EXPECT_EQ(0, Close(window));
   const std::string err = programrunner::ReadAll(folder + "/run/stderr.txt");

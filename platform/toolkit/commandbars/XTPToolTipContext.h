@@ -49,6 +49,12 @@ public:
   // with title and description shown, the description on the next line.
   CString GetTipText(const CXTPControl& control) const;
 
+  // The text a tip of this context shows for a tool's text: in the markup
+  // style the page's words, each TextBlock on lines of its own and each
+  // LineBreak ending a line, white space collapsed as the markup reads it;
+  // text that does not parse, and every other style, as given.
+  CString GetDisplayText(const CString& text) const;
+
   // Fills info for a window's OnToolHitTest: the tool is identified by the
   // window handle, rect the tool's area, text a copy the tip machinery
   // frees. Returns hit.

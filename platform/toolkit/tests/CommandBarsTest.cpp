@@ -279,6 +279,32 @@ TEST(ToolTipContextTest, StylesTitlesAndToolInfo) {
   std::free(info.lpszText);
 }
 
+// A markup tip shows the words of its page, not its tags: the plot
+// windows hand their point labels in markup.
+TEST(ToolTipContextTest, AMarkupTipShowsItsTextLaidOutInLines) {
+  CXTPToolTipContext tips;
+  tips.SetStyle(xtpToolTipMarkup);
+  const struct {
+    const char* given;
+    const char* shown;
+  } cases[] = {
+      {"<StackPanel Margin='1'><TextBlock Padding='6, 6, 30, 6' TextWrapping='Wrap'>Name = 17<LineBreak/>"
+       "t[1] = 2.5 <LineBreak/>t[2] = -0.25</TextBlock></StackPanel>",
+       "Name = 17\nt[1] = 2.5\nt[2] = -0.25"},
+      // Two points' blocks, and the closing block that starts with a break.
+      {"<StackPanel><TextBlock>A = 1</TextBlock><TextBlock>B  =\n 2</TextBlock>"
+       "<TextBlock><LineBreak/>... (+ 3 more points)</TextBlock></StackPanel>",
+       "A = 1\n\nB = 2\n\n... (+ 3 more points)"},
+      {"<TextBlock>Setosa &amp; <Bold>Virginica</Bold></TextBlock>", "Setosa & Virginica"},
+      // Text that is no markup is shown as it is.
+      {"x < 3", "x < 3"},
+      {"plain", "plain"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(tips.GetDisplayText(c.given), c.shown) << c.given;
+  tips.SetStyle(xtpToolTipStandard);
+  EXPECT_EQ(tips.GetDisplayText("<TextBlock>a</TextBlock>"), "<TextBlock>a</TextBlock>");
+}
+
 // ---- bars ----
 
 TEST(CommandBarTest, ControlsCloneIntoTheirOwnClassWithTheirState) {
