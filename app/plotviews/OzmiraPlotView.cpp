@@ -207,7 +207,12 @@ bool OzmiraPlotView::ReadXML(ConfigurationSection& section) {
   return true;
 }
 
-BOOL OzmiraPlotView::PreTranslateMessage(void* msg) { return CWnd::PreTranslateMessage(msg); }
+BOOL OzmiraPlotView::PreTranslateMessage(void* msg) {
+  // The tips of the points are pages of markup: the view's tooltip context
+  // has them shown as such.
+  m_toolTips->FilterToolTipMessage(this, static_cast<const MSG*>(msg));
+  return CWnd::PreTranslateMessage(msg);
+}
 
 INT_PTR OzmiraPlotView::OnToolHitTest(CPoint point, TOOLINFO* toolInfo) const {
   auto* self = const_cast<OzmiraPlotView*>(this);
@@ -218,8 +223,7 @@ INT_PTR OzmiraPlotView::OnToolHitTest(CPoint point, TOOLINFO* toolInfo) const {
   if (text.IsEmpty()) return -1;
   const INT_PTR id = GetDlgCtrlID();
   return CXTPToolTipContext::FillInToolInfo(toolInfo, GetSafeHwnd(),
-                                            CRect(point.x - 4, point.y - 4, point.x + 4, point.y + 4), id,
-                                            m_toolTips->GetDisplayText(text));
+                                            CRect(point.x - 4, point.y - 4, point.x + 4, point.y + 4), id, text);
 }
 
 void OzmiraPlotView::OnActivateView(BOOL activate, CView*, CView*) {

@@ -81,6 +81,21 @@ CString CXTPToolTipContext::GetDisplayText(const CString& text) const {
   return out.c_str();
 }
 
+void CXTPToolTipContext::FilterToolTipMessage(CWnd* window, const MSG* msg) {
+  CToolTipCtrl* tip = OvGetThreadToolTip();
+  if (window == nullptr || msg == nullptr || tip == nullptr) return;
+  if (m_style != xtpToolTipMarkup) {
+    tip->SetTextReader(window->GetSafeHwnd(), nullptr);
+    return;
+  }
+  // The reader keeps no pointer to this context: the tip may outlive it.
+  tip->SetTextReader(window->GetSafeHwnd(), [](const CString& text) {
+    CXTPToolTipContext markup;
+    markup.SetStyle(xtpToolTipMarkup);
+    return markup.GetDisplayText(text);
+  });
+}
+
 INT_PTR CXTPToolTipContext::FillInToolInfo(TOOLINFO* info, HWND window, CRect rect, INT_PTR hit, const CString& text) {
   if (info == nullptr) return hit;
   info->uFlags = TTF_IDISHWND;

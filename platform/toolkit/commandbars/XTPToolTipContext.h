@@ -7,6 +7,7 @@
 
 struct TOOLINFO;
 class CFont;
+class CWnd;
 class CXTPControl;
 
 enum XTPToolTipStyle {
@@ -54,6 +55,11 @@ public:
   // LineBreak ending a line, white space collapsed as the markup reads it;
   // text that does not parse, and every other style, as given.
   CString GetDisplayText(const CString& text) const;
+
+  // Sees a message of window before it is dispatched (from its
+  // PreTranslateMessage): the tips of the window's tools then read their
+  // texts in this context's style.
+  void FilterToolTipMessage(CWnd* window, const MSG* msg);
 
   // Fills info for a window's OnToolHitTest: the tool is identified by the
   // window handle, rect the tool's area, text a copy the tip machinery

@@ -305,6 +305,44 @@ TEST(ToolTipContextTest, AMarkupTipShowsItsTextLaidOutInLines) {
   EXPECT_EQ(tips.GetDisplayText("<TextBlock>a</TextBlock>"), "<TextBlock>a</TextBlock>");
 }
 
+// A window whose one tool's text is a page of markup, as a plot view's
+// points are; its tooltip context sees its messages first.
+class MarkupTipWindow : public CWnd {
+public:
+  INT_PTR OnToolHitTest(CPoint point, TOOLINFO* info) const override {
+    return CXTPToolTipContext::FillInToolInfo(info, GetSafeHwnd(), CRect(point.x - 4, point.y - 4, point.x + 4, point.y + 4),
+                                              1, "<StackPanel><TextBlock>Name = 5<LineBreak/>t[1] = 2</TextBlock></StackPanel>");
+  }
+  BOOL PreTranslateMessage(void* msg) override {
+    tips.FilterToolTipMessage(this, static_cast<const MSG*>(msg));
+    return CWnd::PreTranslateMessage(msg);
+  }
+  CXTPToolTipContext tips;
+};
+
+TEST(ToolTipContextTest, TheTipOfAMarkupContextsWindowShowsThePagesText) {
+  ui::test::Driver driver;
+  MarkupTipWindow view;
+  ASSERT_TRUE(view.Create(nullptr, "view", WS_VISIBLE, CRect(0, 0, 300, 200), nullptr, 0));
+  view.EnableToolTips(TRUE);
+  CToolTipCtrl* tip = OvGetThreadToolTip();
+  ASSERT_NE(tip, nullptr);
+  auto rest = [&](CPoint at) {
+    MSG move{};
+    move.hwnd = view.GetSafeHwnd();
+    move.message = WM_MOUSEMOVE;
+    move.lParam = MAKELPARAM(static_cast<WORD>(at.x), static_cast<WORD>(at.y));
+    view.PreTranslateMessage(&move);
+    driver.MoveMouse(view, at);
+    driver.AdvanceClock(1000);
+  };
+  view.tips.SetStyle(xtpToolTipMarkup);
+  rest(CPoint(30, 40));
+  ASSERT_TRUE(tip->IsTipShown());
+  EXPECT_EQ(tip->GetShownText(), "Name = 5\nt[1] = 2");
+  EXPECT_EQ(tip->GetShownLines().size(), 2u);
+}
+
 // ---- bars ----
 
 TEST(CommandBarTest, ControlsCloneIntoTheirOwnClassWithTheirState) {
