@@ -657,8 +657,8 @@ TEST_F(OzmiraScreenWorkspaceTest, TheScoresPlotAnswersTheMouse) {
   // The tip is the point's info label as text, one line each: its ID
   // columns, its label, its series, then the X and Y values. Markup shown
   // as it is would be one long line.
+  screentest::Box paper;
   {
-    screentest::Box paper;
     paper.left = shot.width, paper.top = shot.height;
     for (int y = 0; y < shot.height; ++y)
       for (int x = 0; x < shot.width; ++x)
@@ -678,11 +678,14 @@ TEST_F(OzmiraScreenWorkspaceTest, TheScoresPlotAnswersTheMouse) {
   const int menuX = static_cast<int>(at[lone].first) + 30, menuY = static_cast<int>(at[lone].second);
   // The menu opens at the click, or above it where there is no room below.
   // Its left edge is a column by the click that changes over most of the
-  // menu's height (its entries are many, the page below it is white).
+  // menu's height (its entries are many, the page below it is white); the
+  // ribbon above the page (its tabs follow the marks) and the tip that the
+  // click hides do not count.
   auto menuShown = [&](const WindowShot& s) {
     for (int x = menuX - 3; x <= menuX + 6; ++x) {
       int changed = 0;
-      for (int y = 0; y < s.height; ++y) changed += s.At(x, y) != plain.At(x, y);
+      for (int y = kRibbonHeight; y < s.height; ++y)
+        changed += (y < paper.top - 2 || y > paper.bottom + 2) && s.At(x, y) != plain.At(x, y);
       if (changed > 150) return true;
     }
     return false;
@@ -808,12 +811,21 @@ TEST_F(OzmiraScreenWorkspaceTest, TheScoresPlotAnswersTheMouse) {
       }
       return rows;
     };
+    // Below the list's fixed top rows (its column header and name row, two
+    // rows' room is enough): 0 when nothing moved, else the shift whose
+    // picture matches best (the rows look much alike, the shifted picture
+    // matches exactly).
     auto shift = [&](const WindowShot& from, const WindowShot& to) {
-      int best = -1;
+      const int top = page.top + 60;
+      bool changed = false;
+      for (int y = top; y <= page.bottom && !changed; ++y)
+        for (int x = page.left; x <= page.right && !changed; ++x) changed = to.At(x, y) != from.At(x, y);
+      if (!changed) return 0;
+      int best = 0;
       long fewest = -1;
-      for (int d = 0; d < page.Height() / 2; ++d) {
+      for (int d = 1; d < (page.bottom - top) / 2; ++d) {
         long wrong = 0;
-        for (int y = page.top; y + d <= page.bottom; y += 2)
+        for (int y = top; y + d <= page.bottom; ++y)
           for (int x = page.left; x <= page.right; x += 2) wrong += to.At(x, y) != from.At(x, y + d);
         if (fewest < 0 || wrong < fewest) fewest = wrong, best = d;
       }
@@ -837,7 +849,9 @@ TEST_F(OzmiraScreenWorkspaceTest, TheScoresPlotAnswersTheMouse) {
     // list's last column gives it the focus and touches no cell.
     Click(window, page.right - 10, page.bottom - 10);
     for (int notch = 0; notch < 100; ++notch) {
-      for (int y : orangeRows(shot)) marked.insert(y + scrolled);
+      const std::vector<int> rows = orangeRows(shot);
+      if (!rows.empty() && marked.empty()) Keep(window, "09-dataset-marked");
+      for (int y : rows) marked.insert(y + scrolled);
       const WindowShot before = shot;
       ASSERT_TRUE(Xdo("click 5"));
       // The end of the list: a notch that moves nothing.
