@@ -884,6 +884,72 @@ TEST_F(OzmiraScreenWorkspaceTest, TheScoresPlotAnswersTheMouse) {
     }
   }
 
+  // Back on the scores page, unzoomed: the context menu's Select entry's
+  // first item, free-form selection, and a closed path drawn about the
+  // lone point mark that point alone.
+  {
+    const std::vector<std::pair<int, int>> pageTabs = shot.InkRuns(kRibbonHeight + 4, kPageTop - 4, 12, 0, pageRight);
+    ASSERT_FALSE(pageTabs.empty());
+    Click(window, (pageTabs.front().first + pageTabs.front().second) / 2, kRibbonHeight + 12);
+    int shown = 0;
+    const bool unzoomed = ShotUntil(window, [&](const WindowShot& s) {
+      shown = 0;
+      for (int i = 0; i < points; ++i) shown += InkNear(s, SymbolInk, at[i].first, at[i].second, 1) ? 1 : 0;
+      return shown >= points * 8 / 10;
+    });
+    Keep(window, "10-scores-again");
+    ASSERT_TRUE(unzoomed) << shown << " symbols where the unzoomed plot has them";
+    const WindowShot before = shot;
+    const int x = static_cast<int>(at[lone].first), y = static_cast<int>(at[lone].second);
+    Click(window, x + 30, y, 3);
+    auto menuAt = [&](const WindowShot& s) {
+      for (int c = x + 27; c <= x + 36; ++c) {
+        int changed = 0;
+        for (int r = kRibbonHeight; r < s.height; ++r) changed += s.At(c, r) != before.At(c, r);
+        if (changed > 150) return true;
+      }
+      return false;
+    };
+    ASSERT_TRUE(ShotUntil(window, menuAt)) << "no context menu";
+    ASSERT_TRUE(Xdo("key Down Right Return"));
+    ASSERT_TRUE(ShotUntil(window, [&](const WindowShot& s) { return !menuAt(s); })) << "the menu stays";
+    // The path: eight corners about the point, each move shown (the tool
+    // draws its path as the mouse goes) before the next.
+    const WindowShot plainPage = shot;
+    ASSERT_TRUE(Xdo("mousemove --window " + window + " " + Pos(x + 10) + " " + Pos(y) + " mousedown 1"));
+    for (int k = 1; k <= 8; ++k) {
+      const double a = k * M_PI / 4;
+      const int px = static_cast<int>(std::lround(x + 10 * std::cos(a))), py = static_cast<int>(std::lround(y + 10 * std::sin(a)));
+      bool jiggle = false;
+      const bool drawn = ShotUntil(window, [&](const WindowShot& s) {
+        // The path's last piece ends at the mouse.
+        for (int dy = -1; dy <= 1; ++dy)
+          for (int dx = -1; dx <= 1; ++dx)
+            if (s.At(px + dx, py + dy) != plainPage.At(px + dx, py + dy)) return true;
+        Xdo("mousemove --window " + window + " " + Pos(px + (jiggle ? 1 : 0)) + " " + Pos(py));
+        jiggle = !jiggle;
+        return false;
+      });
+      if (!drawn) {
+        Xdo("mouseup 1");
+        FAIL() << "no path is drawn to corner " << k;
+      }
+    }
+    ASSERT_TRUE(Xdo("mouseup 1"));
+    std::vector<int> wrongFree;
+    const bool freeMarked = ShotUntil(window, [&](const WindowShot& s) {
+      wrongFree.clear();
+      for (int i = 0; i < points; ++i) {
+        if (i != lone && distance(i, lone) < 20) continue;
+        if (InkNear(s, MarkInk, at[i].first, at[i].second, i == lone ? 6 : 0) != (i == lone)) wrongFree.push_back(i);
+      }
+      return wrongFree.empty();
+    });
+    Keep(window, "11-free-form");
+    EXPECT_TRUE(freeMarked) << wrongFree.size() << " points are shown wrongly, the first observation "
+                            << (wrongFree.empty() ? 0 : wrongFree[0] + 1);
+  }
+
   EXPECT_EQ(0, Close(window));
   const std::string err = programrunner::ReadAll(folder + "/run/stderr.txt");
   EXPECT_EQ(std::string::npos, err.find("Gtk-CRITICAL")) << err;
