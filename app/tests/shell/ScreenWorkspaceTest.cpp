@@ -738,6 +738,16 @@ TEST_F(OzmiraScreenWorkspaceTest, TheScoresPlotAnswersTheMouse) {
   EXPECT_TRUE(zoomShown) << "the zoomed plot does not show the dragged rectangle; misses "
                                          << (misses.empty() ? -1.0 : *std::max_element(misses.begin(), misses.end()))
                                          << " pixels";
+  // The labels of the points the zoom left out go with them: no text
+  // along the frame's inner edges, where they would pile up if they were
+  // kept inside.
+  {
+    int edgeInk = 0;
+    for (int y = frame.top + 3; y < frame.bottom - 2; ++y)
+      for (const int x0 : {frame.left + 3, frame.right - 16})
+        for (int x = x0; x < x0 + 14; ++x) edgeInk += WindowShot::Sum(shot.At(x, y)) < 300;
+    EXPECT_EQ(0, edgeInk) << "dark pixels along the zoomed frame's inner edges";
+  }
 
   // The wheel turned back over the middle: the zoom tool zooms out about
   // the mouse, so the marked points come closer together.
