@@ -3,14 +3,17 @@
 // caption colour; a real click on the Plots and Spreadsheets button shows
 // the plots workspace (a fifth tab, Tools), and a real click on the Report
 // tab goes back to the report workspace. On the scores plot of the shipped
-// example, the mouse as a person uses it: a rectangle dragged over three
-// points marks those three, a right click opens the context menu, a rest
-// over a point shows its tip, the wheel zooms about the mouse, and a
-// double-click on a marked point opens its contribution plot. Positions
-// come from the model's scores read from the project and the plot's scale
-// measured on its extreme symbols. Without a display, xdotool, import or
-// the closing script's interpreter the test skips; CI runs it under
-// xvfb-run.
+// example, the mouse as a person uses it: the Hotelling ellipse lies on the
+// curve of scipy's F quantile, a rectangle dragged over three points marks
+// those three, a rest over a point shows its info label as lines of text, a
+// right click opens the context menu whose Zoom entry gives a zoom drag that
+// shows the dragged rectangle, the wheel zooms about the mouse, a
+// double-click on a marked point opens its contribution plot, the dataset
+// list shows the marked rows, free-form selection marks one point and
+// Exclude and Refit draws the model fitted without it. Positions come from
+// the model's scores read from the project and the plot's scale measured on
+// its extreme symbols. Without a display, xdotool, import or the closing
+// script's interpreter the test skips; CI runs it under xvfb-run.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -304,9 +307,17 @@ protected:
     ASSERT_TRUE(plots) << TabCaptions(shot).size() << " captions";
   }
 
-  int Close(const std::string& window) {
+  // answer: the key that answers the program's question on closing (a
+  // changed project asks whether to keep it), none when it asks nothing.
+  int Close(const std::string& window, const std::string& answer = std::string()) {
     const std::string script = std::string(OZ_TEST_DATA_DIR) + "/../tools/close_window.py";
     EXPECT_EQ(0, std::system(("/usr/bin/python3 " + script + " " + window).c_str()));
+    if (!answer.empty()) {
+      // The question's box beside the frame; the frame alone again, or
+      // none, once it is answered.
+      screentest::AskUntil([] { return VisibleWindows() > 1; });
+      Xdo("key " + answer);
+    }
     int status = -1;
     if (::waitpid(m_pid, &status, 0) != m_pid || !WIFEXITED(status)) return -1;
     m_pid = -1;
@@ -314,6 +325,9 @@ protected:
   }
 
   static bool Xdo(const std::string& arguments) { return std::system(("xdotool " + arguments).c_str()) == 0; }
+  static int VisibleWindows() {
+    return std::atoi(screentest::CommandOutput("xdotool search --onlyvisible --name . 2>/dev/null | wc -l").c_str());
+  }
   static std::string Pos(double v) { return std::to_string(static_cast<int>(std::lround(v))); }
 
   // A drag with the left button from (x0, y0) to (x1, y1) through the
@@ -960,7 +974,74 @@ TEST_F(OzmiraScreenWorkspaceTest, TheScoresPlotAnswersTheMouse) {
                             << (wrongFree.empty() ? 0 : wrongFree[0] + 1);
   }
 
-  EXPECT_EQ(0, Close(window));
+  // Exclude and Refit from the Marked Points tab, its question answered
+  // Yes: the scores plot then shows the scores of the model fitted without
+  // the lone point, computed here with numpy from the example's data
+  // (centred, scaled to unit variance; a component's sign follows the old
+  // one's).
+  {
+    std::vector<double> n1, n2;
+    const std::string script = "import numpy as np, csv; r = list(csv.reader(open('" + repository +
+                               "/examples/iris.csv')))[1:]; x = np.array([[float(v) for v in row[1:5]] for row in r]); "
+                               "x = np.delete(x, " + std::to_string(lone) + ", 0); x = (x - x.mean(0)) / x.std(0, ddof=1); "
+                               "u, s, vt = np.linalg.svd(x, full_matrices=False); t = u * s; "
+                               "print(' '.join('%r %r' % (a, b) for a, b in t[:, :2]))";
+    std::istringstream values(screentest::CommandOutput("/usr/bin/python3 -c \"" + script + "\""));
+    for (double a, b; values >> a >> b;) n1.push_back(a), n2.push_back(b);
+    ASSERT_EQ(static_cast<std::size_t>(points - 1), n1.size());
+    double same1 = 0, same2 = 0;
+    for (int i = 0, j = 0; i < points; ++i)
+      if (i != lone) same1 += n1[j] * t1[i], same2 += n2[j] * t2[i], ++j;
+    for (std::size_t j = 0; j < n1.size(); ++j) n1[j] *= same1 < 0 ? -1 : 1, n2[j] *= same2 < 0 ? -1 : 1;
+
+    ASSERT_TRUE(ShotUntil(window, [&](const WindowShot& s) { return TabCaptions(s).size() == 6; }))
+        << "no Marked Points tab";
+    const std::vector<std::pair<int, int>> captions = TabCaptions(shot);
+    Click(window, (captions[5].first + captions[5].second) / 2, 12);
+    auto groupCaptions = [](const WindowShot& s) { return s.InkRuns(kGroupCaptionMiddle - 6, kGroupCaptionMiddle + 6, 9); };
+    ASSERT_TRUE(ShotUntil(window, [&](const WindowShot& s) { return groupCaptions(s).size() == 4; }));
+    Keep(window, "12-marked-points-tab");
+    Click(window, groupCaptions(shot)[2].first + 30, kFirstSmallButtonMiddle);
+    // The question's box, then the plot of the new model: its symbols an
+    // affine image of the new scores, the scale measured on its extremes.
+    bool answered = false;
+    int refitFound = 0;
+    const bool refitted = ShotUntil(window, [&](const WindowShot& s) {
+      if (!answered && VisibleWindows() > 1) {
+        Keep(window, "13-question");
+        answered = Xdo("key Return");
+      }
+      const std::vector<Blob> now = Blobs(s, SymbolInk, 0, kPageTop, pageRight, s.height);
+      if (now.size() < 100) return false;
+      const Blob* l = &now.front(); const Blob* r = l; const Blob* t = l; const Blob* b = l;
+      for (const Blob& one : now) {
+        if (one.left < l->left) l = &one;
+        if (one.right > r->right) r = &one;
+        if (one.top < t->top) t = &one;
+        if (one.bottom > b->bottom) b = &one;
+      }
+      const auto [lo1, hi1] = std::minmax_element(n1.begin(), n1.end());
+      const auto [lo2, hi2] = std::minmax_element(n2.begin(), n2.end());
+      AxisMap nx, ny;
+      nx.a = (r->x - l->x) / (*hi1 - *lo1);
+      nx.b = l->x - nx.a * *lo1;
+      ny.a = (b->y - t->y) / (*lo2 - *hi2);
+      ny.b = t->y - ny.a * *hi2;
+      refitFound = 0;
+      for (std::size_t j = 0; j < n1.size(); ++j) refitFound += InkNear(s, SymbolInk, nx.Pixel(n1[j]), ny.Pixel(n2[j]), 1);
+      // The excluded point is gone (one point moves the others by little:
+      // that alone tells the refit).
+      const bool gone = !InkNear(s, SymbolInk, at[lone].first, at[lone].second, 3) &&
+                        !InkNear(s, MarkInk, at[lone].first, at[lone].second, 6);
+      return gone && refitFound >= static_cast<int>(n1.size()) * 9 / 10;
+    });
+    Keep(window, "14-refitted");
+    EXPECT_TRUE(refitted) << refitFound << " of " << n1.size()
+                          << " symbols where the refitted model's scores put them, or observation " << lone + 1
+                          << " is still drawn";
+  }
+
+  EXPECT_EQ(0, Close(window, "Return"));
   const std::string err = programrunner::ReadAll(folder + "/run/stderr.txt");
   EXPECT_EQ(std::string::npos, err.find("Gtk-CRITICAL")) << err;
   EXPECT_EQ(std::string::npos, err.find("Gtk-WARNING")) << err;
