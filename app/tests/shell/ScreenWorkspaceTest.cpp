@@ -103,6 +103,25 @@ constexpr int kPageTop = kRibbonHeight + 24;
 constexpr int kGroupCaptionMiddle = 24 + 15;
 constexpr int kFirstSmallButtonMiddle = 24 + 37;
 
+// The captions of the ribbon's groups, left to right.
+std::vector<std::pair<int, int>> GroupCaptions(const WindowShot& s) {
+  return s.InkRuns(kGroupCaptionMiddle - 6, kGroupCaptionMiddle + 6, 9);
+}
+
+// Whether a menu opened at column x since before: its left edge is a column
+// by x that changes over most of the menu's height (its entries are many,
+// the page below it is white). The ribbon (its tabs follow the marks) and
+// the rows from skipTop to skipBottom do not count.
+bool MenuBeside(const WindowShot& s, const WindowShot& before, int x, int skipTop, int skipBottom) {
+  for (int c = x - 3; c <= x + 6; ++c) {
+    int changed = 0;
+    for (int y = kRibbonHeight; y < s.height; ++y)
+      changed += (y < skipTop || y > skipBottom) && s.At(c, y) != before.At(c, y);
+    if (changed > 150) return true;
+  }
+  return false;
+}
+
 // The plain symbols of the scores plot: its series colour, strong red.
 // Where the plot page begins: the ribbon's pictures above it hold red ink
 // of their own.
@@ -691,23 +710,8 @@ TEST_F(OzmiraScreenWorkspaceTest, TheScoresPlotAnswersTheMouse) {
   const WindowShot plain = shot;
   const int menuX = static_cast<int>(at[lone].first) + 30, menuY = static_cast<int>(at[lone].second);
   // The menu opens at the click, or above it where there is no room below.
-  // Its left edge is a column by the click that changes over most of the
-  // menu's height (its entries are many, the page below it is white); the
-  // ribbon above the page (its tabs follow the marks) and the tip that the
-  // click hides do not count.
-  auto menuShown = [&](const WindowShot& s) {
-    for (int x = menuX - 3; x <= menuX + 6; ++x) {
-      int changed = 0;
-      for (int y = kRibbonHeight; y < s.height; ++y)
-        changed += (y < paper.top - 2 || y > paper.bottom + 2) && s.At(x, y) != plain.At(x, y);
-      if (changed > 150) return true;
-    }
-    return false;
-  };
-  // The steps from here on (the context menu's place and the contribution
-  // plot's page tab) still read the window as it was laid out before the
-  // ribbon became the frame's top pane and the report opened as a page of
-  // its own; until they read the new layout they are left out.
+  // The tip that the click hides does not count.
+  auto menuShown = [&](const WindowShot& s) { return MenuBeside(s, plain, menuX, paper.top - 2, paper.bottom + 2); };
   Click(window, menuX, menuY, 3);
   EXPECT_TRUE(ShotUntil(window, menuShown)) << "no context menu";
   Keep(window, "04-menu");
@@ -805,9 +809,8 @@ TEST_F(OzmiraScreenWorkspaceTest, TheScoresPlotAnswersTheMouse) {
     const std::vector<std::pair<int, int>> captions = TabCaptions(shot);
     ASSERT_GE(captions.size(), 4u);
     Click(window, (captions[3].first + captions[3].second) / 2, 12);
-    auto groupCaptions = [](const WindowShot& s) { return s.InkRuns(kGroupCaptionMiddle - 6, kGroupCaptionMiddle + 6, 9); };
-    ASSERT_TRUE(ShotUntil(window, [&](const WindowShot& s) { return groupCaptions(s).size() == 5; }));
-    Click(window, groupCaptions(shot)[3].first + 30, kFirstSmallButtonMiddle);
+    ASSERT_TRUE(ShotUntil(window, [&](const WindowShot& s) { return GroupCaptions(s).size() == 5; }));
+    Click(window, GroupCaptions(shot)[3].first + 30, kFirstSmallButtonMiddle);
     EXPECT_TRUE(ShotUntil(window, [&](const WindowShot& s) { return tabRow(s) > before; })) << "no dataset list";
     screentest::Box page;
     page.left = 0, page.top = kPageTop + 4, page.right = pageRight, page.bottom = shot.height - 40;
@@ -926,14 +929,7 @@ TEST_F(OzmiraScreenWorkspaceTest, TheScoresPlotAnswersTheMouse) {
     const WindowShot before = shot;
     const int x = static_cast<int>(at[lone].first), y = static_cast<int>(at[lone].second);
     Click(window, x + 30, y, 3);
-    auto menuAt = [&](const WindowShot& s) {
-      for (int c = x + 27; c <= x + 36; ++c) {
-        int changed = 0;
-        for (int r = kRibbonHeight; r < s.height; ++r) changed += s.At(c, r) != before.At(c, r);
-        if (changed > 150) return true;
-      }
-      return false;
-    };
+    auto menuAt = [&](const WindowShot& s) { return MenuBeside(s, before, x + 30, 0, -1); };
     ASSERT_TRUE(ShotUntil(window, menuAt)) << "no context menu";
     ASSERT_TRUE(Xdo("key Down Right Return"));
     ASSERT_TRUE(ShotUntil(window, [&](const WindowShot& s) { return !menuAt(s); })) << "the menu stays";
@@ -998,10 +994,9 @@ TEST_F(OzmiraScreenWorkspaceTest, TheScoresPlotAnswersTheMouse) {
         << "no Marked Points tab";
     const std::vector<std::pair<int, int>> captions = TabCaptions(shot);
     Click(window, (captions[5].first + captions[5].second) / 2, 12);
-    auto groupCaptions = [](const WindowShot& s) { return s.InkRuns(kGroupCaptionMiddle - 6, kGroupCaptionMiddle + 6, 9); };
-    ASSERT_TRUE(ShotUntil(window, [&](const WindowShot& s) { return groupCaptions(s).size() == 4; }));
+    ASSERT_TRUE(ShotUntil(window, [&](const WindowShot& s) { return GroupCaptions(s).size() == 4; }));
     Keep(window, "12-marked-points-tab");
-    Click(window, groupCaptions(shot)[2].first + 30, kFirstSmallButtonMiddle);
+    Click(window, GroupCaptions(shot)[2].first + 30, kFirstSmallButtonMiddle);
     // The question's box, then the plot of the new model: its symbols an
     // affine image of the new scores, the scale measured on its extremes.
     bool answered = false;
