@@ -207,7 +207,12 @@ bool OzmiraPlotView::ReadXML(ConfigurationSection& section) {
   return true;
 }
 
-BOOL OzmiraPlotView::PreTranslateMessage(void* msg) { return CWnd::PreTranslateMessage(msg); }
+BOOL OzmiraPlotView::PreTranslateMessage(void* msg) {
+  // The tips of the points are pages of markup: the view's tooltip context
+  // has them shown as such.
+  m_toolTips->FilterToolTipMessage(this, static_cast<const MSG*>(msg));
+  return CWnd::PreTranslateMessage(msg);
+}
 
 INT_PTR OzmiraPlotView::OnToolHitTest(CPoint point, TOOLINFO* toolInfo) const {
   auto* self = const_cast<OzmiraPlotView*>(this);

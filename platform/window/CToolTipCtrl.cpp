@@ -252,7 +252,18 @@ void CToolTipCtrl::RelayEvent(const MSG* msg) {
   }
 }
 
+void CToolTipCtrl::SetTextReader(HWND window, TextReader reader) {
+  if (reader) m_readers[window] = std::move(reader);
+  else m_readers.erase(window);
+}
+
 CString CToolTipCtrl::TextOf(Tool& tool) {
+  const CString given = GivenTextOf(tool);
+  const auto reader = m_readers.find(tool.info.hwnd);
+  return reader == m_readers.end() || given.IsEmpty() ? given : reader->second(given);
+}
+
+CString CToolTipCtrl::GivenTextOf(Tool& tool) {
   if (!tool.callback) return tool.text;
   NMTTDISPINFO nm{};
   nm.hdr.hwndFrom = m_hWnd;

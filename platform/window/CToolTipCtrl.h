@@ -8,6 +8,8 @@
 // tracking tip (TTF_TRACK) shows at once, at the position it is given, and
 // stays until it is deactivated. The delays run on the context's clock.
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <vector>
 
 #include "platform/window/CWnd.h"
@@ -104,6 +106,12 @@ public:
   // Hands the tip a message of a tool's window (mouse moves, clicks, keys).
   void RelayEvent(const MSG* msg);
 
+  // The texts of window's tools are shown as reader reads them (a tip
+  // style of the toolkit whose texts are pages of markup); without a
+  // reader they are shown as given.
+  using TextReader = std::function<CString(const CString&)>;
+  void SetTextReader(HWND window, TextReader reader);
+
   // What is shown: the tool, its text broken into lines no wider than the
   // maximum tip width, and the tip's rectangle on the screen.
   bool IsTipShown() const { return m_shown >= 0; }
@@ -126,9 +134,11 @@ private:
   int HitTool(HWND window, CPoint point) const;
   void Show(int tool, CPoint screenPoint);
   CString TextOf(Tool& tool);
+  CString GivenTextOf(Tool& tool);
   void Layout(const CString& text, CPoint screenPoint);
 
   std::vector<Tool> m_tools;
+  std::map<HWND, TextReader> m_readers;
   bool m_active = true;
   int m_initial = 500;
   int m_autoPop = 5000;

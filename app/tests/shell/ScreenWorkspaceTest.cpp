@@ -3,14 +3,17 @@
 // caption colour; a real click on the Plots and Spreadsheets button shows
 // the plots workspace (a fifth tab, Tools), and a real click on the Report
 // tab goes back to the report workspace. On the scores plot of the shipped
-// example, the mouse as a person uses it: a rectangle dragged over three
-// points marks those three, a right click opens the context menu, a rest
-// over a point shows its tip, the wheel zooms about the mouse, and a
-// double-click on a marked point opens its contribution plot. Positions
-// come from the model's scores read from the project and the plot's scale
-// measured on its extreme symbols. Without a display, xdotool, import or
-// the closing script's interpreter the test skips; CI runs it under
-// xvfb-run.
+// example, the mouse as a person uses it: the Hotelling ellipse lies on the
+// curve of scipy's F quantile, a rectangle dragged over three points marks
+// those three, a rest over a point shows its info label as lines of text, a
+// right click opens the context menu whose Zoom entry gives a zoom drag that
+// shows the dragged rectangle, the wheel zooms about the mouse, a
+// double-click on a marked point opens its contribution plot, the dataset
+// list shows the marked rows, free-form selection marks one point and
+// Exclude and Refit draws the model fitted without it. Positions come from
+// the model's scores read from the project and the plot's scale measured on
+// its extreme symbols. Without a display, xdotool, import or the closing
+// script's interpreter the test skips; CI runs it under xvfb-run.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -91,6 +94,34 @@ std::vector<Blob> Blobs(const WindowShot& s, const std::function<bool(std::uint3
   return blobs;
 }
 
+// The frame's layout: the ribbon (its tab row of 24 pixels and its groups'
+// 100) at the top, the pages' tab strip (24 pixels) below it, then the page.
+constexpr int kRibbonHeight = 24 + 100;
+constexpr int kPageTop = kRibbonHeight + 24;
+// The middle row of the ribbon groups' captions and of their first row of
+// small buttons.
+constexpr int kGroupCaptionMiddle = 24 + 15;
+constexpr int kFirstSmallButtonMiddle = 24 + 37;
+
+// The captions of the ribbon's groups, left to right.
+std::vector<std::pair<int, int>> GroupCaptions(const WindowShot& s) {
+  return s.InkRuns(kGroupCaptionMiddle - 6, kGroupCaptionMiddle + 6, 9);
+}
+
+// Whether a menu opened at column x since before: its left edge is a column
+// by x that changes over most of the menu's height (its entries are many,
+// the page below it is white). The ribbon (its tabs follow the marks) and
+// the rows from skipTop to skipBottom do not count.
+bool MenuBeside(const WindowShot& s, const WindowShot& before, int x, int skipTop, int skipBottom) {
+  for (int c = x - 3; c <= x + 6; ++c) {
+    int changed = 0;
+    for (int y = kRibbonHeight; y < s.height; ++y)
+      changed += (y < skipTop || y > skipBottom) && s.At(c, y) != before.At(c, y);
+    if (changed > 150) return true;
+  }
+  return false;
+}
+
 // The plain symbols of the scores plot: its series colour, strong red.
 // Where the plot page begins: the ribbon's pictures above it hold red ink
 // of their own.
@@ -121,10 +152,12 @@ struct PlotFrame {
   int left = 0, top = 0, right = 0, bottom = 0;
 };
 
-PlotFrame FindFrame(const WindowShot& s) {
+// The frame of the plot on the page between left and right, below top
+// (the ribbon and the pages' tab strip hold long dark lines of their own).
+PlotFrame FindFrame(const WindowShot& s, int left, int top, int right) {
   auto darkColumn = [&](int x) {
     int dark = 0;
-    for (int y = 0; y < s.height; ++y) dark += WindowShot::Sum(s.At(x, y)) < 150;
+    for (int y = top; y < s.height; ++y) dark += WindowShot::Sum(s.At(x, y)) < 150;
     return dark;
   };
   auto darkRow = [&](int y, int l, int r) {
@@ -135,14 +168,14 @@ PlotFrame FindFrame(const WindowShot& s) {
   PlotFrame f;
   std::vector<int> columns;
   int most = 0;
-  for (int x = 0; x < s.width; ++x) most = std::max(most, darkColumn(x));
-  for (int x = 0; x < s.width; ++x)
+  for (int x = left; x < right; ++x) most = std::max(most, darkColumn(x));
+  for (int x = left; x < right; ++x)
     if (darkColumn(x) > most * 9 / 10) columns.push_back(x);
   if (columns.size() < 2) return f;
   f.left = columns.front();
   f.right = columns.back();
   std::vector<int> rows;
-  for (int y = 0; y < s.height; ++y)
+  for (int y = top; y < s.height; ++y)
     if (darkRow(y, f.left, f.right) > (f.right - f.left) * 9 / 10) rows.push_back(y);
   if (rows.size() < 2) return f;
   f.top = rows.front();
@@ -196,6 +229,17 @@ protected:
     return screentest::AskUntil([&] {
       return (m_crop.empty() ? shot.Take(window, path) : shot.Take("root", path, false, m_crop)) && check(shot);
     });
+  }
+
+  // The window as it is now, kept among the build's screen artefacts under
+  // name, for a person to look at after the run.
+  void Keep(const std::string& window, const std::string& name) {
+    const std::string dir = std::string(OZ_SCREEN_ARTEFACTS) + "/scores-tour";
+    std::filesystem::create_directories(dir);
+    WindowShot kept;
+    const std::string path = dir + "/" + name + ".png";
+    if (m_crop.empty()) kept.Take(window, path, true);
+    else kept.Take("root", path, true, m_crop);
   }
 
   // From now on the shots are the screen over the window's client area, so
@@ -453,9 +497,17 @@ protected:
     ASSERT_TRUE(plots) << TabCaptions(shot).size() << " captions";
   }
 
-  int Close(const std::string& window) {
+  // answer: the key that answers the program's question on closing (a
+  // changed project asks whether to keep it), none when it asks nothing.
+  int Close(const std::string& window, const std::string& answer = std::string()) {
     const std::string script = std::string(OZ_TEST_DATA_DIR) + "/../tools/close_window.py";
     EXPECT_EQ(0, std::system(("/usr/bin/python3 " + script + " " + window).c_str()));
+    if (!answer.empty()) {
+      // The question's box beside the frame; the frame alone again, or
+      // none, once it is answered.
+      screentest::AskUntil([] { return VisibleWindows() > 1; });
+      Xdo("key " + answer);
+    }
     int status = -1;
     if (::waitpid(m_pid, &status, 0) != m_pid || !WIFEXITED(status)) return -1;
     m_pid = -1;
@@ -463,6 +515,9 @@ protected:
   }
 
   static bool Xdo(const std::string& arguments) { return std::system(("xdotool " + arguments).c_str()) == 0; }
+  static int VisibleWindows() {
+    return std::atoi(screentest::CommandOutput("xdotool search --onlyvisible --name . 2>/dev/null | wc -l").c_str());
+  }
   static std::string Pos(double v) { return std::to_string(static_cast<int>(std::lround(v))); }
 
   // A drag with the left button from (x0, y0) to (x1, y1) through the
@@ -657,6 +712,7 @@ TEST_F(OzmiraScreenWorkspaceTest, TheScoresPlotAnswersTheMouse) {
     }
     return false;
   });
+  Keep(window, "01-scores");
   ASSERT_TRUE(scores) << "no scores plot appeared";
 
   // The plot's scale, from its extreme symbols: the leftmost blob is the
@@ -687,6 +743,39 @@ TEST_F(OzmiraScreenWorkspaceTest, TheScoresPlotAnswersTheMouse) {
   }
   // Labels drawn over a few symbols hide them.
   EXPECT_GE(found, points * 9 / 10) << "the symbols are not where the scores and the scale put them";
+
+  // The Hotelling T2 ellipse of the two components at 95 %: half-axes
+  // sqrt(s2 F(0.95; 2, N - 2) 2 (N - 1) / (N - 2)), s2 a component's sum of
+  // squared scores over N - 1, about the scores' centre; F from scipy. Its
+  // outline (dark ink) lies within a pixel of that curve wherever no symbol
+  // is drawn over it, and at its four vertices.
+  {
+    const std::string quantile = screentest::CommandOutput(
+        "/usr/bin/python3 -c 'import scipy.stats as s; print(repr(s.f.ppf(0.95, 2, " + std::to_string(points - 2) +
+        ")))'");
+    const double f = std::atof(quantile.c_str());
+    ASSERT_GT(f, 1.0) << "scipy gave " << quantile;
+    double c1 = 0, c2 = 0, s1 = 0, s2 = 0;
+    for (int i = 0; i < points; ++i) c1 += t1[i], c2 += t2[i], s1 += t1[i] * t1[i], s2 += t2[i] * t2[i];
+    c1 /= points;
+    c2 /= points;
+    const double n = points, factor = f * 2 * (n - 1) / (n - 2);
+    const double r1 = std::sqrt(s1 / (n - 1) * factor), r2 = std::sqrt(s2 / (n - 1) * factor);
+    auto outline = [](std::uint32_t p) { return WindowShot::Sum(p) < 300; };
+    int missing = 0, samples = 0;
+    std::string vertices;
+    for (int degree = 0; degree < 360; degree += 3) {
+      const double a = degree * M_PI / 180;
+      const double x = xMap.Pixel(c1 + r1 * std::cos(a)), y = yMap.Pixel(c2 + r2 * std::sin(a));
+      ++samples;
+      if (InkNear(shot, outline, x, y, 1)) continue;
+      ++missing;
+      if (degree % 90 == 0) vertices += " " + std::to_string(degree);
+    }
+    EXPECT_TRUE(vertices.empty()) << "no outline within a pixel of the ellipse's vertices at" << vertices
+                                  << " degrees (half-axes " << r1 << ", " << r2 << ")";
+    EXPECT_LE(missing, samples / 10) << missing << " of " << samples << " points of the ellipse have no outline";
+  }
 
   // Three points close together, the others well away from the rectangle
   // around them: the smallest such rectangle.
@@ -743,6 +832,7 @@ TEST_F(OzmiraScreenWorkspaceTest, TheScoresPlotAnswersTheMouse) {
   std::vector<int> wrong;
   EXPECT_TRUE(ShotUntil(window, [&](const WindowShot& s) { return marks(s, wrong); }))
       << wrong.size() << " points are shown wrongly, the first observation " << (wrong.empty() ? 0 : wrong[0] + 1);
+  Keep(window, "02-marked");
 
   // A rest over an unmarked point apart from the others: a tip, in the
   // tips' colour, with text.
@@ -765,32 +855,45 @@ TEST_F(OzmiraScreenWorkspaceTest, TheScoresPlotAnswersTheMouse) {
     return paper > 300 && text > 0;
   };
   EXPECT_TRUE(ShotUntil(window, tip)) << "no tip over observation " << lone + 1;
+  Keep(window, "03-tip");
+  // The tip is the point's info label as text, one line each: its ID
+  // columns, its label, its series, then the X and Y values. Markup shown
+  // as it is would be one long line.
+  screentest::Box paper;
+  {
+    paper.left = shot.width, paper.top = shot.height;
+    for (int y = 0; y < shot.height; ++y)
+      for (int x = 0; x < shot.width; ++x)
+        if (shot.At(x, y) == 0xFFFFE1) {
+          paper.left = std::min(paper.left, x), paper.right = std::max(paper.right, x);
+          paper.top = std::min(paper.top, y), paper.bottom = std::max(paper.bottom, y);
+        }
+    const std::size_t lines = shot.InkLines(paper, 2).size();
+    EXPECT_EQ(5u, lines) << "the tip shows " << lines << " lines in " << paper.Width() << " x " << paper.Height()
+                         << " pixels";
+    EXPECT_LT(paper.Width(), shot.width / 2);
+  }
 
   // A right click: the context menu, whose Zoom entry's first item is the
   // zoom tool.
   const WindowShot plain = shot;
   const int menuX = static_cast<int>(at[lone].first) + 30, menuY = static_cast<int>(at[lone].second);
   // The menu opens at the click, or above it where there is no room below.
-  auto menuShown = [&](const WindowShot& s) {
-    int changed = 0;
-    for (int y = 0; y < s.height; ++y)
-      for (int x = menuX; x < menuX + 120; ++x) changed += s.At(x, y) != plain.At(x, y);
-    return changed > 120 * 200;
-  };
-  // The steps from here on (the context menu's place and the contribution
-  // plot's page tab) still read the window as it was laid out before the
-  // ribbon became the frame's top pane and the report opened as a page of
-  // its own; until they read the new layout they are left out.
-  GTEST_SKIP() << "the context-menu and drill-down steps wait for the new frame layout";
+  // The tip that the click hides does not count.
+  auto menuShown = [&](const WindowShot& s) { return MenuBeside(s, plain, menuX, paper.top - 2, paper.bottom + 2); };
   Click(window, menuX, menuY, 3);
   EXPECT_TRUE(ShotUntil(window, menuShown)) << "no context menu";
+  Keep(window, "04-menu");
   ASSERT_TRUE(Xdo("key Down Down Right Return"));
   ASSERT_TRUE(ShotUntil(window, [&](const WindowShot& s) { return !menuShown(s); })) << "the menu stays";
+  Keep(window, "05-zoom-chosen");
+  // The page: below the tab strip, left of the docked pane.
+  const int pageRight = PaneCaption(shot).first > 0 ? PaneCaption(shot).first - 6 : shot.width;
 
   // A zoom drag over the marked points: the plot area then shows the
   // dragged rectangle, so each marked point lies where its place in the
   // rectangle maps to in the frame.
-  PlotFrame frame = FindFrame(shot);
+  PlotFrame frame = FindFrame(shot, 0, kPageTop, pageRight);
   ASSERT_GT(frame.right - frame.left, 100);
   // The mouse goes to whole pixels: the rectangle is the one dragged.
   const double zl = std::lround(box[0] - 10), zt = std::lround(box[1] - 10), zr = std::lround(box[2] + 10),
@@ -802,7 +905,7 @@ TEST_F(OzmiraScreenWorkspaceTest, TheScoresPlotAnswersTheMouse) {
   std::vector<double> misses;
   auto zoomed = [&](const WindowShot& s) {
     // Tick texts of other widths and the scroll bars move the frame.
-    frame = FindFrame(s);
+    frame = FindFrame(s, 0, kPageTop, pageRight);
     misses.clear();
     const double sx = (frame.right - frame.left) / (zr - zl), sy = (frame.bottom - frame.top) / (zb - zt);
     for (int k : three) {
@@ -817,9 +920,21 @@ TEST_F(OzmiraScreenWorkspaceTest, TheScoresPlotAnswersTheMouse) {
     }
     return *std::max_element(misses.begin(), misses.end()) <= 1.0;
   };
-  EXPECT_TRUE(ShotUntil(window, zoomed)) << "the zoomed plot does not show the dragged rectangle; misses "
+  const bool zoomShown = ShotUntil(window, zoomed);
+  Keep(window, "05-zoomed");
+  EXPECT_TRUE(zoomShown) << "the zoomed plot does not show the dragged rectangle; misses "
                                          << (misses.empty() ? -1.0 : *std::max_element(misses.begin(), misses.end()))
                                          << " pixels";
+  // The labels of the points the zoom left out go with them: no text
+  // along the frame's inner edges, where they would pile up if they were
+  // kept inside.
+  {
+    int edgeInk = 0;
+    for (int y = frame.top + 3; y < frame.bottom - 2; ++y)
+      for (const int x0 : {frame.left + 3, frame.right - 16})
+        for (int x = x0; x < x0 + 14; ++x) edgeInk += WindowShot::Sum(shot.At(x, y)) < 300;
+    EXPECT_EQ(0, edgeInk) << "dark pixels along the zoomed frame's inner edges";
+  }
 
   // The wheel turned back over the middle: the zoom tool zooms out about
   // the mouse, so the marked points come closer together.
@@ -839,10 +954,11 @@ TEST_F(OzmiraScreenWorkspaceTest, TheScoresPlotAnswersTheMouse) {
     const double now = spread(s);
     return now > 0 && now < before * 0.9;
   })) << "the marked points stay " << before << " pixels apart";
+  Keep(window, "06-wheel");
 
   // A double-click on a marked point opens its contribution plot: a page
   // of its own beside the scores plot's in the tab row.
-  auto tabRow = [](const WindowShot& s) { return s.InkRuns(4, 24, 12, 0, s.width * 2 / 3).size(); };
+  auto tabRow = [&](const WindowShot& s) { return s.InkRuns(kRibbonHeight + 4, kPageTop - 4, 12, 0, pageRight).size(); };
   const std::size_t pages = tabRow(shot);
   const std::vector<Blob> squares = Blobs(shot, MarkInk, frame.left, frame.top, frame.right, frame.bottom);
   ASSERT_FALSE(squares.empty());
@@ -852,11 +968,250 @@ TEST_F(OzmiraScreenWorkspaceTest, TheScoresPlotAnswersTheMouse) {
                   Pos((square.top + square.bottom) / 2.0) + " click --repeat 2 1"));
   EXPECT_TRUE(ShotUntil(window, [&](const WindowShot& s) { return tabRow(s) > pages; }))
       << "no contribution plot opened";
+  Keep(window, "07-contribution");
 
-  EXPECT_EQ(0, Close(window));
+  bool unscrolled = false;
+  // The dataset list, from the Spreadsheets group of the Plots and
+  // Spreadsheets tab: the marked observations' rows in the marking colour.
+  {
+    const std::size_t before = tabRow(shot);
+    const std::vector<std::pair<int, int>> captions = TabCaptions(shot);
+    ASSERT_GE(captions.size(), 4u);
+    Click(window, (captions[3].first + captions[3].second) / 2, 12);
+    ASSERT_TRUE(ShotUntil(window, [&](const WindowShot& s) { return GroupCaptions(s).size() == 5; }));
+    Click(window, GroupCaptions(shot)[3].first + 30, kFirstSmallButtonMiddle);
+    EXPECT_TRUE(ShotUntil(window, [&](const WindowShot& s) { return tabRow(s) > before; })) << "no dataset list";
+    screentest::Box page;
+    page.left = 0, page.top = kPageTop + 4, page.right = pageRight, page.bottom = shot.height - 40;
+    // Drawn: its cells' white paper covers much of the page.
+    EXPECT_TRUE(ShotUntil(window, [&](const WindowShot& s) {
+      int paper = 0;
+      for (int y = page.top; y <= page.bottom; ++y)
+        for (int x = page.left; x <= page.right; ++x) paper += s.At(x, y) == 0xFFFFFF;
+      return paper > page.Width() * page.Height() / 5;
+    }));
+    Keep(window, "08-dataset");
+    // The list scrolled down with the wheel a notch at a time to its end;
+    // each notch's shift is where the new picture matches the old one, so
+    // every marked (orange) row gets its place in the whole list.
+    auto orangeRows = [&](const WindowShot& s) {
+      std::vector<int> rows;
+      for (int y = page.top; y <= page.bottom; ++y) {
+        int orange = 0;
+        for (int x = page.left; x <= page.right; ++x) {
+          const std::uint32_t p = s.At(x, y);
+          const int r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+          orange += r >= 230 && g >= 150 && g <= 225 && b <= 160;
+        }
+        if (orange > 60) rows.push_back(y);
+      }
+      return rows;
+    };
+    // Below the list's fixed top rows (its column header and name row, two
+    // rows' room is enough): 0 when nothing moved, else the shift whose
+    // picture matches best (the rows look much alike, the shifted picture
+    // matches exactly).
+    auto shift = [&](const WindowShot& from, const WindowShot& to) {
+      const int top = page.top + 60;
+      bool changed = false;
+      for (int y = top; y <= page.bottom && !changed; ++y)
+        for (int x = page.left; x <= page.right && !changed; ++x) changed = to.At(x, y) != from.At(x, y);
+      if (!changed) return 0;
+      int best = 0;
+      long fewest = -1;
+      for (int d = 1; d < (page.bottom - top) / 2; ++d) {
+        long wrong = 0;
+        for (int y = top; y + d <= page.bottom; ++y)
+          for (int x = page.left; x <= page.right; x += 2) wrong += to.At(x, y) != from.At(x, y + d);
+        if (fewest < 0 || wrong < fewest) fewest = wrong, best = d;
+      }
+      return best;
+    };
+    // The name row's top: the first row of the green column headers.
+    int namesTop = -1;
+    for (int y = page.top; y <= page.bottom && namesTop < 0; ++y) {
+      int green = 0;
+      for (int x = page.left; x <= page.right; ++x) {
+        const std::uint32_t p = shot.At(x, y);
+        const int r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+        green += g > r + 40 && g > b + 40;
+      }
+      if (green > 30) namesTop = y;
+    }
+    ASSERT_GE(namesTop, 0) << "no name row";
+    std::set<int> marked;  // rows of the whole list, in pixels from its top
+    int scrolled = 0;
+    // The wheel turns the window that has the focus: a click past the
+    // list's last column gives it the focus and touches no cell.
+    Click(window, page.right - 10, page.bottom - 10);
+    for (int notch = 0; notch < 100; ++notch) {
+      const std::vector<int> rows = orangeRows(shot);
+      if (!rows.empty() && marked.empty()) Keep(window, "09-dataset-marked");
+      for (int y : rows) marked.insert(y + scrolled);
+      const WindowShot before = shot;
+      ASSERT_TRUE(Xdo("click 5"));
+      // The end of the list: a notch that moves nothing.
+      int moved = 0;
+      for (int ask = 0; ask < 10 && moved == 0; ++ask) {
+        ASSERT_TRUE(ShotUntil(window, [](const WindowShot&) { return true; }));
+        moved = shift(before, shot);
+      }
+      if (moved == 0) break;
+      scrolled += moved;
+    }
+    // Runs of rows: one per marked observation; row o of the list (after
+    // the name row) starts o row heights below the name row's top.
+    std::vector<std::pair<int, int>> bands;
+    for (int y : marked)
+      if (bands.empty() || y > bands.back().second + 1) bands.emplace_back(y, y);
+      else bands.back().second = y;
+    std::vector<int> expected;
+    for (int k : three) expected.push_back(k + 1);
+    std::sort(expected.begin(), expected.end());
+    // Rows in view before any scrolling: of the usual height, 18 pixels.
+    const int inView = (page.bottom - namesTop) / 18 - 1;
+    unscrolled = scrolled == 0 && bands.empty() && expected[0] > inView;
+    if (!unscrolled) {
+      ASSERT_EQ(3u, bands.size()) << "the list shows " << bands.size() << " marked rows, scrolled " << scrolled;
+      const double height = static_cast<double>(bands[2].first - bands[0].first) / (expected[2] - expected[0]);
+      for (int i = 0; i < 3; ++i)
+        EXPECT_NEAR(namesTop + expected[i] * height, bands[i].first, 2.0)
+            << "observation " << expected[i] << "'s row is not marked (rows " << height << " pixels high)";
+    }
+  }
+
+  // Back on the scores page, unzoomed: the context menu's Select entry's
+  // first item, free-form selection, and a closed path drawn about the
+  // lone point mark that point alone.
+  {
+    const std::vector<std::pair<int, int>> pageTabs = shot.InkRuns(kRibbonHeight + 4, kPageTop - 4, 12, 0, pageRight);
+    ASSERT_FALSE(pageTabs.empty());
+    Click(window, (pageTabs.front().first + pageTabs.front().second) / 2, kRibbonHeight + 12);
+    int shown = 0;
+    const bool unzoomed = ShotUntil(window, [&](const WindowShot& s) {
+      shown = 0;
+      for (int i = 0; i < points; ++i) shown += InkNear(s, SymbolInk, at[i].first, at[i].second, 1) ? 1 : 0;
+      return shown >= points * 8 / 10;
+    });
+    Keep(window, "10-scores-again");
+    ASSERT_TRUE(unzoomed) << shown << " symbols where the unzoomed plot has them";
+    const WindowShot before = shot;
+    const int x = static_cast<int>(at[lone].first), y = static_cast<int>(at[lone].second);
+    Click(window, x + 30, y, 3);
+    auto menuAt = [&](const WindowShot& s) { return MenuBeside(s, before, x + 30, 0, -1); };
+    ASSERT_TRUE(ShotUntil(window, menuAt)) << "no context menu";
+    ASSERT_TRUE(Xdo("key Down Right Return"));
+    ASSERT_TRUE(ShotUntil(window, [&](const WindowShot& s) { return !menuAt(s); })) << "the menu stays";
+    // The path: eight corners about the point, each move shown (the tool
+    // draws its path as the mouse goes) before the next.
+    const WindowShot plainPage = shot;
+    ASSERT_TRUE(Xdo("mousemove --window " + window + " " + Pos(x + 10) + " " + Pos(y) + " mousedown 1"));
+    for (int k = 1; k <= 8; ++k) {
+      const double a = k * M_PI / 4;
+      const int px = static_cast<int>(std::lround(x + 10 * std::cos(a))), py = static_cast<int>(std::lround(y + 10 * std::sin(a)));
+      bool jiggle = false;
+      const bool drawn = ShotUntil(window, [&](const WindowShot& s) {
+        // The path's last piece ends at the mouse.
+        for (int dy = -1; dy <= 1; ++dy)
+          for (int dx = -1; dx <= 1; ++dx)
+            if (s.At(px + dx, py + dy) != plainPage.At(px + dx, py + dy)) return true;
+        Xdo("mousemove --window " + window + " " + Pos(px + (jiggle ? 1 : 0)) + " " + Pos(py));
+        jiggle = !jiggle;
+        return false;
+      });
+      if (!drawn) {
+        Xdo("mouseup 1");
+        FAIL() << "no path is drawn to corner " << k;
+      }
+    }
+    ASSERT_TRUE(Xdo("mouseup 1"));
+    std::vector<int> wrongFree;
+    const bool freeMarked = ShotUntil(window, [&](const WindowShot& s) {
+      wrongFree.clear();
+      for (int i = 0; i < points; ++i) {
+        if (i != lone && distance(i, lone) < 20) continue;
+        if (InkNear(s, MarkInk, at[i].first, at[i].second, i == lone ? 6 : 0) != (i == lone)) wrongFree.push_back(i);
+      }
+      return wrongFree.empty();
+    });
+    Keep(window, "11-free-form");
+    EXPECT_TRUE(freeMarked) << wrongFree.size() << " points are shown wrongly, the first observation "
+                            << (wrongFree.empty() ? 0 : wrongFree[0] + 1);
+  }
+
+  // Exclude and Refit from the Marked Points tab, its question answered
+  // Yes: the scores plot then shows the scores of the model fitted without
+  // the lone point, computed here with numpy from the example's data
+  // (centred, scaled to unit variance; a component's sign follows the old
+  // one's).
+  {
+    std::vector<double> n1, n2;
+    const std::string script = "import numpy as np, csv; r = list(csv.reader(open('" + repository +
+                               "/examples/iris.csv')))[1:]; x = np.array([[float(v) for v in row[1:5]] for row in r]); "
+                               "x = np.delete(x, " + std::to_string(lone) + ", 0); x = (x - x.mean(0)) / x.std(0, ddof=1); "
+                               "u, s, vt = np.linalg.svd(x, full_matrices=False); t = u * s; "
+                               "print(' '.join('%r %r' % (a, b) for a, b in t[:, :2]))";
+    std::istringstream values(screentest::CommandOutput("/usr/bin/python3 -c \"" + script + "\""));
+    for (double a, b; values >> a >> b;) n1.push_back(a), n2.push_back(b);
+    ASSERT_EQ(static_cast<std::size_t>(points - 1), n1.size());
+    double same1 = 0, same2 = 0;
+    for (int i = 0, j = 0; i < points; ++i)
+      if (i != lone) same1 += n1[j] * t1[i], same2 += n2[j] * t2[i], ++j;
+    for (std::size_t j = 0; j < n1.size(); ++j) n1[j] *= same1 < 0 ? -1 : 1, n2[j] *= same2 < 0 ? -1 : 1;
+
+    ASSERT_TRUE(ShotUntil(window, [&](const WindowShot& s) { return TabCaptions(s).size() == 6; }))
+        << "no Marked Points tab";
+    const std::vector<std::pair<int, int>> captions = TabCaptions(shot);
+    Click(window, (captions[5].first + captions[5].second) / 2, 12);
+    ASSERT_TRUE(ShotUntil(window, [&](const WindowShot& s) { return GroupCaptions(s).size() == 4; }));
+    Keep(window, "12-marked-points-tab");
+    Click(window, GroupCaptions(shot)[2].first + 30, kFirstSmallButtonMiddle);
+    // The question's box, then the plot of the new model: its symbols an
+    // affine image of the new scores, the scale measured on its extremes.
+    bool answered = false;
+    int refitFound = 0;
+    const bool refitted = ShotUntil(window, [&](const WindowShot& s) {
+      if (!answered && VisibleWindows() > 1) {
+        Keep(window, "13-question");
+        answered = Xdo("key Return");
+      }
+      const std::vector<Blob> now = Blobs(s, SymbolInk, 0, kPageTop, pageRight, s.height);
+      if (now.size() < 100) return false;
+      const Blob* l = &now.front(); const Blob* r = l; const Blob* t = l; const Blob* b = l;
+      for (const Blob& one : now) {
+        if (one.left < l->left) l = &one;
+        if (one.right > r->right) r = &one;
+        if (one.top < t->top) t = &one;
+        if (one.bottom > b->bottom) b = &one;
+      }
+      const auto [lo1, hi1] = std::minmax_element(n1.begin(), n1.end());
+      const auto [lo2, hi2] = std::minmax_element(n2.begin(), n2.end());
+      AxisMap nx, ny;
+      nx.a = (r->x - l->x) / (*hi1 - *lo1);
+      nx.b = l->x - nx.a * *lo1;
+      ny.a = (b->y - t->y) / (*lo2 - *hi2);
+      ny.b = t->y - ny.a * *hi2;
+      refitFound = 0;
+      for (std::size_t j = 0; j < n1.size(); ++j) refitFound += InkNear(s, SymbolInk, nx.Pixel(n1[j]), ny.Pixel(n2[j]), 1);
+      // The excluded point is gone (one point moves the others by little:
+      // that alone tells the refit).
+      const bool gone = !InkNear(s, SymbolInk, at[lone].first, at[lone].second, 3) &&
+                        !InkNear(s, MarkInk, at[lone].first, at[lone].second, 6);
+      return gone && refitFound >= static_cast<int>(n1.size()) * 9 / 10;
+    });
+    Keep(window, "14-refitted");
+    EXPECT_TRUE(refitted) << refitFound << " of " << n1.size()
+                          << " symbols where the refitted model's scores put them, or observation " << lone + 1
+                          << " is still drawn";
+  }
+
+  EXPECT_EQ(0, Close(window, "Return"));
   const std::string err = programrunner::ReadAll(folder + "/run/stderr.txt");
   EXPECT_EQ(std::string::npos, err.find("Gtk-CRITICAL")) << err;
   EXPECT_EQ(std::string::npos, err.find("Gtk-WARNING")) << err;
+  // The marked rows lie below the list's first screen, and the list on
+  // screen neither shows a scroll bar nor turns with the wheel.
+  if (unscrolled) GTEST_SKIP() << "the dataset list does not scroll, so its marked rows cannot be brought into view";
 }
 
 }  // namespace

@@ -572,6 +572,11 @@ bool Chart2DControl::PlaceTextArea(const ChartGeometry2D& g, const TextArea2D& a
     XrtPickResult where{};
     const int group = t.GetInt(17922) == 2 ? 2 : 1;
     if (Unpick(group, t.GetInt(2315), t.GetInt(2316), &where) == 0) return false;
+    // The label of a point outside the axes' ranges (a zoom left it out)
+    // goes with its point instead of piling up at the plot's edge.
+    LayoutBox shown = g.layout.plot;
+    shown.left -= 1, shown.top -= 1, shown.right += 1, shown.bottom += 1;
+    if (!shown.Contains(where.pix_x, where.pix_y)) return false;
     in.ax = where.pix_x;
     in.ay = where.pix_y;
     break;

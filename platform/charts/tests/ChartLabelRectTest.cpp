@@ -203,6 +203,28 @@ TEST_F(LabelRectChart, LabelsAtValuesNearAnEdgeAreMovedInsideThePlot) {
   XrtTextAreaDestroy(pinned);
 }
 
+// Zoomed to x 0..4, the point at x 9 is not drawn and neither is its
+// label; the label of the point at x 1 stays where it was.
+TEST_F(LabelRectChart, TheLabelOfAPointOutsideTheAxesIsNotShown) {
+  auto pointLabel = [&](int point) {
+    const int label = XrtTextAreaCreate(handle);
+    const char* lines[] = {"Petal.Length", nullptr};
+    EXPECT_EQ(XrtTextAreaSetValues(label, 3334, lines, 16897, 1, 2317, 5, 21248, 2, 17922, 1, 2315, 0, 2316, point, 0),
+              1);
+    return label;
+  };
+  const int near = pointLabel(0), far = pointLabel(2);
+  EXPECT_GT(ReportedRect(far).width, 0);
+  const Rect before = ReportedRect(near);
+  ASSERT_EQ(XrtSetValues(handle, 1811, 4.0, 0), 1);
+  EXPECT_EQ(ReportedRect(far).width, 0) << "the label of a point left out by the zoom";
+  const Rect after = ReportedRect(near);
+  EXPECT_GT(after.width, 0);
+  EXPECT_GT(after.x, before.x) << "x 1 lies further right on a shorter axis";
+  XrtTextAreaDestroy(near);
+  XrtTextAreaDestroy(far);
+}
+
 TEST(AxisTextThinning, ATextThatWouldRunIntoTheLastOneDrawnIsLeftOut) {
   struct Case {
     const char* what;

@@ -7,6 +7,7 @@
 
 struct TOOLINFO;
 class CFont;
+class CWnd;
 class CXTPControl;
 
 enum XTPToolTipStyle {
@@ -48,6 +49,17 @@ public:
   // The tip of a control: its tooltip (its caption when it has none) and,
   // with title and description shown, the description on the next line.
   CString GetTipText(const CXTPControl& control) const;
+
+  // The text a tip of this context shows for a tool's text: in the markup
+  // style the page's words, each TextBlock on lines of its own and each
+  // LineBreak ending a line, white space collapsed as the markup reads it;
+  // text that does not parse, and every other style, as given.
+  CString GetDisplayText(const CString& text) const;
+
+  // Sees a message of window before it is dispatched (from its
+  // PreTranslateMessage): the tips of the window's tools then read their
+  // texts in this context's style.
+  void FilterToolTipMessage(CWnd* window, const MSG* msg);
 
   // Fills info for a window's OnToolHitTest: the tool is identified by the
   // window handle, rect the tool's area, text a copy the tip machinery

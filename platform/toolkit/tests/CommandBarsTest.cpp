@@ -279,6 +279,70 @@ TEST(ToolTipContextTest, StylesTitlesAndToolInfo) {
   std::free(info.lpszText);
 }
 
+// A markup tip shows the words of its page, not its tags: the plot
+// windows hand their point labels in markup.
+TEST(ToolTipContextTest, AMarkupTipShowsItsTextLaidOutInLines) {
+  CXTPToolTipContext tips;
+  tips.SetStyle(xtpToolTipMarkup);
+  const struct {
+    const char* given;
+    const char* shown;
+  } cases[] = {
+      {"<StackPanel Margin='1'><TextBlock Padding='6, 6, 30, 6' TextWrapping='Wrap'>Name = 17<LineBreak/>"
+       "t[1] = 2.5 <LineBreak/>t[2] = -0.25</TextBlock></StackPanel>",
+       "Name = 17\nt[1] = 2.5\nt[2] = -0.25"},
+      // Two points' blocks, and the closing block that starts with a break.
+      {"<StackPanel><TextBlock>A = 1</TextBlock><TextBlock>B  =\n 2</TextBlock>"
+       "<TextBlock><LineBreak/>... (+ 3 more points)</TextBlock></StackPanel>",
+       "A = 1\n\nB = 2\n\n... (+ 3 more points)"},
+      {"<TextBlock>Setosa &amp; <Bold>Virginica</Bold></TextBlock>", "Setosa & Virginica"},
+      // Text that is no markup is shown as it is.
+      {"x < 3", "x < 3"},
+      {"plain", "plain"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(tips.GetDisplayText(c.given), c.shown) << c.given;
+  tips.SetStyle(xtpToolTipStandard);
+  EXPECT_EQ(tips.GetDisplayText("<TextBlock>a</TextBlock>"), "<TextBlock>a</TextBlock>");
+}
+
+// A window whose one tool's text is a page of markup, as a plot view's
+// points are; its tooltip context sees its messages first.
+class MarkupTipWindow : public CWnd {
+public:
+  INT_PTR OnToolHitTest(CPoint point, TOOLINFO* info) const override {
+    return CXTPToolTipContext::FillInToolInfo(info, GetSafeHwnd(), CRect(point.x - 4, point.y - 4, point.x + 4, point.y + 4),
+                                              1, "<StackPanel><TextBlock>Name = 5<LineBreak/>t[1] = 2</TextBlock></StackPanel>");
+  }
+  BOOL PreTranslateMessage(void* msg) override {
+    tips.FilterToolTipMessage(this, static_cast<const MSG*>(msg));
+    return CWnd::PreTranslateMessage(msg);
+  }
+  CXTPToolTipContext tips;
+};
+
+TEST(ToolTipContextTest, TheTipOfAMarkupContextsWindowShowsThePagesText) {
+  ui::test::Driver driver;
+  MarkupTipWindow view;
+  ASSERT_TRUE(view.Create(nullptr, "view", WS_VISIBLE, CRect(0, 0, 300, 200), nullptr, 0));
+  view.EnableToolTips(TRUE);
+  CToolTipCtrl* tip = OvGetThreadToolTip();
+  ASSERT_NE(tip, nullptr);
+  auto rest = [&](CPoint at) {
+    MSG move{};
+    move.hwnd = view.GetSafeHwnd();
+    move.message = WM_MOUSEMOVE;
+    move.lParam = MAKELPARAM(static_cast<WORD>(at.x), static_cast<WORD>(at.y));
+    view.PreTranslateMessage(&move);
+    driver.MoveMouse(view, at);
+    driver.AdvanceClock(1000);
+  };
+  view.tips.SetStyle(xtpToolTipMarkup);
+  rest(CPoint(30, 40));
+  ASSERT_TRUE(tip->IsTipShown());
+  EXPECT_EQ(tip->GetShownText(), "Name = 5\nt[1] = 2");
+  EXPECT_EQ(tip->GetShownLines().size(), 2u);
+}
+
 // ---- bars ----
 
 TEST(CommandBarTest, ControlsCloneIntoTheirOwnClassWithTheirState) {
