@@ -662,6 +662,7 @@ TEST_F(OzmiraScreenWorkspaceTest, TheScoresPlotAnswersTheMouse) {
   if (!HasProgram("xdotool") || !HasProgram("import") || !HasProgram("/usr/bin/python3"))
     GTEST_SKIP() << "xdotool, import or python3 is missing";
   // The shipped example's project, made as the README's command makes it.
+  const std::string repository = std::string(OZ_TEST_DATA_DIR) + "/../../..";
   const std::string path = folder + "/iris.otp";
   ASSERT_NO_FATAL_FAILURE(MakeExampleProject(path));
   // The model's scores of its first two components, read from the project.
