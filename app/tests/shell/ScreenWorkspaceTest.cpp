@@ -1042,9 +1042,10 @@ TEST_F(OzmiraScreenWorkspaceTest, TheScoresPlotAnswersTheMouse) {
     ASSERT_GE(namesTop, 0) << "no name row";
     std::set<int> marked;  // rows of the whole list, in pixels from its top
     int scrolled = 0;
-    // The wheel turns the window that has the focus: a click past the
-    // list's last column gives it the focus and touches no cell.
-    Click(window, page.right - 10, page.bottom - 10);
+    // The wheel turns the window under the pointer. A click would not do:
+    // a click in the list chooses its rows, which clears the plot's marks.
+    ASSERT_TRUE(Xdo("mousemove --window " + window + " " + std::to_string(page.right - 10) + " " +
+                    std::to_string(page.bottom - 10)));
     for (int notch = 0; notch < 100; ++notch) {
       const std::vector<int> rows = orangeRows(shot);
       if (!rows.empty() && marked.empty()) Keep(window, "09-dataset-marked");
