@@ -515,7 +515,11 @@ void FillModelTab(CXTPRibbonBar& ribbon, CXTPCommandBars* bars) {
   CXTPRibbonTab* tab = ribbon.FindTab(32947);
   CXTPRibbonGroup* filter = tab->AddGroup("Filter", 32793);
   AddMenuPopup(filter, xtpControlButtonPopup, 32826, 171, bars, false);
-  if (CXTPControl* change = filter->FindControl(32826)) change->SetStyle(xtpButtonIconAndCaptionBelow);
+  if (CXTPControl* change = filter->FindControl(32826)) {
+    change->SetStyle(xtpButtonIconAndCaptionBelow);
+    // Unfiltered's picture until the update rule shows the project's chain.
+    change->SetIconId(32830);
+  }
 
   CXTPRibbonGroup* model = tab->AddGroup("Model", 32792);
   AddChooser<ActiveModelButton>(model, xtpControlPopup, 32920, nullptr, bars);
