@@ -448,8 +448,31 @@ private:
       if (bar->GetStatusText(i) != text) bar->SetStatusText(text, i);
     }
     bar->SetMinHeight(model.GetMinHeight());
+    ShowProgress(*bar, model);
+  }
+  // The model's progress as a gauge at the right end of the message field,
+  // drawn now: the work that reports it holds the loop.
+  void ShowProgress(wxStatusBar& bar, CXTPStatusBar& model) {
+    if (!model.HasProgress()) {
+      if (m_gauge && m_gauge->IsShown()) m_gauge->Hide();
+      return;
+    }
+    wxRect field;
+    if (!bar.GetFieldRect(0, field)) return;
+    field.Deflate(2, 3);
+    if (field.width > 150) {
+      field.x += field.width - 150;
+      field.width = 150;
+    }
+    if (!m_gauge) m_gauge = new wxGauge(&bar, wxID_ANY, 100, field.GetPosition(), field.GetSize());
+    if (m_gauge->GetRect() != field) m_gauge->SetSize(field);
+    if (m_gauge->GetValue() != model.GetProgress()) m_gauge->SetValue(model.GetProgress());
+    if (!m_gauge->IsShown()) m_gauge->Show();
+    m_gauge->Update();
+    bar.Update();
   }
   wxWeakRef<wxFrame> m_frame;
+  wxWeakRef<wxGauge> m_gauge;
 };
 
 }  // namespace

@@ -162,7 +162,7 @@ constexpr ThemeIcon kThemeIcons[] = {
 constexpr const char* kThemeContexts[] = {"actions", "apps",      "categories", "devices",
                                           "emblems", "mimetypes", "places",     "status"};
 
-std::string ReadWholeFile(const std::string& path) {
+std::string ReadIconFileBytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return {};
   std::ostringstream bytes;
@@ -177,7 +177,7 @@ bool LoadThemePicture(const std::vector<std::string>& folders, const char* name,
   const std::string sizeFolder = std::to_string(size) + "x" + std::to_string(size);
   for (const std::string& folder : folders)
     for (const char* context : kThemeContexts) {
-      const std::string bytes = ReadWholeFile(folder + "/" + sizeFolder + "/" + context + "/" + name + ".png");
+      const std::string bytes = ReadIconFileBytes(folder + "/" + sizeFolder + "/" + context + "/" + name + ".png");
       if (bytes.empty() || !picture.LoadFromBytes(bytes.data(), bytes.size())) continue;
       if (picture.GetSize() == CSize(size, size)) return true;
     }

@@ -8,6 +8,7 @@
 
 #include "app/dialogs/OzmiraOptionsDialog.h"
 #include "app/document/OzmiraDoc.h"
+#include "app/shell/mainframe/StatusBarProgress.h"
 #include "app/core/controls/OvControlCheckComboBox.h"
 #include "app/shell/welcome/OzmiraCustomization.h"
 #include "app/shell/PlainMainFrame.h"
@@ -197,6 +198,7 @@ CMainFrame::CMainFrame()
 }
 
 CMainFrame::~CMainFrame() {
+  m_progress.reset();
   m_subscription.reset();
   SetResultWindowCloser(nullptr);
   if (g_themedFrame == this) {
@@ -229,6 +231,8 @@ BOOL CMainFrame::CreateParts() {
   m_statusBar.SetMinHeight(22);
   if (CXTPStatusBarPane* pane = m_statusBar.GetPane(0)) pane->SetMargins(8, 1, 2, 1);
   SetMessageBarText("Ready");
+  m_progress = std::make_unique<StatusBarProgress>(m_statusBar);
+  m_progress->Install();
 
   // The command images before the package's application-button picture,
   // which replaces the built-in one. A missing strip leaves its commands

@@ -16,6 +16,8 @@
 #include "app/shell/mainframe/OzmiraTabClientWnd.h"
 #include "platform/toolkit/docking/WindowPos.h"
 
+class StatusBarProgress;
+
 class CView;
 class FindTasks;
 class MainFrameCommands;
@@ -149,6 +151,8 @@ private:
   CXTPDockingPaneManager m_paneManager;
   OzmiraTabClientWnd m_tabClient;
   CXTPStatusBar m_statusBar;
+  // Shows long work's progress in the status bar (gone before the bar).
+  std::unique_ptr<StatusBarProgress> m_progress;
   CXTPWindowPos m_windowPos;
   int m_mode = 0;
   bool m_panesCollapsed = false;
