@@ -329,7 +329,7 @@ private:
     window.GetWindowText(text);
     return text.str();
   }
-  // Key combinations (with Ctrl or Alt, and the function keys) go through
+  // Key combinations (with Ctrl or Alt, the function keys and Escape) go through
   // the models' pre-translation first, from the focused window up to the
   // frame, as the message loop offers them: the frame's accelerators and
   // the ribbon's keys act wherever the focus is. What nobody takes goes on
@@ -339,7 +339,10 @@ private:
     top->Bind(wxEVT_CHAR_HOOK, [frame](wxKeyEvent& e) {
       const UINT vk = WxKeyToVirtualKey(e.GetKeyCode());
       const bool function = vk >= 0x70 && vk <= 0x7B;
-      if (vk == 0 || vk == VK_CONTROL || vk == VK_SHIFT || (!e.ControlDown() && !e.AltDown() && !function)) {
+      // Escape too: a tracked popup of the command bars (it takes no
+      // focus) closes on it through the frame.
+      if (vk == 0 || vk == VK_CONTROL || vk == VK_SHIFT ||
+          (!e.ControlDown() && !e.AltDown() && !function && vk != VK_ESCAPE)) {
         e.Skip();
         return;
       }

@@ -432,6 +432,31 @@ TEST_F(OzmiraDesktopTour, TheRibbonStaysAsPlotAndListWindowsOpenAndClose) {
     widePictures += found.size();
   }
 
+  // Escape closes a ribbon drop-down: the Scores split button's arrow
+  // (below its caption) opens its popup over the workspace's top, and
+  // Escape takes it away again.
+  {
+    const std::vector<std::pair<int, int>> observation = pictures(wide.groups[0].first - 2, wide.groups[1].first - 10);
+    ASSERT_FALSE(observation.empty());
+    const Box frame = WindowBox(window);
+    const Box below{frame.left + 4, frame.top + wide.bottom + 2, frame.left + 300, frame.top + wide.bottom + 120};
+    WindowShot closed;
+    ASSERT_TRUE(closed.Take("root", artefacts + "/closed.png"));
+    auto changedPixels = [&](const WindowShot& now) {
+      int changed = 0;
+      for (int y = below.top; y <= below.bottom; y += 2)
+        for (int x = below.left; x <= below.right; x += 2) changed += now.At(x, y) != closed.At(x, y);
+      return changed;
+    };
+    click((observation[0].first + observation[0].second) / 2, wide.buttonTop + 56);
+    WindowShot now;
+    EXPECT_TRUE(AskUntil([&] { return now.Take("root", artefacts + "/r2-gallery.png", true) && changedPixels(now) > 100; }))
+        << "the drop-down did not open";
+    ASSERT_NO_FATAL_FAILURE(Key(window, "Escape"));
+    EXPECT_TRUE(AskUntil([&] { return now.Take("root", artefacts + "/r2-gallery-closed.png", true) && changedPixels(now) < 20; }))
+        << "Escape left the drop-down open";
+  }
+
   // Scores (the first group's large button), Loadings (the second
   // group's first), Dataset (the fourth group's first): a page each, the
   // ribbon above them.
