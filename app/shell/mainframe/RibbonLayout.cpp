@@ -558,6 +558,8 @@ void FillModelTab(CXTPRibbonBar& ribbon, CXTPCommandBars* bars) {
 
   CXTPRibbonGroup* summary = tab->AddGroup("Summary");
   summary->Add(new ModelSummaryControl, 0);
+  // Folded for want of room, the summary shows the model chooser's picture.
+  summary->SetIconId(32920);
 }
 
 void FillPlotsTab(CXTPRibbonBar& ribbon, CXTPCommandBars* bars) {

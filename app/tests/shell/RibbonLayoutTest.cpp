@@ -242,7 +242,8 @@ TEST_F(RibbonLayoutTest, EveryButtonOfEveryGroupHasItsPictureAtBothSizes) {
               << c->GetCaption().str() << " at " << width;
         groupPicture = groupPicture || inked(c->GetIconId(), 32);
       }
-      EXPECT_TRUE(groupPicture || group->GetCount() == 0) << "group " << group->GetID();
+      EXPECT_TRUE(groupPicture || group->GetCount() == 0)
+          << "tab " << tab->GetID() << " group " << group->GetID() << " " << group->GetCaption().str();
     }
   }
   // The tab row's About and the Quick Access controls too.
