@@ -26,6 +26,7 @@ packages=(
   libgl2ps-dev ghostscript
   chromium gir1.2-gdkpixbuf-2.0
   desktop-file-utils shared-mime-info
+  tango-icon-theme
 )
 
 missing=()

@@ -10,6 +10,7 @@
 
 #include <wx/aui/auibar.h>
 #include <wx/aui/framemanager.h>
+#include <wx/bmpbuttn.h>
 #include <wx/ribbon/art.h>
 #include <wx/ribbon/bar.h>
 #include <wx/ribbon/buttonbar.h>
@@ -93,6 +94,34 @@ wxBitmap GroupIconOf(CXTPCommandBars* bars, CXTPRibbonGroup& group, int size) {
         break;
       }
   return IconOf(bars, iconId, size);
+}
+
+// One control as a button of a ribbon button bar, with its 32- and
+// 16-pixel pictures. Its style bounds the sizes the bar may give it: a
+// caption below the picture is the large button only, "icon and caption"
+// a small picture with its caption (large no more), any other style
+// whatever the room allows.
+void AddRibbonButton(wxRibbonButtonBar& buttons, CXTPControl& c, CXTPCommandBars* bars) {
+  const wxBitmap large = IconOf(bars, c.GetIconId(), 32);
+  const wxBitmap small = IconOf(bars, c.GetIconId(), 16);
+  const wxString label = NoAmpersands(c.GetCaption());
+  const wxString help = wxString::FromUTF8(c.GetDescription().str().c_str());
+  wxRibbonButtonKind kind = wxRIBBON_BUTTON_NORMAL;
+  switch (c.GetType()) {
+    case xtpControlSplitButtonPopup: kind = wxRIBBON_BUTTON_HYBRID; break;
+    case xtpControlPopup:
+    case xtpControlButtonPopup:
+    case xtpControlComboBox: kind = wxRIBBON_BUTTON_DROPDOWN; break;
+    default: break;
+  }
+  buttons.AddButton(c.GetID(), label, large, small, wxNullBitmap, wxNullBitmap, kind, help);
+  if (c.GetStyle() == xtpButtonIconAndCaptionBelow) {
+    buttons.SetButtonMinSizeClass(c.GetID(), wxRIBBON_BUTTONBAR_BUTTON_LARGE);
+  } else if (c.GetStyle() == xtpButtonIconAndCaption) {
+    buttons.SetButtonMaxSizeClass(c.GetID(), wxRIBBON_BUTTONBAR_BUTTON_MEDIUM);
+    buttons.SetButtonMinSizeClass(c.GetID(), wxRIBBON_BUTTONBAR_BUTTON_MEDIUM);
+  }
+  buttons.EnableButton(c.GetID(), c.GetEnabled() != FALSE);
 }
 
 CXTPCommandBar* ModelOf(HWND handle) { return dynamic_cast<CXTPCommandBar*>(CWnd::FromHandle(handle)); }
@@ -224,7 +253,16 @@ private:
         CXTPRibbonGroup* group = tab->GetGroups()->GetAt(g);
         if (!group->IsVisible()) continue;
         auto* panel = new wxRibbonPanel(page, wxID_ANY, NoAmpersands(group->GetCaption()), GroupIconOf(bars, *group, 32));
-        auto* sizer = new wxBoxSizer(wxHORIZONTAL);
+        // A group of buttons is one button bar, the panel's only child:
+        // the bar then offers the page its sizes one step at a time (large
+        // buttons, then captions beside small pictures, then pictures
+        // alone) before the panel folds into one button, so the groups
+        // show their controls at full size whenever there is room. Only a
+        // group with a gallery among its buttons needs a sizer.
+        bool hasGallery = false;
+        for (int i = 0; i < group->GetCount(); ++i)
+          if (group->GetAt(i)->IsVisible() && dynamic_cast<CXTPControlGallery*>(group->GetAt(i)) != nullptr) hasGallery = true;
+        wxBoxSizer* sizer = hasGallery ? new wxBoxSizer(wxHORIZONTAL) : nullptr;
         wxRibbonButtonBar* buttons = nullptr;
         for (int i = 0; i < group->GetCount(); ++i) {
           CXTPControl* c = group->GetAt(i);
@@ -249,29 +287,15 @@ private:
               const int id = e.GetId();
               Later([this, id](CXTPCommandBar&) { Press(id, true); });
             });
-            sizer->Add(buttons, 0, wxEXPAND);
+            if (sizer != nullptr) sizer->Add(buttons, 0, wxEXPAND);
           }
-          const wxBitmap icon = IconOf(bars, c->GetIconId(), 32);
-          const wxString label = NoAmpersands(c->GetCaption());
-          const wxString help = wxString::FromUTF8(c->GetDescription().str().c_str());
-          switch (c->GetType()) {
-            case xtpControlSplitButtonPopup:
-              buttons->AddHybridButton(c->GetID(), label, icon, help);
-              break;
-            case xtpControlPopup:
-            case xtpControlButtonPopup:
-            case xtpControlComboBox:
-              buttons->AddDropdownButton(c->GetID(), label, icon, help);
-              break;
-            default:
-              buttons->AddButton(c->GetID(), label, icon, help);
-          }
-          buttons->EnableButton(c->GetID(), c->GetEnabled() != FALSE);
+          AddRibbonButton(*buttons, *c, bars);
         }
-        panel->SetSizer(sizer);
+        if (sizer != nullptr) panel->SetSizer(sizer);
       }
     }
     PlaceSystemButton(systemShown ? system : nullptr);
+    PlaceRowButtons(ribbon);
     bar->Realize();
     if (active >= 0) bar->SetActivePage(static_cast<size_t>(active));
     // The bar places its pages below the tab row only when it is sized: a
@@ -325,6 +349,74 @@ private:
     bar->SetTabCtrlMargins(std::max(best.x, 48) + 6, 0);
     m_systemButton->Show();
     m_systemButton->Raise();
+  }
+
+  // The Quick Access controls after the application button and the tab
+  // row's own controls (About) at the row's right end: small picture
+  // buttons, as tall as the row, that press their command.
+  void PlaceRowButtons(CXTPRibbonBar& ribbon) {
+    auto* bar = dynamic_cast<wxRibbonBar*>(m_widget.get());
+    if (bar == nullptr) return;
+    for (wxWeakRef<wxBitmapButton>& b : m_rowButtons)
+      if (b) b->Destroy();
+    m_rowButtons.clear();
+    m_rightButtons = 0;
+    CXTPCommandBars* bars = ribbon.GetCommandBars();
+    auto add = [&](CXTPControl* c) {
+      if (c == nullptr || !c->IsVisible() || c->GetID() <= 0) return;
+      // Command ids lie above the widgets' id range: the press carries it.
+      auto* button = new wxBitmapButton(bar, wxID_ANY, IconOf(bars, c->GetIconId(), 16), wxDefaultPosition,
+                                        wxDefaultSize, wxBU_EXACTFIT | wxBORDER_NONE);
+      button->SetToolTip(NoAmpersands(c->GetCaption()));
+      button->Enable(c->GetEnabled() != FALSE);
+      const int id = c->GetID();
+      button->Bind(wxEVT_BUTTON, [this, id](wxCommandEvent&) { Later([this, id](CXTPCommandBar&) { Press(id, false); }); });
+      m_rowButtons.emplace_back(button);
+    };
+    if (ribbon.IsQuickAccessVisible() && !ribbon.IsQuickAccessBelowRibbon())
+      for (int i = 0; i < ribbon.GetQuickAccessControls()->GetCount(); ++i) add(ribbon.GetQuickAccessControls()->GetAt(i));
+    m_leftButtons = m_rowButtons.size();
+    CXTPControls* row = ribbon.GetControls();
+    for (int i = 0; i < row->GetCount(); ++i) {
+      CXTPControl* c = row->GetAt(i);
+      if (c == ribbon.GetControlTab() || (c->GetFlags() & xtpFlagRightAlign) == 0) continue;
+      add(c);
+    }
+    m_rightButtons = m_rowButtons.size() - m_leftButtons;
+    if (!m_rowBound) {
+      m_rowBound = true;
+      bar->Bind(wxEVT_SIZE, [this](wxSizeEvent& e) {
+        e.Skip();
+        LayOutRow();
+      });
+    }
+    LayOutRow();
+  }
+
+  void LayOutRow() {
+    auto* bar = dynamic_cast<wxRibbonBar*>(m_widget.get());
+    if (bar == nullptr) return;
+    wxClientDC dc(bar);
+    wxRibbonPageTabInfoArray noTabs;
+    const int rowHeight = std::max(20, bar->GetArtProvider()->GetTabCtrlHeight(dc, bar, noTabs));
+    int left = m_systemButton != nullptr && m_systemButton->IsShown() ? m_systemButton->GetRect().GetRight() + 4 : 2;
+    int right = bar->GetClientSize().x - 2;
+    for (std::size_t i = 0; i < m_rowButtons.size(); ++i) {
+      wxBitmapButton* b = m_rowButtons[i];
+      if (b == nullptr) continue;
+      const int width = std::max(rowHeight - 2, b->GetBestSize().x);
+      if (i < m_leftButtons) {
+        b->SetSize(left, 1, width, rowHeight - 2);
+        left += width + 1;
+      } else {
+        right -= width;
+        b->SetSize(right, 1, width, rowHeight - 2);
+        right -= 1;
+      }
+      b->Show();
+      b->Raise();
+    }
+    bar->SetTabCtrlMargins(left + 4, bar->GetClientSize().x - right + 2);
   }
 
   wxWindow* MakeGallery(wxWindow* parent, CXTPControlGallery& gallery, CXTPCommandBars* bars) {
@@ -403,6 +495,9 @@ private:
   int m_look = -1;
   wxWeakRef<wxButton> m_systemButton;
   int m_systemId = 0;
+  std::vector<wxWeakRef<wxBitmapButton>> m_rowButtons;
+  std::size_t m_leftButtons = 0, m_rightButtons = 0;
+  bool m_rowBound = false;
   bool m_docked = false;
 };
 

@@ -15,6 +15,7 @@
 #include "platform/toolkit/docking/StatusBar.h"
 #include "platform/toolkit/docking/TabClientWnd.h"
 #include "platform/ui-wx/WxPeers.h"
+#include "platform/ui-wx/WxPopupMenus.h"
 #include "platform/ui-wx/WxToolkit.h"
 #include "platform/window/CFrameWnd.h"
 
@@ -23,6 +24,7 @@
 #include <wx/aui/framemanager.h>
 
 #include "platform/window/SystemServices.h"
+#include "platform/window/UiContext.h"
 
 namespace ui::wx {
 
@@ -305,6 +307,31 @@ public:
     WxPeer* framePeer = Of(tabs.GetMDIFrame());
     auto* book = framePeer != nullptr ? dynamic_cast<wxAuiNotebook*>(framePeer->ChildParent()) : nullptr;
     if (book == nullptr) return;
+    if (m_book.get() != book) {
+      m_book = book;
+      // A right press on a tab is the tab client's: the frame opens the
+      // tab's menu (its window's commands and the tab groups) there.
+      const HWND handle = m_handle;
+      book->Bind(wxEVT_AUINOTEBOOK_TAB_RIGHT_DOWN, [handle, book](wxAuiNotebookEvent& e) {
+        wxWindow* page = e.GetSelection() >= 0 ? book->GetPage(static_cast<size_t>(e.GetSelection())) : nullptr;
+        const wxPoint mouse = wxGetMousePosition();
+        book->CallAfter([handle, page, mouse] {
+          auto* client = dynamic_cast<CXTPTabClientWnd*>(CWnd::FromHandle(handle));
+          CMDIFrameWnd* frame = client != nullptr ? client->GetMDIFrame() : nullptr;
+          if (frame == nullptr) return;
+          for (int i = 0; i < client->GetItemCount(); ++i) {
+            CXTPTabManagerItem* item = client->GetItem(i);
+            WxPeer* childPeer = Of(CWnd::FromHandle(item->GetHandle()));
+            if (childPeer == nullptr || childPeer->Widget() != page) continue;
+            const CPoint at = item->GetRect().CenterPoint();
+            SetNextPopupPlace(mouse.x, mouse.y);
+            frame->SendMessage(WM_XTP_PRETRANSLATEMOUSEMSG, WM_RBUTTONDOWN, MAKELPARAM(at.x, at.y));
+            Context::Get().PumpPosted();
+            return;
+          }
+        });
+      });
+    }
     // The colour set is the notebook's tab colour (the selected tab's and,
     // lighter, the others').
     CXTPTabPaintManager* paint = tabs.GetPaintManager();
@@ -327,6 +354,23 @@ public:
       const wxString tip = wxString::FromUTF8(tabs.GetItemTooltip(item).str());
       if (book->GetPageToolTip(static_cast<size_t>(page)) != tip) book->SetPageToolTip(static_cast<size_t>(page), tip);
     }
+    // The tab groups as the notebook's tab controls.
+    std::vector<std::vector<wxWindow*>> groups(static_cast<std::size_t>(std::max(1, tabs.GetWorkspaceCount())));
+    for (int i = 0; i < tabs.GetItemCount(); ++i) {
+      CXTPTabManagerItem* item = tabs.GetItem(i);
+      WxPeer* childPeer = Of(CWnd::FromHandle(item->GetHandle()));
+      const int group = tabs.GetItemGroup(item);
+      if (childPeer == nullptr || childPeer->Widget() == nullptr || book->GetPageIndex(childPeer->Widget()) == wxNOT_FOUND ||
+          group < 0 || group >= static_cast<int>(groups.size()))
+        continue;
+      groups[static_cast<std::size_t>(group)].push_back(childPeer->Widget());
+    }
+    groups.erase(std::remove_if(groups.begin(), groups.end(), [](const std::vector<wxWindow*>& g) { return g.empty(); }),
+                 groups.end());
+    ShowMdiTabGroups(*book, groups, tabs.AreGroupsHorizontal() != FALSE);
+    // The notebook draws the tabs: the model's wish to be painted is met,
+    // so that its next change reaches the peer again.
+    if (change == Change::Invalidate) window.SendMessage(WM_PAINT, 0, 0);
   }
   std::string Describe() const override { return "none (the frame's notebook shows the tabs)"; }
 
@@ -335,6 +379,7 @@ protected:
 
 private:
   int m_colorSet = -1;
+  wxWeakRef<wxAuiNotebook> m_book;
 };
 
 // The toolkit's status bar as the frame's native status bar: one field per
@@ -403,8 +448,31 @@ private:
       if (bar->GetStatusText(i) != text) bar->SetStatusText(text, i);
     }
     bar->SetMinHeight(model.GetMinHeight());
+    ShowProgress(*bar, model);
+  }
+  // The model's progress as a gauge at the right end of the message field,
+  // drawn now: the work that reports it holds the loop.
+  void ShowProgress(wxStatusBar& bar, CXTPStatusBar& model) {
+    if (!model.HasProgress()) {
+      if (m_gauge && m_gauge->IsShown()) m_gauge->Hide();
+      return;
+    }
+    wxRect field;
+    if (!bar.GetFieldRect(0, field)) return;
+    field.Deflate(2, 3);
+    if (field.width > 150) {
+      field.x += field.width - 150;
+      field.width = 150;
+    }
+    if (!m_gauge) m_gauge = new wxGauge(&bar, wxID_ANY, 100, field.GetPosition(), field.GetSize());
+    if (m_gauge->GetRect() != field) m_gauge->SetSize(field);
+    if (m_gauge->GetValue() != model.GetProgress()) m_gauge->SetValue(model.GetProgress());
+    if (!m_gauge->IsShown()) m_gauge->Show();
+    m_gauge->Update();
+    bar.Update();
   }
   wxWeakRef<wxFrame> m_frame;
+  wxWeakRef<wxGauge> m_gauge;
 };
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "platform/ui-wx/WxPeers.h"
 
 #include <cairo.h>
+#include <wx/wupdlock.h>
 
 #include <algorithm>
 
@@ -283,6 +284,10 @@ private:
   wxWeakRef<wxFrame> m_top;
 };
 
+// While the frame's notebook regroups its pages, the page changes it makes
+// are its own, not the user's: no child is activated or closed by them.
+bool g_regroupingTabs = false;
+
 // Frames and dialogs: a top-level window with a panel for the children, or
 // for an MDI frame an AUI notebook whose pages are the MDI children; an MDI
 // child is such a page.
@@ -417,7 +422,7 @@ private:
     window.GetWindowText(text);
     return text.str();
   }
-  // Key combinations (with Ctrl or Alt, and the function keys) go through
+  // Key combinations (with Ctrl or Alt, the function keys and Escape) go through
   // the models' pre-translation first, from the focused window up to the
   // frame, as the message loop offers them: the frame's accelerators and
   // the ribbon's keys act wherever the focus is. What nobody takes goes on
@@ -427,7 +432,10 @@ private:
     top->Bind(wxEVT_CHAR_HOOK, [frame](wxKeyEvent& e) {
       const UINT vk = WxKeyToVirtualKey(e.GetKeyCode());
       const bool function = vk >= 0x70 && vk <= 0x7B;
-      if (vk == 0 || vk == VK_CONTROL || vk == VK_SHIFT || (!e.ControlDown() && !e.AltDown() && !function)) {
+      // Escape too: a tracked popup of the command bars (it takes no
+      // focus) closes on it through the frame.
+      if (vk == 0 || vk == VK_CONTROL || vk == VK_SHIFT ||
+          (!e.ControlDown() && !e.AltDown() && !function && vk != VK_ESCAPE)) {
         e.Skip();
         return;
       }
@@ -508,7 +516,7 @@ private:
   }
   void OnPageChanged(wxAuiNotebookEvent& e) {
     e.Skip();
-    if (m_applying || m_notebook == nullptr) return;
+    if (m_applying || g_regroupingTabs || m_notebook == nullptr) return;
     wxWindow* page = m_notebook->GetPage(static_cast<size_t>(e.GetSelection()));
     auto* frame = dynamic_cast<CMDIFrameWnd*>(CWnd::FromHandle(m_handle));
     if (frame == nullptr) return;
@@ -523,6 +531,7 @@ private:
   void OnPageClose(wxAuiNotebookEvent& e) {
     // The child window decides; its destruction removes the page.
     e.Veto();
+    if (g_regroupingTabs) return;
     auto* frame = dynamic_cast<CMDIFrameWnd*>(CWnd::FromHandle(m_handle));
     if (frame == nullptr || m_notebook == nullptr) return;
     wxWindow* page = m_notebook->GetPage(static_cast<size_t>(e.GetSelection()));
@@ -926,6 +935,61 @@ protected:
   void Create(CWnd&) override {}
 };
 }  // namespace
+
+void ShowMdiTabGroups(wxAuiNotebook& book, const std::vector<std::vector<wxWindow*>>& groups, bool horizontal) {
+  // What the notebook shows: each page's tab control, the controls in
+  // their order on screen (top to bottom, left to right).
+  std::vector<wxAuiTabCtrl*> ctrls;
+  bool same = true;
+  std::size_t wanted = 0;
+  for (const std::vector<wxWindow*>& group : groups) {
+    wanted += group.size();
+    wxAuiTabCtrl* groupCtrl = nullptr;
+    for (wxWindow* page : group) {
+      wxAuiTabCtrl* ctrl = nullptr;
+      int index = 0;
+      if (!book.FindTab(page, &ctrl, &index) || (groupCtrl != nullptr && ctrl != groupCtrl)) same = false;
+      groupCtrl = ctrl;
+    }
+    if (groupCtrl != nullptr) {
+      if (std::find(ctrls.begin(), ctrls.end(), groupCtrl) != ctrls.end()) same = false;
+      ctrls.push_back(groupCtrl);
+    }
+  }
+  if (wanted != book.GetPageCount()) return;  // the pages are still coming or going
+  for (std::size_t i = 1; same && i < ctrls.size(); ++i) {
+    const wxPoint before = ctrls[i - 1]->GetScreenPosition(), at = ctrls[i]->GetScreenPosition();
+    same = horizontal ? at.y > before.y && at.x == before.x : at.x > before.x && at.y == before.y;
+  }
+  if (same) return;
+  wxWindow* selected = book.GetCurrentPage();
+  wxWindowUpdateLocker frozen(&book);
+  g_regroupingTabs = true;
+  std::vector<std::pair<wxWindow*, wxString>> texts;
+  for (std::size_t i = 0; i < book.GetPageCount(); ++i) texts.emplace_back(book.GetPage(i), book.GetPageText(i));
+  auto textOf = [&texts](wxWindow* page) {
+    for (const auto& [p, text] : texts)
+      if (p == page) return text;
+    return wxString();
+  };
+  // All pages out (the extra tab controls go with their last page), then
+  // back group by group: a group's first page split off to the bottom or
+  // the right of all that is there, its others added to its control.
+  while (book.GetPageCount() > 0) book.RemovePage(book.GetPageCount() - 1);
+  for (std::size_t g = 0; g < groups.size(); ++g) {
+    if (groups[g].empty()) continue;
+    wxWindow* first = groups[g].front();
+    book.AddPage(first, textOf(first), true);
+    if (g > 0 && book.GetPageCount() > 1) book.Split(static_cast<size_t>(book.GetPageIndex(first)), horizontal ? wxBOTTOM : wxRIGHT);
+    for (std::size_t i = 1; i < groups[g].size(); ++i) {
+      book.SetSelection(static_cast<size_t>(book.GetPageIndex(first)));
+      book.AddPage(groups[g][i], textOf(groups[g][i]), false);
+    }
+  }
+  const int index = selected != nullptr ? book.GetPageIndex(selected) : wxNOT_FOUND;
+  if (index != wxNOT_FOUND) book.SetSelection(static_cast<size_t>(index));
+  g_regroupingTabs = false;
+}
 
 std::unique_ptr<Peer> MakeWxPeer(CWnd& window, WidgetKind kind) {
   const HWND handle = window.GetSafeHwnd();

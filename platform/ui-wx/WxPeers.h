@@ -20,6 +20,7 @@ class CWnd;
 class CXTPPropertyGridItem;
 class CXTPTaskPanelGroup;
 class CXTPTaskPanelGroupItem;
+class wxAuiNotebook;
 class wxCollapsiblePane;
 class wxHyperlinkCtrl;
 class wxPGProperty;
@@ -114,6 +115,10 @@ std::unique_ptr<Peer> MakeComboPeer(CWnd& window);
 // client and status bar (wxAuiManager panes, the frame's AUI notebook,
 // wxStatusBar); null for other windows.
 std::unique_ptr<Peer> MakeDockingPeer(CWnd& window, WidgetKind kind);
+// The MDI frame's notebook shows the tab client's groups: groups[i] the
+// pages of group i in order, one above the other (horizontal) or side by
+// side. Rearranges the notebook's tab controls only when they differ.
+void ShowMdiTabGroups(wxAuiNotebook& book, const std::vector<std::vector<wxWindow*>>& groups, bool horizontal);
 // The peers of the toolkit's command bars (the ribbon, tool bars); null
 // for any other window.
 std::unique_ptr<Peer> MakeCommandBarPeer(CWnd& window);

@@ -1,7 +1,10 @@
 #include "app/shell/mainframe/CommandImages.h"
 
 #include <cstdint>
+#include <cstdlib>
+#include <fstream>
 #include <iterator>
+#include <sstream>
 #include <vector>
 
 #include "platform/toolkit/commandbars/XTPImageManager.h"
@@ -85,11 +88,140 @@ const OvResource kReportToolBars[] = {
 };
 const OvResourceRegistrar kReportToolBarRegistrar(nullptr, kReportToolBars, std::size(kReportToolBars));
 
+// The everyday commands by the freedesktop names of their pictures; a
+// command not listed keeps its drawn picture (the analysis commands: no
+// theme has those).
+struct ThemeIcon {
+  UINT id;
+  const char* name;
+};
+constexpr ThemeIcon kThemeIcons[] = {
+    {57600, "document-new"},
+    {57601, "document-open"},
+    {32818, "document-save"},
+    {32819, "document-save-as"},
+    {57604, "document-save-as"},
+    {33064, "document-save-as"},
+    {33052, "text-html"},
+    {57607, "document-print"},
+    {57606, "printer"},
+    {57609, "document-print-preview"},
+    {32820, "mail-forward"},
+    {57612, "mail-message-new"},
+    {32822, "mail-attachment"},
+    {33093, "x-office-presentation"},
+    {33063, "x-office-document-template"},
+    {32923, "x-office-document-template"},
+    {32932, "x-office-document-template"},
+    {33000, "folder-open"},
+    {57665, "system-log-out"},
+    {32847, "help-browser"},
+    {33027, "preferences-desktop"},
+    {33034, "preferences-system"},
+    {57635, "edit-cut"},
+    {57634, "edit-copy"},
+    {57637, "edit-paste"},
+    {57643, "edit-undo"},
+    {57644, "edit-redo"},
+    {57632, "edit-delete"},
+    {57642, "edit-select-all"},
+    {57636, "edit-find"},
+    {32934, "view-refresh"},
+    {29383, "accessories-text-editor"},
+    {29219, "image-x-generic"},
+    {57696, "preferences-desktop-font"},
+    {29321, "font-x-generic"},
+    {29322, "font-x-generic"},
+    {29223, "text-x-generic"},
+    {29001, "format-text-bold"},
+    {29002, "format-text-italic"},
+    {29003, "format-text-underline"},
+    {29197, "format-indent-less"},
+    {29192, "format-indent-more"},
+    {29194, "format-justify-left"},
+    {29193, "format-justify-center"},
+    {29195, "format-justify-right"},
+    {29323, "applications-graphics"},
+    {32908, "text-x-generic"},
+    {32924, "applications-graphics"},
+    {32922, "x-office-spreadsheet"},
+    {33026, "x-office-spreadsheet"},
+    {33036, "x-office-document"},
+    {33029, "go-home"},
+    {32921, "list-add"},
+    {32926, "list-remove"},
+    {32852, "list-add"},
+    {32859, "list-remove"},
+    {9155, "window-new"},
+    {9156, "tab-new"},
+    {9157, "go-next"},
+    {9158, "go-previous"},
+};
+
+// Where a theme keeps its pictures of one size, by kind.
+constexpr const char* kThemeContexts[] = {"actions", "apps",      "categories", "devices",
+                                          "emblems", "mimetypes", "places",     "status"};
+
+std::string ReadIconFileBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return {};
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+// The theme's picture of name at size (square), from the first folder that
+// has one of exactly that size.
+bool LoadThemePicture(const std::vector<std::string>& folders, const char* name, int size,
+                      CXTPGraphicBitmapPng& picture) {
+  const std::string sizeFolder = std::to_string(size) + "x" + std::to_string(size);
+  for (const std::string& folder : folders)
+    for (const char* context : kThemeContexts) {
+      const std::string bytes = ReadIconFileBytes(folder + "/" + sizeFolder + "/" + context + "/" + name + ".png");
+      if (bytes.empty() || !picture.LoadFromBytes(bytes.data(), bytes.size())) continue;
+      if (picture.GetSize() == CSize(size, size)) return true;
+    }
+  return false;
+}
+
+void LoadThemeIcons(CXTPImageManager& images, const std::vector<std::string>& folders) {
+  if (folders.empty()) return;
+  for (const ThemeIcon& icon : kThemeIcons)
+    for (int size : {16, 32}) {
+      CXTPGraphicBitmapPng picture;
+      if (!LoadThemePicture(folders, icon.name, size, picture)) continue;
+      images.SetIcon(CXTPImageManagerIcon(icon.id, size, size, picture.GetPixels()), icon.id, size);
+    }
+}
+
 }  // namespace
 
 namespace commandimages {
 
-bool LoadCommandImages(CXTPImageManager& images) {
+const char* ThemeIconName(unsigned id) {
+  for (const ThemeIcon& icon : kThemeIcons)
+    if (icon.id == id) return icon.name;
+  return nullptr;
+}
+
+std::vector<std::string> ThemeFolders() {
+  std::vector<std::string> dataDirs;
+  if (const char* home = std::getenv("XDG_DATA_HOME"); home != nullptr && *home != '\0')
+    dataDirs.emplace_back(home);
+  else if (const char* user = std::getenv("HOME"); user != nullptr && *user != '\0')
+    dataDirs.push_back(std::string(user) + "/.local/share");
+  const char* dirs = std::getenv("XDG_DATA_DIRS");
+  std::istringstream list(dirs != nullptr && *dirs != '\0' ? dirs : "/usr/local/share:/usr/share");
+  for (std::string dir; std::getline(list, dir, ':');)
+    if (!dir.empty()) dataDirs.push_back(dir);
+  std::vector<std::string> folders;
+  for (const std::string& dir : dataDirs) folders.push_back(dir + "/icons/Tango");
+  return folders;
+}
+
+bool LoadCommandImages(CXTPImageManager& images) { return LoadCommandImages(images, ThemeFolders()); }
+
+bool LoadCommandImages(CXTPImageManager& images, const std::vector<std::string>& themeFolders) {
   bool all = true;
   for (UINT toolBar : {29096u, 29100u}) all = images.SetIcons(toolBar) && all;
   for (const CommandStrip& strip : CommandStrips()) {
@@ -100,10 +232,15 @@ bool LoadCommandImages(CXTPImageManager& images) {
     }
     images.SetIcons(picture, strip.ids.data(), static_cast<int>(strip.ids.size()), CSize(strip.width, strip.height));
   }
-  // Icons that are other commands' pictures: Templates folder is Open's,
-  // Sort is Sort ascending's.
-  if (CXTPImageManagerIcon* open = images.GetImage(57601, 32, true)) images.SetIcon(*open, 33000, 32);
+  LoadThemeIcons(images, themeFolders);
+  // Icons that are other commands' pictures: Templates folder is Open's
+  // (when the theme has no folder picture), Sort is Sort ascending's.
+  if (ThemeIconName(33000) == nullptr || images.GetImage(33000, 32, true) == nullptr)
+    if (CXTPImageManagerIcon* open = images.GetImage(57601, 32, true)) images.SetIcon(*open, 33000, 32);
   if (CXTPImageManagerIcon* ascending = images.GetImage(33038, 32, true)) images.SetIcon(*ascending, 33082, 32);
+  // The drill-down Spectrum is the spectrum plot's picture.
+  for (int size : {16, 32})
+    if (CXTPImageManagerIcon* spectrum = images.GetImage(32892, size, true)) images.SetIcon(*spectrum, 32791, size);
   return all;
 }
 

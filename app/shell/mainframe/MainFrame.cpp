@@ -8,6 +8,7 @@
 
 #include "app/dialogs/OzmiraOptionsDialog.h"
 #include "app/document/OzmiraDoc.h"
+#include "app/shell/mainframe/StatusBarProgress.h"
 #include "app/core/controls/OvControlCheckComboBox.h"
 #include "app/shell/welcome/OzmiraCustomization.h"
 #include "app/shell/PlainMainFrame.h"
@@ -152,6 +153,10 @@ ON_COMMAND(CMainFrame::kCommandSettings, &CMainFrame::OnShowSettings)
 ON_UPDATE_COMMAND_UI(CMainFrame::kCommandFind, &CMainFrame::OnUpdatePaneCommand)
 ON_UPDATE_COMMAND_UI(CMainFrame::kCommandSettings, &CMainFrame::OnUpdatePaneCommand)
 ON_UPDATE_COMMAND_UI(XTP_ID_RIBBONCONTROLTAB, &CMainFrame::OnUpdateRibbonTabs)
+ON_COMMAND_RANGE(XTP_ID_WORKSPACE_NEWHORIZONTAL, XTP_ID_WORKSPACE_MOVEPREVIOUS, &CMainFrame::OnWorkspaceCommand)
+ON_UPDATE_COMMAND_UI_RANGE(XTP_ID_WORKSPACE_NEWHORIZONTAL, XTP_ID_WORKSPACE_MOVEPREVIOUS, &CMainFrame::OnUpdateWorkspaceCommand)
+ON_COMMAND_RANGE(CMainFrame::kWindowArrange, CMainFrame::kWindowTileVertically, &CMainFrame::OnWindowCommand)
+ON_UPDATE_COMMAND_UI_RANGE(CMainFrame::kWindowArrange, CMainFrame::kWindowTileVertically, &CMainFrame::OnUpdateWindowCommand)
 ON_UPDATE_COMMAND_UI(32891, &CMainFrame::OnUpdateTwoComponentPlot)
 ON_UPDATE_COMMAND_UI(32889, &CMainFrame::OnUpdateTwoComponentPlot)
 ON_UPDATE_COMMAND_UI(32882, &CMainFrame::OnUpdateTwoComponentPlot)
@@ -193,6 +198,7 @@ CMainFrame::CMainFrame()
 }
 
 CMainFrame::~CMainFrame() {
+  m_progress.reset();
   m_subscription.reset();
   SetResultWindowCloser(nullptr);
   if (g_themedFrame == this) {
@@ -225,6 +231,8 @@ BOOL CMainFrame::CreateParts() {
   m_statusBar.SetMinHeight(22);
   if (CXTPStatusBarPane* pane = m_statusBar.GetPane(0)) pane->SetMargins(8, 1, 2, 1);
   SetMessageBarText("Ready");
+  m_progress = std::make_unique<StatusBarProgress>(m_statusBar);
+  m_progress->Install();
 
   // The command images before the package's application-button picture,
   // which replaces the built-in one. A missing strip leaves its commands
@@ -635,6 +643,28 @@ LRESULT CMainFrame::OnDockingPaneNotify(WPARAM code, LPARAM data) {
     return TRUE;
   }
   return FALSE;
+}
+
+void CMainFrame::OnWorkspaceCommand(UINT id) { m_tabClient.DoWorkspaceCommand(id); }
+
+void CMainFrame::OnUpdateWorkspaceCommand(CCmdUI* ui) { ui->Enable(m_tabClient.CanDoWorkspaceCommand(ui->m_nID)); }
+
+void CMainFrame::OnWindowCommand(UINT id) {
+  switch (id) {
+    case kWindowCascade: m_tabClient.MergeGroups(); break;
+    case kWindowTileHorizontally: m_tabClient.TileGroups(TRUE); break;
+    case kWindowTileVertically: m_tabClient.TileGroups(FALSE); break;
+    default: {
+      CRect area;
+      m_tabClient.GetClientRect(&area);
+      m_tabClient.TileGroups(area.Height() > area.Width());
+    }
+  }
+}
+
+void CMainFrame::OnUpdateWindowCommand(CCmdUI* ui) {
+  // Something to arrange: two tabs at least (Cascade: two groups).
+  ui->Enable(ui->m_nID == kWindowCascade ? m_tabClient.GetWorkspaceCount() > 1 : m_tabClient.GetItemCount() > 1);
 }
 
 LRESULT CMainFrame::OnTabClientMouse(UINT message, LPARAM point) {

@@ -16,6 +16,8 @@
 #include "app/shell/mainframe/OzmiraTabClientWnd.h"
 #include "platform/toolkit/docking/WindowPos.h"
 
+class StatusBarProgress;
+
 class CView;
 class FindTasks;
 class MainFrameCommands;
@@ -41,6 +43,8 @@ public:
   };
   // The docking panes and the commands that show them.
   enum : UINT { kFindPane = 182, kSettingsPane = 184, kCommandFind = 57636, kCommandSettings = 33034 };
+  // The window commands of the frame's menu.
+  enum : UINT { kWindowArrange = 57649, kWindowCascade = 57650, kWindowTileHorizontally = 57651, kWindowTileVertically = 57652 };
   static constexpr const char* kCommandBarsKey = "Layout\\CommandBars-1";
   static constexpr const char* kDockingLayoutKey = "Layout\\DockableWindows-1";
 
@@ -119,6 +123,14 @@ private:
   void OnCustomizeQuickAccess();
   void OnShowSettings();
   void OnUpdatePaneCommand(CCmdUI* ui);
+  // The tab client's groups: its workspace commands on the active tab,
+  // and the window commands on the child frames (Cascade stacks them in
+  // one group, Tile gives each its own, Arrange tiles them along the
+  // workspace's longer side).
+  void OnWorkspaceCommand(UINT id);
+  void OnUpdateWorkspaceCommand(CCmdUI* ui);
+  void OnWindowCommand(UINT id);
+  void OnUpdateWindowCommand(CCmdUI* ui);
   void OnUpdateRibbonTabs(CCmdUI* ui);
   void OnUpdateTwoComponentPlot(CCmdUI* ui);
   void OnUpdateHotellingRange(CCmdUI* ui);
@@ -139,6 +151,8 @@ private:
   CXTPDockingPaneManager m_paneManager;
   OzmiraTabClientWnd m_tabClient;
   CXTPStatusBar m_statusBar;
+  // Shows long work's progress in the status bar (gone before the bar).
+  std::unique_ptr<StatusBarProgress> m_progress;
   CXTPWindowPos m_windowPos;
   int m_mode = 0;
   bool m_panesCollapsed = false;

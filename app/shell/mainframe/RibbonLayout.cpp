@@ -356,6 +356,24 @@ const OvMenuTemplateItem kMenuPlot3D[] = {
     {S | E, 32772, "Save as &default plot settings"},
 };
 
+// The menu of an MDI tab (a right press on it): the window's own commands
+// and the tab client's groups.
+const OvMenuTemplateItem kMenuTab[] = {
+    {P | E, 0, "Tab"},
+    {S, 33045, "Close"},
+    {S, 33107, "Close all &but this"},
+    {S, 33049, "Rename"},
+    {P | E, 0, "Workspace Actions"},
+    {S, 9155, "New &Horizontal Tab Group"},
+    {S, 9156, "New &Vertical Tab Group"},
+    {S, 9157, "Move to &Next Tab Group"},
+    {S, 9158, "Move to &Previous Tab Group"},
+    {SEP, 0, nullptr},
+    {S, 57650, "&Cascade"},
+    {S, 57651, "Tile &Horizontally"},
+    {S | E, 57652, "Tile &Vertically"},
+};
+
 #define OZ_MENU(id, table) {RT_MENU, id, nullptr, table, sizeof table}
 const OvResource kMenus[] = {
     OZ_MENU(kMainMenu, kMenuMain),      OZ_MENU(171, kMenuFilter),          OZ_MENU(173, kMenuTemplates),
@@ -363,6 +381,7 @@ const OvResource kMenus[] = {
     OZ_MENU(179, kMenuSend),            OZ_MENU(180, kMenuTransform),       OZ_MENU(kSortMenu, kMenuSort),
     OZ_MENU(kPowerPointMenu, kMenuPowerPoint), OZ_MENU(kPlotContextMenu, kMenuPlot),
     OZ_MENU(kListContextMenu, kMenuList),      OZ_MENU(kPlot3DContextMenu, kMenuPlot3D),
+    OZ_MENU(197, kMenuTab),
 };
 #undef OZ_MENU
 const OvResourceRegistrar kMenuRegistrar(nullptr, kMenus, std::size(kMenus));
@@ -515,7 +534,11 @@ void FillModelTab(CXTPRibbonBar& ribbon, CXTPCommandBars* bars) {
   CXTPRibbonTab* tab = ribbon.FindTab(32947);
   CXTPRibbonGroup* filter = tab->AddGroup("Filter", 32793);
   AddMenuPopup(filter, xtpControlButtonPopup, 32826, 171, bars, false);
-  if (CXTPControl* change = filter->FindControl(32826)) change->SetStyle(xtpButtonIconAndCaptionBelow);
+  if (CXTPControl* change = filter->FindControl(32826)) {
+    change->SetStyle(xtpButtonIconAndCaptionBelow);
+    // Unfiltered's picture until the update rule shows the project's chain.
+    change->SetIconId(32830);
+  }
 
   CXTPRibbonGroup* model = tab->AddGroup("Model", 32792);
   AddChooser<ActiveModelButton>(model, xtpControlPopup, 32920, nullptr, bars);
@@ -535,6 +558,8 @@ void FillModelTab(CXTPRibbonBar& ribbon, CXTPCommandBars* bars) {
 
   CXTPRibbonGroup* summary = tab->AddGroup("Summary");
   summary->Add(new ModelSummaryControl, 0);
+  // Folded for want of room, the summary shows the model chooser's picture.
+  summary->SetIconId(32920);
 }
 
 void FillPlotsTab(CXTPRibbonBar& ribbon, CXTPCommandBars* bars) {

@@ -1,8 +1,12 @@
 // The ribbon's image strips: each strip holds exactly its slots at its icon
 // size, every command of the strip tables gets its icon at that size and no
 // other, empty slots give no icon, and the copied icons are their sources.
+#include <cairo.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <string>
 #include <vector>
 
 #include "app/shell/mainframe/CommandImages.h"
@@ -40,7 +44,7 @@ bool HasInk(const CXTPImageManagerIcon& icon) {
 
 TEST(CommandImages, CommandsGetTheirIconsInTheSizesOfTheirStrips) {
   CXTPImageManager images;
-  ASSERT_TRUE(commandimages::LoadCommandImages(images));
+  ASSERT_TRUE(commandimages::LoadCommandImages(images, {}));
   struct Expected {
     UINT id;
     std::vector<int> widths;
@@ -72,11 +76,90 @@ TEST(CommandImages, CommandsGetTheirIconsInTheSizesOfTheirStrips) {
 
 TEST(CommandImages, CopiedIconsAreTheirSourcesPictures) {
   CXTPImageManager images;
-  ASSERT_TRUE(commandimages::LoadCommandImages(images));
+  ASSERT_TRUE(commandimages::LoadCommandImages(images, {}));
   EXPECT_EQ(images.GetImage(33000, 32, true)->GetPixels(), images.GetImage(57601, 32, true)->GetPixels());
   EXPECT_EQ(images.GetImage(33082, 32, true)->GetPixels(), images.GetImage(33038, 32, true)->GetPixels());
   // Neighbouring commands are told apart by their pictures.
   EXPECT_NE(images.GetImage(57600, 32, true)->GetPixels(), images.GetImage(57636, 32, true)->GetPixels());
+}
+
+// A theme folder of the icon theme's layout, made by the test: square
+// pictures of one colour.
+class ThemeFolder {
+public:
+  ThemeFolder() {
+    char pattern[] = "/tmp/oz-theme-XXXXXX";
+    root = mkdtemp(pattern);
+  }
+  ~ThemeFolder() { std::filesystem::remove_all(root); }
+  void Add(const std::string& context, const std::string& name, int sizeFolder, int size, std::uint32_t argb) const {
+    const std::string folder = root + "/" + std::to_string(sizeFolder) + "x" + std::to_string(sizeFolder) + "/" + context;
+    std::filesystem::create_directories(folder);
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, size, size);
+    cairo_t* cr = cairo_create(surface);
+    cairo_set_source_rgba(cr, ((argb >> 16) & 255) / 255.0, ((argb >> 8) & 255) / 255.0, (argb & 255) / 255.0,
+                          (argb >> 24) / 255.0);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    cairo_surface_write_to_png(surface, (folder + "/" + name + ".png").c_str());
+    cairo_surface_destroy(surface);
+  }
+  std::string root;
+};
+
+bool AllPixels(const CXTPImageManagerIcon* icon, std::uint32_t argb) {
+  if (icon == nullptr || icon->GetPixels().empty()) return false;
+  for (std::uint32_t p : icon->GetPixels())
+    if (p != argb) return false;
+  return true;
+}
+
+// The theme's pictures replace the drawn ones of the commands its table
+// names, at both sizes, found in any of its kinds' folders and in the
+// first folder that has them; a picture of the wrong size, a command the
+// table leaves out and a missing theme keep the drawn pictures.
+TEST(CommandImages, TheIconThemePicturesTheEverydayCommandsAndTheDrawnOnesStayWithoutIt) {
+  ThemeFolder first, second;
+  first.Add("actions", "edit-cut", 16, 16, 0xFF00C000);
+  first.Add("actions", "edit-cut", 32, 32, 0xFF0000C0);
+  second.Add("actions", "edit-cut", 16, 16, 0xFFC00000);   // hidden by the first folder's
+  second.Add("status", "folder-open", 32, 32, 0xFF808000);  // another kind's folder
+  first.Add("actions", "edit-copy", 16, 20, 0xFF00C000);    // not 16 pixels
+  first.Add("actions", "scores", 32, 32, 0xFF00C000);       // no command's name
+
+  CXTPImageManager drawn, themed;
+  ASSERT_TRUE(commandimages::LoadCommandImages(drawn, {}));
+  ASSERT_TRUE(commandimages::LoadCommandImages(themed, {first.root, second.root, first.root + "/missing"}));
+  ASSERT_STREQ(commandimages::ThemeIconName(57635), "edit-cut");
+  EXPECT_TRUE(AllPixels(themed.GetImage(57635, 16, true), 0xFF00C000));
+  EXPECT_TRUE(AllPixels(themed.GetImage(57635, 32, true), 0xFF0000C0));
+  // Templates folder: the theme's folder picture, not Open's.
+  EXPECT_TRUE(AllPixels(themed.GetImage(33000, 32, true), 0xFF808000));
+  // Copy's 16-pixel picture is the drawn one; so are Scores' pictures.
+  EXPECT_EQ(themed.GetImage(57634, 16, true)->GetPixels(), drawn.GetImage(57634, 16, true)->GetPixels());
+  EXPECT_EQ(commandimages::ThemeIconName(32891), nullptr);
+  EXPECT_EQ(themed.GetImage(32891, 32, true)->GetPixels(), drawn.GetImage(32891, 32, true)->GetPixels());
+
+  // No theme anywhere: every command keeps its drawn picture.
+  CXTPImageManager none;
+  ASSERT_TRUE(commandimages::LoadCommandImages(none, {first.root + "/missing"}));
+  for (UINT id : {57635u, 57634u, 33000u, 32891u})
+    EXPECT_EQ(none.GetImage(id, 32)->GetPixels(), drawn.GetImage(id, 32)->GetPixels()) << id;
+}
+
+// The data directories give the theme's folders in lookup order.
+TEST(CommandImages, TheThemeIsLookedUpInTheDataDirectories) {
+  const char* oldHome = std::getenv("XDG_DATA_HOME");
+  const char* oldDirs = std::getenv("XDG_DATA_DIRS");
+  const std::string savedHome = oldHome ? oldHome : "", savedDirs = oldDirs ? oldDirs : "";
+  setenv("XDG_DATA_HOME", "/home/u/.local/share", 1);
+  setenv("XDG_DATA_DIRS", "/opt/share::/usr/share", 1);
+  EXPECT_EQ(commandimages::ThemeFolders(), (std::vector<std::string>{"/home/u/.local/share/icons/Tango",
+                                                                      "/opt/share/icons/Tango", "/usr/share/icons/Tango"}));
+  unsetenv("XDG_DATA_DIRS");
+  EXPECT_EQ(commandimages::ThemeFolders().back(), "/usr/share/icons/Tango");
+  if (oldHome) setenv("XDG_DATA_HOME", savedHome.c_str(), 1); else unsetenv("XDG_DATA_HOME");
+  if (oldDirs) setenv("XDG_DATA_DIRS", savedDirs.c_str(), 1); else unsetenv("XDG_DATA_DIRS");
 }
 
 }  // namespace

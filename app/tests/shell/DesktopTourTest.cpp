@@ -273,7 +273,7 @@ TEST_F(OzmiraDesktopTour, FromTheWelcomePageToAProjectAndBackToItsRecentLink) {
 // notebook's page tabs.
 struct RibbonSight {
   std::vector<std::pair<int, int>> tabs, groups, pages;
-  int buttonTop = -1, bottom = -1;
+  int buttonTop = -1, bottom = -1, pageTop = -1, pageBottom = -1;
   bool Seen() const { return !tabs.empty() && !groups.empty() && buttonTop > 0 && bottom > buttonTop; }
 };
 
@@ -285,8 +285,14 @@ RibbonSight SeeRibbon(const WindowShot& s) {
   // below its caption.
   const std::vector<std::pair<int, int>> lines = s.InkLines(Box{0, 0, s.width - 1, 200}, 3);
   if (lines.size() < 2) return sight;
+  // The application button comes first; the Quick Access buttons after
+  // it and About at the row's end are pictures in colour, the tabs'
+  // captions are not.
   sight.tabs = s.InkRuns(lines[0].first, lines[0].second + 1, 9);
   if (!sight.tabs.empty()) sight.tabs.erase(sight.tabs.begin());
+  std::erase_if(sight.tabs, [&](const std::pair<int, int>& run) {
+    return s.ColouredPixels(Box{run.first, lines[0].first, run.second, lines[0].second}) > 8;
+  });
   const int captionTop = lines[1].first, captionBottom = captionTop + 10;
   sight.groups = s.InkRuns(captionTop, captionBottom + 1, 9);
   if (sight.groups.empty()) return sight;
@@ -303,7 +309,11 @@ RibbonSight SeeRibbon(const WindowShot& s) {
   // The page tabs: the first line below the ribbon, in the workspace's
   // left half (the panes lie at the right).
   const std::vector<std::pair<int, int>> below = s.InkLines(Box{0, y + 1, s.width / 2, std::min(s.height - 1, y + 40)}, 2);
-  if (!below.empty()) sight.pages = s.InkRuns(below.front().first, below.front().second + 1, 9, 0, s.width / 2);
+  if (!below.empty()) {
+    sight.pageTop = below.front().first;
+    sight.pageBottom = below.front().second;
+    sight.pages = s.InkRuns(below.front().first, below.front().second + 1, 9, 0, s.width / 2);
+  }
   return sight;
 }
 
@@ -331,8 +341,10 @@ int Lightest(const WindowShot& s, const std::vector<std::pair<int, int>>& runs, 
 // Tools; no Marked Points tab, as nothing is marked), whose groups show
 // their first buttons with pictures. Scores, Loadings and Dataset from the
 // ribbon each add a page below the ribbon, which stays with the Plots tab
-// selected; Ctrl+F4 closes the pages one by one and the ribbon stays. At
-// 700 pixels the groups reduce to fit.
+// selected. The tab's menu splits the pages into two tab groups, one above
+// the other, tiles them side by side and stacks them again; Ctrl+F4 closes
+// the pages one by one and the ribbon stays. At 700 pixels the groups
+// reduce to fit.
 TEST_F(OzmiraDesktopTour, TheRibbonStaysAsPlotAndListWindowsOpenAndClose) {
   const std::string ozmira = OZ_OZMIRA_PROGRAM;
   const std::string project = root + "/work/iris.otp";
@@ -382,6 +394,69 @@ TEST_F(OzmiraDesktopTour, TheRibbonStaysAsPlotAndListWindowsOpenAndClose) {
     EXPECT_GT(screen.ColouredPixels(Box{wide.groups[g].first - 4, wide.buttonTop, right, wide.buttonTop + 36}), 40)
         << "no picture in group " << g;
   }
+  // At full size every button is a large one: its 32-pixel picture above
+  // its caption, the pictures side by side in the group's row. Observation
+  // plots shows four (Scores, Hotelling's T2 Range, Distance to Model,
+  // Loadings Bi Plot; a PCA model hides Observed vs. Predicted), Model
+  // plots two, Spreadsheets three (Dataset, Predictionset, Descriptive
+  // Statistics).
+  // A picture's column holds pixels unlike the group's background beside
+  // it (the panel's own, taken at the group's left edge in the same row).
+  auto pictures = [&](int left, int right) {
+    std::vector<std::pair<int, int>> runs;
+    int start = -1, gap = 0;
+    auto inked = [&](int x) {
+      int count = 0;
+      for (int y = wide.buttonTop - 2; y <= wide.buttonTop + 34; ++y)
+        count += std::abs(WindowShot::Sum(screen.At(x, y)) - WindowShot::Sum(screen.At(left, y))) > 40;
+      return count > 2;
+    };
+    for (int x = left; x <= right + 1; ++x) {
+      const bool coloured = x <= right && inked(x);
+      if (coloured) {
+        if (start < 0) start = x;
+        gap = 0;
+      } else if (start >= 0 && ++gap >= 4) {
+        runs.emplace_back(start, x - gap);
+        start = -1;
+      }
+    }
+    return runs;
+  };
+  const std::pair<std::size_t, std::size_t> buttonsOf[] = {{0, 4}, {2, 2}, {3, 3}};
+  std::size_t widePictures = 0;
+  for (const auto& [g, count] : buttonsOf) {
+    ASSERT_LT(g + 1, wide.groups.size());
+    const std::vector<std::pair<int, int>> found = pictures(wide.groups[g].first - 2, wide.groups[g + 1].first - 10);
+    EXPECT_EQ(found.size(), count) << "pictures in group " << g;
+    for (const auto& run : found) EXPECT_NEAR(run.second - run.first + 1, 32, 6) << "group " << g << " at " << run.first;
+    widePictures += found.size();
+  }
+
+  // Escape closes a ribbon drop-down: the Scores split button's arrow
+  // (below its caption) opens its popup over the workspace's top, and
+  // Escape takes it away again.
+  {
+    const std::vector<std::pair<int, int>> observation = pictures(wide.groups[0].first - 2, wide.groups[1].first - 10);
+    ASSERT_FALSE(observation.empty());
+    const Box frame = WindowBox(window);
+    const Box below{frame.left + 4, frame.top + wide.bottom + 2, frame.left + 300, frame.top + wide.bottom + 120};
+    WindowShot closed;
+    ASSERT_TRUE(closed.Take("root", artefacts + "/closed.png"));
+    auto changedPixels = [&](const WindowShot& now) {
+      int changed = 0;
+      for (int y = below.top; y <= below.bottom; y += 2)
+        for (int x = below.left; x <= below.right; x += 2) changed += now.At(x, y) != closed.At(x, y);
+      return changed;
+    };
+    click((observation[0].first + observation[0].second) / 2, wide.buttonTop + 56);
+    WindowShot now;
+    EXPECT_TRUE(AskUntil([&] { return now.Take("root", artefacts + "/r2-gallery.png", true) && changedPixels(now) > 100; }))
+        << "the drop-down did not open";
+    ASSERT_NO_FATAL_FAILURE(Key(window, "Escape"));
+    EXPECT_TRUE(AskUntil([&] { return now.Take("root", artefacts + "/r2-gallery-closed.png", true) && changedPixels(now) < 20; }))
+        << "Escape left the drop-down open";
+  }
 
   // Scores (the first group's large button), Loadings (the second
   // group's first), Dataset (the fourth group's first): a page each, the
@@ -403,6 +478,64 @@ TEST_F(OzmiraDesktopTour, TheRibbonStaysAsPlotAndListWindowsOpenAndClose) {
     })) << o.name << ": " << describe();
     EXPECT_EQ(3, Lightest(screen, ribbon.tabs, tabTop, tabBottom)) << o.name;
   }
+
+  // The tab groups, through the tab's menu (a right press on a tab, which
+  // activates it; Workspace Actions is the menu's last item). A new
+  // horizontal group takes the pressed tab's window below the others: a
+  // second row of tabs, in the colour of the first, appears in the
+  // workspace's lower half.
+  ASSERT_EQ(pages, 3u);
+  const RibbonSight three = ribbon;
+  const int rowY = (three.pageTop + three.pageBottom) / 2;
+  const int probeLeft = three.pages.back().second + 40, probeRight = probeLeft + 150;
+  const std::uint32_t tabRow = screen.At(probeLeft, rowY);
+  auto rowAt = [&](int y) {
+    for (int x = probeLeft; x <= probeRight; ++x)
+      if (screen.At(x, y) != tabRow) return false;
+    return true;
+  };
+  auto tabMenu = [&](const std::string& keys) {
+    const Box frame = WindowBox(window);
+    // Where the first tab was there is a tab of the first row whatever the
+    // groups.
+    const int x = (three.pages.front().first + three.pages.front().second) / 2, y = rowY;
+    ASSERT_EQ(0, std::system(("xdotool mousemove --sync " + std::to_string(frame.left + x) + " " +
+                              std::to_string(frame.top + y) + " click 3").c_str()));
+    // The menu is up when the screen below the pointer changed.
+    WindowShot before = screen;
+    ASSERT_TRUE(AskUntil([&] {
+      WindowShot now;
+      if (!now.Take("root", artefacts + "/menu.png")) return false;
+      int changed = 0;
+      for (int dy = 10; dy < 60; ++dy)
+        for (int dx = 10; dx < 120; ++dx)
+          changed += now.At(frame.left + x + dx, frame.top + y + dy) != before.At(x + dx, y + dy);
+      return changed > 1000;
+    })) << "no tab menu";
+    ASSERT_EQ(0, std::system(("xdotool key " + keys).c_str())) << keys;
+  };
+  ASSERT_NO_FATAL_FAILURE(tabMenu("Up Right Return"));
+  int secondRow = -1;
+  EXPECT_TRUE(see("r6-tab-groups", [&] {
+    secondRow = -1;
+    for (int y = three.pageBottom + 60; y < screen.height - 30 && secondRow < 0; ++y)
+      if (rowAt(y)) secondRow = y;
+    return secondRow > 0;
+  })) << "no second tab row";
+  const int workspaceMiddle = (three.bottom + screen.height) / 2;
+  EXPECT_LT(std::abs(secondRow - workspaceMiddle), 60) << secondRow << " against " << workspaceMiddle;
+
+  // Tile (vertically, the menu's last item): the three frames side by
+  // side, each with its own row of one tab, one row across the workspace.
+  ASSERT_NO_FATAL_FAILURE(tabMenu("Up Right Up Return"));
+  std::vector<std::pair<int, int>> tiled;
+  EXPECT_TRUE(see("r6-tiled", [&] {
+    tiled = screen.InkRuns(three.pageTop, three.pageBottom + 1, 40, 0, screen.width - 260);
+    return tiled.size() == 3 && tiled[2].first > screen.width / 2 && !rowAt(secondRow);
+  })) << tiled.size() << " tab runs in the top row";
+  // Cascade (two items above): one group again.
+  ASSERT_NO_FATAL_FAILURE(tabMenu("Up Right Up Up Up Return"));
+  EXPECT_TRUE(see("r6-cascaded", [&] { return ribbon.pages.size() == 3 && ribbon.pageTop == three.pageTop; }));
 
   // Ctrl+F4 closes the active page each time; the ribbon stays.
   while (pages > 0) {
@@ -426,6 +559,11 @@ TEST_F(OzmiraDesktopTour, TheRibbonStaysAsPlotAndListWindowsOpenAndClose) {
   if (!ink.empty()) {
     EXPECT_LT(ink.back().second - ink.front().first, wide.groups.back().second - wide.groups.front().first);
   }
+  // Reduced, the same part of the ribbon holds fewer large pictures.
+  std::size_t narrowPictures = 0;
+  for (const auto& run : pictures(wide.groups[0].first - 2, std::min(screen.width - 1, wide.groups[4].first - 10)))
+    narrowPictures += run.second - run.first + 1 >= 26 && run.second - run.first + 1 <= 38;
+  EXPECT_LT(narrowPictures, widePictures);
 
   ASSERT_NO_FATAL_FAILURE(Key(window, "alt+F4"));
   EXPECT_EQ(0, Wait(program));

@@ -20,6 +20,7 @@
 #include "platform/toolkit/commandbars/XTPControl.h"
 #include "platform/toolkit/commandbars/XTPControlComboBox.h"
 #include "platform/toolkit/commandbars/XTPControlGallery.h"
+#include "platform/toolkit/commandbars/XTPImageManager.h"
 #include "platform/toolkit/commandbars/XTPRibbonBar.h"
 #include "platform/window/CWinApp.h"
 #include "platform/window/headless/Driver.h"
@@ -208,6 +209,55 @@ TEST_F(RibbonLayoutTest, EveryTabHoldsTheGroupsAndControlsOfTheTranscribedTables
         }
       }
     }
+  }
+}
+
+// Every button of every group shows a picture at both sizes the ribbon
+// draws (its large and its small look), and every group has a picture to
+// fold into (its own or a control's). Labels, galleries and the model
+// summary show no picture.
+TEST_F(RibbonLayoutTest, EveryButtonOfEveryGroupHasItsPictureAtBothSizes) {
+  ASSERT_NO_FATAL_FAILURE(OpenFrame());
+  CXTPImageManager* images = frame->GetCommandBars()->GetImageManager();
+  auto inked = [images](int id, int width) {
+    const CXTPImageManagerIcon* icon = images->GetImage(static_cast<UINT>(id), width);
+    if (icon == nullptr) return false;
+    for (std::uint32_t p : icon->GetPixels())
+      if ((p >> 24) != 0) return true;
+    return false;
+  };
+  for (int t = 0; t < Ribbon().GetTabCount(); ++t) {
+    CXTPRibbonTab* tab = Ribbon().GetTab(t);
+    for (int g = 0; g < tab->GetGroups()->GetCount(); ++g) {
+      CXTPRibbonGroup* group = tab->GetGroups()->GetAt(g);
+      bool groupPicture = inked(group->GetIconId(), 32);
+      for (int i = 0; i < group->GetCount(); ++i) {
+        CXTPControl* c = group->GetAt(i);
+        if (c->GetType() == xtpControlLabel || dynamic_cast<CXTPControlGallery*>(c) != nullptr ||
+            c->GetID() <= 0 || c->GetCaption().IsEmpty())
+          continue;
+        for (int width : {16, 32})
+          EXPECT_TRUE(inked(c->GetIconId(), width))
+              << "tab " << tab->GetID() << " group " << group->GetCaption().str() << ": " << c->GetID() << " "
+              << c->GetCaption().str() << " at " << width;
+        groupPicture = groupPicture || inked(c->GetIconId(), 32);
+      }
+      EXPECT_TRUE(groupPicture || group->GetCount() == 0)
+          << "tab " << tab->GetID() << " group " << group->GetID() << " " << group->GetCaption().str();
+    }
+  }
+  // The tab row's About and the Quick Access controls too.
+  for (UINT id : {57664u, 32818u, 57607u}) {
+    CXTPControl* c = Ribbon().FindReachable(id);
+    if (c == nullptr)
+      for (int i = 0; i < Ribbon().GetControls()->GetCount(); ++i)
+        if (Ribbon().GetControls()->GetAt(i)->GetID() == static_cast<int>(id)) c = Ribbon().GetControls()->GetAt(i);
+    if (c == nullptr)
+      for (int i = 0; i < Ribbon().GetQuickAccessControls()->GetCount(); ++i)
+        if (Ribbon().GetQuickAccessControls()->GetAt(i)->GetID() == static_cast<int>(id))
+          c = Ribbon().GetQuickAccessControls()->GetAt(i);
+    ASSERT_NE(c, nullptr) << id;
+    EXPECT_TRUE(inked(c->GetIconId(), 16)) << id;
   }
 }
 

@@ -264,6 +264,9 @@ protected:
   static std::vector<std::pair<int, int>> TabCaptions(const WindowShot& s) {
     std::vector<std::pair<int, int>> runs = s.InkRuns(3, 22, 9);
     if (!runs.empty()) runs.erase(runs.begin());
+    // The Quick Access buttons after the application button and About at
+    // the row's end are pictures in colour; the tabs' captions are not.
+    std::erase_if(runs, [&](const std::pair<int, int>& run) { return s.ColouredPixels(screentest::Box{run.first, 3, run.second, 21}) > 8; });
     return runs;
   }
 

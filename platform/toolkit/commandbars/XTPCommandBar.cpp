@@ -1,5 +1,6 @@
 #include "platform/toolkit/commandbars/XTPCommandBar.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -314,10 +315,33 @@ XTPPopupWindowTracker XTPSetPopupWindowTracker(XTPPopupWindowTracker tracker) {
   return previous;
 }
 
+namespace {
+// The tracked popups by window, in the order they began tracking.
+std::vector<HWND>& TrackedPopups() {
+  static std::vector<HWND> popups;
+  return popups;
+}
+}  // namespace
+
+CXTPPopupBar* CXTPPopupBar::GetTrackedPopup() {
+  std::vector<HWND>& popups = TrackedPopups();
+  while (!popups.empty()) {
+    auto* popup = dynamic_cast<CXTPPopupBar*>(CWnd::FromHandle(popups.back()));
+    if (popup != nullptr && popup->m_tracking) return popup;
+    popups.pop_back();  // gone, or no longer tracking
+  }
+  return nullptr;
+}
+
 BOOL CXTPPopupBar::SetTrackingMode(int mode, BOOL, BOOL) {
   const BOOL on = mode != 0 ? TRUE : FALSE;
   if (on == m_tracking) return FALSE;
   m_tracking = on;
+  std::vector<HWND>& popups = TrackedPopups();
+  if (GetSafeHwnd() != nullptr) {
+    popups.erase(std::remove(popups.begin(), popups.end(), GetSafeHwnd()), popups.end());
+    if (on) popups.push_back(GetSafeHwnd());
+  }
   if (!on && GetSafeHwnd() != nullptr) ShowWindow(SW_HIDE);
   return TRUE;
 }

@@ -181,6 +181,9 @@ public:
   // Keys while tracked: Escape closes the popup without a choice. TRUE
   // when the key was taken.
   virtual BOOL OnHookKeyDown(UINT key, LPARAM keyData);
+  // The popup tracked last that still tracks (the innermost of nested
+  // ones), or null: the frame hands it the keys first.
+  static CXTPPopupBar* GetTrackedPopup();
 
 private:
   UINT TrackWindow(int x, int y, UINT flags, CWnd* owner);

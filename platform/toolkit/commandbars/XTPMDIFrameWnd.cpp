@@ -50,6 +50,12 @@ BOOL CXTPMDIFrameWnd::PreTranslateMessage(void* msg) {
   if (message == nullptr || m_commandBars == nullptr || GetSafeHwnd() == nullptr)
     return CMDIFrameWnd::PreTranslateMessage(msg);
   const bool keyDown = message->message == WM_KEYDOWN || message->message == WM_SYSKEYDOWN;
+  // A tracked popup of the bars (a ribbon drop-down, a gallery) takes the
+  // keys first: Escape closes it.
+  if (keyDown)
+    if (CXTPPopupBar* popup = CXTPPopupBar::GetTrackedPopup();
+        popup != nullptr && popup->OnHookKeyDown(static_cast<UINT>(message->wParam), message->lParam))
+      return TRUE;
   const bool alt = (GetKeyState(VK_MENU) & 0x8000) != 0, control = (GetKeyState(VK_CONTROL) & 0x8000) != 0;
   if (keyDown && alt && !control && message->wParam == 'F')
     if (CXTPRibbonBar* ribbon = m_commandBars->GetRibbonBar(); ribbon != nullptr && (ribbon->GetStyle() & WS_VISIBLE) != 0)

@@ -172,6 +172,25 @@ void CXTPStatusBar::FitHeight() {
   if (auto* frame = dynamic_cast<CFrameWnd*>(GetParent())) frame->RecalcLayout();
 }
 
+void CXTPStatusBar::SetProgress(int percent) {
+  const int value = percent < 0 ? -1 : std::min(percent, 100);
+  if (value == m_progress) return;
+  m_progress = value;
+  if (GetSafeHwnd() == nullptr) return;
+  Invalidate();
+  // The bar's widget follows at once: the work that reports runs on and
+  // leaves no idle pass to show it.
+  NotifyPeer(ui::Change::Items);
+}
+
+CRect CXTPStatusBar::GetProgressRect() const {
+  if (m_progress < 0 || GetCount() == 0) return CRect();
+  CRect pane = GetPaneRects().front();
+  pane.DeflateRect(2, 3);
+  if (pane.Width() > 150) pane.left = pane.right - 150;
+  return pane.Width() > 0 && pane.Height() > 0 ? pane : CRect();
+}
+
 void CXTPStatusBar::DrawDefault(CDC& dc) {
   CRect client;
   GetClientRect(&client);
@@ -190,7 +209,15 @@ void CXTPStatusBar::DrawDefault(CDC& dc) {
     t.top += m.top;
     t.right -= m.right;
     t.bottom -= m.bottom;
+    if (i == 0 && HasProgress()) t.right = std::max(t.left, GetProgressRect().left - 4);
     dc.DrawText(GetPaneText(i), &t, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
+  }
+  if (const CRect bar = GetProgressRect(); !bar.IsRectEmpty()) {
+    dc.FillSolidRect(&bar, RGB(255, 255, 255));
+    CRect done = bar;
+    done.right = bar.left + bar.Width() * m_progress / 100;
+    if (done.Width() > 0) dc.FillSolidRect(&done, RGB(6, 176, 37));
+    dc.Draw3dRect(&bar, RGB(160, 160, 160), RGB(160, 160, 160));
   }
   dc.SelectObject(old);
 }

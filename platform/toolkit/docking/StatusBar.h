@@ -58,6 +58,15 @@ public:
   // message text in the message pane.
   void UpdateIndicators();
 
+  // A progress bar at the right end of the message pane while long work
+  // runs: percent 0 to 100 (clamped); a negative value removes it.
+  void SetProgress(int percent);
+  int GetProgress() const { return m_progress; }
+  BOOL HasProgress() const { return m_progress >= 0; }
+  // The bar's box in client coordinates (empty without progress): 150
+  // pixels wide, or the message pane's width when that is less.
+  CRect GetProgressRect() const;
+
 protected:
   LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   void DrawDefault(CDC& dc) override;
@@ -66,5 +75,6 @@ private:
   void FitHeight();
   std::vector<CXTPStatusBarPane> m_paneObjects;
   int m_minHeight = 0;
+  int m_progress = -1;
   CString m_lastMessage;
 };

@@ -60,6 +60,8 @@ void CXTPTabClientWnd::Detach() {
   m_frame = nullptr;
   m_hookToken = 0;
   m_workspace.DeleteAllItems();
+  m_groupOf.clear();
+  m_groupCount = 1;
   ForgetDeclined(this);
   if (GetSafeHwnd() != nullptr) DestroyWindow();
 }
@@ -112,13 +114,22 @@ void CXTPTabClientWnd::UpdateContents() {
     return std::any_of(children.begin(), children.end(), [h](CMDIChildWnd* c) { return c->GetSafeHwnd() == h; });
   };
   for (int i = m_workspace.GetItemCount(); i-- > 0;)
-    if (!isChild(m_workspace.GetItem(i)->GetHandle())) m_workspace.DeleteItem(i);
+    if (!isChild(m_workspace.GetItem(i)->GetHandle())) {
+      m_groupOf.erase(m_workspace.GetItem(i)->GetHandle());
+      m_workspace.DeleteItem(i);
+    }
+  CompactGroups();
+  // A new child joins the group of the tab that was selected.
+  const int newGroup = m_workspace.GetSelectedItem() != nullptr ? GroupOf(m_workspace.GetSelectedItem()->GetHandle()) : 0;
   std::set<HWND>& declined = Declined(this);
   for (auto it = declined.begin(); it != declined.end();) it = isChild(*it) ? std::next(it) : declined.erase(it);
   for (CMDIChildWnd* child : children) {
     const HWND h = child->GetSafeHwnd();
     if (m_workspace.FindItem(h) != nullptr || declined.count(h) != 0) continue;
-    if (AddItem(child) == nullptr) declined.insert(h);
+    if (AddItem(child) == nullptr)
+      declined.insert(h);
+    else if (newGroup != 0)
+      m_groupOf[h] = newGroup;
   }
   for (int i = 0; i < m_workspace.GetItemCount(); ++i) {
     CXTPTabManagerItem* item = m_workspace.GetItem(i);
@@ -136,11 +147,106 @@ void CXTPTabClientWnd::Refresh() {
   Invalidate();
 }
 
-CRect CXTPTabClientWnd::StripRect() const {
+CRect CXTPTabClientWnd::StripRect() const { return StripRect(0); }
+
+CRect CXTPTabClientWnd::StripRect(int group) const {
+  const CRect area = GetGroupRect(group);
+  const int h = std::min<int>(const_cast<CXTPTabClientWnd*>(this)->GetPaintManager()->GetStripHeight(), area.Height());
+  return CRect(area.left, area.top, area.right, area.top + h);
+}
+
+CRect CXTPTabClientWnd::GetGroupRect(int group) const {
+  if (group < 0 || group >= m_groupCount) return CRect();
   CRect client;
   GetClientRect(&client);
-  const int h = std::min<int>(const_cast<CXTPTabClientWnd*>(this)->GetPaintManager()->GetStripHeight(), client.Height());
-  return CRect(client.left, client.top, client.right, client.top + h);
+  if (m_groupCount == 1) return client;
+  // Equal parts, the last taking what the division leaves.
+  if (m_groupsHorizontal) {
+    const int h = client.Height() / m_groupCount;
+    const int top = client.top + group * h;
+    return CRect(client.left, top, client.right, group + 1 == m_groupCount ? client.bottom : top + h);
+  }
+  const int w = client.Width() / m_groupCount;
+  const int left = client.left + group * w;
+  return CRect(left, client.top, group + 1 == m_groupCount ? client.right : left + w, client.bottom);
+}
+
+int CXTPTabClientWnd::GroupOf(HWND child) const {
+  const auto it = m_groupOf.find(child);
+  return it != m_groupOf.end() ? it->second : 0;
+}
+
+int CXTPTabClientWnd::GetItemGroup(const CXTPTabManagerItem* item) const {
+  return item != nullptr ? GroupOf(item->GetHandle()) : -1;
+}
+
+void CXTPTabClientWnd::CompactGroups() {
+  std::set<int> used;
+  for (int i = 0; i < m_workspace.GetItemCount(); ++i) used.insert(GroupOf(m_workspace.GetItem(i)->GetHandle()));
+  std::map<int, int> renumber;
+  for (int g : used) renumber.emplace(g, static_cast<int>(renumber.size()));
+  for (auto it = m_groupOf.begin(); it != m_groupOf.end();) {
+    it->second = renumber[it->second];
+    it = it->second == 0 ? m_groupOf.erase(it) : std::next(it);
+  }
+  m_groupCount = std::max<int>(1, static_cast<int>(used.size()));
+}
+
+BOOL CXTPTabClientWnd::CanDoWorkspaceCommand(UINT id) const {
+  const CXTPTabManagerItem* selected = m_workspace.GetSelectedItem();
+  if (selected == nullptr || !IsAttached()) return FALSE;
+  const int group = GroupOf(selected->GetHandle());
+  switch (id) {
+    case XTP_ID_WORKSPACE_NEWHORIZONTAL:
+    case XTP_ID_WORKSPACE_NEWVERTICAL: {
+      // The tab's group keeps a tab, and the groups keep one direction.
+      int inGroup = 0;
+      for (int i = 0; i < m_workspace.GetItemCount(); ++i)
+        if (GroupOf(m_workspace.GetItem(i)->GetHandle()) == group) ++inGroup;
+      const BOOL horizontal = id == XTP_ID_WORKSPACE_NEWHORIZONTAL;
+      return inGroup > 1 && (m_groupCount == 1 || m_groupsHorizontal == horizontal);
+    }
+    case XTP_ID_WORKSPACE_MOVENEXT: return group + 1 < m_groupCount;
+    case XTP_ID_WORKSPACE_MOVEPREVIOUS: return group > 0;
+    default: return FALSE;
+  }
+}
+
+BOOL CXTPTabClientWnd::DoWorkspaceCommand(UINT id) {
+  if (!CanDoWorkspaceCommand(id)) return FALSE;
+  const HWND selected = m_workspace.GetSelectedItem()->GetHandle();
+  const int group = GroupOf(selected);
+  if (id == XTP_ID_WORKSPACE_NEWHORIZONTAL || id == XTP_ID_WORKSPACE_NEWVERTICAL) {
+    // The new group comes right after the tab's own.
+    for (auto& [child, g] : m_groupOf)
+      if (g > group) ++g;
+    m_groupOf[selected] = group + 1;
+    ++m_groupCount;
+    m_groupsHorizontal = id == XTP_ID_WORKSPACE_NEWHORIZONTAL;
+  } else {
+    const int to = id == XTP_ID_WORKSPACE_MOVENEXT ? group + 1 : group - 1;
+    if (to == 0)
+      m_groupOf.erase(selected);
+    else
+      m_groupOf[selected] = to;
+    CompactGroups();
+  }
+  Refresh();
+  return TRUE;
+}
+
+void CXTPTabClientWnd::TileGroups(BOOL horizontal) {
+  m_groupOf.clear();
+  for (int i = 1; i < m_workspace.GetItemCount(); ++i) m_groupOf[m_workspace.GetItem(i)->GetHandle()] = i;
+  m_groupCount = std::max(1, m_workspace.GetItemCount());
+  m_groupsHorizontal = horizontal;
+  Refresh();
+}
+
+void CXTPTabClientWnd::MergeGroups() {
+  m_groupOf.clear();
+  m_groupCount = 1;
+  Refresh();
 }
 
 void CXTPTabClientWnd::Layout() {
@@ -154,23 +260,28 @@ void CXTPTabClientWnd::Layout() {
       break;
     }
   if (GetRectInParent() != area) MoveWindow(&area);
-  const CRect strip = StripRect();
-  m_workspace.LayoutTabs(strip);
+  for (int g = 0; g < m_groupCount; ++g)
+    m_workspace.LayoutTabs(StripRect(g), [this, g](const CXTPTabManagerItem& item) { return GroupOf(item.GetHandle()) == g; });
   PlaceChildren();
   Invalidate();
 }
 
 void CXTPTabClientWnd::PlaceChildren() {
-  // The area below the tabs, in the tab client's and in the frame's
-  // coordinates; a child frame with a tab fills it.
-  CRect client;
-  GetClientRect(&client);
-  client.top = std::min(client.bottom, StripRect().bottom);
-  m_workspace.SetClientArea(client);
+  // The area below a group's tabs, in the tab client's and in the
+  // frame's coordinates; a child frame with a tab fills its group's. The
+  // workspace's area is that of the selected tab's group.
+  auto below = [this](int group) {
+    CRect client = GetGroupRect(group);
+    client.top = std::min(client.bottom, StripRect(group).bottom);
+    return client;
+  };
+  const CXTPTabManagerItem* selected = m_workspace.GetSelectedItem();
+  m_workspace.SetClientArea(below(selected != nullptr ? GroupOf(selected->GetHandle()) : 0));
   const CRect area = GetRectInParent();
-  const CRect inFrame(area.left + client.left, area.top + client.top, area.left + client.right, area.top + client.bottom);
   for (int i = 0; i < m_workspace.GetItemCount(); ++i) {
     CWnd* child = CWnd::FromHandle(m_workspace.GetItem(i)->GetHandle());
+    const CRect client = below(GroupOf(m_workspace.GetItem(i)->GetHandle()));
+    const CRect inFrame(area.left + client.left, area.top + client.top, area.left + client.right, area.top + client.bottom);
     if (child != nullptr && child->GetRectInParent() != inFrame) child->MoveWindow(&inFrame);
   }
 }
@@ -187,7 +298,9 @@ std::vector<std::string> CXTPTabClientWnd::OvDescribe() const {
   std::vector<std::string> lines;
   for (int i = 0; i < m_workspace.GetItemCount(); ++i) {
     const CXTPTabManagerItem* item = m_workspace.GetItem(i);
-    lines.push_back(item->GetCaption().str() + (item->IsSelected() ? " [selected]" : ""));
+    std::string line = item->GetCaption().str() + (item->IsSelected() ? " [selected]" : "");
+    if (m_groupCount > 1) line += " [group " + std::to_string(GroupOf(item->GetHandle())) + "]";
+    lines.push_back(line);
   }
   return lines;
 }
@@ -225,4 +338,7 @@ LRESULT CXTPTabClientWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lPar
   return CWnd::DefWindowProc(message, wParam, lParam);
 }
 
-void CXTPTabClientWnd::DrawDefault(CDC& dc) { m_workspace.DrawTabs(dc, StripRect()); }
+void CXTPTabClientWnd::DrawDefault(CDC& dc) {
+  for (int g = 0; g < m_groupCount; ++g)
+    m_workspace.DrawTabs(dc, StripRect(g), [this, g](const CXTPTabManagerItem& item) { return GroupOf(item.GetHandle()) == g; });
+}

@@ -10,6 +10,7 @@
 // child; mouse messages go to the frame first (WM_XTP_PRETRANSLATEMOUSEMSG,
 // wParam the message, lParam the point in the tab client), which may take
 // them.
+#include <map>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,15 @@ constexpr UINT WM_XTP_GETWINDOWTEXT = 10345;
 constexpr UINT WM_XTP_PRETRANSLATEMOUSEMSG = 10346;
 // Asked of a child frame: an LPCTSTR tooltip (0: the caption).
 constexpr UINT WM_XTP_GETTABTOOLTIP = 10347;
+
+// The workspace commands of the tab client, acting on the selected tab: a
+// new group of tabs below the others (horizontal) or at their right
+// (vertical) holding that tab, and the tab's move to the next or previous
+// group.
+constexpr UINT XTP_ID_WORKSPACE_NEWHORIZONTAL = 9155;
+constexpr UINT XTP_ID_WORKSPACE_NEWVERTICAL = 9156;
+constexpr UINT XTP_ID_WORKSPACE_MOVENEXT = 9157;
+constexpr UINT XTP_ID_WORKSPACE_MOVEPREVIOUS = 9158;
 
 class CXTPTabClientWnd : public CWnd {
 public:
@@ -55,7 +65,26 @@ public:
   void Refresh();
 
   CXTPTabPaintManager* GetPaintManager() { return m_workspace.GetPaintManager(); }
-  int GetWorkspaceCount() const { return IsAttached() ? 1 : 0; }
+  // Tab groups: each tab belongs to one (0 the first); the groups share
+  // the client area in equal parts, one above the other (horizontal
+  // groups) or side by side (vertical ones), each with its own strip of
+  // tabs above its area. A group that loses its last tab goes.
+  int GetWorkspaceCount() const { return IsAttached() ? m_groupCount : 0; }
+  int GetItemGroup(const CXTPTabManagerItem* item) const;
+  BOOL AreGroupsHorizontal() const { return m_groupsHorizontal; }
+  // The rectangle of group index (its strip and its area), client
+  // coordinates; empty for no such group.
+  CRect GetGroupRect(int group) const;
+  // One of the workspace commands above on the selected tab; false when it
+  // cannot act (no tab selected, nothing to move to, a new group that
+  // would be left empty).
+  BOOL DoWorkspaceCommand(UINT id);
+  BOOL CanDoWorkspaceCommand(UINT id) const;
+  // Every tab its own group, one above the other (horizontal) or side by
+  // side: the child frames tiled.
+  void TileGroups(BOOL horizontal);
+  // All tabs in one group again: the frames stacked.
+  void MergeGroups();
   CWorkspace* GetWorkspace(int index) { return index == 0 && IsAttached() ? &m_workspace : nullptr; }
   int GetItemCount() const { return m_workspace.GetItemCount(); }
   CXTPTabManagerItem* GetItem(int index) const { return m_workspace.GetItem(index); }
@@ -78,7 +107,8 @@ public:
   // area, or the whole client area when no tab is selected.
   virtual CRect GetWorkspaceRect() const;
 
-  // "caption" per tab in order, the selected one with " [selected]".
+  // "caption" per tab in order, the selected one with " [selected]", with
+  // " [group n]" after it when there are several groups.
   std::vector<std::string> OvDescribe() const;
   // A press on tab index (what the left button does).
   void OvClickTab(int index);
@@ -92,8 +122,16 @@ private:
   void Layout();
   void PlaceChildren();
   CRect StripRect() const;
+  CRect StripRect(int group) const;
+  // Groups numbered 0.. without gaps, in their order (after a group lost
+  // its last tab).
+  void CompactGroups();
+  int GroupOf(HWND child) const;
   HWND m_frame = nullptr;
   int m_hookToken = 0;
   bool m_updating = false;
   CWorkspace m_workspace;
+  std::map<HWND, int> m_groupOf;  // tabs outside group 0
+  int m_groupCount = 1;
+  BOOL m_groupsHorizontal = FALSE;
 };

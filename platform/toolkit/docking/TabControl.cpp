@@ -135,11 +135,12 @@ COLORREF CXTPTabManager::GetItemColor(const CXTPTabManagerItem* item) const {
   return item != nullptr ? item->GetColor() : xtpTabColorNone;
 }
 
-void CXTPTabManager::LayoutTabs(const CRect& strip) {
+void CXTPTabManager::LayoutTabs(const CRect& strip, const std::function<bool(const CXTPTabManagerItem&)>& only) {
   m_strip = strip;
   toolkit::TextMeasure measure;
   int x = strip.left + 2;
   for (auto& item : m_items) {
+    if (only && !only(*item)) continue;
     if (!item->m_visible) {
       item->m_rect = CRect();
       continue;
@@ -150,14 +151,15 @@ void CXTPTabManager::LayoutTabs(const CRect& strip) {
   }
 }
 
-void CXTPTabManager::DrawTabs(CDC& dc, const CRect& strip) const {
+void CXTPTabManager::DrawTabs(CDC& dc, const CRect& strip,
+                              const std::function<bool(const CXTPTabManagerItem&)>& only) const {
   dc.FillSolidRect(&strip, RGB(240, 240, 240));
   toolkit::FontSet fonts;
   CFont* old = dc.SelectObject(&fonts.Font(toolkit::FontRole::Body));
   dc.SetBkMode(TRANSPARENT);
   dc.SetTextColor(RGB(0, 0, 0));
   for (const auto& item : m_items) {
-    if (!item->m_visible || item->m_rect.IsRectEmpty()) continue;
+    if (!item->m_visible || item->m_rect.IsRectEmpty() || (only && !only(*item))) continue;
     CRect tab = item->m_rect;
     const COLORREF fill =
         const_cast<CXTPTabManager*>(this)->m_paint.ResolveColor(GetItemColor(item.get()), item.get() == m_selected);

@@ -4,6 +4,7 @@
 // a strip), its paint manager (appearance, colour set, position and layout
 // numbers kept as given; the headless look is one flat look), and the tab
 // control, a window whose tabs show one window each.
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -116,9 +117,11 @@ public:
   CXTPTabPaintManager* GetPaintManager() { return &m_paint; }
   // The colour of an item's tab; derived managers decide it per item.
   virtual COLORREF GetItemColor(const CXTPTabManagerItem* item) const;
-  // Lays the tabs out along strip.
-  void LayoutTabs(const CRect& strip);
-  void DrawTabs(CDC& dc, const CRect& strip) const;
+  // Lays the tabs out along strip; with a filter only the tabs it takes
+  // (a group of them sharing one strip), the others keeping their places.
+  void LayoutTabs(const CRect& strip, const std::function<bool(const CXTPTabManagerItem&)>& only = nullptr);
+  void DrawTabs(CDC& dc, const CRect& strip,
+                const std::function<bool(const CXTPTabManagerItem&)>& only = nullptr) const;
   // The area the tabs leave for the items' windows.
   CRect GetClientArea() const { return m_clientArea; }
   // Called after the items or the selection changed.

@@ -8,6 +8,7 @@
 #include "platform/classlib/CMenu.h"
 #include "platform/toolkit/commandbars/XTPCommandBar.h"
 #include "platform/toolkit/commandbars/XTPCommandBars.h"
+#include "platform/toolkit/commandbars/XTPMDIFrameWnd.h"
 #include "platform/window/headless/Driver.h"
 
 namespace {
@@ -74,6 +75,52 @@ TEST_F(PopupBarTrackingTest, TheWindowOpensAtTheScreenPointAndAnswersTheEndingRe
     EXPECT_FALSE(popup.IsTrackingMode()) << c.what;
     EXPECT_FALSE(popup.IsWindowVisible()) << c.what;
   }
+}
+
+// Keys reach the frame, not the popup (it takes no focus): the frame hands
+// them to the tracked popup first, so Escape closes it, and other keys go
+// on as before. A nested popup is the one that gets them.
+TEST_F(PopupBarTrackingTest, TheFrameHandsEscapeToTheTrackedPopup) {
+  CXTPMDIFrameWnd frame;
+  ASSERT_TRUE(frame.Create(nullptr, "Ozmira", WS_OVERLAPPEDWINDOW, CRect(0, 0, 640, 480)));
+  ASSERT_TRUE(frame.InitCommandBars());
+  WindowPopup inner;
+  inner.CreateEx(0, "", "", WS_POPUP, CRect(0, 0, 60, 40), &owner, 0);
+  EXPECT_EQ(CXTPPopupBar::GetTrackedPopup(), nullptr);
+  auto key = [&](UINT vk) {
+    MSG message{};
+    message.hwnd = frame.GetSafeHwnd();
+    message.message = WM_KEYDOWN;
+    message.wParam = vk;
+    message.lParam = 1;
+    return frame.PreTranslateMessage(&message);
+  };
+  bool innerClosed = false, outerClosed = false;
+  XTPSetPopupWindowTracker([&](CXTPPopupBar& p) {
+    if (&p == &popup) {
+      EXPECT_EQ(CXTPPopupBar::GetTrackedPopup(), &popup);
+      EXPECT_FALSE(key(VK_RETURN));
+      EXPECT_TRUE(popup.IsTrackingMode());
+      // A popup opened from it: Escape closes that one first.
+      CXTPCommandBars::TrackPopupMenu(&inner, TPM_RETURNCMD, 10, 10, &owner);
+      EXPECT_TRUE(popup.IsTrackingMode());
+      EXPECT_EQ(CXTPPopupBar::GetTrackedPopup(), &popup);
+      EXPECT_TRUE(key(VK_ESCAPE));
+      outerClosed = !popup.IsTrackingMode();
+    } else {
+      EXPECT_EQ(CXTPPopupBar::GetTrackedPopup(), &inner);
+      EXPECT_TRUE(key(VK_ESCAPE));
+      innerClosed = !inner.IsTrackingMode();
+    }
+  });
+  EXPECT_EQ(CXTPCommandBars::TrackPopupMenu(&popup, TPM_RETURNCMD, 300, 200, &owner), 0u);
+  EXPECT_TRUE(innerClosed);
+  EXPECT_TRUE(outerClosed);
+  EXPECT_EQ(CXTPPopupBar::GetTrackedPopup(), nullptr);
+  EXPECT_FALSE(key(VK_ESCAPE));
+  XTPSetPopupWindowTracker(nullptr);
+  inner.DestroyWindow();
+  frame.DestroyWindow();
 }
 
 TEST_F(PopupBarTrackingTest, TrackingModeChangesOnlyOnceAndOtherKeysAreNotTaken) {

@@ -162,6 +162,84 @@ TEST(TabClientWndTest, OnlyTheChildrenAddItemTakesGetTabsAndHitTestFindsThem) {
   EXPECT_EQ(frame.MDIGetActive(), &plot1);
 }
 
+// Tab groups: a new group takes the selected tab and half the room below
+// or beside the others, each group lays out its own strip and its windows
+// fill its area, moves go to the neighbouring group, a group that loses its
+// last tab goes, and the window commands tile and stack the frames.
+TEST(TabClientWndTest, TabGroupsShareTheWorkspaceAndTheirTabsMoveBetweenThem) {
+  ui::test::Driver driver;
+  TabbedFrame frame;
+  ASSERT_TRUE(frame.Create(nullptr, "Ozmira", WS_OVERLAPPEDWINDOW, CRect(0, 0, 800, 600)));
+  CXTPTabClientWnd& tabs = frame.tabs;
+  ASSERT_TRUE(tabs.Attach(&frame));
+  CMDIChildWnd plot1, plot2, plot3;
+  Open(frame, &plot1, "Plot 1");
+  driver.Idle();
+  // One tab alone cannot leave its group; nothing to move to.
+  for (UINT id : {XTP_ID_WORKSPACE_NEWHORIZONTAL, XTP_ID_WORKSPACE_NEWVERTICAL, XTP_ID_WORKSPACE_MOVENEXT,
+                  XTP_ID_WORKSPACE_MOVEPREVIOUS})
+    EXPECT_FALSE(tabs.CanDoWorkspaceCommand(id)) << id;
+  Open(frame, &plot2, "Plot 2");
+  driver.Idle();
+  EXPECT_EQ(tabs.GetWorkspaceCount(), 1);
+
+  // Plot 2 (selected) in a new group below: the top and bottom halves.
+  ASSERT_TRUE(tabs.DoWorkspaceCommand(XTP_ID_WORKSPACE_NEWHORIZONTAL));
+  EXPECT_EQ(tabs.GetWorkspaceCount(), 2);
+  EXPECT_TRUE(tabs.AreGroupsHorizontal());
+  EXPECT_EQ(tabs.OvDescribe(), (Lines{"Plot 1 [group 0]", "Plot 2 [selected] [group 1]"}));
+  EXPECT_EQ(tabs.GetGroupRect(0), CRect(0, 0, 800, 300));
+  EXPECT_EQ(tabs.GetGroupRect(1), CRect(0, 300, 800, 600));
+  EXPECT_EQ(plot1.GetRectInParent(), CRect(0, 24, 800, 300));
+  EXPECT_EQ(plot2.GetRectInParent(), CRect(0, 324, 800, 600));
+  EXPECT_EQ(tabs.GetWorkspaceRect(), CRect(0, 324, 800, 600));
+  // Each group's tabs start at its own strip.
+  EXPECT_EQ(tabs.GetItem(1)->GetRect().left, 2);
+  EXPECT_EQ(tabs.GetItem(1)->GetRect().top, 302);
+  EXPECT_EQ(tabs.HitTest(tabs.GetItem(1)->GetRect().CenterPoint()), tabs.GetItem(1));
+  // Plot 2 is alone in its group: no new group from it, no vertical
+  // group beside horizontal ones, no group after the last.
+  EXPECT_FALSE(tabs.CanDoWorkspaceCommand(XTP_ID_WORKSPACE_NEWHORIZONTAL));
+  EXPECT_FALSE(tabs.CanDoWorkspaceCommand(XTP_ID_WORKSPACE_NEWVERTICAL));
+  EXPECT_FALSE(tabs.DoWorkspaceCommand(XTP_ID_WORKSPACE_MOVENEXT));
+
+  // A new window joins the selected tab's group.
+  Open(frame, &plot3, "Plot 3");
+  driver.Idle();
+  EXPECT_EQ(tabs.GetItemGroup(tabs.FindItem(plot3.GetSafeHwnd())), 1);
+  EXPECT_EQ(plot3.GetRectInParent(), CRect(0, 324, 800, 600));
+
+  // Plot 3 back to the first group; then Plot 2 too: the second group,
+  // left empty, goes and the first takes the whole area again.
+  ASSERT_TRUE(tabs.DoWorkspaceCommand(XTP_ID_WORKSPACE_MOVEPREVIOUS));
+  EXPECT_EQ(tabs.OvDescribe(), (Lines{"Plot 1 [group 0]", "Plot 2 [group 1]", "Plot 3 [selected] [group 0]"}));
+  plot2.MDIActivate();
+  driver.Idle();
+  ASSERT_TRUE(tabs.DoWorkspaceCommand(XTP_ID_WORKSPACE_MOVEPREVIOUS));
+  EXPECT_EQ(tabs.GetWorkspaceCount(), 1);
+  EXPECT_EQ(tabs.OvDescribe(), (Lines{"Plot 1", "Plot 2 [selected]", "Plot 3"}));
+  EXPECT_EQ(plot2.GetRectInParent(), CRect(0, 24, 800, 600));
+
+  // Tiled side by side: a third of the width each, in tab order.
+  tabs.TileGroups(FALSE);
+  EXPECT_EQ(tabs.GetWorkspaceCount(), 3);
+  EXPECT_FALSE(tabs.AreGroupsHorizontal());
+  EXPECT_EQ(plot1.GetRectInParent(), CRect(0, 24, 266, 600));
+  EXPECT_EQ(plot2.GetRectInParent(), CRect(266, 24, 532, 600));
+  EXPECT_EQ(plot3.GetRectInParent(), CRect(532, 24, 800, 600));
+  // A group whose window closes goes; the others keep their order.
+  plot2.SendMessage(WM_CLOSE);
+  driver.Idle();
+  EXPECT_EQ(tabs.GetWorkspaceCount(), 2);
+  EXPECT_EQ(tabs.GetItemGroup(tabs.FindItem(plot3.GetSafeHwnd())), 1);
+  EXPECT_EQ(plot3.GetRectInParent(), CRect(400, 24, 800, 600));
+  // Stacked again in one group.
+  tabs.MergeGroups();
+  EXPECT_EQ(tabs.GetWorkspaceCount(), 1);
+  EXPECT_EQ(plot1.GetRectInParent(), CRect(0, 24, 800, 600));
+  EXPECT_EQ(plot3.GetRectInParent(), CRect(0, 24, 800, 600));
+}
+
 TEST(TabClientWndTest, TheTabControlShowsTheSelectedTabsWindowAndTellsItsParent) {
   ui::test::Driver driver;
   class Host : public CWnd {
