@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <set>
 #include <utility>
 #include <vector>
@@ -531,7 +532,10 @@ private:
   GCancellable* m_cancel = nullptr;
   std::string m_url, m_base;
   std::string m_expected;  // the address of the load this backend started
-  bool m_expectNavigation = false;
+  // The addresses of the loads started and not yet decided, oldest first:
+  // the engine decides them in this order, and only the newest is let
+  // through (the others would be cancelled by it anyway).
+  std::deque<std::string> m_startedLoads;
   bool m_loading = false;
   bool m_loadIsPush = false;
   long m_readyState = 0;
@@ -776,7 +780,7 @@ void WebKitHtmlBackend::StartLoad(bool push) {
   const std::string html = m_document->Serialize();
   m_shownCount = m_document->ChangeCount();
   m_expected = m_base;
-  m_expectNavigation = true;
+  m_startedLoads.push_back(m_base);
   m_loading = true;
   m_loadIsPush = push;
   m_userSelection = false;
@@ -866,10 +870,21 @@ gboolean WebKitHtmlBackend::OnDecidePolicy(WebKitWebView*, WebKitPolicyDecision*
   const std::string uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
   const WebKitNavigationType kind = webkit_navigation_action_get_navigation_type(action);
   const bool newWindow = type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION;
-  if (!newWindow && backend->m_expectNavigation && kind == WEBKIT_NAVIGATION_TYPE_OTHER && uri == backend->m_expected) {
-    backend->m_expectNavigation = false;
-    webkit_policy_decision_use(decision);
-    return TRUE;
+  if (!newWindow && kind == WEBKIT_NAVIGATION_TYPE_OTHER) {
+    // One of the loads this backend started. Two started in a row with the
+    // same address (a blank page and the report, twice over) must not be
+    // taken for one: the first decided is the older.
+    std::deque<std::string>& started = backend->m_startedLoads;
+    const auto it = std::find(started.begin(), started.end(), uri);
+    if (it != started.end()) {
+      const bool newest = it + 1 == started.end();
+      started.erase(started.begin(), it + 1);
+      if (newest)
+        webkit_policy_decision_use(decision);
+      else
+        webkit_policy_decision_ignore(decision);
+      return TRUE;
+    }
   }
   // A jump inside the shown page.
   if (!newWindow && uri.find('#') != std::string::npos &&

@@ -27,6 +27,9 @@ public:
   CView* GetActiveView() const { return m_active; }
   CXTPTabControl& GetTabControl() { return m_tabs; }
   void RefreshMetrics() { m_tabs.OnItemsChanged(); }
+  // Commands go to the selected tab's view first: the frame sees this view
+  // as its active one, and the tab's view is where the user works.
+  BOOL OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* handlerInfo) override;
 
 protected:
   // Called once the window exists: a derived view adds its tabs here.
