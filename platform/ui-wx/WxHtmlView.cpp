@@ -178,7 +178,10 @@ std::string StripQueryAndFragment(std::string uri) {
 // (or a bare path) under the program's file scheme, "res:" as it is, and
 // everything else nowhere.
 std::string EngineBaseFor(const std::string& url) {
-  if (StartsNoCase(url, "res:")) return url;
+  // "res:147" has no path that a page's "/folder/picture.png" (a report's
+  // picture) could be resolved against; "res:///147" names the same page
+  // and has one.
+  if (StartsNoCase(url, "res:")) return url.find('/') == std::string::npos ? "res:///" + url.substr(4) : url;
   if (StartsNoCase(url, "file:")) return std::string(kFileScheme) + url.substr(4);
   if (!url.empty() && (url[0] == '/' || url[0] == '\\')) {
     std::string path = url;
@@ -195,6 +198,19 @@ std::string EngineBaseFor(const std::string& url) {
 // The view's address of an engine address (the inverse of EngineBaseFor).
 std::string ViewAddressFor(const std::string& uri) {
   if (StartsNoCase(uri, "ozfile:")) return "file" + uri.substr(std::strlen(kFileScheme));
+  // A local path resolved against a resource page's address: the resource's
+  // own address ends in its number.
+  if (StartsNoCase(uri, "res:///")) {
+    const std::string path = StripQueryAndFragment(uri.substr(6));
+    const std::string last = path.substr(path.find_last_of('/') + 1);
+    const bool number = !last.empty() && last.find_first_not_of("0123456789") == std::string::npos;
+    if (!number) {
+      gchar* decoded = g_uri_unescape_string(path.c_str(), nullptr);
+      const std::string local = decoded ? decoded : path;
+      g_free(decoded);
+      return local;
+    }
+  }
   return uri;
 }
 

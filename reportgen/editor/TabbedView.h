@@ -25,6 +25,8 @@ public:
   // Selects the tab of view; nothing when no tab has it.
   void SetActiveView(CView* view);
   CView* GetActiveView() const { return m_active; }
+  std::size_t GetViewCount() const { return m_views.size(); }
+  CView* GetView(std::size_t index) const { return index < m_views.size() ? m_views[index].get() : nullptr; }
   CXTPTabControl& GetTabControl() { return m_tabs; }
   void RefreshMetrics() { m_tabs.OnItemsChanged(); }
   // Commands go to the selected tab's view first: the frame sees this view
