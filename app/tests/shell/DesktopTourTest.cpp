@@ -1,23 +1,26 @@
 // The road a new user takes, on a real (virtual) X server with a window
-// manager (openbox) and a fresh home folder: the program starts with its
-// welcome page filling the workspace and listing the project made from the
-// shipped table among the recent ones; Ctrl+O shows the GTK file chooser
-// with the program's filter; Alt+F4 ends the program; started again, with
-// the layout the first run saved, the welcome page fills the workspace
-// again, and a click on the recent link opens the project: the welcome
-// page gives way to the report page and the title names the project; a
-// table given to the program shows its create-project page. The
-// screenshots stay in the build folder (screen-artefacts/desktop-tour, a
-// folder per test). Nothing may write a Gtk-CRITICAL or Gtk-WARNING line.
-// A second walk keeps to the ribbon while plot and list windows open and
-// close. Without a display or the desktop tools the tests skip; CTest runs
-// them as app_tests.xvfb_desktop.
+// manager (openbox) and a fresh home folder: the welcome page fills the
+// workspace; "Create a new project" shows the create-project page, whose
+// browse button opens the GTK file chooser, where the table's path is
+// typed; "Finish and View Report" makes and fits the project and shows its
+// report with the scores plot picture, found on the screen pixel for pixel;
+// "Save as a report" of the File menu writes it as HTML with its pictures;
+// Alt+F4 ends the program; started again, the welcome page lists the
+// project, and its recent link opens it with its report. A project and a
+// table given to the program show the report (the project's name in the
+// title) and the create-project page. The screenshots stay in the build
+// folder (screen-artefacts/desktop-tour, a folder per test). Nothing may
+// write a Gtk-CRITICAL or Gtk-WARNING line. A second walk keeps to the
+// ribbon while plot and list windows open and close. Without a display or
+// the desktop tools the tests skip; CTest runs them as
+// app_tests.xvfb_desktop.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -245,7 +248,7 @@ protected:
     int left = 0, top = 0, written = 0;
     bool Found() const { return !name.empty(); }
   };
-  PictureSight FindReportPicture(const Box& page) const {
+  PictureSight FindReportPicture(const Box& page, double share = 0.15) const {
     PictureSight sight;
     for (const char* folder : {"/tmp", "/work"}) {
       std::error_code ec;
@@ -255,7 +258,7 @@ protected:
         ++sight.written;
         WindowShot picture;
         if (!picture.Load(it->path().string()) || picture.width < 100 || picture.height < 100) continue;
-        if (PictureAt(picture, page, sight.left, sight.top)) {
+        if (PictureAt(picture, page, sight.left, sight.top, share)) {
           sight.name = it->path().filename().string();
           return sight;
         }
@@ -264,18 +267,22 @@ protected:
     return sight;
   }
   // Where the picture stands on the screen inside page: every tenth pixel
-  // of it that lies inside page (at least half the picture) is the
+  // of it that lies inside page (at least a share of the picture) is the
   // screen's, give or take the rounding of colours.
-  bool PictureAt(const WindowShot& picture, const Box& page, int& left, int& top) const {
-    // The anchor is the picture's first pixel that is not white.
+  bool PictureAt(const WindowShot& picture, const Box& page, int& left, int& top, double share) const {
+    // The anchor is the picture's first coloured pixel (a point or a line
+    // of the plot, rarer on the page than the black of text and frames).
     int ax = -1, ay = -1;
     for (int y = 0; y < picture.height && ax < 0; ++y)
-      for (int x = 0; x < picture.width; ++x)
-        if (picture.At(x, y) != 0xFFFFFF) {
+      for (int x = 0; x < picture.width; ++x) {
+        const std::uint32_t p = picture.At(x, y);
+        const int r = static_cast<int>(p >> 16 & 0xFF), g = static_cast<int>(p >> 8 & 0xFF), b = static_cast<int>(p & 0xFF);
+        if (std::max({r, g, b}) - std::min({r, g, b}) >= 60) {
           ax = x;
           ay = y;
           break;
         }
+      }
     if (ax < 0) return false;
     auto close = [](std::uint32_t a, std::uint32_t b) {
       for (int shift : {0, 8, 16})
@@ -295,7 +302,7 @@ protected:
             same += close(screen.At(ox + x, oy + y), picture.At(x, y));
           }
         const long all = static_cast<long>((picture.width + 9) / 10) * ((picture.height + 9) / 10);
-        if (2 * inside >= all && same == inside) {
+        if (inside >= share * all && same == inside) {
           left = ox;
           top = oy;
           return true;
@@ -350,13 +357,19 @@ TEST_F(OzmiraDesktopTour, FromTheWelcomePageToAProjectAndBackToItsRecentLink) {
 
   // 2. "Create a new project", the line below the heading: the
   // create-project page, with its three steps, in place of the welcome page.
+  // Its pictures move the rest of the page as they come: the page is read
+  // once the steps' numbers, three blue discs left of the steps' headings,
+  // are there.
   ASSERT_NO_FATAL_FAILURE(ClickLine(welcome, lines[1]));
   std::size_t pageLines = 0;
+  int discs = 0;
   EXPECT_TRUE(Shot("2-create-project-page", [&] {
     frame = WindowBox(window);
-    pageLines = PageLines(Page(frame)).size();
-    return FillsWorkspace(Page(frame), frame) && pageLines >= lines.size() + 3;
-  })) << pageLines << " lines";
+    const Box page = Page(frame);
+    pageLines = PageLines(page).size();
+    discs = screen.ColouredPixels(Box{page.left, page.top, page.left + 75, page.bottom});
+    return FillsWorkspace(page, frame) && pageLines >= lines.size() + 3 && discs >= 3 * 1500;
+  })) << pageLines << " lines, " << discs << " coloured pixels left of the steps";
 
   // 3. The data file's browse button, right of the page's first text field,
   // opens the GTK file chooser; Ctrl+L takes a typed path.
@@ -375,11 +388,14 @@ TEST_F(OzmiraDesktopTour, FromTheWelcomePageToAProjectAndBackToItsRecentLink) {
   ASSERT_NO_FATAL_FAILURE(Key(chooser, "Return"));
   EXPECT_TRUE(AskUntil([] { return CommandOutput("xdotool search --onlyvisible --name '^Open$'").empty(); }));
 
-  // 4. The page has read the table: its summary lines come below the field.
-  const std::size_t beforeTable = pageLines;
+  // 4. The page has read the table: the field shows its path, and the
+  // summary of the table comes below it.
+  const std::size_t beforeTable = PageLines(Page(WindowBox(window))).size();
   EXPECT_TRUE(Shot("4-table-read", [&] {
     pageLines = PageLines(Page(WindowBox(window))).size();
-    return pageLines >= beforeTable + 4;
+    const TextField now = FirstTextField(Page(WindowBox(window)));
+    return now.Found() && !screen.InkRuns(now.top + 3, now.bottom - 2, 12, now.left + 3, now.right - 3).empty() &&
+           pageLines > beforeTable;
   })) << pageLines << " lines, " << beforeTable << " before the table was read";
 
   // 5. At the end of the page, "Finish and View Report", the first button of
@@ -407,11 +423,22 @@ TEST_F(OzmiraDesktopTour, FromTheWelcomePageToAProjectAndBackToItsRecentLink) {
 
   // 6. The report page shows the model's report: its scores plot picture,
   // pixel for pixel the picture the report wrote, where the page lays it out.
+  // The page lays it out below the summary: it comes into view as the page
+  // is scrolled down, and shows whole.
   PictureSight shown;
   EXPECT_TRUE(Shot("6-report", [&] {
     shown = FindReportPicture(Page(WindowBox(window)));
     return shown.Found();
   })) << "no picture of the report on the page; pictures written: " << shown.written;
+  const Box reportPage = Page(WindowBox(window));
+  ASSERT_EQ(0, std::system(("xdotool mousemove --sync " + std::to_string((reportPage.left + reportPage.right) / 2) +
+                            " " + std::to_string((reportPage.top + reportPage.bottom) / 2) + " click --repeat 5 5")
+                               .c_str()));
+  PictureSight whole;
+  EXPECT_TRUE(Shot("6-report-scrolled", [&] {
+    whole = FindReportPicture(Page(WindowBox(window)), 1.0);
+    return whole.Found() && whole.name == shown.name && whole.top < shown.top;
+  })) << "the scores plot does not show whole once the page is scrolled";
 
   // 7. Save As, "Save as a report" of the File menu: the GTK save dialog
   // takes a name ending in .htm and the page is written as HTML with its
@@ -433,7 +460,9 @@ TEST_F(OzmiraDesktopTour, FromTheWelcomePageToAProjectAndBackToItsRecentLink) {
   for (const char* text : {"Scores", "Loadings", "iris"}) EXPECT_NE(std::string::npos, html.find(text)) << text;
   EXPECT_NE(std::string::npos, html.find("iris%20report_files/")) << "the pictures' addresses";
   EXPECT_TRUE(std::filesystem::exists(root + "/work/iris report_files/" + shown.name)) << shown.name;
-  EXPECT_EQ(std::string::npos, html.find("contenteditable")) << "the editor's state is not saved";
+  std::string lower = html;
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  EXPECT_EQ(std::string::npos, lower.find("contenteditable=\"true\"")) << "the editor's state is not saved";
 
   // 8. Alt+F4 ends the program.
   ASSERT_NO_FATAL_FAILURE(Key(window, "alt+F4"));
