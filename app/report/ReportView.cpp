@@ -252,6 +252,11 @@ void ReportView::OnDocumentComplete(LPCTSTR url) {
   StoreChecksum();
 }
 
+void ReportView::OnPageEdited() {
+  if (OzmiraDoc* document = GetCurrentDocument(false); document && ReportViewProject())
+    document->SetModifiedFlag(TRUE);
+}
+
 bool ReportView::RevertToSaved() {
   m_savedReportPath = GetSavedReportFile();
   std::error_code ec;

@@ -72,6 +72,8 @@ protected:
   void OnBeforeNavigate2(LPCTSTR url, DWORD flags, LPCTSTR targetFrame, CByteArray& postData, LPCTSTR headers,
                          BOOL* cancel) override;
   void OnDocumentComplete(LPCTSTR url) override;
+  // The user's edit of the page makes the project one with changes to save.
+  void OnPageEdited() override;
 
 private:
   void BeginInsert(const PlaceholderItem& placeholder, const char* text);

@@ -515,7 +515,17 @@ private:
   static gboolean OnLoadFailed(WebKitWebView*, WebKitLoadEvent, gchar* uri, GError* error, gpointer self);
   static gboolean OnUserInput(GtkWidget*, GdkEvent*, gpointer self);
   static void OnPageChanged(WebKitUserContentManager*, WebKitJavascriptResult*, gpointer self) {
-    static_cast<WebKitHtmlBackend*>(self)->m_maybeChanged = true;
+    auto* backend = static_cast<WebKitHtmlBackend*>(self);
+    backend->m_maybeChanged = true;
+    // The view hears of an edit of the user's (the program's own scripts
+    // run with the engine's answer awaited), later, from the loop.
+    if (backend->m_loading || backend->m_inEngine) return;
+    const HWND handle = backend->m_view.GetSafeHwnd();
+    const std::shared_ptr<bool> alive = backend->m_alive;
+    wxTheApp->CallAfter([handle, alive] {
+      if (!*alive) return;
+      if (auto* view = dynamic_cast<HtmlView*>(CWnd::FromHandle(handle))) view->PageEdited();
+    });
   }
   // Later, from the loop, like a navigation: a handler may load another
   // page or open a dialog.
