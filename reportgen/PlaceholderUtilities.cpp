@@ -4,6 +4,8 @@
 
 #include "platform/html/HtmlDocument.h"
 #include "platform/win/MessageBox.h"
+#include "platform/window/SystemServices.h"
+#include "platform/window/WinDefs.h"
 #include "reportgen/GenerateReportHelper.h"
 #include "reportgen/HtmlHelpers.h"
 #include "reportgen/ReportPaths.h"
@@ -185,6 +187,9 @@ void ReplacePlaceholder(GenerateReportHelper* helper, HtmlElement* element, Plac
 
 namespace {
 
+// Esc held down cuts a long update short: what was filled stays filled.
+bool PlaceholderPassEscapeHeld() { return (GetAsyncKeyState(VK_ESCAPE) & 0x8000) != 0; }
+
 // One pass over the SPAN elements as they were at its start; the number of
 // elements it changed.
 int PlaceholderPass(HtmlDocument* document, GenerateReportHelper* helper, bool update, bool onlyNotUpdated,
@@ -197,6 +202,7 @@ int PlaceholderPass(HtmlDocument* document, GenerateReportHelper* helper, bool u
   int changed = 0;
   const long n = spans->Length();
   for (long i = 0; i < n; ++i) {
+    if (PlaceholderPassEscapeHeld()) return 0;
     const HtmlElementPtr element = spans->Item(i);
     if (!element || !IsPlaceholder(element.get())) continue;
     if (update) {
@@ -225,7 +231,7 @@ long UpdateAllPlaceholders(HtmlDocument* document, GenerateReportHelper* helper,
     if (CountPlaceholders(document, notUpdated) == 0 || notUpdated == 0) break;
     // A pass that changes nothing will not change anything the next time
     // either (an element without parent, a helper that gives nothing).
-    if (changed == 0) break;
+    if (changed == 0 || PlaceholderPassEscapeHeld()) break;
     if (pass >= kMaxUpdatePasses) {
       ReportPaths::ReportMessageBox(
           "The report could not be filled completely: a sub-template includes itself, or sub-templates are nested "

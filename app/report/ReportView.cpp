@@ -141,7 +141,7 @@ void ReportView::BlankAndNavigate(const CString& path, bool autoUpdate) {
 }
 
 void ReportView::OnUpdate(CView* sender, LPARAM hint, CObject*) {
-  if ((sender == nullptr && hint == 10) || !m_initialised) return;
+  if ((sender == nullptr && hint == 10) || !m_initialised || m_generating) return;
   m_savedReportPath.Empty();
   OzmiraDoc* document = GetCurrentDocument(false);
   OzmiraProject* project = document ? document->GetProject() : nullptr;
