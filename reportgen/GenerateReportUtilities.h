@@ -31,7 +31,15 @@ private:
   CString m_url;
 };
 
+class CFrameWnd;
+class GenerateReportView;
+
 namespace GenerateReportUtilities {
+
+// The first report view of the frame's active document (the application's
+// main window when frame is null), a view inside a tabbed view included;
+// null when there is none.
+GenerateReportView* GetWebView(CFrameWnd* frame);
 
 // "<data home>/<settings key>/<profile name>/Report generator/", made when
 // missing; throws std::runtime_error "Could not get application path." when

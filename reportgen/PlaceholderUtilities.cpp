@@ -5,6 +5,8 @@
 
 #include "platform/html/HtmlDocument.h"
 #include "platform/win/MessageBox.h"
+#include "platform/window/SystemServices.h"
+#include "platform/window/WinDefs.h"
 #include "reportgen/GenerateReportHelper.h"
 #include "reportgen/HtmlHelpers.h"
 #include "reportgen/ReportPaths.h"
@@ -186,6 +188,9 @@ void ReplacePlaceholder(GenerateReportHelper* helper, HtmlElement* element, Plac
 
 namespace {
 
+// Esc held down cuts a long update short: what was filled stays filled.
+bool PlaceholderPassEscapeHeld() { return (GetAsyncKeyState(VK_ESCAPE) & 0x8000) != 0; }
+
 // One pass over the SPAN elements as they were at its start; the number of
 // elements it changed.
 int PlaceholderPass(HtmlDocument* document, GenerateReportHelper* helper, bool update, bool onlyNotUpdated,
@@ -207,7 +212,11 @@ int PlaceholderPass(HtmlDocument* document, GenerateReportHelper* helper, bool u
     if (element && IsPlaceholder(element.get())) placeholders.push_back(std::move(element));
   }
   int changed = 0;
+  std::size_t visited = 0;
   for (const HtmlElementPtr& element : placeholders) {
+    // Asking for the key is a round trip to the display on screen: once in
+    // a while is often enough for a person holding Esc.
+    if (visited++ % 64 == 0 && PlaceholderPassEscapeHeld()) return changed;
     // A fill before may have replaced or removed it.
     if (!IsPlaceholder(element.get())) continue;
     if (update) {
@@ -236,7 +245,7 @@ long UpdateAllPlaceholders(HtmlDocument* document, GenerateReportHelper* helper,
     if (CountPlaceholders(document, notUpdated) == 0 || notUpdated == 0) break;
     // A pass that changes nothing will not change anything the next time
     // either (an element without parent, a helper that gives nothing).
-    if (changed == 0) break;
+    if (changed == 0 || PlaceholderPassEscapeHeld()) break;
     if (pass >= kMaxUpdatePasses) {
       ReportPaths::ReportMessageBox(
           "The report could not be filled completely: a sub-template includes itself, or sub-templates are nested "

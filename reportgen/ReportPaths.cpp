@@ -8,6 +8,8 @@
 #include <string>
 
 #include "platform/win/MessageBox.h"
+#include "reportgen/GenerateReportUtilities.h"
+#include "reportgen/editor/GenerateReportView.h"
 #include "utilities/files/OvPath.h"
 #include "utilities/usercomm/UserComm.h"
 
@@ -27,6 +29,13 @@ const char* const kReportCaption = "Generate Report";
 namespace ReportPaths {
 
 int ReportMessageBox(const char* text, UINT type) {
+  // Over the report view, when there is one: a plain message warns.
+  if (GenerateReportView* view = GenerateReportUtilities::GetWebView(nullptr)) {
+    const UINT buttons = type & 0x0Fu;
+    const bool plain = (type & 0xF0u) == 0 &&
+                       (buttons == MB_OK || buttons == MB_OKCANCEL || buttons == MB_YESNOCANCEL || buttons == MB_YESNO);
+    return OvMessageBox(view, text, kReportCaption, plain ? type | MB_ICONWARNING : type);
+  }
   UserComm* comm = UserComm::GetUserComm();
   switch (type & 0x0Fu) {
     case MB_YESNO:

@@ -604,8 +604,14 @@ bool CreateProjectView::OnCreateProject() {
     return false;
   }
   // Opened like any project file: the document takes it and shows its
-  // report. The page goes with the document's old contents.
-  if (CWinApp* app = AfxGetApp()) app->OpenDocumentFile(m_createdProjectPath);
+  // report, which is filled for the new model and saved with it once. The
+  // page goes with the document's old contents.
+  auto* document = dynamic_cast<OzmiraDoc*>(m_pDocument);
+  if (document) document->SetSaveAfterReportLoad(true);
+  CWinApp* app = AfxGetApp();
+  if (!app || !app->OpenDocumentFile(m_createdProjectPath)) {
+    if (document) document->SetSaveAfterReportLoad(false);
+  }
   return true;
 }
 

@@ -469,7 +469,10 @@ void CreateFilteredProject(const char* sourcePath, const FilterSettings& setting
                   target.GetString());
       throw Exception(text);
     }
-    if (CWinApp* app = AfxGetApp()) app->OpenDocumentFile(target);
+    // The new project's report is filled when first shown and saved once.
+    document->SetSaveAfterReportLoad(true);
+    CWinApp* app = AfxGetApp();
+    if (!app || !app->OpenDocumentFile(target)) document->SetSaveAfterReportLoad(false);
   } catch (const Exception& e) {
     ShowFilteredProjectFailure(e.Why());
   } catch (...) {

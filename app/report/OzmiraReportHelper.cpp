@@ -11,12 +11,14 @@
 #include "app/core/CurrentObjects.h"
 #include "app/core/Lingo.h"
 #include "app/core/UserSettings.h"
+#include "app/core/feedback/OzmiraWaitPopup.h"
 #include "app/document/OzmiraDoc.h"
 #include "app/lists/ListReportTables.h"
 #include "app/plotviews/OpenSeriesWindow.h"
 #include "app/plotviews/plot3d/Plot3DWindows.h"
 #include "app/project/OzmiraModel.h"
 #include "app/project/OzmiraProject.h"
+#include "app/report/ReportView.h"
 #include "app/templates/TemplateNames.h"
 #include "app/templates/TemplatesFolder.h"
 #include "reportgen/ConditionalCalculator.h"
@@ -196,14 +198,29 @@ CString OzmiraReportHelper::OnResetPlaceholder(const PlaceholderItem& item) {
 }
 
 bool OzmiraReportHelper::OnStartUpdate() {
-  // The wait notice is a popup over the main window: a run without a screen
-  // has none, and the standard text comes back for the next generation.
+  // The report view leaves its page alone while it is being filled.
+  if (ReportView* view = FindDocumentReportView()) view->SetGenerating(true);
+  // The wait notice is a popup over the main window (a run without a screen
+  // has none), unless another operation's popup is showing; the standard
+  // text comes back for the next generation.
+  const std::shared_ptr<OzmiraWaitPopupControl> other = GetCurrentWaitPopup();
+  const bool otherShown = other && other->GetSafeHwnd() && other->GetPopupState() != xtpPopupStateClosed &&
+                          other->GetPopupState() != xtpPopupStateCollapsing;
+  if (!m_waitText.IsEmpty() && !otherShown) {
+    m_waitPopup.reset();
+    m_waitPopup = std::make_unique<OzmiraWaitPopup>(m_waitText);
+  }
   m_waitText = kWaitText;
   GetFilesDir();
   return true;
 }
 
-void OzmiraReportHelper::OnEndUpdate() {}
+void OzmiraReportHelper::OnEndUpdate() {
+  m_waitPopup.reset();
+  if (ReportView* view = FindDocumentReportView()) view->SetGenerating(false);
+}
+
+OzmiraReportHelper::~OzmiraReportHelper() = default;
 
 CString OzmiraReportHelper::InsertPicture(ConfigurationSection& favourite, const char* element) {
   std::unique_ptr<ConfigurationSection> plot(favourite.CreateSubSection(element, 1));

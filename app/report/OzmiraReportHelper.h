@@ -14,6 +14,8 @@
 #include "platform/classlib/CString.h"
 #include "reportgen/GenerateReportHelper.h"
 
+class OzmiraWaitPopup;
+
 class ConditionalCalculator;
 class ConfigurationSection;
 class OzmiraModel;
@@ -71,6 +73,9 @@ public:
   // The text shown while a report is generated; back to the standard text
   // after every start.
   CString m_waitText;
+  // The wait popup of the generation under way (it says "Done" and fades
+  // when the generation ends).
+  std::unique_ptr<OzmiraWaitPopup> m_waitPopup;
 
   // While not empty, the pictures of a report go into this folder (a run's
   // own, removed with it) instead of the files folder shared below the
@@ -84,6 +89,7 @@ public:
 
 private:
   OzmiraReportHelper();
+  ~OzmiraReportHelper();
   CString InsertPicture(ConfigurationSection& favourite, const char* element);
   // The data of the favourite being filled, for the failure texts.
   CString m_favouriteXml;

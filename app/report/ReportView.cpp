@@ -16,6 +16,7 @@
 #include "app/report/ReportTabbedView.h"
 #include "dataset/project/NCProjectBase.h"
 #include "project/core/NCProject.h"
+#include "utilities/Exception.h"
 #include "utilities/streamsource/OvStreamSource.h"
 #include "app/core/CurrentObjects.h"
 #include "app/core/CurrentDocument.h"
@@ -140,7 +141,7 @@ void ReportView::BlankAndNavigate(const CString& path, bool autoUpdate) {
 }
 
 void ReportView::OnUpdate(CView* sender, LPARAM hint, CObject*) {
-  if ((sender == nullptr && hint == 10) || !m_initialised) return;
+  if ((sender == nullptr && hint == 10) || !m_initialised || m_generating) return;
   m_savedReportPath.Empty();
   OzmiraDoc* document = GetCurrentDocument(false);
   OzmiraProject* project = document ? document->GetProject() : nullptr;
@@ -164,7 +165,9 @@ void ReportView::OnUpdate(CView* sender, LPARAM hint, CObject*) {
   if (path.empty()) return loadDefault();
   if (ReportViewLowerExtension(path) != "otp") return BlankAndNavigate(path.c_str(), true);
   if (!document->IsApplyingCommandLineTemplate()) m_savedReportPath = GetSavedReportFile();
-  if (!m_savedReportPath.IsEmpty()) return BlankAndNavigate(m_savedReportPath, false);
+  // The report stored with a project the create-project page has just made
+  // is its template's page: it is filled once when first shown.
+  if (!m_savedReportPath.IsEmpty()) return BlankAndNavigate(m_savedReportPath, document->GetSaveAfterReportLoad());
   const CString templateFile = ResolveConfigurationPath(document->GetTemplateConfiguration());
   if (!templateFile.IsEmpty()) {
     // A file of this view's own in the report folder: another window or
@@ -218,6 +221,18 @@ void ReportView::OnDocumentComplete(LPCTSTR url) {
   GenerateReportView::OnDocumentComplete(url);
   if (GetBusy() || GetReadyState() != 4) return;
   if (CString(url ? url : "") == CString("about:blank")) return;
+  // A new project keeps the report filled for it: it is saved once, which
+  // stores the page with the model.
+  if (OzmiraDoc* owner = GetCurrentDocument(false); owner && owner->GetSaveAfterReportLoad()) {
+    owner->SetSaveAfterReportLoad(false);
+    if (OzmiraProject* project = owner->GetProject()) {
+      try {
+        project->Save();
+      } catch (const Exception& e) {
+        ReportPaths::ReportMessageBox(e.Why(), MB_OK | MB_ICONERROR);
+      }
+    }
+  }
   if (HtmlDocument* document = GetHtmlDocument()) {
     OzmiraProject* project = ReportViewProject();
     std::shared_ptr<OzmiraModel> model = project ? project->GetActiveModel() : nullptr;
@@ -235,6 +250,11 @@ void ReportView::OnDocumentComplete(LPCTSTR url) {
     }
   }
   StoreChecksum();
+}
+
+void ReportView::OnPageEdited() {
+  if (OzmiraDoc* document = GetCurrentDocument(false); document && ReportViewProject())
+    document->SetModifiedFlag(TRUE);
 }
 
 bool ReportView::RevertToSaved() {

@@ -38,6 +38,10 @@ public:
   void OnUpdate(CView* sender, LPARAM hint, CObject* object) override;
   void OnInitialUpdate() override;
   void Refresh() { OnUpdate(nullptr, 0, nullptr); }
+  // Set while the report helper fills the page: document updates then
+  // leave the page alone.
+  void SetGenerating(bool on) { m_generating = on; }
+  bool IsGenerating() const { return m_generating; }
 
   // The stored report of the current project's active model, unpacked into
   // the report generator's temporary folder; empty when there is none or it
@@ -72,6 +76,8 @@ protected:
   void OnBeforeNavigate2(LPCTSTR url, DWORD flags, LPCTSTR targetFrame, CByteArray& postData, LPCTSTR headers,
                          BOOL* cancel) override;
   void OnDocumentComplete(LPCTSTR url) override;
+  // The user's edit of the page makes the project one with changes to save.
+  void OnPageEdited() override;
 
 private:
   void BeginInsert(const PlaceholderItem& placeholder, const char* text);
@@ -86,6 +92,7 @@ private:
   bool m_insertWaiting = false;
   CString m_popupText;
   bool m_initialised = false;
+  bool m_generating = false;
   CWnd* m_commandTarget = nullptr;
 };
 

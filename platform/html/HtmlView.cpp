@@ -182,7 +182,10 @@ void HtmlView::ElementEvent(const std::string& id, const std::string& event) {
   OnElementEvent(id.c_str(), event.c_str());
 }
 
+void HtmlView::PageEdited() { OnPageEdited(); }
+
 void HtmlView::OnElementEvent(const CString&, const CString&) {}
+void HtmlView::OnPageEdited() {}
 void HtmlView::OnBeforeNavigate2(const CString&, bool&) {}
 void HtmlView::OnNavigateComplete2(const CString&) {}
 void HtmlView::OnDocumentComplete(const CString&) {}

@@ -74,6 +74,9 @@ public:
   // "blur", "focusout") on the element with id (for an element without
   // one, its nearest parent with one).
   void ElementEvent(const std::string& id, const std::string& event);
+  // Called by the backend: the user changed the shown page (typing,
+  // pasting, formatting in design mode).
+  void PageEdited();
 
   // Largest local file a view reads.
   static constexpr std::size_t kMaxPageBytes = std::size_t(64) << 20;
@@ -85,6 +88,7 @@ protected:
   virtual void OnNavigateError(const CString& url, const CString& reason, bool& cancel);
   virtual void OnAppCmd(const CString& command);
   virtual void OnElementEvent(const CString& id, const CString& event);
+  virtual void OnPageEdited();
 
 private:
   std::unique_ptr<HtmlViewBackend> m_backend;

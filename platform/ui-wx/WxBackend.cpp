@@ -10,6 +10,7 @@
 #include "platform/ui-wx/WxClipboard.h"
 #include "platform/ui-wx/WxCommonDialogs.h"
 #include "platform/ui-wx/WxHtmlView.h"
+#include "platform/ui-wx/WxKeyboard.h"
 #include "platform/ui-wx/WxPeers.h"
 #include "platform/ui-wx/WxPopupMenus.h"
 #include "platform/ui-wx/WxToolkit.h"
@@ -174,6 +175,7 @@ void ShowCursor(int cursorId) {
   wxTheApp->CallAfter([] { EndWaitCursor(); });
 }
 
+
 }  // namespace
 
 bool InstallBackend(std::string& error) {
@@ -218,6 +220,7 @@ bool InstallBackend(std::string& error) {
   // A message posted by a worker thread wakes the idle loop that pumps it.
   Context::Get().SetWakeUpHook([] { wxWakeUpIdle(); });
   ui::SetCursorShower(&ShowCursor);
+  ui::SetAsyncKeyReader(&ReadKeyboardKey);
   g_installed = true;
   return true;
 }
@@ -228,6 +231,7 @@ void UninstallBackend() {
   if (!g_installed) return;
   Context& ctx = Context::Get();
   ui::SetCursorShower(nullptr);
+  ui::SetAsyncKeyReader(nullptr);
   EndWaitCursor();
   UninstallShellPeers();
   UninstallPopupMenus();

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <set>
 #include <utility>
 #include <vector>
@@ -177,7 +178,10 @@ std::string StripQueryAndFragment(std::string uri) {
 // (or a bare path) under the program's file scheme, "res:" as it is, and
 // everything else nowhere.
 std::string EngineBaseFor(const std::string& url) {
-  if (StartsNoCase(url, "res:")) return url;
+  // "res:147" has no path that a page's "/folder/picture.png" (a report's
+  // picture) could be resolved against; "res:///147" names the same page
+  // and has one.
+  if (StartsNoCase(url, "res:")) return url.find('/') == std::string::npos ? "res:///" + url.substr(4) : url;
   if (StartsNoCase(url, "file:")) return std::string(kFileScheme) + url.substr(4);
   if (!url.empty() && (url[0] == '/' || url[0] == '\\')) {
     std::string path = url;
@@ -194,6 +198,19 @@ std::string EngineBaseFor(const std::string& url) {
 // The view's address of an engine address (the inverse of EngineBaseFor).
 std::string ViewAddressFor(const std::string& uri) {
   if (StartsNoCase(uri, "ozfile:")) return "file" + uri.substr(std::strlen(kFileScheme));
+  // A local path resolved against a resource page's address: the resource's
+  // own address ends in its number.
+  if (StartsNoCase(uri, "res:///")) {
+    const std::string path = StripQueryAndFragment(uri.substr(6));
+    const std::string last = path.substr(path.find_last_of('/') + 1);
+    const bool number = !last.empty() && last.find_first_not_of("0123456789") == std::string::npos;
+    if (!number) {
+      gchar* decoded = g_uri_unescape_string(path.c_str(), nullptr);
+      const std::string local = decoded ? decoded : path;
+      g_free(decoded);
+      return local;
+    }
+  }
   return uri;
 }
 
@@ -498,7 +515,17 @@ private:
   static gboolean OnLoadFailed(WebKitWebView*, WebKitLoadEvent, gchar* uri, GError* error, gpointer self);
   static gboolean OnUserInput(GtkWidget*, GdkEvent*, gpointer self);
   static void OnPageChanged(WebKitUserContentManager*, WebKitJavascriptResult*, gpointer self) {
-    static_cast<WebKitHtmlBackend*>(self)->m_maybeChanged = true;
+    auto* backend = static_cast<WebKitHtmlBackend*>(self);
+    backend->m_maybeChanged = true;
+    // The view hears of an edit of the user's (the program's own scripts
+    // run with the engine's answer awaited), later, from the loop.
+    if (backend->m_loading || backend->m_inEngine) return;
+    const HWND handle = backend->m_view.GetSafeHwnd();
+    const std::shared_ptr<bool> alive = backend->m_alive;
+    wxTheApp->CallAfter([handle, alive] {
+      if (!*alive) return;
+      if (auto* view = dynamic_cast<HtmlView*>(CWnd::FromHandle(handle))) view->PageEdited();
+    });
   }
   // Later, from the loop, like a navigation: a handler may load another
   // page or open a dialog.
@@ -531,7 +558,10 @@ private:
   GCancellable* m_cancel = nullptr;
   std::string m_url, m_base;
   std::string m_expected;  // the address of the load this backend started
-  bool m_expectNavigation = false;
+  // The addresses of the loads started and not yet decided, oldest first:
+  // the engine decides them in this order, and only the newest is let
+  // through (the others would be cancelled by it anyway).
+  std::deque<std::string> m_startedLoads;
   bool m_loading = false;
   bool m_loadIsPush = false;
   long m_readyState = 0;
@@ -776,7 +806,7 @@ void WebKitHtmlBackend::StartLoad(bool push) {
   const std::string html = m_document->Serialize();
   m_shownCount = m_document->ChangeCount();
   m_expected = m_base;
-  m_expectNavigation = true;
+  m_startedLoads.push_back(m_base);
   m_loading = true;
   m_loadIsPush = push;
   m_userSelection = false;
@@ -866,10 +896,21 @@ gboolean WebKitHtmlBackend::OnDecidePolicy(WebKitWebView*, WebKitPolicyDecision*
   const std::string uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
   const WebKitNavigationType kind = webkit_navigation_action_get_navigation_type(action);
   const bool newWindow = type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION;
-  if (!newWindow && backend->m_expectNavigation && kind == WEBKIT_NAVIGATION_TYPE_OTHER && uri == backend->m_expected) {
-    backend->m_expectNavigation = false;
-    webkit_policy_decision_use(decision);
-    return TRUE;
+  if (!newWindow && kind == WEBKIT_NAVIGATION_TYPE_OTHER) {
+    // One of the loads this backend started. Two started in a row with the
+    // same address (a blank page and the report, twice over) must not be
+    // taken for one: the first decided is the older.
+    std::deque<std::string>& started = backend->m_startedLoads;
+    const auto it = std::find(started.begin(), started.end(), uri);
+    if (it != started.end()) {
+      const bool newest = it + 1 == started.end();
+      started.erase(started.begin(), it + 1);
+      if (newest)
+        webkit_policy_decision_use(decision);
+      else
+        webkit_policy_decision_ignore(decision);
+      return TRUE;
+    }
   }
   // A jump inside the shown page.
   if (!newWindow && uri.find('#') != std::string::npos &&

@@ -104,7 +104,18 @@ short GetKeyState(int key) {
   return static_cast<short>(down | toggled);
 }
 
-short GetAsyncKeyState(int key) { return GetKeyState(key); }
+namespace {
+bool (*g_asyncKeyReader)(int key, bool& down) = nullptr;
+}  // namespace
+
+void ui::SetAsyncKeyReader(bool (*reader)(int key, bool& down)) { g_asyncKeyReader = reader; }
+
+short GetAsyncKeyState(int key) {
+  bool down = false;
+  if (g_asyncKeyReader != nullptr && g_asyncKeyReader(key, down))
+    return static_cast<short>((down ? 0x8000 : 0) | (GetKeyState(key) & 1));
+  return GetKeyState(key);
+}
 
 BOOL GetCursorPos(LPPOINT point) {
   if (point == nullptr) return FALSE;

@@ -98,6 +98,11 @@ namespace ui {
 void SetKeyDown(int key, bool down);
 void SetKeyToggled(int key, bool on);
 void SetCursorPosition(CPoint screenPoint);
+// Where GetAsyncKeyState reads a key from the keyboard itself (so that a
+// long operation that runs no event loop still sees Esc held down): true
+// with down set when the reader knows the key. Null: the state the input
+// events left, as GetKeyState.
+void SetAsyncKeyReader(bool (*reader)(int key, bool& down));
 // The backend's way of showing the current cursor, told each change of it
 // (the standard id of the new cursor, 0 for a picture or none); null:
 // the cursor is only the model's.

@@ -25,6 +25,11 @@ void CTabbedView::SetActiveView(CView* view) {
   if (CXTPTabManagerItem* item = m_tabs.FindItem(view->GetSafeHwnd())) m_tabs.SetSelectedItem(item);
 }
 
+BOOL CTabbedView::OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* handlerInfo) {
+  if (m_active && m_active->OnCmdMsg(id, code, extra, handlerInfo)) return TRUE;
+  return CView::OnCmdMsg(id, code, extra, handlerInfo);
+}
+
 LRESULT CTabbedView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_NOTIFY) {
     const NMHDR* header = reinterpret_cast<const NMHDR*>(lParam);

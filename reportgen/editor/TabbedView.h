@@ -25,8 +25,13 @@ public:
   // Selects the tab of view; nothing when no tab has it.
   void SetActiveView(CView* view);
   CView* GetActiveView() const { return m_active; }
+  std::size_t GetViewCount() const { return m_views.size(); }
+  CView* GetView(std::size_t index) const { return index < m_views.size() ? m_views[index].get() : nullptr; }
   CXTPTabControl& GetTabControl() { return m_tabs; }
   void RefreshMetrics() { m_tabs.OnItemsChanged(); }
+  // Commands go to the selected tab's view first: the frame sees this view
+  // as its active one, and the tab's view is where the user works.
+  BOOL OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* handlerInfo) override;
 
 protected:
   // Called once the window exists: a derived view adds its tabs here.

@@ -9,6 +9,8 @@
 #include "platform/html/HtmlDocument.h"
 #include "platform/html/LibxmlHtmlDocument.h"
 #include "platform/win/HtmlResources.h"
+#include "platform/window/SystemServices.h"
+#include "platform/window/WinDefs.h"
 #include "reportgen/GenerateReportHelper.h"
 #include "reportgen/GenerateReportUtilities.h"
 #include "reportgen/PlaceholderContainer.h"
@@ -364,6 +366,35 @@ TEST_F(PlaceholderTest, BlockContentsLeaveTheirParagraphAndAreFilledThere) {
   EXPECT_EQ(notUpdated, 1);
   EXPECT_EQ(FirstSpan(*withText)->InnerHTML(), L"Table");
   EXPECT_EQ(Messages(), 0u);
+}
+
+// A host whose first placeholder takes so long that the user holds Esc
+// down while it is made.
+class EscapeHelper : public GenerateReportHelper {
+public:
+  int made = 0;
+  CString OnUpdatePlaceholder(const PlaceholderItem&) override {
+    if (++made == 1) ui::SetKeyDown(VK_ESCAPE, true);
+    return "filled";
+  }
+};
+
+TEST_F(PlaceholderTest, EscHeldDownStopsTheUpdateAndLeavesTheRestAsItWas) {
+  EscapeHelper helper;
+  auto page = Page("<p><span class=\"OvPlaceholder\" placeholderid=\"A\">a</span></p>"
+                   "<p><span class=\"OvPlaceholder\" placeholderid=\"B\">b</span></p>"
+                   "<p><span class=\"OvPlaceholder\" placeholderid=\"C\">c</span></p>");
+  PlaceholderUtilities::UpdateAllPlaceholders(page.get(), &helper, true, false);
+  ui::SetKeyDown(VK_ESCAPE, false);
+  EXPECT_EQ(helper.made, 1);
+  int notUpdated = -1;
+  EXPECT_EQ(PlaceholderUtilities::CountPlaceholders(page.get(), notUpdated), 3);
+  EXPECT_EQ(notUpdated, 2) << "the placeholders after the Esc stay as they were";
+  // Without Esc the next update fills the rest.
+  PlaceholderUtilities::UpdateAllPlaceholders(page.get(), &helper, true, true);
+  EXPECT_EQ(helper.made, 3);
+  EXPECT_EQ(PlaceholderUtilities::CountPlaceholders(page.get(), notUpdated), 3);
+  EXPECT_EQ(notUpdated, 0);
 }
 
 TEST_F(PlaceholderTest, ATemplateThatIncludesItselfEndsWithAMessage) {

@@ -1,22 +1,27 @@
 // The road a new user takes, on a real (virtual) X server with a window
-// manager (openbox) and a fresh home folder: the program starts with its
-// welcome page filling the workspace and listing the project made from the
-// shipped table among the recent ones; Ctrl+O shows the GTK file chooser
-// with the program's filter; Alt+F4 ends the program; started again, with
-// the layout the first run saved, the welcome page fills the workspace
-// again, and a click on the recent link opens the project: the welcome
-// page gives way to the report page and the title names the project; a
-// table given to the program shows its create-project page. The
-// screenshots stay in the build folder (screen-artefacts/desktop-tour, a
-// folder per test). Nothing may write a Gtk-CRITICAL or Gtk-WARNING line.
-// A second walk keeps to the ribbon while plot and list windows open and
-// close. Without a display or the desktop tools the tests skip; CTest runs
-// them as app_tests.xvfb_desktop.
+// manager (openbox) and a fresh home folder: the welcome page fills the
+// workspace; "Create a new project" shows the create-project page, whose
+// browse button opens the GTK file chooser, where the table's path is
+// typed; "Finish and View Report" makes and fits the project and shows its
+// report with the scores plot picture, found on the screen pixel for pixel;
+// "Save as a report" of the File menu writes it as HTML with its pictures;
+// Alt+F4 ends the program; started again, the welcome page lists the
+// project, and its recent link opens it with its report. A project and a
+// table given to the program show the report (the project's name in the
+// title) and the create-project page. The screenshots stay in the build
+// folder (screen-artefacts/desktop-tour, a folder per test). Nothing may
+// write a Gtk-CRITICAL or Gtk-WARNING line. A second walk keeps to the
+// ribbon while plot and list windows open and close. Without a display or
+// the desktop tools the tests skip; CTest runs them as
+// app_tests.xvfb_desktop.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -158,10 +163,153 @@ protected:
                         artefacts + "/make-stderr.txt");
     ASSERT_EQ(0, Wait(maker)) << ReadFile(artefacts + "/make-stderr.txt");
     ASSERT_TRUE(std::filesystem::exists(project));
+    ASSERT_NO_FATAL_FAILURE(TakeTheScreen());
+  }
+  void TakeTheScreen() {
     windowManager = Spawn({"openbox", "--sm-disable"}, artefacts + "/openbox-stderr.txt");
     ASSERT_TRUE(AskUntil([] {
       return CommandOutput("xprop -root _NET_SUPPORTING_WM_CHECK").find("window id") != std::string::npos;
     })) << "openbox did not take the screen";
+  }
+  static void ClickAt(int x, int y) {
+    ASSERT_EQ(0, std::system(("xdotool mousemove --sync " + std::to_string(x) + " " + std::to_string(y) + " click 1")
+                                 .c_str()))
+        << x << "," << y;
+  }
+  // A click on the first words of a line of the page (a link's text).
+  void ClickLine(const Box& page, std::pair<int, int> line) {
+    const std::vector<std::pair<int, int>> ink = screen.InkRuns(line.first, line.second + 1, 12, page.left, page.right);
+    ASSERT_FALSE(ink.empty()) << "no text in the line at " << line.first;
+    ClickAt((ink.front().first + ink.front().second) / 2, (line.first + line.second) / 2);
+  }
+  static void Type(const std::string& window, const std::string& text) {
+    ASSERT_EQ(0, std::system(("xdotool windowactivate --sync " + window + " type --delay 20 '" + text + "'").c_str()))
+        << text;
+  }
+
+  // A text field of a page: the box its frame draws, a rule of one grey
+  // at least a third of the page wide (the page's other rules are coloured).
+  struct TextField {
+    int left = 0, right = -1, top = 0, bottom = -1;
+    bool Found() const { return right > left && bottom > top; }
+  };
+  TextField FirstTextField(const Box& page) const {
+    TextField field;
+    const int minWidth = page.Width() / 3;
+    auto greyRun = [&](int y, int& left, int& right) {
+      int run = 0;
+      for (int x = page.left; x <= page.right + 1; ++x) {
+        const std::uint32_t p = screen.At(x, y);
+        const int r = static_cast<int>(p >> 16 & 0xFF), g = static_cast<int>(p >> 8 & 0xFF), b = static_cast<int>(p & 0xFF);
+        const bool grey = x <= page.right && p != kPageBackground && std::max({r, g, b}) - std::min({r, g, b}) < 16 &&
+                          p == screen.At(x - 1, y);
+        if (grey) {
+          ++run;
+          continue;
+        }
+        if (run >= minWidth) {
+          left = x - run - 1;
+          right = x - 1;
+          return true;
+        }
+        run = 0;
+      }
+      return false;
+    };
+    for (int y = page.top; y <= page.bottom; ++y) {
+      int left = 0, right = 0;
+      if (!greyRun(y, left, right)) continue;
+      for (int below = y + 8; below <= std::min(page.bottom, y + 60); ++below) {
+        int l = 0, r = 0;
+        if (greyRun(below, l, r) && std::abs(l - left) <= 2) {
+          field.left = left;
+          field.right = right;
+          field.top = y;
+          field.bottom = below;
+          return field;
+        }
+      }
+    }
+    return field;
+  }
+  // The first pixel other than the page's right of a field, along its
+  // middle: the button beside it.
+  int FirstInkRightOf(const TextField& field) const {
+    const int y = (field.top + field.bottom) / 2;
+    for (int x = field.right + 2; x < field.right + 80; ++x)
+      if (screen.At(x, y) != kPageBackground) return x;
+    return -1;
+  }
+
+  // A picture the program wrote for a report (PNG files below the tour's
+  // temporary and work folders), found on the screen: where its pixels
+  // stand, all of those inside page matching.
+  struct PictureSight {
+    std::string name;
+    int left = 0, top = 0, written = 0;
+    bool Found() const { return !name.empty(); }
+  };
+  PictureSight FindReportPicture(const Box& page, double share = 0.15) const {
+    PictureSight sight;
+    for (const char* folder : {"/tmp", "/work"}) {
+      std::error_code ec;
+      for (auto it = std::filesystem::recursive_directory_iterator(root + folder, ec);
+           !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+        if (it->path().extension() != ".png") continue;
+        ++sight.written;
+        WindowShot picture;
+        if (!picture.Load(it->path().string()) || picture.width < 100 || picture.height < 100) continue;
+        if (PictureAt(picture, page, sight.left, sight.top, share)) {
+          sight.name = it->path().filename().string();
+          return sight;
+        }
+      }
+    }
+    return sight;
+  }
+  // Where the picture stands on the screen inside page: every tenth pixel
+  // of it that lies inside page (at least a share of the picture) is the
+  // screen's, give or take the rounding of colours.
+  bool PictureAt(const WindowShot& picture, const Box& page, int& left, int& top, double share) const {
+    // The anchor is the picture's first coloured pixel (a point or a line
+    // of the plot, rarer on the page than the black of text and frames).
+    int ax = -1, ay = -1;
+    for (int y = 0; y < picture.height && ax < 0; ++y)
+      for (int x = 0; x < picture.width; ++x) {
+        const std::uint32_t p = picture.At(x, y);
+        const int r = static_cast<int>(p >> 16 & 0xFF), g = static_cast<int>(p >> 8 & 0xFF), b = static_cast<int>(p & 0xFF);
+        if (std::max({r, g, b}) - std::min({r, g, b}) >= 60) {
+          ax = x;
+          ay = y;
+          break;
+        }
+      }
+    if (ax < 0) return false;
+    auto close = [](std::uint32_t a, std::uint32_t b) {
+      for (int shift : {0, 8, 16})
+        if (std::abs(static_cast<int>(a >> shift & 0xFF) - static_cast<int>(b >> shift & 0xFF)) > 8) return false;
+      return true;
+    };
+    const std::uint32_t anchor = picture.At(ax, ay);
+    for (int sy = page.top; sy <= page.bottom; ++sy)
+      for (int sx = page.left; sx <= page.right; ++sx) {
+        if (!close(screen.At(sx, sy), anchor)) continue;
+        const int ox = sx - ax, oy = sy - ay;
+        long inside = 0, same = 0;
+        for (int y = 0; y < picture.height; y += 10)
+          for (int x = 0; x < picture.width; x += 10) {
+            if (ox + x < page.left || ox + x > page.right || oy + y < page.top || oy + y > page.bottom) continue;
+            ++inside;
+            same += close(screen.At(ox + x, oy + y), picture.At(x, y));
+          }
+        const long all = static_cast<long>((picture.width + 9) / 10) * ((picture.height + 9) / 10);
+        if (inside >= share * all && same == inside) {
+          left = ox;
+          top = oy;
+          return true;
+        }
+      }
+    return false;
   }
   // A screenshot of the window alone kept as name.png, retaken until check
   // holds of it.
@@ -178,88 +326,197 @@ protected:
 
 TEST_F(OzmiraDesktopTour, FromTheWelcomePageToAProjectAndBackToItsRecentLink) {
   const std::string ozmira = OZ_OZMIRA_PROGRAM;
+  // The user's copy of the shipped table in a folder of their own: the
+  // create-project page proposes that folder for the project.
+  const std::string table = root + "/work/iris.csv";
   const std::string project = root + "/work/iris.otp";
+  std::filesystem::copy_file(std::string(OZ_TEST_DATA_DIR) + "/../../../examples/iris.csv", table);
+  ASSERT_NO_FATAL_FAILURE(TakeTheScreen());
   std::string window;
-  ASSERT_NO_FATAL_FAILURE(MakeProjectAndTakeTheScreen(ozmira, project));
 
-  // 1. The first start: the welcome page fills the workspace.
+  // 1. The first start: the welcome page fills the workspace (a frame made
+  // larger, so that the report's pictures show whole later on).
   const std::string firstErr = artefacts + "/first-stderr.txt";
   program = Spawn({ozmira}, firstErr);
   window = WindowTitled("Ozmira");
   ASSERT_FALSE(window.empty()) << ReadFile(firstErr);
+  ASSERT_EQ(0, std::system(("xdotool windowmove --sync " + window + " 0 0 windowsize --sync " + window + " 1260 990")
+                               .c_str()));
   Box frame = WindowBox(window);
-  int linesWithoutRecent = 0;
+  std::vector<std::pair<int, int>> lines;
   EXPECT_TRUE(Shot("1-welcome", [&] {
     frame = WindowBox(window);
-    return FillsWorkspace(Page(frame), frame) && PageLines(Page(frame)).size() >= 5;
+    lines = PageLines(Page(frame));
+    // Welcome, the two project links, About and Help: no recent projects
+    // yet.
+    return frame.Width() >= 1200 && FillsWorkspace(Page(frame), frame) && lines.size() == 5;
   })) << "page " << Page(frame).left << "," << Page(frame).top << " " << Page(frame).Width() << "x"
       << Page(frame).Height() << " in window " << frame.left << "," << frame.top << " " << frame.Width() << "x"
       << frame.Height();
-  const Box firstPage = Page(frame);
-  linesWithoutRecent = static_cast<int>(PageLines(firstPage).size());
-  // Welcome, the two project links, the recent projects' heading and the
-  // project just made from the table, About and Help.
-  EXPECT_EQ(7, linesWithoutRecent);
+  ASSERT_EQ(5u, lines.size());
+  const Box welcome = Page(frame);
 
-  // 2. Ctrl+O: the GTK file chooser, offering the program's project files;
-  // Escape leaves it, and the welcome page stays.
-  ASSERT_NO_FATAL_FAILURE(Key(window, "ctrl+o"));
-  const std::string chooser = WindowTitled("Open");
+  // 2. "Create a new project", the line below the heading: the
+  // create-project page, with its three steps, in place of the welcome page.
+  // Its pictures move the rest of the page as they come: the page is read
+  // once the steps' numbers, three blue discs left of the steps' headings,
+  // are there.
+  ASSERT_NO_FATAL_FAILURE(ClickLine(welcome, lines[1]));
+  std::size_t pageLines = 0;
+  int discs = 0;
+  EXPECT_TRUE(Shot("2-create-project-page", [&] {
+    frame = WindowBox(window);
+    const Box page = Page(frame);
+    pageLines = PageLines(page).size();
+    discs = screen.ColouredPixels(Box{page.left, page.top, page.left + 75, page.bottom});
+    return FillsWorkspace(page, frame) && pageLines >= lines.size() + 3 && discs >= 3 * 1500;
+  })) << pageLines << " lines, " << discs << " coloured pixels left of the steps";
+
+  // 3. The data file's browse button, right of the page's first text field,
+  // opens the GTK file chooser; Ctrl+L takes a typed path.
+  TextField field;
+  ASSERT_TRUE(AskUntil([&] {
+    return screen.Take("root", artefacts + "/field.png") && (field = FirstTextField(Page(WindowBox(window)))).Found();
+  })) << "no data file field on the create-project page";
+  const int browseX = FirstInkRightOf(field);
+  ASSERT_GT(browseX, 0) << "no browse button right of the data file field";
+  ASSERT_NO_FATAL_FAILURE(ClickAt(browseX + 8, (field.top + field.bottom) / 2));
+  std::string chooser = WindowTitled("Open");
   ASSERT_FALSE(chooser.empty()) << "no file chooser appeared";
-  EXPECT_TRUE(Shot("2-file-chooser", [&] { return true; }));
-  ASSERT_NO_FATAL_FAILURE(Key(chooser, "Escape"));
+  ASSERT_NO_FATAL_FAILURE(Key(chooser, "ctrl+l"));
+  ASSERT_NO_FATAL_FAILURE(Type(chooser, table));
+  EXPECT_TRUE(Shot("3-file-chooser", [] { return true; }));
+  ASSERT_NO_FATAL_FAILURE(Key(chooser, "Return"));
   EXPECT_TRUE(AskUntil([] { return CommandOutput("xdotool search --onlyvisible --name '^Open$'").empty(); }));
 
-  // 4. Alt+F4 ends the program.
+  // 4. The page has read the table: the field shows its path, and the
+  // summary of the table comes below it.
+  const std::size_t beforeTable = PageLines(Page(WindowBox(window))).size();
+  EXPECT_TRUE(Shot("4-table-read", [&] {
+    pageLines = PageLines(Page(WindowBox(window))).size();
+    const TextField now = FirstTextField(Page(WindowBox(window)));
+    return now.Found() && !screen.InkRuns(now.top + 3, now.bottom - 2, 12, now.left + 3, now.right - 3).empty() &&
+           pageLines > beforeTable;
+  })) << pageLines << " lines, " << beforeTable << " before the table was read";
+
+  // 5. At the end of the page, "Finish and View Report", the first button of
+  // the page's last line, makes the project beside the table, fits its
+  // model and shows its report; the title names the project.
+  const Box createPage = Page(WindowBox(window));
+  ASSERT_EQ(0, std::system(("xdotool mousemove --sync " + std::to_string((createPage.left + createPage.right) / 2) +
+                            " " + std::to_string((createPage.top + createPage.bottom) / 2) + " click --repeat 30 5")
+                               .c_str()));
+  std::vector<std::pair<int, int>> finish;
+  EXPECT_TRUE(Shot("5-end-of-create-project-page", [&] {
+    const Box page = Page(WindowBox(window));
+    const std::vector<std::pair<int, int>> now = PageLines(page);
+    if (now.empty()) return false;
+    finish = screen.InkRuns(now.back().first, now.back().second + 1, 12, page.left, page.right);
+    // The last line holds the two buttons and lies in the lower half.
+    return finish.size() == 2 && now.back().first > (page.top + page.bottom) / 2;
+  })) << finish.size() << " ink runs in the page's last line";
+  ASSERT_FALSE(finish.empty());
+  const std::vector<std::pair<int, int>> endLines = PageLines(Page(WindowBox(window)));
+  ASSERT_NO_FATAL_FAILURE(
+      ClickAt((finish.front().first + finish.front().second) / 2, (endLines.back().first + endLines.back().second) / 2));
+  EXPECT_EQ(window, WindowTitled("Ozmira - iris"));
+  EXPECT_TRUE(AskUntil([&] { return std::filesystem::exists(project); })) << project;
+
+  // 6. The report page shows the model's report: its scores plot picture,
+  // pixel for pixel the picture the report wrote, where the page lays it out.
+  // The page lays it out below the summary: it comes into view as the page
+  // is scrolled down, and shows whole.
+  PictureSight shown;
+  EXPECT_TRUE(Shot("6-report", [&] {
+    shown = FindReportPicture(Page(WindowBox(window)));
+    return shown.Found();
+  })) << "no picture of the report on the page; pictures written: " << shown.written;
+  const Box reportPage = Page(WindowBox(window));
+  ASSERT_EQ(0, std::system(("xdotool mousemove --sync " + std::to_string((reportPage.left + reportPage.right) / 2) +
+                            " " + std::to_string((reportPage.top + reportPage.bottom) / 2) + " click --repeat 5 5")
+                               .c_str()));
+  PictureSight whole;
+  EXPECT_TRUE(Shot("6-report-scrolled", [&] {
+    whole = FindReportPicture(Page(WindowBox(window)), 1.0);
+    return whole.Found() && whole.name == shown.name && whole.top < shown.top;
+  })) << "the scores plot does not show whole once the page is scrolled";
+
+  // 7. Save As, "Save as a report" of the File menu: the GTK save dialog
+  // takes a name ending in .htm and the page is written as HTML with its
+  // pictures beside it.
+  const std::string saved = root + "/work/iris report.htm";
+  ASSERT_NO_FATAL_FAILURE(Key(window, "alt+f"));
+  EXPECT_TRUE(Shot("7-file-menu", [] { return true; }));
+  ASSERT_EQ(0, std::system("xdotool key --clearmodifiers a"));
+  ASSERT_EQ(0, std::system("xdotool key --clearmodifiers r"));
+  std::string saveDialog = WindowTitled("Save As");
+  ASSERT_FALSE(saveDialog.empty()) << "no save dialog appeared";
+  ASSERT_NO_FATAL_FAILURE(Key(saveDialog, "ctrl+a"));
+  ASSERT_NO_FATAL_FAILURE(Type(saveDialog, saved));
+  ASSERT_NO_FATAL_FAILURE(Key(saveDialog, "Return"));
+  EXPECT_TRUE(AskUntil([&] { return std::filesystem::exists(saved); })) << saved;
+  const std::string html = ReadFile(saved);
+  // The page's known texts, its filled values and its pictures, saved
+  // into the folder named after the file.
+  for (const char* text : {"Scores", "Loadings", "iris"}) EXPECT_NE(std::string::npos, html.find(text)) << text;
+  EXPECT_NE(std::string::npos, html.find("iris%20report_files/")) << "the pictures' addresses";
+  EXPECT_TRUE(std::filesystem::exists(root + "/work/iris report_files/" + shown.name)) << shown.name;
+  std::string lower = html;
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  EXPECT_EQ(std::string::npos, lower.find("contenteditable=\"true\"")) << "the editor's state is not saved";
+
+  // 8. Alt+F4 ends the program.
   ASSERT_NO_FATAL_FAILURE(Key(window, "alt+F4"));
   EXPECT_EQ(0, Wait(program));
   ExpectNoGtkComplaints(firstErr);
 
-  // 5. The second start: the welcome page again, whatever layout the first
-  // run saved, with the project as its first recent link.
+  // 9. The second start: the welcome page again, whatever layout the first
+  // run saved, with the project as its recent link (the line below the
+  // "Recent projects" heading, the fifth of the page); a click on it opens
+  // the project with the report it was saved with.
   const std::string secondErr = artefacts + "/second-stderr.txt";
   program = Spawn({ozmira}, secondErr);
   window = WindowTitled("Ozmira");
   ASSERT_FALSE(window.empty()) << ReadFile(secondErr);
-  std::vector<std::pair<int, int>> lines;
-  EXPECT_TRUE(Shot("5-welcome-again", [&] {
+  EXPECT_TRUE(Shot("9-welcome-again", [&] {
     frame = WindowBox(window);
     lines = PageLines(Page(frame));
-    return FillsWorkspace(Page(frame), frame) && static_cast<int>(lines.size()) == linesWithoutRecent;
+    return FillsWorkspace(Page(frame), frame) && lines.size() == 7;
   })) << lines.size() << " lines";
-  ASSERT_EQ(static_cast<std::size_t>(linesWithoutRecent), lines.size());
-  // The recent link is the line below the "Recent projects" heading, the
-  // fifth of the page; a click on its text opens the project.
+  ASSERT_EQ(7u, lines.size());
   const Box page = Page(frame);
-  const int linkY = (lines[4].first + lines[4].second) / 2;
-  const std::vector<std::pair<int, int>> ink = screen.InkRuns(lines[4].first, lines[4].second + 1, 12, page.left, page.right);
-  int linkX = page.left + 60;
-  if (!ink.empty()) linkX = (ink.front().first + ink.front().second) / 2;
-  ASSERT_EQ(0, std::system(("xdotool mousemove --sync " + std::to_string(linkX) + " " + std::to_string(linkY) +
-                            " click 1")
-                               .c_str()));
-  // The title names the project and the welcome page has given way to the
-  // report page, which lies below the ribbon of the report's tabs.
+  ASSERT_NO_FATAL_FAILURE(ClickLine(page, lines[4]));
   EXPECT_EQ(window, WindowTitled("Ozmira - iris"));
-  EXPECT_TRUE(Shot("6-opened-from-recent", [&] { return Page(WindowBox(window)).top >= page.top + 60; }))
-      << "the report page does not lie below the ribbon: page top " << Page(WindowBox(window)).top << ", welcome "
-      << page.top;
+  PictureSight again;
+  EXPECT_TRUE(Shot("10-opened-from-recent", [&] {
+    again = FindReportPicture(Page(WindowBox(window)));
+    return again.Found() && Page(WindowBox(window)).top >= page.top + 60;
+  })) << "the reopened project's report shows no picture below the ribbon; pictures written: " << again.written;
   ASSERT_NO_FATAL_FAILURE(Key(window, "alt+F4"));
   EXPECT_EQ(0, Wait(program));
   ExpectNoGtkComplaints(secondErr);
 
-  // 7. A table given to the program: its create-project page fills the
+  // 11. The project given to the program: its name in the title.
+  const std::string projectErr = artefacts + "/project-stderr.txt";
+  program = Spawn({ozmira, project}, projectErr);
+  window = WindowTitled("Ozmira - iris");
+  ASSERT_FALSE(window.empty()) << ReadFile(projectErr);
+  EXPECT_TRUE(Shot("11-project-from-the-command-line", [&] { return FindReportPicture(Page(WindowBox(window))).Found(); }));
+  ASSERT_NO_FATAL_FAILURE(Key(window, "alt+F4"));
+  EXPECT_EQ(0, Wait(program));
+  ExpectNoGtkComplaints(projectErr);
+
+  // 12. A table given to the program: its create-project page fills the
   // workspace in place of the welcome page, with more lines (the three
   // steps and the objectives) than the welcome page.
   const std::string tableErr = artefacts + "/table-stderr.txt";
-  program = Spawn({ozmira, std::string(OZ_TEST_DATA_DIR) + "/../../../examples/iris.csv"}, tableErr);
+  program = Spawn({ozmira, table}, tableErr);
   window = WindowTitled("Ozmira");
   ASSERT_FALSE(window.empty()) << ReadFile(tableErr);
-  std::size_t pageLines = 0;
-  EXPECT_TRUE(Shot("7-create-project-page", [&] {
+  EXPECT_TRUE(Shot("12-create-project-page", [&] {
     frame = WindowBox(window);
     pageLines = PageLines(Page(frame)).size();
-    return FillsWorkspace(Page(frame), frame) && pageLines >= static_cast<std::size_t>(linesWithoutRecent) + 3;
+    return FillsWorkspace(Page(frame), frame) && pageLines >= 8;
   })) << pageLines << " lines";
   ASSERT_NO_FATAL_FAILURE(Key(window, "alt+F4"));
   EXPECT_EQ(0, Wait(program));

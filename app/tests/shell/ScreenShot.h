@@ -29,6 +29,12 @@ public:
             const std::string& crop = std::string()) {
     if (std::system(("import -window " + window + " " + crop + " '" + path + "' 2>/dev/null").c_str()) != 0)
       return false;
+    const bool ok = Load(path);
+    if (!keep) std::filesystem::remove(path);
+    return ok;
+  }
+  // The pixels of a PNG file (a shot, or a picture the program wrote).
+  bool Load(const std::string& path) {
     cairo_surface_t* picture = cairo_image_surface_create_from_png(path.c_str());
     const bool ok = cairo_surface_status(picture) == CAIRO_STATUS_SUCCESS;
     if (ok) {
@@ -43,7 +49,6 @@ public:
               reinterpret_cast<const std::uint32_t*>(data + y * stride)[x] & 0xFFFFFF;
     }
     cairo_surface_destroy(picture);
-    if (!keep) std::filesystem::remove(path);
     return ok;
   }
   std::uint32_t At(int x, int y) const {

@@ -435,3 +435,39 @@ TEST_F(WxScreenHtml, ShowingTheProgramsEditKeepsThePlaceInThePage) {
   EXPECT_EQ(Script("document.getElementsByTagName('p')[3].innerHTML"), "\"<b>edited</b>\"");
   EXPECT_EQ(Script("window.scrollY"), "500");
 }
+
+// A view that blanks its page and loads a report, and does it again before
+// the engine has shown anything (two document updates in a row), shows the
+// report: the engine decides the four loads in turn, and the last is the
+// one that must not be refused for having the address of an earlier one.
+TEST_F(WxScreenHtml, TheLastOfSeveralLoadsInARowIsShown) {
+  const std::string page = HtmlFixture("report_template.htm");
+  const std::size_t before = view.completed.size();
+  for (int round = 0; round < 2; ++round) {
+    ASSERT_TRUE(view.Navigate("about:blank"));
+    ASSERT_TRUE(view.Navigate(page.c_str()));
+  }
+  ASSERT_TRUE(ui::wx::RunLoopUntil(
+      [&] { return view.completed.size() > before && view.completed.back() != "about:blank" && !view.GetBusy(); },
+      kEngineWaitMs))
+      << "the page never completed";
+  const std::string shown = Script("document.body ? document.body.innerHTML : ''");
+  EXPECT_NE(shown.find("OvPlaceholder"), std::string::npos) << shown;
+}
+
+// A page of the program's resources (a built-in report template) whose
+// placeholders were filled with pictures the report wrote to a folder of
+// its own: the pictures are named by their local paths and must show.
+TEST_F(WxScreenHtml, PicturesByLocalPathShowInAResourcePage) {
+  const auto folder = HtmlScratch("resource-pictures");
+  const std::string picture = (folder / "score plot.png").string();
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 5, 4);
+  ASSERT_EQ(CAIRO_STATUS_SUCCESS, cairo_surface_write_to_png(surface, picture.c_str()));
+  cairo_surface_destroy(surface);
+  ASSERT_TRUE(ShowHtml("<html><body><p><img id='pic' src='" + picture + "'></p></body></html>", "res:147"));
+  ASSERT_TRUE(ui::wx::RunLoopUntil([&] { return Script("document.getElementById('pic').complete") == "true"; },
+                                   kEngineWaitMs));
+  EXPECT_EQ(Script("document.getElementById('pic').naturalWidth"), "5");
+  EXPECT_TRUE(view.errors.empty());
+  std::filesystem::remove_all(folder);
+}
