@@ -214,9 +214,11 @@ int PlaceholderPass(HtmlDocument* document, GenerateReportHelper* helper, bool u
   int changed = 0;
   std::size_t visited = 0;
   for (const HtmlElementPtr& element : placeholders) {
-    // Asking for the key is a round trip to the display on screen: once in
-    // a while is often enough for a person holding Esc.
-    if (visited++ % 64 == 0 && PlaceholderPassEscapeHeld()) return changed;
+    // On screen each look at the key is a round trip to the display: every
+    // placeholder of a short pass, then every 64th (a conditional section
+    // repeated for 100,000 observations fills as many).
+    const std::size_t seen = visited++;
+    if ((seen < 64 || seen % 64 == 0) && PlaceholderPassEscapeHeld()) return changed;
     // A fill before may have replaced or removed it.
     if (!IsPlaceholder(element.get())) continue;
     if (update) {
