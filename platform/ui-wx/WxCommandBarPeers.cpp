@@ -258,11 +258,17 @@ private:
         // buttons, then captions beside small pictures, then pictures
         // alone) before the panel folds into one button, so the groups
         // show their controls at full size whenever there is room. Only a
-        // group with a gallery among its buttons needs a sizer.
-        bool hasGallery = false;
-        for (int i = 0; i < group->GetCount(); ++i)
-          if (group->GetAt(i)->IsVisible() && dynamic_cast<CXTPControlGallery*>(group->GetAt(i)) != nullptr) hasGallery = true;
-        wxBoxSizer* sizer = hasGallery ? new wxBoxSizer(wxHORIZONTAL) : nullptr;
+        // group with a gallery or a markup label among its buttons needs a
+        // sizer.
+        bool needsSizer = false;
+        for (int i = 0; i < group->GetCount(); ++i) {
+          CXTPControl* c = group->GetAt(i);
+          if (!c->IsVisible()) continue;
+          auto* label = dynamic_cast<CXTPControlMarkupLabel*>(c);
+          if (dynamic_cast<CXTPControlGallery*>(c) != nullptr || (label != nullptr && label->IsMarkupValid()))
+            needsSizer = true;
+        }
+        wxBoxSizer* sizer = needsSizer ? new wxBoxSizer(wxHORIZONTAL) : nullptr;
         wxRibbonButtonBar* buttons = nullptr;
         for (int i = 0; i < group->GetCount(); ++i) {
           CXTPControl* c = group->GetAt(i);
