@@ -69,6 +69,15 @@ public:
       m_hot = -1;
       m_canvas->Refresh(false);
     });
+    // Escape closes the gallery as it closes a menu.
+    m_canvas->Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& e) {
+      if (e.GetKeyCode() != WXK_ESCAPE) {
+        e.Skip();
+        return;
+      }
+      Dismiss();
+      Finish();
+    });
     m_canvas->Bind(wxEVT_LEFT_UP, [this](wxMouseEvent& e) {
       const int index = GalleryItemAt(m_gallery, e.GetPosition());
       if (index < 0) return;
@@ -77,6 +86,8 @@ public:
       Finish();
     });
   }
+
+  wxWindow* Canvas() const { return m_canvas; }
 
 protected:
   void OnDismiss() override { Finish(); }
@@ -135,7 +146,7 @@ bool TrackGalleryPopup(CXTPPopupBar& popup, int x, int y) {
   // menu does.
   const wxPoint at = x != 0 || y != 0 ? wxPoint(x, y) : wxGetMousePosition();
   window->Position(at, wxSize(0, 0));
-  window->Popup();
+  window->Popup(window->Canvas());
   RunLoopUntil([&done] { return done; }, 24 * 3600 * 1000);
   if (window->IsShown()) window->Dismiss();
   window->Destroy();
