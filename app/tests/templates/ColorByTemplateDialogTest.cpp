@@ -14,17 +14,17 @@
 
 namespace {
 
-using Dialog = ColorByTemplateDialog;
+using ColorByDialog = ColorByTemplateDialog;
 
-bool Checked(CDialog& d, UINT id) { return d.IsDlgButtonChecked(static_cast<int>(id)) == BST_CHECKED; }
-bool Enabled(CDialog& d, UINT id) { return d.GetDlgItem(static_cast<int>(id))->IsWindowEnabled() != FALSE; }
-std::string Text(CDialog& d, UINT id) {
+bool ColorByChecked(CDialog& d, UINT id) { return d.IsDlgButtonChecked(static_cast<int>(id)) == BST_CHECKED; }
+bool ColorByEnabled(CDialog& d, UINT id) { return d.GetDlgItem(static_cast<int>(id))->IsWindowEnabled() != FALSE; }
+std::string ColorByText(CDialog& d, UINT id) {
   CString text;
   d.GetDlgItemText(static_cast<int>(id), text);
   return text.GetString();
 }
 
-std::vector<std::string> Entries(CDialog& d) {
+std::vector<std::string> ColorByEntries(CDialog& d) {
   std::vector<std::string> texts;
   auto* box = dynamic_cast<CComboBox*>(d.GetDlgItem(static_cast<int>(ColorByTemplateDialog::kColumnListId)));
   if (box == nullptr) return texts;
@@ -36,7 +36,7 @@ std::vector<std::string> Entries(CDialog& d) {
   return texts;
 }
 
-ColorBySettings Record(int type, const char* value) {
+ColorBySettings ColorByRecord(int type, const char* value) {
   ColorBySettings s;
   s.type = type;
   s.value = value;
@@ -53,31 +53,31 @@ TEST(ColorByTemplateDialogTest, OpensOnTheRecordsChoiceWithOnlyItsFieldEnabled) 
     const char* listText;
     const char* customText;
   } cases[] = {
-      {Record(ColorBySettings::NoColor, ""), Dialog::kNoColorId, false, false, "Site", ""},
-      {Record(ColorBySettings::Default, ""), Dialog::kDefaultId, false, false, "Site", ""},
-      {Record(ColorBySettings::ByColumn, "pH"), Dialog::kByColumnId, true, false, "pH", ""},
+      {ColorByRecord(ColorBySettings::NoColor, ""), ColorByDialog::kNoColorId, false, false, "Site", ""},
+      {ColorByRecord(ColorBySettings::Default, ""), ColorByDialog::kDefaultId, false, false, "Site", ""},
+      {ColorByRecord(ColorBySettings::ByColumn, "pH"), ColorByDialog::kByColumnId, true, false, "pH", ""},
       // A column the dataset does not have stays as the box's text.
-      {Record(ColorBySettings::ByColumn, "Batch"), Dialog::kByColumnId, true, false, "Batch", ""},
-      {Record(ColorBySettings::Custom, "ph*, temp"), Dialog::kCustomId, false, true, "ph*, temp", "ph*, temp"},
-      {Record(ColorBySettings::Class, ""), 0, true, true, "Site", ""},
+      {ColorByRecord(ColorBySettings::ByColumn, "Batch"), ColorByDialog::kByColumnId, true, false, "Batch", ""},
+      {ColorByRecord(ColorBySettings::Custom, "ph*, temp"), ColorByDialog::kCustomId, false, true, "ph*, temp", "ph*, temp"},
+      {ColorByRecord(ColorBySettings::Class, ""), 0, true, true, "Site", ""},
   };
   for (const Case& c : cases) {
     ui::test::Driver driver;
     ColorBySettings record = c.record;
     std::vector<std::string> entries;
-    driver.ScriptModal(Dialog::kTemplateId, [&](CDialog& d) {
-      for (UINT id : {Dialog::kDefaultId, Dialog::kByColumnId, Dialog::kCustomId, Dialog::kNoColorId})
-        EXPECT_EQ(Checked(d, id), id == c.checked) << c.record.type << ": button " << id;
+    driver.ScriptModal(ColorByDialog::kTemplateId, [&](CDialog& d) {
+      for (UINT id : {ColorByDialog::kDefaultId, ColorByDialog::kByColumnId, ColorByDialog::kCustomId, ColorByDialog::kNoColorId})
+        EXPECT_EQ(ColorByChecked(d, id), id == c.checked) << c.record.type << ": button " << id;
       if (c.checked != 0) {
-        EXPECT_EQ(Enabled(d, Dialog::kColumnListId), c.listEnabled) << c.record.type;
-        EXPECT_EQ(Enabled(d, Dialog::kCustomTextId), c.textEnabled) << c.record.type;
+        EXPECT_EQ(ColorByEnabled(d, ColorByDialog::kColumnListId), c.listEnabled) << c.record.type;
+        EXPECT_EQ(ColorByEnabled(d, ColorByDialog::kCustomTextId), c.textEnabled) << c.record.type;
       }
-      EXPECT_EQ(Text(d, Dialog::kColumnListId), c.listText) << c.record.type;
-      EXPECT_EQ(Text(d, Dialog::kCustomTextId), c.customText) << c.record.type;
-      entries = Entries(d);
+      EXPECT_EQ(ColorByText(d, ColorByDialog::kColumnListId), c.listText) << c.record.type;
+      EXPECT_EQ(ColorByText(d, ColorByDialog::kCustomTextId), c.customText) << c.record.type;
+      entries = ColorByEntries(d);
       driver.Click(d, IDCANCEL);
     });
-    Dialog dialog(columns, record);
+    ColorByDialog dialog(columns, record);
     EXPECT_EQ(dialog.DoModal(), IDCANCEL);
     EXPECT_TRUE(record == c.record) << "Cancel keeps the record";
     EXPECT_EQ(entries, (std::vector<std::string>{"Site", "pH"})) << "the primary identifier is not offered";
@@ -86,14 +86,14 @@ TEST(ColorByTemplateDialogTest, OpensOnTheRecordsChoiceWithOnlyItsFieldEnabled) 
 
 TEST(ColorByTemplateDialogTest, WithoutColumnsByColumnIsOfferedAsDefault) {
   ui::test::Driver driver;
-  ColorBySettings record = Record(ColorBySettings::ByColumn, "Site");
+  ColorBySettings record = ColorByRecord(ColorBySettings::ByColumn, "Site");
   bool byColumnEnabled = true, defaultChecked = false;
-  driver.ScriptModal(Dialog::kTemplateId, [&](CDialog& d) {
-    byColumnEnabled = Enabled(d, Dialog::kByColumnId);
-    defaultChecked = Checked(d, Dialog::kDefaultId);
+  driver.ScriptModal(ColorByDialog::kTemplateId, [&](CDialog& d) {
+    byColumnEnabled = ColorByEnabled(d, ColorByDialog::kByColumnId);
+    defaultChecked = ColorByChecked(d, ColorByDialog::kDefaultId);
     driver.Click(d, IDOK);
   });
-  Dialog dialog({"PRIMARY id"}, record);
+  ColorByDialog dialog({"PRIMARY id"}, record);
   EXPECT_EQ(dialog.DoModal(), IDOK);
   EXPECT_FALSE(byColumnEnabled);
   EXPECT_TRUE(defaultChecked);
@@ -110,34 +110,34 @@ TEST(ColorByTemplateDialogTest, OkTakesTheCheckedChoiceAndItsTrimmedText) {
     int type;
     const char* value;
   } cases[] = {
-      {Dialog::kByColumnId, 1, "", "", ColorBySettings::ByColumn, "pH"},
-      {Dialog::kByColumnId, -1, "  Batch ", "", ColorBySettings::ByColumn, "Batch"},
-      {Dialog::kByColumnId, -1, "   ", "", ColorBySettings::Default, ""},
-      {Dialog::kCustomId, 0, "", "  ph*, temp  ", ColorBySettings::Custom, "ph*, temp"},
-      {Dialog::kCustomId, 0, "", "", ColorBySettings::Default, ""},
-      {Dialog::kDefaultId, 1, "", "ignored", ColorBySettings::Default, ""},
-      {Dialog::kNoColorId, 1, "", "ignored", ColorBySettings::NoColor, ""},
+      {ColorByDialog::kByColumnId, 1, "", "", ColorBySettings::ByColumn, "pH"},
+      {ColorByDialog::kByColumnId, -1, "  Batch ", "", ColorBySettings::ByColumn, "Batch"},
+      {ColorByDialog::kByColumnId, -1, "   ", "", ColorBySettings::Default, ""},
+      {ColorByDialog::kCustomId, 0, "", "  ph*, temp  ", ColorBySettings::Custom, "ph*, temp"},
+      {ColorByDialog::kCustomId, 0, "", "", ColorBySettings::Default, ""},
+      {ColorByDialog::kDefaultId, 1, "", "ignored", ColorBySettings::Default, ""},
+      {ColorByDialog::kNoColorId, 1, "", "ignored", ColorBySettings::NoColor, ""},
   };
   for (const Case& c : cases) {
     ui::test::Driver driver;
-    ColorBySettings record = Record(ColorBySettings::Default, "");
+    ColorBySettings record = ColorByRecord(ColorBySettings::Default, "");
     bool listEnabled = false, textEnabled = false;
-    driver.ScriptModal(Dialog::kTemplateId, [&](CDialog& d) {
+    driver.ScriptModal(ColorByDialog::kTemplateId, [&](CDialog& d) {
       // The other fields are filled first: only the checked choice's text counts.
-      driver.Click(d, Dialog::kCustomId);
-      driver.ReplaceText(d, Dialog::kCustomTextId, c.customText);
-      driver.Click(d, Dialog::kByColumnId);
-      if (c.listEntry >= 0) driver.ChooseComboEntry(d, Dialog::kColumnListId, c.listEntry);
-      else d.SetDlgItemText(static_cast<int>(Dialog::kColumnListId), c.listText);  // typed into the box
+      driver.Click(d, ColorByDialog::kCustomId);
+      driver.ReplaceText(d, ColorByDialog::kCustomTextId, c.customText);
+      driver.Click(d, ColorByDialog::kByColumnId);
+      if (c.listEntry >= 0) driver.ChooseComboEntry(d, ColorByDialog::kColumnListId, c.listEntry);
+      else d.SetDlgItemText(static_cast<int>(ColorByDialog::kColumnListId), c.listText);  // typed into the box
       driver.Click(d, c.button);
-      listEnabled = Enabled(d, Dialog::kColumnListId);
-      textEnabled = Enabled(d, Dialog::kCustomTextId);
+      listEnabled = ColorByEnabled(d, ColorByDialog::kColumnListId);
+      textEnabled = ColorByEnabled(d, ColorByDialog::kCustomTextId);
       driver.Click(d, IDOK);
     });
-    Dialog dialog({"Site", "pH"}, record);
+    ColorByDialog dialog({"Site", "pH"}, record);
     ASSERT_EQ(dialog.DoModal(), IDOK);
-    EXPECT_EQ(listEnabled, c.button == Dialog::kByColumnId) << c.button;
-    EXPECT_EQ(textEnabled, c.button == Dialog::kCustomId) << c.button;
+    EXPECT_EQ(listEnabled, c.button == ColorByDialog::kByColumnId) << c.button;
+    EXPECT_EQ(textEnabled, c.button == ColorByDialog::kCustomId) << c.button;
     EXPECT_EQ(record.type, c.type) << c.button << " '" << c.listText << "' '" << c.customText << "'";
     EXPECT_EQ(std::string(record.value.GetString()), c.value) << c.button;
     EXPECT_EQ(record.index, 0);
