@@ -4,6 +4,7 @@
 // pictures, onto whatever the window layer's printing cycle prints on: the
 // chosen printer's PDF, a print queue's job or the preview's images.
 #include <cairo.h>
+#include <dlfcn.h>
 #include <glib/gstdio.h>
 #include <gtk/gtk.h>
 #include <poppler.h>
@@ -37,6 +38,35 @@ bool EnginePrintSpin(const std::function<bool()>& done, int capMs) {
   return done();
 }
 
+// The PDF reader, loaded when first needed with its own symbols first: it
+// has classes of the same names as the program's file readers (a stream
+// base class among them), which the dynamic linker would otherwise bind
+// to the program's.
+struct EnginePdfReader {
+  PopplerDocument* (*open)(const char*, const char*, GError**) = nullptr;
+  int (*pages)(PopplerDocument*) = nullptr;
+  PopplerPage* (*page)(PopplerDocument*, int) = nullptr;
+  void (*size)(PopplerPage*, double*, double*) = nullptr;
+  void (*render)(PopplerPage*, cairo_t*) = nullptr;
+  bool loaded = false;
+};
+
+const EnginePdfReader& EnginePdf() {
+  static const EnginePdfReader reader = [] {
+    EnginePdfReader r;
+    void* library = ::dlopen("libpoppler-glib.so.8", RTLD_NOW | RTLD_LOCAL | RTLD_DEEPBIND);
+    if (library == nullptr) return r;
+    r.open = reinterpret_cast<decltype(r.open)>(::dlsym(library, "poppler_document_new_from_file"));
+    r.pages = reinterpret_cast<decltype(r.pages)>(::dlsym(library, "poppler_document_get_n_pages"));
+    r.page = reinterpret_cast<decltype(r.page)>(::dlsym(library, "poppler_document_get_page"));
+    r.size = reinterpret_cast<decltype(r.size)>(::dlsym(library, "poppler_page_get_size"));
+    r.render = reinterpret_cast<decltype(r.render)>(::dlsym(library, "poppler_page_render_for_printing"));
+    r.loaded = r.open && r.pages && r.page && r.size && r.render;
+    return r;
+  }();
+  return reader;
+}
+
 std::string EnginePrintTempFile() {
   const char* tmp = std::getenv("TMPDIR");
   std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/ozmira-page-XXXXXX.pdf";
@@ -53,20 +83,20 @@ public:
     g_object_unref(m_document);
     g_remove(m_path.c_str());
   }
-  int PageCount() const override { return poppler_document_get_n_pages(m_document); }
+  int PageCount() const override { return EnginePdf().pages(m_document); }
   bool DrawPage(cairo_t* cr, int index, double left, double top, double width, double height) override {
     if (cr == nullptr || index < 0 || index >= PageCount() || width <= 0 || height <= 0) return false;
-    PopplerPage* page = poppler_document_get_page(m_document, index);
+    PopplerPage* page = EnginePdf().page(m_document, index);
     if (page == nullptr) return false;
     double w = 0, h = 0;
-    poppler_page_get_size(page, &w, &h);
+    EnginePdf().size(page, &w, &h);
     if (w > 0 && h > 0) {
       // The engine's paper is the printable area: one scale fits both ways.
       const double scale = std::min(width / w, height / h);
       cairo_save(cr);
       cairo_translate(cr, left, top);
       cairo_scale(cr, scale, scale);
-      poppler_page_render_for_printing(page, cr);
+      EnginePdf().render(page, cr);
       cairo_restore(cr);
     }
     g_object_unref(page);
@@ -87,6 +117,10 @@ std::unique_ptr<HtmlPrintedPages> PrintWithEngine(HtmlView& view, const HtmlPrin
   WebKitWebView* web = EngineViewOf(view);
   if (web == nullptr) {
     error = "the page is not shown by the web engine";
+    return nullptr;
+  }
+  if (!EnginePdf().loaded) {
+    error = "the PDF reader could not be loaded";
     return nullptr;
   }
   // The engine prints what it shows: edits of the document still on their
@@ -144,7 +178,7 @@ std::unique_ptr<HtmlPrintedPages> PrintWithEngine(HtmlView& view, const HtmlPrin
     // file is taken once it reads as a whole PDF.
     EnginePrintSpin(
         [&] {
-          document = poppler_document_new_from_file(uri, nullptr, nullptr);
+          document = EnginePdf().open(uri, nullptr, nullptr);
           return document != nullptr;
         },
         kEnginePrintCapMs);
