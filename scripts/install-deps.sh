@@ -23,7 +23,7 @@ packages=(
   unrtf openssl python3-pil python3-olefile python3-contourpy
   xdg-utils libchm-dev fp-utils librsvg2-bin cups-client
   pngcheck libjpeg-turbo-progs python3-pil libemf-dev emf2svg
-  libgl2ps-dev ghostscript
+  libgl2ps-dev ghostscript libpoppler-glib-dev
   chromium gir1.2-gdkpixbuf-2.0
   desktop-file-utils shared-mime-info
   tango-icon-theme

@@ -6,6 +6,7 @@
 
 #include "app/core/Lingo.h"
 #include "app/project/OzmiraProject.h"
+#include "app/templates/ColorByTemplateDialog.h"
 #include "app/templates/DisplaySettings.h"
 #include "app/templates/ModelSettings.h"
 #include "guicomponents/dialogs/SelectItemDialog.h"
@@ -23,28 +24,8 @@ CString GridItemTrim(const CString& text) {
 }
 
 bool GridItemChooseColorBy(const std::vector<CString>& names, ColorBySettings& settings) {
-  std::vector<CString> options = {"None", "Default"};
-  options.insert(options.end(), names.begin(), names.end());
-  int selected = settings.type == ColorBySettings::NoColor ? 0 : 1;
-  if (settings.type == ColorBySettings::ByColumn)
-    for (std::size_t i = 0; i < names.size(); ++i)
-      if (names[i].CompareNoCase(settings.value) == 0) selected = static_cast<int>(i) + 2;
-  OvInputDialog dialog("Color By", "Select the default observation name or variable to color plots by.", "Color by",
-                       options, selected);
-  if (dialog.DoModal() != IDOK) return false;
-  const int chosen = dialog.GetComboCurSel();
-  if (chosen < 0 || chosen >= static_cast<int>(options.size())) return false;
-  settings.value.Empty();
-  settings.index = 0;
-  if (chosen == 0) {
-    settings.type = ColorBySettings::NoColor;
-  } else if (chosen == 1) {
-    settings.type = ColorBySettings::Default;
-  } else {
-    settings.type = ColorBySettings::ByColumn;
-    settings.value = options[static_cast<std::size_t>(chosen)];
-  }
-  return true;
+  ColorByTemplateDialog dialog(names, settings);
+  return dialog.DoModal() == IDOK;
 }
 
 bool GridItemChoosePercent(ScalingSettings& settings) {

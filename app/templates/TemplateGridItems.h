@@ -21,7 +21,7 @@ struct ScalingSettings;
 // (tests script the stock ones instead). Each edits the record it is given
 // and answers true for OK.
 struct TemplateGridDialogs {
-  // Default: a choice of "None", "Default" and the offered columns.
+  // Default: the colour-by dialog over the offered columns.
   std::function<bool(const std::vector<CString>& names, ColorBySettings& settings)> colorBy;
   // Default: the percent of the mean typed in an input dialog.
   std::function<bool(ScalingSettings& settings)> percentOfMean;

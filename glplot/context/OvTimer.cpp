@@ -64,17 +64,21 @@ bool OvWndTimer::TimerWndProc(HWND window, UINT message, UINT_PTR id) {
 
 // ---- multimedia timer -------------------------------------------------------
 
-// The hidden window whose timers carry the multimedia timers' ticks.
+// The hidden window whose timers carry the multimedia timers' ticks. It
+// is there only while a timer is: on screen a window without a parent is
+// a top-level one, and a program whose last frame has gone runs on as long
+// as any top-level window is left.
 class MMTimerWindow : public CWnd {
 public:
   static MMTimerWindow& Get() {
-    static MMTimerWindow* w = [] {
-      auto* win = new MMTimerWindow;  // lives as long as the process
+    if (Current() == nullptr) {
+      auto* win = new MMTimerWindow;
       win->Create(nullptr, "OvMMTimer", 0, CRect(0, 0, 0, 0), nullptr, 0);
-      return win;
-    }();
-    return *w;
+      Current() = win;
+    }
+    return *Current();
   }
+  static MMTimerWindow* Existing() { return Current(); }
 
   unsigned Add(OvMMTimer* t) {
     unsigned id = nextId_++;
@@ -85,6 +89,7 @@ public:
   void Remove(unsigned id) {
     timers_.erase(id);
     KillTimer(id);
+    if (timers_.empty() && firing_ == 0) Release();
   }
 
 public:
@@ -97,15 +102,29 @@ public:
       }
       OvMMTimer* t = it->second;
       if (t->IsSingleShot()) KillTimer(wParam);  // expires; keeps its id until Start or Stop
+      ++firing_;
       t->Fire();
+      // A tick that stopped the last timer leaves the window to go now.
+      if (--firing_ == 0 && timers_.empty()) Release();
       return 0;
     }
     return CWnd::WindowProc(message, wParam, lParam);
   }
 
 private:
+  static MMTimerWindow*& Current() {
+    static MMTimerWindow* current = nullptr;
+    return current;
+  }
+  void Release() {
+    if (Current() == this) Current() = nullptr;
+    if (GetSafeHwnd() != nullptr) DestroyWindow();
+    delete this;
+  }
+
   std::map<unsigned, OvMMTimer*> timers_;
   unsigned nextId_ = 1;
+  int firing_ = 0;
 };
 
 OvMMTimer::OvMMTimer() : tick_(std::make_unique<TimerSignal>()) {}
@@ -122,8 +141,9 @@ void OvMMTimer::Start(unsigned periodMs) {
 
 void OvMMTimer::Stop() {
   if (timerId_ == 0) return;
-  MMTimerWindow::Get().Remove(timerId_);
+  const unsigned id = timerId_;
   timerId_ = 0;
+  if (MMTimerWindow* w = MMTimerWindow::Existing()) w->Remove(id);
 }
 
 void OvMMTimer::Fire() { (*tick_)(); }

@@ -134,3 +134,40 @@ TEST(OvMMTimer, StoppingFromItsOwnTickAndDestroyingWhileRunning) {
   driver.AdvanceClock(100);  // nothing left to tick, nothing dangling
   SUCCEED();
 }
+
+// The ticks' hidden window lives only while a timer does: on screen a
+// window left over would keep the program running after its last frame.
+TEST(OvMMTimer, NoWindowIsLeftOnceTheTimersHaveGone) {
+  ui::test::Driver driver;
+  ui::Context& context = ui::Context::Get();
+  const std::size_t before = context.WindowCount();
+  {
+    OvMMTimer a, b;
+    a.Start(10);
+    b.SetSingleShot(true);
+    b.Start(5);
+    EXPECT_EQ(context.WindowCount(), before + 1) << "one window carries every timer";
+    int ticks = 0;
+    b.Tick().connect([&] { ++ticks; });
+    driver.AdvanceClock(20);
+    EXPECT_EQ(ticks, 1);
+    a.Stop();
+    EXPECT_EQ(context.WindowCount(), before + 1) << "the expired single shot is still set";
+  }
+  EXPECT_EQ(context.WindowCount(), before);
+  // A timer that stops itself in its tick takes the window with it, and a
+  // new timer afterwards gets one again.
+  OvMMTimer self;
+  int ticks = 0;
+  self.Tick().connect([&] {
+    ++ticks;
+    self.Stop();
+  });
+  self.Start(10);
+  driver.AdvanceClock(50);
+  EXPECT_EQ(ticks, 1);
+  EXPECT_EQ(context.WindowCount(), before);
+  self.Start(10);
+  driver.AdvanceClock(15);
+  EXPECT_EQ(ticks, 2);
+}

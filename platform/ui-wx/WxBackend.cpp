@@ -9,6 +9,7 @@
 
 #include "platform/ui-wx/WxClipboard.h"
 #include "platform/ui-wx/WxCommonDialogs.h"
+#include "platform/ui-wx/WxHtmlEngine.h"
 #include "platform/ui-wx/WxHtmlView.h"
 #include "platform/ui-wx/WxKeyboard.h"
 #include "platform/ui-wx/WxPeers.h"
@@ -214,6 +215,7 @@ bool InstallBackend(std::string& error) {
   SetMonitors(DisplayMonitors());
   g_previousBoxHandler = OvSetMessageBoxHandler(&ShowNativeMessageBox);
   InstallHtmlBackend();
+  InstallHtmlPagePrinter();
   InstallShellPeers();
   InstallPopupMenus();
   InstallDragImageView();
@@ -236,6 +238,7 @@ void UninstallBackend() {
   UninstallShellPeers();
   UninstallPopupMenus();
   UninstallHtmlBackend();
+  UninstallHtmlPagePrinter();
   UninstallDragImageView();
   ctx.SetModalRunner(nullptr);
   ctx.SetPeerFactory(nullptr);

@@ -32,6 +32,7 @@
 #include "platform/toolkit/commandbars/XTPPaintManager.h"
 #include "platform/toolkit/commandbars/XTPRibbonBar.h"
 #include "platform/ui-wx/WxBackend.h"
+#include "platform/ui-wx/WxGalleryPopup.h"
 #include "platform/ui-wx/WxPeers.h"
 #include "platform/ui-wx/WxPopupMenus.h"
 #include "platform/window/UiContext.h"
@@ -588,6 +589,9 @@ private:
 // a nested loop until a tool is pressed or the popup is dismissed.
 bool TrackToolBarPopup(CXTPPopupBar& popup, int x, int y, UINT, CWnd*, UINT& chosen) {
   if (!IsBackendInstalled() || wxTheApp == nullptr || wxTheApp->GetTopWindow() == nullptr) return false;
+  // A gallery's choice is made in the gallery: no command comes back.
+  chosen = 0;
+  if (TrackGalleryPopup(popup, x, y)) return true;
   bool done = false;
   UINT result = 0;
   auto* window = new ToolBarPopup(wxTheApp->GetTopWindow(), [&done] { done = true; });

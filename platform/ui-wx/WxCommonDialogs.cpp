@@ -6,6 +6,7 @@
 #include <wx/filedlg.h>
 #include <wx/filename.h>
 #include <wx/fontdlg.h>
+#include <gtk/gtkunixprint.h>
 #include <wx/print.h>
 #include <wx/printdlg.h>
 #include <wx/taskbar.h>
@@ -157,36 +158,68 @@ void RunFont(CFontDialog& dialog) {
 
 // The toolkit's print dialog chooses the printer, range, copies and "print
 // to file"; the job itself is written by the printer model (a PDF), which
-// goes to the chosen system printer's queue or to the file.
+// goes to the chosen system printer's queue or to the file. The GTK dialog
+// runs on its own (wx's runs only inside a print operation of its own).
 void RunPrint(CPrintDialog& dialog) {
-  wxPrintDialogData data;
   const PRINTDLG& pd = dialog.m_pd;
-  data.SetMinPage(pd.nMinPage ? pd.nMinPage : 1);
-  data.SetMaxPage(pd.nMaxPage ? pd.nMaxPage : 9999);
-  data.SetFromPage(pd.nFromPage != 0xFFFF ? pd.nFromPage : data.GetMinPage());
-  data.SetToPage(pd.nToPage != 0xFFFF ? pd.nToPage : data.GetMaxPage());
-  data.SetNoCopies(pd.nCopies ? pd.nCopies : 1);
-  data.SetCollate((pd.Flags & PD_COLLATE) != 0);
-  data.EnablePageNumbers(!(pd.Flags & PD_NOPAGENUMS));
-  data.EnableSelection(!(pd.Flags & PD_NOSELECTION));
-  data.EnablePrintToFile(!(pd.Flags & PD_HIDEPRINTTOFILE));
-  wxPrintDialog native(OwnerWidget(CWnd::FromHandle(pd.hwndOwner)), &data);
-  while (native.ShowModal() == wxID_OK) {
-    wxPrintDialogData& result = native.GetPrintDialogData();
+  wxWindow* owner = OwnerWidget(CWnd::FromHandle(pd.hwndOwner));
+  GtkWindow* parent = owner != nullptr ? GTK_WINDOW(gtk_widget_get_toplevel(owner->GetHandle())) : nullptr;
+  GtkWidget* native = gtk_print_unix_dialog_new("Print", parent);
+  auto* unix = GTK_PRINT_UNIX_DIALOG(native);
+  gtk_print_unix_dialog_set_manual_capabilities(
+      unix, GtkPrintCapabilities(GTK_PRINT_CAPABILITY_COPIES | GTK_PRINT_CAPABILITY_COLLATE |
+                                 (pd.Flags & PD_NOPAGENUMS ? 0 : GTK_PRINT_CAPABILITY_PAGE_SET) |
+                                 GTK_PRINT_CAPABILITY_GENERATE_PDF));
+  gtk_print_unix_dialog_set_embed_page_setup(unix, FALSE);
+  GtkPrintSettings* start = gtk_print_settings_new();
+  gtk_print_settings_set_n_copies(start, pd.nCopies ? pd.nCopies : 1);
+  gtk_print_settings_set_collate(start, (pd.Flags & PD_COLLATE) != 0);
+  gtk_print_unix_dialog_set_settings(unix, start);
+  g_object_unref(start);
+  while (gtk_dialog_run(GTK_DIALOG(native)) == GTK_RESPONSE_OK) {
+    GtkPrintSettings* settings = gtk_print_unix_dialog_get_settings(unix);
+    GtkPrinter* printer = gtk_print_unix_dialog_get_selected_printer(unix);
     CPrintDialog::Choice choice;
-    choice.copies = std::max(1, result.GetNoCopies());
-    choice.collate = result.GetCollate();
-    if (result.GetSelection()) choice.range = CPrintDialog::Range::Selection;
-    else if (!result.GetAllPages()) {
-      choice.range = CPrintDialog::Range::Pages;
-      choice.from = result.GetFromPage();
-      choice.to = result.GetToPage();
+    choice.copies = std::max(1, gtk_print_settings_get_n_copies(settings));
+    choice.collate = gtk_print_settings_get_collate(settings) != FALSE;
+    if (gtk_print_settings_get_print_pages(settings) == GTK_PRINT_PAGES_RANGES) {
+      gint count = 0;
+      GtkPageRange* ranges = gtk_print_settings_get_page_ranges(settings, &count);
+      if (count > 0) {
+        choice.range = CPrintDialog::Range::Pages;
+        choice.from = ranges[0].start + 1;
+        choice.to = ranges[0].end + 1;
+      }
+      g_free(ranges);
     }
-    const wxPrintData& print = result.GetPrintData();
-    if (print.GetPrintMode() == wxPRINT_MODE_FILE && !(pd.Flags & PD_HIDEPRINTTOFILE))
-      choice.toFile = print.GetFilename().utf8_str().data();
-    const std::string name = print.GetPrinterName().utf8_str().data();
-    if (choice.toFile.empty() && !name.empty() && ui::FindPrinter(name) == nullptr) {
+    std::string name = printer != nullptr ? gtk_printer_get_name(printer) : "";
+    const bool toFile = printer != nullptr && gtk_printer_is_virtual(printer);
+    std::string file;
+    if (toFile) {
+      const char* uri = gtk_print_settings_get(settings, GTK_PRINT_SETTINGS_OUTPUT_URI);
+      if (uri != nullptr) {
+        gchar* path = g_filename_from_uri(uri, nullptr, nullptr);
+        if (path != nullptr) file = path;
+        g_free(path);
+      }
+    }
+    g_object_unref(settings);
+    if (toFile && !file.empty() && !(pd.Flags & PD_HIDEPRINTTOFILE)) {
+      choice.toFile = file;
+    } else if (toFile && !file.empty()) {
+      // Where the caller hides "print to file" the toolkit's file printer
+      // is a printer whose jobs write the chosen file.
+      ui::PrinterDescription target = ui::Printers().empty() ? ui::PrinterDescription{} : ui::Printers().front();
+      target.name = name;
+      target.port = file;
+      target.spoolQueue.clear();
+      target.failEndPageAt = 0;
+      std::vector<ui::PrinterDescription> printers;
+      for (const ui::PrinterDescription& p : ui::Printers())
+        if (p.name != name) printers.push_back(p);
+      printers.push_back(target);
+      ui::SetPrinters(std::move(printers));
+    } else if (!name.empty() && ui::FindPrinter(name) == nullptr) {
       // A system printer: the job's PDF goes to its queue.
       ui::PrinterDescription queue = ui::Printers().empty() ? ui::PrinterDescription{} : ui::Printers().front();
       queue.name = name;
@@ -194,21 +227,17 @@ void RunPrint(CPrintDialog& dialog) {
       queue.spoolQueue = name;
       queue.makesCopies = false;
       queue.failEndPageAt = 0;
-      switch (print.GetPaperId()) {
-        case wxPAPER_LETTER: queue.paperWidthMm = 215.9, queue.paperHeightMm = 279.4; break;
-        case wxPAPER_LEGAL: queue.paperWidthMm = 215.9, queue.paperHeightMm = 355.6; break;
-        case wxPAPER_A3: queue.paperWidthMm = 297, queue.paperHeightMm = 420; break;
-        case wxPAPER_A5: queue.paperWidthMm = 148, queue.paperHeightMm = 210; break;
-        default: queue.paperWidthMm = 210, queue.paperHeightMm = 297; break;
-      }
-      if (print.GetOrientation() == wxLANDSCAPE) std::swap(queue.paperWidthMm, queue.paperHeightMm);
       std::vector<ui::PrinterDescription> printers = ui::Printers();
       printers.push_back(queue);
       ui::SetPrinters(std::move(printers));
     }
     if (ui::FindPrinter(name) != nullptr) choice.printer = name;
-    if (dialog.Choose(choice)) return;
+    if (dialog.Choose(choice)) {
+      gtk_widget_destroy(native);
+      return;
+    }
   }
+  gtk_widget_destroy(native);
   dialog.EndDialog(IDCANCEL);
 }
 

@@ -1,4 +1,5 @@
 #include "platform/ui-wx/WxHtmlView.h"
+#include "platform/ui-wx/WxHtmlEngine.h"
 
 #include <cairo.h>
 #include <glib/gstdio.h>
@@ -1030,6 +1031,11 @@ void UninstallHtmlBackend() { HtmlView::SetBackendFactory(nullptr); }
 
 std::unique_ptr<Peer> MakeHtmlViewPeer(CWnd& window) {
   return std::unique_ptr<Peer>(new HtmlViewPeer(window.GetSafeHwnd()));
+}
+
+WebKitWebView* EngineViewOf(HtmlView& view) {
+  auto* backend = dynamic_cast<WebKitHtmlBackend*>(&view.Backend());
+  return backend ? backend->Native() : nullptr;
 }
 
 bool SnapshotHtmlView(HtmlView& view, const std::string& pngPath, std::string& error) {

@@ -295,6 +295,7 @@ std::unique_ptr<Peer> Context::MakePeer(CWnd& window, WidgetKind kind) const {
 }
 
 void Context::SetModalRunner(ModalRunner runner) { m_impl->modalRunner = std::move(runner); }
+const ModalRunner& Context::GetModalRunner() const { return m_impl->modalRunner; }
 
 void Context::RunModal(CWnd& modal) {
   if (m_impl->modalRunner) m_impl->modalRunner(modal);

@@ -93,6 +93,7 @@ public:
   std::unique_ptr<Peer> MakePeer(CWnd& window, WidgetKind kind) const;
 
   void SetModalRunner(ModalRunner runner);
+  const ModalRunner& GetModalRunner() const;
   void RunModal(CWnd& modal);
 
   void SetClipboard(std::shared_ptr<Clipboard> clipboard);

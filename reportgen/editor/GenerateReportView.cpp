@@ -35,7 +35,6 @@
 #include "reportgen/ReportPaths.h"
 #include "reportgen/TextFile.h"
 #include "reportgen/editor/GenerateReportSourceView.h"
-#include "reportgen/editor/ReportPrintLayout.h"
 #include "reportgen/editor/StylesAndFormatting.h"
 #include "reportgen/editor/ReportDesktop.h"
 #include "utilities/crypto/MD5.h"
@@ -1044,32 +1043,3 @@ void GenerateReportView::OnViewProperties() {
   m_helper->OnViewProperties(sheet);
 }
 
-// --- printing ---
-
-BOOL GenerateReportView::OnPreparePrinting(CPrintInfo* info) {
-  // The page count is known once the printer's page is: OnBeginPrinting.
-  info->SetMinPage(1);
-  return DoPreparePrinting(info);
-}
-
-void GenerateReportView::OnBeginPrinting(CDC* dc, CPrintInfo* info) {
-  m_pageStarts.clear();
-  HtmlDocument* document = GetHtmlDocument();
-  if (!dc || !document) return;
-  const CRect page(0, 0, dc->GetDeviceCaps(HORZRES), dc->GetDeviceCaps(VERTRES));
-  m_pageStarts = ReportPrintLayout::Paginate(*dc, ReportPrintLayout::Blocks(*document), page);
-  info->SetMaxPage(static_cast<UINT>(m_pageStarts.size()));
-  if (info->m_pPD->PrintRange() && info->m_pPD->m_pd.nToPage > info->GetMaxPage())
-    info->m_pPD->m_pd.nToPage = static_cast<WORD>(info->GetMaxPage());
-}
-
-void GenerateReportView::OnPrint(CDC* dc, CPrintInfo* info) {
-  HtmlDocument* document = GetHtmlDocument();
-  if (!dc || !document || !info || info->m_nCurPage < 1 || info->m_nCurPage > m_pageStarts.size()) return;
-  const std::vector<ReportPrintBlock> blocks = ReportPrintLayout::Blocks(*document);
-  const std::size_t page = info->m_nCurPage - 1;
-  const std::size_t last = page + 1 < m_pageStarts.size() ? m_pageStarts[page + 1] : blocks.size();
-  ReportPrintLayout::Draw(*dc, blocks, m_pageStarts[page], last, info->m_rectDraw);
-}
-
-void GenerateReportView::OnEndPrinting(CDC*, CPrintInfo*) { m_pageStarts.clear(); }

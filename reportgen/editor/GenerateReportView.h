@@ -10,6 +10,7 @@
 // Every edit the program makes runs on the view's document; on screen the
 // toolkit's engine shows that document and hands the user's typing back to
 // it.
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@
 class CView;
 class GenerateReportHelper;
 class HtmlDocument;
+class HtmlPrintedPages;
 class HtmlElement;
 
 // What the tabbed host tells a tab's view when the selection moves.
@@ -168,6 +170,9 @@ private:
   std::vector<CString> m_documentsToAppend;
   bool m_autoUpdate = true;
   CString m_checkSum;
-  // The pages of the print job under way: the first block of each page.
+  // The pages of the print job under way: the web engine's pages where an
+  // engine lays the page out, else the first block of each page of the
+  // view's own text layout.
+  std::shared_ptr<HtmlPrintedPages> m_enginePages;
   std::vector<std::size_t> m_pageStarts;
 };

@@ -2,6 +2,7 @@
 // dialog of the window layer is answered by a driver script, and what it
 // answers lands in the page (links, pictures, fonts, colours, the found
 // text, the style sheet), on paper and in the preview.
+#include <cairo.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -19,6 +20,7 @@
 #include "platform/window/FontDialog.h"
 #include "platform/window/HyperlinkDialog.h"
 #include "platform/window/ImageDialog.h"
+#include "platform/html/HtmlPrintPages.h"
 #include "platform/window/PrintDialog.h"
 #include "platform/window/PrintPreview.h"
 #include "platform/window/PrinterDC.h"
@@ -337,6 +339,64 @@ TEST_F(ReportPrintTest, ThePreviewShowsThePagesThatPrintingWouldMake) {
   EXPECT_GT(ink, 50);
   preview->DestroyWindow();
   EXPECT_EQ(CPrintPreviewWnd::Active(), nullptr);
+}
+
+// A web engine that lays the page out: each of its pages is a box of one
+// colour over the whole page it is given.
+class EngineLaidOutPages : public HtmlPrintedPages {
+public:
+  explicit EngineLaidOutPages(std::vector<COLORREF> colours) : m_colours(std::move(colours)) {}
+  int PageCount() const override { return static_cast<int>(m_colours.size()); }
+  bool DrawPage(cairo_t* cr, int index, double left, double top, double width, double height) override {
+    if (index < 0 || index >= PageCount()) return false;
+    const COLORREF c = m_colours[static_cast<std::size_t>(index)];
+    cairo_set_source_rgb(cr, GetRValue(c) / 255.0, GetGValue(c) / 255.0, GetBValue(c) / 255.0);
+    cairo_rectangle(cr, left, top, width, height);
+    cairo_fill(cr);
+    return true;
+  }
+
+private:
+  std::vector<COLORREF> m_colours;
+};
+
+TEST_F(ReportPrintTest, WhereAnEngineLaysThePageOutItsPagesArePrinted) {
+  const std::vector<COLORREF> colours = {RGB(200, 30, 30), RGB(30, 160, 30), RGB(30, 30, 200)};
+  std::vector<HtmlPrintPaper> asked;
+  SetHtmlPagePrinter([&](HtmlView&, const HtmlPrintPaper& paper, std::string&) -> std::unique_ptr<HtmlPrintedPages> {
+    asked.push_back(paper);
+    return std::make_unique<EngineLaidOutPages>(colours);
+  });
+  OpenBody("<h1>Short</h1>");
+  ASSERT_TRUE(view.OnReportCommand(ReportCommand::PrintPreview));
+  CPrintPreviewWnd* preview = CPrintPreviewWnd::Active();
+  ASSERT_NE(preview, nullptr);
+  ASSERT_EQ(preview->GetPageCount(), 3) << "the engine's pages, not the text layout's one";
+  for (int i = 0; i < 3; ++i) {
+    const ui::PreviewPage& page = preview->GetPage(i);
+    // The engine's page covers the printable area, corner to corner.
+    for (auto [x, y] : {std::pair{2, 2}, std::pair{page.Width() - 3, page.Height() - 3}})
+      EXPECT_EQ(page.Pixel(x, y), colours[static_cast<std::size_t>(i)]) << "page " << i << " at " << x << "," << y;
+  }
+  preview->DestroyWindow();
+  ASSERT_EQ(asked.size(), 1u);
+  // The paper is the printer's printable area (A4 without margin here).
+  EXPECT_NEAR(asked[0].widthMm, 210, 0.5);
+  EXPECT_NEAR(asked[0].heightMm, 297, 0.5);
+
+  // An engine that cannot print the page leaves the view's own layout.
+  SetHtmlPagePrinter([&](HtmlView&, const HtmlPrintPaper&, std::string& error) -> std::unique_ptr<HtmlPrintedPages> {
+    error = "no engine";
+    return nullptr;
+  });
+  OpenBody(LongPage());
+  ASSERT_TRUE(view.OnReportCommand(ReportCommand::PrintPreview));
+  preview = CPrintPreviewWnd::Active();
+  ASSERT_NE(preview, nullptr);
+  EXPECT_GE(preview->GetPageCount(), 2);
+  EXPECT_EQ(preview->GetPage(0).Pixel(2, 2), RGB(255, 255, 255));
+  preview->DestroyWindow();
+  SetHtmlPagePrinter(nullptr);
 }
 
 TEST_F(ReportDialogsTest, TheStylesSheetOpensOnTheCurrentFormatAndOkWritesTheReport) {

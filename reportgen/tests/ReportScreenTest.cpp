@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <unistd.h>
 #include <string>
 
@@ -17,7 +18,10 @@
 #include "platform/ui-wx/WxBackend.h"
 #include "platform/ui-wx/WxHtmlView.h"
 #include "platform/ui-wx/tests/WxScreenBackend.h"
+#include "platform/testing/ToolOutput.h"
+#include "platform/window/PrintDialog.h"
 #include "platform/window/PrinterDC.h"
+#include "platform/window/UiContext.h"
 #include "reportgen/GenerateReportHelper.h"
 #include "reportgen/editor/GenerateReportView.h"
 #include "reportgen/tests/ReportTestSupport.h"
@@ -206,4 +210,78 @@ TEST_F(WxScreenReport, AWordTypedIntoThePageReachesTheDocument) {
   }
   EXPECT_EQ(placeholderText, "NumComp value");
   EXPECT_EQ(Script(view, "document.querySelector('span[placeholderid=NumComp]').textContent"), "\"NumComp value\"");
+}
+
+// File Print of a report shown by the web engine: the PDF holds the page's
+// text in its own styles (the heading in its colour, the paragraph in its
+// own) and its picture, which the view's text layout alone would drop.
+TEST_F(WxScreenReport, APrintedReportKeepsItsPictureAndItsStyles) {
+  for (const char* tool : {"pdftotext", "pdfimages", "pdftoppm", "pdffonts"})
+    if (!OzHaveTool(tool)) GTEST_SKIP() << tool << " is missing";
+  // A picture of one colour beside the page, by a relative address.
+  cairo_surface_t* picture = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 120, 80);
+  cairo_t* cr = cairo_create(picture);
+  cairo_set_source_rgb(cr, 0.1, 0.7, 0.2);
+  cairo_paint(cr);
+  cairo_destroy(cr);
+  ASSERT_EQ(cairo_surface_write_to_png(picture, (temp / "scores.png").c_str()), CAIRO_STATUS_SUCCESS);
+  cairo_surface_destroy(picture);
+  reporttest::WriteBytes(temp / "printed.htm",
+                         "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>Printed</title>"
+                         "<style>h1 { color: rgb(200, 0, 0); font-size: 40px } p.note { font-style: italic }</style>"
+                         "</head><body><h1>Scores of the model</h1><p class=\"note\">Fitted on the work set.</p>"
+                         "<p><img src=\"scores.png\" width=\"240\" height=\"160\"></p></body></html>");
+  view.Open((temp / "printed.htm").c_str(), false);
+  ASSERT_TRUE(ui::wx::RunLoopUntil([&] { return view.IsComplete() && !view.GetBusy(); }, kReportEngineWaitMs));
+  ASSERT_TRUE(ui::wx::RunLoopUntil([&] { return Script(view, "document.images[0].complete") == "true"; },
+                                   kReportEngineWaitMs));
+
+  ui::PrinterDescription pdf;
+  pdf.port = temp / "report.pdf";
+  pdf.dpi = 150;
+  ui::SetPrinters({pdf});
+  // The print dialog is answered with the printer as it stands.
+  ui::Context& context = ui::Context::Get();
+  const ui::ModalRunner screenRunner = context.GetModalRunner();
+  context.SetModalRunner([&](CWnd& modal) {
+    if (auto* dialog = dynamic_cast<CPrintDialog*>(&modal)) {
+      if (!dialog->Choose({})) dialog->EndDialog(IDCANCEL);
+    } else if (screenRunner) {
+      screenRunner(modal);
+    }
+  });
+  const bool printed = view.OnReportCommand(ReportCommand::Print);
+  context.SetModalRunner(screenRunner);
+  ui::SetPrinters({ui::PrinterDescription{}});
+  ASSERT_TRUE(printed);
+  const std::string out = temp / "report.pdf";
+  ASSERT_TRUE(std::filesystem::exists(out));
+
+  const std::string text = OzToolOutput("pdftotext '" + out + "' -");
+  EXPECT_NE(text.find("Scores of the model"), std::string::npos) << text;
+  EXPECT_NE(text.find("Fitted on the work set."), std::string::npos) << text;
+  // The note keeps its slanted face.
+  const std::string fonts = OzToolOutput("pdffonts '" + out + "'");
+  EXPECT_TRUE(fonts.find("Italic") != std::string::npos || fonts.find("Oblique") != std::string::npos) << fonts;
+  // The picture is in the file as a picture.
+  const std::string images = OzToolOutput("pdfimages -list '" + out + "'");
+  EXPECT_NE(images.find("image"), std::string::npos) << images;
+  // The page drawn from the file: the heading's colour and the picture's.
+  ASSERT_EQ(std::system(("pdftoppm -r 50 -f 1 -l 1 -png '" + out + "' '" + (temp / "page") + "'").c_str()), 0);
+  std::string pagePng;
+  for (const auto& entry : std::filesystem::directory_iterator(temp.path))
+    if (entry.path().filename().string().rfind("page", 0) == 0) pagePng = entry.path().string();
+  ASSERT_FALSE(pagePng.empty());
+  ui::PreviewPage page;
+  page.image = cairo_image_surface_create_from_png(pagePng.c_str());
+  int heading = 0, green = 0;
+  for (int y = 0; y < page.Height(); ++y)
+    for (int x = 0; x < page.Width(); ++x) {
+      const COLORREF c = page.Pixel(x, y);
+      if (GetRValue(c) > 150 && GetGValue(c) < 80 && GetBValue(c) < 80) ++heading;
+      if (GetGValue(c) > 140 && GetRValue(c) < 80 && GetBValue(c) < 100) ++green;
+    }
+  EXPECT_GT(heading, 40) << "the heading is printed in its colour";
+  // 240 by 160 CSS pixels at 50 dpi: about 125 by 83 pixels, less the edges.
+  EXPECT_GT(green, 100 * 60) << "the picture is printed at its size";
 }

@@ -34,7 +34,8 @@ bool IsReportEditorCommand(UINT id) {
   using namespace ReportCommand;
   static const UINT ids[] = {Cut,      Copy,        Paste,      Undo,       Redo,          Bold,
                              Italic,   Underline,   ColorButton, AutomaticColor, Image,     UnorderedList,
-                             OrderedList, Outdent,  Indent,     AlignLeft,  Center,        AlignRight};
+                             OrderedList, Outdent,  Indent,     AlignLeft,  Center,        AlignRight,
+                             Print,    PrintPreview};
   return std::find(std::begin(ids), std::end(ids), id) != std::end(ids) ||
          (id >= FirstBlockFormat && id <= LastBlockFormat);
 }
@@ -229,9 +230,11 @@ BOOL RouteReportEditorCommand(UINT id, int code, void* extra) {
   GenerateReportView* view = ActiveReportEditor();
   if (view == nullptr) {
     // Only the Font and Paragraph groups are the report's alone: they rest
-    // while no report is shown; the clipboard commands belong to whatever
-    // window is active.
-    if (ui == nullptr || id == Cut || id == Copy || id == Paste || id == Undo || id == Redo) return FALSE;
+    // while no report is shown; the clipboard and print commands belong to
+    // whatever window is active.
+    if (ui == nullptr || id == Cut || id == Copy || id == Paste || id == Undo || id == Redo || id == Print ||
+        id == PrintPreview)
+      return FALSE;
     ui->Enable(FALSE);
     return TRUE;
   }

@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -28,6 +29,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -1142,6 +1144,255 @@ TEST_F(OzmiraDesktopTour, TheDatasetListScrollsAndKeepsItsRowsInStep) {
     summaryLines = screen.InkLines(Box{ribbon.groups[3].first, 0, ribbon.groups[4].first - 6, 140}, 2);
     return rowsOf16();
   })) << summaryLines.size() << " lines in the Summary group";
+
+  ASSERT_NO_FATAL_FAILURE(Key(window, "alt+F4"));
+  EXPECT_EQ(0, Wait(program));
+  ExpectNoGtkComplaints(err);
+}
+
+
+// The 3D plot's camera as the program writes it with "Save as default plot
+// settings": the frame's position and orientation (a unit quaternion,
+// vector part first), the point it turns about, its vertical field of view
+// and how far a drag and a wheel notch move it.
+struct TourCamera {
+  double position[3] = {0, 0, 0};
+  double orientation[4] = {0, 0, 0, 1};
+  double revolve[3] = {0, 0, 0};
+  double fieldOfView = 0, rotationSensitivity = 1, wheelSensitivity = 1;
+  bool read = false;
+};
+
+double TourAttribute(const std::string& element, const char* name) {
+  const std::regex pattern(std::string("\\b") + name + "=\"([-0-9.eE+]+)\"");
+  std::smatch m;
+  return std::regex_search(element, m, pattern) ? std::atof(m[1].str().c_str()) : std::nan("");
+}
+
+std::string TourElement(const std::string& text, const std::string& name, std::size_t from = 0) {
+  const std::size_t at = text.find("<" + name + " ", from);
+  if (at == std::string::npos) return std::string();
+  return text.substr(at, text.find('>', at) - at);
+}
+
+TourCamera ReadTourCamera(const std::string& settingsFile) {
+  TourCamera c;
+  const std::string text = ReadFile(settingsFile);
+  const std::size_t camera = text.find("<Camera>");
+  if (camera == std::string::npos) return c;
+  const std::string position = TourElement(text, "position", camera), orientation = TourElement(text, "orientation", camera);
+  const std::string revolve = TourElement(text, "RevolveAroundPoint", camera), parameters = TourElement(text, "Parameters", camera);
+  const std::string manipulated = TourElement(text, "ManipulatedParameters", camera);
+  for (int i = 0; i < 3; ++i) {
+    const char* axis[] = {"x", "y", "z"};
+    c.position[i] = TourAttribute(position, axis[i]);
+    c.revolve[i] = TourAttribute(revolve, axis[i]);
+  }
+  for (int i = 0; i < 4; ++i) c.orientation[i] = TourAttribute(orientation, ("q" + std::to_string(i)).c_str());
+  c.fieldOfView = TourAttribute(parameters, "fieldOfView");
+  c.rotationSensitivity = TourAttribute(manipulated, "rotSens");
+  c.wheelSensitivity = TourAttribute(manipulated, "wheelSens");
+  c.read = !std::isnan(c.position[0]) && !std::isnan(c.orientation[3]) && !std::isnan(c.fieldOfView);
+  return c;
+}
+
+// v turned by the unit quaternion q.
+void TourRotate(const double q[4], const double v[3], double out[3]) {
+  const double x = q[0], y = q[1], z = q[2], w = q[3];
+  const double t[3] = {2 * (y * v[2] - z * v[1]), 2 * (z * v[0] - x * v[2]), 2 * (x * v[1] - y * v[0])};
+  out[0] = v[0] + w * t[0] + (y * t[2] - z * t[1]);
+  out[1] = v[1] + w * t[1] + (z * t[0] - x * t[2]);
+  out[2] = v[2] + w * t[2] + (x * t[1] - y * t[0]);
+}
+
+// A world point in the camera's own axes (it looks down its -z axis).
+void TourInCamera(const TourCamera& c, const double world[3], double out[3]) {
+  const double inverse[4] = {-c.orientation[0], -c.orientation[1], -c.orientation[2], c.orientation[3]};
+  const double d[3] = {world[0] - c.position[0], world[1] - c.position[1], world[2] - c.position[2]};
+  TourRotate(inverse, d, out);
+}
+
+// Where a perspective camera shows a world point on a canvas of w by h
+// (pixels from the top-left corner).
+void TourProject(const TourCamera& c, const double world[3], int w, int h, double& x, double& y) {
+  double p[3];
+  TourInCamera(c, world, p);
+  const double f = (h / 2.0) / std::tan(c.fieldOfView / 2);
+  x = w / 2.0 + f * p[0] / -p[2];
+  y = h / 2.0 - f * p[1] / -p[2];
+}
+
+// The turn that takes orientation a to b: its angle and its axis in a's
+// own axes.
+double TourTurn(const TourCamera& a, const TourCamera& b, double axis[3]) {
+  const double* p = a.orientation;
+  const double* q = b.orientation;
+  // conj(p) * q
+  const double x = p[3] * q[0] - p[0] * q[3] - p[1] * q[2] + p[2] * q[1];
+  const double y = p[3] * q[1] + p[0] * q[2] - p[1] * q[3] - p[2] * q[0];
+  const double z = p[3] * q[2] - p[0] * q[1] + p[1] * q[0] - p[2] * q[3];
+  const double w = p[3] * q[3] + p[0] * q[0] + p[1] * q[1] + p[2] * q[2];
+  const double s = std::sqrt(x * x + y * y + z * z);
+  axis[0] = s > 0 ? x / s : 0;
+  axis[1] = s > 0 ? y / s : 0;
+  axis[2] = s > 0 ? z / s : 0;
+  return 2 * std::atan2(s, std::fabs(w));
+}
+
+// The 3D scores plot from the ribbon's gallery, turned and zoomed with the
+// mouse. The gallery under the Scores split button shows its items in
+// cells of 72 by 56 pixels, the 3D section last: its first item is the
+// bottom-left cell. The program reports its camera through "Save as
+// default plot settings" of the plot's context menu. A horizontal drag
+// from where the plot's turning point is shown turns the camera about its
+// own vertical axis by 2 asin(s dx / w) (the trackball of the plot's
+// camera: s its rotation sensitivity, w the canvas width, the drag kept
+// within the ball's middle), and keeps its distance to that point; a
+// wheel notch forward moves it 0.096 of its depth (times its wheel
+// sensitivity) towards the point.
+TEST_F(OzmiraDesktopTour, ThreeDimensionalPlotsTurnWithTheMouse) {
+  const std::string ozmira = OZ_OZMIRA_PROGRAM;
+  const std::string project = root + "/work/iris.otp";
+  ASSERT_NO_FATAL_FAILURE(MakeProjectAndTakeTheScreen(ozmira, project));
+  const std::string err = artefacts + "/plot3d-stderr.txt";
+  program = Spawn({ozmira, project}, err);
+  const std::string window = WindowTitled("Ozmira - iris");
+  ASSERT_FALSE(window.empty()) << ReadFile(err);
+  ASSERT_EQ(0, std::system(("xdotool windowmove --sync " + window + " 0 0 windowsize --sync " + window + " 1280 960").c_str()));
+  RibbonSight ribbon;
+  auto see = [&](const std::string& name, const std::function<bool()>& check) {
+    return WindowShotUntil(window, name, [&] {
+      ribbon = SeeRibbon(screen);
+      return screen.width >= 1270 && ribbon.Seen() && check();
+    });
+  };
+  auto at = [](int x, int y) { return " " + std::to_string(x) + " " + std::to_string(y); };
+  auto click = [&](int x, int y, int button = 1) {
+    const Box frame = WindowBox(window);
+    ASSERT_EQ(0, std::system(("xdotool mousemove --sync" + at(frame.left + x, frame.top + y) + " click " +
+                              std::to_string(button))
+                                 .c_str()));
+  };
+  // The report workspace's last group holds Plots and Spreadsheets.
+  ASSERT_TRUE(see("p1-report", [&] { return ribbon.tabs.size() == 4 && ribbon.groups.size() == 5; }));
+  click((ribbon.groups.back().first + ribbon.groups.back().second) / 2, ribbon.buttonTop + 12);
+  ASSERT_TRUE(see("p2-plots", [&] { return ribbon.tabs.size() == 5 && ribbon.groups.size() == 5; }));
+
+  // The Scores split button's arrow: the lowest ink below its picture.
+  const int left = ribbon.groups[0].first - 4, right = ribbon.groups[0].first + 40;
+  const std::vector<std::pair<int, int>> lines = screen.InkLines(Box{left, ribbon.buttonTop, right, ribbon.bottom - 2}, 1);
+  ASSERT_GE(lines.size(), 2u);
+  const int arrowY = (lines.back().first + lines.back().second) / 2;
+  const std::vector<std::pair<int, int>> arrow = screen.InkRuns(lines.back().first, lines.back().second + 1, 4, left, right);
+  ASSERT_FALSE(arrow.empty());
+  click((arrow.front().first + arrow.front().second) / 2, arrowY);
+  const std::string gallery = WindowTitled("Scores");
+  ASSERT_FALSE(gallery.empty()) << "the scores gallery did not open";
+  const Box cells = WindowBox(gallery);
+  EXPECT_TRUE(Shot("p3-gallery", [] { return true; }));
+  ASSERT_GE(cells.Width(), 72);
+  ASSERT_GE(cells.Height(), 56 * 3);
+  // The plot's canvas: a window of its own in the frame, new, shown and
+  // without a name.
+  auto unnamedChildren = [&] {
+    std::vector<std::string> ids;
+    std::istringstream children(CommandOutput("xwininfo -children -id " + window));
+    for (std::string line; std::getline(children, line);) {
+      const std::size_t id = line.find("0x");
+      if (id != std::string::npos && line.find("(has no name)") != std::string::npos)
+        ids.push_back(line.substr(id, line.find(' ', id) - id));
+    }
+    return ids;
+  };
+  const std::vector<std::string> earlier = unnamedChildren();
+  ASSERT_EQ(0, std::system(("xdotool mousemove --sync" + at(cells.left + 1 + 36, cells.bottom - 1 - 28) + " click 1").c_str()));
+  Box canvas;
+  ASSERT_TRUE(AskUntil([&] {
+    for (const std::string& id : unnamedChildren()) {
+      if (std::find(earlier.begin(), earlier.end(), id) != earlier.end()) continue;
+      if (CommandOutput("xwininfo -id " + id).find("IsViewable") == std::string::npos) continue;
+      const Box b = WindowBox(id);
+      if (b.Width() > 300 && b.Height() > 300) {
+        canvas = b;
+        return true;
+      }
+    }
+    return false;
+  })) << "no plot canvas appeared";
+  // The plot is drawn: its points in their colour.
+  const Box inCanvas{canvas.left + 20, canvas.top + 40, canvas.right - 20, canvas.bottom - 20};
+  EXPECT_TRUE(Shot("p4-plot", [&] { return screen.ColouredPixels(inCanvas) > 2000; }));
+
+  const std::string settings = root + "/config/ozmira/glplotconfig.xml";
+  auto saveCamera = [&](const std::string& name) {
+    std::error_code ec;
+    const auto before = std::filesystem::last_write_time(settings, ec);
+    const bool had = !ec;
+    // Right-click in a corner of the canvas, away from the points; the last
+    // entry of the menu.
+    EXPECT_EQ(0, std::system(("xdotool mousemove --sync" + at(canvas.right - 30, canvas.bottom - 30) +
+                              " click 3 sleep 0.5 key End Return")
+                                 .c_str()));
+    TourCamera c;
+    EXPECT_TRUE(AskUntil([&] {
+      std::error_code e;
+      const auto now = std::filesystem::last_write_time(settings, e);
+      if (e || (had && now == before)) return false;
+      c = ReadTourCamera(settings);
+      return c.read;
+    })) << name << ": the plot's settings were not saved";
+    std::filesystem::copy_file(settings, artefacts + "/" + name + ".xml", std::filesystem::copy_options::overwrite_existing, ec);
+    return c;
+  };
+  const TourCamera start = saveCamera("camera-start");
+  ASSERT_TRUE(start.read);
+
+  // The drag: from the turning point's place, 20 pixels at a time, each
+  // step once the picture shows it, then one pixel more (so that the
+  // pointer is still when the button goes up and the plot does not spin).
+  const int w = canvas.Width(), h = canvas.Height();
+  double px = 0, py = 0;
+  TourProject(start, start.revolve, w, h, px, py);
+  const int x0 = canvas.left + static_cast<int>(std::lround(px)), y0 = canvas.top + static_cast<int>(std::lround(py));
+  ASSERT_TRUE(x0 > canvas.left + 100 && x0 < canvas.right - 300 && y0 > canvas.top && y0 < canvas.bottom)
+      << "the turning point is shown at " << px << "," << py;
+  const int steps = 8, step = 20, dx = steps * step + 1;
+  ASSERT_EQ(0, std::system(("xdotool mousemove --sync" + at(x0, y0) + " mousedown 1").c_str()));
+  const std::string crop = "-crop " + std::to_string(w) + "x" + std::to_string(h) + "+" +
+                           std::to_string(canvas.left) + "+" + std::to_string(canvas.top);
+  WindowShot shot;
+  for (int i = 1; i <= steps; ++i) {
+    ASSERT_TRUE(shot.Take("root", artefacts + "/drag.png", false, crop));
+    const std::vector<std::uint32_t> previous = shot.pixels;
+    ASSERT_EQ(0, std::system(("xdotool mousemove --sync" + at(x0 + i * step, y0)).c_str()));
+    EXPECT_TRUE(AskUntil([&] { return shot.Take("root", artefacts + "/drag.png", false, crop) && shot.pixels != previous; }))
+        << "step " << i << " did not turn the plot";
+  }
+  ASSERT_EQ(0, std::system(("xdotool mousemove --sync" + at(x0 + dx, y0) + " mouseup 1").c_str()));
+  EXPECT_TRUE(Shot("p5-turned", [] { return true; }));
+  const TourCamera turned = saveCamera("camera-turned");
+  ASSERT_TRUE(turned.read);
+  double axis[3];
+  const double angle = TourTurn(start, turned, axis);
+  const double expected = 2 * std::asin(start.rotationSensitivity * dx / w);
+  EXPECT_NEAR(angle, expected, 0.01) << "a drag of " << dx << " pixels over a canvas " << w << " wide";
+  EXPECT_GT(std::fabs(axis[1]), 0.99) << "about the camera's vertical axis: " << axis[0] << " " << axis[1] << " " << axis[2];
+  auto distance = [](const TourCamera& c) {
+    const double d[3] = {c.position[0] - c.revolve[0], c.position[1] - c.revolve[1], c.position[2] - c.revolve[2]};
+    return std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+  };
+  EXPECT_NEAR(distance(turned), distance(start), 0.01 * distance(start)) << "the camera turned about the point";
+
+  // A wheel notch forward over the plot.
+  double before[3], after[3];
+  TourInCamera(turned, turned.revolve, before);
+  ASSERT_EQ(0, std::system(("xdotool mousemove --sync" + at(x0, y0) + " click 4").c_str()));
+  const TourCamera zoomed = saveCamera("camera-zoomed");
+  ASSERT_TRUE(zoomed.read);
+  TourInCamera(zoomed, zoomed.revolve, after);
+  EXPECT_NEAR(after[2] / before[2], 1 - 0.096 * turned.wheelSensitivity, 0.005)
+      << "depth of the turning point " << before[2] << " then " << after[2];
+  EXPECT_TRUE(Shot("p6-zoomed", [] { return true; }));
 
   ASSERT_NO_FATAL_FAILURE(Key(window, "alt+F4"));
   EXPECT_EQ(0, Wait(program));

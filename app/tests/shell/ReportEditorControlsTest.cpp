@@ -20,6 +20,8 @@
 #include "platform/toolkit/commandbars/XTPCommandBar.h"
 #include "platform/toolkit/commandbars/XTPCommandBars.h"
 #include "platform/toolkit/commandbars/XTPRibbonBar.h"
+#include "platform/window/PrintDialog.h"
+#include "platform/window/PrinterDC.h"
 #include "reportgen/editor/GenerateReportView.h"
 
 namespace {
@@ -155,6 +157,34 @@ TEST_F(ReportEditorControlsTest, WithoutAReportTheFontGroupRestsAndTheClipboardI
   EXPECT_FALSE(Font(29223)->GetEnabled());
   EXPECT_FALSE(reporteditor::RouteReportEditorCommand(57634, static_cast<int>(CN_COMMAND), nullptr));
   EXPECT_FALSE(reporteditor::RouteReportEditorCommand(29001, static_cast<int>(CN_COMMAND), nullptr));
+}
+
+// File Print and the quick-access Print reach the report page while it is
+// the active window, and print it; without one they are left to others.
+TEST_F(ReportEditorControlsTest, PrintFromTheFrameGoesToTheActiveReport) {
+  EXPECT_FALSE(reporteditor::RouteReportEditorCommand(57607, static_cast<int>(CN_COMMAND), nullptr));
+  GenerateReportView* view = OpenReport("<h1>Printed heading</h1><p>body text</p>");
+  ASSERT_NE(view, nullptr);
+  ShowReportTab();
+  CXTPControls* quick = Ribbon().GetQuickAccessControls();
+  CXTPControl* print = nullptr;
+  for (int i = 0; i < quick->GetCount(); ++i)
+    if (quick->GetAt(i)->GetID() == 57607) print = quick->GetAt(i);
+  ASSERT_NE(print, nullptr);
+  EXPECT_TRUE(print->GetEnabled());
+  ui::PrinterDescription pdf;
+  pdf.port = folders.Temp() + "/report.pdf";
+  pdf.dpi = 150;
+  ui::SetPrinters({pdf});
+  bool asked = false;
+  driver.ScriptCommonDialog<CPrintDialog>([&](CPrintDialog& d) {
+    asked = true;
+    if (!d.Choose({})) d.EndDialog(IDCANCEL);
+  });
+  frame->SendMessage(WM_COMMAND, 57607, 0);
+  ui::SetPrinters({ui::PrinterDescription{}});
+  EXPECT_TRUE(asked) << "the print dialog asks first";
+  EXPECT_TRUE(std::filesystem::exists(folders.Temp() + "/report.pdf"));
 }
 
 TEST_F(ReportEditorControlsTest, TheCreateControlRequestMakesTheReportGeneratorsKinds) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/templates/ColorByTemplateDialog.h"
 #include "app/templates/DisplaySettings.h"
 #include "app/templates/ModelSettings.h"
 #include "app/templates/ProjectSettings.h"
@@ -94,9 +95,10 @@ TEST_F(RecordItemsTest, GroupByRefusesWithoutAGroupColumnAndColorByTakesTheDialo
   ColorBySettings colorBy;
   auto* color = category->AddChildItem(new PropertyGridItemColorBy({"Site", "Shift"}, &colorBy));
   const CString before = color->GetValue();
-  driver.ScriptModal(0, [&](CDialog& d) {
-    // The stock choice: None, Default, then the columns.
-    driver.ChooseComboEntry(d, 13371, 3);
+  driver.ScriptModal(ColorByTemplateDialog::kTemplateId, [&](CDialog& d) {
+    // The colour-by dialog: one column of the dataset.
+    driver.Click(d, ColorByTemplateDialog::kByColumnId);
+    driver.ChooseComboEntry(d, ColorByTemplateDialog::kColumnListId, 1);
     driver.Click(d, IDOK);
   });
   ASSERT_TRUE(grid.PressInplaceButton(color, XTP_ID_PROPERTYGRID_EXPANDBUTTON));

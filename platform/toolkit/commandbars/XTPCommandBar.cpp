@@ -1,4 +1,5 @@
 #include "platform/toolkit/commandbars/XTPCommandBar.h"
+#include "platform/toolkit/commandbars/XTPControlGallery.h"
 
 #include <algorithm>
 #include <memory>
@@ -409,8 +410,11 @@ UINT CXTPPopupBar::Track(int x, int y, UINT flags, CWnd* owner) {
   CWnd* site = GetSite();
   if (owner == nullptr) owner = m_ownerWindow != nullptr ? m_ownerWindow : site;
   UINT chosen = 0;
-  if (g_toolBarTracker == nullptr || dynamic_cast<CXTPPopupToolBar*>(this) == nullptr ||
-      !g_toolBarTracker(*this, x, y, flags, owner, chosen)) {
+  // A gallery is no menu item: popups that hold one show as windows too.
+  bool shownAsBar = dynamic_cast<CXTPPopupToolBar*>(this) != nullptr;
+  for (int i = 0; !shownAsBar && i < m_controls->GetCount(); ++i)
+    shownAsBar = m_controls->GetAt(i)->IsVisible() && dynamic_cast<CXTPControlGallery*>(m_controls->GetAt(i)) != nullptr;
+  if (g_toolBarTracker == nullptr || !shownAsBar || !g_toolBarTracker(*this, x, y, flags, owner, chosen)) {
     std::vector<std::unique_ptr<CMenu>> keep;
     CMenu menu;
     BuildMenu(*this, menu, keep, 0);

@@ -117,8 +117,8 @@ public:
 };
 
 class CXTPPopupBar;
-// What shows tool-bar-shaped popups (popup tool bars, the mini tool bar) on
-// a screen: true when it showed the popup, with the command chosen (0:
+// What shows tool-bar-shaped popups (popup tool bars, the mini tool bar,
+// popups that hold a gallery) on a screen: true when it showed the popup, with the command chosen (0:
 // dismissed); installed by the screen backend. Without one, or when it
 // declines (no screen), they are tracked as menu models.
 typedef bool (*XTPPopupToolBarTracker)(CXTPPopupBar& popup, int x, int y, UINT flags, CWnd* owner, UINT& chosen);

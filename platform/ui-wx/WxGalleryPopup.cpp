@@ -1,0 +1,159 @@
+// A gallery under its split button: the items as the gallery draws them
+// (labels across its width, pictures with captions), the item under the
+// pointer highlighted, a click choosing it.
+#include "platform/ui-wx/WxGalleryPopup.h"
+
+#include <cairo.h>
+#include <gtk/gtk.h>
+#include <wx/popupwin.h>
+
+#include <algorithm>
+#include <functional>
+#include <vector>
+
+#include "platform/toolkit/commandbars/XTPCommandBar.h"
+#include "platform/toolkit/commandbars/XTPControlGallery.h"
+#include "platform/ui-wx/WxBackend.h"
+#include "platform/ui-wx/WxToolkit.h"
+#include "platform/window/CDC.h"
+#include "platform/window/UiContext.h"
+
+namespace ui::wx {
+
+namespace {
+
+CXTPControlGallery* FirstGalleryOf(CXTPPopupBar& popup) {
+  CXTPControls* controls = popup.GetControls();
+  for (int i = 0; controls != nullptr && i < controls->GetCount(); ++i)
+    if (auto* gallery = dynamic_cast<CXTPControlGallery*>(controls->GetAt(i)); gallery && gallery->IsVisible())
+      return gallery;
+  return nullptr;
+}
+
+// The gallery's items laid out over its width: the height they take.
+int GalleryContentHeight(const CXTPControlGallery& gallery) {
+  int bottom = 0;
+  for (const CRect& r : gallery.GetItemRects()) bottom = std::max(bottom, static_cast<int>(r.bottom));
+  return bottom;
+}
+
+int GalleryItemAt(const CXTPControlGallery& gallery, const wxPoint& p) {
+  const std::vector<CRect> rects = gallery.GetItemRects();
+  for (std::size_t i = 0; i < rects.size(); ++i)
+    if (rects[i].PtInRect(CPoint(p.x, p.y))) {
+      CXTPControlGalleryItem* item = gallery.GetItem(static_cast<int>(i));
+      if (item != nullptr && !item->IsLabel() && item->GetEnabled()) return static_cast<int>(i);
+    }
+  return -1;
+}
+
+class GalleryPopupWindow : public wxPopupTransientWindow {
+public:
+  GalleryPopupWindow(wxWindow* parent, CXTPControlGallery& gallery, std::function<void(int)> done)
+      : wxPopupTransientWindow(parent, wxBORDER_SIMPLE), m_gallery(gallery), m_done(std::move(done)) {
+    const wxSize size(std::max(72, gallery.GetWidth()), std::max(20, GalleryContentHeight(gallery)));
+    m_canvas = new wxWindow(this, wxID_ANY, wxPoint(0, 0), size);
+    m_canvas->SetBackgroundStyle(wxBG_STYLE_PAINT);
+    SetClientSize(size);
+    // The popup's name is the gallery's caption: what finds it on screen.
+    gtk_window_set_title(GTK_WINDOW(GetHandle()), m_gallery.GetCaption().GetString());
+    m_canvas->Bind(wxEVT_PAINT, [this](wxPaintEvent&) { Paint(); });
+    m_canvas->Bind(wxEVT_MOTION, [this](wxMouseEvent& e) {
+      const int hot = GalleryItemAt(m_gallery, e.GetPosition());
+      if (hot != m_hot) {
+        m_hot = hot;
+        m_canvas->Refresh(false);
+      }
+    });
+    m_canvas->Bind(wxEVT_LEAVE_WINDOW, [this](wxMouseEvent&) {
+      m_hot = -1;
+      m_canvas->Refresh(false);
+    });
+    // Escape closes the gallery as it closes a menu.
+    m_canvas->Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& e) {
+      if (e.GetKeyCode() != WXK_ESCAPE) {
+        e.Skip();
+        return;
+      }
+      Dismiss();
+      Finish();
+    });
+    m_canvas->Bind(wxEVT_LEFT_UP, [this](wxMouseEvent& e) {
+      const int index = GalleryItemAt(m_gallery, e.GetPosition());
+      if (index < 0) return;
+      m_chosen = index;
+      Dismiss();
+      Finish();
+    });
+  }
+
+  wxWindow* Canvas() const { return m_canvas; }
+
+protected:
+  void OnDismiss() override { Finish(); }
+
+private:
+  void Finish() {
+    if (m_finished) return;
+    m_finished = true;
+    m_done(m_chosen);
+  }
+  void Paint() {
+    wxPaintDC native(m_canvas);
+    auto* cr = static_cast<cairo_t*>(native.GetImpl()->GetCairoContext());
+    if (cr == nullptr) return;
+    const wxSize size = m_canvas->GetClientSize();
+    cairo_surface_t* picture = cairo_image_surface_create(CAIRO_FORMAT_RGB24, size.x, size.y);
+    {
+      CDC dc;
+      dc.AttachSurface(picture);
+      const CRect all(0, 0, size.x, size.y);
+      dc.FillSolidRect(&all, RGB(255, 255, 255));
+      const int selected = m_gallery.GetSelectedItem();
+      m_gallery.SetSelectedItem(m_hot);
+      m_gallery.Draw(&dc, all);
+      m_gallery.SetSelectedItem(selected);
+      dc.DeleteDC();
+    }
+    cairo_surface_flush(picture);
+    cairo_save(cr);
+    cairo_set_source_surface(cr, picture, 0, 0);
+    cairo_paint(cr);
+    cairo_restore(cr);
+    cairo_surface_destroy(picture);
+  }
+
+  CXTPControlGallery& m_gallery;
+  std::function<void(int)> m_done;
+  wxWindow* m_canvas = nullptr;
+  int m_hot = -1, m_chosen = -1;
+  bool m_finished = false;
+};
+
+}  // namespace
+
+bool TrackGalleryPopup(CXTPPopupBar& popup, int x, int y) {
+  if (!IsBackendInstalled() || wxTheApp == nullptr || wxTheApp->GetTopWindow() == nullptr) return false;
+  CXTPControlGallery* gallery = FirstGalleryOf(popup);
+  if (gallery == nullptr) return false;
+  bool done = false;
+  int chosen = -1;
+  auto* window = new GalleryPopupWindow(wxTheApp->GetTopWindow(), *gallery, [&](int index) {
+    chosen = index;
+    done = true;
+  });
+  // Without a place of its own the popup opens where the pointer is, as a
+  // menu does.
+  const wxPoint at = x != 0 || y != 0 ? wxPoint(x, y) : wxGetMousePosition();
+  window->Position(at, wxSize(0, 0));
+  window->Popup(window->Canvas());
+  RunLoopUntil([&done] { return done; }, 24 * 3600 * 1000);
+  if (window->IsShown()) window->Dismiss();
+  window->Destroy();
+  // The chosen plot opens with the popup gone.
+  if (chosen >= 0) gallery->ChooseEntry(chosen);
+  Context::Get().PumpPosted();
+  return true;
+}
+
+}  // namespace ui::wx
