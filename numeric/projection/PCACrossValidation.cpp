@@ -205,7 +205,9 @@ bool PCACrossValidation::RoundsInLockstep(const Vector& pFull, const Vector& tFu
   const Matrix& E = *m_model->GetResiduals();
   const int K = E.SizeColumns();
   const int G = m_groupCount;
-  const PCALockstepRounds rounds(E, m_observationGroups, m_variableGroups, G, pFull, tFull, limit);
+  const PCALockstepRounds rounds(E, m_observationGroups, m_variableGroups, G, pFull, tFull, limit,
+                                 roundPath.load() == RoundPath::SideBySideDouble ? PCALockstepRounds::Sums::Double
+                                                                                 : PCALockstepRounds::Sums::Float);
   if (!rounds.Applies()) return false;
   shown->SetText(ProjectionStrings::FormatRoundText(ProjectionStrings::CVRoundRows, 1, G).GetString());
   PollBreak(shown);

@@ -6,6 +6,7 @@
 
 #include "numeric/containers/MissingValue.h"
 #include "numeric/containers/TaskTeam.h"
+#include "numeric/linalg/FloatSkinnyProducts.h"
 #include "numeric/linalg/KernelSupport.h"
 #include "numeric/linalg/SkinnyProducts.h"
 #include "numeric/projection/ProjectionStrings.h"
@@ -40,9 +41,27 @@ constexpr int kPackBlock = 4096;
 
 // Buffers of the shared products, kept from one pass to the next: fresh
 // ones of this size would come from the system each time, page by page.
+// The vectors go to the products as floats (the rounds hold them so) or, on
+// the double path, as doubles.
 struct Workspace {
+  bool floatSums = true;
+  std::vector<float> Uf, Vf;
   std::vector<double> U, V, T, Q, partial;
 };
+
+void EtimesV(const NCDataMatrix<float>& E, const Workspace& work, int W, double* out) {
+  if (work.floatSums)
+    NCFloatSkinnyTimes(E, work.Vf.data(), W, out);
+  else
+    NCSkinnyTimes(E, work.V.data(), W, out);
+}
+
+void EtransposeTimesU(const NCDataMatrix<float>& E, Workspace& work, int W, double* out) {
+  if (work.floatSums)
+    NCFloatSkinnyTransposeTimes(E, work.Uf.data(), W, out, &work.partial);
+  else
+    NCSkinnyTransposeTimes(E, work.U.data(), W, out, &work.partial);
+}
 
 // fn(l, round) for every active round, one task each (each round's sums in
 // its own order, so the same whatever the number of threads); whether every
@@ -60,11 +79,11 @@ bool EachRound(std::vector<Round>& rounds, const std::vector<int>& active, Fn fn
 
 // The vectors of the active rounds side by side: out[i * W + l] = vector l
 // at i, for i < n, lanes past the rounds 0.
-template <typename Of>
+template <typename Of, typename T>
 void SideBySide(std::vector<Round>& rounds, const std::vector<int>& active, int n, int W, Of of,
-                std::vector<double>& out) {
+                std::vector<T>& out) {
   if (out.size() < static_cast<std::size_t>(n) * W) out.resize(static_cast<std::size_t>(n) * W);
-  double* o = out.data();
+  T* o = out.data();
   const int used = static_cast<int>(active.size());
   NCMultiThreading::RunTasks((n + kPackBlock - 1) / kPackBlock, [&](int b) {
     const int i1 = std::min(n, (b + 1) * kPackBlock);
@@ -73,7 +92,7 @@ void SideBySide(std::vector<Round>& rounds, const std::vector<int>& active, int 
         const std::vector<float>& v = of(rounds[static_cast<std::size_t>(active[static_cast<std::size_t>(l)])]);
         for (int i = b * kPackBlock; i < i1; ++i) o[static_cast<std::size_t>(i) * W + l] = v[static_cast<std::size_t>(i)];
       } else {
-        for (int i = b * kPackBlock; i < i1; ++i) o[static_cast<std::size_t>(i) * W + l] = 0.0;
+        for (int i = b * kPackBlock; i < i1; ++i) o[static_cast<std::size_t>(i) * W + l] = T(0);
       }
     }
   });
@@ -126,9 +145,13 @@ bool NextLoadings(const NCDataMatrix<float>& E, std::vector<Round>& rounds, cons
   const int N = E.SizeRows();
   const int K = E.SizeColumns();
   const int W = Lanes(active.size());
-  SideBySide(rounds, active, N, W, [](const Round& round) -> const std::vector<float>& { return round.t; }, work.U);
+  const auto scoresOf = [](const Round& round) -> const std::vector<float>& { return round.t; };
+  if (work.floatSums)
+    SideBySide(rounds, active, N, W, scoresOf, work.Uf);
+  else
+    SideBySide(rounds, active, N, W, scoresOf, work.U);
   if (work.Q.size() < static_cast<std::size_t>(K) * W) work.Q.resize(static_cast<std::size_t>(K) * W);
-  NCSkinnyTransposeTimes(E, work.U.data(), W, work.Q.data(), &work.partial);
+  EtransposeTimesU(E, work, W, work.Q.data());
   std::vector<double> ssOf(active.size());
   if (!EachRound(rounds, active, [&](int l, Round& round) {
         double ss = 0.0;
@@ -166,9 +189,13 @@ bool NextScores(const NCDataMatrix<float>& E, std::vector<Round>& rounds, const 
   const int N = E.SizeRows();
   const int K = E.SizeColumns();
   const int W = Lanes(active.size());
-  SideBySide(rounds, active, K, W, [](const Round& round) -> const std::vector<float>& { return round.p; }, work.V);
+  const auto loadingsOf = [](const Round& round) -> const std::vector<float>& { return round.p; };
+  if (work.floatSums)
+    SideBySide(rounds, active, K, W, loadingsOf, work.Vf);
+  else
+    SideBySide(rounds, active, K, W, loadingsOf, work.V);
   if (work.T.size() < static_cast<std::size_t>(N) * W) work.T.resize(static_cast<std::size_t>(N) * W);
-  NCSkinnyTimes(E, work.V.data(), W, work.T.data());
+  EtimesV(E, work, W, work.T.data());
   std::vector<double> ppOf(active.size());
   for (std::size_t l = 0; l < active.size(); ++l) ppOf[l] = rounds[static_cast<std::size_t>(active[l])].pp;
   return ByBlocksOfLanes(rounds, active, work.T.data(), N, W, ppOf,
@@ -205,14 +232,15 @@ Vector ToVector(const std::vector<float>& values) {
 }  // namespace
 
 PCALockstepRounds::PCALockstepRounds(const Matrix& E, const Groups& observationGroups, const Groups& variableGroups,
-                                     int G, const Vector& pFull, const Vector& tFull, int limit)
+                                     int G, const Vector& pFull, const Vector& tFull, int limit, Sums sums)
     : m_E(E),
       m_observationGroups(observationGroups),
       m_variableGroups(variableGroups),
       m_G(G),
       m_pFull(pFull),
       m_tFull(tFull),
-      m_limit(limit) {}
+      m_limit(limit),
+      m_sums(sums) {}
 
 bool PCALockstepRounds::Applies() const {
   const int N = m_E.SizeRows();
@@ -250,6 +278,7 @@ bool PCALockstepRounds::Run(std::vector<Vector>& loadings, std::vector<Vector>& 
   // each, say) do not need vectors of every round at once.
   int ended = 0;
   Workspace work;
+  work.floatSums = m_sums == Sums::Float;
   for (int first = 0; first < 2 * G; first += kMostRounds) {
     const int count = std::min(kMostRounds, 2 * G - first);
     std::vector<Round> rounds(static_cast<std::size_t>(count));

@@ -1,0 +1,30 @@
+#pragma once
+// The products of SkinnyProducts.h with float vectors and float arithmetic:
+// E V and E' U for V and U of W float columns (a multiple of
+// kNCSkinnyLanes), each sum running in float over a few products only
+// before it goes into a double sum, as the PCA fit's one-read iteration
+// sums (FloatNipalsKernels.h): eight lanes per instruction instead of four
+// and no conversion of every cell. A result differs from the double
+// products by float rounding of those few terms, not of the whole row or
+// column:
+//   E V:  each lane sums runs of kNCFloatSkinnyColumnRun columns in float,
+//   E' U: each lane sums runs of kNCFloatSkinnyRowRun rows in float,
+// the runs' sums added in double in a fixed order. The blocks and tiles
+// depend on the shape alone: the same bits whatever the number of threads,
+// and each column of the result depends only on its own column of V (U).
+// The matrix must be complete (no missing cells).
+#include <vector>
+
+#include "numeric/containers/NCDataMatrix.h"
+
+// Products a float sum holds before it goes into the double sums.
+inline constexpr int kNCFloatSkinnyColumnRun = 16;
+inline constexpr int kNCFloatSkinnyRowRun = 8;
+
+// out[i * W + l] = sum over j of E(i + 1, j + 1) * V[j * W + l].
+void NCFloatSkinnyTimes(const NCDataMatrix<float>& E, const float* V, int W, double* out);
+
+// out[j * W + l] = sum over i of E(i + 1, j + 1) * U[i * W + l]; scratch as
+// for NCSkinnyTransposeTimes.
+void NCFloatSkinnyTransposeTimes(const NCDataMatrix<float>& E, const float* U, int W, double* out,
+                                 std::vector<double>* scratch = nullptr);
