@@ -254,8 +254,16 @@ void NCFloatSkinnyTransposeTimes(const NCDataMatrix<float>& E, const float* U, i
       }
     }
   });
-  for (int b = 1; b < blocks; ++b) {
-    const double* p = partial.data() + static_cast<std::size_t>(b - 1) * size;
-    for (std::size_t m = 0; m < size; ++m) out[m] += p[m];
-  }
+  // The blocks' sums added in block order, by stretches of the result on
+  // the team: the same order for every element whatever the stretches.
+  constexpr std::size_t kStretch = 4096;
+  const int stretches = static_cast<int>((size + kStretch - 1) / kStretch);
+  NCMultiThreading::RunTasks(blocks > 1 ? stretches : 0, [&](int s) {
+    const std::size_t m0 = static_cast<std::size_t>(s) * kStretch;
+    const std::size_t m1 = std::min(size, m0 + kStretch);
+    for (int b = 1; b < blocks; ++b) {
+      const double* p = partial.data() + static_cast<std::size_t>(b - 1) * size;
+      for (std::size_t m = m0; m < m1; ++m) out[m] += p[m];
+    }
+  });
 }

@@ -36,8 +36,10 @@ int Lanes(std::size_t rounds) {
   return (n + kNCSkinnyLanes - 1) / kNCSkinnyLanes * kNCSkinnyLanes;
 }
 
-// Rows (columns) per task where the rounds' vectors are laid side by side.
-constexpr int kPackBlock = 4096;
+// Rows (columns) per task where the rounds' vectors are laid side by side
+// or taken apart: small enough that a table of a few thousand rows or
+// columns still gives every thread of a team a share.
+constexpr int kPackBlock = 512;
 
 // Buffers of the shared products, kept from one pass to the next: fresh
 // ones of this size would come from the system each time, page by page.
