@@ -371,6 +371,38 @@ TEST_F(PCALockstepRoundsTest, ABreakRequestStopsTheRounds) {
   EXPECT_EQ(cv.GetTSet().SizeRows(), 7);
 }
 
+// Each prediction residual is the cell less the score of its variable's
+// round times the loading of its observation's round, formed in double and
+// stored as a float; a missing cell stays missing. Rows with and without
+// missing cells side by side, each both sides of the threads' blocks.
+TEST_F(PCALockstepRoundsTest, PredictionResidualsAreTheCellsLessTheRoundsPredictions) {
+  const std::vector<CvCase> cases = {{"complete", Table(700, 23, 6.0f, 161), 7, false, 1},
+                                     {"missing cells", WithMissing(Table(700, 23, 6.0f, 171), 13), 7, true, 1}};
+  for (const CvCase& c : cases) {
+    UseThreadCount(3);
+    const int N = c.x.SizeRows(), K = c.x.SizeColumns();
+    const Groups observations = c.uneven ? UnevenGroups(N, c.groups) : GetDeafultCVGroupsVector(N, c.groups);
+    const Groups variables = c.uneven ? UnevenGroups(K, c.groups) : GetDeafultCVGroupsVector(K, c.groups);
+    const CvNumbers cv = RunCv(c);
+    const Matrix& P = cv.pSet[0];
+    const Matrix& T = cv.tSet[0];
+    const Matrix& residuals = cv.residuals[0];
+    for (int i = 1; i <= N; ++i)
+      for (int j = 1; j <= K; ++j) {
+        const float cell = c.x[i][j];
+        const float F = T[variables[j] + 1][i];
+        const float H = P[observations[i] + 1][j];
+        float expected = cell;
+        if (cell != M && F != M && H != M) {
+          expected = static_cast<float>(static_cast<double>(cell) - static_cast<double>(F) * H);
+          if (expected == 0.0f) expected = 0.0f;
+        }
+        ASSERT_EQ(Bits(std::vector<float>{residuals[i][j]}), Bits(std::vector<float>{expected}))
+            << c.name << " (" << i << ", " << j << ")";
+      }
+  }
+}
+
 // The prediction residuals of a later component are written over those of
 // the earlier one: a copy the caller kept must not change, and the new
 // matrix must equal, with exact counts of its missing cells, what a fresh
