@@ -20,9 +20,7 @@ constexpr int kRowRun = kNCFloatSkinnyRowRun;
 // stays in the first-level cache while the rows of a block stream past it.
 constexpr int kTileF = 256;
 constexpr int kRowsPerBlockF = 32;
-constexpr int kTransposeTasksF = 64;
 static_assert(kTileF % kColumnRun == 0, "runs of columns stay within a tile");
-static_assert(kRowsPerBlockF % kRowRun == 0, "runs of rows stay within a block of E V");
 
 // acc[r][l] = sum over j in [c0, c1) of x_r[j] * V[j * W + l] for the
 // lanes of chunks groups of eight, in float over runs of kColumnRun
@@ -220,24 +218,17 @@ void NCFloatSkinnyTransposeTimes(const NCDataMatrix<float>& E, const float* U, i
   const std::size_t size = static_cast<std::size_t>(K) * W;
   std::fill(out, out + size, 0.0);
   if (N == 0 || K == 0) return;
-  const int tiles = (K + kTileF - 1) / kTileF;
-  int blocks = std::max(1, (kTransposeTasksF + tiles - 1) / tiles);
-  blocks = std::min(blocks, std::max(1, N / 16));
   // Whole runs of rows per block, so that a run never straddles two.
-  int rowsPerBlock = (N + blocks - 1) / blocks;
-  rowsPerBlock = (rowsPerBlock + kRowRun - 1) / kRowRun * kRowRun;
-  blocks = (N + rowsPerBlock - 1) / rowsPerBlock;
+  const NCSkinnyBlocking layout = NCSkinnyTransposeBlocking(N, K, kTileF, kRowRun);
+  const int tiles = layout.tiles, blocks = layout.blocks, rowsPerBlock = layout.rowsPerBlock;
   std::vector<double> own;
-  std::vector<double>& partial = scratch != nullptr ? *scratch : own;
-  const std::size_t partialSize = static_cast<std::size_t>(blocks - 1) * size;
-  if (partial.size() < partialSize) partial.resize(partialSize);
-  std::fill(partial.begin(), partial.begin() + static_cast<std::ptrdiff_t>(partialSize), 0.0);
+  double* partial = NCSkinnyPartials(scratch, own, size, blocks);
   const int chunks = W / kLanesF;
   NCMultiThreading::RunTasks(blocks * tiles, [&](int task) {
     const int b = task / tiles;
     const int c0 = (task % tiles) * kTileF;
     const int c1 = std::min(K, c0 + kTileF);
-    double* Q = b == 0 ? out : partial.data() + static_cast<std::size_t>(b - 1) * size;
+    double* Q = b == 0 ? out : partial + static_cast<std::size_t>(b - 1) * size;
     const int r0 = b * rowsPerBlock;
     const int r1 = std::min(N, r0 + rowsPerBlock);
     for (int c = 0; c < chunks; ++c) {
@@ -254,16 +245,5 @@ void NCFloatSkinnyTransposeTimes(const NCDataMatrix<float>& E, const float* U, i
       }
     }
   });
-  // The blocks' sums added in block order, by stretches of the result on
-  // the team: the same order for every element whatever the stretches.
-  constexpr std::size_t kStretch = 4096;
-  const int stretches = static_cast<int>((size + kStretch - 1) / kStretch);
-  NCMultiThreading::RunTasks(blocks > 1 ? stretches : 0, [&](int s) {
-    const std::size_t m0 = static_cast<std::size_t>(s) * kStretch;
-    const std::size_t m1 = std::min(size, m0 + kStretch);
-    for (int b = 1; b < blocks; ++b) {
-      const double* p = partial.data() + static_cast<std::size_t>(b - 1) * size;
-      for (std::size_t m = m0; m < m1; ++m) out[m] += p[m];
-    }
-  });
+  NCAddSkinnyPartials(out, partial, size, blocks);
 }
