@@ -177,6 +177,49 @@ void CheckFloatProduct(const NCDataMatrix<float>& E, int W) {
 
 }  // namespace
 
+void NCFloatSkinnyTimesRows(const NCDataMatrix<float>& E, const float* V, int W, int i0, int i1, double* out) {
+  const int K = E.SizeColumns();
+  const int chunks = W / kLanesF;
+  std::fill(out, out + static_cast<std::size_t>(i1 - i0) * W, 0.0);
+  // Lane groups two at a time, the last alone when their number is odd.
+  for (int c = 0; c < chunks; c += 2) {
+    const int together = std::min(2, chunks - c);
+    const float* Vc = V + static_cast<std::size_t>(c) * kLanesF;
+    for (int c0 = 0; c0 < K; c0 += kTileF) {
+      const int c1 = std::min(K, c0 + kTileF);
+      for (int i = i0; i < i1; i += 4) {
+        const int rows = std::min(4, i1 - i);
+        const float* x[4];
+        for (int r = 0; r < rows; ++r) x[r] = E[i + r + 1].GetVector() + 1;
+        double acc[4][2 * kLanesF];
+        RowsTileFloat(x, rows, Vc, W, c0, c1, acc, together);
+        for (int r = 0; r < rows; ++r) {
+          double* o = out + static_cast<std::size_t>(i - i0 + r) * W + static_cast<std::size_t>(c) * kLanesF;
+          for (int l = 0; l < together * kLanesF; ++l) o[l] += acc[r][l];
+        }
+      }
+    }
+  }
+}
+
+void NCFloatSkinnyAddTransposeRows(const NCDataMatrix<float>& E, const float* U, int W, int i0, int i1, int c0,
+                                   int c1, double* Q) {
+  const int chunks = W / kLanesF;
+  for (int c = 0; c < chunks; ++c) {
+    double* Qc = Q + static_cast<std::size_t>(c) * kLanesF;
+    for (int i = i0; i < i1; i += kRowRun) {
+      const int rows = std::min(kRowRun, i1 - i);
+      const float* x[kRowRun];
+      const float* t[kRowRun];
+      for (int r = 0; r < rows; ++r) {
+        x[r] = E[i + r + 1].GetVector() + 1;
+        t[r] = U + static_cast<std::size_t>(i - i0 + r) * W + static_cast<std::size_t>(c) * kLanesF;
+      }
+      AddRowsFloat(Qc, W, x, t, rows, c0, c1);
+    }
+  }
+}
+
 void NCFloatSkinnyTimes(const NCDataMatrix<float>& E, const float* V, int W, double* out) {
   CheckFloatProduct(E, W);
   const int N = E.SizeRows();
@@ -184,29 +227,10 @@ void NCFloatSkinnyTimes(const NCDataMatrix<float>& E, const float* V, int W, dou
   std::fill(out, out + static_cast<std::size_t>(N) * W, 0.0);
   if (N == 0 || K == 0) return;
   const int blocks = (N + kRowsPerBlockF - 1) / kRowsPerBlockF;
-  const int chunks = W / kLanesF;
   NCMultiThreading::RunTasks(blocks, [&](int b) {
     const int r0 = b * kRowsPerBlockF;
     const int r1 = std::min(N, r0 + kRowsPerBlockF);
-    // Lane groups two at a time, the last alone when their number is odd.
-    for (int c = 0; c < chunks; c += 2) {
-      const int together = std::min(2, chunks - c);
-      const float* Vc = V + static_cast<std::size_t>(c) * kLanesF;
-      for (int c0 = 0; c0 < K; c0 += kTileF) {
-        const int c1 = std::min(K, c0 + kTileF);
-        for (int i = r0; i < r1; i += 4) {
-          const int rows = std::min(4, r1 - i);
-          const float* x[4];
-          for (int r = 0; r < rows; ++r) x[r] = E[i + r + 1].GetVector() + 1;
-          double acc[4][2 * kLanesF];
-          RowsTileFloat(x, rows, Vc, W, c0, c1, acc, together);
-          for (int r = 0; r < rows; ++r) {
-            double* o = out + static_cast<std::size_t>(i + r) * W + static_cast<std::size_t>(c) * kLanesF;
-            for (int l = 0; l < together * kLanesF; ++l) o[l] += acc[r][l];
-          }
-        }
-      }
-    }
+    NCFloatSkinnyTimesRows(E, V, W, r0, r1, out + static_cast<std::size_t>(r0) * W);
   });
 }
 
@@ -223,7 +247,6 @@ void NCFloatSkinnyTransposeTimes(const NCDataMatrix<float>& E, const float* U, i
   const int tiles = layout.tiles, blocks = layout.blocks, rowsPerBlock = layout.rowsPerBlock;
   std::vector<double> own;
   double* partial = NCSkinnyPartials(scratch, own, size, blocks);
-  const int chunks = W / kLanesF;
   NCMultiThreading::RunTasks(blocks * tiles, [&](int task) {
     const int b = task / tiles;
     const int c0 = (task % tiles) * kTileF;
@@ -231,19 +254,7 @@ void NCFloatSkinnyTransposeTimes(const NCDataMatrix<float>& E, const float* U, i
     double* Q = b == 0 ? out : partial + static_cast<std::size_t>(b - 1) * size;
     const int r0 = b * rowsPerBlock;
     const int r1 = std::min(N, r0 + rowsPerBlock);
-    for (int c = 0; c < chunks; ++c) {
-      double* Qc = Q + static_cast<std::size_t>(c) * kLanesF;
-      for (int i = r0; i < r1; i += kRowRun) {
-        const int rows = std::min(kRowRun, r1 - i);
-        const float* x[kRowRun];
-        const float* t[kRowRun];
-        for (int r = 0; r < rows; ++r) {
-          x[r] = E[i + r + 1].GetVector() + 1;
-          t[r] = U + static_cast<std::size_t>(i + r) * W + static_cast<std::size_t>(c) * kLanesF;
-        }
-        AddRowsFloat(Qc, W, x, t, rows, c0, c1);
-      }
-    }
+    NCFloatSkinnyAddTransposeRows(E, U + static_cast<std::size_t>(r0) * W, W, r0, r1, c0, c1, Q);
   });
   NCAddSkinnyPartials(out, partial, size, blocks);
 }

@@ -28,3 +28,13 @@ void NCFloatSkinnyTimes(const NCDataMatrix<float>& E, const float* V, int W, dou
 // for NCSkinnyTransposeTimes.
 void NCFloatSkinnyTransposeTimes(const NCDataMatrix<float>& E, const float* U, int W, double* out,
                                  std::vector<double>* scratch = nullptr);
+
+// The pieces of both for callers that go through a matrix once for both
+// products (each on the calling thread alone, the matrix complete, W a
+// multiple of kNCSkinnyLanes): out[(i - i0) * W + l] = row i of E V for
+// i0 <= i < i1, summed as NCFloatSkinnyTimes sums it; and Q[j * W + l] +=
+// the sum over those rows of E(i + 1, j + 1) * U[(i - i0) * W + l] for
+// c0 <= j < c1, in runs of kNCFloatSkinnyRowRun rows from i0.
+void NCFloatSkinnyTimesRows(const NCDataMatrix<float>& E, const float* V, int W, int i0, int i1, double* out);
+void NCFloatSkinnyAddTransposeRows(const NCDataMatrix<float>& E, const float* U, int W, int i0, int i1, int c0,
+                                   int c1, double* Q);
