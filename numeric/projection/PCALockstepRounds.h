@@ -2,8 +2,9 @@
 // The cross-validation rounds of a PCA component on a complete residual
 // matrix, iterated side by side: every round still iterating takes part in
 // one shared pass E P for its scores and one shared pass E' T for its next
-// loadings, so the matrix is read once per iteration for all of them rather
-// than once per round (FloatSkinnyProducts.h).
+// loadings, so the matrix is read for all of them rather than once per
+// round (FloatSkinnyProducts.h); on a narrow matrix (a few thousand
+// columns) both products come from one read per iteration.
 //
 // A rows round of group g fits on the observations outside g, starting
 // from the scores of the full component's loadings; a columns round of
