@@ -45,16 +45,18 @@ struct PCALockstepRoundsTest : ::testing::Test {
 };
 
 // Latent structure of the given strength over noise: strong structure
-// converges within the rounds' limit, weak structure does not.
-Matrix Table(int rows, int columns, float strength, unsigned seed) {
+// converges within the rounds' limit, weak structure does not. second is
+// the second component's share of the first, noise the noise's scale.
+Matrix Table(int rows, int columns, float strength, unsigned seed, float second = 0.4f, float noise = 1.0f) {
   const Matrix scores = Noise(rows, 2, seed);
   const Matrix loadings = Noise(2, columns, seed + 1);
-  const Matrix noise = Noise(rows, columns, seed + 2);
+  const Matrix noiseCells = Noise(rows, columns, seed + 2);
   Matrix x(rows, columns, 0.0f);
   for (int i = 1; i <= rows; ++i) {
     Vector row(columns, 0.0f);
     for (int j = 1; j <= columns; ++j)
-      row(j, strength * (scores[i][1] * loadings[1][j] + 0.4f * scores[i][2] * loadings[2][j]) + noise[i][j]);
+      row(j, strength * (scores[i][1] * loadings[1][j] + second * scores[i][2] * loadings[2][j]) +
+                 noise * noiseCells[i][j]);
     x.SetRow(i, row);
   }
   return x;
@@ -220,18 +222,7 @@ TEST_F(PCALockstepRoundsTest, SideBySideRoundsAgreeWithOneFitPerRound) {
 
 // One strong component over faint noise: the rounds' fixed points are far
 // from their neighbours, so both sums converge to within rounding of them.
-Matrix RankOneTable(int rows, int columns, unsigned seed) {
-  const Matrix a = Noise(rows, 1, seed);
-  const Matrix b = Noise(1, columns, seed + 1);
-  const Matrix noise = Noise(rows, columns, seed + 2);
-  Matrix x(rows, columns, 0.0f);
-  for (int i = 1; i <= rows; ++i) {
-    Vector row(columns, 0.0f);
-    for (int j = 1; j <= columns; ++j) row(j, 3.0f * a[i][1] * b[1][j] + 0.01f * noise[i][j]);
-    x.SetRow(i, row);
-  }
-  return x;
-}
+Matrix RankOneTable(int rows, int columns, unsigned seed) { return Table(rows, columns, 3.0f, seed, 0.0f, 0.01f); }
 
 // The relative 2-norm distance of two vectors.
 double RelativeDistance(const Vector& a, const Vector& b) {
