@@ -28,7 +28,7 @@
 // memory from the system, which made one-thread figures of the first case
 // of a table up to three times too slow.
 //
-// OZ_PCA_BLOCK_START=off and OZ_PCA_CV_ROUNDS=per-round (see main) choose
+// OZ_PCA_BLOCK_START=off and OZ_PCA_CV_ROUNDS=per-round or double (see main) choose
 // the PCA paths the fitter would not take by itself, for comparisons.
 //
 // OZ_PCA_KERNEL_MATRIX=never (or always) in the environment keeps PCA off
@@ -410,9 +410,13 @@ int main(int argc, char** argv) {
   if (const char* block = std::getenv("OZ_PCA_BLOCK_START"))
     if (std::string(block) == "off") NCPCA::SetBlockStart(false);
   // OZ_PCA_CV_ROUNDS=per-round runs the cross-validation rounds one fit
-  // each, never side by side.
-  if (const char* rounds = std::getenv("OZ_PCA_CV_ROUNDS"))
+  // each, never side by side; =double side by side with the shared
+  // products summed in double throughout.
+  if (const char* rounds = std::getenv("OZ_PCA_CV_ROUNDS")) {
     if (std::string(rounds) == "per-round") PCACrossValidation::SetRoundPath(PCACrossValidation::RoundPath::PerRound);
+    if (std::string(rounds) == "double")
+      PCACrossValidation::SetRoundPath(PCACrossValidation::RoundPath::SideBySideDouble);
+  }
   struct Case {
     const char* name;
     void (*run)(benchmark::State&, int, int, bool);

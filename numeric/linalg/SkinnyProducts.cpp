@@ -196,24 +196,18 @@ void NCSkinnyTransposeTimes(const NCDataMatrix<float>& E, const double* U, int W
   const std::size_t size = static_cast<std::size_t>(K) * W;
   std::fill(out, out + size, 0.0);
   if (N == 0 || K == 0) return;
-  const int tiles = (K + kTile - 1) / kTile;
-  int blocks = std::max(1, (kTransposeTasks + tiles - 1) / tiles);
-  blocks = std::min(blocks, std::max(1, N / 16));
-  const int rowsPerBlock = (N + blocks - 1) / blocks;
-  blocks = (N + rowsPerBlock - 1) / rowsPerBlock;
+  const NCSkinnyBlocking layout = NCSkinnyTransposeBlocking(N, K, kTile, 1);
+  const int tiles = layout.tiles, blocks = layout.blocks, rowsPerBlock = layout.rowsPerBlock;
   // Block 0 sums straight into out; the others into sums of their own,
   // added afterwards in block order.
   std::vector<double> own;
-  std::vector<double>& partial = scratch != nullptr ? *scratch : own;
-  const std::size_t partialSize = static_cast<std::size_t>(blocks - 1) * size;
-  if (partial.size() < partialSize) partial.resize(partialSize);
-  std::fill(partial.begin(), partial.begin() + static_cast<std::ptrdiff_t>(partialSize), 0.0);
+  double* partial = NCSkinnyPartials(scratch, own, size, blocks);
   const int chunks = W / L;
   NCMultiThreading::RunTasks(blocks * tiles, [&](int task) {
     const int b = task / tiles;
     const int c0 = (task % tiles) * kTile;
     const int c1 = std::min(K, c0 + kTile);
-    double* Q = b == 0 ? out : partial.data() + static_cast<std::size_t>(b - 1) * size;
+    double* Q = b == 0 ? out : partial + static_cast<std::size_t>(b - 1) * size;
     const int r0 = b * rowsPerBlock;
     const int r1 = std::min(N, r0 + rowsPerBlock);
     for (int c = 0; c < chunks; ++c) {
@@ -230,8 +224,39 @@ void NCSkinnyTransposeTimes(const NCDataMatrix<float>& E, const double* U, int W
       }
     }
   });
-  for (int b = 1; b < blocks; ++b) {
-    const double* p = partial.data() + static_cast<std::size_t>(b - 1) * size;
-    for (std::size_t m = 0; m < size; ++m) out[m] += p[m];
-  }
+  NCAddSkinnyPartials(out, partial, size, blocks);
+}
+
+NCSkinnyBlocking NCSkinnyTransposeBlocking(int N, int K, int tile, int rowMultiple) {
+  NCSkinnyBlocking layout;
+  layout.tiles = (K + tile - 1) / tile;
+  int blocks = std::max(1, (kTransposeTasks + layout.tiles - 1) / layout.tiles);
+  blocks = std::min(blocks, std::max(1, N / 16));
+  int rowsPerBlock = (N + blocks - 1) / blocks;
+  rowsPerBlock = (rowsPerBlock + rowMultiple - 1) / rowMultiple * rowMultiple;
+  layout.rowsPerBlock = rowsPerBlock;
+  layout.blocks = (N + rowsPerBlock - 1) / rowsPerBlock;
+  return layout;
+}
+
+double* NCSkinnyPartials(std::vector<double>* scratch, std::vector<double>& own, std::size_t size, int blocks) {
+  std::vector<double>& partial = scratch != nullptr ? *scratch : own;
+  const std::size_t partialSize = static_cast<std::size_t>(blocks - 1) * size;
+  if (partial.size() < partialSize) partial.resize(partialSize);
+  std::fill(partial.begin(), partial.begin() + static_cast<std::ptrdiff_t>(partialSize), 0.0);
+  return partial.data();
+}
+
+void NCAddSkinnyPartials(double* out, const double* partial, std::size_t size, int blocks) {
+  // The same order for every element whatever the stretches.
+  constexpr std::size_t kStretch = 4096;
+  const int stretches = static_cast<int>((size + kStretch - 1) / kStretch);
+  NCMultiThreading::RunTasks(blocks > 1 ? stretches : 0, [&](int s) {
+    const std::size_t m0 = static_cast<std::size_t>(s) * kStretch;
+    const std::size_t m1 = std::min(size, m0 + kStretch);
+    for (int b = 1; b < blocks; ++b) {
+      const double* p = partial + static_cast<std::size_t>(b - 1) * size;
+      for (std::size_t m = m0; m < m1; ++m) out[m] += p[m];
+    }
+  });
 }

@@ -27,3 +27,17 @@ void NCSkinnyTimes(const NCDataMatrix<float>& E, const double* V, int W, double*
 // repeats the product keeps its memory from one call to the next.
 void NCSkinnyTransposeTimes(const NCDataMatrix<float>& E, const double* U, int W, double* out,
                             std::vector<double>* scratch = nullptr);
+
+// The layout the E' U products share: column tiles of tile columns and
+// about 64 tasks of row blocks times tiles, each block a multiple of
+// rowMultiple rows; the layout depends on the shape alone.
+struct NCSkinnyBlocking {
+  int tiles, blocks, rowsPerBlock;
+};
+NCSkinnyBlocking NCSkinnyTransposeBlocking(int N, int K, int tile, int rowMultiple);
+// The zeroed sums of the row blocks after the first (block b at
+// (b - 1) * size), held in scratch when given, else in own.
+double* NCSkinnyPartials(std::vector<double>* scratch, std::vector<double>& own, std::size_t size, int blocks);
+// out[m] += the blocks' sums at m in block order, for m < size, by
+// stretches of the result on the team.
+void NCAddSkinnyPartials(double* out, const double* partial, std::size_t size, int blocks);

@@ -1,6 +1,7 @@
 #include "numeric/projection/PCACrossValidation.h"
 
 #include <algorithm>
+#include <limits>
 #include <atomic>
 #include <cmath>
 #include <memory>
@@ -26,9 +27,15 @@ namespace {
 typedef NCDataMatrix<float> Matrix;
 typedef NCDataVector<float> Vector;
 typedef NCIntegralVector<int, -99> Groups;
-// Rows per block of the prediction pass. Fixed, so that the sums are formed
-// in the same order whatever the number of threads.
+// Rows per block of the prediction pass: at most 256, and fewer for a short
+// table, so that it still gives some 64 blocks to the team (2,000 wide rows
+// made eight blocks, eight threads at most, for a pass as long as a fit's).
+// They depend on the shape alone, so that the sums are formed in the same
+// order whatever the number of threads.
 constexpr int kRowBlock = 256;
+constexpr int kPredictBlocks = 64;
+
+int PredictRowBlock(int N) { return std::max(8, std::min(kRowBlock, (N + kPredictBlocks - 1) / kPredictBlocks)); }
 
 std::atomic<PCACrossValidation::RoundPath> roundPath{PCACrossValidation::RoundPath::Automatic};
 
@@ -205,7 +212,9 @@ bool PCACrossValidation::RoundsInLockstep(const Vector& pFull, const Vector& tFu
   const Matrix& E = *m_model->GetResiduals();
   const int K = E.SizeColumns();
   const int G = m_groupCount;
-  const PCALockstepRounds rounds(E, m_observationGroups, m_variableGroups, G, pFull, tFull, limit);
+  const PCALockstepRounds rounds(E, m_observationGroups, m_variableGroups, G, pFull, tFull, limit,
+                                 roundPath.load() == RoundPath::SideBySideDouble ? PCALockstepRounds::Sums::Double
+                                                                                 : PCALockstepRounds::Sums::Float);
   if (!rounds.Applies()) return false;
   shown->SetText(ProjectionStrings::FormatRoundText(ProjectionStrings::CVRoundRows, 1, G).GetString());
   PollBreak(shown);
@@ -347,7 +356,8 @@ void PCACrossValidation::Predict(std::vector<double>& ss, std::vector<double>& p
   const int N = E.SizeRows();
   const int K = E.SizeColumns();
   const int G = m_groupCount;
-  const int blocks = (N + kRowBlock - 1) / kRowBlock;
+  const int rowBlock = PredictRowBlock(N);
+  const int blocks = (N + rowBlock - 1) / rowBlock;
   const std::size_t width = static_cast<std::size_t>(K) + 1;
   std::vector<double> sums(static_cast<std::size_t>(blocks) * 2 * width, 0.0);
   // The residuals go into the rows of the matrix there is where it has the
@@ -375,26 +385,46 @@ void PCACrossValidation::Predict(std::vector<double>& ss, std::vector<double>& p
     double* blockPress = blockSS + width;
     std::vector<float> scoreOf(static_cast<std::size_t>(G));
     std::vector<float> values(static_cast<std::size_t>(K));
-    const int last = std::min(N, (b + 1) * kRowBlock);
-    for (int j = b * kRowBlock + 1; j <= last; ++j) {
+    const int last = std::min(N, (b + 1) * rowBlock);
+    for (int j = b * rowBlock + 1; j <= last; ++j) {
       for (int v = 0; v < G; ++v) scoreOf[static_cast<std::size_t>(v)] = TSet[v + 1][j];
       const float* x = E[j].GetVector();
-      const float* loading = PSet[observationGroup[j] + 1].GetVector();
-      for (int i = 1; i <= K; ++i) {
-        const float F = scoreOf[static_cast<std::size_t>(variableGroup[i])];
-        const float H = loading[i];
-        float value;
-        if (F == NCMisVal<float> || H == NCMisVal<float>) {
-          value = x[i];
-        } else if (x[i] == NCMisVal<float>) {
-          value = NCMisVal<float>;
-        } else {
-          const double r = static_cast<double>(x[i]) - static_cast<double>(F) * H;
-          blockSS[i] += static_cast<double>(x[i]) * x[i];
+      const Vector& loadingRow = PSet[observationGroup[j] + 1];
+      const float* loading = loadingRow.GetVector();
+      const bool complete =
+          E[j].GetNumMisVal() == 0 && loadingRow.GetNumMisVal() == 0 &&
+          std::none_of(scoreOf.begin(), scoreOf.end(), [](float f) { return f == NCMisVal<float>; });
+      if (complete) {
+        // Every cell predicted: the same values as below without a test per
+        // cell (a float residual of a float cell and prediction is finite
+        // unless it leaves the float range; adding +0 turns -0 into 0).
+        const float* score = scoreOf.data();
+        float* out = values.data() - 1;
+        for (int i = 1; i <= K; ++i) {
+          const double cell = x[i];
+          const double r = cell - static_cast<double>(score[variableGroup[i]]) * loading[i];
+          blockSS[i] += cell * cell;
           blockPress[i] += r * r;
-          value = NCFiniteOrMisVal<float>(r);
+          out[i] = std::fabs(r) <= static_cast<double>(std::numeric_limits<float>::max()) ? static_cast<float>(r) + 0.0f
+                                                                                            : NCMisVal<float>;
         }
-        values[static_cast<std::size_t>(i - 1)] = value == 0.0f ? 0.0f : value;  // no negative zero
+      } else {
+        for (int i = 1; i <= K; ++i) {
+          const float F = scoreOf[static_cast<std::size_t>(variableGroup[i])];
+          const float H = loading[i];
+          float value;
+          if (F == NCMisVal<float> || H == NCMisVal<float>) {
+            value = x[i];
+          } else if (x[i] == NCMisVal<float>) {
+            value = NCMisVal<float>;
+          } else {
+            const double r = static_cast<double>(x[i]) - static_cast<double>(F) * H;
+            blockSS[i] += static_cast<double>(x[i]) * x[i];
+            blockPress[i] += r * r;
+            value = NCFiniteOrMisVal<float>(r);
+          }
+          values[static_cast<std::size_t>(i - 1)] = value == 0.0f ? 0.0f : value;  // no negative zero
+        }
       }
       // The row at once: one count of its missing cells instead of one
       // update per cell.

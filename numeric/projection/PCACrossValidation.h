@@ -41,9 +41,11 @@ class PCACrossValidation {
 
   // How the rounds of a complete residual matrix are run: side by side,
   // sharing each read of the matrix among them (PCALockstepRounds), or one
-  // fit per round as for tables with missing cells. The numbers agree to
-  // rounding; PerRound is there for comparison. Process-wide.
-  enum class RoundPath { Automatic, PerRound };
+  // fit per round as for tables with missing cells. Side by side, the
+  // shared products sum in float over short runs (Automatic) or in double
+  // throughout (SideBySideDouble). The numbers agree to rounding;
+  // PerRound and SideBySideDouble are there for comparison. Process-wide.
+  enum class RoundPath { Automatic, PerRound, SideBySideDouble };
   static void SetRoundPath(RoundPath path);
   static RoundPath GetRoundPath();
   // Whether the newest component's rounds ran side by side.

@@ -6,6 +6,7 @@
 
 #include "numeric/containers/MissingValue.h"
 #include "numeric/containers/TaskTeam.h"
+#include "numeric/linalg/FloatSkinnyProducts.h"
 #include "numeric/linalg/KernelSupport.h"
 #include "numeric/linalg/SkinnyProducts.h"
 #include "numeric/projection/ProjectionStrings.h"
@@ -35,14 +36,34 @@ int Lanes(std::size_t rounds) {
   return (n + kNCSkinnyLanes - 1) / kNCSkinnyLanes * kNCSkinnyLanes;
 }
 
-// Rows (columns) per task where the rounds' vectors are laid side by side.
-constexpr int kPackBlock = 4096;
+// Rows (columns) per task where the rounds' vectors are laid side by side
+// or taken apart: small enough that a table of a few thousand rows or
+// columns still gives every thread of a team a share.
+constexpr int kPackBlock = 512;
 
 // Buffers of the shared products, kept from one pass to the next: fresh
 // ones of this size would come from the system each time, page by page.
+// The vectors go to the products as floats (the rounds hold them so) or, on
+// the double path, as doubles.
 struct Workspace {
+  bool floatSums = true;
+  std::vector<float> Uf, Vf;
   std::vector<double> U, V, T, Q, partial;
 };
+
+void EtimesV(const NCDataMatrix<float>& E, const Workspace& work, int W, double* out) {
+  if (work.floatSums)
+    NCFloatSkinnyTimes(E, work.Vf.data(), W, out);
+  else
+    NCSkinnyTimes(E, work.V.data(), W, out);
+}
+
+void EtransposeTimesU(const NCDataMatrix<float>& E, Workspace& work, int W, double* out) {
+  if (work.floatSums)
+    NCFloatSkinnyTransposeTimes(E, work.Uf.data(), W, out, &work.partial);
+  else
+    NCSkinnyTransposeTimes(E, work.U.data(), W, out, &work.partial);
+}
 
 // fn(l, round) for every active round, one task each (each round's sums in
 // its own order, so the same whatever the number of threads); whether every
@@ -60,11 +81,11 @@ bool EachRound(std::vector<Round>& rounds, const std::vector<int>& active, Fn fn
 
 // The vectors of the active rounds side by side: out[i * W + l] = vector l
 // at i, for i < n, lanes past the rounds 0.
-template <typename Of>
+template <typename Of, typename T>
 void SideBySide(std::vector<Round>& rounds, const std::vector<int>& active, int n, int W, Of of,
-                std::vector<double>& out) {
+                std::vector<T>& out) {
   if (out.size() < static_cast<std::size_t>(n) * W) out.resize(static_cast<std::size_t>(n) * W);
-  double* o = out.data();
+  T* o = out.data();
   const int used = static_cast<int>(active.size());
   NCMultiThreading::RunTasks((n + kPackBlock - 1) / kPackBlock, [&](int b) {
     const int i1 = std::min(n, (b + 1) * kPackBlock);
@@ -73,7 +94,7 @@ void SideBySide(std::vector<Round>& rounds, const std::vector<int>& active, int 
         const std::vector<float>& v = of(rounds[static_cast<std::size_t>(active[static_cast<std::size_t>(l)])]);
         for (int i = b * kPackBlock; i < i1; ++i) o[static_cast<std::size_t>(i) * W + l] = v[static_cast<std::size_t>(i)];
       } else {
-        for (int i = b * kPackBlock; i < i1; ++i) o[static_cast<std::size_t>(i) * W + l] = 0.0;
+        for (int i = b * kPackBlock; i < i1; ++i) o[static_cast<std::size_t>(i) * W + l] = T(0);
       }
     }
   });
@@ -88,7 +109,7 @@ void SideBySide(std::vector<Round>& rounds, const std::vector<int>& active, int 
 // False when one is no finite float.
 template <typename In, typename Out>
 bool ByBlocksOfLanes(std::vector<Round>& rounds, const std::vector<int>& active, const double* lanes, int n, int W,
-                     const std::vector<double>& divisor, In in, Out out) {
+                     const std::vector<double>& divisor, In in, Out out, const std::vector<int>* laneOf = nullptr) {
   const std::size_t used = active.size();
   std::vector<const char*> inOf(used);
   std::vector<float*> outOf(used);
@@ -108,7 +129,7 @@ bool ByBlocksOfLanes(std::vector<Round>& rounds, const std::vector<int>& active,
       for (std::size_t l = 0; l < used; ++l) {
         float value = 0.0f;
         if (inOf[l][at]) {
-          value = NCFiniteOrMisVal<float>(row[l] / divisor[l]);
+          value = NCFiniteOrMisVal<float>(row[laneOf != nullptr ? (*laneOf)[l] : static_cast<int>(l)] / divisor[l]);
           if (value == NCMisVal<float>) fine = false;
         }
         outOf[l][at] = value;
@@ -119,6 +140,9 @@ bool ByBlocksOfLanes(std::vector<Round>& rounds, const std::vector<int>& active,
   return std::all_of(ok.begin(), ok.end(), [](char c) { return c != 0; });
 }
 
+bool LoadingsFromProducts(std::vector<Round>& rounds, const std::vector<int>& active, int K, int W, Workspace& work,
+                          const std::vector<int>* laneOf);
+
 // The next loadings of the rounds from E' T: the regression of every column
 // that takes part on the round's scores. False when one cannot be formed.
 bool NextLoadings(const NCDataMatrix<float>& E, std::vector<Round>& rounds, const std::vector<int>& active,
@@ -126,9 +150,20 @@ bool NextLoadings(const NCDataMatrix<float>& E, std::vector<Round>& rounds, cons
   const int N = E.SizeRows();
   const int K = E.SizeColumns();
   const int W = Lanes(active.size());
-  SideBySide(rounds, active, N, W, [](const Round& round) -> const std::vector<float>& { return round.t; }, work.U);
+  const auto scoresOf = [](const Round& round) -> const std::vector<float>& { return round.t; };
+  if (work.floatSums)
+    SideBySide(rounds, active, N, W, scoresOf, work.Uf);
+  else
+    SideBySide(rounds, active, N, W, scoresOf, work.U);
   if (work.Q.size() < static_cast<std::size_t>(K) * W) work.Q.resize(static_cast<std::size_t>(K) * W);
-  NCSkinnyTransposeTimes(E, work.U.data(), W, work.Q.data(), &work.partial);
+  EtransposeTimesU(E, work, W, work.Q.data());
+  return LoadingsFromProducts(rounds, active, K, W, work, nullptr);
+}
+
+// The next loadings of the rounds from E' T in work.Q (W lanes, lane
+// laneOf[l] for rounds[active[l]], or lane l without laneOf).
+bool LoadingsFromProducts(std::vector<Round>& rounds, const std::vector<int>& active, int K, int W, Workspace& work,
+                          const std::vector<int>* laneOf) {
   std::vector<double> ssOf(active.size());
   if (!EachRound(rounds, active, [&](int l, Round& round) {
         double ss = 0.0;
@@ -139,7 +174,7 @@ bool NextLoadings(const NCDataMatrix<float>& E, std::vector<Round>& rounds, cons
     return false;
   return ByBlocksOfLanes(rounds, active, work.Q.data(), K, W, ssOf,
                          [](Round& round) -> const std::vector<char>& { return round.columnIn; },
-                         [](Round& round) -> std::vector<float>& { return round.pNext; });
+                         [](Round& round) -> std::vector<float>& { return round.pNext; }, laneOf);
 }
 
 // p = pNext scaled to unit length; false when it has none.
@@ -166,14 +201,85 @@ bool NextScores(const NCDataMatrix<float>& E, std::vector<Round>& rounds, const 
   const int N = E.SizeRows();
   const int K = E.SizeColumns();
   const int W = Lanes(active.size());
-  SideBySide(rounds, active, K, W, [](const Round& round) -> const std::vector<float>& { return round.p; }, work.V);
+  const auto loadingsOf = [](const Round& round) -> const std::vector<float>& { return round.p; };
+  if (work.floatSums)
+    SideBySide(rounds, active, K, W, loadingsOf, work.Vf);
+  else
+    SideBySide(rounds, active, K, W, loadingsOf, work.V);
   if (work.T.size() < static_cast<std::size_t>(N) * W) work.T.resize(static_cast<std::size_t>(N) * W);
-  NCSkinnyTimes(E, work.V.data(), W, work.T.data());
+  EtimesV(E, work, W, work.T.data());
   std::vector<double> ppOf(active.size());
   for (std::size_t l = 0; l < active.size(); ++l) ppOf[l] = rounds[static_cast<std::size_t>(active[l])].pp;
   return ByBlocksOfLanes(rounds, active, work.T.data(), N, W, ppOf,
                          [](Round& round) -> const std::vector<char>& { return round.rowIn; },
                          [](Round& round) -> std::vector<float>& { return round.t; });
+}
+
+// The widest matrix whose rounds go through it once per iteration: each
+// block of rows sums E' T into a K x W part of its own (at most 512 KB, in
+// the second-level cache), where a wider one takes the two passes.
+constexpr int kFusedColumns = 2048;
+
+// One read of E per iteration for the active rounds: every block of rows
+// forms its scores from E P and, while the rows are in the cache, adds
+// their part of E' T of those scores into work.Q, each lane as the rounds'
+// NextScores and NextLoadings would form it apart. False when a score
+// cannot be formed.
+bool ScoresAndProducts(const NCDataMatrix<float>& E, std::vector<Round>& rounds, const std::vector<int>& active,
+                       Workspace& work) {
+  const int N = E.SizeRows();
+  const int K = E.SizeColumns();
+  const int W = Lanes(active.size());
+  const std::size_t used = active.size();
+  SideBySide(rounds, active, K, W, [](const Round& round) -> const std::vector<float>& { return round.p; }, work.Vf);
+  const std::size_t size = static_cast<std::size_t>(K) * W;
+  if (work.Q.size() < size) work.Q.resize(size);
+  std::fill(work.Q.begin(), work.Q.begin() + static_cast<std::ptrdiff_t>(size), 0.0);
+  constexpr int run = kNCFloatSkinnyRowRun;
+  const NCSkinnyBlocking layout = NCSkinnyTransposeBlocking(N, K, K, run);
+  std::vector<double> own;
+  double* partial = NCSkinnyPartials(&work.partial, own, size, layout.blocks);
+  std::vector<const char*> inOf(used);
+  std::vector<float*> outOf(used);
+  std::vector<double> ppOf(used);
+  for (std::size_t l = 0; l < used; ++l) {
+    Round& round = rounds[static_cast<std::size_t>(active[l])];
+    inOf[l] = round.rowIn.data();
+    outOf[l] = round.t.data();
+    ppOf[l] = round.pp;
+  }
+  std::vector<char> ok(static_cast<std::size_t>(layout.blocks), 1);
+  NCMultiThreading::RunTasks(layout.blocks, [&](int b) {
+    double* Q = b == 0 ? work.Q.data() : partial + static_cast<std::size_t>(b - 1) * size;
+    const int r0 = b * layout.rowsPerBlock;
+    const int r1 = std::min(N, r0 + layout.rowsPerBlock);
+    std::vector<double> T(static_cast<std::size_t>(run) * W);
+    std::vector<float> U(static_cast<std::size_t>(run) * W, 0.0f);
+    bool fine = true;
+    for (int i = r0; i < r1; i += run) {
+      const int rows = std::min(run, r1 - i);
+      NCFloatSkinnyTimesRows(E, work.Vf.data(), W, i, i + rows, T.data());
+      for (int r = 0; r < rows; ++r) {
+        const std::size_t at = static_cast<std::size_t>(i + r);
+        for (std::size_t l = 0; l < used; ++l) {
+          float value = 0.0f;
+          if (inOf[l][at]) {
+            value = NCFiniteOrMisVal<float>(T[static_cast<std::size_t>(r) * W + l] / ppOf[l]);
+            if (value == NCMisVal<float>) {
+              fine = false;
+              value = 0.0f;
+            }
+          }
+          outOf[l][at] = value;
+          U[static_cast<std::size_t>(r) * W + l] = value;
+        }
+      }
+      NCFloatSkinnyAddTransposeRows(E, U.data(), W, i, i + rows, 0, K, Q);
+    }
+    ok[static_cast<std::size_t>(b)] = fine;
+  });
+  NCAddSkinnyPartials(work.Q.data(), partial, size, layout.blocks);
+  return std::all_of(ok.begin(), ok.end(), [](char c) { return c != 0; });
 }
 
 // The relative change of the scores, as NCDataVector::Difference gives it
@@ -205,14 +311,15 @@ Vector ToVector(const std::vector<float>& values) {
 }  // namespace
 
 PCALockstepRounds::PCALockstepRounds(const Matrix& E, const Groups& observationGroups, const Groups& variableGroups,
-                                     int G, const Vector& pFull, const Vector& tFull, int limit)
+                                     int G, const Vector& pFull, const Vector& tFull, int limit, Sums sums)
     : m_E(E),
       m_observationGroups(observationGroups),
       m_variableGroups(variableGroups),
       m_G(G),
       m_pFull(pFull),
       m_tFull(tFull),
-      m_limit(limit) {}
+      m_limit(limit),
+      m_sums(sums) {}
 
 bool PCALockstepRounds::Applies() const {
   const int N = m_E.SizeRows();
@@ -250,6 +357,7 @@ bool PCALockstepRounds::Run(std::vector<Vector>& loadings, std::vector<Vector>& 
   // each, say) do not need vectors of every round at once.
   int ended = 0;
   Workspace work;
+  work.floatSums = m_sums == Sums::Float;
   for (int first = 0; first < 2 * G; first += kMostRounds) {
     const int count = std::min(kMostRounds, 2 * G - first);
     std::vector<Round> rounds(static_cast<std::size_t>(count));
@@ -283,7 +391,12 @@ bool PCALockstepRounds::Run(std::vector<Vector>& loadings, std::vector<Vector>& 
         round.tOld = round.t;
         return Normalised(round);
       });
-      if (!normalised || !NextScores(m_E, rounds, active, work)) return false;
+      // On the float path a narrow matrix is read once per iteration: the
+      // products E' T of every active round come with its scores, and those
+      // that go on take their next loadings from them.
+      const bool once = work.floatSums && K <= kFusedColumns;
+      if (!normalised) return false;
+      if (once ? !ScoresAndProducts(m_E, rounds, active, work) : !NextScores(m_E, rounds, active, work)) return false;
       std::vector<double> change(active.size(), 0.0);
       if (!EachRound(rounds, active,
                      [&](int l, Round& round) { return Change(round, change[static_cast<std::size_t>(l)]); }))
@@ -300,7 +413,19 @@ bool PCALockstepRounds::Run(std::vector<Vector>& loadings, std::vector<Vector>& 
       if (NCProgress::IsBreakRequested())
         throw NCError(CString(ProjectionStrings::Get(ProjectionStrings::PCComponentAborted)));
       if (shown != nullptr) shown->SetValue(0.5f * static_cast<float>(ended));
-      if (!going.empty() && !NextLoadings(m_E, rounds, going, work)) return false;
+      if (!going.empty()) {
+        if (once) {
+          std::vector<int> laneOf;
+          for (std::size_t l = 0, g = 0; l < active.size() && g < going.size(); ++l)
+            if (active[l] == going[g]) {
+              laneOf.push_back(static_cast<int>(l));
+              ++g;
+            }
+          if (!LoadingsFromProducts(rounds, going, K, Lanes(active.size()), work, &laneOf)) return false;
+        } else if (!NextLoadings(m_E, rounds, going, work)) {
+          return false;
+        }
+      }
       active.swap(going);
     }
 

@@ -2,8 +2,9 @@
 // The cross-validation rounds of a PCA component on a complete residual
 // matrix, iterated side by side: every round still iterating takes part in
 // one shared pass E P for its scores and one shared pass E' T for its next
-// loadings, so the matrix is read once per iteration for all of them rather
-// than once per round (SkinnyProducts.h).
+// loadings, so the matrix is read for all of them rather than once per
+// round (FloatSkinnyProducts.h); on a narrow matrix (a few thousand
+// columns) both products come from one read per iteration.
 //
 // A rows round of group g fits on the observations outside g, starting
 // from the scores of the full component's loadings; a columns round of
@@ -24,10 +25,15 @@ class PCALockstepRounds {
   typedef NCDataVector<float> Vector;
   typedef NCIntegralVector<int, -99> Groups;
 
+  // How the shared products sum: in float over short runs before double
+  // sums, as the fit's one-read iteration does (FloatSkinnyProducts.h), or
+  // in double throughout.
+  enum class Sums { Float, Double };
+
   // E is N x K; groups give every observation and variable a group from 0
   // to G - 1; pFull (K) and tFull (N) are the full component.
   PCALockstepRounds(const Matrix& E, const Groups& observationGroups, const Groups& variableGroups, int G,
-                    const Vector& pFull, const Vector& tFull, int limit);
+                    const Vector& pFull, const Vector& tFull, int limit, Sums sums = Sums::Float);
 
   // Whether the rounds can be run side by side: a complete matrix and full
   // component, at least two observations in every rows round.
@@ -50,4 +56,5 @@ class PCALockstepRounds {
   const Vector& m_pFull;
   const Vector& m_tFull;
   int m_limit;
+  Sums m_sums;
 };

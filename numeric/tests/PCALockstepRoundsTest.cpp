@@ -14,7 +14,9 @@
 #include <type_traits>
 #include <vector>
 
+#include "numeric/containers/NCDataVectorUtilities.h"
 #include "numeric/containers/ThreadingControl.h"
+#include "numeric/linalg/FloatSkinnyProducts.h"
 #include "numeric/linalg/SkinnyProducts.h"
 #include "numeric/projection/NCPCA.h"
 #include "numeric/projection/PCACrossValidation.h"
@@ -43,16 +45,18 @@ struct PCALockstepRoundsTest : ::testing::Test {
 };
 
 // Latent structure of the given strength over noise: strong structure
-// converges within the rounds' limit, weak structure does not.
-Matrix Table(int rows, int columns, float strength, unsigned seed) {
+// converges within the rounds' limit, weak structure does not. second is
+// the second component's share of the first, noise the noise's scale.
+Matrix Table(int rows, int columns, float strength, unsigned seed, float second = 0.4f, float noise = 1.0f) {
   const Matrix scores = Noise(rows, 2, seed);
   const Matrix loadings = Noise(2, columns, seed + 1);
-  const Matrix noise = Noise(rows, columns, seed + 2);
+  const Matrix noiseCells = Noise(rows, columns, seed + 2);
   Matrix x(rows, columns, 0.0f);
   for (int i = 1; i <= rows; ++i) {
     Vector row(columns, 0.0f);
     for (int j = 1; j <= columns; ++j)
-      row(j, strength * (scores[i][1] * loadings[1][j] + 0.4f * scores[i][2] * loadings[2][j]) + noise[i][j]);
+      row(j, strength * (scores[i][1] * loadings[1][j] + second * scores[i][2] * loadings[2][j]) +
+                 noise * noiseCells[i][j]);
     x.SetRow(i, row);
   }
   return x;
@@ -216,6 +220,106 @@ TEST_F(PCALockstepRoundsTest, SideBySideRoundsAgreeWithOneFitPerRound) {
   }
 }
 
+// One strong component over faint noise: the rounds' fixed points are far
+// from their neighbours, so both sums converge to within rounding of them.
+Matrix RankOneTable(int rows, int columns, unsigned seed) { return Table(rows, columns, 3.0f, seed, 0.0f, 0.01f); }
+
+// The relative 2-norm distance of two vectors.
+double RelativeDistance(const Vector& a, const Vector& b) {
+  double d = 0.0, n = 0.0;
+  for (int i = 1; i <= b.size(); ++i) {
+    d += (static_cast<double>(a[i]) - b[i]) * (static_cast<double>(a[i]) - b[i]);
+    n += static_cast<double>(b[i]) * b[i];
+  }
+  return std::sqrt(d / n);
+}
+
+// How far the float sums may take a round from the double sums. One
+// iteration's products change by at most (m + 1) u of the terms' sizes
+// (m = 16 columns or 8 rows per float run, u = 2^-24), in 2-norm at most
+// (m + 1) u ||E||_F ||v|| against ||E v|| >= s ||v||, s the round's
+// largest singular value; rounding the vectors to float adds up to 2u each
+// way. So an iteration moves a round's vector by e <= 30 u ||E_g||_F / s
+// from where the double sums take it, and the iteration contracts a
+// difference by r = (s2 / s)^2 <= (||E_g||_F^2 - s^2) / s^2 (E_g the
+// round's matrix, s2 its second singular value): the two fixed
+// points lie within e / (1 - r). s is bounded below from the full
+// component (loadings p, scores t): a rows round keeps ||t|| over its
+// rows, a columns round ||t|| times ||p|| over its columns.
+double FloatRoundsBound(const Matrix& E, const Groups& observations, const Groups& variables, int G) {
+  const int N = E.SizeRows(), K = E.SizeColumns();
+  std::vector<double> p(static_cast<std::size_t>(K), 1.0), t(static_cast<std::size_t>(N));
+  for (int iteration = 0; iteration < 50; ++iteration) {
+    for (int i = 1; i <= N; ++i) {
+      double sum = 0.0;
+      for (int j = 1; j <= K; ++j) sum += E[i][j] * p[static_cast<std::size_t>(j - 1)];
+      t[static_cast<std::size_t>(i - 1)] = sum;
+    }
+    double norm = 0.0;
+    for (int j = 1; j <= K; ++j) {
+      double sum = 0.0;
+      for (int i = 1; i <= N; ++i) sum += E[i][j] * t[static_cast<std::size_t>(i - 1)];
+      p[static_cast<std::size_t>(j - 1)] = sum;
+      norm += sum * sum;
+    }
+    for (double& v : p) v /= std::sqrt(norm);
+  }
+  double tt = 0.0;
+  for (double v : t) tt += v * v;
+  double worst = 0.0;
+  for (int g = 0; g < G; ++g) {
+    // The squares of the round's matrix and the bound of its s^2.
+    double rowsSquares = 0.0, columnsSquares = 0.0, rowsKept = 0.0, columnsKept = 0.0;
+    for (int i = 1; i <= N; ++i)
+      for (int j = 1; j <= K; ++j) {
+        const double square = static_cast<double>(E[i][j]) * E[i][j];
+        if (observations[i] != g) rowsSquares += square;
+        if (variables[j] != g) columnsSquares += square;
+      }
+    for (int i = 1; i <= N; ++i)
+      if (observations[i] != g) rowsKept += t[static_cast<std::size_t>(i - 1)] * t[static_cast<std::size_t>(i - 1)];
+    for (int j = 1; j <= K; ++j)
+      if (variables[j] != g) columnsKept += p[static_cast<std::size_t>(j - 1)] * p[static_cast<std::size_t>(j - 1)];
+    const double rounds[2][2] = {{rowsSquares, rowsKept}, {columnsSquares, tt * columnsKept}};
+    for (const auto& round : rounds) {
+      const double squares = round[0], s2 = round[1];
+      const double r = (squares - s2) / s2;
+      EXPECT_LT(r, 0.5) << "the table's component stands clear";
+      worst = std::max(worst, 30.0 * std::ldexp(1.0, -24) * std::sqrt(squares / s2) / (1.0 - r));
+    }
+  }
+  return worst;
+}
+
+TEST_F(PCALockstepRoundsTest, FloatSumsStayWithinFloatRoundingOfDoubleSums) {
+  const std::vector<CvCase> cases = {{"tall", RankOneTable(400, 61, 131), 7, false, 1},
+                                     {"wide, several column tiles", RankOneTable(40, 700, 141), 7, false, 1},
+                                     {"uneven groups", RankOneTable(97, 45, 151), 5, true, 1}};
+  for (const CvCase& c : cases) {
+    UseThreadCount(2);
+    const int N = c.x.SizeRows(), K = c.x.SizeColumns();
+    const Groups observations = c.uneven ? UnevenGroups(N, c.groups) : GetDeafultCVGroupsVector(N, c.groups);
+    const Groups variables = c.uneven ? UnevenGroups(K, c.groups) : GetDeafultCVGroupsVector(K, c.groups);
+    const double bound = FloatRoundsBound(c.x, observations, variables, c.groups);
+    const CvNumbers floatSums = RunCv(c, PCACrossValidation::RoundPath::Automatic);
+    const CvNumbers doubleSums = RunCv(c, PCACrossValidation::RoundPath::SideBySideDouble);
+    EXPECT_TRUE(floatSums.sideBySide && doubleSums.sideBySide) << c.name;
+    for (int g = 1; g <= c.groups; ++g) {
+      EXPECT_LE(RelativeDistance(floatSums.pSet[0][g], doubleSums.pSet[0][g]), bound) << c.name << " rows round " << g;
+      EXPECT_LE(RelativeDistance(floatSums.tSet[0][g], doubleSums.tSet[0][g]), bound)
+          << c.name << " columns round " << g;
+    }
+    // Predictions t p' move by at most 2 (bound + u) of their size, the
+    // float predictions rounding once more: PRESS / SS moves by at most
+    // 4 d sqrt(1 - Q2) + 4 d^2 with d = bound + u, and each Q2, a float,
+    // rounds by up to two units in its last place.
+    const double d = bound + std::ldexp(1.0, -24);
+    const double q2 = doubleSums.q2Tot[0];
+    EXPECT_NEAR(floatSums.q2Tot[0], q2, 4.0 * d * std::sqrt(std::max(0.0, 1.0 - q2)) + 4.0 * d * d + std::ldexp(1.0, -22)) << c.name;
+    EXPECT_GT(q2, 0.99) << c.name << ": the component predicts the table";
+  }
+}
+
 TEST_F(PCALockstepRoundsTest, TablesWithMissingCellsKeepTheFitPerRound) {
   const std::vector<CvCase> cases = {{"tall, missing cells", WithMissing(Table(300, 40, 6.0f, 71), 23), 7, false, 2},
                                      {"wide, missing cells", WithMissing(Table(30, 701, 6.0f, 81), 17), 7, true, 2}};
@@ -256,6 +360,38 @@ TEST_F(PCALockstepRoundsTest, ABreakRequestStopsTheRounds) {
   EXPECT_TRUE(cv.UsedSharedPasses());
   EXPECT_EQ(cv.GetPSet().SizeRows(), 7);
   EXPECT_EQ(cv.GetTSet().SizeRows(), 7);
+}
+
+// Each prediction residual is the cell less the score of its variable's
+// round times the loading of its observation's round, formed in double and
+// stored as a float; a missing cell stays missing. Rows with and without
+// missing cells side by side, each both sides of the threads' blocks.
+TEST_F(PCALockstepRoundsTest, PredictionResidualsAreTheCellsLessTheRoundsPredictions) {
+  const std::vector<CvCase> cases = {{"complete", Table(700, 23, 6.0f, 161), 7, false, 1},
+                                     {"missing cells", WithMissing(Table(700, 23, 6.0f, 171), 13), 7, true, 1}};
+  for (const CvCase& c : cases) {
+    UseThreadCount(3);
+    const int N = c.x.SizeRows(), K = c.x.SizeColumns();
+    const Groups observations = c.uneven ? UnevenGroups(N, c.groups) : GetDeafultCVGroupsVector(N, c.groups);
+    const Groups variables = c.uneven ? UnevenGroups(K, c.groups) : GetDeafultCVGroupsVector(K, c.groups);
+    const CvNumbers cv = RunCv(c);
+    const Matrix& P = cv.pSet[0];
+    const Matrix& T = cv.tSet[0];
+    const Matrix& residuals = cv.residuals[0];
+    for (int i = 1; i <= N; ++i)
+      for (int j = 1; j <= K; ++j) {
+        const float cell = c.x[i][j];
+        const float F = T[variables[j] + 1][i];
+        const float H = P[observations[i] + 1][j];
+        float expected = cell;
+        if (cell != M && F != M && H != M) {
+          expected = static_cast<float>(static_cast<double>(cell) - static_cast<double>(F) * H);
+          if (expected == 0.0f) expected = 0.0f;
+        }
+        ASSERT_EQ(Bits(std::vector<float>{residuals[i][j]}), Bits(std::vector<float>{expected}))
+            << c.name << " (" << i << ", " << j << ")";
+      }
+  }
 }
 
 // The prediction residuals of a later component are written over those of
@@ -318,19 +454,53 @@ struct Shape {
   int rows, columns, W;
 };
 
+// The double products and the float ones, given double vectors (whose
+// values are floats, so that both see the same numbers). relative bounds
+// the error against exact sums, relative to the sum of the terms' sizes:
+// a float sum of m products rounds at most m + 1 times (the last when two
+// halves are added), each by at most 2^-24 of the terms summed so far,
+// and the double sums of the runs add about 1e-16 per term.
+struct ProductKind {
+  const char* name;
+  void (*times)(const Matrix& E, const std::vector<double>& V, int W, double* out);
+  void (*transposeTimes)(const Matrix& E, const std::vector<double>& U, int W, double* out);
+  double timesRelative, transposeRelative;
+};
+
+std::vector<float> AsFloats(const std::vector<double>& v) { return std::vector<float>(v.begin(), v.end()); }
+
+const ProductKind kProductKinds[] = {
+    {"double",
+     [](const Matrix& E, const std::vector<double>& V, int W, double* out) { NCSkinnyTimes(E, V.data(), W, out); },
+     [](const Matrix& E, const std::vector<double>& U, int W, double* out) {
+       NCSkinnyTransposeTimes(E, U.data(), W, out);
+     },
+     1e-13, 1e-13},
+    {"float",
+     [](const Matrix& E, const std::vector<double>& V, int W, double* out) {
+       NCFloatSkinnyTimes(E, AsFloats(V).data(), W, out);
+     },
+     [](const Matrix& E, const std::vector<double>& U, int W, double* out) {
+       NCFloatSkinnyTransposeTimes(E, AsFloats(U).data(), W, out);
+     },
+     (kNCFloatSkinnyColumnRun + 1) * std::ldexp(1.0, -24) + 1e-13,
+     (kNCFloatSkinnyRowRun + 1) * std::ldexp(1.0, -24) + 1e-13}};
+
 TEST(SkinnyProductsTest, ProductsAgreeWithPlainSums) {
   // Rows not a multiple of four, columns past one tile and not a multiple
   // of four, one and two lane groups, one column and one row.
-  const Shape shapes[] = {{37, 5, 8}, {203, 523, 16}, {5, 1, 8}, {1, 300, 8}, {1030, 70, 8}};
+  // Three lane groups: two side by side, then one alone.
+  const Shape shapes[] = {{37, 5, 8}, {203, 523, 16}, {5, 1, 8}, {1, 300, 8}, {1030, 70, 8}, {77, 290, 24}};
+  for (const ProductKind& kind : kProductKinds)
   for (const Shape& s : shapes) {
-    const std::string what = std::to_string(s.rows) + " x " + std::to_string(s.columns) + ", " +
-                             std::to_string(s.W) + " vectors";
+    const std::string what = std::string(kind.name) + ", " + std::to_string(s.rows) + " x " +
+                             std::to_string(s.columns) + ", " + std::to_string(s.W) + " vectors";
     const Matrix E = Noise(s.rows, s.columns, 7u + static_cast<unsigned>(s.rows));
     const std::vector<double> V = RowByRow(Vectors(s.columns, s.W, 3), s.columns, s.W);
     const std::vector<double> U = RowByRow(Vectors(s.rows, s.W, 5), s.rows, s.W);
     std::vector<double> EV(static_cast<std::size_t>(s.rows) * s.W), EtU(static_cast<std::size_t>(s.columns) * s.W);
-    NCSkinnyTimes(E, V.data(), s.W, EV.data());
-    NCSkinnyTransposeTimes(E, U.data(), s.W, EtU.data());
+    kind.times(E, V, s.W, EV.data());
+    kind.transposeTimes(E, U, s.W, EtU.data());
     for (int l = 0; l < s.W; ++l) {
       for (int i = 0; i < s.rows; ++i) {
         long double sum = 0.0L, scale = 0.0L;
@@ -341,7 +511,7 @@ TEST(SkinnyProductsTest, ProductsAgreeWithPlainSums) {
           scale += std::fabs(term);
         }
         EXPECT_NEAR(EV[static_cast<std::size_t>(i) * s.W + l], static_cast<double>(sum),
-                    1e-13 * static_cast<double>(scale) + 1e-300)
+                    kind.timesRelative * static_cast<double>(scale) + 1e-300)
             << what << ", E V (" << i << ", " << l << ")";
       }
       for (int j = 0; j < s.columns; ++j) {
@@ -352,7 +522,7 @@ TEST(SkinnyProductsTest, ProductsAgreeWithPlainSums) {
           scale += std::fabs(term);
         }
         EXPECT_NEAR(EtU[static_cast<std::size_t>(j) * s.W + l], static_cast<double>(sum),
-                    1e-13 * static_cast<double>(scale) + 1e-300)
+                    kind.transposeRelative * static_cast<double>(scale) + 1e-300)
             << what << ", E' U (" << j << ", " << l << ")";
       }
     }
@@ -362,14 +532,16 @@ TEST(SkinnyProductsTest, ProductsAgreeWithPlainSums) {
 // The cross-validation rounds leave the products as they converge: a
 // vector's sums must not change with its lane or its companions.
 TEST(SkinnyProductsTest, AVectorsResultDoesNotDependOnItsCompanions) {
+  for (const ProductKind& kind : kProductKinds) {
+  SCOPED_TRACE(kind.name);
   const int N = 211, K = 389;
   const Matrix E = Noise(N, K, 17);
   const std::vector<double> alone = RowByRow(Vectors(K, 8, 19), K, 8);  // lane 0 is the vector followed
   std::vector<double> crowded = RowByRow(Vectors(K, 16, 23), K, 16);    // the vector goes in lane 11
   for (int j = 0; j < K; ++j) crowded[static_cast<std::size_t>(j) * 16 + 11] = alone[static_cast<std::size_t>(j) * 8];
   std::vector<double> EV8(static_cast<std::size_t>(N) * 8), EV16(static_cast<std::size_t>(N) * 16);
-  NCSkinnyTimes(E, alone.data(), 8, EV8.data());
-  NCSkinnyTimes(E, crowded.data(), 16, EV16.data());
+  kind.times(E, alone, 8, EV8.data());
+  kind.times(E, crowded, 16, EV16.data());
   for (int i = 0; i < N; ++i)
     ASSERT_EQ(EV8[static_cast<std::size_t>(i) * 8], EV16[static_cast<std::size_t>(i) * 16 + 11]) << "E V row " << i;
 
@@ -377,11 +549,12 @@ TEST(SkinnyProductsTest, AVectorsResultDoesNotDependOnItsCompanions) {
   std::vector<double> uCrowded = RowByRow(Vectors(N, 16, 31), N, 16);
   for (int i = 0; i < N; ++i) uCrowded[static_cast<std::size_t>(i) * 16 + 11] = uAlone[static_cast<std::size_t>(i) * 8];
   std::vector<double> EtU8(static_cast<std::size_t>(K) * 8), EtU16(static_cast<std::size_t>(K) * 16);
-  NCSkinnyTransposeTimes(E, uAlone.data(), 8, EtU8.data());
-  NCSkinnyTransposeTimes(E, uCrowded.data(), 16, EtU16.data());
+  kind.transposeTimes(E, uAlone, 8, EtU8.data());
+  kind.transposeTimes(E, uCrowded, 16, EtU16.data());
   for (int j = 0; j < K; ++j)
     ASSERT_EQ(EtU8[static_cast<std::size_t>(j) * 8], EtU16[static_cast<std::size_t>(j) * 16 + 11])
         << "E' U column " << j;
+  }
 }
 
 TEST(SkinnyProductsTest, RefusedOperands) {
@@ -392,6 +565,11 @@ TEST(SkinnyProductsTest, RefusedOperands) {
   EXPECT_THROW(NCSkinnyTransposeTimes(missing, U.data(), 8, out.data()), NCError) << "missing cells";
   EXPECT_THROW(NCSkinnyTimes(complete, V.data(), 12, out.data()), NCError) << "width not a multiple of eight";
   EXPECT_THROW(NCSkinnyTransposeTimes(complete, U.data(), 0, out.data()), NCError) << "no width";
+  const std::vector<float> Vf(6 * 16, 1.0f), Uf(10 * 16, 1.0f);
+  EXPECT_THROW(NCFloatSkinnyTimes(missing, Vf.data(), 8, out.data()), NCError) << "float, missing cells";
+  EXPECT_THROW(NCFloatSkinnyTransposeTimes(missing, Uf.data(), 8, out.data()), NCError) << "float, missing cells";
+  EXPECT_THROW(NCFloatSkinnyTimes(complete, Vf.data(), 12, out.data()), NCError) << "float, width";
+  EXPECT_THROW(NCFloatSkinnyTransposeTimes(complete, Uf.data(), 0, out.data()), NCError) << "float, no width";
 }
 
 }  // namespace
