@@ -1492,7 +1492,14 @@ bool NCDataMatrix<T>::ReadStreamDirectory(std::istream& s) {
         NCDataVector<T> row;
         ReadFromStream(row, *entry, true);
         if (row.size() != storedColumns) throw OvStreamError();
-        if (read.rows == read.rowCapacity) read.ReserveRows(GetNewCapacity(read.rowCapacity, read.rows + 1));
+        // The room doubles up to the claimed count: the fixed steps of the
+        // general growth rule would copy every row read so far once per
+        // step, quadratic in the rows of a tall table, while doubling keeps
+        // the room within twice the rows the stream has backed.
+        if (read.rows == read.rowCapacity)
+          read.ReserveRows(std::max(GetNewCapacity(read.rowCapacity, read.rows + 1),
+                                    static_cast<int>(std::min<std::int64_t>(
+                                        storedRows, std::int64_t{2} * std::max(read.rowCapacity, 1)))));
         read.rowData[++read.rows] = row;
       }
     }
