@@ -414,6 +414,10 @@ int ModelChange::ApplySteps(bool opls, int maxComponents, bool classesOnlyForDA,
   if (!ncProject->SaveWorkSet(workset.Get(), pipe.Get(), data.Get(), 0, nullptr, text,
                               static_cast<ModelTypeE::CombinedType>(type), true, 0))
     throw Exception("Internal error: the model could not be created and saved.");
+  // The project hands the stored data on to the model it makes: a hold
+  // kept here through the fit would make the fit's first deflation copy the
+  // whole table instead of working on it in place.
+  data.Reset();
   const ModelPtr fitted(ncProject->GetModel(n));
   if (!fitted.Get()) throw Exception("Internal error: the model could not be created and saved.");
 

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <set>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -144,6 +145,10 @@ public:
   void ResetObservationCaches();
   void ResetQualitativeCache();
   const std::map<CString, GroupingColumn>& GetGroupingColumns();
+  // The names GetGroupingColumns would list, without counting every value
+  // of every column or keeping the texts: a column of observation IDs or a
+  // qualitative variable is in as soon as it holds two different values.
+  std::set<CString> GetGroupingColumnNames();
   std::map<CString, int> GetUsedNames();
   CString MakeUniqueColumnName(const char* name);
   std::vector<int> GetModelsUsingColumn(const char* name);

@@ -31,6 +31,7 @@
 #include "newvariables/GenVarMatrix.h"
 #include "newvariables/MakeNewVar.h"
 #include "newvariables/VariableSource.h"
+#include "numeric/containers/NCDataMatrix.h"
 #include "numeric/containers/NCIntegralVector.h"
 #include "platform/win/MessageBox.h"
 #include "project/core/NCProject.h"
@@ -346,6 +347,13 @@ bool OzmiraProject::BuildProjectFile(const char* importLog, DatasetComponents* c
     target->primaryDataSet = DataSetPtr(target->project->CreateDataset(components, false));
     target->dataSetCache.clear();
     if (!target->primaryDataSet.Get()) throw Exception("Unable to create the dataset.");
+    // The dataset holds the values and the descriptors now: the bundle's
+    // own hold on the table and its lists of taken descriptors would only
+    // stay alive through the fit.
+    delete components->data;
+    components->data = nullptr;
+    components->DeleteObservations();
+    components->DeleteVariables();
     if (importLog) target->primaryDataSet->SetImportLog(importLog);
     if (target->project->IsBatchProject()) throw Exception("Batch projects cannot be created.");
     if (!target->CreateWorksetAndModel(configuration)) {

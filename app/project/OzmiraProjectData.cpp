@@ -36,6 +36,14 @@ struct NaturalLess {
   bool operator()(const CString& a, const CString& b) const { return OvString::ovstrnumbercmp(a, b) < 0; }
 };
 
+// Whether the texts hold two values that CountValues counts apart.
+bool HasTwoValues(const std::vector<CString>& texts) {
+  const NaturalLess less;
+  for (const CString& text : texts)
+    if (less(text, texts.front()) || less(texts.front(), text)) return true;
+  return false;
+}
+
 std::vector<std::pair<CString, int>> CountValues(const std::vector<CString>& texts) {
   std::map<CString, int, NaturalLess> counts;
   for (const CString& text : texts) ++counts[text];
@@ -302,6 +310,52 @@ const std::map<CString, GroupingColumn>& OzmiraProject::GetGroupingColumns() {
     }
   }
   return groupingColumns;
+}
+
+std::set<CString> OzmiraProject::GetGroupingColumnNames() {
+  std::set<CString> names;
+  if (!groupingColumns.empty() || !project.Get()) {
+    for (const auto& [name, column] : GetGroupingColumns()) names.insert(name);
+    return names;
+  }
+  NCDataSet* dataSet = GetPrimaryDataSet();
+  if (!dataSet) return names;
+  const std::vector<CString>& labels = GetObservationIDLabels();
+  const NCObservations* observations = project->GetObservations();
+  const NCIntegralVector<unsigned long, 0>* obsIDs = dataSet->GetObsIDs();
+  const NaturalLess less;
+  for (size_t i = 0; i < labels.size() && static_cast<int>(i) < observations->GetNumVarObsIDs(); ++i) {
+    if (names.count(labels[i])) continue;
+    const int column = static_cast<int>(i) + 1;
+    bool first = true, two = false;
+    CString seen;
+    for (int k = 1; obsIDs && k <= obsIDs->Size() && !two; ++k) {
+      const VarObsInfo* info = (*observations)[(*obsIDs)[k]];
+      const CString text = info ? CString(info->GetUserID(column)) : CString("");
+      if (first) {
+        seen = text;
+        first = false;
+      } else {
+        two = less(text, seen) || less(seen, text);
+      }
+    }
+    if (two) names.insert(labels[i]);
+  }
+  const NCVariables* variables = project->GetVariables();
+  const NCIntegralVector<unsigned long, 0>* ids = dataSet->GetVarIDs();
+  for (int i = 1; ids && i <= ids->Size(); ++i) {
+    const VariableInfo* info = (*variables)[(*ids)[i]];
+    if (!info) continue;
+    const CString name = static_cast<const VarObsInfo*>(info)->GetUserID(1);
+    if (names.count(name)) continue;
+    if (dynamic_cast<const QualitativeVariableInfo*>(info)) {
+      const std::vector<CString> texts = GetQualitativeValues(i);
+      if (!texts.empty() && HasTwoValues(texts)) names.insert(name);
+    } else if (dynamic_cast<const DateTimeVariableInfo*>(info) || dynamic_cast<const QuantitativeVariableInfo*>(info)) {
+      names.insert(name);
+    }
+  }
+  return names;
 }
 
 std::map<CString, int> OzmiraProject::GetUsedNames() {

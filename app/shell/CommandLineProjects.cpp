@@ -317,8 +317,7 @@ bool OpenProjectFromCommandLine(OzmiraCommandLineInfo& commandLine, OzmiraApp* a
     OzmiraProject* project = document->GetProject();
 
     if (!commandLine.m_template.IsEmpty()) {
-      std::set<CString> columns;
-      for (const auto& [name, column] : project->GetGroupingColumns()) columns.insert(name);
+      const std::set<CString> columns = project->GetGroupingColumnNames();
       if (!configuration.IsGenericTemplate() && !configuration.FitsColumns(columns))
         throw Exception("The template is not a valid template for the project.");
       SetDocumentTemplateConfiguration(configuration, document);

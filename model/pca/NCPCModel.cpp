@@ -83,6 +83,7 @@ NCPCModel::NCPCModel(const NCPCModel& other)
       CVGroups_NCPCModelAccess(other),
       pcaStreamStarted(other.pcaStreamStarted),
       kernel(other.kernel ? std::make_unique<NCPCA>(*other.kernel) : nullptr),
+      kernelResidualsAfter(other.kernelResidualsAfter),
       q2VX(CopyPCAStore(other.q2VX)),
       q2VXCum(CopyPCAStore(other.q2VXCum)),
       variableGroups(other.variableGroups) {
@@ -93,6 +94,7 @@ NCPCModel::~NCPCModel() = default;
 
 void NCPCModel::Clear() {
   kernel.reset();
+  kernelResidualsAfter = -1;
   q2VX.reset();
   q2VXCum.reset();
   OnionModel::Clear();
@@ -102,6 +104,7 @@ void NCPCModel::Clear() {
 void NCPCModel::LoadData(const PSData& data) {
   OnionModel::LoadData(data);
   kernel = std::make_unique<NCPCA>(&data.GetXData()->values, options.GetIterationLimit());
+  kernelResidualsAfter = 0;
 }
 
 int NCPCModel::GetIterationsUsed() const { return kernel ? kernel->GetIterations() : 0; }
@@ -174,6 +177,7 @@ void NCPCModel::GetPCAObject() {
     const NCDataMatrix<float> E = GetRawXResiduals(a);
     const NCDataMatrix<float> P = FirstPCARows(xLoadings, a), T = FirstPCARows(xScores, a);
     kernel = std::make_unique<NCPCA>(&E, &P, &T, options.GetIterationLimit());
+    kernelResidualsAfter = a;
     return;
   }
   const NCIntegralVector<int, -99> keptGroups = variableGroups;
@@ -229,6 +233,7 @@ bool NCPCModel::NextComponent(NCProgress* given, bool suppressAnnouncement, bool
       const bool cancelled = IsBreak(progress);
       if (cancelled && IsSaveDeferred()) {
         kernel.reset();
+        kernelResidualsAfter = -1;
         variableGroups = groupsBefore;
         if (!hadObservationGroups) observationCVGroups.reset();
         options.cvRounds = roundsBefore;
@@ -254,6 +259,7 @@ void NCPCModel::ComputeNewComponent(NCProgress* progress) {
   componentsCalculated = a;
   components = a;
   progress->SetText(OvString::Format(10168ul, a));
+  kernelResidualsAfter = -1;
   {
     PCAProgressRange range(progress, 0.0f, 0.5f);
     kernel->NextComponent(progress, nullptr, 0, nullptr);
@@ -298,6 +304,7 @@ void NCPCModel::ComputeNewComponent(NCProgress* progress) {
     q2VXCum->push_back(cv->GetQ2XVarCum());
   }
   kernel->CalculateResiduals();
+  kernelResidualsAfter = a;
   PostComponent(a, xScores, crossValidated ? &pSet : nullptr, crossValidated ? &tSet : nullptr, q2Value, q2CumValue,
                 q2LimValue, kernel->GetIterations());
 }
@@ -355,11 +362,15 @@ NCDataMatrix<float> NCPCModel::GetRawXResiduals(int a) const {
   }
   const MatrixID id(a, MatrixID::RawXResiduals, 0);
   if (const NCDataMatrix<float>* cached = GetCachedMatrix(id)) return *cached;
-  std::unique_ptr<PSData> data(project != nullptr ? project->GetPSData(modelNumber) : nullptr);
-  if (!data || data->GetXData() == nullptr) throw NCError(CString("Model residuals could not be loaded."));
-  NCDataMatrix<float> E = data->GetXData()->values;
-  for (int i = 1; i <= a && i <= xScores.SizeRows() && i <= xLoadings.SizeRows(); ++i)
-    E.AddVprimV(xScores[i], xLoadings[i], -1.0f);
+  // The fit's own residuals are the same deflation of the same data: a
+  // copy shares their rows, where reading the workset again would copy the
+  // whole table for every component.
+  NCDataMatrix<float> E;
+  if (kernel && kernelResidualsAfter == a && kernel->GetResiduals() != nullptr) {
+    E = *kernel->GetResiduals();
+  } else {
+    E = WorksetXLessComponents(a);
+  }
   CacheMatrix(&E, id);
   return E;
 }

@@ -74,6 +74,10 @@ private:
 
   bool pcaStreamStarted = false;
   std::unique_ptr<NCPCA> kernel;
+  // How many components the kernel's residuals have had removed: while it
+  // is the number asked for they are the model's residuals, without reading
+  // the workset again; -1 while a component is found but not yet removed.
+  int kernelResidualsAfter = -1;
 
 protected:
   std::unique_ptr<NCDataMatrix<float>> q2VX;

@@ -88,12 +88,18 @@ void NCPCPredictions::Predict(const NCDataMatrix<float>& X, const NCDataMatrix<f
 
   components = 0;
   tPrim = NCDataMatrix<float>(0, X.SizeRows(), 0.0f);
-  xResiduals = X;
+  // The residuals are taken once the last component is removed: a copy
+  // taken between the components would share the scorer's rows, and the
+  // next removal would then copy the whole table again.
   while (predictor->GetResidualsCompComputed() < predictor->GetMaxComp()) {
     predictor->CalcNextResidual();
+    ++components;
+  }
+  if (components > 0) {
     xResiduals = predictor->GetXResiduals();
     tPrim = predictor->GetTPredPrim();
-    ++components;
+  } else {
+    xResiduals = X;
   }
   progress.SetValue(++step);
 }

@@ -383,11 +383,7 @@ NCDataMatrix<float> NCPLSModel::GetRawXResiduals(int a) const {
   if (kernel && kernel->GetComponents() == a && kernel->GetXResiduals() != nullptr) {
     E = *kernel->GetXResiduals();
   } else {
-    std::unique_ptr<PSData> data(project != nullptr ? project->GetPSData(modelNumber) : nullptr);
-    if (!data || data->GetXData() == nullptr) throw NCError(CString("Model residuals could not be loaded."));
-    E = data->GetXData()->values;
-    for (int i = 1; i <= a && i <= xScores.SizeRows() && i <= xLoadings.SizeRows(); ++i)
-      E.AddVprimV(xScores[i], xLoadings[i], -1.0f);
+    E = WorksetXLessComponents(a);
   }
   CacheMatrix(&E, id);
   return E;

@@ -119,6 +119,9 @@ protected:
   virtual void LoadData(const PSData& data);
   // X residuals after a components in the model's scaled, centred units.
   virtual NCDataMatrix<float> GetRawXResiduals(int a) const = 0;
+  // The workset's X read back from the project less the first a
+  // components of the scores and loadings; NCError when it cannot be read.
+  NCDataMatrix<float> WorksetXLessComponents(int a) const;
   virtual void PostComponent(int a, const NCDataMatrix<float>& T, const NCDataMatrix<float>* pCV,
                              const NCDataMatrix<float>* tCV, float q2, float q2Cum, float q2Lim, int iterations);
   virtual float CalculateEigenValue(int a) const;

@@ -21,6 +21,8 @@
 #include "spectral/WCSModel.h"
 #include "utilities/OvPointer.h"
 #include "utilities/streamsource/OvStreamSource.h"
+#include "workset/pipes/BlockData.h"
+#include "workset/pipes/PSData.h"
 #include "workset/pipes/PSPipe.h"
 #include "workset/spec/ColumnTerms.h"
 
@@ -37,6 +39,15 @@ void ScaleModelColumn(NCDataMatrix<float>& m, int k, double f) {
 }
 
 }  // namespace
+
+NCDataMatrix<float> ProjectionModel::WorksetXLessComponents(int a) const {
+  std::unique_ptr<PSData> data(project != nullptr ? project->GetPSData(modelNumber) : nullptr);
+  if (!data || data->GetXData() == nullptr) throw NCError(CString("Model residuals could not be loaded."));
+  NCDataMatrix<float> E = data->GetXData()->values;
+  for (int i = 1; i <= a && i <= xScores.SizeRows() && i <= xLoadings.SizeRows(); ++i)
+    E.AddVprimV(xScores[i], xLoadings[i], -1.0f);
+  return E;
+}
 
 bool ProjectionModel::Standardize(TriState::State state) const {
   return TriState::Resolve(state, !options.IsRawResiduals());

@@ -63,6 +63,35 @@ TEST_F(PCAModelTest, ComponentsOfAPublicTableMatchNumpy) {
   EXPECT_TRUE(model->GetQ2VX().SizeRows() == 0) << "no cross-validation, no Q2VX";
 }
 
+// The residuals after any number of components are the workset less those
+// components, whether the fit stands at that component (its own deflation)
+// or beyond it.
+TEST_F(PCAModelTest, ResidualsOfEveryComponentAreTheWorksetLessItsComponents) {
+  PCAHold model = USArrestsModel(true);
+  ASSERT_TRUE(model);
+  const NCDataMatrix<float> X = this->piped->GetXData()->values;
+  auto expectResiduals = [&](int a) {
+    SCOPED_TRACE(a);
+    const NCDataMatrix<float> T = model->GetT(), P = model->GetP(TriState::No);
+    const NCDataMatrix<float> E = model->GetXResiduals(a, false, false, TriState::No, TriState::No);
+    ASSERT_EQ(E.SizeRows(), X.SizeRows());
+    ASSERT_EQ(E.SizeColumns(), X.SizeColumns());
+    for (int i = 1; i <= X.SizeRows(); ++i)
+      for (int k = 1; k <= X.SizeColumns(); ++k) {
+        double expected = X[i][k];
+        for (int c = 1; c <= a; ++c) expected -= static_cast<double>(T[c][i]) * P[c][k];
+        ASSERT_NEAR(E[i][k], expected, 1e-4) << "observation " << i << " variable " << k;
+      }
+  };
+  for (int a = 1; a <= 2; ++a) {
+    ASSERT_TRUE(model->NextComponent(nullptr, false, false));
+    for (int b = 0; b <= a; ++b) expectResiduals(b);
+  }
+  ASSERT_TRUE(model->NextComponent(nullptr, false, false));
+  expectResiduals(1);
+  expectResiduals(3);
+}
+
 TEST_F(PCAModelTest, AutoFitWithoutCrossValidationKeepsOneComponentAndSavesOnce) {
   PCAHold model = USArrestsModel(false);
   ASSERT_TRUE(model);

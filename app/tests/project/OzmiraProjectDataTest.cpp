@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -337,6 +338,42 @@ TEST_F(OzmiraProjectPredictionSetsTest, DeletingTheActiveModelActivatesAnotherAn
 }  // namespace
 
 namespace {
+
+// The names alone, found without counting every value, are the columns the
+// counted list holds: an identifier column of one value only is no grouping
+// column, whatever else it holds.
+TEST_F(OzmiraProjectAccessorsTest, GroupingColumnNamesAreTheCountedColumns) {
+  const struct {
+    std::vector<const char*> groups;
+    bool grouping;
+  } cases[] = {
+      {{"B", "A", "B", "", "10", "2"}, true},
+      {{"A", "A", "A", "A", "A", "A"}, false},
+      {{"", "", "", "", "", ""}, false},
+      {{"A", "A", "A", "A", "A", "B"}, true},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(n);
+    const std::string path = PathOf("grouping" + std::to_string(++n) + ".otp");
+    ASSERT_NO_FATAL_FAILURE(MakeProjectFile(path, nullptr, true, LabelledParts({"400", "402", "404"}, c.groups)));
+    std::set<CString> names;
+    {
+      OzmiraProject project(false);
+      ASSERT_TRUE(project.Open(path.c_str()));
+      names = project.GetGroupingColumnNames();
+      project.Close();
+    }
+    OzmiraProject project(false);
+    ASSERT_TRUE(project.Open(path.c_str()));
+    std::set<CString> counted;
+    for (const auto& [name, column] : project.GetGroupingColumns()) counted.insert(name);
+    EXPECT_EQ(names, counted);
+    EXPECT_EQ(names.count("Group"), c.grouping ? 1u : 0u);
+    EXPECT_EQ(project.GetGroupingColumnNames(), counted) << "from the counted list once it is made";
+    project.Close();
+  }
+}
 
 TEST_F(OzmiraProjectAccessorsTest, QualitativeVariablesTheirCategoriesAndUsedNames) {
   std::vector<std::vector<CString>> ids;
