@@ -1050,28 +1050,28 @@ TEST_F(OzmiraScreenWorkspaceTest, TheScoresPlotAnswersTheMouse) {
     // starts from the list's top, so the wheel first turns it back there.
     const bool openedAtMark = !orangeRows(shot).empty();
     if (openedAtMark) Keep(window, "09-dataset-opened");
-    for (int notch = 0; notch < 100; ++notch) {
+    // One notch of the wheel, up or down: the pixels the picture moved, 0
+    // at the list's end, -1 when the mouse or the screenshots failed.
+    auto turn = [&](bool up) {
       const WindowShot before = shot;
-      ASSERT_TRUE(Xdo("click 4"));
+      if (!Xdo(up ? "click 4" : "click 5")) return -1;
       int moved = 0;
       for (int ask = 0; ask < 10 && moved == 0; ++ask) {
-        ASSERT_TRUE(ShotUntil(window, [](const WindowShot&) { return true; }));
-        moved = shift(shot, before);
+        if (!ShotUntil(window, [](const WindowShot&) { return true; })) return -1;
+        moved = up ? shift(shot, before) : shift(before, shot);
       }
-      if (moved == 0) break;
+      return moved;
+    };
+    for (int notch = 0, moved = 1; notch < 100 && moved != 0; ++notch) {
+      moved = turn(true);
+      ASSERT_GE(moved, 0);
     }
     for (int notch = 0; notch < 100; ++notch) {
       const std::vector<int> rows = orangeRows(shot);
       if (!rows.empty() && marked.empty()) Keep(window, "09-dataset-marked");
       for (int y : rows) marked.insert(y + scrolled);
-      const WindowShot before = shot;
-      ASSERT_TRUE(Xdo("click 5"));
-      // The end of the list: a notch that moves nothing.
-      int moved = 0;
-      for (int ask = 0; ask < 10 && moved == 0; ++ask) {
-        ASSERT_TRUE(ShotUntil(window, [](const WindowShot&) { return true; }));
-        moved = shift(before, shot);
-      }
+      const int moved = turn(false);
+      ASSERT_GE(moved, 0);
       if (moved == 0) break;
       scrolled += moved;
     }
