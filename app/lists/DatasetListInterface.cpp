@@ -268,7 +268,7 @@ void DatasetListInterface::SetSheet(OzmiraSpreadSheet* sheet) {
     ResetWorksheetWindow();
   }
   ResetOn();
-  SetActiveCell(1, 1);
+  PlaceActiveCell(1, 1);
 }
 
 void DatasetListInterface::ResizeWorksheetToSheet() {
@@ -496,7 +496,7 @@ void DatasetListInterface::AddNewVariable(const char* name, int afterColumn) {
   m_sheet->mColumnTypes[at - 1] = AddedVariable;
   m_sheet->SetCellText(at, 1, wanted);
   m_modified = true;
-  SetActiveCell(at, 1);
+  PlaceActiveCell(at, 1);
   ResetWorksheetWindow();
   ResetOn();
   EmitDatasetEdited();
@@ -562,20 +562,22 @@ void DatasetListInterface::SyncMarks(bool toStore) {
   }
   OzmiraProject* project = GetCurrentProject(GetProjectSource());
   if (project == nullptr) return;
+  // The list shows the dataset: the marks in dataset numbering, whichever
+  // observations and variables the model uses.
   SelectedItems& store = project->GetMarkedItems();
-  int model = 0;
-  const SelectedItems::Marks variables = store.GetMarkedVariables(model);
-  model = 0;
-  const SelectedItems::Marks observations = store.GetMarkedObservations(0, model);
+  const SelectedItems::Marks observations = store.PrimaryDatasetMarks[0];
+  const SelectedItems::Marks variables = store.MarkedDatasetVariables;
   const int s = IdColumnCount(), w = IdRowCount();
   ResetOff();
   SetDefaultMarked(false);
   int firstRow = -1, firstColumn = -1;
   for (int o : observations) {
+    if (o < 1 || o + w > GetRows()) continue;
     SetRowMarked(o + w, true);
     if (firstRow < 0 || o + w < firstRow) firstRow = o + w;
   }
   for (int v : variables) {
+    if (v < 1 || v + s > GetCols()) continue;
     SetColumnMarked(v + s, true);
     if (firstColumn < 0 || v + s < firstColumn) firstColumn = v + s;
   }
@@ -583,7 +585,9 @@ void DatasetListInterface::SyncMarks(bool toStore) {
   if (firstRow > 0 || firstColumn > 0) {
     CPoint cell(1, 1);
     GetActiveCell(&cell);
-    MakeVisible(firstColumn > 0 ? firstColumn : cell.x, firstRow > 0 ? firstRow : cell.y);
+    // A window without an active cell yet keeps the sheet's first.
+    MakeVisible(firstColumn > 0 ? firstColumn : std::max<int>(cell.x, 1),
+                firstRow > 0 ? firstRow : std::max<int>(cell.y, 1));
   }
 }
 

@@ -127,9 +127,32 @@ bool OzmiraListInterface::UserChangedData(int col, int row, const char* text) {
   return true;
 }
 
-void OzmiraListInterface::SelectionAdded(const SelectionData*) { SyncMarks(true); }
-void OzmiraListInterface::SelectionChanged(const SelectionData*) { SyncMarks(true); }
-void OzmiraListInterface::SelectionsRemoved() { SyncMarks(true); }
+void OzmiraListInterface::SelectionAdded(const SelectionData*) {
+  if (!m_placingActiveCell) SyncMarks(true);
+}
+void OzmiraListInterface::SelectionChanged(const SelectionData*) {
+  if (!m_placingActiveCell) SyncMarks(true);
+}
+void OzmiraListInterface::SelectionsRemoved() {
+  if (!m_placingActiveCell) SyncMarks(true);
+}
+
+void OzmiraListInterface::SetupWorksheet(VirtualWorksheet* worksheet) {
+  BaseWorksheetInterface::SetupWorksheet(worksheet);
+  SyncMarks(false);
+}
+
+void OzmiraListInterface::PlaceActiveCell(int col, int row) {
+  const bool placing = m_placingActiveCell;
+  m_placingActiveCell = true;
+  try {
+    SetActiveCell(col, row);
+  } catch (...) {
+    m_placingActiveCell = placing;
+    throw;
+  }
+  m_placingActiveCell = placing;
+}
 
 OzDataSeries* OzmiraListInterface::CreateDataSeries(bool) { return nullptr; }
 

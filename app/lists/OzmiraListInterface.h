@@ -29,6 +29,9 @@ public:
   void SelectionChanged(const SelectionData* selection) override;
   void SelectionsRemoved() override;
   bool CanClose() override { return true; }
+  // A list that gets its window shows the marks there (it may have been
+  // filled before it had one).
+  void SetupWorksheet(VirtualWorksheet* worksheet) override;
 
   // ---- list operations ----
   // The list kind written as "Type".
@@ -79,6 +82,10 @@ public:
 
 protected:
   void UpdateValue(int col, int row, const char* text) override;
+  // Moves the active cell for the list's own reasons (a new sheet, a new
+  // column): the selection that follows is not the user's and leaves the
+  // program's marks alone.
+  void PlaceActiveCell(int col, int row);
 
   DECLARE_MESSAGE_MAP()
 
@@ -86,6 +93,7 @@ private:
   void ShowMarks(const std::set<int>& rows, const std::set<int>& columns);
 
   bool m_projectSource = false;
+  bool m_placingActiveCell = false;
   boost::signals2::scoped_connection m_markingConnection;
 };
 

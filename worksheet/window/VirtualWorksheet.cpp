@@ -608,7 +608,13 @@ void VirtualWorksheet::MakeVisible(int column, int row) {
   // by ending the program (unsaved work would be lost).
   if (column < 0) throw Exception(WorksheetText(22021, "Internal error in VirtualWorksheet::MakeVisible()."));
   if (row < 0) throw Exception(WorksheetText(22022, "Internal error in MakeVisible!"));
-  if (m_interface == nullptr || !m_rowButtons || m_rowButtons->GetNumButtons() == 0) return;
+  if (m_interface == nullptr) return;
+  if (m_notReady) {
+    // Nothing is laid out yet: the cell is scrolled to on the first paint.
+    m_visibleOnLayout = CPoint(column, row);
+    return;
+  }
+  if (!m_rowButtons || m_rowButtons->GetNumButtons() == 0) return;
   CRect client;
   GetClientRect(&client);
   const int lockedCols = m_interface->GetLockedCols(), lockedRows = m_interface->GetLockedRows();
@@ -830,8 +836,16 @@ void VirtualWorksheet::Paint(CDC& dc, const CRect& update) {
     GetClientRect(&client);
     SetScrollBars(client.Width(), client.Height());
     Layout();
+    // The window's own first active cell is no choice of the user's: it is
+    // not announced as a change of the selection (a list would hand it on
+    // as the program's marks and so wipe them).
     if (m_active.x < 0 && m_interface->GetCols() > 0 && m_interface->GetRows() > 0)
-      PrivateSetActiveCell(1, 1, true, true);
+      PrivateSetActiveCell(1, 1, false, true);
+    if (m_visibleOnLayout.x >= 0) {
+      const CPoint cell = m_visibleOnLayout;
+      m_visibleOnLayout = CPoint(-1, -1);
+      MakeVisible(std::min<int>(cell.x, m_interface->GetCols()), std::min<int>(cell.y, m_interface->GetRows()));
+    }
     DrawSelection();
     DoUpdates();
   }

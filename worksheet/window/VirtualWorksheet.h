@@ -239,6 +239,9 @@ private:
 
   BaseWorksheetInterface* m_interface = nullptr;
   bool m_notReady = true;
+  // A cell asked to be scrolled into view before the first layout; shown
+  // once the window is laid out (-1: none).
+  CPoint m_visibleOnLayout{-1, -1};
   bool m_horizontalBar = false;
   bool m_verticalBar = false;
   WorksheetButtonPens m_screenPens;

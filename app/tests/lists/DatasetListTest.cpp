@@ -3,10 +3,13 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "app/core/ApplicationSignals.h"
 #include "app/dataseries/OzDataSeries.h"
+#include "app/project/SelectedItems.h"
 #include "app/lists/DatasetListInterface.h"
 #include "app/projectdata/OzProjectData.h"
 #include "guicomponents/dialogs/GuiDialogTemplates.h"
@@ -537,6 +540,82 @@ TEST(DatasetListWithoutProject, FillingWithoutAProjectIsRefused) {
   } catch (const Exception& e) {
     EXPECT_EQ(std::string(e.Why()), "No connected project found.");
   }
+}
+
+// The dataset list opened as the program opens it: filled first, then put
+// in a window too small for all rows, which then paints for the first time.
+class DatasetListMarksTest : public linnerudtest::LinnerudProjectTest {
+protected:
+  void Open() {
+    ASSERT_TRUE(frame.Create(nullptr, "Dataset"));
+    view = new OzmiraListView;
+    list = new DatasetListInterface(true, false);
+    list->Fill();
+    ASSERT_TRUE(view->CreateWorksheet(&frame, list, CRect(0, 0, 400, 120), 1));
+    ASSERT_TRUE(driver.RenderPng(*view, ::testing::TempDir() + "/dataset-marks.png"));
+  }
+  void TearDown() override {
+    delete view;
+    if (frame.GetSafeHwnd()) frame.DestroyWindow();
+    LinnerudProjectTest::TearDown();
+  }
+  SelectedItems& Store() { return project.GetMarkedItems(); }
+  void MarkObservations(const SelectedItems::Marks& observations) {
+    int model = 0;
+    Store().SetMarkedObservations(0, observations, model);
+    ApplicationSignals::Instance().MarkingChanged(nullptr);
+  }
+  SelectedItems::Marks Marked() {
+    int model = 0;
+    return Store().GetMarkedObservations(0, model);
+  }
+  // The rows the list shows marked (row 1 holds the names, observation n
+  // is row n + 1).
+  std::set<int> MarkedRows() {
+    std::set<int> rows;
+    for (int row = 1; row <= list->GetRows(); ++row)
+      if (list->IsRowMarked(row)) rows.insert(row);
+    return rows;
+  }
+
+  ui::test::Driver driver;
+  CFrameWnd frame;
+  OzmiraListView* view = nullptr;
+  DatasetListInterface* list = nullptr;
+};
+
+TEST_F(DatasetListMarksTest, OpeningTheListShowsTheMarksAndKeepsThem) {
+  int model = 0;
+  Store().SetMarkedObservations(0, {12, 15}, model);
+  ASSERT_NO_FATAL_FAILURE(Open());
+  // The window's first active cell is no selection of the user's.
+  EXPECT_EQ(Marked(), (SelectedItems::Marks{12, 15}));
+  EXPECT_EQ(MarkedRows(), (std::set<int>{13, 16}));
+  // The first marked row scrolled into view below the locked name row.
+  EXPECT_GT(view->GetTopRow(), 1);
+  EXPECT_LE(view->GetTopRow(), 13);
+  EXPECT_EQ(view->GetActiveCell(), CPoint(1, 1));
+}
+
+TEST_F(DatasetListMarksTest, MarksMadeLaterReachTheOpenListAndSurviveARefill) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  EXPECT_TRUE(MarkedRows().empty());
+  // The user's own choice of a cell elsewhere first.
+  view->SetActiveCell(3, 6);
+  MarkObservations({3, 18});
+  EXPECT_EQ(MarkedRows(), (std::set<int>{4, 19}));
+  EXPECT_EQ(view->GetActiveCell(), CPoint(3, 6));
+  // The list fills itself anew (the project's observations changed): the
+  // marks stay the program's and stay shown.
+  list->Refill();
+  EXPECT_EQ(Marked(), (SelectedItems::Marks{3, 18}));
+  EXPECT_EQ(MarkedRows(), (std::set<int>{4, 19}));
+  // A user's selection of whole rows still becomes the marks.
+  CPoint from(0, 7), to(0, 8);
+  view->SetSelection(&from, &to, 1);
+  EXPECT_EQ(Marked(), (SelectedItems::Marks{6, 7}));
+  MarkObservations({});
+  EXPECT_TRUE(MarkedRows().empty());
 }
 
 }  // namespace

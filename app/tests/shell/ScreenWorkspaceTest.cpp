@@ -1049,18 +1049,32 @@ TEST_F(OzmiraScreenWorkspaceTest, TheScoresPlotAnswersTheMouse) {
     // a click in the list chooses its rows, which clears the plot's marks.
     ASSERT_TRUE(Xdo("mousemove --window " + window + " " + std::to_string(page.right - 10) + " " +
                     std::to_string(page.bottom - 10)));
+    // The list opens with its first marked row in view; the sweep below
+    // starts from the list's top, so the wheel first turns it back there.
+    const bool openedAtMark = !orangeRows(shot).empty();
+    if (openedAtMark) Keep(window, "09-dataset-opened");
+    // One notch of the wheel, up or down: the pixels the picture moved, 0
+    // at the list's end, -1 when the mouse or the screenshots failed.
+    auto turn = [&](bool up) {
+      const WindowShot before = shot;
+      if (!Xdo(up ? "click 4" : "click 5")) return -1;
+      int moved = 0;
+      for (int ask = 0; ask < 10 && moved == 0; ++ask) {
+        if (!ShotUntil(window, [](const WindowShot&) { return true; })) return -1;
+        moved = up ? shift(shot, before) : shift(before, shot);
+      }
+      return moved;
+    };
+    for (int notch = 0, moved = 1; notch < 100 && moved != 0; ++notch) {
+      moved = turn(true);
+      ASSERT_GE(moved, 0);
+    }
     for (int notch = 0; notch < 100; ++notch) {
       const std::vector<int> rows = orangeRows(shot);
       if (!rows.empty() && marked.empty()) Keep(window, "09-dataset-marked");
       for (int y : rows) marked.insert(y + scrolled);
-      const WindowShot before = shot;
-      ASSERT_TRUE(Xdo("click 5"));
-      // The end of the list: a notch that moves nothing.
-      int moved = 0;
-      for (int ask = 0; ask < 10 && moved == 0; ++ask) {
-        ASSERT_TRUE(ShotUntil(window, [](const WindowShot&) { return true; }));
-        moved = shift(before, shot);
-      }
+      const int moved = turn(false);
+      ASSERT_GE(moved, 0);
       if (moved == 0) break;
       scrolled += moved;
     }
@@ -1077,6 +1091,7 @@ TEST_F(OzmiraScreenWorkspaceTest, TheScoresPlotAnswersTheMouse) {
     const int inView = (page.bottom - namesTop) / 18 - 1;
     unscrolled = scrolled == 0 && bands.empty() && expected[0] > inView;
     if (!unscrolled) {
+      EXPECT_TRUE(openedAtMark) << "the list opened without its first marked row in view";
       ASSERT_EQ(3u, bands.size()) << "the list shows " << bands.size() << " marked rows, scrolled " << scrolled;
       const double height = static_cast<double>(bands[2].first - bands[0].first) / (expected[2] - expected[0]);
       for (int i = 0; i < 3; ++i)
@@ -1145,23 +1160,30 @@ TEST_F(OzmiraScreenWorkspaceTest, TheScoresPlotAnswersTheMouse) {
   }
 
   // Exclude and Refit from the Marked Points tab, its question answered
-  // Yes: the scores plot then shows the scores of the model fitted without
-  // the lone point, computed here with numpy from the example's data
-  // (centred, scaled to unit variance; a component's sign follows the old
-  // one's).
+  // Yes: every marked point goes, the lone point (red) and the three the
+  // free-form marking replaced (kept as the blue marks). The scores plot
+  // then shows the scores of the model fitted without them, computed here
+  // with numpy from the example's data (centred, scaled to unit variance;
+  // a component's sign follows the old one's).
   {
+    std::vector<int> excluded = three;
+    excluded.push_back(lone);
+    std::sort(excluded.begin(), excluded.end());
+    std::string rows;
+    for (int i : excluded) rows += (rows.empty() ? "" : ", ") + std::to_string(i);
+    auto isExcluded = [&](int i) { return std::find(excluded.begin(), excluded.end(), i) != excluded.end(); };
     std::vector<double> n1, n2;
     const std::string script = "import numpy as np, csv; r = list(csv.reader(open('" + repository +
                                "/examples/iris.csv')))[1:]; x = np.array([[float(v) for v in row[1:5]] for row in r]); "
-                               "x = np.delete(x, " + std::to_string(lone) + ", 0); x = (x - x.mean(0)) / x.std(0, ddof=1); "
+                               "x = np.delete(x, [" + rows + "], 0); x = (x - x.mean(0)) / x.std(0, ddof=1); "
                                "u, s, vt = np.linalg.svd(x, full_matrices=False); t = u * s; "
                                "print(' '.join('%r %r' % (a, b) for a, b in t[:, :2]))";
     std::istringstream values(screentest::CommandOutput("/usr/bin/python3 -c \"" + script + "\""));
     for (double a, b; values >> a >> b;) n1.push_back(a), n2.push_back(b);
-    ASSERT_EQ(static_cast<std::size_t>(points - 1), n1.size());
+    ASSERT_EQ(static_cast<std::size_t>(points) - excluded.size(), n1.size());
     double same1 = 0, same2 = 0;
     for (int i = 0, j = 0; i < points; ++i)
-      if (i != lone) same1 += n1[j] * t1[i], same2 += n2[j] * t2[i], ++j;
+      if (!isExcluded(i)) same1 += n1[j] * t1[i], same2 += n2[j] * t2[i], ++j;
     for (std::size_t j = 0; j < n1.size(); ++j) n1[j] *= same1 < 0 ? -1 : 1, n2[j] *= same2 < 0 ? -1 : 1;
 
     ASSERT_TRUE(ShotUntil(window, [&](const WindowShot& s) { return TabCaptions(s).size() == 6; }))
@@ -1198,7 +1220,7 @@ TEST_F(OzmiraScreenWorkspaceTest, TheScoresPlotAnswersTheMouse) {
       ny.b = t->y - ny.a * *hi2;
       refitFound = 0;
       for (std::size_t j = 0; j < n1.size(); ++j) refitFound += InkNear(s, SymbolInk, nx.Pixel(n1[j]), ny.Pixel(n2[j]), 1);
-      // The excluded point is gone (one point moves the others by little:
+      // The lone point is gone (four points move the others by little:
       // that alone tells the refit).
       const bool gone = !InkNear(s, SymbolInk, at[lone].first, at[lone].second, 3) &&
                         !InkNear(s, MarkInk, at[lone].first, at[lone].second, 6);
