@@ -447,8 +447,19 @@ TEST_F(OzmiraDesktopTour, FromTheWelcomePageToAProjectAndBackToItsRecentLink) {
   // takes a name ending in .htm and the page is written as HTML with its
   // pictures beside it.
   const std::string saved = root + "/work/iris report.htm";
+  // The keys that choose in the menu go only once it shows. The menu is
+  // nearly as white as the page under it: its eleven captions and its frame
+  // change some thousands of pixels, nothing else on the screen moves.
+  ASSERT_TRUE(screen.Take("root", artefacts + "/7-before-file-menu.png", true));
+  const WindowShot beforeMenu = screen;
   ASSERT_NO_FATAL_FAILURE(Key(window, "alt+f"));
-  EXPECT_TRUE(Shot("7-file-menu", [] { return true; }));
+  EXPECT_TRUE(Shot("7-file-menu", [&] {
+    if (screen.width != beforeMenu.width || screen.height != beforeMenu.height) return false;
+    long changed = 0;
+    for (int y = 0; y < screen.height; ++y)
+      for (int x = 0; x < screen.width; ++x) changed += screen.At(x, y) != beforeMenu.At(x, y);
+    return changed > 1500;
+  })) << "the File menu did not show";
   ASSERT_EQ(0, std::system("xdotool key --clearmodifiers a"));
   ASSERT_EQ(0, std::system("xdotool key --clearmodifiers r"));
   std::string saveDialog = WindowTitled("Save As");
