@@ -387,11 +387,12 @@ const OvResource kMenus[] = {
 const OvResourceRegistrar kMenuRegistrar(nullptr, kMenus, std::size(kMenus));
 
 // The frame's accelerator table (128, as its menu): the file commands'
-// usual keys.
-constexpr WORD kKeyF4 = 0x73;
+// usual keys, and F1 for the user's guide as a desktop program has it.
+constexpr WORD kKeyF1 = 0x70, kKeyF4 = 0x73;
+constexpr WORD kUsersGuideCommand = 32847;
 const ACCEL kMainAccelerators[] = {
     {FVIRTKEY | FCONTROL, 'N', 57600}, {FVIRTKEY | FCONTROL, 'O', 57601}, {FVIRTKEY | FCONTROL, 'S', 32818},
-    {FVIRTKEY | FCONTROL, 'P', 57607}, {FVIRTKEY | FALT, kKeyF4, 57665},
+    {FVIRTKEY | FCONTROL, 'P', 57607}, {FVIRTKEY | FALT, kKeyF4, 57665},  {FVIRTKEY, kKeyF1, kUsersGuideCommand},
 };
 const OvResource kAccelerators[] = {
     {RT_ACCELERATOR, kMainMenu, nullptr, kMainAccelerators, sizeof kMainAccelerators}};
