@@ -593,8 +593,9 @@ bool CreateProjectView::OnCreateProject() {
     if (!CheckDestinationFolder(folder)) return false;
     if (!ConfirmReplacing(path)) return false;
     SetMessageBarText("Creating project... reading data from spreadsheet...");
-    if (!CreateProjectFromSheet(*sheet, path, m_templateConfig)) return false;
-    m_createdProjectPath = path;
+    CString opened;
+    if (!CreateProjectFromSheet(*sheet, path, m_templateConfig, &opened)) return false;
+    m_createdProjectPath = opened;
   } catch (const CancelException&) {
     return false;
   } catch (const Exception& e) {

@@ -119,8 +119,9 @@ public:
   // been handled (at once on a page without a window).
   void OnFinish();
   // Checks the page, makes the project file with its first model and opens
-  // it (which shows its report). False, with the reason shown, when no
-  // project was made.
+  // it (which shows its report); with spectral filters in the template the
+  // filtered project made from it is the one opened. False, with the reason
+  // shown, when no project was made.
   bool OnCreateProject();
   // The path of the project the last creation made.
   const CString& GetCreatedProjectPath() const { return m_createdProjectPath; }

@@ -513,8 +513,9 @@ bool CreateProjectViewForVORKE::OnCreateProject() {
     }
     if (!merged) return false;
     if (!ValidateSpreadsheetIDs(*merged, true)) return false;
-    if (!CreateProjectFromSheet(*merged, path, m_templateConfig)) return false;
-    m_createdPath = path;
+    CString opened;
+    if (!CreateProjectFromSheet(*merged, path, m_templateConfig, &opened)) return false;
+    m_createdPath = opened;
     return true;
   } catch (const CancelException&) {
     return false;

@@ -420,12 +420,23 @@ void ShowFilteredProjectFailure(const CString& message) {
 
 }  // namespace
 
-CString CreateFilteredProjectFile(OzmiraSpectralProject& spectral, const char* sourcePath) {
+CString GetFilteredProjectTarget(const FilterSettings& settings, const char* sourcePath) {
   int kind = kFilterNone;
-  const auto& filters = spectral.GetSettings().filters;
-  if (filters.size() == 1) kind = filters.front().type;
-  else if (filters.size() > 1) kind = kFilterChained;
-  const CString target = GetFilteredProjectPath(kind, sourcePath);
+  if (settings.filters.size() == 1) kind = settings.filters.front().type;
+  else if (settings.filters.size() > 1) kind = kFilterChained;
+  return GetFilteredProjectPath(kind, sourcePath);
+}
+
+void InstallFilteredProjectFile(const CString& work, const CString& target) {
+  if (std::rename(work, target) == 0) return;
+  CString text;
+  text.Format("The filtered project was written to '%s' but could not be renamed to '%s'.", work.GetString(),
+              target.GetString());
+  throw Exception(text);
+}
+
+CString CreateFilteredProjectFile(OzmiraSpectralProject& spectral, const char* sourcePath) {
+  const CString target = GetFilteredProjectTarget(spectral.GetSettings(), sourcePath);
   if (OvComparePaths(target, sourcePath)) throw Exception("There is no filter to apply.");
   const CString datasetName = OvGetFileTitle(target);
   const CString work = FpcWorkFileOf(target);
@@ -457,18 +468,12 @@ void CreateFilteredProject(const char* sourcePath, const FilterSettings& setting
       if (!dataSet.Get()) throw Exception("The project has no data to filter.");
       OzmiraSpectralProject spectral(dataSet.Get(), source, &settings);
       work = CreateFilteredProjectFile(spectral, sourceFile);
-      int kind = settings.filters.size() == 1 ? settings.filters.front().type : kFilterChained;
-      target = GetFilteredProjectPath(kind, sourceFile);
+      target = GetFilteredProjectTarget(settings, sourceFile);
     }
     // The finished file replaces the target only now, in one step, once
     // nothing holds the old one open; a failed rename keeps the new file.
     document->DeleteContents();
-    if (std::rename(work, target) != 0) {
-      CString text;
-      text.Format("The filtered project was written to '%s' but could not be renamed to '%s'.", work.GetString(),
-                  target.GetString());
-      throw Exception(text);
-    }
+    InstallFilteredProjectFile(work, target);
     // The new project's report is filled when first shown and saved once.
     document->SetSaveAfterReportLoad(true);
     CWinApp* app = AfxGetApp();
@@ -478,6 +483,23 @@ void CreateFilteredProject(const char* sourcePath, const FilterSettings& setting
   } catch (...) {
     ShowFilteredProjectFailure("The filter could not be applied to the data.");
   }
+}
+
+CString CreateFilteredProjectOf(OzmiraProject& project, const FilterSettings& settings) {
+  NCProject* source = project.GetProject();
+  if (source == nullptr) throw Exception("The project has no data to filter.");
+  const CString sourcePath = project.GetFilePath();
+  CString work;
+  {
+    FpcDataSetHold dataSet(source->GetDataSet(1));
+    if (!dataSet.Get()) throw Exception("The project has no data to filter.");
+    OzmiraSpectralProject spectral(dataSet.Get(), source, &settings);
+    work = CreateFilteredProjectFile(spectral, sourcePath);
+  }
+  const CString target = GetFilteredProjectTarget(settings, sourcePath);
+  project.Close();
+  InstallFilteredProjectFile(work, target);
+  return target;
 }
 
 bool FindUnfilteredProject(const char* path, const char* instruction) {

@@ -21,6 +21,7 @@
 class NCDataSet;
 class NCProject;
 class NCProjectBase;
+class OzmiraProject;
 class SpectralModel;
 struct FilterSettings;
 
@@ -93,6 +94,19 @@ SpectralModel* CreateFilterChain(OzmiraDataSelectedSource& source, const FilterS
 // target once nothing holds the target open. On failure no work file is
 // left and the exception passes on.
 CString CreateFilteredProjectFile(OzmiraSpectralProject& spectralProject, const char* sourcePath);
+
+// The path of the filtered project that settings make beside sourcePath
+// ("run_SNV.otp" beside "run.otp").
+CString GetFilteredProjectTarget(const FilterSettings& settings, const char* sourcePath);
+// Puts the work file of CreateFilteredProjectFile in the place of target in
+// one step; throws Exception when the rename fails (the work file stays).
+void InstallFilteredProjectFile(const CString& work, const CString& target);
+
+// Makes the filtered project of the open project from its primary dataset,
+// closes the project and returns the filtered project's path. A failure
+// passes on as Exception: a failed write leaves no work file, a failed
+// rename leaves the written one.
+CString CreateFilteredProjectOf(OzmiraProject& project, const FilterSettings& settings);
 
 // Creates the filtered project of sourcePath (the open project or its
 // raw-data project) and opens it as the document. Failures are shown in one

@@ -7,12 +7,14 @@
 #include <vector>
 
 #include "app/core/CurrentDocument.h"
+#include "app/core/CurrentObjects.h"
 #include "app/core/feedback/RunStage.h"
 #include "app/document/OzmiraDoc.h"
 #include "app/project/FilteredProjects.h"
 #include "app/project/OzmiraProject.h"
 #include "app/project/ProjectUtilities.h"
 #include "app/project/SpreadsheetLayout.h"
+#include "app/projectcreation/FilteredProjectCreation.h"
 #include "app/projectcreation/OzImportSpec.h"
 #include "app/sheet/OzmiraSpreadSheet.h"
 #include "app/templates/ProjectSettings.h"
@@ -53,21 +55,33 @@ CString GetCreatedProjectPath(const char* projectPath) {
   return joined + ".otp";
 }
 
-bool CreateProjectFromSheet(OzmiraSpreadSheet& sheet, const char* projectPath, TemplateConfiguration& configuration) {
+bool CreateProjectFromSheet(OzmiraSpreadSheet& sheet, const char* projectPath, TemplateConfiguration& configuration,
+                            CString* openPath) {
   OzmiraDoc* document = GetOrCreateCurrentDocument();
   const CString notAvailable = document != nullptr ? document->GetNotAvailableText() : CString("N/A");
+  const bool spectral = !configuration.filterSettings.filters.empty();
   OzImportSpec import(&sheet, nullptr);
   std::unique_ptr<DatasetComponents> components = import.BuildDatasetComponents(notAvailable, false, false);
   if (!components) return false;
+  // A spectral template's project stays open: the filtered project is made
+  // from its primary dataset before it is closed.
+  const bool close = !spectral;
   OzmiraProject project(false);
   const bool made =
       OvFile::FileExists(projectPath)
           ? OzmiraProject::CreateReplacing(GetDatasetDescription(*components), components.get(), &project,
-                                           projectPath, &configuration, true, ListFilteredProjects(projectPath))
+                                           projectPath, &configuration, close, ListFilteredProjects(projectPath))
           : OzmiraProject::Create(GetDatasetDescription(*components), components.get(), &project, projectPath,
-                                  &configuration, true);
-  if (made) project.Close();
-  return made;
+                                  &configuration, close);
+  if (!made) return false;
+  CString opened(projectPath);
+  if (spectral) {
+    SetMessageBarText("Creating project... creating spectra project...");
+    opened = CreateFilteredProjectOf(project, configuration.filterSettings);
+  }
+  project.Close();
+  if (openPath != nullptr) *openPath = opened;
+  return true;
 }
 
 namespace {

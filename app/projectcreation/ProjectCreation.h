@@ -42,8 +42,14 @@ bool CreateProjectFromReadFile(std::unique_ptr<OzmiraSpreadSheet>& sheet, const 
 // Writes the project at projectPath from the sheet's data with its first
 // model fitted. An existing project there (and its filtered projects) goes
 // only with the creation's final rename, so a failed creation leaves it as
-// it was. False when nothing was made (the reason was shown).
-bool CreateProjectFromSheet(OzmiraSpreadSheet& sheet, const char* projectPath, TemplateConfiguration& configuration);
+// it was. False when nothing was made (the reason was shown). When the
+// configuration holds spectral filters, the filtered project made from the
+// new project's primary dataset with the configuration's filter chain is
+// written beside it; a failure of that step is thrown as Exception, the
+// new project staying. openPath receives the project to open: the filtered
+// one when there is one.
+bool CreateProjectFromSheet(OzmiraSpreadSheet& sheet, const char* projectPath, TemplateConfiguration& configuration,
+                            CString* openPath = nullptr);
 
 // The path the creation writes for a given project path.
 CString GetCreatedProjectPath(const char* projectPath);

@@ -5,14 +5,19 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
+#include "app/core/CurrentObjects.h"
 #include "app/projectcreation/CreateProjectView.h"
+#include "app/projectcreation/ProjectCreation.h"
+#include "app/templates/ProjectSettings.h"
 #include "app/report/CDHTMLView.h"
 #include "fileimport/ImportUserInterface.h"
 #include "fileimport/database/OdbcQuery.h"
@@ -263,6 +268,58 @@ TEST_F(FinishTest, AMissingFolderIsOfferedAndTheProjectComesWithAFittedModel) {
   ASSERT_NE(project.GetActiveModel(), nullptr);
   EXPECT_GE(project.GetActiveModel()->GetNumComponents(), 1) << "the first model is fitted";
   project.Close();
+}
+
+// A template with spectral filters: the raw-data project is made, then the
+// filtered project beside it, which is the one opened; without filters
+// only the raw-data project is made and opened.
+TEST_F(FinishTest, ASpectralTemplateOpensTheFilteredProjectMadeFromTheRawOne) {
+  struct Case {
+    const char* name;
+    bool spectral;
+  };
+  for (const Case c : {Case{"spectra", true}, Case{"plain", false}}) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> messages;
+    CurrentObjectHooks hooks;
+    hooks.setMessageBarText = [&messages](const char* text) { messages.emplace_back(text); };
+    const CurrentObjectHooks previous = InstallCurrentObjectHooks(hooks);
+    page.SetElementValue("DestinationFolderEdit", folder.c_str());
+    page.SetElementValue("ProjectNameEdit", c.name);
+    page.m_templateConfig.filterSettings = c.spectral ? MakeFilterSettings(kFilterSNV) : FilterSettings();
+    const bool created = page.OnCreateProject();
+    InstallCurrentObjectHooks(previous);
+    ASSERT_TRUE(created) << LastBox();
+
+    const std::string raw = folder + "/" + c.name + ".otp";
+    const std::vector<CString> filtered = ListFilteredProjects(raw.c_str());
+    const bool told = std::find(messages.begin(), messages.end(), "Creating project... creating spectra project...") !=
+                      messages.end();
+    EXPECT_EQ(told, c.spectral);
+    {
+      OzmiraProject project(false);
+      ASSERT_TRUE(project.Open(raw.c_str()));
+      EXPECT_NE(project.GetActiveModel(), nullptr);
+      EXPECT_FALSE(project.HasSpectralFilter()) << "the raw data stay unfiltered";
+      project.Close();
+    }
+    if (!c.spectral) {
+      EXPECT_TRUE(filtered.empty());
+      EXPECT_EQ(page.GetCreatedProjectPath(), raw.c_str());
+      continue;
+    }
+    ASSERT_EQ(filtered.size(), 1u);
+    EXPECT_EQ(fs::path(filtered.front().GetString()).filename().string(), "spectra_SNV.otp");
+    EXPECT_EQ(page.GetCreatedProjectPath(), filtered.front()) << "the filtered project is opened";
+    OzmiraProject project(false);
+    ASSERT_TRUE(project.Open(filtered.front()));
+    EXPECT_TRUE(project.HasSpectralFilter());
+    ASSERT_NE(project.GetActiveModel(), nullptr);
+    EXPECT_GE(project.GetActiveModel()->GetNumComponents(), 1) << "the model is fitted on the filtered data";
+    project.Close();
+  }
+  for (const auto& entry : fs::directory_iterator(folder))
+    EXPECT_EQ(entry.path().filename().string().find("tmp"), std::string::npos) << entry.path();
 }
 
 TEST_F(FinishTest, AnExistingProjectStaysUnlessTheUserAgreesToReplaceIt) {
