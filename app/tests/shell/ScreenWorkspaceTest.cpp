@@ -319,8 +319,10 @@ protected:
   // the program's stderr, checked at the end.)
   // The shipped example's project at path, made as the README's command
   // makes it.
+  // The repository's root, where the shipped example lives.
+  static std::string Repository() { return std::string(OZ_TEST_DATA_DIR) + "/../../.."; }
   void MakeExampleProject(const std::string& path) {
-    const std::string repository = std::string(OZ_TEST_DATA_DIR) + "/../../..";
+    const std::string repository = Repository();
     for (const char* sub : {"/make/config", "/make/data", "/make/tmp"}) std::filesystem::create_directories(folder + sub);
     const programrunner::RunResult made = programrunner::RunWithoutDisplay(
         OZ_OZMIRA_PROGRAM,
@@ -665,7 +667,7 @@ TEST_F(OzmiraScreenWorkspaceTest, TheScoresPlotAnswersTheMouse) {
   if (!HasProgram("xdotool") || !HasProgram("import") || !HasProgram("/usr/bin/python3"))
     GTEST_SKIP() << "xdotool, import or python3 is missing";
   // The shipped example's project, made as the README's command makes it.
-  const std::string repository = std::string(OZ_TEST_DATA_DIR) + "/../../..";
+  const std::string repository = Repository();
   const std::string path = folder + "/iris.otp";
   ASSERT_NO_FATAL_FAILURE(MakeExampleProject(path));
   // The model's scores of its first two components, read from the project.
