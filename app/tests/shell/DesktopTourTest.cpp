@@ -126,7 +126,7 @@ protected:
   // The visible window whose whole title is title (xdotool waits for it;
   // the cap only ends a run that never shows it).
   static std::string WindowTitled(const std::string& title) {
-    return CommandOutput("timeout 120 xdotool search --sync --onlyvisible --name '^" + title + "$' | head -1");
+    return screentest::VisibleWindowNamed("^" + title + "$");
   }
   // A screenshot of the whole screen kept as name.png, retaken until check
   // holds of it.
@@ -154,6 +154,18 @@ protected:
       EXPECT_EQ(std::string::npos, line.find("Gtk-CRITICAL")) << errPath << ": " << line;
       EXPECT_EQ(std::string::npos, line.find("Gtk-WARNING")) << errPath << ": " << line;
     }
+  }
+
+  // The example's project opened by the program, its window at the
+  // screen's top left, 1,280 by 960 pixels.
+  void OpenTheExampleProject(const std::string& ozmira, const std::string& project, const std::string& err,
+                             std::string& window) {
+    ASSERT_NO_FATAL_FAILURE(MakeProjectAndTakeTheScreen(ozmira, project));
+    program = Spawn({ozmira, project}, err);
+    window = WindowTitled("Ozmira - iris");
+    ASSERT_FALSE(window.empty()) << ReadFile(err);
+    ASSERT_EQ(0, std::system(("xdotool windowmove --sync " + window + " 0 0 windowsize --sync " + window + " 1280 960")
+                                 .c_str()));
   }
 
   // The project a user would have made from the shipped table, and the
@@ -618,12 +630,9 @@ int Lightest(const WindowShot& s, const std::vector<std::pair<int, int>>& runs, 
 TEST_F(OzmiraDesktopTour, TheRibbonStaysAsPlotAndListWindowsOpenAndClose) {
   const std::string ozmira = OZ_OZMIRA_PROGRAM;
   const std::string project = root + "/work/iris.otp";
-  ASSERT_NO_FATAL_FAILURE(MakeProjectAndTakeTheScreen(ozmira, project));
   const std::string err = artefacts + "/ribbon-stderr.txt";
-  program = Spawn({ozmira, project}, err);
-  const std::string window = WindowTitled("Ozmira - iris");
-  ASSERT_FALSE(window.empty()) << ReadFile(err);
-  ASSERT_EQ(0, std::system(("xdotool windowmove --sync " + window + " 0 0 windowsize --sync " + window + " 1280 960").c_str()));
+  std::string window;
+  ASSERT_NO_FATAL_FAILURE(OpenTheExampleProject(ozmira, project, err, window));
 
   RibbonSight ribbon;
   auto see = [&](const std::string& name, const std::function<bool()>& check) {
@@ -1015,12 +1024,9 @@ private:
 TEST_F(OzmiraDesktopTour, TheDatasetListScrollsAndKeepsItsRowsInStep) {
   const std::string ozmira = OZ_OZMIRA_PROGRAM;
   const std::string project = root + "/work/iris.otp";
-  ASSERT_NO_FATAL_FAILURE(MakeProjectAndTakeTheScreen(ozmira, project));
   const std::string err = artefacts + "/dataset-stderr.txt";
-  program = Spawn({ozmira, project}, err);
-  const std::string window = WindowTitled("Ozmira - iris");
-  ASSERT_FALSE(window.empty()) << ReadFile(err);
-  ASSERT_EQ(0, std::system(("xdotool windowmove --sync " + window + " 0 0 windowsize --sync " + window + " 1280 960").c_str()));
+  std::string window;
+  ASSERT_NO_FATAL_FAILURE(OpenTheExampleProject(ozmira, project, err, window));
   auto click = [&](int x, int y) {
     const Box frame = WindowBox(window);
     ASSERT_EQ(0, std::system(("xdotool mousemove --sync " + std::to_string(frame.left + x) + " " +
@@ -1264,12 +1270,9 @@ double TourTurn(const TourCamera& a, const TourCamera& b, double axis[3]) {
 TEST_F(OzmiraDesktopTour, ThreeDimensionalPlotsTurnWithTheMouse) {
   const std::string ozmira = OZ_OZMIRA_PROGRAM;
   const std::string project = root + "/work/iris.otp";
-  ASSERT_NO_FATAL_FAILURE(MakeProjectAndTakeTheScreen(ozmira, project));
   const std::string err = artefacts + "/plot3d-stderr.txt";
-  program = Spawn({ozmira, project}, err);
-  const std::string window = WindowTitled("Ozmira - iris");
-  ASSERT_FALSE(window.empty()) << ReadFile(err);
-  ASSERT_EQ(0, std::system(("xdotool windowmove --sync " + window + " 0 0 windowsize --sync " + window + " 1280 960").c_str()));
+  std::string window;
+  ASSERT_NO_FATAL_FAILURE(OpenTheExampleProject(ozmira, project, err, window));
   RibbonSight ribbon;
   auto see = [&](const std::string& name, const std::function<bool()>& check) {
     return WindowShotUntil(window, name, [&] {

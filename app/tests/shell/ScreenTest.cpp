@@ -69,10 +69,9 @@ int RunAndClose(const std::vector<std::string>& arguments, const std::string& ti
     ::_exit(127);
   }
   if (pid <= 0) return -1;
-  // xdotool waits until the window is there; the cap only ends a test whose
+  // Asked for until the window is there; the cap only ends a test whose
   // program never showed it.
-  const std::string id =
-      CommandOutput("timeout 120 xdotool search --sync --onlyvisible --name '^" + title + "$' | head -1");
+  const std::string id = screentest::VisibleWindowNamed("^" + title + "$");
   int status = -1;
   if (id.empty()) {
     ::kill(pid, SIGTERM);

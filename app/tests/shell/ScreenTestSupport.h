@@ -37,4 +37,19 @@ inline bool AskUntil(const std::function<bool()>& done) {
   return done();
 }
 
+// The first shown window whose name matches pattern (a regular
+// expression), asked for until there is one. xdotool's own waiting search
+// gives up at once when a window it looks at goes away while it looks (a
+// splash, a popup of the starting program), so a program that was still
+// making its windows would look as if it had shown none.
+inline std::string VisibleWindowNamed(const std::string& pattern) {
+  std::string found;
+  AskUntil([&] {
+    const std::string lines = CommandOutput("xdotool search --onlyvisible --name '" + pattern + "' 2>/dev/null");
+    found = lines.substr(0, lines.find('\n'));
+    return !found.empty();
+  });
+  return found;
+}
+
 }  // namespace screentest

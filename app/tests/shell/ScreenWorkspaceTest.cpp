@@ -217,9 +217,9 @@ protected:
       ::execl(program.c_str(), program.c_str(), path.c_str(), static_cast<char*>(nullptr));
       ::_exit(127);
     }
-    // xdotool waits until the window is there; the cap only ends a test
+    // Asked for until the window is there; the cap only ends a test
     // whose program never showed it.
-    return screentest::CommandOutput("timeout 120 xdotool search --sync --onlyvisible --name 'Ozmira' | head -1");
+    return screentest::VisibleWindowNamed("Ozmira");
   }
 
   // Screenshots of the window until check holds (the program draws when its
@@ -623,8 +623,7 @@ TEST_F(OzmiraScreenWorkspaceTest, TheTabRowShowsTheWorkspacesTabsAndTheirCaption
   // its own, titled with its caption, and leaves the edge.
   const auto wide = PaneCaption(shot);
   Drag(window, wide.first + 30, wide.second, -300, 150);
-  const std::string mini =
-      screentest::CommandOutput("timeout 60 xdotool search --sync --onlyvisible --name '^Settings$' | head -1");
+  const std::string mini = screentest::VisibleWindowNamed("^Settings$");
   EXPECT_FALSE(mini.empty()) << "no floating pane";
   EXPECT_TRUE(ShotUntil(window, [&](const WindowShot& s) {
     const auto c = PaneCaption(s);
