@@ -39,6 +39,8 @@
 
 namespace {
 
+struct RibbonSight;
+
 using screentest::AskUntil;
 using screentest::Box;
 using screentest::CommandOutput;
@@ -325,6 +327,11 @@ protected:
       }
     return false;
   }
+  // Shots of the window (kept as name.png) until its ribbon is seen whole,
+  // in a window of the tours' width, and check holds; ribbon is what the
+  // last shot showed.
+  bool SeeRibbonUntil(const std::string& window, const std::string& name, RibbonSight& ribbon,
+                      const std::function<bool()>& check);
   // A screenshot of the window alone kept as name.png, retaken until check
   // holds of it.
   bool WindowShotUntil(const std::string& window, const std::string& name, const std::function<bool()>& check) {
@@ -599,6 +606,14 @@ RibbonSight SeeRibbon(const WindowShot& s) {
   return sight;
 }
 
+bool OzmiraDesktopTour::SeeRibbonUntil(const std::string& window, const std::string& name, RibbonSight& ribbon,
+                                       const std::function<bool()>& check) {
+  return WindowShotUntil(window, name, [&] {
+    ribbon = SeeRibbon(screen);
+    return screen.width >= 1270 && ribbon.Seen() && check();
+  });
+}
+
 // The mean lightness of the band of a run of captions (the selected tab's
 // face is the lightest of its row).
 int Lightness(const WindowShot& s, std::pair<int, int> run, int top, int bottom) {
@@ -636,10 +651,7 @@ TEST_F(OzmiraDesktopTour, TheRibbonStaysAsPlotAndListWindowsOpenAndClose) {
 
   RibbonSight ribbon;
   auto see = [&](const std::string& name, const std::function<bool()>& check) {
-    return WindowShotUntil(window, name, [&] {
-      ribbon = SeeRibbon(screen);
-      return screen.width >= 1270 && ribbon.Seen() && check();
-    });
+    return SeeRibbonUntil(window, name, ribbon, check);
   };
   auto click = [&](int x, int y) {
     const Box frame = WindowBox(window);
@@ -1275,10 +1287,7 @@ TEST_F(OzmiraDesktopTour, ThreeDimensionalPlotsTurnWithTheMouse) {
   ASSERT_NO_FATAL_FAILURE(OpenTheExampleProject(ozmira, project, err, window));
   RibbonSight ribbon;
   auto see = [&](const std::string& name, const std::function<bool()>& check) {
-    return WindowShotUntil(window, name, [&] {
-      ribbon = SeeRibbon(screen);
-      return screen.width >= 1270 && ribbon.Seen() && check();
-    });
+    return SeeRibbonUntil(window, name, ribbon, check);
   };
   auto at = [](int x, int y) { return " " + std::to_string(x) + " " + std::to_string(y); };
   auto click = [&](int x, int y, int button = 1) {
