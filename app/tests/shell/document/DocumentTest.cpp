@@ -16,6 +16,7 @@
 #include "app/templates/TemplateConfiguration.h"
 #include "utilities/Exception.h"
 #include "app/tests/project/ProjectObjectSupport.h"
+#include "app/tests/shell/document/ProgramObjectFixture.h"
 #include "platform/win/ShareLock.h"
 #include "platform/window/CFrameWnd.h"
 #include "utilities/files/OvPath.h"
@@ -29,53 +30,22 @@ namespace {
 
 using namespace projectobjecttest;
 
-// The program's application object without its start-up: a private
-// profile, the document template, headless answers written to a file.
-class DocumentTest : public ProjectFolderTest {
+class DocumentTest : public programobjecttest::ProgramObjectTest {
 protected:
+  const char* RegistryKey() const override { return "OzmiraDocumentTest"; }
   void SetUp() override {
-    ProjectFolderTest::SetUp();
-    std::filesystem::create_directories(folder + "/config");
-    OvRegistryStore::SetFolder(folder + "/config");
-    app = std::make_unique<OzmiraApp>();
-    app->SetRegistryKey("OzmiraDocumentTest");
-    app->AddDocTemplate(
-        new OzmiraDocTemplate(kOzmiraDocResource, RUNTIME_CLASS(OzmiraDoc), RUNTIME_CLASS(CMDIChildWnd), nullptr));
-    out = std::tmpfile();
-    previousOut = SetHeadlessOutput(out);
+    ProgramObjectTest::SetUp();
     InstallHeadlessAnswers();
     // The fixture's scripted hooks stay: the headless message boxes answer
     // what the project object asks.
     OvSetMessageBoxHandler(&HeadlessMessageBox);
   }
-  void TearDown() override {
-    if (OzmiraDoc* document = GetCurrentDocument(false)) document->DeleteContents();
-    app.reset();
-    UninstallHeadlessAnswers();
-    SetHeadlessOutput(previousOut);
-    std::fclose(out);
-    OvRegistryStore::SetFolder("");
-    OvSetAppName(nullptr);
-    ProjectFolderTest::TearDown();
-  }
-  std::string Written() {
-    std::fflush(out);
-    std::rewind(out);
-    std::string text;
-    char buffer[512];
-    std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, out)) > 0) text.append(buffer, n);
-    return text;
-  }
+  void RestoreAnswers() override { UninstallHeadlessAnswers(); }
   static int Count(const std::string& text, const std::string& what) {
     int count = 0;
     for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++count;
     return count;
   }
-
-  std::unique_ptr<OzmiraApp> app;
-  std::FILE* out = nullptr;
-  std::FILE* previousOut = nullptr;
 };
 
 TEST_F(DocumentTest, TheOneDocumentIsMadeOnFirstAskAndReused) {

@@ -17,6 +17,7 @@
 #include "app/project/OzmiraProject.h"
 #include "app/shell/OzmiraApp.h"
 #include "app/tests/projectdata/LinnerudProject.h"
+#include "app/tests/shell/document/ProgramObjectFixture.h"
 #include "platform/classlib/AppModule.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/Registry.h"
@@ -27,18 +28,12 @@ namespace opendocumenttest {
 
 using namespace projectobjecttest;
 
-class OpenDocumentTest : public ProjectFolderTest {
+class OpenDocumentTest : public programobjecttest::ProgramObjectTest {
 protected:
+  const char* RegistryKey() const override { return "OzmiraOpenDocumentTest"; }
+  void RestoreAnswers() override { OvSetMessageBoxHandler(previousBoxes); }
   void SetUp() override {
-    ProjectFolderTest::SetUp();
-    std::filesystem::create_directories(folder + "/config");
-    OvRegistryStore::SetFolder(folder + "/config");
-    app = std::make_unique<OzmiraApp>();
-    app->SetRegistryKey("OzmiraOpenDocumentTest");
-    app->AddDocTemplate(
-        new OzmiraDocTemplate(kOzmiraDocResource, RUNTIME_CLASS(OzmiraDoc), RUNTIME_CLASS(CMDIChildWnd), nullptr));
-    out = std::tmpfile();
-    previousOut = SetHeadlessOutput(out);
+    ProgramObjectTest::SetUp();
     // The driver answers the dialogs; message boxes are written out.
     previousBoxes = OvSetMessageBoxHandler(&HeadlessMessageBox);
     const std::string path = PathOf("pls.otp");
@@ -60,24 +55,6 @@ protected:
     ASSERT_NE(document, nullptr);
     ASSERT_NE(document->GetProject(), nullptr);
   }
-  void TearDown() override {
-    if (OzmiraDoc* open = GetCurrentDocument(false)) open->DeleteContents();
-    app.reset();
-    OvSetMessageBoxHandler(previousBoxes);
-    SetHeadlessOutput(previousOut);
-    std::fclose(out);
-    OvRegistryStore::SetFolder("");
-    OvSetAppName(nullptr);
-    ProjectFolderTest::TearDown();
-  }
-
-  std::string Written() {
-    std::fflush(out);
-    std::rewind(out);
-    std::string text;
-    for (int c; (c = std::fgetc(out)) != EOF;) text += static_cast<char>(c);
-    return text;
-  }
 
   int ActiveType() {
     std::shared_ptr<OzmiraModel> model = document->GetProject()->GetActiveModel();
@@ -85,9 +62,6 @@ protected:
   }
 
   ui::test::Driver driver;
-  std::unique_ptr<OzmiraApp> app;
-  std::FILE* out = nullptr;
-  std::FILE* previousOut = nullptr;
   OvMessageBoxHandler previousBoxes = nullptr;
   OzmiraDoc* document = nullptr;
 };
