@@ -28,8 +28,8 @@ namespace {
 
 using programrunner::RunResult;
 
-const std::string kIris = ExamplePath("iris.csv");
-const std::string kTemplate = ExamplePath("iris_overview.oztemplate");
+const std::string kSpeciesTable = ExamplePath("iris.csv");
+const std::string kSpeciesTemplate = ExamplePath("iris_overview.oztemplate");
 
 // R2X(cum) of a unit-variance PCA of the iris table after 1 to 4
 // components, from the eigenvalues of the correlation matrix of its X
@@ -38,7 +38,7 @@ const std::string kTemplate = ExamplePath("iris_overview.oztemplate");
 const std::vector<double> kMeasurements{0.7296245, 0.9581321, 0.9948213, 1.0};
 const std::vector<double> kWithSpecies{0.6220646, 0.8735528, 0.9700709, 0.9932149};
 
-double SummaryValue(const std::string& summary, const std::string& name) {
+double SpeciesSummaryValue(const std::string& summary, const std::string& name) {
   const std::size_t at = summary.find(name + ": ");
   return at == std::string::npos ? -1.0 : std::strtod(summary.c_str() + at + name.size() + 2, nullptr);
 }
@@ -49,7 +49,7 @@ protected:
   void SetUp() override {
     ProgramFolderTest::SetUp();
     bool found = false;
-    ASSERT_TRUE(configuration.LoadFromFile(kTemplate.c_str(), false, found));
+    ASSERT_TRUE(configuration.LoadFromFile(kSpeciesTemplate.c_str(), false, found));
     ASSERT_TRUE(configuration.IsQualitativeVariable("Species"));
   }
   RunResult Ozmira(const std::vector<std::string>& arguments) { return Run(OZ_OZMIRA_PROGRAM, arguments); }
@@ -59,24 +59,29 @@ protected:
     const RunResult summary = Run(OZ_PROJECT_SUMMARY_TOOL, {project});
     ASSERT_EQ(summary.status, 0) << road << ": " << summary.err;
     EXPECT_NE(summary.out.find("PCA-X"), std::string::npos) << road << ": " << summary.out;
-    const int components = static_cast<int>(SummaryValue(summary.out, "components"));
+    const int components = static_cast<int>(SpeciesSummaryValue(summary.out, "components"));
     ASSERT_GE(components, 1) << road << ": " << summary.out;
     ASSERT_LE(components, static_cast<int>(expected.size())) << road << ": " << summary.out;
-    EXPECT_NEAR(SummaryValue(summary.out, "R2X(cum)"), expected[components - 1], 1e-4) << road << ": " << summary.out;
+    EXPECT_NEAR(SpeciesSummaryValue(summary.out, "R2X(cum)"), expected[components - 1], 1e-4) << road << ": " << summary.out;
   }
   // The table read as the command line reads it, with the template.
   std::unique_ptr<OzmiraSpreadSheet> ReadIris() {
-    return ReadSpreadsheetFile({CString(kIris.c_str())}, configuration, nullptr, nullptr, false, -1);
+    return ReadSpreadsheetFile({CString(kSpeciesTable.c_str())}, configuration, nullptr, nullptr, false, -1);
   }
   static int SpeciesColumnType(const OzmiraSpreadSheet& sheet) {
     for (int c = 1; c <= sheet.ColumnCount(); ++c)
       if (sheet.GetStringValue(c, sheet.GetPrimaryVariableRow()) == "Species") return sheet.GetColumnType(c);
     return -1;
   }
-  static const VariableInfo* SpeciesVariable(const DatasetComponents& parts) {
-    for (const VariableInfo* v : *parts.variables)
-      if (v->GetUserID(1) == std::string("Species")) return v;
-    return nullptr;
+  // Whether the dataset imported from the sheet holds Species as a
+  // variable of the first model; "no variable" when it holds none.
+  static std::string SpeciesInModel(OzmiraSpreadSheet& sheet) {
+    OzImportSpec import(&sheet, nullptr);
+    const std::unique_ptr<DatasetComponents> parts = import.BuildDatasetComponents("N/A", false, false);
+    if (parts)
+      for (const VariableInfo* v : *parts->variables)
+        if (v->GetUserID(1) == std::string("Species")) return v->IsIncluded() ? "included" : "left out";
+    return "no variable";
   }
 
   ui::test::Driver driver;
@@ -87,34 +92,22 @@ TEST_F(QualitativeColumnRoadsTest, ReadWithTheTemplateItGroupsAndWithThePagesRol
   std::unique_ptr<OzmiraSpreadSheet> sheet = ReadIris();
   ASSERT_TRUE(sheet);
   EXPECT_EQ(SpeciesColumnType(*sheet), CategoricalGroup);
-  {
-    OzImportSpec import(sheet.get(), nullptr);
-    const std::unique_ptr<DatasetComponents> parts = import.BuildDatasetComponents("N/A", false, false);
-    ASSERT_TRUE(parts);
-    const VariableInfo* species = SpeciesVariable(*parts);
-    ASSERT_NE(species, nullptr);
-    EXPECT_FALSE(species->IsIncluded()) << "the grouping column is no term of the first model";
-  }
+  EXPECT_EQ(SpeciesInModel(*sheet), "left out") << "the grouping column is no term of the first model";
   std::unique_ptr<OzmiraSpreadSheet> page = ReadIris();
   ASSERT_TRUE(page);
   ApplyTemplateRolesToColumns(configuration, page.get());
   EXPECT_EQ(SpeciesColumnType(*page), CategoricalX);
-  OzImportSpec import(page.get(), nullptr);
-  const std::unique_ptr<DatasetComponents> parts = import.BuildDatasetComponents("N/A", false, false);
-  ASSERT_TRUE(parts);
-  const VariableInfo* species = SpeciesVariable(*parts);
-  ASSERT_NE(species, nullptr);
-  EXPECT_TRUE(species->IsIncluded());
+  EXPECT_EQ(SpeciesInModel(*page), "included");
 }
 
 TEST_F(QualitativeColumnRoadsTest, EachRoadsModelHasTheFiguresOfItsXColumns) {
   // The command line: the four measurements.
-  const RunResult made = Ozmira({"/i", kIris, "/o", "out/iris.otp", "/a", kTemplate, "/Y", "/hide"});
+  const RunResult made = Ozmira({"/i", kSpeciesTable, "/o", "out/iris.otp", "/a", kSpeciesTemplate, "/Y", "/hide"});
   ASSERT_EQ(made.status, 0) << made.err;
   ASSERT_NO_FATAL_FAILURE(ExpectModel("out/iris.otp", kMeasurements, "/i"));
   // The same template applied to the project: every variable an X term,
   // Species as its three 0/1 columns.
-  const RunResult applied = Ozmira({"/u", "out/iris.otp", "/a", kTemplate, "/hide"});
+  const RunResult applied = Ozmira({"/u", "out/iris.otp", "/a", kSpeciesTemplate, "/hide"});
   ASSERT_EQ(applied.status, 0) << applied.err;
   ASSERT_NO_FATAL_FAILURE(ExpectModel("out/iris.otp", kWithSpecies, "/u"));
   // The page's table with the template's roles.
@@ -123,7 +116,7 @@ TEST_F(QualitativeColumnRoadsTest, EachRoadsModelHasTheFiguresOfItsXColumns) {
   ApplyTemplateRolesToColumns(configuration, page.get());
   const std::string path = folder + "/out/page.otp";
   CString written;
-  ASSERT_TRUE(CreateProjectFromReadFile(page, path.c_str(), kIris.c_str(), true, configuration, &written));
+  ASSERT_TRUE(CreateProjectFromReadFile(page, path.c_str(), kSpeciesTable.c_str(), true, configuration, &written));
   ASSERT_NO_FATAL_FAILURE(ExpectModel(written.GetString(), kWithSpecies, "page"));
 }
 
