@@ -5,6 +5,7 @@
 
 #include "platform/html/HtmlDocument.h"
 #include "platform/win/MessageBox.h"
+#include "platform/window/PaintPump.h"
 #include "platform/window/SystemServices.h"
 #include "platform/window/WinDefs.h"
 #include "reportgen/GenerateReportHelper.h"
@@ -189,7 +190,12 @@ void ReplacePlaceholder(GenerateReportHelper* helper, HtmlElement* element, Plac
 namespace {
 
 // Esc held down cuts a long update short: what was filled stays filled.
-bool PlaceholderPassEscapeHeld() { return (GetAsyncKeyState(VK_ESCAPE) & 0x8000) != 0; }
+// Where the key is looked at, what waits to be painted is painted (the
+// wait popup, the page), since the update runs no event loop.
+bool PlaceholderPassEscapeHeld() {
+  ui::PaintPendingWindows();
+  return (GetAsyncKeyState(VK_ESCAPE) & 0x8000) != 0;
+}
 
 // One pass over the SPAN elements as they were at its start; the number of
 // elements it changed.

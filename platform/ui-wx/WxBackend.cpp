@@ -20,6 +20,7 @@
 #include "platform/window/CPropertySheet.h"
 #include "platform/window/CWnd.h"
 #include "platform/window/Monitor.h"
+#include "platform/window/PaintPump.h"
 #include "platform/window/SystemServices.h"
 #include "platform/window/UiContext.h"
 
@@ -223,6 +224,8 @@ bool InstallBackend(std::string& error) {
   Context::Get().SetWakeUpHook([] { wxWakeUpIdle(); });
   ui::SetCursorShower(&ShowCursor);
   ui::SetAsyncKeyReader(&ReadKeyboardKey);
+  // Update paints the invalid parts of the windows without reading events.
+  ui::SetPaintPump(&FlushDisplay);
   g_installed = true;
   return true;
 }
@@ -234,6 +237,7 @@ void UninstallBackend() {
   Context& ctx = Context::Get();
   ui::SetCursorShower(nullptr);
   ui::SetAsyncKeyReader(nullptr);
+  ui::SetPaintPump(nullptr);
   EndWaitCursor();
   UninstallShellPeers();
   UninstallPopupMenus();

@@ -34,7 +34,6 @@
 #include "platform/ui-wx/WxBackend.h"
 #include "platform/ui-wx/WxGalleryPopup.h"
 #include "platform/ui-wx/WxPeers.h"
-#include "platform/ui-wx/WxPopupMenus.h"
 #include "platform/window/UiContext.h"
 
 namespace ui::wx {
@@ -181,12 +180,8 @@ protected:
     m_systemButton->Hide();
     m_systemButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
       if (m_systemButton == nullptr) return;
-      const wxPoint below = m_systemButton->ClientToScreen(wxPoint(0, m_systemButton->GetSize().y));
       const UINT id = static_cast<UINT>(m_systemId);
-      Later([below, id](CXTPCommandBar& model) {
-        SetNextPopupPlace(below.x, below.y);
-        model.OpenItem(id);
-      });
+      Later([id](CXTPCommandBar& model) { model.OpenItem(id); });
     });
     bar->Show((window.GetStyle() & WS_VISIBLE) != 0);
     if (wxAuiManager* aui = m_docked ? wxAuiManager::GetManager(top) : nullptr) {
@@ -356,6 +351,14 @@ private:
     bar->SetTabCtrlMargins(std::max(best.x, 48) + 6, 0);
     m_systemButton->Show();
     m_systemButton->Raise();
+    // The menu opens below the button, whether the button was clicked or
+    // the menu asked for from the keyboard.
+    system->SetPopupPlace([button = m_systemButton](CPoint& screen) {
+      if (button == nullptr || !button->IsShownOnScreen()) return false;
+      const wxPoint below = button->ClientToScreen(wxPoint(0, button->GetSize().y));
+      screen = CPoint(below.x, below.y);
+      return true;
+    });
   }
 
   // The Quick Access controls after the application button and the tab

@@ -1,14 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/html/HtmlDocument.h"
 #include "platform/html/LibxmlHtmlDocument.h"
 #include "platform/win/HtmlResources.h"
+#include "platform/window/PaintPump.h"
 #include "platform/window/SystemServices.h"
 #include "platform/window/WinDefs.h"
 #include "reportgen/GenerateReportHelper.h"
@@ -395,6 +398,28 @@ TEST_F(PlaceholderTest, EscHeldDownStopsTheUpdateAndLeavesTheRestAsItWas) {
   EXPECT_EQ(helper.made, 3);
   EXPECT_EQ(PlaceholderUtilities::CountPlaceholders(page.get(), notUpdated), 3);
   EXPECT_EQ(notUpdated, 0);
+}
+
+// How many placeholders had been made each time the windows were painted.
+std::vector<int> gMadeAtPaint;
+const EscapeHelper* gPaintedHelper = nullptr;
+void RecordPaint() { gMadeAtPaint.push_back(gPaintedHelper != nullptr ? gPaintedHelper->made : -1); }
+
+TEST_F(PlaceholderTest, TheWindowsArePaintedWhileTheUpdateRuns) {
+  EscapeHelper helper;
+  helper.made = 1;  // no Esc this time
+  gPaintedHelper = &helper;
+  gMadeAtPaint.clear();
+  ui::SetPaintPump(&RecordPaint);
+  auto page = Page("<p><span class=\"OvPlaceholder\" placeholderid=\"A\">a</span></p>"
+                   "<p><span class=\"OvPlaceholder\" placeholderid=\"B\">b</span></p>"
+                   "<p><span class=\"OvPlaceholder\" placeholderid=\"C\">c</span></p>");
+  PlaceholderUtilities::UpdateAllPlaceholders(page.get(), &helper, true, false);
+  ui::SetPaintPump(nullptr);
+  gPaintedHelper = nullptr;
+  EXPECT_EQ(helper.made, 4);
+  // Before each placeholder, not only once the page is done.
+  for (int made : {1, 2, 3}) EXPECT_NE(std::find(gMadeAtPaint.begin(), gMadeAtPaint.end(), made), gMadeAtPaint.end()) << made;
 }
 
 TEST_F(PlaceholderTest, ATemplateThatIncludesItselfEndsWithAMessage) {

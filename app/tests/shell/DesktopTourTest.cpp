@@ -71,6 +71,49 @@ Box WindowBox(const std::string& window) {
   return box;
 }
 
+// The application (File) button at the left end of the tab row of the
+// window's client area in a screen shot: its caption is the row's first
+// ink; its frame the first pixels clearly darker than its face left of
+// and below the caption. An empty box when it is not seen.
+Box ApplicationButton(const WindowShot& s, const Box& window) {
+  Box button;
+  const std::vector<std::pair<int, int>> lines =
+      s.InkLines(Box{window.left, window.top, window.right, std::min(window.bottom, window.top + 200)}, 3);
+  if (lines.empty()) return button;
+  const std::vector<std::pair<int, int>> captions =
+      s.InkRuns(lines[0].first, lines[0].second + 1, 9, window.left, window.right + 1);
+  if (captions.empty() || captions[0].first - 3 <= window.left) return button;
+  const int x = captions[0].first - 2, y = (lines[0].first + lines[0].second) / 2;
+  const int face = WindowShot::Sum(s.At(x, y));
+  auto frame = [&](int px, int py) { return WindowShot::Sum(s.At(px, py)) < face - 60; };
+  int left = x, bottom = lines[0].second + 1;
+  while (left > window.left && !frame(left, y)) --left;
+  while (bottom < window.bottom && !frame(x, bottom)) ++bottom;
+  int top = lines[0].first - 1;
+  while (top > window.top && !frame(x, top)) --top;
+  if (left <= window.left || bottom >= window.bottom) return button;
+  button.left = left;
+  button.top = top;
+  button.right = captions[0].second;
+  button.bottom = bottom;
+  return button;
+}
+
+// The box of the pixels that differ between two shots of one size, from
+// row top down.
+Box ChangedBox(const WindowShot& before, const WindowShot& after, int top) {
+  Box box{after.width, after.height, -1, -1};
+  for (int y = std::max(0, top); y < after.height; ++y)
+    for (int x = 0; x < after.width; ++x)
+      if (after.At(x, y) != before.At(x, y)) {
+        box.left = std::min(box.left, x);
+        box.top = std::min(box.top, y);
+        box.right = std::max(box.right, x);
+        box.bottom = std::max(box.bottom, y);
+      }
+  return box;
+}
+
 class OzmiraDesktopTour : public ::testing::Test {
 protected:
   void SetUp() override {
@@ -479,6 +522,14 @@ TEST_F(OzmiraDesktopTour, FromTheWelcomePageToAProjectAndBackToItsRecentLink) {
       for (int x = 0; x < screen.width; ++x) changed += screen.At(x, y) != beforeMenu.At(x, y);
     return changed > 1500;
   })) << "the File menu did not show";
+  // The keys open the menu where a click on the File button does, whatever
+  // the pointer's place (over the page, after the scrolling above): its
+  // top-left corner at the button's lower left one.
+  const Box fileButton = ApplicationButton(beforeMenu, WindowBox(window));
+  ASSERT_GT(fileButton.Height(), 8) << "no File button at the left end of the tab row";
+  const Box fileMenu = ChangedBox(beforeMenu, screen, fileButton.bottom);
+  EXPECT_NEAR(fileMenu.left, fileButton.left, 2) << "the File menu's left edge";
+  EXPECT_NEAR(fileMenu.top, fileButton.bottom + 1, 2) << "the File menu's top edge";
   ASSERT_EQ(0, std::system("xdotool key --clearmodifiers a"));
   ASSERT_EQ(0, std::system("xdotool key --clearmodifiers r"));
   std::string saveDialog = WindowTitled("Save As");

@@ -203,7 +203,9 @@ void CXTPControlPopup::OpenPopup() {
   if (popup->GetOwnerWindow() == nullptr && GetParent() != nullptr) popup->SetOwnerWindow(GetParent()->GetOwnerWindow());
   // The bar must outlive a handler that replaces it while it is open.
   popup->InternalAddRef();
-  popup->Popup(0, 0, 0, nullptr);
+  CPoint at(0, 0);
+  if (m_popupPlace && !m_popupPlace(at)) at = CPoint(0, 0);
+  popup->Popup(at.x, at.y, 0, nullptr);
   popup->InternalRelease();
 }
 

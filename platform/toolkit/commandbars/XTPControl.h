@@ -7,7 +7,9 @@
 // control (CXTPControl::FromUI). Executing a control tells the bar's owner
 // (WM_NOTIFY XTP_FN_CLICK) and, unless the owner took that, sends the
 // command to the site, through the frame's normal command routing.
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/classlib/CCmdUI.h"
@@ -158,9 +160,17 @@ public:
   // Opens the popup (update pass, then tracking); the chosen command is
   // executed.
   virtual void OpenPopup();
+  // Where the popup opens, when the control's face is drawn by the backend
+  // rather than laid out by its bar (the ribbon's system button): the
+  // screen point of the popup's top-left corner, false when it cannot be
+  // told (the popup then opens where the menu system puts it). Every road
+  // that opens the popup, mouse or keyboard, asks it.
+  using PopupPlace = std::function<bool(CPoint& screen)>;
+  void SetPopupPlace(PopupPlace place) { m_popupPlace = std::move(place); }
 
 protected:
   CXTPCommandBar* m_bar = nullptr;
+  PopupPlace m_popupPlace;
 };
 
 class CXTPControlLabel : public CXTPControl {

@@ -230,6 +230,39 @@ TEST(RibbonApplicationMenuTest, TheApplicationButtonOpensItsMenuAndRoutesTheChoi
   frame.DestroyWindow();
 }
 
+// Where the popup menus were asked to open (screen points), in order.
+std::vector<CPoint> gMenuPlaces;
+int RecordMenuPlace(CMenu*, UINT, int x, int y, CWnd*) {
+  gMenuPlaces.emplace_back(x, y);
+  return 0;
+}
+
+TEST(RibbonApplicationMenuTest, TheKeyboardOpensTheMenuWhereAClickDoes) {
+  ui::test::Driver driver;
+  MainFrame frame;
+  ASSERT_TRUE(frame.Build());
+  driver.Idle();
+  CXTPControlPopup* button = frame.ribbon->GetSystemButton();
+  ASSERT_NE(button, nullptr);
+  gMenuPlaces.clear();
+  const OvPopupMenuHandler previous = OvSetPopupMenuHandler(&RecordMenuPlace);
+  // No place known: the menu system decides, as for any popup.
+  EXPECT_TRUE(driver.PressKey(frame, 'F', ui::test::Driver::kAlt));
+  // The face drawn elsewhere tells where its lower left corner is.
+  bool known = true;
+  button->SetPopupPlace([&known](CPoint& screen) {
+    screen = CPoint(17, 64);
+    return known;
+  });
+  EXPECT_TRUE(driver.PressKey(frame, 'F', ui::test::Driver::kAlt));
+  EXPECT_TRUE(driver.PressItem(*frame.ribbon, kAppButton));
+  known = false;
+  EXPECT_TRUE(driver.PressKey(frame, 'F', ui::test::Driver::kAlt));
+  OvSetPopupMenuHandler(previous);
+  EXPECT_EQ(gMenuPlaces, (std::vector<CPoint>{CPoint(0, 0), CPoint(17, 64), CPoint(17, 64), CPoint(0, 0)}));
+  frame.DestroyWindow();
+}
+
 // An item that records where the gallery asked it to draw itself.
 class RecordingItem : public CXTPControlGalleryItem {
 public:

@@ -1,0 +1,18 @@
+#include "platform/window/PaintPump.h"
+
+namespace {
+void (*g_paintPump)() = nullptr;
+// A paint handler that itself looks at Esc gets no second round.
+bool g_paintPumping = false;
+}  // namespace
+
+void ui::SetPaintPump(void (*pump)()) { g_paintPump = pump; }
+
+void ui::PaintPendingWindows() {
+  if (g_paintPump == nullptr || g_paintPumping) return;
+  struct Pumping {
+    Pumping() { g_paintPumping = true; }
+    ~Pumping() { g_paintPumping = false; }
+  } pumping;
+  g_paintPump();
+}
