@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "numeric/containers/MissingValue.h"
+#include "utilities/Exception.h"
 #include "utilities/strings/OvString.h"
 
 namespace {
@@ -30,46 +31,61 @@ constexpr int kWholeShift = 50, kFractionShift = 54, kNegativeBit = 58, kPointBi
 constexpr double kPowersOfTen[kMostDigits + 1] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                                   1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
 
+// A text of its own on the heap, at an address whose top four bits are
+// free for the cell's kind (on every 64-bit system user addresses are).
+CString* OwnedCopy(const CString& text) {
+  CString* copy = new CString(text);
+  if (static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(copy)) >> 60 != 0) {
+    delete copy;
+    throw Exception("A sheet cell's text lies at an address the cell cannot hold.");
+  }
+  return copy;
+}
+
+constexpr int kMostShortText = 7;
+constexpr int kShortLengthShift = 56;
+
 }  // namespace
 
 const float SpreadsheetCell::kNoNumber = std::numeric_limits<float>::quiet_NaN();
 
-SpreadsheetCell::SpreadsheetCell(const SpreadsheetCell& other)
-    : m_decimal(other.m_decimal), m_value(other.m_value), m_kind(other.m_kind) {
-  if (m_kind == Text) m_text = new CString(*other.m_text);
+SpreadsheetCell::SpreadsheetCell(const SpreadsheetCell& other) : m_bits(other.m_bits) {
+  if (Kind() == Text) Set(Text, reinterpret_cast<std::uintptr_t>(OwnedCopy(*other.OwnText())));
 }
 
 SpreadsheetCell& SpreadsheetCell::operator=(const SpreadsheetCell& other) {
   if (this == &other) return *this;
-  CString* copy = other.m_kind == Text ? new CString(*other.m_text) : nullptr;
+  const std::uint64_t bits =
+      other.Kind() == Text
+          ? static_cast<std::uint64_t>(Text) << kKindShift | reinterpret_cast<std::uintptr_t>(OwnedCopy(*other.OwnText()))
+          : other.m_bits;
   Release();
-  m_decimal = other.m_decimal;
-  if (copy) m_text = copy;
-  m_value = other.m_value;
-  m_kind = other.m_kind;
+  m_bits = bits;
   return *this;
-}
-
-SpreadsheetCell::SpreadsheetCell(SpreadsheetCell&& other) noexcept
-    : m_decimal(other.m_decimal), m_value(other.m_value), m_kind(other.m_kind) {
-  other.m_kind = Empty;
-  other.m_value = kNoNumber;
 }
 
 SpreadsheetCell& SpreadsheetCell::operator=(SpreadsheetCell&& other) noexcept {
   if (this == &other) return *this;
   Release();
-  m_decimal = other.m_decimal;
-  m_value = other.m_value;
-  m_kind = other.m_kind;
-  other.m_kind = Empty;
-  other.m_value = kNoNumber;
+  m_bits = other.m_bits;
+  other.m_bits = 0;
   return *this;
 }
 
+float SpreadsheetCell::StoredFloat() const {
+  const std::uint32_t low = static_cast<std::uint32_t>(m_bits);
+  float number;
+  std::memcpy(&number, &low, sizeof number);
+  return number;
+}
+
+CString* SpreadsheetCell::OwnText() const {
+  return reinterpret_cast<CString*>(static_cast<std::uintptr_t>(m_bits & kPayloadMask));
+}
+
 void SpreadsheetCell::Release() {
-  if (m_kind == Text) delete m_text;
-  m_kind = Empty;
+  if (Kind() == Text) delete OwnText();
+  m_bits = 0;
 }
 
 void SpreadsheetCell::SetText(const char* text) { SetText(text, text != nullptr ? std::strlen(text) : 0); }
@@ -79,14 +95,20 @@ void SpreadsheetCell::SetText(const char* text, std::size_t length) {
   while (first < length && IsAsciiSpace(text[first])) ++first;
   while (length > first && IsAsciiSpace(text[length - 1])) --length;
   Release();
-  m_value = kNoNumber;
   if (length == first) {
-    m_kind = EmptyText;
+    Set(EmptyText, 0);
     return;
   }
   if (SetDecimal(text + first, length - first)) return;
-  m_text = new CString(text + first, static_cast<int>(length - first));
-  m_kind = Text;
+  const std::size_t size = length - first;
+  if (size <= kMostShortText) {
+    std::uint64_t packed = static_cast<std::uint64_t>(size) << kShortLengthShift;
+    for (std::size_t i = 0; i < size; ++i)
+      packed |= static_cast<std::uint64_t>(static_cast<unsigned char>(text[first + i])) << (8 * i);
+    Set(ShortText, packed);
+    return;
+  }
+  Set(Text, reinterpret_cast<std::uintptr_t>(OwnedCopy(CString(text + first, static_cast<int>(size)))));
 }
 
 bool SpreadsheetCell::SetDecimal(const char* text, std::size_t length) {
@@ -109,52 +131,63 @@ bool SpreadsheetCell::SetDecimal(const char* text, std::size_t length) {
     }
   }
   if (p != end || whole + fraction == 0) return false;
-  double number = static_cast<double>(digits) / kPowersOfTen[fraction];
-  if (negative) number = -number;
-  m_decimal = digits | static_cast<std::uint64_t>(whole) << kWholeShift |
-              static_cast<std::uint64_t>(fraction) << kFractionShift |
-              static_cast<std::uint64_t>(negative) << kNegativeBit | static_cast<std::uint64_t>(point) << kPointBit;
-  m_value = static_cast<float>(number);
-  m_kind = DecimalText;
+  Set(DecimalText, digits | static_cast<std::uint64_t>(whole) << kWholeShift |
+                       static_cast<std::uint64_t>(fraction) << kFractionShift |
+                       static_cast<std::uint64_t>(negative) << kNegativeBit |
+                       static_cast<std::uint64_t>(point) << kPointBit);
   return true;
 }
 
 void SpreadsheetCell::SetValue(float number) {
   Release();
-  m_value = number;
-  m_kind = Number;
+  std::uint32_t low;
+  std::memcpy(&low, &number, sizeof low);
+  Set(Number, low);
 }
 
-void SpreadsheetCell::Clear() {
-  Release();
-  m_value = kNoNumber;
-}
+void SpreadsheetCell::Clear() { Release(); }
 
 bool SpreadsheetCell::IsEmpty() const {
-  return m_kind == Empty || m_kind == EmptyText || (m_kind == Number && std::isnan(m_value));
+  const CellKind kind = Kind();
+  return kind == Empty || kind == EmptyText || (kind == Number && std::isnan(StoredFloat()));
 }
 
 CString SpreadsheetCell::GetText() const {
-  if (m_kind == Text) return *m_text;
-  if (m_kind != DecimalText) return CString();
-  const int whole = static_cast<int>(m_decimal >> kWholeShift & 0xF);
-  const int fraction = static_cast<int>(m_decimal >> kFractionShift & 0xF);
+  const CellKind kind = Kind();
+  if (kind == Text) return *OwnText();
+  if (kind == ShortText) {
+    char out[kMostShortText];
+    const int n = static_cast<int>(m_bits >> kShortLengthShift & 0xF);
+    for (int i = 0; i < n; ++i) out[i] = static_cast<char>(m_bits >> (8 * i) & 0xFF);
+    return CString(out, n);
+  }
+  if (kind != DecimalText) return CString();
+  const int whole = static_cast<int>(m_bits >> kWholeShift & 0xF);
+  const int fraction = static_cast<int>(m_bits >> kFractionShift & 0xF);
   char digits[kMostDigits];
-  std::uint64_t rest = m_decimal & kDigitsMask;
+  std::uint64_t rest = m_bits & kDigitsMask;
   for (int i = whole + fraction - 1; i >= 0; --i, rest /= 10) digits[i] = static_cast<char>('0' + rest % 10);
   char out[kMostDigits + 3];
   int n = 0;
-  if (m_decimal >> kNegativeBit & 1) out[n++] = '-';
+  if (m_bits >> kNegativeBit & 1) out[n++] = '-';
   for (int i = 0; i < whole; ++i) out[n++] = digits[i];
-  if (m_decimal >> kPointBit & 1) out[n++] = '.';
+  if (m_bits >> kPointBit & 1) out[n++] = '.';
   for (int i = whole; i < whole + fraction; ++i) out[n++] = digits[i];
   return CString(out, n);
 }
 
 float SpreadsheetCell::GetNumber() const {
-  if (m_kind == Number || m_kind == DecimalText) return m_value;
+  const CellKind kind = Kind();
+  if (kind == Number) return StoredFloat();
+  if (kind == DecimalText) {
+    const int fraction = static_cast<int>(m_bits >> kFractionShift & 0xF);
+    double number = static_cast<double>(m_bits & kDigitsMask) / kPowersOfTen[fraction];
+    if (m_bits >> kNegativeBit & 1) number = -number;
+    return static_cast<float>(number);
+  }
   float parsed = 0.0f;
-  if (m_kind == Text && OvString::ToFloat(*m_text, parsed)) return parsed;
+  if (kind == Text && OvString::ToFloat(*OwnText(), parsed)) return parsed;
+  if (kind == ShortText && OvString::ToFloat(GetText(), parsed)) return parsed;
   return kNoNumber;
 }
 

@@ -14,10 +14,10 @@
 
 class SpreadsheetCell {
 public:
-  SpreadsheetCell() : m_decimal(0), m_value(kNoNumber), m_kind(Empty) {}
+  SpreadsheetCell() : m_bits(0) {}
   SpreadsheetCell(const SpreadsheetCell& other);
   SpreadsheetCell& operator=(const SpreadsheetCell& other);
-  SpreadsheetCell(SpreadsheetCell&& other) noexcept;
+  SpreadsheetCell(SpreadsheetCell&& other) noexcept : m_bits(other.m_bits) { other.m_bits = 0; }
   SpreadsheetCell& operator=(SpreadsheetCell&& other) noexcept;
   ~SpreadsheetCell() { Release(); }
 
@@ -28,12 +28,12 @@ public:
   void SetValue(float number);
   void Clear();
 
-  bool HasText() const { return m_kind >= Text; }
+  bool HasText() const { return Kind() >= Text; }
   bool IsEmpty() const;
   // The text as set (empty when the cell holds none).
   CString GetText() const;
   // The number stored by SetValue, NaN for a text or an empty cell.
-  float GetStoredNumber() const { return m_kind == Number ? m_value : kNoNumber; }
+  float GetStoredNumber() const { return Kind() == Number ? StoredFloat() : kNoNumber; }
   // The stored number when there is one, else the number the whole text
   // reads as, else NaN.
   float GetNumber() const;
@@ -41,16 +41,26 @@ public:
   static const float kNoNumber;
 
 private:
-  enum Kind : std::uint8_t { Empty, Number, Text, EmptyText, DecimalText };
+  // A sheet of a million rows holds tens of millions of cells: each is one
+  // 64-bit word, its kind in the top four bits. A number keeps its bits in
+  // the low 32; a decimal text its digits, their split, sign and point in
+  // the low 60 (the number it reads as is formed again when asked for); a
+  // text of at most seven characters (an identifier, a short class name)
+  // its characters and length; a longer text a pointer to its own copy.
+  enum CellKind : std::uint8_t { Empty, Number, Text, EmptyText, DecimalText, ShortText };
+  static constexpr int kKindShift = 60;
+  static constexpr std::uint64_t kPayloadMask = (std::uint64_t{1} << kKindShift) - 1;
+
+  CellKind Kind() const { return static_cast<CellKind>(m_bits >> kKindShift); }
+  void Set(CellKind kind, std::uint64_t payload) {
+    m_bits = static_cast<std::uint64_t>(kind) << kKindShift | (payload & kPayloadMask);
+  }
+  float StoredFloat() const;
+  CString* OwnText() const;
   void Release();
   bool SetDecimal(const char* text, std::size_t length);
 
-  union {
-    CString* m_text;         // Text: owned
-    std::uint64_t m_decimal;  // DecimalText: digits, their split and sign
-  };
-  float m_value;  // Number: the number; DecimalText: the number it reads as
-  Kind m_kind;
+  std::uint64_t m_bits;
 };
 
 // The text a cell shows: a stored number other than -99 in "%.7g"; otherwise

@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cmath>
+#include <cstring>
 #include <istream>
 #include <ostream>
 #include <typeinfo>
@@ -10,6 +11,7 @@
 #include "dataset/descriptors/VarObsInfoAccess.h"
 #include "dataset/lists/VarObs.h"
 #include "streams/persist/StreamDirectory.h"
+#include "utilities/Exception.h"
 #include "utilities/bytestream/ByteStream.h"
 #include "utilities/identifiers/GetUniqueID.h"
 #include "utilities/streamsource/OvStreamError.h"
@@ -33,34 +35,77 @@ bool IsBlankText(const char* text) {
   return true;
 }
 
+namespace {
+
+// At most this many identifiers: the count is kept in 16 bits.
+constexpr std::size_t kMostIDs = 0xffff;
+
+// The identifier as GetUserID gives it: up to its first NUL.
+std::size_t VisibleLength(const CString& id) { return std::strlen(id.GetString()); }
+
+}  // namespace
+
 VarObsInfo::VarObsInfo() = default;
 
-VarObsInfo::VarObsInfo(const CString& primaryID) : m_uniqueID(::GetUniqueID()), m_ids{primaryID} {}
+VarObsInfo::VarObsInfo(const CString& primaryID) : m_uniqueID(::GetUniqueID()) { SetIDs({primaryID}); }
 
-VarObsInfo::VarObsInfo(const std::vector<CString>& ids) : m_uniqueID(::GetUniqueID()), m_ids(ids) {}
+VarObsInfo::VarObsInfo(const std::vector<CString>& ids) : m_uniqueID(::GetUniqueID()) { SetIDs(ids); }
 
 VarObsInfo::VarObsInfo(const VarObsInfo& other)
-    : UStreamBase(), m_uniqueID(other.m_uniqueID), m_ids(other.m_ids) {}
+    : UStreamBase(), m_idCount(other.m_idCount), m_uniqueID(other.m_uniqueID), m_idText(other.m_idText) {}
 
 VarObsInfo& VarObsInfo::operator=(const VarObsInfo& other) {
   if (this != &other) {
     m_uniqueID = other.m_uniqueID;
-    m_ids = other.m_ids;
+    m_idCount = other.m_idCount;
+    m_idText = other.m_idText;
   }
   return *this;
 }
 
 VarObsInfo::~VarObsInfo() = default;
 
+void VarObsInfo::SetIDs(const std::vector<CString>& ids) {
+  if (ids.size() > kMostIDs) throw InvalidArgument(CString("A descriptor holds at most 65535 identifiers."));
+  std::string text;
+  std::size_t length = ids.empty() ? 0 : ids.size() - 1;
+  for (const CString& id : ids) length += VisibleLength(id);
+  text.reserve(length);
+  for (std::size_t k = 0; k < ids.size(); ++k) {
+    if (k > 0) text.push_back('\0');
+    text.append(ids[k].GetString(), VisibleLength(ids[k]));
+  }
+  m_idText.swap(text);
+  m_idCount = static_cast<std::uint16_t>(ids.size());
+}
+
+std::size_t VarObsInfo::IDStart(int n) const {
+  std::size_t start = 0;
+  for (int k = 1; k < n; ++k) start += IDLength(start) + 1;
+  return start;
+}
+
+std::size_t VarObsInfo::IDLength(std::size_t start) const {
+  const std::size_t end = m_idText.find('\0', start);
+  return (end == std::string::npos ? m_idText.size() : end) - start;
+}
+
+std::vector<CString> VarObsInfo::GetUserIDs() const {
+  std::vector<CString> ids;
+  ids.reserve(m_idCount);
+  for (int n = 1; n <= GetNumIDs(); ++n) ids.emplace_back(GetUserID(n));
+  return ids;
+}
+
 bool VarObsInfo::operator==(const VarObsInfo& other) const {
   if (typeid(*this) != typeid(other)) return false;
-  if (m_ids.empty() || other.m_ids.empty()) return m_ids.empty() && other.m_ids.empty();
-  return m_ids.front().CompareNoCase(other.m_ids.front()) == 0;
+  if (m_idCount == 0 || other.m_idCount == 0) return m_idCount == 0 && other.m_idCount == 0;
+  return CString(GetUserID(1)).CompareNoCase(other.GetUserID(1)) == 0;
 }
 
 const char* VarObsInfo::GetUserID(int n) const {
   if (n < 1 || n > GetNumIDs()) return "";
-  return m_ids[static_cast<std::size_t>(n - 1)].GetString();
+  return m_idText.c_str() + IDStart(n);
 }
 
 float VarObsInfo::GetUserFloatID(int n) const {
@@ -71,25 +116,37 @@ float VarObsInfo::GetUserFloatID(int n) const {
 }
 
 int VarObsInfo::AddID(const CString& id) {
-  m_ids.push_back(id);
+  if (m_idCount >= kMostIDs) throw InvalidArgument(CString("A descriptor holds at most 65535 identifiers."));
+  if (m_idCount > 0) m_idText.push_back('\0');
+  m_idText.append(id.GetString(), VisibleLength(id));
+  ++m_idCount;
   return GetNumIDs();
 }
 
 void VarObsInfo::SetUserID(const CString& text, int n, VarObs* owner) {
   if (n < 1) return;
-  if (GetNumIDs() < n) m_ids.resize(static_cast<std::size_t>(n));
+  if (static_cast<std::size_t>(n) > kMostIDs)
+    throw InvalidArgument(CString("A descriptor holds at most 65535 identifiers."));
+  while (GetNumIDs() < n) AddID(CString());
   if (owner != nullptr) {
     VarObsInfoAccess* access = owner;
     access->ClearInfosByUserID();
     float value = 0.0f;
     if (OvString::ToFloat(text.GetString(), value)) access->SetIDIsNumeral(n, true);
   }
-  m_ids[static_cast<std::size_t>(n - 1)] = text;
+  const std::size_t start = IDStart(n);
+  m_idText.replace(start, IDLength(start), text.GetString(), VisibleLength(text));
 }
 
 void VarObsInfo::RemoveID(int n) {
   if (n < 1 || n > GetNumIDs()) return;
-  m_ids.erase(m_ids.begin() + (n - 1));
+  const std::size_t start = IDStart(n);
+  const std::size_t length = IDLength(start);
+  // The identifier goes with the NUL that parts it from its neighbour.
+  if (n < GetNumIDs()) m_idText.erase(start, length + 1);
+  else if (start > 0) m_idText.erase(start - 1, length + 1);
+  else m_idText.clear();
+  --m_idCount;
 }
 
 // ---------------------------------------------------------------------------
@@ -119,9 +176,9 @@ bool VarObsInfo::UStreamableReadBases(std::istream& is) { return UStreamBase::US
 bool VarObsInfo::UStreamableWrite(std::ostream& os) {
   OutputStreamDirectory dir(os, 2);
   std::ostream& ids = dir.GetOutput(0);
-  const std::uint32_t n = static_cast<std::uint32_t>(m_ids.size());
+  const std::uint32_t n = m_idCount;
   WriteFourBytes(&n, 1, ids);
-  for (const CString& id : m_ids) WriteBinaryString(id.GetString(), ids);
+  for (int k = 1; k <= GetNumIDs(); ++k) WriteBinaryString(GetUserID(k), ids);
   WriteFourBytes(&m_uniqueID, 1, dir.GetOutput(1));
   dir.Close();
   return os.good();
@@ -139,8 +196,8 @@ bool VarObsInfo::ReadSequential(std::istream& is, short version) {
   std::uint32_t n = 0;
   if (!ReadFourBytes(&n, 1, is)) return false;
   std::vector<CString> ids;
-  if (!ReadBinaryStrings(is, n, ids)) return false;
-  m_ids.swap(ids);
+  if (n > kMostIDs || !ReadBinaryStrings(is, n, ids)) return false;
+  SetIDs(ids);
   if (!ReadFourBytes(&m_uniqueID, 1, is)) return false;
   if (version == 1) {
     std::uint32_t skipped = 0;
@@ -155,9 +212,9 @@ bool VarObsInfo::ReadStreamDirectory(std::istream& is) {
     std::istream* in = GetDirEntry(dir, 0, true);
     std::uint32_t n = 0;
     std::vector<CString> ids;
-    const bool idsRead = ReadFourBytes(&n, 1, *in) && ReadBinaryStrings(*in, n, ids);
+    const bool idsRead = ReadFourBytes(&n, 1, *in) && n <= kMostIDs && ReadBinaryStrings(*in, n, ids);
     FinishDirEntry(idsRead, *in, true);
-    m_ids.swap(ids);
+    SetIDs(ids);
     std::uint32_t id = 0;
     ReadDirEntryUInt32(id, dir, 1, true);
     m_uniqueID = id;

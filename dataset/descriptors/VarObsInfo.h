@@ -9,6 +9,7 @@
 // read without a directory.
 #include <cstdint>
 #include <iosfwd>
+#include <string>
 #include <vector>
 
 #include "platform/classlib/CString.h"
@@ -38,15 +39,16 @@ public:
   unsigned long GetUniqueID() const { return m_uniqueID; }
   void SetUniqueID(unsigned long id) { m_uniqueID = static_cast<std::uint32_t>(id); }
 
-  int GetNumIDs() const { return static_cast<int>(m_ids.size()); }
+  int GetNumIDs() const { return m_idCount; }
   // Identifier n (1 = primary); the empty text outside 1..count. Valid until
-  // that identifier changes.
+  // any identifier of this descriptor changes.
   const char* GetUserID(int n) const;
   // Identifier n read as a number; -99 out of range, for a text that is no
   // number and for a number beyond float's range.
   float GetUserFloatID(int n) const;
-  const std::vector<CString>& GetUserIDs() const { return m_ids; }
-  // Appends an identifier; returns the new count.
+  std::vector<CString> GetUserIDs() const;
+  // Appends an identifier; returns the new count. An identifier ends at
+  // its first NUL character, as GetUserID always gave it.
   int AddID(const CString& id);
   // Sets identifier n, first padding with empty identifiers up to n. An
   // owning list drops its index by identifier text and learns that the
@@ -68,9 +70,19 @@ private:
   bool ReadSequential(std::istream& is, short version);
   bool ReadStreamDirectory(std::istream& is);
 
+  // The identifiers one after the other, each but the last followed by a
+  // NUL: a project holds a descriptor per observation, and short
+  // identifiers then live in the text's own room instead of a vector of
+  // texts on the heap (about 70 bytes less per observation).
+  void SetIDs(const std::vector<CString>& ids);
+  // Offset and length of identifier n (1..count) in m_idText.
+  std::size_t IDStart(int n) const;
+  std::size_t IDLength(std::size_t start) const;
+
   bool m_started = false;
+  std::uint16_t m_idCount = 0;
   std::uint32_t m_uniqueID = 0;
-  std::vector<CString> m_ids;
+  std::string m_idText;
 };
 
 // Reads n binary strings, each one only once the stream has delivered the

@@ -60,13 +60,49 @@ ClassID* VarObs::IsClass(int level) const {
   return ConstructDestructMessage::IsClass(level - 1);
 }
 
+namespace {
+
+bool BelowID(const std::pair<unsigned long, VarObsInfo*>& entry, unsigned long uniqueID) {
+  return entry.first < uniqueID;
+}
+
+// Deletes the descriptors whose unique ID the test picks, keeping the
+// order of the others.
+template <class Test>
+void RemoveInfosWhere(VarObs::InfoMap& infos, const Test& picked) {
+  auto kept = infos.begin();
+  for (auto& entry : infos) {
+    if (picked(entry.first)) delete entry.second;
+    else *kept++ = entry;
+  }
+  infos.erase(kept, infos.end());
+}
+
+}  // namespace
+
+VarObs::InfoMap::iterator VarObs::Find(unsigned long uniqueID) {
+  auto it = std::lower_bound(m_infos.begin(), m_infos.end(), uniqueID, BelowID);
+  return it != m_infos.end() && it->first == uniqueID ? it : m_infos.end();
+}
+
+VarObs::InfoMap::const_iterator VarObs::Find(unsigned long uniqueID) const {
+  auto it = std::lower_bound(m_infos.begin(), m_infos.end(), uniqueID, BelowID);
+  return it != m_infos.end() && it->first == uniqueID ? it : m_infos.end();
+}
+
+void VarObs::Insert(unsigned long uniqueID, VarObsInfo* info) {
+  // New unique IDs grow: nearly every descriptor goes at the end.
+  if (m_infos.empty() || m_infos.back().first < uniqueID) m_infos.emplace_back(uniqueID, info);
+  else m_infos.emplace(std::lower_bound(m_infos.begin(), m_infos.end(), uniqueID, BelowID), uniqueID, info);
+}
+
 VarObsInfo* VarObs::operator[](unsigned long uniqueID) {
-  auto it = m_infos.find(uniqueID);
+  auto it = Find(uniqueID);
   return it != m_infos.end() ? it->second : nullptr;
 }
 
 const VarObsInfo* VarObs::operator[](unsigned long uniqueID) const {
-  auto it = m_infos.find(uniqueID);
+  auto it = Find(uniqueID);
   return it != m_infos.end() ? it->second : nullptr;
 }
 
@@ -77,7 +113,7 @@ VarObsInfo* VarObs::First() const {
 
 VarObsInfo* VarObs::Next(const VarObsInfo* info) const {
   if (info == nullptr) return nullptr;
-  auto it = m_infos.find(info->GetUniqueID());
+  auto it = Find(info->GetUniqueID());
   if (it == m_infos.end() || it->second != info) return nullptr;
   ++it;
   return it != m_infos.end() ? it->second : nullptr;
@@ -88,7 +124,7 @@ VarObsInfo* VarObs::Next(const VarObsInfo* info) const {
 
 const VarObsInfo* VarObs::Add(VarObsInfo* info, InfosByUserID* index) {
   if (info == nullptr) throw InvalidArgument(CString("A null descriptor cannot be added to a list."));
-  auto present = m_infos.find(info->GetUniqueID());
+  auto present = Find(info->GetUniqueID());
   if (present != m_infos.end() && present->second == info) return info;
 
   if (index != nullptr) {
@@ -101,10 +137,10 @@ const VarObsInfo* VarObs::Add(VarObsInfo* info, InfosByUserID* index) {
   // A copy of a descriptor that the list already holds must not be lost.
   if (present != m_infos.end()) {
     unsigned long id = ::GetUniqueID();
-    while (m_infos.count(id) != 0) id = ::GetUniqueID();
+    while (Find(id) != m_infos.end()) id = ::GetUniqueID();
     info->SetUniqueID(id);
   }
-  m_infos[info->GetUniqueID()] = info;
+  Insert(info->GetUniqueID(), info);
   SetIsDirty(true);
 
   if (info->GetNumIDs() > m_numIDs) GrowColumns(info->GetNumIDs());
@@ -135,7 +171,7 @@ bool VarObs::AddUserID(const char* text, unsigned long uniqueID) {
 }
 
 void VarObs::Delete(unsigned long uniqueID) {
-  auto it = m_infos.find(uniqueID);
+  auto it = Find(uniqueID);
   if (it != m_infos.end()) {
     m_primaryIndex.reset();
     delete it->second;
@@ -146,25 +182,18 @@ void VarObs::Delete(unsigned long uniqueID) {
 
 void VarObs::DeleteObsInfos(NCIntegralVector<unsigned long, 0>& ids) {
   m_primaryIndex.reset();
-  for (int k = 1; k <= ids.Size(); ++k) {
-    auto it = m_infos.find(ids[k]);
-    if (it == m_infos.end()) continue;
-    delete it->second;
-    m_infos.erase(it);
-  }
+  std::vector<unsigned long> gone;
+  gone.reserve(static_cast<std::size_t>(std::max(ids.Size(), 0)));
+  for (int k = 1; k <= ids.Size(); ++k) gone.push_back(ids[k]);
+  std::sort(gone.begin(), gone.end());
+  // One sweep for all, so that deleting many descriptors stays linear.
+  RemoveInfosWhere(m_infos, [&gone](unsigned long id) { return std::binary_search(gone.begin(), gone.end(), id); });
   SetIsDirty(true);
 }
 
 void VarObs::DeleteComplement(const std::set<unsigned long>& keep) {
   m_primaryIndex.reset();
-  for (auto it = m_infos.begin(); it != m_infos.end();) {
-    if (keep.count(it->first) != 0) {
-      ++it;
-      continue;
-    }
-    delete it->second;
-    it = m_infos.erase(it);
-  }
+  RemoveInfosWhere(m_infos, [&keep](unsigned long id) { return keep.count(id) == 0; });
   SetIsDirty(true);
 }
 
@@ -362,7 +391,8 @@ bool VarObs::ReadInfos(std::istream& is, std::uint32_t n) {
     if (!object || !is.good()) return false;
     VarObsInfo* info = dynamic_cast<VarObsInfo*>(object.get());
     if (info == nullptr) return false;
-    if (!m_infos.emplace(info->GetUniqueID(), info).second) return false;
+    if (Find(info->GetUniqueID()) != m_infos.end()) return false;
+    Insert(info->GetUniqueID(), info);
     object.release();
   }
   return true;

@@ -15,6 +15,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <boost/shared_ptr.hpp>
@@ -35,7 +36,10 @@ class VarObs : public ConstructDestructMessage, public VarObsInfoAccess, public 
 public:
   OV_DECLARE_USTREAMABLE_DATA()
 
-  typedef std::map<unsigned long, VarObsInfo*> InfoMap;
+  // By unique ID, ascending: a sorted vector rather than a tree, since a
+  // project holds one descriptor per observation and a tree's node is
+  // three times the entry.
+  typedef std::vector<std::pair<unsigned long, VarObsInfo*>> InfoMap;
   typedef InfoMap::iterator iterator;
   typedef InfoMap::const_iterator const_iterator;
 
@@ -135,6 +139,10 @@ private:
   void ClearInfosByUserID() override;
 
   void DeleteAll();
+  InfoMap::iterator Find(unsigned long uniqueID);
+  InfoMap::const_iterator Find(unsigned long uniqueID) const;
+  // Places info under a unique ID the list does not hold yet.
+  void Insert(unsigned long uniqueID, VarObsInfo* info);
   // Grows the identifier columns to count, flags false, labels rebuilt.
   void GrowColumns(int count);
   bool ReadStreamDirectory(std::istream& is);

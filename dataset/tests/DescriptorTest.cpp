@@ -465,6 +465,53 @@ TEST(Descriptor, IdentifierAccessStaysInRange) {
   EXPECT_EQ(one.AddID(CString("x")), 3);
 }
 
+// The identifiers lie one after the other in one text: every edit at the
+// front, the middle and the end, with empty and long neighbours, must
+// leave the others as a plain list of texts would.
+TEST(Descriptor, IdentifierEditsKeepTheirNeighbours) {
+  struct Step {
+    char op;  // 'a' add, 's' set, 'r' remove
+    int n;
+    const char* text;
+  };
+  const std::string longText(40, 'L');
+  const std::vector<Step> steps = {
+      {'r', 1, ""},         {'a', 0, ""},      {'a', 0, "b"},           {'s', 1, "first"}, {'r', 2, ""},
+      {'a', 0, ""},         {'a', 0, ""},      {'s', 3, longText.c_str()}, {'s', 2, "mid"},  {'r', 1, ""},
+      {'s', 5, "fifth"},    {'s', 4, ""},      {'r', 5, ""},            {'r', 2, ""},      {'s', 1, ""},
+      {'a', 0, "tail"},     {'r', 3, ""},      {'r', 1, ""},            {'r', 1, ""},      {'r', 1, ""},
+      {'a', 0, "again"},
+  };
+  ObservationInfo info;
+  std::vector<std::string> model;
+  for (std::size_t i = 0; i < steps.size(); ++i) {
+    const Step& step = steps[i];
+    if (step.op == 'a') {
+      info.AddID(CString(step.text));
+      model.emplace_back(step.text);
+    } else if (step.op == 's') {
+      info.SetUserID(CString(step.text), step.n, nullptr);
+      if (model.size() < static_cast<std::size_t>(step.n)) model.resize(static_cast<std::size_t>(step.n));
+      model[static_cast<std::size_t>(step.n - 1)] = step.text;
+    } else {
+      info.RemoveID(step.n);
+      if (step.n >= 1 && static_cast<std::size_t>(step.n) <= model.size()) model.erase(model.begin() + (step.n - 1));
+    }
+    ASSERT_EQ(info.GetNumIDs(), static_cast<int>(model.size())) << "after step " << i;
+    for (std::size_t k = 0; k < model.size(); ++k)
+      EXPECT_EQ(info.GetUserID(static_cast<int>(k) + 1), model[k]) << "identifier " << k + 1 << " after step " << i;
+    const ObservationInfo copy(info);
+    ASSERT_EQ(copy.GetNumIDs(), info.GetNumIDs());
+    std::vector<CString> expected(model.begin(), model.end());
+    EXPECT_EQ(copy.GetUserIDs(), expected) << "after step " << i;
+  }
+  // The record holds the same list; an empty identifier at the end is kept.
+  ObservationInfo ends(Ids({"", "x", ""}));
+  ObservationInfo read;
+  ASSERT_TRUE(ReadFrom(Written(ends), read));
+  EXPECT_EQ(read.GetUserIDs(), Ids({"", "x", ""}));
+}
+
 TEST(Descriptor, NewDescriptorsDrawDistinctUniqueIDs) {
   ObservationInfo a(CString("a")), b(CString("b"));
   QuantitativeVariableInfo c(CString("c"), CString(), -1, -1, VI::Ordinary);

@@ -4,6 +4,7 @@
 // list's record.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -342,6 +343,46 @@ TEST(VariableList, DeletingAndWalking) {
   EXPECT_EQ(PrimaryIDs(list).size(), 2u);
   EXPECT_NE(list[ids[3]], nullptr);
   EXPECT_EQ(list[ids[2]], nullptr);
+}
+
+// Descriptors that arrive with smaller unique IDs than those held (copies
+// from other lists, records) still walk, are found and are deleted by
+// their unique ID.
+TEST(VariableList, DescriptorsOutOfOrderKeepUniqueIDOrder) {
+  TestVariables list;
+  const unsigned long base = list.First()->GetUniqueID() + 100000;
+  const std::vector<unsigned long> given = {base + 50, base + 10, base + 40, base + 20, base + 30};
+  for (unsigned long id : given) {
+    QuantitativeVariableInfo* info = Quant(std::to_string(id - base).c_str());
+    info->SetUniqueID(id);
+    list.Add(info, nullptr);
+  }
+  std::vector<unsigned long> walked;
+  for (const VarObsInfo* info = list.First(); info != nullptr; info = list.Next(info))
+    walked.push_back(info->GetUniqueID());
+  ASSERT_EQ(walked.size(), given.size() + 1);
+  EXPECT_TRUE(std::is_sorted(walked.begin(), walked.end()));
+  for (unsigned long id : given) {
+    ASSERT_NE(list[id], nullptr) << id;
+    EXPECT_EQ(list[id]->GetUserID(1), std::to_string(id - base));
+  }
+  NCIntegralVector<unsigned long, 0> gone;
+  gone.push_back(base + 40);
+  gone.push_back(base + 10);
+  list.DeleteObsInfos(gone);
+  EXPECT_EQ(list[base + 40], nullptr);
+  EXPECT_EQ(list[base + 10], nullptr);
+  EXPECT_STREQ(list[base + 20]->GetUserID(1), "20");
+  EXPECT_STREQ(list[base + 50]->GetUserID(1), "50");
+
+  // The record keeps them, and a list read back finds them the same way.
+  TestVariables read;
+  ASSERT_TRUE(ReadFrom(Written(list), read));
+  ASSERT_EQ(read.GetNumberOfVarObs(), list.GetNumberOfVarObs());
+  for (unsigned long id : {base + 20, base + 30, base + 50}) {
+    ASSERT_NE(read[id], nullptr) << id;
+    EXPECT_STREQ(read[id]->GetUserID(1), list[id]->GetUserID(1));
+  }
 }
 
 // ---------------------------------------------------------------------------

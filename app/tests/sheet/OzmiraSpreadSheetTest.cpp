@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -77,6 +78,58 @@ TEST(SpreadsheetCellTest, NumericTextsReadBackAsWrittenAndParseAsTheParserDoes) 
     EXPECT_EQ(CString(text), moved.GetText());
     EXPECT_TRUE(cell.IsEmpty());
   }
+}
+
+// Texts of up to seven characters live in the cell itself, longer ones on
+// the heap: either side of that edge, with bytes above 127, the text and the
+// number it reads as survive copies, assignments and moves between kinds;
+// numbers keep their bits, the sign of zero and -99 among them.
+TEST(SpreadsheetCellTest, ShortAndLongTextsAndNumbersKeepTheirContentAcrossCopies) {
+  const std::string texts[] = {"O1",       "abcdefg", "abcdefgh", "1e5",    "1e-5x",  "\xC3\xA9t\xC3\xA9",
+                               "O1020000", "x",       "nan",      "-1e+30", "ID_0001", std::string(200, 'w')};
+  std::vector<SpreadsheetCell> cells;
+  for (const std::string& text : texts) {
+    SpreadsheetCell cell;
+    cell.SetValue(7.0f);  // a kind before that the text must replace
+    cell.SetText(text.c_str());
+    cells.push_back(cell);
+  }
+  const float numbers[] = {-99.0f, -0.0f, 1.0e-40f, 3.4028235e38f, -1.5f};
+  for (float number : numbers) {
+    SpreadsheetCell cell;
+    cell.SetText("a long text before the number");
+    cell.SetValue(number);
+    cells.push_back(cell);
+  }
+  const std::vector<SpreadsheetCell> copies = cells;
+  std::vector<SpreadsheetCell> assigned(cells.size());
+  for (std::size_t i = 0; i < cells.size(); ++i) {
+    assigned[i].SetText("another long text to be replaced");
+    assigned[i] = copies[cells.size() - 1 - i];
+    assigned[i] = copies[i];
+  }
+  std::vector<SpreadsheetCell> moved(std::make_move_iterator(cells.begin()), std::make_move_iterator(cells.end()));
+  const std::vector<const std::vector<SpreadsheetCell>*> sets = {&copies, &assigned, &moved};
+  for (const std::vector<SpreadsheetCell>* set : sets) {
+    for (std::size_t i = 0; i < std::size(texts); ++i) {
+      SCOPED_TRACE(texts[i]);
+      const SpreadsheetCell& cell = (*set)[i];
+      EXPECT_TRUE(cell.HasText());
+      EXPECT_EQ(CString(texts[i].c_str()), cell.GetText());
+      float expected = 0.0f;
+      if (OvString::ToFloat(texts[i].c_str(), expected)) EXPECT_EQ(expected, cell.GetNumber());
+      else EXPECT_TRUE(std::isnan(cell.GetNumber()));
+      EXPECT_TRUE(std::isnan(cell.GetStoredNumber()));
+    }
+    for (std::size_t k = 0; k < std::size(numbers); ++k) {
+      const SpreadsheetCell& cell = (*set)[std::size(texts) + k];
+      EXPECT_FALSE(cell.HasText());
+      EXPECT_EQ(numbers[k], cell.GetStoredNumber());
+      EXPECT_EQ(std::signbit(numbers[k]), std::signbit(cell.GetStoredNumber()));
+      EXPECT_EQ(numbers[k], cell.GetNumber());
+    }
+  }
+  for (const SpreadsheetCell& cell : cells) EXPECT_TRUE(cell.IsEmpty());
 }
 
 TEST(SpreadsheetCellTest, TextAndNumberExcludeEachOtherAndCopiesOwnTheirText) {
