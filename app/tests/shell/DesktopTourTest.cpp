@@ -34,11 +34,9 @@
 #include <string>
 #include <vector>
 
-#include "app/project/OzmiraModel.h"
-#include "app/project/OzmiraProject.h"
+#include "app/tests/shell/ProjectScores.h"
 #include "app/tests/shell/ScreenShot.h"
 #include "app/tests/shell/ScreenTestSupport.h"
-#include "model/projection/ProjectionModel.h"
 
 namespace {
 
@@ -1519,19 +1517,7 @@ TEST_F(OzmiraDesktopTour, ThreeDimensionalPlotsTurnWithTheMouse) {
   std::string window;
   // The model's scores of its first two components, one per flower.
   std::vector<double> t1, t2;
-  auto readScores = [&] {
-    OzmiraProject made(false);
-    ASSERT_TRUE(made.Open(project.c_str()));
-    OzmiraModel* model = made.GetActiveModel().get();
-    ASSERT_TRUE(model != nullptr && model->GetModel() != nullptr);
-    const NCDataMatrix<float> t = model->GetModel()->GetT();
-    ASSERT_GE(t.SizeRows(), 2);
-    for (int i = 1; i <= t.SizeColumns(); ++i) {
-      t1.push_back(t[1][i]);
-      t2.push_back(t[2][i]);
-    }
-    made.Close();
-  };
+  auto readScores = [&] { screentest::ReadFirstTwoScores(project, t1, t2); };
   ASSERT_NO_FATAL_FAILURE(OpenTheExampleProject(ozmira, project, err, window, readScores));
   const int points = static_cast<int>(t1.size());
   ASSERT_EQ(150, points);
