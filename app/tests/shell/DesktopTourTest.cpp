@@ -1305,7 +1305,8 @@ void TourAxisRange(const std::vector<double>& values, double& lo, double& hi) {
 // marks are the project's: the dataset list opens at the first of them in
 // the marking colour, and a click on that row marks its flower alone, which
 // the 3D plot then shows. A rest over a lone flower shows its tip: its two
-// identifiers, its label and series, and its three values, a line each.
+// identifiers, its label and series, and its three values, a line each. A
+// click on no flower clears the marks.
 void OzmiraDesktopTour::MarkAndHoverIn3D(const std::string& window, const Box& canvas, const std::string& canvasId,
                                          const TourCamera& camera, const std::vector<double>& t1,
                                          const std::vector<double>& t2) {
@@ -1495,6 +1496,23 @@ void OzmiraDesktopTour::MarkAndHoverIn3D(const std::string& window, const Box& c
   EXPECT_EQ(7u, lines) << "the tip over flower " << lone + 1 << " shows " << lines << " lines in " << paper.Width()
                        << " x " << paper.Height() << " pixels";
   EXPECT_NEAR(paper.top, ly + 22, 4) << "the tip is not below the pointer";
+
+  // A click where no flower is clears every mark (the list's flower shows
+  // unmarked again) and the Marked Points tab goes.
+  const int emptyX = canvas.left + 40, emptyY = canvas.bottom - 40;
+  for (int i = 0; i < points; ++i)
+    ASSERT_GT(std::hypot(shown[i].first - emptyX, shown[i].second - emptyY), 30) << "flower " << i + 1;
+  ASSERT_NO_FATAL_FAILURE(ClickAt(emptyX, emptyY));
+  // The tip's flower loses its highlight too: the pale halo about it.
+  auto halo = [&](std::uint32_t p) {
+    int r, g, b;
+    channels(p, r, g, b);
+    return r > 240 && g > 240 && b >= 140 && b <= 200;
+  };
+  EXPECT_TRUE(Shot("m10-cleared", [&] { return marks({}) && !inkNear(halo, shown[lone].first, shown[lone].second, 3); }))
+      << wrong.size() << " flowers are still marked, the first flower " << (wrong.empty() ? 0 : wrong[0] + 1)
+      << "; flower " << lone + 1 << " highlighted: " << inkNear(halo, shown[lone].first, shown[lone].second, 3);
+  EXPECT_TRUE(see("m11-no-marked-tab", [&] { return ribbon.tabs.size() == 5; })) << "the Marked Points tab stays";
 }
 
 // The 3D scores plot from the ribbon's gallery, turned and zoomed with the
