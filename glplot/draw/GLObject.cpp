@@ -29,6 +29,14 @@ void GLCachedObject::EndCache() const {
 void GLCachedObject::ClearCache() const {
   if (list_ != 0) glDeleteLists(list_, 1);
   list_ = 0;
+  pickShape_.reset();
+}
+
+void GLCachedObject::DrawForPicking() const {
+  if (pickShape_)
+    pickShape_->DrawToCache();
+  else
+    CallList();
 }
 
 void GLCachedObject::CacheObject(const GLObject& object) const {

@@ -3,6 +3,8 @@
 // into an OpenGL display list of the current context, and an item drawn into
 // a rectangle of a context in three phases.
 
+#include <memory>
+
 namespace OvPlot {
 
 class GLContext;
@@ -14,6 +16,9 @@ public:
   virtual void Draw() const = 0;
   virtual void DrawToGLContext(GLContext& context) const = 0;
   virtual void DrawToCache() const = 0;
+  // What the naming pass of picking draws: the object itself unless it
+  // says otherwise.
+  virtual void DrawForPicking() const { Draw(); }
   virtual bool IsVisible() const { return visible_; }
   virtual void SetVisible(bool v) { visible_ = v; }
 
@@ -32,6 +37,13 @@ public:
   void Draw() const override { CallList(); }
   void DrawToGLContext(GLContext&) const override { CallList(); }
   void DrawToCache() const override { CallList(); }
+  // The pick shape drawn as it is, else the list. Mesa's software renderer
+  // crashes running the lists of some quadrics (spheres, disks) in
+  // selection mode, so picking does without lists where it can.
+  void DrawForPicking() const override;
+  // The shape alone (a symbol without its highlight halo) that picking
+  // draws in place of the list, until the list is cleared.
+  void SetPickShape(std::shared_ptr<const GLObject> shape) const { pickShape_ = std::move(shape); }
 
   // Needs the context the list belongs to current.
   void BeginCache() const;
@@ -44,6 +56,7 @@ public:
 private:
   void CallList() const;
   mutable unsigned list_ = 0;
+  mutable std::shared_ptr<const GLObject> pickShape_;
 };
 
 class GLContextItem {

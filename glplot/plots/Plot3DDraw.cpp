@@ -265,7 +265,7 @@ void Plot3D::DrawDataWithNames() const {
     glLoadName(i);
     glPushMatrix();
     glTranslatef(x, y, z);
-    mapper_->GetGLObject(i).Draw();
+    mapper_->GetGLObject(i).DrawForPicking();
     glPopMatrix();
   }
   glPopName();

@@ -233,6 +233,8 @@ const GLObject& DataToStyleMapper::BuildObject(StylesHolder& holder, const Symbo
       copy->DrawToCache();
       object.EndCache();
     }
+    // Picking finds the symbol itself, not its halo.
+    object.SetPickShape(std::shared_ptr<const GLObject>(std::move(copy)));
   } else {
     object.SetVisible(false);
     object.BeginCache();

@@ -1,10 +1,12 @@
 #include <memory>
+#include <utility>
 
 #include "platform/gl/GLSurface.h"
 #include "platform/ui-wx/WxBackend.h"
 #include "platform/ui-wx/WxPeers.h"
 #include "platform/ui-wx/WxToolkit.h"
 #include "platform/window/CWnd.h"
+#include "platform/window/InputDelivery.h"
 
 namespace ui::wx {
 
@@ -50,6 +52,27 @@ public:
     });
     // The canvas covers the widget: its input is the model's.
     RouteInputToModel(canvas, handle);
+    // The toolkit merges the moves of a fast drag, so a button may go up
+    // away from the last place the model saw (a rectangle dragged over the
+    // plot would end short). The model hears of the place first, as a move
+    // with the button still held; bound after the routing, so run before it.
+    auto lastSeen = std::make_shared<wxPoint>(-1, -1);
+    for (const auto type : {wxEVT_MOTION, wxEVT_LEFT_DOWN, wxEVT_RIGHT_DOWN, wxEVT_MIDDLE_DOWN})
+      canvas->Bind(type, [lastSeen](wxMouseEvent& e) {
+        e.Skip();
+        *lastSeen = e.GetPosition();
+      });
+    const std::pair<wxEventTypeTag<wxMouseEvent>, UINT> ups[] = {
+        {wxEVT_LEFT_UP, MK_LBUTTON}, {wxEVT_RIGHT_UP, MK_RBUTTON}, {wxEVT_MIDDLE_UP, MK_MBUTTON}};
+    for (const auto& [type, button] : ups)
+      canvas->Bind(type, [lastSeen, handle, held = button](wxMouseEvent& e) {
+        e.Skip();
+        const wxPoint p = e.GetPosition();
+        CWnd* model = CWnd::FromHandle(handle);
+        if (model == nullptr || p == *lastSeen) return;
+        *lastSeen = p;
+        ui::DeliverMouseInput(*model, WM_MOUSEMOVE, WxMouseKeyFlags(e) | held, CPoint(p.x, p.y));
+      });
     canvas->Bind(wxEVT_PAINT, [canvas, handle](wxPaintEvent&) {
       wxPaintDC dc(canvas);
       if (CWnd* model = CWnd::FromHandle(handle)) model->SendMessage(WM_PAINT);

@@ -118,6 +118,9 @@ void Oz3DMarkingHandler::UpdateFromSelection(OzDataSeriesHolder* source) {
   const int kind = FirstRequestKind(*series);
   const int dataSource = FirstDataSource(*series);
   OzDataSeries* changed = source != nullptr ? source->GetDataSeries() : nullptr;
+  // A holder without a series (the dataset list) tells nothing of the kind
+  // of its marks: the plot reads the store as for a change from nowhere.
+  if (changed == nullptr) source = nullptr;
   SelectedItems::Marks marked;
   bool variables = false;
   if (source != nullptr) {

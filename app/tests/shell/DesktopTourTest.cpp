@@ -34,12 +34,14 @@
 #include <string>
 #include <vector>
 
+#include "app/tests/shell/ProjectScores.h"
 #include "app/tests/shell/ScreenShot.h"
 #include "app/tests/shell/ScreenTestSupport.h"
 
 namespace {
 
 struct RibbonSight;
+struct TourCamera;
 
 using screentest::AskUntil;
 using screentest::Box;
@@ -203,9 +205,13 @@ protected:
 
   // The example's project opened by the program, its window at the
   // screen's top left, 1,280 by 960 pixels.
+  // made runs once the project is made, before the program opens it.
   void OpenTheExampleProject(const std::string& ozmira, const std::string& project, const std::string& err,
-                             std::string& window) {
+                             std::string& window, const std::function<void()>& made = nullptr) {
     ASSERT_NO_FATAL_FAILURE(MakeProjectAndTakeTheScreen(ozmira, project));
+    if (made) {
+      ASSERT_NO_FATAL_FAILURE(made());
+    }
     program = Spawn({ozmira, project}, err);
     window = WindowTitled("Ozmira - iris");
     ASSERT_FALSE(window.empty()) << ReadFile(err);
@@ -375,6 +381,10 @@ protected:
   // last shot showed.
   bool SeeRibbonUntil(const std::string& window, const std::string& name, RibbonSight& ribbon,
                       const std::function<bool()>& check);
+  // Marking, the dataset list's marks and a tool tip in the 3D scores plot
+  // shown on the canvas by the camera.
+  void MarkAndHoverIn3D(const std::string& window, const Box& canvas, const std::string& canvasId,
+                        const TourCamera& camera, const std::vector<double>& t1, const std::vector<double>& t2);
   // A screenshot of the window alone kept as name.png, retaken until check
   // holds of it.
   bool WindowShotUntil(const std::string& window, const std::string& name, const std::function<bool()>& check) {
@@ -1319,11 +1329,250 @@ double TourTurn(const TourCamera& a, const TourCamera& b, double axis[3]) {
   return 2 * std::atan2(s, std::fabs(w));
 }
 
+// The 3D scores plot's axes: X the flower's number, Y its t[2], Z its
+// t[1]. Each spans its data and 4 % of their range either side, out to the
+// next multiple of a step of 1, 2 or 5 times a power of ten that gives it
+// at most ten steps, and maps onto the plot's cube from -1 to 1 (equal axis
+// proportions).
+void TourAxisRange(const std::vector<double>& values, double& lo, double& hi) {
+  lo = *std::min_element(values.begin(), values.end());
+  hi = *std::max_element(values.begin(), values.end());
+  const double margin = 0.04 * (hi - lo);
+  lo -= margin;
+  hi += margin;
+  const double raw = (hi - lo) * (1 - 1e-6) / 10, power = std::pow(10.0, std::floor(std::log10(raw)));
+  double step = 10 * power;
+  for (const double c : {1.0, 2.0, 5.0})
+    if (raw <= c * power * (1 + 1e-9)) {
+      step = c * power;
+      break;
+    }
+  lo = std::floor((lo + step * 1e-6) / step) * step;
+  hi = std::ceil((hi - step * 1e-6) / step) * step;
+}
+
+// A shift drag over three flowers (or two) that lie apart marks exactly those (their
+// symbols in the marking colour, orange, where the camera shows them); the
+// marks are the project's: the dataset list opens at the first of them in
+// the marking colour, and a click on that row marks its flower alone, which
+// the 3D plot then shows. A rest over a lone flower shows its tip: its two
+// identifiers, its label and series, and its three values, a line each. A
+// click on no flower clears the marks.
+void OzmiraDesktopTour::MarkAndHoverIn3D(const std::string& window, const Box& canvas, const std::string& canvasId,
+                                         const TourCamera& camera, const std::vector<double>& t1,
+                                         const std::vector<double>& t2) {
+  const int points = static_cast<int>(t1.size());
+  std::vector<double> number(t1.size());
+  for (int i = 0; i < points; ++i) number[i] = i + 1;
+  const std::vector<double>* axes[3] = {&number, &t2, &t1};
+  double lo[3], hi[3];
+  for (int k = 0; k < 3; ++k) TourAxisRange(*axes[k], lo[k], hi[k]);
+  std::vector<std::pair<double, double>> shown(t1.size());
+  for (int i = 0; i < points; ++i) {
+    double world[3];
+    for (int k = 0; k < 3; ++k) world[k] = -1 + 2 * ((*axes[k])[i] - lo[k]) / (hi[k] - lo[k]);
+    TourProject(camera, world, canvas.Width(), canvas.Height(), shown[i].first, shown[i].second);
+    shown[i].first += canvas.left;
+    shown[i].second += canvas.top;
+  }
+  auto channels = [](std::uint32_t p, int& r, int& g, int& b) {
+    r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+  };
+  // The symbols' green, and the marking colour as the light shades it
+  // (yellow to olive; the cube's walls are pale green, its lines grey).
+  auto symbolInk = [&](std::uint32_t p) {
+    int r, g, b;
+    channels(p, r, g, b);
+    return g > 140 && r < 110 && b < 110;
+  };
+  auto markInk = [&](std::uint32_t p) {
+    int r, g, b;
+    channels(p, r, g, b);
+    return r > 150 && g > 130 && b < 130 && r > b + 80 && g > b + 60;
+  };
+  auto inkNear = [&](const std::function<bool(std::uint32_t)>& ink, double x, double y, int reach) {
+    for (int dy = -reach; dy <= reach; ++dy)
+      for (int dx = -reach; dx <= reach; ++dx)
+        if (ink(screen.At(static_cast<int>(std::lround(x)) + dx, static_cast<int>(std::lround(y)) + dy))) return true;
+    return false;
+  };
+  int found = 0;
+  EXPECT_TRUE(Shot("m1-placed", [&] {
+    found = 0;
+    for (const auto& [x, y] : shown) found += inkNear(symbolInk, x, y, 2);
+    return found >= points * 9 / 10;
+  })) << found << " of " << points << " symbols are where the scores and the axes put them";
+
+  // Three flowers close together (two where no three are), every other
+  // one well away from the rectangle around them (its symbol out of the
+  // rectangle): the smallest such rectangle.
+  auto distance = [&](int i, int j) {
+    return std::hypot(shown[i].first - shown[j].first, shown[i].second - shown[j].second);
+  };
+  const Box inner{canvas.left + 30, canvas.top + 60, canvas.right - 30, canvas.bottom - 30};
+  std::vector<int> three;
+  double box[4] = {0, 0, 0, 0};
+  for (const std::size_t size : {3u, 2u}) {
+    double bestArea = 1e18;
+    for (int i = 0; i < points; ++i) {
+      std::vector<int> order;
+      for (int j = 0; j < points; ++j)
+        if (j != i) order.push_back(j);
+      std::partial_sort(order.begin(), order.begin() + (size - 1), order.end(),
+                        [&](int a, int b) { return distance(i, a) < distance(i, b); });
+      std::vector<int> group = {i};
+      group.insert(group.end(), order.begin(), order.begin() + (size - 1));
+      double l = 1e9, t = 1e9, r = -1e9, b = -1e9;
+      for (int k : group) {
+        l = std::min(l, shown[k].first), r = std::max(r, shown[k].first);
+        t = std::min(t, shown[k].second), b = std::max(b, shown[k].second);
+      }
+      l -= 7, t -= 7, r += 7, b += 7;
+      bool clear = l > inner.left && r < inner.right && t > inner.top && b < inner.bottom;
+      for (int j = 0; j < points && clear; ++j)
+        if (std::find(group.begin(), group.end(), j) == group.end())
+          clear = shown[j].first < l - 10 || shown[j].first > r + 10 || shown[j].second < t - 10 ||
+                  shown[j].second > b + 10;
+      if (clear && (r - l) * (b - t) < bestArea) {
+        bestArea = (r - l) * (b - t);
+        three = group;
+        box[0] = l, box[1] = t, box[2] = r, box[3] = b;
+      }
+    }
+    if (!three.empty()) break;
+  }
+  ASSERT_FALSE(three.empty()) << "no flowers stand apart in the plot";
+  std::sort(three.begin(), three.end());
+  std::string named;
+  for (int k : three) named += " " + std::to_string(k + 1);
+
+  // Exactly the marked flowers in the marking colour; unmarked symbols next
+  // to a marked one may show some of its colour.
+  std::vector<int> wrong;
+  auto marks = [&](const std::vector<int>& marked) {
+    wrong.clear();
+    for (int i = 0; i < points; ++i) {
+      const bool isMarked = std::find(marked.begin(), marked.end(), i) != marked.end();
+      bool besideMarked = false;
+      for (int k : marked) besideMarked = besideMarked || (!isMarked && distance(i, k) < 14);
+      if (besideMarked) continue;
+      if (inkNear(markInk, shown[i].first, shown[i].second, isMarked ? 4 : 1) != isMarked) wrong.push_back(i);
+    }
+    return wrong.empty();
+  };
+  auto whole = [](double v) { return static_cast<int>(std::lround(v)); };
+  auto pos = [](int x, int y) { return " " + std::to_string(x) + " " + std::to_string(y); };
+  ASSERT_EQ(0, std::system(("xdotool mousemove --sync" + pos(whole(box[0]), whole(box[1])) +
+                            " keydown shift mousedown 1 mousemove" + pos(whole(box[2]), whole(box[3])) +
+                            " mouseup 1 keyup shift")
+                               .c_str()));
+  EXPECT_TRUE(Shot("m2-marked", [&] { return marks(three); }))
+      << wrong.size() << " flowers are shown wrongly, the first flower " << (wrong.empty() ? 0 : wrong[0] + 1)
+      << "; marked" << named;
+
+  // The Marked Points tab comes and is chosen; the Plots and Spreadsheets
+  // tab's Spreadsheets group holds Dataset.
+  RibbonSight ribbon;
+  auto see = [&](const std::string& name, const std::function<bool()>& check) {
+    return SeeRibbonUntil(window, name, ribbon, check);
+  };
+  auto click = [&](int x, int y) {
+    const Box frame = WindowBox(window);
+    ClickAt(frame.left + x, frame.top + y);
+  };
+  ASSERT_TRUE(see("m3-marked-tab", [&] { return ribbon.tabs.size() == 6; })) << "no Marked Points tab";
+  ASSERT_NO_FATAL_FAILURE(click((ribbon.tabs[3].first + ribbon.tabs[3].second) / 2, 10));
+  ASSERT_TRUE(see("m4-plots-tab", [&] { return ribbon.tabs.size() == 6 && ribbon.groups.size() == 5; }));
+  ASSERT_NO_FATAL_FAILURE(click(ribbon.groups[3].first + 8, ribbon.buttonTop + 8));
+  // The list's rows in the marking colour, on the page where the plot was.
+  auto orangeRows = [&] {
+    std::vector<std::pair<int, int>> bands;
+    for (int y = canvas.top; y <= canvas.bottom; ++y) {
+      int orange = 0;
+      for (int x = canvas.left; x <= canvas.right; ++x) {
+        int r, g, b;
+        channels(screen.At(x, y), r, g, b);
+        orange += r >= 230 && g >= 150 && g <= 225 && b <= 160;
+      }
+      if (orange <= 60) continue;
+      if (bands.empty() || y > bands.back().second + 1)
+        bands.emplace_back(y, y);
+      else
+        bands.back().second = y;
+    }
+    return bands;
+  };
+  ASSERT_TRUE(see("m5-dataset", [&] { return ribbon.pages.size() == 2; })) << "no dataset list";
+  std::vector<std::pair<int, int>> rows;
+  ASSERT_TRUE(Shot("m6-dataset-marked", [&] {
+    rows = orangeRows();
+    return !rows.empty();
+  })) << "the dataset list shows no marked row";
+  // A click on the first marked row's number chooses that row: its flower,
+  // the first of the three, is then the only one marked.
+  ASSERT_NO_FATAL_FAILURE(ClickAt(canvas.left + 12, (rows[0].first + rows[0].second) / 2));
+  EXPECT_TRUE(Shot("m7-row-chosen", [&] { return orangeRows() != rows; }));
+  ASSERT_NO_FATAL_FAILURE(click((ribbon.pages[0].first + ribbon.pages[0].second) / 2, (ribbon.pageTop + ribbon.pageBottom) / 2));
+  ASSERT_TRUE(AskUntil([&] { return WindowBox(canvasId).left == canvas.left && CommandOutput("xwininfo -id " + canvasId).find("IsViewable") != std::string::npos; }))
+      << "the plot's page did not come back";
+  EXPECT_TRUE(Shot("m8-list-marked", [&] { return marks({three[0]}); }))
+      << wrong.size() << " flowers are shown wrongly, the first flower " << (wrong.empty() ? 0 : wrong[0] + 1)
+      << "; the list marked flower " << three[0] + 1;
+
+  // A rest over a lone flower, unmarked, apart from the others: the tip, in
+  // the tips' colour, below the pointer.
+  int lone = -1;
+  for (int i = 0; i < points && lone < 0; ++i) {
+    bool apart = i != three[0] && shown[i].first > inner.left && shown[i].first < inner.right - 250 &&
+                 shown[i].second > inner.top && shown[i].second < inner.bottom - 150;
+    for (int j = 0; j < points && apart; ++j) apart = j == i || distance(i, j) > 20;
+    if (apart) lone = i;
+  }
+  ASSERT_GE(lone, 0) << "no flower stands alone";
+  const int lx = whole(shown[lone].first), ly = whole(shown[lone].second);
+  ASSERT_EQ(0, std::system(("xdotool mousemove --sync" + pos(lx - 1, ly) + " mousemove --sync" + pos(lx, ly)).c_str()));
+  constexpr std::uint32_t kTipPaper = 0xFFFFE1;
+  Box paper;
+  EXPECT_TRUE(Shot("m9-tip", [&] {
+    paper = Box{screen.width, screen.height, -1, -1};
+    for (int y = ly; y < std::min(screen.height, ly + 300); ++y)
+      for (int x = lx - 10; x < std::min(screen.width, lx + 400); ++x)
+        if (screen.At(x, y) == kTipPaper) {
+          paper.left = std::min(paper.left, x), paper.right = std::max(paper.right, x);
+          paper.top = std::min(paper.top, y), paper.bottom = std::max(paper.bottom, y);
+        }
+    return paper.right - paper.left > 40 && paper.bottom - paper.top > 40;
+  })) << "no tip over flower " << lone + 1;
+  const std::size_t lines = screen.InkLines(paper, 2).size();
+  EXPECT_EQ(7u, lines) << "the tip over flower " << lone + 1 << " shows " << lines << " lines in " << paper.Width()
+                       << " x " << paper.Height() << " pixels";
+  EXPECT_NEAR(paper.top, ly + 22, 4) << "the tip is not below the pointer";
+
+  // A click where no flower is clears every mark (the list's flower shows
+  // unmarked again) and the Marked Points tab goes.
+  const int emptyX = canvas.left + 40, emptyY = canvas.bottom - 40;
+  for (int i = 0; i < points; ++i)
+    ASSERT_GT(std::hypot(shown[i].first - emptyX, shown[i].second - emptyY), 30) << "flower " << i + 1;
+  ASSERT_NO_FATAL_FAILURE(ClickAt(emptyX, emptyY));
+  // The tip's flower loses its highlight too: the pale halo about it.
+  auto halo = [&](std::uint32_t p) {
+    int r, g, b;
+    channels(p, r, g, b);
+    return r > 240 && g > 240 && b >= 140 && b <= 200;
+  };
+  EXPECT_TRUE(Shot("m10-cleared", [&] { return marks({}) && !inkNear(halo, shown[lone].first, shown[lone].second, 3); }))
+      << wrong.size() << " flowers are still marked, the first flower " << (wrong.empty() ? 0 : wrong[0] + 1)
+      << "; flower " << lone + 1 << " highlighted: " << inkNear(halo, shown[lone].first, shown[lone].second, 3);
+  EXPECT_TRUE(see("m11-no-marked-tab", [&] { return ribbon.tabs.size() == 5; })) << "the Marked Points tab stays";
+}
+
 // The 3D scores plot from the ribbon's gallery, turned and zoomed with the
 // mouse. The gallery under the Scores split button shows its items in
 // cells of 72 by 56 pixels, the 3D section last: its first item is the
 // bottom-left cell. The program reports its camera through "Save as
-// default plot settings" of the plot's context menu. A horizontal drag
+// default plot settings" of the plot's context menu. Before it turns, the
+// plot marks with the mouse, shares its marks with the dataset list and
+// shows a flower's tip (MarkAndHoverIn3D). A horizontal drag
 // from where the plot's turning point is shown turns the camera about its
 // own vertical axis by 2 asin(s dx / w) (the trackball of the plot's
 // camera: s its rotation sensitivity, w the canvas width, the drag kept
@@ -1335,7 +1584,12 @@ TEST_F(OzmiraDesktopTour, ThreeDimensionalPlotsTurnWithTheMouse) {
   const std::string project = root + "/work/iris.otp";
   const std::string err = artefacts + "/plot3d-stderr.txt";
   std::string window;
-  ASSERT_NO_FATAL_FAILURE(OpenTheExampleProject(ozmira, project, err, window));
+  // The model's scores of its first two components, one per flower.
+  std::vector<double> t1, t2;
+  auto readScores = [&] { screentest::ReadFirstTwoScores(project, t1, t2); };
+  ASSERT_NO_FATAL_FAILURE(OpenTheExampleProject(ozmira, project, err, window, readScores));
+  const int points = static_cast<int>(t1.size());
+  ASSERT_EQ(150, points);
   RibbonSight ribbon;
   auto see = [&](const std::string& name, const std::function<bool()>& check) {
     return SeeRibbonUntil(window, name, ribbon, check);
@@ -1379,6 +1633,7 @@ TEST_F(OzmiraDesktopTour, ThreeDimensionalPlotsTurnWithTheMouse) {
     return ids;
   };
   const std::vector<std::string> earlier = unnamedChildren();
+  std::string canvasId;
   ASSERT_EQ(0, std::system(("xdotool mousemove --sync" + at(cells.left + 1 + 36, cells.bottom - 1 - 28) + " click 1").c_str()));
   Box canvas;
   ASSERT_TRUE(AskUntil([&] {
@@ -1388,6 +1643,7 @@ TEST_F(OzmiraDesktopTour, ThreeDimensionalPlotsTurnWithTheMouse) {
       const Box b = WindowBox(id);
       if (b.Width() > 300 && b.Height() > 300) {
         canvas = b;
+        canvasId = id;
         return true;
       }
     }
@@ -1420,11 +1676,12 @@ TEST_F(OzmiraDesktopTour, ThreeDimensionalPlotsTurnWithTheMouse) {
   };
   const TourCamera start = saveCamera("camera-start");
   ASSERT_TRUE(start.read);
+  const int w = canvas.Width(), h = canvas.Height();
+  ASSERT_NO_FATAL_FAILURE(MarkAndHoverIn3D(window, canvas, canvasId, start, t1, t2));
 
   // The drag: from the turning point's place, 20 pixels at a time, each
   // step once the picture shows it, then one pixel more (so that the
   // pointer is still when the button goes up and the plot does not spin).
-  const int w = canvas.Width(), h = canvas.Height();
   double px = 0, py = 0;
   TourProject(start, start.revolve, w, h, px, py);
   const int x0 = canvas.left + static_cast<int>(std::lround(px)), y0 = canvas.top + static_cast<int>(std::lround(py));

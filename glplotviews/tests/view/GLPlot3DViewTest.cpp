@@ -485,14 +485,10 @@ TEST_F(GLPlot3DViewTest, TipTextIsCutAtOneThousandTwentyFourCharactersAndHighlig
   ASSERT_EQ(highlights().size(), 1u);
   EXPECT_EQ(highlights()[0], std::vector<unsigned>{2});
   for (const auto& c : marking_->calls) EXPECT_NE(c.what, "mark");
-  // Mesa's software renderer fails to pick the highlight symbol: start
-  // each pass without one.
-  marking_->MarkingDataHandler::ClearHighlightedPoints();
   // An empty text gives no tip, but the point is highlighted all the same.
   formatter->length = 0;
   EXPECT_FALSE(view.OnToolTipNotify(0, &request.hdr, &result));
   EXPECT_EQ(highlights().size(), 2u);
-  marking_->MarkingDataHandler::ClearHighlightedPoints();
   // Over nothing: no tip, nothing highlighted.
   driver_.MoveMouse(view, CPoint(1, 298));
   formatter->length = 10;
@@ -795,4 +791,36 @@ TEST_F(GLPlot3DViewTest, PrintingScalesThePlotsFontsAndPutsTheScaleBack) {
   EXPECT_NE(printing, 1.5f);
   view.EndPrinting();
   EXPECT_FLOAT_EQ(plot->GetFontScale(), 1.5f);
+}
+
+// Every symbol shape is picked, plain and under the mouse's highlight halo
+// (a sphere twice its size): a point under the mouse stays pickable for the
+// next tip and for marking.
+TEST_F(GLPlot3DViewTest, EveryShapeIsPickedAlsoWhenHighlighted) {
+  // Each view shows the points alike: the middle one is found once.
+  CPoint middle(-1, -1);
+  for (int shape = SymbolStyleFactory::Point; shape < SymbolStyleFactory::kCount; ++shape) {
+    SCOPED_TRACE(SymbolStyleFactory::ToSymbolStyleString(SymbolStyleFactory::DefaultSymbolStyle(shape)));
+    GLPlot3DView view;
+    Open(view);
+    view.SetPlot(MakePlot(view, {{0, 0, 0}, {10, 10, 10}, {5, 5, 5}}));
+    const boost::shared_ptr<SymbolStyle> style = view.GetPlot()->GetStyles()->GetStyleIndex(0);
+    style->SetDefaultSymbolObject(SymbolStyleFactory::DefaultSymbolStyle(shape), style->GetDrawStyle(), style->GetSize());
+    view.SendMessage(WM_PAINT);
+    if (middle.x < 0) middle = WindowPointOf(view, 2);
+    ASSERT_GE(middle.x, 0);
+    std::vector<unsigned> hit;
+    boost::signals2::scoped_connection c =
+        view.PointsPicked.connect([&hit](MarkingDataHandler::MarkType, const std::vector<unsigned>& n) { hit = n; });
+    marking_->HighlightPoint(2);
+    view.SendMessage(WM_PAINT);
+    view.Select(OvPointF(float(middle.x), float(middle.y)));
+    EXPECT_EQ(hit, std::vector<unsigned>{2});
+    // Marked and highlighted at once.
+    marking_->MarkValues(MarkingDataHandler::MarkNew, {2});
+    view.SendMessage(WM_PAINT);
+    hit.clear();
+    view.Select(OvPointF(float(middle.x), float(middle.y)));
+    EXPECT_EQ(hit, std::vector<unsigned>{2});
+  }
 }

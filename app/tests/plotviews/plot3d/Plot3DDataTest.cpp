@@ -193,6 +193,30 @@ TEST_F(Plot3DDataTest, MarksOfAnyViewReachThePlotAndClearingTellsTheOthers) {
   marker->GetMarkedPoints(-1, shown);
   EXPECT_EQ(shown, (std::vector<unsigned>{4, 149}));
 
+  // A view without a series of its own (the dataset list) changes the
+  // store's observation marks.
+  {
+    class ListLikeHolder : public OzDataSeriesHolder {
+    public:
+      void SetDataSeries(OzDataSeries*) override {}
+      OzDataSeries* GetDataSeries() override { return nullptr; }
+      void Refresh() override {}
+      void Close() override {}
+      bool SaveToPlaceholder(PlaceholderItem*) override { return true; }
+      void SetReportState(int) override {}
+      int GetReportState() override { return 0; }
+      void SetTitle(const char*) override {}
+      void GetTitle(CString&) override {}
+    } list;
+    store.ClearMarkedObservations();
+    store.SetMarkedObservations(0, {7}, model);
+    ApplicationSignals::Instance().MarkingChanged(&list);
+    std::vector<unsigned> listed;
+    marker->GetMarkedPoints(-1, listed);
+    EXPECT_EQ(listed, (std::vector<unsigned>{6}));
+    store.SetMarkedObservations(0, {5, 150}, model);
+  }
+
   // A plot made while marks exist shows them at once.
   OzmiraPlot3DView second;
   second.CreatePlot3D(Data(Scores(1, 2, 3)));
