@@ -1,0 +1,168 @@
+#include "numeric/linalg/ColumnGram.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <vector>
+
+#include "numeric/containers/TaskTeam.h"
+#include "numeric/linalg/KernelSupport.h"
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
+namespace {
+
+// Rows per block: at least this many, so that adding a block's part costs
+// little beside forming it, and few enough blocks for the parts' memory.
+constexpr int kLeastBlockRows = 2048;
+constexpr int kMostBlocks = 64;
+
+int GramBlockRows(int n) { return std::max(kLeastBlockRows, (n + kMostBlocks - 1) / kMostBlocks); }
+
+// The width of a padded Gram row: whole groups of four.
+int Padded(int k) { return (k + 3) / 4 * 4; }
+
+// Adds x x' of one row (x in double, padded with zeros to Padded(k)) into
+// the padded square g: row i up to the group of four holding the diagonal.
+void AddRowGramPortable(const double* x, int k, double* g) {
+  const int width = Padded(k);
+  for (int i = 0; i < k; ++i) {
+    const double xi = x[i];
+    double* row = g + static_cast<std::size_t>(i) * width;
+    const int end = i / 4 * 4 + 4;
+    for (int j = 0; j < end; ++j) row[j] += xi * x[j];
+  }
+}
+
+// rows times lanes, one row at a time, every sum in the order of j.
+void RowsTimesLanesPortable(const float* const* rows, int r0, int r1, int k, const double* v, int lanes, double* out) {
+  for (int r = r0; r < r1; ++r) {
+    const float* x = rows[r];
+    double* o = out + static_cast<std::size_t>(r - r0) * lanes;
+    std::fill(o, o + lanes, 0.0);
+    for (int j = 0; j < k; ++j) {
+      const double xj = x[j];
+      const double* vj = v + static_cast<std::size_t>(j) * lanes;
+      for (int l = 0; l < lanes; ++l) o[l] = std::fma(xj, vj[l], o[l]);
+    }
+  }
+}
+
+#if defined(__x86_64__)
+__attribute__((target("avx2,fma"))) void AddRowGramAvx2(const double* x, int k, double* g) {
+  const int width = Padded(k);
+  for (int i = 0; i < k; ++i) {
+    const __m256d xi = _mm256_set1_pd(x[i]);
+    double* row = g + static_cast<std::size_t>(i) * width;
+    const int end = i / 4 * 4 + 4;
+    for (int j = 0; j < end; j += 4)
+      _mm256_storeu_pd(row + j, _mm256_fmadd_pd(xi, _mm256_loadu_pd(x + j), _mm256_loadu_pd(row + j)));
+  }
+}
+
+__attribute__((target("avx2,fma"))) void RowsTimesLanesAvx2(const float* const* rows, int r0, int r1, int k,
+                                                           const double* v, int lanes, double* out) {
+  for (int r = r0; r < r1; ++r) {
+    const float* x = rows[r];
+    double* o = out + static_cast<std::size_t>(r - r0) * lanes;
+    int l = 0;
+    for (; l + 8 <= lanes; l += 8) {
+      __m256d a = _mm256_setzero_pd(), b = _mm256_setzero_pd();
+      for (int j = 0; j < k; ++j) {
+        const __m256d xj = _mm256_set1_pd(static_cast<double>(x[j]));
+        const double* vj = v + static_cast<std::size_t>(j) * lanes + l;
+        a = _mm256_fmadd_pd(xj, _mm256_loadu_pd(vj), a);
+        b = _mm256_fmadd_pd(xj, _mm256_loadu_pd(vj + 4), b);
+      }
+      _mm256_storeu_pd(o + l, a);
+      _mm256_storeu_pd(o + l + 4, b);
+    }
+    for (; l < lanes; l += 4) {
+      __m256d a = _mm256_setzero_pd();
+      for (int j = 0; j < k; ++j)
+        a = _mm256_fmadd_pd(_mm256_set1_pd(static_cast<double>(x[j])),
+                            _mm256_loadu_pd(v + static_cast<std::size_t>(j) * lanes + l), a);
+      _mm256_storeu_pd(o + l, a);
+    }
+  }
+}
+#endif
+
+using AddRowGram = void (*)(const double*, int, double*);
+
+AddRowGram RowGramKernel() {
+#if defined(__x86_64__)
+  if (NCCpuHasAvx2Fma()) return AddRowGramAvx2;
+#endif
+  return AddRowGramPortable;
+}
+
+}  // namespace
+
+void NCColumnGramsByGroup(const float* const* rows, int n, int k, const int* groupOf, int groups, double* grams) {
+  const std::size_t square = static_cast<std::size_t>(k) * k;
+  std::fill(grams, grams + square * static_cast<std::size_t>(std::max(groups, 0)), 0.0);
+  if (n <= 0 || k <= 0 || groups <= 0) return;
+  const int width = Padded(k);
+  const std::size_t padded = static_cast<std::size_t>(width) * width;
+  const std::size_t size = padded * static_cast<std::size_t>(groups);
+  const int blockRows = GramBlockRows(n);
+  const int blocks = (n + blockRows - 1) / blockRows;
+  const AddRowGram add = RowGramKernel();
+  std::vector<double> parts(static_cast<std::size_t>(blocks) * size, 0.0);
+  NCMultiThreading::RunTasks(blocks, [&](int b) {
+    double* part = parts.data() + static_cast<std::size_t>(b) * size;
+    const int r1 = std::min(n, (b + 1) * blockRows);
+    std::vector<double> x(static_cast<std::size_t>(width), 0.0);
+    for (int r = b * blockRows; r < r1; ++r) {
+      const int g = groupOf != nullptr ? groupOf[r] : 0;
+      if (g < 0 || g >= groups) continue;
+      const float* row = rows[r];
+      for (int j = 0; j < k; ++j) x[static_cast<std::size_t>(j)] = row[j];
+      add(x.data(), k, part + static_cast<std::size_t>(g) * padded);
+    }
+  });
+  for (int g = 0; g < groups; ++g) {
+    double* m = grams + static_cast<std::size_t>(g) * square;
+    for (int b = 0; b < blocks; ++b) {
+      const double* part = parts.data() + static_cast<std::size_t>(b) * size + static_cast<std::size_t>(g) * padded;
+      for (int i = 0; i < k; ++i)
+        for (int j = 0; j <= i; ++j)
+          m[static_cast<std::size_t>(i) * k + j] += part[static_cast<std::size_t>(i) * width + j];
+    }
+    for (int i = 0; i < k; ++i)
+      for (int j = 0; j < i; ++j) m[static_cast<std::size_t>(j) * k + i] = m[static_cast<std::size_t>(i) * k + j];
+  }
+}
+
+void NCColumnsTimesVector(const float* const* rows, int n, int k, const float* t, double* out) {
+  std::fill(out, out + std::max(k, 0), 0.0);
+  if (n <= 0 || k <= 0) return;
+  const int blockRows = GramBlockRows(n);
+  const int blocks = (n + blockRows - 1) / blockRows;
+  std::vector<double> parts(static_cast<std::size_t>(blocks) * k, 0.0);
+  NCMultiThreading::RunTasks(blocks, [&](int b) {
+    double* part = parts.data() + static_cast<std::size_t>(b) * k;
+    const int r1 = std::min(n, (b + 1) * blockRows);
+    for (int r = b * blockRows; r < r1; ++r) {
+      const float* x = rows[r];
+      const double tr = t[r];
+      for (int j = 0; j < k; ++j) part[j] += tr * x[j];
+    }
+  });
+  for (int b = 0; b < blocks; ++b)
+    for (int j = 0; j < k; ++j) out[j] += parts[static_cast<std::size_t>(b) * k + static_cast<std::size_t>(j)];
+}
+
+void NCRowsTimesLanes(const float* const* rows, int r0, int r1, int k, const double* vectors, int lanes, double* out) {
+  if (r1 <= r0 || lanes <= 0) return;
+#if defined(__x86_64__)
+  if (NCCpuHasAvx2Fma()) {
+    RowsTimesLanesAvx2(rows, r0, r1, k, vectors, lanes, out);
+    return;
+  }
+#endif
+  RowsTimesLanesPortable(rows, r0, r1, k, vectors, lanes, out);
+}
