@@ -24,15 +24,24 @@ int GramBlockRows(int n) { return std::max(kLeastBlockRows, (n + kMostBlocks - 1
 // The width of a padded Gram row: whole groups of four.
 int Padded(int k) { return (k + 3) / 4 * 4; }
 
-// Adds x x' of one row (x in double, padded with zeros to Padded(k)) into
-// the padded square g: row i up to the group of four holding the diagonal.
-void AddRowGramPortable(const double* x, int k, double* g) {
+// Adds x x' of rows rows (each in double, padded with zeros to Padded(k),
+// one after another in x) into the padded square g, one row after another
+// for every element: row i up to the group of four holding the diagonal.
+// One row to four at a time, so that each element of g is loaded once for
+// them.
+void AddRowsGramPortable(const double* x, int rows, int k, double* g) {
   const int width = Padded(k);
   for (int i = 0; i < k; ++i) {
-    const double xi = x[i];
     double* row = g + static_cast<std::size_t>(i) * width;
     const int end = i / 4 * 4 + 4;
-    for (int j = 0; j < end; ++j) row[j] += xi * x[j];
+    for (int j = 0; j < end; ++j) {
+      double c = row[j];
+      for (int r = 0; r < rows; ++r) {
+        const double* xr = x + static_cast<std::size_t>(r) * width;
+        c += xr[i] * xr[j];
+      }
+      row[j] = c;
+    }
   }
 }
 
@@ -51,14 +60,36 @@ void RowsTimesLanesPortable(const float* const* rows, int r0, int r1, int k, con
 }
 
 #if defined(__x86_64__)
-__attribute__((target("avx2,fma"))) void AddRowGramAvx2(const double* x, int k, double* g) {
+__attribute__((target("avx2,fma"))) void AddRowsGramAvx2(const double* x, int rows, int k, double* g) {
   const int width = Padded(k);
+  const double* x0 = x;
+  const double* x1 = x + width;
+  const double* x2 = x + 2 * static_cast<std::size_t>(width);
+  const double* x3 = x + 3 * static_cast<std::size_t>(width);
   for (int i = 0; i < k; ++i) {
-    const __m256d xi = _mm256_set1_pd(x[i]);
     double* row = g + static_cast<std::size_t>(i) * width;
     const int end = i / 4 * 4 + 4;
-    for (int j = 0; j < end; j += 4)
-      _mm256_storeu_pd(row + j, _mm256_fmadd_pd(xi, _mm256_loadu_pd(x + j), _mm256_loadu_pd(row + j)));
+    if (rows == 4) {
+      const __m256d a0 = _mm256_set1_pd(x0[i]), a1 = _mm256_set1_pd(x1[i]);
+      const __m256d a2 = _mm256_set1_pd(x2[i]), a3 = _mm256_set1_pd(x3[i]);
+      for (int j = 0; j < end; j += 4) {
+        __m256d c = _mm256_loadu_pd(row + j);
+        c = _mm256_fmadd_pd(a0, _mm256_loadu_pd(x0 + j), c);
+        c = _mm256_fmadd_pd(a1, _mm256_loadu_pd(x1 + j), c);
+        c = _mm256_fmadd_pd(a2, _mm256_loadu_pd(x2 + j), c);
+        c = _mm256_fmadd_pd(a3, _mm256_loadu_pd(x3 + j), c);
+        _mm256_storeu_pd(row + j, c);
+      }
+      continue;
+    }
+    for (int j = 0; j < end; j += 4) {
+      __m256d c = _mm256_loadu_pd(row + j);
+      for (int r = 0; r < rows; ++r) {
+        const double* xr = x + static_cast<std::size_t>(r) * width;
+        c = _mm256_fmadd_pd(_mm256_set1_pd(xr[i]), _mm256_loadu_pd(xr + j), c);
+      }
+      _mm256_storeu_pd(row + j, c);
+    }
   }
 }
 
@@ -90,14 +121,17 @@ __attribute__((target("avx2,fma"))) void RowsTimesLanesAvx2(const float* const* 
 }
 #endif
 
-using AddRowGram = void (*)(const double*, int, double*);
+using AddRowsGram = void (*)(const double*, int, int, double*);
 
-AddRowGram RowGramKernel() {
+AddRowsGram RowsGramKernel() {
 #if defined(__x86_64__)
-  if (NCCpuHasAvx2Fma()) return AddRowGramAvx2;
+  if (NCCpuHasAvx2Fma()) return AddRowsGramAvx2;
 #endif
-  return AddRowGramPortable;
+  return AddRowsGramPortable;
 }
+
+// The rows of one block in groups of four of the same group, in order.
+constexpr int kGramRowsAtOnce = 4;
 
 }  // namespace
 
@@ -110,18 +144,37 @@ void NCColumnGramsByGroup(const float* const* rows, int n, int k, const int* gro
   const std::size_t size = padded * static_cast<std::size_t>(groups);
   const int blockRows = GramBlockRows(n);
   const int blocks = (n + blockRows - 1) / blockRows;
-  const AddRowGram add = RowGramKernel();
+  const AddRowsGram add = RowsGramKernel();
   std::vector<double> parts(static_cast<std::size_t>(blocks) * size, 0.0);
   NCMultiThreading::RunTasks(blocks, [&](int b) {
     double* part = parts.data() + static_cast<std::size_t>(b) * size;
-    const int r1 = std::min(n, (b + 1) * blockRows);
-    std::vector<double> x(static_cast<std::size_t>(width), 0.0);
-    for (int r = b * blockRows; r < r1; ++r) {
+    const int r0 = b * blockRows;
+    const int r1 = std::min(n, r0 + blockRows);
+    // The block's rows by group, each group's in order.
+    std::vector<int> count(static_cast<std::size_t>(groups) + 1, 0), order(static_cast<std::size_t>(r1 - r0));
+    for (int r = r0; r < r1; ++r) {
       const int g = groupOf != nullptr ? groupOf[r] : 0;
-      if (g < 0 || g >= groups) continue;
-      const float* row = rows[r];
-      for (int j = 0; j < k; ++j) x[static_cast<std::size_t>(j)] = row[j];
-      add(x.data(), k, part + static_cast<std::size_t>(g) * padded);
+      if (g >= 0 && g < groups) ++count[static_cast<std::size_t>(g) + 1];
+    }
+    for (int g = 0; g < groups; ++g) count[static_cast<std::size_t>(g) + 1] += count[static_cast<std::size_t>(g)];
+    std::vector<int> next(count.begin(), count.end() - 1);
+    for (int r = r0; r < r1; ++r) {
+      const int g = groupOf != nullptr ? groupOf[r] : 0;
+      if (g >= 0 && g < groups) order[static_cast<std::size_t>(next[static_cast<std::size_t>(g)]++)] = r;
+    }
+    std::vector<double> x(static_cast<std::size_t>(kGramRowsAtOnce) * width, 0.0);
+    for (int g = 0; g < groups; ++g) {
+      double* target = part + static_cast<std::size_t>(g) * padded;
+      for (int at = count[static_cast<std::size_t>(g)]; at < count[static_cast<std::size_t>(g) + 1];) {
+        const int take = std::min(kGramRowsAtOnce, count[static_cast<std::size_t>(g) + 1] - at);
+        for (int q = 0; q < take; ++q) {
+          const float* row = rows[order[static_cast<std::size_t>(at + q)]];
+          double* to = x.data() + static_cast<std::size_t>(q) * width;
+          for (int j = 0; j < k; ++j) to[j] = row[j];
+        }
+        add(x.data(), take, k, target);
+        at += take;
+      }
     }
   });
   for (int g = 0; g < groups; ++g) {
