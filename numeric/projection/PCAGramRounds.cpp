@@ -32,34 +32,6 @@ bool ToFloatLoadings(const std::vector<double>& p, NCDataVector<float>& out) {
 
 }  // namespace
 
-PCAGramRounds::PCAGramRounds(const Matrix& E, const Groups& observationGroups, const Groups& variableGroups, int G,
-                             const Vector& pFull, const Vector& tFull, int limit)
-    : m_E(E),
-      m_observationGroups(observationGroups),
-      m_variableGroups(variableGroups),
-      m_G(G),
-      m_pFull(pFull),
-      m_tFull(tFull),
-      m_limit(limit) {}
-
-bool PCAGramRounds::Applies() const {
-  const int N = m_E.SizeRows();
-  const int K = m_E.SizeColumns();
-  if (N < 2 || K < 1 || m_G < 1 || m_E.GetNumMisVal() != 0) return false;
-  if (m_pFull.size() != K || m_tFull.size() != N || m_pFull.GetNumMisVal() != 0 || m_tFull.GetNumMisVal() != 0)
-    return false;
-  if (m_observationGroups.size() < N || m_variableGroups.size() < K) return false;
-  std::vector<int> left(static_cast<std::size_t>(m_G), 0);
-  for (int i = 1; i <= N; ++i) {
-    const int g = m_observationGroups[i];
-    if (g < 0 || g >= m_G) return false;
-    ++left[static_cast<std::size_t>(g)];
-  }
-  for (int n : left)
-    if (N - n < 2) return false;
-  return true;
-}
-
 bool PCAGramRounds::Run(std::vector<Vector>& loadings, std::vector<Vector>& scores, NCProgress* shown) const {
   if (!Applies()) return false;
   const int N = m_E.SizeRows();

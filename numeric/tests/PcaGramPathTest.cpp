@@ -17,8 +17,11 @@
 #include "numeric/tests/ProjectionTestSupport.h"
 
 using NCMultiThreading::ThreadingControl;
+using projectiontest::ExpectRowsRelativelyNear;
 using projectiontest::Matrix;
 using projectiontest::Noise;
+using projectiontest::SameBits;
+using projectiontest::ThreeDirectionTable;
 using projectiontest::UseThreadCount;
 using projectiontest::Vector;
 using projectiontest::WithMissing;
@@ -31,23 +34,6 @@ struct PcaGramPathTest : ::testing::Test {
     ThreadingControl::Reset();
   }
 };
-
-// Three latent directions of the given sizes plus noise.
-Matrix TallTable(int rows, int columns, unsigned seed, float first = 9.0f, float second = 4.0f, float third = 1.5f,
-                 float noise = 0.1f) {
-  const Matrix scores = Noise(rows, 3, seed);
-  const Matrix loadings = Noise(3, columns, seed + 1);
-  const Matrix cells = Noise(rows, columns, seed + 2);
-  Matrix x(rows, columns, 0.0f);
-  for (int i = 1; i <= rows; ++i) {
-    Vector row(columns, 0.0f);
-    for (int j = 1; j <= columns; ++j)
-      row(j, first * scores[i][1] * loadings[1][j] + second * scores[i][2] * loadings[2][j] +
-                 third * scores[i][3] * loadings[3][j] + noise * cells[i][j]);
-    x.SetRow(i, row);
-  }
-  return x;
-}
 
 std::vector<const float*> RowsOf(const Matrix& x) {
   std::vector<const float*> rows(static_cast<std::size_t>(x.SizeRows()));
@@ -76,26 +62,6 @@ Fit FitComponents(const Matrix& x, int components, NCPCA::TallPath path, int lim
   fit.T = *pca.GetTprim();
   fit.E = *pca.GetResiduals();
   return fit;
-}
-
-void ExpectRowsRelativelyNear(const Matrix& actual, const Matrix& expected, double tolerance, const char* what) {
-  ASSERT_EQ(actual.SizeRows(), expected.SizeRows()) << what;
-  ASSERT_EQ(actual.SizeColumns(), expected.SizeColumns()) << what;
-  for (int r = 1; r <= expected.SizeRows(); ++r) {
-    double scale = 0.0, worst = 0.0;
-    for (int c = 1; c <= expected.SizeColumns(); ++c) {
-      scale = std::max(scale, std::fabs(static_cast<double>(expected[r][c])));
-      worst = std::max(worst, std::fabs(static_cast<double>(actual[r][c]) - expected[r][c]));
-    }
-    EXPECT_LE(worst, tolerance * scale) << what << " row " << r;
-  }
-}
-
-bool SameBits(const Matrix& a, const Matrix& b) {
-  if (a.SizeRows() != b.SizeRows() || a.SizeColumns() != b.SizeColumns()) return false;
-  for (int r = 1; r <= a.SizeRows(); ++r)
-    if (std::memcmp(a[r].GetVector() + 1, b[r].GetVector() + 1, sizeof(float) * a.SizeColumns()) != 0) return false;
-  return true;
 }
 
 TEST_F(PcaGramPathTest, ColumnGramsAreRunningSumsOverTheRowsOfEachGroup) {
@@ -187,7 +153,7 @@ TEST_F(PcaGramPathTest, GramIterationGivesTheDirectComponentsOnTallTables) {
   const Shape shapes[] = {{400, 3}, {900, 8}, {5000, 20}, {3000, 64}};
   for (const Shape& s : shapes) {
     SCOPED_TRACE(testing::Message() << s.rows << " x " << s.columns);
-    const Matrix x = TallTable(s.rows, s.columns, 300u + static_cast<unsigned>(s.columns));
+    const Matrix x = ThreeDirectionTable(s.rows, s.columns, 300u + static_cast<unsigned>(s.columns));
     const Fit direct = FitComponents(x, 3, NCPCA::TallPath::Never);
     const Fit gram = FitComponents(x, 3, NCPCA::TallPath::Always);
     EXPECT_EQ(direct.usedGram, std::vector<bool>(3, false));
@@ -205,7 +171,7 @@ TEST_F(PcaGramPathTest, GramIterationKeepsTheStopTestAndTheLimit) {
   // Close components converge slowly from the start column: the limit ends
   // the iteration on both paths after as many steps, and a component that
   // stands clear stops on the test.
-  const Matrix slow = TallTable(2000, 10, 41u, 5.0f, 4.9f, 4.8f, 0.5f);
+  const Matrix slow = ThreeDirectionTable(2000, 10, 41u, 5.0f, 4.9f, 4.8f, 0.5f);
   for (int limit : {3, 200}) {
     SCOPED_TRACE(testing::Message() << "limit " << limit);
     const Fit direct = FitComponents(slow, 2, NCPCA::TallPath::Never, limit);
@@ -224,16 +190,16 @@ TEST_F(PcaGramPathTest, AutomaticChoiceTakesTheGramMatrixOnlyWhereItSuits) {
   EXPECT_FALSE(PCAGramIteration::Suits(100000, 65)) << "wide tables keep it too";
   EXPECT_FALSE(PCAGramIteration::Suits(5000, 400));
   // On a table that suits, Automatic gives the Gram path's bits.
-  const Matrix x = TallTable(4500, 12, 51u);
+  const Matrix x = ThreeDirectionTable(4500, 12, 51u);
   const Fit automatic = FitComponents(x, 2, NCPCA::TallPath::Automatic);
   const Fit gram = FitComponents(x, 2, NCPCA::TallPath::Always);
   EXPECT_EQ(automatic.usedGram, std::vector<bool>(2, true));
   EXPECT_TRUE(SameBits(automatic.P, gram.P) && SameBits(automatic.T, gram.T));
-  EXPECT_EQ(FitComponents(TallTable(4000, 12, 51u), 1, NCPCA::TallPath::Automatic).usedGram, std::vector<bool>{false});
+  EXPECT_EQ(FitComponents(ThreeDirectionTable(4000, 12, 51u), 1, NCPCA::TallPath::Automatic).usedGram, std::vector<bool>{false});
 }
 
 TEST_F(PcaGramPathTest, GramIterationGivesTheSameBitsForAnyThreadCount) {
-  const Matrix x = TallTable(60000, 15, 61u);
+  const Matrix x = ThreeDirectionTable(60000, 15, 61u);
   UseThreadCount(1);
   const Fit one = FitComponents(x, 3, NCPCA::TallPath::Always);
   for (int threads : {2, 8}) {
@@ -245,7 +211,7 @@ TEST_F(PcaGramPathTest, GramIterationGivesTheSameBitsForAnyThreadCount) {
 }
 
 TEST_F(PcaGramPathTest, MissingCellsTakeTheDirectIteration) {
-  const Matrix x = WithMissing(TallTable(900, 8, 71u), 13);
+  const Matrix x = WithMissing(ThreeDirectionTable(900, 8, 71u), 13);
   const Fit direct = FitComponents(x, 2, NCPCA::TallPath::Never);
   const Fit asked = FitComponents(x, 2, NCPCA::TallPath::Always);
   EXPECT_EQ(asked.usedGram, std::vector<bool>(2, false));
