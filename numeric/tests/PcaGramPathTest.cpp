@@ -41,16 +41,16 @@ std::vector<const float*> RowsOf(const Matrix& x) {
   return rows;
 }
 
-struct Fit {
+struct TallFit {
   Matrix P, T, E;
   std::vector<int> iterations;
   std::vector<bool> usedGram;
 };
 
-Fit FitComponents(const Matrix& x, int components, NCPCA::TallPath path, int limit = 200) {
+TallFit FitOnTallPath(const Matrix& x, int components, NCPCA::TallPath path, int limit = 200) {
   NCPCA::SetTallPath(path);
   NCPCA pca(&x, limit);
-  Fit fit;
+  TallFit fit;
   for (int a = 1; a <= components; ++a) {
     pca.NextComponentQuietly(nullptr, 0, nullptr);
     fit.iterations.push_back(pca.GetIterations());
@@ -154,8 +154,8 @@ TEST_F(PcaGramPathTest, GramIterationGivesTheDirectComponentsOnTallTables) {
   for (const Shape& s : shapes) {
     SCOPED_TRACE(testing::Message() << s.rows << " x " << s.columns);
     const Matrix x = ThreeDirectionTable(s.rows, s.columns, 300u + static_cast<unsigned>(s.columns));
-    const Fit direct = FitComponents(x, 3, NCPCA::TallPath::Never);
-    const Fit gram = FitComponents(x, 3, NCPCA::TallPath::Always);
+    const TallFit direct = FitOnTallPath(x, 3, NCPCA::TallPath::Never);
+    const TallFit gram = FitOnTallPath(x, 3, NCPCA::TallPath::Always);
     EXPECT_EQ(direct.usedGram, std::vector<bool>(3, false));
     EXPECT_EQ(gram.usedGram, std::vector<bool>(3, true));
     // The same iteration: it stops after the same number of steps, and the
@@ -174,8 +174,8 @@ TEST_F(PcaGramPathTest, GramIterationKeepsTheStopTestAndTheLimit) {
   const Matrix slow = ThreeDirectionTable(2000, 10, 41u, 5.0f, 4.9f, 4.8f, 0.5f);
   for (int limit : {3, 200}) {
     SCOPED_TRACE(testing::Message() << "limit " << limit);
-    const Fit direct = FitComponents(slow, 2, NCPCA::TallPath::Never, limit);
-    const Fit gram = FitComponents(slow, 2, NCPCA::TallPath::Always, limit);
+    const TallFit direct = FitOnTallPath(slow, 2, NCPCA::TallPath::Never, limit);
+    const TallFit gram = FitOnTallPath(slow, 2, NCPCA::TallPath::Always, limit);
     EXPECT_EQ(gram.iterations, direct.iterations);
     for (int used : gram.iterations) EXPECT_LE(used, limit);
     if (limit == 3) EXPECT_EQ(gram.iterations, std::vector<int>({3, 3}));
@@ -191,20 +191,20 @@ TEST_F(PcaGramPathTest, AutomaticChoiceTakesTheGramMatrixOnlyWhereItSuits) {
   EXPECT_FALSE(PCAGramIteration::Suits(5000, 400));
   // On a table that suits, Automatic gives the Gram path's bits.
   const Matrix x = ThreeDirectionTable(4500, 12, 51u);
-  const Fit automatic = FitComponents(x, 2, NCPCA::TallPath::Automatic);
-  const Fit gram = FitComponents(x, 2, NCPCA::TallPath::Always);
+  const TallFit automatic = FitOnTallPath(x, 2, NCPCA::TallPath::Automatic);
+  const TallFit gram = FitOnTallPath(x, 2, NCPCA::TallPath::Always);
   EXPECT_EQ(automatic.usedGram, std::vector<bool>(2, true));
   EXPECT_TRUE(SameBits(automatic.P, gram.P) && SameBits(automatic.T, gram.T));
-  EXPECT_EQ(FitComponents(ThreeDirectionTable(4000, 12, 51u), 1, NCPCA::TallPath::Automatic).usedGram, std::vector<bool>{false});
+  EXPECT_EQ(FitOnTallPath(ThreeDirectionTable(4000, 12, 51u), 1, NCPCA::TallPath::Automatic).usedGram, std::vector<bool>{false});
 }
 
 TEST_F(PcaGramPathTest, GramIterationGivesTheSameBitsForAnyThreadCount) {
   const Matrix x = ThreeDirectionTable(60000, 15, 61u);
   UseThreadCount(1);
-  const Fit one = FitComponents(x, 3, NCPCA::TallPath::Always);
+  const TallFit one = FitOnTallPath(x, 3, NCPCA::TallPath::Always);
   for (int threads : {2, 8}) {
     UseThreadCount(threads);
-    const Fit many = FitComponents(x, 3, NCPCA::TallPath::Always);
+    const TallFit many = FitOnTallPath(x, 3, NCPCA::TallPath::Always);
     EXPECT_TRUE(SameBits(many.P, one.P)) << threads << " threads";
     EXPECT_TRUE(SameBits(many.T, one.T)) << threads << " threads";
   }
@@ -212,8 +212,8 @@ TEST_F(PcaGramPathTest, GramIterationGivesTheSameBitsForAnyThreadCount) {
 
 TEST_F(PcaGramPathTest, MissingCellsTakeTheDirectIteration) {
   const Matrix x = WithMissing(ThreeDirectionTable(900, 8, 71u), 13);
-  const Fit direct = FitComponents(x, 2, NCPCA::TallPath::Never);
-  const Fit asked = FitComponents(x, 2, NCPCA::TallPath::Always);
+  const TallFit direct = FitOnTallPath(x, 2, NCPCA::TallPath::Never);
+  const TallFit asked = FitOnTallPath(x, 2, NCPCA::TallPath::Always);
   EXPECT_EQ(asked.usedGram, std::vector<bool>(2, false));
   EXPECT_TRUE(SameBits(asked.P, direct.P) && SameBits(asked.T, direct.T));
 }
