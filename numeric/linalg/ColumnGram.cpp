@@ -130,7 +130,7 @@ AddRowsGram RowsGramKernel() {
   return AddRowsGramPortable;
 }
 
-// The rows of one block in groups of four of the same group, in order.
+// Rows of one group added to its part together.
 constexpr int kGramRowsAtOnce = 4;
 
 }  // namespace
@@ -150,32 +150,27 @@ void NCColumnGramsByGroup(const float* const* rows, int n, int k, const int* gro
     double* part = parts.data() + static_cast<std::size_t>(b) * size;
     const int r0 = b * blockRows;
     const int r1 = std::min(n, r0 + blockRows);
-    // The block's rows by group, each group's in order.
-    std::vector<int> count(static_cast<std::size_t>(groups) + 1, 0), order(static_cast<std::size_t>(r1 - r0));
+    // The rows are read in their order (a row's storage follows the one
+    // before), each group's gathered four at a time.
+    std::vector<double> x(static_cast<std::size_t>(groups) * kGramRowsAtOnce * width, 0.0);
+    std::vector<int> held(static_cast<std::size_t>(groups), 0);
     for (int r = r0; r < r1; ++r) {
       const int g = groupOf != nullptr ? groupOf[r] : 0;
-      if (g >= 0 && g < groups) ++count[static_cast<std::size_t>(g) + 1];
-    }
-    for (int g = 0; g < groups; ++g) count[static_cast<std::size_t>(g) + 1] += count[static_cast<std::size_t>(g)];
-    std::vector<int> next(count.begin(), count.end() - 1);
-    for (int r = r0; r < r1; ++r) {
-      const int g = groupOf != nullptr ? groupOf[r] : 0;
-      if (g >= 0 && g < groups) order[static_cast<std::size_t>(next[static_cast<std::size_t>(g)]++)] = r;
-    }
-    std::vector<double> x(static_cast<std::size_t>(kGramRowsAtOnce) * width, 0.0);
-    for (int g = 0; g < groups; ++g) {
-      double* target = part + static_cast<std::size_t>(g) * padded;
-      for (int at = count[static_cast<std::size_t>(g)]; at < count[static_cast<std::size_t>(g) + 1];) {
-        const int take = std::min(kGramRowsAtOnce, count[static_cast<std::size_t>(g) + 1] - at);
-        for (int q = 0; q < take; ++q) {
-          const float* row = rows[order[static_cast<std::size_t>(at + q)]];
-          double* to = x.data() + static_cast<std::size_t>(q) * width;
-          for (int j = 0; j < k; ++j) to[j] = row[j];
-        }
-        add(x.data(), take, k, target);
-        at += take;
+      if (g < 0 || g >= groups) continue;
+      double* four = x.data() + static_cast<std::size_t>(g) * kGramRowsAtOnce * width;
+      int& count = held[static_cast<std::size_t>(g)];
+      const float* row = rows[r];
+      double* to = four + static_cast<std::size_t>(count) * width;
+      for (int j = 0; j < k; ++j) to[j] = row[j];
+      if (++count == kGramRowsAtOnce) {
+        add(four, count, k, part + static_cast<std::size_t>(g) * padded);
+        count = 0;
       }
     }
+    for (int g = 0; g < groups; ++g)
+      if (held[static_cast<std::size_t>(g)] > 0)
+        add(x.data() + static_cast<std::size_t>(g) * kGramRowsAtOnce * width, held[static_cast<std::size_t>(g)], k,
+            part + static_cast<std::size_t>(g) * padded);
   });
   for (int g = 0; g < groups; ++g) {
     double* m = grams + static_cast<std::size_t>(g) * square;
