@@ -286,6 +286,7 @@ void NCPCModel::ComputeNewComponent(NCProgress* progress) {
                                                 observationCVGroups.get(), &variableGroups);
     }
     if (options.cvRounds > smaller) options.cvRounds = smaller;
+    cv->SetFormResiduals(false);  // the model keeps the Q2 figures only
     {
       PCAProgressRange range(progress, 0.5f, 1.0f);
       cv->NextComponent(GetSSVarX(0), progress);

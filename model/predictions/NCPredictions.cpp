@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <set>
+#include <vector>
 
 #include "model/options/NCModelOptions.h"
 #include "model/project/ModelProject.h"
@@ -70,11 +70,14 @@ NCPredictions::NCPredictions(const ProjectionModel* model, int number, const PSD
   if (model != nullptr) {
     cvRounds = model->GetCVRounds();
     model->IncrementUseCount();
-    std::set<unsigned long> own;
+    // The model's observations by a sorted copy of their numbers: a tree
+    // of a million nodes took longer than the predictions themselves.
     const NCIntegralVector<unsigned long, 0>& ids = *model->GetObsIDs();
-    for (int i = 1; i <= ids.Size(); ++i) own.insert(ids[i]);
+    std::vector<unsigned long> own(static_cast<std::size_t>(std::max(ids.Size(), 0)));
+    for (int i = 1; i <= ids.Size(); ++i) own[static_cast<std::size_t>(i - 1)] = ids[i];
+    if (!std::is_sorted(own.begin(), own.end())) std::sort(own.begin(), own.end());
     for (int i = 1; i <= obsIDs.Size(); ++i)
-      if (own.count(obsIDs[i]) != 0) inModel(i) = true;
+      if (std::binary_search(own.begin(), own.end(), obsIDs[i])) inModel(i) = true;
   }
   if (x != nullptr) {
     const NCDataMatrix<float>& X = x->values;

@@ -177,6 +177,9 @@ public:
   // Every column's GetColumnMean in one pass over the rows (index 0 unused).
   std::vector<double> GetColumnsMean() const;
   double GetColumnStdDev(int j, float degreesOfFreedom) const;  // <= 0: n - 1
+  // Every column's GetColumnStdDev, the same bits, in two passes over the
+  // rows (index 0 unused).
+  std::vector<double> GetColumnsStdDev(float degreesOfFreedom) const;
   double GetColumnSkewness(int j, int degreesOfFreedom) const;
   double GetColumnSkewnessTest(int j, int degreesOfFreedom) const;
   double GetColumnKurtosis(int j) const;

@@ -338,6 +338,29 @@ std::vector<double> NCDataMatrix<T>::GetColumnsMean() const {
 }
 
 template <typename T>
+std::vector<double> NCDataMatrix<T>::GetColumnsStdDev(float degreesOfFreedom) const {
+  const std::vector<double> means = GetColumnsMean();
+  std::vector<double> out(static_cast<std::size_t>(columns) + 1, 0.0);
+  const double* centre = means.data();
+  nc_row_order::SumColumnsInRowOrder(rowData, rows, columns, out.data(),
+                                     [centre](const NCDataVector<T>& row, int first, int last, bool complete, double* to) {
+                                       const T* x = row.GetVector();
+                                       for (int j = first; j <= last; ++j) {
+                                         if (!complete && x[j] == NCMisVal<T>) continue;
+                                         const double d = x[j] - centre[j];
+                                         to[j] += d * d;
+                                       }
+                                     });
+  for (int j = 1; j <= columns; ++j) {
+    const int present = rows - (*columnMisVal)[j];
+    const double divisor = degreesOfFreedom <= 0.0f ? present - 1.0 : static_cast<double>(degreesOfFreedom);
+    double& s = out[static_cast<std::size_t>(j)];
+    s = present <= 0 || !(divisor > 0.0) ? NCMisVal<double> : std::sqrt(s / divisor);
+  }
+  return out;
+}
+
+template <typename T>
 double NCDataMatrix<T>::GetColumnStdDev(int j, float degreesOfFreedom) const {
   if (j < 1 || j > columns) NCThrowDimensionMismatch("GetColumnStdDev");
   const int present = rows - (*columnMisVal)[j];
@@ -567,6 +590,7 @@ NCDataVector<T> NCDataMatrix<T>::GetDensity(int bins, int levels, bool shifted) 
   template std::vector<double> NCDataMatrix<T>::GetColumnsMean() const;                        \
   template bool NCDataMatrix<T>::GetColumnsAndRowsSS(std::vector<double>&, std::vector<double>&) const; \
   template double NCDataMatrix<T>::GetColumnStdDev(int, float) const;                          \
+  template std::vector<double> NCDataMatrix<T>::GetColumnsStdDev(float) const;                 \
   template double NCDataMatrix<T>::GetColumnSkewness(int, int) const;                          \
   template double NCDataMatrix<T>::GetColumnSkewnessTest(int, int) const;                      \
   template double NCDataMatrix<T>::GetColumnKurtosis(int) const;                               \

@@ -10,9 +10,11 @@
 #include "numeric/containers/MissingValue.h"
 #include "numeric/containers/ReadFromStreamDir.h"
 #include "numeric/containers/TaskTeam.h"
+#include "numeric/linalg/ColumnGram.h"
 #include "numeric/linalg/KernelSupport.h"
 #include "numeric/linalg/RowGram.h"
 #include "numeric/projection/PCABlockStart.h"
+#include "numeric/projection/PCAGramIteration.h"
 #include "numeric/projection/ProjectionKernels.h"
 #include "numeric/projection/ProjectionStrings.h"
 #include "numeric/projection/ScoreEstimator.h"
@@ -52,6 +54,7 @@ constexpr int kPCAKernelWidthRatio = 4;
 constexpr int kPCAKernelMostRows = 4096;
 
 std::atomic<NCPCA::WidePath> pcaWidePath{NCPCA::WidePath::Automatic};
+std::atomic<NCPCA::TallPath> pcaTallPath{NCPCA::TallPath::Automatic};
 std::atomic<bool> pcaBlockStart{true};
 
 }  // namespace
@@ -119,6 +122,10 @@ struct NCPCA::KernelMatrix {
 void NCPCA::SetWidePath(WidePath path) { pcaWidePath.store(path); }
 
 NCPCA::WidePath NCPCA::GetWidePath() { return pcaWidePath.load(); }
+
+void NCPCA::SetTallPath(TallPath path) { pcaTallPath.store(path); }
+
+NCPCA::TallPath NCPCA::GetTallPath() { return pcaTallPath.load(); }
 
 void NCPCA::SetBlockStart(bool on) { pcaBlockStart.store(on); }
 
@@ -231,6 +238,7 @@ bool NCPCA::Extract(NCProgress* progress, bool quiet, const Groups* groups, int 
     t = Vector(1, length == -99.0 ? NCMisVal<float> : NCFiniteOrMisVal<float>(length));
     m_iterations = 1;
     m_usedKernel = false;
+    m_usedGram = false;
   } else {
     t = start != nullptr ? *start : E.GetNIPALSStartColumn();
     if (start == nullptr && groups == nullptr && pcaBlockStart.load()) StartFromBlock(a, t);
@@ -238,6 +246,34 @@ bool NCPCA::Extract(NCProgress* progress, bool quiet, const Groups* groups, int 
     if (kernel && !m_kernel) m_kernel = std::make_unique<KernelMatrix>(E);
     std::unique_ptr<NCProgress> own;
     NCProgress* shown = progress;
+    // After every iteration: the break request, or the progress of the
+    // stop measure h (the first iteration sets the range).
+    const auto afterIteration = [&](int r, double h) {
+      if (quiet) {
+        if (NCProgress::IsBreakRequested())
+          throw NCError(CString(ProjectionStrings::Get(ProjectionStrings::PCComponentAborted)));
+      } else if (r == 1) {
+        if (shown != nullptr) {
+          shown->SetRange(static_cast<float>(-h), 0.0f);
+        } else {
+          const CString text = ProjectionStrings::FormatComponentText(ProjectionStrings::PCComponent, a);
+          own =
+              std::make_unique<NCProgress>(text.GetString(), static_cast<float>(-h), 0.0f, false, false, true, nullptr);
+          shown = own.get();
+        }
+      } else if (!shown->SetValue(static_cast<float>(-h))) {
+        throw NCError(CString(ProjectionStrings::Get(ProjectionStrings::PCComponentAborted)));
+      }
+    };
+    if (!kernel && ChooseTallPath(groups, t) && ExtractFromGram(t, afterIteration, p)) {
+      ProjectionKernels::AppendRow(*m_Pprim, p);
+      ProjectionKernels::AppendRow(*m_Tprim, t);
+      m_components = a;
+      m_newestPlain = true;
+      m_usedKernel = false;
+      m_usedGram = true;
+      return true;
+    }
     int r = 0;
     double h = 0.0;
     // Each pass over E gives the scores of one iteration and, from them, the
@@ -267,21 +303,7 @@ bool NCPCA::Extract(NCProgress* progress, bool quiet, const Groups* groups, int 
       if (d == -99.0) ThrowNotComputed();
       h = d > 1e-30 ? 10.0 * (std::log10(d) + 10.0) : -1.0;
       ++r;
-      if (quiet) {
-        if (NCProgress::IsBreakRequested())
-          throw NCError(CString(ProjectionStrings::Get(ProjectionStrings::PCComponentAborted)));
-      } else if (r == 1) {
-        if (shown != nullptr) {
-          shown->SetRange(static_cast<float>(-h), 0.0f);
-        } else {
-          const CString text = ProjectionStrings::FormatComponentText(ProjectionStrings::PCComponent, a);
-          own =
-              std::make_unique<NCProgress>(text.GetString(), static_cast<float>(-h), 0.0f, false, false, true, nullptr);
-          shown = own.get();
-        }
-      } else if (!shown->SetValue(static_cast<float>(-h))) {
-        throw NCError(CString(ProjectionStrings::Get(ProjectionStrings::PCComponentAborted)));
-      }
+      afterIteration(r, h);
     } while (h > 0.0 && r < m_iterationLimit);
     if (kernel) {
       // The loadings of the last iteration and the scores on them, as the
@@ -291,6 +313,7 @@ bool NCPCA::Extract(NCProgress* progress, bool quiet, const Groups* groups, int 
       t = E.SpecialNipalsRegressRowsFix(p, nullptr, -1);
     }
     m_usedKernel = kernel;
+    m_usedGram = false;
     m_iterations = r;
   }
   // The count follows the stored rows: a component that failed leaves the
@@ -310,6 +333,46 @@ bool NCPCA::ChooseKernelMatrix(const Groups* groups, const Vector& t) const {
   if (n < 2 || n > kPCAKernelMostRows || E.GetNumMisVal() != 0 || t.GetNumMisVal() != 0) return false;
   if (path == WidePath::Always) return true;
   return kPCAKernelByDefault && E.SizeColumns() >= kPCAKernelWidthRatio * n;
+}
+
+bool NCPCA::ChooseTallPath(const Groups* groups, const Vector& t) const {
+  const TallPath path = pcaTallPath.load();
+  if (path == TallPath::Never || groups != nullptr) return false;
+  const Matrix& E = *m_E;
+  const int n = E.SizeRows(), k = E.SizeColumns();
+  if (n < 2 || E.GetNumMisVal() != 0 || t.GetNumMisVal() != 0) return false;
+  return path == TallPath::Always || PCAGramIteration::Suits(n, k);
+}
+
+bool NCPCA::ExtractFromGram(Vector& t, const std::function<void(int, double)>& afterIteration, Vector& p) {
+  const Matrix& E = *m_E;
+  const int n = E.SizeRows(), k = E.SizeColumns();
+  std::vector<const float*> rows(static_cast<std::size_t>(n));
+  for (int i = 0; i < n; ++i) rows[static_cast<std::size_t>(i)] = E[i + 1].GetVector() + 1;
+  std::vector<double> C(static_cast<std::size_t>(k) * k), u(static_cast<std::size_t>(k)), loadings;
+  NCColumnGramsByGroup(rows.data(), n, k, nullptr, 1, C.data());
+  const float* t0 = t.GetVector() + 1;
+  NCColumnsTimesVector(rows.data(), n, k, t0, u.data());
+  double tt0 = 0.0;
+  for (int i = 0; i < n; ++i) tt0 += static_cast<double>(t0[i]) * t0[i];
+  int iterations = 0;
+  if (!PCAGramIteration::Iterate(C.data(), k, u, tt0, m_iterationLimit, afterIteration, loadings, iterations))
+    return false;
+  // The loadings in float and the scores on them, as the direct iteration
+  // leaves them.
+  Vector last(k, 0.0f);
+  for (int j = 1; j <= k; ++j) {
+    const float value = NCFiniteOrMisVal<float>(loadings[static_cast<std::size_t>(j - 1)]);
+    if (value == NCMisVal<float>) return false;
+    last(j, value);
+  }
+  last.Normalise();
+  Vector scores = E.SpecialNipalsRegressRowsFix(last, nullptr, -1);
+  if (scores.GetNumMisVal() != 0) return false;
+  p = last;
+  t = scores;
+  m_iterations = iterations;
+  return true;
 }
 
 void NCPCA::CalculateResiduals() {

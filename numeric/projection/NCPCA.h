@@ -12,6 +12,7 @@
 // directory with P', T' and E ("NCDM" records, entries 0 to 2), the
 // iteration limit (3) and the iterations used (4).
 #include <cstdint>
+#include <functional>
 #include <iosfwd>
 #include <memory>
 #include <vector>
@@ -62,6 +63,18 @@ class NCPCA : public virtual UStreamBase {
   enum class WidePath { Automatic, Never, Always };
   static void SetWidePath(WidePath path);
   static WidePath GetWidePath();
+  // How components of complete tables with many more observations than
+  // variables are extracted: by the direct iteration, or by the same
+  // iteration carried out on the variables' Gram matrix (residuals'
+  // transpose times the residuals, K x K; PCAGramIteration.h), formed with
+  // one read of the residuals per component, after which an iteration
+  // reads them no more. The results agree to rounding. Automatic takes it
+  // for the tables PCAGramIteration::Suits names, Always for every complete
+  // table (for tests), Never not at all. Tables with missing cells or
+  // left-out variables take the direct iteration. Process-wide.
+  enum class TallPath { Automatic, Never, Always };
+  static void SetTallPath(TallPath path);
+  static TallPath GetTallPath();
   // Whether a component of a complete table without a given start starts
   // from the scores of a few rounds of block power iteration (see
   // PCABlockStart.h; on by default) instead of the NIPALS start column.
@@ -70,8 +83,10 @@ class NCPCA : public virtual UStreamBase {
   static void SetBlockStart(bool on);
   static bool GetBlockStart();
 
-  // Whether the newest component came from the kernel matrix.
+  // Whether the newest component came from the kernel matrix, or from the
+  // variables' Gram matrix.
   bool UsedKernelMatrix() const { return m_usedKernel; }
+  bool UsedGramMatrix() const { return m_usedGram; }
 
   int GetComponents() const { return m_components; }
   int GetIterations() const { return m_iterations; }
@@ -95,6 +110,10 @@ class NCPCA : public virtual UStreamBase {
   bool ReadVersion1(std::istream& s);
   bool Extract(NCProgress* progress, bool quiet, const Groups* groups, int group, const Vector* start);
   bool ChooseKernelMatrix(const Groups* groups, const Vector& t) const;
+  bool ChooseTallPath(const Groups* groups, const Vector& t) const;
+  // The component from the Gram matrix, starting from the scores t; false,
+  // with nothing changed, where the direct iteration is to decide.
+  bool ExtractFromGram(Vector& t, const std::function<void(int, double)>& afterIteration, Vector& p);
 
   bool m_written = false;
   std::unique_ptr<Matrix> m_Pprim;
@@ -109,6 +128,7 @@ class NCPCA : public virtual UStreamBase {
   struct KernelMatrix;
   std::unique_ptr<KernelMatrix> m_kernel;
   bool m_usedKernel = false;
+  bool m_usedGram = false;
   bool m_newestPlain = false;  // the newest component used every variable
   // Start scores for the components from m_blockBase + 1 on, made from the
   // residuals as they were after m_blockBase components; tried once.

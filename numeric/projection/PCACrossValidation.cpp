@@ -13,6 +13,8 @@
 #include "numeric/containers/TaskTeam.h"
 #include "numeric/containers/ThreadingControl.h"
 #include "numeric/projection/NCPCA.h"
+#include "numeric/projection/PCAGramIteration.h"
+#include "numeric/projection/PCAGramRounds.h"
 #include "numeric/projection/PCALockstepRounds.h"
 #include "numeric/projection/ProjectionKernels.h"
 #include "numeric/projection/ProjectionStrings.h"
@@ -106,6 +108,11 @@ const PCACrossValidation::Matrix& PCACrossValidation::GetXPredResiduals() const 
   return m_XPredResiduals;
 }
 
+void PCACrossValidation::SetFormResiduals(bool on) {
+  m_formResiduals = on;
+  if (!on) m_XPredResiduals = Matrix();
+}
+
 void PCACrossValidation::SetRoundPath(RoundPath path) { roundPath.store(path); }
 
 PCACrossValidation::RoundPath PCACrossValidation::GetRoundPath() { return roundPath.load(); }
@@ -144,6 +151,7 @@ void PCACrossValidation::NextComponent(const Vector& reference, NCProgress* prog
   ProjectionKernels::ClearRows(m_PSet);
   ProjectionKernels::ClearRows(m_TSet);
 
+  m_gramRounds = false;
   m_sharedPasses = RoundsInLockstep(pFull, tFull, limit, shown);
   if (!m_sharedPasses) {
     if (ThreadingControl::TeamSize() > 1 && G > 1)
@@ -210,16 +218,30 @@ void PollBreak(const NCProgress* shown) {
 bool PCACrossValidation::RoundsInLockstep(const Vector& pFull, const Vector& tFull, int limit, NCProgress* shown) {
   if (roundPath.load() == RoundPath::PerRound) return false;
   const Matrix& E = *m_model->GetResiduals();
+  const int N = E.SizeRows();
   const int K = E.SizeColumns();
   const int G = m_groupCount;
-  const PCALockstepRounds rounds(E, m_observationGroups, m_variableGroups, G, pFull, tFull, limit,
-                                 roundPath.load() == RoundPath::SideBySideDouble ? PCALockstepRounds::Sums::Double
-                                                                                 : PCALockstepRounds::Sums::Float);
-  if (!rounds.Applies()) return false;
-  shown->SetText(ProjectionStrings::FormatRoundText(ProjectionStrings::CVRoundRows, 1, G).GetString());
-  PollBreak(shown);
+  const RoundPath path = roundPath.load();
   std::vector<Vector> loadings, scores;
-  if (!rounds.Run(loadings, scores, shown)) return false;
+  bool done = false;
+  if (path == RoundPath::Gram || (path == RoundPath::Automatic && PCAGramIteration::Suits(N, K))) {
+    const PCAGramRounds rounds(E, m_observationGroups, m_variableGroups, G, pFull, tFull, limit);
+    if (rounds.Applies()) {
+      shown->SetText(ProjectionStrings::FormatRoundText(ProjectionStrings::CVRoundRows, 1, G).GetString());
+      PollBreak(shown);
+      done = rounds.Run(loadings, scores, shown);
+    }
+  }
+  m_gramRounds = done;
+  if (!done) {
+    const PCALockstepRounds rounds(E, m_observationGroups, m_variableGroups, G, pFull, tFull, limit,
+                                   path == RoundPath::SideBySideDouble ? PCALockstepRounds::Sums::Double
+                                                                       : PCALockstepRounds::Sums::Float);
+    if (!rounds.Applies()) return false;
+    shown->SetText(ProjectionStrings::FormatRoundText(ProjectionStrings::CVRoundRows, 1, G).GetString());
+    PollBreak(shown);
+    if (!rounds.Run(loadings, scores, shown)) return false;
+  }
   for (int g = 0; g < G; ++g) {
     Vector& loading = loadings[static_cast<std::size_t>(g)];
     if (ProjectionKernels::DotPresent(loading, pFull) < 0.0) loading *= -1.0;
@@ -366,13 +388,16 @@ void PCACrossValidation::Predict(std::vector<double>& ss, std::vector<double>& p
   // tasks, so that their pages are first touched by many threads. A row
   // shared with a copy the caller kept is copied first, so that copy stays
   // as it was.
+  // Without the residuals only the sums are formed.
+  const bool form = m_formResiduals;
   Matrix previous;
   previous.swap(m_XPredResiduals);
-  const bool reuse = previous.SizeRows() == N && previous.SizeColumns() == K;
-  std::vector<Vector*> target(static_cast<std::size_t>(N) + 1, nullptr);
+  if (!form) previous = Matrix();
+  const bool reuse = form && previous.SizeRows() == N && previous.SizeColumns() == K;
+  std::vector<Vector*> target(reuse ? static_cast<std::size_t>(N) + 1 : 0, nullptr);
   if (reuse)
     for (int j = 1; j <= N; ++j) target[static_cast<std::size_t>(j)] = &previous(j);
-  std::vector<Vector> rows(reuse ? 0 : static_cast<std::size_t>(N) + 1);
+  std::vector<Vector> rows(reuse || !form ? 0 : static_cast<std::size_t>(N) + 1);
   const int* observationGroup = m_observationGroups.GetPtr();
   const int* variableGroup = m_variableGroups.GetPtr();
   const Matrix& PSet = m_PSet;
@@ -428,7 +453,9 @@ void PCACrossValidation::Predict(std::vector<double>& ss, std::vector<double>& p
       }
       // The row at once: one count of its missing cells instead of one
       // update per cell.
-      if (reuse) {
+      if (!form) {
+        continue;
+      } else if (reuse) {
         target[static_cast<std::size_t>(j)]->CopyZeroBasedVector(values.data(), K);
       } else {
         Vector residual(K, 0.0f);
@@ -448,6 +475,7 @@ void PCACrossValidation::Predict(std::vector<double>& ss, std::vector<double>& p
       press[static_cast<std::size_t>(i)] += blockPress[i];
     }
   }
+  if (!form) return;
   Matrix predicted = ProjectionKernels::EmptyRows(K, N);
   for (int j = 1; j <= N; ++j) predicted.push_back(reuse ? previous[j] : rows[static_cast<std::size_t>(j)]);
   m_XPredResiduals = predicted;

@@ -39,17 +39,23 @@ class PCACrossValidation {
   // then incomplete.
   void NextComponent(const Vector& reference, NCProgress* progress);
 
-  // How the rounds of a complete residual matrix are run: side by side,
+  // How the rounds of a complete residual matrix are run: on Gram matrices
+  // of the variables where the table is tall and narrow enough
+  // (PCAGramRounds, PCAGramIteration::Suits), otherwise side by side,
   // sharing each read of the matrix among them (PCALockstepRounds), or one
   // fit per round as for tables with missing cells. Side by side, the
-  // shared products sum in float over short runs (Automatic) or in double
-  // throughout (SideBySideDouble). The numbers agree to rounding;
-  // PerRound and SideBySideDouble are there for comparison. Process-wide.
-  enum class RoundPath { Automatic, PerRound, SideBySideDouble };
+  // shared products sum in float over short runs (Automatic, SideBySide)
+  // or in double throughout (SideBySideDouble). Gram takes the Gram
+  // matrices for every complete table, SideBySide never. The numbers agree
+  // to rounding; the paths besides Automatic are there for comparison.
+  // Process-wide.
+  enum class RoundPath { Automatic, PerRound, SideBySideDouble, SideBySide, Gram };
   static void SetRoundPath(RoundPath path);
   static RoundPath GetRoundPath();
   // Whether the newest component's rounds ran side by side.
   bool UsedSharedPasses() const { return m_sharedPasses; }
+  // Whether they ran on Gram matrices.
+  bool UsedGramMatrices() const { return m_gramRounds; }
 
   // The significance limit of component a; N and K are those of the
   // model's residuals now.
@@ -61,6 +67,10 @@ class PCACrossValidation {
   const Vector& GetQ2XVarCum() const { return m_Q2XVarCum; }
   // N x K; every cell missing until a component has been cross-validated.
   const Matrix& GetXPredResiduals() const;
+  // Whether NextComponent forms the prediction residuals (on by default); a
+  // caller that needs only the Q2 figures spares a table's worth of rows.
+  // Off, GetXPredResiduals has every cell missing.
+  void SetFormResiduals(bool on);
   NCPCA* GetModel() const { return m_model; }
   int GetGroups() const { return m_groupCount; }
   float GetQ2Tot() const { return m_Q2Tot; }
@@ -87,6 +97,8 @@ class PCACrossValidation {
   // Formed by Predict; before that, on the first request (so that a
   // cross-validation made and used for one component allocates it once).
   mutable Matrix m_XPredResiduals;
+  bool m_formResiduals = true;
+  bool m_gramRounds = false;
   NCPCA* m_model;
   int m_groupCount = 0;
   int m_rows = 0;     // N and K of the residuals when made

@@ -48,7 +48,7 @@ class PCALockstepRounds {
   // error an aborted component gives.
   bool Run(std::vector<Vector>& loadings, std::vector<Vector>& scores, NCProgress* shown) const;
 
- private:
+ protected:
   const Matrix& m_E;
   const Groups& m_observationGroups;
   const Groups& m_variableGroups;

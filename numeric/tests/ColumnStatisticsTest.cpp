@@ -67,6 +67,12 @@ TYPED_TEST(ColumnStatisticsTest, AllColumnSumsOfSquaresEqualPerColumnSums) {
     ASSERT_EQ(means.size(), static_cast<std::size_t>(a.SizeColumns()) + 1);
     for (int j = 1; j <= a.SizeColumns(); ++j)
       EXPECT_EQ(means[static_cast<std::size_t>(j)], a.GetColumnMean(j)) << "mean of column " << j;
+    for (const float degrees : {-1.0f, 1.0f}) {
+      const std::vector<double> spreads = a.GetColumnsStdDev(degrees);
+      ASSERT_EQ(spreads.size(), static_cast<std::size_t>(a.SizeColumns()) + 1);
+      for (int j = 1; j <= a.SizeColumns(); ++j)
+        EXPECT_EQ(spreads[static_cast<std::size_t>(j)], a.GetColumnStdDev(j, degrees)) << "spread of column " << j;
+    }
     for (const double centre : {0.0, 1.25}) {
       const std::vector<double> all = a.GetColumnsSS(centre);
       ASSERT_EQ(all.size(), static_cast<std::size_t>(a.SizeColumns()) + 1);

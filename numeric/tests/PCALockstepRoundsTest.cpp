@@ -90,6 +90,7 @@ std::vector<CvCase> CvCases() {
 
 struct CvNumbers {
   bool sideBySide = true;  // every component's rounds ran side by side
+  bool gram = true;        // on Gram matrices
   std::vector<float> q2Tot, q2TotCum;
   std::vector<Vector> q2XVar, q2XVarCum;
   std::vector<Matrix> pSet, tSet, residuals;
@@ -112,6 +113,7 @@ CvNumbers RunCv(const CvCase& c) {
     PCACrossValidation cv(&pca, cum, cumVar, c.groups, o, v);
     cv.NextComponent(Vector(K, 1.0f), nullptr);
     out.sideBySide = out.sideBySide && cv.UsedSharedPasses();
+    out.gram = out.gram && cv.UsedGramMatrices();
     cum = cv.GetQ2TotCum();
     cumVar = cv.GetQ2XVarCum();
     out.q2Tot.push_back(cv.GetQ2Tot());
@@ -217,6 +219,67 @@ TEST_F(PCALockstepRoundsTest, SideBySideRoundsAgreeWithOneFitPerRound) {
       EXPECT_TRUE(sideBySide.sideBySide) << c.name;
       ExpectNear(sideBySide, perRound, 1e-5, std::string(c.name) + ", " + std::to_string(threads) + " threads");
     }
+  }
+}
+
+// The rounds on Gram matrices are the same iterations from the same starts:
+// they agree with one fit per round as the side-by-side rounds do, and on
+// a table that suits them Automatic takes them.
+TEST_F(PCALockstepRoundsTest, GramRoundsAgreeWithOneFitPerRound) {
+  std::vector<CvCase> cases = CvCases();
+  cases.push_back({"tall and narrow", Table(5000, 12, 6.0f, 171), 7, false, 3});
+  for (const CvCase& c : cases) {
+    const bool suits = c.x.SizeRows() >= 4096;
+    for (int threads : {1, 4}) {
+      UseThreadCount(threads);
+      const std::string what = std::string(c.name) + ", " + std::to_string(threads) + " threads";
+      const CvNumbers perRound = RunCv(c, PCACrossValidation::RoundPath::PerRound);
+      const CvNumbers gram = RunCv(c, PCACrossValidation::RoundPath::Gram);
+      EXPECT_TRUE(gram.gram && gram.sideBySide) << what;
+      ExpectNear(gram, perRound, 1e-5, what);
+      const CvNumbers automatic = RunCv(c, PCACrossValidation::RoundPath::Automatic);
+      EXPECT_EQ(automatic.gram, suits) << what;
+      if (suits) ExpectSameBits(automatic, gram, what + ", automatic");
+      EXPECT_FALSE(RunCv(c, PCACrossValidation::RoundPath::SideBySide).gram) << what;
+    }
+  }
+}
+
+TEST_F(PCALockstepRoundsTest, GramRoundsGiveTheSameBitsForAnyThreadCount) {
+  const CvCase c{"tall and narrow", Table(20000, 9, 6.0f, 181), 7, true, 2};
+  UseThreadCount(1);
+  const CvNumbers one = RunCv(c, PCACrossValidation::RoundPath::Gram);
+  for (int threads : {3, 8}) {
+    UseThreadCount(threads);
+    ExpectSameBits(RunCv(c, PCACrossValidation::RoundPath::Gram), one, std::to_string(threads) + " threads");
+  }
+}
+
+// A caller that needs only the Q2 figures gets the same ones without the
+// residuals' table.
+TEST_F(PCALockstepRoundsTest, Q2WithoutTheResidualsIsTheSame) {
+  for (const CvCase& c : {CvCase{"tall and narrow", Table(5000, 12, 6.0f, 191), 7, false, 1},
+                          CvCase{"missing cells", WithMissing(Table(90, 33, 6.0f, 121), 11), 7, false, 1}}) {
+    const int K = c.x.SizeColumns();
+    float q2[2], q2Cum[2];
+    Vector q2Var[2];
+    for (int form = 0; form < 2; ++form) {
+      NCPCA pca(&c.x, 200);
+      pca.NextComponent(nullptr, nullptr, 0, nullptr);
+      PCACrossValidation cv(&pca, 7, nullptr, nullptr);
+      cv.SetFormResiduals(form == 1);
+      cv.NextComponent(Vector(K, 1.0f), nullptr);
+      q2[form] = cv.GetQ2Tot();
+      q2Cum[form] = cv.GetQ2TotCum();
+      q2Var[form] = cv.GetQ2XVar();
+      const Matrix residuals = cv.GetXPredResiduals();
+      if (form == 0)
+        EXPECT_EQ(residuals.GetNumMisVal(), residuals.SizeRows() * K) << c.name;
+      else
+        EXPECT_LT(residuals.GetNumMisVal(), residuals.SizeRows() * K) << c.name;
+    }
+    EXPECT_EQ(Bits(std::vector<float>{q2[0], q2Cum[0]}), Bits(std::vector<float>{q2[1], q2Cum[1]})) << c.name;
+    EXPECT_EQ(Bits(std::vector<Vector>{q2Var[0]}), Bits(std::vector<Vector>{q2Var[1]})) << c.name;
   }
 }
 

@@ -18,7 +18,10 @@
 
 using NCMultiThreading::ThreadingControl;
 using projectiontest::Matrix;
+using projectiontest::ExpectRowsRelativelyNear;
 using projectiontest::Noise;
+using projectiontest::SameBits;
+using projectiontest::ThreeDirectionTable;
 using projectiontest::Vector;
 using projectiontest::WithMissing;
 
@@ -31,23 +34,6 @@ struct PcaKernelMatrixTest : ::testing::Test {
     ThreadingControl::Reset();
   }
 };
-
-// Three latent directions of clearly different size plus noise, so that
-// each component converges well away from the stopping bound.
-Matrix KernelTestTable(int rows, int columns, unsigned seed) {
-  const Matrix scores = Noise(rows, 3, seed);
-  const Matrix loadings = Noise(3, columns, seed + 1);
-  const Matrix noise = Noise(rows, columns, seed + 2);
-  Matrix x(rows, columns, 0.0f);
-  for (int i = 1; i <= rows; ++i) {
-    Vector row(columns, 0.0f);
-    for (int j = 1; j <= columns; ++j)
-      row(j, 9.0f * scores[i][1] * loadings[1][j] + 4.0f * scores[i][2] * loadings[2][j] +
-                 1.5f * scores[i][3] * loadings[3][j] + 0.1f * noise[i][j]);
-    x.SetRow(i, row);
-  }
-  return x;
-}
 
 struct KernelFit {
   Matrix P, T, E;
@@ -71,27 +57,6 @@ KernelFit FitComponents(const Matrix& x, int components, NCPCA::WidePath path) {
   return fit;
 }
 
-// Largest difference of a row relative to the row's largest magnitude.
-void ExpectRowsRelativelyNear(const Matrix& actual, const Matrix& expected, double tolerance, const char* what) {
-  ASSERT_EQ(actual.SizeRows(), expected.SizeRows()) << what;
-  ASSERT_EQ(actual.SizeColumns(), expected.SizeColumns()) << what;
-  for (int r = 1; r <= expected.SizeRows(); ++r) {
-    double scale = 0.0, worst = 0.0;
-    for (int c = 1; c <= expected.SizeColumns(); ++c) {
-      scale = std::max(scale, std::fabs(static_cast<double>(expected[r][c])));
-      worst = std::max(worst, std::fabs(static_cast<double>(actual[r][c]) - expected[r][c]));
-    }
-    EXPECT_LE(worst, tolerance * scale) << what << " row " << r;
-  }
-}
-
-bool SameBits(const Matrix& a, const Matrix& b) {
-  if (a.SizeRows() != b.SizeRows() || a.SizeColumns() != b.SizeColumns()) return false;
-  for (int r = 1; r <= a.SizeRows(); ++r)
-    if (std::memcmp(a[r].GetVector() + 1, b[r].GetVector() + 1, sizeof(float) * a.SizeColumns()) != 0) return false;
-  return true;
-}
-
 TEST_F(PcaKernelMatrixTest, KernelMatrixGivesTheDirectComponentsOnCompleteTables) {
   struct Shape {
     int rows, columns;
@@ -101,7 +66,7 @@ TEST_F(PcaKernelMatrixTest, KernelMatrixGivesTheDirectComponentsOnCompleteTables
   const Shape shapes[] = {{3, 14}, {7, 29}, {15, 61}, {16, 64}, {20, 81}, {49, 197}, {97, 403}, {60, 40}};
   for (const Shape& s : shapes) {
     SCOPED_TRACE(testing::Message() << s.rows << " x " << s.columns);
-    const Matrix x = KernelTestTable(s.rows, s.columns, 40u + static_cast<unsigned>(s.rows));
+    const Matrix x = ThreeDirectionTable(s.rows, s.columns, 40u + static_cast<unsigned>(s.rows));
     const int components = std::min(3, s.rows - 1);
     const KernelFit direct = FitComponents(x, components, NCPCA::WidePath::Never);
     const KernelFit kernel = FitComponents(x, components, NCPCA::WidePath::Always);
@@ -130,7 +95,7 @@ TEST_F(PcaKernelMatrixTest, KernelMatrixGivesTheDirectComponentsOnCompleteTables
 
 TEST_F(PcaKernelMatrixTest, KernelMatrixGivesTheSameBitsForAnyThreadCount) {
   // Several tiles of the kernel matrix and several tasks of its products.
-  const Matrix x = KernelTestTable(150, 620, 7u);
+  const Matrix x = ThreeDirectionTable(150, 620, 7u);
   ThreadingControl::SetThreadingIsOn(false);
   const KernelFit one = FitComponents(x, 3, NCPCA::WidePath::Always);
   ASSERT_TRUE(one.usedKernel[0]);
@@ -147,7 +112,7 @@ TEST_F(PcaKernelMatrixTest, KernelMatrixGivesTheSameBitsForAnyThreadCount) {
 }
 
 TEST_F(PcaKernelMatrixTest, MissingCellsAndLeftOutVariablesTakeTheDirectIteration) {
-  const Matrix complete = KernelTestTable(24, 130, 11u);
+  const Matrix complete = ThreeDirectionTable(24, 130, 11u);
   const Matrix x = WithMissing(complete, 17);
   ASSERT_GT(x.GetNumMisVal(), 0);
   const KernelFit direct = FitComponents(x, 3, NCPCA::WidePath::Never);
@@ -182,7 +147,7 @@ TEST_F(PcaKernelMatrixTest, MissingCellsAndLeftOutVariablesTakeTheDirectIteratio
 TEST_F(PcaKernelMatrixTest, KernelMatrixFollowsTheResidualsWhenAComponentIsRemovedTwice) {
   // The second removal is no regression on the loadings any more: the
   // kernel matrix must be formed again from the residuals.
-  const Matrix x = KernelTestTable(30, 150, 5u);
+  const Matrix x = ThreeDirectionTable(30, 150, 5u);
   Matrix results[2];
   for (int pass = 0; pass < 2; ++pass) {
     NCPCA::SetWidePath(pass == 0 ? NCPCA::WidePath::Never : NCPCA::WidePath::Always);

@@ -4,7 +4,9 @@
 // each component's sign, and a guard that restores the threading switch.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -96,6 +98,46 @@ inline Matrix LatentTable(int rows, int columns, unsigned seed, float first, flo
       x(i, j, first * scores[i][1] * loadings[1][j] + second * scores[i][2] * loadings[2][j] +
                   noiseWeight * noise[i][j]);
   return x;
+}
+
+// Three latent directions of the given sizes plus noise: with the default
+// sizes each component converges well away from the stopping bound.
+inline Matrix ThreeDirectionTable(int rows, int columns, unsigned seed, float first = 9.0f, float second = 4.0f,
+                                  float third = 1.5f, float noiseWeight = 0.1f) {
+  const Matrix scores = Noise(rows, 3, seed);
+  const Matrix loadings = Noise(3, columns, seed + 1);
+  const Matrix noise = Noise(rows, columns, seed + 2);
+  Matrix x(rows, columns, 0.0f);
+  for (int i = 1; i <= rows; ++i) {
+    Vector row(columns, 0.0f);
+    for (int j = 1; j <= columns; ++j)
+      row(j, first * scores[i][1] * loadings[1][j] + second * scores[i][2] * loadings[2][j] +
+                 third * scores[i][3] * loadings[3][j] + noiseWeight * noise[i][j]);
+    x.SetRow(i, row);
+  }
+  return x;
+}
+
+// The largest difference of each row within tolerance of the row's largest
+// magnitude.
+inline void ExpectRowsRelativelyNear(const Matrix& actual, const Matrix& expected, double tolerance, const char* what) {
+  ASSERT_EQ(actual.SizeRows(), expected.SizeRows()) << what;
+  ASSERT_EQ(actual.SizeColumns(), expected.SizeColumns()) << what;
+  for (int r = 1; r <= expected.SizeRows(); ++r) {
+    double scale = 0.0, worst = 0.0;
+    for (int c = 1; c <= expected.SizeColumns(); ++c) {
+      scale = std::max(scale, std::fabs(static_cast<double>(expected[r][c])));
+      worst = std::max(worst, std::fabs(static_cast<double>(actual[r][c]) - expected[r][c]));
+    }
+    EXPECT_LE(worst, tolerance * scale) << what << " row " << r;
+  }
+}
+
+inline bool SameBits(const Matrix& a, const Matrix& b) {
+  if (a.SizeRows() != b.SizeRows() || a.SizeColumns() != b.SizeColumns()) return false;
+  for (int r = 1; r <= a.SizeRows(); ++r)
+    if (std::memcmp(a[r].GetVector() + 1, b[r].GetVector() + 1, sizeof(float) * a.SizeColumns()) != 0) return false;
+  return true;
 }
 
 // Every fifth cell of a pattern that walks the table, about 5 % in all.

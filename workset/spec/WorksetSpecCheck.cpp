@@ -98,6 +98,7 @@ int WorksetSpec::CheckColumnMissingValuesAndVariance(
   const bool classSpecific = IsClassSpecific(classNumber);
   int result = 2;
   CString allMissingNote, frozenNote;
+  std::vector<double> stdDevs;
   for (int i = 1; i <= values.SizeColumns() && i <= data->terms.Size(); ++i) {
     const ColumnTerm& t = data->terms[i];
     const char* name = t.GetName(variables, 1);
@@ -175,7 +176,10 @@ int WorksetSpec::CheckColumnMissingValuesAndVariance(
         }
       }
       if (!exclude) {
-        const double s = values.GetColumnStdDev(i, -1);
+        // Every column's at once: one pass over the rows instead of two per
+        // column.
+        if (stdDevs.empty()) stdDevs = values.GetColumnsStdDev(-1.0f);
+        const double s = stdDevs[static_cast<std::size_t>(i)];
         if (s >= 1e-20 && s != -99.0) {
           if (s > 1e10) {
             CString text;

@@ -1,0 +1,22 @@
+#pragma once
+// The cross-validation rounds of a PCA component on a complete residual
+// matrix with many more observations than variables, iterated on Gram
+// matrices (PCAGramIteration.h): one read of the matrix gives the Gram
+// matrix of every group of observations, a rows round takes the sum of the
+// others' and a columns round the whole one with its group's variables left
+// out, and a second read gives the columns rounds' scores. The rounds are
+// those of PCALockstepRounds, with its starts, stop test, limit and
+// conditions (Applies); the numbers agree with it to rounding and do not
+// depend on the number of threads. Which tables they pay on is the
+// caller's choice (PCAGramIteration::Suits).
+#include "numeric/projection/PCALockstepRounds.h"
+
+class PCAGramRounds : public PCALockstepRounds {
+ public:
+  PCAGramRounds(const Matrix& E, const Groups& observationGroups, const Groups& variableGroups, int G,
+                const Vector& pFull, const Vector& tFull, int limit)
+      : PCALockstepRounds(E, observationGroups, variableGroups, G, pFull, tFull, limit) {}
+
+  // As PCALockstepRounds::Run, on the Gram matrices.
+  bool Run(std::vector<Vector>& loadings, std::vector<Vector>& scores, NCProgress* shown) const;
+};
