@@ -201,10 +201,7 @@ protected:
     wxWindow* parent = ParentWidgetOf(window);
     if (parent == nullptr) return;
     const wxRect r = ModelRectToWx(window.GetRectInParent());
-    // The help box comes with the first sync, once the manager has had a
-    // size: made with it, the manager lays the box out at its unset width.
-    auto* manager = new wxPropertyGridManager(parent, wxID_ANY, r.GetPosition(), r.GetSize(),
-                                              StyleOf(window) & ~wxPG_DESCRIPTION);
+    auto* manager = new wxPropertyGridManager(parent, wxID_ANY, r.GetPosition(), r.GetSize(), StyleOf(window));
     m_widget = manager;
     manager->AddPage();
     // The grid's events come from the manager (their event object).
@@ -224,12 +221,8 @@ protected:
     if (manager == nullptr) return;
     const long style = StyleOf(window);
     if ((manager->GetWindowStyleFlag() & (wxPG_DESCRIPTION | wxPG_TOOLBAR | wxPG_HIDE_CATEGORIES | wxPG_AUTO_SORT)) !=
-        (style & (wxPG_DESCRIPTION | wxPG_TOOLBAR | wxPG_HIDE_CATEGORIES | wxPG_AUTO_SORT))) {
-      // The manager lays out its help box from the size its last size
-      // event gave it, unset before the first one.
-      manager->SendSizeEvent();
+        (style & (wxPG_DESCRIPTION | wxPG_TOOLBAR | wxPG_HIDE_CATEGORIES | wxPG_AUTO_SORT)))
       manager->SetWindowStyleFlag(style);
-    }
     std::string shape;
     std::function<void(const std::vector<CXTPPropertyGridItem*>&)> describe = [&](const std::vector<CXTPPropertyGridItem*>& items) {
       shape += "(";
