@@ -14,8 +14,10 @@
 #include "glplot/styles/InfoLabelFormatter.h"
 #include "glplot/tools/MarkingDataHandler.h"
 #include "glplot/tools/PlotToolControl.h"
+#include "glplot/tools/PlotTools.h"
 #include "glplotviews/config/ConfigSettingsFile.h"
 #include "glplotviews/dialog/OvSettingsDialog.h"
+#include "glplotviews/gdi2d/GDIDrawingState.h"
 #include "glplotviews/gdi2d/GDIGLContext.h"
 #include "glplotviews/gdi2d/MarkSignalTool.h"
 #include "glplotviews/gdi2d/Plot2DZoomable.h"
@@ -278,13 +280,23 @@ void GDI2DView::CreateOffScreenGraphics(const CRect& rect, Gdiplus::Graphics* ta
   m_cache = std::make_unique<Gdiplus::CachedBitmap>(m_offscreen.get(), target);
 }
 
-void GDI2DView::OnDraw(CDC*) {
+void GDI2DView::OnDraw(CDC* dc) {
   CRect client;
   GetClientRect(&client);
   if (client.Width() <= 0 || client.Height() <= 0) return;
   if (!m_windowGraphics) CreateGraphics();
   if (!m_cache) CreateOffScreenGraphics(client, m_windowGraphics.get());
-  if (m_cache && m_windowGraphics) m_windowGraphics->DrawCachedBitmap(m_cache.get(), 0, 0);
+  if (!m_cache) return;
+  // The window shows what is painted on the painting context: a client
+  // context taken earlier holds an older picture of the window (or none).
+  if (dc != nullptr && dc->GetSafeHdc() != nullptr) {
+    Gdiplus::Graphics painting(dc->GetSafeHdc());
+    if (painting.GetLastStatus() == Gdiplus::Ok) {
+      painting.DrawCachedBitmap(m_cache.get(), 0, 0);
+      return;
+    }
+  }
+  if (m_windowGraphics) m_windowGraphics->DrawCachedBitmap(m_cache.get(), 0, 0);
 }
 
 void GDI2DView::OnHScroll(UINT code, UINT position, CScrollBar* bar) {
@@ -322,6 +334,13 @@ void GDI2DView::AddSpecialMarkedLabels() {
 void GDI2DView::OnPlotSettings() { OvSettingsDialog::Instance()->ToggleWindow(m_handler.get(), std::string()); }
 
 LRESULT GDI2DView::OnMouseMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  const LRESULT result = ForwardMouseMessage(message, wParam, lParam);
+  const CPoint cursor(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)));
+  ShowToolFeedback(message == WM_MOUSELEAVE ? nullptr : &cursor);
+  return result;
+}
+
+LRESULT GDI2DView::ForwardMouseMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   const int x = static_cast<short>(LOWORD(lParam)), y = static_cast<short>(HIWORD(lParam));
   const UINT keys = UINT(wParam & 0xFFFF);
   OvMouseEvent e(x, y, 0, GdiViewModifiers(keys), -1, m_hWnd);
@@ -445,7 +464,46 @@ void GDI2DView::OnKeyDown(UINT key, UINT repeat, UINT) {
                         (GetKeyState(VK_MENU) < 0 ? AltModifier : 0);
   OvKeyEvent e(modifiers, TranslateKey(key), repeat);
   KeyPressEvent(&e);
+  // Escape may have ended a drag.
+  CPoint cursor;
+  ::GetCursorPos(&cursor);
+  ScreenToClient(&cursor);
+  ShowToolFeedback(&cursor);
   Default();
+}
+
+void GDI2DView::ShowToolFeedback(const CPoint* cursor) {
+  const boost::shared_ptr<Plot2D> plot = GetPlot();
+  if (!plot || !m_context || !m_cache || !GetSafeHwnd()) return;
+  Plot2DTool* tool = PlotToolControl::Instance().GetActive2DTool();
+  OvRectF area;
+  plot->GetPlotAreaRect(area);
+  const bool inside = cursor != nullptr && area.Contains(float(cursor->x), float(cursor->y));
+  auto* marker = dynamic_cast<MarkAreaPlot2DTool*>(tool);
+  const bool band = marker != nullptr && marker->IsDragMode() && marker->GetConnectedPlot() == plot;
+  const bool cross = inside && tool != nullptr && tool == &ScreenReaderTool::Instance();
+  const bool line = inside && tool != nullptr && tool == &MarkSignalTool::Instance();
+  if (!band && !cross && !line && !m_feedbackShown) return;
+  CClientDC dc(this);
+  Gdiplus::Graphics g(dc.GetSafeHdc());
+  if (g.GetLastStatus() != Gdiplus::Ok) return;
+  g.DrawCachedBitmap(m_cache.get(), 0, 0);
+  if (band) {
+    OvRectF r;
+    marker->GetSelectionArea(*m_context, r);
+    const unsigned c = SelectionColor();
+    Gdiplus::SolidBrush fill(Gdiplus::Color(ToArgb(c, 0.3f)));
+    g.FillRectangle(&fill, r.Left(), r.Top(), r.Width(), r.Height());
+    Gdiplus::Pen edge(Gdiplus::Color(0x66668080), 2.0f);
+    g.DrawRectangle(&edge, r.Left(), r.Top(), r.Width(), r.Height());
+  }
+  if (cross || line) {
+    const float x = float(cursor->x) + 0.5f, y = float(cursor->y) + 0.5f;
+    Gdiplus::Pen pen(Gdiplus::Color(cross ? 0xFF000000u : ToArgb(SelectionColor(), 1.0f)), 1.0f);
+    g.DrawLine(&pen, area.Left(), y, area.Right(), y);
+    if (cross) g.DrawLine(&pen, x, area.Top(), x, area.Bottom());
+  }
+  m_feedbackShown = band || cross || line;
 }
 
 BOOL GDI2DView::PreTranslateMessage(void* msg) {

@@ -2,8 +2,10 @@
 // driver to the tool control, painting and its cache, the settings-file
 // messages, tips, pictures (EMF, PNG, JPEG, BMP), clipboard copies and
 // printing. Picture sizes and scales are computed from the layout rules.
+#include <cairo.h>
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <algorithm>
@@ -43,6 +45,7 @@
 #include "platform/classlib/CCmdUI.h"
 #include "platform/gdiplus/Gdiplus.h"
 #include "platform/testing/ToolOutput.h"
+#include "platform/window/CDC.h"
 #include "platform/window/Clipboard.h"
 #include "platform/window/CFileDialog.h"
 #include "platform/window/CToolTipCtrl.h"
@@ -213,6 +216,29 @@ TEST_F(GdiViewFixture, PaintingRendersOnceUntilSomethingChanges) {
   Gdiplus::Color c;
   view->GetOffScreenBitmap()->GetPixel(1, 1, &c);
   EXPECT_EQ(c.GetValue(), 0xFFFFFFFFu);
+}
+
+// What the window shows is what its painting draws (the picture a screen
+// or the headless driver takes of the window), not only the view's bitmap.
+TEST_F(GdiViewFixture, TheWindowsPictureShowsThePlot) {
+  cairo_surface_t* shown = ui::PaintWindowPicture(*view);
+  ASSERT_NE(shown, nullptr);
+  OvRectF client, area;
+  view->GetClientOvRect(client);
+  plot->GetPlotAreaRect(*view->GetContext(), client, area);
+  ASSERT_GT(area.Width(), 40.0f);
+  auto pixel = [shown](int x, int y) {
+    cairo_surface_flush(shown);
+    const unsigned char* row = cairo_image_surface_get_data(shown) + y * cairo_image_surface_get_stride(shown);
+    std::uint32_t p;
+    std::memcpy(&p, row + x * 4, 4);
+    return p & 0xFFFFFFu;
+  };
+  // The item's red square, 10 pixels into the plot area, 20 wide.
+  EXPECT_EQ(pixel(int(area.Left()) + 20, int(area.Top()) + 20), 0xFF0000u);
+  // Outside the plot's frame the clear colour.
+  EXPECT_EQ(pixel(2, 2), 0xFFFFFFu);
+  cairo_surface_destroy(shown);
 }
 
 TEST_F(GdiViewFixture, ZoomBackIsOfferedWhileTheAxesAreZoomed) {
