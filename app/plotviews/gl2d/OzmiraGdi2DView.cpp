@@ -89,7 +89,12 @@ BOOL OzmiraGdi2DView::OnToolCommandEx(UINT id) {
 
 void OzmiraGdi2DView::OnToolCommand(UINT id) {
   switch (id) {
-    case kGdiToolSelect: OnSelectTool(); break;
+    case kGdiToolSelect:
+      OnSelectTool();
+      // Before a mark mode was ever chosen the select command has no tool
+      // to go back to: block marking, the one the plot starts with.
+      if (!OvPlot::SelectToolSwitcher::Instance().IsSelectToolActive()) OnMarkmodeXYMark();
+      break;
     case kGdiToolZoom: OnZoomScale(); break;
     case kGdiToolZoomX: OnZoomXScale(); break;
     case kGdiToolZoomY: OnZoomYScale(); break;
