@@ -276,7 +276,13 @@ void GDI2DView::CreateOffScreenGraphics(const CRect& rect, Gdiplus::Graphics* ta
   boost::shared_ptr<Gdiplus::Graphics> graphics(new Gdiplus::Graphics(m_offscreen.get()));
   SetQuality(*graphics);
   if (auto* gdi = dynamic_cast<GDIGLContext*>(m_context.get())) gdi->SetGraphics(graphics);
-  DrawGL(*m_context, OvRectF(float(rect.left), float(rect.top), float(rect.Width()), float(rect.Height())));
+  // The plot goes where the zoom scroll bars leave room for it, which is
+  // also where the tools look for it; without bars that is the whole window.
+  OvRectF place(float(rect.left), float(rect.top), float(rect.Width()), float(rect.Height()));
+  if (const boost::shared_ptr<Plot2D> plot = GetPlot();
+      plot && plot->GetDefaultRect().Width() > 0 && plot->GetDefaultRect().Height() > 0)
+    place = plot->GetDefaultRect();
+  DrawGL(*m_context, place);
   m_cache = std::make_unique<Gdiplus::CachedBitmap>(m_offscreen.get(), target);
 }
 

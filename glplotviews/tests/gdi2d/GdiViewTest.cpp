@@ -241,6 +241,50 @@ TEST_F(GdiViewFixture, TheWindowsPictureShowsThePlot) {
   cairo_surface_destroy(shown);
 }
 
+// An item with one symbol, at the data point (4, 30).
+class GdiViewPointItem : public GdiViewItem {
+public:
+  void DrawToGLContext(GLContext& c, const OvRectF& area, const boost::shared_ptr<GLAxis2D>& axis,
+                       const boost::shared_ptr<Plot2DLabels>&) override {
+    float x = 0, y = 0;
+    axis->GetPixel(area, OvPointF(4, 30), x, y);
+    c.SetColor(0xFF0000, 1.0f);
+    c.SetPolygonMode(SymbolDrawStyleEnum::SymbolDrawStyle(0));
+    c.DrawRectangle(OvRectF(x - 3, y - 3, 6, 6));
+  }
+};
+
+// Zoomed, the window shows its scroll bars: the plot is drawn in the room
+// they leave, where the tools map the mouse to the data.
+TEST_F(GdiViewFixture, AZoomedPlotIsDrawnWhereTheToolsFindIt) {
+  plot->SetPlotItem(boost::shared_ptr<PlotItem>(new GdiViewPointItem));
+  plot->GetAxis()->GetAxis(0).SetRange(0, 10, false);
+  plot->GetAxis()->GetAxis(1).SetRange(0, 100, false);
+  plot->GetAxis()->ZoomScale({Interval(2, 6), Interval(10, 50)}, true);
+  OvRectF client, place;
+  view->GetClientOvRect(client);
+  place = plot->GetDefaultRect();
+  ASSERT_LT(place.Width(), client.Width()) << "no vertical bar";
+  ASSERT_LT(place.Height(), client.Height()) << "no horizontal bar";
+  cairo_surface_t* shown = ui::PaintWindowPicture(*view);
+  ASSERT_NE(shown, nullptr);
+  OvRectF area;
+  plot->GetPlotAreaRect(area);
+  float x = 0, y = 0;
+  ASSERT_TRUE(plot->GetAxis()->GetPixel(area, OvPointF(4, 30), x, y));
+  cairo_surface_flush(shown);
+  const unsigned char* row = cairo_image_surface_get_data(shown) + int(y) * cairo_image_surface_get_stride(shown);
+  std::uint32_t p;
+  std::memcpy(&p, row + int(x) * 4, 4);
+  EXPECT_EQ(p & 0xFFFFFFu, 0xFF0000u) << "at " << x << "," << y;
+  // The data under that pixel is the point's.
+  float dx = 0, dy = 0;
+  ASSERT_TRUE(plot->GetCoord(OvPointF(x, y), dx, dy));
+  EXPECT_NEAR(dx, 4.0f, 0.01f);
+  EXPECT_NEAR(dy, 30.0f, 0.1f);
+  cairo_surface_destroy(shown);
+}
+
 TEST_F(GdiViewFixture, ZoomBackIsOfferedWhileTheAxesAreZoomed) {
   CCmdUI ui;
   view->OnUpdateZoomBack(&ui);
