@@ -32,6 +32,7 @@
 #include "glplot/styles/OvMultiLineLabel.h"
 #include "glplot/tools/MarkingDataHandler.h"
 #include "glplot/tools/PlotToolControl.h"
+#include "glplot/tools/PlotTools.h"
 #include "glplotviews/config/ConfigHandler.h"
 #include "glplotviews/dialog/OvSettingsDialog.h"
 #include "glplotviews/gdi2d/GDI2DView.h"
@@ -283,6 +284,29 @@ TEST_F(GdiViewFixture, AZoomedPlotIsDrawnWhereTheToolsFindIt) {
   EXPECT_NEAR(dx, 4.0f, 0.01f);
   EXPECT_NEAR(dy, 30.0f, 0.1f);
   cairo_surface_destroy(shown);
+}
+
+// While a rectangle is dragged the window shows it over the plot, and the
+// plain plot again once the button is up.
+TEST_F(GdiViewFixture, TheDraggedRectangleIsShownUntilTheRelease) {
+  PlotToolControl::Instance().Change2DState(&Select2DTool::Instance());
+  view->SendMessage(WM_SIZE, 0, MAKELPARAM(403, 300));
+  cairo_surface_t* first = ui::PaintWindowPicture(*view);
+  ui::KeepShownPicture(view->GetSafeHwnd(), first);
+  cairo_surface_destroy(first);
+  OvRectF client, area;
+  view->GetClientOvRect(client);
+  plot->GetPlotAreaRect(*view->GetContext(), client, area);
+  const CPoint from(int(area.Left()) + 60, int(area.Top()) + 40), to(int(area.Left()) + 140, int(area.Top()) + 100);
+  const CPoint inside(int(area.Left()) + 100, int(area.Top()) + 70);
+  ASSERT_EQ(ui::GetShownPixel(view->GetSafeHwnd(), inside.x, inside.y), RGB(255, 255, 255));
+  driver.PressMouse(*view, from);
+  driver.DragMouse(*view, to);
+  const COLORREF during = ui::GetShownPixel(view->GetSafeHwnd(), inside.x, inside.y);
+  EXPECT_NE(during, RGB(255, 255, 255));
+  EXPECT_NE(during, CLR_INVALID);
+  driver.ReleaseMouse(*view, to);
+  EXPECT_EQ(ui::GetShownPixel(view->GetSafeHwnd(), inside.x, inside.y), RGB(255, 255, 255));
 }
 
 TEST_F(GdiViewFixture, ZoomBackIsOfferedWhileTheAxesAreZoomed) {
