@@ -1,5 +1,7 @@
 #include "glplotviews/gdi2d/GDI2DView.h"
 
+#include <cairo.h>
+
 #include <cstring>
 #include <typeinfo>
 #include <vector>
@@ -480,7 +482,7 @@ void GDI2DView::OnKeyDown(UINT key, UINT repeat, UINT) {
 
 void GDI2DView::ShowToolFeedback(const CPoint* cursor) {
   const boost::shared_ptr<Plot2D> plot = GetPlot();
-  if (!plot || !m_context || !m_cache || !GetSafeHwnd()) return;
+  if (!plot || !m_context || !GetSafeHwnd()) return;
   Plot2DTool* tool = PlotToolControl::Instance().GetActive2DTool();
   OvRectF area;
   plot->GetPlotAreaRect(area);
@@ -490,6 +492,21 @@ void GDI2DView::ShowToolFeedback(const CPoint* cursor) {
   const bool cross = inside && tool != nullptr && tool == &ScreenReaderTool::Instance();
   const bool line = inside && tool != nullptr && tool == &MarkSignalTool::Instance();
   if (!band && !cross && !line && !m_feedbackShown) return;
+  // The window's picture as it is shown, made anew when a change of the
+  // window (a tip opening over it, say) has let it go since it was painted:
+  // drawn on nothing, the feedback would not reach the screen.
+  if (ui::GetShownPicture(m_hWnd) == nullptr) {
+    cairo_surface_t* shown = ui::PaintWindowPicture(*this);
+    ui::KeepShownPicture(m_hWnd, shown);
+    cairo_surface_destroy(shown);
+  }
+  if (!m_cache) {
+    CRect client;
+    GetClientRect(&client);
+    if (!m_windowGraphics) CreateGraphics();
+    CreateOffScreenGraphics(client, m_windowGraphics.get());
+    if (!m_cache) return;
+  }
   CClientDC dc(this);
   Gdiplus::Graphics g(dc.GetSafeHdc());
   if (g.GetLastStatus() != Gdiplus::Ok) return;

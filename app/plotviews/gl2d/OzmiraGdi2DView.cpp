@@ -11,7 +11,6 @@
 #include "app/plotviews/plot3d/DataSeriesPlot3DData.h"
 #include "app/projectdata/OzProjectData.h"
 #include "glplot/axes/AxisScale.h"
-#include "project/seriestables/ProjectData.h"
 #include "glplot/axes/GLAxis2D.h"
 #include "glplot/plots/Plot2D.h"
 #include "glplot/styles/OvMultiLineLabel.h"
@@ -23,6 +22,7 @@
 #include "platform/toolkit/docking/TabClientWnd.h"
 #include "platform/win/MessageBox.h"
 #include "platform/window/CFrameWnd.h"
+#include "project/seriestables/ProjectData.h"
 #include "utilities/Exception.h"
 #include "utilities/system/OvSystemInfo.h"
 
