@@ -34,11 +34,9 @@
 #include <string>
 #include <vector>
 
-#include "app/project/OzmiraModel.h"
-#include "app/project/OzmiraProject.h"
+#include "app/tests/shell/ModelScores.h"
 #include "app/tests/shell/ScreenShot.h"
 #include "app/tests/shell/ScreenTestSupport.h"
-#include "model/projection/ProjectionModel.h"
 
 namespace {
 
@@ -1559,19 +1557,7 @@ TEST_F(OzmiraDesktopTour, TheGdiPlusScoresPlotAnswersTheMouse) {
   const std::string err = artefacts + "/gdi2d-stderr.txt";
   ASSERT_NO_FATAL_FAILURE(MakeProjectAndTakeTheScreen(ozmira, project));
   std::vector<double> t1, t2;
-  {
-    OzmiraProject opened(false);
-    ASSERT_TRUE(opened.Open(project.c_str()));
-    OzmiraModel* model = opened.GetActiveModel().get();
-    ASSERT_TRUE(model != nullptr && model->GetModel() != nullptr);
-    const NCDataMatrix<float> t = model->GetModel()->GetT();
-    ASSERT_GE(t.SizeRows(), 2);
-    for (int i = 1; i <= t.SizeColumns(); ++i) {
-      t1.push_back(t[1][i]);
-      t2.push_back(t[2][i]);
-    }
-    opened.Close();
-  }
+  ASSERT_TRUE(screentest::ReadModelScores(project, t1, t2));
   const std::size_t flowers = t1.size();
   ASSERT_EQ(150u, flowers);
 
@@ -1583,8 +1569,17 @@ TEST_F(OzmiraDesktopTour, TheGdiPlusScoresPlotAnswersTheMouse) {
   constexpr std::uint32_t kBlue = 0x1F4FBF, kRed = 0xE01010;
   // The plot: below the ribbon, left of the panes on the right.
   const Box plotBox{0, 170, 1000, 930};
+  // A picture that two shots in a row show alike: the window has its
+  // place, the panes theirs and the plot its layout.
+  std::vector<std::uint32_t> last;
+  auto settled = [&] {
+    const bool same = screen.pixels == last;
+    last = screen.pixels;
+    return same;
+  };
   std::vector<GdiSymbol> symbols;
   ASSERT_TRUE(Shot("g1-plot", [&] {
+    if (!settled()) return false;
     symbols = GdiSymbols(screen, plotBox, kBlue);
     double all = 0;
     for (const GdiSymbol& b : symbols) all += b.weight;
@@ -1758,6 +1753,7 @@ TEST_F(OzmiraDesktopTour, TheGdiPlusScoresPlotAnswersTheMouse) {
   for (const GdiSymbol& b : symbols) allBefore += b.weight;
   std::vector<GdiSymbol> zoomed;
   ASSERT_TRUE(Shot("g4-zoomed", [&] {
+    if (!settled()) return false;
     zoomed = GdiSymbols(screen, plotBox, kBlue);
     std::vector<GdiSymbol> red = GdiSymbols(screen, plotBox, kRed);
     zoomed.insert(zoomed.end(), red.begin(), red.end());

@@ -32,13 +32,11 @@
 #include <utility>
 #include <vector>
 
-#include "app/project/OzmiraModel.h"
-#include "app/project/OzmiraProject.h"
 #include "app/tests/project/ProjectObjectSupport.h"
 #include "app/tests/core/ProgramRunner.h"
+#include "app/tests/shell/ModelScores.h"
 #include "app/tests/shell/ScreenShot.h"
 #include "app/tests/shell/ScreenTestSupport.h"
-#include "model/projection/ProjectionModel.h"
 #include "platform/toolkit/docking/DockingPaneManager.h"
 #include "platform/window/SystemServices.h"
 
@@ -671,20 +669,7 @@ TEST_F(OzmiraScreenWorkspaceTest, TheScoresPlotAnswersTheMouse) {
   ASSERT_NO_FATAL_FAILURE(MakeExampleProject(path));
   // The model's scores of its first two components, read from the project.
   std::vector<double> t1, t2;
-  {
-    OzmiraProject project(false);
-    ASSERT_TRUE(project.Open(path.c_str()));
-    OzmiraModel* model = project.GetActiveModel().get();
-    ASSERT_TRUE(model != nullptr && model->GetModel() != nullptr);
-    // One row per component, one column per observation.
-    const NCDataMatrix<float> t = model->GetModel()->GetT();
-    ASSERT_GE(t.SizeRows(), 2);
-    for (int i = 1; i <= t.SizeColumns(); ++i) {
-      t1.push_back(t[1][i]);
-      t2.push_back(t[2][i]);
-    }
-    project.Close();
-  }
+  ASSERT_TRUE(screentest::ReadModelScores(path, t1, t2));
   const int points = static_cast<int>(t1.size());
   ASSERT_EQ(150, points);
 
