@@ -7,7 +7,10 @@
 #include <string>
 #include <vector>
 
+#include <algorithm>
+
 #include "app/automation/AutomationServer.h"
+#include "app/plotviews/gl2d/OzmiraGdi2DView.h"
 #include "app/shell/CommandLineProjects.h"
 #include "app/shell/OzmiraApp.h"
 #include "app/templates/TemplateImport.h"
@@ -35,6 +38,11 @@ void OnInterrupt(int) {
 
 int main(int argc, char** argv) {
   std::vector<std::string> arguments(argv, argv + argc);
+  // "/gdi2d" shows the opened project's scores in the GDI+ 2D plot window
+  // as well (the engine's 2D plot on screen, for trying it out).
+  const auto gdi2d = std::find(arguments.begin() + 1, arguments.end(), std::string("/gdi2d"));
+  const bool showGdi2D = gdi2d != arguments.end();
+  if (showGdi2D) arguments.erase(gdi2d);
   AfxSetCommandLine(arguments);
   ::signal(SIGINT, &OnInterrupt);
 
@@ -63,8 +71,10 @@ int main(int argc, char** argv) {
     // program serves its clients until the last one lets go.
     OzCOM::AutomationServer automation;
     app.SetAutomationServer(&automation);
-    if (app.InitInstance())
+    if (app.InitInstance()) {
+      if (showGdi2D) OpenGdi2DScoresFrame();
       ui::wx::RunMainLoop();
+    }
     else if (automation.IsServing())
       automation.Serve();
     status = app.ExitInstance();

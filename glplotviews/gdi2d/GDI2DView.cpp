@@ -1,5 +1,7 @@
 #include "glplotviews/gdi2d/GDI2DView.h"
 
+#include <cairo.h>
+
 #include <cstring>
 #include <typeinfo>
 #include <vector>
@@ -14,8 +16,10 @@
 #include "glplot/styles/InfoLabelFormatter.h"
 #include "glplot/tools/MarkingDataHandler.h"
 #include "glplot/tools/PlotToolControl.h"
+#include "glplot/tools/PlotTools.h"
 #include "glplotviews/config/ConfigSettingsFile.h"
 #include "glplotviews/dialog/OvSettingsDialog.h"
+#include "glplotviews/gdi2d/GDIDrawingState.h"
 #include "glplotviews/gdi2d/GDIGLContext.h"
 #include "glplotviews/gdi2d/MarkSignalTool.h"
 #include "glplotviews/gdi2d/Plot2DZoomable.h"
@@ -274,17 +278,33 @@ void GDI2DView::CreateOffScreenGraphics(const CRect& rect, Gdiplus::Graphics* ta
   boost::shared_ptr<Gdiplus::Graphics> graphics(new Gdiplus::Graphics(m_offscreen.get()));
   SetQuality(*graphics);
   if (auto* gdi = dynamic_cast<GDIGLContext*>(m_context.get())) gdi->SetGraphics(graphics);
-  DrawGL(*m_context, OvRectF(float(rect.left), float(rect.top), float(rect.Width()), float(rect.Height())));
+  // The plot goes where the zoom scroll bars leave room for it, which is
+  // also where the tools look for it; without bars that is the whole window.
+  OvRectF place(float(rect.left), float(rect.top), float(rect.Width()), float(rect.Height()));
+  if (const boost::shared_ptr<Plot2D> plot = GetPlot();
+      plot && plot->GetDefaultRect().Width() > 0 && plot->GetDefaultRect().Height() > 0)
+    place = plot->GetDefaultRect();
+  DrawGL(*m_context, place);
   m_cache = std::make_unique<Gdiplus::CachedBitmap>(m_offscreen.get(), target);
 }
 
-void GDI2DView::OnDraw(CDC*) {
+void GDI2DView::OnDraw(CDC* dc) {
   CRect client;
   GetClientRect(&client);
   if (client.Width() <= 0 || client.Height() <= 0) return;
   if (!m_windowGraphics) CreateGraphics();
   if (!m_cache) CreateOffScreenGraphics(client, m_windowGraphics.get());
-  if (m_cache && m_windowGraphics) m_windowGraphics->DrawCachedBitmap(m_cache.get(), 0, 0);
+  if (!m_cache) return;
+  // The window shows what is painted on the painting context: a client
+  // context taken earlier holds an older picture of the window (or none).
+  if (dc != nullptr && dc->GetSafeHdc() != nullptr) {
+    Gdiplus::Graphics painting(dc->GetSafeHdc());
+    if (painting.GetLastStatus() == Gdiplus::Ok) {
+      painting.DrawCachedBitmap(m_cache.get(), 0, 0);
+      return;
+    }
+  }
+  if (m_windowGraphics) m_windowGraphics->DrawCachedBitmap(m_cache.get(), 0, 0);
 }
 
 void GDI2DView::OnHScroll(UINT code, UINT position, CScrollBar* bar) {
@@ -322,6 +342,13 @@ void GDI2DView::AddSpecialMarkedLabels() {
 void GDI2DView::OnPlotSettings() { OvSettingsDialog::Instance()->ToggleWindow(m_handler.get(), std::string()); }
 
 LRESULT GDI2DView::OnMouseMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  const LRESULT result = ForwardMouseMessage(message, wParam, lParam);
+  const CPoint cursor(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)));
+  ShowToolFeedback(message == WM_MOUSELEAVE ? nullptr : &cursor);
+  return result;
+}
+
+LRESULT GDI2DView::ForwardMouseMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   const int x = static_cast<short>(LOWORD(lParam)), y = static_cast<short>(HIWORD(lParam));
   const UINT keys = UINT(wParam & 0xFFFF);
   OvMouseEvent e(x, y, 0, GdiViewModifiers(keys), -1, m_hWnd);
@@ -445,7 +472,61 @@ void GDI2DView::OnKeyDown(UINT key, UINT repeat, UINT) {
                         (GetKeyState(VK_MENU) < 0 ? AltModifier : 0);
   OvKeyEvent e(modifiers, TranslateKey(key), repeat);
   KeyPressEvent(&e);
+  // Escape may have ended a drag.
+  CPoint cursor;
+  ::GetCursorPos(&cursor);
+  ScreenToClient(&cursor);
+  ShowToolFeedback(&cursor);
   Default();
+}
+
+void GDI2DView::ShowToolFeedback(const CPoint* cursor) {
+  const boost::shared_ptr<Plot2D> plot = GetPlot();
+  if (!plot || !m_context || !GetSafeHwnd()) return;
+  Plot2DTool* tool = PlotToolControl::Instance().GetActive2DTool();
+  OvRectF area;
+  plot->GetPlotAreaRect(area);
+  const bool inside = cursor != nullptr && area.Contains(float(cursor->x), float(cursor->y));
+  auto* marker = dynamic_cast<MarkAreaPlot2DTool*>(tool);
+  const bool band = marker != nullptr && marker->IsDragMode() && marker->GetConnectedPlot() == plot;
+  const bool cross = inside && tool != nullptr && tool == &ScreenReaderTool::Instance();
+  const bool line = inside && tool != nullptr && tool == &MarkSignalTool::Instance();
+  if (!band && !cross && !line && !m_feedbackShown) return;
+  // The window's picture as it is shown, made anew when a change of the
+  // window (a tip opening over it, say) has let it go since it was painted:
+  // drawn on nothing, the feedback would not reach the screen.
+  if (ui::GetShownPicture(m_hWnd) == nullptr) {
+    cairo_surface_t* shown = ui::PaintWindowPicture(*this);
+    ui::KeepShownPicture(m_hWnd, shown);
+    cairo_surface_destroy(shown);
+  }
+  if (!m_cache) {
+    CRect client;
+    GetClientRect(&client);
+    if (!m_windowGraphics) CreateGraphics();
+    CreateOffScreenGraphics(client, m_windowGraphics.get());
+    if (!m_cache) return;
+  }
+  CClientDC dc(this);
+  Gdiplus::Graphics g(dc.GetSafeHdc());
+  if (g.GetLastStatus() != Gdiplus::Ok) return;
+  g.DrawCachedBitmap(m_cache.get(), 0, 0);
+  if (band) {
+    OvRectF r;
+    marker->GetSelectionArea(*m_context, r);
+    const unsigned c = SelectionColor();
+    Gdiplus::SolidBrush fill(Gdiplus::Color(ToArgb(c, 0.3f)));
+    g.FillRectangle(&fill, r.Left(), r.Top(), r.Width(), r.Height());
+    Gdiplus::Pen edge(Gdiplus::Color(0x66668080), 2.0f);
+    g.DrawRectangle(&edge, r.Left(), r.Top(), r.Width(), r.Height());
+  }
+  if (cross || line) {
+    const float x = float(cursor->x) + 0.5f, y = float(cursor->y) + 0.5f;
+    Gdiplus::Pen pen(Gdiplus::Color(cross ? 0xFF000000u : ToArgb(SelectionColor(), 1.0f)), 1.0f);
+    g.DrawLine(&pen, area.Left(), y, area.Right(), y);
+    if (cross) g.DrawLine(&pen, x, area.Top(), x, area.Bottom());
+  }
+  m_feedbackShown = band || cross || line;
 }
 
 BOOL GDI2DView::PreTranslateMessage(void* msg) {

@@ -177,6 +177,7 @@ public:
   void OnPrintCommand() { OnFilePrint(); }
   void OnPrintPreviewCommand() { OnFilePrintPreview(); }
   LRESULT OnMouseMessage(UINT message, WPARAM wParam, LPARAM lParam);
+  LRESULT ForwardMouseMessage(UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT OnWheelMessage(WPARAM wParam, LPARAM lParam);
 
   // The tip text buffer all views share: 1024 characters and the end.
@@ -191,6 +192,12 @@ private:
   void CreateGraphics();
   void CreateOffScreenGraphics(const CRect& rect, Gdiplus::Graphics* target);
   void OnScaleAdjusted(int axis);
+  // What the active tool shows while the mouse works over the window (the
+  // rectangle being dragged, the screen reader's cross-hair, the marking
+  // line), drawn over the rendered picture on the window as it is shown;
+  // the plain picture again once there is nothing to show. cursor is the
+  // mouse in client pixels, null when it left the window.
+  void ShowToolFeedback(const CPoint* cursor);
   // The quality modes every graphics of the view draws with.
   static void SetQuality(Gdiplus::Graphics& graphics);
   // A fresh drawing context for one picture, copy or page. The plot's
@@ -215,6 +222,7 @@ private:
   boost::shared_ptr<Gdiplus::Graphics> m_windowGraphics;
   std::unique_ptr<CClientDC> m_windowDc;
   std::vector<boost::shared_ptr<GDIGLContext>> m_outputContexts;
+  bool m_feedbackShown = false;
 };
 
 class GDI2DFrame : public CMDIChildWnd {

@@ -1730,4 +1730,429 @@ TEST_F(OzmiraDesktopTour, ThreeDimensionalPlotsTurnWithTheMouse) {
   ExpectNoGtkComplaints(err);
 }
 
+// ---- The GDI+ 2D plot window ------------------------------------------------
+
+// A symbol of the GDI+ scatter on a shot: the centre of its coverage (the
+// share of the symbol's colour in each pixel between it and the white
+// background, which the edges' smoothing spreads) and the coverage in all.
+struct GdiSymbol {
+  double x = 0, y = 0, weight = 0;
+  int left = 0, top = 0, right = 0, bottom = 0;
+  bool Single() const { return weight > 40 && weight < 58 && right - left <= 8 && bottom - top <= 8; }
+};
+
+// How much of colour c a pixel holds over white: 0 none, 1 all; -1 for a
+// pixel of another hue (text, grid lines, other symbols).
+double GdiCoverage(std::uint32_t p, std::uint32_t c) {
+  double t[3];
+  for (int k = 0; k < 3; ++k) {
+    const int shift = 16 - 8 * k;
+    const int pc = static_cast<int>(p >> shift & 0xFF), cc = static_cast<int>(c >> shift & 0xFF);
+    t[k] = (255.0 - pc) / (255.0 - cc);
+  }
+  if (std::max({t[0], t[1], t[2]}) - std::min({t[0], t[1], t[2]}) > 0.2) return -1;
+  return std::clamp((t[0] + t[1] + t[2]) / 3, 0.0, 1.0);
+}
+
+std::vector<GdiSymbol> GdiSymbols(const WindowShot& s, const Box& box, std::uint32_t colour) {
+  std::vector<GdiSymbol> found;
+  std::vector<char> seen(static_cast<std::size_t>(s.width) * s.height, 0);
+  auto solid = [&](int x, int y) {
+    return x >= box.left && x <= box.right && y >= box.top && y <= box.bottom && GdiCoverage(s.At(x, y), colour) >= 0.5;
+  };
+  for (int y = box.top; y <= box.bottom; ++y)
+    for (int x = box.left; x <= box.right; ++x) {
+      if (seen[static_cast<std::size_t>(y * s.width + x)] || !solid(x, y)) continue;
+      GdiSymbol b{0, 0, 0, x, y, x, y};
+      std::vector<std::pair<int, int>> todo{{x, y}};
+      seen[static_cast<std::size_t>(y * s.width + x)] = 1;
+      while (!todo.empty()) {
+        const auto [px, py] = todo.back();
+        todo.pop_back();
+        b.left = std::min(b.left, px), b.right = std::max(b.right, px);
+        b.top = std::min(b.top, py), b.bottom = std::max(b.bottom, py);
+        for (int dy = -1; dy <= 1; ++dy)
+          for (int dx = -1; dx <= 1; ++dx) {
+            const int nx = px + dx, ny = py + dy;
+            if (!solid(nx, ny) || seen[static_cast<std::size_t>(ny * s.width + nx)]) continue;
+            seen[static_cast<std::size_t>(ny * s.width + nx)] = 1;
+            todo.emplace_back(nx, ny);
+          }
+      }
+      // The centre weighs the smoothed edge around the solid part too.
+      for (int py = b.top - 1; py <= b.bottom + 1; ++py)
+        for (int px = b.left - 1; px <= b.right + 1; ++px) {
+          const double w = GdiCoverage(s.At(px, py), colour);
+          if (w <= 0) continue;
+          b.weight += w;
+          b.x += w * (px + 0.5);
+          b.y += w * (py + 0.5);
+        }
+      b.x /= b.weight;
+      b.y /= b.weight;
+      found.push_back(b);
+    }
+  return found;
+}
+
+// pixel = a * value + b.
+struct GdiAxisMap {
+  double a = 1, b = 0;
+  double At(double v) const { return a * v + b; }
+  double Value(double pixel) const { return (pixel - b) / a; }
+};
+
+GdiAxisMap GdiFit(const std::vector<std::pair<double, double>>& valuePixel) {
+  double sv = 0, sp = 0, svv = 0, svp = 0;
+  const double n = static_cast<double>(valuePixel.size());
+  for (const auto& [v, p] : valuePixel) sv += v, sp += p, svv += v * v, svp += v * p;
+  GdiAxisMap m;
+  m.a = (n * svp - sv * sp) / (n * svv - sv * sv);
+  m.b = (sp - m.a * sv) / n;
+  return m;
+}
+
+// The lines of one grey across a box: centres (coverage-weighted) of runs
+// of columns (vertical lines) or rows that hold the grey in at least share
+// of their pixels inside the box.
+std::vector<double> GdiLines(const WindowShot& s, const Box& box, bool vertical, int lowest, int highest, double share) {
+  auto grey = [&](std::uint32_t p) {
+    const int r = static_cast<int>(p >> 16 & 0xFF), g = static_cast<int>(p >> 8 & 0xFF), b = static_cast<int>(p & 0xFF);
+    return std::max({r, g, b}) - std::min({r, g, b}) <= 6 && r >= lowest && r <= highest;
+  };
+  const int first = vertical ? box.left : box.top, last = vertical ? box.right : box.bottom;
+  const int from = vertical ? box.top : box.left, to = vertical ? box.bottom : box.right;
+  std::vector<double> darkness(static_cast<std::size_t>(last - first + 1), 0);
+  for (int i = first; i <= last; ++i) {
+    int count = 0;
+    double ink = 0;
+    for (int j = from; j <= to; ++j) {
+      const std::uint32_t p = vertical ? s.At(i, j) : s.At(j, i);
+      if (!grey(p)) continue;
+      ++count;
+      ink += 255 - static_cast<int>(p & 0xFF);
+    }
+    if (count >= share * (to - from + 1)) darkness[static_cast<std::size_t>(i - first)] = ink / count;
+  }
+  std::vector<double> lines;
+  for (int i = first; i <= last; ++i) {
+    if (darkness[static_cast<std::size_t>(i - first)] == 0) continue;
+    double w = 0, c = 0;
+    for (; i <= last && darkness[static_cast<std::size_t>(i - first)] > 0; ++i) {
+      w += darkness[static_cast<std::size_t>(i - first)];
+      c += darkness[static_cast<std::size_t>(i - first)] * (i + 0.5);
+    }
+    lines.push_back(c / w);
+  }
+  return lines;
+}
+
+// The scores of the shipped example in the GDI+ 2D plot window ("/gdi2d"),
+// used as a person would: every flower's symbol where the plot's scales put
+// its scores, on an axis whose grid lines stand at round numbers of those
+// scales; a rectangle dragged over three flowers marks those three (their
+// symbols turn red); Zoom from the context menu and a drag give the
+// rectangle's range to the axes (the flowers then stand where the
+// rectangle's corners are the plot area's, within a pixel); the screen
+// reader of the context menu shows its cross-hair through the mouse and its
+// tip 22 pixels right of and below it. Expectations come from the model's
+// scores read from the project and the layout's rules (the plot area lies
+// 5 pixels inside the axis lines, up to where the grid lines end).
+TEST_F(OzmiraDesktopTour, TheGdiPlusScoresPlotAnswersTheMouse) {
+  const std::string ozmira = OZ_OZMIRA_PROGRAM;
+  const std::string project = root + "/work/iris.otp";
+  const std::string err = artefacts + "/gdi2d-stderr.txt";
+  ASSERT_NO_FATAL_FAILURE(MakeProjectAndTakeTheScreen(ozmira, project));
+  std::vector<double> t1, t2;
+  ASSERT_NO_FATAL_FAILURE(screentest::ReadFirstTwoScores(project, t1, t2));
+  const std::size_t flowers = t1.size();
+  ASSERT_EQ(150u, flowers);
+
+  program = Spawn({ozmira, project, "/gdi2d"}, err);
+  const std::string window = WindowTitled("Ozmira - iris");
+  ASSERT_FALSE(window.empty()) << ReadFile(err);
+  ASSERT_EQ(0, std::system(("xdotool windowmove --sync " + window + " 0 0 windowsize --sync " + window + " 1280 960")
+                               .c_str()));
+  constexpr std::uint32_t kBlue = 0x1F4FBF, kRed = 0xE01010;
+  // The plot: below the ribbon, left of the panes on the right.
+  const Box plotBox{0, 170, 1000, 930};
+  // A picture that two shots in a row show alike: the window has its
+  // place, the panes theirs and the plot its layout.
+  std::vector<std::uint32_t> last;
+  auto settled = [&] {
+    const bool same = screen.pixels == last;
+    last = screen.pixels;
+    return same;
+  };
+  std::vector<GdiSymbol> symbols;
+  ASSERT_TRUE(Shot("g1-plot", [&] {
+    if (!settled()) return false;
+    symbols = GdiSymbols(screen, plotBox, kBlue);
+    double all = 0;
+    for (const GdiSymbol& b : symbols) all += b.weight;
+    return all > 100 * 45;
+  })) << "the scores did not show";
+
+  // The scales: first from the outer symbols, then fitted on every symbol
+  // that stands alone.
+  auto fitMaps = [&](GdiAxisMap& mx, GdiAxisMap& my, const std::vector<GdiSymbol>& found, std::size_t& matched,
+                     double near = 3) {
+    std::vector<std::pair<double, double>> px, py;
+    for (const GdiSymbol& b : found) {
+      if (!b.Single()) continue;
+      std::size_t best = flowers;
+      double d1 = 1e9, d2 = 1e9;
+      for (std::size_t i = 0; i < flowers; ++i) {
+        const double d = std::hypot(mx.At(t1[i]) - b.x, my.At(t2[i]) - b.y);
+        if (d < d1) d2 = d1, d1 = d, best = i;
+        else if (d < d2) d2 = d;
+      }
+      if (d1 > near || d2 < 9) continue;
+      px.emplace_back(t1[best], b.x);
+      py.emplace_back(t2[best], b.y);
+    }
+    matched = px.size();
+    if (matched < 10) return;
+    mx = GdiFit(px);
+    my = GdiFit(py);
+  };
+  GdiAxisMap X, Y;
+  {
+    const auto [lo1, hi1] = std::minmax_element(t1.begin(), t1.end());
+    const auto [lo2, hi2] = std::minmax_element(t2.begin(), t2.end());
+    int left = 100000, right = -1, top = 100000, bottom = -1;
+    for (const GdiSymbol& b : symbols)
+      left = std::min(left, b.left), right = std::max(right, b.right), top = std::min(top, b.top),
+      bottom = std::max(bottom, b.bottom);
+    X.a = (right - left - 6) / (*hi1 - *lo1);
+    X.b = left + 3.5 - X.a * *lo1;
+    Y.a = (top - bottom + 6) / (*hi2 - *lo2);
+    Y.b = top + 3.5 - Y.a * *hi2;
+  }
+  std::size_t matched = 0;
+  fitMaps(X, Y, symbols, matched);
+  fitMaps(X, Y, symbols, matched);
+  ASSERT_GE(matched, 40u) << "symbols that stand alone and match a flower";
+  EXPECT_LT(Y.a, 0) << "t[2] grows upward";
+  // Each flower alone is within a pixel of where the scales put it, and
+  // every flower's centre is of the symbols' blue.
+  for (const GdiSymbol& b : symbols) {
+    if (!b.Single()) continue;
+    std::size_t best = 0;
+    for (std::size_t i = 1; i < flowers; ++i)
+      if (std::hypot(X.At(t1[i]) - b.x, Y.At(t2[i]) - b.y) < std::hypot(X.At(t1[best]) - b.x, Y.At(t2[best]) - b.y))
+        best = i;
+    EXPECT_LT(std::hypot(X.At(t1[best]) - b.x, Y.At(t2[best]) - b.y), 1.0)
+        << "flower " << best + 1 << " at " << b.x << "," << b.y;
+  }
+  for (std::size_t i = 0; i < flowers; ++i) {
+    const int x = static_cast<int>(std::floor(X.At(t1[i]))), y = static_cast<int>(std::floor(Y.At(t2[i])));
+    EXPECT_GT(GdiCoverage(screen.At(x, y), kBlue), 0.9) << "flower " << i + 1 << " at " << x << "," << y;
+  }
+  // The grid lines of the axes stand at round numbers of the same scales.
+  const Box inner{static_cast<int>(X.At(*std::min_element(t1.begin(), t1.end()))),
+                  static_cast<int>(Y.At(*std::max_element(t2.begin(), t2.end()))),
+                  static_cast<int>(X.At(*std::max_element(t1.begin(), t1.end()))),
+                  static_cast<int>(Y.At(*std::min_element(t2.begin(), t2.end())))};
+  auto roundSteps = [&](const std::vector<double>& lines, const GdiAxisMap& m, const char* what) {
+    ASSERT_GE(lines.size(), 3u) << what;
+    const double step = std::fabs(m.Value(lines[1]) - m.Value(lines[0]));
+    // 1, 2 or 5 times a power of ten.
+    const double decade = std::pow(10.0, std::floor(std::log10(step * 1.05)));
+    const double mantissa = step / decade;
+    double nice = 0;
+    for (double m : {1.0, 2.0, 5.0})
+      if (std::fabs(mantissa - m) < 0.03 * m) nice = m * decade;
+    EXPECT_GT(nice, 0) << what << " step " << step;
+    if (nice == 0) return;
+    for (double line : lines) {
+      const double v = m.Value(line);
+      EXPECT_LT(std::fabs(m.At(std::round(v / nice) * nice) - line), 1.0) << what << " line at " << line;
+    }
+  };
+  roundSteps(GdiLines(screen, inner, true, 0xC0, 0xFC, 0.6), X, "vertical grid");
+  roundSteps(GdiLines(screen, inner, false, 0xC0, 0xFC, 0.6), Y, "horizontal grid");
+
+  auto mouse = [](const std::string& what) { ASSERT_EQ(0, std::system(("xdotool " + what).c_str())) << what; };
+  auto at = [](double x, double y) {
+    return " " + std::to_string(static_cast<int>(std::lround(x))) + " " + std::to_string(static_cast<int>(std::lround(y)));
+  };
+  auto drag = [&](double x0, double y0, double x1, double y1) {
+    mouse("mousemove --sync" + at(x0, y0) + " mousedown 1");
+    for (int k = 1; k <= 4; ++k) mouse("mousemove --sync" + at(x0 + (x1 - x0) * k / 4, y0 + (y1 - y0) * k / 4));
+    mouse("mouseup 1");
+  };
+
+  // Three flowers with no other within 12 pixels of their box: the
+  // rectangle over them marks those three.
+  std::vector<std::size_t> order(flowers);
+  for (std::size_t i = 0; i < flowers; ++i) order[i] = i;
+  std::vector<std::size_t> three;
+  double bx0 = 0, by0 = 0, bx1 = 0, by1 = 0;
+  for (std::size_t seed = 0; seed < flowers && three.empty(); ++seed) {
+    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+      return std::hypot(X.At(t1[a]) - X.At(t1[seed]), Y.At(t2[a]) - Y.At(t2[seed])) <
+             std::hypot(X.At(t1[b]) - X.At(t1[seed]), Y.At(t2[b]) - Y.At(t2[seed]));
+    });
+    std::vector<std::size_t> group(order.begin(), order.begin() + 3);
+    double x0 = 1e9, y0 = 1e9, x1 = -1e9, y1 = -1e9;
+    for (std::size_t i : group)
+      x0 = std::min(x0, X.At(t1[i])), x1 = std::max(x1, X.At(t1[i])), y0 = std::min(y0, Y.At(t2[i])),
+      y1 = std::max(y1, Y.At(t2[i]));
+    x0 -= 6, y0 -= 6, x1 += 6, y1 += 6;
+    bool alone = x1 - x0 < 200 && y1 - y0 < 200;
+    for (std::size_t i = 0; i < flowers && alone; ++i) {
+      if (std::find(group.begin(), group.end(), i) != group.end()) continue;
+      const double x = X.At(t1[i]), y = Y.At(t2[i]);
+      alone = x < x0 - 12 || x > x1 + 12 || y < y0 - 12 || y > y1 + 12;
+    }
+    if (alone) three = group, bx0 = x0, by0 = y0, bx1 = x1, by1 = y1;
+  }
+  ASSERT_EQ(3u, three.size()) << "no three flowers alone";
+  drag(bx0, by0, bx1, by1);
+  auto colourAt = [&](std::size_t i, std::uint32_t colour) {
+    return GdiCoverage(screen.At(static_cast<int>(std::floor(X.At(t1[i]))), static_cast<int>(std::floor(Y.At(t2[i])))),
+                       colour) > 0.9;
+  };
+  EXPECT_TRUE(Shot("g2-marked", [&] {
+    return std::all_of(three.begin(), three.end(), [&](std::size_t i) { return colourAt(i, kRed); });
+  })) << "the three flowers were not marked";
+  for (std::size_t i = 0; i < flowers; ++i)
+    if (std::find(three.begin(), three.end(), i) == three.end()) {
+      EXPECT_FALSE(colourAt(i, kRed)) << "flower " << i + 1;
+    }
+
+  // Zoom from the context menu; the menu is up once the screen changes
+  // around the click, and gone once the plot shows again.
+  // Clicked left of the y axis, among its tick texts: no symbol (and so
+  // no symbol's tip) is there, zoomed or not.
+  const std::vector<double> firstAxis = GdiLines(screen, Box{5, 200, 300, 900}, true, 0x60, 0x9C, 0.5);
+  ASSERT_FALSE(firstAxis.empty()) << "no y axis";
+  const double cx = firstAxis.front() - 12, cy = Y.At(0) - 30;
+  const Box around{static_cast<int>(cx) - 200, static_cast<int>(cy) - 200, static_cast<int>(cx) + 200,
+                   static_cast<int>(cy) + 200};
+  std::vector<std::uint32_t> before;
+  auto changedAround = [&] {
+    for (int y = around.top; y <= around.bottom; ++y)
+      for (int x = around.left; x <= around.right; ++x)
+        if (screen.At(x, y) != before[static_cast<std::size_t>(y * screen.width + x)]) return true;
+    return false;
+  };
+  auto fromMenu = [&](const std::string& key, const std::string& name) {
+    mouse("mousemove --sync" + at(cx, cy));
+    ASSERT_TRUE(Shot(name + "-before", [] { return true; }));
+    before = screen.pixels;
+    mouse("click 3");
+    ASSERT_TRUE(Shot(name + "-menu", changedAround)) << "no context menu";
+    mouse("key " + key);
+    ASSERT_TRUE(Shot(name + "-chosen", [&] { return !changedAround(); })) << "the menu stayed";
+  };
+  ASSERT_NO_FATAL_FAILURE(fromMenu("z", "g3"));
+  // The rectangle: the middle of the flowers of the right group.
+  const double zx0 = X.At(0.2), zx1 = X.At(1.6), zy0 = Y.At(0.9), zy1 = Y.At(-0.9);
+  drag(zx0, zy0, zx1, zy1);
+  // The mouse goes to whole pixels.
+  const double u0 = X.Value(std::lround(zx0)), u1 = X.Value(std::lround(zx1)), w0 = Y.Value(std::lround(zy1)),
+               w1 = Y.Value(std::lround(zy0));
+  // Zoomed, only the flowers inside the rectangle are left, spread over
+  // the plot area.
+  double allBefore = 0;
+  for (const GdiSymbol& b : symbols) allBefore += b.weight;
+  std::vector<GdiSymbol> zoomed;
+  ASSERT_TRUE(Shot("g4-zoomed", [&] {
+    if (!settled()) return false;
+    zoomed = GdiSymbols(screen, plotBox, kBlue);
+    std::vector<GdiSymbol> red = GdiSymbols(screen, plotBox, kRed);
+    zoomed.insert(zoomed.end(), red.begin(), red.end());
+    double all = 0;
+    for (const GdiSymbol& b : zoomed) all += b.weight;
+    return !zoomed.empty() && all < 0.6 * allBefore;
+  })) << "the plot did not zoom";
+  // The plot area from the layout: 5 pixels inside the axis lines (the
+  // darkest long lines) on the left and at the bottom, up to where the
+  // grid lines end on the right and at the top.
+  const std::vector<double> yAxis = GdiLines(screen, Box{5, 200, 300, 900}, true, 0x60, 0x9C, 0.5);
+  const std::vector<double> xAxis = GdiLines(screen, Box{100, 500, 900, 932}, false, 0x60, 0x9C, 0.5);
+  ASSERT_FALSE(yAxis.empty());
+  ASSERT_FALSE(xAxis.empty());
+  const double areaLeft = yAxis.front() + 5, areaBottom = xAxis.front() - 5;
+  const std::vector<double> rows = GdiLines(screen, Box{static_cast<int>(areaLeft) + 2, 200, 990,
+                                                        static_cast<int>(areaBottom) - 2}, false, 0xC0, 0xFC, 0.3);
+  const std::vector<double> columns = GdiLines(screen, Box{static_cast<int>(areaLeft) + 2, 200, 990,
+                                                           static_cast<int>(areaBottom) - 2}, true, 0xC0, 0xFC, 0.3);
+  ASSERT_GE(rows.size(), 2u);
+  ASSERT_GE(columns.size(), 2u);
+  auto gridEnd = [&](bool along, double line) {
+    // The grid's ink across the line at each step along it, from the axis
+    // on: the end is where it stops, the last part-covered pixel counting
+    // by its share.
+    const int first = static_cast<int>(std::floor(line)) - 1;
+    auto ink = [&](int i) {
+      double sum = 0;
+      for (int k = 0; k < 3; ++k) {
+        const std::uint32_t p = along ? screen.At(i, first + k) : screen.At(first + k, i);
+        const int r = static_cast<int>(p >> 16 & 0xFF);
+        if (r >= 0xC0 && (p & 0xFF) == static_cast<std::uint32_t>(r) && (p >> 8 & 0xFF) == static_cast<std::uint32_t>(r))
+          sum += 255 - r;
+      }
+      return sum;
+    };
+    const int from = along ? static_cast<int>(areaLeft) + 2 : static_cast<int>(areaBottom) - 2;
+    const int step = along ? 1 : -1;
+    // A plain stretch of the line (crossings and symbols are rarer).
+    std::vector<double> inks;
+    for (int i = from; along ? i < 1000 : i > 170; i += step)
+      if (ink(i) > 0) inks.push_back(ink(i));
+    if (inks.empty()) return 0.0;
+    std::nth_element(inks.begin(), inks.begin() + inks.size() / 2, inks.end());
+    const double full = inks[inks.size() / 2];
+    int last = from;
+    for (int i = from; along ? i < 1000 : i > 170; i += step)
+      if (ink(i) >= 0.9 * full) last = i;
+    const double share = std::min(1.0, ink(last + step) / full);
+    return along ? last + 1 + share : last - share;
+  };
+  const double areaRight = gridEnd(true, rows[rows.size() / 2]), areaTop = gridEnd(false, columns[columns.size() / 2]);
+  // The scales the zoomed flowers stand on put the rectangle's corners on
+  // the plot area's.
+  GdiAxisMap X2{(areaRight - areaLeft) / (u1 - u0), areaLeft - (areaRight - areaLeft) / (u1 - u0) * u0};
+  GdiAxisMap Y2{(areaTop - areaBottom) / (w1 - w0), areaBottom - (areaTop - areaBottom) / (w1 - w0) * w0};
+  std::size_t inside = 0;
+  const GdiAxisMap X2e = X2, Y2e = Y2;
+  fitMaps(X2, Y2, zoomed, inside, 8);
+  fitMaps(X2, Y2, zoomed, inside);
+  EXPECT_GE(inside, 10u) << "zoomed symbols that stand alone";
+  EXPECT_NEAR(X2.At(u0), areaLeft, 1.0) << "t[1] = " << u0 << ", layout's x scale " << X2e.a << " " << X2e.b;
+  EXPECT_NEAR(X2.At(u1), areaRight, 1.0) << "t[1] = " << u1 << ", layout's x scale " << X2e.a << " " << X2e.b;
+  EXPECT_NEAR(Y2.At(w0), areaBottom, 1.0) << "t[2] = " << w0 << ", layout's y scale " << Y2e.a << " " << Y2e.b;
+  EXPECT_NEAR(Y2.At(w1), areaTop, 1.0) << "t[2] = " << w1 << ", layout's y scale " << Y2e.a << " " << Y2e.b;
+
+  // The screen reader: its cross-hair through the mouse, its tip beside it.
+  ASSERT_NO_FATAL_FAILURE(fromMenu("r", "g5"));
+  const int rx = static_cast<int>(areaLeft + (areaRight - areaLeft) * 0.4),
+            ry = static_cast<int>(areaTop + (areaBottom - areaTop) * 0.6);
+  mouse("mousemove --sync" + at(rx, ry));
+  auto dark = [&](int x, int y) { return WindowShot::Sum(screen.At(x, y)) < 3 * 0x80; };
+  EXPECT_TRUE(Shot("g6-reader", [&] {
+    bool across = true;
+    for (int x = static_cast<int>(areaLeft) + 3; x < static_cast<int>(areaRight) - 3 && across; x += 7)
+      across = x > rx - 8 && x < rx + 160 ? true : dark(x, ry) || dark(x, ry - 1) || dark(x, ry + 1);
+    bool down = true;
+    for (int y = static_cast<int>(areaTop) + 3; y < static_cast<int>(areaBottom) - 3 && down; y += 7)
+      down = y > ry - 8 && y < ry + 80 ? true : dark(rx, y) || dark(rx - 1, y) || dark(rx + 1, y);
+    // The tip: a dark frame whose top-left corner is 22 pixels right of and
+    // below the mouse (give or take one), filled with a light colour that
+    // is not white.
+    bool frame = false;
+    for (int d = -1; d <= 1 && !frame; ++d) frame = dark(rx + 22 + d, ry + 30) && dark(rx + 30, ry + 22 + d);
+    const std::uint32_t fill = screen.At(rx + 25, ry + 25);
+    const bool tip = frame && fill != 0xFFFFFF && WindowShot::Sum(fill) > 3 * 0xD0;
+    return across && down && tip;
+  })) << "no cross-hair and tip at " << rx << "," << ry;
+
+  ASSERT_NO_FATAL_FAILURE(Key(window, "alt+F4"));
+  EXPECT_EQ(0, Wait(program));
+  ExpectNoGtkComplaints(err);
+}
+
 }  // namespace

@@ -2,8 +2,10 @@
 // driver to the tool control, painting and its cache, the settings-file
 // messages, tips, pictures (EMF, PNG, JPEG, BMP), clipboard copies and
 // printing. Picture sizes and scales are computed from the layout rules.
+#include <cairo.h>
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <algorithm>
@@ -30,6 +32,7 @@
 #include "glplot/styles/OvMultiLineLabel.h"
 #include "glplot/tools/MarkingDataHandler.h"
 #include "glplot/tools/PlotToolControl.h"
+#include "glplot/tools/PlotTools.h"
 #include "glplotviews/config/ConfigHandler.h"
 #include "glplotviews/dialog/OvSettingsDialog.h"
 #include "glplotviews/gdi2d/GDI2DView.h"
@@ -43,6 +46,7 @@
 #include "platform/classlib/CCmdUI.h"
 #include "platform/gdiplus/Gdiplus.h"
 #include "platform/testing/ToolOutput.h"
+#include "platform/window/CDC.h"
 #include "platform/window/Clipboard.h"
 #include "platform/window/CFileDialog.h"
 #include "platform/window/CToolTipCtrl.h"
@@ -213,6 +217,96 @@ TEST_F(GdiViewFixture, PaintingRendersOnceUntilSomethingChanges) {
   Gdiplus::Color c;
   view->GetOffScreenBitmap()->GetPixel(1, 1, &c);
   EXPECT_EQ(c.GetValue(), 0xFFFFFFFFu);
+}
+
+// What the window shows is what its painting draws (the picture a screen
+// or the headless driver takes of the window), not only the view's bitmap.
+TEST_F(GdiViewFixture, TheWindowsPictureShowsThePlot) {
+  cairo_surface_t* shown = ui::PaintWindowPicture(*view);
+  ASSERT_NE(shown, nullptr);
+  OvRectF client, area;
+  view->GetClientOvRect(client);
+  plot->GetPlotAreaRect(*view->GetContext(), client, area);
+  ASSERT_GT(area.Width(), 40.0f);
+  auto pixel = [shown](int x, int y) {
+    cairo_surface_flush(shown);
+    const unsigned char* row = cairo_image_surface_get_data(shown) + y * cairo_image_surface_get_stride(shown);
+    std::uint32_t p;
+    std::memcpy(&p, row + x * 4, 4);
+    return p & 0xFFFFFFu;
+  };
+  // The item's red square, 10 pixels into the plot area, 20 wide.
+  EXPECT_EQ(pixel(int(area.Left()) + 20, int(area.Top()) + 20), 0xFF0000u);
+  // Outside the plot's frame the clear colour.
+  EXPECT_EQ(pixel(2, 2), 0xFFFFFFu);
+  cairo_surface_destroy(shown);
+}
+
+// An item with one symbol, at the data point (4, 30).
+class GdiViewPointItem : public GdiViewItem {
+public:
+  void DrawToGLContext(GLContext& c, const OvRectF& area, const boost::shared_ptr<GLAxis2D>& axis,
+                       const boost::shared_ptr<Plot2DLabels>&) override {
+    float x = 0, y = 0;
+    axis->GetPixel(area, OvPointF(4, 30), x, y);
+    c.SetColor(0xFF0000, 1.0f);
+    c.SetPolygonMode(SymbolDrawStyleEnum::SymbolDrawStyle(0));
+    c.DrawRectangle(OvRectF(x - 3, y - 3, 6, 6));
+  }
+};
+
+// Zoomed, the window shows its scroll bars: the plot is drawn in the room
+// they leave, where the tools map the mouse to the data.
+TEST_F(GdiViewFixture, AZoomedPlotIsDrawnWhereTheToolsFindIt) {
+  plot->SetPlotItem(boost::shared_ptr<PlotItem>(new GdiViewPointItem));
+  plot->GetAxis()->GetAxis(0).SetRange(0, 10, false);
+  plot->GetAxis()->GetAxis(1).SetRange(0, 100, false);
+  plot->GetAxis()->ZoomScale({Interval(2, 6), Interval(10, 50)}, true);
+  OvRectF client, place;
+  view->GetClientOvRect(client);
+  place = plot->GetDefaultRect();
+  ASSERT_LT(place.Width(), client.Width()) << "no vertical bar";
+  ASSERT_LT(place.Height(), client.Height()) << "no horizontal bar";
+  cairo_surface_t* shown = ui::PaintWindowPicture(*view);
+  ASSERT_NE(shown, nullptr);
+  OvRectF area;
+  plot->GetPlotAreaRect(area);
+  float x = 0, y = 0;
+  ASSERT_TRUE(plot->GetAxis()->GetPixel(area, OvPointF(4, 30), x, y));
+  cairo_surface_flush(shown);
+  const unsigned char* row = cairo_image_surface_get_data(shown) + int(y) * cairo_image_surface_get_stride(shown);
+  std::uint32_t p;
+  std::memcpy(&p, row + int(x) * 4, 4);
+  EXPECT_EQ(p & 0xFFFFFFu, 0xFF0000u) << "at " << x << "," << y;
+  // The data under that pixel is the point's.
+  float dx = 0, dy = 0;
+  ASSERT_TRUE(plot->GetCoord(OvPointF(x, y), dx, dy));
+  EXPECT_NEAR(dx, 4.0f, 0.01f);
+  EXPECT_NEAR(dy, 30.0f, 0.1f);
+  cairo_surface_destroy(shown);
+}
+
+// While a rectangle is dragged the window shows it over the plot, and the
+// plain plot again once the button is up.
+TEST_F(GdiViewFixture, TheDraggedRectangleIsShownUntilTheRelease) {
+  PlotToolControl::Instance().Change2DState(&Select2DTool::Instance());
+  view->SendMessage(WM_SIZE, 0, MAKELPARAM(403, 300));
+  cairo_surface_t* first = ui::PaintWindowPicture(*view);
+  ui::KeepShownPicture(view->GetSafeHwnd(), first);
+  cairo_surface_destroy(first);
+  OvRectF client, area;
+  view->GetClientOvRect(client);
+  plot->GetPlotAreaRect(*view->GetContext(), client, area);
+  const CPoint from(int(area.Left()) + 60, int(area.Top()) + 40), to(int(area.Left()) + 140, int(area.Top()) + 100);
+  const CPoint inside(int(area.Left()) + 100, int(area.Top()) + 70);
+  ASSERT_EQ(ui::GetShownPixel(view->GetSafeHwnd(), inside.x, inside.y), RGB(255, 255, 255));
+  driver.PressMouse(*view, from);
+  driver.DragMouse(*view, to);
+  const COLORREF during = ui::GetShownPixel(view->GetSafeHwnd(), inside.x, inside.y);
+  EXPECT_NE(during, RGB(255, 255, 255));
+  EXPECT_NE(during, CLR_INVALID);
+  driver.ReleaseMouse(*view, to);
+  EXPECT_EQ(ui::GetShownPixel(view->GetSafeHwnd(), inside.x, inside.y), RGB(255, 255, 255));
 }
 
 TEST_F(GdiViewFixture, ZoomBackIsOfferedWhileTheAxesAreZoomed) {
