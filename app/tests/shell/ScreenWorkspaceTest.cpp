@@ -1305,10 +1305,10 @@ TEST_F(OzmiraScreenWorkspaceTest, TheScoresPlotAnswersTheMouse) {
 // model commands that work from what is marked: the reader tool shows the
 // crosshair through a point and its coordinates beside it; the regression
 // line button draws the line fitted to the scores and shows checked; the
-// text tool puts a typed label where the plot was clicked; Group
-// Differences proposes the names of the two marked species and their
-// column; Re-include observations brings the excluded flowers back into
-// the model. The flowers' species are the project's second identifier
+// text tool puts a typed label where the plot was clicked; Re-include
+// observations brings the flowers that Exclude and Refit left out back
+// into the model; Group Differences proposes the marked species' name and
+// column. The flowers' species are the project's second identifier
 // column, made from the shipped example with its template's identifier
 // list extended by it.
 TEST_F(OzmiraScreenWorkspaceTest, ThePlotToolBarAndTheMarkedPointsCommandsWork) {
@@ -1649,6 +1649,98 @@ TEST_F(OzmiraScreenWorkspaceTest, ThePlotToolBarAndTheMarkedPointsCommandsWork) 
     })) << back << " of " << points << " symbols where the whole model's scores put them";
     Keep(window, "11-reincluded", "plot-tools");
   }
+
+  // Group Differences from the marked setosa flowers, labelled by their
+  // species (the Settings pane's Label combo, its entry after "Flower"):
+  // the dialog proposes the species as the group's name and its column as
+  // the groups' column, so that the model it makes classifies the flowers
+  // by the species column and no new column is made.
+  {
+    ribbonTab(3);
+    const int paneLeft = PaneCaption(shot).first, paneTop = PaneCaption(shot).second;
+    ASSERT_GT(paneLeft, 0);
+    ASSERT_TRUE(StepUntil(window, "tools-groups-1", [&](const WindowShot& s) { return ComboArrows(s, paneLeft, paneTop).size() >= 3; }));
+    const Blob arrow = ComboArrows(shot, paneLeft, paneTop)[2];
+    const WindowShot flowers = shot;
+    Click(window, static_cast<int>(arrow.x), static_cast<int>(arrow.y));
+    ASSERT_TRUE(StepUntil(window, "tools-groups-2", [&](const WindowShot& s) {
+      int n = 0;
+      for (int y = static_cast<int>(arrow.y) + 14; y < static_cast<int>(arrow.y) + 34; ++y)
+        for (int x = paneLeft + 12; x < static_cast<int>(arrow.x) - 12; ++x) n += s.At(x, y) != flowers.At(x, y);
+      return n > 200;
+    })) << "no list opened below the Label combo";
+    ASSERT_TRUE(Xdo("key Down Return"));
+    ASSERT_TRUE(StepUntil(window, "tools-groups-3", [&](const WindowShot& s) {
+      int n = 0;
+      for (int y = frame.top; y < frame.bottom; ++y)
+        for (int x = frame.left; x < frame.right; ++x) n += s.At(x, y) != flowers.At(x, y);
+      return n > 2000;
+    })) << "the plot's labels stay";
+    Keep(window, "12-species-labels", "plot-tools");
+
+    const std::vector<std::array<double, 4>> setosa = rectanglesOf(species.front());
+    ASSERT_EQ(1u, setosa.size());
+    ASSERT_NO_FATAL_FAILURE(Drag(window, setosa[0][0], setosa[0][1], setosa[0][2], setosa[0][3]));
+    Keep(window, "13-setosa-marked", "plot-tools");
+    ASSERT_TRUE(StepUntil(window, "tools-groups-4", [](const WindowShot& s) { return TabCaptions(s).size() == 6; }));
+    ribbonTab(5);
+    ASSERT_TRUE(StepUntil(window, "tools-groups-5", [](const WindowShot& s) { return GroupCaptions(s).size() == 4; }));
+    // The group's two large pictures: Exclude and Refit, Group Differences.
+    auto tile = [](std::uint32_t p) {
+      const int r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+      return r > 40 && r < 80 && g > 100 && g < 140 && b > 20 && b < 60;
+    };
+    const std::vector<std::pair<int, int>> groups = GroupCaptions(shot);
+    std::vector<Blob> pictures;
+    for (const Blob& b : Blobs(shot, tile, groups[2].first - 10, kGroupCaptionMiddle + 8, groups[3].first, kRibbonHeight))
+      if (b.count >= 400) pictures.push_back(b);
+    std::sort(pictures.begin(), pictures.end(), [](const Blob& a, const Blob& b) { return a.x < b.x; });
+    ASSERT_EQ(2u, pictures.size()) << "the Modify the Model group's pictures";
+    Click(window, static_cast<int>(pictures[1].x), static_cast<int>(pictures[1].y));
+    ASSERT_TRUE(screentest::AskUntil([] { return VisibleWindows() > 1; })) << "no Group Differences dialog";
+    Keep(window, "14-group-differences", "plot-tools");
+    {
+      WindowShot screen;
+      screen.Take("root", std::string(OZ_SCREEN_ARTEFACTS) + "/plot-tools/15-group-differences-dialog.png", true);
+    }
+    // OK, the left of the two buttons along the dialog's bottom (their
+    // captions the dark runs there): the model of the groups is made.
+    std::string dialogWindow;
+    for (std::istringstream ids(screentest::CommandOutput("xdotool search --onlyvisible --name . 2>/dev/null"));
+         ids >> dialogWindow;)
+      if (dialogWindow != window) break;
+    ASSERT_NE(dialogWindow, window);
+    WindowShot dialog;
+    std::vector<std::pair<int, int>> captions;
+    ASSERT_TRUE(screentest::AskUntil([&] {
+      if (!dialog.Take(dialogWindow, folder + "/dialog.png")) return false;
+      captions = dialog.InkRuns(dialog.height - 30, dialog.height - 8, 15, dialog.width / 3, dialog.width);
+      return captions.size() == 2;
+    })) << captions.size() << " button captions along the dialog's bottom";
+    ASSERT_TRUE(Xdo("mousemove --window " + dialogWindow + " " + std::to_string((captions[0].first + captions[0].second) / 2) +
+                    " " + std::to_string(dialog.height - 19) + " click 1"));
+    EXPECT_TRUE(screentest::AskUntil([] { return VisibleWindows() == 1; })) << "the dialog stays";
+    ASSERT_TRUE(StepUntil(window, "tools-groups-6", [&](const WindowShot& s) {
+      return Blobs(s, SymbolInk, 0, kPageTop, pageRight, s.height).size() < 30 || symbolsAt(s, at) < points / 2;
+    })) << "no other plot after Group Differences";
+    Keep(window, "16-groups-model", "plot-tools");
+  }
+
+  EXPECT_EQ(0, Close(window, "Return"));
+  const std::string err = programrunner::ReadAll(folder + "/run/stderr.txt");
+  EXPECT_EQ(std::string::npos, err.find("Gtk-CRITICAL")) << err;
+  EXPECT_EQ(std::string::npos, err.find("Gtk-WARNING")) << err;
+  // The saved project's active model is the groups' model: its classes
+  // from the species column, over all the flowers (the unmarked ones are
+  // the second group).
+  OzmiraProject project(false);
+  ASSERT_TRUE(project.Open(path.c_str()));
+  const std::shared_ptr<OzmiraModel> model = project.GetActiveModel();
+  ASSERT_TRUE(model != nullptr);
+  EXPECT_EQ(CString("Species"), model->groupBy.column);
+  EXPECT_EQ(points, model->GetNumObservations());
+  EXPECT_EQ(-1, project.FindObservationIDLabel("Group")) << "a new group column was made";
+  project.Close();
 }
 
 }  // namespace
