@@ -12,8 +12,10 @@
 // list shows the marked rows, free-form selection marks one point and
 // Exclude and Refit draws the model fitted without it. Positions come from
 // the model's scores read from the project and the plot's scale measured on
-// its extreme symbols. Without a display, xdotool, import or the closing
-// script's interpreter the test skips; CI runs it under xvfb-run.
+// its extreme symbols. The plot tool bar's reader, regression line and text
+// tools, Re-include observations and Group Differences from marks have a
+// tour of their own. Without a display, xdotool, import or the closing
+// script's interpreter the tests skip; CI runs them under xvfb-run.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -661,6 +663,17 @@ protected:
     ASSERT_TRUE(scores) << "no scores plot appeared";
   }
 
+  // The scores of the example's 150 flowers from the project at path, then
+  // the program on it (its frame's id in window) showing its scores plot.
+  void StartOnScoresPlot(const std::string& path, const std::string& tour, std::vector<double>& t1,
+                         std::vector<double>& t2, std::string& window) {
+    ASSERT_NO_FATAL_FAILURE(ReadScores(path, t1, t2));
+    ASSERT_EQ(150u, t1.size());
+    window = Start(path);
+    ASSERT_FALSE(window.empty()) << "no window of the program appeared";
+    ASSERT_NO_FATAL_FAILURE(OpenScoresPlot(window, tour, "01-scores"));
+  }
+
   // The places of the scores (t1, t2) on the plot in the last shot, through
   // the plot's scale measured on its extreme symbols: the leftmost blob is
   // the smallest t1, the topmost the largest t2.
@@ -790,13 +803,9 @@ TEST_F(OzmiraScreenWorkspaceTest, TheScoresPlotAnswersTheMouse) {
   ASSERT_NO_FATAL_FAILURE(MakeExampleProject(path));
   // The model's scores of its first two components, read from the project.
   std::vector<double> t1, t2;
-  ASSERT_NO_FATAL_FAILURE(ReadScores(path, t1, t2));
+  std::string window;
+  ASSERT_NO_FATAL_FAILURE(StartOnScoresPlot(path, "scores-tour", t1, t2, window));
   const int points = static_cast<int>(t1.size());
-  ASSERT_EQ(150, points);
-
-  const std::string window = Start(path);
-  ASSERT_FALSE(window.empty()) << "no window of the program appeared";
-  ASSERT_NO_FATAL_FAILURE(OpenScoresPlot(window, "scores-tour", "01-scores"));
 
   // The plot's scale, from its extreme symbols.
   AxisMap xMap, yMap;
@@ -1335,12 +1344,9 @@ TEST_F(OzmiraScreenWorkspaceTest, ThePlotToolBarAndTheMarkedPointsCommandsWork) 
   const std::string path = folder + "/iris.otp";
   ASSERT_NO_FATAL_FAILURE(MakeExampleProject(path, templatePath));
   std::vector<double> t1, t2;
-  ASSERT_NO_FATAL_FAILURE(ReadScores(path, t1, t2));
+  std::string window;
+  ASSERT_NO_FATAL_FAILURE(StartOnScoresPlot(path, "plot-tools", t1, t2, window));
   const int points = static_cast<int>(t1.size());
-  ASSERT_EQ(150, points);
-  const std::string window = Start(path);
-  ASSERT_FALSE(window.empty()) << "no window of the program appeared";
-  ASSERT_NO_FATAL_FAILURE(OpenScoresPlot(window, "plot-tools", "01-scores"));
   AxisMap xMap, yMap;
   const std::vector<std::pair<double, double>> at = ScorePlaces(t1, t2, xMap, yMap);
   ASSERT_EQ(static_cast<std::size_t>(points), at.size());
