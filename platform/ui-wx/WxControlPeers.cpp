@@ -7,6 +7,7 @@
 // headless test makes it; the model stays the source of truth.
 #include <cairo.h>
 #include <gtk/gtk.h>
+#include <wx/aui/framemanager.h>
 
 #include <algorithm>
 #include <cstddef>
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "platform/ui-wx/WxPeers.h"
+#include "platform/win/Resources.h"
 #include "platform/window/CDC.h"
 #include "platform/window/CImageList.h"
 #include "platform/window/CRichEditCtrl.h"
@@ -322,13 +324,17 @@ wxBitmap StripImage(CBitmap* strip, int index, wxSize size) {
   const int width = cairo_image_surface_get_width(s), height = cairo_image_surface_get_height(s);
   if ((index + 1) * size.x > width || size.y > height) return wxBitmap();
   wxImage image(size.x, size.y);
+  image.InitAlpha();
   const unsigned char* data = cairo_image_surface_get_data(s);
   const int stride = cairo_image_surface_get_stride(s);
+  // As the class library maps a tool bar's bitmap: its light grey
+  // (192, 192, 192) is the bar's own face, here left clear.
   for (int y = 0; y < size.y; ++y)
     for (int x = 0; x < size.x; ++x) {
       std::uint32_t p;
       std::memcpy(&p, data + static_cast<std::ptrdiff_t>(y) * stride + (index * size.x + x) * 4, 4);
       image.SetRGB(x, y, (p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
+      image.SetAlpha(x, y, (p & 0xFFFFFF) == 0xC0C0C0 ? 0 : 255);
     }
   return wxBitmap(image);
 }
@@ -428,6 +434,12 @@ protected:
     Rebuild(window);
   }
   void Apply(CWnd& window, Change change) override {
+    // A bar docked in a frame whose panes the AUI manager lays out is one
+    // of its tool bar panes: the manager places it, the model shows it.
+    if (DockInFrame(window)) {
+      if (change == Change::Items || change == Change::Invalidate || change == Change::Style) Rebuild(window);
+      return;
+    }
     WxPeer::Apply(window, change);
     if (change == Change::Items || change == Change::Invalidate || change == Change::Style) Rebuild(window);
     if (change == Change::Rect) FitTools(window);
@@ -460,8 +472,9 @@ private:
         }
         wxBitmap picture = StripImage(model->GetBitmap(), image, wxSize(imageSize.cx, imageSize.cy));
         if (!picture.IsOk()) picture = wxBitmap(imageSize.cx, imageSize.cy);
-        const wxItemKind kind = (style & TBBS_CHECKBOX) ? wxITEM_CHECK : wxITEM_NORMAL;
-        bar->AddTool(static_cast<int>(i) + kToolBase, wxString(), picture, wxString(), kind);
+        // Every button can show the checked state that its command's
+        // update handler gives it (an active tool, a line shown).
+        bar->AddTool(static_cast<int>(i) + kToolBase, wxString(), picture, TipOf(id), wxITEM_CHECK);
       }
       bar->Realize();
       m_shape = buttons;
@@ -473,7 +486,7 @@ private:
       if (style & TBBS_SEPARATOR) continue;
       const int tool = static_cast<int>(i) + kToolBase;
       bar->EnableTool(tool, (style & TBBS_DISABLED) == 0);
-      if (style & TBBS_CHECKBOX) bar->ToggleTool(tool, (style & (TBBS_CHECKED | TBBS_INDETERMINATE)) != 0);
+      bar->ToggleTool(tool, (style & (TBBS_CHECKED | TBBS_INDETERMINATE)) != 0);
     }
     m_applying = false;
   }
@@ -488,6 +501,53 @@ private:
     m_applying = true;
     bar->SetSize(r.x, r.y, std::max(r.width, best.x), r.height);
     m_applying = false;
+  }
+  // Whether the bar is a pane of its frame's AUI manager, made one when it
+  // is docked at a side of that frame; its pane shows as the model does.
+  bool DockInFrame(CWnd& window) {
+    auto* bar = dynamic_cast<wxToolBar*>(m_widget.get());
+    auto* model = dynamic_cast<CControlBar*>(&window);
+    if (bar == nullptr || model == nullptr || model->m_pDockBar == nullptr || model->IsFloating()) return false;
+    // The frame's own manager, not a notebook's in it.
+    wxWindow* top = wxGetTopLevelParent(bar);
+    wxAuiManager* aui = top != nullptr ? wxAuiManager::GetManager(top) : nullptr;
+    if (aui == nullptr || aui->GetManagedWindow() != top) return false;
+    if (bar->GetParent() != top) bar->Reparent(top);
+    const bool shown = window.IsWindowVisible() != FALSE;
+    wxAuiPaneInfo& pane = aui->GetPane(bar);
+    if (!pane.IsOk()) {
+      int side = wxAUI_DOCK_BOTTOM;
+      switch (model->m_pDockBar->GetDlgCtrlID()) {
+        case AFX_IDW_DOCKBAR_TOP: side = wxAUI_DOCK_TOP; break;
+        case AFX_IDW_DOCKBAR_LEFT: side = wxAUI_DOCK_LEFT; break;
+        case AFX_IDW_DOCKBAR_RIGHT: side = wxAUI_DOCK_RIGHT; break;
+        default: break;
+      }
+      aui->AddPane(bar, wxAuiPaneInfo()
+                            .Name(wxString::Format("oz-toolbar-%d", window.GetDlgCtrlID()))
+                            .ToolbarPane()
+                            .Direction(side)
+                            .CaptionVisible(false)
+                            .Gripper(false)
+                            .Floatable(false)
+                            .Movable(false)
+                            .PaneBorder(false)
+                            .Show(shown));
+      aui->Update();
+      return true;
+    }
+    if (pane.IsShown() != shown) {
+      pane.Show(shown);
+      aui->Update();
+    }
+    return true;
+  }
+  // The tip of a command: its string's text after the line break.
+  static wxString TipOf(UINT id) {
+    const char* text = OvFindStringResource(id);
+    if (text == nullptr) return wxString();
+    const char* tip = std::strchr(text, '\n');
+    return wxString::FromUTF8(tip != nullptr ? tip + 1 : text);
   }
   bool SameShape(const std::vector<std::tuple<UINT, UINT, int>>& buttons) const {
     constexpr UINT kState = TBBS_CHECKED | TBBS_INDETERMINATE | TBBS_DISABLED;

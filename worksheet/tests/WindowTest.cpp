@@ -262,7 +262,7 @@ TEST(WorksheetFieldTest, MarkedSelectedCellBlendsOrangeIntoTheSelectionBlend) {
   dc.SetRecording(&recording);
   cell.Show(&dc);
   const COLORREF selected = WorksheetBlend(RGB(255, 255, 255), GetSysColor(COLOR_HIGHLIGHT), 127);
-  const COLORREF expected = WorksheetBlend(selected, RGB(255, 165, 0), 127);
+  const COLORREF expected = WorksheetBlend(selected, RGB(255, 128, 0), 127);
   char text[32];
   std::snprintf(text, sizeof text, "SetBkColor #%02X%02X%02X", GetRValue(expected), GetGValue(expected),
                 GetBValue(expected));

@@ -6,12 +6,12 @@
 #include "platform/window/CWnd.h"
 #include "platform/window/GdiObjects.h"
 #include "platform/window/SystemServices.h"
+#include "winframework/colors/StandardColor.h"
 
 VWS_UpdateControlTag VWS_UpdateControl;
 
 namespace {
 
-constexpr COLORREF kOrange = RGB(255, 165, 0);
 constexpr COLORREF kBlue = RGB(0, 0, 255);
 
 }  // namespace
@@ -163,8 +163,9 @@ void WorksheetField::ShowBase(CDC* dc, COLORREF background) {
   const int vertical = std::max(0, (m_height - m_textHeight - 1) / 2);
   COLORREF textColor = m_textColor;
   if (m_marked) {
-    background = WorksheetBlend(background, kOrange, 127);
-    textColor = WorksheetBlend(textColor, kOrange, 127);
+    const COLORREF orange = StandardColor::GetColorOrange();
+    background = WorksheetBlend(background, orange, 127);
+    textColor = WorksheetBlend(textColor, orange, 127);
   }
   const COLORREF oldBk = dc->SetBkColor(background);
   const COLORREF oldText = dc->SetTextColor(textColor);

@@ -44,7 +44,13 @@ STRIPS = {
     212: (16, 16, None), 213: (32, 32, None),
     # The warning mark of templates that do not fit the project.
     9427: (16, 16, [9427]),
+    # The plot windows' tool bar and the grid's sub-plot bar (16 by 15, one
+    # image per button): plain dark glyphs, no tiles, so that nothing on the
+    # bar looks like a plotted or marked symbol.
+    12200: (16, 15, [12653, 12665, 12666, 12667, 12663, 12652, 12659, 12649]),
+    12696: (16, 15, [12704, 12701]),
 }
+GLYPH_STRIPS = (12200, 12696)
 PLOTS = [32891, 32879, 32883, 32885, 32881, 32878, 32899, 32880, 32887, 32900, 32897, 32895, 32898, 32886, 32892,
          32901, 32902, 0, 33026, 33035, 33022, 59410, 33031, 33024, 33037, 0, 33018, 33028, 0, 32894, 32875,
          32873, 32872, 32874, 32876, 33058, 33084]
@@ -76,6 +82,8 @@ MOTIFS = {
     "letters": [57696, 29223, 29321, 29322, 29001, 29002, 29003, 29323, 29218, 29213, 29355, 29383],
     "align": [29194, 29193, 29195, 29196, 29199, 29197, 29192],
     "lock": [32994, 9155, 9156],
+    "crosshair": [12663], "regression": [12652], "rotate": [12659], "zone": [12649],
+    "arrow_left_glyph": [12704], "arrow_right_glyph": [12701], "text_glyph": [12665],
     "star": [132, 33034, 32930, 32923, 33063, 32996, 32998, 32999, 32815, 57665, 33032, 32794, 33054, 32866],
 }
 FAMILY_COLOURS = [(39, 110, 176), (0, 128, 96), (205, 92, 0), (128, 60, 160), (170, 40, 60), (60, 120, 40),
@@ -189,6 +197,31 @@ def draw_motif(d, name, x0, y0, w, h):
             rr = r if i % 2 == 0 else r * 0.45
             pts.append((cx + rr * math.cos(a), cy + rr * math.sin(a)))
         d.polygon(pts, fill=white)
+    elif name == "crosshair":
+        c, m = (L + R) / 2, (T + B) / 2
+        d.line([(c, T), (c, B)], fill=white, width=lw)
+        d.line([(L, m), (R, m)], fill=white, width=lw)
+        d.ellipse([c - 3 * u, m - 3 * u, c + 3 * u, m + 3 * u], outline=white, width=lw)
+    elif name == "regression":
+        for fx, fy in ((0.1, 0.75), (0.35, 0.45), (0.6, 0.55), (0.85, 0.15)):
+            cx, cy = L + fx * (R - L), T + fy * (B - T)
+            d.ellipse([cx - 1.2 * u, cy - 1.2 * u, cx + 1.2 * u, cy + 1.2 * u], fill=white)
+        d.line([(L, B), (R, T)], fill=white, width=lw)
+    elif name == "rotate":
+        d.arc([L, T, R, B], 30, 320, fill=white, width=lw + 1)
+        d.polygon([(R, T + 1 * u), (R, T + 6 * u), (R - 5 * u, T + 5 * u)], fill=white)
+    elif name == "zone":
+        d.rectangle([L, T + 3 * u, R, B - 3 * u], outline=white, width=lw)
+        d.line([(L, (T + B) / 2), (R, (T + B) / 2)], fill=white, width=lw)
+    elif name in ("arrow_left_glyph", "arrow_right_glyph"):
+        m = (T + B) / 2
+        if name == "arrow_left_glyph":
+            d.polygon([(L + 1 * u, m), (R - 2 * u, T), (R - 2 * u, B)], fill=white)
+        else:
+            d.polygon([(R - 1 * u, m), (L + 2 * u, T), (L + 2 * u, B)], fill=white)
+    elif name == "text_glyph":
+        d.line([(L, T), (R, T)], fill=white, width=lw + 1)
+        d.line([((L + R) / 2, T), ((L + R) / 2, B)], fill=white, width=lw + 1)
     else:
         d.line([(L, B), (R, T)], fill=white, width=lw + 1)
 
@@ -204,7 +237,19 @@ def draw_warning(w, h):
     return big.resize((w, h), Image.LANCZOS)
 
 
-def draw_icon(command, w, h):
+def draw_glyph(command, w, h):
+    # The motif alone in a dark grey, drawn in white and then tinted.
+    big = Image.new("RGBA", (w * SCALE, h * SCALE), (0, 0, 0, 0))
+    draw_motif(ImageDraw.Draw(big), motif_of(command), 0, 0, w * SCALE, h * SCALE)
+    small = big.resize((w, h), Image.LANCZOS)
+    grey = Image.new("RGBA", (w, h), (72, 72, 72, 255))
+    grey.putalpha(small.getchannel("A"))
+    return grey
+
+
+def draw_icon(command, w, h, glyph=False):
+    if glyph:
+        return draw_glyph(command, w, h)
     if command == 9427:
         return draw_warning(w, h)
     big = Image.new("RGBA", (w * SCALE, h * SCALE), (0, 0, 0, 0))
@@ -225,7 +270,12 @@ def draw_strip(strip):
     picture = Image.new("RGBA", (w * len(ids), h), (0, 0, 0, 0))
     for slot, command in enumerate(ids):
         if command:
-            picture.paste(draw_icon(command, w, h), (slot * w, 0))
+            picture.paste(draw_icon(command, w, h, strip in GLYPH_STRIPS), (slot * w, 0))
+    if strip in GLYPH_STRIPS:
+        # Tool bar bitmaps are opaque: their light grey is the bar's face.
+        face = Image.new("RGBA", picture.size, (192, 192, 192, 255))
+        face.alpha_composite(picture)
+        picture = face.convert("RGB")
     picture.save(os.path.join(HERE, "strip%d.png" % strip), optimize=True)
 
 

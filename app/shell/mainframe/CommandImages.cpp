@@ -9,6 +9,7 @@
 
 #include "platform/toolkit/commandbars/XTPImageManager.h"
 #include "platform/win/ModuleResources.h"
+#include "platform/win/Resources.h"
 
 namespace {
 
@@ -82,11 +83,30 @@ constexpr std::uint16_t kReportFormatToolBar[] = {1,     16,    15,    18,    57
                                                   29197, 29192, 29323, 29218, 29219, 29213};
 constexpr std::uint16_t kReportEditToolBar[] = {1,     16,    15,    10,    29337, 29335, 57604,
                                                 57635, 57634, 57637, 57643, 29204, 29355, 29383};
+// The plot windows' tool bar and the grid's sub-plot bar, likewise.
+constexpr std::uint16_t kPlotToolBar[] = {1, 16, 15, 8, 12653, 12665, 12666, 12667, 12663, 12652, 12659, 12649};
+constexpr std::uint16_t kSubplotToolBar[] = {1, 16, 15, 2, 12704, 12701};
 const OvResource kReportToolBars[] = {
     {RT_TOOLBAR, 29096, nullptr, kReportFormatToolBar, sizeof(kReportFormatToolBar)},
     {RT_TOOLBAR, 29100, nullptr, kReportEditToolBar, sizeof(kReportEditToolBar)},
+    {RT_TOOLBAR, 12200, nullptr, kPlotToolBar, sizeof(kPlotToolBar)},
+    {RT_TOOLBAR, 12696, nullptr, kSubplotToolBar, sizeof(kSubplotToolBar)},
 };
 const OvResourceRegistrar kReportToolBarRegistrar(nullptr, kReportToolBars, std::size(kReportToolBars));
+
+// The plot tool bar's name and the tips of its buttons (the select, zoom
+// and zoom-out tips are the ribbon's).
+const OvStringResource kPlotToolStrings[] = {
+    {12369, "Plot"},
+    {12665, "Add a text to the plot\nInsert text"},
+    {12663, "Show the coordinates under the mouse\nRead coordinate values"},
+    {12652, "Show or hide the regression line\nShow/Hide regression line"},
+    {12659, "Turn the 3D plot with the mouse\nRotate plot"},
+    {12649, "Add an alarm zone to the plot\nAdd alarm zone"},
+    {12704, "Show the plot to the left\nPrevious plot"},
+    {12701, "Show the plot to the right\nNext plot"},
+};
+const OvStringResourceRegistrar kPlotToolStringRegistrar(kPlotToolStrings, std::size(kPlotToolStrings));
 
 // The everyday commands by the freedesktop names of their pictures; a
 // command not listed keeps its drawn picture (the analysis commands: no

@@ -44,6 +44,7 @@
 #include "platform/classlib/CMenu.h"
 #include "platform/win/Resources.h"
 #include "platform/window/ControlBars.h"
+#include "guicomponents/CCJToolBar.h"
 #include "plot/factory/PlotFactory.h"
 #include "platform/window/CDocument.h"
 #include "platform/window/CWinApp.h"
@@ -271,10 +272,21 @@ BOOL CMainFrame::CreateParts() {
   bars->GetCommandBarsOptions()->ShowKeyboardCues(xtpKeyboardCuesShowAlways);
   EnableDocking(CBRS_ALIGN_ANY);
 
-  // The plot tools, without a tool bar of their own; a plot opens with the
-  // user's marking tool active, so that the mouse marks from the start.
+  // The plot tools and their tool bar, docked at the bottom (the ribbon's
+  // rows keep their height) and shown while a plot window is active; a plot
+  // opens with the user's marking tool active, so that the mouse marks from
+  // the start. Without the bar's resources the tools still work from the
+  // ribbon.
   if (PlotFactory* factory = GetPlotFactory()) {
-    factory->InitializeTools(nullptr, nullptr);
+    m_plotToolBar = std::make_unique<CCJToolBar>();
+    if (factory->InitializeTools(m_plotToolBar.get(), this)) {
+      DockControlBar(m_plotToolBar.get(), AFX_IDW_DOCKBAR_BOTTOM);
+      m_plotToolBar->ShowWindow(SW_HIDE);
+    } else {
+      if (m_plotToolBar->GetSafeHwnd() != nullptr) m_plotToolBar->DestroyWindow();
+      m_plotToolBar.reset();
+      factory->InitializeTools(nullptr, nullptr);
+    }
     CString tool;
     UserSettings::Instance().GetDefaultTool(tool);
     factory->SetDefaultToolName(tool);
@@ -458,6 +470,14 @@ void CMainFrame::OnRibbonTabChanging(NMHDR* header, LRESULT* result) {
 
 void CMainFrame::OnRibbonTabChanged(NMHDR*, LRESULT* result) { *result = 0; }
 
+void CMainFrame::ShowPlotToolBar() {
+  if (m_plotToolBar == nullptr || m_plotToolBar->GetSafeHwnd() == nullptr) return;
+  CMDIChildWnd* child = MDIGetActive();
+  const bool plot = child != nullptr && child->IsWindowVisible() &&
+                    IsOfClassNamed(child->GetActiveView(), "BasePlotView");
+  if (plot != (m_plotToolBar->IsWindowVisible() != FALSE)) ShowControlBar(m_plotToolBar.get(), plot, FALSE);
+}
+
 void CMainFrame::OnViewActivated(CView* view) {
   if (m_hWnd != nullptr && m_mode != 3 && IsResultView(view)) SetWorkspaceMode(3, 0);
 }
@@ -496,6 +516,7 @@ void CMainFrame::OnUpdatePaneCommand(CCmdUI* ui) {
 // The tab row's rule: the groups that the mode, the project and its active
 // model call for, on the selected tab; no selection in mode 0.
 void CMainFrame::OnUpdateRibbonTabs(CCmdUI* ui) {
+  ShowPlotToolBar();
   auto* row = dynamic_cast<CXTPRibbonControlTab*>(CXTPControl::FromUI(ui));
   if (row == nullptr || m_tabUpdateGuard) return;
   m_tabUpdateGuard = true;

@@ -17,6 +17,7 @@
 #include "platform/toolkit/docking/WindowPos.h"
 
 class StatusBarProgress;
+class CCJToolBar;
 
 class CView;
 class FindTasks;
@@ -147,10 +148,15 @@ private:
   void SelectTabById(int tabId);
   void UpdateMarkedPointsTab(CXTPRibbonBar& ribbon, OzmiraProject* project);
   bool AnyChildShowsResult() const;
+  // The plot tool bar shows while the active window is a plot's.
+  void ShowPlotToolBar();
 
   CXTPDockingPaneManager m_paneManager;
   OzmiraTabClientWnd m_tabClient;
   CXTPStatusBar m_statusBar;
+  // The plot layer's tools: select, text, zoom, zoom out, reader,
+  // regression line, rotate and alarm zone, docked above the status bar.
+  std::unique_ptr<CCJToolBar> m_plotToolBar;
   // Shows long work's progress in the status bar (gone before the bar).
   std::unique_ptr<StatusBarProgress> m_progress;
   CXTPWindowPos m_windowPos;

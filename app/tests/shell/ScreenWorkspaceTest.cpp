@@ -12,14 +12,17 @@
 // list shows the marked rows, free-form selection marks one point and
 // Exclude and Refit draws the model fitted without it. Positions come from
 // the model's scores read from the project and the plot's scale measured on
-// its extreme symbols. Without a display, xdotool, import or the closing
-// script's interpreter the test skips; CI runs it under xvfb-run.
+// its extreme symbols. The plot tool bar's reader, regression line and text
+// tools, Re-include observations and Group Differences from marks have a
+// tour of their own. Without a display, xdotool, import or the closing
+// script's interpreter the tests skip; CI runs them under xvfb-run.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -230,9 +233,9 @@ protected:
   }
 
   // The window as it is now, kept among the build's screen artefacts under
-  // name, for a person to look at after the run.
-  void Keep(const std::string& window, const std::string& name) {
-    const std::string dir = std::string(OZ_SCREEN_ARTEFACTS) + "/scores-tour";
+  // name in tour's folder, for a person to look at after the run.
+  void Keep(const std::string& window, const std::string& name, const std::string& tour = "scores-tour") {
+    const std::string dir = std::string(OZ_SCREEN_ARTEFACTS) + "/" + tour;
     std::filesystem::create_directories(dir);
     WindowShot kept;
     const std::string path = dir + "/" + name + ".png";
@@ -319,13 +322,14 @@ protected:
   // makes it.
   // The repository's root, where the shipped example lives.
   static std::string Repository() { return std::string(OZ_TEST_DATA_DIR) + "/../../.."; }
-  void MakeExampleProject(const std::string& path) {
+  // A template other than the example's own may be given.
+  void MakeExampleProject(const std::string& path, std::string templatePath = std::string()) {
     const std::string repository = Repository();
+    if (templatePath.empty()) templatePath = repository + "/examples/iris_overview.oztemplate";
     for (const char* sub : {"/make/config", "/make/data", "/make/tmp"}) std::filesystem::create_directories(folder + sub);
     const programrunner::RunResult made = programrunner::RunWithoutDisplay(
         OZ_OZMIRA_PROGRAM,
-        {"/i", repository + "/examples/iris.csv", "/o", path, "/a", repository + "/examples/iris_overview.oztemplate",
-         "/Y", "/hide"},
+        {"/i", repository + "/examples/iris.csv", "/o", path, "/a", templatePath, "/Y", "/hide"},
         {folder + "/make/config", folder + "/make/data", folder + "/make/tmp", folder + "/make", "", "", {}});
     ASSERT_EQ(0, made.status) << made.err;
   }
@@ -568,6 +572,118 @@ protected:
     return true;
   }
 
+  // The plot tool bar's buttons, left to right, as the column runs of their
+  // pictures (dark grey glyphs, lighter when disabled) in the band between
+  // the page's bottom edge and the status bar; middle is the row through
+  // their middles.
+  static bool ToolBarButtons(const WindowShot& s, std::vector<std::pair<int, int>>& buttons, int& middle) {
+    auto glyph = [&](std::uint32_t p) {
+      const int r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+      return std::max({r, g, b}) - std::min({r, g, b}) < 16 && r + g + b < 560;
+    };
+    // The bar's band: below the page's bottom edge, a line across.
+    const int bottom = s.height - kStatusBarHeight;
+    int top = bottom - 1;
+    for (int line = 0; top > s.height - kToolBarSearch && line < 200; --top) {
+      line = 0;
+      for (int x = 0; x < std::min(s.width, 260); ++x) line += glyph(s.At(x, top)) ? 1 : 0;
+    }
+    top += 2;
+    buttons.clear();
+    int gap = 4, first = -1, last = -1;
+    for (int x = 0; x < std::min(s.width, 260); ++x) {
+      bool ink = false;
+      for (int y = top; y < bottom && !ink; ++y) {
+        if (!glyph(s.At(x, y))) continue;
+        ink = true;
+        first = first < 0 ? y : std::min(first, y);
+        last = std::max(last, y);
+      }
+      if (ink && gap >= 4) buttons.emplace_back(x, x);
+      if (ink) buttons.back().second = x;
+      gap = ink ? 0 : gap + 1;
+    }
+    middle = (first + last) / 2;
+    return buttons.size() == 8;
+  }
+  // The status bar's height and how far above the window's bottom the
+  // tool bar's band is looked for.
+  static constexpr int kStatusBarHeight = 26;
+  static constexpr int kToolBarSearch = 64;
+
+  // From the program's first screen with a project open: the plots
+  // workspace, then the scores plot from the Plots and Spreadsheets tab,
+  // whose first group, Observation plots, holds the Scores button, the one
+  // orange picture below the ribbon. The plot drawn is kept as name of tour.
+  void OpenScoresPlot(const std::string& window, const std::string& tour, const std::string& name) {
+    ASSERT_TRUE(ShotUntil(window, [](const WindowShot& s) { return TabCaptions(s).size() == 4; }));
+    ASSERT_NO_FATAL_FAILURE(ShootWithPopups(window));
+    ASSERT_NO_FATAL_FAILURE(ShowPlotsWorkspace(window));
+    const std::vector<std::pair<int, int>> tabs = TabCaptions(shot);
+    Click(window, (tabs[3].first + tabs[3].second) / 2, 12);
+    auto orange = [](std::uint32_t p) {
+      return ((p >> 16) & 0xFF) > 200 && ((p >> 8) & 0xFF) > 70 && ((p >> 8) & 0xFF) < 150 && (p & 0xFF) < 80;
+    };
+    bool asked = false;
+    const bool scores = ShotUntil(window, [&](const WindowShot& s) {
+      if (Blobs(s, SymbolInk, 0, kBelowRibbon, s.width, s.height).size() >= 100) return true;
+      const std::vector<Blob> icons = Blobs(s, orange, 0, 90, s.width, s.height);
+      if (!icons.empty()) {
+        const Blob* icon = &icons.front();
+        for (const Blob& b : icons)
+          if (b.count > icon->count) icon = &b;
+        Click(window, static_cast<int>(icon->x), static_cast<int>(icon->y));
+      } else if (!asked) {
+        // The group's popup.
+        const std::vector<std::pair<int, int>> groups = s.InkRuns(70, 86, 9);
+        if (!groups.empty()) Click(window, (groups.front().first + groups.front().second) / 2, 78);
+        asked = true;
+      }
+      return false;
+    });
+    Keep(window, name, tour);
+    ASSERT_TRUE(scores) << "no scores plot appeared";
+  }
+
+  // The scores of the example's 150 flowers from the project at path, then
+  // the program on it (its frame's id in window) showing its scores plot.
+  void StartOnScoresPlot(const std::string& path, const std::string& tour, std::vector<double>& t1,
+                         std::vector<double>& t2, std::string& window) {
+    ASSERT_NO_FATAL_FAILURE(screentest::ReadFirstTwoScores(path, t1, t2));
+    ASSERT_EQ(150u, t1.size());
+    window = Start(path);
+    ASSERT_FALSE(window.empty()) << "no window of the program appeared";
+    ASSERT_NO_FATAL_FAILURE(OpenScoresPlot(window, tour, "01-scores"));
+  }
+
+  // The places of the scores (t1, t2) on the plot in the last shot, through
+  // the plot's scale measured on its extreme symbols: the leftmost blob is
+  // the smallest t1, the topmost the largest t2.
+  std::vector<std::pair<double, double>> ScorePlaces(const std::vector<double>& t1, const std::vector<double>& t2,
+                                                     AxisMap& xMap, AxisMap& yMap) const {
+    const std::vector<Blob> symbols = Blobs(shot, SymbolInk, 0, kBelowRibbon, shot.width, shot.height);
+    if (symbols.empty()) return {};
+    auto extreme = [&](auto better) {
+      const Blob* best = &symbols.front();
+      for (const Blob& b : symbols)
+        if (better(b, *best)) best = &b;
+      return *best;
+    };
+    const Blob left = extreme([](const Blob& a, const Blob& b) { return a.left < b.left; });
+    const Blob right = extreme([](const Blob& a, const Blob& b) { return a.right > b.right; });
+    const Blob top = extreme([](const Blob& a, const Blob& b) { return a.top < b.top; });
+    const Blob bottom = extreme([](const Blob& a, const Blob& b) { return a.bottom > b.bottom; });
+    const auto [t1Min, t1Max] = std::minmax_element(t1.begin(), t1.end());
+    const auto [t2Min, t2Max] = std::minmax_element(t2.begin(), t2.end());
+    xMap.a = (right.x - left.x) / (*t1Max - *t1Min);
+    xMap.b = left.x - xMap.a * *t1Min;
+    yMap.a = (bottom.y - top.y) / (*t2Min - *t2Max);
+    yMap.b = top.y - yMap.a * *t2Max;
+    std::vector<std::pair<double, double>> at;
+    for (std::size_t i = 0; i < t1.size(); ++i) at.emplace_back(xMap.Pixel(t1[i]), yMap.Pixel(t2[i]));
+    return at;
+  }
+
   WindowShot shot;
 
 private:
@@ -669,68 +785,16 @@ TEST_F(OzmiraScreenWorkspaceTest, TheScoresPlotAnswersTheMouse) {
   ASSERT_NO_FATAL_FAILURE(MakeExampleProject(path));
   // The model's scores of its first two components, read from the project.
   std::vector<double> t1, t2;
-  ASSERT_NO_FATAL_FAILURE(screentest::ReadFirstTwoScores(path, t1, t2));
+  std::string window;
+  ASSERT_NO_FATAL_FAILURE(StartOnScoresPlot(path, "scores-tour", t1, t2, window));
   const int points = static_cast<int>(t1.size());
-  ASSERT_EQ(150, points);
 
-  const std::string window = Start(path);
-  ASSERT_FALSE(window.empty()) << "no window of the program appeared";
-  ASSERT_TRUE(ShotUntil(window, [](const WindowShot& s) { return TabCaptions(s).size() == 4; }));
-  ASSERT_NO_FATAL_FAILURE(ShootWithPopups(window));
-  ASSERT_NO_FATAL_FAILURE(ShowPlotsWorkspace(window));
-  // The Plots and Spreadsheets tab; its first group, Observation plots,
-  // holds the Scores button, the one orange picture below the ribbon.
-  const std::vector<std::pair<int, int>> tabs = TabCaptions(shot);
-  Click(window, (tabs[3].first + tabs[3].second) / 2, 12);
-  auto orange = [](std::uint32_t p) {
-    return ((p >> 16) & 0xFF) > 200 && ((p >> 8) & 0xFF) > 70 && ((p >> 8) & 0xFF) < 150 && (p & 0xFF) < 80;
-  };
-  bool asked = false;
-  const bool scores = ShotUntil(window, [&](const WindowShot& s) {
-    if (Blobs(s, SymbolInk, 0, kBelowRibbon, s.width, s.height).size() >= 100) return true;
-    const std::vector<Blob> icons = Blobs(s, orange, 0, 90, s.width, s.height);
-    if (!icons.empty()) {
-      const Blob* icon = &icons.front();
-      for (const Blob& b : icons)
-        if (b.count > icon->count) icon = &b;
-      Click(window, static_cast<int>(icon->x), static_cast<int>(icon->y));
-    } else if (!asked) {
-      // The group's popup.
-      const std::vector<std::pair<int, int>> groups = s.InkRuns(70, 86, 9);
-      if (!groups.empty()) Click(window, (groups.front().first + groups.front().second) / 2, 78);
-      asked = true;
-    }
-    return false;
-  });
-  Keep(window, "01-scores");
-  ASSERT_TRUE(scores) << "no scores plot appeared";
-
-  // The plot's scale, from its extreme symbols: the leftmost blob is the
-  // smallest t[1], the topmost the largest t[2].
-  const std::vector<Blob> symbols = Blobs(shot, SymbolInk, 0, kBelowRibbon, shot.width, shot.height);
-  auto extreme = [&](auto better) {
-    const Blob* best = &symbols.front();
-    for (const Blob& b : symbols)
-      if (better(b, *best)) best = &b;
-    return *best;
-  };
-  const Blob left = extreme([](const Blob& a, const Blob& b) { return a.left < b.left; });
-  const Blob right = extreme([](const Blob& a, const Blob& b) { return a.right > b.right; });
-  const Blob top = extreme([](const Blob& a, const Blob& b) { return a.top < b.top; });
-  const Blob bottom = extreme([](const Blob& a, const Blob& b) { return a.bottom > b.bottom; });
-  const auto [t1Min, t1Max] = std::minmax_element(t1.begin(), t1.end());
-  const auto [t2Min, t2Max] = std::minmax_element(t2.begin(), t2.end());
+  // The plot's scale, from its extreme symbols.
   AxisMap xMap, yMap;
-  xMap.a = (right.x - left.x) / (*t1Max - *t1Min);
-  xMap.b = left.x - xMap.a * *t1Min;
-  yMap.a = (bottom.y - top.y) / (*t2Min - *t2Max);
-  yMap.b = top.y - yMap.a * *t2Max;
-  std::vector<std::pair<double, double>> at;
+  const std::vector<std::pair<double, double>> at = ScorePlaces(t1, t2, xMap, yMap);
   int found = 0;
-  for (int i = 0; i < points; ++i) {
-    at.emplace_back(xMap.Pixel(t1[i]), yMap.Pixel(t2[i]));
-    if (InkNear(shot, SymbolInk, at.back().first, at.back().second, 1)) ++found;
-  }
+  for (const auto& [x, y] : at)
+    if (InkNear(shot, SymbolInk, x, y, 1)) ++found;
   // Labels drawn over a few symbols hide them.
   EXPECT_GE(found, points * 9 / 10) << "the symbols are not where the scores and the scale put them";
 
@@ -1225,6 +1289,446 @@ TEST_F(OzmiraScreenWorkspaceTest, TheScoresPlotAnswersTheMouse) {
   // The marked rows lie below the list's first screen, and the list on
   // screen neither shows a scroll bar nor turns with the wheel.
   if (unscrolled) GTEST_SKIP() << "the dataset list does not scroll, so its marked rows cannot be brought into view";
+}
+
+
+// The plot tool bar of the scores plot as a person uses it, and the two
+// model commands that work from what is marked: the reader tool shows the
+// crosshair through a point and its coordinates beside it; the regression
+// line button draws the line fitted to the scores and shows checked; the
+// text tool puts a typed label where the plot was clicked; Re-include
+// observations brings the flowers that Exclude and Refit left out back
+// into the model; Group Differences proposes the marked species' name and
+// column. The flowers' species are the project's second identifier
+// column, made from the shipped example with its template's identifier
+// list extended by it.
+TEST_F(OzmiraScreenWorkspaceTest, ThePlotToolBarAndTheMarkedPointsCommandsWork) {
+  const char* display = std::getenv("DISPLAY");
+  if (display == nullptr || *display == '\0') GTEST_SKIP() << "no display (CI runs this under xvfb-run)";
+  if (!HasProgram("xdotool") || !HasProgram("import") || !HasProgram("/usr/bin/python3") || !HasProgram("xclip"))
+    GTEST_SKIP() << "xdotool, import, xclip or python3 is missing";
+  // The example's template with the species as the second identifier
+  // column in place of a qualitative one.
+  const std::string templatePath = folder + "/iris_species.oztemplate";
+  {
+    std::ifstream in(Repository() + "/examples/iris_overview.oztemplate");
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string page = text.str();
+    for (const auto& [from, to] : {std::pair<std::string, std::string>{"ID=\"Flower\"", "ID=\"Flower;Species\""},
+                                   {"Qualitative=\"Species\"", "Qualitative=\"\""}}) {
+      const std::size_t at = page.find(from);
+      ASSERT_NE(std::string::npos, at) << from;
+      page.replace(at, from.size(), to);
+    }
+    std::ofstream(templatePath) << page;
+  }
+  const std::string path = folder + "/iris.otp";
+  ASSERT_NO_FATAL_FAILURE(MakeExampleProject(path, templatePath));
+  std::vector<double> t1, t2;
+  std::string window;
+  ASSERT_NO_FATAL_FAILURE(StartOnScoresPlot(path, "plot-tools", t1, t2, window));
+  const int points = static_cast<int>(t1.size());
+  AxisMap xMap, yMap;
+  const std::vector<std::pair<double, double>> at = ScorePlaces(t1, t2, xMap, yMap);
+  ASSERT_EQ(static_cast<std::size_t>(points), at.size());
+
+  // The plot's tool bar above the status bar: eight buttons in a row, the
+  // select tool's checked.
+  std::vector<std::pair<int, int>> buttons;
+  int barMiddle = 0;
+  ASSERT_TRUE(StepUntil(window, "tools-bar", [&](const WindowShot& s) { return ToolBarButtons(s, buttons, barMiddle); }))
+      << buttons.size() << " buttons on the plot tool bar";
+  Keep(window, "02-toolbar", "plot-tools");
+  const int buttonTop = barMiddle - 10, buttonBottom = barMiddle + 10;
+  auto buttonX = [&](int i) { return (buttons[i].first + buttons[i].second) / 2; };
+  // A button shows checked when its face differs from the bar's plain face
+  // (the one the button had before it was pressed).
+  auto faceChanged = [&](const WindowShot& a, const WindowShot& b, int i) {
+    int n = 0;
+    for (int y = buttonTop; y <= buttonBottom; ++y)
+      for (int x = buttonX(i) - 10; x <= buttonX(i) + 10; ++x) n += a.At(x, y) != b.At(x, y);
+    return n;
+  };
+  auto press = [&](int i) {
+    Click(window, buttonX(i), barMiddle);
+    // The mouse off the bar, so that no hover look stays on the button.
+    Xdo("mousemove --window " + window + " " + std::to_string(buttonX(7) + 60) + " " + std::to_string(barMiddle));
+  };
+  const std::string page = "mousemove --window " + window + " ";
+  const int pageRight = PaneCaption(shot).first > 0 ? PaneCaption(shot).first - 6 : shot.width;
+  const PlotFrame frame = FindFrame(shot, 0, kPageTop, pageRight);
+  ASSERT_GT(frame.right - frame.left, 100);
+  auto changedNear = [](const WindowShot& a, const WindowShot& b, int x, int y) {
+    for (int dy = -1; dy <= 1; ++dy)
+      for (int dx = -1; dx <= 1; ++dx)
+        if (a.At(x + dx, y + dy) != b.At(x + dx, y + dy)) return true;
+    return false;
+  };
+  auto distance = [&](int i, int j) { return std::hypot(at[i].first - at[j].first, at[i].second - at[j].second); };
+
+  // The reader: its button checked; over a point apart from the others the
+  // crosshair runs through the point across the plot area, and the label
+  // of its coordinates shows beside it.
+  {
+    const WindowShot plain = shot;
+    press(4);
+    ASSERT_TRUE(StepUntil(window, "tools-reader-1", [&](const WindowShot& s) { return faceChanged(plain, s, 4) > 20; }))
+        << "the reader's button does not show checked";
+    EXPECT_GT(faceChanged(plain, shot, 0), 20) << "the select button still shows checked";
+    int lone = -1;
+    for (int i = 0; i < points && lone < 0; ++i) {
+      bool apart = at[i].first > frame.left + 40 && at[i].first < frame.right - 100 && at[i].second > frame.top + 40 &&
+                   at[i].second < frame.bottom - 40;
+      for (int j = 0; j < points && apart; ++j) apart = j == i || distance(i, j) > 15;
+      if (apart) lone = i;
+    }
+    ASSERT_GE(lone, 0);
+    const int x = static_cast<int>(std::lround(at[lone].first)), y = static_cast<int>(std::lround(at[lone].second));
+    const WindowShot before = shot;
+    int across = 0, down = 0, label = 0;
+    const bool read = StepUntil(window, "tools-reader-2", [&](const WindowShot& s) {
+      // The rest after the last move places the label; a move lost is made again.
+      Xdo(page + std::to_string(x - 1) + " " + std::to_string(y) + " " + page + std::to_string(x) + " " + std::to_string(y));
+      across = down = label = 0;
+      // The lines lie within a pixel of the point.
+      for (int c = frame.left + 4; c < frame.right - 4; ++c) {
+        bool changed = false;
+        for (int d = -1; d <= 1; ++d) changed = changed || s.At(c, y + d) != before.At(c, y + d);
+        across += changed;
+      }
+      for (int r = frame.top + 4; r < frame.bottom - 4; ++r) {
+        bool changed = false;
+        for (int d = -1; d <= 1; ++d) changed = changed || s.At(x + d, r) != before.At(x + d, r);
+        down += changed;
+      }
+      for (int r = y - 40; r <= y + 40; ++r)
+        for (int c = x - 150; c <= x + 150; ++c)
+          if (std::abs(r - y) > 2 && std::abs(c - x) > 2 && WindowShot::Sum(s.At(c, r)) < 300 &&
+              s.At(c, r) != before.At(c, r))
+            ++label;
+      return across > (frame.right - frame.left) * 3 / 4 && down > (frame.bottom - frame.top) * 3 / 4 && label > 30;
+    });
+    Keep(window, "03-reader", "plot-tools");
+    EXPECT_TRUE(read) << "over observation " << lone + 1 << ": " << across << " pixels of the crosshair's row and "
+                      << down << " of its column changed, " << label << " of the label's text";
+    // Pressed again: the default tool, without crosshair or label.
+    const WindowShot reading = shot;
+    press(4);
+    EXPECT_TRUE(StepUntil(window, "tools-reader-3", [&](const WindowShot& s) {
+      int left = 0;
+      for (int c = frame.left + 4; c < frame.right - 4; ++c) left += s.At(c, y) != before.At(c, y);
+      return faceChanged(plain, s, 4) < 20 && faceChanged(plain, s, 0) < 20 && left < 10;
+    })) << "the reader stays";
+    (void)reading;
+  }
+
+  // The regression line of t2 on t1, least squares over the scores: on, its
+  // button checked, the line drawn across the plot where the fit puts it
+  // and the fit's equation in the plot's upper corner; off again, the plot
+  // as before. (The scores of two components are uncorrelated: the line
+  // lies on the plot's zero line, so its pixels are those of a line, not
+  // new ones.)
+  {
+    double mx = 0, my = 0;
+    for (int i = 0; i < points; ++i) mx += t1[i], my += t2[i];
+    mx /= points;
+    my /= points;
+    double sxy = 0, sxx = 0;
+    for (int i = 0; i < points; ++i) sxy += (t1[i] - mx) * (t2[i] - my), sxx += (t1[i] - mx) * (t1[i] - mx);
+    const double slope = sxy / sxx, intercept = my - slope * mx;
+    std::vector<std::pair<int, int>> line;
+    for (int x = frame.left + 8; x < frame.right - 8; x += 3) {
+      const double y = yMap.Pixel(intercept + slope * xMap.Value(x));
+      // Where no symbol or label is drawn over it.
+      bool clear = true;
+      for (const auto& [px, py] : at) clear = clear && std::hypot(px - x, py - y) > 12;
+      if (clear) line.emplace_back(x, static_cast<int>(std::lround(y)));
+    }
+    ASSERT_GT(line.size(), 40u);
+    const WindowShot plain = shot;
+    auto onLine = [&](const WindowShot& s) {
+      std::size_t n = 0;
+      for (const auto& [x, y] : line) {
+        bool ink = false;
+        for (int dy = -1; dy <= 1; ++dy) ink = ink || WindowShot::Sum(s.At(x, y + dy)) < 600;
+        n += ink;
+      }
+      return n;
+    };
+    // The equation's text: the fit's slope is below 0, so it goes to the
+    // upper right corner, which the line leaves free.
+    auto equation = [&](const WindowShot& s) {
+      int n = 0;
+      for (int y = frame.top + 2; y < frame.top + 40; ++y)
+        for (int x = frame.right - 200; x < frame.right - 2; ++x)
+          n += WindowShot::Sum(s.At(x, y)) < 300 && s.At(x, y) != plain.At(x, y);
+      return n;
+    };
+    ASSERT_LT(slope, 0.0);
+    press(5);
+    ASSERT_TRUE(StepUntil(window, "tools-regression-1", [&](const WindowShot& s) {
+      return faceChanged(plain, s, 5) > 20 && onLine(s) >= line.size() * 9 / 10 && equation(s) > 40;
+    })) << "with the regression line (slope " << slope << ", intercept " << intercept << ") " << onLine(shot)
+        << " of " << line.size() << " places of the line are drawn, " << equation(shot)
+        << " pixels of its equation; the button changed " << faceChanged(plain, shot, 5) << " pixels";
+    Keep(window, "04-regression", "plot-tools");
+    press(5);
+    EXPECT_TRUE(StepUntil(window, "tools-regression-2", [&](const WindowShot& s) {
+      return faceChanged(plain, s, 5) < 20 && equation(s) == 0;
+    })) << "the regression line stays: " << equation(shot) << " pixels of its equation";
+  }
+
+  // The text tool: a click on an empty place opens a box there; the text
+  // typed and Enter leave it on the plot as a label.
+  {
+    int x = -1, y = -1;
+    for (int cy = frame.top + 30; cy < frame.bottom - 20 && x < 0; cy += 10)
+      for (int cx = frame.left + 20; cx < frame.right - 100 && x < 0; cx += 10) {
+        bool empty = true;
+        for (int r = cy - 30; r <= cy + 10 && empty; ++r)
+          for (int c = cx - 10; c <= cx + 90 && empty; ++c) empty = WindowShot::Sum(shot.At(c, r)) > 600;
+        if (empty) x = cx, y = cy;
+      }
+    ASSERT_GE(x, 0) << "no empty place on the plot";
+    const WindowShot plain = shot;
+    press(1);
+    ASSERT_TRUE(StepUntil(window, "tools-text-1", [&](const WindowShot& s) { return faceChanged(plain, s, 1) > 20; }))
+        << "the text tool's button does not show checked";
+    const WindowShot chosen = shot;
+    Click(window, x, y);
+    auto inkIn = [&](const WindowShot& s) {
+      int n = 0;
+      for (int r = y - 30; r <= y + 10; ++r)
+        for (int c = x - 10; c <= x + 90; ++c) n += WindowShot::Sum(s.At(c, r)) < 300;
+      return n;
+    };
+    ASSERT_TRUE(StepUntil(window, "tools-text-2", [&](const WindowShot& s) {
+      int n = 0;
+      for (int r = y - 30; r <= y + 10; ++r)
+        for (int c = x - 10; c <= x + 90; ++c) n += s.At(c, r) != chosen.At(c, r);
+      return n > 60;
+    })) << "no box opened where the plot was clicked";
+    Keep(window, "05-text-box", "plot-tools");
+    ASSERT_TRUE(Xdo("type --delay 50 Iris"));
+    ASSERT_TRUE(Xdo("key Return"));
+    const WindowShot box = shot;
+    // The box goes (the pixels its frame changed are the plot's again,
+    // but where the text lies) and the text stays.
+    std::vector<std::pair<int, int>> boxFrame;
+    for (int r = y - 30; r <= y + 10; ++r)
+      for (int c = x - 10; c <= x + 90; ++c)
+        if (box.At(c, r) != chosen.At(c, r)) boxFrame.emplace_back(c, r);
+    auto frameLeft = [&](const WindowShot& s) {
+      std::size_t n = 0;
+      for (const auto& [c, r] : boxFrame) n += s.At(c, r) != chosen.At(c, r);
+      return n;
+    };
+    EXPECT_TRUE(StepUntil(window, "tools-text-3", [&](const WindowShot& s) {
+      return frameLeft(s) < boxFrame.size() / 4 && inkIn(s) > 15;
+    })) << "no label where the plot was clicked: " << inkIn(shot) << " pixels of text, " << frameLeft(shot) << " of "
+        << boxFrame.size() << " of the box";
+    Keep(window, "06-text-label", "plot-tools");
+    press(1);
+  }
+
+  // The species from the example's data: its last column.
+  std::vector<std::string> species;
+  {
+    std::ifstream in(Repository() + "/examples/iris.csv");
+    std::string row;
+    std::getline(in, row);
+    while (std::getline(in, row)) species.push_back(row.substr(row.rfind(',') + 1));
+    ASSERT_EQ(static_cast<std::size_t>(points), species.size());
+  }
+  // Rectangles that each hold only flowers of one species: grown from a
+  // flower by its nearest flowers of the species while no other flower
+  // comes within 4 pixels of the rectangle.
+  auto rectanglesOf = [&](const std::string& kind) {
+    std::vector<std::array<double, 4>> boxes;
+    std::set<int> covered;
+    for (int seed = 0; seed < points; ++seed) {
+      if (species[seed] != kind || covered.count(seed)) continue;
+      std::vector<int> order;
+      for (int j = 0; j < points; ++j)
+        if (species[j] == kind) order.push_back(j);
+      std::sort(order.begin(), order.end(), [&](int a, int b) { return distance(seed, a) < distance(seed, b); });
+      std::array<double, 4> box{at[seed].first - 4, at[seed].second - 4, at[seed].first + 4, at[seed].second + 4};
+      for (int j : order) {
+        const std::array<double, 4> grown{std::min(box[0], at[j].first - 4), std::min(box[1], at[j].second - 4),
+                                          std::max(box[2], at[j].first + 4), std::max(box[3], at[j].second + 4)};
+        bool alone = true;
+        for (int o = 0; o < points && alone; ++o)
+          alone = species[o] == kind || at[o].first < grown[0] - 4 || at[o].first > grown[2] + 4 ||
+                  at[o].second < grown[1] - 4 || at[o].second > grown[3] + 4;
+        if (!alone) continue;
+        box = grown;
+        covered.insert(j);
+      }
+      covered.insert(seed);
+      boxes.push_back(box);
+    }
+    return boxes;
+  };
+  auto symbolsAt = [&](const WindowShot& s, const std::vector<std::pair<double, double>>& places) {
+    int n = 0;
+    for (const auto& [x, y] : places) n += InkNear(s, SymbolInk, x, y, 1);
+    return n;
+  };
+  auto ribbonTab = [&](int index) {
+    const std::vector<std::pair<int, int>> captions = TabCaptions(shot);
+    ASSERT_GT(captions.size(), static_cast<std::size_t>(index));
+    Click(window, (captions[index].first + captions[index].second) / 2, 12);
+  };
+
+  // Exclude and Refit of the setosa flowers, one rectangle; then
+  // Re-include observations on the Model tab: the plot shows the scores
+  // of the whole model again.
+  {
+    const std::vector<std::array<double, 4>> setosa = rectanglesOf(species.front());
+    ASSERT_EQ(1u, setosa.size()) << "the setosa flowers do not lie apart";
+    ASSERT_NO_FATAL_FAILURE(Drag(window, setosa[0][0], setosa[0][1], setosa[0][2], setosa[0][3]));
+    ASSERT_TRUE(StepUntil(window, "tools-exclude-1", [](const WindowShot& s) { return TabCaptions(s).size() == 6; }))
+        << "no Marked Points tab";
+    ribbonTab(5);
+    ASSERT_TRUE(StepUntil(window, "tools-exclude-2", [](const WindowShot& s) { return GroupCaptions(s).size() == 4; }));
+    Keep(window, "07-marked-points-tab", "plot-tools");
+    Click(window, GroupCaptions(shot)[2].first + 30, kFirstSmallButtonMiddle);
+    bool answered = false;
+    EXPECT_TRUE(StepUntil(window, "tools-exclude-3", [&](const WindowShot& s) {
+      if (!answered && VisibleWindows() > 1) answered = Xdo("key Return");
+      return answered && VisibleWindows() == 1 && Blobs(s, SymbolInk, 0, kPageTop, pageRight, s.height).size() < 110 &&
+             Blobs(s, SymbolInk, 0, kPageTop, pageRight, s.height).size() > 80;
+    })) << "the setosa flowers are still drawn";
+    Keep(window, "08-excluded", "plot-tools");
+    ribbonTab(1);
+    ASSERT_TRUE(StepUntil(window, "tools-reinclude-1", [](const WindowShot& s) { return GroupCaptions(s).size() >= 3; }));
+    // The Modify the model group, folded into one button in a narrow
+    // window: its popup below the ribbon, where Re-include observations is
+    // the last of the large pictures (the group's commands share their
+    // tiles' green).
+    auto tile = [](std::uint32_t p) {
+      const int r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+      return r > 40 && r < 80 && g > 100 && g < 140 && b > 20 && b < 60;
+    };
+    bool opened = false;
+    const bool reincluded = StepUntil(window, "tools-reinclude-2", [&](const WindowShot& s) {
+      const std::vector<Blob> tiles = Blobs(s, tile, 0, kRibbonHeight + 2, s.width, kRibbonHeight + 80);
+      const Blob* icon = nullptr;
+      for (const Blob& b : tiles)
+        if (b.count >= 400 && (icon == nullptr || b.x > icon->x)) icon = &b;
+      if (icon != nullptr) {
+        Keep(window, "10-reinclude-button", "plot-tools");
+        Click(window, static_cast<int>(icon->x), static_cast<int>(icon->y));
+        return true;
+      }
+      if (!opened) {
+        const std::vector<std::pair<int, int>> folded = s.InkRuns(70, 86, 9);
+        if (folded.size() >= 3) Click(window, (folded[2].first + folded[2].second) / 2, 78);
+        opened = true;
+      }
+      return false;
+    });
+    ASSERT_TRUE(reincluded) << "no Re-include observations button";
+    int back = 0;
+    EXPECT_TRUE(StepUntil(window, "tools-reinclude-3", [&](const WindowShot& s) {
+      back = symbolsAt(s, at);
+      return back >= points * 9 / 10;
+    })) << back << " of " << points << " symbols where the whole model's scores put them";
+    Keep(window, "11-reincluded", "plot-tools");
+  }
+
+  // Group Differences from the marked setosa flowers, labelled by their
+  // species (the Settings pane's Label combo, its entry after "Flower"):
+  // the dialog proposes the species as the group's name and its column as
+  // the groups' column, so that the model it makes classifies the flowers
+  // by the species column and no new column is made.
+  {
+    ribbonTab(3);
+    const int paneLeft = PaneCaption(shot).first, paneTop = PaneCaption(shot).second;
+    ASSERT_GT(paneLeft, 0);
+    ASSERT_TRUE(StepUntil(window, "tools-groups-1", [&](const WindowShot& s) { return ComboArrows(s, paneLeft, paneTop).size() >= 3; }));
+    const Blob arrow = ComboArrows(shot, paneLeft, paneTop)[2];
+    const WindowShot flowers = shot;
+    Click(window, static_cast<int>(arrow.x), static_cast<int>(arrow.y));
+    ASSERT_TRUE(StepUntil(window, "tools-groups-2", [&](const WindowShot& s) {
+      int n = 0;
+      for (int y = static_cast<int>(arrow.y) + 14; y < static_cast<int>(arrow.y) + 34; ++y)
+        for (int x = paneLeft + 12; x < static_cast<int>(arrow.x) - 12; ++x) n += s.At(x, y) != flowers.At(x, y);
+      return n > 200;
+    })) << "no list opened below the Label combo";
+    ASSERT_TRUE(Xdo("key Down Return"));
+    ASSERT_TRUE(StepUntil(window, "tools-groups-3", [&](const WindowShot& s) {
+      int n = 0;
+      for (int y = frame.top; y < frame.bottom; ++y)
+        for (int x = frame.left; x < frame.right; ++x) n += s.At(x, y) != flowers.At(x, y);
+      return n > 2000;
+    })) << "the plot's labels stay";
+    Keep(window, "12-species-labels", "plot-tools");
+
+    const std::vector<std::array<double, 4>> setosa = rectanglesOf(species.front());
+    ASSERT_EQ(1u, setosa.size());
+    ASSERT_NO_FATAL_FAILURE(Drag(window, setosa[0][0], setosa[0][1], setosa[0][2], setosa[0][3]));
+    Keep(window, "13-setosa-marked", "plot-tools");
+    ASSERT_TRUE(StepUntil(window, "tools-groups-4", [](const WindowShot& s) { return TabCaptions(s).size() == 6; }));
+    ribbonTab(5);
+    ASSERT_TRUE(StepUntil(window, "tools-groups-5", [](const WindowShot& s) { return GroupCaptions(s).size() == 4; }));
+    // The group's two large pictures: Exclude and Refit, Group Differences.
+    auto tile = [](std::uint32_t p) {
+      const int r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+      return r > 40 && r < 80 && g > 100 && g < 140 && b > 20 && b < 60;
+    };
+    const std::vector<std::pair<int, int>> groups = GroupCaptions(shot);
+    std::vector<Blob> pictures;
+    for (const Blob& b : Blobs(shot, tile, groups[2].first - 10, kGroupCaptionMiddle + 8, groups[3].first, kRibbonHeight))
+      if (b.count >= 400) pictures.push_back(b);
+    std::sort(pictures.begin(), pictures.end(), [](const Blob& a, const Blob& b) { return a.x < b.x; });
+    ASSERT_EQ(2u, pictures.size()) << "the Modify the Model group's pictures";
+    Click(window, static_cast<int>(pictures[1].x), static_cast<int>(pictures[1].y));
+    ASSERT_TRUE(screentest::AskUntil([] { return VisibleWindows() > 1; })) << "no Group Differences dialog";
+    Keep(window, "14-group-differences", "plot-tools");
+    {
+      WindowShot screen;
+      screen.Take("root", std::string(OZ_SCREEN_ARTEFACTS) + "/plot-tools/15-group-differences-dialog.png", true);
+    }
+    // OK, the left of the two buttons along the dialog's bottom (their
+    // captions the dark runs there): the model of the groups is made.
+    std::string dialogWindow;
+    for (std::istringstream ids(screentest::CommandOutput("xdotool search --onlyvisible --name . 2>/dev/null"));
+         ids >> dialogWindow;)
+      if (dialogWindow != window) break;
+    ASSERT_NE(dialogWindow, window);
+    WindowShot dialog;
+    std::vector<std::pair<int, int>> captions;
+    ASSERT_TRUE(screentest::AskUntil([&] {
+      if (!dialog.Take(dialogWindow, folder + "/dialog.png")) return false;
+      captions = dialog.InkRuns(dialog.height - 30, dialog.height - 8, 15, dialog.width / 3, dialog.width);
+      return captions.size() == 2;
+    })) << captions.size() << " button captions along the dialog's bottom";
+    ASSERT_TRUE(Xdo("mousemove --window " + dialogWindow + " " + std::to_string((captions[0].first + captions[0].second) / 2) +
+                    " " + std::to_string(dialog.height - 19) + " click 1"));
+    EXPECT_TRUE(screentest::AskUntil([] { return VisibleWindows() == 1; })) << "the dialog stays";
+    ASSERT_TRUE(StepUntil(window, "tools-groups-6", [&](const WindowShot& s) {
+      return Blobs(s, SymbolInk, 0, kPageTop, pageRight, s.height).size() < 30 || symbolsAt(s, at) < points / 2;
+    })) << "no other plot after Group Differences";
+    Keep(window, "16-groups-model", "plot-tools");
+  }
+
+  EXPECT_EQ(0, Close(window, "Return"));
+  const std::string err = programrunner::ReadAll(folder + "/run/stderr.txt");
+  EXPECT_EQ(std::string::npos, err.find("Gtk-CRITICAL")) << err;
+  EXPECT_EQ(std::string::npos, err.find("Gtk-WARNING")) << err;
+  // The saved project's active model is the groups' model: its classes
+  // from the species column, over all the flowers (the unmarked ones are
+  // the second group).
+  OzmiraProject project(false);
+  ASSERT_TRUE(project.Open(path.c_str()));
+  const std::shared_ptr<OzmiraModel> model = project.GetActiveModel();
+  ASSERT_TRUE(model != nullptr);
+  EXPECT_EQ(CString("Species"), model->groupBy.column);
+  EXPECT_EQ(points, model->GetNumObservations());
+  EXPECT_EQ(-1, project.FindObservationIDLabel("Group")) << "a new group column was made";
+  project.Close();
 }
 
 }  // namespace
