@@ -402,9 +402,7 @@ bool OzmiraProject::Save() {
   // Whoever calls: a project the audit trail protects is saved only under a
   // new name, where the trail records it.
   if (readOnly) throw Exception("The project is read-only and the changes cannot be saved.");
-  if (activeModel) activeModel->SaveModelData();
-  if (!IsModified()) return true;
-  if (!project->Save()) return true;
+  if (!WriteRecords()) return true;
   CompoundFileStreamSource* source = SourceOf(project.Get());
   if (source && source->IsDirty()) {
     if (source->IsReadOnly()) throw Exception("The project is read-only and the changes cannot be saved.");
@@ -414,6 +412,12 @@ bool OzmiraProject::Save() {
   if (!secondary)
     if (OzmiraProject* other = GetCurrentProject(true); other && other != this) other->Save();
   return true;
+}
+
+bool OzmiraProject::WriteRecords() {
+  if (activeModel) activeModel->SaveModelData();
+  if (!IsModified()) return false;
+  return project->Save();
 }
 
 namespace {

@@ -118,7 +118,9 @@ public:
   static bool CreateReplacing(const char* importLog, DatasetComponents* components, OzmiraProject* project,
                               const char* path, TemplateConfiguration* configuration, bool closeAfter,
                               const std::vector<CString>& alsoReplaced);
-  bool CreateWorksetAndModel(TemplateConfiguration* configuration);
+  // writeFile false leaves the project file to the caller: the records are
+  // written to the work folder only (a new project's file is written once).
+  bool CreateWorksetAndModel(TemplateConfiguration* configuration, bool writeFile = true);
   bool GenerateTemplateVariables(const TemplateConfiguration* configuration);
 
   // ---- Data accessors (the primary dataset) ----
@@ -185,6 +187,9 @@ private:
 
   // Lets go of a project made by Create (its stream source is the caller's).
   void ReleaseCreated();
+  // The model's and the project's changed records into the work folder;
+  // false when nothing is to go into the project file.
+  bool WriteRecords();
   // Create and CreateReplacing: replace says whether an existing file at
   // path may be replaced by the final rename.
   static bool BuildProjectFile(const char* importLog, DatasetComponents* components, OzmiraProject* target,

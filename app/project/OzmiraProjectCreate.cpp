@@ -258,7 +258,7 @@ bool OzmiraProject::GenerateTemplateVariables(const TemplateConfiguration* confi
   return true;
 }
 
-bool OzmiraProject::CreateWorksetAndModel(TemplateConfiguration* configuration) {
+bool OzmiraProject::CreateWorksetAndModel(TemplateConfiguration* configuration, bool writeFile) {
   if (!configuration || !project.Get()) return false;
   GenerateTemplateVariables(configuration);
   ModelChange change(*this, *configuration);
@@ -290,7 +290,10 @@ bool OzmiraProject::CreateWorksetAndModel(TemplateConfiguration* configuration) 
   if (!excluded.empty()) change.RemoveVariables(excluded);
   if (!change.Apply(configuration->useOPLS, configuration->autoFitMaxNumComponents, true, false, nullptr, false))
     return false;
-  Save();
+  if (writeFile)
+    Save();
+  else
+    WriteRecords();
   return true;
 }
 
@@ -356,7 +359,9 @@ bool OzmiraProject::BuildProjectFile(const char* importLog, DatasetComponents* c
     components->DeleteVariables();
     if (importLog) target->primaryDataSet->SetImportLog(importLog);
     if (target->project->IsBatchProject()) throw Exception("Batch projects cannot be created.");
-    if (!target->CreateWorksetAndModel(configuration)) {
+    // The file is written once, at the end, with the model's report page:
+    // a save here would write the whole table's records a second time.
+    if (!target->CreateWorksetAndModel(configuration, false)) {
       target->ReleaseCreated();
       Discard(source, work);
       return false;
