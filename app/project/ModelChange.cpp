@@ -15,6 +15,7 @@
 #include "app/templates/TemplateConfiguration.h"
 #include "dataset/dataset/NCDataSet.h"
 #include "model/info/ModelInfo.h"
+#include "model/pca/NCPCModel.h"
 #include "model/projection/ProjectionModel.h"
 #include "numeric/containers/NCIntegralVector.h"
 #include "platform/ncutil/NCProgress.h"
@@ -429,6 +430,9 @@ int ModelChange::ApplySteps(bool opls, int maxComponents, bool classesOnlyForDA,
                    OvSystemInfo::GetApplicationName().GetString());
     throw Exception(message);
   }
+  // The fit's deflated copy of the table is as large as the dataset's and
+  // would stay through the predictions and plots that follow.
+  if (auto* pca = dynamic_cast<NCPCModel*>(fitted.Get())) pca->ReleaseFitKernel();
   ncProject->SetActiveModel(n, false);
 
   const std::vector<int> activeSets = project ? project->GetActivePredictionSets() : std::vector<int>{0};

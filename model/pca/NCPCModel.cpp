@@ -109,6 +109,14 @@ void NCPCModel::LoadData(const PSData& data) {
 
 int NCPCModel::GetIterationsUsed() const { return kernel ? kernel->GetIterations() : 0; }
 
+void NCPCModel::ReleaseFitKernel() {
+  if (!kernel) return;
+  kernel.reset();
+  kernelResidualsAfter = -1;
+  // The cached residuals share the kernel's rows.
+  ClearCache();
+}
+
 NCDataMatrix<float> NCPCModel::GetQ2VX() const { return q2VX ? FirstPCARows(*q2VX, components) : NCDataMatrix<float>(); }
 
 NCDataMatrix<float> NCPCModel::GetQ2VXCum() const {

@@ -39,6 +39,11 @@ public:
   bool NextComponent(NCProgress* progress, bool suppressAnnouncement, bool second) override;
   // The kernel's iterations of its last component; 0 without kernel.
   virtual int GetIterationsUsed() const;
+  // Lets go of the fit's kernel (its deflated table) and the residuals
+  // cached from it, once no more components are fitted for a while: the
+  // model is then as a stored one read back, and a later component starts
+  // from the workset less the fitted ones.
+  void ReleaseFitKernel();
 
   // Rows 1 to GetComponents() of the stores; empty when the model was not
   // cross-validated.

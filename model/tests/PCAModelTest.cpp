@@ -12,6 +12,7 @@
 #include "model/tests/PCATestSupport.h"
 #include "model/tests/ReferenceModelSupport.h"
 #include "model/tests/RecordTestSupport.h"
+#include "numeric/containers/MissingValue.h"
 #include "streams/persist/StreamDirectory.h"
 #include "utilities/bytestream/ByteStream.h"
 #include "platform/ncutil/NCError.h"
@@ -90,6 +91,31 @@ TEST_F(PCAModelTest, ResidualsOfEveryComponentAreTheWorksetLessItsComponents) {
   ASSERT_TRUE(model->NextComponent(nullptr, false, false));
   expectResiduals(1);
   expectResiduals(3);
+}
+
+// A model that let go of its fit's kernel answers from the workset: the
+// residuals are still the workset less the components, and the next
+// component, fitted from them, is numpy's.
+TEST_F(PCAModelTest, AModelWithoutItsFitKernelKeepsItsResidualsAndFitsOn) {
+  PCAHold model = USArrestsModel(true);
+  ASSERT_TRUE(model);
+  const auto reference = reftable::ReadTables("pca_usarrests.txt");
+  const NCDataMatrix<float> X = this->piped->GetXData()->values;
+  for (int a = 1; a <= 2; ++a) ASSERT_TRUE(model->NextComponent(nullptr, false, false));
+  const NCDataMatrix<float> before = model->GetXResiduals(2, false, false, TriState::No, TriState::No);
+  model->ReleaseFitKernel();
+  model->ReleaseFitKernel();
+  const NCDataMatrix<float> after = model->GetXResiduals(2, false, false, TriState::No, TriState::No);
+  ASSERT_EQ(after.SizeRows(), X.SizeRows());
+  for (int i = 1; i <= X.SizeRows(); ++i)
+    for (int k = 1; k <= X.SizeColumns(); ++k) ASSERT_NEAR(after[i][k], before[i][k], 1e-5) << i << " " << k;
+
+  ASSERT_TRUE(model->NextComponent(nullptr, false, false));
+  EXPECT_EQ(model->GetComponents(), 3);
+  pcatest::ExpectRowsEqualUpToSign(model->GetP(TriState::No), reftable::ToMatrix<float>(reftable::Find(reference, "P")),
+                                   3, 1e-4);
+  pcatest::ExpectRowsEqualUpToSign(model->GetT(), reftable::ToMatrix<float>(reftable::Find(reference, "T")), 3, 1e-3);
+  EXPECT_FALSE(IsNCMisVal(model->GetQ2(3))) << "the third component is cross-validated";
 }
 
 TEST_F(PCAModelTest, AutoFitWithoutCrossValidationKeepsOneComponentAndSavesOnce) {
