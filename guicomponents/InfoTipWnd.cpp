@@ -109,7 +109,7 @@ void InfoTipWnd::RelayEvent(const MSG* msg) {
     case WM_MOVE: case WM_SIZE: case WM_ACTIVATE: case WM_KILLFOCUS: case guiwin::kWmWindowPosChanging:
     case guiwin::kWmWindowPosChanged: case guiwin::kWmMoving: case WM_KEYDOWN: case WM_SYSKEYDOWN: case guiwin::kWmNcLButtonDown:
     case guiwin::kWmNcLButtonDblClk: case guiwin::kWmNcRButtonDown: case guiwin::kWmNcRButtonDblClk: case guiwin::kWmNcMButtonDown:
-    case guiwin::kWmNcMButtonDblClk: case WM_LBUTTONDBLCLK: case WM_RBUTTONDOWN: case guiwin::kWmRButtonDblClk:
+    case guiwin::kWmNcMButtonDblClk: case WM_LBUTTONDOWN: case WM_LBUTTONDBLCLK: case WM_RBUTTONDOWN: case guiwin::kWmRButtonDblClk:
     case guiwin::kWmMButtonDown: case guiwin::kWmMButtonDblClk: case WM_MOUSEWHEEL:
       Pop();
       break;

@@ -249,10 +249,13 @@ void OzmiraPlotInfo::UpdateConnectedPlot(OzDataSeriesHolder& view, OzmiraProject
 void OzmiraPlotInfo::UpdateMarkedPoints(OzDataSeriesHolder* holder) {
   Plot2D* plot = GetPlot2D();
   if (plot == nullptr || m_series == nullptr || !m_series->HasSeries() || m_series->CalculateHistogram) return;
-  OzDataSeries* source = holder != nullptr ? holder->GetDataSeries() : m_series;
-  if (source == nullptr) return;
   OzProjectData* first = m_series->GetSeries(0, 0);
-  if (first != nullptr && first->GetName() == "VarAvg" && holder != nullptr && source != m_series) return;
+  if (first != nullptr && first->GetName() == "VarAvg" && holder != nullptr && holder->GetDataSeries() != m_series)
+    return;
+  // A holder without a series (the dataset list) tells nothing of the kind
+  // of its marks: the plot reads the store as for a change from nowhere.
+  if (holder != nullptr && holder->GetDataSeries() == nullptr) holder = nullptr;
+  OzDataSeries* source = holder != nullptr ? holder->GetDataSeries() : m_series;
   const bool observations = m_series->HasSeriesOfKind(1) && source->HasSeriesOfKind(1);
   const bool variables = m_series->HasSeriesOfKind(2) && source->HasSeriesOfKind(2);
   if (!observations && !variables) return;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "guicomponents/CheckComboBox.h"
+#include "guicomponents/GuiWinDefs.h"
 #include "guicomponents/InfoTipWnd.h"
 #include "guicomponents/SubclassWnd.h"
 #include "platform/win/LocaleInfo.h"
@@ -349,6 +350,35 @@ TEST(InfoTipTest, HoverTipAsksTheOwnerAndSplitsTheTitleAtTheCarriageReturn) {
   }
   MSG click{owner.GetSafeHwnd(), WM_RBUTTONDOWN, 0, 0};
   tip.RelayEvent(&click);
+  EXPECT_FALSE(tip.IsWindowVisible());
+}
+
+TEST(InfoTipTest, APressOfAnyMouseButtonHidesTheTipAndAMoveAfterItShowsItAgain) {
+  ui::test::Driver driver;
+  Owner owner;
+  owner.Create(nullptr, "o", WS_POPUP | WS_VISIBLE, CRect(0, 0, 300, 300), nullptr, 0);
+  owner.answer = "Point 3\rx = 2";
+  InfoTipWnd tip;
+  ASSERT_TRUE(tip.Create(&owner, true, false));
+  ui::SetCursorPosition(CPoint(60, 60));
+  MSG move{owner.GetSafeHwnd(), WM_MOUSEMOVE, 0, MAKELPARAM(60, 60)};
+  struct Case { UINT press; const char* what; };
+  for (Case c : {Case{WM_LBUTTONDOWN, "left"}, Case{WM_RBUTTONDOWN, "right"}, Case{guiwin::kWmMButtonDown, "middle"}}) {
+    tip.RelayEvent(&move);
+    driver.AdvanceClock(500);  // the display delay
+    ASSERT_TRUE(tip.IsWindowVisible()) << c.what;
+    MSG press{owner.GetSafeHwnd(), c.press, 0, MAKELPARAM(60, 60)};
+    tip.RelayEvent(&press);
+    EXPECT_FALSE(tip.IsWindowVisible()) << c.what;
+    // The press is not a rest: the tip stays away until the next move.
+    driver.AdvanceClock(1000);
+    EXPECT_FALSE(tip.IsWindowVisible()) << c.what;
+  }
+  // A press before the delay ends keeps the pending tip from showing.
+  tip.RelayEvent(&move);
+  MSG press{owner.GetSafeHwnd(), WM_LBUTTONDOWN, 0, MAKELPARAM(60, 60)};
+  tip.RelayEvent(&press);
+  driver.AdvanceClock(500);
   EXPECT_FALSE(tip.IsWindowVisible());
 }
 

@@ -192,12 +192,16 @@ void PlotTaskPane::BuildSettingsGroup(OzDataSeriesHolder* holder, OzDataSeries& 
     Add(PlotTaskSettingsGroup, PlotTaskText, 0, "X-Axis: select component:");
     Add(PlotTaskSettingsGroup, PlotTaskCombo, PlotTaskXComponentCombo, "");
   }
+  // The 3D plot draws its third-axis series up the Y axis and its value
+  // series along Z (its axis titles say so): there each caption names the
+  // axis its combo moves, so the rows read X, Y, Z.
+  const bool plot3D = series.GetAxis3DSeries(0) != nullptr && dynamic_cast<OzmiraListView*>(holder) == nullptr;
   if (components && PaneUsesOneComponent(series.GetAxis3DSeries(0))) {
-    Add(PlotTaskSettingsGroup, PlotTaskText, 0, "Z-Axis: select component:");
+    Add(PlotTaskSettingsGroup, PlotTaskText, 0, plot3D ? "Y-Axis: select component:" : "Z-Axis: select component:");
     Add(PlotTaskSettingsGroup, PlotTaskCombo, PlotTaskZComponentCombo, "");
   }
   if (components && PaneUsesComponent(first)) {
-    Add(PlotTaskSettingsGroup, PlotTaskText, 0, "Y-Axis: select component:");
+    Add(PlotTaskSettingsGroup, PlotTaskText, 0, plot3D ? "Z-Axis: select component:" : "Y-Axis: select component:");
     Add(PlotTaskSettingsGroup, PlotTaskCombo, PlotTaskYComponentCombo, "");
   }
   const CString name = first->GetName();

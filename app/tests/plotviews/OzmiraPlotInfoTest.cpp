@@ -15,6 +15,7 @@
 #include "app/core/ApplicationSignals.h"
 #include "app/project/SelectedItems.h"
 #include "app/tests/dataseries/DataSeriesTestSupport.h"
+#include "app/tests/plotviews/HolderWithoutSeries.h"
 #include "app/tests/projectdata/LinnerudProject.h"
 #include "numeric/containers/NCStringVector.h"
 #include "platform/window/CFrameWnd.h"
@@ -665,6 +666,20 @@ TEST_F(PlotMarkingTest, ASecondPlotOfTheSameModelDrawsTheSameMarks) {
   auto failed = Shown(new OzDataSeries(OzDataSeries::Scatter, nullptr));
   failed->MarkValues(PlotInfo::Replace, {{1, 1}});
   EXPECT_EQ(Primary(), (std::set<int>{3, 8}));
+}
+
+TEST_F(PlotMarkingTest, MarksOfAViewWithoutASeriesReachThePlot) {
+  auto info = Shown(Scores({0}));
+  ASSERT_TRUE(info->IsValid());
+  SelectedItems& marks = project.GetMarkedItems();
+  marks.ClearAll();
+  int model = 0;
+  marks.SetMarkedObservations(0, {4, 11}, model);
+  plotviewstest::HolderWithoutSeries list;
+  ApplicationSignals::Instance().MarkingChanged(&list);
+  std::vector<std::pair<int, int>> drawn;
+  PlotOf(*info).GetMarkedPoints(0, drawn);
+  EXPECT_EQ(drawn, (std::vector<std::pair<int, int>>{{1, 4}, {1, 11}}));
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "app/project/OzmiraProject.h"
 #include "glplot/styles/InfoLabelFormatter.h"
 #include "app/project/SelectedItems.h"
+#include "app/tests/plotviews/HolderWithoutSeries.h"
 #include "app/tests/plotviews/plot3d/Plot3DTestSupport.h"
 #include "glplot/axes/PlotTitles.h"
 #include "glplot/plots/Plot3D.h"
@@ -196,18 +197,7 @@ TEST_F(Plot3DDataTest, MarksOfAnyViewReachThePlotAndClearingTellsTheOthers) {
   // A view without a series of its own (the dataset list) changes the
   // store's observation marks.
   {
-    class ListLikeHolder : public OzDataSeriesHolder {
-    public:
-      void SetDataSeries(OzDataSeries*) override {}
-      OzDataSeries* GetDataSeries() override { return nullptr; }
-      void Refresh() override {}
-      void Close() override {}
-      bool SaveToPlaceholder(PlaceholderItem*) override { return true; }
-      void SetReportState(int) override {}
-      int GetReportState() override { return 0; }
-      void SetTitle(const char*) override {}
-      void GetTitle(CString&) override {}
-    } list;
+    plotviewstest::HolderWithoutSeries list;
     store.ClearMarkedObservations();
     store.SetMarkedObservations(0, {7}, model);
     ApplicationSignals::Instance().MarkingChanged(&list);

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <list>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/dialogs/ReferenceSpectraDlg.h"
@@ -14,6 +15,7 @@
 #include "app/lists/DescriptiveStatisticsListInterface.h"
 #include "app/lists/PredictionsetListInterface.h"
 #include "app/plotviews/OpenSeriesWindow.h"
+#include "app/plotviews/plot3d/DataSeriesPlot3DData.h"
 #include "app/plotviews/plot3d/OzmiraPlot3DView.h"
 #include "app/plotviews/plot3d/Plot3DWindows.h"
 #include "app/plottasks/FindTasks.h"
@@ -29,6 +31,7 @@
 #include "reportgen/PlaceholderUtilities.h"
 #include "app/tests/dataseries/DataSeriesTestSupport.h"
 #include "app/tests/shell/plotviews/PlotWindowFixture.h"
+#include "glplot/axes/PlotTitles.h"
 #include "glplot/plots/Plot3D.h"
 #include "glplot/styles/OvLegend.h"
 #include "platform/win/MessageBox.h"
@@ -298,9 +301,32 @@ TEST_F(PlotTasksWindowTest, AThreeDPlotGetsItsOwnRows) {
   std::vector<std::string> captions;
   for (const PlotTaskRow& row : tasks->GetContent().GetRows(PlotTaskSettingsGroup))
     if (row.Kind == PlotTaskText) captions.push_back(row.Caption.GetString());
-  EXPECT_EQ(captions, (std::vector<std::string>{"X-Axis: select component:", "Z-Axis: select component:",
-                                                "Y-Axis: select component:", "Label:", "Color by:",
+  EXPECT_EQ(captions, (std::vector<std::string>{"X-Axis: select component:", "Y-Axis: select component:",
+                                                "Z-Axis: select component:", "Label:", "Color by:",
                                                 "Select data source:"}));
+  // The component each axis caption's combo shows is the one the plot's
+  // title of that axis names.
+  {
+    const std::vector<PlotTaskRow>& rows = tasks->GetContent().GetRows(PlotTaskSettingsGroup);
+    const std::vector<std::pair<std::string, CComboBox*>> axes = {{"X-Axis: select component:", &tasks->m_xComponentCombo},
+                                                                  {"Y-Axis: select component:", &tasks->m_zComponentCombo},
+                                                                  {"Z-Axis: select component:", &tasks->m_yComponentCombo}};
+    const std::vector<int> comboIds = {PlotTaskXComponentCombo, PlotTaskZComponentCombo, PlotTaskYComponentCombo};
+    ASSERT_NE(view->GetData(), nullptr);
+    ASSERT_NE(view->GetData()->GetTitles(), nullptr);
+    for (size_t axis = 0; axis < axes.size(); ++axis) {
+      auto caption = std::find_if(rows.begin(), rows.end(), [&](const PlotTaskRow& row) {
+        return row.Kind == PlotTaskText && axes[axis].first == row.Caption.GetString();
+      });
+      ASSERT_TRUE(caption != rows.end() && caption + 1 != rows.end()) << axes[axis].first;
+      EXPECT_EQ((caption + 1)->Id, comboIds[axis]) << axes[axis].first;
+      CComboBox& combo = *axes[axis].second;
+      ASSERT_GE(combo.GetCurSel(), 0) << axes[axis].first;
+      const std::string component = Items(combo)[static_cast<size_t>(combo.GetCurSel())];
+      const std::string title = view->GetData()->GetTitles()->GetAxisTitle(static_cast<int>(axis));
+      EXPECT_NE(title.find("[" + component + "]"), std::string::npos) << axes[axis].first << " / " << title;
+    }
+  }
   EXPECT_EQ(Items(tasks->m_singleDataSourceCombo).size(),
             static_cast<size_t>(GetCurrentProject(false)->GetNumPredictionSets()));
   EXPECT_EQ(tasks->m_zComponentCombo.GetMode(), static_cast<int>(ComponentOf3DAxis));
