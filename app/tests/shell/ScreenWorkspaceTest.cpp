@@ -636,8 +636,10 @@ protected:
       } else if (!asked) {
         // The group's popup.
         const std::vector<std::pair<int, int>> groups = s.InkRuns(70, 86, 9);
-        if (!groups.empty()) Click(window, (groups.front().first + groups.front().second) / 2, 78);
-        asked = true;
+        if (!groups.empty()) {
+          Click(window, (groups.front().first + groups.front().second) / 2, 78);
+          asked = true;
+        }
       }
       return false;
     });
@@ -1622,10 +1624,14 @@ TEST_F(OzmiraScreenWorkspaceTest, ThePlotToolBarAndTheMarkedPointsCommandsWork) 
         Click(window, static_cast<int>(icon->x), static_cast<int>(icon->y));
         return true;
       }
+      // The folded group's button is clicked once it is drawn: the first
+      // shots may come while the tab's groups are still being laid out.
       if (!opened) {
         const std::vector<std::pair<int, int>> folded = s.InkRuns(70, 86, 9);
-        if (folded.size() >= 3) Click(window, (folded[2].first + folded[2].second) / 2, 78);
-        opened = true;
+        if (folded.size() >= 3) {
+          Click(window, (folded[2].first + folded[2].second) / 2, 78);
+          opened = true;
+        }
       }
       return false;
     });
