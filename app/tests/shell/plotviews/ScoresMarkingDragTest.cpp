@@ -63,8 +63,7 @@ protected:
               [](const auto& a, const auto& b) { return a.second.x < b.second.x; });
   }
   // The points whose pixels lie in the rectangle around points a and b (in
-  // the order of pixels), after
-  // a drag across it from one corner to the other.
+  // the order of pixels), after a drag across it from corner to corner.
   std::set<Point> DragAround(std::size_t a, std::size_t b, UINT keys) {
     const CPoint pa = pixels[a].second, pb = pixels[b].second;
     const CRect box(std::min(pa.x, pb.x) - 3, std::min(pa.y, pb.y) - 3, std::max(pa.x, pb.x) + 3,
