@@ -1622,10 +1622,14 @@ TEST_F(OzmiraScreenWorkspaceTest, ThePlotToolBarAndTheMarkedPointsCommandsWork) 
         Click(window, static_cast<int>(icon->x), static_cast<int>(icon->y));
         return true;
       }
+      // The folded group is pressed once its button is drawn; a shot taken
+      // before the ribbon settled does not use up the press.
       if (!opened) {
         const std::vector<std::pair<int, int>> folded = s.InkRuns(70, 86, 9);
-        if (folded.size() >= 3) Click(window, (folded[2].first + folded[2].second) / 2, 78);
-        opened = true;
+        if (folded.size() >= 3) {
+          Click(window, (folded[2].first + folded[2].second) / 2, 78);
+          opened = true;
+        }
       }
       return false;
     });
