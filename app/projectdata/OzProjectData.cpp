@@ -137,7 +137,9 @@ void OzProjectData::Validate(int minComponents) const {
 
 bool OzProjectData::GetOrthogonalComponent(const ProjectionModel* model, int component, int& orthogonal) const {
   if (dynamic_cast<const NCO2PLSModel*>(model) == nullptr) return false;
-  const int predictive = OzmiraModelUtilities::GetComponents(model);
+  // The model's own count is its predictive components only; the orthogonal
+  // numbers follow them (the utilities' count adds both orthogonal sides).
+  const int predictive = model->GetComponents();
   NCProject* project = nullptr;
   int active = 0;
   if (!GetProject(project, active)) return false;

@@ -12,10 +12,13 @@
 #include "app/project/OzmiraModel.h"
 #include "app/project/OzmiraProject.h"
 #include "app/project/SelectedItems.h"
+#include "app/projectdata/OzProjectData.h"
 #include "app/tests/project/ModelTestSupport.h"
 #include "app/tests/plotviews/CommandRecorder.h"
 #include "platform/window/CDialog.h"
 #include "platform/window/headless/Driver.h"
+#include "model/o2pls/NCO2PLSModel.h"
+#include "project/seriestables/ProjectData.h"
 
 namespace {
 
@@ -57,6 +60,48 @@ TEST_F(GroupDifferencesTest, MarkedGroupsBecomeTheClassesOfANewModel) {
   // Without "Include these observations" the unmarked ones take no class.
   for (int obs = 7; obs <= 16; ++obs)
     EXPECT_EQ(labels[static_cast<size_t>(obs - 1)], include ? unmarked : CString()) << obs;
+}
+
+
+// The scores plot of the discriminant model asks "t" of component 1 for
+// its X axis and of component 2 for its Y axis: with one predictive
+// component the second is the first orthogonal one, whose scores are the
+// model's orthogonal score row (not the missing-value code of a predictive
+// component the model lacks).
+TEST_F(GroupDifferencesTest, TheSecondScoreOfTheNewModelIsItsFirstOrthogonalScore) {
+  ASSERT_NO_FATAL_FAILURE(Build([](modeltest::Builder& b) { b.AddModel(ModelTypeE::PCA_X, 2); }));
+  SelectedItems& marks = program->GetMarkedItems();
+  int model = 0;
+  marks.SetMarkedObservations(0, {1, 2, 3, 4, 5, 6}, model);
+  ui::test::Driver driver;
+  driver.ScriptModal(GroupDiffDialog::kTemplateId, [&](CDialog& d) {
+    d.CheckDlgButton(GroupDiffDialog::kIncludeId, BST_CHECKED);
+    d.CheckDlgButton(GroupDiffDialog::kOplsdaId, BST_CHECKED);
+    driver.Click(d, IDOK);
+  });
+  ShowGroupDifferences();
+  for (const auto& box : driver.MessageBoxes()) ADD_FAILURE() << box.text;
+  ASSERT_TRUE(Active());
+  const modeltest::ModelPtr fitted = Model(Active()->GetModelNumber());
+  const auto* opls = dynamic_cast<const NCO2PLSModel*>(fitted.Get());
+  ASSERT_NE(opls, nullptr);
+  ASSERT_EQ(1, opls->GetComponents());
+  ASSERT_GE(opls->GetXSideOrthogonalComponents(), 1);
+  const NCDataMatrix<float>& to = opls->GetTo();
+  ASSERT_EQ(16, to.SizeColumns());
+
+  std::unique_ptr<OzProjectData> second(OzProjectDataRegistry::Instance().Create("t"));
+  ASSERT_TRUE(second);
+  second->miComponent1 = 2;
+  std::unique_ptr<ProjectData> values = second->GetData();
+  ASSERT_TRUE(values);
+  ASSERT_EQ(1, values->SizeRows());
+  ASSERT_EQ(16, values->SizeColumns());
+  EXPECT_NE(std::string(values->GetRowName(1, 1)).find("to[1]"), std::string::npos) << values->GetRowName(1, 1);
+  for (int obs = 1; obs <= 16; ++obs) {
+    EXPECT_NE(-99.0f, values->GetData(1, obs)) << obs;
+    EXPECT_FLOAT_EQ(to[1][obs], values->GetData(1, obs)) << obs;
+  }
 }
 
 }  // namespace
