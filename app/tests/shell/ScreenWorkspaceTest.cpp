@@ -1603,8 +1603,14 @@ TEST_F(OzmiraScreenWorkspaceTest, ThePlotToolBarAndTheMarkedPointsCommandsWork) 
              Blobs(s, SymbolInk, 0, kPageTop, pageRight, s.height).size() > 80;
     })) << "the setosa flowers are still drawn";
     Keep(window, "08-excluded", "plot-tools");
+    // The Model tab is read once its groups have taken the place of the
+    // tab shown before: a shot taken before the switch has groups too.
+    const std::vector<std::pair<int, int>> groupsBefore = GroupCaptions(shot);
     ribbonTab(1);
-    ASSERT_TRUE(StepUntil(window, "tools-reinclude-1", [](const WindowShot& s) { return GroupCaptions(s).size() >= 3; }));
+    ASSERT_TRUE(StepUntil(window, "tools-reinclude-1", [&](const WindowShot& s) {
+      const std::vector<std::pair<int, int>> groups = GroupCaptions(s);
+      return groups.size() >= 3 && groups != groupsBefore;
+    }));
     // The Modify the model group, folded into one button in a narrow
     // window: its popup below the ribbon, where Re-include observations is
     // the last of the large pictures (the group's commands share their
@@ -1625,11 +1631,19 @@ TEST_F(OzmiraScreenWorkspaceTest, ThePlotToolBarAndTheMarkedPointsCommandsWork) 
         return true;
       }
       // The folded group's button is clicked once it is drawn: the first
-      // shots may come while the tab's groups are still being laid out.
+      // shots may come while the tab's groups are still being laid out. Its
+      // caption, "Modify the model", is the widest ink in the band of the
+      // folded buttons' captions (the other runs there are the pictures of
+      // the large buttons and the shorter "Summary"), whichever of them are
+      // drawn yet.
       if (!opened) {
         const std::vector<std::pair<int, int>> folded = s.InkRuns(70, 86, 9);
-        if (folded.size() >= 3) {
-          Click(window, (folded[2].first + folded[2].second) / 2, 78);
+        const std::pair<int, int>* caption = nullptr;
+        for (const auto& run : folded)
+          if (run.second - run.first > 80 && (caption == nullptr || run.second - run.first > caption->second - caption->first))
+            caption = &run;
+        if (caption != nullptr) {
+          Click(window, (caption->first + caption->second) / 2, 78);
           opened = true;
         }
       }
