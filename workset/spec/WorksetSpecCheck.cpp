@@ -176,8 +176,8 @@ int WorksetSpec::CheckColumnMissingValuesAndVariance(
         }
       }
       if (!exclude) {
-        // Every column's at once: one pass over the rows instead of two per
-        // column.
+        // Every column's at once: two passes over the rows in all instead
+        // of two for each column.
         if (stdDevs.empty()) stdDevs = values.GetColumnsStdDev(-1.0f);
         const double s = stdDevs[static_cast<std::size_t>(i)];
         if (s >= 1e-20 && s != -99.0) {
