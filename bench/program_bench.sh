@@ -3,6 +3,8 @@
 # same job in Python (pandas, scikit-learn, matplotlib), one after the other
 # on the same cores. Generates the 20 MB (120,000 rows) and 200 MB
 # (1,020,000 rows) tables from a fixed seed, then for each table:
+#   road    ozmira /i TABLE /o P.otp /a TEMPLATE /r R.html /Y /hide  (the whole job in one run,
+#           as Python does it: read, check, dataset, fit, save, open, report)
 #   create  ozmira /i TABLE /o P.otp /a TEMPLATE /Y /hide  (read, check, dataset, fit, save)
 #   report  ozmira /u P.otp /a TEMPLATE /r R.html /hide    (open, apply the template, report)
 #   python  bench/program/python_job.py TABLE OUT          (its own stages)
@@ -66,7 +68,10 @@ for size in $sizes; do
   table="$work/table$size.csv"
   [ -s "$table" ] || "$python" "$here/program/make_table.py" "$(rows_for "$size")" "$table"
   echo "== $size MB table: $(du -mL "$table" | cut -f1) MB, $(rows_for "$size") rows x (ID + 20 numbers)"
-  rm -f "$work/p$size.otp"
+  rm -f "$work/road$size.otp"
+  measure_stages "ozmira-road-$size" "$ozmira" /i "$table" /o "$work/road$size.otp" \
+    /a "$here/program/pca_overview.oztemplate" /r "$work/road$size.html" /Y /hide
+  rm -f "$work/road$size.otp" "$work/p$size.otp"
   measure_stages "ozmira-create-$size" "$ozmira" /i "$table" /o "$work/p$size.otp" /a "$here/program/pca_overview.oztemplate" /Y /hide
   measure_stages "ozmira-report-$size" "$ozmira" /u "$work/p$size.otp" /a "$here/program/pca_overview.oztemplate" \
     /r "$work/r$size.html" /hide
