@@ -954,7 +954,13 @@ void WebKitHtmlBackend::OnLoadChanged(WebKitWebView* web, WebKitLoadEvent event,
     return;
   }
   backend->m_readyState = 4;
+  const std::shared_ptr<bool> alive = backend->m_alive;
   backend->m_view.DocumentComplete(backend->m_url);
+  // The page's handlers may have changed the document: the idle loop shows
+  // that, but an engine's signal is no toolkit event and wakes no idle loop
+  // of its own (a page filled at start-up stayed as first loaded until the
+  // mouse moved).
+  if (*alive) wxWakeUpIdle();
 }
 
 gboolean WebKitHtmlBackend::OnLoadFailed(WebKitWebView*, WebKitLoadEvent, gchar* uri, GError* error, gpointer self) {

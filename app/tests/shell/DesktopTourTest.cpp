@@ -601,16 +601,22 @@ TEST_F(OzmiraDesktopTour, FromTheWelcomePageToAProjectAndBackToItsRecentLink) {
 
   // 12. A table given to the program: its create-project page fills the
   // workspace in place of the welcome page, with more lines (the three
-  // steps and the objectives) than the welcome page.
+  // steps and the objectives) than the welcome page, and has read the
+  // table: its path is in the data file field. The page reads it as it
+  // loads, with no mouse or key on the screen to show the change.
   const std::string tableErr = artefacts + "/table-stderr.txt";
   program = Spawn({ozmira, table}, tableErr);
   window = WindowTitled("Ozmira");
   ASSERT_FALSE(window.empty()) << ReadFile(tableErr);
+  bool pathShown = false;
   EXPECT_TRUE(Shot("12-create-project-page", [&] {
     frame = WindowBox(window);
     pageLines = PageLines(Page(frame)).size();
-    return FillsWorkspace(Page(frame), frame) && pageLines >= 8;
-  })) << pageLines << " lines";
+    const TextField given = FirstTextField(Page(frame));
+    pathShown = given.Found() &&
+                !screen.InkRuns(given.top + 3, given.bottom - 2, 12, given.left + 3, given.right - 3).empty();
+    return FillsWorkspace(Page(frame), frame) && pageLines >= 8 && pathShown;
+  })) << pageLines << " lines; the table's path " << (pathShown ? "shown" : "not shown") << " in the data file field";
   ASSERT_NO_FATAL_FAILURE(Key(window, "alt+F4"));
   EXPECT_EQ(0, Wait(program));
   ExpectNoGtkComplaints(tableErr);
