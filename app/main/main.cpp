@@ -1,7 +1,9 @@
 // The program: hands its command line to the application object, gives it
 // the toolkit backend as its way to a screen, runs the message loop when
 // start-up leaves a window open, and ends with the application's exit
-// status.
+// status. The backend's library is loaded only when a screen is wanted: an
+// unattended run starts without the toolkit and its web engine.
+#include <dlfcn.h>
 #include <signal.h>
 
 #include <string>
@@ -34,6 +36,29 @@ void OnInterrupt(int) {
   NCProgress::RequestBreak();
 }
 
+// The screen backend's entry table once its library is loaded.
+const ui::wx::ScreenBackend* g_screen = nullptr;
+
+// Loads the screen backend's library; false with the reason in error.
+bool LoadScreenBackend(std::string& error) {
+  if (g_screen != nullptr) return true;
+  // Found like the program's other libraries, through its run path.
+  void* library = ::dlopen(OZ_SCREEN_BACKEND_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+  if (library == nullptr) {
+    const char* why = ::dlerror();
+    error = why != nullptr ? why : "The screen backend could not be loaded.";
+    return false;
+  }
+  using Entry = const ui::wx::ScreenBackend* (*)();
+  auto entry = reinterpret_cast<Entry>(::dlsym(library, "OzScreenBackend"));
+  if (entry == nullptr) {
+    error = std::string("The screen backend has no entry: ") + OZ_SCREEN_BACKEND_LIBRARY;
+    return false;
+  }
+  g_screen = entry();
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -50,9 +75,9 @@ int main(int argc, char** argv) {
   {
     OzmiraApp app;
     app.SetScreenInstaller([](std::string& error) {
-      if (!ui::wx::InstallBackend(error)) return false;
+      if (!LoadScreenBackend(error) || !g_screen->install(error)) return false;
       // OpenGL plots draw into a window of the screen instead of off screen.
-      OvPlot::GLView::SetNativeWindowFactory(&ui::wx::CreateGLWindow);
+      OvPlot::GLView::SetNativeWindowFactory(g_screen->createGLWindow);
       // With a screen the import asks its questions in dialogs.
       ImportScreenUserInterface::InstallOnScreen();
       // Clicking a plot's axis or title opens its property dialog.
@@ -73,12 +98,12 @@ int main(int argc, char** argv) {
     app.SetAutomationServer(&automation);
     if (app.InitInstance()) {
       if (showGdi2D) OpenGdi2DScoresFrame();
-      ui::wx::RunMainLoop();
+      if (g_screen != nullptr) g_screen->runMainLoop();
     }
     else if (automation.IsServing())
       automation.Serve();
     status = app.ExitInstance();
   }
-  if (ui::wx::IsBackendInstalled()) ui::wx::UninstallBackend();
+  if (g_screen != nullptr && g_screen->installed()) g_screen->uninstall();
   return status;
 }

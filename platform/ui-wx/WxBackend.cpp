@@ -315,3 +315,10 @@ bool GetScreenRect(const CWnd& window, ScreenRect& rect) {
 }
 
 }  // namespace ui::wx
+
+extern "C" const ui::wx::ScreenBackend* OzScreenBackend() {
+  static const ui::wx::ScreenBackend backend{&ui::wx::InstallBackend, &ui::wx::IsBackendInstalled,
+                                             &ui::wx::UninstallBackend, &ui::wx::RunMainLoop,
+                                             &ui::wx::CreateGLWindow};
+  return &backend;
+}

@@ -53,4 +53,18 @@ std::string DescribeWidget(const CWnd& window);
 // surfaces. Null when the window has no widget.
 std::unique_ptr<OvGLNativeWindow> CreateGLWindow(CWnd& window);
 
+// What a program that loads this library at run time takes from it: a run
+// without a screen then never loads the toolkit, its web engine and their
+// hundreds of libraries. The entry below hands out this table.
+struct ScreenBackend {
+  bool (*install)(std::string& error);
+  bool (*installed)();
+  void (*uninstall)();
+  int (*runMainLoop)();
+  std::unique_ptr<OvGLNativeWindow> (*createGLWindow)(CWnd& window);
+};
+
 }  // namespace ui::wx
+
+// The one unmangled name of the library, for dlsym.
+extern "C" const ui::wx::ScreenBackend* OzScreenBackend();
