@@ -1,0 +1,153 @@
+#include "platform/charts/ch2d/SymbolStamps.h"
+
+#include <cairo.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <utility>
+
+namespace ovch {
+
+namespace {
+
+bool IsWhole(double v) { return v == std::floor(v) && std::fabs(v) < 1e7; }
+
+// a * b / 255 rounded as the compositing of Cairo's image surfaces does it.
+inline unsigned MulUn8(unsigned a, unsigned b) {
+  const unsigned t = a * b + 0x80;
+  return (t + (t >> 8)) >> 8;
+}
+
+// Premultiplied src OVER dst, channel by channel.
+inline uint32_t Over(uint32_t src, uint32_t dst) {
+  const unsigned rest = 255 - (src >> 24);
+  uint32_t out = 0;
+  for (int shift = 0; shift < 32; shift += 8) {
+    const unsigned c = ((src >> shift) & 0xFF) + MulUn8((dst >> shift) & 0xFF, rest);
+    out |= static_cast<uint32_t>(std::min(c, 255u)) << shift;
+  }
+  return out;
+}
+
+}  // namespace
+
+SymbolStamps::SymbolStamps(DrawOne draw, double extent)
+    : m_draw(std::move(draw)),
+      m_half(static_cast<int>(std::ceil(std::max(0.0, extent))) + 1),
+      m_stamps(kSteps * kSteps),
+      m_made(kSteps * kSteps, false) {}
+
+SymbolStamps::~SymbolStamps() { End(); }
+
+bool SymbolStamps::Begin(cairo_t* cr) {
+  End();
+  if (cr == nullptr || cairo_status(cr) != CAIRO_STATUS_SUCCESS) return false;
+  cairo_surface_t* target = cairo_get_target(cr);
+  if (cairo_get_group_target(cr) != target || cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE) return false;
+  const cairo_format_t format = cairo_image_surface_get_format(target);
+  if (format != CAIRO_FORMAT_ARGB32 && format != CAIRO_FORMAT_RGB24) return false;
+  if (cairo_get_operator(cr) != CAIRO_OPERATOR_OVER) return false;
+  double sx = 1, sy = 1;
+  cairo_surface_get_device_scale(target, &sx, &sy);
+  if (sx != 1 || sy != 1) return false;
+  cairo_matrix_t m;
+  cairo_get_matrix(cr, &m);
+  double ox = 0, oy = 0;
+  cairo_surface_get_device_offset(target, &ox, &oy);
+  if (m.xx != 1 || m.yy != 1 || m.xy != 0 || m.yx != 0 || !IsWhole(m.x0 + ox) || !IsWhole(m.y0 + oy)) return false;
+  m_dx = m.x0 + ox;
+  m_dy = m.y0 + oy;
+
+  const int width = cairo_image_surface_get_width(target), height = cairo_image_surface_get_height(target);
+  cairo_rectangle_list_t* list = cairo_copy_clip_rectangle_list(cr);
+  bool whole = list->status == CAIRO_STATUS_SUCCESS;
+  std::vector<Clip> clips;
+  for (int i = 0; whole && i < list->num_rectangles; ++i) {
+    const cairo_rectangle_t& r = list->rectangles[i];
+    // The rectangles are in user space, which is device space moved by
+    // whole pixels here.
+    const double left = r.x + m.x0, top = r.y + m.y0;
+    if (!IsWhole(left) || !IsWhole(top) || !IsWhole(r.width) || !IsWhole(r.height)) {
+      whole = false;
+      break;
+    }
+    Clip c{static_cast<int>(left + ox), static_cast<int>(top + oy), 0, 0};
+    c.right = std::min(width, c.left + static_cast<int>(r.width));
+    c.bottom = std::min(height, c.top + static_cast<int>(r.height));
+    c.left = std::max(0, c.left);
+    c.top = std::max(0, c.top);
+    if (c.left < c.right && c.top < c.bottom) clips.push_back(c);
+  }
+  cairo_rectangle_list_destroy(list);
+  if (!whole) return false;
+
+  cairo_surface_flush(target);
+  m_pixels = cairo_image_surface_get_data(target);
+  if (m_pixels == nullptr) return false;
+  m_stride = cairo_image_surface_get_stride(target);
+  m_clips = std::move(clips);
+  m_cr = cr;
+  return true;
+}
+
+const std::vector<unsigned>& SymbolStamps::StampAt(int fx, int fy) {
+  const int index = fy * kSteps + fx;
+  std::vector<unsigned>& stamp = m_stamps[static_cast<size_t>(index)];
+  if (m_made[static_cast<size_t>(index)]) return stamp;
+  m_made[static_cast<size_t>(index)] = true;
+  const int side = 2 * m_half + 1;
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, side, side);
+  cairo_t* cr = cairo_create(surface);
+  if (m_cr) cairo_set_antialias(cr, cairo_get_antialias(m_cr));
+  m_draw(cr, m_half + static_cast<double>(fx) / kSteps, m_half + static_cast<double>(fy) / kSteps);
+  cairo_destroy(cr);
+  cairo_surface_flush(surface);
+  const unsigned char* data = cairo_image_surface_get_data(surface);
+  const int stride = cairo_image_surface_get_stride(surface);
+  stamp.assign(static_cast<size_t>(side) * side, 0u);
+  for (int y = 0; data && y < side; ++y)
+    std::memcpy(&stamp[static_cast<size_t>(y) * side], data + static_cast<size_t>(y) * stride,
+                static_cast<size_t>(side) * 4);
+  cairo_surface_destroy(surface);
+  return stamp;
+}
+
+void SymbolStamps::Stamp(double x, double y) {
+  if (m_cr == nullptr) return;
+  const double px = (x + m_dx) * kSteps, py = (y + m_dy) * kSteps;
+  // Far outside any surface (or not a number): nothing to draw.
+  if (!(std::fabs(px) < 1e8 && std::fabs(py) < 1e8)) return;
+  const long qx = static_cast<long>(std::floor(px + 0.5)), qy = static_cast<long>(std::floor(py + 0.5));
+  const long ix = qx >= 0 ? qx / kSteps : -((-qx + kSteps - 1) / kSteps);
+  const long iy = qy >= 0 ? qy / kSteps : -((-qy + kSteps - 1) / kSteps);
+  const int side = 2 * m_half + 1;
+  const long left = ix - m_half, top = iy - m_half;
+  const std::vector<unsigned>* stamp = nullptr;
+  for (const Clip& c : m_clips) {
+    const long x0 = std::max<long>(left, c.left), x1 = std::min<long>(left + side, c.right);
+    const long y0 = std::max<long>(top, c.top), y1 = std::min<long>(top + side, c.bottom);
+    if (x0 >= x1 || y0 >= y1) continue;
+    if (!stamp) stamp = &StampAt(static_cast<int>(qx - ix * kSteps), static_cast<int>(qy - iy * kSteps));
+    for (long row = y0; row < y1; ++row) {
+      const unsigned* from = stamp->data() + (row - top) * side + (x0 - left);
+      auto* to = reinterpret_cast<uint32_t*>(m_pixels + row * m_stride) + x0;
+      for (long n = x1 - x0; n > 0; --n, ++from, ++to) {
+        const uint32_t s = *from;
+        if (s == 0) continue;
+        *to = (s >> 24) == 255 ? s : Over(s, *to);
+      }
+    }
+  }
+}
+
+void SymbolStamps::End() {
+  if (m_cr == nullptr) return;
+  cairo_surface_mark_dirty(cairo_get_target(m_cr));
+  m_cr = nullptr;
+  m_pixels = nullptr;
+  m_clips.clear();
+}
+
+}  // namespace ovch
