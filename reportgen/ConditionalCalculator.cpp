@@ -266,7 +266,10 @@ PolishGroup ConditionalCalculator::CalculateBinary(const PolishGroup& left, cons
 
 bool ConditionalCalculator::Evaluate() {
   if (postfix.empty()) return true;
-  std::vector<PolishGroup> values;
+  // A section repeated per observation evaluates its condition once for
+  // each: the stack keeps its room between the calls of a thread.
+  thread_local std::vector<PolishGroup> values;
+  values.clear();
   for (const PolishGroup& item : postfix) {
     const int p = priority(item.type);
     if (p == -3) {
