@@ -92,9 +92,9 @@ bool SymbolStamps::Begin(cairo_t* cr) {
   return true;
 }
 
-const std::vector<unsigned>& SymbolStamps::StampAt(int fx, int fy) {
+const SymbolStamps::Pixels& SymbolStamps::StampAt(int fx, int fy) {
   const int index = fy * kSteps + fx;
-  std::vector<unsigned>& stamp = m_stamps[static_cast<size_t>(index)];
+  Pixels& stamp = m_stamps[static_cast<size_t>(index)];
   if (m_made[static_cast<size_t>(index)]) return stamp;
   m_made[static_cast<size_t>(index)] = true;
   const int side = 2 * m_half + 1;
@@ -106,10 +106,16 @@ const std::vector<unsigned>& SymbolStamps::StampAt(int fx, int fy) {
   cairo_surface_flush(surface);
   const unsigned char* data = cairo_image_surface_get_data(surface);
   const int stride = cairo_image_surface_get_stride(surface);
-  stamp.assign(static_cast<size_t>(side) * side, 0u);
-  for (int y = 0; data && y < side; ++y)
-    std::memcpy(&stamp[static_cast<size_t>(y) * side], data + static_cast<size_t>(y) * stride,
-                static_cast<size_t>(side) * 4);
+  stamp.argb.assign(static_cast<size_t>(side) * side, 0u);
+  stamp.spans.assign(static_cast<size_t>(side), {0, 0});
+  for (int y = 0; data && y < side; ++y) {
+    unsigned* row = &stamp.argb[static_cast<size_t>(y) * side];
+    std::memcpy(row, data + static_cast<size_t>(y) * stride, static_cast<size_t>(side) * 4);
+    int first = 0, last = side;
+    while (first < last && row[first] == 0) ++first;
+    while (last > first && row[last - 1] == 0) --last;
+    stamp.spans[static_cast<size_t>(y)] = {first, last};
+  }
   cairo_surface_destroy(surface);
   return stamp;
 }
@@ -124,19 +130,21 @@ void SymbolStamps::Stamp(double x, double y) {
   const long iy = qy >= 0 ? qy / kSteps : -((-qy + kSteps - 1) / kSteps);
   const int side = 2 * m_half + 1;
   const long left = ix - m_half, top = iy - m_half;
-  const std::vector<unsigned>* stamp = nullptr;
+  const Pixels* stamp = nullptr;
   for (const Clip& c : m_clips) {
-    const long x0 = std::max<long>(left, c.left), x1 = std::min<long>(left + side, c.right);
     const long y0 = std::max<long>(top, c.top), y1 = std::min<long>(top + side, c.bottom);
-    if (x0 >= x1 || y0 >= y1) continue;
+    if (left >= c.right || left + side <= c.left || y0 >= y1) continue;
     if (!stamp) stamp = &StampAt(static_cast<int>(qx - ix * kSteps), static_cast<int>(qy - iy * kSteps));
     for (long row = y0; row < y1; ++row) {
-      const unsigned* from = stamp->data() + (row - top) * side + (x0 - left);
+      const std::pair<int, int> span = stamp->spans[static_cast<size_t>(row - top)];
+      const long x0 = std::max<long>(left + span.first, c.left), x1 = std::min<long>(left + span.second, c.right);
+      if (x0 >= x1) continue;
+      const unsigned* from = stamp->argb.data() + (row - top) * side + (x0 - left);
       auto* to = reinterpret_cast<uint32_t*>(m_pixels + row * m_stride) + x0;
       for (long n = x1 - x0; n > 0; --n, ++from, ++to) {
         const uint32_t s = *from;
-        if (s == 0) continue;
-        *to = (s >> 24) == 255 ? s : Over(s, *to);
+        if ((s >> 24) == 255) *to = s;
+        else if (s != 0) *to = Over(s, *to);
       }
     }
   }

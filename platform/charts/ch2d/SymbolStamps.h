@@ -5,6 +5,7 @@
 #pragma once
 
 #include <functional>
+#include <utility>
 #include <vector>
 
 typedef struct _cairo cairo_t;
@@ -37,11 +38,17 @@ private:
   struct Clip {
     int left, top, right, bottom;  // device pixels, right and bottom exclusive
   };
-  const std::vector<unsigned>& StampAt(int fx, int fy);
+  // One symbol at one sub-pixel position: its pixels, and per row the
+  // columns [first, last) that hold any.
+  struct Pixels {
+    std::vector<unsigned> argb;
+    std::vector<std::pair<int, int>> spans;
+  };
+  const Pixels& StampAt(int fx, int fy);
 
   DrawOne m_draw;
   int m_half;  // the stamp's centre pixel; the stamp is 2 * m_half + 1 wide
-  std::vector<std::vector<unsigned>> m_stamps;
+  std::vector<Pixels> m_stamps;
   std::vector<bool> m_made;
   cairo_t* m_cr = nullptr;
   unsigned char* m_pixels = nullptr;
