@@ -20,6 +20,12 @@ const PlotPointRecord* PlotPointTable::Find(int series, int row) const {
   auto found = m_series.find(series);
   if (found == m_series.end()) return nullptr;
   const Rows& rows = found->second;
+  // Rows made one after the other stand at their distance from the first.
+  if (!rows.empty()) {
+    const long guess = static_cast<long>(row) - rows.front().first;
+    if (guess >= 0 && guess < static_cast<long>(rows.size()) && rows[static_cast<size_t>(guess)].first == row)
+      return &rows[static_cast<size_t>(guess)].second;
+  }
   auto at = std::lower_bound(rows.begin(), rows.end(), row, RowBefore);
   return at != rows.end() && at->first == row ? &at->second : nullptr;
 }
