@@ -14,21 +14,24 @@ namespace {
 
 bool IsWhole(double v) { return v == std::floor(v) && std::fabs(v) < 1e7; }
 
-// a * b / 255 rounded as the compositing of Cairo's image surfaces does it.
-inline unsigned MulUn8(unsigned a, unsigned b) {
-  const unsigned t = a * b + 0x80;
-  return (t + (t >> 8)) >> 8;
-}
-
-// Premultiplied src OVER dst, channel by channel.
+// Premultiplied src OVER dst as the compositing of Cairo's image surfaces
+// does it: each channel of dst times (255 - alpha of src) / 255, rounded,
+// plus src's, saturated; two channels at a time.
 inline uint32_t Over(uint32_t src, uint32_t dst) {
-  const unsigned rest = 255 - (src >> 24);
-  uint32_t out = 0;
-  for (int shift = 0; shift < 32; shift += 8) {
-    const unsigned c = ((src >> shift) & 0xFF) + MulUn8((dst >> shift) & 0xFF, rest);
-    out |= static_cast<uint32_t>(std::min(c, 255u)) << shift;
-  }
-  return out;
+  constexpr uint32_t kMask = 0x00FF00FF, kPlusOne = 0x10000100;
+  const uint32_t rest = 255 - (src >> 24);
+  auto times = [rest](uint32_t pair) {
+    uint32_t t = pair * rest + 0x00800080;
+    return ((t + ((t >> 8) & kMask)) >> 8) & kMask;
+  };
+  auto plus = [](uint32_t a, uint32_t b) {
+    uint32_t t = a + b;
+    t |= kPlusOne - ((t >> 8) & kMask);
+    return t & kMask;
+  };
+  const uint32_t low = plus(times(dst & kMask), src & kMask);
+  const uint32_t high = plus(times((dst >> 8) & kMask), (src >> 8) & kMask);
+  return low | (high << 8);
 }
 
 }  // namespace
