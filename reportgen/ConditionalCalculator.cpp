@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -284,7 +285,7 @@ bool ConditionalCalculator::Evaluate() {
     if (unary) {
       values.back() = CalculateUnary(values.back(), item.type);
     } else {
-      const PolishGroup right = values.back();
+      const PolishGroup right = std::move(values.back());
       values.pop_back();
       values.back() = CalculateBinary(values.back(), right, item.type);
     }
