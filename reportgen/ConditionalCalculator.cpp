@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -266,7 +267,10 @@ PolishGroup ConditionalCalculator::CalculateBinary(const PolishGroup& left, cons
 
 bool ConditionalCalculator::Evaluate() {
   if (postfix.empty()) return true;
-  std::vector<PolishGroup> values;
+  // A section repeated per observation evaluates its condition once for
+  // each: the stack keeps its room between the calls of a thread.
+  thread_local std::vector<PolishGroup> values;
+  values.clear();
   for (const PolishGroup& item : postfix) {
     const int p = priority(item.type);
     if (p == -3) {
@@ -281,7 +285,7 @@ bool ConditionalCalculator::Evaluate() {
     if (unary) {
       values.back() = CalculateUnary(values.back(), item.type);
     } else {
-      const PolishGroup right = values.back();
+      const PolishGroup right = std::move(values.back());
       values.pop_back();
       values.back() = CalculateBinary(values.back(), right, item.type);
     }

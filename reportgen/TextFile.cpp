@@ -462,6 +462,11 @@ void CTextFileWrite::WriteWchar(wchar_t c) {
     }
     return;
   }
+  // Most of a page is ASCII, one byte each.
+  if (u < 0x80) {
+    WriteByte(static_cast<unsigned char>(u));
+    return;
+  }
   std::string bytes;
   AppendUtf8(bytes, u);
   for (unsigned char b : bytes) WriteByte(b);

@@ -275,24 +275,37 @@ void OzmiraPlotInfo::UpdateMarkedPoints(OzDataSeriesHolder* holder) {
     OzProjectData* request = m_series->GetSeries(group, 0);
     const int kind = request != nullptr ? request->miKind : 0;
     const int groupModel = batch ? PhaseModelOfGroup(*m_series, group, *project) : 0;
-    for (int r = 1; r <= plot->GetNRows(s); ++r) {
+    // The marks of the series' source, looked up at its first point: the
+    // same sets for every point of it.
+    const SelectedItems::Marks* primaryMarks = nullptr;
+    const SelectedItems::Marks* secondaryMarks = nullptr;
+    const int rows = plot->GetNRows(s);
+    for (int r = 1; r <= rows; ++r) {
       const int value = plot->GetValueInfo(s, r);
       if (value <= 0) continue;
-      int model = groupModel;
       if (kind == 1) {
+        if (primaryMarks == nullptr) {
+          int model = groupModel;
+          primaryMarks = &marks.GetMarkedObservations(predictionSet, model);
+          model = groupModel;
+          secondaryMarks = &marks.GetSecondaryMarkedObservations(predictionSet, model);
+        }
+        // Nothing marked in the source: no point of the series is.
+        if (primaryMarks->empty() && secondaryMarks->empty()) break;
         const int number = m_series->GetProjectIndex(value, predictionSet, group, false);
         // In batch plots a mark belongs to the batch line it was made on.
         const int entry = batch ? GetSeriesIndexEntry({s, r}) : -1;
-        if (marks.GetMarkedObservations(predictionSet, model).count(number) > 0 &&
-            (!batch || entry == marks.PrimaryMarkTag))
-          primary.emplace_back(s, r);
-        model = groupModel;
-        if (marks.GetSecondaryMarkedObservations(predictionSet, model).count(number) > 0 &&
-            (!batch || entry == marks.SecondaryMarkTag))
+        if (primaryMarks->count(number) > 0 && (!batch || entry == marks.PrimaryMarkTag)) primary.emplace_back(s, r);
+        if (secondaryMarks->count(number) > 0 && (!batch || entry == marks.SecondaryMarkTag))
           secondary.emplace_back(s, r);
       } else if (kind == 2) {
+        if (primaryMarks == nullptr) {
+          int model = groupModel;
+          primaryMarks = &marks.GetMarkedVariables(model);
+        }
+        if (primaryMarks->empty()) break;
         const int number = m_series->GetProjectIndex(value, predictionSet, group, true);
-        if (marks.GetMarkedVariables(model).count(number) > 0) primary.emplace_back(s, r);
+        if (primaryMarks->count(number) > 0) primary.emplace_back(s, r);
       }
     }
     plot->AddMarkedPoints(0, primary);

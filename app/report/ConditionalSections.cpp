@@ -2,8 +2,10 @@
 // results decides whether a piece of HTML is written, once, once per
 // observation of a prediction set or once per Y variable.
 #include <algorithm>
+#include <charconv>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/core/CurrentObjects.h"
 #include "app/project/OzmiraModel.h"
@@ -48,10 +50,54 @@ int ObservationCount(int predictionSet) {
   return dataSet ? dataSet->SizeObservations() : 0;
 }
 
-void ReplaceAll(std::string& text, const std::string& what, const std::string& with) {
-  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + with.size()))
-    text.replace(at, what.size(), with);
+// The observation a distance term's argument names among count: the last
+// one when the argument is no number or out of range.
+int FixedObservation(const std::string& argument, int count) {
+  int given = -1;
+  try {
+    given = std::stoi(argument);
+  } catch (const std::exception&) {
+    given = -1;
+  }
+  return given < 0 || given >= count ? count - 1 : given;
 }
+
+// A section's text with its observation marks: "iObs1" stands for the
+// observation's index from 0, "iObs" for its number from 1.
+class ObservationText {
+public:
+  explicit ObservationText(const std::string& text) {
+    std::size_t start = 0;
+    for (std::size_t at = text.find("iObs"); at != std::string::npos; at = text.find("iObs", start)) {
+      const bool index = text.compare(at, 5, "iObs1") == 0;
+      m_pieces.push_back({text.substr(start, at - start), index ? 0 : 1});
+      start = at + (index ? 5 : 4);
+    }
+    m_tail = text.substr(start);
+  }
+  void AppendTo(std::string& out, int observation) const {
+    char digits[16];
+    for (const Piece& piece : m_pieces) {
+      out += piece.text;
+      const auto end = std::to_chars(digits, digits + sizeof digits, observation + piece.add).ptr;
+      out.append(digits, end);
+    }
+    out += m_tail;
+  }
+  std::string Text(int observation) const {
+    std::string out;
+    AppendTo(out, observation);
+    return out;
+  }
+
+private:
+  struct Piece {
+    std::string text;
+    int add;  // what the mark adds to the observation's index
+  };
+  std::vector<Piece> m_pieces;
+  std::string m_tail;
+};
 
 }  // namespace
 
@@ -78,8 +124,30 @@ CString OzmiraReportHelper::UpdateConditionalPlaceholder(const PlaceholderItem& 
     int count = ObservationCount(cache.predictionSet);
     auto found = cache.vectors.find("DModXPS+");
     if (found != cache.vectors.end() && found->second) count = std::min(count, VectorLength(*found->second));
-    for (int i = 0; i < count; ++i) html += EvaluateConditional(cache, calculator, contents, i);
-    return html;
+    count = std::min(count, static_cast<int>(cache.distances.size()));
+    // Every other term holds the same value for each observation: only the
+    // distances of the observation change between the copies, and the copy's
+    // text is put together from its pieces.
+    std::vector<PolishGroup*> following;
+    int fixedObservation = -1;
+    for (PolishGroup& term : calculator.postfix) {
+      if (term.type != stTerm || !EqualsNoCase(term.text, "DModXPS+")) continue;
+      if (term.argument.empty()) {
+        following.push_back(&term);
+        fixedObservation = -1;
+      } else {
+        // The last distance term names the observation of the text.
+        fixedObservation = FixedObservation(term.argument, count);
+      }
+    }
+    const ObservationText text(contents.GetString());
+    std::string out;
+    for (int i = 0; i < count; ++i) {
+      for (PolishGroup* term : following) term->value = cache.distances[static_cast<std::size_t>(i)];
+      if (!calculator.Evaluate()) continue;
+      text.AppendTo(out, fixedObservation >= 0 ? fixedObservation : i);
+    }
+    return CString(out.c_str());
   }
   for (int i = 1; i <= YVariableCount(); ++i) html += EvaluateConditional(cache, calculator, contents, i);
   return html;
@@ -109,14 +177,7 @@ CString OzmiraReportHelper::EvaluateConditional(ConditionalCache& cache, Conditi
       }
       const int length = static_cast<int>(cache.distances.size());
       if (!term.argument.empty()) {
-        int given = -1;
-        try {
-          given = std::stoi(term.argument);
-        } catch (const std::exception&) {
-          given = -1;
-        }
-        const int count = std::min(ObservationCount(cache.predictionSet), length);
-        observation = given < 0 || given >= count ? count - 1 : given;
+        observation = FixedObservation(term.argument, std::min(ObservationCount(cache.predictionSet), length));
       } else if (index >= 0) {
         observation = index;
       }
@@ -137,8 +198,5 @@ CString OzmiraReportHelper::EvaluateConditional(ConditionalCache& cache, Conditi
     }
   }
   if (contents.IsEmpty() || !calculator.Evaluate()) return CString();
-  std::string text = contents.GetString();
-  ReplaceAll(text, "iObs1", std::to_string(observation));
-  ReplaceAll(text, "iObs", std::to_string(observation + 1));
-  return CString(text.c_str());
+  return CString(ObservationText(contents.GetString()).Text(observation).c_str());
 }

@@ -127,6 +127,10 @@ void ScoreEstimator::GetTOfRows(Matrix& Tprim, const Matrix& X, float tolerance)
     };
     const int last = std::min(N, (b + 1) * kScoreBlock);
     for (int i = b * kScoreBlock + 1; i <= last; ++i) {
+      // Each row lies in a buffer of its own: its header is fetched well
+      // ahead, its values once the header is there.
+      if (i + 16 <= last) __builtin_prefetch(&X[i + 16]);
+      if (i + 8 <= last) __builtin_prefetch(X[i + 8].GetVector() + 1);
       const Vector& row = X[i];
       if (row.GetNumMisVal() != 0 || skipped(row)) continue;
       const float* x = row.GetVector() + 1;

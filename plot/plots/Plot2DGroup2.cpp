@@ -55,7 +55,7 @@ void Plot2DImp::RemoveGroup2Sets() {
   m_clusterSets.clear();
   m_dropSets.clear();
   m_curveSets.clear();
-  for (auto& entry : m_points) entry.second.copySeries = entry.second.copyPoint = 0;
+  m_points.ForEach([](int, int, PlotPointRecord& record) { record.copySeries = record.copyPoint = 0; });
   m_xrt->Group(2).Data2D().SetNumSets(0);
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "plot/plots/PlotImp.h"
+#include "plot/plots/PlotPointTable.h"
 #include "plot/plots/ScalingSubject.h"
 
 class AlarmZone;
@@ -460,13 +461,7 @@ private:
   std::unique_ptr<MaximizedState> m_maximized;
   // Point table beside the label positions: value info, marking group and
   // the copy in chart group 2, per (series, row).
-  struct PointRecord {
-    int valueInfo = -1;
-    int copySeries = 0;
-    int copyPoint = 0;
-    int group = -1;
-  };
-  std::map<std::pair<int, int>, PointRecord> m_points;
+  PlotPointTable m_points;
   std::vector<MarkingStyle> m_markingStyles;
   std::vector<int> m_markedSets;  // first group-2 set of each marking group
   int m_markings = 0;

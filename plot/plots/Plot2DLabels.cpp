@@ -273,7 +273,7 @@ bool Plot2DImp::LabelAtPixel(const CPoint& pixel, LabelInfo& info) {
     int set = 0, point = 0;
     label.GetAttachDataIndex(&set, &point);
     const int series = (set + m_setsPerSeries - 1) / m_setsPerSeries;
-    if (m_labelIds.count({series, point}) || m_points.count({series, point})) info.AttachToYLabel(series, point);
+    if (m_labelIds.count({series, point}) || m_points.Contains(series, point)) info.AttachToYLabel(series, point);
     else info.AttachToIndex(series, point);
     break;
   }

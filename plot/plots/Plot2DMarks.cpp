@@ -90,27 +90,22 @@ Plot2DImp::MarkingStyle& Plot2DImp::GetMarkingStyle(int group) {
 
 // ---- value info -------------------------------------------------------------------------
 
-void Plot2DImp::SetValueInfo(int series, int row, int info) { m_points[{series, row}].valueInfo = info; }
+void Plot2DImp::SetValueInfo(int series, int row, int info) { m_points.At(series, row).valueInfo = info; }
 
 int Plot2DImp::GetValueInfo(int series, int row) const {
-  auto it = m_points.find({series, row});
-  return it == m_points.end() ? -1 : it->second.valueInfo;
+  const PlotPointRecord* record = m_points.Find(series, row);
+  return record ? record->valueInfo : -1;
 }
 
 bool Plot2DImp::GetMarkedCopy(int series, int row, int& copySeries, int& copyPoint) const {
-  auto it = m_points.find({series, row});
-  if (it == m_points.end() || it->second.copySeries == 0) return false;
-  copySeries = it->second.copySeries;
-  copyPoint = it->second.copyPoint;
+  const PlotPointRecord* record = m_points.Find(series, row);
+  if (!record || record->copySeries == 0) return false;
+  copySeries = record->copySeries;
+  copyPoint = record->copyPoint;
   return true;
 }
 
-void Plot2DImp::ForgetPointsBeyond(int series, int rows) {
-  for (auto it = m_points.begin(); it != m_points.end();) {
-    const bool beyond = rows < 0 ? it->first.first > series : (it->first.first == series && it->first.second > rows);
-    it = beyond ? m_points.erase(it) : std::next(it);
-  }
-}
+void Plot2DImp::ForgetPointsBeyond(int series, int rows) { m_points.ForgetBeyond(series, rows); }
 
 // ---- marking groups -----------------------------------------------------------------------
 
@@ -177,7 +172,7 @@ int Plot2DImp::AddMarkedPoints(int group, const std::vector<std::pair<int, int>>
     ++position;
     const int set = FirstSet(series);
     group1.SetPointStyle(set, row, style, bars ? 0 : 1);
-    PointRecord& record = m_points[{series, row}];
+    PlotPointRecord& record = m_points.At(series, row);
     record.group = group;
     if (bars) continue;
     if (series >= 1 && series <= group1.GetNumChartStyles() && !group1.GetChartStyle(series).GetLine().IsVisible()) {
@@ -196,8 +191,9 @@ int Plot2DImp::AddMarkedPoints(int group, const std::vector<std::pair<int, int>>
 
 void Plot2DImp::GetMarkedPoints(int group, std::vector<std::pair<int, int>>& out) const {
   if (group != -1 && group >= m_markings) return;
-  for (const auto& [key, record] : m_points)
-    if (record.group >= 0 && (group == -1 || record.group == group)) out.push_back(key);
+  m_points.ForEach([&](int series, int row, const PlotPointRecord& record) {
+    if (record.group >= 0 && (group == -1 || record.group == group)) out.emplace_back(series, row);
+  });
 }
 
 void Plot2DImp::ClearMarkedPoints(int group) {
@@ -215,30 +211,30 @@ void Plot2DImp::ClearMarkedPoints(int group) {
     for (int set : m_markedSets) emptySet(set);
     Group1().ApplyPointStyles();
     group2.ApplyPointStyles();
-    for (auto& [key, record] : m_points) {
+    m_points.ForEach([](int, int, PlotPointRecord& record) {
       record.group = -1;
       record.copySeries = record.copyPoint = 0;
-    }
+    });
     m_markings = 0;
     return;
   }
   if (group >= 0 && group < static_cast<int>(m_markedSets.size())) emptySet(m_markedSets[static_cast<size_t>(group)]);
   bool changed = false;
-  for (auto& [key, record] : m_points) {
-    if (record.group != group) continue;
-    Group1().RestorePointStyle(FirstSet(key.first), key.second);
+  m_points.ForEach([&](int series, int row, PlotPointRecord& record) {
+    if (record.group != group) return;
+    Group1().RestorePointStyle(FirstSet(series), row);
     if (!m_markedSets.empty() && record.copySeries != 0) group2.RestorePointStyle(record.copySeries, record.copyPoint);
     record.group = -1;
     record.copySeries = record.copyPoint = 0;
     changed = true;
-  }
+  });
   if (changed) --m_markings;
 }
 
 bool Plot2DImp::HasMarkedPoints(int group) const {
   if (m_markings == 0) return false;
   if (group == -1) return true;
-  return std::any_of(m_points.begin(), m_points.end(), [group](const auto& entry) { return entry.second.group == group; });
+  return m_points.Any([group](const PlotPointRecord& record) { return record.group == group; });
 }
 
 void Plot2DImp::ApplyMarkingStyles() {
@@ -246,15 +242,15 @@ void Plot2DImp::ApplyMarkingStyles() {
   const bool bars = IsBarChart();
   DummyChartStyle style;
   int styled = -1;
-  for (const auto& [key, record] : m_points) {
-    if (record.group < 0 || record.group >= NumMarkingStyles()) continue;
+  m_points.ForEach([&](int series, int row, const PlotPointRecord& record) {
+    if (record.group < 0 || record.group >= NumMarkingStyles()) return;
     if (record.group != styled) {
       style = DummyChartStyle();
       MakePointStyle(m_markingStyles[static_cast<size_t>(record.group)], style);
       styled = record.group;
     }
-    Group1().SetPointStyle(FirstSet(key.first), key.second, style, bars ? 0 : 1);
-  }
+    Group1().SetPointStyle(FirstSet(series), row, style, bars ? 0 : 1);
+  });
 }
 
 void Plot2DImp::ApplyPointStylesToGroup2() {
@@ -263,17 +259,17 @@ void Plot2DImp::ApplyPointStylesToGroup2() {
   XrtChartGroup& group1 = Group1();
   XrtChartGroup& group2 = m_xrt->Group(2);
   DummyChartStyle mark;
-  for (const auto& [key, record] : m_points) {
-    if (record.copySeries == 0) continue;
-    const int set = FirstSet(key.first);
+  m_points.ForEach([&](int series, int row, const PlotPointRecord& record) {
+    if (record.copySeries == 0) return;
+    const int set = FirstSet(series);
     if (record.group >= 0 && record.group < NumMarkingStyles()) {
       // A marked point shows its mark over the style it covers.
       mark = DummyChartStyle();
       MakePointStyle(m_markingStyles[static_cast<size_t>(record.group)], mark);
       group2.SetPointStyle(record.copySeries, record.copyPoint, mark, 1);
-    } else if (group1.HasPointStyle(set, key.second))
-      group2.SetPointStyle(record.copySeries, record.copyPoint, group1.GetPointStyle(set, key.second), 1);
-    else if (key.first >= 1 && key.first <= group1.GetNumChartStyles())
-      group2.SetPointStyle(record.copySeries, record.copyPoint, group1.GetChartStyle(key.first), 1);
-  }
+    } else if (group1.HasPointStyle(set, row))
+      group2.SetPointStyle(record.copySeries, record.copyPoint, group1.GetPointStyle(set, row), 1);
+    else if (series >= 1 && series <= group1.GetNumChartStyles())
+      group2.SetPointStyle(record.copySeries, record.copyPoint, group1.GetChartStyle(series), 1);
+  });
 }

@@ -1,9 +1,11 @@
 #include "workset/pipes/ScaleSegment.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
 #include <utility>
+#include <vector>
 
 #include "numeric/containers/MissingValue.h"
 #include "numeric/containers/NCDataMatrix.h"
@@ -142,24 +144,47 @@ bool ScaleSegment::Forward(BlockData& data, NCProgress* progress, const NCDataMa
   Clear();
   NCDataMatrix<float>& x = data.values;
   const int rows = x.SizeRows();
+  const int columns = x.SizeColumns();
+  // What each entry does to its column, in the entries' order; then the
+  // rows are scaled one after the other through one buffer, which reads
+  // and writes the table in the order it is stored.
+  struct Step {
+    int column, centringColumn;
+    float offset, weight;
+    bool missing;
+  };
+  std::vector<Step> steps;
   int k = 0;
   for (const auto& entry : m_entries) {
     ++k;
     if (progress != nullptr && k % 10 == 0) progress->NextSpin();
     const int c = entry->term ? data.terms[*entry->term] : 0;
-    if (c == 0) continue;
+    if (c <= 0 || c > columns) continue;
     const int j = entry->term && centring != nullptr && centringTerms != nullptr ? (*centringTerms)[*entry->term] : 0;
-    if ((j == 0 && entry->offset == -99.0f) || entry->weight == -99.0f) {
-      x.SetColumn(c, -99.0f);
-      continue;
+    const bool missing = (j == 0 && entry->offset == -99.0f) || entry->weight == -99.0f;
+    steps.push_back({c, j, entry->offset, entry->weight, missing});
+  }
+  if (steps.empty() || rows == 0) return true;
+  // Centred on the table itself, a column reads its centre as the entries
+  // before it left it.
+  const bool selfCentred = centring == &x;
+  std::vector<float> row(static_cast<std::size_t>(columns) + 1);
+  for (int r = 1; r <= rows; ++r) {
+    const float* from = x[r].GetVector();
+    std::copy(from, from + columns + 1, row.begin());
+    for (const Step& step : steps) {
+      float& cell = row[static_cast<std::size_t>(step.column)];
+      if (step.missing) {
+        cell = -99.0f;
+        continue;
+      }
+      if (cell == -99.0f) continue;
+      float centre = step.offset;
+      if (step.centringColumn > 0 && r <= centring->SizeRows())
+        centre = selfCentred ? row[static_cast<std::size_t>(step.centringColumn)] : (*centring)[r][step.centringColumn];
+      cell = centre == -99.0f ? -99.0f : NCComputedValue<float>((static_cast<double>(cell) - centre) * step.weight);
     }
-    for (int r = 1; r <= rows; ++r) {
-      const float value = x[r][c];
-      if (value == -99.0f) continue;
-      const float centre = j > 0 && r <= centring->SizeRows() ? (*centring)[r][j] : entry->offset;
-      x(r, c, centre == -99.0f ? -99.0f
-                               : NCComputedValue<float>((static_cast<double>(value) - centre) * entry->weight));
-    }
+    x.SetRowValues(r, row.data());
   }
   return true;
 }

@@ -150,6 +150,9 @@ TEST_F(ReportHelperTest, TheOutlierFixtureHasTwoOfFiveBeyondTheCriticalDistance)
   // Two copies, numbered with the observations' own places in the set.
   const std::string html = Update("", "[DModXPS+] > [DCrit]", Conditional, "<p>iObs/iObs1</p>", "Predictions=4");
   EXPECT_EQ(html, "<p>4/3</p><p>5/4</p>");
+  // Marks side by side, each read whole.
+  EXPECT_EQ(Update("", "[DModXPS+] > [DCrit]", Conditional, "iObsiObs1-iObs1iObs ", "Predictions=4"),
+            "43-34 54-45 ");
 }
 
 TEST_F(ReportHelperTest, ConditionalSectionsRepeatOverTheChosenSetOrTheResponses) {
@@ -164,6 +167,10 @@ TEST_F(ReportHelperTest, ConditionalSectionsRepeatOverTheChosenSetOrTheResponses
       {"[DModXPS+] > -1", "Predictions=2", "[1][2][3][4][5]"},
       // An index beyond the set stands for its last observation; once.
       {"[DModXPS+(7)] > -1", "Predictions=4", "[5]"},
+      // Repeated per observation, the text takes the observation of the
+      // last distance term: a fixed one after the repeated one holds it.
+      {"[DModXPS+] > -1 && [DModXPS+(1)] > -1", "Predictions=12", "[2][2][2]"},
+      {"[DModXPS+(1)] > -1 && [DModXPS+] > -1", "Predictions=12", "[1][2][3]"},
       // Per Y variable: no distance sets the observation.
       {"[NumYVariables] > 1", "", "[1][1][1]"},
       {"[NumYVariables] > 3", "", ""},

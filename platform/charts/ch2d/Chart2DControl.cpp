@@ -422,6 +422,14 @@ XrtDataStyle Chart2DControl::LookOf(int group, int set, int point) const {
   return look;
 }
 
+bool Chart2DControl::HasPointStyles(int group, int set) const {
+  for (int handle : m_pointStyles) {
+    const PointStyle2D* ps = FindPointStyle2D(handle);
+    if (ps && ps->values->GetInt(17920) == group && ps->values->GetInt(2304) == set) return true;
+  }
+  return false;
+}
+
 BarSetup2D Chart2DControl::BarSetup(const ChartGeometry2D& g, int group) const {
   BarSetup2D setup;
   const XrtDataObject* data = Data(group);

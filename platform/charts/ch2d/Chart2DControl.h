@@ -136,6 +136,8 @@ public:
   // The style record a point is drawn with: its set's (or the default) look,
   // replaced by a point style for that point.
   XrtDataStyle LookOf(int group, int set, int point) const;
+  // Whether any point of the set has a look of its own.
+  bool HasPointStyles(int group, int set) const;
 
   // Where a text area stands; false when it is not drawn (hidden, no text,
   // its point not found).

@@ -13,6 +13,7 @@
 
 #include "platform/charts/ch2d/Chart2DControl.h"
 #include "platform/charts/ch2d/ChartAnnotation2D.h"
+#include "platform/charts/ch2d/SymbolStamps.h"
 #include "platform/charts/common/ChartFill.h"
 #include "platform/charts/common/ChartImage.h"
 #include "platform/charts/common/ChartPicture.h"
@@ -339,6 +340,19 @@ void Chart2DControl::DrawSeries(cairo_t* cr, const ChartGeometry2D& g, int group
         open = true;
       }
       cairo_stroke(cr);
+    }
+    // A series whose points all look alike is stamped: one symbol drawn per
+    // sub-pixel position, copied to every point.
+    if (!HasPointStyles(group, static_cast<int>(s)) && style.point >= 2 && style.point <= 16 && style.psize > 0) {
+      SymbolStamps stamps([&style](cairo_t* c, double x, double y) {
+        DrawSymbol(c, style.point, x, y, style.psize, style.pcolor);
+      }, style.psize / 2.0 + 1);
+      if (stamps.Begin(cr)) {
+        for (const PointXY& p : pixels)
+          if (!p.hole) stamps.Stamp(p.x, p.y);
+        stamps.End();
+        continue;
+      }
     }
     for (size_t p = 0; p < pixels.size(); ++p) {
       if (pixels[p].hole) continue;
