@@ -269,6 +269,14 @@ void NCPCModel::ComputeNewComponent(NCProgress* progress) {
   progress->SetText(OvString::Format(10168ul, a));
   kernelResidualsAfter = -1;
   {
+    // The cross-validation that follows takes its groups' Gram matrices
+    // from the component's own read of the residuals, where it forms them.
+    const NCDataMatrix<float>& before = *kernel->GetResiduals();
+    const int rounds = std::min({options.cvRounds, before.SizeRows(), before.SizeColumns()});
+    if (options.IsCVWhenFitting() && observationCVGroups && rounds > 1)
+      kernel->SetGramObservationGroups(*observationCVGroups, rounds);
+    else
+      kernel->SetGramObservationGroups(NCIntegralVector<int, -99>(), 0);
     PCAProgressRange range(progress, 0.0f, 0.5f);
     kernel->NextComponent(progress, nullptr, 0, nullptr);
   }

@@ -83,6 +83,18 @@ class NCPCA : public virtual UStreamBase {
   static void SetBlockStart(bool on);
   static bool GetBlockStart();
 
+  // The observation groups (0 .. G - 1, one per observation) of a
+  // cross-validation that follows each component. A component taken from
+  // the Gram matrix then forms it as the sum of the groups' Gram matrices,
+  // and they stay for the rounds (GroupGrams) until the residuals change,
+  // so that the rounds need not read the residuals for them again. Groups
+  // that do not fit the residuals, or G below 2, forget them.
+  void SetGramObservationGroups(const Groups& groups, int G);
+  // The groups' Gram matrices of the current residuals (G blocks of K x K,
+  // as NCColumnGramsByGroup forms them), where the newest component formed
+  // them for these very groups; null otherwise.
+  const std::vector<double>* GroupGrams(const Groups& groups, int G) const;
+
   // Whether the newest component came from the kernel matrix, or from the
   // variables' Gram matrix.
   bool UsedKernelMatrix() const { return m_usedKernel; }
@@ -136,6 +148,12 @@ class NCPCA : public virtual UStreamBase {
   std::vector<Vector> m_blockStarts;
   int m_blockBase = 0;
   bool m_blockTried = false;
+  // SetGramObservationGroups: the groups, and the Gram matrices the newest
+  // component formed by them while they are those of the residuals.
+  std::vector<int> m_gramGroupOf;
+  int m_gramGroupCount = 0;
+  std::vector<double> m_groupGrams;
+  bool m_groupGramsCurrent = false;
 };
 
 // Scores of new observations on fitted loadings, and their residuals with
