@@ -379,20 +379,20 @@ bool NCPCA::ExtractFromGram(Vector& t, const std::function<void(int, double)>& a
   const std::size_t square = static_cast<std::size_t>(k) * k;
   std::vector<double> C(square), u(static_cast<std::size_t>(k)), loadings;
   const bool byGroup = m_gramGroupCount > 1 && m_gramGroupOf.size() == static_cast<std::size_t>(n);
+  // The Gram matrix and the start scores' products from one read.
+  const float* t0 = t.GetVector() + 1;
   if (byGroup) {
     // The rounds' whole Gram matrix, summed from their groups' in the same
-    // order, from the same one read of the residuals.
+    // order.
     const int G = m_gramGroupCount;
     m_groupGrams.assign(square * static_cast<std::size_t>(G), 0.0);
-    NCColumnGramsByGroup(rows.data(), n, k, m_gramGroupOf.data(), G, m_groupGrams.data());
+    NCColumnGramsByGroupAndTimesVector(rows.data(), n, k, m_gramGroupOf.data(), G, m_groupGrams.data(), t0, u.data());
     std::fill(C.begin(), C.end(), 0.0);
     for (int g = 0; g < G; ++g)
       for (std::size_t e = 0; e < square; ++e) C[e] += m_groupGrams[static_cast<std::size_t>(g) * square + e];
   } else {
-    NCColumnGramsByGroup(rows.data(), n, k, nullptr, 1, C.data());
+    NCColumnGramsByGroupAndTimesVector(rows.data(), n, k, nullptr, 1, C.data(), t0, u.data());
   }
-  const float* t0 = t.GetVector() + 1;
-  NCColumnsTimesVector(rows.data(), n, k, t0, u.data());
   double tt0 = 0.0;
   for (int i = 0; i < n; ++i) tt0 += static_cast<double>(t0[i]) * t0[i];
   int iterations = 0;

@@ -124,6 +124,30 @@ TEST_F(PcaGramPathTest, ColumnGramsAndProductsGiveTheSameBitsForAnyThreadCount) 
   }
 }
 
+TEST_F(PcaGramPathTest, GramsAndProductsFromOneReadHaveTheBitsOfEachAlone) {
+  // Many blocks of rows with a short last one; groups with rows left out of
+  // every group, which still count in the products.
+  const int n = 150001;
+  for (int k : {1, 5, 13}) {
+    for (int groups : {1, 7}) {
+      SCOPED_TRACE(testing::Message() << k << " columns, " << groups << " groups");
+      const Matrix x = Noise(n, k, 90u + static_cast<unsigned>(k));
+      const std::vector<const float*> rows = RowsOf(x);
+      const Vector t = Noise(1, n, 91u)[1];
+      std::vector<int> groupOf(static_cast<std::size_t>(n));
+      for (int r = 0; r < n; ++r) groupOf[static_cast<std::size_t>(r)] = r % 11 == 0 ? groups : r % groups;
+      const std::size_t size = static_cast<std::size_t>(k) * k * groups;
+      std::vector<double> grams(size), u(static_cast<std::size_t>(k)), fusedGrams(size), fusedU(u.size());
+      NCColumnGramsByGroup(rows.data(), n, k, groupOf.data(), groups, grams.data());
+      NCColumnsTimesVector(rows.data(), n, k, t.GetVector() + 1, u.data());
+      NCColumnGramsByGroupAndTimesVector(rows.data(), n, k, groupOf.data(), groups, fusedGrams.data(),
+                                         t.GetVector() + 1, fusedU.data());
+      EXPECT_EQ(std::memcmp(grams.data(), fusedGrams.data(), sizeof(double) * size), 0);
+      EXPECT_EQ(std::memcmp(u.data(), fusedU.data(), sizeof(double) * u.size()), 0);
+    }
+  }
+}
+
 TEST_F(PcaGramPathTest, RowProductsWithLanesAreFusedSumsInTheOrderOfTheColumns) {
   for (int lanes : {4, 8, 12}) {
     SCOPED_TRACE(testing::Message() << lanes << " lanes");
