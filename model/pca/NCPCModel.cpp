@@ -104,7 +104,15 @@ void NCPCModel::Clear() {
 void NCPCModel::LoadData(const PSData& data) {
   OnionModel::LoadData(data);
   kernel = std::make_unique<NCPCA>(&data.GetXData()->values, options.GetIterationLimit());
+  kernel->SetFormResidualSquares(true);
   kernelResidualsAfter = 0;
+}
+
+// The squares the kernel summed while it removed the newest component, for
+// the statistics that read those very residuals next.
+const NCDataMatrix<float>::Squares* NCPCModel::FitterResidualSquares(const NCDataMatrix<float>& E) const {
+  if (!kernel || kernel->GetResiduals() == nullptr || kernel->GetResidualSquares() == nullptr) return nullptr;
+  return SameRowStorage(*kernel->GetResiduals(), E) ? kernel->GetResidualSquares() : nullptr;
 }
 
 int NCPCModel::GetIterationsUsed() const { return kernel ? kernel->GetIterations() : 0; }
@@ -185,6 +193,7 @@ void NCPCModel::GetPCAObject() {
     const NCDataMatrix<float> E = GetRawXResiduals(a);
     const NCDataMatrix<float> P = FirstPCARows(xLoadings, a), T = FirstPCARows(xScores, a);
     kernel = std::make_unique<NCPCA>(&E, &P, &T, options.GetIterationLimit());
+    kernel->SetFormResidualSquares(true);
     kernelResidualsAfter = a;
     return;
   }

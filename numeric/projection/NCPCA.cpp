@@ -205,6 +205,7 @@ NCPCA& NCPCA::operator=(const NCPCA& other) {
   m_usedKernel = other.m_usedKernel;
   m_newestPlain = false;
   m_groupGramsCurrent = false;
+  m_squaresValid = false;
   m_blockStarts.clear();
   m_blockTried = false;
   return *this;
@@ -420,7 +421,17 @@ void NCPCA::CalculateResiduals() {
   const int a = m_components;
   if (a < 1 || m_Tprim->SizeRows() < a) throw NCError(CString("PCA: there is no component to remove."));
   m_groupGramsCurrent = false;
-  m_E->AddVprimV((*m_Tprim)[a], (*m_Pprim)[a], -1.0f);
+  m_squaresValid = false;
+  if (m_formSquares) {
+    // The one read that removes the component also sums what is left (and
+    // the products with the scores, which are not needed here).
+    double ss = 0.0;
+    Vector unused;
+    m_squaresValid = m_E->AddVprimVThenSums((*m_Tprim)[a], (*m_Pprim)[a], -1.0f, (*m_Tprim)[a], ss, unused, nullptr,
+                                            &m_squares);
+  } else {
+    m_E->AddVprimV((*m_Tprim)[a], (*m_Pprim)[a], -1.0f);
+  }
   const bool plain = m_newestPlain;
   m_newestPlain = false;  // removing it once more would not be a plain regression
   if (!m_kernel) return;
@@ -477,6 +488,7 @@ void NCPCA::Adopt(State& state) {
   m_Tprim->swap(state.Tprim);
   m_E->swap(state.E);
   m_groupGramsCurrent = false;
+  m_squaresValid = false;
   m_iterationLimit = state.limit;
   m_iterations = state.iterations;
   m_components = m_Pprim->SizeRows();

@@ -49,6 +49,13 @@ class NCPCA : public virtual UStreamBase {
   bool NextComponentQuietly(const Groups* groups, int group, const Vector* start);
   // Removes the newest component from the residuals.
   virtual void CalculateResiduals();
+  // Whether removing a component from complete residuals also sums the
+  // squares of what is left by row and by column from the same read
+  // (NCDataMatrix::Squares, with GetColumnsAndRowsSS's bits); off by
+  // default. The sums stand while the residuals are those they were
+  // formed from; null otherwise.
+  void SetFormResidualSquares(bool form) { m_formSquares = form; }
+  const Matrix::Squares* GetResidualSquares() const { return m_squaresValid ? &m_squares : nullptr; }
 
   // How components of complete tables are extracted: by the direct
   // iteration over the residuals, or by the same iteration carried out on
@@ -154,6 +161,9 @@ class NCPCA : public virtual UStreamBase {
   int m_gramGroupCount = 0;
   std::vector<double> m_groupGrams;
   bool m_groupGramsCurrent = false;
+  Matrix::Squares m_squares;
+  bool m_formSquares = false;
+  bool m_squaresValid = false;
 };
 
 // Scores of new observations on fitted loadings, and their residuals with

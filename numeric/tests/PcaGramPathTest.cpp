@@ -298,3 +298,37 @@ TEST_F(PcaGramPathTest, ComponentsGramsByCrossValidationGroupServeItsRounds) {
   withGroups.NextComponentQuietly(nullptr, 0, nullptr);
   EXPECT_EQ(withGroups.GroupGrams(outside, G), nullptr);
 }
+
+TEST_F(PcaGramPathTest, RemovingAComponentCanSumWhatIsLeftWithTheBitsOfASeparateRead) {
+  struct Case {
+    const char* what;
+    bool missing;
+  };
+  const Case cases[] = {{"complete", false}, {"with missing cells", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Matrix x = ThreeDirectionTable(3000, 20, 41u);
+    if (c.missing) x = WithMissing(x, 37);
+    NCPCA summing(&x, 200), plain(&x, 200);
+    summing.SetFormResidualSquares(true);
+    for (int a = 1; a <= 2; ++a) {
+      summing.NextComponentQuietly(nullptr, 0, nullptr);
+      plain.NextComponentQuietly(nullptr, 0, nullptr);
+      summing.CalculateResiduals();
+      plain.CalculateResiduals();
+      EXPECT_EQ(plain.GetResidualSquares(), nullptr);
+      const Matrix& E = *summing.GetResiduals();
+      ASSERT_TRUE(SameBits(E, *plain.GetResiduals()));
+      const Matrix::Squares* squares = summing.GetResidualSquares();
+      if (c.missing) {
+        EXPECT_EQ(squares, nullptr);
+        continue;
+      }
+      ASSERT_NE(squares, nullptr);
+      std::vector<double> columns, rows;
+      ASSERT_TRUE(E.GetColumnsAndRowsSS(columns, rows));
+      EXPECT_TRUE(squares->columns == columns);
+      EXPECT_TRUE(squares->rows == rows);
+    }
+  }
+}
