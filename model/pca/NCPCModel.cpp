@@ -333,6 +333,9 @@ void NCPCModel::ComputeNewComponent(NCProgress* progress) {
   kernelResidualsAfter = a;
   PostComponent(a, xScores, crossValidated ? &pSet : nullptr, crossValidated ? &tSet : nullptr, q2Value, q2CumValue,
                 q2LimValue, kernel->GetIterations());
+  // The statistics have read the sums of the residuals: the next component
+  // needs none of them.
+  kernel->ForgetResidualSquares();
 }
 
 SignificanceE::Significance NCPCModel::GetSignificance() const {

@@ -56,6 +56,12 @@ class NCPCA : public virtual UStreamBase {
   // formed from; null otherwise.
   void SetFormResidualSquares(bool form) { m_formSquares = form; }
   const Matrix::Squares* GetResidualSquares() const { return m_squaresValid ? &m_squares : nullptr; }
+  // Lets the sums go once they have been read (a row's worth of doubles).
+  void ForgetResidualSquares() {
+    m_squaresValid = false;
+    std::vector<double>().swap(m_squares.rows);
+    std::vector<double>().swap(m_squares.columns);
+  }
 
   // How components of complete tables are extracted: by the direct
   // iteration over the residuals, or by the same iteration carried out on
