@@ -104,7 +104,15 @@ void NCPCModel::Clear() {
 void NCPCModel::LoadData(const PSData& data) {
   OnionModel::LoadData(data);
   kernel = std::make_unique<NCPCA>(&data.GetXData()->values, options.GetIterationLimit());
+  kernel->SetFormResidualSquares(true);
   kernelResidualsAfter = 0;
+}
+
+// The squares the kernel summed while it removed the newest component, for
+// the statistics that read those very residuals next.
+const NCDataMatrix<float>::Squares* NCPCModel::FitterResidualSquares(const NCDataMatrix<float>& E) const {
+  if (!kernel || kernel->GetResiduals() == nullptr || kernel->GetResidualSquares() == nullptr) return nullptr;
+  return SameRowStorage(*kernel->GetResiduals(), E) ? kernel->GetResidualSquares() : nullptr;
 }
 
 int NCPCModel::GetIterationsUsed() const { return kernel ? kernel->GetIterations() : 0; }
@@ -185,6 +193,7 @@ void NCPCModel::GetPCAObject() {
     const NCDataMatrix<float> E = GetRawXResiduals(a);
     const NCDataMatrix<float> P = FirstPCARows(xLoadings, a), T = FirstPCARows(xScores, a);
     kernel = std::make_unique<NCPCA>(&E, &P, &T, options.GetIterationLimit());
+    kernel->SetFormResidualSquares(true);
     kernelResidualsAfter = a;
     return;
   }
@@ -269,6 +278,14 @@ void NCPCModel::ComputeNewComponent(NCProgress* progress) {
   progress->SetText(OvString::Format(10168ul, a));
   kernelResidualsAfter = -1;
   {
+    // The cross-validation that follows takes its groups' Gram matrices
+    // from the component's own read of the residuals, where it forms them.
+    const NCDataMatrix<float>& before = *kernel->GetResiduals();
+    const int rounds = std::min({options.cvRounds, before.SizeRows(), before.SizeColumns()});
+    if (options.IsCVWhenFitting() && observationCVGroups && rounds > 1)
+      kernel->SetGramObservationGroups(*observationCVGroups, rounds);
+    else
+      kernel->SetGramObservationGroups(NCIntegralVector<int, -99>(), 0);
     PCAProgressRange range(progress, 0.0f, 0.5f);
     kernel->NextComponent(progress, nullptr, 0, nullptr);
   }
@@ -316,6 +333,9 @@ void NCPCModel::ComputeNewComponent(NCProgress* progress) {
   kernelResidualsAfter = a;
   PostComponent(a, xScores, crossValidated ? &pSet : nullptr, crossValidated ? &tSet : nullptr, q2Value, q2CumValue,
                 q2LimValue, kernel->GetIterations());
+  // The statistics have read the sums of the residuals: the next component
+  // needs none of them.
+  kernel->ForgetResidualSquares();
 }
 
 SignificanceE::Significance NCPCModel::GetSignificance() const {

@@ -59,6 +59,7 @@ protected:
   SignificanceE::Significance GetSignificance() const override;
   void LoadData(const PSData& data) override;
   NCDataMatrix<float> GetRawXResiduals(int a) const override;
+  const NCDataMatrix<float>::Squares* FitterResidualSquares(const NCDataMatrix<float>& E) const override;
 
   bool UStreamableStartWrite(std::ostream& s) override;
   bool UStreamableStartRead(std::istream& s) override;

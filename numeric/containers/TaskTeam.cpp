@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "numeric/containers/ProcessorLoad.h"
 #include "numeric/containers/ThreadingControl.h"
 
 namespace NCMultiThreading {
@@ -70,23 +71,64 @@ int RunnableThreads() {
   return -1;
 }
 
-// The processors other programs keep busy: the system's runnable threads
-// less the calling thread and this process's helpers that are awake, sampled at
-// most every 50 ms (a read of /proc/stat costs tens of microseconds). A
-// team larger than what is left waits at every job's end for a helper the
-// machine did not run, so the team is cut to fit.
-int ProcessorsTakenByOthers() {
+// The processors other programs keep busy, sampled at most every 50 ms (a
+// read of /proc/stat costs tens of microseconds). A team larger than what
+// is left waits at every job's end for a helper the machine did not run, so
+// the team is cut to fit. Where the processors' time accounts can be read,
+// it is the share of this process's processors that others used since the
+// last sample; a program kept to other processors takes none of them.
+// Otherwise (the first sample, or no accounts), it is the system's runnable
+// threads less the calling thread and this process's helpers that are
+// awake, in proportion to this process's share of the machine.
+struct TakenProcessors {
+  int taken = 0;       // of those looked at
+  int looked = 0;      // the processors looked at; 0 for the machine's share
+};
+
+bool SampleProcessorTimes(ProcessorTimes& sample) {
+  const std::vector<int> mine = AffinityProcessorList();
+  std::ifstream stat("/proc/stat");
+  if (mine.empty() || !stat || !ReadProcessorTimes(stat, mine, sample)) return false;
+  std::ifstream self("/proc/self/stat");
+  std::string text;
+  std::getline(self, text);
+  return ReadOwnTimes(text, sample.own);
+}
+
+TakenProcessors ProcessorsTakenByOthers() {
   static std::atomic<long long> sampledAt{std::numeric_limits<long long>::min() / 2};
   static std::atomic<int> taken{0};
+  static std::atomic<int> looked{0};
+  static std::mutex sampleLock;
+  static ProcessorTimes previous;
+  static bool havePrevious = false;
   const long long now =
       std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
           .count();
   long long last = sampledAt.load();
-  if (now - last < 50 || !sampledAt.compare_exchange_strong(last, now)) return taken.load();
+  if (now - last < 50 || !sampledAt.compare_exchange_strong(last, now)) return {taken.load(), looked.load()};
+  {
+    std::lock_guard<std::mutex> lock(sampleLock);
+    ProcessorTimes sample;
+    const bool sampled = SampleProcessorTimes(sample);
+    const int busy = sampled && havePrevious ? ProcessorsBusyWithOthers(previous, sample) : -1;
+    if (sampled) {
+      previous = sample;
+      havePrevious = true;
+    } else {
+      havePrevious = false;
+    }
+    if (busy >= 0) {
+      taken.store(busy);
+      looked.store(sample.processors);
+      return {busy, sample.processors};
+    }
+  }
   const int running = RunnableThreads();
   const int others = running < 0 ? 0 : running - 1 - wakingHelpers.load();
   taken.store(std::max(others, 0));
-  return taken.load();
+  looked.store(0);
+  return {taken.load(), 0};
 }
 
 // The helper threads and the one job they serve at a time.
@@ -264,14 +306,19 @@ void RunTasks(int count, const std::function<void(int)>& task) {
   int team = std::min(ThreadingControl::TeamSize(), count);
   if (team > 1) {
     // Never more threads than the processors this process may run on (its
-    // affinity and cgroup quota), and fewer when others keep them busy: the
-    // others' runnable threads are of the whole machine, so the share on
-    // this process's processors is taken in proportion.
+    // affinity and cgroup quota), and fewer when others keep them busy:
+    // those of its own processors others used, or else a share of the
+    // whole machine's runnable threads in proportion.
     static const int machine = std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
     const int mine = std::max(1, ThreadingControl::ProcessorsAtReset());
-    const long long others = ProcessorsTakenByOthers();
-    const int taken = static_cast<int>(mine >= machine ? others : (others * mine + machine - 1) / machine);
-    team = std::min({team, mine, std::max(1, mine - taken)});
+    const TakenProcessors others = ProcessorsTakenByOthers();
+    if (others.looked > 0) {
+      team = std::min({team, mine, std::max(1, others.looked - others.taken)});
+    } else {
+      const long long running = others.taken;
+      const int taken = static_cast<int>(mine >= machine ? running : (running * mine + machine - 1) / machine);
+      team = std::min({team, mine, std::max(1, mine - taken)});
+    }
   }
   if (team <= 1 || helpersEnded.load()) {
     RunTasksInOrder(count, task);

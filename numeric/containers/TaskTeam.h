@@ -6,8 +6,9 @@
 // job of a fit finds it at once, and then sleeps (blocks); on a busy
 // machine, where a yield lets other programs run, it sleeps at once. A
 // machine whose processors other programs keep busy gets a smaller team
-// (the system's runnable threads, sampled now and then), so that no job
-// waits at its end for a helper the machine does not run.
+// (the time others used of this process's processors, sampled now and
+// then), so that no job waits at its end for a helper the machine does not
+// run.
 //
 // Tasks are handed out one at a time in increasing order as threads become
 // free, so a helper the machine does not run for a while leaves its share

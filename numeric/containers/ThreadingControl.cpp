@@ -11,6 +11,8 @@
 #include <sstream>
 #include <vector>
 
+#include "numeric/containers/ProcessorLoad.h"
+
 namespace NCMultiThreading {
 
 constinit std::atomic<int> ThreadingControl::numberOfProcessors{1};
@@ -26,16 +28,7 @@ thread_local int serialDepth = 0;
 
 // The processors of the calling thread's affinity mask, or 0 where that is
 // not known.
-int AffinityProcessors() {
-  std::vector<cpu_set_t> sets(1);
-  for (int tries = 0; tries < 8; ++tries) {
-    const std::size_t bytes = sets.size() * sizeof(cpu_set_t);
-    if (sched_getaffinity(0, bytes, sets.data()) == 0) return CPU_COUNT_S(bytes, sets.data());
-    if (errno != EINVAL) return 0;
-    sets.resize(sets.size() * 2);  // more processors than one set holds
-  }
-  return 0;
-}
+int AffinityProcessors() { return static_cast<int>(AffinityProcessorList().size()); }
 
 bool ReadQuotaFile(const std::string& path, std::string& text) {
   std::ifstream in(path);

@@ -133,11 +133,24 @@ AddRowsGram RowsGramKernel() {
 // Rows of one group added to its part together.
 constexpr int kGramRowsAtOnce = 4;
 
+// part[j] += t * x[j]: the one form of a row's share of the products with a
+// vector, so that the products alone and beside the Gram matrices agree.
+inline void AddRowTimes(double* part, double t, const float* x, int k) {
+  for (int j = 0; j < k; ++j) part[j] += t * x[j];
+}
+
 }  // namespace
 
 void NCColumnGramsByGroup(const float* const* rows, int n, int k, const int* groupOf, int groups, double* grams) {
+  NCColumnGramsByGroupAndTimesVector(rows, n, k, groupOf, groups, grams, nullptr, nullptr);
+}
+
+void NCColumnGramsByGroupAndTimesVector(const float* const* rows, int n, int k, const int* groupOf, int groups,
+                                        double* grams, const float* t, double* out) {
   const std::size_t square = static_cast<std::size_t>(k) * k;
   std::fill(grams, grams + square * static_cast<std::size_t>(std::max(groups, 0)), 0.0);
+  const bool times = t != nullptr && out != nullptr;
+  if (times) std::fill(out, out + std::max(k, 0), 0.0);
   if (n <= 0 || k <= 0 || groups <= 0) return;
   const int width = Padded(k);
   const std::size_t padded = static_cast<std::size_t>(width) * width;
@@ -146,8 +159,10 @@ void NCColumnGramsByGroup(const float* const* rows, int n, int k, const int* gro
   const int blocks = (n + blockRows - 1) / blockRows;
   const AddRowsGram add = RowsGramKernel();
   std::vector<double> parts(static_cast<std::size_t>(blocks) * size, 0.0);
+  std::vector<double> timesParts(times ? static_cast<std::size_t>(blocks) * k : 0, 0.0);
   NCMultiThreading::RunTasks(blocks, [&](int b) {
     double* part = parts.data() + static_cast<std::size_t>(b) * size;
+    double* timesPart = times ? timesParts.data() + static_cast<std::size_t>(b) * k : nullptr;
     const int r0 = b * blockRows;
     const int r1 = std::min(n, r0 + blockRows);
     // The rows are read in their order (a row's storage follows the one
@@ -155,11 +170,12 @@ void NCColumnGramsByGroup(const float* const* rows, int n, int k, const int* gro
     std::vector<double> x(static_cast<std::size_t>(groups) * kGramRowsAtOnce * width, 0.0);
     std::vector<int> held(static_cast<std::size_t>(groups), 0);
     for (int r = r0; r < r1; ++r) {
+      const float* row = rows[r];
+      if (times) AddRowTimes(timesPart, t[r], row, k);
       const int g = groupOf != nullptr ? groupOf[r] : 0;
       if (g < 0 || g >= groups) continue;
       double* four = x.data() + static_cast<std::size_t>(g) * kGramRowsAtOnce * width;
       int& count = held[static_cast<std::size_t>(g)];
-      const float* row = rows[r];
       double* to = four + static_cast<std::size_t>(count) * width;
       for (int j = 0; j < k; ++j) to[j] = row[j];
       if (++count == kGramRowsAtOnce) {
@@ -183,6 +199,9 @@ void NCColumnGramsByGroup(const float* const* rows, int n, int k, const int* gro
     for (int i = 0; i < k; ++i)
       for (int j = 0; j < i; ++j) m[static_cast<std::size_t>(j) * k + i] = m[static_cast<std::size_t>(i) * k + j];
   }
+  if (times)
+    for (int b = 0; b < blocks; ++b)
+      for (int j = 0; j < k; ++j) out[j] += timesParts[static_cast<std::size_t>(b) * k + static_cast<std::size_t>(j)];
 }
 
 void NCColumnsTimesVector(const float* const* rows, int n, int k, const float* t, double* out) {
@@ -194,11 +213,7 @@ void NCColumnsTimesVector(const float* const* rows, int n, int k, const float* t
   NCMultiThreading::RunTasks(blocks, [&](int b) {
     double* part = parts.data() + static_cast<std::size_t>(b) * k;
     const int r1 = std::min(n, (b + 1) * blockRows);
-    for (int r = b * blockRows; r < r1; ++r) {
-      const float* x = rows[r];
-      const double tr = t[r];
-      for (int j = 0; j < k; ++j) part[j] += tr * x[j];
-    }
+    for (int r = b * blockRows; r < r1; ++r) AddRowTimes(part, t[r], rows[r], k);
   });
   for (int b = 0; b < blocks; ++b)
     for (int j = 0; j < k; ++j) out[j] += parts[static_cast<std::size_t>(b) * k + static_cast<std::size_t>(j)];

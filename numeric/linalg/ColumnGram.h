@@ -22,6 +22,12 @@ void NCColumnGramsByGroup(const float* const* rows, int n, int k, const int* gro
 // out[j] = sum over r of rows[r][j] * t[r], j = 0 .. k - 1, in double.
 void NCColumnsTimesVector(const float* const* rows, int n, int k, const float* t, double* out);
 
+// Both of the above from one read of the rows, with the bits of each: the
+// groups' Gram matrices into grams and the products with t (of every row,
+// whatever its group) into out.
+void NCColumnGramsByGroupAndTimesVector(const float* const* rows, int n, int k, const int* groupOf, int groups,
+                                        double* grams, const float* t, double* out);
+
 // out[(r - r0) * lanes + l] = sum over j of rows[r][j] * vectors[j * lanes + l]
 // for the rows r0 .. r1 - 1 and l = 0 .. lanes - 1, each sum in the order of
 // j; lanes is a multiple of 4. For the caller's own blocks of rows: it runs

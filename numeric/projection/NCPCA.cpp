@@ -204,6 +204,8 @@ NCPCA& NCPCA::operator=(const NCPCA& other) {
   m_kernel.reset();
   m_usedKernel = other.m_usedKernel;
   m_newestPlain = false;
+  m_groupGramsCurrent = false;
+  m_squaresValid = false;
   m_blockStarts.clear();
   m_blockTried = false;
   return *this;
@@ -219,7 +221,33 @@ bool NCPCA::NextComponentQuietly(const Groups* groups, int group, const Vector* 
   return Extract(nullptr, true, groups, group, start);
 }
 
+void NCPCA::SetGramObservationGroups(const Groups& groups, int G) {
+  m_groupGramsCurrent = false;
+  m_gramGroupOf.clear();
+  m_gramGroupCount = 0;
+  const int n = groups.size();
+  if (G < 2 || n < 1) return;
+  std::vector<int> groupOf(static_cast<std::size_t>(n));
+  for (int i = 1; i <= n; ++i) {
+    const int g = groups[i];
+    // A row outside every group would be left out of the sum.
+    if (g < 0 || g >= G) return;
+    groupOf[static_cast<std::size_t>(i - 1)] = g;
+  }
+  m_gramGroupOf.swap(groupOf);
+  m_gramGroupCount = G;
+}
+
+const std::vector<double>* NCPCA::GroupGrams(const Groups& groups, int G) const {
+  if (!m_groupGramsCurrent || G != m_gramGroupCount || groups.size() != static_cast<int>(m_gramGroupOf.size()))
+    return nullptr;
+  for (int i = 1; i <= groups.size(); ++i)
+    if (groups[i] != m_gramGroupOf[static_cast<std::size_t>(i - 1)]) return nullptr;
+  return &m_groupGrams;
+}
+
 bool NCPCA::Extract(NCProgress* progress, bool quiet, const Groups* groups, int group, const Vector* start) {
+  m_groupGramsCurrent = false;
   const Matrix& E = *m_E;
   const int N = E.SizeRows();
   const int K = E.SizeColumns();
@@ -349,10 +377,23 @@ bool NCPCA::ExtractFromGram(Vector& t, const std::function<void(int, double)>& a
   const int n = E.SizeRows(), k = E.SizeColumns();
   std::vector<const float*> rows(static_cast<std::size_t>(n));
   for (int i = 0; i < n; ++i) rows[static_cast<std::size_t>(i)] = E[i + 1].GetVector() + 1;
-  std::vector<double> C(static_cast<std::size_t>(k) * k), u(static_cast<std::size_t>(k)), loadings;
-  NCColumnGramsByGroup(rows.data(), n, k, nullptr, 1, C.data());
+  const std::size_t square = static_cast<std::size_t>(k) * k;
+  std::vector<double> C(square), u(static_cast<std::size_t>(k)), loadings;
+  const bool byGroup = m_gramGroupCount > 1 && m_gramGroupOf.size() == static_cast<std::size_t>(n);
+  // The Gram matrix and the start scores' products from one read.
   const float* t0 = t.GetVector() + 1;
-  NCColumnsTimesVector(rows.data(), n, k, t0, u.data());
+  if (byGroup) {
+    // The rounds' whole Gram matrix, summed from their groups' in the same
+    // order.
+    const int G = m_gramGroupCount;
+    m_groupGrams.assign(square * static_cast<std::size_t>(G), 0.0);
+    NCColumnGramsByGroupAndTimesVector(rows.data(), n, k, m_gramGroupOf.data(), G, m_groupGrams.data(), t0, u.data());
+    std::fill(C.begin(), C.end(), 0.0);
+    for (int g = 0; g < G; ++g)
+      for (std::size_t e = 0; e < square; ++e) C[e] += m_groupGrams[static_cast<std::size_t>(g) * square + e];
+  } else {
+    NCColumnGramsByGroupAndTimesVector(rows.data(), n, k, nullptr, 1, C.data(), t0, u.data());
+  }
   double tt0 = 0.0;
   for (int i = 0; i < n; ++i) tt0 += static_cast<double>(t0[i]) * t0[i];
   int iterations = 0;
@@ -372,13 +413,25 @@ bool NCPCA::ExtractFromGram(Vector& t, const std::function<void(int, double)>& a
   p = last;
   t = scores;
   m_iterations = iterations;
+  m_groupGramsCurrent = byGroup;
   return true;
 }
 
 void NCPCA::CalculateResiduals() {
   const int a = m_components;
   if (a < 1 || m_Tprim->SizeRows() < a) throw NCError(CString("PCA: there is no component to remove."));
-  m_E->AddVprimV((*m_Tprim)[a], (*m_Pprim)[a], -1.0f);
+  m_groupGramsCurrent = false;
+  m_squaresValid = false;
+  if (m_formSquares) {
+    // The one read that removes the component also sums what is left (and
+    // the products with the scores, which are not needed here).
+    double ss = 0.0;
+    Vector unused;
+    m_squaresValid = m_E->AddVprimVThenSums((*m_Tprim)[a], (*m_Pprim)[a], -1.0f, (*m_Tprim)[a], ss, unused, nullptr,
+                                            &m_squares);
+  } else {
+    m_E->AddVprimV((*m_Tprim)[a], (*m_Pprim)[a], -1.0f);
+  }
   const bool plain = m_newestPlain;
   m_newestPlain = false;  // removing it once more would not be a plain regression
   if (!m_kernel) return;
@@ -434,6 +487,8 @@ void NCPCA::Adopt(State& state) {
   m_Pprim->swap(state.Pprim);
   m_Tprim->swap(state.Tprim);
   m_E->swap(state.E);
+  m_groupGramsCurrent = false;
+  m_squaresValid = false;
   m_iterationLimit = state.limit;
   m_iterations = state.iterations;
   m_components = m_Pprim->SizeRows();

@@ -49,6 +49,19 @@ class NCPCA : public virtual UStreamBase {
   bool NextComponentQuietly(const Groups* groups, int group, const Vector* start);
   // Removes the newest component from the residuals.
   virtual void CalculateResiduals();
+  // Whether removing a component from complete residuals also sums the
+  // squares of what is left by row and by column from the same read
+  // (NCDataMatrix::Squares, with GetColumnsAndRowsSS's bits); off by
+  // default. The sums stand while the residuals are those they were
+  // formed from; null otherwise.
+  void SetFormResidualSquares(bool form) { m_formSquares = form; }
+  const Matrix::Squares* GetResidualSquares() const { return m_squaresValid ? &m_squares : nullptr; }
+  // Lets the sums go once they have been read (a row's worth of doubles).
+  void ForgetResidualSquares() {
+    m_squaresValid = false;
+    std::vector<double>().swap(m_squares.rows);
+    std::vector<double>().swap(m_squares.columns);
+  }
 
   // How components of complete tables are extracted: by the direct
   // iteration over the residuals, or by the same iteration carried out on
@@ -82,6 +95,18 @@ class NCPCA : public virtual UStreamBase {
   // signs follow the start column either way. Process-wide.
   static void SetBlockStart(bool on);
   static bool GetBlockStart();
+
+  // The observation groups (0 .. G - 1, one per observation) of a
+  // cross-validation that follows each component. A component taken from
+  // the Gram matrix then forms it as the sum of the groups' Gram matrices,
+  // and they stay for the rounds (GroupGrams) until the residuals change,
+  // so that the rounds need not read the residuals for them again. Groups
+  // that do not fit the residuals, or G below 2, forget them.
+  void SetGramObservationGroups(const Groups& groups, int G);
+  // The groups' Gram matrices of the current residuals (G blocks of K x K,
+  // as NCColumnGramsByGroup forms them), where the newest component formed
+  // them for these very groups; null otherwise.
+  const std::vector<double>* GroupGrams(const Groups& groups, int G) const;
 
   // Whether the newest component came from the kernel matrix, or from the
   // variables' Gram matrix.
@@ -136,6 +161,15 @@ class NCPCA : public virtual UStreamBase {
   std::vector<Vector> m_blockStarts;
   int m_blockBase = 0;
   bool m_blockTried = false;
+  // SetGramObservationGroups: the groups, and the Gram matrices the newest
+  // component formed by them while they are those of the residuals.
+  std::vector<int> m_gramGroupOf;
+  int m_gramGroupCount = 0;
+  std::vector<double> m_groupGrams;
+  bool m_groupGramsCurrent = false;
+  Matrix::Squares m_squares;
+  bool m_formSquares = false;
+  bool m_squaresValid = false;
 };
 
 // Scores of new observations on fitted loadings, and their residuals with

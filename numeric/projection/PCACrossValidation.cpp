@@ -225,7 +225,8 @@ bool PCACrossValidation::RoundsInLockstep(const Vector& pFull, const Vector& tFu
   std::vector<Vector> loadings, scores;
   bool done = false;
   if (path == RoundPath::Gram || (path == RoundPath::Automatic && PCAGramIteration::Suits(N, K))) {
-    const PCAGramRounds rounds(E, m_observationGroups, m_variableGroups, G, pFull, tFull, limit);
+    const PCAGramRounds rounds(E, m_observationGroups, m_variableGroups, G, pFull, tFull, limit,
+                               m_model->GroupGrams(m_observationGroups, G));
     if (rounds.Applies()) {
       shown->SetText(ProjectionStrings::FormatRoundText(ProjectionStrings::CVRoundRows, 1, G).GetString());
       PollBreak(shown);

@@ -45,8 +45,13 @@ bool PCAGramRounds::Run(std::vector<Vector>& loadings, std::vector<Vector>& scor
     groupOf[static_cast<std::size_t>(i)] = m_observationGroups[i + 1];
   }
   // One read for the groups' Gram matrices, one for E' tFull.
-  std::vector<double> grams(square * static_cast<std::size_t>(G)), whole(square, 0.0), uFull(static_cast<std::size_t>(K));
-  NCColumnGramsByGroup(rows.data(), N, K, groupOf.data(), G, grams.data());
+  std::vector<double> formed, whole(square, 0.0), uFull(static_cast<std::size_t>(K));
+  const bool given = m_groupGrams != nullptr && m_groupGrams->size() == square * static_cast<std::size_t>(G);
+  if (!given) {
+    formed.resize(square * static_cast<std::size_t>(G));
+    NCColumnGramsByGroup(rows.data(), N, K, groupOf.data(), G, formed.data());
+  }
+  const std::vector<double>& grams = given ? *m_groupGrams : formed;
   for (int g = 0; g < G; ++g)
     for (std::size_t e = 0; e < square; ++e) whole[e] += grams[static_cast<std::size_t>(g) * square + e];
   NCColumnsTimesVector(rows.data(), N, K, m_tFull.GetVector() + 1, uFull.data());
@@ -153,6 +158,9 @@ bool PCAGramRounds::Run(std::vector<Vector>& loadings, std::vector<Vector>& scor
     Vector s(N, 0.0f);
     s.CopyZeroBasedVector(t[static_cast<std::size_t>(g)].data(), N);
     scores[static_cast<std::size_t>(g)] = s;
+    // Each round's plain copy goes once it is in its vector: a table's
+    // height of floats per round, held twice for all rounds otherwise.
+    std::vector<float>().swap(t[static_cast<std::size_t>(g)]);
   }
   if (shown != nullptr) shown->SetValue(static_cast<float>(G));
   return true;

@@ -13,10 +13,17 @@
 
 class PCAGramRounds : public PCALockstepRounds {
  public:
+  // groupGrams, where given, are the observation groups' Gram matrices of
+  // E (NCPCA::GroupGrams), formed already; the rounds then read E only for
+  // their scores and their start.
   PCAGramRounds(const Matrix& E, const Groups& observationGroups, const Groups& variableGroups, int G,
-                const Vector& pFull, const Vector& tFull, int limit)
-      : PCALockstepRounds(E, observationGroups, variableGroups, G, pFull, tFull, limit) {}
+                const Vector& pFull, const Vector& tFull, int limit,
+                const std::vector<double>* groupGrams = nullptr)
+      : PCALockstepRounds(E, observationGroups, variableGroups, G, pFull, tFull, limit), m_groupGrams(groupGrams) {}
 
   // As PCALockstepRounds::Run, on the Gram matrices.
   bool Run(std::vector<Vector>& loadings, std::vector<Vector>& scores, NCProgress* shown) const;
+
+ private:
+  const std::vector<double>* m_groupGrams;
 };

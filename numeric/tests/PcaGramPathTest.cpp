@@ -10,9 +10,11 @@
 #include <cstring>
 #include <vector>
 
+#include "numeric/containers/NCDataVectorUtilities.h"
 #include "numeric/containers/ThreadingControl.h"
 #include "numeric/linalg/ColumnGram.h"
 #include "numeric/projection/NCPCA.h"
+#include "numeric/projection/PCACrossValidation.h"
 #include "numeric/projection/PCAGramIteration.h"
 #include "numeric/tests/ProjectionTestSupport.h"
 
@@ -122,6 +124,30 @@ TEST_F(PcaGramPathTest, ColumnGramsAndProductsGiveTheSameBitsForAnyThreadCount) 
   }
 }
 
+TEST_F(PcaGramPathTest, GramsAndProductsFromOneReadHaveTheBitsOfEachAlone) {
+  // Many blocks of rows with a short last one; groups with rows left out of
+  // every group, which still count in the products.
+  const int n = 150001;
+  for (int k : {1, 5, 13}) {
+    for (int groups : {1, 7}) {
+      SCOPED_TRACE(testing::Message() << k << " columns, " << groups << " groups");
+      const Matrix x = Noise(n, k, 90u + static_cast<unsigned>(k));
+      const std::vector<const float*> rows = RowsOf(x);
+      const Vector t = Noise(1, n, 91u)[1];
+      std::vector<int> groupOf(static_cast<std::size_t>(n));
+      for (int r = 0; r < n; ++r) groupOf[static_cast<std::size_t>(r)] = r % 11 == 0 ? groups : r % groups;
+      const std::size_t size = static_cast<std::size_t>(k) * k * groups;
+      std::vector<double> grams(size), u(static_cast<std::size_t>(k)), fusedGrams(size), fusedU(u.size());
+      NCColumnGramsByGroup(rows.data(), n, k, groupOf.data(), groups, grams.data());
+      NCColumnsTimesVector(rows.data(), n, k, t.GetVector() + 1, u.data());
+      NCColumnGramsByGroupAndTimesVector(rows.data(), n, k, groupOf.data(), groups, fusedGrams.data(),
+                                         t.GetVector() + 1, fusedU.data());
+      EXPECT_EQ(std::memcmp(grams.data(), fusedGrams.data(), sizeof(double) * size), 0);
+      EXPECT_EQ(std::memcmp(u.data(), fusedU.data(), sizeof(double) * u.size()), 0);
+    }
+  }
+}
+
 TEST_F(PcaGramPathTest, RowProductsWithLanesAreFusedSumsInTheOrderOfTheColumns) {
   for (int lanes : {4, 8, 12}) {
     SCOPED_TRACE(testing::Message() << lanes << " lanes");
@@ -219,3 +245,90 @@ TEST_F(PcaGramPathTest, MissingCellsTakeTheDirectIteration) {
 }
 
 }  // namespace
+
+TEST_F(PcaGramPathTest, ComponentsGramsByCrossValidationGroupServeItsRounds) {
+  const int n = 5000, k = 12, G = 7;
+  const Matrix x = ThreeDirectionTable(n, k, 77u);
+  const NCIntegralVector<int, -99> groups = GetDeafultCVGroupsVector(n, G);
+  NCPCA::SetTallPath(NCPCA::TallPath::Always);
+  NCPCA withGroups(&x, 200), alone(&x, 200);
+  withGroups.SetGramObservationGroups(groups, G);
+  for (int a = 1; a <= 2; ++a) {
+    SCOPED_TRACE(a);
+    withGroups.NextComponentQuietly(nullptr, 0, nullptr);
+    alone.NextComponentQuietly(nullptr, 0, nullptr);
+    ASSERT_TRUE(withGroups.UsedGramMatrix());
+    EXPECT_EQ(withGroups.GetIterations(), alone.GetIterations());
+    ExpectRowsRelativelyNear(*withGroups.GetPprim(), *alone.GetPprim(), 1e-6, "loadings");
+
+    // The matrices are those of the residuals the rounds work on, and only
+    // for the groups they were formed by.
+    const std::vector<double>* grams = withGroups.GroupGrams(groups, G);
+    ASSERT_NE(grams, nullptr);
+    std::vector<double> expected(static_cast<std::size_t>(G) * k * k);
+    std::vector<int> groupOf(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) groupOf[static_cast<std::size_t>(i)] = groups[i + 1];
+    const std::vector<const float*> rows = RowsOf(*withGroups.GetResiduals());
+    NCColumnGramsByGroup(rows.data(), n, k, groupOf.data(), G, expected.data());
+    EXPECT_TRUE(*grams == expected);
+    EXPECT_EQ(alone.GroupGrams(groups, G), nullptr);
+    EXPECT_EQ(withGroups.GroupGrams(groups, G - 1), nullptr);
+    NCIntegralVector<int, -99> other = groups;
+    other(1) = (groups[1] + 1) % G;
+    EXPECT_EQ(withGroups.GroupGrams(other, G), nullptr);
+
+    // The rounds give the same figures with the matrices handed over as
+    // when they form them.
+    PCACrossValidation given(&withGroups, G, &groups, nullptr), formed(&alone, G, &groups, nullptr);
+    const Vector reference(k, 1.0f);
+    given.NextComponent(reference, nullptr);
+    formed.NextComponent(reference, nullptr);
+    EXPECT_NEAR(given.GetQ2Tot(), formed.GetQ2Tot(), 1e-5);
+    ExpectRowsRelativelyNear(given.GetPSet(), formed.GetPSet(), 1e-5, "round loadings");
+    ExpectRowsRelativelyNear(given.GetTSet(), formed.GetTSet(), 1e-5, "round scores");
+
+    withGroups.CalculateResiduals();
+    alone.CalculateResiduals();
+    EXPECT_EQ(withGroups.GroupGrams(groups, G), nullptr) << "the residuals changed";
+  }
+  // Groups that leave an observation out of every group are not taken.
+  NCIntegralVector<int, -99> outside = groups;
+  outside(3) = G;
+  withGroups.SetGramObservationGroups(outside, G);
+  withGroups.NextComponentQuietly(nullptr, 0, nullptr);
+  EXPECT_EQ(withGroups.GroupGrams(outside, G), nullptr);
+}
+
+TEST_F(PcaGramPathTest, RemovingAComponentCanSumWhatIsLeftWithTheBitsOfASeparateRead) {
+  struct Case {
+    const char* what;
+    bool missing;
+  };
+  const Case cases[] = {{"complete", false}, {"with missing cells", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Matrix x = ThreeDirectionTable(3000, 20, 41u);
+    if (c.missing) x = WithMissing(x, 37);
+    NCPCA summing(&x, 200), plain(&x, 200);
+    summing.SetFormResidualSquares(true);
+    for (int a = 1; a <= 2; ++a) {
+      summing.NextComponentQuietly(nullptr, 0, nullptr);
+      plain.NextComponentQuietly(nullptr, 0, nullptr);
+      summing.CalculateResiduals();
+      plain.CalculateResiduals();
+      EXPECT_EQ(plain.GetResidualSquares(), nullptr);
+      const Matrix& E = *summing.GetResiduals();
+      ASSERT_TRUE(SameBits(E, *plain.GetResiduals()));
+      const Matrix::Squares* squares = summing.GetResidualSquares();
+      if (c.missing) {
+        EXPECT_EQ(squares, nullptr);
+        continue;
+      }
+      ASSERT_NE(squares, nullptr);
+      std::vector<double> columns, rows;
+      ASSERT_TRUE(E.GetColumnsAndRowsSS(columns, rows));
+      EXPECT_TRUE(squares->columns == columns);
+      EXPECT_TRUE(squares->rows == rows);
+    }
+  }
+}
