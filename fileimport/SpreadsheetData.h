@@ -39,6 +39,15 @@ public:
   // Sizes the table to columns x rows; called before the read and by some
   // readers again during or after it.
   virtual void SetDataSize(int columns, int rows) = 0;
+  // For a reader that knows the whole extent before it sets a cell: lays
+  // the table out as columns x rows at once, after which Set may be called
+  // from several threads at a time for cells of different rows, until the
+  // next call of another kind. False when the sink cannot take that; the
+  // reader then sets the cells one at a time, as usual.
+  virtual bool LayOutForParallelRows(int columns, int rows) {
+    (void)columns, (void)rows;
+    return false;
+  }
 };
 
 // The source a writer reads.

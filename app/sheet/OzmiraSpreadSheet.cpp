@@ -241,6 +241,22 @@ void OzmiraSpreadSheet::SetDataSize(int columns, int rows) {
   }
 }
 
+bool OzmiraSpreadSheet::LayOutForParallelRows(int columns, int rows) {
+  if (columns < 1 || rows < 1) return false;
+  // What a fill held is dropped, as the reader's own first sizing does;
+  // from here on Set finds every cell laid out and touches only its row.
+  mHeld = false;
+  std::vector<HeldCellAt>().swap(mHeldCells);
+  if (mFilling) {
+    mClaimedColumns = columns;
+    mClaimedRows = rows;
+  }
+  mRows.clear();
+  mRows.resize(static_cast<std::size_t>(rows));
+  for (Row& cells : mRows) SizeRow(cells, static_cast<std::size_t>(columns));
+  return true;
+}
+
 float OzmiraSpreadSheet::GetCellValue(int col, int row) const {
   const float number = GetCell(col, row).GetNumber();
   return IsNumber(number) ? number : NCMisVal<float>;

@@ -94,6 +94,8 @@ public:
   void Set(int col, int row, float value) override;
   // Zero rows leave an empty sheet. The type vectors are not touched.
   void SetDataSize(int columns, int rows) override;
+  // The whole extent at once, every row laid out, whatever a fill held.
+  bool LayOutForParallelRows(int columns, int rows) override;
 
   // Filling from a file, whose claimed extent (an xlsx sheet whose one cell
   // is its last, a dimension record) may be far larger than the cells it
