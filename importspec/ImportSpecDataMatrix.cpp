@@ -121,6 +121,8 @@ void ImportSpec::GetDataMatrix(DatasetComponents* components, WriteSpreadSheetDa
   const bool numbersByColumn =
       missingValueText == nullptr || *missingValueText == '\0' || !NumberMayShowAs(missingValueText);
   std::vector<float> columnValues(numbersByColumn ? dataRows.size() : 0);
+  // A column as the matrix takes it in one sweep: values[1..observations].
+  std::vector<float> matrixColumn(numbersByColumn ? static_cast<std::size_t>(observations) + 1 : 0, kMissing);
   std::unique_ptr<bool[]> columnIsFloat(new bool[numbersByColumn ? dataRows.size() : 0]);
   int v = 0;
   for (int column = 1; column <= columns; ++column) {
@@ -143,8 +145,9 @@ void ImportSpec::GetDataMatrix(DatasetComponents* components, WriteSpreadSheetDa
           while (!ParseFloat(sheet, column, dataRows[i], handler, missingValueText, value)) {
           }
         }
-        matrix(static_cast<int>(i) + 1, v, value);
+        matrixColumn[i + 1] = value;
       }
+      matrix.SetColumn(v, matrixColumn.data());
       continue;
     }
     int o = 0;

@@ -12,6 +12,7 @@
 
 #include "app/project/SpreadsheetLayout.h"
 #include "numeric/containers/MissingValue.h"
+#include "numeric/containers/TaskTeam.h"
 #include "utilities/strings/OvString.h"
 
 namespace {
@@ -263,12 +264,17 @@ float OzmiraSpreadSheet::GetCellValue(int col, int row) const {
 }
 
 bool OzmiraSpreadSheet::GetFloatColumn(int col, const int* rows, int count, float* values, bool* isFloat) {
-  for (int i = 0; i < count; ++i) {
-    const float number = GetCell(col, rows[i]).GetNumber();
-    const bool known = IsNumber(number);
-    values[i] = known ? number : NCMisVal<float>;
-    isFloat[i] = known && !IsNCMisVal(number);
-  }
+  // Blocks of rows on the thread team: each cell is only read.
+  constexpr int kBlock = 1 << 15;
+  NCMultiThreading::RunTasks((count + kBlock - 1) / kBlock, [&](int block) {
+    const int last = std::min(count, (block + 1) * kBlock);
+    for (int i = block * kBlock; i < last; ++i) {
+      const float number = GetCell(col, rows[i]).GetNumber();
+      const bool known = IsNumber(number);
+      values[i] = known ? number : NCMisVal<float>;
+      isFloat[i] = known && !IsNCMisVal(number);
+    }
+  });
   return true;
 }
 
