@@ -2,7 +2,6 @@
 // steps: observation classes and identifier labels.
 #include <algorithm>
 #include <cctype>
-#include <cstdint>
 #include <map>
 #include <memory>
 #include <set>
@@ -22,6 +21,7 @@
 #include "importspec/ImportSpec.h"
 #include "importspec/ImportSpecException.h"
 #include "importspec/ImportSpecTexts.h"
+#include "utilities/strings/PositionTextSet.h"
 #include "utilities/validation/NordveFilterValidator.h"
 
 using importspectexts::Fill;
@@ -29,59 +29,13 @@ typedef GenerateDatasetComponentsErrorHandler Handler;
 
 namespace {
 
-// The primary identifiers read so far, compared without regard to case (as
-// std::tolower folds each byte). The set keeps no texts of its own: a slot
-// holds a fold-hash tag and the position of the observation whose first
-// identifier it is, in a table at most half full, so a look-up is one
-// hash and mostly one probe, and a table of a million identifiers is
-// checked in linear time in a few megabytes.
-class ObservationIDSet {
-public:
-  ObservationIDSet(const std::vector<ObservationInfo*>& infos, std::size_t expected) : m_infos(infos) {
-    for (int c = 0; c < 256; ++c) m_fold[c] = static_cast<unsigned char>(std::tolower(c));
-    std::size_t size = 16;
-    while (size < 2 * expected + 2) size *= 2;
-    m_slots.assign(size, 0);
+// The first identifier of the observation at a position (from 1).
+struct FirstIDOf {
+  const std::vector<ObservationInfo*>* infos;
+  const char* operator()(std::size_t position) const {
+    const char* id = (*infos)[position - 1]->GetUserID(1);
+    return id != nullptr ? id : "";
   }
-  bool Contains(const CString& id) const {
-    const std::uint64_t hash = Hash(id);
-    for (std::size_t k = hash & (m_slots.size() - 1);; k = (k + 1) & (m_slots.size() - 1)) {
-      const std::uint64_t slot = m_slots[k];
-      if (slot == 0) return false;
-      if ((slot >> 32) == (hash >> 32) && SameFolded(id, m_infos[(slot & 0xFFFFFFFFu) - 1]->GetUserID(1))) return true;
-    }
-  }
-  // The observation at position (from 1) of the list has the identifier;
-  // at most the expected number are inserted.
-  void Insert(const CString& id, std::size_t position) { Place(Hash(id), position); }
-
-private:
-  std::uint64_t Hash(const char* text, std::size_t length) const {
-    std::uint64_t h = 0xcbf29ce484222325ULL;
-    for (std::size_t i = 0; i < length; ++i) h = (h ^ m_fold[static_cast<unsigned char>(text[i])]) * 0x100000001b3ULL;
-    h ^= h >> 33;
-    h *= 0xff51afd7ed558ccdULL;
-    h ^= h >> 33;
-    return h;
-  }
-  std::uint64_t Hash(const CString& id) const { return Hash(id.GetString(), static_cast<std::size_t>(id.GetLength())); }
-  bool SameFolded(const CString& id, const char* other) const {
-    if (other == nullptr) other = "";
-    const char* text = id.GetString();
-    const std::size_t length = static_cast<std::size_t>(id.GetLength());
-    for (std::size_t i = 0; i < length; ++i, ++other)
-      if (*other == '\0' || m_fold[static_cast<unsigned char>(text[i])] != m_fold[static_cast<unsigned char>(*other)])
-        return false;
-    return *other == '\0';
-  }
-  void Place(std::uint64_t hash, std::size_t position) {
-    std::size_t k = hash & (m_slots.size() - 1);
-    while (m_slots[k] != 0) k = (k + 1) & (m_slots.size() - 1);
-    m_slots[k] = (hash >> 32) << 32 | static_cast<std::uint64_t>(position);
-  }
-  const std::vector<ObservationInfo*>& m_infos;
-  unsigned char m_fold[256];
-  std::vector<std::uint64_t> m_slots;
 };
 
 // Gives a text the spelling it first had in the set, or stores it.
@@ -124,7 +78,9 @@ bool ImportSpec::GetObservationIDs(DatasetComponents* components, WriteSpreadShe
     }
   } created;
   const int rows = std::min(sheet.GetNumberOfRows(), SizeRows());
-  ObservationIDSet primaryIDs(created.list, static_cast<std::size_t>(std::max(rows, 0)));
+  // The primary identifiers read so far, compared without regard to case,
+  // kept as the observations made of them.
+  PositionTextSet<FirstIDOf> primaryIDs(static_cast<std::size_t>(std::max(rows, 0)), true, FirstIDOf{&created.list});
   std::set<CString, importspectexts::LessNoCase> batches, phases;
   NCObservationNameValidator validator;
   for (int row = 1; row <= rows; ++row) {
@@ -142,14 +98,14 @@ bool ImportSpec::GetObservationIDs(DatasetComponents* components, WriteSpreadShe
     if (projectIndex && projectIndex->GetUniqueID(id) != NCNoUniqueID &&
         !handler->ObservationExistsInProject(*this, sheet, primaryCol, row, id))
       throw ImportSpecException(Fill("The project already contains an observation called '%s'.", {id.str()}), 10);
-    while (primaryIDs.Contains(id)) {
+    while (primaryIDs.Contains(id.GetString())) {
       const Handler::RetEnum answer = handler->DuplicatePrimaryObservationID(*this, sheet, primaryCol, row, id);
       if (answer == Handler::Abort) throw ImportSpecException("Primary observation identifiers are not unique", 9);
       if (answer == Handler::Restart) return false;
     }
     ObservationInfo* info = new ObservationInfo(id);
     created.list.push_back(info);
-    primaryIDs.Insert(id, created.list.size());
+    primaryIDs.Insert(id.GetString(), created.list.size());
     const int n = static_cast<int>(created.list.size());
 
     if (batchCol > 0) {

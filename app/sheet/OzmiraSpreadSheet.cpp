@@ -8,12 +8,12 @@
 #include <iterator>
 #include <set>
 #include <string>
-#include <unordered_set>
 
 #include "app/project/SpreadsheetLayout.h"
 #include "numeric/containers/MissingValue.h"
 #include "numeric/containers/TaskTeam.h"
 #include "utilities/strings/OvString.h"
+#include "utilities/strings/PositionTextSet.h"
 
 namespace {
 
@@ -626,21 +626,26 @@ void OzmiraSpreadSheet::SetColumnTypeFromVariableType(int variableType, int inde
 }
 
 void OzmiraSpreadSheet::MakeColumnValuesUnique(int col) {
-  // One hash per identifier: a column of a million is checked in linear time.
-  std::unordered_set<std::string> seen;
-  seen.reserve(static_cast<std::size_t>(RowCount()));
+  // An empty cell counts as "1" (and stays empty).
+  const auto textAt = [this, col](std::size_t row) {
+    const CString text = GetStringValue(col, static_cast<int>(row));
+    return std::string(text.IsEmpty() ? "1" : text.GetString());
+  };
+  // One hash per identifier: a column of a million is checked in linear
+  // time, the texts staying in their cells.
+  PositionTextSet<decltype(textAt)> seen(static_cast<std::size_t>(RowCount()), false, textAt);
   for (int r = 1; r <= RowCount(); ++r) {
     const int type = GetRowType(r);
     if (type == ExcludedRow || type == PrimaryVarID || type == SecondaryVarID) continue;
     CString text = GetStringValue(col, r);
-    const bool empty = text.IsEmpty();
-    if (empty) text = "1";
-    if (seen.emplace(text.GetString(), static_cast<std::size_t>(text.GetLength())).second) continue;
+    if (text.IsEmpty()) text = "1";
+    if (seen.Insert(text.GetString(), static_cast<std::size_t>(r))) continue;
     for (int n = 1;; ++n) {
       CString candidate;
       candidate.Format("%s_%d", text.GetString(), n);
-      if (seen.emplace(candidate.GetString(), static_cast<std::size_t>(candidate.GetLength())).second) {
+      if (!seen.Contains(candidate.GetString())) {
         Set(col, r, candidate.GetString());
+        seen.Insert(candidate.GetString(), static_cast<std::size_t>(r));
         break;
       }
     }
