@@ -309,19 +309,24 @@ public:
     long long records = 0;
     int fields = 1, widest = 0;
     bool open = false;
-    for (; p < end; ++p) {
-      switch (m_classes[static_cast<unsigned char>(*p)]) {
-        case Text: open = true; break;
-        case Delimiter: open = true, ++fields; break;
-        case LineEnd:
-          if (*p == '\r' && p + 1 < end && p[1] == '\n') ++p;
-          ++records;
-          widest = std::max(widest, fields);
-          fields = 1;
-          open = false;
-          break;
-        default: return false;
+    while (p < end) {
+      const char* start = p;
+      while (p < end && m_classes[static_cast<unsigned char>(*p)] == Text) ++p;
+      if (p > start) open = true;
+      if (p == end) break;
+      const unsigned char c = static_cast<unsigned char>(*p);
+      if (m_classes[c] == Delimiter) {
+        open = true;
+        ++fields;
+        ++p;
+        continue;
       }
+      if (m_classes[c] != LineEnd) return false;
+      p += (*p == '\r' && p + 1 < end && p[1] == '\n') ? 2 : 1;
+      ++records;
+      widest = std::max(widest, fields);
+      fields = 1;
+      open = false;
     }
     // The file's last record need not end with a line end.
     if (open) {
@@ -355,16 +360,11 @@ public:
     const char* p = m_starts[static_cast<std::size_t>(piece)];
     const char* end = m_starts[static_cast<std::size_t>(piece) + 1];
     int row = static_cast<int>(m_firstRows[static_cast<std::size_t>(piece)]);
-    std::vector<char> field;
     int column = 1;
     while (p < end) {
       const char* start = p;
       while (p < end && m_classes[static_cast<unsigned char>(*p)] == Text) ++p;
-      if (p > start) {
-        field.assign(start, p);
-        field.push_back('\0');
-        sink->Set(column, row, field.data());
-      }
+      if (p > start) sink->SetText(column, row, start, static_cast<std::size_t>(p - start));
       if (p == end) break;
       if (*p == m_delimiter) {
         ++column;

@@ -6,7 +6,9 @@
 // import specification) need not link the file-import library. The order of
 // the virtual operations is shared by every implementation: append, never
 // reorder.
+#include <cstddef>
 #include <cstdint>
+#include <string>
 
 class ImportProgress;
 
@@ -33,6 +35,10 @@ public:
   // The text is valid only during the call.
   virtual void Set(int col, int row, const char* text) = 0;
   virtual void Set(int col, int row, float value) = 0;
+  // The same as Set of the text's length bytes (without a NUL).
+  virtual void SetText(int col, int row, const char* text, std::size_t length) {
+    Set(col, row, std::string(text, length).c_str());
+  }
   // The row a reader delivers after `row` (0 asks for the first): a larger
   // number skips rows, a negative one stops the read.
   virtual int GetNextRow(int row) { return row + 1; }

@@ -52,9 +52,7 @@ bool SpaceEndsAt(const char* text, std::size_t size, std::size_t end, std::size_
 
 // The bounds of raw without its leading and trailing white space, without
 // copying it: a reader sets every cell of a table through here.
-std::pair<const char*, std::size_t> TrimUtf8(const char* raw) {
-  if (raw == nullptr) return {"", 0};
-  const std::size_t size = std::strlen(raw);
+std::pair<const char*, std::size_t> TrimUtf8(const char* raw, std::size_t size) {
   std::size_t first = 0;
   while (first < size) {
     const std::size_t n = SpaceAt(raw, size, first);
@@ -121,8 +119,13 @@ const SpreadsheetCell& OzmiraSpreadSheet::GetCell(int col, int row) const {
 }
 
 void OzmiraSpreadSheet::Set(int col, int row, const char* text) {
+  if (text == nullptr) text = "";
+  SetText(col, row, text, std::strlen(text));
+}
+
+void OzmiraSpreadSheet::SetText(int col, int row, const char* text, std::size_t size) {
   if (SpreadsheetCell* cell = mHeld ? HeldCell(col, row) : CellAt(col, row)) {
-    const auto [start, length] = TrimUtf8(text);
+    const auto [start, length] = TrimUtf8(text, size);
     cell->SetText(start, length);
   }
 }

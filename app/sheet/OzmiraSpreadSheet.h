@@ -92,6 +92,7 @@ public:
   // Sink. The text is trimmed of white space, Unicode spaces included.
   void Set(int col, int row, const char* text) override;
   void Set(int col, int row, float value) override;
+  void SetText(int col, int row, const char* text, std::size_t length) override;
   // Zero rows leave an empty sheet. The type vectors are not touched.
   void SetDataSize(int columns, int rows) override;
   // The whole extent at once, every row laid out, whatever a fill held.
