@@ -78,6 +78,9 @@ public:
     (void)col, (void)rows, (void)count, (void)values, (void)isFloat;
     return false;
   }
+  // A reader that has taken everything it needs of these rows says so; a
+  // source that is dropped after the reading may let their cells go.
+  virtual void RowsTaken(const int* rows, int count) { (void)rows, (void)count; }
 };
 
 // Both sides: what the import front end reads into and writes from.

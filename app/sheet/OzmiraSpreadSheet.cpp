@@ -1,5 +1,6 @@
 #include "app/sheet/OzmiraSpreadSheet.h"
 
+#include <malloc.h>
 #include <strings.h>
 
 #include <algorithm>
@@ -279,6 +280,16 @@ bool OzmiraSpreadSheet::GetFloatColumn(int col, const int* rows, int count, floa
     }
   });
   return true;
+}
+
+void OzmiraSpreadSheet::RowsTaken(const int* rows, int count) {
+  if (!mLetGoOfTakenRows || mReadOnly) return;
+  for (int k = 0; k < count; ++k)
+    if (rows[k] > 1 && rows[k] <= RowCount()) Row().swap(mRows[static_cast<std::size_t>(rows[k] - 1)]);
+  // The rows' small blocks lie among others in the heap: their pages are
+  // handed back at once, so that the dataset that is being built takes the
+  // sheet's place instead of adding to it.
+  ::malloc_trim(0);
 }
 
 bool OzmiraSpreadSheet::HasValue(int col, int row) const {

@@ -125,6 +125,11 @@ public:
   bool IsMisVal(int col, int row) override { return IsMissingValue(col, row); }
   bool IsString(int col, int row) override { return IsNotNumber(col, row); }
   bool GetFloatColumn(int col, const int* rows, int count, float* values, bool* isFloat) override;
+  // Only while LetGoOfTakenRows is on: the rows' cells go (the first row
+  // stays, it gives the sheet its width), and read as empty from then on.
+  void RowsTaken(const int* rows, int count) override;
+  // For a sheet that is dropped once its dataset is built.
+  void LetGoOfTakenRows(bool on) { mLetGoOfTakenRows = on; }
 
   // The same, for const sheets.
   CString GetStringValue(int col, int row) const;
@@ -222,6 +227,7 @@ private:
   };
 
   CString mStringBuffer;
+  bool mLetGoOfTakenRows = false;
   bool mFilling = false;
   bool mHeld = false;
   int mClaimedColumns = 0;
