@@ -6,6 +6,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 
 #include "dataset/batch/BatchImportSettings.h"
 #include "dataset/batch/ClassInfo.h"
@@ -160,7 +161,8 @@ bool ImportSpec::GetObservationIDs(DatasetComponents* components, WriteSpreadShe
     }
   }
   components->DeleteObservations();
-  components->observations = new std::vector<ObservationInfo*>(created.list);
+  // Moved, not copied: a list of a million is not held twice.
+  components->observations = new std::vector<ObservationInfo*>(std::move(created.list));
   created.list.clear();
   return true;
 }
