@@ -6,13 +6,17 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <functional>
+#include <mutex>
+#include <thread>
 #include <utility>
 #include <vector>
 
 #include "fileimport/ImportProgress.h"
 #include "fileimport/SpreadsheetData.h"
+#include "numeric/containers/TaskTeam.h"
 #include "utilities/locale/Locales.h"
 
 namespace {
@@ -20,6 +24,8 @@ namespace {
 constexpr std::size_t kCsvFirstLineChars = 1023;
 // Progress moves (and Break is looked at) once per this many bytes.
 constexpr std::size_t kCsvProgressStep = 1 << 20;
+// From this size on a file without quotes is parsed in pieces (CsvPieces).
+constexpr std::size_t kCsvPiecesFrom = std::size_t{1} << 22;
 
 // A read-only mapping of a whole file; empty when the file cannot be opened
 // or mapped or has no bytes.
@@ -261,6 +267,176 @@ private:
   unsigned char m_classes[256] = {};
 };
 
+// A large file without quotes is parsed in pieces on the thread team: each
+// piece starts at a line start, so its records are whole, and without a
+// quote no record spans a line end. A first pass counts the records and
+// fields of every piece (and finds whether the delimiter parses the file at
+// all); the sink then lays the whole table out and the pieces set their
+// rows at once. A file with quotes, or one the delimiter does not parse,
+// goes through CsvParser as before.
+class CsvPieces {
+public:
+  CsvPieces(const char* begin, const char* end, char delimiter) : m_begin(begin), m_end(end), m_delimiter(delimiter) {
+    for (int c = 0; c < 256; ++c) m_classes[c] = ((c >= 0x20 && c <= 0x7E) || c >= 0x80) ? Text : Stop;
+    m_classes[static_cast<unsigned char>('#')] = Stop;
+    m_classes[static_cast<unsigned char>('"')] = Stop;
+    m_classes[static_cast<unsigned char>('\r')] = LineEnd;
+    m_classes[static_cast<unsigned char>('\n')] = LineEnd;
+    m_classes[static_cast<unsigned char>(delimiter)] = Delimiter;
+    const std::size_t size = static_cast<std::size_t>(end - begin);
+    const std::size_t count = std::max<std::size_t>(1, size / kCsvPieceBytes);
+    m_starts.push_back(begin);
+    for (std::size_t k = 1; k < count; ++k) {
+      const char* from = std::max(begin + size / count * k, m_starts.back());
+      const void* lineFeed = std::memchr(from, '\n', static_cast<std::size_t>(end - from));
+      if (lineFeed == nullptr) break;
+      const char* start = static_cast<const char*>(lineFeed) + 1;
+      if (start >= end) break;
+      if (start > m_starts.back()) m_starts.push_back(start);
+    }
+    m_starts.push_back(end);
+    m_records.assign(Count(), 0);
+    m_widths.assign(Count(), 0);
+  }
+
+  int Count() const { return static_cast<int>(m_starts.size()) - 1; }
+
+  // The first pass: false when a byte of the piece stops the parse here (a
+  // quote, '#' or a control character).
+  bool Measure(int piece) {
+    const char* p = m_starts[static_cast<std::size_t>(piece)];
+    const char* end = m_starts[static_cast<std::size_t>(piece) + 1];
+    long long records = 0;
+    int fields = 1, widest = 0;
+    bool open = false;
+    while (p < end) {
+      const char* start = p;
+      while (p < end && m_classes[static_cast<unsigned char>(*p)] == Text) ++p;
+      if (p > start) open = true;
+      if (p == end) break;
+      const unsigned char c = static_cast<unsigned char>(*p);
+      if (m_classes[c] == Delimiter) {
+        open = true;
+        ++fields;
+        ++p;
+        continue;
+      }
+      if (m_classes[c] != LineEnd) return false;
+      p += (*p == '\r' && p + 1 < end && p[1] == '\n') ? 2 : 1;
+      ++records;
+      widest = std::max(widest, fields);
+      fields = 1;
+      open = false;
+    }
+    // The file's last record need not end with a line end.
+    if (open) {
+      ++records;
+      widest = std::max(widest, fields);
+    }
+    m_records[static_cast<std::size_t>(piece)] = records;
+    m_widths[static_cast<std::size_t>(piece)] = widest;
+    return true;
+  }
+
+  // After every piece was measured: the extent of the table and the first
+  // row of every piece. False when the table cannot be addressed by int.
+  bool Extent(int& columns, int& rows) {
+    long long total = 0;
+    columns = 1;
+    m_firstRows.assign(Count(), 0);
+    for (int k = 0; k < Count(); ++k) {
+      m_firstRows[static_cast<std::size_t>(k)] = total + 1;
+      total += m_records[static_cast<std::size_t>(k)];
+      columns = std::max(columns, m_widths[static_cast<std::size_t>(k)]);
+    }
+    if (total < 1 || total >= 0x7FFFFFFF) return false;
+    rows = static_cast<int>(total);
+    return true;
+  }
+
+  // The second pass: the piece's fields into the sink, row by row; stops
+  // early (false) once stop is set.
+  bool Store(int piece, ReadSpreadSheetData* sink, const std::atomic<bool>& stop) const {
+    const char* p = m_starts[static_cast<std::size_t>(piece)];
+    const char* end = m_starts[static_cast<std::size_t>(piece) + 1];
+    int row = static_cast<int>(m_firstRows[static_cast<std::size_t>(piece)]);
+    int column = 1;
+    while (p < end) {
+      const char* start = p;
+      while (p < end && m_classes[static_cast<unsigned char>(*p)] == Text) ++p;
+      if (p > start) sink->SetText(column, row, start, static_cast<std::size_t>(p - start));
+      if (p == end) break;
+      if (*p == m_delimiter) {
+        ++column;
+        ++p;
+        continue;
+      }
+      p += (*p == '\r' && p + 1 < end && p[1] == '\n') ? 2 : 1;
+      column = 1;
+      if ((++row & 4095) == 0 && stop.load(std::memory_order_relaxed)) return false;
+    }
+    return true;
+  }
+
+  const char* Start(int piece) const { return m_starts[static_cast<std::size_t>(piece)]; }
+
+private:
+  static constexpr std::size_t kCsvPieceBytes = std::size_t{1} << 21;
+  enum PieceClass : unsigned char { Stop = 0, Text = 1, Delimiter = 2, LineEnd = 3 };
+
+  const char* m_begin;
+  const char* m_end;
+  char m_delimiter;
+  unsigned char m_classes[256] = {};
+  std::vector<const char*> m_starts;
+  std::vector<long long> m_records;
+  std::vector<int> m_widths;
+  std::vector<long long> m_firstRows;
+};
+
+enum class CsvPiecesOutcome { NotTaken, Parsed, Cancelled };
+
+// Parses [begin, end) in pieces when the whole of it parses with the
+// delimiter and the sink takes rows from several threads; NotTaken leaves
+// the sink as it was.
+CsvPiecesOutcome ParseInPieces(const char* begin, const char* end, char delimiter, ReadSpreadSheetData* sink,
+                               ImportProgress* progress, const std::function<void(const char*)>& passed,
+                               int& columns, int& rows) {
+  CsvPieces pieces(begin, end, delimiter);
+  std::atomic<bool> stop{false};
+  NCMultiThreading::RunTasks(pieces.Count(), [&](int k) {
+    if (!stop.load(std::memory_order_relaxed) && !pieces.Measure(k)) stop = true;
+  });
+  // The first pass read every page in; they are read again piece by piece.
+  if (passed) passed(end);
+  if (stop || !pieces.Extent(columns, rows)) return CsvPiecesOutcome::NotTaken;
+  if (!sink->LayOutForParallelRows(columns, rows)) return CsvPiecesOutcome::NotTaken;
+
+  // Progress and Break belong to the thread that started the read; the
+  // others learn of a break through stop.
+  const std::thread::id caller = std::this_thread::get_id();
+  if (progress) progress->SetRange(0.0f, static_cast<float>(end - begin));
+  std::mutex doneLock;
+  std::vector<char> done(static_cast<std::size_t>(pieces.Count()), 0);
+  int contiguous = 0;
+  std::atomic<long long> bytesDone{0};
+  NCMultiThreading::RunTasks(pieces.Count(), [&](int k) {
+    if (stop.load(std::memory_order_relaxed) || !pieces.Store(k, sink, stop)) return;
+    bytesDone += pieces.Start(k + 1) - pieces.Start(k);
+    {
+      // The pages of the pieces done from the start on are given back.
+      std::lock_guard<std::mutex> lock(doneLock);
+      done[static_cast<std::size_t>(k)] = 1;
+      const int before = contiguous;
+      while (contiguous < pieces.Count() && done[static_cast<std::size_t>(contiguous)]) ++contiguous;
+      if (contiguous > before && passed) passed(pieces.Start(contiguous));
+    }
+    if (progress && std::this_thread::get_id() == caller && !progress->Set(static_cast<float>(bytesDone.load())))
+      stop = true;
+  });
+  return stop ? CsvPiecesOutcome::Cancelled : CsvPiecesOutcome::Parsed;
+}
+
 }  // namespace
 
 void CsvFile::GetErrorMessage(char* buffer, unsigned size) {
@@ -328,6 +504,20 @@ int CsvFile::ReadBytes(const char* data, std::size_t size, ReadSpreadSheetData* 
   auto* table = dynamic_cast<SpreadsheetData*>(sink);
   CsvParser parser(sink, table ? table->GetProgress() : nullptr, passed);
 
+  const std::string delimiters = CandidateDelimiters(hasSemicolon);
+  if (static_cast<std::size_t>(end - begin) >= kCsvPiecesFrom) {
+    int columns = 0, rows = 0;
+    const CsvPiecesOutcome outcome = ParseInPieces(begin, end, delimiters.front(), sink,
+                                                   table ? table->GetProgress() : nullptr, passed, columns, rows);
+    if (outcome == CsvPiecesOutcome::Cancelled) {
+      m_nStatus = StatusAbortedByUser;
+      return m_nStatus;
+    }
+    if (outcome == CsvPiecesOutcome::Parsed) {
+      sink->SetDataSize(columns, rows);
+      return m_nStatus;
+    }
+  }
   long long lineFeeds = 0;
   for (const char* p = begin; (p = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p))));
        ++p)
@@ -335,7 +525,7 @@ int CsvFile::ReadBytes(const char* data, std::size_t size, ReadSpreadSheetData* 
   const int rowEstimate = static_cast<int>(std::min<long long>(lineFeeds + 1, 0x7FFFFFFF));
   if (passed) passed(end);
 
-  for (const char delimiter : CandidateDelimiters(hasSemicolon)) {
+  for (const char delimiter : delimiters) {
     const CsvParser::Outcome outcome = parser.Parse(begin, end, delimiter, rowEstimate);
     if (outcome == CsvParser::Cancelled) {
       m_nStatus = StatusAbortedByUser;

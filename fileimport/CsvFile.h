@@ -4,7 +4,10 @@
 // grows the sink as it parses. It tries the candidate delimiters in turn and
 // keeps the first with which the whole file parses. The file is mapped
 // read-only and never copied; every field is stored as text the moment it
-// is recognised. It cannot write.
+// is recognised. A large file without quotes that the first delimiter
+// parses is counted first instead and parsed in pieces on the thread team,
+// when the sink takes rows from several threads (LayOutForParallelRows);
+// the cells are the same. It cannot write.
 #include <cstddef>
 #include <functional>
 #include <string>

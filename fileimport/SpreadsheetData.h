@@ -6,7 +6,9 @@
 // import specification) need not link the file-import library. The order of
 // the virtual operations is shared by every implementation: append, never
 // reorder.
+#include <cstddef>
 #include <cstdint>
+#include <string>
 
 class ImportProgress;
 
@@ -33,12 +35,25 @@ public:
   // The text is valid only during the call.
   virtual void Set(int col, int row, const char* text) = 0;
   virtual void Set(int col, int row, float value) = 0;
+  // The same as Set of the text's length bytes (without a NUL).
+  virtual void SetText(int col, int row, const char* text, std::size_t length) {
+    Set(col, row, std::string(text, length).c_str());
+  }
   // The row a reader delivers after `row` (0 asks for the first): a larger
   // number skips rows, a negative one stops the read.
   virtual int GetNextRow(int row) { return row + 1; }
   // Sizes the table to columns x rows; called before the read and by some
   // readers again during or after it.
   virtual void SetDataSize(int columns, int rows) = 0;
+  // For a reader that knows the whole extent before it sets a cell: lays
+  // the table out as columns x rows at once, after which Set may be called
+  // from several threads at a time for cells of different rows, until the
+  // next call of another kind. False when the sink cannot take that; the
+  // reader then sets the cells one at a time, as usual.
+  virtual bool LayOutForParallelRows(int columns, int rows) {
+    (void)columns, (void)rows;
+    return false;
+  }
 };
 
 // The source a writer reads.
@@ -63,6 +78,9 @@ public:
     (void)col, (void)rows, (void)count, (void)values, (void)isFloat;
     return false;
   }
+  // A reader that has taken everything it needs of these rows says so; a
+  // source that is dropped after the reading may let their cells go.
+  virtual void RowsTaken(const int* rows, int count) { (void)rows, (void)count; }
 };
 
 // Both sides: what the import front end reads into and writes from.

@@ -177,6 +177,11 @@ private:
   void SetObservationClasses(DatasetComponents* components, const char* missingValueText);
   void GetDataMatrix(DatasetComponents* components, WriteSpreadSheetData& sheet,
                      GenerateDatasetComponentsErrorHandler* handler, const char* missingValueText, bool upperLevel);
+  // The data step for variables that are all numeric, by blocks of rows;
+  // false (nothing done) when the variables or the sheet do not allow it.
+  bool GetNumericMatrixByRowBlocks(DatasetComponents* components, WriteSpreadSheetData& sheet,
+                                   GenerateDatasetComponentsErrorHandler* handler, const char* missingValueText,
+                                   bool upperLevel, const std::vector<int>& dataRows);
   void SetBatchDefaultInclusions(DatasetComponents* components, const NCProjectBase* project);
   void GetIDNames(DatasetComponents* components, WriteSpreadSheetData& sheet, const NCProjectBase* project);
 

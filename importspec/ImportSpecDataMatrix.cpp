@@ -5,6 +5,7 @@
 #include <new>
 #include <string>
 #include <vector>
+#include <malloc.h>
 #include <strings.h>
 
 #include "dataset/components/DatasetComponents.h"
@@ -40,11 +41,11 @@ bool NumberMayShowAs(const char* missingValueText) {
     if (strcasecmp(missingValueText, name) == 0) lastAnswer = true;
   return lastAnswer;
 }
-}  // namespace
 
-bool ImportSpec::ParseFloat(WriteSpreadSheetData& sheet, int column, int row,
-                            GenerateDatasetComponentsErrorHandler* handler, const char* missingValueText,
-                            float& value) {
+// What ParseFloat reads without its handler: false (and the cell's text)
+// when the cell holds a text that is neither a number nor missing.
+bool ReadNumberWithoutHandler(WriteSpreadSheetData& sheet, int column, int row, const char* missingValueText,
+                              float& value, CString& text) {
   const bool isFloat = sheet.IsFloat(column, row);
   if (missingValueText != nullptr && *missingValueText != '\0' && (!isFloat || NumberMayShowAs(missingValueText))) {
     const char* cell = sheet.GetStringData(column, row);
@@ -62,7 +63,7 @@ bool ImportSpec::ParseFloat(WriteSpreadSheetData& sheet, int column, int row,
   // included, and never IsFloat for the number -99 itself: text is told
   // apart first, so that it reaches the handler instead of becoming
   // missing, and a -99 written in the cell stays a value.
-  CString text = sheet.GetStringData(column, row);
+  text = sheet.GetStringData(column, row);
   if (!sheet.IsString(column, row) && sheet.IsMisVal(column, row)) {
     value = text.IsEmpty() ? kMissing : kMissingAsValue;
     return true;
@@ -71,6 +72,21 @@ bool ImportSpec::ParseFloat(WriteSpreadSheetData& sheet, int column, int row,
     value = kMissing;
     return true;
   }
+  return false;
+}
+
+Exception TooLargeForMemory(int observations, int variables) {
+  return Exception(importspectexts::Fill("The data of %s observations and %s variables are too large to be held in memory.",
+                                         {importspectexts::Number(observations), importspectexts::Number(variables)}));
+}
+
+}  // namespace
+
+bool ImportSpec::ParseFloat(WriteSpreadSheetData& sheet, int column, int row,
+                            GenerateDatasetComponentsErrorHandler* handler, const char* missingValueText,
+                            float& value) {
+  CString text;
+  if (ReadNumberWithoutHandler(sheet, column, row, missingValueText, value, text)) return true;
   if (handler == nullptr || !handler->NotANumber(sheet, column, row, text))
     throw ImportSpecException(importspectexts::Fill("'%s' is not a valid number.", {text.str()}), 11);
   if (text.IsEmpty()) {
@@ -97,18 +113,6 @@ void ImportSpec::GetDataMatrix(DatasetComponents* components, WriteSpreadSheetDa
   const int variableCount = components->variables != nullptr ? static_cast<int>(components->variables->size()) : 0;
   delete components->data;
   components->data = nullptr;
-  try {
-    components->data = new NCDataMatrix<float>(observations, variableCount, kMissing);
-  } catch (const std::bad_alloc&) {
-    // A dataset is one dense table: one that does not fit is refused with
-    // its size, not with the allocator's exception.
-    throw Exception(importspectexts::Fill("The data of %s observations and %s variables are too large to be held in memory.",
-                         {importspectexts::Number(observations), importspectexts::Number(variableCount)}));
-  }
-  NCDataMatrix<float>& matrix = *components->data;
-
-  std::vector<std::vector<CString>> dateTimeErrors, qualitativeErrors;
-  const int primaryRow = GetFirstRow(PrimaryVarID);
   const int columns = std::min(sheet.GetNumberOfColumns(), SizeCols());
   const int rows = std::min(sheet.GetNumberOfRows(), SizeRows());
   // The data rows, in order, once for every column.
@@ -120,7 +124,23 @@ void ImportSpec::GetDataMatrix(DatasetComponents* components, WriteSpreadSheetDa
   // text: then the cells are asked one by one.
   const bool numbersByColumn =
       missingValueText == nullptr || *missingValueText == '\0' || !NumberMayShowAs(missingValueText);
+  if (numbersByColumn && static_cast<int>(dataRows.size()) == observations &&
+      GetNumericMatrixByRowBlocks(components, sheet, handler, missingValueText, upperLevel, dataRows))
+    return;
+  try {
+    components->data = new NCDataMatrix<float>(observations, variableCount, kMissing);
+  } catch (const std::bad_alloc&) {
+    // A dataset is one dense table: one that does not fit is refused with
+    // its size, not with the allocator's exception.
+    throw TooLargeForMemory(observations, variableCount);
+  }
+  NCDataMatrix<float>& matrix = *components->data;
+
+  std::vector<std::vector<CString>> dateTimeErrors, qualitativeErrors;
+  const int primaryRow = GetFirstRow(PrimaryVarID);
   std::vector<float> columnValues(numbersByColumn ? dataRows.size() : 0);
+  // A column as the matrix takes it in one sweep: values[1..observations].
+  std::vector<float> matrixColumn(numbersByColumn ? static_cast<std::size_t>(observations) + 1 : 0, kMissing);
   std::unique_ptr<bool[]> columnIsFloat(new bool[numbersByColumn ? dataRows.size() : 0]);
   int v = 0;
   for (int column = 1; column <= columns; ++column) {
@@ -143,8 +163,9 @@ void ImportSpec::GetDataMatrix(DatasetComponents* components, WriteSpreadSheetDa
           while (!ParseFloat(sheet, column, dataRows[i], handler, missingValueText, value)) {
           }
         }
-        matrix(static_cast<int>(i) + 1, v, value);
+        matrixColumn[i + 1] = value;
       }
+      matrix.SetColumn(v, matrixColumn.data());
       continue;
     }
     int o = 0;
@@ -175,4 +196,105 @@ void ImportSpec::GetDataMatrix(DatasetComponents* components, WriteSpreadSheetDa
   for (const std::vector<CString>& entry : qualitativeErrors)
     if (handler != nullptr && !handler->NewQualitativeSetting(entry[0], entry[1]))
       throw ImportSpecException("New qualitative setting", 21);
+}
+
+bool ImportSpec::GetNumericMatrixByRowBlocks(DatasetComponents* components, WriteSpreadSheetData& sheet,
+                                             GenerateDatasetComponentsErrorHandler* handler,
+                                             const char* missingValueText, bool upperLevel,
+                                             const std::vector<int>& dataRows) {
+  const int observations = static_cast<int>(dataRows.size());
+  const int variableCount = components->variables != nullptr ? static_cast<int>(components->variables->size()) : 0;
+  std::vector<int> variableColumns;
+  const int columns = std::min(sheet.GetNumberOfColumns(), SizeCols());
+  for (int column = 1; column <= columns && static_cast<int>(variableColumns.size()) < variableCount; ++column) {
+    const RowColType role = GetColType(column);
+    if (!IsVariable(role, upperLevel)) continue;
+    if (role == Qualitative || role == YQualitative || role == YDateTime || role == DateTime) return false;
+    variableColumns.push_back(column);
+  }
+  if (variableCount == 0 || observations == 0 || static_cast<int>(variableColumns.size()) != variableCount)
+    return false;
+
+  // The rows a block at a time, every variable of them, so that the sheet
+  // may let a block's cells go once the matrix holds them: the table is not
+  // held twice. A cell that only the handler can read waits, with the rows
+  // of its block and all later ones, until every block is in; the handler
+  // then sees the cells in the order of the column-by-column reading.
+  constexpr int kBlockRows = 1 << 16;
+  const std::size_t stride = static_cast<std::size_t>(variableCount) + 1;
+  struct Waiting {
+    int variable, observation;  // from 1
+  };
+  std::vector<Waiting> waiting;
+  bool letGo = true;
+  try {
+    // Each block's numbers, a row after another, [0] of each row unused.
+    std::vector<std::vector<float>> blocks;
+    std::vector<float> values(static_cast<std::size_t>(std::min(kBlockRows, observations)));
+    std::unique_ptr<bool[]> isFloat(new bool[values.size()]);
+    for (int first = 0; first < observations; first += kBlockRows) {
+      const int count = std::min(kBlockRows, observations - first);
+      const std::size_t waitingBefore = waiting.size();
+      std::vector<float>& block = blocks.emplace_back(stride * static_cast<std::size_t>(count));
+      for (int v = 1; v <= variableCount; ++v) {
+        const int column = variableColumns[static_cast<std::size_t>(v - 1)];
+        if (!sheet.GetFloatColumn(column, dataRows.data() + first, count, values.data(), isFloat.get())) {
+          // A sheet without whole columns is read column by column instead.
+          if (first == 0 && v == 1) return false;
+          std::fill(isFloat.get(), isFloat.get() + count, false);
+        }
+        for (int k = 0; k < count; ++k) {
+          float value = values[static_cast<std::size_t>(k)];
+          if (isFloat[k]) {
+            if (value == kMissing) value = kMissingAsValue;
+          } else {
+            CString text;
+            if (!ReadNumberWithoutHandler(sheet, column, dataRows[static_cast<std::size_t>(first + k)],
+                                          missingValueText, value, text)) {
+              waiting.push_back({v, first + k + 1});
+              value = kMissing;
+            }
+          }
+          block[static_cast<std::size_t>(k) * stride + static_cast<std::size_t>(v)] = value;
+        }
+      }
+      if (waiting.size() > waitingBefore) letGo = false;
+      if (letGo) sheet.RowsTaken(dataRows.data() + first, count);
+    }
+    // The matrix is made once the sheet's rows have gone: its row list at
+    // once, then block by block its rows, each block's numbers handed back
+    // to the system as soon as the matrix holds them.
+    NCDataMatrix<float> whole(0, variableCount, kMissing);
+    std::vector<const float*> rowsOfBlock;
+    for (std::vector<float>& block : blocks) {
+      const int count = static_cast<int>(block.size() / stride);
+      rowsOfBlock.resize(static_cast<std::size_t>(count));
+      for (int k = 0; k < count; ++k) rowsOfBlock[static_cast<std::size_t>(k)] = block.data() + static_cast<std::size_t>(k) * stride;
+      {
+        const NCDataMatrix<float> part = NCDataMatrix<float>::FromRows(variableCount, rowsOfBlock);
+        for (int k = 1; k <= count; ++k) {
+          whole.ReserveRows(observations);
+          whole.push_back(part[k]);
+        }
+      }
+      std::vector<float>().swap(block);
+      ::malloc_trim(0);
+    }
+    delete components->data;
+    components->data = new NCDataMatrix<float>();
+    components->data->swap(whole);
+  } catch (const std::bad_alloc&) {
+    throw TooLargeForMemory(observations, variableCount);
+  }
+  std::stable_sort(waiting.begin(), waiting.end(),
+                   [](const Waiting& a, const Waiting& b) { return a.variable < b.variable; });
+  for (const Waiting& cell : waiting) {
+    float value = kMissing;
+    const int column = variableColumns[static_cast<std::size_t>(cell.variable - 1)];
+    while (!ParseFloat(sheet, column, dataRows[static_cast<std::size_t>(cell.observation - 1)], handler,
+                       missingValueText, value)) {
+    }
+    (*components->data)(cell.observation, cell.variable, value);
+  }
+  return true;
 }

@@ -6,7 +6,7 @@
 #include <memory>
 #include <set>
 #include <string>
-#include <unordered_set>
+#include <utility>
 
 #include "dataset/batch/BatchImportSettings.h"
 #include "dataset/batch/ClassInfo.h"
@@ -22,6 +22,7 @@
 #include "importspec/ImportSpec.h"
 #include "importspec/ImportSpecException.h"
 #include "importspec/ImportSpecTexts.h"
+#include "utilities/strings/PositionTextSet.h"
 #include "utilities/validation/NordveFilterValidator.h"
 
 using importspectexts::Fill;
@@ -29,24 +30,13 @@ typedef GenerateDatasetComponentsErrorHandler Handler;
 
 namespace {
 
-// The primary identifiers read so far, compared without regard to case:
-// each is kept in lower case, so that a look-up is one hash and one plain
-// comparison, and a table of a million identifiers is checked in linear
-// time.
-class ObservationIDSet {
-public:
-  explicit ObservationIDSet(std::size_t expected) { m_keys.reserve(expected); }
-  bool Contains(const CString& id) { return m_keys.count(Key(id)) != 0; }
-  void Insert(const CString& id) { m_keys.insert(Key(id)); }
-
-private:
-  const std::string& Key(const CString& id) {
-    m_key.assign(id.GetString(), static_cast<std::size_t>(id.GetLength()));
-    for (char& c : m_key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return m_key;
+// The first identifier of the observation at a position (from 1).
+struct FirstIDOf {
+  const std::vector<ObservationInfo*>* infos;
+  const char* operator()(std::size_t position) const {
+    const char* id = (*infos)[position - 1]->GetUserID(1);
+    return id != nullptr ? id : "";
   }
-  std::unordered_set<std::string> m_keys;
-  std::string m_key;
 };
 
 // Gives a text the spelling it first had in the set, or stores it.
@@ -89,7 +79,9 @@ bool ImportSpec::GetObservationIDs(DatasetComponents* components, WriteSpreadShe
     }
   } created;
   const int rows = std::min(sheet.GetNumberOfRows(), SizeRows());
-  ObservationIDSet primaryIDs(static_cast<std::size_t>(std::max(rows, 0)));
+  // The primary identifiers read so far, compared without regard to case,
+  // kept as the observations made of them.
+  PositionTextSet<FirstIDOf> primaryIDs(static_cast<std::size_t>(std::max(rows, 0)), true, FirstIDOf{&created.list});
   std::set<CString, importspectexts::LessNoCase> batches, phases;
   NCObservationNameValidator validator;
   for (int row = 1; row <= rows; ++row) {
@@ -107,14 +99,14 @@ bool ImportSpec::GetObservationIDs(DatasetComponents* components, WriteSpreadShe
     if (projectIndex && projectIndex->GetUniqueID(id) != NCNoUniqueID &&
         !handler->ObservationExistsInProject(*this, sheet, primaryCol, row, id))
       throw ImportSpecException(Fill("The project already contains an observation called '%s'.", {id.str()}), 10);
-    while (primaryIDs.Contains(id)) {
+    while (primaryIDs.Contains(id.GetString())) {
       const Handler::RetEnum answer = handler->DuplicatePrimaryObservationID(*this, sheet, primaryCol, row, id);
       if (answer == Handler::Abort) throw ImportSpecException("Primary observation identifiers are not unique", 9);
       if (answer == Handler::Restart) return false;
     }
-    primaryIDs.Insert(id);
     ObservationInfo* info = new ObservationInfo(id);
     created.list.push_back(info);
+    primaryIDs.Insert(id.GetString(), created.list.size());
     const int n = static_cast<int>(created.list.size());
 
     if (batchCol > 0) {
@@ -169,7 +161,8 @@ bool ImportSpec::GetObservationIDs(DatasetComponents* components, WriteSpreadShe
     }
   }
   components->DeleteObservations();
-  components->observations = new std::vector<ObservationInfo*>(created.list);
+  // Moved, not copied: a list of a million is not held twice.
+  components->observations = new std::vector<ObservationInfo*>(std::move(created.list));
   created.list.clear();
   return true;
 }

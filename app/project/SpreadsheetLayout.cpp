@@ -12,6 +12,7 @@
 #include "fileimport/ImportHelper.h"
 #include "numeric/containers/MissingValue.h"
 #include "numeric/containers/NCDataVector.h"
+#include "numeric/containers/TaskTeam.h"
 #include "utilities/Exception.h"
 #include "utilities/files/OvFile.h"
 #include "utilities/strings/OvString.h"
@@ -400,9 +401,15 @@ void DetectSpreadsheetLayout(OzmiraSpreadSheet& sheet, const TemplateConfigurati
 void PrepareImportedSheet(OzmiraSpreadSheet& sheet, const TemplateConfiguration& configuration,
                           const KnownColumnRoles* knownRoles, const std::vector<CString>* secondaryIdNames,
                           bool useKnownRoles) {
-  for (auto& row : sheet.mRows)
-    for (SpreadsheetCell& cell : row)
-      if (IsNCMisVal(cell.GetNumber())) cell.SetValue(kImportedMinus99);
+  // Rows by blocks on the thread team: each block changes only its cells.
+  constexpr std::size_t kRowsPerBlock = 1 << 14;
+  const std::size_t rows = sheet.mRows.size();
+  NCMultiThreading::RunTasks(static_cast<int>((rows + kRowsPerBlock - 1) / kRowsPerBlock), [&](int block) {
+    const std::size_t first = static_cast<std::size_t>(block) * kRowsPerBlock;
+    for (std::size_t r = first; r < std::min(rows, first + kRowsPerBlock); ++r)
+      for (SpreadsheetCell& cell : sheet.mRows[r])
+        if (IsNCMisVal(cell.GetNumber())) cell.SetValue(kImportedMinus99);
+  });
   DetectSpreadsheetLayout(sheet, configuration, knownRoles, secondaryIdNames, useKnownRoles, true);
 }
 

@@ -119,6 +119,9 @@ bool CreateFromSheetOrShow(std::unique_ptr<OzmiraSpreadSheet>& sheet, const char
   std::unique_ptr<DatasetComponents> components;
   {
     RunStage building("Building the dataset");
+    // The sheet goes after the build whatever its outcome: the rows the
+    // dataset holds need not stay twice meanwhile.
+    sheet->LetGoOfTakenRows(true);
     OzImportSpec import(sheet.get(), nullptr);
     components = import.BuildDatasetComponents(notAvailable, false, false);
   }

@@ -1,5 +1,6 @@
 #include "app/sheet/OzmiraSpreadSheet.h"
 
+#include <malloc.h>
 #include <strings.h>
 
 #include <algorithm>
@@ -8,11 +9,12 @@
 #include <iterator>
 #include <set>
 #include <string>
-#include <unordered_set>
 
 #include "app/project/SpreadsheetLayout.h"
 #include "numeric/containers/MissingValue.h"
+#include "numeric/containers/TaskTeam.h"
 #include "utilities/strings/OvString.h"
+#include "utilities/strings/PositionTextSet.h"
 
 namespace {
 
@@ -51,9 +53,7 @@ bool SpaceEndsAt(const char* text, std::size_t size, std::size_t end, std::size_
 
 // The bounds of raw without its leading and trailing white space, without
 // copying it: a reader sets every cell of a table through here.
-std::pair<const char*, std::size_t> TrimUtf8(const char* raw) {
-  if (raw == nullptr) return {"", 0};
-  const std::size_t size = std::strlen(raw);
+std::pair<const char*, std::size_t> TrimUtf8(const char* raw, std::size_t size) {
   std::size_t first = 0;
   while (first < size) {
     const std::size_t n = SpaceAt(raw, size, first);
@@ -120,8 +120,13 @@ const SpreadsheetCell& OzmiraSpreadSheet::GetCell(int col, int row) const {
 }
 
 void OzmiraSpreadSheet::Set(int col, int row, const char* text) {
+  if (text == nullptr) text = "";
+  SetText(col, row, text, std::strlen(text));
+}
+
+void OzmiraSpreadSheet::SetText(int col, int row, const char* text, std::size_t size) {
   if (SpreadsheetCell* cell = mHeld ? HeldCell(col, row) : CellAt(col, row)) {
-    const auto [start, length] = TrimUtf8(text);
+    const auto [start, length] = TrimUtf8(text, size);
     cell->SetText(start, length);
   }
 }
@@ -241,19 +246,50 @@ void OzmiraSpreadSheet::SetDataSize(int columns, int rows) {
   }
 }
 
+bool OzmiraSpreadSheet::LayOutForParallelRows(int columns, int rows) {
+  if (columns < 1 || rows < 1) return false;
+  // What a fill held is dropped, as the reader's own first sizing does;
+  // from here on Set finds every cell laid out and touches only its row.
+  mHeld = false;
+  std::vector<HeldCellAt>().swap(mHeldCells);
+  if (mFilling) {
+    mClaimedColumns = columns;
+    mClaimedRows = rows;
+  }
+  mRows.clear();
+  mRows.resize(static_cast<std::size_t>(rows));
+  for (Row& cells : mRows) SizeRow(cells, static_cast<std::size_t>(columns));
+  return true;
+}
+
 float OzmiraSpreadSheet::GetCellValue(int col, int row) const {
   const float number = GetCell(col, row).GetNumber();
   return IsNumber(number) ? number : NCMisVal<float>;
 }
 
 bool OzmiraSpreadSheet::GetFloatColumn(int col, const int* rows, int count, float* values, bool* isFloat) {
-  for (int i = 0; i < count; ++i) {
-    const float number = GetCell(col, rows[i]).GetNumber();
-    const bool known = IsNumber(number);
-    values[i] = known ? number : NCMisVal<float>;
-    isFloat[i] = known && !IsNCMisVal(number);
-  }
+  // Blocks of rows on the thread team: each cell is only read.
+  constexpr int kBlock = 1 << 15;
+  NCMultiThreading::RunTasks((count + kBlock - 1) / kBlock, [&](int block) {
+    const int last = std::min(count, (block + 1) * kBlock);
+    for (int i = block * kBlock; i < last; ++i) {
+      const float number = GetCell(col, rows[i]).GetNumber();
+      const bool known = IsNumber(number);
+      values[i] = known ? number : NCMisVal<float>;
+      isFloat[i] = known && !IsNCMisVal(number);
+    }
+  });
   return true;
+}
+
+void OzmiraSpreadSheet::RowsTaken(const int* rows, int count) {
+  if (!mLetGoOfTakenRows || mReadOnly) return;
+  for (int k = 0; k < count; ++k)
+    if (rows[k] > 1 && rows[k] <= RowCount()) Row().swap(mRows[static_cast<std::size_t>(rows[k] - 1)]);
+  // The rows' small blocks lie among others in the heap: their pages are
+  // handed back at once, so that the dataset that is being built takes the
+  // sheet's place instead of adding to it.
+  ::malloc_trim(0);
 }
 
 bool OzmiraSpreadSheet::HasValue(int col, int row) const {
@@ -604,21 +640,26 @@ void OzmiraSpreadSheet::SetColumnTypeFromVariableType(int variableType, int inde
 }
 
 void OzmiraSpreadSheet::MakeColumnValuesUnique(int col) {
-  // One hash per identifier: a column of a million is checked in linear time.
-  std::unordered_set<std::string> seen;
-  seen.reserve(static_cast<std::size_t>(RowCount()));
+  // An empty cell counts as "1" (and stays empty).
+  const auto textAt = [this, col](std::size_t row) {
+    const CString text = GetStringValue(col, static_cast<int>(row));
+    return std::string(text.IsEmpty() ? "1" : text.GetString());
+  };
+  // One hash per identifier: a column of a million is checked in linear
+  // time, the texts staying in their cells.
+  PositionTextSet<decltype(textAt)> seen(static_cast<std::size_t>(RowCount()), false, textAt);
   for (int r = 1; r <= RowCount(); ++r) {
     const int type = GetRowType(r);
     if (type == ExcludedRow || type == PrimaryVarID || type == SecondaryVarID) continue;
     CString text = GetStringValue(col, r);
-    const bool empty = text.IsEmpty();
-    if (empty) text = "1";
-    if (seen.emplace(text.GetString(), static_cast<std::size_t>(text.GetLength())).second) continue;
+    if (text.IsEmpty()) text = "1";
+    if (seen.Insert(text.GetString(), static_cast<std::size_t>(r))) continue;
     for (int n = 1;; ++n) {
       CString candidate;
       candidate.Format("%s_%d", text.GetString(), n);
-      if (seen.emplace(candidate.GetString(), static_cast<std::size_t>(candidate.GetLength())).second) {
+      if (!seen.Contains(candidate.GetString())) {
         Set(col, r, candidate.GetString());
+        seen.Insert(candidate.GetString(), static_cast<std::size_t>(r));
         break;
       }
     }

@@ -92,8 +92,11 @@ public:
   // Sink. The text is trimmed of white space, Unicode spaces included.
   void Set(int col, int row, const char* text) override;
   void Set(int col, int row, float value) override;
+  void SetText(int col, int row, const char* text, std::size_t length) override;
   // Zero rows leave an empty sheet. The type vectors are not touched.
   void SetDataSize(int columns, int rows) override;
+  // The whole extent at once, every row laid out, whatever a fill held.
+  bool LayOutForParallelRows(int columns, int rows) override;
 
   // Filling from a file, whose claimed extent (an xlsx sheet whose one cell
   // is its last, a dimension record) may be far larger than the cells it
@@ -122,6 +125,11 @@ public:
   bool IsMisVal(int col, int row) override { return IsMissingValue(col, row); }
   bool IsString(int col, int row) override { return IsNotNumber(col, row); }
   bool GetFloatColumn(int col, const int* rows, int count, float* values, bool* isFloat) override;
+  // Only while LetGoOfTakenRows is on: the rows' cells go (the first row
+  // stays, it gives the sheet its width), and read as empty from then on.
+  void RowsTaken(const int* rows, int count) override;
+  // For a sheet that is dropped once its dataset is built.
+  void LetGoOfTakenRows(bool on) { mLetGoOfTakenRows = on; }
 
   // The same, for const sheets.
   CString GetStringValue(int col, int row) const;
@@ -219,6 +227,7 @@ private:
   };
 
   CString mStringBuffer;
+  bool mLetGoOfTakenRows = false;
   bool mFilling = false;
   bool mHeld = false;
   int mClaimedColumns = 0;

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -206,6 +207,77 @@ TEST(CsvFile, ALargeFileGrowsToTheLineCountOnceAndIsTrimmedAtTheEnd) {
   EXPECT_EQ(sink.GetNumberOfColumns(), 2);
   EXPECT_EQ(sink.Text(2, 1000), "1998");
   EXPECT_LE(sink.resizes, 6);
+}
+
+// A sink that takes rows from several threads at once, as the program's
+// sheet does (its cells kept apart by a lock here), and says whether the
+// reader asked it to.
+class RowsAtOnceSink : public MemorySpreadsheetData {
+public:
+  bool LayOutForParallelRows(int columns, int rows) override {
+    laidOut = true;
+    SetDataSize(columns, rows);
+    return true;
+  }
+  void Set(int col, int row, const char* text) override {
+    std::lock_guard<std::mutex> lock(m_lock);
+    MemorySpreadsheetData::Set(col, row, text);
+  }
+  using MemorySpreadsheetData::Set;
+  bool laidOut = false;
+
+private:
+  std::mutex m_lock;
+};
+
+// More than the size from which a file is read in pieces: lines of ragged
+// width, empty lines and all three line ends, spread over the whole file.
+std::string ManyRecords() {
+  std::string bytes = "id,a,b,c\n";
+  for (int i = 0; bytes.size() < (std::size_t{5} << 20); ++i) {
+    bytes += "O" + std::to_string(i) + "," + std::to_string(i % 97) + ".25," + std::to_string(-i) + ",x" +
+             std::to_string(i % 13);
+    if (i % 1000 == 7) bytes += ",,extra";
+    bytes += i % 3 == 0 ? "\r\n" : i % 5 == 1 ? "\r" : "\n";
+    if (i % 4000 == 11) bytes += "\n";
+  }
+  return bytes;
+}
+
+TEST(CsvFile, ALargeFileReadInPiecesGivesTheCellsOfOneSequentialRead) {
+  struct Case {
+    const char* name;
+    std::string tail;
+    bool inPieces;  // whether the pieces may hold the read
+  };
+  const std::vector<Case> cases = {
+      {"ends with a line end", "last,1,2,3\n", true},
+      {"ends without a line end", "last,1,2,3", true},
+      {"ends with two line ends", "last,1\r\n\r\n", true},
+      {"a quoted field near the end", "\"q,\"\"uoted\",1\n", false},
+      {"a # near the end fails as a whole", "#,1\n", false},
+      {"a control character near the end", "a\x01,1\n", false},
+  };
+  const std::string many = ManyRecords();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string bytes = many + c.tail;
+    CsvFile sequential, inPieces;
+    MemorySpreadsheetData one;
+    RowsAtOnceSink pieces;
+    const int status = sequential.ReadBytes(bytes.data(), bytes.size(), &one);
+    ASSERT_EQ(inPieces.ReadBytes(bytes.data(), bytes.size(), &pieces), status);
+    EXPECT_EQ(pieces.laidOut, c.inPieces);
+    if (status != 0) continue;
+    ASSERT_EQ(pieces.GetNumberOfColumns(), one.GetNumberOfColumns());
+    ASSERT_EQ(pieces.GetNumberOfRows(), one.GetNumberOfRows());
+    EXPECT_EQ(pieces.StoredCells(), one.StoredCells());
+    for (int row = 1; row <= one.GetNumberOfRows(); ++row)
+      for (int col = 1; col <= one.GetNumberOfColumns(); ++col) {
+        ASSERT_EQ(pieces.IsSet(col, row), one.IsSet(col, row)) << col << "," << row;
+        if (one.IsSet(col, row)) ASSERT_EQ(pieces.Text(col, row), one.Text(col, row)) << col << "," << row;
+      }
+  }
 }
 
 }  // namespace

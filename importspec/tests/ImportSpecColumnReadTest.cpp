@@ -103,4 +103,70 @@ TEST(ImportSpecColumnRead, AColumnAtOnceGivesTheDatasetCellByCellGives) {
   EXPECT_EQ(built.calls, std::vector<std::string>{"NotANumber x"});
 }
 
+// A sheet that answers whole columns and records the rows the build says it
+// has taken.
+class TakingSheet : public ColumnAnsweringSheet {
+public:
+  using ColumnAnsweringSheet::ColumnAnsweringSheet;
+  void RowsTaken(const int* rows, int count) override { taken.insert(taken.end(), rows, rows + count); }
+  std::vector<int> taken;
+};
+
+TEST(ImportSpecColumnRead, ALongTableIsTakenByBlocksOfRowsUpToTheFirstCellOnlyTheHandlerCanRead) {
+  constexpr int kRows = 150000;  // more than two blocks of rows
+  struct Case {
+    const char* name;
+    std::vector<std::pair<int, int>> texts;  // (variable column, data row) holding a text
+    int takenRows;                           // data rows the sheet is told of, from the first
+    std::vector<std::string> calls;
+  };
+  const std::vector<Case> cases = {
+      {"numbers only", {}, kRows, {}},
+      {"a text in the second block", {{3, 70000}}, 65536, {"NotANumber t3_70000"}},
+      {"texts in later blocks, told column by column", {{3, 140000}, {2, 149999}, {3, 66000}}, 65536,
+       {"NotANumber t2_149999", "NotANumber t3_66000", "NotANumber t3_140000"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TakingSheet sheet(3, kRows + 1);
+    sheet.Set(1, 1, "Obs");
+    sheet.Set(2, 1, "a");
+    sheet.Set(3, 1, "b");
+    for (int r = 1; r <= kRows; ++r) {
+      sheet.Set(1, r + 1, ("o" + std::to_string(r)).c_str());
+      sheet.Set(2, r + 1, std::to_string(r).c_str());
+      if (r % 1000 != 0) sheet.Set(3, r + 1, std::to_string(-r).c_str());  // an empty cell now and then
+    }
+    for (const auto& [column, row] : c.texts)
+      sheet.Set(column, row + 1, ("t" + std::to_string(column) + "_" + std::to_string(row)).c_str());
+    ImportSpec spec = importspectest::MakeSpec(sheet);
+    ScriptedHandler handler;
+    handler.notANumber = [](CString& text) {
+      text.Empty();
+      return true;
+    };
+    std::unique_ptr<DatasetComponents> components(spec.GetDatasetComponents(sheet, false, nullptr, "", &handler));
+    EXPECT_EQ(handler.calls, c.calls);
+    ASSERT_EQ(static_cast<int>(sheet.taken.size()), c.takenRows);
+    for (int k = 0; k < c.takenRows; ++k) ASSERT_EQ(sheet.taken[static_cast<std::size_t>(k)], k + 2);
+
+    const NCDataMatrix<float>& data = *components->data;
+    ASSERT_EQ(data.SizeRows(), kRows);
+    ASSERT_EQ(data.SizeColumns(), 2);
+    int missing = 0;
+    for (int r = 1; r <= kRows; ++r) {
+      bool text2 = false, text3 = false;
+      for (const auto& [column, row] : c.texts) (column == 2 ? text2 : text3) |= row == r;
+      const float a = text2 ? -99.0f : static_cast<float>(r);
+      // The number -99 in a cell stays a value just below the missing value.
+      const float b = text3 || r % 1000 == 0 ? -99.0f : r == 99 ? -99.0f - 0.0001f : static_cast<float>(-r);
+      ASSERT_EQ(data[r][1], a) << r;
+      ASSERT_EQ(data[r][2], b) << r;
+      missing += (a == -99.0f) + (b == -99.0f);
+    }
+    EXPECT_EQ(data.GetNumMisVal(), missing);
+    EXPECT_EQ(data.GetColumnMisVal(1) + data.GetColumnMisVal(2), missing);
+  }
+}
+
 }  // namespace

@@ -329,3 +329,42 @@ TEST(ImportSpecErrorCodes, GoingOnWithoutIdentifiersEndsAtTheEmptyIdentifier) {
     EXPECT_EQ(e.Why().str(), "At least one primary observation identifier is missing.");
   }
 }
+
+TEST(ImportSpecErrorCodes, ADuplicateObservationFarDownALongTableIsFoundWhateverItsCase) {
+  struct Case {
+    const char* name;
+    const char* last;     // the identifier of the table's last row
+    const char* repeated;  // the duplicate the handler is told of; null: none
+  };
+  const Case cases[] = {
+      {"same spelling", "Obs170", "Obs170"},
+      {"other case", "oBS20000", "oBS20000"},
+      {"a prefix of an identifier is new", "Obs1999", nullptr},
+      {"one character longer is new", "Obs2999900", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Cells table = {{"Obs", "X"}};
+    for (int i = 0; i < 30000; ++i) table.push_back({"Obs" + std::to_string(i * 10), "1"});
+    table.push_back({c.last, "2"});
+    auto sheet = MakeSheet(table);
+    S spec = MakeSpec(*sheet, {S::Data});
+    ScriptedHandler handler;
+    handler.duplicateObservation = [](ImportSpec&, WriteSpreadSheetData&, int, int, CString&) {
+      return GenerateDatasetComponentsErrorHandler::Abort;
+    };
+    if (c.repeated == nullptr) {
+      std::unique_ptr<DatasetComponents> components(spec.GetDatasetComponents(*sheet, false, nullptr, "", &handler));
+      EXPECT_TRUE(handler.calls.empty());
+      EXPECT_EQ(components->observations->size(), 30001u);
+      continue;
+    }
+    try {
+      std::unique_ptr<DatasetComponents>(spec.GetDatasetComponents(*sheet, false, nullptr, "", &handler));
+      ADD_FAILURE() << "no exception";
+    } catch (const ImportSpecException& e) {
+      EXPECT_EQ(e.GetCode(), 9);
+    }
+    EXPECT_EQ(handler.calls, std::vector<std::string>{std::string("DuplicatePrimaryObservationID ") + c.repeated});
+  }
+}

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -119,19 +120,13 @@ bool IsTextFile(const char* path) {
   bool text = true;
   for (;;) {
     const std::size_t n = std::fread(block.data(), 1, kBlock, f);
-    bool end = false;
-    for (std::size_t i = 0; i < n; ++i) {
-      if (block[i] == '\x1A') {
-        end = true;
-        break;
-      }
-      if (block[i] == '\0') {
-        text = false;
-        end = true;
-        break;
-      }
-    }
-    if (end) break;
+    // The first Ctrl-Z ends the text; a zero byte before it makes the file
+    // binary. Both are looked for with memchr: a data file of hundreds of
+    // megabytes is probed here before it is read.
+    const char* stop = static_cast<const char*>(std::memchr(block.data(), '\x1A', n));
+    const std::size_t upTo = stop != nullptr ? static_cast<std::size_t>(stop - block.data()) : n;
+    if (std::memchr(block.data(), '\0', upTo) != nullptr) text = false;
+    if (stop != nullptr || !text) break;
     if (n < kBlock) {
       if (std::ferror(f)) text = false;
       break;

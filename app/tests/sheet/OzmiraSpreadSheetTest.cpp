@@ -439,6 +439,26 @@ TEST(OzmiraSpreadSheetTest, CountingColumnsAndTheFirstDataCell) {
   EXPECT_EQ(NotSet, sheet.mColumnTypes[1]);
 }
 
+// A reader that has taken rows lets them go only on a sheet told to: their
+// cells then read as empty, the first row stays and with it the width.
+TEST(OzmiraSpreadSheetTest, TakenRowsGoOnlyWhenTheSheetLetsThemGo) {
+  for (const bool letGo : {false, true}) {
+    SCOPED_TRACE(letGo ? "letting go" : "keeping");
+    OzmiraSpreadSheet sheet = MakeSheet({{"1", "a"}, {"2", "b"}, {"3", "c"}, {"4", "d"}});
+    sheet.LetGoOfTakenRows(letGo);
+    const int rows[] = {1, 2, 4};
+    sheet.RowsTaken(rows, 3);
+    EXPECT_EQ(4, sheet.RowCount());
+    EXPECT_EQ(2, sheet.ColumnCount());
+    EXPECT_EQ(CString("a"), sheet.GetCellText(1, 2));
+    EXPECT_EQ(CString("c"), sheet.GetCellText(3, 2));
+    EXPECT_EQ(CString(letGo ? "" : "b"), sheet.GetCellText(2, 2));
+    EXPECT_EQ(letGo ? -99.0f : 4.0f, sheet.GetCellValue(1, 4));
+    sheet.Set(2, 2, "set again");  // outside the row's cells now: not written
+    EXPECT_EQ(CString(letGo ? "" : "set again"), sheet.GetCellText(2, 2));
+  }
+}
+
 TEST(OzmiraSpreadSheetTest, ColumnValuesMadeUnique) {
   OzmiraSpreadSheet sheet = MakeSheet({{"Name"}, {"A"}, {"A"}, {nullptr}, {nullptr}, {"skip"}, {"A_1"}});
   sheet.mRowTypes = {PrimaryVarID, DataRow, DataRow, DataRow, DataRow, ExcludedRow, DataRow};
