@@ -160,8 +160,10 @@ bool InputStreamDirectory::Open(std::istream& is) {
   if (capacity > MaxEntries || count > capacity) return refuse();
   unsigned char slots[6 * MaxEntries + 4];
   if (!ReadBytes(slots, 6 * capacity + 4, is)) return refuse();
-  std::uint16_t ids[MaxEntries] = {};
-  std::uint32_t offsets[MaxEntries] = {};
+  // Straight into the slots: they count only once the directory is open,
+  // and then only the first count of them.
+  std::uint16_t* ids = m_ids;
+  std::uint32_t* offsets = m_offsets;
   at = slots;
   for (unsigned short i = 0; i < capacity; ++i) ids[i] = static_cast<std::uint16_t>(TakeLittleEndian(at, 2));
   for (unsigned short i = 0; i < capacity; ++i) offsets[i] = TakeLittleEndian(at, 4);
@@ -177,8 +179,6 @@ bool InputStreamDirectory::Open(std::istream& is) {
   }
 
   m_count = count;
-  std::copy(ids, ids + MaxEntries, m_ids);
-  std::copy(offsets, offsets + MaxEntries, m_offsets);
   m_endOffset = end;
   m_is = &is;
   m_open = true;
