@@ -352,6 +352,7 @@ bool OzmiraProject::BuildProjectFile(const char* importLog, DatasetComponents* c
   } hourGlass{comm};
   try {
     components->name = OvGetFileTitle(projectPath);
+    if (importLog) components->importLog = importLog;
     target->project = ProjectPtr(new NCProject);
     target->project->IAmCreated();
     if (!target->project->Init(source.get(), true)) throw Exception("The project could not be created.");
@@ -365,7 +366,6 @@ bool OzmiraProject::BuildProjectFile(const char* importLog, DatasetComponents* c
     components->data = nullptr;
     components->DeleteObservations();
     components->DeleteVariables();
-    if (importLog) target->primaryDataSet->SetImportLog(importLog);
     if (target->project->IsBatchProject()) throw Exception("Batch projects cannot be created.");
     // The file is written once, at the end, with the model's report page:
     // a save here would write the whole table's records a second time.
