@@ -151,6 +151,11 @@ public:
   // stays and the answer is false.
   bool Install(bool replace, CString* errorText) {
     const std::string& from = m_temporary.Path();
+    // What the file holds is on the disk before its name is.
+    if (!filesync::SyncPath(from, false)) {
+      if (errorText) *errorText = std::strerror(errno);
+      return false;
+    }
     const int flags = replace ? 0 : RENAME_NOREPLACE;
     if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, m_target.c_str(), flags) != 0) {
       if (errorText) *errorText = std::strerror(errno);
@@ -336,6 +341,9 @@ bool OzmiraProject::BuildProjectFile(const char* importLog, DatasetComponents* c
     work.Abandon();
     return false;
   }
+  // The work file is new and no one else reads it before it is renamed into
+  // place: the records go into it at once, and a failure discards it whole.
+  source->SetWritesToFile(true);
   UserComm* comm = UserComm::GetUserComm();
   comm->HourGlassOn();
   struct HourGlass {
@@ -344,6 +352,7 @@ bool OzmiraProject::BuildProjectFile(const char* importLog, DatasetComponents* c
   } hourGlass{comm};
   try {
     components->name = OvGetFileTitle(projectPath);
+    if (importLog) components->importLog = importLog;
     target->project = ProjectPtr(new NCProject);
     target->project->IAmCreated();
     if (!target->project->Init(source.get(), true)) throw Exception("The project could not be created.");
@@ -357,7 +366,6 @@ bool OzmiraProject::BuildProjectFile(const char* importLog, DatasetComponents* c
     components->data = nullptr;
     components->DeleteObservations();
     components->DeleteVariables();
-    if (importLog) target->primaryDataSet->SetImportLog(importLog);
     if (target->project->IsBatchProject()) throw Exception("Batch projects cannot be created.");
     // The file is written once, at the end, with the model's report page:
     // a save here would write the whole table's records a second time.
@@ -376,6 +384,8 @@ bool OzmiraProject::BuildProjectFile(const char* importLog, DatasetComponents* c
     RunStage saving("Saving the project");
     if (source->CopyToBlockFile(false) != CompoundFileStreamSource::NoError)
       throw Exception("The project could not be saved.");
+    // From here on the project is the user's: changes wait in the folder for a save.
+    source->SetWritesToFile(false);
     if (closeAfter) {
       target->ReleaseCreated();
       if (source->Close(CompoundFileStreamSource::KeepChanges, false) != CompoundFileStreamSource::NoError)

@@ -44,6 +44,8 @@ public:
   std::vector<std::string>* variableIDLabels = nullptr;
   std::vector<std::string>* observationIDLabels = nullptr;
   CString name;
+  // The import log the new dataset is stored with (none when empty).
+  CString importLog;
   BatchImportSettings* batchImportSettings = nullptr;
   BatchInfoVector* batchInfo = nullptr;
   PhaseList* phases = nullptr;

@@ -50,7 +50,7 @@ bool ObservationInfo::UStreamableStartWrite(std::ostream& os) {
 bool ObservationInfo::UStreamableStartRead(std::istream& is) {
   if (m_started) return true;
   m_started = true;
-  const std::istream::pos_type begin = is.tellg();
+  const std::istream::pos_type begin = TellGet(is);
   if (MyStreamableData.Check(is)) return UStreamableRead(is);
   // Observations of older files were written as plain descriptors.
   if (begin == std::istream::pos_type(-1)) return false;

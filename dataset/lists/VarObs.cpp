@@ -386,13 +386,22 @@ bool VarObs::UStreamableRead(std::istream& is) {
 }
 
 bool VarObs::ReadInfos(std::istream& is, std::uint32_t n) {
+  // The stored count is only trusted as far as the records are there.
+  m_infos.reserve(m_infos.size() + std::min<std::size_t>(n, 1u << 20));
   for (std::uint32_t i = 0; i < n; ++i) {
     std::unique_ptr<UStreamBase> object(ReadObjectFromStream(is));
     if (!object || !is.good()) return false;
     VarObsInfo* info = dynamic_cast<VarObsInfo*>(object.get());
     if (info == nullptr) return false;
-    if (Find(info->GetUniqueID()) != m_infos.end()) return false;
-    Insert(info->GetUniqueID(), info);
+    const unsigned long id = info->GetUniqueID();
+    // Stored in the order of their unique IDs, the records go at the end
+    // one after the other; only one out of order is looked for.
+    if (m_infos.empty() || m_infos.back().first < id)
+      m_infos.emplace_back(id, info);
+    else if (Find(id) != m_infos.end())
+      return false;
+    else
+      Insert(id, info);
     object.release();
   }
   return true;

@@ -374,6 +374,9 @@ NCDataSet* NCProject::BuildDataSet(DatasetComponents& components, bool temporary
                                 &variableIDs, nullptr, nullptr, nullptr, temporary);
   dataSet->IAmCreated();
   if (components.localCentering != nullptr) dataSet->SetLocalCenteringInfo(components.localCentering);
+  // Given before the dataset is first stored: a log set afterwards wrote
+  // the whole table a second time.
+  if (!components.importLog.IsEmpty()) dataSet->SetImportLog(components.importLog.GetString());
   if (temporary) {
     dataSet->IncrementUseCount();
     temporaryDataSets.push_back(DataSetHold(dataSet));

@@ -93,6 +93,23 @@ TEST_F(ProjectDataSetTest, NamesAndObservationIDsAreMadeUnique) {
   EXPECT_EQ(info->observations, 2);
 }
 
+// The log comes with the parts, so the dataset is stored once, log and all,
+// and nothing is left for the next save to write again.
+TEST_F(ProjectDataSetTest, ImportLogIsStoredWithTheNewDataset) {
+  for (const char* log : {"", "[today]\n\nThis dataset was made from data.csv"}) {
+    SCOPED_TRACE(log);
+    std::unique_ptr<DatasetComponents> parts = SimpleParts("Data", {"X"}, {"A1", "B2"});
+    parts->importLog = log;
+    DataSetHold dataSet(project->CreateDataset(parts.get(), false));
+    ASSERT_NE(dataSet.Get(), nullptr);
+    EXPECT_FALSE(dataSet->IsDirty());
+    const int number = dataSet->GetNumber();
+    const std::string stored = source.Streams()["ncdataset" + std::to_string(number)];
+    if (*log) EXPECT_NE(stored.find(log), std::string::npos);
+    EXPECT_EQ(dataSet->GetImportLog(), CString(log));
+  }
+}
+
 TEST_F(ProjectDataSetTest, QualitativeColumnTakesTheProjectsSettings) {
   ASSERT_EQ(Create(Parts("Data", {{"Level", {"high", "medium", "LOW"}}}, {{"o1"}}, {{2.0f}})), 1);
   // An imported text that is no setting arrives as the largest float; it

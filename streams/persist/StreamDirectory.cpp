@@ -130,36 +130,55 @@ bool InputStreamDirectory::CheckMagicString(std::istream& is) {
   return ReadBytes(magic, 2, is) && magic[0] == kMagic[0] && magic[1] == kMagic[1];
 }
 
+namespace {
+
+std::uint32_t TakeLittleEndian(const unsigned char*& at, int bytes) {
+  std::uint32_t value = 0;
+  for (int b = 0; b < bytes; ++b) value |= static_cast<std::uint32_t>(*at++) << (8 * b);
+  return value;
+}
+
+}  // namespace
+
 bool InputStreamDirectory::Open(std::istream& is) {
   if (m_open) return false;
   auto refuse = [&is] {
     is.setstate(std::ios::badbit);
     return false;
   };
-  if (!CheckMagicString(is)) return refuse();
-  std::uint16_t capacity = 0;
-  std::uint16_t count = 0;
-  if (!ReadTwoBytes(&capacity, 1, is) || !ReadTwoBytes(&count, 1, is)) return refuse();
-  if (capacity > MaxEntries || count > capacity) return refuse();
-  std::uint16_t ids[MaxEntries] = {};
-  std::uint32_t offsets[MaxEntries] = {};
-  std::uint32_t end = 0;
-  if (!ReadTwoBytes(ids, capacity, is) || !ReadFourBytes(offsets, capacity, is) ||
-      !ReadFourBytes(&end, 1, is))
+  if (!is.good()) return refuse();
+  // The header in two reads, the magic and sizes and then the slots: every
+  // record of a list opens a directory, and a read of each number cost more
+  // than the number.
+  unsigned char head[6] = {};
+  if (!ReadBytes(head, 6, is) || head[0] != static_cast<unsigned char>(kMagic[0]) ||
+      head[1] != static_cast<unsigned char>(kMagic[1]))
     return refuse();
+  const unsigned char* at = head + 2;
+  const std::uint16_t capacity = static_cast<std::uint16_t>(TakeLittleEndian(at, 2));
+  const std::uint16_t count = static_cast<std::uint16_t>(TakeLittleEndian(at, 2));
+  if (capacity > MaxEntries || count > capacity) return refuse();
+  unsigned char slots[6 * MaxEntries + 4];
+  if (!ReadBytes(slots, 6 * capacity + 4, is)) return refuse();
+  // Straight into the slots: they count only once the directory is open,
+  // and then only the first count of them.
+  std::uint16_t* ids = m_ids;
+  std::uint32_t* offsets = m_offsets;
+  at = slots;
+  for (unsigned short i = 0; i < capacity; ++i) ids[i] = static_cast<std::uint16_t>(TakeLittleEndian(at, 2));
+  for (unsigned short i = 0; i < capacity; ++i) offsets[i] = TakeLittleEndian(at, 4);
+  const std::uint32_t end = TakeLittleEndian(at, 4);
 
   // Every position must lie inside the directory's own stretch, so that a
   // corrupt header sends no reader outside it.
   std::uint32_t dataStart = 0;
-  if (!StoredPosition(is.tellg(), dataStart) || end < dataStart) return refuse();
+  if (!StoredPosition(TellGet(is), dataStart) || end < dataStart) return refuse();
   for (unsigned short i = 0; i < count; ++i) {
     if (offsets[i] < dataStart || offsets[i] > end) return refuse();
     if (i > 0 && ids[i] < ids[i - 1]) return refuse();  // the lookup relies on the order
   }
 
   m_count = count;
-  std::copy(ids, ids + MaxEntries, m_ids);
-  std::copy(offsets, offsets + MaxEntries, m_offsets);
   m_endOffset = end;
   m_is = &is;
   m_open = true;
@@ -172,7 +191,7 @@ std::istream* InputStreamDirectory::GetInput(unsigned short id) {
   if (found == m_ids + m_count || *found != id) return nullptr;
   const std::uint32_t offset = m_offsets[found - m_ids];
   std::uint32_t pos = 0;
-  if (StoredPosition(m_is->tellg(), pos) && pos == offset) return m_is;
+  if (StoredPosition(TellGet(*m_is), pos) && pos == offset) return m_is;
   if (!m_is->seekg(offset)) {
     m_is->setstate(std::ios::badbit);
     return nullptr;
@@ -194,7 +213,7 @@ std::uint32_t InputStreamDirectory::GetEntrySize(unsigned short id) const {
 void InputStreamDirectory::Close() {
   if (!m_open) return;
   std::uint32_t pos = 0;
-  if (!StoredPosition(m_is->tellg(), pos) || pos != m_endOffset) m_is->seekg(m_endOffset);
+  if (!StoredPosition(TellGet(*m_is), pos) || pos != m_endOffset) m_is->seekg(m_endOffset);
   m_is = nullptr;
   m_open = false;
 }

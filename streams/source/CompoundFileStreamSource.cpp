@@ -444,11 +444,23 @@ std::istream* CompoundFileStreamSource::GetIStream(const char* name) const {
   return stream.release();
 }
 
-std::ostream* CompoundFileStreamSource::GetOStream(const char* name) const {
+std::ostream* CompoundFileStreamSource::GetOStream(const char* name) const { return OpenOStream(name, m_writesToFile); }
+
+std::ostream* CompoundFileStreamSource::OpenOStream(const char* name, bool toFile) const {
   if (!IsMappableName(name)) return nullptr;
   m_unchanged.erase(name);
   m_scratch.erase(name);
   m_deleted.erase(name);
+  if (toFile && !m_readOnly && m_compoundFile.GetStatus() == OvStreamE::Ok &&
+      !m_compoundFile.IsReadOnly()) {
+    // A copy in the folder would stand for the stream: it goes first.
+    const std::string path = PathOf(name);
+    if (FileExistsAt(path) && ::unlink(path.c_str()) != 0) return nullptr;
+    std::iostream* stream = m_compoundFile.GetIOStream(name, "wb");
+    if (stream == nullptr) return nullptr;
+    m_dirty = true;
+    return stream;
+  }
   std::unique_ptr<NoFollowFileStream> stream =
       OpenNoFollowFile(PathOf(name).c_str(), O_WRONLY | O_CREAT | O_TRUNC, std::ios::out);
   if (!stream) return nullptr;
@@ -480,7 +492,8 @@ std::iostream* CompoundFileStreamSource::GetIOStream(const char* name) const {
 
 std::ostream* CompoundFileStreamSource::GetTempOStream(const char* name) const {
   const bool wasDirty = m_dirty;
-  std::ostream* stream = GetOStream(name);
+  // Scratch streams never go into the file.
+  std::ostream* stream = OpenOStream(name, false);
   if (stream != nullptr) m_scratch.insert(name);
   m_dirty = wasDirty;
   return stream;
@@ -763,7 +776,9 @@ CompoundFileStreamSource::Error CompoundFileStreamSource::CopyToBlockFile(bool a
   m_lastErrorText.Empty();
   if (m_readOnly || m_compoundFile.GetStatus() != OvStreamE::Ok || m_compoundFile.IsReadOnly())
     return Fail(CompoundFileUnavailable, "The project file " + m_compoundFileName + " cannot be written.");
-  if (!CanReplaceFile()) return CopyToBlockFileInPlace(allFiles);
+  // A file being made holds nothing yet that a failed copy could spoil, and
+  // its streams are in it already: what the folder holds goes in place.
+  if (!CanReplaceFile() || m_writesToFile) return CopyToBlockFileInPlace(allFiles);
 
   const std::vector<PlannedStream> plan = allFiles ? PlanStreams(false, false) : PlanStreams(true, true);
   const Error error = WriteNewFile(m_compoundFile.GetCompoundFileName(), plan);

@@ -65,6 +65,12 @@ public:
 
   bool IsDirty() const { return m_dirty; }
   void SetIsDirty(bool dirty) { m_dirty = dirty; }
+  // While set, a stream written from scratch (GetOStream) goes straight into
+  // the compound file instead of into the folder, to be copied there later:
+  // for a file that is being made and that nothing else reads until it is
+  // complete, so that its streams are written once, not twice. Streams
+  // changed in place, scratch streams and deletions go as always.
+  void SetWritesToFile(bool toFile) { m_writesToFile = toFile; }
   bool IsReadOnly() const override { return m_readOnly; }
   void SetIsReadOnly(bool readOnly) { m_readOnly = readOnly; }
 
@@ -143,12 +149,15 @@ private:
   // SaveAs after the name was given.
   Error SaveAsChecked(const std::string& target);
   Error CopyToBlockFileInPlace(bool allFiles);
+  // GetOStream, into the compound file at once with toFile (as SetWritesToFile says).
+  std::ostream* OpenOStream(const char* name, bool toFile) const;
   Error Fail(Error error, const std::string& text);
 
   std::string m_compoundFileName;
   std::string m_directoryName;
   mutable bool m_dirty = false;
   bool m_readOnly = false;
+  bool m_writesToFile = false;
   mutable NameSet m_deleted;
   mutable NameSet m_unchanged;
   mutable NameSet m_scratch;

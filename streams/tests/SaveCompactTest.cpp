@@ -399,3 +399,61 @@ TEST_F(SaveCompact, EncipheredProjectWithoutPasswordGivenToSourceIsNotSavedAsPla
   ASSERT_EQ(source->Close(Source::KeepChanges, false), Source::NoError);
   EXPECT_EQ(ReadProject(path, "pw"), (Streams{{"a", "A"}}));
 }
+
+// A file being made takes its new streams at once; the folder keeps only what
+// is changed in place or scratch, and the save goes into the same file.
+TEST_F(SaveCompact, SourceWritingToTheFileKeepsNewStreamsOutOfTheFolder) {
+  MakeProject(path, {{"old", "to be deleted"}, {"edited", "abc"}});
+  auto source = OpenSource(path);
+  // A copy in the folder of a stream that is then written anew does not stand for it.
+  EXPECT_EQ(ReadAllFrom(source->GetIStream("edited")), "abc");
+  ASSERT_TRUE(Exists(TempFolderOf(path) + "/edited"));
+  source->SetWritesToFile(true);
+  ASSERT_TRUE(WriteTo(source->GetOStream("model"), Pattern(5000, 3)));
+  ASSERT_TRUE(WriteTo(source->GetOStream("edited"), "new"));
+  EXPECT_FALSE(Exists(TempFolderOf(path) + "/model"));
+  EXPECT_FALSE(Exists(TempFolderOf(path) + "/edited"));
+  {
+    // In the file before any save.
+    PureCompoundFileStreamSource direct;
+    ASSERT_TRUE(direct.Open(path.c_str(), true));
+    EXPECT_EQ(ReadAllFrom(direct.GetIStream("model")), Pattern(5000, 3));
+    EXPECT_EQ(ReadAllFrom(direct.GetIStream("edited")), "new");
+  }
+  EXPECT_TRUE(source->IsDirty());
+  EXPECT_EQ(ReadAllFrom(source->GetIStream("model")), Pattern(5000, 3));
+  std::iostream* changed = source->GetIOStream("model");
+  ASSERT_NE(changed, nullptr);
+  changed->seekp(0);
+  changed->write("XY", 2);
+  delete changed;
+  source->DeleteSource("old");
+  ASSERT_TRUE(WriteTo(source->GetTempOStream("scratch"), "work"));
+
+  struct stat before {};
+  ASSERT_EQ(::stat(path.c_str(), &before), 0);
+  ASSERT_EQ(source->CopyToBlockFile(false), Source::NoError) << source->GetLastErrorText().GetString();
+  struct stat after {};
+  ASSERT_EQ(::stat(path.c_str(), &after), 0);
+  EXPECT_EQ(before.st_ino, after.st_ino) << "saved into the file being made, not a new one";
+  EXPECT_FALSE(source->IsDirty());
+
+  // Afterwards new streams wait in the folder for the next save.
+  source->SetWritesToFile(false);
+  ASSERT_TRUE(WriteTo(source->GetOStream("later"), "l"));
+  EXPECT_TRUE(Exists(TempFolderOf(path) + "/later"));
+  EXPECT_EQ(source->Close(Source::KeepChanges, false), Source::NoError);
+  const std::string model = "XY" + Pattern(5000, 3).substr(2);
+  EXPECT_EQ(ReadProject(path), (Streams{{"edited", "new"}, {"model", model}, {"later", "l"}}));
+}
+
+TEST_F(SaveCompact, ReadOnlySourceWritesNothingToTheFileWhenAskedTo) {
+  MakeProject(path, {{"kept", "k"}});
+  auto source = OpenSource(path, true);
+  source->SetWritesToFile(true);
+  std::ostream* stream = source->GetOStream("model");
+  // A read-only source's streams stay in the folder, as before.
+  if (stream != nullptr) WriteTo(stream, "m");
+  EXPECT_EQ(source->Close(Source::DiscardChanges, false), Source::NoError);
+  EXPECT_EQ(ReadProject(path), (Streams{{"kept", "k"}}));
+}

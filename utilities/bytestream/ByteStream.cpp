@@ -58,13 +58,45 @@ bool WriteItems(const void* data, int itemSize, int count, bool swap, std::ostre
   return os.good();
 }
 
-bool ReadItems(void* data, int itemSize, int count, bool swap, std::istream& is) {
+// What is.read(bytes, n) does, answering how many bytes it took (is.gcount()
+// after the read).
+std::streamsize GetBytes(char* bytes, std::streamsize n, std::istream& is) {
+  std::streambuf* buffer = PlainBuffer(is);
+  if (buffer == nullptr) {
+    is.read(bytes, n);
+    return is.gcount();
+  }
+  std::streamsize got = 0;
+  try {
+    // A number of a few bytes that the buffer holds is taken byte by byte
+    // from it, without the buffer's own (virtual) read.
+    if (n <= 8 && buffer->in_avail() >= n) {
+      using Traits = std::streambuf::traits_type;
+      for (; got < n; ++got) {
+        const Traits::int_type c = buffer->sbumpc();
+        if (Traits::eq_int_type(c, Traits::eof())) break;
+        bytes[got] = Traits::to_char_type(c);
+      }
+      if (got != n) is.setstate(std::ios::eofbit | std::ios::failbit);
+      return got;
+    }
+    got = buffer->sgetn(bytes, n);
+    if (got != n) is.setstate(std::ios::eofbit | std::ios::failbit);
+  } catch (...) {
+    is.setstate(std::ios::badbit);
+  }
+  return got;
+}
+
+bool ReadItems(void* data, int itemSize, int count, bool swap, std::istream& is, std::streamsize* got = nullptr) {
+  if (got != nullptr) *got = 0;
   if (itemSize < 0 || count < 0) return RefuseBadSize(is);
   if (!is.good()) return false;
   if (itemSize == 0 || count == 0) return true;
   const std::streamsize total =
       static_cast<std::streamsize>(itemSize) * static_cast<std::streamsize>(count);
-  is.read(static_cast<char*>(data), total);
+  const std::streamsize taken = GetBytes(static_cast<char*>(data), total, is);
+  if (got != nullptr) *got = taken;
   if (!kHostIsLittleEndian && swap && itemSize > 1) {
     char* item = static_cast<char*>(data);
     for (int i = 0; i < count; ++i, item += itemSize) std::reverse(item, item + itemSize);
@@ -153,8 +185,7 @@ bool ReadBinaryString(CString& text, std::istream& is) {
   if (!ReadLength(length, is)) return false;
   char* array = text.GetBuffer(length);
   std::streamsize got = 0;
-  if (length != 0 && ReadBytes(array, length, is)) got = length;
-  else if (length != 0) got = is.gcount();
+  if (length != 0) ReadItems(array, 1, length, true, is, &got);
   array[got] = '\0';
   text.ReleaseBuffer(-1);
   return is.good();
@@ -167,8 +198,9 @@ bool ReadBinaryString(std::string& text, std::istream& is) {
   if (!haveLength) return false;
   if (length != 0) {
     text.resize(length);
-    ReadBytes(text.data(), length, is);
-    if (!is.good()) text.resize(static_cast<std::size_t>(is.gcount()));
+    std::streamsize got = 0;
+    ReadItems(text.data(), 1, length, true, is, &got);
+    if (!is.good()) text.resize(static_cast<std::size_t>(got));
   }
   return is.good();
 }
@@ -181,6 +213,28 @@ std::streambuf* PlainBuffer(std::ostream& os) {
   if (os.tie() != nullptr || (os.flags() & std::ios::unitbuf) != 0 || os.exceptions() != std::ios::goodbit)
     return nullptr;
   return os.rdbuf();
+}
+
+// The input side of the same: no tie to flush, raising nothing.
+std::streambuf* PlainBuffer(std::istream& is) {
+  if (is.tie() != nullptr || is.exceptions() != std::ios::goodbit) return nullptr;
+  return is.rdbuf();
+}
+
+std::streampos TellGet(std::istream& is) {
+  std::streambuf* buffer = PlainBuffer(is);
+  if (buffer == nullptr) return is.tellg();
+  // As the sentry of tellg: a stream that is not good fails the tell.
+  if (!is.good()) {
+    is.setstate(std::ios::failbit);
+    return std::streampos(-1);
+  }
+  try {
+    return buffer->pubseekoff(0, std::ios::cur, std::ios::in);
+  } catch (...) {
+    is.setstate(std::ios::badbit);
+    return std::streampos(-1);
+  }
 }
 
 std::streampos TellPut(std::ostream& os) {

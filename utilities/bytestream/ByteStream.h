@@ -36,6 +36,11 @@ bool SeekPut(std::ostream& os, std::streampos position);
 // os's buffer where writes may go straight to it (os is not tied, flushes
 // after no write and raises nothing); null otherwise.
 std::streambuf* PlainBuffer(std::ostream& os);
+// is's buffer where reads may take from it straight (is is not tied and
+// raises nothing); null otherwise. The reads above go there, and so does
+// TellGet, is.tellg() for them.
+std::streambuf* PlainBuffer(std::istream& is);
+std::streampos TellGet(std::istream& is);
 
 bool ReadBytes(void* data, int count, std::istream& is);
 bool ReadTwoBytes(void* data, int count, std::istream& is);

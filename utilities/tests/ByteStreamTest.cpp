@@ -156,6 +156,79 @@ TEST(ByteStreamNumbers, ABufferThatTakesLessOrThrowsLeavesTheStreamBad) {
     }
 }
 
+namespace {
+
+// Gives `room` bytes and then nothing, or throws on the first read.
+class ScantBuffer : public std::streambuf {
+public:
+  ScantBuffer(std::streamsize room, bool throws) : bytes(static_cast<std::size_t>(room), 'x'), throws(throws) {
+    setg(bytes.data(), bytes.data(), bytes.data() + bytes.size());
+  }
+
+protected:
+  std::streamsize xsgetn(char* s, std::streamsize n) override {
+    if (throws) throw std::runtime_error("nothing there");
+    return std::streambuf::xsgetn(s, n);
+  }
+  int_type underflow() override {
+    if (throws) throw std::runtime_error("nothing there");
+    return traits_type::eof();
+  }
+
+private:
+  std::string bytes;
+  bool throws;
+};
+
+}  // namespace
+
+// The reads take from a plain stream's buffer straight; a tied stream and one
+// that raises go through the stream's own read. Either way a short read
+// leaves the stream at its end and failed, a buffer that throws leaves it
+// bad, and no exception escapes unless the stream asked for it.
+TEST(ByteStreamNumbers, ABufferThatGivesLessOrThrowsFailsTheRead) {
+  enum Kind { Plain, Tied, Raising };
+  for (Kind kind : {Plain, Tied, Raising})
+    for (bool throws : {false, true}) {
+      SCOPED_TRACE(testing::Message() << "kind " << kind << (throws ? ", throwing" : ", giving 6 bytes"));
+      ScantBuffer buffer(6, throws);
+      TightBuffer tieBuffer(100, false);
+      std::istream is(&buffer);
+      std::ostream tie(&tieBuffer);
+      if (kind == Tied) is.tie(&tie);
+      if (kind == Raising) is.exceptions(std::ios::badbit);
+      std::int32_t values[2] = {0, 0};
+      if (kind == Raising && throws) {
+        EXPECT_ANY_THROW(ReadFourBytes(values, 2, is));
+      } else {
+        EXPECT_FALSE(ReadFourBytes(values, 2, is));
+      }
+      EXPECT_TRUE(is.fail());
+      EXPECT_EQ(is.bad(), throws);
+      EXPECT_EQ(is.eof(), !throws);
+      EXPECT_EQ(tieBuffer.flushes, kind == Tied ? 1 : 0);
+      EXPECT_FALSE(ReadFourBytes(values, 1, is));
+    }
+}
+
+TEST(ByteStreamNumbers, TellOfAReadStreamAgreesWithItsOwn) {
+  for (bool tied : {false, true}) {
+    SCOPED_TRACE(tied ? "tied" : "plain");
+    std::istringstream is(Bytes({1, 2, 3, 4, 5, 6}), std::ios::binary);
+    std::ostringstream tie;
+    if (tied) is.tie(&tie);
+    std::int32_t value = 0;
+    EXPECT_EQ(TellGet(is), std::streampos(0));
+    ASSERT_TRUE(ReadFourBytes(&value, 1, is));
+    EXPECT_EQ(TellGet(is), std::streampos(4));
+    EXPECT_EQ(TellGet(is), is.tellg());
+    // At the end of the bytes the stream cannot tell where it stands.
+    EXPECT_FALSE(ReadFourBytes(&value, 1, is));
+    EXPECT_EQ(TellGet(is), std::streampos(-1));
+    EXPECT_TRUE(is.fail());
+  }
+}
+
 TEST(ByteStreamNumbers, TellAndSeekAgreeWithTheStreamsOwn) {
   for (bool tied : {false, true}) {
     SCOPED_TRACE(tied ? "tied" : "plain");
