@@ -1,5 +1,6 @@
 #include "model/pca/NCPCPredictions.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "model/pca/NCPCModel.h"
@@ -46,14 +47,13 @@ NCPCPredictions::NCPCPredictions(const NCPCModel* model, const PSData* data, int
 }
 
 NCPCPredictions::NCPCPredictions(const NCPCPredictions& other)
-    : NCPredictions(other), pcModel(other.pcModel), xData(other.xData), xResiduals(other.xResiduals) {}
+    : NCPredictions(other), pcModel(other.pcModel), xData(other.xData) {}
 
 NCPCPredictions& NCPCPredictions::operator=(const NCPCPredictions& other) {
   if (this == &other) return *this;
   NCPredictions::operator=(other);
   pcModel = other.pcModel;
   xData = other.xData;
-  xResiduals = other.xResiduals;
   return *this;
 }
 
@@ -86,29 +86,49 @@ void NCPCPredictions::Predict(const NCDataMatrix<float>& X, const NCDataMatrix<f
     }
   }
 
-  components = 0;
-  tPrim = NCDataMatrix<float>(0, X.SizeRows(), 0.0f);
-  // The residuals are taken once the last component is removed: a copy
-  // taken between the components would share the scorer's rows, and the
-  // next removal would then copy the whole table again.
-  while (predictor->GetResidualsCompComputed() < predictor->GetMaxComp()) {
-    predictor->CalcNextResidual();
-    ++components;
-  }
-  if (components > 0) {
-    xResiduals = predictor->GetXResiduals();
-    tPrim = predictor->GetTPredPrim();
-  } else {
-    xResiduals = X;
-  }
+  // The scores come from the scorer whole; removing the components from a
+  // copy of the table here would only be thrown away (the residuals are
+  // rebuilt when asked for).
+  components = predictor->GetMaxComp();
+  tPrim = components > 0 ? predictor->GetTPredPrim() : NCDataMatrix<float>(0, X.SizeRows(), 0.0f);
   progress.SetValue(++step);
 }
 
 NCDataMatrix<float> NCPCPredictions::GetRawXResiduals(int a) const {
   if (a <= 0) return xData;
-  if (a == components) return xResiduals;
   NCDataMatrix<float> E = xData;
   const NCDataMatrix<float> P = pcModel->GetP(TriState::No);
   for (int i = 1; i <= a && i <= tPrim.SizeRows() && i <= P.SizeRows(); ++i) E.AddVprimV(tPrim[i], P[i], -1.0f);
   return E;
+}
+
+NCDataVector<float> NCPCPredictions::GetRawDModX(int a, const NCDataVector<float>* mpow) const {
+  // Each block's residuals are rebuilt as GetRawXResiduals builds the
+  // whole table's (row by row the same operations) and summed at once, so
+  // a large table's distances need a block's residuals at a time.
+  constexpr int kRowsPerBlock = 8192;
+  const int rows = xData.SizeRows(), columns = xData.SizeColumns();
+  const NCDataMatrix<float> P = pcModel->GetP(TriState::No);
+  const int A = a <= 0 ? 0 : std::min({a, tPrim.SizeRows(), P.SizeRows()});
+  const bool centred = pcModel->IsXCentered();
+  const int N = pcModel->SizeObservations();
+  NCDataVector<float> d(rows, 0.0f);
+  for (int first = 1; first <= rows; first += kRowsPerBlock) {
+    const int count = std::min(kRowsPerBlock, rows - first + 1);
+    NCDataMatrix<float> E(0, columns, 0.0f);
+    E.ReserveRows(count);
+    BoolVector fitted(count, false);
+    for (int i = 0; i < count; ++i) {
+      E.push_back(xData[first + i]);
+      if (first + i <= inModel.Size() && inModel[first + i]) fitted(i + 1) = true;
+    }
+    for (int c = 1; c <= A; ++c) {
+      NCDataVector<float> t(count, 0.0f);
+      t.SetRange(1, tPrim[c], first, count);
+      E.AddVprimV(t, P[c], -1.0f);
+    }
+    const NCDataVector<float> part = CalculateDMod(E, a, centred, N, &fitted, mpow);
+    d.SetRange(first, part, 1, count);
+  }
+  return d;
 }

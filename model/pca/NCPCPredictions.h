@@ -1,8 +1,11 @@
 #pragma once
-// A fitted PCA model applied to new observations: their scores, their X
-// residuals after all predicted components and, when the model was
-// cross-validated, their scores from every cross-validation round. Computed
-// when made; the model must outlive the predictions.
+// A fitted PCA model applied to new observations: their scores and, when
+// the model was cross-validated, their scores from every cross-validation
+// round, computed when made. The X residuals are rebuilt from the data and
+// the scores when asked for (the same operations as the scorer's removal
+// of the components, so the same bits): a million-row table kept its
+// residuals beside its data for the predictions' whole life. The model
+// must outlive the predictions.
 #include "model/predictions/NCPredictions.h"
 
 class NCPCModel;
@@ -20,11 +23,11 @@ public:
 
 protected:
   NCDataMatrix<float> GetRawXResiduals(int a) const override;
+  NCDataVector<float> GetRawDModX(int a, const NCDataVector<float>* mpow) const override;
 
 private:
   void Predict(const NCDataMatrix<float>& X, const NCDataMatrix<float>& P);
 
   const NCPCModel* pcModel;
   NCDataMatrix<float> xData;
-  NCDataMatrix<float> xResiduals;
 };

@@ -266,31 +266,26 @@ void NCPredictions::SetOffsets(const NCDataMatrix<float>& offsets, const ColumnT
 
 // ---------------------------------------------------------------- distances
 
+NCDataVector<float> NCPredictions::GetRawDModX(int a, const NCDataVector<float>* mpow) const {
+  return CalculateDMod(GetXResiduals(a, false, false, TriState::No), a, projectionModel->IsXCentered(),
+                       projectionModel->SizeObservations(), &inModel, mpow);
+}
+
 NCDataVector<float> NCPredictions::GetDModX(int a, TriState::State weighted, TriState::State normalized) const {
   const NCModelOptions& modelOptions = *projectionModel->GetModelOptions();
   const bool weigh = TriState::Resolve(weighted, modelOptions.IsDModXWeightedByModelingPower());
   const bool normalise = TriState::Resolve(normalized, modelOptions.IsNormalizedDModX());
-  const bool centred = projectionModel->IsXCentered();
-  const int N = projectionModel->SizeObservations();
   NCDataVector<float> d;
   if (!weigh) {
     auto found = dModXCache.find(a);
-    if (found == dModXCache.end())
-      found = dModXCache
-                  .emplace(a, CalculateDMod(GetXResiduals(a, false, false, TriState::No), a, centred, N, &inModel,
-                                            nullptr))
-                  .first;
+    if (found == dModXCache.end()) found = dModXCache.emplace(a, GetRawDModX(a, nullptr)).first;
     d = found->second;
     if (normalise) NormalisePredictedDistances(d, projectionModel->GetXResidualVariance(a));
     return d;
   }
   const NCDataVector<float> mpow = projectionModel->GetModelingPower(a);
   auto found = weightedDModXCache.find(a);
-  if (found == weightedDModXCache.end())
-    found = weightedDModXCache
-                .emplace(a, CalculateDMod(GetXResiduals(a, false, false, TriState::No), a, centred, N, &inModel,
-                                          &mpow))
-                .first;
+  if (found == weightedDModXCache.end()) found = weightedDModXCache.emplace(a, GetRawDModX(a, &mpow)).first;
   d = found->second;
   if (normalise) {
     const NCDataMatrix<float> modelResiduals = projectionModel->GetXResiduals(a, false, false, TriState::No, TriState::No);

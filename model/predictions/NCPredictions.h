@@ -43,6 +43,10 @@ protected:
   // X residuals after a components in the model's units, one row per
   // predicted observation.
   virtual NCDataMatrix<float> GetRawXResiduals(int a) const = 0;
+  // DModX after a components from the raw residuals (weighted by mpow when
+  // given), unnormalised. A prediction class that can rebuild its
+  // residuals a block of rows at a time does so, never holding them whole.
+  virtual NCDataVector<float> GetRawDModX(int a, const NCDataVector<float>* mpow) const;
 
 public:
   // ModelPredictionBase.
