@@ -105,7 +105,9 @@ TEST_F(ProjectDataSetTest, ImportLogIsStoredWithTheNewDataset) {
     EXPECT_FALSE(dataSet->IsDirty());
     const int number = dataSet->GetNumber();
     const std::string stored = source.Streams()["ncdataset" + std::to_string(number)];
-    if (*log) EXPECT_NE(stored.find(log), std::string::npos);
+    if (*log) {
+      EXPECT_NE(stored.find(log), std::string::npos);
+    }
     EXPECT_EQ(dataSet->GetImportLog(), CString(log));
   }
 }
