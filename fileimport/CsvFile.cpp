@@ -276,7 +276,7 @@ private:
 // goes through CsvParser as before.
 class CsvPieces {
 public:
-  CsvPieces(const char* begin, const char* end, char delimiter) : m_begin(begin), m_end(end), m_delimiter(delimiter) {
+  CsvPieces(const char* begin, const char* end, char delimiter) : m_delimiter(delimiter) {
     for (int c = 0; c < 256; ++c) m_classes[c] = ((c >= 0x20 && c <= 0x7E) || c >= 0x80) ? Text : Stop;
     m_classes[static_cast<unsigned char>('#')] = Stop;
     m_classes[static_cast<unsigned char>('"')] = Stop;
@@ -384,8 +384,6 @@ private:
   static constexpr std::size_t kCsvPieceBytes = std::size_t{1} << 21;
   enum PieceClass : unsigned char { Stop = 0, Text = 1, Delimiter = 2, LineEnd = 3 };
 
-  const char* m_begin;
-  const char* m_end;
   char m_delimiter;
   unsigned char m_classes[256] = {};
   std::vector<const char*> m_starts;

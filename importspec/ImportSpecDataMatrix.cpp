@@ -265,6 +265,7 @@ bool ImportSpec::GetNumericMatrixByRowBlocks(DatasetComponents* components, Writ
     // once, then block by block its rows, each block's numbers handed back
     // to the system as soon as the matrix holds them.
     NCDataMatrix<float> whole(0, variableCount, kMissing);
+    whole.ReserveRows(observations);
     std::vector<const float*> rowsOfBlock;
     for (std::vector<float>& block : blocks) {
       const int count = static_cast<int>(block.size() / stride);
@@ -272,10 +273,7 @@ bool ImportSpec::GetNumericMatrixByRowBlocks(DatasetComponents* components, Writ
       for (int k = 0; k < count; ++k) rowsOfBlock[static_cast<std::size_t>(k)] = block.data() + static_cast<std::size_t>(k) * stride;
       {
         const NCDataMatrix<float> part = NCDataMatrix<float>::FromRows(variableCount, rowsOfBlock);
-        for (int k = 1; k <= count; ++k) {
-          whole.ReserveRows(observations);
-          whole.push_back(part[k]);
-        }
+        for (int k = 1; k <= count; ++k) whole.push_back(part[k]);
       }
       std::vector<float>().swap(block);
       ::malloc_trim(0);

@@ -94,40 +94,39 @@ void NCPCPredictions::Predict(const NCDataMatrix<float>& X, const NCDataMatrix<f
   progress.SetValue(++step);
 }
 
-NCDataMatrix<float> NCPCPredictions::GetRawXResiduals(int a) const {
-  if (a <= 0) return xData;
-  NCDataMatrix<float> E = xData;
-  const NCDataMatrix<float> P = pcModel->GetP(TriState::No);
-  for (int i = 1; i <= a && i <= tPrim.SizeRows() && i <= P.SizeRows(); ++i) E.AddVprimV(tPrim[i], P[i], -1.0f);
+NCDataMatrix<float> NCPCPredictions::ResidualRows(int first, int count, int a, const NCDataMatrix<float>& P) const {
+  const int A = a <= 0 ? 0 : std::min({a, tPrim.SizeRows(), P.SizeRows()});
+  NCDataMatrix<float> E(0, xData.SizeColumns(), 0.0f);
+  E.ReserveRows(count);
+  for (int i = 0; i < count; ++i) E.push_back(xData[first + i]);
+  for (int c = 1; c <= A; ++c) {
+    NCDataVector<float> t(count, 0.0f);
+    t.SetRange(1, tPrim[c], first, count);
+    E.AddVprimV(t, P[c], -1.0f);
+  }
   return E;
 }
 
+NCDataMatrix<float> NCPCPredictions::GetRawXResiduals(int a) const {
+  if (a <= 0) return xData;
+  return ResidualRows(1, xData.SizeRows(), a, pcModel->GetP(TriState::No));
+}
+
 NCDataVector<float> NCPCPredictions::GetRawDModX(int a, const NCDataVector<float>* mpow) const {
-  // Each block's residuals are rebuilt as GetRawXResiduals builds the
-  // whole table's (row by row the same operations) and summed at once, so
-  // a large table's distances need a block's residuals at a time.
+  // A block's residuals at a time, built as the whole table's are, so a
+  // large table's distances never hold all its residuals.
   constexpr int kRowsPerBlock = 8192;
-  const int rows = xData.SizeRows(), columns = xData.SizeColumns();
+  const int rows = xData.SizeRows();
   const NCDataMatrix<float> P = pcModel->GetP(TriState::No);
-  const int A = a <= 0 ? 0 : std::min({a, tPrim.SizeRows(), P.SizeRows()});
   const bool centred = pcModel->IsXCentered();
   const int N = pcModel->SizeObservations();
   NCDataVector<float> d(rows, 0.0f);
   for (int first = 1; first <= rows; first += kRowsPerBlock) {
     const int count = std::min(kRowsPerBlock, rows - first + 1);
-    NCDataMatrix<float> E(0, columns, 0.0f);
-    E.ReserveRows(count);
     BoolVector fitted(count, false);
-    for (int i = 0; i < count; ++i) {
-      E.push_back(xData[first + i]);
+    for (int i = 0; i < count; ++i)
       if (first + i <= inModel.Size() && inModel[first + i]) fitted(i + 1) = true;
-    }
-    for (int c = 1; c <= A; ++c) {
-      NCDataVector<float> t(count, 0.0f);
-      t.SetRange(1, tPrim[c], first, count);
-      E.AddVprimV(t, P[c], -1.0f);
-    }
-    const NCDataVector<float> part = CalculateDMod(E, a, centred, N, &fitted, mpow);
+    const NCDataVector<float> part = CalculateDMod(ResidualRows(first, count, a, P), a, centred, N, &fitted, mpow);
     d.SetRange(first, part, 1, count);
   }
   return d;

@@ -27,6 +27,9 @@ protected:
 
 private:
   void Predict(const NCDataMatrix<float>& X, const NCDataMatrix<float>& P);
+  // The residuals of count rows from first after a components are removed
+  // (loadings P), from the data and the scores.
+  NCDataMatrix<float> ResidualRows(int first, int count, int a, const NCDataMatrix<float>& P) const;
 
   const NCPCModel* pcModel;
   NCDataMatrix<float> xData;
