@@ -74,6 +74,8 @@ public:
   // GetFloatData and IsFloat of the cells (col, rows[i]) for i below count,
   // in one call: a table of numbers is read without a call per cell. False
   // when the source does not offer it; the caller then asks cell by cell.
+  // Callers may ask for different rows from several threads at once: a
+  // source that offers it only reads its cells here.
   virtual bool GetFloatColumn(int col, const int* rows, int count, float* values, bool* isFloat) {
     (void)col, (void)rows, (void)count, (void)values, (void)isFloat;
     return false;

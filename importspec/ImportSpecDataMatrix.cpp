@@ -16,6 +16,7 @@
 #include "importspec/ImportSpecException.h"
 #include "importspec/ImportSpecTexts.h"
 #include "numeric/containers/NCDataMatrix.h"
+#include "numeric/containers/TaskTeam.h"
 #include "utilities/strings/OvString.h"
 
 namespace {
@@ -230,33 +231,66 @@ bool ImportSpec::GetNumericMatrixByRowBlocks(DatasetComponents* components, Writ
   try {
     // Each block's numbers, a row after another, [0] of each row unused.
     std::vector<std::vector<float>> blocks;
-    std::vector<float> values(static_cast<std::size_t>(std::min(kBlockRows, observations)));
-    std::unique_ptr<bool[]> isFloat(new bool[values.size()]);
+    // A block's rows by parts on the thread team, each part every variable
+    // of its rows: one job per block, not one per column of it. The parts
+    // only read the sheet's numbers; a cell without one is noted and read
+    // afterwards on this thread, in the column-by-column order.
+    constexpr int kPartRows = 1 << 12;
+    struct Unread {
+      int variable, k;  // the variable from 1, the row of the block from 0
+      bool operator<(const Unread& other) const {
+        return variable != other.variable ? variable < other.variable : k < other.k;
+      }
+    };
+    std::vector<std::vector<Unread>> unreadOfPart;
+    std::vector<char> wholeColumns;
     for (int first = 0; first < observations; first += kBlockRows) {
       const int count = std::min(kBlockRows, observations - first);
       const std::size_t waitingBefore = waiting.size();
       std::vector<float>& block = blocks.emplace_back(stride * static_cast<std::size_t>(count));
-      for (int v = 1; v <= variableCount; ++v) {
-        const int column = variableColumns[static_cast<std::size_t>(v - 1)];
-        if (!sheet.GetFloatColumn(column, dataRows.data() + first, count, values.data(), isFloat.get())) {
-          // A sheet without whole columns is read column by column instead.
-          if (first == 0 && v == 1) return false;
-          std::fill(isFloat.get(), isFloat.get() + count, false);
-        }
-        for (int k = 0; k < count; ++k) {
-          float value = values[static_cast<std::size_t>(k)];
-          if (isFloat[k]) {
-            if (value == kMissing) value = kMissingAsValue;
-          } else {
-            CString text;
-            if (!ReadNumberWithoutHandler(sheet, column, dataRows[static_cast<std::size_t>(first + k)],
-                                          missingValueText, value, text)) {
-              waiting.push_back({v, first + k + 1});
+      const int parts = (count + kPartRows - 1) / kPartRows;
+      unreadOfPart.assign(static_cast<std::size_t>(parts), {});
+      wholeColumns.assign(static_cast<std::size_t>(parts), 1);
+      NCMultiThreading::RunTasks(parts, [&](int part) {
+        const int from = part * kPartRows;
+        const int n = std::min(kPartRows, count - from);
+        std::vector<float> values(static_cast<std::size_t>(n));
+        std::unique_ptr<bool[]> isFloat(new bool[static_cast<std::size_t>(n)]);
+        std::vector<Unread>& unread = unreadOfPart[static_cast<std::size_t>(part)];
+        for (int v = 1; v <= variableCount; ++v) {
+          const int column = variableColumns[static_cast<std::size_t>(v - 1)];
+          if (!sheet.GetFloatColumn(column, dataRows.data() + first + from, n, values.data(), isFloat.get())) {
+            wholeColumns[static_cast<std::size_t>(part)] = 0;
+            std::fill(isFloat.get(), isFloat.get() + n, false);
+          }
+          for (int i = 0; i < n; ++i) {
+            const std::size_t k = static_cast<std::size_t>(from + i);
+            float value = values[static_cast<std::size_t>(i)];
+            if (isFloat[i]) {
+              if (value == kMissing) value = kMissingAsValue;
+            } else {
+              unread.push_back({v, from + i});
               value = kMissing;
             }
+            block[k * stride + static_cast<std::size_t>(v)] = value;
           }
-          block[static_cast<std::size_t>(k) * stride + static_cast<std::size_t>(v)] = value;
         }
+      });
+      // A sheet without whole columns is read column by column instead.
+      if (first == 0 && std::find(wholeColumns.begin(), wholeColumns.end(), 0) != wholeColumns.end()) return false;
+      std::vector<Unread> unread;
+      for (std::vector<Unread>& ofPart : unreadOfPart) unread.insert(unread.end(), ofPart.begin(), ofPart.end());
+      std::sort(unread.begin(), unread.end());
+      for (const Unread& cell : unread) {
+        const int column = variableColumns[static_cast<std::size_t>(cell.variable - 1)];
+        float value = kMissing;
+        CString text;
+        if (!ReadNumberWithoutHandler(sheet, column, dataRows[static_cast<std::size_t>(first + cell.k)],
+                                      missingValueText, value, text)) {
+          waiting.push_back({cell.variable, first + cell.k + 1});
+          value = kMissing;
+        }
+        block[static_cast<std::size_t>(cell.k) * stride + static_cast<std::size_t>(cell.variable)] = value;
       }
       if (waiting.size() > waitingBefore) letGo = false;
       if (letGo) sheet.RowsTaken(dataRows.data() + first, count);

@@ -99,14 +99,17 @@ bool ImportSpec::GetObservationIDs(DatasetComponents* components, WriteSpreadShe
     if (projectIndex && projectIndex->GetUniqueID(id) != NCNoUniqueID &&
         !handler->ObservationExistsInProject(*this, sheet, primaryCol, row, id))
       throw ImportSpecException(Fill("The project already contains an observation called '%s'.", {id.str()}), 10);
-    while (primaryIDs.Contains(id.GetString())) {
+    // One look-up for a new identifier: in a long table each is a visit
+    // to a far slot of the set. The position inserted is that of the
+    // observation made next; no look-up asks for its text before then.
+    const std::size_t position = created.list.size() + 1;
+    while (!primaryIDs.Insert(id.GetString(), position)) {
       const Handler::RetEnum answer = handler->DuplicatePrimaryObservationID(*this, sheet, primaryCol, row, id);
       if (answer == Handler::Abort) throw ImportSpecException("Primary observation identifiers are not unique", 9);
       if (answer == Handler::Restart) return false;
     }
     ObservationInfo* info = new ObservationInfo(id);
     created.list.push_back(info);
-    primaryIDs.Insert(id.GetString(), created.list.size());
     const int n = static_cast<int>(created.list.size());
 
     if (batchCol > 0) {

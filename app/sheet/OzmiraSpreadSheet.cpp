@@ -269,7 +269,9 @@ float OzmiraSpreadSheet::GetCellValue(int col, int row) const {
 
 bool OzmiraSpreadSheet::GetFloatColumn(int col, const int* rows, int count, float* values, bool* isFloat) {
   // Blocks of rows on the thread team: each cell is only read.
-  constexpr int kBlock = 1 << 15;
+  // Blocks small enough that a call for one block of an import's rows
+  // keeps every thread busy.
+  constexpr int kBlock = 1 << 13;
   NCMultiThreading::RunTasks((count + kBlock - 1) / kBlock, [&](int block) {
     const int last = std::min(count, (block + 1) * kBlock);
     for (int i = block * kBlock; i < last; ++i) {

@@ -5,6 +5,7 @@
 // honoured and text cells handed to the handler in order.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -19,7 +20,8 @@ namespace {
 using importspectest::Cells;
 using importspectest::ScriptedHandler;
 
-// The same cells, answering a whole column at once and counting the calls.
+// The same cells, answering a whole column at once and counting the calls
+// (the build may ask for parts of a column from several threads).
 class ColumnAnsweringSheet : public MemorySpreadsheetData {
 public:
   using MemorySpreadsheetData::MemorySpreadsheetData;
@@ -31,7 +33,7 @@ public:
     }
     return true;
   }
-  int columnCalls = 0;
+  std::atomic<int> columnCalls{0};
 };
 
 const Cells kColumnTable = {
