@@ -126,6 +126,13 @@ void OzmiraSpreadSheet::Set(int col, int row, const char* text) {
 
 void OzmiraSpreadSheet::SetText(int col, int row, const char* text, std::size_t size) {
   if (SpreadsheetCell* cell = mHeld ? HeldCell(col, row) : CellAt(col, row)) {
+    // Printable ASCII at both ends (a number, most names) has nothing to
+    // trim: no white space, and no multi-byte space can end there.
+    const auto plain = [](char c) { return c > ' ' && c < '\x7F'; };
+    if (size > 0 && plain(text[0]) && plain(text[size - 1])) {
+      cell->SetText(text, size);
+      return;
+    }
     const auto [start, length] = TrimUtf8(text, size);
     cell->SetText(start, length);
   }
@@ -158,12 +165,14 @@ SpreadsheetCell* OzmiraSpreadSheet::HeldCell(int col, int row) {
 void OzmiraSpreadSheet::BeginFill() {
   mFilling = true;
   mHeld = false;
+  mLaidOutWhole = mTrimAtEnd = false;
   mHeldCells.clear();
   mClaimedColumns = ColumnCount();
   mClaimedRows = RowCount();
 }
 
 void OzmiraSpreadSheet::HoldLaidOutCells() {
+  mLaidOutWhole = mTrimAtEnd = false;
   // The cells laid out so far stay where they are; the extent counts the
   // ones that hold something.
   mLaidOutColumns = mLaidOutRows = 0;
@@ -182,18 +191,55 @@ void OzmiraSpreadSheet::HoldLaidOutCells() {
   mHeld = true;
 }
 
+void OzmiraSpreadSheet::FindCellsPresent(int& columns, int& rows) const {
+  // From the last row up, each row from its end down to the widest found so
+  // far: a full table is done after a row.
+  columns = rows = 0;
+  const int width = ColumnCount();
+  for (int r = RowCount(); r >= 1 && columns < width; --r) {
+    const Row& cells = mRows[static_cast<std::size_t>(r - 1)];
+    for (int c = static_cast<int>(cells.size()); c > columns; --c) {
+      if (cells[static_cast<std::size_t>(c - 1)].IsEmpty()) continue;
+      columns = c;
+      rows = std::max(rows, r);
+      break;
+    }
+  }
+}
+
+long long OzmiraSpreadSheet::CountCellsPresent(long long enough) const {
+  long long present = 0;
+  for (const Row& cells : mRows)
+    for (const SpreadsheetCell& cell : cells)
+      if (!cell.IsEmpty() && ++present >= enough) return present;
+  return present;
+}
+
 bool OzmiraSpreadSheet::EndFill(CString& refusal) {
   refusal.Empty();
-  mFilling = false;
-  if (!mHeld) return true;
-  mHeld = false;
-  int columns = mLaidOutColumns, rows = mLaidOutRows;
-  for (const HeldCellAt& held : mHeldCells) {
-    columns = std::max(columns, held.col);
-    rows = std::max(rows, held.row);
+  mFilling = mLaidOutWhole = false;
+  int columns = 0, rows = 0;
+  long long present = 0;
+  if (mTrimAtEnd && !mHeld) {
+    // Laid out whole and claimed as such: the extent of the cells present
+    // and, where it matters, their number are what holding the fill would
+    // have counted, found without visiting every cell of a full table.
+    FindCellsPresent(columns, rows);
+    const long long spanned = static_cast<long long>(columns) * rows;
+    if (spanned > kEagerCells) present = CountCellsPresent(spanned / kMostCellsPerHeldCell + 1);
+  } else {
+    mTrimAtEnd = false;
+    if (!mHeld) return true;
+    columns = mLaidOutColumns, rows = mLaidOutRows;
+    for (const HeldCellAt& held : mHeldCells) {
+      columns = std::max(columns, held.col);
+      rows = std::max(rows, held.row);
+    }
+    present = static_cast<long long>(mHeldCells.size()) + mLaidOutCells;
   }
+  mTrimAtEnd = false;
+  mHeld = false;
   const long long spanned = static_cast<long long>(columns) * rows;
-  const long long present = static_cast<long long>(mHeldCells.size()) + mLaidOutCells;
   if (spanned > kEagerCells && spanned > kMostCellsPerHeldCell * present) {
     refusal.Format(
         "The file claims a table of %d columns and %d rows, but only %lld of its cells hold anything; a table of "
@@ -213,7 +259,14 @@ bool OzmiraSpreadSheet::EndFill(CString& refusal) {
 }
 
 void OzmiraSpreadSheet::SetDataSize(int columns, int rows) {
+  if (mFilling && mLaidOutWhole && !mHeld && columns == mClaimedColumns && rows == mClaimedRows) {
+    // The reader claims the extent laid out for it: a large one would be
+    // held, and so trimmed at the end to the cells present.
+    mTrimAtEnd = static_cast<long long>(columns) * rows > kEagerCells;
+    return;
+  }
   if (mFilling) {
+    mLaidOutWhole = mTrimAtEnd = false;
     const bool shrinks = columns < mClaimedColumns || rows < mClaimedRows;
     mClaimedColumns = std::max(columns, 0);
     mClaimedRows = std::max(rows, 0);
@@ -259,6 +312,8 @@ bool OzmiraSpreadSheet::LayOutForParallelRows(int columns, int rows) {
   mRows.clear();
   mRows.resize(static_cast<std::size_t>(rows));
   for (Row& cells : mRows) SizeRow(cells, static_cast<std::size_t>(columns));
+  mLaidOutWhole = mFilling;
+  mTrimAtEnd = false;
   return true;
 }
 

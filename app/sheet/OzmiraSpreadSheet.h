@@ -220,6 +220,10 @@ private:
   // The cell a held fill keeps for (col, row); null outside the claim.
   SpreadsheetCell* HeldCell(int col, int row);
   void HoldLaidOutCells();
+  // The extent of the cells that hold something (0, 0 when none).
+  void FindCellsPresent(int& columns, int& rows) const;
+  // The cells that hold something, counted up to enough.
+  long long CountCellsPresent(long long enough) const;
 
   struct HeldCellAt {
     int col, row;
@@ -239,4 +243,8 @@ private:
   int mLaidOutRows = 0;
   int mLaidOutWidth = 0;
   long long mLaidOutCells = 0;
+  // The fill's whole extent was laid out at once (LayOutForParallelRows);
+  // with the claim it makes, EndFill trims to the cells present.
+  bool mLaidOutWhole = false;
+  bool mTrimAtEnd = false;
 };

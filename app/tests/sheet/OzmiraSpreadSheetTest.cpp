@@ -202,6 +202,12 @@ TEST(OzmiraSpreadSheetTest, TextsAreTrimmedOfUnicodeSpaceToo) {
       {"\xE3\x80\x80" "a b\xE2\x80\x83", "a b"},  // ideographic and em space
       {"caf\xC3\xA9", "caf\xC3\xA9"},         // a letter's bytes are no space
       {"\xE2\x80\x8B", "\xE2\x80\x8B"},       // zero-width space is kept
+      // One end printable ASCII, the other a space of its own kind.
+      {"x\xE2\x80\x83", "x"},
+      {"\xC2\xA0" "x", "x"},
+      {"x\t", "x"},
+      {"a\tb", "a\tb"},                      // inner white space stays
+      {"-12.50", "-12.50"},
   };
   for (const auto& c : cases) {
     OzmiraSpreadSheet sheet = MakeSheet({{c.raw}});
@@ -344,6 +350,53 @@ TEST(OzmiraSpreadSheetTest, AFillTakesTheRoomOfItsCells) {
   plain.SetDataSize(3, 2);
   EXPECT_EQ(3, plain.ColumnCount());
   EXPECT_EQ(2, plain.RowCount());
+}
+
+// A reader that lays the whole table out for rows set from several threads
+// and then claims that extent gets what a fill of the same cells gives:
+// a large claim trimmed to the cells present, or refused when they are far
+// too few; a small one kept as claimed.
+TEST(OzmiraSpreadSheetTest, AFillLaidOutWholeEndsAsAFillOfTheSameCells) {
+  struct Case {
+    const char* name;
+    int claimedColumns, claimedRows;
+    int filledColumns, filledRows;          // cells (1..filledColumns, 1..filledRows), each its column number
+    std::vector<std::pair<int, int>> more;  // further cells (column, row)
+    int columns, rows;                      // laid out; 0 x 0 when refused
+  };
+  const std::vector<Case> cases = {
+      {"full", 1100, 4000, 1100, 4000, {}, 1100, 4000},
+      {"empty last columns and rows", 1100, 4000, 1000, 3900, {}, 1000, 3900},
+      {"one far cell widens the last row only", 1100, 4000, 1000, 3900, {{1100, 3950}}, 1100, 3950},
+      {"a few cells in a large claim", 1100, 4000, 0, 0, {{1, 1}, {1100, 4000}}, 0, 0},
+      {"a small claim keeps its empty column", 10, 10, 9, 10, {}, 10, 10},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    OzmiraSpreadSheet sheet;
+    sheet.BeginFill();
+    ASSERT_TRUE(sheet.LayOutForParallelRows(c.claimedColumns, c.claimedRows));
+    for (int row = 1; row <= c.filledRows; ++row)
+      for (int col = 1; col <= c.filledColumns; ++col) sheet.SetText(col, row, "7", 1);
+    for (const auto& [col, row] : c.more) sheet.SetText(col, row, "8", 1);
+    sheet.SetDataSize(c.claimedColumns, c.claimedRows);
+    CString refusal;
+    const bool laidOut = sheet.EndFill(refusal);
+    EXPECT_EQ(c.columns > 0, laidOut) << refusal.GetString();
+    EXPECT_EQ(c.columns, sheet.ColumnCount());
+    EXPECT_EQ(c.rows, sheet.RowCount());
+    if (!laidOut) {
+      EXPECT_NE(-1, refusal.Find("only 2 of its cells")) << refusal.GetString();
+      continue;
+    }
+    EXPECT_EQ(7.0f, sheet.GetCellValue(1, 1));
+    for (const auto& [col, row] : c.more) EXPECT_EQ(8.0f, sheet.GetCellValue(col, row));
+    // Every row is as wide as the table, with room for one more column.
+    for (const OzmiraSpreadSheet::Row& cells : sheet.mRows) {
+      ASSERT_EQ(static_cast<std::size_t>(c.columns), cells.size());
+      ASSERT_GE(cells.capacity(), cells.size() + 1);
+    }
+  }
 }
 
 // Within a far-reaching fill the later setting of a cell wins, whether the
