@@ -1,5 +1,6 @@
 #include "app/sheet/SpreadsheetCell.h"
 
+#include <cctype>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -40,6 +41,13 @@ CString* OwnedCopy(const CString& text) {
     throw Exception("A sheet cell's text lies at an address the cell cannot hold.");
   }
   return copy;
+}
+
+// Whether a number's text can start with c: a digit, a sign, either
+// decimal separator, or white space the parser skips.
+bool MayStartNumber(char c) {
+  return (c >= '0' && c <= '9') || c == '-' || c == '+' || c == '.' || c == ',' ||
+         std::isspace(static_cast<unsigned char>(c)) != 0;
 }
 
 constexpr int kMostShortText = 7;
@@ -185,6 +193,12 @@ float SpreadsheetCell::GetNumber() const {
     if (m_bits >> kNegativeBit & 1) number = -number;
     return static_cast<float>(number);
   }
+  if (kind != Text && kind != ShortText) return kNoNumber;
+  // A number's text starts with a digit, a sign or a decimal separator
+  // (after white space, which a cell's text has none of at its ends): an
+  // identifier or a name is turned down without being parsed.
+  const char first = kind == Text ? OwnText()->GetString()[0] : static_cast<char>(m_bits & 0xFF);
+  if (!MayStartNumber(first)) return kNoNumber;
   float parsed = 0.0f;
   if (kind == Text && OvString::ToFloat(*OwnText(), parsed)) return parsed;
   if (kind == ShortText && OvString::ToFloat(GetText(), parsed)) return parsed;

@@ -55,7 +55,10 @@ TEST(SpreadsheetCellTest, FormatCellValue) {
 TEST(SpreadsheetCellTest, NumericTextsReadBackAsWrittenAndParseAsTheParserDoes) {
   const char* texts[] = {"-12.50", "0042", ".5", "5.", "-0", "-.25", "0", "10.75650", "123456789012345",
                          "99999999.9999999", "0.000000000000001", "-99", "16777217", "0.1", "3.4028235",
-                         "1234567890123456", "1e5", "+3", "1,5", "-", ".", "--1", "1.2.3", "12a", "0x10"};
+                         "1234567890123456", "1e5", "+3", "1,5", "-", ".", "--1", "1.2.3", "12a", "0x10",
+                         // Names, short and long, beside numbers too long to pack.
+                         "O1", "Obs1234567", "nan", "inf", "e5", "x1.5", "\xC3\xA91", ",5", "+.5", "1,5e3",
+                         "12345678901234567890", "-1.234567890123456789", ",,", "+", "Inf1234567"};
   for (const char* text : texts) {
     SCOPED_TRACE(text);
     SpreadsheetCell cell;
