@@ -57,7 +57,7 @@ TEST(SpreadsheetCellTest, NumericTextsReadBackAsWrittenAndParseAsTheParserDoes) 
                          "99999999.9999999", "0.000000000000001", "-99", "16777217", "0.1", "3.4028235",
                          "1234567890123456", "1e5", "+3", "1,5", "-", ".", "--1", "1.2.3", "12a", "0x10",
                          // Names, short and long, beside numbers too long to pack.
-                         "O1", "Obs1234567", "nan", "inf", "e5", "x1.5", "\xC3\xA91", ",5", "+.5", "1,5e3",
+                         "O1", "Obs1234567", "nan", "inf", "e5", "x1.5", "\xC3\xA9" "1", ",5", "+.5", "1,5e3",
                          "12345678901234567890", "-1.234567890123456789", ",,", "+", "Inf1234567"};
   for (const char* text : texts) {
     SCOPED_TRACE(text);
@@ -306,6 +306,16 @@ TEST(OzmiraSpreadSheetTest, NumericTextIsReformattedOnlyInDataCellsOfNumericColu
   EXPECT_EQ(CString("0042"), sheet.GetVariableName(1));
 }
 
+// Ends a fill and checks the extent laid out (0 x 0: refused); true when
+// the cells were laid out.
+bool EndFillLaysOut(OzmiraSpreadSheet& sheet, int columns, int rows, CString& refusal) {
+  const bool laidOut = sheet.EndFill(refusal);
+  EXPECT_EQ(columns > 0, laidOut) << refusal.GetString();
+  EXPECT_EQ(columns, sheet.ColumnCount());
+  EXPECT_EQ(rows, sheet.RowCount());
+  return laidOut;
+}
+
 // A fill whose claim is far larger than its cells: the cells are laid out
 // in the rectangle they span, or refused when that rectangle is nearly all
 // empty; a small claim is laid out as claimed, empty rows included.
@@ -335,10 +345,7 @@ TEST(OzmiraSpreadSheetTest, AFillTakesTheRoomOfItsCells) {
     for (const auto& [col, row] : c.cells) sheet.Set(col, row, static_cast<float>(col));
     sheet.Set(c.claimedColumns + 1, 1, "outside");
     CString refusal;
-    const bool laidOut = sheet.EndFill(refusal);
-    EXPECT_EQ(c.columns > 0, laidOut) << refusal.GetString();
-    EXPECT_EQ(c.columns, sheet.ColumnCount());
-    EXPECT_EQ(c.rows, sheet.RowCount());
+    const bool laidOut = EndFillLaysOut(sheet, c.columns, c.rows, refusal);
     if (!laidOut) {
       EXPECT_NE(-1, refusal.Find((std::to_string(c.claimedColumns) + " columns and " +
                                   std::to_string(c.claimedRows) + " rows").c_str()))
@@ -384,10 +391,7 @@ TEST(OzmiraSpreadSheetTest, AFillLaidOutWholeEndsAsAFillOfTheSameCells) {
     for (const auto& [col, row] : c.more) sheet.SetText(col, row, "8", 1);
     sheet.SetDataSize(c.claimedColumns, c.claimedRows);
     CString refusal;
-    const bool laidOut = sheet.EndFill(refusal);
-    EXPECT_EQ(c.columns > 0, laidOut) << refusal.GetString();
-    EXPECT_EQ(c.columns, sheet.ColumnCount());
-    EXPECT_EQ(c.rows, sheet.RowCount());
+    const bool laidOut = EndFillLaysOut(sheet, c.columns, c.rows, refusal);
     if (!laidOut) {
       EXPECT_NE(-1, refusal.Find("only 2 of its cells")) << refusal.GetString();
       continue;
