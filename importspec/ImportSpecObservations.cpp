@@ -111,6 +111,9 @@ bool ImportSpec::GetObservationIDs(DatasetComponents* components, WriteSpreadShe
     ObservationInfo* info = new ObservationInfo(id);
     created.list.push_back(info);
     const int n = static_cast<int>(created.list.size());
+    // The next observation's identifier, while this one is finished.
+    if (primaryCol > 0 && row < rows && GetRowType(row + 1) == Data)
+      primaryIDs.Prefetch(sheet.GetStringData(primaryCol, row + 1));
 
     if (batchCol > 0) {
       CString b = sheet.GetStringData(batchCol, row);

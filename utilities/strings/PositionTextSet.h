@@ -26,6 +26,10 @@ public:
 
   bool Contains(std::string_view text) const { return Find(text, Hash(text)) != kNone; }
 
+  // A hint that text is looked up soon: its first slot is brought into the
+  // cache meanwhile (a set of millions lies far beyond it).
+  void Prefetch(std::string_view text) const { __builtin_prefetch(&m_slots[Hash(text) & (m_slots.size() - 1)]); }
+
   // Adds the text at position unless an equal one is in; false when it is.
   bool Insert(std::string_view text, std::size_t position) {
     const std::uint64_t hash = Hash(text);
