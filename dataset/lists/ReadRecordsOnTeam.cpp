@@ -9,6 +9,7 @@
 #include "numeric/containers/TaskTeam.h"
 #include "numeric/containers/ThreadingControl.h"
 #include "streams/persist/BytesAtOffset.h"
+#include "streams/persist/BytesLeft.h"
 #include "streams/persist/ClassCreatorRegistry.h"
 #include "streams/persist/UStreamBase.h"
 
@@ -61,10 +62,10 @@ bool ReadRecordsOnTeam(std::istream& is, std::uint32_t count,
   const int team = NCMultiThreading::ThreadingControl::TeamSize();
   const std::streampos here = is.tellg();
   if (team <= 1 || count < kLeastRecords || here == std::streampos(-1)) return ReadOneByOne(is, count, take);
-  const std::streampos streamEnd = is.seekg(0, std::ios::end) ? is.tellg() : std::streampos(-1);
-  is.clear(is.rdstate() & ~(std::ios::failbit | std::ios::eofbit));
-  if (!is.seekg(here)) return false;
-  if (streamEnd == std::streampos(-1) || streamEnd <= here) return ReadOneByOne(is, count, take);
+  const std::int64_t bytes = BytesLeft(is);
+  if (!is.good()) return false;
+  if (bytes <= 0) return ReadOneByOne(is, count, take);
+  const std::streamoff streamEnd = static_cast<std::streamoff>(here) + static_cast<std::streamoff>(bytes);
 
   std::uint32_t taken = 0;
   std::streamoff base = static_cast<std::streamoff>(here);
@@ -73,7 +74,7 @@ bool ReadRecordsOnTeam(std::istream& is, std::uint32_t count,
   std::string mark;  // how the first record begins: its class's stream name
   const int pieces = 4 * team;
   while (taken < count) {
-    const std::size_t left = static_cast<std::size_t>(static_cast<std::streamoff>(streamEnd) - base);
+    const std::size_t left = static_cast<std::size_t>(streamEnd - base);
     const bool last = windowBytes >= left;
     window.resize(std::min(windowBytes, left));
     if (!is.seekg(base) || !is.read(window.data(), static_cast<std::streamsize>(window.size()))) return false;

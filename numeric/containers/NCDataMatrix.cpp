@@ -22,6 +22,7 @@
 #include "numeric/containers/TaskTeam.h"
 #include "numeric/containers/ThreadingControl.h"
 #include "numeric/linalg/KernelSupport.h"
+#include "streams/persist/BytesLeft.h"
 #include "streams/persist/MemoryAtOffset.h"
 #include "streams/persist/PutArea.h"
 #include "streams/persist/StreamDirectory.h"
@@ -1545,11 +1546,11 @@ bool NCDataMatrix<T>::ReadStreamDirectory(std::istream& s) {
       // Room for the rows the entry's bytes can hold, at once: a claimed count
       // costs no more than the bytes that are there.
       // (A stream that cannot tell its end grows the rows as they come.)
-      const std::streampos streamEnd = in.seekg(0, std::ios::end) ? in.tellg() : std::streampos(-1);
-      in.clear(in.rdstate() & ~(std::ios::failbit | std::ios::eofbit));
-      if (!in.seekg(afterFirst)) throw OvStreamError();
-      if (streamEnd != std::streampos(-1) && streamEnd > start) {
-        const std::size_t bytesThere = std::min<std::size_t>(entryBytes, static_cast<std::size_t>(streamEnd - start));
+      const std::int64_t left = BytesLeft(in);
+      if (!in.good()) throw OvStreamError();
+      if (left >= 0) {
+        const std::size_t bytesThere =
+            std::min<std::size_t>(entryBytes, record + static_cast<std::size_t>(left));
         read.ReserveRows(static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(storedRows), bytesThere / record)));
       }
       constexpr std::size_t kReadBytes = std::size_t{1} << 20;
