@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <exception>
 #include <istream>
 #include <string>
 #include <vector>
@@ -23,6 +24,7 @@ struct ParsedStretch {
   std::size_t stop = 0;
   std::size_t end = 0;
   bool failed = false;
+  std::exception_ptr raised;  // what a failed read raised, if it did
   std::vector<std::unique_ptr<UStreamBase>> records;
   std::vector<std::size_t> ends;  // of each record
 };
@@ -32,7 +34,14 @@ void ParseStretch(const std::string& window, std::streamoff base, std::size_t mo
   std::istream in(&bytes);
   stretch.end = stretch.start;
   while (stretch.end < stretch.stop && stretch.records.size() < most) {
-    std::unique_ptr<UStreamBase> record(ReadObjectFromStream(in));
+    std::unique_ptr<UStreamBase> record;
+    // A piece that begins where no record does may raise on its bytes: it
+    // counts only where the one by one read would have read them too.
+    try {
+      record.reset(ReadObjectFromStream(in));
+    } catch (...) {
+      stretch.raised = std::current_exception();
+    }
     if (!record || !in.good()) {
       stretch.failed = true;
       return;
@@ -75,6 +84,7 @@ bool ReadRecordsOnTeam(std::istream& is, std::uint32_t count,
   const int pieces = 4 * team;
   while (taken < count) {
     const std::size_t left = static_cast<std::size_t>(streamEnd - base);
+    if (left == 0) return false;  // fewer records than the count claims
     const bool last = windowBytes >= left;
     window.resize(std::min(windowBytes, left));
     if (!is.seekg(base) || !is.read(window.data(), static_cast<std::streamsize>(window.size()))) return false;
@@ -118,6 +128,9 @@ bool ReadRecordsOnTeam(std::istream& is, std::uint32_t count,
         expected = stretch.ends[r];
       }
       incomplete = stretch.failed && taken < count;
+      // The window holds the rest of the stream: the one by one read raises
+      // here too.
+      if (incomplete && last && stretch.raised) std::rethrow_exception(stretch.raised);
     }
     if (taken == count) return static_cast<bool>(is.seekg(base + static_cast<std::streamoff>(expected)));
     // A record that runs past the window is read again from the next one,

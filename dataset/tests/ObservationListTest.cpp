@@ -200,6 +200,7 @@ TEST(ObservationList, ManyDescriptorsReadOnATeamAsOneByOne) {
     const Case cases[] = {
         {"as written", bytes, true},
         {"cut far from the first record", bytes.substr(0, far), false},
+        {"cut in the entries behind the records", bytes.substr(0, bytes.rfind("xA")), false},
         {"a directory spoilt far on", spoilt, false},
     };
     for (const Case& c : cases) {
