@@ -8,6 +8,7 @@
 #include "dataset/descriptors/DirectoryEntries.h"
 #include "dataset/descriptors/VarObsInfo.h"
 #include "dataset/lists/InfosByUserID.h"
+#include "dataset/lists/ReadRecordsOnTeam.h"
 #include "dataset/lists/RecordsOnTeam.h"
 #include "dataset/lists/SelectedLabel.h"
 #include "numeric/containers/BoundedRead.h"
@@ -388,9 +389,7 @@ bool VarObs::UStreamableRead(std::istream& is) {
 bool VarObs::ReadInfos(std::istream& is, std::uint32_t n) {
   // The stored count is only trusted as far as the records are there.
   m_infos.reserve(m_infos.size() + std::min<std::size_t>(n, 1u << 20));
-  for (std::uint32_t i = 0; i < n; ++i) {
-    std::unique_ptr<UStreamBase> object(ReadObjectFromStream(is));
-    if (!object || !is.good()) return false;
+  return ReadRecordsOnTeam(is, n, [this](std::unique_ptr<UStreamBase> object) {
     VarObsInfo* info = dynamic_cast<VarObsInfo*>(object.get());
     if (info == nullptr) return false;
     const unsigned long id = info->GetUniqueID();
@@ -403,8 +402,8 @@ bool VarObs::ReadInfos(std::istream& is, std::uint32_t n) {
     else
       Insert(id, info);
     object.release();
-  }
-  return true;
+    return true;
+  });
 }
 
 bool VarObs::ReadStreamDirectory(std::istream& is) {

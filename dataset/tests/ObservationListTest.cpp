@@ -151,4 +151,67 @@ TEST(ObservationList, ManyDescriptorsGiveTheSameRecordOnATeam) {
   }
 }
 
+
+// The descriptors' records read on a team give the list read one by one:
+// names of many lengths, some of them spelling the records' class name as
+// it begins every record (where a piece of the stream may seem to begin),
+// behind other bytes or not; a record cut or spoilt far from the first
+// fails the read on a team as on one thread.
+std::vector<std::pair<unsigned long, std::string>> Listed(const NCObservations& list) {
+  std::vector<std::pair<unsigned long, std::string>> out;
+  for (const VarObsInfo* info = list.First(); info != nullptr; info = list.Next(info))
+    out.emplace_back(info->GetUniqueID(), info->GetUserID(1));
+  return out;
+}
+
+bool ReadOnThreads(const std::string& bytes, std::size_t prefix, int threads, NCObservations& back) {
+  using NCMultiThreading::ThreadingControl;
+  ThreadingControl::SetNumberOfProcessors(threads);
+  ThreadingControl::SetThreadingIsOn(threads > 1);
+  std::istringstream in(bytes, std::ios::binary);
+  in.seekg(static_cast<std::streamoff>(prefix));
+  in >> back;
+  ThreadingControl::Reset();
+  return in.good();
+}
+
+TEST(ObservationList, ManyDescriptorsReadOnATeamAsOneByOne) {
+  NCObservations list;
+  const int count = 40001;
+  for (int i = 1; i <= count; ++i) {
+    const std::string name = i % 3 == 0 ? std::string("ObservationInfo") : std::string(static_cast<std::size_t>(i % 23), 'n') + std::to_string(i);
+    list.Add(new ObservationInfo(CString(name.c_str())), nullptr);
+  }
+  const auto want = Listed(list);
+  for (std::size_t prefix : {0u, 37u}) {
+    const std::string bytes = WrittenOnThreads(list, 1, prefix);
+    const std::size_t far = bytes.find(std::string(39001 % 23, 'n') + "39001");
+    ASSERT_NE(far, std::string::npos);
+    struct Case {
+      const char* name;
+      std::string bytes;
+      bool reads;
+    };
+    // The directory behind that name's is no directory.
+    std::string spoilt = bytes;
+    const std::size_t directory = bytes.find("xA", far);
+    ASSERT_NE(directory, std::string::npos);
+    spoilt[directory] = 'y';
+    const Case cases[] = {
+        {"as written", bytes, true},
+        {"cut far from the first record", bytes.substr(0, far), false},
+        {"cut in the entries behind the records", bytes.substr(0, bytes.rfind("xA")), false},
+        {"a directory spoilt far on", spoilt, false},
+    };
+    for (const Case& c : cases) {
+      for (int threads : {1, 4}) {
+        SCOPED_TRACE(testing::Message() << c.name << ", " << threads << " threads, " << prefix << " bytes before");
+        NCObservations back;
+        ASSERT_EQ(ReadOnThreads(c.bytes, prefix, threads, back), c.reads);
+        if (c.reads) EXPECT_EQ(Listed(back), want);
+      }
+    }
+  }
+}
+
 }  // namespace

@@ -22,6 +22,7 @@
 #include "numeric/containers/TaskTeam.h"
 #include "numeric/containers/ThreadingControl.h"
 #include "numeric/linalg/KernelSupport.h"
+#include "streams/persist/BytesLeft.h"
 #include "streams/persist/MemoryAtOffset.h"
 #include "streams/persist/PutArea.h"
 #include "streams/persist/StreamDirectory.h"
@@ -1488,6 +1489,111 @@ bool NCDataMatrix<T>::ReadStreamDirectory(std::istream& s) {
   NCDataMatrix read;
   bool ok = false;
   try {
+    // The rows' records as WriteRowRecords writes them. The first row is read
+    // by the row's own reader; when its record has the layout the writer copies
+    // (three entries: size, missing count, cells), every later record whose
+    // bytes are the first one's with the positions moved, its own missing count
+    // and cells, is taken from a raw read of many records at once, and its
+    // cells go into a block shared by the rows of that read instead of an
+    // allocation of their own. From the first record that differs on, the rows
+    // are read one by one by their own reader, so what is accepted is what that
+    // reader accepts.
+    const auto readRowRecords = [&read](std::istream& in, std::int32_t storedRows, std::uint32_t entryBytes) {
+      std::int32_t done = 0;
+      const auto readOne = [&] {
+        NCDataVector<T> row;
+        ReadFromStream(row, in, true);
+        if (row.size() != read.columns) throw OvStreamError();
+        if (read.rows == read.rowCapacity) read.ReserveRows(RoomForStoredRows(read.rowCapacity, storedRows));
+        read.rowData[++read.rows] = row;
+        ++done;
+      };
+      const auto readRest = [&] {
+        while (done < storedRows) readOne();
+      };
+      const std::streampos start = in.tellg();
+      readOne();
+      const std::streampos afterFirst = in.tellg();
+      if (storedRows < 2 || read.columns < 1 || start == std::streampos(-1) || afterFirst == std::streampos(-1)) {
+        readRest();
+        return;
+      }
+      const std::size_t record = static_cast<std::size_t>(afterFirst - start);
+      const std::size_t cellBytes = static_cast<std::size_t>(read.columns) * sizeof(T);
+      const std::size_t head = record >= kRowDirectoryBytes + kRowCountBytes + cellBytes ? record - cellBytes : 0;
+      std::vector<char> first(record);
+      bool copies = head > 0 && in.seekg(start) && in.read(first.data(), static_cast<std::streamsize>(record));
+      if (!copies) {
+        in.clear(in.rdstate() & ~(std::ios::failbit | std::ios::eofbit));
+        if (!in.seekg(afterFirst)) throw OvStreamError();
+        readRest();
+        return;
+      }
+      // The first record's directory and entry positions, as the writer lays
+      // them out.
+      const std::size_t dirAt = head - kRowDirectoryBytes - kRowCountBytes;
+      const char* dir = first.data() + dirAt;
+      const std::uint32_t base = static_cast<std::uint32_t>(static_cast<std::streamoff>(start));
+      copies = dir[0] == 'x' && dir[1] == 'A' && dir[2] == 3 && dir[3] == 0 && dir[4] == 3 && dir[5] == 0 &&
+               LittleEndian32(dir + 12) == base + dirAt + kRowDirectoryBytes &&
+               LittleEndian32(dir + 16) == base + dirAt + kRowDirectoryBytes + 4 &&
+               LittleEndian32(dir + 20) == base + head && LittleEndian32(dir + 24) == base + record &&
+               static_cast<std::int32_t>(LittleEndian32(dir + kRowDirectoryBytes)) == read.columns;
+      if (!copies) {
+        readRest();
+        return;
+      }
+      // Room for the rows the entry's bytes can hold, at once: a claimed count
+      // costs no more than the bytes that are there.
+      // (A stream that cannot tell its end grows the rows as they come.)
+      const std::int64_t left = BytesLeft(in);
+      if (!in.good()) throw OvStreamError();
+      if (left >= 0) {
+        const std::size_t bytesThere =
+            std::min<std::size_t>(entryBytes, record + static_cast<std::size_t>(left));
+        read.ReserveRows(static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(storedRows), bytesThere / record)));
+      }
+      constexpr std::size_t kReadBytes = std::size_t{1} << 20;
+      const int chunkRows = static_cast<int>(std::max<std::size_t>(1, kReadBytes / record));
+      const std::size_t countAt = dirAt + kRowDirectoryBytes + 4;
+      std::vector<char> raw;
+      std::vector<char> expected(head);
+      while (done < storedRows) {
+        const int count = std::min(chunkRows, storedRows - done);
+        const std::streampos chunkStart = in.tellg();
+        raw.resize(record * static_cast<std::size_t>(count));
+        if (!in.read(raw.data(), static_cast<std::streamsize>(raw.size()))) {
+          // Fewer bytes than the rows claim: the rows' own reader tells.
+          in.clear(in.rdstate() & ~(std::ios::failbit | std::ios::eofbit));
+          if (!in.seekg(chunkStart)) throw OvStreamError();
+          readRest();
+          return;
+        }
+        if (read.rows + count > read.rowCapacity) read.ReserveRows(RoomForStoredRows(read.rowCapacity, storedRows));
+        NCBufferBlock buffers(NCBufferBlock::Room(read.columns, sizeof(T)) * static_cast<std::size_t>(count));
+        for (int r = 0; r < count; ++r) {
+          const char* bytes = raw.data() + record * static_cast<std::size_t>(r);
+          const std::uint32_t distance = static_cast<std::uint32_t>(record * static_cast<std::size_t>(done));
+          std::memcpy(expected.data(), first.data(), head);
+          for (std::size_t field = 12; field < kRowDirectoryBytes; field += 4)
+            PutLittleEndian32(expected.data() + dirAt + field, LittleEndian32(dir + field) + distance);
+          std::memcpy(expected.data() + countAt, bytes + countAt, 4);
+          if (std::memcmp(expected.data(), bytes, head) != 0) {
+            if (!in.seekg(chunkStart + static_cast<std::streamoff>(record * static_cast<std::size_t>(r))))
+              throw OvStreamError();
+            readRest();
+            return;
+          }
+          if (read.rows == read.rowCapacity) read.ReserveRows(RoomForStoredRows(read.rowCapacity, storedRows));
+          NCDataVector<T>& row = read.rowData[++read.rows];
+          row.TakeBlockBuffer(buffers, read.columns, read.columns);
+          std::memcpy(row.data + 1, bytes + head, cellBytes);
+          row.RecountMisVal();
+          ++done;
+          if (row.numMisVal != static_cast<int>(LittleEndian32(bytes + countAt))) throw OvStreamError();
+        }
+      }
+    };
     std::int32_t storedRows = 0;
     std::int32_t storedColumns = 0;
     std::int32_t storedMisVal = 0;
@@ -1499,15 +1605,10 @@ bool NCDataMatrix<T>::ReadStreamDirectory(std::istream& s) {
     if (storedRows > 0) {
       // Every row the matrix claims is backed by a row record, also when it
       // has no columns.
+      const std::uint32_t entryBytes = dir.GetEntrySize(3);
       std::istream* entry = dir.GetInput(3);
       if (entry == nullptr) throw OvStreamError();
-      for (std::int32_t i = 1; i <= storedRows; ++i) {
-        NCDataVector<T> row;
-        ReadFromStream(row, *entry, true);
-        if (row.size() != storedColumns) throw OvStreamError();
-        if (read.rows == read.rowCapacity) read.ReserveRows(RoomForStoredRows(read.rowCapacity, storedRows));
-        read.rowData[++read.rows] = row;
-      }
+      readRowRecords(*entry, storedRows, entryBytes);
     }
     ReadFromStreamDir(*read.columnMisVal, dir, 4, true);
     read.numMisVal = storedMisVal;

@@ -11,6 +11,7 @@
 #include "numeric/containers/BufferBlock.h"
 #include "numeric/containers/IntPool.h"
 #include "numeric/containers/ReadFromStreamDir.h"
+#include "streams/persist/BytesLeft.h"
 #include "streams/persist/StreamDirectory.h"
 #include "utilities/bytestream/ByteStream.h"
 
@@ -732,7 +733,9 @@ constexpr int32_t kDirectElements = 1 << 16;
 
 template <typename T>
 bool NCDataVector<T>::ReadValues(std::istream& is, int count) {
-  if (count > kDirectElements) {
+  // A long vector whose bytes the stream does hold (a model's vector of a
+  // value per observation) is read straight into its storage as well.
+  if (count > kDirectElements && BytesLeft(is) < static_cast<std::int64_t>(count) * static_cast<std::int64_t>(sizeof(T))) {
     std::vector<T> values;
     if (!ReadElements(is, count, values)) return false;
     AdoptValues(values.data(), count);

@@ -52,6 +52,8 @@ struct Record {
   bool withRows = true, withCounts = true, withTotal = true;
   std::int32_t rows, columns, total;
   std::vector<NCDataVector<float>> rowObjects;
+  // Rows (counted from 0) stored as these bytes in place of their own record.
+  std::vector<std::pair<std::size_t, std::string>> rowBytes;
   NCIntegralVector<int, -99> counts;
 
   // The record behind the bytes before (a directory's offsets count from
@@ -65,7 +67,13 @@ struct Record {
     if (withTotal) WriteFourBytes(&total, 1, dir.GetOutput(2));
     if (withRows && !rowObjects.empty()) {
       std::ostream& entry = dir.GetOutput(3);
-      for (const auto& row : rowObjects) entry << row;
+      for (std::size_t k = 0; k < rowObjects.size(); ++k) {
+        const auto own = std::find_if(rowBytes.begin(), rowBytes.end(), [k](const auto& b) { return b.first == k; });
+        if (own == rowBytes.end())
+          entry << rowObjects[k];
+        else
+          entry << own->second;
+      }
     }
     if (withCounts) dir.GetOutput(4) << counts;
     dir.Close();
@@ -384,6 +392,70 @@ TEST(DataMatrixStream, DamagedRecordsFailAndLeaveAnEmptyMatrix) {
     EXPECT_EQ(target.GetNumMisVal(), 0);
     ExpectCountsExact(target);
   }
+}
+
+// The record of an older row (version 1: size, missing count, cells inline).
+std::string OldRowRecord(const NCDataVector<float>& row, std::int32_t missing) {
+  std::ostringstream out(std::ios::binary);
+  recordtest::WriteHeader(out, "NCDV", 1);
+  const std::int32_t size = row.size();
+  WriteFourBytes(&size, 1, out);
+  WriteFourBytes(&missing, 1, out);
+  for (int j = 1; j <= row.size(); ++j) {
+    const float x = row[j];
+    WriteFourBytes(&x, 1, out);
+  }
+  return out.str();
+}
+
+// A tall matrix's rows are read many records at a time where they repeat
+// the first one's layout: a later record of another layout is read by the
+// row's own reader, and a damaged one far from the first fails the read as
+// it does when read row by row.
+TEST(DataMatrixStream, TallTablesReadPastRecordsOfAnotherLayout) {
+  const FM m = kerneltest::RandomMatrix<float>(30001, 3, 0.05, 11);
+  const auto oldRow = [&m](std::size_t k, std::int32_t missing) {
+    return std::make_pair(k, OldRowRecord(m[static_cast<int>(k) + 1], missing));
+  };
+  const auto missingOf = [&m](std::size_t k) { return m[static_cast<int>(k) + 1].GetNumMisVal(); };
+  struct Case {
+    const char* name;
+    std::vector<std::pair<std::size_t, std::string>> rowBytes;
+    bool reads;
+  };
+  const std::size_t far = 25000;
+  const Case cases[] = {
+      {"as written", {}, true},
+      {"an older record far on", {oldRow(far, missingOf(far))}, true},
+      {"older records second and last", {oldRow(1, missingOf(1)), oldRow(30000, missingOf(30000))}, true},
+      {"an older record with a wrong missing count", {oldRow(far, missingOf(far) + 1)}, false},
+      {"a longer row far on", {{far, Written(Vec<float>({1, 2, 3, 4}))}}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Record r = Of(m);
+    r.rowBytes = c.rowBytes;
+    FM back = Make<float>({{9}});
+    ASSERT_EQ(ReadFrom(r.Bytes(), back), c.reads);
+    if (!c.reads) {
+      EXPECT_EQ(back.SizeRows(), 0);
+      continue;
+    }
+    EXPECT_TRUE(back == m);
+    ExpectCountsExact(back);
+  }
+  // A record of the first one's layout whose stored missing count is wrong,
+  // far from the first: found by its cells, the count stands just before.
+  std::string bytes = Written(m);
+  const NCDataVector<float>& row = m[static_cast<int>(far) + 1];
+  const std::string cells(reinterpret_cast<const char*>(row.GetVector() + 1), 3 * sizeof(float));
+  const std::size_t at = bytes.find(cells);
+  ASSERT_NE(at, std::string::npos);
+  ASSERT_EQ(bytes.find(cells, at + 1), std::string::npos);
+  bytes[at - 4] = static_cast<char>(bytes[at - 4] + 1);
+  FM back;
+  EXPECT_FALSE(ReadFrom(bytes, back));
+  EXPECT_EQ(back.SizeRows(), 0);
 }
 
 TEST(DataMatrixStream, WrittenOncePerPass) {
