@@ -24,28 +24,39 @@ namespace NCMultiThreading {
 namespace {
 
 // How long a thread that waits keeps giving its processor away
-// (sched_yield) before it sleeps. The jobs of a fit follow one another
-// within microseconds to a millisecond: a helper still around when the next
-// one comes takes it at once, where one that sleeps is woken through the
-// kernel and the scheduler, tens of microseconds later, every job. A yield
-// that took long means another thread had the processor meanwhile: on a
-// busy machine a sleeper is let back sooner than a thread that keeps
-// yielding, so the waiter then sleeps at once. On a virtual machine a
-// single yield of an idle processor now and then takes tens of
-// microseconds, so only a longer one is taken as a sign of others.
-constexpr std::chrono::microseconds kYieldingAtMost{1000};
+// (sched_yield) before it sleeps. A yield that took long means another
+// thread had the processor meanwhile: on a busy machine a sleeper is let
+// back sooner than a thread that keeps yielding, so the waiter then sleeps
+// at once. On a virtual machine a single yield of an idle processor now and
+// then takes tens of microseconds, so only a longer one is taken as a sign
+// of others.
+//
+// The caller of a job waits for its helpers' last tasks, which mostly end
+// within moments of its own: it is the job's critical path, so it yields
+// up to a millisecond before it sleeps.
+constexpr std::chrono::microseconds kEndYieldingAtMost{1000};
+// A helper between jobs yields about as long as waking it would cost (the
+// kernel and the scheduler, tens of microseconds): a job that comes within
+// that finds it at once, and one that comes later loses at most that much
+// again, while the caller, which claims tasks at once, has already begun.
+// Yielding up to a millisecond kept two helpers busy through every serial
+// stretch of a fit (a cross-validation round's bookkeeping, the statistics
+// between components) and took those processors from the process's other
+// threads, the caller's own work among them on a machine of few processors.
+constexpr std::chrono::microseconds kIdleYieldingAtMost{60};
 constexpr std::chrono::microseconds kBusyYield{100};
 
-// Yields until done() holds or yielding stops paying; whether it holds.
+// Yields until done() holds or yielding stops paying (after at most
+// atMost); whether it holds.
 template <typename Done>
-bool YieldUntil(const Done& done) {
+bool YieldUntil(const Done& done, std::chrono::microseconds atMost) {
   using Clock = std::chrono::steady_clock;
   const Clock::time_point start = Clock::now();
   Clock::time_point last = start;
   while (!done()) {
     std::this_thread::yield();
     const Clock::time_point now = Clock::now();
-    if (now - last > kBusyYield || now - start > kYieldingAtMost) return done();
+    if (now - last > kBusyYield || now - start > atMost) return done();
     last = now;
   }
   return true;
@@ -178,7 +189,7 @@ class TaskHelpers {
     RunClaimed(job);
     // The helpers' last tasks mostly end within moments of the caller's.
     const auto ended = [&] { return m_done.load(std::memory_order_acquire) == count; };
-    if (!YieldUntil(ended)) {
+    if (!YieldUntil(ended, kEndYieldingAtMost)) {
       std::unique_lock<std::mutex> lock(m_mutex);
       m_ended.wait(lock, ended);
     }
@@ -257,7 +268,7 @@ class TaskHelpers {
       return m_stop.load() || ((job & 1u) != 0 && job != seen);
     };
     for (;;) {
-      if (!YieldUntil(opened)) {
+      if (!YieldUntil(opened, kIdleYieldingAtMost)) {
         std::unique_lock<std::mutex> lock(m_mutex);
         ++m_sleepers;
         --wakingHelpers;
