@@ -35,15 +35,18 @@ namespace {
 // within moments of its own: it is the job's critical path, so it yields
 // up to a millisecond before it sleeps.
 constexpr std::chrono::microseconds kEndYieldingAtMost{1000};
-// A helper between jobs yields about as long as waking it would cost (the
-// kernel and the scheduler, tens of microseconds): a job that comes within
-// that finds it at once, and one that comes later loses at most that much
-// again, while the caller, which claims tasks at once, has already begun.
-// Yielding up to a millisecond kept two helpers busy through every serial
-// stretch of a fit (a cross-validation round's bookkeeping, the statistics
-// between components) and took those processors from the process's other
-// threads, the caller's own work among them on a machine of few processors.
-constexpr std::chrono::microseconds kIdleYieldingAtMost{60};
+// A helper between jobs yields a few times as long as waking it would cost
+// (the kernel and the scheduler, tens of microseconds, more on a virtual
+// machine): the jobs of one fit's iterations mostly follow within that and
+// find it at once, and a job that comes later loses at most a wake-up,
+// while the caller, which claims tasks at once, has already begun. Yielding
+// up to a millisecond kept every helper busy through the serial stretches
+// of a fit (a component's bookkeeping and statistics, the writing of
+// records between jobs) and took those processors from the process's other
+// threads and from other programs. A quarter of a millisecond kept the
+// engine's benchmarks as fast as before on a shared machine, where sixty
+// microseconds slowed fits of many short jobs.
+constexpr std::chrono::microseconds kIdleYieldingAtMost{250};
 constexpr std::chrono::microseconds kBusyYield{100};
 
 // Yields until done() holds or yielding stops paying (after at most
