@@ -22,3 +22,18 @@ TEST(AllocatorPolicyTest, TheEnvironmentWinsOverThePolicy) {
   EXPECT_FALSE(NCMemoryPolicy::KeepFreedMemoryInProcess());
 #endif
 }
+
+TEST(AllocatorPolicyTest, TheEnvironmentWinsOverTheSharedHeap) {
+#if defined(__GLIBC__)
+  EXPECT_TRUE(NCMemoryPolicy::ShareOneHeapAmongThreads());
+  for (const char* name : {"MALLOC_ARENA_MAX", "GLIBC_TUNABLES"}) {
+    SCOPED_TRACE(name);
+    ASSERT_EQ(std::getenv(name), nullptr) << "the test runs with the allocator's environment unset";
+    ASSERT_EQ(setenv(name, "4", 1), 0);
+    EXPECT_FALSE(NCMemoryPolicy::ShareOneHeapAmongThreads());
+    unsetenv(name);
+  }
+#else
+  EXPECT_FALSE(NCMemoryPolicy::ShareOneHeapAmongThreads());
+#endif
+}
