@@ -23,7 +23,7 @@ bool KeepFreedMemoryInProcess();
 // table's fit and report). It is the program's choice, made at its start,
 // not the library's: the engine's parallel passes allocate within their
 // tasks and then wait for the one heap's lock (its benchmark of PCA with
-// cross-validation on 100,000 x 200 took up to 1.4 times as long on three
+// cross-validation on 100,000 x 200 took 1.4 to 1.6 times as long on three
 // threads), which the program's road, dominated by its tables, did not
 // show. Does nothing and returns false when the environment sets the
 // number of arenas, or the C library has no such setting.
