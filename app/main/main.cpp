@@ -18,6 +18,7 @@
 #include "app/templates/TemplateImport.h"
 #include "fileimport/screen/ImportScreenUserInterface.h"
 #include "glplot/view/GLView.h"
+#include "numeric/containers/AllocatorPolicy.h"
 #include "platform/gl/GLSurface.h"
 #include "platform/ncutil/NCProgress.h"
 #include "platform/ui-wx/WxBackend.h"
@@ -62,6 +63,9 @@ bool LoadScreenBackend(std::string& error) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Before the first helper thread: the tables the helpers make reuse what
+  // the last ones freed.
+  NCMemoryPolicy::ShareOneHeapAmongThreads();
   std::vector<std::string> arguments(argv, argv + argc);
   // "/gdi2d" shows the opened project's scores in the GDI+ 2D plot window
   // as well (the engine's 2D plot on screen, for trying it out).

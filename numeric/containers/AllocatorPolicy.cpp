@@ -22,4 +22,14 @@ bool KeepFreedMemoryInProcess() {
 #endif
 }
 
+bool ShareOneHeapAmongThreads() {
+#if defined(__GLIBC__)
+  for (const char* name : {"MALLOC_ARENA_MAX", "GLIBC_TUNABLES"})
+    if (std::getenv(name) != nullptr) return false;
+  return mallopt(M_ARENA_MAX, 1) == 1;
+#else
+  return false;
+#endif
+}
+
 }  // namespace NCMemoryPolicy

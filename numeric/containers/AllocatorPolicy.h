@@ -15,4 +15,18 @@ namespace NCMemoryPolicy {
 // settings.
 bool KeepFreedMemoryInProcess();
 
+// One heap for every thread of the process, for a program whose tables are
+// made by the thread team's helpers and freed by the calling thread (and
+// the other way round): a thread with an arena of its own keeps what it
+// freed for itself, so a table made after another had gone took new memory
+// instead of the old one's (about 120 MB more at the peak of a million-row
+// table's fit and report). It is the program's choice, made at its start,
+// not the library's: the engine's parallel passes allocate within their
+// tasks and then wait for the one heap's lock (its benchmark of PCA with
+// cross-validation on 100,000 x 200 took 1.4 to 1.6 times as long on three
+// threads), which the program's road, dominated by its tables, did not
+// show. Does nothing and returns false when the environment sets the
+// number of arenas, or the C library has no such setting.
+bool ShareOneHeapAmongThreads();
+
 }  // namespace NCMemoryPolicy

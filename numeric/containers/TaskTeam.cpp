@@ -24,28 +24,42 @@ namespace NCMultiThreading {
 namespace {
 
 // How long a thread that waits keeps giving its processor away
-// (sched_yield) before it sleeps. The jobs of a fit follow one another
-// within microseconds to a millisecond: a helper still around when the next
-// one comes takes it at once, where one that sleeps is woken through the
-// kernel and the scheduler, tens of microseconds later, every job. A yield
-// that took long means another thread had the processor meanwhile: on a
-// busy machine a sleeper is let back sooner than a thread that keeps
-// yielding, so the waiter then sleeps at once. On a virtual machine a
-// single yield of an idle processor now and then takes tens of
-// microseconds, so only a longer one is taken as a sign of others.
-constexpr std::chrono::microseconds kYieldingAtMost{1000};
+// (sched_yield) before it sleeps. A yield that took long means another
+// thread had the processor meanwhile: on a busy machine a sleeper is let
+// back sooner than a thread that keeps yielding, so the waiter then sleeps
+// at once. On a virtual machine a single yield of an idle processor now and
+// then takes tens of microseconds, so only a longer one is taken as a sign
+// of others.
+//
+// The caller of a job waits for its helpers' last tasks, which mostly end
+// within moments of its own: it is the job's critical path, so it yields
+// up to a millisecond before it sleeps.
+constexpr std::chrono::microseconds kEndYieldingAtMost{1000};
+// A helper between jobs yields a few times as long as waking it would cost
+// (the kernel and the scheduler, tens of microseconds, more on a virtual
+// machine): the jobs of one fit's iterations mostly follow within that and
+// find it at once, and a job that comes later loses at most a wake-up,
+// while the caller, which claims tasks at once, has already begun. Yielding
+// up to a millisecond kept every helper busy through the serial stretches
+// of a fit (a component's bookkeeping and statistics, the writing of
+// records between jobs) and took those processors from the process's other
+// threads and from other programs. A quarter of a millisecond kept the
+// engine's benchmarks as fast as before on a shared machine, where sixty
+// microseconds slowed fits of many short jobs.
+constexpr std::chrono::microseconds kIdleYieldingAtMost{250};
 constexpr std::chrono::microseconds kBusyYield{100};
 
-// Yields until done() holds or yielding stops paying; whether it holds.
+// Yields until done() holds or yielding stops paying (after at most
+// atMost); whether it holds.
 template <typename Done>
-bool YieldUntil(const Done& done) {
+bool YieldUntil(const Done& done, std::chrono::microseconds atMost) {
   using Clock = std::chrono::steady_clock;
   const Clock::time_point start = Clock::now();
   Clock::time_point last = start;
   while (!done()) {
     std::this_thread::yield();
     const Clock::time_point now = Clock::now();
-    if (now - last > kBusyYield || now - start > kYieldingAtMost) return done();
+    if (now - last > kBusyYield || now - start > atMost) return done();
     last = now;
   }
   return true;
@@ -178,7 +192,7 @@ class TaskHelpers {
     RunClaimed(job);
     // The helpers' last tasks mostly end within moments of the caller's.
     const auto ended = [&] { return m_done.load(std::memory_order_acquire) == count; };
-    if (!YieldUntil(ended)) {
+    if (!YieldUntil(ended, kEndYieldingAtMost)) {
       std::unique_lock<std::mutex> lock(m_mutex);
       m_ended.wait(lock, ended);
     }
@@ -257,7 +271,7 @@ class TaskHelpers {
       return m_stop.load() || ((job & 1u) != 0 && job != seen);
     };
     for (;;) {
-      if (!YieldUntil(opened)) {
+      if (!YieldUntil(opened, kIdleYieldingAtMost)) {
         std::unique_lock<std::mutex> lock(m_mutex);
         ++m_sleepers;
         --wakingHelpers;

@@ -2,13 +2,13 @@
 // Parallel jobs of the numeric core that need not wait busily: a job is a
 // number of independent tasks, run by the calling thread together with
 // helper threads that never spin between jobs. A helper gives its
-// processor away (yields) for up to a millisecond, so that the next
-// job of a fit finds it at once, and then sleeps (blocks); on a busy
-// machine, where a yield lets other programs run, it sleeps at once. A
-// machine whose processors other programs keep busy gets a smaller team
-// (the time others used of this process's processors, sampled now and
-// then), so that no job waits at its end for a helper the machine does not
-// run.
+// processor away (yields) for a few times as long as waking it would take
+// (a quarter of a millisecond), so that the next job of a fit finds it at
+// once, and then sleeps; on a busy machine, where a yield lets other
+// programs run, it sleeps at once. A machine whose processors other
+// programs keep busy gets a smaller team (the time others used of this
+// process's processors, sampled now and then), so that no job waits at its
+// end for a helper the machine does not run.
 //
 // Tasks are handed out one at a time in increasing order as threads become
 // free, so a helper the machine does not run for a while leaves its share

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <memory>
 #include <thread>
+#include <type_traits>
 #include <vector>
 
 #include "numeric/containers/MissingValue.h"
@@ -402,7 +403,9 @@ void PCACrossValidation::Predict(std::vector<double>& ss, std::vector<double>& p
   const int* observationGroup = m_observationGroups.GetPtr();
   const int* variableGroup = m_variableGroups.GetPtr();
   const Matrix& PSet = m_PSet;
-  const Matrix& TSet = m_TSet;
+  // Each round's scores, read a row at a time.
+  std::vector<const float*> roundScores(static_cast<std::size_t>(G));
+  for (int v = 0; v < G; ++v) roundScores[static_cast<std::size_t>(v)] = m_TSet[v + 1].GetVector();
 
   // Blocks of rows as tasks whose helpers never spin while
   // they wait (TaskTeam.h).
@@ -413,7 +416,7 @@ void PCACrossValidation::Predict(std::vector<double>& ss, std::vector<double>& p
     std::vector<float> values(static_cast<std::size_t>(K));
     const int last = std::min(N, (b + 1) * rowBlock);
     for (int j = b * rowBlock + 1; j <= last; ++j) {
-      for (int v = 0; v < G; ++v) scoreOf[static_cast<std::size_t>(v)] = TSet[v + 1][j];
+      for (int v = 0; v < G; ++v) scoreOf[static_cast<std::size_t>(v)] = roundScores[static_cast<std::size_t>(v)][j];
       const float* x = E[j].GetVector();
       const Vector& loadingRow = PSet[observationGroup[j] + 1];
       const float* loading = loadingRow.GetVector();
@@ -424,16 +427,26 @@ void PCACrossValidation::Predict(std::vector<double>& ss, std::vector<double>& p
         // Every cell predicted: the same values as below without a test per
         // cell (a float residual of a float cell and prediction is finite
         // unless it leaves the float range; adding +0 turns -0 into 0).
+        // Without the residuals (the model's fit) the loop forms the sums
+        // alone.
         const float* score = scoreOf.data();
         float* out = values.data() - 1;
-        for (int i = 1; i <= K; ++i) {
-          const double cell = x[i];
-          const double r = cell - static_cast<double>(score[variableGroup[i]]) * loading[i];
-          blockSS[i] += cell * cell;
-          blockPress[i] += r * r;
-          out[i] = std::fabs(r) <= static_cast<double>(std::numeric_limits<float>::max()) ? static_cast<float>(r) + 0.0f
-                                                                                            : NCMisVal<float>;
-        }
+        const auto sweep = [&](auto keep) {
+          for (int i = 1; i <= K; ++i) {
+            const double cell = x[i];
+            const double r = cell - static_cast<double>(score[variableGroup[i]]) * loading[i];
+            blockSS[i] += cell * cell;
+            blockPress[i] += r * r;
+            if constexpr (decltype(keep)::value)
+              out[i] = std::fabs(r) <= static_cast<double>(std::numeric_limits<float>::max())
+                           ? static_cast<float>(r) + 0.0f
+                           : NCMisVal<float>;
+          }
+        };
+        if (form)
+          sweep(std::true_type());
+        else
+          sweep(std::false_type());
       } else {
         for (int i = 1; i <= K; ++i) {
           const float F = scoreOf[static_cast<std::size_t>(variableGroup[i])];
