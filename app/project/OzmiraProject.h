@@ -171,6 +171,14 @@ public:
   void SetActivePredictionSets(const std::vector<int>& sets);
   PredictionSetSource* CreatePredictions(int set, int model, bool cache);
   PredictionSetSource* GetPredictions(int model, int set, bool cache);
+  // DModX+ with a components of every row of the set as the active model's
+  // predictions of the whole set give it (weights and scale as the model's
+  // options), predicted a block of rows at a time so that the set is never
+  // held scaled whole: only for a PCA model whose rows are predicted each
+  // on its own (no lags, adaptive or batch pipe, no missing values) and
+  // while the set's whole predictions are not at hand. False otherwise,
+  // and on any failure: the whole predictions are then the way.
+  bool PredictDModXCombinedByBlocks(int set, int a, std::vector<float>& distances, int rowsPerBlock = 65536);
   // The parts come from the import front end (the spreadsheet's import
   // specification); the project takes what it needs of them.
   bool ImportPredictionSet(DatasetComponents* components, const char* name);

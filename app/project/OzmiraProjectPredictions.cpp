@@ -2,6 +2,7 @@
 // predictions computed and cached, the active sets, import and removal.
 #include <algorithm>
 #include <memory>
+#include <vector>
 
 #include <boost/signals2/signal.hpp>
 
@@ -14,6 +15,8 @@
 #include "dataset/batch/BatchInfoVector.h"
 #include "dataset/components/DatasetComponents.h"
 #include "dataset/dataset/NCDataSet.h"
+#include "model/info/ModelInfo.h"
+#include "model/pca/NCPCModel.h"
 #include "model/predictions/NCPredictions.h"
 #include "model/projection/ProjectionModel.h"
 #include "numeric/containers/NCDataMatrix.h"
@@ -22,6 +25,7 @@
 #include "project/core/NCProject.h"
 #include "spectral/SpectralModel.h"
 #include "utilities/system/OvSystemInfo.h"
+#include "workset/pipes/PSPipe.h"
 
 
 NCDataSet* OzmiraProject::GetDataSet(int set) {
@@ -103,6 +107,73 @@ PredictionSetSource* OzmiraProject::GetPredictions(int model, int set, bool cach
   // set are not the ones asked for.
   if (lastPredictions && lastPredictionsModel == model && lastPredictionsSet == set) return lastPredictions.get();
   return CreatePredictions(set, model, false);
+}
+
+bool OzmiraProject::PredictDModXCombinedByBlocks(int set, int a, std::vector<float>& distances, int rowsPerBlock) {
+  // The default block's scaled copy and scores stay a few MB.
+  if (!project.Get() || a < 1 || rowsPerBlock < 1 || set < 1 || set > GetNumPredictionSets()) return false;
+  const int model = GetActiveModelNumber();
+  if (predictionState && predictionState->Find(set, model)) return false;
+  const int number = project->GetDataSetNumber(set);
+  if (number < 1) return false;
+  try {
+    OzmiraModel::ModelPtr held(project->GetModel(model));
+    const auto* pca = dynamic_cast<const NCPCModel*>(held.Get());
+    if (pca == nullptr || a > pca->GetComponents() || project->IsUsingAdaptivePredictions(model))
+      return false;
+    {
+      std::unique_ptr<ModelInfo> info(project->GetModelInfo(model));
+      if (!info || info->batchModel || info->sourceModels.Size() > 0) return false;
+      struct PipeHold {
+        const PSPipe* pipe;
+        ~PipeHold() {
+          if (pipe != nullptr) pipe->DecrementUseCount();
+        }
+      } pipe{project->GetPSPipe(model)};
+      if (pipe.pipe == nullptr) return false;
+      const auto lagged = pipe.pipe->GetLagedXVariables();
+      if (lagged && !lagged->empty()) return false;
+    }
+    DataSetPtr dataSet(project->GetDataSet(number));
+    if (!dataSet.Get() || !dataSet->GetVarIDs() || !dataSet->GetObsIDs()) return false;
+    const NCDataMatrix<float> data = dataSet->GetDataMatrix(-1);
+    // A row with too many missing values is asked about, and may leave the
+    // predictions, once for the whole set.
+    if (data.GetNumMisVal() != 0) return false;
+    const NCIntegralVector<unsigned long, 0>& observations = *dataSet->GetObsIDs();
+    const int rows = std::min(data.SizeRows(), observations.Size());
+    if (rows < 1) return false;
+    const float tolerance = held->GetModelOptions()->rowMissingTolerance;
+    const bool trimmed = held->GetModelOptions()->IsTrimmedAsWorkset();
+    const CString name = dataSet->GetName();
+    std::vector<float> made;
+    made.reserve(static_cast<std::size_t>(rows));
+    for (int first = 1; first <= rows; first += rowsPerBlock) {
+      const int count = std::min(rowsPerBlock, rows - first + 1);
+      NCDataMatrix<float> block(0, data.SizeColumns(), 0.0f);
+      block.ReserveRows(count);
+      NCIntegralVector<unsigned long, 0> ids(count, 0);
+      for (int i = 1; i <= count; ++i) {
+        block.push_back(data[first + i - 1]);
+        ids(i) = observations[first + i - 1];
+      }
+      NCIntegralVector<unsigned long, 0> variables = *dataSet->GetVarIDs();
+      const NCPredictions* predictions =
+          project->GetPredictions(model, &block, &variables, &ids, tolerance, trimmed, nullptr, nullptr,
+                                  name.GetString(), nullptr, nullptr, nullptr, nullptr, nullptr);
+      if (predictions == nullptr) return false;
+      const PredictionSetSource::PredictionsPtr hold(const_cast<NCPredictions*>(predictions));
+      if (predictions->SizeObservations() != count || predictions->GetComponents() < a) return false;
+      const NCDataVector<float> d =
+          predictions->GetDModXCombined(a, TriState::FollowOptions, TriState::FollowOptions);
+      if (d.Size() != count) return false;
+      made.insert(made.end(), d.GetVector() + 1, d.GetVector() + 1 + count);
+    }
+    distances.swap(made);
+    return true;
+  } catch (const NCError&) {
+    return false;
+  }
 }
 
 void OzmiraProject::SetActivePredictionSets(const std::vector<int>& sets) {

@@ -159,8 +159,7 @@ CString OzmiraReportHelper::EvaluateConditional(ConditionalCache& cache, Conditi
   for (PolishGroup& term : calculator.postfix) {
     if (term.type != stTerm) continue;
     if (EqualsNoCase(term.text, "DModXPS+")) {
-      std::shared_ptr<ProjectData>& vector = cache.vectors["DModXPS+"];
-      if (!vector) {
+      if (!cache.distancesMade) {
         std::shared_ptr<OzmiraModel> model = ActiveModel();
         std::unique_ptr<OzProjectData> request(OzProjectDataRegistry::Instance().Create("DModXPS+"));
         if (!request || !model) throw Exception("The distance to the model could not be computed.");
@@ -168,12 +167,20 @@ CString OzmiraReportHelper::EvaluateConditional(ConditionalCache& cache, Conditi
         // Without a chosen set the observations counted are those of
         // dataset 1, so its predictions are the ones compared.
         request->miPredictionSet = cache.predictionSet >= 0 ? cache.predictionSet : 1;
-        std::unique_ptr<ProjectData> data = request->GetData();
-        if (!data) throw Exception("The distance to the model could not be computed.");
-        vector = std::move(data);
-        cache.distances.resize(static_cast<std::size_t>(VectorLength(*vector)));
-        for (std::size_t k = 0; k < cache.distances.size(); ++k)
-          cache.distances[k] = VectorElement(*vector, static_cast<int>(k) + 1);
+        // The distances alone are compared: where the rows can be predicted
+        // a block at a time, a large set is never held scaled whole.
+        OzmiraProject* project = GetCurrentProject();
+        if (project == nullptr ||
+            !project->PredictDModXCombinedByBlocks(request->miPredictionSet, request->miComponent1, cache.distances)) {
+          std::unique_ptr<ProjectData> data = request->GetData();
+          if (!data) throw Exception("The distance to the model could not be computed.");
+          std::shared_ptr<ProjectData>& vector = cache.vectors["DModXPS+"];
+          vector = std::move(data);
+          cache.distances.resize(static_cast<std::size_t>(VectorLength(*vector)));
+          for (std::size_t k = 0; k < cache.distances.size(); ++k)
+            cache.distances[k] = VectorElement(*vector, static_cast<int>(k) + 1);
+        }
+        cache.distancesMade = true;
       }
       const int length = static_cast<int>(cache.distances.size());
       if (!term.argument.empty()) {

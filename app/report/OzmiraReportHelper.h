@@ -65,6 +65,7 @@ public:
     // The values of "DModXPS+" in one run, read once from its vector: a
     // section repeated per observation reads one each time.
     std::vector<float> distances;
+    bool distancesMade = false;
   };
   CString UpdateConditionalPlaceholder(const PlaceholderItem& item, ConditionalCache& cache);
   CString EvaluateConditional(ConditionalCache& cache, ConditionalCalculator& calculator, const CString& contents,

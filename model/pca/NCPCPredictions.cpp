@@ -47,51 +47,60 @@ NCPCPredictions::NCPCPredictions(const NCPCModel* model, const PSData* data, int
 }
 
 NCPCPredictions::NCPCPredictions(const NCPCPredictions& other)
-    : NCPredictions(other), pcModel(other.pcModel), xData(other.xData) {}
+    : NCPredictions(other), pcModel(other.pcModel), xData(other.xData), cvComponents(other.cvComponents) {}
 
 NCPCPredictions& NCPCPredictions::operator=(const NCPCPredictions& other) {
   if (this == &other) return *this;
   NCPredictions::operator=(other);
   pcModel = other.pcModel;
   xData = other.xData;
+  cvComponents = other.cvComponents;
   return *this;
 }
 
 NCPCPredictions::~NCPCPredictions() = default;
 
 void NCPCPredictions::Predict(const NCDataMatrix<float>& X, const NCDataMatrix<float>& P) {
-  const int R = cvRounds;
-  NCProgress progress(LanguageString::Get(10171), 0.0f, static_cast<float>(R + 2), false, false, true, nullptr);
+  NCProgress progress(LanguageString::Get(10171), 0.0f, 2.0f, false, false, true, nullptr);
   PCAPredictionThreads threads(X.GetNumMisVal() != 0);
-  const int iterationLimit = options.GetIterationLimit();
-  auto predictor = std::make_unique<NCPCAPred>(&X, &P, iterationLimit, kPCAPredictionTolerance);
+  auto predictor = std::make_unique<NCPCAPred>(&X, &P, options.GetIterationLimit(), kPCAPredictionTolerance);
   xData = X;
-  float step = 1.0f;
-  progress.SetValue(step);
-
-  if (R >= 1) {
-    const int A = pcModel->GetComponents();
-    tCVSets.assign(static_cast<std::size_t>(A), NCDataMatrix<float>(0, X.SizeRows(), 0.0f));
-    for (int r = 1; r <= R; ++r) {
-      NCDataMatrix<float> roundP(0, P.SizeColumns(), 0.0f);
-      for (int i = 1; i <= A; ++i) {
-        const NCDataMatrix<float> set = pcModel->GetPCVSet(i, TriState::No);
-        roundP.push_back(r <= set.SizeRows() ? set[r] : NCDataVector<float>(P.SizeColumns(), NCMisVal<float>));
-      }
-      NCPCAPred roundPredictor(&X, &roundP, iterationLimit, kPCAPredictionTolerance);
-      const NCDataMatrix<float>& scores = roundPredictor.GetTPredPrim();
-      for (int i = 1; i <= A && i <= scores.SizeRows(); ++i)
-        tCVSets[static_cast<std::size_t>(i - 1)].push_back(scores[i]);
-      progress.SetValue(++step);
-    }
-  }
+  progress.SetValue(1.0f);
+  // The rounds' scores are made when first asked for: a report over a
+  // million rows asks for distances only, and the rounds' scores were
+  // A x R rows of N beside them.
+  cvComponents = pcModel->GetComponents();
+  cvSetsPending = cvRounds >= 1;
 
   // The scores come from the scorer whole; removing the components from a
   // copy of the table here would only be thrown away (the residuals are
   // rebuilt when asked for).
   components = predictor->GetMaxComp();
   tPrim = components > 0 ? predictor->GetTPredPrim() : NCDataMatrix<float>(0, X.SizeRows(), 0.0f);
-  progress.SetValue(++step);
+  progress.SetValue(2.0f);
+}
+
+void NCPCPredictions::MakeCVSets() const {
+  const int R = cvRounds;
+  const NCDataMatrix<float>& X = xData;
+  NCProgress progress(LanguageString::Get(10171), 0.0f, static_cast<float>(R), false, false, true, nullptr);
+  PCAPredictionThreads threads(X.GetNumMisVal() != 0);
+  const int iterationLimit = options.GetIterationLimit();
+  const int A = cvComponents;
+  const int K = pcModel->GetP(TriState::No).SizeColumns();
+  tCVSets.assign(static_cast<std::size_t>(A), NCDataMatrix<float>(0, X.SizeRows(), 0.0f));
+  for (int r = 1; r <= R; ++r) {
+    NCDataMatrix<float> roundP(0, K, 0.0f);
+    for (int i = 1; i <= A; ++i) {
+      const NCDataMatrix<float> set = pcModel->GetPCVSet(i, TriState::No);
+      roundP.push_back(r <= set.SizeRows() ? set[r] : NCDataVector<float>(K, NCMisVal<float>));
+    }
+    NCPCAPred roundPredictor(&X, &roundP, iterationLimit, kPCAPredictionTolerance);
+    const NCDataMatrix<float>& scores = roundPredictor.GetTPredPrim();
+    for (int i = 1; i <= A && i <= scores.SizeRows(); ++i)
+      tCVSets[static_cast<std::size_t>(i - 1)].push_back(scores[i]);
+    progress.SetValue(static_cast<float>(r));
+  }
 }
 
 NCDataMatrix<float> NCPCPredictions::ResidualRows(int first, int count, int a, const NCDataMatrix<float>& P) const {

@@ -1,7 +1,7 @@
 #pragma once
-// A fitted PCA model applied to new observations: their scores and, when
-// the model was cross-validated, their scores from every cross-validation
-// round, computed when made. The X residuals are rebuilt from the data and
+// A fitted PCA model applied to new observations: their scores, computed
+// when made, and, when the model was cross-validated, their scores from
+// every cross-validation round, computed when first asked for. The X residuals are rebuilt from the data and
 // the scores when asked for (the same operations as the scorer's removal
 // of the components, so the same bits): a million-row table kept its
 // residuals beside its data for the predictions' whole life. The model
@@ -24,6 +24,7 @@ public:
 protected:
   NCDataMatrix<float> GetRawXResiduals(int a) const override;
   NCDataVector<float> GetRawDModX(int a, const NCDataVector<float>* mpow) const override;
+  void MakeCVSets() const override;
 
 private:
   void Predict(const NCDataMatrix<float>& X, const NCDataMatrix<float>& P);
@@ -33,4 +34,7 @@ private:
 
   const NCPCModel* pcModel;
   NCDataMatrix<float> xData;
+  // The model's components when predicted: the rounds' scores are made
+  // for as many.
+  int cvComponents = 0;
 };

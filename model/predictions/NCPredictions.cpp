@@ -104,6 +104,7 @@ NCPredictions::NCPredictions(const NCPredictions& other)
       dModXCache(other.dModXCache),
       weightedDModXCache(other.weightedDModXCache),
       tCVSets(other.tCVSets),
+      cvSetsPending(other.cvSetsPending),
       projectionModel(other.projectionModel),
       inModel(other.inModel),
       presentXCount(other.presentXCount),
@@ -129,6 +130,7 @@ NCPredictions& NCPredictions::operator=(const NCPredictions& other) {
   dModXCache = other.dModXCache;
   weightedDModXCache = other.weightedDModXCache;
   tCVSets = other.tCVSets;
+  cvSetsPending = other.cvSetsPending;
   projectionModel = other.projectionModel;
   inModel = other.inModel;
   presentXCount = other.presentXCount;
@@ -230,6 +232,10 @@ NCDataMatrix<float> NCPredictions::GetXPred(int a, TriState::State unscale, TriS
 }
 
 const NCDataMatrix<float>* NCPredictions::GetTCVSet(int a) const {
+  if (cvSetsPending) {
+    cvSetsPending = false;
+    MakeCVSets();
+  }
   if (a < 1 || a > static_cast<int>(tCVSets.size())) return nullptr;
   return &tCVSets[static_cast<std::size_t>(a - 1)];
 }

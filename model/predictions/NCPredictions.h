@@ -110,6 +110,9 @@ protected:
   NCPredictions& operator=(const NCPredictions& other);
 
   NCDataVector<float> ProbabilityFromDistances(int a, const NCDataVector<float>& d) const;
+  // Fills tCVSets the first time they are asked for, where a kind of
+  // predictions left them for later (cvSetsPending).
+  virtual void MakeCVSets() const {}
 
   int modelNumber;
   mutable int phaseOnly = 0;
@@ -124,7 +127,8 @@ protected:
   mutable std::map<int, NCDataVector<float>> weightedDModXCache;
   // Per component the scores of every cross-validation round, one row per
   // round.
-  std::vector<NCDataMatrix<float>> tCVSets;
+  mutable std::vector<NCDataMatrix<float>> tCVSets;
+  mutable bool cvSetsPending = false;
   const ProjectionModel* projectionModel;
   BoolVector inModel;
   std::map<int, int> presentXCount;

@@ -206,6 +206,37 @@ TEST_F(PCAPredictionsTest, ALargeTableKeepsTheScorersResidualsAndDistances) {
   EXPECT_EQ(T, scorer.GetTPredPrim());
 }
 
+TEST_F(PCAPredictionsTest, TheRoundsScoresAreEachRoundsLoadingsApplied) {
+  // The rounds' scores are made when first asked for: a copy taken before
+  // that, and the predictions themselves, give every round's scores of the
+  // data on that round's loadings, to the bit.
+  NCDataMatrix<float> values = piped->GetXData()->values;
+  values(5, 3, NCMisVal<float>);
+  auto data = Data(values, *piped->GetObsIDs());
+  PredictionsHold predictions = Predict(*data);
+  ASSERT_TRUE(predictions);
+  const auto* pca = dynamic_cast<const NCPCPredictions*>(predictions.get());
+  ASSERT_NE(pca, nullptr);
+  const NCPCPredictions copy(*pca);
+  const int A = 2, R = model->GetCVRounds(), K = values.SizeColumns();
+  ASSERT_GE(R, 2);
+  const std::vector<const NCPredictions*> makers = {&copy, predictions.get()};
+  for (const NCPredictions* made : makers) {
+    for (int r = 1; r <= R; ++r) {
+      NCDataMatrix<float> roundP(0, K, 0.0f);
+      for (int a = 1; a <= A; ++a) roundP.push_back(model->GetPCVSet(a, TriState::No)[r]);
+      const NCPCAPred scorer(&values, &roundP, predictions->GetOptions().GetIterationLimit(), 0.99999f);
+      for (int a = 1; a <= A; ++a) {
+        const NCDataMatrix<float>* set = made->GetTCVSet(a);
+        ASSERT_NE(set, nullptr);
+        ASSERT_EQ(set->SizeRows(), R);
+        EXPECT_EQ((*set)[r], scorer.GetTPredPrim()[a]) << "round " << r << ", component " << a;
+      }
+    }
+    EXPECT_EQ(made->GetTCVSet(A + 1), nullptr);
+  }
+}
+
 // Records whether the worker threads were on each time the progress moved.
 class ThreadStateObserver : public NCProgressObserver {
 public:

@@ -134,6 +134,40 @@ TEST_F(OzmiraProjectPredictionSetsTest, PredictionsAfterAModelSwitchAreThoseOfTh
   }
 }
 
+TEST_F(OzmiraProjectPredictionSetsTest, DistancesByBlocksAreThoseOfTheWholeSetsPredictions) {
+  // Blocks of two rows, the last one short: every row's DModX+ to the bit
+  // of the whole set's predictions, for the training set (its rows are the
+  // model's own) and for new rows, with either model active.
+  struct Case {
+    int model, set, components, rowsPerBlock;
+  };
+  const Case cases[] = {{1, 1, 1, 2}, {1, 2, 1, 2}, {1, 3, 1, 3}, {2, 4, 1, 2}, {2, 1, 1, 5}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE("model " + std::to_string(c.model) + ", set " + std::to_string(c.set));
+    ASSERT_TRUE(project.SetActiveModel(c.model));
+    std::vector<float> distances;
+    ASSERT_TRUE(project.PredictDModXCombinedByBlocks(c.set, c.components, distances, c.rowsPerBlock));
+    PredictionSetSource* whole = project.GetPredictions(0, c.set, false);
+    ASSERT_NE(whole, nullptr);
+    const NCDataVector<float> expected =
+        whole->predictions->GetDModXCombined(c.components, TriState::FollowOptions, TriState::FollowOptions);
+    ASSERT_EQ(static_cast<int>(distances.size()), expected.Size());
+    ASSERT_GT(expected.Size(), c.rowsPerBlock) << "more than one block";
+    for (int i = 1; i <= expected.Size(); ++i) EXPECT_EQ(distances[static_cast<std::size_t>(i - 1)], expected[i]) << i;
+  }
+}
+
+TEST_F(OzmiraProjectPredictionSetsTest, DistancesByBlocksLeaveTheWayToTheWholePredictions) {
+  // Where they cannot stand for the whole predictions, nothing is made.
+  std::vector<float> distances{1.0f};
+  EXPECT_FALSE(project.PredictDModXCombinedByBlocks(9, 1, distances)) << "no such set";
+  EXPECT_FALSE(project.PredictDModXCombinedByBlocks(2, 0, distances)) << "no components";
+  EXPECT_FALSE(project.PredictDModXCombinedByBlocks(2, 99, distances)) << "more components than the model";
+  ASSERT_NE(project.GetPredictions(0, 3, true), nullptr);
+  EXPECT_FALSE(project.PredictDModXCombinedByBlocks(3, 1, distances)) << "the whole predictions are at hand";
+  EXPECT_EQ(distances, std::vector<float>{1.0f});
+}
+
 TEST_F(OzmiraProjectPredictionSetsTest, ModelSwitchClearsTheMarksWithOneModelChanged) {
   SelectedItems& marks = project.GetMarkedItems();
   int model = 1;
