@@ -178,7 +178,7 @@ public:
   // on its own (no lags, adaptive or batch pipe, no missing values) and
   // while the set's whole predictions are not at hand. False otherwise,
   // and on any failure: the whole predictions are then the way.
-  bool PredictDModXCombinedByBlocks(int set, int a, std::vector<float>& distances, int rowsPerBlock = 65536);
+  bool PredictDModXCombinedByBlocks(int set, int a, std::vector<float>& distances, int rowsPerBlock = 131072);
   // The parts come from the import front end (the spreadsheet's import
   // specification); the project takes what it needs of them.
   bool ImportPredictionSet(DatasetComponents* components, const char* name);
