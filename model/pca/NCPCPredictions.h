@@ -1,11 +1,11 @@
 #pragma once
 // A fitted PCA model applied to new observations: their scores, computed
 // when made, and, when the model was cross-validated, their scores from
-// every cross-validation round, computed when first asked for. The X residuals are rebuilt from the data and
-// the scores when asked for (the same operations as the scorer's removal
-// of the components, so the same bits): a million-row table kept its
-// residuals beside its data for the predictions' whole life. The model
-// must outlive the predictions.
+// every cross-validation round, computed when first asked for. The X
+// residuals are rebuilt from the data and the scores when asked for (the
+// same operations as the scorer's removal of the components, so the same
+// bits): a million-row table kept its residuals beside its data for the
+// predictions' whole life. The model must outlive the predictions.
 #include "model/predictions/NCPredictions.h"
 
 class NCPCModel;

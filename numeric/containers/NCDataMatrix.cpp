@@ -1211,6 +1211,12 @@ void PutLittleEndian32(char* p, std::uint32_t v) {
   for (int i = 0; i < 4; ++i) p[i] = static_cast<char>((v >> (8 * i)) & 0xFFu);
 }
 
+// Whether a row record's directory is the one the rows' writer lays out:
+// three entries (size, missing count, cells).
+bool HoldsThreeEntries(const char* dir) {
+  return dir[0] == 'x' && dir[1] == 'A' && dir[2] == 3 && dir[3] == 0 && dir[4] == 3 && dir[5] == 0;
+}
+
 // The records of rows of one size, from the record of the first one formed
 // by its own writer: the same tags, size and directory, the directory's four
 // positions moved by the distance between the records, the row's missing
@@ -1225,11 +1231,17 @@ public:
   // Row's record for the position of the first plus distance, up to its
   // cells (HeadSize() bytes).
   void FormHead(const NCDataVector<T>& row, std::uint32_t distance, char* to) const {
+    FormHead(static_cast<std::uint32_t>(row.GetNumMisVal()), distance, to);
+  }
+  // The same for a row with that many missing values.
+  void FormHead(std::uint32_t missing, std::uint32_t distance, char* to) const {
     std::memcpy(to, m_first.data(), HeadSize());
     for (std::size_t field = 12; field < kRowDirectoryBytes; field += 4)
       PutLittleEndian32(to + m_at + field, LittleEndian32(to + m_at + field) + distance);
-    PutLittleEndian32(to + m_at + kRowDirectoryBytes + 4, static_cast<std::uint32_t>(row.GetNumMisVal()));
+    PutLittleEndian32(to + m_at + kRowDirectoryBytes + 4, missing);
   }
+  // Where the row's missing count stands in its record.
+  std::size_t CountAt() const { return m_at + kRowDirectoryBytes + 4; }
   // The whole record.
   void Form(const NCDataVector<T>& row, std::uint32_t distance, char* to) const {
     FormHead(row, distance, to);
@@ -1287,7 +1299,7 @@ void WriteRowRecords(std::ostream& out, const NCDataVector<T>* rowArray, int row
   const std::size_t dirAt = copies ? record - fixed : 0;
   if (copies) {
     const char* dir = memory.Data() + dirAt;
-    const bool threeEntries = dir[0] == 'x' && dir[1] == 'A' && dir[2] == 3 && dir[3] == 0 && dir[4] == 3 && dir[5] == 0;
+    const bool threeEntries = HoldsThreeEntries(dir);
     const unsigned long long end = static_cast<unsigned long long>(here) + record * static_cast<unsigned long long>(rows);
     copies = threeEntries && end <= 0xFFFFFFFFull;
   }
@@ -1534,8 +1546,7 @@ bool NCDataMatrix<T>::ReadStreamDirectory(std::istream& s) {
       const std::size_t dirAt = head - kRowDirectoryBytes - kRowCountBytes;
       const char* dir = first.data() + dirAt;
       const std::uint32_t base = static_cast<std::uint32_t>(static_cast<std::streamoff>(start));
-      copies = dir[0] == 'x' && dir[1] == 'A' && dir[2] == 3 && dir[3] == 0 && dir[4] == 3 && dir[5] == 0 &&
-               LittleEndian32(dir + 12) == base + dirAt + kRowDirectoryBytes &&
+      copies = HoldsThreeEntries(dir) && LittleEndian32(dir + 12) == base + dirAt + kRowDirectoryBytes &&
                LittleEndian32(dir + 16) == base + dirAt + kRowDirectoryBytes + 4 &&
                LittleEndian32(dir + 20) == base + head && LittleEndian32(dir + 24) == base + record &&
                static_cast<std::int32_t>(LittleEndian32(dir + kRowDirectoryBytes)) == read.columns;
@@ -1555,7 +1566,8 @@ bool NCDataMatrix<T>::ReadStreamDirectory(std::istream& s) {
       }
       constexpr std::size_t kReadBytes = std::size_t{1} << 20;
       const int chunkRows = static_cast<int>(std::max<std::size_t>(1, kReadBytes / record));
-      const std::size_t countAt = dirAt + kRowDirectoryBytes + 4;
+      const RowRecordCopier<T> copier(first.data(), record, dirAt);
+      const std::size_t countAt = copier.CountAt();
       std::vector<char> raw;
       std::vector<char> expected(head);
       while (done < storedRows) {
@@ -1574,10 +1586,7 @@ bool NCDataMatrix<T>::ReadStreamDirectory(std::istream& s) {
         for (int r = 0; r < count; ++r) {
           const char* bytes = raw.data() + record * static_cast<std::size_t>(r);
           const std::uint32_t distance = static_cast<std::uint32_t>(record * static_cast<std::size_t>(done));
-          std::memcpy(expected.data(), first.data(), head);
-          for (std::size_t field = 12; field < kRowDirectoryBytes; field += 4)
-            PutLittleEndian32(expected.data() + dirAt + field, LittleEndian32(dir + field) + distance);
-          std::memcpy(expected.data() + countAt, bytes + countAt, 4);
+          copier.FormHead(LittleEndian32(bytes + countAt), distance, expected.data());
           if (std::memcmp(expected.data(), bytes, head) != 0) {
             if (!in.seekg(chunkStart + static_cast<std::streamoff>(record * static_cast<std::size_t>(r))))
               throw OvStreamError();
