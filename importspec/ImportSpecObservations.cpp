@@ -39,6 +39,53 @@ struct FirstIDOf {
   }
 };
 
+// The primary identifiers of the rows after the current one, read ahead so
+// that the slot of each in the set is on its way into the cache well before
+// it is looked up: in a long table every look-up is a visit to a far slot,
+// and one row of notice is too short for it. A handler's answer may change
+// cells, so what was read ahead is dropped after each question put to it.
+class IdentifiersAhead {
+public:
+  IdentifiersAhead(WriteSpreadSheetData& sheet, int column, int lastRow)
+      : m_sheet(sheet), m_column(column), m_lastRow(lastRow) {
+    Drop();
+  }
+
+  // The identifier in the row (empty without an identifier column), the
+  // rows after it read ahead and each one's slot fetched.
+  template <typename Set>
+  CString Take(int row, const Set& set) {
+    if (m_column < 1) return CString();
+    if (m_readUpTo < row - 1 || m_readUpTo >= row + kAhead) m_readUpTo = row - 1;
+    for (const int last = std::min(row + kAhead - 1, m_lastRow); m_readUpTo < last;) {
+      ++m_readUpTo;
+      Entry& entry = m_entries[static_cast<std::size_t>(m_readUpTo % kAhead)];
+      entry.row = m_readUpTo;
+      entry.id = m_sheet.GetStringData(m_column, m_readUpTo);
+      set.Prefetch(entry.id.GetString());
+    }
+    const Entry& entry = m_entries[static_cast<std::size_t>(row % kAhead)];
+    return entry.row == row ? entry.id : CString(m_sheet.GetStringData(m_column, row));
+  }
+
+  void Drop() {
+    for (Entry& entry : m_entries) entry.row = 0;
+    m_readUpTo = 0;
+  }
+
+private:
+  static constexpr int kAhead = 16;
+  struct Entry {
+    int row = 0;
+    CString id;
+  };
+  WriteSpreadSheetData& m_sheet;
+  const int m_column;
+  const int m_lastRow;
+  int m_readUpTo = 0;
+  Entry m_entries[kAhead];
+};
+
 // Gives a text the spelling it first had in the set, or stores it.
 void UseFirstSpelling(std::set<CString, importspectexts::LessNoCase>& seen, CString& text) {
   auto found = seen.find(text);
@@ -84,6 +131,7 @@ bool ImportSpec::GetObservationIDs(DatasetComponents* components, WriteSpreadShe
   PositionTextSet<FirstIDOf> primaryIDs(static_cast<std::size_t>(std::max(rows, 0)), true, FirstIDOf{&created.list});
   std::set<CString, importspectexts::LessNoCase> batches, phases;
   NCObservationNameValidator validator;
+  IdentifiersAhead ahead(sheet, primaryCol, rows);
   for (int row = 1; row <= rows; ++row) {
     const RowColType role = GetRowType(row);
     if (role == Excluded) {
@@ -93,17 +141,21 @@ bool ImportSpec::GetObservationIDs(DatasetComponents* components, WriteSpreadShe
     }
     if (role != Data) continue;
     // A handler may have let the build go on without an identifier column.
-    CString id = primaryCol > 0 ? CString(sheet.GetStringData(primaryCol, row)) : CString();
-    CheckValidIdentifier(id, validator, primaryCol, row, sheet, Handler::PrimaryObservation, handler,
-                         &Handler::InvalidObservationIdentifier, static_cast<int>(created.list.size()) + 1);
-    if (projectIndex && projectIndex->GetUniqueID(id) != NCNoUniqueID &&
-        !handler->ObservationExistsInProject(*this, sheet, primaryCol, row, id))
-      throw ImportSpecException(Fill("The project already contains an observation called '%s'.", {id.str()}), 10);
-    // One look-up for a new identifier: in a long table each is a visit
-    // to a far slot of the set. The position inserted is that of the
-    // observation made next; no look-up asks for its text before then.
+    CString id = ahead.Take(row, primaryIDs);
+    if (CheckValidIdentifier(id, validator, primaryCol, row, sheet, Handler::PrimaryObservation, handler,
+                             &Handler::InvalidObservationIdentifier,
+                             static_cast<int>(created.list.size()) + 1) != Handler::Ok)
+      ahead.Drop();
+    if (projectIndex && projectIndex->GetUniqueID(id) != NCNoUniqueID) {
+      ahead.Drop();
+      if (!handler->ObservationExistsInProject(*this, sheet, primaryCol, row, id))
+        throw ImportSpecException(Fill("The project already contains an observation called '%s'.", {id.str()}), 10);
+    }
+    // One look-up for a new identifier. The position inserted is that of
+    // the observation made next; no look-up asks for its text before then.
     const std::size_t position = created.list.size() + 1;
     while (!primaryIDs.Insert(id.GetString(), position)) {
+      ahead.Drop();
       const Handler::RetEnum answer = handler->DuplicatePrimaryObservationID(*this, sheet, primaryCol, row, id);
       if (answer == Handler::Abort) throw ImportSpecException("Primary observation identifiers are not unique", 9);
       if (answer == Handler::Restart) return false;
@@ -111,15 +163,13 @@ bool ImportSpec::GetObservationIDs(DatasetComponents* components, WriteSpreadShe
     ObservationInfo* info = new ObservationInfo(id);
     created.list.push_back(info);
     const int n = static_cast<int>(created.list.size());
-    // The next observation's identifier, while this one is finished.
-    if (primaryCol > 0 && row < rows && GetRowType(row + 1) == Data)
-      primaryIDs.Prefetch(sheet.GetStringData(primaryCol, row + 1));
 
     if (batchCol > 0) {
       CString b = sheet.GetStringData(batchCol, row);
       UseFirstSpelling(batches, b);
-      CheckValidIdentifier(b, validator, batchCol, row, sheet, Handler::Batch, handler,
-                           &Handler::InvalidObservationIdentifier, n);
+      if (CheckValidIdentifier(b, validator, batchCol, row, sheet, Handler::Batch, handler,
+                               &Handler::InvalidObservationIdentifier, n) != Handler::Ok)
+        ahead.Drop();
       info->AddID(b);
       if (b.IsEmpty()) {
         if (!handler->EmptyBatchIdentifier(*this, sheet, batchCol, row, n))
@@ -131,9 +181,10 @@ bool ImportSpec::GetObservationIDs(DatasetComponents* components, WriteSpreadShe
     if (phaseCol > 0) {
       CString p = sheet.GetStringData(phaseCol, row);
       UseFirstSpelling(phases, p);
-      CheckValidIdentifier(p, validator, phaseCol, row, sheet,
-                           batchCol > 0 ? Handler::Phase : Handler::SecondaryObservation, handler,
-                           &Handler::InvalidObservationIdentifier, n);
+      if (CheckValidIdentifier(p, validator, phaseCol, row, sheet,
+                               batchCol > 0 ? Handler::Phase : Handler::SecondaryObservation, handler,
+                               &Handler::InvalidObservationIdentifier, n) != Handler::Ok)
+        ahead.Drop();
       info->AddID(p);
       if (batchCol > 0 && p.IsEmpty()) {
         if (!handler->EmptyPhaseIdentifier(*this, sheet, phaseCol, row, n))
@@ -146,9 +197,11 @@ bool ImportSpec::GetObservationIDs(DatasetComponents* components, WriteSpreadShe
     }
     for (int c = GetFirstCol(SecondaryObsID); c > 0; c = GetNextCol(SecondaryObsID, c)) {
       CString s = sheet.GetStringData(c, row);
-      if (!s.IsEmpty() && !validator.IsValid(s))
+      if (!s.IsEmpty() && !validator.IsValid(s)) {
+        ahead.Drop();
         CheckValidIdentifier(s, validator, c, row, sheet, Handler::SecondaryObservation, handler,
                              &Handler::InvalidVariableIdentifier, n);
+      }
       if (info->GetNumIDs() < expected) info->AddID(s);
     }
     while (info->GetNumIDs() < expected) info->AddID(CString());

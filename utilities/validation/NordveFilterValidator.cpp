@@ -1,5 +1,6 @@
 #include "utilities/validation/NordveFilterValidator.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdarg>
 #include <cstdio>
@@ -87,6 +88,12 @@ void NordveFilterValidator::SetIllegalChars(const char* chars) {
   if (chars) std::strncpy(illegalChars, chars, sizeof illegalChars - 1);
 }
 
+void NordveFilterValidator::SetErrorText(const char* text) {
+  const std::size_t length = std::min(std::strlen(text), sizeof errorMessage - 1);
+  std::memcpy(errorMessage, text, length);
+  errorMessage[length] = '\0';
+}
+
 void NordveFilterValidator::SetErrorMessage(const char* format, ...) {
   va_list args;
   va_start(args, format);
@@ -98,7 +105,10 @@ void NordveFilterValidator::SetErrorMessage(const char* format, ...) {
 const char* NordveFilterValidator::Subject() const { return subject ? subject : "The text"; }
 
 bool NordveFilterValidator::IsValid(const char* text) {
-  SetErrorMessage("%s", Text(IDS_VALID_AFTER_CHECK));
+  // A column of a million identifiers is checked one by one: the text of a
+  // valid one is looked up once and copied, not printed each time.
+  static const char* const valid = Text(IDS_VALID_AFTER_CHECK);
+  SetErrorText(valid);
   if (!text || !*text) {
     SetErrorMessage(Text(IDS_BLANK), Subject());
     return false;

@@ -33,6 +33,8 @@ protected:
   // Prints the message from a format of the system's own texts; a message
   // longer than the buffer is cut, never written past it.
   void SetErrorMessage(const char* format, ...) __attribute__((format(printf, 2, 3)));
+  // The same for a message without format (cut to the buffer as well).
+  void SetErrorText(const char* text);
   // The subject to print: the one set, or a neutral default.
   const char* Subject() const;
 
