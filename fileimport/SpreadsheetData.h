@@ -83,6 +83,13 @@ public:
   // A reader that has taken everything it needs of these rows says so; a
   // source that is dropped after the reading may let their cells go.
   virtual void RowsTaken(const int* rows, int count) { (void)rows, (void)count; }
+  // GetStringData of the cells (col, rows[i]) for i below count, in one
+  // call, from several threads at once as GetFloatColumn. False when the
+  // source does not offer it.
+  virtual bool GetStringColumn(int col, const int* rows, int count, std::string* texts) {
+    (void)col, (void)rows, (void)count, (void)texts;
+    return false;
+  }
 };
 
 // Both sides: what the import front end reads into and writes from.

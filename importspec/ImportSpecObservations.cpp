@@ -22,6 +22,7 @@
 #include "importspec/ImportSpec.h"
 #include "importspec/ImportSpecException.h"
 #include "importspec/ImportSpecTexts.h"
+#include "numeric/containers/TaskTeam.h"
 #include "utilities/strings/PositionTextSet.h"
 #include "utilities/validation/NordveFilterValidator.h"
 
@@ -39,51 +40,114 @@ struct FirstIDOf {
   }
 };
 
-// The primary identifiers of the rows after the current one, read ahead so
-// that the slot of each in the set is on its way into the cache well before
-// it is looked up: in a long table every look-up is a visit to a far slot,
-// and one row of notice is too short for it. A handler's answer may change
-// cells, so what was read ahead is dropped after each question put to it.
+// The identifiers of the rows from the current one on, read a block of rows
+// at a time on the thread team with their check as names, so that the
+// build's own pass only makes the observations; the slot of each primary
+// identifier in the set is fetched some rows before it is looked up (in a
+// long table every look-up is a visit to a far slot). A handler's answer may
+// change cells and roles, so what was read ahead is dropped after each
+// question put to it; a sheet that cannot be read from several threads is
+// read here cell by cell.
 class IdentifiersAhead {
 public:
-  IdentifiersAhead(WriteSpreadSheetData& sheet, int column, int lastRow)
-      : m_sheet(sheet), m_column(column), m_lastRow(lastRow) {
-    Drop();
-  }
+  // columns: the primary identifier's column first (below 1 when none),
+  // then the secondary ones.
+  IdentifiersAhead(WriteSpreadSheetData& sheet, std::vector<int> columns, int lastRow,
+                   const NCObservationNameValidator& validator)
+      : m_sheet(sheet), m_columns(std::move(columns)), m_lastRow(lastRow), m_validator(validator) {}
 
-  // The identifier in the row (empty without an identifier column), the
-  // rows after it read ahead and each one's slot fetched.
-  template <typename Set>
-  CString Take(int row, const Set& set) {
-    if (m_column < 1) return CString();
-    if (m_readUpTo < row - 1 || m_readUpTo >= row + kAhead) m_readUpTo = row - 1;
-    for (const int last = std::min(row + kAhead - 1, m_lastRow); m_readUpTo < last;) {
-      ++m_readUpTo;
-      Entry& entry = m_entries[static_cast<std::size_t>(m_readUpTo % kAhead)];
-      entry.row = m_readUpTo;
-      entry.id = m_sheet.GetStringData(m_column, m_readUpTo);
-      set.Prefetch(entry.id.GetString());
+  // The text of (col, row) and whether it passed the check; null when it
+  // was not read ahead (a column not of the block, a block dropped).
+  const std::string* Find(int col, int row, bool& valid) {
+    if (row < m_first || row >= m_first + m_count) Read(row);
+    if (row < m_first || row >= m_first + m_count) return nullptr;
+    for (std::size_t k = 0; k < m_columns.size(); ++k) {
+      if (m_columns[k] != col) continue;
+      const std::size_t at = k * kBlockRows + static_cast<std::size_t>(row - m_first);
+      valid = m_valid[at] != 0;
+      return &m_texts[at];
     }
-    const Entry& entry = m_entries[static_cast<std::size_t>(row % kAhead)];
-    return entry.row == row ? entry.id : CString(m_sheet.GetStringData(m_column, row));
+    return nullptr;
   }
 
+  // Brings the slot of the primary identifier some rows on into the cache.
+  template <typename Set>
+  void PrefetchAhead(int row, const Set& set) const {
+    const int ahead = row + kPrefetchRows;
+    if (m_columns.empty() || m_columns[0] < 1 || ahead >= m_first + m_count) return;
+    set.Prefetch(m_texts[static_cast<std::size_t>(ahead - m_first)]);
+  }
+
+  // After a handler's answer the next block is short, and it grows again as
+  // blocks are used up: a handler that repairs row after row does not have
+  // each block read again for every row.
   void Drop() {
-    for (Entry& entry : m_entries) entry.row = 0;
-    m_readUpTo = 0;
+    m_count = 0;
+    m_blockRows = kFewRows;
   }
 
 private:
-  static constexpr int kAhead = 16;
-  struct Entry {
-    int row = 0;
-    CString id;
-  };
+  static constexpr int kBlockRows = 1 << 12;
+  static constexpr int kFewRows = 16;
+  static constexpr int kPartRows = 1 << 10;
+  static constexpr int kPrefetchRows = 16;
+
+  void Read(int row) {
+    if (m_count > 0 && row == m_first + m_count) m_blockRows = std::min(kBlockRows, 2 * m_blockRows);
+    m_first = row;
+    m_count = 0;
+    const int count = std::min(m_blockRows, m_lastRow - row + 1);
+    if (count < 1 || m_columns.empty()) return;
+    m_texts.resize(m_columns.size() * kBlockRows);
+    m_valid.assign(m_columns.size() * kBlockRows, 0);
+    m_rows.resize(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) m_rows[static_cast<std::size_t>(i)] = row + i;
+    const int parts = (count + kPartRows - 1) / kPartRows;
+    std::vector<char> read(static_cast<std::size_t>(parts), 1);
+    NCMultiThreading::RunTasks(parts, [&](int part) {
+      const int from = part * kPartRows;
+      const int n = std::min(kPartRows, count - from);
+      NCObservationNameValidator validator(m_validator);
+      for (std::size_t k = 0; k < m_columns.size(); ++k) {
+        const std::size_t at = k * kBlockRows + static_cast<std::size_t>(from);
+        if (m_columns[k] < 1) {
+          for (int i = 0; i < n; ++i) m_texts[at + static_cast<std::size_t>(i)].clear();
+        } else if (!m_sheet.GetStringColumn(m_columns[k], m_rows.data() + from, n, m_texts.data() + at)) {
+          read[static_cast<std::size_t>(part)] = 0;
+          return;
+        }
+        for (int i = 0; i < n; ++i)
+          m_valid[at + static_cast<std::size_t>(i)] = validator.IsValid(m_texts[at + static_cast<std::size_t>(i)].c_str());
+      }
+    });
+    if (std::find(read.begin(), read.end(), 0) != read.end()) {
+      // Read cell by cell on this thread, the check left to the build.
+      std::fill(m_valid.begin(), m_valid.end(), 0);
+      for (std::size_t k = 0; k < m_columns.size(); ++k)
+        for (int i = 0; i < count; ++i) {
+          std::string& text = m_texts[k * kBlockRows + static_cast<std::size_t>(i)];
+          if (m_columns[k] < 1) {
+            text.clear();
+          } else {
+            const char* cell = m_sheet.GetStringData(m_columns[k], row + i);
+            text = cell != nullptr ? cell : "";
+          }
+        }
+    }
+    m_count = count;
+  }
+
   WriteSpreadSheetData& m_sheet;
-  const int m_column;
+  const std::vector<int> m_columns;
   const int m_lastRow;
-  int m_readUpTo = 0;
-  Entry m_entries[kAhead];
+  const NCObservationNameValidator& m_validator;
+  int m_first = 0;
+  int m_count = 0;
+  int m_blockRows = kBlockRows;
+  std::vector<int> m_rows;
+  // Column by column, kBlockRows texts each.
+  std::vector<std::string> m_texts;
+  std::vector<char> m_valid;
 };
 
 // Gives a text the spelling it first had in the set, or stores it.
@@ -131,7 +195,9 @@ bool ImportSpec::GetObservationIDs(DatasetComponents* components, WriteSpreadShe
   PositionTextSet<FirstIDOf> primaryIDs(static_cast<std::size_t>(std::max(rows, 0)), true, FirstIDOf{&created.list});
   std::set<CString, importspectexts::LessNoCase> batches, phases;
   NCObservationNameValidator validator;
-  IdentifiersAhead ahead(sheet, primaryCol, rows);
+  std::vector<int> aheadColumns{primaryCol};
+  for (int c = GetFirstCol(SecondaryObsID); c > 0; c = GetNextCol(SecondaryObsID, c)) aheadColumns.push_back(c);
+  IdentifiersAhead ahead(sheet, std::move(aheadColumns), rows, validator);
   for (int row = 1; row <= rows; ++row) {
     const RowColType role = GetRowType(row);
     if (role == Excluded) {
@@ -141,11 +207,17 @@ bool ImportSpec::GetObservationIDs(DatasetComponents* components, WriteSpreadShe
     }
     if (role != Data) continue;
     // A handler may have let the build go on without an identifier column.
-    CString id = ahead.Take(row, primaryIDs);
-    if (CheckValidIdentifier(id, validator, primaryCol, row, sheet, Handler::PrimaryObservation, handler,
+    bool checked = false;
+    const std::string* read = primaryCol > 0 ? ahead.Find(primaryCol, row, checked) : nullptr;
+    CString id = read != nullptr      ? CString(read->c_str())
+                 : primaryCol > 0 ? CString(sheet.GetStringData(primaryCol, row))
+                                  : CString();
+    if ((read == nullptr || !checked) &&
+        CheckValidIdentifier(id, validator, primaryCol, row, sheet, Handler::PrimaryObservation, handler,
                              &Handler::InvalidObservationIdentifier,
                              static_cast<int>(created.list.size()) + 1) != Handler::Ok)
       ahead.Drop();
+    ahead.PrefetchAhead(row, primaryIDs);
     if (projectIndex && projectIndex->GetUniqueID(id) != NCNoUniqueID) {
       ahead.Drop();
       if (!handler->ObservationExistsInProject(*this, sheet, primaryCol, row, id))
@@ -196,8 +268,10 @@ bool ImportSpec::GetObservationIDs(DatasetComponents* components, WriteSpreadShe
       info->AddID(CString());
     }
     for (int c = GetFirstCol(SecondaryObsID); c > 0; c = GetNextCol(SecondaryObsID, c)) {
-      CString s = sheet.GetStringData(c, row);
-      if (!s.IsEmpty() && !validator.IsValid(s)) {
+      bool checkedSecondary = false;
+      const std::string* readSecondary = ahead.Find(c, row, checkedSecondary);
+      CString s = readSecondary != nullptr ? CString(readSecondary->c_str()) : CString(sheet.GetStringData(c, row));
+      if (!s.IsEmpty() && !(readSecondary != nullptr && checkedSecondary) && !validator.IsValid(s)) {
         ahead.Drop();
         CheckValidIdentifier(s, validator, c, row, sheet, Handler::SecondaryObservation, handler,
                              &Handler::InvalidVariableIdentifier, n);

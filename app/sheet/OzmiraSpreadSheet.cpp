@@ -339,6 +339,11 @@ bool OzmiraSpreadSheet::GetFloatColumn(int col, const int* rows, int count, floa
   return true;
 }
 
+bool OzmiraSpreadSheet::GetStringColumn(int col, const int* rows, int count, std::string* texts) {
+  for (int i = 0; i < count; ++i) texts[i] = std::move(FormatCellValue(GetCell(col, rows[i]), false).str());
+  return true;
+}
+
 void OzmiraSpreadSheet::RowsTaken(const int* rows, int count) {
   if (!mLetGoOfTakenRows || mReadOnly) return;
   for (int k = 0; k < count; ++k)

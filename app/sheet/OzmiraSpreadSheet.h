@@ -125,6 +125,8 @@ public:
   bool IsMisVal(int col, int row) override { return IsMissingValue(col, row); }
   bool IsString(int col, int row) override { return IsNotNumber(col, row); }
   bool GetFloatColumn(int col, const int* rows, int count, float* values, bool* isFloat) override;
+  // Only reads the cells; the caller splits the rows among threads.
+  bool GetStringColumn(int col, const int* rows, int count, std::string* texts) override;
   // Only while LetGoOfTakenRows is on: the rows' cells go (the first row
   // stays, it gives the sheet its width), and read as empty from then on.
   void RowsTaken(const int* rows, int count) override;

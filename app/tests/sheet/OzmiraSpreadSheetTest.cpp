@@ -186,6 +186,20 @@ TEST(OzmiraSpreadSheetTest, CellKindsThroughTheSourceInterface) {
   EXPECT_EQ(1, sheet.RowCount());
 }
 
+TEST(OzmiraSpreadSheetTest, TextsOfManyRowsAtOnceAreTheCellsTexts) {
+  // Every kind of cell: decimal text, short and long text, a stored number,
+  // a stored -99, an empty cell, a row outside the sheet.
+  OzmiraSpreadSheet sheet =
+      MakeSheet({{"0042"}, {"-1.50"}, {"O123"}, {"a longer identifier"}, {nullptr}, {nullptr}, {nullptr}});
+  sheet.Set(1, 5, 2.25f);
+  sheet.Set(1, 6, -99.0f);
+  const std::vector<int> rows = {1, 2, 3, 4, 5, 6, 7, 99};
+  std::vector<std::string> texts(rows.size(), "stale");
+  ASSERT_TRUE(sheet.GetStringColumn(1, rows.data(), static_cast<int>(rows.size()), texts.data()));
+  for (std::size_t i = 0; i < rows.size(); ++i) EXPECT_EQ(texts[i], sheet.GetStringData(1, rows[i])) << rows[i];
+  EXPECT_EQ(texts, (std::vector<std::string>{"0042", "-1.50", "O123", "a longer identifier", "2.25", "", "", ""}));
+}
+
 TEST(OzmiraSpreadSheetTest, StringDataBelongsToItsSheet) {
   OzmiraSpreadSheet a = MakeSheet({{"first"}}), b = MakeSheet({{"second"}});
   const char* fromA = a.GetStringData(1, 1);
