@@ -23,6 +23,7 @@
 #include "importspec/ImportSpecException.h"
 #include "importspec/ImportSpecTexts.h"
 #include "numeric/containers/TaskTeam.h"
+#include "utilities/identifiers/GetUniqueID.h"
 #include "utilities/strings/PositionTextSet.h"
 #include "utilities/validation/NordveFilterValidator.h"
 
@@ -52,9 +53,13 @@ class IdentifiersAhead {
 public:
   // columns: the primary identifier's column first (below 1 when none),
   // then the secondary ones.
+  // idCount: the identifiers an observation holds; when above zero, the
+  // observations of the rows whose identifiers all pass are made ahead as
+  // well, with these identifiers in column order and empty ones after them.
   IdentifiersAhead(WriteSpreadSheetData& sheet, std::vector<int> columns, int lastRow,
-                   const NCObservationNameValidator& validator)
-      : m_sheet(sheet), m_columns(std::move(columns)), m_lastRow(lastRow), m_validator(validator) {}
+                   const NCObservationNameValidator& validator, int idCount)
+      : m_sheet(sheet), m_columns(std::move(columns)), m_lastRow(lastRow), m_validator(validator),
+        m_idCount(idCount) {}
 
   // The text of (col, row) and whether it passed the check; null when it
   // was not read ahead (a column not of the block, a block dropped).
@@ -68,6 +73,13 @@ public:
       return &m_texts[at];
     }
     return nullptr;
+  }
+
+  // The observation made ahead for the row, without its unique ID (the
+  // caller gives the numbers in the order of the rows); null when none was.
+  ObservationInfo* TakeMade(int row) {
+    if (row < m_first || row >= m_first + m_count || m_made.empty()) return nullptr;
+    return m_made[static_cast<std::size_t>(row - m_first)].release();
   }
 
   // Brings the slot of the primary identifier some rows on into the cache.
@@ -84,6 +96,7 @@ public:
   void Drop() {
     m_count = 0;
     m_blockRows = kFewRows;
+    m_made.clear();
   }
 
 private:
@@ -101,6 +114,8 @@ private:
     m_texts.resize(m_columns.size() * kBlockRows);
     m_valid.assign(m_columns.size() * kBlockRows, 0);
     m_rows.resize(static_cast<std::size_t>(count));
+    m_made.clear();
+    if (m_idCount > 0) m_made.resize(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i) m_rows[static_cast<std::size_t>(i)] = row + i;
     const int parts = (count + kPartRows - 1) / kPartRows;
     std::vector<char> read(static_cast<std::size_t>(parts), 1);
@@ -119,10 +134,12 @@ private:
         for (int i = 0; i < n; ++i)
           m_valid[at + static_cast<std::size_t>(i)] = validator.IsValid(m_texts[at + static_cast<std::size_t>(i)].c_str());
       }
+      if (m_idCount > 0) MakeAhead(from, n);
     });
     if (std::find(read.begin(), read.end(), 0) != read.end()) {
       // Read cell by cell on this thread, the check left to the build.
       std::fill(m_valid.begin(), m_valid.end(), 0);
+      m_made.clear();
       for (std::size_t k = 0; k < m_columns.size(); ++k)
         for (int i = 0; i < count; ++i) {
           std::string& text = m_texts[k * kBlockRows + static_cast<std::size_t>(i)];
@@ -137,10 +154,31 @@ private:
     m_count = count;
   }
 
+  // The observations of rows [from, from + n) of the block whose primary
+  // identifier passed and whose secondary ones are empty or pass.
+  void MakeAhead(int from, int n) {
+    const std::size_t secondaries = m_columns.size() - 1;
+    for (int i = from; i < from + n; ++i) {
+      const std::size_t k = static_cast<std::size_t>(i);
+      if (m_columns[0] < 1 || m_valid[k] == 0) continue;
+      bool passed = true;
+      for (std::size_t c = 1; c <= secondaries && passed; ++c)
+        passed = m_valid[c * kBlockRows + k] != 0 || m_texts[c * kBlockRows + k].c_str()[0] == '\0';
+      if (!passed) continue;
+      auto info = std::make_unique<ObservationInfo>();
+      info->AddID(CString(m_texts[k].c_str()));
+      for (std::size_t c = 1; c <= secondaries && info->GetNumIDs() < m_idCount; ++c)
+        info->AddID(CString(m_texts[c * kBlockRows + k].c_str()));
+      while (info->GetNumIDs() < m_idCount) info->AddID(CString());
+      m_made[k] = std::move(info);
+    }
+  }
+
   WriteSpreadSheetData& m_sheet;
   const std::vector<int> m_columns;
   const int m_lastRow;
   const NCObservationNameValidator& m_validator;
+  const int m_idCount;
   int m_first = 0;
   int m_count = 0;
   int m_blockRows = kBlockRows;
@@ -148,6 +186,7 @@ private:
   // Column by column, kBlockRows texts each.
   std::vector<std::string> m_texts;
   std::vector<char> m_valid;
+  std::vector<std::unique_ptr<ObservationInfo>> m_made;
 };
 
 // Gives a text the spelling it first had in the set, or stores it.
@@ -197,7 +236,10 @@ bool ImportSpec::GetObservationIDs(DatasetComponents* components, WriteSpreadShe
   NCObservationNameValidator validator;
   std::vector<int> aheadColumns{primaryCol};
   for (int c = GetFirstCol(SecondaryObsID); c > 0; c = GetNextCol(SecondaryObsID, c)) aheadColumns.push_back(c);
-  IdentifiersAhead ahead(sheet, std::move(aheadColumns), rows, validator);
+  // With batches or phases an observation's identifiers come from more
+  // than the identifier columns: those are made here one by one.
+  const bool madeAhead = batchCol < 1 && phaseCol < 1 && phaseGap == 0;
+  IdentifiersAhead ahead(sheet, std::move(aheadColumns), rows, validator, madeAhead ? expected : 0);
   for (int row = 1; row <= rows; ++row) {
     const RowColType role = GetRowType(row);
     if (role == Excluded) {
@@ -231,6 +273,13 @@ bool ImportSpec::GetObservationIDs(DatasetComponents* components, WriteSpreadShe
       const Handler::RetEnum answer = handler->DuplicatePrimaryObservationID(*this, sheet, primaryCol, row, id);
       if (answer == Handler::Abort) throw ImportSpecException("Primary observation identifiers are not unique", 9);
       if (answer == Handler::Restart) return false;
+    }
+    // Made ahead only when nothing was asked of the handler for it, so
+    // its identifiers are the texts read.
+    if (ObservationInfo* made = read != nullptr ? ahead.TakeMade(row) : nullptr) {
+      made->SetUniqueID(::GetUniqueID());
+      created.list.push_back(made);
+      continue;
     }
     ObservationInfo* info = new ObservationInfo(id);
     created.list.push_back(info);

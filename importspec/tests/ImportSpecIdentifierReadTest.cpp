@@ -1,7 +1,8 @@
 // The observation step reads the identifiers of many rows at once where the
 // table offers it (GetStringColumn) and cell by cell otherwise. Both roads
 // give the same observations and put the same questions to the handler,
-// also when an answer changes cells of rows already read ahead.
+// also when an answer changes cells of rows already read ahead, and the
+// observations made ahead are numbered in the order of the rows.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -56,6 +57,7 @@ struct Built {
   std::vector<std::string> ids;  // primary and secondary of each observation, joined
   std::vector<std::string> calls;
   std::string error;
+  bool uniqueIDsInRowOrder = true;
 };
 
 constexpr int kRows = 10000;  // more than two blocks of rows read ahead
@@ -84,8 +86,12 @@ Built Build(const std::vector<std::pair<int, const char*>>& primaryTexts, const 
   Built built;
   try {
     std::unique_ptr<DatasetComponents> components(spec.GetDatasetComponents(sheet, false, nullptr, "", &handler));
-    for (const ObservationInfo* info : *components->observations)
+    unsigned long last = 0;
+    for (const ObservationInfo* info : *components->observations) {
       built.ids.push_back(std::string(info->GetUserID(1)) + "|" + info->GetUserID(2));
+      built.uniqueIDsInRowOrder &= info->GetUniqueID() > last;
+      last = info->GetUniqueID();
+    }
   } catch (const Exception& e) {
     built.error = e.Why().str();
   }
@@ -131,6 +137,8 @@ TEST(ImportSpecIdentifierRead, ManyRowsAtOnceGiveTheObservationsCellByCellGives)
     EXPECT_EQ(byColumn.calls, c.calls);
     EXPECT_EQ(byColumn.calls, byCell.calls);
     EXPECT_EQ(byColumn.ids, byCell.ids);
+    // Observations made ahead take their numbers in the order of the rows.
+    EXPECT_TRUE(byColumn.uniqueIDsInRowOrder);
     ASSERT_EQ(byColumn.ids.size(), static_cast<std::size_t>(kRows));
     std::vector<std::string> expected;
     for (int r = 1; r <= kRows; ++r)

@@ -28,7 +28,16 @@ public:
 
   // A hint that text is looked up soon: its first slot is brought into the
   // cache meanwhile (a set of millions lies far beyond it).
-  void Prefetch(std::string_view text) const { __builtin_prefetch(&m_slots[Hash(text) & (m_slots.size() - 1)]); }
+  void Prefetch(std::string_view text) const {
+    const std::uint64_t* slot = &m_slots[Hash(text) & (m_slots.size() - 1)];
+#if defined(__x86_64__)
+    // The compiler drops a prefetch whose address only a loop computes (the
+    // hash here) as work without effect: the instruction is written out.
+    asm volatile("prefetcht0 %0" : : "m"(*slot));
+#else
+    __builtin_prefetch(slot);
+#endif
+  }
 
   // Adds the text at position unless an equal one is in; false when it is.
   bool Insert(std::string_view text, std::size_t position) {
