@@ -60,16 +60,16 @@ struct Built {
   bool uniqueIDsInRowOrder = true;
 };
 
-constexpr int kRows = 10000;  // more than two blocks of rows read ahead
+constexpr int kIdentifierRows = 10000;  // more than two blocks of rows read ahead
 
 template <class Sheet>
 Built Build(const std::vector<std::pair<int, const char*>>& primaryTexts, const std::vector<RepairingHandler::Change>& changes,
             int* columnCalls) {
-  Sheet sheet(3, kRows + 1);
+  Sheet sheet(3, kIdentifierRows + 1);
   sheet.Set(1, 1, "Obs");
   sheet.Set(2, 1, "Name");
   sheet.Set(3, 1, "a");
-  for (int r = 1; r <= kRows; ++r) {
+  for (int r = 1; r <= kIdentifierRows; ++r) {
     sheet.Set(1, r + 1, ("o" + std::to_string(r)).c_str());
     if (r % 7 != 0) sheet.Set(2, r + 1, ("n" + std::to_string(r)).c_str());  // an empty secondary now and then
     sheet.Set(3, r + 1, std::to_string(r).c_str());
@@ -139,9 +139,9 @@ TEST(ImportSpecIdentifierRead, ManyRowsAtOnceGiveTheObservationsCellByCellGives)
     EXPECT_EQ(byColumn.ids, byCell.ids);
     // Observations made ahead take their numbers in the order of the rows.
     EXPECT_TRUE(byColumn.uniqueIDsInRowOrder);
-    ASSERT_EQ(byColumn.ids.size(), static_cast<std::size_t>(kRows));
+    ASSERT_EQ(byColumn.ids.size(), static_cast<std::size_t>(kIdentifierRows));
     std::vector<std::string> expected;
-    for (int r = 1; r <= kRows; ++r)
+    for (int r = 1; r <= kIdentifierRows; ++r)
       expected.push_back("o" + std::to_string(r) + "|" + (r % 7 != 0 ? "n" + std::to_string(r) : ""));
     for (const auto& [observation, ids] : c.expected) expected[static_cast<std::size_t>(observation - 1)] = ids;
     EXPECT_EQ(byColumn.ids, expected);
