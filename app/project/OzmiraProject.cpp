@@ -151,6 +151,7 @@ CompoundFileStreamSource* OpenCurrentProject(const char* path, bool newProject) 
     writer.close();
   }
   std::unique_ptr<ProjectStreamSource> source(new ProjectStreamSource(file, folder));
+  source->SetReadsFromFile(true);
   const CompoundFileStreamSource::Error status = source->Open(CompoundFileStreamSource::NewFolder, readOnly);
   CString text;
   switch (status) {

@@ -359,6 +359,9 @@ bool OzmiraProject::BuildProjectFile(const char* importLog, DatasetComponents* c
     target->primaryDataSet = DataSetPtr(target->project->CreateDataset(components, false));
     target->dataSetCache.clear();
     if (!target->primaryDataSet.Get()) throw Exception("Unable to create the dataset.");
+    // The table's records are in the file: the disk takes them while the
+    // model is fitted, not while the finished file is made durable.
+    source->StartWritingOut();
     // The dataset holds the values and the descriptors now: the bundle's
     // own hold on the table and its lists of taken descriptors would only
     // stay alive through the fit.

@@ -43,6 +43,26 @@ constexpr std::size_t kMostIDs = 0xffff;
 // The identifier as GetUserID gives it: up to its first NUL.
 std::size_t VisibleLength(const CString& id) { return std::strlen(id.GetString()); }
 
+// Reads n binary strings into the joined form SetIDs keeps (each up to its
+// first NUL, a NUL between two): one text per record instead of a list of
+// texts made only to be joined, which read a large list of descriptors
+// twice over. Each length is trusted only once the stream delivered the
+// text before it.
+bool ReadJoinedIDs(std::istream& is, std::uint32_t n, std::string& text) {
+  text.clear();
+  for (std::uint32_t i = 0; i < n; ++i) {
+    std::uint16_t length = 0;
+    if (!ReadTwoBytes(&length, 1, is)) return false;
+    if (i > 0) text.push_back('\0');
+    const std::size_t at = text.size();
+    text.resize(at + length);
+    if (length != 0 && !is.read(&text[at], length)) return false;
+    const void* nul = length != 0 ? std::memchr(&text[at], '\0', length) : nullptr;
+    if (nul != nullptr) text.resize(static_cast<std::size_t>(static_cast<const char*>(nul) - text.data()));
+  }
+  return is.good();
+}
+
 }  // namespace
 
 VarObsInfo::VarObsInfo() = default;
@@ -211,10 +231,11 @@ bool VarObsInfo::ReadStreamDirectory(std::istream& is) {
     InputStreamDirectory dir(is);
     std::istream* in = GetDirEntry(dir, 0, true);
     std::uint32_t n = 0;
-    std::vector<CString> ids;
-    const bool idsRead = ReadFourBytes(&n, 1, *in) && n <= kMostIDs && ReadBinaryStrings(*in, n, ids);
+    std::string ids;
+    const bool idsRead = ReadFourBytes(&n, 1, *in) && n <= kMostIDs && ReadJoinedIDs(*in, n, ids);
     FinishDirEntry(idsRead, *in, true);
-    SetIDs(ids);
+    m_idText.swap(ids);
+    m_idCount = static_cast<std::uint16_t>(n);
     std::uint32_t id = 0;
     ReadDirEntryUInt32(id, dir, 1, true);
     m_uniqueID = id;

@@ -144,6 +144,24 @@ TEST(DescriptorRecord, LongAndUnusualIdentifiersSurvive) {
   ExpectSameVariable(v, back);
 }
 
+// A file may hold an identifier with a NUL inside: the identifier is what
+// comes before it, and the identifiers after it keep their places.
+TEST(DescriptorRecord, AStoredIdentifierEndsAtItsFirstNul) {
+  ObservationInfo o(Ids({"x", "abXcd", "", "last"}));
+  std::string bytes = Written(o);
+  const std::string::size_type at = bytes.find("abXcd");
+  ASSERT_NE(at, std::string::npos);
+  bytes[at + 2] = '\0';
+  ObservationInfo back;
+  ASSERT_TRUE(ReadFrom(bytes, back));
+  ASSERT_EQ(back.GetNumIDs(), 4);
+  EXPECT_STREQ(back.GetUserID(1), "x");
+  EXPECT_STREQ(back.GetUserID(2), "ab");
+  EXPECT_STREQ(back.GetUserID(3), "");
+  EXPECT_STREQ(back.GetUserID(4), "last");
+  EXPECT_EQ(back.GetUniqueID(), o.GetUniqueID());
+}
+
 // ---------------------------------------------------------------------------
 // Older versions
 

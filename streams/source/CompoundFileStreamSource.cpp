@@ -360,6 +360,12 @@ CompoundFileStreamSource::Error CompoundFileStreamSource::Open(OpenMode mode, bo
   return result;
 }
 
+void CompoundFileStreamSource::StartWritingOut() const {
+  if (m_compoundFile.GetStatus() != OvStreamE::Ok || m_compoundFile.IsReadOnly()) return;
+  // What the file's own buffer still holds is small and goes with the rest later.
+  if (const char* path = m_compoundFile.GetCompoundFileName()) m_writeOut.Start(path);
+}
+
 bool CompoundFileStreamSource::DeleteDirectory() {
   const std::string folder = FolderPath();
   if (folder.empty() || RemoveTreeNoFollow(folder)) return true;
@@ -436,6 +442,10 @@ std::istream* CompoundFileStreamSource::GetIStream(const char* name) const {
   if (!IsMappableName(name)) return nullptr;
   std::string path = PathOf(name);
   if (!FileExistsAt(path) && m_deleted.count(name) == 0) {
+    // A stream that does not open here is left to the extraction, which
+    // tells why.
+    if (m_readsFromFile && m_compoundFile.GetStatus() == OvStreamE::Ok)
+      if (std::istream* direct = m_compoundFile.GetIOStream(name, "rb")) return direct;
     if (ExtractFile(name)) m_unchanged.insert(name);
     path = PathOf(name);
   }
@@ -459,6 +469,7 @@ std::ostream* CompoundFileStreamSource::OpenOStream(const char* name, bool toFil
     std::iostream* stream = m_compoundFile.GetIOStream(name, "wb");
     if (stream == nullptr) return nullptr;
     m_dirty = true;
+    StartWritingOut();
     return stream;
   }
   std::unique_ptr<NoFollowFileStream> stream =

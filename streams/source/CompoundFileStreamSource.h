@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "streams/compound/BackgroundWriteOut.h"
 #include "streams/source/CompundFileBase.h"
 
 class CompoundFileStreamSource : public CompundFileBase {
@@ -71,6 +72,18 @@ public:
   // complete, so that its streams are written once, not twice. Streams
   // changed in place, scratch streams and deletions go as always.
   void SetWritesToFile(bool toFile) { m_writesToFile = toFile; }
+  // While set, a stream read (GetIStream) that has no file in the folder is
+  // read straight from the compound file instead of being copied into the
+  // folder first: the compound file holds it unchanged, the file is the
+  // process's alone while it is open, and a copy would only be written to be
+  // read once. Writers still copy a stream out before they change it.
+  void SetReadsFromFile(bool fromFile) { m_readsFromFile = fromFile; }
+  // Lets the file system start writing out to the disk what was written
+  // into the compound file so far, on a thread of its own, so that making
+  // the file durable later (a new file is, before it takes the project's
+  // place) waits for little. Changes nothing in the file. Streams written
+  // straight into the file start it too, for those written before them.
+  void StartWritingOut() const;
   bool IsReadOnly() const override { return m_readOnly; }
   void SetIsReadOnly(bool readOnly) { m_readOnly = readOnly; }
 
@@ -158,6 +171,7 @@ private:
   mutable bool m_dirty = false;
   bool m_readOnly = false;
   bool m_writesToFile = false;
+  bool m_readsFromFile = false;
   mutable NameSet m_deleted;
   mutable NameSet m_unchanged;
   mutable NameSet m_scratch;
@@ -170,4 +184,5 @@ private:
   // The file the last save or Save As renamed into place.
   std::uint64_t m_lastWrittenDevice = 0;
   std::uint64_t m_lastWrittenInode = 0;
+  mutable BackgroundWriteOut m_writeOut;
 };

@@ -217,6 +217,42 @@ TEST_F(UnpackingSource, StreamIsExtractedOnceOnFirstReadIntoTheDigestFolder) {
   EXPECT_EQ(source->Close(Source::DiscardChanges, false), Source::NoError);
 }
 
+// Reading in place copies nothing into the folder; what was changed or
+// deleted there still decides what a reader sees and what a save stores.
+TEST_F(UnpackingSource, StreamsReadFromTheFileInPlaceUntilChanged) {
+  MakeProject(path, {{"model", Pattern(25000, 3)}, {"a", "alpha"}, {"gone", "g"}});
+  auto source = OpenSource(path);
+  source->SetReadsFromFile(true);
+  const std::string folder = TempFolderOf(path);
+
+  EXPECT_EQ(ReadAllFrom(source->GetIStream("model")), Pattern(25000, 3));
+  EXPECT_EQ(ReadAllFrom(source->GetIStream("MODEL")), Pattern(25000, 3));
+  EXPECT_TRUE(FolderFiles(folder).empty()) << "a stream only read stays where it is";
+  EXPECT_FALSE(source->IsDirty());
+  EXPECT_EQ(source->GetIStream("missing"), nullptr);
+
+  {
+    std::unique_ptr<std::iostream> s(source->GetIOStream("a"));
+    ASSERT_TRUE(s);
+    s->write("AL", 2);
+  }
+  EXPECT_EQ(FolderFiles(folder), std::set<std::string>{"a"}) << "a writer changes its own copy";
+  EXPECT_EQ(ReadAllFrom(source->GetIStream("a")), "ALpha");
+  source->DeleteSource("gone");
+  EXPECT_EQ(source->GetIStream("gone"), nullptr);
+
+  ASSERT_EQ(source->CopyToBlockFile(false), Source::NoError);
+  const Streams saved = {{"model", Pattern(25000, 3)}, {"a", "ALpha"}};
+  EXPECT_EQ(ReadProject(path), saved);
+  EXPECT_EQ(ReadAllFrom(source->GetIStream("model")), Pattern(25000, 3)) << "read again after the save";
+  const std::string other = dir.File("other.otp");
+  ASSERT_EQ(source->SaveAs(other.c_str()), Source::NoError);
+  EXPECT_EQ(ReadProject(other), saved);
+  EXPECT_EQ(FolderFiles(folder), std::set<std::string>{"a"});
+  EXPECT_EQ(source->Close(Source::KeepChanges, false), Source::NoError);
+  EXPECT_EQ(ReadProject(path), saved);
+}
+
 TEST_F(UnpackingSource, WritersMarkDirtyExceptScratchStreams) {
   MakeProject(path, {{"a", "alpha"}});
   auto source = OpenSource(path);
