@@ -291,7 +291,10 @@ NCDataMatrix<float> ProjectionModel::GetScoresCorr(const std::list<int>* compone
 
 const NCDataMatrix<float>* ProjectionModel::GetTCVSet(int a) const {
   if (!tCVSets || a < 1 || a > static_cast<int>(tCVSets->size())) return nullptr;
-  return (*tCVSets)[static_cast<std::size_t>(a - 1)].Get();
+  const std::size_t i = static_cast<std::size_t>(a - 1);
+  // A set that cannot be brought back is not available.
+  if (parkedTCVSets.IsParked(i) && !parkedTCVSets.Bring(i, *(*tCVSets)[i])) return nullptr;
+  return (*tCVSets)[i].Get();
 }
 
 NCDataMatrix<float> ProjectionModel::GetPCVSet(int a, TriState::State reconstruct) const {
