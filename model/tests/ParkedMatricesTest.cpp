@@ -33,7 +33,7 @@ private:
 };
 
 // rows x columns with a missing cell in every third row.
-NCDataMatrix<float> Table(int rows, int columns, float offset) {
+NCDataMatrix<float> ParkingTable(int rows, int columns, float offset) {
   NCDataMatrix<float> m(rows, columns, 0.0f);
   for (int i = 1; i <= rows; ++i)
     for (int j = 1; j <= columns; ++j) m(i, j, i % 3 == 0 && j == 2 ? -99.0f : offset + 0.25f * i - 0.5f * j);
@@ -44,9 +44,10 @@ TEST(ParkedMatrices, EntriesComeBackAsTheyWereWhileSmallOnesStay) {
   const ParkingCells cells(12);
   ParkedMatrices store;
   // Entries 0 and 2 are parked; entry 1 is below the parking size.
-  NCDataMatrix<float> first = Table(7, 5, 1.0f), small = Table(2, 5, 2.0f), third = Table(30, 4, -3.0f);
-  const NCDataMatrix<float> firstCopy = Table(7, 5, 1.0f), smallCopy = Table(2, 5, 2.0f),
-                            thirdCopy = Table(30, 4, -3.0f);
+  NCDataMatrix<float> first = ParkingTable(7, 5, 1.0f), small = ParkingTable(2, 5, 2.0f),
+                      third = ParkingTable(30, 4, -3.0f);
+  const NCDataMatrix<float> firstCopy = ParkingTable(7, 5, 1.0f), smallCopy = ParkingTable(2, 5, 2.0f),
+                            thirdCopy = ParkingTable(30, 4, -3.0f);
   ASSERT_EQ(firstCopy.GetNumMisVal(), 2);
   EXPECT_TRUE(store.Park(0, first));
   EXPECT_FALSE(store.Park(1, small));
