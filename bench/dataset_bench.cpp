@@ -1,6 +1,7 @@
 // Times the dataset operations that touch a whole large table: saving it
-// into a project file and reading it back, sorting its rows, merging the
-// rows of a second dataset, and smoothing a long maturity column.
+// into a project file and reading it back, writing the records of a
+// million observations' descriptors, sorting its rows, merging the rows of
+// a second dataset, and smoothing a long maturity column.
 //
 //   cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DOZ_BUILD_BENCH=ON
 //   cmake --build build-bench --target dataset_bench
@@ -14,15 +15,18 @@
 #include <filesystem>
 #include <memory>
 #include <random>
+#include <sstream>
 #include <string>
 
 #include "dataset/dataset/NCDataSet.h"
 #include "dataset/descriptors/ObservationInfo.h"
 #include "dataset/descriptors/QuantitativeVariableInfo.h"
+#include "dataset/lists/NCObservations.h"
 #include "dataset/smoothing/Smooth.h"
 #include "dataset/testing/FileProject.h"
 #include "numeric/containers/NCDataMatrix.h"
 #include "numeric/containers/NCDataVector.h"
+#include "numeric/containers/ThreadingControl.h"
 #include "streams/compound/CompoundFile.h"
 #include "streams/source/CompoundFileStreamSource.h"
 #include "utilities/OvPointer.h"
@@ -145,6 +149,33 @@ void BM_LoadFromProjectFile(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * int64_t(kRows) * kColumns * 4);
 }
 BENCHMARK(BM_LoadFromProjectFile)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+// Writes the records of the 200 MB table's observations (1,020,000
+// descriptors named O1, O2, ...) into a stream in memory, on the given
+// number of threads.
+void BM_WriteObservationRecords(benchmark::State& state) {
+  using NCMultiThreading::ThreadingControl;
+  constexpr int kObservations = 1020000;
+  NCObservations list;
+  for (int r = 1; r <= kObservations; ++r) {
+    CString name;
+    name.Format("O%d", r);
+    list.Add(new ObservationInfo(name), nullptr);
+  }
+  const int threads = static_cast<int>(state.range(0));
+  ThreadingControl::SetNumberOfProcessors(threads);
+  ThreadingControl::SetThreadingIsOn(threads > 1);
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    std::ostringstream out(std::ios::binary);
+    out << list;
+    if (!out.good()) state.SkipWithError("write failed");
+    bytes = out.str().size();
+  }
+  ThreadingControl::Reset();
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(bytes));
+}
+BENCHMARK(BM_WriteObservationRecords)->Arg(1)->Arg(3)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
 // Sorts the rows by one column, alternately ascending and descending.
 void BM_SortRows(benchmark::State& state) {

@@ -453,6 +453,7 @@ void NCOPLSModel::SetCVSets(int oc, int pc) {
   for (int k = 0; k < oc && static_cast<std::size_t>(k) < cvOrthogonalScoreSets.size(); ++k)
     scores->push_back(OvPointer<NCDataMatrix<float>>(new NCDataMatrix<float>(cvOrthogonalScoreSets[k])));
   tCVSets = std::move(scores);
+  parkedTCVSets.Forget();
 
   const int R = cvData.SizeRounds();
   auto predictiveSet = [&](const OPLSCrossvalidationData::MatrixListList& sets, int k) {

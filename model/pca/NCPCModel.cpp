@@ -75,7 +75,11 @@ NCDataMatrix<float> FirstPCARows(const NCDataMatrix<float>& m, int rows) {
 }  // namespace
 
 NCPCModel::NCPCModel(int number, ModelProject* owner, const NCModelOptions* givenOptions)
-    : OnionModel(number, owner, givenOptions, false) {}
+    : OnionModel(number, owner, givenOptions, false) {
+  // The rounds' score sets of a tall table would stay in memory beside the
+  // table through the fit and until the model is dropped.
+  parksCVScoreSets = true;
+}
 
 NCPCModel::NCPCModel(const NCPCModel& other)
     : UStreamBase(other),

@@ -82,6 +82,8 @@ ProjectionModel::ProjectionModel(const ProjectionModel& other)
       tSS(other.tSS),
       tCVSets(CopyMatrixVector(other.tCVSets.get())),
       pCVSets(CopyMatrixVector(other.pCVSets.get())),
+      parkedTCVSets(other.parkedTCVSets),
+      parksCVScoreSets(other.parksCVScoreSets),
       iterations(other.iterations),
       classes(CopyOwnedModelPart(other.classes.get())),
       xCentered(other.xCentered),
@@ -154,6 +156,7 @@ void ProjectionModel::Clear() {
   xTerms.reset();
   xTermsRecord.Forget();
   tCVSets.reset();
+  parkedTCVSets.Forget();
   pCVSets.reset();
   classes.reset();
   xCentered = true;
@@ -303,6 +306,7 @@ void ProjectionModel::PostComponent(int a, const NCDataMatrix<float>& T, const N
   if (tCV != nullptr) {
     if (!tCVSets) tCVSets = std::make_unique<MatrixVector>();
     tCVSets->push_back(OvPointer<NCDataMatrix<float>>(new NCDataMatrix<float>(*tCV)));
+    if (parksCVScoreSets) parkedTCVSets.Park(tCVSets->size() - 1, *tCVSets->back());
   }
   if (nonMissingX == 0) nonMissingX = E.SizeRows() * E.SizeColumns() - E.GetNumMisVal();
   significance.push_back(static_cast<int>(GetSignificance()));
@@ -397,7 +401,23 @@ bool ProjectionModel::UStreamableWrite(std::ostream& s) {
   dir.GetOutput(16) << iterations;
   WorksetStream::WriteByte(xCentered, dir.GetOutput(17));
   WorksetStream::WriteByte(reconstructable, dir.GetOutput(18));
-  if (tCVSets) WriteMatrixVector(dir.GetOutput(19), tCVSets.get());
+  if (tCVSets) {
+    // A parked set is read back for its record only, one set at a time.
+    std::ostream& out = dir.GetOutput(19);
+    WorksetStream::WriteInt(static_cast<std::int32_t>(tCVSets->size()), out);
+    for (std::size_t i = 0; i < tCVSets->size(); ++i) {
+      if (!parkedTCVSets.IsParked(i)) {
+        out << *(*tCVSets)[i];
+        continue;
+      }
+      NCDataMatrix<float> set;
+      if (!parkedTCVSets.Read(i, set)) {
+        out.setstate(std::ios::badbit);
+        break;
+      }
+      out << set;
+    }
+  }
   if (pCVSets) WriteMatrixVector(dir.GetOutput(20), pCVSets.get());
   if (classes) dir.GetOutput(21) << *classes;
   dir.GetOutput(22) << significance;
@@ -440,6 +460,7 @@ bool ProjectionModel::ReadStreamDirectory(std::istream& s, OldMembers& old) {
     WorksetStream::ReadByteEntry(flag, dir, 18, true);
     reconstructable = flag != 0;
     tCVSets.reset();
+    parkedTCVSets.Forget();
     if (std::istream* in = dir.GetInput(19)) {
       tCVSets.reset(ReadMatrixVector(*in));
       if (!in->good()) throw OvStreamError(CString("Error when reading from stream"));
@@ -484,6 +505,7 @@ bool ProjectionModel::ReadFlatLayout(std::istream& s, OldMembers& old) {
   xTerms.reset();
   xTermsRecord.Forget();
   tCVSets.reset();
+  parkedTCVSets.Forget();
   pCVSets.reset();
   classes.reset();
   std::int32_t value = 0;

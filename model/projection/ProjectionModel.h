@@ -21,6 +21,7 @@
 #include "model/projection/ProjectionModelAccess.h"
 #include "model/projection/TriState.h"
 #include "model/statistics/PredictionModelCalculations.h"
+#include "model/utilities/ParkedMatrices.h"
 #include "model/utilities/RecordAtOffset.h"
 #include "numeric/containers/NCDataMatrix.h"
 #include "numeric/containers/NCIntegralVector.h"
@@ -273,6 +274,12 @@ protected:
   NCDataMatrix<float> ssVarX;
   NCDataVector<float> q2, q2Cum, q2Lim, eigenValues, tMax, tMin, tMean, tSS;
   std::unique_ptr<MatrixVector> tCVSets, pCVSets;
+  // The score sets PostComponent parked out of memory (an empty matrix
+  // stands in tCVSets for each), where the kind of model parks them: as
+  // long as the table each, they are read only to be stored and by the
+  // plots of the rounds' scores, which bring them back (GetTCVSet).
+  mutable ParkedMatrices parkedTCVSets;
+  bool parksCVScoreSets = false;
   NCIntegralVector<int, -99> iterations;
   std::unique_ptr<NCIntegralVector<int, -99>> classes;
   bool xCentered = false;

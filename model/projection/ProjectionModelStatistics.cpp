@@ -5,6 +5,7 @@
 // jack-knife standard deviations of cross-validation.
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 
 #include "dataset/descriptors/QualitativeVariableInfo.h"
 #include "dataset/lists/NCVariables.h"
@@ -291,7 +292,16 @@ NCDataMatrix<float> ProjectionModel::GetScoresCorr(const std::list<int>* compone
 
 const NCDataMatrix<float>* ProjectionModel::GetTCVSet(int a) const {
   if (!tCVSets || a < 1 || a > static_cast<int>(tCVSets->size())) return nullptr;
-  return (*tCVSets)[static_cast<std::size_t>(a - 1)].Get();
+  const std::size_t i = static_cast<std::size_t>(a - 1);
+  if (parksCVScoreSets) {
+    // The one change a reader makes: plots of a model may be drawn on
+    // several threads at once. A set that cannot be brought back is not
+    // available.
+    static std::mutex bringing;
+    const std::lock_guard<std::mutex> lock(bringing);
+    if (parkedTCVSets.IsParked(i) && !parkedTCVSets.Bring(i, *(*tCVSets)[i])) return nullptr;
+  }
+  return (*tCVSets)[i].Get();
 }
 
 NCDataMatrix<float> ProjectionModel::GetPCVSet(int a, TriState::State reconstruct) const {

@@ -63,8 +63,23 @@ ClassCreatorRegistrator::ClassCreatorRegistrator(const char* runtimeName, const 
 }
 
 bool WriteObjectToStream(const UStreamBase* object, std::ostream& os) {
-  const char* streamName =
-      object ? ClassCreatorRegistry::Instance().FindStreamName(typeid(*object).name()) : nullptr;
+  // The objects of a list are mostly of one class: the last one's name is
+  // kept (the registry's names stay where they are once registered).
+  thread_local const std::type_info* lastType = nullptr;
+  thread_local const char* lastName = nullptr;
+  const char* streamName = nullptr;
+  if (object != nullptr) {
+    const std::type_info& type = typeid(*object);
+    if (lastType != nullptr && type == *lastType) {
+      streamName = lastName;
+    } else {
+      streamName = ClassCreatorRegistry::Instance().FindStreamName(type.name());
+      if (streamName != nullptr) {
+        lastType = &type;
+        lastName = streamName;
+      }
+    }
+  }
   if (!streamName) {
     os.setstate(std::ios::badbit);
     return false;

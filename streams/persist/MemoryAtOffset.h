@@ -7,18 +7,33 @@
 // small parts, where each tell and seek of a stored stream costs, and for
 // records formed on other threads for positions further on.
 #include <cstddef>
+#include <cstdint>
 #include <ios>
 #include <ostream>
 #include <streambuf>
 #include <string>
+#include <vector>
 
-class MemoryAtOffset : public std::streambuf {
+class MemoryAtOffset final : public std::streambuf {
 public:
   explicit MemoryAtOffset(std::streamoff base) : m_base(base) {}
-  // Empties the memory (keeping what it took) for a record at base.
-  void Restart(std::streamoff base);
+  // Empties the memory (keeping what it took) for a record at base; a
+  // movable one has its bytes moved to another base later (Rebase).
+  void Restart(std::streamoff base, bool movable = false);
   const char* Data() const { return m_bytes.data(); }
   std::size_t Size() const { return m_bytes.size(); }
+
+  // Where the stream directories formed in movable memory keep positions:
+  // the directory's header from the stream position at on (see
+  // StreamDirectory.h), with the tells of this memory it made to know them.
+  bool Movable() const { return m_movable; }
+  void NoteDirectory(std::streamoff at, unsigned short capacity, unsigned short count, unsigned tells);
+  // The bytes as formed at base: the directories' positions moved by the
+  // distance. False, the bytes then to be formed again, where the memory is
+  // not movable, the bytes may hold a position no directory noted (a tell
+  // made by other than the directories) or a moved position goes beyond
+  // what 32 bits hold.
+  bool Rebase(std::streamoff base);
 
 protected:
   int_type overflow(int_type c) override;
@@ -30,15 +45,24 @@ private:
   // Positions before base belong to the stream, not to the record.
   pos_type Seek(off_type relative, std::ios_base::openmode which);
   std::streamoff m_base;
+  struct Directory {
+    std::uint32_t at;  // the header's place in the bytes
+    unsigned short capacity;
+    unsigned short count;
+  };
   std::string m_bytes;
   std::size_t m_at = 0;
+  bool m_movable = false;
+  std::vector<Directory> m_directories;
+  std::size_t m_tells = 0;
+  std::size_t m_notedTells = 0;
 };
 
 // Empties memory for a record at base and forms it there with write(out),
 // out a stream over memory; whether out stayed good.
 template <typename Write>
-bool FormAtOffset(MemoryAtOffset& memory, std::streamoff base, Write write) {
-  memory.Restart(base);
+bool FormAtOffset(MemoryAtOffset& memory, std::streamoff base, Write write, bool movable = false) {
+  memory.Restart(base, movable);
   std::ostream out(&memory);
   write(out);
   return out.good();

@@ -7,6 +7,7 @@
 #include <ostream>
 #include <utility>
 
+#include "streams/persist/MemoryAtOffset.h"
 #include "streams/persist/StoredPosition.h"
 #include "utilities/bytestream/ByteStream.h"
 
@@ -50,6 +51,7 @@ OutputStreamDirectory::OutputStreamDirectory(std::ostream& os, unsigned short ca
     return;
   }
   WriteBytes(kMagic, 2, m_os);
+  ++m_tells;
   if (!StoredPosition(TellPut(m_os), m_headerPos)) {
     m_os.setstate(std::ios::badbit);
     return;
@@ -67,6 +69,7 @@ std::ostream& OutputStreamDirectory::GetOutput(unsigned short id) {
     return m_os;
   }
   std::uint32_t pos = 0;
+  ++m_tells;
   if (!StoredPosition(TellPut(m_os), pos)) {
     m_os.setstate(std::ios::badbit);
     return m_os;
@@ -88,6 +91,7 @@ void OutputStreamDirectory::Close() {
   if (m_closed) return;
   m_closed = true;
   std::uint32_t end = 0;
+  ++m_tells;
   if (!StoredPosition(TellPut(m_os), end)) {
     m_os.setstate(std::ios::badbit);
     return;
@@ -115,6 +119,10 @@ void OutputStreamDirectory::Close() {
   char header[kLargestHeader];
   WriteBytes(header, static_cast<int>(FormHeader(header, m_capacity, m_count, m_ids, m_offsets, end)), m_os);
   if (!SeekPut(m_os, end)) m_os.setstate(std::ios::badbit);
+  // Formed in memory for a place still to be known: the header's positions
+  // are the only ones these bytes hold, moved once the place is known.
+  if (auto* memory = dynamic_cast<MemoryAtOffset*>(m_os.rdbuf()); memory != nullptr && memory->Movable() && m_os.good())
+    memory->NoteDirectory(static_cast<std::streamoff>(m_headerPos), m_capacity, m_count, m_tells);
 }
 
 // ---------------------------------------------------------------------------

@@ -42,6 +42,7 @@ private:
   std::uint32_t m_headerPos = 0;  // just behind the magic
   unsigned short m_capacity = 0;
   unsigned short m_count = 0;
+  unsigned short m_tells = 0;  // of the stream's position, for the header
   std::uint16_t m_ids[MaxEntries] = {};
   std::uint32_t m_offsets[MaxEntries] = {};
   bool m_closed = false;

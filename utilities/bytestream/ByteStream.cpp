@@ -22,9 +22,17 @@ bool RefuseBadSize(std::ios& stream) {
   return false;
 }
 
+// PlainBuffer(os), here where each number of a record is written: called
+// through the library's exported name it cost as much as the write.
+std::streambuf* PlainOutput(std::ostream& os) {
+  if (os.tie() != nullptr || (os.flags() & std::ios::unitbuf) != 0 || os.exceptions() != std::ios::goodbit)
+    return nullptr;
+  return os.rdbuf();
+}
+
 // What os.write(bytes, n) does.
 void PutBytes(const char* bytes, std::streamsize n, std::ostream& os) {
-  std::streambuf* buffer = PlainBuffer(os);
+  std::streambuf* buffer = PlainOutput(os);
   if (buffer == nullptr) {
     os.write(bytes, n);
     return;
@@ -209,11 +217,7 @@ bool ReadBinaryString(std::string& text, std::istream& is) {
 // writes, tells and seeks can go straight to its buffer. A record is written
 // in many parts of two and four bytes, and the sentry of each would cost
 // more than the part.
-std::streambuf* PlainBuffer(std::ostream& os) {
-  if (os.tie() != nullptr || (os.flags() & std::ios::unitbuf) != 0 || os.exceptions() != std::ios::goodbit)
-    return nullptr;
-  return os.rdbuf();
-}
+std::streambuf* PlainBuffer(std::ostream& os) { return PlainOutput(os); }
 
 // The input side of the same: no tie to flush, raising nothing.
 std::streambuf* PlainBuffer(std::istream& is) {
@@ -238,7 +242,7 @@ std::streampos TellGet(std::istream& is) {
 }
 
 std::streampos TellPut(std::ostream& os) {
-  std::streambuf* buffer = PlainBuffer(os);
+  std::streambuf* buffer = PlainOutput(os);
   if (buffer == nullptr) return os.tellp();
   if (os.fail()) return std::streampos(-1);
   try {
@@ -250,7 +254,7 @@ std::streampos TellPut(std::ostream& os) {
 }
 
 bool SeekPut(std::ostream& os, std::streampos position) {
-  std::streambuf* buffer = PlainBuffer(os);
+  std::streambuf* buffer = PlainOutput(os);
   if (buffer == nullptr) return !os.seekp(position).fail();
   if (os.fail()) return false;
   try {

@@ -295,10 +295,12 @@ void WorksetSpec::MakeDefaultWorkset(bool useVariableRoles) {
   if (m_trimPhaseSpecs != nullptr) m_trimPhaseSpecs->Clear();
   m_excludedBatches = NCStringVector();
   m_excludedPhases = NCIntegralVector<int, -99>();
-  m_observations = NCIntegralVector<int, -99>();
   const NCDataSet* dataSet = GetDataSet();
   const int rows = dataSet != nullptr ? dataSet->SizeObservations() : 0;
-  for (int i = 1; i <= rows; ++i) m_observations.push_back(i);
+  // Every row in order, made at its size: a tall table's rows added one
+  // at a time cost more than the rest of the default workset.
+  m_observations = NCIntegralVector<int, -99>(rows, 0);
+  m_observations.GenerateIndex(1, 1);
   m_xBlock->SetObservations(nullptr);
   m_yBlock->SetObservations(nullptr);
   delete m_observationClasses;
@@ -344,14 +346,15 @@ void WorksetSpec::MakeDefaultWorkset(bool useVariableRoles) {
   const NCObservations* observations = project != nullptr ? project->GetObservations() : nullptr;
   const NCIntegralVector<unsigned long, 0>* ids = dataSet != nullptr ? dataSet->GetObsIDs() : nullptr;
   if (observations != nullptr && ids != nullptr) {
-    NCIntegralVector<int, -99> classes;
+    NCIntegralVector<int, -99> classes(m_observations.Size(), 0);
+    int* classOf = classes.begin();
     bool any = false;
     for (int i = 1; i <= m_observations.Size(); ++i) {
       const int row = m_observations[i];
       const ObservationInfo* info = row >= 1 && row <= ids->Size() ? (*observations)[(*ids)[row]] : nullptr;
       const int c = info != nullptr ? info->GetDefaultClass() : 0;
       any = any || c != 0;
-      classes.push_back(c);
+      classOf[i - 1] = c;
     }
     if (any) SetClasses(&classes);
   }

@@ -259,13 +259,18 @@ PSPipe* WorksetSpec::PrivateGetPipe(OvPointer<PSData>* data, int classNumber, bo
   if (data != nullptr && xData) {
     const NCDataSet* dataSet = GetDataSet();
     const NCIntegralVector<unsigned long, 0>* ids = dataSet != nullptr ? dataSet->GetObsIDs() : nullptr;
-    NCIntegralVector<unsigned long, 0> observationIDs;
-    NCIntegralVector<int, -99> classes;
-    for (int i = 1; i <= rows.Size(); ++i) {
+    // Made at their size: a tall table's rows added one at a time cost a
+    // third of the pipe's own work.
+    const int n = rows.Size();
+    NCIntegralVector<unsigned long, 0> observationIDs(n, 0);
+    NCIntegralVector<int, -99> classes(m_observationClasses != nullptr ? n : 0, 0);
+    unsigned long* idOf = observationIDs.begin();
+    int* classOf = classes.begin();
+    for (int i = 1; i <= n; ++i) {
       const int row = rows[i];
-      observationIDs.push_back(ids != nullptr && row >= 1 && row <= ids->Size() ? (*ids)[row] : 0);
+      idOf[i - 1] = ids != nullptr && row >= 1 && row <= ids->Size() ? (*ids)[row] : 0;
       if (m_observationClasses != nullptr)
-        classes.push_back(row >= 1 && row <= m_observationClasses->Size() ? (*m_observationClasses)[row] : 0);
+        classOf[i - 1] = row >= 1 && row <= m_observationClasses->Size() ? (*m_observationClasses)[row] : 0;
     }
     data->Reset(new PSData(xData.release(), yData.release(), &observationIDs,
                            m_observationClasses != nullptr ? &classes : nullptr, variables));

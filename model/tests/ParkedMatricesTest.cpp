@@ -1,0 +1,169 @@
+// Matrices parked in the scratch file: they come back with their cells,
+// missing values and counts, and so with the record they had; small ones
+// stay in memory; a parked entry stays parked through copies and reads
+// until it is brought back or forgotten. A PCA model that parks its rounds'
+// score sets stores and shows the sets it would have kept in memory.
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <limits>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "model/tests/PCATestSupport.h"
+#include "model/tests/RecordTestSupport.h"
+#include "model/utilities/ParkedMatrices.h"
+#include "numeric/containers/NCDataMatrix.h"
+
+namespace {
+
+// The parking size for the length of a test.
+class ParkingCells {
+public:
+  explicit ParkingCells(std::size_t cells) : before(ParkedMatrices::GetParkingCells()) {
+    ParkedMatrices::SetParkingCells(cells);
+  }
+  ~ParkingCells() { ParkedMatrices::SetParkingCells(before); }
+  ParkingCells(const ParkingCells&) = delete;
+  ParkingCells& operator=(const ParkingCells&) = delete;
+
+private:
+  std::size_t before;
+};
+
+// rows x columns with a missing cell in every third row.
+NCDataMatrix<float> ParkingTable(int rows, int columns, float offset) {
+  NCDataMatrix<float> m(rows, columns, 0.0f);
+  for (int i = 1; i <= rows; ++i)
+    for (int j = 1; j <= columns; ++j) m(i, j, i % 3 == 0 && j == 2 ? -99.0f : offset + 0.25f * i - 0.5f * j);
+  return m;
+}
+
+TEST(ParkedMatrices, EntriesComeBackAsTheyWereWhileSmallOnesStay) {
+  const ParkingCells cells(12);
+  ParkedMatrices store;
+  // Entries 0 and 2 are parked; entry 1 is below the parking size.
+  NCDataMatrix<float> first = ParkingTable(7, 5, 1.0f), small = ParkingTable(2, 5, 2.0f),
+                      third = ParkingTable(30, 4, -3.0f);
+  const NCDataMatrix<float> firstCopy = ParkingTable(7, 5, 1.0f), smallCopy = ParkingTable(2, 5, 2.0f),
+                            thirdCopy = ParkingTable(30, 4, -3.0f);
+  ASSERT_EQ(firstCopy.GetNumMisVal(), 2);
+  EXPECT_TRUE(store.Park(0, first));
+  EXPECT_FALSE(store.Park(1, small));
+  EXPECT_TRUE(store.Park(2, third));
+  EXPECT_EQ(first.SizeRows(), 0) << "a parked matrix leaves memory";
+  EXPECT_EQ(small, smallCopy) << "a small one stays as it is";
+  EXPECT_TRUE(store.IsParked(0));
+  EXPECT_FALSE(store.IsParked(1));
+  EXPECT_TRUE(store.IsParked(2));
+  EXPECT_FALSE(store.IsParked(3));
+
+  // Read leaves the entry parked, and a copy of the store reads it too.
+  const ParkedMatrices copy(store);
+  struct Case {
+    std::size_t index;
+    const NCDataMatrix<float>* expected;
+  };
+  for (const Case& c : {Case{0, &firstCopy}, Case{2, &thirdCopy}}) {
+    NCDataMatrix<float> read, fromCopy;
+    ASSERT_TRUE(store.Read(c.index, read)) << c.index;
+    ASSERT_TRUE(copy.Read(c.index, fromCopy)) << c.index;
+    EXPECT_EQ(read, *c.expected) << c.index;
+    EXPECT_EQ(read.GetNumMisVal(), c.expected->GetNumMisVal()) << c.index;
+    EXPECT_EQ(read.GetColumnMisVal(2), c.expected->GetColumnMisVal(2)) << c.index;
+    EXPECT_EQ(modelrecordtest::Bytes(read), modelrecordtest::Bytes(*c.expected)) << c.index;
+    EXPECT_EQ(fromCopy, *c.expected) << c.index;
+    EXPECT_TRUE(store.IsParked(c.index));
+  }
+
+  // Bring takes the entry out of the store; the copy still holds it.
+  NCDataMatrix<float> brought;
+  ASSERT_TRUE(store.Bring(2, brought));
+  EXPECT_EQ(brought, thirdCopy);
+  EXPECT_FALSE(store.IsParked(2));
+  EXPECT_FALSE(store.Bring(2, brought));
+  EXPECT_TRUE(copy.IsParked(2));
+
+  store.Forget();
+  EXPECT_FALSE(store.IsParked(0));
+  NCDataMatrix<float> none;
+  EXPECT_FALSE(store.Read(0, none));
+  EXPECT_EQ(none.SizeRows(), 0);
+}
+
+TEST(ParkedMatrices, EmptyMatricesAreNeverParked) {
+  const ParkingCells cells(0);
+  ParkedMatrices store;
+  NCDataMatrix<float> empty, noColumns(5, 0, 0.0f);
+  EXPECT_FALSE(store.Park(0, empty));
+  EXPECT_FALSE(store.Park(1, noColumns));
+  EXPECT_EQ(noColumns.SizeRows(), 5);
+  EXPECT_FALSE(store.IsParked(0));
+}
+
+class ParkedScoreSetsTest : public pcatest::PCAProjectFixture {
+protected:
+  struct Fit {
+    std::string record;
+    std::vector<NCDataMatrix<float>> sets;
+  };
+  // The automatic fit of the model with the parking size.
+  Fit AutoFit(NCPCModel& model, std::size_t cells) {
+    const ParkingCells parking(cells);
+    model.AutoFit(nullptr);
+    Fit fit;
+    fit.record = StreamBytes("ncmodel1");
+    for (int a = 1; a <= model.GetComponentsCalculated(); ++a) {
+      const NCDataMatrix<float>* set = model.GetTCVSet(a);
+      EXPECT_NE(set, nullptr) << a;
+      if (set != nullptr) fit.sets.push_back(*set);
+    }
+    return fit;
+  }
+};
+
+TEST_F(ParkedScoreSetsTest, ParkedSetsAreStoredAndShownAsSetsKeptInMemory) {
+  options.cvWhenFitting = true;
+  project->SetProjectModelOptions(options);
+  MakeDataSet(pcatest::USArrestsTable());
+  ASSERT_EQ(SaveWorkset(), 1);
+  pcatest::PCAHold model = Model(1);
+  ASSERT_TRUE(model);
+  const Fit kept = AutoFit(*model, std::numeric_limits<std::size_t>::max());
+  ASSERT_GE(kept.sets.size(), 2u);
+  ASSERT_EQ(kept.sets[0].SizeRows(), 4) << "a row per round";
+
+  // Parked as the fit makes them: the same record, and the sets come back
+  // when asked for, also to a copy made while they were parked.
+  const ParkingCells parking(1);
+  model->LoadWSData();  // unfitted again
+  ASSERT_EQ(model->GetComponentsCalculated(), 0);
+  model->AutoFit(nullptr);
+  auto copy = std::make_unique<NCPCModel>(*model);
+  EXPECT_EQ(StreamBytes("ncmodel1"), kept.record);
+  EXPECT_EQ(modelrecordtest::Bytes(*model), kept.record) << "written again with every set parked";
+  for (std::size_t i = 0; i < kept.sets.size(); ++i) {
+    const NCDataMatrix<float>* set = model->GetTCVSet(static_cast<int>(i) + 1);
+    ASSERT_NE(set, nullptr) << i;
+    EXPECT_EQ(*set, kept.sets[i]) << i;
+  }
+  EXPECT_EQ(modelrecordtest::Bytes(*model), kept.record) << "with every set brought back";
+  model.reset();
+  for (std::size_t i = 0; i < kept.sets.size(); ++i) {
+    const NCDataMatrix<float>* set = copy->GetTCVSet(static_cast<int>(i) + 1);
+    ASSERT_NE(set, nullptr) << i;
+    EXPECT_EQ(*set, kept.sets[i]) << i;
+  }
+  EXPECT_EQ(modelrecordtest::Bytes(*copy), kept.record);
+
+  // Read from the project, the sets are the stored ones.
+  copy.reset();
+  Reopen();
+  pcatest::PCAHold read = Model(1);
+  ASSERT_TRUE(read);
+  ASSERT_NE(read->GetTCVSet(1), nullptr);
+  EXPECT_EQ(*read->GetTCVSet(1), kept.sets[0]);
+}
+
+}  // namespace
