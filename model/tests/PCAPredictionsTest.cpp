@@ -161,49 +161,57 @@ TEST_F(PCAPredictionsTest, AnObservationBeyondTheScoreRangeIsFartherAway) {
 }
 
 // A table of several thousand rows (the workset's rows over and over, with
-// missing values and rows the model does not know) predicted: the residuals
-// and distances are rebuilt from the data and the scores a block of rows at
-// a time, and must keep the bits of the scorer's own removal of the
-// components and of the distances summed over the whole residual table.
+// or without missing values, and rows the model does not know) predicted:
+// the residuals and distances are rebuilt from the data and the scores (a
+// block of rows at a time, or complete rows a few at a time), and must keep
+// the bits of the scorer's own removal of the components and of the
+// distances summed over the whole residual table.
 TEST_F(PCAPredictionsTest, ALargeTableKeepsTheScorersResidualsAndDistances) {
   const NCDataMatrix<float>& workset = piped->GetXData()->values;
   const NCIntegralVector<unsigned long, 0>& own = *piped->GetObsIDs();
-  const int rows = 20011, K = workset.SizeColumns();
-  NCDataMatrix<float> values(rows, K, 0.0f);
-  NCIntegralVector<unsigned long, 0> ids(rows, 0);
-  for (int i = 1; i <= rows; ++i) {
-    const int w = (i - 1) % 50 + 1;
-    for (int k = 1; k <= K; ++k) values(i, k, workset[w][k] * (1.0f + 0.001f * static_cast<float>(i % 7)));
-    if (i % 13 == 0) values(i, 1 + i % K, NCMisVal<float>);
-    ids(i) = i <= 50 ? own[i] : 700000 + static_cast<unsigned long>(i);
-  }
-  auto data = Data(values, ids);
-  PredictionsHold predictions = Predict(*data);
-  ASSERT_TRUE(predictions);
-  const int A = predictions->GetComponents();
-  ASSERT_EQ(A, 2);
-
-  const NCDataMatrix<float> P = model->GetP(TriState::No);
-  NCPCAPred scorer(&values, &P, predictions->GetOptions().GetIterationLimit(), 0.99999f);
-  const NCDataMatrix<float> T = predictions->GetT();
-  for (int a = 0; a <= A; ++a) {
-    if (a > 0) scorer.CalcNextResidual();
-    const NCDataVector<float> power = model->GetModelingPower(a);
-    const NCDataMatrix<float> E = predictions->GetXResiduals(a, false, false, TriState::No);
-    EXPECT_EQ(E, scorer.GetXResiduals()) << a;
-    for (bool weighted : {false, true}) {
-      const NCDataVector<float> whole = PredictionModelCalculations::CalculateDMod(
-          scorer.GetXResiduals(), a, model->IsXCentered(), model->SizeObservations(), &predictions->GetInModel(),
-          weighted ? &power : nullptr);
-      const NCDataVector<float> d =
-          predictions->GetDModX(a, weighted ? TriState::Yes : TriState::No, TriState::No);
-      ASSERT_EQ(d.Size(), rows);
-      int differing = 0;
-      for (int i = 1; i <= rows; ++i) differing += d[i] != whole[i] ? 1 : 0;
-      EXPECT_EQ(differing, 0) << "components " << a << (weighted ? ", weighted" : "");
+  struct Case {
+    const char* name;
+    int missingEvery;  // 0: a complete table
+  };
+  for (const Case& c : {Case{"missing values", 13}, Case{"complete", 0}}) {
+    SCOPED_TRACE(c.name);
+    const int rows = 20011, K = workset.SizeColumns();
+    NCDataMatrix<float> values(rows, K, 0.0f);
+    NCIntegralVector<unsigned long, 0> ids(rows, 0);
+    for (int i = 1; i <= rows; ++i) {
+      const int w = (i - 1) % 50 + 1;
+      for (int k = 1; k <= K; ++k) values(i, k, workset[w][k] * (1.0f + 0.001f * static_cast<float>(i % 7)));
+      if (c.missingEvery > 0 && i % c.missingEvery == 0) values(i, 1 + i % K, NCMisVal<float>);
+      ids(i) = i <= 50 ? own[i] : 700000 + static_cast<unsigned long>(i);
     }
+    auto data = Data(values, ids);
+    PredictionsHold predictions = Predict(*data);
+    ASSERT_TRUE(predictions);
+    const int A = predictions->GetComponents();
+    ASSERT_EQ(A, 2);
+
+    const NCDataMatrix<float> P = model->GetP(TriState::No);
+    NCPCAPred scorer(&values, &P, predictions->GetOptions().GetIterationLimit(), 0.99999f);
+    const NCDataMatrix<float> T = predictions->GetT();
+    for (int a = 0; a <= A; ++a) {
+      if (a > 0) scorer.CalcNextResidual();
+      const NCDataVector<float> power = model->GetModelingPower(a);
+      const NCDataMatrix<float> E = predictions->GetXResiduals(a, false, false, TriState::No);
+      EXPECT_EQ(E, scorer.GetXResiduals()) << a;
+      for (bool weighted : {false, true}) {
+        const NCDataVector<float> whole = PredictionModelCalculations::CalculateDMod(
+            scorer.GetXResiduals(), a, model->IsXCentered(), model->SizeObservations(), &predictions->GetInModel(),
+            weighted ? &power : nullptr);
+        const NCDataVector<float> d =
+            predictions->GetDModX(a, weighted ? TriState::Yes : TriState::No, TriState::No);
+        ASSERT_EQ(d.Size(), rows);
+        int differing = 0;
+        for (int i = 1; i <= rows; ++i) differing += d[i] != whole[i] ? 1 : 0;
+        EXPECT_EQ(differing, 0) << "components " << a << (weighted ? ", weighted" : "");
+      }
+    }
+    EXPECT_EQ(T, scorer.GetTPredPrim());
   }
-  EXPECT_EQ(T, scorer.GetTPredPrim());
 }
 
 TEST_F(PCAPredictionsTest, TheRoundsScoresAreEachRoundsLoadingsApplied) {
