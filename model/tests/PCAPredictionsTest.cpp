@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <memory>
+#include <set>
 #include <vector>
 
 #include "model/pca/NCPCPredictions.h"
@@ -158,6 +159,44 @@ TEST_F(PCAPredictionsTest, AnObservationBeyondTheScoreRangeIsFartherAway) {
   EXPECT_GT(combined[1], plain[1]);
   for (int i = 2; i <= 50; ++i) EXPECT_EQ(combined[i], plain[i]) << i;
   EXPECT_LT(predictions->GetPModXCombined(2)[1], predictions->GetPModX(2)[1]);
+}
+
+// The rows the model was fitted on are known by their numbers whatever
+// order the predicted rows come in: ascending with gaps and repeats, from
+// the top down, unknown numbers between and beyond the model's.
+TEST_F(PCAPredictionsTest, TheModelsOwnRowsAreKnownInAnyOrder) {
+  const NCDataMatrix<float>& workset = piped->GetXData()->values;
+  const NCIntegralVector<unsigned long, 0>& own = *piped->GetObsIDs();
+  const int n = own.Size();
+  ASSERT_GE(n, 10);
+  const std::set<unsigned long> known(own.begin(), own.end());
+  const unsigned long beyond = *known.rbegin() + 1000;
+  std::vector<std::vector<unsigned long>> orders;
+  std::vector<unsigned long> order;
+  for (int i = 1; i <= n; i += 3) order.insert(order.end(), {own[i], own[i], beyond + static_cast<unsigned long>(i)});
+  orders.push_back(order);
+  order.clear();
+  for (int i = n; i >= 1; --i) order.insert(order.end(), {own[i], 0ul});
+  orders.push_back(order);
+  order = {beyond, own[n], own[1], beyond + 1, own[n / 2], own[n / 2 + 1], own[2]};
+  orders.push_back(order);
+  for (const std::vector<unsigned long>& ids : orders) {
+    const int rows = static_cast<int>(ids.size());
+    NCDataMatrix<float> values(rows, workset.SizeColumns(), 0.0f);
+    NCIntegralVector<unsigned long, 0> numbers(rows, 0);
+    for (int i = 1; i <= rows; ++i) {
+      for (int k = 1; k <= workset.SizeColumns(); ++k) values(i, k, workset[(i - 1) % n + 1][k]);
+      numbers(i) = ids[static_cast<std::size_t>(i - 1)];
+    }
+    auto data = Data(values, numbers);
+    PredictionsHold predictions = Predict(*data);
+    ASSERT_TRUE(predictions);
+    const BoolVector& inModel = predictions->GetInModel();
+    ASSERT_EQ(inModel.Size(), rows);
+    for (int i = 1; i <= rows; ++i)
+      EXPECT_EQ(static_cast<bool>(inModel[i]), known.count(numbers[i]) == 1)
+          << "row " << i << ", number " << numbers[i];
+  }
 }
 
 // A table of several thousand rows (the workset's rows over and over, with
