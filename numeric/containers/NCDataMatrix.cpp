@@ -860,6 +860,53 @@ void NCDataMatrix<T>::SetRowsValues(int first, const std::vector<const T*>& valu
 }
 
 template <typename T>
+void NCDataMatrix<T>::UpdateRowsValues(int first, int count, const std::function<void(int, T*)>& update) {
+  if (columns == 0 || count <= 0) return;
+  Unlink();
+  int* counts = ColumnCounts();
+  const int blockRows = std::max(1, RowsPerMakeTask(columns));
+  const int blocks = (count + blockRows - 1) / blockRows;
+  const std::size_t width = static_cast<std::size_t>(columns) + 1;
+  std::vector<int> blockCounts(width * static_cast<std::size_t>(blocks), 0);
+  std::vector<long long> blockMissing(static_cast<std::size_t>(blocks), 0);
+  const auto runBlock = [&](int block) {
+    int* own = blockCounts.data() + width * static_cast<std::size_t>(block);
+    const int begin = block * blockRows, end = std::min(count, begin + blockRows);
+    std::vector<T> cells(width);
+    long long missing = 0;
+    for (int k = begin; k < end; ++k) {
+      NCDataVector<T>& row = rowData[first + k];
+      row.Unlink();
+      std::copy(row.data, row.data + width, cells.begin());
+      update(first + k, cells.data());
+      int change = 0;
+      if constexpr (std::is_same_v<T, float>) {
+        change = NCReplaceCountingMissing(row.data + 1, cells.data() + 1, own + 1, columns);
+      } else {
+        for (int j = 1; j <= columns; ++j) {
+          const int d = (cells[j] == NCMisVal<T> ? 1 : 0) - (row.data[j] == NCMisVal<T> ? 1 : 0);
+          own[j] += d;
+          change += d;
+          row.data[j] = cells[j];
+        }
+      }
+      row.numMisVal += change;
+      missing += change;
+    }
+    blockMissing[static_cast<std::size_t>(block)] = missing;
+  };
+  if (blocks == 1)
+    runBlock(0);
+  else
+    NCMultiThreading::RunTasks(blocks, runBlock);
+  for (int block = 0; block < blocks; ++block) {
+    const int* own = blockCounts.data() + width * static_cast<std::size_t>(block);
+    for (int j = 1; j <= columns; ++j) counts[j] += own[j];
+    numMisVal += static_cast<int>(blockMissing[static_cast<std::size_t>(block)]);
+  }
+}
+
+template <typename T>
 void NCDataMatrix<T>::SetRow(int i, T value) {
   if (columns == 0) return;
   if (value == NCMisVal<T> && rowData[i].GetNumMisVal() == columns) return;

@@ -10,8 +10,6 @@
 #include "numeric/containers/MissingValue.h"
 #include "numeric/containers/NCDataMatrix.h"
 #include "numeric/containers/NCDataVector.h"
-#include "numeric/containers/TaskTeam.h"
-#include "numeric/linalg/KernelSupport.h"
 #include "platform/ncutil/NCProgress.h"
 #include "workset/pipes/BlockData.h"
 #include "workset/spec/ColumnTerms.h"
@@ -170,43 +168,23 @@ bool ScaleSegment::Forward(BlockData& data, NCProgress* progress, const NCDataMa
   // Centred on the table itself, a column reads its centre as the entries
   // before it left it.
   const bool selfCentred = centring == &x;
-  const NCDataMatrix<float>& source = x;
-  // A chunk of rows is scaled on the thread team, each row in its own slot
-  // of the chunk's buffer (a row depends on nothing but itself and its
-  // centring row), and the chunk is set at once by the counted setter.
-  constexpr int kChunkRows = 16384;
-  const std::size_t width = static_cast<std::size_t>(columns) + 1;
-  std::vector<float> buffer(width * static_cast<std::size_t>(std::min(rows, kChunkRows)));
-  std::vector<const float*> scaled;
-  for (int first = 1; first <= rows; first += kChunkRows) {
-    const int count = std::min(kChunkRows, rows - first + 1);
-    const int perTask = NCRowsPerIndependentTask(columns, count);
-    NCMultiThreading::RunTasks((count + perTask - 1) / perTask, [&](int task) {
-      const int last = std::min(count, (task + 1) * perTask);
-      for (int k = task * perTask; k < last; ++k) {
-        const int r = first + k;
-        float* row = buffer.data() + width * static_cast<std::size_t>(k);
-        const float* from = source[r].GetVector();
-        std::copy(from, from + width, row);
-        for (const Step& step : steps) {
-          float& cell = row[step.column];
-          if (step.missing) {
-            cell = -99.0f;
-            continue;
-          }
-          if (cell == -99.0f) continue;
-          float centre = step.offset;
-          if (step.centringColumn > 0 && r <= centring->SizeRows())
-            centre = selfCentred ? row[step.centringColumn] : (*centring)[r][step.centringColumn];
-          cell = centre == -99.0f ? -99.0f : NCComputedValue<float>((static_cast<double>(cell) - centre) * step.weight);
-        }
+  // Each row is scaled where it is, through a row's worth of scratch, on
+  // the thread team (a row depends on nothing but itself and its centring
+  // row).
+  x.UpdateRowsValues(1, rows, [&](int r, float* row) {
+    for (const Step& step : steps) {
+      float& cell = row[step.column];
+      if (step.missing) {
+        cell = -99.0f;
+        continue;
       }
-    });
-    scaled.resize(static_cast<std::size_t>(count));
-    for (int k = 0; k < count; ++k)
-      scaled[static_cast<std::size_t>(k)] = buffer.data() + width * static_cast<std::size_t>(k);
-    x.SetRowsValues(first, scaled);
-  }
+      if (cell == -99.0f) continue;
+      float centre = step.offset;
+      if (step.centringColumn > 0 && r <= centring->SizeRows())
+        centre = selfCentred ? row[step.centringColumn] : (*centring)[r][step.centringColumn];
+      cell = centre == -99.0f ? -99.0f : NCComputedValue<float>((static_cast<double>(cell) - centre) * step.weight);
+    }
+  });
   return true;
 }
 
