@@ -174,6 +174,26 @@ NCDataVector<T>* MakeRowsInParallel(int count, int blockRows, const Size& size, 
   return rows;
 }
 
+
+// A row's cells to[1..columns] replaced by from[1..columns], each column's
+// count in counts[1..columns] moved by the cells that become or stop being
+// missing; returns the row's change of its missing count.
+template <typename T>
+int ReplaceRowCounting(T* to, const T* from, int* counts, int columns) {
+  if constexpr (std::is_same_v<T, float>) {
+    return NCReplaceCountingMissing(to + 1, from + 1, counts + 1, columns);
+  } else {
+    int change = 0;
+    for (int j = 1; j <= columns; ++j) {
+      const int d = (from[j] == NCMisVal<T> ? 1 : 0) - (to[j] == NCMisVal<T> ? 1 : 0);
+      counts[j] += d;
+      change += d;
+      to[j] = from[j];
+    }
+    return change;
+  }
+}
+
 }  // namespace
 
 // ===========================================================================
@@ -834,21 +854,9 @@ void NCDataMatrix<T>::SetRowsValues(int first, const std::vector<const T*>& valu
       if (from == nullptr) continue;
       NCDataVector<T>& row = rowData[first + k];
       row.Unlink();
-      if constexpr (std::is_same_v<T, float>) {
-        const int change = NCReplaceCountingMissing(row.data + 1, from + 1, own + 1, columns);
-        row.numMisVal += change;
-        missing += change;
-      } else {
-        int change = 0;
-        for (int j = 1; j <= columns; ++j) {
-          const int d = (from[j] == NCMisVal<T> ? 1 : 0) - (row.data[j] == NCMisVal<T> ? 1 : 0);
-          own[j] += d;
-          change += d;
-          row.data[j] = from[j];
-        }
-        row.numMisVal += change;
-        missing += change;
-      }
+      const int change = ReplaceRowCounting(row.data, from, own, columns);
+      row.numMisVal += change;
+      missing += change;
     }
     blockMissing[static_cast<std::size_t>(block)] = missing;
   });
@@ -879,17 +887,7 @@ void NCDataMatrix<T>::UpdateRowsValues(int first, int count, const std::function
       row.Unlink();
       std::copy(row.data, row.data + width, cells.begin());
       update(first + k, cells.data());
-      int change = 0;
-      if constexpr (std::is_same_v<T, float>) {
-        change = NCReplaceCountingMissing(row.data + 1, cells.data() + 1, own + 1, columns);
-      } else {
-        for (int j = 1; j <= columns; ++j) {
-          const int d = (cells[j] == NCMisVal<T> ? 1 : 0) - (row.data[j] == NCMisVal<T> ? 1 : 0);
-          own[j] += d;
-          change += d;
-          row.data[j] = cells[j];
-        }
-      }
+      const int change = ReplaceRowCounting(row.data, cells.data(), own, columns);
       row.numMisVal += change;
       missing += change;
     }
