@@ -268,13 +268,18 @@ PolishGroup ConditionalCalculator::CalculateBinary(const PolishGroup& left, cons
 bool ConditionalCalculator::Evaluate() {
   if (postfix.empty()) return true;
   // A section repeated per observation evaluates its condition once for
-  // each: the stack keeps its room between the calls of a thread.
-  thread_local std::vector<PolishGroup> values;
+  // each: the stack names the operands where they are (terms are never
+  // copied with their texts), the results live in a list with room for one
+  // per item, and both keep their room between the calls of a thread.
+  thread_local std::vector<const PolishGroup*> values;
+  thread_local std::vector<PolishGroup> results;
   values.clear();
+  results.clear();
+  results.reserve(postfix.size());
   for (const PolishGroup& item : postfix) {
     const int p = priority(item.type);
     if (p == -3) {
-      values.push_back(item);
+      values.push_back(&item);
       continue;
     }
     const bool unary = p == 6 ? item.type == stNegate : item.type == stNot;
@@ -283,12 +288,13 @@ bool ConditionalCalculator::Evaluate() {
     // makes the whole condition false.
     if (values.size() < needed) return false;
     if (unary) {
-      values.back() = CalculateUnary(values.back(), item.type);
+      results.push_back(CalculateUnary(*values.back(), item.type));
     } else {
-      const PolishGroup right = std::move(values.back());
+      const PolishGroup* right = values.back();
       values.pop_back();
-      values.back() = CalculateBinary(values.back(), right, item.type);
+      results.push_back(CalculateBinary(*values.back(), *right, item.type));
     }
+    values.back() = &results.back();
   }
-  return !values.empty() && values.back().truth;
+  return !values.empty() && values.back()->truth;
 }

@@ -498,6 +498,16 @@ void CTextFileWrite::Write(const char* text) {
     }
     return;
   }
+  // ASCII text is its own UTF-8: a page written as UTF-8 takes its bytes as
+  // they are, without the round through wide characters.
+  if (m_encoding == TE_UTF8) {
+    const char* end = text;
+    while (*end != '\0' && static_cast<unsigned char>(*end) < 0x80) ++end;
+    if (*end == '\0') {
+      WriteAsciiString(text);
+      return;
+    }
+  }
   std::wstring wide;
   ConvertCharToWstring(text, wide, 0);
   for (wchar_t c : wide) WriteWchar(c);

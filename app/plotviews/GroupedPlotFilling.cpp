@@ -39,16 +39,11 @@ bool HasClasses(const ColorByClasses& classes) { return classes.ClassNames.size(
 
 bool IsMissingName(const CString& name) { return name.CompareNoCase("Missing") == 0; }
 
-// The identifier the series names of the grouped plots use, kept within the
-// identifier columns the project has.
-int SeriesNameIdentifier(OzmiraProject* project) {
-  int identifier = 1;
-  if (project != nullptr) {
-    const int columns = static_cast<int>(project->GetObservationNames().size());
-    if (columns > 0) identifier = std::min(identifier, columns);
-  }
-  return identifier;
-}
+// The grouped plots' series are named by the first identifier: a project
+// has at least one identifier column when it has any, so the name needs no
+// look at the identifiers themselves (making every observation's names
+// cost more than the plot's drawing on a million rows).
+constexpr int kSeriesNameIdentifier = 1;
 
 }  // namespace
 
@@ -66,7 +61,7 @@ void OzmiraPlotInfo::NameGroupedSeries(Plot2D& plot, const std::vector<ColorByCl
   const bool column = plot.GetType() == Plot2DTypes(1);
   const int groups = std::max(1, m_series->GetGroupCount());
   const std::vector<int> predictions(m_series->Predictions.begin(), m_series->Predictions.end());
-  const int identifier = SeriesNameIdentifier(project);
+  const int identifier = kSeriesNameIdentifier;
   const bool rawData = IsRawDataSeriesPlot();
   const bool severalSources = predictions.size() > 1;
   std::map<CString, int> batches;

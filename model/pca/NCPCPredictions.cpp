@@ -1,11 +1,16 @@
 #include "model/pca/NCPCPredictions.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cmath>
 #include <memory>
+#include <vector>
 
 #include "model/pca/NCPCModel.h"
 #include "numeric/containers/MissingValue.h"
+#include "numeric/containers/TaskTeam.h"
 #include "numeric/containers/ThreadingControl.h"
+#include "numeric/linalg/KernelSupport.h"
 #include "numeric/projection/NCPCA.h"
 #include "platform/ncutil/NCProgress.h"
 #include "utilities/strings/LanguageString.h"
@@ -121,15 +126,74 @@ NCDataMatrix<float> NCPCPredictions::GetRawXResiduals(int a) const {
   return ResidualRows(1, xData.SizeRows(), a, pcModel->GetP(TriState::No));
 }
 
+bool NCPCPredictions::CompleteRowsDModX(int a, const NCDataMatrix<float>& P, NCDataVector<float>& d) const {
+  const int rows = xData.SizeRows();
+  const int K = xData.SizeColumns();
+  const int A = a <= 0 ? 0 : std::min({a, tPrim.SizeRows(), P.SizeRows()});
+  if (rows == 0 || K == 0 || xData.GetNumMisVal() != 0 || P.SizeColumns() != K) return false;
+  std::vector<const float*> scores(static_cast<std::size_t>(A) + 1, nullptr), loadings(scores);
+  for (int c = 1; c <= A; ++c) {
+    if (tPrim[c].GetNumMisVal() != 0 || tPrim[c].Size() < rows || P[c].GetNumMisVal() != 0) return false;
+    scores[static_cast<std::size_t>(c)] = tPrim[c].GetVector();
+    loadings[static_cast<std::size_t>(c)] = P[c].GetVector() + 1;
+  }
+  const bool centred = pcModel->IsXCentered();
+  const int N = pcModel->SizeObservations();
+  std::vector<float> out(static_cast<std::size_t>(rows) + 1, NCMisVal<float>);
+  std::atomic<bool> odd{false};
+  const int perTask = NCRowsPerIndependentTask(K, rows);
+  NCMultiThreading::RunTasks((rows + perTask - 1) / perTask, [&](int task) {
+    constexpr int kRun = 64;
+    std::vector<float> residuals(static_cast<std::size_t>(kRun) * static_cast<std::size_t>(K));
+    const float* run[kRun];
+    double sums[kRun];
+    const int last = std::min(rows, (task + 1) * perTask);
+    for (int i = 1 + task * perTask; i <= last && !odd.load(std::memory_order_relaxed);) {
+      const int count = std::min(kRun, last - i + 1);
+      for (int r = 0; r < count; ++r) {
+        float* e = residuals.data() + static_cast<std::size_t>(r) * static_cast<std::size_t>(K);
+        const float* x = xData[i + r].GetVector() + 1;
+        std::copy(x, x + K, e);
+        // The factor is formed as the rank-one update forms it (-1 t).
+        for (int c = 1; c <= A; ++c)
+          if (NCAddScaledFloatInPlace(e, -1.0f * scores[static_cast<std::size_t>(c)][i + r],
+                                      loadings[static_cast<std::size_t>(c)], K))
+            odd.store(true, std::memory_order_relaxed);
+        run[r] = e;
+      }
+      NCRowAndColumnSquaresFloat(run, count, K, sums, nullptr);
+      for (int r = 0; r < count; ++r) {
+        const int row = i + r;
+        const bool fitted = row <= inModel.Size() && inModel[row];
+        const float D = PredictionModelCalculations::DModRowFreedom(K, A, fitted, N, centred);
+        if (D > 0.0f) out[static_cast<std::size_t>(row)] = NCFiniteOrMisVal<float>(std::sqrt(sums[r] / D));
+      }
+      i += count;
+    }
+  });
+  // A residual that became missing or infinite is counted as missing by
+  // the general way.
+  if (odd.load()) return false;
+  NCDataVector<float> made(rows, NCMisVal<float>);
+  for (int i = 1; i <= rows; ++i)
+    if (!IsNCMisVal(out[static_cast<std::size_t>(i)])) made(i, out[static_cast<std::size_t>(i)]);
+  d = made;
+  return true;
+}
+
 NCDataVector<float> NCPCPredictions::GetRawDModX(int a, const NCDataVector<float>* mpow) const {
+  const int rows = xData.SizeRows();
+  const NCDataMatrix<float> P = pcModel->GetP(TriState::No);
+  // Complete rows are taken a few at a time through a small buffer, with
+  // the bits of the residual table's rank-one updates and row sums below.
+  NCDataVector<float> d;
+  if (mpow == nullptr && CompleteRowsDModX(a, P, d)) return d;
   // A block's residuals at a time, built as the whole table's are, so a
   // large table's distances never hold all its residuals.
   constexpr int kRowsPerBlock = 8192;
-  const int rows = xData.SizeRows();
-  const NCDataMatrix<float> P = pcModel->GetP(TriState::No);
   const bool centred = pcModel->IsXCentered();
   const int N = pcModel->SizeObservations();
-  NCDataVector<float> d(rows, 0.0f);
+  d = NCDataVector<float>(rows, 0.0f);
   for (int first = 1; first <= rows; first += kRowsPerBlock) {
     const int count = std::min(kRowsPerBlock, rows - first + 1);
     BoolVector fitted(count, false);

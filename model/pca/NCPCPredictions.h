@@ -31,6 +31,10 @@ private:
   // The residuals of count rows from first after a components are removed
   // (loadings P), from the data and the scores.
   NCDataMatrix<float> ResidualRows(int first, int count, int a, const NCDataMatrix<float>& P) const;
+  // The distances of every row when the data, the scores and the loadings
+  // are complete: false (d untouched) otherwise, or when a residual is not
+  // a finite number.
+  bool CompleteRowsDModX(int a, const NCDataMatrix<float>& P, NCDataVector<float>& d) const;
 
   const NCPCModel* pcModel;
   NCDataMatrix<float> xData;

@@ -54,6 +54,28 @@ void StandardisePredictedColumns(NCDataMatrix<float>& m, Divisor divisorOf) {
   }
 }
 
+// inModel(i) set where ids[i] is among the sorted numbers [own, ownEnd).
+void MarkKnownObservations(const NCIntegralVector<unsigned long, 0>& ids, const unsigned long* own,
+                           const unsigned long* ownEnd, BoolVector& inModel) {
+  // Rows in the order of the model's numbers (a block of a large set
+  // predicted after another) are found by stepping on from the last one
+  // found, doubling the step: a whole search of the model's numbers for
+  // every row missed the cache at every step.
+  const unsigned long* from = own;
+  for (int i = 1; i <= ids.Size(); ++i) {
+    const unsigned long id = ids[i];
+    if (from == ownEnd || (from != own && from[-1] >= id)) from = own;
+    std::size_t step = 1;
+    const unsigned long* low = from;
+    while (static_cast<std::size_t>(ownEnd - low) > step && low[step] < id) {
+      low += step;
+      step *= 2;
+    }
+    from = std::lower_bound(low, low + std::min(step + 1, static_cast<std::size_t>(ownEnd - low)), id);
+    if (from != ownEnd && *from == id) inModel(i) = true;
+  }
+}
+
 }  // namespace
 
 NCPredictions::NCPredictions(const ProjectionModel* model, int number, const PSData* data, ModelProject* owner,
@@ -70,14 +92,20 @@ NCPredictions::NCPredictions(const ProjectionModel* model, int number, const PSD
   if (model != nullptr) {
     cvRounds = model->GetCVRounds();
     model->IncrementUseCount();
-    // The model's observations by a sorted copy of their numbers: a tree
-    // of a million nodes took longer than the predictions themselves.
+    // The model's observations by their sorted numbers (a copy only when
+    // they are not in order): a tree of a million nodes took longer than
+    // the predictions themselves.
     const NCIntegralVector<unsigned long, 0>& ids = *model->GetObsIDs();
-    std::vector<unsigned long> own(static_cast<std::size_t>(std::max(ids.Size(), 0)));
-    for (int i = 1; i <= ids.Size(); ++i) own[static_cast<std::size_t>(i - 1)] = ids[i];
-    if (!std::is_sorted(own.begin(), own.end())) std::sort(own.begin(), own.end());
-    for (int i = 1; i <= obsIDs.Size(); ++i)
-      if (std::binary_search(own.begin(), own.end(), obsIDs[i])) inModel(i) = true;
+    std::vector<unsigned long> sorted;
+    const unsigned long* own = ids.Size() > 0 ? ids.begin() : nullptr;
+    const unsigned long* ownEnd = ids.Size() > 0 ? ids.end() : nullptr;
+    if (!std::is_sorted(own, ownEnd)) {
+      sorted.assign(own, ownEnd);
+      std::sort(sorted.begin(), sorted.end());
+      own = sorted.data();
+      ownEnd = own + sorted.size();
+    }
+    MarkKnownObservations(obsIDs, own, ownEnd, inModel);
   }
   if (x != nullptr) {
     const NCDataMatrix<float>& X = x->values;

@@ -97,6 +97,13 @@ float PredictionModelCalculations::GetDModDF_F(int A, int K, bool correct, int N
   return Q / (static_cast<float>(N) / static_cast<float>(n));
 }
 
+float PredictionModelCalculations::DModRowFreedom(int present, int A, bool fitted, int N, bool centred) {
+  if (!fitted) return static_cast<float>(present - A);
+  const int n = N - A - (centred ? 1 : 0);
+  if (n < 1) return 0.0f;
+  return static_cast<float>(present - A) / (static_cast<float>(N) / static_cast<float>(n));
+}
+
 NCDataVector<float> PredictionModelCalculations::CalculateDMod(const NCDataMatrix<float>& E, int A, bool centred,
                                                                int N, const BoolVector* inModel,
                                                                const NCDataVector<float>* mpow,
@@ -112,12 +119,8 @@ NCDataVector<float> PredictionModelCalculations::CalculateDMod(const NCDataMatri
   // the row gets no distance.
   const auto freedom = [&](int i) {
     const NCDataVector<float>& row = E[i];
-    const int present = row.Size() - row.GetNumMisVal();
     const bool fitted = inModel == nullptr || (i <= inModel->Size() && (*inModel)[i]);
-    if (!fitted) return static_cast<float>(present - A);
-    const int n = N - A - (centred ? 1 : 0);
-    if (n < 1) return 0.0f;
-    return static_cast<float>(present - A) / (static_cast<float>(N) / static_cast<float>(n));
+    return DModRowFreedom(row.Size() - row.GetNumMisVal(), A, fitted, N, centred);
   };
   const auto rowSS = [&](const NCDataVector<float>& row, double& ss) {
     ss = 0;

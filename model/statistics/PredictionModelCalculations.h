@@ -44,6 +44,10 @@ public:
   static NCDataVector<float> CalculateDMod(const NCDataMatrix<float>& E, int A, bool centred, int N,
                                            const BoolVector* inModel, const NCDataVector<float>* mpow,
                                            const std::vector<double>* completeRowSS = nullptr);
+  // The degrees of freedom CalculateDMod divides a row's sum of squares by:
+  // present values less A, corrected for a row that took part in fitting; a
+  // value not above zero when the row gets no distance.
+  static float DModRowFreedom(int present, int A, bool fitted, int N, bool centred);
   static NCDataVector<float> CalcColumnStdDev(const NCDataMatrix<float>* M, float divisor);
   static NCDataVector<float> GetSErr(int A, int N, const NCDataMatrix<float>& T, const NCDataVector<float>& spread,
                                      const NCDataVector<float>& centre, float variance);

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <memory>
+#include <set>
 #include <vector>
 
 #include "model/pca/NCPCPredictions.h"
@@ -160,50 +161,96 @@ TEST_F(PCAPredictionsTest, AnObservationBeyondTheScoreRangeIsFartherAway) {
   EXPECT_LT(predictions->GetPModXCombined(2)[1], predictions->GetPModX(2)[1]);
 }
 
+// The rows the model was fitted on are known by their numbers whatever
+// order the predicted rows come in: ascending with gaps and repeats, from
+// the top down, unknown numbers between and beyond the model's.
+TEST_F(PCAPredictionsTest, TheModelsOwnRowsAreKnownInAnyOrder) {
+  const NCDataMatrix<float>& workset = piped->GetXData()->values;
+  const NCIntegralVector<unsigned long, 0>& own = *piped->GetObsIDs();
+  const int n = own.Size();
+  ASSERT_GE(n, 10);
+  const std::set<unsigned long> known(own.begin(), own.end());
+  const unsigned long beyond = *known.rbegin() + 1000;
+  std::vector<std::vector<unsigned long>> orders;
+  std::vector<unsigned long> order;
+  for (int i = 1; i <= n; i += 3) order.insert(order.end(), {own[i], own[i], beyond + static_cast<unsigned long>(i)});
+  orders.push_back(order);
+  order.clear();
+  for (int i = n; i >= 1; --i) order.insert(order.end(), {own[i], 0ul});
+  orders.push_back(order);
+  order = {beyond, own[n], own[1], beyond + 1, own[n / 2], own[n / 2 + 1], own[2]};
+  orders.push_back(order);
+  for (const std::vector<unsigned long>& ids : orders) {
+    const int rows = static_cast<int>(ids.size());
+    NCDataMatrix<float> values(rows, workset.SizeColumns(), 0.0f);
+    NCIntegralVector<unsigned long, 0> numbers(rows, 0);
+    for (int i = 1; i <= rows; ++i) {
+      for (int k = 1; k <= workset.SizeColumns(); ++k) values(i, k, workset[(i - 1) % n + 1][k]);
+      numbers(i) = ids[static_cast<std::size_t>(i - 1)];
+    }
+    auto data = Data(values, numbers);
+    PredictionsHold predictions = Predict(*data);
+    ASSERT_TRUE(predictions);
+    const BoolVector& inModel = predictions->GetInModel();
+    ASSERT_EQ(inModel.Size(), rows);
+    for (int i = 1; i <= rows; ++i)
+      EXPECT_EQ(static_cast<bool>(inModel[i]), known.count(numbers[i]) == 1)
+          << "row " << i << ", number " << numbers[i];
+  }
+}
+
 // A table of several thousand rows (the workset's rows over and over, with
-// missing values and rows the model does not know) predicted: the residuals
-// and distances are rebuilt from the data and the scores a block of rows at
-// a time, and must keep the bits of the scorer's own removal of the
-// components and of the distances summed over the whole residual table.
+// or without missing values, and rows the model does not know) predicted:
+// the residuals and distances are rebuilt from the data and the scores (a
+// block of rows at a time, or complete rows a few at a time), and must keep
+// the bits of the scorer's own removal of the components and of the
+// distances summed over the whole residual table.
 TEST_F(PCAPredictionsTest, ALargeTableKeepsTheScorersResidualsAndDistances) {
   const NCDataMatrix<float>& workset = piped->GetXData()->values;
   const NCIntegralVector<unsigned long, 0>& own = *piped->GetObsIDs();
-  const int rows = 20011, K = workset.SizeColumns();
-  NCDataMatrix<float> values(rows, K, 0.0f);
-  NCIntegralVector<unsigned long, 0> ids(rows, 0);
-  for (int i = 1; i <= rows; ++i) {
-    const int w = (i - 1) % 50 + 1;
-    for (int k = 1; k <= K; ++k) values(i, k, workset[w][k] * (1.0f + 0.001f * static_cast<float>(i % 7)));
-    if (i % 13 == 0) values(i, 1 + i % K, NCMisVal<float>);
-    ids(i) = i <= 50 ? own[i] : 700000 + static_cast<unsigned long>(i);
-  }
-  auto data = Data(values, ids);
-  PredictionsHold predictions = Predict(*data);
-  ASSERT_TRUE(predictions);
-  const int A = predictions->GetComponents();
-  ASSERT_EQ(A, 2);
-
-  const NCDataMatrix<float> P = model->GetP(TriState::No);
-  NCPCAPred scorer(&values, &P, predictions->GetOptions().GetIterationLimit(), 0.99999f);
-  const NCDataMatrix<float> T = predictions->GetT();
-  for (int a = 0; a <= A; ++a) {
-    if (a > 0) scorer.CalcNextResidual();
-    const NCDataVector<float> power = model->GetModelingPower(a);
-    const NCDataMatrix<float> E = predictions->GetXResiduals(a, false, false, TriState::No);
-    EXPECT_EQ(E, scorer.GetXResiduals()) << a;
-    for (bool weighted : {false, true}) {
-      const NCDataVector<float> whole = PredictionModelCalculations::CalculateDMod(
-          scorer.GetXResiduals(), a, model->IsXCentered(), model->SizeObservations(), &predictions->GetInModel(),
-          weighted ? &power : nullptr);
-      const NCDataVector<float> d =
-          predictions->GetDModX(a, weighted ? TriState::Yes : TriState::No, TriState::No);
-      ASSERT_EQ(d.Size(), rows);
-      int differing = 0;
-      for (int i = 1; i <= rows; ++i) differing += d[i] != whole[i] ? 1 : 0;
-      EXPECT_EQ(differing, 0) << "components " << a << (weighted ? ", weighted" : "");
+  struct Case {
+    const char* name;
+    int missingEvery;  // 0: a complete table
+  };
+  for (const Case& c : {Case{"missing values", 13}, Case{"complete", 0}}) {
+    SCOPED_TRACE(c.name);
+    const int rows = 20011, K = workset.SizeColumns();
+    NCDataMatrix<float> values(rows, K, 0.0f);
+    NCIntegralVector<unsigned long, 0> ids(rows, 0);
+    for (int i = 1; i <= rows; ++i) {
+      const int w = (i - 1) % 50 + 1;
+      for (int k = 1; k <= K; ++k) values(i, k, workset[w][k] * (1.0f + 0.001f * static_cast<float>(i % 7)));
+      if (c.missingEvery > 0 && i % c.missingEvery == 0) values(i, 1 + i % K, NCMisVal<float>);
+      ids(i) = i <= 50 ? own[i] : 700000 + static_cast<unsigned long>(i);
     }
+    auto data = Data(values, ids);
+    PredictionsHold predictions = Predict(*data);
+    ASSERT_TRUE(predictions);
+    const int A = predictions->GetComponents();
+    ASSERT_EQ(A, 2);
+
+    const NCDataMatrix<float> P = model->GetP(TriState::No);
+    NCPCAPred scorer(&values, &P, predictions->GetOptions().GetIterationLimit(), 0.99999f);
+    const NCDataMatrix<float> T = predictions->GetT();
+    for (int a = 0; a <= A; ++a) {
+      if (a > 0) scorer.CalcNextResidual();
+      const NCDataVector<float> power = model->GetModelingPower(a);
+      const NCDataMatrix<float> E = predictions->GetXResiduals(a, false, false, TriState::No);
+      EXPECT_EQ(E, scorer.GetXResiduals()) << a;
+      for (bool weighted : {false, true}) {
+        const NCDataVector<float> whole = PredictionModelCalculations::CalculateDMod(
+            scorer.GetXResiduals(), a, model->IsXCentered(), model->SizeObservations(), &predictions->GetInModel(),
+            weighted ? &power : nullptr);
+        const NCDataVector<float> d =
+            predictions->GetDModX(a, weighted ? TriState::Yes : TriState::No, TriState::No);
+        ASSERT_EQ(d.Size(), rows);
+        int differing = 0;
+        for (int i = 1; i <= rows; ++i) differing += d[i] != whole[i] ? 1 : 0;
+        EXPECT_EQ(differing, 0) << "components " << a << (weighted ? ", weighted" : "");
+      }
+    }
+    EXPECT_EQ(T, scorer.GetTPredPrim());
   }
-  EXPECT_EQ(T, scorer.GetTPredPrim());
 }
 
 TEST_F(PCAPredictionsTest, TheRoundsScoresAreEachRoundsLoadingsApplied) {

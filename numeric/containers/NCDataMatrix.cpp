@@ -174,6 +174,26 @@ NCDataVector<T>* MakeRowsInParallel(int count, int blockRows, const Size& size, 
   return rows;
 }
 
+
+// A row's cells to[1..columns] replaced by from[1..columns], each column's
+// count in counts[1..columns] moved by the cells that become or stop being
+// missing; returns the row's change of its missing count.
+template <typename T>
+int ReplaceRowCounting(T* to, const T* from, int* counts, int columns) {
+  if constexpr (std::is_same_v<T, float>) {
+    return NCReplaceCountingMissing(to + 1, from + 1, counts + 1, columns);
+  } else {
+    int change = 0;
+    for (int j = 1; j <= columns; ++j) {
+      const int d = (from[j] == NCMisVal<T> ? 1 : 0) - (to[j] == NCMisVal<T> ? 1 : 0);
+      counts[j] += d;
+      change += d;
+      to[j] = from[j];
+    }
+    return change;
+  }
+}
+
 }  // namespace
 
 // ===========================================================================
@@ -834,24 +854,49 @@ void NCDataMatrix<T>::SetRowsValues(int first, const std::vector<const T*>& valu
       if (from == nullptr) continue;
       NCDataVector<T>& row = rowData[first + k];
       row.Unlink();
-      if constexpr (std::is_same_v<T, float>) {
-        const int change = NCReplaceCountingMissing(row.data + 1, from + 1, own + 1, columns);
-        row.numMisVal += change;
-        missing += change;
-      } else {
-        int change = 0;
-        for (int j = 1; j <= columns; ++j) {
-          const int d = (from[j] == NCMisVal<T> ? 1 : 0) - (row.data[j] == NCMisVal<T> ? 1 : 0);
-          own[j] += d;
-          change += d;
-          row.data[j] = from[j];
-        }
-        row.numMisVal += change;
-        missing += change;
-      }
+      const int change = ReplaceRowCounting(row.data, from, own, columns);
+      row.numMisVal += change;
+      missing += change;
     }
     blockMissing[static_cast<std::size_t>(block)] = missing;
   });
+  for (int block = 0; block < blocks; ++block) {
+    const int* own = blockCounts.data() + width * static_cast<std::size_t>(block);
+    for (int j = 1; j <= columns; ++j) counts[j] += own[j];
+    numMisVal += static_cast<int>(blockMissing[static_cast<std::size_t>(block)]);
+  }
+}
+
+template <typename T>
+void NCDataMatrix<T>::UpdateRowsValues(int first, int count, const std::function<void(int, T*)>& update) {
+  if (columns == 0 || count <= 0) return;
+  Unlink();
+  int* counts = ColumnCounts();
+  const int blockRows = std::max(1, RowsPerMakeTask(columns));
+  const int blocks = (count + blockRows - 1) / blockRows;
+  const std::size_t width = static_cast<std::size_t>(columns) + 1;
+  std::vector<int> blockCounts(width * static_cast<std::size_t>(blocks), 0);
+  std::vector<long long> blockMissing(static_cast<std::size_t>(blocks), 0);
+  const auto runBlock = [&](int block) {
+    int* own = blockCounts.data() + width * static_cast<std::size_t>(block);
+    const int begin = block * blockRows, end = std::min(count, begin + blockRows);
+    std::vector<T> cells(width);
+    long long missing = 0;
+    for (int k = begin; k < end; ++k) {
+      NCDataVector<T>& row = rowData[first + k];
+      row.Unlink();
+      std::copy(row.data, row.data + width, cells.begin());
+      update(first + k, cells.data());
+      const int change = ReplaceRowCounting(row.data, cells.data(), own, columns);
+      row.numMisVal += change;
+      missing += change;
+    }
+    blockMissing[static_cast<std::size_t>(block)] = missing;
+  };
+  if (blocks == 1)
+    runBlock(0);
+  else
+    NCMultiThreading::RunTasks(blocks, runBlock);
   for (int block = 0; block < blocks; ++block) {
     const int* own = blockCounts.data() + width * static_cast<std::size_t>(block);
     for (int j = 1; j <= columns; ++j) counts[j] += own[j];

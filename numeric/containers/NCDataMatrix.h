@@ -13,6 +13,7 @@
 // directory with the row count (entry 0), the column count (1), the total
 // missing count (2), the rows as "NCDV" records (3, only when there are
 // rows) and the column counts as an "NCIV" record (4).
+#include <functional>
 #include <iosfwd>
 #include <vector>
 
@@ -109,6 +110,13 @@ public:
   // blocks of rows on the thread team. The counts are whole numbers summed
   // per block, so they are those of the rows set one by one.
   void SetRowsValues(int first, const std::vector<const T*>& values);
+  // Rows first.. first + count - 1 changed where they are: update(i, cells)
+  // changes a copy of row i's cells (cells[1..SizeColumns()], a row's worth
+  // of scratch that stays in the cache) and the row takes them as
+  // SetRowValues sets them, by blocks of rows on the thread team with the
+  // counts summed per block as SetRowsValues sums them. update runs on
+  // several threads at once, each on rows of its own.
+  void UpdateRowsValues(int first, int count, const std::function<void(int, T*)>& update);
   void SetColumn(int j, T value);
   void SetColumn(int j, const T* values);  // values[1..rows]
   void SetColumn(int j, const NCDataVector<T>& v);

@@ -1,6 +1,8 @@
 // Data matrices: operations on single rows and columns.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <functional>
 #include <vector>
 
@@ -149,6 +151,22 @@ void ExpectRowsSetByBlocksAsOneByOne() {
     EXPECT_EQ(Table(byBlocks), Table(oneByOne));
     EXPECT_EQ(byBlocks.GetNumMisVal(), oneByOne.GetNumMisVal());
     ExpectCountsExact(byBlocks);
+    EXPECT_EQ(Table(start), startCells) << "the copy it was made from keeps its cells";
+
+    // The same rows changed where they are: each update sees its row's
+    // cells as they stand, a kept row's update changes nothing.
+    NCDataMatrix<T> inPlace(start);
+    std::atomic<int> unseen{0};
+    inPlace.UpdateRowsValues(first, static_cast<int>(values.size()), [&](int i, T* row) {
+      for (int j = 1; j <= columns; ++j)
+        if (row[j] != startCells[static_cast<std::size_t>(i - 1)][static_cast<std::size_t>(j - 1)]) ++unseen;
+      const T* from = values[static_cast<std::size_t>(i - first)];
+      if (from != nullptr) std::copy(from + 1, from + columns + 1, row + 1);
+    });
+    EXPECT_EQ(unseen.load(), 0);
+    EXPECT_EQ(Table(inPlace), Table(oneByOne));
+    EXPECT_EQ(inPlace.GetNumMisVal(), oneByOne.GetNumMisVal());
+    ExpectCountsExact(inPlace);
     EXPECT_EQ(Table(start), startCells) << "the copy it was made from keeps its cells";
   }
   NCMultiThreading::ThreadingControl::Reset();

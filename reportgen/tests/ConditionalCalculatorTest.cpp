@@ -59,6 +59,27 @@ TEST(ConditionalCalculatorTest, ConditionsEvaluateAsWritten) {
   for (const Case& c : cases) EXPECT_EQ(Truth(c.condition, terms), c.truth) << c.condition;
 }
 
+// A section repeated per observation converts once and evaluates once per
+// observation with the distance term rewritten: every evaluation answers
+// for the values written last, whatever the evaluations before answered.
+TEST(ConditionalCalculatorTest, OneConversionEvaluatesAgainForEveryValueWritten) {
+  ConditionalCalculator calculator;
+  ASSERT_TRUE(calculator.Convert_From_Infix_To_Postfix(
+      "[DModXPS+] > [DCrit] && !([DModXPS+] * 2 > 10) || \"a\" + \"b\" == [T]"));
+  const struct Case {
+    float distance;
+    bool truth;
+  } cases[] = {{1.5f, true}, {0.5f, false}, {6.0f, false}, {1.3f, true}, {1.2f, false}, {4.9f, true}};
+  for (const Case& c : cases) {
+    for (PolishGroup& item : calculator.postfix) {
+      if (item.type != stTerm) continue;
+      if (item.text == "DModXPS+") item.value = c.distance;
+      if (item.text == "DCrit") item.value = 1.2f;
+    }
+    EXPECT_EQ(calculator.Evaluate(), c.truth) << c.distance;
+  }
+}
+
 TEST(ConditionalCalculatorTest, ConditionsThatCannotBeReadSayWhy) {
   struct Case {
     const char* condition;

@@ -61,6 +61,32 @@ TEST(TextFileTest, WritersPutTheMarkAndTheCharactersInTheirEncoding) {
   }
 }
 
+// Narrow text is the system's UTF-8 (a byte that is no UTF-8 reads as
+// Windows-1252): a UTF-8 file holds the same characters, ASCII or not, also
+// when the text is longer than the writer's buffer.
+TEST(TextFileTest, NarrowTextGoesIntoAUtf8FileAsItsCharacters) {
+  const std::string longAscii(3000, 'a');
+  struct Case {
+    const char* name;
+    std::string text;
+    std::string bytes;  // after the byte-order mark
+  } cases[] = {
+      {"ASCII", "<p>1 &lt; 2</p>\r\n", "<p>1 &lt; 2</p>\r\n"},
+      {"ASCII beyond the buffer", longAscii, longAscii},
+      {"UTF-8", "R\xc2\xb2X " + longAscii, "R\xc2\xb2X " + longAscii},
+      {"Windows-1252", "caf\xe9", "caf\xc3\xa9"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder temp;
+    const std::string path = temp / "t.txt";
+    CTextFileWrite file(path.c_str(), CTextFileBase::TE_UTF8);
+    file.Write(c.text.c_str());
+    EXPECT_TRUE(file.Close());
+    EXPECT_EQ(ReadBytes(path), FromHex("efbbbf") + c.bytes);
+  }
+}
+
 TEST(TextFileTest, ACharacterTheCodePageCannotHoldIsReplacedAndFlagged) {
   TempFolder temp;
   const std::string path = temp / "t.txt";

@@ -155,6 +155,9 @@ bool PSPipe::CheckMissing(const BlockData* block, int firstRow, float threshold,
   if (!sbCheckMissing || block == nullptr) return true;
   const int columns = block->values.SizeColumns();
   if (columns == 0) return true;
+  // Without a missing value every row's fraction is 0: only a threshold
+  // below 0 asks about rows then.
+  if (block->values.GetNumMisVal() == 0 && !(0.0f > threshold)) return true;
   const NCObservations* observations = m_project != nullptr ? m_project->GetObservations() : nullptr;
   bool yesToAll = false;
   for (int r = std::max(firstRow, 1); r <= block->values.SizeRows(); ++r) {

@@ -168,12 +168,12 @@ bool ScaleSegment::Forward(BlockData& data, NCProgress* progress, const NCDataMa
   // Centred on the table itself, a column reads its centre as the entries
   // before it left it.
   const bool selfCentred = centring == &x;
-  std::vector<float> row(static_cast<std::size_t>(columns) + 1);
-  for (int r = 1; r <= rows; ++r) {
-    const float* from = x[r].GetVector();
-    std::copy(from, from + columns + 1, row.begin());
+  // Each row is scaled where it is, through a row's worth of scratch, on
+  // the thread team (a row depends on nothing but itself and its centring
+  // row).
+  x.UpdateRowsValues(1, rows, [&](int r, float* row) {
     for (const Step& step : steps) {
-      float& cell = row[static_cast<std::size_t>(step.column)];
+      float& cell = row[step.column];
       if (step.missing) {
         cell = -99.0f;
         continue;
@@ -181,11 +181,10 @@ bool ScaleSegment::Forward(BlockData& data, NCProgress* progress, const NCDataMa
       if (cell == -99.0f) continue;
       float centre = step.offset;
       if (step.centringColumn > 0 && r <= centring->SizeRows())
-        centre = selfCentred ? row[static_cast<std::size_t>(step.centringColumn)] : (*centring)[r][step.centringColumn];
+        centre = selfCentred ? row[step.centringColumn] : (*centring)[r][step.centringColumn];
       cell = centre == -99.0f ? -99.0f : NCComputedValue<float>((static_cast<double>(cell) - centre) * step.weight);
     }
-    x.SetRowValues(r, row.data());
-  }
+  });
   return true;
 }
 
