@@ -25,16 +25,10 @@ inline bool SyncPath(const std::string& path, bool directory) {
   return ok;
 }
 
-// Starts writing what was written to a file out to the disk without waiting
-// for it: a later SyncPath of a large file then waits only for the rest.
-// Durability still comes from SyncPath alone; false when the file could not
-// be opened or the system refused the request.
-inline bool StartWritingOut(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  const bool ok = ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE) == 0;
-  ::close(fd);
-  return ok;
-}
+// Starts writing what was written to the open file fd out to the disk
+// without waiting for it: a later SyncPath of a large file then waits only
+// for the rest. Durability still comes from SyncPath alone; false when the
+// system refused the request.
+inline bool StartWritingOut(int fd) { return ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE) == 0; }
 
 }  // namespace filesync

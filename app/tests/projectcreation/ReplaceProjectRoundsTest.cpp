@@ -114,6 +114,13 @@ protected:
     ResetOld();
     const auto run = Replace([](int, char) { return Answer::Go; });
     ASSERT_EQ(run.result.status, 0) << run.result.err;
+    // The cases below stop the program at a numbered change of the file
+    // system: the changes must come in one order, run after run (a thread
+    // of the program's own touching files would shuffle them).
+    ResetOld();
+    const auto again = Replace([](int, char) { return Answer::Go; });
+    ASSERT_EQ(again.result.status, 0) << again.result.err;
+    ASSERT_EQ(again.stops, run.stops) << "the program changes its files in the same order each time";
     made = static_cast<int>(run.stops.find('C'));
     renamed = static_cast<int>(run.stops.find('R'));
     ASSERT_GE(made, 0) << "the work file is made beside the project";
