@@ -365,11 +365,23 @@ void ProjectionModel::UStreamableReset() {
 bool ProjectionModel::UStreamableWriteBases(std::ostream& s) { return UStreamBase::UStreamableStartWrite(s); }
 bool ProjectionModel::UStreamableReadBases(std::istream& s) { return UStreamBase::UStreamableStartRead(s); }
 
-void ProjectionModel::WriteMatrixVector(std::ostream& s, const MatrixVector* vector) {
+void ProjectionModel::WriteMatrixVector(std::ostream& s, const MatrixVector* vector, const ParkedMatrices* parked) {
   const std::int32_t count = vector != nullptr ? static_cast<std::int32_t>(vector->size()) : 0;
   WorksetStream::WriteInt(count, s);
   if (vector == nullptr) return;
-  for (const auto& m : *vector) s << *m;
+  for (std::size_t i = 0; i < vector->size(); ++i) {
+    if (parked == nullptr || !parked->IsParked(i)) {
+      s << *(*vector)[i];
+      continue;
+    }
+    // A parked matrix is read back for its record only, one at a time.
+    NCDataMatrix<float> m;
+    if (!parked->Read(i, m)) {
+      s.setstate(std::ios::badbit);
+      return;
+    }
+    s << m;
+  }
 }
 
 ProjectionModel::MatrixVector* ProjectionModel::ReadMatrixVector(std::istream& s) {
@@ -401,23 +413,7 @@ bool ProjectionModel::UStreamableWrite(std::ostream& s) {
   dir.GetOutput(16) << iterations;
   WorksetStream::WriteByte(xCentered, dir.GetOutput(17));
   WorksetStream::WriteByte(reconstructable, dir.GetOutput(18));
-  if (tCVSets) {
-    // A parked set is read back for its record only, one set at a time.
-    std::ostream& out = dir.GetOutput(19);
-    WorksetStream::WriteInt(static_cast<std::int32_t>(tCVSets->size()), out);
-    for (std::size_t i = 0; i < tCVSets->size(); ++i) {
-      if (!parkedTCVSets.IsParked(i)) {
-        out << *(*tCVSets)[i];
-        continue;
-      }
-      NCDataMatrix<float> set;
-      if (!parkedTCVSets.Read(i, set)) {
-        out.setstate(std::ios::badbit);
-        break;
-      }
-      out << set;
-    }
-  }
+  if (tCVSets) WriteMatrixVector(dir.GetOutput(19), tCVSets.get(), &parkedTCVSets);
   if (pCVSets) WriteMatrixVector(dir.GetOutput(20), pCVSets.get());
   if (classes) dir.GetOutput(21) << *classes;
   dir.GetOutput(22) << significance;

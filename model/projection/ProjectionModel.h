@@ -235,7 +235,8 @@ public:
   // sharing its storage), else null.
   const std::vector<double>* SummedRowsOf(const NCDataMatrix<float>& E) const;
   void ForgetSummedRows();
-  static void WriteMatrixVector(std::ostream& s, const MatrixVector* vector);
+  // The entries parked in parked (when given) are read back from there.
+  static void WriteMatrixVector(std::ostream& s, const MatrixVector* vector, const ParkedMatrices* parked = nullptr);
   // Null when the stream failed or holds no matrices.
   static MatrixVector* ReadMatrixVector(std::istream& s);
 
