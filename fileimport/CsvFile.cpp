@@ -5,11 +5,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <functional>
 #include <mutex>
+#include <string_view>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -311,7 +316,7 @@ public:
     bool open = false;
     while (p < end) {
       const char* start = p;
-      while (p < end && m_classes[static_cast<unsigned char>(*p)] == Text) ++p;
+      p = SkipText(p, end);
       if (p > start) open = true;
       if (p == end) break;
       const unsigned char c = static_cast<unsigned char>(*p);
@@ -360,25 +365,55 @@ public:
     const char* p = m_starts[static_cast<std::size_t>(piece)];
     const char* end = m_starts[static_cast<std::size_t>(piece) + 1];
     int row = static_cast<int>(m_firstRows[static_cast<std::size_t>(piece)]);
-    int column = 1;
+    // A record's fields go to the sink in one call: the sink finds the
+    // record's row once, not once for every cell.
+    std::vector<std::string_view> fields;
+    fields.reserve(64);
     while (p < end) {
       const char* start = p;
-      while (p < end && m_classes[static_cast<unsigned char>(*p)] == Text) ++p;
-      if (p > start) sink->SetText(column, row, start, static_cast<std::size_t>(p - start));
+      p = SkipText(p, end);
+      fields.emplace_back(start, static_cast<std::size_t>(p - start));
       if (p == end) break;
       if (*p == m_delimiter) {
-        ++column;
         ++p;
         continue;
       }
       p += (*p == '\r' && p + 1 < end && p[1] == '\n') ? 2 : 1;
-      column = 1;
+      sink->SetRowTexts(row, fields.data(), static_cast<int>(fields.size()));
+      fields.clear();
       if ((++row & 4095) == 0 && stop.load(std::memory_order_relaxed)) return false;
     }
+    if (!fields.empty()) sink->SetRowTexts(row, fields.data(), static_cast<int>(fields.size()));
     return true;
   }
 
   const char* Start(int piece) const { return m_starts[static_cast<std::size_t>(piece)]; }
+
+  // The first byte from p on that is not text (end when there is none),
+  // sixteen bytes at a time where the machine has the instructions: every
+  // byte of the file passes here twice.
+  const char* SkipText(const char* p, const char* end) const {
+#if defined(__SSE2__)
+    const __m128i controlTop = _mm_set1_epi8(0x1F);
+    const __m128i deleteByte = _mm_set1_epi8(0x7F);
+    const __m128i hash = _mm_set1_epi8('#');
+    const __m128i quote = _mm_set1_epi8('"');
+    const __m128i delimiter = _mm_set1_epi8(m_delimiter);
+    while (end - p >= 16) {
+      const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+      __m128i stop = _mm_cmpeq_epi8(_mm_min_epu8(bytes, controlTop), bytes);
+      stop = _mm_or_si128(stop, _mm_cmpeq_epi8(bytes, deleteByte));
+      stop = _mm_or_si128(stop, _mm_cmpeq_epi8(bytes, hash));
+      stop = _mm_or_si128(stop, _mm_cmpeq_epi8(bytes, quote));
+      stop = _mm_or_si128(stop, _mm_cmpeq_epi8(bytes, delimiter));
+      const int mask = _mm_movemask_epi8(stop);
+      if (mask != 0) return p + __builtin_ctz(static_cast<unsigned>(mask));
+      p += 16;
+    }
+#endif
+    while (p < end && m_classes[static_cast<unsigned char>(*p)] == Text) ++p;
+    return p;
+  }
 
 private:
   static constexpr std::size_t kCsvPieceBytes = std::size_t{1} << 21;
