@@ -429,7 +429,7 @@ void PrepareImportedSheet(OzmiraSpreadSheet& sheet, const TemplateConfiguration&
     const std::size_t first = static_cast<std::size_t>(block) * kRowsPerBlock;
     for (std::size_t r = first; r < std::min(rows, first + kRowsPerBlock); ++r)
       for (SpreadsheetCell& cell : sheet.mRows[r])
-        if (IsNCMisVal(cell.GetNumber())) cell.SetValue(kImportedMinus99);
+        if (cell.MayReadBelowZero() && IsNCMisVal(cell.GetNumber())) cell.SetValue(kImportedMinus99);
   });
   DetectSpreadsheetLayout(sheet, configuration, knownRoles, secondaryIdNames, useKnownRoles, true);
 }

@@ -102,28 +102,32 @@ void SpreadsheetCell::SetTrimmedText(const char* text, std::size_t size) {
 
 bool SpreadsheetCell::SetDecimal(const char* text, std::size_t length) {
   const char* p = text;
-  const char* end = text + length;
+  const char* const end = text + length;
   const bool negative = *p == '-';
   if (negative) ++p;
+  // At most the digits, a sign and a point: a longer text is no such number.
+  if (end - p > kMostDigits + 1) return false;
+  // One pass, a digit at a time; the point's place splits them.
   std::uint64_t digits = 0;
-  int whole = 0, fraction = 0;
-  while (p < end && *p >= '0' && *p <= '9') {
-    if (++whole > kMostDigits) return false;
-    digits = digits * 10 + static_cast<unsigned>(*p++ - '0');
-  }
-  const bool point = p < end && *p == '.';
-  if (point) {
-    ++p;
-    while (p < end && *p >= '0' && *p <= '9') {
-      if (whole + ++fraction > kMostDigits) return false;
-      digits = digits * 10 + static_cast<unsigned>(*p++ - '0');
+  const char* point = nullptr;
+  for (const char* q = p; q < end; ++q) {
+    const unsigned digit = static_cast<unsigned>(static_cast<unsigned char>(*q)) - '0';
+    if (digit < 10) {
+      digits = digits * 10 + digit;
+    } else if (*q == '.' && point == nullptr) {
+      point = q;
+    } else {
+      return false;
     }
   }
-  if (p != end || whole + fraction == 0) return false;
+  const int count = static_cast<int>(end - p) - (point != nullptr ? 1 : 0);
+  if (count == 0 || count > kMostDigits) return false;
+  const int whole = point != nullptr ? static_cast<int>(point - p) : count;
+  const int fraction = count - whole;
   Set(DecimalText, digits | static_cast<std::uint64_t>(whole) << kWholeShift |
                        static_cast<std::uint64_t>(fraction) << kFractionShift |
                        static_cast<std::uint64_t>(negative) << kNegativeBit |
-                       static_cast<std::uint64_t>(point) << kPointBit);
+                       static_cast<std::uint64_t>(point != nullptr) << kPointBit);
   return true;
 }
 

@@ -49,6 +49,11 @@ public:
     return kind == Text || kind == ShortText ? ParsedNumber() : kNoNumber;
   }
 
+  // False only when the number the cell reads as is known not to be below
+  // zero without forming it (a decimal text without a sign): a sweep for
+  // negative numbers passes most cells of a table at once.
+  bool MayReadBelowZero() const { return Kind() != DecimalText || (m_bits >> kNegativeBit & 1) != 0; }
+
   static const float kNoNumber;
 
 private:
