@@ -317,15 +317,9 @@ bool OzmiraSpreadSheet::LayOutForParallelRows(int columns, int rows) {
   }
   mRows.clear();
   mRows.resize(static_cast<std::size_t>(rows));
-  // A long table's rows are made on the thread team, a block of rows each:
-  // a million small blocks are not allocated and cleared on one thread
-  // while the others wait for the read.
-  constexpr int kRowsPerTask = 1 << 14;
-  NCMultiThreading::RunTasks((rows + kRowsPerTask - 1) / kRowsPerTask, [&](int task) {
-    const std::size_t first = static_cast<std::size_t>(task) * kRowsPerTask;
-    const std::size_t last = std::min(mRows.size(), first + kRowsPerTask);
-    for (std::size_t r = first; r < last; ++r) SizeRow(mRows[r], static_cast<std::size_t>(columns));
-  });
+  // On one thread: the program's threads share one heap, whose lock a
+  // million small allocations from several threads would only fight over.
+  for (Row& cells : mRows) SizeRow(cells, static_cast<std::size_t>(columns));
   mLaidOutWhole = mFilling;
   mTrimAtEnd = false;
   return true;
