@@ -325,19 +325,12 @@ public:
 #if defined(__SSE2__)
     // Sixteen bytes at a time: most hold neither a line end nor a byte that
     // stops the pieces, and only their delimiters are counted.
-    const __m128i controlTop = _mm_set1_epi8(0x1F);
-    const __m128i deleteByte = _mm_set1_epi8(0x7F);
-    const __m128i hash = _mm_set1_epi8('#');
-    const __m128i quote = _mm_set1_epi8('"');
     const __m128i lineFeed = _mm_set1_epi8('\n');
     const __m128i carriageReturn = _mm_set1_epi8('\r');
     const __m128i delimiter = _mm_set1_epi8(m_delimiter);
     for (; end - p >= 16; p += 16) {
       const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-      __m128i special = _mm_cmpeq_epi8(_mm_min_epu8(bytes, controlTop), bytes);
-      special = _mm_or_si128(special, _mm_cmpeq_epi8(bytes, deleteByte));
-      special = _mm_or_si128(special, _mm_cmpeq_epi8(bytes, hash));
-      special = _mm_or_si128(special, _mm_cmpeq_epi8(bytes, quote));
+      const __m128i special = NonTextBytes(bytes);
       const unsigned ends = static_cast<unsigned>(_mm_movemask_epi8(
           _mm_or_si128(_mm_cmpeq_epi8(bytes, lineFeed), _mm_cmpeq_epi8(bytes, carriageReturn))));
       const unsigned delimiters = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, delimiter)));
@@ -423,23 +416,26 @@ public:
 
   const char* Start(int piece) const { return m_starts[static_cast<std::size_t>(piece)]; }
 
+#if defined(__SSE2__)
+  // The bytes of sixteen that can be no text: control characters (line
+  // ends and a tab among them), delete, '#' and '"'.
+  static __m128i NonTextBytes(__m128i bytes) {
+    __m128i special = _mm_cmpeq_epi8(_mm_min_epu8(bytes, _mm_set1_epi8(0x1F)), bytes);
+    special = _mm_or_si128(special, _mm_cmpeq_epi8(bytes, _mm_set1_epi8(0x7F)));
+    special = _mm_or_si128(special, _mm_cmpeq_epi8(bytes, _mm_set1_epi8('#')));
+    return _mm_or_si128(special, _mm_cmpeq_epi8(bytes, _mm_set1_epi8('"')));
+  }
+#endif
+
   // The first byte from p on that is not text (end when there is none),
   // sixteen bytes at a time where the machine has the instructions: every
   // byte of the file passes here twice.
   const char* SkipText(const char* p, const char* end) const {
 #if defined(__SSE2__)
-    const __m128i controlTop = _mm_set1_epi8(0x1F);
-    const __m128i deleteByte = _mm_set1_epi8(0x7F);
-    const __m128i hash = _mm_set1_epi8('#');
-    const __m128i quote = _mm_set1_epi8('"');
     const __m128i delimiter = _mm_set1_epi8(m_delimiter);
     while (end - p >= 16) {
       const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-      __m128i stop = _mm_cmpeq_epi8(_mm_min_epu8(bytes, controlTop), bytes);
-      stop = _mm_or_si128(stop, _mm_cmpeq_epi8(bytes, deleteByte));
-      stop = _mm_or_si128(stop, _mm_cmpeq_epi8(bytes, hash));
-      stop = _mm_or_si128(stop, _mm_cmpeq_epi8(bytes, quote));
-      stop = _mm_or_si128(stop, _mm_cmpeq_epi8(bytes, delimiter));
+      const __m128i stop = _mm_or_si128(NonTextBytes(bytes), _mm_cmpeq_epi8(bytes, delimiter));
       const int mask = _mm_movemask_epi8(stop);
       if (mask != 0) return p + __builtin_ctz(static_cast<unsigned>(mask));
       p += 16;
