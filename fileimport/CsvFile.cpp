@@ -5,11 +5,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <functional>
 #include <mutex>
+#include <string_view>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -304,32 +309,59 @@ public:
   // The first pass: false when a byte of the piece stops the parse here (a
   // quote, '#' or a control character).
   bool Measure(int piece) {
-    const char* p = m_starts[static_cast<std::size_t>(piece)];
-    const char* end = m_starts[static_cast<std::size_t>(piece) + 1];
+    const char* const first = m_starts[static_cast<std::size_t>(piece)];
+    const char* const end = m_starts[static_cast<std::size_t>(piece) + 1];
+    const char* p = first;
     long long records = 0;
     int fields = 1, widest = 0;
-    bool open = false;
-    while (p < end) {
-      const char* start = p;
-      while (p < end && m_classes[static_cast<unsigned char>(*p)] == Text) ++p;
-      if (p > start) open = true;
-      if (p == end) break;
-      const unsigned char c = static_cast<unsigned char>(*p);
-      if (m_classes[c] == Delimiter) {
-        open = true;
-        ++fields;
-        ++p;
-        continue;
-      }
-      if (m_classes[c] != LineEnd) return false;
-      p += (*p == '\r' && p + 1 < end && p[1] == '\n') ? 2 : 1;
+    // A line end ends a record, a line feed right after a carriage return
+    // none of its own.
+    const auto lineEnd = [&](const char* at) {
+      if (*at == '\n' && at > first && at[-1] == '\r') return;
       ++records;
       widest = std::max(widest, fields);
       fields = 1;
-      open = false;
+    };
+#if defined(__SSE2__)
+    // Sixteen bytes at a time: most hold neither a line end nor a byte that
+    // stops the pieces, and only their delimiters are counted.
+    const __m128i lineFeed = _mm_set1_epi8('\n');
+    const __m128i carriageReturn = _mm_set1_epi8('\r');
+    const __m128i delimiter = _mm_set1_epi8(m_delimiter);
+    for (; end - p >= 16; p += 16) {
+      const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+      const __m128i special = NonTextBytes(bytes);
+      const unsigned ends = static_cast<unsigned>(_mm_movemask_epi8(
+          _mm_or_si128(_mm_cmpeq_epi8(bytes, lineFeed), _mm_cmpeq_epi8(bytes, carriageReturn))));
+      const unsigned delimiters = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, delimiter)));
+      if ((static_cast<unsigned>(_mm_movemask_epi8(special)) & ~(ends | delimiters)) != 0) return false;
+      if (ends == 0) {
+        // A few delimiters at most: counted one by one, as the baseline
+        // instructions have no population count.
+        for (unsigned rest = delimiters; rest != 0; rest &= rest - 1) ++fields;
+        continue;
+      }
+      for (unsigned marks = ends | delimiters; marks != 0; marks &= marks - 1) {
+        const int bit = __builtin_ctz(marks);
+        if ((delimiters >> bit & 1) != 0)
+          ++fields;
+        else
+          lineEnd(p + bit);
+      }
+    }
+#endif
+    for (; p < end; ++p) {
+      const unsigned char c = m_classes[static_cast<unsigned char>(*p)];
+      if (c == Text) continue;
+      if (c == Delimiter) {
+        ++fields;
+        continue;
+      }
+      if (c != LineEnd) return false;
+      lineEnd(p);
     }
     // The file's last record need not end with a line end.
-    if (open) {
+    if (end > first && m_classes[static_cast<unsigned char>(end[-1])] != LineEnd) {
       ++records;
       widest = std::max(widest, fields);
     }
@@ -360,25 +392,58 @@ public:
     const char* p = m_starts[static_cast<std::size_t>(piece)];
     const char* end = m_starts[static_cast<std::size_t>(piece) + 1];
     int row = static_cast<int>(m_firstRows[static_cast<std::size_t>(piece)]);
-    int column = 1;
+    // A record's fields go to the sink in one call: the sink finds the
+    // record's row once, not once for every cell.
+    std::vector<std::string_view> fields;
+    fields.reserve(64);
     while (p < end) {
       const char* start = p;
-      while (p < end && m_classes[static_cast<unsigned char>(*p)] == Text) ++p;
-      if (p > start) sink->SetText(column, row, start, static_cast<std::size_t>(p - start));
+      p = SkipText(p, end);
+      fields.emplace_back(start, static_cast<std::size_t>(p - start));
       if (p == end) break;
       if (*p == m_delimiter) {
-        ++column;
         ++p;
         continue;
       }
       p += (*p == '\r' && p + 1 < end && p[1] == '\n') ? 2 : 1;
-      column = 1;
+      sink->SetRowTexts(row, fields.data(), static_cast<int>(fields.size()));
+      fields.clear();
       if ((++row & 4095) == 0 && stop.load(std::memory_order_relaxed)) return false;
     }
+    if (!fields.empty()) sink->SetRowTexts(row, fields.data(), static_cast<int>(fields.size()));
     return true;
   }
 
   const char* Start(int piece) const { return m_starts[static_cast<std::size_t>(piece)]; }
+
+#if defined(__SSE2__)
+  // The bytes of sixteen that can be no text: control characters (line
+  // ends and a tab among them), delete, '#' and '"'.
+  static __m128i NonTextBytes(__m128i bytes) {
+    __m128i special = _mm_cmpeq_epi8(_mm_min_epu8(bytes, _mm_set1_epi8(0x1F)), bytes);
+    special = _mm_or_si128(special, _mm_cmpeq_epi8(bytes, _mm_set1_epi8(0x7F)));
+    special = _mm_or_si128(special, _mm_cmpeq_epi8(bytes, _mm_set1_epi8('#')));
+    return _mm_or_si128(special, _mm_cmpeq_epi8(bytes, _mm_set1_epi8('"')));
+  }
+#endif
+
+  // The first byte from p on that is not text (end when there is none),
+  // sixteen bytes at a time where the machine has the instructions: every
+  // byte of the file passes here twice.
+  const char* SkipText(const char* p, const char* end) const {
+#if defined(__SSE2__)
+    const __m128i delimiter = _mm_set1_epi8(m_delimiter);
+    while (end - p >= 16) {
+      const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+      const __m128i stop = _mm_or_si128(NonTextBytes(bytes), _mm_cmpeq_epi8(bytes, delimiter));
+      const int mask = _mm_movemask_epi8(stop);
+      if (mask != 0) return p + __builtin_ctz(static_cast<unsigned>(mask));
+      p += 16;
+    }
+#endif
+    while (p < end && m_classes[static_cast<unsigned char>(*p)] == Text) ++p;
+    return p;
+  }
 
 private:
   static constexpr std::size_t kCsvPieceBytes = std::size_t{1} << 21;

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 class ImportProgress;
 
@@ -54,6 +55,14 @@ public:
     (void)columns, (void)rows;
     return false;
   }
+  // The cells (1.., row) of one record at once, cell k + 1 as SetText sets
+  // it from fields[k]; a field of no length leaves its cell as it is. A
+  // reader of records calls it as it would call SetText, from several
+  // threads once the table is laid out for parallel rows.
+  virtual void SetRowTexts(int row, const std::string_view* fields, int count) {
+    for (int k = 0; k < count; ++k)
+      if (!fields[k].empty()) SetText(k + 1, row, fields[k].data(), fields[k].size());
+  }
 };
 
 // The source a writer reads.
@@ -88,6 +97,16 @@ public:
   // source does not offer it.
   virtual bool GetStringColumn(int col, const int* rows, int count, std::string* texts) {
     (void)col, (void)rows, (void)count, (void)texts;
+    return false;
+  }
+  // GetFloatColumn of several columns at once, a row after another: the
+  // number of (columns[j], rows[i]) at values[i * stride + j] and whether it
+  // is one at isFloat[i * columnCount + j]. A table is read in one pass over
+  // its rows instead of one pass per column. False when the source does not
+  // offer it; callable from several threads at once as GetFloatColumn.
+  virtual bool GetFloatRows(const int* columns, int columnCount, const int* rows, int count, float* values,
+                            std::size_t stride, bool* isFloat) {
+    (void)columns, (void)columnCount, (void)rows, (void)count, (void)values, (void)stride, (void)isFloat;
     return false;
   }
 };

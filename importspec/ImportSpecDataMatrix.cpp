@@ -257,6 +257,25 @@ bool ImportSpec::GetNumericMatrixByRowBlocks(DatasetComponents* components, Writ
         std::vector<float> values(static_cast<std::size_t>(n));
         std::unique_ptr<bool[]> isFloat(new bool[static_cast<std::size_t>(n)]);
         std::vector<Unread>& unread = unreadOfPart[static_cast<std::size_t>(part)];
+        // Every variable of a row at once where the sheet offers it: one
+        // pass over the part's rows, not one per variable.
+        std::unique_ptr<bool[]> known(new bool[static_cast<std::size_t>(n) * static_cast<std::size_t>(variableCount)]);
+        if (sheet.GetFloatRows(variableColumns.data(), variableCount, dataRows.data() + first + from, n,
+                               block.data() + static_cast<std::size_t>(from) * stride + 1, stride, known.get())) {
+          for (int i = 0; i < n; ++i) {
+            float* row = block.data() + static_cast<std::size_t>(from + i) * stride;
+            const bool* rowKnown = known.get() + static_cast<std::size_t>(i) * static_cast<std::size_t>(variableCount);
+            for (int v = 1; v <= variableCount; ++v) {
+              if (rowKnown[v - 1]) {
+                if (row[v] == kMissing) row[v] = kMissingAsValue;
+              } else {
+                unread.push_back({v, from + i});
+                row[v] = kMissing;
+              }
+            }
+          }
+          return;
+        }
         for (int v = 1; v <= variableCount; ++v) {
           const int column = variableColumns[static_cast<std::size_t>(v - 1)];
           if (!sheet.GetFloatColumn(column, dataRows.data() + first + from, n, values.data(), isFloat.get())) {

@@ -1,6 +1,7 @@
 #include "app/project/SpreadsheetLayout.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <set>
@@ -34,6 +35,16 @@ std::function<CString()>& NotAvailableSource() {
   return source;
 }
 
+// Whether no text of a number can be the not-available text: a number's
+// text holds a digit, or names infinity or NaN.
+bool NoNumberShowsAs(const CString& notAvailable) {
+  const std::string& text = notAvailable.str();
+  if (std::any_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) return false;
+  std::string lower(text);
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return lower.find("inf") == std::string::npos && lower.find("nan") == std::string::npos;
+}
+
 // The detection's view of one sheet.
 class LayoutDetector {
 public:
@@ -43,7 +54,8 @@ public:
         configuration(configuration),
         knownRoles(knownRoles),
         secondaryIdNames(secondaryIdNames),
-        notAvailable(GetSheetNotAvailableText()) {}
+        notAvailable(GetSheetNotAvailableText()),
+        numberIsNeverNotAvailable(NoNumberShowsAs(notAvailable)) {}
 
   void DetectRows();
   void DetectColumns(bool useKnownRoles);
@@ -84,6 +96,9 @@ private:
   const KnownColumnRoles* knownRoles;
   const std::vector<CString>* secondaryIdNames;
   const CString notAvailable;
+  // No cell that holds a number shows the not-available text, so such a
+  // cell is known not to be empty without its text being formed.
+  const bool numberIsNeverNotAvailable;
 
 public:
   bool primaryFound = false;
@@ -119,6 +134,12 @@ void LayoutDetector::DetectRows() {
 bool LayoutDetector::ScanRow(int t) {
   bool started = false;
   for (int c = 1; c <= K(); ++c) {
+    // Once the row has started, its first number makes it data.
+    if (started && numberIsNeverNotAvailable && s.HasValue(c, t)) {
+      RowRole(t) = DataRow;
+      numberSeen = true;
+      return false;
+    }
     const CString text = s.GetCellText(t, c);
     if (!started) {
       if (IsEmptyText(text)) continue;
@@ -408,7 +429,7 @@ void PrepareImportedSheet(OzmiraSpreadSheet& sheet, const TemplateConfiguration&
     const std::size_t first = static_cast<std::size_t>(block) * kRowsPerBlock;
     for (std::size_t r = first; r < std::min(rows, first + kRowsPerBlock); ++r)
       for (SpreadsheetCell& cell : sheet.mRows[r])
-        if (IsNCMisVal(cell.GetNumber())) cell.SetValue(kImportedMinus99);
+        if (cell.MayReadBelowZero() && IsNCMisVal(cell.GetNumber())) cell.SetValue(kImportedMinus99);
   });
   DetectSpreadsheetLayout(sheet, configuration, knownRoles, secondaryIdNames, useKnownRoles, true);
 }

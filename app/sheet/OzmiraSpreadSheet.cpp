@@ -18,8 +18,6 @@
 
 namespace {
 
-const SpreadsheetCell kEmptyCell;
-
 // The length of the UTF-8 white-space character at text[i..size), 0 when
 // there is none. Besides ASCII white space: NEL, no-break space, the
 // Unicode spaces and separators, and the byte-order mark that spreadsheet
@@ -67,6 +65,19 @@ std::pair<const char*, std::size_t> TrimUtf8(const char* raw, std::size_t size) 
 
 bool IsNumber(float number) { return !std::isnan(number); }
 
+// A cell's text without the white space at its ends. Printable ASCII at
+// both ends (a number, most names) has nothing to trim: no white space,
+// and no multi-byte space can end there.
+void SetTrimmed(SpreadsheetCell& cell, const char* text, std::size_t size) {
+  const auto plain = [](char c) { return c > ' ' && c < '\x7F'; };
+  if (size > 0 && plain(text[0]) && plain(text[size - 1])) {
+    cell.SetTrimmedText(text, size);
+    return;
+  }
+  const auto [start, length] = TrimUtf8(text, size);
+  cell.SetText(start, length);
+}
+
 // Sizes a row of the table with room for one more cell: the import adds
 // the generated primary identifier column to a table that has none, and
 // moving every row of a long table to a larger block then would hold it
@@ -77,6 +88,8 @@ void SizeRow(std::vector<SpreadsheetCell>& row, std::size_t columns) {
 }
 
 }  // namespace
+
+const SpreadsheetCell OzmiraSpreadSheet::kOutsideCell;
 
 bool NoCaseLess(const CString& a, const CString& b) { return strcasecmp(a, b) < 0; }
 
@@ -107,16 +120,8 @@ int OzmiraSpreadSheet::ColumnCount() const {
   return mRows.empty() ? static_cast<int>(mColumnTypes.size()) : static_cast<int>(mRows.front().size());
 }
 
-bool OzmiraSpreadSheet::Inside(int col, int row) const {
-  return row >= 1 && row <= RowCount() && col >= 1 && col <= static_cast<int>(mRows[row - 1].size());
-}
-
 SpreadsheetCell* OzmiraSpreadSheet::CellAt(int col, int row) {
   return Inside(col, row) ? &mRows[row - 1][col - 1] : nullptr;
-}
-
-const SpreadsheetCell& OzmiraSpreadSheet::GetCell(int col, int row) const {
-  return Inside(col, row) ? mRows[row - 1][col - 1] : kEmptyCell;
 }
 
 void OzmiraSpreadSheet::Set(int col, int row, const char* text) {
@@ -125,17 +130,18 @@ void OzmiraSpreadSheet::Set(int col, int row, const char* text) {
 }
 
 void OzmiraSpreadSheet::SetText(int col, int row, const char* text, std::size_t size) {
-  if (SpreadsheetCell* cell = mHeld ? HeldCell(col, row) : CellAt(col, row)) {
-    // Printable ASCII at both ends (a number, most names) has nothing to
-    // trim: no white space, and no multi-byte space can end there.
-    const auto plain = [](char c) { return c > ' ' && c < '\x7F'; };
-    if (size > 0 && plain(text[0]) && plain(text[size - 1])) {
-      cell->SetText(text, size);
-      return;
-    }
-    const auto [start, length] = TrimUtf8(text, size);
-    cell->SetText(start, length);
+  if (SpreadsheetCell* cell = mHeld ? HeldCell(col, row) : CellAt(col, row)) SetTrimmed(*cell, text, size);
+}
+
+void OzmiraSpreadSheet::SetRowTexts(int row, const std::string_view* fields, int count) {
+  if (mHeld || row < 1 || row > RowCount()) {
+    SpreadsheetData::SetRowTexts(row, fields, count);
+    return;
   }
+  Row& cells = mRows[static_cast<std::size_t>(row - 1)];
+  const int n = std::min(count, static_cast<int>(cells.size()));
+  for (int k = 0; k < n; ++k)
+    if (!fields[k].empty()) SetTrimmed(cells[static_cast<std::size_t>(k)], fields[k].data(), fields[k].size());
 }
 
 void OzmiraSpreadSheet::Set(int col, int row, float value) {
@@ -311,6 +317,8 @@ bool OzmiraSpreadSheet::LayOutForParallelRows(int columns, int rows) {
   }
   mRows.clear();
   mRows.resize(static_cast<std::size_t>(rows));
+  // On one thread: the program's threads share one heap, whose lock a
+  // million small allocations from several threads would only fight over.
   for (Row& cells : mRows) SizeRow(cells, static_cast<std::size_t>(columns));
   mLaidOutWhole = mFilling;
   mTrimAtEnd = false;
@@ -336,6 +344,26 @@ bool OzmiraSpreadSheet::GetFloatColumn(int col, const int* rows, int count, floa
       isFloat[i] = known && !IsNCMisVal(number);
     }
   });
+  return true;
+}
+
+bool OzmiraSpreadSheet::GetFloatRows(const int* columns, int columnCount, const int* rows, int count,
+                                     float* values, std::size_t stride, bool* isFloat) {
+  for (int i = 0; i < count; ++i) {
+    const int row = rows[i];
+    const Row* cells = row >= 1 && row <= RowCount() ? &mRows[static_cast<std::size_t>(row - 1)] : nullptr;
+    const int width = cells != nullptr ? static_cast<int>(cells->size()) : 0;
+    float* out = values + static_cast<std::size_t>(i) * stride;
+    bool* known = isFloat + static_cast<std::size_t>(i) * static_cast<std::size_t>(columnCount);
+    for (int j = 0; j < columnCount; ++j) {
+      const int col = columns[j];
+      const float number =
+          (col >= 1 && col <= width ? (*cells)[static_cast<std::size_t>(col - 1)] : kOutsideCell).GetNumber();
+      const bool isNumber = IsNumber(number);
+      out[j] = isNumber ? number : NCMisVal<float>;
+      known[j] = isNumber && !IsNCMisVal(number);
+    }
+  }
   return true;
 }
 

@@ -11,6 +11,7 @@
 // outside the sheet read as an empty cell and are never written.
 #include <map>
 #include <set>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -93,6 +94,7 @@ public:
   void Set(int col, int row, const char* text) override;
   void Set(int col, int row, float value) override;
   void SetText(int col, int row, const char* text, std::size_t length) override;
+  void SetRowTexts(int row, const std::string_view* fields, int count) override;
   // Zero rows leave an empty sheet. The type vectors are not touched.
   void SetDataSize(int columns, int rows) override;
   // The whole extent at once, every row laid out, whatever a fill held.
@@ -126,6 +128,9 @@ public:
   bool IsString(int col, int row) override { return IsNotNumber(col, row); }
   bool GetFloatColumn(int col, const int* rows, int count, float* values, bool* isFloat) override;
   // Only reads the cells; the caller splits the rows among threads.
+  bool GetFloatRows(const int* columns, int columnCount, const int* rows, int count, float* values,
+                    std::size_t stride, bool* isFloat) override;
+  // Only reads the cells; the caller splits the rows among threads.
   bool GetStringColumn(int col, const int* rows, int count, std::string* texts) override;
   // Only while LetGoOfTakenRows is on: the rows' cells go (the first row
   // stays, it gives the sheet its width), and read as empty from then on.
@@ -146,7 +151,10 @@ public:
   void SetCellText(int col, int row, const char* text) { Set(col, row, text); }
   void SetCellValue(int col, int row, float value) { Set(col, row, value); }
   // The cell itself; an empty cell for positions outside the sheet.
-  const SpreadsheetCell& GetCell(int col, int row) const;
+  const SpreadsheetCell& GetCell(int col, int row) const {
+    return Inside(col, row) ? mRows[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(col - 1)]
+                            : kOutsideCell;
+  }
 
   // Structure (nothing while read-only; positions below 1 do nothing).
   void InsertRows(int position, int count);
@@ -215,7 +223,9 @@ public:
   bool mTransposed = false;
 
 private:
-  bool Inside(int col, int row) const;
+  bool Inside(int col, int row) const {
+    return row >= 1 && row <= RowCount() && col >= 1 && col <= static_cast<int>(mRows[row - 1].size());
+  }
   // The row the grouping columns take their names from.
   int GroupingNameRow() const;
   SpreadsheetCell* CellAt(int col, int row);
@@ -226,6 +236,8 @@ private:
   void FindCellsPresent(int& columns, int& rows) const;
   // The cells that hold something, counted up to enough.
   long long CountCellsPresent(long long enough) const;
+
+  static const SpreadsheetCell kOutsideCell;
 
   struct HeldCellAt {
     int col, row;

@@ -20,18 +20,6 @@ CString FormatNumber(float number) {
 
 bool IsAsciiSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
-// The packed form of a plain decimal text: up to 15 digits as one integer,
-// how many of them stand before the point and after it, the sign and the
-// point itself. Any such text reads back exactly and is parsed exactly (the
-// digits and the power of ten are exact doubles, so one division rounds as
-// the parser does).
-constexpr int kMostDigits = 15;
-constexpr std::uint64_t kDigitsMask = (std::uint64_t{1} << 50) - 1;
-constexpr int kWholeShift = 50, kFractionShift = 54, kNegativeBit = 58, kPointBit = 59;
-
-constexpr double kPowersOfTen[kMostDigits + 1] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                                  1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-
 // A text of its own on the heap, at an address whose top four bits are
 // free for the cell's kind (on every 64-bit system user addresses are).
 CString* OwnedCopy(const CString& text) {
@@ -80,21 +68,11 @@ SpreadsheetCell& SpreadsheetCell::operator=(SpreadsheetCell&& other) noexcept {
   return *this;
 }
 
-float SpreadsheetCell::StoredFloat() const {
-  const std::uint32_t low = static_cast<std::uint32_t>(m_bits);
-  float number;
-  std::memcpy(&number, &low, sizeof number);
-  return number;
-}
-
 CString* SpreadsheetCell::OwnText() const {
   return reinterpret_cast<CString*>(static_cast<std::uintptr_t>(m_bits & kPayloadMask));
 }
 
-void SpreadsheetCell::Release() {
-  if (Kind() == Text) delete OwnText();
-  m_bits = 0;
-}
+void SpreadsheetCell::DeleteOwnText() { delete OwnText(); }
 
 void SpreadsheetCell::SetText(const char* text) { SetText(text, text != nullptr ? std::strlen(text) : 0); }
 
@@ -102,47 +80,54 @@ void SpreadsheetCell::SetText(const char* text, std::size_t length) {
   std::size_t first = 0;
   while (first < length && IsAsciiSpace(text[first])) ++first;
   while (length > first && IsAsciiSpace(text[length - 1])) --length;
+  SetTrimmedText(text + first, length - first);
+}
+
+void SpreadsheetCell::SetTrimmedText(const char* text, std::size_t size) {
   Release();
-  if (length == first) {
+  if (size == 0) {
     Set(EmptyText, 0);
     return;
   }
-  if (SetDecimal(text + first, length - first)) return;
-  const std::size_t size = length - first;
+  if (SetDecimal(text, size)) return;
   if (size <= kMostShortText) {
     std::uint64_t packed = static_cast<std::uint64_t>(size) << kShortLengthShift;
     for (std::size_t i = 0; i < size; ++i)
-      packed |= static_cast<std::uint64_t>(static_cast<unsigned char>(text[first + i])) << (8 * i);
+      packed |= static_cast<std::uint64_t>(static_cast<unsigned char>(text[i])) << (8 * i);
     Set(ShortText, packed);
     return;
   }
-  Set(Text, reinterpret_cast<std::uintptr_t>(OwnedCopy(CString(text + first, static_cast<int>(size)))));
+  Set(Text, reinterpret_cast<std::uintptr_t>(OwnedCopy(CString(text, static_cast<int>(size)))));
 }
 
 bool SpreadsheetCell::SetDecimal(const char* text, std::size_t length) {
   const char* p = text;
-  const char* end = text + length;
+  const char* const end = text + length;
   const bool negative = *p == '-';
   if (negative) ++p;
+  // At most the digits, a sign and a point: a longer text is no such number.
+  if (end - p > kMostDigits + 1) return false;
+  // One pass, a digit at a time; the point's place splits them.
   std::uint64_t digits = 0;
-  int whole = 0, fraction = 0;
-  while (p < end && *p >= '0' && *p <= '9') {
-    if (++whole > kMostDigits) return false;
-    digits = digits * 10 + static_cast<unsigned>(*p++ - '0');
-  }
-  const bool point = p < end && *p == '.';
-  if (point) {
-    ++p;
-    while (p < end && *p >= '0' && *p <= '9') {
-      if (whole + ++fraction > kMostDigits) return false;
-      digits = digits * 10 + static_cast<unsigned>(*p++ - '0');
+  const char* point = nullptr;
+  for (const char* q = p; q < end; ++q) {
+    const unsigned digit = static_cast<unsigned>(static_cast<unsigned char>(*q)) - '0';
+    if (digit < 10) {
+      digits = digits * 10 + digit;
+    } else if (*q == '.' && point == nullptr) {
+      point = q;
+    } else {
+      return false;
     }
   }
-  if (p != end || whole + fraction == 0) return false;
+  const int count = static_cast<int>(end - p) - (point != nullptr ? 1 : 0);
+  if (count == 0 || count > kMostDigits) return false;
+  const int whole = point != nullptr ? static_cast<int>(point - p) : count;
+  const int fraction = count - whole;
   Set(DecimalText, digits | static_cast<std::uint64_t>(whole) << kWholeShift |
                        static_cast<std::uint64_t>(fraction) << kFractionShift |
                        static_cast<std::uint64_t>(negative) << kNegativeBit |
-                       static_cast<std::uint64_t>(point) << kPointBit);
+                       static_cast<std::uint64_t>(point != nullptr) << kPointBit);
   return true;
 }
 
@@ -184,16 +169,8 @@ CString SpreadsheetCell::GetText() const {
   return CString(out, n);
 }
 
-float SpreadsheetCell::GetNumber() const {
+float SpreadsheetCell::ParsedNumber() const {
   const CellKind kind = Kind();
-  if (kind == Number) return StoredFloat();
-  if (kind == DecimalText) {
-    const int fraction = static_cast<int>(m_bits >> kFractionShift & 0xF);
-    double number = static_cast<double>(m_bits & kDigitsMask) / kPowersOfTen[fraction];
-    if (m_bits >> kNegativeBit & 1) number = -number;
-    return static_cast<float>(number);
-  }
-  if (kind != Text && kind != ShortText) return kNoNumber;
   // A number's text starts with a digit, a sign or a decimal separator
   // (after white space, which a cell's text has none of at its ends): an
   // identifier or a name is turned down without being parsed.

@@ -9,6 +9,7 @@
 // once; it still reads back exactly as it was written.
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "platform/classlib/CString.h"
 
@@ -24,6 +25,9 @@ public:
   // The text without leading and trailing white space; no stored number.
   void SetText(const char* text);
   void SetText(const char* text, std::size_t length);
+  // The same for a text the caller knows has no white space at its ends:
+  // a reader's cells are set through here without being scanned twice.
+  void SetTrimmedText(const char* text, std::size_t length);
   // The number; the text is dropped.
   void SetValue(float number);
   void Clear();
@@ -36,7 +40,19 @@ public:
   float GetStoredNumber() const { return Kind() == Number ? StoredFloat() : kNoNumber; }
   // The stored number when there is one, else the number the whole text
   // reads as, else NaN.
-  float GetNumber() const;
+  // A number or a decimal text is answered here, inline: a table's cells
+  // are read by the million.
+  float GetNumber() const {
+    const CellKind kind = Kind();
+    if (kind == Number) return StoredFloat();
+    if (kind == DecimalText) return DecimalNumber();
+    return kind == Text || kind == ShortText ? ParsedNumber() : kNoNumber;
+  }
+
+  // False only when the number the cell reads as is known not to be below
+  // zero without forming it (a decimal text without a sign): a sweep for
+  // negative numbers passes most cells of a table at once.
+  bool MayReadBelowZero() const { return Kind() != DecimalText || (m_bits >> kNegativeBit & 1) != 0; }
 
   static const float kNoNumber;
 
@@ -55,9 +71,36 @@ private:
   void Set(CellKind kind, std::uint64_t payload) {
     m_bits = static_cast<std::uint64_t>(kind) << kKindShift | (payload & kPayloadMask);
   }
-  float StoredFloat() const;
+  float StoredFloat() const {
+    const std::uint32_t low = static_cast<std::uint32_t>(m_bits);
+    float number;
+    std::memcpy(&number, &low, sizeof number);
+    return number;
+  }
+  // The packed form of a plain decimal text: up to 15 digits as one
+  // integer, how many of them stand before the point and after it, the
+  // sign and the point itself. Any such text reads back exactly and is
+  // parsed exactly (the digits and the power of ten are exact doubles, so
+  // one division rounds as the parser does).
+  static constexpr int kMostDigits = 15;
+  static constexpr std::uint64_t kDigitsMask = (std::uint64_t{1} << 50) - 1;
+  static constexpr int kWholeShift = 50, kFractionShift = 54, kNegativeBit = 58, kPointBit = 59;
+  static constexpr double kPowersOfTen[kMostDigits + 1] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                           1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+  float DecimalNumber() const {
+    const int fraction = static_cast<int>(m_bits >> kFractionShift & 0xF);
+    double number = static_cast<double>(m_bits & kDigitsMask) / kPowersOfTen[fraction];
+    if (m_bits >> kNegativeBit & 1) number = -number;
+    return static_cast<float>(number);
+  }
+  float ParsedNumber() const;
   CString* OwnText() const;
-  void Release();
+  // Only a long text owns memory: every other kind is let go of inline.
+  void Release() {
+    if (Kind() == Text) DeleteOwnText();
+    m_bits = 0;
+  }
+  void DeleteOwnText();
   bool SetDecimal(const char* text, std::size_t length);
 
   std::uint64_t m_bits;

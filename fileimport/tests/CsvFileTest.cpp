@@ -257,6 +257,16 @@ TEST(CsvFile, ALargeFileReadInPiecesGivesTheCellsOfOneSequentialRead) {
       {"a quoted field near the end", "\"q,\"\"uoted\",1\n", false},
       {"a # near the end fails as a whole", "#,1\n", false},
       {"a control character near the end", "a\x01,1\n", false},
+      // Long fields, whose text is passed over many bytes at a time: a
+      // byte that stops the pieces is found wherever it stands in them.
+      {"a quote deep in a long field", "abcdefghijklmnopqrstu\"v,1\n", false},
+      {"a control character after sixteen bytes of text", "abcdefghijklmnopq\x02rs,1\n", false},
+      {"a delete byte at the end of a long field", "abcdefghijklmnopqrstuvwxyz0123\x7F,1\n", false},
+      {"a # right after sixteen bytes", "abcdefghijklmnop#,1\n", false},
+      {"delimiters and line ends at every offset of long fields",
+       "abcdefghijklmnop,abcdefghijklmnopq,abcdefghijklmno,\xC3\xA9\xC3\xA9abcdefghijklmnopqrstuvwxyz01234,x\r\n"
+       "0123456789012345678901234567890\n",
+       true},
   };
   const std::string many = ManyRecords();
   for (const Case& c : cases) {

@@ -134,6 +134,34 @@ TEST(LayoutDetectionTest, CommentAndEmptyRowsAreExcluded) {
   EXPECT_EQ((Types{SecondaryObsID, ContinuousX, ContinuousX}), sheet.mColumnTypes);
 }
 
+// A cell that shows the not-available text is empty to the detection, even
+// where that text is a number: a row whose only numbers are such cells is
+// no data row.
+TEST(LayoutDetectionTest, NumbersThatShowTheNotAvailableTextAreEmpty) {
+  const struct {
+    const char* notAvailable;
+    int roleOfTheRow;
+  } cases[] = {
+      {"0", ExcludedRow},
+      {"N/A", DataRow},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.notAvailable);
+    const CString notAvailable(c.notAvailable);
+    SetNotAvailableTextSource([notAvailable] { return notAvailable; });
+    OzmiraSpreadSheet sheet = MakeSheet({
+        {"Name", "Mass", "Length"},
+        {nullptr, nullptr, nullptr},
+        {"a", "1.5", "2.5"},
+        {"e", "0", "0"},
+        {"c", "2.75", "1.25"},
+    });
+    Detect(sheet);
+    SetNotAvailableTextSource({});
+    EXPECT_EQ((Types{PrimaryVarID, ExcludedRow, DataRow, c.roleOfTheRow, DataRow}), sheet.mRowTypes);
+  }
+}
+
 TEST(LayoutDetectionTest, NoHeaderMeansAllData) {
   OzmiraSpreadSheet sheet =
       MakeSheet({{"1.5", "2.5", "0.5", "3.5"}, {"0.5", "1.25", "0.25", "2.5"}, {"2.25", "0.75", "1.5", "0.25"}});

@@ -2,7 +2,9 @@
 
 #include <cmath>
 #include <iterator>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -75,6 +77,9 @@ TEST(SpreadsheetCellTest, NumericTextsReadBackAsWrittenAndParseAsTheParserDoes) 
     } else {
       EXPECT_TRUE(std::isnan(number));
     }
+    // A cell said not to read below zero never does (-0 included).
+    if (!cell.MayReadBelowZero()) EXPECT_FALSE(std::signbit(number));
+    EXPECT_TRUE(cell.MayReadBelowZero() || text[0] != '-');
     const SpreadsheetCell copy(cell);
     SpreadsheetCell moved(std::move(cell));
     EXPECT_EQ(CString(text), copy.GetText());
@@ -198,6 +203,38 @@ TEST(OzmiraSpreadSheetTest, TextsOfManyRowsAtOnceAreTheCellsTexts) {
   ASSERT_TRUE(sheet.GetStringColumn(1, rows.data(), static_cast<int>(rows.size()), texts.data()));
   for (std::size_t i = 0; i < rows.size(); ++i) EXPECT_EQ(texts[i], sheet.GetStringData(1, rows[i])) << rows[i];
   EXPECT_EQ(texts, (std::vector<std::string>{"0042", "-1.50", "O123", "a longer identifier", "2.25", "", "", ""}));
+}
+
+// Several columns a row at a time give what each column read alone gives:
+// every kind of cell, columns in any order and beyond the sheet's width,
+// rows outside the sheet, with room left between the rows.
+TEST(OzmiraSpreadSheetTest, NumbersOfManyRowsAtOnceAreThoseOfTheirColumns) {
+  OzmiraSpreadSheet sheet = MakeSheet({{"1.5", "abc", nullptr, "-99"},
+                                       {"-0.25", "1e3", "0042", "a longer identifier"},
+                                       {"7", nullptr, "x", " 8 "}});
+  sheet.Set(3, 1, -99.0f);
+  sheet.Set(2, 3, 2.5f);
+  const std::vector<int> columns = {4, 1, 3, 2, 9};
+  const std::vector<int> rows = {3, 1, 2, 40};
+  const std::size_t stride = columns.size() + 2;
+  std::vector<float> values(rows.size() * stride, 123.0f);
+  std::unique_ptr<bool[]> isFloat(new bool[rows.size() * columns.size()]);
+  ASSERT_TRUE(sheet.GetFloatRows(columns.data(), static_cast<int>(columns.size()), rows.data(),
+                                 static_cast<int>(rows.size()), values.data(), stride, isFloat.get()));
+  for (std::size_t j = 0; j < columns.size(); ++j) {
+    std::vector<float> column(rows.size());
+    std::unique_ptr<bool[]> known(new bool[rows.size()]);
+    ASSERT_TRUE(sheet.GetFloatColumn(columns[j], rows.data(), static_cast<int>(rows.size()), column.data(), known.get()));
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+      SCOPED_TRACE(testing::Message() << columns[j] << "," << rows[i]);
+      EXPECT_EQ(column[i], values[i * stride + j]);
+      EXPECT_EQ(known[i], isFloat[i * columns.size() + j]);
+    }
+  }
+  // The room between rows is not written.
+  for (std::size_t i = 0; i < rows.size(); ++i) EXPECT_EQ(123.0f, values[i * stride + columns.size()]);
+  EXPECT_EQ(42.0f, values[2 * stride + 2]);
+  EXPECT_FALSE(isFloat[1 * columns.size() + 0]);  // the text -99 is the missing value
 }
 
 TEST(OzmiraSpreadSheetTest, StringDataBelongsToItsSheet) {
@@ -394,6 +431,7 @@ TEST(OzmiraSpreadSheetTest, AFillLaidOutWholeEndsAsAFillOfTheSameCells) {
       {"one far cell widens the last row only", 1100, 4000, 1000, 3900, {{1100, 3950}}, 1100, 3950},
       {"a few cells in a large claim", 1100, 4000, 0, 0, {{1, 1}, {1100, 4000}}, 0, 0},
       {"a small claim keeps its empty column", 10, 10, 9, 10, {}, 10, 10},
+      {"rows laid out by several tasks", 3, 40000, 3, 40000, {{2, 39999}}, 3, 40000},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -417,6 +455,56 @@ TEST(OzmiraSpreadSheetTest, AFillLaidOutWholeEndsAsAFillOfTheSameCells) {
       ASSERT_EQ(static_cast<std::size_t>(c.columns), cells.size());
       ASSERT_GE(cells.capacity(), cells.size() + 1);
     }
+  }
+}
+
+// A record set at once holds what setting its fields one by one gives:
+// trimmed texts, numbers that read back as written, empty fields that
+// leave their cell alone, nothing beyond the sheet's width; laid out whole
+// or held by position in a far-reaching fill.
+TEST(OzmiraSpreadSheetTest, ARecordSetAtOnceHoldsItsFieldsSetOneByOne) {
+  const std::vector<std::vector<std::string>> records = {
+      {"id", " x ", "\xC2\xA0y", "z\t"},
+      {"O1", "1.50", "", "0042"},
+      {"O2", "-7", "1e3", "abcdefghij", "beyond the width"},
+      {"", "", "", ""},
+      {"O3"},
+  };
+  for (const bool held : {false, true}) {
+    SCOPED_TRACE(held ? "held by position" : "laid out whole");
+    OzmiraSpreadSheet oneByOne, atOnce;
+    for (OzmiraSpreadSheet* sheet : {&oneByOne, &atOnce}) {
+      sheet->BeginFill();
+      if (held)
+        sheet->SetDataSize(4, 1 << 21);
+      else
+        ASSERT_TRUE(sheet->LayOutForParallelRows(4, static_cast<int>(records.size())));
+    }
+    for (std::size_t r = 0; r < records.size(); ++r) {
+      const int row = static_cast<int>(r) + 1;
+      const std::vector<std::string_view> fields(records[r].begin(), records[r].end());
+      atOnce.SetRowTexts(row, fields.data(), static_cast<int>(fields.size()));
+      for (std::size_t k = 0; k < fields.size(); ++k)
+        if (!fields[k].empty()) oneByOne.SetText(static_cast<int>(k) + 1, row, fields[k].data(), fields[k].size());
+    }
+    // Outside the sheet's rows nothing is set.
+    const std::string_view outside[] = {"late"};
+    atOnce.SetRowTexts(held ? (1 << 21) + 1 : static_cast<int>(records.size()) + 1, outside, 1);
+    CString refusal;
+    ASSERT_TRUE(oneByOne.EndFill(refusal));
+    ASSERT_TRUE(atOnce.EndFill(refusal));
+    ASSERT_EQ(oneByOne.RowCount(), atOnce.RowCount());
+    ASSERT_EQ(oneByOne.ColumnCount(), atOnce.ColumnCount());
+    for (int row = 1; row <= oneByOne.RowCount(); ++row)
+      for (int col = 1; col <= oneByOne.ColumnCount(); ++col) {
+        SCOPED_TRACE(testing::Message() << col << "," << row);
+        EXPECT_EQ(oneByOne.GetCell(col, row).HasText(), atOnce.GetCell(col, row).HasText());
+        EXPECT_EQ(oneByOne.GetStringValue(col, row), atOnce.GetStringValue(col, row));
+      }
+    EXPECT_EQ(CString("x"), atOnce.GetStringValue(2, 1));
+    EXPECT_EQ(CString("0042"), atOnce.GetStringValue(4, 2));
+    EXPECT_EQ(CString("1e3"), atOnce.GetStringValue(3, 3));
+    EXPECT_FALSE(atOnce.GetCell(3, 2).HasText());
   }
 }
 
