@@ -168,16 +168,22 @@ protected:
     }
     return fit;
   }
+  // Model 1 of the US arrests table, fitted with its sets in memory.
+  pcatest::PCAHold FittedInMemory(Fit& fit) {
+    options.cvWhenFitting = true;
+    project->SetProjectModelOptions(options);
+    MakeDataSet(pcatest::USArrestsTable());
+    EXPECT_EQ(SaveWorkset(), 1);
+    pcatest::PCAHold model = Model(1);
+    if (model) fit = AutoFit(*model, std::numeric_limits<std::size_t>::max());
+    return model;
+  }
 };
 
 TEST_F(ParkedScoreSetsTest, ParkedSetsAreStoredAndShownAsSetsKeptInMemory) {
-  options.cvWhenFitting = true;
-  project->SetProjectModelOptions(options);
-  MakeDataSet(pcatest::USArrestsTable());
-  ASSERT_EQ(SaveWorkset(), 1);
-  pcatest::PCAHold model = Model(1);
+  Fit kept;
+  pcatest::PCAHold model = FittedInMemory(kept);
   ASSERT_TRUE(model);
-  const Fit kept = AutoFit(*model, std::numeric_limits<std::size_t>::max());
   ASSERT_GE(kept.sets.size(), 2u);
   ASSERT_EQ(kept.sets[0].SizeRows(), 4) << "a row per round";
 
@@ -214,14 +220,9 @@ TEST_F(ParkedScoreSetsTest, ParkedSetsAreStoredAndShownAsSetsKeptInMemory) {
 }
 
 TEST_F(ParkedScoreSetsTest, SetsReadFromTheProjectStayThereUntilAskedFor) {
-  options.cvWhenFitting = true;
-  project->SetProjectModelOptions(options);
-  MakeDataSet(pcatest::USArrestsTable());
-  ASSERT_EQ(SaveWorkset(), 1);
   {
-    pcatest::PCAHold model = Model(1);
-    ASSERT_TRUE(model);
-    const Fit fit = AutoFit(*model, std::numeric_limits<std::size_t>::max());
+    Fit fit;
+    ASSERT_TRUE(FittedInMemory(fit));
     ASSERT_GE(fit.sets.size(), 2u);
   }
   const std::string stored = StreamBytes("ncmodel1");
