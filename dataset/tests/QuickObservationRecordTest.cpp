@@ -25,7 +25,7 @@ namespace {
 
 using namespace recordtest;
 
-struct Seen {
+struct SeenObservation {
   bool read = false;
   std::vector<std::string> ids;
   unsigned long uniqueID = 0;
@@ -34,8 +34,8 @@ struct Seen {
   std::size_t used = 0;
 };
 
-Seen Describe(const UStreamBase* object, std::size_t used) {
-  Seen seen;
+SeenObservation DescribeObservation(const UStreamBase* object, std::size_t used) {
+  SeenObservation seen;
   const auto* info = dynamic_cast<const ObservationInfo*>(object);
   if (info == nullptr) return seen;
   seen.read = true;
@@ -47,7 +47,7 @@ Seen Describe(const UStreamBase* object, std::size_t used) {
   return seen;
 }
 
-void ExpectSame(const Seen& a, const Seen& b) {
+void ExpectSameObservation(const SeenObservation& a, const SeenObservation& b) {
   EXPECT_EQ(a.ids, b.ids);
   EXPECT_EQ(a.uniqueID, b.uniqueID);
   EXPECT_EQ(a.defaultClass, b.defaultClass);
@@ -56,24 +56,24 @@ void ExpectSame(const Seen& a, const Seen& b) {
 }
 
 // The record at offset prefix of bytes, as the registry's reader reads it.
-Seen ByStream(const std::string& bytes, std::size_t prefix) {
+SeenObservation ReadByRegistry(const std::string& bytes, std::size_t prefix) {
   std::istringstream in(bytes, std::ios::binary);
   in.seekg(static_cast<std::streamoff>(prefix));
   std::unique_ptr<UStreamBase> object(ReadObjectFromStream(in));
-  if (!object || !in.good()) return Seen{};
-  return Describe(object.get(), static_cast<std::size_t>(in.tellg()) - prefix);
+  if (!object || !in.good()) return SeenObservation{};
+  return DescribeObservation(object.get(), static_cast<std::size_t>(in.tellg()) - prefix);
 }
 
-Seen Quickly(const std::string& bytes, std::size_t prefix) {
+SeenObservation ReadQuickly(const std::string& bytes, std::size_t prefix) {
   std::size_t used = 0;
   std::unique_ptr<ObservationInfo> info =
       ObservationInfo::FromStoredBytes(bytes.data() + prefix, bytes.size() - prefix, prefix, used);
-  return Describe(info.get(), used);
+  return DescribeObservation(info.get(), used);
 }
 
 // An observation record laid out by hand, so that its directories' entries
 // may stand elsewhere than where they are written now.
-struct Layout {
+struct HandLayout {
   std::int16_t observationVersion = 1;
   std::int16_t baseVersion = 1;
   std::size_t gap = 0;         // bytes between the identifiers and the unique ID
@@ -81,7 +81,7 @@ struct Layout {
   bool olderLayout = false;    // a plain descriptor without the "OI" layer
 };
 
-void PutAt(std::ostringstream& os, std::streampos at, std::uint32_t value) {
+void PatchU32At(std::ostringstream& os, std::streampos at, std::uint32_t value) {
   const std::streampos back = os.tellp();
   os.seekp(at);
   U32(os, value);
@@ -89,9 +89,9 @@ void PutAt(std::ostringstream& os, std::streampos at, std::uint32_t value) {
 }
 
 // A directory of two entries; the caller writes them and then calls Patch.
-struct TwoEntries {
+struct TwoEntryDirectory {
   std::streampos slots;
-  explicit TwoEntries(std::ostringstream& os) {
+  explicit TwoEntryDirectory(std::ostringstream& os) {
     os.write("xA", 2);
     I16(os, 2);
     I16(os, 2);
@@ -101,20 +101,20 @@ struct TwoEntries {
     for (int i = 0; i < 3; ++i) U32(os, 0);
   }
   void Patch(std::ostringstream& os, std::uint32_t first, std::uint32_t second) {
-    PutAt(os, slots, first);
-    PutAt(os, slots + std::streamoff(4), second);
-    PutAt(os, slots + std::streamoff(8), static_cast<std::uint32_t>(os.tellp()));
+    PatchU32At(os, slots, first);
+    PatchU32At(os, slots + std::streamoff(4), second);
+    PatchU32At(os, slots + std::streamoff(8), static_cast<std::uint32_t>(os.tellp()));
   }
 };
 
-std::string ByHand(const Layout& layout, std::size_t prefix) {
+std::string ObservationByHand(const HandLayout& layout, std::size_t prefix) {
   std::ostringstream os(std::ios::binary);
   os << std::string(prefix, 'p');
   Str(os, "ObservationInfo");
   if (!layout.olderLayout) Tag(os, "OI", layout.observationVersion);
   Tag(os, "VOI", 3);
   Tag(os, "USB", layout.baseVersion);
-  TwoEntries descriptor(os);
+  TwoEntryDirectory descriptor(os);
   auto pos = [&os] { return static_cast<std::uint32_t>(os.tellp()); };
   std::uint32_t idsAt = 0, uniqueAt = 0;
   auto writeIDs = [&] {
@@ -137,7 +137,7 @@ std::string ByHand(const Layout& layout, std::size_t prefix) {
   }
   descriptor.Patch(os, idsAt, uniqueAt);
   if (!layout.olderLayout) {
-    TwoEntries observation(os);
+    TwoEntryDirectory observation(os);
     const std::uint32_t classAt = pos();
     I32(os, 3);
     const std::uint32_t batchAt = pos();
@@ -148,7 +148,7 @@ std::string ByHand(const Layout& layout, std::size_t prefix) {
   return os.str();
 }
 
-std::string Written(const ObservationInfo& info, std::size_t prefix) {
+std::string WrittenAt(const ObservationInfo& info, std::size_t prefix) {
   std::ostringstream os(std::ios::binary);
   os << std::string(prefix, 'p');
   WriteObjectToStream(&info, os);
@@ -156,7 +156,7 @@ std::string Written(const ObservationInfo& info, std::size_t prefix) {
   return os.str();
 }
 
-ObservationInfo Observation(const std::vector<const char*>& ids, int defaultClass, unsigned long batch) {
+ObservationInfo MadeObservation(const std::vector<const char*>& ids, int defaultClass, unsigned long batch) {
   std::vector<CString> texts;
   for (const char* id : ids) texts.emplace_back(id);
   ObservationInfo info(texts);
@@ -174,11 +174,11 @@ TEST(QuickObservationRecord, FormsWhatTheStreamWriterWritesOrDeclines) {
     bool formed;
   };
   const Case cases[] = {
-      {"one identifier at the start", Observation({"B"}, 0, NCNoUniqueID), 0, true},
-      {"no identifier further on", Observation({}, 5, 17), 12345, true},
-      {"several with an empty one", Observation({"a", "", "an identifier longer than fits in place"}, -7, 3), 99, true},
-      {"an identifier too long for its record", Observation({"x", longID.c_str()}, 0, 1), 40, false},
-      {"positions beyond what a directory stores", Observation({"B"}, 0, 1), 0xFFFFFFF0u, false},
+      {"one identifier at the start", MadeObservation({"B"}, 0, NCNoUniqueID), 0, true},
+      {"no identifier further on", MadeObservation({}, 5, 17), 12345, true},
+      {"several with an empty one", MadeObservation({"a", "", "an identifier longer than fits in place"}, -7, 3), 99, true},
+      {"an identifier too long for its record", MadeObservation({"x", longID.c_str()}, 0, 1), 40, false},
+      {"positions beyond what a directory stores", MadeObservation({"B"}, 0, 1), 0xFFFFFFF0u, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -204,7 +204,7 @@ TEST(QuickObservationRecord, AListStoresItsObservationsAsTheStreamWriterDoes) {
   const std::string longID(70000, 'L');
   for (int i = 0; i < 3000; ++i) {
     const std::string name = i == 1234 ? longID : "o" + std::to_string(i * 7919 % 10007);
-    list.Add(new ObservationInfo(Observation({name.c_str(), "s"}, i % 4, static_cast<unsigned long>(i))), nullptr);
+    list.Add(new ObservationInfo(MadeObservation({name.c_str(), "s"}, i % 4, static_cast<unsigned long>(i))), nullptr);
   }
   const std::string bytes = recordtest::Written(list);
   const std::size_t first = bytes.find(std::string("\x0f\x00ObservationInfo", 17));
@@ -236,58 +236,58 @@ TEST(QuickObservationRecord, TakesWhatTheStreamReaderReadsOrLeavesIt) {
     bool streamed;      // the stream reader reads it
   };
   const std::size_t p = 13;
-  std::string withNul = Written(Observation({"ab-cd", "x"}, 0, NCNoUniqueID), p);
+  std::string withNul = WrittenAt(MadeObservation({"ab-cd", "x"}, 0, NCNoUniqueID), p);
   withNul[withNul.find("ab-cd") + 2] = '\0';
-  Layout older, observationV2, baseV2, gap, idFirst;
+  HandLayout older, observationV2, baseV2, gap, idFirst;
   older.olderLayout = true;
   observationV2.observationVersion = 2;
   baseV2.baseVersion = 2;
   gap.gap = 3;
   idFirst.idFirst = true;
   const Case cases[] = {
-      {"one identifier", Written(Observation({"B"}, 0, NCNoUniqueID), p), true, true},
-      {"no identifier", Written(Observation({}, 0, NCNoUniqueID), p), true, true},
+      {"one identifier", WrittenAt(MadeObservation({"B"}, 0, NCNoUniqueID), p), true, true},
+      {"no identifier", WrittenAt(MadeObservation({}, 0, NCNoUniqueID), p), true, true},
       {"several with an empty one, class and batch",
-       Written(Observation({"a", "", "a much longer identifier than fits in place"}, -7, 0x12345678), p), true, true},
+       WrittenAt(MadeObservation({"a", "", "a much longer identifier than fits in place"}, -7, 0x12345678), p), true, true},
       {"an identifier with a NUL inside", withNul, true, true},
-      {"as laid out by hand", ByHand(Layout{}, p), true, true},
-      {"a plain descriptor of older files", ByHand(older, p), false, true},
-      {"a newer observation layer", ByHand(observationV2, p), false, false},
-      {"a base record of another version", ByHand(baseV2, p), false, true},
-      {"bytes between two entries", ByHand(gap, p), false, true},
-      {"the entries in another order", ByHand(idFirst, p), false, true},
+      {"as laid out by hand", ObservationByHand(HandLayout{}, p), true, true},
+      {"a plain descriptor of older files", ObservationByHand(older, p), false, true},
+      {"a newer observation layer", ObservationByHand(observationV2, p), false, false},
+      {"a base record of another version", ObservationByHand(baseV2, p), false, true},
+      {"bytes between two entries", ObservationByHand(gap, p), false, true},
+      {"the entries in another order", ObservationByHand(idFirst, p), false, true},
       {"another class", std::string(p, 'p') + WrittenByName(ObservationInfo()).replace(2, 11, "Observatory"), false,
        false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const Seen quick = Quickly(c.bytes, p);
-    const Seen streamed = ByStream(c.bytes, p);
+    const SeenObservation quick = ReadQuickly(c.bytes, p);
+    const SeenObservation streamed = ReadByRegistry(c.bytes, p);
     EXPECT_EQ(quick.read, c.quick);
     EXPECT_EQ(streamed.read, c.streamed);
-    if (quick.read) ExpectSame(quick, streamed);
+    if (quick.read) ExpectSameObservation(quick, streamed);
     // Cut anywhere inside, the record is never taken quickly.
     if (c.quick) {
       const std::size_t end = p + quick.used;
       for (std::size_t cut = p; cut < end; ++cut)
-        ASSERT_FALSE(Quickly(c.bytes.substr(0, cut), p).read) << "cut at " << cut;
+        ASSERT_FALSE(ReadQuickly(c.bytes.substr(0, cut), p).read) << "cut at " << cut;
     }
   }
 }
 
 // Records as a list stores them, most as written now and every seventh of
 // older files, read with and without the quick reader.
-std::vector<Seen> ReadList(const std::string& bytes, std::uint32_t count, int threads, bool quick) {
+std::vector<SeenObservation> ReadObservationList(const std::string& bytes, std::uint32_t count, int threads, bool quick) {
   using NCMultiThreading::ThreadingControl;
   ThreadingControl::SetNumberOfProcessors(threads);
   ThreadingControl::SetThreadingIsOn(threads > 1);
   std::istringstream in(bytes, std::ios::binary);
   in.seekg(5);
-  std::vector<Seen> out;
+  std::vector<SeenObservation> out;
   const bool read = ReadRecordsOnTeam(
       in, count,
       [&out](std::unique_ptr<UStreamBase> object) {
-        out.push_back(Describe(object.get(), 0));
+        out.push_back(DescribeObservation(object.get(), 0));
         return out.back().read;
       },
       quick ? +[](const char* data, std::size_t size, std::uint64_t position, std::size_t& used) {
@@ -313,26 +313,26 @@ TEST(QuickObservationRecord, AListMixedWithOlderRecordsReadsAsOneByOne) {
       U32(os, 100000 + i);
       continue;
     }
-    ObservationInfo info = Observation({std::string(i % 19, 'n').c_str(), "s"}, static_cast<int>(i % 3), i);
+    ObservationInfo info = MadeObservation({std::string(i % 19, 'n').c_str(), "s"}, static_cast<int>(i % 3), i);
     info.SetUniqueID(100000 + i);
     WriteObjectToStream(&info, os);
   }
   U32(os, 0x5A5A5A5A);
   const std::string bytes = os.str();
-  const std::vector<Seen> want = ReadList(bytes, count, 1, false);
+  const std::vector<SeenObservation> want = ReadObservationList(bytes, count, 1, false);
   ASSERT_EQ(want.size(), count);
   EXPECT_EQ(want[3].ids, std::vector<std::string>{"old3"});
   EXPECT_EQ(want[3].batch, NCNoUniqueID);
   for (int threads : {1, 4}) {
     SCOPED_TRACE(threads);
-    const std::vector<Seen> got = ReadList(bytes, count, threads, true);
+    const std::vector<SeenObservation> got = ReadObservationList(bytes, count, threads, true);
     ASSERT_EQ(got.size(), want.size());
     for (std::size_t i = 0; i < got.size(); ++i) {
       SCOPED_TRACE(i);
-      ExpectSame(got[i], want[i]);
+      ExpectSameObservation(got[i], want[i]);
     }
     // Fewer records than claimed fail as they do one by one.
-    EXPECT_TRUE(ReadList(bytes.substr(0, bytes.size() - 30), count, threads, true).empty());
+    EXPECT_TRUE(ReadObservationList(bytes.substr(0, bytes.size() - 30), count, threads, true).empty());
   }
 }
 
