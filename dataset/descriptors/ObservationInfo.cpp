@@ -7,6 +7,7 @@
 #include "dataset/descriptors/DescriptorConstants.h"
 #include "dataset/descriptors/DirectoryEntries.h"
 #include "streams/persist/ClassCreatorRegistry.h"
+#include "streams/persist/RecordCursor.h"
 #include "streams/persist/StreamDirectory.h"
 #include "utilities/bytestream/ByteStream.h"
 #include "utilities/streamsource/OvStreamError.h"
@@ -15,9 +16,12 @@ OV_DEFINE_USTREAMABLE_DATA(ObservationInfo, 1, "OI")
 
 namespace {
 
+constexpr char kObservationStreamName[] = "ObservationInfo";
+
 UStreamBase* CreateObservationInfo() { return new ObservationInfo; }
 
-const ClassCreatorRegistrator kRegisterObservationInfo(typeid(ObservationInfo).name(), "ObservationInfo", &CreateObservationInfo);
+const ClassCreatorRegistrator kRegisterObservationInfo(typeid(ObservationInfo).name(), kObservationStreamName,
+                                                       &CreateObservationInfo);
 
 }  // namespace
 
@@ -90,4 +94,42 @@ bool ObservationInfo::UStreamableRead(std::istream& is) {
     return false;
   }
   return is.good();
+}
+
+std::unique_ptr<ObservationInfo> ObservationInfo::FromStoredBytes(const char* data, std::size_t size,
+                                                                  std::uint64_t position, std::size_t& used) {
+  RecordCursor cursor(data, size, position);
+  if (!cursor.Text(kObservationStreamName) || !cursor.Tag(MyStreamableData.GetMagicString(), 1)) return nullptr;
+  auto info = std::make_unique<ObservationInfo>();
+  if (!info->TakeStoredLayers(cursor)) return nullptr;
+  std::uint32_t starts[2] = {};
+  std::uint32_t end = 0;
+  if (!cursor.Directory(2, starts, end)) return nullptr;
+  const std::int32_t defaultClass = static_cast<std::int32_t>(cursor.U32());
+  if (!cursor.At(starts[1])) return nullptr;
+  const std::uint32_t batch = cursor.U32();
+  if (!cursor.At(end)) return nullptr;
+  info->m_defaultClass = defaultClass;
+  info->m_batch = batch;
+  used = cursor.Used(data);
+  return info;
+}
+
+bool ObservationInfo::AppendStoredBytes(std::string& out, std::uint64_t position) const {
+  const std::size_t size = out.size();
+  RecordForm form(out, position);
+  form.Text(kObservationStreamName, sizeof(kObservationStreamName) - 1);
+  form.Tag(MyStreamableData.GetMagicString(), MyStreamableData.GetMyUStreamVersionNumber());
+  bool formed = FormStoredLayers(form);
+  if (formed) {
+    form.BeginDirectory(2);
+    form.Entry();
+    form.U32(static_cast<std::uint32_t>(m_defaultClass));
+    form.Entry();
+    form.U32(m_batch);
+    form.EndDirectory();
+    formed = form.Fits();
+  }
+  if (!formed) out.resize(size);
+  return formed;
 }

@@ -10,6 +10,7 @@
 #include "dataset/descriptors/DirectoryEntries.h"
 #include "dataset/descriptors/VarObsInfoAccess.h"
 #include "dataset/lists/VarObs.h"
+#include "streams/persist/RecordCursor.h"
 #include "streams/persist/StreamDirectory.h"
 #include "utilities/Exception.h"
 #include "utilities/bytestream/ByteStream.h"
@@ -244,4 +245,51 @@ bool VarObsInfo::ReadStreamDirectory(std::istream& is) {
     return false;
   }
   return is.good();
+}
+
+bool VarObsInfo::TakeStoredLayers(RecordCursor& cursor) {
+  if (!cursor.Tag(MyStreamableData.GetMagicString(), 3) ||
+      !cursor.Tag(UStreamBase::MyStreamableData.GetMagicString(), 1))
+    return false;
+  std::uint32_t starts[2] = {};
+  std::uint32_t end = 0;
+  if (!cursor.Directory(2, starts, end)) return false;
+  const std::uint32_t n = cursor.U32();
+  if (n > kMostIDs) return cursor.Stop();
+  std::string ids;
+  for (std::uint32_t i = 0; i < n && cursor.Good(); ++i) {
+    const std::uint16_t length = cursor.U16();
+    const char* text = cursor.Bytes(length);
+    if (text == nullptr) break;
+    if (i > 0) ids.push_back('\0');
+    // Each identifier up to its first NUL, as the stream reader keeps it.
+    const void* nul = length != 0 ? std::memchr(text, '\0', length) : nullptr;
+    ids.append(text, nul != nullptr ? static_cast<std::size_t>(static_cast<const char*>(nul) - text) : length);
+  }
+  if (!cursor.At(starts[1])) return false;
+  const std::uint32_t id = cursor.U32();
+  if (!cursor.At(end)) return false;
+  m_idText.swap(ids);
+  m_idCount = static_cast<std::uint16_t>(n);
+  m_uniqueID = id;
+  return true;
+}
+
+bool VarObsInfo::FormStoredLayers(RecordForm& form) const {
+  form.Tag(MyStreamableData.GetMagicString(), MyStreamableData.GetMyUStreamVersionNumber());
+  form.Tag(UStreamBase::MyStreamableData.GetMagicString(), UStreamBase::MyStreamableData.GetMyUStreamVersionNumber());
+  form.BeginDirectory(2);
+  form.Entry();
+  form.U32(m_idCount);
+  std::size_t start = 0;
+  for (int k = 1; k <= m_idCount; ++k) {
+    const std::size_t length = IDLength(start);
+    if (length > 0xFFFF) return false;
+    form.Text(m_idText.data() + start, length);
+    start += length + 1;
+  }
+  form.Entry();
+  form.U32(m_uniqueID);
+  form.EndDirectory();
+  return true;
 }

@@ -15,6 +15,8 @@
 #include "platform/classlib/CString.h"
 #include "streams/persist/UStreamBase.h"
 
+class RecordCursor;
+class RecordForm;
 class VarObs;
 
 class VarObsInfo : public virtual UStreamBase {
@@ -65,6 +67,14 @@ protected:
   bool UStreamableReadBases(std::istream& is);
   bool UStreamableWrite(std::ostream& os);
   bool UStreamableRead(std::istream& is);
+  // The "VOI" and "USB" tag records and the "VOI" body of version 3, read
+  // from the cursor as the stream reader reads them when they are laid out
+  // exactly as written; false with the cursor stopped otherwise.
+  bool TakeStoredLayers(RecordCursor& cursor);
+  // The same layers formed as the stream writer writes them; false where
+  // that writer would write other bytes (an identifier too long for a
+  // binary string, which it shortens).
+  bool FormStoredLayers(RecordForm& form) const;
 
 private:
   bool ReadSequential(std::istream& is, short version);

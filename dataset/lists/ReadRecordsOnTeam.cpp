@@ -29,12 +29,31 @@ struct ParsedStretch {
   std::vector<std::size_t> ends;  // of each record
 };
 
-void ParseStretch(const std::string& window, std::streamoff base, std::size_t most, ParsedStretch& stretch) {
+void ParseStretch(const std::string& window, std::streamoff base, std::size_t most, QuickRecordReader quick,
+                  ParsedStretch& stretch) {
   BytesAtOffset bytes(window.data(), window.size(), base, stretch.start);
   std::istream in(&bytes);
   stretch.end = stretch.start;
+  bool moved = false;  // whether the reader's stream stands elsewhere than end
   while (stretch.end < stretch.stop && stretch.records.size() < most) {
     std::unique_ptr<UStreamBase> record;
+    if (quick != nullptr) {
+      std::size_t used = 0;
+      record = quick(window.data() + stretch.end, window.size() - stretch.end,
+                     static_cast<std::uint64_t>(base) + stretch.end, used);
+      if (record) {
+        stretch.end += used;
+        stretch.records.push_back(std::move(record));
+        stretch.ends.push_back(stretch.end);
+        moved = true;
+        continue;
+      }
+    }
+    if (moved && !in.seekg(base + static_cast<std::streamoff>(stretch.end))) {
+      stretch.failed = true;
+      return;
+    }
+    moved = false;
     // A piece that begins where no record does may raise on its bytes: it
     // counts only where the one by one read would have read them too.
     try {
@@ -67,10 +86,11 @@ constexpr std::size_t kWindowBytes = std::size_t{4} << 20;
 }  // namespace
 
 bool ReadRecordsOnTeam(std::istream& is, std::uint32_t count,
-                       const std::function<bool(std::unique_ptr<UStreamBase>)>& take) {
+                       const std::function<bool(std::unique_ptr<UStreamBase>)>& take, QuickRecordReader quick) {
   const int team = NCMultiThreading::ThreadingControl::TeamSize();
   const std::streampos here = is.tellg();
-  if (team <= 1 || count < kLeastRecords || here == std::streampos(-1)) return ReadOneByOne(is, count, take);
+  if ((team <= 1 && quick == nullptr) || count < kLeastRecords || here == std::streampos(-1))
+    return ReadOneByOne(is, count, take);
   const std::int64_t bytes = BytesLeft(is);
   if (!is.good()) return false;
   if (bytes <= 0) return ReadOneByOne(is, count, take);
@@ -81,7 +101,7 @@ bool ReadRecordsOnTeam(std::istream& is, std::uint32_t count,
   std::size_t windowBytes = kWindowBytes;
   std::string window;
   std::string mark;  // how the first record begins: its class's stream name
-  const int pieces = 4 * team;
+  const int pieces = 4 * std::max(team, 1);
   while (taken < count) {
     const std::size_t left = static_cast<std::size_t>(streamEnd - base);
     if (left == 0) return false;  // fewer records than the count claims
@@ -107,7 +127,7 @@ bool ReadRecordsOnTeam(std::istream& is, std::uint32_t count,
     const std::size_t most = count - taken;
     NCMultiThreading::RunTasks(pieces, [&](int p) {
       ParsedStretch& stretch = stretches[static_cast<std::size_t>(p)];
-      if (stretch.start < stretch.stop) ParseStretch(window, base, most, stretch);
+      if (stretch.start < stretch.stop) ParseStretch(window, base, most, quick, stretch);
     });
     // The pieces in order from where the records really begin.
     std::size_t expected = 0;
@@ -119,7 +139,7 @@ bool ReadRecordsOnTeam(std::istream& is, std::uint32_t count,
         ParsedStretch again;
         again.start = expected;
         again.stop = stretch.stop;
-        ParseStretch(window, base, count - taken, again);
+        ParseStretch(window, base, count - taken, quick, again);
         stretch = std::move(again);
       }
       for (std::size_t r = 0; r < stretch.records.size() && taken < count; ++r) {

@@ -4,8 +4,11 @@
 #include <cstring>
 #include <istream>
 #include <ostream>
+#include <string>
+#include <typeinfo>
 
 #include "dataset/descriptors/DirectoryEntries.h"
+#include "dataset/descriptors/ObservationInfo.h"
 #include "dataset/descriptors/VarObsInfo.h"
 #include "dataset/lists/InfosByUserID.h"
 #include "dataset/lists/ReadRecordsOnTeam.h"
@@ -89,6 +92,23 @@ VarObs::InfoMap::iterator VarObs::Find(unsigned long uniqueID) {
 VarObs::InfoMap::const_iterator VarObs::Find(unsigned long uniqueID) const {
   auto it = std::lower_bound(m_infos.begin(), m_infos.end(), uniqueID, BelowID);
   return it != m_infos.end() && it->first == uniqueID ? it : m_infos.end();
+}
+
+int VarObs::FirstNotHeld(const NCIntegralVector<unsigned long, 0>& ids) const {
+  InfoMap::const_iterator next = m_infos.begin();
+  for (int k = 1; k <= ids.Size(); ++k) {
+    const unsigned long id = ids[k];
+    InfoMap::const_iterator found;
+    if (next != m_infos.end() && next->first == id)
+      found = next;
+    else if (next != m_infos.end() && next->first < id)
+      found = std::lower_bound(next, m_infos.end(), id, BelowID);
+    else
+      found = std::lower_bound(m_infos.begin(), next, id, BelowID);
+    if (found == m_infos.end() || found->first != id) return k;
+    next = found + 1;
+  }
+  return 0;
 }
 
 void VarObs::Insert(unsigned long uniqueID, VarObsInfo* info) {
@@ -327,6 +347,58 @@ bool VarObs::UStreamableWriteBases(std::ostream& os) { return UStreamBase::UStre
 
 bool VarObs::UStreamableReadBases(std::istream& is) { return UStreamBase::UStreamableStartRead(is); }
 
+namespace {
+
+// A project holds a descriptor per observation: those are read straight
+// from the stream's bytes where they are laid out as written now.
+std::unique_ptr<UStreamBase> QuickObservationRecord(const char* data, std::size_t size, std::uint64_t position,
+                                                    std::size_t& used) {
+  return ObservationInfo::FromStoredBytes(data, size, position, used);
+}
+
+// A list of observations written as WriteObjectToStream writes each: the
+// records formed straight into memory, where the stream's position is
+// known, and written a block at a time; a record the quick form declines
+// goes through that writer in its place. False, with nothing written, for
+// a list holding another class of descriptor or a stream that cannot tell
+// its position.
+bool WriteObservationRecords(std::ostream& out, const std::vector<const VarObsInfo*>& infos) {
+  for (const VarObsInfo* info : infos)
+    if (typeid(*info) != typeid(ObservationInfo)) return false;
+  // Memory formed for a place still to be known moves only the positions
+  // its directories noted.
+  if (auto* memory = dynamic_cast<MemoryAtOffset*>(out.rdbuf()); memory != nullptr && memory->Movable()) return false;
+  const std::streampos here = out.tellp();
+  if (here == std::streampos(-1)) return false;
+  std::uint64_t position = static_cast<std::uint64_t>(static_cast<std::streamoff>(here));
+  constexpr std::size_t kBlockBytes = std::size_t{4} << 20;
+  std::string block;
+  block.reserve(kBlockBytes + 4096);
+  const auto flush = [&] {
+    out.write(block.data(), static_cast<std::streamsize>(block.size()));
+    position += block.size();
+    block.clear();
+    return out.good();
+  };
+  for (const VarObsInfo* info : infos) {
+    const auto& observation = static_cast<const ObservationInfo&>(*info);
+    if (!observation.AppendStoredBytes(block, position + block.size())) {
+      if (!flush() || !WriteObjectToStream(&observation, out)) break;
+      const std::streampos now = out.tellp();
+      if (now == std::streampos(-1)) {
+        out.setstate(std::ios::badbit);
+        break;
+      }
+      position = static_cast<std::uint64_t>(static_cast<std::streamoff>(now));
+    }
+    if (block.size() >= kBlockBytes && !flush()) break;
+  }
+  if (out.good()) flush();
+  return true;
+}
+
+}  // namespace
+
 bool VarObs::UStreamableWrite(std::ostream& os) {
   OutputStreamDirectory dir(os, 8);
   const std::uint32_t n = static_cast<std::uint32_t>(m_infos.size());
@@ -350,9 +422,11 @@ bool VarObs::UStreamableWrite(std::ostream& os) {
     std::vector<const VarObsInfo*> infos;
     infos.reserve(m_infos.size());
     for (const auto& entry : m_infos) infos.push_back(entry.second);
-    WriteRecordsOnTeam(dir.GetOutput(4), static_cast<int>(infos.size()), [&infos](int i, std::ostream& out) {
-      WriteObjectToStream(infos[static_cast<std::size_t>(i)], out);
-    });
+    std::ostream& out = dir.GetOutput(4);
+    if (!WriteObservationRecords(out, infos))
+      WriteRecordsOnTeam(out, static_cast<int>(infos.size()), [&infos](int i, std::ostream& out) {
+        WriteObjectToStream(infos[static_cast<std::size_t>(i)], out);
+      });
   }
   dir.GetOutput(5) << *m_selectedLabel;
   const std::int32_t batchID = m_batchID;
@@ -403,7 +477,7 @@ bool VarObs::ReadInfos(std::istream& is, std::uint32_t n) {
       Insert(id, info);
     object.release();
     return true;
-  });
+  }, &QuickObservationRecord);
 }
 
 bool VarObs::ReadStreamDirectory(std::istream& is) {

@@ -67,6 +67,11 @@ public:
   // Deleting descriptors; each marks the list changed.
   void Delete(unsigned long uniqueID);
   void DeleteObsInfos(NCIntegralVector<unsigned long, 0>& ids);
+  // The first position (1..size) of ids whose descriptor the list does not
+  // hold, 0 when it holds them all. Ascending ids (a dataset's or a
+  // model's, as they were made) are found each from where the one before
+  // was, instead of each in the whole list.
+  int FirstNotHeld(const NCIntegralVector<unsigned long, 0>& ids) const;
   void DeleteComplement(const std::set<unsigned long>& keep);
 
   // Identifier columns.

@@ -58,6 +58,42 @@ TEST(ObservationList, UnknownIDsGivePlaceholdersThatAreNeitherCountedNorStored) 
   EXPECT_STREQ(back[1001]->GetUserID(1), "Unknown obs. 1");
 }
 
+// The first identifier the list does not hold, whatever the order of the
+// identifiers asked for.
+TEST(ObservationList, FirstNotHeldFindsTheFirstMissingIdentifier) {
+  TestObservations list;
+  for (unsigned long id : {10ul, 20ul, 30ul, 40ul, 50ul}) {
+    auto* info = new ObservationInfo(CString(std::to_string(id).c_str()));
+    info->SetUniqueID(id);
+    list.Add(info, nullptr);
+  }
+  (void)list[77];  // a placeholder is not held
+  struct Case {
+    const char* name;
+    std::vector<unsigned long> ids;
+    int first;
+  };
+  const Case cases[] = {
+      {"none", {}, 0},
+      {"all ascending", {10, 20, 30, 40, 50}, 0},
+      {"every other ascending", {10, 30, 50}, 0},
+      {"a gap in the middle", {10, 20, 25, 30}, 3},
+      {"behind the last", {10, 50, 60}, 3},
+      {"before the first", {5, 10}, 1},
+      {"descending", {50, 40, 30, 20, 10}, 0},
+      {"descending with a gap", {50, 40, 35, 10}, 3},
+      {"twice the same", {20, 20, 30, 30}, 0},
+      {"back and forth", {40, 10, 50, 20, 45}, 5},
+      {"a placeholder", {10, 77}, 2},
+  };
+  for (const Case& c : cases) {
+    NCIntegralVector<unsigned long, 0> ids(static_cast<int>(c.ids.size()), 0);
+    for (std::size_t k = 0; k < c.ids.size(); ++k) ids(static_cast<int>(k) + 1) = c.ids[k];
+    EXPECT_EQ(list.FirstNotHeld(ids), c.first) << c.name;
+  }
+  EXPECT_EQ(NCObservations().FirstNotHeld(NCIntegralVector<unsigned long, 0>(1, 10)), 1);
+}
+
 TEST(ObservationList, UniqueNamesAndLabels) {
   TestObservations list;
   boost::shared_ptr<InfosByUserID> index = list.GetInfosByUserID(1);

@@ -42,8 +42,8 @@ namespace {
 CString ForeignObservationOfModel(const NCObservations* observations, const ProjectionModel& model, int number,
                                   const CString& modelStream, const CString& observationsStream) {
   const NCIntegralVector<unsigned long, 0>* ids = model.GetObsIDs();
-  for (int i = 1; observations != nullptr && ids != nullptr && i <= ids->Size(); ++i) {
-    if (observations->Holds((*ids)[i])) continue;
+  const int i = observations != nullptr && ids != nullptr ? observations->FirstNotHeld(*ids) : 0;
+  if (i > 0) {
     CString text;
     text.Format("The model %i (stream \"%s\") is damaged: its observation list refers to observation %lu (row %i), "
                 "which the project's observation list (stream \"%s\") does not hold. The model was not read.",

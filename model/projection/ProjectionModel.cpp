@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <future>
 #include <istream>
 #include <ostream>
+#include <string>
 
 #include "model/info/ModelInfo.h"
 #include "model/project/ModelProject.h"
@@ -12,7 +14,9 @@
 #include "numeric/containers/MissingValue.h"
 #include "numeric/containers/NCDataVectorUtilities.h"
 #include "platform/ncutil/NCError.h"
+#include "streams/persist/BytesAtOffset.h"
 #include "streams/persist/StreamDirectory.h"
+#include "utilities/bytestream/ByteStream.h"
 #include "utilities/strings/LanguageString.h"
 #include "utilities/streamsource/OvStreamSource.h"
 #include "workset/pipes/BlockData.h"
@@ -384,6 +388,107 @@ void ProjectionModel::WriteMatrixVector(std::ostream& s, const MatrixVector* vec
   }
 }
 
+namespace {
+
+// The bytes of the matrix record at begin, found from its head alone (the
+// "NCDM" tag of the version with a directory, the base record and the
+// directory's end, where the record ends); 0 for any other layout or a
+// record that would run past limit.
+std::size_t StoredMatrixBytes(std::istream& s, std::streamoff begin, std::streamoff limit) {
+  std::string tag;
+  std::int16_t version = 0;
+  if (!ReadBinaryString(tag, s) || tag != NCDataMatrix<float>::MyStreamableData.GetMagicString() ||
+      !ReadTwoBytes(&version, 1, s) || version != 4)
+    return 0;
+  if (!ReadBinaryString(tag, s) || tag != UStreamBase::MyStreamableData.GetMagicString() ||
+      !ReadTwoBytes(&version, 1, s))
+    return 0;
+  char magic[2] = {};
+  std::uint16_t capacity = 0, count = 0;
+  if (!ReadBytes(magic, 2, s) || magic[0] != 'x' || magic[1] != 'A' || !ReadTwoBytes(&capacity, 1, s) ||
+      !ReadTwoBytes(&count, 1, s) || capacity > InputStreamDirectory::MaxEntries)
+    return 0;
+  std::uint32_t end = 0;
+  if (!s.seekg(6 * static_cast<std::streamoff>(capacity), std::ios::cur) || !ReadFourBytes(&end, 1, s)) return 0;
+  if (static_cast<std::streamoff>(end) <= begin || static_cast<std::streamoff>(end) > limit) return 0;
+  return static_cast<std::size_t>(static_cast<std::streamoff>(end) - begin);
+}
+
+// The score sets of the rounds as ReadMatrixVector reads them, but those as
+// large as the parking size left unread: each record is kept in parked as
+// it stands (entryBytes from the stream's position hold the vector), and
+// read when it is asked for. Reports and most plots never ask; a record
+// that does not read then is not available, as a set that cannot be
+// brought back.
+ProjectionModel::MatrixVector* ReadScoreSetsKeepingLarge(std::istream& s, std::uint32_t entryBytes,
+                                                         ParkedMatrices& parked) {
+  const std::streamoff start = s.good() ? static_cast<std::streamoff>(s.tellg()) : -1;
+  if (start < 0 || entryBytes == 0) return ProjectionModel::ReadMatrixVector(s);
+  const std::streamoff limit = start + static_cast<std::streamoff>(entryBytes);
+  std::int32_t count = 0;
+  if (!WorksetStream::ReadInt(count, s) || count <= 0) return nullptr;
+  auto result = std::make_unique<ProjectionModel::MatrixVector>();
+  const std::size_t least = ParkedMatrices::GetParkingCells() * sizeof(float);
+  // A record goes to the scratch file while the next one is read, from the
+  // one of two buffers that is not being written.
+  std::string records[2];
+  struct Pending {
+    std::future<bool> kept;
+    std::size_t index = 0;
+    std::streamoff begin = 0;
+    const std::string* record = nullptr;
+  } pending;
+  bool keeping = true;
+  const auto fromBytes = [](const std::string& record, std::streamoff begin, NCDataMatrix<float>& m) {
+    BytesAtOffset view(record.data(), record.size(), begin);
+    std::istream in(&view);
+    in >> m;
+    return !in.fail();
+  };
+  // The record being written, once written; one the scratch file did not
+  // take is read from its bytes instead, and the rest are read as they come.
+  const auto settle = [&]() {
+    if (!pending.kept.valid() || pending.kept.get()) return true;
+    keeping = false;
+    return fromBytes(*pending.record, pending.begin, *(*result)[pending.index]);
+  };
+  for (std::int32_t i = 0; i < count && s.good(); ++i) {
+    OvPointer<NCDataMatrix<float>> m(new NCDataMatrix<float>);
+    const std::streamoff begin = static_cast<std::streamoff>(s.tellg());
+    const std::size_t bytes = keeping && begin >= 0 ? StoredMatrixBytes(s, begin, limit) : 0;
+    bool read = false;
+    if (bytes >= least && bytes > 0) {
+      std::string& record = pending.record == &records[0] ? records[1] : records[0];
+      record.resize(bytes);
+      read = s.seekg(begin) && s.read(record.data(), static_cast<std::streamsize>(bytes));
+      if (read && !settle()) return nullptr;
+      if (read && keeping) {
+        const std::size_t index = result->size();
+        pending.kept = std::async(std::launch::async, [&parked, &record, index, begin] {
+          return parked.Keep(index, record.data(), record.size(), begin);
+        });
+        pending.index = index;
+        pending.begin = begin;
+        pending.record = &record;
+      } else if (read && !fromBytes(record, begin, *m)) {
+        return nullptr;
+      }
+    }
+    if (!read) {
+      s.clear();
+      if (begin < 0 || !s.seekg(begin)) break;
+      s >> *m;
+    }
+    if (!s.good()) break;
+    result->push_back(m);
+  }
+  const bool settled = settle();
+  if (!settled || !s.good() || static_cast<std::int32_t>(result->size()) != count) return nullptr;
+  return result.release();
+}
+
+}  // namespace
+
 ProjectionModel::MatrixVector* ProjectionModel::ReadMatrixVector(std::istream& s) {
   std::int32_t count = 0;
   if (!s.good() || !WorksetStream::ReadInt(count, s) || count <= 0) return nullptr;
@@ -458,7 +563,8 @@ bool ProjectionModel::ReadStreamDirectory(std::istream& s, OldMembers& old) {
     tCVSets.reset();
     parkedTCVSets.Forget();
     if (std::istream* in = dir.GetInput(19)) {
-      tCVSets.reset(ReadMatrixVector(*in));
+      tCVSets.reset(ReadScoreSetsKeepingLarge(*in, dir.GetEntrySize(19), parkedTCVSets));
+      if (!tCVSets) parkedTCVSets.Forget();
       if (!in->good()) throw OvStreamError(CString("Error when reading from stream"));
     }
     pCVSets.reset();

@@ -276,7 +276,8 @@ protected:
   NCDataVector<float> q2, q2Cum, q2Lim, eigenValues, tMax, tMin, tMean, tSS;
   std::unique_ptr<MatrixVector> tCVSets, pCVSets;
   // The score sets PostComponent parked out of memory (an empty matrix
-  // stands in tCVSets for each), where the kind of model parks them: as
+  // stands in tCVSets for each), where the kind of model parks them, and
+  // the large ones of a model read from its stream, kept there unread: as
   // long as the table each, they are read only to be stored and by the
   // plots of the rounds' scores, which bring them back (GetTCVSet).
   mutable ParkedMatrices parkedTCVSets;

@@ -293,10 +293,11 @@ NCDataMatrix<float> ProjectionModel::GetScoresCorr(const std::list<int>* compone
 const NCDataMatrix<float>* ProjectionModel::GetTCVSet(int a) const {
   if (!tCVSets || a < 1 || a > static_cast<int>(tCVSets->size())) return nullptr;
   const std::size_t i = static_cast<std::size_t>(a - 1);
-  if (parksCVScoreSets) {
-    // The one change a reader makes: plots of a model may be drawn on
-    // several threads at once. A set that cannot be brought back is not
-    // available.
+  {
+    // Sets are parked by the fit of the kinds of model that park them, and
+    // by every model read from its stream. The one change a reader makes:
+    // plots of a model may be drawn on several threads at once. A set that
+    // cannot be brought back is not available.
     static std::mutex bringing;
     const std::lock_guard<std::mutex> lock(bringing);
     if (parkedTCVSets.IsParked(i) && !parkedTCVSets.Bring(i, *(*tCVSets)[i])) return nullptr;

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <limits>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -92,6 +93,52 @@ TEST(ParkedMatrices, EntriesComeBackAsTheyWereWhileSmallOnesStay) {
   EXPECT_EQ(none.SizeRows(), 0);
 }
 
+// A matrix record kept as a stream held it reads back from the position it
+// had there (its directories hold positions of that stream); a damaged one
+// is not given back, and leaves nothing in its place.
+TEST(ParkedMatrices, KeptRecordsReadFromWhereTheyStood) {
+  const NCDataMatrix<float> table = ParkingTable(9, 3, 4.0f);
+  const std::string prefix(1001, 'p');
+  std::ostringstream os(std::ios::binary);
+  os << prefix << table;
+  const std::string record = os.str().substr(prefix.size());
+  std::string spoilt = record;
+  spoilt[spoilt.find("xA")] = 'y';
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::int64_t stood;
+    bool reads;
+  };
+  const Case cases[] = {
+      {"as it stood", record, static_cast<std::int64_t>(prefix.size()), true},
+      {"somewhere else", record, 7, false},
+      {"cut short", record.substr(0, record.size() - 5), static_cast<std::int64_t>(prefix.size()), false},
+      {"a spoilt directory", spoilt, static_cast<std::int64_t>(prefix.size()), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ParkedMatrices store;
+    ASSERT_TRUE(store.Keep(3, c.bytes.data(), c.bytes.size(), c.stood));
+    EXPECT_TRUE(store.IsParked(3));
+    EXPECT_FALSE(store.IsParked(0));
+    NCDataMatrix<float> read;
+    EXPECT_EQ(store.Read(3, read), c.reads);
+    if (c.reads) {
+      EXPECT_EQ(read, table);
+      EXPECT_EQ(read.GetNumMisVal(), table.GetNumMisVal());
+      EXPECT_EQ(modelrecordtest::Bytes(read), modelrecordtest::Bytes(table));
+    }
+    NCDataMatrix<float> brought = ParkingTable(2, 2, 0.0f);
+    EXPECT_EQ(store.Bring(3, brought), c.reads);
+    EXPECT_EQ(brought.SizeRows(), c.reads ? table.SizeRows() : 0);
+    EXPECT_FALSE(store.IsParked(3));
+  }
+  ParkedMatrices store;
+  EXPECT_FALSE(store.Keep(0, record.data(), 0, 5)) << "no bytes";
+  EXPECT_FALSE(store.Keep(0, record.data(), record.size(), -1)) << "no position";
+}
+
 TEST(ParkedMatrices, EmptyMatricesAreNeverParked) {
   const ParkingCells cells(0);
   ParkedMatrices store;
@@ -121,16 +168,22 @@ protected:
     }
     return fit;
   }
+  // Model 1 of the US arrests table, fitted with its sets in memory.
+  pcatest::PCAHold FittedInMemory(Fit& fit) {
+    options.cvWhenFitting = true;
+    project->SetProjectModelOptions(options);
+    MakeDataSet(pcatest::USArrestsTable());
+    EXPECT_EQ(SaveWorkset(), 1);
+    pcatest::PCAHold model = Model(1);
+    if (model) fit = AutoFit(*model, std::numeric_limits<std::size_t>::max());
+    return model;
+  }
 };
 
 TEST_F(ParkedScoreSetsTest, ParkedSetsAreStoredAndShownAsSetsKeptInMemory) {
-  options.cvWhenFitting = true;
-  project->SetProjectModelOptions(options);
-  MakeDataSet(pcatest::USArrestsTable());
-  ASSERT_EQ(SaveWorkset(), 1);
-  pcatest::PCAHold model = Model(1);
+  Fit kept;
+  pcatest::PCAHold model = FittedInMemory(kept);
   ASSERT_TRUE(model);
-  const Fit kept = AutoFit(*model, std::numeric_limits<std::size_t>::max());
   ASSERT_GE(kept.sets.size(), 2u);
   ASSERT_EQ(kept.sets[0].SizeRows(), 4) << "a row per round";
 
@@ -164,6 +217,44 @@ TEST_F(ParkedScoreSetsTest, ParkedSetsAreStoredAndShownAsSetsKeptInMemory) {
   ASSERT_TRUE(read);
   ASSERT_NE(read->GetTCVSet(1), nullptr);
   EXPECT_EQ(*read->GetTCVSet(1), kept.sets[0]);
+}
+
+TEST_F(ParkedScoreSetsTest, SetsReadFromTheProjectStayThereUntilAskedFor) {
+  {
+    Fit fit;
+    ASSERT_TRUE(FittedInMemory(fit));
+    ASSERT_GE(fit.sets.size(), 2u);
+  }
+  const std::string stored = StreamBytes("ncmodel1");
+  std::vector<NCDataMatrix<float>> eager;  // read with the model
+  for (std::size_t cells : {std::numeric_limits<std::size_t>::max(), std::size_t{1}}) {
+    SCOPED_TRACE(cells);
+    const ParkingCells parking(cells);
+    Reopen();
+    pcatest::PCAHold read = Model(1);
+    ASSERT_TRUE(read);
+    // Written again before and after the sets are asked for, and by a copy
+    // made before: the stored record.
+    auto copy = std::make_unique<NCPCModel>(*read);
+    EXPECT_EQ(modelrecordtest::Bytes(*read), stored);
+    std::vector<NCDataMatrix<float>> sets;
+    for (int a = 1; a <= read->GetComponentsCalculated(); ++a) {
+      const NCDataMatrix<float>* set = read->GetTCVSet(a);
+      ASSERT_NE(set, nullptr) << a;
+      ASSERT_EQ(set->SizeRows(), 4) << a;
+      sets.push_back(*set);
+    }
+    EXPECT_EQ(modelrecordtest::Bytes(*read), stored);
+    if (eager.empty()) eager = sets;
+    EXPECT_EQ(sets, eager);
+    read.reset();
+    for (std::size_t i = 0; i < sets.size(); ++i) {
+      const NCDataMatrix<float>* set = copy->GetTCVSet(static_cast<int>(i) + 1);
+      ASSERT_NE(set, nullptr) << i;
+      EXPECT_EQ(*set, sets[i]) << i;
+    }
+    EXPECT_EQ(modelrecordtest::Bytes(*copy), stored);
+  }
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "numeric/containers/NCDataMatrix.h"
+#include "streams/persist/BytesAtOffset.h"
 #include "utilities/files/OvPath.h"
 
 namespace {
@@ -50,6 +51,31 @@ public:
     return static_cast<std::int64_t>(at);
   }
 
+  std::int64_t WriteBytes(const char* bytes, std::size_t size) {
+    std::lock_guard<std::mutex> lock(mutex);
+    stream.clear();
+    stream.seekp(0, std::ios::end);
+    const std::streamoff at = stream.tellp();
+    if (at < 0) return -1;
+    stream.write(bytes, static_cast<std::streamsize>(size));
+    stream.flush();
+    if (!stream.good()) {
+      stream.clear();
+      return -1;
+    }
+    return static_cast<std::int64_t>(at);
+  }
+
+  bool ReadBytes(std::int64_t at, std::size_t size, std::string& bytes) {
+    std::lock_guard<std::mutex> lock(mutex);
+    stream.clear();
+    bytes.resize(size);
+    const bool good = static_cast<bool>(stream.seekg(static_cast<std::streamoff>(at))) &&
+                      static_cast<bool>(stream.read(bytes.data(), static_cast<std::streamsize>(size)));
+    stream.clear();
+    return good;
+  }
+
   bool Read(std::int64_t at, NCDataMatrix<float>& m) {
     std::lock_guard<std::mutex> lock(mutex);
     stream.clear();
@@ -83,24 +109,48 @@ bool ParkedMatrices::Park(std::size_t index, NCDataMatrix<float>& m) {
   if (!file) return false;
   const std::int64_t at = file->Write(m);
   if (at < 0) return false;
-  if (places.size() <= index) places.resize(index + 1, -1);
-  places[index] = at;
+  if (places.size() <= index) places.resize(index + 1);
+  places[index] = Place{at, -1, 0};
   NCDataMatrix<float>().swap(m);
   return true;
 }
 
-bool ParkedMatrices::IsParked(std::size_t index) const { return index < places.size() && places[index] >= 0; }
+bool ParkedMatrices::Keep(std::size_t index, const char* record, std::size_t size, std::int64_t position) {
+  if (size == 0 || position < 0) return false;
+  if (!file) file = ScratchFile::Make();
+  if (!file) return false;
+  const std::int64_t at = file->WriteBytes(record, size);
+  if (at < 0) return false;
+  if (places.size() <= index) places.resize(index + 1);
+  places[index] = Place{at, position, size};
+  return true;
+}
+
+bool ParkedMatrices::IsParked(std::size_t index) const { return index < places.size() && places[index].at >= 0; }
 
 bool ParkedMatrices::Bring(std::size_t index, NCDataMatrix<float>& m) {
   if (!IsParked(index)) return false;
   const bool read = Read(index, m);
   if (!read) NCDataMatrix<float>().swap(m);
-  places[index] = -1;
+  places[index] = Place{};
   return read;
 }
 
 bool ParkedMatrices::Read(std::size_t index, NCDataMatrix<float>& m) const {
-  return IsParked(index) && file && file->Read(places[index], m);
+  if (!IsParked(index) || !file) return false;
+  const Place& place = places[index];
+  if (place.stood < 0) return file->Read(place.at, m);
+  // A kept record reads where it stood: its directories hold positions of
+  // that stream.
+  std::string bytes;
+  if (!file->ReadBytes(place.at, place.size, bytes)) return false;
+  BytesAtOffset view(bytes.data(), bytes.size(), static_cast<std::streamoff>(place.stood));
+  std::istream in(&view);
+  NCDataMatrix<float> read;
+  in >> read;
+  if (in.fail()) return false;
+  m.swap(read);
+  return true;
 }
 
 void ParkedMatrices::Forget() { places.clear(); }

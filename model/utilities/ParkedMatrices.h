@@ -35,6 +35,11 @@ public:
   bool Bring(std::size_t index, NCDataMatrix<float>& m);
   // A copy of the parked entry index in m, the entry staying parked.
   bool Read(std::size_t index, NCDataMatrix<float>& m) const;
+  // The record of a matrix as a stream holds it, the size bytes at record
+  // that stood at position there, parked as entry index unread: it is read
+  // when asked for, from the position it had, and a record that does not
+  // read then is not given back. False when the file fails.
+  bool Keep(std::size_t index, const char* record, std::size_t size, std::int64_t position);
   // No entry is parked any more.
   void Forget();
 
@@ -45,5 +50,10 @@ public:
 private:
   class ScratchFile;
   std::shared_ptr<ScratchFile> file;
-  std::vector<std::int64_t> places;  // where each entry's record starts; -1: not parked
+  struct Place {
+    std::int64_t at = -1;        // where the entry's record starts in the file; -1: not parked
+    std::int64_t stood = -1;     // for a kept record: where it stood in its stream
+    std::size_t size = 0;        // for a kept record: its bytes
+  };
+  std::vector<Place> places;
 };
