@@ -134,6 +134,14 @@ bool OzmiraProject::PredictDModXCombinedByBlocks(int set, int a, std::vector<flo
       const auto lagged = pipe.pipe->GetLagedXVariables();
       if (lagged && !lagged->empty()) return false;
     }
+    // The set's values are read for these distances alone: the project does
+    // not keep a primary dataset nobody here asked for once they are made.
+    struct KeptRelease {
+      const NCProject* project;
+      ~KeptRelease() {
+        if (project != nullptr) project->ReleaseKeptPrimaryDataSet();
+      }
+    } release{number == 1 && !primaryDataSet.Get() ? project.Get() : nullptr};
     DataSetPtr dataSet(project->GetDataSet(number));
     if (!dataSet.Get() || !dataSet->GetVarIDs() || !dataSet->GetObsIDs()) return false;
     const NCDataMatrix<float> data = dataSet->GetDataMatrix(-1);
@@ -150,13 +158,15 @@ bool OzmiraProject::PredictDModXCombinedByBlocks(int set, int a, std::vector<flo
     made.reserve(static_cast<std::size_t>(rows));
     for (int first = 1; first <= rows; first += rowsPerBlock) {
       const int count = std::min(rowsPerBlock, rows - first + 1);
-      NCDataMatrix<float> block(0, data.SizeColumns(), 0.0f);
-      block.ReserveRows(count);
+      // The block's rows are made in one piece on the team: sharing the
+      // set's rows one at a time cost more than copying their values.
+      std::vector<const float*> from(static_cast<std::size_t>(count));
       NCIntegralVector<unsigned long, 0> ids(count, 0);
       for (int i = 1; i <= count; ++i) {
-        block.push_back(data[first + i - 1]);
+        from[static_cast<std::size_t>(i - 1)] = data[first + i - 1].GetVector();
         ids(i) = observations[first + i - 1];
       }
+      NCDataMatrix<float> block = NCDataMatrix<float>::FromRows(data.SizeColumns(), from);
       NCIntegralVector<unsigned long, 0> variables = *dataSet->GetVarIDs();
       const NCPredictions* predictions =
           project->GetPredictions(model, &block, &variables, &ids, tolerance, trimmed, nullptr, nullptr,

@@ -46,7 +46,9 @@ int YVariableCount() {
 int ObservationCount(int predictionSet) {
   OzmiraProject* project = GetCurrentProject();
   if (project == nullptr) return 0;
-  NCDataSet* dataSet = project->GetDataSet(predictionSet < 0 ? 1 : predictionSet);
+  // Dataset 1 is counted without its values being read and kept.
+  if (predictionSet <= 1) return project->GetNumObservations();
+  NCDataSet* dataSet = project->GetDataSet(predictionSet);
   return dataSet ? dataSet->SizeObservations() : 0;
 }
 
