@@ -158,15 +158,13 @@ bool OzmiraProject::PredictDModXCombinedByBlocks(int set, int a, std::vector<flo
     made.reserve(static_cast<std::size_t>(rows));
     for (int first = 1; first <= rows; first += rowsPerBlock) {
       const int count = std::min(rowsPerBlock, rows - first + 1);
-      // The block's rows are made in one piece on the team: sharing the
-      // set's rows one at a time cost more than copying their values.
-      std::vector<const float*> from(static_cast<std::size_t>(count));
+      NCDataMatrix<float> block(0, data.SizeColumns(), 0.0f);
+      block.ReserveRows(count);
       NCIntegralVector<unsigned long, 0> ids(count, 0);
       for (int i = 1; i <= count; ++i) {
-        from[static_cast<std::size_t>(i - 1)] = data[first + i - 1].GetVector();
+        block.push_back(data[first + i - 1]);
         ids(i) = observations[first + i - 1];
       }
-      NCDataMatrix<float> block = NCDataMatrix<float>::FromRows(data.SizeColumns(), from);
       NCIntegralVector<unsigned long, 0> variables = *dataSet->GetVarIDs();
       const NCPredictions* predictions =
           project->GetPredictions(model, &block, &variables, &ids, tolerance, trimmed, nullptr, nullptr,
