@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <system_error>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -212,7 +213,14 @@ void SymbolStamps::StampAll(std::size_t count, const std::function<bool(std::siz
     for (const Placed& p : placed) Blend(*p.stamp, p.left, p.top, from, to);
   };
   std::vector<std::thread> helpers;
-  for (long band = 1; band < bands; ++band) helpers.emplace_back(blendBand, band);
+  helpers.reserve(static_cast<std::size_t>(bands));
+  long started = 1;
+  try {
+    for (; started < bands; ++started) helpers.emplace_back(blendBand, started);
+  } catch (const std::system_error&) {
+    // Without another thread the bands left are blended here.
+  }
+  for (long left = started; left < bands; ++left) blendBand(left);
   blendBand(0);
   for (std::thread& helper : helpers) helper.join();
 }
