@@ -246,7 +246,7 @@ bool SaveDocumentHTML(HtmlDocument* document, const char* path) {
   std::wstring editable;
   const bool hadEditable = body && body->GetAttribute(L"contentEditable", editable);
   if (body) body->SetAttribute(L"contentEditable", L"false");
-  const std::wstring html = GetDocumentHTML(document);
+  const std::string html = document->DocumentHTMLUtf8();
   if (body) {
     if (hadEditable) body->SetAttribute(L"contentEditable", editable);
     else body->RemoveAttribute(L"contentEditable");
@@ -258,7 +258,7 @@ bool SaveDocumentHTML(HtmlDocument* document, const char* path) {
     ReportPaths::ReportMessageBox(text, MB_OK);
     return false;
   }
-  file.Write(html);
+  file.WriteUtf8(html);
   if (!file.Close()) {
     CString text;
     text.Format("Could not open file %s for writing.", path ? path : "");

@@ -152,7 +152,7 @@ void UpdatePlaceholderElement(GenerateReportHelper* helper, HtmlElement* element
     element->SetOuterHTML(WideOf(html));
     return;
   }
-  element->SetInnerHTML(WideOf(html));
+  element->SetInnerHTMLUtf8(html.GetString());
   element->SetClassName(GetClassNameA(item, true));
   element->SetAttribute(L"ATOMICSELECTION", L"true");
 }
@@ -197,8 +197,9 @@ bool PlaceholderPassEscapeHeld() {
   return (GetAsyncKeyState(VK_ESCAPE) & 0x8000) != 0;
 }
 
-// One pass over the SPAN elements as they were at its start; the number of
-// elements it changed.
+// One pass over the SPAN elements as they were at its start; whether it
+// changed any: the elements it changed, counted up to the first one (a
+// filled section of a million rows is not written out to be compared).
 int PlaceholderPass(HtmlDocument* document, GenerateReportHelper* helper, bool update, bool onlyNotUpdated,
                     bool& failed) {
   const auto spans = SpanElements(document);
@@ -230,9 +231,10 @@ int PlaceholderPass(HtmlDocument* document, GenerateReportHelper* helper, bool u
     if (update) {
       if (onlyNotUpdated && IsUpdated(element.get())) continue;
       bool moved = false;
-      const std::wstring before = element->IsAttached() ? element->OuterHTML() : std::wstring();
+      const bool compare = changed == 0;
+      const std::wstring before = compare && element->IsAttached() ? element->OuterHTML() : std::wstring();
       UpdatePlaceholderElement(helper, element.get(), moved);
-      if (moved || !element->IsAttached() || element->OuterHTML() != before) ++changed;
+      if (compare && (moved || !element->IsAttached() || element->OuterHTML() != before)) ++changed;
     } else {
       ResetPlaceholderElement(helper, element.get());
       ++changed;

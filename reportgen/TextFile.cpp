@@ -513,6 +513,16 @@ void CTextFileWrite::Write(const char* text) {
   for (wchar_t c : wide) WriteWchar(c);
 }
 
+void CTextFileWrite::WriteUtf8(const std::string& text) {
+  if (m_encoding != TE_UTF8) {
+    std::wstring wide;
+    ConvertCharToWstring(text.c_str(), wide, 0);
+    Write(wide.c_str());
+    return;
+  }
+  WriteAsciiString(text.c_str());
+}
+
 void CTextFileWrite::Write(const wchar_t* text) {
   if (!text) return;
   if (m_encoding == TE_ANSI) {

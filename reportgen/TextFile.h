@@ -118,6 +118,9 @@ public:
   void Write(const wchar_t* text);
   void Write(const std::string& text) { Write(text.c_str()); }
   void Write(const std::wstring& text) { Write(text.c_str()); }
+  // Well-formed UTF-8 text (up to a NUL, as Write reads it): a UTF-8 file
+  // takes its bytes as they are, other encodings its characters.
+  void WriteUtf8(const std::string& text);
   CTextFileWrite& operator<<(const char* text) { Write(text); return *this; }
   CTextFileWrite& operator<<(const wchar_t* text) { Write(text); return *this; }
   CTextFileWrite& operator<<(const std::string& text) { Write(text); return *this; }

@@ -134,6 +134,14 @@ bool OzmiraProject::PredictDModXCombinedByBlocks(int set, int a, std::vector<flo
       const auto lagged = pipe.pipe->GetLagedXVariables();
       if (lagged && !lagged->empty()) return false;
     }
+    // The set's values are read for these distances alone: the project does
+    // not keep a primary dataset nobody here asked for once they are made.
+    struct KeptRelease {
+      const NCProject* project;
+      ~KeptRelease() {
+        if (project != nullptr) project->ReleaseKeptPrimaryDataSet();
+      }
+    } release{number == 1 && !primaryDataSet.Get() ? project.Get() : nullptr};
     DataSetPtr dataSet(project->GetDataSet(number));
     if (!dataSet.Get() || !dataSet->GetVarIDs() || !dataSet->GetObsIDs()) return false;
     const NCDataMatrix<float> data = dataSet->GetDataMatrix(-1);

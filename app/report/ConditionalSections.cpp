@@ -14,6 +14,7 @@
 #include "app/projectdata/OzProjectData.h"
 #include "app/report/OzmiraReportHelper.h"
 #include "dataset/dataset/NCDataSet.h"
+#include "numeric/containers/TaskTeam.h"
 #include "project/seriesmatrix/GetProjectDataMatrix.h"
 #include "project/seriestables/ProjectData.h"
 #include "app/report/ReportVectors.h"
@@ -46,7 +47,9 @@ int YVariableCount() {
 int ObservationCount(int predictionSet) {
   OzmiraProject* project = GetCurrentProject();
   if (project == nullptr) return 0;
-  NCDataSet* dataSet = project->GetDataSet(predictionSet < 0 ? 1 : predictionSet);
+  // Dataset 1 is counted without its values being read and kept.
+  if (predictionSet <= 1) return project->GetNumObservations();
+  NCDataSet* dataSet = project->GetDataSet(predictionSet);
   return dataSet ? dataSet->SizeObservations() : 0;
 }
 
@@ -140,13 +143,26 @@ CString OzmiraReportHelper::UpdateConditionalPlaceholder(const PlaceholderItem& 
         fixedObservation = FixedObservation(term.argument, count);
       }
     }
+    // An observation's condition depends on its distances alone: runs of
+    // observations are evaluated on the thread team, each with a calculator
+    // of its own, and the copies' text is put together in their order.
+    std::vector<char> holds(static_cast<std::size_t>(std::max(count, 0)), 0);
+    constexpr int kObservationsPerTask = 16384;
+    NCMultiThreading::RunTasks((count + kObservationsPerTask - 1) / kObservationsPerTask, [&](int task) {
+      ConditionalCalculator own = calculator;
+      std::vector<PolishGroup*> terms;
+      for (const PolishGroup* term : following)
+        terms.push_back(&own.postfix[static_cast<std::size_t>(term - calculator.postfix.data())]);
+      const int last = std::min(count, (task + 1) * kObservationsPerTask);
+      for (int i = task * kObservationsPerTask; i < last; ++i) {
+        for (PolishGroup* term : terms) term->value = cache.distances[static_cast<std::size_t>(i)];
+        holds[static_cast<std::size_t>(i)] = own.Evaluate() ? 1 : 0;
+      }
+    });
     const ObservationText text(contents.GetString());
     std::string out;
-    for (int i = 0; i < count; ++i) {
-      for (PolishGroup* term : following) term->value = cache.distances[static_cast<std::size_t>(i)];
-      if (!calculator.Evaluate()) continue;
-      text.AppendTo(out, fixedObservation >= 0 ? fixedObservation : i);
-    }
+    for (int i = 0; i < count; ++i)
+      if (holds[static_cast<std::size_t>(i)] != 0) text.AppendTo(out, fixedObservation >= 0 ? fixedObservation : i);
     return CString(out.c_str());
   }
   for (int i = 1; i <= YVariableCount(); ++i) html += EvaluateConditional(cache, calculator, contents, i);

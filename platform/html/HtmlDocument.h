@@ -41,6 +41,9 @@ public:
   long SetClassName(const std::wstring& name) { return SetAttribute(L"class", name); }
   virtual std::wstring InnerHTML() const = 0;
   virtual long SetInnerHTML(const std::wstring& html) = 0;
+  // The same fill from UTF-8, read as HtmlWideFromUtf8 reads it: a long
+  // section is not widened to four bytes a character and narrowed back.
+  virtual long SetInnerHTMLUtf8(const std::string& html);
   virtual std::wstring OuterHTML() const = 0;
   // Replaces the element by the parsed HTML; this element is detached after.
   virtual long SetOuterHTML(const std::wstring& html) = 0;
@@ -139,6 +142,8 @@ public:
 
   // The outer HTML of the document element.
   virtual std::wstring DocumentHTML() = 0;
+  // The same as UTF-8 (HtmlUtf8FromWide of it), for a page written out whole.
+  virtual std::string DocumentHTMLUtf8();
   // The whole page as UTF-8 bytes (document type, then the document element).
   virtual std::string Serialize() = 0;
 
@@ -152,3 +157,5 @@ public:
 // points that are none become U+FFFD.
 std::wstring HtmlWideFromUtf8(const std::string& utf8);
 std::string HtmlUtf8FromWide(const std::wstring& wide);
+// HtmlUtf8FromWide(HtmlWideFromUtf8(utf8)) without the wide text between.
+std::string HtmlCleanUtf8(const std::string& utf8);

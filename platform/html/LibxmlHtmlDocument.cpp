@@ -705,13 +705,17 @@ public:
     return n ? HtmlWideFromUtf8(lxDumpChildren(st_->doc, n)) : std::wstring();
   }
 
-  long SetInnerHTML(const std::wstring& html) override {
+  long SetInnerHTML(const std::wstring& html) override { return FillFromUtf8(HtmlUtf8FromWide(html)); }
+
+  long SetInnerHTMLUtf8(const std::string& html) override { return FillFromUtf8(HtmlCleanUtf8(html)); }
+
+  long FillFromUtf8(const std::string& utf8) {
     xmlNodePtr n = Node();
     if (!n || lxIsVoid(n)) return HtmlResult::Fail;
     std::vector<xmlNodePtr> nodes;
     int depth = 0;
     std::size_t count = 0;
-    if (!st_->ParseFragment(HtmlUtf8FromWide(html), nodes, depth, count)) return HtmlResult::Fail;
+    if (!st_->ParseFragment(utf8, nodes, depth, count)) return HtmlResult::Fail;
     int oldDepth = 0;
     std::size_t oldCount = 0;
     lxMeasure(n, oldDepth, oldCount);
@@ -1223,6 +1227,11 @@ public:
   std::wstring DocumentHTML() override {
     xmlNodePtr root = st_->Root();
     return root ? HtmlWideFromUtf8(lxDump(st_->doc, root)) : std::wstring();
+  }
+
+  std::string DocumentHTMLUtf8() override {
+    xmlNodePtr root = st_->Root();
+    return root ? HtmlCleanUtf8(lxDump(st_->doc, root)) : std::string();
   }
 
   std::string Serialize() override {

@@ -170,6 +170,10 @@ public:
   // ---- datasets
   // Dataset number with one use for the caller; null when there is none.
   NCDataSet* GetDataSet(int number);
+  // The primary dataset kept loaded for the next GetDataSet(1) is let go
+  // (read again when next asked for), unless it holds unsaved edits; those
+  // who hold it keep theirs.
+  void ReleaseKeptPrimaryDataSet() const;
   // Deletes dataset number and its streams once the listeners agreed;
   // the observation descriptions stay with keepObservationInfos.
   void DeleteDataSet(int number, bool keepObservationInfos);

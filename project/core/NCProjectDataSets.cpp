@@ -116,6 +116,10 @@ NCDataSet* NCProject::GetDataSet(int number) {
 
 const NCDataSet* NCProject::GetDataSet(int number) const { return const_cast<NCProject*>(this)->GetDataSet(number); }
 
+void NCProject::ReleaseKeptPrimaryDataSet() const {
+  if (primaryDataSetHold.Get() != nullptr && !primaryDataSetHold->IsDirty()) primaryDataSetHold.Reset();
+}
+
 // -------------------------------------------------------------- numbers
 
 std::vector<int> NCProject::StoredDataSetNumbers() const {

@@ -87,6 +87,25 @@ TEST(TextFileTest, NarrowTextGoesIntoAUtf8FileAsItsCharacters) {
   }
 }
 
+// UTF-8 text written whole gives the bytes its characters give, in every
+// encoding: a UTF-8 file takes them as they are.
+TEST(TextFileTest, Utf8TextGoesInAsItsCharacters) {
+  const std::string utf8 = "<p>\xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80</p>\r\n" + std::string(3000, 'a');
+  const std::wstring wide = L"<p>\u00e9 \u20ac \U0001F600</p>\r\n" + std::wstring(3000, L'a');
+  for (auto encoding : {CTextFileBase::TE_UTF8, CTextFileBase::TE_UTF16LE, CTextFileBase::TE_UTF16BE,
+                        CTextFileBase::TE_ANSI}) {
+    SCOPED_TRACE(static_cast<int>(encoding));
+    TempFolder temp;
+    const std::string fromUtf8 = temp / "narrow.txt", fromWide = temp / "wide.txt";
+    CTextFileWrite narrow(fromUtf8.c_str(), encoding), reference(fromWide.c_str(), encoding);
+    narrow.WriteUtf8(utf8);
+    reference.Write(wide);
+    EXPECT_TRUE(narrow.Close());
+    EXPECT_TRUE(reference.Close());
+    EXPECT_EQ(ReadBytes(fromUtf8), ReadBytes(fromWide));
+  }
+}
+
 TEST(TextFileTest, ACharacterTheCodePageCannotHoldIsReplacedAndFlagged) {
   TempFolder temp;
   const std::string path = temp / "t.txt";

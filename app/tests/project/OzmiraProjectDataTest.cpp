@@ -17,6 +17,7 @@
 #include "dataset/descriptors/QualitativeVariableInfo.h"
 #include "dataset/descriptors/QuantitativeVariableInfo.h"
 #include "model/predictions/NCPredictions.h"
+#include "utilities/registry/ConstructDestructMessage.h"
 
 namespace {
 
@@ -32,6 +33,16 @@ std::unique_ptr<DatasetComponents> SetParts(const char* name, int seed) {
                       static_cast<float>((i * 3 + seed) % 4)});
   }
   return projecttest::Parts(name, {{"A", {}}, {"B", {}}, {"C", {}}, {"D", {}}}, ids, values);
+}
+
+// Whether dataset number of the project is in memory.
+bool DataSetLive(const NCProject* project, int number) {
+  for (ConstructDestructMessage* object = FindFirstObject(NCDataSet::GetClassID()); object != nullptr;
+       object = FindNextObject(NCDataSet::GetClassID(), object)) {
+    const auto* dataSet = dynamic_cast<const NCDataSet*>(object);
+    if (dataSet != nullptr && dataSet->GetProject() == project && dataSet->GetNumber() == number) return true;
+  }
+  return false;
 }
 
 class OzmiraProjectPredictionSetsTest : public ProjectFolderTest {
@@ -155,6 +166,27 @@ TEST_F(OzmiraProjectPredictionSetsTest, DistancesByBlocksAreThoseOfTheWholeSetsP
     ASSERT_GT(expected.Size(), c.rowsPerBlock) << "more than one block";
     for (int i = 1; i <= expected.Size(); ++i) EXPECT_EQ(distances[static_cast<std::size_t>(i - 1)], expected[i]) << i;
   }
+}
+
+TEST_F(OzmiraProjectPredictionSetsTest, TrainingSetIsCountedUnreadAndLetGoAfterItsDistances) {
+  // A million rows' values are not read to be counted, and those read for
+  // the distances alone go once they are made; a dataset the program holds
+  // is counted as it stands and stays.
+  const NCProject* layer = project.GetProject();
+  ASSERT_FALSE(DataSetLive(layer, 1));
+  const int rows = project.GetNumObservations();
+  EXPECT_EQ(project.GetNumVariables(), 4);
+  EXPECT_FALSE(DataSetLive(layer, 1)) << "counted from what was stored with it";
+  std::vector<float> distances;
+  ASSERT_TRUE(project.PredictDModXCombinedByBlocks(1, 1, distances, 2));
+  EXPECT_EQ(static_cast<int>(distances.size()), rows);
+  EXPECT_FALSE(DataSetLive(layer, 1)) << "let go once the distances were made";
+  NCDataSet* held = project.GetPrimaryDataSet();
+  ASSERT_NE(held, nullptr);
+  EXPECT_EQ(held->SizeObservations(), rows);
+  ASSERT_TRUE(project.PredictDModXCombinedByBlocks(1, 1, distances, 2));
+  EXPECT_TRUE(DataSetLive(layer, 1)) << "the program's own is kept";
+  EXPECT_EQ(project.GetNumObservations(), rows);
 }
 
 TEST_F(OzmiraProjectPredictionSetsTest, DistancesByBlocksLeaveTheWayToTheWholePredictions) {

@@ -183,6 +183,50 @@ TEST_F(ReportHelperTest, ConditionalSectionsRepeatOverTheChosenSetOrTheResponses
         << c.condition << " " << c.properties;
 }
 
+// Linnerud's twenty rows over and over, a little apart each time: a set of
+// 40,000 observations.
+std::unique_ptr<DatasetComponents> LongParts() {
+  const auto reference = linnerudtest::Reference();
+  std::vector<std::vector<CString>> ids;
+  std::vector<std::vector<float>> values;
+  for (int i = 0; i < 40000; ++i) {
+    ids.push_back({CString(("l" + std::to_string(i + 1)).c_str())});
+    std::vector<float> row;
+    for (double v : reference.at("LINNERUD_X")[i % 20]) row.push_back(static_cast<float>(v + (i % 7) * 0.25));
+    for (double v : reference.at("LINNERUD_Y")[i % 20]) row.push_back(static_cast<float>(v));
+    values.push_back(row);
+  }
+  auto parts = projecttest::Parts(
+      "Long", {{"Chins", {}}, {"Situps", {}}, {"Jumps", {}}, {"Weight", {}}, {"Waist", {}}, {"Pulse", {}}}, ids, values);
+  for (int k = 3; k < 6; ++k) (*parts->variables)[k]->SetVariableBlock(VariableInfo::YIncluded);
+  return parts;
+}
+
+// The fixture's sets and the long one at position 13.
+class LongSetReportHelperTest : public ReportHelperTest {
+protected:
+  void SetUp() override {
+    ProjectFolderTest::SetUp();
+    ASSERT_NO_FATAL_FAILURE(OpenWritten("linnerud.otp", [this](NCProject& nc) {
+      Fill(nc);
+      AddSet(nc, LongParts());
+    }));
+    helper = OzmiraReportHelper::Instance();
+  }
+};
+
+TEST_F(LongSetReportHelperTest, ALongSetsSectionHoldsEveryObservationInItsOrder) {
+  // The observations are evaluated by runs, each with its own copy of the
+  // condition: every copy of the text, in the set's order, with the
+  // distances of its own observation or of the fixed one.
+  std::string every, fixed;
+  for (int i = 1; i <= 40000; ++i) every += "[" + std::to_string(i) + "]";
+  for (int i = 1; i <= 40000; ++i) fixed += "[2]";
+  EXPECT_TRUE(Update("", "[DModXPS+] > -1", Conditional, "[iObs]", "Predictions=13") == every);
+  EXPECT_TRUE(Update("", "[DModXPS+] > -1 && [DModXPS+(1)] > -1", Conditional, "[iObs]", "Predictions=13") == fixed);
+  EXPECT_EQ(Update("", "[DModXPS+] < -1", Conditional, "[iObs]", "Predictions=13"), "");
+}
+
 TEST_F(ReportHelperTest, LoopOverTheResponsesGivesOnePicturePerResponse) {
   const std::string html = Update(
       "OvFavourite",

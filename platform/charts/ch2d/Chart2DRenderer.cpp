@@ -348,8 +348,11 @@ void Chart2DControl::DrawSeries(cairo_t* cr, const ChartGeometry2D& g, int group
         DrawSymbol(c, style.point, x, y, style.psize, style.pcolor);
       }, style.psize / 2.0 + 1);
       if (stamps.Begin(cr)) {
-        for (const PointXY& p : pixels)
-          if (!p.hole) stamps.Stamp(p.x, p.y);
+        stamps.StampAll(pixels.size(), [&pixels](std::size_t i, double& x, double& y) {
+          x = pixels[i].x;
+          y = pixels[i].y;
+          return !pixels[i].hole;
+        });
         stamps.End();
         continue;
       }

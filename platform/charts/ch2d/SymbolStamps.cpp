@@ -1,12 +1,17 @@
 #include "platform/charts/ch2d/SymbolStamps.h"
 
 #include <cairo.h>
+#include <sched.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <limits>
+#include <system_error>
+#include <thread>
 #include <utility>
+#include <vector>
 
 namespace ovch {
 
@@ -123,34 +128,101 @@ const SymbolStamps::Pixels& SymbolStamps::StampAt(int fx, int fy) {
   return stamp;
 }
 
-void SymbolStamps::Stamp(double x, double y) {
-  if (m_cr == nullptr) return;
+bool SymbolStamps::Place(double x, double y, long& left, long& top, int& fx, int& fy) const {
   const double px = (x + m_dx) * kSteps, py = (y + m_dy) * kSteps;
   // Far outside any surface (or not a number): nothing to draw.
-  if (!(std::fabs(px) < 1e8 && std::fabs(py) < 1e8)) return;
+  if (!(std::fabs(px) < 1e8 && std::fabs(py) < 1e8)) return false;
   const long qx = static_cast<long>(std::floor(px + 0.5)), qy = static_cast<long>(std::floor(py + 0.5));
   const long ix = qx >= 0 ? qx / kSteps : -((-qx + kSteps - 1) / kSteps);
   const long iy = qy >= 0 ? qy / kSteps : -((-qy + kSteps - 1) / kSteps);
+  left = ix - m_half;
+  top = iy - m_half;
+  fx = static_cast<int>(qx - ix * kSteps);
+  fy = static_cast<int>(qy - iy * kSteps);
+  return true;
+}
+
+bool SymbolStamps::Touches(long left, long top) const {
   const int side = 2 * m_half + 1;
-  const long left = ix - m_half, top = iy - m_half;
-  const Pixels* stamp = nullptr;
+  for (const Clip& c : m_clips)
+    if (left < c.right && left + side > c.left && top < c.bottom && top + side > c.top) return true;
+  return false;
+}
+
+void SymbolStamps::Blend(const Pixels& stamp, long left, long top, long from, long to) {
+  const int side = 2 * m_half + 1;
   for (const Clip& c : m_clips) {
-    const long y0 = std::max<long>(top, c.top), y1 = std::min<long>(top + side, c.bottom);
+    const long y0 = std::max<long>({top, c.top, from}), y1 = std::min<long>({top + side, c.bottom, to});
     if (left >= c.right || left + side <= c.left || y0 >= y1) continue;
-    if (!stamp) stamp = &StampAt(static_cast<int>(qx - ix * kSteps), static_cast<int>(qy - iy * kSteps));
     for (long row = y0; row < y1; ++row) {
-      const std::pair<int, int> span = stamp->spans[static_cast<size_t>(row - top)];
+      const std::pair<int, int> span = stamp.spans[static_cast<size_t>(row - top)];
       const long x0 = std::max<long>(left + span.first, c.left), x1 = std::min<long>(left + span.second, c.right);
       if (x0 >= x1) continue;
-      const unsigned* from = stamp->argb.data() + (row - top) * side + (x0 - left);
-      auto* to = reinterpret_cast<uint32_t*>(m_pixels + row * m_stride) + x0;
-      for (long n = x1 - x0; n > 0; --n, ++from, ++to) {
-        const uint32_t s = *from;
-        if ((s >> 24) == 255) *to = s;
-        else if (s != 0) *to = Over(s, *to);
+      const unsigned* source = stamp.argb.data() + (row - top) * side + (x0 - left);
+      auto* target = reinterpret_cast<uint32_t*>(m_pixels + row * m_stride) + x0;
+      for (long n = x1 - x0; n > 0; --n, ++source, ++target) {
+        const uint32_t s = *source;
+        if ((s >> 24) == 255) *target = s;
+        else if (s != 0) *target = Over(s, *target);
       }
     }
   }
+}
+
+void SymbolStamps::Stamp(double x, double y) {
+  if (m_cr == nullptr) return;
+  long left = 0, top = 0;
+  int fx = 0, fy = 0;
+  if (!Place(x, y, left, top, fx, fy) || !Touches(left, top)) return;
+  Blend(StampAt(fx, fy), left, top, std::numeric_limits<long>::min(), std::numeric_limits<long>::max());
+}
+
+void SymbolStamps::StampAll(std::size_t count, const std::function<bool(std::size_t, double&, double&)>& point) {
+  if (m_cr == nullptr || m_clips.empty()) return;
+  // The stamps are drawn by Cairo here, before the bands share them.
+  struct Placed {
+    long left, top;
+    const Pixels* stamp;
+  };
+  std::vector<Placed> placed;
+  placed.reserve(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    double x = 0, y = 0;
+    long left = 0, top = 0;
+    int fx = 0, fy = 0;
+    if (!point(i, x, y) || !Place(x, y, left, top, fx, fy) || !Touches(left, top)) continue;
+    placed.push_back({left, top, &StampAt(fx, fy)});
+  }
+  long first = m_clips.front().top, last = m_clips.front().bottom;
+  for (const Clip& c : m_clips) {
+    first = std::min<long>(first, c.top);
+    last = std::max<long>(last, c.bottom);
+  }
+  // A band takes every symbol that reaches into its rows; a few thousand
+  // symbols are not worth a thread.
+  constexpr std::size_t kSymbolsPerBand = 20000;
+  constexpr long kRowsPerBand = 16;
+  cpu_set_t mine;
+  const long processors = sched_getaffinity(0, sizeof mine, &mine) == 0
+                              ? std::max(1, CPU_COUNT(&mine))
+                              : std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+  const long bands = std::max(1L, std::min({processors, 4L, static_cast<long>(placed.size() / kSymbolsPerBand),
+                                            (last - first) / kRowsPerBand}));
+  auto blendBand = [&](long band) {
+    const long from = first + (last - first) * band / bands, to = first + (last - first) * (band + 1) / bands;
+    for (const Placed& p : placed) Blend(*p.stamp, p.left, p.top, from, to);
+  };
+  std::vector<std::thread> helpers;
+  helpers.reserve(static_cast<std::size_t>(bands));
+  long started = 1;
+  try {
+    for (; started < bands; ++started) helpers.emplace_back(blendBand, started);
+  } catch (const std::system_error&) {
+    // Without another thread the bands left are blended here.
+  }
+  for (long left = started; left < bands; ++left) blendBand(left);
+  blendBand(0);
+  for (std::thread& helper : helpers) helper.join();
 }
 
 void SymbolStamps::End() {

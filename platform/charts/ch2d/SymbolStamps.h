@@ -4,6 +4,7 @@
 // million small blends instead of a million Cairo paths.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <utility>
 #include <vector>
@@ -28,6 +29,10 @@ public:
   bool Begin(cairo_t* cr);
   // One symbol centred at (x, y) in the coordinates of cr; after Begin.
   void Stamp(double x, double y);
+  // Symbols centred at point(0) .. point(count - 1) (false: none there), the
+  // same pixels as Stamp for each in turn: a long series is blended by bands
+  // of rows side by side, each pixel still taking the symbols in their order.
+  void StampAll(std::size_t count, const std::function<bool(std::size_t, double& x, double& y)>& point);
   // Hands the pixels back to Cairo.
   void End();
 
@@ -45,6 +50,13 @@ private:
     std::vector<std::pair<int, int>> spans;
   };
   const Pixels& StampAt(int fx, int fy);
+  // Where the symbol at (x, y) goes: its stamp's top left pixel and its
+  // sub-pixel position; false when it is far outside any surface.
+  bool Place(double x, double y, long& left, long& top, int& fx, int& fy) const;
+  // Whether the stamp at left, top touches a clip.
+  bool Touches(long left, long top) const;
+  // Blends the stamp's rows [from, to) of the surface.
+  void Blend(const Pixels& stamp, long left, long top, long from, long to);
 
   DrawOne m_draw;
   int m_half;  // the stamp's centre pixel; the stamp is 2 * m_half + 1 wide

@@ -125,6 +125,45 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{"MovedAndClipped", 1, 4, CAIRO_FORMAT_ARGB32, 5, true}),
     [](const ::testing::TestParamInfo<Case>& info) { return info.param.name; });
 
+TEST(SymbolStamps, ALongSeriesGivesThePixelsOfItsSymbolsOneByOne) {
+  // Enough translucent, overlapping symbols for the series to be blended by
+  // bands of rows: every pixel as the symbols stamped one after the other
+  // leave it, across the clip's edges and the bands' boundaries.
+  struct Setting {
+    int shape;
+    double size;
+    bool clip;
+  };
+  for (const Setting& setting : {Setting{3, 7, false}, Setting{3, 9, true}, Setting{2, 4, true}}) {
+    SCOPED_TRACE(setting.shape);
+    Canvas one(CAIRO_FORMAT_ARGB32), all(CAIRO_FORMAT_ARGB32);
+    for (Canvas* canvas : {&one, &all})
+      if (setting.clip) {
+        cairo_rectangle(canvas->cr, 5, 9, 50, 41);
+        cairo_clip(canvas->cr);
+      }
+    std::vector<Point> points;
+    for (int i = 0; i < 90000; ++i)
+      points.push_back({-4 + std::fmod(i * 0.7371, kSide + 8.0), -4 + std::fmod(i * 0.3917 + i * 1e-5 * i, kSide + 8.0)});
+    points[17] = {std::nan(""), 3};
+    const auto draw = [&](cairo_t* cr, double x, double y) { Shape(cr, setting.shape, x, y, setting.size, 0.7); };
+    SymbolStamps single(draw, setting.size / 2 + 1), whole(draw, setting.size / 2 + 1);
+    ASSERT_TRUE(single.Begin(one.cr));
+    for (std::size_t i = 0; i < points.size(); ++i)
+      if (i % 1000 != 5) single.Stamp(points[i].x, points[i].y);
+    single.End();
+    ASSERT_TRUE(whole.Begin(all.cr));
+    whole.StampAll(points.size(), [&](std::size_t i, double& x, double& y) {
+      x = points[i].x;
+      y = points[i].y;
+      return i % 1000 != 5;
+    });
+    whole.End();
+    for (int y = 0; y < kSide; ++y)
+      for (int x = 0; x < kSide; ++x) ASSERT_EQ(all.Pixel(x, y), one.Pixel(x, y)) << x << ", " << y;
+  }
+}
+
 TEST(SymbolStamps, RefusesWhatItCannotStampExactly) {
   SymbolStamps stamps([](cairo_t* cr, double x, double y) { Shape(cr, 1, x, y, 3, 1); }, 2.5);
   {

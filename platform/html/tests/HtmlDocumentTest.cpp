@@ -198,6 +198,33 @@ TEST(HtmlDocumentTest, TextKeepsItsCharactersAndTheSavedPageSaysUtf8) {
   EXPECT_EQ(HtmlUtf8FromWide(HtmlWideFromUtf8("a\xFF" "b")), "a\xEF\xBF\xBD" "b");
 }
 
+TEST(HtmlDocumentTest, Utf8FillsAndPageTextAreThoseOfTheWideText) {
+  // Well-formed sequences of one to four bytes stand for themselves; a stray
+  // continuation byte, an overlong form, a surrogate, a code point beyond
+  // U+10FFFF and a sequence cut short each become U+FFFD, as in the wide text.
+  const std::string cases[] = {
+      "plain ASCII <b>bold</b>",
+      "\xC2\xB7 \xE2\x82\xAC \xF0\x9F\x98\x80",
+      "a\x80" "b",
+      "\xC0\xAF",
+      "\xED\xA0\x80",
+      "\xF4\x90\x80\x80",
+      "cut \xE2\x82",
+      "\xFF\xFE<i>x</i>\xC3",
+      "",
+  };
+  for (const std::string& text : cases) {
+    SCOPED_TRACE(text);
+    EXPECT_EQ(HtmlCleanUtf8(text), HtmlUtf8FromWide(HtmlWideFromUtf8(text)));
+    auto wide = ParseOrFail("<html><body><p>x</p></body></html>");
+    auto narrow = ParseOrFail("<html><body><p>x</p></body></html>");
+    ASSERT_EQ(wide->All()->Tags(L"P")->Item(0)->SetInnerHTML(HtmlWideFromUtf8(text)), HtmlResult::Ok);
+    ASSERT_EQ(narrow->All()->Tags(L"P")->Item(0)->SetInnerHTMLUtf8(text), HtmlResult::Ok);
+    EXPECT_EQ(BodyOf(*narrow), BodyOf(*wide));
+    EXPECT_EQ(narrow->DocumentHTMLUtf8(), HtmlUtf8FromWide(narrow->DocumentHTML()));
+  }
+}
+
 TEST(HtmlDocumentTest, StyleSheetTextIsCreatedReadAndKeptInItsElement) {
   auto doc = ParseOrFail("<html><head><title>t</title></head><body><p>x</p></body></html>");
   std::wstring css;
