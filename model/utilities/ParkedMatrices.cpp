@@ -5,22 +5,52 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <condition_variable>
+#include <deque>
 #include <istream>
 #include <mutex>
 #include <ostream>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "numeric/containers/NCDataMatrix.h"
+#include "numeric/containers/ThreadingControl.h"
 #include "utilities/files/OvPath.h"
 
 namespace {
 
 std::atomic<std::size_t> parkingCells{std::size_t{1} << 19};
 
+// The cells of m in storage of their own: nothing of it is shared with m.
+NCDataMatrix<float> ParkedStorageOf(const NCDataMatrix<float>& m) {
+  std::vector<const float*> rows(static_cast<std::size_t>(m.SizeRows()));
+  for (int i = 1; i <= m.SizeRows(); ++i) rows[static_cast<std::size_t>(i) - 1] = m[i].GetVector();
+  return NCDataMatrix<float>::FromRows(m.SizeColumns(), rows);
+}
+
 }  // namespace
 
+// An entry on its way to the file. The writer takes its matrix and lets go
+// of it once the record is in the file; a record the file refuses leaves the
+// matrix here.
+struct ParkedMatrices::Entry {
+  std::mutex mutex;
+  std::condition_variable settled;
+  bool done = false;
+  std::int64_t at = -1;  // where the record starts once written; -1: kept here
+  NCDataMatrix<float> matrix;
+
+  // Waits for the writer; then the caller may read at and matrix.
+  void Wait() {
+    std::unique_lock<std::mutex> lock(mutex);
+    settled.wait(lock, [this] { return done; });
+  }
+};
+
 // The unnamed file: made in the temporary folder and unlinked at once, so
-// that nothing is left behind whichever way the program ends.
+// that nothing is left behind whichever way the program ends. Its writer
+// thread takes the entries in the order they were parked.
 class ParkedMatrices::ScratchFile {
 public:
   static std::shared_ptr<ScratchFile> Make() {
@@ -32,22 +62,24 @@ public:
   }
   ScratchFile(const ScratchFile&) = delete;
   ScratchFile& operator=(const ScratchFile&) = delete;
-  // The buffer closes the file.
-  ~ScratchFile() = default;
-
-  std::int64_t Write(const NCDataMatrix<float>& m) {
-    std::lock_guard<std::mutex> lock(mutex);
-    stream.clear();
-    stream.seekp(0, std::ios::end);
-    const std::streamoff at = stream.tellp();
-    if (at < 0) return -1;
-    stream << m;
-    stream.flush();
-    if (!stream.good()) {
-      stream.clear();
-      return -1;
+  // Entries still waiting have no reader left: they are not written. The
+  // buffer closes the file.
+  ~ScratchFile() {
+    {
+      std::lock_guard<std::mutex> lock(queueMutex);
+      stopping = true;
     }
-    return static_cast<std::int64_t>(at);
+    queued.notify_one();
+    if (writer.joinable()) writer.join();
+  }
+
+  void Queue(std::shared_ptr<Entry> entry) {
+    {
+      std::lock_guard<std::mutex> lock(queueMutex);
+      queue.push_back(std::move(entry));
+      if (!writer.joinable()) writer = std::thread([this] { WriteQueued(); });
+    }
+    queued.notify_one();
   }
 
   bool Read(std::int64_t at, NCDataMatrix<float>& m) {
@@ -66,9 +98,54 @@ private:
   explicit ScratchFile(int fd)
       : buffer(fd, std::ios::in | std::ios::out | std::ios::binary, 1 << 16), stream(&buffer) {}
 
-  std::mutex mutex;
+  std::int64_t Write(const NCDataMatrix<float>& m) {
+    std::lock_guard<std::mutex> lock(mutex);
+    stream.clear();
+    stream.seekp(0, std::ios::end);
+    const std::streamoff at = stream.tellp();
+    if (at < 0) return -1;
+    stream << m;
+    stream.flush();
+    if (!stream.good()) {
+      stream.clear();
+      return -1;
+    }
+    return static_cast<std::int64_t>(at);
+  }
+
+  void WriteQueued() {
+    // The fit's own jobs keep the thread team: the records are formed here
+    // alone.
+    const NCMultiThreading::ThreadingControl::SerialScope serial;
+    for (;;) {
+      std::shared_ptr<Entry> entry;
+      {
+        std::unique_lock<std::mutex> lock(queueMutex);
+        queued.wait(lock, [this] { return stopping || !queue.empty(); });
+        if (stopping) return;
+        entry = std::move(queue.front());
+        queue.pop_front();
+      }
+      const std::int64_t at = Write(entry->matrix);
+      NCDataMatrix<float> written;
+      {
+        std::lock_guard<std::mutex> lock(entry->mutex);
+        entry->at = at;
+        entry->done = true;
+        if (at >= 0) written.swap(entry->matrix);
+      }
+      entry->settled.notify_all();
+    }
+  }
+
+  std::mutex mutex;  // the stream
   __gnu_cxx::stdio_filebuf<char> buffer;
   std::iostream stream;
+  std::mutex queueMutex;
+  std::condition_variable queued;
+  std::deque<std::shared_ptr<Entry>> queue;
+  bool stopping = false;
+  std::thread writer;
 };
 
 ParkedMatrices::ParkedMatrices() = default;
@@ -81,29 +158,39 @@ bool ParkedMatrices::Park(std::size_t index, NCDataMatrix<float>& m) {
   if (cells == 0 || cells < parkingCells.load()) return false;
   if (!file) file = ScratchFile::Make();
   if (!file) return false;
-  const std::int64_t at = file->Write(m);
-  if (at < 0) return false;
-  if (places.size() <= index) places.resize(index + 1, -1);
-  places[index] = at;
+  auto entry = std::make_shared<Entry>();
+  // The writer's matrix shares no storage with the owner's copies of it,
+  // whose use counts only one thread may change.
+  entry->matrix = ParkedStorageOf(m);
   NCDataMatrix<float>().swap(m);
+  if (entries.size() <= index) entries.resize(index + 1);
+  entries[index] = entry;
+  file->Queue(std::move(entry));
   return true;
 }
 
-bool ParkedMatrices::IsParked(std::size_t index) const { return index < places.size() && places[index] >= 0; }
+bool ParkedMatrices::IsParked(std::size_t index) const { return index < entries.size() && entries[index]; }
 
 bool ParkedMatrices::Bring(std::size_t index, NCDataMatrix<float>& m) {
   if (!IsParked(index)) return false;
   const bool read = Read(index, m);
   if (!read) NCDataMatrix<float>().swap(m);
-  places[index] = -1;
+  entries[index].reset();
   return read;
 }
 
 bool ParkedMatrices::Read(std::size_t index, NCDataMatrix<float>& m) const {
-  return IsParked(index) && file && file->Read(places[index], m);
+  if (!IsParked(index) || !file) return false;
+  Entry& entry = *entries[index];
+  entry.Wait();
+  if (entry.at >= 0) return file->Read(entry.at, m);
+  // Kept in memory: the file refused it.
+  NCDataMatrix<float> copy = ParkedStorageOf(entry.matrix);
+  m.swap(copy);
+  return true;
 }
 
-void ParkedMatrices::Forget() { places.clear(); }
+void ParkedMatrices::Forget() { entries.clear(); }
 
 std::size_t ParkedMatrices::GetParkingCells() { return parkingCells.load(); }
 
