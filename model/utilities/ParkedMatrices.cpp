@@ -11,6 +11,7 @@
 #include <mutex>
 #include <ostream>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -69,17 +70,28 @@ public:
       std::lock_guard<std::mutex> lock(queueMutex);
       stopping = true;
     }
-    queued.notify_one();
     if (writer.joinable()) writer.join();
   }
 
-  void Queue(std::shared_ptr<Entry> entry) {
+  // The writer runs while entries wait, and ends when none is left (a
+  // model kept open for days holds no idle thread).
+  void Queue(const std::shared_ptr<Entry>& entry) {
     {
       std::lock_guard<std::mutex> lock(queueMutex);
-      queue.push_back(std::move(entry));
-      if (!writer.joinable()) writer = std::thread([this] { WriteQueued(); });
+      queue.push_back(entry);
+      if (writing) return;
+      if (writer.joinable()) writer.join();  // it has ended: it let go of the lock
+      try {
+        writer = std::thread([this] { WriteQueued(); });
+        writing = true;
+        return;
+      } catch (const std::system_error&) {
+        // No thread to be had: the entry, alone in the queue, is written
+        // here.
+        queue.clear();
+      }
     }
-    queued.notify_one();
+    Settle(*entry);
   }
 
   bool Read(std::int64_t at, NCDataMatrix<float>& m) {
@@ -120,30 +132,37 @@ private:
     for (;;) {
       std::shared_ptr<Entry> entry;
       {
-        std::unique_lock<std::mutex> lock(queueMutex);
-        queued.wait(lock, [this] { return stopping || !queue.empty(); });
-        if (stopping) return;
+        std::lock_guard<std::mutex> lock(queueMutex);
+        if (stopping || queue.empty()) {
+          writing = false;
+          return;
+        }
         entry = std::move(queue.front());
         queue.pop_front();
       }
-      const std::int64_t at = Write(entry->matrix);
-      NCDataMatrix<float> written;
-      {
-        std::lock_guard<std::mutex> lock(entry->mutex);
-        entry->at = at;
-        entry->done = true;
-        if (at >= 0) written.swap(entry->matrix);
-      }
-      entry->settled.notify_all();
+      Settle(*entry);
     }
+  }
+
+  // The entry written, and its readers told where it went.
+  void Settle(Entry& entry) {
+    const std::int64_t at = Write(entry.matrix);
+    NCDataMatrix<float> written;
+    {
+      std::lock_guard<std::mutex> lock(entry.mutex);
+      entry.at = at;
+      entry.done = true;
+      if (at >= 0) written.swap(entry.matrix);
+    }
+    entry.settled.notify_all();
   }
 
   std::mutex mutex;  // the stream
   __gnu_cxx::stdio_filebuf<char> buffer;
   std::iostream stream;
   std::mutex queueMutex;
-  std::condition_variable queued;
   std::deque<std::shared_ptr<Entry>> queue;
+  bool writing = false;
   bool stopping = false;
   std::thread writer;
 };
@@ -165,7 +184,7 @@ bool ParkedMatrices::Park(std::size_t index, NCDataMatrix<float>& m) {
   NCDataMatrix<float>().swap(m);
   if (entries.size() <= index) entries.resize(index + 1);
   entries[index] = entry;
-  file->Queue(std::move(entry));
+  file->Queue(entry);
   return true;
 }
 
