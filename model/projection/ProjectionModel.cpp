@@ -4,8 +4,10 @@
 #include <cstdint>
 #include <future>
 #include <istream>
+#include <memory>
 #include <ostream>
 #include <string>
+#include <system_error>
 
 #include "model/info/ModelInfo.h"
 #include "model/project/ModelProject.h"
@@ -13,6 +15,7 @@
 #include "model/utilities/RecordAtOffset.h"
 #include "numeric/containers/MissingValue.h"
 #include "numeric/containers/NCDataVectorUtilities.h"
+#include "numeric/containers/ThreadingControl.h"
 #include "platform/ncutil/NCError.h"
 #include "streams/persist/BytesAtOffset.h"
 #include "streams/persist/StreamDirectory.h"
@@ -373,18 +376,40 @@ void ProjectionModel::WriteMatrixVector(std::ostream& s, const MatrixVector* vec
   const std::int32_t count = vector != nullptr ? static_cast<std::int32_t>(vector->size()) : 0;
   WorksetStream::WriteInt(count, s);
   if (vector == nullptr) return;
+  // A parked matrix is read back for its record only, one at a time: the
+  // next one is read on a thread of its own while this one is written.
+  using Read = std::unique_ptr<NCDataMatrix<float>>;
+  auto readParked = [parked](std::size_t i) {
+    const NCMultiThreading::ThreadingControl::SerialScope serial;
+    Read m = std::make_unique<NCDataMatrix<float>>();
+    if (!parked->Read(i, *m)) m.reset();
+    return m;
+  };
+  auto isParked = [&](std::size_t i) { return parked != nullptr && parked->IsParked(i); };
+  std::future<Read> ahead;
+  std::size_t aheadIndex = vector->size();
   for (std::size_t i = 0; i < vector->size(); ++i) {
-    if (parked == nullptr || !parked->IsParked(i)) {
+    if (!isParked(i)) {
       s << *(*vector)[i];
       continue;
     }
-    // A parked matrix is read back for its record only, one at a time.
-    NCDataMatrix<float> m;
-    if (!parked->Read(i, m)) {
+    Read m = aheadIndex == i && ahead.valid() ? ahead.get() : readParked(i);
+    aheadIndex = vector->size();
+    std::size_t next = i + 1;
+    while (next < vector->size() && !isParked(next)) ++next;
+    if (next < vector->size()) {
+      try {
+        ahead = std::async(std::launch::async, readParked, next);
+        aheadIndex = next;
+      } catch (const std::system_error&) {
+        // No thread to spare: the next one is read when it is written.
+      }
+    }
+    if (!m) {
       s.setstate(std::ios::badbit);
       return;
     }
-    s << m;
+    s << *m;
   }
 }
 

@@ -139,6 +139,40 @@ TEST(ParkedMatrices, KeptRecordsReadFromWhereTheyStood) {
   EXPECT_FALSE(store.Keep(0, record.data(), record.size(), -1)) << "no position";
 }
 
+TEST(ParkedMatrices, ReadsRightAfterParkingGetWhatWasParked) {
+  const ParkingCells cells(1);
+  std::vector<NCDataMatrix<float>> expected;
+  {
+    ParkedMatrices store;
+    // Entries handed over one after the other are read at once, last first,
+    // while the file may still be taking the earlier ones.
+    for (int k = 0; k < 12; ++k) {
+      expected.push_back(ParkingTable(40 + k, 6, static_cast<float>(k)));
+      NCDataMatrix<float> m = ParkingTable(40 + k, 6, static_cast<float>(k));
+      // The owner's copy of a parked matrix is its own: changing it after
+      // the hand-over does not change what was parked.
+      NCDataMatrix<float> kept(m);
+      ASSERT_TRUE(store.Park(static_cast<std::size_t>(k), m)) << k;
+      kept(1, 1, 1000.0f);
+    }
+    for (int k = 11; k >= 0; --k) {
+      NCDataMatrix<float> read;
+      ASSERT_TRUE(store.Read(static_cast<std::size_t>(k), read)) << k;
+      EXPECT_EQ(read, expected[static_cast<std::size_t>(k)]) << k;
+      EXPECT_EQ(modelrecordtest::Bytes(read), modelrecordtest::Bytes(expected[static_cast<std::size_t>(k)])) << k;
+    }
+    NCDataMatrix<float> brought;
+    ASSERT_TRUE(store.Bring(5, brought));
+    EXPECT_EQ(brought, expected[5]);
+  }
+  // A store that goes while its entries are still on their way.
+  ParkedMatrices gone;
+  for (int k = 0; k < 4; ++k) {
+    NCDataMatrix<float> m = ParkingTable(3000, 8, 1.0f);
+    EXPECT_TRUE(gone.Park(static_cast<std::size_t>(k), m));
+  }
+}
+
 TEST(ParkedMatrices, EmptyMatricesAreNeverParked) {
   const ParkingCells cells(0);
   ParkedMatrices store;

@@ -9,7 +9,12 @@
 //
 // Entries are numbered as the owner's vector of matrices (from 0). Copies of
 // a store share its file, which goes with the last of them. A file that
-// cannot be made or written leaves the matrix where it was (Park is false).
+// cannot be made leaves the matrix where it was (Park is false).
+//
+// The file is written by a thread of its own, so that the fit goes on while
+// a matrix goes to the disk: Park hands the matrix over at once, and a read
+// of the entry waits until it is written. An entry the file refuses stays
+// in memory, where reads find it as they would have found it in the file.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -25,9 +30,9 @@ public:
   ParkedMatrices& operator=(const ParkedMatrices& other);
   ~ParkedMatrices();
 
-  // Writes m to the scratch file as entry index and empties m; false, with m
-  // and the entry as they were, when m has fewer cells than the parking
-  // size or the file fails.
+  // Hands m over to be written to the scratch file as entry index and
+  // empties m; false, with m and the entry as they were, when m has fewer
+  // cells than the parking size or no file can be made.
   bool Park(std::size_t index, NCDataMatrix<float>& m);
   bool IsParked(std::size_t index) const;
   // Entry index read back into m; the entry is then no longer parked. False
@@ -49,11 +54,7 @@ public:
 
 private:
   class ScratchFile;
+  struct Entry;
   std::shared_ptr<ScratchFile> file;
-  struct Place {
-    std::int64_t at = -1;        // where the entry's record starts in the file; -1: not parked
-    std::int64_t stood = -1;     // for a kept record: where it stood in its stream
-    std::size_t size = 0;        // for a kept record: its bytes
-  };
-  std::vector<Place> places;
+  std::vector<std::shared_ptr<Entry>> entries;  // null: not parked
 };

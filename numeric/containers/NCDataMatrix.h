@@ -249,7 +249,11 @@ public:
   bool NipalsRowsThenColumnsInFloat(const NCDataVector<T>& p, NCDataVector<T>& t, NCDataVector<T>& next,
                                     bool lastBlocksFirst = false) const;
   NCDataVector<T> SpecialNipalsRegressRowsFixWithExclude(const NCDataVector<T>& p, int group, int groups) const;
-  NCDataVector<T> GetNIPALSStartColumn() const;
+  // The column with the largest sum of squares (the first of those within
+  // a millionth of it), holes filled; columnSS[j], when given, are the
+  // columns' sums of squares (slot 0 unused) formed by the caller from
+  // these very cells.
+  NCDataVector<T> GetNIPALSStartColumn(const std::vector<double>* columnSS = nullptr) const;
 
   // Element-wise, row-wise and column-wise arithmetic. A result that is not
   // a finite value of T is stored as missing, and every count stays exact.

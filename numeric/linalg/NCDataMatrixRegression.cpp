@@ -733,7 +733,7 @@ NCDataVector<T> NCDataMatrix<T>::SpecialNipalsRegressRowsFixWithExclude(const NC
 }
 
 template <typename T>
-NCDataVector<T> NCDataMatrix<T>::GetNIPALSStartColumn() const {
+NCDataVector<T> NCDataMatrix<T>::GetNIPALSStartColumn(const std::vector<double>* columnSS) const {
   VectorDestroyer<T> holder;
   TakeReturnVector(holder, rows);
   NCDataVector<T>& result = *holder.vector;
@@ -745,36 +745,41 @@ NCDataVector<T> NCDataMatrix<T>::GetNIPALSStartColumn() const {
   }
   int chosen = 1;
   if (columns > 1) {
-    // Every column's sum of squares in one pass over the rows, by blocks of
-    // rows fixed by the shape and added in block order: the same sums
-    // whatever the number of threads.
     const int k = columns;
     const std::size_t width = static_cast<std::size_t>(k) + 1;
-    const int blockRows = NCRowsPerTask(k, rows);
-    const int blocks = rows > 0 ? (rows + blockRows - 1) / blockRows : 0;
-    std::vector<double> blockSS(static_cast<std::size_t>(blocks) * width, 0.0);
-    const NCDataVector<T>* rowArray = rowData;
-    NCMultiThreading::RunTasks(blocks, [&](int block) {
-      double* sums = blockSS.data() + static_cast<std::size_t>(block) * width;
-      const int last = std::min(rows, (block + 1) * blockRows);
-      for (int i = 1 + block * blockRows; i <= last; ++i) {
-        const NCDataVector<T>& row = rowArray[i];
-        const T* x = row.data;
-        if (row.numMisVal == 0) {
-          if constexpr (std::is_same_v<T, float>)
-            NCAddSquaresFloat(sums + 1, x + 1, k);
-          else
-            for (int j = 1; j <= k; ++j) sums[j] += static_cast<double>(x[j]) * x[j];
-        } else {
-          for (int j = 1; j <= k; ++j)
-            if (x[j] != NCMisVal<T>) sums[j] += static_cast<double>(x[j]) * x[j];
+    std::vector<double> ss;
+    if (columnSS != nullptr && columnSS->size() == width) {
+      ss = *columnSS;
+    } else {
+      // Every column's sum of squares in one pass over the rows, by blocks
+      // of rows fixed by the shape and added in block order: the same sums
+      // whatever the number of threads.
+      const int blockRows = NCRowsPerTask(k, rows);
+      const int blocks = rows > 0 ? (rows + blockRows - 1) / blockRows : 0;
+      std::vector<double> blockSS(static_cast<std::size_t>(blocks) * width, 0.0);
+      const NCDataVector<T>* rowArray = rowData;
+      NCMultiThreading::RunTasks(blocks, [&](int block) {
+        double* sums = blockSS.data() + static_cast<std::size_t>(block) * width;
+        const int last = std::min(rows, (block + 1) * blockRows);
+        for (int i = 1 + block * blockRows; i <= last; ++i) {
+          const NCDataVector<T>& row = rowArray[i];
+          const T* x = row.data;
+          if (row.numMisVal == 0) {
+            if constexpr (std::is_same_v<T, float>)
+              NCAddSquaresFloat(sums + 1, x + 1, k);
+            else
+              for (int j = 1; j <= k; ++j) sums[j] += static_cast<double>(x[j]) * x[j];
+          } else {
+            for (int j = 1; j <= k; ++j)
+              if (x[j] != NCMisVal<T>) sums[j] += static_cast<double>(x[j]) * x[j];
+          }
         }
+      });
+      ss.assign(width, 0.0);
+      for (int b = 0; b < blocks; ++b) {
+        const double* sums = blockSS.data() + static_cast<std::size_t>(b) * width;
+        for (int j = 1; j <= k; ++j) ss[static_cast<std::size_t>(j)] += sums[j];
       }
-    });
-    std::vector<double> ss(width, 0.0);
-    for (int b = 0; b < blocks; ++b) {
-      const double* sums = blockSS.data() + static_cast<std::size_t>(b) * width;
-      for (int j = 1; j <= k; ++j) ss[static_cast<std::size_t>(j)] += sums[j];
     }
     double best = 0.0;
     for (int j = 1; j <= columns; ++j) {
@@ -788,13 +793,39 @@ NCDataVector<T> NCDataMatrix<T>::GetNIPALSStartColumn() const {
   T* values = result.data;
   int missing = 0;
   double largest = 0.0;
-  for (int i = 1; i <= rows; ++i) {
-    const T x = rowData[i].data[chosen];
-    values[i] = x;
-    if (x == NCMisVal<T>)
-      ++missing;
-    else
-      largest = std::max(largest, std::fabs(static_cast<double>(x)));
+  {
+    // The column gathered by blocks of rows on the team: a cache line read
+    // for every cell, so a tall table's column is worth the threads. The
+    // count and the largest value are the same in any order.
+    const int blockRows = NCRowsPerIndependentTask(columns, rows);
+    const int blocks = rows > 0 ? (rows + blockRows - 1) / blockRows : 0;
+    std::vector<int> blockMissing(static_cast<std::size_t>(blocks), 0);
+    std::vector<double> blockLargest(static_cast<std::size_t>(blocks), 0.0);
+    const NCDataVector<T>* rowArray = rowData;
+    const int column = chosen;
+    const auto gather = [&](int block) {
+      int absent = 0;
+      double most = 0.0;
+      const int last = std::min(rows, (block + 1) * blockRows);
+      for (int i = 1 + block * blockRows; i <= last; ++i) {
+        const T x = rowArray[i].data[column];
+        values[i] = x;
+        if (x == NCMisVal<T>)
+          ++absent;
+        else
+          most = std::max(most, std::fabs(static_cast<double>(x)));
+      }
+      blockMissing[static_cast<std::size_t>(block)] = absent;
+      blockLargest[static_cast<std::size_t>(block)] = most;
+    };
+    if (blocks > 1)
+      NCMultiThreading::RunTasks(blocks, gather);
+    else if (blocks == 1)
+      gather(0);
+    for (int b = 0; b < blocks; ++b) {
+      missing += blockMissing[static_cast<std::size_t>(b)];
+      largest = std::max(largest, blockLargest[static_cast<std::size_t>(b)]);
+    }
   }
   result.numMisVal = missing;
   if (columns > 1 && missing > 0 && missing < rows) {
@@ -999,7 +1030,7 @@ bool NCDataMatrix<T>::AddVprimVThenSums(const NCDataVector<T>& u, const NCDataVe
                                                                         int) const;                                \
   template NCDataVector<T> NCDataMatrix<T>::SpecialNipalsRegressRowsFixWithExclude(const NCDataVector<T>&, int,    \
                                                                                    int) const;                     \
-  template NCDataVector<T> NCDataMatrix<T>::GetNIPALSStartColumn() const;                                          \
+  template NCDataVector<T> NCDataMatrix<T>::GetNIPALSStartColumn(const std::vector<double>*) const;                                          \
   template bool NCDataMatrix<T>::CompleteRowsThenColumns(const NCDataVector<T>&, const IndexVector*, int,         \
                                                          NCDataVector<T>&, NCDataVector<T>&, RowVisitor*,      \
                                                          bool) const;                                              \

@@ -206,6 +206,7 @@ NCPCA& NCPCA::operator=(const NCPCA& other) {
   m_newestPlain = false;
   m_groupGramsCurrent = false;
   m_squaresValid = false;
+  m_startSquares.clear();
   m_blockStarts.clear();
   m_blockTried = false;
   return *this;
@@ -268,7 +269,7 @@ bool NCPCA::Extract(NCProgress* progress, bool quiet, const Groups* groups, int 
     m_usedKernel = false;
     m_usedGram = false;
   } else {
-    t = start != nullptr ? *start : E.GetNIPALSStartColumn();
+    t = start != nullptr ? *start : E.GetNIPALSStartColumn(m_startSquares.empty() ? nullptr : &m_startSquares);
     if (start == nullptr && groups == nullptr && pcaBlockStart.load()) StartFromBlock(a, t);
     bool kernel = ChooseKernelMatrix(groups, t);
     if (kernel && !m_kernel) m_kernel = std::make_unique<KernelMatrix>(E);
@@ -422,6 +423,7 @@ void NCPCA::CalculateResiduals() {
   if (a < 1 || m_Tprim->SizeRows() < a) throw NCError(CString("PCA: there is no component to remove."));
   m_groupGramsCurrent = false;
   m_squaresValid = false;
+  m_startSquares.clear();
   if (m_formSquares) {
     // The one read that removes the component also sums what is left (and
     // the products with the scores, which are not needed here).
@@ -429,6 +431,7 @@ void NCPCA::CalculateResiduals() {
     Vector unused;
     m_squaresValid = m_E->AddVprimVThenSums((*m_Tprim)[a], (*m_Pprim)[a], -1.0f, (*m_Tprim)[a], ss, unused, nullptr,
                                             &m_squares);
+    if (m_squaresValid) m_startSquares = m_squares.columns;
   } else {
     m_E->AddVprimV((*m_Tprim)[a], (*m_Pprim)[a], -1.0f);
   }
@@ -489,6 +492,7 @@ void NCPCA::Adopt(State& state) {
   m_E->swap(state.E);
   m_groupGramsCurrent = false;
   m_squaresValid = false;
+  m_startSquares.clear();
   m_iterationLimit = state.limit;
   m_iterations = state.iterations;
   m_components = m_Pprim->SizeRows();

@@ -170,6 +170,10 @@ class NCPCA : public virtual UStreamBase {
   Matrix::Squares m_squares;
   bool m_formSquares = false;
   bool m_squaresValid = false;
+  // The columns' sums of squares of the residuals as the last removal left
+  // them (summed in its read), for the next component's start column;
+  // empty when unknown.
+  std::vector<double> m_startSquares;
 };
 
 // Scores of new observations on fitted loadings, and their residuals with

@@ -276,6 +276,56 @@ TYPED_TEST(NipalsRegressionTest, StartColumn) {
   EXPECT_EQ(none.GetNIPALSStartColumn().GetNumMisVal(), 3);
 }
 
+TYPED_TEST(NipalsRegressionTest, StartColumnFromGivenSquaresAndOnTheTeam) {
+  using T = TypeParam;
+  // Column 2 has the larger sums; sums the caller formed name the column
+  // instead, and sums of the wrong size are not taken.
+  const NCDataMatrix<T> x = Make<T>({{1, 4}, {2, -4}, {1, 4}});
+  struct Case {
+    const char* what;
+    std::vector<double> given;
+    bool passed;
+    T second;  // the start's second score
+  };
+  const std::vector<Case> cases = {
+      {"none", {}, false, T(-4)},
+      {"favouring column 1", {0.0, 30.0, 20.0}, true, T(2)},
+      {"within a millionth: the first stays", {0.0, 10.0, 10.000005}, true, T(2)},
+      {"of the wrong size", {0.0, 30.0}, true, T(-4)},
+  };
+  for (const Case& c : cases) {
+    const NCDataVector<T> start = x.GetNIPALSStartColumn(c.passed ? &c.given : nullptr);
+    EXPECT_EQ(start[2], c.second) << c.what;
+  }
+
+  // A tall column gathered by blocks of rows: the same cells, and holes
+  // filled from the largest value wherever it lies, on one thread or four.
+  const int n = 70000;
+  NCDataMatrix<T> tall(n, 3, T(0.5));
+  for (int i = 1; i <= n; ++i) tall(i, 2, static_cast<T>((i % 17) - 8));
+  tall(n - 3, 2, T(-40));  // the largest, in the last block
+  for (int i : {7, 20000, 45001, n}) tall(i, 2, M);
+  ThreadingGuard guard;
+  for (int threads : {1, 4}) {
+    if (threads == 1)
+      ThreadingGuard::Single();
+    else
+      ThreadingGuard::Team(threads);
+    const NCDataVector<T> start = tall.GetNIPALSStartColumn();
+    ASSERT_EQ(start.size(), n);
+    EXPECT_EQ(start.GetNumMisVal(), 0) << threads;
+    bool positive = true;
+    for (int i = 1; i <= n; ++i) {
+      T want = tall[i][2];
+      if (want == M) {
+        want = positive ? T(0.4) : T(-0.4);
+        positive = !positive;
+      }
+      ASSERT_EQ(start[i], want) << threads << " threads, row " << i;
+    }
+  }
+}
+
 TYPED_TEST(NipalsRegressionTest, ShapesAndTargets) {
   using T = TypeParam;
   const NCDataMatrix<T> x = Make<T>({{1, 2}, {3, 4}});
