@@ -133,7 +133,7 @@ protected:
     std::filesystem::create_directories(artefacts);
     const char* display = std::getenv("DISPLAY");
     if (display == nullptr || *display == '\0') GTEST_SKIP() << "no display (CI runs this under xvfb-run)";
-    for (const char* tool : {"openbox", "xdotool", "xwininfo", "xprop", "import"})
+    for (const char* tool : {"openbox", "xdotool", "xwininfo", "xprop", "import", "xclip"})
       if (!HasProgram(tool)) GTEST_SKIP() << tool << " is missing";
   }
   void TearDown() override {
@@ -714,7 +714,16 @@ TEST_F(OzmiraDesktopTour, TheRibbonStaysAsPlotAndListWindowsOpenAndClose) {
   const std::string project = root + "/work/iris.otp";
   const std::string err = artefacts + "/ribbon-stderr.txt";
   std::string window;
-  ASSERT_NO_FATAL_FAILURE(OpenTheExampleProject(ozmira, project, err, window));
+  // The model's cumulative fit as the project file holds it, as the report
+  // shows it (a truncated percentage); read before the program holds the file.
+  std::string r2x;
+  auto readFit = [&] {
+    const std::string summary = CommandOutput(std::string(OZ_PROJECT_SUMMARY_TOOL) + " '" + project + "'");
+    const std::size_t at = summary.find("R2X(cum): ");
+    ASSERT_NE(std::string::npos, at) << summary;
+    r2x = std::to_string(static_cast<int>(std::strtod(summary.c_str() + at + 10, nullptr) * 100.0)) + "%";
+  };
+  ASSERT_NO_FATAL_FAILURE(OpenTheExampleProject(ozmira, project, err, window, readFit));
 
   RibbonSight ribbon;
   auto see = [&](const std::string& name, const std::function<bool()>& check) {
@@ -739,6 +748,29 @@ TEST_F(OzmiraDesktopTour, TheRibbonStaysAsPlotAndListWindowsOpenAndClose) {
   // templates (a group without caption) and Plots, which holds Plots and
   // Spreadsheets.
   ASSERT_TRUE(see("r1-report", [&] { return ribbon.tabs.size() == 4 && ribbon.groups.size() == 5; })) << describe();
+  // The report the command line stored with the project shows filled: its
+  // scores plot's picture on the page, and the page's text, copied whole,
+  // gives the model's fit beside "R2X(cum)". The copy is asked again until
+  // the clipboard holds the page (the keys may come before the page has the
+  // focus).
+  {
+    EXPECT_TRUE(Shot("r1-report-filled", [&] { return FindReportPicture(Page(WindowBox(window))).Found(); }))
+        << "no picture of the report on the page";
+    const Box page = Page(WindowBox(window));
+    ASSERT_NO_FATAL_FAILURE(ClickAt((page.left + page.right) / 2, (page.top + page.bottom) / 2));
+    std::string copied, shown;
+    EXPECT_TRUE(AskUntil([&] {
+      if (std::system(("xdotool windowactivate --sync " + window + " key --clearmodifiers ctrl+a ctrl+c").c_str()) != 0)
+        return false;
+      copied = CommandOutput("xclip -o -selection clipboard 2>/dev/null");
+      const std::size_t label = copied.find("R2X(cum)");
+      if (label == std::string::npos) return false;
+      const std::size_t from = copied.find_first_not_of(" \t\r\n", label + 8);
+      const std::size_t to = from == std::string::npos ? from : copied.find_first_of(" \t\r\n", from);
+      shown = from == std::string::npos ? std::string() : copied.substr(from, to - from);
+      return shown == r2x;
+    })) << "R2X(cum) shows '" << shown << "', the project holds " << r2x << "; copied: " << copied;
+  }
   click((ribbon.groups.back().first + ribbon.groups.back().second) / 2, ribbon.buttonTop + 12);
 
   // The plots workspace: Observation plots, Variable plots, Model plots,
@@ -1854,7 +1886,8 @@ std::vector<double> GdiLines(const WindowShot& s, const Box& box, bool vertical,
 }
 
 // The scores of the shipped example in the GDI+ 2D plot window ("/gdi2d"),
-// used as a person would: every flower's symbol where the plot's scales put
+// used as a person would (the window resized at once, while the hidden
+// report view fills its page, and the ribbon whole): every flower's symbol where the plot's scales put
 // its scores, on an axis whose grid lines stand at round numbers of those
 // scales; a rectangle dragged over three flowers marks those three (their
 // symbols turn red); Zoom from the context menu and a drag give the
@@ -1879,6 +1912,24 @@ TEST_F(OzmiraDesktopTour, TheGdiPlusScoresPlotAnswersTheMouse) {
   ASSERT_FALSE(window.empty()) << ReadFile(err);
   ASSERT_EQ(0, std::system(("xdotool windowmove --sync " + window + " 0 0 windowsize --sync " + window + " 1280 960")
                                .c_str()));
+  // The window was resized as the program started, while the hidden report
+  // view filled the page the command line stored with the project: the
+  // ribbon still shows its page (Observation plots, Variable plots, Model
+  // plots, Spreadsheets and Close, with the first group's buttons), the File
+  // button its caption (else the first tab's caption is taken for it) and
+  // the Quick Access buttons their pictures between it and the first tab.
+  {
+    RibbonSight ribbon;
+    Box file;
+    int quickAccess = 0;
+    EXPECT_TRUE(SeeRibbonUntil(window, "g0-ribbon", ribbon, [&] {
+      file = ApplicationButton(screen, Box{0, 0, screen.width - 1, screen.height - 1});
+      if (file.Height() <= 8 || ribbon.tabs.size() != 5 || ribbon.groups.size() != 5) return false;
+      quickAccess = screen.ColouredPixels(Box{file.right + 2, file.top, ribbon.tabs.front().first - 2, file.bottom});
+      return quickAccess > 20;
+    })) << ribbon.tabs.size() << " tabs, " << ribbon.groups.size() << " groups, buttons from " << ribbon.buttonTop
+        << ", File button " << file.Height() << " high, " << quickAccess << " coloured pixels of Quick Access";
+  }
   constexpr std::uint32_t kBlue = 0x1F4FBF, kRed = 0xE01010;
   // The plot: below the ribbon, left of the panes on the right.
   const Box plotBox{0, 170, 1000, 930};
