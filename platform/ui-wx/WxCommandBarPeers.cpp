@@ -20,6 +20,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,7 @@
 #include "platform/toolkit/commandbars/XTPRibbonBar.h"
 #include "platform/ui-wx/WxBackend.h"
 #include "platform/ui-wx/WxGalleryPopup.h"
+#include "platform/ui-wx/WxLayoutRequest.h"
 #include "platform/ui-wx/WxPeers.h"
 #include "platform/window/UiContext.h"
 
@@ -306,6 +308,23 @@ private:
     bar->SendSizeEvent();
     m_applying = false;
     FitPane(ribbon.IsWindowVisible() != FALSE && (ribbon.GetStyle() & WS_VISIBLE) != 0);
+    PlaceNewWidgetsLater();
+  }
+
+  // The new pages, the row's buttons and the File button's caption are
+  // placed only when the toolkit lays the bar out; a request lost while the
+  // main window was being sized would leave them unplaced for good. Once the
+  // toolkit's pass is over, the bar's request is made again through the
+  // marks such a loss leaves.
+  void PlaceNewWidgetsLater() {
+    if (m_widget == nullptr || *m_placingPosted) return;
+    *m_placingPosted = true;
+    const wxWeakRef<wxWindow> bar(m_widget.get());
+    const std::shared_ptr<bool> posted = m_placingPosted;
+    wxTheApp->CallAfter([bar, posted] {
+      *posted = false;
+      if (bar) RequestLayoutThroughStaleMarks(*bar);
+    });
   }
 
   wxAuiManager* Manager() const {
@@ -398,6 +417,7 @@ private:
       bar->Bind(wxEVT_SIZE, [this](wxSizeEvent& e) {
         e.Skip();
         LayOutRow();
+        PlaceNewWidgetsLater();
       });
     }
     LayOutRow();
@@ -509,6 +529,7 @@ private:
   std::size_t m_leftButtons = 0, m_rightButtons = 0;
   bool m_rowBound = false;
   bool m_docked = false;
+  std::shared_ptr<bool> m_placingPosted = std::make_shared<bool>(false);
 };
 
 class CommandToolBarPeer : public WxPeer {
