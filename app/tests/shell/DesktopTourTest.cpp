@@ -1921,14 +1921,21 @@ TEST_F(OzmiraDesktopTour, TheGdiPlusScoresPlotAnswersTheMouse) {
   {
     RibbonSight ribbon;
     Box file;
-    int quickAccess = 0;
+    int quickAccess = 0, pictureless = -1;
     EXPECT_TRUE(SeeRibbonUntil(window, "g0-ribbon", ribbon, [&] {
       file = ApplicationButton(screen, Box{0, 0, screen.width - 1, screen.height - 1});
       if (file.Height() <= 8 || ribbon.tabs.size() != 5 || ribbon.groups.size() != 5) return false;
       quickAccess = screen.ColouredPixels(Box{file.right + 2, file.top, ribbon.tabs.front().first - 2, file.bottom});
-      return quickAccess > 20;
+      if (quickAccess <= 20) return false;
+      // Every group's buttons show their pictures in colour, in the band
+      // of large pictures below the captions.
+      pictureless = 0;
+      for (const auto& [left, right] : ribbon.groups)
+        if (screen.ColouredPixels(Box{left, ribbon.buttonTop, right, ribbon.buttonTop + 31}) <= 20) ++pictureless;
+      return pictureless == 0;
     })) << ribbon.tabs.size() << " tabs, " << ribbon.groups.size() << " groups, buttons from " << ribbon.buttonTop
-        << ", File button " << file.Height() << " high, " << quickAccess << " coloured pixels of Quick Access";
+        << ", File button " << file.Height() << " high, " << quickAccess << " coloured pixels of Quick Access, "
+        << pictureless << " groups without pictures";
   }
   constexpr std::uint32_t kBlue = 0x1F4FBF, kRed = 0xE01010;
   // The plot: below the ribbon, left of the panes on the right.
