@@ -1928,10 +1928,14 @@ TEST_F(OzmiraDesktopTour, TheGdiPlusScoresPlotAnswersTheMouse) {
       quickAccess = screen.ColouredPixels(Box{file.right + 2, file.top, ribbon.tabs.front().first - 2, file.bottom});
       if (quickAccess <= 20) return false;
       // Every group's buttons show their pictures in colour, in the band
-      // of large pictures below the captions.
+      // of large pictures below the captions: a group reaches from its
+      // caption's start to the next one's (the last to the ribbon's end).
       pictureless = 0;
-      for (const auto& [left, right] : ribbon.groups)
-        if (screen.ColouredPixels(Box{left, ribbon.buttonTop, right, ribbon.buttonTop + 31}) <= 20) ++pictureless;
+      for (std::size_t g = 0; g < ribbon.groups.size(); ++g) {
+        const int right = g + 1 < ribbon.groups.size() ? ribbon.groups[g + 1].first - 1 : screen.width - 1;
+        if (screen.ColouredPixels(Box{ribbon.groups[g].first, ribbon.buttonTop, right, ribbon.buttonTop + 31}) <= 20)
+          ++pictureless;
+      }
       return pictureless == 0;
     })) << ribbon.tabs.size() << " tabs, " << ribbon.groups.size() << " groups, buttons from " << ribbon.buttonTop
         << ", File button " << file.Height() << " high, " << quickAccess << " coloured pixels of Quick Access, "
