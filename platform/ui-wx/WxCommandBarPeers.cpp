@@ -20,7 +20,6 @@
 
 #include <functional>
 #include <map>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -313,18 +312,10 @@ private:
 
   // The new pages, the row's buttons and the File button's caption are
   // placed only when the toolkit lays the bar out; a request lost while the
-  // main window was being sized would leave them unplaced for good. Once the
-  // toolkit's pass is over, the bar's request is made again through the
-  // marks such a loss leaves.
+  // main window was being sized would leave them unplaced for good. Once a
+  // frame has been painted, what is still unplaced is laid out again.
   void PlaceNewWidgetsLater() {
-    if (m_widget == nullptr || *m_placingPosted) return;
-    *m_placingPosted = true;
-    const wxWeakRef<wxWindow> bar(m_widget.get());
-    const std::shared_ptr<bool> posted = m_placingPosted;
-    wxTheApp->CallAfter([bar, posted] {
-      *posted = false;
-      if (bar) RequestLayoutThroughStaleMarks(*bar);
-    });
+    if (m_widget != nullptr) PlaceLeftOverWidgetsAfterNextFrame(*m_widget);
   }
 
   wxAuiManager* Manager() const {
@@ -529,7 +520,6 @@ private:
   std::size_t m_leftButtons = 0, m_rightButtons = 0;
   bool m_rowBound = false;
   bool m_docked = false;
-  std::shared_ptr<bool> m_placingPosted = std::make_shared<bool>(false);
 };
 
 class CommandToolBarPeer : public WxPeer {
