@@ -770,6 +770,8 @@ TEST_F(OzmiraDesktopTour, TheRibbonStaysAsPlotAndListWindowsOpenAndClose) {
       shown = from == std::string::npos ? std::string() : copied.substr(from, to - from);
       return shown == r2x;
     })) << "R2X(cum) shows '" << shown << "', the project holds " << r2x << "; copied: " << copied;
+    // The page's selection goes before the tour turns to the ribbon.
+    ASSERT_NO_FATAL_FAILURE(ClickAt((page.left + page.right) / 2, (page.top + page.bottom) / 2));
   }
   click((ribbon.groups.back().first + ribbon.groups.back().second) / 2, ribbon.buttonTop + 12);
 
