@@ -292,6 +292,20 @@ bool HasPlaceholders(HtmlDocument* document) {
   return false;
 }
 
+bool IsNeverFilled(HtmlDocument* document) {
+  const auto spans = SpanElements(document);
+  if (!spans) return false;
+  bool toFill = false;
+  for (long i = 0, n = spans->Length(); i < n; ++i) {
+    const HtmlElementPtr element = spans->Item(i);
+    std::wstring c;
+    if (!IsPlaceholder(element.get()) || !element->GetAttribute(L"class", c)) continue;
+    if (c == L"OvUpdatedPlaceholder") return false;
+    if (c == L"OvPlaceholder") toFill = true;
+  }
+  return toFill;
+}
+
 long SetPlaceholderXMLValue(HtmlDocument* document, const std::vector<CString>& path, const char* value) {
   if (path.empty()) return HtmlResult::False;
   const auto spans = SpanElements(document);

@@ -45,6 +45,9 @@ constexpr int kMaxUpdatePasses = 32;
 // The number of placeholders; notUpdated receives how many are not filled.
 int CountPlaceholders(HtmlDocument* document, int& notUpdated);
 bool HasPlaceholders(HtmlDocument* document);
+// True for a page with placeholders to fill of which none was ever filled
+// (a template's page stored as it is); comments do not count either way.
+bool IsNeverFilled(HtmlDocument* document);
 // Writes value at path (sub-element names, then a key) into the XML data of
 // every placeholder that holds XML data. 1 for an empty path.
 long SetPlaceholderXMLValue(HtmlDocument* document, const std::vector<CString>& path, const char* value);

@@ -141,8 +141,10 @@ bool PlotControlGallery::StartFill(int& components) {
     m_collection->SetItemSize(CSize(kGalleryItemWidth, 56));
     CXTPGraphicBitmapPng strip;
     if (strip.LoadFromResource(AfxGetResourceHandle(), 189)) {
+      // The image manager keeps nothing under id 0 (a slot without a
+      // command): the strip's image n is kept as n + 1.
       UINT ids[kGalleryIconCount];
-      for (int i = 0; i < kGalleryIconCount; ++i) ids[i] = static_cast<UINT>(i);
+      for (int i = 0; i < kGalleryIconCount; ++i) ids[i] = static_cast<UINT>(i + 1);
       m_collection->GetImageManager()->SetIcons(strip, ids, kGalleryIconCount, CSize(32, 32));
     }
   }
@@ -166,7 +168,7 @@ CXTPControlGalleryItem* PlotControlGallery::Add(const char* caption, const char*
                                                 int xComponent, const char* yName, int yComponent,
                                                 const char* zName, int zComponent, int image, bool enabled) {
   CXTPControlGalleryItem* item = m_collection->AddItem(
-      new PlotGalleryItem(caption, title, xName, xComponent, yName, yComponent, zName, zComponent), image);
+      new PlotGalleryItem(caption, title, xName, xComponent, yName, yComponent, zName, zComponent), image + 1);
   item->SetEnabled(enabled ? TRUE : FALSE);
   return item;
 }

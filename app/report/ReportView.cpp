@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <istream>
 #include <iterator>
 #include <memory>
@@ -28,11 +29,13 @@
 #include "platform/classlib/CCmdUI.h"
 #include "platform/classlib/CMenu.h"
 #include "platform/html/HtmlDocument.h"
+#include "platform/html/LibxmlHtmlDocument.h"
 #include "platform/mht/WebArchive.h"
 #include "platform/win/MessageBox.h"
 #include "platform/window/CFileDialog.h"
 #include "platform/window/CWinApp.h"
 #include "reportgen/GenerateReportUtilities.h"
+#include "reportgen/PlaceholderUtilities.h"
 #include "reportgen/ReportPaths.h"
 
 namespace {
@@ -89,6 +92,15 @@ bool ReportViewStoreForModel(NCProjectBase* project, int model) {
     return false;
   view->StoreChecksum();
   return true;
+}
+
+// The page file holds placeholders none of which was ever filled: the
+// template's page that the unattended creation stores as it is.
+bool ReportViewFileNeverFilled(const CString& path) {
+  std::ifstream in(path.GetString(), std::ios::binary);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::unique_ptr<HtmlDocument> page = text.empty() ? nullptr : ParseHtmlDocument(text);
+  return page && PlaceholderUtilities::IsNeverFilled(page.get());
 }
 
 bool ReportViewIsModified() {
@@ -166,8 +178,16 @@ void ReportView::OnUpdate(CView* sender, LPARAM hint, CObject*) {
   if (ReportViewLowerExtension(path) != "otp") return BlankAndNavigate(path.c_str(), true);
   if (!document->IsApplyingCommandLineTemplate()) m_savedReportPath = GetSavedReportFile();
   // The report stored with a project the create-project page has just made
-  // is its template's page: it is filled once when first shown.
-  if (!m_savedReportPath.IsEmpty()) return BlankAndNavigate(m_savedReportPath, document->GetSaveAfterReportLoad());
+  // is its template's page: it is filled once when first shown. So is a
+  // stored page that was never filled (a project made on the command line
+  // stores its template's page): it is stored again filled, so that the
+  // next opening shows it as it is.
+  m_storeWhenFilled = false;
+  if (!m_savedReportPath.IsEmpty()) {
+    const bool fill = document->GetSaveAfterReportLoad() || ReportViewFileNeverFilled(m_savedReportPath);
+    m_storeWhenFilled = fill && !document->GetSaveAfterReportLoad();
+    return BlankAndNavigate(m_savedReportPath, fill);
+  }
   const CString templateFile = ResolveConfigurationPath(document->GetTemplateConfiguration());
   if (!templateFile.IsEmpty()) {
     // A file of this view's own in the report folder: another window or
@@ -248,6 +268,11 @@ void ReportView::OnDocumentComplete(LPCTSTR url) {
       }
       if (HtmlUtf8FromWide(document->Title()) != text) title->SetInnerHTML(HtmlWideFromUtf8(text));
     }
+  }
+  if (m_storeWhenFilled) {
+    m_storeWhenFilled = false;
+    if (OzmiraProject* project = ReportViewProject(); project && project->GetProject())
+      ReportViewStoreForModel(project->GetProject(), project->GetActiveModelNumber());
   }
   StoreChecksum();
 }

@@ -86,6 +86,9 @@ private:
 
   std::map<CString, UINT> m_appCommandNames;
   CString m_savedReportPath;
+  // The shown stored page is being filled and goes back to the project once
+  // filled.
+  bool m_storeWhenFilled = false;
   // The copy of the template the page was loaded from (made on first use).
   CString m_templateCopy;
   PlaceholderItem m_waitingPlaceholder;

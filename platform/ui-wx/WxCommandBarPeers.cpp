@@ -33,6 +33,7 @@
 #include "platform/toolkit/commandbars/XTPRibbonBar.h"
 #include "platform/ui-wx/WxBackend.h"
 #include "platform/ui-wx/WxGalleryPopup.h"
+#include "platform/ui-wx/WxLayoutRequest.h"
 #include "platform/ui-wx/WxPeers.h"
 #include "platform/window/UiContext.h"
 
@@ -306,6 +307,15 @@ private:
     bar->SendSizeEvent();
     m_applying = false;
     FitPane(ribbon.IsWindowVisible() != FALSE && (ribbon.GetStyle() & WS_VISIBLE) != 0);
+    PlaceNewWidgetsLater();
+  }
+
+  // The new pages, the row's buttons and the File button's caption are
+  // placed only when the toolkit lays the bar out; a request lost while the
+  // main window was being sized would leave them unplaced for good. Once a
+  // frame has been painted, what is still unplaced is laid out again.
+  void PlaceNewWidgetsLater() {
+    if (m_widget != nullptr) PlaceLeftOverWidgetsAfterNextFrame(*m_widget);
   }
 
   wxAuiManager* Manager() const {
@@ -398,6 +408,7 @@ private:
       bar->Bind(wxEVT_SIZE, [this](wxSizeEvent& e) {
         e.Skip();
         LayOutRow();
+        PlaceNewWidgetsLater();
       });
     }
     LayOutRow();

@@ -1,6 +1,7 @@
 // The ribbon's scores and loadings galleries over models of 1, 2 and 5
 // components and a PLS model: the items, their plots and enabled states,
 // the gallery's size, and what choosing an item opens.
+#include <cairo.h>
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -12,6 +13,8 @@
 #include "app/project/OzmiraModelUtilities.h"
 #include "app/tests/project/ModelTestSupport.h"
 #include "app/tests/plotviews/CommandRecorder.h"
+#include "platform/toolkit/commandbars/XTPImageManager.h"
+#include "platform/window/CDC.h"
 
 namespace {
 
@@ -36,6 +39,10 @@ std::vector<std::string> GalleryLines(const CXTPControlGallery& gallery) {
     if (!plot->zName.IsEmpty()) line += std::string(" ") + plot->zName.GetString() + "[" +
                                         std::to_string(plot->zComponent) + "]";
     if (!item->GetEnabled()) line += " off";
+    CXTPImageManager* images = gallery.GetItems() != nullptr ? gallery.GetItems()->GetImageManager() : nullptr;
+    if (images == nullptr || item->GetImageIndex() < 0 ||
+        images->GetImage(static_cast<UINT>(item->GetImageIndex()), 32, true) == nullptr)
+      line += " no picture";
     lines.push_back(line);
   }
   return lines;
@@ -144,6 +151,53 @@ TEST_F(PlotGalleryOpenTest, ChoosingAnItemOpensItsPlot) {
   EXPECT_EQ(recorder.shown[1].title, "Scores");
   EXPECT_TRUE(recorder.shown[1].threeD);
   EXPECT_EQ(recorder.shown[1].text, "kind 2 | g0: X Num[0] Z t[2] Y t[1]");
+}
+
+// Each item of the scores gallery as the drop-down draws it: its picture at
+// the top, its caption in the room below it, clear of the picture.
+TEST_F(PlotGalleryOpenTest, ItemsShowTheirPictureWithTheCaptionBelowIt) {
+  ASSERT_NO_FATAL_FAILURE(Build([](modeltest::Builder& b) { b.AddModel(ModelTypeE::PCA_X, 2); }));
+  ScoresControlGallery scores;
+  scores.Fill();
+  constexpr int kWidth = 72, kHeight = 56, kPicture = 32;
+  // The item drawn on white, as rows of pixels.
+  const auto draw = [&](CXTPControlGalleryItem& item) {
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, kWidth, kHeight);
+    CDC dc;
+    dc.AttachSurface(surface);
+    const CRect all(0, 0, kWidth, kHeight);
+    dc.FillSolidRect(&all, RGB(255, 255, 255));
+    item.Draw(&dc, &scores, all, TRUE, FALSE, FALSE, FALSE);
+    std::vector<COLORREF> pixels;
+    for (int y = 0; y < kHeight; ++y)
+      for (int x = 0; x < kWidth; ++x) pixels.push_back(dc.GetPixel(x, y));
+    dc.DeleteDC();
+    cairo_surface_destroy(surface);
+    return pixels;
+  };
+  int items = 0;
+  for (int i = 0; i < scores.GetItemCount(); ++i) {
+    CXTPControlGalleryItem* item = scores.GetItem(i);
+    if (item->IsLabel()) continue;
+    ++items;
+    const CString caption = item->GetCaption();
+    SCOPED_TRACE(caption.GetString());
+    item->SetCaption("");
+    const std::vector<COLORREF> bare = draw(*item);
+    item->SetCaption(caption);
+    const std::vector<COLORREF> captioned = draw(*item);
+    int picture = 0, captionAbove = 0, captionBelow = 0;
+    for (int y = 0; y < kHeight; ++y)
+      for (int x = 0; x < kWidth; ++x) {
+        const std::size_t at = static_cast<std::size_t>(y * kWidth + x);
+        if (y < kPicture && bare[at] != RGB(255, 255, 255)) ++picture;
+        if (captioned[at] != bare[at]) ++(y < kPicture ? captionAbove : captionBelow);
+      }
+    EXPECT_GT(picture, 20) << "no picture";
+    EXPECT_EQ(captionAbove, 0) << "the caption over the picture";
+    EXPECT_GT(captionBelow, 0) << "no caption below the picture";
+  }
+  EXPECT_EQ(items, 4);
 }
 
 }  // namespace

@@ -739,6 +739,14 @@ TEST_F(OzmiraDesktopTour, TheRibbonStaysAsPlotAndListWindowsOpenAndClose) {
   // templates (a group without caption) and Plots, which holds Plots and
   // Spreadsheets.
   ASSERT_TRUE(see("r1-report", [&] { return ribbon.tabs.size() == 4 && ribbon.groups.size() == 5; })) << describe();
+  // The report the command line stored with the project shows filled: its
+  // scores plot's picture is on the page (an unfilled page has none). The
+  // tour does not select or copy the page: the ribbon's clicks that follow
+  // were seen lost while the page held the focus and its selection.
+  {
+    EXPECT_TRUE(Shot("r1-report-filled", [&] { return FindReportPicture(Page(WindowBox(window))).Found(); }))
+        << "no picture of the report on the page";
+  }
   click((ribbon.groups.back().first + ribbon.groups.back().second) / 2, ribbon.buttonTop + 12);
 
   // The plots workspace: Observation plots, Variable plots, Model plots,
@@ -1854,7 +1862,8 @@ std::vector<double> GdiLines(const WindowShot& s, const Box& box, bool vertical,
 }
 
 // The scores of the shipped example in the GDI+ 2D plot window ("/gdi2d"),
-// used as a person would: every flower's symbol where the plot's scales put
+// used as a person would (the window resized at once, while the hidden
+// report view fills its page, and the ribbon whole): every flower's symbol where the plot's scales put
 // its scores, on an axis whose grid lines stand at round numbers of those
 // scales; a rectangle dragged over three flowers marks those three (their
 // symbols turn red); Zoom from the context menu and a drag give the
@@ -1879,6 +1888,35 @@ TEST_F(OzmiraDesktopTour, TheGdiPlusScoresPlotAnswersTheMouse) {
   ASSERT_FALSE(window.empty()) << ReadFile(err);
   ASSERT_EQ(0, std::system(("xdotool windowmove --sync " + window + " 0 0 windowsize --sync " + window + " 1280 960")
                                .c_str()));
+  // The window was resized as the program started, while the hidden report
+  // view filled the page the command line stored with the project: the
+  // ribbon still shows its page (Observation plots, Variable plots, Model
+  // plots, Spreadsheets and Close, with the first group's buttons), the File
+  // button its caption (else the first tab's caption is taken for it) and
+  // the Quick Access buttons their pictures between it and the first tab.
+  {
+    RibbonSight ribbon;
+    Box file;
+    int quickAccess = 0, pictureless = -1;
+    EXPECT_TRUE(SeeRibbonUntil(window, "g0-ribbon", ribbon, [&] {
+      file = ApplicationButton(screen, Box{0, 0, screen.width - 1, screen.height - 1});
+      if (file.Height() <= 8 || ribbon.tabs.size() != 5 || ribbon.groups.size() != 5) return false;
+      quickAccess = screen.ColouredPixels(Box{file.right + 2, file.top, ribbon.tabs.front().first - 2, file.bottom});
+      if (quickAccess <= 20) return false;
+      // Every group's buttons show their pictures in colour, in the band
+      // of large pictures below the captions: a group reaches from its
+      // caption's start to the next one's (the last to the ribbon's end).
+      pictureless = 0;
+      for (std::size_t g = 0; g < ribbon.groups.size(); ++g) {
+        const int right = g + 1 < ribbon.groups.size() ? ribbon.groups[g + 1].first - 1 : screen.width - 1;
+        if (screen.ColouredPixels(Box{ribbon.groups[g].first, ribbon.buttonTop, right, ribbon.buttonTop + 31}) <= 20)
+          ++pictureless;
+      }
+      return pictureless == 0;
+    })) << ribbon.tabs.size() << " tabs, " << ribbon.groups.size() << " groups, buttons from " << ribbon.buttonTop
+        << ", File button " << file.Height() << " high, " << quickAccess << " coloured pixels of Quick Access, "
+        << pictureless << " groups without pictures";
+  }
   constexpr std::uint32_t kBlue = 0x1F4FBF, kRed = 0xE01010;
   // The plot: below the ribbon, left of the panes on the right.
   const Box plotBox{0, 170, 1000, 930};

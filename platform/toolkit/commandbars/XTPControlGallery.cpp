@@ -24,16 +24,28 @@ void CXTPControlGalleryItem::Draw(CDC* dc, CXTPControlGallery* gallery, CRect re
   } else if (selected || checked) {
     dc->FillSolidRect(&rect, selected ? RGB(255, 226, 148) : RGB(255, 240, 200));
   }
+  int pictureBottom = rect.top;
   if (!m_label && m_image >= 0 && m_items != nullptr && m_items->GetImageManager() != nullptr) {
-    if (CXTPImageManagerIcon* icon = m_items->GetImageManager()->GetImage(static_cast<UINT>(m_image), rect.Height(), false))
+    if (CXTPImageManagerIcon* icon = m_items->GetImageManager()->GetImage(static_cast<UINT>(m_image), rect.Height(), false)) {
       icon->Draw(dc, CPoint(rect.left + (rect.Width() - icon->GetWidth()) / 2, rect.top), CSize(0, 0), !enabled);
+      pictureBottom = rect.top + icon->GetHeight();
+    }
   }
   dc->SetBkMode(TRANSPARENT);
   dc->SetTextColor(enabled ? RGB(0, 0, 0) : GetSysColor(COLOR_GRAYTEXT));
   CRect text = rect;
-  text.left += 4;
-  dc->DrawText(m_caption, &text, DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_NOPREFIX | DT_END_ELLIPSIS);
+  UINT format = DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS;
+  // Under its picture, centred, where a line of text fits below it;
+  // otherwise at the left.
   (void)gallery;
+  if (pictureBottom > rect.top && rect.bottom - pictureBottom >= dc->GetTextExtent(CString("Ag")).cy) {
+    text.top = pictureBottom;
+    format |= DT_CENTER;
+  } else {
+    text.left += 4;
+    format |= DT_LEFT;
+  }
+  dc->DrawText(m_caption, &text, format);
 }
 
 CXTPControlGalleryItems* CXTPControlGalleryItems::CreateItems(CXTPCommandBars* bars, int id) {

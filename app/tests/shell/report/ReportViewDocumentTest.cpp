@@ -182,3 +182,47 @@ TEST_F(ReportViewDocumentTest, TheFilledTemplateGivesTheValuesOfTheUnattendedRep
 }
 
 }  // namespace
+
+// A stored page whose placeholders were never filled (the template's page a
+// project made on the command line stores) is filled when shown and stored
+// again filled; a page filled before, even in part, shows as it was stored.
+TEST_F(ReportViewDocumentTest, AStoredPageNeverFilledIsFilledOnceAndStored) {
+  struct Case {
+    const char* what;
+    const char* observations;  // the first span as stored
+    std::vector<std::string> shown;
+  };
+  const Case cases[] = {
+      {"never filled", "<span class=\"OvPlaceholder\" placeholderid=\"DatasetNumObservations\"></span>", {"20", "20"}},
+      {"filled in part", "<span class=\"OvUpdatedPlaceholder\" placeholderid=\"DatasetNumObservations\">7</span>",
+       {"7", ""}},
+  };
+  CurrentObjectHooks hooks = InstallCurrentObjectHooks(CurrentObjectHooks());
+  const CurrentObjectHooks kept = hooks;
+  hooks.getCurrentProject = [this](bool secondary) { return secondary ? nullptr : document->GetProject(); };
+  InstallCurrentObjectHooks(hooks);
+  document->GetTemplateConfiguration().path = PathOf("none.oztemplate").c_str();
+  MakeView();
+  document->AddView(&view);
+  NCProject* layer = document->GetProject()->GetProject();
+  const int model = document->GetProject()->GetActiveModelNumber();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string stored = std::string("<html><head><title>t</title></head><body><p>") + c.observations +
+                               "</p><p><span class=\"OvPlaceholder\" placeholderid=\"DatasetNumObservations\">"
+                               "</span></p></body></html>";
+    ASSERT_TRUE(StoreModelReport(layer->GetDataSource(), model, stored, nullptr));
+    view.Refresh();
+    ASSERT_FALSE(view.GetShownSavedReport().IsEmpty());
+    EXPECT_EQ(ReportDocumentTestSpans(Page()), c.shown) << Page();
+    EXPECT_FALSE(view.IsModified());
+    // What the next opening shows: the page as the project holds it now.
+    const CString unpacked = UnpackStoredModelReport(layer, model, "again", PathOf("").c_str());
+    ASSERT_FALSE(unpacked.IsEmpty());
+    std::ifstream in(unpacked.GetString(), std::ios::binary);
+    const std::string now((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(ReportDocumentTestSpans(now), c.shown) << now;
+  }
+  document->RemoveView(&view);
+  InstallCurrentObjectHooks(kept);
+}
