@@ -14,7 +14,6 @@
 #include "dataset/batch/BatchInfoVector.h"
 #include "dataset/batch/BatchUtilities.h"
 #include "dataset/dataset/NCDataSet.h"
-#include "dataset/dataset/NCDataSetInfo.h"
 #include "dataset/descriptors/DateTimeVariableInfo.h"
 #include "dataset/descriptors/ObservationInfo.h"
 #include "dataset/descriptors/QualitativeVariableInfo.h"
@@ -28,7 +27,6 @@
 #include "project/core/NCProject.h"
 #include "spectral/SpectralModel.h"
 #include "utilities/config/ConfigurationSection.h"
-#include "utilities/registry/ConstructDestructMessage.h"
 #include "utilities/strings/OvString.h"
 #include "workset/spec/ColumnTerms.h"
 
@@ -73,26 +71,6 @@ bool ReadNumber(const CString& text, double& value) {
   return false;
 }
 
-// The rows and columns of dataset number without its values: one in memory
-// counts as it is now, a stored one by the summary written with it (a
-// million rows' values are not read to be counted). False when neither is
-// at hand.
-bool DataSetShape(const NCProject& project, int number, int& rows, int& columns) {
-  for (ConstructDestructMessage* object = FindFirstObject(NCDataSet::GetClassID()); object != nullptr;
-       object = FindNextObject(NCDataSet::GetClassID(), object)) {
-    const auto* live = dynamic_cast<const NCDataSet*>(object);
-    if (live == nullptr || live->GetProject() != &project || live->GetNumber() != number) continue;
-    rows = live->GetObsIDs() ? live->GetObsIDs()->Size() : 0;
-    columns = live->GetVarIDs() ? live->GetVarIDs()->Size() : 0;
-    return true;
-  }
-  const std::unique_ptr<NCDataSetInfo> info(project.GetDataSetInfo(number));
-  if (!info) return false;
-  rows = info->observations;
-  columns = info->variables;
-  return true;
-}
-
 }  // namespace
 
 NCDataSet* OzmiraProject::GetPrimaryDataSet() {
@@ -102,14 +80,14 @@ NCDataSet* OzmiraProject::GetPrimaryDataSet() {
 
 int OzmiraProject::GetNumObservations() {
   int rows = 0, columns = 0;
-  if (!primaryDataSet.Get() && project.Get() && DataSetShape(*project, 1, rows, columns)) return rows;
+  if (!primaryDataSet.Get() && project.Get() && project->GetDataSetShape(1, rows, columns)) return rows;
   NCDataSet* dataSet = GetPrimaryDataSet();
   return dataSet && dataSet->GetObsIDs() ? dataSet->GetObsIDs()->Size() : 0;
 }
 
 int OzmiraProject::GetNumVariables() {
   int rows = 0, columns = 0;
-  if (!primaryDataSet.Get() && project.Get() && DataSetShape(*project, 1, rows, columns)) return columns;
+  if (!primaryDataSet.Get() && project.Get() && project->GetDataSetShape(1, rows, columns)) return columns;
   NCDataSet* dataSet = GetPrimaryDataSet();
   return dataSet && dataSet->GetVarIDs() ? dataSet->GetVarIDs()->Size() : 0;
 }

@@ -44,6 +44,13 @@ constexpr std::size_t kMostIDs = 0xffff;
 // The identifier as GetUserID gives it: up to its first NUL.
 std::size_t VisibleLength(const CString& id) { return std::strlen(id.GetString()); }
 
+// The length of a stored identifier as the descriptor keeps it: up to its
+// first NUL.
+std::size_t UpToNul(const char* text, std::size_t length) {
+  const void* nul = length != 0 ? std::memchr(text, '\0', length) : nullptr;
+  return nul != nullptr ? static_cast<std::size_t>(static_cast<const char*>(nul) - text) : length;
+}
+
 // Reads n binary strings into the joined form SetIDs keeps (each up to its
 // first NUL, a NUL between two): one text per record instead of a list of
 // texts made only to be joined, which read a large list of descriptors
@@ -58,8 +65,7 @@ bool ReadJoinedIDs(std::istream& is, std::uint32_t n, std::string& text) {
     const std::size_t at = text.size();
     text.resize(at + length);
     if (length != 0 && !is.read(&text[at], length)) return false;
-    const void* nul = length != 0 ? std::memchr(&text[at], '\0', length) : nullptr;
-    if (nul != nullptr) text.resize(static_cast<std::size_t>(static_cast<const char*>(nul) - text.data()));
+    text.resize(at + UpToNul(&text[at], length));
   }
   return is.good();
 }
@@ -262,9 +268,7 @@ bool VarObsInfo::TakeStoredLayers(RecordCursor& cursor) {
     const char* text = cursor.Bytes(length);
     if (text == nullptr) break;
     if (i > 0) ids.push_back('\0');
-    // Each identifier up to its first NUL, as the stream reader keeps it.
-    const void* nul = length != 0 ? std::memchr(text, '\0', length) : nullptr;
-    ids.append(text, nul != nullptr ? static_cast<std::size_t>(static_cast<const char*>(nul) - text) : length);
+    ids.append(text, UpToNul(text, length));
   }
   if (!cursor.At(starts[1])) return false;
   const std::uint32_t id = cursor.U32();

@@ -428,15 +428,15 @@ std::size_t StoredMatrixBytes(std::istream& s, std::streamoff begin, std::stream
   if (!ReadBinaryString(tag, s) || tag != UStreamBase::MyStreamableData.GetMagicString() ||
       !ReadTwoBytes(&version, 1, s))
     return 0;
-  char magic[2] = {};
-  std::uint16_t capacity = 0, count = 0;
-  if (!ReadBytes(magic, 2, s) || magic[0] != 'x' || magic[1] != 'A' || !ReadTwoBytes(&capacity, 1, s) ||
-      !ReadTwoBytes(&count, 1, s) || capacity > InputStreamDirectory::MaxEntries)
-    return 0;
-  std::uint32_t end = 0;
-  if (!s.seekg(6 * static_cast<std::streamoff>(capacity), std::ios::cur) || !ReadFourBytes(&end, 1, s)) return 0;
-  if (static_cast<std::streamoff>(end) <= begin || static_cast<std::streamoff>(end) > limit) return 0;
-  return static_cast<std::size_t>(static_cast<std::streamoff>(end) - begin);
+  // The directory's own reader checks its header and leaves the stream at
+  // the end of its data, which is where the record ends.
+  {
+    InputStreamDirectory directory(s);
+    if (!s.good()) return 0;
+  }
+  const std::streamoff end = s.tellg();
+  if (end <= begin || end > limit) return 0;
+  return static_cast<std::size_t>(end - begin);
 }
 
 // The score sets of the rounds as ReadMatrixVector reads them, but those as

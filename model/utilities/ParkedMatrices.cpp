@@ -98,18 +98,7 @@ public:
   }
 
   std::int64_t WriteBytes(const char* bytes, std::size_t size) {
-    std::lock_guard<std::mutex> lock(mutex);
-    stream.clear();
-    stream.seekp(0, std::ios::end);
-    const std::streamoff at = stream.tellp();
-    if (at < 0) return -1;
-    stream.write(bytes, static_cast<std::streamsize>(size));
-    stream.flush();
-    if (!stream.good()) {
-      stream.clear();
-      return -1;
-    }
-    return static_cast<std::int64_t>(at);
+    return Append([bytes, size](std::ostream& out) { out.write(bytes, static_cast<std::streamsize>(size)); });
   }
 
   bool ReadBytes(std::int64_t at, std::size_t size, std::string& bytes) {
@@ -139,12 +128,19 @@ private:
       : buffer(fd, std::ios::in | std::ios::out | std::ios::binary, 1 << 16), stream(&buffer) {}
 
   std::int64_t Write(const NCDataMatrix<float>& m) {
+    return Append([&m](std::ostream& out) { out << m; });
+  }
+
+  // A record put at the file's end: where it starts, or -1 when the file
+  // refused it.
+  template <typename Put>
+  std::int64_t Append(const Put& put) {
     std::lock_guard<std::mutex> lock(mutex);
     stream.clear();
     stream.seekp(0, std::ios::end);
     const std::streamoff at = stream.tellp();
     if (at < 0) return -1;
-    stream << m;
+    put(stream);
     stream.flush();
     if (!stream.good()) {
       stream.clear();

@@ -187,6 +187,10 @@ public:
   CString GetDataSetStreamName(const NCDataSet* dataSet) const;
   // The summary of dataset number, owned by the caller; null for none.
   NCDataSetInfo* GetDataSetInfo(int number) const;
+  // The rows and columns of dataset number without reading its values: a
+  // dataset in memory counts as it is now, a stored one by the summary
+  // written with it. False when neither is at hand.
+  bool GetDataSetShape(int number, int& rows, int& columns) const;
   // Throws NCError when the summary cannot be written.
   void SaveDataSetInfo(const NCDataSetInfo* info) const;
   CString GetFirstFreeDataSetStreamName() const;

@@ -193,6 +193,19 @@ void NCProject::InitDatasets() {
 
 // ------------------------------------------------------------ summaries
 
+bool NCProject::GetDataSetShape(int number, int& rows, int& columns) const {
+  if (const NCDataSet* live = FindLiveDataSet(number)) {
+    rows = live->GetObsIDs() ? live->GetObsIDs()->Size() : 0;
+    columns = live->GetVarIDs() ? live->GetVarIDs()->Size() : 0;
+    return true;
+  }
+  const std::unique_ptr<NCDataSetInfo> info(GetDataSetInfo(number));
+  if (!info) return false;
+  rows = info->observations;
+  columns = info->variables;
+  return true;
+}
+
 NCDataSetInfo* NCProject::GetDataSetInfo(int number) const {
   if (number < 1) return nullptr;
   if (number == 1 && primaryDataSetInfo) return new NCDataSetInfo(*primaryDataSetInfo);
