@@ -83,10 +83,11 @@ NCDataSet* NCProject::GetDataSet(int number) {
   if (readable) {
     // Every row must be an observation of the project: a stored ID the list
     // lacks is a damaged file, which would otherwise read on with made-up
-    // "Unknown obs." names.
+    // "Unknown obs." names. The rows' IDs ascend as the dataset was made:
+    // each is looked for from where the one before was found.
     const NCIntegralVector<unsigned long, 0>* ids = dataSet->GetObservationIDs();
-    for (int i = 1; readable && ids != nullptr && i <= ids->Size(); ++i) {
-      if (observations->Holds((*ids)[i])) continue;
+    const int i = ids != nullptr ? observations->FirstNotHeld(*ids) : 0;
+    if (i > 0) {
       readable = false;
       if (damagedDataSetsReported.insert(number).second) {
         CString text;
