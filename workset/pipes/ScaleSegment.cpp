@@ -7,13 +7,70 @@
 #include <utility>
 #include <vector>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 #include "numeric/containers/MissingValue.h"
 #include "numeric/containers/NCDataMatrix.h"
 #include "numeric/containers/NCDataVector.h"
+#include "numeric/linalg/KernelSupport.h"
 #include "platform/ncutil/NCProgress.h"
 #include "workset/pipes/BlockData.h"
 #include "workset/spec/ColumnTerms.h"
 #include "workset/spec/WorksetStreamSupport.h"
+
+namespace {
+
+// One cell scaled by its column's offset and weight: a missing cell stays
+// missing, a result out of float's range becomes missing.
+inline float ScaledCell(float cell, double offset, double weight) {
+  if (cell == -99.0f) return cell;
+  return NCComputedValue<float>((static_cast<double>(cell) - offset) * weight);
+}
+
+void ScaleRunScalar(float* cells, const double* offsets, const double* weights, int from, int n) {
+  for (int k = from; k < n; ++k) cells[k] = ScaledCell(cells[k], offsets[k], weights[k]);
+}
+
+#if defined(__x86_64__)
+// Four cells at a time with the same double arithmetic as ScaledCell, so
+// the results are the same bits.
+__attribute__((target("avx2"))) void ScaleRunAvx2(float* cells, const double* offsets, const double* weights, int n) {
+  const __m128 missing = _mm_set1_ps(-99.0f);
+  // What a real result that lands on the marker is kept as.
+  const __m128 belowMissing = _mm_set1_ps(std::nextafter(-99.0f, -std::numeric_limits<float>::infinity()));
+  const __m256d largest = _mm256_set1_pd(static_cast<double>(std::numeric_limits<float>::max()));
+  const __m256d noSign = _mm256_castsi256_pd(_mm256_set1_epi64x(0x7fffffffffffffffLL));
+  const __m256i evenLanes = _mm256_setr_epi32(0, 2, 4, 6, 0, 2, 4, 6);
+  int k = 0;
+  for (; k + 3 < n; k += 4) {
+    const __m128 cell = _mm_loadu_ps(cells + k);
+    const __m256d x =
+        _mm256_mul_pd(_mm256_sub_pd(_mm256_cvtps_pd(cell), _mm256_loadu_pd(offsets + k)), _mm256_loadu_pd(weights + k));
+    // |x| <= the largest float: false for infinities and NaN as well.
+    const __m256d inRange = _mm256_cmp_pd(_mm256_and_pd(x, noSign), largest, _CMP_LE_OQ);
+    const __m128 fits =
+        _mm256_castps256_ps128(_mm256_permutevar8x32_ps(_mm256_castpd_ps(inRange), evenLanes));
+    __m128 value = _mm256_cvtpd_ps(x);
+    value = _mm_blendv_ps(value, belowMissing, _mm_cmpeq_ps(value, missing));
+    const __m128 toMissing = _mm_or_ps(_mm_cmpeq_ps(cell, missing), _mm_andnot_ps(fits, _mm_castsi128_ps(_mm_set1_epi32(-1))));
+    _mm_storeu_ps(cells + k, _mm_blendv_ps(value, missing, toMissing));
+  }
+  _mm256_zeroupper();
+  ScaleRunScalar(cells, offsets, weights, k, n);
+}
+#endif
+
+// cells[0..n) scaled by the columns' offsets and weights.
+void ScaleRun(float* cells, const double* offsets, const double* weights, int n) {
+#if defined(__x86_64__)
+  if (NCCpuHasAvx2Fma()) return ScaleRunAvx2(cells, offsets, weights, n);
+#endif
+  ScaleRunScalar(cells, offsets, weights, 0, n);
+}
+
+}  // namespace
 
 OV_DEFINE_USTREAMABLE_DATA(PipeScaleStruct, 1, "PSS")
 OV_DEFINE_USTREAMABLE_DATA(ScaleSegment, 2, "ScaleSegment")
@@ -165,6 +222,32 @@ bool ScaleSegment::Forward(BlockData& data, NCProgress* progress, const NCDataMa
     steps.push_back({c, j, entry->offset, entry->weight, missing});
   }
   if (steps.empty() || rows == 0) return true;
+  // Where every entry scales a column of its own by its offset and weight
+  // (no centring table, no missing entry) and the columns are adjacent, a
+  // row's run of cells is scaled in one sweep; each cell depends on its
+  // column's entry alone, so the entries' order does not matter there.
+  {
+    std::vector<const Step*> byColumn(static_cast<std::size_t>(columns) + 1, nullptr);
+    bool plain = true;
+    int first = columns + 1, last = 0;
+    for (const Step& step : steps) {
+      plain = step.centringColumn == 0 && !step.missing && byColumn[static_cast<std::size_t>(step.column)] == nullptr;
+      if (!plain) break;
+      byColumn[static_cast<std::size_t>(step.column)] = &step;
+      first = std::min(first, step.column);
+      last = std::max(last, step.column);
+    }
+    if (plain && last - first + 1 == static_cast<int>(steps.size())) {
+      const int n = last - first + 1;
+      std::vector<double> offsets(static_cast<std::size_t>(n)), weights(static_cast<std::size_t>(n));
+      for (int c = first; c <= last; ++c) {
+        offsets[static_cast<std::size_t>(c - first)] = byColumn[static_cast<std::size_t>(c)]->offset;
+        weights[static_cast<std::size_t>(c - first)] = byColumn[static_cast<std::size_t>(c)]->weight;
+      }
+      x.UpdateRowsValues(1, rows, [&](int, float* row) { ScaleRun(row + first, offsets.data(), weights.data(), n); });
+      return true;
+    }
+  }
   // Centred on the table itself, a column reads its centre as the entries
   // before it left it.
   const bool selfCentred = centring == &x;

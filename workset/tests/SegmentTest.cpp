@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -55,6 +57,60 @@ TEST(ScaleSegmentTest, ForwardSkipsUnknownTermsAndBlanksWhatHasNoCentre) {
   NCDataMatrix<float> values = Matrix({{2}, {2}});
   segment.Back(&values, &centringTerms, nullptr, &centres);
   EXPECT_EQ(Column(values, 1), (std::vector<float>{3, 2}));
+}
+
+// A run of adjacent columns with plain offsets and weights is scaled in one
+// sweep; its cells must be the same bits as those scaled entry by entry
+// (here forced by a last entry without a weight), edge values included.
+TEST(ScaleSegmentTest, ForwardSweepGivesTheEntryByEntryBits) {
+  const float largest = std::numeric_limits<float>::max();
+  const float inf = std::numeric_limits<float>::infinity();
+  // Nine columns: two sweeps of four cells and one left over.
+  const std::vector<float> offsets{0.0f, 1.0f, -2.5f, 1e-7f, 3.3f, -largest, 0.1f, 7.0f, 1.0f};
+  const std::vector<float> weights{1.0f, 1.0f, 0.37f, 3e5f, 1.0f / 3.0f, 1.0f, 1e30f, -2.0f, 1.0f};
+  const std::vector<std::vector<float>> rows{
+      {1.0f, 2.0f, 3.0f, 4.0f, 5.0f, 6.0f, 7.0f, 8.0f, 9.0f},
+      {M, M, 0.3f, M, -1.7f, largest, M, -45.5f, -98.0f},  // -98 - 1 lands on the marker
+      {-98.0f, -98.0f, 1e-3f, inf, -inf, largest, 1e20f, 0.0f, M},
+      {0.1f, -0.1f, 123456.7f, -3e-5f, 2.2f, 1e38f, -1e10f, 1e38f, 1e-30f},
+  };
+  std::vector<ColumnTerm> terms;
+  for (unsigned long v = 1; v <= 10; ++v) terms.push_back(Term({v}));
+  const auto scaled = [&](bool sweep) {
+    ScaleSegment segment(nullptr, ScaleSegment::BaseScaler);
+    for (std::size_t c = 0; c < offsets.size(); ++c)
+      segment.AddScale(new ColumnTerm(Term({c + 1})), weights[c], offsets[c]);
+    // The tenth column's entry: plain, or without a weight, which blanks it.
+    segment.AddScale(new ColumnTerm(Term({10})), sweep ? 1.0f : M, 0.0f);
+    std::vector<std::vector<float>> wide = rows;
+    for (auto& row : wide) row.push_back(1.0f);
+    BlockData block = Block(wide, terms);
+    EXPECT_TRUE(segment.Forward(block, nullptr, nullptr, nullptr, nullptr, nullptr));
+    return block.values;
+  };
+  const NCDataMatrix<float> swept = scaled(true);
+  const NCDataMatrix<float> byEntry = scaled(false);
+  for (int r = 1; r <= static_cast<int>(rows.size()); ++r)
+    for (int c = 1; c <= 9; ++c) {
+      const float a = swept[r][c], b = byEntry[r][c];
+      EXPECT_EQ(std::memcmp(&a, &b, sizeof a), 0) << "row " << r << " column " << c << ": " << a << " / " << b;
+    }
+  EXPECT_EQ(swept.GetNumMisVal(), byEntry.GetNumMisVal() - static_cast<int>(rows.size()));
+  // What the edges become: missing stays missing, a real -99 moves below
+  // the marker, out of range and infinite become missing.
+  EXPECT_EQ(swept[2][1], M);
+  EXPECT_EQ(swept[2][9], std::nextafter(-99.0f, -inf));
+  EXPECT_EQ(swept[3][1], -98.0f);
+  EXPECT_EQ(swept[3][2], std::nextafter(-99.0f, -inf));
+  EXPECT_EQ(swept[3][4], M);
+  EXPECT_EQ(swept[3][5], M);
+  EXPECT_EQ(swept[3][6], M) << "largest + largest is beyond float";
+  EXPECT_EQ(swept[3][7], M) << "1e50 is beyond float";
+  EXPECT_EQ(swept[1][8], -2.0f);
+  int missing = 0;
+  for (int r = 1; r <= swept.SizeRows(); ++r)
+    for (int c = 1; c <= swept.SizeColumns(); ++c) missing += swept[r][c] == M ? 1 : 0;
+  EXPECT_EQ(swept.GetNumMisVal(), missing);
 }
 
 TEST(ScaleSegmentTest, BackCleansNearZeroValuesOfLongColumns) {
