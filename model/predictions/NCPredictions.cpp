@@ -337,17 +337,32 @@ NCDataVector<float> NCPredictions::GetDModXCombined(int a, TriState::State weigh
   NCDataVector<float> variance;
   projectionModel->GetTVariance(variance, nullptr, nullptr);
   const int A = std::min(a, tPrim.SizeRows());
-  std::vector<float> residualVariance(static_cast<std::size_t>(std::max(A, 0)) + 1, NCMisVal<float>);
-  for (int j = 1; j <= A; ++j) residualVariance[static_cast<std::size_t>(j)] = projectionModel->GetXResidualVariance(j);
+  // Each component's terms and score range once, not once per row.
+  struct Component {
+    const float* t;
+    float v, V;
+    double hi, lo;
+    bool used;
+  };
+  std::vector<Component> parts;
+  for (int j = 1; j <= A && j <= variance.Size(); ++j) {
+    Component part{tPrim[j].GetVector(), variance[j], projectionModel->GetXResidualVariance(j), 0.0, 0.0, false};
+    part.used = !IsNCMisVal(part.v) && part.v > 0 && !IsNCMisVal(part.V);
+    if (part.used) {
+      const double s = std::sqrt(static_cast<double>(part.v));
+      part.hi = projectionModel->GetTMax(j) + s / 2;
+      part.lo = projectionModel->GetTMin(j) - s / 2;
+    }
+    parts.push_back(part);
+  }
   for (int i = 1; i <= d.Size() && i <= tPrim.SizeColumns(); ++i) {
     double q = 0;
-    for (int j = 1; j <= A && j <= variance.Size(); ++j) {
-      const float t = tPrim[j][i];
-      const float v = variance[j];
-      const float V = residualVariance[static_cast<std::size_t>(j)];
-      if (IsNCMisVal(t) || IsNCMisVal(v) || !(v > 0) || IsNCMisVal(V)) continue;
-      const double s = std::sqrt(static_cast<double>(v));
-      const double hi = projectionModel->GetTMax(j) + s / 2, lo = projectionModel->GetTMin(j) - s / 2;
+    for (const Component& part : parts) {
+      const float t = part.t[i];
+      if (!part.used || IsNCMisVal(t)) continue;
+      const float v = part.v;
+      const float V = part.V;
+      const double hi = part.hi, lo = part.lo;
       if (t > hi) q += V * (t - hi) * (t - hi) / v;
       if (t < lo) q += V * (lo - t) * (lo - t) / v;
     }
