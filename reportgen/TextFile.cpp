@@ -2,6 +2,7 @@
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -473,7 +474,36 @@ void CTextFileWrite::WriteWchar(wchar_t c) {
 }
 
 void CTextFileWrite::WriteAsciiString(const char* text) {
-  for (const char* p = text; *p; ++p) WriteByte(static_cast<unsigned char>(*p));
+  const char* p = text;
+  std::size_t left = std::strlen(text);
+  constexpr std::size_t kBuffer = sizeof m_buffer;
+  if (left > kBuffer) {
+    // A text longer than the buffer (a whole page) goes to the file as it stands, after what
+    // waits in the buffer, instead of a buffer's worth at a time.
+    Flush();
+    if (!m_file) return;
+    constexpr std::size_t kMostPerWrite = std::size_t{1} << 30;
+    try {
+      for (; left > 0;) {
+        const std::size_t count = std::min(left, kMostPerWrite);
+        m_file->Write(p, UINT(count));
+        p += count;
+        left -= count;
+      }
+    } catch (const CFileException&) {
+      m_writeFailed = true;
+    }
+    return;
+  }
+  while (left > 0) {
+    if (m_bufferIndex == int(kBuffer) - 1) Flush();
+    const std::size_t room = kBuffer - std::size_t(m_bufferIndex + 1);
+    const std::size_t count = std::min(room, left);
+    std::memcpy(m_buffer + m_bufferIndex + 1, p, count);
+    m_bufferIndex += int(count);
+    p += count;
+    left -= count;
+  }
 }
 
 void CTextFileWrite::WriteBOM() {

@@ -202,6 +202,26 @@ TEST(TextFileTest, TheBufferGoesOutWhenFullAndAtClose) {
   EXPECT_EQ(text, "kept");
 }
 
+// Texts longer than the buffer go out whole, after what waits in the
+// buffer; the bytes keep their order whatever the lengths.
+TEST(TextFileTest, LongTextsKeepTheirOrderWithTheBufferedOnes) {
+  TempFolder temp;
+  const std::string path = temp / "long.txt";
+  std::string page;
+  for (int i = 0; i < 200000; ++i) page += static_cast<char>('a' + i % 26);
+  std::string expected;
+  {
+    CTextFileWrite file(path.c_str(), CTextFileBase::TE_UTF8);
+    for (const std::string& piece : {std::string("<p>"), page, std::string(1023, 'q'), std::string(2, 'r'),
+                                     std::string(1025, 's'), std::string("end")}) {
+      file.WriteUtf8(piece);
+      expected += piece;
+    }
+    EXPECT_TRUE(file.Close());
+  }
+  EXPECT_EQ(ReadBytes(path), FromHex("efbbbf") + expected);
+}
+
 TEST(TextFileTest, NarrowLinesAreTheSystemsUtf8Text) {
   TempFolder temp;
   const std::string path = temp / "t.txt";
