@@ -20,11 +20,15 @@ ConditionalCalculator::ConditionalCalculator() {
                 {stNotEqual, 3},   {stNot, 2},         {stGreaterEqual, 3}, {stGreater, 3},   {stLessEqual, 3},
                 {stLess, 3},       {stPlus, 4},        {stMinus, 4},        {stMultiply, 5},  {stDivide, 5},
                 {stModulo, 5},     {stNegate, 6},      {stPower, 6}};
+  // Asked for every item of every evaluation: a table by kind.
+  for (int& p : priorityByType) p = -3;
+  for (const auto& [type, p] : priorities)
+    if (type >= 0 && type < kTypes) priorityByType[type] = p;
 }
 
 int ConditionalCalculator::priority(shuntType type) const {
-  const auto found = priorities.find(type);
-  return found == priorities.end() ? -3 : found->second;
+  const int t = static_cast<int>(type);
+  return t >= 0 && t < kTypes ? priorityByType[t] : -3;
 }
 
 shuntType ConditionalCalculator::nextToken(std::string& token) {
@@ -270,9 +274,9 @@ bool ConditionalCalculator::Evaluate() {
   // A section repeated per observation evaluates its condition once for
   // each: the stack names the operands where they are (terms are never
   // copied with their texts), the results live in a list with room for one
-  // per item, and both keep their room between the calls of a thread.
-  thread_local std::vector<const PolishGroup*> values;
-  thread_local std::vector<PolishGroup> results;
+  // per item, and both keep their room between the calls on this object.
+  std::vector<const PolishGroup*>& values = scratchValues;
+  std::vector<PolishGroup>& results = scratchResults;
   values.clear();
   results.clear();
   results.reserve(postfix.size());

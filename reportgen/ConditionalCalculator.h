@@ -67,6 +67,11 @@ private:
   float EvalFloat(float left, float right, shuntType type) const;
 
   std::map<int, int> priorities;
+  static constexpr int kTypes = stEnd + 1;
+  int priorityByType[kTypes];
+  // Evaluate's stack and results, kept between its calls.
+  std::vector<const PolishGroup*> scratchValues;
+  std::vector<PolishGroup> scratchResults;
   std::string expression;
   std::string input;
   std::string error;
