@@ -140,6 +140,9 @@ bool NCPCPredictions::CompleteRowsDModX(int a, const NCDataMatrix<float>& P, NCD
   const bool centred = pcModel->IsXCentered();
   const int N = pcModel->SizeObservations();
   std::vector<float> out(static_cast<std::size_t>(rows) + 1, NCMisVal<float>);
+  // Every row has all K values: its degrees of freedom are one of two.
+  const float freedomFitted = PredictionModelCalculations::DModRowFreedom(K, A, true, N, centred);
+  const float freedomNew = PredictionModelCalculations::DModRowFreedom(K, A, false, N, centred);
   std::atomic<bool> odd{false};
   const int perTask = NCRowsPerIndependentTask(K, rows);
   NCMultiThreading::RunTasks((rows + perTask - 1) / perTask, [&](int task) {
@@ -165,7 +168,7 @@ bool NCPCPredictions::CompleteRowsDModX(int a, const NCDataMatrix<float>& P, NCD
       for (int r = 0; r < count; ++r) {
         const int row = i + r;
         const bool fitted = row <= inModel.Size() && inModel[row];
-        const float D = PredictionModelCalculations::DModRowFreedom(K, A, fitted, N, centred);
+        const float D = fitted ? freedomFitted : freedomNew;
         if (D > 0.0f) out[static_cast<std::size_t>(row)] = NCFiniteOrMisVal<float>(std::sqrt(sums[r] / D));
       }
       i += count;
