@@ -86,7 +86,7 @@ NCDataSet* NCProject::GetDataSet(int number) {
     // "Unknown obs." names. The rows' IDs ascend as the dataset was made:
     // each is looked for from where the one before was found.
     const NCIntegralVector<unsigned long, 0>* ids = dataSet->GetObservationIDs();
-    const int i = ids != nullptr ? observations->FirstNotHeld(*ids) : 0;
+    const int i = ids != nullptr && ids->Size() > 0 ? observations->FirstNotHeld(*ids) : 0;
     if (i > 0) {
       readable = false;
       if (damagedDataSetsReported.insert(number).second) {
