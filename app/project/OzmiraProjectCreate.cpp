@@ -12,6 +12,8 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <system_error>
+#include <thread>
 
 #include "app/core/CurrentObjects.h"
 #include "app/core/feedback/RunStage.h"
@@ -110,6 +112,15 @@ std::string ReportPageOf(const TemplateConfiguration& configuration) {
   return text;
 }
 
+// Closes a descriptor on a thread of its own, or here when none can start.
+void CloseOffTheRoad(int fd) {
+  try {
+    std::thread([fd] { ::close(fd); }).detach();
+  } catch (const std::system_error&) {
+    ::close(fd);
+  }
+}
+
 // The file a creation builds the project in: beside the target, under a
 // name nobody can foresee, made exclusively and recorded (as a save's new
 // file is) for the target before it exists, so that what a killed creation
@@ -157,10 +168,16 @@ public:
       return false;
     }
     const int flags = replace ? 0 : RENAME_NOREPLACE;
+    // The file replaced goes with its last reference: held open across the
+    // rename, its cached pages are dropped on a thread of its own instead
+    // of inside the rename (for a large project a good part of a second).
+    const int replaced = replace ? ::open(m_target.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK) : -1;
     if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, m_target.c_str(), flags) != 0) {
       if (errorText) *errorText = std::strerror(errno);
+      if (replaced >= 0) ::close(replaced);
       return false;
     }
+    if (replaced >= 0) CloseOffTheRoad(replaced);
     filesync::SyncPath(filesync::DirectoryOf(m_target), true);
     m_temporary.Finish();
     return true;

@@ -4,6 +4,7 @@
 #include <typeinfo>
 #include <ostream>
 
+#include "dataset/descriptors/DescriptorBlocks.h"
 #include "dataset/descriptors/DescriptorConstants.h"
 #include "dataset/descriptors/DirectoryEntries.h"
 #include "streams/persist/ClassCreatorRegistry.h"
@@ -44,6 +45,13 @@ ObservationInfo& ObservationInfo::operator=(const ObservationInfo& other) {
 }
 
 ObservationInfo::~ObservationInfo() = default;
+
+void* ObservationInfo::operator new(std::size_t size) {
+  static_assert(alignof(ObservationInfo) <= DescriptorBlocks::kAlignment);
+  return DescriptorBlocks::Allocate(size);
+}
+
+void ObservationInfo::operator delete(void* room) noexcept { DescriptorBlocks::Release(room); }
 
 bool ObservationInfo::UStreamableStartWrite(std::ostream& os) {
   if (m_started) return true;

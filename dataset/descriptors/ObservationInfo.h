@@ -24,6 +24,12 @@ public:
   ObservationInfo& operator=(const ObservationInfo& other);
   ~ObservationInfo() override;
 
+  // A project holds one per observation, made on many threads at once when
+  // it is read: they come from blocks of the thread that makes them (see
+  // DescriptorBlocks), not each from the heap.
+  static void* operator new(std::size_t size);
+  static void operator delete(void* room) noexcept;
+
   int GetDefaultClass() const { return m_defaultClass; }
   void SetDefaultClass(int classNumber) { m_defaultClass = classNumber; }
   // The unique ID of the observation's batch; NCNoUniqueID when none.

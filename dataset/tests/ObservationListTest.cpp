@@ -3,7 +3,9 @@
 // descriptors' records are formed on one thread or by runs on a team.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <sstream>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -248,6 +250,30 @@ TEST(ObservationList, ManyDescriptorsReadOnATeamAsOneByOne) {
       }
     }
   }
+}
+
+// A list read on a team holds descriptors made on the team's threads: one
+// removed, a run of them removed, one copied and the list itself let go on
+// another thread leave the others and the copy as they were.
+TEST(ObservationList, AListReadOnATeamLetsGoOfItsDescriptorsAnywhere) {
+  NCObservations list;
+  const int count = 20001;
+  for (int i = 1; i <= count; ++i) list.Add(new ObservationInfo(CString(("o" + std::to_string(i)).c_str())), nullptr);
+  const std::string bytes = WrittenOnThreads(list, 1, 0);
+  auto back = std::make_unique<NCObservations>();
+  ASSERT_TRUE(ReadOnThreads(bytes, 0, 4, *back));
+  auto want = Listed(*back);
+  ASSERT_EQ(want.size(), static_cast<std::size_t>(count));
+  back->Delete(want[10].first);
+  NCIntegralVector<unsigned long, 0> run(500, 0);
+  for (int k = 1; k <= 500; ++k) run(k) = want[static_cast<std::size_t>(1000 + k)].first;
+  back->DeleteObsInfos(run);
+  const ObservationInfo copy(*static_cast<const ObservationInfo*>((*back)[want[20000].first]));
+  want.erase(want.begin() + 1001, want.begin() + 1501);
+  want.erase(want.begin() + 10);
+  EXPECT_EQ(Listed(*back), want);
+  std::thread([&back] { back.reset(); }).join();
+  EXPECT_STREQ(copy.GetUserID(1), "o20001");
 }
 
 }  // namespace

@@ -113,8 +113,10 @@ public:
   // Whether a stream of the entry can be used: its chain is sound and long
   // enough for its stored size. With dataOnly, a fault past the blocks that
   // hold the stored size is allowed: the stream's data is intact and can be
-  // read, though the stream must not be written or freed.
-  bool IsChainSound(const DirEntry& entry, bool dataOnly = false);
+  // read, though the stream must not be written or freed. chain (when
+  // given) receives, for a usable stream, the blocks met in order: a reader
+  // then finds any position's block without following the chain again.
+  bool IsChainSound(const DirEntry& entry, bool dataOnly = false, std::vector<std::uint32_t>* chain = nullptr);
   // A cursor with all 32 bits set starts the enumeration.
   DirEntry* GetNextEntry(unsigned long& cursor);
   int CountEntries() const;

@@ -504,12 +504,30 @@ bool BlockFile::DeleteEntry(DirEntry* entry) {
 bool BlockFile::WalkChain(std::uint32_t first, std::vector<std::uint32_t>* blocks) {
   if (!m_stream || m_status != OvStreamE::Ok) return false;
   const std::uint32_t count = BlocksInFile();
-  std::unordered_set<std::uint32_t> seen;
+  std::vector<std::uint32_t> own;
+  std::vector<std::uint32_t>& met = blocks ? *blocks : own;
+  const std::size_t begin = met.size();
+  // Only a step back can close a loop: a chain that only moves on (as the
+  // chains written in one go do) is followed without marking every block,
+  // which for a large stream cost a set node per kilobyte.
+  std::vector<bool> seen;
+  std::uint32_t previous = 0;
   bool sound = true;
   for (std::uint32_t n = first; n != 0;) {
-    if (n > count || IsDirBlockNumber(n) || !seen.insert(n).second) {
+    if (n > count || IsDirBlockNumber(n)) {
       sound = false;
       break;
+    }
+    if (n <= previous && seen.empty()) {
+      seen.assign(static_cast<std::size_t>(count) + 1, false);
+      for (std::size_t k = begin; k < met.size(); ++k) seen[met[k]] = true;
+    }
+    if (!seen.empty()) {
+      if (seen[n]) {
+        sound = false;
+        break;
+      }
+      seen[n] = true;
     }
     BlockHeader header{};
     if (!SeekToBlock(n) || !ReadHeader(header) || header.number != n ||
@@ -517,7 +535,8 @@ bool BlockFile::WalkChain(std::uint32_t first, std::vector<std::uint32_t>* block
       sound = false;
       break;
     }
-    if (blocks) blocks->push_back(n);
+    met.push_back(n);
+    previous = n;
     // The next header of a chain in order is read on from the buffer.
     if (header.next == n + 1) PassRestOfBlock(n);
     n = header.next;
@@ -526,12 +545,15 @@ bool BlockFile::WalkChain(std::uint32_t first, std::vector<std::uint32_t>* block
   return sound;
 }
 
-bool BlockFile::IsChainSound(const DirEntry& entry, bool dataOnly) {
+bool BlockFile::IsChainSound(const DirEntry& entry, bool dataOnly, std::vector<std::uint32_t>* chain) {
   if (entry.firstBlock == 0) return false;
   std::vector<std::uint32_t> blocks;
-  if (!WalkChain(entry.firstBlock, &blocks) && !dataOnly) return false;
-  return static_cast<std::uint64_t>(entry.size) <=
-         static_cast<std::uint64_t>(blocks.size()) * DataBlock::PayloadSize;
+  const bool sound = WalkChain(entry.firstBlock, &blocks) || dataOnly;
+  if (!sound || static_cast<std::uint64_t>(entry.size) >
+                    static_cast<std::uint64_t>(blocks.size()) * DataBlock::PayloadSize)
+    return false;
+  if (chain) chain->swap(blocks);
+  return true;
 }
 
 void BlockFile::CountOwners() {

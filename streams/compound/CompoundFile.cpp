@@ -131,8 +131,9 @@ std::iostream* CompoundFile::GetIOStream(const char* name, const char* mode) con
     // past the stream's data still lets it be read (nothing the analyst
     // stored is lost), but not written in place.
     const bool readOnly = std::strchr(mode, '+') == nullptr;
-    if (file.GetStatus() == OvStreamE::Ok && !file.IsChainSound(*entry, readOnly)) return nullptr;
-    return new OvIOStream(m_server, entry, OvIOStreamDevice::ModeRead | binaryBit);
+    std::vector<std::uint32_t> chain;
+    if (file.GetStatus() == OvStreamE::Ok && !file.IsChainSound(*entry, readOnly, &chain)) return nullptr;
+    return new OvIOStream(m_server, entry, OvIOStreamDevice::ModeRead | binaryBit, std::move(chain));
   }
   if (write) {
     // Replacing a stream that cannot be deleted would leave two of one name.

@@ -10,6 +10,6 @@ class OvIOStream : public boost::iostreams::stream<OvIOStreamDevice> {
 public:
   static constexpr std::streamsize BufferSize = 10240;
 
-  OvIOStream(CompoundFileServer* server, DirEntry* entry, int mode);
+  OvIOStream(CompoundFileServer* server, DirEntry* entry, int mode, std::vector<std::uint32_t> chain = {});
   ~OvIOStream() override;
 };

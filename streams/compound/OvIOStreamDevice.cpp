@@ -26,7 +26,7 @@ OvIOStreamDevice::OvIOException::OvIOException(const char* message)
 
 // The state shared by every copy of a device.
 struct OvIOStreamDevice::Data {
-  Data(CompoundFileServer* server, DirEntry* entry, int mode);
+  Data(CompoundFileServer* server, DirEntry* entry, int mode, std::vector<std::uint32_t> chain);
   ~Data();
   Data(const Data&) = delete;
   Data& operator=(const Data&) = delete;
@@ -54,11 +54,16 @@ struct OvIOStreamDevice::Data {
   int m_mode;
 };
 
-OvIOStreamDevice::Data::Data(CompoundFileServer* server, DirEntry* entry, int mode)
+OvIOStreamDevice::Data::Data(CompoundFileServer* server, DirEntry* entry, int mode, std::vector<std::uint32_t> chain)
     : m_server(server), m_entry(entry), m_mode(mode) {
   m_server->AddReference();
   m_current = File().LoadDataBlock(m_entry->firstBlock);
-  if (m_current) m_knownBlocks.push_back(m_current->number);
+  // A seek far into a stream otherwise reads every block before it, and
+  // readers that look at a record's end first read a large stream twice.
+  if (m_current && !chain.empty() && chain.front() == m_current->number)
+    m_knownBlocks = std::move(chain);
+  else if (m_current)
+    m_knownBlocks.push_back(m_current->number);
   m_spare = std::make_unique<DataBlock>();
 }
 
@@ -143,8 +148,9 @@ void OvIOStreamDevice::Data::SeekBlock(std::uint32_t k) {
 
 // ---------------------------------------------------------------------------
 
-OvIOStreamDevice::OvIOStreamDevice(CompoundFileServer* server, DirEntry* entry, int mode)
-    : m_data(std::make_shared<Data>(server, entry, mode)) {}
+OvIOStreamDevice::OvIOStreamDevice(CompoundFileServer* server, DirEntry* entry, int mode,
+                                   std::vector<std::uint32_t> chain)
+    : m_data(std::make_shared<Data>(server, entry, mode, std::move(chain))) {}
 
 std::streamsize OvIOStreamDevice::read(char* destination, std::streamsize count) {
   Data& d = *m_data;
@@ -241,8 +247,8 @@ bool OvIOStreamDevice::flush() {
 
 // ---------------------------------------------------------------------------
 
-OvIOStream::OvIOStream(CompoundFileServer* server, DirEntry* entry, int mode) {
-  open(OvIOStreamDevice(server, entry, mode), BufferSize);
+OvIOStream::OvIOStream(CompoundFileServer* server, DirEntry* entry, int mode, std::vector<std::uint32_t> chain) {
+  open(OvIOStreamDevice(server, entry, mode, std::move(chain)), BufferSize);
   if ((mode & OvIOStreamDevice::ModeBinary) == 0 ||
       server->GetBlockFile().GetStatus() != OvStreamE::Ok)
     setstate(std::ios_base::badbit);

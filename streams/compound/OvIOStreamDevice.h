@@ -5,8 +5,10 @@
 // directory flushed, file server released) when the last copy goes.
 #include <boost/iostreams/categories.hpp>
 #include <boost/iostreams/positioning.hpp>
+#include <cstdint>
 #include <ios>
 #include <memory>
+#include <vector>
 
 class CompoundFileServer;
 struct DirEntry;
@@ -24,8 +26,10 @@ public:
     explicit OvIOException(const char* message);
   };
 
-  // Takes one reference to the server until the last copy goes.
-  OvIOStreamDevice(CompoundFileServer* server, DirEntry* entry, int mode);
+  // Takes one reference to the server until the last copy goes. chain,
+  // when the opener has just followed it, holds the stream's blocks in
+  // order from its first: seeks then go straight to their block.
+  OvIOStreamDevice(CompoundFileServer* server, DirEntry* entry, int mode, std::vector<std::uint32_t> chain = {});
 
   // Bytes read, or -1 at the end of the stream.
   std::streamsize read(char* destination, std::streamsize count);

@@ -590,6 +590,102 @@ TEST(BlockFileLayout, ChainsOutOfOrderReadBackWhileTheFileIsOpenAndAfter) {
   for (const auto& [name, bytes] : want) EXPECT_EQ(ReadStream(again, name.c_str()), bytes) << name;
 }
 
+// A loop that a chain enters only after running forward through blocks in
+// order (the blocks then marked as met only from its first step back), and
+// one that closes on a block in the middle: both are found, the data before
+// the fault still reads, and the stream is neither written in place nor freed.
+TEST(BlockFileOpen, LoopsEnteredAfterARunInOrderAreFound) {
+  struct Case {
+    const char* what;
+    std::size_t from;  // the block whose link is bent
+    std::size_t to;    // back to this block of the chain
+  };
+  for (const Case& c : {Case{"last to middle", 5, 2}, Case{"middle to itself", 3, 3}, Case{"last to first", 5, 0}}) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    const std::string path = dir.File("bent.otp");
+    MakeFile(path, {{"bent", Pattern(5 * 1003 + 7, 3)}, {"other", Pattern(20, 4)}});
+    std::string raw = ReadAll(path);
+    const std::size_t slot = FindSlot(raw, "bent");
+    const auto chain = Chain(raw, U32(raw, slot + 309));
+    ASSERT_EQ(chain.size(), 6u);
+    ASSERT_EQ(chain[5], chain[0] + 5) << "a stream written in one go lies in blocks in order";
+    PutU32(raw, BlockAt(chain[c.from]) + 15, chain[c.to]);
+    // The size claims the blocks up to the bent one; beyond, the loop.
+    PutU32(raw, slot + 313, static_cast<std::uint32_t>(c.from * 1003 + 1));
+    WriteAll(path, raw);
+    CompoundFile file;
+    ASSERT_EQ(file.Open(path.c_str(), OvStreamE::ReadWrite), OvStreamE::Ok);
+    EXPECT_EQ(ReadStream(file, "bent"), Pattern(5 * 1003 + 7, 3).substr(0, c.from * 1003 + 1));
+    EXPECT_EQ(std::unique_ptr<std::iostream>(file.GetIOStream("bent", "r+b")), nullptr);
+    EXPECT_FALSE(file.DeleteCFFile("bent"));
+    EXPECT_EQ(ReadStream(file, "other"), Pattern(20, 4));
+    EXPECT_EQ(file.GetStatus(), OvStreamE::Ok);
+  }
+}
+
+// A reader that looks at the end of a stream first and then moves about in
+// it (as the readers of stored records do) gets the bytes at each position,
+// on a chain in order and on chains whose blocks alternate with another
+// stream's, and also while it writes on after reading (r+b).
+TEST(BlockFileLayout, SeeksFarAndBackReadTheBytesAtEachPosition) {
+  TempDir dir;
+  const std::string path = dir.File("seeks.otp");
+  const std::string inOrder = Pattern(40 * 1003 + 17, 31);
+  const std::string a = Pattern(30 * 1003 + 5, 32), b = Pattern(30 * 1003 + 9, 33);
+  {
+    CompoundFile file;
+    ASSERT_EQ(file.Open(path.c_str(), OvStreamE::ReadWrite), OvStreamE::Ok);
+    ASSERT_TRUE(WriteStream(file, "inorder", inOrder));
+    std::unique_ptr<std::iostream> sa(file.GetIOStream("a", "wb")), sb(file.GetIOStream("b", "wb"));
+    ASSERT_TRUE(sa && sb);
+    for (std::size_t at = 0; at < a.size() || at < b.size(); at += 1003) {
+      if (at < a.size()) sa->write(a.data() + at, static_cast<std::streamsize>(std::min<std::size_t>(1003, a.size() - at)));
+      if (at < b.size()) sb->write(b.data() + at, static_cast<std::streamsize>(std::min<std::size_t>(1003, b.size() - at)));
+      sa->flush();
+      sb->flush();
+    }
+    ASSERT_TRUE(sa->good() && sb->good());
+    sa.reset();
+    sb.reset();
+    ASSERT_EQ(file.Close(), OvStreamE::Ok);
+  }
+  const auto readAt = [](std::istream& s, std::size_t at, std::size_t n) {
+    std::string out(n, '\0');
+    s.clear();
+    s.seekg(static_cast<std::streamoff>(at));
+    s.read(out.data(), static_cast<std::streamsize>(n));
+    out.resize(static_cast<std::size_t>(s.gcount()));
+    return out;
+  };
+  for (const OvStreamE::OpenMode mode : {OvStreamE::ReadOnly, OvStreamE::ReadWrite}) {
+    CompoundFile file;
+    ASSERT_EQ(file.Open(path.c_str(), mode), OvStreamE::Ok);
+    for (const auto& [name, bytes] : {std::pair<const char*, const std::string*>{"inorder", &inOrder}, {"a", &a}, {"b", &b}}) {
+      SCOPED_TRACE(name);
+      std::unique_ptr<std::iostream> s(file.GetIOStream(name, "rb"));
+      ASSERT_TRUE(s);
+      const std::size_t size = bytes->size();
+      for (const std::size_t at : {size - 10, std::size_t{0}, size / 2, std::size_t{1003}, size - 1003, std::size_t{2005}, size - 1})
+        EXPECT_EQ(readAt(*s, at, 1500), bytes->substr(at, 1500)) << "at " << at;
+    }
+    if (mode == OvStreamE::ReadWrite) {
+      std::unique_ptr<std::iostream> s(file.GetIOStream("a", "r+b"));
+      ASSERT_TRUE(s);
+      EXPECT_EQ(readAt(*s, a.size() - 3, 3), a.substr(a.size() - 3));
+      const std::string more = Pattern(2500, 34);
+      s->clear();
+      s->seekp(0, std::ios::end);
+      s->write(more.data(), static_cast<std::streamsize>(more.size()));
+      s->flush();
+      EXPECT_EQ(readAt(*s, a.size() - 1003, 4000), (a + more).substr(a.size() - 1003, 4000));
+      s.reset();
+      EXPECT_EQ(ReadStream(file, "a"), a + more);
+      EXPECT_EQ(ReadStream(file, "b"), b);
+    }
+  }
+}
+
 // Many streams changed in a long run of replacements, appends, overwrites
 // in the middle, reads and deletions in one open file (so that reads follow
 // writes, chains grow out of order and freed blocks are taken again), the
