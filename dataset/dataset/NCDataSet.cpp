@@ -295,6 +295,17 @@ std::vector<int> ColumnMissingCounts(const NCDataMatrix<float>& values) {
   return counts;
 }
 
+// A fingerprint of a list of IDs (FNV-1a over the values in order), to know
+// a record of other rows or columns without keeping a copy of the list.
+std::uint64_t IDsFingerprint(const NCIntegralVector<unsigned long, 0>& ids) {
+  std::uint64_t hash = 1469598103934665603ull;
+  for (int k = 1; k <= ids.Size(); ++k) {
+    hash ^= static_cast<std::uint64_t>(ids[k]);
+    hash *= 1099511628211ull;
+  }
+  return hash ^ static_cast<std::uint64_t>(ids.Size());
+}
+
 }  // namespace
 
 const NCDataMatrix<float>& NCDataSet::Values() const {
@@ -318,11 +329,14 @@ void NCDataSet::ReadBackValues() const {
   std::unique_ptr<std::istream> in(
       source->GetIStream(m_project->GetStreamName(NCProjectBase::DataSetStream, m_number)));
   NCDataMatrix<float> values;
-  if (!in || !ReadStoredValues(*in, values)) throw NCError(failure, 4);
-  // The record must give back the very table that was let go.
+  NCIntegralVector<unsigned long, 0> observations, variables;
+  if (!in || !ReadStoredValues(*in, observations, variables, values)) throw NCError(failure, 4);
+  // The record must give back the very table that was let go, of the rows
+  // and columns it had.
   const ReleasedShape& shape = m_releasedShape;
   if (values.SizeRows() != shape.rows || values.SizeColumns() != shape.columns ||
-      values.GetNumMisVal() != shape.missing || ColumnMissingCounts(values) != shape.columnMissing)
+      values.GetNumMisVal() != shape.missing || ColumnMissingCounts(values) != shape.columnMissing ||
+      IDsFingerprint(observations) != shape.observations || IDsFingerprint(variables) != shape.variables)
     throw NCError(failure, 4);
   m_table->swap(values);
   m_valuesReleased.store(false, std::memory_order_release);
@@ -331,17 +345,13 @@ void NCDataSet::ReadBackValues() const {
 bool NCDataSet::ReleaseValues() {
   if (m_valuesReleased.load(std::memory_order_acquire)) return true;
   if (m_temporary || m_changed || !m_valuesAsStored || m_project == nullptr) return false;
+  // Only the record's presence is checked here: a source may copy a whole
+  // stream out to read it, which the read-back pays for when it is needed.
   OvStreamSource* source = m_project->GetDataSource();
-  if (source == nullptr) return false;
-  // The record the values would come back from must be this dataset's as
-  // it stands: its rows and columns are those in memory.
-  {
-    std::unique_ptr<std::istream> in(
-        source->GetIStream(m_project->GetStreamName(NCProjectBase::DataSetStream, m_number)));
-    NCIntegralVector<unsigned long, 0> observations, variables;
-    if (!in || !ReadStoredIDs(*in, observations, variables)) return false;
-    if (observations != *m_observationIDs || variables != *m_variableIDs) return false;
-  }
+  if (source == nullptr || !source->StreamExists(m_project->GetStreamName(NCProjectBase::DataSetStream, m_number)))
+    return false;
+  m_releasedShape.observations = IDsFingerprint(*m_observationIDs);
+  m_releasedShape.variables = IDsFingerprint(*m_variableIDs);
   m_releasedShape.rows = m_table->SizeRows();
   m_releasedShape.columns = m_table->SizeColumns();
   m_releasedShape.missing = m_table->GetNumMisVal();

@@ -225,9 +225,10 @@ private:
   // dataset of it; false when the stream does not hold a readable dataset.
   static bool ReadStoredIDs(std::istream& is, NCIntegralVector<unsigned long, 0>& observationIDs,
                             NCIntegralVector<unsigned long, 0>& variableIDs);
-  // The value matrix of a dataset from its stream; false when the stream
-  // does not hold a readable dataset.
-  static bool ReadStoredValues(std::istream& is, NCDataMatrix<float>& values);
+  // The row and column IDs and the value matrix of a dataset from its
+  // stream; false when the stream does not hold a readable dataset.
+  static bool ReadStoredValues(std::istream& is, NCIntegralVector<unsigned long, 0>& observationIDs,
+                               NCIntegralVector<unsigned long, 0>& variableIDs, NCDataMatrix<float>& values);
   bool ReadStreamDirectory(std::istream& is);
   bool ReadOldBody(std::istream& is, short version, NCStringVector*& names);
 
@@ -245,6 +246,8 @@ private:
     int columns = 0;
     int missing = 0;
     std::vector<int> columnMissing;
+    std::uint64_t observations = 0;  // fingerprints of the IDs
+    std::uint64_t variables = 0;
   };
   ReleasedShape m_releasedShape;
   std::vector<std::map<unsigned long, float>> m_valuesBeforeTrim;

@@ -460,10 +460,12 @@ private:
   bool m_started = false;
 };
 
-// Reads the value matrix of a stored dataset and nothing after it; the
-// IDs and what comes before the values in the old layouts are read past.
+// Reads the IDs and the value matrix of a stored dataset and nothing after
+// them; what comes before them in the old layouts is read past.
 class StoredDataSetValues : public virtual UStreamBase {
 public:
+  NCIntegralVector<unsigned long, 0> observationIDs;
+  NCIntegralVector<unsigned long, 0> variableIDs;
   NCDataMatrix<float> values;
 
 protected:
@@ -476,13 +478,13 @@ protected:
     try {
       if (version == 4) {
         InputStreamDirectory dir(is);
+        ReadDirEntryObject(observationIDs, dir, 5, true);
+        ReadDirEntryObject(variableIDs, dir, 6, true);
         ReadDirEntryObject(values, dir, 7, true);
         return is.good();
       }
       if (version >= 1 && version <= 3) {
         OldLayoutHead head;
-        NCIntegralVector<unsigned long, 0> observationIDs;
-        NCIntegralVector<unsigned long, 0> variableIDs;
         if (!ReadOldLayoutHead(is, version, head, observationIDs, variableIDs)) return false;
         is >> values;
         return is.good();
@@ -503,10 +505,13 @@ private:
 
 }  // namespace
 
-bool NCDataSet::ReadStoredValues(std::istream& is, NCDataMatrix<float>& values) {
+bool NCDataSet::ReadStoredValues(std::istream& is, NCIntegralVector<unsigned long, 0>& observationIDs,
+                                 NCIntegralVector<unsigned long, 0>& variableIDs, NCDataMatrix<float>& values) {
   StoredDataSetValues stored;
   is >> stored;
   if (!is.good()) return false;
+  observationIDs = stored.observationIDs;
+  variableIDs = stored.variableIDs;
   values.swap(stored.values);
   return true;
 }

@@ -113,16 +113,6 @@ TEST(DataSetReleaseTest, ValuesStayWhereTheRecordCannotGiveThemBack) {
        }},
       {"record gone", false, true,
        [](NCDataSet&, ReleaseFixture& f) { f.project.source.Streams().erase("ncdataset1"); }},
-      {"record of other rows", false, true,
-       [](NCDataSet&, ReleaseFixture& f) {
-         NCIntegralVector<unsigned long, 0> fewer(f.obsIDs);
-         fewer.RemoveValues(4, 1);
-         NCDataMatrix<float> three(3, 3, 1.0f);
-         DataSetHolder other(
-             new NCDataSet(&f.project, "Other", 1, &three, &fewer, &f.varIDs, "", nullptr, nullptr, false));
-         ASSERT_TRUE(Store(*other, f.project));
-         other->ProjectDestroyed();
-       }},
       {"no project", false, true, [](NCDataSet& d, ReleaseFixture&) { d.ProjectDestroyed(); }},
   };
   for (const Case& c : cases) {
@@ -181,6 +171,26 @@ TEST(DataSetReleaseTest, ARecordThatCannotGiveTheValuesBackRaises) {
        [](ReleaseFixture& f) {
          std::string& bytes = f.project.source.Streams()["ncdataset1"];
          bytes.resize(bytes.size() / 2);
+       }},
+      {"record of other rows",
+       [](ReleaseFixture& f) {
+         NCIntegralVector<unsigned long, 0> fewer(f.obsIDs);
+         fewer.RemoveValues(4, 1);
+         NCDataMatrix<float> three(3, 3, 1.0f);
+         DataSetHolder other(
+             new NCDataSet(&f.project, "Other", 1, &three, &fewer, &f.varIDs, "", nullptr, nullptr, false));
+         ASSERT_TRUE(Store(*other, f.project));
+         other->ProjectDestroyed();
+       }},
+      {"record of the same values in other rows",
+       [](ReleaseFixture& f) {
+         NCIntegralVector<unsigned long, 0> others(f.obsIDs);
+         others(1) = f.obsIDs[2];
+         others(2) = f.obsIDs[1];
+         DataSetHolder other(
+             new NCDataSet(&f.project, "Other", 1, &f.values, &others, &f.varIDs, "", nullptr, nullptr, false));
+         ASSERT_TRUE(Store(*other, f.project));
+         other->ProjectDestroyed();
        }},
       {"record of other values",
        [](ReleaseFixture& f) {
