@@ -419,6 +419,9 @@ int ModelChange::ApplySteps(bool opls, int maxComponents, bool classesOnlyForDA,
   // kept here through the fit would make the fit's first deflation copy the
   // whole table instead of working on it in place.
   data.Reset();
+  // A new project's table is in its file and the pipe has its own copy: the
+  // dataset's values leave memory for the fit and come back on first use.
+  if (!model) ncProject->ReleaseKeptPrimaryDataSet();
   const ModelPtr fitted(ncProject->GetModel(n));
   if (!fitted.Get()) throw Exception("Internal error: the model could not be created and saved.");
 

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <istream>
 #include <memory>
+#include <mutex>
 #include <ostream>
 #include <set>
 #include <string>
@@ -93,7 +94,7 @@ ClassID* NCDataSet::IsClass(int level) const {
 }
 
 NCDataSet::NCDataSet(NCProjectBase* project, int number)
-    : m_values(new NCDataMatrix<float>()),
+    : m_table(new NCDataMatrix<float>()),
       m_variableIDs(new NCIntegralVector<unsigned long, 0>()),
       m_observationIDs(new NCIntegralVector<unsigned long, 0>()),
       m_project(project),
@@ -109,7 +110,7 @@ NCDataSet::NCDataSet(NCProjectBase* project, const char* name, int number, const
                      const NCIntegralVector<unsigned long, 0>* variableIDs, const char* importLog,
                      const BatchInfoVector* batches, const std::vector<OvPointer<ClassInfo>>* phases,
                      bool temporary)
-    : m_values(values != nullptr ? new NCDataMatrix<float>(*values) : new NCDataMatrix<float>()),
+    : m_table(values != nullptr ? new NCDataMatrix<float>(*values) : new NCDataMatrix<float>()),
       m_variableIDs(variableIDs != nullptr ? new NCIntegralVector<unsigned long, 0>(*variableIDs)
                                            : new NCIntegralVector<unsigned long, 0>()),
       m_observationIDs(observationIDs != nullptr ? new NCIntegralVector<unsigned long, 0>(*observationIDs)
@@ -127,7 +128,7 @@ NCDataSet::NCDataSet(NCProjectBase* project, const char* name, int number, const
 }
 
 NCDataSet::~NCDataSet() {
-  delete m_values;
+  delete m_table;
   delete m_variableIDs;
   delete m_observationIDs;
   delete m_auxiliary;
@@ -279,8 +280,95 @@ std::list<DSGenVarData>* NCDataSet::GetGenVarList(const NCProjectBase* project,
 
 // -------------------------------------------------------------------- values
 
+namespace {
+
+// Read-backs of released values: a getter may run on several threads, and
+// the first one reads the record while the others wait for it.
+std::mutex& ReadBackMutex() {
+  static std::mutex mutex;
+  return mutex;
+}
+
+std::vector<int> ColumnMissingCounts(const NCDataMatrix<float>& values) {
+  std::vector<int> counts(static_cast<std::size_t>(values.SizeColumns()));
+  for (int j = 1; j <= values.SizeColumns(); ++j) counts[static_cast<std::size_t>(j - 1)] = values.GetColumnMisVal(j);
+  return counts;
+}
+
+// A fingerprint of a list of IDs (FNV-1a over the values in order), to know
+// a record of other rows or columns without keeping a copy of the list.
+std::uint64_t IDsFingerprint(const NCIntegralVector<unsigned long, 0>& ids) {
+  std::uint64_t hash = 1469598103934665603ull;
+  for (int k = 1; k <= ids.Size(); ++k) {
+    hash ^= static_cast<std::uint64_t>(ids[k]);
+    hash *= 1099511628211ull;
+  }
+  return hash ^ static_cast<std::uint64_t>(ids.Size());
+}
+
+}  // namespace
+
+const NCDataMatrix<float>& NCDataSet::Values() const {
+  if (m_valuesReleased.load(std::memory_order_acquire)) ReadBackValues();
+  return *m_table;
+}
+
+NCDataMatrix<float>& NCDataSet::WritableValues() {
+  if (m_valuesReleased.load(std::memory_order_acquire)) ReadBackValues();
+  m_valuesAsStored = false;
+  return *m_table;
+}
+
+void NCDataSet::ReadBackValues() const {
+  std::lock_guard<std::mutex> lock(ReadBackMutex());
+  if (!m_valuesReleased.load(std::memory_order_acquire)) return;
+  const CString failure =
+      OvString::Format("The values of the dataset %s could not be read back from the project.", m_name.GetString());
+  OvStreamSource* source = m_project != nullptr ? m_project->GetDataSource() : nullptr;
+  if (source == nullptr) throw NCError(failure, 4);
+  std::unique_ptr<std::istream> in(
+      source->GetIStream(m_project->GetStreamName(NCProjectBase::DataSetStream, m_number)));
+  NCDataMatrix<float> values;
+  NCIntegralVector<unsigned long, 0> observations, variables;
+  if (!in || !ReadStoredValues(*in, observations, variables, values)) throw NCError(failure, 4);
+  // The record must give back the very table that was let go, of the rows
+  // and columns it had.
+  const ReleasedShape& shape = m_releasedShape;
+  if (values.SizeRows() != shape.rows || values.SizeColumns() != shape.columns ||
+      values.GetNumMisVal() != shape.missing || ColumnMissingCounts(values) != shape.columnMissing ||
+      IDsFingerprint(observations) != shape.observations || IDsFingerprint(variables) != shape.variables)
+    throw NCError(failure, 4);
+  m_table->swap(values);
+  m_valuesReleased.store(false, std::memory_order_release);
+}
+
+bool NCDataSet::ReleaseValues() {
+  if (m_valuesReleased.load(std::memory_order_acquire)) return true;
+  if (m_temporary || m_changed || !m_valuesAsStored || m_project == nullptr) return false;
+  // Only the record's presence is checked here: a source may copy a whole
+  // stream out to read it, which the read-back pays for when it is needed.
+  OvStreamSource* source = m_project->GetDataSource();
+  if (source == nullptr || !source->StreamExists(m_project->GetStreamName(NCProjectBase::DataSetStream, m_number)))
+    return false;
+  m_releasedShape.observations = IDsFingerprint(*m_observationIDs);
+  m_releasedShape.variables = IDsFingerprint(*m_variableIDs);
+  m_releasedShape.rows = m_table->SizeRows();
+  m_releasedShape.columns = m_table->SizeColumns();
+  m_releasedShape.missing = m_table->GetNumMisVal();
+  m_releasedShape.columnMissing = ColumnMissingCounts(*m_table);
+  {
+    NCDataMatrix<float> released;
+    std::lock_guard<std::mutex> lock(ReadBackMutex());
+    m_table->swap(released);
+    m_valuesReleased.store(true, std::memory_order_release);
+  }
+  // Copies that share the table's storage hold it as long as they live.
+  BroadCast(ValuesReleased, m_number, nullptr);
+  return true;
+}
+
 NCDataMatrix<float> NCDataSet::GetDataMatrix(int model) const {
-  NCDataMatrix<float> values(*m_values);
+  NCDataMatrix<float> values(Values());
   if (model < 0) return values;
   NCDataMatrix<float> aux = m_auxiliary->GetAuxiliaryData(model);
   aux.Transpose();
@@ -299,7 +387,7 @@ CString NCDataSet::GetStrValue(int row, int column, int model) const {
   const int own = m_variableIDs->Size();
   float value = NCMisVal<float>;
   if (column <= own) {
-    value = (*m_values)[row][column];
+    value = Values()[row][column];
   } else {
     const NCDataMatrix<float> aux = m_auxiliary->GetAuxiliaryData(model);
     const int r = column - own;
@@ -341,11 +429,14 @@ void NCDataSet::RecordTrim(int row, int column) {
     m_trimValues.emplace_back(new TrimdVarStruct);
   }
   // The first recorded value is the one before any trimming.
-  m_valuesBeforeTrim[slot->second].emplace((*m_observationIDs)[row], (*m_values)[row][column]);
+  m_valuesBeforeTrim[slot->second].emplace((*m_observationIDs)[row], Values()[row][column]);
 }
 
 bool NCDataSet::SetValue(int row, int column, float value, bool recordTrim, bool ask) {
   if (row < 1 || row > SizeObservations() || column < 1 || column > m_variableIDs->Size()) return false;
+  // Read back before anything is announced: a read-back that fails leaves
+  // no change half made.
+  Values();
   if (recordTrim) RecordTrim(row, column);
   bool answeredYes = false;
   if (ask && IsFirstWithModels()) {
@@ -362,7 +453,7 @@ bool NCDataSet::SetValue(int row, int column, float value, bool recordTrim, bool
       NCIntegralVector<unsigned long, 0> ids(1, (*m_variableIDs)[column]);
       m_project->DeleteAllModels(&ids);
     }
-    (*m_values)(row, column, value);
+    WritableValues()(row, column, value);
     m_changed = true;
   }
   sync.SyncDone();
@@ -378,31 +469,34 @@ bool NCDataSet::SetValue(int row, int column, const char* text, bool recordTrim,
 }
 
 bool NCDataSet::SetValues(NCDataMatrix<float>* values) {
+  Values();
   SyncClass sync(DataSetText(10143));
   const bool ok = Announce(sync, Removed, m_number);
-  if (ok && values != nullptr) *m_values = *values;
+  if (ok && values != nullptr) WritableValues() = *values;
   sync.SyncDone();
   return ok;
 }
 
 bool NCDataSet::SetColValues(const float* values, int column) {
-  if (values == nullptr || column < 1 || column > m_values->SizeColumns()) return false;
+  if (values == nullptr || column < 1 || column > Values().SizeColumns()) return false;
   SyncClass sync(DataSetText(10143));
   const bool ok = Announce(sync, Removed, m_number);
   if (ok) {
-    for (int r = 1; r <= m_values->SizeRows(); ++r) (*m_values)(r, column, values[r - 1]);
+    NCDataMatrix<float>& table = WritableValues();
+    for (int r = 1; r <= table.SizeRows(); ++r) table(r, column, values[r - 1]);
   }
   sync.SyncDone();
   return ok;
 }
 
 bool NCDataSet::SetColValues(NCIntegralVector<int, -99> values, int column) {
-  if (column < 1 || column > m_values->SizeColumns()) return false;
+  if (column < 1 || column > Values().SizeColumns()) return false;
   SyncClass sync(DataSetText(10143));
   const bool ok = Announce(sync, Removed, m_number);
   if (ok) {
-    const int rows = std::min(m_values->SizeRows(), values.Size());
-    for (int r = 1; r <= rows; ++r) (*m_values)(r, column, static_cast<float>(values[r]));
+    NCDataMatrix<float>& table = WritableValues();
+    const int rows = std::min(table.SizeRows(), values.Size());
+    for (int r = 1; r <= rows; ++r) table(r, column, static_cast<float>(values[r]));
   }
   sync.SyncDone();
   return ok;
@@ -412,6 +506,7 @@ bool NCDataSet::SetColValues(NCIntegralVector<int, -99> values, int column) {
 
 void NCDataSet::AddObservations(const NCIntegralVector<unsigned long, 0>* ids, int position, bool announce) {
   if (ids == nullptr) return;
+  Values();
   std::unique_ptr<SyncClass> sync;
   if (announce) {
     sync.reset(new SyncClass(DataSetText(10126)));
@@ -420,10 +515,11 @@ void NCDataSet::AddObservations(const NCIntegralVector<unsigned long, 0>* ids, i
   if (position == -1 || position > SizeObservations() + 1) position = SizeObservations() + 1;
   if (position < 1) position = 1;
   const int count = ids->Size();
-  if (m_values->SizeColumns() == 0 && m_values->SizeRows() == 0) {
-    m_values->SetSize(count, m_variableIDs->Size());
+  NCDataMatrix<float>& table = WritableValues();
+  if (table.SizeColumns() == 0 && table.SizeRows() == 0) {
+    table.SetSize(count, m_variableIDs->Size());
   } else {
-    m_values->InsertRows(position, count);
+    table.InsertRows(position, count);
   }
   m_observationIDs->InsertValues(position, *ids);
   m_auxiliary->AddObservations(position, count);
@@ -437,16 +533,18 @@ void NCDataSet::AddVariables(const NCIntegralVector<unsigned long, 0>* ids, int 
   if (ids == nullptr) return;
   if (position == -1 || position > m_variableIDs->Size() + 1) position = m_variableIDs->Size() + 1;
   if (position < 1) position = 1;
+  Values();
   std::unique_ptr<SyncClass> sync;
   if (announce) {
     sync.reset(new SyncClass(DataSetText(10131)));
     if (!Announce(*sync, Added, m_number)) return;
   }
   const int count = ids->Size();
-  if (m_values->SizeColumns() == 0 && m_values->SizeRows() == 0) {
-    m_values->SetSize(SizeObservations(), count);
+  NCDataMatrix<float>& table = WritableValues();
+  if (table.SizeColumns() == 0 && table.SizeRows() == 0) {
+    table.SetSize(SizeObservations(), count);
   } else {
-    m_values->InsertColumns(position, count);
+    table.InsertColumns(position, count);
   }
   m_variableIDs->InsertValues(position, *ids);
   m_changed = true;
@@ -528,7 +626,7 @@ void NCDataSet::ChangeVarID(unsigned long id, int column) {
 
 void NCDataSet::ReserveVars(int count) {
   if (count < 0) return;
-  m_values->ReserveColumns(count);
+  WritableValues().ReserveColumns(count);
   m_variableIDs->reserve(count);
 }
 
@@ -542,7 +640,7 @@ void NCDataSet::RemoveColumns(NCIntegralVector<int, -99>& columns, bool keepMode
   if (m_number == 1 && !keepModels && m_project != nullptr) m_project->DeleteAllModels(&ids);
   RemoveFromLast(columns, [this](int column) {
     if (column < 1 || column > m_variableIDs->Size()) return;
-    m_values->RemoveColumns(column, 1);
+    WritableValues().RemoveColumns(column, 1);
     m_variableIDs->RemoveValues(column, 1);
   });
   if (m_number == 1 && m_project != nullptr) m_project->DeletePredictionset();
@@ -570,7 +668,7 @@ void NCDataSet::RemoveRows(NCIntegralVector<int, -99>& rows, bool keepModels) {
   }
   for (int r = static_cast<int>(drop.size()) - 1; r >= 1; --r) {
     if (!drop[static_cast<std::size_t>(r)]) continue;
-    m_values->RemoveRows(r, 1);
+    WritableValues().RemoveRows(r, 1);
     m_observationIDs->RemoveValues(r, 1);
   }
   // Auxiliary values follow the rows that stay.
@@ -620,6 +718,7 @@ void NCDataSet::RemoveVariable(NCIntegralVector<int, -99>* columns, bool ask, bo
       return;
     }
   }
+  Values();
   SyncClass sync(DataSetText(10134));
   if (!Announce(sync, Removed, m_number)) {
     columns->Clear();
@@ -637,6 +736,7 @@ void NCDataSet::RemoveObservation(NCIntegralVector<int, -99>* rows, bool ask, bo
       return;
     }
   }
+  Values();
   SyncClass sync(DataSetText(10130));
   if (!Announce(sync, Removed, m_number)) return;
   RemoveRows(*rows, keepModels);

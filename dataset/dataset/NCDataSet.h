@@ -3,6 +3,7 @@
 // columns variables, each identified by the unique ID of its descriptor in
 // the project's lists. Changes of shape or values are announced through the
 // object registry first, so that listeners can prepare or veto them.
+#include <atomic>
 #include <cstdint>
 #include <iosfwd>
 #include <list>
@@ -42,7 +43,9 @@ public:
   OV_DECLARE_USTREAMABLE_DATA()
 
   // Messages sent to the listeners of the class.
-  enum Message : std::uint32_t { ValueChanged = 4, Merged = 8, Added = 16, Removed = 32 };
+  // ValuesReleased goes out when the values leave memory (ReleaseValues),
+  // so that holders of copies that share their storage let go as well.
+  enum Message : std::uint32_t { ValueChanged = 4, Merged = 8, Added = 16, Removed = 32, ValuesReleased = 64 };
 
   // The cell a message 4 is about; the message's parameter is the row.
   struct ChangedCell {
@@ -76,7 +79,8 @@ public:
   const char* GetObservationID(int row, int n) const override;
   CString GetObservationIDLabel(int n, bool description) const override;
   CString GetVariableIDLabel(int n, bool description) const override;
-  const NCDataMatrix<float>* GetData() const override { return m_values; }
+  // The values, read back first when they were released.
+  const NCDataMatrix<float>* GetData() const override { return &Values(); }
   const BatchInfoVector* GetBatchInfoVector() const override;
   NCStringVector* GetNewBCVariableNames() const override;
   int GetDSSource(int) const override { return m_number; }
@@ -113,6 +117,13 @@ public:
                                                 const NCIntegralVector<unsigned long, 0>& ids);
 
   // Values.
+  // Lets the value matrix go while the dataset's stored record holds exactly
+  // these values (read from it or written to it since the last change, not
+  // temporary, no unsaved change, the record still in the project's
+  // source); the first use afterwards reads them back from that record.
+  // False when the values stay in memory.
+  bool ReleaseValues();
+  bool HasValuesInMemory() const { return !m_valuesReleased.load(std::memory_order_acquire); }
   NCDataMatrix<float> GetDataMatrix(int model) const;
   CString GetStrValue(int row, int column, int model) const;
   bool SetValue(int row, int column, float value, bool recordTrim, bool ask);
@@ -186,6 +197,13 @@ protected:
 private:
   friend class NCDataSetStream;
 
+  // Every access to the value matrix goes through these: both read released
+  // values back first (an NCError when the record cannot give them), and a
+  // writable access marks the values as no longer those of the record.
+  const NCDataMatrix<float>& Values() const;
+  NCDataMatrix<float>& WritableValues();
+  void ReadBackValues() const;
+
   bool Announce(SyncClass& sync, std::uint32_t message, std::int32_t value);
   bool AskQuestion(const char* question) const;
   bool IsFirstWithModels() const;
@@ -207,11 +225,31 @@ private:
   // dataset of it; false when the stream does not hold a readable dataset.
   static bool ReadStoredIDs(std::istream& is, NCIntegralVector<unsigned long, 0>& observationIDs,
                             NCIntegralVector<unsigned long, 0>& variableIDs);
+  // The row and column IDs and the value matrix of a dataset from its
+  // stream; false when the stream does not hold a readable dataset.
+  static bool ReadStoredValues(std::istream& is, NCIntegralVector<unsigned long, 0>& observationIDs,
+                               NCIntegralVector<unsigned long, 0>& variableIDs, NCDataMatrix<float>& values);
   bool ReadStreamDirectory(std::istream& is);
   bool ReadOldBody(std::istream& is, short version, NCStringVector*& names);
 
   bool m_started = false;
-  NCDataMatrix<float>* m_values;
+  // Reached only through Values() and WritableValues(), and by the stream
+  // code that reads or writes the whole record.
+  NCDataMatrix<float>* m_table;
+  // The table equals the values of the stored record (set by a whole
+  // read or write of the record, cleared by any writable access).
+  bool m_valuesAsStored = false;
+  mutable std::atomic<bool> m_valuesReleased{false};
+  // What the released table was, checked against what is read back.
+  struct ReleasedShape {
+    int rows = 0;
+    int columns = 0;
+    int missing = 0;
+    std::vector<int> columnMissing;
+    std::uint64_t observations = 0;  // fingerprints of the IDs
+    std::uint64_t variables = 0;
+  };
+  ReleasedShape m_releasedShape;
   std::vector<std::map<unsigned long, float>> m_valuesBeforeTrim;
   std::map<unsigned long, unsigned long> m_trimmedVariables;
   std::vector<OvPointer<TrimdVarStruct>> m_trimValues;

@@ -114,6 +114,7 @@ void NCDataSet::Merge(DatasetComponents* components) {
   record.project = m_project;
   record.variablesAdded = true;
   MergeRecordScope scope(m_mergeRecord, record);
+  Values();
   SyncClass sync(DataSetText(10135));
   if (!Announce(sync, Merged, m_number)) throw Exception(CString("Synchronize aborted"));
 
@@ -141,7 +142,7 @@ void NCDataSet::Merge(DatasetComponents* components) {
     if (name == nullptr || observationIndex == nullptr) continue;
     const int row = FindRow(observationIndex->GetUniqueID(name->GetUserID(1)));
     if (row == 0) continue;
-    for (int j = 1; j <= count; ++j) (*m_values)(row, first + j - 1, data[r][j]);
+    for (int j = 1; j <= count; ++j) WritableValues()(row, first + j - 1, data[r][j]);
   }
 
   m_changed = true;
@@ -161,7 +162,7 @@ void NCDataSet::Merge(const NCDataSet* other, bool addObservations, bool keepIDs
       common = ContainsID(otherVariableIDs, (*m_variableIDs)[c]);
     if (!common) throw Exception(CString(DataSetText(10136)));
   } else if (other->SizeObservations() != SizeObservations() ||
-             other->m_values->SizeRows() != m_values->SizeRows()) {
+             other->Values().SizeRows() != Values().SizeRows()) {
     throw Exception(CString(DataSetText(10138)));
   }
 
@@ -172,10 +173,13 @@ void NCDataSet::Merge(const NCDataSet* other, bool addObservations, bool keepIDs
   record.project = m_project;
   record.variablesAdded = !addObservations;
   MergeRecordScope scope(m_mergeRecord, record);
+  // Both tables are read back before anything is announced.
+  other->Values();
+  Values();
   SyncClass sync(DataSetText(10135));
   if (!Announce(sync, Merged, m_number)) throw Exception(CString("Synchronize aborted"));
 
-  const NCDataMatrix<float> source(*other->m_values);
+  const NCDataMatrix<float> source(other->Values());
   const CString otherName = other->GetName();
   const bool sameProject = other->m_project == m_project;
 
@@ -224,7 +228,7 @@ void NCDataSet::Merge(const NCDataSet* other, bool addObservations, bool keepIDs
       if (j >= 1 && j <= source.SizeColumns()) common.emplace_back(c, j);
     }
     for (int k = 1; k <= count && k <= source.SizeRows(); ++k)
-      for (const auto& [c, j] : common) (*m_values)(first + k - 1, c, source[k][j]);
+      for (const auto& [c, j] : common) WritableValues()(first + k - 1, c, source[k][j]);
 
     if (ownBatches != nullptr && otherBatches) {
       // The other batches' conditions are put in the order of this list's
@@ -283,10 +287,10 @@ void NCDataSet::Merge(const NCDataSet* other, bool addObservations, bool keepIDs
     const int first = SizeVariables() + 1;
     AddVariables(&ids, -1, false);
 
-    const int rows = std::min(m_values->SizeRows(), source.SizeRows());
+    const int rows = std::min(Values().SizeRows(), source.SizeRows());
     const int columns = std::min(count, source.SizeColumns());
     for (int k = 1; k <= rows; ++k)
-      for (int j = 1; j <= columns; ++j) (*m_values)(k, first + j - 1, source[k][j]);
+      for (int j = 1; j <= columns; ++j) WritableValues()(k, first + j - 1, source[k][j]);
   }
 
   m_changed = true;

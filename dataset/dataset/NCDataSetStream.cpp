@@ -262,7 +262,7 @@ bool NCDataSet::UStreamableWrite(std::ostream& os) {
     WriteBinaryString(m_name.GetString(), dir.GetOutput(4));
     dir.GetOutput(5) << *m_observationIDs;
     dir.GetOutput(6) << *m_variableIDs;
-    dir.GetOutput(7) << *m_values;
+    dir.GetOutput(7) << Values();
     WriteBeforeTrim(m_valuesBeforeTrim, dir.GetOutput(8));
     WriteTrimmedVariables(m_trimmedVariables, dir.GetOutput(9));
     WriteTrimValues(m_trimValues, dir.GetOutput(10));
@@ -283,7 +283,10 @@ bool NCDataSet::UStreamableWrite(std::ostream& os) {
   out.reset();
   // Saved only when every stream was written; otherwise the edits stay
   // marked so that they are not lost unseen.
-  if (auxiliaryGood) m_changed = false;
+  if (auxiliaryGood) {
+    m_changed = false;
+    m_valuesAsStored = true;
+  }
   return auxiliaryGood;
 }
 
@@ -296,6 +299,9 @@ bool NCDataSet::UStreamableStartRead(std::istream& is) {
 
 bool NCDataSet::UStreamableRead(std::istream& is) {
   m_batchListStale = true;
+  // The whole record is read afresh: whatever was released is replaced.
+  m_valuesAsStored = false;
+  m_valuesReleased.store(false, std::memory_order_release);
   if (!UStreamableReadBases(is)) return false;
   m_temporary = false;
   const short version = GetUStreamVersionNumber();
@@ -320,6 +326,7 @@ bool NCDataSet::UStreamableRead(std::istream& is) {
   *in >> *m_auxiliary;
   const bool result = is.good() && in->good();
   if (result && m_batches.Get() != nullptr) m_batches->UpdateBCIDsVectorFormat(m_project, names.get());
+  m_valuesAsStored = result;
   return result;
 }
 
@@ -355,8 +362,8 @@ bool NCDataSet::ReadStreamDirectory(std::istream& is) {
     ReadDirEntryString(m_name, dir, 4, true);
     ReadDirEntryObject(*m_observationIDs, dir, 5, true);
     ReadDirEntryObject(*m_variableIDs, dir, 6, true);
-    ReadDirEntryObject(*m_values, dir, 7, true);
-    if (!ShapeAgrees(*m_values, m_observationIDs->Size(), m_variableIDs->Size()))
+    ReadDirEntryObject(*m_table, dir, 7, true);
+    if (!ShapeAgrees(*m_table, m_observationIDs->Size(), m_variableIDs->Size()))
       throw OvStreamError("Error when reading from stream");
     ReadRequired(dir, 8, [this](std::istream& in) { return ReadBeforeTrim(m_valuesBeforeTrim, in); });
     ReadRequired(dir, 9, [this](std::istream& in) { return ReadTrimmedVariables(m_trimmedVariables, in); });
@@ -396,8 +403,8 @@ bool NCDataSet::ReadOldBody(std::istream& is, short version, NCStringVector*& na
   }
   ClearTrimRecords();
   m_name = head.name;
-  is >> *m_values;
-  if (!is.good() || !ShapeAgrees(*m_values, m_observationIDs->Size(), m_variableIDs->Size())) return false;
+  is >> *m_table;
+  if (!is.good() || !ShapeAgrees(*m_table, m_observationIDs->Size(), m_variableIDs->Size())) return false;
   if (!ReadBeforeTrim(m_valuesBeforeTrim, is) || !ReadTrimmedVariables(m_trimmedVariables, is) ||
       !ReadOldTrimValues(m_trimValues, is))
     return false;
@@ -453,7 +460,61 @@ private:
   bool m_started = false;
 };
 
+// Reads the IDs and the value matrix of a stored dataset and nothing after
+// them; what comes before them in the old layouts is read past.
+class StoredDataSetValues : public virtual UStreamBase {
+public:
+  NCIntegralVector<unsigned long, 0> observationIDs;
+  NCIntegralVector<unsigned long, 0> variableIDs;
+  NCDataMatrix<float> values;
+
+protected:
+  bool UStreamableStartWrite(std::ostream&) override { return false; }
+  bool UStreamableStartRead(std::istream& is) override {
+    if (m_started) return true;
+    m_started = true;
+    if (!NCDataSet::MyStreamableData.Check(is) || !UStreamBase::UStreamableStartRead(is)) return false;
+    const short version = NCDataSet::GetUStreamVersionNumber();
+    try {
+      if (version == 4) {
+        InputStreamDirectory dir(is);
+        ReadDirEntryObject(observationIDs, dir, 5, true);
+        ReadDirEntryObject(variableIDs, dir, 6, true);
+        ReadDirEntryObject(values, dir, 7, true);
+        return is.good();
+      }
+      if (version >= 1 && version <= 3) {
+        OldLayoutHead head;
+        if (!ReadOldLayoutHead(is, version, head, observationIDs, variableIDs)) return false;
+        is >> values;
+        return is.good();
+      }
+    } catch (const OvStreamError&) {
+    } catch (const std::bad_alloc&) {
+    }
+    return false;
+  }
+  void UStreamableReset() override {
+    m_started = false;
+    UStreamBase::UStreamableReset();
+  }
+
+private:
+  bool m_started = false;
+};
+
 }  // namespace
+
+bool NCDataSet::ReadStoredValues(std::istream& is, NCIntegralVector<unsigned long, 0>& observationIDs,
+                                 NCIntegralVector<unsigned long, 0>& variableIDs, NCDataMatrix<float>& values) {
+  StoredDataSetValues stored;
+  is >> stored;
+  if (!is.good()) return false;
+  observationIDs = stored.observationIDs;
+  variableIDs = stored.variableIDs;
+  values.swap(stored.values);
+  return true;
+}
 
 bool NCDataSet::ReadStoredIDs(std::istream& is, NCIntegralVector<unsigned long, 0>& observationIDs,
                               NCIntegralVector<unsigned long, 0>& variableIDs) {

@@ -94,7 +94,7 @@ void NCDataSet::GetTrimmedIndex(NCIntegralVector<int, -99>* columns, NCIntegralV
     if (column == 0 || slot >= m_valuesBeforeTrim.size()) continue;
     for (const auto& entry : m_valuesBeforeTrim[slot]) {
       const int row = FindRow(entry.first);
-      if (row == 0 || !IsTrimValue(slot, (*m_values)[row][column])) continue;
+      if (row == 0 || !IsTrimValue(slot, Values()[row][column])) continue;
       columns->push_back(column);
       rows->push_back(row);
     }
@@ -122,7 +122,7 @@ bool NCDataSet::ResetDatasetFromTrimming(bool all, int column) {
       if (c == 0 || slot >= m_valuesBeforeTrim.size()) continue;
       for (const auto& [observationID, before] : m_valuesBeforeTrim[slot]) {
         const int row = FindRow(observationID);
-        if (row != 0 && IsTrimValue(slot, (*m_values)[row][c])) (*m_values)(row, c, before);
+        if (row != 0 && IsTrimValue(slot, Values()[row][c])) WritableValues()(row, c, before);
       }
     }
     ClearTrimRecords();
@@ -137,7 +137,7 @@ bool NCDataSet::ResetDatasetFromTrimming(bool all, int column) {
     const std::map<unsigned long, float> before = m_valuesBeforeTrim[slot];
     for (const auto& [observationID, value] : before) {
       const int row = FindRow(observationID);
-      if (row != 0 && IsTrimValue(slot, (*m_values)[row][column])) SetValue(row, column, value, false, false);
+      if (row != 0 && IsTrimValue(slot, Values()[row][column])) SetValue(row, column, value, false, false);
     }
     m_valuesBeforeTrim.erase(m_valuesBeforeTrim.begin() + static_cast<std::ptrdiff_t>(slot));
   }
@@ -154,11 +154,11 @@ NCIntegralVector<int, -99> NCDataSet::GetSortOrder(int index, bool byID, bool ob
   const int n = observations ? SizeObservations() : m_variableIDs->Size();
   if (!byID) {
     if (observations) {
-      if (index < 1 || index > m_values->SizeColumns()) throw Exception("Invalid variable number");
-      return SortByValue(m_values->GetColumn(index), descending);
+      if (index < 1 || index > Values().SizeColumns()) throw Exception("Invalid variable number");
+      return SortByValue(Values().GetColumn(index), descending);
     }
-    if (index < 1 || index > m_values->SizeRows()) throw Exception("Invalid observation number");
-    return SortByValue((*m_values)[index], descending);
+    if (index < 1 || index > Values().SizeRows()) throw Exception("Invalid observation number");
+    return SortByValue(Values()[index], descending);
   }
   if (m_project == nullptr) throw Exception("Invalid ID");
   const VarObs* list = observations ? static_cast<const VarObs*>(m_project->GetObservations())
@@ -218,6 +218,7 @@ bool NCDataSet::SortDataset(int index, bool byID, bool observations, bool descen
       seen[static_cast<std::size_t>(p)] = true;
     }
   }
+  Values();
   SyncClass sync(DataSetText(10144));
   const bool withModels = IsFirstWithModels();
   if (!AskQuestion(DataSetText(withModels ? 10145 : 10146))) return false;
@@ -226,13 +227,14 @@ bool NCDataSet::SortDataset(int index, bool byID, bool observations, bool descen
   if (withModels) m_project->DeleteAllModels(nullptr);
   if (observations) {
     m_observationIDs->Reduce(permutation);
-    const NCDataMatrix<float> old(*m_values);
+    NCDataMatrix<float>& table = WritableValues();
+    const NCDataMatrix<float> old(table);
     for (int r = 1; r <= n; ++r)
-      for (int c = 1; c <= old.SizeColumns(); ++c) (*m_values)(r, c, old[permutation[r]][c]);
+      for (int c = 1; c <= old.SizeColumns(); ++c) table(r, c, old[permutation[r]][c]);
     m_auxiliary->Reduce(permutation);
   } else {
     m_variableIDs->Reduce(permutation);
-    m_values->ReduceColumns(permutation);
+    WritableValues().ReduceColumns(permutation);
   }
   m_changed = true;
   ClearSortedness();

@@ -159,6 +159,12 @@ TEST(DataSetStreamTest, OlderVersionsReadAndNewerAreRefused) {
     EXPECT_EQ(back->GetImportLog(), CString("line one\nline two\r"));
     EXPECT_TRUE(back->IsBatchInfoVecDirty());
     EXPECT_EQ(back->GetPhaseInfoVector(), nullptr);
+    // Values let go come back from the old layout, read past its head.
+    f.project.source.Streams()["ncdataset3"] = out.str();
+    ASSERT_TRUE(back->ReleaseValues());
+    ASSERT_EQ(back->GetData()->SizeRows(), 4);
+    for (int r = 1; r <= 4; ++r)
+      for (int c = 1; c <= 3; ++c) EXPECT_EQ((*back->GetData())[r][c], f.values[r][c]);
     back->ProjectDestroyed();
     ASSERT_NE(back->GetBatchInfoVector(), nullptr);
     EXPECT_EQ((*back->GetBatchInfoVector())[0]->GetBatchName(), CString("B7"));

@@ -171,8 +171,9 @@ public:
   // Dataset number with one use for the caller; null when there is none.
   NCDataSet* GetDataSet(int number);
   // The primary dataset kept loaded for the next GetDataSet(1) is let go
-  // (read again when next asked for), unless it holds unsaved edits; those
-  // who hold it keep theirs.
+  // (read again when next asked for), unless it holds unsaved edits. When
+  // others still hold it, its values leave memory while its stored record
+  // holds them (NCDataSet::ReleaseValues) and come back on first use.
   void ReleaseKeptPrimaryDataSet() const;
   // Deletes dataset number and its streams once the listeners agreed;
   // the observation descriptions stay with keepObservationInfos.

@@ -119,6 +119,7 @@ const NCDataSet* NCProject::GetDataSet(int number) const { return const_cast<NCP
 
 void NCProject::ReleaseKeptPrimaryDataSet() const {
   if (primaryDataSetHold.Get() != nullptr && !primaryDataSetHold->IsDirty()) primaryDataSetHold.Reset();
+  if (NCDataSet* held = FindLiveDataSet(1)) held->ReleaseValues();
 }
 
 // -------------------------------------------------------------- numbers

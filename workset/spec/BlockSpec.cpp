@@ -120,13 +120,15 @@ BlockSpec::BlockSpec(const NCDataSet* set) : m_dataSet(set) {
     if (m_dataSet->GetBatchInfoVector() != nullptr) m_batchYTreatments = std::make_unique<BatchYEntries>();
   }
   m_sorter.SetDataSetAndModel(m_dataSet, 0);
-  IWantToKnow(NCDataSet::GetClassID(), this, NCDataSet::Merged | NCDataSet::Added | NCDataSet::Removed);
+  IWantToKnow(NCDataSet::GetClassID(), this,
+              NCDataSet::Merged | NCDataSet::Added | NCDataSet::Removed | NCDataSet::ValuesReleased);
 }
 
 BlockSpec::BlockSpec(const BlockSpec& other) : UStreamBase(), ConstructDestructMessage(), m_dataSet(other.m_dataSet) {
   m_cache.owner = this;
   if (m_dataSet != nullptr) m_dataSet->IncrementUseCount();
-  IWantToKnow(NCDataSet::GetClassID(), this, NCDataSet::Merged | NCDataSet::Added | NCDataSet::Removed);
+  IWantToKnow(NCDataSet::GetClassID(), this,
+              NCDataSet::Merged | NCDataSet::Added | NCDataSet::Removed | NCDataSet::ValuesReleased);
   for (const auto& t : other.m_terms) m_terms.push_back(std::make_unique<ModelTerm>(*t));
   if (other.m_observations) m_observations = std::make_unique<NCIntegralVector<int, -99>>(*other.m_observations);
   m_scales = other.m_scales;
@@ -436,7 +438,8 @@ void BlockSpec::ShareDataCache(BlockSpec& other) {
 
 void BlockSpec::CDMessage(int message, ClassID* senderClass, ConstructDestructMessageWrapper* wrapper) {
   if (senderClass == NCDataSet::GetClassID() &&
-      (message == NCDataSet::Merged || message == NCDataSet::Added || message == NCDataSet::Removed)) {
+      (message == NCDataSet::Merged || message == NCDataSet::Added || message == NCDataSet::Removed ||
+       message == NCDataSet::ValuesReleased)) {
     const auto* sender = wrapper != nullptr ? dynamic_cast<const NCDataSet*>(wrapper->sender) : nullptr;
     if (sender != nullptr && sender == m_dataSet) m_cache.Empty();
     return;

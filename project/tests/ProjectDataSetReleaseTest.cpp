@@ -1,0 +1,91 @@
+// The primary dataset's values let go while a fit runs on its workset's
+// copy: nothing in the fit reads them back, and the project saved and
+// opened afterwards holds the same dataset.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "dataset/dataset/NCDataSet.h"
+#include "dataset/testing/MemoryStreamSource.h"
+#include "model/pca/NCPCModel.h"
+#include "numeric/containers/NCDataMatrix.h"
+#include "project/tests/ProjectTestSupport.h"
+
+namespace {
+
+using projecttest::CreatedProject;
+using projecttest::DataSetHold;
+using projecttest::OpenedProject;
+using projecttest::ProjectHold;
+
+void ExpectSameTable(const NCDataMatrix<float>& got, const NCDataMatrix<float>& want) {
+  ASSERT_EQ(got.SizeRows(), want.SizeRows());
+  ASSERT_EQ(got.SizeColumns(), want.SizeColumns());
+  EXPECT_EQ(got.GetNumMisVal(), want.GetNumMisVal());
+  for (int r = 1; r <= want.SizeRows(); ++r)
+    for (int c = 1; c <= want.SizeColumns(); ++c) EXPECT_EQ(got[r][c], want[r][c]) << r << "," << c;
+}
+
+TEST(ProjectDataSetRelease, TheFitRunsWithoutTheValuesAndTheSavedProjectHoldsTheSameDataset) {
+  MemoryStreamSource source;
+  NCDataMatrix<float> original;
+  std::string storedRecord;
+  {
+    ProjectHold project = CreatedProject(source);
+    ASSERT_NE(project.Get(), nullptr);
+    NCModelOptions options = *project->GetProjectModelOptions();
+    options.cvWhenFitting = false;
+    project->SetProjectModelOptions(options);
+    auto parts = projecttest::SmallTableParts();
+    (*parts->data)(3, 2, NCMisVal<float>);
+    DataSetHold dataSet(project->CreateDataset(parts.get(), false));
+    ASSERT_NE(dataSet.Get(), nullptr);
+    ASSERT_FALSE(dataSet->IsDirty());
+    original = NCDataMatrix<float>(*dataSet->GetData());
+    original.ForceUnlink();
+    storedRecord = source.Streams().at("ncdataset1");
+
+    // The workset's blocks keep copies that share the table's storage.
+    ASSERT_EQ(projecttest::SaveDefaultWorkset(*project, dataSet.Get(), ModelTypeE::PCA_X), 1);
+    project->ReleaseKeptPrimaryDataSet();
+    EXPECT_FALSE(dataSet->HasValuesInMemory());
+
+    ProjectionModel* model = project->GetModel(1);
+    ASSERT_NE(model, nullptr);
+    dynamic_cast<NCPCModel&>(*model).AutoFit(nullptr);
+    EXPECT_GE(model->GetComponents(), 1);
+    model->DecrementUseCount();
+    EXPECT_FALSE(dataSet->HasValuesInMemory());
+
+    ASSERT_TRUE(project->Save());
+    // The record was not rewritten from a half-read table.
+    EXPECT_EQ(source.Streams().at("ncdataset1"), storedRecord);
+    ExpectSameTable(*dataSet->GetData(), original);
+    project->RemoveProject();
+  }
+  ProjectHold reopened = OpenedProject(source);
+  ASSERT_NE(reopened.Get(), nullptr);
+  DataSetHold dataSet(reopened->GetDataSet(1));
+  ASSERT_NE(dataSet.Get(), nullptr);
+  ExpectSameTable(*dataSet->GetData(), original);
+  dataSet = DataSetHold();
+  reopened->RemoveProject();
+}
+
+TEST(ProjectDataSetRelease, AnEditedDatasetKeepsItsValues) {
+  MemoryStreamSource source;
+  ProjectHold project = CreatedProject(source);
+  ASSERT_NE(project.Get(), nullptr);
+  auto parts = projecttest::SmallTableParts();
+  DataSetHold dataSet(project->CreateDataset(parts.get(), false));
+  ASSERT_NE(dataSet.Get(), nullptr);
+  ASSERT_TRUE(dataSet->SetValue(2, 2, 4.25f, false, false));
+  project->ReleaseKeptPrimaryDataSet();
+  EXPECT_TRUE(dataSet->HasValuesInMemory());
+  EXPECT_EQ((*dataSet->GetData())[2][2], 4.25f);
+  dataSet = DataSetHold();
+  project->RemoveProject();
+}
+
+}  // namespace
