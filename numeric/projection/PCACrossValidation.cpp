@@ -13,6 +13,7 @@
 #include "numeric/containers/NCDataVectorUtilities.h"
 #include "numeric/containers/TaskTeam.h"
 #include "numeric/containers/ThreadingControl.h"
+#include "numeric/linalg/ColumnGram.h"
 #include "numeric/projection/NCPCA.h"
 #include "numeric/projection/PCAGramIteration.h"
 #include "numeric/projection/PCAGramRounds.h"
@@ -153,6 +154,7 @@ void PCACrossValidation::NextComponent(const Vector& reference, NCProgress* prog
   ProjectionKernels::ClearRows(m_TSet);
 
   m_gramRounds = false;
+  m_predictedInRounds = false;
   m_sharedPasses = RoundsInLockstep(pFull, tFull, limit, shown);
   if (!m_sharedPasses) {
     if (ThreadingControl::TeamSize() > 1 && G > 1)
@@ -162,7 +164,15 @@ void PCACrossValidation::NextComponent(const Vector& reference, NCProgress* prog
   }
 
   std::vector<double> ss, press;
-  Predict(ss, press);
+  if (m_predictedInRounds) {
+    ss.swap(m_roundSS);
+    press.swap(m_roundPress);
+    std::vector<double>().swap(m_roundSS);
+    std::vector<double>().swap(m_roundPress);
+    m_XPredResiduals = Matrix();
+  } else {
+    Predict(ss, press);
+  }
   double ssTotal = 0.0, pressTotal = 0.0;
   for (int i = 1; i <= K; ++i) {
     const double ssI = ss[static_cast<std::size_t>(i)];
@@ -231,6 +241,13 @@ bool PCACrossValidation::RoundsInLockstep(const Vector& pFull, const Vector& tFu
     if (rounds.Applies()) {
       shown->SetText(ProjectionStrings::FormatRoundText(ProjectionStrings::CVRoundRows, 1, G).GetString());
       PollBreak(shown);
+      // Without the residuals the prediction's sums come from the scores'
+      // own read.
+      if (!m_formResiduals && ScoresAndPredictionInOneRead(rounds, pFull, tFull, shown)) {
+        m_gramRounds = true;
+        m_predictedInRounds = true;
+        return true;
+      }
       done = rounds.Run(loadings, scores, shown);
     }
   }
@@ -254,6 +271,145 @@ bool PCACrossValidation::RoundsInLockstep(const Vector& pFull, const Vector& tFu
     float scale = ColumnRoundScale(m_variableGroups, K, g);
     if (ProjectionKernels::DotPresent(score, tFull) < 0.0) scale = -scale;
     score *= scale;
+    ProjectionKernels::AppendRow(m_TSet, score);
+  }
+  shown->SetText(ProjectionStrings::FormatRoundText(ProjectionStrings::CVRoundColumns, G, G).GetString());
+  shown->SetValue(static_cast<float>(G));
+  return true;
+}
+
+bool PCACrossValidation::ScoresAndPredictionInOneRead(const PCAGramRounds& rounds, const Vector& pFull,
+                                                      const Vector& tFull, NCProgress* shown) {
+  const Matrix& E = *m_model->GetResiduals();
+  const int N = E.SizeRows();
+  const int K = E.SizeColumns();
+  const int G = m_groupCount;
+  if (N < 1 || K < 1 || E.GetNumMisVal() != 0 || tFull.size() != N || tFull.GetNumMisVal() != 0) return false;
+  std::vector<Vector> loadings, columnLoadings;
+  std::vector<double> ppOf;
+  if (!rounds.RunLoadings(loadings, columnLoadings, ppOf, shown)) return false;
+  // The rows rounds' loadings with the sign of the full ones, as
+  // RoundsInLockstep gives them.
+  Matrix PSet = ProjectionKernels::EmptyRows(K, G);
+  for (int g = 0; g < G; ++g) {
+    Vector& loading = loadings[static_cast<std::size_t>(g)];
+    if (ProjectionKernels::DotPresent(loading, pFull) < 0.0) loading *= -1.0;
+    if (loading.GetNumMisVal() != 0) return false;
+    ProjectionKernels::AppendRow(PSet, loading);
+  }
+  std::vector<double> scale(static_cast<std::size_t>(G));
+  for (int g = 0; g < G; ++g) scale[static_cast<std::size_t>(g)] = ColumnRoundScale(m_variableGroups, K, g);
+
+  std::vector<const float*> rows(static_cast<std::size_t>(N));
+  for (int i = 0; i < N; ++i) rows[static_cast<std::size_t>(i)] = E[i + 1].GetVector() + 1;
+  const int lanes = (G + 3) / 4 * 4;
+  std::vector<double> vectors(static_cast<std::size_t>(K) * lanes, 0.0);
+  for (int g = 0; g < G; ++g)
+    for (int j = 1; j <= K; ++j)
+      vectors[static_cast<std::size_t>(j - 1) * lanes + g] = columnLoadings[static_cast<std::size_t>(g)][j];
+
+  // Predict's blocks of rows, a run of them per task. Each round's score is
+  // formed with the positive scale; as a negative one gives the negated
+  // value bit for bit, PRESS is summed for either sign, and the sign, that
+  // of the score's inner product with the full scores, is chosen at the end.
+  const int rowBlock = PredictRowBlock(N);
+  const int blocks = (N + rowBlock - 1) / rowBlock;
+  const int perTask = std::max(1, 4096 / rowBlock);
+  const int tasks = (blocks + perTask - 1) / perTask;
+  const std::size_t width = static_cast<std::size_t>(K) + 1;
+  std::vector<double> sums(static_cast<std::size_t>(blocks) * 3 * width, 0.0);
+  std::vector<double> dots(static_cast<std::size_t>(tasks) * 2 * G, 0.0);
+  std::vector<char> fine(static_cast<std::size_t>(tasks), 1);
+  std::vector<std::vector<float>> t(static_cast<std::size_t>(G), std::vector<float>(static_cast<std::size_t>(N)));
+  const int* observationGroup = m_observationGroups.GetPtr();
+  const int* variableGroup = m_variableGroups.GetPtr();
+  const float* full = tFull.GetVector();
+  NCMultiThreading::RunTasks(tasks, [&](int task) {
+    const int firstBlock = task * perTask;
+    const int lastBlock = std::min(blocks, firstBlock + perTask);
+    const int r0 = firstBlock * rowBlock;
+    const int r1 = std::min(N, lastBlock * rowBlock);
+    std::vector<double> products(static_cast<std::size_t>(r1 - r0) * lanes);
+    NCRowsTimesLanes(rows.data(), r0, r1, K, vectors.data(), lanes, products.data());
+    double* dot = dots.data() + static_cast<std::size_t>(task) * 2 * G;
+    double* magnitude = dot + G;
+    std::vector<float> scoreOf(static_cast<std::size_t>(G)), negated(static_cast<std::size_t>(G));
+    bool good = true;
+    for (int b = firstBlock; b < lastBlock; ++b) {
+      double* blockSS = sums.data() + static_cast<std::size_t>(b) * 3 * width;
+      double* plus = blockSS + width;
+      double* minus = plus + width;
+      const int last = std::min(N, (b + 1) * rowBlock);
+      for (int j = b * rowBlock + 1; j <= last; ++j) {
+        const double* product = products.data() + static_cast<std::size_t>(j - 1 - r0) * lanes;
+        for (int g = 0; g < G; ++g) {
+          const std::size_t slot = static_cast<std::size_t>(g);
+          // E p / p'p as the rounds give it, then scaled as the scores'
+          // vector is.
+          const float plain = NCFiniteOrMisVal<float>(product[g] / ppOf[slot]);
+          const float scaled = NCFiniteOrMisVal<float>(static_cast<double>(plain) * scale[slot]);
+          // A value whose negation is the missing value would be missing
+          // with the other sign: the separate passes decide that one.
+          if (plain == NCMisVal<float> || scaled == NCMisVal<float> || scaled == -NCMisVal<float>) good = false;
+          const double p = static_cast<double>(plain) * full[j];
+          dot[g] += p;
+          magnitude[g] += std::fabs(p);
+          scoreOf[slot] = scaled;
+          negated[slot] = -scaled;
+          t[slot][static_cast<std::size_t>(j - 1)] = scaled;
+        }
+        const float* x = E[j].GetVector();
+        const float* loading = PSet[observationGroup[j] + 1].GetVector();
+        for (int i = 1; i <= K; ++i) {
+          const double cell = x[i];
+          const std::size_t v = static_cast<std::size_t>(variableGroup[i]);
+          const double rPlus = cell - static_cast<double>(scoreOf[v]) * loading[i];
+          const double rMinus = cell - static_cast<double>(negated[v]) * loading[i];
+          blockSS[i] += cell * cell;
+          plus[i] += rPlus * rPlus;
+          minus[i] += rMinus * rMinus;
+        }
+      }
+    }
+    if (!good) fine[static_cast<std::size_t>(task)] = 0;
+  });
+  if (!std::all_of(fine.begin(), fine.end(), [](char c) { return c != 0; })) return false;
+
+  // The sign of each round's inner product, summed here by blocks: certain
+  // where it is further from zero than the rounding of any order of the
+  // sum can bring it (a product of two floats is exact in double), and then
+  // that of the one sweep the separate pass makes.
+  std::vector<char> negative(static_cast<std::size_t>(G), 0);
+  const double rounding = 4.0 * (static_cast<double>(N) + 2.0) * std::numeric_limits<double>::epsilon();
+  for (int g = 0; g < G; ++g) {
+    double dot = 0.0, magnitude = 0.0;
+    for (int task = 0; task < tasks; ++task) {
+      dot += dots[static_cast<std::size_t>(task) * 2 * G + g];
+      magnitude += dots[static_cast<std::size_t>(task) * 2 * G + G + g];
+    }
+    if (!(std::fabs(dot) > rounding * magnitude)) return false;
+    negative[static_cast<std::size_t>(g)] = dot < 0.0 ? 1 : 0;
+  }
+
+  m_roundSS.assign(width, 0.0);
+  m_roundPress.assign(width, 0.0);
+  for (int b = 0; b < blocks; ++b) {
+    const double* blockSS = sums.data() + static_cast<std::size_t>(b) * 3 * width;
+    for (int i = 1; i <= K; ++i) {
+      const double* press = blockSS + (negative[static_cast<std::size_t>(variableGroup[i])] != 0 ? 2 : 1) * width;
+      m_roundSS[static_cast<std::size_t>(i)] += blockSS[i];
+      m_roundPress[static_cast<std::size_t>(i)] += press[i];
+    }
+  }
+  m_PSet = PSet;
+  for (int g = 0; g < G; ++g) {
+    std::vector<float>& values = t[static_cast<std::size_t>(g)];
+    if (negative[static_cast<std::size_t>(g)] != 0)
+      for (float& value : values) value = -value;
+    Vector score(N, 0.0f);
+    score.CopyZeroBasedVector(values.data(), N);
+    // Each round's plain copy goes once it is in its vector.
+    std::vector<float>().swap(values);
     ProjectionKernels::AppendRow(m_TSet, score);
   }
   shown->SetText(ProjectionStrings::FormatRoundText(ProjectionStrings::CVRoundColumns, G, G).GetString());
