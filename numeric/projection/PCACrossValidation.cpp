@@ -9,11 +9,16 @@
 #include <type_traits>
 #include <vector>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 #include "numeric/containers/MissingValue.h"
 #include "numeric/containers/NCDataVectorUtilities.h"
 #include "numeric/containers/TaskTeam.h"
 #include "numeric/containers/ThreadingControl.h"
 #include "numeric/linalg/ColumnGram.h"
+#include "numeric/linalg/KernelSupport.h"
 #include "numeric/projection/NCPCA.h"
 #include "numeric/projection/PCAGramIteration.h"
 #include "numeric/projection/PCAGramRounds.h"
@@ -217,6 +222,60 @@ NCDataVector<float> OwnCopy(const NCDataVector<float>& v) {
   return copy;
 }
 
+// A complete row's share of the prediction's sums for either sign of the
+// rounds' scores: ss[i] += x[i]^2, plus[i] += (x[i] - s[i] l[i])^2 and
+// minus[i] += (x[i] + s[i] l[i])^2 for i = 0 .. k - 1, each a product
+// rounded and then added, as the prediction's own pass forms them (the
+// product of two floats is exact in double).
+void AddPredictionSumsPortable(const float* x, const float* s, const float* l, int k, double* ss, double* plus,
+                               double* minus) {
+  for (int i = 0; i < k; ++i) {
+    const double cell = x[i];
+    const double product = static_cast<double>(s[i]) * l[i];
+    const double rPlus = cell - product;
+    const double rMinus = cell + product;
+    ss[i] += cell * cell;
+    plus[i] += rPlus * rPlus;
+    minus[i] += rMinus * rMinus;
+  }
+}
+
+#if defined(__x86_64__)
+// The same four columns at a time. Without fused multiply-adds in the
+// target, no product and sum can be contracted into one rounding.
+__attribute__((target("avx2"))) void AddPredictionSumsAvx2(const float* x, const float* s, const float* l, int k,
+                                                           double* ss, double* plus, double* minus) {
+  int i = 0;
+  for (; i + 4 <= k; i += 4) {
+    const __m256d cell = _mm256_cvtps_pd(_mm_loadu_ps(x + i));
+    const __m256d product = _mm256_mul_pd(_mm256_cvtps_pd(_mm_loadu_ps(s + i)), _mm256_cvtps_pd(_mm_loadu_ps(l + i)));
+    const __m256d rPlus = _mm256_sub_pd(cell, product);
+    const __m256d rMinus = _mm256_add_pd(cell, product);
+    _mm256_storeu_pd(ss + i, _mm256_add_pd(_mm256_loadu_pd(ss + i), _mm256_mul_pd(cell, cell)));
+    _mm256_storeu_pd(plus + i, _mm256_add_pd(_mm256_loadu_pd(plus + i), _mm256_mul_pd(rPlus, rPlus)));
+    _mm256_storeu_pd(minus + i, _mm256_add_pd(_mm256_loadu_pd(minus + i), _mm256_mul_pd(rMinus, rMinus)));
+  }
+  for (; i < k; ++i) {
+    const double cell = x[i];
+    const double product = static_cast<double>(s[i]) * l[i];
+    const double rPlus = cell - product;
+    const double rMinus = cell + product;
+    ss[i] += cell * cell;
+    plus[i] += rPlus * rPlus;
+    minus[i] += rMinus * rMinus;
+  }
+}
+#endif
+
+using AddPredictionSums = void (*)(const float*, const float*, const float*, int, double*, double*, double*);
+
+AddPredictionSums PredictionSumsKernel() {
+#if defined(__x86_64__)
+  if (NCCpuHasAvx2Fma()) return AddPredictionSumsAvx2;
+#endif
+  return AddPredictionSumsPortable;
+}
+
 // A break request seen between rounds: the rounds stop there, and the
 // caller discards what they made.
 void PollBreak(const NCProgress* shown) {
@@ -324,6 +383,7 @@ bool PCACrossValidation::ScoresAndPredictionInOneRead(const PCAGramRounds& round
   const int* observationGroup = m_observationGroups.GetPtr();
   const int* variableGroup = m_variableGroups.GetPtr();
   const float* full = tFull.GetVector();
+  const AddPredictionSums addSums = PredictionSumsKernel();
   NCMultiThreading::RunTasks(tasks, [&](int task) {
     const int firstBlock = task * perTask;
     const int lastBlock = std::min(blocks, firstBlock + perTask);
@@ -333,7 +393,9 @@ bool PCACrossValidation::ScoresAndPredictionInOneRead(const PCAGramRounds& round
     NCRowsTimesLanes(rows.data(), r0, r1, K, vectors.data(), lanes, products.data());
     double* dot = dots.data() + static_cast<std::size_t>(task) * 2 * G;
     double* magnitude = dot + G;
-    std::vector<float> scoreOf(static_cast<std::size_t>(G)), negated(static_cast<std::size_t>(G));
+    std::vector<float> scoreOf(static_cast<std::size_t>(G));
+    // Each variable's round score in the row.
+    std::vector<float> byVariable(static_cast<std::size_t>(K));
     bool good = true;
     for (int b = firstBlock; b < lastBlock; ++b) {
       double* blockSS = sums.data() + static_cast<std::size_t>(b) * 3 * width;
@@ -355,20 +417,14 @@ bool PCACrossValidation::ScoresAndPredictionInOneRead(const PCAGramRounds& round
           dot[g] += p;
           magnitude[g] += std::fabs(p);
           scoreOf[slot] = scaled;
-          negated[slot] = -scaled;
           t[slot][static_cast<std::size_t>(j - 1)] = scaled;
         }
-        const float* x = E[j].GetVector();
-        const float* loading = PSet[observationGroup[j] + 1].GetVector();
-        for (int i = 1; i <= K; ++i) {
-          const double cell = x[i];
-          const std::size_t v = static_cast<std::size_t>(variableGroup[i]);
-          const double rPlus = cell - static_cast<double>(scoreOf[v]) * loading[i];
-          const double rMinus = cell - static_cast<double>(negated[v]) * loading[i];
-          blockSS[i] += cell * cell;
-          plus[i] += rPlus * rPlus;
-          minus[i] += rMinus * rMinus;
-        }
+        // Predict's terms, x - F H with F the score of the variable's round
+        // and the negated one's x - (-F) H = x + F H, bit for bit.
+        for (int i = 1; i <= K; ++i)
+          byVariable[static_cast<std::size_t>(i - 1)] = scoreOf[static_cast<std::size_t>(variableGroup[i])];
+        addSums(E[j].GetVector() + 1, byVariable.data(), PSet[observationGroup[j] + 1].GetVector() + 1, K,
+                blockSS + 1, plus + 1, minus + 1);
       }
     }
     if (!good) fine[static_cast<std::size_t>(task)] = 0;
