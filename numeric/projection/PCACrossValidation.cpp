@@ -269,6 +269,70 @@ __attribute__((target("avx2"))) void AddPredictionSumsAvx2(const float* x, const
 
 using AddPredictionSums = void (*)(const float*, const float*, const float*, int, double*, double*, double*);
 
+// One row's scores of the rounds: scoreOf[g] = the float of (the float of
+// product[g] / pp[g]) times scale[g], each quotient and product in double
+// and each kept as NCFiniteOrMisVal keeps it, and the inner products with
+// the full score full summed into dot[g] and their magnitudes into
+// magnitude[g], for g = 0 .. G - 1. False where a value is missing, or
+// would be with the other sign.
+bool RoundScoresPortable(const double* product, const double* pp, const double* scale, int G, double full,
+                         float* scoreOf, double* dot, double* magnitude) {
+  bool good = true;
+  for (int g = 0; g < G; ++g) {
+    const float plain = NCFiniteOrMisVal<float>(product[g] / pp[g]);
+    const float scaled = NCFiniteOrMisVal<float>(static_cast<double>(plain) * scale[g]);
+    if (plain == NCMisVal<float> || scaled == NCMisVal<float> || scaled == -NCMisVal<float>) good = false;
+    const double p = static_cast<double>(plain) * full;
+    dot[g] += p;
+    magnitude[g] += std::fabs(p);
+    scoreOf[g] = scaled;
+  }
+  return good;
+}
+
+#if defined(__x86_64__)
+// The same four rounds at a time, G rounded up to whole groups of four in
+// every array (pp and scale padded with ones, products with zeros): the
+// quotients, products and conversions are those of the scalar code, lane
+// by lane.
+__attribute__((target("avx2"))) bool RoundScoresAvx2(const double* product, const double* pp, const double* scale,
+                                                     int G, double full, float* scoreOf, double* dot,
+                                                     double* magnitude) {
+  const int lanes = (G + 3) / 4 * 4;
+  const __m256d largest = _mm256_set1_pd(static_cast<double>(std::numeric_limits<float>::max()));
+  const __m256d sign = _mm256_set1_pd(-0.0);
+  const __m256d fullScore = _mm256_set1_pd(full);
+  const __m128 missing = _mm_set1_ps(NCMisVal<float>), negatedMissing = _mm_set1_ps(-NCMisVal<float>);
+  int bad = 0;
+  for (int g = 0; g < lanes; g += 4) {
+    const __m256d quotient = _mm256_div_pd(_mm256_loadu_pd(product + g), _mm256_loadu_pd(pp + g));
+    const __m256d quotientInRange = _mm256_cmp_pd(_mm256_andnot_pd(sign, quotient), largest, _CMP_LE_OQ);
+    const __m128 plain = _mm256_cvtpd_ps(quotient);
+    const __m256d widened = _mm256_cvtps_pd(plain);
+    const __m256d product2 = _mm256_mul_pd(widened, _mm256_loadu_pd(scale + g));
+    const __m256d productInRange = _mm256_cmp_pd(_mm256_andnot_pd(sign, product2), largest, _CMP_LE_OQ);
+    const __m128 scaled = _mm256_cvtpd_ps(product2);
+    const __m128 marked = _mm_or_ps(_mm_or_ps(_mm_cmpeq_ps(plain, missing), _mm_cmpeq_ps(scaled, missing)),
+                                    _mm_cmpeq_ps(scaled, negatedMissing));
+    bad |= (~_mm256_movemask_pd(_mm256_and_pd(quotientInRange, productInRange)) & 0xF) | _mm_movemask_ps(marked);
+    const __m256d p = _mm256_mul_pd(widened, fullScore);
+    _mm256_storeu_pd(dot + g, _mm256_add_pd(_mm256_loadu_pd(dot + g), p));
+    _mm256_storeu_pd(magnitude + g, _mm256_add_pd(_mm256_loadu_pd(magnitude + g), _mm256_andnot_pd(sign, p)));
+    _mm_storeu_ps(scoreOf + g, scaled);
+  }
+  return bad == 0;
+}
+#endif
+
+using RoundScores = bool (*)(const double*, const double*, const double*, int, double, float*, double*, double*);
+
+RoundScores RoundScoresKernel() {
+#if defined(__x86_64__)
+  if (NCCpuHasAvx2Fma()) return RoundScoresAvx2;
+#endif
+  return RoundScoresPortable;
+}
+
 AddPredictionSums PredictionSumsKernel() {
 #if defined(__x86_64__)
   if (NCCpuHasAvx2Fma()) return AddPredictionSumsAvx2;
@@ -356,12 +420,16 @@ bool PCACrossValidation::ScoresAndPredictionInOneRead(const PCAGramRounds& round
     if (loading.GetNumMisVal() != 0) return false;
     ProjectionKernels::AppendRow(PSet, loading);
   }
-  std::vector<double> scale(static_cast<std::size_t>(G));
-  for (int g = 0; g < G; ++g) scale[static_cast<std::size_t>(g)] = ColumnRoundScale(m_variableGroups, K, g);
+  const int lanes = (G + 3) / 4 * 4;
+  // Padded to whole groups of four lanes with ones.
+  std::vector<double> scale(static_cast<std::size_t>(lanes), 1.0), pp(static_cast<std::size_t>(lanes), 1.0);
+  for (int g = 0; g < G; ++g) {
+    scale[static_cast<std::size_t>(g)] = ColumnRoundScale(m_variableGroups, K, g);
+    pp[static_cast<std::size_t>(g)] = ppOf[static_cast<std::size_t>(g)];
+  }
 
   std::vector<const float*> rows(static_cast<std::size_t>(N));
   for (int i = 0; i < N; ++i) rows[static_cast<std::size_t>(i)] = E[i + 1].GetVector() + 1;
-  const int lanes = (G + 3) / 4 * 4;
   std::vector<double> vectors(static_cast<std::size_t>(K) * lanes, 0.0);
   for (int g = 0; g < G; ++g)
     for (int j = 1; j <= K; ++j)
@@ -377,13 +445,14 @@ bool PCACrossValidation::ScoresAndPredictionInOneRead(const PCAGramRounds& round
   const int tasks = (blocks + perTask - 1) / perTask;
   const std::size_t width = static_cast<std::size_t>(K) + 1;
   std::vector<double> sums(static_cast<std::size_t>(blocks) * 3 * width, 0.0);
-  std::vector<double> dots(static_cast<std::size_t>(tasks) * 2 * G, 0.0);
+  std::vector<double> dots(static_cast<std::size_t>(tasks) * 2 * lanes, 0.0);
   std::vector<char> fine(static_cast<std::size_t>(tasks), 1);
   std::vector<std::vector<float>> t(static_cast<std::size_t>(G), std::vector<float>(static_cast<std::size_t>(N)));
   const int* observationGroup = m_observationGroups.GetPtr();
   const int* variableGroup = m_variableGroups.GetPtr();
   const float* full = tFull.GetVector();
   const AddPredictionSums addSums = PredictionSumsKernel();
+  const RoundScores roundScores = RoundScoresKernel();
   NCMultiThreading::RunTasks(tasks, [&](int task) {
     const int firstBlock = task * perTask;
     const int lastBlock = std::min(blocks, firstBlock + perTask);
@@ -391,9 +460,9 @@ bool PCACrossValidation::ScoresAndPredictionInOneRead(const PCAGramRounds& round
     const int r1 = std::min(N, lastBlock * rowBlock);
     std::vector<double> products(static_cast<std::size_t>(r1 - r0) * lanes);
     NCRowsTimesLanes(rows.data(), r0, r1, K, vectors.data(), lanes, products.data());
-    double* dot = dots.data() + static_cast<std::size_t>(task) * 2 * G;
-    double* magnitude = dot + G;
-    std::vector<float> scoreOf(static_cast<std::size_t>(G));
+    double* dot = dots.data() + static_cast<std::size_t>(task) * 2 * lanes;
+    double* magnitude = dot + lanes;
+    std::vector<float> scoreOf(static_cast<std::size_t>(lanes));
     // Each variable's round score in the row.
     std::vector<float> byVariable(static_cast<std::size_t>(K));
     bool good = true;
@@ -404,21 +473,14 @@ bool PCACrossValidation::ScoresAndPredictionInOneRead(const PCAGramRounds& round
       const int last = std::min(N, (b + 1) * rowBlock);
       for (int j = b * rowBlock + 1; j <= last; ++j) {
         const double* product = products.data() + static_cast<std::size_t>(j - 1 - r0) * lanes;
-        for (int g = 0; g < G; ++g) {
-          const std::size_t slot = static_cast<std::size_t>(g);
-          // E p / p'p as the rounds give it, then scaled as the scores'
-          // vector is.
-          const float plain = NCFiniteOrMisVal<float>(product[g] / ppOf[slot]);
-          const float scaled = NCFiniteOrMisVal<float>(static_cast<double>(plain) * scale[slot]);
-          // A value whose negation is the missing value would be missing
-          // with the other sign: the separate passes decide that one.
-          if (plain == NCMisVal<float> || scaled == NCMisVal<float> || scaled == -NCMisVal<float>) good = false;
-          const double p = static_cast<double>(plain) * full[j];
-          dot[g] += p;
-          magnitude[g] += std::fabs(p);
-          scoreOf[slot] = scaled;
-          t[slot][static_cast<std::size_t>(j - 1)] = scaled;
-        }
+        // E p / p'p as the rounds give it, then scaled as the scores'
+        // vector is. A value whose negation is the missing value would be
+        // missing with the other sign: the separate passes decide that one.
+        if (!roundScores(product, pp.data(), scale.data(), G, static_cast<double>(full[j]), scoreOf.data(), dot,
+                         magnitude))
+          good = false;
+        for (int g = 0; g < G; ++g)
+          t[static_cast<std::size_t>(g)][static_cast<std::size_t>(j - 1)] = scoreOf[static_cast<std::size_t>(g)];
         // Predict's terms, x - F H with F the score of the variable's round
         // and the negated one's x - (-F) H = x + F H, bit for bit.
         for (int i = 1; i <= K; ++i)
@@ -440,8 +502,8 @@ bool PCACrossValidation::ScoresAndPredictionInOneRead(const PCAGramRounds& round
   for (int g = 0; g < G; ++g) {
     double dot = 0.0, magnitude = 0.0;
     for (int task = 0; task < tasks; ++task) {
-      dot += dots[static_cast<std::size_t>(task) * 2 * G + g];
-      magnitude += dots[static_cast<std::size_t>(task) * 2 * G + G + g];
+      dot += dots[static_cast<std::size_t>(task) * 2 * lanes + g];
+      magnitude += dots[static_cast<std::size_t>(task) * 2 * lanes + lanes + g];
     }
     if (!(std::fabs(dot) > rounding * magnitude)) return false;
     negative[static_cast<std::size_t>(g)] = dot < 0.0 ? 1 : 0;
