@@ -426,7 +426,12 @@ int ModelChange::ApplySteps(bool opls, int maxComponents, bool classesOnlyForDA,
   if (!fitted.Get()) throw Exception("Internal error: the model could not be created and saved.");
 
   const int maximum = maxComponents == 0 ? templateSettings->autoFitMaxNumComponents : maxComponents;
+  // No components follow here: the record that ends the fit is written
+  // without the fit's deflated table beside it.
+  auto* pcaFit = dynamic_cast<NCPCModel*>(fitted.Get());
+  if (pcaFit != nullptr) pcaFit->SetReleaseFitterAfterAutoFit(true);
   OzmiraModelUtilities::AutoFit(maximum, fitted.Get());
+  if (pcaFit != nullptr) pcaFit->SetReleaseFitterAfterAutoFit(false);
   if (OzmiraModelUtilities::FitTwoComponents(fitted.Get()) < 2) {
     CString message;
     message.Format("Could not calculate two components on the data. Two components is the minimum for %s.",

@@ -119,6 +119,13 @@ const NCDataMatrix<float>::Squares* NCPCModel::FitterResidualSquares(const NCDat
   return SameRowStorage(*kernel->GetResiduals(), E) ? kernel->GetResidualSquares() : nullptr;
 }
 
+// The kernel reads its rows' sums no more: the next component's start
+// needs the columns' alone.
+bool NCPCModel::TakeFitterResidualRowSquares(const NCDataMatrix<float>& E, std::vector<double>& rows) {
+  if (FitterResidualSquares(E) == nullptr) return false;
+  return kernel->TakeResidualRowSquares(rows);
+}
+
 int NCPCModel::GetIterationsUsed() const { return kernel ? kernel->GetIterations() : 0; }
 
 void NCPCModel::ReleaseFitKernel() {
@@ -333,10 +340,13 @@ void NCPCModel::ComputeNewComponent(NCProgress* progress) {
     q2VX->push_back(cv->GetQ2XVar());
     q2VXCum->push_back(cv->GetQ2XVarCum());
   }
+  // The score set goes to the model as it is, the cross-validation being
+  // gone: parked without a copy, it is not in memory twice, and it is
+  // written while the component is removed and its statistics formed.
+  if (crossValidated) KeepCVSets(&pSet, &tSet);
   kernel->CalculateResiduals();
   kernelResidualsAfter = a;
-  PostComponent(a, xScores, crossValidated ? &pSet : nullptr, crossValidated ? &tSet : nullptr, q2Value, q2CumValue,
-                q2LimValue, kernel->GetIterations());
+  PostComponent(a, xScores, nullptr, nullptr, q2Value, q2CumValue, q2LimValue, kernel->GetIterations());
   // The statistics have read the sums of the residuals: the next component
   // needs none of them.
   kernel->ForgetResidualSquares();

@@ -60,6 +60,8 @@ protected:
   void LoadData(const PSData& data) override;
   NCDataMatrix<float> GetRawXResiduals(int a) const override;
   const NCDataMatrix<float>::Squares* FitterResidualSquares(const NCDataMatrix<float>& E) const override;
+  bool TakeFitterResidualRowSquares(const NCDataMatrix<float>& E, std::vector<double>& rows) override;
+  void ReleaseFitter() override { ReleaseFitKernel(); }
 
   bool UStreamableStartWrite(std::ostream& s) override;
   bool UStreamableStartRead(std::istream& s) override;

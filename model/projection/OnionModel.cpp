@@ -101,6 +101,7 @@ void OnionModel::AutoFit(NCProgress* given) {
       PrivateSetNumberOfComponents(GetSignificance(A) == SignificanceE::NA ? A : stop - 1, true);
       break;
     }
+    if (releaseFitterAfterAutoFit) ReleaseFitter();
     PostFitSave(false);
   } catch (const CancelException&) {
     // NextComponent took out the component it was computing, so the model

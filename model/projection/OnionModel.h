@@ -29,6 +29,11 @@ public:
   // with CancelException: the components finished before it stay in use
   // and are saved, the one broken off is dropped.
   void AutoFit(NCProgress* progress) override;
+  // Whether AutoFit lets go of the fit's working state (ReleaseFitter) once
+  // its components are found, before the record that ends it is written:
+  // for a caller that fits no more components for a while, so that the
+  // record is not written beside a table's worth of residuals.
+  void SetReleaseFitterAfterAutoFit(bool value) { releaseFitterAfterAutoFit = value; }
   void SetZeroComponentModel() override;
   void Clear() override;
   NCDataVector<float> GetDModX(int a, TriState::State weighted, TriState::State normalized) const override;
@@ -81,6 +86,9 @@ protected:
   // component": level 0 as information, any other as a fatal error.
   static void ReportComponentError(const NCError& error);
   void SetSaveDeferred(bool value) { deferSave = value; }
+  // The fit's working state let go of; a later component starts from the
+  // workset less the fitted ones. Nothing by default.
+  virtual void ReleaseFitter() {}
 
   bool UStreamableStartWrite(std::ostream& s) override;
   bool UStreamableStartRead(std::istream& s) override;
@@ -97,4 +105,5 @@ protected:
 private:
   bool onionStreamStarted = false;
   bool deferSave;
+  bool releaseFitterAfterAutoFit = false;
 };

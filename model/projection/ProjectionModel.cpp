@@ -213,7 +213,7 @@ void ProjectionModel::SumSquaresKeepingRows(const NCDataMatrix<float>& E, std::v
   const NCDataMatrix<float>::Squares* formed = FitterResidualSquares(E);
   if (formed != nullptr && formed->rows.size() == n) {
     // The fitter's deflation summed them from its own read of each row.
-    summedResidualRowSS = formed->rows;
+    if (!TakeFitterResidualRowSquares(E, summedResidualRowSS)) summedResidualRowSS = formed->rows;
     summedResiduals = E;
     columnSS = formed->columns.size() == k ? formed->columns : E.GetColumnsSS(0);
     return;
@@ -228,8 +228,13 @@ const NCDataMatrix<float>::Squares* ProjectionModel::FitterResidualSquares(const
   return nullptr;
 }
 
+bool ProjectionModel::TakeFitterResidualRowSquares(const NCDataMatrix<float>&, std::vector<double>&) { return false; }
+
 bool ProjectionModel::SameRowStorage(const NCDataMatrix<float>& a, const NCDataMatrix<float>& b) {
   if (a.SizeRows() != b.SizeRows() || a.SizeColumns() != b.SizeColumns()) return false;
+  // Copies of one matrix share its row array: no row need be looked at
+  // (a walk through a tall table's row objects costs a read of them all).
+  if (a.SizeRows() > 0 && &a[1] == &b[1]) return true;
   for (int i = 1; i <= a.SizeRows(); ++i)
     if (a[i].GetVector() != b[i].GetVector()) return false;
   return true;
@@ -306,17 +311,26 @@ void ProjectionModel::PostComponent(int a, const NCDataMatrix<float>& T, const N
     InsertStatistic(tSS, a, NCFiniteOrMisVal<float>(row.GetSS(mean)));
   }
   InsertIntStatistic(iterations, a, iterationCount);
+  if (pCV != nullptr || tCV != nullptr) {
+    NCDataMatrix<float> scores;
+    if (tCV != nullptr) scores = *tCV;
+    KeepCVSets(pCV, tCV != nullptr ? &scores : nullptr);
+  }
+  if (nonMissingX == 0) nonMissingX = E.SizeRows() * E.SizeColumns() - E.GetNumMisVal();
+  significance.push_back(static_cast<int>(GetSignificance()));
+}
+
+void ProjectionModel::KeepCVSets(const NCDataMatrix<float>* pCV, NCDataMatrix<float>* tCV) {
   if (pCV != nullptr) {
     if (!pCVSets) pCVSets = std::make_unique<MatrixVector>();
     pCVSets->push_back(OvPointer<NCDataMatrix<float>>(new NCDataMatrix<float>(*pCV)));
   }
   if (tCV != nullptr) {
     if (!tCVSets) tCVSets = std::make_unique<MatrixVector>();
-    tCVSets->push_back(OvPointer<NCDataMatrix<float>>(new NCDataMatrix<float>(*tCV)));
+    tCVSets->push_back(OvPointer<NCDataMatrix<float>>(new NCDataMatrix<float>()));
+    tCVSets->back()->swap(*tCV);
     if (parksCVScoreSets) parkedTCVSets.Park(tCVSets->size() - 1, *tCVSets->back());
   }
-  if (nonMissingX == 0) nonMissingX = E.SizeRows() * E.SizeColumns() - E.GetNumMisVal();
-  significance.push_back(static_cast<int>(GetSignificance()));
 }
 
 void ProjectionModel::SetModelOptions(const NCModelOptions* newOptions) {

@@ -125,6 +125,11 @@ protected:
   NCDataMatrix<float> WorksetXLessComponents(int a) const;
   virtual void PostComponent(int a, const NCDataMatrix<float>& T, const NCDataMatrix<float>* pCV,
                              const NCDataMatrix<float>* tCV, float q2, float q2Cum, float q2Lim, int iterations);
+  // The cross-validated loading and score sets of the newest component, as
+  // PostComponent keeps them, the score set taken over from tCV (left
+  // empty): where nothing else holds its storage it is parked as it is,
+  // not copied first. For a caller that then passes none to PostComponent.
+  void KeepCVSets(const NCDataMatrix<float>* pCV, NCDataMatrix<float>* tCV);
   virtual float CalculateEigenValue(int a) const;
   virtual void SetOldMembersToDerivedClass(OldMembers& old) = 0;
 
@@ -229,6 +234,10 @@ public:
   // deflation formed them while it made E, when E is the fitter's residual
   // matrix (sharing its storage); null otherwise.
   virtual const NCDataMatrix<float>::Squares* FitterResidualSquares(const NCDataMatrix<float>& E) const;
+  // Moves the rows' sums of FitterResidualSquares(E) into rows where the
+  // fitter needs them no more (a row's worth of doubles not held twice);
+  // false where it keeps them, which are then copied.
+  virtual bool TakeFitterResidualRowSquares(const NCDataMatrix<float>& E, std::vector<double>& rows);
   // Whether a and b hold the same storage row by row.
   static bool SameRowStorage(const NCDataMatrix<float>& a, const NCDataMatrix<float>& b);
   // The rows' sums kept by SumSquaresKeepingRows when they are E's (a copy

@@ -147,11 +147,23 @@ NCDataVector<float> PredictionModelCalculations::CalculateDMod(const NCDataMatri
   // time.
   std::vector<float> out(static_cast<std::size_t>(rows) + 1, kPredCalcMissing);
   const int width = E.SizeColumns();
+  // Every complete row of a fitted table has the same freedom.
+  const float completeFreedom = DModRowFreedom(width, A, true, N, centred);
   const bool given = completeRowSS != nullptr && completeRowSS->size() == static_cast<std::size_t>(rows) + 1;
   const int perTask = NCRowsPerIndependentTask(width, rows);
+  // A complete fitted table whose rows come summed: every row has the
+  // complete rows' freedom, and its rows need not be looked at.
+  const bool summedAndComplete = given && mpow == nullptr && inModel == nullptr && E.GetNumMisVal() == 0;
   NCMultiThreading::RunTasks((rows + perTask - 1) / perTask, [&](int task) {
     const int first = 1 + task * perTask;
     const int last = std::min(rows, first + perTask - 1);
+    if (summedAndComplete) {
+      if (completeFreedom > 0.0f)
+        for (int i = first; i <= last; ++i)
+          out[static_cast<std::size_t>(i)] =
+              NCFiniteOrMisVal<float>(std::sqrt((*completeRowSS)[static_cast<std::size_t>(i)] / completeFreedom));
+      return;
+    }
     constexpr int kRun = 64;
     for (int i = first; i <= last;) {
       int count = 0;
@@ -168,7 +180,7 @@ NCDataVector<float> PredictionModelCalculations::CalculateDMod(const NCDataMatri
         else
           NCRowAndColumnSquaresFloat(x, count, width, sums, nullptr);
         for (int r = 0; r < count; ++r) {
-          const float D = freedom(i + r);
+          const float D = inModel == nullptr ? completeFreedom : freedom(i + r);
           if (D > 0.0f) out[static_cast<std::size_t>(i + r)] = NCFiniteOrMisVal<float>(std::sqrt(sums[r] / D));
         }
         i += count;
@@ -180,8 +192,8 @@ NCDataVector<float> PredictionModelCalculations::CalculateDMod(const NCDataMatri
       ++i;
     }
   });
-  for (int i = 1; i <= rows; ++i)
-    if (!IsNCMisVal(out[static_cast<std::size_t>(i)])) result(i, out[static_cast<std::size_t>(i)]);
+  // A cell without a distance holds the missing value in out as in result.
+  result.CopyZeroBasedVector(out.data() + 1, rows);
   return result;
 }
 

@@ -93,6 +93,34 @@ TEST(ParkedMatrices, EntriesComeBackAsTheyWereWhileSmallOnesStay) {
   EXPECT_EQ(none.SizeRows(), 0);
 }
 
+// A matrix that alone holds its storage goes to the writer as it is; one
+// whose rows or row array another holder shares goes as a copy, and the
+// other holder keeps its cells. Either comes back as it was parked.
+TEST(ParkedMatrices, MatricesGoOverWholeOnlyWhereNothingElseHoldsTheirStorage) {
+  const ParkingCells cells(12);
+  ParkedMatrices store;
+  NCDataMatrix<float> alone = ParkingTable(40, 5, 1.0f), sharedWhole = ParkingTable(40, 5, 2.0f),
+                      sharedRow = ParkingTable(40, 5, 3.0f);
+  const NCDataMatrix<float> holder(sharedWhole);
+  const NCDataVector<float> row = sharedRow[7];
+  EXPECT_TRUE(alone.TakeStorageAlone());
+  EXPECT_FALSE(sharedWhole.TakeStorageAlone());
+  EXPECT_FALSE(sharedRow.TakeStorageAlone());
+  ASSERT_TRUE(store.Park(0, alone));
+  ASSERT_TRUE(store.Park(1, sharedWhole));
+  ASSERT_TRUE(store.Park(2, sharedRow));
+  for (const NCDataMatrix<float>* parked : {&alone, &sharedWhole, &sharedRow}) EXPECT_EQ(parked->SizeRows(), 0);
+  EXPECT_EQ(holder, ParkingTable(40, 5, 2.0f));
+  EXPECT_EQ(row, ParkingTable(40, 5, 3.0f)[7]);
+  for (std::size_t index = 0; index < 3; ++index) {
+    NCDataMatrix<float> read;
+    ASSERT_TRUE(store.Read(index, read)) << index;
+    const NCDataMatrix<float> expected = ParkingTable(40, 5, 1.0f + static_cast<float>(index));
+    EXPECT_EQ(read, expected) << index;
+    EXPECT_EQ(modelrecordtest::Bytes(read), modelrecordtest::Bytes(expected)) << index;
+  }
+}
+
 // A matrix record kept as a stream held it reads back from the position it
 // had there (its directories hold positions of that stream); a damaged one
 // is not given back, and leaves nothing in its place.

@@ -203,9 +203,15 @@ bool ParkedMatrices::Park(std::size_t index, NCDataMatrix<float>& m) {
   if (!file) return false;
   auto entry = std::make_shared<Entry>();
   // The writer's matrix shares no storage with the owner's copies of it,
-  // whose use counts only one thread may change.
-  entry->matrix = ParkedStorageOf(m);
-  NCDataMatrix<float>().swap(m);
+  // whose use counts only one thread may change: a matrix that is the only
+  // holder of its storage goes over as it is, otherwise the writer gets a
+  // copy (for a moment, the set twice in memory).
+  if (m.TakeStorageAlone()) {
+    entry->matrix.swap(m);
+  } else {
+    entry->matrix = ParkedStorageOf(m);
+    NCDataMatrix<float>().swap(m);
+  }
   if (entries.size() <= index) entries.resize(index + 1);
   entries[index] = entry;
   file->Queue(entry);

@@ -378,6 +378,15 @@ void NCDataMatrix<T>::swap(NCDataMatrix& other) {
   std::swap(resultMatrix, other.resultMatrix);
 }
 
+template <typename T>
+bool NCDataMatrix<T>::TakeStorageAlone() {
+  if (useCount == nullptr || *useCount > 1) return false;
+  for (int i = 1; i <= rows; ++i)
+    if (rowData[i].SharesBuffer()) return false;
+  if (columnMisVal != nullptr) columnMisVal->ForceUnlink();
+  return true;
+}
+
 void swap(NCDataMatrix<float>& a, NCDataMatrix<float>& b) {
   a.swap(b);
 }

@@ -56,6 +56,12 @@ public:
   ~NCDataMatrix() override;
   void swap(NCDataMatrix& other);
   void Clear();
+  // Whether nothing of this matrix's storage (its row array and the rows'
+  // buffers) is held by another matrix or vector; the column counts are
+  // then made its own as well (a row's worth of integers), so that the
+  // whole may pass to another thread, whose changes of use counts no one
+  // else sees.
+  bool TakeStorageAlone();
 
   // Size, counts and access.
   int SizeRows() const { return rows; }
@@ -310,6 +316,11 @@ public:
   bool AddVprimVThenSums(const NCDataVector<T>& u, const NCDataVector<T>& v, float f, const NCDataVector<T>& t,
                          double& ss, NCDataVector<T>& regression, SlotSums* bySlot = nullptr,
                          Squares* squares = nullptr);
+  // AddVprimV(u, v, f) and the squares alone, with the bits
+  // AddVprimVThenSums gives them, for a deflation whose next regression
+  // and total are not wanted: the same read of each row, without their
+  // work. False, with the update made, where they do not apply.
+  bool AddVprimVThenSquares(const NCDataVector<T>& u, const NCDataVector<T>& v, float f, Squares& squares);
   NCDataMatrix& TransformToAdd_V_x_Vt(const NCDataVector<T>& u, const NCDataVector<T>& v);
   NCDataMatrix& TransformToSub_V_x_Vt(const NCDataVector<T>& u, const NCDataVector<T>& v);
   NCDataMatrix SNV() const;
@@ -401,6 +412,9 @@ protected:
 private:
   // The column counts, un-shared for writing; entry j at index j.
   int* ColumnCounts();
+  // AddVprimVThenSums; without t, the squares alone (AddVprimVThenSquares).
+  bool AddVprimVThenSumsBody(const NCDataVector<T>& u, const NCDataVector<T>& v, float f, const NCDataVector<T>* t,
+                             double* ss, NCDataVector<T>* regression, SlotSums* bySlot, Squares* squares);
   // A tall table's rows 1..rows of columns cells, made by blocks of
   // blockRows rows on the team, each with the room a row made on its own
   // has and its cells fill, then given to set(row, i).

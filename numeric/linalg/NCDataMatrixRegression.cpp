@@ -847,19 +847,35 @@ template <typename T>
 bool NCDataMatrix<T>::AddVprimVThenSums(const NCDataVector<T>& u, const NCDataVector<T>& v, float f,
                                         const NCDataVector<T>& t, double& ss, NCDataVector<T>& regression,
                                         SlotSums* bySlot, Squares* squares) {
+  return AddVprimVThenSumsBody(u, v, f, &t, &ss, &regression, bySlot, squares);
+}
+
+template <typename T>
+bool NCDataMatrix<T>::AddVprimVThenSquares(const NCDataVector<T>& u, const NCDataVector<T>& v, float f,
+                                           Squares& squares) {
+  return AddVprimVThenSumsBody(u, v, f, nullptr, nullptr, nullptr, nullptr, &squares);
+}
+
+template <typename T>
+bool NCDataMatrix<T>::AddVprimVThenSumsBody(const NCDataVector<T>& u, const NCDataVector<T>& v, float f,
+                                            const NCDataVector<T>* t, double* ssOut, NCDataVector<T>* regressionOut,
+                                            SlotSums* bySlot, Squares* squares) {
   if (u.size() != rows || v.size() != columns) NCThrowDimensionMismatch("AddVprimV");
   if constexpr (!std::is_same_v<T, float>) {
     AddVprimV(u, v, f);
     return false;
   } else {
     const int n = rows, k = columns;
-    if (n == 0 || k == 0 || numMisVal != 0 || u.GetNumMisVal() != 0 || v.GetNumMisVal() != 0 || t.size() != n ||
-        t.GetNumMisVal() != 0) {
+    // Without t only the update and the squares: no regression, no total.
+    const bool regress = t != nullptr;
+    if (n == 0 || k == 0 || numMisVal != 0 || u.GetNumMisVal() != 0 || v.GetNumMisVal() != 0 ||
+        (regress && (t->size() != n || t->GetNumMisVal() != 0))) {
       AddVprimV(u, v, f);
       return false;
     }
+    if (!regress) bySlot = nullptr;
     // Held before un-sharing: any of them may share a buffer with a row.
-    const NCDataVector<T> uu(u), vv(v), tt(t);
+    const NCDataVector<T> uu(u), vv(v), tt(regress ? *t : NCDataVector<T>());
     ForceUnlink();
     int* counts = ColumnCounts();
     const T* uv = uu.data;
@@ -875,8 +891,8 @@ bool NCDataMatrix<T>::AddVprimVThenSums(const NCDataVector<T>& u, const NCDataVe
     const int blocks = (n + blockRows - 1) / blockRows;
     const std::size_t width = static_cast<std::size_t>(k);
     // Each task clears its own parts of these.
-    NCUnsetVector<double> sums(static_cast<std::size_t>(blocks) * width);
-    NCUnsetVector<double> rowSS(static_cast<std::size_t>(n) + 1);
+    NCUnsetVector<double> sums(regress ? static_cast<std::size_t>(blocks) * width : 0);
+    NCUnsetVector<double> rowSS(regress ? static_cast<std::size_t>(n) + 1 : 0);
     std::vector<int> addedBy(static_cast<std::size_t>(blocks), 0);
     // The slots' sums of each block, from the chunks of its rows just
     // updated, while they are in the cache.
@@ -901,8 +917,8 @@ bool NCDataMatrix<T>::AddVprimVThenSums(const NCDataVector<T>& u, const NCDataVe
     }
     const auto updateBlock = [&](int block) {
       int added = 0;
-      double* num = sums.data() + static_cast<std::size_t>(block) * width;
-      std::fill(num, num + width, 0.0);
+      double* num = regress ? sums.data() + static_cast<std::size_t>(block) * width : nullptr;
+      if (regress) std::fill(num, num + width, 0.0);
       double* blockSlotSums = slotSums.data() + perBlock * static_cast<std::size_t>(block);
       std::fill(blockSlotSums, blockSlotSums + perBlock, 0.0);
       const int r0 = 1 + block * blockRows;
@@ -915,11 +931,12 @@ bool NCDataMatrix<T>::AddVprimVThenSums(const NCDataVector<T>& u, const NCDataVe
           const int last = std::min(c1, i + 3);
           for (int r = i; r <= last; ++r) {
             AddFV(*this, static_cast<T>(ff * uv[r]), vvals, 0, r, added, counts);
+            if (!regress) continue;
             const NCDataVector<T>& row = rowArray[r];
             rowSS[static_cast<std::size_t>(r)] = row.numMisVal == 0 ? NCDotCompleteFloat(row.data, row.data, k) : 0.0;
           }
           // A cell turned missing: the update goes on, the sums are not used.
-          if (added != 0) continue;
+          if (added != 0 || !regress) continue;
           if (last - i == 3) {
             const float* x[4];
             double factors[4];
@@ -973,6 +990,7 @@ bool NCDataMatrix<T>::AddVprimVThenSums(const NCDataVector<T>& u, const NCDataVe
       squares->rows.swap(squareRows);
       squares->columns.swap(squareColumns);
     }
+    if (!regress) return true;
 
     const int ssRows = NCRowsPerTask(k, n);
     double total = 0.0;
@@ -1003,8 +1021,8 @@ bool NCDataMatrix<T>::AddVprimVThenSums(const NCDataVector<T>& u, const NCDataVe
         }
       });
     }
-    ss = total;
-    regression = result;
+    *ssOut = total;
+    *regressionOut = result;
     return true;
   }
 }
@@ -1041,7 +1059,12 @@ bool NCDataMatrix<T>::AddVprimVThenSums(const NCDataVector<T>& u, const NCDataVe
                                                          bool) const;                                              \
   template bool NCDataMatrix<T>::AddVprimVThenSums(const NCDataVector<T>&, const NCDataVector<T>&, float,          \
                                                    const NCDataVector<T>&, double&, NCDataVector<T>&, SlotSums*,  \
-                                                   Squares*);
+                                                   Squares*);                                                      \
+  template bool NCDataMatrix<T>::AddVprimVThenSquares(const NCDataVector<T>&, const NCDataVector<T>&, float,       \
+                                                      Squares&);                                                   \
+  template bool NCDataMatrix<T>::AddVprimVThenSumsBody(const NCDataVector<T>&, const NCDataVector<T>&, float,      \
+                                                       const NCDataVector<T>*, double*, NCDataVector<T>*,          \
+                                                       SlotSums*, Squares*);
 
 NC_INSTANTIATE_MATRIX_REGRESSION(float)
 NC_INSTANTIATE_MATRIX_REGRESSION(double)

@@ -425,12 +425,8 @@ void NCPCA::CalculateResiduals() {
   m_squaresValid = false;
   m_startSquares.clear();
   if (m_formSquares) {
-    // The one read that removes the component also sums what is left (and
-    // the products with the scores, which are not needed here).
-    double ss = 0.0;
-    Vector unused;
-    m_squaresValid = m_E->AddVprimVThenSums((*m_Tprim)[a], (*m_Pprim)[a], -1.0f, (*m_Tprim)[a], ss, unused, nullptr,
-                                            &m_squares);
+    // The one read that removes the component also sums what is left.
+    m_squaresValid = m_E->AddVprimVThenSquares((*m_Tprim)[a], (*m_Pprim)[a], -1.0f, m_squares);
     if (m_squaresValid) m_startSquares = m_squares.columns;
   } else {
     m_E->AddVprimV((*m_Tprim)[a], (*m_Pprim)[a], -1.0f);

@@ -56,6 +56,15 @@ class NCPCA : public virtual UStreamBase {
   // formed from; null otherwise.
   void SetFormResidualSquares(bool form) { m_formSquares = form; }
   const Matrix::Squares* GetResidualSquares() const { return m_squaresValid ? &m_squares : nullptr; }
+  // Moves the rows' sums into rows (swapped), for a reader that keeps them
+  // while the fitter needs them no more; GetResidualSquares then holds the
+  // columns' alone. False, with nothing moved, where there are none.
+  bool TakeResidualRowSquares(std::vector<double>& rows) {
+    if (!m_squaresValid || m_squares.rows.empty()) return false;
+    rows.swap(m_squares.rows);
+    std::vector<double>().swap(m_squares.rows);
+    return true;
+  }
   // Lets the sums go once they have been read (a row's worth of doubles).
   void ForgetResidualSquares() {
     m_squaresValid = false;

@@ -9,10 +9,16 @@
 #include <type_traits>
 #include <vector>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 #include "numeric/containers/MissingValue.h"
 #include "numeric/containers/NCDataVectorUtilities.h"
 #include "numeric/containers/TaskTeam.h"
 #include "numeric/containers/ThreadingControl.h"
+#include "numeric/linalg/ColumnGram.h"
+#include "numeric/linalg/KernelSupport.h"
 #include "numeric/projection/NCPCA.h"
 #include "numeric/projection/PCAGramIteration.h"
 #include "numeric/projection/PCAGramRounds.h"
@@ -153,6 +159,7 @@ void PCACrossValidation::NextComponent(const Vector& reference, NCProgress* prog
   ProjectionKernels::ClearRows(m_TSet);
 
   m_gramRounds = false;
+  m_predictedInRounds = false;
   m_sharedPasses = RoundsInLockstep(pFull, tFull, limit, shown);
   if (!m_sharedPasses) {
     if (ThreadingControl::TeamSize() > 1 && G > 1)
@@ -162,7 +169,15 @@ void PCACrossValidation::NextComponent(const Vector& reference, NCProgress* prog
   }
 
   std::vector<double> ss, press;
-  Predict(ss, press);
+  if (m_predictedInRounds) {
+    ss.swap(m_roundSS);
+    press.swap(m_roundPress);
+    std::vector<double>().swap(m_roundSS);
+    std::vector<double>().swap(m_roundPress);
+    m_XPredResiduals = Matrix();
+  } else {
+    Predict(ss, press);
+  }
   double ssTotal = 0.0, pressTotal = 0.0;
   for (int i = 1; i <= K; ++i) {
     const double ssI = ss[static_cast<std::size_t>(i)];
@@ -207,6 +222,124 @@ NCDataVector<float> OwnCopy(const NCDataVector<float>& v) {
   return copy;
 }
 
+// A complete row's share of the prediction's sums for either sign of the
+// rounds' scores: ss[i] += x[i]^2, plus[i] += (x[i] - s[i] l[i])^2 and
+// minus[i] += (x[i] + s[i] l[i])^2 for i = 0 .. k - 1, each a product
+// rounded and then added, as the prediction's own pass forms them (the
+// product of two floats is exact in double).
+void AddPredictionSumsPortable(const float* x, const float* s, const float* l, int k, double* ss, double* plus,
+                               double* minus) {
+  for (int i = 0; i < k; ++i) {
+    const double cell = x[i];
+    const double product = static_cast<double>(s[i]) * l[i];
+    const double rPlus = cell - product;
+    const double rMinus = cell + product;
+    ss[i] += cell * cell;
+    plus[i] += rPlus * rPlus;
+    minus[i] += rMinus * rMinus;
+  }
+}
+
+#if defined(__x86_64__)
+// The same four columns at a time. Without fused multiply-adds in the
+// target, no product and sum can be contracted into one rounding.
+__attribute__((target("avx2"))) void AddPredictionSumsAvx2(const float* x, const float* s, const float* l, int k,
+                                                           double* ss, double* plus, double* minus) {
+  int i = 0;
+  for (; i + 4 <= k; i += 4) {
+    const __m256d cell = _mm256_cvtps_pd(_mm_loadu_ps(x + i));
+    const __m256d product = _mm256_mul_pd(_mm256_cvtps_pd(_mm_loadu_ps(s + i)), _mm256_cvtps_pd(_mm_loadu_ps(l + i)));
+    const __m256d rPlus = _mm256_sub_pd(cell, product);
+    const __m256d rMinus = _mm256_add_pd(cell, product);
+    _mm256_storeu_pd(ss + i, _mm256_add_pd(_mm256_loadu_pd(ss + i), _mm256_mul_pd(cell, cell)));
+    _mm256_storeu_pd(plus + i, _mm256_add_pd(_mm256_loadu_pd(plus + i), _mm256_mul_pd(rPlus, rPlus)));
+    _mm256_storeu_pd(minus + i, _mm256_add_pd(_mm256_loadu_pd(minus + i), _mm256_mul_pd(rMinus, rMinus)));
+  }
+  for (; i < k; ++i) {
+    const double cell = x[i];
+    const double product = static_cast<double>(s[i]) * l[i];
+    const double rPlus = cell - product;
+    const double rMinus = cell + product;
+    ss[i] += cell * cell;
+    plus[i] += rPlus * rPlus;
+    minus[i] += rMinus * rMinus;
+  }
+}
+#endif
+
+using AddPredictionSums = void (*)(const float*, const float*, const float*, int, double*, double*, double*);
+
+// One row's scores of the rounds: scoreOf[g] = the float of (the float of
+// product[g] / pp[g]) times scale[g], each quotient and product in double
+// and each kept as NCFiniteOrMisVal keeps it, and the inner products with
+// the full score full summed into dot[g] and their magnitudes into
+// magnitude[g], for g = 0 .. G - 1. False where a value is missing, or
+// would be with the other sign.
+bool RoundScoresPortable(const double* product, const double* pp, const double* scale, int G, double full,
+                         float* scoreOf, double* dot, double* magnitude) {
+  bool good = true;
+  for (int g = 0; g < G; ++g) {
+    const float plain = NCFiniteOrMisVal<float>(product[g] / pp[g]);
+    const float scaled = NCFiniteOrMisVal<float>(static_cast<double>(plain) * scale[g]);
+    if (plain == NCMisVal<float> || scaled == NCMisVal<float> || scaled == -NCMisVal<float>) good = false;
+    const double p = static_cast<double>(plain) * full;
+    dot[g] += p;
+    magnitude[g] += std::fabs(p);
+    scoreOf[g] = scaled;
+  }
+  return good;
+}
+
+#if defined(__x86_64__)
+// The same four rounds at a time, G rounded up to whole groups of four in
+// every array (pp and scale padded with ones, products with zeros): the
+// quotients, products and conversions are those of the scalar code, lane
+// by lane.
+__attribute__((target("avx2"))) bool RoundScoresAvx2(const double* product, const double* pp, const double* scale,
+                                                     int G, double full, float* scoreOf, double* dot,
+                                                     double* magnitude) {
+  const int lanes = (G + 3) / 4 * 4;
+  const __m256d largest = _mm256_set1_pd(static_cast<double>(std::numeric_limits<float>::max()));
+  const __m256d sign = _mm256_set1_pd(-0.0);
+  const __m256d fullScore = _mm256_set1_pd(full);
+  const __m128 missing = _mm_set1_ps(NCMisVal<float>), negatedMissing = _mm_set1_ps(-NCMisVal<float>);
+  int bad = 0;
+  for (int g = 0; g < lanes; g += 4) {
+    const __m256d quotient = _mm256_div_pd(_mm256_loadu_pd(product + g), _mm256_loadu_pd(pp + g));
+    const __m256d quotientInRange = _mm256_cmp_pd(_mm256_andnot_pd(sign, quotient), largest, _CMP_LE_OQ);
+    const __m128 plain = _mm256_cvtpd_ps(quotient);
+    const __m256d widened = _mm256_cvtps_pd(plain);
+    const __m256d product2 = _mm256_mul_pd(widened, _mm256_loadu_pd(scale + g));
+    const __m256d productInRange = _mm256_cmp_pd(_mm256_andnot_pd(sign, product2), largest, _CMP_LE_OQ);
+    const __m128 scaled = _mm256_cvtpd_ps(product2);
+    const __m128 marked = _mm_or_ps(_mm_or_ps(_mm_cmpeq_ps(plain, missing), _mm_cmpeq_ps(scaled, missing)),
+                                    _mm_cmpeq_ps(scaled, negatedMissing));
+    bad |= (~_mm256_movemask_pd(_mm256_and_pd(quotientInRange, productInRange)) & 0xF) | _mm_movemask_ps(marked);
+    const __m256d p = _mm256_mul_pd(widened, fullScore);
+    _mm256_storeu_pd(dot + g, _mm256_add_pd(_mm256_loadu_pd(dot + g), p));
+    _mm256_storeu_pd(magnitude + g, _mm256_add_pd(_mm256_loadu_pd(magnitude + g), _mm256_andnot_pd(sign, p)));
+    _mm_storeu_ps(scoreOf + g, scaled);
+  }
+  return bad == 0;
+}
+#endif
+
+using RoundScores = bool (*)(const double*, const double*, const double*, int, double, float*, double*, double*);
+
+RoundScores RoundScoresKernel() {
+#if defined(__x86_64__)
+  if (NCCpuHasAvx2Fma()) return RoundScoresAvx2;
+#endif
+  return RoundScoresPortable;
+}
+
+AddPredictionSums PredictionSumsKernel() {
+#if defined(__x86_64__)
+  if (NCCpuHasAvx2Fma()) return AddPredictionSumsAvx2;
+#endif
+  return AddPredictionSumsPortable;
+}
+
 // A break request seen between rounds: the rounds stop there, and the
 // caller discards what they made.
 void PollBreak(const NCProgress* shown) {
@@ -231,6 +364,13 @@ bool PCACrossValidation::RoundsInLockstep(const Vector& pFull, const Vector& tFu
     if (rounds.Applies()) {
       shown->SetText(ProjectionStrings::FormatRoundText(ProjectionStrings::CVRoundRows, 1, G).GetString());
       PollBreak(shown);
+      // Without the residuals the prediction's sums come from the scores'
+      // own read.
+      if (!m_formResiduals && ScoresAndPredictionInOneRead(rounds, pFull, tFull, shown)) {
+        m_gramRounds = true;
+        m_predictedInRounds = true;
+        return true;
+      }
       done = rounds.Run(loadings, scores, shown);
     }
   }
@@ -254,6 +394,140 @@ bool PCACrossValidation::RoundsInLockstep(const Vector& pFull, const Vector& tFu
     float scale = ColumnRoundScale(m_variableGroups, K, g);
     if (ProjectionKernels::DotPresent(score, tFull) < 0.0) scale = -scale;
     score *= scale;
+    ProjectionKernels::AppendRow(m_TSet, score);
+  }
+  shown->SetText(ProjectionStrings::FormatRoundText(ProjectionStrings::CVRoundColumns, G, G).GetString());
+  shown->SetValue(static_cast<float>(G));
+  return true;
+}
+
+bool PCACrossValidation::ScoresAndPredictionInOneRead(const PCAGramRounds& rounds, const Vector& pFull,
+                                                      const Vector& tFull, NCProgress* shown) {
+  const Matrix& E = *m_model->GetResiduals();
+  const int N = E.SizeRows();
+  const int K = E.SizeColumns();
+  const int G = m_groupCount;
+  if (N < 1 || K < 1 || E.GetNumMisVal() != 0 || tFull.size() != N || tFull.GetNumMisVal() != 0) return false;
+  std::vector<Vector> loadings, columnLoadings;
+  std::vector<double> ppOf;
+  if (!rounds.RunLoadings(loadings, columnLoadings, ppOf, shown)) return false;
+  // The rows rounds' loadings with the sign of the full ones, as
+  // RoundsInLockstep gives them.
+  Matrix PSet = ProjectionKernels::EmptyRows(K, G);
+  for (int g = 0; g < G; ++g) {
+    Vector& loading = loadings[static_cast<std::size_t>(g)];
+    if (ProjectionKernels::DotPresent(loading, pFull) < 0.0) loading *= -1.0;
+    if (loading.GetNumMisVal() != 0) return false;
+    ProjectionKernels::AppendRow(PSet, loading);
+  }
+  const int lanes = (G + 3) / 4 * 4;
+  // Padded to whole groups of four lanes with ones.
+  std::vector<double> scale(static_cast<std::size_t>(lanes), 1.0), pp(static_cast<std::size_t>(lanes), 1.0);
+  for (int g = 0; g < G; ++g) {
+    scale[static_cast<std::size_t>(g)] = ColumnRoundScale(m_variableGroups, K, g);
+    pp[static_cast<std::size_t>(g)] = ppOf[static_cast<std::size_t>(g)];
+  }
+
+  std::vector<const float*> rows(static_cast<std::size_t>(N));
+  for (int i = 0; i < N; ++i) rows[static_cast<std::size_t>(i)] = E[i + 1].GetVector() + 1;
+  std::vector<double> vectors(static_cast<std::size_t>(K) * lanes, 0.0);
+  for (int g = 0; g < G; ++g)
+    for (int j = 1; j <= K; ++j)
+      vectors[static_cast<std::size_t>(j - 1) * lanes + g] = columnLoadings[static_cast<std::size_t>(g)][j];
+
+  // Predict's blocks of rows, a run of them per task. Each round's score is
+  // formed with the positive scale; as a negative one gives the negated
+  // value bit for bit, PRESS is summed for either sign, and the sign, that
+  // of the score's inner product with the full scores, is chosen at the end.
+  const int rowBlock = PredictRowBlock(N);
+  const int blocks = (N + rowBlock - 1) / rowBlock;
+  const int perTask = std::max(1, 4096 / rowBlock);
+  const int tasks = (blocks + perTask - 1) / perTask;
+  const std::size_t width = static_cast<std::size_t>(K) + 1;
+  std::vector<double> sums(static_cast<std::size_t>(blocks) * 3 * width, 0.0);
+  std::vector<double> dots(static_cast<std::size_t>(tasks) * 2 * lanes, 0.0);
+  std::vector<char> fine(static_cast<std::size_t>(tasks), 1);
+  std::vector<std::vector<float>> t(static_cast<std::size_t>(G), std::vector<float>(static_cast<std::size_t>(N)));
+  const int* observationGroup = m_observationGroups.GetPtr();
+  const int* variableGroup = m_variableGroups.GetPtr();
+  const float* full = tFull.GetVector();
+  const AddPredictionSums addSums = PredictionSumsKernel();
+  const RoundScores roundScores = RoundScoresKernel();
+  NCMultiThreading::RunTasks(tasks, [&](int task) {
+    const int firstBlock = task * perTask;
+    const int lastBlock = std::min(blocks, firstBlock + perTask);
+    const int r0 = firstBlock * rowBlock;
+    const int r1 = std::min(N, lastBlock * rowBlock);
+    std::vector<double> products(static_cast<std::size_t>(r1 - r0) * lanes);
+    NCRowsTimesLanes(rows.data(), r0, r1, K, vectors.data(), lanes, products.data());
+    double* dot = dots.data() + static_cast<std::size_t>(task) * 2 * lanes;
+    double* magnitude = dot + lanes;
+    std::vector<float> scoreOf(static_cast<std::size_t>(lanes));
+    // Each variable's round score in the row.
+    std::vector<float> byVariable(static_cast<std::size_t>(K));
+    bool good = true;
+    for (int b = firstBlock; b < lastBlock; ++b) {
+      double* blockSS = sums.data() + static_cast<std::size_t>(b) * 3 * width;
+      double* plus = blockSS + width;
+      double* minus = plus + width;
+      const int last = std::min(N, (b + 1) * rowBlock);
+      for (int j = b * rowBlock + 1; j <= last; ++j) {
+        const double* product = products.data() + static_cast<std::size_t>(j - 1 - r0) * lanes;
+        // E p / p'p as the rounds give it, then scaled as the scores'
+        // vector is. A value whose negation is the missing value would be
+        // missing with the other sign: the separate passes decide that one.
+        if (!roundScores(product, pp.data(), scale.data(), G, static_cast<double>(full[j]), scoreOf.data(), dot,
+                         magnitude))
+          good = false;
+        for (int g = 0; g < G; ++g)
+          t[static_cast<std::size_t>(g)][static_cast<std::size_t>(j - 1)] = scoreOf[static_cast<std::size_t>(g)];
+        // Predict's terms, x - F H with F the score of the variable's round
+        // and the negated one's x - (-F) H = x + F H, bit for bit.
+        for (int i = 1; i <= K; ++i)
+          byVariable[static_cast<std::size_t>(i - 1)] = scoreOf[static_cast<std::size_t>(variableGroup[i])];
+        addSums(E[j].GetVector() + 1, byVariable.data(), PSet[observationGroup[j] + 1].GetVector() + 1, K,
+                blockSS + 1, plus + 1, minus + 1);
+      }
+    }
+    if (!good) fine[static_cast<std::size_t>(task)] = 0;
+  });
+  if (!std::all_of(fine.begin(), fine.end(), [](char c) { return c != 0; })) return false;
+
+  // The sign of each round's inner product, summed here by blocks: certain
+  // where it is further from zero than the rounding of any order of the
+  // sum can bring it (a product of two floats is exact in double), and then
+  // that of the one sweep the separate pass makes.
+  std::vector<char> negative(static_cast<std::size_t>(G), 0);
+  const double rounding = 4.0 * (static_cast<double>(N) + 2.0) * std::numeric_limits<double>::epsilon();
+  for (int g = 0; g < G; ++g) {
+    double dot = 0.0, magnitude = 0.0;
+    for (int task = 0; task < tasks; ++task) {
+      dot += dots[static_cast<std::size_t>(task) * 2 * lanes + g];
+      magnitude += dots[static_cast<std::size_t>(task) * 2 * lanes + lanes + g];
+    }
+    if (!(std::fabs(dot) > rounding * magnitude)) return false;
+    negative[static_cast<std::size_t>(g)] = dot < 0.0 ? 1 : 0;
+  }
+
+  m_roundSS.assign(width, 0.0);
+  m_roundPress.assign(width, 0.0);
+  for (int b = 0; b < blocks; ++b) {
+    const double* blockSS = sums.data() + static_cast<std::size_t>(b) * 3 * width;
+    for (int i = 1; i <= K; ++i) {
+      const double* press = blockSS + (negative[static_cast<std::size_t>(variableGroup[i])] != 0 ? 2 : 1) * width;
+      m_roundSS[static_cast<std::size_t>(i)] += blockSS[i];
+      m_roundPress[static_cast<std::size_t>(i)] += press[i];
+    }
+  }
+  m_PSet = PSet;
+  for (int g = 0; g < G; ++g) {
+    std::vector<float>& values = t[static_cast<std::size_t>(g)];
+    if (negative[static_cast<std::size_t>(g)] != 0)
+      for (float& value : values) value = -value;
+    Vector score(N, 0.0f);
+    score.CopyZeroBasedVector(values.data(), N);
+    // Each round's plain copy goes once it is in its vector.
+    std::vector<float>().swap(values);
     ProjectionKernels::AppendRow(m_TSet, score);
   }
   shown->SetText(ProjectionStrings::FormatRoundText(ProjectionStrings::CVRoundColumns, G, G).GetString());

@@ -13,6 +13,7 @@
 #include "numeric/containers/NCDataMatrix.h"
 
 class NCPCA;
+class PCAGramRounds;
 class NCProgress;
 
 class PCACrossValidation {
@@ -56,6 +57,9 @@ class PCACrossValidation {
   bool UsedSharedPasses() const { return m_sharedPasses; }
   // Whether they ran on Gram matrices.
   bool UsedGramMatrices() const { return m_gramRounds; }
+  // Whether the prediction's sums came from the read that formed the
+  // rounds' scores (Gram rounds without the residuals).
+  bool PredictedInRounds() const { return m_predictedInRounds; }
 
   // The significance limit of component a; N and K are those of the
   // model's residuals now.
@@ -89,6 +93,14 @@ class PCACrossValidation {
   // Sums of squares and PRESS of every variable over the cells with both
   // estimates, and the prediction residuals.
   void Predict(std::vector<double>& ss, std::vector<double>& press);
+  // The Gram rounds' scores, their signs and scale, and Predict's sums
+  // (without the residuals) from one read of E instead of two: TSet and
+  // PSet as RoundsInLockstep makes them, the sums in m_roundSS and
+  // m_roundPress, with the bits of the separate passes. False, with
+  // nothing stored, where a value leaves the range or a sign is too close
+  // to call without the separate passes.
+  bool ScoresAndPredictionInOneRead(const PCAGramRounds& rounds, const Vector& pFull, const Vector& tFull,
+                                    NCProgress* shown);
 
   Matrix m_PSet;
   Matrix m_TSet;
@@ -97,6 +109,9 @@ class PCACrossValidation {
   // Formed by Predict; before that, on the first request (so that a
   // cross-validation made and used for one component allocates it once).
   mutable Matrix m_XPredResiduals;
+  // Predict's sums where the rounds formed them (ScoresAndPredictionInOneRead).
+  bool m_predictedInRounds = false;
+  std::vector<double> m_roundSS, m_roundPress;
   bool m_formResiduals = true;
   bool m_gramRounds = false;
   NCPCA* m_model;

@@ -32,7 +32,8 @@ bool ToFloatLoadings(const std::vector<double>& p, NCDataVector<float>& out) {
 
 }  // namespace
 
-bool PCAGramRounds::Run(std::vector<Vector>& loadings, std::vector<Vector>& scores, NCProgress* shown) const {
+bool PCAGramRounds::RunLoadings(std::vector<Vector>& loadings, std::vector<Vector>& columnLoadings,
+                                std::vector<double>& pp, NCProgress* shown) const {
   if (!Applies()) return false;
   const int N = m_E.SizeRows();
   const int K = m_E.SizeColumns();
@@ -109,20 +110,34 @@ bool PCAGramRounds::Run(std::vector<Vector>& loadings, std::vector<Vector>& scor
   if (!std::all_of(ok.begin(), ok.end(), [](char c) { return c != 0; })) return false;
   if (NCProgress::IsBreakRequested())
     throw NCError(CString(ProjectionStrings::Get(ProjectionStrings::PCComponentAborted)));
-  if (shown != nullptr) shown->SetValue(0.5f * static_cast<float>(G));
-
-  std::vector<Vector> outLoadings(static_cast<std::size_t>(G)), columnLoadings(static_cast<std::size_t>(G));
-  std::vector<double> ppOf(static_cast<std::size_t>(G));
+  std::vector<Vector> rowLoadings(static_cast<std::size_t>(G)), lastLoadings(static_cast<std::size_t>(G));
+  std::vector<double> squares(static_cast<std::size_t>(G));
   for (int g = 0; g < G; ++g) {
-    if (!ToFloatLoadings(result[static_cast<std::size_t>(2 * g)], outLoadings[static_cast<std::size_t>(g)]) ||
-        !ToFloatLoadings(result[static_cast<std::size_t>(2 * g + 1)], columnLoadings[static_cast<std::size_t>(g)]))
+    if (!ToFloatLoadings(result[static_cast<std::size_t>(2 * g)], rowLoadings[static_cast<std::size_t>(g)]) ||
+        !ToFloatLoadings(result[static_cast<std::size_t>(2 * g + 1)], lastLoadings[static_cast<std::size_t>(g)]))
       return false;
     double pp = 0.0;
-    const Vector& p = columnLoadings[static_cast<std::size_t>(g)];
+    const Vector& p = lastLoadings[static_cast<std::size_t>(g)];
     for (int j = 1; j <= K; ++j) pp += static_cast<double>(p[j]) * p[j];
     if (!(pp > 0.0)) return false;
-    ppOf[static_cast<std::size_t>(g)] = pp;
+    squares[static_cast<std::size_t>(g)] = pp;
   }
+  if (shown != nullptr) shown->SetValue(0.5f * static_cast<float>(G));
+  loadings.swap(rowLoadings);
+  columnLoadings.swap(lastLoadings);
+  pp.swap(squares);
+  return true;
+}
+
+bool PCAGramRounds::Run(std::vector<Vector>& loadings, std::vector<Vector>& scores, NCProgress* shown) const {
+  std::vector<Vector> outLoadings, columnLoadings;
+  std::vector<double> ppOf;
+  if (!RunLoadings(outLoadings, columnLoadings, ppOf, shown)) return false;
+  const int N = m_E.SizeRows();
+  const int K = m_E.SizeColumns();
+  const int G = m_G;
+  std::vector<const float*> rows(static_cast<std::size_t>(N));
+  for (int i = 0; i < N; ++i) rows[static_cast<std::size_t>(i)] = m_E[i + 1].GetVector() + 1;
 
   // The columns rounds' scores on their last loadings: E p / p'p, every row
   // alone, all rounds in one read.

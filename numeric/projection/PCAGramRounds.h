@@ -23,6 +23,11 @@ class PCAGramRounds : public PCALockstepRounds {
 
   // As PCALockstepRounds::Run, on the Gram matrices.
   bool Run(std::vector<Vector>& loadings, std::vector<Vector>& scores, NCProgress* shown) const;
+  // The part of Run that does not read E for the scores: the rows rounds'
+  // loadings, and the columns rounds' last loadings with their p'p, from
+  // which Run forms the columns rounds' scores E p / p'p. False as Run is.
+  bool RunLoadings(std::vector<Vector>& loadings, std::vector<Vector>& columnLoadings, std::vector<double>& pp,
+                   NCProgress* shown) const;
 
  private:
   const std::vector<double>* m_groupGrams;

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "numeric/containers/NCDataVectorUtilities.h"
@@ -33,6 +34,7 @@ namespace {
 struct PcaGramPathTest : ::testing::Test {
   void TearDown() override {
     NCPCA::SetTallPath(NCPCA::TallPath::Automatic);
+    PCACrossValidation::SetRoundPath(PCACrossValidation::RoundPath::Automatic);
     ThreadingControl::Reset();
   }
 };
@@ -299,6 +301,74 @@ TEST_F(PcaGramPathTest, ComponentsGramsByCrossValidationGroupServeItsRounds) {
   EXPECT_EQ(withGroups.GroupGrams(outside, G), nullptr);
 }
 
+TEST_F(PcaGramPathTest, CrossValidationWithoutResidualsHasTheBitsOfTheSeparatePasses) {
+  // The model's fit keeps the Q2 figures alone: the rounds' scores and the
+  // prediction's sums then come from one read of the residuals, which must
+  // give what the scores' pass and the prediction's pass give, on any
+  // number of threads.
+  const int n = 6000, k = 12, G = 7;
+  const Matrix x = ThreeDirectionTable(n, k, 91u);
+  const Vector reference(k, 1.0f);
+  PCACrossValidation::SetRoundPath(PCACrossValidation::RoundPath::Gram);
+  struct Figures {
+    Matrix P, T;
+    std::vector<float> q2;
+  };
+  std::vector<std::vector<Figures>> byThreads;
+  for (int threads : {1, 3}) {
+    SCOPED_TRACE(threads);
+    UseThreadCount(threads);
+    NCPCA separate(&x, 200), fused(&x, 200);
+    std::unique_ptr<PCACrossValidation> before, after;
+    std::vector<Figures> figures;
+    for (int a = 1; a <= 3; ++a) {
+      SCOPED_TRACE(a);
+      separate.NextComponentQuietly(nullptr, 0, nullptr);
+      fused.NextComponentQuietly(nullptr, 0, nullptr);
+      std::unique_ptr<PCACrossValidation> one, two;
+      if (a == 1) {
+        one = std::make_unique<PCACrossValidation>(&separate, G, nullptr, nullptr);
+        two = std::make_unique<PCACrossValidation>(&fused, G, nullptr, nullptr);
+      } else {
+        one = std::make_unique<PCACrossValidation>(&separate, before->GetQ2TotCum(), before->GetQ2XVarCum(), G,
+                                                   nullptr, nullptr);
+        two = std::make_unique<PCACrossValidation>(&fused, after->GetQ2TotCum(), after->GetQ2XVarCum(), G, nullptr,
+                                                   nullptr);
+      }
+      two->SetFormResiduals(false);
+      one->NextComponent(reference, nullptr);
+      two->NextComponent(reference, nullptr);
+      ASSERT_TRUE(one->UsedGramMatrices());
+      ASSERT_TRUE(two->UsedGramMatrices());
+      EXPECT_FALSE(one->PredictedInRounds());
+      EXPECT_TRUE(two->PredictedInRounds());
+      EXPECT_TRUE(SameBits(one->GetPSet(), two->GetPSet()));
+      EXPECT_TRUE(SameBits(one->GetTSet(), two->GetTSet()));
+      const std::vector<float> q2One = {one->GetQ2Tot(), one->GetQ2TotCum()};
+      const std::vector<float> q2Two = {two->GetQ2Tot(), two->GetQ2TotCum()};
+      EXPECT_EQ(std::memcmp(q2One.data(), q2Two.data(), sizeof(float) * 2), 0);
+      EXPECT_EQ(std::memcmp(one->GetQ2XVar().GetVector() + 1, two->GetQ2XVar().GetVector() + 1, sizeof(float) * k), 0);
+      EXPECT_EQ(
+          std::memcmp(one->GetQ2XVarCum().GetVector() + 1, two->GetQ2XVarCum().GetVector() + 1, sizeof(float) * k),
+          0);
+      EXPECT_EQ(two->GetXPredResiduals().GetNumMisVal(), n * k);
+      Figures f{two->GetPSet(), two->GetTSet(), q2Two};
+      for (int j = 1; j <= k; ++j) f.q2.push_back(two->GetQ2XVar()[j]);
+      figures.push_back(f);
+      separate.CalculateResiduals();
+      fused.CalculateResiduals();
+      before = std::move(one);
+      after = std::move(two);
+    }
+    byThreads.push_back(figures);
+  }
+  for (std::size_t a = 0; a < byThreads[0].size(); ++a) {
+    EXPECT_TRUE(SameBits(byThreads[0][a].P, byThreads[1][a].P));
+    EXPECT_TRUE(SameBits(byThreads[0][a].T, byThreads[1][a].T));
+    EXPECT_TRUE(byThreads[0][a].q2 == byThreads[1][a].q2);
+  }
+}
+
 TEST_F(PcaGramPathTest, RemovingAComponentCanSumWhatIsLeftWithTheBitsOfASeparateRead) {
   struct Case {
     const char* what;
@@ -329,6 +399,14 @@ TEST_F(PcaGramPathTest, RemovingAComponentCanSumWhatIsLeftWithTheBitsOfASeparate
       ASSERT_TRUE(E.GetColumnsAndRowsSS(columns, rows));
       EXPECT_TRUE(squares->columns == columns);
       EXPECT_TRUE(squares->rows == rows);
+      // A reader that keeps the rows' sums takes them over; the columns'
+      // stay for the next component's start.
+      std::vector<double> taken;
+      ASSERT_TRUE(summing.TakeResidualRowSquares(taken));
+      EXPECT_TRUE(taken == rows);
+      EXPECT_TRUE(summing.GetResidualSquares()->rows.empty());
+      EXPECT_TRUE(summing.GetResidualSquares()->columns == columns);
+      EXPECT_FALSE(summing.TakeResidualRowSquares(taken));
     }
   }
 }
