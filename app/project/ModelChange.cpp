@@ -379,6 +379,16 @@ int ModelChange::ApplySteps(bool opls, int maxComponents, bool classesOnlyForDA,
   // The pipe is built from a copy, so the checks cannot change what is
   // stored beyond what they report.
   WorksetPtr pipeWorkset(new WorksetSpec(*workset));
+  // A new project's table is in its file: its dataset lets the values go as
+  // soon as the pipe's front shares them, so the pipe scales that one table
+  // where it is and the fit never meets two.
+  struct LetGoOncePiped {
+    const NCProject* project;
+    ~LetGoOncePiped() {
+      if (project != nullptr) project->LetPrimaryValuesGoOncePiped(false);
+    }
+  } letGo{!model ? ncProject : nullptr};
+  if (letGo.project != nullptr) letGo.project->LetPrimaryValuesGoOncePiped(true);
   OvPointer<PSData> data;
   PipePtr pipe;
   int type = 255;

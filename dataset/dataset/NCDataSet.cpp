@@ -367,6 +367,14 @@ bool NCDataSet::ReleaseValues() {
   return true;
 }
 
+bool NCDataSet::ValuesPiped() const {
+  if (!m_letGoOncePiped) return false;
+  m_letGoOncePiped = false;
+  // The values in memory are a copy of the stored record's: letting them go
+  // changes nothing a reader of the dataset can see.
+  return const_cast<NCDataSet*>(this)->ReleaseValues();
+}
+
 NCDataMatrix<float> NCDataSet::GetDataMatrix(int model) const {
   NCDataMatrix<float> values(Values());
   if (model < 0) return values;

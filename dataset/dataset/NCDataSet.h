@@ -123,6 +123,14 @@ public:
   // source); the first use afterwards reads them back from that record.
   // False when the values stay in memory.
   bool ReleaseValues();
+  // Asks that the values go, as ReleaseValues lets them, once a pipe's front
+  // holds its table (ValuesPiped): a table it shares with the dataset then
+  // stands alone, and the pipe's scaling changes it where it is instead of
+  // copying it beside the dataset's.
+  void LetValuesGoOncePiped(bool ask) const { m_letGoOncePiped = ask; }
+  // Called by a pipe's front once it holds its table: lets the values go if
+  // that was asked for (once); true when they left memory.
+  bool ValuesPiped() const;
   bool HasValuesInMemory() const { return !m_valuesReleased.load(std::memory_order_acquire); }
   NCDataMatrix<float> GetDataMatrix(int model) const;
   CString GetStrValue(int row, int column, int model) const;
@@ -240,6 +248,7 @@ private:
   // read or write of the record, cleared by any writable access).
   bool m_valuesAsStored = false;
   mutable std::atomic<bool> m_valuesReleased{false};
+  mutable bool m_letGoOncePiped = false;
   // What the released table was, checked against what is read back.
   struct ReleasedShape {
     int rows = 0;

@@ -175,6 +175,9 @@ public:
   // others still hold it, its values leave memory while its stored record
   // holds them (NCDataSet::ReleaseValues) and come back on first use.
   void ReleaseKeptPrimaryDataSet() const;
+  // Asks the primary dataset, when in memory, to let its values go once a
+  // pipe's front holds its table (NCDataSet::LetValuesGoOncePiped).
+  void LetPrimaryValuesGoOncePiped(bool ask) const;
   // Deletes dataset number and its streams once the listeners agreed;
   // the observation descriptions stay with keepObservationInfos.
   void DeleteDataSet(int number, bool keepObservationInfos);

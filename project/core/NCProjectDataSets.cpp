@@ -122,6 +122,10 @@ void NCProject::ReleaseKeptPrimaryDataSet() const {
   if (NCDataSet* held = FindLiveDataSet(1)) held->ReleaseValues();
 }
 
+void NCProject::LetPrimaryValuesGoOncePiped(bool ask) const {
+  if (NCDataSet* held = FindLiveDataSet(1)) held->LetValuesGoOncePiped(ask);
+}
+
 // -------------------------------------------------------------- numbers
 
 std::vector<int> NCProject::StoredDataSetNumbers() const {

@@ -158,7 +158,18 @@ BlockData* PipeFront::Load(const NCDataMatrix<float>* data, const std::map<unsig
   // rows are made missing by blocks on the team (one allocation per block,
   // first touched in parallel) and set below.
   int setRows = 0;
-  if (adjacent) {
+  // A block of the whole table as it stands shares the table's rows: the
+  // first change copies them as made rows would be, and a table whose
+  // dataset lets go of it meanwhile is changed where it is.
+  bool whole = adjacent && shift == 0 && columns == dataColumns && rows == dataRows;
+  for (int i = 1; whole && i <= rows; ++i)
+    whole = (rowIndexes == nullptr || (*rowIndexes)[i] == i) && (*data)[i].Size() == columns;
+  if (whole) {
+    block->values = *data;
+    for (; spun < spins; ++spun)
+      if (progress != nullptr && !progress->NextSpin()) return nullptr;
+    setRows = rows;
+  } else if (adjacent) {
     std::vector<const float*> from(static_cast<std::size_t>(rows), nullptr);
     for (int i = 1; i <= rows; ++i) {
       const int r = rowIndexes != nullptr ? (*rowIndexes)[i] : i;

@@ -164,6 +164,8 @@ BlockPipe* BlockSpec::GetPipe(BlockData** data, const VariableExcludeStructVecMa
                                 progress, exclusions, nullptr, nullptr, nullptr));
     if (!blockData) throw NCError();
     pipe->SetPipeFront(front.release());
+    // The front holds its table now: a dataset asked to may let its values go.
+    if (m_dataSet != nullptr) m_dataSet->ValuesPiped();
 
     if (batchBlock) {
       progressStep("Pre-processing Y...");
