@@ -73,6 +73,56 @@ TEST(ProjectDataSetRelease, TheFitRunsWithoutTheValuesAndTheSavedProjectHoldsThe
   reopened->RemoveProject();
 }
 
+// A dataset asked to let its values go once piped does so as the pipe's
+// front takes its table; the pipe then scales that table alone, and the
+// model fitted on it is the one fitted beside a dataset that kept them.
+TEST(ProjectDataSetRelease, APipeTakingTheTableOfADatasetAskedToLetGoFitsTheSameModel) {
+  struct Fitted {
+    NCDataMatrix<float> scores;
+    float r2xCum = 0;
+    bool valuesInMemoryAfterThePipe = true;
+  };
+  NCDataMatrix<float> original;
+  const auto fit = [&original](bool ask) {
+    Fitted out;
+    MemoryStreamSource source;
+    ProjectHold project = CreatedProject(source);
+    NCModelOptions options = *project->GetProjectModelOptions();
+    options.cvWhenFitting = false;
+    project->SetProjectModelOptions(options);
+    auto parts = projecttest::SmallTableParts();
+    (*parts->data)(3, 2, NCMisVal<float>);
+    DataSetHold dataSet(project->CreateDataset(parts.get(), false));
+    original = NCDataMatrix<float>(*dataSet->GetData());
+    original.ForceUnlink();
+    project->LetPrimaryValuesGoOncePiped(ask);
+    EXPECT_EQ(projecttest::SaveDefaultWorkset(*project, dataSet.Get(), ModelTypeE::PCA_X), 1);
+    project->LetPrimaryValuesGoOncePiped(false);
+    out.valuesInMemoryAfterThePipe = dataSet->HasValuesInMemory();
+    ProjectionModel* model = project->GetModel(1);
+    EXPECT_NE(model, nullptr);
+    if (model != nullptr) {
+      dynamic_cast<NCPCModel&>(*model).AutoFit(nullptr);
+      out.scores = model->GetT();
+      out.scores.ForceUnlink();
+      out.r2xCum = model->GetR2XCum(model->GetComponents());
+      model->DecrementUseCount();
+    }
+    // Read back (or kept), the dataset is the table it was made of.
+    ExpectSameTable(*dataSet->GetData(), original);
+    dataSet = DataSetHold();
+    project->RemoveProject();
+    return out;
+  };
+  const Fitted kept = fit(false);
+  const Fitted letGo = fit(true);
+  EXPECT_TRUE(kept.valuesInMemoryAfterThePipe);
+  EXPECT_FALSE(letGo.valuesInMemoryAfterThePipe);
+  ASSERT_GE(kept.scores.SizeColumns(), 1);
+  ExpectSameTable(letGo.scores, kept.scores);
+  EXPECT_EQ(letGo.r2xCum, kept.r2xCum);
+}
+
 TEST(ProjectDataSetRelease, AnEditedDatasetKeepsItsValues) {
   MemoryStreamSource source;
   ProjectHold project = CreatedProject(source);
