@@ -420,50 +420,14 @@ bool NCDataSet::ReadOldBody(std::istream& is, short version, NCStringVector*& na
 
 namespace {
 
-// Reads the row and column IDs of a stored dataset and skips what it can of
-// the rest. No dataset is made for this: every dataset joins the registry in
-// which the project looks for the datasets it has loaded.
-class StoredDataSetIDs : public virtual UStreamBase {
+// Reads the row and column IDs of a stored dataset and, when asked, its
+// value matrix, and nothing after them; what comes before them in the old
+// layouts is read past. No dataset is made for this: every dataset joins
+// the registry in which the project looks for the datasets it has loaded.
+class StoredDataSetParts : public virtual UStreamBase {
 public:
-  NCIntegralVector<unsigned long, 0> observationIDs;
-  NCIntegralVector<unsigned long, 0> variableIDs;
+  explicit StoredDataSetParts(bool withValues) : m_withValues(withValues) {}
 
-protected:
-  bool UStreamableStartWrite(std::ostream&) override { return false; }
-  bool UStreamableStartRead(std::istream& is) override {
-    if (m_started) return true;
-    m_started = true;
-    if (!NCDataSet::MyStreamableData.Check(is) || !UStreamBase::UStreamableStartRead(is)) return false;
-    const short version = NCDataSet::GetUStreamVersionNumber();
-    try {
-      if (version == 4) {
-        InputStreamDirectory dir(is);
-        ReadDirEntryObject(observationIDs, dir, 5, true);
-        ReadDirEntryObject(variableIDs, dir, 6, true);
-        return is.good();
-      }
-      if (version >= 1 && version <= 3) {
-        OldLayoutHead head;
-        return ReadOldLayoutHead(is, version, head, observationIDs, variableIDs);
-      }
-    } catch (const OvStreamError&) {
-    } catch (const std::bad_alloc&) {
-    }
-    return false;
-  }
-  void UStreamableReset() override {
-    m_started = false;
-    UStreamBase::UStreamableReset();
-  }
-
-private:
-  bool m_started = false;
-};
-
-// Reads the IDs and the value matrix of a stored dataset and nothing after
-// them; what comes before them in the old layouts is read past.
-class StoredDataSetValues : public virtual UStreamBase {
-public:
   NCIntegralVector<unsigned long, 0> observationIDs;
   NCIntegralVector<unsigned long, 0> variableIDs;
   NCDataMatrix<float> values;
@@ -480,13 +444,13 @@ protected:
         InputStreamDirectory dir(is);
         ReadDirEntryObject(observationIDs, dir, 5, true);
         ReadDirEntryObject(variableIDs, dir, 6, true);
-        ReadDirEntryObject(values, dir, 7, true);
+        if (m_withValues) ReadDirEntryObject(values, dir, 7, true);
         return is.good();
       }
       if (version >= 1 && version <= 3) {
         OldLayoutHead head;
         if (!ReadOldLayoutHead(is, version, head, observationIDs, variableIDs)) return false;
-        is >> values;
+        if (m_withValues) is >> values;
         return is.good();
       }
     } catch (const OvStreamError&) {
@@ -500,6 +464,7 @@ protected:
   }
 
 private:
+  const bool m_withValues;
   bool m_started = false;
 };
 
@@ -507,7 +472,7 @@ private:
 
 bool NCDataSet::ReadStoredValues(std::istream& is, NCIntegralVector<unsigned long, 0>& observationIDs,
                                  NCIntegralVector<unsigned long, 0>& variableIDs, NCDataMatrix<float>& values) {
-  StoredDataSetValues stored;
+  StoredDataSetParts stored(true);
   is >> stored;
   if (!is.good()) return false;
   observationIDs = stored.observationIDs;
@@ -518,7 +483,7 @@ bool NCDataSet::ReadStoredValues(std::istream& is, NCIntegralVector<unsigned lon
 
 bool NCDataSet::ReadStoredIDs(std::istream& is, NCIntegralVector<unsigned long, 0>& observationIDs,
                               NCIntegralVector<unsigned long, 0>& variableIDs) {
-  StoredDataSetIDs stored;
+  StoredDataSetParts stored(false);
   is >> stored;
   if (!is.good()) return false;
   observationIDs = stored.observationIDs;

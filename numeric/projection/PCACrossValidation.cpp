@@ -255,15 +255,7 @@ __attribute__((target("avx2"))) void AddPredictionSumsAvx2(const float* x, const
     _mm256_storeu_pd(plus + i, _mm256_add_pd(_mm256_loadu_pd(plus + i), _mm256_mul_pd(rPlus, rPlus)));
     _mm256_storeu_pd(minus + i, _mm256_add_pd(_mm256_loadu_pd(minus + i), _mm256_mul_pd(rMinus, rMinus)));
   }
-  for (; i < k; ++i) {
-    const double cell = x[i];
-    const double product = static_cast<double>(s[i]) * l[i];
-    const double rPlus = cell - product;
-    const double rMinus = cell + product;
-    ss[i] += cell * cell;
-    plus[i] += rPlus * rPlus;
-    minus[i] += rMinus * rMinus;
-  }
+  AddPredictionSumsPortable(x + i, s + i, l + i, k - i, ss + i, plus + i, minus + i);
 }
 #endif
 

@@ -27,19 +27,26 @@ void ExpectSameTable(const NCDataMatrix<float>& got, const NCDataMatrix<float>& 
     for (int c = 1; c <= want.SizeColumns(); ++c) EXPECT_EQ(got[r][c], want[r][c]) << r << "," << c;
 }
 
+// A new project that fits without cross-validation, with the small table
+// (one cell missing) as its dataset 1.
+DataSetHold SmallTableInNewProject(ProjectHold& project, MemoryStreamSource& source) {
+  project = CreatedProject(source);
+  if (project.Get() == nullptr) return DataSetHold();
+  NCModelOptions options = *project->GetProjectModelOptions();
+  options.cvWhenFitting = false;
+  project->SetProjectModelOptions(options);
+  auto parts = projecttest::SmallTableParts();
+  (*parts->data)(3, 2, NCMisVal<float>);
+  return DataSetHold(project->CreateDataset(parts.get(), false));
+}
+
 TEST(ProjectDataSetRelease, TheFitRunsWithoutTheValuesAndTheSavedProjectHoldsTheSameDataset) {
   MemoryStreamSource source;
   NCDataMatrix<float> original;
   std::string storedRecord;
   {
-    ProjectHold project = CreatedProject(source);
-    ASSERT_NE(project.Get(), nullptr);
-    NCModelOptions options = *project->GetProjectModelOptions();
-    options.cvWhenFitting = false;
-    project->SetProjectModelOptions(options);
-    auto parts = projecttest::SmallTableParts();
-    (*parts->data)(3, 2, NCMisVal<float>);
-    DataSetHold dataSet(project->CreateDataset(parts.get(), false));
+    ProjectHold project;
+    DataSetHold dataSet = SmallTableInNewProject(project, source);
     ASSERT_NE(dataSet.Get(), nullptr);
     ASSERT_FALSE(dataSet->IsDirty());
     original = NCDataMatrix<float>(*dataSet->GetData());
@@ -86,13 +93,10 @@ TEST(ProjectDataSetRelease, APipeTakingTheTableOfADatasetAskedToLetGoFitsTheSame
   const auto fit = [&original](bool ask) {
     Fitted out;
     MemoryStreamSource source;
-    ProjectHold project = CreatedProject(source);
-    NCModelOptions options = *project->GetProjectModelOptions();
-    options.cvWhenFitting = false;
-    project->SetProjectModelOptions(options);
-    auto parts = projecttest::SmallTableParts();
-    (*parts->data)(3, 2, NCMisVal<float>);
-    DataSetHold dataSet(project->CreateDataset(parts.get(), false));
+    ProjectHold project;
+    DataSetHold dataSet = SmallTableInNewProject(project, source);
+    EXPECT_NE(dataSet.Get(), nullptr);
+    if (dataSet.Get() == nullptr) return out;
     original = NCDataMatrix<float>(*dataSet->GetData());
     original.ForceUnlink();
     project->LetPrimaryValuesGoOncePiped(ask);
