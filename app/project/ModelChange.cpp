@@ -379,36 +379,41 @@ int ModelChange::ApplySteps(bool opls, int maxComponents, bool classesOnlyForDA,
   // The pipe is built from a copy, so the checks cannot change what is
   // stored beyond what they report.
   WorksetPtr pipeWorkset(new WorksetSpec(*workset));
-  // A new project's table is in its file: its dataset lets the values go as
-  // soon as the pipe's front shares them, so the pipe scales that one table
-  // where it is and the fit never meets two.
-  struct LetGoOncePiped {
-    const NCProject* project;
-    ~LetGoOncePiped() {
-      if (project != nullptr) project->LetPrimaryValuesGoOncePiped(false);
-    }
-  } letGo{!model ? ncProject : nullptr};
-  if (letGo.project != nullptr) letGo.project->LetPrimaryValuesGoOncePiped(true);
   OvPointer<PSData> data;
   PipePtr pipe;
   int type = 255;
-  const bool hasClassNames = !workset->GetClasses().empty();
-  if (hasClassNames && (!classesOnlyForDA || IsDiscriminantType(modelType))) {
-    std::vector<int> included;
-    const NCIntegralVector<int, -99>* classes = pipeWorkset->GetObservationClasses();
-    const NCIntegralVector<int, -99>* observations = pipeWorkset->GetObservations();
-    for (int i = 1; classes && observations && i <= observations->Size(); ++i) {
-      const int obs = (*observations)[i];
-      included.push_back(obs >= 1 && obs <= classes->Size() ? (*classes)[obs] : 0);
+  // A new project's table is in its file: its dataset lets the values go as
+  // soon as the pipe's front shares them, so the pipe scales that one table
+  // where it is and the fit never meets two. The ask ends with the pipe.
+  struct LetGoOncePiped {
+    const NCProject* project;
+    explicit LetGoOncePiped(const NCProject* asking) : project(asking) {
+      if (project != nullptr) project->LetPrimaryValuesGoOncePiped(true);
     }
-    type = ModelTypeForChange(included, true, classesOnlyForDA, modelType, opls, 0);
-    WorksetSpec::CheckMisValContext context;
-    pipe = PipePtr(pipeWorkset->GetPipeAndCheckMisVal(&data, &context, 0,
-                                                      static_cast<ModelTypeE::CombinedType>(type), true, true,
-                                                      true, false, nullptr));
-  } else {
-    bool changed = false;
-    pipe = PipePtr(pipeWorkset->GetDefaultPipe(&data, &changed, 0));
+    ~LetGoOncePiped() {
+      if (project != nullptr) project->LetPrimaryValuesGoOncePiped(false);
+    }
+  };
+  {
+    const LetGoOncePiped letGo(!model ? ncProject : nullptr);
+    const bool hasClassNames = !workset->GetClasses().empty();
+    if (hasClassNames && (!classesOnlyForDA || IsDiscriminantType(modelType))) {
+      std::vector<int> included;
+      const NCIntegralVector<int, -99>* classes = pipeWorkset->GetObservationClasses();
+      const NCIntegralVector<int, -99>* observations = pipeWorkset->GetObservations();
+      for (int i = 1; classes && observations && i <= observations->Size(); ++i) {
+        const int obs = (*observations)[i];
+        included.push_back(obs >= 1 && obs <= classes->Size() ? (*classes)[obs] : 0);
+      }
+      type = ModelTypeForChange(included, true, classesOnlyForDA, modelType, opls, 0);
+      WorksetSpec::CheckMisValContext context;
+      pipe = PipePtr(pipeWorkset->GetPipeAndCheckMisVal(&data, &context, 0,
+                                                        static_cast<ModelTypeE::CombinedType>(type), true, true,
+                                                        true, false, nullptr));
+    } else {
+      bool changed = false;
+      pipe = PipePtr(pipeWorkset->GetDefaultPipe(&data, &changed, 0));
+    }
   }
   if (!pipe.Get()) {
     throw Exception(ExpandLingo(
@@ -438,10 +443,10 @@ int ModelChange::ApplySteps(bool opls, int maxComponents, bool classesOnlyForDA,
   const int maximum = maxComponents == 0 ? templateSettings->autoFitMaxNumComponents : maxComponents;
   // No components follow here: the record that ends the fit is written
   // without the fit's deflated table beside it.
-  auto* pcaFit = dynamic_cast<NCPCModel*>(fitted.Get());
-  if (pcaFit != nullptr) pcaFit->SetReleaseFitterAfterAutoFit(true);
+  auto* onion = dynamic_cast<OnionModel*>(fitted.Get());
+  if (onion != nullptr) onion->SetReleaseFitterAfterAutoFit(true);
   OzmiraModelUtilities::AutoFit(maximum, fitted.Get());
-  if (pcaFit != nullptr) pcaFit->SetReleaseFitterAfterAutoFit(false);
+  if (onion != nullptr) onion->SetReleaseFitterAfterAutoFit(false);
   if (OzmiraModelUtilities::FitTwoComponents(fitted.Get()) < 2) {
     CString message;
     message.Format("Could not calculate two components on the data. Two components is the minimum for %s.",

@@ -164,20 +164,19 @@ BlockData* PipeFront::Load(const NCDataMatrix<float>* data, const std::map<unsig
   bool whole = adjacent && shift == 0 && columns == dataColumns && rows == dataRows;
   for (int i = 1; whole && i <= rows; ++i)
     whole = (rowIndexes == nullptr || (*rowIndexes)[i] == i) && (*data)[i].Size() == columns;
-  if (whole) {
-    block->values = *data;
-    for (; spun < spins; ++spun)
-      if (progress != nullptr && !progress->NextSpin()) return nullptr;
-    setRows = rows;
-  } else if (adjacent) {
-    std::vector<const float*> from(static_cast<std::size_t>(rows), nullptr);
-    for (int i = 1; i <= rows; ++i) {
-      const int r = rowIndexes != nullptr ? (*rowIndexes)[i] : i;
-      // A row outside the data stays missing.
-      if (r >= 1 && r <= dataRows) from[static_cast<std::size_t>(i - 1)] = (*data)[r].GetVector() + shift;
+  if (adjacent) {
+    if (whole) {
+      block->values = *data;
+    } else {
+      std::vector<const float*> from(static_cast<std::size_t>(rows), nullptr);
+      for (int i = 1; i <= rows; ++i) {
+        const int r = rowIndexes != nullptr ? (*rowIndexes)[i] : i;
+        // A row outside the data stays missing.
+        if (r >= 1 && r <= dataRows) from[static_cast<std::size_t>(i - 1)] = (*data)[r].GetVector() + shift;
+      }
+      NCDataMatrix<float> made = NCDataMatrix<float>::FromRows(columns, from);
+      block->values.swap(made);
     }
-    NCDataMatrix<float> made = NCDataMatrix<float>::FromRows(columns, from);
-    block->values.swap(made);
     for (; spun < spins; ++spun)
       if (progress != nullptr && !progress->NextSpin()) return nullptr;
     setRows = rows;
