@@ -16,6 +16,7 @@
 
 #include "numeric/containers/AllocatorPolicy.h"
 #include "numeric/containers/IntPool.h"
+#include "numeric/containers/LargeBlocks.h"
 #include "numeric/containers/NCStringVector.h"
 #include "numeric/containers/ThreadingControl.h"
 #include "streams/persist/ClassCreatorRegistry.h"
@@ -28,6 +29,8 @@ const struct NumericLibraryStartUp {
   NumericLibraryStartUp() {
     // Before the first large table: freed tables stay in the process.
     NCMemoryPolicy::KeepFreedMemoryInProcess();
+    // The heap's growth from here on is served with large pages.
+    NCLargeBlocks::StartAdvisingTheHeap();
     // The pool of use-count cells first, so that it outlives every data
     // vector that a later static object of this library holds.
     IntPool::Prepare();

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "app/project/SpreadsheetLayout.h"
+#include "numeric/containers/LargeBlocks.h"
 #include "numeric/containers/MissingValue.h"
 #include "numeric/containers/TaskTeam.h"
 #include "utilities/strings/OvString.h"
@@ -319,7 +320,13 @@ bool OzmiraSpreadSheet::LayOutForParallelRows(int columns, int rows) {
   mRows.resize(static_cast<std::size_t>(rows));
   // On one thread: the program's threads share one heap, whose lock a
   // million small allocations from several threads would only fight over.
-  for (Row& cells : mRows) SizeRow(cells, static_cast<std::size_t>(columns));
+  // The rows' cells are the heap's growth of the whole read: it is served
+  // with large pages as it grows, a block of rows at a time.
+  constexpr std::size_t kRowsPerAdvice = 4096;
+  for (std::size_t r = 0; r < mRows.size(); ++r) {
+    if (r % kRowsPerAdvice == 0) NCLargeBlocks::AdviseHeapGrowth();
+    SizeRow(mRows[r], static_cast<std::size_t>(columns));
+  }
   mLaidOutWhole = mFilling;
   mTrimAtEnd = false;
   return true;

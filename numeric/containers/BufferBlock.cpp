@@ -1,10 +1,13 @@
 #include "numeric/containers/BufferBlock.h"
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <new>
+
+#include "numeric/containers/LargeBlocks.h"
 
 namespace {
 
@@ -31,7 +34,11 @@ NCBufferBlock::NCBufferBlock(std::size_t room) {
   if (room > SIZE_MAX - kPrefix) throw std::bad_alloc();
   // Every buffer's slot 1 then lies on a 16-byte boundary: room is a
   // multiple of 16.
-  void* block = std::aligned_alloc(16, kPrefix + room);
+  // Through the large blocks' allocation, which also looks after the heap's
+  // new part that the blocks of a tall table's rows are carved from;
+  // malloc's blocks are 16-byte aligned wherever max_align_t is.
+  void* block = alignof(std::max_align_t) >= 16 ? NCLargeBlocks::Allocate(kPrefix + room)
+                                                : std::aligned_alloc(16, kPrefix + room);
   if (block == nullptr) throw std::bad_alloc();
   m_head = new (block) Head();
   m_next = static_cast<char*>(block) + kPrefix;

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <new>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <ios>
 #include <istream>
@@ -17,6 +18,7 @@
 #include "numeric/containers/GetNewCapacity.h"
 #include "numeric/containers/BufferBlock.h"
 #include "numeric/containers/IntPool.h"
+#include "numeric/containers/LargeBlocks.h"
 #include "numeric/containers/MissingValue.h"
 #include "numeric/containers/ReadFromStreamDir.h"
 #include "numeric/containers/TaskTeam.h"
@@ -40,7 +42,9 @@ constexpr std::size_t kRowArrayHead = alignof(std::max_align_t);
 template <typename T>
 NCDataVector<T>* RawRows(std::size_t slots) {
   static_assert(alignof(NCDataVector<T>) <= kRowArrayHead, "row array head too small");
-  char* block = static_cast<char*>(::operator new(kRowArrayHead + slots * sizeof(NCDataVector<T>)));
+  if (slots > (SIZE_MAX - kRowArrayHead) / sizeof(NCDataVector<T>)) throw std::bad_alloc();
+  char* block = static_cast<char*>(NCLargeBlocks::Allocate(kRowArrayHead + slots * sizeof(NCDataVector<T>)));
+  if (block == nullptr) throw std::bad_alloc();
   *reinterpret_cast<std::size_t*>(block) = 0;
   return reinterpret_cast<NCDataVector<T>*>(block + kRowArrayHead);
 }
@@ -97,7 +101,7 @@ void FreeRows(NCDataVector<T>* rows) {
     }
   }
   for (std::size_t i = from; i < made; ++i) rows[i].~NCDataVector<T>();
-  ::operator delete(reinterpret_cast<char*>(rows) - kRowArrayHead);
+  std::free(reinterpret_cast<char*>(rows) - kRowArrayHead);
 }
 
 // An array of capacity empty rows.

@@ -10,6 +10,7 @@
 #include "numeric/containers/BoundedRead.h"
 #include "numeric/containers/BufferBlock.h"
 #include "numeric/containers/IntPool.h"
+#include "numeric/containers/LargeBlocks.h"
 #include "numeric/containers/ReadFromStreamDir.h"
 #include "streams/persist/BytesLeft.h"
 #include "streams/persist/StreamDirectory.h"
@@ -35,7 +36,10 @@ T* NCDataVector<T>::NewVec(int n, int& offset) {
   const size_t count = n > 0 ? static_cast<size_t>(n) : 0;
   const size_t bytes = count * sizeof(T) + (sizeof(T) == 4 ? 20 : 24);
   if (count > (SIZE_MAX - 32) / sizeof(T)) throw std::bad_alloc();
-  char* block = static_cast<char*>(std::malloc(bytes));
+  // Row-sized buffers (millions of them in a tall table) are plain
+  // malloc; column-sized ones get large pages.
+  char* block =
+      static_cast<char*>(bytes >= NCLargeBlocks::kLargePageBytes ? NCLargeBlocks::Allocate(bytes) : std::malloc(bytes));
   if (block == nullptr) throw std::bad_alloc();
   const uintptr_t slot1 = reinterpret_cast<uintptr_t>(block) + sizeof(T);
   offset = static_cast<int>((16 - slot1 % 16) % 16);

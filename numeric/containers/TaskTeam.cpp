@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "numeric/containers/LargeBlocks.h"
 #include "numeric/containers/ProcessorLoad.h"
 #include "numeric/containers/ThreadingControl.h"
 
@@ -245,6 +246,9 @@ class TaskHelpers {
       // A task after one that failed is not started; one before it still is,
       // so the error reported is the one a serial run would have met first.
       if (i < m_firstFailed.load()) {
+        // The tasks' tables mostly grow the heap: what it grew by since
+        // is served with large pages before it is touched.
+        NCLargeBlocks::AdviseHeapGrowth();
         try {
           (*m_task.load(std::memory_order_relaxed))(i);
         } catch (...) {
@@ -310,7 +314,10 @@ TaskHelpers& Helpers() {
 
 void RunTasksInOrder(int count, const std::function<void(int)>& task) {
   ThreadingControl::SerialScope serial;
-  for (int i = 0; i < count; ++i) task(i);
+  for (int i = 0; i < count; ++i) {
+    NCLargeBlocks::AdviseHeapGrowth();
+    task(i);
+  }
 }
 
 }  // namespace
