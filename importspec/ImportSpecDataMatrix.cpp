@@ -1,11 +1,12 @@
 // The data step: numbers, missing values and encoded qualitative and
 // date/time cells.
 #include <algorithm>
+#include <cstddef>
+#include <cstdlib>
 #include <memory>
 #include <new>
 #include <string>
 #include <vector>
-#include <malloc.h>
 #include <strings.h>
 
 #include "dataset/components/DatasetComponents.h"
@@ -15,6 +16,7 @@
 #include "importspec/ImportSpec.h"
 #include "importspec/ImportSpecException.h"
 #include "importspec/ImportSpecTexts.h"
+#include "numeric/containers/LargeBlocks.h"
 #include "numeric/containers/NCDataMatrix.h"
 #include "numeric/containers/TaskTeam.h"
 #include "utilities/strings/OvString.h"
@@ -106,6 +108,36 @@ void ImportSpec::AddToErrorMatrix(std::vector<std::vector<CString>>& list, const
     }
   list.push_back({variableName, text});
 }
+
+namespace {
+
+// A block of rows' numbers, a row after another: every number is written
+// before it is read, so the memory is not cleared first, and a block of
+// several megabytes gets large pages (LargeBlocks.h).
+class RowBlockNumbers {
+public:
+  explicit RowBlockNumbers(std::size_t size)
+      : m_data(static_cast<float*>(NCLargeBlocks::Allocate(size * sizeof(float)))), m_size(size) {
+    if (m_data == nullptr && size > 0) throw std::bad_alloc();
+  }
+  float* data() { return m_data.get(); }
+  std::size_t size() const { return m_size; }
+  float& operator[](std::size_t i) { return m_data.get()[i]; }
+  // Handed back once the matrix holds the block's rows.
+  void Release() {
+    m_data.reset();
+    m_size = 0;
+  }
+
+private:
+  struct Free {
+    void operator()(float* p) const { std::free(p); }
+  };
+  std::unique_ptr<float, Free> m_data;
+  std::size_t m_size;
+};
+
+}  // namespace
 
 void ImportSpec::GetDataMatrix(DatasetComponents* components, WriteSpreadSheetData& sheet,
                                GenerateDatasetComponentsErrorHandler* handler, const char* missingValueText,
@@ -230,7 +262,7 @@ bool ImportSpec::GetNumericMatrixByRowBlocks(DatasetComponents* components, Writ
   bool letGo = true;
   try {
     // Each block's numbers, a row after another, [0] of each row unused.
-    std::vector<std::vector<float>> blocks;
+    std::vector<RowBlockNumbers> blocks;
     // A block's rows by parts on the thread team, each part every variable
     // of its rows: one job per block, not one per column of it. The parts
     // only read the sheet's numbers; a cell without one is noted and read
@@ -247,7 +279,7 @@ bool ImportSpec::GetNumericMatrixByRowBlocks(DatasetComponents* components, Writ
     for (int first = 0; first < observations; first += kBlockRows) {
       const int count = std::min(kBlockRows, observations - first);
       const std::size_t waitingBefore = waiting.size();
-      std::vector<float>& block = blocks.emplace_back(stride * static_cast<std::size_t>(count));
+      RowBlockNumbers& block = blocks.emplace_back(stride * static_cast<std::size_t>(count));
       const int parts = (count + kPartRows - 1) / kPartRows;
       unreadOfPart.assign(static_cast<std::size_t>(parts), {});
       wholeColumns.assign(static_cast<std::size_t>(parts), 1);
@@ -315,12 +347,13 @@ bool ImportSpec::GetNumericMatrixByRowBlocks(DatasetComponents* components, Writ
       if (letGo) sheet.RowsTaken(dataRows.data() + first, count);
     }
     // The matrix is made once the sheet's rows have gone: its row list at
-    // once, then block by block its rows, each block's numbers handed back
-    // to the system as soon as the matrix holds them.
+    // once, then block by block its rows, each block's numbers freed as
+    // soon as the matrix holds them (the next block's rows take their
+    // place in the heap).
     NCDataMatrix<float> whole(0, variableCount, kMissing);
     whole.ReserveRows(observations);
     std::vector<const float*> rowsOfBlock;
-    for (std::vector<float>& block : blocks) {
+    for (RowBlockNumbers& block : blocks) {
       const int count = static_cast<int>(block.size() / stride);
       rowsOfBlock.resize(static_cast<std::size_t>(count));
       for (int k = 0; k < count; ++k) rowsOfBlock[static_cast<std::size_t>(k)] = block.data() + static_cast<std::size_t>(k) * stride;
@@ -328,8 +361,7 @@ bool ImportSpec::GetNumericMatrixByRowBlocks(DatasetComponents* components, Writ
         const NCDataMatrix<float> part = NCDataMatrix<float>::FromRows(variableCount, rowsOfBlock);
         for (int k = 1; k <= count; ++k) whole.push_back(part[k]);
       }
-      std::vector<float>().swap(block);
-      ::malloc_trim(0);
+      block.Release();
     }
     delete components->data;
     components->data = new NCDataMatrix<float>();

@@ -1,7 +1,5 @@
 #include "app/projectcreation/ProjectCreation.h"
 
-#include <malloc.h>
-
 #include <memory>
 #include <set>
 #include <vector>
@@ -126,11 +124,10 @@ bool CreateFromSheetOrShow(std::unique_ptr<OzmiraSpreadSheet>& sheet, const char
     components = import.BuildDatasetComponents(notAvailable, false, false);
   }
   // The dataset holds the numbers now: the sheet's cells are not needed
-  // while the model is fitted and the project written. Its many small
-  // blocks lie below the dataset's in the heap, so they are handed back to
-  // the system explicitly rather than left to be reused some day.
+  // while the model is fitted and the project written. Their memory stays
+  // in the heap for the fit's tables (AllocatorPolicy.h), which would
+  // otherwise fault in again what was just handed back.
   sheet.reset();
-  ::malloc_trim(0);
   if (!components) return false;
   RunStage fitting("Fitting the model");
   OzmiraProject project(false);

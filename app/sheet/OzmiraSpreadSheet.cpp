@@ -1,6 +1,5 @@
 #include "app/sheet/OzmiraSpreadSheet.h"
 
-#include <malloc.h>
 #include <strings.h>
 
 #include <algorithm>
@@ -383,10 +382,10 @@ void OzmiraSpreadSheet::RowsTaken(const int* rows, int count) {
   if (!mLetGoOfTakenRows || mReadOnly) return;
   for (int k = 0; k < count; ++k)
     if (rows[k] > 1 && rows[k] <= RowCount()) Row().swap(mRows[static_cast<std::size_t>(rows[k] - 1)]);
-  // The rows' small blocks lie among others in the heap: their pages are
-  // handed back at once, so that the dataset that is being built takes the
-  // sheet's place instead of adding to it.
-  ::malloc_trim(0);
+  // The rows' blocks stay in the heap, where the dataset that is being
+  // built takes their place (AllocatorPolicy.h): handing their pages to
+  // the system here had every page of the dataset faulted in afresh, and
+  // broke up the large pages the rows lie in, for no lower peak.
 }
 
 bool OzmiraSpreadSheet::HasValue(int col, int row) const {
