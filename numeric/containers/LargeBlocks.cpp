@@ -75,11 +75,11 @@ bool AdviseHeapGrowth() {
   }
   const std::uintptr_t end = HeapEnd();
   std::uintptr_t advised = g_heapAdvisedTo.load(std::memory_order_acquire);
-  // The heap also shrinks (its top given back): then there is nothing new,
-  // and the mark stays where the advice reached, so that growing back over
-  // it is advised again only from there on.
-  while (end > advised) {
+  while (end != advised) {
     if (g_heapAdvisedTo.compare_exchange_weak(advised, end, std::memory_order_acq_rel)) {
+      // A heap that shrank (its top given back) has nothing new; what it
+      // grows back by is new memory, advised from its end now on.
+      if (end < advised) return false;
       const std::uintptr_t page = SmallPage();
       return Advise(advised / page * page, end / page * page);
     }

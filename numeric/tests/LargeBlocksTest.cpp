@@ -14,6 +14,9 @@
 
 #include "numeric/containers/LargeBlocks.h"
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #if defined(__linux__)
 #include <sys/mman.h>
 #include <unistd.h>
@@ -175,6 +178,18 @@ TEST(LargeBlocksTest, TheHeapsGrowthIsAdvisedOnce) {
   EXPECT_TRUE(AdvisedForLargePages(static_cast<char*>(::sbrk(0)) - kLarge));
   EXPECT_FALSE(NCLargeBlocks::AdviseHeapGrowth());
   std::free(small);
+  // A heap that gave its top back and grows again is advised on its new
+  // part, also where it had been advised before.
+  for (void* block : blocks) std::free(block);
+  blocks.clear();
+  ::malloc_trim(0);
+  char* const trimmed = static_cast<char*>(::sbrk(0));
+  ASSERT_LT(trimmed, after) << "the heap gave nothing back";
+  EXPECT_FALSE(NCLargeBlocks::AdviseHeapGrowth());
+  while (static_cast<char*>(::sbrk(0)) < trimmed + 8 * kLarge) blocks.push_back(std::malloc(64 * 1024));
+  EXPECT_FALSE(AdvisedForLargePages(trimmed + kLarge));
+  EXPECT_TRUE(NCLargeBlocks::AdviseHeapGrowth());
+  EXPECT_TRUE(AdvisedForLargePages(trimmed + kLarge)) << MappingFlags(trimmed + kLarge);
   for (void* block : blocks) std::free(block);
 #else
   EXPECT_FALSE(NCLargeBlocks::AdviseHeapGrowth());
