@@ -255,6 +255,9 @@ __attribute__((target("avx2"))) void AddPredictionSumsAvx2(const float* x, const
     _mm256_storeu_pd(plus + i, _mm256_add_pd(_mm256_loadu_pd(plus + i), _mm256_mul_pd(rPlus, rPlus)));
     _mm256_storeu_pd(minus + i, _mm256_add_pd(_mm256_loadu_pd(minus + i), _mm256_mul_pd(rMinus, rMinus)));
   }
+  // The compiler leaves the upper halves dirty on a tail call; the plain
+  // code after it would then pay for every instruction.
+  _mm256_zeroupper();
   AddPredictionSumsPortable(x + i, s + i, l + i, k - i, ss + i, plus + i, minus + i);
 }
 #endif
