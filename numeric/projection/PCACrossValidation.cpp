@@ -285,14 +285,31 @@ bool RoundScoresPortable(const double* product, const double* pp, const double* 
   return good;
 }
 
+// RoundScoresPortable for rows rows one after another: row r's products at
+// product + r lanes, its full score full[r], its scores to scoreOf + r
+// lanes (lanes: G rounded up to whole groups of four). False where any row
+// would be.
+bool BlockRoundScoresPortable(const double* product, int rows, const double* pp, const double* scale, int G,
+                              const float* full, float* scoreOf, double* dot, double* magnitude) {
+  const std::size_t lanes = static_cast<std::size_t>((G + 3) / 4 * 4);
+  bool good = true;
+  for (int r = 0; r < rows; ++r)
+    if (!RoundScoresPortable(product + r * lanes, pp, scale, G, static_cast<double>(full[r]), scoreOf + r * lanes,
+                             dot, magnitude))
+      good = false;
+  return good;
+}
+
 #if defined(__x86_64__)
 // The same four rounds at a time, G rounded up to whole groups of four in
 // every array (pp and scale padded with ones, products with zeros): the
 // quotients, products and conversions are those of the scalar code, lane
-// by lane.
-__attribute__((target("avx2"))) bool RoundScoresAvx2(const double* product, const double* pp, const double* scale,
-                                                     int G, double full, float* scoreOf, double* dot,
-                                                     double* magnitude) {
+// by lane. Inlined into the loop over a block's rows, so that one row's
+// divisions overlap the next's.
+__attribute__((target("avx2"), always_inline)) inline bool RoundScoresAvx2(const double* product, const double* pp,
+                                                                          const double* scale, int G, double full,
+                                                                          float* scoreOf, double* dot,
+                                                                          double* magnitude) {
   const int lanes = (G + 3) / 4 * 4;
   const __m256d largest = _mm256_set1_pd(static_cast<double>(std::numeric_limits<float>::max()));
   const __m256d sign = _mm256_set1_pd(-0.0);
@@ -319,13 +336,28 @@ __attribute__((target("avx2"))) bool RoundScoresAvx2(const double* product, cons
 }
 #endif
 
-using RoundScores = bool (*)(const double*, const double*, const double*, int, double, float*, double*, double*);
-
-RoundScores RoundScoresKernel() {
 #if defined(__x86_64__)
-  if (NCCpuHasAvx2Fma()) return RoundScoresAvx2;
+__attribute__((target("avx2"))) bool BlockRoundScoresAvx2(const double* product, int rows, const double* pp,
+                                                          const double* scale, int G, const float* full,
+                                                          float* scoreOf, double* dot, double* magnitude) {
+  const std::size_t lanes = static_cast<std::size_t>((G + 3) / 4 * 4);
+  bool good = true;
+  for (int r = 0; r < rows; ++r)
+    if (!RoundScoresAvx2(product + r * lanes, pp, scale, G, static_cast<double>(full[r]), scoreOf + r * lanes, dot,
+                         magnitude))
+      good = false;
+  return good;
+}
 #endif
-  return RoundScoresPortable;
+
+using BlockRoundScores = bool (*)(const double*, int, const double*, const double*, int, const float*, float*,
+                                  double*, double*);
+
+BlockRoundScores RoundScoresKernel() {
+#if defined(__x86_64__)
+  if (NCCpuHasAvx2Fma()) return BlockRoundScoresAvx2;
+#endif
+  return BlockRoundScoresPortable;
 }
 
 AddPredictionSums PredictionSumsKernel() {
@@ -447,17 +479,18 @@ bool PCACrossValidation::ScoresAndPredictionInOneRead(const PCAGramRounds& round
   const int* variableGroup = m_variableGroups.GetPtr();
   const float* full = tFull.GetVector();
   const AddPredictionSums addSums = PredictionSumsKernel();
-  const RoundScores roundScores = RoundScoresKernel();
+  const BlockRoundScores roundScores = RoundScoresKernel();
   NCMultiThreading::RunTasks(tasks, [&](int task) {
     const int firstBlock = task * perTask;
     const int lastBlock = std::min(blocks, firstBlock + perTask);
-    const int r0 = firstBlock * rowBlock;
-    const int r1 = std::min(N, lastBlock * rowBlock);
-    std::vector<double> products(static_cast<std::size_t>(r1 - r0) * lanes);
-    NCRowsTimesLanes(rows.data(), r0, r1, K, vectors.data(), lanes, products.data());
+    // A block's products and scores at a time, so that its rows are still
+    // in the cache when their sums are formed (each row's products are its
+    // own, in the order of the columns, however many rows are formed at
+    // once).
+    std::vector<double> products(static_cast<std::size_t>(rowBlock) * lanes);
+    std::vector<float> scoresOfBlock(static_cast<std::size_t>(rowBlock) * lanes);
     double* dot = dots.data() + static_cast<std::size_t>(task) * 2 * lanes;
     double* magnitude = dot + lanes;
-    std::vector<float> scoreOf(static_cast<std::size_t>(lanes));
     // Each variable's round score in the row.
     std::vector<float> byVariable(static_cast<std::size_t>(K));
     bool good = true;
@@ -465,21 +498,23 @@ bool PCACrossValidation::ScoresAndPredictionInOneRead(const PCAGramRounds& round
       double* blockSS = sums.data() + static_cast<std::size_t>(b) * 3 * width;
       double* plus = blockSS + width;
       double* minus = plus + width;
+      const int first = b * rowBlock;
       const int last = std::min(N, (b + 1) * rowBlock);
-      for (int j = b * rowBlock + 1; j <= last; ++j) {
-        const double* product = products.data() + static_cast<std::size_t>(j - 1 - r0) * lanes;
-        // E p / p'p as the rounds give it, then scaled as the scores'
-        // vector is. A value whose negation is the missing value would be
-        // missing with the other sign: the separate passes decide that one.
-        if (!roundScores(product, pp.data(), scale.data(), G, static_cast<double>(full[j]), scoreOf.data(), dot,
-                         magnitude))
-          good = false;
-        for (int g = 0; g < G; ++g)
-          t[static_cast<std::size_t>(g)][static_cast<std::size_t>(j - 1)] = scoreOf[static_cast<std::size_t>(g)];
+      NCRowsTimesLanes(rows.data(), first, last, K, vectors.data(), lanes, products.data());
+      // E p / p'p as the rounds give it, then scaled as the scores' vector
+      // is, the rows in their order. A value whose negation is the missing
+      // value would be missing with the other sign: the separate passes
+      // decide that one.
+      if (!roundScores(products.data(), last - first, pp.data(), scale.data(), G, full + first + 1,
+                       scoresOfBlock.data(), dot, magnitude))
+        good = false;
+      for (int j = first + 1; j <= last; ++j) {
+        const float* scoreOf = scoresOfBlock.data() + static_cast<std::size_t>(j - 1 - first) * lanes;
+        for (int g = 0; g < G; ++g) t[static_cast<std::size_t>(g)][static_cast<std::size_t>(j - 1)] = scoreOf[g];
         // Predict's terms, x - F H with F the score of the variable's round
         // and the negated one's x - (-F) H = x + F H, bit for bit.
         for (int i = 1; i <= K; ++i)
-          byVariable[static_cast<std::size_t>(i - 1)] = scoreOf[static_cast<std::size_t>(variableGroup[i])];
+          byVariable[static_cast<std::size_t>(i - 1)] = scoreOf[variableGroup[i]];
         addSums(E[j].GetVector() + 1, byVariable.data(), PSet[observationGroup[j] + 1].GetVector() + 1, K,
                 blockSS + 1, plus + 1, minus + 1);
       }
