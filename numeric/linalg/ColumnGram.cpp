@@ -133,10 +133,43 @@ AddRowsGram RowsGramKernel() {
 // Rows of one group added to its part together.
 constexpr int kGramRowsAtOnce = 4;
 
-// part[j] += t * x[j]: the one form of a row's share of the products with a
-// vector, so that the products alone and beside the Gram matrices agree.
-inline void AddRowTimes(double* part, double t, const float* x, int k) {
-  for (int j = 0; j < k; ++j) part[j] += t * x[j];
+// A row's step of the passes below: part[j] += t * x[j] where part is
+// given (the one form of a row's share of the products with a vector, so
+// that the products alone and beside the Gram matrices agree: a product
+// rounded, then added) and wide[j] = x[j] where wide is given.
+void RowStepPortable(const float* x, double t, double* part, double* wide, int k) {
+  if (part != nullptr)
+    for (int j = 0; j < k; ++j) part[j] += t * x[j];
+  if (wide != nullptr)
+    for (int j = 0; j < k; ++j) wide[j] = x[j];
+}
+
+#if defined(__x86_64__)
+// The same four columns at a time. Without fused multiply-adds in the
+// target, no product and sum can be contracted into one rounding.
+__attribute__((target("avx2"))) void RowStepAvx2(const float* x, double t, double* part, double* wide, int k) {
+  const __m256d factor = _mm256_set1_pd(t);
+  int j = 0;
+  for (; j + 4 <= k; j += 4) {
+    const __m256d cells = _mm256_cvtps_pd(_mm_loadu_ps(x + j));
+    if (part != nullptr)
+      _mm256_storeu_pd(part + j, _mm256_add_pd(_mm256_loadu_pd(part + j), _mm256_mul_pd(factor, cells)));
+    if (wide != nullptr) _mm256_storeu_pd(wide + j, cells);
+  }
+  for (; j < k; ++j) {
+    if (part != nullptr) part[j] += t * x[j];
+    if (wide != nullptr) wide[j] = x[j];
+  }
+}
+#endif
+
+using RowStep = void (*)(const float*, double, double*, double*, int);
+
+RowStep RowStepKernel() {
+#if defined(__x86_64__)
+  if (NCCpuHasAvx2Fma()) return RowStepAvx2;
+#endif
+  return RowStepPortable;
 }
 
 }  // namespace
@@ -158,6 +191,7 @@ void NCColumnGramsByGroupAndTimesVector(const float* const* rows, int n, int k, 
   const int blockRows = GramBlockRows(n);
   const int blocks = (n + blockRows - 1) / blockRows;
   const AddRowsGram add = RowsGramKernel();
+  const RowStep step = RowStepKernel();
   std::vector<double> parts(static_cast<std::size_t>(blocks) * size, 0.0);
   std::vector<double> timesParts(times ? static_cast<std::size_t>(blocks) * k : 0, 0.0);
   NCMultiThreading::RunTasks(blocks, [&](int b) {
@@ -171,13 +205,15 @@ void NCColumnGramsByGroupAndTimesVector(const float* const* rows, int n, int k, 
     std::vector<int> held(static_cast<std::size_t>(groups), 0);
     for (int r = r0; r < r1; ++r) {
       const float* row = rows[r];
-      if (times) AddRowTimes(timesPart, t[r], row, k);
       const int g = groupOf != nullptr ? groupOf[r] : 0;
-      if (g < 0 || g >= groups) continue;
+      if (g < 0 || g >= groups) {
+        if (times) step(row, t[r], timesPart, nullptr, k);
+        continue;
+      }
       double* four = x.data() + static_cast<std::size_t>(g) * kGramRowsAtOnce * width;
       int& count = held[static_cast<std::size_t>(g)];
       double* to = four + static_cast<std::size_t>(count) * width;
-      for (int j = 0; j < k; ++j) to[j] = row[j];
+      step(row, times ? t[r] : 0.0, timesPart, to, k);
       if (++count == kGramRowsAtOnce) {
         add(four, count, k, part + static_cast<std::size_t>(g) * padded);
         count = 0;
@@ -210,10 +246,11 @@ void NCColumnsTimesVector(const float* const* rows, int n, int k, const float* t
   const int blockRows = GramBlockRows(n);
   const int blocks = (n + blockRows - 1) / blockRows;
   std::vector<double> parts(static_cast<std::size_t>(blocks) * k, 0.0);
+  const RowStep step = RowStepKernel();
   NCMultiThreading::RunTasks(blocks, [&](int b) {
     double* part = parts.data() + static_cast<std::size_t>(b) * k;
     const int r1 = std::min(n, (b + 1) * blockRows);
-    for (int r = b * blockRows; r < r1; ++r) AddRowTimes(part, t[r], rows[r], k);
+    for (int r = b * blockRows; r < r1; ++r) step(rows[r], t[r], part, nullptr, k);
   });
   for (int b = 0; b < blocks; ++b)
     for (int j = 0; j < k; ++j) out[j] += parts[static_cast<std::size_t>(b) * k + static_cast<std::size_t>(j)];

@@ -60,6 +60,9 @@ __attribute__((target("avx2"))) bool AddShiftedSquaresAvx2(const float* x, const
     _mm256_storeu_pd(to + j, _mm256_add_pd(_mm256_loadu_pd(to + j), _mm256_mul_pd(e, e)));
   }
   const bool plain = _mm256_movemask_pd(inRange) == 0xF && _mm_movemask_ps(onMarker) == 0;
+  // The compiler does not clear the upper halves before this call; the
+  // plain code would pay for it on every instruction.
+  _mm256_zeroupper();
   return AddShiftedSquares(x, by, j, last, to) && plain;
 }
 #endif

@@ -240,26 +240,78 @@ void AddPredictionSumsPortable(const float* x, const float* s, const float* l, i
   }
 }
 
-#if defined(__x86_64__)
-// The same four columns at a time. Without fused multiply-adds in the
-// target, no product and sum can be contracted into one rounding.
-__attribute__((target("avx2"))) void AddPredictionSumsAvx2(const float* x, const float* s, const float* l, int k,
-                                                           double* ss, double* plus, double* minus) {
-  int i = 0;
-  for (; i + 4 <= k; i += 4) {
-    const __m256d cell = _mm256_cvtps_pd(_mm_loadu_ps(x + i));
-    const __m256d product = _mm256_mul_pd(_mm256_cvtps_pd(_mm_loadu_ps(s + i)), _mm256_cvtps_pd(_mm_loadu_ps(l + i)));
-    const __m256d rPlus = _mm256_sub_pd(cell, product);
-    const __m256d rMinus = _mm256_add_pd(cell, product);
-    _mm256_storeu_pd(ss + i, _mm256_add_pd(_mm256_loadu_pd(ss + i), _mm256_mul_pd(cell, cell)));
-    _mm256_storeu_pd(plus + i, _mm256_add_pd(_mm256_loadu_pd(plus + i), _mm256_mul_pd(rPlus, rPlus)));
-    _mm256_storeu_pd(minus + i, _mm256_add_pd(_mm256_loadu_pd(minus + i), _mm256_mul_pd(rMinus, rMinus)));
+// What a block of rows' shares of the prediction's sums read: each row's
+// cells (element 1, by zero-based row), the rows' round scores (lanes
+// apart, the block's first row first), the rows' groups (by row from 1),
+// each rows round's loadings (element 1, by group), the variables' rounds
+// (by variable from 1); t[g] takes round g's scores (by zero-based row).
+struct PredictionBlock {
+  const float* const* rows;
+  const float* scores;
+  int lanes;
+  const int* observationGroup;
+  const float* const* loadingOf;
+  const int* variableGroup;
+  int G;
+  int K;
+  float* const* t;
+};
+
+// Rows first + 1 .. last: their round scores to t, and their shares of the
+// sums (AddPredictionSumsPortable), byVariable holding each variable's
+// round score in the row.
+void BlockPredictionSumsPortable(const PredictionBlock& in, int first, int last, float* byVariable, double* ss,
+                                 double* plus, double* minus) {
+  for (int j = first + 1; j <= last; ++j) {
+    const float* scoreOf = in.scores + static_cast<std::size_t>(j - 1 - first) * in.lanes;
+    for (int g = 0; g < in.G; ++g) in.t[g][j - 1] = scoreOf[g];
+    for (int i = 1; i <= in.K; ++i) byVariable[i - 1] = scoreOf[in.variableGroup[i]];
+    AddPredictionSumsPortable(in.rows[j - 1], byVariable, in.loadingOf[in.observationGroup[j]], in.K, ss, plus,
+                              minus);
   }
-  AddPredictionSumsPortable(x + i, s + i, l + i, k - i, ss + i, plus + i, minus + i);
+}
+
+#if defined(__x86_64__)
+// The same, the sums four columns at a time and the rest one at a time,
+// all in this one function so that no plain code runs between the rows.
+// Without fused multiply-adds in the target, no product and sum can be
+// contracted into one rounding.
+__attribute__((target("avx2"))) void BlockPredictionSumsAvx2(const PredictionBlock& in, int first, int last,
+                                                             float* byVariable, double* ss, double* plus,
+                                                             double* minus) {
+  const int k = in.K;
+  for (int j = first + 1; j <= last; ++j) {
+    const float* scoreOf = in.scores + static_cast<std::size_t>(j - 1 - first) * in.lanes;
+    for (int g = 0; g < in.G; ++g) in.t[g][j - 1] = scoreOf[g];
+    for (int i = 1; i <= k; ++i) byVariable[i - 1] = scoreOf[in.variableGroup[i]];
+    const float* x = in.rows[j - 1];
+    const float* s = byVariable;
+    const float* l = in.loadingOf[in.observationGroup[j]];
+    int i = 0;
+    for (; i + 4 <= k; i += 4) {
+      const __m256d cell = _mm256_cvtps_pd(_mm_loadu_ps(x + i));
+      const __m256d product =
+          _mm256_mul_pd(_mm256_cvtps_pd(_mm_loadu_ps(s + i)), _mm256_cvtps_pd(_mm_loadu_ps(l + i)));
+      const __m256d rPlus = _mm256_sub_pd(cell, product);
+      const __m256d rMinus = _mm256_add_pd(cell, product);
+      _mm256_storeu_pd(ss + i, _mm256_add_pd(_mm256_loadu_pd(ss + i), _mm256_mul_pd(cell, cell)));
+      _mm256_storeu_pd(plus + i, _mm256_add_pd(_mm256_loadu_pd(plus + i), _mm256_mul_pd(rPlus, rPlus)));
+      _mm256_storeu_pd(minus + i, _mm256_add_pd(_mm256_loadu_pd(minus + i), _mm256_mul_pd(rMinus, rMinus)));
+    }
+    for (; i < k; ++i) {
+      const double cell = x[i];
+      const double product = static_cast<double>(s[i]) * l[i];
+      const double rPlus = cell - product;
+      const double rMinus = cell + product;
+      ss[i] += cell * cell;
+      plus[i] += rPlus * rPlus;
+      minus[i] += rMinus * rMinus;
+    }
+  }
 }
 #endif
 
-using AddPredictionSums = void (*)(const float*, const float*, const float*, int, double*, double*, double*);
+using BlockPredictionSums = void (*)(const PredictionBlock&, int, int, float*, double*, double*, double*);
 
 // One row's scores of the rounds: scoreOf[g] = the float of (the float of
 // product[g] / pp[g]) times scale[g], each quotient and product in double
@@ -282,14 +334,31 @@ bool RoundScoresPortable(const double* product, const double* pp, const double* 
   return good;
 }
 
+// RoundScoresPortable for rows rows one after another: row r's products at
+// product + r lanes, its full score full[r], its scores to scoreOf + r
+// lanes (lanes: G rounded up to whole groups of four). False where any row
+// would be.
+bool BlockRoundScoresPortable(const double* product, int rows, const double* pp, const double* scale, int G,
+                              const float* full, float* scoreOf, double* dot, double* magnitude) {
+  const std::size_t lanes = static_cast<std::size_t>((G + 3) / 4 * 4);
+  bool good = true;
+  for (int r = 0; r < rows; ++r)
+    if (!RoundScoresPortable(product + r * lanes, pp, scale, G, static_cast<double>(full[r]), scoreOf + r * lanes,
+                             dot, magnitude))
+      good = false;
+  return good;
+}
+
 #if defined(__x86_64__)
 // The same four rounds at a time, G rounded up to whole groups of four in
 // every array (pp and scale padded with ones, products with zeros): the
 // quotients, products and conversions are those of the scalar code, lane
-// by lane.
-__attribute__((target("avx2"))) bool RoundScoresAvx2(const double* product, const double* pp, const double* scale,
-                                                     int G, double full, float* scoreOf, double* dot,
-                                                     double* magnitude) {
+// by lane. Inlined into the loop over a block's rows, so that one row's
+// divisions overlap the next's.
+__attribute__((target("avx2"), always_inline)) inline bool RoundScoresAvx2(const double* product, const double* pp,
+                                                                          const double* scale, int G, double full,
+                                                                          float* scoreOf, double* dot,
+                                                                          double* magnitude) {
   const int lanes = (G + 3) / 4 * 4;
   const __m256d largest = _mm256_set1_pd(static_cast<double>(std::numeric_limits<float>::max()));
   const __m256d sign = _mm256_set1_pd(-0.0);
@@ -316,20 +385,35 @@ __attribute__((target("avx2"))) bool RoundScoresAvx2(const double* product, cons
 }
 #endif
 
-using RoundScores = bool (*)(const double*, const double*, const double*, int, double, float*, double*, double*);
-
-RoundScores RoundScoresKernel() {
 #if defined(__x86_64__)
-  if (NCCpuHasAvx2Fma()) return RoundScoresAvx2;
+__attribute__((target("avx2"))) bool BlockRoundScoresAvx2(const double* product, int rows, const double* pp,
+                                                          const double* scale, int G, const float* full,
+                                                          float* scoreOf, double* dot, double* magnitude) {
+  const std::size_t lanes = static_cast<std::size_t>((G + 3) / 4 * 4);
+  bool good = true;
+  for (int r = 0; r < rows; ++r)
+    if (!RoundScoresAvx2(product + r * lanes, pp, scale, G, static_cast<double>(full[r]), scoreOf + r * lanes, dot,
+                         magnitude))
+      good = false;
+  return good;
+}
 #endif
-  return RoundScoresPortable;
+
+using BlockRoundScores = bool (*)(const double*, int, const double*, const double*, int, const float*, float*,
+                                  double*, double*);
+
+BlockRoundScores RoundScoresKernel() {
+#if defined(__x86_64__)
+  if (NCCpuHasAvx2Fma()) return BlockRoundScoresAvx2;
+#endif
+  return BlockRoundScoresPortable;
 }
 
-AddPredictionSums PredictionSumsKernel() {
+BlockPredictionSums PredictionSumsKernel() {
 #if defined(__x86_64__)
-  if (NCCpuHasAvx2Fma()) return AddPredictionSumsAvx2;
+  if (NCCpuHasAvx2Fma()) return BlockPredictionSumsAvx2;
 #endif
-  return AddPredictionSumsPortable;
+  return BlockPredictionSumsPortable;
 }
 
 // A break request seen between rounds: the rounds stop there, and the
@@ -443,18 +527,25 @@ bool PCACrossValidation::ScoresAndPredictionInOneRead(const PCAGramRounds& round
   const int* observationGroup = m_observationGroups.GetPtr();
   const int* variableGroup = m_variableGroups.GetPtr();
   const float* full = tFull.GetVector();
-  const AddPredictionSums addSums = PredictionSumsKernel();
-  const RoundScores roundScores = RoundScoresKernel();
+  const BlockPredictionSums addSums = PredictionSumsKernel();
+  std::vector<const float*> loadingOf(static_cast<std::size_t>(G));
+  std::vector<float*> scoresOf(static_cast<std::size_t>(G));
+  for (int g = 0; g < G; ++g) {
+    loadingOf[static_cast<std::size_t>(g)] = PSet[g + 1].GetVector() + 1;
+    scoresOf[static_cast<std::size_t>(g)] = t[static_cast<std::size_t>(g)].data();
+  }
+  const BlockRoundScores roundScores = RoundScoresKernel();
   NCMultiThreading::RunTasks(tasks, [&](int task) {
     const int firstBlock = task * perTask;
     const int lastBlock = std::min(blocks, firstBlock + perTask);
-    const int r0 = firstBlock * rowBlock;
-    const int r1 = std::min(N, lastBlock * rowBlock);
-    std::vector<double> products(static_cast<std::size_t>(r1 - r0) * lanes);
-    NCRowsTimesLanes(rows.data(), r0, r1, K, vectors.data(), lanes, products.data());
+    // A block's products and scores at a time, so that its rows are still
+    // in the cache when their sums are formed (each row's products are its
+    // own, in the order of the columns, however many rows are formed at
+    // once).
+    std::vector<double> products(static_cast<std::size_t>(rowBlock) * lanes);
+    std::vector<float> scoresOfBlock(static_cast<std::size_t>(rowBlock) * lanes);
     double* dot = dots.data() + static_cast<std::size_t>(task) * 2 * lanes;
     double* magnitude = dot + lanes;
-    std::vector<float> scoreOf(static_cast<std::size_t>(lanes));
     // Each variable's round score in the row.
     std::vector<float> byVariable(static_cast<std::size_t>(K));
     bool good = true;
@@ -462,24 +553,21 @@ bool PCACrossValidation::ScoresAndPredictionInOneRead(const PCAGramRounds& round
       double* blockSS = sums.data() + static_cast<std::size_t>(b) * 3 * width;
       double* plus = blockSS + width;
       double* minus = plus + width;
+      const int first = b * rowBlock;
       const int last = std::min(N, (b + 1) * rowBlock);
-      for (int j = b * rowBlock + 1; j <= last; ++j) {
-        const double* product = products.data() + static_cast<std::size_t>(j - 1 - r0) * lanes;
-        // E p / p'p as the rounds give it, then scaled as the scores'
-        // vector is. A value whose negation is the missing value would be
-        // missing with the other sign: the separate passes decide that one.
-        if (!roundScores(product, pp.data(), scale.data(), G, static_cast<double>(full[j]), scoreOf.data(), dot,
-                         magnitude))
-          good = false;
-        for (int g = 0; g < G; ++g)
-          t[static_cast<std::size_t>(g)][static_cast<std::size_t>(j - 1)] = scoreOf[static_cast<std::size_t>(g)];
-        // Predict's terms, x - F H with F the score of the variable's round
-        // and the negated one's x - (-F) H = x + F H, bit for bit.
-        for (int i = 1; i <= K; ++i)
-          byVariable[static_cast<std::size_t>(i - 1)] = scoreOf[static_cast<std::size_t>(variableGroup[i])];
-        addSums(E[j].GetVector() + 1, byVariable.data(), PSet[observationGroup[j] + 1].GetVector() + 1, K,
-                blockSS + 1, plus + 1, minus + 1);
-      }
+      NCRowsTimesLanes(rows.data(), first, last, K, vectors.data(), lanes, products.data());
+      // E p / p'p as the rounds give it, then scaled as the scores' vector
+      // is, the rows in their order. A value whose negation is the missing
+      // value would be missing with the other sign: the separate passes
+      // decide that one.
+      if (!roundScores(products.data(), last - first, pp.data(), scale.data(), G, full + first + 1,
+                       scoresOfBlock.data(), dot, magnitude))
+        good = false;
+      // Predict's terms, x - F H with F the score of the variable's round
+      // and the negated one's x - (-F) H = x + F H, bit for bit.
+      const PredictionBlock in{rows.data(),      scoresOfBlock.data(), lanes, observationGroup, loadingOf.data(),
+                               variableGroup,    G,                    K,     scoresOf.data()};
+      addSums(in, first, last, byVariable.data(), blockSS + 1, plus + 1, minus + 1);
     }
     if (!good) fine[static_cast<std::size_t>(task)] = 0;
   });

@@ -256,13 +256,16 @@ TEST_F(PCALockstepRoundsTest, GramRoundsGiveTheSameBitsForAnyThreadCount) {
 }
 
 // A caller that needs only the Q2 figures gets the same ones without the
-// residuals' table.
+// residuals' table, and the same rounds' scores; a table tall enough for
+// many tasks of many row blocks, the last one short, as well.
 TEST_F(PCALockstepRoundsTest, Q2WithoutTheResidualsIsTheSame) {
   for (const CvCase& c : {CvCase{"tall and narrow", Table(5000, 12, 6.0f, 191), 7, false, 1},
+                          CvCase{"tall, many row blocks", Table(70001, 6, 6.0f, 193), 7, false, 1},
                           CvCase{"missing cells", WithMissing(Table(90, 33, 6.0f, 121), 11), 7, false, 1}}) {
     const int K = c.x.SizeColumns();
     float q2[2], q2Cum[2];
     Vector q2Var[2];
+    Matrix scores[2];
     for (int form = 0; form < 2; ++form) {
       NCPCA pca(&c.x, 200);
       pca.NextComponent(nullptr, nullptr, 0, nullptr);
@@ -272,6 +275,7 @@ TEST_F(PCALockstepRoundsTest, Q2WithoutTheResidualsIsTheSame) {
       q2[form] = cv.GetQ2Tot();
       q2Cum[form] = cv.GetQ2TotCum();
       q2Var[form] = cv.GetQ2XVar();
+      scores[form] = cv.GetTSet();
       const Matrix residuals = cv.GetXPredResiduals();
       if (form == 0)
         EXPECT_EQ(residuals.GetNumMisVal(), residuals.SizeRows() * K) << c.name;
@@ -280,6 +284,7 @@ TEST_F(PCALockstepRoundsTest, Q2WithoutTheResidualsIsTheSame) {
     }
     EXPECT_EQ(Bits(std::vector<float>{q2[0], q2Cum[0]}), Bits(std::vector<float>{q2[1], q2Cum[1]})) << c.name;
     EXPECT_EQ(Bits(std::vector<Vector>{q2Var[0]}), Bits(std::vector<Vector>{q2Var[1]})) << c.name;
+    EXPECT_TRUE(projectiontest::SameBits(scores[0], scores[1])) << c.name << ": the rounds' scores";
   }
 }
 

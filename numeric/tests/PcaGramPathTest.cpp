@@ -94,6 +94,38 @@ TEST_F(PcaGramPathTest, ColumnGramsAreRunningSumsOverTheRowsOfEachGroup) {
   }
 }
 
+TEST_F(PcaGramPathTest, ColumnProductsAreRunningSumsOfRoundedProducts) {
+  // One block of rows, so that each product is one running sum in the order
+  // of the rows: each term t x rounded to double, then added (no fused
+  // multiply-add, no other order), alone and beside the Gram matrices, at
+  // widths short of, at and past a group of four. Rows outside every group
+  // still count in the products.
+  for (int k : {1, 3, 4, 5, 7, 20, 33}) {
+    SCOPED_TRACE(testing::Message() << "k = " << k);
+    const int n = 1500, groups = 3;
+    const Matrix x = Noise(n, k, 15u + static_cast<unsigned>(k));
+    const std::vector<const float*> rows = RowsOf(x);
+    const Vector t = Noise(1, n, 16u)[1];
+    std::vector<int> groupOf(static_cast<std::size_t>(n));
+    for (int r = 0; r < n; ++r) groupOf[static_cast<std::size_t>(r)] = r % 7 == 3 ? -1 : r % groups;
+    std::vector<double> running(static_cast<std::size_t>(k), 0.0);
+    for (int r = 0; r < n; ++r) {
+      const double factor = t[r + 1];
+      for (int j = 0; j < k; ++j) {
+        volatile double term = factor * static_cast<double>(rows[static_cast<std::size_t>(r)][j]);
+        running[static_cast<std::size_t>(j)] += term;
+      }
+    }
+    std::vector<double> alone(static_cast<std::size_t>(k)), beside(static_cast<std::size_t>(k));
+    std::vector<double> grams(static_cast<std::size_t>(groups) * k * k);
+    NCColumnsTimesVector(rows.data(), n, k, t.GetVector() + 1, alone.data());
+    NCColumnGramsByGroupAndTimesVector(rows.data(), n, k, groupOf.data(), groups, grams.data(), t.GetVector() + 1,
+                                       beside.data());
+    EXPECT_EQ(std::memcmp(running.data(), alone.data(), sizeof(double) * running.size()), 0);
+    EXPECT_EQ(std::memcmp(running.data(), beside.data(), sizeof(double) * running.size()), 0);
+  }
+}
+
 TEST_F(PcaGramPathTest, ColumnGramsAndProductsGiveTheSameBitsForAnyThreadCount) {
   // Tall enough for many blocks of rows, with a short last one.
   const int n = 150001, k = 13;
