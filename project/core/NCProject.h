@@ -298,7 +298,7 @@ public:
   // Predictions of the model for the given data, never cached; the data and
   // variable IDs may grow by the class columns of a discriminant model.
   // With rows, the predictions are those of the rows of data it names (in
-  // its order), as if they were the data: the observation IDs, offsets and
+  // ascending order), as if they were the data: the observation IDs, offsets and
   // texts name the picked rows, and a part of a large table is predicted
   // without a copy of its rows, its trimming counting their places in data.
   const NCPredictions* GetPredictions(int model, NCDataMatrix<float>* data,

@@ -65,8 +65,9 @@ public:
   static void DisableMissingCheck();
 
   // The piped blocks of data's rows, or of the rows of data that rows names
-  // (1-based, in their order; a row outside data stays missing): the
-  // observation IDs, names and centring then name the picked rows, one each.
+  // (1-based, ascending as a trim's chosen observations are mapped; a row
+  // outside data stays missing): the observation IDs, names and centring
+  // then name the picked rows, one each.
   PSData* Load(const NCDataMatrix<float>* data, const NCProjectBase* project,
                const NCIntegralVector<unsigned long, 0>* variableIDs,
                const NCIntegralVector<unsigned long, 0>* observationIDs, float missingThreshold, bool useLimits,

@@ -356,7 +356,7 @@ TEST(PipeTest, PickedRowsArePipedAsTheDataRowsTheyName) {
   const NCDataMatrix<float>& all = whole->GetXData()->values;
   ASSERT_EQ(all[2][1], all[5][1]) << "both trimmed to the same value";
   ASSERT_NE(all[2][1], all[3][1]);
-  const std::vector<std::vector<int>> picks = {{4, 5, 6}, {1, 2}, {5}, {2, 5}, {6, 1, 3}};
+  const std::vector<std::vector<int>> picks = {{4, 5, 6}, {1, 2}, {5}, {2, 5}, {1, 3, 6}};
   for (const std::vector<int>& pick : picks) {
     SCOPED_TRACE("first pick " + std::to_string(pick[0]) + " of " + std::to_string(pick.size()));
     NCIntegralVector<int, -99> rows;
