@@ -156,19 +156,22 @@ bool OzmiraProject::PredictDModXCombinedByBlocks(int set, int a, std::vector<flo
     const CString name = dataSet->GetName();
     std::vector<float> made;
     made.reserve(static_cast<std::size_t>(rows));
+    // The pipe reads each block's rows from the set's table by their places
+    // there: the block's scaled copy is made once, and a trim of chosen
+    // observations counts their places in the whole set.
+    NCDataMatrix<float> table = data;
     for (int first = 1; first <= rows; first += rowsPerBlock) {
       const int count = std::min(rowsPerBlock, rows - first + 1);
-      NCDataMatrix<float> block(0, data.SizeColumns(), 0.0f);
-      block.ReserveRows(count);
+      NCIntegralVector<int, -99> places(count, 0);
       NCIntegralVector<unsigned long, 0> ids(count, 0);
       for (int i = 1; i <= count; ++i) {
-        block.push_back(data[first + i - 1]);
+        places(i) = first + i - 1;
         ids(i) = observations[first + i - 1];
       }
       NCIntegralVector<unsigned long, 0> variables = *dataSet->GetVarIDs();
       const NCPredictions* predictions =
-          project->GetPredictions(model, &block, &variables, &ids, tolerance, trimmed, nullptr, nullptr,
-                                  name.GetString(), nullptr, nullptr, nullptr, nullptr, nullptr);
+          project->GetPredictions(model, &table, &variables, &ids, tolerance, trimmed, nullptr, nullptr,
+                                  name.GetString(), nullptr, nullptr, nullptr, nullptr, nullptr, &places);
       if (predictions == nullptr) return false;
       const PredictionSetSource::PredictionsPtr hold(const_cast<NCPredictions*>(predictions));
       if (predictions->SizeObservations() != count || predictions->GetComponents() < a) return false;

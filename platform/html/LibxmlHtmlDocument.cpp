@@ -217,7 +217,8 @@ std::uint64_t lxAttributeWork(const std::string& text, std::uint64_t limit) {
   std::size_t i = 0;
   while (i < n && work <= limit) {
     if (text[i] != '<' || i + 1 >= n || !std::isalpha(static_cast<unsigned char>(text[i + 1]))) {
-      if (text.compare(i, 4, "<!--") == 0) {
+      // Only a '<' can open a comment: the test stays off the text between.
+      if (text[i] == '<' && text.compare(i, 4, "<!--") == 0) {
         const std::size_t end = text.find("-->", i + 4);
         i = end == std::string::npos ? n : end + 3;
       } else {

@@ -297,6 +297,10 @@ public:
   const NCPredictions* GetPredictions(int model, bool trimToPhase) const;
   // Predictions of the model for the given data, never cached; the data and
   // variable IDs may grow by the class columns of a discriminant model.
+  // With rows, the predictions are those of the rows of data it names (in
+  // ascending order), as if they were the data: the observation IDs, offsets and
+  // texts name the picked rows, and a part of a large table is predicted
+  // without a copy of its rows, its trimming counting their places in data.
   const NCPredictions* GetPredictions(int model, NCDataMatrix<float>* data,
                                       NCIntegralVector<unsigned long, 0>* variableIDs,
                                       const NCIntegralVector<unsigned long, 0>* observationIDs,
@@ -304,7 +308,8 @@ public:
                                       const ColumnTerms* terms, const char* title,
                                       std::map<int, OvPointer<const NCPredictions>>* hierarchical,
                                       const NCDataMatrix<float>* offsets, const ColumnTerms* offsetTerms,
-                                      std::map<unsigned long, float>* centring, const NCStringVector* texts) const;
+                                      std::map<unsigned long, float>* centring, const NCStringVector* texts,
+                                      const NCIntegralVector<int, -99>* rows = nullptr) const;
   // Keeps the rows of the model's batch phase and trims them as the phase.
   void TrimPredictionData(int model, bool trimToPhase, NCIntegralVector<unsigned long, 0>& observationIDs,
                           NCIntegralVector<unsigned long, 0>& variableIDs, NCDataMatrix<float>& data) const;

@@ -165,7 +165,8 @@ const NCPredictions* NCProject::GetPredictions(int model, NCDataMatrix<float>* d
                                                const char* title, std::map<int, OvPointer<const NCPredictions>>*,
                                                const NCDataMatrix<float>* offsets, const ColumnTerms* offsetTerms,
                                                std::map<unsigned long, float>* centring,
-                                               const NCStringVector* texts) const {
+                                               const NCStringVector* texts,
+                                               const NCIntegralVector<int, -99>* rows) const {
   const ProjectionModel* loaded = GetModel(model);
   if (loaded == nullptr || data == nullptr || variableIDs == nullptr || observationIDs == nullptr) {
     if (loaded != nullptr) loaded->DecrementUseCount();
@@ -181,6 +182,20 @@ const NCPredictions* NCProject::GetPredictions(int model, NCDataMatrix<float>* d
   } release{loaded, GetPSPipe(model)};
   std::unique_ptr<ModelInfo> info(GetModelInfo(model));
   if (release.pipe == nullptr || !info) return nullptr;
+  // The class columns, the base models' variables and the adaptive pipe
+  // take the data's rows as the observations: they get the picked rows.
+  NCDataMatrix<float> picked;
+  if (rows != nullptr && (ModelTypeE::IsDA(static_cast<ModelTypeE::CombinedType>(info->modelType)) ||
+                          info->sourceModels.Size() > 0 || (offsets == nullptr && IsUsingAdaptivePredictions(model)))) {
+    std::vector<const float*> from(static_cast<std::size_t>(rows->Size()), nullptr);
+    for (int i = 1; i <= rows->Size(); ++i) {
+      const int r = (*rows)[i];
+      if (r >= 1 && r <= data->SizeRows()) from[static_cast<std::size_t>(i - 1)] = (*data)[r].GetVector();
+    }
+    picked = NCDataMatrix<float>::FromRows(data->SizeColumns(), from);
+    data = &picked;
+    rows = nullptr;
+  }
   if (ModelTypeE::IsDA(static_cast<ModelTypeE::CombinedType>(info->modelType)) &&
       loaded->GetPredictiveModel() != nullptr)
     AddPLSDAData(*loaded->GetPredictiveModel(), *data, *observationIDs, *variableIDs);
@@ -200,7 +215,8 @@ const NCPredictions* NCProject::GetPredictions(int model, NCDataMatrix<float>* d
         adaptive ? LoadAdaptively(model, data, variableIDs, observationIDs, missingTolerance, applyTrimming, fixed,
                                   terms, adaptiveOffsets, adaptiveTerms)
                  : release.pipe->Load(data, this, variableIDs, observationIDs, missingTolerance, applyTrimming,
-                                      fixed, terms, checkPredictionsetMissing, offsets, offsetTerms, centring, texts));
+                                      fixed, terms, checkPredictionsetMissing, offsets, offsetTerms, centring, texts,
+                                      rows));
     if (!piped) return nullptr;
     if (piped->GetXData() == nullptr || piped->GetXData()->values.SizeRows() == 0)
       throw NCError(NoPredictionObservationsText(info.get()));

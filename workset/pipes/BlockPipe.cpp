@@ -81,7 +81,7 @@ BlockData* BlockPipe::Load(const NCDataMatrix<float>* data, const NCProjectBase*
                            VariableExcludeStructVecMap* exclusions, const PipeFrontFixedData* fixedData,
                            const ColumnTerms* fixedTerms, int* minimumLag, const NCDataMatrix<float>* centring,
                            const ColumnTerms* centringTerms, std::map<unsigned long, float>* offsetMap,
-                           const NCStringVector* observationNames) {
+                           const NCStringVector* observationNames, const NCIntegralVector<int, -99>* rows) {
   std::map<unsigned int, int> columnMap;
   if (variableIDs != nullptr)
     for (int i = 1; i <= variableIDs->Size(); ++i) columnMap[static_cast<unsigned int>((*variableIDs)[i])] = i;
@@ -90,7 +90,7 @@ BlockData* BlockPipe::Load(const NCDataMatrix<float>* data, const NCProjectBase*
     comm->FatalError(LanguageString::Get(10287), LanguageString::Get(10288));
     return nullptr;
   }
-  std::unique_ptr<BlockData> block(m_front->Load(data, &columnMap, variables, observationIDs, nullptr, project,
+  std::unique_ptr<BlockData> block(m_front->Load(data, &columnMap, variables, observationIDs, rows, project,
                                                  nullptr, exclusions, fixedData, fixedTerms, minimumLag));
   CString warnings;
   for (auto& segment : m_segments) {

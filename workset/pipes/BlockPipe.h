@@ -57,7 +57,7 @@ public:
                   VariableExcludeStructVecMap* exclusions, const PipeFrontFixedData* fixedData,
                   const ColumnTerms* fixedTerms, int* minimumLag, const NCDataMatrix<float>* centring,
                   const ColumnTerms* centringTerms, std::map<unsigned long, float>* offsetMap,
-                  const NCStringVector* observationNames);
+                  const NCStringVector* observationNames, const NCIntegralVector<int, -99>* rows = nullptr);
   bool Back(NCDataMatrix<float>* values, const ColumnTerms* terms, bool withTransformation, NCProgress* progress,
             const NCDataMatrix<float>* centring) const;
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "dataset/auxiliary/AuxiliaryData.h"
 #include "dataset/dataset/NCDataSet.h"
@@ -114,19 +115,38 @@ PSData* PSPipe::Load(const NCDataMatrix<float>* data, const NCProjectBase* proje
                      const NCIntegralVector<unsigned long, 0>* observationIDs, float missingThreshold,
                      bool useLimits, const PipeFrontFixedData* fixedData, const ColumnTerms* fixedTerms,
                      bool checkMissing, const NCDataMatrix<float>* centring, const ColumnTerms* centringTerms,
-                     std::map<unsigned long, float>* offsetMap, const NCStringVector* observationNames) const {
+                     std::map<unsigned long, float>* offsetMap, const NCStringVector* observationNames,
+                     const NCIntegralVector<int, -99>* rows) const {
   const NCVariables* variables = m_project != nullptr ? m_project->GetVariables() : nullptr;
+  // A lag reaches back along the data's own rows, and the front tells a
+  // phase's start by the observation of a data row: such a pipe takes the
+  // picked rows as a table of their own.
+  NCDataMatrix<float> picked;
+  if (rows != nullptr && data != nullptr) {
+    const auto laggedX = GetLagedXVariables();
+    const auto laggedY = GetLagedYVariables();
+    if ((laggedX && !laggedX->empty()) || (laggedY && !laggedY->empty())) {
+      std::vector<const float*> from(static_cast<std::size_t>(rows->Size()), nullptr);
+      for (int i = 1; i <= rows->Size(); ++i) {
+        const int r = (*rows)[i];
+        if (r >= 1 && r <= data->SizeRows()) from[static_cast<std::size_t>(i - 1)] = (*data)[r].GetVector();
+      }
+      picked = NCDataMatrix<float>::FromRows(data->SizeColumns(), from);
+      data = &picked;
+      rows = nullptr;
+    }
+  }
   int minimumLag = 0;
   VariableExcludeStructVecMap* limits = useLimits ? m_shared->map.get() : nullptr;
   std::unique_ptr<BlockData> x, y;
   if (m_shared->x) {
     x.reset(m_shared->x->Load(data, project, variableIDs, observationIDs, variables, limits, fixedData, fixedTerms,
-                              &minimumLag, centring, centringTerms, offsetMap, nullptr));
+                              &minimumLag, centring, centringTerms, offsetMap, nullptr, rows));
     if (!x) return nullptr;
   }
   if (m_shared->y) {
     y.reset(m_shared->y->Load(data, project, variableIDs, observationIDs, variables, limits, fixedData, fixedTerms,
-                              nullptr, nullptr, nullptr, offsetMap, observationNames));
+                              nullptr, nullptr, nullptr, offsetMap, observationNames, rows));
     if (!y) return nullptr;
   }
   NCIntegralVector<unsigned long, 0> ids;

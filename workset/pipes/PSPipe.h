@@ -64,12 +64,17 @@ public:
   ClassID* IsClass(int level) const override;
   static void DisableMissingCheck();
 
+  // The piped blocks of data's rows, or of the rows of data that rows names
+  // (1-based, ascending as a trim's chosen observations are mapped; a row
+  // outside data stays missing): the observation IDs, names and centring
+  // then name the picked rows, one each.
   PSData* Load(const NCDataMatrix<float>* data, const NCProjectBase* project,
                const NCIntegralVector<unsigned long, 0>* variableIDs,
                const NCIntegralVector<unsigned long, 0>* observationIDs, float missingThreshold, bool useLimits,
                const PipeFrontFixedData* fixedData, const ColumnTerms* fixedTerms, bool checkMissing,
                const NCDataMatrix<float>* centring, const ColumnTerms* centringTerms,
-               std::map<unsigned long, float>* offsetMap, const NCStringVector* observationNames) const;
+               std::map<unsigned long, float>* offsetMap, const NCStringVector* observationNames,
+               const NCIntegralVector<int, -99>* rows = nullptr) const;
   bool Back(NCDataMatrix<float>* values, const ColumnTerms* terms, bool withTransformation, BlockE::Block block,
             NCProgress* progress, const NCDataMatrix<float>* centring) const;
   bool Back(NCDataVector<float>* values, const ColumnTerm* term, bool withTransformation, BlockE::Block block,

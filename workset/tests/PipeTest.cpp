@@ -21,9 +21,11 @@
 #include "workset/pipes/PipeFront.h"
 #include "workset/pipes/ScaleSegment.h"
 #include "workset/pipes/TransformSegment.h"
+#include "workset/spec/ExcludeStruct.h"
 #include "workset/tests/WorksetTestSupport.h"
 
 using worksettest::Column;
+using worksettest::Ints;
 using worksettest::M;
 using worksettest::Matrix;
 using worksettest::Term;
@@ -322,4 +324,76 @@ TEST(PipeTest, PipedDataRecords) {
   EXPECT_FALSE(joined.centered);
   EXPECT_EQ(joined.values.SizeColumns(), 5);
   EXPECT_EQ(joined.terms[5], m.p.Simple(5));
+}
+
+TEST(PipeTest, PickedRowsArePipedAsTheDataRowsTheyName) {
+  // Rows piped by their places in the data come out as those rows of the
+  // whole table: a trim of chosen observations counts places in the data,
+  // not in the picked rows. A lagged pipe takes the picked rows as a table
+  // of their own.
+  PipeProject p(6);
+  ColumnTerms simple;
+  for (int k = 1; k <= 4; ++k) simple.AppendTerm(p.Simple(k));
+  auto* block = new BlockPipe(&p.project);
+  block->SetPipeFront(new PipeFront(&simple));
+  auto* scale = new ScaleSegment(&p.project, ScaleSegment::BaseScaler);
+  for (int k = 1; k <= 4; ++k) scale->AddScale(new ColumnTerm(simple[k]), 2.0f, 1.0f);
+  block->AddPipeSegment(scale);
+  // Values of A above 5 become 0 in observations 2 and 5 only.
+  const NCIntegralVector<int, -99> chosen = Ints({2, 5});
+  auto* limits = new VariableExcludeStructVecMap;
+  (*limits)[p.variables[1]].push_back(ExcludeStruct(Term({p.variables[1]}), -99, 5, 0, 0, 0, -99,
+                                                    ExcludeStruct::Absolute, ExcludeStruct::Absolute,
+                                                    ExcludeStruct::Absolute, ExcludeStruct::Off, &chosen, 0, -1, -1));
+  PipeHolder pipe(new PSPipe(block, nullptr, &p.project, 1, 0, limits));
+  NCDataMatrix<float> data(6, 5, 0.0f);
+  for (int r = 1; r <= 6; ++r)
+    for (int c = 1; c <= 5; ++c) data(r, c, c == 1 ? 10.0f * r : static_cast<float>(r + c));
+  datasettest::UserCommScope user(new ScriptedUserComm());
+  const std::unique_ptr<PSData> whole(pipe->Load(&data, &p.project, &p.variables, &p.rows, 0.5f, true, nullptr,
+                                                 nullptr, false, nullptr, nullptr, nullptr, nullptr));
+  ASSERT_TRUE(whole);
+  const NCDataMatrix<float>& all = whole->GetXData()->values;
+  ASSERT_EQ(all[2][1], all[5][1]) << "both trimmed to the same value";
+  ASSERT_NE(all[2][1], all[3][1]);
+  const std::vector<std::vector<int>> picks = {{4, 5, 6}, {1, 2}, {5}, {2, 5}, {1, 3, 6}};
+  for (const std::vector<int>& pick : picks) {
+    SCOPED_TRACE("first pick " + std::to_string(pick[0]) + " of " + std::to_string(pick.size()));
+    NCIntegralVector<int, -99> rows;
+    NCIntegralVector<unsigned long, 0> ids;
+    for (int r : pick) {
+      rows.push_back(r);
+      ids.push_back(p.rows[r]);
+    }
+    const std::unique_ptr<PSData> piped(pipe->Load(&data, &p.project, &p.variables, &ids, 0.5f, true, nullptr,
+                                                   nullptr, false, nullptr, nullptr, nullptr, nullptr, &rows));
+    ASSERT_TRUE(piped);
+    const NCDataMatrix<float>& x = piped->GetXData()->values;
+    ASSERT_EQ(x.SizeRows(), rows.Size());
+    ASSERT_EQ(piped->GetObsIDs()->Size(), rows.Size());
+    for (int i = 1; i <= rows.Size(); ++i) {
+      EXPECT_EQ((*piped->GetObsIDs())[i], p.rows[rows[i]]);
+      for (int c = 1; c <= 4; ++c) EXPECT_EQ(x[i][c], all[rows[i]][c]) << i << "," << c;
+    }
+    EXPECT_EQ(x.GetNumMisVal(), 0);
+  }
+
+  MissingCase lagged(1);
+  const NCIntegralVector<int, -99> rows = Ints({2, 4, 5});
+  NCDataMatrix<float> own(0, 5, 0.0f);
+  NCIntegralVector<unsigned long, 0> ids;
+  for (int r : {2, 4, 5}) {
+    own.push_back(lagged.data[r]);
+    ids.push_back(lagged.p.rows[r]);
+  }
+  const std::unique_ptr<PSData> alone(lagged.pipe->Load(&own, &lagged.p.project, &lagged.p.variables, &ids, 0.5f,
+                                                        false, nullptr, nullptr, false, nullptr, nullptr, nullptr,
+                                                        nullptr));
+  const std::unique_ptr<PSData> picked(lagged.pipe->Load(&lagged.data, &lagged.p.project, &lagged.p.variables, &ids,
+                                                         0.5f, false, nullptr, nullptr, false, nullptr, nullptr,
+                                                         nullptr, nullptr, &rows));
+  ASSERT_TRUE(alone);
+  ASSERT_TRUE(picked);
+  for (int c = 1; c <= 4; ++c) EXPECT_EQ(Column(picked->GetXData()->values, c), Column(alone->GetXData()->values, c));
+  EXPECT_EQ(Column(picked->GetYData()->values, 1), (std::vector<float>{20, 40, 50}));
 }
