@@ -386,7 +386,9 @@ int ModelChange::ApplySteps(bool opls, int maxComponents, bool classesOnlyForDA,
   // project's not edited since) lets its values go as soon as the pipe's
   // front shares them, so the pipe scales that one table where it is and the
   // fit never meets two; the values come back from the record on first use.
-  // An edited dataset keeps them. The ask ends with the pipe.
+  // An edited dataset keeps them here (the pipe copies the table); the save
+  // that stores the new model stores the edit as well, and the release after
+  // it lets them go. The ask ends with the pipe.
   struct LetGoOncePiped {
     const NCProject* project;
     explicit LetGoOncePiped(const NCProject* asking) : project(asking) {

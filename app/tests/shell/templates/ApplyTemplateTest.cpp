@@ -1,15 +1,16 @@
 // Applying templates to an open document, through the scripted apply
 // dialog: report only keeps the model, the model part of the built-in PCA
 // template rebuilds the model as PCA and the document takes the template
-// only then, a file without an objective marker rebuilds nothing, and the
-// adoption of column roles from imported data.
+// only then, a file without an objective marker rebuilds nothing, the
+// dataset's values through such a rebuild, and the adoption of column roles
+// from imported data.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <cstdio>
 #include <filesystem>
+#include <limits>
 #include <map>
 #include <memory>
 #include <string>
