@@ -382,9 +382,13 @@ int ModelChange::ApplySteps(bool opls, int maxComponents, bool classesOnlyForDA,
   OvPointer<PSData> data;
   PipePtr pipe;
   int type = 255;
-  // A new project's table is in its file: its dataset lets the values go as
-  // soon as the pipe's front shares them, so the pipe scales that one table
-  // where it is and the fit never meets two. The ask ends with the pipe.
+  // A table whose stored record holds it (a new project's, or an opened
+  // project's not edited since) lets its values go as soon as the pipe's
+  // front shares them, so the pipe scales that one table where it is and the
+  // fit never meets two; the values come back from the record on first use.
+  // An edited dataset keeps them here (the pipe copies the table); the save
+  // that stores the new model stores the edit as well, and the release after
+  // it lets them go. The ask ends with the pipe.
   struct LetGoOncePiped {
     const NCProject* project;
     explicit LetGoOncePiped(const NCProject* asking) : project(asking) {
@@ -395,7 +399,7 @@ int ModelChange::ApplySteps(bool opls, int maxComponents, bool classesOnlyForDA,
     }
   };
   {
-    const LetGoOncePiped letGo(!model ? ncProject : nullptr);
+    const LetGoOncePiped letGo(ncProject);
     const bool hasClassNames = !workset->GetClasses().empty();
     if (hasClassNames && (!classesOnlyForDA || IsDiscriminantType(modelType))) {
       std::vector<int> included;
@@ -434,9 +438,16 @@ int ModelChange::ApplySteps(bool opls, int maxComponents, bool classesOnlyForDA,
   // kept here through the fit would make the fit's first deflation copy the
   // whole table instead of working on it in place.
   data.Reset();
-  // A new project's table is in its file and the pipe has its own copy: the
-  // dataset's values leave memory for the fit and come back on first use.
-  if (!model) ncProject->ReleaseKeptPrimaryDataSet();
+  // The pipe has its own copy: a dataset its record holds lets its values go
+  // for the fit; they come back on first use.
+  ncProject->ReleaseKeptPrimaryDataSet();
+  // The model this one replaces is read from its record again should the
+  // change fail (Apply binds it anew). A run from the command line shows it
+  // in no window meanwhile, so its results need not sit beside the fit.
+  if (model && modelWorkset.Get() && !keepPrevious && oldNumber > 0 && RunProgress::Current() != nullptr) {
+    model->Reset();
+    ncProject->ReleaseActiveModelHold();
+  }
   const ModelPtr fitted(ncProject->GetModel(n));
   if (!fitted.Get()) throw Exception("Internal error: the model could not be created and saved.");
 

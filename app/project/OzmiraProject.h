@@ -125,6 +125,10 @@ public:
 
   // ---- Data accessors (the primary dataset) ----
   NCDataSet* GetPrimaryDataSet();
+  // Lets go the hold GetPrimaryDataSet keeps, unless the dataset holds
+  // unsaved edits: the dataset then goes with its last holder, and the
+  // next GetPrimaryDataSet takes it from the project again.
+  void ReleasePrimaryDataSet();
   int GetNumObservations();
   int GetNumVariables();
   int GetNumBatches();

@@ -78,6 +78,10 @@ NCDataSet* OzmiraProject::GetPrimaryDataSet() {
   return primaryDataSet.Get();
 }
 
+void OzmiraProject::ReleasePrimaryDataSet() {
+  if (primaryDataSet.Get() && !primaryDataSet->IsDirty()) primaryDataSet = DataSetPtr();
+}
+
 int OzmiraProject::GetNumObservations() {
   int rows = 0, columns = 0;
   if (!primaryDataSet.Get() && project.Get() && project->GetDataSetShape(1, rows, columns)) return rows;

@@ -367,6 +367,10 @@ bool OpenProjectFromCommandLine(OzmiraCommandLineInfo& commandLine, OzmiraApp* a
     }
 
     if (!commandLine.m_reportFile.IsEmpty()) {
+      // No window shows the dataset during the run: the report's distances
+      // read its values and let them go again rather than hold them
+      // through the rest of the page.
+      project->ReleasePrimaryDataSet();
       RunStage report("Writing the report");
       CString error;
       if (!WriteReportFromTemplate(reportTemplate, PlaceReportPath(commandLine.m_reportFile, path), error)) {

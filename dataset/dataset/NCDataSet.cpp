@@ -40,6 +40,11 @@
 
 namespace {
 
+// A dataset marked changed is written from memory the next time it is saved,
+// while its record, which a read-back would read, is being replaced: its
+// values come back before any change marks it, whatever the change is about.
+void InMemoryBeforeChange(const NCDataSet& dataSet) { dataSet.GetData(); }
+
 constexpr unsigned long kNoID = 0xC271D501ul;
 
 // The numbers of the datasets whose streams the project's source holds. The
@@ -137,11 +142,13 @@ NCDataSet::~NCDataSet() {
 
 void NCDataSet::SetName(const CString& name) {
   m_name = name;
+  InMemoryBeforeChange(*this);
   m_changed = true;
 }
 
 void NCDataSet::SetImportLog(const char* log) {
   m_importLog = log != nullptr ? log : "";
+  InMemoryBeforeChange(*this);
   m_changed = true;
 }
 
@@ -627,6 +634,7 @@ void NCDataSet::ChangeVarID(unsigned long id, int column) {
     m_trimmedVariables.emplace(id, slot);
   }
   (*m_variableIDs)(column) = id;
+  InMemoryBeforeChange(*this);
   m_changed = true;
   ClearSortedness();
   if (m_project != nullptr) m_project->DeletePredictionset();
@@ -639,6 +647,7 @@ void NCDataSet::ReserveVars(int count) {
 }
 
 void NCDataSet::RemoveColumns(NCIntegralVector<int, -99>& columns, bool keepModels) {
+  InMemoryBeforeChange(*this);
   m_changed = true;
   m_batchListStale = true;
   NCIntegralVector<unsigned long, 0> ids;
@@ -655,6 +664,7 @@ void NCDataSet::RemoveColumns(NCIntegralVector<int, -99>& columns, bool keepMode
 }
 
 void NCDataSet::RemoveRows(NCIntegralVector<int, -99>& rows, bool keepModels) {
+  InMemoryBeforeChange(*this);
   m_changed = true;
   m_batchListStale = true;
   if (m_number == 1 && !keepModels) {
@@ -754,6 +764,7 @@ void NCDataSet::RemoveObservation(NCIntegralVector<int, -99>* rows, bool ask, bo
 void NCDataSet::RemoveObservationID(int) {
   SyncClass sync(DataSetText(10134));
   if (!Announce(sync, Removed, m_number)) return;
+  InMemoryBeforeChange(*this);
   m_changed = true;
   m_batchListStale = true;
   sync.SyncDone();
@@ -796,13 +807,17 @@ void NCDataSet::clear() {
 unsigned long NCDataSet::AddAuxiliaryData(int model, const char* name, const NCDataVector<float>* values,
                                           int component, VariableInfo::EVariableType type, int sourceModel,
                                           InfosByUserID* names) {
+  InMemoryBeforeChange(*this);
   m_changed = true;
   return m_auxiliary->AddAuxiliaryData(model, name, values, static_cast<short>(component), type, sourceModel,
                                        names);
 }
 
 void NCDataSet::RemoveAuxiliaryData(int model, VarTypeE::VarType type) {
-  if (m_auxiliary->RemoveModelData(model, type) > 0) m_changed = true;
+  if (m_auxiliary->RemoveModelData(model, type) > 0) {
+    InMemoryBeforeChange(*this);
+    m_changed = true;
+  }
 }
 
 bool NCDataSet::FindAuxiliaryData(int model, unsigned long id, bool& isScore, short& component,
@@ -917,6 +932,7 @@ void NCDataSet::SetBatchInfoVector(const BatchInfoVector* batches) {
   } else {
     m_batches = OvPointer<BatchInfoVector>();
   }
+  InMemoryBeforeChange(*this);
   m_changed = true;
 }
 
@@ -928,6 +944,7 @@ NCStringVector* NCDataSet::GetNewBCVariableNames() const {
 void NCDataSet::SetPhaseInfoVector(const std::vector<OvPointer<ClassInfo>>* phases) {
   delete m_phases;
   m_phases = phases != nullptr ? new std::vector<OvPointer<ClassInfo>>(*phases) : nullptr;
+  InMemoryBeforeChange(*this);
   m_changed = true;
 }
 
@@ -936,5 +953,6 @@ void NCDataSet::SetLocalCenteringInfo(const LocalCenteringInfo* info) {
     m_localCentring = OvPointer<LocalCenteringInfo>(new LocalCenteringInfo(*info));
   else
     m_localCentring = OvPointer<LocalCenteringInfo>();
+  InMemoryBeforeChange(*this);
   m_changed = true;
 }

@@ -215,3 +215,37 @@ TEST(DataSetReleaseTest, ARecordThatCannotGiveTheValuesBackRaises) {
     dataSet->ProjectDestroyed();
   }
 }
+
+// A change that is not about the values (name, log, auxiliary data) still
+// marks the dataset changed, and a changed dataset is written from memory
+// while its record is being replaced: the values come back first, so the
+// record written is whole and gives the same table back.
+TEST(DataSetReleaseTest, AChangeBesideTheValuesBringsThemBackBeforeTheRecordIsRewritten) {
+  struct Case {
+    const char* name;
+    void (*change)(NCDataSet&);
+  };
+  const Case cases[] = {
+      {"name", [](NCDataSet& d) { d.SetName("Renamed"); }},
+      {"import log", [](NCDataSet& d) { d.SetImportLog("read again"); }},
+      {"auxiliary data",
+       [](NCDataSet& d) {
+         const NCDataVector<float> indicator(d.SizeObservations(), 1.0f);
+         d.AddAuxiliaryData(1, "$M1.DA1", &indicator, 1, VariableInfo::ClassIndicator, 0, nullptr);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ReleaseFixture f;
+    DataSetHolder dataSet(f.Make(1));
+    ASSERT_TRUE(Store(*dataSet, f.project));
+    ASSERT_TRUE(dataSet->ReleaseValues());
+    c.change(*dataSet);
+    EXPECT_TRUE(dataSet->IsDirty());
+    EXPECT_TRUE(dataSet->HasValuesInMemory());
+    ASSERT_TRUE(Store(*dataSet, f.project));
+    EXPECT_FALSE(dataSet->IsDirty());
+    ASSERT_TRUE(dataSet->ReleaseValues());
+    ExpectSameTable(*dataSet->GetData(), f.values);
+  }
+}

@@ -499,6 +499,12 @@ const ProjectionModel* ProjectModels::GetModel(int number) const {
   return const_cast<ProjectModels*>(this)->GetModel(number);
 }
 
+void ProjectModels::ReleaseActiveModelHold() {
+  ProjectionModel* held = activeModelHold;
+  activeModelHold = nullptr;
+  if (held != nullptr) held->DecrementUseCount();
+}
+
 void ProjectModels::SetActiveModel(int number, bool group) {
   if (number < 0) {
     for (int i = 1; i <= GetNumModels(); ++i) {

@@ -79,6 +79,10 @@ public:
   int GetMotherWorksetNumber(unsigned long worksetID) const;
   int GetNumComponents(int number) const;
   int GetActiveModel() const { return activeModel; }
+  // Lets go the project's own hold on the active model's object, which
+  // keeps it loaded between uses: it then goes with its last other holder
+  // and is read from its record again when next asked for.
+  void ReleaseActiveModelHold();
   bool IsModelGroupSelected() const { return modelGroupSelected; }
   // Models by number; a class group as its mother's negative number
   // followed by its models; mothers no model refers to last. Null without

@@ -1,18 +1,22 @@
 // Applying templates to an open document, through the scripted apply
 // dialog: report only keeps the model, the model part of the built-in PCA
 // template rebuilds the model as PCA and the document takes the template
-// only then, a file without an objective marker rebuilds nothing, and the
-// adoption of column roles from imported data.
+// only then, a file without an objective marker rebuilds nothing, the
+// dataset's values through such a rebuild, and the adoption of column roles
+// from imported data.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <limits>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "app/core/feedback/RunStage.h"
 #include "app/document/OzmiraDoc.h"
 #include "app/document/OzmiraDocTemplate.h"
 #include "app/project/OzmiraModel.h"
@@ -29,7 +33,11 @@
 #include "platform/win/MessageBox.h"
 #include "platform/win/Registry.h"
 #include "platform/window/CFrameWnd.h"
+#include "dataset/dataset/NCDataSet.h"
 #include "guicomponents/dialogs/GuiDialogTemplates.h"
+#include "model/projection/ProjectionModel.h"
+#include "numeric/containers/NCDataMatrix.h"
+#include "project/core/NCProject.h"
 #include "platform/window/CListCtrl.h"
 #include "platform/window/headless/Driver.h"
 
@@ -144,6 +152,76 @@ TEST_F(ApplyTemplateTest, AFailedRebuildLeavesConfigurationAndModelAsTheyWere) {
   EXPECT_FALSE(changed);
   EXPECT_EQ(ActiveType(), before);
   EXPECT_TRUE(document->GetTemplateConfiguration() == kept) << "the document keeps its template";
+}
+
+// The model part of a template applied to the opened project refits its
+// model: the dataset's values leave memory for the fit once its record holds
+// them, an edit made before is stored with the model and kept, and the model
+// is the one fitted on the same values whichever way it went. Inside a run
+// from the command line the old model's object goes before the fit.
+TEST_F(ApplyTemplateTest, AnUpdateLetsTheStoredValuesGoAndKeepsEditedOnes) {
+  struct Case {
+    const char* name;
+    bool commandLineRun;
+    float change;  // added to one cell before the update; NaN for no edit
+  };
+  const float noEdit = std::numeric_limits<float>::quiet_NaN();
+  const Case cases[] = {
+      {"stored, in a window", false, noEdit},
+      {"stored, from the command line", true, noEdit},
+      {"edited to the same value", true, 0.0f},
+      {"edited to a new value", false, 1.5f},
+  };
+  TemplateConfiguration pca;
+  pca.LoadBuiltIn(147, false);
+  OzmiraProject* project = document->GetProject();
+  NCDataSet* dataSet = project->GetPrimaryDataSet();
+  ASSERT_NE(dataSet, nullptr);
+  const NCDataMatrix<float> stored(*dataSet->GetData());
+  const float storedCell = stored[3][2];
+  NCDataMatrix<float> firstScores;
+  double firstR2X = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const bool edit = !std::isnan(c.change);
+    if (edit) {
+      ASSERT_TRUE(dataSet->SetValue(3, 2, storedCell + c.change, false, false));
+    }
+    std::shared_ptr<OzmiraModel> model = project->GetActiveModel();
+    ASSERT_TRUE(model);
+    const int oldNumber = model->GetModelNumber();
+    bool changed = false;
+    {
+      std::unique_ptr<RunProgress> run(c.commandLineRun ? new RunProgress : nullptr);
+      ASSERT_TRUE(ApplyTemplateModelSettings(*model, pca, changed)) << Written();
+    }
+    std::shared_ptr<OzmiraModel> active = project->GetActiveModel();
+    ASSERT_TRUE(active && active->GetModel());
+    EXPECT_NE(active->GetModelNumber(), oldNumber);
+    EXPECT_EQ(active->GetModelType() & 0x0F, 1) << "PCA";
+    // The update stores an edit with the new model, so an edited dataset
+    // lets its values go too, and gives its edit back from its record.
+    EXPECT_FALSE(dataSet->IsDirty());
+    EXPECT_FALSE(dataSet->HasValuesInMemory());
+    EXPECT_EQ((*dataSet->GetData())[3][2], storedCell + (edit ? c.change : 0.0f));
+    const ProjectionModel& fitted = *active->GetModel();
+    const double r2x = fitted.GetR2XCum(fitted.GetComponents());
+    const NCDataMatrix<float> scores(fitted.GetT());
+    if (firstScores.SizeRows() == 0) {
+      firstScores = scores;
+      firstScores.ForceUnlink();
+      firstR2X = r2x;
+    }
+    if (edit && c.change != 0.0f) {
+      EXPECT_NE(r2x, firstR2X) << "fitted on the edited value";
+      continue;
+    }
+    EXPECT_EQ(r2x, firstR2X);
+    ASSERT_EQ(scores.SizeRows(), firstScores.SizeRows());
+    ASSERT_EQ(scores.SizeColumns(), firstScores.SizeColumns());
+    for (int r = 1; r <= scores.SizeRows(); ++r)
+      for (int a = 1; a <= scores.SizeColumns(); ++a) EXPECT_EQ(scores[r][a], firstScores[r][a]) << r << "," << a;
+  }
 }
 
 TEST(AddVariableRolesFromColumnsTest, IdentifierAndQualitativeColumnsJoinOnce) {
