@@ -304,6 +304,16 @@ NCDataMatrix<T> NCDataMatrix<T>::FromRows(int nColumns, const std::vector<const 
 }
 
 template <typename T>
+NCDataMatrix<T> NCDataMatrix<T>::FromRowPlaces(const NCDataMatrix& data, const IndexVector& places) {
+  std::vector<const T*> from(static_cast<std::size_t>(std::max(places.Size(), 0)), nullptr);
+  for (int i = 1; i <= places.Size(); ++i) {
+    const int r = places[i];
+    if (r >= 1 && r <= data.SizeRows()) from[static_cast<std::size_t>(i - 1)] = data[r].GetVector();
+  }
+  return FromRows(data.SizeColumns(), from);
+}
+
+template <typename T>
 NCDataMatrix<T>::NCDataMatrix(const NCDataMatrix& other)
     : UStreamBase(),
       useCount(other.useCount),

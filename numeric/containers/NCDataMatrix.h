@@ -51,6 +51,9 @@ public:
   // missing values): the same cells and counts, but a tall table's rows are
   // filled as they are made, each once, instead of made missing first.
   static NCDataMatrix FromRows(int columns, const std::vector<const T*>& from);
+  // The rows of data that places names (1-based), in that order, as
+  // FromRows makes them; a place outside data gives a row of missing values.
+  static NCDataMatrix FromRowPlaces(const NCDataMatrix& data, const IndexVector& places);
   NCDataMatrix(const NCDataMatrix& other);
   NCDataMatrix& operator=(const NCDataMatrix& other);
   ~NCDataMatrix() override;

@@ -226,9 +226,11 @@ NCDataVector<float> OwnCopy(const NCDataVector<float>& v) {
 // rounds' scores: ss[i] += x[i]^2, plus[i] += (x[i] - s[i] l[i])^2 and
 // minus[i] += (x[i] + s[i] l[i])^2 for i = 0 .. k - 1, each a product
 // rounded and then added, as the prediction's own pass forms them (the
-// product of two floats is exact in double).
-void AddPredictionSumsPortable(const float* x, const float* s, const float* l, int k, double* ss, double* plus,
-                               double* minus) {
+// product of two floats is exact in double). Always inlined, so that the
+// vector kernel's remainder below runs it without a call between its rows.
+inline __attribute__((always_inline)) void AddPredictionSumsPortable(const float* x, const float* s,
+                                                                     const float* l, int k, double* ss,
+                                                                     double* plus, double* minus) {
   for (int i = 0; i < k; ++i) {
     const double cell = x[i];
     const double product = static_cast<double>(s[i]) * l[i];
@@ -298,15 +300,7 @@ __attribute__((target("avx2"))) void BlockPredictionSumsAvx2(const PredictionBlo
       _mm256_storeu_pd(plus + i, _mm256_add_pd(_mm256_loadu_pd(plus + i), _mm256_mul_pd(rPlus, rPlus)));
       _mm256_storeu_pd(minus + i, _mm256_add_pd(_mm256_loadu_pd(minus + i), _mm256_mul_pd(rMinus, rMinus)));
     }
-    for (; i < k; ++i) {
-      const double cell = x[i];
-      const double product = static_cast<double>(s[i]) * l[i];
-      const double rPlus = cell - product;
-      const double rMinus = cell + product;
-      ss[i] += cell * cell;
-      plus[i] += rPlus * rPlus;
-      minus[i] += rMinus * rMinus;
-    }
+    AddPredictionSumsPortable(x + i, s + i, l + i, k - i, ss + i, plus + i, minus + i);
   }
 }
 #endif

@@ -187,12 +187,7 @@ const NCPredictions* NCProject::GetPredictions(int model, NCDataMatrix<float>* d
   NCDataMatrix<float> picked;
   if (rows != nullptr && (ModelTypeE::IsDA(static_cast<ModelTypeE::CombinedType>(info->modelType)) ||
                           info->sourceModels.Size() > 0 || (offsets == nullptr && IsUsingAdaptivePredictions(model)))) {
-    std::vector<const float*> from(static_cast<std::size_t>(rows->Size()), nullptr);
-    for (int i = 1; i <= rows->Size(); ++i) {
-      const int r = (*rows)[i];
-      if (r >= 1 && r <= data->SizeRows()) from[static_cast<std::size_t>(i - 1)] = (*data)[r].GetVector();
-    }
-    picked = NCDataMatrix<float>::FromRows(data->SizeColumns(), from);
+    picked = NCDataMatrix<float>::FromRowPlaces(*data, *rows);
     data = &picked;
     rows = nullptr;
   }

@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <string>
-#include <vector>
 
 #include "dataset/auxiliary/AuxiliaryData.h"
 #include "dataset/dataset/NCDataSet.h"
@@ -126,12 +125,7 @@ PSData* PSPipe::Load(const NCDataMatrix<float>* data, const NCProjectBase* proje
     const auto laggedX = GetLagedXVariables();
     const auto laggedY = GetLagedYVariables();
     if ((laggedX && !laggedX->empty()) || (laggedY && !laggedY->empty())) {
-      std::vector<const float*> from(static_cast<std::size_t>(rows->Size()), nullptr);
-      for (int i = 1; i <= rows->Size(); ++i) {
-        const int r = (*rows)[i];
-        if (r >= 1 && r <= data->SizeRows()) from[static_cast<std::size_t>(i - 1)] = (*data)[r].GetVector();
-      }
-      picked = NCDataMatrix<float>::FromRows(data->SizeColumns(), from);
+      picked = NCDataMatrix<float>::FromRowPlaces(*data, *rows);
       data = &picked;
       rows = nullptr;
     }
