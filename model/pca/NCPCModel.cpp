@@ -341,9 +341,14 @@ void NCPCModel::ComputeNewComponent(NCProgress* progress) {
     q2VXCum->push_back(cv->GetQ2XVarCum());
   }
   // The score set goes to the model as it is, the cross-validation being
-  // gone: parked without a copy, it is not in memory twice, and it is
-  // written while the component is removed and its statistics formed.
-  if (crossValidated) KeepCVSets(&pSet, &tSet);
+  // gone: parked without a copy, it is not in memory twice. The component
+  // is removed once the set is in the file: written beside that pass and
+  // the statistics, the set and their buffers met at the fit's highest
+  // memory.
+  if (crossValidated) {
+    KeepCVSets(&pSet, &tSet);
+    if (tCVSets && !tCVSets->empty()) parkedTCVSets.WaitWritten(tCVSets->size() - 1);
+  }
   kernel->CalculateResiduals();
   kernelResidualsAfter = a;
   PostComponent(a, xScores, nullptr, nullptr, q2Value, q2CumValue, q2LimValue, kernel->GetIterations());

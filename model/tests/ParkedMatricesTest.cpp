@@ -59,6 +59,11 @@ TEST(ParkedMatrices, EntriesComeBackAsTheyWereWhileSmallOnesStay) {
   EXPECT_FALSE(store.IsParked(1));
   EXPECT_TRUE(store.IsParked(2));
   EXPECT_FALSE(store.IsParked(3));
+  // Waiting for an entry's write returns for parked entries and for those
+  // never parked alike, and leaves every entry where it was.
+  for (std::size_t index : {0, 1, 2, 3, 40}) store.WaitWritten(index);
+  EXPECT_TRUE(store.IsParked(0));
+  EXPECT_FALSE(store.IsParked(1));
 
   // Read leaves the entry parked, and a copy of the store reads it too.
   const ParkedMatrices copy(store);

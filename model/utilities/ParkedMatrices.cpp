@@ -236,6 +236,10 @@ bool ParkedMatrices::Keep(std::size_t index, const char* record, std::size_t siz
 
 bool ParkedMatrices::IsParked(std::size_t index) const { return index < entries.size() && entries[index]; }
 
+void ParkedMatrices::WaitWritten(std::size_t index) const {
+  if (IsParked(index)) entries[index]->Wait();
+}
+
 bool ParkedMatrices::Bring(std::size_t index, NCDataMatrix<float>& m) {
   if (!IsParked(index)) return false;
   const bool read = Read(index, m);

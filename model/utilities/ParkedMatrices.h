@@ -35,6 +35,9 @@ public:
   // cells than the parking size or no file can be made.
   bool Park(std::size_t index, NCDataMatrix<float>& m);
   bool IsParked(std::size_t index) const;
+  // Returns once entry index is in the file (or kept in memory because the
+  // file refused it): the writer has let go of its matrix by then.
+  void WaitWritten(std::size_t index) const;
   // Entry index read back into m; the entry is then no longer parked. False
   // when the file cannot give it back (m is then left empty).
   bool Bring(std::size_t index, NCDataMatrix<float>& m);

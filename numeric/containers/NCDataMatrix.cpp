@@ -1292,8 +1292,10 @@ bool HoldsThreeEntries(const char* dir) {
 template <typename T>
 class RowRecordCopier {
 public:
-  RowRecordCopier(const char* first, std::size_t record, std::size_t at)
-      : m_first(first, first + record), m_at(at) {}
+  // Only the first record's head is kept: a long row's cells would be a
+  // copy of the row held as long as the rows are written.
+  RowRecordCopier(const char* first, std::size_t at)
+      : m_first(first, first + at + kRowDirectoryBytes + kRowCountBytes), m_at(at) {}
   // The bytes of a record before its cells.
   std::size_t HeadSize() const { return m_at + kRowDirectoryBytes + kRowCountBytes; }
   // Row's record for the position of the first plus distance, up to its
@@ -1372,10 +1374,14 @@ void WriteRowRecords(std::ostream& out, const NCDataVector<T>* rowArray, int row
     copies = threeEntries && end <= 0xFFFFFFFFull;
   }
   if (copies) {
-    const RowRecordCopier<T> copier(memory.Data(), record, dirAt);
-    std::vector<char> second(record);
-    copier.Form(rowArray[2], static_cast<std::uint32_t>(record), second.data());
-    if (std::memcmp(second.data(), memory.Data() + record, record) == 0) {
+    const RowRecordCopier<T> copier(memory.Data(), dirAt);
+    // The second row's head as the copier forms it, against the one its own
+    // writer formed; its cells are the row's as they stand.
+    std::vector<char> second(copier.HeadSize());
+    copier.FormHead(rowArray[2], static_cast<std::uint32_t>(record), second.data());
+    const char* formed = memory.Data() + record;
+    if (std::memcmp(second.data(), formed, copier.HeadSize()) == 0 &&
+        std::memcmp(rowArray[2].GetVector() + 1, formed + copier.HeadSize(), cellBytes) == 0) {
       // (Whole records of long rows formed beside the stream first were a
       // second copy of the table.)
       constexpr std::size_t kGathered = std::size_t{1} << 16;
@@ -1634,7 +1640,7 @@ bool NCDataMatrix<T>::ReadStreamDirectory(std::istream& s) {
       }
       constexpr std::size_t kReadBytes = std::size_t{1} << 20;
       const int chunkRows = static_cast<int>(std::max<std::size_t>(1, kReadBytes / record));
-      const RowRecordCopier<T> copier(first.data(), record, dirAt);
+      const RowRecordCopier<T> copier(first.data(), dirAt);
       const std::size_t countAt = copier.CountAt();
       std::vector<char> raw;
       std::vector<char> expected(head);

@@ -593,6 +593,9 @@ bool PCACrossValidation::ScoresAndPredictionInOneRead(const PCAGramRounds& round
       m_roundPress[static_cast<std::size_t>(i)] += press[i];
     }
   }
+  // The blocks' sums go before the score vectors are made: with the
+  // rounds' scores they would meet at the fit's highest memory.
+  std::vector<double>().swap(sums);
   m_PSet = PSet;
   for (int g = 0; g < G; ++g) {
     std::vector<float>& values = t[static_cast<std::size_t>(g)];
