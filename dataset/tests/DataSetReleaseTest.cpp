@@ -28,6 +28,11 @@ bool Store(NCDataSet& dataSet, MemoryProject& project) {
   return out->good();
 }
 
+// Stored, then its values let go: where most cases start.
+bool StoreAndRelease(NCDataSet& dataSet, MemoryProject& project) {
+  return Store(dataSet, project) && dataSet.ReleaseValues();
+}
+
 // The fixture's table with missing cells, so that the counts are checked too.
 struct ReleaseFixture : Fixture {
   ReleaseFixture() {
@@ -134,8 +139,7 @@ TEST(DataSetReleaseTest, ValuesStayWhereTheRecordCannotGiveThemBack) {
 TEST(DataSetReleaseTest, AChangeAfterAReleaseReadsBackFirstAndIsKept) {
   ReleaseFixture f;
   DataSetHolder dataSet(f.Make(1));
-  ASSERT_TRUE(Store(*dataSet, f.project));
-  ASSERT_TRUE(dataSet->ReleaseValues());
+  ASSERT_TRUE(StoreAndRelease(*dataSet, f.project));
   ASSERT_TRUE(dataSet->SetValue(2, 1, 7.5f, false, false));
   NCDataMatrix<float> want(f.values);
   want(2, 1, 7.5f);
@@ -145,8 +149,7 @@ TEST(DataSetReleaseTest, AChangeAfterAReleaseReadsBackFirstAndIsKept) {
   EXPECT_FALSE(dataSet->ReleaseValues());
 
   // Saved, they may go, and come back with the change.
-  ASSERT_TRUE(Store(*dataSet, f.project));
-  ASSERT_TRUE(dataSet->ReleaseValues());
+  ASSERT_TRUE(StoreAndRelease(*dataSet, f.project));
   ExpectSameTable(*dataSet->GetData(), want);
 
   // A shape change after a release keeps the values read back.
@@ -205,8 +208,7 @@ TEST(DataSetReleaseTest, ARecordThatCannotGiveTheValuesBackRaises) {
     SCOPED_TRACE(c.name);
     ReleaseFixture f;
     DataSetHolder dataSet(f.Make(1));
-    ASSERT_TRUE(Store(*dataSet, f.project));
-    ASSERT_TRUE(dataSet->ReleaseValues());
+    ASSERT_TRUE(StoreAndRelease(*dataSet, f.project));
     c.spoil(f);
     EXPECT_THROW(dataSet->GetData(), NCError);
     EXPECT_FALSE(dataSet->HasValuesInMemory());
@@ -238,8 +240,7 @@ TEST(DataSetReleaseTest, AChangeBesideTheValuesBringsThemBackBeforeTheRecordIsRe
     SCOPED_TRACE(c.name);
     ReleaseFixture f;
     DataSetHolder dataSet(f.Make(1));
-    ASSERT_TRUE(Store(*dataSet, f.project));
-    ASSERT_TRUE(dataSet->ReleaseValues());
+    ASSERT_TRUE(StoreAndRelease(*dataSet, f.project));
     c.change(*dataSet);
     EXPECT_TRUE(dataSet->IsDirty());
     EXPECT_TRUE(dataSet->HasValuesInMemory());
