@@ -40,11 +40,6 @@
 
 namespace {
 
-// A dataset marked changed is written from memory the next time it is saved,
-// while its record, which a read-back would read, is being replaced: its
-// values come back before any change marks it, whatever the change is about.
-void InMemoryBeforeChange(const NCDataSet& dataSet) { dataSet.GetData(); }
-
 constexpr unsigned long kNoID = 0xC271D501ul;
 
 // The numbers of the datasets whose streams the project's source holds. The
@@ -142,14 +137,12 @@ NCDataSet::~NCDataSet() {
 
 void NCDataSet::SetName(const CString& name) {
   m_name = name;
-  InMemoryBeforeChange(*this);
-  m_changed = true;
+  MarkChanged();
 }
 
 void NCDataSet::SetImportLog(const char* log) {
   m_importLog = log != nullptr ? log : "";
-  InMemoryBeforeChange(*this);
-  m_changed = true;
+  MarkChanged();
 }
 
 void NCDataSet::DecrementUseCount() const {
@@ -347,6 +340,12 @@ void NCDataSet::ReadBackValues() const {
     throw NCError(failure, 4);
   m_table->swap(values);
   m_valuesReleased.store(false, std::memory_order_release);
+}
+
+void NCDataSet::MarkChanged() {
+  // Whatever the change is about, the values come back before it is marked.
+  Values();
+  m_changed = true;
 }
 
 bool NCDataSet::ReleaseValues() {
@@ -634,8 +633,7 @@ void NCDataSet::ChangeVarID(unsigned long id, int column) {
     m_trimmedVariables.emplace(id, slot);
   }
   (*m_variableIDs)(column) = id;
-  InMemoryBeforeChange(*this);
-  m_changed = true;
+  MarkChanged();
   ClearSortedness();
   if (m_project != nullptr) m_project->DeletePredictionset();
 }
@@ -647,8 +645,7 @@ void NCDataSet::ReserveVars(int count) {
 }
 
 void NCDataSet::RemoveColumns(NCIntegralVector<int, -99>& columns, bool keepModels) {
-  InMemoryBeforeChange(*this);
-  m_changed = true;
+  MarkChanged();
   m_batchListStale = true;
   NCIntegralVector<unsigned long, 0> ids;
   for (int k = 1; k <= columns.Size(); ++k)
@@ -664,8 +661,7 @@ void NCDataSet::RemoveColumns(NCIntegralVector<int, -99>& columns, bool keepMode
 }
 
 void NCDataSet::RemoveRows(NCIntegralVector<int, -99>& rows, bool keepModels) {
-  InMemoryBeforeChange(*this);
-  m_changed = true;
+  MarkChanged();
   m_batchListStale = true;
   if (m_number == 1 && !keepModels) {
     m_auxiliary->Clear();
@@ -764,8 +760,7 @@ void NCDataSet::RemoveObservation(NCIntegralVector<int, -99>* rows, bool ask, bo
 void NCDataSet::RemoveObservationID(int) {
   SyncClass sync(DataSetText(10134));
   if (!Announce(sync, Removed, m_number)) return;
-  InMemoryBeforeChange(*this);
-  m_changed = true;
+  MarkChanged();
   m_batchListStale = true;
   sync.SyncDone();
 }
@@ -807,16 +802,14 @@ void NCDataSet::clear() {
 unsigned long NCDataSet::AddAuxiliaryData(int model, const char* name, const NCDataVector<float>* values,
                                           int component, VariableInfo::EVariableType type, int sourceModel,
                                           InfosByUserID* names) {
-  InMemoryBeforeChange(*this);
-  m_changed = true;
+  MarkChanged();
   return m_auxiliary->AddAuxiliaryData(model, name, values, static_cast<short>(component), type, sourceModel,
                                        names);
 }
 
 void NCDataSet::RemoveAuxiliaryData(int model, VarTypeE::VarType type) {
   if (m_auxiliary->RemoveModelData(model, type) > 0) {
-    InMemoryBeforeChange(*this);
-    m_changed = true;
+    MarkChanged();
   }
 }
 
@@ -932,8 +925,7 @@ void NCDataSet::SetBatchInfoVector(const BatchInfoVector* batches) {
   } else {
     m_batches = OvPointer<BatchInfoVector>();
   }
-  InMemoryBeforeChange(*this);
-  m_changed = true;
+  MarkChanged();
 }
 
 NCStringVector* NCDataSet::GetNewBCVariableNames() const {
@@ -944,8 +936,7 @@ NCStringVector* NCDataSet::GetNewBCVariableNames() const {
 void NCDataSet::SetPhaseInfoVector(const std::vector<OvPointer<ClassInfo>>* phases) {
   delete m_phases;
   m_phases = phases != nullptr ? new std::vector<OvPointer<ClassInfo>>(*phases) : nullptr;
-  InMemoryBeforeChange(*this);
-  m_changed = true;
+  MarkChanged();
 }
 
 void NCDataSet::SetLocalCenteringInfo(const LocalCenteringInfo* info) {
@@ -953,6 +944,5 @@ void NCDataSet::SetLocalCenteringInfo(const LocalCenteringInfo* info) {
     m_localCentring = OvPointer<LocalCenteringInfo>(new LocalCenteringInfo(*info));
   else
     m_localCentring = OvPointer<LocalCenteringInfo>();
-  InMemoryBeforeChange(*this);
-  m_changed = true;
+  MarkChanged();
 }

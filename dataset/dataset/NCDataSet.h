@@ -211,6 +211,10 @@ private:
   const NCDataMatrix<float>& Values() const;
   NCDataMatrix<float>& WritableValues();
   void ReadBackValues() const;
+  // Marks the dataset changed, its values back in memory first: a changed
+  // dataset is written from memory the next time it is saved, while its
+  // record, which a read-back would read, is being replaced.
+  void MarkChanged();
 
   bool Announce(SyncClass& sync, std::uint32_t message, std::int32_t value);
   bool AskQuestion(const char* question) const;

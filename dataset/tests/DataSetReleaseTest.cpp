@@ -42,6 +42,13 @@ struct ReleaseFixture : Fixture {
   }
 };
 
+// Writes another dataset's record in the place of the fixture's dataset 1.
+void StoreInItsPlace(ReleaseFixture& f, NCDataMatrix<float>* values, NCIntegralVector<unsigned long, 0>* obsIDs) {
+  DataSetHolder other(new NCDataSet(&f.project, "Other", 1, values, obsIDs, &f.varIDs, "", nullptr, nullptr, false));
+  ASSERT_TRUE(Store(*other, f.project));
+  other->ProjectDestroyed();
+}
+
 void ExpectSameTable(const NCDataMatrix<float>& got, const NCDataMatrix<float>& want) {
   ASSERT_EQ(got.SizeRows(), want.SizeRows());
   ASSERT_EQ(got.SizeColumns(), want.SizeColumns());
@@ -180,28 +187,19 @@ TEST(DataSetReleaseTest, ARecordThatCannotGiveTheValuesBackRaises) {
          NCIntegralVector<unsigned long, 0> fewer(f.obsIDs);
          fewer.RemoveValues(4, 1);
          NCDataMatrix<float> three(3, 3, 1.0f);
-         DataSetHolder other(
-             new NCDataSet(&f.project, "Other", 1, &three, &fewer, &f.varIDs, "", nullptr, nullptr, false));
-         ASSERT_TRUE(Store(*other, f.project));
-         other->ProjectDestroyed();
+         StoreInItsPlace(f, &three, &fewer);
        }},
       {"record of the same values in other rows",
        [](ReleaseFixture& f) {
          NCIntegralVector<unsigned long, 0> others(f.obsIDs);
          others(1) = f.obsIDs[2];
          others(2) = f.obsIDs[1];
-         DataSetHolder other(
-             new NCDataSet(&f.project, "Other", 1, &f.values, &others, &f.varIDs, "", nullptr, nullptr, false));
-         ASSERT_TRUE(Store(*other, f.project));
-         other->ProjectDestroyed();
+         StoreInItsPlace(f, &f.values, &others);
        }},
       {"record of other values",
        [](ReleaseFixture& f) {
          NCDataMatrix<float> full(4, 3, 1.0f);
-         DataSetHolder other(
-             new NCDataSet(&f.project, "Other", 1, &full, &f.obsIDs, &f.varIDs, "", nullptr, nullptr, false));
-         ASSERT_TRUE(Store(*other, f.project));
-         other->ProjectDestroyed();
+         StoreInItsPlace(f, &full, &f.obsIDs);
        }},
   };
   for (const Case& c : cases) {
