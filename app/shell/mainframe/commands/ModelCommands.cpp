@@ -86,11 +86,15 @@ bool ModelCmdTemplateLocked() {
 bool ModelCmdIsDiscriminant(int type) { return type >= 80 && type <= 95; }
 
 // A scaling or transformation change of the active model under the wait
-// popup; the report is refreshed once it is built.
-template <typename Apply>
-void ModelCmdRebuild(OzmiraModel& model, const CString& waitText, Apply apply) {
+// popup; the report is refreshed once it is built. Once built, record()
+// writes the new kind into the document's template configuration: the check
+// marks and the report's "Scaling" and "Transform" lines read it there, and
+// the Change Model dialog applies it again, which would otherwise undo the
+// change.
+template <typename Apply, typename Record>
+void ModelCmdRebuild(OzmiraModel& model, const CString& waitText, Apply apply, Record record) {
   OzmiraDoc* document = GetCurrentDocument(false);
-  const TemplateConfiguration* configuration = document != nullptr ? &document->GetTemplateConfiguration() : nullptr;
+  TemplateConfiguration* configuration = document != nullptr ? &document->GetTemplateConfiguration() : nullptr;
   bool applied = false;
   {
     OzmiraWaitPopup popup(waitText);
@@ -100,7 +104,9 @@ void ModelCmdRebuild(OzmiraModel& model, const CString& waitText, Apply apply) {
     const int method = model.GetModelType(false) & 0x0F;
     applied = change.Apply(method == 4 || method == 8, 0, false, false, nullptr, false);
   }
-  if (applied) UpdateCommandReport(nullptr);
+  if (!applied) return;
+  if (configuration != nullptr) record(*configuration);
+  UpdateCommandReport(nullptr);
 }
 
 bool ModelCmdAskPercent(ScalingSettings& scaling) {
@@ -319,7 +325,12 @@ void ModelCommands::OnScaling(UINT id) {
   else
     wait.Format("Please wait while the %s scaling is being applied.",
                 static_cast<const char*>(scaling.GetDescription(true)));
-  ModelCmdRebuild(*active.model, wait, [&scaling](ModelChange& change) { change.ApplyScaling(scaling); });
+  ModelCmdRebuild(
+      *active.model, wait, [&scaling](ModelChange& change) { change.ApplyScaling(scaling); },
+      [&scaling](TemplateConfiguration& configuration) {
+        configuration.scaling.kind = scaling.kind;
+        configuration.scaling.percent = scaling.percent;
+      });
 }
 
 void ModelCommands::OnTransform(UINT id) {
@@ -341,7 +352,9 @@ void ModelCommands::OnTransform(UINT id) {
   transform.kind = kind;
   const char* wait = kind != TransformSettings::None ? "Please wait while the automatic transform is being applied."
                                                      : "Please wait while the transformations are being removed.";
-  ModelCmdRebuild(*active.model, wait, [&transform](ModelChange& change) { change.ApplyTransforms(transform); });
+  ModelCmdRebuild(
+      *active.model, wait, [&transform](ModelChange& change) { change.ApplyTransforms(transform); },
+      [kind](TemplateConfiguration& configuration) { configuration.transform.kind = kind; });
 }
 
 void ModelCommands::OnUpdateFitting(CCmdUI* ui) {

@@ -9,6 +9,8 @@
 #include "app/shell/PlainMainFrame.h"
 #include "app/shell/mainframe/MainFrame.h"
 #include "app/dialogs/ChangeModelDialog.h"
+#include "app/project/OzmiraModel.h"
+#include "app/project/OzmiraProject.h"
 #include "app/core/CurrentObjects.h"
 #include "app/shell/mainframe/commands/ModelCommands.h"
 #include "app/shell/mainframe/commands/ViewCommands.h"
@@ -23,6 +25,8 @@
 #include "platform/window/CDocument.h"
 #include "platform/window/CWinApp.h"
 #include "platform/window/headless/Driver.h"
+#include "workset/pipes/ScaleStruct.h"
+#include "workset/spec/WorksetSpec.h"
 
 // Stand-ins of the program's views: the frame knows them by class name.
 namespace viewcommandstest {
@@ -184,6 +188,40 @@ TEST_F(ModelCommandsDocumentTest, ChangeModelOpensItsDialogUnlessTheTemplateIsLo
   document->GetTemplateConfiguration().password = "secret";
   EXPECT_EQ(Update(ModelCommands::kChangeModel).GetEnabledState(), 0);
   EXPECT_EQ(Update(ModelCommands::kChangeTitle).GetEnabledState(), 0);
+}
+
+TEST_F(ModelCommandsDocumentTest, AChosenScalingIsWhatTheChecksShowAndWhatChangeModelKeeps) {
+  // Whether every X term of the active model is centred and not scaled (the
+  // Y terms keep unit variance).
+  const auto xCentred = [this] {
+    OzmiraModel::WorksetPtr workset = document->GetProject()->GetActiveModel()->GetWorksetSpec();
+    if (!workset.Get() || workset->SizeX(-1) < 1) return false;
+    const ScaleStruct center(0, 2, 1.0f, 0, 0, -99.0f);
+    for (int n = 1; n <= workset->SizeX(-1); ++n)
+      if (workset->GetScale(n) == nullptr || !workset->GetScale(n)->IsEqualExceptOffset(center)) return false;
+    return true;
+  };
+  ASSERT_FALSE(xCentred());
+  ASSERT_TRUE(commands.OnCmdMsg(ModelCommands::kScaleCenter, CN_COMMAND, nullptr, nullptr));
+  EXPECT_TRUE(xCentred());
+  EXPECT_EQ(document->GetTemplateConfiguration().scaling.kind, ScalingSettings::Center);
+  EXPECT_EQ(Update(ModelCommands::kScaleCenter).GetCheckState(), 1);
+  EXPECT_EQ(Update(ModelCommands::kScaleUnitVariance).GetCheckState(), 0);
+  // The Change Model dialog applies the document's scaling again on OK:
+  // the model keeps the one chosen.
+  bool shown = false;
+  driver.ScriptModal(ChangeModelDialog::kTemplateId, [&](CDialog& d) {
+    shown = true;
+    driver.Click(d, IDOK);
+  });
+  ASSERT_TRUE(commands.OnCmdMsg(ModelCommands::kChangeModel, CN_COMMAND, nullptr, nullptr));
+  ASSERT_TRUE(shown);
+  EXPECT_TRUE(xCentred());
+
+  ASSERT_TRUE(commands.OnCmdMsg(ModelCommands::kTransformAutomatic, CN_COMMAND, nullptr, nullptr));
+  EXPECT_EQ(document->GetTemplateConfiguration().transform.kind, TransformSettings::Automatic);
+  EXPECT_EQ(Update(ModelCommands::kTransformAutomatic).GetCheckState(), 1);
+  EXPECT_EQ(Update(ModelCommands::kTransformNone).GetCheckState(), 0);
 }
 
 TEST_F(ModelCommandsDocumentTest, TheObjectiveOfTheActiveModelIsChecked) {
