@@ -252,6 +252,7 @@ void NCFloatSkinnyTransposeTimes(const NCDataMatrix<float>& E, const float* U, i
     const int c0 = (task % tiles) * kTileF;
     const int c1 = std::min(K, c0 + kTileF);
     double* Q = b == 0 ? out : partial + static_cast<std::size_t>(b - 1) * size;
+    if (b > 0) NCZeroSkinnyColumns(Q, W, c0, c1);
     const int r0 = b * rowsPerBlock;
     const int r1 = std::min(N, r0 + rowsPerBlock);
     NCFloatSkinnyAddTransposeRows(E, U + static_cast<std::size_t>(r0) * W, W, r0, r1, c0, c1, Q);

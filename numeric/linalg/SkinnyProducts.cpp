@@ -208,6 +208,7 @@ void NCSkinnyTransposeTimes(const NCDataMatrix<float>& E, const double* U, int W
     const int c0 = (task % tiles) * kTile;
     const int c1 = std::min(K, c0 + kTile);
     double* Q = b == 0 ? out : partial + static_cast<std::size_t>(b - 1) * size;
+    if (b > 0) NCZeroSkinnyColumns(Q, W, c0, c1);
     const int r0 = b * rowsPerBlock;
     const int r1 = std::min(N, r0 + rowsPerBlock);
     for (int c = 0; c < chunks; ++c) {
@@ -243,13 +244,18 @@ double* NCSkinnyPartials(std::vector<double>* scratch, std::vector<double>& own,
   std::vector<double>& partial = scratch != nullptr ? *scratch : own;
   const std::size_t partialSize = static_cast<std::size_t>(blocks - 1) * size;
   if (partial.size() < partialSize) partial.resize(partialSize);
-  std::fill(partial.begin(), partial.begin() + static_cast<std::ptrdiff_t>(partialSize), 0.0);
   return partial.data();
+}
+
+void NCZeroSkinnyColumns(double* Q, int W, int c0, int c1) {
+  std::fill(Q + static_cast<std::size_t>(c0) * W, Q + static_cast<std::size_t>(c1) * W, 0.0);
 }
 
 void NCAddSkinnyPartials(double* out, const double* partial, std::size_t size, int blocks) {
   // The same order for every element whatever the stretches.
-  constexpr std::size_t kStretch = 4096;
+  // Stretches small enough for every thread to take some: a table of a
+  // thousand columns gives a few thousand sums.
+  constexpr std::size_t kStretch = 512;
   const int stretches = static_cast<int>((size + kStretch - 1) / kStretch);
   NCMultiThreading::RunTasks(blocks > 1 ? stretches : 0, [&](int s) {
     const std::size_t m0 = static_cast<std::size_t>(s) * kStretch;

@@ -35,9 +35,13 @@ struct NCSkinnyBlocking {
   int tiles, blocks, rowsPerBlock;
 };
 NCSkinnyBlocking NCSkinnyTransposeBlocking(int N, int K, int tile, int rowMultiple);
-// The zeroed sums of the row blocks after the first (block b at
-// (b - 1) * size), held in scratch when given, else in own.
+// The sums of the row blocks after the first (block b at (b - 1) * size),
+// held in scratch when given, else in own. They are not zeroed here: each
+// task zeroes the columns it adds into (NCZeroSkinnyColumns), on the team,
+// where one thread clearing them all had the others wait for it.
 double* NCSkinnyPartials(std::vector<double>* scratch, std::vector<double>& own, std::size_t size, int blocks);
+// Zeroes columns [c0, c1) of sums of W lanes a column.
+void NCZeroSkinnyColumns(double* Q, int W, int c0, int c1);
 // out[m] += the blocks' sums at m in block order, for m < size, by
 // stretches of the result on the team.
 void NCAddSkinnyPartials(double* out, const double* partial, std::size_t size, int blocks);

@@ -251,6 +251,7 @@ bool ScoresAndProducts(const NCDataMatrix<float>& E, std::vector<Round>& rounds,
   std::vector<char> ok(static_cast<std::size_t>(layout.blocks), 1);
   NCMultiThreading::RunTasks(layout.blocks, [&](int b) {
     double* Q = b == 0 ? work.Q.data() : partial + static_cast<std::size_t>(b - 1) * size;
+    if (b > 0) NCZeroSkinnyColumns(Q, W, 0, K);
     const int r0 = b * layout.rowsPerBlock;
     const int r1 = std::min(N, r0 + layout.rowsPerBlock);
     std::vector<double> T(static_cast<std::size_t>(run) * W);
