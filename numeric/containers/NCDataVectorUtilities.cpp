@@ -75,6 +75,12 @@ NCIntegralVector<int, -99> GetDeafultCVGroupsVector(int n, int groups) {
   if (n <= 0) return NCIntegralVector<int, -99>();
   if (groups < 1) groups = 1;  // a modulus of zero would end the process
   NCIntegralVector<int, -99> result(n, 0);
-  for (int i = 1; i <= n; ++i) result(i) = i % groups;
+  // i % groups by a counter: a fit makes this list for every component,
+  // on one thread, and a division per row was most of it.
+  int* out = result.begin() - 1;
+  for (int i = 1, g = 1 % groups; i <= n; ++i) {
+    out[i] = g;
+    if (++g == groups) g = 0;
+  }
   return result;
 }

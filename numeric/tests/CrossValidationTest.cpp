@@ -123,6 +123,13 @@ TEST(CrossValidationTest, DefaultGroupsAndTheirCount) {
   EXPECT_EQ(groups[14], 0);
   EXPECT_EQ(groups[1], 1);
   EXPECT_EQ(groups[8], 1);
+  // Observation i is in group i mod the count, also for one group and for
+  // more groups than observations.
+  for (const int count : {1, 3, 7, 40}) {
+    const Groups all = GetDeafultCVGroupsVector(30, count);
+    ASSERT_EQ(all.size(), 30) << count;
+    for (int i = 1; i <= 30; ++i) EXPECT_EQ(all[i], i % count) << count << " " << i;
+  }
 
   // PCA takes the smallest of the groups, observations and variables.
   struct Case {
