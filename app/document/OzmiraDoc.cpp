@@ -330,6 +330,10 @@ BOOL OzmiraDoc::OnOpenDocument(LPCTSTR path) {
     }
 
     SetLingoTerm("$(ProjectTitle)", OvGetFileTitle(path), false);
+    // The template configuration starts from the active model: its scaling
+    // and transformation are what the check marks and the report show, and
+    // what the Change Model dialog applies again.
+    UpdateTemplateConfigurationFromProject(*m_templateConfiguration, this);
     ApplicationSignals::Instance().ProjectOpened();
     if (nc != nullptr) nc->AddProject();
     ShowReportPage();

@@ -190,7 +190,7 @@ TEST_F(ModelCommandsDocumentTest, ChangeModelOpensItsDialogUnlessTheTemplateIsLo
   EXPECT_EQ(Update(ModelCommands::kChangeTitle).GetEnabledState(), 0);
 }
 
-TEST_F(ModelCommandsDocumentTest, AChosenScalingIsWhatTheChecksShowAndWhatChangeModelKeeps) {
+TEST_F(ModelCommandsDocumentTest, AChosenScalingIsWhatTheChecksShowAndWhatChangeModelKeepsAlsoAfterReopening) {
   // Whether every X term of the active model is centred and not scaled (the
   // Y terms keep unit variance).
   const auto xCentred = [this] {
@@ -222,6 +222,24 @@ TEST_F(ModelCommandsDocumentTest, AChosenScalingIsWhatTheChecksShowAndWhatChange
   EXPECT_EQ(document->GetTemplateConfiguration().transform.kind, TransformSettings::Automatic);
   EXPECT_EQ(Update(ModelCommands::kTransformAutomatic).GetCheckState(), 1);
   EXPECT_EQ(Update(ModelCommands::kTransformNone).GetCheckState(), 0);
+
+  // Saved and opened again, the configuration starts from the active model:
+  // not the default unit variance, and Change Model keeps the centring.
+  const CString path = document->GetPathName();
+  ASSERT_TRUE(document->OnSaveDocument(path));
+  document->DeleteContents();
+  ASSERT_TRUE(document->OnOpenDocument(path));
+  ASSERT_TRUE(xCentred());
+  EXPECT_NE(document->GetTemplateConfiguration().scaling.kind, ScalingSettings::UnitVariance);
+  EXPECT_EQ(Update(ModelCommands::kScaleUnitVariance).GetCheckState(), 0);
+  shown = false;
+  driver.ScriptModal(ChangeModelDialog::kTemplateId, [&](CDialog& d) {
+    shown = true;
+    driver.Click(d, IDOK);
+  });
+  ASSERT_TRUE(commands.OnCmdMsg(ModelCommands::kChangeModel, CN_COMMAND, nullptr, nullptr));
+  ASSERT_TRUE(shown);
+  EXPECT_TRUE(xCentred());
 }
 
 TEST_F(ModelCommandsDocumentTest, TheObjectiveOfTheActiveModelIsChecked) {
