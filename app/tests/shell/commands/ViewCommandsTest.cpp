@@ -172,19 +172,24 @@ protected:
     EXPECT_TRUE(commands.OnCmdMsg(id, CN_UPDATE_COMMAND_UI, &ui, nullptr)) << id;
     return ui;
   }
+  // Runs Change Model, whose dialog is closed with button; whether the
+  // dialog was shown.
+  bool ChangeModel(int button) {
+    bool shown = false;
+    driver.ScriptModal(ChangeModelDialog::kTemplateId, [&](CDialog& d) {
+      shown = true;
+      driver.Click(d, button);
+    });
+    EXPECT_TRUE(commands.OnCmdMsg(ModelCommands::kChangeModel, CN_COMMAND, nullptr, nullptr));
+    return shown;
+  }
   ModelCommands commands;
 };
 
 TEST_F(ModelCommandsDocumentTest, ChangeModelOpensItsDialogUnlessTheTemplateIsLocked) {
   EXPECT_NE(Update(ModelCommands::kChangeModel).GetEnabledState(), 0);
   EXPECT_NE(Update(ModelCommands::kChangeTitle).GetEnabledState(), 0);
-  bool shown = false;
-  driver.ScriptModal(ChangeModelDialog::kTemplateId, [&](CDialog& d) {
-    shown = true;
-    driver.Click(d, IDCANCEL);
-  });
-  ASSERT_TRUE(commands.OnCmdMsg(ModelCommands::kChangeModel, CN_COMMAND, nullptr, nullptr));
-  EXPECT_TRUE(shown);
+  EXPECT_TRUE(ChangeModel(IDCANCEL));
   document->GetTemplateConfiguration().password = "secret";
   EXPECT_EQ(Update(ModelCommands::kChangeModel).GetEnabledState(), 0);
   EXPECT_EQ(Update(ModelCommands::kChangeTitle).GetEnabledState(), 0);
@@ -209,13 +214,7 @@ TEST_F(ModelCommandsDocumentTest, AChosenScalingIsWhatTheChecksShowAndWhatChange
   EXPECT_EQ(Update(ModelCommands::kScaleUnitVariance).GetCheckState(), 0);
   // The Change Model dialog applies the document's scaling again on OK:
   // the model keeps the one chosen.
-  bool shown = false;
-  driver.ScriptModal(ChangeModelDialog::kTemplateId, [&](CDialog& d) {
-    shown = true;
-    driver.Click(d, IDOK);
-  });
-  ASSERT_TRUE(commands.OnCmdMsg(ModelCommands::kChangeModel, CN_COMMAND, nullptr, nullptr));
-  ASSERT_TRUE(shown);
+  ASSERT_TRUE(ChangeModel(IDOK));
   EXPECT_TRUE(xCentred());
 
   ASSERT_TRUE(commands.OnCmdMsg(ModelCommands::kTransformAutomatic, CN_COMMAND, nullptr, nullptr));
@@ -232,13 +231,7 @@ TEST_F(ModelCommandsDocumentTest, AChosenScalingIsWhatTheChecksShowAndWhatChange
   ASSERT_TRUE(xCentred());
   EXPECT_NE(document->GetTemplateConfiguration().scaling.kind, ScalingSettings::UnitVariance);
   EXPECT_EQ(Update(ModelCommands::kScaleUnitVariance).GetCheckState(), 0);
-  shown = false;
-  driver.ScriptModal(ChangeModelDialog::kTemplateId, [&](CDialog& d) {
-    shown = true;
-    driver.Click(d, IDOK);
-  });
-  ASSERT_TRUE(commands.OnCmdMsg(ModelCommands::kChangeModel, CN_COMMAND, nullptr, nullptr));
-  ASSERT_TRUE(shown);
+  ASSERT_TRUE(ChangeModel(IDOK));
   EXPECT_TRUE(xCentred());
 }
 
