@@ -9,6 +9,7 @@
 #include "app/core/ApplicationSignals.h"
 #include "app/core/CurrentObjects.h"
 #include "app/project/OzmiraModel.h"
+#include "dataset/dataset/NCDataSet.h"
 #include "app/project/OzmiraProject.h"
 #include "app/core/CurrentDocument.h"
 #include "app/core/HeadlessMode.h"
@@ -330,10 +331,18 @@ BOOL OzmiraDoc::OnOpenDocument(LPCTSTR path) {
     }
 
     SetLingoTerm("$(ProjectTitle)", OvGetFileTitle(path), false);
-    // The template configuration starts from the active model: its scaling
-    // and transformation are what the check marks and the report show, and
-    // what the Change Model dialog applies again.
-    UpdateTemplateConfigurationFromProject(*m_templateConfiguration, this);
+    // In the window the template configuration starts from the active
+    // model's scaling and transformation: the check marks and the report
+    // show them, and the Change Model dialog applies them again. The model's
+    // workset reads the dataset with it; its values, just read from the
+    // file, go again until they are asked for. A run without a window has
+    // none of these and takes its configuration from its template, so it
+    // does not read a large project's table for them.
+    std::shared_ptr<OzmiraModel> model = IsHeadlessRun() ? nullptr : m_project->GetActiveModel();
+    if (model) {
+      ReadModelScalingAndTransforms(*model, *m_templateConfiguration);
+      if (NCDataSet* primary = m_project->GetPrimaryDataSet()) primary->ReleaseValues();
+    }
     ApplicationSignals::Instance().ProjectOpened();
     if (nc != nullptr) nc->AddProject();
     ShowReportPage();
@@ -560,6 +569,13 @@ void SetDocumentTemplateConfiguration(const TemplateConfiguration& configuration
   ApplyLingo(configuration.lingo);
 }
 
+void ReadModelScalingAndTransforms(OzmiraModel& model, TemplateConfiguration& configuration) {
+  OzmiraModel::WorksetPtr spec = model.GetWorksetSpec();
+  if (spec.Get() == nullptr) return;
+  ReadWorksetScaling(spec.Get(), configuration.scaling);
+  ReadWorksetTransforms(spec.Get(), configuration.transform);
+}
+
 void UpdateTemplateConfigurationFromProject(TemplateConfiguration& configuration, OzmiraDoc* document) {
   OzmiraProject* project = document ? document->GetProject() : nullptr;
   if (project == nullptr) return;
@@ -573,11 +589,7 @@ void UpdateTemplateConfigurationFromProject(TemplateConfiguration& configuration
   if (model) {
     const int method = model->GetModelType(true) & 0x0F;
     if (model->oplsdaGenerated || method == 4 || method == 8) configuration.useOPLS = true;
-    OzmiraModel::WorksetPtr spec = model->GetWorksetSpec();
-    if (spec.Get() != nullptr) {
-      ReadWorksetScaling(spec.Get(), configuration.scaling);
-      ReadWorksetTransforms(spec.Get(), configuration.transform);
-    }
+    ReadModelScalingAndTransforms(*model, configuration);
     if (NCProject* nc = project->GetProject()) {
       ReadGeneratedVariables(model->GetModelNumber(), nc, configuration.generatedVariables);
     }

@@ -15,6 +15,7 @@
 
 class CCmdUI;
 class CFrameWnd;
+class OzmiraModel;
 class OzmiraProject;
 class TemplateConfiguration;
 
@@ -139,6 +140,9 @@ void SetDocumentTemplateConfiguration(const TemplateConfiguration& configuration
 // flag, the workset's scaling and transforms, the generated variables and
 // the spectral filters. Nothing without a project.
 void UpdateTemplateConfigurationFromProject(TemplateConfiguration& configuration, OzmiraDoc* document);
+// The scaling and transformation settings of the model's workset into the
+// configuration.
+void ReadModelScalingAndTransforms(OzmiraModel& model, TemplateConfiguration& configuration);
 // Removes the named prediction sets from the project (and the secondary
 // project when it holds them too); refreshes the report when the active
 // prediction sets changed.

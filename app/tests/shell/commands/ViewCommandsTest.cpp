@@ -12,6 +12,7 @@
 #include "app/project/OzmiraModel.h"
 #include "app/project/OzmiraProject.h"
 #include "app/core/CurrentObjects.h"
+#include "app/core/HeadlessMode.h"
 #include "app/shell/mainframe/commands/ModelCommands.h"
 #include "app/shell/mainframe/commands/ViewCommands.h"
 #include "app/templates/ModelSettings.h"
@@ -222,12 +223,17 @@ TEST_F(ModelCommandsDocumentTest, AChosenScalingIsWhatTheChecksShowAndWhatChange
   EXPECT_EQ(Update(ModelCommands::kTransformAutomatic).GetCheckState(), 1);
   EXPECT_EQ(Update(ModelCommands::kTransformNone).GetCheckState(), 0);
 
-  // Saved and opened again, the configuration starts from the active model:
-  // not the default unit variance, and Change Model keeps the centring.
+  // Saved and opened again in the window, the configuration starts from the
+  // active model: not the default unit variance, and Change Model keeps the
+  // centring.
   const CString path = document->GetPathName();
   ASSERT_TRUE(document->OnSaveDocument(path));
   document->DeleteContents();
-  ASSERT_TRUE(document->OnOpenDocument(path));
+  const bool headless = IsHeadlessRun();
+  SetHeadlessRun(false);
+  const bool opened = document->OnOpenDocument(path);
+  SetHeadlessRun(headless);
+  ASSERT_TRUE(opened);
   ASSERT_TRUE(xCentred());
   EXPECT_NE(document->GetTemplateConfiguration().scaling.kind, ScalingSettings::UnitVariance);
   EXPECT_EQ(Update(ModelCommands::kScaleUnitVariance).GetCheckState(), 0);
