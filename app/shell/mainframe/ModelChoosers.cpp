@@ -66,13 +66,19 @@ void ShowError(const CString& text) {
 
 // Makes model active (saving the settings of the present one first) and
 // refreshes the report; on failure the error is shown and the previous
-// model made active again.
+// model made active again. The document's scaling and transformation
+// become the new model's: the check marks and the report show them, and
+// Change Model applies them again to this model.
 void ActivateModel(OzmiraProject& project, int model) {
   const std::shared_ptr<OzmiraModel> previous = project.GetActiveModel();
   const int previousNumber = previous != nullptr ? previous->GetModelNumber() : 0;
   try {
     if (previous != nullptr) previous->SaveModelData();
     if (!project.SetActiveModel(model)) throw Exception("The model could not be made active.");
+    OzmiraDoc* document = GetCurrentDocument(false);
+    const std::shared_ptr<OzmiraModel> active = project.GetActiveModel();
+    if (document != nullptr && document->GetProject() == &project && active != nullptr)
+      ReadModelScalingAndTransforms(*active, document->GetTemplateConfiguration());
     UpdateReport(false, nullptr);
   } catch (const Exception& e) {
     ShowError(e.Why());

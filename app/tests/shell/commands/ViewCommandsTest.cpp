@@ -13,6 +13,7 @@
 #include "app/project/OzmiraProject.h"
 #include "app/core/CurrentObjects.h"
 #include "app/core/HeadlessMode.h"
+#include "app/shell/mainframe/ModelChoosers.h"
 #include "app/shell/mainframe/commands/ModelCommands.h"
 #include "app/shell/mainframe/commands/ViewCommands.h"
 #include "app/templates/ModelSettings.h"
@@ -173,12 +174,13 @@ protected:
     EXPECT_TRUE(commands.OnCmdMsg(id, CN_UPDATE_COMMAND_UI, &ui, nullptr)) << id;
     return ui;
   }
-  // Runs Change Model, whose dialog is closed with button; whether the
-  // dialog was shown.
-  bool ChangeModel(int button) {
+  // Runs Change Model, whose dialog is closed with button (after checking
+  // "Create new model" when asked); whether the dialog was shown.
+  bool ChangeModel(int button, bool createNew = false) {
     bool shown = false;
     driver.ScriptModal(ChangeModelDialog::kTemplateId, [&](CDialog& d) {
       shown = true;
+      if (createNew) driver.Click(d, ChangeModelDialog::kCreateNewId);
       driver.Click(d, button);
     });
     EXPECT_TRUE(commands.OnCmdMsg(ModelCommands::kChangeModel, CN_COMMAND, nullptr, nullptr));
@@ -239,6 +241,26 @@ TEST_F(ModelCommandsDocumentTest, AChosenScalingIsWhatTheChecksShowAndWhatChange
   EXPECT_EQ(Update(ModelCommands::kScaleUnitVariance).GetCheckState(), 0);
   ASSERT_TRUE(ChangeModel(IDOK));
   EXPECT_TRUE(xCentred());
+}
+
+TEST_F(ModelCommandsDocumentTest, ChoosingAnotherModelBringsItsScalingToTheChecks) {
+  const int first = document->GetProject()->GetActiveModel()->GetModelNumber();
+  // A second model: a copy of the first made by Change Model, then centred.
+  ASSERT_TRUE(ChangeModel(IDOK, true));
+  ASSERT_NE(document->GetProject()->GetActiveModel()->GetModelNumber(), first);
+  ASSERT_TRUE(commands.OnCmdMsg(ModelCommands::kScaleCenter, CN_COMMAND, nullptr, nullptr));
+  const int centred = document->GetProject()->GetActiveModel()->GetModelNumber();
+  ASSERT_NE(centred, first);
+  EXPECT_EQ(Update(ModelCommands::kScaleCenter).GetCheckState(), 1);
+  // Chosen in the model chooser, the first model brings its unit variance
+  // back to the checks, and the centred one, chosen again, its own.
+  ModelControlButton(first).OnExecute();
+  ASSERT_EQ(document->GetProject()->GetActiveModel()->GetModelNumber(), first);
+  EXPECT_EQ(Update(ModelCommands::kScaleUnitVariance).GetCheckState(), 1);
+  EXPECT_EQ(Update(ModelCommands::kScaleCenter).GetCheckState(), 0);
+  ModelControlButton(centred).OnExecute();
+  ASSERT_EQ(document->GetProject()->GetActiveModel()->GetModelNumber(), centred);
+  EXPECT_EQ(Update(ModelCommands::kScaleUnitVariance).GetCheckState(), 0);
 }
 
 TEST_F(ModelCommandsDocumentTest, TheObjectiveOfTheActiveModelIsChecked) {
