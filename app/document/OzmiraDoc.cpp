@@ -9,7 +9,6 @@
 #include "app/core/ApplicationSignals.h"
 #include "app/core/CurrentObjects.h"
 #include "app/project/OzmiraModel.h"
-#include "dataset/dataset/NCDataSet.h"
 #include "app/project/OzmiraProject.h"
 #include "app/core/CurrentDocument.h"
 #include "app/core/HeadlessMode.h"
@@ -334,15 +333,11 @@ BOOL OzmiraDoc::OnOpenDocument(LPCTSTR path) {
     // In the window the template configuration starts from the active
     // model's scaling and transformation: the check marks and the report
     // show them, and the Change Model dialog applies them again. The model's
-    // workset reads the dataset with it; its values, just read from the
-    // file, go again until they are asked for. A run without a window has
-    // none of these and takes its configuration from its template, so it
-    // does not read a large project's table for them.
-    std::shared_ptr<OzmiraModel> model = IsHeadlessRun() ? nullptr : m_project->GetActiveModel();
-    if (model) {
+    // workset reads the dataset with it, which the window's views use. A run
+    // without a window has none of these and takes its configuration from
+    // its template, so it does not read a large project's table for them.
+    if (std::shared_ptr<OzmiraModel> model = IsHeadlessRun() ? nullptr : m_project->GetActiveModel())
       ReadModelScalingAndTransforms(*model, *m_templateConfiguration);
-      if (NCDataSet* primary = m_project->GetPrimaryDataSet()) primary->ReleaseValues();
-    }
     ApplicationSignals::Instance().ProjectOpened();
     if (nc != nullptr) nc->AddProject();
     ShowReportPage();
