@@ -28,6 +28,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <regex>
 #include <sstream>
@@ -878,7 +879,24 @@ TEST_F(OzmiraDesktopTour, TheRibbonStaysAsPlotAndListWindowsOpenAndClose) {
           changed += now.At(frame.left + x + dx, frame.top + y + dy) != before.At(x + dx, y + dy);
       return changed > 1000;
     })) << "no tab menu";
-    ASSERT_EQ(0, std::system(("xdotool key " + keys).c_str())) << keys;
+    // One key at a time, the next once the menu has shown the last: a key
+    // that arrives before its submenu is open goes to the menu above it.
+    std::istringstream steps(keys);
+    std::vector<std::string> sequence{std::istream_iterator<std::string>(steps), std::istream_iterator<std::string>()};
+    for (std::size_t k = 0; k < sequence.size(); ++k) {
+      WindowShot shown;
+      ASSERT_TRUE(shown.Take("root", artefacts + "/menu-key.png"));
+      ASSERT_EQ(0, std::system(("xdotool key " + sequence[k]).c_str())) << sequence[k];
+      if (k + 1 == sequence.size()) break;
+      ASSERT_TRUE(AskUntil([&] {
+        WindowShot now;
+        if (!now.Take("root", artefacts + "/menu-key.png")) return false;
+        int changed = 0;
+        for (int y = 0; y < now.height; y += 2)
+          for (int x = 0; x < now.width; x += 2) changed += now.At(x, y) != shown.At(x, y);
+        return changed > 50;
+      })) << sequence[k] << " of " << keys << " changed nothing on the screen";
+    }
   };
   ASSERT_NO_FATAL_FAILURE(tabMenu("Up Right Return"));
   int secondRow = -1;
