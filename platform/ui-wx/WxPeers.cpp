@@ -1,6 +1,7 @@
 #include "platform/ui-wx/WxPeers.h"
 
 #include <cairo.h>
+#include <gtk/gtk.h>
 #include <wx/wupdlock.h>
 
 #include <algorithm>
@@ -487,22 +488,39 @@ private:
   // The user's moves and resizes of an MDI frame reach the model, so that
   // the place the program saves when it closes is where the window was.
   void FollowPlace(wxTopLevelWindow* top) {
-    const HWND handle = m_handle;
-    auto follow = [this, handle, top](wxEvent& e) {
+    auto follow = [this, top](wxEvent& e) {
       e.Skip();
-      CWnd* model = CWnd::FromHandle(handle);
-      if (model == nullptr || m_applying || top->IsIconized() || top->IsMaximized()) return;
-      const wxPoint at = top->GetPosition();
-      const wxSize size = top->GetClientSize();
-      const CRect r = model->GetRectInParent();
-      if (at.x == r.left && at.y == r.top && size.x == r.Width() && size.y == r.Height()) return;
-      if (size.x <= 0 || size.y <= 0) return;
-      m_applying = true;
-      model->MoveWindow(at.x, at.y, size.x, size.y);
-      m_applying = false;
+      FollowTo(top, top->GetClientSize());
     };
     top->Bind(wxEVT_SIZE, follow);
     top->Bind(wxEVT_MOVE, follow);
+    // The toolkit gives the frame a new size only at its next layout, and a
+    // close the window manager sent just after a resize can come first: the
+    // size the configure event brings reaches the model as the event comes,
+    // so that the place saved at closing is the one on the screen.
+    g_signal_connect(top->GetHandle(), "configure-event", G_CALLBACK(OnConfigure), m_handle);
+  }
+  void FollowTo(wxTopLevelWindow* top, const wxSize& size) {
+    CWnd* model = CWnd::FromHandle(m_handle);
+    if (model == nullptr || m_applying || top->IsIconized() || top->IsMaximized()) return;
+    const wxPoint at = top->GetPosition();
+    const CRect r = model->GetRectInParent();
+    if (at.x == r.left && at.y == r.top && size.x == r.Width() && size.y == r.Height()) return;
+    if (size.x <= 0 || size.y <= 0) return;
+    m_applying = true;
+    model->MoveWindow(at.x, at.y, size.x, size.y);
+    m_applying = false;
+  }
+  // After the toolkit's own handler, which has taken the new position: the
+  // client area grows or shrinks by what the window does.
+  static gboolean OnConfigure(GtkWidget* widget, GdkEventConfigure* event, gpointer handle) {
+    auto* peer = dynamic_cast<FramePeer*>(WxPeer::Of(CWnd::FromHandle(static_cast<HWND>(handle))));
+    auto* top = peer != nullptr ? dynamic_cast<wxTopLevelWindow*>(peer->Widget()) : nullptr;
+    if (top == nullptr || top->GetHandle() != widget) return FALSE;
+    const wxSize client = top->GetClientSize() + wxSize(event->width - gtk_widget_get_allocated_width(widget),
+                                                        event->height - gtk_widget_get_allocated_height(widget));
+    peer->FollowTo(top, client);
+    return FALSE;
   }
   void ShowActiveChild() {
     auto* frame = dynamic_cast<CMDIFrameWnd*>(CWnd::FromHandle(m_handle));
