@@ -60,6 +60,7 @@
 
 #include <time.h>
 
+#include "ThreadPair.h"
 #include "dataset/components/DatasetComponents.h"
 #include "dataset/dataset/NCDataSet.h"
 #include "dataset/descriptors/ObservationInfo.h"
@@ -706,15 +707,6 @@ int main(int argc, char** argv) {
                         {"ModelLayer/workset+fit/10000x1000", &ModelLayerWorksetAndFit},
                         {"BareFitter/10000x1000", &BareFitter}};
   for (int threads : {1, 0})
-    for (const Case& c : cases) {
-      const std::string name = std::string(c.name) + "/threads:" + (threads == 1 ? "1" : "all");
-      const Case cc = c;
-      benchmark::RegisterBenchmark(name.c_str(), [cc, threads](benchmark::State& state) { cc.run(state, threads); })
-          ->Unit(benchmark::kMillisecond)
-          ->UseRealTime();
-    }
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+    for (const Case& c : cases) bench::RegisterAtThreads(c.name, threads, c.run);
+  return bench::RunRegistered(argc, argv);
 }

@@ -79,6 +79,7 @@
 
 #include <time.h>
 
+#include "ThreadPair.h"
 #include "numeric/containers/NCDataMatrix.h"
 #include "numeric/containers/ThreadingControl.h"
 #include "numeric/linalg/RowGram.h"
@@ -103,6 +104,8 @@ struct Shape {
   int columns;
 };
 const Shape kShapes[] = {{10000, 1000}, {100000, 200}, {2000, 20000}};
+
+std::string ShapeName(int t) { return std::to_string(kShapes[t].rows) + "x" + std::to_string(kShapes[t].columns); }
 
 struct Table {
   Matrix x;
@@ -427,37 +430,21 @@ int main(int argc, char** argv) {
   for (int t = 0; t < 3; ++t)
     for (const Case& c : cases)
       for (int threads : {1, 0}) {
-        const std::string name = std::string(c.name) + "/" + std::to_string(kShapes[t].rows) + "x" +
-                                 std::to_string(kShapes[t].columns) + "/threads:" + (threads == 1 ? "1" : "all");
         const Case cc = c;
-        benchmark::RegisterBenchmark(name.c_str(),
-                                     [cc, t, threads](benchmark::State& state) {
-                                       cc.run(state, t, threads, cc.crossValidate);
-                                     })
-            ->Unit(benchmark::kMillisecond)
-            ->MinWarmUpTime(kWarmUpSeconds)
-            ->UseRealTime();
+        bench::RegisterAtThreads(std::string(c.name) + "/" + ShapeName(t), threads,
+                                 [cc, t](benchmark::State& state, int n) { cc.run(state, t, n, cc.crossValidate); })
+            ->MinWarmUpTime(kWarmUpSeconds);
       }
   for (int t = 0; t < 2; ++t)
     for (int threads : {1, 0}) {
-      const std::string name = "PCA-2pass/" + std::to_string(kShapes[t].rows) + "x" +
-                               std::to_string(kShapes[t].columns) + "/threads:" + (threads == 1 ? "1" : "all");
-      benchmark::RegisterBenchmark(name.c_str(),
-                                   [t, threads](benchmark::State& state) { PcaTwoPass(state, t, threads, false); })
-          ->Unit(benchmark::kMillisecond)
-          ->MinWarmUpTime(kWarmUpSeconds)
-          ->UseRealTime();
+      bench::RegisterAtThreads("PCA-2pass/" + ShapeName(t), threads,
+                               [t](benchmark::State& state, int n) { PcaTwoPass(state, t, n, false); })
+          ->MinWarmUpTime(kWarmUpSeconds);
     }
   for (int threads : {1, 0}) {
     const int wide = 2;
-    const std::string name = "Gram/" + std::to_string(kShapes[wide].rows) + "x" +
-                             std::to_string(kShapes[wide].columns) + "/threads:" + (threads == 1 ? "1" : "all");
-    benchmark::RegisterBenchmark(name.c_str(), [wide, threads](benchmark::State& state) { Gram(state, wide, threads); })
-        ->Unit(benchmark::kMillisecond)
-        ->UseRealTime();
+    bench::RegisterAtThreads("Gram/" + ShapeName(wide), threads,
+                             [wide](benchmark::State& state, int n) { Gram(state, wide, n); });
   }
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return bench::RunRegistered(argc, argv);
 }

@@ -26,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "ThreadPair.h"
 #include "numeric/containers/TaskTeam.h"
 #include "numeric/containers/ThreadingControl.h"
 
@@ -140,18 +141,8 @@ void Registers(benchmark::State& state, int threads) {
 
 int main(int argc, char** argv) {
   for (int threads : {1, 0}) {
-    const std::string suffix = std::string("/threads:") + (threads == 1 ? "1" : "all");
-    benchmark::RegisterBenchmark(("Stream" + suffix).c_str(),
-                                 [threads](benchmark::State& state) { Stream(state, threads); })
-        ->Unit(benchmark::kMillisecond)
-        ->UseRealTime();
-    benchmark::RegisterBenchmark(("Registers" + suffix).c_str(),
-                                 [threads](benchmark::State& state) { Registers(state, threads); })
-        ->Unit(benchmark::kMillisecond)
-        ->UseRealTime();
+    bench::RegisterAtThreads("Stream", threads, &Stream);
+    bench::RegisterAtThreads("Registers", threads, &Registers);
   }
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return bench::RunRegistered(argc, argv);
 }
