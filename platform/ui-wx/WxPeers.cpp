@@ -389,6 +389,11 @@ protected:
       return;
     }
     if (change == Change::Rect) {
+      // A place the model took from the window is not sent back to it: the
+      // window manager has given it that place already, and setting it again
+      // would put the toolkit's size ahead of its layout until the next
+      // one, so that a configure event coming between is read wrongly.
+      if (m_applying) return;
       if (auto* top = dynamic_cast<wxTopLevelWindow*>(m_widget.get())) {
         const CRect r = window.GetRectInParent();
         m_applying = true;
@@ -511,15 +516,21 @@ private:
     model->MoveWindow(at.x, at.y, size.x, size.y);
     m_applying = false;
   }
-  // After the toolkit's own handler, which has taken the new position: the
-  // client area grows or shrinks by what the window does.
+  // After the toolkit's own handler, which has taken the new position. The
+  // client area is the window less what its last layout gave the rest (the
+  // menu bar): both sizes come from that one layout, so a size the program
+  // set since, which the toolkit records before it lays the window out
+  // again, does not enter.
   static gboolean OnConfigure(GtkWidget* widget, GdkEventConfigure* event, gpointer handle) {
     auto* peer = dynamic_cast<FramePeer*>(WxPeer::Of(CWnd::FromHandle(static_cast<HWND>(handle))));
     auto* top = peer != nullptr ? dynamic_cast<wxTopLevelWindow*>(peer->Widget()) : nullptr;
-    if (top == nullptr || top->GetHandle() != widget) return FALSE;
-    const wxSize client = top->GetClientSize() + wxSize(event->width - gtk_widget_get_allocated_width(widget),
-                                                        event->height - gtk_widget_get_allocated_height(widget));
-    peer->FollowTo(top, client);
+    if (top == nullptr || top->GetHandle() != widget || top->m_wxwindow == nullptr) return FALSE;
+    const int clientWidth = gtk_widget_get_allocated_width(top->m_wxwindow);
+    const int clientHeight = gtk_widget_get_allocated_height(top->m_wxwindow);
+    // Not laid out yet: the size event of the first layout brings the size.
+    if (clientWidth <= 1 || clientHeight <= 1) return FALSE;
+    peer->FollowTo(top, wxSize(event->width - (gtk_widget_get_allocated_width(widget) - clientWidth),
+                               event->height - (gtk_widget_get_allocated_height(widget) - clientHeight)));
     return FALSE;
   }
   void ShowActiveChild() {
