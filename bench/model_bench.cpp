@@ -561,21 +561,9 @@ float FitBare() {
   return cum;
 }
 
-// threads: 1 switches threading off, 0 takes every processor the process
-// may use (the threading control's own count).
-void SetThreads(int threads) {
-  using NCMultiThreading::ThreadingControl;
-  ThreadingControl::Reset();
-  if (threads == 1) ThreadingControl::SetThreadingIsOn(false);
-  omp_set_dynamic(0);
-}
-
-void Restore() { NCMultiThreading::ThreadingControl::Reset(); }
-
-void ReportThreads(benchmark::State& state) {
-  using NCMultiThreading::ThreadingControl;
-  state.counters["threads"] = ThreadingControl::IsThreadingOn() ? ThreadingControl::GetNumberOfProcessors() : 1;
-}
+using bench::ReportThreads;
+using bench::Restore;
+using bench::SetThreads;
 
 // The processor time of the calling thread, in seconds: on one thread the
 // whole work of a case, without the waits for a processor that wall time

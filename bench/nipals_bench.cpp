@@ -164,30 +164,15 @@ const Table& GetTable(int index) {
   return *slot;
 }
 
-// threads: 1 switches threading off, 0 takes every processor. The
-// threading control's set-up lets OpenMP shrink teams on a busy machine; a
-// benchmark wants the team it asked for.
-void SetThreads(int threads) {
-  using NCMultiThreading::ThreadingControl;
-  ThreadingControl::Reset();
-  if (threads == 1) {
-    ThreadingControl::SetThreadingIsOn(false);
-  } else if (threads > 1) {
-    ThreadingControl::SetNumberOfProcessors(threads);
-    ThreadingControl::SetThreadingIsOn(true);
-  }
-  omp_set_dynamic(0);
-}
-
-void Restore() { NCMultiThreading::ThreadingControl::Reset(); }
+using bench::ReportThreads;
+using bench::Restore;
+using bench::SetThreads;
 
 void Report(benchmark::State& state, const Table& table, double passes) {
   const double bytes = passes * table.x.SizeRows() * static_cast<double>(table.x.SizeColumns()) * sizeof(float);
   state.counters["passes"] = benchmark::Counter(passes, benchmark::Counter::kAvgIterations);
   state.counters["GB/s"] = benchmark::Counter(bytes / 1e9, benchmark::Counter::kIsRate);
-  state.counters["threads"] = NCMultiThreading::ThreadingControl::IsThreadingOn()
-                                  ? NCMultiThreading::ThreadingControl::GetNumberOfProcessors()
-                                  : 1;
+  ReportThreads(state);
 }
 
 // The wall time of a run split into the main fit (with its deflations) and
@@ -394,9 +379,7 @@ void Gram(benchmark::State& state, int tableIndex, int threads) {
   }
   const double fma = 0.5 * n * (n + 1.0) * k;
   state.counters["GFMA/s"] = benchmark::Counter(fma / 1e9, benchmark::Counter::kIsIterationInvariantRate);
-  state.counters["threads"] = NCMultiThreading::ThreadingControl::IsThreadingOn()
-                                  ? NCMultiThreading::ThreadingControl::GetNumberOfProcessors()
-                                  : 1;
+  ReportThreads(state);
   Restore();
 }
 

@@ -28,32 +28,13 @@
 
 #include "ThreadPair.h"
 #include "numeric/containers/TaskTeam.h"
-#include "numeric/containers/ThreadingControl.h"
+#include "numeric/linalg/KernelSupport.h"
 
 namespace {
 
 constexpr std::size_t kRows = 100000;
 constexpr std::size_t kColumns = 200;
 constexpr int kTasks = 64;
-
-void SetThreads(int threads) {
-  using NCMultiThreading::ThreadingControl;
-  ThreadingControl::Reset();
-  if (threads == 1) ThreadingControl::SetThreadingIsOn(false);
-}
-
-int TeamOf(int threads) { return threads == 1 ? 1 : NCMultiThreading::ThreadingControl::TeamSize(); }
-
-// The kernels as the engine's are built: with AVX2 and FMA where the
-// processor has them, chosen when the program runs.
-bool Wide() {
-#if defined(__x86_64__)
-  static const bool wide = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
-  return wide;
-#else
-  return false;
-#endif
-}
 
 // Eight running sums, so that the additions need not wait for each other
 // and the loop reads as fast as the memory gives.
@@ -104,37 +85,38 @@ const std::vector<float>& Table() {
 
 void Stream(benchmark::State& state, int threads) {
   const std::vector<float>& table = Table();
-  SetThreads(threads);
+  bench::SetThreads(threads);
   const std::size_t perTask = (table.size() + kTasks - 1) / kTasks;
   std::vector<double> sums(kTasks);
   for (auto _ : state) {
     NCMultiThreading::RunTasks(kTasks, [&](int t) {
       const std::size_t begin = static_cast<std::size_t>(t) * perTask;
       const std::size_t end = std::min(table.size(), begin + perTask);
-      sums[static_cast<std::size_t>(t)] = Wide() ? SumAvx2(table.data(), begin, end) : Sum(table.data(), begin, end);
+      sums[static_cast<std::size_t>(t)] =
+          NCCpuHasAvx2Fma() ? SumAvx2(table.data(), begin, end) : Sum(table.data(), begin, end);
     });
     benchmark::DoNotOptimize(sums.data());
   }
   state.counters["GB/s"] = benchmark::Counter(static_cast<double>(table.size() * sizeof(float)) / 1e9,
                                               benchmark::Counter::kIsIterationInvariantRate);
-  state.counters["threads"] = TeamOf(threads);
-  NCMultiThreading::ThreadingControl::Reset();
+  bench::ReportThreads(state);
+  bench::Restore();
 }
 
 void Registers(benchmark::State& state, int threads) {
-  SetThreads(threads);
+  bench::SetThreads(threads);
   constexpr long kSteps = 2000000;
   std::vector<float> out(kTasks);
   for (auto _ : state) {
     NCMultiThreading::RunTasks(kTasks, [&](int t) {
-      out[static_cast<std::size_t>(t)] = Wide() ? ChainsAvx2(t, kSteps) : Chains(t, kSteps);
+      out[static_cast<std::size_t>(t)] = NCCpuHasAvx2Fma() ? ChainsAvx2(t, kSteps) : Chains(t, kSteps);
     });
     benchmark::DoNotOptimize(out.data());
   }
   state.counters["GFMA/s"] = benchmark::Counter(static_cast<double>(kTasks) * kSteps * 8 / 1e9,
                                                 benchmark::Counter::kIsIterationInvariantRate);
-  state.counters["threads"] = TeamOf(threads);
-  NCMultiThreading::ThreadingControl::Reset();
+  bench::ReportThreads(state);
+  bench::Restore();
 }
 
 }  // namespace
