@@ -97,10 +97,18 @@ private:
   CString m_filesFolderOverride;
 };
 
-// "%d%%" of value * 100 truncated.
-CString FormatReportPercent(double value);
-// The noise level of a model with components components, fit r and
-// predictive ability q (raised to 0.1 when not above it).
+// The report's percentages, the one rule for them all: a fraction times
+// 100 as a whole number, truncated (toward zero) for fits and predictive
+// abilities, rounded half up for noise levels, so R2X(cum) 0.93785 is 93 %
+// and 0.999 is 99 %. A missing (-99) or non-finite fraction has none.
+enum class PercentRounding { Truncate, Round };
+bool ReportPercent(double fraction, PercentRounding rounding, int& percent);
+// "%d%%" of the percentage; "<strong>N/A</strong>" when there is none.
+CString FormatReportPercent(double fraction, PercentRounding rounding = PercentRounding::Truncate);
+// The noise level's fraction 1 - sqrt(q * r) of fit r and predictive
+// ability q (raised to 0.1 when not above it); -99 when r or q is missing.
+double NoiseFraction(double r, double q);
+// The noise level of a model with components components, as a percentage.
 CString FormatNoiseLevel(int components, double r, double q);
 // The prediction-set number a "Predictions=N" properties text names (the
 // whole number after "="); -1 when the text names none.

@@ -32,6 +32,7 @@
 #include "app/report/ReportVectors.h"
 #include "utilities/Exception.h"
 #include "utilities/files/OvPath.h"
+#include "utilities/strings/OvString.h"
 
 namespace {
 
@@ -95,7 +96,13 @@ struct Sources {
   std::shared_ptr<OzmiraModel> model;
   std::unique_ptr<ModelInfo> info;
   const TemplateConfiguration* configuration = nullptr;
+  // All the model's components ("ModelNumComponents"): an O2PLS model's
+  // predictive and orthogonal ones together.
   int components = 0;
+  // The components the model's record keeps its cumulative fit and
+  // predictive ability for: an O2PLS model's predictive ones, whose last
+  // entry is the whole model's.
+  int fitComponents = 0;
   int type = 0;
 
   Sources() {
@@ -106,14 +113,17 @@ struct Sources {
       components = OzmiraModelUtilities::GetComponents(model->GetModel());
       type = model->GetModelType(false);
     }
+    if (info) fitComponents = info->SizeComponents();
     if (OzmiraDoc* document = GetCurrentDocument(false)) configuration = &document->GetTemplateConfiguration();
   }
   int Base() const { return type & 0xF; }
   bool IsDA() const { return type >= 80 && type <= 95; }
   bool HasY() const { return Base() == 2 || Base() == 4 || Base() == 8; }
-  float R2X() const { return info ? info->GetR2XCum(components) : kMissing; }
-  float R2Y() const { return info ? info->GetR2YCum(components) : kMissing; }
-  float Q2() const { return model && model->GetModel() ? model->GetModel()->GetQ2Cum(components) : kMissing; }
+  float R2X() const { return info ? info->GetR2XCum(fitComponents) : kMissing; }
+  float R2Y() const { return info ? info->GetR2YCum(fitComponents) : kMissing; }
+  float Q2() const {
+    return info && fitComponents >= 1 && fitComponents <= info->q2Cum.Size() ? info->q2Cum[fitComponents] : kMissing;
+  }
   std::vector<CString> YNames() const {
     const auto& rows = model->GetYVariables();
     return rows.empty() ? std::vector<CString>() : rows[0];
@@ -138,32 +148,28 @@ CString NoiseLevelTable(Sources& s) {
   html += "</tr> ";
   const std::vector<CString> names = s.YNames();
   for (int i = 1; i <= static_cast<int>(names.size()); ++i) {
-    const double r = VectorElement(*r2, i);
-    double q = VectorElement(*q2, i);
-    if (!(q > 0.1)) q = 0.1;
-    // The column of Y variable i in "YVar": one row per Y variable.
+    // "YVar" holds one row per Y variable, its observations along the row;
+    // the range is over the values that are not missing.
+    bool any = false;
     float largest = kMissing, smallest = kMissing;
-    bool first = true;
-    const bool byRows = y->SizeRows() >= static_cast<int>(names.size()) && y->SizeRows() > 1;
-    const int n = byRows ? y->SizeColumns() : y->SizeRows();
-    for (int k = 1; k <= n; ++k) {
-      const float v = byRows ? y->GetData(i, k) : y->GetData(k, i);
-      if (first) {
-        largest = smallest = v;
-        first = false;
-      }
-      if (v == kMissing) continue;
-      if (largest == kMissing || v > largest) largest = v;
-      if (smallest == kMissing || v < smallest) smallest = v;
+    for (int k = 1; i <= y->SizeRows() && k <= y->SizeColumns(); ++k) {
+      const float v = y->GetData(i, k);
+      if (v == kMissing || !std::isfinite(v)) continue;
+      if (!any || v > largest) largest = v;
+      if (!any || v < smallest) smallest = v;
+      any = true;
     }
-    const double range = largest - smallest;
-    const double f = 1.0 - std::sqrt(q * r);
-    CString row;
-    row.Format(
-        "<tr>  <td class='ovtdc'>%s</td>  <td class='ovtdc' style='text-align: right'>%g</td>  <td class='ovtdc' "
-        "style='text-align: right'>%g</td>  <td class='ovtdc' style='text-align: right'>%d</td></tr> ",
-        names[i - 1].GetString(), range, f * range, static_cast<int>(f * 100.0 + 0.5));
-    html += row.GetString();
+    const double f = NoiseFraction(VectorElement(*r2, i), VectorElement(*q2, i));
+    std::string range = OzmiraReportHelper::kNotAvailable, noise = range, percent = range;
+    if (any) range = OvString::Format("%g", static_cast<double>(largest) - smallest).GetString();
+    if (any && f != kMissing) noise = OvString::Format("%g", f * (static_cast<double>(largest) - smallest)).GetString();
+    if (int whole = 0; f != kMissing && ReportPercent(f, PercentRounding::Round, whole))
+      percent = OvString::Format("%d", whole).GetString();
+    html += "<tr>  <td class='ovtdc'>";
+    html += names[i - 1].GetString();
+    html += "</td>  <td class='ovtdc' style='text-align: right'>" + range +
+            "</td>  <td class='ovtdc' style='text-align: right'>" + noise +
+            "</td>  <td class='ovtdc' style='text-align: right'>" + percent + "</td></tr> ";
   }
   html += "</table> ";
   return ExpandLingo(html.c_str());
@@ -257,18 +263,35 @@ CString PreprocessingSettings(const FilterSettings& settings) {
 
 }  // namespace
 
-CString FormatReportPercent(double value) {
+bool ReportPercent(double fraction, PercentRounding rounding, int& percent) {
+  if (!std::isfinite(fraction) || fraction == kMissing) return false;
+  // The fraction comes from a float: 0.94 is kept as 0.93999999..., which
+  // is 94 per cent, not 93.
+  const double scaled = fraction * 100.0 + (fraction < 0 ? -1e-5 : 1e-5);
+  const double whole = rounding == PercentRounding::Truncate ? std::trunc(scaled) : std::floor(scaled + 0.5);
+  if (!(std::fabs(whole) < 1e9)) return false;
+  percent = static_cast<int>(whole);
+  return true;
+}
+
+CString FormatReportPercent(double fraction, PercentRounding rounding) {
+  int percent = 0;
+  if (!ReportPercent(fraction, rounding, percent)) return OzmiraReportHelper::kNotAvailable;
   CString text;
-  text.Format("%d%%", static_cast<int>(value * 100.0));
+  text.Format("%d%%", percent);
   return text;
+}
+
+double NoiseFraction(double r, double q) {
+  if (!std::isfinite(r) || !std::isfinite(q) || r == kMissing || q == kMissing) return kMissing;
+  if (!(q > 0.1)) q = 0.1;
+  const double product = q * r;
+  return product >= 0.0 ? 1.0 - std::sqrt(product) : kMissing;
 }
 
 CString FormatNoiseLevel(int components, double r, double q) {
   if (components == 0) return OzmiraReportHelper::kNotAvailable;
-  if (!(q > 0.1)) q = 0.1;
-  CString text;
-  text.Format("%d%%", static_cast<int>((1.0 - std::sqrt(q * r)) * 100.0 + 0.5));
-  return text;
+  return FormatReportPercent(NoiseFraction(r, q), PercentRounding::Round);
 }
 
 CString OzmiraReportHelper::UpdateNamedPlaceholder(const PlaceholderItem& item) {
@@ -381,12 +404,19 @@ CString OzmiraReportHelper::UpdateNamedPlaceholder(const PlaceholderItem& item) 
   if (id == "ModelYVariableNames") return JoinNames(s.YNames(), ", ", ", ", LimitOf(item, 3));
   if (id == "ModelNumExcludedVariables") return Number(static_cast<int>(model.GetExcludedVariables().size()));
   if (id == "ModelExcludedVariableNames") return JoinNames(model.GetExcludedVariables(), ", ", ", ", LimitOf(item, 3));
-  if (id == "R2XCum") return a < 1 ? CString(kNotAvailable) : FormatReportPercent(s.R2X());
-  if (id == "R2YCum") return a < 1 || !s.HasY() ? CString(kNotAvailable) : FormatReportPercent(s.R2Y());
-  if (id == "Q2Cum") return a < 1 || !s.HasY() ? CString(kNotAvailable) : FormatReportPercent(std::max(0.0f, s.Q2()));
+  // The fit and the predictive ability stand at the components the
+  // model's record counts them over.
+  const int fit = s.fitComponents;
+  if (id == "R2XCum") return fit < 1 ? CString(kNotAvailable) : FormatReportPercent(s.R2X());
+  if (id == "R2YCum") return fit < 1 || !s.HasY() ? CString(kNotAvailable) : FormatReportPercent(s.R2Y());
+  if (id == "Q2Cum") {
+    if (fit < 1 || !s.HasY()) return kNotAvailable;
+    const float q2 = s.Q2();
+    return FormatReportPercent(q2 == kMissing ? q2 : std::max(0.0f, q2));
+  }
   if (id == "NoiseLevel") {
     const bool yFit = s.type == 2 || s.type == 4 || s.type == 82;
-    return FormatNoiseLevel(a, yFit ? s.R2Y() : s.R2X(), s.Q2());
+    return FormatNoiseLevel(fit, yFit ? s.R2Y() : s.R2X(), s.Q2());
   }
   if (id == "NoiseLevelTable") return NoiseLevelTable(s);
   if (id == "VIPVariables") return VIPVariables(s);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -52,6 +53,33 @@ TEST(ReportTexts, NoiseLevelAndPercentagesMatchTheIndependentFormula) {
   // Truncated, not rounded.
   EXPECT_EQ(std::string(FormatReportPercent(0.999).GetString()), "99%");
   EXPECT_EQ(std::string(FormatReportPercent(0.958).GetString()), "95%");
+}
+
+TEST(ReportTexts, PercentagesOfStoredFractions) {
+  const struct {
+    double fraction;
+    PercentRounding rounding;
+    const char* text;
+  } cases[] = {
+      {0.93785, PercentRounding::Truncate, "93%"},
+      // A float's 0.94 is a hair below it: still 94 per cent.
+      {static_cast<double>(0.94f), PercentRounding::Truncate, "94%"},
+      {static_cast<double>(0.29f), PercentRounding::Truncate, "29%"},
+      {1.0, PercentRounding::Truncate, "100%"},
+      {0.0, PercentRounding::Truncate, "0%"},
+      {-0.057, PercentRounding::Truncate, "-5%"},
+      {0.0349, PercentRounding::Round, "3%"},
+      {0.035, PercentRounding::Round, "4%"},
+      // No value: the text for one that does not exist, never the marker.
+      {-99.0, PercentRounding::Truncate, "<strong>N/A</strong>"},
+      {std::nan(""), PercentRounding::Truncate, "<strong>N/A</strong>"},
+      {1.0 / 0.0, PercentRounding::Round, "<strong>N/A</strong>"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(std::string(FormatReportPercent(c.fraction, c.rounding).GetString()), c.text) << c.fraction;
+  // A missing fit or predictive ability has no noise level.
+  EXPECT_EQ(std::string(FormatNoiseLevel(1, -99.0, 0.5).GetString()), "<strong>N/A</strong>");
+  EXPECT_EQ(std::string(FormatNoiseLevel(1, 0.8, -99.0).GetString()), "<strong>N/A</strong>");
 }
 
 TEST(ReportTexts, PredictionSetIsTheWholeNumberAfterTheEqualsSign) {
