@@ -310,7 +310,10 @@ bool OzmiraProject::CreateWorksetAndModel(TemplateConfiguration* configuration, 
   for (size_t i = 0; i < names.size(); ++i)
     if (configuration->IsExcludedVariable(names[i])) excluded.push_back(static_cast<int>(i) + 1);
   if (!excluded.empty()) change.RemoveVariables(excluded);
-  if (!change.Apply(configuration->useOPLS, configuration->autoFitMaxNumComponents, true, false, nullptr, false))
+  // A first model has no type of its own to keep: the template's classes,
+  // when it names them, make it a discriminant model (two classes OPLS-DA
+  // with UseOPLS, else PLS-DA).
+  if (!change.Apply(configuration->useOPLS, configuration->autoFitMaxNumComponents, false, false, nullptr, false))
     return false;
   if (writeFile)
     Save();

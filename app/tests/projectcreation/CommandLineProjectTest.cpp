@@ -324,6 +324,111 @@ TEST_F(CommandLineProjectTest, AnAnsweredQuestionSaysWhatWasChosen) {
   EXPECT_TRUE(last.empty() || last.back() != '?') << last;
 }
 
+// The example's versicolor and virginica flowers, the species as "cls".
+std::string TwoClassTable() {
+  std::istringstream lines(ReadAll(kIris));
+  std::string line, text = "Flower,Sepal.Length,Sepal.Width,Petal.Length,Petal.Width,cls\n";
+  std::getline(lines, line);
+  while (std::getline(lines, line))
+    if (line.find(",setosa") == std::string::npos) text += line + "\n";
+  return text;
+}
+
+// A template that groups the observations by the qualitative column cls.
+std::string GroupTemplate(const char* useOPLS, const char* column) {
+  return std::string("<html><head><title>t</title><!--NOCRYPT<Configuration Version=\"1\"><TemplateSettings "
+                     "Description=\"\" Application=\"\" IsGeneric=\"0\"/><ProjectSettings><ModelSettings "
+                     "UseOPLS=\"") +
+         useOPLS + "\" AutoFitMaxNumComponents=\"-1\"><Variables Qualitative=\"" + column +
+         "\" ID=\"Flower\" YVariables=\"\" Excluded=\"\"/><GroupBy PrimaryID=\"" + column +
+         "\" StartPos=\"0\" Length=\"-1\"/></ModelSettings></ProjectSettings></Configuration>--></head>"
+         "<body></body></html>\n";
+}
+
+// Rows "TAG v1 v2 ..." of the discriminant reference, by tag.
+std::map<std::string, std::vector<double>> DiscriminantReference() {
+  std::map<std::string, std::vector<double>> reference;
+  std::istringstream lines(ReadAll(kSource + "/app/tests/projectcreation/data/discriminant_template_reference.txt"));
+  for (std::string line; std::getline(lines, line);) {
+    std::istringstream words(line);
+    std::string tag;
+    words >> tag;
+    for (double v; words >> v;) reference[tag].push_back(v);
+  }
+  return reference;
+}
+
+// The series equals the reference up to its sign.
+void ExpectScores(const std::vector<double>& found, const std::vector<double>& expected, const std::string& what) {
+  ASSERT_EQ(found.size(), expected.size()) << what;
+  const double sign = (found[0] < 0) == (expected[0] < 0) ? 1.0 : -1.0;
+  for (size_t i = 0; i < expected.size(); ++i)
+    ASSERT_NEAR(found[i], sign * expected[i], 2e-4) << what << " flower " << i + 1;
+}
+
+// A template that groups by a qualitative column makes the new project's
+// model a discriminant one: two classes give OPLS-DA with UseOPLS and
+// PLS-DA without, three classes PLS-DA either way; a template's name plays
+// no part. The scores are those of numpy's PLS and OPLS on the class
+// indicators (reference/discriminant_template.py).
+TEST_F(CommandLineProjectTest, AGroupingTemplateMakesADiscriminantModel) {
+  WriteFile(folder + "/two.csv", TwoClassTable());
+  const auto reference = DiscriminantReference();
+  const struct {
+    const char* file;
+    const char* useOPLS;
+    const char* data;
+    const char* column;
+    const char* type;
+  } cases[] = {
+      {"groups.oztemplate", "0", "two.csv", "cls", "PLS-DA"},
+      {"groups.oztemplate", "1", "two.csv", "cls", "OPLS-DA"},
+      {"groups_plsda_.oztemplate", "0", "two.csv", "cls", "PLS-DA"},
+      {"groups_oplsda_.oztemplate", "1", "two.csv", "cls", "OPLS-DA"},
+      {"species.oztemplate", "1", nullptr, "Species", "PLS-DA"},
+  };
+  for (const auto& c : cases) {
+    const std::string trace = std::string(c.file) + " UseOPLS=" + c.useOPLS + " " + (c.data ? c.data : "iris.csv");
+    SCOPED_TRACE(trace);
+    WriteFile(folder + "/" + c.file, GroupTemplate(c.useOPLS, c.column));
+    const RunResult made =
+        Ozmira({"/i", c.data ? std::string(c.data) : kIris, "/o", "out/groups.otp", "/a", c.file, "/Y", "/hide"});
+    ASSERT_EQ(made.status, 0) << made.err;
+    const RunResult summary = Run(OZ_PROJECT_SUMMARY_TOOL, {"out/groups.otp"});
+    ASSERT_EQ(summary.status, 0) << summary.err;
+    const std::string model = summary.out.substr(summary.out.find("model: "));
+    EXPECT_EQ(model.substr(0, model.find('\n')), std::string("model: M1 ") + c.type) << summary.out;
+    if (c.data == nullptr) continue;
+
+    const RunResult scores = Run(OZ_PRINT_SERIES_TOOL, {"out/groups.otp", "T", "1"});
+    ASSERT_EQ(scores.status, 0) << scores.err;
+    const auto rows = CsvRows(scores.out);
+    if (std::string(c.type) == "PLS-DA") {
+      int components = 0;
+      for (int a = 1; a <= 3; ++a) {
+        const auto found = rows.find("M1.t[" + std::to_string(a) + "]");
+        if (found == rows.end()) break;
+        ++components;
+        ExpectScores(found->second, reference.at("PLSDA_T" + std::to_string(a)), "t" + std::to_string(a));
+      }
+      EXPECT_GE(components, 2) << scores.out.substr(0, 200);
+      continue;
+    }
+    const RunResult orthogonal = Run(OZ_PRINT_SERIES_TOOL, {"out/groups.otp", "To", "1"});
+    ASSERT_EQ(orthogonal.status, 0) << orthogonal.err;
+    const auto oRows = CsvRows(orthogonal.out);
+    int count = 0;
+    while (oRows.count("M1.to[" + std::to_string(count + 1) + "]")) ++count;
+    ASSERT_GE(count, 1) << orthogonal.out.substr(0, 200);
+    ASSERT_LE(count, 3);
+    ASSERT_TRUE(rows.count("M1.t[1]")) << scores.out.substr(0, 200);
+    ExpectScores(rows.at("M1.t[1]"), reference.at("OPLSDA_TP" + std::to_string(count)), "predictive t");
+    for (int o = 1; o <= count; ++o)
+      ExpectScores(oRows.at("M1.to[" + std::to_string(o) + "]"), reference.at("OPLSDA_TO" + std::to_string(o)),
+                   "orthogonal " + std::to_string(o));
+  }
+}
+
 // An xlsx whose one cell is at XFD1048576 claims a sheet of 16384 by
 // 1048576 cells. The program's own libraries and threads take some hundred
 // megabytes of address space before it reads anything: the example's run,
