@@ -16,6 +16,8 @@ class, 0 outside), each scaled the same way.
                              for the first indicator y, each orthogonal
                              weight the part of p = X't/t't orthogonal to w,
                              its t_o p_o' removed from X, then t = X w
+                             (the OPLS of project/tests/reference/
+                             loading_series.py)
   OPLSDA_TO<o> v1 ... v100   orthogonal score o of that model
 
 Signs are arbitrary: the test compares after matching the first element.
@@ -25,9 +27,13 @@ Run: /usr/bin/python3 discriminant_template.py
 import csv
 import os
 
+import sys
+
 import numpy as np
 
 here = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(here, "..", "..", "..", "..", "project", "tests", "reference"))
+import loading_series  # noqa: E402
 with open(os.path.join(here, "..", "..", "..", "..", "examples", "iris.csv")) as f:
     rows = list(csv.reader(f))[1:]
 rows = [r for r in rows if r[5] in ("versicolor", "virginica")]
@@ -53,25 +59,15 @@ for a in range(1, 4):
     e = e - np.outer(t, p)
     line("PLSDA_T%d" % a, t)
 
-y1 = y[:, 0]
-w = x.T @ y1
-w /= np.linalg.norm(w)
 for orthogonal in range(0, 4):
-    e = x.copy()
-    scores = []
-    for _ in range(orthogonal):
-        t = e @ w
-        p = e.T @ t / (t @ t)
-        wo = p - (w @ p) * w
-        wo /= np.linalg.norm(wo)
-        to = e @ wo
-        po = e.T @ to / (to @ to)
-        e = e - np.outer(to, po)
-        scores.append(to)
-    line("OPLSDA_TP%d" % orthogonal, e @ w)
+    # The OPLS of the project layer's reference: the predictive score and
+    # the orthogonal ones are X times its W* rows.
+    p, wstar, c = loading_series.opls(x, y[:, 0], orthogonal)
+    scores = x @ wstar.T
+    line("OPLSDA_TP%d" % orthogonal, scores[:, 0])
     if orthogonal == 3:
-        for o, to in enumerate(scores, start=1):
-            line("OPLSDA_TO%d" % o, to)
+        for o in range(1, 4):
+            line("OPLSDA_TO%d" % o, scores[:, o])
 
 with open(os.path.join(here, "..", "data", "discriminant_template_reference.txt"), "w") as f:
     f.write("\n".join(out) + "\n")
