@@ -1,11 +1,13 @@
 #include "platform/ui-wx/WxBackend.h"
 
 #include <gdk/gdk.h>
+#include <gtk/gtk.h>
 #include <wx/display.h>
 #include <wx/utils.h>
 
 #include <chrono>
 #include <cstdlib>
+#include <memory>
 
 #include "platform/ui-wx/WxClipboard.h"
 #include "platform/ui-wx/WxCommonDialogs.h"
@@ -117,6 +119,21 @@ bool ModalEnded(HWND handle) {
 // disabled (its owner) take no input meanwhile.
 void RunNestedModalLoop(CWnd& modal) {
   const HWND handle = modal.GetSafeHwnd();
+  // The dialog is modal for the window manager and the toolkit as well:
+  // it stays above its owner, and the program's other windows take no
+  // input while it runs (as the toolkit's own modal dialogs have it).
+  WxPeer* peer = WxPeer::Of(&modal);
+  auto* top = peer != nullptr ? dynamic_cast<wxTopLevelWindow*>(peer->Widget()) : nullptr;
+  std::unique_ptr<wxWindowDisabler> others;
+  if (top != nullptr) {
+    others = std::make_unique<wxWindowDisabler>(top);
+    GtkWindow* window = GTK_WINDOW(top->GetHandle());
+    // A dialog made without an owner belongs to the program's main window.
+    wxWindow* main = wxTheApp->GetTopWindow();
+    if (top->GetParent() == nullptr && main != nullptr && main != top && main->GetHandle() != nullptr)
+      gtk_window_set_transient_for(window, GTK_WINDOW(main->GetHandle()));
+    gtk_window_set_modal(window, TRUE);
+  }
   wxGUIEventLoop loop;
   wxEventLoopActivator active(&loop);
   while (!ModalEnded(handle)) {

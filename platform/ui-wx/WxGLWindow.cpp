@@ -16,7 +16,12 @@ class WxGLNativeContext : public OvGLNativeContext {
 public:
   WxGLNativeContext(wxGLCanvas* canvas, std::unique_ptr<wxGLContext> context)
       : m_canvas(canvas), m_context(std::move(context)) {}
-  bool MakeCurrent() override { return m_canvas != nullptr && m_context->IsOK() && m_canvas->SetCurrent(*m_context); }
+  // A canvas the toolkit has not put on screen yet (inside a hidden page)
+  // has no X window to draw into: nothing is made current then, and the
+  // view draws at the paint that comes once it is shown.
+  bool MakeCurrent() override {
+    return m_canvas != nullptr && m_context->IsOK() && m_canvas->GetXWindow() != 0 && m_canvas->SetCurrent(*m_context);
+  }
   // The next context made current takes the thread's place.
   void Release() override {}
   void SwapBuffers() override {

@@ -798,7 +798,10 @@ void WxPeer::Apply(CWnd& window, Change change) {
       ApplyRect(window);
       break;
     case Change::Visible:
-      m_widget->Show(window.IsWindowVisible() != FALSE && (window.GetStyle() & WS_VISIBLE) != 0);
+      // The window's own visibility: a child shown while its dialog is
+      // still hidden (a sheet's page chosen before the dialog comes up)
+      // shows with the dialog, as the toolkit shows a widget's children.
+      m_widget->Show((window.GetStyle() & WS_VISIBLE) != 0);
       break;
     case Change::Enabled:
       m_widget->Enable(window.IsWindowEnabled() != FALSE);
@@ -1027,6 +1030,11 @@ std::unique_ptr<Peer> MakeWxPeer(CWnd& window, WidgetKind kind) {
   if (auto peer = MakeDockingPeer(window, kind)) return peer;
   if (auto peer = MakeCommandBarPeer(window)) return peer;
   if (auto peer = MakeToolkitPeer(window)) return peer;
+  // A dialog made as a child of another window (a property sheet inside a
+  // dialog's page area, the pages inside their sheet) is a part of its
+  // parent's widget like any other child, not a window of its own.
+  if (kind == WidgetKind::Dialog && (window.GetStyle() & WS_CHILD) != 0 && window.GetParent() != nullptr)
+    return std::unique_ptr<Peer>(new PaintedPeer(handle));
   switch (kind) {
     case WidgetKind::Frame:
     case WidgetKind::Dialog:

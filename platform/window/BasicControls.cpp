@@ -14,13 +14,29 @@ constexpr COLORREF kWindowColour = RGB(255, 255, 255);
 constexpr COLORREF kShadowColour = RGB(160, 160, 160);
 constexpr COLORREF kHighlightColour = RGB(0, 120, 215);
 
+// A caption's "&" marks are taken out unless the format asks for them to be
+// drawn as they stand.
 void DrawControlText(CDC& dc, const CString& text, CRect r, UINT format, bool enabled) {
   dc.SetBkMode(TRANSPARENT);
   dc.SetTextColor(enabled ? kTextColour : kGreyTextColour);
-  dc.DrawText(text, &r, format | DT_NOPREFIX);
+  dc.DrawText((format & DT_NOPREFIX) ? text : RemoveMnemonicMarks(text), &r, format | DT_NOPREFIX);
 }
 
 }  // namespace
+
+CString RemoveMnemonicMarks(const CString& caption) {
+  const std::string text = caption.str();
+  std::string shown;
+  shown.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '&') {
+      if (i + 1 < text.size() && text[i + 1] == '&') ++i;
+      else continue;
+    }
+    shown += text[i];
+  }
+  return CString(shown.c_str());
+}
 
 // ---- CStatic ----
 
@@ -53,7 +69,8 @@ void CStatic::DrawDefault(CDC& dc) {
   CString text;
   GetWindowText(text);
   const UINT format = align == SS_CENTER ? DT_CENTER : align == SS_RIGHT ? DT_RIGHT : DT_LEFT;
-  DrawControlText(dc, text, r, format | DT_WORDBREAK, IsWindowEnabled() != FALSE);
+  const UINT prefix = (GetStyle() & SS_NOPREFIX) ? DT_NOPREFIX : 0u;
+  DrawControlText(dc, text, r, format | DT_WORDBREAK | prefix, IsWindowEnabled() != FALSE);
 }
 
 // ---- CButton ----
@@ -286,7 +303,8 @@ void CEdit::DrawDefault(CDC& dc) {
   GetWindowText(text);
   if (GetStyle() & ES_PASSWORD) text = CString('*', text.GetLength());
   CRect t(r.left + 3, r.top + 2, r.right - 3, r.bottom - 2);
-  DrawControlText(dc, text, t, (GetStyle() & ES_MULTILINE) ? DT_WORDBREAK : (DT_SINGLELINE | DT_VCENTER),
+  DrawControlText(dc, text, t,
+                  DT_NOPREFIX | ((GetStyle() & ES_MULTILINE) ? DT_WORDBREAK : (DT_SINGLELINE | DT_VCENTER)),
                   IsWindowEnabled() != FALSE);
 }
 
@@ -435,7 +453,7 @@ void CComboBox::DrawDefault(CDC& dc) {
   CString text;
   GetWindowText(text);
   CRect t(r.left + 3, r.top, r.right - 18, r.bottom);
-  DrawControlText(dc, text, t, DT_LEFT | DT_VCENTER | DT_SINGLELINE, IsWindowEnabled() != FALSE);
+  DrawControlText(dc, text, t, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX, IsWindowEnabled() != FALSE);
   const POINT arrow[3] = {{r.right - 13, r.top + r.Height() / 2 - 2},
                           {r.right - 5, r.top + r.Height() / 2 - 2},
                           {r.right - 9, r.top + r.Height() / 2 + 2}};

@@ -7,6 +7,10 @@
 
 #include "platform/window/CWnd.h"
 
+// A control's caption as it is shown: "&" marks the mnemonic letter and is
+// not drawn ("&&" is one "&").
+CString RemoveMnemonicMarks(const CString& caption);
+
 class CStatic : public CWnd {
 public:
   BOOL Create(LPCTSTR text, DWORD style, const RECT& rect, CWnd* parent, UINT id = IDC_STATIC);

@@ -4,6 +4,7 @@
 
 #include "platform/win/Resources.h"
 #include "platform/window/BasicControls.h"
+#include "platform/window/CDC.h"
 #include "platform/window/DialogTemplate.h"
 #include "platform/window/UiContext.h"
 
@@ -35,6 +36,13 @@ BOOL CPropertyPage::OnWizardFinish() { return TRUE; }
 void CPropertyPage::OnOK() {}
 void CPropertyPage::OnCancel() {}
 
+CString CPropertyPage::GetTabCaption() const {
+  CString caption;
+  if (m_hWnd) GetWindowText(caption);
+  else if (const ui::DialogTemplate* t = ui::DialogTemplates::Find(GetTemplateId())) caption = t->caption;
+  return caption;
+}
+
 void CPropertyPage::SetModified(BOOL changed) {
   m_modified = changed != FALSE;
   if (m_sheet != nullptr) m_sheet->PageChanged();
@@ -55,6 +63,7 @@ BEGIN_MESSAGE_MAP(CPropertySheet, CWnd)
   ON_COMMAND(ID_WIZBACK, &CPropertySheet::OnBackButton)
   ON_COMMAND(ID_WIZNEXT, &CPropertySheet::OnNextButton)
   ON_COMMAND(ID_WIZFINISH, &CPropertySheet::OnFinishButton)
+  ON_WM_LBUTTONDOWN()
 END_MESSAGE_MAP()
 
 CPropertySheet::CPropertySheet(LPCTSTR caption, CWnd* parent, UINT selectPage) : m_pParentWnd(parent) {
@@ -74,6 +83,7 @@ void CPropertySheet::AddPage(CPropertyPage* page) {
   if (page == nullptr || GetPageIndex(page) >= 0) return;
   page->m_sheet = this;
   m_pages.push_back(page);
+  if (m_hWnd) Invalidate();
 }
 
 void CPropertySheet::RemovePage(CPropertyPage* page) { RemovePage(GetPageIndex(page)); }
@@ -90,6 +100,7 @@ void CPropertySheet::RemovePage(int index) {
   } else if (m_active > index) {
     --m_active;
   }
+  if (m_hWnd) Invalidate();
 }
 
 CPropertyPage* CPropertySheet::GetPage(int index) const {
@@ -124,6 +135,8 @@ bool CPropertySheet::ShowPage(int index) {
   if (CPropertyPage* old = GetActivePage(); old && old != page && old->m_hWnd) old->ShowWindow(SW_HIDE);
   m_active = index;
   page->ShowWindow(SW_SHOW);
+  // The tab row shows which page is up.
+  Invalidate();
   return true;
 }
 
@@ -158,6 +171,74 @@ void CPropertySheet::SetFinishText(LPCTSTR text) {
 void CPropertySheet::PageChanged() {
   if (CWnd* apply = GetDlgItem(ID_APPLY_NOW))
     apply->EnableWindow(std::any_of(m_pages.begin(), m_pages.end(), [](CPropertyPage* p) { return p->m_modified; }));
+}
+
+namespace {
+constexpr int kTabHeight = 21;
+constexpr int kTabPadding = 8;
+constexpr COLORREF kSheetFace = RGB(240, 240, 240);
+constexpr COLORREF kTabBorder = RGB(160, 160, 160);
+constexpr COLORREF kTabInactive = RGB(225, 225, 225);
+constexpr COLORREF kTabText = RGB(0, 0, 0);
+}  // namespace
+
+CString CPropertySheet::GetPageCaption(int index) const {
+  CPropertyPage* page = GetPage(index);
+  return page != nullptr ? page->GetTabCaption() : CString();
+}
+
+CRect CPropertySheet::GetTabRect(int index) const {
+  if (m_hWnd == nullptr || IsWizard() || index < 0 || index >= GetPageCount() || m_pageArea.IsRectEmpty())
+    return CRect();
+  // Measured with the sheet's font, as the row is drawn.
+  CDC measure;
+  measure.CreateCompatibleDC(nullptr);
+  if (GetFont() != nullptr) measure.SelectObject(GetFont());
+  int left = m_pageArea.left;
+  const int top = m_pageArea.top - kTabHeight - 2;
+  for (int i = 0;; ++i) {
+    const int width = measure.GetTextExtent(RemoveMnemonicMarks(GetPageCaption(i))).cx + 2 * kTabPadding;
+    if (i == index) return CRect(left, top, left + width, top + kTabHeight + 2);
+    left += width;
+  }
+}
+
+int CPropertySheet::HitTestTab(CPoint point) const {
+  for (int i = 0; i < GetPageCount(); ++i)
+    if (GetTabRect(i).PtInRect(point)) return i;
+  return -1;
+}
+
+void CPropertySheet::DrawDefault(CDC& dc) {
+  CRect client;
+  GetClientRect(&client);
+  dc.FillSolidRect(&client, kSheetFace);
+  if (IsWizard() || m_pageArea.IsRectEmpty()) return;
+  CRect frame(m_pageArea);
+  frame.InflateRect(1, 1);
+  dc.Draw3dRect(&frame, kTabBorder, kTabBorder);
+  dc.SetBkMode(TRANSPARENT);
+  dc.SetTextColor(kTabText);
+  for (int i = 0; i < GetPageCount(); ++i) {
+    CRect tab = GetTabRect(i);
+    const bool active = i == m_active;
+    if (!active) tab.top += 2;
+    dc.FillSolidRect(&tab, active ? kSheetFace : kTabInactive);
+    dc.Draw3dRect(&tab, kTabBorder, kTabBorder);
+    // The shown page's tab opens onto its page.
+    if (active) dc.FillSolidRect(tab.left + 1, tab.bottom - 1, tab.Width() - 2, 2, kSheetFace);
+    dc.DrawText(RemoveMnemonicMarks(GetPageCaption(i)), &tab, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+  }
+}
+
+void CPropertySheet::OnLButtonDown(UINT flags, CPoint point) {
+  const int tab = HitTestTab(point);
+  if (tab >= 0 && tab != m_active) {
+    SetActivePage(tab);
+    Invalidate();
+    return;
+  }
+  CWnd::OnLButtonDown(flags, point);
 }
 
 bool CPropertySheet::IsApplyEnabled() const {

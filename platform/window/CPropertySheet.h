@@ -57,6 +57,9 @@ public:
   BOOL IsModified() const { return m_modified; }
   void CancelToClose();
   CPropertySheet* GetSheet() const { return m_sheet; }
+  // The text of the page's tab: its window's text, or before it has a
+  // window its template's caption.
+  virtual CString GetTabCaption() const;
   PROPSHEETPAGE m_psp;
 
   void OnOK() override;
@@ -98,6 +101,12 @@ public:
   bool IsEnded() const { return m_ended; }
   // The Apply button's state, which the pages' SetModified drives.
   bool IsApplyEnabled() const;
+  // The tab row above the page area (none in a wizard or before the sheet
+  // has a window): each page's tab in the sheet's client coordinates, its
+  // caption the page's; a click on a tab shows that page.
+  CRect GetTabRect(int index) const;
+  int HitTestTab(CPoint point) const;
+  CString GetPageCaption(int index) const;
 
   virtual INT_PTR DoModal();
   // The sheet as a child of parent (a dialog's page area): the tabs and the
@@ -108,6 +117,8 @@ public:
   PROPSHEETHEADER m_psh;
 
 protected:
+  void DrawDefault(CDC& dc) override;
+  void OnLButtonDown(UINT flags, CPoint point);
   void OnOkButton();
   void OnCancelButton();
   void OnApplyButton();

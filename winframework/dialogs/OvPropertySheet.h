@@ -84,6 +84,8 @@ public:
   unsigned int GetHelpTopicID() const { return m_helpTopic; }
   void SetPageTitle(const char* title);
   CString GetPageTitle() const { return m_title; }
+  // A page given a title shows it on its tab from the start.
+  CString GetTabCaption() const override { return m_title.IsEmpty() ? CResizablePage::GetTabCaption() : m_title; }
   void SetWizardCaption(const char* caption);
   void SetExceptionsHandled(int mask) { m_exceptionsHandled = mask; }
   int SetExceptionsHandled() const { return m_exceptionsHandled; }

@@ -3,6 +3,9 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -425,3 +428,56 @@ TEST(SpinButtonCtrl, ArrowsStepThePositionAndTheBuddyShowsIt) {
 }
 
 }  // namespace
+
+// A caption's "&" marks its mnemonic letter and is not drawn ("&&" draws
+// one); an edit's text, and a static made with SS_NOPREFIX, show it as it is.
+TEST(ControlCaptions, TheMnemonicMarkIsNotDrawnButAnEditShowsItsText) {
+  ui::test::Driver driver;
+  CWnd host;
+  ASSERT_TRUE(host.Create(nullptr, "Host", WS_VISIBLE, CRect(0, 0, 200, 100), nullptr, 0));
+  enum Kind { Button, Static, Edit };
+  struct Case {
+    const char* what;
+    Kind kind;
+    DWORD style;
+    const char* marked;
+    const char* plain;
+    bool same;
+  };
+  const Case cases[] = {
+      {"push button", Button, BS_PUSHBUTTON, "&Apply", "Apply", true},
+      {"check box", Button, BS_AUTOCHECKBOX, "&Show", "Show", true},
+      {"static", Static, SS_LEFT, "Save &Settings", "Save Settings", true},
+      {"doubled mark", Button, BS_PUSHBUTTON, "A && B", "A & B", true},
+      {"static without prefix", Static, SS_NOPREFIX, "&Apply", "Apply", false},
+      {"edit", Edit, 0, "&Apply", "Apply", false},
+  };
+  const std::string folder = ::testing::TempDir();
+  auto picture = [&](const Case& c, const char* text, const std::string& name) {
+    std::unique_ptr<CWnd> control;
+    const CRect r(0, 0, 120, 24);
+    const DWORD style = WS_CHILD | WS_VISIBLE | c.style;
+    if (c.kind == Button) {
+      auto* b = new CButton;
+      control.reset(b);
+      b->Create(text, style, r, &host, 1);
+    } else if (c.kind == Static) {
+      auto* t = new CStatic;
+      control.reset(t);
+      t->Create(text, style, r, &host, 1);
+    } else {
+      auto* e = new CEdit;
+      control.reset(e);
+      e->Create(style, r, &host, 1);
+      e->SetWindowText(text);
+    }
+    const std::string path = folder + "/caption-" + name + ".png";
+    EXPECT_TRUE(driver.RenderPng(*control, path)) << c.what;
+    control->DestroyWindow();
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(c.same, picture(c, c.marked, "marked") == picture(c, c.plain, "plain")) << c.what;
+  host.DestroyWindow();
+}

@@ -159,4 +159,50 @@ TEST_F(PropertySheetTest, ChildSheetShowsItsStartPageInsideTheParentWithoutButto
   host.DestroyWindow();
 }
 
+// The tab row of a sheet inside a dialog: one tab per page, left to right
+// above the page area with the page's caption; a click on a tab shows its
+// page unless the page on screen refuses to let go.
+TEST_F(PropertySheetTest, ChildSheetTabsShowTheirPagesWhenClicked) {
+  CWnd host;
+  ASSERT_TRUE(host.Create(nullptr, "Host", WS_VISIBLE, CRect(0, 0, 400, 300), nullptr, 0));
+  NumberPage a(kIddPageA, log), b(kIddPageB, log);
+  CPropertySheet sheet("");
+  sheet.AddPage(&a);
+  sheet.AddPage(&b);
+  ASSERT_TRUE(sheet.Create(&host, WS_CHILD | WS_VISIBLE));
+  EXPECT_EQ(sheet.GetPageCaption(0), CString("First"));
+  EXPECT_EQ(sheet.GetPageCaption(1), CString("Second"));
+  const CRect first = sheet.GetTabRect(0), second = sheet.GetTabRect(1);
+  CRect page;
+  a.GetWindowRect(&page);
+  sheet.ScreenToClient(&page);
+  ASSERT_FALSE(first.IsRectEmpty());
+  EXPECT_EQ(first.right, second.left);
+  EXPECT_EQ(first.top, second.top);
+  EXPECT_LE(first.bottom, page.top + 1) << "the tabs lie above the page";
+  EXPECT_TRUE(sheet.GetTabRect(2).IsRectEmpty());
+
+  struct Case {
+    const char* what;
+    CRect tab;
+    const char* value;  // typed into the page on screen first
+    int shown;
+  };
+  const Case cases[] = {
+      {"the second tab", second, "5", 1},
+      {"the first tab", first, "7", 0},
+      {"a page with a bad value keeps its place", second, "500", 0},
+  };
+  for (const Case& c : cases) {
+    driver.ReplaceText(*sheet.GetActivePage(), kIdValue, c.value);
+    driver.PressMouse(sheet, c.tab.CenterPoint());
+    driver.ReleaseMouse(sheet, c.tab.CenterPoint());
+    EXPECT_EQ(sheet.GetActiveIndex(), c.shown) << c.what;
+    EXPECT_TRUE(sheet.GetActivePage()->IsWindowVisible()) << c.what;
+  }
+  driver.ReplaceText(*sheet.GetActivePage(), kIdValue, "1");
+  sheet.DestroyWindow();
+  host.DestroyWindow();
+}
+
 }  // namespace
