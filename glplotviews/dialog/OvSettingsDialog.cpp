@@ -5,6 +5,7 @@
 #include "glplotviews/settings/OvSettingsPropertySheet.h"
 #include "glplotviews/splitter/CSplitterControl.h"
 #include "platform/window/CTreeCtrl.h"
+#include "platform/window/CWinApp.h"
 #include "platform/window/DialogTemplate.h"
 
 namespace {
@@ -159,7 +160,8 @@ OvSettingsDialog::HandlerEntry* OvSettingsDialog::EntryOf(const CString& text) {
 
 void OvSettingsDialog::ShowDialog(OvPropertyHandlerAdder* adder, const std::string& node) {
   const bool wasVisible = HasWindow() && IsWindowVisible();
-  if (!HasWindow()) Create(IDD_PLOT_SETTINGS, m_pParentWnd);
+  // The window belongs to the program's main window, as its other dialogs do.
+  if (!HasWindow()) Create(IDD_PLOT_SETTINGS, m_pParentWnd != nullptr ? m_pParentWnd : AfxGetMainWnd());
   if (!wasVisible && adder) adder->AddProperties(this);
   std::string target = node.empty() && adder ? adder->GetPreferredActiveHandler() : node;
   if (!target.empty()) SelectNodeByText(target.c_str());

@@ -329,6 +329,12 @@ protected:
       }
     }
     wxWindow* owner = window.GetParent() ? ParentWidgetOf(window) : nullptr;
+    // A dialog belongs to its owner's window: it stays above it and goes
+    // with it, so a modeless dialog that is only hidden (a settings window
+    // kept for the next showing) does not keep the program running after
+    // its main window closed.
+    if (owner == nullptr && window.GetWidgetKind() == WidgetKind::Dialog && window.GetOwner() != nullptr)
+      if (WxPeer* ownerPeer = WxPeer::Of(window.GetOwner())) owner = ownerPeer->Widget();
     if (owner != nullptr) owner = wxGetTopLevelParent(owner);
     wxTopLevelWindow* top = nullptr;
     if (window.GetWidgetKind() == WidgetKind::Dialog)
