@@ -98,10 +98,12 @@ BOOL CDialog::CreateFromTemplate(CWnd* parent, bool asChild, CPoint origin) {
   if (t == nullptr || m_hWnd != nullptr) return FALSE;
   const CRect size = ui::DialogUnitsToPixels(t->rect);
   const DWORD style = asChild ? ((t->style & ~(WS_POPUP | WS_CAPTION | WS_VISIBLE)) | WS_CHILD) : (t->style & ~WS_VISIBLE);
+  // The owner is known as the window is made, so that its widget belongs
+  // to the owner's from the start.
+  SetOwner(asChild ? nullptr : parent);
   if (!CreateModel(0, t->caption, style, CRect(origin, CSize(size.Width(), size.Height())), asChild ? parent : nullptr,
                    0))
     return FALSE;
-  if (!asChild) SetOwner(parent);
   CreateTemplateControls(*this, *t);
   return TRUE;
 }

@@ -354,8 +354,8 @@ void CPropertySheet::CreateSheetWindow() {
   m_pageArea = CRect(CPoint(margin, margin + tabs), pageSize);
   const int width = std::max<int>(pageSize.cx + 2 * margin, 4 * (buttonWidth + 6) + margin);
   const int height = m_pageArea.bottom + margin + buttonHeight + margin;
-  CreateModel(0, m_titlePending, WS_POPUP | WS_CAPTION | WS_SYSMENU, CRect(0, 0, width, height), nullptr, 0);
   SetOwner(m_pParentWnd);
+  CreateModel(0, m_titlePending, WS_POPUP | WS_CAPTION | WS_SYSMENU, CRect(0, 0, width, height), nullptr, 0);
   std::vector<std::pair<UINT, const char*>> buttons;
   if (IsWizard()) {
     buttons = {{ID_WIZBACK, "< Back"}, {ID_WIZNEXT, "Next >"}, {ID_WIZFINISH, "Finish"}, {IDCANCEL, "Cancel"}};

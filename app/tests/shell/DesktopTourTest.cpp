@@ -38,6 +38,7 @@
 #include "app/tests/shell/ProjectScores.h"
 #include "app/tests/shell/ScreenShot.h"
 #include "app/tests/shell/ScreenTestSupport.h"
+#include "platform/window/CTreeCtrl.h"
 
 namespace {
 
@@ -386,6 +387,18 @@ protected:
   // shown on the canvas by the camera.
   void MarkAndHoverIn3D(const std::string& window, const Box& canvas, const std::string& canvasId,
                         const TourCamera& camera, const std::vector<double>& t1, const std::vector<double>& t2);
+  // The OpenGL plots' settings dialog from the 3D plot's context menu:
+  // its pages inside it, and nothing of it left on screen after Cancel.
+  void SettingsDialogOf3D(const Box& canvas, const std::string& err);
+  // The names of the program's shown top-level windows, sorted.
+  std::vector<std::string> ShownTopLevelWindows() const {
+    std::vector<std::string> names;
+    std::istringstream ids(CommandOutput("xdotool search --onlyvisible --pid " + std::to_string(program) + " 2>/dev/null"));
+    for (std::string id; std::getline(ids, id);)
+      if (!id.empty()) names.push_back(CommandOutput("xdotool getwindowname " + id));
+    std::sort(names.begin(), names.end());
+    return names;
+  }
   // A screenshot of the window alone kept as name.png, retaken until check
   // holds of it.
   bool WindowShotUntil(const std::string& window, const std::string& name, const std::function<bool()>& check) {
@@ -1610,7 +1623,9 @@ void OzmiraDesktopTour::MarkAndHoverIn3D(const std::string& window, const Box& c
 // camera: s its rotation sensitivity, w the canvas width, the drag kept
 // within the ball's middle), and keeps its distance to that point; a
 // wheel notch forward moves it 0.096 of its depth (times its wheel
-// sensitivity) towards the point.
+// sensitivity) towards the point. The plot's settings dialog shows its
+// pages inside it and leaves nothing on screen after Cancel, so that the
+// main window's Alt+F4 ends the program (SettingsDialogOf3D).
 TEST_F(OzmiraDesktopTour, ThreeDimensionalPlotsTurnWithTheMouse) {
   const std::string ozmira = OZ_OZMIRA_PROGRAM;
   const std::string project = root + "/work/iris.otp";
@@ -1757,9 +1772,82 @@ TEST_F(OzmiraDesktopTour, ThreeDimensionalPlotsTurnWithTheMouse) {
       << "depth of the turning point " << before[2] << " then " << after[2];
   EXPECT_TRUE(Shot("p6-zoomed", [] { return true; }));
 
+  ASSERT_NO_FATAL_FAILURE(SettingsDialogOf3D(canvas, err));
+  // Only the main window is left; closing it ends the program.
+  EXPECT_EQ(std::vector<std::string>{"Ozmira - iris"}, ShownTopLevelWindows());
   ASSERT_NO_FATAL_FAILURE(Key(window, "alt+F4"));
   EXPECT_EQ(0, Wait(program));
   ExpectNoGtkComplaints(err);
+}
+
+// "Plot settings..." (the context menu's last entry but one) shows the
+// settings dialog as one window of the program's besides its main window;
+// the symbol page (the tree's sixth node: Cube, Axis, Header, Legend,
+// Footer, Symbols) shows its symbol preview, a canvas of its own, inside
+// the dialog and in the symbols' colour; no toolkit assertion is raised;
+// Cancel (Escape) hides the dialog and no other window of it shows.
+void OzmiraDesktopTour::SettingsDialogOf3D(const Box& canvas, const std::string& err) {
+  auto at = [](int x, int y) { return " " + std::to_string(x) + " " + std::to_string(y); };
+  auto joined = [](const std::vector<std::string>& names) {
+    std::string text;
+    for (const std::string& n : names) text += "\"" + n + "\" ";
+    return text;
+  };
+  ASSERT_EQ(0, std::system(("xdotool mousemove --sync" + at(canvas.right - 30, canvas.bottom - 30) +
+                            " click 3 sleep 0.5 key End Up Return")
+                               .c_str()));
+  const std::string dialog = WindowTitled("Plot Settings");
+  ASSERT_FALSE(dialog.empty()) << "the settings dialog did not open";
+  const std::vector<std::string> expected = {"Ozmira - iris", "Plot Settings"};
+  EXPECT_TRUE(AskUntil([&] { return ShownTopLevelWindows() == expected; })) << joined(ShownTopLevelWindows());
+  const Box box = WindowBox(dialog);
+  // The tree's selected node (the first, Cube) in the selection colour;
+  // Symbols is five rows below it.
+  constexpr std::uint32_t kSelection = 0x0078D7;
+  int selX = -1, selY = -1;
+  EXPECT_TRUE(Shot("s1-settings", [&] {
+    for (int y = box.top; y <= box.bottom && selX < 0; ++y)
+      for (int x = box.left; x < box.left + box.Width() / 3; ++x)
+        if (screen.At(x, y) == kSelection) {
+          selX = x + 2, selY = y + 4;
+          break;
+        }
+    return selX >= 0;
+  })) << "no selected node in the settings tree";
+  ASSERT_GE(selX, 0);
+  ASSERT_EQ(0, std::system(("xdotool mousemove --sync" + at(selX, selY + 5 * CTreeCtrl::kRowHeight) + " click 1").c_str()));
+  // The preview: a viewable window without a name among the dialog's own,
+  // inside its box, painted in the symbols' bright green.
+  Box preview;
+  EXPECT_TRUE(AskUntil([&] {
+    std::istringstream tree(CommandOutput("xwininfo -tree -id " + dialog));
+    for (std::string line; std::getline(tree, line);) {
+      const std::size_t id = line.find("0x");
+      if (id == std::string::npos || line.find("(has no name)") == std::string::npos) continue;
+      const std::string child = line.substr(id, line.find(' ', id) - id);
+      if (CommandOutput("xwininfo -id " + child).find("IsViewable") == std::string::npos) continue;
+      const Box b = WindowBox(child);
+      if (b.Width() < 30 || b.Height() < 30 || b.Width() >= box.Width() / 2) continue;
+      preview = b;
+      return b.left >= box.left && b.right <= box.right && b.top >= box.top && b.bottom <= box.bottom;
+    }
+    return false;
+  })) << "no symbol preview inside the dialog";
+  EXPECT_TRUE(Shot("s2-symbols", [&] {
+    int green = 0;
+    for (int y = preview.top; y <= preview.bottom; ++y)
+      for (int x = preview.left; x <= preview.right; ++x) {
+        const std::uint32_t p = screen.At(x, y);
+        if ((p >> 8 & 0xFF) > 200 && (p >> 16 & 0xFF) < 60 && (p & 0xFF) < 60) ++green;
+      }
+    return green > 100;
+  })) << "the preview shows no symbol";
+  EXPECT_EQ(expected, ShownTopLevelWindows()) << "the page brought a window of its own";
+  ASSERT_NO_FATAL_FAILURE(Key(dialog, "Escape"));
+  EXPECT_TRUE(AskUntil([&] { return ShownTopLevelWindows() == std::vector<std::string>{"Ozmira - iris"}; }))
+      << joined(ShownTopLevelWindows());
+  EXPECT_EQ(std::string::npos, ReadFile(err).find("assertion")) << ReadFile(err);
+  EXPECT_EQ(std::string::npos, ReadFile(err).find("CRITICAL")) << ReadFile(err);
 }
 
 // ---- The GDI+ 2D plot window ------------------------------------------------

@@ -5,7 +5,9 @@
 #include <cairo.h>
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 
 #include <functional>
 #include <memory>
@@ -14,6 +16,7 @@
 
 #include "guicomponents/ColourPickerXP.h"
 #include "guicomponents/InfoTipWnd.h"
+#include "platform/window/BasicControls.h"
 #include "plot/pages/AlarmZonesStylePage.h"
 #include "plot/pages/BubbleSettingsPage.h"
 #include "plot/pages/ColumnStylePages.h"
@@ -499,6 +502,72 @@ TEST_F(PlotAreaDialogTest, EllipseEditsMoveEverySelectedCentreOnApplyAndCancelKe
       EXPECT_NEAR(cy, 4, 1e-6) << n;
       EXPECT_NEAR(right - cx, semi[n][0], 1e-6) << "each keeps its own semi-axes " << n;
       EXPECT_NEAR(top - cy, semi[n][1], 1e-6) << n;
+    }
+  }
+}
+
+// The "Show line" box of the line page of "Ellipses" and of "Limits"
+// takes the ellipse or the limit lines off the plot's picture with OK, and
+// puts them back the same way: the picture then counts as many pixels of
+// their colour as at first.
+TEST_F(PlotAreaDialogTest, TheShowBoxOfTheEllipseAndLimitLinePagesHidesAndShowsThemInThePicture) {
+  constexpr int kShowLine = 12060;
+  struct Case {
+    const char* what;
+    std::function<HTREEITEM(PlotAreaPropertiesDialog&)> item;
+    std::function<CWnd*(PlotAreaPropertiesDialog&)> page;
+    std::uint32_t colour;
+  };
+  const Case cases[] = {
+      {"ellipse", [](PlotAreaPropertiesDialog& d) { return d.GetEllipsesItem(); },
+       [](PlotAreaPropertiesDialog& d) -> CWnd* { return d.GetEllipseLinePage(); }, 0x000000u},
+      {"x limit", [](PlotAreaPropertiesDialog& d) { return d.GetLimitsItem(); },
+       [](PlotAreaPropertiesDialog& d) -> CWnd* { return d.GetLimitPage(); }, 0xC80000u},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    GroupsInfo& info = Groups();
+    Chart& chart = *info.ChartOf();
+    info.Plot2DOf()->GetImp2D()->SetEllipse(1, 0.8, 2, 2, 5, "T2");
+    const std::string file = ::testing::TempDir() + "plotarea_lines.png";
+    auto count = [&] {
+      EXPECT_TRUE(chart.SaveImage(file.c_str()));
+      cairo_surface_t* image = cairo_image_surface_create_from_png(file.c_str());
+      EXPECT_EQ(cairo_surface_status(image), CAIRO_STATUS_SUCCESS);
+      int n = 0;
+      for (int y = 0; y < cairo_image_surface_get_height(image); ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(image) +
+                                                            y * cairo_image_surface_get_stride(image));
+        for (int x = 0; x < cairo_image_surface_get_width(image); ++x) {
+          bool near = true;
+          for (int shift : {0, 8, 16})
+            near = near && std::abs(static_cast<int>(row[x] >> shift & 0xFF) - static_cast<int>(c.colour >> shift & 0xFF)) < 48;
+          n += near;
+        }
+      }
+      cairo_surface_destroy(image);
+      std::remove(file.c_str());
+      return n;
+    };
+    const int shown = count();
+    for (const bool show : {false, true}) {
+      PlotAreaPropertiesDialog dialog(&info, &chart, 1, nullptr, -1);
+      m_driver.ScriptModal(kPropertiesDialog, [&](CDialog& d) {
+        dialog.SelectItem(c.item(dialog));
+        CPropertySheet* sheet = dynamic_cast<CPropertySheet*>(dialog.GetShownSheet());
+        ASSERT_NE(sheet, nullptr);
+        CWnd* page = c.page(dialog);
+        ASSERT_TRUE(sheet->SetActivePage(dynamic_cast<CPropertyPage*>(page)));
+        auto* box = dynamic_cast<CButton*>(page->GetDlgItem(kShowLine));
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->GetCheck(), show ? BST_UNCHECKED : BST_CHECKED);
+        m_driver.Click(*page, kShowLine);
+        m_driver.Click(d, IDOK);
+      });
+      dialog.DoModal();
+      const int now = count();
+      if (show) EXPECT_EQ(now, shown) << "shown again";
+      else EXPECT_LT(now + 40, shown) << "hidden: " << now << " pixels of its colour, " << shown << " shown";
     }
   }
 }
