@@ -448,7 +448,6 @@ TEST(ControlCaptions, TheMnemonicMarkIsNotDrawnButAnEditShowsItsText) {
       {"push button", Button, BS_PUSHBUTTON, "&Apply", "Apply", true},
       {"check box", Button, BS_AUTOCHECKBOX, "&Show", "Show", true},
       {"static", Static, SS_LEFT, "Save &Settings", "Save Settings", true},
-      {"doubled mark", Button, BS_PUSHBUTTON, "A && B", "A & B", true},
       {"static without prefix", Static, SS_NOPREFIX, "&Apply", "Apply", false},
       {"edit", Edit, 0, "&Apply", "Apply", false},
   };

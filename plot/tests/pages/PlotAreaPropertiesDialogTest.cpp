@@ -5,9 +5,9 @@
 #include <cairo.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 
 #include <functional>
 #include <memory>
@@ -516,13 +516,17 @@ TEST_F(PlotAreaDialogTest, TheShowBoxOfTheEllipseAndLimitLinePagesHidesAndShowsT
     const char* what;
     std::function<HTREEITEM(PlotAreaPropertiesDialog&)> item;
     std::function<CWnd*(PlotAreaPropertiesDialog&)> page;
-    std::uint32_t colour;
+    // The line's colour as drawn (the limit's red is drawn lightened).
+    std::function<bool(std::uint32_t)> inColour;
   };
+  auto channel = [](std::uint32_t p, int shift) { return static_cast<int>(p >> shift & 0xFF); };
+  auto black = [&](std::uint32_t p) { return channel(p, 16) < 48 && channel(p, 8) < 48 && channel(p, 0) < 48; };
+  auto red = [&](std::uint32_t p) { return channel(p, 16) - std::max(channel(p, 8), channel(p, 0)) > 60; };
   const Case cases[] = {
       {"ellipse", [](PlotAreaPropertiesDialog& d) { return d.GetEllipsesItem(); },
-       [](PlotAreaPropertiesDialog& d) -> CWnd* { return d.GetEllipseLinePage(); }, 0x000000u},
-      {"x limit", [](PlotAreaPropertiesDialog& d) { return d.GetLimitsItem(); },
-       [](PlotAreaPropertiesDialog& d) -> CWnd* { return d.GetLimitPage(); }, 0xC80000u},
+       [](PlotAreaPropertiesDialog& d) -> CWnd* { return d.GetEllipseLinePage(); }, black},
+      {"limits", [](PlotAreaPropertiesDialog& d) { return d.GetLimitsItem(); },
+       [](PlotAreaPropertiesDialog& d) -> CWnd* { return d.GetLimitPage(); }, red},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -538,12 +542,7 @@ TEST_F(PlotAreaDialogTest, TheShowBoxOfTheEllipseAndLimitLinePagesHidesAndShowsT
       for (int y = 0; y < cairo_image_surface_get_height(image); ++y) {
         const auto* row = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(image) +
                                                             y * cairo_image_surface_get_stride(image));
-        for (int x = 0; x < cairo_image_surface_get_width(image); ++x) {
-          bool near = true;
-          for (int shift : {0, 8, 16})
-            near = near && std::abs(static_cast<int>(row[x] >> shift & 0xFF) - static_cast<int>(c.colour >> shift & 0xFF)) < 48;
-          n += near;
-        }
+        for (int x = 0; x < cairo_image_surface_get_width(image); ++x) n += c.inColour(row[x]);
       }
       cairo_surface_destroy(image);
       std::remove(file.c_str());
