@@ -1815,11 +1815,15 @@ void OzmiraDesktopTour::SettingsDialogOf3D(const Box& canvas, const std::string&
     return selX >= 0;
   })) << "no selected node in the settings tree";
   ASSERT_GE(selX, 0);
-  ASSERT_EQ(0, std::system(("xdotool mousemove --sync" + at(selX, selY + 5 * CTreeCtrl::kRowHeight) + " click 1").c_str()));
   // The preview: a viewable window without a name among the dialog's own,
-  // inside its box, painted in the symbols' bright green.
+  // inside its box, painted in the symbols' bright green. The click is
+  // made again until the page is up (a click that only activated the
+  // dialog selects nothing).
+  const std::string symbols = "xdotool windowactivate --sync " + dialog + " mousemove --sync" +
+                              at(selX, selY + 5 * CTreeCtrl::kRowHeight) + " click 1";
   Box preview;
   EXPECT_TRUE(AskUntil([&] {
+    if (std::system(symbols.c_str()) != 0) return false;
     std::istringstream tree(CommandOutput("xwininfo -tree -id " + dialog));
     for (std::string line; std::getline(tree, line);) {
       const std::size_t id = line.find("0x");
