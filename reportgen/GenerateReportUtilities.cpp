@@ -9,6 +9,8 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <random>
+#include <set>
 #include <stdexcept>
 #include <vector>
 
@@ -100,6 +102,119 @@ CString FilesDirOf(GenerateReportHelper* helper) {
   if (helper) return helper->GetFilesDir();
   return CString();
 }
+
+// A new file in folder, prefix and six random letters or digits, made
+// exclusively; its descriptor, -1 with errno set.
+int CreateNewFile(const std::string& folder, const std::string& prefix, std::string& made) {
+  static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  static std::random_device random;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    std::string candidate = folder + "/" + prefix;
+    for (int i = 0; i < 6; ++i) candidate += letters[random() % (sizeof(letters) - 1)];
+    const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd >= 0) {
+      made = candidate;
+      return fd;
+    }
+    if (errno != EEXIST) return -1;
+  }
+  errno = EEXIST;
+  return -1;
+}
+
+bool WriteAll(int fd, const std::string& bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    done += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+// What the file holds is on the disk before a name points at it.
+bool SyncFile(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool synced = ::fsync(fd) == 0;
+  const int error = errno;
+  ::close(fd);
+  if (!synced) {
+    errno = error;
+    CString text;
+    text.Format("Could not write the file %s: %s.", path.c_str(), std::strerror(error));
+    ReportPaths::ReportMessageBox(text, MB_OK);
+  }
+  return synced;
+}
+
+// The picture at from in folder, under its own name when nothing there
+// has it, else under a numbered one (as MakeUniqueFileName numbers): a
+// file of the folder is never written over, but one that holds the same
+// bytes already is taken as it is (reused), so that saving a report again
+// keeps its pictures' names. made receives the path. False, with nothing
+// left, when the copy cannot be written.
+bool CopyUnderNewName(const CString& from, const std::string& folder, std::string& made, bool& reused) {
+  std::ifstream in(from.GetString(), std::ios::binary);
+  if (!in) return false;
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const CString name = ReportPaths::GetFileNamePart(from);
+  const CString title = ReportPaths::GetFileTitlePart(name), extension = ReportPaths::GetFileExtension(name);
+  for (int n = 1; n <= 999; ++n) {
+    std::string candidate = folder + "/" + name.GetString();
+    if (n > 1)
+      candidate = folder + "/" + title.GetString() + std::to_string(n) +
+                  (extension.IsEmpty() ? std::string() : "." + std::string(extension.GetString()));
+    const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0) {
+      if (errno != EEXIST) return false;
+      struct stat st {};
+      if (::lstat(candidate.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+          static_cast<std::size_t>(st.st_size) == bytes.size()) {
+        std::ifstream there(candidate, std::ios::binary);
+        if (std::string((std::istreambuf_iterator<char>(there)), std::istreambuf_iterator<char>()) == bytes) {
+          made = candidate;
+          reused = true;
+          return true;
+        }
+      }
+      continue;
+    }
+    bool written = WriteAll(fd, bytes) && ::fsync(fd) == 0;
+    const int error = errno;
+    written = ::close(fd) == 0 && written;
+    if (!written) {
+      ::unlink(candidate.c_str());
+      errno = error;
+      return false;
+    }
+    made = candidate;
+    reused = false;
+    return true;
+  }
+  errno = EEXIST;
+  return false;
+}
+
+// What one report write made on its way, removed unless it is kept: the
+// new pictures, the page written beside the target, the pictures folder
+// when the write made it.
+struct ReportPageWrite {
+  std::string imagesFolder, page;
+  std::vector<std::string> pictures;
+  bool madeFolder = false;
+  ~ReportPageWrite() {
+    if (!page.empty()) ::unlink(page.c_str());
+    for (const std::string& picture : pictures) ::unlink(picture.c_str());
+    if (madeFolder && !imagesFolder.empty()) ::rmdir(imagesFolder.c_str());
+  }
+  void Keep() {
+    page.clear();
+    pictures.clear();
+    madeFolder = false;
+  }
+};
 
 }  // namespace
 
@@ -285,8 +400,7 @@ bool SaveReport(const char* source, GenerateReportHelper* helper, const char* pa
   std::unique_ptr<ReportBrowser> browser = LoadIntoHiddenBrowser(source);
   HtmlDocument* document = browser->Document();
   FillHiddenDocument(document, helper);
-  ExportReportImages(document, path, FilesDirOf(helper), browser->LocationURL());
-  return SaveDocumentHTML(document, path);
+  return ReplaceReportPage(document, path, FilesDirOf(helper), browser->LocationURL());
 }
 
 bool UpdateAndSaveTemplateAs(const char* source, GenerateReportHelper* helper, const char* path) {
@@ -318,10 +432,120 @@ CString MakeDocumentURL(const char* source) {
 }
 
 bool SaveReportDocument(HtmlDocument* document, const char* path, const char* filesFolder, const char* documentUrl) {
-  ExportReportImages(document, path, filesFolder, documentUrl);
-  const bool saved = SaveDocumentHTML(document, path);
+  const bool saved = ReplaceReportPage(document, path, filesFolder, documentUrl);
   RestoreImageSources(document);
   return saved;
+}
+
+bool ReplaceReportPage(HtmlDocument* document, const char* path, const char* filesFolder, const char* documentUrl) {
+  if (!document || !path || !*path) return false;
+  const std::vector<CString> earlier = PicturesNamedBy(path);
+  const CString title = ReportPaths::GetFileTitlePart(path);
+  const CString parent = ReportPaths::GetParentFolder(path);
+  const std::string folder = parent.IsEmpty() ? std::string(".") : std::string(parent.GetString());
+  const CString imagesFolder = ReportPaths::CombinePath(folder.c_str(), title + CString("_files"));
+  ReportPageWrite write;
+  const std::vector<HtmlElementPtr> images = ImagesOf(document);
+  if (!images.empty()) {
+    struct stat st {};
+    write.madeFolder = ::stat(imagesFolder.GetString(), &st) != 0;
+    if (!ReportPaths::CreateFolderPath(imagesFolder)) {
+      ReportPaths::ReportMessageBox("Folder for images could not be created.", MB_OK);
+      return false;
+    }
+    write.imagesFolder = imagesFolder.GetString();
+  }
+  const std::string escapedTitle = ReportPaths::EscapeURLPath(title).GetString();
+  const std::string base = documentUrl ? documentUrl : "";
+  std::set<std::string> shown;  // the pictures of the folder the new page shows
+  for (const HtmlElementPtr& image : images) {
+    const std::string src = AttributeText(image, L"src");
+    std::string address = AbsoluteImageAddress(src, base);
+    if (address.empty()) address = src;
+    const CString local = LocalImagePath(address);
+    const CString localFolder = ReportPaths::GetParentFolder(local);
+    std::string newAddress;
+    const bool fromFilesFolder = filesFolder && *filesFolder && ReportPaths::IsSameFolder(localFolder, filesFolder);
+    const bool inPlace = !fromFilesFolder && address.rfind("file:///", 0) == 0 &&
+                         ReportPaths::IsSameFolder(localFolder, imagesFolder);
+    if (inPlace) {
+      // Already beside the report (a page saved where it was opened).
+      const CString name = ReportPaths::GetFileNamePart(local);
+      newAddress = escapedTitle + "_files/" + ReportPaths::EscapeURLPath(name).GetString();
+      shown.insert(ReportPaths::CombinePath(imagesFolder, name).GetString());
+    } else if (fromFilesFolder || address.rfind("file:///", 0) == 0) {
+      if (!ReportPaths::FileExists(local)) {
+        CString text;
+        text.Format("The image %s could not be copied. ", local.GetString());
+        ReportPaths::ReportMessageBox(text, MB_OK);
+        newAddress = src;
+      } else {
+        std::string made;
+        bool reused = false;
+        if (!CopyUnderNewName(local, write.imagesFolder, made, reused)) {
+          CString text;
+          text.Format("The image %s could not be copied: %s.", local.GetString(), std::strerror(errno));
+          ReportPaths::ReportMessageBox(text, MB_OK);
+          return false;
+        }
+        if (!reused) write.pictures.push_back(made);
+        shown.insert(made);
+        newAddress = escapedTitle + "_files/" +
+                     ReportPaths::EscapeURLPath(ReportPaths::GetFileNamePart(made.c_str())).GetString();
+      }
+    } else {
+      newAddress = local.GetString();
+    }
+    image->SetAttribute(L"src", HtmlWideFromUtf8(newAddress));
+    image->SetAttribute(L"orig_src", HtmlWideFromUtf8(address));
+  }
+  // The page is written beside its target under a name of its own and
+  // takes the target's place in one step.
+  const std::string name = ReportPaths::GetFileNamePart(path).GetString();
+  const int fd = CreateNewFile(folder, "." + name + ".", write.page);
+  if (fd < 0) {
+    CString text;
+    text.Format("Could not open file %s for writing: %s.", path, std::strerror(errno));
+    ReportPaths::ReportMessageBox(text, MB_OK);
+    return false;
+  }
+  ::close(fd);
+  if (!SaveDocumentHTML(document, write.page.c_str()) || !SyncFile(write.page)) return false;
+  if (::rename(write.page.c_str(), path) != 0) {
+    CString text;
+    text.Format("The report %s could not be saved: %s.", path, std::strerror(errno));
+    ReportPaths::ReportMessageBox(text, MB_OK);
+    return false;
+  }
+  write.Keep();
+  // The new page stands: the pictures of the earlier one that it does not
+  // show go, and the folder when nothing is left in it.
+  for (const CString& picture : earlier)
+    if (shown.count(picture.GetString()) == 0) ::unlink(picture.GetString());
+  ::rmdir(imagesFolder.GetString());
+  return true;
+}
+
+std::vector<CString> PicturesNamedBy(const char* path) {
+  std::vector<CString> named;
+  struct stat st {};
+  if (!path || ::stat(path, &st) != 0 || !S_ISREG(st.st_mode)) return named;
+  const CString title = ReportPaths::GetFileTitlePart(path);
+  const CString parent = ReportPaths::GetParentFolder(path);
+  const CString imagesFolder = ReportPaths::CombinePath(parent.IsEmpty() ? "." : parent.GetString(), title + CString("_files"));
+  if (!ReportPaths::FileExists(imagesFolder)) return named;
+  ReportBrowser browser;
+  if (!browser.Navigate(CString(path)) || browser.Document() == nullptr) return named;
+  const std::string base = browser.LocationURL().GetString();
+  for (const HtmlElementPtr& image : ImagesOf(browser.Document())) {
+    const std::string address = AbsoluteImageAddress(AttributeText(image, L"src"), base);
+    if (address.rfind("file:", 0) != 0) continue;
+    const CString local = LocalImagePath(address);
+    if (!ReportPaths::IsSameFolder(ReportPaths::GetParentFolder(local), imagesFolder)) continue;
+    const CString kept = ReportPaths::CombinePath(imagesFolder, ReportPaths::GetFileNamePart(local));
+    if (::lstat(kept.GetString(), &st) == 0 && S_ISREG(st.st_mode)) named.push_back(kept);
+  }
+  return named;
 }
 
 long ExportReportImages(HtmlDocument* document, const char* path, const char* filesFolder, const char* documentUrl) {

@@ -4,6 +4,7 @@
 // the HTML of a document, and the operations that turn a template into a
 // saved report (with its pictures copied beside it) or a cleaned template.
 #include <memory>
+#include <vector>
 #include <string>
 
 #include "platform/classlib/CString.h"
@@ -85,9 +86,22 @@ bool SaveTemplate(const char* source, GenerateReportHelper* helper, const char* 
 bool SaveTemplate(HtmlDocument* document, GenerateReportHelper* helper, const char* path);
 
 CString MakeDocumentURL(const char* source);
-// ExportReportImages, SaveDocumentHTML, RestoreImageSources.
+// ReplaceReportPage, then RestoreImageSources.
 bool SaveReportDocument(HtmlDocument* document, const char* path, const char* filesFolder,
                         const char* documentUrl = nullptr);
+// Writes the document as the report at path without losing an earlier
+// report there on the way: its pictures are copied into "<title>_files"
+// beside path under names no file there has (pointing the pictures there,
+// the old address kept in "orig_src", as ExportReportImages does), the page
+// into a new file beside path, which is then renamed onto path; only then
+// go the pictures that the earlier page showed and the new one does not.
+// False (after a message) when a write fails: the earlier page and every
+// picture it shows are as they were, and nothing this save made is left.
+bool ReplaceReportPage(HtmlDocument* document, const char* path, const char* filesFolder,
+                       const char* documentUrl = nullptr);
+// The files of the "<title>_files" folder beside path that the page at path
+// shows; none when there is no page there.
+std::vector<CString> PicturesNamedBy(const char* path);
 // Copies the pictures of the document into "<title>_files" beside path and
 // points the pictures there (keeping the old address in "orig_src").
 // documentUrl resolves relative addresses. A picture that cannot be copied

@@ -17,13 +17,9 @@
 
 #include "app/core/CurrentObjects.h"
 #include "app/report/OzmiraReportHelper.h"
-#include "platform/html/HtmlAddress.h"
-#include "platform/html/HtmlDocument.h"
 #include "platform/mht/WebArchive.h"
 #include "reportgen/GenerateReportUtilities.h"
-#include "reportgen/HtmlHelpers.h"
 #include "utilities/Exception.h"
-#include "utilities/files/OvFile.h"
 #include "utilities/files/OvPath.h"
 
 namespace {
@@ -52,10 +48,6 @@ bool LooksLikeHtml(const char* path) {
 CString FolderOf(const char* path) {
   const CString folder = OvGetDirectory(path);
   return folder.IsEmpty() ? CString(".") : folder;
-}
-
-CString PicturesFolderOf(const char* reportPath) {
-  return OvPathAppend(FolderOf(reportPath), OvGetFileTitle(reportPath) + "_files");
 }
 
 bool IsWebArchivePath(const char* path) {
@@ -104,40 +96,6 @@ private:
   std::string m_path;
 };
 
-// The files of the report's "<title>_files" folder that the page at
-// reportPath shows; none when there is no such page.
-std::vector<CString> PicturesNamedBy(const char* reportPath) {
-  std::vector<CString> named;
-  if (FileExist(reportPath) != 2) return named;
-  const std::string folder = OvGetCanonicalPath(PicturesFolderOf(reportPath)).GetString();
-  if (folder.empty()) return named;
-  ReportBrowser browser;
-  if (!browser.Navigate(CString(reportPath)) || browser.Document() == nullptr) return named;
-  const auto images = browser.Document()->Images();
-  for (long i = 0, n = images ? images->Length() : 0; i < n; ++i) {
-    HtmlElementPtr image = images->Item(i);
-    std::wstring src;
-    if (!image || !image->GetAttribute(L"src", src) || src.empty()) continue;
-    const std::string address = HtmlResolveAddress(browser.LocationURL().GetString(), HtmlUtf8FromWide(src));
-    if (address.rfind("file:", 0) != 0) continue;
-    const CString local = HtmlHelpers::FileURLToPath(address.c_str());
-    if (std::string(OvGetCanonicalPath(OvGetDirectory(local)).GetString()) != folder) continue;
-    if (FileExist(local) == 2) named.push_back(local);
-  }
-  return named;
-}
-
-// After a failed run: the pictures it copied beside the report (those of
-// its own folder's names) go, and the pictures folder when that leaves it
-// empty.
-void RemoveRunPictures(const char* reportPath, const CString& runPictures) {
-  const std::filesystem::path beside(PicturesFolderOf(reportPath).GetString());
-  std::error_code error;
-  for (const auto& entry : std::filesystem::directory_iterator(runPictures.GetString(), error))
-    std::filesystem::remove(beside / entry.path().filename(), error);
-  if (std::filesystem::is_empty(beside, error)) std::filesystem::remove(beside, error);
-}
-
 }  // namespace
 
 CString PlaceReportPath(const char* reportPath, const char* projectPath) {
@@ -185,16 +143,6 @@ bool WriteReportFromTemplate(const char* templatePath, const char* reportPath, C
   ReportRunFolder run;
   if (!run.Make(errorText)) return false;
   const bool archive = IsWebArchivePath(reportPath);
-  // The pictures an earlier report of this name left beside it are not this
-  // report's: they go before this run's are copied there.
-  const std::vector<CString> earlier = archive ? std::vector<CString>() : PicturesNamedBy(reportPath);
-  CString removeError;
-  if (!OvFile::Remove(reportPath, &removeError)) {
-    errorText = removeError.IsEmpty() ? Formatted("The report %s could not be removed.", reportPath) : removeError;
-    return false;
-  }
-  for (const CString& picture : earlier) std::remove(picture);
-
   const CString copy = run.File("oztemplate.htm");
   std::error_code error;
   std::filesystem::copy_file(templatePath, copy.GetString(), std::filesystem::copy_options::overwrite_existing, error);
@@ -228,7 +176,6 @@ bool WriteReportFromTemplate(const char* templatePath, const char* reportPath, C
     saved = SaveHtmlAsMhtFile(ReadText(page), run.Path().GetString(), reportPath, &packError);
     if (!saved) errorText = Formatted("The report %s could not be written: %s.", reportPath, packError.c_str());
   }
-  if (!saved && !archive) RemoveRunPictures(reportPath, pictures);
-  if (!saved) std::filesystem::remove(reportPath, error);
+  // A failed write left an earlier report at the path as it was.
   return saved;
 }

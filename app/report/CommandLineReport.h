@@ -9,15 +9,17 @@ CString PlaceReportPath(const char* reportPath, const char* projectPath);
 
 // False with the reason in errorText when the template is not an HTML page
 // or the report cannot be written at reportPath (a missing or unwritable
-// folder, an existing report that cannot be removed). Writes nothing.
+// folder, a folder of that name). Writes nothing.
 bool CheckReportRequest(const char* templatePath, const char* reportPath, CString& errorText);
 
 // Fills a copy of the template from the open project and saves it as the
-// report, its pictures in "<title>_files" beside it; the pictures an earlier
-// report of that name showed there are removed first, so the folder holds
-// the pictures the page shows. A report named ".mht" or ".mhtml" is a web
-// archive holding its pictures. The run works in a folder of its own inside
-// the program's private temporary folder and removes it before it returns.
-// False with the reason in errorText; then no report (and none of the run's
-// pictures) is left at the path.
+// report, its pictures in "<title>_files" beside it. An earlier report of
+// that name stays whole until the new page takes its place in one rename;
+// then the pictures it showed and the new page does not show go, so the
+// folder holds the pictures the page shows. A report named ".mht" or
+// ".mhtml" is a web archive holding its pictures, also renamed into place.
+// The run works in a folder of its own inside the program's private
+// temporary folder and removes it before it returns. False with the reason
+// in errorText; then an earlier report and its pictures are as they were,
+// and none of the run's files is left beside them.
 bool WriteReportFromTemplate(const char* templatePath, const char* reportPath, CString& errorText);

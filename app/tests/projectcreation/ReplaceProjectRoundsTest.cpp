@@ -4,18 +4,25 @@
 // project (and the filtered project made from it) stays whole and opens
 // with its old summary; what the interrupted run left is removed by the
 // next run. Also: a project named without a folder is built beside itself,
-// so a temporary folder on another file system does not matter.
+// so a temporary folder on another file system does not matter; and the
+// report written with the project ("/r"), or saved from the report window,
+// replaces an earlier report of its name only with the rename of its page.
 #include <gtest/gtest.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/vfs.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
 #include <random>
+#include <regex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -269,6 +276,259 @@ TEST_F(ReplaceProjectTest, AProjectWithoutAFolderIsMadeBesideItselfWhateverFileS
   folders.workDir = folders.output = folder;
   const auto summary = programrunner::RunWithoutDisplay(OZ_PROJECT_SUMMARY_TOOL, {"out/made.otp"}, folders);
   EXPECT_NE(summary.out.find("observations: 150"), std::string::npos) << summary.err;
+}
+
+// "%hh" escapes of an address, undone.
+std::string Unescaped(const std::string& address) {
+  std::string text;
+  for (std::size_t i = 0; i < address.size(); ++i) {
+    if (address[i] == '%' && i + 2 < address.size() && std::isxdigit(static_cast<unsigned char>(address[i + 1])) &&
+        std::isxdigit(static_cast<unsigned char>(address[i + 2]))) {
+      text += static_cast<char>(std::stoi(address.substr(i + 1, 2), nullptr, 16));
+      i += 2;
+    } else {
+      text += address[i];
+    }
+  }
+  return text;
+}
+
+// The pictures of its "<title>_files" folder that the page at path shows,
+// by file name, with what each holds ("(missing)" for one that is not there).
+std::map<std::string, std::string> PicturesShownBy(const std::string& path) {
+  std::map<std::string, std::string> shown;
+  const std::string html = ReadAll(path);
+  const std::string files = fs::path(path).stem().string() + "_files/";
+  static const std::regex source(R"re(src\s*=\s*["']([^"']+)["'])re", std::regex::icase);
+  for (auto it = std::sregex_iterator(html.begin(), html.end(), source); it != std::sregex_iterator(); ++it) {
+    const std::string address = (*it)[1];
+    if (address.rfind(files, 0) != 0) continue;
+    const std::string name = Unescaped(address.substr(files.size()));
+    const fs::path file = fs::path(path).parent_path() / files / name;
+    shown[name] = fs::is_regular_file(file) ? ReadAll(file.string()) : "(missing)";
+  }
+  return shown;
+}
+
+// The file names in a folder (none when it is not there).
+std::set<std::string> NamesIn(const std::string& folder) {
+  std::set<std::string> names;
+  std::error_code error;
+  for (auto it = fs::directory_iterator(folder, error); !error && it != fs::directory_iterator(); it.increment(error))
+    names.insert(it->path().filename().string());
+  return names;
+}
+
+// An old report beside the old project, with its pictures, as the command
+// line wrote it: the replacement's report ("/r R.html") and the report
+// window's save are to leave it whole until their own page is renamed onto
+// it.
+class ReplaceReportTest : public ReplaceProjectTest {
+protected:
+  void SetUp() override {
+    ReplaceProjectTest::SetUp();
+    if (HasFatalFailure()) return;
+    const auto made =
+        Program({"/i", "old.csv", "/o", "out/iris.otp", "/a", kReplacingTemplate, "/r", "R.html", "/Y", "/hide"});
+    ASSERT_EQ(made.status, 0) << made.err;
+    oldBytes = ReadAll(folder + "/out/iris.otp");
+    oldSummary = Summary();
+    oldPage = ReadAll(Page());
+    oldPictures = PicturesShownBy(Page());
+    ASSERT_FALSE(oldPictures.empty()) << "the old report shows pictures";
+    ASSERT_EQ(NamesIn(Pictures()).size(), oldPictures.size());
+  }
+
+  std::string Page() const { return folder + "/out/R.html"; }
+  std::string Pictures() const { return folder + "/out/R_files"; }
+
+  // The old project, the old report and nothing else in its pictures
+  // folder; and nothing a killed run left anywhere else, which the next run
+  // would remove first: each run then stops at the same changes.
+  void ResetOldReport() {
+    ResetOld();
+    WriteText(Page(), oldPage);
+    fs::remove_all(Pictures());
+    fs::create_directories(Pictures());
+    for (const auto& [name, bytes] : oldPictures) WriteText(Pictures() + "/" + name, bytes);
+    for (const std::string& name : NamesIn(folder + "/out"))
+      if (name.rfind(".", 0) == 0) fs::remove(folder + "/out/" + name);
+    for (const std::string& kept : {folders.tmp, folders.state}) {
+      fs::remove_all(kept);
+      fs::create_directories(kept);
+    }
+  }
+
+  void ExpectOldReport() {
+    EXPECT_EQ(ReadAll(Page()), oldPage) << "the old page is as it was";
+    EXPECT_EQ(PicturesShownBy(Page()), oldPictures) << "and every picture it shows";
+  }
+  // A new page in place, every picture it shows there, and no other file of
+  // the pictures folder when the save ran to its end.
+  void ExpectNewReport(bool ended) {
+    EXPECT_NE(ReadAll(Page()), oldPage);
+    const auto shown = PicturesShownBy(Page());
+    EXPECT_FALSE(shown.empty());
+    std::set<std::string> names;
+    for (const auto& [name, bytes] : shown) {
+      EXPECT_NE(bytes, "(missing)") << name;
+      names.insert(name);
+    }
+    if (ended) EXPECT_EQ(NamesIn(Pictures()), names) << "the old pictures went with the old page";
+  }
+
+  const std::vector<std::string> kReplaceWithReport = {"/i",         kReplacedIris, "/o", "out/iris.otp", "/a",
+                                                       kReplacingTemplate, "/r", "R.html", "/Y", "/hide"};
+  killedprogram::Outcome ReplaceWithReport(const std::string& mark, const std::function<Answer(int, char)>& answer) {
+    return killedprogram::Run(OZ_OZMIRA_PROGRAM, kReplaceWithReport, folders, mark, answer);
+  }
+
+  // The stops of an undisturbed replacement with its report: the project's
+  // final rename, then the page's.
+  void MeasureReport(int& projectRenamed, int& pageRenamed) {
+    ResetOldReport();
+    const auto byProject = ReplaceWithReport(folder + "/out/iris.otp", [](int, char) { return Answer::Go; });
+    ASSERT_EQ(byProject.result.status, 0) << byProject.result.err;
+    ResetOldReport();
+    const auto byPage = ReplaceWithReport(Page(), [](int, char) { return Answer::Go; });
+    ASSERT_EQ(byPage.result.status, 0) << byPage.result.err;
+    ASSERT_EQ(byPage.stops.size(), byProject.stops.size()) << "the program changes its files in the same order";
+    projectRenamed = static_cast<int>(byProject.stops.find('R'));
+    pageRenamed = static_cast<int>(byPage.stops.find('R'));
+
+    ASSERT_GE(projectRenamed, 0);
+    ASSERT_GT(pageRenamed, projectRenamed + 2) << "the page is renamed into place after the project";
+    ExpectNewReport(true);
+  }
+
+  std::string oldPage;
+  std::map<std::string, std::string> oldPictures;
+};
+
+TEST_F(ReplaceReportTest, AFullDiskOrAKillDuringTheReportKeepsTheOldReportUntilTheNewPageIsInPlace) {
+  int projectRenamed = 0, pageRenamed = 0;
+  ASSERT_NO_FATAL_FAILURE(MeasureReport(projectRenamed, pageRenamed));
+  const int first = projectRenamed + 1;  // the first change of the report's writing
+  for (const int stop : {first, (first + pageRenamed) / 2, pageRenamed - 1, pageRenamed}) {
+    SCOPED_TRACE("a full disk from stop " + std::to_string(stop) + " (the page renamed at " +
+                 std::to_string(pageRenamed) + ")");
+    ResetOldReport();
+    const auto run = ReplaceWithReport(Page(), [&](int at, char) { return at == stop ? Answer::DiskFull : Answer::Go; });
+    EXPECT_EQ(run.result.status, 1) << run.result.err;
+    EXPECT_FALSE(run.result.err.empty()) << "the failure is told";
+    ExpectOldReport();
+    for (const std::string& name : NamesIn(folder + "/out"))
+      EXPECT_NE(name.rfind(".R.html.", 0), 0u) << "the failed write left " << name;
+  }
+  // Every change of the report's writing in the full rounds, a spread of
+  // them in the quick ones; and the first changes after the page's rename.
+  std::vector<int> kills;
+  const int span = pageRenamed - first + 1, count = std::min(span, TestRounds(10, span));
+  for (int k = 0; k < count; ++k) kills.push_back(first + (k * span) / count);
+  kills.push_back(pageRenamed);
+  kills.push_back(pageRenamed + 1);
+  for (const int stop : kills) {
+    SCOPED_TRACE("a kill at stop " + std::to_string(stop) + " (the page renamed at " + std::to_string(pageRenamed) +
+                 ")");
+    ResetOldReport();
+    const auto run = ReplaceWithReport(Page(), [&](int at, char) { return at == stop ? Answer::Kill : Answer::Go; });
+    ASSERT_TRUE(run.killed);
+    if (stop <= pageRenamed)
+      ExpectOldReport();
+    else
+      ExpectNewReport(false);
+  }
+}
+
+// The same for a web archive: one file, whole, old or new.
+TEST_F(ReplaceReportTest, AWebArchiveReportIsTheOldOrAWholeNewOneWhateverStopsTheRun) {
+  std::vector<std::string> arguments = kReplaceWithReport;
+  std::replace(arguments.begin(), arguments.end(), std::string("R.html"), std::string("R.mht"));
+  const std::string archive = folder + "/out/R.mht";
+  const std::string oldArchive = "MIME-Version: 1.0\r\nan earlier report\r\n";
+  const auto run = [&](const std::function<Answer(int, char)>& answer) {
+    ResetOld();
+    WriteText(archive, oldArchive);
+    return killedprogram::Run(OZ_OZMIRA_PROGRAM, arguments, folders, folder + "/out/iris.otp", answer);
+  };
+  const auto whole = run([](int, char) { return Answer::Go; });
+  ASSERT_EQ(whole.result.status, 0) << whole.result.err;
+  const std::string made = ReadAll(archive);
+  ASSERT_NE(made, oldArchive);
+  const auto isWhole = [](const std::string& text) {
+    // A multipart archive ends with its closing boundary.
+    const std::size_t end = text.find_last_not_of("\r\n");
+    return text.rfind("MIME-Version: 1.0", 0) == 0 && end != std::string::npos && end >= 1 &&
+           text.compare(end - 1, 2, "--") == 0;
+  };
+  ASSERT_TRUE(isWhole(made));
+  const int projectRenamed = static_cast<int>(whole.stops.find('R'));
+  const int last = static_cast<int>(whole.stops.size()) - 1;
+  ASSERT_GT(last, projectRenamed);
+  {
+    SCOPED_TRACE("a full disk from the report on");
+    const auto full = run([&](int at, char) { return at == projectRenamed + 1 ? Answer::DiskFull : Answer::Go; });
+    EXPECT_EQ(full.result.status, 1) << full.result.err;
+    EXPECT_EQ(ReadAll(archive), oldArchive);
+  }
+  const int span = last - projectRenamed, count = std::min(span, TestRounds(8, span));
+  for (int k = 0; k < count; ++k) {
+    const int stop = projectRenamed + 1 + (k * span) / count;
+    SCOPED_TRACE("a kill at stop " + std::to_string(stop));
+    const auto killed = run([&](int at, char) { return at == stop ? Answer::Kill : Answer::Go; });
+    ASSERT_TRUE(killed.killed);
+    const std::string left = ReadAll(archive);
+    EXPECT_TRUE(left == oldArchive || isWhole(left)) << left.substr(0, 200);
+  }
+}
+
+// The report window's "Save report as..." over the old report: its page
+// and every picture it shows stay until the saved page is renamed onto it.
+TEST_F(ReplaceReportTest, TheWindowsSaveAsAReportKeepsTheOldReportUntilTheNewPageIsInPlace) {
+  // The page the window shows, with a picture of its own.
+  fs::create_directories(folder + "/shown/shown_files");
+  WriteText(folder + "/shown/shown_files/plot.png", "a picture the window shows");
+  // Its pictures are named by their place, as those of the report window's
+  // own plots are.
+  WriteText(folder + "/shown/shown.htm",
+            "<html><head><title>t</title></head><body><p>The window's report</p>"
+            "<img src='" + folder + "/shown/shown_files/plot.png'></body></html>");
+  const auto save = [&](const std::function<Answer(int, char)>& answer) {
+    ResetOldReport();
+    return killedprogram::Run(OZ_SAVE_REPORT_WINDOW_TOOL, {folder + "/shown/shown.htm", Page()}, folders, Page(),
+                              answer);
+  };
+  // The first run of the tool writes its settings; the runs after it
+  // change the same files in the same order.
+  ASSERT_EQ(save([](int, char) { return Answer::Go; }).result.status, 0);
+  const auto whole = save([](int, char) { return Answer::Go; });
+  ASSERT_EQ(whole.result.status, 0) << whole.result.err;
+  ASSERT_EQ(save([](int, char) { return Answer::Go; }).stops, whole.stops);
+  ExpectNewReport(true);
+  EXPECT_NE(ReadAll(Page()).find("The window's report"), std::string::npos);
+  const auto shown = PicturesShownBy(Page());
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown.begin()->second, "a picture the window shows");
+  const int renamed = static_cast<int>(whole.stops.find('R'));
+  ASSERT_GT(renamed, 0) << "the page is renamed onto the report";
+
+  for (const int stop : {0, renamed / 2, renamed - 1, renamed}) {
+    SCOPED_TRACE("a full disk from stop " + std::to_string(stop) + " (the page renamed at " +
+                 std::to_string(renamed) + ")");
+    const auto run = save([&](int at, char) { return at == stop ? Answer::DiskFull : Answer::Go; });
+    EXPECT_EQ(run.result.status, 1) << run.result.err;
+    ExpectOldReport();
+  }
+  for (int stop = 0; stop <= renamed + 1; ++stop) {
+    SCOPED_TRACE("a kill at stop " + std::to_string(stop) + " (the page renamed at " + std::to_string(renamed) +
+                 ")");
+    const auto run = save([&](int at, char) { return at == stop ? Answer::Kill : Answer::Go; });
+    ASSERT_TRUE(run.killed);
+    if (stop <= renamed)
+      ExpectOldReport();
+    else
+      ExpectNewReport(false);
+  }
 }
 
 }  // namespace
