@@ -11,11 +11,13 @@
 #include "app/automation/ProjectObject.h"
 #include "app/automation/ResultObjects.h"
 #include "app/automation/Vectors.h"
+#include "app/core/CurrentObjects.h"
 #include "platform/automation/ClassFactory.h"
 #include "platform/automation/DbusServer.h"
 #include "platform/automation/ServerRegistration.h"
 #include "platform/automation/TypeExport.h"
 #include "platform/win/Registry.h"
+#include "streams/source/CompoundFileStreamSource.h"
 
 namespace OzCOM {
 
@@ -103,6 +105,10 @@ bool AutomationServer::RegisterClassObjects() {
   const bool forAutomation =
       app != nullptr && (app->GetCommandLine().m_bRunEmbedded || app->GetCommandLine().m_bRunAutomated);
   if (!forAutomation) return true;
+  // Creations and saves killed inside an earlier server left their work
+  // files beside projects no client may name again; a record whose writer
+  // still runs is locked and stays.
+  CompoundFileStreamSource::RemoveAllSaveLeftovers(GetProjectTempFolder());
   m_bus = std::make_unique<DbusAutomationServer>();
   for (const AutomationInterface* type : AllInterfaces()) m_bus->AddInterface(*type);
   std::string error;

@@ -137,6 +137,7 @@ TemplateSettings::TemplateSettings() : AutomationObject(TemplateSettingsType(), 
 HRESULT TemplateSettings::SetVariableType(long index, long type) {
   return RunFramed([&]() -> HRESULT {
     if (index < 1) return E_INDEX_OUT_OF_BOUNDS;
+    if (type < VART_CONTINUOUS_X || type > VART_NOT_SET) return E_INVALIDARG;
     if (!HoldBytes(AutomationMemory::Product(std::size_t(index), sizeof(int)))) return E_OUTOFMEMORY;
     variableTypes.resize(static_cast<std::size_t>(index), VART_NOT_SET);
     variableTypes[index - 1] = int(type);
@@ -156,6 +157,7 @@ HRESULT TemplateSettings::SetGroupIndex(long index, long group) {
 }
 
 HRESULT TemplateSettings::SetModelType(long type) {
+  if (type < MT_DEFAULT || type > MT_OPLS) return E_INVALIDARG;
   modelType = type;
   return S_OK;
 }

@@ -177,8 +177,9 @@ HRESULT Ozmira::CreateProject(BSTR projectPath, BSTR templatePath, IDispatch* im
       CloseDocumentsUnasked();
       AutomationTemplateSettings creation;
       if (settings != nullptr) creation = settings->ToCreationSettings();
-      const HRESULT hr = CreateProjectFromData(GetOzmiraApp(), path.c_str(), ArgText(templatePath),
-                                               sheet.get(), settings != nullptr ? &creation : nullptr);
+      // A silent client is asked nothing: an existing project is replaced.
+      const HRESULT hr = CreateProjectFromData(GetOzmiraApp(), path.c_str(), ArgText(templatePath), sheet.get(),
+                                               settings != nullptr ? &creation : nullptr, IsSilent());
       if (FAILED(hr)) {
         project->Release();
         return hr;

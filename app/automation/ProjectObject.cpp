@@ -35,11 +35,7 @@ Project*& CurrentProjectObject() {
   return current;
 }
 
-OzmiraProject* OpenProjectObject() {
-  OzmiraDoc* document = GetCurrentDocument(false);
-  OzmiraProject* project = document != nullptr ? document->GetProject() : nullptr;
-  return project != nullptr && project->GetProject() != nullptr ? project : nullptr;
-}
+OzmiraProject* OpenProjectObject() { return OpenDocumentProject(); }
 
 // The strings of a string vector argument of this server: E_NULL_POINTER,
 // E_INVALID_OBJECT_USED for an object that is not one, E_FAIL without
@@ -80,12 +76,20 @@ Project::~Project() {
 }
 
 Project* Project::Current() { return CurrentProjectObject(); }
-void Project::MakeCurrent() { CurrentProjectObject() = this; }
+void Project::MakeCurrent() {
+  CurrentProjectObject() = this;
+  m_binding = ProjectBinding::ToOpenProject();
+}
 
 HRESULT Project::Framed(const std::function<HRESULT()>& work) {
   return RunFramed([&]() -> HRESULT {
     if (Current() != this) return E_INVALID_OBJECT_USED;
     if (OpenProjectObject() == nullptr) return E_PROJECT_NOT_READY;
+    // Made while the create-project page was shown: its project is the one
+    // that page opened.
+    if (!m_binding.IsBound()) m_binding = ProjectBinding::ToOpenProject();
+    // Its project was closed in the window and another one opened there.
+    if (m_binding.OpenProject() == nullptr) return E_INVALID_OBJECT_USED;
     return work();
   });
 }
@@ -170,6 +174,7 @@ HRESULT Project::ReplaceSecondaryVariableID(long idIndex, IDispatch* ids) {
 HRESULT Project::GetCurrentData(long selector, IDispatch** data) {
   return Framed([&]() -> HRESULT {
     if (data == nullptr) return E_NULL_POINTER;
+    if (selector != DS_ALL && selector != DS_SELECTED) return E_INVALIDARG;
     auto* holder = dynamic_cast<OzDataSeriesHolder*>(GetActiveView());
     if (holder == nullptr) throw Exception("The current shown data can not be extracted");
     OzDataSeries* shown = holder->GetDataSeries();

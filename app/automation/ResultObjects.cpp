@@ -14,10 +14,8 @@
 namespace OzCOM {
 
 int OpenProjectActiveModel() {
-  OzmiraDoc* document = GetCurrentDocument(false);
-  OzmiraProject* project = document != nullptr ? document->GetProject() : nullptr;
-  if (project == nullptr || project->GetProject() == nullptr) return -1;
-  return project->GetActiveModelNumber();
+  OzmiraProject* project = OpenDocumentProject();
+  return project != nullptr ? project->GetActiveModelNumber() : -1;
 }
 
 // Result data.
@@ -167,14 +165,18 @@ HRESULT ResultData::InvokeMember(const AutomationMember& member, const VARIANT* 
 // Project data.
 
 ProjectData::ProjectData(OzProjectData* request)
-    : AutomationObject(ProjectDataType(), kKind), m_request(request), m_model(request ? OpenProjectActiveModel() : -1) {}
+    : AutomationObject(ProjectDataType(), kKind),
+      m_request(request),
+      m_project(request ? ProjectBinding::ToOpenProject() : ProjectBinding()),
+      m_model(request ? OpenProjectActiveModel() : -1) {}
 
 ProjectData::~ProjectData() = default;
 
 HRESULT ProjectData::CheckBinding() const {
   const int model = OpenProjectActiveModel();
   if (model < 0) return E_PROJECT_NOT_READY;
-  if (!m_request || model != m_model) return E_INVALID_OBJECT_USED;
+  // A model of the same number in the project opened next is not its model.
+  if (!m_request || m_project.OpenProject() == nullptr || model != m_model) return E_INVALID_OBJECT_USED;
   return S_OK;
 }
 
@@ -234,6 +236,18 @@ HRESULT ProjectData::SetComponents(long component1, long component2) {
     m_request->miComponent2 = int(component2);
     try {
       m_request->Validate(1);
+      // The request itself takes a component beyond the model's last as
+      // the last one; a client asking for it has miscounted.
+      const std::pair<std::uint32_t, long> used[] = {{OzProjectData::UsesComponent1, component1},
+                                                     {OzProjectData::UsesComponent2, component2}};
+      for (const auto& [bit, component] : used)
+        if ((m_request->miRequiredSettings & bit) != 0 && component != -1 &&
+            m_request->ResolveComponent(int(component)) != component) {
+          CString text;
+          text.Format("Component %ld is out of range: the model has %d components.", component,
+                      m_request->ResolveComponent(int(component)));
+          throw Exception(text);
+        }
     } catch (const Exception& error) {
       RecordAutomationError(error);
       return E_INDEX_OUT_OF_BOUNDS;
@@ -252,7 +266,9 @@ HRESULT ProjectData::SetIndex(long index) {
 
 HRESULT ProjectData::SetPredictionSet(long predictionSet) {
   return Framed([&]() -> HRESULT {
-    if (predictionSet <= 0) return E_INDEX_OUT_OF_BOUNDS;
+    // 1 is the work set, the project's prediction sets follow it.
+    if (predictionSet <= 0 || predictionSet > OpenDocumentProject()->GetNumPredictionSets())
+      return E_INDEX_OUT_OF_BOUNDS;
     m_request->miPredictionSet = int(predictionSet);
     return S_OK;
   });

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/automation/AutomationFrame.h"
+#include "app/automation/ProjectBinding.h"
 
 class OzProjectData;
 class ProjectData;
@@ -57,7 +58,7 @@ private:
 class ProjectData : public AutomationObject {
 public:
   static constexpr ObjectKind kKind = ObjectKind::ProjectData;
-  // Takes the request; binds to the active model of the open project. One
+  // Takes the request; binds to the open project and its active model. One
   // without a request (made through its class factory) is bound to no
   // model and answers as a request of another model does.
   explicit ProjectData(OzProjectData* request);
@@ -77,10 +78,11 @@ protected:
 
 private:
   // E_PROJECT_NOT_READY without an open project, E_INVALID_OBJECT_USED
-  // when another model is active, else S_OK.
+  // when its project closed or another model is active, else S_OK.
   HRESULT CheckBinding() const;
   HRESULT Framed(const std::function<HRESULT()>& work);
   std::unique_ptr<OzProjectData> m_request;
+  ProjectBinding m_project;
   int m_model = 0;
 };
 

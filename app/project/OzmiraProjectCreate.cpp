@@ -36,6 +36,7 @@
 #include "numeric/containers/NCDataMatrix.h"
 #include "numeric/containers/NCIntegralVector.h"
 #include "platform/win/MessageBox.h"
+#include "platform/win/ShareLock.h"
 #include "project/core/NCProject.h"
 #include "reportgen/TextFile.h"
 #include "streams/compound/FileSync.h"
@@ -190,6 +191,19 @@ private:
   std::string m_target;
 };
 
+// A project another program has open (its open holds the file's share
+// lock, as a concurrent "/u" finds) is not replaced under it: that
+// program's next save would fail and its changes be lost.
+void RefuseReplacingOpenProject(const CString& path) {
+  if (!OvFile::FileExists(path) || ::access(path.GetString(), R_OK) != 0) return;
+  OvShareLock probe;
+  if (probe.Acquire(path.GetString(), true, true, false, true)) return;
+  CString text;
+  text.Format("The project %s is open in another program; it was not replaced. Close it there first.",
+              path.GetString());
+  throw Exception(text);
+}
+
 // Removes a failed creation's work file and unpack folder.
 void Discard(std::unique_ptr<CompoundFileStreamSource>& source, CreationWorkFile& work) {
   if (source) {
@@ -338,6 +352,7 @@ bool OzmiraProject::BuildProjectFile(const char* importLog, DatasetComponents* c
                                      bool replace, const std::vector<CString>& alsoReplaced) {
   if (!target || !components) return false;
   const CString projectPath = OvFile::SetFileExtension(path ? path : "", "otp");
+  if (replace) RefuseReplacingOpenProject(projectPath);
   // The project is built in a work file beside the target and renamed into
   // place at the end: a failure leaves an existing file as it was, and the
   // rename never crosses file systems.
@@ -417,6 +432,8 @@ bool OzmiraProject::BuildProjectFile(const char* importLog, DatasetComponents* c
     // The last moment a break can keep the old project: once renamed, the
     // new one stands.
     CheckRunBreak();
+    // Opened elsewhere while this one was built.
+    if (replace) RefuseReplacingOpenProject(projectPath);
     CString renameError;
     if (!work.Install(replace, &renameError)) {
       CString text;

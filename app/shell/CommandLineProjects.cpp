@@ -439,11 +439,12 @@ void CheckSettingsAgainstSheet(const AutomationTemplateSettings& settings, const
 }  // namespace
 
 HRESULT CreateProjectFromData(OzmiraApp* app, const char* projectPath, CString templatePath, OzmiraSpreadSheet* sheet,
-                              const AutomationTemplateSettings* settings) {
+                              const AutomationTemplateSettings* settings, bool replaceExisting) {
   if (sheet == nullptr) throw Exception("No data source selected.");
   OzmiraDoc* document = GetCurrentDocument(true);
   TemplateConfiguration configuration;
-  const bool interactive = OvFile::FileExists(projectPath) || templatePath.IsEmpty();
+  const bool replacing = OvFile::FileExists(projectPath);
+  const bool interactive = (replacing && !replaceExisting) || templatePath.IsEmpty();
   const bool generic = IsGenericMarker(templatePath);
   if (settings != nullptr) CheckSettingsAgainstSheet(*settings, *sheet);
 
@@ -495,9 +496,13 @@ HRESULT CreateProjectFromData(OzmiraApp* app, const char* projectPath, CString t
       document != nullptr ? document->GetNotAvailableText() : CString("N/A"), false, false);
   if (!components) throw Exception("Unable to create the different components for the specified data.");
   OzmiraProject project(false);
-  if (!OzmiraProject::Create(GetDatasetDescription(*components), components.get(), &project, projectPath,
-                             &configuration, true))
-    throw Exception(Formatted("Unable to create a new project (%s) from the specified data.", projectPath));
+  // The filtered projects of a replaced file go with it, as with "/Y".
+  const bool made =
+      replacing ? OzmiraProject::CreateReplacing(GetDatasetDescription(*components), components.get(), &project,
+                                                 projectPath, &configuration, true, ListFilteredProjects(projectPath))
+                : OzmiraProject::Create(GetDatasetDescription(*components), components.get(), &project, projectPath,
+                                        &configuration, true);
+  if (!made) throw Exception(Formatted("Unable to create a new project (%s) from the specified data.", projectPath));
   const CString written = CanonicalOrGiven(GetCreatedProjectPath(projectPath));
   if (app == nullptr || app->OpenDocumentFile(written) == nullptr)
     throw Exception(Formatted("Unable to open the newly created project (%s).", written));

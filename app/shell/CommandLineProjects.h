@@ -37,9 +37,13 @@ struct AutomationTemplateSettings {
 
 // The automation server's CreateProject: S_OK on success (or when the page
 // was shown), 0x80041007 for a template path that names no template;
-// throws Exception with the reason otherwise.
+// throws Exception with the reason otherwise. An existing project at the
+// path leaves the choice to the user on the create-project page, unless
+// replaceExisting (a client that wants no questions): then it is replaced
+// as "/Y" replaces it, only once the new project is whole.
 HRESULT CreateProjectFromData(OzmiraApp* app, const char* projectPath, CString templatePath,
-                              OzmiraSpreadSheet* sheet, const AutomationTemplateSettings* settings);
+                              OzmiraSpreadSheet* sheet, const AutomationTemplateSettings* settings,
+                              bool replaceExisting = false);
 
 // The automation server's OpenProject: 0x80041006 when the project file
 // does not exist; otherwise opens it (errors are thrown) and answers 0.

@@ -160,6 +160,28 @@ private:
   std::uint32_t m_refs = 1;
 };
 
+// Whether the connection owner serves an object at path with the
+// interface: its own introspection of the path says so. The library of the
+// other side answers that itself, also while the client waits for the call
+// that asks; the bound only keeps a client that never answers from holding
+// the server.
+bool ServesInterface(GDBusConnection* connection, const std::string& owner, const char* path,
+                     const std::string& interface) {
+  GError* error = nullptr;
+  GVariant* reply = g_dbus_connection_call_sync(
+      connection, owner.c_str(), path, "org.freedesktop.DBus.Introspectable", "Introspect", nullptr,
+      G_VARIANT_TYPE("(s)"), G_DBUS_CALL_FLAGS_NO_AUTO_START, 10000, nullptr, &error);
+  if (error) g_error_free(error);
+  if (!reply) return false;
+  const gchar* xml = nullptr;
+  g_variant_get(reply, "(&s)", &xml);
+  GDBusNodeInfo* node = xml ? g_dbus_node_info_new_for_xml(xml, nullptr) : nullptr;
+  const bool serves = node && g_dbus_node_info_lookup_interface(node, interface.c_str()) != nullptr;
+  if (node) g_dbus_node_info_unref(node);
+  g_variant_unref(reply);
+  return serves;
+}
+
 void OnObjectCall(GDBusConnection*, const gchar* sender, const gchar* path, const gchar*, const gchar* method,
                   GVariant* parameters, GDBusMethodInvocation* invocation, gpointer data) {
   static_cast<DbusAutomationServer::Impl*>(data)->CallObject(sender ? sender : "", path, method, parameters,
@@ -372,6 +394,13 @@ void DbusAutomationServer::Impl::CallObject(const std::string& sender, const std
     if (SUCCEEDED(hr) && method == "Advise") {
       const gchar* sinkPath = nullptr;
       g_variant_get(parameters, "(&o)", &sinkPath);
+      // A path where the client serves no sink of the events would take
+      // every event into nowhere: refused now, as a sink that does not
+      // answer the events interface is.
+      if (!ServesInterface(connection, sender, sinkPath, BusInterfaceName(*type->events))) {
+        g_dbus_method_invocation_return_value(invocation, ReplyOf(E_INVALIDARG, VT_I4, g_variant_new_int32(0)));
+        return;
+      }
       auto* sink = new RemoteSink(this, *type->events, sender, sinkPath);
       hr = point->Advise(sink, &cookie);
       sink->Release();

@@ -416,8 +416,17 @@ void SaveTemporary::Finish() {
 
 void SaveTemporary::RemoveLeftoversOf(const std::string& path,
                                       const std::function<void(const std::string&)>& onRemoved) {
+  if (!path.empty()) RemoveLeftovers(&path, onRemoved);
+}
+
+void SaveTemporary::RemoveAllLeftovers(const std::function<void(const std::string&)>& onRemoved) {
+  RemoveLeftovers(nullptr, onRemoved);
+}
+
+void SaveTemporary::RemoveLeftovers(const std::string* path,
+                                    const std::function<void(const std::string&)>& onRemoved) {
   const std::string records = RecordFolder();
-  if (records.empty() || path.empty()) return;
+  if (records.empty()) return;
   const int dirFd = ::open(records.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
   if (dirFd < 0) return;
   std::vector<std::string> names;
@@ -436,7 +445,8 @@ void SaveTemporary::RemoveLeftoversOf(const std::string& path,
 
   // The files whose temporaries go: the one asked for, then the temporaries
   // themselves, for which an enciphering step made temporaries of its own.
-  std::set<std::string> owners{CanonicalName(path)};
+  std::set<std::string> owners;
+  if (path != nullptr) owners.insert(CanonicalName(*path));
   std::set<std::string> done;
   for (bool progress = true; progress;) {
     progress = false;
@@ -455,7 +465,8 @@ void SaveTemporary::RemoveLeftoversOf(const std::string& path,
         continue;
       }
       const Record record = ParseRecord(ReadRecordText(fd));
-      bool ours = !record.complete;  // cut short before its temporary was made
+      // Cut short before its temporary was made, or any record asked for.
+      bool ours = !record.complete || path == nullptr;
       for (const std::string& owner : record.owners) ours = ours || owners.count(owner) != 0;
       if (ours) {
         if (record.complete) {

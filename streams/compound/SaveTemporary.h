@@ -71,6 +71,10 @@ public:
   // was still there), so that the caller can remove what it kept for it.
   static void RemoveLeftoversOf(const std::string& path,
                                 const std::function<void(const std::string&)>& onRemoved = nullptr);
+  // The same for every record whose writer is gone, whatever file it was
+  // for: what saves killed in a server that no user restarts on the same
+  // file left (at the server's start).
+  static void RemoveAllLeftovers(const std::function<void(const std::string&)>& onRemoved = nullptr);
 
   // The canonical form used in records: the folder resolved, the last name
   // kept as it is.
@@ -79,6 +83,8 @@ public:
 private:
   int Create(const std::string& folder, const std::string& fixedName, const std::string& name,
              const std::vector<std::string>& owners);
+  // path null: every record of a gone writer.
+  static void RemoveLeftovers(const std::string* path, const std::function<void(const std::string&)>& onRemoved);
   bool WriteRecord();
   void AddIdentity(const Identity& identity);
   void DropRecord();

@@ -142,14 +142,18 @@ const DirEntry* FindDirEntry(const CompoundFile& file, const char* name) {
 // A killed creation of the project (built in such a temporary and opened
 // there) also left the temporary's unpack folder, beside this project's own
 // under the same base folder.
-void RemoveSaveLeftovers(const std::string& folder, const std::string& projectName, const std::string& unpackFolder) {
-  const std::string base = DirectoryOf(unpackFolder);
-  SaveTemporary::RemoveLeftoversOf(folder + "/" + projectName, [&base](const std::string& temporary) {
+// The unpack folder under base of a temporary whose record went.
+std::function<void(const std::string&)> RemovesUnpackFolderUnder(const std::string& base) {
+  return [base](const std::string& temporary) {
     if (base.empty()) return;
     CompoundFileStreamSource stale(temporary.c_str(),
                                    CompoundFileStreamSource::GetTempFolderName(base.c_str(), temporary.c_str()));
     stale.DeleteDirectory();
-  });
+  };
+}
+
+void RemoveSaveLeftovers(const std::string& folder, const std::string& projectName, const std::string& unpackFolder) {
+  SaveTemporary::RemoveLeftoversOf(folder + "/" + projectName, RemovesUnpackFolderUnder(DirectoryOf(unpackFolder)));
 }
 
 void Report(const char* function, const std::string& text) {
@@ -183,6 +187,12 @@ std::string WhyNotOpened(const std::string& path, bool readOnly) {
 }
 
 }  // namespace
+
+void CompoundFileStreamSource::RemoveAllSaveLeftovers(const char* unpackBase) {
+  std::string base = unpackBase != nullptr ? unpackBase : "";
+  while (base.size() > 1 && base.back() == '/') base.pop_back();
+  SaveTemporary::RemoveAllLeftovers(RemovesUnpackFolderUnder(base));
+}
 
 bool CompoundFileStreamSource::NoCaseLess::operator()(const std::string& a, const std::string& b) const {
   return ::strcasecmp(a.c_str(), b.c_str()) < 0;

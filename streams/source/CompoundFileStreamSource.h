@@ -57,6 +57,10 @@ public:
   // access for the user alone, and refused (empty result) when it is not a
   // real folder owned by the user.
   static CString GetUserTempBaseFolder();
+  // Removes what every interrupted save, Save As, compaction or creation
+  // whose process is gone left (SaveTemporary::RemoveAllLeftovers), with
+  // the unpack folders under unpackBase that were made for those files.
+  static void RemoveAllSaveLeftovers(const char* unpackBase);
 
   void SetCompoundFileName(const char* path);
   void SetDirectoryName(const char* path);

@@ -1,19 +1,24 @@
 // The program as automation server seen from another process: a Python
 // client (Debian's python3 with gi) on a private per-user bus, which starts
 // the program itself from the service file that "/register" wrote.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "app/automation/AutomationServer.h"
-#include "platform/automation/tests/PrivateBus.h"
+#include "app/tests/core/ProgramFolderTest.h"
 #include "app/tests/core/ProgramRunner.h"
+#include "app/tests/projectcreation/KilledProgramRunner.h"
+#include "platform/automation/tests/PrivateBus.h"
 
 namespace {
 
@@ -29,9 +34,10 @@ protected:
     if (::access(kBusPython, X_OK) != 0) GTEST_SKIP() << "no " << kBusPython;
     char name[] = "/tmp/ozautomationappXXXXXX";
     folder = ::mkdtemp(name);
-    for (const char* sub : {"/config", "/data/dbus-1/services", "/tmp", "/work"}) fs::create_directories(folder + sub);
+    for (const char* sub : {"/config", "/data/dbus-1/services", "/tmp", "/work", "/state"})
+      fs::create_directories(folder + sub);
     for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "TMPDIR",
-                                 "DBUS_SESSION_BUS_ADDRESS"}) {
+                                 "XDG_STATE_HOME", "DBUS_SESSION_BUS_ADDRESS"}) {
       const char* value = std::getenv(variable);
       saved.push_back({variable, value ? value : "", value != nullptr});
       ::unsetenv(variable);
@@ -39,6 +45,8 @@ protected:
     ::setenv("XDG_CONFIG_HOME", (folder + "/config").c_str(), 1);
     ::setenv("XDG_DATA_HOME", (folder + "/data").c_str(), 1);
     ::setenv("TMPDIR", (folder + "/tmp").c_str(), 1);
+    // Where the servers keep the records of their work files.
+    ::setenv("XDG_STATE_HOME", (folder + "/state").c_str(), 1);
     const std::string failure = bus->Start(folder, folder + "/data/dbus-1/services");
     ASSERT_TRUE(failure.empty()) << failure;
   }
@@ -65,9 +73,15 @@ protected:
 
   // Runs a program of the build to its end in this environment.
   RunResult RunHere(const std::string& program, const std::vector<std::string>& arguments) {
-    return programrunner::RunWithoutDisplay(program, arguments,
-                                            {folder + "/config", folder + "/data", folder + "/tmp", folder, ""});
+    return programrunner::RunWithoutDisplay(program, arguments, Folders());
   }
+  programrunner::RunFolders Folders() const {
+    programrunner::RunFolders folders{folder + "/config", folder + "/data", folder + "/tmp", folder, ""};
+    folders.state = folder + "/state";
+    return folders;
+  }
+  // The tests folder, absolute whatever form the compiler gave this file's name.
+  static std::string TestsFolder() { return std::string(OZ_TEST_DATA_DIR) + "/.."; }
 
   struct Saved {
     std::string name, value;
@@ -80,8 +94,7 @@ protected:
 
 TEST_F(AutomationBusTest, AClientCreatesAProjectFromDataAndReadsItsScores) {
   ASSERT_NO_FATAL_FAILURE(RegisterHere());
-  // The tests folder, absolute whatever form the compiler gave this file's name.
-  const std::string source = std::string(OZ_TEST_DATA_DIR) + "/..";
+  const std::string source = TestsFolder();
   const RunResult client =
       RunHere(kBusPython, {source + "/reference/automation_road.py", folder, source + "/data/mtcars.csv",
                            folder + "/work", OZ_PRINT_SERIES_TOOL});
@@ -94,12 +107,103 @@ TEST_F(AutomationBusTest, AClientCreatesAProjectFromDataAndReadsItsScores) {
 // server with its bus: reference/automation_server_faults.py.
 TEST_F(AutomationBusTest, TheServerKeepsItsBoundsAndEndsWithItsBus) {
   ASSERT_NO_FATAL_FAILURE(RegisterHere());
-  // The tests folder, absolute whatever form the compiler gave this file's name.
-  const std::string source = std::string(OZ_TEST_DATA_DIR) + "/..";
+  const std::string source = TestsFolder();
   const RunResult client =
       RunHere(kBusPython, {source + "/reference/automation_server_faults.py", folder, source + "/data/mtcars.csv",
                            folder + "/work", std::to_string(bus->Pid())});
   EXPECT_EQ(client.status, 0) << client.out << client.err;
+}
+
+// Objects of a closed project, out-of-range members, a creation over an
+// existing project and the command line replacing the project the server
+// holds open: reference/automation_closed_projects.py.
+TEST_F(AutomationBusTest, ObjectsOfAClosedProjectAndValuesOutOfRangeAreRefused) {
+  ASSERT_NO_FATAL_FAILURE(RegisterHere());
+  const RunResult client =
+      RunHere(kBusPython, {TestsFolder() + "/reference/automation_closed_projects.py", folder,
+                           TestsFolder() + "/data/mtcars.csv", folder + "/work", OZ_OZMIRA_PROGRAM,
+                           ExamplePath("iris.csv"), ExamplePath("iris_overview.oztemplate")});
+  EXPECT_EQ(client.status, 0) << client.out << client.err;
+}
+
+// A server killed while it creates a project leaves the work file beside
+// the project and its record; the next server started by the bus removes
+// both. The first server is started here, stopped at its file-system
+// changes (KilledProgramRunner.h) while the client of
+// reference/automation_killed_server.py waits in its CreateProject.
+TEST_F(AutomationBusTest, AKilledServersWorkFileIsGoneAfterTheNextStart) {
+  // The client module, without a service file yet: no server but this
+  // test's may take the bus name.
+  std::ofstream(folder + "/ozmira_automation.py") << OzCOM::AutomationPythonClient();
+  const std::string project = folder + "/work/killed.otp";
+  const auto workFiles = [&] {
+    std::vector<std::string> found;
+    for (const auto& entry : fs::directory_iterator(folder + "/work"))
+      if (entry.path().filename().string().rfind(".killed.otp.", 0) == 0) found.push_back(entry.path().string());
+    return found;
+  };
+  const auto records = [&] {
+    std::error_code error;
+    const fs::path kept = folder + "/state/ozmira/save-temporaries";
+    return fs::exists(kept, error) ? std::distance(fs::directory_iterator(kept), fs::directory_iterator()) : 0;
+  };
+  // The server and a client that creates the project through it; answer
+  // decides the server's stops.
+  const auto serve = [&](const std::string& expectation, const std::function<killedprogram::Answer(int, char)>& answer,
+                         std::string& clientOutput) {
+    const std::string output = folder + "/client-" + expectation + ".txt";
+    const pid_t client = ::fork();
+    if (client == 0) {
+      const int out = ::open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+      ::dup2(out, 1);
+      ::dup2(out, 2);
+      const std::string script = TestsFolder() + "/reference/automation_killed_server.py";
+      const std::string csv = TestsFolder() + "/data/mtcars.csv";
+      ::execl(kBusPython, kBusPython, script.c_str(), folder.c_str(), csv.c_str(), project.c_str(),
+              expectation.c_str(), nullptr);
+      ::_exit(127);
+    }
+    const killedprogram::Outcome server =
+        killedprogram::Run(OZ_OZMIRA_PROGRAM, {"-Embedding"}, Folders(), project, answer);
+    int status = -1;
+    ::waitpid(client, &status, 0);
+    clientOutput = programrunner::ReadAll(output);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << clientOutput;
+    return server;
+  };
+
+  // Undisturbed: where the work file is made and where it becomes the project.
+  std::string said;
+  const killedprogram::Outcome whole = serve("made", [](int, char) { return killedprogram::Answer::Go; }, said);
+  const std::size_t made = whole.stops.find('C'), renamed = whole.stops.find('R');
+  ASSERT_NE(made, std::string::npos) << "the work file is made beside the project";
+  ASSERT_NE(renamed, std::string::npos);
+  ASSERT_GT(renamed, made + 2);
+  fs::remove(project);
+
+  // Killed half-way between the two, counted from the work file's making.
+  int madeAt = -1;
+  const int into = int(renamed - made) / 2;
+  const killedprogram::Outcome killed = serve(
+      "killed",
+      [&](int stop, char letter) {
+        if (madeAt < 0 && letter == 'C') madeAt = stop;
+        return madeAt >= 0 && stop == madeAt + into ? killedprogram::Answer::Kill : killedprogram::Answer::Go;
+      },
+      said);
+  ASSERT_TRUE(killed.killed) << said;
+  ASSERT_EQ(workFiles().size(), 1u) << "the killed creation left its work file";
+  EXPECT_GT(fs::file_size(workFiles().front()), 0u);
+  EXPECT_GE(records(), 1);
+  EXPECT_FALSE(fs::exists(project));
+
+  // The next server, started by the bus for the next client.
+  ASSERT_NO_FATAL_FAILURE(RegisterHere());
+  const RunResult next = RunHere(kBusPython, {TestsFolder() + "/reference/automation_killed_server.py", folder,
+                                              TestsFolder() + "/data/mtcars.csv", project, "started"});
+  EXPECT_EQ(next.status, 0) << next.out << next.err;
+  EXPECT_EQ(workFiles(), std::vector<std::string>{});
+  EXPECT_EQ(records(), 0);
 }
 
 }  // namespace

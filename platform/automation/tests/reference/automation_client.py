@@ -102,6 +102,9 @@ def events():
         hr, cookie = counter.Advise("/sink/" + name)
         expect("advise " + name, hr, 0)
     connection.unregister_object(registrations["vanished"])
+    # Where the client serves nothing, and where it serves no events.
+    expect("advise where nothing is served", counter.Advise("/sink/nothing"), (E_INVALIDARG, 0))
+    expect("advise where no events are served", counter.Advise("/sink"), (E_INVALIDARG, 0))
     loop = GLib.MainLoop()
     result = []
 
