@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -46,6 +47,14 @@ std::string AbsoluteImageAddress(const std::string& src, const std::string& docu
 
 CString LocalImagePath(const std::string& address) { return HtmlHelpers::FileURLToPath(address.c_str()); }
 
+// Where a picture of a page comes from: its "src", its absolute address
+// (the "src" itself when it cannot be resolved), that address as a local
+// path and the folder of that path.
+struct ImageSource {
+  std::string src, address;
+  CString local, folder;
+};
+
 std::vector<HtmlElementPtr> ImagesOf(HtmlDocument* document) {
   std::vector<HtmlElementPtr> images;
   const auto collection = document ? document->Images() : nullptr;
@@ -57,6 +66,16 @@ std::vector<HtmlElementPtr> ImagesOf(HtmlDocument* document) {
 std::string AttributeText(const HtmlElementPtr& element, const wchar_t* name) {
   std::wstring value;
   return element->GetAttribute(name, value) ? HtmlUtf8FromWide(value) : std::string();
+}
+
+ImageSource SourceOf(const HtmlElementPtr& image, const std::string& documentUrl) {
+  ImageSource source;
+  source.src = AttributeText(image, L"src");
+  source.address = AbsoluteImageAddress(source.src, documentUrl);
+  if (source.address.empty()) source.address = source.src;
+  source.local = LocalImagePath(source.address);
+  source.folder = ReportPaths::GetParentFolder(source.local);
+  return source;
 }
 
 // A folder made private to the user: created with mode 0700, and refused
@@ -122,17 +141,6 @@ int CreateNewFile(const std::string& folder, const std::string& prefix, std::str
   return -1;
 }
 
-bool WriteAll(int fd, const std::string& bytes) {
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += static_cast<std::size_t>(n);
-  }
-  return true;
-}
-
 // What the file holds is on the disk before a name points at it.
 bool SyncFile(const std::string& path) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -181,9 +189,11 @@ bool CopyUnderNewName(const CString& from, const std::string& folder, std::strin
       }
       continue;
     }
-    bool written = WriteAll(fd, bytes) && ::fsync(fd) == 0;
+    FILE* out = ::fdopen(fd, "wb");
+    bool written = out != nullptr && std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size() &&
+                   std::fflush(out) == 0 && ::fsync(fd) == 0;
     const int error = errno;
-    written = ::close(fd) == 0 && written;
+    written = (out != nullptr ? std::fclose(out) : ::close(fd)) == 0 && written;
     if (!written) {
       ::unlink(candidate.c_str());
       errno = error;
@@ -459,11 +469,7 @@ bool ReplaceReportPage(HtmlDocument* document, const char* path, const char* fil
   const std::string base = documentUrl ? documentUrl : "";
   std::set<std::string> shown;  // the pictures of the folder the new page shows
   for (const HtmlElementPtr& image : images) {
-    const std::string src = AttributeText(image, L"src");
-    std::string address = AbsoluteImageAddress(src, base);
-    if (address.empty()) address = src;
-    const CString local = LocalImagePath(address);
-    const CString localFolder = ReportPaths::GetParentFolder(local);
+    const auto [src, address, local, localFolder] = SourceOf(image, base);
     std::string newAddress;
     const bool fromFilesFolder = filesFolder && *filesFolder && ReportPaths::IsSameFolder(localFolder, filesFolder);
     const bool inPlace = !fromFilesFolder && address.rfind("file:///", 0) == 0 &&
@@ -561,11 +567,7 @@ long ExportReportImages(HtmlDocument* document, const char* path, const char* fi
   const std::string escapedTitle = ReportPaths::EscapeURLPath(title).GetString();
   const std::string base = documentUrl ? documentUrl : "";
   for (const HtmlElementPtr& image : images) {
-    const std::string src = AttributeText(image, L"src");
-    std::string address = AbsoluteImageAddress(src, base);
-    if (address.empty()) address = src;
-    const CString local = LocalImagePath(address);
-    const CString localFolder = ReportPaths::GetParentFolder(local);
+    const auto [src, address, local, localFolder] = SourceOf(image, base);
     std::string newAddress;
     auto missing = [&] {
       CString text;
