@@ -20,10 +20,11 @@ struct ProjectBinding::Life {
 
 namespace {
 
-// The opening each open project is in, while some object is bound to it.
+// The opening each open project is in, while some object is bound to it;
+// never destroyed, as a project may still close while the program ends.
 std::map<OzmiraProject*, std::weak_ptr<ProjectBinding::Life>>& Lives() {
-  static std::map<OzmiraProject*, std::weak_ptr<ProjectBinding::Life>> lives;
-  return lives;
+  static auto* lives = new std::map<OzmiraProject*, std::weak_ptr<ProjectBinding::Life>>();
+  return *lives;
 }
 
 }  // namespace
