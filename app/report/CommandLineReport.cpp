@@ -123,9 +123,20 @@ bool CheckReportRequest(const char* templatePath, const char* reportPath, CStrin
     errorText = Formatted("The report %s cannot be written: a folder of that name is in the way.", reportPath);
     return false;
   }
-  // A probe file shows whether the folder takes new files, whoever runs.
+  // A probe file shows whether the folder takes new files, whoever runs:
+  // one without a name where the file system makes such files, so that a
+  // run killed meanwhile leaves nothing there.
+  int fd = ::open(folder.GetString(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+  if (fd >= 0) {
+    ::close(fd);
+    return true;
+  }
+  if (errno != EOPNOTSUPP && errno != EISDIR) {
+    errorText = Formatted("The report %s cannot be written: %s.", reportPath, std::strerror(errno));
+    return false;
+  }
   std::string probe = std::string(OvPathAppend(folder, ".ozreport-XXXXXX").GetString());
-  const int fd = mkstemp(probe.data());
+  fd = mkstemp(probe.data());
   if (fd < 0) {
     errorText = Formatted("The report %s cannot be written: %s.", reportPath, std::strerror(errno));
     return false;
