@@ -11,6 +11,7 @@
 
 #include "app/project/OzmiraModel.h"
 #include "app/project/OzmiraProject.h"
+#include "dataset/batch/BatchInfoVector.h"
 #include "dataset/dataset/NCDataSet.h"
 #include "model/projection/ProjectionModel.h"
 #include "utilities/Exception.h"
@@ -40,6 +41,14 @@ int main(int argc, char** argv) {
     if (components > 0) {
       std::printf("R2X(cum): %.7g\n", fitted->GetR2XCum(components));
       std::printf("Q2(cum): %.7g\n", fitted->GetQ2Cum(components));
+    }
+    if (project.IsBatchProject()) {
+      NCDataSet* primary = project.GetPrimaryDataSet();
+      const BatchInfoVector* batches = primary != nullptr ? primary->GetBatchInfoVector() : nullptr;
+      const auto* phases = primary != nullptr ? primary->GetPhaseInfoVector() : nullptr;
+      std::printf("batch project: %d batches, %d phases\n", batches != nullptr ? static_cast<int>(batches->size()) : 0,
+                  phases != nullptr ? static_cast<int>(phases->size()) : 0);
+      std::printf("batch model: %s\n", model->IsBatchModel() ? "yes" : "no");
     }
     for (int set = 2;; ++set) {
       NCDataSet* data = project.GetDataSet(set);

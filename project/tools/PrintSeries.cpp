@@ -10,7 +10,11 @@
 // components; for the series of one component (YPred, XVarRes, ...) it is
 // that component, the model's last one when left out. "ozprintseries
 // --list" names the series it knows. What the project tells the user while
-// it computes is written to stderr, one line per message.
+// it computes is written to stderr, one line per message. The aligned
+// series of a batch model (AlignedT, AlignedTPS, AlignedTAvgSD, ...) take
+// one component; their rows are batches, their columns the maturity grid.
+// Those of a prediction set (AlignedTPS, TPSAlignedOOC, ...) read the
+// project's newest prediction set, the batches added last.
 #include <stdlib.h>
 
 #include <cstdio>
@@ -27,6 +31,10 @@
 #include "model/projection/ProjectionModel.h"
 #include "platform/ncutil/NCError.h"
 #include "project/accessors/GetProjectData.h"
+#include "dataset/dataset/NCDataSet.h"
+#include "model/options/NCModelOptions.h"
+#include "model/predictions/NCPredictions.h"
+#include "numeric/containers/NCDataMatrix.h"
 #include "project/core/NCProject.h"
 #include "project/seriestables/ProjectData.h"
 #include "streams/source/CompoundFileStreamSource.h"
@@ -52,6 +60,9 @@ struct NamedSeries {
   // True when the series takes one component rather than a list.
   bool oneComponent;
   std::function<Table(const SeriesArguments&)> make;
+  // True for the batch series of a prediction set: they are those of the
+  // project's newest prediction set (the batches added last).
+  bool newestPredictionSet = false;
 };
 
 const std::vector<NamedSeries>& KnownSeries() {
@@ -99,6 +110,26 @@ const std::vector<NamedSeries>& KnownSeries() {
        [](const SeriesArguments& a) {
          return a.series.GetXVarRes(a.model, a.component, false, false, nullptr, T::No);
        }},
+      // A batch model's trajectories on its maturity grid, one row per batch
+      // (of its prediction set for PS), and their average and standard
+      // deviation over the batches, from which the control limits are drawn.
+      {"AlignedT", true, [](const SeriesArguments& a) { return a.series.GetAlignedT(a.model, a.component, nullptr); }},
+      {"AlignedTPS", true,
+       [](const SeriesArguments& a) { return a.series.GetAlignedTPS(a.model, a.component, nullptr); }, true},
+      {"AlignedTAvgSD", true,
+       [](const SeriesArguments& a) { return a.series.GetAlignedTStdDevAndAverage(a.model, a.component, true, true); }},
+      {"AlignedDModX", true,
+       [](const SeriesArguments& a) { return a.series.GetAlignedDModX(a.model, a.component, nullptr); }},
+      {"AlignedDModXPS", true,
+       [](const SeriesArguments& a) { return a.series.GetAlignedDModXPS(a.model, a.component, nullptr); }, true},
+      {"AlignedTimeMaturity", true, [](const SeriesArguments& a) { return a.series.GetAlignedTimeMaturity(a.model); }},
+      // One value per batch: the percentage of its aligned scores' area
+      // outside the average +- 3 standard deviations.
+      {"TAlignedOOC", true,
+       [](const SeriesArguments& a) { return a.series.GetTAlignedOOCBatchSums(a.model, a.component, 3.0, -3.0); }},
+      {"TPSAlignedOOC", true,
+       [](const SeriesArguments& a) { return a.series.GetTPSAlignedOOCBatchSums(a.model, a.component, 3.0, -3.0); },
+       true},
       {"YVarRes", true,
        [](const SeriesArguments& a) {
          return a.series.GetYVarRes(a.model, a.component, false, false, nullptr, T::No);
@@ -216,6 +247,34 @@ int ModelComponents(const NCProject& project, int model) {
   return components;
 }
 
+// The model's predictions of the project's newest prediction set (its last
+// dataset after the primary one), made as the program makes them; null when
+// the project has none or the model cannot predict it. One use for the
+// caller.
+const NCPredictions* NewestPredictionSet(NCProject& project, int model) {
+  int number = -1;
+  for (int position = 2; project.GetDataSetNumber(position) > 0; ++position)
+    number = project.GetDataSetNumber(position);
+  if (number < 2) return nullptr;
+  NCDataSet* dataSet = project.GetDataSet(number);
+  const ProjectionModel* loaded = project.GetModel(model);
+  const NCPredictions* predictions = nullptr;
+  if (dataSet != nullptr && loaded != nullptr && dataSet->GetVarIDs() != nullptr && dataSet->GetObsIDs() != nullptr) {
+    NCDataMatrix<float> data = dataSet->GetDataMatrix(-1);
+    NCIntegralVector<unsigned long, 0> variables = *dataSet->GetVarIDs();
+    NCIntegralVector<unsigned long, 0> observations = *dataSet->GetObsIDs();
+    project.TrimPredictionData(model, true, observations, variables, data);
+    if (observations.Size() > 0)
+      predictions = project.GetPredictions(model, &data, &variables, &observations,
+                                           loaded->GetModelOptions()->rowMissingTolerance,
+                                           loaded->GetModelOptions()->IsTrimmedAsWorkset(), nullptr, nullptr,
+                                           dataSet->GetName().GetString(), nullptr, nullptr, nullptr, nullptr, nullptr);
+  }
+  if (loaded != nullptr) loaded->DecrementUseCount();
+  if (dataSet != nullptr) dataSet->DecrementUseCount();
+  return predictions;
+}
+
 int Usage() {
   std::cerr << "usage: ozprintseries PROJECT SERIES MODEL [COMPONENTS]\n"
                "       ozprintseries --list\n";
@@ -264,11 +323,17 @@ int Run(int argc, char** argv) {
     // The project only borrows the source, which outlives it.
     const std::unique_ptr<NCProject, ProjectRelease> project(NCProject::GetProject(source.get(), false));
     if (named->oneComponent && argc == 4) component = ModelComponents(*project, model);
-    GetProjectData series(project.get(), nullptr);
-    const Table table = named->make({series, model, argc == 5 ? &components : nullptr, component});
-    if (table) {
-      WriteCsv(*table, std::cout);
-      status = 0;
+    const NCPredictions* newest = named->newestPredictionSet ? NewestPredictionSet(*project, model) : nullptr;
+    if (named->newestPredictionSet && newest == nullptr) {
+      std::cerr << "ozprintseries: the project has no prediction set that model " << model << " predicts\n";
+    } else {
+      // The accessor takes the predictions' use over.
+      GetProjectData series(project.get(), newest);
+      const Table table = named->make({series, model, argc == 5 ? &components : nullptr, component});
+      if (table) {
+        WriteCsv(*table, std::cout);
+        status = 0;
+      }
     }
   }
   source->Close(CompoundFileStreamSource::DiscardChanges, false);
