@@ -24,6 +24,8 @@
 #include "app/project/ProjectUtilities.h"
 #include "app/templates/TemplateConfiguration.h"
 #include "app/templates/TemplatesFolder.h"
+#include "dataset/batch/BatchInfoVector.h"
+#include "dataset/batch/ClassInfo.h"
 #include "dataset/components/DatasetComponents.h"
 #include "dataset/dataset/NCDataSet.h"
 #include "dataset/descriptors/QuantitativeVariableInfo.h"
@@ -391,9 +393,22 @@ bool OzmiraProject::BuildProjectFile(const char* importLog, DatasetComponents* c
     target->project = ProjectPtr(new NCProject);
     target->project->IAmCreated();
     if (!target->project->Init(source.get(), true)) throw Exception("The project could not be created.");
+    // The project takes the parts over: the batches and phases the import
+    // found are given to the dataset afterwards, as for a prediction set,
+    // so that the dataset's worksets are batch worksets.
+    const std::unique_ptr<BatchInfoVector> batches(
+        components->batchInfo != nullptr ? new BatchInfoVector(*components->batchInfo) : nullptr);
+    const std::unique_ptr<std::vector<OvPointer<ClassInfo>>> phases(
+        components->phases != nullptr ? new std::vector<OvPointer<ClassInfo>>(*components->phases) : nullptr);
     target->primaryDataSet = DataSetPtr(target->project->CreateDataset(components, false));
     target->dataSetCache.clear();
     if (!target->primaryDataSet.Get()) throw Exception("Unable to create the dataset.");
+    if (target->project->IsBatchProject()) {
+      if (batches && !target->primaryDataSet->GetBatchInfoVector())
+        target->primaryDataSet->SetBatchInfoVector(batches.get());
+      if (phases && !target->primaryDataSet->GetPhaseInfoVector())
+        target->primaryDataSet->SetPhaseInfoVector(phases.get());
+    }
     // The table's records are in the file: the disk takes them while the
     // model is fitted, not while the finished file is made durable.
     source->StartWritingOut();
@@ -404,7 +419,6 @@ bool OzmiraProject::BuildProjectFile(const char* importLog, DatasetComponents* c
     components->data = nullptr;
     components->DeleteObservations();
     components->DeleteVariables();
-    if (target->project->IsBatchProject()) throw Exception("Batch projects cannot be created.");
     // The file is written once, at the end, with the model's report page:
     // a save here would write the whole table's records a second time.
     if (!target->CreateWorksetAndModel(configuration, false)) {

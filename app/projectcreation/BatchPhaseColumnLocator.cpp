@@ -3,10 +3,14 @@
 #include <algorithm>
 #include <vector>
 
+#include "app/document/OzmiraDoc.h"
 #include "app/project/OzmiraProject.h"
+#include "app/project/ProjectConfiguration.h"
 #include "app/sheet/OzmiraSpreadSheet.h"
 #include "app/templates/TemplateConfiguration.h"
 #include "dataset/dataset/NCDataSet.h"
+#include "project/core/NCProject.h"
+#include "utilities/Exception.h"
 
 namespace {
 
@@ -157,4 +161,42 @@ void BatchPhaseColumnLocator::StoreInTemplate(TemplateConfiguration& settings) c
   stored.batchLength = batchLength;
   stored.phaseStart = phaseColumn > 0 && phaseStart != -99 ? phaseStart : 0;
   stored.phaseLength = phaseColumn > 0 ? phaseLength : -1;
+}
+
+void LocatePredictionSetBatchColumns(OzmiraDoc* document, OzmiraProject* project, OzmiraSpreadSheet& table,
+                                     BatchPhaseAsker asker) {
+  const NCProject* nc = project != nullptr ? project->GetProject() : nullptr;
+  if (nc == nullptr || !project->IsBatchProject() || nc->IsUpperLevel()) return;
+  TemplateConfiguration settings;
+  if (document != nullptr) settings = document->GetTemplateConfiguration();
+  if (settings.batchImportSettings.batchColumn.IsEmpty()) {
+    // The document follows the template last applied; the project keeps the
+    // one its model was made with, which knows how its batches were read.
+    StoredModelSettings storedModel;
+    TemplateConfiguration stored;
+    if (LoadProjectConfiguration(nc->GetDataSource(), project->GetActiveModelNumber(), storedModel, stored))
+      settings.batchImportSettings = stored.batchImportSettings;
+  }
+  const bool canAsk = static_cast<bool>(asker);
+  BatchPhaseColumnLocator locator(project, table);
+  locator.SetAsker(std::move(asker));
+  if (!locator.Locate(settings)) {
+    if (canAsk) throw Exception(CString());
+    const TemplateBatchImportSettings& stored = settings.batchImportSettings;
+    CString text;
+    if (stored.batchColumn.IsEmpty())
+      text = "The batch identifier column of the prediction set was not found: name it $BatchID.";
+    else
+      text.Format("The batch identifier column of the prediction set was not found: name it '%s' as in the project, "
+                  "or $BatchID.",
+                  stored.batchColumn.GetString());
+    throw Exception(text);
+  }
+  if (locator.NeedsSplit()) locator.SplitCombinedColumn();
+  locator.StoreInTemplate(settings);
+  if (document != nullptr) {
+    TemplateConfiguration updated = document->GetTemplateConfiguration();
+    updated.batchImportSettings = settings.batchImportSettings;
+    SetDocumentTemplateConfiguration(updated, document);
+  }
 }

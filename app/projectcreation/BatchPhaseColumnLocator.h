@@ -10,6 +10,7 @@
 
 #include "platform/classlib/CString.h"
 
+class OzmiraDoc;
 class OzmiraProject;
 class OzmiraSpreadSheet;
 class TemplateConfiguration;
@@ -63,3 +64,13 @@ CString CutIdentifierPart(const CString& text, int start, int length);
 // The batch and phase parts proposed for a combined column: its first data
 // row against the first later row that differs.
 void GuessIdParts(const OzmiraSpreadSheet& table, int column, BatchPhaseChoice& choice);
+
+// The prediction-set import's use of the locator: on a batch project at
+// observation level, finds the batch and phase columns of the table read
+// for it (the document's template settings, then the headers, then asker),
+// splits a combined column, and keeps what it found in the document's
+// template settings. Nothing on other projects. Throws Exception when the
+// columns were not settled: with an empty text when the user cancelled the
+// question, with the reason when there was no asker.
+void LocatePredictionSetBatchColumns(OzmiraDoc* document, OzmiraProject* project, OzmiraSpreadSheet& table,
+                                     BatchPhaseAsker asker);

@@ -12,6 +12,7 @@
 #include "app/project/OzmiraProject.h"
 #include "app/project/ProjectUtilities.h"
 #include "app/project/SpreadsheetLayout.h"
+#include "app/projectcreation/BatchProjectColumns.h"
 #include "app/projectcreation/FilteredProjectCreation.h"
 #include "app/projectcreation/OzImportSpec.h"
 #include "app/sheet/OzmiraSpreadSheet.h"
@@ -58,8 +59,9 @@ bool CreateProjectFromSheet(OzmiraSpreadSheet& sheet, const char* projectPath, T
   OzmiraDoc* document = GetOrCreateCurrentDocument();
   const CString notAvailable = document != nullptr ? document->GetNotAvailableText() : CString("N/A");
   const bool spectral = !configuration.filterSettings.filters.empty();
+  const bool batch = MarkBatchProjectColumns(sheet, configuration);
   OzImportSpec import(&sheet, nullptr);
-  std::unique_ptr<DatasetComponents> components = import.BuildDatasetComponents(notAvailable, false, false);
+  std::unique_ptr<DatasetComponents> components = import.BuildDatasetComponents(notAvailable, batch, false);
   if (!components) return false;
   // A spectral template's project stays open: the filtered project is made
   // from its primary dataset before it is closed.
@@ -119,9 +121,10 @@ bool CreateFromSheetOrShow(std::unique_ptr<OzmiraSpreadSheet>& sheet, const char
     RunStage building("Building the dataset");
     // The sheet goes after the build whatever its outcome: the rows the
     // dataset holds need not stay twice meanwhile.
+    const bool batch = MarkBatchProjectColumns(*sheet, configuration);
     sheet->LetGoOfTakenRows(true);
     OzImportSpec import(sheet.get(), nullptr);
-    components = import.BuildDatasetComponents(notAvailable, false, false);
+    components = import.BuildDatasetComponents(notAvailable, batch, false);
   }
   // The dataset holds the numbers now: the sheet's cells are not needed
   // while the model is fitted and the project written. Their memory stays

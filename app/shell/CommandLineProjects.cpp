@@ -20,10 +20,12 @@
 #include "app/project/OzmiraProject.h"
 #include "app/project/ProjectUtilities.h"
 #include "app/project/SpreadsheetLayout.h"
+#include "app/projectcreation/BatchPhaseColumnLocator.h"
 #include "app/projectcreation/CreateProjectView.h"
 #include "app/projectcreation/ImportOptionsSetter.h"
 #include "app/projectcreation/OzImportSpec.h"
 #include "app/projectcreation/ProjectCreation.h"
+#include "app/projectcreation/SpecifyBatchAndPhaseID.h"
 #include "app/report/CommandLineReport.h"
 #include "app/sheet/OzmiraSpreadSheet.h"
 #include "app/shell/OzmiraApp.h"
@@ -80,6 +82,10 @@ void ImportPredictionSetFile(OzmiraDoc* document, OzmiraProject* project, const 
   std::unique_ptr<OzmiraSpreadSheet> sheet =
       ReadSpreadsheetFile({path}, configuration, nullptr, nullptr, false, -1);
   if (!sheet) throw Exception(Formatted("The prediction set file %s could not be read.", path));
+  // A batch project's new batches: with a screen the user is asked when
+  // neither the template nor the headers tell the batch column.
+  LocatePredictionSetBatchColumns(document, project, *sheet,
+                                  IsHeadlessRun() ? BatchPhaseAsker() : SpecifyBatchAndPhaseID::MakeAsker(project));
   OzImportSpec import(sheet.get(), project->GetProject());
   std::unique_ptr<DatasetComponents> components =
       import.BuildDatasetComponents(document->GetNotAvailableText(), project->IsBatchProject(), true);

@@ -9,6 +9,7 @@
 #include "app/core/CurrentDocument.h"
 #include "app/core/CurrentObjects.h"
 #include "app/core/feedback/OzmiraWaitPopup.h"
+#include "app/core/HeadlessMode.h"
 #include "app/document/OzmiraDoc.h"
 #include "app/lists/ClassificationListInterface.h"
 #include "app/lists/OzmiraListView.h"
@@ -21,7 +22,9 @@
 #include "app/project/OzmiraProject.h"
 #include "app/project/ProjectUtilities.h"
 #include "app/project/SpreadsheetLayout.h"
+#include "app/projectcreation/BatchPhaseColumnLocator.h"
 #include "app/projectcreation/OzImportSpec.h"
+#include "app/projectcreation/SpecifyBatchAndPhaseID.h"
 #include "app/sheet/OzmiraSpreadSheet.h"
 #include "app/shell/mainframe/MainFrame.h"
 #include "app/shell/mainframe/ResultWindows.h"
@@ -167,6 +170,9 @@ int PredictionSetCommands::ImportPredictionSetFiles(OzmiraProject& project, cons
       std::unique_ptr<OzmiraSpreadSheet> sheet =
           ReadSpreadsheetFile(chosen, document->GetTemplateConfiguration(), &used, &idLabels, true, fileType);
       if (!sheet) throw Exception("Could not import secondary dataset.");
+      LocatePredictionSetBatchColumns(document, &project, *sheet,
+                                      IsHeadlessRun() ? BatchPhaseAsker()
+                                                      : SpecifyBatchAndPhaseID::MakeAsker(&project));
       const CString title = OvGetFileTitle(chosen.front());
       const int before = project.GetNumPredictionSets();
       {

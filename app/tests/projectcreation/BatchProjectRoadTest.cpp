@@ -1,0 +1,239 @@
+// The batch road run as a user runs it, the program started without a
+// display: a table of three batches becomes a batch project with a batch
+// model, whether the template's batch import settings name the batch column,
+// the column is headed "$BatchID", a batch template finds it by its name, or
+// one column holds batch and phase together; then a new batch is added as a
+// prediction set and read against the model's control limits. The aligned
+// series come from ozprintseries; the reference values from
+// reference/batch_projects.py.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/tests/core/ProgramFolderTest.h"
+
+namespace {
+
+using namespace programrunner;
+using Matrix = std::vector<std::vector<double>>;
+
+const std::string kData = std::string(OZ_TEST_DATA_DIR) + "/../projectcreation/data/";
+
+void WriteFile(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+
+// A PLS template of the maturity "Time" against the other columns, with the
+// given batch import settings ("" for none).
+std::string BatchTemplate(const std::string& batchSettings) {
+  return "<html><head><title>t</title><!--NOCRYPT<Configuration Version=\"1\"><TemplateSettings Description=\"\" "
+         "Application=\"\" IsGeneric=\"0\"/><ProjectSettings>" +
+         batchSettings +
+         "<ModelSettings UseOPLS=\"0\" AutoFitMaxNumComponents=\"-1\"><Variables Qualitative=\"\" ID=\"Obs\" "
+         "YVariables=\"Time\" Excluded=\"\"/></ModelSettings></ProjectSettings></Configuration>--></head><body>"
+         "</body></html>\n";
+}
+
+std::map<std::string, Matrix> Reference() {
+  std::map<std::string, Matrix> matrices;
+  std::ifstream in(kData + "batch_projects_reference.txt");
+  std::string name;
+  int rows = 0, columns = 0;
+  while (in >> name >> rows >> columns) {
+    Matrix m(static_cast<std::size_t>(rows), std::vector<double>(static_cast<std::size_t>(columns)));
+    for (auto& row : m)
+      for (double& v : row) in >> v;
+    matrices[name] = m;
+  }
+  return matrices;
+}
+
+// The rows of a CSV series below its header, without their labels.
+Matrix CsvValues(const std::string& text) {
+  Matrix rows;
+  std::istringstream lines(text);
+  std::string line;
+  std::getline(lines, line);
+  while (std::getline(lines, line)) {
+    // The label may be quoted and hold commas (no quotes inside).
+    const std::size_t labelEnd = line[0] == '"' ? line.find('"', 1) + 1 : 0;
+    std::istringstream cells(line.substr(labelEnd));
+    std::string cell;
+    std::getline(cells, cell, ',');
+    std::vector<double> values;
+    while (std::getline(cells, cell, ',')) values.push_back(cell.empty() ? NAN : std::strtod(cell.c_str(), nullptr));
+    rows.push_back(values);
+  }
+  return rows;
+}
+
+// The number after "what: " in a summary.
+int SummaryNumber(const std::string& summary, const std::string& what) {
+  const std::size_t at = summary.find(what + ": ");
+  return at == std::string::npos ? -1 : std::atoi(summary.c_str() + at + what.size() + 2);
+}
+
+// Compares with the sign of a component's scores matched to the reference
+// (a component's sign is arbitrary); returns that sign.
+double ExpectNear(const Matrix& found, const Matrix& expected, double sign, const std::string& what) {
+  EXPECT_EQ(found.size(), expected.size()) << what;
+  if (found.size() != expected.size() || found.empty()) return sign;
+  if (sign == 0) sign = (found[0][0] < 0) == (expected[0][0] < 0) ? 1.0 : -1.0;
+  for (std::size_t i = 0; i < found.size(); ++i) {
+    EXPECT_EQ(found[i].size(), expected[i].size()) << what << " row " << i;
+    for (std::size_t j = 0; j < found[i].size() && j < expected[i].size(); ++j)
+      EXPECT_NEAR(found[i][j], sign * expected[i][j], 2e-4) << what << " row " << i + 1 << " point " << j + 1;
+  }
+  return sign;
+}
+
+class BatchProjectRoadTest : public ProgramFolderTest {
+protected:
+  BatchProjectRoadTest() : ProgramFolderTest("ozbatch") {}
+  RunResult Ozmira(const std::vector<std::string>& arguments) { return Run(OZ_OZMIRA_PROGRAM, arguments); }
+  RunResult Series(const std::string& project, const std::string& series, int component) {
+    return Run(OZ_PRINT_SERIES_TOOL, {project, series, "1", std::to_string(component)});
+  }
+  Matrix SeriesValues(const std::string& project, const std::string& series, int component) {
+    const RunResult printed = Series(project, series, component);
+    EXPECT_EQ(printed.status, 0) << series << ": " << printed.err;
+    return CsvValues(printed.out);
+  }
+
+  // The model's aligned scores, and their average +- 3 standard deviations,
+  // against the reference, for the components the reference has; the sign
+  // of each component's scores against the reference's.
+  // The matrices of the reference named with prefix (that of a phase's
+  // model, or none).
+  std::vector<double> ExpectTrajectories(const std::string& project, int components,
+                                         const std::map<std::string, Matrix>& reference,
+                                         const std::string& prefix = "") {
+    std::vector<double> signs;
+    const Matrix grid = SeriesValues(project, "AlignedTimeMaturity", 1);
+    ExpectNear(grid, reference.at(prefix + "GRID"), 1.0, "maturity grid");
+    for (int a = 1; a <= components && reference.count(prefix + "T" + std::to_string(a) + "_ALIGNED"); ++a) {
+      const std::string c = std::to_string(a);
+      const double sign = ExpectNear(SeriesValues(project, "AlignedT", a),
+                                     reference.at(prefix + "T" + c + "_ALIGNED"), 0, "aligned t" + c);
+      const Matrix statistics = SeriesValues(project, "AlignedTAvgSD", a);
+      EXPECT_EQ(statistics.size(), 2u) << "the average and the standard deviation";
+      if (statistics.size() != 2) continue;
+      Matrix limits(2);
+      for (std::size_t j = 0; j < statistics[0].size(); ++j) {
+        limits[0].push_back(statistics[0][j] + 3 * statistics[1][j]);
+        limits[1].push_back(statistics[0][j] - 3 * statistics[1][j]);
+      }
+      // A flipped component swaps the upper and the lower limit.
+      if (sign < 0) std::swap(limits[0], limits[1]);
+      ExpectNear(limits, reference.at(prefix + "T" + c + "_LIMITS"), sign, "limits of t" + c);
+      signs.push_back(sign);
+    }
+    return signs;
+  }
+};
+
+struct BatchCase {
+  const char* name;
+  const char* table;
+  const char* templateName;
+  const char* batchSettings;
+  int phases;  // 0: none
+};
+
+TEST_F(BatchProjectRoadTest, EveryWayOfNamingTheBatchesGivesTheBatchModelOfTheReference) {
+  const BatchCase cases[] = {
+      {"lot", "batch_lot.csv", "lot.oztemplate",
+       "<BatchImportSettings><BatchID PrimaryID=\"Lot\" StartPos=\"0\" Length=\"-1\"/></BatchImportSettings>", 0},
+      {"header", "batch_header.csv", "plain.oztemplate", "", 0},
+      {"named", "batch_named.csv", "runs_batch_pls.oztemplate", "", 0},
+      {"combined", "batch_combined.csv", "steps.oztemplate",
+       "<BatchImportSettings><BatchID PrimaryID=\"Step\" StartPos=\"0\" Length=\"2\"/><PhaseID PrimaryID=\"Step\" "
+       "StartPos=\"2\" Length=\"-1\"/></BatchImportSettings>",
+       2},
+  };
+  const auto reference = Reference();
+  ASSERT_EQ(reference.count("T1_ALIGNED"), 1u) << "the reference file is read";
+  for (const BatchCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string templatePath = folder + "/" + c.templateName;
+    WriteFile(templatePath, BatchTemplate(c.batchSettings));
+    const std::string project = "out/" + std::string(c.name) + ".otp";
+    const RunResult made = Ozmira({"/i", kData + c.table, "/o", project, "/a", templatePath, "/hide"});
+    ASSERT_EQ(made.status, 0) << made.err;
+    const RunResult summary = Run(OZ_PROJECT_SUMMARY_TOOL, {project});
+    ASSERT_EQ(summary.status, 0) << summary.err;
+    EXPECT_NE(summary.out.find("batch project: 3 batches, " + std::to_string(c.phases) + " phases"),
+              std::string::npos)
+        << summary.out;
+    EXPECT_NE(summary.out.find("batch model: yes"), std::string::npos) << summary.out;
+    const int components = SummaryNumber(summary.out, "components");
+    ASSERT_GE(components, 1) << summary.out;
+    // With phases the first model is that of the first phase.
+    ExpectTrajectories(project, components, reference, c.phases > 0 ? "P1_" : "");
+  }
+}
+
+// A new batch added with "/p" becomes a prediction set of one batch,
+// aligned on the model's grid and read against the model's limits; the
+// project finds its batch column as the project was told it (the
+// template's "Lot", or "$BatchID"), and a table that names neither is
+// refused without a screen to ask on.
+TEST_F(BatchProjectRoadTest, ANewBatchIsReadAgainstTheLimitsOfTheModel) {
+  const auto reference = Reference();
+  ASSERT_EQ(reference.count("TPS1_ALIGNED"), 1u);
+  struct NewBatchCase {
+    const char* name;
+    const char* table;
+    const char* batchSettings;
+    const char* newHeader;  // of the new batch's table
+  } cases[] = {
+      {"lot", "batch_lot.csv",
+       "<BatchImportSettings><BatchID PrimaryID=\"Lot\" StartPos=\"0\" Length=\"-1\"/></BatchImportSettings>",
+       "Obs,Lot,Time,X1,X2,X3"},
+      {"header", "batch_header.csv", "", "Obs,$BatchID,Time,X1,X2,X3"},
+  };
+  std::ifstream in(kData + "batch_new.csv");
+  const std::string newBatch((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const auto withHeader = [&](const std::string& header) {
+    std::string text = newBatch;
+    return text.replace(0, text.find('\n'), header);
+  };
+  // The new batch without a column either project could take for its batch.
+  WriteFile(folder + "/unnamed.csv", withHeader("Obs,Run,Time,X1,X2,X3"));
+
+  for (const NewBatchCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteFile(folder + "/t.oztemplate", BatchTemplate(c.batchSettings));
+    const std::string project = "out/" + std::string(c.name) + ".otp";
+    ASSERT_EQ(Ozmira({"/i", kData + c.table, "/o", project, "/a", folder + "/t.oztemplate", "/hide"}).status, 0);
+    const RunResult refused = Ozmira({"/u", project, "/p", folder + "/unnamed.csv", "/hide"});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_NE(refused.err.find("The batch identifier column of the prediction set was not found"),
+              std::string::npos)
+        << refused.err;
+
+    WriteFile(folder + "/batch_new.csv", withHeader(c.newHeader));
+    const RunResult added = Ozmira({"/u", project, "/p", folder + "/batch_new.csv", "/hide"});
+    ASSERT_EQ(added.status, 0) << added.err;
+    const RunResult summary = Run(OZ_PROJECT_SUMMARY_TOOL, {project});
+    EXPECT_NE(summary.out.find("prediction set 1: batch_new, 5 observations"), std::string::npos) << summary.out;
+    const int components = SummaryNumber(summary.out, "components");
+    const std::vector<double> signs = ExpectTrajectories(project, components, reference);
+    for (int a = 1; a <= static_cast<int>(signs.size()); ++a) {
+      const std::string n = std::to_string(a);
+      const Matrix aligned = SeriesValues(project, "AlignedTPS", a);
+      ExpectNear(aligned, reference.at("TPS" + n + "_ALIGNED"), signs[static_cast<std::size_t>(a - 1)],
+                 "aligned tPS" + n);
+      // One batch, one distance: the sign of the scores does not change it.
+      ExpectNear(SeriesValues(project, "TPSAlignedOOC", a), reference.at("TPS" + n + "_OOC"), 1.0,
+                 "out of control, tPS" + n);
+    }
+  }
+}
+
+}  // namespace
