@@ -13,6 +13,7 @@
 #include "app/project/OzmiraProject.h"
 #include "app/project/SelectedItems.h"
 #include "app/project/SpreadsheetLayout.h"
+#include "app/projectcreation/BatchPhaseColumnLocator.h"
 #include "app/projectcreation/OzImportSpec.h"
 #include "app/projectdata/OzProjectData.h"
 #include "app/core/CurrentDocument.h"
@@ -107,9 +108,11 @@ HRESULT Project::AddPredictionSet(IDispatch* importObject) {
     std::vector<CString> secondary = project.GetVariableIDLabels();
     if (!secondary.empty()) secondary.erase(secondary.begin());
     DetectSpreadsheetLayout(*sheet, document->GetTemplateConfiguration(), &used, &secondary, true, false);
+    // No one to ask: new batches must name their batch column as the project does.
+    LocatePredictionSetBatchColumns(document, &project, *sheet, BatchPhaseAsker());
     OzImportSpec importSpec(sheet.get(), project.GetProject());
     std::unique_ptr<DatasetComponents> components =
-        importSpec.BuildDatasetComponents(document->GetNotAvailableText(), false, false);
+        importSpec.BuildDatasetComponents(document->GetNotAvailableText(), project.IsBatchProject(), false);
     if (!components || !project.ImportPredictionSet(components.get(), import->Name().c_str()))
       throw Exception("Could not import secondary dataset.");
     const int k = project.GetNumPredictionSets();

@@ -81,9 +81,17 @@ const char kSummaryBatch[] = OZ_PAGE(
                 "</table>\r\n<h3>Observation level</h3>\r\n" OZ_PH("ObservationLevelSummary") "\r\n"
                 "<h3>Batch level</h3>\r\n" OZ_PH("BatchLevelSummary"));
 
+// The batch control charts of the model's first component: every batch's
+// aligned scores against the average and +-3 standard deviations, and its
+// distance to the model the same way.
+#define OZ_BATCH_CHART(NAME, TITLE, COMPONENT)                                                                  \
+  "<span class=\"OvPlaceholder\" data=\"<Plot PlotUniqueID='4' Title='" TITLE "'> <Group> <Series Name='" NAME \
+  "' component1='" COMPONENT "' Indexes1='-1' Indexes2='' Aligned='1'/> <Series Name='" NAME "' component1='"    \
+  COMPONENT "' Indexes1='0' Indexes2='' Aligned='1'/> <XAxisSeries Name='Num'/> </Group></Plot>\"></span>"
 const char kObservationLevel[] = OZ_PAGE(
-    "<h2>Observation level</h2>\r\n<span class=\"OvPlaceholder\" data=\"<Plot PlotUniqueID='4' Title='Scores'> "
-    "<Group> <Series Name='t' component1='1'/> </Group></Plot>\"></span>");
+    "<h2>Observation level</h2>\r\n<h3>Scores control chart</h3>\r\n" OZ_BATCH_CHART(
+        "BatchScores", "Scores Control Chart", "1") "\r\n<h3>Distance to model control chart</h3>\r\n"
+        OZ_BATCH_CHART("BatchDModX", "Distance to Model Control Chart", "-1"));
 
 const char kBatchLevelPCA[] = OZ_PAGE(
     "<h2>Batch level</h2>\r\n<span class=\"OvPlaceholder\" data=\"<Plot PlotUniqueID='4' Title='Scores'> <Group> "

@@ -26,6 +26,7 @@
 #include "dataset/dataset/NCDataSet.h"
 #include "numeric/containers/NCDataMatrix.h"
 #include "model/info/ModelInfo.h"
+#include "model/utilities/ModelUtilities.h"
 #include "model/projection/ProjectionModel.h"
 #include "project/core/NCProject.h"
 #include "project/seriestables/ProjectData.h"
@@ -374,8 +375,20 @@ CString OzmiraReportHelper::UpdateNamedPlaceholder(const PlaceholderItem& item) 
   if (id == "ModelNumBatches") return Number(model.GetNumBatches());
   if (id == "ModelNumExcludedBatches") return Number(project.GetNumBatches() - model.GetNumBatches());
   if (id == "ModelNumPhases" || id == "ModelNumExcludedPhases") {
-    // Phase models exist only in a batch project.
-    if (!project.IsBatchProject()) return "0";
+    // Phase models exist only in a batch project at observation level.
+    NCProject* nc = project.GetProject();
+    if (!project.IsBatchProject() || nc == nullptr || nc->IsUpperLevel()) return "0";
+    const std::unique_ptr<ModelInfo> info(nc->GetModelInfo(model.GetModelNumber()));
+    const std::unique_ptr<ModelInfo> mother(info ? nc->GetMotherModelInfo(info.get()) : nullptr);
+    const int phaseModels =
+        mother ? ModelUtilities::FindMatchingModels(nc, mother->modelNumber, true, ModelUtilities::BatchClassModels)
+                     .Size()
+               : 0;
+    if (id == "ModelNumPhases") return Number(phaseModels);
+    if (!model.IsBatchModel()) return "0";
+    NCDataSet* primary = project.GetPrimaryDataSet();
+    const auto* phases = primary != nullptr ? primary->GetPhaseInfoVector() : nullptr;
+    return Number(std::max(0, (phases != nullptr ? static_cast<int>(phases->size()) : 0) - phaseModels));
   }
   const int a = s.components;
   if (id == "ModelName") return s.info ? s.info->name : CString();

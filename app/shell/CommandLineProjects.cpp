@@ -21,6 +21,7 @@
 #include "app/project/ProjectUtilities.h"
 #include "app/project/SpreadsheetLayout.h"
 #include "app/projectcreation/BatchPhaseColumnLocator.h"
+#include "app/projectcreation/BatchProjectColumns.h"
 #include "app/projectcreation/CreateProjectView.h"
 #include "app/projectcreation/ImportOptionsSetter.h"
 #include "app/projectcreation/OzImportSpec.h"
@@ -497,9 +498,11 @@ HRESULT CreateProjectFromData(OzmiraApp* app, const char* projectPath, CString t
     if (IsHeadlessRun() || ShowCreateProjectPage() == nullptr) throw Exception("Unable to create the project window.");
     return 0;
   }
+  // The automation server's tables tell their batches as files do.
+  const bool batch = MarkBatchProjectColumns(*sheet, configuration);
   OzImportSpec import(sheet, nullptr);
   std::unique_ptr<DatasetComponents> components = import.BuildDatasetComponents(
-      document != nullptr ? document->GetNotAvailableText() : CString("N/A"), false, false);
+      document != nullptr ? document->GetNotAvailableText() : CString("N/A"), batch, false);
   if (!components) throw Exception("Unable to create the different components for the specified data.");
   OzmiraProject project(false);
   // The filtered projects of a replaced file go with it, as with "/Y".

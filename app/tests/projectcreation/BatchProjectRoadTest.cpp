@@ -236,4 +236,55 @@ TEST_F(BatchProjectRoadTest, ANewBatchIsReadAgainstTheLimitsOfTheModel) {
   }
 }
 
+// The report of a batch project without a template of its own comes from
+// the default batch template: the batch counts, the phase models of the
+// batch model, and the control charts of the scores and of the distance to
+// the model drawn as pictures.
+TEST_F(BatchProjectRoadTest, TheDefaultBatchReportShowsTheControlCharts) {
+  const struct {
+    const char* name;
+    const char* table;
+    const char* batchSettings;
+    const char* phasesInDataset;
+    const char* phasesInModel;
+  } cases[] = {
+      {"header", "batch_header.csv", "", "0", "0"},
+      {"combined", "batch_combined.csv",
+       "<BatchImportSettings><BatchID PrimaryID=\"Step\" StartPos=\"0\" Length=\"2\"/><PhaseID PrimaryID=\"Step\" "
+       "StartPos=\"2\" Length=\"-1\"/></BatchImportSettings>",
+       "2", "1"},
+  };
+  const auto placeholder = [](const std::string& id, const std::string& value) {
+    return "placeholderid=\"" + id + "\" atomicselection=\"true\">" + value + "<";
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteFile(folder + "/t.oztemplate", BatchTemplate(c.batchSettings));
+    const std::string project = "out/" + std::string(c.name) + ".otp";
+    ASSERT_EQ(Ozmira({"/i", kData + c.table, "/o", project, "/a", folder + "/t.oztemplate", "/hide"}).status, 0);
+    const std::string report = "out/" + std::string(c.name) + ".html";
+    const RunResult written = Ozmira({"/u", project, "/r", report, "/hide"});
+    ASSERT_EQ(written.status, 0) << written.err;
+    std::ifstream in(folder + "/" + report);
+    const std::string html((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(html.find(placeholder("DatasetNumBatches", "3")), std::string::npos);
+    EXPECT_NE(html.find(placeholder("DatasetNumPhases", c.phasesInDataset)), std::string::npos);
+    EXPECT_NE(html.find(placeholder("ModelNumPhases", c.phasesInModel)), std::string::npos);
+    // Each chart's placeholder holds its picture, a PNG file beside the report.
+    for (const char* series : {"Series Name='BatchScores'", "Series Name='BatchDModX'"}) {
+      const std::size_t at = html.find(series);
+      ASSERT_NE(at, std::string::npos) << series;
+      const std::size_t image = html.find("<img src=\"", at);
+      ASSERT_NE(image, std::string::npos) << series << " is drawn";
+      EXPECT_LT(html.find("</span>", at), html.find("</span>", image) + 1) << "within its placeholder";
+      const std::size_t start = image + 10;
+      const std::string file = html.substr(start, html.find('"', start) - start);
+      std::ifstream picture(folder + "/out/" + file, std::ios::binary);
+      char signature[4] = {};
+      picture.read(signature, 4);
+      EXPECT_EQ(std::string(signature + 1, 3), "PNG") << file;
+    }
+  }
+}
+
 }  // namespace
