@@ -27,7 +27,9 @@ Writes the tables the tests read (data/batch_lot.csv with the batch in
 it in "Batch", data/batch_combined.csv
 with batch and phase together in "Step" as B1P1, B1P2: phase P1 up to
 m = 0.5, P2 after), data/batch_new.csv (B4, in "Lot"), and
-data/batch_projects_reference.txt: per matrix "NAME rows columns", its rows.
+data/batch_projects_reference.txt: per matrix "NAME rows columns", its rows;
+and the same three batches and the new one as examples/batches.csv and
+examples/batches_new.csv.
 Components 1..3 (the model keeps as many as its fit chooses). The matrices
 named P1_... are those of the batch model of phase P1 alone (its rows only).
 
@@ -46,6 +48,7 @@ from reference_files import autoscale, pls1_component  # noqa: E402
 from seriesmatrix_batches import grid_of  # noqa: E402
 
 DATA = os.path.join(HERE, "..", "data")
+EXAMPLES = os.path.join(ROOT, "examples")
 MATURITY = [
     [0, 0.2, 0.4, 0.6, 0.8, 1.0],
     [0, 0.14, 0.3, 0.52, 0.66, 0.82, 1.0],
@@ -150,6 +153,10 @@ def main():
     write_csv("batch_named.csv", rows, ["Obs", "Batch", "Time", "X1", "X2", "X3"])
     write_csv("batch_combined.csv", rows, ["Obs", "Step", "Time", "X1", "X2", "X3"])
     write_csv("batch_new.csv", new_batch(), ["Obs", "Lot", "Time", "X1", "X2", "X3"])
+
+    # The same batches are the shipped example of the README.
+    write_csv(os.path.join(EXAMPLES, "batches.csv"), rows, ["Obs", "Lot", "Time", "X1", "X2", "X3"])
+    write_csv(os.path.join(EXAMPLES, "batches_new.csv"), new_batch(), ["Obs", "Lot", "Time", "X1", "X2", "X3"])
 
     out = trajectories(rows, new_batch(), "")
     # With phases each phase has a batch model of its own: the first one's.
