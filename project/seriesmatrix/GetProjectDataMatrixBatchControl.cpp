@@ -65,7 +65,9 @@ NCDataMatrix<float> GetProjectDataMatrix::GetOOCBatchSums(const Matrix& values, 
       const double limit1 = a + factor1 * s;
       total += std::max(0.0, ExcessOver(x, limit1, factor1));
       if (oneLimit) {
-        area += limit1;
+        // The size of the limit, not its value: a limit below zero (the
+        // lower limit of scores) would make an area outside it negative.
+        area += std::fabs(limit1);
       } else {
         const double limit2 = a + factor2 * s;
         total += std::max(0.0, ExcessOver(x, limit2, factor2));

@@ -64,7 +64,7 @@ TEST(BatchOutOfControl, ExcessOverTheLimitsAsAPercentageOfTheBandArea) {
       // The band is 6 s = 3 wide at each of 10 points.
       {"one point over", oneOver, 3, -3, static_cast<float>(100.0 / (10 * 6 * 0.5))},
       {"either factor order", oneOver, -3, 3, static_cast<float>(100.0 / (10 * 6 * 0.5))},
-      // One limit: the area is the sum of the limit values, 10 * 6.5.
+      // One limit: the area is the sum of the limits' sizes, 10 * 6.5.
       {"single upper limit", oneOver, 3, -99, static_cast<float>(100.0 / 65)},
       // A factor of 0 is a lower limit at the average: only the value
       // below counts; the area is the sum of the averages.
@@ -80,6 +80,15 @@ TEST(BatchOutOfControl, ExcessOverTheLimitsAsAPercentageOfTheBandArea) {
     ASSERT_EQ(result.SizeColumns(), 1) << c.what;
     EXPECT_NEAR(result[1][1], c.expected, 1e-5 * std::max(1.0f, c.expected)) << c.what;
   }
+
+  // A single limit below zero, as the lower limit of scores centred at 0:
+  // the area is the size of the limit (3 at each of 10 points), so a batch
+  // outside it is a positive percentage, not a negative one.
+  std::vector<float> low(10, 0.0f);
+  low[2] = -4.0f;  // 1 below the lower limit at -3 s
+  const Matrix lower = GetProjectDataMatrix::GetOOCBatchSums(BatchRowOf(low), Constant(10, 0.0f),
+                                                             Constant(10, 1.0f), -3, -99);
+  EXPECT_NEAR(lower[1][1], 100.0f / 30, 1e-5);
 
   // One column per batch; no grid points give 0 for every batch.
   Matrix two = BatchRowOf(oneOver);

@@ -13,7 +13,7 @@ Out-of-control percentages of each batch (one column per batch, one row per
 case of OOC_CASES, in order): a limit with f > 0 is an upper limit, any
 other a lower one; the excess of a batch at a point is how far its value
 lies beyond the limit (0 inside). With one limit (second multiplier -99)
-the percentage is 100 * total excess / sum of the limit over the grid; with
+the percentage is 100 * total excess / sum of |limit| over the grid; with
 two, 100 * total excess over both / sum of |limit1 - limit2|; 0 when there
 is no excess. X1_OOC for X1 in its own units; T1_OOC for the scores of the
 first component (symmetric cases only, so the sign of the scores does not
@@ -45,7 +45,7 @@ def out_of_control(aligned, factor1, factor2):
     limit1 = limits(aligned, factor1)
     total = excess(aligned, limit1, factor1)
     if factor2 == -99.0:
-        area = limit1.sum()
+        area = np.abs(limit1).sum()
     else:
         limit2 = limits(aligned, factor2)
         total = total + excess(aligned, limit2, factor2)
