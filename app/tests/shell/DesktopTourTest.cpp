@@ -2309,4 +2309,49 @@ TEST_F(OzmiraDesktopTour, TheGdiPlusScoresPlotAnswersTheMouse) {
   ExpectNoGtkComplaints(err);
 }
 
+
+// A new batch whose table names its batch column neither as the project's
+// did nor "$BatchID": the "Batch and Phase ID" dialog asks for it, the column
+// the project's batches were read from preselected, in its short layout
+// (batch and phase in separate columns: 140 pixels high, OK and Cancel at
+// 85); OK adds the batch as a prediction set, which the saved project holds.
+TEST_F(OzmiraDesktopTour, ANewBatchWithoutItsColumnIsAskedFor) {
+  const std::string ozmira = OZ_OZMIRA_PROGRAM;
+  const std::string examples = std::string(OZ_TEST_DATA_DIR) + "/../../../examples";
+  const std::string project = root + "/work/batches.otp";
+  pid_t maker = Spawn({ozmira, "/i", examples + "/batches.csv", "/o", project, "/a", examples + "/batches.oztemplate",
+                       "/hide"},
+                      artefacts + "/batch-make-stderr.txt");
+  ASSERT_EQ(0, Wait(maker)) << ReadFile(artefacts + "/batch-make-stderr.txt");
+  std::string table = ReadFile(examples + "/batches_new.csv");
+  table.replace(0, table.find('\n'), "Obs,Run,Time,X1,X2,X3");
+  const std::string unnamed = root + "/work/unnamed.csv";
+  std::ofstream(unnamed) << table;
+  ASSERT_NO_FATAL_FAILURE(TakeTheScreen());
+
+  const std::string err = artefacts + "/batch-stderr.txt";
+  program = Spawn({ozmira, "/u", project, "/p", unnamed}, err);
+  const std::string dialog = WindowTitled("Batch and Phase ID");
+  ASSERT_FALSE(dialog.empty()) << ReadFile(err);
+  Box box;
+  std::vector<std::pair<int, int>> buttons;
+  EXPECT_TRUE(Shot("batch-1-dialog", [&] {
+    box = WindowBox(dialog);
+    buttons = screen.InkRuns(box.top + 85, box.top + 105, 12, box.left, box.right);
+    return box.Height() <= 160 && buttons.size() == 2;
+  })) << box.Height() << " high, " << buttons.size() << " captions in the buttons' row";
+  ASSERT_EQ(2u, buttons.size());
+  ASSERT_NO_FATAL_FAILURE(ClickAt((buttons[0].first + buttons[0].second) / 2, box.top + 95));
+  const std::string window = WindowTitled("Ozmira - batches");
+  ASSERT_FALSE(window.empty()) << ReadFile(err);
+  EXPECT_TRUE(Shot("batch-2-added", [] {
+    return CommandOutput("xdotool search --onlyvisible --name '^Batch and Phase ID$'").empty();
+  })) << "the dialog stays after OK";
+  ASSERT_NO_FATAL_FAILURE(Key(window, "alt+F4"));
+  EXPECT_EQ(0, Wait(program));
+  ExpectNoGtkComplaints(err);
+  const std::string summary = CommandOutput(std::string(OZ_PROJECT_SUMMARY_TOOL) + " '" + project + "'");
+  EXPECT_NE(std::string::npos, summary.find("prediction set 1: unnamed, 5 observations")) << summary;
+}
+
 }  // namespace
