@@ -28,6 +28,14 @@ const std::string kData = std::string(OZ_TEST_DATA_DIR) + "/../projectcreation/d
 
 void WriteFile(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
 
+// Batch import settings: the batch in "Lot"; batch and phase together in
+// "Step" (B1P1: "B1" the batch, "P1" the phase).
+const char kLotSettings[] =
+    "<BatchImportSettings><BatchID PrimaryID=\"Lot\" StartPos=\"0\" Length=\"-1\"/></BatchImportSettings>";
+const char kStepSettings[] =
+    "<BatchImportSettings><BatchID PrimaryID=\"Step\" StartPos=\"0\" Length=\"2\"/><PhaseID PrimaryID=\"Step\" "
+    "StartPos=\"2\" Length=\"-1\"/></BatchImportSettings>";
+
 // A PLS template of the maturity "Time" against the other columns, with the
 // given batch import settings ("" for none).
 std::string BatchTemplate(const std::string& batchSettings) {
@@ -147,14 +155,10 @@ struct BatchCase {
 
 TEST_F(BatchProjectRoadTest, EveryWayOfNamingTheBatchesGivesTheBatchModelOfTheReference) {
   const BatchCase cases[] = {
-      {"lot", "batch_lot.csv", "lot.oztemplate",
-       "<BatchImportSettings><BatchID PrimaryID=\"Lot\" StartPos=\"0\" Length=\"-1\"/></BatchImportSettings>", 0},
+      {"lot", "batch_lot.csv", "lot.oztemplate", kLotSettings, 0},
       {"header", "batch_header.csv", "plain.oztemplate", "", 0},
       {"named", "batch_named.csv", "runs_batch_pls.oztemplate", "", 0},
-      {"combined", "batch_combined.csv", "steps.oztemplate",
-       "<BatchImportSettings><BatchID PrimaryID=\"Step\" StartPos=\"0\" Length=\"2\"/><PhaseID PrimaryID=\"Step\" "
-       "StartPos=\"2\" Length=\"-1\"/></BatchImportSettings>",
-       2},
+      {"combined", "batch_combined.csv", "steps.oztemplate", kStepSettings, 2},
   };
   const auto reference = Reference();
   ASSERT_EQ(reference.count("T1_ALIGNED"), 1u) << "the reference file is read";
@@ -192,9 +196,7 @@ TEST_F(BatchProjectRoadTest, ANewBatchIsReadAgainstTheLimitsOfTheModel) {
     const char* batchSettings;
     const char* newHeader;  // of the new batch's table
   } cases[] = {
-      {"lot", "batch_lot.csv",
-       "<BatchImportSettings><BatchID PrimaryID=\"Lot\" StartPos=\"0\" Length=\"-1\"/></BatchImportSettings>",
-       "Obs,Lot,Time,X1,X2,X3"},
+      {"lot", "batch_lot.csv", kLotSettings, "Obs,Lot,Time,X1,X2,X3"},
       {"header", "batch_header.csv", "", "Obs,$BatchID,Time,X1,X2,X3"},
   };
   std::ifstream in(kData + "batch_new.csv");
@@ -249,10 +251,7 @@ TEST_F(BatchProjectRoadTest, TheDefaultBatchReportShowsTheControlCharts) {
     const char* phasesInModel;
   } cases[] = {
       {"header", "batch_header.csv", "", "0", "0"},
-      {"combined", "batch_combined.csv",
-       "<BatchImportSettings><BatchID PrimaryID=\"Step\" StartPos=\"0\" Length=\"2\"/><PhaseID PrimaryID=\"Step\" "
-       "StartPos=\"2\" Length=\"-1\"/></BatchImportSettings>",
-       "2", "1"},
+      {"combined", "batch_combined.csv", kStepSettings, "2", "1"},
   };
   const auto placeholder = [](const std::string& id, const std::string& value) {
     return "placeholderid=\"" + id + "\" atomicselection=\"true\">" + value + "<";
