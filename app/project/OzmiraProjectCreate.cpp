@@ -328,8 +328,10 @@ bool OzmiraProject::CreateWorksetAndModel(TemplateConfiguration* configuration, 
   if (!excluded.empty()) change.RemoveVariables(excluded);
   // A first model has no type of its own to keep: the template's classes,
   // when it names them, make it a discriminant model (two classes OPLS-DA
-  // with UseOPLS, else PLS-DA).
-  if (!change.Apply(configuration->useOPLS, configuration->autoFitMaxNumComponents, false, false, nullptr, false))
+  // with UseOPLS, else PLS-DA). A batch project's classes are its phases,
+  // each with a batch model of its own: its model keeps its type.
+  const bool keepType = project->IsBatchProject();
+  if (!change.Apply(configuration->useOPLS, configuration->autoFitMaxNumComponents, keepType, false, nullptr, false))
     return false;
   if (writeFile)
     Save();

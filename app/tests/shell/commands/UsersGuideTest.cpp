@@ -117,7 +117,7 @@ TEST_F(UsersGuideTest, WithoutThePdfTheUserIsToldAndMayReadTheHtmlGuide) {
     chapters.push_back(tree.GetItemText(item).GetString());
   EXPECT_EQ(chapters, (std::vector<std::string>{"Starting Ozmira", "Creating a project from a table",
                                                 "Fitting a model", "Reading the plots",
-                                                "Predicting new observations", "Making a report",
+                                                "Predicting new observations", "Batch projects", "Making a report",
                                                 "The command line", "Automation over D-Bus", "Files and folders"}));
 
   window->ShowPane(OvHtmlHelpWindow::kSearch);
