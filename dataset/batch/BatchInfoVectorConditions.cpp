@@ -84,9 +84,7 @@ bool BatchInfoVector::UpdateBCIDsVectorFormat(NCProjectBase* project, const NCSt
     descriptor->SetUnit(CString());
     descriptor->SetVariableType(VariableInfo::BatchCondition);
     if (type == BatchInfo::QuantitativeYCondition) descriptor->SetVariableBlock(VariableInfo::YIncluded);
-    const unsigned long id = descriptor->GetUniqueID();
-    m_bcVariableIDs.push_back(id);
-    variables.Add(descriptor.release(), index.get());
+    m_bcVariableIDs.push_back(variables.Add(descriptor.release(), index.get())->GetUniqueID());
   }
   m_oldConditionNames.Clear();
   m_oldConditionTypes.clear();

@@ -585,9 +585,8 @@ void NCDataSet::AddObservations(int count) {
     ++d;
     std::vector<CString> texts(1, name);
     for (int n = 2; n <= k; ++n) texts.push_back(rowText);
-    ObservationInfo* info = new ObservationInfo(texts);
-    ids.InsertValues(ids.Size() + 1, 1, info->GetUniqueID());
-    observations->Add(info, index.get());
+    // The list's identifier: it gives a taken one a new one.
+    ids.InsertValues(ids.Size() + 1, 1, observations->Add(new ObservationInfo(texts), index.get())->GetUniqueID());
   }
   AddObservations(&ids, -1, true);
 }
@@ -615,9 +614,8 @@ void NCDataSet::AddVariables(int count, const char* name, bool announce, bool fo
     }
     std::vector<CString> texts(1, text);
     for (int n = 2; n <= k; ++n) texts.push_back(n == 4 && upper ? CString("$Batch Condition") : CString());
-    QuantitativeVariableInfo* info = new QuantitativeVariableInfo(texts, VariableInfo::Ordinary, "", -1, -1, -99);
-    ids.InsertValues(ids.Size() + 1, 1, info->GetUniqueID());
-    variables->Add(info, index.get());
+    auto* info = new QuantitativeVariableInfo(texts, VariableInfo::Ordinary, "", -1, -1, -99);
+    ids.InsertValues(ids.Size() + 1, 1, variables->Add(info, index.get())->GetUniqueID());
   }
   AddVariables(&ids, -1, announce);
 }

@@ -11,8 +11,10 @@
 
 #include "dataset/dataset/NCDataSet.h"
 #include "dataset/dataset/NCDataSetInfo.h"
+#include "dataset/descriptors/ObservationInfo.h"
 #include "dataset/lists/NCObservations.h"
 #include "dataset/lists/NCVariables.h"
+#include "model/info/ModelInfo.h"
 #include "model/projection/ProjectionModel.h"
 #include "numeric/containers/ReadFromStreamDir.h"
 #include "platform/ncutil/NCError.h"
@@ -275,6 +277,9 @@ bool NCProject::Init(OvStreamSource* source, bool create) {
       creatorProjectVersion = version.GetCreatorProjectVersion();
     }
     InitModels();
+    // Once the models' records are read (they name their worksets), and
+    // before a caller draws a new identifier for the project.
+    if (!create) ReserveStoredIdentifiers();
     if (creatorProjectVersion <= 4) UpdateModelInfos();
     if (storedActiveModel != 0) SetActiveModel(storedActiveModel, false);
     finalModelsAtRead = GetFinalModels();
@@ -305,6 +310,28 @@ bool NCProject::Init(OvStreamSource* source, bool create) {
     initFailure = readFailure.IsEmpty() ? CString("The project file could not be read.") : readFailure;
     return false;
   }
+}
+
+void NCProject::ReserveStoredIdentifiers() const {
+  // Markers (the constant variable, "no batch") lie above the largest
+  // identifier and are left out.
+  DWORD highest = 0;
+  auto take = [&highest](unsigned long id) {
+    if (id <= kMaxUniqueID) highest = std::max(highest, static_cast<DWORD>(id));
+  };
+  take(projectID);
+  if (variables != nullptr)
+    for (auto it = variables->begin(); it != variables->end(); ++it) take(it->first);
+  if (observations != nullptr)
+    for (auto it = observations->begin(); it != observations->end(); ++it) {
+      take(it->first);
+      if (it->second != nullptr) take(static_cast<const ObservationInfo*>(it->second)->GetBatch());
+    }
+  for (int i = 1; i <= GetNumModels(); ++i) {
+    std::unique_ptr<ModelInfo> info(GetModelInfo(GetModelNumber(i)));
+    if (info) take(static_cast<std::uint32_t>(info->worksetID));
+  }
+  ReserveUniqueIDsThrough(highest);
 }
 
 bool NCProject::ReadHeadersAndVersion(OvStreamSource* source) {

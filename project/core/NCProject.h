@@ -310,6 +310,12 @@ public:
                                       const NCDataMatrix<float>* offsets, const ColumnTerms* offsetTerms,
                                       std::map<unsigned long, float>* centring, const NCStringVector* texts,
                                       const NCIntegralVector<int, -99>* rows = nullptr) const;
+  // Predictions of the model for the data set at that position (1 the
+  // dataset, 2 on the sets imported for prediction, GetDataSetNumber),
+  // never cached; the rows are kept to the model's batch phase as
+  // TrimPredictionData does. Null when the set or the model is missing or
+  // no row is left.
+  const NCPredictions* GetDataSetPredictions(int model, int position, bool trimToPhase) const;
   // Keeps the rows of the model's batch phase and trims them as the phase.
   void TrimPredictionData(int model, bool trimToPhase, NCIntegralVector<unsigned long, 0>& observationIDs,
                           NCIntegralVector<unsigned long, 0>& variableIDs, NCDataMatrix<float>& data) const;
@@ -400,6 +406,10 @@ private:
   // Broadcasts a message with its data for the listeners.
   void Send(std::uint32_t message, std::int32_t value, const void* what, SyncClass* sync) const;
   void InitDatasets();
+  // The identifiers the opened project holds (its own, its variables',
+  // observations' and batches', its models' worksets') are not handed out
+  // again by this run, whichever run made them.
+  void ReserveStoredIdentifiers() const;
   // One object from or to a named stream; the bool false is thrown on
   // failure, and a read that fails leaves its reason in readFailure.
   void TryToRead(UStreamBase& object, const char* streamName) const;

@@ -104,6 +104,29 @@ void NCProject::ReleasePredictionsAndPredSet() const {
 
 // ------------------------------------------------------------ predictions
 
+const NCPredictions* NCProject::GetDataSetPredictions(int model, int position, bool trimToPhase) const {
+  const int number = GetDataSetNumber(position);
+  if (number < 1) return nullptr;
+  const OvPointer<const NCDataSet, MemberFuncDeleter<const NCDataSet>> dataSet(GetDataSet(number));
+  if (!dataSet.Get() || !dataSet->GetVarIDs() || !dataSet->GetObsIDs()) return nullptr;
+  float tolerance = 0.5f;
+  bool trimmed = false;
+  {
+    const ProjectionModel* loaded = GetModel(model);
+    if (loaded == nullptr) return nullptr;
+    tolerance = loaded->GetModelOptions()->rowMissingTolerance;
+    trimmed = loaded->GetModelOptions()->IsTrimmedAsWorkset();
+    loaded->DecrementUseCount();
+  }
+  NCDataMatrix<float> data = dataSet->GetDataMatrix(-1);
+  NCIntegralVector<unsigned long, 0> variables = *dataSet->GetVarIDs();
+  NCIntegralVector<unsigned long, 0> observations = *dataSet->GetObsIDs();
+  TrimPredictionData(model, trimToPhase, observations, variables, data);
+  if (observations.Size() < 1) return nullptr;
+  return GetPredictions(model, &data, &variables, &observations, tolerance, trimmed, nullptr, nullptr,
+                        dataSet->GetName().GetString(), nullptr, nullptr, nullptr, nullptr, nullptr);
+}
+
 const NCPredictions* NCProject::GetPredictions(int model, bool trimToPhase) const {
   std::unique_ptr<ModelInfo> info(GetModelInfo(model));
   int key = model, phase = 0;

@@ -110,9 +110,11 @@ void ProjectIdentifierMerge::AddObservationIDs(NCProjectBase& project, DatasetCo
     for (std::size_t i = 0; i < incoming.size(); ++i) {
       ObservationInfo* info = incoming[i];
       incoming[i] = nullptr;
-      if (static_cast<int>(i) + 1 <= ids.Size()) ids(static_cast<int>(i) + 1) = info->GetUniqueID();
       const bool taken = index && index->GetInfo(info->GetUserID(1)) != nullptr;
-      observations->Add(info, taken ? index.get() : nullptr);
+      // The list gives a description whose identifier it holds already a
+      // new one: the dataset refers to what the list holds.
+      const unsigned long id = observations->Add(info, taken ? index.get() : nullptr)->GetUniqueID();
+      if (static_cast<int>(i) + 1 <= ids.Size()) ids(static_cast<int>(i) + 1) = id;
     }
     incoming.clear();
   }
@@ -140,9 +142,9 @@ bool ProjectIdentifierMerge::AddVariableIDs(NCProjectBase& project, DatasetCompo
         const int column = static_cast<int>(i) + 1;
         const VarObsInfo* found = index->GetInfo(info->GetUserID(1));
         if (found == nullptr) {
-          if (column <= ids.Size()) ids(column) = info->GetUniqueID();
-          undo.added.push_back(info->GetUniqueID());
-          variables->Add(info.release(), nullptr);
+          const unsigned long id = variables->Add(info.release(), nullptr)->GetUniqueID();
+          if (column <= ids.Size()) ids(column) = id;
+          undo.added.push_back(id);
           continue;
         }
         if (typeid(*found) != typeid(*info)) {
@@ -178,7 +180,8 @@ bool ProjectIdentifierMerge::AddBatchConditionIDs(NCProjectBase& project, Datase
   for (int i = 1; i <= stored.Size(); ++i) ids(i) = stored[i];
 
   NCVariables* variables = project.GetVariables();
-  std::vector<std::unique_ptr<VariableInfo>> kept;
+  // The new descriptions with the positions whose IDs they give.
+  std::vector<std::pair<int, std::unique_ptr<VariableInfo>>> kept;
   if (parts.variableIDsGiven) {
     for (std::size_t i = 0; i < incoming.size(); ++i) {
       ids(static_cast<int>(i) + 1) = incoming[i]->GetUniqueID();
@@ -193,8 +196,7 @@ bool ProjectIdentifierMerge::AddBatchConditionIDs(NCProjectBase& project, Datase
       const int position = static_cast<int>(i) + 1;
       const VarObsInfo* found = index->GetInfo(info->GetUserID(1));
       if (found == nullptr) {
-        ids(position) = info->GetUniqueID();
-        kept.push_back(std::move(info));
+        kept.emplace_back(position, std::move(info));
         continue;
       }
       if (typeid(*found) != typeid(*info)) {
@@ -234,7 +236,7 @@ bool ProjectIdentifierMerge::AddBatchConditionIDs(NCProjectBase& project, Datase
       ids(position) = existing->GetUniqueID();
     }
   }
-  for (std::unique_ptr<VariableInfo>& info : kept) variables->Add(info.release(), nullptr);
+  for (auto& [position, info] : kept) ids(position) = variables->Add(info.release(), nullptr)->GetUniqueID();
   parts.batchInfo->SetBCVariableIDs(ids);
   incoming.clear();
   return true;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <limits>
 #include <memory>
 #include <string>
@@ -11,6 +12,7 @@
 #include "dataset/descriptors/ObservationInfo.h"
 #include "dataset/descriptors/QualitativeVariableInfo.h"
 #include "dataset/descriptors/QuantitativeVariableInfo.h"
+#include "dataset/lists/VarObs.h"
 #include "dataset/testing/MemoryProject.h"
 #include "dataset/testing/UserCommScope.h"
 #include "numeric/containers/NCDataMatrix.h"
@@ -210,6 +212,67 @@ TEST(ProjectIdentifierMerge, BatchConditionOfAnotherKindAbortsWithoutAdding) {
   EXPECT_EQ(comm->GetEntries()[0].caption, CString("Creating dataset"));
   EXPECT_EQ(project.variables.GetNumberOfVarObs(), before);
   EXPECT_TRUE(parts->batchConditionVariables->empty());
+}
+
+// A new description may carry an identifier the project's list already
+// holds (made by a run whose identifiers started below the project's): the
+// list gives it another, and the merge hands on the one the list gave, so
+// the entry names the new description, not the one already there.
+TEST(ProjectIdentifierMerge, IDsAreThoseTheListGaveADescriptionWhoseIDWasTaken) {
+  const struct {
+    const char* road;
+    // Merges a description named "New" carrying identifier taken; gives
+    // the identifier handed on for it.
+    std::function<unsigned long(MemoryProject&, unsigned long taken)> merge;
+    bool observations;  // the list the description joins
+  } roads[] = {
+      {"observations",
+       [](MemoryProject& project, unsigned long taken) {
+         auto parts = ObservationParts({"New"});
+         (*parts->observations)[0]->SetUniqueID(taken);
+         MergeIDs ids(1, 0);
+         ProjectIdentifierMerge::AddObservationIDs(project, *parts, ids);
+         return ids[1];
+       },
+       true},
+      {"variables",
+       [](MemoryProject& project, unsigned long taken) {
+         auto parts = std::make_unique<DatasetComponents>();
+         parts->variables = new std::vector<VariableInfo*>{QuantitativeVariable("New")};
+         (*parts->variables)[0]->SetUniqueID(taken);
+         MergeIDs ids(1, 0);
+         EXPECT_TRUE(ProjectIdentifierMerge::AddVariableIDs(project, *parts, ids));
+         return ids[1];
+       },
+       false},
+      {"batch-condition variables",
+       [](MemoryProject& project, unsigned long taken) {
+         auto parts = std::make_unique<DatasetComponents>();
+         parts->batchConditionVariables = new std::vector<VariableInfo*>{QuantitativeVariable("New")};
+         (*parts->batchConditionVariables)[0]->SetUniqueID(taken);
+         parts->batchInfo = new BatchInfoVector();
+         parts->batchInfo->push_back(ConditionCodesBatch("B1", {5.0f}));
+         EXPECT_TRUE(ProjectIdentifierMerge::AddBatchConditionIDs(project, *parts));
+         return parts->batchInfo->GetBCVariableIDs()[1];
+       },
+       false},
+  };
+  for (const auto& road : roads) {
+    SCOPED_TRACE(road.road);
+    MemoryProject project;
+    const unsigned long heldObservation =
+        project.GetObservations()->Add(new ObservationInfo(CString("Old")), nullptr)->GetUniqueID();
+    const unsigned long heldVariable = project.variables.Add(QuantitativeVariable("Old"), nullptr)->GetUniqueID();
+    const unsigned long taken = road.observations ? heldObservation : heldVariable;
+    const unsigned long id = road.merge(project, taken);
+    EXPECT_NE(id, taken);
+    const VarObs& list = road.observations ? static_cast<const VarObs&>(*project.GetObservations()) : project.variables;
+    const VarObsInfo* named = list[id];
+    ASSERT_NE(named, nullptr) << "the list holds the identifier handed on";
+    EXPECT_STREQ(named->GetUserID(1), "New");
+    ASSERT_NE(list[taken], nullptr);
+    EXPECT_STREQ(list[taken]->GetUserID(1), "Old") << "the description there stays";
+  }
 }
 
 }  // namespace

@@ -4,9 +4,12 @@
 // first. Missing values are empty cells. The project is opened read-only
 // through a private temporary folder that is removed afterwards.
 //
-//   ozprintseries PROJECT SERIES MODEL [COMPONENTS]
+//   ozprintseries [--set N] PROJECT SERIES MODEL [COMPONENTS]
 //
-// COMPONENTS is a comma-separated list ("1,2") for the series over
+// The prediction-set series (TPS, DModXPS, YPredPS, ...) are those of the
+// project's own prediction set; with --set N they are those of data set N
+// as the program numbers them: 1 the dataset, 2 on the data sets imported
+// for prediction (the program's "/p"). COMPONENTS is a comma-separated list ("1,2") for the series over
 // components; for the series of one component (YPred, XVarRes, ...) it is
 // that component, the model's last one when left out. "ozprintseries
 // --list" names the series it knows. What the project tells the user while
@@ -137,6 +140,9 @@ const std::vector<NamedSeries>& KnownSeries() {
   };
   return known;
 }
+
+// The series computed from predictions: those --set chooses the data of.
+bool IsPredictionSetSeries(const NamedSeries& series) { return std::string(series.name).find("PS") != std::string::npos; }
 
 const NamedSeries* FindSeries(const std::string& name) {
   for (const NamedSeries& series : KnownSeries())
@@ -276,7 +282,7 @@ const NCPredictions* NewestPredictionSet(NCProject& project, int model) {
 }
 
 int Usage() {
-  std::cerr << "usage: ozprintseries PROJECT SERIES MODEL [COMPONENTS]\n"
+  std::cerr << "usage: ozprintseries [--set N] PROJECT SERIES MODEL [COMPONENTS]\n"
                "       ozprintseries --list\n";
   return 2;
 }
@@ -286,11 +292,22 @@ int Run(int argc, char** argv) {
     for (const NamedSeries& series : KnownSeries()) std::cout << series.name << '\n';
     return 0;
   }
+  // 0: the project's own prediction set.
+  int dataSet = 0;
+  if (argc >= 3 && std::string(argv[1]) == "--set") {
+    if (!ParseNumber(argv[2], dataSet) || dataSet < 1) return Usage();
+    argv += 2;
+    argc -= 2;
+  }
   if (argc < 4 || argc > 5) return Usage();
   const std::string path = argv[1];
   const NamedSeries* named = FindSeries(argv[2]);
   if (named == nullptr) {
     std::cerr << "ozprintseries: unknown series " << argv[2] << " (--list names them)\n";
+    return 2;
+  }
+  if (dataSet != 0 && !IsPredictionSetSeries(*named)) {
+    std::cerr << "ozprintseries: --set applies to the prediction-set series only, not to " << argv[2] << '\n';
     return 2;
   }
   int model = 0;
@@ -323,12 +340,28 @@ int Run(int argc, char** argv) {
     // The project only borrows the source, which outlives it.
     const std::unique_ptr<NCProject, ProjectRelease> project(NCProject::GetProject(source.get(), false));
     if (named->oneComponent && argc == 4) component = ModelComponents(*project, model);
-    const NCPredictions* newest = named->newestPredictionSet ? NewestPredictionSet(*project, model) : nullptr;
-    if (named->newestPredictionSet && newest == nullptr) {
-      std::cerr << "ozprintseries: the project has no prediction set that model " << model << " predicts\n";
-    } else {
+    const NCPredictions* predictions = nullptr;
+    bool ready = true;
+    if (dataSet != 0 && project->GetDataSetNumber(dataSet) < 1) {
+      std::cerr << "ozprintseries: the project has no data set " << dataSet << '\n';
+      ready = false;
+    } else if (dataSet != 0) {
+      predictions = project->GetDataSetPredictions(model, dataSet, true);
+      if (predictions == nullptr) {
+        std::cerr << "ozprintseries: model " << model << " gives no predictions for data set " << dataSet << '\n';
+        ready = false;
+      }
+    } else if (named->newestPredictionSet) {
+      // Without --set the batch prediction series read the newest set.
+      predictions = NewestPredictionSet(*project, model);
+      if (predictions == nullptr) {
+        std::cerr << "ozprintseries: the project has no prediction set that model " << model << " predicts\n";
+        ready = false;
+      }
+    }
+    if (ready) {
       // The accessor takes the predictions' use over.
-      GetProjectData series(project.get(), newest);
+      GetProjectData series(project.get(), predictions);
       const Table table = named->make({series, model, argc == 5 ? &components : nullptr, component});
       if (table) {
         WriteCsv(*table, std::cout);

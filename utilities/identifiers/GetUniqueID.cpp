@@ -44,6 +44,18 @@ DWORD GetUniqueID() {
   return candidate;
 }
 
+void ReserveUniqueIDsThrough(DWORD highest) {
+  if (highest > kMaxUniqueID) return;
+  std::lock_guard<std::mutex> lock(UniqueIDMutex());
+  if (!g_seeded) {
+    g_next = HundredthsSinceNewYear();
+    g_seeded = true;
+  }
+  // Past the largest identifier the count starts again at 0, as it does
+  // when it is handed out.
+  if (g_next <= highest) g_next = highest == kMaxUniqueID ? 0 : highest + 1;
+}
+
 void SetNextUniqueID(DWORD next) {
   std::lock_guard<std::mutex> lock(UniqueIDMutex());
   g_next = next;

@@ -12,3 +12,10 @@ DWORD GetUniqueID();
 
 // Sets the identifier the next call hands out (restoring a saved count).
 void SetNextUniqueID(DWORD next);
+
+// Moves the count past an identifier that stored objects already hold, so
+// that no later call hands it out again: the clock's start of a run says
+// nothing about what a project made by another run holds. A count already
+// beyond it is left as it is; a value above kMaxUniqueID is a marker, no
+// identifier, and claims nothing.
+void ReserveUniqueIDsThrough(DWORD highest);

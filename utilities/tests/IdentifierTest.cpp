@@ -62,6 +62,28 @@ TEST(IdentifierUnique, NoTwoThreadsGetTheSameIdentifier) {
   EXPECT_EQ(*all.rbegin(), 20999u);
 }
 
+TEST(IdentifierUnique, ReservingMovesTheCountPastStoredIdentifiersOnly) {
+  struct Case {
+    const char* what;
+    DWORD next;      // the count before
+    DWORD reserved;  // the highest identifier stored objects hold
+    DWORD expected;  // what the next call gives
+  };
+  const Case cases[] = {
+      {"a count behind the stored identifiers moves past them", 1000, 5000, 5001},
+      {"a count on the highest stored identifier moves past it", 5000, 5000, 5001},
+      {"a count already beyond stays", 9000, 5000, 9000},
+      {"a marker is no claim", 1000, 0xC271D502u, 1000},
+      {"past the largest identifier the count starts again", 1000, kMaxUniqueID, 0},
+      {"the identifier below the largest leaves the largest to hand out", 10, kMaxUniqueID - 1, kMaxUniqueID},
+  };
+  for (const Case& c : cases) {
+    SetNextUniqueID(c.next);
+    ReserveUniqueIDsThrough(c.reserved);
+    EXPECT_EQ(GetUniqueID(), c.expected) << c.what;
+  }
+}
+
 TEST(IdentifierGuidText, ParsesAndWritesTheStandardForm) {
   GUID guid;
   ASSERT_TRUE(OvUuidFromString("6B29FC40-CA47-1067-B31D-00DD010662DA", &guid));
