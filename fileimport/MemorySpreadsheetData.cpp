@@ -97,6 +97,13 @@ void MemorySpreadsheetData::Set(int col, int row, float value) {
   cell->hasNumber = true;
 }
 
+void MemorySpreadsheetData::ExtentOfStoredCells(int& columns, int& rows) const {
+  columns = 0;
+  rows = m_rows.empty() ? 0 : m_rows.rbegin()->first;
+  // A row's cells are in column order and rows without cells are absent.
+  for (const auto& [row, cells] : m_rows) columns = std::max(columns, cells.back().first);
+}
+
 int MemorySpreadsheetData::GetNextRow(int row) { return m_bCancelled ? -1 : row + 1; }
 
 void MemorySpreadsheetData::SetDataSize(int columns, int rows) {

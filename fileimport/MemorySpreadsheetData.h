@@ -43,6 +43,9 @@ public:
   bool IsSet(int col, int row) const;
   // The number of cells that hold something.
   std::size_t StoredCells() const { return m_storedCells; }
+  // The rectangle from the first cell to the last column and row of the
+  // cells that hold something; 0 by 0 when none does.
+  void ExtentOfStoredCells(int& columns, int& rows) const;
 
 private:
   struct Cell {

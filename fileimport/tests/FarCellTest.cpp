@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <new>
 #include <string>
@@ -118,6 +119,42 @@ TEST(FarCell, TheBoundRefusesADenseRectangleOfTheClaimedExtent) {
     return std::string(rows.empty() ? "empty" : "held");
   });
   EXPECT_EQ(answer, "out of memory") << "a thousandth of the rectangle already exceeds the bound";
+}
+
+// The cells tool reads as the import does and walks what it read under the
+// bound the program's import keeps: a rectangle far emptier than any table
+// is refused with the program's words, a small one is printed cell by cell.
+TEST(FarCell, TheCellsToolRefusesWhatTheProgramRefusesAndPrintsTheRest) {
+  const importtest::TempFolder folder;
+  const struct {
+    const char* file;
+    int status;
+    std::string output, errors;
+  } cases[] = {
+      {"far_cell.xlsx", 1, "",
+       ": The file claims a table of 16384 columns and 1048576 rows, but only 1 of its cells hold anything; a table "
+       "of that extent cannot be held in memory.\n"},
+      {"far_dimension.xlsb", 0, "2\t2\t7\n", ""},
+      {"far_range.wk1", 0, "1\t1\t1.25\n", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    const std::string file = DataPath(std::string("far/") + c.file);
+    const std::string errors = folder.Write("errors.txt", "");
+    const std::string command = "'" OZ_IMPORT_CELLS_TOOL "' '" + file + "' 2>'" + errors + "'";
+    FILE* pipe = ::popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string output;
+    char buffer[4096];
+    for (std::size_t read = 0; (read = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) output.append(buffer, read);
+    const int status = ::pclose(pipe);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), c.status);
+    EXPECT_EQ(output, c.output);
+    std::ifstream written(errors);
+    const std::string told((std::istreambuf_iterator<char>(written)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(told, c.errors.empty() ? "" : file + c.errors);
+  }
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 
 #include "fileimport/ImportHelper.h"
 #include "fileimport/MemorySpreadsheetData.h"
+#include "fileimport/SparseExtent.h"
 #include "fileimport/jcamp/JcampSelectorDialog.h"
 #include "fileimport/spectral/SpectralImportUserInterface.h"
 #include "utilities/Exception.h"
@@ -102,8 +103,19 @@ int main(int argc, char** argv) {
       }
       return 0;
     }
-    for (int row = 1; row <= table.GetNumberOfRows(); ++row)
-      for (int column = 1; column <= table.GetNumberOfColumns(); ++column)
+    // The cells are walked over the rectangle they span, not over the
+    // extent the file claims, and only when the program's import would take
+    // that rectangle too.
+    int columns = 0, rows = 0;
+    table.ExtentOfStoredCells(columns, rows);
+    const long long present = static_cast<long long>(table.StoredCells());
+    if (SparseExtent::IsTooSparse(static_cast<long long>(columns) * rows, present)) {
+      std::fprintf(stderr, "%s: %s\n", path.c_str(),
+                   SparseExtent::Refusal(table.GetNumberOfColumns(), table.GetNumberOfRows(), present).c_str());
+      return 1;
+    }
+    for (int row = 1; row <= rows; ++row)
+      for (int column = 1; column <= columns; ++column)
         if (table.IsSet(column, row))
           std::printf("%d\t%d\t%s\n", column, row, table.Text(column, row).c_str());
   } catch (const Exception& error) {
