@@ -63,19 +63,7 @@ PredictionSetSource* OzmiraProject::CreatePredictions(int set, int model, bool c
     if (model == 0) model = GetActiveModelNumber();
     const int number = project->GetDataSetNumber(set);
     if (number < 1) return nullptr;
-    DataSetPtr dataSet(project->GetDataSet(number));
-    OzmiraModel::ModelPtr held(project->GetModel(model));
-    if (!dataSet.Get() || !held.Get() || !dataSet->GetVarIDs() || !dataSet->GetObsIDs()) return nullptr;
-    NCDataMatrix<float> data = dataSet->GetDataMatrix(-1);
-    NCIntegralVector<unsigned long, 0> variables = *dataSet->GetVarIDs();
-    NCIntegralVector<unsigned long, 0> observations = *dataSet->GetObsIDs();
-    const float tolerance = held->GetModelOptions()->rowMissingTolerance;
-    const bool trimmed = held->GetModelOptions()->IsTrimmedAsWorkset();
-    project->TrimPredictionData(model, cache, observations, variables, data);
-    if (observations.Size() < 1) return nullptr;
-    const NCPredictions* predictions =
-        project->GetPredictions(model, &data, &variables, &observations, tolerance, trimmed, nullptr, nullptr,
-                                dataSet->GetName().GetString(), nullptr, nullptr, nullptr, nullptr, nullptr);
+    const NCPredictions* predictions = project->GetDataSetPredictions(model, set, cache);
     if (!predictions) return nullptr;
     auto* writable = const_cast<NCPredictions*>(predictions);
     if (cache) {

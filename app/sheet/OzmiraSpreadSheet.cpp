@@ -246,11 +246,8 @@ bool OzmiraSpreadSheet::EndFill(CString& refusal) {
   mTrimAtEnd = false;
   mHeld = false;
   const long long spanned = static_cast<long long>(columns) * rows;
-  if (spanned > kEagerCells && spanned > kMostCellsPerHeldCell * present) {
-    refusal.Format(
-        "The file claims a table of %d columns and %d rows, but only %lld of its cells hold anything; a table of "
-        "that extent cannot be held in memory.",
-        mClaimedColumns, mClaimedRows, present);
+  if (SparseExtent::IsTooSparse(spanned, present)) {
+    refusal = SparseExtent::Refusal(mClaimedColumns, mClaimedRows, present).c_str();
     std::vector<HeldCellAt>().swap(mHeldCells);
     mRows.clear();
     return false;

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "app/sheet/SpreadsheetCell.h"
+#include "fileimport/SparseExtent.h"
 #include "fileimport/SpreadsheetData.h"
 #include "platform/classlib/CString.h"
 
@@ -114,8 +115,8 @@ public:
   // sheet and answers false with a refusal naming the claimed extent.
   void BeginFill();
   bool EndFill(CString& refusal);
-  static constexpr long long kEagerCells = 1LL << 22;
-  static constexpr long long kMostCellsPerHeldCell = 8;
+  static constexpr long long kEagerCells = SparseExtent::kEagerCells;
+  static constexpr long long kMostCellsPerHeldCell = SparseExtent::kMostCellsPerHeldCell;
 
   // Source. The number of a cell is its stored number, else the number its
   // whole text reads as, else none.

@@ -75,23 +75,39 @@ std::set<CString> PageColumnNames(const OzmiraSpreadSheet& sheet) {
 // Without a window a run cannot fall back to the page: it ends here.
 bool IsUnattended(const OzmiraCommandLineInfo& commandLine) { return commandLine.m_hide || IsHeadlessRun(); }
 
-// The prediction set read from a data file into the open project, named
-// after the file; the project is saved with it.
-void ImportPredictionSetFile(OzmiraDoc* document, OzmiraProject* project, const CString& path) {
-  TemplateConfiguration configuration;
-  UpdateTemplateConfigurationFromProject(configuration, document);
-  std::unique_ptr<OzmiraSpreadSheet> sheet =
-      ReadSpreadsheetFile({path}, configuration, nullptr, nullptr, false, -1);
-  if (!sheet) throw Exception(Formatted("The prediction set file %s could not be read.", path));
-  // A batch project's new batches: with a screen the user is asked when
-  // neither the template nor the headers tell the batch column.
-  LocatePredictionSetBatchColumns(document, project, *sheet,
-                                  IsHeadlessRun() ? BatchPhaseAsker() : SpecifyBatchAndPhaseID::MakeAsker(project));
-  OzImportSpec import(sheet.get(), project->GetProject());
-  std::unique_ptr<DatasetComponents> components =
-      import.BuildDatasetComponents(document->GetNotAvailableText(), project->IsBatchProject(), true);
-  if (!components || !project->ImportPredictionSet(components.get(), OvGetFileTitle(path)))
-    throw Exception("The predictionset could not be loaded.");
+// What a data file gives as a prediction set of the open project: its
+// table matched to the project's variables and observations. A file that
+// gives none is named in the refusal.
+std::unique_ptr<DatasetComponents> PredictionSetParts(OzmiraDoc* document, OzmiraProject* project,
+                                                      const CString& path) {
+  const auto refused = [&path](const CString& why) {
+    CString text = Formatted("The prediction set file %s could not be imported", path);
+    if (!why.IsEmpty()) text += ": " + why;
+    return Exception(text);
+  };
+  try {
+    TemplateConfiguration configuration;
+    UpdateTemplateConfigurationFromProject(configuration, document);
+    std::unique_ptr<OzmiraSpreadSheet> sheet =
+        ReadSpreadsheetFile({path}, configuration, nullptr, nullptr, false, -1);
+    if (!sheet) throw Exception("The file could not be read.");
+    // A batch project's new batches: with a screen the user is asked when
+    // neither the template nor the headers tell the batch column.
+    LocatePredictionSetBatchColumns(document, project, *sheet,
+                                    IsHeadlessRun() ? BatchPhaseAsker() : SpecifyBatchAndPhaseID::MakeAsker(project));
+    OzImportSpec import(sheet.get(), project->GetProject());
+    std::unique_ptr<DatasetComponents> components =
+        import.BuildDatasetComponents(document->GetNotAvailableText(), project->IsBatchProject(), true);
+    if (!components) throw Exception("The file holds no table.");
+    return components;
+  } catch (const Exception& e) {
+    // The import's own words for a table without any of the project's
+    // variables, as the program's prediction-set command shows them.
+    if (e.Why() == "No X-variables have been included.")
+      throw refused("There were no common variables in the dataset you tried to import. The dataset could not be "
+                    "imported.");
+    throw refused(e.Why());
+  }
 }
 
 // A file of this run's own, removed however the run ends.
@@ -351,10 +367,17 @@ bool OpenProjectFromCommandLine(OzmiraCommandLineInfo& commandLine, OzmiraApp* a
       } else {
         throw Exception("The predictionset could not be loaded.");
       }
+      // Every file is read and matched before the first is added: a file
+      // that gives no prediction set refuses the whole folder, and the
+      // project is left as it was.
+      std::vector<std::unique_ptr<DatasetComponents>> parts;
+      for (const CString& one : files) parts.push_back(PredictionSetParts(document, project, one));
       std::vector<int> active;
       if (!commandLine.m_onlyActive) active.push_back(0);
-      for (const CString& one : files) {
-        ImportPredictionSetFile(document, project, one);
+      for (std::size_t i = 0; i < files.size(); ++i) {
+        if (!project->ImportPredictionSet(parts[i].get(), OvGetFileTitle(files[i])))
+          throw Exception(Formatted("The predictionset could not be loaded from %s.", files[i]));
+        parts[i].reset();
         active.push_back(project->GetNumPredictionSets());
       }
       project->SetActivePredictionSets(active);

@@ -267,6 +267,25 @@ TEST_F(CommandLineProjectTest, APredictionSetFolderAddsEachOfItsDataFiles) {
   EXPECT_EQ(ReadAll(folder + "/out/iris.otp"), before);
 }
 
+// A file of the folder that the import reads but that is no table of the
+// project's variables (notes beside the data) refuses the whole folder: it
+// is named, and no set of the folder is added.
+TEST_F(CommandLineProjectTest, AFolderWithAFileThatIsNoTableIsRefusedNamingTheFile) {
+  ASSERT_EQ(Ozmira({"/i", kIris, "/o", "out/iris.otp", "/a", kTemplate, "/hide"}).status, 0);
+  fs::create_directories(folder + "/sets");
+  fs::copy_file(kIrisNew, folder + "/sets/a_early.csv");
+  WriteFile(folder + "/sets/notes.txt", "Measured on Monday by the new assistant.\nThe scale was checked first.\n");
+  fs::copy_file(kIrisNew, folder + "/sets/z_late.csv");
+  const std::string before = ReadAll(folder + "/out/iris.otp");
+  const RunResult refused = Ozmira({"/u", "out/iris.otp", "/p", "sets", "/hide"});
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_EQ(refused.LastErrorLine(),
+            "Ozmira: The prediction set file sets/notes.txt could not be imported: There were no common variables in "
+            "the dataset you tried to import. The dataset could not be imported.")
+      << refused.err;
+  EXPECT_EQ(ReadAll(folder + "/out/iris.otp"), before) << "no set of the folder is added";
+}
+
 // Tables whose columns are all texts, and tab-separated text named ".tsv"
 // with and without "/t": the project holds every row of the file.
 TEST_F(CommandLineProjectTest, ProjectsHoldEveryRowOfTheirFile) {
