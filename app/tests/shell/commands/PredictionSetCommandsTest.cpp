@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,7 @@
 #include "app/tests/shell/MainFrameProjectFixture.h"
 #include "app/tests/plotviews/CommandRecorder.h"
 #include "dataset/dataset/NCDataSet.h"
+#include "dataset/lists/NCObservations.h"
 #include "guicomponents/dialogs/GuiDialogTemplates.h"
 #include "platform/classlib/CCmdUI.h"
 #include "platform/win/MessageBox.h"
@@ -31,6 +33,7 @@
 #include "platform/window/CListCtrl.h"
 #include "project/core/NCProject.h"
 #include "project/tests/ProjectTestSupport.h"
+#include "utilities/identifiers/GetUniqueID.h"
 #include "winframework/dialogs/OvInputDialog.h"
 #include "winframework/resources/FrameworkResources.h"
 
@@ -104,6 +107,31 @@ TEST_F(PredictionSetCommandsTest, AFileChosenInTheDialogBecomesDataSetTwoWithIts
   // Outside the plots workspace the user was asked about the report.
   EXPECT_NE(LastMessage().find("The prediction set \"new_samples\" was successfully imported."), std::string::npos);
   EXPECT_TRUE(Enabled(PredictionSetCommands::kDeletePredictionSet));
+}
+
+// Opened by a run whose identifiers start where those of the run that made
+// the project did (a run started a moment later): the set's observations
+// get identifiers of their own, each naming an observation of the list.
+TEST_F(PredictionSetCommandsTest, ASetAddedInARunStartedAMomentLaterHasIdentifiersOfItsOwn) {
+  const unsigned long madeAt = Project()->GetProjectID();
+  ASSERT_TRUE(program->Close());
+  SetNextUniqueID(static_cast<DWORD>(madeAt));
+  ASSERT_TRUE(program->Open(path.c_str()));
+  std::set<unsigned long> held;
+  for (auto it = Project()->GetObservations()->begin(); it != Project()->GetObservations()->end(); ++it)
+    held.insert(it->first);
+  AddPredictionSet(Csv("moment.csv", 5, 20));
+  ASSERT_EQ(DataSets(), 2) << LastMessage();
+  projecttest::DataSetHold set(Project()->GetDataSet(Project()->GetDataSetNumber(2)));
+  const NCIntegralVector<unsigned long, 0>& ids = *set->GetObservationIDs();
+  ASSERT_EQ(ids.Size(), 5);
+  std::set<unsigned long> added;
+  for (int i = 1; i <= ids.Size(); ++i) {
+    EXPECT_EQ(held.count(ids[i]), 0u) << "observation " << i;
+    EXPECT_TRUE(added.insert(ids[i]).second) << "observation " << i;
+    const NCObservations& list = *Project()->GetObservations();
+    EXPECT_NE(static_cast<const VarObs&>(list)[ids[i]], nullptr) << "observation " << i << " is in the list";
+  }
 }
 
 TEST_F(PredictionSetCommandsTest, InThePlotsWorkspaceTheNewSetOpensAsAList) {
