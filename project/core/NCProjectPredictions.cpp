@@ -104,6 +104,21 @@ void NCProject::ReleasePredictionsAndPredSet() const {
 
 // ------------------------------------------------------------ predictions
 
+namespace {
+
+// The model's tolerance of missing values in a row and whether it trims as
+// its workset does; false when the model does not load.
+bool PredictionOptionsOf(const NCProject& project, int model, float& tolerance, bool& trimmed) {
+  const ProjectionModel* loaded = project.GetModel(model);
+  if (loaded == nullptr) return false;
+  tolerance = loaded->GetModelOptions()->rowMissingTolerance;
+  trimmed = loaded->GetModelOptions()->IsTrimmedAsWorkset();
+  loaded->DecrementUseCount();
+  return true;
+}
+
+}  // namespace
+
 const NCPredictions* NCProject::GetDataSetPredictions(int model, int position, bool trimToPhase) const {
   const int number = GetDataSetNumber(position);
   if (number < 1) return nullptr;
@@ -111,13 +126,7 @@ const NCPredictions* NCProject::GetDataSetPredictions(int model, int position, b
   if (!dataSet.Get() || !dataSet->GetVarIDs() || !dataSet->GetObsIDs()) return nullptr;
   float tolerance = 0.5f;
   bool trimmed = false;
-  {
-    const ProjectionModel* loaded = GetModel(model);
-    if (loaded == nullptr) return nullptr;
-    tolerance = loaded->GetModelOptions()->rowMissingTolerance;
-    trimmed = loaded->GetModelOptions()->IsTrimmedAsWorkset();
-    loaded->DecrementUseCount();
-  }
+  if (!PredictionOptionsOf(*this, model, tolerance, trimmed)) return nullptr;
   NCDataMatrix<float> data = dataSet->GetDataMatrix(-1);
   NCIntegralVector<unsigned long, 0> variables = *dataSet->GetVarIDs();
   NCIntegralVector<unsigned long, 0> observations = *dataSet->GetObsIDs();
@@ -153,13 +162,7 @@ const NCPredictions* NCProject::GetPredictions(int model, bool trimToPhase) cons
   std::map<unsigned long, float> centring;
   float tolerance = 0.5f;
   bool trimmed = false;
-  {
-    const ProjectionModel* loaded = GetModel(model);
-    if (loaded == nullptr) return nullptr;
-    tolerance = loaded->GetModelOptions()->rowMissingTolerance;
-    trimmed = loaded->GetModelOptions()->IsTrimmedAsWorkset();
-    loaded->DecrementUseCount();
-  }
+  if (!PredictionOptionsOf(*this, model, tolerance, trimmed)) return nullptr;
   {
     const NCPredSet* set = GetPredSet();
     data = *set->GetData();
