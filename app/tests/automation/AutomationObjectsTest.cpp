@@ -7,6 +7,7 @@
 
 #include <initializer_list>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,12 @@
 #include "app/automation/ResultObjects.h"
 #include "app/automation/Vectors.h"
 #include "app/sheet/OzmiraSpreadSheet.h"
+#include "app/tests/shell/templates/OpenDocumentFixture.h"
+#include "dataset/dataset/NCDataSet.h"
+#include "dataset/lists/NCObservations.h"
+#include "dataset/lists/NCVariables.h"
+#include "project/core/NCProject.h"
+#include "utilities/identifiers/GetUniqueID.h"
 #include "platform/automation/ConnectionPoint.h"
 #include "platform/automation/MemoryBudget.h"
 #include "platform/win/MessageBox.h"
@@ -604,6 +611,66 @@ TEST_F(AutomationObjectsTest, ProjectsWithoutAnOpenDocument) {
   EXPECT_EQ(Call(project.p, "GetProjectDataNames").hr, E_INVALID_OBJECT_USED) << "never handed out as current";
   Lookup<Project>(project.p)->MakeCurrent();
   EXPECT_EQ(Call(project.p, "GetProjectDataNames").hr, E_PROJECT_NOT_READY);
+}
+
+// The automation server's import into a project that a run opened whose
+// identifiers start where those of the run that made the project did (a
+// server started a moment after the project was made): the new set's
+// observations get identifiers of their own, each naming an observation of
+// the list.
+class AutomationOpenedProjectTest : public opendocumenttest::OpenDocumentTest {};
+
+TEST_F(AutomationOpenedProjectTest, APredictionSetAddedAMomentLaterHasIdentifiersOfItsOwn) {
+  const std::string path = PathOf("pls.otp");
+  const unsigned long madeAt = document->GetProject()->GetProject()->GetProjectID();
+  app->CloseAllDocuments(FALSE);
+  SetNextUniqueID(static_cast<DWORD>(madeAt));
+  document = dynamic_cast<OzmiraDoc*>(app->OpenDocumentFile(path.c_str()));
+  ASSERT_NE(document, nullptr);
+  NCProject* core = document->GetProject()->GetProject();
+  ASSERT_NE(core, nullptr);
+  std::set<unsigned long> held;
+  for (auto it = core->GetObservations()->begin(); it != core->GetObservations()->end(); ++it) held.insert(it->first);
+  for (auto it = core->GetVariables()->begin(); it != core->GetVariables()->end(); ++it) held.insert(it->first);
+
+  Ref server(new Ozmira());
+  ASSERT_EQ(Call(server.p, "SetSilentMode", {LongArg(1)}).hr, S_OK);
+  Ref import(Call(server.p, "CreateImport", {TextArg("new men")}).Object());
+  ASSERT_NE(import.p, nullptr);
+  const auto strings = [&server](const std::vector<std::string>& texts) {
+    IDispatch* vector = Call(server.p, "CreateStringVector", {LongArg(long(texts.size()))}).Object();
+    for (std::size_t i = 0; i < texts.size(); ++i)
+      EXPECT_EQ(Call(vector, "SetData", {LongArg(long(i + 1)), TextArg(texts[i].c_str())}).hr, S_OK);
+    return vector;
+  };
+  const std::vector<std::vector<std::string>> rows{{"5", "162", "60"}, {"11", "230", "80"}, {"2", "110", "43"}};
+  Ref data(Call(server.p, "CreateStringMatrix", {LongArg(3), LongArg(3)}).Object());
+  for (std::size_t r = 0; r < rows.size(); ++r)
+    for (std::size_t c = 0; c < rows[r].size(); ++c)
+      ASSERT_EQ(
+          Call(data.p, "SetData", {LongArg(long(r + 1)), LongArg(long(c + 1)), TextArg(rows[r][c].c_str())}).hr,
+          S_OK);
+  Ref names(strings({"m21", "m22", "m23"}));
+  Ref variables(strings({"Chins", "Situps", "Jumps"}));
+  ASSERT_EQ(Call(import.p, "AddObservationNames", {TextArg("Man"), ObjectArg(names.p)}).hr, S_OK);
+  ASSERT_EQ(Call(import.p, "AddVariableNames", {TextArg("Var"), ObjectArg(variables.p)}).hr, S_OK);
+  ASSERT_EQ(Call(import.p, "AddDataMatrix", {ObjectArg(data.p)}).hr, S_OK);
+
+  Ref project(new Project());
+  Lookup<Project>(project.p)->MakeCurrent();
+  const Reply added = Call(project.p, "AddPredictionSet", {ObjectArg(import.p)});
+  ASSERT_EQ(added.hr, S_OK) << Call(server.p, "GetLastError").Text();
+  ASSERT_EQ(core->GetNumDataSets(), 2);
+  projecttest::DataSetHold set(core->GetDataSet(core->GetDataSetNumber(2)));
+  ASSERT_NE(set.Get(), nullptr);
+  const NCIntegralVector<unsigned long, 0>& ids = *set->GetObservationIDs();
+  ASSERT_EQ(ids.Size(), 3);
+  std::set<unsigned long> fresh;
+  for (int i = 1; i <= ids.Size(); ++i) {
+    EXPECT_EQ(held.count(ids[i]), 0u) << "observation " << i;
+    EXPECT_TRUE(fresh.insert(ids[i]).second) << "observation " << i;
+    EXPECT_NE(static_cast<const VarObs&>(*core->GetObservations())[ids[i]], nullptr) << "observation " << i;
+  }
 }
 
 }  // namespace
