@@ -297,7 +297,9 @@ TEST_F(StoredIdentifiersTest, TheToolPrintsTheSeriesOfTheDataSetItIsGiven) {
   for (const auto& c : refused) {
     const projecttest::ToolRun refusal = projecttest::RunPrintSeries(c.arguments);
     EXPECT_EQ(refusal.status, c.status) << c.arguments[1] << " " << c.arguments[3];
-    if (!c.errors.empty()) EXPECT_EQ(refusal.errors, c.errors);
+    if (!c.errors.empty()) {
+      EXPECT_EQ(refusal.errors, c.errors);
+    }
     EXPECT_EQ(refusal.output, "");
   }
 }
