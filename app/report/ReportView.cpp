@@ -333,6 +333,13 @@ ReportCommandState ReportView::QueryViewCommand(UINT id) {
 }
 
 BOOL ReportView::OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* handlerInfo) {
+  // The Report tab's label, colour-by and prediction-set choosers act on
+  // the report: usable while it is shown. Their choices are theirs.
+  if ((id == kLabelChooser || id == kColorByChooser || id == kPredictionSetChooser) &&
+      code == static_cast<int>(CN_UPDATE_COMMAND_UI) && handlerInfo == nullptr) {
+    if (auto* ui = static_cast<CCmdUI*>(extra)) ui->Enable(IsWindowVisible() ? TRUE : FALSE);
+    return TRUE;
+  }
   const bool own = id == kRevertToSaved || id == kRevertToDefault || id == kUpdateReport || id == kSaveReportAs;
   if (!own) return GenerateReportView::OnCmdMsg(id, code, extra, handlerInfo);
   if (handlerInfo) {

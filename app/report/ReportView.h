@@ -18,7 +18,8 @@ class ReportView : public GenerateReportView {
 public:
   // Commands the view handles or enables.
   static constexpr UINT kRevertToSaved = 32929, kRevertToDefault = 32930, kUpdateReport = 32934,
-                        kSaveReportAs = 33052, kSaveAsDefault = 32999, kRestoreTemplate = 32998;
+                        kSaveReportAs = 33052, kSaveAsDefault = 32999, kRestoreTemplate = 32998,
+                        kLabelChooser = 32908, kColorByChooser = 32924, kPredictionSetChooser = 32922;
   // Commands the "app:" links name.
   static constexpr UINT kChangeModel = 32795, kAutoFit = 32853;
   // The choices of the menu a click opens while an insertion waits.

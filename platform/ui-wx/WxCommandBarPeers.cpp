@@ -11,6 +11,7 @@
 #include <wx/aui/auibar.h>
 #include <wx/aui/framemanager.h>
 #include <wx/bmpbuttn.h>
+#include <wx/checklst.h>
 #include <wx/ribbon/art.h>
 #include <wx/ribbon/bar.h>
 #include <wx/ribbon/buttonbar.h>
@@ -18,6 +19,7 @@
 #include <wx/ribbon/page.h>
 #include <wx/ribbon/panel.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <string>
@@ -35,6 +37,7 @@
 #include "platform/ui-wx/WxGalleryPopup.h"
 #include "platform/ui-wx/WxLayoutRequest.h"
 #include "platform/ui-wx/WxPeers.h"
+#include "platform/window/CheckedEntries.h"
 #include "platform/window/UiContext.h"
 
 namespace ui::wx {
@@ -124,6 +127,18 @@ void AddRibbonButton(wxRibbonButtonBar& buttons, CXTPControl& c, CXTPCommandBars
   }
   buttons.EnableButton(c.GetID(), c.GetEnabled() != FALSE);
 }
+
+// A transient popup that says when it goes.
+class ToolBarPopup : public wxPopupTransientWindow {
+public:
+  ToolBarPopup(wxWindow* parent, std::function<void()> gone) : wxPopupTransientWindow(parent, wxBORDER_SIMPLE), m_gone(std::move(gone)) {}
+
+protected:
+  void OnDismiss() override { m_gone(); }
+
+private:
+  std::function<void()> m_gone;
+};
 
 CXTPCommandBar* ModelOf(HWND handle) { return dynamic_cast<CXTPCommandBar*>(CWnd::FromHandle(handle)); }
 
@@ -496,7 +511,19 @@ private:
     CXTPCommandBar* model = ModelOf(m_handle);
     if (model == nullptr) return;
     auto* combo = dynamic_cast<CXTPControlComboBox*>(model->FindReachable(static_cast<UINT>(id)));
-    if (combo != nullptr && combo->GetList() != nullptr) {
+    if (getenv("OZDBG")) fprintf(stderr, "press %d combo %p list %p bar %p\n", id, (void*)combo, combo ? (void*)combo->GetList() : nullptr, combo ? (void*)combo->GetCommandBar() : nullptr);
+    if (combo != nullptr && !combo->GetEnabled()) {
+      // Nothing opens.
+    } else if (auto* checks = dynamic_cast<CheckedEntries*>(combo); checks != nullptr && combo->GetList() != nullptr) {
+      TrackCheckList(*combo, *checks);
+    } else if (auto* drop = combo != nullptr && combo->GetList() == nullptr ? dynamic_cast<CXTPPopupBar*>(combo->GetCommandBar())
+                                                                            : nullptr) {
+      // A gallery (or another popup) in place of the list opens where the
+      // press was, as the control's own popup.
+      const wxPoint at = wxGetMousePosition();
+      if (drop->GetCommandBars() == nullptr) drop->SetCommandBars(model->GetCommandBars());
+      drop->Popup(at.x, at.y, 0, nullptr);
+    } else if (combo != nullptr && combo->GetList() != nullptr) {
       // A combo box's list as a menu of its entries.
       wxMenu menu;
       for (int i = 0; i < combo->GetCount(); ++i)
@@ -509,6 +536,55 @@ private:
       model->PressItem(static_cast<UINT>(id));
     }
     Context::Get().PumpPosted();
+  }
+
+  // A list of check boxes below the pointer: a click toggles its entry and
+  // the list stays open (the model may refuse a change or make others);
+  // the model hears when it opens and when it closes.
+  void TrackCheckList(CXTPControlComboBox& combo, CheckedEntries& checks) {
+    combo.DropDown(true);
+    bool done = false;
+    auto* window = new ToolBarPopup(m_widget, [&done] { done = true; });
+    auto* list = new wxCheckListBox(window, wxID_ANY);
+    auto fill = [&] {
+      wxArrayString texts;
+      for (int i = 0; i < combo.GetCount(); ++i) texts.Add(wxString::FromUTF8(combo.GetLBText(i).str().c_str()));
+      if (list->GetStrings() != texts) list->Set(texts);
+      for (int i = 0; i < combo.GetCount(); ++i) list->Check(static_cast<unsigned>(i), checks.GetEntryCheck(i) == 1);
+    };
+    fill();
+    list->Bind(wxEVT_CHECKLISTBOX, [&](wxCommandEvent& e) {
+      if (e.GetInt() >= 0 && e.GetInt() < combo.GetCount()) checks.ToggleEntry(e.GetInt());
+      fill();
+    });
+    // A click on an entry's text toggles it as a click on its box does.
+    list->Bind(wxEVT_LISTBOX, [&](wxCommandEvent& e) {
+      const int index = e.GetInt();
+      list->CallAfter([&, index] {
+        if (done || index < 0 || index >= combo.GetCount()) return;
+        checks.ToggleEntry(index);
+        fill();
+        list->SetSelection(wxNOT_FOUND);
+      });
+    });
+    window->Bind(wxEVT_CHAR_HOOK, [&](wxKeyEvent& e) {
+      const int key = e.GetKeyCode();
+      if (key == WXK_ESCAPE || key == WXK_RETURN || key == WXK_NUMPAD_ENTER) {
+        done = true;
+        return;
+      }
+      e.Skip();
+    });
+    const wxSize best = list->GetBestSize();
+    const wxSize size(std::max(best.x, combo.GetWidth() > 0 ? combo.GetWidth() : 160), std::min(best.y, 400));
+    list->SetSize(size);
+    window->SetClientSize(size);
+    window->Position(wxGetMousePosition(), wxSize(0, 8));
+    window->Popup(list);
+    RunLoopUntil([&done] { return done; }, 24 * 3600 * 1000);
+    if (window->IsShown()) window->Dismiss();
+    window->Destroy();
+    combo.DropDown(false);
   }
 
   std::vector<std::string> m_shown;
@@ -586,18 +662,6 @@ private:
   }
 };
 
-// A transient popup that says when it goes.
-class ToolBarPopup : public wxPopupTransientWindow {
-public:
-  ToolBarPopup(wxWindow* parent, std::function<void()> gone) : wxPopupTransientWindow(parent, wxBORDER_SIMPLE), m_gone(std::move(gone)) {}
-
-protected:
-  void OnDismiss() override { m_gone(); }
-
-private:
-  std::function<void()> m_gone;
-};
-
 // Popup tool bars and the mini tool bar on screen: a wxPopupTransientWindow
 // holding a wxAuiToolBar of the popup's visible controls at (x, y), run in
 // a nested loop until a tool is pressed or the popup is dismissed.
@@ -624,8 +688,11 @@ bool TrackToolBarPopup(CXTPPopupBar& popup, int x, int y, UINT, CWnd*, UINT& cho
   if (popup.GetWidth() > size.x) size.x = popup.GetWidth();
   bar->SetSize(size);
   window->SetClientSize(size);
+  wxPoint below;  // the pressed tool's lower left corner on the screen
   bar->Bind(wxEVT_TOOL, [&](wxCommandEvent& e) {
     result = static_cast<UINT>(e.GetId());
+    const wxRect tool = bar->GetToolRect(e.GetId());
+    below = bar->ClientToScreen(tool.GetBottomLeft());
     done = true;
   });
   window->Position(wxPoint(x, y), wxSize(0, 0));
@@ -633,6 +700,15 @@ bool TrackToolBarPopup(CXTPPopupBar& popup, int x, int y, UINT, CWnd*, UINT& cho
   RunLoopUntil([&done] { return done; }, 24 * 3600 * 1000);
   if (window->IsShown()) window->Dismiss();
   window->Destroy();
+  // A tool with a drop-down ("View As") opens it below itself; its own
+  // choice is carried out there.
+  CXTPControl* pressed = result != 0 ? controls->FindControl(xtpControlError, static_cast<int>(result), TRUE, FALSE) : nullptr;
+  if (auto* sub = pressed != nullptr ? dynamic_cast<CXTPPopupBar*>(pressed->GetCommandBar()) : nullptr) {
+    if (sub->GetCommandBars() == nullptr) sub->SetCommandBars(popup.GetCommandBars());
+    if (sub->GetOwnerWindow() == nullptr) sub->SetOwnerWindow(popup.GetOwnerWindow());
+    sub->Popup(below.x, below.y, 0, nullptr);
+    result = 0;
+  }
   chosen = result;
   return true;
 }

@@ -2,6 +2,7 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <memory>
 
 #include "platform/win/MessageBox.h"
 #include "platform/window/CDocument.h"
@@ -131,6 +132,37 @@ void CView::OnFilePrintPreview() {
   if (!preview->Show(GetTopLevelParent())) delete preview;
 }
 
+// The page on grey, drawn by the preview's current page and zoom.
+class CPrintPreviewWnd::PageArea : public CWnd {
+public:
+  explicit PageArea(CPrintPreviewWnd& preview) : m_preview(preview) {}
+
+protected:
+  void DrawDefault(CDC& dc) override {
+    cairo_t* cr = dc.GetCairo();
+    if (cr == nullptr || m_preview.m_pages.empty()) return;
+    CRect client;
+    GetClientRect(&client);
+    const ui::PreviewPage& page = m_preview.m_pages[static_cast<std::size_t>(m_preview.m_current)];
+    cairo_save(cr);
+    cairo_set_source_rgb(cr, 0.5, 0.5, 0.5);
+    cairo_rectangle(cr, 0, 0, client.Width(), client.Height());
+    cairo_fill(cr);
+    const CRect place = m_preview.PagePlace(client);
+    if (place.Width() > 0 && page.Width() > 0) {
+      const double scale = static_cast<double>(place.Width()) / page.Width();
+      cairo_translate(cr, place.left, place.top);
+      cairo_scale(cr, scale, scale);
+      cairo_set_source_surface(cr, page.image, 0, 0);
+      cairo_paint(cr);
+    }
+    cairo_restore(cr);
+  }
+
+private:
+  CPrintPreviewWnd& m_preview;
+};
+
 CPrintPreviewWnd::CPrintPreviewWnd(CView* view, std::vector<ui::PreviewPage> pages)
     : m_view(view), m_pages(std::move(pages)) {}
 
@@ -142,27 +174,115 @@ CPrintPreviewWnd* CPrintPreviewWnd::Active() { return g_activePreview; }
 
 BOOL CPrintPreviewWnd::Show(CWnd* owner) {
   if (m_pages.empty()) return FALSE;
+  // As large as the page at screen resolution, within a common screen.
   const int w = m_pages.front().Width(), h = m_pages.front().Height();
-  if (!CreateEx(0, "OvPrintPreview", "Print Preview", WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME,
-                CRect(0, 0, std::min(w, 900) + 20, std::min(h, 700) + 20), owner, 0))
+  CRect place(0, 0, std::min(w, 900) + 20, std::min(h, 700) + 20 + kBarHeight);
+  if (owner != nullptr) {
+    CRect over;
+    owner->GetWindowRect(&over);
+    place.OffsetRect(over.left + 40, over.top + 40);
+  }
+  if (!CreateEx(0, "OvPrintPreview", "Print Preview", WS_OVERLAPPEDWINDOW, place, owner, 0)) return FALSE;
+  struct Tool {
+    UINT id;
+    const char* text;
+  };
+  static const Tool kTools[] = {{kPrintButton, "&Print..."},   {kNextButton, "&Next Page"},
+                                {kPrevButton, "Pre&v Page"},   {kZoomInButton, "Zoom &In"},
+                                {kZoomOutButton, "Zoom &Out"}, {kCloseButton, "&Close"}};
+  for (const Tool& tool : kTools) {
+    auto button = std::make_unique<CButton>();
+    if (!button->Create(tool.text, WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, CRect(0, 0, 80, 26), this, tool.id)) return FALSE;
+    m_buttons.push_back(std::move(button));
+  }
+  m_area = std::make_unique<PageArea>(*this);
+  if (!m_area->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, kBarHeight, 10, kBarHeight + 10), this, 1))
     return FALSE;
+  Layout();
+  UpdateButtons();
   if (g_activePreview != nullptr && g_activePreview != this) g_activePreview->DestroyWindow();
   g_activePreview = this;
   ShowWindow(SW_SHOW);
   return TRUE;
 }
 
+CButton* CPrintPreviewWnd::GetButton(UINT id) {
+  for (auto& button : m_buttons)
+    if (static_cast<UINT>(button->GetDlgCtrlID()) == id) return button.get();
+  return nullptr;
+}
+
+CRect CPrintPreviewWnd::PagePlace(const CRect& area) const {
+  if (m_pages.empty()) return CRect();
+  const ui::PreviewPage& page = m_pages[static_cast<std::size_t>(m_current)];
+  if (page.Width() <= 0 || page.Height() <= 0) return CRect();
+  const double fit = std::min((area.Width() - 20.0) / page.Width(), (area.Height() - 20.0) / page.Height());
+  if (fit <= 0) return CRect();
+  const double scale = fit * (1.0 + 0.5 * m_zoom);
+  const int width = static_cast<int>(page.Width() * scale), height = static_cast<int>(page.Height() * scale);
+  // Centred; a page larger than the area starts at its top.
+  const int left = std::max(10, (area.Width() - width) / 2);
+  const int top = height + 20 > area.Height() ? 10 : (area.Height() - height) / 2;
+  return CRect(left, top, left + width, top + height);
+}
+
+void CPrintPreviewWnd::Layout() {
+  if (GetSafeHwnd() == nullptr) return;
+  CRect client;
+  GetClientRect(&client);
+  int x = 4;
+  for (auto& button : m_buttons) {
+    CString text;
+    button->GetWindowText(text);
+    const int width = 16 + 8 * static_cast<int>(text.GetLength());
+    button->MoveWindow(x, 4, width, kBarHeight - 8);
+    x += width + 4;
+  }
+  if (m_area && m_area->GetSafeHwnd() != nullptr)
+    m_area->MoveWindow(0, kBarHeight, client.Width(), std::max(0, static_cast<int>(client.Height()) - kBarHeight));
+}
+
+void CPrintPreviewWnd::UpdateButtons() {
+  auto enable = [this](UINT id, bool on) {
+    if (CButton* button = GetButton(id)) button->EnableWindow(on ? TRUE : FALSE);
+  };
+  enable(kNextButton, m_current + 1 < GetPageCount());
+  enable(kPrevButton, m_current > 0);
+  enable(kZoomInButton, m_zoom < kMostZoom);
+  enable(kZoomOutButton, m_zoom > 0);
+  enable(kPrintButton, m_view != nullptr);
+}
+
+void CPrintPreviewWnd::Redraw() {
+  UpdateButtons();
+  if (m_area && m_area->GetSafeHwnd() != nullptr) m_area->Invalidate();
+}
+
 void CPrintPreviewWnd::NextPage() {
   if (m_current + 1 < GetPageCount()) {
     ++m_current;
-    Invalidate();
+    Redraw();
   }
 }
 
 void CPrintPreviewWnd::PrevPage() {
   if (m_current > 0) {
     --m_current;
-    Invalidate();
+    Redraw();
+  }
+}
+
+void CPrintPreviewWnd::ZoomIn() {
+  if (m_zoom < kMostZoom) {
+    ++m_zoom;
+    Redraw();
+  }
+}
+
+void CPrintPreviewWnd::ZoomOut() {
+  if (m_zoom > 0) {
+    --m_zoom;
+    Redraw();
   }
 }
 
@@ -172,26 +292,49 @@ void CPrintPreviewWnd::Print() {
   if (view) view->OnFilePrint();
 }
 
-// The page scaled to fit the client area, centred on grey.
-void CPrintPreviewWnd::DrawDefault(CDC& dc) {
-  cairo_t* cr = dc.GetCairo();
-  if (cr == nullptr || m_pages.empty()) return;
-  CRect client;
-  GetClientRect(&client);
-  const ui::PreviewPage& page = m_pages[static_cast<std::size_t>(m_current)];
-  cairo_save(cr);
-  cairo_set_source_rgb(cr, 0.5, 0.5, 0.5);
-  cairo_rectangle(cr, 0, 0, client.Width(), client.Height());
-  cairo_fill(cr);
-  const double scale = std::min(1.0, std::min((client.Width() - 20.0) / page.Width(), (client.Height() - 20.0) / page.Height()));
-  if (scale > 0) {
-    const double x = (client.Width() - page.Width() * scale) / 2, y = (client.Height() - page.Height() * scale) / 2;
-    cairo_translate(cr, x, y);
-    cairo_scale(cr, scale, scale);
-    cairo_set_source_surface(cr, page.image, 0, 0);
-    cairo_paint(cr);
+void CPrintPreviewWnd::Close() {
+  CWnd* owner = GetOwner();
+  DestroyWindow();
+  // The window below paints itself again where the preview was.
+  if (owner != nullptr && owner->GetSafeHwnd() != nullptr) owner->Invalidate();
+}
+
+BOOL CPrintPreviewWnd::PreTranslateMessage(void* msg) {
+  const auto* message = static_cast<const MSG*>(msg);
+  if (message == nullptr || message->message != WM_KEYDOWN) return FALSE;
+  constexpr WPARAM kPageUp = 0x21, kPageDown = 0x22;
+  switch (message->wParam) {
+    case VK_ESCAPE: Close(); return TRUE;
+    case kPageDown: NextPage(); return TRUE;
+    case kPageUp: PrevPage(); return TRUE;
+    default: return FALSE;
   }
-  cairo_restore(cr);
+}
+
+LRESULT CPrintPreviewWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_COMMAND:
+      if (HIWORD(wParam) == BN_CLICKED) {
+        switch (LOWORD(wParam)) {
+          case kPrintButton: Print(); return 0;
+          case kNextButton: NextPage(); return 0;
+          case kPrevButton: PrevPage(); return 0;
+          case kZoomInButton: ZoomIn(); return 0;
+          case kZoomOutButton: ZoomOut(); return 0;
+          case kCloseButton: Close(); return 0;
+          default: break;
+        }
+      }
+      break;
+    case WM_CLOSE: Close(); return 0;
+    case WM_SIZE: {
+      const LRESULT result = CWnd::WindowProc(message, wParam, lParam);
+      Layout();
+      return result;
+    }
+    default: break;
+  }
+  return CWnd::WindowProc(message, wParam, lParam);
 }
 
 void CPrintPreviewWnd::PostNcDestroy() {

@@ -33,6 +33,16 @@ OvControlCheckComboBox::OvControlCheckComboBox() {
   list->InternalRelease();
 }
 
+int OvControlCheckComboBox::GetEntryCheck(int index) const {
+  OvControlCheckComboBoxList* list = GetCheckList();
+  if (list == nullptr || index < 0 || index >= list->GetCount()) return -1;
+  return list->IsChecked(index) ? 1 : 0;
+}
+
+void OvControlCheckComboBox::ToggleEntry(int index) {
+  if (OvControlCheckComboBoxList* list = GetCheckList()) list->ClickItem(index);
+}
+
 void OvControlCheckComboBox::SetListSeparator(const char* separator) {
   CString text = separator != nullptr ? separator : "";
   text.TrimRight();

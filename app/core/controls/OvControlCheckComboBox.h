@@ -6,6 +6,7 @@
 #include <set>
 
 #include "platform/toolkit/commandbars/XTPControlComboBox.h"
+#include "platform/window/CheckedEntries.h"
 
 class OvControlCheckComboBox;
 
@@ -34,11 +35,16 @@ private:
   OvControlCheckComboBox* m_owner = nullptr;
 };
 
-class OvControlCheckComboBox : public CXTPControlComboBox {
+// Its list's entries carry check boxes wherever the list is drawn (the
+// screen's list asks for them and toggles them through CheckedEntries).
+class OvControlCheckComboBox : public CXTPControlComboBox, public CheckedEntries {
   DECLARE_DYNCREATE(OvControlCheckComboBox)
 
 public:
   OvControlCheckComboBox();
+  int GetEntryCheck(int index) const override;
+  void ToggleEntry(int index) override;
+  void OnListClosed() override { OnSetPopup(false); }
   OvControlCheckComboBoxList* GetCheckList() const { return dynamic_cast<OvControlCheckComboBoxList*>(GetCommandBar()); }
 
   CString GetListBoxText() const override;

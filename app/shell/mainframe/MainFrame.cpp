@@ -517,6 +517,11 @@ void CMainFrame::OnUpdatePaneCommand(CCmdUI* ui) {
 // model call for, on the selected tab; no selection in mode 0.
 void CMainFrame::OnUpdateRibbonTabs(CCmdUI* ui) {
   ShowPlotToolBar();
+  // The last plot or list window gone, the report takes the workspace
+  // again: the plots' context tabs and panes go with their windows.
+  const bool results = AnyChildShowsResult();
+  if (m_mode == 3 && m_hadResults && !results) PostMessage(WM_COMMAND, kCommandReport);
+  m_hadResults = results;
   auto* row = dynamic_cast<CXTPRibbonControlTab*>(CXTPControl::FromUI(ui));
   if (row == nullptr || m_tabUpdateGuard) return;
   m_tabUpdateGuard = true;

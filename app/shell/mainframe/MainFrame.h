@@ -163,6 +163,7 @@ private:
   int m_mode = 0;
   bool m_panesCollapsed = false;
   bool m_tabUpdateGuard = false;
+  bool m_hadResults = false;  // a result window was there at the last update
   int m_markedPointsContextColor = 3;
   HWND m_welcomeFrame = nullptr;
   std::unique_ptr<Subscription> m_subscription;

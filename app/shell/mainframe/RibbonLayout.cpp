@@ -356,6 +356,29 @@ const OvMenuTemplateItem kMenuPlot3D[] = {
     {S | E, 32772, "Save as &default plot settings"},
 };
 
+// The drop-downs of "Create from selection" and "View As".
+const OvMenuTemplateItem kMenuCreate[] = {
+    {P | E, 0, "Create"},
+    {S, 32780, "List"},
+    {S, 32778, "Line plot"},
+    {S, 32776, "Column plot"},
+    {S, 32785, "Scatter plot"},
+    {S, 32781, "Scatter 2D plot"},
+    {S, 32783, "Scatter 3D plot"},
+    {S | E, 33091, "Histogram"},
+};
+const OvMenuTemplateItem kMenuViewAs[] = {
+    {P | E, 0, "View As"},
+    {S, 59410, "List"},
+    {SEP, 0, nullptr},
+    {S, 33031, "Line plot"},
+    {S, 33024, "Column plot"},
+    {S, 33037, "Scatter plot"},
+    {S, 33018, "3D plot"},
+    {SEP, 0, nullptr},
+    {S | E, 33028, "Histogram"},
+};
+
 // The menu of an MDI tab (a right press on it): the window's own commands
 // and the tab client's groups.
 const OvMenuTemplateItem kMenuTab[] = {
@@ -381,7 +404,7 @@ const OvResource kMenus[] = {
     OZ_MENU(179, kMenuSend),            OZ_MENU(180, kMenuTransform),       OZ_MENU(kSortMenu, kMenuSort),
     OZ_MENU(kPowerPointMenu, kMenuPowerPoint), OZ_MENU(kPlotContextMenu, kMenuPlot),
     OZ_MENU(kListContextMenu, kMenuList),      OZ_MENU(kPlot3DContextMenu, kMenuPlot3D),
-    OZ_MENU(197, kMenuTab),
+    OZ_MENU(197, kMenuTab),            OZ_MENU(kCreateMenu, kMenuCreate),  OZ_MENU(kViewAsMenu, kMenuViewAs),
 };
 #undef OZ_MENU
 const OvResourceRegistrar kMenuRegistrar(nullptr, kMenus, std::size(kMenus));
@@ -451,6 +474,15 @@ CXTPControlPopup* MakePage(CXTPCommandBars* bars, XTPControlType type, const cha
   CXTPControlPopup* control = CXTPControlPopup::CreateControlPopup(type);
   control->SetCommandBar(page);
   page->InternalRelease();
+  return control;
+}
+
+// A popup control holding the first popup of menu resource menuId.
+CXTPControlPopup* MenuButton(CXTPCommandBars* bars, XTPControlType type, UINT menuId) {
+  CXTPControlPopup* control = CXTPControlPopup::CreateControlPopup(type);
+  CXTPPopupBar* popup = PopupFromMenu(bars, menuId, false);
+  control->SetCommandBar(popup);
+  popup->InternalRelease();
   return control;
 }
 
@@ -736,10 +768,10 @@ int CreateControl(XTP_COMMANDBARS_CREATECONTROL& request) {
   if (id == 32820 && IsMailAvailable())
     return answer(MakePage(bars, xtpControlButtonPopup, "Send by e-mail", 179));
   switch (id) {
-    case 199:
-    case 33074:
-      request.controlType = xtpControlButtonPopup;
-      return 1;
+    case kCreateMenu:
+    case kViewAsMenu:
+      // The drop-down holds the menu of its own number.
+      return answer(MenuButton(bars, xtpControlButtonPopup, static_cast<UINT>(id)));
     case 32923:
       // The drop-down itself is the ribbon's; its popup holds the chooser.
       if (request.bToolBar) return 0;
@@ -755,20 +787,8 @@ int CreateControl(XTP_COMMANDBARS_CREATECONTROL& request) {
       button->SetTooltip(caption);
       return answer(button);
     }
-    case 33082: {
-      CXTPControlPopup* split = CXTPControlPopup::CreateControlPopup(xtpControlSplitButtonPopup);
-      CXTPPopupBar* popup = PopupFromMenu(bars, kSortMenu, false);
-      split->SetCommandBar(popup);
-      popup->InternalRelease();
-      return answer(split);
-    }
-    case 33093: {
-      CXTPControlPopup* split = CXTPControlPopup::CreateControlPopup(xtpControlSplitButtonPopup);
-      CXTPPopupBar* popup = PopupFromMenu(bars, kPowerPointMenu, false);
-      split->SetCommandBar(popup);
-      popup->InternalRelease();
-      return answer(split);
-    }
+    case 33082: return answer(MenuButton(bars, xtpControlSplitButtonPopup, kSortMenu));
+    case 33093: return answer(MenuButton(bars, xtpControlSplitButtonPopup, kPowerPointMenu));
     case 33098: {
       // A heading, not a command.
       auto* label = new CXTPControlLabel;
@@ -807,7 +827,12 @@ void CreateContextMenus(CXTPCommandBars& bars) {
   popupOf(controls->Add(xtpControlSplitButtonPopup, 12653, "Select"), {12695, 12696, 12697, 12698});
   popupOf(controls->Add(xtpControlSplitButtonPopup, 12666, "Zoom"), {12661, 12660, 12662});
   controls->Add(xtpControlButton, 12667);
-  if (CXTPControl* viewAs = controls->Add(xtpControlButtonPopup, 33074)) viewAs->SetStyle(xtpButtonCaption);
+  if (auto* viewAs = dynamic_cast<CXTPControlPopup*>(controls->Add(xtpControlButtonPopup, kViewAsMenu))) {
+    viewAs->SetStyle(xtpButtonCaption);
+    CXTPPopupBar* bar = PopupFromMenu(&bars, kViewAsMenu, false);
+    viewAs->SetCommandBar(bar);
+    bar->InternalRelease();
+  }
   controls->Add(xtpControlSplitButtonPopup, 33082);
   menus->Add(mini);
   mini->InternalRelease();

@@ -21,6 +21,9 @@ enum : int {
   kPlotContextMenu = 175,
   kListContextMenu = 172,
   kPlot3DContextMenu = 130,
+  // The drop-downs of the plot windows' commands.
+  kCreateMenu = 199,
+  kViewAsMenu = 33074,
 };
 
 // The tabs, groups and controls of every tab, then the Quick Access

@@ -122,6 +122,17 @@ void CXTPControlComboBox::SetCurSel(int index) {
   m_editText = GetLBText(index);
 }
 
+void CXTPControlComboBox::DropDown(bool open) {
+  if (!open) {
+    OnListClosed();
+    return;
+  }
+  CXTPCommandBar* parent = GetParent();
+  if (m_bar == nullptr || parent == nullptr) return;
+  if (m_bar->GetCommandBars() == nullptr) m_bar->SetCommandBars(parent->GetCommandBars());
+  if (CWnd* site = parent->GetSite()) site->SendMessage(WM_XTP_INITCOMMANDSPOPUP, 0, reinterpret_cast<LPARAM>(m_bar));
+}
+
 bool CXTPControlComboBox::ChooseEntry(int index) {
   if (!GetEnabled() || index < 0 || index >= GetCount()) return false;
   SetCurSel(index);

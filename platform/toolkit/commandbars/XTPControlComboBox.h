@@ -85,6 +85,10 @@ public:
 
   // The user picked entry index: selection, edit text, execution.
   bool ChooseEntry(int index) override;
+  // The list is opened on screen (its site hears of it as of any popup
+  // that opens, and fills it) or closed again (OnListClosed).
+  void DropDown(bool open);
+  virtual void OnListClosed() {}
   void Copy(CXTPControl* from, BOOL recursive = FALSE) override;
   std::string Describe() const override;
 

@@ -393,3 +393,44 @@ TEST_F(PrintTest, PreviewShowsThePagesAtScreenResolution) {
 }
 
 }  // namespace
+
+// The preview is a window of its own with a bar of buttons: the page
+// buttons turn the pages (grey at either end), the zoom buttons enlarge the
+// page within their range, and each of its closing roads (the Close
+// button, Escape, the window's close box) takes it away.
+TEST_F(PrintTest, PreviewBarTurnsZoomsAndCloses) {
+  using Preview = CPrintPreviewWnd;
+  enum class Road { CloseButton, Escape, CloseBox };
+  for (Road road : {Road::CloseButton, Road::Escape, Road::CloseBox}) {
+    m_view.OnFilePrintPreview();
+    Preview* preview = Preview::Active();
+    ASSERT_NE(preview, nullptr);
+    EXPECT_EQ(preview->GetWidgetKind(), ui::WidgetKind::Frame) << "a window of its own, not painted into another";
+    for (UINT id : {Preview::kPrintButton, Preview::kNextButton, Preview::kPrevButton, Preview::kZoomInButton,
+                    Preview::kZoomOutButton, Preview::kCloseButton})
+      ASSERT_NE(preview->GetButton(id), nullptr) << id;
+    EXPECT_FALSE(preview->GetButton(Preview::kPrevButton)->IsWindowEnabled());
+    EXPECT_FALSE(preview->GetButton(Preview::kZoomOutButton)->IsWindowEnabled());
+    m_driver.Click(*preview, Preview::kNextButton);
+    EXPECT_EQ(preview->GetCurrentPage(), 1);
+    EXPECT_FALSE(preview->GetButton(Preview::kNextButton)->IsWindowEnabled()) << "the last page";
+    EXPECT_TRUE(preview->GetButton(Preview::kPrevButton)->IsWindowEnabled());
+    m_driver.Click(*preview, Preview::kPrevButton);
+    EXPECT_EQ(preview->GetCurrentPage(), 0);
+    const CRect area(0, 0, 400, 300);
+    const CRect fitted = preview->PagePlace(area);
+    EXPECT_LE(fitted.Height(), area.Height() - 20);
+    for (int step = 1; step <= Preview::kMostZoom + 1; ++step) m_driver.Click(*preview, Preview::kZoomInButton);
+    EXPECT_EQ(preview->GetZoom(), Preview::kMostZoom);
+    EXPECT_NEAR(preview->PagePlace(area).Height(), fitted.Height() * (1 + 0.5 * Preview::kMostZoom), 2);
+    EXPECT_FALSE(preview->GetButton(Preview::kZoomInButton)->IsWindowEnabled());
+    m_driver.Click(*preview, Preview::kZoomOutButton);
+    EXPECT_EQ(preview->GetZoom(), Preview::kMostZoom - 1);
+    switch (road) {
+      case Road::CloseButton: m_driver.Click(*preview, Preview::kCloseButton); break;
+      case Road::Escape: EXPECT_TRUE(m_driver.PressKey(*preview, VK_ESCAPE)); break;
+      case Road::CloseBox: m_driver.Close(*preview); break;
+    }
+    EXPECT_EQ(Preview::Active(), nullptr) << static_cast<int>(road);
+  }
+}

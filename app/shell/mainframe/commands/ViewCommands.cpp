@@ -53,7 +53,7 @@ ON_COMMAND(ViewCommands::kGettingStarted, &ViewCommands::OnGettingStarted)
 ON_COMMAND(ViewCommands::kStartPage, &ViewCommands::OnStartPage)
 ON_COMMAND(ViewCommands::kReport, &ViewCommands::OnReport)
 ON_COMMAND(ViewCommands::kPlotsAndSpreadsheets, &ViewCommands::OnPlotsAndSpreadsheets)
-ON_COMMAND(ViewCommands::kClosePlotsAndSpreadsheets, &ViewCommands::OnReport)
+ON_COMMAND(ViewCommands::kClosePlotsAndSpreadsheets, &ViewCommands::OnClosePlotsAndSpreadsheets)
 ON_COMMAND(ViewCommands::kClose, &ViewCommands::OnClose)
 ON_COMMAND(ViewCommands::kCloseAll, &ViewCommands::OnCloseAll)
 ON_COMMAND(ViewCommands::kCloseAllButThis, &ViewCommands::OnCloseAllButThis)
@@ -91,6 +91,23 @@ void ViewCommands::OnGettingStarted() {
 void ViewCommands::OnStartPage() { ShowWelcomePage(); }
 
 void ViewCommands::OnReport() { ShowReportPage(); }
+
+// The result windows go (each as its own close would take it) and the
+// report takes the workspace, so that no plot's tab or pane stays behind.
+// They close at once, not posted: a window that activated as another one
+// went would bring the plots back before the report shows.
+void ViewCommands::OnClosePlotsAndSpreadsheets() {
+  std::vector<HWND> handles;
+  for (CMDIChildWnd* child : ViewCmdResultChildren()) handles.push_back(child->GetSafeHwnd());
+  {
+    DesktopUpdateLock lock;
+    lock.Take();
+    for (HWND handle : handles)
+      if (CWnd* child = CWnd::FromHandle(handle)) child->SendMessage(WM_CLOSE);
+    lock.Release();
+  }
+  ShowReportPage();
+}
 
 void ViewCommands::OnPlotsAndSpreadsheets() { m_frame.SetWorkspaceMode(3, 0); }
 

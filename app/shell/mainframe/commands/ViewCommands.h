@@ -38,6 +38,7 @@ private:
   void OnGettingStarted();
   void OnStartPage();
   void OnReport();
+  void OnClosePlotsAndSpreadsheets();
   void OnPlotsAndSpreadsheets();
   void OnClose();
   void OnCloseAll();
