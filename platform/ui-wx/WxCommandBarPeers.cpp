@@ -511,7 +511,6 @@ private:
     CXTPCommandBar* model = ModelOf(m_handle);
     if (model == nullptr) return;
     auto* combo = dynamic_cast<CXTPControlComboBox*>(model->FindReachable(static_cast<UINT>(id)));
-    if (getenv("OZDBG")) fprintf(stderr, "press %d combo %p list %p bar %p\n", id, (void*)combo, combo ? (void*)combo->GetList() : nullptr, combo ? (void*)combo->GetCommandBar() : nullptr);
     if (combo != nullptr && !combo->GetEnabled()) {
       // Nothing opens.
     } else if (auto* checks = dynamic_cast<CheckedEntries*>(combo); checks != nullptr && combo->GetList() != nullptr) {
@@ -520,7 +519,7 @@ private:
                                                                             : nullptr) {
       // A gallery (or another popup) in place of the list opens where the
       // press was, as the control's own popup.
-      const wxPoint at = wxGetMousePosition();
+      const wxPoint at = DropPlace();
       if (drop->GetCommandBars() == nullptr) drop->SetCommandBars(model->GetCommandBars());
       drop->Popup(at.x, at.y, 0, nullptr);
     } else if (combo != nullptr && combo->GetList() != nullptr) {
@@ -538,7 +537,15 @@ private:
     Context::Get().PumpPosted();
   }
 
-  // A list of check boxes below the pointer: a click toggles its entry and
+  // Where a drop-down of the ribbon opens: below the ribbon, under the
+  // pointer that pressed its control.
+  wxPoint DropPlace() const {
+    const wxPoint pointer = wxGetMousePosition();
+    if (m_widget == nullptr) return pointer;
+    return wxPoint(std::max(0, pointer.x - 24), m_widget->GetScreenRect().GetBottom() + 1);
+  }
+
+  // A list of check boxes below the ribbon: a click toggles its entry and
   // the list stays open (the model may refuse a change or make others);
   // the model hears when it opens and when it closes.
   void TrackCheckList(CXTPControlComboBox& combo, CheckedEntries& checks) {
@@ -576,10 +583,13 @@ private:
       e.Skip();
     });
     const wxSize best = list->GetBestSize();
-    const wxSize size(std::max(best.x, combo.GetWidth() > 0 ? combo.GetWidth() : 160), std::min(best.y, 400));
+    // As tall as its entries (a check box's row each), within the screen.
+    const int rows = std::max(1, combo.GetCount());
+    const wxSize size(std::max(best.x, combo.GetWidth() > 0 ? combo.GetWidth() : 160),
+                      std::min(rows * (list->GetCharHeight() + 12) + 6, 400));
     list->SetSize(size);
     window->SetClientSize(size);
-    window->Position(wxGetMousePosition(), wxSize(0, 8));
+    window->Position(DropPlace(), wxSize(0, 0));
     window->Popup(list);
     RunLoopUntil([&done] { return done; }, 24 * 3600 * 1000);
     if (window->IsShown()) window->Dismiss();

@@ -187,9 +187,9 @@ BOOL CPrintPreviewWnd::Show(CWnd* owner) {
     UINT id;
     const char* text;
   };
-  static const Tool kTools[] = {{kPrintButton, "&Print..."},   {kNextButton, "&Next Page"},
-                                {kPrevButton, "Pre&v Page"},   {kZoomInButton, "Zoom &In"},
-                                {kZoomOutButton, "Zoom &Out"}, {kCloseButton, "&Close"}};
+  static const Tool kTools[] = {{kPrintButton, "Print..."},   {kNextButton, "Next Page"},
+                                {kPrevButton, "Prev Page"},   {kZoomInButton, "Zoom In"},
+                                {kZoomOutButton, "Zoom Out"}, {kCloseButton, "Close"}};
   for (const Tool& tool : kTools) {
     auto button = std::make_unique<CButton>();
     if (!button->Create(tool.text, WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, CRect(0, 0, 80, 26), this, tool.id)) return FALSE;

@@ -316,7 +316,11 @@ void Plot2DImp::ShowRegressionLine(bool show, bool showLabel) {
         data.SetXData(m_regressionSet, xs, 2);
         data.SetYData(m_regressionSet, ys, 2);
         ChartStyle& style = m_xrt->Group(2).GetChartStyle(Group2SeriesOf(m_regressionSet));
-        ReadNamedLineStyle(m_settings.get(), "Regression", style.GetLine());
+        // The plot's own "Regression" style, else the default settings' one;
+        // without either the line is still drawn (plain and solid): a
+        // regression line that is switched on is seen.
+        Line& line = style.GetLine();
+        if (!LookupNamedLineStyle("Regression", line)) line.SetVisible(true);
         style.SetSymbolShape(0);
         if (showLabel && hasLabel) label.SetText(RegressionLabelText(fit));
         if (hasLabel) {

@@ -161,7 +161,7 @@ const OvStringResource kStrings[] = {
     {12661, "Zoom in"},
     {12660, "Zoom X"},
     {12662, "Zoom Y"},
-    {12667, "Show the whole plot\nZoom out"},
+    {12667, "Go back one zoom step\nZoom out"},
     {33031, "Show as lines\nLine"},
     {33024, "Show as columns\nColumn"},
     {33037, "Show as a scatter plot\nScatter"},

@@ -25,6 +25,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -2352,6 +2353,211 @@ TEST_F(OzmiraDesktopTour, ANewBatchWithoutItsColumnIsAskedFor) {
   ExpectNoGtkComplaints(err);
   const std::string summary = CommandOutput(std::string(OZ_PROJECT_SUMMARY_TOOL) + " '" + project + "'");
   EXPECT_NE(std::string::npos, summary.find("prediction set 1: unnamed, 5 observations")) << summary;
+}
+
+// The ribbon's drop-downs and the result windows' commands on screen, in
+// the shipped example's project: the Report tab's "Labels" box opens its
+// gallery and Escape closes it; its "Prediction sets" list shows a check
+// box per set, and a click on an entry turns its check over (and a second
+// click back); in the plots workspace the scores plot's print preview
+// comes as a window of its own, which Escape closes, and again, which its
+// Close button closes, the plot painted as before each time; the report's
+// preview opens and closes too; "Close Plots and Spreadsheets" leaves no
+// plot window and no Tools tab, the report in the workspace.
+TEST_F(OzmiraDesktopTour, RibbonDropDownsPreviewAndClosingAnswerOnScreen) {
+  const std::string ozmira = OZ_OZMIRA_PROGRAM;
+  const std::string project = root + "/work/iris.otp";
+  const std::string err = artefacts + "/dropdowns-stderr.txt";
+  std::string window;
+  ASSERT_NO_FATAL_FAILURE(OpenTheExampleProject(ozmira, project, err, window));
+  RibbonSight ribbon;
+  auto see = [&](const std::string& name, const std::function<bool()>& check) {
+    return SeeRibbonUntil(window, name, ribbon, check);
+  };
+  auto click = [&](int x, int y) {
+    const Box frame = WindowBox(window);
+    ASSERT_EQ(0, std::system(("xdotool mousemove --sync " + std::to_string(frame.left + x) + " " +
+                              std::to_string(frame.top + y) + " click 1")
+                                 .c_str()));
+  };
+  auto parkPointer = [&] {
+    const Box frame = WindowBox(window);
+    ASSERT_EQ(0, std::system(("xdotool mousemove --sync " + std::to_string(frame.left + 40) + " " +
+                              std::to_string(frame.bottom - 8)).c_str()));
+  };
+  // The buttons' pictures of a group: runs of columns whose band of large
+  // pictures differs from the group's own background at its left edge.
+  auto pictures = [&](int left, int right) {
+    std::vector<std::pair<int, int>> runs;
+    int start = -1, gap = 0;
+    auto inked = [&](int x) {
+      int count = 0;
+      for (int y = ribbon.buttonTop - 2; y <= ribbon.buttonTop + 34; ++y)
+        count += std::abs(WindowShot::Sum(screen.At(x, y)) - WindowShot::Sum(screen.At(left, y))) > 40;
+      return count > 2;
+    };
+    for (int x = left; x <= right + 1; ++x) {
+      const bool coloured = x <= right && inked(x);
+      if (coloured) {
+        if (start < 0) start = x;
+        gap = 0;
+      } else if (start >= 0 && ++gap >= 4) {
+        runs.emplace_back(start, x - gap);
+        start = -1;
+      }
+    }
+    return runs;
+  };
+  // Pixels that differ from before inside box, every second one.
+  auto changed = [](const WindowShot& a, const WindowShot& b, const Box& box) {
+    long n = 0;
+    for (int y = box.top; y <= box.bottom; y += 2)
+      for (int x = box.left; x <= box.right; x += 2) n += a.At(x, y) != b.At(x, y);
+    return n;
+  };
+
+  // The report workspace; its second group is Report: Labels, Color by,
+  // Prediction sets (large pictures first), Refresh and Edit with.
+  ASSERT_TRUE(see("d1-report", [&] { return ribbon.tabs.size() == 4 && ribbon.groups.size() == 5; }));
+  const RibbonSight report = ribbon;
+  std::vector<std::pair<int, int>> reportButtons;
+  for (const auto& run : pictures(report.groups[1].first - 2, report.groups[2].first - 10))
+    if (run.second - run.first + 1 >= 24) reportButtons.push_back(run);
+  ASSERT_GE(reportButtons.size(), 3u) << "pictures in the Report group";
+  // The drop-downs are windows of their own over the frame: they are seen
+  // in shots of the screen, whose coordinates are the frame's moved by its
+  // place.
+  const Box frame = WindowBox(window);
+  const Box belowRibbon{frame.left + report.groups[0].first, frame.top + report.bottom + 2,
+                        frame.left + report.groups[3].first, frame.top + report.bottom + 200};
+  parkPointer();
+  // The page filled and laid out: its picture shows, two shots alike.
+  std::vector<std::uint32_t> previous;
+  ASSERT_TRUE(Shot("d1-closed", [&] {
+    const bool same = screen.pixels == previous;
+    previous = screen.pixels;
+    return same && FindReportPicture(Page(frame)).Found();
+  })) << "the report did not settle";
+  const WindowShot closed = screen;
+
+  // Labels: its gallery of label choices drops below the ribbon.
+  click((reportButtons[0].first + reportButtons[0].second) / 2, report.buttonTop + 12);
+  EXPECT_TRUE(Shot("d2-labels-open", [&] { return changed(closed, screen, belowRibbon) > 200; }))
+      << "the Labels gallery did not open";
+  ASSERT_NO_FATAL_FAILURE(Key(window, "Escape"));
+  parkPointer();
+  EXPECT_TRUE(Shot("d2-labels-closed", [&] { return changed(closed, screen, belowRibbon) < 20; }))
+      << "Escape left the gallery open";
+
+  // Prediction sets: a list with a check box per set; a click on the first
+  // entry turns its check over, a second one back; the list stays open.
+  click((reportButtons[2].first + reportButtons[2].second) / 2, report.buttonTop + 12);
+  Box list;
+  EXPECT_TRUE(Shot("d3-sets-open", [&] {
+    list = ChangedBox(closed, screen, frame.top + report.bottom + 1);
+    return list.Width() > 60 && list.Height() > 10;
+  })) << "the prediction-set list did not open";
+  const WindowShot unchecked = screen;
+  // The entry's check box, at its left end.
+  const Box firstEntry{list.left + 1, list.top + 1, list.left + 26, std::min(list.bottom - 1, list.top + 20)};
+  auto clickOnScreen = [](int x, int y) {
+    ASSERT_EQ(0, std::system(("xdotool mousemove --sync " + std::to_string(x) + " " + std::to_string(y) + " click 1").c_str()));
+  };
+  clickOnScreen(list.left + 40, list.top + 10);
+  // A checked box is filled in the theme's colour; an empty one is grey.
+  const int uncheckedColour = unchecked.ColouredPixels(firstEntry);
+  EXPECT_TRUE(Shot("d3-sets-toggled", [&] { return screen.ColouredPixels(firstEntry) > uncheckedColour + 20; }))
+      << "the entry's check did not turn over";
+  clickOnScreen(list.left + 40, list.top + 10);
+  EXPECT_TRUE(Shot("d3-sets-back", [&] { return screen.ColouredPixels(firstEntry) <= uncheckedColour + 2; }))
+      << "a second click did not turn the check back";
+  ASSERT_NO_FATAL_FAILURE(Key(window, "Escape"));
+  parkPointer();
+  EXPECT_TRUE(Shot("d3-sets-closed", [&] { return changed(closed, screen, belowRibbon) < 20; }))
+      << "Escape left the list open";
+
+  // One key at a time, each once the menu has shown what the last opened.
+  auto preview = [&](const std::string& name) {
+    const Box whole{0, 0, screen.width - 1, screen.height - 1};
+    WindowShot shown;
+    ASSERT_TRUE(shown.Take("root", artefacts + "/" + name + "-before.png", true));
+    ASSERT_NO_FATAL_FAILURE(Key(window, "alt+f"));
+    for (const char* key : {"p", "v"}) {
+      WindowShot now;
+      ASSERT_TRUE(AskUntil([&] {
+        return now.Take("root", artefacts + "/" + name + "-menu.png", true) && changed(shown, now, whole) > 200;
+      })) << "the menu did not open before " << key;
+      shown = now;
+      ASSERT_EQ(0, std::system((std::string("xdotool key --clearmodifiers ") + key).c_str())) << key;
+    }
+  };
+  ASSERT_NO_FATAL_FAILURE(preview("d4-report-preview"));
+  std::string shown = WindowTitled("Print Preview");
+  ASSERT_FALSE(shown.empty()) << "the report's preview did not open";
+  ASSERT_NO_FATAL_FAILURE(Key(shown, "Escape"));
+  EXPECT_TRUE(AskUntil([] { return CommandOutput("xdotool search --onlyvisible --name '^Print Preview$'").empty(); }))
+      << "Escape left the report's preview open";
+
+  // The plots workspace and the scores plot (the first picture of its
+  // first group).
+  click((report.groups.back().first + report.groups.back().second) / 2, report.buttonTop + 12);
+  ASSERT_TRUE(see("d5-plots", [&] { return ribbon.tabs.size() == 5 && ribbon.groups.size() == 5; }));
+  const RibbonSight plots = ribbon;
+  const std::vector<std::pair<int, int>> observation = pictures(plots.groups[0].first - 2, plots.groups[1].first - 10);
+  ASSERT_FALSE(observation.empty());
+  click((observation[0].first + observation[0].second) / 2, plots.buttonTop + 12);
+  parkPointer();
+  ASSERT_TRUE(see("d5-scores", [&] { return ribbon.pages.size() == 1; }));
+  // The plot's window, below the page tabs and left of the panes.
+  const Box plotBox{10, ribbon.pageBottom + 20, 900, screen.height - 120};
+  WindowShot plotted;
+  std::vector<std::uint32_t> last;
+  ASSERT_TRUE(WindowShotUntil(window, "d5-plot", [&] {
+    const bool same = screen.pixels == last;
+    last = screen.pixels;
+    return same && screen.ColouredPixels(plotBox) > 200;
+  })) << "the scores plot did not settle";
+  plotted = screen;
+
+  // Its preview, closed with Escape and then with its Close button (the
+  // sixth of its bar, the buttons as wide as their captions: 16 pixels and
+  // 8 per letter, 4 apart, from 4 pixels in, 4 down, 26 high); the plot is
+  // painted as before each time.
+  for (const char* road : {"escape", "close-button"}) {
+    ASSERT_NO_FATAL_FAILURE(preview(std::string("d6-") + road));
+    shown = WindowTitled("Print Preview");
+    ASSERT_FALSE(shown.empty()) << "the plot's preview did not open (" << road << ")";
+    if (std::string(road) == "escape") {
+      ASSERT_NO_FATAL_FAILURE(Key(shown, "Escape"));
+    } else {
+      int x = 4;
+      for (const char* caption : {"Print...", "Next Page", "Prev Page", "Zoom In", "Zoom Out"})
+        x += 16 + 8 * static_cast<int>(std::strlen(caption)) + 4;
+      const int closeWidth = 16 + 8 * 5;
+      const Box at = WindowBox(shown);
+      ASSERT_EQ(0, std::system(("xdotool mousemove --sync " + std::to_string(at.left + x + closeWidth / 2) + " " +
+                                std::to_string(at.top + 4 + 13) + " click 1")
+                                   .c_str()));
+    }
+    EXPECT_TRUE(AskUntil([] { return CommandOutput("xdotool search --onlyvisible --name '^Print Preview$'").empty(); }))
+        << road << " left the plot's preview open";
+    parkPointer();
+    EXPECT_TRUE(WindowShotUntil(window, std::string("d6-") + road + "-after", [&] {
+      return changed(plotted, screen, plotBox) == 0;
+    })) << "the plot is not painted as before its preview (" << road << ")";
+  }
+
+  // Close Plots and Spreadsheets (the Close group's button): no plot
+  // window is left (one page tab: the report's), and the Tools tab goes.
+  click((ribbon.groups.back().first + ribbon.groups.back().second) / 2, ribbon.buttonTop + 12);
+  parkPointer();
+  EXPECT_TRUE(see("d7-closed", [&] {
+    return ribbon.tabs.size() == 4 && ribbon.pages.size() == 1;
+  })) << ribbon.tabs.size() << " tabs, " << ribbon.pages.size() << " pages";
+
+  ASSERT_NO_FATAL_FAILURE(Key(window, "alt+F4"));
+  EXPECT_EQ(0, Wait(program));
+  ExpectNoGtkComplaints(err);
 }
 
 }  // namespace
