@@ -365,18 +365,9 @@ int XrtDrawToDC(int chart, HDC dc, int format, int, int x, int y, int width, int
   cairo_translate(cr, x, y);
   cairo_rectangle(cr, 0, 0, width, height);
   cairo_clip(cr);
-  // On a printer's page the picture is the window's, played into the
-  // rectangle as a metafile is: laid out at the window's size, so that its
-  // texts and lines keep their share of the picture at any resolution.
-  const int ownWidth = keep.right - keep.left, ownHeight = keep.bottom - keep.top;
-  if (target->IsPrinting() && ownWidth > 0 && ownHeight > 0 && (ownWidth != width || ownHeight != height)) {
-    cairo_scale(cr, static_cast<double>(width) / ownWidth, static_cast<double>(height) / ownHeight);
-    c->Draw(cr, ownWidth, ownHeight);
-  } else {
-    c->Draw(cr, width, height);
-  }
+  c->Draw(cr, width, height);
   cairo_restore(cr);
-  c->SetSize(ownWidth, ownHeight);
+  c->SetSize(keep.right - keep.left, keep.bottom - keep.top);
   return 1;
 }
 

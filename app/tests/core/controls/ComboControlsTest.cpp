@@ -63,6 +63,28 @@ TEST(OvControlCheckComboBoxTest, ClicksToggleChecksAndClosingAfterAChangeExecute
   EXPECT_EQ((std::set<int>{0}), list->GetChecked());
 }
 
+// What the screen's list of the drop-down asks and does: the entries'
+// checks, a toggle as a click on the entry, and the list's closing, after
+// which the owner hears of a change once.
+TEST(OvControlCheckComboBoxTest, TheScreensListTogglesChecksAndItsClosingTellsTheOwner) {
+  CountingCheckCombo combo;
+  for (const char* item : {"Workset", "Set 2"}) combo.AddString(item);
+  CheckedEntries& entries = combo;
+  EXPECT_EQ(0, entries.GetEntryCheck(0));
+  EXPECT_EQ(-1, entries.GetEntryCheck(2)) << "no such entry";
+  combo.DropDown(true);
+  entries.ToggleEntry(0);
+  entries.ToggleEntry(5);  // outside the list: nothing
+  EXPECT_EQ(1, entries.GetEntryCheck(0));
+  EXPECT_EQ(0, entries.GetEntryCheck(1));
+  combo.DropDown(false);
+  EXPECT_EQ(1, combo.executions);
+  EXPECT_EQ("Workset", combo.GetListBoxText());
+  combo.DropDown(true);
+  combo.DropDown(false);
+  EXPECT_EQ(1, combo.executions) << "nothing changed";
+}
+
 TEST(OvXtpComboBoxTest, ItemsAreSelectedByTheirDataOrTheNearest) {
   ui::test::Driver driver;
   OvXtpComboBox box;
