@@ -714,6 +714,32 @@ int Lightest(const WindowShot& s, const std::vector<std::pair<int, int>>& runs, 
   return best;
 }
 
+// The pictures of a ribbon group's buttons between left and right: runs of
+// columns whose band of large pictures (from buttonTop) holds pixels unlike
+// the group's background beside it (the panel's own, taken at the group's
+// left edge in the same row).
+std::vector<std::pair<int, int>> ButtonPictures(const WindowShot& s, int buttonTop, int left, int right) {
+  std::vector<std::pair<int, int>> runs;
+  int start = -1, gap = 0;
+  auto inked = [&](int x) {
+    int count = 0;
+    for (int y = buttonTop - 2; y <= buttonTop + 34; ++y)
+      count += std::abs(WindowShot::Sum(s.At(x, y)) - WindowShot::Sum(s.At(left, y))) > 40;
+    return count > 2;
+  };
+  for (int x = left; x <= right + 1; ++x) {
+    const bool coloured = x <= right && inked(x);
+    if (coloured) {
+      if (start < 0) start = x;
+      gap = 0;
+    } else if (start >= 0 && ++gap >= 4) {
+      runs.emplace_back(start, x - gap);
+      start = -1;
+    }
+  }
+  return runs;
+}
+
 // With the project open in a frame 1,280 pixels wide: the report
 // workspace's four tabs; its Plots and Spreadsheets button gives the plots
 // workspace's five (Report, Model, Predictions, Plots and Spreadsheets,
@@ -783,27 +809,7 @@ TEST_F(OzmiraDesktopTour, TheRibbonStaysAsPlotAndListWindowsOpenAndClose) {
   // Statistics).
   // A picture's column holds pixels unlike the group's background beside
   // it (the panel's own, taken at the group's left edge in the same row).
-  auto pictures = [&](int left, int right) {
-    std::vector<std::pair<int, int>> runs;
-    int start = -1, gap = 0;
-    auto inked = [&](int x) {
-      int count = 0;
-      for (int y = wide.buttonTop - 2; y <= wide.buttonTop + 34; ++y)
-        count += std::abs(WindowShot::Sum(screen.At(x, y)) - WindowShot::Sum(screen.At(left, y))) > 40;
-      return count > 2;
-    };
-    for (int x = left; x <= right + 1; ++x) {
-      const bool coloured = x <= right && inked(x);
-      if (coloured) {
-        if (start < 0) start = x;
-        gap = 0;
-      } else if (start >= 0 && ++gap >= 4) {
-        runs.emplace_back(start, x - gap);
-        start = -1;
-      }
-    }
-    return runs;
-  };
+  auto pictures = [&](int left, int right) { return ButtonPictures(screen, wide.buttonTop, left, right); };
   const std::pair<std::size_t, std::size_t> buttonsOf[] = {{0, 4}, {2, 2}, {3, 3}};
   std::size_t widePictures = 0;
   for (const auto& [g, count] : buttonsOf) {
@@ -935,11 +941,14 @@ TEST_F(OzmiraDesktopTour, TheRibbonStaysAsPlotAndListWindowsOpenAndClose) {
   ASSERT_NO_FATAL_FAILURE(tabMenu("Up Right Up Up Up Return"));
   EXPECT_TRUE(see("r6-cascaded", [&] { return ribbon.pages.size() == 3 && ribbon.pageTop == three.pageTop; }));
 
-  // Ctrl+F4 closes the active page each time; the ribbon stays.
+  // Ctrl+F4 closes the active page each time; the ribbon stays. With the
+  // last one gone the report takes the workspace again: its page tab, and
+  // the four tabs of the report (no Tools).
   while (pages > 0) {
     ASSERT_NO_FATAL_FAILURE(Key(window, "ctrl+F4"));
     --pages;
     EXPECT_TRUE(see("r6-closed-" + std::to_string(pages), [&] {
+      if (pages == 0) return ribbon.tabs.size() == 4 && ribbon.pages.size() == 1 && ribbon.bottom == wide.bottom;
       return ribbon.tabs.size() >= 4 && ribbon.pages.size() == pages && ribbon.bottom == wide.bottom;
     })) << pages << " pages left: " << describe();
   }
@@ -2385,29 +2394,7 @@ TEST_F(OzmiraDesktopTour, RibbonDropDownsPreviewAndClosingAnswerOnScreen) {
     ASSERT_EQ(0, std::system(("xdotool mousemove --sync " + std::to_string(frame.left + 40) + " " +
                               std::to_string(frame.bottom - 8)).c_str()));
   };
-  // The buttons' pictures of a group: runs of columns whose band of large
-  // pictures differs from the group's own background at its left edge.
-  auto pictures = [&](int left, int right) {
-    std::vector<std::pair<int, int>> runs;
-    int start = -1, gap = 0;
-    auto inked = [&](int x) {
-      int count = 0;
-      for (int y = ribbon.buttonTop - 2; y <= ribbon.buttonTop + 34; ++y)
-        count += std::abs(WindowShot::Sum(screen.At(x, y)) - WindowShot::Sum(screen.At(left, y))) > 40;
-      return count > 2;
-    };
-    for (int x = left; x <= right + 1; ++x) {
-      const bool coloured = x <= right && inked(x);
-      if (coloured) {
-        if (start < 0) start = x;
-        gap = 0;
-      } else if (start >= 0 && ++gap >= 4) {
-        runs.emplace_back(start, x - gap);
-        start = -1;
-      }
-    }
-    return runs;
-  };
+  auto pictures = [&](int left, int right) { return ButtonPictures(screen, ribbon.buttonTop, left, right); };
   // Pixels that differ from before inside box, every second one.
   auto changed = [](const WindowShot& a, const WindowShot& b, const Box& box) {
     long n = 0;
