@@ -124,6 +124,9 @@ TEST_F(RegressionPlot, LineSpansTheXRangeAndItsLabelTakesTheFreeCorner) {
   EXPECT_FLOAT_EQ(ys[2], xs[2] + 0.5f);
   ChartGroup& group = m_plot->GetChart()->GetChartGroup(2);
   EXPECT_TRUE(group.GetData().IsSetDisplayed(1));
+  // The plot's settings name no "Regression" style: the line is drawn all
+  // the same, without symbols.
+  EXPECT_TRUE(group.GetChartStyle(1).GetLine().IsVisible());
 
   imp.ShowRegressionLine(false, false);
   EXPECT_FALSE(group.GetData().IsSetDisplayed(1));
