@@ -84,7 +84,8 @@ OzmiraDoc::RetryWait& RetryWaitFunction() {
 // The save dialog; it ends with Cancel when nobody can answer it.
 CString AskSaveAsName(const char* proposedPath) {
   OvFileDialog dialog(OvFileDialog::Project, FALSE, "otp", proposedPath,
-                      OFN_ENABLESIZING | OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, "Tarvo-K Project Files (*.otp)|*.otp|");
+                      OFN_ENABLESIZING | OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
+                      OvSystemInfo::GetApplicationName() + " Project Files (*.otp)|*.otp|");
   return dialog.DoModal() == IDOK ? dialog.GetPathName() : CString();
 }
 
@@ -174,9 +175,13 @@ CString BuildFormatWarning(const OzmiraProject& project) {
     version.reset();
   }
   if (!version) {
-    return "The project was last saved in a previous version of Tarvo-K+. It will be saved with the format used by "
-           "this version. After the project has been saved it can no longer be opened in previous versions of "
-           "Tarvo-K+.\n\nDo you want to continue with save?";
+    CString warning;
+    warning.Format(
+        "The project was last saved in a previous version of %s. It will be saved with the format used by this "
+        "version. After the project has been saved it can no longer be opened in previous versions of %s.\n\nDo you "
+        "want to continue with save?",
+        app.GetString(), app.GetString());
+    return warning;
   }
   if (version->GetModifierProjectVersion() >= 5) return CString();
   CString stored = version->GetModifierApp();
@@ -356,7 +361,7 @@ BOOL OzmiraDoc::OnOpenDocument(LPCTSTR path) {
 bool OzmiraDoc::SaveProjectTo(const char* path) {
   if (OvComparePaths(path, GetPathName())) {
     if (m_project->GetAuditTrail() != nullptr && m_project->IsReadOnly())
-      throw Exception("This project is protected by Tarvo-K's Audit Trail. To save it, save it under another name.");
+      throw Exception(OvSystemInfo::GetApplicationName() + "'s Audit Trail protects this project. To save it, save it under another name.");
     if (m_project->IsReadOnly()) throw Exception("The project is read only and could not be saved.");
     if (!m_project->Save()) throw Exception("The project could not be saved.");
     return true;

@@ -9,7 +9,7 @@ IMPLEMENT_DYNAMIC(OzmiraDocTemplate, CMultiDocTemplate)
 namespace {
 
 const OvStringResource kDocumentStrings[] = {
-    {kOzmiraDocResource, "Ozmira\n\nOzmira\nTarvo-K Project File (*.otp)\n.otp\nOzmira.Document\nOzmira.Document"},
+    {kOzmiraDocResource, "Ozmira\n\nOzmira\nOzmira Project File (*.otp)\n.otp\nOzmira.Document\nOzmira.Document"},
 };
 const OvStringResourceRegistrar kDocumentStringsRegistrar(kDocumentStrings, 1);
 

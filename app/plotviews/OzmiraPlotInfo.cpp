@@ -131,7 +131,10 @@ bool OzmiraPlotInfo::LoadFromXml(ConfigurationSection& section) {
 }
 
 void OzmiraPlotInfo::Refresh() {
-  if (GetPlot2D() != nullptr) UpdatePlot();
+  Plot2D* plot = GetPlot2D();
+  if (plot == nullptr) return;
+  if (!plot->IsZoomed()) plot->ResetScales();
+  UpdatePlot();
 }
 
 void OzmiraPlotInfo::ClosePlotWindow() {
@@ -191,6 +194,7 @@ void OzmiraPlotInfo::UpdatePlot() {
     m_auxiliarySeries.clear();
     m_tables.clear();
     m_numericPointLabels = false;
+    m_highestYLimit = -99;
     if (first->miKind == 2 && m_series->IsPlottedAgainstNum()) {
       OzmiraProject* project = GetCurrentProject(first->mbConnectedProject);
       m_numericPointLabels = project->IsNumericVariableID(m_series->GetLabelColumn(false));
@@ -219,7 +223,8 @@ void OzmiraPlotInfo::UpdatePlot() {
       plot->SetMinimalYScale(-99, 1.02);
     } else if (name == "DModX" || name == "T2Range" || name == "DModXPS" || name == "DModXPS+" ||
                name == "BatchDModX") {
-      plot->SetMinimalYScale(0, -99);
+      // The critical distance stays in sight above low bars.
+      plot->SetMinimalYScale(0, m_highestYLimit > 0 ? m_highestYLimit : -99);
     } else if (name == "PCorr") {
       plot->SetMinimalYScale(-1.02, 1.02);
     }

@@ -45,6 +45,9 @@ public:
   bool LoadFromXml(ConfigurationSection& section);
   void SetDataSeries(OzDataSeries* series);
   OzDataSeries* GetDataSeries() const { return m_series; }
+  // Shows the series' current values: unless the user zoomed in, the
+  // scales are worked out afresh, so a shorter or lower series (another
+  // data source, fewer components) does not sit in the old range.
   void Refresh();
   // Sends WM_CLOSE to the frame of the plot's window.
   void ClosePlotWindow();
@@ -135,6 +138,7 @@ private:
   CWnd* m_parent = nullptr;
   int m_shownPoints = -1;
   bool m_numericPointLabels = false;
+  double m_highestYLimit = -99;  // of the lines WriteLimitLines drew; -99 none
   CString m_message;
   bool m_valid = true;
 };

@@ -86,6 +86,8 @@ void OzmiraPlotInfo::WriteLimitLines(Plot2D& plot, const ProjectData& table, boo
   int k = 0, x = 0, y = 0;
   for (const LimitLine& line : lines) {
     ++k;
+    if (line.OnYAxis && line.Value != -99 && (m_highestYLimit == -99 || line.Value > m_highestYLimit))
+      m_highestYLimit = line.Value;
     if (line.OnYAxis)
       imp->SetYLimit(numberSeparately ? ++y : k, line.Value, line.Name, line.Key, line.Color, line.LineWidth);
     else

@@ -231,7 +231,7 @@ void OzmiraProject::LoadProject(const char* path) {
     CheckProjectVersion(source.get());
     if (!project->Init(source.get(), false)) throw Exception("Unable to initialize the project.");
     if (NCProject::IsOnlineProject(source.get()) != 0)
-      throw Exception(Formatted("The project is a reduced Tarvo-K project and cannot be read by %s.",
+      throw Exception(Formatted("The project is a reduced %s project and cannot be read by this version.",
                                 OvSystemInfo::GetApplicationName()));
   } catch (...) {
     // Nothing of a failed opening stays: the project lets go of its source,
@@ -259,7 +259,7 @@ bool OzmiraProject::Open(const char* path) {
       int logEvents = 0;
       if (settings && settings->ReadInt("LogEvents", logEvents) && logEvents >= 1) {
         if (!IsReadOnly())
-          OvMessageBox(nullptr, "This project is protected by Tarvo-K's Audit Trail. It will be opened as read-only.",
+          OvMessageBox(nullptr, OvSystemInfo::GetApplicationName() + "'s Audit Trail protects this project. It will be opened as read-only.",
                        OvSystemInfo::GetApplicationName(), MB_OK);
         OpenAuditTrail(SourceOf(project.Get()));
       }

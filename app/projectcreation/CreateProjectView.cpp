@@ -167,6 +167,18 @@ void CreateProjectView::ResetInputs() {
   LoadPage();
 }
 
+// A table read from the command line or a drop leads the destination to
+// its folder as one picked in the file dialog does, so that the new project
+// lands in the same place whichever way the data came.
+void CreateProjectView::RememberInputFolder(const CString& file) {
+  const CString folder = OvGetDirectory(file);
+  if (folder.IsEmpty()) return;
+  const bool sameAsExport = OvComparePaths(OvFileDialog::GetDefaultFolder(OvFileDialog::Import),
+                                           OvFileDialog::GetDefaultFolder(OvFileDialog::Export));
+  OvFileDialog::SetDefaultFolder(OvFileDialog::Import, folder);
+  if (sameAsExport) OvFileDialog::SetDefaultFolder(OvFileDialog::Export, folder);
+}
+
 bool CreateProjectView::LoadInputFiles(const std::vector<CString>& files, int filterIndex, int slot) {
   if (slot < 0 || slot >= static_cast<int>(m_inputs.size()) || files.empty()) return false;
   const CString summary = MakeElementId(slot, "ImportSummary");
@@ -178,6 +190,7 @@ bool CreateProjectView::LoadInputFiles(const std::vector<CString>& files, int fi
       ShowPageMessage(HtmlEscape(Format("The file %s could not be read.", files.front().GetString())), summary, false);
       return false;
     }
+    RememberInputFolder(files.front());
     TakeLoadedSheet(slot, files, std::move(sheet));
   } catch (const Exception& e) {
     ShowPageMessage(HtmlEscape(e.Why()), summary, false);

@@ -154,6 +154,7 @@ protected:
 private:
   // A sheet read for the slot becomes its data; the page shows it.
   void TakeLoadedSheet(int slot, const std::vector<CString>& files, std::unique_ptr<OzmiraSpreadSheet> sheet);
+  static void RememberInputFolder(const CString& file);
 
   void Init();
   // Steps of the creation that come before the project is made.

@@ -313,7 +313,11 @@ CDocument* OzmiraApp::OpenDocumentFile(LPCTSTR path) {
       PostToMainWindow(kCommandShowReport);
       return document;
     }
-    return CWinApp::OpenDocumentFile(path);
+    CDocument* opened = CWinApp::OpenDocumentFile(path);
+    // The next Open starts where this project lies, however it was opened
+    // (the recent list, the command line, a drop).
+    if (opened != nullptr) OvFileDialog::SetDefaultFolder(OvFileDialog::Project, OvGetDirectory(path));
+    return opened;
   }
   // A data file: the create-project page takes it.
   ShowCreateProjectPageWithFiles({CString(path)});
@@ -348,9 +352,9 @@ void OzmiraApp::OnFileOpen() {
   CString filter;
   const CString name = AppName();
   filter.Format(
-      "Tarvo-K project files (*.otp)|*.otp|%s template files (*.oztemplate)|*.oztemplate|%s application files "
+      "%s project files (*.otp)|*.otp|%s template files (*.oztemplate)|*.oztemplate|%s application files "
       "(*.ozapplication)|*.ozapplication|All Files|*.*||",
-      name.GetString(), name.GetString());
+      name.GetString(), name.GetString(), name.GetString());
   OvFileDialog dialog(OvFileDialog::Project, TRUE, nullptr, nullptr,
                       OFN_ENABLESIZING | OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, filter);
   if (dialog.DoModal() == IDOK) OpenDocumentFile(dialog.GetPathName());

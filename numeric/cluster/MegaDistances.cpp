@@ -327,8 +327,8 @@ CString DiskSpaceMessage(unsigned n, std::uint64_t freeBytes, const char* folder
   CString message;
   message.Format(
       "When doing cluster analysis, a total of N*(N-1)/2 initial distances are calculated. In this case, enough "
-      "RAM to hold these distances could not be allocated (N=%u). Tarvo can use your disk to store these numbers "
-      "but it needs %.3f %sbytes of free space on the disk where Tarvo stores temporary files ('%s'). The free "
+      "RAM to hold these distances could not be allocated (N=%u). The program can use your disk to store these numbers "
+      "but it needs %.3f %sbytes of free space on the disk where it stores temporary files ('%s'). The free "
       "space on the disk is currently %.3f %sbytes. Please make sure that there is enough free space on the disk.",
       n, static_cast<double>(required), units[unit], folder != nullptr ? folder : "", static_cast<double>(available),
       units[unit]);

@@ -185,7 +185,7 @@ void WelcomeView::DropPaths(const std::vector<CString>& paths) {
   // The application imports templates when they are opened.
   for (const CString& path : templates) OpenFile(path);
   if (projects.size() > 1) {
-    Tell("Tarvo-K project files can only be open one at a time.");
+    Tell(OvSystemInfo::GetApplicationName() + " project files can only be open one at a time.");
     return;
   }
   if (projects.size() == 1) {

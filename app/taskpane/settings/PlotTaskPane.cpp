@@ -75,7 +75,7 @@ PlotTaskPane::PlotTaskPane() {
   datasetConnection_ = hub.DatasetEdited.connect([this] { UpdateFromActiveView(); });
   // The terms of the list boxes' captions follow the model.
   modelConnection_ = hub.ModelChanged.connect([this] { UpdateFromActiveView(); });
-  seriesConnection_ = hub.DataSeriesChanged.connect([this](OzDataSeriesHolder* h) { Update(h); });
+  seriesConnection_ = hub.DataSeriesChanged.connect([this](OzDataSeriesHolder* h) { OnDataSeriesChanged(h); });
   viewConnection_ = hub.ViewActivated.connect([this](CView* view) { OnViewActivated(view); });
   ShowNoSettings();
 }
@@ -130,6 +130,14 @@ void PlotTaskPane::ShowNoSettings() {
 }
 
 void PlotTaskPane::UpdateFromActiveView() { Update(dynamic_cast<OzDataSeriesHolder*>(GetActiveView())); }
+
+void PlotTaskPane::OnDataSeriesChanged(OzDataSeriesHolder* holder) {
+  // A model change refreshes every open window, those behind the front one
+  // too: the pane keeps the settings of the window the user looks at.
+  CView* active = GetActiveView();
+  if (holder != nullptr && active != nullptr && dynamic_cast<OzDataSeriesHolder*>(active) != holder) return;
+  Update(holder);
+}
 
 void PlotTaskPane::OnViewActivated(CView* view) {
   if (view) {

@@ -137,6 +137,7 @@ public:
 
 private:
   void OnViewActivated(CView* view);
+  void OnDataSeriesChanged(OzDataSeriesHolder* holder);
   void BuildSettingsGroup(OzDataSeriesHolder* holder, OzDataSeries& series);
   void BuildTasksGroup(OzDataSeries& series);
   void BuildActionsGroup(OzDataSeries& series);

@@ -9,10 +9,12 @@
 #include <vector>
 
 #include "app/dataseries/ColorByClasses.h"
+#include "app/dataseries/LimitLines.h"
 #include "app/dataseries/OzDataSeries.h"
 #include "app/plotviews/OzmiraPlotInfo.h"
 #include "app/plotviews/PlotWindowHooks.h"
 #include "app/core/ApplicationSignals.h"
+#include "app/project/OzmiraModelUtilities.h"
 #include "app/project/SelectedItems.h"
 #include "app/tests/dataseries/DataSeriesTestSupport.h"
 #include "app/tests/plotviews/HolderWithoutSeries.h"
@@ -199,6 +201,86 @@ TEST_F(OzmiraPlotInfoTest, APredictionSetAddsASeriesWithLargerSymbols) {
   EXPECT_EQ(position, 1);
   // Legend shown for two named series.
   EXPECT_TRUE(info->HasSeveralNamedSeries());
+}
+
+// The Linnerud project with a fourth dataset of six observations, the
+// prediction set a distance plot can be switched to.
+class DistancePlotRangeTest : public OzmiraPlotInfoTest {
+protected:
+  void SetUp() override {
+    ProjectFolderTest::SetUp();
+    ASSERT_NO_FATAL_FAILURE(OpenWritten("distances.otp", [this](NCProject& nc) {
+      FillLinnerud(nc);
+      auto six = linnerudtest::LinnerudParts("Six", 11, 16);
+      projecttest::DataSetHold created(nc.CreateDataset(six.get(), false));
+      ASSERT_NE(created.Get(), nullptr);
+    }));
+    ASSERT_TRUE(parent.Create(nullptr, "Plot", WS_VISIBLE, CRect(0, 0, 640, 480), nullptr, 0));
+  }
+
+  // Changes the active model's component count by one, as the Add and
+  // Remove component commands do.
+  void ChangeComponents(bool up) {
+    ProjectionModel* model = project.GetProject()->GetModel(1);
+    ASSERT_NE(model, nullptr);
+    const int before = OzmiraModelUtilities::GetComponents(model);
+    const int after = up ? OzmiraModelUtilities::FitNextComponent(model) : OzmiraModelUtilities::DeleteComponent(model);
+    model->DecrementUseCount();
+    ASSERT_EQ(after, before + (up ? 1 : -1));
+  }
+};
+
+TEST_F(DistancePlotRangeTest, TheScalesFollowTheShownObservationsAndTheCurrentDistances) {
+  struct Case {
+    const char* what;
+    int dataSet;  // 0 the workset, else the dataset of the prediction set
+    int observations;
+    bool up;
+  };
+  for (const Case& c : std::vector<Case>{{"workset, components up", 0, 20, true},
+                                         {"workset, components down", 0, 20, false},
+                                         {"six-row set, components up", 4, 6, true},
+                                         {"six-row set, components down", 4, 6, false}}) {
+    SCOPED_TRACE(c.what);
+    // Up from one component, down from three: the limits move far
+    // between the two fits, so a range left from the first shows.
+    if (c.up) ASSERT_NO_FATAL_FAILURE(ChangeComponents(false));
+    else ASSERT_NO_FATAL_FAILURE(ChangeComponents(true));
+    auto* series = new OzDataSeries(OzDataSeries::Column, nullptr);
+    series->AddSeries(Vector("DModX", -1), 0);
+    series->SetXAxisSeries(0, Vector("Num", 0));
+    // The plot opens on the workset and is switched to the set the case
+    // shows, as the data-source choice does.
+    series->SetPredictions({0});
+    auto info = Shown(series);
+    ASSERT_TRUE(info->IsValid()) << info->GetMessage().GetString();
+    series->SetPredictions({c.dataSet});
+    info->Refresh();
+    ASSERT_NO_FATAL_FAILURE(ChangeComponents(c.up));
+    info->Refresh();
+    ASSERT_TRUE(info->IsValid()) << info->GetMessage().GetString();
+    Plot2D& plot = PlotOf(*info);
+    ASSERT_EQ(plot.GetNSeries(), 1);
+    ASSERT_EQ(plot.GetNRows(1), c.observations);
+    EXPECT_DOUBLE_EQ(plot.GetXMin(), 0.5);
+    EXPECT_DOUBLE_EQ(plot.GetXMax(), c.observations + 0.5);
+    double highest = 0;
+    for (int j = 1; j <= c.observations; ++j) highest = std::max(highest, static_cast<double>(plot.GetYVal(1, j)));
+    std::list<LimitLine> lines;
+    ASSERT_FALSE(info->GetGroupTables().empty());
+    series->GetLimitLines(lines, *info->GetGroupTables().front());
+    ASSERT_FALSE(lines.empty());
+    for (const LimitLine& line : lines)
+      if (line.OnYAxis) highest = std::max(highest, static_cast<double>(line.Value));
+    // The bars stand on zero; the automatic margin widens the range by a
+    // tenth of it at most.
+    EXPECT_LE(plot.GetYMin(), 0);
+    EXPECT_GE(plot.GetYMin(), -0.1 * highest);
+    EXPECT_GE(plot.GetYMax(), highest);
+    EXPECT_LE(plot.GetYMax(), highest * 1.1 + 1e-9);
+    // The next case starts from two components again.
+    ASSERT_NO_FATAL_FAILURE(ChangeComponents(!c.up));
+  }
 }
 
 TEST_F(OzmiraPlotInfoTest, FailuresBecomeThePlotMessage) {

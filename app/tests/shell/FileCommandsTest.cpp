@@ -108,7 +108,7 @@ TEST_F(FileCommandsTest, CtrlOAsksForAProjectWithTheProgramsFilterAndTheTitleThe
   });
   EXPECT_TRUE(driver.PressKey(*frame, 'O', Driver::kCtrl));
   ASSERT_EQ(4u, filter.size());
-  EXPECT_EQ(CString("Tarvo-K project files (*.otp)"), filter[0].first);
+  EXPECT_EQ(CString("Ozmira project files (*.otp)"), filter[0].first);
   EXPECT_EQ(CString("*.otp"), filter[0].second);
   EXPECT_EQ(CString("Ozmira template files (*.oztemplate)"), filter[1].first);
   EXPECT_EQ(CString("*.*"), filter[3].second);
@@ -139,6 +139,9 @@ TEST_F(FileCommandsTest, AltFOpensTheApplicationMenuWithTheRecentProjectsWhichOp
   EXPECT_FALSE(has("Recent Files")) << "the list's place holder is hidden";
   ASSERT_NE(nullptr, OpenProject());
   EXPECT_EQ(CString(path.c_str()), OpenProject()->GetFilePath());
+  // Opened without the file dialog, the project still leads the next Open
+  // to its folder.
+  EXPECT_EQ(CString((folder + "/").c_str()), OvFileDialog::GetDefaultFolder(OvFileDialog::Project));
   driver.Idle();
   EXPECT_EQ(CString("Ozmira - iris"), Title());
   // Opened again, the menu lists the entries once.

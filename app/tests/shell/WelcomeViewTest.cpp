@@ -117,7 +117,7 @@ TEST_F(WelcomeViewTest, DroppedFilesOpenOneProjectOrOneDataFile) {
   ASSERT_EQ(3u, driver.MessageBoxes().size());
   EXPECT_EQ("Folders cannot be dropped in Ozmira.", driver.MessageBoxes()[0].text);
   EXPECT_EQ("Data files can only be open one at a time when using drag & drop.", driver.MessageBoxes()[1].text);
-  EXPECT_EQ("Tarvo-K project files can only be open one at a time.", driver.MessageBoxes()[2].text);
+  EXPECT_EQ("Ozmira project files can only be open one at a time.", driver.MessageBoxes()[2].text);
 
   const std::string data = File("plant.csv"), templ = File("site.oztemplate");
   view->DropPaths({CString(templ.c_str()), CString(data.c_str())});

@@ -344,12 +344,12 @@ CString TemplateCommands::SaveReportAsTemplate(OzmiraDoc* document, ReportView* 
     TaskDialogRequest request;
     request.caption = application;
     request.content = application +
-                      " cannot create templates from PLS-DA models created in Tarvo-K. If any of the observation "
+                      " cannot create templates from PLS-DA models created in its earlier versions. If any of the observation "
                       "names or categorical data columns were used to create the model, you may re-create the model "
                       "using the 'Change Model' command and then try again.";
     request.expandedInformation =
         "To create a template from a PLS-DA model, information how the observations were categorized needs to have "
-        "been saved. This information is not available in models created by Tarvo-K.";
+        "been saved. This information is not available in models created by earlier versions.";
     ShowTaskDialog(request);
     return CString();
   }
@@ -367,9 +367,9 @@ CString TemplateCommands::SaveReportAsTemplate(OzmiraDoc* document, ReportView* 
   dialog.SetWidth(480);
   CString instruction;
   if (!configuration.application.IsEmpty())
-    instruction.Format("What kind of '%s' template to you want to save?", configuration.application.GetString());
+    instruction.Format("What kind of '%s' template do you want to save?", configuration.application.GetString());
   else
-    instruction = "What kind of template to you want to save?";
+    instruction = "What kind of template do you want to save?";
   dialog.SetMainInstruction(instruction);
   dialog.EnableCommandLinks(TRUE);
   dialog.SetCommonButtons(TDCBF_CANCEL_BUTTON);

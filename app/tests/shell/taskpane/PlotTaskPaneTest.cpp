@@ -96,6 +96,28 @@ TEST_F(PlotTaskPaneTest, RowsFollowTheActiveWindow) {
   EXPECT_EQ(std::string(pane.GetRows()[0].Caption), "There are no settings to change.");
 }
 
+TEST_F(PlotTaskPaneTest, AWindowBehindTheFrontOneRefreshesWithoutTakingThePane) {
+  OzmiraPlotView* distances = Open(Vector("DModX", -1), Vector("Num", 0), "Distance to Model", OzDataSeries::Column);
+  ASSERT_NE(distances, nullptr);
+  OzmiraPlotView* scores = Open(Vector("t", 2), Vector("t", 1), "Scores");
+  ASSERT_NE(scores, nullptr);
+  ASSERT_EQ(pane.GetHolder(), scores);
+  const bool scoresHadComponents = PaneHas(pane, PlotTaskXComponentCombo);
+  EXPECT_TRUE(scoresHadComponents);
+  // As after Exclude and Refit: every window is refreshed, the one behind
+  // last.
+  scores->Refresh();
+  distances->Refresh();
+  EXPECT_EQ(pane.GetHolder(), scores);
+  EXPECT_TRUE(PaneHas(pane, PlotTaskXComponentCombo));
+  // The front window's own refresh still rebuilds the pane for it.
+  main->MDIActivate(distances->GetParent());
+  EXPECT_EQ(pane.GetHolder(), distances);
+  distances->Refresh();
+  EXPECT_EQ(pane.GetHolder(), distances);
+  EXPECT_FALSE(PaneHas(pane, PlotTaskXComponentCombo));
+}
+
 TEST_F(PlotTaskPaneTest, CustomActionsShowOnObservationPlotsAndFireOnce) {
   CustomActionRegistry& registry = CustomActionRegistry::Instance();
   std::vector<int> fired;
