@@ -575,11 +575,24 @@ struct MarkupLayout {
     return std::clamp(Num(c, attr, 0), 0, count - 1);
   }
 
+  // The columns a child covers from its own: at least one, never past the
+  // last.
+  static int Span(const CXTPMarkupUIElement& c, int first, int count) {
+    return std::clamp(Num(c, "Grid.ColumnSpan", 1), 1, std::max(1, count - first));
+  }
+
   // Track sizes: numbers are fixed, Auto the largest child, stars share
-  // what is left (unbounded: as large as their largest child).
+  // what is left (unbounded: in proportion to their weights, each unit as
+  // large as the largest child needs, so equal stars stay equal).
   std::vector<int> Tracks(const std::vector<std::string>& defs, const std::vector<int>& largest, int total) {
     std::vector<int> sizes(defs.size(), 0);
-    int used = 0, stars = 0;
+    int used = 0, stars = 0, unit = 0;
+    for (size_t i = 0; i < defs.size(); ++i) {
+      if (defs[i].back() != '*') continue;
+      int weight = 1, n = 0;
+      if (defs[i].size() > 1 && ParseInt(defs[i].substr(0, defs[i].size() - 1), n) && n > 0) weight = n;
+      unit = std::max(unit, (largest[i] + weight - 1) / weight);
+    }
     for (size_t i = 0; i < defs.size(); ++i) {
       int n = 0;
       if (defs[i] == "Auto") sizes[i] = largest[i];
@@ -595,7 +608,7 @@ struct MarkupLayout {
       if (defs[i].size() > 1 && ParseInt(defs[i].substr(0, defs[i].size() - 1), n)) weight = n;
       seen += weight;
       if (total < 0) {
-        sizes[i] = largest[i];
+        sizes[i] = unit * std::max(weight, 1);
       } else {
         const int upto = stars > 0 ? left * seen / stars : 0;
         sizes[i] = upto - given;
@@ -613,7 +626,9 @@ struct MarkupLayout {
       if (!IsUi(*c)) continue;
       const CSize s = Measure(*c, CSize(-1, -1));
       const int ci = Cell(*c, "Grid.Column", static_cast<int>(cols.size()));
-      widest[ci] = std::max<int>(widest[ci], s.cx);
+      // A child over several columns needs its share of each.
+      const int span = Span(*c, ci, static_cast<int>(cols.size()));
+      for (int k = 0; k < span; ++k) widest[ci + k] = std::max<int>(widest[ci + k], (s.cx + span - 1) / span);
     }
     GridTracks tracks;
     tracks.columns = Tracks(cols, widest, inner.cx);
@@ -622,13 +637,20 @@ struct MarkupLayout {
       if (!IsUi(*c)) continue;
       const int ci = Cell(*c, "Grid.Column", static_cast<int>(cols.size()));
       const int ri = Cell(*c, "Grid.Row", static_cast<int>(rows.size()));
-      const CSize s = Measure(*c, CSize(tracks.columns[ci], -1));
+      const int span = Span(*c, ci, static_cast<int>(cols.size()));
+      int width = 0;
+      for (int k = 0; k < span; ++k) width += tracks.columns[ci + k];
+      const CSize s = Measure(*c, CSize(width, -1));
       tallest[ri] = std::max<int>(tallest[ri], s.cy);
     }
     tracks.rows = Tracks(rows, tallest, inner.cy);
     grids[&g] = tracks;
+    // The grid wants what its cells need; star columns take any room
+    // beyond that only when they are arranged (a centred page stays
+    // centred).
     int w = 0, h = 0;
-    for (int v : tracks.columns) w += v;
+    for (int v : Tracks(cols, widest, -1)) w += v;
+    if (inner.cx >= 0) w = std::min<int>(w, inner.cx);
     for (int v : tracks.rows) h += v;
     return CSize(w, h);
   }
@@ -708,8 +730,14 @@ struct MarkupLayout {
         int x = r.left, y = r.top;
         for (int i = 0; i < ci; ++i) x += colW[i];
         for (int i = 0; i < ri; ++i) y += rowH[i];
-        if (colW[ci] != t.columns[ci]) Measure(*c, CSize(colW[ci], -1));
-        Arrange(*c, CRect(x, y, x + colW[ci], y + rowH[ri]));
+        const int span = Span(*c, ci, static_cast<int>(cols.size()));
+        int width = 0, measured = 0;
+        for (int k = 0; k < span; ++k) {
+          width += colW[ci + k];
+          measured += t.columns[ci + k];
+        }
+        if (width != measured) Measure(*c, CSize(width, -1));
+        Arrange(*c, CRect(x, y, x + width, y + rowH[ri]));
       }
     } else if (type == "TextBlock") {
       for (auto& p : e.m_pieces) {

@@ -91,6 +91,34 @@ TEST(MarkupTest, GridCellsAndTextMatchHandComputedLayout) {
   EXPECT_NE(std::find(recording.calls.begin(), recording.calls.end(), expected), recording.calls.end());
 }
 
+// A centred page of equal star columns, as a ribbon's summary label is:
+// measured without bounds, every column is as wide as the widest cell
+// needs, a cell over two columns gets both, and a label never runs into
+// the value in the next column.
+TEST(MarkupTest, EqualStarColumnsStayEqualWithoutBoundsAndSpansCoverTheirColumns) {
+  ui::test::Driver driver;
+  CXTPMarkupContext context;
+  auto root = context.Parse(
+      "<Page HorizontalAlignment='Center'><Grid>"
+      "<Grid.ColumnDefinitions><ColumnDefinition Width='*'/><ColumnDefinition Width='*'/>"
+      "<ColumnDefinition Width='*'/><ColumnDefinition Width='*'/></Grid.ColumnDefinitions>"
+      "<Grid.RowDefinitions><RowDefinition Height='16'/><RowDefinition Height='16'/></Grid.RowDefinitions>"
+      "<TextBlock Grid.Row='0' Grid.Column='0' Margin='10,0,0,0' Name='label'>Components:</TextBlock>"
+      "<TextBlock Grid.Row='0' Grid.Column='1' TextAlignment='Right' Name='value'>3</TextBlock>"
+      "<TextBlock Grid.Row='1' Grid.Column='2' Grid.ColumnSpan='2' Name='title'>A title over two whole columns"
+      "</TextBlock></Grid></Page>");
+  ASSERT_TRUE(root) << context.GetLastError().str();
+  const int label = Extent("Components:").cx + 10, title = Extent("A title over two whole columns").cx;
+  const int unit = std::max(label, (title + 1) / 2);
+  EXPECT_EQ(context.Measure(*root, CSize(-1, -1)).cx, 4 * unit);
+  context.Arrange(*root, CRect(0, 0, 4 * unit + 200, 32));
+  const int left = 100;
+  EXPECT_EQ(root->FindName("label")->GetRect().left, left + 10);
+  EXPECT_EQ(root->FindName("value")->GetRect(), CRect(left + unit, 0, left + 2 * unit, 16));
+  EXPECT_LE(root->FindName("label")->GetRect().left + Extent("Components:").cx, root->FindName("value")->GetRect().left);
+  EXPECT_EQ(root->FindName("title")->GetRect(), CRect(left + 2 * unit, 16, left + 4 * unit, 32));
+}
+
 TEST(MarkupTest, WrappingTextBlockBreaksAtTheWidth) {
   ui::test::Driver driver;
   CXTPMarkupContext context;
