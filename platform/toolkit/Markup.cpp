@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <map>
 #include <set>
 #include <sstream>
 
@@ -740,6 +741,17 @@ struct MarkupLayout {
         Arrange(*c, CRect(x, y, x + width, y + rowH[ri]));
       }
     } else if (type == "TextBlock") {
+      // Right or centred text: each line moves within the block's width.
+      const std::string align = Attr(e, "TextAlignment");
+      if (align == "Right" || align == "Center") {
+        std::map<LONG, LONG> lineEnd;
+        for (const auto& p : e.m_pieces) lineEnd[p.rect.top] = std::max(lineEnd[p.rect.top], p.rect.right);
+        for (auto& p : e.m_pieces) {
+          LONG shift = r.Width() - lineEnd[p.rect.top];
+          if (align == "Center") shift /= 2;
+          if (shift > 0) p.rect.OffsetRect(shift, 0);
+        }
+      }
       for (auto& p : e.m_pieces) {
         p.rect.OffsetRect(r.left, r.top);
         if (p.link) p.link->m_textRects.push_back(p.rect);

@@ -117,6 +117,20 @@ TEST(MarkupTest, EqualStarColumnsStayEqualWithoutBoundsAndSpansCoverTheirColumns
   EXPECT_EQ(root->FindName("value")->GetRect(), CRect(left + unit, 0, left + 2 * unit, 16));
   EXPECT_LE(root->FindName("label")->GetRect().left + Extent("Components:").cx, root->FindName("value")->GetRect().left);
   EXPECT_EQ(root->FindName("title")->GetRect(), CRect(left + 2 * unit, 16, left + 4 * unit, 32));
+
+  // The right-aligned value is drawn against its cell's right edge.
+  ui::DcRecording recording;
+  CBitmap bitmap;
+  bitmap.CreateBitmap(4 * unit + 200, 32, 1, 32, nullptr);
+  CDC dc;
+  dc.CreateCompatibleDC(nullptr);
+  dc.SelectObject(&bitmap);
+  dc.SetRecording(&recording);
+  context.Render(dc, *root);
+  dc.DeleteDC();
+  const std::string expected = "TextOut " + std::to_string(left + 2 * unit - Extent("3").cx) + ",0 \"3\"";
+  EXPECT_NE(std::find(recording.calls.begin(), recording.calls.end(), expected), recording.calls.end())
+      << ::testing::PrintToString(recording.calls);
 }
 
 TEST(MarkupTest, WrappingTextBlockBreaksAtTheWidth) {
