@@ -173,11 +173,12 @@ void ExcludeAndRefitMarks(OzDataSeries* series, bool datasetList) {
     CString question;
     if (viewKind == OzDataSeries::Column || viewKind == OzDataSeries::List)
       question = "Are you sure you want to exclude the marked points and refit the model?";
+    // The marks are drawn in the colours the plot settings give them (the
+    // desktop's highlight by default): the question names no colour.
     else if (observations && marks.HasSecondaryMarkedObservations(0))
-      question = "Are you sure you want to exclude all marked points (marked by red and blue squares) and refit the "
-                 "model?";
+      question = "Are you sure you want to exclude all marked points (both groups of marks) and refit the model?";
     else
-      question = "Are you sure you want to exclude the marked points (marked by red squares) and refit the model?";
+      question = "Are you sure you want to exclude the marked points and refit the model?";
     if (ModelEditIsDiscriminant(model->GetModelType(false)) && model->groupBy.column.IsEmpty())
       question += "\n\nPlease note: this DA model does not hold any information how the groups were created. If you "
                   "exclude the marked points and wish to re-include them again, it is currently not possible to do "

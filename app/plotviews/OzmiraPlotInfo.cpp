@@ -133,7 +133,10 @@ bool OzmiraPlotInfo::LoadFromXml(ConfigurationSection& section) {
 void OzmiraPlotInfo::Refresh() {
   Plot2D* plot = GetPlot2D();
   if (plot == nullptr) return;
-  if (!plot->IsZoomed()) plot->ResetScales();
+  // Against the point number the axis counts the shown observations and
+  // the bars' heights follow the model: both are worked out afresh. A
+  // scatter keeps its scales while its points stay inside them.
+  if (!plot->IsZoomed() && m_series != nullptr && m_series->IsPlottedAgainstNum()) plot->ResetScales();
   UpdatePlot();
 }
 

@@ -45,9 +45,10 @@ public:
   bool LoadFromXml(ConfigurationSection& section);
   void SetDataSeries(OzDataSeries* series);
   OzDataSeries* GetDataSeries() const { return m_series; }
-  // Shows the series' current values: unless the user zoomed in, the
-  // scales are worked out afresh, so a shorter or lower series (another
-  // data source, fewer components) does not sit in the old range.
+  // Shows the series' current values: unless the user zoomed in, a plot
+  // against the point number works its scales out afresh, so a shorter or
+  // lower series (another data source, fewer components) does not sit in
+  // the old range.
   void Refresh();
   // Sends WM_CLOSE to the frame of the plot's window.
   void ClosePlotWindow();

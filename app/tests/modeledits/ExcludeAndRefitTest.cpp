@@ -69,8 +69,7 @@ TEST_F(ExcludeAndRefitTest, TwoMarkedObservationsLeaveTheModelWhichIsFittedAgain
   ExcludeAndRefitMarks(series.get(), false);
 
   ASSERT_EQ(excludeBoxes, std::vector<std::string>{
-                              "Are you sure you want to exclude the marked points (marked by red squares) and refit "
-                              "the model?"});
+                              "Are you sure you want to exclude the marked points and refit the model?"});
   const std::shared_ptr<OzmiraModel> active = Active();
   ASSERT_TRUE(active);
   EXPECT_EQ(active->GetNumObservations(), 14);
@@ -111,8 +110,8 @@ TEST_F(ExcludeAndRefitTest, RedAndBlueMarksAskAboutBothAndNoLeavesTheModel) {
   excludeAnswer = IDNO;
   std::unique_ptr<OzDataSeries> series = ScoresPlot();
   ExcludeAndRefitMarks(series.get(), false);
-  ASSERT_EQ(excludeBoxes, std::vector<std::string>{"Are you sure you want to exclude all marked points (marked by "
-                                                   "red and blue squares) and refit the model?"});
+  ASSERT_EQ(excludeBoxes, std::vector<std::string>{"Are you sure you want to exclude all marked points (both groups "
+                                                   "of marks) and refit the model?"});
   EXPECT_EQ(Active()->GetModelNumber(), 1);
   EXPECT_EQ(Active()->GetNumObservations(), 16);
   EXPECT_TRUE(marks.HasMarkedObservations(0)) << "No keeps the marks";

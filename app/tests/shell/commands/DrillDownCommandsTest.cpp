@@ -111,7 +111,7 @@ TEST_F(DrillDownCommandsTest, ExcludeAndRefitFromTheScoresPlotRebuildsTheModel) 
   Send(ModelCommands::kExcludeAndRefit);
   ASSERT_EQ(drillBoxes.size(), 1u);
   EXPECT_EQ(drillBoxes[0],
-            "Are you sure you want to exclude the marked points (marked by red squares) and refit the model?");
+            "Are you sure you want to exclude the marked points and refit the model?");
   EXPECT_EQ(project.GetActiveModel()->GetNumObservations(), 18);
   EXPECT_FALSE(project.GetMarkedItems().HasAnyMarkedObservations());
   EXPECT_TRUE(Enabled(ModelCommands::kReincludeObservations));
