@@ -599,7 +599,9 @@ long ExportReportImages(HtmlDocument* document, const char* path, const char* fi
       newAddress = local.GetString();
     }
     image->SetAttribute(L"src", HtmlWideFromUtf8(newAddress));
-    image->SetAttribute(L"orig_src", HtmlWideFromUtf8(address));
+    // The address as the page wrote it: a shown page resolves it against its
+    // own address (an absolute file address may not load there).
+    image->SetAttribute(L"orig_src", HtmlWideFromUtf8(src));
   }
   return HtmlResult::Ok;
 }
@@ -608,7 +610,7 @@ void RestoreImageSources(HtmlDocument* document) {
   for (const HtmlElementPtr& image : ImagesOf(document)) {
     std::wstring original;
     if (!image->GetAttribute(L"orig_src", original)) continue;
-    if (ReportPaths::FileExists(LocalImagePath(HtmlUtf8FromWide(original)))) image->SetAttribute(L"src", original);
+    image->SetAttribute(L"src", original);
     image->RemoveAttribute(L"orig_src");
   }
 }

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # The main command on the example table: installs what the build needs,
-# builds only the program and the project summary tool (Release), makes a
+# builds only the program (with all that installs with it: its libraries,
+# the user's guide and the icons, so that `cmake --install` of the build
+# folder follows) and the project summary tool (Release), makes a
 # project of Fisher's iris flowers with a fitted PCA model from the example
 # template, writes the model's HTML report from the same template, and
 # prints the report's path and a summary of the first model read back from

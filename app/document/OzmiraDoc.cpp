@@ -10,9 +10,11 @@
 #include "app/core/CurrentObjects.h"
 #include "app/project/OzmiraModel.h"
 #include "app/project/OzmiraProject.h"
+#include "app/project/ProjectUtilities.h"
 #include "app/core/CurrentDocument.h"
 #include "app/core/HeadlessMode.h"
 #include "app/core/Lingo.h"
+#include "app/templates/SelectApplicationDialog.h"
 #include "app/templates/TemplateConfiguration.h"
 #include "app/templates/TemplateSettingsFromData.h"
 #include "workset/spec/WorksetSpec.h"
@@ -241,7 +243,8 @@ OzmiraDoc::SaveAsNameAsker OzmiraDoc::SetSaveAsNameAsker(SaveAsNameAsker asker) 
 
 BOOL OzmiraDoc::IsModified() {
   if (m_project && m_project->IsModified()) return TRUE;
-  return FALSE;
+  // An edit of the project's report counts as a change of the project.
+  return m_project && IsModelReportModified() ? TRUE : FALSE;
 }
 
 void OzmiraDoc::SetModifiedFlag(BOOL modified) { m_bModified = modified; }
@@ -263,10 +266,14 @@ void OzmiraDoc::DeleteContents() {
 }
 
 BOOL OzmiraDoc::OnNewDocument() {
-  // Choosing an application for a new project needs the create-project
-  // page; until it exists a new document is an empty one.
+  // The new project's application: asked only when packages are installed
+  // and no default choice is stored (see SelectApplicationDialog).
+  SelectApplicationDialog choice(AfxGetMainWnd());
+  if (choice.DoModal() != IDOK) return FALSE;
   if (!CDocument::OnNewDocument()) return FALSE;
-  ShowCreateProjectPage();
+  m_selectedApplication = choice.GetSelectedId();
+  // The page (a view of a higher floor) switches to the application.
+  if (CView* page = ShowCreateProjectPage()) page->OnUpdate(nullptr, kHintApplicationSelected, nullptr);
   return TRUE;
 }
 

@@ -84,6 +84,9 @@ public:
   bool AreLevelsSwapped() const { return m_levelsSwapped; }
   int GetXAxisLabel() const { return m_xAxisLabel; }
   void SetXAxisLabel(int label) { m_xAxisLabel = label; }
+  // The hint of the update that tells the views a new project's
+  // application was chosen (GetSelectedApplication).
+  static constexpr LPARAM kHintApplicationSelected = 0x4150;
   int GetSelectedApplication() const { return m_selectedApplication; }
   void SetSelectedApplication(int id) { m_selectedApplication = id; }
   LabelSettings& GetVariableLabelSettings() { return m_variableLabels; }

@@ -17,6 +17,7 @@
 #include "platform/window/CWinApp.h"
 #include "platform/window/WinDefs.h"
 #include "app/projectcreation/ObjectiveButtons.h"
+#include "app/projectcreation/ObjectiveSelection.h"
 #include "app/projectcreation/ProjectCreation.h"
 #include "app/templates/settings/TemplateSettingsView.h"
 #include "fileimport/ImportHelper.h"
@@ -34,11 +35,25 @@ namespace {
 constexpr int kPageResource = 134;
 // The main window's command that shows the welcome page.
 constexpr UINT kStartPageCommand = 33030;
+// The main window's new-project command.
+constexpr UINT kNewProjectCommand = 57600;
+// What the template settings let the user change (TemplateSettingsView's
+// permission bits): the model settings and the excluded columns always,
+// and the Y columns for relationships or the groups for group differences.
+constexpr int kSettingsForOverview = TemplateSettingsViewBase::kEditModel | TemplateSettingsViewBase::kEditExcluded;
+constexpr int kSettingsForRelationships = kSettingsForOverview | TemplateSettingsViewBase::kEditY;
+constexpr int kSettingsForGroups = kSettingsForOverview | TemplateSettingsViewBase::kEditGroupBy;
 
-// Up to max names, escaped, as "a", "a and b" or "a, b and c".
+// Up to max names, escaped, as "a", "a and b" or "a, b and c"; names left
+// out are counted ("a, b, c and 2 more"), so a shortened list does not
+// read as the whole one.
 CString JoinNames(const std::vector<CString>& names, std::size_t max) {
   std::vector<CString> escaped;
   for (std::size_t i = 0; i < names.size() && i < max; ++i) escaped.push_back(HtmlEscape(names[i]));
+  if (names.size() <= max) return OvString::JoinWithAnd(escaped);
+  CString more;
+  more.Format("%d more", static_cast<int>(names.size() - max));
+  escaped.push_back(more);
   return OvString::JoinWithAnd(escaped);
 }
 
@@ -112,6 +127,11 @@ void CreateProjectView::Init() {
                                  {"ObjectiveCustom", &OnObjectiveCustom}}) {
     void (*handler)(CreateProjectView&) = objective.second;
     m_eventMap.push_back({ById, "click", objective.first, [this, handler](HtmlElement*) { handler(*this); }});
+  }
+  // The buttons of the selected application's templates.
+  for (int n = 0; n < kMaxApplicationObjectives; ++n) {
+    const CString id = Format("Objective%d", n);
+    m_eventMap.push_back({ById, "click", id, [this, id](HtmlElement*) { OnApplicationObjective(*this, id); }});
   }
   byId("InputFileEdit", "focusout", &CreateProjectView::OnInputFileChanged);
   onElement("InputFileEdit", "change", &CreateProjectView::OnInputFileChanged);
@@ -204,8 +224,21 @@ void CreateProjectView::TakeLoadedSheet(int slot, const std::vector<CString>& fi
   m_inputs[slot].files = files;
   m_inputs[slot].sheet = std::move(sheet);
   SetElementValue(MakeElementId(slot, "InputFileEdit"), files.empty() ? CString() : files.front());
-  RefreshImportSummary(slot);
-  FillDestination();
+  // New data starts from the objective's default: the overview, or the
+  // first template of the selected application.
+  m_selectedObjective.Empty();
+  if (m_selectedApplicationId != 0) {
+    m_selectedObjective = "Objective0";
+    FillDestination();
+    OnApplicationObjective(*this, nullptr);
+  } else {
+    bool changed = false;
+    ApplyOverviewObjective(*this, changed);
+    RefreshImportSummary(slot);
+    UpdateObjectiveSummary(*this);
+    FillDestination();
+  }
+  UpdateUserTemplateCount(*this);
 }
 
 bool CreateProjectView::ImportFromDatabase() {
@@ -286,7 +319,7 @@ void CreateProjectView::ShowImportSummary(const char* id, const OzmiraSpreadShee
   } else if (!categorical.empty()) {
     const int n = static_cast<int>(categorical.size());
     html += Format("<li style='color: gray'>%d rows and %d columns containing data (including %d column%s with "
-                   "categorical data (%s) </li>",
+                   "categorical data (%s)) </li>",
                    dataRows, dataColumns, n, n == 1 ? "" : "s", JoinNames(categorical, 3).GetString());
   } else {
     html += Format("<li style='color: gray'>%d rows and %d columns containing data </li>", dataRows, dataColumns);
@@ -439,14 +472,82 @@ void CreateProjectView::OnRemoveIllegalChars() {
   ValidateDestination();
 }
 
-void CreateProjectView::RunCommand(UINT command) {
+bool CreateProjectView::RunCommand(UINT command) {
   switch (command) {
-    case CmdCreateFolder: OnCreateFolder(); break;
-    case CmdRemoveIllegalChars: OnRemoveIllegalChars(); break;
-    case CmdImportDatabase: ImportFromDatabase(); break;
-    case CmdEditSpreadsheet: EditInSpreadsheet(0); break;
-    default: break;
+    case CmdCreateFolder: OnCreateFolder(); return true;
+    case CmdRemoveIllegalChars: OnRemoveIllegalChars(); return true;
+    case CmdImportDatabase: ImportFromDatabase(); return true;
+    case CmdEditSpreadsheet: EditInSpreadsheet(0); return true;
+    case CmdSelectApplication: OnChangeApplication(); return true;
+    case CmdTemplateSettings: OnShowTemplateSettings(); return true;
+    case CmdTranspose: OnTransposeData(); return true;
+    case CmdHome:
+      // The welcome page is the main window's.
+      if (CWnd* main = AfxGetMainWnd(); main != nullptr && main != this) main->PostMessage(WM_COMMAND, CmdHome, 0);
+      return true;
+    default: return false;
   }
+}
+
+void CreateProjectView::OnChangeApplication() {
+  // An empty default makes the new project ask for the application again.
+  if (CWinApp* app = AfxGetApp()) app->WriteProfileString("Settings", "DefaultApplication", "");
+  if (CWnd* main = AfxGetMainWnd(); main != nullptr && main != this) main->PostMessage(WM_COMMAND, kNewProjectCommand, 0);
+}
+
+void CreateProjectView::SelectApplication(int id) {
+  for (InputSlot& slot : m_inputs) slot.Reset();
+  m_selectedApplicationId = id;
+  m_templateConfig.Reset();
+  m_selectedObjective.Empty();
+  m_presetProjectPath.Empty();
+  m_reloadPending = true;
+  LoadPage();
+}
+
+void CreateProjectView::OnShowTemplateSettings() {
+  auto* document = dynamic_cast<OzmiraDoc*>(m_pDocument);
+  if (document == nullptr || m_detachDocument) return;
+  std::map<CString, ColumnInfo> infos;
+  GetColumnInfos(infos);
+  TemplateColumnKinds kinds;
+  for (const auto& [name, info] : infos) kinds[name] = info.type;
+  // What the settings may change follows the objective: Y columns for
+  // relationships, the groups for group differences.
+  int yColumns = 0, group = -1;
+  bool relationships = false, groups = false;
+  CString title;
+  if (m_templateConfig.generic || IsDefaultTemplateName(m_templateConfig.name)) {
+    if (std::shared_ptr<OzmiraSpreadSheet> sheet = GetFirstLoadedSheet()) {
+      int x = 0;
+      sheet->CountXYColumns(x, yColumns, group);
+    }
+    relationships = yColumns > 0;
+    groups = !relationships && group > 0;
+    title = GetFirstInputTitle();
+    if (title.IsEmpty()) title = "Untitled";
+  } else {
+    relationships = m_templateConfig.IsPLS() || m_templateConfig.IsOPLS();
+    groups = m_templateConfig.IsPLSDA() || m_templateConfig.IsOPLSDA();
+  }
+  TemplateSettingsView::ViewArgs args;
+  args.columnKinds = &kinds;
+  args.editPermissions = relationships ? kSettingsForRelationships : groups ? kSettingsForGroups : kSettingsForOverview;
+  args.configuration = &m_templateConfig;
+  args.name = title;
+  OpenTemplateSettingsView(document, args);
+}
+
+void CreateProjectView::OnTransposeData() {
+  std::shared_ptr<OzmiraSpreadSheet> sheet = GetFirstLoadedSheet();
+  if (!sheet) return;
+  sheet->Transpose();
+  if (m_templateConfig.generic || IsDefaultTemplateName(m_templateConfig.name))
+    DetectSpreadsheetLayout(*sheet, m_templateConfig, nullptr, nullptr, false, false);
+  else
+    ApplyTemplateRolesToColumns(m_templateConfig, sheet.get());
+  ShowImportSummary("ImportSummary", sheet.get());
+  UpdateObjectiveSummary(*this);
 }
 
 CreateDatasetView* CreateProjectView::EditInSpreadsheet(int slot) {
@@ -461,6 +562,11 @@ CreateDatasetView* CreateProjectView::EditInSpreadsheet(int slot) {
 }
 
 void CreateProjectView::OnUpdate(CView* sender, LPARAM hint, CObject* hintObject) {
+  if (sender == nullptr && hint == OzmiraDoc::kHintApplicationSelected) {
+    auto* document = dynamic_cast<OzmiraDoc*>(m_pDocument);
+    SelectApplication(document != nullptr ? document->GetSelectedApplication() : 0);
+    return;
+  }
   if (dynamic_cast<CreateDatasetView*>(sender) == nullptr && dynamic_cast<TemplateSettingsView*>(sender) == nullptr) {
     CDHTMLView::OnUpdate(sender, hint, hintObject);
     return;
@@ -489,14 +595,7 @@ BOOL CreateProjectView::OnCommand(WPARAM wParam, LPARAM lParam) {
   }
   for (const auto& [name, id] : GetAppCommands()) {
     if (id != command) continue;
-    if (command == CmdCreateFolder || command == CmdRemoveIllegalChars || command == CmdImportDatabase ||
-        command == CmdEditSpreadsheet) {
-      RunCommand(command);
-      return TRUE;
-    }
-    // The others (home, template settings, the spreadsheet) are the main
-    // window's.
-    if (CWnd* main = AfxGetMainWnd(); main != nullptr && main != this) main->PostMessage(WM_COMMAND, wParam, lParam);
+    RunCommand(command);
     return TRUE;
   }
   return CDHTMLView::OnCommand(wParam, lParam);
@@ -641,11 +740,11 @@ void CreateProjectView::OnAppCmd(const CString& command) {
 
 void CreateProjectView::OnPageLoaded(const CString& url) {
   if (url.CompareNoCase("about:blank") == 0) return;
+  DoDataExchange();
   if (m_reloadPending) {
     m_reloadPending = false;
     return;
   }
-  DoDataExchange();
   if (!m_pendingFiles.empty()) {
     std::vector<CString> files;
     files.swap(m_pendingFiles);
@@ -656,11 +755,14 @@ void CreateProjectView::OnPageLoaded(const CString& url) {
 }
 
 void CreateProjectView::DoDataExchange() {
+  ShowApplicationObjectives(*this);
+  UpdateUserTemplateCount(*this);
   for (std::size_t slot = 0; slot < m_inputs.size(); ++slot) {
     const int n = static_cast<int>(slot);
     if (!m_inputs[slot].files.empty()) SetElementValue(MakeElementId(n, "InputFileEdit"), m_inputs[slot].files.front());
     ShowImportSummary(MakeElementId(n, "ImportSummary"), m_inputs[slot].sheet.get());
   }
+  UpdateObjectiveSummary(*this);
   FillDestination();
 }
 

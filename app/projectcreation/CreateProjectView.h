@@ -112,8 +112,22 @@ public:
   // slots' buttons say what the slots hold now.
   void OnUpdate(CView* sender, LPARAM hint, CObject* hintObject) override;
   // Runs a page command at once (what a posted command does once it
-  // arrives).
-  void RunCommand(UINT command);
+  // arrives); false for an id that is no command of the page.
+  bool RunCommand(UINT command);
+  // "(change)" beside the application: a new project that asks which
+  // application it is for.
+  void OnChangeApplication();
+  // The page of an application package (0: the generic page): the slots
+  // and the configuration start again and the page is loaded anew.
+  void SelectApplication(int id);
+  // "View and change the selected template": the template settings of the
+  // page's configuration in a window of their own.
+  void OnShowTemplateSettings();
+  // "undo" of a transposed table: the first loaded table turned back, its
+  // roles found again (or given by a chosen template).
+  void OnTransposeData();
+  // Buttons "Objective0" on, one per template of the selected application.
+  static constexpr int kMaxApplicationObjectives = 20;
   // "Finish and View Report": the page's configuration becomes the
   // document's, and the creation (command 1025) runs once the click has
   // been handled (at once on a page without a window).

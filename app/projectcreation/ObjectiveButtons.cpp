@@ -1,6 +1,7 @@
 #include "app/projectcreation/ObjectiveButtons.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 
 #include "app/core/Lingo.h"
@@ -15,7 +16,11 @@
 #include "app/templates/ModelSettings.h"
 #include "app/templates/TemplateApply.h"
 #include "app/templates/TemplateConfiguration.h"
+#include "app/templates/TemplateNames.h"
 #include "app/templates/TemplateRegistry.h"
+#include "platform/classlib/AppModule.h"
+#include "platform/html/HtmlDocument.h"
+#include "utilities/files/OvPath.h"
 #include "guicomponents/dialogs/SelectItemDialog.h"
 #include "platform/win/MessageBox.h"
 #include "platform/window/WinDefs.h"
@@ -117,11 +122,41 @@ std::vector<CString> PreselectedY(const std::map<CString, ColumnInfo>& infos) {
   return names;
 }
 
-CString ApplicationNameOf(CreateProjectView& page) {
+ApplicationPackage* SelectedPackage(CreateProjectView& page) {
+  if (page.m_selectedApplicationId != 0) return ApplicationRegistry::Instance().FindById(page.m_selectedApplicationId);
   auto* document = dynamic_cast<OzmiraDoc*>(page.GetDocument());
-  if (document == nullptr) return CString();
-  ApplicationPackage* package = ApplicationRegistry::Instance().FindById(document->GetSelectedApplication());
+  return document != nullptr ? ApplicationRegistry::Instance().FindById(document->GetSelectedApplication()) : nullptr;
+}
+
+CString ApplicationNameOf(CreateProjectView& page) {
+  ApplicationPackage* package = SelectedPackage(page);
   return package != nullptr ? package->GetName() : CString();
+}
+
+// The objective buttons the page may show: the fixed ones and those of an
+// application's templates.
+std::vector<CString> ObjectiveButtonIds() {
+  std::vector<CString> ids{"ObjectivePCA", "ObjectivePLS", "ObjectivePLSDA", "ObjectiveCustom"};
+  for (int n = 0; n < CreateProjectView::kMaxApplicationObjectives; ++n) {
+    CString id;
+    id.Format("Objective%d", n);
+    ids.push_back(id);
+  }
+  return ids;
+}
+
+// What the page's mouseclick and unselect do: the chosen button framed and
+// with its checked picture, every other one plain.
+void MarkSelectedObjective(CreateProjectView& page) {
+  for (const CString& id : ObjectiveButtonIds()) {
+    std::shared_ptr<HtmlElement> button = page.GetElement(id);
+    if (!button) continue;
+    const bool chosen = id == page.m_selectedObjective;
+    std::wstring picture;
+    if (button->GetAttribute(chosen ? L"data-checked" : L"data-plain", picture) && !picture.empty())
+      button->SetAttribute(L"src", picture);
+    button->SetClassName(chosen ? L"objective_button_selected" : L"objective_button");
+  }
 }
 
 std::map<CString, TemplateConfiguration> FittingTemplates(CreateProjectView& page,
@@ -142,6 +177,89 @@ CString Format(const char* format, auto... values) {
 }  // namespace
 
 void SetUserTemplateSource(UserTemplateSource source) { TemplateSource() = std::move(source); }
+
+bool LoadApplicationTemplate(CreateProjectView& page, int n, TemplateConfiguration& configuration, CString* label) {
+  ApplicationPackage* package = SelectedPackage(page);
+  if (package == nullptr || n < 0 || n >= static_cast<int>(package->templates.size())) return false;
+  const ApplicationTemplate& entry = package->templates[static_cast<std::size_t>(n)];
+  // The user's installed copy of the application's template of that kind
+  // wins over the one in the package.
+  CString installed;
+  bool found = false;
+  if (!GetTemplateChangeHandler().registry.FindApplicationDefaultTemplate(package->GetName(), entry.GetModelType(),
+                                                                          installed) ||
+      !configuration.LoadFromFile(installed, false, found))
+    configuration = static_cast<const TemplateConfiguration&>(entry);
+  if (label != nullptr) *label = entry.GetObjective();
+  return true;
+}
+
+void OnApplicationObjective(CreateProjectView& page, const char* element) {
+  if (!CommonStart(page, false)) return;
+  const CString id = element != nullptr && *element != '\0' ? CString(element) : page.m_selectedObjective;
+  const bool changed = id != page.m_selectedObjective;
+  CString rest = id;
+  rest.Replace("Objective", "");
+  TemplateConfiguration configuration;
+  CString label;
+  if (!LoadApplicationTemplate(page, std::atoi(rest), configuration, &label)) return;
+  if (!ApplyTemplateObjective(page, configuration, label, changed)) return;
+  page.m_templateConfig = configuration;
+  page.m_selectedObjective = id;
+  ApplyTemplateRolesToColumns(page.m_templateConfig, SlotZero(page));
+  page.RefreshImportSummary(0);
+  UpdateObjectiveSummary(page);
+}
+
+void ShowApplicationObjectives(CreateProjectView& page) {
+  ApplicationRegistry& registry = ApplicationRegistry::Instance();
+  page.ShowElement("SelectedApplicationBlock", !registry.packages.empty());
+  ApplicationPackage* package = SelectedPackage(page);
+  page.SetElementHtml("SelectedApplication", package != nullptr ? HtmlEscape(package->GetName()) : CString("Generic"));
+  if (package == nullptr) {
+    page.ShowElement("CustomApplicationObjectivesBlock", false);
+    page.ShowElement("DefaultApplicationObjectiveBlock", true);
+    // With data the page shows which objective it holds; without, none is
+    // chosen yet (a click then applies its template).
+    if (page.m_selectedObjective.IsEmpty() && SlotZero(page) != nullptr) page.m_selectedObjective = "ObjectivePCA";
+    return;
+  }
+  page.ShowElement("DefaultApplicationObjectiveBlock", false);
+  if (package->templates.size() > static_cast<std::size_t>(CreateProjectView::kMaxApplicationObjectives))
+    OvMessageBox(nullptr,
+                 Format("This application contains more templates than currently supported by %s. Only the first "
+                        "%d templates are shown here.",
+                        OvGetAppName().GetString(), CreateProjectView::kMaxApplicationObjectives),
+                 nullptr, MB_OK | MB_ICONINFORMATION);
+  CString tables;
+  for (std::size_t n = 0; n < package->templates.size() &&
+                          n < static_cast<std::size_t>(CreateProjectView::kMaxApplicationObjectives);
+       ++n) {
+    const ApplicationTemplate& entry = package->templates[n];
+    const CString label = entry.GetObjective();
+    CString heading = entry.objective;
+    if (heading.IsEmpty()) heading = StripTemplateObjectiveSuffix(OvGetFileTitle(entry.file));
+    CString help = entry.toolTip;
+    if (help.IsEmpty()) help = entry.GetDescription();
+    if (help.IsEmpty())
+      help = label.Find("DA") >= 0 ? "Group Differences" : label.Find("PLS") < 0 ? "Overview of Data" : "Relationships";
+    // The page's own pictures of the three objectives, plain and checked.
+    const char* plain = label.Find("DA") >= 0 ? "res:21113" : label.Find("PLS") >= 0 ? "res:21111" : "res:21109";
+    const char* checked = label.Find("DA") >= 0 ? "res:21114" : label.Find("PLS") >= 0 ? "res:21112" : "res:21110";
+    const CString escapedHelp = HtmlEscape(help);
+    tables += Format(
+        "<table class='objective'><tr><td><table>  <thead>     <tr>        <th>%s<br />(%s)</th>        "
+        "<th>&nbsp;<a href='app:info' class='help_button' tabindex='-1'><span>%s</span></a></th>     </tr>  "
+        "</thead>  <tr>     <td align='center'>        <input id='Objective%d' alt='%s' class='objective_button' "
+        "type='image' height='64' width='64' src='%s' data-plain='%s' data-checked='%s' />     </td>     <td />  "
+        "</tr></table></td></tr></table>",
+        HtmlEscape(heading).GetString(), HtmlEscape(label).GetString(), escapedHelp.GetString(), static_cast<int>(n),
+        escapedHelp.GetString(), plain, plain, checked);
+  }
+  page.SetElementHtml("CustomApplicationObjectivesBlock", tables);
+  page.ShowElement("CustomApplicationObjectivesBlock", true);
+  if (page.m_selectedObjective.IsEmpty() && SlotZero(page) != nullptr) page.m_selectedObjective = "Objective0";
+}
 
 void OnObjectivePca(CreateProjectView& page) {
   if (!CommonStart(page, true)) return;
@@ -205,6 +323,7 @@ void OnObjectiveCustom(CreateProjectView& page) {
   if (!ApplyTemplateObjective(page, configuration, configuration.GetObjectiveName(), false)) return;
   page.m_templateConfig = configuration;
   page.m_selectedObjective = "ObjectiveCustom";
+  ApplyLingo(page.m_templateConfig.lingo);
   ApplyTemplateRolesToColumns(page.m_templateConfig, SlotZero(page));
   page.RefreshImportSummary(0);
   UpdateObjectiveSummary(page);
@@ -244,6 +363,7 @@ bool ApplyTemplateObjective(CreateProjectView& page, TemplateConfiguration& conf
     }
     if (ask) configuration.SetYVariables(selected);
   }
+  ApplyLingo(page.m_templateConfig.lingo);
   return true;
 }
 
@@ -265,6 +385,12 @@ void UpdateObjectiveSummary(CreateProjectView& page) {
   }
   if (configuration.IsQualitativeVariable(groupName)) --x;
   CString text("Summary: ");
+  const std::vector<SpectralFilter>& filters = configuration.filterSettings.filters;
+  if (!filters.empty())
+    text += Format("Filter: <strong>%s</strong>, ",
+                   HtmlEscape(GetSpectralFilterName(1, filters.size() > 1 ? static_cast<int>(kFilterChained)
+                                                                          : static_cast<int>(filters.front().type)))
+                       .GetString());
   text += Format("%d $(XVariable;%s)", x, x == 1 ? "lc" : "pl");
   if (y > 0) {
     text += Format(", %d $(YVariable;%s)", y, y == 1 ? "lc" : "pl");
@@ -272,10 +398,15 @@ void UpdateObjectiveSummary(CreateProjectView& page) {
   }
   if (groupName != "none")
     text += Format(", group by <strong>%s</strong>", HtmlEscape(configuration.groupBy.GetDescription()).GetString());
+  text += Format(", scaling = <strong>%s</strong>", HtmlEscape(configuration.scaling.GetDescription(true)).GetString());
+  if (configuration.transform.kind != TransformSettings::None)
+    text += Format(", transformation = <strong>%s</strong>",
+                   HtmlEscape(TransformSettings::GetKindName(configuration.transform.kind, true)).GetString());
   text += Format(", objective = <strong>%s</strong>.", objective.GetString());
   text += "<div style='font-style: normal;'><a href='app:TemplateSettings'>View and change the selected "
           "template</a>.</div>";
   page.SetElementHtml("ObjectiveSummary", ExpandLingo(text));
+  MarkSelectedObjective(page);
 }
 
 void UpdateUserTemplateCount(CreateProjectView& page) {

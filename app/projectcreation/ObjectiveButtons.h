@@ -24,6 +24,17 @@ void OnObjectiveCustom(CreateProjectView& page);
 bool ApplyTemplateObjective(CreateProjectView& page, TemplateConfiguration& configuration, const char* label,
                             bool objectiveChanged);
 
+// A button of the selected application's templates ("Objective<n>"; null:
+// the chosen one again): the template, fitted to the data, becomes the
+// page's configuration.
+void OnApplicationObjective(CreateProjectView& page, const char* element);
+// Template n of the page's application (the user's installed copy of its
+// kind when there is one); false without an application or such a template.
+bool LoadApplicationTemplate(CreateProjectView& page, int n, TemplateConfiguration& configuration, CString* label);
+// The application block and the objective buttons of the page's
+// application (the fixed ones for the generic page).
+void ShowApplicationObjectives(CreateProjectView& page);
+
 // "ObjectiveSummary" from the first loaded data and the configuration.
 void UpdateObjectiveSummary(CreateProjectView& page);
 // "CustomObjectiveBlock" with the number of saved templates that fit.

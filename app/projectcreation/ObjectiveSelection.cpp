@@ -7,6 +7,8 @@
 #include "app/templates/ModelSettings.h"
 #include "app/templates/ProjectSettings.h"
 #include "app/templates/TemplateConfiguration.h"
+#include "app/templates/TemplateNames.h"
+#include "app/core/Lingo.h"
 
 namespace {
 
@@ -35,10 +37,20 @@ OzmiraSpreadSheet* FirstSheet(CreateProjectView& page) {
   return page.m_inputs.empty() ? nullptr : page.m_inputs[0].sheet.get();
 }
 
-// The default template; the configuration is kept unless the page came
+// The default template: the user's edited copy of it when there is one,
+// else the program's own; the configuration is kept unless the page came
 // from a user template.
 void LoadDefaultTemplate(CreateProjectView& page, int resource) {
   const bool keep = page.m_selectedObjective != "ObjectiveCustom";
+  CString copy;
+  bool found = false;
+  if (GetDefaultTemplatePath(resource, copy)) {
+    TemplateConfiguration edited = page.m_templateConfig;
+    if (edited.LoadFromFile(copy, keep, found) && found) {
+      page.m_templateConfig = edited;
+      return;
+    }
+  }
   page.m_templateConfig.LoadBuiltIn(resource, keep);
 }
 
@@ -82,13 +94,17 @@ bool ApplyOverviewObjective(CreateProjectView& page, bool& changed) {
   changed = false;
   OzmiraSpreadSheet* sheet = FirstSheet(page);
   if (sheet == nullptr) return false;
-  if (page.m_selectedObjective == "ObjectivePCA") return true;
+  if (page.m_selectedObjective == "ObjectivePCA") {
+    ApplyLingo(page.m_templateConfig.lingo);
+    return true;
+  }
   changed = true;
   page.m_templateConfig.ClearVariableRoles();
   LoadDefaultTemplate(page, kPcaTemplate);
   AddRolesFromSheet(page.m_templateConfig, *sheet);
   page.m_selectedObjective = "ObjectivePCA";
   ApplyTemplateRolesToColumns(page.m_templateConfig, sheet);
+  ApplyLingo(page.m_templateConfig.lingo);
   return true;
 }
 
@@ -119,6 +135,7 @@ bool ApplyRelationshipsObjective(CreateProjectView& page, const std::vector<CStr
   page.m_templateConfig.SetYVariables(yColumns);
   page.m_selectedObjective = "ObjectivePLS";
   if (changed) ApplyTemplateRolesToColumns(page.m_templateConfig, sheet);
+  ApplyLingo(page.m_templateConfig.lingo);
   return true;
 }
 
@@ -136,6 +153,7 @@ bool ApplyGroupDifferencesObjective(CreateProjectView& page, const GroupBySettin
   AddRolesFromSheet(page.m_templateConfig, *sheet);
   page.m_selectedObjective = "ObjectivePLSDA";
   if (changed) ApplyTemplateRolesToColumns(page.m_templateConfig, sheet);
+  ApplyLingo(page.m_templateConfig.lingo);
   return true;
 }
 

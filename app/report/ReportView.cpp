@@ -37,6 +37,7 @@
 #include "reportgen/GenerateReportUtilities.h"
 #include "reportgen/PlaceholderUtilities.h"
 #include "reportgen/ReportPaths.h"
+#include "winframework/dialogs/OvFileDialog.h"
 
 namespace {
 
@@ -56,6 +57,22 @@ std::string ReportViewLowerExtension(const std::string& path) {
   for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return extension;
 }
+
+}  // namespace
+
+std::string ReportFileForFilter(const std::string& path, int filterIndex) {
+  // The desktop's save dialog keeps the name as typed when another type is
+  // picked: the name follows the picked type, so that an HTML page is not
+  // written under an archive's extension (and the other way round).
+  const std::string extension = ReportViewLowerExtension(path);
+  const bool archive = extension == "mht" || extension == "mhtml";
+  const bool page = extension == "htm" || extension == "html";
+  if (filterIndex == 1 && !archive) return fs::path(path).replace_extension(".mht").string();
+  if (filterIndex == 2 && !page) return fs::path(path).replace_extension(".htm").string();
+  return path;
+}
+
+namespace {
 
 // The folder local references of the shown page resolve against: the page's
 // own folder when it is a local file, else the report generator's
@@ -296,12 +313,14 @@ bool ReportView::RevertToSaved() {
 bool ReportView::SaveReportAs(const char* path) {
   CString target = path ? CString(path) : CString();
   if (target.IsEmpty()) {
-    CFileDialog dialog(FALSE, "htm", GetDefaultFileName(), OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
-                       "Web Archive, single file (*.mht)|*.mht;*.mhtml|Web page (*.htm, *.html) |*.htm;*.html|All "
-                       "Files (*.*)|*.*|",
-                       this);
+    // The dialog starts in the projects' folder.
+    OvFileDialog dialog(OvFileDialog::Project, FALSE, "htm", GetDefaultFileName(),
+                        OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
+                        "Web Archive, single file (*.mht)|*.mht;*.mhtml|Web page (*.htm, *.html) |*.htm;*.html|All "
+                        "Files (*.*)|*.*|",
+                        this);
     if (dialog.DoModal() != IDOK) return false;
-    target = dialog.GetPathName();
+    target = ReportFileForFilter(dialog.GetPathName().GetString(), static_cast<int>(dialog.GetOFN().nFilterIndex));
   }
   const std::string extension = ReportViewLowerExtension(target.GetString());
   if (extension == "mht" || extension == "mhtml") return SaveHtmlViewAsMht(target, *this);

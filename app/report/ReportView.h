@@ -105,6 +105,10 @@ private:
 // written beside the target and renamed over it, so a failed save leaves an
 // earlier file as it was. False, after telling the user, on failure.
 bool SaveHtmlViewAsMht(const char* path, GenerateReportView& view);
+// The path Save report as writes for the name chosen with filter
+// filterIndex (1 the web archive, 2 the web page, else any): the name's
+// extension follows the picked type.
+std::string ReportFileForFilter(const std::string& path, int filterIndex);
 
 // Loads a page text into the report view's editor; false without a view.
 bool LoadReportPageText(ReportView* view, const std::wstring& pageText);

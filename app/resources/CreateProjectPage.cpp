@@ -49,6 +49,13 @@ a { color: #004e98; }
 .objective_button_selected { border: 1px solid #3E93D0; background-color: #EAF2FD; }
 .help_button span { display: none; }
 .help_button:hover span { display: block; position: absolute; width: 400px; border: 1px solid #ACCEF7; background-color: #EAF2FD; }
+/* The summaries grow as data and objectives are chosen: the line that
+   finishes keeps to the bottom of the view, and the scroll bar is always
+   there to say that the page goes on. */
+.finish_line { position: sticky; bottom: 0; background-color: white; margin: 0; padding: 6px 0 6px 76px; }
+::-webkit-scrollbar { width: 14px; height: 14px; }
+::-webkit-scrollbar-track { background-color: #F0F0F0; }
+::-webkit-scrollbar-thumb { background-color: #B8B8B8; border: 3px solid #F0F0F0; border-radius: 7px; }
 </style>
 <script type="text/javascript">
 var selectedObjective = null;
@@ -116,8 +123,8 @@ function setInnerHTML(id, text) { document.getElementById(id).innerHTML = text; 
 <span id="ProjectNameInfo"></span></p>
 <hr>
 <p><b>Click the 'Finish and View Report' button when you are ready to view the report</b></p>
-<p><button id="Finish" style="width: 190px">Finish and View Report</button> <button id="Cancel">Cancel</button></p>
 </td></tr></table>
+<p class="finish_line"><button id="Finish" style="width: 190px">Finish and View Report</button> <button id="Cancel">Cancel</button></p>
 </body>
 </html>
 )PAGE";

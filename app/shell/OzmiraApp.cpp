@@ -21,6 +21,7 @@
 #include "app/core/UserSettings.h"
 #include "app/templates/ApplicationPackage.h"
 #include "newvariables/UserFuncLoader.h"
+#include "platform/help/HtmlHelpWindow.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/Registry.h"
 #include "platform/win/ShareLock.h"
@@ -187,6 +188,9 @@ BOOL OzmiraApp::InitInstance() {
       return EndStartUp(ExitFailure, "The main window could not be created.");
     }
     m_pMainWnd = frame;
+    // The user's guide's pages, where no PDF viewer shows the guide, are
+    // read in the program's own help window.
+    OvHtmlHelpWindow::Install();
     // A person at the screen sees templates dropped into the folder at once;
     // an unattended run reads the folder when it needs it.
     WatchTemplatesFolder();

@@ -395,3 +395,12 @@ void CopyApplications(ApplicationRegistry& registry, const char* folder, const c
   }
   registry.Reload();
 }
+
+ApplicationPackage::Kind ApplicationPackage::GetKind() const {
+  bool spectral = false;
+  for (const ApplicationTemplate& t : templates) {
+    if (!t.batchImportSettings.batchColumn.IsEmpty() || t.GetObjective() == "Batch") return Batch;
+    spectral = spectral || !t.filterSettings.filters.empty();
+  }
+  return spectral ? Spectral : General;
+}

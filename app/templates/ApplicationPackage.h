@@ -66,6 +66,12 @@ public:
   std::string ReadEntryText(const char* entry) const;
   std::string ReadEntryText(std::size_t templateIndex) const;
   std::vector<ApplicationTemplate> GetTemplatesForModelType(int modelType) const;
+  // What kind of data the package is for, read from its templates (a
+  // package's settings do not say): batch when a template is a batch
+  // template (its batch column, or the "_batch" marker of its file), else
+  // spectral when a template filters spectra, else general.
+  enum Kind : int { General = 0, Spectral = 1, Batch = 2 };
+  Kind GetKind() const;
 
   int id = -1;
   ApplicationSettings settings;

@@ -1,6 +1,7 @@
 #include "app/shell/mainframe/DatasetChoosers.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "app/core/CurrentObjects.h"
@@ -135,39 +136,45 @@ void ApplyTemplateButton::AddEntries() {
       if (t.fits) addTemplate(t, nullptr, false);
   }
 
-  // The application packages, each a drop-down of its templates. The
-  // packages do not record whether they are for spectra or batches, so
-  // they are listed under one heading.
+  // The application packages, each a drop-down of its templates, under a
+  // heading of their kind (see ApplicationPackage::GetKind).
   ApplicationRegistry& applications = ApplicationRegistry::Instance();
   applications.Reload();
-  bool headed = false;
-  for (const ApplicationPackage& package : applications.packages) {
-    if (package.templates.empty()) continue;
-    if (!headed) {
-      AddLabel("Applications");
-      headed = true;
-    }
-    auto* drop = dynamic_cast<CXTPControlPopup*>(AddEntry(xtpControlPopup, 0, package.GetName()));
-    if (drop == nullptr) continue;
-    drop->SetDescription(package.GetDescription());
-    CXTPPopupBar* packageBar = CXTPPopupBar::CreatePopupBar(GetParent()->GetCommandBars());
-    drop->SetCommandBar(packageBar);
-    packageBar->InternalRelease();
-    for (const ApplicationTemplate& t : package.templates) {
-      const CString objective = t.GetObjective();
-      CString caption;
-      caption.Format("%s (%s)", StripTemplateObjectiveSuffix(t.file).GetString(),
-                     objective.IsEmpty() ? "Unknown" : objective.GetString());
-      CXTPControl* entry = packageBar->GetControls()->Add(xtpControlButton, kApplicationEntryBase + t.commandId, caption);
-      if (entry == nullptr) continue;
-      entry->SetFlags(entry->GetFlags() | xtpFlagManualUpdate);
-      entry->SetTooltip(caption);
-      CString description = t.toolTip.IsEmpty() ? t.GetSummaryText() : t.toolTip;
-      if (!t.FitsColumns(columns)) {
-        description += kNotMatching;
-        entry->SetIconId(kWarningImage);
+  const std::pair<ApplicationPackage::Kind, const char*> sections[] = {
+      {ApplicationPackage::Spectral, "Spectral Applications"},
+      {ApplicationPackage::Batch, "Batch Applications"},
+      {ApplicationPackage::General, "Applications"}};
+  for (const auto& [kind, heading] : sections) {
+    bool headed = false;
+    for (const ApplicationPackage& package : applications.packages) {
+      if (package.templates.empty() || package.GetKind() != kind) continue;
+      if (!headed) {
+        AddLabel(heading);
+        headed = true;
       }
-      entry->SetDescription(description);
+      auto* drop = dynamic_cast<CXTPControlPopup*>(AddEntry(xtpControlPopup, 0, package.GetName()));
+      if (drop == nullptr) continue;
+      drop->SetDescription(package.GetDescription());
+      CXTPPopupBar* packageBar = CXTPPopupBar::CreatePopupBar(GetParent()->GetCommandBars());
+      drop->SetCommandBar(packageBar);
+      packageBar->InternalRelease();
+      for (const ApplicationTemplate& t : package.templates) {
+        const CString objective = t.GetObjective();
+        CString caption;
+        caption.Format("%s (%s)", StripTemplateObjectiveSuffix(t.file).GetString(),
+                       objective.IsEmpty() ? "Unknown" : objective.GetString());
+        CXTPControl* entry =
+            packageBar->GetControls()->Add(xtpControlButton, kApplicationEntryBase + t.commandId, caption);
+        if (entry == nullptr) continue;
+        entry->SetFlags(entry->GetFlags() | xtpFlagManualUpdate);
+        entry->SetTooltip(caption);
+        CString description = t.toolTip.IsEmpty() ? t.GetSummaryText() : t.toolTip;
+        if (!t.FitsColumns(columns)) {
+          description += kNotMatching;
+          entry->SetIconId(kWarningImage);
+        }
+        entry->SetDescription(description);
+      }
     }
   }
 

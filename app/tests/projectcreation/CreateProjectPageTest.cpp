@@ -10,15 +10,19 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
 
 #include "app/core/CurrentObjects.h"
 #include "app/projectcreation/CreateProjectView.h"
+#include "app/projectcreation/ObjectiveButtons.h"
 #include "app/projectcreation/ProjectCreation.h"
+#include "app/templates/ApplicationPackage.h"
 #include "app/templates/ProjectSettings.h"
 #include "app/report/CDHTMLView.h"
+#include "platform/html/HtmlDocument.h"
 #include "fileimport/ImportUserInterface.h"
 #include "fileimport/database/OdbcQuery.h"
 #include "app/project/OzmiraModel.h"
@@ -127,7 +131,8 @@ TEST_F(CreateProjectPageTest, ADataFileSummaryNamesItsColumns) {
   ASSERT_TRUE(page.LoadPage());
   ASSERT_TRUE(page.LoadInputFiles({CString(data.c_str())}, -1, 0));
   const std::string summary = page.GetElementHtml("ImportSummary").GetString();
-  EXPECT_NE(summary.find("1 row with variable names (a, b and c)"), std::string::npos) << summary;
+  EXPECT_NE(summary.find("1 row with variable names (a, b, c and 1 more)"), std::string::npos) << summary;
+  EXPECT_NE(summary.find("with categorical data (kind)) </li>"), std::string::npos) << summary;
   EXPECT_NE(summary.find("1 column with observation names (Name)"), std::string::npos) << summary;
   EXPECT_NE(summary.find("Does this seem correct?"), std::string::npos) << summary;
   page.OnClearInputFile();
@@ -165,6 +170,121 @@ TEST_F(CreateProjectPageTest, TheDestinationChecksAndTheirCommands) {
   page.FollowLink("APP:CreateFolder");
   EXPECT_TRUE(fs::is_directory(folder + "/new/sub"));
   EXPECT_EQ(page.GetElementHtml("ProjectFolderInfo"), "The folder was created.");
+}
+
+// Every "app:" link the page can show (its own and those its summaries
+// write) names a command of the page's map, and the page handles each.
+TEST_F(CreateProjectPageTest, EveryAppLinkOfThePageRunsAHandledCommand) {
+  std::string text = "Name,a,b,c,kind\n";
+  for (int r = 1; r <= 5; ++r)
+    text += "o" + std::to_string(r) + "," + std::to_string(r * 1.5 + r % 3) + "," + std::to_string(r * r % 7) + "," +
+            std::to_string(10 - r) + "," + (r % 2 ? "x" : "y") + "\n";
+  const std::string data = Write("five.csv", text);
+  CreateProjectView page(nullptr);
+  ASSERT_TRUE(page.LoadPage());
+  ASSERT_TRUE(page.LoadInputFiles({CString(data.c_str())}, -1, 0));
+  // The summaries' links: a transposed table, a folder that is missing and
+  // a name that cannot be a file's.
+  page.GetFirstLoadedSheet()->mTransposed = true;
+  page.RefreshImportSummary(0);
+  page.SetElementValue("DestinationFolderEdit", (folder + "/missing").c_str());
+  page.SetElementValue("ProjectNameEdit", "a:b");
+  page.ValidateDestination();
+  // Every link as the page holds it, with the names that stand for no
+  // command ("app:info" of the help buttons) left aside.
+  const std::string html = page.SavePage();
+  std::vector<std::string> names;
+  for (std::size_t at = 0; (at = html.find("href=\"", at)) != std::string::npos; ++at) {
+    const std::size_t start = at + 6, end = html.find('"', start);
+    std::string address = html.substr(start, end - start);
+    std::string prefix = address.substr(0, 4);
+    for (char& c : prefix) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (prefix != "app:" || address.substr(4) == "info") continue;
+    if (std::find(names.begin(), names.end(), address.substr(4)) == names.end()) names.push_back(address.substr(4));
+  }
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"CreateFolder", "EmptySpreadsheet", "ImportDatabase",
+                                             "RemoveIllegalChars", "SelectApplication", "TemplateSettings",
+                                             "Transpose"}));
+  for (const std::string& name : names) {
+    const auto command = page.GetAppCommands().find(CString(name.c_str()));
+    ASSERT_NE(command, page.GetAppCommands().end()) << name;
+    if (name == "ImportDatabase") continue;  // its dialog: ATableFromADatabaseTakesTheRoadOfAReadFile
+    EXPECT_TRUE(page.RunCommand(command->second)) << name;
+  }
+  EXPECT_TRUE(page.GetAppCommands().count("ImportDatabase"));
+  EXPECT_FALSE(page.RunCommand(1)) << "an id that is no command of the page";
+  // The "undo" link turned the table back.
+  EXPECT_FALSE(page.GetFirstLoadedSheet()->mTransposed);
+}
+
+// The objective summary says what the template does to the data, and the
+// chosen objective's button is the marked one.
+TEST_F(CreateProjectPageTest, TheObjectiveSummaryNamesTheTemplatesSettingsAndTheButtonIsMarked) {
+  const std::string data = Write("five.csv", "Name,a,b,c\no1,1,2,3\no2,4,5,6\no3,7,8,1\no4,2,2,2\n");
+  CreateProjectView page(nullptr);
+  ASSERT_TRUE(page.LoadPage());
+  ASSERT_TRUE(page.LoadInputFiles({CString(data.c_str())}, -1, 0));
+  EXPECT_EQ(page.m_selectedObjective, "ObjectivePCA") << "new data starts with the overview";
+  auto attribute = [&page](const char* id, const wchar_t* name) {
+    std::wstring value;
+    if (auto element = page.GetElement(id)) element->GetAttribute(name, value);
+    return value;
+  };
+  EXPECT_EQ(attribute("ObjectivePCA", L"class"), L"objective_button_selected");
+  EXPECT_EQ(attribute("ObjectivePCA", L"src"), attribute("ObjectivePCA", L"data-checked"));
+  EXPECT_EQ(attribute("ObjectivePLS", L"class"), L"objective_button");
+  EXPECT_EQ(attribute("ObjectivePLS", L"src"), attribute("ObjectivePLS", L"data-plain"));
+
+  struct Case {
+    const char* what;
+    std::function<void(TemplateConfiguration&)> change;
+    const char* expected;
+  };
+  const std::vector<Case> cases = {
+      {"scaling", [](TemplateConfiguration& c) { c.scaling.kind = ScalingSettings::Pareto; },
+       ", scaling = <strong>"},
+      {"transformation", [](TemplateConfiguration& c) { c.transform.kind = TransformSettings::Automatic; },
+       ", transformation = <strong>"},
+      {"filter", [](TemplateConfiguration& c) { c.filterSettings = MakeFilterSettings(kFilterSNV); },
+       "Summary: Filter: <strong>"},
+  };
+  for (const Case& c : cases) {
+    TemplateConfiguration configuration = page.m_templateConfig;
+    c.change(configuration);
+    page.m_templateConfig = configuration;
+    UpdateObjectiveSummary(page);
+    const std::string summary = page.GetElementHtml("ObjectiveSummary").GetString();
+    EXPECT_NE(summary.find(c.expected), std::string::npos) << c.what << ": " << summary;
+  }
+}
+
+// An application's page: its name beside "(change)", one button per
+// template in place of the fixed objectives.
+TEST_F(CreateProjectPageTest, AnApplicationsPageShowsItsTemplatesAsObjectives) {
+  ApplicationRegistry& registry = ApplicationRegistry::Instance();
+  const CString savedFolder = registry.folder;
+  registry.folder = (fs::path(OZ_TEST_DATA_DIR) / "packages").c_str();
+  ASSERT_TRUE(registry.Reload());
+  ASSERT_FALSE(registry.packages.empty());
+  const ApplicationPackage& package = registry.packages.front();
+  CreateProjectView page(nullptr);
+  page.SelectApplication(package.id);
+  EXPECT_EQ(page.GetElementHtml("SelectedApplication"), package.GetName());
+  EXPECT_TRUE(page.IsElementShown("SelectedApplicationBlock"));
+  EXPECT_FALSE(page.IsElementShown("DefaultApplicationObjectiveBlock"));
+  EXPECT_TRUE(page.IsElementShown("CustomApplicationObjectivesBlock"));
+  for (std::size_t n = 0; n < package.templates.size(); ++n)
+    EXPECT_NE(page.GetElement(("Objective" + std::to_string(n)).c_str()), nullptr) << n;
+  EXPECT_EQ(page.GetElement(("Objective" + std::to_string(package.templates.size())).c_str()), nullptr);
+  EXPECT_TRUE(page.m_selectedObjective.IsEmpty()) << "no data, no objective yet";
+  // The generic page again: the fixed objectives.
+  page.SelectApplication(0);
+  EXPECT_EQ(page.GetElementHtml("SelectedApplication"), "Generic");
+  EXPECT_TRUE(page.IsElementShown("DefaultApplicationObjectiveBlock"));
+  EXPECT_FALSE(page.IsElementShown("CustomApplicationObjectivesBlock"));
+  registry.folder = savedFolder;
+  registry.Reload();
 }
 
 // The user of the database dialog: gives the scripted query once.

@@ -245,6 +245,36 @@ TEST_F(ApplicationPackageTest, PackagesWithANamelessEntryAreRefusedWithoutEnding
   EXPECT_EQ(registry.packages[0].GetName(), "B_found");
 }
 
+// The kind that sorts a package under the template chooser's headings, read
+// from its templates: a batch template makes a batch package, a spectral
+// filter a spectral one, anything else a general one.
+TEST(ApplicationPackageKindTest, TheTemplatesTellThePackagesKind) {
+  struct Case {
+    const char* name;
+    std::vector<std::pair<const char*, int>> templates;  // file, 0 plain 1 batch column 2 filter
+    ApplicationPackage::Kind kind;
+  };
+  const std::vector<Case> cases = {
+      {"plain templates", {{"Hardness_pls_.oztemplate", 0}, {"Yield_pca_.oztemplate", 0}}, ApplicationPackage::General},
+      {"a batch column", {{"Overview_pca_.oztemplate", 0}, {"Runs_pls_.oztemplate", 1}}, ApplicationPackage::Batch},
+      {"a batch file name", {{"Evolution_batch_.oztemplate", 0}}, ApplicationPackage::Batch},
+      {"a spectral filter", {{"Spectra_pls_.oztemplate", 2}, {"Plain_pca_.oztemplate", 0}}, ApplicationPackage::Spectral},
+      {"batch before spectral", {{"Spectra_pca_.oztemplate", 2}, {"Runs_pca_.oztemplate", 1}}, ApplicationPackage::Batch},
+      {"no templates", {}, ApplicationPackage::General},
+  };
+  for (const Case& c : cases) {
+    ApplicationPackage package("/nonexistent/none.ozapplication");
+    for (const auto& [file, what] : c.templates) {
+      ApplicationTemplate t;
+      t.file = file;
+      if (what == 1) t.batchImportSettings.batchColumn = "Batch";
+      if (what == 2) t.filterSettings = MakeFilterSettings(kFilterSNV);
+      package.templates.push_back(t);
+    }
+    EXPECT_EQ(package.GetKind(), c.kind) << c.name;
+  }
+}
+
 TEST(ApplicationPackageHelpersTest, BlankTexts) {
   EXPECT_TRUE(IsBlankText(""));
   EXPECT_TRUE(IsBlankText(" \t\r\n"));

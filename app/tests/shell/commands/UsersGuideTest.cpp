@@ -44,6 +44,11 @@ protected:
     std::ofstream(root / "tools" / "xdg-open")
         << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\0' \"$a\"; done > \"$OZ_TEST_OPEN_LOG\"\n";
     ::chmod((root / "tools" / "xdg-open").c_str(), 0755);
+    // The desktop's answer to which program opens PDF files.
+    std::ofstream(root / "tools" / "xdg-mime") << "#!/bin/sh\ncat \"$OZ_TEST_PDF_VIEWER\" 2>/dev/null\n";
+    ::chmod((root / "tools" / "xdg-mime").c_str(), 0755);
+    std::ofstream(root / "viewer") << "pdfviewer.desktop\n";
+    ::setenv("OZ_TEST_PDF_VIEWER", (root / "viewer").c_str(), 1);
     savedPath = std::getenv("PATH") ? std::getenv("PATH") : "";
     ::setenv("PATH", ((root / "tools").string() + ":" + savedPath).c_str(), 1);
     ::setenv("OZ_TEST_OPEN_LOG", (root / "opened").c_str(), 1);
@@ -55,6 +60,7 @@ protected:
     OvSetAppName(nullptr);
     ::setenv("PATH", savedPath.c_str(), 1);
     ::unsetenv("OZ_TEST_OPEN_LOG");
+    ::unsetenv("OZ_TEST_PDF_VIEWER");
     std::error_code ignored;
     fs::remove_all(root, ignored);
   }
@@ -131,6 +137,21 @@ TEST_F(UsersGuideTest, WithoutThePdfTheUserIsToldAndMayReadTheHtmlGuide) {
   found.ChooseEntry(0);
   driver.Idle();
   EXPECT_EQ(window->Anchor(), "plots-dmodx");
+}
+
+TEST_F(UsersGuideTest, WithoutAPdfViewerTheUserIsToldWhyAndMayReadTheHtmlGuide) {
+  std::ofstream(data / "Ozmira.pdf") << "%PDF-1.4\n";
+  InstallHtmlGuide();
+  std::filesystem::remove(root / "viewer");
+  driver.AnswerMessageBox(IDYES);
+  Open();
+  EXPECT_TRUE(Opened().empty()) << "xdg-open is not started where nothing opens a PDF";
+  ASSERT_EQ(driver.MessageBoxes().size(), 1u);
+  const ui::test::MessageBoxRecord& box = driver.MessageBoxes().front();
+  EXPECT_NE(box.text.find("the desktop has no program for PDF files"), std::string::npos) << box.text;
+  EXPECT_NE(box.text.find("read the guide in the help window"), std::string::npos) << box.text;
+  ASSERT_NE(OvHtmlHelpWindow::Installed()->Frame(), nullptr);
+  EXPECT_EQ(OvHtmlHelpWindow::Installed()->Page(), "/index.html");
 }
 
 TEST_F(UsersGuideTest, DecliningTheHtmlGuideShowsNothing) {
