@@ -194,6 +194,10 @@ BOOL OzmiraApp::InitInstance() {
     // A person at the screen sees templates dropped into the folder at once;
     // an unattended run reads the folder when it needs it.
     WatchTemplatesFolder();
+    // The installed applications, before a page that offers them (the
+    // create-project page of a data file given to the program) is shown.
+    const CString templates = GetTemplatesFolder();
+    if (!templates.IsEmpty()) CopyApplications(ApplicationRegistry::Instance(), templates);
   }
 
   if (!RunAutomationRequests()) return FALSE;
@@ -221,8 +225,6 @@ BOOL OzmiraApp::InitInstance() {
     return EndStartUp(ExitSuccess, nullptr);
   }
 
-  const CString templates = GetTemplatesFolder();
-  if (!templates.IsEmpty()) CopyApplications(ApplicationRegistry::Instance(), templates);
   // The welcome page whenever no project opened, even when something of
   // the start-up (a restored layout's update pass, say) made the document
   // already: a program without a project shows it, never an empty window.

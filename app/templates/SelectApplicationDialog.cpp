@@ -117,13 +117,13 @@ BOOL SelectApplicationDialog::OnInitDialog() {
   m_hasDefault = registry.FindDefault() != nullptr;
   int choose = -1;
   for (const ApplicationPackage& package : registry.packages) {
-    const int row = m_list.AddString(
-        ItemMarkup(std::to_string(package.id).c_str(), package.GetName(), package.GetDescription()));
+    const int row =
+        m_list.AddMarkupItem(ItemMarkup(std::to_string(package.id).c_str(), package.GetName(), package.GetDescription()));
     if (package.GetName() == selected) choose = row;
   }
   if (!m_hasDefault)
-    m_list.AddString(ItemMarkup("res://APPLICATION_ICON_DEFAULT", "Generic",
-                                "Create a project using default settings and report."));
+    m_list.AddMarkupItem(ItemMarkup("res://APPLICATION_ICON_DEFAULT", "Generic",
+                                    "Create a project using default settings and report."));
   if (choose < 0) choose = m_hasDefault ? 0 : m_list.GetCount() - 1;
   m_list.SetCurSel(choose);
   AddAnchor(kListId, TOP_LEFT, BOTTOM_RIGHT);

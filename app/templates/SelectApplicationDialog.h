@@ -3,6 +3,7 @@
 // (package of templates) it is for, or the generic templates. The choice
 // can be made the default, so that later new projects skip the question.
 #include "platform/classlib/CString.h"
+#include "app/core/controls/OvXtpMarkupListCtrl.h"
 #include "platform/window/BasicControls.h"
 #include "winframework/dialogs/OvDialog.h"
 
@@ -26,13 +27,14 @@ public:
   // texts escaped (package names come from other people's files).
   static CString ItemMarkup(const char* imageSource, const char* title, const char* description);
 
-  CListBox& GetList() { return m_list; }
+  OvXtpMarkupListCtrl& GetList() { return m_list; }
 
 private:
   void UpdateMustAsk();
   bool m_hasDefault = false;
   int m_selectedId = 0;
   bool m_mustAsk = true;
-  CListBox m_list;
+  // The rows are markup pages: picture, name and description.
+  OvXtpMarkupListCtrl m_list;
   DECLARE_MESSAGE_MAP()
 };

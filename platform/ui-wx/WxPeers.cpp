@@ -2,6 +2,7 @@
 
 #include <cairo.h>
 #include <gtk/gtk.h>
+#include <wx/renderer.h>
 #include <wx/wupdlock.h>
 
 #include <algorithm>
@@ -640,6 +641,11 @@ protected:
     if (list == nullptr || item < 0 || item >= list->GetItemCount()) return wxString();
     return wxString::FromUTF8(list->GetItemText(static_cast<int>(item), static_cast<int>(column)).str());
   }
+  // A list of check boxes shows the model's checks.
+  bool OnGetItemIsChecked(long item) const override {
+    auto* list = dynamic_cast<CListCtrl*>(CWnd::FromHandle(m_handle));
+    return list != nullptr && item >= 0 && item < list->GetItemCount() && list->GetCheck(static_cast<int>(item));
+  }
 
 private:
   HWND m_handle;
@@ -684,6 +690,16 @@ protected:
       const long row = m_view->HitTest(e.GetPosition(), hitFlags, &column);
       m_view->SetFocus();
       if (row < 0 || row >= list->GetItemCount()) return;
+      // A click on a row's check box (drawn at the start of its first
+      // column) toggles the check, as it does in the model.
+      if (!dbl && m_view->HasCheckBoxes() && std::max(column, 0L) == 0) {
+        wxRect first;
+        const int box = wxRendererNative::Get().GetCheckBoxSize(m_view).GetWidth() + 6;
+        if (m_view->GetSubItemRect(row, 0, first) && e.GetX() < first.GetLeft() + box) {
+          ToggleModelCheck(*list, static_cast<int>(row));
+          return;
+        }
+      }
       ClickModelRow(*list, static_cast<int>(row), static_cast<int>(std::max(column, 0L)), MouseKeyFlags(e), dbl);
     };
     rows->Bind(wxEVT_LEFT_DOWN, [click](wxMouseEvent& e) { click(e, false); });
@@ -710,6 +726,17 @@ protected:
   }
 
 private:
+  // The model's own click on the row's check box.
+  void ToggleModelCheck(CListCtrl& list, int row) {
+    list.EnsureVisible(row, FALSE);
+    CRect bounds;
+    if (!list.GetItemRect(row, &bounds, LVIR_BOUNDS)) return;
+    const LPARAM at = MAKELPARAM(static_cast<WORD>(bounds.left + 2), static_cast<WORD>(bounds.top + bounds.Height() / 2));
+    list.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, at);
+    if (CWnd::FromHandle(m_handle) != nullptr) list.SendMessage(WM_LBUTTONUP, 0, at);
+    ScheduleSync();
+  }
+
   void ClickModelRow(CListCtrl& list, int row, int column, UINT keyFlags, bool dbl) {
     list.EnsureVisible(row, FALSE);
     CRect cell;
@@ -762,6 +789,8 @@ private:
     for (int c = 0; c < columns; ++c)
       if (m_view->GetColumnWidth(c) != list.GetColumnWidth(c)) m_view->SetColumnWidth(c, list.GetColumnWidth(c));
     if (m_view->GetItemCount() != list.GetItemCount()) m_view->SetItemCount(list.GetItemCount());
+    const bool checks = (list.GetExtendedStyle() & LVS_EX_CHECKBOXES) != 0;
+    if (checks != m_view->HasCheckBoxes()) m_view->EnableCheckBoxes(checks);
     // The model's selection and focus, shown.
     std::vector<long> shown;
     for (long i = m_view->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED); i != -1;

@@ -94,11 +94,8 @@ TEST_F(SelectApplicationDialogTest, GenericWithTheBoxStoresDefaultAndAPackageCho
   int startRow = -1;
   driver.ScriptModal(SelectApplicationDialog::kTemplateId, [&](CDialog& d) {
     auto& self = static_cast<SelectApplicationDialog&>(d);
-    for (int i = 0; i < self.GetList().GetCount(); ++i) {
-      CString row;
-      self.GetList().GetText(i, row);
-      rows.push_back(row);
-    }
+    for (int i = 0; i < self.GetList().GetCount(); ++i)
+      if (const MarkupListItem* item = self.GetList().GetMarkupItem(i)) rows.push_back(item->markup);
     startRow = self.GetList().GetCurSel();
     driver.Click(d, SelectApplicationDialog::kDefaultCheckId);
     driver.Click(d, IDOK);
