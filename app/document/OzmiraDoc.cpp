@@ -243,8 +243,10 @@ OzmiraDoc::SaveAsNameAsker OzmiraDoc::SetSaveAsNameAsker(SaveAsNameAsker asker) 
 
 BOOL OzmiraDoc::IsModified() {
   if (m_project && m_project->IsModified()) return TRUE;
-  // An edit of the project's report counts as a change of the project.
-  return m_project && IsModelReportModified() ? TRUE : FALSE;
+  // The user's edit of the project's report (the report view sets the
+  // flag as the user edits) counts as a change while the page differs from
+  // the one last loaded or stored.
+  return m_project && m_bModified && IsModelReportModified() ? TRUE : FALSE;
 }
 
 void OzmiraDoc::SetModifiedFlag(BOOL modified) { m_bModified = modified; }
