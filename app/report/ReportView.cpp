@@ -60,15 +60,18 @@ std::string ReportViewLowerExtension(const std::string& path) {
 
 }  // namespace
 
-std::string ReportFileForFilter(const std::string& path, int filterIndex) {
-  // The desktop's save dialog keeps the name as typed when another type is
-  // picked: the name follows the picked type, so that an HTML page is not
-  // written under an archive's extension (and the other way round).
+std::string ReportFileForFilter(const std::string& path, int filterIndex, const std::string& proposedName) {
+  // The desktop's save dialog keeps the proposed name as it is when another
+  // type is picked: a proposed name left as it was follows the picked type,
+  // so that an HTML page is not written under an archive's extension (and
+  // the other way round). A name the user typed keeps its extension.
+  const fs::path chosen(path);
+  if (chosen.stem().string() != fs::path(proposedName).stem().string()) return path;
   const std::string extension = ReportViewLowerExtension(path);
   const bool archive = extension == "mht" || extension == "mhtml";
   const bool page = extension == "htm" || extension == "html";
-  if (filterIndex == 1 && !archive) return fs::path(path).replace_extension(".mht").string();
-  if (filterIndex == 2 && !page) return fs::path(path).replace_extension(".htm").string();
+  if (filterIndex == 1 && page) return fs::path(path).replace_extension(".mht").string();
+  if (filterIndex == 2 && archive) return fs::path(path).replace_extension(".htm").string();
   return path;
 }
 
@@ -320,7 +323,8 @@ bool ReportView::SaveReportAs(const char* path) {
                         "Files (*.*)|*.*|",
                         this);
     if (dialog.DoModal() != IDOK) return false;
-    target = ReportFileForFilter(dialog.GetPathName().GetString(), static_cast<int>(dialog.GetOFN().nFilterIndex));
+    target = ReportFileForFilter(dialog.GetPathName().GetString(), static_cast<int>(dialog.GetOFN().nFilterIndex),
+                                 GetDefaultFileName().GetString());
   }
   const std::string extension = ReportViewLowerExtension(target.GetString());
   if (extension == "mht" || extension == "mhtml") return SaveHtmlViewAsMht(target, *this);

@@ -106,9 +106,10 @@ private:
 // earlier file as it was. False, after telling the user, on failure.
 bool SaveHtmlViewAsMht(const char* path, GenerateReportView& view);
 // The path Save report as writes for the name chosen with filter
-// filterIndex (1 the web archive, 2 the web page, else any): the name's
-// extension follows the picked type.
-std::string ReportFileForFilter(const std::string& path, int filterIndex);
+// filterIndex (1 the web archive, 2 the web page, else any): the proposed
+// name, left as it was, takes the picked type's extension; a name the user
+// typed stays as typed.
+std::string ReportFileForFilter(const std::string& path, int filterIndex, const std::string& proposedName);
 
 // Loads a page text into the report view's editor; false without a view.
 bool LoadReportPageText(ReportView* view, const std::wstring& pageText);

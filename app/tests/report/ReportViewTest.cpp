@@ -366,3 +366,28 @@ TEST(OzmiraReportTabs, TheSourceTabIsThereOnlyWhenSwitchedOn) {
 }
 
 }  // namespace
+
+namespace {
+
+// Save report as: the proposed name takes the extension of the type the
+// user picks in the dialog; a name the user typed keeps its own.
+TEST(ReportFileForFilterTest, TheProposedNameFollowsThePickedType) {
+  struct Case {
+    const char* chosen;
+    int filter;
+    const char* written;
+  };
+  const std::vector<Case> cases = {
+      {"/p/iris.mht", 2, "/p/iris.htm"},       // the page picked, the name left as proposed
+      {"/p/iris.mhtml", 2, "/p/iris.htm"},
+      {"/p/iris.htm", 1, "/p/iris.mht"},       // the archive picked
+      {"/p/iris.mht", 1, "/p/iris.mht"},
+      {"/p/iris.htm", 2, "/p/iris.htm"},
+      {"/p/iris.mht", 3, "/p/iris.mht"},       // "All Files" leaves it
+      {"/p/notes.mht", 2, "/p/notes.mht"},     // a name the user typed
+      {"/p/notes.htm", 1, "/p/notes.htm"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ReportFileForFilter(c.chosen, c.filter, "iris"), c.written) << c.chosen;
+}
+
+}  // namespace

@@ -488,6 +488,20 @@ TEST_F(OzmiraDesktopTour, FromTheWelcomePageToAProjectAndBackToItsRecentLink) {
            pageLines > beforeTable;
   })) << pageLines << " lines, " << beforeTable << " before the table was read";
 
+  // 4b. The overview is the objective of the table just read, and the
+  // page's last line, "Finish and View Report" and "Cancel", lies inside
+  // the window below the summaries without a turn of the wheel.
+  std::vector<std::pair<int, int>> finishInView;
+  EXPECT_TRUE(Shot("4b-finish-in-view", [&] {
+    const Box frameNow = WindowBox(window);
+    const Box page = Page(frameNow);
+    const std::vector<std::pair<int, int>> now = PageLines(page);
+    if (now.empty()) return false;
+    finishInView = screen.InkRuns(now.back().first, now.back().second + 1, 12, page.left, page.right);
+    return finishInView.size() == 2 && now.back().second <= frameNow.bottom &&
+           now.back().first > (page.top + page.bottom) / 2;
+  })) << finishInView.size() << " ink runs in the page's last line before any scrolling";
+
   // 5. At the end of the page, "Finish and View Report", the first button of
   // the page's last line, makes the project beside the table, fits its
   // model and shows its report; the title names the project.
@@ -572,9 +586,27 @@ TEST_F(OzmiraDesktopTour, FromTheWelcomePageToAProjectAndBackToItsRecentLink) {
   std::string lower = html;
   for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   EXPECT_EQ(std::string::npos, lower.find("contenteditable=\"true\"")) << "the editor's state is not saved";
+  // The report on the screen keeps its pictures after the save.
+  PictureSight afterSave;
+  EXPECT_TRUE(Shot("7-report-after-save", [&] {
+    afterSave = FindReportPicture(Page(WindowBox(window)));
+    return afterSave.Found();
+  })) << "the report shows no picture after Save as a report";
 
-  // 8. Alt+F4 ends the program.
+  // 8. A word typed into the report, then Alt+F4: the program asks whether
+  // to save the changes (a question titled with the program's name) and
+  // does not end until it is answered; Yes saves the project and ends it.
+  const Box editedPage = Page(WindowBox(window));
+  const std::vector<std::pair<int, int>> reportLines = PageLines(editedPage);
+  ASSERT_FALSE(reportLines.empty());
+  ASSERT_NO_FATAL_FAILURE(ClickLine(editedPage, reportLines.front()));
+  ASSERT_NO_FATAL_FAILURE(Type(window, "edited"));
   ASSERT_NO_FATAL_FAILURE(Key(window, "alt+F4"));
+  const std::string question = WindowTitled("Ozmira");
+  ASSERT_FALSE(question.empty()) << "Alt+F4 after a report edit asked nothing";
+  EXPECT_EQ(0, ::kill(program, 0)) << "the program ended before the question was answered";
+  EXPECT_TRUE(Shot("8-save-changes", [] { return true; }));
+  ASSERT_NO_FATAL_FAILURE(Key(question, "Return"));
   EXPECT_EQ(0, Wait(program));
   ExpectNoGtkComplaints(firstErr);
 
