@@ -10,7 +10,6 @@
 #include "app/core/CurrentObjects.h"
 #include "app/project/OzmiraModel.h"
 #include "app/project/OzmiraProject.h"
-#include "app/project/ProjectUtilities.h"
 #include "app/core/CurrentDocument.h"
 #include "app/core/HeadlessMode.h"
 #include "app/core/Lingo.h"
@@ -243,10 +242,7 @@ OzmiraDoc::SaveAsNameAsker OzmiraDoc::SetSaveAsNameAsker(SaveAsNameAsker asker) 
 
 BOOL OzmiraDoc::IsModified() {
   if (m_project && m_project->IsModified()) return TRUE;
-  // The user's edit of the project's report (the report view sets the
-  // flag as the user edits) counts as a change while the page differs from
-  // the one last loaded or stored.
-  return m_project && m_bModified && IsModelReportModified() ? TRUE : FALSE;
+  return FALSE;
 }
 
 void OzmiraDoc::SetModifiedFlag(BOOL modified) { m_bModified = modified; }

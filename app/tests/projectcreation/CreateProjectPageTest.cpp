@@ -50,6 +50,15 @@ protected:
     return path;
   }
 
+  // Five named rows of three numbers and a column of two kinds.
+  std::string WriteNamedRowsWithAKind() {
+    std::string text = "Name,a,b,c,kind\n";
+    for (int r = 1; r <= 5; ++r)
+      text += "o" + std::to_string(r) + "," + std::to_string(r * 1.5 + r % 3) + "," + std::to_string(r * r % 7) +
+              "," + std::to_string(10 - r) + "," + (r % 2 ? "x" : "y") + "\n";
+    return Write("five.csv", text);
+  }
+
   std::string folder;
 };
 
@@ -122,14 +131,9 @@ TEST_F(CreateProjectPageTest, ASmallFileGetsTheRedSizeItemsAndAHeaderStaysText) 
 }
 
 TEST_F(CreateProjectPageTest, ADataFileSummaryNamesItsColumns) {
-  std::string text = "Name,a,b,c,kind\n";
-  for (int r = 1; r <= 5; ++r)
-    text += "o" + std::to_string(r) + "," + std::to_string(r * 1.5 + r % 3) + "," + std::to_string(r * r % 7) + "," +
-            std::to_string(10 - r) + "," + (r % 2 ? "x" : "y") + "\n";
-  const std::string data = Write("five.csv", text);
   CreateProjectView page(nullptr);
   ASSERT_TRUE(page.LoadPage());
-  ASSERT_TRUE(page.LoadInputFiles({CString(data.c_str())}, -1, 0));
+  ASSERT_TRUE(page.LoadInputFiles({CString(WriteNamedRowsWithAKind().c_str())}, -1, 0));
   const std::string summary = page.GetElementHtml("ImportSummary").GetString();
   EXPECT_NE(summary.find("1 row with variable names (a, b, c and 1 more)"), std::string::npos) << summary;
   EXPECT_NE(summary.find("with categorical data (kind)) </li>"), std::string::npos) << summary;
@@ -175,14 +179,9 @@ TEST_F(CreateProjectPageTest, TheDestinationChecksAndTheirCommands) {
 // Every "app:" link the page can show (its own and those its summaries
 // write) names a command of the page's map, and the page handles each.
 TEST_F(CreateProjectPageTest, EveryAppLinkOfThePageRunsAHandledCommand) {
-  std::string text = "Name,a,b,c,kind\n";
-  for (int r = 1; r <= 5; ++r)
-    text += "o" + std::to_string(r) + "," + std::to_string(r * 1.5 + r % 3) + "," + std::to_string(r * r % 7) + "," +
-            std::to_string(10 - r) + "," + (r % 2 ? "x" : "y") + "\n";
-  const std::string data = Write("five.csv", text);
   CreateProjectView page(nullptr);
   ASSERT_TRUE(page.LoadPage());
-  ASSERT_TRUE(page.LoadInputFiles({CString(data.c_str())}, -1, 0));
+  ASSERT_TRUE(page.LoadInputFiles({CString(WriteNamedRowsWithAKind().c_str())}, -1, 0));
   // The summaries' links: a transposed table, a folder that is missing and
   // a name that cannot be a file's.
   page.GetFirstLoadedSheet()->mTransposed = true;
