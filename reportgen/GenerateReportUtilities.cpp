@@ -599,9 +599,7 @@ long ExportReportImages(HtmlDocument* document, const char* path, const char* fi
       newAddress = local.GetString();
     }
     image->SetAttribute(L"src", HtmlWideFromUtf8(newAddress));
-    // The address as the page wrote it: a shown page resolves it against its
-    // own address (an absolute file address may not load there).
-    image->SetAttribute(L"orig_src", HtmlWideFromUtf8(src));
+    image->SetAttribute(L"orig_src", HtmlWideFromUtf8(address));
   }
   return HtmlResult::Ok;
 }
@@ -610,7 +608,7 @@ void RestoreImageSources(HtmlDocument* document) {
   for (const HtmlElementPtr& image : ImagesOf(document)) {
     std::wstring original;
     if (!image->GetAttribute(L"orig_src", original)) continue;
-    image->SetAttribute(L"src", original);
+    if (ReportPaths::FileExists(LocalImagePath(HtmlUtf8FromWide(original)))) image->SetAttribute(L"src", original);
     image->RemoveAttribute(L"orig_src");
   }
 }

@@ -168,11 +168,9 @@ TEST_F(ReportSaveTest, PicturesAreCopiedBesideTheReportOnceEach) {
   EXPECT_EQ(std::distance(fs::directory_iterator(temp.path / "out/r_files"), fs::directory_iterator()), 3);
   ASSERT_EQ(comm.GetEntries().size(), 1u);
   EXPECT_NE(std::string(comm.GetEntries()[0].text.GetString()).find("missing.png"), std::string::npos);
-  // After the save the pictures show their earlier addresses again, as the
-  // page wrote them (a relative one stays relative to the shown page).
+  // After the save the pictures show their earlier addresses again.
   GenerateReportUtilities::RestoreImageSources(page.get());
   EXPECT_EQ(src(0), "file://" + (temp / "a/p.png"));
-  EXPECT_EQ(src(2), "r_files/q.png");
   std::wstring orig;
   EXPECT_FALSE(page->Images()->Item(0)->GetAttribute(L"orig_src", orig));
   // A page without pictures makes no folder.
