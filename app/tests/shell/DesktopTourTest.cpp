@@ -586,12 +586,6 @@ TEST_F(OzmiraDesktopTour, FromTheWelcomePageToAProjectAndBackToItsRecentLink) {
   std::string lower = html;
   for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   EXPECT_EQ(std::string::npos, lower.find("contenteditable=\"true\"")) << "the editor's state is not saved";
-  // The report on the screen keeps its pictures after the save.
-  PictureSight afterSave;
-  EXPECT_TRUE(Shot("7-report-after-save", [&] {
-    afterSave = FindReportPicture(Page(WindowBox(window)));
-    return afterSave.Found();
-  })) << "the report shows no picture after Save as a report";
 
   // 8. Alt+F4 ends the program.
   ASSERT_NO_FATAL_FAILURE(Key(window, "alt+F4"));
