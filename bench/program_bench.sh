@@ -2,18 +2,22 @@
 # The program's road from a CSV table to a project and a report, beside the
 # same job in Python (pandas, scikit-learn, matplotlib), one after the other
 # on the same cores. Generates the 20 MB (120,000 rows) and 200 MB
-# (1,020,000 rows) tables from a fixed seed, then for each table:
+# (1,020,000 rows) tables from a fixed seed (and the tall tables of 200
+# columns, 100,000 and 120,000 rows, when SIZES names them as 100000x200 and
+# 120000x200), then for each table:
 #   road    ozmira /i TABLE /o P.otp /a TEMPLATE /r R.html /Y /hide  (the whole job in one run,
 #           as Python does it: read, check, dataset, fit, save, open, report)
 #   create  ozmira /i TABLE /o P.otp /a TEMPLATE /Y /hide  (read, check, dataset, fit, save)
 #   report  ozmira /u P.otp /a TEMPLATE /r R.html /hide    (open, apply the template, report)
 #   python  bench/program/python_job.py TABLE OUT          (its own stages)
 # each under /usr/bin/time -v (wall time and peak RSS), the program's runs
-# also stage by stage as its progress line names them. With the 20 MB table
+# also stage by stage as its progress line names them, each stage with the
+# bytes it read and wrote (rchar and wchar of /proc/PID/io). With the 20 MB table
 # the scores the program lists are also compared with numpy's PCA.
 #
 # Usage: bench/program_bench.sh [BUILD_DIR] [SIZES] [CORES]
-#   BUILD_DIR defaults to build, SIZES to "20 200", CORES (for taskset) to 0-2.
+#   BUILD_DIR defaults to build, SIZES to "20 200" (a size is MB of the
+#   20-column table, or ROWSxCOLUMNS), CORES (for taskset) to 0-2.
 # OZMIRA may name another program to measure (e.g. an earlier build).
 set -euo pipefail
 
@@ -28,7 +32,8 @@ mkdir -p "$work"
 export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_DATA_HOME="$work/home/.local/share"
 mkdir -p "$HOME"
 
-rows_for() { case $1 in 20) echo 120000 ;; 200) echo 1020000 ;; *) echo $(($1 * 5100)) ;; esac; }
+rows_for() { case $1 in *x*) echo "${1%x*}" ;; 20) echo 120000 ;; 200) echo 1020000 ;; *) echo $(($1 * 5100)) ;; esac; }
+columns_for() { case $1 in *x*) echo "${1#*x}" ;; *) echo 20 ;; esac; }
 
 measure() {  # name, command...: prints wall time and peak RSS of the command
   local name=$1 log="$work/$1.time"
@@ -66,8 +71,8 @@ print_time() {
 echo "load before: $(cut -d' ' -f1-3 /proc/loadavg), cores $cores"
 for size in $sizes; do
   table="$work/table$size.csv"
-  [ -s "$table" ] || "$python" "$here/program/make_table.py" "$(rows_for "$size")" "$table"
-  echo "== $size MB table: $(du -mL "$table" | cut -f1) MB, $(rows_for "$size") rows x (ID + 20 numbers)"
+  [ -s "$table" ] || "$python" "$here/program/make_table.py" "$(rows_for "$size")" "$table" "$(columns_for "$size")"
+  echo "== $size table: $(du -mL "$table" | cut -f1) MB, $(rows_for "$size") rows x (ID + $(columns_for "$size") numbers)"
   rm -f "$work/road$size.otp"
   measure_stages "ozmira-road-$size" "$ozmira" /i "$table" /o "$work/road$size.otp" \
     /a "$here/program/pca_overview.oztemplate" /r "$work/road$size.html" /Y /hide

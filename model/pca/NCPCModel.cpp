@@ -286,9 +286,12 @@ void NCPCModel::ComputeNewComponent(NCProgress* progress) {
   const int a = componentsCalculated + 1;
   componentsCalculated = a;
   components = a;
-  progress->SetText(OvString::Format(10168ul, a));
   kernelResidualsAfter = -1;
   {
+    // The range first: the component's name comes with its bar at the
+    // start, not beside the previous component's full bar.
+    PCAProgressRange range(progress, 0.0f, 0.5f);
+    progress->SetText(OvString::Format(10168ul, a));
     // The cross-validation that follows takes its groups' Gram matrices
     // from the component's own read of the residuals, where it forms them.
     const NCDataMatrix<float>& before = *kernel->GetResiduals();
@@ -297,7 +300,6 @@ void NCPCModel::ComputeNewComponent(NCProgress* progress) {
       kernel->SetGramObservationGroups(*observationCVGroups, rounds);
     else
       kernel->SetGramObservationGroups(NCIntegralVector<int, -99>(), 0);
-    PCAProgressRange range(progress, 0.0f, 0.5f);
     kernel->NextComponent(progress, nullptr, 0, nullptr);
   }
   xScores = *kernel->GetTprim();
@@ -339,6 +341,9 @@ void NCPCModel::ComputeNewComponent(NCProgress* progress) {
     }
     q2VX->push_back(cv->GetQ2XVar());
     q2VXCum->push_back(cv->GetQ2XVarCum());
+    // What follows (the residuals, the statistics, the stored sets) is the
+    // component's work again, not the last round's.
+    progress->SetText(OvString::Format(10168ul, a));
   }
   // The score set goes to the model as it is, the cross-validation being
   // gone: parked without a copy, it is not in memory twice. The component

@@ -249,6 +249,44 @@ protected:
   std::string ComponentText(int a) const override { return "OPLS Component " + std::to_string(a); }
 };
 
+// The texts a PCA fit shows, each with the bar's place when it came: a
+// component's name comes with the bar at the component's start (not beside
+// the previous component's full bar), and after its cross-validation rounds
+// the name comes back for the component's remaining work.
+class TextsShown : public NCProgressObserver {
+public:
+  TextsShown() { previous = NCProgress::SetObserver(this); }
+  ~TextsShown() override { NCProgress::SetObserver(previous); }
+  void TextChanged(const NCProgress& progress, const char* text) override {
+    shown.push_back({text, progress.GetValue()});
+  }
+  struct Shown {
+    std::string text;
+    float value;
+  };
+  std::vector<Shown> shown;
+
+private:
+  NCProgressObserver* previous;
+};
+
+TEST_F(PCACancelledFit, EachComponentIsNamedBeforeItsWorkAndAfterItsRounds) {
+  Hold model = Fresh();
+  ASSERT_TRUE(model);
+  NCProgress progress("", 0.0f, 1.0f);
+  for (int a = 1; a <= 3; ++a) {
+    SCOPED_TRACE(a);
+    TextsShown texts;
+    ASSERT_TRUE(model->NextComponent(&progress, false, false));
+    const std::string name = ComponentText(a);
+    ASSERT_GE(texts.shown.size(), 3u);
+    EXPECT_EQ(texts.shown.front().text, name);
+    EXPECT_EQ(texts.shown.front().value, 0.0f) << "the bar starts empty with the component's name";
+    EXPECT_EQ(texts.shown[1].text.rfind("CV round 1 ", 0), 0u) << texts.shown[1].text;
+    EXPECT_EQ(texts.shown.back().text, name) << "the rounds' end is not named for the last round";
+  }
+}
+
 TEST_F(PCACancelledFit, FiveComponentsOneByOneBrokenOffAtTheThird) { OneByOne(); }
 TEST_F(PCACancelledFit, AnAutomaticFitBrokenOffKeepsTheComponentsFinished) { Automatic(); }
 TEST_F(PLSCancelledFit, FiveComponentsOneByOneBrokenOffAtTheThird) { OneByOne(); }

@@ -34,6 +34,9 @@ RunStage::RunStage(const char* name) {
   run->m_stage = name != nullptr ? name : "";
   for (RunProgress* inner = RunProgress::Current(); inner != nullptr && inner != run; inner = inner->m_previous)
     inner->m_stage = run->m_stage;
+  // The stage starts its bar empty: the previous stage's full bar beside
+  // the new name would tell that the new stage's work is already done.
+  run->m_progress->SetValue(0.0f);
   run->m_progress->SetText(run->m_stage.c_str());
 }
 

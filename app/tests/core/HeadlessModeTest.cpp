@@ -1,9 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <pty.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <string>
 
 #include "app/core/HeadlessMode.h"
+#include "app/core/feedback/RunStage.h"
+#include "platform/ncutil/NCProgress.h"
 #include "platform/win/MessageBox.h"
 #include "utilities/usercomm/UserComm.h"
 
@@ -119,6 +125,51 @@ TEST(HeadlessModeTest, ProgressBarHasAFixedWidth) {
   EXPECT_EQ("Fitting [###############               ]  50%", FormatProgressBar("Fitting", 0.5f));
   EXPECT_EQ("[##############################] 100%", FormatProgressBar("", 2.0f));
   EXPECT_EQ("[                              ]   0%", FormatProgressBar(nullptr, -1.0f));
+}
+
+// The bar a run without a window draws on its terminal, read back from a
+// pseudo-terminal standing in for stderr: each stage's name shows, with an
+// empty bar, before the first step of the stage's work; the previous
+// stage's full bar never stands beside the next stage's name.
+TEST(HeadlessModeTest, AStageIsNamedBeforeItsFirstStep) {
+  int terminal = -1, side = -1;
+  ASSERT_EQ(0, ::openpty(&terminal, &side, nullptr, nullptr, nullptr));
+  std::fflush(stderr);
+  const int savedErr = ::dup(STDERR_FILENO);
+  ASSERT_GE(savedErr, 0);
+  ::dup2(side, STDERR_FILENO);
+  InstallHeadlessAnswers();
+  {
+    RunProgress run;
+    const char* stages[] = {"Reading the data file", "Fitting the model", "Saving the project"};
+    for (const char* stage : stages) {
+      RunStage named(stage);
+      NCProgress work("", 0.0f, 4.0f);
+      for (int step = 1; step <= 4; ++step) work.SetValue(static_cast<float>(step));
+    }
+  }
+  UninstallHeadlessAnswers();
+  std::fflush(stderr);
+  ::dup2(savedErr, STDERR_FILENO);
+  ::close(savedErr);
+  ::close(side);
+  ::fcntl(terminal, F_SETFL, ::fcntl(terminal, F_GETFL) | O_NONBLOCK);
+  std::string drawn;
+  char chunk[4096];
+  for (ssize_t n; (n = ::read(terminal, chunk, sizeof chunk)) > 0;) drawn.append(chunk, static_cast<std::size_t>(n));
+  ::close(terminal);
+
+  const std::string firstStep = FormatProgressBar("", 0.25f);
+  std::size_t from = 0;
+  for (const char* stage : {"Reading the data file", "Fitting the model", "Saving the project"}) {
+    SCOPED_TRACE(stage);
+    const std::size_t named = drawn.find(FormatProgressBar(stage, 0.0f), from);
+    ASSERT_NE(std::string::npos, named) << drawn;
+    const std::size_t step = drawn.find(firstStep, named);
+    ASSERT_NE(std::string::npos, step) << drawn;
+    EXPECT_EQ(std::string::npos, drawn.substr(from, step - from).find(FormatProgressBar(stage, 1.0f))) << drawn;
+    from = step;
+  }
 }
 
 }  // namespace
