@@ -183,3 +183,16 @@ void GenerateReportHelper::GetCustomTemplateFileNames(std::vector<CString>& name
   }
   ::closedir(dir);
 }
+
+void GenerateReportHelper::KeepMovedFill(const std::wstring& placeholder, const CString& html) {
+  m_movedFills[placeholder].push_back(html);
+}
+
+bool GenerateReportHelper::TakeMovedFill(const std::wstring& placeholder, CString& html) {
+  const auto found = m_movedFills.find(placeholder);
+  if (found == m_movedFills.end()) return false;
+  html = found->second.front();
+  found->second.pop_front();
+  if (found->second.empty()) m_movedFills.erase(found);
+  return true;
+}

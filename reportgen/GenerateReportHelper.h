@@ -5,6 +5,9 @@
 // tells it about updates and loading. The host derives its own helper and
 // passes the ids it does not handle on to this class. It also holds the
 // placeholder catalogues offered for insertion.
+#include <deque>
+#include <map>
+#include <string>
 #include <vector>
 
 #include "platform/classlib/CString.h"
@@ -61,7 +64,18 @@ public:
   void UpdateTemplatePlaceholderContainer();
   void GetCustomTemplateFileNames(std::vector<CString>& names, bool fullPaths) const;
 
+  // The fills of placeholders that moved out of a paragraph before they
+  // could be filled, by the placeholder's HTML: the pass that fills them at
+  // their new place takes these instead of computing them again (a
+  // conditional section predicts a whole set for its fill). Kept for one
+  // update of all placeholders.
+  void KeepMovedFill(const std::wstring& placeholder, const CString& html);
+  bool TakeMovedFill(const std::wstring& placeholder, CString& html);
+  bool HasMovedFills() const { return !m_movedFills.empty(); }
+  void ForgetMovedFills() { m_movedFills.clear(); }
+
 private:
+  std::map<std::wstring, std::deque<CString>> m_movedFills;
   std::vector<PlaceholderContainer*> m_containers;
   PlaceholderContainer m_builtIn;
   PlaceholderContainer m_templates;

@@ -123,7 +123,9 @@ void UpdatePlaceholderElement(GenerateReportHelper* helper, HtmlElement* element
   if (!helper || !element) return;
   PlaceholderItem item;
   if (!GetPlaceholderFromElement(helper, element, item)) return;
-  const CString html = helper->OnUpdatePlaceholder(item);
+  CString html;
+  if (!helper->HasMovedFills() || !helper->TakeMovedFill(element->OuterHTML(), html))
+    html = helper->OnUpdatePlaceholder(item);
   const HtmlElementPtr parent = element->ParentElement();
   if (!parent) {
     ReportPaths::ReportMessageBox("The item could not be inserted at this location.", MB_OK);
@@ -139,6 +141,8 @@ void UpdatePlaceholderElement(GenerateReportHelper* helper, HtmlElement* element
     if (at != std::wstring::npos) rest.erase(at, own.size());
     for (std::size_t n; (n = rest.find(L"&nbsp;")) != std::wstring::npos;) rest.erase(n, 6);
     const bool alone = rest.find_first_not_of(L" \t\r\n\u00a0") == std::wstring::npos;
+    // What was made for it is what its new place shows.
+    helper->KeepMovedFill(own, html);
     if (alone) {
       parent->SetOuterHTML(own);
     } else {
@@ -247,6 +251,13 @@ int PlaceholderPass(HtmlDocument* document, GenerateReportHelper* helper, bool u
 
 long UpdateAllPlaceholders(HtmlDocument* document, GenerateReportHelper* helper, bool update, bool onlyNotUpdated) {
   bool failed = false;
+  if (helper != nullptr) helper->ForgetMovedFills();
+  struct Forget {
+    GenerateReportHelper* helper;
+    ~Forget() {
+      if (helper != nullptr) helper->ForgetMovedFills();
+    }
+  } forget{helper};
   int changed = PlaceholderPass(document, helper, update, onlyNotUpdated, failed);
   if (failed) return HtmlResult::Fail;
   if (!update) return HtmlResult::Ok;

@@ -342,8 +342,12 @@ TEST_F(PlaceholderTest, ElementsReadWithWhatTheCatalogueAdds) {
 // A host that answers its own placeholders.
 class TableHelper : public GenerateReportHelper {
 public:
+  int tablesMade = 0;
   CString OnUpdatePlaceholder(const PlaceholderItem& item) override {
-    if (item.GetPlaceholderID() == "Table") return "<table><tr><td>R2X</td></tr></table>";
+    if (item.GetPlaceholderID() == "Table") {
+      ++tablesMade;
+      return "<table><tr><td>R2X</td></tr></table>";
+    }
     if (item.GetPlaceholderID() == "Self") return "<div><span class='OvPlaceholder' type='Template' placeholderid='Self'>x</span></div>";
     return GenerateReportHelper::OnUpdatePlaceholder(item);
   }
@@ -355,11 +359,15 @@ TEST_F(PlaceholderTest, BlockContentsLeaveTheirParagraphAndAreFilledThere) {
   ASSERT_EQ(PlaceholderUtilities::UpdateAllPlaceholders(alone.get(), &helper, true, false), 0);
   EXPECT_EQ(alone->Body()->InnerHTML().find(L"<p>"), std::wstring::npos);
   EXPECT_NE(alone->Body()->InnerHTML().find(L"R2X"), std::wstring::npos);
+  // The fill made before the move is the one shown at the new place: a
+  // fill that predicts a whole set is not made twice.
+  EXPECT_EQ(helper.tablesMade, 1);
   auto withText = Page("<p>Before <span class=\"OvPlaceholder\" placeholderid=\"Table\">x</span></p>");
   ASSERT_EQ(PlaceholderUtilities::UpdateAllPlaceholders(withText.get(), &helper, true, false), 0);
   const std::wstring body = withText->Body()->InnerHTML();
   EXPECT_NE(body.find(L"<p>Before </p>"), std::wstring::npos) << HtmlUtf8FromWide(body);
   EXPECT_GT(body.find(L"R2X"), body.find(L"</p>"));
+  EXPECT_EQ(helper.tablesMade, 2);
   int notUpdated = -1;
   EXPECT_EQ(PlaceholderUtilities::CountPlaceholders(withText.get(), notUpdated), 1);
   EXPECT_EQ(notUpdated, 0);
