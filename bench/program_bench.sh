@@ -9,6 +9,7 @@
 #           as Python does it: read, check, dataset, fit, save, open, report)
 #   create  ozmira /i TABLE /o P.otp /a TEMPLATE /Y /hide  (read, check, dataset, fit, save)
 #   report  ozmira /u P.otp /a TEMPLATE /r R.html /hide    (open, apply the template, report)
+#   plots   ozmira /u P.otp /a pca_plots.oztemplate /r ... (the scores and DModX plots alone)
 #   python  bench/program/python_job.py TABLE OUT          (its own stages)
 # each under /usr/bin/time -v (wall time and peak RSS), the program's runs
 # also stage by stage as its progress line names them, each stage with the
@@ -80,6 +81,10 @@ for size in $sizes; do
   measure_stages "ozmira-create-$size" "$ozmira" /i "$table" /o "$work/p$size.otp" /a "$here/program/pca_overview.oztemplate" /Y /hide
   measure_stages "ozmira-report-$size" "$ozmira" /u "$work/p$size.otp" /a "$here/program/pca_overview.oztemplate" \
     /r "$work/r$size.html" /hide
+  # The scores and DModX plots of every observation, on the saved project
+  # without refitting it: the drawing shows as "plots" under the report.
+  measure_stages "ozmira-plots-$size" "$ozmira" /u "$work/p$size.otp" /a "$here/program/pca_plots.oztemplate" \
+    /r "$work/plots$size.html" /hide
   measure "python-$size" "$python" "$here/program/python_job.py" "$table" "$work/py$size"
   sed 's/^/    /' "$work/python-$size.out"
   if [ "$size" = 20 ]; then

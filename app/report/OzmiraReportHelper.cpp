@@ -21,6 +21,7 @@
 #include "app/report/ReportView.h"
 #include "app/templates/TemplateNames.h"
 #include "app/templates/TemplatesFolder.h"
+#include "platform/ncutil/NCProgress.h"
 #include "reportgen/ConditionalCalculator.h"
 #include "reportgen/GenerateReportUtilities.h"
 #include "reportgen/HtmlHelpers.h"
@@ -73,6 +74,9 @@ bool StartsWithNoCase(const CString& text, const char* prefix) {
 // Draws the definition at the default plot size into path; a definition
 // that cannot be read is the placeholder's failure when mustRead.
 bool DrawPlot(ConfigurationSection& plot, const CString& path, bool mustRead) {
+  // A plot of a million observations takes a moment of its own: the
+  // progress line names it while it is drawn.
+  NCProgress drawing("Drawing the plot", 0.0f, 1.0f);
   CSize size;
   UserSettings::Instance().GetPlotSize(size);
   CString error;

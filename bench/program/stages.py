@@ -5,7 +5,8 @@ it took, the peak resident memory of the process when it ended (the
 high-water mark so far, /proc/PID/status VmHWM) and the bytes it read and
 wrote (rchar and wchar of /proc/PID/io: every read and write call, from
 the page cache or not). Within a stage the time under the components'
-names and under the cross-validation rounds' is summed apart.
+names, under the cross-validation rounds' and under the plots' drawing is
+summed apart.
 Usage: stages.py COMMAND [ARGUMENTS...]   (exit status: the command's)"""
 import os
 import pty
@@ -35,7 +36,8 @@ def innermost(pid):
 # The progress line's texts within a stage that are summed apart: a
 # component's own work, and its cross-validation rounds.
 PARTS = (("components", re.compile(r"^(PC|PLS|OPLS) [Cc]omponent \d+$")),
-         ("CV rounds", re.compile(r"^CV round \d+")))
+         ("CV rounds", re.compile(r"^CV round \d+")),
+         ("plots", re.compile(r"^Drawing the plot$")))
 
 
 def part_of(name):

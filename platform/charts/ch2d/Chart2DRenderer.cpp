@@ -232,17 +232,50 @@ void Chart2DControl::DrawSeries(cairo_t* cr, const ChartGeometry2D& g, int group
   switch (ChartType(group)) {
   case kChartBar: {
     const BarSetup2D setup = BarSetup(g, group);
+    // Bars narrower than a pixel that follow one another in one pixel
+    // column with the same look are drawn as the one bar they cover there:
+    // a million observations are some hundreds of rectangles and outlines,
+    // not a million strokes. Wider bars are drawn one by one as before.
+    struct Pending {
+      bool held = false;
+      double left = 0, top = 0, right = 0, bottom = 0, column = 0;
+      XrtDataStyle look{};
+    } pending;
+    const auto draw = [&](double left, double top, double right, double bottom, const XrtDataStyle& look) {
+      cairo_new_path(cr);
+      cairo_rectangle(cr, left, top, right - left, bottom - top);
+      FillPathPreserve(cr, look.fpat, look.color, 0, false);
+      if (outlines) OutlinePath(cr, outlineColour);
+      cairo_new_path(cr);
+    };
+    const auto flush = [&] {
+      if (pending.held) draw(pending.left, pending.top, pending.right, pending.bottom, pending.look);
+      pending.held = false;
+    };
     for (size_t s = 0; s < sets; ++s)
       for (size_t p = 0; p < data->y[s].size(); ++p) {
         PixelRect r;
         if (!BarOf(g, setup, group, static_cast<int>(s), static_cast<int>(p), &r)) continue;
         const XrtDataStyle look = LookOf(group, static_cast<int>(s), static_cast<int>(p));
-        cairo_new_path(cr);
-        cairo_rectangle(cr, r.left, r.top, r.Width(), r.Height());
-        FillPathPreserve(cr, look.fpat, look.color, 0, false);
-        if (outlines) OutlinePath(cr, outlineColour);
-        cairo_new_path(cr);
+        const double left = r.left, right = r.left + r.Width(), top = r.top, bottom = r.top + r.Height();
+        const double column = std::floor(left);
+        const bool thin = right - left < 1.0 && std::floor(right) <= column + 1.0;
+        if (pending.held && thin && column == pending.column && look.color == pending.look.color &&
+            look.fpat == pending.look.fpat) {
+          pending.left = std::min(pending.left, left);
+          pending.right = std::max(pending.right, right);
+          pending.top = std::min(pending.top, top);
+          pending.bottom = std::max(pending.bottom, bottom);
+          continue;
+        }
+        flush();
+        if (thin) {
+          pending = {true, left, top, right, bottom, column, look};
+          continue;
+        }
+        draw(left, top, right, bottom, look);
       }
+    flush();
     return;
   }
   case kChartCandle:

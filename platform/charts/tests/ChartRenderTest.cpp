@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/charts/ch2d/Chart2DControl.h"
 #include "platform/charts/ch2d/Xrt2d.h"
@@ -87,6 +88,41 @@ TEST_F(ThreeSeriesScatter, PngHasEverySymbolButTheHoles) {
   EXPECT_EQ(picked.pix_y, 92);
   EXPECT_EQ(png.At(picked.pix_x, picked.pix_y), RgbOf(kSeriesColour[1]));
   EXPECT_EQ(png.At(picked.pix_x + 10, picked.pix_y), 0xFFFFFFu);
+}
+
+// Forty thousand bars over a plot of 400 pixels, a hundred to a pixel
+// column: each column shows its highest bar, so that the three tall ones
+// among the low ones stand out, and nothing stands above the others.
+TEST(ChartBars, ManyBarsToAColumnShowTheColumnsHighest) {
+  ChartTempDir dir;
+  const int handle = XrtCreateWindow("", 0, 0, 484, 260, nullptr, nullptr);
+  ASSERT_NE(handle, 0);
+  constexpr int kBars = 40000;
+  std::vector<float> xs(kBars), ys(kBars, 10.0f);
+  for (int i = 0; i < kBars; ++i) xs[static_cast<size_t>(i)] = 10.0f * (static_cast<float>(i) + 0.5f) / kBars;
+  const int tall[] = {kBars / 4, kBars / 2, 3 * kBars / 4};
+  for (int i : tall) ys[static_cast<size_t>(i)] = 90.0f;
+  XrtDataHandle data = XrtDataCreate(2, 1, kBars);
+  XrtDataSetXData(data, 0, xs.data(), kBars, 0);
+  XrtDataSetYData(data, 0, ys.data(), kBars, 0);
+  ASSERT_EQ(XrtSetValues(handle, 768, data, 20736, 2, 0), 1);
+  XrtDataDestroy(data);
+  XrtSetValues(handle, 1814, 0.0, 1811, 10.0, 1815, 0.0, 1812, 100.0, 0);
+  const std::string path = dir.File("bars.png");
+  ASSERT_EQ(XrtSaveImageAsPng(handle, path.c_str(), 1), 1);
+  XrtDestroy(handle);
+  charttest::PngPixels png = ReadPng(path);
+  ASSERT_EQ(png.width, 484);
+  // 40 pixels per x unit from column 64, 2 per y unit up from row 212.
+  const auto column = [](float x) { return 64 + static_cast<int>(x * 40.0f); };
+  for (int i : tall) {
+    const int c = column(xs[static_cast<size_t>(i)]);
+    SCOPED_TRACE(c);
+    EXPECT_NE(png.At(c, 212 - 2 * 80), 0xFFFFFFu) << "a tall bar among a hundred low ones";
+    EXPECT_EQ(png.At(c + 10, 212 - 2 * 80), 0xFFFFFFu) << "its neighbours are low";
+  }
+  for (float x : {0.3f, 3.3f, 6.6f, 9.7f}) EXPECT_NE(png.At(column(x), 212 - 2 * 5), 0xFFFFFFu) << x;
+  for (float x : {0.3f, 3.3f, 6.6f, 9.7f}) EXPECT_EQ(png.At(column(x), 212 - 2 * 20), 0xFFFFFFu) << x;
 }
 
 TEST_F(ThreeSeriesScatter, MarkersCrossThePlot) {
