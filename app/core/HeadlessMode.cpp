@@ -279,6 +279,8 @@ void InstallHeadlessAnswers() {
   }
 }
 
+bool AreHeadlessAnswersInstalled() { return g_installed; }
+
 void UninstallHeadlessAnswers() {
   if (!g_installed) return;
   g_installed = false;

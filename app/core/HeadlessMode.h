@@ -45,6 +45,10 @@ int HeadlessMessageBox(CWnd* parent, const char* text, const char* caption, UINT
 // when it is a terminal. Undone by UninstallHeadlessAnswers.
 void InstallHeadlessAnswers();
 void UninstallHeadlessAnswers();
+// True while the headless answers are installed: every question gets its
+// default, so a question its default cannot settle must end instead of
+// being asked again.
+bool AreHeadlessAnswersInstalled();
 
 // Draws progress as "text [#####     ]  42%" on one line, rewritten in place.
 // The width is fixed so that nothing depends on the terminal.

@@ -4,6 +4,7 @@
 #include <memory>
 #include <tuple>
 
+#include "app/core/HeadlessMode.h"
 #include "platform/win/MessageBox.h"
 #include "platform/window/BasicControls.h"
 #include "platform/window/CDC.h"
@@ -253,13 +254,17 @@ CString OzmiraObsSelectionDialog::AskNewGroupName() {
     if (input.DoModal() != IDOK) return CString();
     CString trimmed = name;
     trimmed.Trim();
+    // Without a window the same default would come back each time: a
+    // refused name ends the question as Cancel does.
     if (trimmed.IsEmpty() || trimmed == kNewGroupText) {
       ObsWarn(this, "Invalid group name");
+      if (AreHeadlessAnswersInstalled()) return CString();
       continue;
     }
     const bool taken = std::any_of(m_groups.begin(), m_groups.end(), [&](const Node& g) { return g.name == name; });
     if (taken) {
       ObsWarn(this, "A group name with the same name already exists. Please provide another name.");
+      if (AreHeadlessAnswersInstalled()) return CString();
       continue;
     }
     return name;

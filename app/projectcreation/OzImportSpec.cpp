@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/core/HeadlessMode.h"
 #include "app/sheet/OzmiraSpreadSheet.h"
 #include "dataset/descriptors/VariableInfo.h"
 #include "dataset/components/DatasetComponents.h"
@@ -12,6 +13,7 @@
 #include "dataset/lists/NCObservations.h"
 #include "dataset/project/NCProjectBase.h"
 #include "importspec/ImportSpec.h"
+#include "importspec/ImportSpecException.h"
 #include "platform/classlib/AppModule.h"
 #include "platform/win/MessageBox.h"
 #include "utilities/Exception.h"
@@ -43,6 +45,7 @@ public:
     return true;
   }
   void Tell(const char* text) override { OvMessageBox(nullptr, text, OvGetAppName(), MB_OK | MB_ICONINFORMATION); }
+  bool AnswersByDefault() const override { return AreHeadlessAnswersInstalled(); }
 };
 
 bool IsBlank(const CString& text) {
@@ -209,12 +212,17 @@ bool OzImportSpec::SecondaryVariableIDCountDiffers(ImportSpec& spec, WriteSpread
       primaryCount, newCount, newCount - primaryCount);
   if (!mQuestions->AskYesNo(text)) return false;
   int seen = 0;
+  bool excluded = false;
   for (int r = spec.GetFirstRow(ImportSpec::SecondaryVarID); r > 0;) {
     const int next = spec.GetNextRow(ImportSpec::SecondaryVarID, r);
-    if (++seen > primaryCount) spec.SetRow(r, ImportSpec::Excluded, false);
+    if (++seen > primaryCount) {
+      spec.SetRow(r, ImportSpec::Excluded, false);
+      excluded = true;
+    }
     r = next;
   }
-  return true;
+  // The count is checked again: with nothing excluded it would differ again.
+  return excluded;
 }
 
 bool OzImportSpec::BatchExistsInProject(ImportSpec& spec, WriteSpreadSheetData&, const char*) {
@@ -261,12 +269,18 @@ GenerateDatasetComponentsErrorHandler::RetEnum OzImportSpec::SecondaryObservatio
   if (!mQuestions->AskYesNo(text)) return Abort;
   const int keep = primaryCount - spec.SizeCols(ImportSpec::BatchID) - spec.SizeCols(ImportSpec::PhaseID);
   int seen = 0;
+  bool excluded = false;
   for (int c = spec.GetFirstCol(ImportSpec::SecondaryObsID); c > 0;) {
     const int next = spec.GetNextCol(ImportSpec::SecondaryObsID, c);
-    if (++seen > keep) spec.SetCol(c, ImportSpec::Excluded, false, false);
+    if (++seen > keep) {
+      spec.SetCol(c, ImportSpec::Excluded, false, false);
+      excluded = true;
+    }
     c = next;
   }
-  return Restart;
+  // The build starts again and counts again: with nothing excluded (the
+  // batch and phase columns alone are too many) it would only ask again.
+  return excluded ? Restart : Abort;
 }
 
 bool OzImportSpec::NotANumber(WriteSpreadSheetData&, int, int, CString& text) {
@@ -298,6 +312,12 @@ GenerateDatasetComponentsErrorHandler::RetEnum OzImportSpec::DuplicatePrimaryVar
       "The primary variable names must be unique. Two or more variables are called %s. Please enter a new name.",
       id.GetString());
   if (mQuestions->AskName("Duplicate Variable Names", prompt, "Variable Name", name)) {
+    // The proposal is the duplicate itself: taken by default it settles
+    // nothing, and the question would be asked again for ever.
+    if (mQuestions->AnswersByDefault() && name.CompareNoCase(id) == 0)
+      throw ImportSpecException(
+          Formatted("The primary variable names must be unique. Two or more variables are called %s.", id.GetString()),
+          4);
     id = name;
     mSheet->Set(column, row, id.GetString());
     return Changed;

@@ -31,6 +31,10 @@ public:
   // True with the entered name in name (which holds the proposal on entry).
   virtual bool AskName(const char* title, const char* prompt, const char* label, CString& name) = 0;
   virtual void Tell(const char* text) = 0;
+  // True when every question is answered by its default (a run without a
+  // window): an answer that does not settle a question would come back the
+  // same each time it is asked, so such a question ends the import instead.
+  virtual bool AnswersByDefault() const { return false; }
 };
 
 // The questions through the platform's dialogs.

@@ -197,8 +197,11 @@ bool CHHCtrl::FindChmFile(const char* name, CString& path) {
   }
   if (comma == std::string::npos || comma + 1 >= line.size()) return false;
   const std::string message = line.substr(comma + 1);
-  // The list's message asks for the medium that holds the file.
-  while (OvMessageBox(nullptr, message.c_str(), nullptr, MB_OKCANCEL | MB_ICONERROR) == IDOK && !IsFile(listed)) {
+  // The list's message asks for the medium that holds the file. Cancel is
+  // the default: a run that answers by default would otherwise answer OK
+  // to a medium that never comes, for ever.
+  while (OvMessageBox(nullptr, message.c_str(), nullptr, MB_OKCANCEL | MB_ICONERROR | MB_DEFBUTTON2) == IDOK &&
+         !IsFile(listed)) {
   }
   path = listed.c_str();
   return true;

@@ -19,6 +19,9 @@ class CWnd;
 #ifndef MB_YESNOCANCEL
 #define MB_YESNOCANCEL 0x00000003u
 #endif
+#ifndef MB_DEFBUTTON2
+#define MB_DEFBUTTON2 0x00000100u
+#endif
 #ifndef IDOK
 #define IDOK 1
 #define IDCANCEL 2

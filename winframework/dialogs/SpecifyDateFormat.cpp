@@ -158,11 +158,14 @@ namespace OvTimeUtl {
 bool GetUserFormatString(const std::string& first, const std::string& second, const std::string& initialFormat,
                          CString& out) {
   std::string format = initialFormat;
-  for (;;) {
+  for (bool refused = false;; refused = true) {
     SpecifyDateFormat dialog(first, second, format);
     if (dialog.DoModal() != IDOK) return false;
     out = dialog.GetDateFormat();
     if (ValidateFormatString(std::string(out))) return true;
+    // The refused format given back unchanged would be refused again (a
+    // run that answers by default gives it back each time): that ends it.
+    if (refused && std::string(out) == format) return false;
     format = std::string(out);
   }
 }

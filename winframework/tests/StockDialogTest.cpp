@@ -238,6 +238,19 @@ TEST_F(StockDialogTest, GetUserFormatStringAsksAgainUntilTheFormatIsValid) {
   EXPECT_EQ(format, CString("yyyy-MM-dd"));
 }
 
+// A refused format given back as it was offered (what a run without a
+// window answers each time) ends the question instead of asking for ever.
+TEST_F(StockDialogTest, GetUserFormatStringEndsWhenARefusedFormatComesBackUnchanged) {
+  driver.ScriptModal(kSpecifyDateFormat, [&](CDialog& d) {
+    driver.ReplaceText(d, SpecifyDateFormat::kFormatId, "%%%");
+    driver.Click(d, IDOK);
+  });
+  driver.ScriptModal(kSpecifyDateFormat, [&](CDialog& d) { driver.Click(d, IDOK); });
+  CString format;
+  EXPECT_FALSE(OvTimeUtl::GetUserFormatString("", "2005-08-05", "", format));
+  EXPECT_TRUE(driver.UnscriptedModals().empty()) << "asked a third time";
+}
+
 TEST_F(StockDialogTest, TheDetailsDialogOpensFoldedAndShowsEveryLineOfTheDetails) {
   driver.ScriptModal(kDetailsDialog, [&](CDialog& d) {
     auto& details = dynamic_cast<DetailsDialogClass&>(d);
