@@ -302,6 +302,7 @@ public:
     m_starts.push_back(end);
     m_records.assign(Count(), 0);
     m_widths.assign(Count(), 0);
+    m_fields.assign(Count(), 0);
   }
 
   int Count() const { return static_cast<int>(m_starts.size()) - 1; }
@@ -312,7 +313,7 @@ public:
     const char* const first = m_starts[static_cast<std::size_t>(piece)];
     const char* const end = m_starts[static_cast<std::size_t>(piece) + 1];
     const char* p = first;
-    long long records = 0;
+    long long records = 0, allFields = 0;
     int fields = 1, widest = 0;
     // A line end ends a record, a line feed right after a carriage return
     // none of its own.
@@ -320,6 +321,7 @@ public:
       if (*at == '\n' && at > first && at[-1] == '\r') return;
       ++records;
       widest = std::max(widest, fields);
+      allFields += fields;
       fields = 1;
     };
 #if defined(__SSE2__)
@@ -364,10 +366,23 @@ public:
     if (end > first && m_classes[static_cast<unsigned char>(end[-1])] != LineEnd) {
       ++records;
       widest = std::max(widest, fields);
+      allFields += fields;
     }
     m_records[static_cast<std::size_t>(piece)] = records;
     m_widths[static_cast<std::size_t>(piece)] = widest;
+    m_fields[static_cast<std::size_t>(piece)] = allFields;
     return true;
+  }
+
+  // After every piece was measured: whether the rectangle of the widest
+  // line by the records is far larger than the fields the file has (one
+  // long line over short ones). Such a table is not laid out at once: the
+  // sink gets the fields one by one and judges the extent by what it held.
+  bool FarEmptierThanItsExtent(int columns, int rows) const {
+    long long fields = 0;
+    for (long long n : m_fields) fields += n;
+    const long long spanned = static_cast<long long>(columns) * rows;
+    return spanned > kCsvEagerCells && spanned > kCsvMostCellsPerField * fields;
   }
 
   // After every piece was measured: the extent of the table and the first
@@ -447,6 +462,9 @@ public:
 
 private:
   static constexpr std::size_t kCsvPieceBytes = std::size_t{1} << 21;
+  // As the program's sheet judges a held table's extent.
+  static constexpr long long kCsvEagerCells = 1LL << 22;
+  static constexpr long long kCsvMostCellsPerField = 8;
   enum PieceClass : unsigned char { Stop = 0, Text = 1, Delimiter = 2, LineEnd = 3 };
 
   char m_delimiter;
@@ -454,6 +472,7 @@ private:
   std::vector<const char*> m_starts;
   std::vector<long long> m_records;
   std::vector<int> m_widths;
+  std::vector<long long> m_fields;
   std::vector<long long> m_firstRows;
 };
 
@@ -472,7 +491,8 @@ CsvPiecesOutcome ParseInPieces(const char* begin, const char* end, char delimite
   });
   // The first pass read every page in; they are read again piece by piece.
   if (passed) passed(end);
-  if (stop || !pieces.Extent(columns, rows)) return CsvPiecesOutcome::NotTaken;
+  if (stop || !pieces.Extent(columns, rows) || pieces.FarEmptierThanItsExtent(columns, rows))
+    return CsvPiecesOutcome::NotTaken;
   if (!sink->LayOutForParallelRows(columns, rows)) return CsvPiecesOutcome::NotTaken;
 
   // Progress and Break belong to the thread that started the read; the

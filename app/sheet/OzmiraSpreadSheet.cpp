@@ -87,6 +87,15 @@ void SizeRow(std::vector<SpreadsheetCell>& row, std::size_t columns) {
   row.resize(columns);
 }
 
+// The same for a row that grows a few cells at a time as a reader comes to
+// them (a header or a line longer than the rest): its room at least doubles
+// each time it is too small, so that a line of a million fields is not
+// moved a million times.
+void GrowRow(std::vector<SpreadsheetCell>& row, std::size_t columns) {
+  if (row.capacity() < columns + 1) row.reserve(std::max(columns + 1, 2 * row.capacity()));
+  row.resize(columns);
+}
+
 }  // namespace
 
 const SpreadsheetCell OzmiraSpreadSheet::kOutsideCell;
@@ -154,9 +163,16 @@ SpreadsheetCell* OzmiraSpreadSheet::HeldCell(int col, int row) {
   // first one held by position, every later one is held too, so that the
   // later of two settings of a cell wins.
   if (mHeldCells.empty() && row <= RowCount() + 1 && col <= mLaidOutWidth + 1) {
-    if (row == RowCount() + 1) SizeRow(mRows.emplace_back(), static_cast<std::size_t>(mLaidOutWidth));
+    if (row == RowCount() + 1) {
+      // A new row takes the room of the one before it (every row of an even
+      // table at once) but holds only the cells it is given: the rectangle
+      // is laid out at the end, and a table far emptier than its widest
+      // line is refused before it is.
+      const std::size_t room = mRows.empty() ? 0 : mRows.back().size();
+      mRows.emplace_back().reserve(room + 1);
+    }
     Row& cells = mRows[static_cast<std::size_t>(row - 1)];
-    if (col > static_cast<int>(cells.size())) SizeRow(cells, static_cast<std::size_t>(col));
+    if (col > static_cast<int>(cells.size())) GrowRow(cells, static_cast<std::size_t>(col));
     mLaidOutWidth = std::max(mLaidOutWidth, col);
     mLaidOutColumns = std::max(mLaidOutColumns, col);
     mLaidOutRows = std::max(mLaidOutRows, row);
@@ -296,7 +312,7 @@ void OzmiraSpreadSheet::SetDataSize(int columns, int rows) {
   const std::size_t before = mRows.size();
   mRows.resize(static_cast<std::size_t>(rows));
   if (static_cast<int>(mRows.front().size()) != columns) {
-    for (Row& r : mRows) SizeRow(r, static_cast<std::size_t>(columns));
+    for (Row& r : mRows) GrowRow(r, static_cast<std::size_t>(columns));
   } else {
     for (std::size_t i = before; i < mRows.size(); ++i) SizeRow(mRows[i], static_cast<std::size_t>(columns));
   }

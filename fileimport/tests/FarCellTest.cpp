@@ -132,8 +132,8 @@ TEST(FarCell, TheCellsToolRefusesWhatTheProgramRefusesAndPrintsTheRest) {
     std::string output, errors;
   } cases[] = {
       {"far_cell.xlsx", 1, "",
-       ": The file claims a table of 16384 columns and 1048576 rows, but only 1 of its cells hold anything; a table "
-       "of that extent cannot be held in memory.\n"},
+       ": The file claims a table of 16384 columns and 1048576 rows, 17179869184 cells, but gives only 1 of them a "
+       "value; a table of that extent cannot be held in memory.\n"},
       {"far_dimension.xlsb", 0, "2\t2\t7\n", ""},
       {"far_range.wk1", 0, "1\t1\t1.25\n", ""},
   };

@@ -147,6 +147,7 @@ BlockSpec::~BlockSpec() {
 
 void BlockSpec::Clear() {
   m_terms.clear();
+  TermsChanged();
   m_scales.clear();
   m_transforms.clear();
   m_batchYTreatments.reset();
@@ -175,6 +176,7 @@ void BlockSpec::MakeDefaultBlock(NCWSOptions::ScaleTypes choice) {
   const NCIntegralVector<unsigned long, 0> ids = m_dataSet->GetVariableIDs(0);
   for (int k = 1; k <= ids.Size(); ++k)
     m_terms.push_back(std::make_unique<ModelTerm>(SimpleModelTerm(ids[k], 0, variables)));
+  TermsChanged();
   if (choice == NCWSOptions::NoScale) return;
   const ScaleStruct scale(NCWSOptions::GetBaseScaleType(choice), NCWSOptions::GetCenterType(choice), 1.0f, 0, 0,
                           -99.0f);
@@ -212,8 +214,10 @@ int BlockSpec::AddTerm(ModelTerm* term) {
   if (existing > 0) {
     ModelTerm& old = *m_terms[existing - 1];
     AddClassUses(old, -1);
+    TermCounted(old, -1);
     old = *term;
     AddClassUses(old, 1);
+    TermCounted(old, 1);
     return existing;
   }
   std::size_t position = m_terms.size();
@@ -229,6 +233,7 @@ int BlockSpec::AddTerm(ModelTerm* term) {
   for (auto it = LowerBoundOfKey(m_transforms, p); it != m_transforms.end(); ++it) ++it->first;
   m_terms.insert(m_terms.begin() + p, std::move(owned));
   AddClassUses(*term, 1);
+  TermCounted(*term, 1);
   return p + 1;
 }
 
@@ -236,6 +241,7 @@ void BlockSpec::RemoveTerm(int i) {
   if (i < 1 || i > SizeTerms()) return;
   const int p = i - 1;
   AddClassUses(*m_terms[p], -1);
+  TermCounted(*m_terms[p], -1);
   m_terms.erase(m_terms.begin() + p);
   auto scale = LowerBoundOfKey(m_scales, p);
   if (scale != m_scales.end() && scale->first == p) {
@@ -246,6 +252,41 @@ void BlockSpec::RemoveTerm(int i) {
   auto transform = LowerBoundOfKey(m_transforms, p);
   if (transform != m_transforms.end() && transform->first == p) transform = m_transforms.erase(transform);
   for (; transform != m_transforms.end(); ++transform) --transform->first;
+}
+
+void BlockSpec::RemoveTerms(std::vector<int> positions) {
+  std::sort(positions.begin(), positions.end());
+  positions.erase(std::unique(positions.begin(), positions.end()), positions.end());
+  std::erase_if(positions, [this](int i) { return i < 1 || i > SizeTerms(); });
+  if (positions.empty()) return;
+  std::vector<char> gone(m_terms.size(), 0);
+  for (int i : positions) {
+    gone[static_cast<std::size_t>(i - 1)] = 1;
+    AddClassUses(*m_terms[static_cast<std::size_t>(i - 1)], -1);
+    TermCounted(*m_terms[static_cast<std::size_t>(i - 1)], -1);
+  }
+  // The new position of each kept one: its old one less the removed before it.
+  std::vector<int> before(m_terms.size() + 1, 0);
+  for (std::size_t p = 0; p < m_terms.size(); ++p) before[p + 1] = before[p] + gone[p];
+  std::size_t kept = 0;
+  for (std::size_t p = 0; p < m_terms.size(); ++p)
+    if (!gone[p]) m_terms[kept++] = std::move(m_terms[p]);
+  m_terms.resize(kept);
+  std::erase_if(m_scales, [&](const auto& entry) {
+    const std::size_t p = static_cast<std::size_t>(entry.first);
+    if (p >= gone.size() || !gone[p]) return false;
+    if (entry.second.GetBlockNumber() != 0) AddBlockScalingUse(entry.second.GetBlockNumber(), -1);
+    return true;
+  });
+  for (auto& entry : m_scales)
+    if (static_cast<std::size_t>(entry.first) < gone.size()) entry.first -= before[static_cast<std::size_t>(entry.first)];
+  std::erase_if(m_transforms, [&](const auto& entry) {
+    const std::size_t p = static_cast<std::size_t>(entry.first);
+    return p < gone.size() && gone[p];
+  });
+  for (auto& entry : m_transforms)
+    if (static_cast<std::size_t>(entry.first) < gone.size())
+      entry.first -= before[static_cast<std::size_t>(entry.first)];
 }
 
 int BlockSpec::GetIndex(const ModelTerm* term) const {
@@ -312,9 +353,39 @@ int BlockSpec::GetSimpleNonLaggedTermIndex(int column) {
   return FindSimpleTermWithoutLags(ids[column]);
 }
 
+void BlockSpec::SummarizeTerms() const {
+  int lagged = 0, highest = 0;
+  for (const auto& t : m_terms) {
+    if (t->HasLags()) ++lagged;
+    highest = std::max(highest, t->GetTermOrder());
+  }
+  m_laggedTerms.store(lagged, std::memory_order_relaxed);
+  m_highestOrder.store(highest, std::memory_order_relaxed);
+}
+
+void BlockSpec::TermCounted(const ModelTerm& term, int change) {
+  if (term.HasLags()) {
+    const int lagged = m_laggedTerms.load(std::memory_order_relaxed);
+    if (lagged >= 0) m_laggedTerms.store(lagged + change, std::memory_order_relaxed);
+  }
+  const int highest = m_highestOrder.load(std::memory_order_relaxed);
+  if (change > 0 && highest >= 0 && term.GetTermOrder() > highest)
+    m_highestOrder.store(term.GetTermOrder(), std::memory_order_relaxed);
+}
+
+int BlockSpec::CountLaggedTerms() const {
+  if (m_laggedTerms.load(std::memory_order_relaxed) < 0) SummarizeTerms();
+  return m_laggedTerms.load(std::memory_order_relaxed);
+}
+
+int BlockSpec::HighestTermOrder() const {
+  if (m_highestOrder.load(std::memory_order_relaxed) < 0) SummarizeTerms();
+  return m_highestOrder.load(std::memory_order_relaxed);
+}
+
 NCIntegralVector<int, -99> BlockSpec::FindMatchingLaggedTerms(const ModelTerm* term) const {
   NCIntegralVector<int, -99> positions;
-  if (term == nullptr) return positions;
+  if (term == nullptr || CountLaggedTerms() == 0) return positions;
   for (int i = 1; i <= SizeTerms(); ++i) {
     const ModelTerm& t = *m_terms[i - 1];
     if (t.HasLags() && t.GetMotherVariables() == term->GetMotherVariables()) positions.push_back(i);
@@ -326,6 +397,7 @@ std::unique_ptr<std::vector<int>> BlockSpec::FindExpandedTerms(const ModelTerm* 
   auto positions = std::make_unique<std::vector<int>>();
   if (term == nullptr) return positions;
   const int order = term->GetTermOrder();
+  if (HighestTermOrder() <= order) return positions;
   for (int i = 1; i <= SizeTerms(); ++i) {
     const ModelTerm& t = *m_terms[i - 1];
     if (t.GetTermOrder() <= order) continue;
@@ -562,6 +634,7 @@ bool BlockSpec::ReadVersion2(std::istream& s) {
       auto term = std::make_unique<ModelTerm>();
       ReadFromStream(static_cast<UStreamBase&>(*term), *in, true);
       m_terms.push_back(std::move(term));
+      TermsChanged();
     }
     in = dir.GetInput(1);
     if (in == nullptr) throw OvStreamError(CString("ReadFromStreamDir failed"));
@@ -618,6 +691,7 @@ bool BlockSpec::ReadVersion1(std::istream& s) {
       auto term = std::make_unique<ModelTerm>();
       ReadFromStream(static_cast<UStreamBase&>(*term), s, true);
       m_terms.push_back(std::move(term));
+      TermsChanged();
     }
     if (!ReadBlockEntryCount(s, count)) return false;
     for (std::uint32_t k = 0; k < count; ++k) {

@@ -5,6 +5,7 @@
 // dataset and model number whose data it describes. Builds the block's pipe
 // and piped data.
 #include <iosfwd>
+#include <atomic>
 #include <map>
 #include <memory>
 #include <utility>
@@ -67,6 +68,10 @@ public:
   const ModelTerm* GetModelTerm(int i) const;
   int AddTerm(ModelTerm* term);
   void RemoveTerm(int i);
+  // The terms at these positions (1-based, any order) at once, in one pass
+  // over the block: what RemoveTerm does for each, without moving the rest
+  // once per term.
+  void RemoveTerms(std::vector<int> positions);
   int GetIndex(const ModelTerm* term) const;
   int GetIndex(const ColumnTerm* term) const;
   int GetIndex(const ColumnTerm* term, int start) const;
@@ -152,7 +157,26 @@ private:
   bool ReadVersion1(std::istream& s);
   void RebuildUses();
 
+  // The number of terms with lags and a bound on the order of the terms,
+  // found when first asked after the terms were replaced (-1: not known) and
+  // kept as single terms come and go: a block of a hundred thousand plain
+  // terms whose transformations are set, or whose constant terms are
+  // removed, one by one would otherwise look through every term for lagged
+  // copies or expansions each time.
+  int CountLaggedTerms() const;
+  int HighestTermOrder() const;
+  void SummarizeTerms() const;
+  void TermsChanged() {
+    m_laggedTerms.store(-1, std::memory_order_relaxed);
+    m_highestOrder.store(-1, std::memory_order_relaxed);
+  }
+  // A term added (change 1) or removed (-1). A removal leaves the bound on
+  // the order as it was: still a bound.
+  void TermCounted(const ModelTerm& term, int change);
+
   bool m_started = false;
+  mutable std::atomic<int> m_laggedTerms{-1};
+  mutable std::atomic<int> m_highestOrder{-1};
   std::vector<std::unique_ptr<ModelTerm>> m_terms;
   ScaleEntries m_scales;
   std::unique_ptr<BatchYEntries> m_batchYTreatments;

@@ -462,6 +462,36 @@ bool WorksetSpec::RemoveTerm(int n) {
   return true;
 }
 
+void WorksetSpec::RemoveTerms(const std::vector<const ModelTerm*>& terms) {
+  std::vector<int> positions;
+  bool atOnce = true;
+  for (const ModelTerm* term : terms) {
+    const int n = GetIndex(term);
+    if (n < 1) continue;
+    const ScaleStruct* scale = GetScale(n);
+    const ModelTerm* held = GetModelTerm(n);
+    if ((scale != nullptr && scale->GetBlockScaleType() != BlockScaleTypeE::NoBlockScaling) ||
+        (held->GetTermOrder() < 3 && !FindExpandedTerms(held)->empty())) {
+      atOnce = false;
+      break;
+    }
+    positions.push_back(n);
+  }
+  if (!atOnce) {
+    // One by one, each looked up again: removing one moves the others.
+    std::vector<ModelTerm> copies;
+    for (const ModelTerm* term : terms) copies.push_back(*term);
+    for (const ModelTerm& term : copies) RemoveTerm(GetIndex(&term));
+    return;
+  }
+  DetachWhenShared();
+  const int nX = m_xBlock->SizeTerms();
+  std::vector<int> x, y;
+  for (int n : positions) (n <= nX ? x : y).push_back(n <= nX ? n : n - nX);
+  m_xBlock->RemoveTerms(std::move(x));
+  m_yBlock->RemoveTerms(std::move(y));
+}
+
 int WorksetSpec::RemoveExpanded(int n) {
   if (n < 1) return 0;
   DetachWhenShared();

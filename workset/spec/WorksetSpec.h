@@ -132,6 +132,10 @@ public:
   // Removes term n and, for a term of one or two variables, the expanded
   // terms that hold it; false when refused (a block-scaled term).
   bool RemoveTerm(int n);
+  // Several terms as RemoveTerm removes each; where none of them is block
+  // scaled or has expansions (a check's constant variables), in one pass
+  // over each block instead of one per term.
+  void RemoveTerms(const std::vector<const ModelTerm*>& terms);
   int RemoveExpanded(int n);
   // The workset indexes of the higher-order terms that hold every variable
   // of the term with the same lag, ascending.

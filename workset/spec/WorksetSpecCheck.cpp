@@ -392,6 +392,9 @@ WorksetSpec::WhatToDoAfterCheck WorksetSpec::CheckBlockDataValues(
     if (classSpecific && !copy) copy.reset(new WorksetSpec(*this));
     WorksetSpec& target = classSpecific ? *copy : *staged;
     target.Unlink();
+    // Removed together: a table of many constant columns loses them in one
+    // pass, not one pass over the block for each.
+    std::vector<const ModelTerm*> removing;
     for (const ColumnTerm* term : removed) {
       const int index = target.GetIndex(term);
       if (target.m_excludeValues != nullptr) target.m_excludeValues->RemoveAll(term);
@@ -402,9 +405,10 @@ WorksetSpec::WhatToDoAfterCheck WorksetSpec::CheckBlockDataValues(
           qualitativeNote += "\n";
           qualitativeNote += model->GetUserID(variables, 1).c_str();
         }
-        target.RemoveTerm(index);
+        if (model != nullptr) removing.push_back(model);
       }
     }
+    target.RemoveTerms(removing);
     if (target.SizeX(classNumber) == 0) {
       TellCheckFailure(LanguageString::Get(10337));
       context->stop = true;

@@ -468,8 +468,8 @@ TEST_F(CommandLineProjectTest, AFarCellIsRefusedWithinTwoHundredMegabytesMore) {
       OZ_OZMIRA_PROGRAM, {"/i", "far.xlsx", "/o", "out/far.otp", "/a", "plain.oztemplate", "/hide"}, bound, true);
   EXPECT_EQ(far.status, 1) << far.err;
   EXPECT_EQ(far.LastErrorLine(),
-            "Ozmira: The file claims a table of 16384 columns and 1048576 rows, but only 1 of its cells hold anything; "
-            "a table of that extent cannot be held in memory.");
+            "Ozmira: The file claims a table of 16384 columns and 1048576 rows, 17179869184 cells, but gives only 1 of "
+            "them a value; a table of that extent cannot be held in memory.");
   EXPECT_LE(far.peakAddressSpace, bound);
   EXPECT_FALSE(fs::exists(folder + "/out/far.otp"));
 }

@@ -474,8 +474,8 @@ TEST_F(ReadSpreadsheetFileTest, AFarCellIsRefusedWithinTheMemoryOfTheCells) {
     }
   });
   EXPECT_EQ(
-      "The file claims a table of 16384 columns and 1048576 rows, but only 1 of its cells hold anything; a table of "
-      "that extent cannot be held in memory.",
+      "The file claims a table of 16384 columns and 1048576 rows, 17179869184 cells, but gives only 1 of them a "
+      "value; a table of that extent cannot be held in memory.",
       outcome);
 }
 
