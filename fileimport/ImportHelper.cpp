@@ -447,6 +447,7 @@ int ImportHelper::PutMsgMB(CWnd* parent, const char* message, const char* title,
 void ImportHelper::PutMsgDD(CWnd* parent, const char* message, const char* details, const char* title) {
   const std::string text = message ? message : "";
   const std::string more = details ? details : "";
+  m_lastFailure = more.empty() || more == kAbortedByUser ? text : more;
   if (m_bThrowOnError) {
     if (more == kAbortedByUser) throw CancelException(CString(text.c_str()));
     throw Exception(CString(text.c_str()), Exception(CString(more.c_str())));

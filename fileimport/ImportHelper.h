@@ -73,6 +73,9 @@ public:
 
   int PutMsgMB(CWnd* parent, const char* message, const char* title, unsigned type, int defaultResult);
   void PutMsgDD(CWnd* parent, const char* message, const char* details, const char* title);
+  // Why the last read or open failed as PutMsgDD was told it (its details
+  // when it had some, else its message); empty when nothing failed.
+  const std::string& GetLastFailure() const { return m_lastFailure; }
 
   const ImportPluginRegistry& GetRegistry() const { return *m_registry; }
 
@@ -86,5 +89,6 @@ private:
   bool m_bShowMessages = true;
   bool m_bLogMessages = false;
   bool m_bThrowOnError = false;
+  std::string m_lastFailure;
   std::unique_ptr<ImportPluginRegistry> m_registry;
 };

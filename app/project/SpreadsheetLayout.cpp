@@ -434,11 +434,33 @@ void PrepareImportedSheet(OzmiraSpreadSheet& sheet, const TemplateConfiguration&
   DetectSpreadsheetLayout(sheet, configuration, knownRoles, secondaryIdNames, useKnownRoles, true);
 }
 
+namespace {
+
+CString& LastReadFailure() {
+  static thread_local CString failure;
+  return failure;
+}
+
+}  // namespace
+
+CString GetLastReadFailure() { return LastReadFailure(); }
+
+CString DescribeInputReadFailure(const char* path) {
+  CString text;
+  const CString why = LastReadFailure();
+  if (why.IsEmpty())
+    text.Format("The input file '%s' could not be read.", path ? path : "");
+  else
+    text.Format("The input file '%s' could not be read: %s", path ? path : "", why.GetString());
+  return text;
+}
+
 std::unique_ptr<OzmiraSpreadSheet> ReadSpreadsheetFile(const std::vector<CString>& fileNames,
                                                        const TemplateConfiguration& configuration,
                                                        const KnownColumnRoles* knownRoles,
                                                        const std::vector<CString>* secondaryIdNames,
                                                        bool useKnownRoles, int fileType) {
+  LastReadFailure().Empty();
   auto sheet = std::make_unique<OzmiraSpreadSheet>();
   std::vector<std::string> files;
   for (const CString& name : fileNames) files.emplace_back(name.GetString());
@@ -451,6 +473,11 @@ std::unique_ptr<OzmiraSpreadSheet> ReadSpreadsheetFile(const std::vector<CString
     ImportHelper::ReadErrors error = ImportHelper::NoError;
     if (!helper.CheckFilesBeforeRead(joined.get(), fileType, nullptr, error, true)) return nullptr;
   }
+  // The reason of a refusal is kept for the caller's one line.
+  struct KeepFailure {
+    ImportHelper& helper;
+    ~KeepFailure() { LastReadFailure() = helper.GetLastFailure().c_str(); }
+  } keep{helper};
   // An exception of the reader passes on; the sheet goes with the pointer.
   // What the sheet takes follows the cells the file holds, not the extent
   // it claims.

@@ -59,6 +59,11 @@ std::unique_ptr<OzmiraSpreadSheet> ReadSpreadsheetFile(const std::vector<CString
                                                        const KnownColumnRoles* knownRoles,
                                                        const std::vector<CString>* secondaryIdNames,
                                                        bool useKnownRoles, int fileType);
+// Why the last ReadSpreadsheetFile of this thread gave no sheet, as the
+// reader said it; empty when it did not say.
+CString GetLastReadFailure();
+// "The input file 'path' could not be read." with that reason after it.
+CString DescribeInputReadFailure(const char* path);
 
 // Checks the variable names of the columns that are imported; asks to
 // generate missing names (interactive only) and to make repeated or empty

@@ -1,6 +1,7 @@
 #include "app/projectcreation/ProjectCreation.h"
 
 #include <memory>
+#include <new>
 #include <set>
 #include <vector>
 
@@ -144,6 +145,10 @@ bool CreateFromSheetOrShow(std::unique_ptr<OzmiraSpreadSheet>& sheet, const char
 
 }  // namespace
 
+namespace {
+constexpr const char* kNotEnoughMemory = "The table is too large for the memory this program may take.";
+}  // namespace
+
 bool CreateProjectFromFile(const char* projectPath, const char* inputPath, bool overwrite,
                            TemplateConfiguration& configuration, CString* writtenPath) {
   try {
@@ -153,9 +158,7 @@ bool CreateProjectFromFile(const char* projectPath, const char* inputPath, bool 
     std::unique_ptr<OzmiraSpreadSheet> sheet =
         ReadSpreadsheetFile({CString(inputPath)}, configuration, nullptr, nullptr, false, -1);
     if (!sheet) {
-      CString text;
-      text.Format("The input file '%s' could not be read.", inputPath);
-      ShowCreationErrorBox(text);
+      ShowCreationErrorBox(DescribeInputReadFailure(inputPath));
       return false;
     }
     return CreateFromSheetOrShow(sheet, projectPath, overwrite, configuration);
@@ -163,6 +166,9 @@ bool CreateProjectFromFile(const char* projectPath, const char* inputPath, bool 
     return false;
   } catch (const Exception& e) {
     ShowCreationErrorBox(e.Why());
+    return false;
+  } catch (const std::bad_alloc&) {
+    ShowCreationErrorBox(kNotEnoughMemory);
     return false;
   }
 }
@@ -182,6 +188,12 @@ bool CreateProjectFromReadFile(std::unique_ptr<OzmiraSpreadSheet>& sheet, const 
   } catch (const Exception& e) {
     sheet.reset();
     ShowCreationErrorBox(e.Why());
+    return false;
+  } catch (const std::bad_alloc&) {
+    // An allocation the memory cannot give, anywhere in the build (on a
+    // helper thread of the thread team too): told, not a crash.
+    sheet.reset();
+    ShowCreationErrorBox(kNotEnoughMemory);
     return false;
   }
 }

@@ -224,7 +224,7 @@ bool CreateProjectFromCommandLine(OzmiraApp* app, OzmiraCommandLineInfo& command
       }
       if (!sheet) {
         CheckRunBreak();
-        ShowCreationErrorBox(Formatted("The input file '%s' could not be read.", input));
+        ShowCreationErrorBox(DescribeInputReadFailure(input));
         return false;
       }
       RunStage checking("Checking the table");

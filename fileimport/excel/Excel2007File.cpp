@@ -6,6 +6,7 @@
 #include <cstring>
 #include <exception>
 #include <istream>
+#include <new>
 
 #include <xercesc/framework/XMLPScanToken.hpp>
 #include <xercesc/sax/SAXParseException.hpp>
@@ -416,8 +417,8 @@ void Excel2007File::GetErrorMessage(char* buffer, unsigned size) {
     case StatusNoSheets: CopyText(buffer, size, "The file contains no sheets."); return;
     case StatusOpenFailed: CopyText(buffer, size, "Unable to open Excel file."); return;
     case StatusCorrupt: {
-      std::string text = "The file is corrupt.";
-      if (!m_parseError.empty()) text += "\n" + m_parseError;
+      std::string text = m_outOfMemory ? std::string() : "The file is corrupt.";
+      if (!m_parseError.empty()) text += (text.empty() ? "" : "\n") + m_parseError;
       CopyText(buffer, size, text.c_str());
       return;
     }
@@ -451,6 +452,7 @@ bool Excel2007File::HasPart(const std::string& part) const {
 
 bool Excel2007File::ParsePart(const std::string& part, Excel2007PartHandler& handler) {
   std::string message;
+  bool outOfMemory = false;
   try {
     std::unique_ptr<std::istream> stream = m_archive ? m_archive->Open(part) : nullptr;
     if (!stream) {
@@ -485,9 +487,19 @@ bool Excel2007File::ParsePart(const std::string& part, Excel2007PartHandler& han
   } catch (const xercesc::XMLException& e) {
     message = XlsxText(e.getMessage());
   } catch (const xercesc::OutOfMemoryException&) {
-    message = "out of memory";
+    outOfMemory = true;
+  } catch (const std::bad_alloc&) {
+    outOfMemory = true;
   } catch (const std::exception& e) {
     message = e.what();
+  }
+  if (outOfMemory) {
+    // Not a corrupt file: a part that unpacks to more than the memory the
+    // program may take (a small archive of a million rows).
+    m_parseError = "The part " + part + " unpacks to more than the memory this program may take.";
+    m_nStatus = StatusCorrupt;
+    m_outOfMemory = true;
+    return false;
   }
   if (message.empty()) return true;
   m_parseError = "An error occurred during parsing\nMessage: " + message;

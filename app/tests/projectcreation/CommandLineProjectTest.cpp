@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -445,6 +446,142 @@ TEST_F(CommandLineProjectTest, AGroupingTemplateMakesADiscriminantModel) {
     for (int o = 1; o <= count; ++o)
       ExpectScores(oRows.at("M1.to[" + std::to_string(o) + "]"), reference.at("OPLSDA_TO" + std::to_string(o)),
                    "orthogonal " + std::to_string(o));
+  }
+}
+
+// Each kind of question an import asks, answered by its default as a run
+// without a window answers it: the run ends, with the status and the line
+// that say how. A duplicate variable name is proposed as itself, which
+// settles nothing: asked again it came back the same for ever, so the run
+// fails naming the duplicate. The test runner's time limit bounds a run
+// that would not end.
+TEST_F(CommandLineProjectTest, QuestionsAnsweredByDefaultEndTheRun) {
+  WriteFile(folder + "/plain.oztemplate", TemplatePage("Qualitative=\"\" ID=\"\" YVariables=\"\" Excluded=\"\""));
+  const auto table = [](const std::string& header, int longObservation = 0) {
+    std::string text = header + "\n";
+    for (int r = 1; r <= 8; ++r)
+      text += (r == longObservation ? std::string(1100, 'n') : "n" + std::to_string(r)) + "," +
+              std::to_string(r * 1.5 + (r % 3)) + "," + std::to_string(10.0 - r * 0.7 + (r % 4)) + "," +
+              std::to_string((r * r) % 7 + 0.5) + "\n";
+    return text;
+  };
+  const struct {
+    const char* what;
+    std::string text;
+    int status;
+    std::string line;  // a whole line of standard error
+  } cases[] = {
+      {"a second line one field longer than the header", ReadAll(std::string(OZ_TEST_DATA_DIR) +
+                                                                 "/hostile/csv-second-line-longer-than-header.csv"),
+       1, "Ozmira: The primary variable names must be unique. Two or more variables are called 1."},
+      {"two variables of one name", table("Name,x,x,y"), 1,
+       "Ozmira: The primary variable names must be unique. Two or more variables are called x."},
+      {"two names that differ only in case", table("Name,x,X,y"), 1,
+       "Ozmira: The primary variable names must be unique. Two or more variables are called X."},
+      {"a variable name too long", table("Name,a,b," + std::string(1100, 'v')), 0,
+       "Ozmira: The variable name 3 is too long, variables must be shorter than 1024 characters. Do you want "
+       "Ozmira to truncate it? \u2014 answered Yes"},
+      {"an observation name too long", table("Name,a,b,c", 3), 0,
+       "Ozmira: The observation name 3 is too long, observations must be shorter than 1024 characters. Do you "
+       "want Ozmira to truncate it? \u2014 answered Yes"},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string file = "q" + std::to_string(++n) + ".csv";
+    WriteFile(folder + "/" + file, c.text);
+    const RunResult run = Ozmira({"/i", file, "/o", "out/q.otp", "/a", "plain.oztemplate", "/hide", "/Y"});
+    EXPECT_EQ(run.status, c.status) << run.err;
+    EXPECT_NE(("\n" + run.err).find("\n" + c.line + "\n"), std::string::npos) << run.err;
+    if (c.status != 0) {
+      EXPECT_EQ(run.LastErrorLine(), c.line);
+      EXPECT_FALSE(fs::exists(folder + "/out/q.otp"));
+    }
+    // Each question once: none asked again with the same answer.
+    const std::string asked = c.line.substr(c.line.find(':') + 2, 40);
+    std::size_t times = 0;
+    for (std::size_t at = run.err.find(asked); at != std::string::npos; at = run.err.find(asked, at + 1)) ++times;
+    EXPECT_LE(times, 2u) << run.err;
+    fs::remove(folder + "/out/q.otp");
+  }
+}
+
+// Tables whose shape is hostile to the reader, each run with its address
+// space bounded to what an ordinary run holds and 200 MB more (an
+// allocation beyond it fails in the child, whatever the machine): each ends
+// with its reason as the last line of standard error, or with its project.
+// A header of 600,000 fields was grown one cell at a time, each time moved
+// whole (for minutes), and every short line below it was then laid out as
+// wide as the header before the extent was judged (a larger file of that
+// shape took a gigabyte); a second line of a million fields was grown the
+// same way; an xlsx of a million rows packs small, and running out of
+// memory in it told no reason (or ended the program from a helper thread
+// of the thread team). A run that would not end is bounded by the test
+// runner's time limit. Its fixture is a
+// worksheet of a million rows that each name one shared text of 2,000
+// characters: 138 KB that unpack to 2 GB of cells.
+TEST_F(CommandLineProjectTest, HostileTablesEndWithinAMemoryBoundWithTheirReason) {
+  WriteFile(folder + "/plain.oztemplate", TemplatePage("Qualitative=\"\" ID=\"\" YVariables=\"\" Excluded=\"\""));
+  const RunResult example =
+      RunBounded(OZ_OZMIRA_PROGRAM, {"/i", kIris, "/o", "out/iris.otp", "/a", kTemplate, "/hide"}, 0, true);
+  ASSERT_EQ(example.status, 0) << example.err;
+  ASSERT_GT(example.peakAddressSpace, 0) << "the program's exit could not be watched";
+  const long long bound = example.peakAddressSpace + (200LL << 20);
+
+  const auto fields = [](int count, const char* field) {
+    std::string line;
+    line.reserve(static_cast<std::size_t>(count) * (std::strlen(field) + 1));
+    for (int k = 0; k < count; ++k) line += (k == 0 ? "" : ",") + std::string(field);
+    return line + "\n";
+  };
+  std::string wideHeader = fields(600000, "a");
+  for (int r = 1; r <= 40; ++r) wideHeader += std::to_string(r) + "," + std::to_string(r * 2) + "\n";
+  std::string longSecond = "id,x,y\n" + fields(1000000, "1");
+  for (int r = 1; r <= 7; ++r) longSecond += std::to_string(r) + "," + std::to_string(r + 0.5) + "," +
+                                            std::to_string((r * 3) % 7) + "\n";
+  // Many columns over a few rows, every one of them varying.
+  std::string wide;
+  for (int r = 0; r <= 5; ++r) {
+    std::string line;
+    for (int c = 0; c < 20000; ++c)
+      line += (c == 0 ? "" : ",") + (r == 0 ? "v" + std::to_string(c) : std::to_string((r * (c % 11 + 2) + c) % 13));
+    wide += line + "\n";
+  }
+  const struct {
+    const char* what;
+    std::string file;
+    std::string text;  // empty: the file is the test data's
+    int status;
+    std::string line;  // the last line of standard error
+  } cases[] = {
+      {"a header far wider than the lines below it", "wideheader.csv", wideHeader, 1,
+       "Ozmira: The file claims a table of 600000 columns and 41 rows, 24600000 cells, but gives only 600080 of "
+       "them a value; a table of that extent cannot be held in memory."},
+      {"a second line of a million fields", "longsecond.csv", longSecond, 1,
+       "Ozmira: The file claims a table of 1000000 columns and 9 rows, 9000000 cells, but gives only 1000024 of "
+       "them a value; a table of that extent cannot be held in memory."},
+      {"twenty thousand columns over five rows", "wide.csv", wide, 0, ""},
+      {"an xlsx of a million rows packed small", "million_rows.xlsx", "", 1,
+       "Ozmira: The input file 'million_rows.xlsx' could not be read: The part xl/worksheets/sheet1.xml unpacks to "
+       "more than the memory this program may take."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.text.empty())
+      fs::copy_file(std::string(OZ_TEST_DATA_DIR) + "/hostile/" + c.file, folder + "/" + c.file);
+    else
+      WriteFile(folder + "/" + c.file, c.text);
+    const std::string project = "out/" + fs::path(c.file).stem().string() + ".otp";
+    const RunResult run = RunBounded(
+        OZ_OZMIRA_PROGRAM, {"/i", c.file, "/o", project, "/a", "plain.oztemplate", "/hide", "/Y"}, bound, true);
+    EXPECT_EQ(run.status, c.status) << run.err;
+    EXPECT_LE(run.peakAddressSpace, bound);
+    if (c.status == 0) {
+      EXPECT_TRUE(fs::exists(folder + "/" + project));
+      continue;
+    }
+    EXPECT_FALSE(fs::exists(folder + "/" + project));
+    EXPECT_EQ(run.LastErrorLine(), c.line) << run.err;
   }
 }
 
