@@ -499,7 +499,9 @@ void CTextFileWrite::WriteAsciiString(const char* text) {
     if (m_bufferIndex == int(kBuffer) - 1) Flush();
     const std::size_t room = kBuffer - std::size_t(m_bufferIndex + 1);
     const std::size_t count = std::min(room, left);
-    std::memcpy(m_buffer + m_bufferIndex + 1, p, count);
+    // The index goes first: with nothing buffered it is -1, and no pointer may
+    // be formed before the buffer.
+    std::memcpy(m_buffer + (m_bufferIndex + 1), p, count);
     m_bufferIndex += int(count);
     p += count;
     left -= count;

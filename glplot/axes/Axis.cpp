@@ -38,8 +38,7 @@ void AxisSettings::InitFromConfig(const ConfigNode& node) {
   node.TryGetInt("RotationType", rotation_);
   node.TryGetInt("TitlePosition", titlePosition_);
   if (node.HasAttribute("ShowGridLine")) gridVisible_ = node.GetBoolAttribute("ShowGridLine");
-  int style = 0;
-  if (node.TryGetInt("LineStyle", style)) gridStyle_ = LineStyleEnum::LineStyle(style);
+  node.TryGetEnum("LineStyle", LineStyleEnum::kCount, gridStyle_);
   if (node.HasAttribute("GridLineColor")) gridColor_ = GetAttributeColor(node, "GridLineColor");
   node.TryGetFloat("GridLineWidth", gridWidth_);
 }
@@ -113,8 +112,7 @@ void Axis::InitFromConfig(const ConfigNode& node) {
   node.TryGetFloat("LineWidth", lineWidth_);
   node.TryGetFloat("TickSize", tickSize_);
   node.TryGetFloat("MinorTickSize", minorTickSize_);
-  int rotation = 0;
-  if (node.TryGetInt("TickRotation", rotation)) tickRotation_ = DirectionTypeEnum::DirectionType(rotation);
+  node.TryGetEnum("TickRotation", DirectionTypeEnum::kCount, tickRotation_);
   if (node.HasAttribute("MinorTicksVisible")) minorTicksVisible_ = node.GetBoolAttribute("MinorTicksVisible");
   if (node.HasAttribute("TicksVisible")) ticksVisible_ = node.GetBoolAttribute("TicksVisible");
   node.TryGetFloat("FontScale", fontScale_);

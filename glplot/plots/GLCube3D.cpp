@@ -47,8 +47,7 @@ void Cube3D::InitFromConfig(const ConfigNode& node) {
   if (node.HasAttribute("MinorGridLinesVisible"))
     minorGridVisible_ = node.GetBoolAttribute("MinorGridLinesVisible");
   node.TryGetFloat("GridLineWidth", gridWidth_);
-  int style = 0;
-  if (node.TryGetInt("LineStyle", style)) gridStyle_ = LineStyleEnum::LineStyle(style);
+  node.TryGetEnum("LineStyle", LineStyleEnum::kCount, gridStyle_);
 }
 
 void Cube3D::SaveToConfig(ConfigNode& node) const {

@@ -65,6 +65,15 @@ public:
   bool TryGetInt(const std::string& name, int& out) const;
   bool TryGetFloat(const std::string& name, float& out) const;
   bool TryGetDouble(const std::string& name, double& out) const;
+  // An enumeration stored as its number: only 0 to count - 1 are taken
+  // (a value past the enumeration's last one would be no value of it).
+  template <class Enum>
+  bool TryGetEnum(const std::string& name, int count, Enum& out) const {
+    int v = 0;
+    if (!TryGetInt(name, v) || v < 0 || v >= count) return false;
+    out = static_cast<Enum>(v);
+    return true;
+  }
 
   void SetAttribute(const std::string& name, const std::string& value);
   void SetIntAttribute(const std::string& name, int value);

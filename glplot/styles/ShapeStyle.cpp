@@ -7,9 +7,9 @@ namespace OvPlot {
 void ShapeStyle::InitFromConfig(const ConfigNode& node) {
   if (node.HasAttribute("LineColor")) lineColor_ = GetAttributeColor(node, "LineColor");
   if (node.HasAttribute("LineWidth")) lineWidth_ = node.GetFloatAttribute("LineWidth");
-  if (node.HasAttribute("LineStyle")) lineStyle_ = LineStyleEnum::LineStyle(node.GetIntAttribute("LineStyle"));
+  node.TryGetEnum("LineStyle", LineStyleEnum::kCount, lineStyle_);
   if (node.HasAttribute("Transparency")) transparency_ = node.GetFloatAttribute("Transparency");
-  if (node.HasAttribute("FillStyle")) fillStyle_ = FillStyleEnum::FillStyle(node.GetIntAttribute("FillStyle"));
+  node.TryGetEnum("FillStyle", FillStyleEnum::kCount, fillStyle_);
   if (node.HasAttribute("FillColor")) fillColor_ = GetAttributeColor(node, "FillColor");
   if (node.HasAttribute("ShapeVisible")) visible_ = node.GetBoolAttribute("ShapeVisible");
 }

@@ -164,16 +164,16 @@ void SymbolStyle::InitFromConfig(const ConfigNode& node) {
   if (node.HasAttribute("Visible")) SetVisible(node.GetBoolAttribute("Visible"));
   if (node.HasAttribute("SymbolColor")) style_.color = GetAttributeColor(node, "SymbolColor");
   int value = 0;
-  if (node.TryGetInt("LineStyle", value)) style_.lineStyle = LineStyleEnum::LineStyle(value);
-  if (node.TryGetInt("FillStyle", value)) style_.fillStyle = FillStyleEnum::FillStyle(value);
-  int shape = style_.shape, drawStyle = style_.drawStyle;
+  node.TryGetEnum("LineStyle", LineStyleEnum::kCount, style_.lineStyle);
+  node.TryGetEnum("FillStyle", FillStyleEnum::kCount, style_.fillStyle);
+  SymbolStyleFactory::DefaultSymbolStyle shape = style_.shape;
+  SymbolDrawStyleEnum::SymbolDrawStyle drawStyle = style_.drawStyle;
   float size = style_.size;
-  node.TryGetInt("DefaultSymbolStyle", shape);
-  node.TryGetInt("DrawStyle", drawStyle);
+  node.TryGetEnum("DefaultSymbolStyle", SymbolStyleFactory::kCount, shape);
+  node.TryGetEnum("DrawStyle", SymbolDrawStyleEnum::Point + 1, drawStyle);
   node.TryGetFloat("Size", size);
   if (node.TryGetInt("Details", value)) details_ = std::clamp(value, kMinDetails, kMaxDetails);
-  SetDefaultSymbolObject(SymbolStyleFactory::DefaultSymbolStyle(shape), SymbolDrawStyleEnum::SymbolDrawStyle(drawStyle),
-                         size);
+  SetDefaultSymbolObject(shape, drawStyle, size);
   node.TryGetFloat("Transparency", style_.transparency);
 }
 

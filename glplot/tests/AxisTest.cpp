@@ -156,3 +156,31 @@ TEST(AxisSettings, ReadsOnlyWhatIsPresent) {
   s.SaveToConfig(out);
   EXPECT_TRUE(out.HasAttribute("GridLineWidth"));
 }
+
+// A stored enumeration number outside its enumeration (a damaged or hostile
+// settings file) is not taken: the setting keeps what it held.
+TEST(Axis, StoredEnumerationsOutsideTheirRangeKeepTheSetting) {
+  for (const char* value : {"5", "4", "-1", "99999999"}) {
+    SCOPED_TRACE(value);
+    ConfigObj doc;
+    ConfigNode node = doc.AddNode("Axis");
+    node.SetAttribute("TickRotation", value);
+    Axis axis(3);
+    axis.SetTickRotation(DirectionTypeEnum::Down);
+    axis.InitFromConfig(node);
+    EXPECT_EQ(axis.GetTickRotation(), DirectionTypeEnum::Down);
+
+    ConfigNode settings = doc.AddNode("Settings0");
+    settings.SetAttribute("LineStyle", value);
+    AxisSettings grid;
+    const LineStyleEnum::LineStyle before = grid.GetGridLineStyle();
+    grid.InitFromConfig(settings);
+    EXPECT_EQ(grid.GetGridLineStyle(), before);
+  }
+  ConfigObj doc;
+  ConfigNode node = doc.AddNode("Axis");
+  node.SetAttribute("TickRotation", "3");
+  Axis axis(3);
+  axis.InitFromConfig(node);
+  EXPECT_EQ(axis.GetTickRotation(), DirectionTypeEnum::Up);
+}
