@@ -37,6 +37,12 @@ std::string WithSlash(std::string path) {
   return path;
 }
 
+// The fresh private folders this run made (when the shared name was taken).
+std::vector<std::string>& FreshTempFolders() {
+  static std::vector<std::string> made;
+  return made;
+}
+
 // The levels of a name written with "\\" or "/" between them, each
 // without "." or "..", so that a key or profile cannot climb out.
 std::vector<std::string> SafeLevels(const char* name) {
@@ -116,5 +122,25 @@ CString GetProgramTempFolder(const char* registryKey, const char* profileName) {
   std::string templ = base + Joined(levels, '-') + "-XXXXXX";
   if (::mkdtemp(templ.data()) == nullptr) return base.c_str();
   fresh[folder] = templ;
+  FreshTempFolders().push_back(templ);
   return WithSlash(templ).c_str();
+}
+
+void RemoveEmptyProgramTempFolder(const char* registryKey, const char* profileName) {
+  const CString system = OvGetTempFolder();
+  if (system.IsEmpty()) return;
+  for (const std::string& made : FreshTempFolders()) ::rmdir(made.c_str());
+  std::vector<std::string> levels = SafeLevels(registryKey);
+  const std::vector<std::string> profile = SafeLevels(profileName);
+  levels.insert(levels.end(), profile.begin(), profile.end());
+  const std::string base = WithSlash(system.GetString());
+  // rmdir takes only an empty folder, and a link or another user's folder
+  // is never one of ours to take: each level is checked as it was made.
+  for (std::size_t n = levels.size(); n > 0; --n) {
+    std::vector<std::string> upTo(levels.begin(), levels.begin() + static_cast<std::ptrdiff_t>(n));
+    const std::string folder = base + Joined(upTo, '/');
+    struct stat st;
+    if (::lstat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid()) return;
+    if (::rmdir(folder.c_str()) != 0) return;
+  }
 }

@@ -22,3 +22,8 @@ CString GetProgramTemplatesFolder();
 // that can be made, the system's temporary folder itself. Throws Exception
 // "Could not get system temp path." when the system has no temporary folder.
 CString GetProgramTempFolder(const char* registryKey, const char* profileName);
+// At the end of a run: the levels of that folder that are empty go, the
+// deepest first, and the fresh folder of this run when one was made; a level
+// that still holds something (another run's files) stays, with the levels
+// above it.
+void RemoveEmptyProgramTempFolder(const char* registryKey, const char* profileName);

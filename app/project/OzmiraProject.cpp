@@ -3,9 +3,12 @@
 #include "app/project/OzmiraProjectSignals.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <boost/signals2/signal.hpp>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <istream>
 #include <memory>
@@ -139,9 +142,22 @@ CompoundFileStreamSource* OpenCurrentProject(const char* path, bool newProject) 
   bool readOnly = false;
   {
     ShFStream probe;
+    errno = 0;
     probe.open(file, std::ios::in | std::ios::binary, ShFStream::ShareReadOnly);
     if (probe.fail()) {
+      const int error = errno;
       if (!Exists(file)) throw Exception(Formatted("The project file '%s' does not exist.", file));
+      std::string native(file.GetString());
+      for (char& c : native)
+        if (c == '\\') c = '/';
+      // A failing call says why (a full disk, a lost device); a share that
+      // another holder refuses sets no error. Readable by its rights, yet
+      // refused: another program holds it (it may have opened it since the
+      // caller looked).
+      if (error != 0 && error != EACCES && error != EAGAIN && error != EPERM)
+        throw Exception(Formatted("The project file '%s' cannot be opened: %s.", file, std::strerror(error)));
+      if (::access(native.c_str(), R_OK) == 0)
+        throw Exception(Formatted("The file '%s' is being used by another program.", file));
       throw Exception(Formatted("The project file '%s' exists but can not be opened for reading.", file));
     }
     probe.close();

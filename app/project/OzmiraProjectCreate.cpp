@@ -394,7 +394,11 @@ bool OzmiraProject::BuildProjectFile(const char* importLog, DatasetComponents* c
     if (importLog) components->importLog = importLog;
     target->project = ProjectPtr(new NCProject);
     target->project->IAmCreated();
-    if (!target->project->Init(source.get(), true)) throw Exception("The project could not be created.");
+    if (!target->project->Init(source.get(), true)) {
+      const CString why = target->project->GetInitFailure();
+      throw Exception(why.IsEmpty() ? CString("The project could not be created.")
+                                    : CString("The project could not be created. ") + why);
+    }
     // The project takes the parts over: the batches and phases the import
     // found are given to the dataset afterwards, as for a prediction set,
     // so that the dataset's worksets are batch worksets.

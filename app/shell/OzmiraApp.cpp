@@ -285,6 +285,9 @@ int OzmiraApp::ExitInstance() {
   StopWatchingTemplatesFolder();
   // Closing the project removes its unpack folder.
   if (OzmiraDoc* document = GetCurrentDocument(false)) document->DeleteContents();
+  // The private temporary folder is made on demand; left empty it goes.
+  RemoveEmptyProgramTempFolder(m_pszRegistryKey.IsEmpty() ? "Nordveil" : m_pszRegistryKey.GetString(),
+                               m_pszProfileName.IsEmpty() ? AppName().GetString() : m_pszProfileName.GetString());
   CWinApp::ExitInstance();
   return m_exitStatus;
 }

@@ -1,6 +1,7 @@
 #include "project/core/NCProject.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <istream>
@@ -307,7 +308,10 @@ bool NCProject::Init(OvStreamSource* source, bool create) {
     UserComm::GetUserComm()->FatalError(error.Why().GetString(), kInitCaption);
     return false;
   } catch (bool) {
-    initFailure = readFailure.IsEmpty() ? CString("The project file could not be read.") : readFailure;
+    if (create)
+      initFailure = writeFailure.IsEmpty() ? CString("The project file could not be written.") : writeFailure;
+    else
+      initFailure = readFailure.IsEmpty() ? CString("The project file could not be read.") : readFailure;
     return false;
   }
 }
@@ -569,13 +573,27 @@ void NCProject::TryToRead(UStreamBase& object, const char* streamName) const {
 }
 
 void NCProject::TryToWrite(const UStreamBase& object, const char* streamName) const {
+  writeFailure = CString();
+  // The system's reason, read right after the call that failed: a disk full
+  // from the first record on is told as such.
+  const auto failed = [&] {
+    const int error = errno;
+    CString text;
+    if (error != 0)
+      text.Format("The stream \"%s\" could not be written: %s.", streamName, std::strerror(error));
+    else
+      text.Format("The stream \"%s\" could not be written.", streamName);
+    writeFailure = text;
+    return false;
+  };
   if (dataSource == nullptr) throw false;
+  errno = 0;
   std::unique_ptr<std::ostream> out(dataSource->GetOStream(streamName));
-  if (!out) throw false;
+  if (!out) throw failed();
   *out << object;
-  if (!out->good()) throw false;
+  if (!out->good()) throw failed();
   out->flush();
-  if (!out->good()) throw false;
+  if (!out->good()) throw failed();
 }
 
 // The public members give the system's exception: the bool the stream

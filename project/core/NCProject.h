@@ -85,6 +85,9 @@ public:
   // Binds the project to source and reads (create false) or writes (create
   // true) its basic streams; false after telling the user on failure.
   bool Init(OvStreamSource* source, bool create);
+  // Why the last Init failed (empty when it did not); for a write, with the
+  // system's reason (a full disk, a lost device).
+  const CString& GetInitFailure() const { return initFailure; }
   // Reads only the project stream and the version record.
   bool ReadHeadersAndVersion(OvStreamSource* source);
   // 0 for a complete project file; see ProjectFileChecks.
@@ -495,6 +498,8 @@ private:
   // Why the last TryToRead failed, and why the last Init failed.
   mutable CString readFailure;
   CString initFailure;
+  // Why the last TryToWrite failed, with the system's reason.
+  mutable CString writeFailure;
   mutable int numDataSets = -1;
   int transformState = 0;
   std::vector<CString> dataSetNames;

@@ -528,6 +528,20 @@ TEST_F(ReplaceReportTest, TheWindowsSaveAsAReportKeepsTheOldReportUntilTheNewPag
       ExpectOldReport();
     else
       ExpectNewReport(false);
+
+// A disk full from the work file's first changes on ends with the
+// system's reason on the last line, not only with "could not be created"
+// (nor with the work file taken for one in use).
+TEST_F(ReplaceProjectTest, AFullDiskFromTheFirstWritesSaysSo) {
+  int made = 0, renamed = 0;
+  ASSERT_NO_FATAL_FAILURE(MeasureReplacement(made, renamed));
+  for (const int stop : {made + 1, made + 2, made + 3}) {
+    SCOPED_TRACE(stop);
+    ResetOld();
+    const auto run = Replace([&](int at, char) { return at == stop ? Answer::DiskFull : Answer::Go; });
+    EXPECT_EQ(run.result.status, 1) << run.result.err;
+    EXPECT_NE(run.result.LastErrorLine().find(std::strerror(ENOSPC)), std::string::npos) << run.result.err;
+    EXPECT_EQ(ReadAll(folder + "/out/iris.otp"), oldBytes);
   }
 }
 

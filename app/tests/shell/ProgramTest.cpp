@@ -127,6 +127,7 @@ TEST_F(ProgramTest, AFittedProjectOpensUnattendedAndLeavesNothingBehind) {
   EXPECT_EQ("", result.out);
   EXPECT_EQ("", result.err);
   EXPECT_EQ(0, UnpackFoldersOfRuns()) << "no _SP_ folder outlives the run";
+  EXPECT_TRUE(std::filesystem::is_empty(folder + "/run-tmp")) << "the private temporary folder goes once empty";
   EXPECT_EQ(before, FileBytes(path)) << "opening changes nothing";
   // Without a display no monitor set is stored, so the next run on screen
   // keeps its saved window layouts.
