@@ -169,7 +169,10 @@ void SymbolStyle::InitFromConfig(const ConfigNode& node) {
   SymbolStyleFactory::DefaultSymbolStyle shape = style_.shape;
   SymbolDrawStyleEnum::SymbolDrawStyle drawStyle = style_.drawStyle;
   float size = style_.size;
-  node.TryGetEnum("DefaultSymbolStyle", SymbolStyleFactory::kCount, shape);
+  // A shape number the factory does not know gives no shape, as it always did.
+  if (!node.TryGetEnum("DefaultSymbolStyle", SymbolStyleFactory::kCount, shape) &&
+      node.HasAttribute("DefaultSymbolStyle"))
+    shape = SymbolStyleFactory::None;
   node.TryGetEnum("DrawStyle", SymbolDrawStyleEnum::Point + 1, drawStyle);
   node.TryGetFloat("Size", size);
   if (node.TryGetInt("Details", value)) details_ = std::clamp(value, kMinDetails, kMaxDetails);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 using namespace OvPlot;
@@ -160,22 +161,27 @@ TEST(AxisSettings, ReadsOnlyWhatIsPresent) {
 // A stored enumeration number outside its enumeration (a damaged or hostile
 // settings file) is not taken: the setting keeps what it held.
 TEST(Axis, StoredEnumerationsOutsideTheirRangeKeepTheSetting) {
-  for (const char* value : {"5", "4", "-1", "99999999"}) {
-    SCOPED_TRACE(value);
+  const struct {
+    const char* attribute;
+    const char* value;
+  } cases[] = {{"TickRotation", "5"}, {"TickRotation", "4"}, {"TickRotation", "-1"}, {"TickRotation", "99999999"},
+               {"LineStyle", "6"},    {"LineStyle", "-1"},    {"LineStyle", "2147483647"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.attribute) + "=" + c.value);
     ConfigObj doc;
     ConfigNode node = doc.AddNode("Axis");
-    node.SetAttribute("TickRotation", value);
-    Axis axis(3);
-    axis.SetTickRotation(DirectionTypeEnum::Down);
-    axis.InitFromConfig(node);
-    EXPECT_EQ(axis.GetTickRotation(), DirectionTypeEnum::Down);
-
-    ConfigNode settings = doc.AddNode("Settings0");
-    settings.SetAttribute("LineStyle", value);
-    AxisSettings grid;
-    const LineStyleEnum::LineStyle before = grid.GetGridLineStyle();
-    grid.InitFromConfig(settings);
-    EXPECT_EQ(grid.GetGridLineStyle(), before);
+    node.SetAttribute(c.attribute, c.value);
+    if (std::string(c.attribute) == "TickRotation") {
+      Axis axis(3);
+      axis.SetTickRotation(DirectionTypeEnum::Down);
+      axis.InitFromConfig(node);
+      EXPECT_EQ(axis.GetTickRotation(), DirectionTypeEnum::Down);
+    } else {
+      AxisSettings grid;
+      const LineStyleEnum::LineStyle before = grid.GetGridLineStyle();
+      grid.InitFromConfig(node);
+      EXPECT_EQ(grid.GetGridLineStyle(), before);
+    }
   }
   ConfigObj doc;
   ConfigNode node = doc.AddNode("Axis");

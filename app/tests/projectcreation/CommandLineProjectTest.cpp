@@ -47,6 +47,15 @@ protected:
   CommandLineProjectTest() : ProgramFolderTest("ozcreate") {}
   RunResult Ozmira(const std::vector<std::string>& arguments) { return Run(OZ_OZMIRA_PROGRAM, arguments); }
 
+  // The address space an ordinary run holds (the example's, traced to its
+  // exit) and 200 MB more: a bound for a run on a hostile file.
+  long long OrdinaryRunAnd200Megabytes() {
+    const RunResult example =
+        RunBounded(OZ_OZMIRA_PROGRAM, {"/i", kIris, "/o", "out/iris.otp", "/a", kTemplate, "/hide", "/Y"}, 0, true);
+    EXPECT_EQ(example.status, 0) << example.err;
+    return example.peakAddressSpace + (200LL << 20);
+  }
+
   // The files below out/, by name.
   std::vector<std::string> OutFiles() const {
     std::vector<std::string> names;
@@ -522,11 +531,8 @@ TEST_F(CommandLineProjectTest, QuestionsAnsweredByDefaultEndTheRun) {
 // characters: 138 KB that unpack to 2 GB of cells.
 TEST_F(CommandLineProjectTest, HostileTablesEndWithinAMemoryBoundWithTheirReason) {
   WriteFile(folder + "/plain.oztemplate", TemplatePage("Qualitative=\"\" ID=\"\" YVariables=\"\" Excluded=\"\""));
-  const RunResult example =
-      RunBounded(OZ_OZMIRA_PROGRAM, {"/i", kIris, "/o", "out/iris.otp", "/a", kTemplate, "/hide"}, 0, true);
-  ASSERT_EQ(example.status, 0) << example.err;
-  ASSERT_GT(example.peakAddressSpace, 0) << "the program's exit could not be watched";
-  const long long bound = example.peakAddressSpace + (200LL << 20);
+  const long long bound = OrdinaryRunAnd200Megabytes();
+  ASSERT_GT(bound, 200LL << 20) << "the program's exit could not be watched";
 
   const auto fields = [](int count, const char* field) {
     std::string line;
@@ -596,11 +602,8 @@ TEST_F(CommandLineProjectTest, HostileTablesEndWithinAMemoryBoundWithTheirReason
 TEST_F(CommandLineProjectTest, AFarCellIsRefusedWithinTwoHundredMegabytesMore) {
   fs::copy_file(kSource + "/fileimport/tests/data/far/far_cell.xlsx", folder + "/far.xlsx");
   WriteFile(folder + "/plain.oztemplate", TemplatePage("Qualitative=\"\" ID=\"\" YVariables=\"\" Excluded=\"\""));
-  const RunResult example =
-      RunBounded(OZ_OZMIRA_PROGRAM, {"/i", kIris, "/o", "out/iris.otp", "/a", kTemplate, "/hide"}, 0, true);
-  ASSERT_EQ(example.status, 0) << example.err;
-  ASSERT_GT(example.peakAddressSpace, 0) << "the program's exit could not be watched";
-  const long long bound = example.peakAddressSpace + (200LL << 20);
+  const long long bound = OrdinaryRunAnd200Megabytes();
+  ASSERT_GT(bound, 200LL << 20) << "the program's exit could not be watched";
   const RunResult far = RunBounded(
       OZ_OZMIRA_PROGRAM, {"/i", "far.xlsx", "/o", "out/far.otp", "/a", "plain.oztemplate", "/hide"}, bound, true);
   EXPECT_EQ(far.status, 1) << far.err;
