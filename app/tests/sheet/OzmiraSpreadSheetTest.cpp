@@ -445,7 +445,7 @@ TEST(OzmiraSpreadSheetTest, AFillLaidOutWholeEndsAsAFillOfTheSameCells) {
     CString refusal;
     const bool laidOut = EndFillLaysOut(sheet, c.columns, c.rows, refusal);
     if (!laidOut) {
-      EXPECT_NE(-1, refusal.Find("only 2 of its cells")) << refusal.GetString();
+      EXPECT_NE(-1, refusal.Find("gives only 2 of them a value")) << refusal.GetString();
       continue;
     }
     EXPECT_EQ(7.0f, sheet.GetCellValue(1, 1));
