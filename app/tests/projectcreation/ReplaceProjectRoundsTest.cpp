@@ -528,6 +528,8 @@ TEST_F(ReplaceReportTest, TheWindowsSaveAsAReportKeepsTheOldReportUntilTheNewPag
       ExpectOldReport();
     else
       ExpectNewReport(false);
+  }
+}
 
 // A disk full from the work file's first changes on ends with the
 // system's reason on the last line, not only with "could not be created"
