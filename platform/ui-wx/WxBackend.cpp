@@ -16,6 +16,7 @@
 #include "platform/ui-wx/WxKeyboard.h"
 #include "platform/ui-wx/WxPeers.h"
 #include "platform/ui-wx/WxPopupMenus.h"
+#include "platform/ui-wx/WxTestChannel.h"
 #include "platform/ui-wx/WxToolkit.h"
 #include "platform/win/MessageBox.h"
 #include "platform/window/CDialog.h"
@@ -166,7 +167,10 @@ int ShowNativeMessageBox(CWnd* parent, const char* text, const char* caption, UI
   WxPeer* peer = WxPeer::Of(parent);
   wxWindow* owner = peer && peer->Widget() ? wxGetTopLevelParent(peer->Widget()) : nullptr;
   wxMessageDialog box(owner, wxString::FromUTF8(text ? text : ""), wxString::FromUTF8(caption ? caption : ""), style);
-  switch (box.ShowModal()) {
+  EnterModal();
+  const int answer = box.ShowModal();
+  LeaveModal();
+  switch (answer) {
     case wxID_OK: return IDOK;
     case wxID_YES: return IDYES;
     case wxID_NO: return IDNO;
@@ -227,7 +231,9 @@ bool InstallBackend(std::string& error) {
   ctx.SetClock(std::make_shared<SteadyUiClock>());
   ctx.SetPeerFactory([](CWnd& window, WidgetKind kind) { return MakeWxPeer(window, kind); });
   ctx.SetModalRunner([](CWnd& modal) {
+    EnterModal();
     if (!RunCommonDialog(modal)) RunNestedModalLoop(modal);
+    LeaveModal();
   });
   ctx.SetClipboard(std::make_shared<WxClipboard>());
   SetMonitors(DisplayMonitors());
@@ -244,6 +250,7 @@ bool InstallBackend(std::string& error) {
   // Update paints the invalid parts of the windows without reading events.
   ui::SetPaintPump(&FlushDisplay);
   g_installed = true;
+  StartTestChannel();
   return true;
 }
 
@@ -251,6 +258,7 @@ bool IsBackendInstalled() { return g_installed; }
 
 void UninstallBackend() {
   if (!g_installed) return;
+  StopTestChannel();
   Context& ctx = Context::Get();
   ui::SetCursorShower(nullptr);
   ui::SetAsyncKeyReader(nullptr);

@@ -828,7 +828,22 @@ private:
 
 // ---- WxPeer ----
 
-WxPeer::~WxPeer() { DestroyWidget(); }
+namespace {
+std::vector<HWND>& PeeredList() {
+  static std::vector<HWND> list;
+  return list;
+}
+}  // namespace
+
+WxPeer::WxPeer(HWND handle) : m_handle(handle) { PeeredList().push_back(handle); }
+
+WxPeer::~WxPeer() {
+  DestroyWidget();
+  std::vector<HWND>& list = PeeredList();
+  list.erase(std::remove(list.begin(), list.end(), m_handle), list.end());
+}
+
+std::vector<HWND> PeeredWindows() { return PeeredList(); }
 
 std::string WxPeer::Describe() const {
   if (m_widget == nullptr) return "none";

@@ -33,7 +33,7 @@ inline COLORREF FromWx(const wxColour& c) { return RGB(c.Red(), c.Green(), c.Blu
 
 class WxPeer : public Peer {
 public:
-  explicit WxPeer(HWND handle) : m_handle(handle) {}
+  explicit WxPeer(HWND handle);
   ~WxPeer() override;
   void OnChange(CWnd& window, Change change) override;
   // The outermost widget, and the one children's widgets go into.
@@ -69,6 +69,9 @@ protected:
 };
 
 std::unique_ptr<Peer> MakeWxPeer(CWnd& window, WidgetKind kind);
+// The windows that have a peer of this backend now, in the order their
+// peers were made (the test channel lists the top-level ones).
+std::vector<HWND> PeeredWindows();
 
 // Whether a change of the model changes the picture of a widget that shows
 // the model's drawing (its text, style, items, selection, check, overlay).

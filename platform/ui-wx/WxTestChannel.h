@@ -1,0 +1,30 @@
+#pragma once
+// A channel the screen tests talk to the running program through, opened
+// only when OZMIRA_TEST_CHANNEL names a folder: the test writes one request
+// to FOLDER/request (made under another name and renamed), the program
+// takes it on its loop, also while a modal dialog runs, and writes its
+// answer to FOLDER/answer the same way. Requests:
+//   command ID      posts the command to the main window; answers "dialog"
+//                   once a modal dialog has come up for it, else "done"
+//                   when its handler has returned
+//   dialogs         the shown dialogs' window trees, one window a line
+//   pick HANDLE N   clicks item N of a tree control, or the tab N of a
+//                   property sheet, as the mouse does
+// A line of "dialogs" holds, separated by tabs: "win", the depth, the
+// model's handle, its control id, its widget kind, whether the model and
+// the widget show it (0/1), the widget's screen rectangle (x, y, width,
+// height), the number of its tree items or tabs, and its text; a tree's
+// items follow it as "item" lines, a sheet's tabs as "tab" lines (index,
+// text). Windows of
+// the toolkit that have no model (a common dialog) are "native" lines.
+// Private to the backend.
+
+namespace ui::wx {
+
+void StartTestChannel();
+void StopTestChannel();
+// The modal runner counts the dialogs it runs, for the channel's answers.
+void EnterModal();
+void LeaveModal();
+
+}  // namespace ui::wx
