@@ -104,8 +104,14 @@ std::string Pick(std::uintptr_t number, int index) {
   if (auto* tree = dynamic_cast<CTreeCtrl*>(window)) {
     const std::vector<HTREEITEM> items = TreeItems(*tree);
     if (index < 0 || index >= static_cast<int>(items.size())) return "no such item";
+    // At the item's label, as the mouse presses it: trees of the program
+    // act on the press, not on the selection alone.
     tree->EnsureVisible(items[index]);
-    tree->ClickItem(items[index]);
+    CRect label;
+    if (!tree->GetItemRect(items[index], &label, TRUE)) return "item not shown";
+    const LPARAM at = MAKELPARAM(label.CenterPoint().x, label.CenterPoint().y);
+    tree->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, at);
+    if (CWnd::FromHandle(reinterpret_cast<HWND>(number)) == tree) tree->SendMessage(WM_LBUTTONUP, 0, at);
     return "picked";
   }
   if (auto* sheet = dynamic_cast<CPropertySheet*>(window)) {

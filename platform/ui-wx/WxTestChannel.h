@@ -8,8 +8,8 @@
 //                   once a modal dialog has come up for it, else "done"
 //                   when its handler has returned
 //   dialogs         the shown dialogs' window trees, one window a line
-//   pick HANDLE N   clicks item N of a tree control, or the tab N of a
-//                   property sheet, as the mouse does
+//   pick HANDLE N   presses the mouse on item N of a tree control (its
+//                   items depth first) or on tab N of a property sheet
 // A line of "dialogs" holds, separated by tabs: "win", the depth, the
 // model's handle, its control id, its widget kind, whether the model and
 // the widget show it (0/1), the widget's screen rectangle (x, y, width,

@@ -125,6 +125,13 @@ bool CPropertySheet::ShowPage(int index) {
   const HWND pageHandle = page->m_hWnd;
   if (pageHandle == nullptr) {
     if (!page->CreateFromTemplate(this, true, m_pageArea.TopLeft())) return false;
+    // Every page fills the page area, which is as large as the largest
+    // page needs (a page's template may be smaller than its controls).
+    CRect made;
+    page->GetWindowRect(&made);
+    if (made.Width() < m_pageArea.Width() || made.Height() < m_pageArea.Height())
+      page->MoveWindow(m_pageArea.left, m_pageArea.top, std::max<int>(made.Width(), m_pageArea.Width()),
+                       std::max<int>(made.Height(), m_pageArea.Height()), FALSE);
     page->SendMessage(WM_INITDIALOG, 0, 0);
   }
   if (!page->OnSetActive()) {
@@ -319,20 +326,37 @@ void CPropertySheet::OnFinishButton() {
   if (page->OnWizardFinish()) EndDialog(ID_WIZFINISH);
 }
 
+// A page is as large as its template, or larger where its controls reach
+// past it (a drop-down list counts at its closed height, as tall as the
+// toolkit draws the box), with the template's margin beyond them: a page
+// whose template was drawn too small is not cut off by its page area.
 CSize CPropertySheet::LargestPageSize() const {
+  constexpr LONG kMargin = 7, kClosedComboHeight = 14;
   CSize pageSize(0, 0);
   for (CPropertyPage* page : m_pages)
     if (const ui::DialogTemplate* t = ui::DialogTemplates::Find(page->GetTemplateId())) {
-      const CRect r = ui::DialogUnitsToPixels(t->rect);
+      CRect units(0, 0, t->rect.Width(), t->rect.Height());
+      for (const ui::ControlTemplate& c : t->controls) {
+        if ((c.style & WS_VISIBLE) == 0) continue;
+        const LONG bottom = c.kind == ui::WidgetKind::ComboBox ? c.rect.top + kClosedComboHeight : c.rect.bottom;
+        units.right = std::max(units.right, c.rect.right + kMargin);
+        units.bottom = std::max(units.bottom, bottom + kMargin);
+      }
+      const CRect r = ui::DialogUnitsToPixels(units);
       pageSize = CSize(std::max<LONG>(pageSize.cx, r.Width()), std::max<LONG>(pageSize.cy, r.Height()));
     }
   return pageSize;
 }
 
+CSize CPropertySheet::GetChildSheetSize() const {
+  const CSize pageSize = LargestPageSize();
+  return CSize(pageSize.cx + 2 * kChildMargin, pageSize.cy + 2 * kChildMargin + kChildTabRow);
+}
+
 BOOL CPropertySheet::Create(CWnd* parent, DWORD style, DWORD exStyle) {
   if (m_hWnd != nullptr || parent == nullptr || parent->m_hWnd == nullptr) return FALSE;
   const CSize pageSize = LargestPageSize();
-  const int margin = 7, tabs = 24;
+  const int margin = kChildMargin, tabs = kChildTabRow;
   m_pageArea = CRect(CPoint(margin, margin + tabs), pageSize);
   const CRect rect(0, 0, pageSize.cx + 2 * margin, m_pageArea.bottom + margin);
   m_pParentWnd = parent;

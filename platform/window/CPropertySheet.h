@@ -113,6 +113,9 @@ public:
   // pages without a button row, the start page shown at once. False when
   // the sheet has a window already or parent has none.
   virtual BOOL Create(CWnd* parent, DWORD style = WS_CHILD | WS_VISIBLE, DWORD exStyle = 0);
+  // The size a sheet made as a child needs to show its largest page whole
+  // (the tab row and margins with it), for a parent that lays it out.
+  CSize GetChildSheetSize() const;
   virtual void BuildPropPageArray() {}
   PROPSHEETHEADER m_psh;
 
@@ -129,6 +132,7 @@ protected:
 
 private:
   friend class CPropertyPage;
+  static constexpr int kChildMargin = 7, kChildTabRow = 24;
   void CreateSheetWindow();
   CSize LargestPageSize() const;
   bool ShowPage(int index);

@@ -41,7 +41,7 @@ ui::DialogTemplate Page(UINT id, const char* caption, int w, int h, std::vector<
 std::vector<ControlTemplate> LinePage(UINT separator, const char* group, UINT show, const char* showText,
                                       UINT pattern, UINT width, UINT colour) {
   return {Label(group, Box(7, 7, 60, 8)),
-          Line(separator, Box(70, 11, 150, 1)),
+          Line(separator, Box(70, 11, 136, 1)),
           {WidgetKind::Button, show, showText, Box(14, 22, 100, 10), kTab | BS_3STATE},
           Label("&Pattern:", Box(14, 40, 50, 8)),
           {WidgetKind::ComboBox, pattern, "", Box(70, 38, 100, 80), kDropList},

@@ -1,5 +1,6 @@
 #include "plot/pages/PropertiesDialog.h"
 
+#include <algorithm>
 #include <string>
 
 #include "guicomponents/GuiUtilities.h"
@@ -121,7 +122,21 @@ void PropertiesDialog::LayoutSheets() {
   m_placeholder.GetWindowRect(&place);
   ScreenToClient(&place);
   m_tree.GetWindowRect(&tree);
-  const int height = tree.Height() + 12;
+  // A sheet whose largest page is taller than the room above the button
+  // row makes the dialog taller by what is missing (the anchors move the
+  // buttons down and stretch the tree), so no page is cut off.
+  int needed = 0;
+  for (auto& [item, entry] : m_sheets)
+    if (entry.sheet->m_hWnd != nullptr) needed = std::max<int>(needed, entry.sheet->GetChildSheetSize().cy);
+  if (m_defaultSheet.m_hWnd) needed = std::max<int>(needed, m_defaultSheet.GetChildSheetSize().cy);
+  if (needed > tree.Height() + 12) {
+    CRect whole;
+    GetWindowRect(&whole);
+    SetWindowPos(nullptr, 0, 0, whole.Width(), whole.Height() + needed - (tree.Height() + 12),
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    m_tree.GetWindowRect(&tree);
+  }
+  const int height = std::max<int>(tree.Height() + 12, needed);
   for (auto& [item, entry] : m_sheets) {
     if (entry.sheet->m_hWnd == nullptr) continue;
     if (entry.singlePage)

@@ -8,6 +8,9 @@
 // the page's model shows must be shown by its widget, not empty and inside
 // its dialog; Cancel (a mouse click on it) then closes it. A command that
 // opens no dialog here (it needs a state the project lacks) is left out.
+// On the scores plot, the plot area dialog's line pages then switch the
+// Hotelling ellipse and the limit lines off and on again, which the screen
+// shows.
 // The cases come from the program's own menus, so a new dialog joins the
 // tour without a new test. Nothing may write a Gtk-CRITICAL or Gtk-WARNING
 // line. CTest runs it as app_tests.xvfb_dialogs.
@@ -16,6 +19,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -26,6 +30,7 @@
 #include <vector>
 
 #include "app/shell/mainframe/RibbonLayout.h"
+#include "app/tests/shell/ScreenShot.h"
 #include "app/tests/shell/ScreenTestSupport.h"
 #include "platform/classlib/CMenu.h"
 
@@ -194,25 +199,27 @@ protected:
   Dump Dialogs() { return ParseDump(Ask("dialogs")); }
 
   // Every window of the dialogs that its model shows is shown by its
-  // widget, has a size and lies inside its dialog (a page's control cut off
-  // by the dialog's edge cannot be used).
+  // widget, has a size and lies inside each window that holds it (a page's
+  // control that its page or the dialog cuts off cannot be used).
   void ExpectShownAsTheModelSays(const Dump& dump, const std::string& where) {
     // What was seen, for a reader of a failure.
     std::ofstream(artefacts + "/pages.txt", std::ios::app) << "== " << where << '\n' << dump.text;
-    const Win* dialog = nullptr;
+    std::vector<const Win*> holders;  // the window's parent chain
     int checked = 0;
     for (const Win& w : dump.windows) {
-      if (w.depth == 0) dialog = &w;
-      if (!w.model || dialog == nullptr) continue;
+      holders.resize(std::min<std::size_t>(holders.size(), static_cast<std::size_t>(w.depth)));
+      holders.push_back(&w);
+      if (!w.model) continue;
       ++checked;
+      const std::string name = w.kind + " " + std::to_string(w.id) + " \"" + w.text + "\"";
       EXPECT_TRUE(w.shown && w.width > 0 && w.height > 0)
-          << where << ": " << w.kind << " " << w.id << " \"" << w.text << "\" is not on screen (" << w.width << "x"
-          << w.height << ")";
-      if (w.depth > 0 && w.width > 0 && w.height > 0)
-        EXPECT_TRUE(w.Inside(*dialog)) << where << ": " << w.kind << " " << w.id << " \"" << w.text << "\" at "
-                                       << w.x << "," << w.y << " " << w.width << "x" << w.height
-                                       << " lies outside its dialog " << dialog->x << "," << dialog->y << " "
-                                       << dialog->width << "x" << dialog->height;
+          << where << ": " << name << " is not on screen (" << w.width << "x" << w.height << ")";
+      if (w.width <= 0 || w.height <= 0) continue;
+      for (std::size_t h = 0; h + 1 < holders.size(); ++h)
+        EXPECT_TRUE(w.Inside(*holders[h])) << where << ": " << name << " at " << w.x << "," << w.y << " " << w.width
+                                           << "x" << w.height << " is cut off by " << holders[h]->kind << " \""
+                                           << holders[h]->text << "\" at " << holders[h]->x << "," << holders[h]->y
+                                           << " " << holders[h]->width << "x" << holders[h]->height;
     }
     EXPECT_GT(checked, 1) << where << ": the dialog shows nothing";
   }
@@ -262,10 +269,119 @@ protected:
     EXPECT_TRUE(AskUntil([&] { return Dialogs().Empty(); })) << where << ": Cancel did not close the dialog";
   }
 
+  // A click at the middle of a window of the dump, as a person clicks.
+  static void ClickOn(const Win& w) {
+    const std::string click = "xdotool mousemove --sync " + std::to_string(w.x + w.width / 2) + " " +
+                              std::to_string(w.y + w.height / 2) + " click 1";
+    ASSERT_EQ(0, std::system(click.c_str()));
+  }
+  static const Win* Find(const Dump& dump, const std::string& kind, int id) {
+    for (const Win& w : dump.windows)
+      if (w.kind == kind && w.id == id && w.model && w.shown) return &w;
+    return nullptr;
+  }
+  // The index of the line of its kind ("item", "tab") with text after the
+  // window of handle; -1 when there is none.
+  static int IndexOf(const Dump& dump, std::uintptr_t handle, const std::string& kind, const std::string& text) {
+    std::istringstream lines(dump.text);
+    bool inside = false;
+    for (std::string line; std::getline(lines, line);) {
+      if (line.rfind("win\t", 0) == 0) {
+        inside = line.find("\t" + std::to_string(handle) + "\t") != std::string::npos;
+        continue;
+      }
+      if (inside && line.rfind(kind + "\t", 0) == 0) {
+        const std::size_t tab = line.find('\t', kind.size() + 1);
+        if (line.substr(tab + 1) == text) return std::stoi(line.substr(kind.size() + 1, tab - kind.size() - 1));
+      }
+    }
+    return -1;
+  }
+  // Pixels of the screen near colour (each channel within 48), counted on
+  // a picture that two shots in a row show alike (the plot has redrawn).
+  int ColourOnScreen(std::uint32_t colour, const std::string& name) {
+    // The pointer away from the plot, whose points show tips under it.
+    EXPECT_EQ(0, std::system("xdotool mousemove --sync 2 2"));
+    screentest::WindowShot shot;
+    std::vector<std::uint32_t> last;
+    EXPECT_TRUE(AskUntil([&] {
+      if (!shot.Take("root", artefacts + "/" + name + ".png", true)) return false;
+      const bool same = shot.pixels == last;
+      last = shot.pixels;
+      return same;
+    }));
+    int n = 0;
+    for (std::uint32_t p : shot.pixels) {
+      bool near = true;
+      for (int shift : {0, 8, 16})
+        near = near && std::abs(static_cast<int>(p >> shift & 0xFF) - static_cast<int>(colour >> shift & 0xFF)) < 48;
+      n += near;
+    }
+    return n;
+  }
+
+  void SwitchTheLinesOffAndOn();
+
   std::string root, channel, artefacts;
   std::vector<std::string> environment;
   pid_t program = -1, windowManager = -1;
 };
+
+// On the scores plot, "Show line" of the line page of the plot area
+// dialog's "Ellipses" (the Hotelling ellipse, black) and "Limits" (the
+// zero lines, counted in the green of the horizontal one; the vertical
+// one's red is the symbols' too) takes them off the screen with OK and puts them
+// back: their colour's pixels drop, then come back to the count of the
+// first picture.
+void OzmiraDialogTour::SwitchTheLinesOffAndOn() {
+  constexpr int kShowLine = 12060;
+  struct Case {
+    const char* node;
+    std::uint32_t colour;
+  };
+  for (const Case c : {Case{"Ellipses", 0x000000u}, Case{"Limits", 0x50BE50u}}) {
+    SCOPED_TRACE(c.node);
+    const int first = ColourOnScreen(c.colour, std::string(c.node) + "-before");
+    int counts[2] = {0, 0};
+    for (const bool show : {false, true}) {
+      ASSERT_EQ("dialog", Ask("command 12672"));
+      Dump dump;
+      ASSERT_TRUE(AskUntil([&] {
+        dump = Dialogs();
+        return !dump.windows.empty();
+      }));
+      const Win* tree = nullptr;
+      for (const Win& w : dump.windows)
+        if (w.kind == "TreeCtrl" && w.model) tree = &w;
+      ASSERT_NE(nullptr, tree);
+      const int node = IndexOf(dump, tree->handle, "item", c.node);
+      ASSERT_GE(node, 0) << dump.text;
+      ASSERT_EQ("picked", Ask("pick " + std::to_string(tree->handle) + " " + std::to_string(node)));
+      dump = Dialogs();
+      const Win* sheet = nullptr;
+      int tab = -1;
+      for (const Win& w : dump.windows)
+        if (w.kind == "Dialog" && w.model && w.items > 0 && (tab = IndexOf(dump, w.handle, "tab", "Line Style")) >= 0) {
+          sheet = &w;
+          break;
+        }
+      ASSERT_NE(nullptr, sheet) << dump.text;
+      ASSERT_EQ("picked", Ask("pick " + std::to_string(sheet->handle) + " " + std::to_string(tab)));
+      dump = Dialogs();
+      const Win* box = Find(dump, "Button", kShowLine);
+      ASSERT_NE(nullptr, box) << dump.text;
+      ASSERT_NO_FATAL_FAILURE(ClickOn(*box));
+      const Win* ok = Find(dump, "Button", 1);
+      ASSERT_NE(nullptr, ok);
+      ASSERT_NO_FATAL_FAILURE(ClickOn(*ok));
+      ASSERT_TRUE(AskUntil([&] { return Dialogs().Empty(); })) << "OK did not close the dialog";
+      counts[show ? 1 : 0] = ColourOnScreen(c.colour, std::string(c.node) + (show ? "-shown" : "-hidden"));
+    }
+    // A line across a plot of some hundred pixels is at least a hundred.
+    EXPECT_LT(counts[0], first - 100) << "hidden " << counts[0] << ", shown " << first;
+    EXPECT_EQ(first, counts[1]) << "shown again " << counts[1] << ", at first " << first;
+  }
+}
 
 TEST_F(OzmiraDialogTour, EveryDialogOfTheMenusShowsTheControlsOfEachOfItsPages) {
   const std::string ozmira = OZ_OZMIRA_PROGRAM;
@@ -306,6 +422,7 @@ TEST_F(OzmiraDialogTour, EveryDialogOfTheMenusShowsTheControlsOfEachOfItsPages) 
         const std::string where = "\"" + command.caption + "\" (" + std::to_string(command.id) + ") of menu " +
                                   std::to_string(menu);
         const std::string answer = Ask("command " + std::to_string(command.id));
+        std::ofstream(artefacts + "/cases.txt", std::ios::app) << where << ": " << answer << '\n';
         if (answer == "done") continue;  // no dialog for this project or window
         ASSERT_EQ("dialog", answer) << where;
         ++dialogs;
@@ -317,6 +434,9 @@ TEST_F(OzmiraDialogTour, EveryDialogOfTheMenusShowsTheControlsOfEachOfItsPages) 
         if (!dump.windows.empty()) VisitPages(where);
         ASSERT_NO_FATAL_FAILURE(Cancel(Dialogs(), where));
       }
+    if (stage.opens == 32891) {
+      ASSERT_NO_FATAL_FAILURE(SwitchTheLinesOffAndOn());
+    }
   }
   // The plot's three format dialogs at least.
   EXPECT_GE(dialogs, 3);
