@@ -205,4 +205,66 @@ TEST_F(PropertySheetTest, ChildSheetTabsShowTheirPagesWhenClicked) {
   host.DestroyWindow();
 }
 
+// A page whose template is smaller than its controls reach (drawn too
+// small, or a drop-down list whose closed box stands at the bottom) makes
+// the page area large enough to hold them with the template's margin, every
+// page fills that area, and the size a parent lays the sheet out at holds
+// it with the tab row. A hidden control does not count.
+TEST_F(PropertySheetTest, PagesFillAnAreaThatHoldsTheControlsTheirTemplatesCutOff) {
+  constexpr UINT kTallPage = 4202, kWidePage = 4203, kHiddenPage = 4204;
+  struct Case {
+    const char* what;
+    UINT id;
+    ui::ControlTemplate control;
+    CSize unitsNeeded;  // the page's size in dialog units
+  };
+  const Case cases[] = {
+      {"an edit below the template", kTallPage,
+       {ui::WidgetKind::Edit, kIdValue, "", CRect(5, 75, 60, 87), WS_CHILD | WS_VISIBLE, ui::AnchorTopLeft},
+       CSize(150, 94)},
+      {"a drop-down list at its closed height", kTallPage,
+       {ui::WidgetKind::ComboBox, kIdValue, "", CRect(5, 70, 60, 150), WS_CHILD | WS_VISIBLE, ui::AnchorTopLeft},
+       CSize(150, 91)},
+      {"a rule past the right edge", kWidePage,
+       {ui::WidgetKind::Static, kIdValue, "", CRect(70, 11, 220, 12), WS_CHILD | WS_VISIBLE, ui::AnchorTopLeft},
+       CSize(227, 80)},
+      {"a hidden control", kHiddenPage,
+       {ui::WidgetKind::Edit, kIdValue, "", CRect(5, 100, 60, 112), WS_CHILD, ui::AnchorTopLeft}, CSize(150, 80)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ui::DialogTemplate t;
+    t.id = c.id;
+    t.caption = "Cut";
+    t.rect = CRect(0, 0, 150, 80);
+    t.style = WS_CHILD;
+    t.controls = {c.control};
+    ui::DialogTemplates::Register(t);
+    CWnd host;
+    ASSERT_TRUE(host.Create(nullptr, "Host", WS_VISIBLE, CRect(0, 0, 600, 400), nullptr, 0));
+    NumberPage small(kIddPageA, log), cut(c.id, log);
+    CPropertySheet sheet("");
+    sheet.AddPage(&small);
+    sheet.AddPage(&cut);
+    ASSERT_TRUE(sheet.Create(&host, WS_CHILD | WS_VISIBLE));
+    const CRect needed = ui::DialogUnitsToPixels(CRect(CPoint(0, 0), c.unitsNeeded));
+    const CSize sheetSize = sheet.GetChildSheetSize();
+    for (int index : {0, 1}) {
+      ASSERT_TRUE(sheet.SetActivePage(index));
+      CRect page;
+      sheet.GetPage(index)->GetWindowRect(&page);
+      EXPECT_EQ(page.Width(), needed.Width()) << "page " << index;
+      EXPECT_EQ(page.Height(), needed.Height()) << "page " << index;
+      sheet.ScreenToClient(&page);
+      EXPECT_LE(page.right, sheetSize.cx) << "page " << index;
+      EXPECT_LE(page.bottom, sheetSize.cy) << "page " << index;
+    }
+    CRect made;
+    sheet.GetWindowRect(&made);
+    EXPECT_EQ(made.Size(), sheetSize) << "the sheet is made at the size it needs";
+    sheet.DestroyWindow();
+    host.DestroyWindow();
+  }
+}
+
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "guicomponents/ColourPickerXP.h"
 #include "platform/window/CRichEditCtrl.h"
+#include "platform/window/DialogTemplate.h"
 #include "plot/pages/LabelPropertiesDialog.h"
 #include "plot/pages/TitlePages.h"
 #include "plot/tests/pages/PageTestSupport.h"
@@ -178,6 +179,37 @@ TEST_F(LabelDialogTest, AGridAloneEditsItsOwnFooter) {
   EXPECT_EQ(grid.GetFooterBackgroundColor(), 0xFFFFFFFFu) << "no background";
   EXPECT_EQ(grid.GetFooterTextColor(), kColourAutomatic);
   EXPECT_FALSE(grid.IsFooterVisible());
+}
+
+// The Title page reaches lower than its template (its Border fields): the
+// dialog grows so that each of its controls lies inside the page and above
+// the rule over the buttons (a drop-down list counted at its closed box).
+TEST_F(LabelDialogTest, TheTitlePageShowsItsBorderFieldsWholeAboveTheButtons) {
+  constexpr int kSeparator = 12704;
+  const int closedCombo = ui::DialogUnitsToPixels(CRect(0, 0, 0, 14)).Height();
+  pagetest::PointsInfo& info = Single();
+  LabelPropertiesDialog dialog(&info, info.ChartOf(), 0, nullptr);
+  m_driver.ScriptModal(kPropertiesDialog, [&](CDialog& d) {
+    CWnd* page = dialog.GetHeaderPage();
+    ASSERT_TRUE(page->IsWindowVisible());
+    CRect pageRect, rule;
+    page->GetWindowRect(&pageRect);
+    d.GetDlgItem(kSeparator)->GetWindowRect(&rule);
+    int fields = 0;
+    for (CWnd* control : page->GetChildren()) {
+      if (!control->IsWindowVisible()) continue;
+      CRect r;
+      control->GetWindowRect(&r);
+      if (control->GetWidgetKind() == ui::WidgetKind::ComboBox) r.bottom = r.top + closedCombo;
+      EXPECT_LE(r.bottom, pageRect.bottom) << "control " << control->GetDlgCtrlID();
+      EXPECT_LE(r.bottom, rule.top) << "control " << control->GetDlgCtrlID();
+      EXPECT_LE(r.right, pageRect.right) << "control " << control->GetDlgCtrlID();
+      fields += control->GetDlgCtrlID() == 12045 || control->GetDlgCtrlID() == 12140;
+    }
+    EXPECT_EQ(fields, 2) << "the border style and width are shown";
+    m_driver.Click(d, IDCANCEL);
+  });
+  dialog.DoModal();
 }
 
 }  // namespace
