@@ -134,17 +134,10 @@ protected:
                 ::testing::UnitTest::GetInstance()->current_test_info()->name();
     std::filesystem::remove_all(artefacts);
     std::filesystem::create_directories(artefacts);
-    const char* display = std::getenv("DISPLAY");
-    if (display == nullptr || *display == '\0') GTEST_SKIP() << "no display (CI runs this under xvfb-run)";
-    for (const char* tool : {"openbox", "xdotool", "xwininfo", "xprop", "import"})
-      if (!HasProgram(tool)) GTEST_SKIP() << tool << " is missing";
+    if (const std::string why = screentest::WhyNoDesktop({"openbox", "xdotool", "xwininfo", "xprop", "import"}); !why.empty()) GTEST_SKIP() << why;
   }
   void TearDown() override {
-    for (pid_t pid : {program, windowManager})
-      if (pid > 0) {
-        ::kill(pid, SIGTERM);
-        ::waitpid(pid, nullptr, 0);
-      }
+    screentest::EndProcesses({program, windowManager});
     std::error_code ignored;
     std::filesystem::remove_all(root, ignored);
   }
@@ -152,20 +145,7 @@ protected:
   // Runs argv in the tour's folders, its standard error to errPath; the
   // process id.
   pid_t Spawn(const std::vector<std::string>& argv, const std::string& errPath) {
-    std::vector<std::string> words = argv;
-    std::vector<char*> args;
-    for (auto& w : words) args.push_back(w.data());
-    args.push_back(nullptr);
-    std::vector<std::string> env = environment;
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-      for (auto& e : env) ::putenv(e.data());
-      if (::chdir((root + "/work").c_str()) != 0) ::_exit(125);
-      if (std::freopen(errPath.c_str(), "w", stderr) == nullptr) ::_exit(126);
-      ::execvp(args[0], args.data());
-      ::_exit(127);
-    }
-    return pid;
+    return screentest::Spawn(argv, environment, root + "/work", errPath);
   }
   int Wait(pid_t& pid) {
     int status = -1;

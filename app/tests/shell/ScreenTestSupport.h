@@ -2,12 +2,18 @@
 // What the program's screen tests ask of the desktop tools: whether a tool
 // is on the path, what a command prints (its trailing line feeds and blanks
 // cut), and a wait for a state of the screen.
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace screentest {
 
@@ -24,6 +30,46 @@ inline std::string CommandOutput(const std::string& command) {
   }
   while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
   return text;
+}
+
+// Why a screen test cannot run here: no display, or a desktop tool it
+// drives missing; empty when it can.
+inline std::string WhyNoDesktop(std::initializer_list<const char*> tools) {
+  const char* display = std::getenv("DISPLAY");
+  if (display == nullptr || *display == '\0') return "no display (CI runs this under xvfb-run)";
+  for (const char* tool : tools)
+    if (std::system((std::string("command -v ") + tool + " >/dev/null 2>&1").c_str()) != 0)
+      return std::string(tool) + " is missing";
+  return {};
+}
+
+// Ends the processes a test started (those of id above 0) and waits for
+// them.
+inline void EndProcesses(std::initializer_list<pid_t> pids) {
+  for (pid_t pid : pids)
+    if (pid > 0) {
+      ::kill(pid, SIGTERM);
+      ::waitpid(pid, nullptr, 0);
+    }
+}
+
+// Runs argv with env added to the environment, in folder, its standard
+// error to errPath; the process id.
+inline pid_t Spawn(const std::vector<std::string>& argv, std::vector<std::string> env, const std::string& folder,
+                   const std::string& errPath) {
+  std::vector<std::string> words = argv;
+  std::vector<char*> args;
+  for (auto& w : words) args.push_back(w.data());
+  args.push_back(nullptr);
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    for (auto& e : env) ::putenv(e.data());
+    if (::chdir(folder.c_str()) != 0) ::_exit(125);
+    if (std::freopen(errPath.c_str(), "w", stderr) == nullptr) ::_exit(126);
+    ::execvp(args[0], args.data());
+    ::_exit(127);
+  }
+  return pid;
 }
 
 // Asks until done holds, five times a second: it waits for a state, not for
