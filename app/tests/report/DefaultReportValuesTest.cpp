@@ -40,8 +40,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string kSource = fs::path(OZ_TEST_DATA_DIR).parent_path().parent_path().parent_path().string();
-const std::string kIris = kSource + "/examples/iris.csv";
+const std::string kSourceRoot = fs::path(OZ_TEST_DATA_DIR).parent_path().parent_path().parent_path().string();
+const std::string kIrisTable = kSourceRoot + "/examples/iris.csv";
 
 // The filled placeholders of a page: id and contents, in page order.
 std::vector<std::pair<std::string, std::string>> Placeholders(const std::string& html) {
@@ -267,7 +267,7 @@ TEST_F(DefaultReportValuesTest, EveryObjectivesReportHoldsItsModelsValues) {
   // The versicolor and virginica flowers alone: two classes.
   const std::string two = PathOf("two.csv");
   {
-    std::ifstream in(kIris);
+    std::ifstream in(kIrisTable);
     std::ofstream out(two);
     std::string line;
     std::getline(in, line);
@@ -283,14 +283,14 @@ TEST_F(DefaultReportValuesTest, EveryObjectivesReportHoldsItsModelsValues) {
     int type;
     std::vector<std::string> responses;  // rows of the noise level table
   } cases[] = {
-      {"pca", kIris, "ObjectivePCA", [](DefaultReportValuesTest&) {}, 17, {}},
-      {"pls", kIris, "ObjectivePLS", [](DefaultReportValuesTest& t) { t.AnswerY({"Petal.Length", "Petal.Width"}); },
+      {"pca", kIrisTable, "ObjectivePCA", [](DefaultReportValuesTest&) {}, 17, {}},
+      {"pls", kIrisTable, "ObjectivePLS", [](DefaultReportValuesTest& t) { t.AnswerY({"Petal.Length", "Petal.Width"}); },
        2, {"Petal.Length", "Petal.Width"}},
       // One response with OPLS: the two-block engine, predictive and
       // orthogonal components.
-      {"opls", kIris, "ObjectivePLS", [](DefaultReportValuesTest& t) { t.AnswerY({"Petal.Width"}); }, 8,
+      {"opls", kIrisTable, "ObjectivePLS", [](DefaultReportValuesTest& t) { t.AnswerY({"Petal.Width"}); }, 8,
        {"Petal.Width"}},
-      {"plsda", kIris, "ObjectivePLSDA", [](DefaultReportValuesTest& t) { t.AnswerGroups("Species"); }, 82, {}},
+      {"plsda", kIrisTable, "ObjectivePLSDA", [](DefaultReportValuesTest& t) { t.AnswerGroups("Species"); }, 82, {}},
       {"oplsda", two, "ObjectivePLSDA", [](DefaultReportValuesTest& t) { t.AnswerGroups("Species"); }, 88, {}},
   };
   for (const auto& c : cases) {
