@@ -321,12 +321,14 @@ LRESULT CheckComboBox::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     return m_text.GetLength();
   }
   if (message == WM_PAINT) {
-    // The closed control: the display text in the selection field, the flat
-    // border round it unless the flat look is off.
+    // The closed control: the combo's frame and drop-down arrow, the display
+    // text in the selection field, the flat border round it unless the flat
+    // look is off.
     CPaintDC dc(this);
     CRect client;
     GetClientRect(&client);
     if (GetFont() != nullptr) dc.SelectObject(GetFont());
+    CCJFlatComboBox::DrawDefault(dc);
     CRect field = client;
     field.DeflateRect(2, 2);
     field.right -= GetSystemMetrics(SM_CXVSCROLL);

@@ -438,4 +438,32 @@ TEST_F(CheckComboTest, TheClosedFieldGreysTheNoneText) {
   EXPECT_EQ(dc.GetPixel(100, 10), GetSysColor(COLOR_HIGHLIGHT));
 }
 
+// The closed field is painted by the combo's own WM_PAINT, through the
+// painting pass's context: the checked texts and the drop-down arrow are
+// ink on that context, not on one thrown away.
+TEST_F(CheckComboTest, PaintingTheClosedComboDrawsItsTextAndArrow) {
+  combo.SetCheck(0, true);
+  CRect client;
+  combo.GetClientRect(&client);
+  CDC dc;
+  CBitmap bitmap;
+  dc.CreateCompatibleDC(nullptr);
+  bitmap.CreateCompatibleBitmap(&dc, client.Width(), client.Height());
+  dc.SelectObject(&bitmap);
+  dc.FillSolidRect(&client, RGB(255, 255, 255));
+  combo.PaintTree(dc);
+  auto inkIn = [&dc](int left, int right, int top, int bottom) {
+    int ink = 0;
+    for (int y = top; y < bottom; ++y)
+      for (int x = left; x < right; ++x) {
+        const COLORREF c = dc.GetPixel(x, y);
+        if (GetRValue(c) + GetGValue(c) + GetBValue(c) < 300) ++ink;
+      }
+    return ink;
+  };
+  const int arrowLeft = client.right - GetSystemMetrics(SM_CXVSCROLL) - 2;
+  EXPECT_GT(inkIn(3, arrowLeft, 3, client.bottom - 3), 0) << "no text in the field";
+  EXPECT_GT(inkIn(arrowLeft, client.right - 2, 3, client.bottom - 3), 0) << "no drop-down arrow";
+}
+
 }  // namespace

@@ -17,6 +17,16 @@
 
 namespace {
 ui::Context& Ctx() { return ui::Context::Get(); }
+
+// The window being painted and the context it paints on. A class that
+// takes WM_PAINT in its own WindowProc, before the base has made the
+// message the current one, still paints on the pass's context through its
+// CPaintDC, not on a context that is thrown away.
+struct PaintPass {
+  HWND window = nullptr;
+  CDC* dc = nullptr;
+};
+PaintPass g_paintPass;
 }  // namespace
 
 IMPLEMENT_DYNAMIC(CWnd, CCmdTarget)
@@ -693,7 +703,14 @@ void CWnd::PaintTree(CDC& dc) {
   dc.IntersectClipRect(&client);
   SendMessage(WM_ERASEBKGND, reinterpret_cast<WPARAM>(&dc), 0);
   // WM_PAINT carries the device context to paint on: CPaintDC picks it up.
-  SendMessage(WM_PAINT, 0, reinterpret_cast<LPARAM>(&dc));
+  {
+    struct Pass {
+      PaintPass outer = g_paintPass;
+      ~Pass() { g_paintPass = outer; }
+    } pass;
+    g_paintPass = PaintPass{m_hWnd, &dc};
+    SendMessage(WM_PAINT, 0, reinterpret_cast<LPARAM>(&dc));
+  }
   // A painted window is valid again, whether or not its handler called the
   // default (an owner-drawn view seldom does): the next invalidation must
   // reach the peer again.
@@ -716,8 +733,8 @@ void CWnd::PaintTree(CDC& dc) {
 void CWnd::OnPaint() { Default(); }
 
 CDC* CWnd::GetPaintTarget() const {
-  return m_current != nullptr && m_current->message == WM_PAINT ? reinterpret_cast<CDC*>(m_current->lParam)
-                                                                  : nullptr;
+  if (m_current != nullptr && m_current->message == WM_PAINT) return reinterpret_cast<CDC*>(m_current->lParam);
+  return g_paintPass.window != nullptr && g_paintPass.window == m_hWnd ? g_paintPass.dc : nullptr;
 }
 
 void CWnd::SetFont(CFont* font, BOOL redraw) {
