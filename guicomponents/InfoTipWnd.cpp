@@ -151,7 +151,13 @@ void InfoTipWnd::Layout(CPoint point, const CString& bodyIn, const CString& titl
   body.Trim();
   std::vector<char> buffer(body.str().begin(), body.str().end());
   buffer.push_back('\0');
+  // A "name = value" pair stays on one line: its blanks are no place to
+  // break while the lines are cut.
+  constexpr char kKept = '\x1f';
+  for (std::size_t i = 0; i + 2 < buffer.size(); ++i)
+    if (buffer[i] == ' ' && buffer[i + 1] == '=' && buffer[i + 2] == ' ') buffer[i] = buffer[i + 2] = kKept;
   LimitLineLength::ByCharacters(buffer.data(), 60);
+  std::replace(buffer.begin(), buffer.end(), kKept, ' ');
   m_shownBody = buffer.data();
   m_shownTitle = title;
   m_shownIcon = icon;

@@ -222,6 +222,26 @@ TEST(InfoTipTest, TipPassingTheMonitorBottomSitsAboveTheCursor) {
   ui::SetMonitors({});
 }
 
+// The body's lines are cut at 60 characters, at a blank, never inside a
+// "name = value" pair.
+TEST(InfoTipTest, LongBodiesBreakBetweenNameValuePairsOnly) {
+  ui::test::Driver driver;
+  ui::SetCursorPosition(CPoint(100, 100));
+  struct Case { const char* body; const char* shown; };
+  for (Case c : {Case{"Num = 12, t[1] = -2.0134, t[2] = 0.4512, Flower = 1, Species = setosa",
+                      "Num = 12, t[1] = -2.0134, t[2] = 0.4512, Flower = 1,\nSpecies = setosa"},
+                 Case{"Sepal length 5.1, sepal width 3.5, petal length 1.4, Flower = 1025",
+                      "Sepal length 5.1, sepal width 3.5, petal length 1.4,\nFlower = 1025"},
+                 Case{"A short tip = 3", "A short tip = 3"}}) {
+    CPoint at(100, 122);
+    InfoTipWnd::InfoTipMessageBox(nullptr, &at, c.body, 0, "", 0, false);
+    InfoTipWnd* tip = InfoTipWnd::CurrentMessageTip();
+    ASSERT_NE(tip, nullptr);
+    EXPECT_STREQ(tip->GetShownBody().GetString(), c.shown) << c.body;
+    InfoTipWnd::DestroyMessageTip();
+  }
+}
+
 TEST(InfoTipTest, MarginsAndLineSpaceHaveFloors) {
   InfoTipWnd tip;
   tip.SetMargins(CSize(1, 1));
