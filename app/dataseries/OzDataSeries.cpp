@@ -116,11 +116,13 @@ void OzDataSeries::GetLongTitle(CString& out) const {
     out += "Num vs. ";
   else
     out.AppendFormat("Comp[%d] vs. ", x->ResolveComponent(x->miComponent1));
+  // Every part is followed by "vs. " alike, and the title ends with the
+  // value series' component, as the 2D plots' titles do.
   if (AbsentOrNum(z))
-    out += "Num vs.";
+    out += "Num vs. ";
   else
     out.AppendFormat("Comp[%d] vs. ", z->ResolveComponent(z->miComponent1));
-  out.AppendFormat("Comp[%d]. ", first->ResolveComponent(first->miComponent1));
+  out.AppendFormat("Comp[%d]", first->ResolveComponent(first->miComponent1));
 }
 
 // The axis titles belong to the plot views' title rules; the series gives

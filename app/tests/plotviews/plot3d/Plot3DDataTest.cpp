@@ -115,7 +115,31 @@ TEST_F(Plot3DDataTest, TitlesNameTheAxesAfterTheirRows) {
   EXPECT_NE(titles->GetAxisTitle(1).find("t[2]"), std::string::npos) << titles->GetAxisTitle(1);
   EXPECT_NE(titles->GetAxisTitle(2).find("t[3]"), std::string::npos) << titles->GetAxisTitle(2);
   EXPECT_EQ(titles->GetAxisTitle(3), "");
-  EXPECT_EQ(titles->GetHeader(), "Scores Comp[1] vs. Comp[2] vs. Comp[3].");
+  EXPECT_EQ(titles->GetHeader(), "Scores Comp[1] vs. Comp[2] vs. Comp[3]");
+}
+
+// One blank after every "vs.", none and no dot after the last component,
+// whichever axis shows the point number.
+TEST_F(Plot3DDataTest, LongTitlesSeparateTheirPartsAlike) {
+  struct Case {
+    int x;
+    const char* third;  // the third axis' series
+    const char* title;
+  };
+  for (const Case& c : {Case{1, "t", "Scores Comp[1] vs. Comp[3] vs. Comp[2]"},
+                        Case{0, "t", "Scores Num vs. Comp[3] vs. Comp[2]"},
+                        Case{1, "Num", "Scores Comp[1] vs. Num vs. Comp[2]"}}) {
+    OzDataSeries series(OzDataSeries::Scatter3D, nullptr);
+    series.AddSeries(dataseriestest::Vector("t", 2), 0);
+    if (c.x > 0) series.SetXAxisSeries(0, dataseriestest::Vector("t", c.x));
+    OzProjectData* third = dataseriestest::Vector(c.third, 3);
+    ASSERT_NE(third, nullptr) << c.third;
+    series.SetAxis3DSeries(third);
+    series.SetPredictions({0});
+    CString title;
+    series.GetLongTitle(title);
+    EXPECT_EQ(std::string(title.GetString()), c.title);
+  }
 }
 
 TEST_F(Plot3DDataTest, WindowsColoursBecomeEngineColours) {
