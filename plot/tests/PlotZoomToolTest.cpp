@@ -69,7 +69,7 @@ TEST_F(ZoomToolTest, TheBackButtonRestoresTheRangeAndIsNotHandledWhenUnzoomed) {
   ExpectRanges(0, 100, 0, 100);
 }
 
-TEST_F(ZoomToolTest, ARectangleDragZoomsToItsDataRangesFromEitherCorner) {
+TEST_F(ZoomToolTest, ARectangleDragZoomsToItsDataRangesFromEitherCornerToWhereItIsReleased) {
   Use(ZoomXYTool::Instance());
   const CPoint p = Pixel(20, 80), q = Pixel(60, 30);
   double x0, y0, x1, y1;
@@ -81,6 +81,13 @@ TEST_F(ZoomToolTest, ARectangleDragZoomsToItsDataRangesFromEitherCorner) {
   EXPECT_NEAR(plot->GetXMax(), 60, 1.0);
   EXPECT_NEAR(plot->GetYMin(), 30, 1.0);
   EXPECT_NEAR(plot->GetYMax(), 80, 1.0);
+  // The release may come without a move to its place before it (the
+  // window system reports moves as it likes): the rectangle ends there.
+  plot->ZoomOut();
+  m_driver.PressMouse(*view, p, 0);
+  m_driver.DragMouse(*view, CPoint((p.x + q.x) / 2, (p.y + q.y) / 2));
+  m_driver.ReleaseMouse(*view, q);
+  ExpectRanges(x0, x1, y0, y1);
 }
 
 TEST_F(ZoomToolTest, ADragNarrowerThanFivePixelsZoomsNothingAndFiveByFiveZooms) {

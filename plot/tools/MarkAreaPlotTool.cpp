@@ -125,9 +125,16 @@ void MarkAreaPlotTool::MouseMove(PlotInfo* info, const CPoint& point, GridLayout
   ToggleMark();
 }
 
-void MarkAreaPlotTool::MouseUp(PlotInfo* info, short, short, const CPoint&, GridLayout* layout) {
+void MarkAreaPlotTool::MouseUp(PlotInfo* info, short, short, const CPoint& point, GridLayout* layout) {
   Plot* plot = ConnectedPlot();
   if (!m_drag || !plot || !info || !OvPlotTools::SamePlot(plot, info->GetPlot())) return;
+  // The area ends where the button was let go: the window system need not
+  // report a move to that place before the release.
+  if (point != m_current) {
+    ToggleMark();
+    m_current = point;
+    ToggleMark();
+  }
   CRect r;
   GetMarkedRect(r);
   m_drag = false;
