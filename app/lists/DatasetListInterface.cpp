@@ -96,6 +96,10 @@ BEGIN_MESSAGE_MAP(DatasetListInterface, OzmiraListInterface)
   ON_UPDATE_COMMAND_UI(DatasetListInterface::kCategoricalData, &DatasetListInterface::OnUpdateColumnCommand)
   ON_COMMAND(DatasetListInterface::kExcludeColumn, &DatasetListInterface::OnExcludeColumn)
   ON_UPDATE_COMMAND_UI(DatasetListInterface::kExcludeColumn, &DatasetListInterface::OnUpdateColumnCommand)
+  ON_COMMAND(DatasetListInterface::kBatchIdColumn, &DatasetListInterface::OnBatchIdColumn)
+  ON_UPDATE_COMMAND_UI(DatasetListInterface::kBatchIdColumn, &DatasetListInterface::OnUpdateIdentifierColumn)
+  ON_COMMAND(DatasetListInterface::kPhaseIdColumn, &DatasetListInterface::OnPhaseIdColumn)
+  ON_UPDATE_COMMAND_UI(DatasetListInterface::kPhaseIdColumn, &DatasetListInterface::OnUpdateIdentifierColumn)
   ON_COMMAND(DatasetListInterface::kPrimaryVariableName, &DatasetListInterface::OnPrimaryVariableNames)
   ON_UPDATE_COMMAND_UI(DatasetListInterface::kPrimaryVariableName, &DatasetListInterface::OnUpdatePrimaryVariableNames)
   ON_COMMAND(DatasetListInterface::kSecondaryVariableName, &DatasetListInterface::OnSecondaryVariableRow)
@@ -348,7 +352,7 @@ const FieldDef* DatasetListInterface::GetDynamicFieldDef(int col, int row, int&)
     if (r == 8) return make(15, kKeep);
     return make(11, inProject(kStatic));
   }
-  if (c == 256 || c == 1024) return make(r == 1 ? 14 : r == 8 ? 16 : 12, kKeep);
+  if (c == 256 || c == 1024 || c == 0x2000 || c == 0x4000) return make(r == 1 ? 14 : r == 8 ? 16 : 12, kKeep);
   if (r == 1) {
     if (c == 2) return make(4, inProject(kFixed));
     return make(c == 4 ? 6 : c == 512 ? 9 : 2, inProject(kStatic));
@@ -675,6 +679,21 @@ void DatasetListInterface::OnPrimaryVariableNames() {
   for (int& kind : m_sheet->mRowTypes)
     if (kind == PrimaryVarID) kind = ExcludedRow;
   SetRowKind(PrimaryVarID);
+}
+
+void DatasetListInterface::SetIdentifierColumn(int kind) {
+  // A project tells its batches by the first column of the kind, so a
+  // second one would be ignored without a word.
+  for (int& type : m_sheet->mColumnTypes)
+    if (type == kind) type = SecondaryObsID;
+  m_obsIdsModified = true;
+  SetColumnKind(kind);
+}
+
+void DatasetListInterface::OnUpdateIdentifierColumn(CCmdUI* cmd) {
+  DatasetRegion region;
+  EnableCommand(cmd, ReadDatasetRegion(*this, 1, region) && !region.wholeRows && region.c1 == region.c2 &&
+                         region.c1 >= 1 && SizeSelectionRegions() == 1);
 }
 
 void DatasetListInterface::OnUpdateColumnCommand(CCmdUI* cmd) {

@@ -84,6 +84,10 @@ public:
   void SetColumnKind(int kind);
   void SetRowKind(int kind);
   void OnPrimaryVariableNames();
+  // One column holds the batch (phase) identifiers: the column marked
+  // before becomes an observation-name column.
+  void SetIdentifierColumn(int kind);
+  void OnUpdateIdentifierColumn(CCmdUI* cmd);
   void OnUpdateColumnCommand(CCmdUI* cmd);
   void OnUpdateRowCommand(CCmdUI* cmd);
   void OnUpdatePrimaryVariableNames(CCmdUI* cmd);
@@ -109,6 +113,8 @@ public:
   static constexpr unsigned kContinuousData = 32919;
   static constexpr unsigned kCategoricalData = 32916;
   static constexpr unsigned kExcludeColumn = 32811;
+  static constexpr unsigned kBatchIdColumn = 32953;
+  static constexpr unsigned kPhaseIdColumn = 32954;
   static constexpr unsigned kPrimaryVariableName = 33017;
   static constexpr unsigned kSecondaryVariableName = 32935;
   static constexpr unsigned kDeleteColumn = 33105;
@@ -139,6 +145,8 @@ private:
   void OnContinuousColumn() { SetColumnKind(1); }
   void OnCategoricalColumn() { SetColumnKind(4); }
   void OnExcludeColumn() { SetColumnKind(2048); }
+  void OnBatchIdColumn() { SetIdentifierColumn(0x4000); }
+  void OnPhaseIdColumn() { SetIdentifierColumn(0x2000); }
   void OnSecondaryVariableRow() { SetRowKind(8); }
   void OnExcludeRow() { SetRowKind(4); }
   void OnIncludeRow() { SetRowKind(2); }

@@ -10,6 +10,7 @@
 #include "app/core/CurrentObjects.h"
 #include "app/core/MainWindow.h"
 #include "app/document/ChildFrames.h"
+#include "app/projectcreation/BatchProjectColumns.h"
 #include "app/projectcreation/CreateDatasetView.h"
 #include "app/project/SpreadsheetLayout.h"
 #include "platform/win/MessageBox.h"
@@ -303,6 +304,16 @@ void CreateProjectView::ShowImportSummary(const char* id, const OzmiraSpreadShee
   else
     html += Format("<li style='color: gray'>%d columns with observation names (%s)</li>",
                    static_cast<int>(identifiers.size()), JoinNames(identifiers, 10).GetString());
+  // A marked batch column makes a batch project: the page says so before
+  // Finish, with the phases when a column holds them.
+  const int batchColumn = FindColumnOfType(*sheet, BatchID);
+  if (batchColumn > 0) {
+    const int phaseColumn = FindColumnOfType(*sheet, PhaseID);
+    html += Format("<li style='color: gray'>Batches in column %s", JoinNames({sheet->GetVariableName(batchColumn)}, 1).GetString());
+    if (phaseColumn > 0)
+      html += Format(", phases in column %s", JoinNames({sheet->GetVariableName(phaseColumn)}, 1).GetString());
+    html += "</li>";
+  }
 
   static const char kSizeSpan[] =
       "<span class='tooltip' title='At least two rows and two columns need to be included. View your spreadsheet "

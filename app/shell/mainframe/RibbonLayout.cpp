@@ -195,6 +195,8 @@ const OvStringResource kStrings[] = {
     {32919, "The column holds continuous data\nContinuous Data"},
     {32916, "The column holds categorical data\nCategorical Data"},
     {32811, "Leave the column out\nExclude Column"},
+    {32953, "The column holds the batch identifiers of a batch project\nBatch ID"},
+    {32954, "The column holds the phase identifiers of the batches\nPhase ID"},
     {32809, "Clear the formatting\nClear Formatting"},
     {32810, "Swap rows and columns\nTranspose"},
     {32808, "Format the spreadsheet from its contents\nAuto Format"},
@@ -668,7 +670,7 @@ void FillFormatSpreadsheetTab(CXTPRibbonBar& ribbon) {
   CXTPRibbonGroup* rows = tab->AddGroup("Format Rows");
   BeginGroup(rows->Add(xtpControlButton, 33017));
   Buttons(rows, {32935, 32812, 32848});
-  Buttons(tab->AddGroup("Format Columns"), {32865, 32919, 32916, 32811});
+  Buttons(tab->AddGroup("Format Columns"), {32865, 32919, 32916, 32811, 32953, 32954});
   CXTPRibbonGroup* commands = tab->AddGroup("Commands");
   BeginGroup(commands->Add(xtpControlButton, 32809));
   Buttons(commands, {32810, 32808});

@@ -2541,4 +2541,128 @@ TEST_F(OzmiraDesktopTour, RibbonDropDownsPreviewAndClosingAnswerOnScreen) {
   ExpectNoGtkComplaints(err);
 }
 
+// A batch project from the create-project page: the shipped batch table
+// names its batches in "Lot", which the page takes for observation names;
+// in the spreadsheet editor the user marks that column with "Batch ID" of
+// the ribbon's "Format Columns" group (its fifth button), closes the editor
+// keeping the change and finishes. The project made holds the table's three
+// batches, and its report shows.
+TEST_F(OzmiraDesktopTour, ABatchColumnMarkedOnTheCreatePageMakesABatchProject) {
+  const std::string ozmira = OZ_OZMIRA_PROGRAM;
+  const std::string table = root + "/work/batches.csv";
+  std::filesystem::copy_file(std::string(OZ_TEST_DATA_DIR) + "/../../../examples/batches.csv", table);
+  ASSERT_NO_FATAL_FAILURE(TakeTheScreen());
+  const std::string err = artefacts + "/mark-stderr.txt";
+  program = Spawn({ozmira, table}, err);
+  const std::string window = WindowTitled("Ozmira");
+  ASSERT_FALSE(window.empty()) << ReadFile(err);
+  ASSERT_EQ(0, std::system(("xdotool windowmove --sync " + window + " 0 0 windowsize --sync " + window + " 1280 960")
+                               .c_str()));
+
+  // 1. The page has read the table: its path in the data file field; the
+  // field's buttons right of it, "..." and then "Edit".
+  TextField field;
+  std::vector<std::pair<int, int>> buttons;
+  EXPECT_TRUE(Shot("m1-table-read", [&] {
+    const Box frame = WindowBox(window);
+    if (frame.Width() < 1270) return false;
+    field = FirstTextField(Page(frame));
+    if (!field.Found() || screen.InkRuns(field.top + 3, field.bottom - 2, 12, field.left + 3, field.right - 3).empty())
+      return false;
+    buttons = screen.InkRuns(field.top + 3, field.bottom - 2, 4, field.right + 2, Page(frame).right);
+    return buttons.size() >= 2;
+  })) << buttons.size() << " buttons right of the data file field";
+  ASSERT_GE(buttons.size(), 2u);
+  ASSERT_NO_FATAL_FAILURE(ClickAt((buttons[1].first + buttons[1].second) / 2, (field.top + field.bottom) / 2));
+
+  // 2. The editor: the format sheet's ribbon without a tab row, a row of
+  // fourteen large pictures (four of rows, six of columns, three
+  // commands, Close); Batch ID is the fifth of the columns', the ninth.
+  std::vector<std::pair<int, int>> pictures;
+  int pictureY = -1;
+  ASSERT_TRUE(WindowShotUntil(window, "m2-editor", [&] {
+    for (int y = 20; y < 140 && y < screen.height; ++y) {
+      std::vector<std::pair<int, int>> runs;
+      for (int x = 0; x < screen.width; ++x) {
+        const std::uint32_t p = screen.At(x, y);
+        const int r = static_cast<int>(p >> 16 & 0xFF), g = static_cast<int>(p >> 8 & 0xFF), b = static_cast<int>(p & 0xFF);
+        if (std::max({r, g, b}) - std::min({r, g, b}) < 40) continue;
+        if (runs.empty() || x > runs.back().second + 3) runs.push_back({x, x});
+        runs.back().second = x;
+      }
+      std::erase_if(runs, [](const std::pair<int, int>& run) { return run.second - run.first < 20; });
+      if (runs.size() == 14) {
+        pictures = runs;
+        pictureY = y;
+        return true;
+      }
+    }
+    return false;
+  })) << "no row of the format sheet's fourteen pictures";
+  const Box frame = WindowBox(window);
+  // The sheet below the ribbon and the page tabs: row 1 the names, column
+  // 2 "Lot"; a click on its third row's cell selects a cell of the column.
+  const SheetGrid grid = SheetGridOf(screen, pictureY + 50, screen.height - 40);
+  ASSERT_GE(grid.RowCount(), 4) << "no sheet below the ribbon";
+  const int columnWidth = grid.firstRight - grid.headerRight;
+  ASSERT_NO_FATAL_FAILURE(ClickAt(frame.left + grid.firstRight + columnWidth / 2,
+                                  frame.top + (grid.lines[3] + grid.lines[4]) / 2));
+  ASSERT_NO_FATAL_FAILURE(ClickAt(frame.left + (pictures[8].first + pictures[8].second) / 2, frame.top + pictureY));
+  // The column shows as identifiers still (the yellow of names), the
+  // numbers of the next column as data (white).
+  EXPECT_TRUE(WindowShotUntil(window, "m2-marked", [&] {
+    const int y = (grid.lines[5] + grid.lines[6]) / 2;
+    const std::uint32_t lot = screen.At(grid.firstRight + 4, y);
+    return WindowShot::Sum(lot) < 3 * 0xF0 && screen.At(grid.firstRight + columnWidth + 4, y) == 0xFFFFFF;
+  }));
+  // "Close Format Spreadsheet View", the last picture; asked whether to
+  // keep the change, Yes (the dialog's default button).
+  ASSERT_NO_FATAL_FAILURE(ClickAt(frame.left + (pictures[13].first + pictures[13].second) / 2, frame.top + pictureY));
+  EXPECT_TRUE(Shot("m3-keep-the-change", [&] { return ShownTopLevelWindows().size() >= 2; }))
+      << "no question whether to keep the change";
+  ASSERT_EQ(0, std::system("xdotool key --clearmodifiers Return"));
+
+  // 3. Back on the page, "Finish and View Report" at its end.
+  const Box createPage = Page(WindowBox(window));
+  ASSERT_EQ(0, std::system(("xdotool mousemove --sync " + std::to_string((createPage.left + createPage.right) / 2) +
+                            " " + std::to_string((createPage.top + createPage.bottom) / 2) + " click --repeat 30 5")
+                               .c_str()));
+  std::vector<std::pair<int, int>> finish, endLines;
+  EXPECT_TRUE(Shot("m4-end-of-page", [&] {
+    const Box page = Page(WindowBox(window));
+    endLines = PageLines(page);
+    if (endLines.empty()) return false;
+    finish = screen.InkRuns(endLines.back().first, endLines.back().second + 1, 12, page.left, page.right);
+    return finish.size() == 2 && endLines.back().first > (page.top + page.bottom) / 2;
+  })) << finish.size() << " ink runs in the page's last line";
+  ASSERT_FALSE(finish.empty());
+  ASSERT_NO_FATAL_FAILURE(
+      ClickAt((finish.front().first + finish.front().second) / 2, (endLines.back().first + endLines.back().second) / 2));
+  EXPECT_EQ(window, WindowTitled("Ozmira - batches"));
+  // The page proposes the user's home folder for a table given on the
+  // command line.
+  const std::string project = root + "/home/batches.otp";
+  EXPECT_TRUE(AskUntil([&] { return std::filesystem::exists(project); })) << project;
+
+  // 4. The report shows: its scores plot, the points named by their
+  // batches, is the picture the report wrote, in view below the summary
+  // once the page is scrolled down.
+  EXPECT_TRUE(Shot("m5-report-top", [&] { return PageLines(Page(WindowBox(window))).size() > 10; }));
+  const Box reportPage = Page(WindowBox(window));
+  ASSERT_EQ(0, std::system(("xdotool mousemove --sync " + std::to_string((reportPage.left + reportPage.right) / 2) +
+                            " " + std::to_string((reportPage.top + reportPage.bottom) / 2) + " click --repeat 5 5")
+                               .c_str()));
+  PictureSight shown;
+  EXPECT_TRUE(Shot("m5-report", [&] {
+    shown = FindReportPicture(Page(WindowBox(window)));
+    return shown.Found();
+  })) << "no picture of the report on the page; pictures written: " << shown.written;
+
+  ASSERT_NO_FATAL_FAILURE(Key(window, "alt+F4"));
+  EXPECT_EQ(0, Wait(program));
+  ExpectNoGtkComplaints(err);
+  const std::string summary = CommandOutput(std::string(OZ_PROJECT_SUMMARY_TOOL) + " '" + project + "'");
+  EXPECT_NE(std::string::npos, summary.find("batch project: 3 batches")) << summary;
+}
+
 }  // namespace

@@ -124,7 +124,7 @@ const GroupRow kGroups[] = {
     {32952, 0, "Format Rows", {"33017 Variable Name (Primary)", "32935 Variable Name (Secondary)",
                                "32812 Exclude Row", "32848 Include Row"}},
     {32952, 0, "Format Columns", {"32865 Observation Name", "32919 Continuous Data", "32916 Categorical Data",
-                                  "32811 Exclude Column"}},
+                                  "32811 Exclude Column", "32953 Batch ID", "32954 Phase ID"}},
     {32952, 0, "Commands", {"32809 Clear Formatting", "32810 Transpose", "32808 Auto Format"}},
     {32952, 0, "Close", {"33088 Close Format Spreadsheet View"}},
 };
