@@ -2639,10 +2639,14 @@ TEST_F(OzmiraDesktopTour, ABatchColumnMarkedOnTheCreatePageMakesABatchProject) {
   ASSERT_NO_FATAL_FAILURE(
       ClickAt((finish.front().first + finish.front().second) / 2, (endLines.back().first + endLines.back().second) / 2));
   EXPECT_EQ(window, WindowTitled("Ozmira - batches"));
-  // The page proposes the user's home folder for a table given on the
-  // command line.
-  const std::string project = root + "/home/batches.otp";
-  EXPECT_TRUE(AskUntil([&] { return std::filesystem::exists(project); })) << project;
+  // The page proposes the table's folder (or the user's home folder) for
+  // the project.
+  std::string project;
+  EXPECT_TRUE(AskUntil([&] {
+    for (const char* folder : {"/work", "/home"})
+      if (std::filesystem::exists(root + folder + "/batches.otp")) project = root + folder + "/batches.otp";
+    return !project.empty();
+  })) << "no batches.otp beside the table or in the home folder";
 
   // 4. The report shows: its scores plot, the points named by their
   // batches, is the picture the report wrote, in view below the summary
