@@ -26,7 +26,7 @@ using Matrix = std::vector<std::vector<double>>;
 
 const std::string kData = std::string(OZ_TEST_DATA_DIR) + "/../projectcreation/data/";
 
-void WriteText(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+void WriteBatchTable(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
 
 // Batch import settings: the batch in "Lot"; batch and phase together in
 // "Step" (B1P1: "B1" the batch, "P1" the phase).
@@ -81,7 +81,7 @@ Matrix CsvValues(const std::string& text) {
 }
 
 // The number after "what: " in a summary.
-int SummaryCount(const std::string& summary, const std::string& what) {
+int BatchSummaryCount(const std::string& summary, const std::string& what) {
   const std::size_t at = summary.find(what + ": ");
   return at == std::string::npos ? -1 : std::atoi(summary.c_str() + at + what.size() + 2);
 }
@@ -165,7 +165,7 @@ TEST_F(BatchProjectRoadTest, EveryWayOfNamingTheBatchesGivesTheBatchModelOfTheRe
   for (const BatchCase& c : cases) {
     SCOPED_TRACE(c.name);
     const std::string templatePath = folder + "/" + c.templateName;
-    WriteText(templatePath, BatchTemplate(c.batchSettings));
+    WriteBatchTable(templatePath, BatchTemplate(c.batchSettings));
     const std::string project = "out/" + std::string(c.name) + ".otp";
     const RunResult made = Ozmira({"/i", kData + c.table, "/o", project, "/a", templatePath, "/hide"});
     ASSERT_EQ(made.status, 0) << made.err;
@@ -175,7 +175,7 @@ TEST_F(BatchProjectRoadTest, EveryWayOfNamingTheBatchesGivesTheBatchModelOfTheRe
               std::string::npos)
         << summary.out;
     EXPECT_NE(summary.out.find("batch model: yes"), std::string::npos) << summary.out;
-    const int components = SummaryCount(summary.out, "components");
+    const int components = BatchSummaryCount(summary.out, "components");
     ASSERT_GE(components, 1) << summary.out;
     // With phases the first model is that of the first phase.
     ExpectTrajectories(project, components, reference, c.phases > 0 ? "P1_" : "");
@@ -206,11 +206,11 @@ TEST_F(BatchProjectRoadTest, ANewBatchIsReadAgainstTheLimitsOfTheModel) {
     return text.replace(0, text.find('\n'), header);
   };
   // The new batch without a column either project could take for its batch.
-  WriteText(folder + "/unnamed.csv", withHeader("Obs,Run,Time,X1,X2,X3"));
+  WriteBatchTable(folder + "/unnamed.csv", withHeader("Obs,Run,Time,X1,X2,X3"));
 
   for (const NewBatchCase& c : cases) {
     SCOPED_TRACE(c.name);
-    WriteText(folder + "/t.oztemplate", BatchTemplate(c.batchSettings));
+    WriteBatchTable(folder + "/t.oztemplate", BatchTemplate(c.batchSettings));
     const std::string project = "out/" + std::string(c.name) + ".otp";
     ASSERT_EQ(Ozmira({"/i", kData + c.table, "/o", project, "/a", folder + "/t.oztemplate", "/hide"}).status, 0);
     const RunResult refused = Ozmira({"/u", project, "/p", folder + "/unnamed.csv", "/hide"});
@@ -219,12 +219,12 @@ TEST_F(BatchProjectRoadTest, ANewBatchIsReadAgainstTheLimitsOfTheModel) {
               std::string::npos)
         << refused.err;
 
-    WriteText(folder + "/batch_new.csv", withHeader(c.newHeader));
+    WriteBatchTable(folder + "/batch_new.csv", withHeader(c.newHeader));
     const RunResult added = Ozmira({"/u", project, "/p", folder + "/batch_new.csv", "/hide"});
     ASSERT_EQ(added.status, 0) << added.err;
     const RunResult summary = Run(OZ_PROJECT_SUMMARY_TOOL, {project});
     EXPECT_NE(summary.out.find("prediction set 1: batch_new, 5 observations"), std::string::npos) << summary.out;
-    const int components = SummaryCount(summary.out, "components");
+    const int components = BatchSummaryCount(summary.out, "components");
     const std::vector<double> signs = ExpectTrajectories(project, components, reference);
     for (int a = 1; a <= static_cast<int>(signs.size()); ++a) {
       const std::string n = std::to_string(a);
@@ -258,7 +258,7 @@ TEST_F(BatchProjectRoadTest, TheDefaultBatchReportShowsTheControlCharts) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    WriteText(folder + "/t.oztemplate", BatchTemplate(c.batchSettings));
+    WriteBatchTable(folder + "/t.oztemplate", BatchTemplate(c.batchSettings));
     const std::string project = "out/" + std::string(c.name) + ".otp";
     ASSERT_EQ(Ozmira({"/i", kData + c.table, "/o", project, "/a", folder + "/t.oztemplate", "/hide"}).status, 0);
     const std::string report = "out/" + std::string(c.name) + ".html";

@@ -54,12 +54,7 @@ using screentest::WindowShot;
 
 constexpr std::uint32_t kPageBackground = 0xFFFFFF;
 
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+using screentest::ReadFile;
 
 // Where a window lies on the screen (xwininfo's absolute corner and size).
 Box WindowBox(const std::string& window) {

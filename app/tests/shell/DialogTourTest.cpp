@@ -40,12 +40,7 @@ using screentest::AskUntil;
 using screentest::CommandOutput;
 using screentest::HasProgram;
 
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+using screentest::ReadFile;
 
 // One window of the channel's "dialogs" answer.
 struct Win {
