@@ -476,7 +476,15 @@ TEST_F(ReplaceReportTest, AWebArchiveReportIsTheOldOrAWholeNewOneWhateverStopsTh
     const int stop = projectRenamed + 1 + (k * span) / count;
     SCOPED_TRACE("a kill at stop " + std::to_string(stop));
     const auto killed = run([&](int at, char) { return at == stop ? Answer::Kill : Answer::Go; });
-    ASSERT_TRUE(killed.killed);
+    // How many stops a run makes moves with what earlier runs left to clear
+    // up: a stop past a run's own last one is not reached, and that run
+    // ends with the whole new archive.
+    if (!killed.killed) {
+      ASSERT_LE(static_cast<int>(killed.stops.size()), stop) << killed.result.err;
+      EXPECT_EQ(killed.result.status, 0) << killed.result.err;
+      EXPECT_TRUE(isWhole(ReadAll(archive)));
+      continue;
+    }
     const std::string left = ReadAll(archive);
     EXPECT_TRUE(left == oldArchive || isWhole(left)) << left.substr(0, 200);
   }

@@ -1619,7 +1619,9 @@ TEST_F(OzmiraScreenWorkspaceTest, ThePlotToolBarAndTheMarkedPointsCommandsWork) 
       const int r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
       return r > 40 && r < 80 && g > 100 && g < 140 && b > 20 && b < 60;
     };
-    bool opened = false;
+    // A click that was lost (made while the tab was still being laid out)
+    // is made again after a while.
+    int captionShots = 0;
     const bool reincluded = StepUntil(window, "tools-reinclude-2", [&](const WindowShot& s) {
       const std::vector<Blob> tiles = Blobs(s, tile, 0, kRibbonHeight + 2, s.width, kRibbonHeight + 80);
       const Blob* icon = nullptr;
@@ -1636,16 +1638,13 @@ TEST_F(OzmiraScreenWorkspaceTest, ThePlotToolBarAndTheMarkedPointsCommandsWork) 
       // folded buttons' captions (the other runs there are the pictures of
       // the large buttons and the shorter "Summary"), whichever of them are
       // drawn yet.
-      if (!opened) {
+      {
         const std::vector<std::pair<int, int>> folded = s.InkRuns(70, 86, 9);
         const std::pair<int, int>* caption = nullptr;
         for (const auto& run : folded)
           if (run.second - run.first > 80 && (caption == nullptr || run.second - run.first > caption->second - caption->first))
             caption = &run;
-        if (caption != nullptr) {
-          Click(window, (caption->first + caption->second) / 2, 78);
-          opened = true;
-        }
+        if (caption != nullptr && captionShots++ % 20 == 0) Click(window, (caption->first + caption->second) / 2, 78);
       }
       return false;
     });
