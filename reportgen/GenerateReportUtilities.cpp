@@ -569,7 +569,8 @@ long ExportReportImages(HtmlDocument* document, const char* path, const char* fi
   for (const HtmlElementPtr& image : images) {
     const auto [src, address, local, localFolder] = SourceOf(image, base);
     std::string newAddress;
-    auto missing = [&] {
+    // Named captures: a structured binding cannot be captured as it is.
+    auto missing = [&newAddress, &src = src, &local = local] {
       CString text;
       text.Format("The image %s could not be copied. ", local.GetString());
       ReportPaths::ReportMessageBox(text, MB_OK);
