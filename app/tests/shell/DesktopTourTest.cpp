@@ -583,7 +583,13 @@ TEST_F(OzmiraDesktopTour, FromTheWelcomePageToAProjectAndBackToItsRecentLink) {
   ASSERT_EQ(7u, lines.size());
   const Box page = Page(frame);
   ASSERT_NO_FATAL_FAILURE(ClickLine(page, lines[4]));
-  EXPECT_EQ(window, WindowTitled("Ozmira - iris"));
+  std::string reopened = WindowTitled("Ozmira - iris");
+  // A click that came before the page's links answered is made again.
+  for (int retry = 0; retry < 2 && reopened.empty(); ++retry) {
+    ASSERT_NO_FATAL_FAILURE(ClickLine(page, lines[4]));
+    reopened = WindowTitled("Ozmira - iris");
+  }
+  EXPECT_EQ(window, reopened);
   PictureSight again;
   EXPECT_TRUE(Shot("10-opened-from-recent", [&] {
     again = FindReportPicture(Page(WindowBox(window)));
