@@ -22,7 +22,7 @@ void SetColumnType(OzmiraSpreadSheet& sheet, int column, int type) {
   sheet.mColumnTypes[static_cast<std::size_t>(column - 1)] = type;
 }
 
-// The batch and phase columns as the import specification's automatic
+// The batch and phase columns as `ImportSpec`'s automatic
 // detection finds them by their names.
 void FindColumnsByName(OzmiraSpreadSheet& sheet, int& batch, int& phase) {
   ImportSpec spec(sheet.RowCount(), sheet.ColumnCount());

@@ -3,7 +3,7 @@
 // the user marked as the batch identifier, else the column the template's
 // batch import settings name (exact name), else a "$BatchID" header (any
 // case), else, for a batch template, the first column whose name says batch
-// (the import specification's detection by name). Phases the same way. A
+// (`ImportSpec`'s detection by name). Phases the same way. A
 // column that holds batch and phase together is split into two. What was
 // found goes into the template settings, which the project keeps, so that
 // its prediction sets are read the same way.
