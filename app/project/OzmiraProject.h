@@ -197,6 +197,9 @@ public:
 private:
   struct Signals;
 
+  // Adds the batches' relative time "$Time" (each row's place in its batch
+  // or phase) to dataset 1 of a batch project; false when it cannot.
+  bool AddGeneratedTimeVariable();
   // Lets go of a project made by Create (its stream source is the caller's).
   void ReleaseCreated();
   // The model's and the project's changed records into the work folder;

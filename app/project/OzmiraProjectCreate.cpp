@@ -23,7 +23,10 @@
 #include "app/project/OzmiraProject.h"
 #include "app/project/ProjectUtilities.h"
 #include "app/templates/TemplateConfiguration.h"
+#include "app/templates/TemplateNames.h"
 #include "app/templates/TemplatesFolder.h"
+#include "dataset/batch/BatchImportSettings.h"
+#include "dataset/batch/BatchInfo.h"
 #include "dataset/batch/BatchInfoVector.h"
 #include "dataset/batch/ClassInfo.h"
 #include "dataset/components/DatasetComponents.h"
@@ -31,6 +34,7 @@
 #include "dataset/descriptors/QuantitativeVariableInfo.h"
 #include "dataset/lists/InfosByUserID.h"
 #include "dataset/lists/NCVariables.h"
+#include "dataset/smoothing/Smooth.h"
 #include "newvariables/DatasetVariableSource.h"
 #include "newvariables/GenVarMatrix.h"
 #include "newvariables/MakeNewVar.h"
@@ -296,15 +300,33 @@ bool OzmiraProject::GenerateTemplateVariables(const TemplateConfiguration* confi
   return true;
 }
 
+bool OzmiraProject::AddGeneratedTimeVariable() {
+  NCDataSet* dataSet = GetPrimaryDataSet();
+  if (!project.Get() || dataSet == nullptr || !project->IsBatchProject()) return false;
+  BatchImportSettings settings(*project->GetBatchImportSettings());
+  if (!Smooth::CreateAndInsert_DollarTime(dataSet, &settings)) return false;
+  project->SetBatchImportSettings(&settings);
+  primaryDataSet = DataSetPtr();
+  ResetIDLabelCaches();
+  return FindVariable(BatchInfo::GetGeneratedTimeVariableName()) > 0;
+}
+
 bool OzmiraProject::CreateWorksetAndModel(TemplateConfiguration* configuration, bool writeFile) {
   if (!configuration || !project.Get()) return false;
   GenerateTemplateVariables(configuration);
+  // A batch model is fitted against the maturity of each row in its batch.
+  // A template that names none (the generic objectives) gets the relative
+  // time the batch import generates, the row's place in its batch, so that
+  // a batch project always has its batch model and control charts.
+  std::vector<CString> responses = configuration->GetYVariables();
+  if (responses.empty() && project->IsBatchProject() && AddGeneratedTimeVariable())
+    responses.push_back(BatchInfo::GetGeneratedTimeVariableName());
   ModelChange change(*this, *configuration);
   if (!change.PrepareWorkset(false, false)) return false;
   // The template names its responses; a response the data lack makes a
   // model the template does not describe, so nothing is made.
   std::vector<int> yTerms;
-  for (const CString& name : configuration->GetYVariables()) {
+  for (const CString& name : responses) {
     const int position = FindVariable(name);
     if (position < 1) {
       CString text;
@@ -432,7 +454,17 @@ bool OzmiraProject::BuildProjectFile(const char* importLog, DatasetComponents* c
       Discard(source, work);
       return false;
     }
-    if (configuration && !(configuration->IsGenericTemplate() && configuration->pageText.empty())) {
+    // The default page of an objective (the create-project page's generic
+    // objectives) is that of a model of observations: a batch model gets
+    // none stored, so that its report is the default batch report with its
+    // control charts.
+    const std::shared_ptr<OzmiraModel> made = target->GetActiveModel();
+    const bool batchModel = made && made->IsBatchModel();
+    const bool observationPage =
+        configuration && (configuration->IsGenericTemplate() ||
+                          IsObservationDefaultTemplate(configuration->name, configuration->path));
+    if (configuration && !(configuration->IsGenericTemplate() && configuration->pageText.empty()) &&
+        !(batchModel && observationPage)) {
       const std::string page = ReportPageOf(*configuration);
       if (!page.empty()) {
         const CString folder = configuration->path.IsEmpty() ? CString() : OvGetDirectory(configuration->path);

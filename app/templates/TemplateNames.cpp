@@ -172,6 +172,17 @@ CString GetDefaultTemplateObjective(int resourceId) {
   return CString();
 }
 
+bool IsObservationDefaultTemplate(const char* name, const char* path) {
+  const CString title = OvGetFileName(path != nullptr ? path : "");
+  for (const int id : {147, 148, 145, 150, 146})
+    for (const auto& entry : kBuiltInTemplates)
+      if (entry.resourceId == id &&
+          (CString(name != nullptr ? name : "").CompareNoCase(entry.objective) == 0 ||
+           (!title.IsEmpty() && title.CompareNoCase(entry.fileName) == 0)))
+        return true;
+  return false;
+}
+
 CString ResolveTemplatePath(const char* nameOrPath) {
   if (OvFile::FileExists(nameOrPath)) return nameOrPath;
   CString path = OvPathAppend(GetTemplatesFolder(), nameOrPath);

@@ -37,6 +37,10 @@ bool IsDefaultTemplateOfType(const char* path, int modelType);
 bool GetDefaultTemplatePath(int resourceId, CString& path);
 bool HasDefaultTemplateFiles();
 CString GetDefaultTemplateObjective(int resourceId);
+// Whether a template of that name or path is the default template of an
+// objective for models of observations (PCA, PLS, OPLS and their
+// discriminant forms): built in, or the user's copy of one.
+bool IsObservationDefaultTemplate(const char* name, const char* path);
 // An existing file as given, else the name in the templates folder (with
 // ".oztemplate" added when missing) when that exists, else "".
 CString ResolveTemplatePath(const char* nameOrPath);

@@ -36,14 +36,14 @@ const char kStepSettings[] =
     "<BatchImportSettings><BatchID PrimaryID=\"Step\" StartPos=\"0\" Length=\"2\"/><PhaseID PrimaryID=\"Step\" "
     "StartPos=\"2\" Length=\"-1\"/></BatchImportSettings>";
 
-// A PLS template of the maturity "Time" against the other columns, with the
-// given batch import settings ("" for none).
-std::string BatchTemplate(const std::string& batchSettings) {
+// A PLS template of the maturity (by default "Time") against the other
+// columns, with the given batch import settings ("" for none).
+std::string BatchTemplate(const std::string& batchSettings, const std::string& maturity = "Time") {
   return "<html><head><title>t</title><!--NOCRYPT<Configuration Version=\"1\"><TemplateSettings Description=\"\" "
          "Application=\"\" IsGeneric=\"0\"/><ProjectSettings>" +
          batchSettings +
          "<ModelSettings UseOPLS=\"0\" AutoFitMaxNumComponents=\"-1\"><Variables Qualitative=\"\" ID=\"Obs\" "
-         "YVariables=\"Time\" Excluded=\"\"/></ModelSettings></ProjectSettings></Configuration>--></head><body>"
+         "YVariables=\"" + maturity + "\" Excluded=\"\"/></ModelSettings></ProjectSettings></Configuration>--></head><body>"
          "</body></html>\n";
 }
 
@@ -180,6 +180,27 @@ TEST_F(BatchProjectRoadTest, EveryWayOfNamingTheBatchesGivesTheBatchModelOfTheRe
     // With phases the first model is that of the first phase.
     ExpectTrajectories(project, components, reference, c.phases > 0 ? "P1_" : "");
   }
+}
+
+// A template that names no maturity (as the generic objectives do) still
+// gives the batch model, against the batches' relative time "$Time" (each
+// row's place in its batch), which the project then holds; its grid runs
+// over the median batch's places, 0 to 5 for batches of 6, 7 and 5 rows.
+TEST_F(BatchProjectRoadTest, WithoutAMaturityTheBatchModelRunsAgainstTheRelativeTime) {
+  WriteBatchTable(folder + "/t.oztemplate", BatchTemplate(kLotSettings, ""));
+  const std::string project = "out/time.otp";
+  const RunResult made = Ozmira({"/i", kData + "batch_lot.csv", "/o", project, "/a", folder + "/t.oztemplate", "/hide"});
+  ASSERT_EQ(made.status, 0) << made.err;
+  const RunResult summary = Run(OZ_PROJECT_SUMMARY_TOOL, {project});
+  ASSERT_EQ(summary.status, 0) << summary.err;
+  EXPECT_NE(summary.out.find("batch project: 3 batches, 0 phases"), std::string::npos) << summary.out;
+  EXPECT_NE(summary.out.find("batch model: yes"), std::string::npos) << summary.out;
+  const Matrix grid = SeriesValues(project, "AlignedTimeMaturity", 1);
+  ExpectNear(grid, {{0, 1, 2, 3, 4, 5}}, 1.0, "relative time grid");
+  const Matrix aligned = SeriesValues(project, "AlignedT", 1);
+  ASSERT_EQ(aligned.size(), 3u) << "one row per batch";
+  const RunResult variables = Run(OZ_PRINT_SERIES_TOOL, {project, "YVarRes", "1"});
+  EXPECT_NE(variables.out.find("$Time"), std::string::npos) << variables.out << variables.err;
 }
 
 // A new batch added with "/p" becomes a prediction set of one batch,
