@@ -18,8 +18,20 @@
 // one component; their rows are batches, their columns the maturity grid.
 // Those of a prediction set (AlignedTPS, TPSAlignedOOC, ...) read the
 // project's newest prediction set, the batches added last.
+//
+//   ozprintseries --batch-level PROJECT SERIES MODEL [COMPONENTS]
+//
+// reads the batch-level project of batch model MODEL, made as the import
+// makes it by default (per batch its duration, its end point and its
+// aligned scores of every component at every grid point) in the temporary
+// folder, with a PCA model of its batches fitted as model 1 (as many
+// components as the highest one listed, two without a list). SERIES is
+// one of the series above, of that PCA model ("T", "T2", "DModX" ...), or
+// "Data", the batch-level dataset itself (one row per batch, one column
+// per variable).
 #include <stdlib.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -31,7 +43,21 @@
 #include <string>
 #include <vector>
 
+#include "dataset/descriptors/ObservationInfo.h"
+#include "dataset/descriptors/VariableInfo.h"
+#include "dataset/lists/NCObservations.h"
+#include "dataset/lists/NCVariables.h"
+#include "importspec/batchlevel/CreateBatchLevel.h"
+#include "importspec/batchlevel/CreateBatchLevelComponents.h"
+#include "model/batch/NCBatchModel.h"
+#include "model/projection/OnionModel.h"
 #include "model/projection/ProjectionModel.h"
+#include "streams/compound/CompoundFile.h"
+#include "utilities/OvPointer.h"
+#include "workset/pipes/PSData.h"
+#include "workset/pipes/PSPipe.h"
+#include "workset/spec/ModelTypeE.h"
+#include "workset/spec/WorksetSpec.h"
 #include "platform/ncutil/NCError.h"
 #include "project/accessors/GetProjectData.h"
 #include "dataset/dataset/NCDataSet.h"
@@ -281,8 +307,126 @@ const NCPredictions* NewestPredictionSet(NCProject& project, int model) {
   return predictions;
 }
 
+// The batch-level project of a batch model, on its own stream source in
+// the temporary folder, with its PCA model.
+struct ModelRelease {
+  void operator()(ProjectionModel* model) const { model->DecrementUseCount(); }
+};
+
+struct BatchLevelProject {
+  std::unique_ptr<CompoundFileStreamSource> source;
+  std::unique_ptr<NCProject, ProjectRelease> project;
+  int model = 0;
+  std::unique_ptr<ProjectionModel, ModelRelease> fitted;
+
+  BatchLevelProject() = default;
+  BatchLevelProject(const BatchLevelProject&) = delete;
+  BatchLevelProject& operator=(const BatchLevelProject&) = delete;
+  ~BatchLevelProject() {
+    fitted.reset();
+    project.reset();
+    if (source) source->Close(CompoundFileStreamSource::DiscardChanges, false);
+  }
+};
+
+// False, told on stderr, when the model is no batch model or the project
+// cannot be made.
+bool MakeBatchLevelProject(NCProject& observations, int model, int components, const std::string& folder,
+                           BatchLevelProject& level) {
+  ProjectionModel* loaded = observations.GetModel(model);
+  if (dynamic_cast<NCBatchModel*>(loaded) == nullptr) {
+    if (loaded != nullptr) loaded->DecrementUseCount();
+    std::cerr << "ozprintseries: model " << model << " is no batch model\n";
+    return false;
+  }
+  const std::string path = folder + "/BatchLevel.otp";
+  {
+    CompoundFile file;
+    if (file.Open(path.c_str(), OvStreamE::ReadWrite) != OvStreamE::Ok || file.Close() != OvStreamE::Ok) {
+      loaded->DecrementUseCount();
+      std::cerr << "ozprintseries: cannot make the batch-level project file\n";
+      return false;
+    }
+  }
+  const std::string unpacked = folder + "/level";
+  std::filesystem::create_directory(unpacked);
+  level.source = std::make_unique<CompoundFileStreamSource>(
+      path.c_str(), CompoundFileStreamSource::GetTempFolderName(unpacked.c_str(), path.c_str()));
+  if (level.source->Open(CompoundFileStreamSource::NewFolder, false) != CompoundFileStreamSource::NoError) {
+    loaded->DecrementUseCount();
+    std::cerr << "ozprintseries: cannot open the batch-level project file\n";
+    return false;
+  }
+  CreateBatchLevelComponents recipe;
+  // The record takes the model's use over.
+  recipe.models.push_back(loaded);
+  recipe.targetSource = level.source.get();
+  recipe.datasetName = "BatchLevel";
+  recipe.InitialiseFromModels(true);
+  CreateBatchLevel builder(&observations, &recipe);
+  level.project.reset(builder.Execute(nullptr));
+  if (!level.project) return false;
+
+  NCDataSet* dataSet = level.project->GetDataSet(1);
+  if (dataSet == nullptr) return false;
+  auto* spec = new WorksetSpec(dataSet, nullptr);
+  dataSet->DecrementUseCount();
+  spec->MakeDefaultWorkset(true);
+  spec->SetModelNumber(-1);
+  OvPointer<PSData> data;
+  PSPipe* pipe = spec->GetPipe(&data, 0, ModelTypeE::PCA_X, true, true, false);
+  const bool saved = pipe != nullptr && level.project->SaveWorkSet(spec, pipe, data.Get(), 0, nullptr, nullptr,
+                                                                   ModelTypeE::PCA_X, false, 0);
+  level.model = saved ? spec->GetModelNumber() : 0;
+  if (pipe != nullptr) pipe->DecrementUseCount();
+  spec->DecrementUseCount();
+  if (level.model < 1) {
+    std::cerr << "ozprintseries: the batch-level dataset gives no PCA model\n";
+    return false;
+  }
+  // The project's series read the live model: it is held while they are.
+  level.fitted.reset(level.project->GetModel(level.model));
+  auto* onion = dynamic_cast<OnionModel*>(level.fitted.get());
+  bool fit = onion != nullptr;
+  for (int a = 1; fit && a <= components; ++a) fit = onion->NextComponent(nullptr, true, true);
+  if (!fit) {
+    std::cerr << "ozprintseries: the batch-level PCA model cannot fit " << components << " components\n";
+    return false;
+  }
+  level.project->ComponentsChanged(level.model);
+  return true;
+}
+
+// The batch-level dataset: a header of its variables' names, then one line
+// per batch, its name first.
+void WriteDataSetCsv(NCProject& project, std::ostream& out) {
+  NCDataSet* dataSet = project.GetDataSet(1);
+  if (dataSet == nullptr) return;
+  const NCVariables* variables = project.GetVariables();
+  const NCObservations* observations = project.GetObservations();
+  const NCIntegralVector<unsigned long, 0>& columns = *dataSet->GetVarIDs();
+  const NCIntegralVector<unsigned long, 0>& rows = *dataSet->GetObsIDs();
+  out << "Batch";
+  for (int j = 1; j <= columns.Size(); ++j) out << ',' << CsvField((*variables)[columns[j]]->GetUserID(1));
+  out << '\n';
+  const NCDataMatrix<float>& values = *dataSet->GetData();
+  char number[32];
+  for (int i = 1; i <= rows.Size(); ++i) {
+    out << CsvField((*observations)[rows[i]]->GetUserID(1));
+    for (int j = 1; j <= columns.Size(); ++j) {
+      out << ',';
+      const float value = values[i][j];
+      if (IsNCMisVal(value)) continue;
+      std::snprintf(number, sizeof number, "%.9g", static_cast<double>(value));
+      out << number;
+    }
+    out << '\n';
+  }
+  dataSet->DecrementUseCount();
+}
+
 int Usage() {
-  std::cerr << "usage: ozprintseries [--set N] PROJECT SERIES MODEL [COMPONENTS]\n"
+  std::cerr << "usage: ozprintseries [--set N | --batch-level] PROJECT SERIES MODEL [COMPONENTS]\n"
                "       ozprintseries --list\n";
   return 2;
 }
@@ -294,14 +438,24 @@ int Run(int argc, char** argv) {
   }
   // 0: the project's own prediction set.
   int dataSet = 0;
+  bool batchLevel = false;
   if (argc >= 3 && std::string(argv[1]) == "--set") {
     if (!ParseNumber(argv[2], dataSet) || dataSet < 1) return Usage();
     argv += 2;
     argc -= 2;
+  } else if (argc >= 2 && std::string(argv[1]) == "--batch-level") {
+    batchLevel = true;
+    ++argv;
+    --argc;
   }
   if (argc < 4 || argc > 5) return Usage();
   const std::string path = argv[1];
-  const NamedSeries* named = FindSeries(argv[2]);
+  const bool levelData = batchLevel && std::string(argv[2]) == "Data";
+  const NamedSeries* named = levelData ? &KnownSeries().front() : FindSeries(argv[2]);
+  if (batchLevel && !levelData && IsPredictionSetSeries(*named)) {
+    std::cerr << "ozprintseries: the batch-level project has no prediction set for " << argv[2] << '\n';
+    return 2;
+  }
   if (named == nullptr) {
     std::cerr << "ozprintseries: unknown series " << argv[2] << " (--list names them)\n";
     return 2;
@@ -339,6 +493,26 @@ int Run(int argc, char** argv) {
   {
     // The project only borrows the source, which outlives it.
     const std::unique_ptr<NCProject, ProjectRelease> project(NCProject::GetProject(source.get(), false));
+    if (batchLevel) {
+      int fitted = components.empty() ? 2 : 1;
+      for (int c : components) fitted = std::max(fitted, c);
+      if (named->oneComponent && argc == 5) fitted = std::max(1, component);
+      BatchLevelProject level;
+      if (MakeBatchLevelProject(*project, model, fitted, temporary.path, level)) {
+        if (levelData) {
+          WriteDataSetCsv(*level.project, std::cout);
+          status = 0;
+        } else {
+          if (named->oneComponent && argc == 4) component = fitted;
+          GetProjectData series(level.project.get(), nullptr);
+          const Table table = named->make({series, level.model, argc == 5 ? &components : nullptr, component});
+          if (table) {
+            WriteCsv(*table, std::cout);
+            status = 0;
+          }
+        }
+      }
+    }
     if (named->oneComponent && argc == 4) component = ModelComponents(*project, model);
     const NCPredictions* predictions = nullptr;
     bool ready = true;
@@ -351,6 +525,8 @@ int Run(int argc, char** argv) {
         std::cerr << "ozprintseries: model " << model << " gives no predictions for data set " << dataSet << '\n';
         ready = false;
       }
+    } else if (batchLevel) {
+      ready = false;
     } else if (named->newestPredictionSet) {
       // Without --set the batch prediction series read the newest set.
       predictions = NewestPredictionSet(*project, model);

@@ -259,6 +259,53 @@ TEST_F(BatchProjectRoadTest, ANewBatchIsReadAgainstTheLimitsOfTheModel) {
   }
 }
 
+// The batch-level series of a batch model: its batch-level dataset (per
+// batch its duration, end point and aligned scores at every grid point),
+// and the scores and Hotelling T2 of a PCA of the batches, against the
+// reference within 2e-4 (the sign of a component's scores is its own).
+// A model that is no batch model has no batch level.
+TEST_F(BatchProjectRoadTest, TheBatchLevelDatasetAndItsPCAAreThoseOfTheReference) {
+  const auto reference = Reference();
+  ASSERT_EQ(reference.count("BL_DATA"), 1u);
+  WriteBatchTable(folder + "/t.oztemplate", BatchTemplate(kLotSettings));
+  const std::string project = "out/level.otp";
+  ASSERT_EQ(Ozmira({"/i", kData + "batch_lot.csv", "/o", project, "/a", folder + "/t.oztemplate", "/hide"}).status, 0);
+  const auto level = [&](const std::string& series, const std::string& components) {
+    return Run(OZ_PRINT_SERIES_TOOL, {"--batch-level", project, series, "1", components});
+  };
+  const RunResult data = level("Data", "1");
+  ASSERT_EQ(data.status, 0) << data.err;
+  const std::string header = data.out.substr(0, data.out.find('\n'));
+  EXPECT_EQ(header.rfind("Batch,Duration_M1,EndPoint_M1,t[1]_M1_0,t[1]_M1_0.2,", 0), 0u) << header;
+  // The reference's batch model has two components, as the fit keeps.
+  EXPECT_NE(header.find(",t[2]_M1_1"), std::string::npos) << header;
+  EXPECT_EQ(header.find("t[3]"), std::string::npos) << header;
+  const Matrix values = CsvValues(data.out);
+  ASSERT_EQ(values.size(), 3u);
+  // The two score blocks may each carry their own sign.
+  const Matrix& expected = reference.at("BL_DATA");
+  for (std::size_t b = 0; b < values.size(); ++b) {
+    ASSERT_EQ(values[b].size(), expected[b].size()) << b;
+    for (std::size_t j = 0; j < values[b].size(); ++j) {
+      const double sign = j < 2 ? 1.0 : ((values[0][j] < 0) == (expected[0][j] < 0) ? 1.0 : -1.0);
+      EXPECT_NEAR(values[b][j], sign * expected[b][j], 2e-4) << "batch " << b + 1 << " column " << j + 1;
+    }
+  }
+  const RunResult scores = level("T", "1,2");
+  ASSERT_EQ(scores.status, 0) << scores.err;
+  const Matrix t = CsvValues(scores.out);
+  ASSERT_EQ(t.size(), 2u);
+  for (std::size_t a = 0; a < t.size(); ++a)
+    ExpectNear({t[a]}, {reference.at("BL_T")[a]}, 0, "batch-level t" + std::to_string(a + 1));
+  const RunResult t2 = level("T2", "1,2");
+  ASSERT_EQ(t2.status, 0) << t2.err;
+  ExpectNear(CsvValues(t2.out), reference.at("BL_T2"), 1.0, "batch-level T2");
+
+  const RunResult none = Run(OZ_PRINT_SERIES_TOOL, {"--batch-level", project, "Data", "7"});
+  EXPECT_EQ(none.status, 1);
+  EXPECT_NE(none.err.find("model 7 is no batch model"), std::string::npos) << none.err;
+}
+
 // The report of a batch project without a template of its own comes from
 // the default batch template: the batch counts, the phase models of the
 // batch model, and the control charts of the scores and of the distance to

@@ -31,7 +31,9 @@ data/batch_projects_reference.txt: per matrix "NAME rows columns", its rows;
 and the same three batches and the new one as examples/batches.csv and
 examples/batches_new.csv.
 Components 1..3 (the model keeps as many as its fit chooses). The matrices
-named P1_... are those of the batch model of phase P1 alone (its rows only).
+named P1_... are those of the batch model of phase P1 alone (its rows only);
+those named BL_... the batch-level dataset of the batch model and its PCA
+(batch_level below).
 
 Run: /usr/bin/python3 batch_projects.py
 """
@@ -146,6 +148,31 @@ def trajectories(rows, new, prefix):
     return out
 
 
+def batch_level(rows, components, level_components):
+    """The batch-level dataset of the batch model of rows, made as the import
+    makes it by default: per batch its duration (its number of rows), its end
+    point (the maturity of its last row) and its aligned scores of components
+    1..components at every grid point; then a PCA of it, every column
+    autoscaled (ddof 1; a constant column, such as an end point all batches
+    share, adds nothing), its scores of level_components components (one row
+    per component, one column per batch) and their Hotelling T2 per batch
+    over the first a components: sum of t^2 / var(t) (ddof 1)."""
+    m = np.array([r[3] for r in rows], dtype=np.float32).astype(float)
+    batch = np.array([int(r[1][1:]) for r in rows])
+    out = trajectories(rows, None, "")
+    columns = [[(batch == k).sum() for k in np.unique(batch)], [m[batch == k][-1] for k in np.unique(batch)]]
+    data = np.array(columns).T
+    for a in range(components):
+        data = np.hstack([data, out["T%d_ALIGNED" % (a + 1)]])
+    sd = data.std(axis=0, ddof=1)
+    keep = sd > 1e-6 * np.maximum(1.0, np.abs(data).max(axis=0))
+    xs = (data[:, keep] - data[:, keep].mean(axis=0)) / sd[keep]
+    u, s, _ = np.linalg.svd(xs, full_matrices=False)
+    t = (u * s)[:, :level_components]
+    t2 = np.cumsum(t ** 2 / t.var(axis=0, ddof=1), axis=1)
+    return {"BL_DATA": data, "BL_T": t.T, "BL_T2": t2.T}
+
+
 def main():
     rows = table()
     write_csv("batch_lot.csv", rows, ["Obs", "Lot", "Time", "X1", "X2", "X3"])
@@ -161,6 +188,9 @@ def main():
     out = trajectories(rows, new_batch(), "")
     # With phases each phase has a batch model of its own: the first one's.
     out.update(trajectories([r for r in rows if r[2] == "P1"], None, "P1_"))
+    # The batch model of the three batches keeps two components (its fit);
+    # its batch-level PCA is read with two.
+    out.update(batch_level(rows, 2, 2))
 
     with open(os.path.join(DATA, "batch_projects_reference.txt"), "w") as f:
         for key, matrix in out.items():
