@@ -35,6 +35,7 @@
 #include "dataset/lists/InfosByUserID.h"
 #include "dataset/lists/NCVariables.h"
 #include "dataset/smoothing/Smooth.h"
+#include "model/info/ModelInfo.h"
 #include "newvariables/DatasetVariableSource.h"
 #include "newvariables/GenVarMatrix.h"
 #include "newvariables/MakeNewVar.h"
@@ -458,8 +459,8 @@ bool OzmiraProject::BuildProjectFile(const char* importLog, DatasetComponents* c
     // objectives) is that of a model of observations: a batch model gets
     // none stored, so that its report is the default batch report with its
     // control charts.
-    const std::shared_ptr<OzmiraModel> made = target->GetActiveModel();
-    const bool batchModel = made && made->IsBatchModel();
+    const std::unique_ptr<ModelInfo> made(target->project->GetModelInfo(target->project->GetActiveModel()));
+    const bool batchModel = made && made->batchModel;
     const bool observationPage =
         configuration && (configuration->IsGenericTemplate() ||
                           IsObservationDefaultTemplate(configuration->name, configuration->path));

@@ -2649,9 +2649,11 @@ TEST_F(OzmiraDesktopTour, ABatchColumnMarkedOnTheCreatePageMakesABatchProject) {
     return !project.empty();
   })) << "no batches.otp beside the table or in the home folder";
 
-  // 4. The report shows: its scores plot, the points named by their
-  // batches, is the picture the report wrote, in view below the summary
-  // once the page is scrolled down.
+  // 4. The report shows: the default batch report (the page's generic
+  // objective names no maturity, so the batch model runs against the
+  // batches' relative time), its scores control chart the picture the
+  // report wrote, in view below the batch summary once the page is
+  // scrolled down.
   EXPECT_TRUE(Shot("m5-report-top", [&] { return PageLines(Page(WindowBox(window))).size() > 10; }));
   const Box reportPage = Page(WindowBox(window));
   ASSERT_EQ(0, std::system(("xdotool mousemove --sync " + std::to_string((reportPage.left + reportPage.right) / 2) +
@@ -2662,12 +2664,19 @@ TEST_F(OzmiraDesktopTour, ABatchColumnMarkedOnTheCreatePageMakesABatchProject) {
     shown = FindReportPicture(Page(WindowBox(window)));
     return shown.Found();
   })) << "no picture of the report on the page; pictures written: " << shown.written;
-
   ASSERT_NO_FATAL_FAILURE(Key(window, "alt+F4"));
   EXPECT_EQ(0, Wait(program));
   ExpectNoGtkComplaints(err);
   const std::string summary = CommandOutput(std::string(OZ_PROJECT_SUMMARY_TOOL) + " '" + project + "'");
   EXPECT_NE(std::string::npos, summary.find("batch project: 3 batches")) << summary;
+  EXPECT_NE(std::string::npos, summary.find("batch model: yes")) << summary;
+  // The report the page showed is the project's: the batch report, whose
+  // pictures are the batch control charts of the scores and the distances.
+  const std::string written = root + "/work/written.html";
+  EXPECT_EQ(0, std::system(("'" + ozmira + "' /u '" + project + "' /r '" + written + "' /hide 2>/dev/null").c_str()));
+  const std::string html = ReadFile(written);
+  for (const char* chart : {"Series Name='BatchScores'", "Series Name='BatchDModX'"})
+    EXPECT_NE(std::string::npos, html.find(chart)) << chart << " in " << html.substr(0, 2000);
 }
 
 }  // namespace
