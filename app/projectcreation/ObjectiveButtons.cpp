@@ -9,6 +9,7 @@
 #include "app/document/OzmiraDoc.h"
 #include "app/project/OzmiraProject.h"
 #include "app/project/SpreadsheetLayout.h"
+#include "app/projectcreation/BatchProjectColumns.h"
 #include "app/projectcreation/CreateProjectView.h"
 #include "app/projectcreation/ObjectiveSelection.h"
 #include "app/sheet/OzmiraSpreadSheet.h"
@@ -403,6 +404,17 @@ void UpdateObjectiveSummary(CreateProjectView& page) {
     text += Format(", transformation = <strong>%s</strong>",
                    HtmlEscape(TransformSettings::GetKindName(configuration.transform.kind, true)).GetString());
   text += Format(", objective = <strong>%s</strong>.", objective.GetString());
+  // Batches make a batch model whatever the objective: it is fitted
+  // against the template's maturity, else against each row's place in its
+  // batch, and reported with the batch control charts.
+  if (FindColumnOfType(*sheet, BatchID) > 0 || !configuration.batchImportSettings.batchColumn.IsEmpty()) {
+    const std::vector<CString>& responses = configuration.GetYVariables();
+    const CString maturity = responses.empty() ? CString("$Time (each row's place in its batch)")
+                                               : HtmlEscape(responses.front());
+    text += Format(" The batches get a batch model against <strong>%s</strong> and the batch report with its "
+                   "control charts.",
+                   maturity.GetString());
+  }
   text += "<div style='font-style: normal;'><a href='app:TemplateSettings'>View and change the selected "
           "template</a>.</div>";
   page.SetElementHtml("ObjectiveSummary", ExpandLingo(text));

@@ -67,7 +67,10 @@ void ApplyTemplateRolesToColumns(const TemplateConfiguration& configuration, Ozm
   const CString groupColumn = configuration.groupBy.column;
   for (int c = 1; c <= sheet->ColumnCount(); ++c) {
     int& type = sheet->mColumnTypes[static_cast<std::size_t>(c - 1)];
-    if (type == ExcludedColumn) continue;
+    // A batch or phase column the user marked stays marked: the template's
+    // identifier list names it as an identifier, which would turn it into
+    // a plain one and make the batch project an ordinary project.
+    if (type == ExcludedColumn || type == BatchID || type == PhaseID) continue;
     const CString name = sheet->GetStringValue(c, nameRow);
     if (configuration.generatedVariables.Contains(name)) {
       type = ExcludedColumn;

@@ -122,6 +122,39 @@ TEST_F(ObjectiveButtonsTest, OverviewTwiceChangesNothingTheSecondTime) {
   EXPECT_EQ(page.m_templateConfig.description, "kept");
 }
 
+// A batch column makes a batch model whatever the objective, which keeps
+// the column marked: the summary
+// names the maturity it is fitted against, the chosen response or, without
+// one, each row's place in its batch; without batches it says nothing of it.
+TEST_F(ObjectiveButtonsTest, TheSummaryNamesTheBatchModelOfMarkedBatches) {
+  const struct {
+    const char* name;
+    bool batches;
+    const char* objective;
+    const char* said;  // null: no batch model mentioned
+  } cases[] = {
+      {"overview of batches", true, "ObjectivePCA", "batch model against <strong>$Time (each row's place in its batch)"},
+      {"relationships of batches", true, "ObjectivePLS", "batch model against <strong>Effect</strong>"},
+      {"overview without batches", false, "ObjectivePCA", nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    OzmiraSpreadSheet sheet = Data(true);
+    if (c.batches) sheet.mColumnTypes[3] = BatchID;
+    page.SetFirstSheet(sheet);
+    page.m_selectedObjective.Empty();
+    std::vector<std::string> offered;
+    AnswerY(offered, {1});
+    ASSERT_TRUE(page.FireElementEvent(c.objective, "click"));
+    // The objective's roles leave the marked batch column as it is.
+    if (c.batches) EXPECT_EQ(page.m_inputs[0].sheet->mColumnTypes[3], BatchID);
+    if (c.said != nullptr)
+      EXPECT_NE(Summary().find(c.said), std::string::npos) << Summary();
+    else
+      EXPECT_EQ(Summary().find("batch model"), std::string::npos) << Summary();
+  }
+}
+
 TEST_F(ObjectiveButtonsTest, SavedTemplatesThatFitAreOfferedAndTheChosenOneIsApplied) {
   page.SetFirstSheet(Data(true));
   // None: said so.
