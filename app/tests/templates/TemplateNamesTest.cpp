@@ -57,6 +57,27 @@ TEST(TemplateNamesTest, DefaultTemplateNames) {
   EXPECT_FALSE(IsDefaultTemplateOfType("/t/mine_pca_.oztemplate", 255));
 }
 
+// The default pages of the objectives for models of observations, built in
+// (known by their objective) or the user's copy (by its file name); a batch
+// default and the user's own templates are none of them.
+TEST(TemplateNamesTest, ObservationDefaultTemplatesByNameOrFile) {
+  const struct {
+    const char* name;
+    const char* path;
+    bool expected;
+  } cases[] = {
+      {"PCA", "", true},
+      {"OPLS-DA", "", true},
+      {"", "/t/default_pls_.oztemplate", true},
+      {"Batch", "", false},
+      {"Batch PLS", "/t/default_batch_pls_.oztemplate", false},
+      {"mine", "/t/mine_pca_.oztemplate", false},
+      {"", "", false},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(IsObservationDefaultTemplate(c.name, c.path), c.expected) << c.name << " " << c.path;
+}
+
 TEST(TemplateNamesTest, ResourceIdsByModelTypeAndBack) {
   const struct {
     int type;
