@@ -12,8 +12,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/win/PrivateProfile.h"
 #include "platform/win/Registry.h"
+#include "utilities/config/IniFileSection.h"
 #include "winframework/app/OvApp.h"
 #include "winframework/app/SystemHelpers.h"
 
@@ -47,10 +47,16 @@ std::string Joined(const char* const (&table)[N]) {
 
 // The value of key, with the default written back when it is missing.
 std::string Setting(const char* path, const char* key, const char* fallback) {
+  if (!path || !*path) return fallback;
+  IniFileSection settings(path, kSettings);
   std::string value;
-  if (path && *path && GetPrivateProfileValue(kSettings, key, value, path)) return value;
-  if (path && *path) WritePrivateProfileString(kSettings, key, fallback, path);
+  if (settings.ReadKey(key, value)) return value;
+  settings.WriteKey(key, fallback);
   return fallback;
+}
+
+void WriteSetting(const char* path, const char* key, const char* value) {
+  IniFileSection(path, kSettings).WriteKey(key, value);
 }
 
 std::string RegistryKey() { return std::string(static_cast<const char*>(GetRegistryBaseKeyName())) + "\\SysLog"; }
@@ -81,7 +87,7 @@ SysLog::ESocketType SysLog::StringToSocketType(const char* name) {
 
 CString SysLog::GetAddress(const char* path) { return Setting(path, "Address", "127.0.0.1").c_str(); }
 void SysLog::SetAddress(const char* path, const char* address) {
-  WritePrivateProfileString(kSettings, "Address", address, path);
+  WriteSetting(path, "Address", address);
 }
 unsigned SysLog::GetPort(const char* path) {
   return static_cast<unsigned>(std::strtoul(Setting(path, "Port", "514").c_str(), nullptr, 10));
@@ -89,25 +95,25 @@ unsigned SysLog::GetPort(const char* path) {
 void SysLog::SetPort(const char* path, unsigned port) {
   char text[16];
   std::snprintf(text, sizeof text, "%u", port);
-  WritePrivateProfileString(kSettings, "Port", text, path);
+  WriteSetting(path, "Port", text);
 }
 SysLog::ESocketType SysLog::GetSocketType(const char* path) {
   return StringToSocketType(Setting(path, "SocketType", "udp").c_str());
 }
 void SysLog::SetSocketType(const char* path, ESocketType type) {
-  WritePrivateProfileString(kSettings, "SocketType", SocketTypeToString(type), path);
+  WriteSetting(path, "SocketType", SocketTypeToString(type));
 }
 SysLog::EFacility SysLog::GetFacility(const char* path) {
   return StringToFacility(Setting(path, "Facility", "local7").c_str());
 }
 void SysLog::SetFacility(const char* path, EFacility facility) {
-  WritePrivateProfileString(kSettings, "Facility", FacilityToString(facility), path);
+  WriteSetting(path, "Facility", FacilityToString(facility));
 }
 SysLog::ESeverity SysLog::GetBaseSeverity(const char* path) {
   return StringToSeverity(Setting(path, "BaseSeverity", "debug").c_str());
 }
 void SysLog::SetBaseSeverity(const char* path, ESeverity severity) {
-  WritePrivateProfileString(kSettings, "BaseSeverity", SeverityToString(severity), path);
+  WriteSetting(path, "BaseSeverity", SeverityToString(severity));
 }
 
 CString SysLog::GetIniPath() {
@@ -141,13 +147,15 @@ void SysLog::Init() {
   m_iniPath = static_cast<const char*>(GetIniPath());
   if (m_iniPath.empty()) return;
   const char* path = m_iniPath.c_str();
-  WritePrivateProfileString("SysLogInfo", "ValidFacilities", Joined(kFacilities).c_str(), path);
-  WritePrivateProfileString("SysLogInfo", "ValidSeverities", Joined(kSeverities).c_str(), path);
-  WritePrivateProfileString("SysLogInfo", "ValidSocketTypes", Joined(kSocketTypes).c_str(), path);
-  for (const std::string& context : GetPrivateProfileNames("SysLogContextSeverities", path)) {
-    std::string value;
-    GetPrivateProfileValue("SysLogContextSeverities", context.c_str(), value, path);
-    m_contexts.emplace(context, StringToSeverity(value.c_str()));
+  IniFileSection info(path, "SysLogInfo");
+  info.WriteKey("ValidFacilities", Joined(kFacilities));
+  info.WriteKey("ValidSeverities", Joined(kSeverities));
+  info.WriteKey("ValidSocketTypes", Joined(kSocketTypes));
+  const IniFileSection contexts(path, "SysLogContextSeverities");
+  for (const CString& context : contexts.GetKeyNames()) {
+    CString value;
+    contexts.ReadKey(context.GetString(), value);
+    m_contexts.emplace(context.GetString(), StringToSeverity(value.GetString()));
   }
   m_baseSeverity = GetBaseSeverity(path);
   m_facility = GetFacility(path);

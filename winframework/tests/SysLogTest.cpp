@@ -106,6 +106,24 @@ TEST_F(SysLogTest, MissingIniGetsTheDefaults) {
   EXPECT_EQ(value, "514");
 }
 
+// The settings are an INI section like every other one: the section's marker
+// text for an absent key ("!42!") is no address, so the default replaces it;
+// the context limits are the keys of their own section, in file order.
+TEST_F(SysLogTest, SettingsAreReadThroughTheIniSection) {
+  const std::string path = m_root + "/marked.ini";
+  WritePrivateProfileString("SysLogSettings", "Address", "!42!", path.c_str());
+  EXPECT_STREQ(SysLog::GetAddress(path.c_str()), "127.0.0.1");
+  std::string value;
+  ASSERT_TRUE(GetPrivateProfileValue("SysLogSettings", "Address", value, path.c_str()));
+  EXPECT_EQ(value, "127.0.0.1") << "the default is written back over the marker";
+
+  WritePrivateProfileString("SysLogContextSeverities", "Import", "err", m_ini.c_str());
+  WritePrivateProfileString("SysLogContextSeverities", "Plot", "notice", m_ini.c_str());
+  SysLog::Reset();
+  EXPECT_EQ(SysLog::GetSeverityLimit("Import"), SysLog::err);
+  EXPECT_EQ(SysLog::GetSeverityLimit("Plot"), SysLog::notice);
+}
+
 TEST_F(SysLogTest, NameTables) {
   EXPECT_EQ(SysLog::StringToSeverity("WARNING"), SysLog::warning);
   EXPECT_EQ(SysLog::StringToFacility("nowhere"), SysLog::local7);
