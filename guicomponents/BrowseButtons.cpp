@@ -1,8 +1,6 @@
 #include "guicomponents/BrowseButtons.h"
 
 #include <cstdio>
-#include <filesystem>
-#include <string>
 
 #include "guicomponents/CCJMenu.h"
 #include "guicomponents/GuiUtilities.h"
@@ -10,40 +8,13 @@
 #include "platform/win/Shell.h"
 #include "platform/window/CDC.h"
 #include "platform/window/CFileDialog.h"
-#include "platform/window/FolderBrowseDialog.h"
 #include "platform/window/Monitor.h"
 #include "platform/window/SystemServices.h"
+#include "utilities/files/OvPath.h"
 
 namespace {
 constexpr DWORD kBsCenter = 0x0300;
 constexpr DWORD kBsVCenter = 0x0C00;
-
-int StartAtFolder(HWND window, UINT message, LPARAM, LPARAM data) {
-  if (message == BFFM_INITIALIZED && data != 0) ::SendMessage(window, BFFM_SETSELECTION, TRUE, data);
-  return 0;
-}
-
-// The shell's folder dialog starting at path when it is a folder; the
-// chosen folder replaces path.
-bool ChooseFolder(std::string& path, CWnd* owner) {
-  char display[MAX_PATH] = {0};
-  BROWSEINFO info{};
-  info.hwndOwner = owner != nullptr ? owner->GetSafeHwnd() : nullptr;
-  info.pszDisplayName = display;
-  info.lpszTitle = "Select folder";
-  info.ulFlags = BIF_RETURNONLYFSDIRS | BIF_NEWDIALOGSTYLE;
-  std::error_code ignored;
-  const bool isFolder = !path.empty() && std::filesystem::is_directory(path, ignored);
-  info.lpfn = StartAtFolder;
-  info.lParam = isFolder ? reinterpret_cast<LPARAM>(path.c_str()) : 0;
-  LPITEMIDLIST item = SHBrowseForFolder(&info);
-  if (item == nullptr) return false;
-  char chosen[MAX_PATH] = {0};
-  const bool ok = SHGetPathFromIDList(item, chosen) != FALSE;
-  CoTaskMemFree(item);
-  if (ok) path = chosen;
-  return ok;
-}
 }  // namespace
 
 // ---------------------------------------------------------------- browse button
@@ -109,8 +80,9 @@ void OvBrowseButton::OnClicked() {
     case BROWSE_FOLDER: {
       CString text;
       m_buddy->GetWindowText(text);
-      std::string path = text.str().substr(0, MAX_PATH);
-      if (ChooseFolder(path, m_parent)) m_buddy->SetWindowText(path.c_str());
+      char path[MAX_PATH] = "";
+      std::snprintf(path, sizeof path, "%s", text.GetString());
+      if (BrowseForFolder(path, m_parent, "", "")) m_buddy->SetWindowText(path);
       break;
     }
     case BROWSE_FILE: {

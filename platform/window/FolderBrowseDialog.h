@@ -24,6 +24,8 @@ typedef BROWSEINFO* LPBROWSEINFO;
 
 constexpr UINT BIF_RETURNONLYFSDIRS = 0x0001;
 constexpr UINT BIF_DONTGOBELOWDOMAIN = 0x0002;
+// The browser shows a status line that the call-back sets (BFFM_SETSTATUSTEXT).
+constexpr UINT BIF_STATUSTEXT = 0x0004;
 constexpr UINT BIF_EDITBOX = 0x0010;
 constexpr UINT BIF_NEWDIALOGSTYLE = 0x0040;
 constexpr UINT BIF_BROWSEFORCOMPUTER = 0x1000;

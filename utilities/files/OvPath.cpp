@@ -4,6 +4,8 @@
 #include <fcntl.h>
 #include <stdio.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -46,6 +48,16 @@ const OvStringResource kPathStrings[] = {
 const OvStringResourceRegistrar kRegisterPathStrings(kPathStrings, sizeof kPathStrings / sizeof kPathStrings[0]);
 
 using nativepath::Native;
+
+// The window layer's folder browser; none until it installs one.
+FolderBrowser gFolderBrowser = nullptr;
+
+// File systems of optical media, which take no files once written.
+constexpr long kIso9660Magic = 0x9660;
+constexpr long kUdfMagic = 0x15013346;
+
+// Room for a folder in the callers' buffers, the terminator included.
+constexpr std::size_t kFolderBuffer = 260;
 
 bool SameFile(const char* a, const char* b) {
   struct stat sa, sb;
@@ -323,4 +335,53 @@ bool ValidateFolder(const char* path, CWnd* /*parent*/) {
   if (CreateFolder(s.c_str())) return true;
   comm->InformUser(LanguageString::Get(17085), LanguageString::Get(17086), 0);
   return false;
+}
+
+void SetFolderBrowser(FolderBrowser browser) { gFolderBrowser = browser; }
+
+void DescribeBrowsedFolder(const char* folder, CString& status, bool& okEnabled) {
+  const std::string s = Native(folder);
+  okEnabled = false;
+  std::error_code ec;
+  if (s.empty() || !fs::is_directory(s, ec)) {
+    status = OvString::Format(17076UL, s.c_str());
+    return;
+  }
+  struct statfs kind;
+  struct statvfs space;
+  if (::statfs(s.c_str(), &kind) != 0 || ::statvfs(s.c_str(), &space) != 0) {
+    status = OvString::Format(17077UL, s.c_str());
+    return;
+  }
+  if (kind.f_type == kIso9660Magic || kind.f_type == kUdfMagic) {
+    status = OvString::Format(17074UL, s.c_str());
+    return;
+  }
+  if ((space.f_flag & ST_RDONLY) != 0 || ::access(s.c_str(), W_OK) != 0) {
+    status = OvString::Format(17075UL, s.c_str());
+    return;
+  }
+  okEnabled = true;
+  status = OvString::Format("     %s", s.c_str());
+}
+
+bool BrowseForFolder(char* path, CWnd* parent, const char* fallbackFolder, const char* title) {
+  if (path == nullptr) return false;
+  std::string start(path);
+  if (!start.empty() && !ValidateFolder(start.c_str(), parent)) start = fallbackFolder ? fallbackFolder : "";
+  start = Native(start.c_str());
+  if (start.size() > 1 && start.back() == '/' && !IsRoot(start)) start.pop_back();
+  if (gFolderBrowser == nullptr) return false;
+  FolderBrowseRequest request;
+  request.owner = parent;
+  request.startFolder = start.c_str();
+  request.title = (title != nullptr && *title != '\0') ? title : LanguageString::Get(17078);
+  request.selectionChanged = DescribeBrowsedFolder;
+  CString chosen;
+  if (!gFolderBrowser(request, chosen) || chosen.IsEmpty()) return false;
+  const std::string folder = Native(chosen.GetString());
+  // A folder that does not fit the caller's buffer is not cut into another one.
+  if (folder.size() >= kFolderBuffer) return false;
+  std::memcpy(path, folder.c_str(), folder.size() + 1);
+  return true;
 }

@@ -69,3 +69,30 @@ bool OvCopyFile(const char* source, const char* target, bool keepExisting);
 // Checks a folder path typed by the user, asking through the calling
 // thread's user communication whether a missing folder is to be created.
 bool ValidateFolder(const char* path, CWnd* parent);
+
+// ---- Folder browsing -------------------------------------------------------
+
+// What the window layer's folder browser is asked to show: its owner, the
+// folder it starts at (empty: none), its title, and the call-back it tells
+// of every selection; the call-back gives the status text to show and
+// whether OK may be pressed for that folder.
+struct FolderBrowseRequest {
+  CWnd* owner = nullptr;
+  CString startFolder;
+  CString title;
+  void (*selectionChanged)(const char* folder, CString& status, bool& okEnabled) = nullptr;
+};
+// Shows the browser; true with the chosen folder, false when cancelled.
+using FolderBrowser = bool (*)(const FolderBrowseRequest& request, CString& chosen);
+// Installed by the window layer; without one (headless) nothing is browsed.
+void SetFolderBrowser(FolderBrowser browser);
+// The status text and OK state of a folder selected in the browser:
+// read-only folders, folders on read-only or optical media and folders
+// whose file system cannot be asked cannot take files.
+void DescribeBrowsedFolder(const char* folder, CString& status, bool& okEnabled);
+// Lets the user choose a folder. path (a buffer of at least 260
+// characters) gives the start folder: when it is not empty it is checked
+// with ValidateFolder first, and fallbackFolder is the start instead when
+// that fails. The title is text 17078 when null or empty. True with the
+// chosen folder in path; false, path unchanged, when cancelled.
+bool BrowseForFolder(char* path, CWnd* parent, const char* fallbackFolder, const char* title);

@@ -495,4 +495,127 @@ TEST_F(PathTest, ValidateFolderAsksAndCreates) {
   }
 }
 
+
+// A browser that records what it was asked and answers as told.
+struct RecordedFolderBrowser {
+  static FolderBrowseRequest request;
+  static int calls;
+  static CString answer;  // empty: cancelled
+  static bool Browse(const FolderBrowseRequest& asked, CString& chosen) {
+    request = asked;
+    ++calls;
+    if (answer.IsEmpty()) return false;
+    chosen = answer;
+    return true;
+  }
+};
+FolderBrowseRequest RecordedFolderBrowser::request;
+int RecordedFolderBrowser::calls = 0;
+CString RecordedFolderBrowser::answer;
+
+class BrowseForFolderTest : public PathTest {
+protected:
+  void SetUp() override {
+    PathTest::SetUp();
+    RecordedFolderBrowser::request = FolderBrowseRequest();
+    RecordedFolderBrowser::calls = 0;
+    RecordedFolderBrowser::answer = "";
+    SetFolderBrowser(&RecordedFolderBrowser::Browse);
+  }
+  void TearDown() override {
+    SetFolderBrowser(nullptr);
+    PathTest::TearDown();
+  }
+};
+
+// Where the browser starts: a valid path as it is (a trailing separator
+// dropped), the fallback after a path that ValidateFolder refuses, nothing
+// for an empty path; the title is the caller's or text 17078.
+TEST_F(BrowseForFolderTest, StartFolderAndTitle) {
+  fs::create_directory(Path("start"));
+  fs::create_directory(Path("fallback"));
+  Write("file", "x");
+  struct Case {
+    std::string path;
+    std::string fallback;
+    const char* title;
+    std::string start;
+    const char* shownTitle;
+  };
+  const Case cases[] = {
+      {Path("start"), "", "", Path("start"), "Browse for a folder."},
+      {Path("start") + "/", "", nullptr, Path("start"), "Browse for a folder."},
+      {Path("start") + "\\", "", "Choose the plug-in folder", Path("start"), "Choose the plug-in folder"},
+      {Path("file"), Path("fallback"), "", Path("fallback"), "Browse for a folder."},
+      {Path("missing"), Path("fallback"), "", Path("fallback"), "Browse for a folder."},
+      {"", Path("fallback"), "", "", "Browse for a folder."},
+  };
+  AnsweringUserComm comm(UserComm::AnswerNo);
+  UserCommScope scope(&comm);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    char path[260];
+    std::snprintf(path, sizeof path, "%s", c.path.c_str());
+    EXPECT_FALSE(BrowseForFolder(path, nullptr, c.fallback.c_str(), c.title)) << "the recorded browser was cancelled";
+    EXPECT_EQ(std::string(path), c.path) << "a cancelled browse leaves the path";
+    EXPECT_EQ(std::string(RecordedFolderBrowser::request.startFolder.GetString()), c.start);
+    EXPECT_STREQ(RecordedFolderBrowser::request.title, c.shownTitle);
+    EXPECT_TRUE(RecordedFolderBrowser::request.selectionChanged != nullptr);
+  }
+  EXPECT_FALSE(fs::exists(Path("missing"))) << "the user declined to create it";
+  EXPECT_EQ(comm.questions.size(), 1u);
+  char refused[260];
+  std::snprintf(refused, sizeof refused, "%s", Path("file").c_str());
+  EXPECT_FALSE(BrowseForFolder(refused, nullptr, nullptr, nullptr));
+  EXPECT_EQ(std::string(RecordedFolderBrowser::request.startFolder.GetString()), "") << "no fallback: no start";
+}
+
+TEST_F(BrowseForFolderTest, ChosenFolderReplacesThePath) {
+  fs::create_directory(Path("chosen"));
+  RecordedFolderBrowser::answer = Path("chosen").c_str();
+  char path[260] = "";
+  EXPECT_TRUE(BrowseForFolder(path, nullptr, "", ""));
+  EXPECT_EQ(std::string(path), Path("chosen"));
+
+  // A folder that does not fit the caller's buffer is refused, not cut.
+  RecordedFolderBrowser::answer = CString(("/" + std::string(300, 'd')).c_str());
+  std::snprintf(path, sizeof path, "%s", Path("chosen").c_str());
+  EXPECT_FALSE(BrowseForFolder(path, nullptr, "", ""));
+  EXPECT_EQ(std::string(path), Path("chosen"));
+
+  // Without a browser (no window layer) nothing is browsed.
+  SetFolderBrowser(nullptr);
+  RecordedFolderBrowser::calls = 0;
+  EXPECT_FALSE(BrowseForFolder(path, nullptr, "", ""));
+  EXPECT_EQ(RecordedFolderBrowser::calls, 0);
+}
+
+// The status line of a selection, and whether OK takes it.
+TEST_F(PathTest, BrowsedFolderStatus) {
+  fs::create_directory(Path("open"));
+  Write("file", "x");
+  CString status;
+  bool ok = false;
+  DescribeBrowsedFolder(Path("open").c_str(), status, ok);
+  EXPECT_TRUE(ok);
+  EXPECT_EQ(std::string(status.GetString()), "     " + Path("open"));
+
+  DescribeBrowsedFolder(Path("file").c_str(), status, ok);
+  EXPECT_FALSE(ok);
+  EXPECT_EQ(std::string(status.GetString()), "     [" + Path("file") + "]  (Not a valid folder)");
+  DescribeBrowsedFolder("", status, ok);
+  EXPECT_FALSE(ok);
+}
+
+TEST_F(PathTest, BrowsedReadOnlyFolderStatus) {
+  fs::create_directory(Path("locked"));
+  CString status;
+  bool ok = true;
+  fs::permissions(Path("locked"), fs::perms::owner_read | fs::perms::owner_exec);
+  if (::access(Path("locked").c_str(), W_OK) == 0) GTEST_SKIP() << "this user writes read-only folders";
+  DescribeBrowsedFolder(Path("locked").c_str(), status, ok);
+  EXPECT_FALSE(ok);
+  EXPECT_EQ(std::string(status.GetString()), "     " + Path("locked") + "  (Read-only folder)");
+}
+
 }  // namespace

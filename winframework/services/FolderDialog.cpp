@@ -4,6 +4,53 @@
 
 #include "platform/win/Shell.h"
 #include "platform/window/FolderBrowseDialog.h"
+#include "utilities/files/OvPath.h"
+
+namespace {
+
+// Starts the browser at the request's folder and tells the request of every
+// selection, showing the status text it gives and enabling OK as it says.
+int FollowBrowseRequest(HWND window, UINT message, LPARAM item, LPARAM data) {
+  const auto* request = reinterpret_cast<const FolderBrowseRequest*>(data);
+  if (message == BFFM_INITIALIZED && !request->startFolder.IsEmpty()) {
+    ::SendMessage(window, BFFM_SETSELECTION, TRUE, reinterpret_cast<LPARAM>(request->startFolder.GetString()));
+  } else if (message == BFFM_SELCHANGED && request->selectionChanged != nullptr) {
+    char folder[MAX_PATH] = "";
+    if (!SHGetPathFromIDList(reinterpret_cast<LPCITEMIDLIST>(item), folder)) folder[0] = '\0';
+    CString status;
+    bool okEnabled = true;
+    request->selectionChanged(folder, status, okEnabled);
+    ::SendMessage(window, BFFM_SETSTATUSTEXT, 0, reinterpret_cast<LPARAM>(status.GetString()));
+    ::SendMessage(window, BFFM_ENABLEOK, 0, okEnabled ? 1 : 0);
+  }
+  return 0;
+}
+
+// The shell's folder browser for the base library's BrowseForFolder: owned
+// by the request's window, file-system folders only, with a status line.
+bool ShowShellFolderBrowser(const FolderBrowseRequest& request, CString& chosen) {
+  char display[MAX_PATH] = "";
+  const std::string title(request.title.GetString());
+  BROWSEINFO info{};
+  info.hwndOwner = request.owner != nullptr ? request.owner->GetSafeHwnd() : nullptr;
+  info.pszDisplayName = display;
+  info.lpszTitle = title.c_str();
+  info.ulFlags = BIF_RETURNONLYFSDIRS | BIF_NEWDIALOGSTYLE | BIF_STATUSTEXT;
+  info.lpfn = FollowBrowseRequest;
+  info.lParam = reinterpret_cast<LPARAM>(&request);
+  LPITEMIDLIST item = SHBrowseForFolder(&info);
+  if (item == nullptr) return false;
+  char path[MAX_PATH] = "";
+  const bool ok = SHGetPathFromIDList(item, path) != FALSE;
+  ILFree(item);
+  if (ok) chosen = path;
+  return ok;
+}
+
+// Installed when the framework library loads, before any window is shown.
+[[maybe_unused]] const bool kShellFolderBrowserInstalled = (SetFolderBrowser(&ShowShellFolderBrowser), true);
+
+}  // namespace
 
 CFolderDialog::CFolderDialog(CWnd* parent, CString title, BrowseType type)
     : m_parent(parent), m_title(title), m_type(type) {}

@@ -4,10 +4,12 @@
 #include <string>
 
 #include "platform/window/DialogTemplate.h"
+#include "platform/window/FolderBrowseDialog.h"
 #include "platform/window/headless/Driver.h"
 #include "winframework/app/OvHtmlHelp.h"
 #include "winframework/dialogs/OvFileDialog.h"
 #include "winframework/tests/FrameworkTestSupport.h"
+#include "utilities/files/OvPath.h"
 
 namespace {
 
@@ -103,6 +105,45 @@ TEST_F(FileDialogTest, TheFolderPickerRefusesDoubleSeparatorsUntilAllowedAndCrea
 
   EXPECT_TRUE(picker.ConfirmFolder(CString((fresh + "/").c_str())));
   EXPECT_EQ(std::string(picker.GetSelectedPath()), fresh + "/");
+}
+
+// The base library's BrowseForFolder shows the shell's folder browser: its
+// title, the start folder, and a status line and OK button that follow the
+// selection; a selection that is no folder cannot be confirmed.
+TEST_F(FileDialogTest, BrowseForFolderShowsTheShellBrowserWithItsStatusLine) {
+  const std::string start = m_root + "/start";
+  const std::string other = m_root + "/other";
+  wftest::fs::create_directories(start);
+  wftest::fs::create_directories(other);
+  std::string title, selection, status, noFolderStatus;
+  bool okAtStart = false, okForNoFolder = true, confirmedNoFolder = true;
+  driver.ScriptCommonDialog<CFolderBrowseDialog>([&](CFolderBrowseDialog& d) {
+    title = d.GetTitle().str();
+    selection = d.GetSelection().str();
+    status = d.GetStatusText().str();
+    okAtStart = d.IsOkEnabled();
+    d.Select(CString((m_root + "/nothing").c_str()));
+    noFolderStatus = d.GetStatusText().str();
+    okForNoFolder = d.IsOkEnabled();
+    confirmedNoFolder = d.ChooseFolder(CString((m_root + "/nothing").c_str()));
+    if (!d.ChooseFolder(CString(other.c_str()))) d.EndDialog(IDCANCEL);
+  });
+  char path[MAX_PATH];
+  std::snprintf(path, sizeof path, "%s/", start.c_str());
+  ASSERT_TRUE(BrowseForFolder(path, nullptr, "", ""));
+  EXPECT_EQ(std::string(path), other);
+  EXPECT_EQ(title, "Browse for a folder.");
+  EXPECT_EQ(selection, start);
+  EXPECT_EQ(status, "     " + start);
+  EXPECT_TRUE(okAtStart);
+  EXPECT_EQ(noFolderStatus, "     [" + m_root + "/nothing]  (Not a valid folder)");
+  EXPECT_FALSE(okForNoFolder);
+  EXPECT_FALSE(confirmedNoFolder);
+
+  driver.ScriptFolderDialog("");
+  std::snprintf(path, sizeof path, "%s", start.c_str());
+  EXPECT_FALSE(BrowseForFolder(path, nullptr, "", "Plug-in folder"));
+  EXPECT_EQ(std::string(path), start) << "cancelled: the path stays";
 }
 
 TEST_F(FileDialogTest, ALinkKeepsItsTargetDescriptionFolderAndArguments) {
