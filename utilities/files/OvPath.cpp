@@ -17,6 +17,7 @@
 #include <string>
 
 #include "platform/win/Resources.h"
+#include "platform/win/Shell.h"
 #include "platform/win/ShareLock.h"
 #include "utilities/files/FileErrorText.h"
 #include "utilities/files/NativePath.h"
@@ -181,6 +182,14 @@ bool OvCanCreateFile(const char* path, CString* errorText, int* kind) {
 bool OvComparePaths(const char* a, const char* b) {
   if (a == nullptr || b == nullptr) return false;
   return SameFile(Native(a).c_str(), Native(b).c_str());
+}
+
+ITEMIDLIST* OvGetIDListFromPath(const char* path) {
+  if (path == nullptr || *path == '\0') return nullptr;
+  std::error_code ec;
+  const fs::path absolute = fs::absolute(Native(path), ec);
+  if (ec || !fs::exists(absolute, ec)) return nullptr;
+  return OvItemFromPath(absolute.lexically_normal().string().c_str());
 }
 
 bool OvResolveShortcut(const char* link, CString& target) {

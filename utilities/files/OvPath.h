@@ -6,6 +6,7 @@
 #include "platform/classlib/CString.h"
 
 class CWnd;
+struct ITEMIDLIST;
 
 // ---- Path text (no file-system access) ----------------------------------
 
@@ -37,6 +38,9 @@ bool OvCanCreateFile(const char* path, CString* errorText = nullptr, int* kind =
 // Whether two differently written paths name the same existing file or
 // folder.
 bool OvComparePaths(const char* a, const char* b);
+// The shell's item list of what exists at path, in its absolute form; null
+// when nothing is there. The caller frees it with ILFree or CoTaskMemFree.
+ITEMIDLIST* OvGetIDListFromPath(const char* path);
 // The target of a symbolic link (followed to its end); false when path is
 // not a link or its target does not exist.
 bool OvResolveShortcut(const char* link, CString& target);

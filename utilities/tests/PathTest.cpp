@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "utilities/files/FNClass.h"
+#include "platform/win/Shell.h"
 #include "utilities/files/OvPath.h"
 #include "utilities/usercomm/UserComm.h"
 #include "utilities/tests/FileTestSupport.h"
@@ -616,6 +617,18 @@ TEST_F(PathTest, BrowsedReadOnlyFolderStatus) {
   DescribeBrowsedFolder(Path("locked").c_str(), status, ok);
   EXPECT_FALSE(ok);
   EXPECT_EQ(std::string(status.GetString()), "     " + Path("locked") + "  (Read-only folder)");
+}
+
+
+// The shell's item list of a path: its absolute form, null for nothing.
+TEST_F(PathTest, ItemListOfAPath) {
+  Write("file", "x");
+  ITEMIDLIST* item = OvGetIDListFromPath((m_dir + "/./file").c_str());
+  ASSERT_NE(item, nullptr);
+  EXPECT_EQ(OvItemPath(item), Path("file"));
+  ILFree(item);
+  EXPECT_EQ(OvGetIDListFromPath(Path("missing").c_str()), nullptr);
+  EXPECT_EQ(OvGetIDListFromPath(""), nullptr);
 }
 
 }  // namespace
