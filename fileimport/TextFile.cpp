@@ -9,6 +9,7 @@
 #include "fileimport/ImportUserInterface.h"
 #include "fileimport/SpreadsheetData.h"
 #include "fileimport/SpreadsheetOpenOptions.h"
+#include "utilities/files/ShFStream.h"
 
 namespace {
 
@@ -121,7 +122,8 @@ int TextFile::Open(bool read, const char* path, OvImportOpenOptions* options) {
     return m_nStatus;
   }
   m_nMode = 1;
-  m_input = std::make_unique<std::ifstream>(path, std::ios::binary);
+  m_input = std::make_unique<ShFStream>();
+  m_input->open(path, std::ios::in | std::ios::binary, ShFStream::ShareReadOnly);
   if (!*m_input) {
     m_input.reset();
     m_nStatus = StatusOpenFailed;

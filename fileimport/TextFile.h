@@ -10,6 +10,8 @@
 #include "fileimport/SpreadsheetFile.h"
 #include "platform/classlib/CString.h"
 
+class ShFStream;
+
 class TextFile : public SpreadsheetFile {
 public:
   enum TextStatus {
@@ -64,7 +66,9 @@ private:
   bool m_bIgnoreConsecutive = false;
   bool m_bHasDelimiter = true;
   std::string m_delimiter = "\t";
-  std::unique_ptr<std::ifstream> m_input;
+  // Shared for reading while the table is read: others may read it too, not
+  // change it under the reader.
+  std::unique_ptr<ShFStream> m_input;
   std::unique_ptr<std::ofstream> m_output;
   unsigned char* m_pOptionBytes = nullptr;
 };

@@ -10,6 +10,7 @@
 #include "fileimport/SpreadsheetOpenOptions.h"
 #include "fileimport/TextFile.h"
 #include "fileimport/tests/ImportTestSupport.h"
+#include "utilities/files/ShFStream.h"
 #include "utilities/tests/FileTestSupport.h"
 
 namespace {
@@ -93,6 +94,31 @@ TEST(TextFile, BinaryAndEmptyFiles) {
   TextFile empty;
   OpenWithOptions(empty, folder.Write("empty.txt", ""), "\t", false);
   EXPECT_EQ(empty.GetNumRows(), 0);
+}
+
+// The reader holds the table shared for reading: other readers may open it
+// at the same time, a writer that wants it alone may not, and a table held by
+// a writer that lets no one read it cannot be opened.
+TEST(TextFile, TheTableIsHeldSharedForReading) {
+  TempFolder folder;
+  const std::string path = folder.Write("held.txt", "a\tb\n1\t2\n");
+  {
+    TextFile reader;
+    OpenWithOptions(reader, path, "\t", false);
+    TextFile second;
+    OpenWithOptions(second, path, "\t", false);
+    ShFStream writer;
+    writer.open(path.c_str(), std::ios::in | std::ios::out | std::ios::binary, ShFStream::ShareReadWrite);
+    EXPECT_TRUE(writer.fail()) << "no one changes the table while it is read";
+  }
+  ShFStream exclusive;
+  exclusive.open(path.c_str(), std::ios::in | std::ios::out | std::ios::binary, ShFStream::ShareNone);
+  ASSERT_FALSE(exclusive.fail());
+  TextFile blocked;
+  EXPECT_EQ(blocked.Open(true, path.c_str(), nullptr), 512);
+  char buffer[256];
+  blocked.GetErrorMessage(buffer, sizeof buffer);
+  EXPECT_STREQ(buffer, "Failed to open stream for reading.");
 }
 
 TEST(TextFile, SkipsAByteOrderMark) {
