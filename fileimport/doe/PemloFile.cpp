@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "platform/storage/StructuredStorage.h"
+#include "streams/compound/CompoundFile.h"
 #include "utilities/files/OvPath.h"
 
 namespace {
@@ -83,6 +84,29 @@ int PemloFile::CopyWorksheet(const char* path) {
     ~DescriptorCloser() { ::close(fd); }
   } closer{descriptor};
 
+  // The project file is a compound file of named streams; one written as
+  // OLE structured storage is read as well.
+  CompoundFile compound;
+  if (compound.Open(path, OvStreamE::ReadOnly) == OvStreamE::Ok) {
+    std::unique_ptr<std::iostream> sheet;
+    unsigned long cursor = 0;
+    for (const char* name = compound.GetFirstDirName(&cursor); name != nullptr; name = compound.GetNextDirName(&cursor))
+      if (std::strlen(name) > 3 && PemloEndsWithNoCase(name, ".dat")) {
+        sheet.reset(compound.GetIOStream(name, "rb"));
+        break;
+      }
+    if (!sheet || !*sheet) return m_nStatus = StatusNoWorksheet;
+    char block[1024];
+    while (*sheet) {
+      sheet->read(block, sizeof block);
+      const std::size_t got = static_cast<std::size_t>(sheet->gcount());
+      if (got > 0 && !PemloWriteAll(descriptor, block, got)) return m_nStatus = StatusOpenFailed;
+    }
+    // A stream that fails before its end is a damaged project file: no part
+    // of a worksheet is imported.
+    if (sheet->bad()) return m_nStatus = StatusNotPemlo;
+    return m_nStatus;
+  }
   StructuredStorage storage;
   if (!storage.Open(path)) return m_nStatus = StatusNotPemlo;
   std::unique_ptr<StorageStream> stream;

@@ -13,6 +13,7 @@
 #include "fileimport/tests/ImportTestSupport.h"
 #include "platform/storage/StructuredStorage.h"
 #include "platform/storage/StructuredStorageWriter.h"
+#include "streams/compound/CompoundFile.h"
 
 namespace {
 
@@ -23,6 +24,21 @@ std::string MakeProjectFile(const importtest::TempFolder& folder, const std::str
   EXPECT_TRUE(writer.Create(path.c_str()));
   for (const auto& [stream, bytes] : streams) EXPECT_TRUE(writer.AddStream(stream, bytes.data(), bytes.size()));
   EXPECT_TRUE(writer.Close());
+  return path;
+}
+
+// A project file as the system's compound file of named streams.
+std::string MakeCompoundProjectFile(const importtest::TempFolder& folder, const std::string& name,
+                                    const std::vector<std::pair<std::string, std::string>>& streams) {
+  const std::string path = (folder.Path() / name).string();
+  CompoundFile file;
+  EXPECT_EQ(file.Open(path.c_str(), OvStreamE::ReadWrite), OvStreamE::Ok);
+  for (const auto& [stream, bytes] : streams) {
+    std::unique_ptr<std::iostream> out(file.GetIOStream(stream.c_str(), "wb"));
+    EXPECT_TRUE(out != nullptr);
+    if (out) out->write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  }
+  EXPECT_EQ(file.Close(), OvStreamE::Ok);
   return path;
 }
 
@@ -88,6 +104,27 @@ TEST(PemloFile, WorksheetFromTextOrFromAProjectFile) {
     SpreadsheetOpenOptions::DeleteOpenOptions(options);
   }
   EXPECT_FALSE(std::filesystem::exists(kept));
+}
+
+// The project file as the compound file of named streams that the stream
+// layer writes: its first ".dat" stream is the worksheet.
+TEST(PemloFile, WorksheetFromACompoundProjectFile) {
+  importtest::TempFolder folder;
+  const std::string sheet = "Run\tTemp\n1\t20\n2\t" + std::string(3000, '3') + "\n";
+  const std::string project =
+      MakeCompoundProjectFile(folder, "study.mip", {{"Notes", "not a sheet"}, {"Work.DAT", sheet}});
+  PemloRead read;
+  ReadPemlo(project, read);
+  ASSERT_EQ(read.status, 0) << read.error;
+  EXPECT_TRUE(read.tempExistedWhileOpen);
+  EXPECT_FALSE(std::filesystem::exists(read.tempPath));
+  EXPECT_EQ(read.table.GetNumberOfRows(), 3);
+  EXPECT_EQ(read.table.Text(2, 3), std::string(3000, '3'));
+
+  PemloRead none;
+  ReadPemlo(MakeCompoundProjectFile(folder, "none.mip", {{"Notes", "x"}, {"dat", "y"}}), none);
+  EXPECT_EQ(none.status, 515);
+  EXPECT_EQ(none.error, "Could not find the worksheet in the file.");
 }
 
 TEST(PemloFile, ProjectFilesWithoutWorksheetOrDamagedAreRefused) {
