@@ -1,5 +1,7 @@
 #include "app/document/OzmiraDoc.h"
 
+#include "app/core/DialogCommands.h"
+
 #include <chrono>
 #include <exception>
 #include <memory>
@@ -52,6 +54,11 @@ ON_UPDATE_COMMAND_UI(kCommandSaveAs, &OzmiraDoc::OnUpdateFileSave)
 ON_COMMAND(ID_FILE_CLOSE, &OzmiraDoc::OnFileClose)
 ON_UPDATE_COMMAND_UI(ID_FILE_CLOSE, &OzmiraDoc::OnUpdateFileClose)
 END_MESSAGE_MAP()
+
+// The commands above that open a dialog.
+const dialogcommands::Registrar kDocumentDialogCommands{
+    {32819, dialogcommands::Needs::Project},  // Save As: the desktop's file dialog
+};
 
 namespace {
 

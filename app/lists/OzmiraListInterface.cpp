@@ -1,5 +1,7 @@
 #include "app/lists/OzmiraListInterface.h"
 
+#include "app/core/DialogCommands.h"
+
 #include <algorithm>
 
 #include <boost/signals2/shared_connection_block.hpp>
@@ -97,6 +99,13 @@ BEGIN_MESSAGE_MAP(OzmiraListInterface, BaseWorksheetInterface)
   ON_COMMAND(kRibbonSaveAs, &BaseWorksheetInterface::OnFileSaveAs)
   ON_UPDATE_COMMAND_UI(kRibbonSaveAs, &BaseWorksheetInterface::OnUpdateFileSaveAs)
 END_MESSAGE_MAP()
+
+// The commands above that open a dialog.
+const dialogcommands::Registrar kListDialogCommands{
+    {33064, dialogcommands::Needs::List},  // Save plot or list as
+    {57604, dialogcommands::Needs::List},  // the list menu's Save As
+    {57607, dialogcommands::Needs::List},  // the list menu's Print
+};
 
 OzmiraListInterface::OzmiraListInterface() {
   SetDefaultType(FieldDef::TextField);

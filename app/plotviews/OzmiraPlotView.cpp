@@ -1,5 +1,7 @@
 #include "app/plotviews/OzmiraPlotView.h"
 
+#include "app/core/DialogCommands.h"
+
 #include <algorithm>
 #include <memory>
 #include <string>
@@ -58,6 +60,16 @@ ON_WM_LBUTTONUP()
 ON_WM_CONTEXTMENU()
 ON_WM_KEYDOWN()
 END_MESSAGE_MAP()
+
+// The commands of the plot's menu and of the ribbon that open a dialog on a plot (the formats' are the plot window's own).
+const dialogcommands::Registrar kPlotViewDialogCommands{
+    {33064, dialogcommands::Needs::Plot},  // Save plot or list as
+    {57604, dialogcommands::Needs::Plot},  // the plot menu's Save as
+    {57607, dialogcommands::Needs::Plot},  // the plot menu's Print
+    {12670, dialogcommands::Needs::Plot},  // Format axes
+    {12671, dialogcommands::Needs::Plot},  // Format header and footer
+    {12672, dialogcommands::Needs::Plot},  // Format plot area
+};
 
 namespace {
 

@@ -1,5 +1,7 @@
 #include "app/report/ReportView.h"
 
+#include "app/core/DialogCommands.h"
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -59,6 +61,14 @@ std::string ReportViewLowerExtension(const std::string& path) {
 }
 
 }  // namespace
+
+// The report page's commands that open a dialog (the editor's among them).
+const dialogcommands::Registrar kReportDialogCommands{
+    {33052, dialogcommands::Needs::Project},  // Save as a report
+    {57607, dialogcommands::Needs::Project},  // Print
+    {32840, dialogcommands::Needs::Project},  // the Font group's option button: the font dialog
+    {29219, dialogcommands::Needs::Project},  // Insert Image
+};
 
 std::string ReportFileForFilter(const std::string& path, int filterIndex, const std::string& proposedName) {
   // The desktop's save dialog keeps the proposed name as it is when another

@@ -1,5 +1,7 @@
 #include "app/shell/OzmiraApp.h"
 
+#include "app/core/DialogCommands.h"
+
 #include <unistd.h>
 
 #include <algorithm>
@@ -44,6 +46,13 @@ ON_COMMAND_RANGE(ID_FILE_MRU_FILE1, ID_FILE_MRU_FILE16, &OzmiraApp::OnOpenRecent
 ON_COMMAND(ID_FILE_OPEN, &OzmiraApp::OnFileOpen)
 ON_COMMAND(ID_APP_EXIT, &OzmiraApp::OnAppExit)
 END_MESSAGE_MAP()
+
+// The commands above that open a dialog.
+const dialogcommands::Registrar kAppDialogCommands{
+    {57601, dialogcommands::Needs::Project},  // Open: the desktop's file dialog
+    {57606, dialogcommands::Needs::Project},  // Print Setup
+    {57664, dialogcommands::Needs::Project},  // About
+};
 
 namespace {
 

@@ -218,6 +218,49 @@ void SendCloseToModel(wxTopLevelWindow* top, HWND handle) {
   });
 }
 
+// Escape and Return do in a dialog what they do in the toolkit's own:
+// Escape is Cancel, Return the focused push button or else the default
+// one; a multi-line edit keeps its Return. The dialog's own handlers of
+// those commands decide, as for a click.
+void OfferDialogKeys(wxTopLevelWindow* top, HWND dialog) {
+  top->Bind(wxEVT_CHAR_HOOK, [dialog](wxKeyEvent& e) {
+    const int code = e.GetKeyCode();
+    CWnd* model = CWnd::FromHandle(dialog);
+    const bool escape = code == WXK_ESCAPE, enter = code == WXK_RETURN || code == WXK_NUMPAD_ENTER;
+    if (model == nullptr || e.HasAnyModifiers() || (!escape && !enter)) {
+      e.Skip();
+      return;
+    }
+    UINT id = IDCANCEL;
+    if (enter) {
+      CWnd* focus = CWnd::FromHandle(Context::Get().GetFocus());
+      const auto* button = dynamic_cast<CButton*>(focus);
+      if (dynamic_cast<CEdit*>(focus) != nullptr && (focus->GetStyle() & ES_MULTILINE) != 0) {
+        e.Skip();
+        return;
+      }
+      if (button != nullptr && (button->GetButtonStyle() == BS_PUSHBUTTON || button->GetButtonStyle() == BS_DEFPUSHBUTTON))
+        id = static_cast<UINT>(focus->GetDlgCtrlID());
+      else if (const auto* d = dynamic_cast<CDialog*>(model))
+        id = d->GetDefID();
+      else
+        id = IDOK;
+    }
+    // A disabled button takes no key; a Cancel the dialog hides (one whose
+    // Close ends it) still takes Escape, as a desktop dialog closes on it.
+    CWnd* control = model->GetDlgItem(static_cast<int>(id));
+    if (control != nullptr && (!control->IsWindowEnabled() || (enter && (control->GetStyle() & WS_VISIBLE) == 0)))
+      return;
+    if (control == nullptr && enter) {
+      e.Skip();
+      return;
+    }
+    model->SendMessage(WM_COMMAND, MAKEWPARAM(static_cast<WORD>(id), BN_CLICKED),
+                       control != nullptr ? reinterpret_cast<LPARAM>(control->GetSafeHwnd()) : 0);
+    Context::Get().PumpPosted();
+  });
+}
+
 UINT WxMouseKeyFlags(const wxMouseEvent& e) {
   UINT flags = 0;
   if (e.LeftIsDown()) flags |= MK_LBUTTON;
@@ -363,7 +406,7 @@ protected:
     m_applying = false;
     SendCloseToModel(top, m_handle);
     if (window.GetWidgetKind() != WidgetKind::Dialog) OfferKeysFirst(top);
-    else OfferDialogKeys(top);
+    else OfferDialogKeys(top, m_handle);
     top->Show((window.GetStyle() & WS_VISIBLE) != 0);
   }
 
@@ -472,46 +515,6 @@ private:
       ui::SetKeyDown(VK_MENU, e.AltDown());
       if (WalkPreTranslateTree(frame, &message)) Context::Get().PumpPosted();
       else e.Skip();
-    });
-  }
-  // Escape and Return do in a dialog what they do in the toolkit's own:
-  // Escape is Cancel, Return the focused push button or else the default
-  // one; a multi-line edit keeps its Return. The dialog's own handlers of
-  // those commands decide, as for a click.
-  void OfferDialogKeys(wxTopLevelWindow* top) {
-    const HWND dialog = m_handle;
-    top->Bind(wxEVT_CHAR_HOOK, [dialog](wxKeyEvent& e) {
-      const int code = e.GetKeyCode();
-      CWnd* model = CWnd::FromHandle(dialog);
-      const bool escape = code == WXK_ESCAPE, enter = code == WXK_RETURN || code == WXK_NUMPAD_ENTER;
-      if (model == nullptr || e.HasAnyModifiers() || (!escape && !enter)) {
-        e.Skip();
-        return;
-      }
-      UINT id = IDCANCEL;
-      if (enter) {
-        CWnd* focus = CWnd::FromHandle(Context::Get().GetFocus());
-        const auto* button = dynamic_cast<CButton*>(focus);
-        if (dynamic_cast<CEdit*>(focus) != nullptr && (focus->GetStyle() & ES_MULTILINE) != 0) {
-          e.Skip();
-          return;
-        }
-        if (button != nullptr && (button->GetButtonStyle() == BS_PUSHBUTTON || button->GetButtonStyle() == BS_DEFPUSHBUTTON))
-          id = static_cast<UINT>(focus->GetDlgCtrlID());
-        else if (const auto* d = dynamic_cast<CDialog*>(model))
-          id = d->GetDefID();
-        else
-          id = IDOK;
-      }
-      CWnd* control = model->GetDlgItem(static_cast<int>(id));
-      if (control != nullptr && (!control->IsWindowEnabled() || (control->GetStyle() & WS_VISIBLE) == 0)) return;
-      if (control == nullptr && enter) {
-        e.Skip();
-        return;
-      }
-      model->SendMessage(WM_COMMAND, MAKEWPARAM(static_cast<WORD>(id), BN_CLICKED),
-                         control != nullptr ? reinterpret_cast<LPARAM>(control->GetSafeHwnd()) : 0);
-      Context::Get().PumpPosted();
     });
   }
   void SyncPageSize() {

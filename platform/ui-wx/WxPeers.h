@@ -106,6 +106,10 @@ protected:
 // decision (WM_CLOSE); the widget goes when the model destroys the window.
 void SendCloseToModel(wxTopLevelWindow* top, HWND handle);
 
+// Escape and Return in the dialog of model handle do what they do in the
+// toolkit's own dialogs (Cancel; the focused or default push button).
+void OfferDialogKeys(wxTopLevelWindow* top, HWND handle);
+
 // The peers of the controls with native counterparts// The peers of the controls with native counterparts of their own (tool
 // tips, rich edit, date and time pickers, tool bars); null for other kinds.
 std::unique_ptr<Peer> MakeControlPeer(CWnd& window, WidgetKind kind);

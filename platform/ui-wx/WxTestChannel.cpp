@@ -1,5 +1,7 @@
 #include "platform/ui-wx/WxTestChannel.h"
 
+#include <gtk/gtk.h>
+
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -55,6 +57,40 @@ int ItemCount(CWnd& window) {
   return 0;
 }
 
+// The toolkit's shown top-level windows (not its pop-ups: menus, tips).
+std::vector<GtkWindow*> ShownGtkWindows() {
+  std::vector<GtkWindow*> shown;
+  GList* all = gtk_window_list_toplevels();
+  for (GList* item = all; item != nullptr; item = item->next) {
+    auto* window = GTK_WINDOW(item->data);
+    if (gtk_widget_get_visible(GTK_WIDGET(window)) && gtk_window_get_window_type(window) == GTK_WINDOW_TOPLEVEL)
+      shown.push_back(window);
+  }
+  g_list_free(all);
+  return shown;
+}
+
+bool IsDialogWindow(GtkWindow* window) {
+  return GTK_IS_DIALOG(window) || gtk_window_get_type_hint(window) == GDK_WINDOW_TYPE_HINT_DIALOG;
+}
+
+// Whether the window manager and the toolkit hold the window modal.
+bool IsModalOnScreen(wxWindow* widget) {
+  auto* top = dynamic_cast<wxTopLevelWindow*>(widget);
+  if (top == nullptr || top->GetHandle() == nullptr) return false;
+  return gtk_window_get_modal(GTK_WINDOW(top->GetHandle())) != FALSE;
+}
+
+// The widget when it shows its text as a label (a button, a check or
+// radio box, a static text or group box), else null.
+wxControl* LabelWidget(wxWindow* widget) {
+  if (dynamic_cast<wxAnyButton*>(widget) != nullptr || dynamic_cast<wxCheckBox*>(widget) != nullptr ||
+      dynamic_cast<wxRadioButton*>(widget) != nullptr || dynamic_cast<wxStaticText*>(widget) != nullptr ||
+      dynamic_cast<wxStaticBox*>(widget) != nullptr)
+    return static_cast<wxControl*>(widget);
+  return nullptr;
+}
+
 void DumpWindow(CWnd& window, int depth, std::ostream& out, std::set<const wxWindow*>& seen) {
   WxPeer* peer = WxPeer::Of(&window);
   wxWindow* widget = peer != nullptr ? peer->Widget() : nullptr;
@@ -68,7 +104,12 @@ void DumpWindow(CWnd& window, int depth, std::ostream& out, std::set<const wxWin
       << ItemCount(window) << '\t';
   CString text;
   window.GetWindowText(text);
-  out << OneLine(text) << '\n';
+  out << OneLine(text) << '\t' << (depth == 0 && IsModalOnScreen(widget) ? 1 : 0) << '\t';
+  // What a label-like widget shows (its mnemonic's "&" taken away, as the
+  // screen shows it), for the test to compare with the model's text.
+  wxControl* label = LabelWidget(widget);
+  out << (label != nullptr ? 1 : 0) << '\t' << (label != nullptr ? OneLine(label->GetLabelText().utf8_str().data()) : "")
+      << '\n';
   if (auto* tree = dynamic_cast<CTreeCtrl*>(&window)) {
     const std::vector<HTREEITEM> items = TreeItems(*tree);
     for (std::size_t i = 0; i < items.size(); ++i) out << "item\t" << i << '\t' << OneLine(tree->GetItemText(items[i])) << '\n';
@@ -88,12 +129,30 @@ std::string DumpDialogs() {
     if (window->GetWidgetKind() != WidgetKind::Dialog || !window->IsWindowVisible()) continue;
     DumpWindow(*window, 0, out, seen);
   }
-  for (wxWindow* top : wxTopLevelWindows) {
-    auto* dialog = dynamic_cast<wxDialog*>(top);
-    if (seen.count(top) != 0 || dialog == nullptr || !dialog->IsShown()) continue;
-    const wxRect r = dialog->GetScreenRect();
-    out << "native\t" << r.x << '\t' << r.y << '\t' << r.width << '\t' << r.height << '\t'
-        << dialog->GetTitle().utf8_str() << '\n';
+  // The desktop's own dialogs (file, print, message boxes) are the
+  // toolkit's windows without a wx window of their own in most cases: they
+  // are found among the toolkit's shown top-level windows.
+  std::set<const void*> modelWidgets;
+  for (const wxWindow* widget : seen) modelWidgets.insert(widget->GetHandle());
+  for (GtkWindow* window : ShownGtkWindows()) {
+    if (modelWidgets.count(window) != 0 || !IsDialogWindow(window)) continue;
+    int x = 0, y = 0, width = 0, height = 0;
+    gtk_window_get_position(window, &x, &y);
+    gtk_window_get_size(window, &width, &height);
+    const char* title = gtk_window_get_title(window);
+    out << "native\t" << x << '\t' << y << '\t' << width << '\t' << height << '\t'
+        << (gtk_window_get_modal(window) ? 1 : 0) << '\t' << (title != nullptr ? title : "") << '\n';
+  }
+  return out.str();
+}
+
+// The shown top-level windows of the toolkit, one a line: the window's
+// title (a window left behind by a dialog shows in this list).
+std::string DumpTopLevels() {
+  std::ostringstream out;
+  for (GtkWindow* window : ShownGtkWindows()) {
+    const char* title = gtk_window_get_title(window);
+    out << "top\t" << (title != nullptr ? title : "") << '\n';
   }
   return out.str();
 }
@@ -172,6 +231,10 @@ public:
       in.close();
       std::filesystem::remove(request, error);
       Answer(DumpDialogs());
+    } else if (verb == "toplevels") {
+      in.close();
+      std::filesystem::remove(request, error);
+      Answer(DumpTopLevels());
     } else if (verb == "pick") {
       std::uintptr_t handle = 0;
       int index = -1;

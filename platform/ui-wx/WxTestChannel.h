@@ -8,15 +8,20 @@
 //                   once a modal dialog has come up for it, else "done"
 //                   when its handler has returned
 //   dialogs         the shown dialogs' window trees, one window a line
+//   toplevels       the toolkit's shown top-level windows, one "top" line
+//                   (tab, title) each
 //   pick HANDLE N   presses the mouse on item N of a tree control (its
 //                   items depth first) or on tab N of a property sheet
 // A line of "dialogs" holds, separated by tabs: "win", the depth, the
 // model's handle, its control id, its widget kind, whether the model and
 // the widget show it (0/1), the widget's screen rectangle (x, y, width,
-// height), the number of its tree items or tabs, and its text; a tree's
+// height), the number of its tree items or tabs, its text, whether it is
+// a dialog held modal (0/1; its children 0), whether the widget shows a
+// label (0/1) and the label it shows (without its mnemonic); a tree's
 // items follow it as "item" lines, a sheet's tabs as "tab" lines (index,
 // text). Windows of
-// the toolkit that have no model (a common dialog) are "native" lines.
+// the toolkit that have no model (a common dialog) are "native" lines:
+// their screen rectangle, whether they are modal and their title.
 // Private to the backend.
 
 namespace ui::wx {

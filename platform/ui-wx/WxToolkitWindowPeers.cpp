@@ -233,8 +233,10 @@ protected:
     RouteInput(m_inner);
     dialog->SetClientSize(std::max(r.Width(), 1), std::max(r.Height(), 1));
     if (owner != nullptr) dialog->CentreOnParent();
-    // Whether the close box ends it (with Cancel) is the model's rule.
+    // Whether the close box or Escape ends it (with Cancel) is the model's
+    // rule; its buttons are painted, so Return is left to the model's keys.
     SendCloseToModel(dialog, m_handle);
+    OfferDialogKeys(dialog, m_handle);
     dialog->Show((window.GetStyle() & WS_VISIBLE) != 0);
   }
   void Apply(CWnd& window, Change change) override {

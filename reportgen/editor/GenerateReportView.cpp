@@ -822,7 +822,8 @@ bool GenerateReportView::OnReportCommand(UINT id) {
     case PrintPreview: OnFilePrintPreview(); return true;
     case Hyperlink: OnInsertHyperlink(); return true;
     case Image: OnInsertImage(); return true;
-    case Font: OnFormatFont(); return true;
+    case Font:
+    case FontDialog: OnFormatFont(); return true;
     case MoreColors: OnColorPopupMore(); return true;
     case Find: OnEditFind(); return true;
     case ApplyStylesheet: OnApplyStylesheet(); return true;
@@ -891,7 +892,8 @@ ReportCommandState GenerateReportView::QueryReportCommand(UINT id) {
     case PrintPreview:
     case Find:
     case Image:
-    case Font: state.enabled = document != nullptr; break;
+    case Font:
+    case FontDialog: state.enabled = document != nullptr; break;
     case ReportProperties: state.enabled = m_helper != nullptr; break;
     case UpdatePlaceholder: state.enabled = haveActive && PlaceholderUtilities::IsPlaceholder(active.get()); break;
     case ResetPlaceholder: state.enabled = haveActive && PlaceholderUtilities::IsUpdated(active.get()); break;

@@ -48,6 +48,8 @@ constexpr UINT Bold = 29001, Italic = 29002, Underline = 29003, AlignLeft = 2919
                Hyperlink = 29218, Image = 29219, ShowTags = 29202, ApplyStylesheet = 29200, Print = 57607,
                PrintPreview = 57609, SaveAs = 57604, SaveAs2 = 57611, ViewInBrowser = 29213, InsertFile = 29353,
                Font = 57696, ReportProperties = 29250;
+// The ribbon's Font group opens the font dialog from its option button.
+constexpr UINT FontDialog = 32840;
 constexpr UINT UpdateReport = 29204, ResetAll = 29201, UpdatePlaceholder = 29243, ResetPlaceholder = 29242,
                RemovePlaceholder = 29214, RemoveAll = 29355;
 constexpr UINT FormatBox = 29223, FontNameBox = 29321, FontSizeBox = 29322, ColorSelector = 1025,

@@ -1,6 +1,8 @@
 // The 3D plot window of the program.
 #include "app/plotviews/plot3d/OzmiraPlot3DView.h"
 
+#include "app/core/DialogCommands.h"
+
 #include "app/core/ApplicationSignals.h"
 #include "app/core/CurrentObjects.h"
 #include "app/dataseries/ColorObservationData.h"
@@ -40,6 +42,14 @@ ON_COMMAND(OzmiraPlot3DView::kSavePlotAs, &OzmiraPlot3DView::OnSavePlotAsCommand
 ON_COMMAND(OzmiraPlot3DView::kPlotSettings, &OzmiraPlot3DView::OnPlotSettingsCommand)
 ON_COMMAND(OzmiraPlot3DView::kSaveDefaultPlotSettings, &OzmiraPlot3DView::OnSavePlotSettingsCommand)
 END_MESSAGE_MAP()
+
+// The commands of the 3D plot's menu and of the ribbon that open a dialog on a 3D plot.
+const dialogcommands::Registrar kPlot3DViewDialogCommands{
+    {33064, dialogcommands::Needs::Plot3D},  // Save plot or list as
+    {57604, dialogcommands::Needs::Plot3D},  // the menu's Save as
+    {57607, dialogcommands::Needs::Plot3D},  // the menu's Print
+    {32771, dialogcommands::Needs::Plot3D},  // Plot settings
+};
 
 OzmiraPlot3DView::OzmiraPlot3DView() = default;
 

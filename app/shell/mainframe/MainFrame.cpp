@@ -1,5 +1,7 @@
 #include "app/shell/mainframe/MainFrame.h"
 
+#include "app/core/DialogCommands.h"
+
 #include "app/plottasks/PaneWindows.h"
 
 #include <boost/signals2/connection.hpp>
@@ -188,6 +190,11 @@ ON_COMMAND_EX(32879, &CMainFrame::OnVectorPlotCommand)
 ON_NOTIFY(TCN_SELCHANGING, XTP_ID_RIBBONCONTROLTAB, &CMainFrame::OnRibbonTabChanging)
 ON_NOTIFY(TCN_SELCHANGE, XTP_ID_RIBBONCONTROLTAB, &CMainFrame::OnRibbonTabChanged)
 END_MESSAGE_MAP()
+
+// The commands above that open a dialog.
+const dialogcommands::Registrar kFrameDialogCommands{
+    {33027, dialogcommands::Needs::Project},  // Options
+};
 
 // The frame goes with its window: the program keeps no other pointer to it.
 CMainFrame::CMainFrame()

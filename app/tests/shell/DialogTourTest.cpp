@@ -1,19 +1,22 @@
 // The dialog tour: on the shipped example's project (made first with the
-// command line), with its scores plot and its dataset list open, every
-// command of the File menu and of the plot and list context menus whose
-// caption ends in "..." (the desktop's mark of a command that opens a
-// dialog) is run through the program's test channel (OZMIRA_TEST_CHANNEL);
-// the dialog it opens is read back as its window tree, and on every page
-// of its element tree and every tab of its property sheets each control
-// the page's model shows must be shown by its widget, not empty and inside
-// its dialog; Cancel (a mouse click on it) then closes it. A command that
-// opens no dialog here (it needs a state the project lacks) is left out.
+// command line) every command the program registers as opening a dialog
+// (app/core/DialogCommands.h: the ribbon's, the File menu's and the plot
+// and list menus') is run through the program's test channel
+// (OZMIRA_TEST_CHANNEL), each group once the window it needs is active: the
+// report page, then the scores plot, the 3D scores plot and the dataset
+// list. Each must bring up a modal dialog; one of the program's own is read
+// back as its window tree, and on every page of its element tree and every
+// tab of its property sheets each control the page's model shows must be
+// shown by its widget, not empty, inside its dialog, with the label its
+// model gives (no "&" shown); Cancel (a mouse click on it, Escape for the
+// desktop's own dialogs) then closes it and leaves no other window behind.
 // On the scores plot, the plot area dialog's line pages then switch the
 // Hotelling ellipse and the limit lines off and on again, which the screen
 // shows.
-// The cases come from the program's own menus, so a new dialog joins the
-// tour without a new test. Nothing may write a Gtk-CRITICAL or Gtk-WARNING
-// line. CTest runs it as app_tests.xvfb_dialogs.
+// The cases come from the program's own registry, so a new dialog joins the
+// tour by its registration; a menu command captioned as opening a dialog
+// ("...") that is not registered fails without a display. Nothing may write
+// a Gtk-CRITICAL or Gtk-WARNING line. CTest runs it as app_tests.xvfb_dialogs.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -29,6 +32,7 @@
 #include <string>
 #include <vector>
 
+#include "app/core/DialogCommands.h"
 #include "app/shell/mainframe/RibbonLayout.h"
 #include "app/tests/shell/ScreenShot.h"
 #include "app/tests/shell/ScreenTestSupport.h"
@@ -51,16 +55,25 @@ struct Win {
   bool model = false, shown = false;
   int x = 0, y = 0, width = 0, height = 0, items = 0;
   std::string text;
+  bool modal = false;      // a dialog the window manager holds modal
+  bool hasLabel = false;   // the widget shows a label,
+  std::string label;       // this one
   bool Inside(const Win& outer) const {
     return x >= outer.x - 1 && y >= outer.y - 1 && x + width <= outer.x + outer.width + 1 &&
            y + height <= outer.y + outer.height + 1;
   }
 };
 
+// A dialog of the desktop's own: its title and whether it is modal.
+struct NativeDialog {
+  std::string title;
+  bool modal = false;
+};
+
 struct Dump {
   std::string text;
   std::vector<Win> windows;
-  std::vector<std::string> natives;
+  std::vector<NativeDialog> natives;
   bool Empty() const { return windows.empty() && natives.empty(); }
 };
 
@@ -77,11 +90,11 @@ Dump ParseDump(const std::string& text) {
       if (tab == std::string::npos) break;
       start = tab + 1;
     }
-    if (fields[0] == "native") {
-      dump.natives.push_back(line);
+    if (fields[0] == "native" && fields.size() >= 7) {
+      dump.natives.push_back({fields[6], fields[5] == "1"});
       continue;
     }
-    if (fields[0] != "win" || fields.size() < 13) continue;
+    if (fields[0] != "win" || fields.size() < 16) continue;
     Win w;
     w.depth = std::stoi(fields[1]);
     w.handle = std::stoull(fields[2]);
@@ -95,6 +108,9 @@ Dump ParseDump(const std::string& text) {
     w.height = std::stoi(fields[10]);
     w.items = std::stoi(fields[11]);
     w.text = fields[12];
+    w.modal = fields[13] == "1";
+    w.hasLabel = fields[14] == "1";
+    w.label = fields[15];
     dump.windows.push_back(w);
   }
   return dump;
@@ -122,6 +138,54 @@ std::vector<DialogCommand> DialogCommandsOf(int menuId) {
     if (text.size() > 3 && text.compare(text.size() - 3, 3, "...") == 0) found.push_back({id, text, menuId});
   }
   return found;
+}
+
+// The text a label shows for a model's text: each "&" that marks a
+// mnemonic taken away, "&&" shown as one "&".
+std::string ShownLabelOf(const std::string& text) {
+  std::string shown;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '&' && i + 1 < text.size()) ++i;
+    else if (text[i] == '&') continue;
+    shown += text[i];
+  }
+  return shown;
+}
+
+const char* NeedsName(dialogcommands::Needs needs) {
+  switch (needs) {
+    case dialogcommands::Needs::Project: return "the report page";
+    case dialogcommands::Needs::Plot: return "a plot";
+    case dialogcommands::Needs::Plot3D: return "a 3D plot";
+    case dialogcommands::Needs::List: return "a list";
+  }
+  return "?";
+}
+
+// Every command of the program's menus captioned as opening a dialog
+// ("...") is registered as one, under the window its menu belongs to, so
+// the tour opens it.
+TEST(DialogCommandRegistry, EveryMenuCommandCaptionedAsOpeningADialogIsRegistered) {
+  using dialogcommands::Needs;
+  const std::vector<dialogcommands::Entry> registered = dialogcommands::All();
+  struct Menu {
+    int id;
+    Needs needs;
+  };
+  constexpr int kPrintPage = 176;  // the File menu's Print page
+  for (const Menu menu : {Menu{ribbonlayout::kMainMenu, Needs::Project}, Menu{kPrintPage, Needs::Project},
+                          Menu{ribbonlayout::kPlotContextMenu, Needs::Plot},
+                          Menu{ribbonlayout::kPlot3DContextMenu, Needs::Plot3D},
+                          Menu{ribbonlayout::kListContextMenu, Needs::List}})
+    for (const DialogCommand& command : DialogCommandsOf(menu.id)) {
+      const bool found = std::any_of(registered.begin(), registered.end(), [&](const dialogcommands::Entry& e) {
+        return e.id == command.id && e.needs == menu.needs;
+      });
+      EXPECT_TRUE(found) << "\"" << command.caption << "\" (" << command.id << ") of menu " << menu.id
+                         << " is not registered as a dialog command on " << NeedsName(menu.needs);
+    }
+  // The ribbon's and the menus' dialogs, at least those of the plot's menu.
+  EXPECT_GE(registered.size(), 5u);
 }
 
 class OzmiraDialogTour : public ::testing::Test {
@@ -190,6 +254,9 @@ protected:
       const std::string name = w.kind + " " + std::to_string(w.id) + " \"" + w.text + "\"";
       EXPECT_TRUE(w.shown && w.width > 0 && w.height > 0)
           << where << ": " << name << " is not on screen (" << w.width << "x" << w.height << ")";
+      if (w.hasLabel) {
+        EXPECT_EQ(ShownLabelOf(w.text), w.label) << where << ": " << name << " shows another label";
+      }
       if (w.width <= 0 || w.height <= 0) continue;
       for (std::size_t h = 0; h + 1 < holders.size(); ++h)
         EXPECT_TRUE(w.Inside(*holders[h])) << where << ": " << name << " at " << w.x << "," << w.y << " " << w.width
@@ -204,11 +271,13 @@ protected:
   void VisitTabs(const std::string& where) {
     const Dump dump = Dialogs();
     ExpectShownAsTheModelSays(dump, where);
+    ++pagesVisited;
     for (const Win& sheet : dump.windows) {
       if (sheet.kind != "Dialog" || !sheet.model || sheet.items < 2) continue;
       for (int tab = 0; tab < sheet.items; ++tab) {
         EXPECT_EQ("picked", Ask("pick " + std::to_string(sheet.handle) + " " + std::to_string(tab)));
         ExpectShownAsTheModelSays(Dialogs(), where + ", tab " + std::to_string(tab));
+        ++pagesVisited;
       }
     }
   }
@@ -229,12 +298,15 @@ protected:
     if (!hadTree) VisitTabs(where);
   }
 
-  // Cancel, clicked as a person does; Escape for a dialog of the desktop's
-  // own (a file or print dialog).
+  // Cancel (or Close), clicked as a person does; Escape for a dialog of the
+  // desktop's own (a file or print dialog, a message box) or a task dialog.
   void Cancel(const Dump& dump, const std::string& where) {
     const Win* cancel = nullptr;
     for (const Win& w : dump.windows)
       if (w.kind == "Button" && w.id == 2 && w.model && w.shown) cancel = &w;
+    // A dialog that acts at once has Close in place of Cancel.
+    for (const Win& w : dump.windows)
+      if (cancel == nullptr && w.kind == "Button" && w.model && w.shown && ShownLabelOf(w.text) == "Close") cancel = &w;
     if (cancel != nullptr) {
       const std::string click = "xdotool mousemove --sync " + std::to_string(cancel->x + cancel->width / 2) + " " +
                                 std::to_string(cancel->y + cancel->height / 2) + " click 1";
@@ -299,6 +371,7 @@ protected:
   void SwitchTheLinesOffAndOn();
 
   std::string root, channel, artefacts;
+  int pagesVisited = 0;  // the pages and tabs looked at so far
   std::vector<std::string> environment;
   pid_t program = -1, windowManager = -1;
 };
@@ -359,7 +432,8 @@ void OzmiraDialogTour::SwitchTheLinesOffAndOn() {
   }
 }
 
-TEST_F(OzmiraDialogTour, EveryDialogOfTheMenusShowsTheControlsOfEachOfItsPages) {
+TEST_F(OzmiraDialogTour, EveryRegisteredDialogShowsTheControlsOfEachOfItsPages) {
+  using dialogcommands::Needs;
   const std::string ozmira = OZ_OZMIRA_PROGRAM;
   const std::string project = root + "/work/iris.otp";
   const std::string examples = std::string(OZ_TEST_DATA_DIR) + "/../../../examples";
@@ -377,45 +451,55 @@ TEST_F(OzmiraDialogTour, EveryDialogOfTheMenusShowsTheControlsOfEachOfItsPages) 
   program = Spawn({ozmira, project}, err, {"OZMIRA_TEST_CHANNEL=" + channel});
   ASSERT_FALSE(screentest::VisibleWindowNamed("^Ozmira - iris$").empty()) << ReadFile(err);
 
-  // The plot's and the list's menus act on the active window: the scores
-  // plot for the one, the dataset list (opened after it) for the other.
+  // The window each group of commands acts on, opened (and so made the
+  // active one) before the group: the report page the project opens on,
+  // the scores plot, the 3D scores plot, the dataset list.
   struct Stage {
-    UINT opens;  // the ribbon command that opens the window the menus act on
-    std::vector<int> menus;
+    Needs needs;
+    UINT opens;  // the ribbon command that opens the window, 0 for none
   };
-  const std::vector<Stage> stages = {
-      {0, {ribbonlayout::kMainMenu}},
-      {32891, {ribbonlayout::kPlotContextMenu, ribbonlayout::kPlot3DContextMenu}},
-      {33026, {ribbonlayout::kListContextMenu}},
-  };
-  int dialogs = 0;
+  const Stage stages[] = {{Needs::Project, 0}, {Needs::Plot, 32891}, {Needs::Plot3D, 32889}, {Needs::List, 33026}};
+  const std::vector<dialogcommands::Entry> commands = dialogcommands::All();
+  int dialogs = 0, pages = 0;
   for (const Stage& stage : stages) {
     if (stage.opens != 0) {
       ASSERT_EQ("done", Ask("command " + std::to_string(stage.opens)));
     }
-    for (int menu : stage.menus)
-      for (const DialogCommand& command : DialogCommandsOf(menu)) {
-        const std::string where = "\"" + command.caption + "\" (" + std::to_string(command.id) + ") of menu " +
-                                  std::to_string(menu);
-        const std::string answer = Ask("command " + std::to_string(command.id));
-        std::ofstream(artefacts + "/cases.txt", std::ios::app) << where << ": " << answer << '\n';
-        if (answer == "done") continue;  // no dialog for this project or window
-        ASSERT_EQ("dialog", answer) << where;
-        ++dialogs;
-        Dump dump;
-        ASSERT_TRUE(AskUntil([&] {
-          dump = Dialogs();
-          return !dump.Empty();
-        })) << where << ": no dialog came up";
-        if (!dump.windows.empty()) VisitPages(where);
-        ASSERT_NO_FATAL_FAILURE(Cancel(Dialogs(), where));
+    for (const dialogcommands::Entry& command : commands) {
+      if (command.needs != stage.needs) continue;
+      const std::string where = "command " + std::to_string(command.id) + " on " + NeedsName(stage.needs);
+      const std::string windowsBefore = Ask("toplevels");
+      const std::string answer = Ask("command " + std::to_string(command.id));
+      std::ofstream(artefacts + "/cases.txt", std::ios::app) << where << ": " << answer << '\n';
+      EXPECT_EQ("dialog", answer) << where << " opens nothing";
+      if (answer != "dialog") continue;
+      ++dialogs;
+      Dump dump;
+      ASSERT_TRUE(AskUntil([&] {
+        dump = Dialogs();
+        return !dump.Empty();
+      })) << where << ": no dialog came up";
+      for (const NativeDialog& native : dump.natives)
+        EXPECT_TRUE(native.modal) << where << ": the desktop's dialog \"" << native.title << "\" is not modal";
+      if (!dump.windows.empty()) {
+        EXPECT_TRUE(dump.windows.front().modal) << where << ": \"" << dump.windows.front().text << "\" is not modal";
+        const int before = pagesVisited;
+        VisitPages(where);
+        pages += pagesVisited - before;
       }
-    if (stage.opens == 32891) {
+      ASSERT_NO_FATAL_FAILURE(Cancel(Dialogs(), where));
+      std::string windowsAfter;
+      EXPECT_TRUE(AskUntil([&] { return (windowsAfter = Ask("toplevels")) == windowsBefore; }))
+          << where << ": other windows are left after Cancel:\n" << windowsAfter << "where there were\n"
+          << windowsBefore;
+    }
+    if (stage.needs == Needs::Plot) {
       ASSERT_NO_FATAL_FAILURE(SwitchTheLinesOffAndOn());
     }
   }
-  // The plot's three format dialogs at least.
-  EXPECT_GE(dialogs, 3);
+  std::ofstream(artefacts + "/cases.txt", std::ios::app) << dialogs << " dialogs, " << pages << " pages\n";
+  // The plot's three format dialogs and the options at least.
+  EXPECT_GE(dialogs, 4);
 
   std::istringstream lines(ReadFile(err));
   for (std::string line; std::getline(lines, line);) {

@@ -1,5 +1,7 @@
 #include "app/shell/mainframe/commands/ModelCommands.h"
 
+#include "app/core/DialogCommands.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
@@ -160,6 +162,13 @@ ON_UPDATE_COMMAND_UI_RANGE(ModelCommands::kTransformAutomatic, ModelCommands::kT
                            &ModelCommands::OnUpdateTransform)
 ON_UPDATE_COMMAND_UI(ModelCommands::kSelectPhase, &ModelCommands::OnUpdateSelectPhase)
 END_MESSAGE_MAP()
+
+// The commands above that open a dialog.
+const dialogcommands::Registrar kModelDialogCommands{
+    {32795, dialogcommands::Needs::Project},  // Change model
+    {32794, dialogcommands::Needs::Project},  // Change model title
+    {33086, dialogcommands::Needs::Project},  // Delete Models
+};
 
 int ModelCommands::ScalingKindOf(UINT id) {
   switch (id) {

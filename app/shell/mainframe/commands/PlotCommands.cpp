@@ -1,5 +1,7 @@
 #include "app/shell/mainframe/commands/PlotCommands.h"
 
+#include "app/core/DialogCommands.h"
+
 #include <list>
 #include <memory>
 #include <vector>
@@ -223,6 +225,11 @@ ON_UPDATE_COMMAND_UI_RANGE(PlotCommands::kBatchDModX, PlotCommands::kBatchVariab
 ON_UPDATE_COMMAND_UI(PlotCommands::kBatchVariableImportance, &PlotCommands::OnUpdateBatchVariableImportance)
 ON_UPDATE_COMMAND_UI(PlotCommands::kContributionTowardsAverage, &PlotCommands::OnUpdateContribution)
 END_MESSAGE_MAP()
+
+// The commands above that open a dialog.
+const dialogcommands::Registrar kPlotCommandDialogs{
+    {32773, dialogcommands::Needs::Plot},  // Add and Remove Series
+};
 
 BOOL PlotCommands::OnPlotCommand(UINT id) { return RunPlotCommand(id) ? TRUE : FALSE; }
 

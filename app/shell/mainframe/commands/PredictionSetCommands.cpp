@@ -1,5 +1,7 @@
 #include "app/shell/mainframe/commands/PredictionSetCommands.h"
 
+#include "app/core/DialogCommands.h"
+
 #include <map>
 #include <memory>
 #include <string>
@@ -116,6 +118,11 @@ ON_UPDATE_COMMAND_UI(PredictionSetCommands::kListMenu, &PredictionSetCommands::O
 ON_UPDATE_COMMAND_UI(PredictionSetCommands::kClassificationMenu, &PredictionSetCommands::OnUpdateClassification)
 ON_UPDATE_COMMAND_UI(PredictionSetCommands::kRename, &PredictionSetCommands::OnUpdateRename)
 END_MESSAGE_MAP()
+
+// The commands above that open a dialog.
+const dialogcommands::Registrar kPredictionDialogCommands{
+    {32921, dialogcommands::Needs::Project},  // Add a prediction set
+};
 
 int PredictionSetCommands::ImportPredictionSetFiles(OzmiraProject& project, const std::vector<CString>& paths,
                                                     int fileType) {

@@ -1,5 +1,7 @@
 #include "app/shell/mainframe/commands/TemplateCommands.h"
 
+#include "app/core/DialogCommands.h"
+
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -115,6 +117,14 @@ ON_UPDATE_COMMAND_UI(TemplateCommands::kSendTemplates, &TemplateCommands::OnUpda
 ON_UPDATE_COMMAND_UI(TemplateCommands::kSendMenu, &TemplateCommands::OnUpdateSendMenu)
 ON_UPDATE_COMMAND_UI(TemplateCommands::kSendProject, &TemplateCommands::OnUpdateSendProject)
 END_MESSAGE_MAP()
+
+// The commands above that open a dialog.
+const dialogcommands::Registrar kTemplateDialogCommands{
+    {32932, dialogcommands::Needs::Project},  // Save template
+    {32993, dialogcommands::Needs::Project},  // Import templates
+    {32992, dialogcommands::Needs::Project},  // Delete templates
+    {32996, dialogcommands::Needs::Project},  // Restore templates
+};
 
 TemplateCommands& TemplateCommands::Instance() {
   static TemplateCommands commands;
