@@ -17,6 +17,9 @@ enum class Needs { Project, Plot, Plot3D, List };
 struct Entry {
   unsigned id;
   Needs needs;
+  // The dialog stays open beside the windows (the OpenGL plots' settings):
+  // the command returns while it is shown.
+  bool modeless = false;
 };
 
 // A static object that registers its entries at start-up.

@@ -115,6 +115,21 @@ void OvSettingsDialog::ResizePropertySheet() {
   m_sheet->SetWindowPos(nullptr, r.left, r.top, r.Width(), r.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+void OvSettingsDialog::FitSheetToPages() {
+  CWnd* area = GetDlgItem(IDC_SETTINGS_PAGE_AREA);
+  if (!area || !m_sheet->GetSafeHwnd()) return;
+  CRect r;
+  area->GetWindowRect(&r);
+  const CSize needed = m_sheet->GetChildSheetSize();
+  const int wider = std::max<int>(0, needed.cx - r.Width()), taller = std::max<int>(0, needed.cy - r.Height());
+  if (wider == 0 && taller == 0) return;
+  // The anchors stretch the page area with the dialog; OnSize places the
+  // sheet on it again.
+  CRect whole;
+  GetWindowRect(&whole);
+  SetWindowPos(nullptr, 0, 0, whole.Width() + wider, whole.Height() + taller, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 void OvSettingsDialog::UpdateSplitterChild(HWND window) {
   // The anchors keep the distances a control had when it was anchored:
   // anchoring a moved control again makes the layout take its new place.
@@ -346,6 +361,7 @@ void OvSettingsDialog::OnTreeCtrlSelectionChanged() {
     m_sheet->ChangePropertiesHandler(current, list);
   else
     m_sheet->ChangePropertiesHandler(OvPlot::DummyPropertiesHandler::Instance(), list);
+  FitSheetToPages();
   UpdateApplyButton();
 }
 

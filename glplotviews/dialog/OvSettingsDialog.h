@@ -80,6 +80,9 @@ private:
   };
 
   void ResizePropertySheet();
+  // Makes the dialog larger when the sheet's pages need more room than its
+  // page area has (it never shrinks while it is open).
+  void FitSheetToPages();
   void UpdateSplitterChild(HWND window);
   void UpdateApplyButton();
   void AddSubPropertiesHandler(const CString& text, const CString& parent);

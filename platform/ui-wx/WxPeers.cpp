@@ -403,6 +403,7 @@ protected:
     m_applying = true;
     top->SetClientSize(std::max(r.Width(), 1), std::max(r.Height(), 1));
     top->Move(r.left, r.top);
+    m_placedAt = wxPoint(r.left, r.top);
     m_applying = false;
     SendCloseToModel(top, m_handle);
     if (window.GetWidgetKind() != WidgetKind::Dialog) OfferKeysFirst(top);
@@ -450,7 +451,8 @@ protected:
         const CRect r = window.GetRectInParent();
         m_applying = true;
         top->SetClientSize(std::max(r.Width(), 1), std::max(r.Height(), 1));
-        top->Move(r.left, r.top);
+        if (wxPoint(r.left, r.top) != m_placedAt) top->Move(r.left, r.top);
+        m_placedAt = wxPoint(r.left, r.top);
         m_applying = false;
       }
       return;
@@ -628,6 +630,10 @@ private:
   wxWeakRef<wxWindow> m_client;
   wxWeakRef<wxAuiNotebook> m_notebook;  // of an MDI frame
   wxWeakRef<wxAuiNotebook> m_book;      // the frame's notebook, for an MDI child
+  // Where the model last placed the top-level window; a model's resize
+  // that leaves its place as it was keeps the window where it is on the
+  // screen (the window manager or the toolkit may have placed it since).
+  wxPoint m_placedAt = wxDefaultPosition;
 };
 
 // A virtual report list that asks the model for every cell it shows.

@@ -201,7 +201,19 @@ protected:
     wxWindow* parent = ParentWidgetOf(window);
     if (parent == nullptr) return;
     const wxRect r = ModelRectToWx(window.GetRectInParent());
-    auto* manager = new wxPropertyGridManager(parent, wxID_ANY, r.GetPosition(), r.GetSize(), StyleOf(window));
+    // The manager lays out its parts on its first size event from a width
+    // it has not had yet, which gives its description box a negative width:
+    // the box comes on once the manager is on the screen at a size of its
+    // own (see Sync).
+    auto* manager =
+        new wxPropertyGridManager(parent, wxID_ANY, r.GetPosition(), r.GetSize(), StyleOf(window) & ~wxPG_DESCRIPTION);
+    manager->Bind(wxEVT_SIZE, [this, manager](wxSizeEvent& e) {
+      e.Skip();
+      if (m_laidOut || e.GetSize().x < kLaidOutSize || e.GetSize().y < kLaidOutSize || !manager->IsShownOnScreen())
+        return;
+      m_laidOut = true;
+      ScheduleSync();
+    });
     m_widget = manager;
     manager->AddPage();
     // The grid's events come from the manager (their event object).
@@ -219,10 +231,15 @@ protected:
     auto* manager = dynamic_cast<wxPropertyGridManager*>(m_widget.get());
     auto& grid = static_cast<CXTPPropertyGrid&>(window);
     if (manager == nullptr) return;
-    const long style = StyleOf(window);
+    long style = StyleOf(window);
+    if (!m_laidOut) style &= ~wxPG_DESCRIPTION;
     if ((manager->GetWindowStyleFlag() & (wxPG_DESCRIPTION | wxPG_TOOLBAR | wxPG_HIDE_CATEGORIES | wxPG_AUTO_SORT)) !=
-        (style & (wxPG_DESCRIPTION | wxPG_TOOLBAR | wxPG_HIDE_CATEGORIES | wxPG_AUTO_SORT)))
+        (style & (wxPG_DESCRIPTION | wxPG_TOOLBAR | wxPG_HIDE_CATEGORIES | wxPG_AUTO_SORT))) {
       manager->SetWindowStyleFlag(style);
+      // The box is given the model's height, or the grid above it is given
+      // a height from a box the manager has not placed yet.
+      if ((style & wxPG_DESCRIPTION) != 0) manager->SetDescBoxHeight(CXTPPropertyGrid::kHelpHeight, true);
+    }
     std::string shape;
     std::function<void(const std::vector<CXTPPropertyGridItem*>&)> describe = [&](const std::vector<CXTPPropertyGridItem*>& items) {
       shape += "(";
@@ -402,6 +419,8 @@ private:
       item->Collapse();
   }
 
+  static constexpr int kLaidOutSize = 32;
+  bool m_laidOut = false;  // the manager has had a size of its own on the screen
   std::string m_shape;
   std::map<const CXTPPropertyGridItem*, wxString> m_names;
   std::map<std::string, CXTPPropertyGridItem*> m_items;

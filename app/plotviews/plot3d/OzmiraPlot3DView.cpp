@@ -48,7 +48,7 @@ const dialogcommands::Registrar kPlot3DViewDialogCommands{
     {33064, dialogcommands::Needs::Plot3D},  // Save plot or list as
     {57604, dialogcommands::Needs::Plot3D},  // the menu's Save as
     {57607, dialogcommands::Needs::Plot3D},  // the menu's Print
-    {32771, dialogcommands::Needs::Plot3D},  // Plot settings
+    {32771, dialogcommands::Needs::Plot3D, true},  // Plot settings, beside the plot
 };
 
 OzmiraPlot3DView::OzmiraPlot3DView() = default;

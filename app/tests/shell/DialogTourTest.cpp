@@ -4,7 +4,8 @@
 // and list menus') is run through the program's test channel
 // (OZMIRA_TEST_CHANNEL), each group once the window it needs is active: the
 // report page, then the scores plot, the 3D scores plot and the dataset
-// list. Each must bring up a modal dialog; one of the program's own is read
+// list. Each must bring up a modal dialog (or the modeless one it is
+// registered to show); one of the program's own is read
 // back as its window tree, and on every page of its element tree and every
 // tab of its property sheets each control the page's model shows must be
 // shown by its widget, not empty, inside its dialog, with the label its
@@ -471,8 +472,11 @@ TEST_F(OzmiraDialogTour, EveryRegisteredDialogShowsTheControlsOfEachOfItsPages) 
       const std::string windowsBefore = Ask("toplevels");
       const std::string answer = Ask("command " + std::to_string(command.id));
       std::ofstream(artefacts + "/cases.txt", std::ios::app) << where << ": " << answer << '\n';
-      EXPECT_EQ("dialog", answer) << where << " opens nothing";
-      if (answer != "dialog") continue;
+      // A modal dialog holds its command until it ends; a modeless one is
+      // shown when its command returns.
+      const std::string expected = command.modeless ? "done" : "dialog";
+      EXPECT_EQ(expected, answer) << where << " opens nothing";
+      if (answer != expected) continue;
       ++dialogs;
       Dump dump;
       ASSERT_TRUE(AskUntil([&] {
@@ -482,7 +486,7 @@ TEST_F(OzmiraDialogTour, EveryRegisteredDialogShowsTheControlsOfEachOfItsPages) 
       for (const NativeDialog& native : dump.natives)
         EXPECT_TRUE(native.modal) << where << ": the desktop's dialog \"" << native.title << "\" is not modal";
       if (!dump.windows.empty()) {
-        EXPECT_TRUE(dump.windows.front().modal) << where << ": \"" << dump.windows.front().text << "\" is not modal";
+        EXPECT_TRUE(command.modeless || dump.windows.front().modal) << where << ": \"" << dump.windows.front().text << "\" is not modal";
         const int before = pagesVisited;
         VisitPages(where);
         pages += pagesVisited - before;
