@@ -277,7 +277,7 @@ void StartTestChannel() {
   const char* folder = std::getenv("OZMIRA_TEST_CHANNEL");
   if (folder == nullptr || *folder == '\0' || g_channel != nullptr) return;
   g_channel = new Channel(folder);
-  g_channel->Start(50);
+  g_channel->Start(20);
 }
 
 void StopTestChannel() {

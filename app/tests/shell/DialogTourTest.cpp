@@ -24,6 +24,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -31,6 +32,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/core/DialogCommands.h"
@@ -228,11 +230,15 @@ protected:
     }
     std::filesystem::rename(channel + "/request.part", channel + "/request");
     std::string text;
-    const bool answered = AskUntil([&] {
-      if (!std::filesystem::exists(answer)) return false;
-      text = ReadFile(answer);
-      return true;
-    });
+    // The program answers on its loop within a few of its timer's turns:
+    // looked for often, so that the tour's hundreds of requests stay cheap
+    // (the wait as long as AskUntil's).
+    bool answered = false;
+    for (int attempt = 0; attempt < 3000 && !answered; ++attempt) {
+      answered = std::filesystem::exists(answer);
+      if (!answered) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    if (answered) text = ReadFile(answer);
     EXPECT_TRUE(answered) << "no answer to " << request;
     std::filesystem::remove(answer);
     return text;
