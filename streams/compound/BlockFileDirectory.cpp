@@ -1,7 +1,10 @@
 // Directory level and life of the compound file: open with its checks, the
 // directory chain, entries, the free-list stream that keeps the used-block
 // map between sessions, flush and close.
+#include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
@@ -501,6 +504,92 @@ bool BlockFile::DeleteEntry(DirEntry* entry) {
   return true;
 }
 
+namespace {
+
+// The blocks' headers of a long chain, looked at through a read-only mapping
+// of the file a window at a time instead of through the file stream: a walk
+// through the stream read every block whole (1 KB for 19 bytes of header),
+// so that a stream walked and then read passed through the process twice.
+// The window keeps the resident pages it adds to 1 MB.
+class HeaderWindow {
+ public:
+  static constexpr std::uint64_t kWindowBytes = std::uint64_t{1} << 20;
+
+  // The file at path when it is still the one of device and inode; not
+  // usable (Usable() false) otherwise.
+  HeaderWindow(const std::string& path, std::uint64_t device, std::uint64_t inode) {
+    m_fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (m_fd < 0) return;
+    struct stat st {};
+    if (::fstat(m_fd, &st) != 0 || static_cast<std::uint64_t>(st.st_dev) != device ||
+        static_cast<std::uint64_t>(st.st_ino) != inode || st.st_size <= 0) {
+      ::close(m_fd);
+      m_fd = -1;
+      return;
+    }
+    m_fileBytes = static_cast<std::uint64_t>(st.st_size);
+  }
+  ~HeaderWindow() {
+    Unmap();
+    if (m_fd >= 0) ::close(m_fd);
+  }
+  HeaderWindow(const HeaderWindow&) = delete;
+  HeaderWindow& operator=(const HeaderWindow&) = delete;
+
+  bool Usable() const { return m_fd >= 0; }
+
+  // Block number's header; false where the file (as the system has it) does
+  // not hold the whole block or the window cannot be mapped.
+  bool Read(std::uint32_t number, BlockHeader& header) {
+    const std::uint64_t at = static_cast<std::uint64_t>(number - 1) * BlockFile::BlockSize;
+    if (m_fd < 0 || number == 0 || at + BlockFile::BlockSize > m_fileBytes) return false;
+    if (m_base == nullptr || at < m_from || at + BlockFile::HeaderSize > m_from + m_length) {
+      Unmap();
+      const std::uint64_t from = at / kWindowBytes * kWindowBytes;
+      const std::uint64_t length = std::min(kWindowBytes, m_fileBytes - from);
+      void* base = ::mmap(nullptr, static_cast<std::size_t>(length), PROT_READ, MAP_SHARED, m_fd,
+                          static_cast<off_t>(from));
+      if (base == MAP_FAILED) {
+        ::close(m_fd);
+        m_fd = -1;
+        return false;
+      }
+      m_base = static_cast<const unsigned char*>(base);
+      m_from = from;
+      m_length = length;
+    }
+    const unsigned char* h = m_base + (at - m_from);
+    header.number = LittleEndian(h);
+    header.used = h[4];
+    std::memcpy(header.tag, h + 5, sizeof(header.tag));
+    header.next = LittleEndian(h + 15);
+    return true;
+  }
+
+ private:
+  static std::uint32_t LittleEndian(const unsigned char* b) {
+    return static_cast<std::uint32_t>(b[0]) | static_cast<std::uint32_t>(b[1]) << 8 |
+           static_cast<std::uint32_t>(b[2]) << 16 | static_cast<std::uint32_t>(b[3]) << 24;
+  }
+  void Unmap() {
+    if (m_base != nullptr) ::munmap(const_cast<unsigned char*>(m_base), static_cast<std::size_t>(m_length));
+    m_base = nullptr;
+  }
+
+  int m_fd = -1;
+  std::uint64_t m_fileBytes = 0;
+  const unsigned char* m_base = nullptr;
+  std::uint64_t m_from = 0;
+  std::uint64_t m_length = 0;
+};
+
+// The blocks of a chain whose headers are read through the file stream
+// before the rest goes through a HeaderWindow: a short stream costs no
+// mapping, and its blocks stay in the stream's buffer for its reader.
+constexpr int kBlocksWalkedByStream = 64;
+
+}  // namespace
+
 bool BlockFile::WalkChain(std::uint32_t first, std::vector<std::uint32_t>* blocks) {
   if (!m_stream || m_status != OvStreamE::Ok) return false;
   const std::uint32_t count = BlocksInFile();
@@ -513,6 +602,7 @@ bool BlockFile::WalkChain(std::uint32_t first, std::vector<std::uint32_t>* block
   std::vector<bool> seen;
   std::uint32_t previous = 0;
   bool sound = true;
+  std::unique_ptr<HeaderWindow> window;
   for (std::uint32_t n = first; n != 0;) {
     if (n > count || IsDirBlockNumber(n)) {
       sound = false;
@@ -530,15 +620,27 @@ bool BlockFile::WalkChain(std::uint32_t first, std::vector<std::uint32_t>* block
       seen[n] = true;
     }
     BlockHeader header{};
-    if (!SeekToBlock(n) || !ReadHeader(header) || header.number != n ||
-        std::memcmp(header.tag, "BlockFile", sizeof(header.tag)) != 0) {
+    if (!window && met.size() - begin >= static_cast<std::size_t>(kBlocksWalkedByStream) && !m_path.empty()) {
+      // What the stream's buffer holds of the file's blocks reaches the
+      // system first, so that the mapping sees every block as the stream does.
+      m_stream->flush();
+      if (m_stream->good()) window = std::make_unique<HeaderWindow>(m_path, m_device, m_inode);
+      m_stream->clear();
+      m_standsAt = 0;
+    }
+    const bool mapped = window && window->Usable() && window->Read(n, header);
+    if (!mapped && (!SeekToBlock(n) || !ReadHeader(header))) {
+      sound = false;
+      break;
+    }
+    if (header.number != n || std::memcmp(header.tag, "BlockFile", sizeof(header.tag)) != 0) {
       sound = false;
       break;
     }
     met.push_back(n);
     previous = n;
     // The next header of a chain in order is read on from the buffer.
-    if (header.next == n + 1) PassRestOfBlock(n);
+    if (!mapped && header.next == n + 1) PassRestOfBlock(n);
     n = header.next;
   }
   m_stream->clear();

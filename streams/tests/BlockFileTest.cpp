@@ -738,3 +738,75 @@ TEST(BlockFileLayout, ALongRunOfChangesReadsBackAsItsModelSays) {
     for (const auto& [name, bytes] : model) EXPECT_EQ(ReadStream(again, name.c_str()), bytes) << name;
   }
 }
+
+// Long chains have their headers looked at through a mapping of the file a
+// MB at a time rather than through the file stream: the faults the walk
+// finds are found there too, past the first blocks and past a window's end,
+// and a stream written in the open file is seen whole before it is flushed
+// by anything but the walk itself.
+TEST(BlockFileOpen, FaultsDeepInLongChainsAreFound) {
+  // 4,300 blocks: longer than several windows of 1 MB.
+  const std::size_t blocks = 4300;
+  const std::string bytes = Pattern(blocks * 1003 - 17, 7);
+  struct Case {
+    const char* what;
+    std::size_t block;  // the chain's block whose header is spoilt
+    int how;            // 0 link back to the first, 1 link into the directory, 2 wrong number, 3 wrong tag,
+                        // 4 link past the end of the file
+  };
+  for (const Case& c : {Case{"loop after the stream's first blocks", 200, 0}, Case{"loop past the first window", 1100, 0},
+                        Case{"into the directory", 3000, 1}, Case{"wrong number", 90, 2},
+                        Case{"wrong number past a window", 4200, 2}, Case{"wrong tag", 1500, 3},
+                        Case{"past the end", 4299, 4}}) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    const std::string path = dir.File("long.otp");
+    MakeFile(path, {{"long", bytes}, {"other", Pattern(30, 8)}});
+    std::string raw = ReadAll(path);
+    const std::size_t slot = FindSlot(raw, "long");
+    const auto chain = Chain(raw, U32(raw, slot + 309));
+    ASSERT_EQ(chain.size(), blocks);
+    {
+      // Sound, it reads back whole and can be opened for writing.
+      CompoundFile file;
+      ASSERT_EQ(file.Open(path.c_str(), OvStreamE::ReadWrite), OvStreamE::Ok);
+      EXPECT_EQ(ReadStream(file, "long"), bytes);
+      EXPECT_NE(std::unique_ptr<std::iostream>(file.GetIOStream("long", "r+b")), nullptr);
+    }
+    const std::size_t at = BlockAt(chain[c.block]);
+    switch (c.how) {
+      case 0: PutU32(raw, at + 15, chain[0]); break;
+      case 1: PutU32(raw, at + 15, 1); break;
+      case 2: PutU32(raw, at, chain[c.block] + 1); break;
+      case 3: raw[at + 5] = 'X'; break;
+      default: PutU32(raw, at + 15, static_cast<std::uint32_t>(raw.size() / 1024 + 10)); break;
+    }
+    WriteAll(path, raw);
+    CompoundFile file;
+    ASSERT_EQ(file.Open(path.c_str(), OvStreamE::ReadWrite), OvStreamE::Ok);
+    // A spoilt header within the stored size: the stream is not read at all.
+    // A spoilt link of the block that holds the last bytes: the data reads,
+    // but the stream is not written in place.
+    const bool dataIntact = c.how != 2 && c.how != 3 && c.block == blocks - 1;
+    if (dataIntact)
+      EXPECT_EQ(ReadStream(file, "long"), bytes);
+    else
+      EXPECT_EQ(std::unique_ptr<std::iostream>(file.GetIOStream("long", "rb")), nullptr);
+    EXPECT_EQ(std::unique_ptr<std::iostream>(file.GetIOStream("long", "r+b")), nullptr);
+    EXPECT_FALSE(file.DeleteCFFile("long"));
+    EXPECT_EQ(ReadStream(file, "other"), Pattern(30, 8));
+    EXPECT_EQ(file.GetStatus(), OvStreamE::Ok);
+  }
+
+  // Written and read back in one open file, without a close between.
+  TempDir dir;
+  const std::string path = dir.File("fresh.otp");
+  CompoundFile file;
+  ASSERT_EQ(file.Open(path.c_str(), OvStreamE::ReadWrite), OvStreamE::Ok);
+  ASSERT_TRUE(WriteStream(file, "first", Pattern(300 * 1003, 9)));
+  ASSERT_TRUE(WriteStream(file, "long", bytes));
+  EXPECT_EQ(ReadStream(file, "long"), bytes);
+  EXPECT_EQ(ReadStream(file, "first"), Pattern(300 * 1003, 9));
+  EXPECT_NE(std::unique_ptr<std::iostream>(file.GetIOStream("long", "r+b")), nullptr);
+  EXPECT_EQ(file.Close(), OvStreamE::Ok);
+}
