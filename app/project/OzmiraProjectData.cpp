@@ -119,13 +119,24 @@ const OzmiraProject::NameRows& OzmiraProject::GetObservationNames() {
 
 const OzmiraProject::NameRows& OzmiraProject::GetVariableNames() {
   if (!variableNames.empty()) return variableNames;
-  NCDataSet* dataSet = GetPrimaryDataSet();
-  if (!dataSet || !project.Get()) return variableNames;
+  if (!project.Get()) return variableNames;
+  // The names need the dataset's variable IDs alone: a dataset that is not
+  // in memory is not read whole for them (a list of a million observations'
+  // dataset would hold its table through the report for twenty names).
+  NCIntegralVector<unsigned long, 0> stored;
+  const NCIntegralVector<unsigned long, 0>* ids = nullptr;
+  if (primaryDataSet.Get()) {
+    ids = primaryDataSet->GetVarIDs();
+  } else if (project->GetDataSetVariableIDs(1, stored)) {
+    ids = &stored;
+  } else if (NCDataSet* dataSet = GetPrimaryDataSet()) {
+    ids = dataSet->GetVarIDs();
+  }
+  if (!ids) return variableNames;
   const NCVariables* variables = project->GetVariables();
   const int rows = variables->GetNumVarObsIDs();
   variableNames.assign(rows, std::vector<CString>());
-  const NCIntegralVector<unsigned long, 0>* ids = dataSet->GetVarIDs();
-  for (int i = 1; ids && i <= ids->Size(); ++i) {
+  for (int i = 1; i <= ids->Size(); ++i) {
     const VarObsInfo* info = InfoOf(variables, (*ids)[i]);
     for (int r = 1; r <= rows; ++r) variableNames[r - 1].push_back(info ? info->GetUserID(r) : "");
   }

@@ -106,6 +106,10 @@ public:
   const NCIntegralVector<unsigned long, 0>* GetObservationIDs() const { return m_observationIDs; }
   NCIntegralVector<unsigned long, 0> GetVariableIDs(int model) const;
   static NCIntegralVector<unsigned long, 0> GetVariableIDs(const NCProjectBase* project, int number);
+  // The row and column IDs of a dataset from its stream, without making a
+  // dataset of it (the value table is passed over); false when the stream does not hold a readable dataset.
+  static bool ReadStoredIDs(std::istream& is, NCIntegralVector<unsigned long, 0>& observationIDs,
+                            NCIntegralVector<unsigned long, 0>& variableIDs);
   int GetVariableNumIDs() const;
   int GetObservationNumIDs() const;
   const VariableInfo* GetVariableInfo(int column, int model) const;
@@ -233,10 +237,6 @@ private:
   // in memory as they are now and the others as they are stored; false when
   // a stored dataset cannot be read, so that what it uses is not known.
   bool CollectObservationIDsOfOtherDataSets(std::set<unsigned long>& inUse) const;
-  // The row and column IDs of a dataset from its stream, without making a
-  // dataset of it; false when the stream does not hold a readable dataset.
-  static bool ReadStoredIDs(std::istream& is, NCIntegralVector<unsigned long, 0>& observationIDs,
-                            NCIntegralVector<unsigned long, 0>& variableIDs);
   // The row and column IDs and the value matrix of a dataset from its
   // stream; false when the stream does not hold a readable dataset.
   static bool ReadStoredValues(std::istream& is, NCIntegralVector<unsigned long, 0>& observationIDs,

@@ -212,6 +212,18 @@ bool NCProject::GetDataSetShape(int number, int& rows, int& columns) const {
   return true;
 }
 
+bool NCProject::GetDataSetVariableIDs(int number, NCIntegralVector<unsigned long, 0>& ids) const {
+  if (const NCDataSet* live = FindLiveDataSet(number)) {
+    if (live->GetVarIDs() == nullptr) return false;
+    ids = *live->GetVarIDs();
+    return true;
+  }
+  if (dataSource == nullptr || number < 1) return false;
+  std::unique_ptr<std::istream> in(dataSource->GetIStream(GetStreamName(DataSetStream, number).GetString()));
+  NCIntegralVector<unsigned long, 0> observations;
+  return in && NCDataSet::ReadStoredIDs(*in, observations, ids);
+}
+
 NCDataSetInfo* NCProject::GetDataSetInfo(int number) const {
   if (number < 1) return nullptr;
   if (number == 1 && primaryDataSetInfo) return new NCDataSetInfo(*primaryDataSetInfo);

@@ -305,6 +305,8 @@ TEST_F(OzmiraProjectAccessorsTest, NamesLabelsGroupsAndUniqueColumnNames) {
   EXPECT_EQ(project.GetVariableNames()[1], (std::vector<CString>{"400", "402", "404"}));
   EXPECT_EQ(project.FindVariable("b"), 2);
   EXPECT_EQ(project.FindVariable("Z"), -1);
+  EXPECT_TRUE(project.IsNumericVariableID(2));
+  EXPECT_FALSE(DataSetLive(project.GetProject(), 1)) << "the variables' names come without the dataset's values";
   EXPECT_EQ(project.FindObservationIDLabel("group"), 2);
   std::vector<CString> names;
   EXPECT_EQ(project.GetObservationGroups("Group", names), (std::vector<int>{1, 2, 1, 0, 3, 4}));
