@@ -7,6 +7,8 @@
 # 120000x200), then for each table:
 #   road    ozmira /i TABLE /o P.otp /a TEMPLATE /r R.html /Y /hide  (the whole job in one run,
 #           as Python does it: read, check, dataset, fit, save, open, report)
+#   road-observations  the same with pca_observations.oztemplate (the overview
+#           with a DModX plot and a loadings list besides)
 #   create  ozmira /i TABLE /o P.otp /a TEMPLATE /Y /hide  (read, check, dataset, fit, save)
 #   report  ozmira /u P.otp /a TEMPLATE /r R.html /hide    (open, apply the template, report)
 #   plots   ozmira /u P.otp /a pca_plots.oztemplate /r ... (the scores and DModX plots alone)
@@ -77,6 +79,12 @@ for size in $sizes; do
   rm -f "$work/road$size.otp"
   measure_stages "ozmira-road-$size" "$ozmira" /i "$table" /o "$work/road$size.otp" \
     /a "$here/program/pca_overview.oztemplate" /r "$work/road$size.html" /Y /hide
+  # The same road with a template that also plots and lists per observation
+  # and per variable (a DModX plot and a loadings list): its peak is the one
+  # the memory goal is about.
+  rm -f "$work/road$size.otp"
+  measure_stages "ozmira-road-observations-$size" "$ozmira" /i "$table" /o "$work/road$size.otp" \
+    /a "$here/program/pca_observations.oztemplate" /r "$work/roadobs$size.html" /Y /hide
   rm -f "$work/road$size.otp" "$work/p$size.otp"
   measure_stages "ozmira-create-$size" "$ozmira" /i "$table" /o "$work/p$size.otp" /a "$here/program/pca_overview.oztemplate" /Y /hide
   measure_stages "ozmira-report-$size" "$ozmira" /u "$work/p$size.otp" /a "$here/program/pca_overview.oztemplate" \
