@@ -33,6 +33,8 @@ class OzmiraModel;
 class OzmiraPredictions;
 class PredictionSetSource;
 class TemplateConfiguration;
+template <class T, T missing>
+class NCIntegralVector;
 
 // A column observations can be grouped by: its kind bit and its distinct
 // values with their counts, in natural number order.
@@ -196,6 +198,12 @@ public:
 
 private:
   struct Signals;
+  // The primary dataset's observation and variable IDs without its values:
+  // those of the dataset held, else read from its stored record into stored,
+  // else those of the dataset read whole; nulls when there is none.
+  struct StoredIDs;
+  std::pair<const NCIntegralVector<unsigned long, 0>*, const NCIntegralVector<unsigned long, 0>*> PrimaryIDs(
+      StoredIDs& stored);
 
   // Adds the batches' relative time "$Time" (each row's place in its batch
   // or phase) to dataset 1 of a batch project; false when it cannot.

@@ -117,21 +117,28 @@ const OzmiraProject::NameRows& OzmiraProject::GetObservationNames() {
   return observationNames;
 }
 
+struct OzmiraProject::StoredIDs {
+  NCIntegralVector<unsigned long, 0> observations;
+  NCIntegralVector<unsigned long, 0> variables;
+};
+
+std::pair<const NCIntegralVector<unsigned long, 0>*, const NCIntegralVector<unsigned long, 0>*>
+OzmiraProject::PrimaryIDs(StoredIDs& stored) {
+  if (primaryDataSet.Get()) return {primaryDataSet->GetObsIDs(), primaryDataSet->GetVarIDs()};
+  if (project.Get() && project->GetDataSetIDs(1, stored.observations, stored.variables))
+    return {&stored.observations, &stored.variables};
+  if (NCDataSet* dataSet = GetPrimaryDataSet()) return {dataSet->GetObsIDs(), dataSet->GetVarIDs()};
+  return {nullptr, nullptr};
+}
+
 const OzmiraProject::NameRows& OzmiraProject::GetVariableNames() {
   if (!variableNames.empty()) return variableNames;
   if (!project.Get()) return variableNames;
   // The names need the dataset's variable IDs alone: a dataset that is not
   // in memory is not read whole for them (a list of a million observations'
   // dataset would hold its table through the report for twenty names).
-  NCIntegralVector<unsigned long, 0> stored;
-  const NCIntegralVector<unsigned long, 0>* ids = nullptr;
-  if (primaryDataSet.Get()) {
-    ids = primaryDataSet->GetVarIDs();
-  } else if (project->GetDataSetVariableIDs(1, stored)) {
-    ids = &stored;
-  } else if (NCDataSet* dataSet = GetPrimaryDataSet()) {
-    ids = dataSet->GetVarIDs();
-  }
+  StoredIDs stored;
+  const NCIntegralVector<unsigned long, 0>* ids = PrimaryIDs(stored).second;
   if (!ids) return variableNames;
   const NCVariables* variables = project->GetVariables();
   const int rows = variables->GetNumVarObsIDs();
@@ -337,11 +344,13 @@ std::set<CString> OzmiraProject::GetGroupingColumnNames() {
     for (const auto& [name, column] : GetGroupingColumns()) names.insert(name);
     return names;
   }
-  NCDataSet* dataSet = GetPrimaryDataSet();
-  if (!dataSet) return names;
+  // The rows' and columns' IDs alone: only a qualitative variable's values
+  // are read (GetQualitativeValues), not the whole table for every check.
+  StoredIDs stored;
+  const auto [obsIDs, ids] = PrimaryIDs(stored);
+  if (!obsIDs || !ids) return names;
   const std::vector<CString>& labels = GetObservationIDLabels();
   const NCObservations* observations = project->GetObservations();
-  const NCIntegralVector<unsigned long, 0>* obsIDs = dataSet->GetObsIDs();
   const NaturalLess less;
   for (size_t i = 0; i < labels.size() && static_cast<int>(i) < observations->GetNumVarObsIDs(); ++i) {
     if (names.count(labels[i])) continue;
@@ -361,8 +370,7 @@ std::set<CString> OzmiraProject::GetGroupingColumnNames() {
     if (two) names.insert(labels[i]);
   }
   const NCVariables* variables = project->GetVariables();
-  const NCIntegralVector<unsigned long, 0>* ids = dataSet->GetVarIDs();
-  for (int i = 1; ids && i <= ids->Size(); ++i) {
+  for (int i = 1; i <= ids->Size(); ++i) {
     const VariableInfo* info = (*variables)[(*ids)[i]];
     if (!info) continue;
     const CString name = static_cast<const VarObsInfo*>(info)->GetUserID(1);

@@ -198,10 +198,11 @@ public:
   // dataset in memory counts as it is now, a stored one by the summary
   // written with it. False when neither is at hand.
   bool GetDataSetShape(int number, int& rows, int& columns) const;
-  // The variables' IDs of dataset number without reading its values: a
-  // dataset in memory gives its own, a stored one those of its record (the
-  // value table passed over). False when neither is at hand.
-  bool GetDataSetVariableIDs(int number, NCIntegralVector<unsigned long, 0>& ids) const;
+  // The observations' and variables' IDs of dataset number without reading
+  // its values: a dataset in memory gives its own, a stored one those of its
+  // record (the value table passed over). False when neither is at hand.
+  bool GetDataSetIDs(int number, NCIntegralVector<unsigned long, 0>& observationIDs,
+                     NCIntegralVector<unsigned long, 0>& variableIDs) const;
   // Throws NCError when the summary cannot be written.
   void SaveDataSetInfo(const NCDataSetInfo* info) const;
   CString GetFirstFreeDataSetStreamName() const;

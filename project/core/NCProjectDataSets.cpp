@@ -212,16 +212,17 @@ bool NCProject::GetDataSetShape(int number, int& rows, int& columns) const {
   return true;
 }
 
-bool NCProject::GetDataSetVariableIDs(int number, NCIntegralVector<unsigned long, 0>& ids) const {
+bool NCProject::GetDataSetIDs(int number, NCIntegralVector<unsigned long, 0>& observationIDs,
+                              NCIntegralVector<unsigned long, 0>& variableIDs) const {
   if (const NCDataSet* live = FindLiveDataSet(number)) {
-    if (live->GetVarIDs() == nullptr) return false;
-    ids = *live->GetVarIDs();
+    if (live->GetObsIDs() == nullptr || live->GetVarIDs() == nullptr) return false;
+    observationIDs = *live->GetObsIDs();
+    variableIDs = *live->GetVarIDs();
     return true;
   }
   if (dataSource == nullptr || number < 1) return false;
   std::unique_ptr<std::istream> in(dataSource->GetIStream(GetStreamName(DataSetStream, number).GetString()));
-  NCIntegralVector<unsigned long, 0> observations;
-  return in && NCDataSet::ReadStoredIDs(*in, observations, ids);
+  return in && NCDataSet::ReadStoredIDs(*in, observationIDs, variableIDs);
 }
 
 NCDataSetInfo* NCProject::GetDataSetInfo(int number) const {

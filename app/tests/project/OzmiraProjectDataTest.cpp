@@ -430,6 +430,9 @@ TEST_F(OzmiraProjectAccessorsTest, GroupingColumnNamesAreTheCountedColumns) {
       OzmiraProject project(false);
       ASSERT_TRUE(project.Open(path.c_str()));
       names = project.GetGroupingColumnNames();
+      // Quantitative variables and identifiers only: their names come from
+      // the stored IDs without the dataset's values.
+      EXPECT_FALSE(DataSetLive(project.GetProject(), 1));
       project.Close();
     }
     OzmiraProject project(false);
@@ -478,7 +481,17 @@ TEST_F(OzmiraProjectAccessorsTest, QualitativeVariablesTheirCategoriesAndUsedNam
   std::vector<CString> names;
   EXPECT_EQ(project.GetObservationGroups("Site", names), (std::vector<int>{1, 2, 1, 2, 1, 2, 1, 2, 1, 2}));
   EXPECT_EQ(names, (std::vector<CString>{"south", "north"}));
+  std::set<CString> counted;
+  for (const auto& [name, column] : project.GetGroupingColumns()) counted.insert(name);
   project.Close();
+  // Named before anything else is read: the qualitative variable's values
+  // decide whether it groups, the other columns' IDs alone.
+  OzmiraProject fresh(false);
+  ASSERT_TRUE(fresh.Open(path.c_str()));
+  const std::set<CString> grouping = fresh.GetGroupingColumnNames();
+  EXPECT_EQ(grouping, counted);
+  EXPECT_EQ(grouping.count("Site"), 1u);
+  fresh.Close();
 }
 
 }  // namespace
