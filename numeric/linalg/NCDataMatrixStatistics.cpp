@@ -107,6 +107,18 @@ double NCDataMatrix<T>::GetSS() const {
   NCMultiThreading::RunTasks(blocks, [&](int block) {
     double ss = 0.0;
     const int last = std::min(n, (block + 1) * blockRows);
+    if (k == 1) {
+      // A single column (a response): a row's sum is its one square, as
+      // the vector kernel forms it (0 + x * x), without a call per row.
+      for (int i = 1 + block * blockRows; i <= last; ++i) {
+        const NCDataVector<T>& row = rowArray[i];
+        if (row.GetNumMisVal() != 0) continue;
+        const double x = row.GetVector()[1];
+        ss += x * x;
+      }
+      blockSS[static_cast<std::size_t>(block)] = ss;
+      return;
+    }
     for (int i = 1 + block * blockRows; i <= last; ++i) {
       const NCDataVector<T>& row = rowArray[i];
       if (k > 0 && row.GetNumMisVal() >= k) continue;

@@ -1,3 +1,4 @@
+#include <cstring>
 #include <gtest/gtest.h>
 
 #include <limits>
@@ -414,4 +415,29 @@ TYPED_TEST(ColumnStatisticsTest, SumOfSquaresWithOneThreadAndMany) {
     for (int j = 1; j <= 41; ++j)
       if (x[i][j] != T(-99)) direct += double(x[i][j]) * x[i][j];
   EXPECT_NEAR(many, direct, 1e-10 * direct);
+}
+
+// A single column (a response) takes a path of its own: its sum of
+// squares skips the missing rows and, on one block of rows, is the
+// column's sum of squares in row order to the last bit; taller than a
+// block it still gives the same bits on any number of threads.
+TYPED_TEST(ColumnStatisticsTest, SumOfSquaresOfASingleColumn) {
+  using T = TypeParam;
+  ThreadingGuard guard;
+  for (const int rows : {1, 37, 5000, 300000}) {
+    const NCDataMatrix<T> y = RandomMatrix<T>(rows, 1, rows > 1 ? 0.1 : 0.0, 7 + static_cast<unsigned>(rows));
+    ThreadingGuard::Single();
+    const double one = y.GetSS();
+    ThreadingGuard::Team(4);
+    const double many = y.GetSS();
+    EXPECT_EQ(std::memcmp(&one, &many, sizeof one), 0) << rows << " rows";
+    double direct = 0;
+    for (int i = 1; i <= rows; ++i)
+      if (y[i][1] != T(-99)) direct += double(y[i][1]) * y[i][1];
+    EXPECT_NEAR(one, direct, 1e-12 * direct) << rows << " rows";
+    if (rows <= (1 << 18)) {
+      const double column = y.GetColumnsSS(0.0)[1];
+      EXPECT_EQ(std::memcmp(&one, &column, sizeof one), 0) << rows << " rows";
+    }
+  }
 }
