@@ -68,6 +68,7 @@
 #include "dataset/testing/MemoryStreamSource.h"
 #include "model/pls/NCPLSModel.h"
 #include "numeric/containers/NCDataMatrix.h"
+#include "numeric/containers/NCDataVectorUtilities.h"
 #include "numeric/containers/ThreadingControl.h"
 #include "numeric/projection/NCPLS.h"
 #include "numeric/projection/PLSCrossValidation.h"
@@ -542,6 +543,10 @@ float FitBare() {
   const CollectedPart collected("bare");
   const ScaledTable& table = GetScaledTable();
   NCPLS pls(&table.x, &table.y, kIterationLimit);
+  // The rounds' groups told before the first component, as the model
+  // layer tells them.
+  const NCIntegralVector<int, -99> groups = GetDeafultCVGroupsVector(kRows, kGroups);
+  pls.SetCrossValidationGroups(groups.GetPtr(), kGroups);
   const Vector reference(1, static_cast<float>(kRows - 1));
   float cum = 0.0f;
   Vector cumVar(1, 0.0f);

@@ -81,6 +81,7 @@
 
 #include "ThreadPair.h"
 #include "numeric/containers/NCDataMatrix.h"
+#include "numeric/containers/NCDataVectorUtilities.h"
 #include "numeric/containers/ThreadingControl.h"
 #include "numeric/linalg/RowGram.h"
 #include "numeric/projection/NCPCA.h"
@@ -330,12 +331,16 @@ void PcaTwoPass(benchmark::State& state, int tableIndex, int threads, bool) {
 
 void Pls(benchmark::State& state, int tableIndex, int threads, bool crossValidate) {
   const Table& table = GetTable(tableIndex);
+  const NCIntegralVector<int, -99> groups = GetDeafultCVGroupsVector(table.x.SizeRows(), kGroups);
   SetThreads(threads);
   double passes = 0;
   PhaseClock clock;
   for (auto _ : state) {
     clock.Start();
     NCPLS pls(&table.x, &table.y, kIterationLimit);
+    // The rounds' groups told before the first component, as the model
+    // layer tells them, so that its reads of E also serve the rounds.
+    if (crossValidate) pls.SetCrossValidationGroups(groups.GetPtr(), kGroups);
     const Vector reference(1, 1.0f);
     float cum = 0.0f;
     Vector cumVar(1, 0.0f);

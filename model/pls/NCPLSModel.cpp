@@ -1,5 +1,6 @@
 #include "model/pls/NCPLSModel.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <istream>
@@ -11,6 +12,7 @@
 #include "model/project/ModelProject.h"
 #include "model/tags/ModelStreamTags.h"
 #include "numeric/containers/MissingValue.h"
+#include "numeric/containers/NCDataVectorUtilities.h"
 #include "numeric/projection/NCPLS.h"
 #include "numeric/projection/PLSCrossValidation.h"
 #include "platform/ncutil/NCError.h"
@@ -55,6 +57,22 @@ void ReportPLSComponentError(const NCError& error, int informLevel) {
     comm->InformUser(error.Why(), caption, 0);
   else
     comm->FatalError(error.Why(), caption);
+}
+
+// The cross-validation groups told to a fit before its first component,
+// as its rounds will take them (rounds of them, the default ones without a
+// group vector), so that the component's own reads of X also form what the
+// rounds start from.
+void ShareRoundGroupsWithFit(NCPLS& fit, int rounds, const NCIntegralVector<int, -99>* groups) {
+  const int rows = fit.GetXResiduals()->SizeRows();
+  const int G = std::min(rounds, rows);
+  if (G <= 1 || fit.GetComponents() != 0) return;
+  if (groups != nullptr) {
+    if (groups->Size() >= rows) fit.SetCrossValidationGroups(groups->GetPtr(), G);
+    return;
+  }
+  const NCIntegralVector<int, -99> defaults = GetDeafultCVGroupsVector(rows, G);
+  fit.SetCrossValidationGroups(defaults.GetPtr(), G);
 }
 
 // x' w / w' w over the pairs where both are present; -99 without pairs.
@@ -269,6 +287,7 @@ bool NCPLSModel::ComputeNewComponent(NCProgress* progress, bool quiet) {
 
   try {
     if (singleY) {
+      if (crossValidate) ShareRoundGroupsWithFit(*kernel, options.GetCVRounds(), observationCVGroups.get());
       kernel->NextComponent(nullptr, nullptr, quiet, true);
       if (progress != nullptr) progress->SetValue(1.0f);
     } else {

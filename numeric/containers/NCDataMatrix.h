@@ -324,6 +324,13 @@ public:
   // and total are not wanted: the same read of each row, without their
   // work. False, with the update made, where they do not apply.
   bool AddVprimVThenSquares(const NCDataVector<T>& u, const NCDataVector<T>& v, float f, Squares& squares);
+  // What AddVprimVThenSums forms after its update, on this matrix as it
+  // stands: GetSS() and SpecialNipalsRegressColumnsFix(t) with their bits,
+  // and bySlot's sums, from one read of each row, for a first component
+  // whose start no deflation prepared. Changes nothing; false, with ss,
+  // regression and bySlot's sums as they were, where the sums do not apply.
+  bool SumsForRegressionOn(const NCDataVector<T>& t, double& ss, NCDataVector<T>& regression,
+                           SlotSums* bySlot = nullptr) const;
   NCDataMatrix& TransformToAdd_V_x_Vt(const NCDataVector<T>& u, const NCDataVector<T>& v);
   NCDataMatrix& TransformToSub_V_x_Vt(const NCDataVector<T>& u, const NCDataVector<T>& v);
   NCDataMatrix SNV() const;
@@ -416,8 +423,10 @@ private:
   // The column counts, un-shared for writing; entry j at index j.
   int* ColumnCounts();
   // AddVprimVThenSums; without t, the squares alone (AddVprimVThenSquares).
+  // Without update, u, v and f are not looked at and nothing is changed.
   bool AddVprimVThenSumsBody(const NCDataVector<T>& u, const NCDataVector<T>& v, float f, const NCDataVector<T>* t,
-                             double* ss, NCDataVector<T>* regression, SlotSums* bySlot, Squares* squares);
+                             double* ss, NCDataVector<T>* regression, SlotSums* bySlot, Squares* squares,
+                             bool update = true);
   // A tall table's rows 1..rows of columns cells, made by blocks of
   // blockRows rows on the team, each with the room a row made on its own
   // has and its cells fill, then given to set(row, i).

@@ -857,27 +857,37 @@ bool NCDataMatrix<T>::AddVprimVThenSquares(const NCDataVector<T>& u, const NCDat
 }
 
 template <typename T>
+bool NCDataMatrix<T>::SumsForRegressionOn(const NCDataVector<T>& t, double& ss, NCDataVector<T>& regression,
+                                          SlotSums* bySlot) const {
+  if (t.size() != rows) NCThrowDimensionMismatch("SumsForRegressionOn");
+  // Without the update the body only reads the rows.
+  const NCDataVector<T> none;
+  return const_cast<NCDataMatrix*>(this)->AddVprimVThenSumsBody(none, none, 0.0f, &t, &ss, &regression, bySlot,
+                                                                nullptr, false);
+}
+
+template <typename T>
 bool NCDataMatrix<T>::AddVprimVThenSumsBody(const NCDataVector<T>& u, const NCDataVector<T>& v, float f,
                                             const NCDataVector<T>* t, double* ssOut, NCDataVector<T>* regressionOut,
-                                            SlotSums* bySlot, Squares* squares) {
-  if (u.size() != rows || v.size() != columns) NCThrowDimensionMismatch("AddVprimV");
+                                            SlotSums* bySlot, Squares* squares, bool update) {
+  if (update && (u.size() != rows || v.size() != columns)) NCThrowDimensionMismatch("AddVprimV");
   if constexpr (!std::is_same_v<T, float>) {
-    AddVprimV(u, v, f);
+    if (update) AddVprimV(u, v, f);
     return false;
   } else {
     const int n = rows, k = columns;
     // Without t only the update and the squares: no regression, no total.
     const bool regress = t != nullptr;
-    if (n == 0 || k == 0 || numMisVal != 0 || u.GetNumMisVal() != 0 || v.GetNumMisVal() != 0 ||
-        (regress && (t->size() != n || t->GetNumMisVal() != 0))) {
-      AddVprimV(u, v, f);
+    if (n == 0 || k == 0 || numMisVal != 0 || (update && (u.GetNumMisVal() != 0 || v.GetNumMisVal() != 0)) ||
+        (regress && (t->size() != n || t->GetNumMisVal() != 0)) || (!update && !regress)) {
+      if (update) AddVprimV(u, v, f);
       return false;
     }
     if (!regress) bySlot = nullptr;
     // Held before un-sharing: any of them may share a buffer with a row.
     const NCDataVector<T> uu(u), vv(v), tt(regress ? *t : NCDataVector<T>());
-    ForceUnlink();
-    int* counts = ColumnCounts();
+    if (update) ForceUnlink();
+    int* counts = update ? ColumnCounts() : nullptr;
     const T* uv = uu.data;
     const T* vvals = vv.data;
     const T* tv = tt.data;
@@ -930,7 +940,7 @@ bool NCDataMatrix<T>::AddVprimVThenSumsBody(const NCDataVector<T>& u, const NCDa
         for (int i = c0; i <= c1; i += 4) {
           const int last = std::min(c1, i + 3);
           for (int r = i; r <= last; ++r) {
-            AddFV(*this, static_cast<T>(ff * uv[r]), vvals, 0, r, added, counts);
+            if (update) AddFV(*this, static_cast<T>(ff * uv[r]), vvals, 0, r, added, counts);
             if (!regress) continue;
             const NCDataVector<T>& row = rowArray[r];
             rowSS[static_cast<std::size_t>(r)] = row.numMisVal == 0 ? NCDotCompleteFloat(row.data, row.data, k) : 0.0;
@@ -1064,7 +1074,9 @@ bool NCDataMatrix<T>::AddVprimVThenSumsBody(const NCDataVector<T>& u, const NCDa
                                                       Squares&);                                                   \
   template bool NCDataMatrix<T>::AddVprimVThenSumsBody(const NCDataVector<T>&, const NCDataVector<T>&, float,      \
                                                        const NCDataVector<T>*, double*, NCDataVector<T>*,          \
-                                                       SlotSums*, Squares*);
+                                                       SlotSums*, Squares*, bool);                            \
+  template bool NCDataMatrix<T>::SumsForRegressionOn(const NCDataVector<T>&, double&, NCDataVector<T>&,            \
+                                                     SlotSums*) const;
 
 NC_INSTANTIATE_MATRIX_REGRESSION(float)
 NC_INSTANTIATE_MATRIX_REGRESSION(double)

@@ -150,7 +150,11 @@ void NCPLS::NextComponent(NCProgress* progress, const Vector* start, bool silent
   // The deflation may already have read what the first pass needs.
   NextStart next;
   std::swap(next, m_next);
-  const bool prepared = next.valid && M == 1 && next.u.size() == E.SizeRows() && next.w.size() == K;
+  bool prepared = next.valid && M == 1 && next.u.size() == E.SizeRows() && next.w.size() == K;
+  // Where none did (the first component), a single response's start, E's
+  // sum of squares and the groups' sums come from one read of E as well,
+  // when the covariance test or the rounds want them.
+  if (!prepared && M == 1 && (strict || m_groups > 0)) prepared = FormStart(next);
 
   // Only the covariance test needs the size of X.
   const double sE = strict ? std::sqrt(prepared ? next.ssE : E.GetSS()) : 0.0;
@@ -254,11 +258,7 @@ void NCPLS::CalculateResiduals() {
   NextStart next;
   next.u = m_F->GetNIPALSStartColumn();
   Matrix::SlotSums bySlot;
-  const bool grouped = m_groups > 0 && static_cast<int>(m_groupOf.size()) == m_E->SizeRows() + 1;
-  if (grouped) {
-    bySlot.slot = m_groupOf.data() + 1;
-    bySlot.slots = m_groups + 1;
-  }
+  const bool grouped = GroupSlots(bySlot);
   if (m_E->AddVprimVThenSums(t, (*m_Pprim)[a], -1.0f, next.u, next.ssE, next.w, grouped ? &bySlot : nullptr,
                              m_formSquares ? &m_squares : nullptr)) {
     m_squaresValid = m_formSquares;
@@ -266,6 +266,25 @@ void NCPLS::CalculateResiduals() {
     m_next = std::move(next);
     if (grouped) m_groupSums.swap(bySlot.sums);
   }
+}
+
+bool NCPLS::GroupSlots(Matrix::SlotSums& bySlot) const {
+  if (m_groups <= 0 || static_cast<int>(m_groupOf.size()) != m_E->SizeRows() + 1) return false;
+  bySlot.slot = m_groupOf.data() + 1;
+  bySlot.slots = m_groups + 1;
+  return true;
+}
+
+bool NCPLS::FormStart(NextStart& start) {
+  NextStart formed;
+  formed.u = m_F->GetNIPALSStartColumn();
+  Matrix::SlotSums bySlot;
+  const bool grouped = GroupSlots(bySlot);
+  if (!m_E->SumsForRegressionOn(formed.u, formed.ssE, formed.w, grouped ? &bySlot : nullptr)) return false;
+  formed.valid = true;
+  start = std::move(formed);
+  if (grouped) m_groupSums.swap(bySlot.sums);
+  return true;
 }
 
 void NCPLS::DropNextStart() {

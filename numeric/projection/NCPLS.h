@@ -54,7 +54,8 @@ class NCPLS : public virtual UStreamBase {
   // a value outside 0..groups - 1 is no group). With a single response the
   // next deflation of E then also forms, per group, the sums over its rows
   // of F times E that the cross-validation rounds start from, from the same
-  // read of E.
+  // read of E; set before the first component, so does that component's
+  // first read, and the rounds' first pass rides on its next one.
   void SetCrossValidationGroups(const int* groupOf, int groups);
   // Those sums (groups + 1 slots of K values, the last for the rows in no
   // group; the slot of each row as PLSLockstepRounds takes them), when E's
@@ -115,6 +116,12 @@ class NCPLS : public virtual UStreamBase {
     Vector u;          // the Y scores the component starts from
     Vector w;          // E's columns regressed on u
   };
+
+  // The slots of the groups' sums, when groups are set for these rows.
+  bool GroupSlots(Matrix::SlotSums& bySlot) const;
+  // A single response's start formed from E as it stands (no deflation
+  // made it), with the groups' sums; false where the sums do not apply.
+  bool FormStart(NextStart& start);
 
   bool m_written = false;
   std::unique_ptr<Matrix> m_Cprim;

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "numeric/containers/NCDataVectorUtilities.h"
 #include "numeric/containers/ThreadingControl.h"
 #include "numeric/projection/NCPLS.h"
 #include "numeric/projection/PLSCrossValidation.h"
@@ -60,10 +61,16 @@ struct CVNumbers {
 
 // keepGroupSums false: the rounds form the groups' sums themselves instead
 // of taking those the model's deflation formed (a copy of a model has none).
+// groupsFirst: the model learns the groups before its first component, so
+// that component's first read of E also forms the groups' sums.
 CVNumbers CrossValidate(const Matrix& x, const Matrix& y, int groups, const Groups* groupVector, bool shared,
-                        int components, bool keepGroupSums = true) {
+                        int components, bool keepGroupSums = true, bool groupsFirst = false) {
   CVNumbers out;
   NCPLS pls(&x, &y, 200);
+  const Groups defaults = GetDeafultCVGroupsVector(x.SizeRows(), std::min(groups, x.SizeRows()));
+  if (groupsFirst)
+    pls.SetCrossValidationGroups((groupVector != nullptr ? groupVector : &defaults)->GetPtr(),
+                                 std::min(groups, x.SizeRows()));
   const Vector reference(y.SizeColumns(), 1.0f);
   float cum = 0.0f;
   Vector cumVar(y.SizeColumns(), 0.0f);
@@ -204,15 +211,37 @@ TEST_F(PLSLockstepRoundsTest, GroupSumsFromTheDeflationKeepTheBitsOfTheRounds) {
       const Groups groups = ToGroups(c.groupVector);
       const Groups* g = c.groupVector.empty() ? nullptr : &groups;
       const std::string what = std::string(c.name) + ", " + std::to_string(threads) + " threads";
-      ExpectClose(CrossValidate(c.x, c.y, c.groups, g, true, 3),
-                  CrossValidate(c.x, c.y, c.groups, g, true, 3, false), 0.0, what);
+      const CVNumbers formedByRounds = CrossValidate(c.x, c.y, c.groups, g, true, 3, false);
+      ExpectClose(CrossValidate(c.x, c.y, c.groups, g, true, 3), formedByRounds, 0.0, what);
+      // The groups known before the first component: its first read of E
+      // forms their sums, and its scores' read the rounds' first pass.
+      ExpectClose(CrossValidate(c.x, c.y, c.groups, g, true, 3, true, true), formedByRounds, 0.0,
+                  what + ", groups known from the first component");
     }
+  }
+  // With missing cells the first component reads E as before, whether or
+  // not the groups came first.
+  UseThreadCount(4);
+  for (const RoundsCase& c : RoundsCases()) {
+    if (c.complete || c.y.SizeColumns() != 1) continue;
+    ExpectClose(CrossValidate(c.x, c.y, c.groups, nullptr, true, 2, true, true),
+                CrossValidate(c.x, c.y, c.groups, nullptr, true, 2), 0.0,
+                std::string(c.name) + ", groups known from the first component");
   }
   const Matrix x = Latent(300, 20, 21);
   const Matrix y = Responses(x, 1, 22);
   NCPLS pls(&x, &y, 200);
   std::vector<int> groupOf(301, 0);
   for (int i = 1; i <= 300; ++i) groupOf[static_cast<std::size_t>(i)] = i % 5;
+  {
+    // Groups set before the first component: its read of E forms their sums
+    // and its scores' read the rounds' first pass.
+    NCPLS early(&x, &y, 200);
+    early.SetCrossValidationGroups(groupOf.data(), 5);
+    early.NextComponent(nullptr, nullptr, true, false);
+    EXPECT_NE(early.GetStartGroupSums(groupOf.data(), 5), nullptr);
+    EXPECT_NE(early.GetRoundsFirstPass(groupOf.data(), 5), nullptr);
+  }
   pls.NextComponent(nullptr, nullptr, true, false);
   pls.SetCrossValidationGroups(groupOf.data(), 5);
   EXPECT_EQ(pls.GetStartGroupSums(groupOf.data(), 5), nullptr);

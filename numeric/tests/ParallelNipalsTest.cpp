@@ -591,7 +591,9 @@ TEST_F(ParallelNipalsTest, ADeflationGivesTheNextRegressionWithTheBitsOfSeparate
 
 TEST_F(ParallelNipalsTest, APlsFitGivesTheSameBitsWhetherOrNotTheDeflationPreparedTheNextComponent) {
   // A copy of the model starts each component afresh: it holds nothing a
-  // deflation prepared.
+  // deflation prepared. Without the covariance test (not strict) and
+  // without groups it forms no start of its own from one read either, so
+  // its first regression and sum of squares are the two plain passes.
   const Matrix x = LatentTable(500, 300, 81);
   const Matrix y = LatentResponses(x, 1);
   UseThreadCount(4);
@@ -599,7 +601,7 @@ TEST_F(ParallelNipalsTest, APlsFitGivesTheSameBitsWhetherOrNotTheDeflationPrepar
   NCPLS afresh(&x, &y, 200);
   for (int a = 1; a <= 3; ++a) {
     prepared.NextComponent(nullptr, nullptr, true, true);
-    afresh.NextComponent(nullptr, nullptr, true, true);
+    afresh.NextComponent(nullptr, nullptr, true, false);
     prepared.CalculateResiduals();
     afresh.CalculateResiduals();
     afresh = NCPLS(afresh);
