@@ -576,6 +576,22 @@ NCDataMatrix<T>& NCDataMatrix<T>::AddVprimV(const NCDataVector<T>& u, const NCDa
         row.numMisVal = k;
         continue;
       }
+      if (k == 1 && mode == 0) {
+        // A single column (a response): AddFV's update and checks without
+        // a call per row.
+        T& x = row.data[1];
+        const T factor = static_cast<T>(ff * uv[i]);
+        const T r = x + factor * vvals[1];
+        x = r;
+        if (r == NCMisVal<T> || !(r - r == T(0))) {
+          x = NCMisVal<T>;
+          ++row.numMisVal;
+          ++added;
+#pragma omp atomic
+          ++counts[1];
+        }
+        continue;
+      }
       AddFV(*this, static_cast<T>(ff * uv[i]), vvals, mode, i, added, counts);
     }
     addedBy[static_cast<std::size_t>(block)] = added;

@@ -352,6 +352,25 @@ struct RowOnLoading {
     if (mode != 0 && all * (1.0 / 3.0) > denominator) denominator = all * (1.0 / 3.0);
     return NCFiniteOrMisVal<T>(cross / denominator);
   }
+
+  // Whether a complete float row of one cell may take OneCell.
+  bool TakesOneCell() const {
+    if constexpr (std::is_same_v<T, float>) return k == 1 && !vectorised->masked;
+    return false;
+  }
+  // operator() on a complete float row of one cell x, p unmasked: the
+  // kernel's product as it forms it (its lanes of zeros added before the
+  // one product), without a call per row.
+  T OneCell(T x) const {
+    double tail = 0.0;
+    tail += static_cast<double>(pv[1]) * x;
+    const double cross = (0.0 + 0.0) + tail;
+    const double all = vectorised->all;
+    if (all < NCTinyDenominator) return NCMisVal<T>;
+    double denominator = all;
+    if (mode != 0 && all * (1.0 / 3.0) > denominator) denominator = all * (1.0 / 3.0);
+    return NCFiniteOrMisVal<T>(cross / denominator);
+  }
 };
 
 }  // namespace
@@ -373,11 +392,15 @@ NCDataVector<T> NCDataMatrix<T>::RegressRowsBody(const NCDataVector<T>& regresso
   const int blockRows = NCRowsPerIndependentTask(columns, n);
   const int blocks = (n + blockRows - 1) / blockRows;
   std::vector<int> missingOf(static_cast<std::size_t>(std::max(blocks, 0)), 0);
+  // A single column (a response's scores): its complete rows without a
+  // kernel call each.
+  const bool oneCell = regress.TakesOneCell();
   NCMultiThreading::RunTasks(blocks, [&](int block) {
     int missing = 0;
     const int last = std::min(n, (block + 1) * blockRows);
     for (int i = 1 + block * blockRows; i <= last; ++i) {
-      const T value = regress(rowArray[i]);
+      const NCDataVector<T>& row = rowArray[i];
+      const T value = oneCell && row.GetNumMisVal() == 0 ? regress.OneCell(row.GetVector()[1]) : regress(row);
       values[i] = value;
       missing += value == NCMisVal<T> ? 1 : 0;
     }

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <vector>
 
 #include "numeric/containers/NCDataMatrix.h"
 #include "numeric/containers/NCIntegralVector.h"
+#include "numeric/linalg/KernelSupport.h"
 #include "numeric/tests/DataMatrixTestSupport.h"
 #include "numeric/tests/MatrixKernelTestSupport.h"
 #include "platform/ncutil/NCError.h"
@@ -372,5 +374,67 @@ TYPED_TEST(NipalsRegressionTest, SameResultsWithOneThreadAndMany) {
     ExpectSameVectors(f1, f4, "SpecialNipalsRegressColumnsFix");
     ExpectSameVectors(r1, r4, "RegressRows");
     ExpectSameVectors(g1, g4, "SpecialNipalsRegressRowsFix");
+  }
+}
+
+// A table of one column (a response) takes a path of its own through the
+// row regression and the rank-one update: its rows' scores are the vector
+// kernel's quotient to the last bit (zeros of either sign, negative
+// loadings, a floored denominator), rows with a missing cell keep the
+// general rule, and an update that lands on the missing-value marker or
+// overflows turns the cell missing and counts it.
+TEST(NipalsOneColumnTest, RowRegressionAndUpdateKeepTheKernelsBits) {
+  ThreadingGuard guard;
+  for (const int threads : {1, 4}) {
+    if (threads == 1)
+      ThreadingGuard::Single();
+    else
+      ThreadingGuard::Team(threads);
+    const int n = 40000;
+    NCDataMatrix<float> y = RandomMatrix<float>(n, 1, 0.0, 91);
+    y(3, 1, 0.0f);
+    y(4, 1, -0.0f);
+    y(5, 1, M);
+    for (const float c : {0.73f, -1.9f, 3.0e-20f}) {
+      NCDataVector<float> p(1, c);
+      const NCDataVector<float> scores = y.SpecialNipalsRegressRowsFix(p);
+      const double all = NCDotCompleteFloat(p.GetVector(), p.GetVector(), 1);
+      for (int i = 1; i <= n; ++i) {
+        const float x = y[i][1];
+        float expected = M;
+        if (x != M && all >= NCTinyDenominator)
+          expected = NCFiniteOrMisVal<float>(NCDotCompleteFloat(p.GetVector(), y[i].GetVector(), 1) / all);
+        const float got = scores[i];
+        ASSERT_EQ(std::memcmp(&got, &expected, sizeof got), 0) << "row " << i << ", p " << c << ", " << threads;
+      }
+    }
+    NCDataMatrix<float> f = y;
+    f(6, 1, -98.0f);
+    f(7, 1, 3.0e38f);
+    NCDataVector<float> t = RandomVector<float>(n, 0.0, 92);
+    t(6, 1.0f);
+    t(7, -3.0e38f);
+    t(8, M);
+    const int missingBefore = f.GetNumMisVal();
+    NCDataMatrix<float> updated = f;
+    updated.AddVprimV(t, NCDataVector<float>(1, 1.0f), -1.0f);
+    for (int i = 1; i <= n; ++i) {
+      float expected = f[i][1];
+      if (t[i] == M || expected == M) {
+        expected = M;
+      } else {
+        float factor = static_cast<float>(-1.0f * t[i]);
+        const float v = 1.0f;
+        float cell = expected;
+        NCAddScaledFloatInPlace(&cell, factor, &v, 1);
+        expected = cell == M || !std::isfinite(cell) ? M : cell;
+      }
+      const float got = updated[i][1];
+      ASSERT_EQ(std::memcmp(&got, &expected, sizeof got), 0) << "row " << i << ", " << threads << " threads";
+    }
+    EXPECT_EQ(updated[6][1], M);
+    EXPECT_EQ(updated[7][1], M);
+    EXPECT_EQ(updated.GetNumMisVal(), missingBefore + 3);
+    EXPECT_EQ(updated.GetColumnMisVal(1), missingBefore + 3);
   }
 }
