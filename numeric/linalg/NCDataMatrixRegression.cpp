@@ -64,6 +64,45 @@ void ColumnBlockSums(const NCDataVector<T>* rowData, int r0, int r1, const T* t,
   std::fill(num, num + width, 0.0);
   std::fill(partial, partial + width, 0.0);
   double completeRows = 0.0;
+  if constexpr (std::is_same_v<T, float>) {
+    if (width == 1) {
+      // A single column (a response): the vector kernels' one-cell
+      // additions without their calls. A float times a float is exact in
+      // double, so a fused multiply-add and a product then a sum, whichever
+      // kernel the processor takes, round alike.
+      double sum = 0.0, pairs = 0.0;
+      for (int i = r0; i <= r1; ++i) {
+        if (i + 3 <= r1) {
+          bool four = true;
+          for (int r = 0; r < 4 && four; ++r)
+            four = rowData[i + r].GetNumMisVal() == 0 && !(tMissing && t[i + r] == NCMisVal<T>);
+          if (four) {
+            double factors[4];
+            for (int r = 0; r < 4; ++r) factors[r] = t[i + r];
+            for (int r = 0; r < 4; ++r) sum = std::fma(factors[r], static_cast<double>(rowData[i + r].GetVector()[c0]), sum);
+            for (int r = 0; r < 4; ++r) completeRows += factors[r] * factors[r];
+            i += 3;
+            continue;
+          }
+        }
+        const T ti = t[i];
+        if (tMissing && ti == NCMisVal<T>) continue;
+        const double td = ti;
+        const NCDataVector<T>& row = rowData[i];
+        const T x = row.GetVector()[c0];
+        if (row.GetNumMisVal() == 0) {
+          sum = std::fma(td, static_cast<double>(x), sum);
+          completeRows += td * td;
+        } else if (x != NCMisVal<T>) {
+          sum += td * x;
+          pairs += td * td;
+        }
+      }
+      num[0] = sum;
+      partial[0] = pairs + completeRows;
+      return;
+    }
+  }
   for (int i = r0; i <= r1; ++i) {
     if constexpr (std::is_same_v<T, float>) {
       // Four complete rows with scores at once: the sums are read and

@@ -438,3 +438,34 @@ TEST(NipalsOneColumnTest, RowRegressionAndUpdateKeepTheKernelsBits) {
     EXPECT_EQ(updated.GetColumnMisVal(1), missingBefore + 3);
   }
 }
+
+// The column regression of a one-column table (a response on its scores)
+// takes a path of its own; it gives the bits the general path gives that
+// column beside another, complete one, with missing cells in the column and
+// in the scores.
+TEST(NipalsOneColumnTest, ColumnRegressionKeepsTheGeneralPathsBits) {
+  ThreadingGuard guard;
+  for (const int threads : {1, 4}) {
+    if (threads == 1)
+      ThreadingGuard::Single();
+    else
+      ThreadingGuard::Team(threads);
+    for (const double missing : {0.0, 0.05}) {
+      const int n = 30001;
+      const NCDataMatrix<float> y = RandomMatrix<float>(n, 1, missing, 93);
+      const NCDataMatrix<float> z = RandomMatrix<float>(n, 1, 0.0, 94);
+      NCDataMatrix<float> both(n, 2, 0.0f);
+      for (int i = 1; i <= n; ++i) {
+        both(i, 1, y[i][1]);
+        both(i, 2, z[i][1]);
+      }
+      for (const double tMissing : {0.0, 0.03}) {
+        const NCDataVector<float> t = RandomVector<float>(n, tMissing, 95);
+        const float alone = y.SpecialNipalsRegressColumnsFix(t)[1];
+        const float beside = both.SpecialNipalsRegressColumnsFix(t)[1];
+        EXPECT_EQ(std::memcmp(&alone, &beside, sizeof alone), 0)
+            << alone << " against " << beside << ", missing " << missing << " / " << tMissing << ", " << threads;
+      }
+    }
+  }
+}
