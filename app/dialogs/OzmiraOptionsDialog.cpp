@@ -22,13 +22,14 @@ void RegisterOptionsTemplate() {
   ui::DialogTemplate t;
   t.id = OzmiraOptionsDialog::kTemplateId;
   t.caption = "%s Options";
-  t.rect = CRect(0, 0, 300, 260);
+  // Wide enough for the grid's longest name beside a value.
+  t.rect = CRect(0, 0, 380, 260);
   const DWORD child = WS_CHILD | WS_VISIBLE | WS_TABSTOP;
   t.controls = {
       {WidgetKind::Static, OzmiraOptionsDialog::kPlaceholderId, "Placeholder for Property Grid",
-       CRect(7, 7, 293, 230)},
-      {WidgetKind::Button, IDOK, "Close", CRect(243, 238, 293, 252), child | BS_DEFPUSHBUTTON},
-      {WidgetKind::Button, IDCANCEL, "Cancel", CRect(189, 238, 239, 252), WS_CHILD | WS_TABSTOP},
+       CRect(7, 7, 373, 230)},
+      {WidgetKind::Button, IDOK, "Close", CRect(323, 238, 373, 252), child | BS_DEFPUSHBUTTON},
+      {WidgetKind::Button, IDCANCEL, "Cancel", CRect(269, 238, 319, 252), WS_CHILD | WS_TABSTOP},
   };
   ui::DialogTemplates::Register(t);
 }

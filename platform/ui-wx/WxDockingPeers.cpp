@@ -401,7 +401,10 @@ protected:
     auto* top = framePeer != nullptr ? dynamic_cast<wxFrame*>(framePeer->Widget()) : nullptr;
     if (top == nullptr || top->GetStatusBar() != nullptr) return;
     m_frame = top;
-    m_widget = top->CreateStatusBar(1);
+    // Drawn whole after every resize: a bar that grows (a window shown
+    // and then maximised) would otherwise keep the size grip it drew at
+    // its old right end.
+    m_widget = top->CreateStatusBar(1, wxSTB_DEFAULT_STYLE | wxFULL_REPAINT_ON_RESIZE);
     // The keyboard's lock toggles, read as the loop goes idle, for the
     // key indicators the model updates in its idle pass.
     top->Bind(wxEVT_IDLE, [](wxIdleEvent& e) {

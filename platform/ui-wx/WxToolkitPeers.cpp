@@ -161,6 +161,30 @@ GridKind GridKindOf(CXTPPropertyGridItem& item) {
   return GridKind::Text;
 }
 
+// The grid's manager. The toolkit's manager makes its help box on its
+// first size event but lays it out before it has recorded that size, with
+// a width no widget may have (the toolkit refuses it with a critical
+// warning); here the size is recorded first, so the box is laid out in it.
+class OvGridManager : public wxPropertyGridManager {
+public:
+  OvGridManager(wxWindow* parent, const wxPoint& at, const wxSize& size, long style)
+      : wxPropertyGridManager(parent, wxID_ANY, at, size, style) {
+    Bind(wxEVT_SIZE, &OvGridManager::OnFirstSize, this);
+  }
+
+private:
+  void OnFirstSize(wxSizeEvent& e) {
+    e.Skip();
+    if (m_sized) return;
+    m_sized = true;
+    // Only the width: the height the manager has not seen yet is what
+    // places the help box at the bottom once the sizes are recorded.
+    m_width = GetClientSize().x;
+    RecreateControls();
+  }
+  bool m_sized = false;
+};
+
 class PropertyGridPeer : public ToolkitSyncedPeer {
 public:
   using ToolkitSyncedPeer::ToolkitSyncedPeer;
@@ -201,26 +225,22 @@ protected:
     wxWindow* parent = ParentWidgetOf(window);
     if (parent == nullptr) return;
     const wxRect r = ModelRectToWx(window.GetRectInParent());
-    // The manager lays out its parts on its first size event from a width
-    // it has not had yet, which gives its description box a negative width:
-    // the box comes on once the manager is on the screen at a size of its
-    // own (see Sync).
-    auto* manager =
-        new wxPropertyGridManager(parent, wxID_ANY, r.GetPosition(), r.GetSize(), StyleOf(window) & ~wxPG_DESCRIPTION);
-    manager->Bind(wxEVT_SIZE, [this, manager](wxSizeEvent& e) {
-      e.Skip();
-      if (m_laidOut || e.GetSize().x < kLaidOutSize || e.GetSize().y < kLaidOutSize || !manager->IsShownOnScreen())
-        return;
-      m_laidOut = true;
-      ScheduleSync();
-    });
+    auto* manager = new OvGridManager(parent, r.GetPosition(), r.GetSize(), StyleOf(window));
     m_widget = manager;
+    // An item's help shows in the grid's help box or as its tip, never in
+    // the frame's status bar: that text would stay there on every other
+    // view, where the frame's own messages belong.
+    manager->SetExtraStyle(manager->GetExtraStyle() | wxPG_EX_HELP_AS_TOOLTIPS);
     manager->AddPage();
     // The grid's events come from the manager (their event object).
     manager->Bind(wxEVT_PG_CHANGED, &PropertyGridPeer::OnChanged, this);
     manager->Bind(wxEVT_PG_SELECTED, &PropertyGridPeer::OnSelected, this);
     manager->Bind(wxEVT_PG_ITEM_EXPANDED, [this](wxPropertyGridEvent& e) { OnExpanded(e, true); });
     manager->Bind(wxEVT_PG_ITEM_COLLAPSED, [this](wxPropertyGridEvent& e) { OnExpanded(e, false); });
+    manager->Bind(wxEVT_SIZE, [manager](wxSizeEvent& e) {
+      e.Skip();
+      manager->CallAfter([manager] { FitNames(*manager); });
+    });
     manager->Show((window.GetStyle() & WS_VISIBLE) != 0);
     // Items are usually added right after the grid is made, without a
     // change of their own: the first fill comes when the loop is idle.
@@ -232,7 +252,6 @@ protected:
     auto& grid = static_cast<CXTPPropertyGrid&>(window);
     if (manager == nullptr) return;
     long style = StyleOf(window);
-    if (!m_laidOut) style &= ~wxPG_DESCRIPTION;
     if ((manager->GetWindowStyleFlag() & (wxPG_DESCRIPTION | wxPG_TOOLBAR | wxPG_HIDE_CATEGORIES | wxPG_AUTO_SORT)) !=
         (style & (wxPG_DESCRIPTION | wxPG_TOOLBAR | wxPG_HIDE_CATEGORIES | wxPG_AUTO_SORT))) {
       manager->SetWindowStyleFlag(style);
@@ -254,14 +273,27 @@ protected:
     if (shape != m_shape) {
       m_shape = shape;
       Rebuild(*manager, grid);
+      UpdateValues(*manager, grid);
+      FitNames(*manager);
+      return;
     }
     UpdateValues(*manager, grid);
   }
 
+
 private:
+  // The names' column as wide as its longest name, so that no name is
+  // cut, but leaving the values at least a third of the grid (again after
+  // each resize).
+  static void FitNames(wxPropertyGridManager& manager) {
+    wxPropertyGrid* pg = manager.GetGrid();
+    pg->SetSplitterLeft(false);
+    const int width = pg->GetClientSize().x;
+    if (width > 0 && pg->GetSplitterPosition() > width * 2 / 3) pg->SetSplitterPosition(width * 2 / 3);
+  }
   static long StyleOf(CWnd& window) {
     auto& grid = static_cast<CXTPPropertyGrid&>(window);
-    long style = wxPG_SPLITTER_AUTO_CENTER | wxPGMAN_DEFAULT_STYLE;
+    long style = wxPGMAN_DEFAULT_STYLE;
     if (grid.IsHelpVisible()) style |= wxPG_DESCRIPTION;
     if (grid.IsBarVisible()) style |= wxPG_TOOLBAR;
     if (grid.GetPropertySort() == xtpGridSortAlphabetical) style |= wxPG_HIDE_CATEGORIES | wxPG_AUTO_SORT;
@@ -419,8 +451,6 @@ private:
       item->Collapse();
   }
 
-  static constexpr int kLaidOutSize = 32;
-  bool m_laidOut = false;  // the manager has had a size of its own on the screen
   std::string m_shape;
   std::map<const CXTPPropertyGridItem*, wxString> m_names;
   std::map<std::string, CXTPPropertyGridItem*> m_items;

@@ -8,6 +8,7 @@
 // on a command link or a hyperlink reaches the model. Skips without a
 // display.
 #include <cairo.h>
+#include <glib.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -33,6 +34,7 @@
 #include "platform/toolkit/SyntaxEdit.h"
 #include "platform/toolkit/TaskDialog.h"
 #include "platform/toolkit/TaskPanel.h"
+#include "platform/toolkit/docking/StatusBar.h"
 #include "platform/ui-wx/WxBackend.h"
 #include "platform/ui-wx/WxPeers.h"
 #include "platform/ui-wx/tests/WxScreenBackend.h"
@@ -194,6 +196,89 @@ TEST(WxScreenToolkit, PropertyGridEditsInTheWidgetReachTheItemsAndTheModelsChang
   EXPECT_EQ(CountNotes(frame, XTPWM_PROPERTYGRID_NOTIFY, XTP_PGN_INPLACEBUTTONDOWN), 1);
   grid.DestroyWindow();
   frame.DestroyWindow();
+}
+
+// The toolkit's complaints (critical and warning lines) while a grid is
+// made, laid out and used.
+struct ToolkitComplaints {
+  std::vector<std::string> lines;
+  guint handler = 0;
+  ToolkitComplaints() {
+    handler = g_log_set_handler(
+        "Gtk", static_cast<GLogLevelFlags>(G_LOG_LEVEL_CRITICAL | G_LOG_LEVEL_WARNING),
+        [](const gchar*, GLogLevelFlags, const gchar* message, gpointer into) {
+          static_cast<std::vector<std::string>*>(into)->push_back(message != nullptr ? message : "");
+        },
+        &lines);
+  }
+  ~ToolkitComplaints() { g_log_remove_handler("Gtk", handler); }
+};
+
+// A grid in a frame with a status bar, with its help box shown or not and
+// as wide as its longest name needs or narrower: the names' column shows
+// the whole longest name where the grid leaves the values a third, else
+// takes two thirds; choosing an item with help leaves the frame's status
+// bar its own text; and nothing makes the toolkit complain.
+TEST(WxScreenToolkit, PropertyGridNamesShowWholeAndTheirHelpStaysOffTheFramesStatusBar) {
+  TOOLKIT_SCREEN_OR_SKIP();
+  if (std::system("command -v xdotool >/dev/null 2>&1") != 0) GTEST_SKIP() << "xdotool is missing";
+  struct Case {
+    bool help;
+    int width;
+  };
+  const std::string longest = "Enable automatic updating of connected plots";
+  for (const Case& c : {Case{true, 700}, Case{false, 700}, Case{true, 300}, Case{false, 300}}) {
+    SCOPED_TRACE(std::string(c.help ? "help box, " : "no help box, ") + std::to_string(c.width) + " wide");
+    ToolkitComplaints complaints;
+    ToolkitHostFrame frame;
+    ASSERT_TRUE(frame.Build("Options", CRect(0, 0, c.width + 40, 420)));
+    CXTPStatusBar status;
+    static const UINT indicators[] = {ID_SEPARATOR};
+    ASSERT_TRUE(status.Create(&frame, WS_CHILD | WS_VISIBLE, 59393));
+    status.SetIndicators(indicators, 1);
+    status.SetPaneText(0, "Ready");
+    CXTPPropertyGrid grid;
+    ASSERT_TRUE(grid.Create(CRect(0, 0, 40, 40), &frame, 100));
+    grid.ShowHelp(c.help ? TRUE : FALSE);
+    grid.SetPropertySort(xtpGridSortNoSort);
+    CXTPPropertyGridItem* category = grid.AddCategory("Interface");
+    CXTPPropertyGridItem* automatic = category->AddChildItem(
+        new CXTPPropertyGridItemBool((longest + "\nThe drill-down plot follows the parent plot's selection.").c_str(), TRUE));
+    category->AddChildItem(new CXTPPropertyGridItemBool("Enable HTML source", FALSE));
+    category->Expand();
+    grid.Invalidate();
+    // Placed after it was made, as a dialog's layout places it.
+    grid.MoveWindow(10, 10, c.width, 340, TRUE);
+    ASSERT_TRUE(ToolkitWidgetShows(grid, [](const std::string& s) { return Contains(s, "Enable HTML source=False"); }))
+        << ui::wx::DescribeWidget(grid);
+    wxPGProperty* property = ui::wx::ToolkitGridPropertyOf(grid, automatic);
+    ASSERT_NE(property, nullptr);
+    wxPropertyGrid* pg = property->GetGrid();
+    // The fit follows the grid's last size.
+    ASSERT_TRUE(ui::wx::RunLoopUntil([&] { return pg->GetClientSize().x > c.width - 40; }, 30000));
+    ui::wx::RunLoopUntil([] { return false; }, 200);
+    const int client = pg->GetClientSize().x;
+    const int needed = pg->GetTextExtent(wxString::FromUTF8(longest)).x + pg->GetMarginWidth();
+    if (needed <= client * 2 / 3)
+      EXPECT_GE(pg->GetSplitterPosition(), needed) << "client " << client;
+    else
+      EXPECT_EQ(pg->GetSplitterPosition(), client * 2 / 3) << "needed " << needed;
+    EXPECT_LT(pg->GetSplitterPosition(), client);
+
+    // A real click on the item's name.
+    const wxRect row = pg->GetPropertyRect(property, property);
+    const wxPoint at = pg->ClientToScreen(wxPoint(row.x + 40, row.y + row.height / 2));
+    ui::wx::FlushDisplay();
+    ASSERT_EQ(0, std::system(("xdotool mousemove " + std::to_string(at.x) + " " + std::to_string(at.y) + " click 1")
+                                 .c_str()));
+    EXPECT_TRUE(ui::wx::RunLoopUntil([&] { return grid.GetSelectedItem() == automatic; }, 30000));
+    ui::wx::RunLoopUntil([] { return false; }, 200);
+    EXPECT_EQ(ui::wx::DescribeWidget(status), "wxStatusBar Ready");
+    EXPECT_TRUE(complaints.lines.empty()) << complaints.lines.front();
+    grid.DestroyWindow();
+    status.DestroyWindow();
+    frame.DestroyWindow();
+  }
 }
 
 // ---- report control ----
