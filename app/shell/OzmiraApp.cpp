@@ -361,9 +361,8 @@ CString OzmiraApp::GetTempFolder() {
 }
 
 void OzmiraApp::OnAppAbout() {
-  CString text;
-  text.Format("%s %s", AppName().GetString(), OvSystemInfo::GetApplicationVersion().GetString());
-  OvMessageBox(nullptr, text, AppName(), MB_OK | MB_ICONINFORMATION);
+  OvAboutBox(AfxGetMainWnd(), AppName(), OvSystemInfo::GetApplicationVersion(),
+             "Multivariate analysis of measured data");
 }
 
 void OzmiraApp::OnFileOpen() {

@@ -2,6 +2,8 @@
 
 #include <gdk/gdk.h>
 #include <gtk/gtk.h>
+#include <wx/aboutdlg.h>
+#include <wx/artprov.h>
 #include <wx/display.h>
 #include <wx/utils.h>
 
@@ -105,6 +107,7 @@ private:
 
 bool g_installed = false;
 OvMessageBoxHandler g_previousBoxHandler = nullptr;
+OvAboutBoxHandler g_previousAboutHandler = nullptr;
 
 OzWxApp* App() { return g_installed ? static_cast<OzWxApp*>(wxTheApp) : nullptr; }
 
@@ -178,6 +181,22 @@ int ShowNativeMessageBox(CWnd* parent, const char* text, const char* caption, UI
   }
 }
 
+// The desktop's about dialog, over the program's main window: it lives on
+// beside the program's windows until the user closes it, as the desktop's
+// about dialogs do.
+void ShowNativeAboutBox(CWnd* parent, const char* name, const char* version, const char* description) {
+  wxAboutDialogInfo info;
+  info.SetName(wxString::FromUTF8(name ? name : ""));
+  if (version != nullptr && *version != '\0') info.SetVersion(wxString::FromUTF8(version));
+  if (description != nullptr && *description != '\0') info.SetDescription(wxString::FromUTF8(description));
+  // The program's icon from the desktop's icon theme, where it is installed.
+  const wxIcon icon = wxArtProvider::GetIcon("ozmira", wxART_OTHER, wxSize(64, 64));
+  if (icon.IsOk()) info.SetIcon(icon);
+  WxPeer* peer = WxPeer::Of(parent);
+  wxWindow* owner = peer && peer->Widget() ? wxGetTopLevelParent(peer->Widget()) : wxTheApp->GetTopWindow();
+  wxAboutBox(info, owner);
+}
+
 // The wait cursor on every window while the work that asked for it runs
 // (it blocks the loop): the next cursor the program sets, or the loop's
 // first pass after the work, brings the ordinary one back.
@@ -238,6 +257,7 @@ bool InstallBackend(std::string& error) {
   ctx.SetClipboard(std::make_shared<WxClipboard>());
   SetMonitors(DisplayMonitors());
   g_previousBoxHandler = OvSetMessageBoxHandler(&ShowNativeMessageBox);
+  g_previousAboutHandler = OvSetAboutBoxHandler(&ShowNativeAboutBox);
   InstallHtmlBackend();
   InstallHtmlPagePrinter();
   InstallShellPeers();
@@ -275,6 +295,7 @@ void UninstallBackend() {
   ctx.SetClipboard(nullptr);
   SetMonitors({});
   OvSetMessageBoxHandler(g_previousBoxHandler);
+  OvSetAboutBoxHandler(g_previousAboutHandler);
   if (wxTheClipboard != nullptr) wxTheClipboard->Flush();
   g_installed = false;
   wxTheApp->OnExit();

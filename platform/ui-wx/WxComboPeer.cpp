@@ -109,9 +109,10 @@ public:
     } else {
       m_list = new wxListBox(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0, nullptr, wxLB_SINGLE);
       // A click chooses at once; the keys only move the highlight until
-      // Enter.
+      // Enter. The list taking the focus as it opens highlights its first
+      // entry when none is chosen: that is no choice either.
       m_list->Bind(wxEVT_LISTBOX, [this](wxCommandEvent& e) {
-        if (m_keyMoved) {
+        if (m_keyMoved || !m_pressed) {
           m_keyMoved = false;
           return;
         }
@@ -119,6 +120,7 @@ public:
       });
       m_list->Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent& e) {
         m_keyMoved = false;
+        m_pressed = true;
         e.Skip();
       });
       m_list->Bind(wxEVT_LISTBOX_DCLICK, [this](wxCommandEvent& e) { Choose(e.GetInt()); });
@@ -191,6 +193,7 @@ private:
   bool m_checked;
   bool m_closed = false;
   bool m_keyMoved = false;  // the next selection change came from a key
+  bool m_pressed = false;   // the mouse was pressed in the list
   wxListBox* m_list = nullptr;
 };
 

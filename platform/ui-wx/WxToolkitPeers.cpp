@@ -849,8 +849,12 @@ protected:
       shape += "(" + group->GetCaption().str() + (group->IsVisible() ? "v" : "h") + (group->IsSpecialGroup() ? "s" : "n");
       for (int i = 0; i < group->GetItemCount(); ++i) {
         CXTPTaskPanelGroupItem* item = group->GetAt(i);
+        // The item itself as well: a pane that makes its items anew with
+        // the same captions needs links that name the new ones (a link of
+        // an item that is gone neither follows its state nor clicks).
         shape += std::to_string(item->GetType()) + item->GetCaption().str() + (item->IsVisible() ? "v" : "h") +
-                 std::to_string(reinterpret_cast<std::uintptr_t>(item->GetControlHandle())) + "\x1f";
+                 std::to_string(reinterpret_cast<std::uintptr_t>(item->GetControlHandle())) + "@" +
+                 std::to_string(reinterpret_cast<std::uintptr_t>(item)) + "\x1f";
       }
       shape += ")";
     }
@@ -912,6 +916,14 @@ private:
         if (!item->IsVisible()) continue;
         switch (item->GetType()) {
           case xtpTaskItemTypeLink: {
+            // A link without a command that cannot be clicked is the
+            // panel's caption text, in the disabled colour.
+            if (item->GetID() == 0 && item->GetEnabled() == FALSE) {
+              auto* text = new wxStaticText(inside, wxID_ANY, ToolkitText(item->GetCaption()));
+              text->Disable();
+              sizer->Add(text, 0, wxALL, 3);
+              break;
+            }
             // The address is only a name: a click goes to the model, never
             // to a browser.
             auto* link = new wxHyperlinkCtrl(inside, wxID_ANY, ToolkitText(item->GetCaption()),

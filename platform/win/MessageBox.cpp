@@ -5,6 +5,7 @@
 
 namespace {
 std::atomic<OvMessageBoxHandler> g_handler{nullptr};
+std::atomic<OvAboutBoxHandler> g_aboutHandler{nullptr};
 }
 
 OvMessageBoxHandler OvSetMessageBoxHandler(OvMessageBoxHandler handler) {
@@ -19,4 +20,15 @@ int OvMessageBox(CWnd* parent, const char* text, const char* caption, UINT type)
     case MB_YESNOCANCEL: return IDYES;
     default: return IDOK;
   }
+}
+
+OvAboutBoxHandler OvSetAboutBoxHandler(OvAboutBoxHandler handler) { return g_aboutHandler.exchange(handler); }
+
+void OvAboutBox(CWnd* parent, const char* name, const char* version, const char* description) {
+  if (OvAboutBoxHandler handler = g_aboutHandler.load()) {
+    handler(parent, name, version, description);
+    return;
+  }
+  std::fprintf(stderr, "About %s: %s %s. %s\n", name ? name : "", name ? name : "", version ? version : "",
+               description ? description : "");
 }

@@ -36,3 +36,13 @@ OvMessageBoxHandler OvSetMessageBoxHandler(OvMessageBoxHandler handler);
 
 // Shows text with caption over parent; returns the button pressed.
 int OvMessageBox(CWnd* parent, const char* text, const char* caption, UINT type);
+
+typedef void (*OvAboutBoxHandler)(CWnd* parent, const char* name, const char* version, const char* description);
+
+// Installs handler for the about box and returns the one it replaces.
+OvAboutBoxHandler OvSetAboutBoxHandler(OvAboutBoxHandler handler);
+
+// The program's about box over parent: its name, version and what it is
+// for (the desktop's own about dialog where the window layer shows one).
+// Without a handler the three are written to standard error.
+void OvAboutBox(CWnd* parent, const char* name, const char* version, const char* description);

@@ -783,6 +783,17 @@ TEST_F(OzmiraDesktopTour, TheRibbonStaysAsPlotAndListWindowsOpenAndClose) {
     EXPECT_TRUE(Shot("r1-report-filled", [&] { return FindReportPicture(Page(WindowBox(window))).Found(); }))
         << "no picture of the report on the page";
   }
+  // The window grew from its first size to the tour's: the status bar is
+  // drawn whole, with no size grip left where its right end was. Its right
+  // half, but for the grip's corner, is the bar's face alone.
+  {
+    const Box frame = WindowBox(window);
+    const int middle = frame.left + frame.Width() / 2;
+    int stray = 0;
+    for (int y = frame.bottom - 16; y <= frame.bottom - 4; ++y)
+      for (int x = middle; x < frame.right - 40; ++x) stray += screen.At(x, y) != screen.At(middle - 1, y);
+    EXPECT_EQ(0, stray) << "pixels other than the status bar's face in its right half";
+  }
   click((ribbon.groups.back().first + ribbon.groups.back().second) / 2, ribbon.buttonTop + 12);
 
   // The plots workspace: Observation plots, Variable plots, Model plots,

@@ -423,6 +423,33 @@ TEST(WxScreenToolkit, TaskPanelGroupsArePanesWhoseLinksAndFoldingReachTheModel) 
   EXPECT_TRUE(ToolkitWidgetShows(panel, [](const std::string& s) {
     return Contains(s, "Tasks [-] link Open link Save text") && Contains(s, "Details [+]");
   })) << ui::wx::DescribeWidget(panel);
+
+  // The group's items made anew with the same captions, as a pane that
+  // rebuilds its rows makes them: the links are the new items', enabled as
+  // they are, and a click on one is told with it. A link of no command
+  // that cannot be clicked is the group's caption text.
+  tasks->RemoveAllItems();
+  CXTPTaskPanelGroupItem* reopened = tasks->AddLinkItem(10);
+  reopened->SetCaption("Open");
+  tasks->AddLinkItem(11)->SetCaption("Save");
+  tasks->AddTextItem("Pick a task");
+  panel.Reposition();
+  EXPECT_TRUE(ToolkitWidgetShows(panel, [&](const std::string& s) {
+    return Contains(s, "Tasks [-] link Open link Save text Pick a task") && ui::wx::ToolkitTaskLinkOf(panel, reopened);
+  })) << ui::wx::DescribeWidget(panel);
+  wxHyperlinkCtrl* reopenedLink = ui::wx::ToolkitTaskLinkOf(panel, reopened);
+  ASSERT_NE(reopenedLink, nullptr);
+  EXPECT_TRUE(reopenedLink->IsEnabled());
+  wxHyperlinkEvent again(reopenedLink, reopenedLink->GetId(), reopenedLink->GetURL());
+  reopenedLink->GetEventHandler()->ProcessEvent(again);
+  ASSERT_EQ(CountNotes(frame, XTPWM_TASKPANEL_NOTIFY, XTP_TPN_CLICK), 2);
+  EXPECT_EQ(reinterpret_cast<CXTPTaskPanelGroupItem*>(frame.notes.back().item), reopened);
+  CXTPTaskPanelGroupItem* heading = details->AddLinkItem(0);
+  heading->SetCaption("Show/hide:");
+  heading->SetEnabled(FALSE);
+  panel.Reposition();
+  EXPECT_TRUE(ToolkitWidgetShows(panel, [](const std::string& s) { return Contains(s, "text None text Show/hide:"); }))
+      << ui::wx::DescribeWidget(panel);
   hosted.DestroyWindow();
   panel.DestroyWindow();
   frame.DestroyWindow();

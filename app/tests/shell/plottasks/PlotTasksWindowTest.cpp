@@ -439,6 +439,10 @@ TEST_F(PlotTasksWindowTest, PredictionSetListShowsItsGroupsTasksAndNewNames) {
   EXPECT_EQ(GroupIds(*tasks, PlotTaskTasksGroup),
             (std::vector<int>{PlotTaskRenamePredictionSet, PlotTaskInsertObservation, PlotTaskDeleteObservations,
                               PlotTaskAddObservationNameColumn, PlotTaskAddVariableNameRow}));
+  // They are links to click, after the idle pass of the commands as well.
+  tasks->SendMessage(WM_IDLEUPDATECMDUI, TRUE, 0);
+  for (int i = 0; i < tasks->FindGroup(PlotTaskTasksGroup)->GetItemCount(); ++i)
+    EXPECT_TRUE(tasks->FindGroup(PlotTaskTasksGroup)->GetAt(i)->GetEnabled()) << tasks->FindGroup(PlotTaskTasksGroup)->GetAt(i)->GetCaption();
   EXPECT_FALSE(tasks->FindGroup(PlotTaskApplyGroup)->IsVisible());
   CButton* x = tasks->GetCheckBox(PlotTaskXVariables);
   ASSERT_NE(x, nullptr);
