@@ -12,6 +12,7 @@
 #include "app/document/OzmiraDoc.h"
 #include "app/shell/mainframe/StatusBarProgress.h"
 #include "app/core/controls/OvControlCheckComboBox.h"
+#include "app/core/controls/OvXtpTaskPanel.h"
 #include "app/shell/welcome/OzmiraCustomization.h"
 #include "app/shell/PlainMainFrame.h"
 #include "app/plotviews/OpenSeriesWindow.h"
@@ -615,8 +616,13 @@ BOOL CMainFrame::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO*
   // The one document's commands (Save, Save As, Close), whatever page is active.
   if (CDocument* document = GetActiveDocument(); document != nullptr && document->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo))
     return TRUE;
-  // The report editor's commands while the report is shown.
-  if (pHandlerInfo == nullptr && reporteditor::RouteReportEditorCommand(nID, nCode, pExtra)) return TRUE;
+  // The report editor's commands while the report is shown. The items of
+  // the task panes (the settings and find panes) have numbers of their own
+  // that the editor's block formats share: their updates are no editor's,
+  // which would take them away while no report is shown.
+  const bool paneItem = nCode == static_cast<int>(CN_UPDATE_COMMAND_UI) &&
+                        dynamic_cast<OvXtpTaskPanel::CTaskPanelCmdUI*>(static_cast<CCmdUI*>(pExtra)) != nullptr;
+  if (pHandlerInfo == nullptr && !paneItem && reporteditor::RouteReportEditorCommand(nID, nCode, pExtra)) return TRUE;
   // ---- The command targets the frame owns, after its own map ----
   if (m_commands != nullptr && m_commands->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo)) return TRUE;
   // ---- Template, report, help, spectral filter and presentation commands ----

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "app/core/controls/OvXtpTaskPanel.h"
 #include "app/document/OzmiraDoc.h"
 #include "app/document/OzmiraDocTemplate.h"
 #include "app/core/CurrentObjects.h"
@@ -202,6 +203,23 @@ TEST_F(CMainFrameTest, ThePaneCommandsNeedAResultWindowAndShowTheirPane) {
   EXPECT_EQ(nullptr, frame->GetRibbonBar()->FindReachable(CMainFrame::kCommandSettings));
   frame->SendMessage(WM_COMMAND, CMainFrame::kCommandSettings);
   EXPECT_EQ("open", PaneState(frame, CMainFrame::kSettingsPane));
+}
+
+// The task panes' items take their state from the frame's update pass,
+// and while no report is shown nothing there takes them away: the numbers
+// of the settings pane's links ("Rename predictionset" 1053, "(Configure)"
+// 1037...) are also the report editor's block formats.
+TEST_F(CMainFrameTest, TaskPaneItemsStayEnabledThroughTheFramesUpdatesWithoutAReport) {
+  CMainFrame* frame = OpenFrame();
+  ASSERT_NE(nullptr, frame);
+  OvXtpTaskPanel panel;
+  ASSERT_TRUE(panel.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 200, 200), frame, 1192));
+  CXTPTaskPanelGroup* tasks = panel.AddGroup(1);
+  std::vector<CXTPTaskPanelGroupItem*> links;
+  for (UINT id : {1037u, 1053u, 1054u, 1055u, 1056u, 1057u}) links.push_back(AddTaskPanelLinkItem(tasks, "task", id, -1));
+  panel.UpdateItems(frame, FALSE);
+  for (CXTPTaskPanelGroupItem* link : links) EXPECT_TRUE(link->GetEnabled()) << link->GetID();
+  panel.DestroyWindow();
 }
 
 TEST_F(CMainFrameTest, TheReportPageSwitchesToModeTwoAndTheWelcomePageToModeZero) {
