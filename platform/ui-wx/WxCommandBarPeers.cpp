@@ -174,9 +174,12 @@ protected:
       m_docked = true;
     }
     const wxRect r = ModelRectToWx(window.GetRectInParent());
+    // The tab row stays with a single tab (the spreadsheet editor's): it
+    // holds the application button, the Quick Access buttons and About,
+    // which would otherwise lie over the first group's caption.
     auto* bar = new wxRibbonBar(parent, wxID_ANY, r.GetPosition(), r.GetSize(),
                                 wxRIBBON_BAR_FLOW_HORIZONTAL | wxRIBBON_BAR_SHOW_PAGE_LABELS |
-                                    wxRIBBON_BAR_SHOW_PANEL_EXT_BUTTONS);
+                                    wxRIBBON_BAR_SHOW_PANEL_EXT_BUTTONS | wxRIBBON_BAR_ALWAYS_SHOW_TABS);
     m_widget = bar;
     // The model decides page changes (its site may refuse one): the
     // widget's own change is vetoed and the model's choice shown.

@@ -929,6 +929,11 @@ private:
             auto* link = new wxHyperlinkCtrl(inside, wxID_ANY, ToolkitText(item->GetCaption()),
                                              "ozmira-task:" + std::to_string(item->GetID()));
             link->Enable(item->GetEnabled() != FALSE);
+            // The tip is the item's, never the link's made-up address.
+            if (item->GetTooltip().IsEmpty())
+              link->UnsetToolTip();
+            else
+              link->SetToolTip(ToolkitText(item->GetTooltip()));
             link->Bind(wxEVT_HYPERLINK, [handle, item](wxHyperlinkEvent&) {
               auto* owner = dynamic_cast<CXTPTaskPanel*>(CWnd::FromHandle(handle));
               if (owner != nullptr && owner->FindItem(item->GetID()) == item) owner->ClickItem(item);

@@ -11,6 +11,7 @@
 #include "platform/window/SystemServices.h"
 #include "platform/window/headless/Driver.h"
 #include "utilities/Exception.h"
+#include "winframework/drawing/StandardFont.h"
 #include "worksheet/tests/TestSheet.h"
 #include "worksheet/window/VirtualWorksheet.h"
 
@@ -232,6 +233,43 @@ TEST_F(WorksheetWindowTest, HeaderNumbersAndANarrowSheet) {
   EXPECT_TRUE(window.VerticalBarShown());
   // Header texts never ask the interface while it numbers them.
   for (auto& [c, r] : sheet.fetched) EXPECT_TRUE(c > 0 && r > 0);
+}
+
+// The row headers are as wide as their largest number needs, with the
+// drop-down arrow beside it where the headers open menus; a sheet whose
+// numbers fit keeps the default width.
+TEST_F(WorksheetWindowTest, RowHeadersFitTheirLargestNumberAndTheirMenuArrow) {
+  struct Case {
+    int rows;
+    bool menus;
+  };
+  for (const Case& c : {Case{9, false}, Case{9, true}, Case{151, true}, Case{12000, false}}) {
+    SCOPED_TRACE(std::to_string(c.rows) + (c.menus ? " rows with menus" : " rows"));
+    TestSheet shown;
+    shown.EnableWorksheetButtonDropDownMenu(c.menus);
+    shown.SetSize(2, c.rows);
+    CWnd holder;
+    ASSERT_TRUE(holder.Create(nullptr, "holder", WS_VISIBLE, CRect(0, 0, 450, 350), nullptr, 0));
+    VirtualWorksheet sheetWindow;
+    ASSERT_TRUE(sheetWindow.CreateWorksheet(&holder, &shown, CRect(0, 0, 400, 300), 1));
+    {  // the first paint lays the window out
+      CBitmap bitmap;
+      bitmap.CreateBitmap(400, 300, 1, 32, nullptr);
+      CDC paint;
+      paint.CreateCompatibleDC(nullptr);
+      paint.SelectObject(&bitmap);
+      sheetWindow.Paint(paint, CRect(0, 0, 400, 300));
+    }
+    CClientDC dc(&sheetWindow);
+    CFont* font = CFont::FromHandle(StandardFont::GetFont(StandardFont::Message));
+    CFont* old = dc.SelectObject(font);
+    const int number = dc.GetTextExtent(std::to_string(c.rows).c_str()).cx;
+    dc.SelectObject(old);
+    const int needed = number + 10 + (c.menus ? 18 : 0);
+    EXPECT_EQ(shown.GetColWidth(0), std::max(30, needed)) << "number " << number;
+    sheetWindow.DestroyWindow();
+    holder.DestroyWindow();
+  }
 }
 
 TEST_F(WorksheetWindowTest, ShrinkingWhileScrolledToTheEndKeepsTheLastPageFull) {

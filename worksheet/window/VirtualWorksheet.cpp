@@ -204,12 +204,32 @@ void VirtualWorksheet::ResetOn() {
 }
 
 void VirtualWorksheet::Layout() {
+  FitRowHeaders();
   CRect client;
   GetClientRect(&client);
   m_corner->MoveField(CRect(0, 0, GetColWidth(0), GetRowHeight(0)), this);
   m_columnButtons->Resize(client, GetColWidth(0), 0);
   m_rowButtons->Resize(client, 0, GetRowHeight(0));
   m_cells->Resize(*m_columnButtons, *m_rowButtons);
+}
+
+bool VirtualWorksheet::FitRowHeaders() {
+  if (m_fittingRowHeaders || m_interface->GetRows() < 1) return false;
+  CClientDC dc(this);
+  CFont* font = CFont::FromHandle(StandardFont::GetFont(StandardFont::Message));
+  CFont* old = font ? dc.SelectObject(font) : nullptr;
+  CString widest;
+  widest.Format("%d", m_interface->GetRows());
+  const int text = dc.GetTextExtent(widest).cx;
+  if (old) dc.SelectObject(old);
+  // The number with the button's margins, and beside it the drop-down
+  // arrow of headers that open menus.
+  const int needed = text + 10 + (m_interface->GetEnableWorksheetButtonDropDownMenu() ? 18 : 0);
+  if (m_interface->GetColWidth(0) >= needed) return false;
+  m_fittingRowHeaders = true;
+  m_interface->SetColumnWidth(0, needed);
+  m_fittingRowHeaders = false;
+  return true;
 }
 
 void VirtualWorksheet::Reset() {
@@ -219,6 +239,7 @@ void VirtualWorksheet::Reset() {
   }
   if (m_editing) ResetControls(false, true);
   if (m_interface == nullptr || !m_columnButtons || m_notReady) return;
+  FitRowHeaders();
   NoUpdates();
   if (m_active.x > m_interface->GetCols()) m_active.x = m_interface->GetCols();
   if (m_active.y > m_interface->GetRows()) m_active.y = m_interface->GetRows();

@@ -223,6 +223,10 @@ private:
 
   void InitWorksheet();
   void Layout();
+  // Widens the row headers to their largest number (and the drop-down
+  // arrow of headers with menus); true when it widened them.
+  bool FitRowHeaders();
+  bool m_fittingRowHeaders = false;
   void SetScrollBars(int width, int height);
   void ScrollRows(int newTop);
   void ScrollColumns(int newLeft);
