@@ -849,18 +849,16 @@ protected:
       shape += "(" + group->GetCaption().str() + (group->IsVisible() ? "v" : "h") + (group->IsSpecialGroup() ? "s" : "n");
       for (int i = 0; i < group->GetItemCount(); ++i) {
         CXTPTaskPanelGroupItem* item = group->GetAt(i);
-        // The item itself as well: a pane that makes its items anew with
-        // the same captions needs links that name the new ones (a link of
-        // an item that is gone neither follows its state nor clicks).
         shape += std::to_string(item->GetType()) + item->GetCaption().str() + (item->IsVisible() ? "v" : "h") +
-                 std::to_string(reinterpret_cast<std::uintptr_t>(item->GetControlHandle())) + "@" +
-                 std::to_string(reinterpret_cast<std::uintptr_t>(item)) + "\x1f";
+                 std::to_string(reinterpret_cast<std::uintptr_t>(item->GetControlHandle())) + "\x1f";
       }
       shape += ")";
     }
     if (shape != m_shape) {
       m_shape = shape;
       Rebuild(*panel, model);
+    } else {
+      FollowNewItems(model);
     }
     for (Pane& pane : m_panes) {
       if (pane.pane == nullptr) continue;
@@ -893,6 +891,34 @@ private:
     m_hosted.clear();
   }
 
+  // The links of the model's link items, in the order Rebuild makes them.
+  static std::vector<CXTPTaskPanelGroupItem*> LinkItems(CXTPTaskPanel& model) {
+    std::vector<CXTPTaskPanelGroupItem*> items;
+    for (int g = 0; g < model.GetGroupCount(); ++g) {
+      CXTPTaskPanelGroup* group = model.GetAt(g);
+      if (!group->IsVisible()) continue;
+      for (int i = 0; i < group->GetItemCount(); ++i) {
+        CXTPTaskPanelGroupItem* item = group->GetAt(i);
+        if (item->IsVisible() && item->GetType() == xtpTaskItemTypeLink && !(item->GetID() == 0 && item->GetEnabled() == FALSE))
+          items.push_back(item);
+      }
+    }
+    return items;
+  }
+  // A pane that makes its items anew with the same captions keeps its
+  // widgets (and the focus in them); the links name the new items, so that
+  // they follow their state and a click tells of the item as it is now.
+  void FollowNewItems(CXTPTaskPanel& model) {
+    const std::vector<CXTPTaskPanelGroupItem*> items = LinkItems(model);
+    if (items.size() != m_linkOrder.size()) return;
+    std::map<const CXTPTaskPanelGroupItem*, wxWeakRef<wxHyperlinkCtrl>> links;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+      links[items[i]] = m_linkOrder[i];
+      m_linkItems[m_linkOrder[i].get()] = {items[i], items[i]->GetID()};
+    }
+    m_links = std::move(links);
+  }
+
   void Rebuild(wxScrolledWindow& panel, CXTPTaskPanel& model) {
     ReleaseHosted();
     panel.GetSizer()->Clear(false);
@@ -900,6 +926,8 @@ private:
       if (pane.pane != nullptr) pane.pane->Destroy();
     m_panes.clear();
     m_links.clear();
+    m_linkOrder.clear();
+    m_linkItems.clear();
     const HWND handle = m_handle;
     for (int g = 0; g < model.GetGroupCount(); ++g) {
       CXTPTaskPanelGroup* group = model.GetAt(g);
@@ -934,11 +962,16 @@ private:
               link->UnsetToolTip();
             else
               link->SetToolTip(ToolkitText(item->GetTooltip()));
-            link->Bind(wxEVT_HYPERLINK, [handle, item](wxHyperlinkEvent&) {
+            link->Bind(wxEVT_HYPERLINK, [this, handle, link](wxHyperlinkEvent&) {
               auto* owner = dynamic_cast<CXTPTaskPanel*>(CWnd::FromHandle(handle));
-              if (owner != nullptr && owner->FindItem(item->GetID()) == item) owner->ClickItem(item);
+              auto at = m_linkItems.find(link);
+              if (owner == nullptr || at == m_linkItems.end()) return;
+              // The item only when the panel still has it.
+              if (owner->FindItem(at->second.second) == at->second.first) owner->ClickItem(at->second.first);
             });
             m_links[item] = link;
+            m_linkOrder.emplace_back(link);
+            m_linkItems[link] = {item, item->GetID()};
             sizer->Add(link, 0, wxALL, 3);
             break;
           }
@@ -981,6 +1014,8 @@ private:
   std::string m_shape;
   std::vector<Pane> m_panes;
   std::map<const CXTPTaskPanelGroupItem*, wxWeakRef<wxHyperlinkCtrl>> m_links;
+  std::vector<wxWeakRef<wxHyperlinkCtrl>> m_linkOrder;
+  std::map<const wxHyperlinkCtrl*, std::pair<CXTPTaskPanelGroupItem*, UINT>> m_linkItems;
   std::vector<std::pair<wxWeakRef<wxWindow>, HWND>> m_hosted;
   wxWeakRef<wxWindow> m_store;
 };
