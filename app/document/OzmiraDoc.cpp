@@ -12,6 +12,7 @@
 #include "app/core/CurrentObjects.h"
 #include "app/project/OzmiraModel.h"
 #include "app/project/OzmiraProject.h"
+#include "app/project/ProjectUtilities.h"
 #include "app/core/CurrentDocument.h"
 #include "app/core/HeadlessMode.h"
 #include "app/core/Lingo.h"
@@ -249,7 +250,9 @@ OzmiraDoc::SaveAsNameAsker OzmiraDoc::SetSaveAsNameAsker(SaveAsNameAsker asker) 
 
 BOOL OzmiraDoc::IsModified() {
   if (m_project && m_project->IsModified()) return TRUE;
-  return FALSE;
+  // An edit of the report the user made goes with the project's next save;
+  // the program's own loads and refills of the page are no such edit.
+  return m_project && IsModelReportEditedByUser() ? TRUE : FALSE;
 }
 
 void OzmiraDoc::SetModifiedFlag(BOOL modified) { m_bModified = modified; }

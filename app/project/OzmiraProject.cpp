@@ -408,6 +408,14 @@ bool OzmiraProject::IsModified() const {
   return project->IsDirty();
 }
 
+bool OzmiraProject::StoreUnchanged(const std::function<bool()>& write) {
+  const bool hadChanges = IsModified();
+  const bool written = write();
+  if (!hadChanges)
+    if (CompoundFileStreamSource* source = SourceOf(project.Get())) source->SetIsDirty(false);
+  return written;
+}
+
 bool OzmiraProject::IsReadOnly() const {
   if (readOnly) return true;
   CompoundFileStreamSource* source = SourceOf(project.Get());

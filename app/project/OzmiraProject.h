@@ -83,6 +83,10 @@ public:
 
   bool IsReadOnly() const;
   bool IsModified() const;
+  // Runs write, a store the program makes on its own (the filled page of a
+  // report stored unfilled): a project that had no changes to save before
+  // has none after it, so closing it asks nothing.
+  bool StoreUnchanged(const std::function<bool()>& write);
   bool IsBatchProject() const;
   bool HasSpectralFilter() const;
   bool HasConnectedProject(CString* path) const;

@@ -239,6 +239,11 @@ bool IsModelReportModified() {
   return hooks.isReportModified && hooks.isReportModified();
 }
 
+bool IsModelReportEditedByUser() {
+  const ModelReportHooks& hooks = ProjectReportHooks();
+  return hooks.isReportEditedByUser && hooks.isReportEditedByUser();
+}
+
 bool SaveModelReport(NCProjectBase* project, int model) {
   // Only the open document's project has a report view to take the page from.
   OzmiraProject* current = GetCurrentProject(false);

@@ -40,13 +40,18 @@ bool StoreModelReport(const OvStreamSource* source, int model, const std::string
 // The report of the open document's report view stored for the model; false
 // for another project than the open document's, or without a report view.
 bool SaveModelReport(NCProjectBase* project, int model);
-// Whether the open document's report changed since it was loaded or stored.
+// Whether the open document's report changed since it was loaded or stored
+// (by the program's refills too): the page then goes with the model's data.
 bool IsModelReportModified();
-// The report view's part of the two above, installed by the report code;
+// Whether the user changed the open document's report since it was loaded
+// or stored with the project: an edit that closing would lose.
+bool IsModelReportEditedByUser();
+// The report view's part of the three above, installed by the report code;
 // until then no report is stored and none counts as changed.
 struct ModelReportHooks {
   std::function<bool(NCProjectBase* project, int model)> saveReport;
   std::function<bool()> isReportModified;
+  std::function<bool()> isReportEditedByUser;
 };
 void InstallModelReportHooks(const ModelReportHooks& hooks);
 // Whether a text is a web archive already rather than an HTML page.

@@ -133,9 +133,17 @@ bool ReportViewFileNeverFilled(const CString& path) {
   return page && PlaceholderUtilities::IsNeverFilled(page.get());
 }
 
+// The page goes with the model's data when it differs from the one last
+// loaded or stored, and when the user edited it (a page saved as a report
+// file of its own since then is still not in the project).
 bool ReportViewIsModified() {
   ReportView* view = FindDocumentReportView();
-  return view && view->GetHtmlDocument() && view->IsModified();
+  return view && view->GetHtmlDocument() && (view->IsEditedByUser() || view->IsModified());
+}
+
+bool ReportViewIsEditedByUser() {
+  ReportView* view = FindDocumentReportView();
+  return view && view->GetHtmlDocument() && view->IsEditedByUser();
 }
 
 }  // namespace
@@ -147,6 +155,7 @@ ReportView::ReportView()
     ModelReportHooks hooks;
     hooks.saveReport = &ReportViewStoreForModel;
     hooks.isReportModified = &ReportViewIsModified;
+    hooks.isReportEditedByUser = &ReportViewIsEditedByUser;
     InstallModelReportHooks(hooks);
     return true;
   }();
@@ -268,8 +277,12 @@ CString ReportView::GetSavedReportFile() {
 }
 
 void ReportView::OnDocumentComplete(LPCTSTR url) {
+  // Asked before the base fills the placeholders: on screen the filled
+  // page is still to be shown then, which reads as busy, and the steps
+  // below (the kept checksum among them) are for the page as filled.
+  const bool complete = !GetBusy() && GetReadyState() == 4;
   GenerateReportView::OnDocumentComplete(url);
-  if (GetBusy() || GetReadyState() != 4) return;
+  if (!complete) return;
   if (CString(url ? url : "") == CString("about:blank")) return;
   // A new project keeps the report filled for it: it is saved once, which
   // stores the page with the model.
@@ -301,15 +314,20 @@ void ReportView::OnDocumentComplete(LPCTSTR url) {
   }
   if (m_storeWhenFilled) {
     m_storeWhenFilled = false;
+    // The program's store, not the user's change: closing the project
+    // without a change of the user's asks nothing.
     if (OzmiraProject* project = ReportViewProject(); project && project->GetProject())
-      ReportViewStoreForModel(project->GetProject(), project->GetActiveModelNumber());
+      project->StoreUnchanged(
+          [project] { return ReportViewStoreForModel(project->GetProject(), project->GetActiveModelNumber()); });
   }
   StoreChecksum();
 }
 
 void ReportView::OnPageEdited() {
-  if (OzmiraDoc* document = GetCurrentDocument(false); document && ReportViewProject())
+  if (OzmiraDoc* document = GetCurrentDocument(false); document && ReportViewProject()) {
+    m_userEdited = true;
     document->SetModifiedFlag(TRUE);
+  }
 }
 
 bool ReportView::RevertToSaved() {
@@ -500,6 +518,7 @@ BOOL ReportView::PreTranslateMessage(void* message) {
         m_waitingPlaceholder, list ? nullptr : L"<div align='center'>&nbsp;%s&nbsp;</div>");
     if (inserted) {
       EndInsert();
+      OnPageEdited();
       return TRUE;
     }
     return FALSE;

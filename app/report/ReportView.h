@@ -50,8 +50,17 @@ public:
   CString GetSavedReportFile();
   const CString& GetShownSavedReport() const { return m_savedReportPath; }
 
-  // The kept checksum: the page as last loaded or saved.
-  void StoreChecksum() { MarkSaved(); }
+  // The kept checksum: the page as last loaded or stored with the project.
+  // The user's edits are then none.
+  void StoreChecksum() {
+    MarkSaved();
+    m_userEdited = false;
+  }
+  // The user changed the page (typing, pasting, formatting, removing or
+  // inserting placeholders) since it was last loaded or stored with the
+  // project. The program's own loads and refills are no edit, nor is a
+  // save of the page into a file of its own: the project still lacks it.
+  bool IsEditedByUser() const { return m_userEdited; }
 
   // The commands.
   bool RevertToSaved();
@@ -97,6 +106,7 @@ private:
   CString m_popupText;
   bool m_initialised = false;
   bool m_generating = false;
+  bool m_userEdited = false;
   CWnd* m_commandTarget = nullptr;
 };
 

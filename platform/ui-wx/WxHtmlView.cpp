@@ -518,9 +518,14 @@ private:
   static void OnPageChanged(WebKitUserContentManager*, WebKitJavascriptResult*, gpointer self) {
     auto* backend = static_cast<WebKitHtmlBackend*>(self);
     backend->m_maybeChanged = true;
-    // The view hears of an edit of the user's (the program's own scripts
-    // run with the engine's answer awaited), later, from the loop.
-    if (backend->m_loading || backend->m_inEngine) return;
+    // The view hears of an edit of the user's later, from the loop. The
+    // program's scripts that change the page are the user's commands on
+    // the user's selection, so a change reported while one of the
+    // program's scripts is awaited (the idle pass asks the page for the
+    // commands' states all the time) is an edit too: dropping it lost the
+    // typing that came at that moment, and with it the question on
+    // closing. Only a page that is being replaced has no edit to tell.
+    if (backend->m_loading) return;
     const HWND handle = backend->m_view.GetSafeHwnd();
     const std::shared_ptr<bool> alive = backend->m_alive;
     wxTheApp->CallAfter([handle, alive] {

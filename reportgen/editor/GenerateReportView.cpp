@@ -665,7 +665,12 @@ void GenerateReportView::OnOpenInDefaultBrowser() {
 bool GenerateReportView::RunCommand(const wchar_t* command, const std::wstring& value) {
   HtmlDocument* document = GetHtmlDocument();
   if (!document || !document->QueryCommandSupported(command) || !document->QueryCommandEnabled(command)) return false;
-  return document->ExecCommand(command, value);
+  // The boxes of the command bars (font, size, colour) come here straight:
+  // what changed the page is the user's edit.
+  const unsigned long before = document->ChangeCount();
+  const bool done = document->ExecCommand(command, value);
+  if (GetHtmlDocument() == document && document->ChangeCount() != before) OnPageEdited();
+  return done;
 }
 
 const std::vector<CString>& GenerateReportView::BlockFormatNames() {
@@ -762,7 +767,44 @@ UINT GenerateReportView::ShowContextMenu(CPoint point) {
   return chosen;
 }
 
+namespace {
+
+// The commands that never change the page, though some touch its document
+// on the way (a save points the pictures at the saved copies and back) or
+// fill it from the model again.
+bool ReportCommandLeavesPage(UINT id) {
+  using namespace ReportCommand;
+  switch (id) {
+    case Copy:
+    case SelectAll:
+    case Find:
+    case ShowTags:
+    case Print:
+    case PrintPreview:
+    case SaveAs:
+    case SaveAs2:
+    case ViewInBrowser:
+    case UpdateReport:
+    case UpdatePlaceholder:
+    case ReportProperties:
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
 bool GenerateReportView::OnReportCommand(UINT id) {
+  // A command that changed the page is the user's edit of it.
+  HtmlDocument* document = ReportCommandLeavesPage(id) ? nullptr : GetHtmlDocument();
+  const unsigned long before = document ? document->ChangeCount() : 0;
+  const bool done = RunReportCommand(id);
+  if (document && GetHtmlDocument() == document && document->ChangeCount() != before) OnPageEdited();
+  return done;
+}
+
+bool GenerateReportView::RunReportCommand(UINT id) {
   using namespace ReportCommand;
   HtmlDocument* document = GetHtmlDocument();
   if (id >= FirstBlockFormat && id <= LastBlockFormat) {

@@ -159,6 +159,7 @@ protected:
   CString CalculateCheckSum();
 
 private:
+  bool RunReportCommand(UINT id);
   bool RunCommand(const wchar_t* command, const std::wstring& value = std::wstring());
   void InsertAtEnd(HtmlDocument* document, const std::wstring& html, long& result);
 

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -152,6 +153,76 @@ TEST_F(ReportViewDocumentTest, SavingTheModelStoresTheEditedReportWithTheProject
   InstallCurrentObjectHooks(kept);
 }
 
+// Closing asks to save only what the user changed in the report: the
+// program's loads and refills of the page are no edit, nor is a save of the
+// page into a report file of its own (the project still lacks it). The
+// edit goes with the project's next save, which ends it.
+TEST_F(ReportViewDocumentTest, ClosingAsksForTheUsersEditsOfTheReportOnly) {
+  const std::string file = PathOf("Edits.oztemplate");
+  {
+    std::ofstream out(file, std::ios::binary);
+    out << "<html><head><title>e</title></head><body><p>Observations: <span class=\"OvPlaceholder\" "
+           "placeholderid=\"DatasetNumObservations\"></span></p><p>Plain words</p></body></html>";
+  }
+  CurrentObjectHooks hooks = InstallCurrentObjectHooks(CurrentObjectHooks());
+  const CurrentObjectHooks kept = hooks;
+  hooks.getCurrentProject = [this](bool secondary) { return secondary ? nullptr : document->GetProject(); };
+  InstallCurrentObjectHooks(hooks);
+  document->GetTemplateConfiguration().path = file.c_str();
+  MakeView();
+  document->AddView(&view);
+  auto selectPlainWords = [this] {
+    HtmlDocument* page = view.GetHtmlDocument();
+    HtmlElementPtr words = page->All()->Tags(L"P")->Item(1);
+    ASSERT_TRUE(words);
+    page->SelectContents(*words);
+  };
+  struct Case {
+    const char* what;
+    std::function<void()> act;
+    bool edit;
+  };
+  const Case cases[] = {
+      {"the page as loaded and filled", [] {}, false},
+      {"the program filling the placeholders again", [this] { view.UpdateContents(); }, false},
+      {"Update report", [this] { view.OnReportCommand(ReportCommand::UpdateReport); }, false},
+      {"a copy of a selection", [&] { selectPlainWords(); view.OnReportCommand(ReportCommand::Copy); }, false},
+      {"the page saved as a report file", [this] { view.SaveReportAs(PathOf("page.htm").c_str()); }, false},
+      {"typing into the page on screen", [this] { view.PageEdited(); }, true},
+      {"bold words", [&] { selectPlainWords(); view.OnReportCommand(ReportCommand::Bold); }, true},
+      {"the placeholders removed", [this] { view.OnReportCommand(ReportCommand::RemoveAll); }, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    view.Refresh();
+    ASSERT_FALSE(document->IsModified()) << "a page just loaded";
+    c.act();
+    EXPECT_EQ(c.edit, IsModelReportEditedByUser());
+    EXPECT_EQ(c.edit, document->IsModified() != FALSE);
+  }
+
+  // An edit saved into a report file of its own still goes with the
+  // project's save, which stores it and ends the edit.
+  view.Refresh();
+  HtmlElementPtr words = view.GetHtmlDocument()->All()->Tags(L"P")->Item(1);
+  ASSERT_TRUE(words);
+  words->SetInnerHTML(L"words of the user");
+  view.PageEdited();
+  ASSERT_TRUE(view.SaveReportAs(PathOf("edited.htm").c_str()));
+  EXPECT_TRUE(document->IsModified()) << "the project does not hold the edit yet";
+  ASSERT_TRUE(document->GetProject()->GetActiveModel()->SaveModelData());
+  EXPECT_FALSE(IsModelReportEditedByUser());
+  const CString unpacked = UnpackStoredModelReport(document->GetProject()->GetProject(),
+                                                   document->GetProject()->GetActiveModelNumber(), "stored",
+                                                   PathOf("").c_str());
+  ASSERT_FALSE(unpacked.IsEmpty());
+  std::ifstream in(unpacked.GetString(), std::ios::binary);
+  const std::string stored((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(stored.find("words of the user"), std::string::npos) << stored;
+  document->RemoveView(&view);
+  InstallCurrentObjectHooks(kept);
+}
+
 TEST_F(ReportViewDocumentTest, TheFilledTemplateGivesTheValuesOfTheUnattendedReport) {
   const std::string file = PathOf("Values.oztemplate");
   {
@@ -212,10 +283,13 @@ TEST_F(ReportViewDocumentTest, AStoredPageNeverFilledIsFilledOnceAndStored) {
                                "</p><p><span class=\"OvPlaceholder\" placeholderid=\"DatasetNumObservations\">"
                                "</span></p></body></html>";
     ASSERT_TRUE(StoreModelReport(layer->GetDataSource(), model, stored, nullptr));
+    ASSERT_TRUE(document->GetProject()->Save());
+    ASSERT_FALSE(document->IsModified());
     view.Refresh();
     ASSERT_FALSE(view.GetShownSavedReport().IsEmpty());
     EXPECT_EQ(ReportDocumentTestSpans(Page()), c.shown) << Page();
     EXPECT_FALSE(view.IsModified());
+    EXPECT_FALSE(document->IsModified()) << "the program's own store is no change to save on closing";
     // What the next opening shows: the page as the project holds it now.
     const CString unpacked = UnpackStoredModelReport(layer, model, "again", PathOf("").c_str());
     ASSERT_FALSE(unpacked.IsEmpty());
