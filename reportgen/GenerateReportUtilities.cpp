@@ -13,6 +13,7 @@
 #include <random>
 #include <set>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 #include "platform/html/HtmlAddress.h"
@@ -39,8 +40,16 @@ std::string AbsoluteImageAddress(const std::string& src, const std::string& docu
   if (src.empty()) return "";
   if (!HtmlAddressScheme(src).empty()) return src;
   if (src[0] == '/') return "file://" + HtmlPercentEncodePath(HtmlRemoveDotSegments(src));
-  if (documentUrl.rfind("file://", 0) != 0) return "";
-  const std::string base = documentUrl.substr(7);
+  // A page shown from its path (a stored report unpacked, a template's
+  // copy) names its pictures relative to its own folder, as one read from
+  // a file address does.
+  std::string base;
+  if (documentUrl.rfind("file://", 0) == 0)
+    base = documentUrl.substr(7);
+  else if (!documentUrl.empty() && documentUrl[0] == '/')
+    base = HtmlPercentEncodePath(documentUrl);
+  else
+    return "";
   const std::size_t slash = base.rfind('/');
   return "file://" + HtmlRemoveDotSegments(base.substr(0, slash + 1) + src);
 }
@@ -442,7 +451,24 @@ CString MakeDocumentURL(const char* source) {
 }
 
 bool SaveReportDocument(HtmlDocument* document, const char* path, const char* filesFolder, const char* documentUrl) {
+  // The page goes on naming its pictures as it did: the absolute address
+  // kept for the restore is a file address, which the view on screen (it
+  // loads only the program's own schemes) would not show, so the pictures
+  // would be gone from the page until it was loaded again.
+  std::vector<std::pair<HtmlElementPtr, std::wstring>> earlier;
+  for (const HtmlElementPtr& image : ImagesOf(document)) {
+    std::wstring src;
+    if (image->GetAttribute(L"src", src)) earlier.emplace_back(image, src);
+  }
   const bool saved = ReplaceReportPage(document, path, filesFolder, documentUrl);
+  for (const auto& [image, src] : earlier) {
+    std::wstring original;
+    if (!image->GetAttribute(L"orig_src", original)) continue;
+    if (!ReportPaths::FileExists(LocalImagePath(HtmlUtf8FromWide(original)))) continue;
+    image->SetAttribute(L"src", src);
+    image->RemoveAttribute(L"orig_src");
+  }
+  // Pictures whose earlier file has gone keep the saved copy's address.
   RestoreImageSources(document);
   return saved;
 }

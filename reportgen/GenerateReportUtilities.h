@@ -86,7 +86,8 @@ bool SaveTemplate(const char* source, GenerateReportHelper* helper, const char* 
 bool SaveTemplate(HtmlDocument* document, GenerateReportHelper* helper, const char* path);
 
 CString MakeDocumentURL(const char* source);
-// ReplaceReportPage, then RestoreImageSources.
+// ReplaceReportPage; then the page names its pictures as it did before
+// (RestoreImageSources for those whose earlier file has gone).
 bool SaveReportDocument(HtmlDocument* document, const char* path, const char* filesFolder,
                         const char* documentUrl = nullptr);
 // Writes the document as the report at path without losing an earlier

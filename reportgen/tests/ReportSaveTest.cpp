@@ -180,6 +180,47 @@ TEST_F(ReportSaveTest, PicturesAreCopiedBesideTheReportOnceEach) {
   EXPECT_FALSE(fs::exists(temp / "plain_files"));
 }
 
+// The view's save: the saved page's pictures lie beside it whatever way
+// the shown page named them (its own path, relative to a page shown from
+// its path as a stored report is, relative to a file address), and the
+// shown page names them as it did before, so that the view goes on showing
+// them.
+TEST_F(ReportSaveTest, TheViewsSaveCopiesThePicturesAndLeavesThePageNamingThemAsBefore) {
+  fs::create_directories(temp.path / "shown/iris_files");
+  fs::create_directories(temp.path / "out");
+  WriteBytes(temp / "shown/iris_files/plot.png", "P");
+  const std::string page = temp / "shown/iris.htm";
+  struct Case {
+    const char* what;
+    std::string src, location;
+  };
+  const Case cases[] = {
+      {"its own path", temp / "shown/iris_files/plot.png", page},
+      {"relative to a page shown from its path", "iris_files/plot.png", page},
+      {"relative to a page's file address", "iris_files/plot.png", "file://" + page},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(temp.path / "out");
+    fs::create_directories(temp.path / "out");
+    auto shown = ParseHtmlDocument("<html><body><p>x</p><img src=\"" + c.src + "\"></body></html>");
+    ASSERT_TRUE(shown);
+    const std::string saved = temp / "out/iris report.htm";
+    ASSERT_TRUE(GenerateReportUtilities::SaveReportDocument(shown.get(), saved.c_str(), "", c.location.c_str()));
+    auto written = Read(saved);
+    ASSERT_TRUE(written);
+    std::wstring src;
+    ASSERT_TRUE(written->Images()->Item(0)->GetAttribute(L"src", src));
+    EXPECT_EQ(HtmlUtf8FromWide(src), "iris%20report_files/plot.png");
+    EXPECT_EQ(ReadBytes(temp / "out/iris report_files/plot.png"), "P");
+    std::wstring now, orig;
+    ASSERT_TRUE(shown->Images()->Item(0)->GetAttribute(L"src", now));
+    EXPECT_EQ(HtmlUtf8FromWide(now), c.src);
+    EXPECT_FALSE(shown->Images()->Item(0)->GetAttribute(L"orig_src", orig));
+  }
+  EXPECT_TRUE(comm.GetEntries().empty());
+}
+
 TEST_F(ReportSaveTest, SourcesThatCannotBeLoadedSayWhy) {
   GenerateReportHelper helper;
   const std::string path = temp / "r.html";
