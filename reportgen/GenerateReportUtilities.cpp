@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/html/HtmlAddress.h"
+#include "platform/win/FileUrl.h"
 #include "platform/html/HtmlDocument.h"
 #include "platform/html/LibxmlHtmlDocument.h"
 #include "platform/win/HtmlResources.h"
@@ -39,7 +40,15 @@ namespace {
 std::string AbsoluteImageAddress(const std::string& src, const std::string& documentUrl) {
   if (src.empty()) return "";
   if (!HtmlAddressScheme(src).empty()) return src;
-  if (src[0] == '/') return "file://" + HtmlPercentEncodePath(HtmlRemoveDotSegments(src));
+  if (src[0] == '/') {
+    // The report's helper names a picture by its path; a page that has
+    // been through an HTML writer (the page read back from the screen)
+    // names it by the path's escaped form, whose escapes stay as they are.
+    struct stat st {};
+    const std::string path = HtmlRemoveDotSegments(src);
+    return "file://" + (::stat(path.c_str(), &st) == 0 ? HtmlPercentEncodePath(path)
+                                                        : OvPercentEncode(path, "-._~/!$&'()*+,;=:@%"));
+  }
   // A page shown from its path (a stored report unpacked, a template's
   // copy) names its pictures relative to its own folder, as one read from
   // a file address does.

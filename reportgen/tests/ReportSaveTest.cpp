@@ -7,6 +7,7 @@
 #include <set>
 #include <string>
 
+#include "platform/html/HtmlAddress.h"
 #include "platform/html/HtmlDocument.h"
 #include "platform/html/LibxmlHtmlDocument.h"
 #include "reportgen/ConditionalCalculator.h"
@@ -186,18 +187,21 @@ TEST_F(ReportSaveTest, PicturesAreCopiedBesideTheReportOnceEach) {
 // shown page names them as it did before, so that the view goes on showing
 // them.
 TEST_F(ReportSaveTest, TheViewsSaveCopiesThePicturesAndLeavesThePageNamingThemAsBefore) {
-  fs::create_directories(temp.path / "shown/iris_files");
+  fs::create_directories(temp.path / "shown here/iris_files");
   fs::create_directories(temp.path / "out");
-  WriteBytes(temp / "shown/iris_files/plot.png", "P");
-  const std::string page = temp / "shown/iris.htm";
+  WriteBytes(temp / "shown here/iris_files/plot.png", "P");
+  const std::string page = temp / "shown here/iris.htm";
+  const std::string escapedFolder = HtmlPercentEncodePath(temp / "shown here");
   struct Case {
     const char* what;
     std::string src, location;
   };
   const Case cases[] = {
-      {"its own path", temp / "shown/iris_files/plot.png", page},
+      {"its own path", temp / "shown here/iris_files/plot.png", page},
+      {"its path escaped, as a page read back from the screen names it", escapedFolder + "/iris_files/plot.png",
+       page},
       {"relative to a page shown from its path", "iris_files/plot.png", page},
-      {"relative to a page's file address", "iris_files/plot.png", "file://" + page},
+      {"relative to a page's file address", "iris_files/plot.png", "file://" + escapedFolder + "/iris.htm"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

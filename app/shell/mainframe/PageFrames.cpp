@@ -29,7 +29,10 @@ CMDIChildWnd* ChildOf(CView* view) {
 }
 
 // The view of viewClass in its maximised, active window; the window is made
-// (titled title) when the document has none.
+// (titled title) when the document has none. The document's other page
+// (the create-project page and the report are its two) goes out of sight:
+// the tab row names the page shown, not one left behind by the road there
+// (the create-project page after Finish, the report after File New).
 CView* ShowPage(CMDIFrameWnd& main, CRuntimeClass* viewClass, const char* title) {
   OzmiraDoc* document = GetOrCreateCurrentDocument();
   if (document == nullptr) return nullptr;
@@ -39,6 +42,11 @@ CView* ShowPage(CMDIFrameWnd& main, CRuntimeClass* viewClass, const char* title)
   if (child == nullptr) return nullptr;
   child->ShowWindow(SW_SHOWMAXIMIZED);
   main.MDIActivate(child);
+  for (CRuntimeClass* page : {RUNTIME_CLASS(CreateProjectView), RUNTIME_CLASS(ReportTabbedView)}) {
+    if (page == viewClass) continue;
+    if (CMDIChildWnd* other = ChildOf(FindViewOfExactClass(page, document)); other != nullptr && other != child)
+      other->ShowWindow(SW_HIDE);
+  }
   return view;
 }
 

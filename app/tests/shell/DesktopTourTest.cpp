@@ -181,6 +181,25 @@ protected:
     }
   }
 
+  // Alt+F4 on the program's window: it ends without a question when there
+  // is nothing to save (no window titled with the program's name alone
+  // comes up first), with status 0.
+  void ExpectEndsWithoutAsking(const std::string& window) {
+    ASSERT_NO_FATAL_FAILURE(Key(window, "alt+F4"));
+    int status = -1;
+    bool ended = false;
+    std::string question;
+    ASSERT_TRUE(AskUntil([&] {
+      if (::waitpid(program, &status, WNOHANG) == program) return ended = true;
+      question = CommandOutput("xdotool search --onlyvisible --pid " + std::to_string(program) +
+                               " --name '^Ozmira$' 2>/dev/null");
+      return !question.empty();
+    })) << "the program neither ended nor asked";
+    ASSERT_TRUE(ended) << "Alt+F4 asked whether to save changes though nothing was changed";
+    program = -1;
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  }
+
   // The example's project opened by the program, its window at the
   // screen's top left, 1,280 by 960 pixels.
   // made runs once the project is made, before the program opens it.
@@ -561,9 +580,38 @@ TEST_F(OzmiraDesktopTour, FromTheWelcomePageToAProjectAndBackToItsRecentLink) {
   std::string lower = html;
   for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   EXPECT_EQ(std::string::npos, lower.find("contenteditable=\"true\"")) << "the editor's state is not saved";
+  // The report on the screen keeps its pictures after the save: the scores
+  // plot is still where the page lays it out.
+  PictureSight afterSave;
+  EXPECT_TRUE(Shot("7-report-after-save", [&] {
+    afterSave = FindReportPicture(Page(WindowBox(window)), 1.0);
+    return afterSave.Found() && afterSave.name == whole.name;
+  })) << "the report shows no picture after Save as a report";
 
-  // 8. Alt+F4 ends the program.
+  // 8. A word typed into the report, at the end of the plain text the page
+  // lays out right above the scores plot (the plot's heading, "Scores":
+  // no placeholder, which would take no typing), then Alt+F4: the program
+  // asks whether to save the changes (a question titled with the program's
+  // name) and does not end until it is answered; Yes saves the project and
+  // ends it.
+  const Box editedPage = Page(WindowBox(window));
+  std::pair<int, int> heading{-1, -1};
+  for (const std::pair<int, int>& line : PageLines(editedPage))
+    if (line.second < afterSave.top) heading = line;
+  ASSERT_GT(heading.first, editedPage.top) << "no line of text above the scores plot";
+  int headingEnd = -1;
+  for (int y = heading.first; y <= heading.second; ++y)
+    for (int x = editedPage.left; x < afterSave.left + 400; ++x)
+      if (screen.At(x, y) != kPageBackground) headingEnd = std::max(headingEnd, x);
+  ASSERT_GT(headingEnd, editedPage.left) << "the heading above the scores plot has no ink";
+  ASSERT_NO_FATAL_FAILURE(ClickAt(headingEnd + 3, (heading.first + heading.second) / 2));
+  ASSERT_NO_FATAL_FAILURE(Type(window, " edited"));
   ASSERT_NO_FATAL_FAILURE(Key(window, "alt+F4"));
+  const std::string question = WindowTitled("Ozmira");
+  ASSERT_FALSE(question.empty()) << "Alt+F4 after a report edit asked nothing";
+  EXPECT_EQ(0, ::kill(program, 0)) << "the program ended before the question was answered";
+  EXPECT_TRUE(Shot("8-save-changes", [] { return true; }));
+  ASSERT_NO_FATAL_FAILURE(Key(question, "Return"));
   EXPECT_EQ(0, Wait(program));
   ExpectNoGtkComplaints(firstErr);
 
@@ -595,8 +643,8 @@ TEST_F(OzmiraDesktopTour, FromTheWelcomePageToAProjectAndBackToItsRecentLink) {
     again = FindReportPicture(Page(WindowBox(window)));
     return again.Found() && Page(WindowBox(window)).top >= page.top + 60;
   })) << "the reopened project's report shows no picture below the ribbon; pictures written: " << again.written;
-  ASSERT_NO_FATAL_FAILURE(Key(window, "alt+F4"));
-  EXPECT_EQ(0, Wait(program));
+  // Opened and shown, nothing changed: Alt+F4 ends it without a question.
+  ASSERT_NO_FATAL_FAILURE(ExpectEndsWithoutAsking(window));
   ExpectNoGtkComplaints(secondErr);
 
   // 11. The project given to the program: its name in the title.
