@@ -240,7 +240,20 @@ void ServeLocalScheme(WebKitURISchemeRequest* request, gpointer) {
 
 // Runs the GLib loop until done() or the cap; a wake-up source keeps the
 // loop turning so the cap is seen even when nothing else happens.
+int g_engineWaits = 0;
+// What is to run once no wait for the engine is under way any more.
+std::vector<std::function<void()>> g_afterEngineWaits;
+
 bool SpinUntil(const std::function<bool()>& done, int capMs) {
+  struct Waiting {
+    Waiting() { ++g_engineWaits; }
+    ~Waiting() {
+      if (--g_engineWaits > 0 || g_afterEngineWaits.empty()) return;
+      std::vector<std::function<void()>> due;
+      due.swap(g_afterEngineWaits);
+      for (auto& call : due) wxTheApp->CallAfter(std::move(call));
+    }
+  } waiting;
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(capMs);
   const guint wake = g_timeout_add(100, [](gpointer) -> gboolean { return G_SOURCE_CONTINUE; }, nullptr);
   while (!done() && std::chrono::steady_clock::now() < deadline) g_main_context_iteration(nullptr, TRUE);
@@ -576,6 +589,7 @@ private:
   bool m_userSelection = false;
   bool m_inEngine = false;
   unsigned long m_shownCount = 0;
+  std::string m_shownHtml;  // the page as last loaded, while the user has not changed it
   std::string m_keepScroll;  // "x,y" of the page a push replaces
   std::string m_refusal;  // why pages cannot be shown (no network rules)
   std::string m_userCss;
@@ -798,6 +812,17 @@ void WebKitHtmlBackend::StartLoad(bool push) {
     m_readyState = 4;
     return;
   }
+  // A change of the program's that left the page as it was shown (a save
+  // points the pictures at the saved copies and back) shows nothing anew:
+  // loading it again would take the page from under the user's hands, and
+  // what was typed while it loaded would be lost.
+  if (push && !m_shownHtml.empty()) {
+    const std::string now = m_document->Serialize();
+    if (now == m_shownHtml) {
+      m_shownCount = m_document->ChangeCount();
+      return;
+    }
+  }
   // Showing the program's edits must not move the user's view of the page.
   m_keepScroll.clear();
   if (push) {
@@ -811,6 +836,7 @@ void WebKitHtmlBackend::StartLoad(bool push) {
   // what is shown is the state after it.
   const std::string html = m_document->Serialize();
   m_shownCount = m_document->ChangeCount();
+  m_shownHtml = html;
   m_expected = m_base;
   m_startedLoads.push_back(m_base);
   m_loading = true;
@@ -843,8 +869,9 @@ void WebKitHtmlBackend::SyncFromPage() {
   if (!document) return;
   document->SetDesignMode(m_designMode);
   m_document = std::move(document);
-  // The page already shows this tree.
+  // The page already shows this tree, which is no longer the one loaded.
   m_shownCount = m_document->ChangeCount();
+  m_shownHtml.clear();
 }
 
 bool WebKitHtmlBackend::Evaluate(const std::string& script, std::string& result, bool asJson) {
@@ -1033,6 +1060,15 @@ private:
 };
 
 }  // namespace
+
+bool WaitingForEngine() { return g_engineWaits > 0; }
+
+void AfterEngineWaits(std::function<void()> call) {
+  if (g_engineWaits > 0)
+    g_afterEngineWaits.push_back(std::move(call));
+  else
+    call();
+}
 
 void InstallHtmlBackend() {
   HtmlView::SetBackendFactory([](HtmlView& view) { return std::make_unique<WebKitHtmlBackend>(view); });

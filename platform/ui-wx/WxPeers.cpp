@@ -1,4 +1,5 @@
 #include "platform/ui-wx/WxPeers.h"
+#include "platform/ui-wx/WxHtmlEngine.h"
 
 #include <cairo.h>
 #include <gtk/gtk.h>
@@ -206,6 +207,22 @@ wxWindow* MakeCdcPaintedWindow(wxWindow* parent, HWND handle, const wxRect& rect
   return new CdcPaintedWindow(parent, handle, rect);
 }
 
+namespace {
+
+// A close asked for while the program waits for the web engine (the idle
+// pass asks a report page for its commands' states) comes once the wait
+// is over: closing destroys the page's view, which the waiting code is
+// still working in.
+void CloseModelAfterEngineWaits(HWND handle) {
+  AfterEngineWaits([handle] {
+    // Run from the loop, which may be turning inside another wait.
+    if (WaitingForEngine()) return CloseModelAfterEngineWaits(handle);
+    if (CWnd* model = CWnd::FromHandle(handle)) model->SendMessage(WM_CLOSE);
+  });
+}
+
+}  // namespace
+
 void SendCloseToModel(wxTopLevelWindow* top, HWND handle) {
   top->Bind(wxEVT_CLOSE_WINDOW, [handle](wxCloseEvent& e) {
     CWnd* model = CWnd::FromHandle(handle);
@@ -214,6 +231,7 @@ void SendCloseToModel(wxTopLevelWindow* top, HWND handle) {
       return;
     }
     if (e.CanVeto()) e.Veto();
+    if (WaitingForEngine()) return CloseModelAfterEngineWaits(handle);
     model->SendMessage(WM_CLOSE);
   });
 }

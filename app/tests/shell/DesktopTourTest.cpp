@@ -606,6 +606,7 @@ TEST_F(OzmiraDesktopTour, FromTheWelcomePageToAProjectAndBackToItsRecentLink) {
   ASSERT_GT(headingEnd, editedPage.left) << "the heading above the scores plot has no ink";
   ASSERT_NO_FATAL_FAILURE(ClickAt(headingEnd + 3, (heading.first + heading.second) / 2));
   ASSERT_NO_FATAL_FAILURE(Type(window, " edited"));
+  EXPECT_TRUE(Shot("8-typed", [] { return true; }));
   ASSERT_NO_FATAL_FAILURE(Key(window, "alt+F4"));
   const std::string question = WindowTitled("Ozmira");
   ASSERT_FALSE(question.empty()) << "Alt+F4 after a report edit asked nothing";
