@@ -639,10 +639,17 @@ TEST_F(OzmiraDesktopTour, FromTheWelcomePageToAProjectAndBackToItsRecentLink) {
     reopened = WindowTitled("Ozmira - iris");
   }
   EXPECT_EQ(window, reopened);
+  // The page holds the word typed before, which may push the scores plot
+  // below the window's edge: a turn of the wheel at a time brings it up.
   PictureSight again;
   EXPECT_TRUE(Shot("10-opened-from-recent", [&] {
-    again = FindReportPicture(Page(WindowBox(window)));
-    return again.Found() && Page(WindowBox(window)).top >= page.top + 60;
+    const Box shown = Page(WindowBox(window));
+    again = FindReportPicture(shown);
+    if (!again.Found() && shown.Height() > 100)
+      std::system(("xdotool mousemove --sync " + std::to_string((shown.left + shown.right) / 2) + " " +
+                   std::to_string((shown.top + shown.bottom) / 2) + " click 5")
+                      .c_str());
+    return again.Found() && shown.top >= page.top + 60;
   })) << "the reopened project's report shows no picture below the ribbon; pictures written: " << again.written;
   // Opened and shown, nothing changed: Alt+F4 ends it without a question.
   ASSERT_NO_FATAL_FAILURE(ExpectEndsWithoutAsking(window));
