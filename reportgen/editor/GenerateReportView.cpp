@@ -665,12 +665,7 @@ void GenerateReportView::OnOpenInDefaultBrowser() {
 bool GenerateReportView::RunCommand(const wchar_t* command, const std::wstring& value) {
   HtmlDocument* document = GetHtmlDocument();
   if (!document || !document->QueryCommandSupported(command) || !document->QueryCommandEnabled(command)) return false;
-  // The boxes of the command bars (font, size, colour) come here straight:
-  // what changed the page is the user's edit.
-  const unsigned long before = document->ChangeCount();
-  const bool done = document->ExecCommand(command, value);
-  if (GetHtmlDocument() == document && document->ChangeCount() != before) OnPageEdited();
-  return done;
+  return document->ExecCommand(command, value);
 }
 
 const std::vector<CString>& GenerateReportView::BlockFormatNames() {

@@ -373,6 +373,22 @@ protected:
       }
     return false;
   }
+  // The report's scores plot on the page, which lies below pageTop: the
+  // page may hold a word typed before, which pushes the plot below the
+  // window's edge, so a turn of the wheel at a time brings it up.
+  bool ReportPictureComesUp(const std::string& window, const std::string& name, PictureSight& sight, int pageTop) {
+    return Shot(name, [&] {
+      const Box shown = Page(WindowBox(window));
+      sight = FindReportPicture(shown);
+      if (!sight.Found() && shown.Height() > 100 &&
+          std::system(("xdotool mousemove --sync " + std::to_string((shown.left + shown.right) / 2) + " " +
+                       std::to_string((shown.top + shown.bottom) / 2) + " click 5")
+                          .c_str()) != 0)
+        return false;
+      return sight.Found() && shown.top >= pageTop;
+    });
+  }
+
   // Shots of the window (kept as name.png) until its ribbon is seen whole,
   // in a window of the tours' width, and check holds; ribbon is what the
   // last shot showed.
@@ -639,18 +655,9 @@ TEST_F(OzmiraDesktopTour, FromTheWelcomePageToAProjectAndBackToItsRecentLink) {
     reopened = WindowTitled("Ozmira - iris");
   }
   EXPECT_EQ(window, reopened);
-  // The page holds the word typed before, which may push the scores plot
-  // below the window's edge: a turn of the wheel at a time brings it up.
   PictureSight again;
-  EXPECT_TRUE(Shot("10-opened-from-recent", [&] {
-    const Box shown = Page(WindowBox(window));
-    again = FindReportPicture(shown);
-    if (!again.Found() && shown.Height() > 100)
-      std::system(("xdotool mousemove --sync " + std::to_string((shown.left + shown.right) / 2) + " " +
-                   std::to_string((shown.top + shown.bottom) / 2) + " click 5")
-                      .c_str());
-    return again.Found() && shown.top >= page.top + 60;
-  })) << "the reopened project's report shows no picture below the ribbon; pictures written: " << again.written;
+  EXPECT_TRUE(ReportPictureComesUp(window, "10-opened-from-recent", again, page.top + 60))
+      << "the reopened project's report shows no picture below the ribbon; pictures written: " << again.written;
   // Opened and shown, nothing changed: Alt+F4 ends it without a question.
   ASSERT_NO_FATAL_FAILURE(ExpectEndsWithoutAsking(window));
   ExpectNoGtkComplaints(secondErr);
@@ -660,7 +667,8 @@ TEST_F(OzmiraDesktopTour, FromTheWelcomePageToAProjectAndBackToItsRecentLink) {
   program = Spawn({ozmira, project}, projectErr);
   window = WindowTitled("Ozmira - iris");
   ASSERT_FALSE(window.empty()) << ReadFile(projectErr);
-  EXPECT_TRUE(Shot("11-project-from-the-command-line", [&] { return FindReportPicture(Page(WindowBox(window))).Found(); }));
+  PictureSight fromCommandLine;
+  EXPECT_TRUE(ReportPictureComesUp(window, "11-project-from-the-command-line", fromCommandLine, 0));
   ASSERT_NO_FATAL_FAILURE(Key(window, "alt+F4"));
   EXPECT_EQ(0, Wait(program));
   ExpectNoGtkComplaints(projectErr);
