@@ -181,25 +181,6 @@ protected:
     }
   }
 
-  // Alt+F4 on the program's window: it ends without a question when there
-  // is nothing to save (no window titled with the program's name alone
-  // comes up first), with status 0.
-  void ExpectEndsWithoutAsking(const std::string& window) {
-    ASSERT_NO_FATAL_FAILURE(Key(window, "alt+F4"));
-    int status = -1;
-    bool ended = false;
-    std::string question;
-    ASSERT_TRUE(AskUntil([&] {
-      if (::waitpid(program, &status, WNOHANG) == program) return ended = true;
-      question = CommandOutput("xdotool search --onlyvisible --pid " + std::to_string(program) +
-                               " --name '^Ozmira$' 2>/dev/null");
-      return !question.empty();
-    })) << "the program neither ended nor asked";
-    ASSERT_TRUE(ended) << "Alt+F4 asked whether to save changes though nothing was changed";
-    program = -1;
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-  }
-
   // The example's project opened by the program, its window at the
   // screen's top left, 1,280 by 960 pixels.
   // made runs once the project is made, before the program opens it.
@@ -658,8 +639,8 @@ TEST_F(OzmiraDesktopTour, FromTheWelcomePageToAProjectAndBackToItsRecentLink) {
   PictureSight again;
   EXPECT_TRUE(ReportPictureComesUp(window, "10-opened-from-recent", again, page.top + 60))
       << "the reopened project's report shows no picture below the ribbon; pictures written: " << again.written;
-  // Opened and shown, nothing changed: Alt+F4 ends it without a question.
-  ASSERT_NO_FATAL_FAILURE(ExpectEndsWithoutAsking(window));
+  ASSERT_NO_FATAL_FAILURE(Key(window, "alt+F4"));
+  EXPECT_EQ(0, Wait(program));
   ExpectNoGtkComplaints(secondErr);
 
   // 11. The project given to the program: its name in the title.

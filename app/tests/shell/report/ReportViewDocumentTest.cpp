@@ -57,6 +57,21 @@ protected:
     view.OnInitialUpdate();
   }
   std::string Page() { return view.GetHtmlDocument() ? view.GetHtmlDocument()->Serialize() : std::string(); }
+  // A template page of the test's, its path.
+  std::string WriteTemplatePage(const char* name, const std::string& html) {
+    const std::string file = PathOf(name);
+    std::ofstream out(file, std::ios::binary);
+    out << html;
+    return file;
+  }
+  // The program's current project is the document's; the hooks before.
+  CurrentObjectHooks AnswerWithTheDocumentsProject() {
+    CurrentObjectHooks hooks = InstallCurrentObjectHooks(CurrentObjectHooks());
+    const CurrentObjectHooks kept = hooks;
+    hooks.getCurrentProject = [this](bool secondary) { return secondary ? nullptr : document->GetProject(); };
+    InstallCurrentObjectHooks(hooks);
+    return kept;
+  }
 
   CWnd target;
   ReportView view;
@@ -158,16 +173,11 @@ TEST_F(ReportViewDocumentTest, SavingTheModelStoresTheEditedReportWithTheProject
 // page into a report file of its own (the project still lacks it). The
 // edit goes with the project's next save, which ends it.
 TEST_F(ReportViewDocumentTest, ClosingAsksForTheUsersEditsOfTheReportOnly) {
-  const std::string file = PathOf("Edits.oztemplate");
-  {
-    std::ofstream out(file, std::ios::binary);
-    out << "<html><head><title>e</title></head><body><p>Observations: <span class=\"OvPlaceholder\" "
-           "placeholderid=\"DatasetNumObservations\"></span></p><p>Plain words</p></body></html>";
-  }
-  CurrentObjectHooks hooks = InstallCurrentObjectHooks(CurrentObjectHooks());
-  const CurrentObjectHooks kept = hooks;
-  hooks.getCurrentProject = [this](bool secondary) { return secondary ? nullptr : document->GetProject(); };
-  InstallCurrentObjectHooks(hooks);
+  const std::string file = WriteTemplatePage(
+      "Edits.oztemplate",
+      "<html><head><title>e</title></head><body><p>Observations: <span class=\"OvPlaceholder\" "
+      "placeholderid=\"DatasetNumObservations\"></span></p><p>Plain words</p></body></html>");
+  const CurrentObjectHooks kept = AnswerWithTheDocumentsProject();
   document->GetTemplateConfiguration().path = file.c_str();
   MakeView();
   document->AddView(&view);
@@ -224,17 +234,12 @@ TEST_F(ReportViewDocumentTest, ClosingAsksForTheUsersEditsOfTheReportOnly) {
 }
 
 TEST_F(ReportViewDocumentTest, TheFilledTemplateGivesTheValuesOfTheUnattendedReport) {
-  const std::string file = PathOf("Values.oztemplate");
-  {
-    std::ofstream out(file, std::ios::binary);
-    out << "<html><head><title>v</title></head><body><p>Observations: <span class=\"OvPlaceholder\" "
-           "placeholderid=\"DatasetNumObservations\"></span></p><p>Responses: <span class=\"OvPlaceholder\" "
-           "placeholderid=\"ModelYVariableNames\"></span></p></body></html>";
-  }
-  CurrentObjectHooks hooks = InstallCurrentObjectHooks(CurrentObjectHooks());
-  const CurrentObjectHooks kept = hooks;
-  hooks.getCurrentProject = [this](bool secondary) { return secondary ? nullptr : document->GetProject(); };
-  InstallCurrentObjectHooks(hooks);
+  const std::string file = WriteTemplatePage(
+      "Values.oztemplate",
+      "<html><head><title>v</title></head><body><p>Observations: <span class=\"OvPlaceholder\" "
+      "placeholderid=\"DatasetNumObservations\"></span></p><p>Responses: <span class=\"OvPlaceholder\" "
+      "placeholderid=\"ModelYVariableNames\"></span></p></body></html>");
+  const CurrentObjectHooks kept = AnswerWithTheDocumentsProject();
   document->GetTemplateConfiguration().path = file.c_str();
   MakeView();
   view.Refresh();
