@@ -164,8 +164,13 @@ TEST(OzProjectDataRegistryTest, EveryShortNameMakesItsClassWithItsSettings) {
     EXPECT_EQ(clone->miRequiredSettings, r.required);
     EXPECT_EQ(XMLOf(*clone), XMLOf(*request));
   }
-  for (const auto& entry : OzProjectDataRegistry::Instance().GetPrototypes())
+  // Other tests of this program register requests of their own, all named
+  // "Test…"; they are in the registry only when such a test ran first in the
+  // same process.
+  for (const auto& entry : OzProjectDataRegistry::Instance().GetPrototypes()) {
+    if (entry.first.rfind("Test", 0) == 0) continue;
     EXPECT_TRUE(listed.count(entry.first)) << "registered but not in the table: " << entry.first;
+  }
 }
 
 TEST(OzProjectDataRegistryTest, NamesAreCaseSensitiveAndRequestsIndependent) {
