@@ -3,9 +3,11 @@
 #include <algorithm>
 
 #include "app/core/CurrentObjects.h"
+#include "app/templates/settings/PropertyGridItemSpectra.h"
 #include "platform/classlib/CCmdUI.h"
 #include "platform/win/MessageBox.h"
 #include "platform/window/BasicControls.h"
+#include "platform/window/CWinApp.h"
 #include "platform/window/DialogTemplate.h"
 #include "utilities/strings/OvString.h"
 #include "utilities/system/OvSystemInfo.h"
@@ -113,6 +115,25 @@ void FdSetPoints(CDialog& dialog, UINT id, int points) {
   text.Format("%d", points);
   dialog.SetDlgItemText(static_cast<int>(id), text);
 }
+
+// The template settings' "Spectral filter" item asks through these dialogs
+// for its "..." button; its EWMA lambda keeps the item's own prompt.
+const bool kSpectralItemDialogsInstalled = [] {
+  SpectralFilterDialogs& dialogs = GetSpectralFilterDialogs();
+  dialogs.derivatives = [](SpectralFilter& filter) {
+    DerivativesDlg dialog(filter, AfxGetMainWnd());
+    return dialog.DoModal() == IDOK;
+  };
+  dialogs.savitzkyGolay = [](SpectralFilter& filter) {
+    SavitzkyGolayDlg dialog(filter, AfxGetMainWnd());
+    return dialog.DoModal() == IDOK;
+  };
+  dialogs.chained = [](FilterSettings& settings) {
+    ChainedFilterDlg dialog(settings, AfxGetMainWnd());
+    return dialog.DoModal() == IDOK;
+  };
+  return true;
+}();
 
 }  // namespace
 

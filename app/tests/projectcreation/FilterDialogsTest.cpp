@@ -1,13 +1,17 @@
 // The filter step dialogs, scripted through the headless driver: the points
 // check, the third derivative's cubic, the lambda's range, and the chained
-// dialog's one-step-per-kind rule.
+// dialog's one-step-per-kind rule; and the template settings' spectral filter
+// item, whose "..." button and first "Chained" open these same dialogs.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "app/core/CurrentObjects.h"
 #include "app/projectcreation/FilterDialogs.h"
+#include "app/templates/settings/PropertyGridItemSpectra.h"
+#include "platform/toolkit/PropertyGrid.h"
 #include "platform/window/headless/Driver.h"
 #include "winframework/dialogs/OvInputDialog.h"
 #include "winframework/resources/FrameworkResources.h"
@@ -165,6 +169,71 @@ TEST_F(FilterDialogsTest, CancelledEwmaInTheChainLeavesNoEwmaStep) {
   ChainedFilterDlg dialog(settings);
   EXPECT_EQ(dialog.DoModal(), IDCANCEL);
   EXPECT_TRUE(settings.filters.empty());
+}
+
+// The template grid's spectral filter item edits its settings in the program's
+// own filter dialogs: the stock ones, not a test's scripted replacement.
+TEST_F(FilterDialogsTest, SpectralFilterItemAsksThroughTheFilterDialogs) {
+  struct Case {
+    const char* entry;
+    bool button;  // "..." after the choice; else the choice itself asks
+    UINT templateId;
+    std::function<void(CDialog&)> answer;
+    std::vector<SpectralFilter> expected;
+    const char* shown;
+  };
+  SpectralFilter second(kFilterDerivatives);
+  second.derivativeOrder = 1;
+  second.pointsInSubModel = 11;
+  SpectralFilter cubic(kFilterSavitzkyGolay);
+  cubic.polynomialOrder = 3;
+  cubic.pointsInSubModel = 9;
+  const Case cases[] = {
+      {"Derivatives", true, DerivativesDlg::kTemplateId,
+       [this](CDialog& d) {
+         driver.Click(d, DerivativesDlg::kSecondId);
+         driver.ReplaceText(d, DerivativesDlg::kPointsId, "11");
+         driver.Click(d, IDOK);
+       },
+       {second}, "Derivatives (Second derivatives, Quadratic, 11 points in each sub-model)"},
+      {"Savitzky-Golay", true, SavitzkyGolayDlg::kTemplateId,
+       [this](CDialog& d) {
+         driver.Click(d, SavitzkyGolayDlg::kCubicId);
+         driver.ReplaceText(d, SavitzkyGolayDlg::kPointsId, "9");
+         driver.Click(d, IDOK);
+       },
+       {cubic}, nullptr},
+      {"Chained", false, ChainedFilterDlg::kTemplateId,
+       [this](CDialog& d) {
+         auto& dialog = static_cast<ChainedFilterDlg&>(d);
+         for (int kind : {kFilterSNV, kFilterRowCenter}) {
+           driver.ClickListItem(dialog.GetAvailableList(), kind);
+           driver.Click(d, ChainedFilterDlg::kAddId);
+         }
+         driver.Click(d, IDOK);
+       },
+       {SpectralFilter(kFilterSNV), SpectralFilter(kFilterRowCenter)}, "Chained (SNV - Row Center)"},
+  };
+  CXTPPropertyGrid grid;
+  ASSERT_TRUE(grid.Create(CRect(0, 0, 400, 600), nullptr, 1));
+  CXTPPropertyGridItem* category = grid.AddCategory("Settings");
+  category->Expand();
+  for (const Case& c : cases) {
+    FilterSettings settings;
+    settings.xIncluded = true;
+    auto* item = category->AddChildItem(new PropertyGridItemSpectra(&settings));
+    bool asked = false;
+    driver.ScriptModal(c.templateId, [&](CDialog& d) {
+      asked = true;
+      c.answer(d);
+    });
+    ASSERT_TRUE(grid.EditItemValue(item, c.entry)) << c.entry;
+    if (c.button) ASSERT_TRUE(grid.PressInplaceButton(item, XTP_ID_PROPERTYGRID_EXPANDBUTTON)) << c.entry;
+    EXPECT_TRUE(asked) << c.entry << ": no dialog opened";
+    EXPECT_EQ(settings.filters, c.expected) << c.entry;
+    if (c.button) EXPECT_FALSE(settings.xIncluded) << c.entry;
+    if (c.shown != nullptr) EXPECT_EQ(item->GetValue(), CString(c.shown)) << c.entry;
+  }
 }
 
 }  // namespace

@@ -25,11 +25,17 @@ protected:
     ASSERT_TRUE(grid.Create(CRect(0, 0, 400, 600), nullptr, 1));
     category = grid.AddCategory("Settings");
     category->Expand();
+    programGridDialogs = GetTemplateGridDialogs();
+    programSpectralDialogs = GetSpectralFilterDialogs();
   }
+  // The program's own dialogs, installed when it loads, come back for the
+  // tests that follow.
   void TearDown() override {
-    GetTemplateGridDialogs() = TemplateGridDialogs();
-    GetSpectralFilterDialogs() = SpectralFilterDialogs();
+    GetTemplateGridDialogs() = programGridDialogs;
+    GetSpectralFilterDialogs() = programSpectralDialogs;
   }
+  TemplateGridDialogs programGridDialogs;
+  SpectralFilterDialogs programSpectralDialogs;
   std::vector<std::string> Entries(CXTPPropertyGridItem* item) {
     std::vector<std::string> texts;
     for (int i = 0; i < item->GetConstraints()->GetCount(); ++i)
