@@ -10,6 +10,7 @@
 
 #include <GL/gl.h>
 
+#include <cmath>
 #include <sstream>
 #include <string>
 
@@ -210,12 +211,14 @@ void GLAxis3D::OrientAnnotationLabel(const EdgePlacement& p, OvLabel& label) con
 
 void GLAxis3D::Draw(PlotTitles* titles) const {
   const auto edges = GetOutlineEdges();
+  drawnAnnotations_.clear();
   DrawArrowsAndTitles(titles);
   for (const auto& e : edges) DrawEdgeAxis(placements_[e.GetSide1()][e.GetSide2()]);
 }
 
 void GLAxis3D::DrawToGLContext(GLContext& context, PlotTitles* titles) const {
   const auto edges = GetOutlineEdges();
+  drawnAnnotations_.clear();
   if (const auto font = GetAnnotationFont()) context.SetFont(font->GetFontInfo());
   DrawArrowsAndTitlesToGLContext(context, titles);
   for (const auto& e : edges) DrawEdgeAxisToGLContext(context, placements_[e.GetSide1()][e.GetSide2()]);
@@ -223,6 +226,7 @@ void GLAxis3D::DrawToGLContext(GLContext& context, PlotTitles* titles) const {
 
 unsigned GLAxis3D::DrawWithNames(PlotTitles* titles, unsigned first) const {
   const auto edges = GetOutlineEdges();
+  drawnAnnotations_.clear();
   glLoadName(first);
   DrawArrowsAndTitles(titles);
   for (std::size_t i = 0; i < edges.size(); ++i) {
@@ -390,6 +394,66 @@ void GLAxis3D::DrawEdgeAxisToGLContext(GLContext& context, const EdgePlacement& 
   context.PopAttrib();
 }
 
+namespace {
+
+// A tick number's anchor relative to its edge's origin, before the edge's
+// turn about its own axis.
+Vector3D AnnotationOffset(int dimension, float along, float distance) {
+  switch (dimension) {
+    case 0: return Vector3D(along, distance, 0);
+    case 1: return Vector3D(-distance, along, 0);
+    default: return Vector3D(0, distance, along);
+  }
+}
+
+// v turned by degrees about the unit axis u (as glRotate turns it).
+Vector3D TurnedAbout(const Vector3D& v, const Vector3D& u, float degrees) {
+  const double a = degrees * M_PI / 180.0, c = std::cos(a), s = std::sin(a);
+  const double dot = u.x * v.x + u.y * v.y + u.z * v.z;
+  const double cx = u.y * v.z - u.z * v.y, cy = u.z * v.x - u.x * v.z, cz = u.x * v.y - u.y * v.x;
+  return Vector3D(float(v.x * c + cx * s + u.x * dot * (1 - c)), float(v.y * c + cy * s + u.y * dot * (1 - c)),
+                  float(v.z * c + cz * s + u.z * dot * (1 - c)));
+}
+
+}  // namespace
+
+std::vector<bool> GLAxis3D::ShownAnnotations(const EdgePlacement& p, OvFont& font, bool geometric,
+                                             std::vector<ScreenBox>& taken) const {
+  const AxisScale& s = GetAxis(p.dimension);
+  const auto& majors = s.GetScaleDivision().MajorTicks();
+  std::vector<bool> shown(majors.size(), true);
+  if (!camera_) return shown;
+  const Vector3D origin(p.origin[0], p.origin[1], p.origin[2]);
+  const Vector3D u = Unit(p.dimension);
+  const float angle = RotateAboutDimension(p.labelSense);
+  // Numbers this close (pixels) count as running into each other.
+  const float gap = 2.0f;
+  for (std::size_t i = 0; i < majors.size(); ++i) {
+    const std::string text = TickText(majors[i]);
+    float w = 0, h = 0;
+    font.GetTextSize(text, w, h);
+    Vector3D o = AnnotationOffset(p.dimension, ValueToCube(p.dimension, s, majors[i]), GetAnnotationDistance());
+    if (geometric) o = TurnedAbout(o, u, angle);
+    const Vector3D at(origin.x + o.x, origin.y + o.y, origin.z + o.z);
+    const Vector3D win = camera_->ProjectedCoordinatesOf(at);
+    if (geometric) {
+      // The text is scaled into the scene: its size on the screen shrinks
+      // with its distance from the eye.
+      const float perPixel = camera_->PixelGLRatio(at);
+      const float scale = GetFontScaleFactor() != 0.0f ? GetFontScaleFactor() : 1.0f;
+      if (perPixel > 0) w = w * scale / perPixel, h = h * scale / perPixel;
+    }
+    const ScreenBox box{win.x - w / 2 - gap / 2, win.y - h / 2 - gap / 2, win.x + w / 2 + gap / 2, win.y + h / 2 + gap / 2};
+    for (const ScreenBox& other : taken)
+      if (box.left < other.right && other.left < box.right && box.bottom < other.top && other.bottom < box.top) {
+        shown[i] = false;
+        break;
+      }
+    if (shown[i]) taken.push_back(box);
+  }
+  return shown;
+}
+
 void GLAxis3D::DrawAnnotations(const EdgePlacement& p, GLContext* context) const {
   const AxisScale& s = GetAxis(p.dimension);
   const auto& majors = s.GetScaleDivision().MajorTicks();
@@ -399,18 +463,17 @@ void GLAxis3D::DrawAnnotations(const EdgePlacement& p, GLContext* context) const
   label.SetFontInfo(GetFontInfo());
   label.SetFont(font);
   const float d = GetAnnotationDistance();
-  auto offset = [&](float w) {
-    switch (p.dimension) {
-      case 0: return Vector3D(w, d, 0);
-      case 1: return Vector3D(-d, w, 0);
-      default: return Vector3D(0, d, w);
-    }
-  };
+  auto offset = [&](float w) { return AnnotationOffset(p.dimension, w, d); };
   const Vector3D origin(p.origin[0], p.origin[1], p.origin[2]);
   const bool geometric = context ? context->GetFont().Is3D() : (font && font->Is3D());
+  OvFont* measuring = context ? &const_cast<OvFont&>(context->GetFont()) : font.get();
+  const std::vector<bool> shown =
+      measuring ? ShownAnnotations(p, *measuring, geometric, drawnAnnotations_) : std::vector<bool>(majors.size(), true);
+  std::size_t index = 0;
   if (!geometric) {
     label.SetAttachPoint(OvLabel::CalculateQuadrant(camera_, origin));
     for (float v : majors) {
+      if (!shown[index++]) continue;
       const Vector3D o = offset(ValueToCube(p.dimension, s, v));
       const Vector3D at(origin.x + o.x, origin.y + o.y, origin.z + o.z);
       if (context)
@@ -434,6 +497,7 @@ void GLAxis3D::DrawAnnotations(const EdgePlacement& p, GLContext* context) const
     glRotatef(angle, u.x, u.y, u.z);
   }
   for (float v : majors) {
+    if (!shown[index++]) continue;
     const Vector3D o = offset(ValueToCube(p.dimension, s, v));
     if (context) {
       context->PushMatrix();

@@ -72,6 +72,20 @@ public:
   static float RotateAboutDimension(int sense);
   void OrientAnnotationLabel(const EdgePlacement& placement, OvLabel& label) const;
 
+  // A tick number's place on the screen: its box in window pixels.
+  struct ScreenBox {
+    float left = 0, bottom = 0, right = 0, top = 0;
+  };
+  // Which of an edge's tick numbers are drawn, in the order of the major
+  // ticks: a number whose box on the screen (through the camera, in the
+  // given font) would overlap one already in taken (this edge's numbers
+  // drawn before it, and those of the edges drawn earlier) is left out;
+  // the boxes of the numbers drawn are added to taken. Where the cube is
+  // seen small or at a slant, and at the corners where edges meet, the
+  // numbers would otherwise run into one another.
+  std::vector<bool> ShownAnnotations(const EdgePlacement& placement, OvFont& font, bool geometric,
+                                     std::vector<ScreenBox>& taken) const;
+
   boost::signals2::signal<void()> AxisChanged;
 
   float xmin = -1, xmax = 1, ymin = -1, ymax = 1, zmin = -1, zmax = 1;
@@ -93,6 +107,8 @@ private:
   EdgePlacement placements_[6][6];
   float corners_[6][4][3] = {};
   mutable boost::shared_ptr<OvFont> annotationFont_;
+  // The tick numbers' boxes of the drawing in progress.
+  mutable std::vector<ScreenBox> drawnAnnotations_;
 };
 
 }  // namespace OvPlot

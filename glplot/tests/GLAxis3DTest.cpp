@@ -1,5 +1,7 @@
 #include "glplot/axes/GLAxis3D.h"
 #include "glplot/camera/Camera.h"
+#include "glplot/fonts/FTHandler.h"
+#include "glplot/fonts/OvFont.h"
 #include "glplot/styles/OvLabel.h"
 
 #include "glplot/tests/ViewTestSupport.h"
@@ -237,5 +239,59 @@ TEST_F(AxisRender, DrawsLinesOnTheOutlineEdges) {
         dark |= q[0] < 100 && q[1] < 100 && q[2] < 100;
       }
     EXPECT_TRUE(dark) << e.GetSide1() << "," << e.GetSide2();
+  }
+}
+
+// The tick numbers of the cube's outline edges in 12-pixel text: on a
+// large view only numbers at the ends of edges, where edges meet at a
+// corner, run into one drawn before them and are left out; on a small
+// view also numbers along an edge are, so fewer are drawn; no two drawn
+// numbers overlap.
+TEST(GLAxis3D, TickNumbersThatWouldOverlapOnTheScreenAreLeftOut) {
+  FontInfo f;
+  f.name = FTHandler::GetDefaultFontName();
+  f.type = Pixmap;
+  f.size = 12;
+  std::unique_ptr<OvFont> font(FTHandler::Instance()->GetFont(f, nullptr));
+  if (!font) GTEST_SKIP() << "no font for the tick numbers";
+  std::size_t drawnLarge = 0;
+  for (const int screen : {1200, 90}) {
+    SCOPED_TRACE(screen);
+    Camera cam = EyeAt(Vector3D(2, 3, 4));
+    cam.SetScreenWidthAndHeight(screen, screen);
+    cam.ComputeProjectionMatrix();
+    cam.ComputeModelViewMatrix();
+    GLAxis3D axis(&cam);
+    for (int d = 0; d < 3; ++d) axis.GetAxis(d).SetRange(0, 100, true);
+    std::vector<GLAxis3D::ScreenBox> taken;
+    std::size_t numbers = 0, drawn = 0, innerLeftOut = 0;
+    for (const auto& e : axis.GetOutlineEdges()) {
+      const auto& p = axis.GetPlacement(e.GetSide1(), e.GetSide2());
+      const std::vector<bool> shown = axis.ShownAnnotations(p, *font, false, taken);
+      ASSERT_EQ(shown.size(), axis.GetAxis(p.dimension).GetScaleDivision().MajorTicks().size());
+      ASSERT_GT(shown.size(), 2u);
+      numbers += shown.size();
+      for (std::size_t i = 0; i < shown.size(); ++i) {
+        drawn += shown[i];
+        innerLeftOut += !shown[i] && i > 0 && i + 1 < shown.size();
+      }
+    }
+    EXPECT_EQ(taken.size(), drawn);
+    EXPECT_GT(drawn, 0u);
+    if (screen == 1200) {
+      EXPECT_EQ(innerLeftOut, 0u);
+      EXPECT_GT(drawn, numbers * 3 / 4);
+      drawnLarge = drawn;
+    } else {
+      EXPECT_GT(innerLeftOut, 0u);
+      EXPECT_LT(drawn, drawnLarge);
+    }
+    for (std::size_t i = 0; i < taken.size(); ++i)
+      for (std::size_t j = i + 1; j < taken.size(); ++j) {
+        const auto& a = taken[i];
+        const auto& b = taken[j];
+        EXPECT_FALSE(a.left < b.right && b.left < a.right && a.bottom < b.top && b.bottom < a.top)
+            << "numbers " << i << " and " << j << " overlap";
+      }
   }
 }

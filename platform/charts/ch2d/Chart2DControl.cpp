@@ -605,10 +605,9 @@ bool Chart2DControl::PlaceTextArea(const ChartGeometry2D& g, const TextArea2D& a
   in.minWidth = area.givenWidth;
   in.minHeight = area.givenHeight;
   if (!out) return true;
-  *out = PlaceLabel(in);
-  // A label at a value or a point reads in full inside the plot, not over
-  // the axis texts or cut at the chart's edge.
-  if (t.GetInt(21248) == 1 || t.GetInt(21248) == 2) KeepLabelInside(*out, g.layout.plot);
+  // A label at a value or a point reads in full inside the plot, beside
+  // its point, not over the axis texts or cut at the chart's edge.
+  *out = t.GetInt(21248) == 1 || t.GetInt(21248) == 2 ? PlaceLabelInside(in, g.layout.plot) : PlaceLabel(in);
   return true;
 }
 

@@ -258,6 +258,39 @@ void KeepLabelInside(LabelPlacement& place, const LayoutBox& bounds) {
   place.leaderY += dy;
 }
 
+LabelPlacement PlaceLabelInside(const LabelPlacementInput& in, const LayoutBox& bounds) {
+  LabelPlacement place = PlaceLabel(in);
+  if (bounds.Width() <= 0 || bounds.Height() <= 0) return place;
+  // How far a span runs out of [min, max].
+  const auto overrun = [](double low, double high, double min, double max) {
+    return std::max(0.0, min - low) + std::max(0.0, high - max);
+  };
+  const PixelRect box = place.box;
+  if (overrun(box.left, box.right, bounds.left, bounds.right) > 0) {
+    const PixelRect mirrored{2 * place.anchorX - box.right, box.top, 2 * place.anchorX - box.left, box.bottom};
+    if (overrun(mirrored.left, mirrored.right, bounds.left, bounds.right) <
+        overrun(box.left, box.right, bounds.left, bounds.right)) {
+      place.box = mirrored;
+      place.textX = 2 * place.anchorX - place.textX;
+      place.leaderX = 2 * place.anchorX - place.leaderX;
+      place.align = -place.align;
+    }
+  }
+  const PixelRect across = place.box;
+  if (overrun(across.top, across.bottom, bounds.top, bounds.bottom) > 0) {
+    const PixelRect mirrored{across.left, 2 * place.anchorY - across.bottom, across.right, 2 * place.anchorY - across.top};
+    if (overrun(mirrored.top, mirrored.bottom, bounds.top, bounds.bottom) <
+        overrun(across.top, across.bottom, bounds.top, bounds.bottom)) {
+      const double dy = mirrored.top - across.top;
+      place.box = mirrored;
+      place.firstLineY += dy;
+      place.leaderY = 2 * place.anchorY - place.leaderY;
+    }
+  }
+  KeepLabelInside(place, bounds);
+  return place;
+}
+
 std::vector<bool> ThinAxisTexts(const std::vector<double>& centres, const std::vector<double>& extents, double gap) {
   std::vector<bool> shown(centres.size(), false);
   bool any = false;

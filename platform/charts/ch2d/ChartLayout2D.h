@@ -169,6 +169,13 @@ LabelPlacement PlaceLabel(const LabelPlacementInput& in);
 // left or top edge on theirs. The attach point stays where it is.
 void KeepLabelInside(LabelPlacement& place, const LayoutBox& bounds);
 
+// A label beside its point, inside bounds: one that would run out of
+// bounds on its side of the point goes to the other side (mirrored about
+// the attach point: east text becomes west text, north south) where that
+// fits better, and is then kept inside. Shifting it inside alone would lay
+// it over its own point near the edge.
+LabelPlacement PlaceLabelInside(const LabelPlacementInput& in, const LayoutBox& bounds);
+
 // Which of the axis texts in order along the axis are drawn: a text is
 // left out where it would overlap the last one drawn (centres and
 // extents in pixels along the axis, gap the room kept between two).

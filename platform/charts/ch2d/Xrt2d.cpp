@@ -360,13 +360,7 @@ int XrtDrawToDC(int chart, HDC dc, int format, int, int x, int y, int width, int
   c->Record("XrtDrawToDC " + std::to_string(format) + " " + std::to_string(x) + " " + std::to_string(y) + " " +
             std::to_string(width) + " " + std::to_string(height));
   const RECT keep = c->Rect();
-  cairo_t* cr = target->GetCairo();
-  cairo_save(cr);
-  cairo_translate(cr, x, y);
-  cairo_rectangle(cr, 0, 0, width, height);
-  cairo_clip(cr);
-  c->Draw(cr, width, height);
-  cairo_restore(cr);
+  ovch::DrawAtPageResolution(*target, x, y, width, height, [c](cairo_t* cr, int w, int h) { c->Draw(cr, w, h); });
   c->SetSize(keep.right - keep.left, keep.bottom - keep.top);
   return 1;
 }

@@ -392,11 +392,7 @@ int Xrt3dDrawToDC(int chart, HDC dc, int format, int, int x, int y, int width, i
   if (!c || !target || !target->GetCairo() || width <= 0 || height <= 0) return 0;
   c->Record("Xrt3dDrawToDC " + std::to_string(format));
   const RECT keep = c->Rect();
-  cairo_t* cr = target->GetCairo();
-  cairo_save(cr);
-  cairo_translate(cr, x, y);
-  c->Draw(cr, width, height);
-  cairo_restore(cr);
+  ovch::DrawAtPageResolution(*target, x, y, width, height, [c](cairo_t* cr, int w, int h) { c->Draw(cr, w, h); });
   c->SetSize(keep.right - keep.left, keep.bottom - keep.top);
   return 1;
 }

@@ -3,6 +3,7 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/window/CDC.h"
 #include "platform/window/PrinterDC.h"
@@ -16,6 +17,23 @@ PageFit FitOnPage(int width, int height, int pageWidth, int pageHeight) {
   fit.x = (pageWidth - width * fit.scale) / 2;
   fit.y = (pageHeight - height * fit.scale) / 2;
   return fit;
+}
+
+void DrawAtPageResolution(CDC& target, int x, int y, int width, int height,
+                          const std::function<void(cairo_t*, int, int)>& draw) {
+  cairo_t* cr = target.GetCairo();
+  if (!cr || width <= 0 || height <= 0) return;
+  const int dpi = target.IsPrinting() ? target.GetDeviceCaps(LOGPIXELSY) : 0;
+  const double scale = dpi > 0 ? dpi / 96.0 : 1.0;
+  const int w = std::max(1, static_cast<int>(std::lround(width / scale)));
+  const int h = std::max(1, static_cast<int>(std::lround(height / scale)));
+  cairo_save(cr);
+  cairo_translate(cr, x, y);
+  cairo_rectangle(cr, 0, 0, width, height);
+  cairo_clip(cr);
+  cairo_scale(cr, scale, scale);
+  draw(cr, w, h);
+  cairo_restore(cr);
 }
 
 bool PrintChartPage(const std::string& documentName, int width, int height,

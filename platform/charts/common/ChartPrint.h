@@ -6,6 +6,7 @@
 #include <string>
 
 typedef struct _cairo cairo_t;
+class CDC;
 
 namespace ovch {
 
@@ -15,6 +16,16 @@ struct PageFit {
   double scale = 0, x = 0, y = 0;
 };
 PageFit FitOnPage(int width, int height, int pageWidth, int pageHeight);
+
+// A chart's fonts, lines, symbols and margins are screen pixels (96 to the
+// inch). Drawn into a rectangle of a printer's page (device units at the
+// printer's resolution) the chart is laid out in the screen pixels that
+// rectangle spans and each of them drawn as the device units of one 96th
+// of an inch, so that a 9-point text is 9 points on the paper. Calls draw
+// with the cairo context so scaled and the layout's width and height; on
+// any other device context the rectangle's own size at scale 1.
+void DrawAtPageResolution(CDC& target, int x, int y, int width, int height,
+                          const std::function<void(cairo_t*, int, int)>& draw);
 
 // Prints one page; false (nothing printed) when there is no printer, the
 // chart has no size, or the job fails.

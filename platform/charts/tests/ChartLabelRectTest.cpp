@@ -203,6 +203,51 @@ TEST_F(LabelRectChart, LabelsAtValuesNearAnEdgeAreMovedInsideThePlot) {
   XrtTextAreaDestroy(pinned);
 }
 
+// A point's label near the plot's edge goes to the other side of its
+// point where it does not fit on its own, instead of being pushed back over
+// the point: the box stays inside the plot and clear of the point (the
+// label's offset, less the box's 3-pixel overhang, between them). Points:
+// (9, 90) near the right, (1, 10) near the left, and the top edge for a
+// label above a value near it.
+TEST_F(LabelRectChart, ALabelThatWouldRunOutOfThePlotGoesToTheOtherSideOfItsPoint) {
+  struct Case {
+    const char* what;
+    int method;
+    double a, b;
+    int anchor;
+    double px, py;  // the attach pixel
+  };
+  // x 0 .. 10 over 64 .. 380 (31.6 pixels a unit), y 0 .. 100 over 252 .. 12.
+  const Case cases[] = {
+      {"east of a point at the right", 2, 0, 2, 1, 64 + 9 * 31.6, 252 - 90 * 2.4},
+      {"automatic beside a point at the right", 2, 0, 2, 256, 64 + 9 * 31.6, 252 - 90 * 2.4},
+      {"west of a point at the left", 2, 0, 0, 2, 64 + 1 * 31.6, 252 - 10 * 2.4},
+      {"north of a value at the top", 1, 5, 97, 16, 64 + 5 * 31.6, 252 - 97 * 2.4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const int label = XrtTextAreaCreate(handle);
+    ASSERT_NE(label, 0);
+    const char* lines[] = {"Petal.Length", nullptr};
+    ASSERT_EQ(XrtTextAreaSetValues(label, 3334, lines, 16897, c.anchor, 2317, 5, 0), 1);
+    if (c.method == 1)
+      ASSERT_EQ(XrtTextAreaSetValues(label, 21248, 1, 1821, c.a, 1822, c.b, 0), 1);
+    else
+      ASSERT_EQ(XrtTextAreaSetValues(label, 21248, 2, 17922, 1, 2315, static_cast<int>(c.a), 2316,
+                                     static_cast<int>(c.b), 0),
+                1);
+    const Rect r = ReportedRect(label);
+    EXPECT_GE(r.x, 64);
+    EXPECT_LE(r.x + r.width, 381);
+    EXPECT_GE(r.y, 12);
+    EXPECT_LE(r.y + r.height, 253);
+    const bool clear = r.x + r.width <= c.px - 1 || r.x >= c.px + 1 || r.y + r.height <= c.py - 1 || r.y >= c.py + 1;
+    EXPECT_TRUE(clear) << "the box (" << r.x << ", " << r.y << ") " << r.width << " x " << r.height
+                       << " covers its point at (" << c.px << ", " << c.py << ")";
+    XrtTextAreaDestroy(label);
+  }
+}
+
 // Zoomed to x 0..4, the point at x 9 is not drawn and neither is its
 // label; the label of the point at x 1 stays where it was.
 TEST_F(LabelRectChart, TheLabelOfAPointOutsideTheAxesIsNotShown) {

@@ -86,25 +86,60 @@ TEST_F(ChartPrinting, PagesFitTheChartKeepingItsAspect) {
   EXPECT_EQ(ovch::FitOnPage(0, 10, 100, 100).scale, 0);
 }
 
-TEST_F(ChartPrinting, DrawToDCOnAPrinterPage) {
-  // A preview printer's pages are images at 96 dpi; the chart is drawn at
-  // the caller's rectangle on the page.
+TEST_F(ChartPrinting, DrawToDCOnAPrinterPageLaysTheChartOutInInchesOfThePage) {
+  // A preview printer's pages are images at 96 dpi, its device units the
+  // printer's 600 dpi. The chart fills the caller's rectangle on the page,
+  // laid out in the screen pixels (96 to the inch) that rectangle spans:
+  // 2500 x 1875 device units are the 400 x 300 pixels of the chart's window.
   XrtSetValues(chart, 522, 0x0000FFFF, 0);
   CPrinterDC printer(ui::Printers().front(), true, 96);
+  ASSERT_EQ(printer.GetDeviceCaps(LOGPIXELSY), 600);
   ASSERT_GT(printer.StartDoc("preview"), 0);
   ASSERT_GT(printer.StartPage(), 0);
-  EXPECT_EQ(XrtDrawToDC(chart, printer.GetSafeHdc(), 1, 4, 100, 100, 400, 300), 1);
+  const int left = 625, top = 625, width = 2500, height = 1875;
+  EXPECT_EQ(XrtDrawToDC(chart, printer.GetSafeHdc(), 1, 4, left, top, width, height), 1);
   ASSERT_GT(printer.EndPage(), 0);
   ASSERT_GT(printer.EndDoc(), 0);
   ASSERT_EQ(printer.PreviewPages().size(), 1u);
-  // Device units are the printer's pixels, the preview image is smaller.
-  const double shrink = 96.0 / printer.GetDeviceCaps(LOGPIXELSX);
-  auto pixel = [&](int x, int y) {
-    return printer.PreviewPages()[0].Pixel(static_cast<int>(x * shrink), static_cast<int>(y * shrink));
-  };
-  EXPECT_EQ(pixel(300, 250), static_cast<COLORREF>(0x0000FFFF)) << "the plot area, at (200, 150) of the chart";
-  EXPECT_EQ(pixel(50, 50), static_cast<COLORREF>(0x00FFFFFF)) << "outside the rectangle";
-  EXPECT_EQ(pixel(140, 250), static_cast<COLORREF>(0x00FFFFFF)) << "left of the plot area";
+  const ui::PreviewPage& page = printer.PreviewPages()[0];
+  // Preview pixels of the chart's own pixels: the rectangle begins at 100.
+  auto pixel = [&](int x, int y) { return page.Pixel(100 + x, 100 + y); };
+  EXPECT_EQ(pixel(200, 150), static_cast<COLORREF>(0x0000FFFF)) << "the plot area's middle";
+  EXPECT_EQ(pixel(-20, 150), static_cast<COLORREF>(0x00FFFFFF)) << "outside the rectangle";
+  EXPECT_EQ(pixel(30, 150), static_cast<COLORREF>(0x00FFFFFF)) << "left of the plot area, where its numbers go";
+  EXPECT_EQ(pixel(420, 150), static_cast<COLORREF>(0x00FFFFFF)) << "right of the rectangle";
+}
+
+// The chart's texts on a printed page have the size of their fonts in
+// points of the paper, whatever the printer's resolution: the header's
+// 9-point font (12 pixels of a 96-dpi screen) gives its words a box about
+// one font size high in the PDF (pdftotext's boxes span the face's ascent
+// and descent, 1.15 em for Liberation Sans), on printers of 72 to 1200 dpi.
+TEST_F(ChartPrinting, PrintedTextsAreTheirFontSizeInPointsOfThePage) {
+  if (std::system("command -v pdftotext >/dev/null 2>&1") != 0) GTEST_SKIP() << "pdftotext (poppler-utils) missing";
+  for (const int dpi : {72, 300, 600, 1200}) {
+    ui::PrinterDescription pdf;
+    pdf.port = dir.File("text" + std::to_string(dpi) + ".pdf");
+    pdf.dpi = dpi;
+    CPrinterDC printer(pdf);
+    ASSERT_EQ(printer.GetDeviceCaps(LOGPIXELSY), dpi);
+    ASSERT_GT(printer.StartDoc("text"), 0);
+    ASSERT_GT(printer.StartPage(), 0);
+    // Half the page's width, as a plot fitted into the page's corner.
+    const int width = printer.GetDeviceCaps(HORZRES) / 2, height = width * 3 / 4;
+    EXPECT_EQ(XrtDrawToDC(chart, printer.GetSafeHdc(), 1, 4, 0, 0, width, height), 1);
+    ASSERT_GT(printer.EndPage(), 0);
+    ASSERT_GT(printer.EndDoc(), 0);
+    const std::string boxes = OzToolOutput("pdftotext -bbox '" + pdf.port + "' -");
+    const std::regex word("<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">Scores</word>");
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(boxes, m, word)) << dpi << " dpi:\n" << boxes;
+    const double points = std::stod(m[4]) - std::stod(m[2]);
+    EXPECT_GT(points, 9.0 * 0.9) << "at " << dpi << " dpi the header's box is " << points << " points high";
+    EXPECT_LT(points, 9.0 * 1.4) << "at " << dpi << " dpi the header's box is " << points << " points high";
+    // And its place: in the page's upper half, left of the half width.
+    EXPECT_LT(std::stod(m[3]), 595.0 / 2 + 1) << dpi << " dpi";
+  }
 }
 
 }  // namespace
