@@ -3,12 +3,15 @@
 // chart group 2 draws.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <string>
 #include <vector>
 
 #include "plot/chart/ChartModel.h"
 #include "plot/plots/Plot2DImp.h"
 #include "plot/plots/PlotExceptions.h"
 #include "plot/tests/Plot2DTestSupport.h"
+#include "plot/tests/PlotWindowTestSupport.h"
 #include "utilities/Exception.h"
 
 namespace {
@@ -134,4 +137,40 @@ TEST_F(LimitPlot, ErrorBarsHoldBothEndsOfARow) {
   Imp().RemoveYErr();
   EXPECT_FALSE(Imp().HasErrorBars());
   EXPECT_EQ(Imp().GetYErr(1, 2), -99);
+}
+
+// Error bars shown and taken away again (a spectral loadings plot whose
+// error bars are switched off): the picture is the plot's without them,
+// with nothing of the bars' data drawn.
+TEST_F(LimitPlot, ErrorBarsTakenAwayLeaveThePictureWithout) {
+  m_plot->SetNumSeries(1);
+  m_plot->SetNumRows(1, 40);
+  for (int r = 1; r <= 40; ++r) {
+    m_plot->SetXVal(1, r, r);
+    m_plot->SetYVal(1, r, static_cast<float>(std::sin(r / 5.0)));
+  }
+  m_plot->SetXScale(0, 41, -99);
+  m_plot->SetYScale(-2, 2, -99);
+  m_plot->TransferData();
+  plottest::TempDir dir;
+  const std::string before = dir.File("before.png"), with = dir.File("with.png"), after = dir.File("after.png");
+  ASSERT_TRUE(m_plot->SaveImage(before.c_str()));
+  for (int r = 1; r <= 40; ++r) Imp().SetYErr(1, r, 0.5f, -99);
+  m_plot->TransferData();
+  ASSERT_TRUE(m_plot->SaveImage(with.c_str()));
+  Imp().RemoveYErr();
+  m_plot->TransferData();
+  ASSERT_TRUE(m_plot->SaveImage(after.c_str()));
+  const plottest::Pixels a = plottest::ReadPngPixels(before), b = plottest::ReadPngPixels(with),
+                         c = plottest::ReadPngPixels(after);
+  ASSERT_EQ(a.width, c.width);
+  ASSERT_EQ(a.height, c.height);
+  auto differing = [](const plottest::Pixels& x, const plottest::Pixels& y) {
+    int n = 0;
+    for (int j = 0; j < x.height; ++j)
+      for (int i = 0; i < x.width; ++i) n += x.At(i, j) != y.At(i, j);
+    return n;
+  };
+  EXPECT_GT(differing(a, b), 100) << "the bars are drawn";
+  EXPECT_EQ(differing(a, c), 0) << "pixels of the bars' data stay after they were taken away";
 }
