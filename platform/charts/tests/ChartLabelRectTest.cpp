@@ -161,20 +161,27 @@ TEST_F(LabelRectChart, LegendRectangleAndEntryPicks) {
 namespace {
 
 // A label at a value or a point is moved inside the plot rectangle (x 0 ..
-// 10 and y 0 .. 100 here); a pixel-attached one stays where it is put.
-TEST_F(LabelRectChart, LabelsAtValuesNearAnEdgeAreMovedInsideThePlot) {
-  const int left = 64, right = 380, top = 0;  // x = 0 and x = 10 lie at 64.5 and 379.5
+// 10 over pixels 64 .. 380, 31.6 a unit; y 0 .. 100 over 252 .. 12, 2.4 a
+// unit); one that would run out of it on its side of its point goes to the
+// other side instead of being pushed back over the point, so that the box
+// stays clear of the point (the label's offset, less the box's 3-pixel
+// overhang, between them); a pixel-attached one stays where it is put.
+TEST_F(LabelRectChart, LabelsAtValuesNearAnEdgeAreMovedInsideThePlotBesideTheirPoint) {
+  const int left = 64, right = 380, top = 12, bottom = 252;
   struct Case {
     const char* what;
     int method;
     double a, b;
     int anchor;
+    double px, py;  // the attach pixel
   };
   const Case cases[] = {
-      {"east of the right edge", 1, 9.5, 50, 1},
-      {"west of the left edge", 1, 0.5, 50, 2},
-      {"north of the top", 1, 5, 99, 16},
-      {"a data point at the top right", 2, 0, 2, 1},
+      {"east of the right edge", 1, 9.5, 50, 1, 64 + 9.5 * 31.6, 252 - 50 * 2.4},
+      {"west of the left edge", 1, 0.5, 50, 2, 64 + 0.5 * 31.6, 252 - 50 * 2.4},
+      {"north of the top", 1, 5, 99, 16, 64 + 5 * 31.6, 252 - 99 * 2.4},
+      {"east of a data point at the top right", 2, 0, 2, 1, 64 + 9 * 31.6, 252 - 90 * 2.4},
+      {"automatic beside a data point at the top right", 2, 0, 2, 256, 64 + 9 * 31.6, 252 - 90 * 2.4},
+      {"west of a data point at the left", 2, 0, 0, 2, 64 + 1 * 31.6, 252 - 10 * 2.4},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -192,8 +199,12 @@ TEST_F(LabelRectChart, LabelsAtValuesNearAnEdgeAreMovedInsideThePlot) {
     EXPECT_GE(r.x, left);
     EXPECT_LE(r.x + r.width, right + 1);
     EXPECT_GE(r.y, top);
+    EXPECT_LE(r.y + r.height, bottom + 1);
     // The box holds the text as drawn: at least the measured width.
     EXPECT_GE(r.width, ovch::TextWidthOfRecord(nullptr, "Petal.Length"));
+    const bool clear = r.x + r.width <= c.px - 1 || r.x >= c.px + 1 || r.y + r.height <= c.py - 1 || r.y >= c.py + 1;
+    EXPECT_TRUE(clear) << "the box (" << r.x << ", " << r.y << ") " << r.width << " x " << r.height
+                       << " covers its point at (" << c.px << ", " << c.py << ")";
     XrtTextAreaDestroy(label);
   }
   const int pinned = XrtTextAreaCreate(handle);
@@ -201,51 +212,6 @@ TEST_F(LabelRectChart, LabelsAtValuesNearAnEdgeAreMovedInsideThePlot) {
   ASSERT_EQ(XrtTextAreaSetValues(pinned, 3334, lines, 16897, 1, 2317, 0, 21248, 0, 2830, 390, 2831, 150, 0), 1);
   EXPECT_EQ(ReportedRect(pinned).x, 387) << "a label at a pixel is where the caller put it";
   XrtTextAreaDestroy(pinned);
-}
-
-// A point's label near the plot's edge goes to the other side of its
-// point where it does not fit on its own, instead of being pushed back over
-// the point: the box stays inside the plot and clear of the point (the
-// label's offset, less the box's 3-pixel overhang, between them). Points:
-// (9, 90) near the right, (1, 10) near the left, and the top edge for a
-// label above a value near it.
-TEST_F(LabelRectChart, ALabelThatWouldRunOutOfThePlotGoesToTheOtherSideOfItsPoint) {
-  struct Case {
-    const char* what;
-    int method;
-    double a, b;
-    int anchor;
-    double px, py;  // the attach pixel
-  };
-  // x 0 .. 10 over 64 .. 380 (31.6 pixels a unit), y 0 .. 100 over 252 .. 12.
-  const Case cases[] = {
-      {"east of a point at the right", 2, 0, 2, 1, 64 + 9 * 31.6, 252 - 90 * 2.4},
-      {"automatic beside a point at the right", 2, 0, 2, 256, 64 + 9 * 31.6, 252 - 90 * 2.4},
-      {"west of a point at the left", 2, 0, 0, 2, 64 + 1 * 31.6, 252 - 10 * 2.4},
-      {"north of a value at the top", 1, 5, 97, 16, 64 + 5 * 31.6, 252 - 97 * 2.4},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    const int label = XrtTextAreaCreate(handle);
-    ASSERT_NE(label, 0);
-    const char* lines[] = {"Petal.Length", nullptr};
-    ASSERT_EQ(XrtTextAreaSetValues(label, 3334, lines, 16897, c.anchor, 2317, 5, 0), 1);
-    if (c.method == 1)
-      ASSERT_EQ(XrtTextAreaSetValues(label, 21248, 1, 1821, c.a, 1822, c.b, 0), 1);
-    else
-      ASSERT_EQ(XrtTextAreaSetValues(label, 21248, 2, 17922, 1, 2315, static_cast<int>(c.a), 2316,
-                                     static_cast<int>(c.b), 0),
-                1);
-    const Rect r = ReportedRect(label);
-    EXPECT_GE(r.x, 64);
-    EXPECT_LE(r.x + r.width, 381);
-    EXPECT_GE(r.y, 12);
-    EXPECT_LE(r.y + r.height, 253);
-    const bool clear = r.x + r.width <= c.px - 1 || r.x >= c.px + 1 || r.y + r.height <= c.py - 1 || r.y >= c.py + 1;
-    EXPECT_TRUE(clear) << "the box (" << r.x << ", " << r.y << ") " << r.width << " x " << r.height
-                       << " covers its point at (" << c.px << ", " << c.py << ")";
-    XrtTextAreaDestroy(label);
-  }
 }
 
 // Zoomed to x 0..4, the point at x 9 is not drawn and neither is its
