@@ -665,6 +665,17 @@ protected:
                                                      AxisMap& xMap, AxisMap& yMap) const {
     const std::vector<Blob> symbols = Blobs(shot, SymbolInk, 0, kBelowRibbon, shot.width, shot.height);
     if (symbols.empty()) return {};
+    ScaleOfExtremes(symbols, t1, t2, xMap, yMap);
+    std::vector<std::pair<double, double>> at;
+    for (std::size_t i = 0; i < t1.size(); ++i) at.emplace_back(xMap.Pixel(t1[i]), yMap.Pixel(t2[i]));
+    return at;
+  }
+  // The scale of the symbols (the middles of their ink) of the points
+  // (t1, t2), from the extreme ones: the leftmost is the smallest t1, the
+  // topmost the largest t2.
+  static void ScaleOfExtremes(const std::vector<Blob>& symbols, const std::vector<double>& t1,
+                              const std::vector<double>& t2, AxisMap& xMap, AxisMap& yMap) {
+    if (symbols.empty() || t1.empty() || t2.empty()) return;
     auto extreme = [&](auto better) {
       const Blob* best = &symbols.front();
       for (const Blob& b : symbols)
@@ -681,9 +692,6 @@ protected:
     xMap.b = left.x - xMap.a * *t1Min;
     yMap.a = (bottom.y - top.y) / (*t2Min - *t2Max);
     yMap.b = top.y - yMap.a * *t2Max;
-    std::vector<std::pair<double, double>> at;
-    for (std::size_t i = 0; i < t1.size(); ++i) at.emplace_back(xMap.Pixel(t1[i]), yMap.Pixel(t2[i]));
-    return at;
   }
 
   WindowShot shot;
@@ -1748,6 +1756,477 @@ TEST_F(OzmiraScreenWorkspaceTest, ThePlotToolBarAndTheMarkedPointsCommandsWork) 
   EXPECT_EQ(points, model->GetNumObservations());
   EXPECT_EQ(-1, project.FindObservationIDLabel("Group")) << "a new group column was made";
   project.Close();
+}
+
+// The plot tools of a PLS model of the flowers' petal width on the other
+// three measurements, in a window as large as the screen: Scores, then
+// Loadings, then a click back on the Scores page, and the zoom tool from
+// the plot's tool bar zooms to the rectangle dragged: three nested drags,
+// each giving the axes the data range of its rectangle within a pixel
+// (the ranges read from where the plot then draws the flowers, the
+// rectangle's range from the drag's pixels through the scale of the plot
+// it was dragged on). Zoom out from the context menu goes back one step
+// each time, to the rectangle before and at last to the whole plot. The Observed vs. Predicted plot shows the
+// least-squares line of the observed on the predicted widths (predictions
+// of a two-component PLS fit made here with numpy): its pixels lie on that
+// line through the plot's scale (measured on its zero lines and symbols);
+// the tool bar's regression button takes it away and brings it back.
+TEST_F(OzmiraScreenWorkspaceTest, TheZoomToolAfterATabSwitchAndThePlsRegressionLine) {
+  const char* display = std::getenv("DISPLAY");
+  if (display == nullptr || *display == '\0') GTEST_SKIP() << "no display (CI runs this under xvfb-run)";
+  if (!HasProgram("xdotool") || !HasProgram("import") || !HasProgram("/usr/bin/python3"))
+    GTEST_SKIP() << "xdotool, import or python3 is missing";
+  const std::string tour = "pls-tools";
+  const std::string templatePath = folder + "/iris_pls.oztemplate";
+  {
+    std::ifstream in(Repository() + "/examples/iris_overview.oztemplate");
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string page = text.str();
+    const std::string from = "YVariables=\"\"", to = "YVariables=\"Petal.Width\"";
+    const std::size_t at = page.find(from);
+    ASSERT_NE(std::string::npos, at);
+    page.replace(at, from.size(), to);
+    std::ofstream(templatePath) << page;
+  }
+  const std::string path = folder + "/iris_pls.otp";
+  ASSERT_NO_FATAL_FAILURE(MakeExampleProject(path, templatePath));
+  std::vector<double> t1, t2;
+  ASSERT_NO_FATAL_FAILURE(screentest::ReadFirstTwoScores(path, t1, t2));
+  ASSERT_EQ(150u, t1.size());
+  const int points = static_cast<int>(t1.size());
+  const std::string window = Start(path);
+  ASSERT_FALSE(window.empty()) << "no window of the program appeared";
+  ASSERT_NO_FATAL_FAILURE(OpenScoresPlot(window, tour, "01-scores"));
+  // Then the whole screen: the ribbon's groups show their buttons unfolded
+  // and the plot has room.
+  {
+    std::istringstream size(screentest::CommandOutput("xdotool getdisplaygeometry"));
+    int w = 0, h = 0;
+    size >> w >> h;
+    ASSERT_GT(w, 0);
+    ASSERT_TRUE(Xdo("windowmove " + window + " 0 0 windowsize " + window + " " + std::to_string(w) + " " +
+                    std::to_string(h)));
+    ASSERT_NO_FATAL_FAILURE(ShootWithPopups(window));
+    // Laid out anew and drawn: two shots alike in a row.
+    WindowShot last;
+    ASSERT_TRUE(StepUntil(window, "pls-size", [&](const WindowShot& s) {
+      const bool settled = s.width == last.width && s.height == last.height && s.pixels == last.pixels;
+      last = s;
+      return settled && s.width == w && s.height == h &&
+             Blobs(s, SymbolInk, 0, kBelowRibbon, s.width, s.height).size() >= 100 &&
+             FindFrame(s, 0, kPageTop, PaneCaption(s).first > 0 ? PaneCaption(s).first - 6 : s.width).right > w / 2;
+    }));
+    Keep(window, "01-scores-large", tour);
+  }
+  const int pageRight = PaneCaption(shot).first > 0 ? PaneCaption(shot).first - 6 : shot.width;
+  auto pageTabs = [&](const WindowShot& s) { return s.InkRuns(kRibbonHeight + 4, kPageTop - 4, 12, 0, pageRight); };
+  auto ribbonTab = [&](std::size_t index) {
+    const std::vector<std::pair<int, int>> captions = TabCaptions(shot);
+    ASSERT_GT(captions.size(), index);
+    Click(window, (captions[index].first + captions[index].second) / 2, 12);
+  };
+
+  // A plot's scale along both axes: coordinate = a * value + b, in the
+  // plot's coordinates, where pixel i spans i .. i + 1: the mouse at pixel
+  // i is at i, the frame's 1-pixel line along the plot's left edge at x
+  // fills column x, and a symbol centred at x has the middle of its ink at
+  // pixel x - 0.5.
+  struct Scale {
+    AxisMap x, y;
+  };
+  // The symbols (red ink) near where scale puts each point of (xs, ys):
+  // the middle of the ink's box within 4 pixels, for each point that has
+  // no other point within 10 pixels, lies inside the frame and away from
+  // the red zero line; refit is the least-squares scale through them.
+  struct Found {
+    int used = 0, missing = 0;
+    double worst = 0;
+    Scale refit;
+    // Enough symbols found, each within worst of its place; a few may be
+    // hidden (under the regression line or a label).
+    bool Holds(int least, double within) const {
+      return used >= least && this->worst <= within && missing <= std::max(1, used / 10);
+    }
+  };
+  auto measure = [&](const WindowShot& s, const PlotFrame& frame, const Scale& scale, const std::vector<double>& xs,
+                     const std::vector<double>& ys) {
+    Found f;
+    std::vector<std::array<double, 4>> pairs;  // value x, pixel x, value y, pixel y
+    const double zero = scale.x.Pixel(0);
+    for (std::size_t i = 0; i < xs.size(); ++i) {
+      // Where the symbol's ink has its middle.
+      const double px = scale.x.Pixel(xs[i]) - 0.5, py = scale.y.Pixel(ys[i]) - 0.5;
+      if (px < frame.left + 8 || px > frame.right - 8 || py < frame.top + 8 || py > frame.bottom - 8) continue;
+      if (std::abs(px - zero) < 7) continue;
+      bool alone = true;
+      for (std::size_t j = 0; j < xs.size() && alone; ++j)
+        alone = j == i || std::hypot(scale.x.Pixel(xs[j]) - px, scale.y.Pixel(ys[j]) - py) > 10;
+      if (!alone) continue;
+      int l = 1 << 20, t = 1 << 20, r = -1, b = -1;
+      for (int y = static_cast<int>(py) - 4; y <= static_cast<int>(py) + 4; ++y)
+        for (int x = static_cast<int>(px) - 4; x <= static_cast<int>(px) + 4; ++x)
+          if (SymbolInk(s.At(x, y))) l = std::min(l, x), r = std::max(r, x), t = std::min(t, y), b = std::max(b, y);
+      if (r < 0) {
+        ++f.missing;
+        continue;
+      }
+      const double cx = (l + r) / 2.0, cy = (t + b) / 2.0;
+      f.worst = std::max(f.worst, std::hypot(cx - px, cy - py));
+      pairs.push_back({xs[i], cx + 0.5, ys[i], cy + 0.5});
+      ++f.used;
+    }
+    // Least squares of pixel on value, per axis.
+    auto fit = [&](int v, int p, AxisMap& m) {
+      double sv = 0, sp = 0, svv = 0, svp = 0;
+      const double n = static_cast<double>(pairs.size());
+      for (const auto& q : pairs) sv += q[v], sp += q[p], svv += q[v] * q[v], svp += q[v] * q[p];
+      const double d = n * svv - sv * sv;
+      m.a = d != 0 ? (n * svp - sv * sp) / d : 0;
+      m.b = n > 0 ? (sp - m.a * sv) / n : 0;
+    };
+    if (pairs.size() >= 2) {
+      fit(0, 1, f.refit.x);
+      fit(2, 3, f.refit.y);
+    }
+    return f;
+  };
+  // The unzoomed scores plot's scale: first from its extreme symbols (the
+  // zero line, a tall red run, does not count), then refitted on all the
+  // symbols that stand alone.
+  auto smallBlobs = [&](const WindowShot& s, const PlotFrame& frame) {
+    std::vector<Blob> small;
+    for (const Blob& b : Blobs(s, SymbolInk, frame.left + 1, frame.top + 1, frame.right, frame.bottom))
+      if (b.right - b.left <= 8 && b.bottom - b.top <= 8) small.push_back(b);
+    return small;
+  };
+  PlotFrame frame = FindFrame(shot, 0, kPageTop, pageRight);
+  ASSERT_GT(frame.right - frame.left, 200);
+  Scale whole;
+  {
+    const std::vector<Blob> small = smallBlobs(shot, frame);
+    ASSERT_GT(small.size(), 60u);
+    ScaleOfExtremes(small, t1, t2, whole.x, whole.y);
+    // From the middles of pixels to the plot's coordinates.
+    whole.x.b += 0.5;
+    whole.y.b += 0.5;
+    const Found f = measure(shot, frame, whole, t1, t2);
+    ASSERT_GT(f.used, 30) << "symbols where the scores put them";
+    ASSERT_LE(f.missing, f.used / 10) << "symbols missing where the scores put them";
+    whole = f.refit;
+  }
+  // Whether the last shot shows the scores through scale: every lone
+  // symbol within a pixel and a half of its place (the middle of a
+  // symbol's smoothed ink is that exact).
+  auto drawnAt = [&](const Scale& scale, Found& f) {
+    frame = FindFrame(shot, 0, kPageTop, pageRight);
+    f = measure(shot, frame, scale, t1, t2);
+    return f.Holds(30, 1.5);
+  };
+
+  // Loadings, the Variable plots group's first button: a second page; then
+  // the Scores page's tab again, the scores where they were.
+  const std::size_t pagesBefore = pageTabs(shot).size();
+  ASSERT_NO_FATAL_FAILURE(ribbonTab(3));
+  ASSERT_TRUE(StepUntil(window, "pls-plots-tab", [](const WindowShot& s) { return GroupCaptions(s).size() == 5; }));
+  Click(window, GroupCaptions(shot)[1].first + 30, kFirstSmallButtonMiddle);
+  ASSERT_TRUE(StepUntil(window, "pls-loadings", [&](const WindowShot& s) {
+    return pageTabs(s).size() > pagesBefore && Blobs(s, SymbolInk, 0, kBelowRibbon, pageRight, s.height).size() < 30;
+  })) << "no loadings page";
+  Keep(window, "02-loadings", tour);
+  {
+    const std::vector<std::pair<int, int>> tabs = pageTabs(shot);
+    Click(window, (tabs.front().first + tabs.front().second) / 2, kRibbonHeight + 12);
+  }
+  Found found;
+  ASSERT_TRUE(StepUntil(window, "pls-scores-again", [&](const WindowShot&) { return drawnAt(whole, found); }))
+      << found.used << " lone symbols, " << found.missing << " missing, the worst " << found.worst
+      << " pixels from its place";
+  Keep(window, "03-scores-again", tour);
+
+  // The zoom tool, the third button of the plot's tool bar: checked.
+  std::vector<std::pair<int, int>> buttons;
+  int barMiddle = 0;
+  ASSERT_TRUE(StepUntil(window, "pls-bar", [&](const WindowShot& s) { return ToolBarButtons(s, buttons, barMiddle); }));
+  {
+    const WindowShot plain = shot;
+    const int x = (buttons[2].first + buttons[2].second) / 2;
+    Click(window, x, barMiddle);
+    Xdo("mousemove --window " + window + " " + std::to_string(buttons[7].second + 60) + " " + std::to_string(barMiddle));
+    ASSERT_TRUE(StepUntil(window, "pls-zoom-tool", [&](const WindowShot& s) {
+      int n = 0;
+      for (int y = barMiddle - 10; y <= barMiddle + 10; ++y)
+        for (int c = x - 10; c <= x + 10; ++c) n += s.At(c, y) != plain.At(c, y);
+      return n > 20;
+    })) << "the zoom tool's button does not show checked";
+  }
+
+  // Three nested drags about the flowers' densest place: a data range
+  // each, from the dragged pixels through the scale of the plot dragged on.
+  struct Range {
+    double xl, xh, yl, yh;
+  };
+  // The scale a plot whose axes have the range r draws with in the frame
+  // (whose lines fill the columns and rows of the plot's edges).
+  auto scaleOf = [&](const Range& r) {
+    Scale s;
+    s.x.a = (frame.right - frame.left) / (r.xh - r.xl);
+    s.x.b = frame.left - s.x.a * r.xl;
+    s.y.a = (frame.top - frame.bottom) / (r.yh - r.yl);
+    s.y.b = frame.bottom - s.y.a * r.yl;
+    return s;
+  };
+  // The axis ends of the plot drawn now against r, in pixels of the frame:
+  // where the symbols' scale puts r's ends against the frame's edges.
+  auto endMisses = [&](const Scale& drawn, const Range& r) {
+    return std::max({std::abs(drawn.x.Pixel(r.xl) - frame.left), std::abs(drawn.x.Pixel(r.xh) - frame.right),
+                     std::abs(drawn.y.Pixel(r.yl) - frame.bottom), std::abs(drawn.y.Pixel(r.yh) - frame.top)});
+  };
+  int densest = 0;
+  {
+    double best = 1e18;
+    for (int i = 0; i < points; ++i) {
+      std::vector<double> d;
+      for (int j = 0; j < points; ++j) d.push_back(std::hypot(t1[j] - t1[i], t2[j] - t2[i]));
+      std::nth_element(d.begin(), d.begin() + 12, d.end());
+      if (d[12] < best) best = d[12], densest = i;
+    }
+  }
+  const auto [lo1, hi1] = std::minmax_element(t1.begin(), t1.end());
+  const auto [lo2, hi2] = std::minmax_element(t2.begin(), t2.end());
+  std::vector<Range> steps;
+  Scale current = whole;
+  for (const double share : {0.55, 0.3, 0.18}) {
+    // The rectangle about the place, its corners on whole pixels.
+    const double hx = (*hi1 - *lo1) * share / 2, hy = (*hi2 - *lo2) * share / 2;
+    auto pixelX = [&](double v) { return static_cast<double>(std::lround(current.x.Pixel(v))); };
+    auto pixelY = [&](double v) { return static_cast<double>(std::lround(current.y.Pixel(v))); };
+    const double x0 = std::clamp(pixelX(t1[densest] - hx), frame.left + 4.0, frame.right - 4.0);
+    const double x1 = std::clamp(pixelX(t1[densest] + hx), frame.left + 4.0, frame.right - 4.0);
+    const double y0 = std::clamp(pixelY(t2[densest] + hy), frame.top + 4.0, frame.bottom - 4.0);
+    const double y1 = std::clamp(pixelY(t2[densest] - hy), frame.top + 4.0, frame.bottom - 4.0);
+    const Range r{current.x.Value(x0), current.x.Value(x1), current.y.Value(y1), current.y.Value(y0)};
+    ASSERT_NO_FATAL_FAILURE(Drag(window, x0, y0, x1, y1));
+    const std::string step = "04-zoom-" + std::to_string(steps.size() + 1);
+    double miss = -1;
+    const bool zoomed = StepUntil(window, "pls-" + step, [&](const WindowShot&) {
+      frame = FindFrame(shot, 0, kPageTop, pageRight);
+      if (frame.right - frame.left < 200) return false;
+      found = measure(shot, frame, scaleOf(r), t1, t2);
+      if (!found.Holds(3, 2.5)) return false;
+      miss = endMisses(found.refit, r);
+      return miss <= 1.0;
+    });
+    Keep(window, step, tour);
+    ASSERT_TRUE(zoomed) << "after drag " << steps.size() + 1 << " from (" << x0 << ", " << y0 << ") to (" << x1 << ", "
+                        << y1 << "): the axes miss the rectangle's range (" << r.xl << " .. " << r.xh << ", " << r.yl
+                        << " .. " << r.yh << ") by " << miss << " pixels, " << found.used << " lone symbols: left "
+                        << found.refit.x.Pixel(r.xl) - frame.left << ", right " << found.refit.x.Pixel(r.xh) - frame.right
+                        << ", bottom " << found.refit.y.Pixel(r.yl) - frame.bottom << ", top "
+                        << found.refit.y.Pixel(r.yh) - frame.top;
+    steps.push_back(r);
+    current = found.refit;
+  }
+
+  // Zoom out from the context menu (its third entry), three times: one
+  // step back each time, to the second rectangle, the first, then the
+  // whole plot.
+  auto backTo = [&](const std::string& step, const Range& r) {
+    double miss = -1;
+    const bool shown = StepUntil(window, "pls-" + step, [&](const WindowShot&) {
+      frame = FindFrame(shot, 0, kPageTop, pageRight);
+      if (frame.right - frame.left < 200) return false;
+      found = measure(shot, frame, scaleOf(r), t1, t2);
+      if (!found.Holds(3, 2.5)) return false;
+      miss = endMisses(found.refit, r);
+      return miss <= 1.0;
+    });
+    Keep(window, step, tour);
+    return ::testing::AssertionResult(shown) << step << ": the axes miss (" << r.xl << " .. " << r.xh << ", " << r.yl
+                                             << " .. " << r.yh << ") by " << miss << " pixels";
+  };
+  for (int round = 0; round < 3; ++round) {
+    const WindowShot before = shot;
+    const int mx = (frame.left + frame.right) / 2 + 40, my = (frame.top + frame.bottom) / 2;
+    Click(window, mx, my, 3);
+    auto menuAt = [&](const WindowShot& s) { return MenuBeside(s, before, mx, 0, -1); };
+    ASSERT_TRUE(StepUntil(window, "pls-menu", menuAt)) << "no context menu";
+    Keep(window, "05-menu-" + std::to_string(round + 1), tour);
+    ASSERT_TRUE(Xdo("key Down Down Down Return"));
+    ASSERT_TRUE(StepUntil(window, "pls-menu-closed", [&](const WindowShot& s) { return !menuAt(s); }));
+    if (round < 2) {
+      EXPECT_TRUE(backTo("06-zoom-out-" + std::to_string(round + 1), steps[1 - round]));
+    } else {
+      const bool unzoomed = StepUntil(window, "pls-unzoomed", [&](const WindowShot&) { return drawnAt(whole, found); });
+      Keep(window, "07-whole-plot", tour);
+      EXPECT_TRUE(unzoomed) << "the whole plot again: " << found.used << " lone symbols, the worst " << found.worst
+                            << " pixels from its place";
+    }
+  }
+
+  // Observed vs. Predicted: the second orange picture of the Observation
+  // plots group's top row, after Scores (large buttons side by side, or
+  // small ones in columns).
+  ASSERT_NO_FATAL_FAILURE(ribbonTab(3));
+  auto orange = [](std::uint32_t p) {
+    return ((p >> 16) & 0xFF) > 200 && ((p >> 8) & 0xFF) > 70 && ((p >> 8) & 0xFF) < 150 && (p & 0xFF) < 80;
+  };
+  Blob icon;
+  ASSERT_TRUE(StepUntil(window, "pls-observed-button", [&](const WindowShot& s) {
+    if (GroupCaptions(s).size() != 5) return false;
+    std::vector<Blob> icons;
+    for (const Blob& b : Blobs(s, orange, 0, kGroupCaptionMiddle + 8, GroupCaptions(s)[1].first, kRibbonHeight))
+      if (b.count >= 30) icons.push_back(b);
+    if (icons.size() < 2) return false;
+    double top = 1e9;
+    for (const Blob& b : icons) top = std::min(top, b.y);
+    std::erase_if(icons, [&](const Blob& b) { return b.y > top + 6; });
+    std::sort(icons.begin(), icons.end(), [](const Blob& a, const Blob& b) { return a.x < b.x; });
+    if (icons.size() < 2) return false;
+    icon = icons[1];
+    return true;
+  })) << "no Observed vs. Predicted button";
+  const std::size_t pagesNow = pageTabs(shot).size();
+  Click(window, static_cast<int>(icon.x), static_cast<int>(icon.y));
+
+  // The fit and the plot's points, from the example's data with numpy.
+  std::vector<double> observed, predicted;
+  {
+    const std::string script =
+        "import numpy as np, csv; r = list(csv.reader(open('" + Repository() +
+        "/examples/iris.csv')))[1:]; x = np.array([[float(v) for v in row[1:4]] for row in r]); "
+        "y = np.array([float(row[4]) for row in r]); e = (x - x.mean(0)) / x.std(0, ddof=1); "
+        "f = (y - y.mean()) / y.std(ddof=1); fit = np.zeros_like(f)\n"
+        "for a in range(2):\n"
+        "    w = e.T @ f; w /= np.linalg.norm(w); t = e @ w; p = e.T @ t / (t @ t); c = f @ t / (t @ t)\n"
+        "    e = e - np.outer(t, p); fit = fit + c * t; f = f - c * t\n"
+        "print(' '.join('%r %r' % (a, b) for a, b in zip(y, fit * y.std(ddof=1) + y.mean())))\n";
+    const std::string scriptPath = folder + "/pls_fit.py";
+    std::ofstream(scriptPath) << script;
+    std::istringstream values(screentest::CommandOutput("/usr/bin/python3 " + scriptPath));
+    for (double o, p; values >> o >> p;) observed.push_back(o), predicted.push_back(p);
+    ASSERT_EQ(static_cast<std::size_t>(points), predicted.size());
+  }
+  double slope = 0, intercept = 0;
+  {
+    double mx = 0, my = 0, sxy = 0, sxx = 0;
+    for (int i = 0; i < points; ++i) mx += predicted[i], my += observed[i];
+    mx /= points;
+    my /= points;
+    for (int i = 0; i < points; ++i)
+      sxy += (predicted[i] - mx) * (observed[i] - my), sxx += (predicted[i] - mx) * (predicted[i] - mx);
+    slope = sxy / sxx;
+    intercept = my - slope * mx;
+  }
+  // The plot's scale: x = 0 on its red zero line, y = 0 on its green one,
+  // the largest prediction and the largest observation on the rightmost
+  // and topmost symbols; then refitted on the lone symbols.
+  Scale fitScale;
+  ASSERT_TRUE(StepUntil(window, "pls-observed", [&](const WindowShot& s) {
+    if (pageTabs(s).size() <= pagesNow) return false;
+    frame = FindFrame(s, 0, kPageTop, pageRight);
+    if (frame.right - frame.left < 200) return false;
+    // A zero line's place: the middle, weighted by its tint, of the
+    // columns (rows) most tinted in its colour along the frame, a line
+    // between two pixels tinting both.
+    auto linePlace = [&](bool vertical) {
+      const int from = vertical ? frame.left + 1 : frame.top + 1, to = vertical ? frame.right : frame.bottom;
+      std::vector<double> tint;
+      for (int k = from; k < to; ++k) {
+        double sum = 0;
+        const int a = vertical ? frame.top + 1 : frame.left + 1, b = vertical ? frame.bottom : frame.right;
+        for (int m = a; m < b; ++m) {
+          const std::uint32_t p = vertical ? s.At(k, m) : s.At(m, k);
+          const int r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, bl = p & 0xFF;
+          sum += std::max(0, vertical ? std::min(r - g, r - bl) : std::min(g - r, g - bl));
+        }
+        tint.push_back(sum / (b - a));
+      }
+      const auto most = std::max_element(tint.begin(), tint.end());
+      if (most == tint.end() || *most < 40) return -1.0;
+      const int at = static_cast<int>(most - tint.begin());
+      double weight = 0, place = 0;
+      for (int k = std::max(0, at - 1); k <= std::min(static_cast<int>(tint.size()) - 1, at + 1); ++k)
+        weight += tint[k], place += tint[k] * (from + k + 0.5);
+      return place / weight;
+    };
+    const double zeroX = linePlace(true), zeroY = linePlace(false);
+    // The symbols: the small red blobs off the red zero line (whose ends
+    // leave a few pixels of full red).
+    std::vector<Blob> small = smallBlobs(s, frame);
+    std::erase_if(small, [&](const Blob& b) { return std::abs(b.x + 0.5 - zeroX) < 4; });
+    if (zeroX < 0 || zeroY < 0 || small.size() < 40) return false;
+    const Blob* right = &small.front();
+    const Blob* top = &small.front();
+    for (const Blob& b : small) {
+      if (b.x > right->x) right = &b;
+      if (b.y < top->y) top = &b;
+    }
+    fitScale.x.b = zeroX;
+    fitScale.x.a = (right->x + 0.5 - zeroX) / *std::max_element(predicted.begin(), predicted.end());
+    fitScale.y.b = zeroY;
+    fitScale.y.a = (top->y + 0.5 - zeroY) / *std::max_element(observed.begin(), observed.end());
+    found = measure(s, frame, fitScale, predicted, observed);
+    if (!found.Holds(10, 2.0)) return false;
+    fitScale = found.refit;
+    return true;
+  })) << "no Observed vs. Predicted plot of the fit's points: " << found.used << " lone symbols, the worst "
+      << found.worst << " pixels from its place";
+  Keep(window, "09-observed-vs-predicted", tour);
+  // Places of the line every 3 pixels across the plot, where no symbol or
+  // text is drawn over it; the line's blue within a pixel of each, and
+  // not 6 pixels above or below.
+  std::vector<std::pair<int, int>> line;
+  const WindowShot plot = shot;
+  for (int x = frame.left + 6; x < frame.right - 6; x += 3) {
+    // The middle of pixel column x, and the row the line crosses it in.
+    const double y = fitScale.y.Pixel(intercept + slope * fitScale.x.Value(x + 0.5)) - 0.5;
+    if (y < frame.top + 6 || y > frame.bottom - 6) continue;
+    bool clear = true;
+    for (int i = 0; i < points && clear; ++i)
+      clear = std::hypot(fitScale.x.Pixel(predicted[i]) - x, fitScale.y.Pixel(observed[i]) - y) > 10;
+    for (int dy = -9; dy <= 9 && clear; ++dy)
+      for (int dx = -2; dx <= 2 && clear; ++dx) clear = WindowShot::Sum(plot.At(x + dx, static_cast<int>(y) + dy)) > 200;
+    if (clear) line.emplace_back(x, static_cast<int>(std::lround(y)));
+  }
+  ASSERT_GT(line.size(), 40u);
+  auto blue = [](std::uint32_t p) {
+    const int r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+    return b > r + 80 && b > g + 80;
+  };
+  auto onLine = [&](const WindowShot& s, int offset) {
+    std::size_t n = 0;
+    for (const auto& [x, y] : line) {
+      bool ink = false;
+      for (int dy = -1; dy <= 1; ++dy) ink = ink || blue(s.At(x, y + offset + dy));
+      n += ink;
+    }
+    return n;
+  };
+  auto lineDrawn = [&](const WindowShot& s) {
+    return onLine(s, 0) >= line.size() * 9 / 10 && onLine(s, 6) <= line.size() / 10 && onLine(s, -6) <= line.size() / 10;
+  };
+  // The plot opens with the line shown; the regression button (the tool
+  // bar's sixth) shows it checked, takes it away and brings it back.
+  std::vector<std::pair<int, int>> bar;
+  int middle = 0;
+  ASSERT_TRUE(StepUntil(window, "pls-regression-bar", [&](const WindowShot& s) { return ToolBarButtons(s, bar, middle); }));
+  EXPECT_TRUE(StepUntil(window, "pls-regression-1", lineDrawn))
+      << "the line y = " << slope << " x + " << intercept << ": " << onLine(shot, 0) << " of " << line.size()
+      << " of its places in blue, " << onLine(shot, 6) << " and " << onLine(shot, -6) << " 6 pixels below and above";
+  for (const bool shown : {false, true}) {
+    Click(window, (bar[5].first + bar[5].second) / 2, middle);
+    Xdo("mousemove --window " + window + " " + std::to_string(bar[7].second + 60) + " " + std::to_string(middle));
+    EXPECT_TRUE(StepUntil(window, shown ? "pls-regression-3" : "pls-regression-2", [&](const WindowShot& s) {
+      return shown ? lineDrawn(s) : onLine(s, 0) <= line.size() / 10;
+    })) << (shown ? "the line did not come back: " : "the line stays: ") << onLine(shot, 0) << " of " << line.size();
+    Keep(window, shown ? "11-regression-again" : "10-regression-off", tour);
+  }
+
+  EXPECT_EQ(0, Close(window, "Return"));
+  const std::string err = programrunner::ReadAll(folder + "/run/stderr.txt");
+  EXPECT_EQ(std::string::npos, err.find("Gtk-CRITICAL")) << err;
+  EXPECT_EQ(std::string::npos, err.find("Gtk-WARNING")) << err;
 }
 
 }  // namespace
