@@ -1994,6 +1994,22 @@ TEST_F(OzmiraScreenWorkspaceTest, TheZoomToolAfterATabSwitchAndThePlsRegressionL
   }
   const auto [lo1, hi1] = std::minmax_element(t1.begin(), t1.end());
   const auto [lo2, hi2] = std::minmax_element(t2.begin(), t2.end());
+  // Whether the plot shows the range r: its axes end within a pixel of
+  // r's ends, read from where it draws the flowers; kept as step.
+  auto shows = [&](const std::string& step, const Range& r) {
+    double miss = -1;
+    const bool shown = StepUntil(window, "pls-" + step, [&](const WindowShot&) {
+      frame = FindFrame(shot, 0, kPageTop, pageRight);
+      if (frame.right - frame.left < 200) return false;
+      found = measure(shot, frame, scaleOf(r), t1, t2);
+      if (!found.Holds(3, 2.5)) return false;
+      miss = endMisses(found.refit, r);
+      return miss <= 1.0;
+    });
+    Keep(window, step, tour);
+    return ::testing::AssertionResult(shown) << step << ": the axes miss (" << r.xl << " .. " << r.xh << ", " << r.yl
+                                             << " .. " << r.yh << ") by " << miss << " pixels";
+  };
   std::vector<Range> steps;
   Scale current = whole;
   for (const double share : {0.55, 0.3, 0.18}) {
@@ -2008,22 +2024,11 @@ TEST_F(OzmiraScreenWorkspaceTest, TheZoomToolAfterATabSwitchAndThePlsRegressionL
     const Range r{current.x.Value(x0), current.x.Value(x1), current.y.Value(y1), current.y.Value(y0)};
     ASSERT_NO_FATAL_FAILURE(Drag(window, x0, y0, x1, y1));
     const std::string step = "04-zoom-" + std::to_string(steps.size() + 1);
-    double miss = -1;
-    const bool zoomed = StepUntil(window, "pls-" + step, [&](const WindowShot&) {
-      frame = FindFrame(shot, 0, kPageTop, pageRight);
-      if (frame.right - frame.left < 200) return false;
-      found = measure(shot, frame, scaleOf(r), t1, t2);
-      if (!found.Holds(3, 2.5)) return false;
-      miss = endMisses(found.refit, r);
-      return miss <= 1.0;
-    });
-    Keep(window, step, tour);
+    const ::testing::AssertionResult zoomed = shows(step, r);
     ASSERT_TRUE(zoomed) << "after drag " << steps.size() + 1 << " from (" << x0 << ", " << y0 << ") to (" << x1 << ", "
-                        << y1 << "): the axes miss the rectangle's range (" << r.xl << " .. " << r.xh << ", " << r.yl
-                        << " .. " << r.yh << ") by " << miss << " pixels, " << found.used << " lone symbols: left "
-                        << found.refit.x.Pixel(r.xl) - frame.left << ", right " << found.refit.x.Pixel(r.xh) - frame.right
-                        << ", bottom " << found.refit.y.Pixel(r.yl) - frame.bottom << ", top "
-                        << found.refit.y.Pixel(r.yh) - frame.top;
+                        << y1 << "), " << found.used << " lone symbols: left " << found.refit.x.Pixel(r.xl) - frame.left
+                        << ", right " << found.refit.x.Pixel(r.xh) - frame.right << ", bottom "
+                        << found.refit.y.Pixel(r.yl) - frame.bottom << ", top " << found.refit.y.Pixel(r.yh) - frame.top;
     steps.push_back(r);
     current = found.refit;
   }
@@ -2031,20 +2036,6 @@ TEST_F(OzmiraScreenWorkspaceTest, TheZoomToolAfterATabSwitchAndThePlsRegressionL
   // Zoom out from the context menu (its third entry), three times: one
   // step back each time, to the second rectangle, the first, then the
   // whole plot.
-  auto backTo = [&](const std::string& step, const Range& r) {
-    double miss = -1;
-    const bool shown = StepUntil(window, "pls-" + step, [&](const WindowShot&) {
-      frame = FindFrame(shot, 0, kPageTop, pageRight);
-      if (frame.right - frame.left < 200) return false;
-      found = measure(shot, frame, scaleOf(r), t1, t2);
-      if (!found.Holds(3, 2.5)) return false;
-      miss = endMisses(found.refit, r);
-      return miss <= 1.0;
-    });
-    Keep(window, step, tour);
-    return ::testing::AssertionResult(shown) << step << ": the axes miss (" << r.xl << " .. " << r.xh << ", " << r.yl
-                                             << " .. " << r.yh << ") by " << miss << " pixels";
-  };
   for (int round = 0; round < 3; ++round) {
     const WindowShot before = shot;
     const int mx = (frame.left + frame.right) / 2 + 40, my = (frame.top + frame.bottom) / 2;
@@ -2055,7 +2046,7 @@ TEST_F(OzmiraScreenWorkspaceTest, TheZoomToolAfterATabSwitchAndThePlsRegressionL
     ASSERT_TRUE(Xdo("key Down Down Down Return"));
     ASSERT_TRUE(StepUntil(window, "pls-menu-closed", [&](const WindowShot& s) { return !menuAt(s); }));
     if (round < 2) {
-      EXPECT_TRUE(backTo("06-zoom-out-" + std::to_string(round + 1), steps[1 - round]));
+      EXPECT_TRUE(shows("06-zoom-out-" + std::to_string(round + 1), steps[1 - round]));
     } else {
       const bool unzoomed = StepUntil(window, "pls-unzoomed", [&](const WindowShot&) { return drawnAt(whole, found); });
       Keep(window, "07-whole-plot", tour);
