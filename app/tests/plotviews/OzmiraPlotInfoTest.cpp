@@ -713,6 +713,9 @@ TEST_F(PlotMarkingTest, MarkTypesAndPriorMarksGiveTheStoresSets) {
       {"click on empty space", {1, 2}, PlotInfo::Replace, {}, {}, {}},
       {"adding a marked one moves it", {1, 2}, PlotInfo::Add, {2, 5}, {1, 5}, {2}},
       {"adding to nothing", {}, PlotInfo::Add, {7}, {7}, {}},
+      // Shift hands the plot an intersecting marking; the program's marks
+      // take it as an added one: nothing outside the picked points is lost.
+      {"shift adds as control does", {1, 2}, PlotInfo::Intersect, {2, 5}, {1, 5}, {2}},
   };
   auto info = Shown(Scores({0}));
   ASSERT_TRUE(info->IsValid());
