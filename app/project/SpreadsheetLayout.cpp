@@ -408,9 +408,9 @@ void DetectSpreadsheetLayout(OzmiraSpreadSheet& sheet, const TemplateConfigurati
     detector.DetectRows();
     detector.DetectColumns(useKnownRoles);
   }
-  // Two long columns are names and values of one observation; a single
-  // column is one variable, its rows the observations.
-  if (allowTranspose && !sheet.mTransposed && sheet.ColumnCount() == 2 && sheet.RowCount() > 10) {
+  // One or two long columns are read as one observation: its values, or its
+  // variables' names and values. The import summary offers to undo it.
+  if (allowTranspose && !sheet.mTransposed && sheet.ColumnCount() <= 2 && sheet.RowCount() > 10) {
     sheet.Transpose();
     if (sheet.mTransposed) {
       DetectSpreadsheetLayout(sheet, configuration, knownRoles, secondaryIdNames, useKnownRoles, false);

@@ -234,12 +234,31 @@ TEST(LayoutDetectionTest, SecondaryIdNamesMarkTheirRows) {
 }
 
 TEST(LayoutDetectionTest, NarrowLongSheetsAreTransposedOnce) {
+  // Sheets of at most two columns: one of values alone is transposed at the
+  // same length as one of names and values; three columns never are.
+  static const char* const kNames[] = {"V1", "V2", "V3", "V4", "V5", "V6", "V7", "V8", "V9", "V10", "V11"};
+  static const char* const kValues[] = {"0.5", "1.5", "0.25", "2.5", "1.25", "3.5", "0.75", "2.25", "1.75", "0.125",
+                                        "3.25"};
+  for (const int columns : {1, 3}) {
+    for (const int rows : {10, 11}) {
+      SCOPED_TRACE(testing::Message() << columns << " columns, " << rows << " rows");
+      Table table;
+      for (int r = 0; r < rows; ++r) {
+        if (columns == 1) table.push_back({kValues[r]});
+        else table.push_back({kNames[r], kValues[r], kValues[rows - 1 - r]});
+      }
+      OzmiraSpreadSheet sheet = MakeSheet(table);
+      Detect(sheet, TemplateConfiguration(), true);
+      const bool transposed = columns == 1 && rows == 11;
+      EXPECT_EQ(transposed, sheet.mTransposed);
+      EXPECT_EQ(transposed ? 1 : rows, sheet.RowCount());
+      EXPECT_EQ(transposed ? rows : columns, sheet.ColumnCount());
+      EXPECT_EQ(CString(kValues[2]), transposed ? sheet.GetCellText(1, 3) : sheet.GetCellText(3, columns == 1 ? 1 : 2));
+    }
+  }
   for (const int rows : {10, 11}) {
     SCOPED_TRACE(rows);
     Table table;
-    static const char* const kNames[] = {"V1", "V2", "V3", "V4", "V5", "V6", "V7", "V8", "V9", "V10", "V11"};
-    static const char* const kValues[] = {"0.5", "1.5", "0.25", "2.5", "1.25", "3.5", "0.75", "2.25", "1.75", "0.125",
-                                          "3.25"};
     for (int r = 0; r < rows; ++r) table.push_back({kNames[r], kValues[r]});
     OzmiraSpreadSheet sheet = MakeSheet(table);
     Detect(sheet, TemplateConfiguration(), true);
@@ -434,13 +453,18 @@ TEST_F(ReadSpreadsheetFileTest, EveryRowOfTheFileIsRead) {
   for (int r = 1; r <= 30; ++r) column += std::to_string(0.37 * ((r * 7) % 11) + 1.25) + "\n";
   std::string tabs = "Sample\tA, mm\tB\n";
   for (int r = 1; r <= 12; ++r) tabs += "s" + std::to_string(r) + "\t" + std::to_string(r * 0.5) + "\t1.5\n";
+  // A long single column is taken for one observation and transposed, as
+  // two long columns are; the page's undo transposes it back and detects
+  // the layout again without transposing, and then every row is there.
   const struct {
     const char* name;
     std::string text;
     int columns, dataRows;
+    bool transposed;
   } cases[] = {
-      {"texts10.csv", texts(10), 3, 10}, {"texts20.csv", texts(20), 3, 20}, {"texts40.csv", texts(40), 3, 40},
-      {"column.csv", column, 1, 30},     {"table.tsv", tabs, 3, 12},
+      {"texts10.csv", texts(10), 3, 10, false}, {"texts20.csv", texts(20), 3, 20, false},
+      {"texts40.csv", texts(40), 3, 40, false}, {"column.csv", column, 1, 30, true},
+      {"table.tsv", tabs, 3, 12, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -449,7 +473,12 @@ TEST_F(ReadSpreadsheetFileTest, EveryRowOfTheFileIsRead) {
     std::unique_ptr<OzmiraSpreadSheet> sheet =
         ReadSpreadsheetFile({CString(path.c_str())}, TemplateConfiguration(), nullptr, nullptr, false, 0);
     ASSERT_TRUE(sheet);
-    EXPECT_FALSE(sheet->mTransposed);
+    EXPECT_EQ(c.transposed, sheet->mTransposed);
+    if (sheet->mTransposed) {
+      EXPECT_EQ(c.dataRows + 1, sheet->ColumnCount());
+      sheet->Transpose();
+      Detect(*sheet);
+    }
     EXPECT_EQ(c.columns, sheet->ColumnCount());
     EXPECT_EQ(1, sheet->GetPrimaryVariableRow());
     EXPECT_EQ(c.dataRows, sheet->CountRowsOfType(DataRow));
