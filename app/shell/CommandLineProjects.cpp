@@ -31,6 +31,7 @@
 #include "app/sheet/OzmiraSpreadSheet.h"
 #include "app/shell/OzmiraApp.h"
 #include "app/shell/OzmiraCommandLineInfo.h"
+#include "app/shell/mainframe/commands/PredictionSetCommands.h"
 #include "app/templates/TemplateApply.h"
 #include "app/templates/TemplateConfiguration.h"
 #include "app/templates/TemplateNames.h"
@@ -358,7 +359,23 @@ bool OpenProjectFromCommandLine(OzmiraCommandLineInfo& commandLine, OzmiraApp* a
     if (!commandLine.m_predictionSet.IsEmpty()) {
       const CString file = commandLine.m_predictionSet;
       std::vector<CString> files;
-      if (FileExist(file) == 1) {
+      if (FileExist(file) == 1 && !IsUnattended(commandLine)) {
+        // With a screen the user picks the folder's files in the prediction-set
+        // command's open dialog; they become one prediction set, as there.
+        int filterIndex = 0;
+        if (!PredictionSetCommands::ChoosePredictionSetFiles(file, files, filterIndex))
+          throw Exception("The predictionset could not be loaded.");
+        const int number = PredictionSetCommands::ImportPredictionSetFiles(*project, files, filterIndex);
+        // The import has told why it failed.
+        if (number <= 0) throw Exception(CString());
+        std::vector<int> active;
+        if (!commandLine.m_onlyActive) active.push_back(0);
+        active.push_back(number);
+        project->SetActivePredictionSets(active);
+        if (!project->Save()) throw Exception(Formatted("The project %s could not be saved.", path));
+        files.clear();
+      } else if (FileExist(file) == 1) {
+        // Without one nobody picks: every data file of the folder is a set.
         files = DataFilesInFolder(file);
         if (files.empty())
           throw Exception(Formatted("The predictionset could not be loaded: the folder %s holds no data files.", file));
@@ -370,18 +387,20 @@ bool OpenProjectFromCommandLine(OzmiraCommandLineInfo& commandLine, OzmiraApp* a
       // Every file is read and matched before the first is added: a file
       // that gives no prediction set refuses the whole folder, and the
       // project is left as it was.
-      std::vector<std::unique_ptr<DatasetComponents>> parts;
-      for (const CString& one : files) parts.push_back(PredictionSetParts(document, project, one));
-      std::vector<int> active;
-      if (!commandLine.m_onlyActive) active.push_back(0);
-      for (std::size_t i = 0; i < files.size(); ++i) {
-        if (!project->ImportPredictionSet(parts[i].get(), OvGetFileTitle(files[i])))
-          throw Exception(Formatted("The predictionset could not be loaded from %s.", files[i]));
-        parts[i].reset();
-        active.push_back(project->GetNumPredictionSets());
+      if (!files.empty()) {
+        std::vector<std::unique_ptr<DatasetComponents>> parts;
+        for (const CString& one : files) parts.push_back(PredictionSetParts(document, project, one));
+        std::vector<int> active;
+        if (!commandLine.m_onlyActive) active.push_back(0);
+        for (std::size_t i = 0; i < files.size(); ++i) {
+          if (!project->ImportPredictionSet(parts[i].get(), OvGetFileTitle(files[i])))
+            throw Exception(Formatted("The predictionset could not be loaded from %s.", files[i]));
+          parts[i].reset();
+          active.push_back(project->GetNumPredictionSets());
+        }
+        project->SetActivePredictionSets(active);
+        if (!project->Save()) throw Exception(Formatted("The project %s could not be saved.", path));
       }
-      project->SetActivePredictionSets(active);
-      if (!project->Save()) throw Exception(Formatted("The project %s could not be saved.", path));
     } else if (templateHeldConfiguration) {
       std::shared_ptr<OzmiraModel> model = project->GetActiveModel();
       if (!model) throw Exception("The project has no model to apply the template's model settings to.");

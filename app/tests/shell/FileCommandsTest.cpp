@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,8 +15,11 @@
 #include "app/document/OzmiraDocTemplate.h"
 #include "app/project/OzmiraProject.h"
 #include "app/core/CurrentDocument.h"
+#include "app/core/HeadlessMode.h"
 #include "app/shell/PlainMainFrame.h"
+#include "app/shell/CommandLineProjects.h"
 #include "app/shell/OzmiraApp.h"
+#include "app/shell/OzmiraCommandLineInfo.h"
 #include "app/shell/mainframe/MainFrame.h"
 #include "app/tests/project/ProjectObjectSupport.h"
 #include "platform/classlib/AppModule.h"
@@ -182,6 +186,62 @@ TEST_F(FileCommandsTest, ClosingWithUnsavedChangesAsksAndCancelKeepsTheProgram) 
   EXPECT_EQ("Save changes to " + path + "?", g_questions[0]);
   EXPECT_NE(nullptr, CWnd::FromHandle(handle)) << "cancelled: the program stays";
   EXPECT_NE(nullptr, OpenProject()) << "and so does the project";
+}
+
+// "/p" with a folder, with a screen: the prediction-set command's open
+// dialog asks for the folder's files, started in that folder; the chosen
+// file becomes the new prediction set beside the work set ("/po": alone).
+// Cancelling it ends the opening with the command line's refusal and adds
+// nothing.
+TEST_F(FileCommandsTest, APredictionSetFolderOnTheCommandLineAsksForItsFiles) {
+  const std::string sets = folder + "/sets";
+  std::filesystem::create_directories(sets);
+  for (const char* name : {"a_early.csv", "b_late.csv"}) {
+    std::ofstream out(sets + "/" + name);
+    out << "Name,A,B,C,D\n";
+    for (int i = 1; i <= 4; ++i) out << "p" << i << "," << i << "," << i * 2 % 7 << "," << i * 3 % 11 << "," << i % 3 << "\n";
+  }
+  const struct {
+    bool onlyActive;
+    bool choose;
+  } cases[] = {{false, true}, {true, true}, {false, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << (c.onlyActive ? "/po" : "/p") << (c.choose ? " chosen" : " cancelled"));
+    CString startFolder;
+    bool multiple = false;
+    driver.ScriptCommonDialog<CFileDialog>([&](CFileDialog& dialog) {
+      startFolder = dialog.m_ofn.lpstrInitialDir != nullptr ? CString(dialog.m_ofn.lpstrInitialDir) : CString();
+      multiple = (dialog.m_ofn.Flags & OFN_ALLOWMULTISELECT) != 0;
+      EXPECT_TRUE(dialog.IsOpenDialog());
+      if (c.choose) EXPECT_TRUE(dialog.ChooseFiles({CString((sets + "/a_early.csv").c_str())}));
+    });
+    OzmiraCommandLineInfo commandLine;
+    commandLine.m_project = path.c_str();
+    commandLine.m_predictionSet = sets.c_str();
+    commandLine.m_onlyActive = c.onlyActive;
+    // The command line opens in the program's document, as at start-up.
+    ASSERT_NE(nullptr, app->OpenDocumentFile(path.c_str()));
+    MessageBoxTexts().clear();
+    const int before = OpenProject()->GetNumPredictionSets();
+    // A run with a screen.
+    SetHeadlessRun(false);
+    const bool opened = OpenProjectFromCommandLine(commandLine, app.get(), false);
+    SetHeadlessRun(true);
+    EXPECT_EQ(c.choose, opened) << testing::PrintToString(MessageBoxTexts());
+    EXPECT_EQ(CString(std::filesystem::canonical(sets).c_str()), startFolder);
+    EXPECT_TRUE(multiple);
+    ASSERT_NE(nullptr, OpenProject());
+    // One new set of the chosen file, active beside the work set or alone.
+    EXPECT_EQ(before + (c.choose ? 1 : 0), OpenProject()->GetNumPredictionSets());
+    if (c.choose) {
+      const std::vector<int> active =
+          c.onlyActive ? std::vector<int>{before + 1} : std::vector<int>{0, before + 1};
+      EXPECT_EQ(active, OpenProject()->GetActivePredictionSets());
+    } else {
+      EXPECT_EQ(std::vector<std::string>{"The predictionset could not be loaded."}, MessageBoxTexts());
+    }
+    driver.Idle();
+  }
 }
 
 }  // namespace

@@ -221,22 +221,32 @@ void PredictionSetCommands::OpenDataSetList(int n) {
   }
 }
 
-void PredictionSetCommands::OnAddPredictionSet() {
-  OzmiraDoc* document = GetOrCreateCurrentDocument();
-  OzmiraProject* project = document != nullptr ? document->GetProject() : nullptr;
-  if (project == nullptr) project = GetCurrentProject(false);
-  if (project == nullptr) return;
+bool PredictionSetCommands::ChoosePredictionSetFiles(const char* folder, std::vector<CString>& paths,
+                                                    int& filterIndex) {
   ImportDialogData data;
   ImportHelper::GetFileData(data, true);
   OvFileDialog dialog(OvFileDialog::Import, TRUE, nullptr, nullptr,
                       OFN_HIDEREADONLY | OFN_ALLOWMULTISELECT | OFN_ENABLESIZING | OFN_FILEMUSTEXIST,
                       data.PipeFilter().c_str(), AfxGetMainWnd());
   dialog.GetOFN().nFilterIndex = static_cast<DWORD>(data.filterIndex);
-  if (dialog.DoModal() != IDOK) return;
-  std::vector<CString> paths;
+  const CString start = folder != nullptr ? OvGetCanonicalPath(folder) : CString();
+  if (!start.IsEmpty()) dialog.GetOFN().lpstrInitialDir = start;
+  if (dialog.DoModal() != IDOK) return false;
+  paths.clear();
   dialog.GetFileNames(paths);
   // The chosen format; the last entry ("Supported Files") detects it.
-  const int filterIndex = static_cast<int>(dialog.GetOFN().nFilterIndex);
+  filterIndex = static_cast<int>(dialog.GetOFN().nFilterIndex);
+  return !paths.empty();
+}
+
+void PredictionSetCommands::OnAddPredictionSet() {
+  OzmiraDoc* document = GetOrCreateCurrentDocument();
+  OzmiraProject* project = document != nullptr ? document->GetProject() : nullptr;
+  if (project == nullptr) project = GetCurrentProject(false);
+  if (project == nullptr) return;
+  std::vector<CString> paths;
+  int filterIndex = 0;
+  if (!ChoosePredictionSetFiles(nullptr, paths, filterIndex)) return;
   const int n = ImportPredictionSetFiles(*project, paths, filterIndex);
   if (n <= 0) return;
   auto* main = dynamic_cast<CMainFrame*>(AfxGetMainWnd());

@@ -31,6 +31,11 @@ public:
   // to detect it): the new data set's number, or 0 when nothing was
   // imported. Errors are shown here.
   static int ImportPredictionSetFiles(OzmiraProject& project, const std::vector<CString>& paths, int fileType);
+  // Step 1: the open dialog for the data files of a new prediction set,
+  // started in folder (the import folder remembered last when null), with
+  // the import formats. False when the user cancels; else the chosen paths
+  // and the format position of the chosen filter entry.
+  static bool ChoosePredictionSetFiles(const char* folder, std::vector<CString>& paths, int& filterIndex);
   // Opens the list of data set n (1 the training set).
   static void OpenDataSetList(int n);
 
