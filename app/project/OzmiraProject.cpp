@@ -19,6 +19,8 @@
 #include "app/project/OzmiraModel.h"
 #include "app/project/OzmiraPredictions.h"
 #include "app/project/ProjectUtilities.h"
+#include "app/project/ReplacedFiles.h"
+#include "app/templates/ProjectSettings.h"
 #include "dataset/dataset/NCDataSet.h"
 #include "model/info/ModelInfo.h"
 #include "platform/win/MessageBox.h"
@@ -262,8 +264,15 @@ void OzmiraProject::LoadProject(const char* path) {
 }
 
 bool OzmiraProject::Open(const char* path) {
-  LoadProject(path);
   const CString file(path ? path : "");
+  // A replacement killed after its rename left the old project's filtered
+  // files: opening the new project, or one of those files, removes them.
+  if (!file.IsEmpty()) {
+    RemoveFilesReplacedBy(file);
+    const CString unfiltered = GetFilteredProjectPath(kFilterNone, file);
+    if (!OvComparePaths(unfiltered, file)) RemoveFilesReplacedBy(unfiltered);
+  }
+  LoadProject(path);
   try {
     {
       SpectralModelHold spectral(project.Get());

@@ -22,6 +22,7 @@
 #include "app/project/OzmiraPredictions.h"
 #include "app/project/OzmiraProject.h"
 #include "app/project/ProjectUtilities.h"
+#include "app/project/ReplacedFiles.h"
 #include "app/templates/TemplateConfiguration.h"
 #include "app/templates/TemplateNames.h"
 #include "app/templates/TemplatesFolder.h"
@@ -487,8 +488,14 @@ bool OzmiraProject::BuildProjectFile(const char* importLog, DatasetComponents* c
     CheckRunBreak();
     // Opened elsewhere while this one was built.
     if (replace) RefuseReplacingOpenProject(projectPath);
+    // A kill after the rename must not leave the old project's filtered
+    // files beside the new one: the next open removes what is recorded here.
+    const bool recorded = replace && !alsoReplaced.empty() &&
+                          RecordFilesReplacedWith(work.Path(), work.InstalledPath(), alsoReplaced);
     CString renameError;
     if (!work.Install(replace, &renameError)) {
+      // The old project stands: the record names a file that is not it.
+      if (recorded) RemoveFilesReplacedBy(work.InstalledPath());
       CString text;
       if (!replace && OvFile::FileExists(projectPath))
         text.Format("The project could not be saved as '%s': a file of that name was made meanwhile.",
@@ -498,10 +505,16 @@ bool OzmiraProject::BuildProjectFile(const char* importLog, DatasetComponents* c
       throw Exception(text);
     }
     // The new project stands; only now may the files made from the old one go.
-    for (const CString& file : alsoReplaced) {
-      CString error;
-      if (!OvFile::Remove(file, &error))
-        UserComm::GetUserComm()->InformUser(error, OvSystemInfo::GetApplicationName(), 0);
+    const auto tell = [](const CString& error) {
+      UserComm::GetUserComm()->InformUser(error, OvSystemInfo::GetApplicationName(), 0);
+    };
+    if (recorded) {
+      RemoveFilesReplacedBy(work.InstalledPath(), tell);
+    } else {
+      for (const CString& file : alsoReplaced) {
+        CString error;
+        if (!OvFile::Remove(file, &error)) tell(error);
+      }
     }
     if (closeAfter) {
       source.reset();
