@@ -183,6 +183,25 @@ TEST_F(ReplaceProjectTest, EveryFailureBeforeTheFinalRenameKeepsTheOldProjectAnd
   }
 }
 
+// A kill after the final rename, before or while the old project's filtered
+// project is removed: the new project stands, and the next plain opening of
+// it removes the filtered project of the old file and leaves nothing else.
+TEST_F(ReplaceProjectTest, AKillAfterTheFinalRenameLeavesNoFilteredProjectOfTheOldFileAfterTheNextOpening) {
+  int made = 0, renamed = 0;
+  ASSERT_NO_FATAL_FAILURE(MeasureReplacement(made, renamed));
+  for (int after = 1; after <= 4; ++after) {
+    SCOPED_TRACE("kill " + std::to_string(after) + " stops after the final rename");
+    ResetOld();
+    const auto run = Replace([&](int stop, char) { return stop == renamed + after ? Answer::Kill : Answer::Go; });
+    if (after == 1) EXPECT_TRUE(run.killed);
+    EXPECT_NE(Summary().find("observations: 150"), std::string::npos) << "the new project stands";
+    const auto next = Program({"/u", "out/iris.otp", "/hide"});
+    EXPECT_EQ(next.status, 0) << next.err;
+    EXPECT_FALSE(fs::exists(folder + "/out/iris_SNV.otp")) << "the old file's filtered project is gone";
+    EXPECT_EQ(Leftovers(), std::vector<std::string>{});
+  }
+}
+
 // Ctrl-C during the replacement: the run stops at its next check, tells why
 // in one line, ends with a non-zero status, and the old project and its
 // filtered project stay; no work file is left.
