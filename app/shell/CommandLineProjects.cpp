@@ -363,6 +363,7 @@ bool OpenProjectFromCommandLine(OzmiraCommandLineInfo& commandLine, OzmiraApp* a
         // With a screen the user picks the folder's files in the prediction-set
         // command's open dialog; they become one prediction set, as there.
         int filterIndex = 0;
+        app->ShowMainWindowOnce();
         if (!PredictionSetCommands::ChoosePredictionSetFiles(file, files, filterIndex))
           throw Exception("The predictionset could not be loaded.");
         const int number = PredictionSetCommands::ImportPredictionSetFiles(*project, files, filterIndex);

@@ -244,6 +244,13 @@ BOOL OzmiraApp::InitInstance() {
     GetCurrentDocument(true);
     ShowWelcomePage();
   }
+  ShowMainWindowOnce();
+  return TRUE;
+}
+
+void OzmiraApp::ShowMainWindowOnce() {
+  if (m_mainWindowShown || m_headless || m_pMainWnd == nullptr) return;
+  m_mainWindowShown = true;
   int showCommand = m_nCmdShow;
   if (auto* frame = dynamic_cast<CMainFrame*>(m_pMainWnd)) {
     frame->ShowStartControls(true);
@@ -251,7 +258,6 @@ BOOL OzmiraApp::InitInstance() {
   }
   m_pMainWnd->ShowWindow(showCommand);
   m_pMainWnd->UpdateWindow();
-  return TRUE;
 }
 
 bool OzmiraApp::RunAutomationRequests() {

@@ -100,6 +100,12 @@ public:
   typedef std::function<int(const char* path, bool application)> TemplateImporter;
   void SetTemplateImporter(TemplateImporter importer) { m_importTemplate = std::move(importer); }
 
+  // Shows the main window as the start-up does at its end (once): the
+  // placement restored, the start controls shown. A question of the
+  // command line's own work calls it first, so that its dialog stands over
+  // the window it belongs to.
+  void ShowMainWindowOnce();
+
   bool IsHeadless() const { return m_headless; }
   int GetExitStatus() const { return m_exitStatus; }
   void SetExitStatus(int status) { m_exitStatus = status; }
@@ -128,6 +134,7 @@ private:
   TemplateImporter m_importTemplate;
   bool m_headless = true;
   bool m_started = false;
+  bool m_mainWindowShown = false;
   int m_exitStatus = ExitSuccess;
   CString m_pluginDirectory;
 };
