@@ -1,10 +1,6 @@
 #include "app/project/ReplacedFiles.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -15,20 +11,7 @@
 #include "utilities/files/OvPath.h"
 
 namespace {
-
 constexpr const char* kRecordHeader = "replaced-files 1";
-
-bool WriteAll(int fd, const std::string& text) {
-  std::size_t done = 0;
-  while (done < text.size()) {
-    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += static_cast<std::size_t>(n);
-  }
-  return true;
-}
-
 }  // namespace
 
 CString ReplacedFilesRecordOf(const CString& target) {
@@ -48,12 +31,15 @@ bool RecordFilesReplacedWith(const CString& work, const CString& target, const s
   // The end line tells a whole record from one cut short by a kill.
   text << ".\n";
   const std::string record = ReplacedFilesRecordOf(target).GetString();
-  const int fd = ::open(record.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
-  if (fd < 0) return false;
-  const bool written = WriteAll(fd, text.str()) && ::fsync(fd) == 0;
-  ::close(fd);
-  if (!written || !filesync::SyncPath(filesync::DirectoryOf(record), true)) {
-    ::unlink(record.c_str());
+  bool written = false;
+  {
+    std::ofstream out(record, std::ios::binary | std::ios::trunc);
+    out << text.str();
+    out.close();
+    written = !out.fail();
+  }
+  if (!written || !filesync::SyncPath(record, false) || !filesync::SyncPath(filesync::DirectoryOf(record), true)) {
+    std::remove(record.c_str());
     return false;
   }
   return true;
@@ -92,5 +78,5 @@ void RemoveFilesReplacedBy(const CString& target, const std::function<void(const
       if (!OvFile::Remove(file.c_str(), &error) && onError) onError(error);
     }
   }
-  ::unlink(record.c_str());
+  std::remove(record.c_str());
 }
