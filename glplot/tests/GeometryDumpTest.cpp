@@ -224,6 +224,10 @@ TEST_F(GeometryDump, CubeAndAxesFromTwoThreeFour) {
   const auto edges = axes->GetOutlineEdges();
   ASSERT_EQ(edges.size(), 6u);
   std::vector<GdAnchor> anchors;
+  // Only the numbers the axis draws: one that would run into a number drawn
+  // before it is left out, by the axis's own rule and in its drawing order.
+  std::vector<GLAxis3D::ScreenBox> taken;
+  const auto annotationFont = axes->GetAnnotationFont();
   for (std::size_t e = 0; e < edges.size(); ++e) {
     const auto& p = axes->GetPlacement(edges[e].GetSide1(), edges[e].GetSide2());
     const int dim = p.dimension;
@@ -231,7 +235,12 @@ TEST_F(GeometryDump, CubeAndAxesFromTwoThreeFour) {
     const Vector3D origin(p.origin[0], p.origin[1], p.origin[2]);
     const int attach = OvLabel::CalculateQuadrant(&cam, origin);
     const float d = axes->GetAnnotationDistance();
+    const std::vector<bool> shown = annotationFont
+                                        ? axes->ShownAnnotations(p, *annotationFont, false, taken)
+                                        : std::vector<bool>(scale.GetScaleDivision().MajorTicks().size(), true);
+    std::size_t index = 0;
     for (float t : scale.GetScaleDivision().MajorTicks()) {
+      if (!shown[index++]) continue;
       const float w = axes->ValueToCube(dim, scale, t);
       const float off[3][3] = {{w, d, 0}, {-d, w, 0}, {0, d, w}};
       std::ostringstream text;
