@@ -2,8 +2,6 @@
 
 #include <gdk/gdk.h>
 #include <gtk/gtk.h>
-#include <wx/aboutdlg.h>
-#include <wx/artprov.h>
 #include <wx/display.h>
 #include <wx/utils.h>
 
@@ -185,16 +183,24 @@ int ShowNativeMessageBox(CWnd* parent, const char* text, const char* caption, UI
 // beside the program's windows until the user closes it, as the desktop's
 // about dialogs do.
 void ShowNativeAboutBox(CWnd* parent, const char* name, const char* version, const char* description) {
-  wxAboutDialogInfo info;
-  info.SetName(wxString::FromUTF8(name ? name : ""));
-  if (version != nullptr && *version != '\0') info.SetVersion(wxString::FromUTF8(version));
-  if (description != nullptr && *description != '\0') info.SetDescription(wxString::FromUTF8(description));
+  // The desktop's own about dialog, held modal over the main window as the
+  // message box it stands for was: the command ends when the dialog does,
+  // and no second copy can be opened behind it.
+  GtkWidget* dialog = gtk_about_dialog_new();
+  GtkAboutDialog* about = GTK_ABOUT_DIALOG(dialog);
+  gtk_about_dialog_set_program_name(about, name ? name : "");
+  if (version != nullptr && *version != '\0') gtk_about_dialog_set_version(about, version);
+  if (description != nullptr && *description != '\0') gtk_about_dialog_set_comments(about, description);
   // The program's icon from the desktop's icon theme, where it is installed.
-  const wxIcon icon = wxArtProvider::GetIcon("ozmira", wxART_OTHER, wxSize(64, 64));
-  if (icon.IsOk()) info.SetIcon(icon);
+  if (gtk_icon_theme_has_icon(gtk_icon_theme_get_default(), "ozmira")) gtk_about_dialog_set_logo_icon_name(about, "ozmira");
   WxPeer* peer = WxPeer::Of(parent);
   wxWindow* owner = peer && peer->Widget() ? wxGetTopLevelParent(peer->Widget()) : wxTheApp->GetTopWindow();
-  wxAboutBox(info, owner);
+  auto* ownerWidget = owner != nullptr ? static_cast<GtkWidget*>(owner->GetHandle()) : nullptr;
+  if (ownerWidget != nullptr && GTK_IS_WINDOW(ownerWidget))
+    gtk_window_set_transient_for(GTK_WINDOW(dialog), GTK_WINDOW(ownerWidget));
+  gtk_window_set_modal(GTK_WINDOW(dialog), TRUE);
+  gtk_dialog_run(GTK_DIALOG(dialog));
+  gtk_widget_destroy(dialog);
 }
 
 // The wait cursor on every window while the work that asked for it runs
