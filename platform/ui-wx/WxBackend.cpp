@@ -199,7 +199,9 @@ void ShowNativeAboutBox(CWnd* parent, const char* name, const char* version, con
   if (ownerWidget != nullptr && GTK_IS_WINDOW(ownerWidget))
     gtk_window_set_transient_for(GTK_WINDOW(dialog), GTK_WINDOW(ownerWidget));
   gtk_window_set_modal(GTK_WINDOW(dialog), TRUE);
+  EnterModal();
   gtk_dialog_run(GTK_DIALOG(dialog));
+  LeaveModal();
   gtk_widget_destroy(dialog);
 }
 
