@@ -716,6 +716,12 @@ NCDataMatrix<float> NCOPLSModel::GetRawCoefficients(int n) const {
   return NCPLS::GetRegressionCoefficients(reordered(P), reordered(W), reordered(C));
 }
 
+bool NCOPLSModel::ValidateModel(NCDataMatrix<float>&, NCDataMatrix<float>&, NCDataMatrix<float>&,
+                                NCDataVector<float>&, NCDataVector<float>&, int,
+                                const NCIntegralVector<unsigned long, 0>*, bool) const {
+  throw NCError(CString("Validate model is not supported by OPLS"));
+}
+
 NCDataMatrix<float> NCOPLSModel::GetRawCVPredictionErrors(int n) const {
   const int P = componentsCalculated - wo.SizeRows();
   if (n < P) {

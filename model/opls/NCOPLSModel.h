@@ -85,6 +85,11 @@ public:
   NCDataMatrix<float> GetRawYResiduals(int a) const override;
   NCDataMatrix<float> GetRawCoefficients(int a) const override;
   NCDataMatrix<float> GetRawCVPredictionErrors(int a) const override;
+  // The permutation test refits plain PLS models, whose R2 and Q2 do not
+  // describe an OPLS model: refused.
+  bool ValidateModel(NCDataMatrix<float>& correlations, NCDataMatrix<float>& r2, NCDataMatrix<float>& q2,
+                     NCDataVector<float>& r2Intercepts, NCDataVector<float>& q2Intercepts, int permutations,
+                     const NCIntegralVector<unsigned long, 0>* yVariables, bool recompute) const override;
 
 protected:
   SignificanceE::Significance GetSignificance() const override;

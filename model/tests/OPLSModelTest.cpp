@@ -17,6 +17,7 @@
 #include "model/tests/PLSModelTestSupport.h"
 #include "numeric/tests/ProjectionTestSupport.h"
 #include "model/tests/RecordTestSupport.h"
+#include "platform/ncutil/NCError.h"
 #include "numeric/tests/ReferenceTableSupport.h"
 #include "utilities/usercomm/ScriptedUserComm.h"
 
@@ -223,6 +224,24 @@ TEST_F(OPLSModelTest, TooFewObservationsRefuseAComponentWithTheObservationsMessa
   ASSERT_FALSE(entries.empty());
   EXPECT_EQ(entries.back().kind, ScriptedUserComm::Entry::Fatal);
   EXPECT_NE(std::string(static_cast<const char*>(entries.back().text)).find("not have enough observations"), std::string::npos);
+}
+
+TEST_F(OPLSModelTest, ThePermutationTestIsRefusedAndLeavesTheResultsAlone) {
+  OPLSHold model = TableOPLS(plstest::LatentTable(12, 5, 1, 7), 1, false);
+  ASSERT_TRUE(model);
+  ASSERT_TRUE(model->NextComponent(nullptr, true, false));
+  ASSERT_TRUE(model->NextComponent(nullptr, true, false));
+  NCDataMatrix<float> correlations(1, 1, 5.0f), r2(1, 1, 5.0f), q2(1, 1, 5.0f);
+  NCDataVector<float> r2Intercepts(1, 5.0f), q2Intercepts(1, 5.0f);
+  try {
+    model->ValidateModel(correlations, r2, q2, r2Intercepts, q2Intercepts, 10, nullptr, true);
+    ADD_FAILURE() << "an OPLS model ran the permutation test of PLS";
+  } catch (const NCError& error) {
+    EXPECT_STREQ(error.Why(), "Validate model is not supported by OPLS");
+  }
+  EXPECT_FLOAT_EQ(r2Intercepts[1], 5.0f);
+  EXPECT_FLOAT_EQ(correlations[1][1], 5.0f);
+  EXPECT_EQ(model->GetComponents(), 2);
 }
 
 std::string WithOPLSVersion(std::string bytes, std::uint16_t version) {
