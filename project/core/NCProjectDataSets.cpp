@@ -367,8 +367,11 @@ NCDataSet* NCProject::CreateDataset(DatasetComponents* components, bool temporar
   }
   if (numDataSets != -1) ++numDataSets;
   Send(DataSetAdded, 0, nullptr, nullptr);
-  if (averages && dataSet->GetNumber() == 1 && dataSource != nullptr)
-    ImportLocalCentering::Save(*dataSource, averages.get(), creatorProjectVersion);
+  // The dataset stands without the averages, but later batches would be
+  // centred without them: the user must know they were not kept.
+  if (averages && dataSet->GetNumber() == 1 && dataSource != nullptr &&
+      !ImportLocalCentering::Save(*dataSource, averages.get(), creatorProjectVersion))
+    user->FatalError("The local centering info could not be saved.", caption.GetString());
   return dataSet;
 }
 

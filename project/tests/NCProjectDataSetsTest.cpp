@@ -287,6 +287,38 @@ TEST_F(ProjectDataSetTest, LocalCentringIsSubtractedAndItsAveragesServeLaterBatc
   EXPECT_EQ(ColumnValues(2, 1), (std::vector<float>{20.0f - 12.0f, 49.0f - 50.0f}));
 }
 
+// A project file that takes every stream but the local-centring averages,
+// as a disk that fills up just before the last stream of a new dataset.
+class CentringAveragesRefusingSource : public MemoryStreamSource {
+public:
+  std::ostream* GetOStream(const char* name) const override {
+    if (std::string(name).rfind("ncLocalCenteringInfo", 0) == 0) return nullptr;
+    return MemoryStreamSource::GetOStream(name);
+  }
+};
+
+TEST(ProjectDataSetCentring, AveragesThatCannotBeStoredAreReported) {
+  CentringAveragesRefusingSource refusing;
+  ProjectHold project = CreatedProject(refusing);
+  ASSERT_NE(project.Get(), nullptr);
+  auto primary = BatchParts("Run", {{"Temp", {}}}, {{"B1", "Fill"}, {"B2", "Fill"}}, {"Fill"});
+  (*primary->data)(1, 1, 11.0f);
+  (*primary->data)(2, 1, 17.0f);
+  primary->localCentering = new LocalCenteringInfo(-1, true);
+  primary->localCentering->AddData("B1", "Fill", "Temp", 10.0f);
+  primary->localCentering->AddData("B2", "Fill", "Temp", 14.0f);
+  auto* user = new ScriptedUserComm;
+  datasettest::UserCommScope scope(user);
+  DataSetHold dataSet(project->CreateDataset(primary.get(), false));
+  // The centred dataset stands; only the averages are missing, and the user is told.
+  ASSERT_NE(dataSet.Get(), nullptr);
+  EXPECT_EQ(dataSet->GetNumber(), 1);
+  EXPECT_FALSE(refusing.StreamExists("ncLocalCenteringInfo1"));
+  ASSERT_EQ(user->GetEntries().size(), 1u);
+  EXPECT_EQ(user->GetEntries()[0].text, CString("The local centering info could not be saved."));
+  EXPECT_EQ(user->GetEntries()[0].caption, CString("Creating dataset"));
+}
+
 TEST_F(ProjectDataSetTest, FailedCentringCreatesNoDataset) {
   ASSERT_EQ(Create(SimpleParts("Data", {"Temp"}, {"a"})), 1);
   auto parts = BatchParts("Run", {{"Temp", {}}}, {{"B1", "Fill"}}, {"Fill"});
