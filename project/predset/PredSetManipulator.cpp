@@ -253,6 +253,11 @@ void PredSetManipulator::Save() {
   if (project != nullptr) project->SavePredSet(this, false);
 }
 
+int PredSetManipulator::SaveAsDataset(const char* name) const {
+  if (editedSet->SizeObservations() == 0) throw NCError(CString("There are no observations in the predictionset."));
+  return editedSet->SaveAsDataSet(name);
+}
+
 // ------------------------------------------------------------ lookups
 
 PredSetManipulator::DSDataMap* PredSetManipulator::CopyDSDataMap(const DSDataMap& map) {

@@ -72,6 +72,9 @@ public:
   void CreateFromDataset(int dataSetNumber);
   // Hands the set to the project; NCError for a set without observations.
   void Save();
+  // A new dataset of the project made from the set; its number. NCError
+  // for a set without observations, which would make an empty dataset.
+  int SaveAsDataset(const char* name) const;
 
 protected:
   struct DSData {

@@ -17,6 +17,7 @@
 #include "dataset/testing/UserCommScope.h"
 #include "platform/ncutil/NCError.h"
 #include "project/predset/NCPredSet.h"
+#include "project/predset/PredSetManipulator.h"
 #include "project/tests/ProjectFileFixture.h"
 #include "project/tests/ProjectTestSupport.h"
 #include "utilities/usercomm/ScriptedUserComm.h"
@@ -159,6 +160,31 @@ TEST_F(PredSetDatasetsTest, SavedAsADatasetWithNewNamesAndAStampedLog) {
   const std::regex stamped(
       R"(\[\d{4}-\d{2}-\d{2} \d{2}:\d{2}:\d{2}\]\n\nThe dataset was created from the predictionset\.)");
   EXPECT_TRUE(std::regex_match(log, stamped)) << log;
+}
+
+TEST_F(PredSetDatasetsTest, TheEditorSavesAsADatasetButRefusesAnEmptySet) {
+  AddPrimary({{CString("o1")}, {CString("o2")}});
+  ImportedSetHold empty = NewSet();
+  PredSetManipulator emptyEditor(project.Get(), empty.Get(), true);
+  try {
+    emptyEditor.SaveAsDataset("Nothing");
+    ADD_FAILURE() << "an empty prediction set became a dataset";
+  } catch (const NCError& error) {
+    EXPECT_STREQ(error.Why(), "There are no observations in the predictionset.");
+  }
+  EXPECT_EQ(project->GetDataSetNames().size(), 1u);
+
+  ImportedSetHold set = NewSet();
+  auto parts = projecttest::Parts("New", {{"X", {}}, {"Q", ImportedSettings({"a"})}}, {{CString("C")}},
+                                  {{7.0f, 1.0f}});
+  set->CreateFromDatasetComponents(parts.get());
+  PredSetManipulator editor(project.Get(), set.Get(), true);
+  const int number = editor.SaveAsDataset("Edited");
+  ASSERT_EQ(number, 2);
+  DataSetHold made(project->GetDataSet(number));
+  ASSERT_NE(made.Get(), nullptr);
+  EXPECT_EQ(RowNames(*made, 1), (std::vector<std::string>{"P_C"}));
+  EXPECT_FLOAT_EQ(made->GetDataMatrix(-1)[1][1], 7.0f);
 }
 
 TEST_F(PredSetDatasetsTest, BatchNamesOfTheBatchColumnGetThePrefixToo) {
