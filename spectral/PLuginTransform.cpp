@@ -1,8 +1,10 @@
 #include "spectral/PLuginTransform.h"
 
+#include <initializer_list>
 #include <istream>
 #include <memory>
 #include <ostream>
+#include <string>
 #include <vector>
 
 #include "numeric/containers/MissingValue.h"
@@ -84,9 +86,15 @@ PLuginTransform::~PLuginTransform() {
 bool PLuginTransform::Init() {
   if (m_transform != nullptr) return true;
   if (m_module == nullptr) {
-    const CString folder = SpectralFilterLoader::GetPluginFolder();
-    if (folder.IsEmpty()) return false;
-    m_module = OvPlugins::LoadFromFolder(folder.str(), PluginFileName(m_path));
+    // Only by file name from a plug-in folder, never from the path a project
+    // file names: the catalogue's folder first, then the application's.
+    const std::string name = PluginFileName(m_path);
+    for (const CString& folder :
+         {SpectralFilterLoader::GetPluginFolder(), SpectralFilterLoader::GetApplicationPluginFolder()}) {
+      if (folder.IsEmpty()) continue;
+      m_module = OvPlugins::LoadFromFolder(folder.str(), name);
+      if (m_module != nullptr) break;
+    }
     if (m_module == nullptr) return false;
   }
   m_transform = PluginEntry<OvFilterTransformFunc>(m_module, "OvFilterTransform");

@@ -31,6 +31,21 @@ SpectralFilterLoader* SpectralFilterLoader::Instance(const char* folder) {
 
 CString SpectralFilterLoader::GetPluginFolder() { return LoaderPluginFolder(); }
 
+namespace {
+
+CString& ApplicationPluginFolder() {
+  static CString folder;
+  return folder;
+}
+
+}  // namespace
+
+void SpectralFilterLoader::SetApplicationPluginFolder(const char* folder) {
+  ApplicationPluginFolder() = folder != nullptr ? folder : "";
+}
+
+CString SpectralFilterLoader::GetApplicationPluginFolder() { return ApplicationPluginFolder(); }
+
 SpectralFilterLoader::SpectralFilterLoader(const char* folder) : m_folder(folder != nullptr ? folder : "") {
   LoaderPluginFolder() = m_folder;
   m_filters = {new DerivateModel(),  new MSCModel(),      new SNVModel(),

@@ -19,6 +19,12 @@ public:
   // The folder the catalogue was created with; empty before the first
   // Instance call and when none was given.
   static CString GetPluginFolder();
+  // The application's plug-in folder, given by the program at start: the
+  // second place where a stored plug-in filter looks for its library by file
+  // name, so that projects filtered by a plug-in still open their filter
+  // when the catalogue was made without a folder.
+  static void SetApplicationPluginFolder(const char* folder);
+  static CString GetApplicationPluginFolder();
 
   const std::vector<SpectralModel*>* GetFilters() const { return &m_filters; }
   // The first entry of that filter type, -1 when none.

@@ -23,6 +23,7 @@
 #include "app/core/UserSettings.h"
 #include "app/templates/ApplicationPackage.h"
 #include "newvariables/UserFuncLoader.h"
+#include "spectral/SpectralFilterLoader.h"
 #include "platform/help/HtmlHelpWindow.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/Registry.h"
@@ -184,6 +185,7 @@ BOOL OzmiraApp::InitInstance() {
   UserSettings::Instance().GetPluginDirectorySetting(m_pluginDirectory);
   SetPluginDirectory(m_pluginDirectory);
   UserFuncLoader::Instance().SetPluginDir(OvApp::GetPluginDirectory());
+  SpectralFilterLoader::SetApplicationPluginFolder(OvApp::GetPluginDirectory());
 
   auto* docTemplate =
       new OzmiraDocTemplate(kOzmiraDocResource, RUNTIME_CLASS(OzmiraDoc), RUNTIME_CLASS(PlainChildFrame), nullptr);

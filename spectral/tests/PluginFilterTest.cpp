@@ -254,6 +254,21 @@ void FolderAfterTheFirstCallScenario() {
   Require(!PLuginTransform("doubler.so").IsInitialized(), "nothing bound without a folder");
 }
 
+// The program makes the catalogue without a folder and gives its own
+// plug-in folder apart: stored plug-in filters are bound from there.
+void ApplicationFolderScenario() {
+  PluginFolders folders;
+  const SpectralFilterLoader* catalogue = SpectralFilterLoader::Instance();
+  Require(catalogue->GetFilters()->size() == 9, "catalogue without plug-ins");
+  Require(!PLuginTransform("doubler.so").IsInitialized(), "nothing bound before the application folder is known");
+  SpectralFilterLoader::SetApplicationPluginFolder(folders.folder.string().c_str());
+  Require(PLuginTransform("doubler.so").IsInitialized(), "bound from the application folder");
+  std::string message;
+  Require(!ReadRecordThrows(PluginRecord("C:\\old\\place\\doubler.so"), message), "a stored filter binds by name");
+  const std::string outsidePath = (folders.outside / "elsewhere.so").string();
+  Require(ReadRecordThrows(PluginRecord(outsidePath.c_str()), message), "still never from the stored path");
+}
+
 class PluginProcess : public ::testing::Test {
 protected:
   void SetUp() override { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
@@ -273,6 +288,10 @@ TEST_F(PluginProcess, PluginNamingItsOutputsMakesNewVariables) {
 
 TEST_F(PluginProcess, FolderGivenAfterTheFirstCallIsIgnored) {
   EXPECT_EXIT({ FolderAfterTheFirstCallScenario(); std::exit(0); }, ::testing::ExitedWithCode(0), "");
+}
+
+TEST_F(PluginProcess, StoredFiltersBindFromTheApplicationsPluginFolder) {
+  EXPECT_EXIT({ ApplicationFolderScenario(); std::exit(0); }, ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(PluginProcess, ChainOfEveryCreatableKindRoundTrips) {
