@@ -3,8 +3,9 @@
 // memory in blocks, each byte written once and read in place; the
 // dataset, the default workset, its pipe and piped data stored as a
 // model), then five PLS components are fitted through the project's
-// model, each cross-validated with seven groups and saved to the project
-// after it is added. Beside it, the bare fitter on the same table, scaled
+// model, each cross-validated with seven groups, and the model is saved to
+// the project after the fifth (OnionModel::FitComponents; each call of
+// NextComponent would write the whole model again). Beside it, the bare fitter on the same table, scaled
 // the same way, so that the overhead of the model layer shows.
 //
 // Run from a Release build:
@@ -119,7 +120,8 @@ const Matrix& GetRawTable() {
 }
 
 // Collects a part of a case under callgrind and dumps it under its name;
-// nothing outside valgrind (or without its header).
+// nothing outside valgrind (or without its header). bench/table_passes.sh
+// counts each part's reads of memory that way.
 class CollectedPart {
  public:
   explicit CollectedPart(const char* name) : name(name) {
@@ -457,7 +459,8 @@ struct ProjectWithWorkset {
   ProjectWithWorkset(const ProjectWithWorkset&) = delete;
   ProjectWithWorkset& operator=(const ProjectWithWorkset&) = delete;
 
-  // Five components through the project's model, each saved; Q2cum.
+  // Five components through the project's model, saved once after the
+  // last, as the program's fits save them; Q2cum.
   float Fit(benchmark::State& state) {
     const CollectedPart collected("model layer");
     ProjectionModel* model = project->GetModel(this->model);
@@ -467,11 +470,8 @@ struct ProjectWithWorkset {
       if (model != nullptr) model->DecrementUseCount();
       return 0.0f;
     }
-    for (int a = 1; a <= kComponents; ++a)
-      if (!pls->NextComponent(nullptr, true, true)) {
-        state.SkipWithError("a component failed");
-        break;
-      }
+    pls->FitComponents(kComponents, nullptr);
+    if (pls->GetComponents() != kComponents) state.SkipWithError("a component failed");
     const float q2 = pls->GetQ2Cum(pls->GetComponents());
     model->DecrementUseCount();
     return q2;
@@ -629,7 +629,11 @@ void ModelLayerFit(benchmark::State& state, int threads) {
   for (auto _ : state) {
     bare.Run(state);
     state.PauseTiming();
-    auto fixture = std::make_unique<ProjectWithWorkset>();
+    std::unique_ptr<ProjectWithWorkset> fixture;
+    {
+      const CollectedPart collected("workset");
+      fixture = std::make_unique<ProjectWithWorkset>();
+    }
     if (fixture->model == 0) {
       state.SkipWithError("the workset could not be stored");
       break;

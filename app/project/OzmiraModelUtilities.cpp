@@ -80,6 +80,9 @@ int OzmiraModelUtilities::AutoFit(int maxComponents, ProjectionModel* model) {
     if (count == maxComponents) return count;
     if (count > maxComponents) {
       if (auto* onion = dynamic_cast<OnionModel*>(model)) onion->SetNumberOfComponents(maxComponents);
+    } else if (auto* onion = dynamic_cast<OnionModel*>(model)) {
+      // The model written once, after its last component.
+      onion->FitComponents(maxComponents, nullptr);
     } else {
       int reached = count;
       while (reached < maxComponents) {
@@ -115,8 +118,7 @@ int OzmiraModelUtilities::FitTwoComponents(ProjectionModel* model) {
   CheckModel(model, "FitTwoComponents");
   const int before = GetComponents(model);
   if (auto* onion = dynamic_cast<OnionModel*>(model)) {
-    while (GetComponents(model) < 2)
-      if (!onion->NextComponent(nullptr, false, false)) break;
+    onion->FitComponents(2, nullptr);
   } else if (dynamic_cast<NCO2PLSModel*>(model) && before < 2) {
     FitNextComponent(model);
     if (GetComponents(model) < 2) FitNextComponent(model);

@@ -64,7 +64,15 @@ OnionModel::~OnionModel() = default;
 
 // ------------------------------------------------------------------ fitting
 
-void OnionModel::AutoFit(NCProgress* given) {
+void OnionModel::AutoFit(NCProgress* given) { FitWithOneSave(given, 0); }
+
+void OnionModel::FitComponents(int count, NCProgress* given) {
+  // (A count of 0 would be the automatic fit's.)
+  if (count <= GetComponents()) return;
+  FitWithOneSave(given, count);
+}
+
+void OnionModel::FitWithOneSave(NCProgress* given, int count) {
   const bool previousDefer = deferSave;
   deferSave = true;
   std::unique_ptr<NCProgress> own;
@@ -80,6 +88,7 @@ void OnionModel::AutoFit(NCProgress* given) {
   } restore{*this, previousDefer};
   try {
     for (;;) {
+      if (count > 0 && GetComponents() >= count) break;
       if (IsBreak(progress)) ThrowCancel();
       // The number kept is written once, by the save that ends the fit.
       if (!NextComponent(progress, false, false)) {
@@ -89,6 +98,7 @@ void OnionModel::AutoFit(NCProgress* given) {
       // A break that came after the component's last poll: the component
       // is finished and stays.
       if (IsBreak(progress)) ThrowCancel();
+      if (count > 0) continue;
       const int A = GetComponents();
       int stop = 0;
       for (int i = 1; i <= A && stop == 0; ++i) {
@@ -101,7 +111,7 @@ void OnionModel::AutoFit(NCProgress* given) {
       PrivateSetNumberOfComponents(GetSignificance(A) == SignificanceE::NA ? A : stop - 1, true);
       break;
     }
-    if (releaseFitterAfterAutoFit) ReleaseFitter();
+    if (count == 0 && releaseFitterAfterAutoFit) ReleaseFitter();
     PostFitSave(false);
   } catch (const CancelException&) {
     // NextComponent took out the component it was computing, so the model

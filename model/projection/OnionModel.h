@@ -29,6 +29,12 @@ public:
   // with CancelException: the components finished before it stay in use
   // and are saved, the one broken off is dropped.
   void AutoFit(NCProgress* progress) override;
+  // Adds components until count are in use (fewer when one cannot be
+  // fitted), the save deferred as in AutoFit, and then writes the model
+  // and announces the change once: the same model as that many calls of
+  // NextComponent, whose every call writes the whole model to its stream.
+  // A break ends it as it ends AutoFit. count <= GetComponents(): nothing.
+  void FitComponents(int count, NCProgress* progress);
   // Whether AutoFit lets go of the fit's working state (ReleaseFitter) once
   // its components are found, before the record that ends it is written:
   // for a caller that fits no more components for a while, so that the
@@ -103,6 +109,10 @@ protected:
   NCDataMatrix<float> dModX;
 
 private:
+  // AutoFit (count 0: until the significance rules say stop) and
+  // FitComponents.
+  void FitWithOneSave(NCProgress* progress, int count);
+
   bool onionStreamStarted = false;
   bool deferSave;
   bool releaseFitterAfterAutoFit = false;

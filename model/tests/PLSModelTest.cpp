@@ -210,6 +210,63 @@ TEST_F(PLSModelTest, VIPOverTheSpectrumOfWaveletCoefficients) {
   EXPECT_NEAR(squares, 449.0, 1e-2) << "the squared VIP add up to the number of variables";
 }
 
+// Every result the saved model gives back, as the bits of its floats:
+// scores, loadings, weights, Y weights and scores, DModX and the fit
+// statistics of every component.
+std::vector<std::uint32_t> PLSSavedResultBits(const NCPLSModel& model) {
+  std::vector<std::uint32_t> bits;
+  const auto add = [&bits](float v) {
+    std::uint32_t word = 0;
+    std::memcpy(&word, &v, sizeof word);
+    bits.push_back(word);
+  };
+  for (const NCDataMatrix<float>& m : {model.GetT(), model.GetP(TriState::No), model.GetW(TriState::No), model.GetC(),
+                                       model.GetU()})
+    for (int i = 1; i <= m.SizeRows(); ++i)
+      for (int j = 1; j <= m.SizeColumns(); ++j) add(m[i][j]);
+  for (int a = 1; a <= model.GetComponents(); ++a) {
+    const NCDataVector<float> d = model.GetDModX(a, TriState::No, TriState::No);
+    for (int i = 1; i <= d.Size(); ++i) add(d[i]);
+    for (float v : {model.GetQ2(a), model.GetQ2Cum(a), model.GetQ2Lim(a), model.GetR2X(a), model.GetR2Y(a),
+                    model.GetSSX(a), model.GetEigenValue(a)})
+      add(v);
+  }
+  return bits;
+}
+
+// A fit of several components written once, after its last one: the same
+// bits as that many calls of NextComponent, each of which writes the whole
+// model, and the same once the project is read again.
+TEST_F(PLSModelTest, FittingSeveralComponentsWritesTheModelOnceWithTheBitsOfOneAtATime) {
+  PLSHold stepped = TableModel(plstest::LatentTable(40, 12, 1, 11), 1, true);
+  ASSERT_TRUE(stepped);
+  counting->writes.clear();
+  for (int a = 1; a <= 3; ++a) ASSERT_TRUE(stepped->NextComponent(nullptr, true, true)) << a;
+  EXPECT_EQ(counting->writes["ncmodel1"], 3);
+  const std::vector<std::uint32_t> expected = PLSSavedResultBits(*stepped);
+  stepped.reset();
+
+  // The same workset once more, as model 2.
+  const int second = SaveWorkset();
+  ASSERT_EQ(second, 2);
+  PLSHold together = ModelAs<NCPLSModel>(second);
+  ASSERT_TRUE(together);
+  counting->writes.clear();
+  together->FitComponents(3, nullptr);
+  EXPECT_EQ(together->GetComponents(), 3);
+  EXPECT_EQ(counting->writes["ncmodel2"], 1);
+  EXPECT_EQ(PLSSavedResultBits(*together), expected);
+  together->FitComponents(2, nullptr);
+  EXPECT_EQ(together->GetComponents(), 3) << "fewer than in use: nothing";
+  EXPECT_EQ(counting->writes["ncmodel2"], 1);
+  together.reset();
+
+  Reopen();
+  PLSHold read = ModelAs<NCPLSModel>(second);
+  ASSERT_TRUE(read);
+  EXPECT_EQ(PLSSavedResultBits(*read), expected);
+}
+
 TEST_F(PLSModelTest, AutoFitWithoutCrossValidationKeepsOneComponentAndSavesOnce) {
   PLSHold model = TableModel(plstest::LatentTable(30, 8, 1, 5), 1, false);
   ASSERT_TRUE(model);
