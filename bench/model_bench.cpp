@@ -48,6 +48,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <algorithm>
 #include <streambuf>
@@ -404,6 +405,17 @@ class BlockStreamSource : public MemoryStreamSource {
   mutable Store::const_iterator next = streams.end();
 };
 
+// OZ_MODEL_FIT=one-at-a-time in the environment fits the model layer's
+// components by NextComponent, each call writing the whole model, as the
+// benchmark did before FitComponents, for a before/after in one build.
+bool OneComponentAtATime() {
+  static const bool chosen = [] {
+    const char* how = std::getenv("OZ_MODEL_FIT");
+    return how != nullptr && std::string(how) == "one-at-a-time";
+  }();
+  return chosen;
+}
+
 using ProjectHold = OvPointer<NCProject, MemberFuncDeleter<NCProject>>;
 using DataSetHold = OvPointer<NCDataSet, MemberFuncDeleter<NCDataSet>>;
 
@@ -470,7 +482,12 @@ struct ProjectWithWorkset {
       if (model != nullptr) model->DecrementUseCount();
       return 0.0f;
     }
-    pls->FitComponents(kComponents, nullptr);
+    if (OneComponentAtATime()) {
+      for (int a = 1; a <= kComponents; ++a)
+        if (!pls->NextComponent(nullptr, true, true)) break;
+    } else {
+      pls->FitComponents(kComponents, nullptr);
+    }
     if (pls->GetComponents() != kComponents) state.SkipWithError("a component failed");
     const float q2 = pls->GetQ2Cum(pls->GetComponents());
     model->DecrementUseCount();

@@ -18,7 +18,7 @@
 # TOP=N prints each part's N functions with the most read misses besides.
 set -euo pipefail
 
-build=${1:-build}
+build=$(cd "${1:-build}" && pwd)
 core=${2:-12}
 if [ -n "${PASSES_WORK:-}" ]; then
   work=$PASSES_WORK
@@ -31,7 +31,7 @@ fi
 table_bytes=$((10000 * 1001 * 4))
 
 (cd "$work" && taskset -c "$core" valgrind --tool=callgrind --collect-atstart=no \
-  --cache-sim=yes --D1=32768,8,64 --LL=8388608,16,64 "$OLDPWD/$build/bin/model_bench" \
+  --cache-sim=yes --D1=32768,8,64 --LL=8388608,16,64 "$build/bin/model_bench" \
   --benchmark_filter='ModelLayer/fit/10000x1000/threads:1' --benchmark_min_time=0.001 > run.out 2> run.err) || {
   echo "model_bench under callgrind failed; see $work/run.err" >&2
   trap - EXIT

@@ -826,6 +826,17 @@ void ModelInfo::UpdateModelInfo(const ProjectionModel* model) {
   adjustedR2 = options->IsAdjustedR2();
 
   const ModelProject* project = model->GetProject();
+  // The model's pipe held while the Y residuals of every component are
+  // formed: each one's prediction, and the check of its Y variables, asks
+  // the project for the pipe, which reads it from its stream whenever no
+  // one holds it (twice a component, each read more than the residuals'
+  // own work).
+  struct HeldModelPipe {
+    const PSPipe* pipe;
+    ~HeldModelPipe() {
+      if (pipe != nullptr) pipe->DecrementUseCount();
+    }
+  } heldPipe{project != nullptr && predictive != nullptr ? project->GetPSPipe(model->GetModelNumber()) : nullptr};
   if (project != nullptr && project->IsModelFitted(model->GetModelNumber())) {
     if (predictive != nullptr) {
       ssY(1, predictive->GetSSY(0));
