@@ -408,6 +408,18 @@ class BlockStreamSource : public MemoryStreamSource {
 // OZ_MODEL_FIT=one-at-a-time in the environment fits the model layer's
 // components by NextComponent, each call writing the whole model, as the
 // benchmark did before FitComponents, for a before/after in one build.
+// OZ_MODEL_FIT=announced: FitComponents tells the project, which brings
+// its record of the model's statistics up to date, as the program's fits
+// do (its Y residuals of every component); otherwise the fit is as quiet
+// as the one-at-a-time calls, for a like-for-like ratio.
+bool Announced() {
+  static const bool chosen = [] {
+    const char* how = std::getenv("OZ_MODEL_FIT");
+    return how != nullptr && std::string(how) == "announced";
+  }();
+  return chosen;
+}
+
 bool OneComponentAtATime() {
   static const bool chosen = [] {
     const char* how = std::getenv("OZ_MODEL_FIT");
@@ -472,7 +484,7 @@ struct ProjectWithWorkset {
   ProjectWithWorkset& operator=(const ProjectWithWorkset&) = delete;
 
   // Five components through the project's model, saved once after the
-  // last, as the program's fits save them; Q2cum.
+  // last, as the program's fits save them (see OZ_MODEL_FIT); Q2cum.
   float Fit(benchmark::State& state) {
     const CollectedPart collected("model layer");
     ProjectionModel* model = project->GetModel(this->model);
@@ -486,7 +498,7 @@ struct ProjectWithWorkset {
       for (int a = 1; a <= kComponents; ++a)
         if (!pls->NextComponent(nullptr, true, true)) break;
     } else {
-      pls->FitComponents(kComponents, nullptr);
+      pls->FitComponents(kComponents, nullptr, !Announced());
     }
     if (pls->GetComponents() != kComponents) state.SkipWithError("a component failed");
     const float q2 = pls->GetQ2Cum(pls->GetComponents());

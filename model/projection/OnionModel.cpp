@@ -64,15 +64,15 @@ OnionModel::~OnionModel() = default;
 
 // ------------------------------------------------------------------ fitting
 
-void OnionModel::AutoFit(NCProgress* given) { FitWithOneSave(given, 0); }
+void OnionModel::AutoFit(NCProgress* given) { FitWithOneSave(given, 0, false); }
 
-void OnionModel::FitComponents(int count, NCProgress* given) {
+void OnionModel::FitComponents(int count, NCProgress* given, bool suppressAnnouncement) {
   // (A count of 0 would be the automatic fit's.)
   if (count <= GetComponents()) return;
-  FitWithOneSave(given, count);
+  FitWithOneSave(given, count, suppressAnnouncement);
 }
 
-void OnionModel::FitWithOneSave(NCProgress* given, int count) {
+void OnionModel::FitWithOneSave(NCProgress* given, int count, bool quiet) {
   const bool previousDefer = deferSave;
   deferSave = true;
   std::unique_ptr<NCProgress> own;
@@ -112,17 +112,17 @@ void OnionModel::FitWithOneSave(NCProgress* given, int count) {
       break;
     }
     if (count == 0 && releaseFitterAfterAutoFit) ReleaseFitter();
-    PostFitSave(false);
+    PostFitSave(quiet);
   } catch (const CancelException&) {
     // NextComponent took out the component it was computing, so the model
     // holds the components finished before the break; they are saved, so
     // that the file and memory agree. A failed save is an error of its own
     // and passes on instead.
     try {
-      PostFitSave(false);
+      PostFitSave(quiet);
     } catch (const NCError&) {
       try {
-        if (project != nullptr) project->ComponentsChanged(modelNumber);
+        if (project != nullptr && !quiet) project->ComponentsChanged(modelNumber);
       } catch (const NCError&) {
       }
       throw;
@@ -132,7 +132,7 @@ void OnionModel::FitWithOneSave(NCProgress* given, int count) {
     // The project hears of what is in use now; the fit's own error is the
     // one that passes on.
     try {
-      if (project != nullptr) project->ComponentsChanged(modelNumber);
+      if (project != nullptr && !quiet) project->ComponentsChanged(modelNumber);
     } catch (const NCError&) {
     }
     throw;

@@ -34,7 +34,9 @@ public:
   // and announces the change once: the same model as that many calls of
   // NextComponent, whose every call writes the whole model to its stream.
   // A break ends it as it ends AutoFit. count <= GetComponents(): nothing.
-  void FitComponents(int count, NCProgress* progress);
+  // suppressAnnouncement keeps the project from hearing of the change (its
+  // record of the model's statistics is then not brought up to date).
+  void FitComponents(int count, NCProgress* progress, bool suppressAnnouncement = false);
   // Whether AutoFit lets go of the fit's working state (ReleaseFitter) once
   // its components are found, before the record that ends it is written:
   // for a caller that fits no more components for a while, so that the
@@ -111,7 +113,7 @@ protected:
 private:
   // AutoFit (count 0: until the significance rules say stop) and
   // FitComponents.
-  void FitWithOneSave(NCProgress* progress, int count);
+  void FitWithOneSave(NCProgress* progress, int count, bool suppressAnnouncement);
 
   bool onionStreamStarted = false;
   bool deferSave;
