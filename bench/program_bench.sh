@@ -22,6 +22,9 @@
 #   BUILD_DIR defaults to build, SIZES to "20 200" (a size is MB of the
 #   20-column table, or ROWSxCOLUMNS), CORES (for taskset) to 0-2.
 # OZMIRA may name another program to measure (e.g. an earlier build).
+# ROUNDS=N (N > 1) then runs each table's road and the Python job N more
+# times by turns (road, Python, road, Python, ...), each with the load
+# average beside it, for figures that saw the same load.
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
@@ -101,4 +104,18 @@ for size in $sizes; do
     "$python" "$here/program/check_scores.py" "$table" "$work/s$size.html" || echo "    scores beyond the bound"
   fi
 done
+rounds=${ROUNDS:-0}
+if [ "$rounds" -gt 1 ]; then
+  for round in $(seq "$rounds"); do
+    for size in $sizes; do
+      table="$work/table$size.csv"
+      rm -f "$work/road$size.otp"
+      echo "== round $round, $size table, load $(cut -d' ' -f1 /proc/loadavg)"
+      measure_stages "ozmira-road-$size-round$round" "$ozmira" /i "$table" /o "$work/road$size.otp" \
+        /a "$here/program/pca_overview.oztemplate" /r "$work/road$size.html" /Y /hide
+      echo "   load $(cut -d' ' -f1 /proc/loadavg)"
+      measure "python-$size-round$round" "$python" "$here/program/python_job.py" "$table" "$work/py$size"
+    done
+  done
+fi
 echo "load after: $(cut -d' ' -f1-3 /proc/loadavg)"
