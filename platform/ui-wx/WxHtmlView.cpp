@@ -568,6 +568,25 @@ private:
   static gboolean OnDrop(GtkWidget*, GdkDragContext*, gint, gint, guint, gpointer self) {
     return OnUserInput(nullptr, nullptr, self);
   }
+  // The engine paints a part of the view uncovered again (a dialog over it
+  // closed) as blank, and a redraw of the whole view paints the page: a
+  // part drawn is followed by one redraw of the whole. A view that is
+  // always drawn in part (clipped by its parent) asks once, not forever.
+  static gboolean OnDraw(GtkWidget* widget, cairo_t* cr, gpointer self) {
+    auto* backend = static_cast<WebKitHtmlBackend*>(self);
+    if (backend->m_wholeDrawQueued) {
+      backend->m_wholeDrawQueued = false;
+      return FALSE;
+    }
+    GdkRectangle clip;
+    if (!gdk_cairo_get_clip_rectangle(cr, &clip)) return FALSE;
+    if (clip.x > 0 || clip.y > 0 || clip.width < gtk_widget_get_allocated_width(widget) ||
+        clip.height < gtk_widget_get_allocated_height(widget)) {
+      backend->m_wholeDrawQueued = true;
+      gtk_widget_queue_draw(widget);
+    }
+    return FALSE;
+  }
   void RouteNavigation(const std::string& uri);
 
   HtmlView& m_view;
@@ -588,6 +607,7 @@ private:
   bool m_maybeChanged = false;
   bool m_userSelection = false;
   bool m_inEngine = false;
+  bool m_wholeDrawQueued = false;  // see OnDraw
   unsigned long m_shownCount = 0;
   std::string m_shownHtml;  // the page as last loaded, while the user has not changed it
   std::string m_keepScroll;  // "x,y" of the page a push replaces
@@ -797,6 +817,7 @@ void WebKitHtmlBackend::Attach(wxWebView* webView) {
   g_signal_connect(web, "key-press-event", G_CALLBACK(&WebKitHtmlBackend::OnUserInput), this);
   g_signal_connect(web, "drag-drop", G_CALLBACK(&WebKitHtmlBackend::OnDrop), this);
   g_signal_connect(web, "context-menu", G_CALLBACK(&TrimEngineMenu), nullptr);
+  g_signal_connect(web, "draw", G_CALLBACK(&WebKitHtmlBackend::OnDraw), this);
   m_webView->Bind(wxEVT_IDLE, &WebKitHtmlBackend::OnIdle, this);
   webkit_web_view_set_editable(web, m_designMode);
   if (m_document) StartLoad(m_readyState == 4);
