@@ -450,7 +450,18 @@ private:
       const wxString text = wxString::FromUTF8(model.GetPaneText(i).str());
       if (bar->GetStatusText(i) != text) bar->SetStatusText(text, i);
     }
-    bar->SetMinHeight(model.GetMinHeight());
+    // The toolkit's own SetMinHeight resizes the bar to its best width,
+    // which is the frame's first one (800 pixels) whatever the frame's
+    // width now, and the bar then draws its fields and grip at that width
+    // until the frame is resized: only the height is given here, the
+    // bar keeping the width the frame laid it out at (and only when the
+    // model's height changes). A height below the font's is not taken,
+    // as the toolkit does not take it.
+    if (model.GetMinHeight() != m_minHeight) {
+      m_minHeight = model.GetMinHeight();
+      if (m_minHeight > bar->GetCharHeight() * 11 / 10)
+        bar->SetSize(wxDefaultCoord, wxDefaultCoord, wxDefaultCoord, m_minHeight, wxSIZE_USE_EXISTING);
+    }
     ShowProgress(*bar, model);
   }
   // The model's progress as a gauge at the right end of the message field,
@@ -476,6 +487,7 @@ private:
   }
   wxWeakRef<wxFrame> m_frame;
   wxWeakRef<wxGauge> m_gauge;
+  int m_minHeight = -1;
 };
 
 }  // namespace
