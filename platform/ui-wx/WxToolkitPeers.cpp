@@ -149,12 +149,37 @@ private:
   }
 };
 
-enum class GridKind { Category, CheckBox, BoolList, Enum, Number, Button, EditList, Text };
+// A list of choices that also has the "..." button (a filter's kind, whose
+// button opens the filter's settings): the choices and the button side by
+// side; the button is the model's in-place button 100, as above.
+class OvGridEnumButtonProperty : public wxEnumProperty {
+public:
+  OvGridEnumButtonProperty(const wxString& label, const wxString& name, const wxArrayString& labels,
+                           const wxArrayInt& values, HWND grid, CXTPPropertyGridItem* item)
+      : wxEnumProperty(label, name, labels, values), m_grid(grid), m_item(item) {
+    SetEditor(wxPGEditor_ChoiceAndButton);
+  }
+
+protected:
+  bool OnEvent(wxPropertyGrid* pg, wxWindow* primary, wxEvent& event) override {
+    if (event.GetEventType() != wxEVT_BUTTON) return wxEnumProperty::OnEvent(pg, primary, event);
+    auto* grid = dynamic_cast<CXTPPropertyGrid*>(CWnd::FromHandle(m_grid));
+    if (grid != nullptr && GridHoldsItem(*grid, m_item)) grid->PressInplaceButton(m_item, XTP_ID_PROPERTYGRID_EXPANDBUTTON);
+    return false;
+  }
+
+private:
+  HWND m_grid;
+  CXTPPropertyGridItem* m_item;
+};
+
+enum class GridKind { Category, CheckBox, BoolList, Enum, EnumButton, Number, Button, EditList, Text };
 
 GridKind GridKindOf(CXTPPropertyGridItem& item) {
   if (item.IsCategory()) return GridKind::Category;
   if (auto* b = dynamic_cast<CXTPPropertyGridItemBool*>(&item)) return b->IsCheckBoxStyle() ? GridKind::CheckBox : GridKind::BoolList;
-  if (dynamic_cast<CXTPPropertyGridItemEnum*>(&item) != nullptr) return GridKind::Enum;
+  if (dynamic_cast<CXTPPropertyGridItemEnum*>(&item) != nullptr)
+    return item.GetFlags() & xtpGridItemHasExpandButton ? GridKind::EnumButton : GridKind::Enum;
   if (dynamic_cast<CXTPPropertyGridItemNumber*>(&item) != nullptr) return GridKind::Number;
   if (item.GetFlags() & xtpGridItemHasExpandButton) return GridKind::Button;
   if (!item.GetConstraints()->IsEmpty()) return GridKind::EditList;
@@ -336,7 +361,8 @@ private:
         auto& b = static_cast<CXTPPropertyGridItemBool&>(item);
         return new OvGridBoolListProperty(label, name, ToolkitText(b.GetTrueText()), ToolkitText(b.GetFalseText()));
       }
-      case GridKind::Enum: {
+      case GridKind::Enum:
+      case GridKind::EnumButton: {
         wxArrayString labels;
         wxArrayInt values;
         CXTPPropertyGridItemConstraints* c = item.GetConstraints();
@@ -344,6 +370,8 @@ private:
           labels.Add(ToolkitText(c->GetAt(i)));
           values.Add(static_cast<int>(c->GetConstraintAt(i)->m_dwData));
         }
+        if (GridKindOf(item) == GridKind::EnumButton)
+          return new OvGridEnumButtonProperty(label, name, labels, values, grid.GetSafeHwnd(), &item);
         return new wxEnumProperty(label, name, labels, values);
       }
       case GridKind::Number:
