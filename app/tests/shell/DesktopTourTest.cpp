@@ -159,6 +159,17 @@ protected:
     const std::string path = artefacts + "/" + name + ".png";
     return AskUntil([&] { return screen.Take("root", path, true) && check(); });
   }
+  // The status bar of the window in the last shot drawn whole at the
+  // window's width: its right half, but for the grip's corner, is the
+  // bar's face alone (no grip or field edge left where a narrower bar
+  // ended). The count of pixels other than the face.
+  int StrayStatusBarPixels(const Box& frame) const {
+    const int middle = frame.left + frame.Width() / 2;
+    int stray = 0;
+    for (int y = frame.bottom - 16; y <= frame.bottom - 4; ++y)
+      for (int x = middle; x < frame.right - 40; ++x) stray += screen.At(x, y) != screen.At(middle - 1, y);
+    return stray;
+  }
   // The welcome page: the box of its white background inside the window.
   Box Page(const Box& window) const { return screen.MostlyOf(kPageBackground, window); }
   // The page fills the workspace: the whole width of the window, and its
@@ -621,11 +632,19 @@ TEST_F(OzmiraDesktopTour, FromTheWelcomePageToAProjectAndBackToItsRecentLink) {
   program = Spawn({ozmira}, secondErr);
   window = WindowTitled("Ozmira");
   ASSERT_FALSE(window.empty()) << ReadFile(secondErr);
+  int stray = -1;
   EXPECT_TRUE(Shot("9-welcome-again", [&] {
     frame = WindowBox(window);
     lines = PageLines(Page(frame));
-    return FillsWorkspace(Page(frame), frame) && lines.size() == 7;
-  })) << lines.size() << " lines";
+    // The window comes back at the size the first run left it, wider
+    // than its first one: its status bar is laid out at that width.
+    // The page is read once the frame is laid out whole, the tab row with
+    // the File button above the page: the page first shows without it, a
+    // row higher, and a click at a line read then misses the line.
+    stray = StrayStatusBarPixels(frame);
+    return ApplicationButton(screen, frame).Height() > 8 && FillsWorkspace(Page(frame), frame) &&
+           lines.size() == 7 && stray == 0;
+  })) << lines.size() << " lines; " << stray << " pixels other than the status bar's face in its right half";
   ASSERT_EQ(7u, lines.size());
   const Box page = Page(frame);
   ASSERT_NO_FATAL_FAILURE(ClickLine(page, lines[4]));
@@ -648,6 +667,54 @@ TEST_F(OzmiraDesktopTour, FromTheWelcomePageToAProjectAndBackToItsRecentLink) {
   program = Spawn({ozmira, project}, projectErr);
   window = WindowTitled("Ozmira - iris");
   ASSERT_FALSE(window.empty()) << ReadFile(projectErr);
+  // 11a. About, the picture at the tab row's right end, over the report's
+  // title band, then closed with Escape: the part of the band it covered
+  // shows the band's colour again (the report's style sheet's #e8eef6 and
+  // its dark title), with no blank white left of the dialog.
+  {
+    constexpr std::uint32_t kTitleBand = 0xE8EEF6;
+    Box band;
+    std::pair<int, int> about{-1, -1};
+    int tabRow = -1;
+    EXPECT_TRUE(Shot("11a-report-before-about", [&] {
+      const Box shown = WindowBox(window);
+      band = screen.MostlyOf(kTitleBand, shown);
+      const std::vector<std::pair<int, int>> rows =
+          screen.InkLines(Box{shown.left, shown.top, shown.right, shown.top + 60}, 3);
+      if (rows.empty()) return false;
+      const std::vector<std::pair<int, int>> runs =
+          screen.InkRuns(rows[0].first, rows[0].second + 1, 9, shown.left, shown.right);
+      if (runs.empty()) return false;
+      about = runs.back();
+      tabRow = (rows[0].first + rows[0].second) / 2;
+      return band.Width() > 600 && band.Height() > 60 && about.first > shown.right - 40;
+    })) << "band " << band.left << "," << band.top << " " << band.Width() << "x" << band.Height();
+    ASSERT_GT(tabRow, 0) << "no About picture at the tab row's end";
+    ASSERT_NO_FATAL_FAILURE(ClickAt((about.first + about.second) / 2, tabRow));
+    const std::string aboutBox = WindowTitled("About Ozmira");
+    ASSERT_FALSE(aboutBox.empty()) << "About did not open";
+    ASSERT_EQ(0, std::system(("xdotool windowmove --sync " + aboutBox + " " + std::to_string(band.left + 200) + " " +
+                              std::to_string(band.top + 10))
+                                 .c_str()));
+    const Box covered = WindowBox(aboutBox);
+    EXPECT_TRUE(Shot("11a-about-over-the-band", [&] { return WindowBox(aboutBox).top <= band.bottom; }));
+    // The pointer stays off the page: a pointer over it would have the
+    // engine paint anew and hide a part left blank.
+    ASSERT_EQ(0, std::system(("xdotool mousemove --sync " + std::to_string(about.first) + " " + std::to_string(tabRow))
+                                 .c_str()));
+    ASSERT_NO_FATAL_FAILURE(Key(aboutBox, "Escape"));
+    ASSERT_TRUE(AskUntil([] { return CommandOutput("xdotool search --onlyvisible --name '^About Ozmira$'").empty(); }));
+    const Box under{std::max(covered.left, band.left + 3), std::max(covered.top, band.top + 3),
+                    std::min(covered.right, band.right - 3), std::min(covered.bottom, band.bottom - 3)};
+    ASSERT_GT(under.Width(), 100);
+    ASSERT_GT(under.Height(), 30);
+    double share = 0.0, white = 1.0;
+    EXPECT_TRUE(Shot("11a-band-after-about", [&] {
+      share = screen.ShareOf(kTitleBand, under);
+      white = screen.ShareOf(kPageBackground, under);
+      return share > 0.8 && white == 0.0;
+    })) << "where About stood over the title band: " << share << " of the band's colour, " << white << " white";
+  }
   PictureSight fromCommandLine;
   EXPECT_TRUE(ReportPictureComesUp(window, "11-project-from-the-command-line", fromCommandLine, 0));
   ASSERT_NO_FATAL_FAILURE(Key(window, "alt+F4"));
@@ -831,14 +898,7 @@ TEST_F(OzmiraDesktopTour, TheRibbonStaysAsPlotAndListWindowsOpenAndClose) {
   // The window grew from its first size to the tour's: the status bar is
   // drawn whole, with no size grip left where its right end was. Its right
   // half, but for the grip's corner, is the bar's face alone.
-  {
-    const Box frame = WindowBox(window);
-    const int middle = frame.left + frame.Width() / 2;
-    int stray = 0;
-    for (int y = frame.bottom - 16; y <= frame.bottom - 4; ++y)
-      for (int x = middle; x < frame.right - 40; ++x) stray += screen.At(x, y) != screen.At(middle - 1, y);
-    EXPECT_EQ(0, stray) << "pixels other than the status bar's face in its right half";
-  }
+  EXPECT_EQ(0, StrayStatusBarPixels(WindowBox(window))) << "pixels other than the status bar's face in its right half";
   click((ribbon.groups.back().first + ribbon.groups.back().second) / 2, ribbon.buttonTop + 12);
 
   // The plots workspace: Observation plots, Variable plots, Model plots,
