@@ -402,6 +402,16 @@ protected:
     std::sort(names.begin(), names.end());
     return names;
   }
+  // The first shown window of the program whose type is a dialog's; empty
+  // when there is none.
+  std::string ShownDialogOfTheProgram() const {
+    std::istringstream ids(CommandOutput("xdotool search --onlyvisible --pid " + std::to_string(program) + " 2>/dev/null"));
+    for (std::string id; std::getline(ids, id);)
+      if (!id.empty() &&
+          CommandOutput("xprop -id " + id + " _NET_WM_WINDOW_TYPE").find("_NET_WM_WINDOW_TYPE_DIALOG") != std::string::npos)
+        return id;
+    return {};
+  }
   // A screenshot of the window alone kept as name.png, retaken until check
   // holds of it.
   bool WindowShotUntil(const std::string& window, const std::string& name, const std::function<bool()>& check) {
@@ -638,12 +648,15 @@ TEST_F(OzmiraDesktopTour, FromTheWelcomePageToAProjectAndBackToItsRecentLink) {
     lines = PageLines(Page(frame));
     // The window comes back at the size the first run left it, wider
     // than its first one: its status bar is laid out at that width.
-    // The page is read once the frame is laid out whole, the tab row with
-    // the File button above the page: the page first shows without it, a
-    // row higher, and a click at a line read then misses the line.
+    // The page is read once the frame is laid out whole, two rows above
+    // it (the tab row with the File button, then the page tabs): the page
+    // first shows without the tab row, a row higher, and a click at a line
+    // read then misses the line.
     stray = StrayStatusBarPixels(frame);
-    return ApplicationButton(screen, frame).Height() > 8 && FillsWorkspace(Page(frame), frame) &&
-           lines.size() == 7 && stray == 0;
+    const Box page = Page(frame);
+    const std::size_t rowsAbove =
+        page.top > frame.top + 1 ? screen.InkLines(Box{frame.left, frame.top, frame.right, page.top - 1}, 3).size() : 0;
+    return rowsAbove >= 2 && FillsWorkspace(page, frame) && lines.size() == 7 && stray == 0;
   })) << lines.size() << " lines; " << stray << " pixels other than the status bar's face in its right half";
   ASSERT_EQ(7u, lines.size());
   const Box page = Page(frame);
@@ -678,7 +691,10 @@ TEST_F(OzmiraDesktopTour, FromTheWelcomePageToAProjectAndBackToItsRecentLink) {
     int tabRow = -1;
     EXPECT_TRUE(Shot("11a-report-before-about", [&] {
       const Box shown = WindowBox(window);
+      // Its rows first (those mostly of its colour), then its columns
+      // within those rows.
       band = screen.MostlyOf(kTitleBand, shown);
+      if (band.Height() > 0) band = screen.MostlyOf(kTitleBand, Box{shown.left, band.top, shown.right, band.bottom});
       const std::vector<std::pair<int, int>> rows =
           screen.InkLines(Box{shown.left, shown.top, shown.right, shown.top + 60}, 3);
       if (rows.empty()) return false;
@@ -717,8 +733,29 @@ TEST_F(OzmiraDesktopTour, FromTheWelcomePageToAProjectAndBackToItsRecentLink) {
   }
   PictureSight fromCommandLine;
   EXPECT_TRUE(ReportPictureComesUp(window, "11-project-from-the-command-line", fromCommandLine, 0));
+  // 11b. Nothing was changed since the project was opened: Alt+F4 ends the
+  // program without a question. A question is a window of the dialog type
+  // (the main window is titled "Ozmira" too, so the title does not tell).
   ASSERT_NO_FATAL_FAILURE(Key(window, "alt+F4"));
-  EXPECT_EQ(0, Wait(program));
+  std::string asked;
+  int status = -1;
+  bool ended = false;
+  EXPECT_TRUE(AskUntil([&] {
+    if (::waitpid(program, &status, WNOHANG) == program) return ended = true;
+    asked = ShownDialogOfTheProgram();
+    return !asked.empty();
+  }));
+  EXPECT_TRUE(ended) << "Alt+F4 on a project opened and not changed asked a question: window " << asked;
+  if (ended) {
+    program = -1;
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+  } else {
+    EXPECT_TRUE(Shot("11b-question", [] { return true; }));
+    ASSERT_NO_FATAL_FAILURE(Key(asked, "Escape"));
+    ASSERT_NO_FATAL_FAILURE(Key(window, "alt+F4"));
+    if (!(asked = ShownDialogOfTheProgram()).empty()) ASSERT_NO_FATAL_FAILURE(Key(asked, "n"));
+    Wait(program);
+  }
   ExpectNoGtkComplaints(projectErr);
 
   // 12. A table given to the program: its create-project page fills the
