@@ -724,12 +724,17 @@ TEST_F(OzmiraDesktopTour, FromTheWelcomePageToAProjectAndBackToItsRecentLink) {
                     std::min(covered.right, band.right - 3), std::min(covered.bottom, band.bottom - 3)};
     ASSERT_GT(under.Width(), 100);
     ASSERT_GT(under.Height(), 30);
-    double share = 0.0, white = 1.0;
-    EXPECT_TRUE(Shot("11a-band-after-about", [&] {
-      share = screen.ShareOf(kTitleBand, under);
-      white = screen.ShareOf(kPageBackground, under);
-      return share > 0.8 && white == 0.0;
-    })) << "where About stood over the title band: " << share << " of the band's colour, " << white << " white";
+    // Read once the screen has settled (two shots alike): a part left
+    // blank stays so until something else has the page painted anew.
+    std::vector<std::uint32_t> previous;
+    ASSERT_TRUE(Shot("11a-band-after-about", [&] {
+      const bool same = screen.pixels == previous;
+      previous = screen.pixels;
+      return same;
+    }));
+    const double share = screen.ShareOf(kTitleBand, under), white = screen.ShareOf(kPageBackground, under);
+    EXPECT_GT(share, 0.8) << "where About stood over the title band: " << share << " of the band's colour";
+    EXPECT_EQ(0.0, white) << "where About stood over the title band: " << white << " white";
   }
   PictureSight fromCommandLine;
   EXPECT_TRUE(ReportPictureComesUp(window, "11-project-from-the-command-line", fromCommandLine, 0));
