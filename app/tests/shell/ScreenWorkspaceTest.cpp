@@ -512,8 +512,11 @@ protected:
     if (!answer.empty()) {
       // The question's box beside the frame; the frame alone again, or
       // none, once it is answered.
-      screentest::AskUntil([] { return VisibleWindows() > 1; });
-      Xdo("key " + answer);
+      // The key goes to the box itself: without a window manager nothing
+      // gives the new box the focus, and a key sent to the frame is lost.
+      std::string box;
+      screentest::AskUntil([&box] { return !(box = ShownDialogBox()).empty(); });
+      Xdo(box.empty() ? "key " + answer : "windowfocus --sync " + box + " key " + answer);
     }
     int status = -1;
     if (::waitpid(m_pid, &status, 0) != m_pid || !WIFEXITED(status)) return -1;
@@ -522,6 +525,16 @@ protected:
   }
 
   static bool Xdo(const std::string& arguments) { return std::system(("xdotool " + arguments).c_str()) == 0; }
+  // The first shown window of the dialog type (the question box is titled
+  // with the program's name, as the frame is); empty when there is none.
+  static std::string ShownDialogBox() {
+    std::istringstream ids(screentest::CommandOutput("xdotool search --onlyvisible --name . 2>/dev/null"));
+    for (std::string id; std::getline(ids, id);)
+      if (!id.empty() && screentest::CommandOutput("xprop -id " + id + " _NET_WM_WINDOW_TYPE")
+                                 .find("_NET_WM_WINDOW_TYPE_DIALOG") != std::string::npos)
+        return id;
+    return {};
+  }
   static int VisibleWindows() {
     return std::atoi(screentest::CommandOutput("xdotool search --onlyvisible --name . 2>/dev/null | wc -l").c_str());
   }
