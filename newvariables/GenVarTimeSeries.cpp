@@ -10,6 +10,8 @@
 #include "newvariables/GenVarBuiltins.h"
 #include "newvariables/GenVarMatrix.h"
 #include "newvariables/GenVarPhaseInfo.h"
+#include "numeric/containers/NCDataVector.h"
+#include "numeric/stats/ControlChart.h"
 
 namespace {
 
@@ -188,27 +190,19 @@ GenVarMatrixStruct* GVEwma(GenVarMatrixStruct* m, float lambda, int subgroup) {
   for (int c = 1; c <= m->columnCount; ++c)
     SetGenVarColumnName(m, c, "EWMA(" + GetGenVarColumnName(m, c) + ", " + FormatGenVarNumber(lambda) + ", " +
                                   std::to_string(subgroup) + ")");
-  std::vector<float> series;
+  // The same smoothing as the EWMA control chart, so that a new variable
+  // and the chart of the same series agree to the last digit.
   const bool ok = ForEachGenVarGroup([&](int s, int e) {
     if (e > m->rowCount) e = m->rowCount;
+    if (e < s) return;
+    NCDataVector<float> series(e - s + 1);
     for (int c = 1; c <= m->columnCount; ++c) {
       float* cells = m->columns[c];
-      double sum = 0;
-      int count = 0;
-      for (int r = s; r <= e; ++r)
-        if (cells[r] != kGenVarMissing) {
-          sum += cells[r];
-          ++count;
-        }
-      series.assign(static_cast<std::size_t>(e - s + 1), kGenVarMissing);
-      if (count > 0) {
-        float current = static_cast<float>(sum / count);
-        for (int r = s; r <= e; ++r) {
-          if (r > s && cells[r - 1] != kGenVarMissing) current = current + lambda * (cells[r - 1] - current);
-          series[static_cast<std::size_t>(r - s)] = current;
-        }
-      }
-      for (int r = s; r <= e; ++r) cells[r] = series[static_cast<std::size_t>(r - s)];
+      for (int r = s; r <= e; ++r) series(r - s + 1, cells[r]);
+      ControlChart chart(ControlChart::EWMA, series, 1);
+      chart.SetEWMALambda(lambda);
+      const NCDataVector<float>& smoothed = *chart.GetEWMA();
+      for (int r = s; r <= e; ++r) cells[r] = r - s + 1 <= smoothed.Size() ? smoothed[r - s + 1] : kGenVarMissing;
     }
   });
   if (!ok) return FailTimeSeries(m, "Internal Error in EMWA: GetObservationGroupStartAndEnd() failed.");

@@ -10,6 +10,8 @@
 #include "newvariables/DummyVariableSource.h"
 #include "newvariables/GenVarPhaseInfo.h"
 #include "newvariables/tests/GenVarTestSupport.h"
+#include "numeric/containers/NCDataVector.h"
+#include "numeric/stats/ControlChart.h"
 #include "platform/win/MessageBox.h"
 
 namespace {
@@ -163,6 +165,34 @@ TEST(FormulaValuesTest, PhaseSelectionNarrowsTheFollowingBuiltins) {
   EXPECT_EQ(p.Shown()[1], "The function Bin cannot be applied per phase.");
   // Each formula starts with every observation selected.
   ExpectFormulaValues(p, {"Avg(v1&v2)", {"Avg(v1&v2)"}, {{1.5f, 1.5f, 3, 4.5f, 5, 4, 5.5f, 7, 8.5f, 5.5f}}});
+}
+
+TEST(FormulaValuesTest, EwmaIsTheControlChartsSeriesToTheLastDigit) {
+  // Smoothing in float arithmetic of its own parts from the chart's in the
+  // last digit of the fourth row here (56.748123 against 56.748127).
+  const std::vector<float> values = {74.6f, 98.5f, 16.8f, 44.0f};
+  FormulaProject p({values, {2, -99, -99, 6}, {-99, -99, -99, -99}}, false);
+  genvartest::MatrixHolder m = p.Evaluate("EWMA(v1&v2&v3, 0.3)");
+  ASSERT_NE(m, nullptr);
+  ASSERT_EQ(m->columnCount, 3);
+  const std::vector<float> chartInput[] = {values, {2, -99, -99, 6}};
+  for (int col = 1; col <= 2; ++col) {
+    SCOPED_TRACE(col);
+    NCDataVector<float> series(4);
+    for (int r = 1; r <= 4; ++r) series(r, chartInput[col - 1][r - 1]);
+    ControlChart chart(ControlChart::EWMA, series, 1);
+    chart.SetEWMALambda(0.3f);
+    const NCDataVector<float>& expected = *chart.GetEWMA();
+    const std::vector<float> actual = Column(m.get(), col);
+    ASSERT_EQ(expected.Size(), 4);
+    for (int r = 1; r <= 4; ++r) EXPECT_EQ(actual[r - 1], expected[r]) << "row " << r;
+  }
+  // Missing rows repeat the running value; a column without values stays missing.
+  const std::vector<float> withGaps = Column(m.get(), 2);
+  ASSERT_EQ(withGaps.size(), 4u);
+  EXPECT_FLOAT_EQ(withGaps[0], 4);
+  for (int r = 1; r < 4; ++r) EXPECT_FLOAT_EQ(withGaps[static_cast<std::size_t>(r)], 3.4f) << "row " << r + 1;
+  EXPECT_EQ(Column(m.get(), 3), (std::vector<float>{-99, -99, -99, -99}));
 }
 
 TEST(FormulaValuesTest, PhaseInformationOfADummySource) {
