@@ -66,6 +66,13 @@ bool CFileDialog::ChooseFiles(const std::vector<CString>& paths) {
       m_paths = previous;
       return false;
     }
+    const std::filesystem::path folder = std::filesystem::path(path.GetString()).parent_path();
+    if ((m_ofn.Flags & OFN_PATHMUSTEXIST) && !folder.empty() && !std::filesystem::is_directory(folder, ec)) {
+      OvMessageBox(this, path + "\nThe folder does not exist.\nCheck the path and try again.", "",
+                   MB_OK | MB_ICONWARNING);
+      m_paths = previous;
+      return false;
+    }
     if (!m_open && (m_ofn.Flags & OFN_OVERWRITEPROMPT) && exists &&
         OvMessageBox(this, path + " already exists.\nDo you want to replace it?", "", MB_YESNO | MB_ICONWARNING) != IDYES) {
       m_paths = previous;

@@ -1,13 +1,21 @@
 #include "winframework/audit/AuditTrailSettingsUI.h"
 
+#include <unistd.h>
+
 #include <memory>
 
+#include "platform/win/MessageBox.h"
 #include "platform/win/Registry.h"
+#include "platform/window/CFileDialog.h"
 #include "platform/window/CWinApp.h"
 #include "utilities/Exception.h"
+#include "utilities/audit/AuditTrail.h"
+#include "utilities/audit/AuditTrailSettings.h"
 #include "utilities/config/XMLSection.h"
 #include "utilities/system/OvSystemInfo.h"
 #include "winframework/app/SystemHelpers.h"
+#include "winframework/dialogs/MessageBoxes.h"
+#include "winframework/dialogs/OvInputDialog.h"
 #include "winframework/services/RegistrySection.h"
 
 namespace {
@@ -86,4 +94,60 @@ ConfigurationSection* AuditTrailSettingsUI::GetGlobalAuditTrailSettings() {
   ConfigurationSection* dummy = document.CreateSubSection("dummy");
   if (dummy) ApplyAdminSettingsOnUserSettings(dummy);
   return dummy;
+}
+
+CString AuditTrailSettingsUI::EditExtendedUserInfo(AuditTrailSettings* settings, bool& disabled, CWnd* parent) {
+  disabled = false;
+  const CString user = OvSystemInfo::GetUserNameA();
+  CString info = GetExtendedUserInfo(user);
+  CString prompt;
+  prompt.Format("Enter more information about the current user ('%s'). This information will be added to the Audit "
+                "Trail at the beginning of each session.",
+                user.GetString());
+  OvInputDialog dialog(parent, "Edit Extended User Information", prompt, "", info, 255);
+  if (dialog.DoModal() == IDOK) {
+    SetExtendedUserInfo(user, info);
+    return info;
+  }
+  // Only the start of a session offers to stop asking: from a settings
+  // window the user turns the switch off there.
+  if (settings != nullptr && !settings->GetLockedUI() && parent == nullptr &&
+      OvMessageBox("Do you want to disable the prompting for extended user info on the current project?",
+                   MB_YESNO | MB_ICONQUESTION) == IDYES) {
+    settings->SetPromptForExtendedUserInfo(false);
+    settings->Save();
+    disabled = true;
+  }
+  return "";
+}
+
+void AuditTrailSettingsUI::AuditTrailViewSaveAsDialog(AuditTrail* trail) {
+  if (trail == nullptr) return;
+  if (trail->IsEmpty()) trail->Load();
+  if (trail->IsEmpty()) {
+    OvMessageBox("Nothing to save. The audit trail is empty.", MB_OK);
+    return;
+  }
+  CString name;
+  name.Format("%s Audit Trail", OvSystemInfo::GetApplicationName().GetString());
+  CFileDialog dialog(FALSE, "xml", name,
+                     OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_ENABLESIZING | OFN_PATHMUSTEXIST,
+                     "XML Files (*.xml)|*.xml||");
+  if (dialog.DoModal() != IDOK) return;
+  const CString path = dialog.GetPathName();
+  if (::access(path.GetString(), F_OK) == 0 && ::access(path.GetString(), W_OK) != 0) {
+    // A read-only file is refused, not overwritten behind the user's back.
+    OvMessageBox((path.str() + "\nThe file is read-only. The audit trail was not saved.").c_str(),
+                 MB_OK | MB_ICONWARNING);
+    return;
+  }
+  if (!trail->SaveAs(path)) {
+    // Never a success message for a file that was not written.
+    OvMessageBox(("The audit trail could not be saved as " + path.str() + ".").c_str(), MB_OK | MB_ICONWARNING);
+    return;
+  }
+  OvDontShowAgainMessageBox("ShowAuditTrailSaveMessage",
+                            "The Audit Trail has been saved together with a .XSL file.\n\nTo view the .XML file, "
+                            "you must store the .XSL file in the same folder.",
+                            MB_OK | MB_ICONINFORMATION);
 }

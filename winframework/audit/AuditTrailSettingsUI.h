@@ -5,6 +5,9 @@
 // read-only local-machine root: users read it, they cannot change it.
 #include "platform/classlib/CString.h"
 
+class AuditTrail;
+class AuditTrailSettings;
+class CWnd;
 class ConfigurationSection;
 
 class AuditTrailSettingsUI {
@@ -23,6 +26,15 @@ public:
   // A new in-memory section (the caller owns it) with the machine-wide
   // values and the current user's extended information.
   static ConfigurationSection* GetGlobalAuditTrailSettings();
+  // Asks the current user for the extended information (OK stores it in the
+  // profile and returns it). Cancelled at the start of a session (no
+  // parent) on unlocked settings, the user may turn the prompt off for the
+  // project: disabled tells whether they did. Cancelled: an empty text.
+  static CString EditExtendedUserInfo(AuditTrailSettings* settings, bool& disabled, CWnd* parent);
+  // Saves the trail as an XML file with its style sheet beside it, under a
+  // name the user chooses. A null trail does nothing; an empty one is
+  // refused with a message.
+  static void AuditTrailViewSaveAsDialog(AuditTrail* trail);
   // "<base key>\AuditTrail" below HKEY_LOCAL_MACHINE.
   static CString AdminKeyPath();
 };

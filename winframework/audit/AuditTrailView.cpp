@@ -18,7 +18,6 @@
 #include "platform/classlib/CMenu.h"
 #include "platform/html/HtmlDocument.h"
 #include "platform/win/HtmlResources.h"
-#include "platform/window/CFileDialog.h"
 #include "platform/window/CWnd.h"
 #include "platform/window/WinDefs.h"
 #include "utilities/audit/AuditTrail.h"
@@ -26,6 +25,7 @@
 #include "utilities/log/Log.h"
 #include "winframework/app/OvApp.h"
 #include "winframework/audit/AuditTrailPages.h"
+#include "winframework/audit/AuditTrailSettingsUI.h"
 #include "winframework/dialogs/MessageBoxes.h"
 
 namespace {
@@ -446,13 +446,4 @@ void AuditTrailView::OnTrailPrint() {
   if (m_trail != nullptr) OnFilePrint();
 }
 
-void AuditTrailView::OnFileSaveAs() {
-  if (m_trail == nullptr) return;
-  CFileDialog dialog(FALSE, "xml", OvGetFileName(m_trail->GetFileName()), OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY,
-                     "XML Files (*.xml)|*.xml|All Files (*.*)|*.*||", this);
-  if (dialog.DoModal() != IDOK) return;
-  if (!m_trail->SaveAs(dialog.GetPathName())) {
-    OvMessageBox(("The audit trail could not be saved as " + dialog.GetPathName().str() + ".").c_str(),
-                 MB_OK | MB_ICONWARNING);
-  }
-}
+void AuditTrailView::OnFileSaveAs() { AuditTrailSettingsUI::AuditTrailViewSaveAsDialog(m_trail); }
