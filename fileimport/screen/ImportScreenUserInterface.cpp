@@ -6,6 +6,7 @@
 #include "fileimport/ImportProgress.h"
 #include "fileimport/SortFilesDialog.h"
 #include "fileimport/database/DatabaseQueryDialog.h"
+#include "fileimport/screen/SpectralScreenUserInterface.h"
 #include "fileimport/TextFile.h"
 #include "guicomponents/dialogs/InfoDialog.h"
 #include "guicomponents/dialogs/SelectItemDialog.h"
@@ -300,10 +301,13 @@ void ImportScreenUserInterface::InstallOnScreen() {
   RegisterTemplates();
   g_previous = ImportUserInterface::Install(&ScreenUi());
   g_installed = true;
+  // The instrument readers ask on the same screen.
+  SpectralScreenUserInterface::InstallOnScreen();
 }
 
 void ImportScreenUserInterface::Uninstall() {
   if (!g_installed) return;
+  SpectralScreenUserInterface::Uninstall();
   ImportUserInterface::Install(g_previous);
   g_previous = nullptr;
   g_installed = false;

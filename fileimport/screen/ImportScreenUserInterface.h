@@ -17,8 +17,8 @@ public:
   static constexpr unsigned kSortFilesTemplate = 14031;
   static constexpr unsigned kDelimiterPageTemplate = 14028;
 
-  // Installs the one screen interface (the previous one is kept to be put
-  // back by Uninstall).
+  // Installs the one screen interface and the instrument readers' one (the
+  // previous ones are kept to be put back by Uninstall).
   static void InstallOnScreen();
   static void Uninstall();
 

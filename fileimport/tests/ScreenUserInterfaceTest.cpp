@@ -3,12 +3,18 @@
 // file order dialog and the text import wizard over a real reader.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "fileimport/ImportUserInterface.h"
 #include "fileimport/SpreadsheetOpenOptions.h"
 #include "fileimport/TextFile.h"
+#include "fileimport/jcamp/JcampSelectorDialog.h"
+#include "fileimport/matlab/MatFile.h"
+#include "fileimport/screen/SpectralScreenUserInterface.h"
+#include "fileimport/spectral/SpectralImportUserInterface.h"
+#include "guicomponents/dialogs/SelectItemDialog.h"
 #include "fileimport/screen/ImportScreenUserInterface.h"
 #include "fileimport/tests/ImportTestSupport.h"
 #include "guicomponents/dialogs/GuiDialogTemplates.h"
@@ -161,6 +167,103 @@ TEST_F(ScreenUi, CancelledWizardLeavesTheReaderClosed) {
   });
   TextFile reader;
   EXPECT_NE(reader.Open(true, path.c_str(), nullptr), 0);
+}
+
+TEST_F(ScreenUi, TheInstrumentReadersAskOnScreenTooAndUninstallBringsTheirHeadlessAnswersBack) {
+  EXPECT_NE(dynamic_cast<SpectralScreenUserInterface*>(&SpectralImportUserInterface::Get()), nullptr);
+  ImportScreenUserInterface::Uninstall();
+  EXPECT_EQ(dynamic_cast<SpectralScreenUserInterface*>(&SpectralImportUserInterface::Get()), nullptr);
+  ImportScreenUserInterface::InstallOnScreen();
+  EXPECT_NE(dynamic_cast<SpectralScreenUserInterface*>(&SpectralImportUserInterface::Get()), nullptr);
+}
+
+// A level 4 MAT-file matrix of doubles: its header, its name and its
+// values column by column.
+std::string ScreenUiLevel4Matrix(const std::string& name, int rows, int columns, const std::vector<double>& values) {
+  std::string bytes;
+  auto put = [&bytes](const void* data, std::size_t size) { bytes.append(static_cast<const char*>(data), size); };
+  const std::int32_t header[5] = {0, rows, columns, 0, static_cast<std::int32_t>(name.size() + 1)};
+  put(header, sizeof header);
+  put(name.c_str(), name.size() + 1);
+  put(values.data(), values.size() * sizeof(double));
+  return bytes;
+}
+
+TEST_F(ScreenUi, AMatlabFileOfSeveralMatricesAsksWhichOneOnScreen) {
+  TempFolder folder;
+  const std::string path = folder.Write("two.mat", ScreenUiLevel4Matrix("A", 2, 2, {1, 2, 3, 4}) +
+                                                       ScreenUiLevel4Matrix("B", 3, 1, {5, 6, 7}));
+  std::vector<std::string> offered;
+  std::string caption;
+  driver.ScriptModal(0, [&](CDialog& d) {
+    CString text;
+    d.GetWindowText(text);
+    caption = text.GetString();
+    auto* select = dynamic_cast<SelectItemDialog*>(&d);
+    ASSERT_NE(select, nullptr);
+    CListCtrl& list = select->GetList();
+    for (int r = 0; r < list.GetItemCount(); ++r) offered.emplace_back(list.GetItemText(r, 0).GetString());
+    driver.ClickListItem(list, 1);
+    driver.Click(d, IDOK);
+  });
+  MatFile reader;
+  ASSERT_EQ(reader.Open(true, path.c_str(), nullptr), 0);
+  EXPECT_EQ(caption, "Select MATLAB Matrix");
+  EXPECT_EQ(offered.size(), 2u);
+  EXPECT_EQ(reader.GetCurMatrix(), 1);
+  EXPECT_EQ(reader.GetNumRows(), 3);
+  EXPECT_TRUE(driver.UnscriptedModals().empty());
+
+  // Cancelled, the file is not read.
+  driver.ScriptModal(0, [&](CDialog& d) { driver.Click(d, IDCANCEL); });
+  MatFile cancelled;
+  EXPECT_NE(cancelled.Open(true, path.c_str(), nullptr), 0);
+}
+
+TEST_F(ScreenUi, TheInterpolationDialogListsEveryPageAndTakesTheChosenSeries) {
+  std::vector<JCAMPFile::JCAMPData> blocks(2);
+  const int points[] = {100, 50};
+  for (int b = 0; b < 2; ++b) {
+    blocks[static_cast<std::size_t>(b)].fileName = b == 0 ? "a.jdx" : "b.jdx";
+    blocks[static_cast<std::size_t>(b)].title = b == 0 ? "first" : "second";
+    blocks[static_cast<std::size_t>(b)].firstX = 400;
+    blocks[static_cast<std::size_t>(b)].lastX = 499;
+    JCAMPFile::JCAMPPage page;
+    page.numberOfPoints = points[b];
+    blocks[static_cast<std::size_t>(b)].pages.push_back(page);
+  }
+  JcampSelectorDialog model(blocks, "There is not the same number of data points in all data series.");
+  std::vector<std::string> headers, secondRow;
+  CString message, caption;
+  driver.ScriptModal(SpectralScreenUserInterface::kInterpolationTemplate, [&](CDialog& d) {
+    d.GetWindowText(caption);
+    d.GetDlgItem(static_cast<int>(SpectralScreenUserInterface::kMessageId))->GetWindowText(message);
+    auto& list = ui::test::Driver::Get<CListCtrl>(d, static_cast<int>(SpectralScreenUserInterface::kListId));
+    ASSERT_EQ(list.GetItemCount(), 2);
+    for (int c = 0; c < JcampSelectorDialog::kColumnCount; ++c) {
+      secondRow.emplace_back(list.GetItemText(1, c).GetString());
+      LVCOLUMN column{};
+      char title[32] = {};
+      column.mask = LVCF_TEXT;
+      column.pszText = title;
+      column.cchTextMax = sizeof title;
+      if (list.GetColumn(c, &column)) headers.emplace_back(title);
+    }
+    driver.ClickListItem(list, 1);
+    driver.Click(d, IDOK);
+  });
+  ASSERT_TRUE(model.DoModal());
+  EXPECT_EQ(caption, CString("Interpolation Dialog"));
+  EXPECT_EQ(message, CString("There is not the same number of data points in all data series."));
+  EXPECT_EQ(headers, (std::vector<std::string>{"File", "Title", "Series", "Points", "FirstX", "LastX"}));
+  ASSERT_EQ(secondRow.size(), 6u);
+  EXPECT_EQ(secondRow[0], "b.jdx");
+  EXPECT_EQ(secondRow[3], "50");
+  EXPECT_EQ(model.ChosenBlock(), 1);
+  EXPECT_EQ(model.ChosenPage(), 1);
+
+  driver.ScriptModal(SpectralScreenUserInterface::kInterpolationTemplate, [&](CDialog& d) { driver.Click(d, IDCANCEL); });
+  EXPECT_FALSE(model.DoModal());
 }
 
 }  // namespace
