@@ -784,6 +784,49 @@ TEST_F(OzmiraDesktopTour, FromTheWelcomePageToAProjectAndBackToItsRecentLink) {
   ASSERT_NO_FATAL_FAILURE(Key(window, "alt+F4"));
   EXPECT_EQ(0, Wait(program));
   ExpectNoGtkComplaints(tableErr);
+
+  // 13. A MATLAB file of two matrices given to the program: its reader asks
+  // which one to import in a window of its own, "Select MATLAB Matrix",
+  // with its list and OK and Cancel; Down and Return take the second
+  // matrix, and the create-project page then shows the file's path in its
+  // data file field.
+  const std::string matrices = root + "/work/two.mat";
+  {
+    auto level4 = [](const std::string& name, std::int32_t rows, std::int32_t columns,
+                     const std::vector<double>& values) {
+      std::string bytes;
+      const std::int32_t header[5] = {0, rows, columns, 0, static_cast<std::int32_t>(name.size() + 1)};
+      bytes.append(reinterpret_cast<const char*>(header), sizeof header);
+      bytes.append(name.c_str(), name.size() + 1);
+      bytes.append(reinterpret_cast<const char*>(values.data()), values.size() * sizeof(double));
+      return bytes;
+    };
+    std::ofstream(matrices, std::ios::binary) << level4("A", 2, 2, {1, 2, 3, 4})
+                                              << level4("B", 3, 2, {5, 6, 7, 8, 9, 10});
+  }
+  const std::string matErr = artefacts + "/matlab-stderr.txt";
+  program = Spawn({ozmira, matrices}, matErr);
+  const std::string matrixChooser = WindowTitled("Select MATLAB Matrix");
+  ASSERT_FALSE(matrixChooser.empty()) << ReadFile(matErr);
+  Box matrixBox;
+  EXPECT_TRUE(Shot("13-matlab-matrix-choice", [&] {
+    matrixBox = WindowBox(matrixChooser);
+    return matrixBox.Width() >= 200 && matrixBox.Height() >= 120;
+  })) << matrixBox.Width() << " x " << matrixBox.Height();
+  ASSERT_NO_FATAL_FAILURE(Key(matrixChooser, "Down Return"));
+  window = WindowTitled("Ozmira");
+  ASSERT_FALSE(window.empty()) << ReadFile(matErr);
+  bool matrixPathShown = false;
+  EXPECT_TRUE(Shot("13-create-project-page-of-the-matrix", [&] {
+    frame = WindowBox(window);
+    const TextField given = FirstTextField(Page(frame));
+    matrixPathShown = given.Found() &&
+                      !screen.InkRuns(given.top + 3, given.bottom - 2, 12, given.left + 3, given.right - 3).empty();
+    return FillsWorkspace(Page(frame), frame) && matrixPathShown;
+  })) << "the matrix file's path " << (matrixPathShown ? "shown" : "not shown") << " in the data file field";
+  ASSERT_NO_FATAL_FAILURE(Key(window, "alt+F4"));
+  EXPECT_EQ(0, Wait(program));
+  ExpectNoGtkComplaints(matErr);
 }
 
 // What a window shot shows of the ribbon, from the top of the frame's
