@@ -14,6 +14,9 @@
 #include "fileimport/matlab/MatFile.h"
 #include "fileimport/screen/SpectralScreenUserInterface.h"
 #include "fileimport/spectral/SpectralImportUserInterface.h"
+#include "fileimport/spectral/USDBase.h"
+#include "fileimport/spectral/USDConstraints.h"
+#include "fileimport/spectral/USDImportWizard.h"
 #include "guicomponents/dialogs/SelectItemDialog.h"
 #include "fileimport/screen/ImportScreenUserInterface.h"
 #include "fileimport/tests/ImportTestSupport.h"
@@ -264,6 +267,66 @@ TEST_F(ScreenUi, TheInterpolationDialogListsEveryPageAndTakesTheChosenSeries) {
 
   driver.ScriptModal(SpectralScreenUserInterface::kInterpolationTemplate, [&](CDialog& d) { driver.Click(d, IDCANCEL); });
   EXPECT_FALSE(model.DoModal());
+}
+
+// A reader of one uniform axis that counts the points its constraints keep.
+class ScreenUiAxisSource : public USDImportSource, public USDBase {
+public:
+  ScreenUiAxisSource(int n, double first, double step) : n_(n), first_(first), step_(step) {}
+  int GetNumCols() override { return CountAcceptedPoints(n_, first_, step_) + 2; }
+  void SetConstraints(const USDConstraints& constraints) override { USDBase::SetConstraints(constraints); }
+  double GetFirstPoint() override { return first_; }
+  double GetLastPoint() override { return first_ + (n_ - 1) * step_; }
+  double GetPointSpacing() override { return step_; }
+
+private:
+  int n_;
+  double first_, step_;
+};
+
+TEST_F(ScreenUi, TheSpectralImportWizardReducesTheDataToTheIntervalsGivenOnItsSecondPage) {
+  ScreenUiAxisSource reader(2500, 400, 1);
+  USDConstraints constraints;
+  CString countText, rangeText, resultText;
+  std::vector<std::string> lines;
+  bool reducePreset = false;
+  driver.ScriptSheet([&](CPropertySheet& sheet) {
+    CPropertyPage* first = sheet.GetActivePage();
+    ASSERT_NE(first, nullptr);
+    first->GetDlgItemText(14026, countText);
+    reducePreset = first->IsDlgButtonChecked(14021) != 0;
+    sheet.PressButton(PSBTN_NEXT);
+    driver.Idle();
+    CPropertyPage* second = sheet.GetActivePage();
+    ASSERT_NE(second, nullptr);
+    ASSERT_NE(second, first);
+    second->GetDlgItemText(14024, rangeText);
+    driver.ReplaceText(*second, 14008, "700");
+    driver.ReplaceText(*second, 14009, "400");
+    driver.Click(*second, 14000);
+    auto& list = ui::test::Driver::Get<CListBox>(*second, 14012);
+    for (int i = 0; i < list.GetCount(); ++i) {
+      CString line;
+      list.GetText(i, line);
+      lines.emplace_back(line.GetString());
+    }
+    second->GetDlgItemText(14027, resultText);
+    sheet.PressButton(PSBTN_FINISH);
+    driver.Idle();
+  });
+  EXPECT_TRUE(RunUSDImportWizard("Galactic SPC File Import Wizard", constraints, reader, USDImportWiz::GalacticSPC));
+  EXPECT_EQ(countText, CString("Your dataset contain 2500 ordinal values."));
+  EXPECT_TRUE(reducePreset);
+  EXPECT_EQ(rangeText, CString("Range: [400 .. 2899]\nPoint spacing: 1"));
+  EXPECT_EQ(lines, (std::vector<std::string>{"[400 .. 700]"}));
+  EXPECT_EQ(resultText, CString("301"));
+  EXPECT_FALSE(constraints.useAllPoints);
+  EXPECT_EQ(constraints.numIntervals, 1);
+
+  // Cancelled, the reader is told so.
+  driver.ScriptSheet([&](CPropertySheet& sheet) { sheet.PressButton(PSBTN_CANCEL); driver.Idle(); });
+  USDConstraints untouched;
+  EXPECT_FALSE(RunUSDImportWizard("Galactic SPC File Import Wizard", untouched, reader, USDImportWiz::GalacticSPC));
 }
 
 }  // namespace
