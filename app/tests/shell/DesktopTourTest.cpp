@@ -827,6 +827,37 @@ TEST_F(OzmiraDesktopTour, FromTheWelcomePageToAProjectAndBackToItsRecentLink) {
   ASSERT_NO_FATAL_FAILURE(Key(window, "alt+F4"));
   EXPECT_EQ(0, Wait(program));
   ExpectNoGtkComplaints(matErr);
+
+  // 14. A spectrum file given to the program: its reader shows its import
+  // wizard, "Galactic SPC File Import Wizard", before the page reads it;
+  // Escape cancels the wizard, and with it the reading: the data file
+  // field stays empty.
+  const std::string spectrum = root + "/work/one.spc";
+  std::filesystem::copy_file(std::string(OZ_TEST_DATA_DIR) + "/../../../fileimport/tests/data/spc/float_single.spc",
+                             spectrum);
+  const std::string spcErr = artefacts + "/spc-stderr.txt";
+  program = Spawn({ozmira, spectrum}, spcErr);
+  const std::string wizard = WindowTitled("Galactic SPC File Import Wizard");
+  ASSERT_FALSE(wizard.empty()) << ReadFile(spcErr);
+  Box wizardBox;
+  EXPECT_TRUE(Shot("14-spectral-import-wizard", [&] {
+    wizardBox = WindowBox(wizard);
+    return wizardBox.Width() >= 300 && wizardBox.Height() >= 200;
+  })) << wizardBox.Width() << " x " << wizardBox.Height();
+  ASSERT_NO_FATAL_FAILURE(Key(wizard, "Escape"));
+  window = WindowTitled("Ozmira");
+  ASSERT_FALSE(window.empty()) << ReadFile(spcErr);
+  bool spectrumFieldEmpty = false;
+  EXPECT_TRUE(Shot("14-create-project-page-without-the-spectrum", [&] {
+    frame = WindowBox(window);
+    const TextField given = FirstTextField(Page(frame));
+    spectrumFieldEmpty = given.Found() &&
+                         screen.InkRuns(given.top + 3, given.bottom - 2, 12, given.left + 3, given.right - 3).empty();
+    return FillsWorkspace(Page(frame), frame) && spectrumFieldEmpty;
+  })) << "the data file field " << (spectrumFieldEmpty ? "empty" : "not empty") << " after the cancelled wizard";
+  ASSERT_NO_FATAL_FAILURE(Key(window, "alt+F4"));
+  EXPECT_EQ(0, Wait(program));
+  ExpectNoGtkComplaints(spcErr);
 }
 
 // What a window shot shows of the ribbon, from the top of the frame's
