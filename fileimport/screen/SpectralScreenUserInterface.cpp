@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <mutex>
+#include <utility>
+#include <vector>
 
 #include "fileimport/jcamp/JcampSelectorDialog.h"
 #include "fileimport/spectral/USDImportWizard.h"
@@ -261,20 +263,24 @@ SpectralScreenUserInterface& SpectralScreenUi() {
 SpectralImportUserInterface* g_previousSpectral = nullptr;
 bool g_spectralInstalled = false;
 
-}  // namespace
-
-namespace {
+// Registers a template of this interface unless the program has its own.
+void RegisterSpectralTemplate(UINT id, const char* caption, CRect rect, DWORD style,
+                              std::vector<ui::ControlTemplate> controls) {
+  if (ui::DialogTemplates::Find(id) != nullptr) return;
+  ui::DialogTemplate t;
+  t.id = id;
+  t.caption = caption;
+  t.rect = rect;
+  t.style = style;
+  t.controls = std::move(controls);
+  ui::DialogTemplates::Register(t);
+}
 
 void RegisterWizardTemplates() {
   const DWORD text = WS_CHILD | WS_VISIBLE;
   const DWORD radio = kTabStop | 0x0009;  // an automatic radio button
-  if (ui::DialogTemplates::Find(SpectralScreenUserInterface::kWizardPage1Template) == nullptr) {
-    ui::DialogTemplate t;
-    t.id = SpectralScreenUserInterface::kWizardPage1Template;
-    t.caption = "Import Data";
-    t.rect = SpectralBox(0, 0, 300, 190);
-    t.style = WS_CHILD;
-    t.controls = {
+  RegisterSpectralTemplate(
+      SpectralScreenUserInterface::kWizardPage1Template, "Import Data", SpectralBox(0, 0, 300, 190), WS_CHILD, {
         {WidgetKind::Static, IDC_STATIC, "Your data file is about to be loaded.", SpectralBox(7, 7, 286, 10), text},
         {WidgetKind::Static, IDC_STATIC,
          "Do you want to include the ordinal values (wavelength, retention time, etc.) as an observation to be able "
@@ -291,16 +297,9 @@ void RegisterWizardTemplates() {
         {WidgetKind::Static, IDC_STATIC, "Do you want to reduce the dataset?", SpectralBox(7, 120, 286, 10), text},
         {WidgetKind::Button, 14021, "Yes, reduce the dataset", SpectralBox(14, 134, 270, 10), radio | WS_GROUP},
         {WidgetKind::Button, 14019, "No", SpectralBox(14, 148, 270, 10), radio},
-    };
-    ui::DialogTemplates::Register(t);
-  }
-  if (ui::DialogTemplates::Find(SpectralScreenUserInterface::kWizardPage2Template) == nullptr) {
-    ui::DialogTemplate t;
-    t.id = SpectralScreenUserInterface::kWizardPage2Template;
-    t.caption = "Import Data";
-    t.rect = SpectralBox(0, 0, 300, 215);
-    t.style = WS_CHILD;
-    t.controls = {
+  });
+  RegisterSpectralTemplate(
+      SpectralScreenUserInterface::kWizardPage2Template, "Import Data", SpectralBox(0, 0, 300, 215), WS_CHILD, {
         {WidgetKind::Static, IDC_STATIC, "File Information", SpectralBox(7, 4, 286, 9), text},
         {WidgetKind::Static, 14024, "", SpectralBox(14, 15, 180, 26), text},
         {WidgetKind::Static, 14025, "", SpectralBox(200, 15, 93, 9), text},
@@ -323,9 +322,7 @@ void RegisterWizardTemplates() {
         {WidgetKind::Button, 14006, "Use the average for every", SpectralBox(14, 192, 110, 10), kTabStop | 0x0003},
         {WidgetKind::Edit, 14010, "", SpectralBox(126, 190, 30, 12), kTabStop | WS_BORDER},
         {WidgetKind::Static, IDC_STATIC, "points.", SpectralBox(160, 192, 40, 9), text},
-    };
-    ui::DialogTemplates::Register(t);
-  }
+  });
 }
 
 }  // namespace
@@ -334,20 +331,14 @@ void SpectralScreenUserInterface::RegisterTemplates() {
   static std::once_flag once;
   std::call_once(once, [] {
     RegisterWizardTemplates();
-    if (ui::DialogTemplates::Find(kInterpolationTemplate) != nullptr) return;
-    ui::DialogTemplate t;
-    t.id = kInterpolationTemplate;
-    t.caption = "Interpolation Dialog";
-    t.rect = SpectralBox(0, 0, 320, 190);
-    t.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME;
-    t.controls = {
+    RegisterSpectralTemplate(kInterpolationTemplate, "Interpolation Dialog", SpectralBox(0, 0, 320, 190),
+                             WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME, {
         {WidgetKind::Static, kMessageId, "", SpectralBox(7, 7, 306, 32), WS_CHILD | WS_VISIBLE},
         {WidgetKind::ListCtrl, kListId, "", SpectralBox(7, 42, 306, 122),
          kTabStop | WS_BORDER | kReport | kSingleSelection},
         {WidgetKind::Button, IDOK, "OK", SpectralBox(209, 169, 50, 14), kTabStop | BS_DEFPUSHBUTTON},
         {WidgetKind::Button, IDCANCEL, "Cancel", SpectralBox(263, 169, 50, 14), kTabStop},
-    };
-    ui::DialogTemplates::Register(t);
+    });
   });
 }
 
