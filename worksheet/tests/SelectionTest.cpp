@@ -3,11 +3,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/classlib/CCmdUI.h"
 #include "platform/window/CDC.h"
 #include "platform/window/GdiObjects.h"
 #include "platform/window/SystemServices.h"
 #include "utilities/Exception.h"
 #include "platform/window/headless/Driver.h"
+#include "worksheet/editing/VWSMoveableEditField.h"
 #include "worksheet/tests/TestSheet.h"
 #include "worksheet/window/Selections.h"
 #include "worksheet/window/VirtualWorksheet.h"
@@ -187,4 +189,71 @@ TEST_F(SelectionWindowTest, ThePrimaryRegionIsOutlined) {
   EXPECT_TRUE(has("MoveTo " + std::to_string(x) + "," + std::to_string(y + h - 2)));  // bottom edge
   EXPECT_TRUE(has("MoveTo " + std::to_string(x + w - 2) + "," + std::to_string(y)));  // right edge
   EXPECT_TRUE(has("LineTo " + std::to_string(x + w - 2) + "," + std::to_string(y + h - 1)));
+}
+
+// The commands reach the window through its message map, as a menu item or
+// a key does, not only by a direct call.
+TEST_F(SelectionWindowTest, SelectAllAndTheAlwaysEnabledCommandsGoThroughTheMessageMap) {
+  const CPoint a(2, 2);
+  window.SetSelection(&a, &a, 1);
+  window.SendMessage(WM_COMMAND, MAKEWPARAM(0xE12A, 0), 0);  // select all
+  EXPECT_TRUE(window.GetSelection(1)->IsAllSelected());
+  EXPECT_TRUE(window.CornerButton().IsSelected());
+
+  // Copy, cut, print setup, print, print preview and save as.
+  for (UINT id : {0xE122u, 0xE123u, 0xE106u, 0xE107u, 0xE109u, 0xE104u}) {
+    CCmdUI state;
+    state.m_nID = id;
+    EXPECT_TRUE(window.OnCmdMsg(id, static_cast<int>(CN_UPDATE_COMMAND_UI), &state, nullptr)) << id;
+    EXPECT_EQ(state.GetEnabledState(), 1) << id;
+  }
+}
+
+namespace {
+class FocusNotedSheet : public TestSheet {
+public:
+  void GotFocus() override { ++gotFocus; }
+  int gotFocus = 0;
+};
+}  // namespace
+
+TEST(WorksheetFocusTest, FocusFromOutsideIsReportedAndLeavingCommitsTheOpenEdit) {
+  ui::test::Driver driver;
+  FocusNotedSheet sheet;
+  sheet.SetSize(3, 5);
+  CWnd parent, other;
+  VirtualWorksheet window;
+  ASSERT_TRUE(parent.Create(nullptr, "parent", WS_VISIBLE, CRect(0, 0, 650, 450), nullptr, 0));
+  ASSERT_TRUE(other.Create(nullptr, "other", WS_VISIBLE | WS_CHILD, CRect(610, 0, 640, 30), &parent, 9));
+  ASSERT_TRUE(window.CreateWorksheet(&parent, &sheet, CRect(0, 0, 600, 400), 1));
+  CBitmap bitmap;
+  bitmap.CreateBitmap(600, 400, 1, 32, nullptr);
+  CDC dc;
+  dc.CreateCompatibleDC(nullptr);
+  dc.SelectObject(&bitmap);
+  window.Paint(dc, CRect(0, 0, 600, 400));
+
+  other.SetFocus();
+  sheet.gotFocus = 0;
+  window.SetFocus();
+  EXPECT_EQ(sheet.gotFocus, 1) << "focus from another window";
+
+  // Typing opens the editor, which takes the focus: not news to the interface.
+  window.SetActiveCell(2, 2);
+  window.SendMessage(WM_CHAR, '7', 0);
+  ASSERT_TRUE(window.IsEditing());
+  ASSERT_EQ(CWnd::GetFocus(), window.GetEditField());
+  EXPECT_EQ(sheet.gotFocus, 1);
+
+  other.SetFocus();
+  EXPECT_FALSE(window.IsEditing()) << "leaving for another window commits the edit";
+  EXPECT_EQ(std::string(static_cast<const char*>(sheet.texts[{2, 2}])), "7");
+
+  // Focus coming back to the window goes on to the open editor.
+  window.SetFocus();
+  window.SendMessage(WM_CHAR, '8', 0);
+  ASSERT_TRUE(window.IsEditing());
+  window.SetFocus();
+  EXPECT_TRUE(window.IsEditing());
+  EXPECT_EQ(CWnd::GetFocus(), window.GetEditField()) << "the open editor keeps the keys";
 }

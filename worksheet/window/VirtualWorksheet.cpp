@@ -19,6 +19,10 @@ namespace {
 constexpr UINT kPageUpKey = 0x21;
 constexpr UINT kPageDownKey = 0x22;
 
+// The class library's select-all and print-preview commands.
+constexpr UINT kEditSelectAll = 0xE12A;
+constexpr UINT kFilePrintPreview = 0xE109;
+
 CString WorksheetText(unsigned id, const char* fallback) {
   CString text;
   return text.LoadString(id) ? text : CString(fallback);
@@ -38,6 +42,8 @@ BEGIN_MESSAGE_MAP(VirtualWorksheet, CView)
   ON_WM_KEYDOWN()
   ON_WM_CHAR()
   ON_WM_CONTEXTMENU()
+  ON_WM_SETFOCUS()
+  ON_WM_KILLFOCUS()
   ON_WM_TIMER()
   ON_CBN_SELCHANGE(4, &VirtualWorksheet::EvCBNSelChange)
   ON_WM_MOUSEMOVE()
@@ -49,7 +55,14 @@ BEGIN_MESSAGE_MAP(VirtualWorksheet, CView)
   ON_COMMAND(ID_EDIT_COPY, &VirtualWorksheet::OnEditCopy)
   ON_COMMAND(ID_FILE_SAVE_AS, &VirtualWorksheet::OnFileSaveAs)
   ON_COMMAND(ID_FILE_PRINT, &VirtualWorksheet::OnFilePrint)
-  ON_COMMAND(0xE109, &VirtualWorksheet::OnFilePrintPreview)
+  ON_COMMAND(kFilePrintPreview, &VirtualWorksheet::OnFilePrintPreview)
+  ON_COMMAND(kEditSelectAll, &VirtualWorksheet::OnEditSelectAll)
+  ON_UPDATE_COMMAND_UI(ID_EDIT_COPY, &VirtualWorksheet::OnUpdateAlwaysEnabled)
+  ON_UPDATE_COMMAND_UI(ID_EDIT_CUT, &VirtualWorksheet::OnUpdateAlwaysEnabled)
+  ON_UPDATE_COMMAND_UI(ID_FILE_PRINT_SETUP, &VirtualWorksheet::OnUpdateAlwaysEnabled)
+  ON_UPDATE_COMMAND_UI(ID_FILE_PRINT, &VirtualWorksheet::OnUpdateAlwaysEnabled)
+  ON_UPDATE_COMMAND_UI(kFilePrintPreview, &VirtualWorksheet::OnUpdateAlwaysEnabled)
+  ON_UPDATE_COMMAND_UI(ID_FILE_SAVE_AS, &VirtualWorksheet::OnUpdateAlwaysEnabled)
 END_MESSAGE_MAP()
 
 VirtualWorksheet::VirtualWorksheet() : VirtualWorksheet(nullptr, nullptr) {}

@@ -94,6 +94,10 @@ public:
 
   // ---- editing in place ----
   void ControlGotFocus(int controlId, CWnd* previous) override;
+  // Tells the interface GotFocus unless previous is this window or one of its children.
+  void WeGotFocus(CWnd* previous);
+  void OnSetFocus(CWnd* previous);
+  void OnKillFocus(CWnd* next);
   void CheckLostFocus(CWnd* next) override;
   UINT GetDlgCode() override;
   void ControlGotEditPaste() override;
@@ -127,6 +131,7 @@ public:
   void OnFileSaveAs();
   void OnFilePrint();
   void OnPopupCommandEnable(CCmdUI* cmd);
+  void OnUpdateAlwaysEnabled(CCmdUI* cmd);
   void OnPopupCommandHandler(UINT id);
   bool Print(bool showDialog) override;
   // Print preview: the pages drawn at screen resolution through the

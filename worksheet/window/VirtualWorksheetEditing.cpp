@@ -51,8 +51,29 @@ bool IsBlank(const char* text) {
 
 // ---- control access ----
 
-void VirtualWorksheet::ControlGotFocus(int, CWnd*) {
+void VirtualWorksheet::ControlGotFocus(int, CWnd* previous) { WeGotFocus(previous); }
+
+// Focus moving between the window and its own editors is not news to the
+// interface; only focus coming from elsewhere is.
+void VirtualWorksheet::WeGotFocus(CWnd* previous) {
+  if (previous != nullptr && (previous == this || IsChild(previous))) return;
   if (m_interface) m_interface->GotFocus();
+}
+
+void VirtualWorksheet::OnSetFocus(CWnd* previous) {
+  CView::OnSetFocus(previous);
+  WeGotFocus(previous);
+  // An open editor keeps the keys.
+  if (m_edit != nullptr && m_edit->GetSafeHwnd() != nullptr && m_edit->IsWindowVisible()) m_edit->SetFocus();
+  else if (m_combo != nullptr && m_combo->GetSafeHwnd() != nullptr && m_combo->IsWindowVisible()) m_combo->SetFocus();
+  // The active cell's outline is drawn black only while the window has the focus.
+  Invalidate(FALSE);
+}
+
+void VirtualWorksheet::OnKillFocus(CWnd* next) {
+  CView::OnKillFocus(next);
+  CheckLostFocus(next);
+  Invalidate(FALSE);
 }
 
 void VirtualWorksheet::CheckLostFocus(CWnd* next) {
@@ -427,6 +448,10 @@ void VirtualWorksheet::OnFileSaveAs() {
 
 void VirtualWorksheet::OnPopupCommandEnable(CCmdUI* cmd) {
   if (m_interface && cmd) cmd->Enable(m_interface->EnableMenu(cmd->m_nID));
+}
+
+void VirtualWorksheet::OnUpdateAlwaysEnabled(CCmdUI* cmd) {
+  if (cmd) cmd->Enable(TRUE);
 }
 
 void VirtualWorksheet::OnPopupCommandHandler(UINT id) {
