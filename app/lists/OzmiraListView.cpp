@@ -8,9 +8,11 @@
 #include "app/lists/ListFactory.h"
 #include "app/lists/ListReportTables.h"
 #include "app/lists/OzmiraListInterface.h"
+#include "platform/classlib/CCmdUI.h"
 #include "platform/classlib/CMenu.h"
 #include "platform/win/ModuleResources.h"
 #include "platform/window/CWinApp.h"
+#include "platform/window/SystemServices.h"
 #include "platform/window/WinDefs.h"
 #include "reportgen/PlaceholderItem.h"
 #include "utilities/Exception.h"
@@ -47,6 +49,22 @@ void RegisterListPopup() {
   (void)registered;
 }
 
+// The editing keys of a list, as a desktop list has them. They are the
+// list's own rather than the frame's, so that edit boxes elsewhere keep
+// their Ctrl+C.
+struct ListKey {
+  unsigned key;
+  bool control, shift, alt;
+  unsigned command;
+};
+const ListKey kListKeys[] = {
+    {'C', true, false, false, 57634},      {VK_INSERT, true, false, false, 57634},  // copy
+    {'X', true, false, false, 57635},      {VK_DELETE, false, true, false, 57635},  // cut
+    {'V', true, false, false, 57637},      {VK_INSERT, false, true, false, 57637},  // paste
+    {VK_DELETE, false, false, false, 57632},                                         // delete
+    {'A', true, false, false, 57642},                                                // select all
+    {'Z', true, false, false, 57643},      {VK_BACK, false, false, true, 57643},    // undo
+};
 
 // The document's list windows take their lists through this view.
 const bool kListViewAttacherInstalled = [] {
@@ -75,7 +93,42 @@ BOOL OzmiraListView::PreTranslateMessage(void* message) {
     ShowListContextMenu(msg->pt.x, msg->pt.y);
     return TRUE;
   }
+  // Keys in an open cell editor are the editor's.
+  if (msg != nullptr && (msg->message == WM_KEYDOWN || msg->message == WM_SYSKEYDOWN) && msg->hwnd != nullptr &&
+      msg->hwnd == GetSafeHwnd()) {
+    const auto down = [](int key) { return (GetKeyState(key) & 0x8000) != 0; };
+    const unsigned command = ListKeyCommand(static_cast<unsigned>(msg->wParam), down(VK_CONTROL), down(VK_SHIFT),
+                                            down(VK_MENU));
+    if (command != 0) {
+      // A key whose command is disabled is still the list's: nothing happens.
+      RunListCommand(command);
+      return TRUE;
+    }
+  }
   return VirtualWorksheet::PreTranslateMessage(message);
+}
+
+unsigned OzmiraListView::ListKeyCommand(unsigned key, bool control, bool shift, bool alt) {
+  for (const ListKey& entry : kListKeys)
+    if (entry.key == key && entry.control == control && entry.shift == shift && entry.alt == alt) return entry.command;
+  return 0;
+}
+
+bool OzmiraListView::RunListCommand(unsigned command) {
+  // The popup's road: the main window routes to the active view first.
+  CWnd* main = AfxGetMainWnd();
+  CCmdTarget* target = main != nullptr ? static_cast<CCmdTarget*>(main) : this;
+  CCmdUI state;
+  state.m_nID = command;
+  if (target->OnCmdMsg(command, static_cast<int>(CN_UPDATE_COMMAND_UI), &state, nullptr)) {
+    if (state.GetEnabledState() == 0) return false;
+  } else {
+    AFX_CMDHANDLERINFO info;
+    if (!target->OnCmdMsg(command, static_cast<int>(CN_COMMAND), &state, &info)) return false;
+  }
+  CWnd* window = main != nullptr ? main : this;
+  window->SendMessage(WM_COMMAND, MAKEWPARAM(command, 1), 0);
+  return true;
 }
 
 void OzmiraListView::ShowListContextMenu(int x, int y) {

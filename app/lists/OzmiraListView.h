@@ -15,8 +15,14 @@ public:
   ~OzmiraListView() override;
 
   // A right-button release over the worksheet shows the list's popup
-  // menu and goes no further.
+  // menu and goes no further; the usual editing keys (Ctrl+C, Ctrl+A, ...)
+  // pressed in the worksheet run the popup's commands.
   BOOL PreTranslateMessage(void* message) override;
+  // The command an editing key pressed with these modifiers stands for in
+  // a list, 0 for none.
+  static unsigned ListKeyCommand(unsigned key, bool control, bool shift, bool alt);
+  // Runs command as the popup menu does, when it is enabled; false when it is not.
+  bool RunListCommand(unsigned command);
   // The settings and find panes follow the active list as they follow
   // the active plot.
   void OnActivateView(BOOL activate, CView* activated, CView* deactivated) override;

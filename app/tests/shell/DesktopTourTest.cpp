@@ -1494,6 +1494,59 @@ TEST_F(OzmiraDesktopTour, TheDatasetListScrollsAndKeepsItsRowsInStep) {
   EXPECT_TRUE(WindowShotUntil(window, "d6-ctrl-end", atTheEnd)) << grid.RowCount() << " rows";
   EXPECT_TRUE(rowsInStep(problem)) << "after Ctrl+End:" << problem;
 
+  // The list's editing keys: Ctrl+C copies the selected cells, Ctrl+A
+  // selects the whole sheet. Expected: the table's rows, its first column
+  // being the primary identifier, as tab-separated lines.
+  if (HasProgram("xclip")) {
+    std::vector<std::vector<std::string>> table;
+    {
+      std::istringstream csv(ReadFile(std::string(OZ_TEST_DATA_DIR) + "/../../../examples/iris.csv"));
+      for (std::string line; std::getline(csv, line);) {
+        std::vector<std::string> fields;
+        std::stringstream row(line);
+        for (std::string field; std::getline(row, field, ',');) {
+          char* end = nullptr;
+          const double value = std::strtod(field.c_str(), &end);
+          if (!field.empty() && end != nullptr && *end == '\0') {
+            char shown[32];
+            std::snprintf(shown, sizeof shown, "%g", value);
+            field = shown;
+          }
+          fields.push_back(field);
+        }
+        table.push_back(fields);
+      }
+    }
+    auto sheetLine = [&](std::size_t r) {
+      std::string line = r == 0 ? "Primary ID" : table[r][0];
+      for (const std::string& field : table[r]) line += "\t" + field;
+      return line + "\r";
+    };
+    // The clipboard as the shell gives it, its last line feed taken off.
+    auto clipboard = [] { return CommandOutput("xclip -selection clipboard -o 2>/dev/null"); };
+    auto withoutLastFeed = [](std::string text) {
+      if (!text.empty() && text.back() == '\n') text.pop_back();
+      return text;
+    };
+    ASSERT_EQ(0, std::system("printf none | xclip -selection clipboard"));
+    ASSERT_NO_FATAL_FAILURE(Key(window, "ctrl+Home"));
+    ASSERT_TRUE(WindowShotUntil(window, "d6a-ctrl-home", [&] {
+      grid = SheetGridOf(screen, top, bottom);
+      return grid.RowCount() == visible && digits.Read(SheetInkOf(screen, grid.FirstCell(0))) == "1";
+    }));
+    const Box first = grid.FirstCell(0);
+    click((first.left + first.right) / 2, (first.top + first.bottom) / 2);
+    ASSERT_NO_FATAL_FAILURE(Key(window, "shift+Down shift+Down ctrl+c"));
+    const std::string block = withoutLastFeed(table[1][0] + "\r\n" + table[2][0] + "\r\n" + table[3][0] + "\r\n");
+    EXPECT_TRUE(AskUntil([&] { return clipboard() == block; })) << "Ctrl+C gave: " << clipboard();
+    ASSERT_NO_FATAL_FAILURE(Key(window, "ctrl+a ctrl+c"));
+    std::string all;
+    for (std::size_t r = 0; r < table.size(); ++r) all += sheetLine(r) + "\n";
+    all = withoutLastFeed(all);
+    EXPECT_TRUE(AskUntil([&] { return clipboard() == all; })) << "Ctrl+A, Ctrl+C gave "
+                                                               << clipboard().substr(0, 200);
+  }
+
   // The Model tab's summary: "Model title:", "Model type:" and
   // "Observations:" with their values, a line of text every 16 pixels
   // below the group's caption.
