@@ -11,7 +11,7 @@
 
 namespace {
 
-std::string ReplaceAll(std::string text, const std::string& from, const std::string& to) {
+std::string ReplaceAllInTable(std::string text, const std::string& from, const std::string& to) {
   for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
     text.replace(at, from.size(), to);
   return text;
@@ -40,8 +40,8 @@ CString EncodeListPlaceholderData(const XMLSection& document) {
     indent = false;
     compact += c;
   }
-  compact = ReplaceAll(compact, "'", "&#39;");
-  compact = ReplaceAll(compact, "\"", "'");
+  compact = ReplaceAllInTable(compact, "'", "&#39;");
+  compact = ReplaceAllInTable(compact, "\"", "'");
   return CString(compact.c_str());
 }
 

@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr float kMissing = -99.0f;
+constexpr float kGeneralListMissing = -99.0f;
 // The program's default number format prints six digits; a list shows the
 // seven a float holds.
 constexpr const char* kListNumberFormat = "%.7g";
@@ -205,7 +205,7 @@ CString OzmiraGeneralListInterface::VectorHeader(const GroupData& group, int k, 
 CString OzmiraGeneralListInterface::ValueText(const GroupData& group, int groupIndex, int k, int column) const {
   const ProjectData& table = *group.table;
   const float value = table.GetData(k, column);
-  if (value == kMissing || !std::isfinite(value)) return CString();
+  if (value == kGeneralListMissing || !std::isfinite(value)) return CString();
   const RowIDs& rows = table.GetRowIDs();
   if (rows.IsQualitative(k)) return rows.Decode(k, value);
   // Times are decoded by the table as the project describes the variable.

@@ -24,7 +24,7 @@
 
 namespace {
 
-CString Formatted(const char* format, const char* a, const char* b = "") {
+CString ReportFormatted(const char* format, const char* a, const char* b = "") {
   CString text;
   text.Format(format, a, b);
   return text;
@@ -82,7 +82,7 @@ public:
     const CString base = GetProjectTempFolder();
     std::string pattern = std::string(OvPathAppend(base, "report-XXXXXX").GetString());
     if (base.IsEmpty() || ::mkdtemp(pattern.data()) == nullptr) {
-      errorText = Formatted("No working folder for the report could be made in the temporary folder %s.",
+      errorText = ReportFormatted("No working folder for the report could be made in the temporary folder %s.",
                             base.IsEmpty() ? "(none)" : base.GetString());
       return false;
     }
@@ -110,17 +110,17 @@ bool CheckReportRequest(const char* templatePath, const char* reportPath, CStrin
     return false;
   }
   if (!LooksLikeHtml(templatePath)) {
-    errorText = Formatted("The template %s is not an HTML page; no report was written.", templatePath);
+    errorText = ReportFormatted("The template %s is not an HTML page; no report was written.", templatePath);
     return false;
   }
   const CString folder = FolderOf(reportPath);
   std::error_code error;
   if (!std::filesystem::is_directory(folder.GetString(), error)) {
-    errorText = Formatted("The report %s cannot be written: the folder %s does not exist.", reportPath, folder);
+    errorText = ReportFormatted("The report %s cannot be written: the folder %s does not exist.", reportPath, folder);
     return false;
   }
   if (std::filesystem::is_directory(reportPath, error)) {
-    errorText = Formatted("The report %s cannot be written: a folder of that name is in the way.", reportPath);
+    errorText = ReportFormatted("The report %s cannot be written: a folder of that name is in the way.", reportPath);
     return false;
   }
   // A probe file shows whether the folder takes new files, whoever runs:
@@ -132,13 +132,13 @@ bool CheckReportRequest(const char* templatePath, const char* reportPath, CStrin
     return true;
   }
   if (errno != EOPNOTSUPP && errno != EISDIR) {
-    errorText = Formatted("The report %s cannot be written: %s.", reportPath, std::strerror(errno));
+    errorText = ReportFormatted("The report %s cannot be written: %s.", reportPath, std::strerror(errno));
     return false;
   }
   std::string probe = std::string(OvPathAppend(folder, ".ozreport-XXXXXX").GetString());
   fd = mkstemp(probe.data());
   if (fd < 0) {
-    errorText = Formatted("The report %s cannot be written: %s.", reportPath, std::strerror(errno));
+    errorText = ReportFormatted("The report %s cannot be written: %s.", reportPath, std::strerror(errno));
     return false;
   }
   close(fd);
@@ -158,7 +158,7 @@ bool WriteReportFromTemplate(const char* templatePath, const char* reportPath, C
   std::error_code error;
   std::filesystem::copy_file(templatePath, copy.GetString(), std::filesystem::copy_options::overwrite_existing, error);
   if (error) {
-    errorText = Formatted("The template %s could not be copied: %s.", templatePath, error.message().c_str());
+    errorText = ReportFormatted("The template %s could not be copied: %s.", templatePath, error.message().c_str());
     return false;
   }
   const CString pictures = run.File("pictures");
@@ -175,17 +175,17 @@ bool WriteReportFromTemplate(const char* templatePath, const char* reportPath, C
     } restore{helper};
     try {
       saved = GenerateReportUtilities::SaveReport(copy, helper, page);
-      if (!saved) errorText = Formatted("The report %s could not be written.", reportPath);
+      if (!saved) errorText = ReportFormatted("The report %s could not be written.", reportPath);
     } catch (const Exception& e) {
       errorText = e.Why();
     } catch (const std::exception& e) {
-      errorText = Formatted("The report %s could not be written: %s.", reportPath, e.what());
+      errorText = ReportFormatted("The report %s could not be written: %s.", reportPath, e.what());
     }
   }
   if (saved && archive) {
     std::string packError;
     saved = SaveHtmlAsMhtFile(ReadText(page), run.Path().GetString(), reportPath, &packError);
-    if (!saved) errorText = Formatted("The report %s could not be written: %s.", reportPath, packError.c_str());
+    if (!saved) errorText = ReportFormatted("The report %s could not be written: %s.", reportPath, packError.c_str());
   }
   // A failed write left an earlier report at the path as it was.
   return saved;

@@ -23,7 +23,6 @@
 
 namespace {
 
-using ozreport::kMissing;
 using ozreport::VectorElement;
 using ozreport::VectorLength;
 // The confidence level of the critical distance the model's plots use.
@@ -205,9 +204,9 @@ CString OzmiraReportHelper::EvaluateConditional(ConditionalCache& cache, Conditi
         observation = index;
       }
       term.value = observation >= 0 && observation < length ? cache.distances[static_cast<std::size_t>(observation)]
-                                                            : kMissing;
+                                                            : ozreport::kMissing;
     } else if (EqualsNoCase(term.text, "DCrit")) {
-      if (term.value == kMissing) {
+      if (term.value == ozreport::kMissing) {
         OzmiraProject* project = GetCurrentProject();
         std::shared_ptr<OzmiraModel> model = ActiveModel();
         if (project == nullptr || !model) throw Exception("The critical distance could not be computed.");
@@ -217,7 +216,7 @@ CString OzmiraReportHelper::EvaluateConditional(ConditionalCache& cache, Conditi
                                          TriState::State(2));
       }
     } else if (EqualsNoCase(term.text, "NumYVariables")) {
-      if (term.value == kMissing) term.value = static_cast<float>(YVariableCount());
+      if (term.value == ozreport::kMissing) term.value = static_cast<float>(YVariableCount());
     }
   }
   if (contents.IsEmpty() || !calculator.Evaluate()) return CString();

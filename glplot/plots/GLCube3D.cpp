@@ -13,14 +13,14 @@ namespace OvPlot {
 
 namespace {
 
-const float kInward[6][3] = {{0, -1, 0}, {0, 1, 0}, {0, 0, -1}, {0, 0, 1}, {1, 0, 0}, {-1, 0, 0}};
+const float kCubeInward[6][3] = {{0, -1, 0}, {0, 1, 0}, {0, 0, -1}, {0, 0, 1}, {1, 0, 0}, {-1, 0, 0}};
 
 const float* WallNormals() {
   static float normals[72];
   static const bool filled = [] {
     for (int s = 0; s < 6; ++s)
       for (int v = 0; v < 4; ++v)
-        for (int k = 0; k < 3; ++k) normals[(s * 4 + v) * 3 + k] = kInward[s][k];
+        for (int k = 0; k < 3; ++k) normals[(s * 4 + v) * 3 + k] = kCubeInward[s][k];
     return true;
   }();
   (void)filled;
@@ -101,7 +101,7 @@ void GLCube3D::GetBackSideValues(std::vector<float>& sides) const {
   const Vector3D P = camera_->Position();
   for (int s = 0; s < 6; ++s) {
     const float* q = &corners_[s * 12];
-    if (kInward[s][0] * (P.x - q[0]) + kInward[s][1] * (P.y - q[1]) + kInward[s][2] * (P.z - q[2]) > 0)
+    if (kCubeInward[s][0] * (P.x - q[0]) + kCubeInward[s][1] * (P.y - q[1]) + kCubeInward[s][2] * (P.z - q[2]) > 0)
       sides.push_back(float(s));
   }
 }

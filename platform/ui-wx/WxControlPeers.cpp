@@ -219,7 +219,7 @@ private:
 
 // ---- date and time pickers ----
 
-wxDateTime ToWx(const SYSTEMTIME& st) {
+wxDateTime DateTimeToWx(const SYSTEMTIME& st) {
   return wxDateTime(static_cast<wxDateTime::wxDateTime_t>(st.wDay), static_cast<wxDateTime::Month>(st.wMonth - 1),
                     st.wYear, static_cast<wxDateTime::wxDateTime_t>(st.wHour),
                     static_cast<wxDateTime::wxDateTime_t>(st.wMinute), static_cast<wxDateTime::wxDateTime_t>(st.wSecond));
@@ -279,10 +279,10 @@ private:
     if (auto* date = dynamic_cast<wxDatePickerCtrl*>(m_widget.get())) {
       SYSTEMTIME lo{}, hi{};
       const DWORD range = model->GetRange(&lo, &hi);
-      date->SetRange((range & GDTR_MIN) ? ToWx(lo) : wxDefaultDateTime, (range & GDTR_MAX) ? ToWx(hi) : wxDefaultDateTime);
-      date->SetValue(has ? ToWx(st) : wxDefaultDateTime);
+      date->SetRange((range & GDTR_MIN) ? DateTimeToWx(lo) : wxDefaultDateTime, (range & GDTR_MAX) ? DateTimeToWx(hi) : wxDefaultDateTime);
+      date->SetValue(has ? DateTimeToWx(st) : wxDefaultDateTime);
     } else if (auto* time = dynamic_cast<wxTimePickerCtrl*>(m_widget.get())) {
-      if (has) time->SetValue(ToWx(st));
+      if (has) time->SetValue(DateTimeToWx(st));
     }
     m_applying = false;
   }

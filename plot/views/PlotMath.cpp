@@ -9,7 +9,7 @@
 
 namespace {
 constexpr double kRangeMissing = -99.0;
-constexpr double kNaturalEnd = 1e30;
+constexpr double kPlotMathNaturalEnd = 1e30;
 }  // namespace
 
 namespace OvPlot {
@@ -70,7 +70,7 @@ bool ComputeSplineSecondDerivatives(const float* x, const float* y, int n, doubl
   for (int i = 1; i < n; ++i)
     if (!(x[i] > x[i - 1])) return false;
   std::vector<long double> d2(static_cast<size_t>(n)), u(static_cast<size_t>(n));
-  if (startSlope >= kNaturalEnd) {
+  if (startSlope >= kPlotMathNaturalEnd) {
     d2[0] = u[0] = 0;
   } else {
     const long double h = static_cast<long double>(x[1]) - x[0];
@@ -87,7 +87,7 @@ bool ComputeSplineSecondDerivatives(const float* x, const float* y, int n, doubl
     u[i] = (6 * slopes / (xp - xm) - s * u[i - 1]) / p;
   }
   long double qn = 0, un = 0;
-  if (endSlope < kNaturalEnd) {
+  if (endSlope < kPlotMathNaturalEnd) {
     const long double h = static_cast<long double>(x[n - 1]) - x[n - 2];
     qn = 0.5L;
     un = (3 / h) * (endSlope - (static_cast<long double>(y[n - 1]) - y[n - 2]) / h);

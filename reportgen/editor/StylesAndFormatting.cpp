@@ -23,7 +23,7 @@ namespace {
 
 constexpr int kPixelsPerInch = 96;
 
-std::string Lower(std::string text) {
+std::string LowerStyleText(std::string text) {
   for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return text;
 }
@@ -55,7 +55,7 @@ const Kind kKinds[] = {{"Normal", "body"}, {"Heading 1", "h1"}, {"Heading 2", "h
                        {"Heading 3", "h3"}, {"Heading 4", "h4"}, {"Table Cells", "td"}};
 
 bool ReadColour(const std::string& text, COLORREF& colour) {
-  const std::string t = Lower(Trim(text));
+  const std::string t = LowerStyleText(Trim(text));
   int r = 0, g = 0, b = 0;
   if (std::sscanf(t.c_str(), "rgb(%d, %d, %d)", &r, &g, &b) == 3 || std::sscanf(t.c_str(), "# %2x%2x%2x", &r, &g, &b) == 3) {
     colour = RGB(r & 0xff, g & 0xff, b & 0xff);
@@ -91,7 +91,7 @@ std::string GetProperty(const std::string& declarations, const std::string& prop
     if (end == std::string::npos) end = declarations.size();
     const std::string item = declarations.substr(at, end - at);
     const std::size_t colon = item.find(':');
-    if (colon != std::string::npos && Lower(Trim(item.substr(0, colon))) == property)
+    if (colon != std::string::npos && LowerStyleText(Trim(item.substr(0, colon))) == property)
       value = Trim(item.substr(colon + 1));
     at = end + 1;
   }
@@ -109,7 +109,7 @@ std::string SetProperty(const std::string& declarations, const std::string& prop
     at = end + 1;
     if (item.empty()) continue;
     const std::size_t colon = item.find(':');
-    if (colon != std::string::npos && Lower(Trim(item.substr(0, colon))) == property) {
+    if (colon != std::string::npos && LowerStyleText(Trim(item.substr(0, colon))) == property) {
       if (!set && !value.empty()) out += " " + property + ": " + value + ";";
       set = true;
       continue;
@@ -156,9 +156,9 @@ HtmlDocument* GenReportStylesAndFormattingPage::Preview() const { return m_previ
 
 void GenReportStylesAndFormattingPage::OnInitDialog() {
   m_selection = 0;
-  const std::string initial = Lower(m_sheet.initialFormat.GetString());
+  const std::string initial = LowerStyleText(m_sheet.initialFormat.GetString());
   for (std::size_t i = 0; i < Entries().size() && !initial.empty(); ++i)
-    if (Lower(Entries()[i].GetString()) == initial) m_selection = static_cast<int>(i);
+    if (LowerStyleText(Entries()[i].GetString()) == initial) m_selection = static_cast<int>(i);
   ShowPreview(nullptr);
 }
 
@@ -184,15 +184,15 @@ void GenReportStylesAndFormattingPage::ReadFont(const char* selector, LOGFONT& f
   font = LOGFONT{};
   colour = 0;
   for (const ReportCss::Rule& rule : ReportCss::Parse(GetCss())) {
-    if (Lower(rule.selector) != Lower(selector)) continue;
+    if (LowerStyleText(rule.selector) != LowerStyleText(selector)) continue;
     const std::string& d = rule.declarations;
     if (const std::string c = ReportCss::GetProperty(d, "color"); !c.empty()) ReadColour(c, colour);
-    if (const std::string size = Lower(ReportCss::GetProperty(d, "font-size")); size.find("pt") != std::string::npos) {
+    if (const std::string size = LowerStyleText(ReportCss::GetProperty(d, "font-size")); size.find("pt") != std::string::npos) {
       const int n = std::atoi(size.c_str());
       font.lfHeight = -static_cast<LONG>((static_cast<long long>(n) * kPixelsPerInch + 36) / 72);
     }
-    if (Lower(ReportCss::GetProperty(d, "font-style")) == "italic") font.lfItalic = 1;
-    if (const std::string weight = Lower(ReportCss::GetProperty(d, "font-weight")); !weight.empty()) {
+    if (LowerStyleText(ReportCss::GetProperty(d, "font-style")) == "italic") font.lfItalic = 1;
+    if (const std::string weight = LowerStyleText(ReportCss::GetProperty(d, "font-weight")); !weight.empty()) {
       if (weight == "bold") font.lfWeight = 700;
       else if (weight == "normal") font.lfWeight = 400;
       else if (const int w = std::atoi(weight.c_str())) font.lfWeight = w;
@@ -201,7 +201,7 @@ void GenReportStylesAndFormattingPage::ReadFont(const char* selector, LOGFONT& f
       std::strncpy(font.lfFaceName, family.c_str(), sizeof font.lfFaceName - 1);
       font.lfFaceName[sizeof font.lfFaceName - 1] = '\0';
     }
-    const std::string decoration = Lower(ReportCss::GetProperty(d, "text-decoration"));
+    const std::string decoration = LowerStyleText(ReportCss::GetProperty(d, "text-decoration"));
     if (decoration.find("underline") != std::string::npos) font.lfUnderline = 1;
     if (decoration.find("line-through") != std::string::npos) font.lfStrikeOut = 1;
   }
@@ -223,7 +223,7 @@ void GenReportStylesAndFormattingPage::OnFormatFont() {
     std::vector<ReportCss::Rule> rules = ReportCss::Parse(css);
     for (const char* inherit : {"p", "td", "a"})
       for (ReportCss::Rule& rule : rules)
-        if (Lower(rule.selector) == inherit) {
+        if (LowerStyleText(rule.selector) == inherit) {
           rule.declarations = " ";
           break;
         }
@@ -240,7 +240,7 @@ void GenReportStylesAndFormattingPage::ApplyFont(const char* selector, const Gen
   std::vector<ReportCss::Rule> rules = ReportCss::Parse(GetCss());
   ReportCss::Rule* target = nullptr;
   for (ReportCss::Rule& rule : rules)
-    if (!target && Lower(rule.selector) == Lower(selector)) target = &rule;
+    if (!target && LowerStyleText(rule.selector) == LowerStyleText(selector)) target = &rule;
   if (!target) {
     rules.push_back({selector, " color:#000000 "});
     target = &rules.back();

@@ -43,7 +43,7 @@ bool IsFreeList(const char* name) { return ::strcasecmp(name, BlockFile::FreeLis
 
 using filesync::DirectoryOf;
 
-std::string FileNameOf(const std::string& path) {
+std::string CompoundFileNameOf(const std::string& path) {
   const std::string::size_type slash = path.find_last_of('/');
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
@@ -356,7 +356,7 @@ CompoundFileStreamSource::Error CompoundFileStreamSource::Open(OpenMode mode, bo
     m_openMode = static_cast<int>(mode);
     if (!readOnly && m_compoundFile.GetCompoundFileName() != nullptr) {
       const std::string project = m_compoundFile.GetCompoundFileName();
-      RemoveSaveLeftovers(DirectoryOf(project), FileNameOf(project), folder);
+      RemoveSaveLeftovers(DirectoryOf(project), CompoundFileNameOf(project), folder);
     }
   }
 
@@ -669,7 +669,7 @@ CompoundFileStreamSource::Error CompoundFileStreamSource::WriteNewFile(const std
   std::vector<std::string> owners{target};
   if (m_compoundFile.GetCompoundFileName() != nullptr) owners.emplace_back(m_compoundFile.GetCompoundFileName());
   SaveTemporary made;
-  const int fd = made.CreateBeside(folder, FileNameOf(target), owners);
+  const int fd = made.CreateBeside(folder, CompoundFileNameOf(target), owners);
   if (fd < 0) return Fail(FileSystemError, "No new file could be created in the folder " + folder + ".");
   const std::string temp = made.Path();
   struct stat st {};

@@ -7,20 +7,20 @@
 #include "utilities/strings/OvString.h"
 
 namespace {
-const char kSection[] = "PopupFilterListCtrl";
+const char kFilterListSection[] = "PopupFilterListCtrl";
 }  // namespace
 
 FilterListPopupState::FilterListPopupState(const FilterListItems* items, unsigned initialSelection)
     : m_items(items), m_initialSelection(initialSelection) {
   CWinApp* app = AfxGetApp();
   if (app == nullptr) return;
-  m_width = std::max(static_cast<int>(app->GetProfileInt(kSection, "Width", kMinWidth)), kMinWidth);
-  m_height = std::max(static_cast<int>(app->GetProfileInt(kSection, "Height", kMinHeight)), kMinHeight);
-  const int count = std::clamp(static_cast<int>(app->GetProfileInt(kSection, "NumFilters", 0)), 0, kMaxFilters);
+  m_width = std::max(static_cast<int>(app->GetProfileInt(kFilterListSection, "Width", kMinWidth)), kMinWidth);
+  m_height = std::max(static_cast<int>(app->GetProfileInt(kFilterListSection, "Height", kMinHeight)), kMinHeight);
+  const int count = std::clamp(static_cast<int>(app->GetProfileInt(kFilterListSection, "NumFilters", 0)), 0, kMaxFilters);
   for (int i = 0; i < count; ++i) {
     CString name;
     name.Format("Filter%d", i);
-    const CString filter = app->GetProfileString(kSection, name, "");
+    const CString filter = app->GetProfileString(kFilterListSection, name, "");
     m_history.emplace_back(filter.str());
   }
 }
@@ -80,12 +80,12 @@ unsigned FilterListPopupState::Pick(int row, const char* filterText) {
 void FilterListPopupState::WriteSettings() const {
   CWinApp* app = AfxGetApp();
   if (app == nullptr) return;
-  app->WriteProfileInt(kSection, "Width", m_width);
-  app->WriteProfileInt(kSection, "Height", m_height);
-  app->WriteProfileInt(kSection, "NumFilters", static_cast<int>(m_history.size()));
+  app->WriteProfileInt(kFilterListSection, "Width", m_width);
+  app->WriteProfileInt(kFilterListSection, "Height", m_height);
+  app->WriteProfileInt(kFilterListSection, "NumFilters", static_cast<int>(m_history.size()));
   for (std::size_t i = 0; i < m_history.size(); ++i) {
     CString name;
     name.Format("Filter%d", static_cast<int>(i));
-    app->WriteProfileString(kSection, name, m_history[i].c_str());
+    app->WriteProfileString(kFilterListSection, name, m_history[i].c_str());
   }
 }

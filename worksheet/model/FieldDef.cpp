@@ -4,14 +4,14 @@
 
 namespace {
 
-constexpr unsigned kWhite = 0xFFFFFF;
+constexpr unsigned kFieldDefWhite = 0xFFFFFF;
 constexpr unsigned kBlack = 0x000000;
 
 }  // namespace
 
 FieldDef::FieldDef()
     : m_type(NumberField), m_adjustment(AdjustRight), m_marked(false), m_font(StandardFont::CourierLight9),
-      m_color(kWhite), m_textColor(kBlack), m_horizontal(StandardPen::LightGray),
+      m_color(kFieldDefWhite), m_textColor(kBlack), m_horizontal(StandardPen::LightGray),
       m_vertical(StandardPen::LightGray) {}
 
 FieldDef::FieldDef(FieldType type, StandardFont::FontType font, Adjustments adjustment, unsigned long color,
@@ -60,19 +60,19 @@ FieldDef& FieldDef::operator=(FieldType type) {
     case TextField:
       m_font = StandardFont::Message;
       m_adjustment = type == StaticField ? AdjustCenter : AdjustLeft;
-      m_color = kWhite;
+      m_color = kFieldDefWhite;
       break;
     case StaticNumberField:
     case NumberField:
       m_font = StandardFont::CourierLight9;
       m_adjustment = AdjustRight;
-      m_color = kWhite;
+      m_color = kFieldDefWhite;
       break;
     case ComboField:
       m_font = StandardFont::Message;
       m_adjustment = AdjustLeft;
       m_combo = new ComboSettings();
-      m_color = kWhite;
+      m_color = kFieldDefWhite;
       break;
     default:
       break;

@@ -6,7 +6,7 @@
 #include "utilities/strings/OvString.h"
 
 namespace {
-constexpr float kMissing = -99.0f;
+constexpr float kScrollMissing = -99.0f;
 }
 
 ScrollWorksheetInterface::ScrollWorksheetInterface(const char* caption, int labelRows, int labelColumns,
@@ -50,15 +50,15 @@ void ScrollWorksheetInterface::SetPrecision(int column, int precision) {
 }
 
 float ScrollWorksheetInterface::GetValue(int column, int row) const {
-  if (!IsDataCell(column, row) || m_values.empty() || row > static_cast<int>(m_rowMap.size())) return kMissing;
+  if (!IsDataCell(column, row) || m_values.empty() || row > static_cast<int>(m_rowMap.size())) return kScrollMissing;
   const std::vector<float>& values = m_values[static_cast<std::size_t>(m_rowMap[static_cast<std::size_t>(row - 1)])];
-  return column <= static_cast<int>(values.size()) ? values[static_cast<std::size_t>(column - 1)] : kMissing;
+  return column <= static_cast<int>(values.size()) ? values[static_cast<std::size_t>(column - 1)] : kScrollMissing;
 }
 
 CString ScrollWorksheetInterface::GetData(int column, int row) {
   if (IsDataCell(column, row) && column <= GetCols() && row <= GetRows()) {
     const float value = GetValue(column, row);
-    if (value == kMissing) return "---";
+    if (value == kScrollMissing) return "---";
     const int precision = GetPrecision(column);
     char text[64];
     if (precision < 0) std::snprintf(text, sizeof text, "%.5g", static_cast<double>(value));
@@ -74,8 +74,8 @@ void ScrollWorksheetInterface::UpdateValue(int column, int row, const char* text
     if (m_values.empty() || row > static_cast<int>(m_rowMap.size())) return;
     std::vector<float>& values = m_values[static_cast<std::size_t>(m_rowMap[static_cast<std::size_t>(row - 1)])];
     if (column > static_cast<int>(values.size())) return;
-    float value = kMissing;
-    if (!OvString::ToFloat(text, value)) value = kMissing;
+    float value = kScrollMissing;
+    if (!OvString::ToFloat(text, value)) value = kScrollMissing;
     values[static_cast<std::size_t>(column - 1)] = value;
     return;
   }
@@ -92,7 +92,7 @@ bool ScrollWorksheetInterface::UserChangedData(int column, int row, const char* 
 }
 
 void ScrollWorksheetInterface::CreateValues(int columns, int rows) {
-  m_values.assign(static_cast<std::size_t>(rows), std::vector<float>(static_cast<std::size_t>(columns), kMissing));
+  m_values.assign(static_cast<std::size_t>(rows), std::vector<float>(static_cast<std::size_t>(columns), kScrollMissing));
   m_rowMap.resize(static_cast<std::size_t>(rows));
   for (int i = 0; i < rows; ++i) m_rowMap[static_cast<std::size_t>(i)] = i;
 }
@@ -124,7 +124,7 @@ void ScrollWorksheetInterface::AddColumn(int pos, int n) {
   pos = std::min(pos, GetCols() + 1);
   for (std::vector<float>& values : m_values) {
     const std::size_t at = std::min(values.size(), static_cast<std::size_t>(pos - 1));
-    values.insert(values.begin() + static_cast<std::ptrdiff_t>(at), static_cast<std::size_t>(n), kMissing);
+    values.insert(values.begin() + static_cast<std::ptrdiff_t>(at), static_cast<std::size_t>(n), kScrollMissing);
   }
   BaseWorksheetInterface::AddColumn(pos, n);
   ResetOn();
@@ -155,7 +155,7 @@ void ScrollWorksheetInterface::AddRow(int pos, int n) {
     std::vector<int> added;
     for (int i = 0; i < n; ++i) {
       added.push_back(static_cast<int>(m_values.size()));
-      m_values.emplace_back(width, kMissing);
+      m_values.emplace_back(width, kScrollMissing);
     }
     const std::size_t at = std::min(m_rowMap.size(), static_cast<std::size_t>(pos - 1));
     m_rowMap.insert(m_rowMap.begin() + static_cast<std::ptrdiff_t>(at), added.begin(), added.end());
@@ -194,7 +194,7 @@ void ScrollWorksheetInterface::Scroll(int n) {
   for (int j = 0; j < n; ++j) {
     std::vector<float>& values =
         m_values[static_cast<std::size_t>(m_rowMap[static_cast<std::size_t>(m_labelRows + j)])];
-    std::fill(values.begin(), values.end(), kMissing);
+    std::fill(values.begin(), values.end(), kScrollMissing);
   }
   std::rotate(m_rowMap.begin() + m_labelRows, m_rowMap.begin() + m_labelRows + n, m_rowMap.begin() + rows);
   for (int c = 1; c <= m_labelColumns; ++c) {

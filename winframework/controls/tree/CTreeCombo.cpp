@@ -20,7 +20,7 @@ constexpr UINT kMsgSetCursor = 0x0020;
 constexpr UINT kMsgMouseActivate = 0x0021;
 constexpr LRESULT kMouseActivate = 1;  // MA_ACTIVATE
 constexpr UINT kMsgGetDroppedControlRect = 0x0152;  // CB_GETDROPPEDCONTROLRECT
-constexpr DWORD kExClientEdge = 0x00000200;
+constexpr DWORD kTreeComboExClientEdge = 0x00000200;
 constexpr DWORD kButtonNotify = 0x00004000;  // BS_NOTIFY
 constexpr int kButtonWidth = 15;
 
@@ -203,7 +203,7 @@ BOOL CTreeCombo::SubclassDlgItem(UINT id, CWnd* parent) {
     m_droppedHeight = dropped.Height();
   }
   const CRect rect = old->GetRectInParent();
-  if (!CreateEx(kExClientEdge, nullptr, "", WS_CHILD | WS_VISIBLE | WS_TABSTOP, rect, parent, id)) return FALSE;
+  if (!CreateEx(kTreeComboExClientEdge, nullptr, "", WS_CHILD | WS_VISIBLE | WS_TABSTOP, rect, parent, id)) return FALSE;
   SetWindowPos(old, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
   UpdateWindow();
   old->DestroyWindow();
@@ -211,7 +211,7 @@ BOOL CTreeCombo::SubclassDlgItem(UINT id, CWnd* parent) {
 }
 
 BOOL CTreeCombo::Create(const RECT& rect, CWnd* parent, UINT id) {
-  return CreateEx(kExClientEdge, nullptr, "", WS_CHILD | WS_VISIBLE | WS_TABSTOP, rect, parent, id);
+  return CreateEx(kTreeComboExClientEdge, nullptr, "", WS_CHILD | WS_VISIBLE | WS_TABSTOP, rect, parent, id);
 }
 
 int CTreeCombo::OnCreate(void* createStruct) {
