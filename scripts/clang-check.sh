@@ -6,6 +6,7 @@
 # one that is run; this costs a small part of it.
 #   CLANG_BUILD_DIR  configure folder (default: build-clang)
 #   JOBS             parallel compilers (default: number of cores)
+#   OZ_CLANG_BATCH_SIZE  source files per unity batch (default: 32)
 # Prints the translation units checked and the CPU seconds they took, and the
 # compiler's errors; exits 1 when a unit fails, naming it.
 set -euo pipefail
@@ -16,10 +17,12 @@ JOBS=${JOBS:-$(nproc)}
 command -v clang++ >/dev/null || { echo "clang++ is not installed (scripts/install-deps.sh)" >&2; exit 1; }
 
 # Configuring is enough: the compile commands name every flag, and the unity
-# batches are written when the build files are.
+# batches are written when the build files are. Batches of 32 files (the
+# build's are 8) read each header half as often: the check costs half as much,
+# and a file-local name that two files of a library share is found sooner.
 mkdir -p "$BUILD_DIR"
 CC=clang CXX=clang++ cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DOZ_BUILD_TESTS=OFF -DOZ_UNITY_BUILD=ON -DOZ_PRECOMPILED_HEADERS=OFF -DOZ_DEBUG_INFO=OFF \
+  -DOZ_BUILD_TESTS=OFF -DOZ_UNITY_BUILD=ON -DOZ_UNITY_BATCH_SIZE=${OZ_CLANG_BATCH_SIZE:-32} -DOZ_PRECOMPILED_HEADERS=OFF -DOZ_DEBUG_INFO=OFF \
   -DCMAKE_EXPORT_COMPILE_COMMANDS=ON >"$BUILD_DIR/configure.log" 2>&1 || {
   cat "$BUILD_DIR/configure.log" >&2
   exit 1
