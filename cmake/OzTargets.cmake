@@ -12,8 +12,8 @@
 #
 # oz_add_screen_tests(NAME FOLDER FILTER)
 #   The tests of NAME that FILTER selects, run once more as the CTest test
-#   NAME.xvfb under a virtual X server (xvfb-run), one such test at a time;
-#   nothing when xvfb-run is missing. Outside it the screen tests skip.
+#   NAME.xvfb on a virtual X server of its own (scripts/xvfb-exec.sh);
+#   nothing when Xvfb is missing. Outside it the screen tests skip.
 #
 # oz_add_full_rounds(NAME FOLDER FILTER)
 #   The tests of NAME that FILTER (a --gtest_filter pattern) selects, run once
@@ -35,7 +35,11 @@ function(oz_add_library name)
     set_property(GLOBAL APPEND PROPERTY OZ_SHARED_LIBRARIES ${name})
     target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
     target_link_libraries(${name} PUBLIC ${ARG_LIBS})
-    oz_precompile(${name} ${ARG_PCH})
+    if(ARG_PCH)
+      oz_precompile(${name} ${ARG_PCH})
+    else()
+      oz_shared_precompile(${name} libraries)
+    endif()
   else()
     # A library whose first sources have not landed yet: headers only.
     add_library(${name} INTERFACE)
@@ -55,7 +59,7 @@ function(oz_add_tests name folder)
   endif()
   add_executable(${name} ${srcs})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock Threads::Threads)
-  oz_precompile(${name} ${OZ_PCH_TESTS})
+  oz_shared_precompile(${name} tests)
   if(OZ_TEST_OPTIMIZATION)
     # Only the tests' own code: the libraries under test keep the build type's flags.
     target_compile_options(${name} PRIVATE ${OZ_TEST_OPTIMIZATION})
@@ -78,19 +82,32 @@ function(oz_add_full_rounds name folder filter)
     ENVIRONMENT "OZ_TEST_ROUNDS=full" LABELS full_rounds TIMEOUT 1200)
 endfunction()
 
+# oz_add_xvfb_test(NAME SCREEN COMMAND... [WORKING_DIRECTORY DIR] [TIMEOUT S] [COST C]):
+# a test run on an X server of its own (scripts/xvfb-exec.sh), so screen tests
+# run beside each other and beside the rest: most of their time is spent
+# waiting for the program to draw. COST starts a long one first.
+function(oz_add_xvfb_test name screen)
+  cmake_parse_arguments(ARG "" "WORKING_DIRECTORY;TIMEOUT;COST" "COMMAND" ${ARGN})
+  find_program(OZ_XVFB_SERVER Xvfb)
+  if(NOT OZ_XVFB_SERVER)
+    return()
+  endif()
+  add_test(NAME ${name}
+           COMMAND ${CMAKE_SOURCE_DIR}/scripts/xvfb-exec.sh "-screen 0 ${screen}" ${ARG_COMMAND}
+           WORKING_DIRECTORY ${ARG_WORKING_DIRECTORY})
+  if(NOT ARG_TIMEOUT)
+    set(ARG_TIMEOUT 300)
+  endif()
+  set_tests_properties(${name} PROPERTIES TIMEOUT ${ARG_TIMEOUT})
+  if(ARG_COST)
+    set_tests_properties(${name} PROPERTIES COST ${ARG_COST})
+  endif()
+endfunction()
+
 function(oz_add_screen_tests name folder filter)
   if(NOT OZ_BUILD_TESTS OR NOT TARGET ${name})
     return()
   endif()
-  find_program(OZ_XVFB_RUN xvfb-run)
-  if(NOT OZ_XVFB_RUN)
-    return()
-  endif()
-  add_test(NAME ${name}.xvfb
-           COMMAND ${OZ_XVFB_RUN} -a -s "-screen 0 1024x768x24" $<TARGET_FILE:${name}> --gtest_filter=${filter}
-           WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}/${folder}/tests)
-  # xvfb-run -a picks the first display number without a lock file: two
-  # started at once can pick the same one, and the first to end takes the
-  # other's server away. The screen tests take turns.
-  set_tests_properties(${name}.xvfb PROPERTIES TIMEOUT 300 RESOURCE_LOCK xvfb_display)
+  oz_add_xvfb_test(${name}.xvfb 1024x768x24 COMMAND $<TARGET_FILE:${name}> --gtest_filter=${filter}
+                   WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}/${folder}/tests)
 endfunction()

@@ -19,4 +19,6 @@ oz_cmake_settings settings "$fast"
 
 cmake -S . -B "$BUILD_DIR" "${settings[@]}"
 cmake --build "$BUILD_DIR" -j "$JOBS"
-ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$JOBS"
+# Two runs more than cores: the screen tours, started first, spend most of
+# their time waiting for the program to draw, and the rest fill the cores.
+ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$((JOBS + 2))"

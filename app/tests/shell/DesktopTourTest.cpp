@@ -659,11 +659,20 @@ TEST_F(OzmiraDesktopTour, FromTheWelcomePageToAProjectAndBackToItsRecentLink) {
     return rowsAbove >= 2 && FillsWorkspace(page, frame) && lines.size() == 7 && stray == 0;
   })) << lines.size() << " lines; " << stray << " pixels other than the status bar's face in its right half";
   ASSERT_EQ(7u, lines.size());
-  const Box page = Page(frame);
+  Box page = Page(frame);
   ASSERT_NO_FATAL_FAILURE(ClickLine(page, lines[4]));
   std::string reopened = WindowTitled("Ozmira - iris");
-  // A click that came before the page's links answered is made again.
+  // A click that came before the page's links answered is made again, at the
+  // line's place read anew: on a busy machine the ribbon's row can come in
+  // after the page was first read and move it down.
   for (int retry = 0; retry < 2 && reopened.empty(); ++retry) {
+    EXPECT_TRUE(Shot("9-welcome-retry", [&] {
+      frame = WindowBox(window);
+      lines = PageLines(Page(frame));
+      return lines.size() == 7;
+    }));
+    ASSERT_EQ(7u, lines.size());
+    page = Page(frame);
     ASSERT_NO_FATAL_FAILURE(ClickLine(page, lines[4]));
     reopened = WindowTitled("Ozmira - iris");
   }

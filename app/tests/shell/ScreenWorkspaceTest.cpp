@@ -1712,17 +1712,24 @@ TEST_F(OzmiraScreenWorkspaceTest, ThePlotToolBarAndTheMarkedPointsCommandsWork) 
     Keep(window, "13-setosa-marked", "plot-tools");
     ASSERT_TRUE(StepUntil(window, "tools-groups-4", [](const WindowShot& s) { return TabCaptions(s).size() == 6; }));
     ribbonTab(5);
-    ASSERT_TRUE(StepUntil(window, "tools-groups-5", [](const WindowShot& s) { return GroupCaptions(s).size() == 4; }));
-    // The group's two large pictures: Exclude and Refit, Group Differences.
-    auto tile = [](std::uint32_t p) {
-      const int r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
-      return r > 40 && r < 80 && g > 100 && g < 140 && b > 20 && b < 60;
+    // The group's two large pictures: Exclude and Refit, Group Differences. The
+    // captions can be drawn before the pictures, so the wait is for both.
+    auto modifyPictures = [](const WindowShot& s) {
+      auto tile = [](std::uint32_t p) {
+        const int r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+        return r > 40 && r < 80 && g > 100 && g < 140 && b > 20 && b < 60;
+      };
+      std::vector<Blob> found;
+      const std::vector<std::pair<int, int>> groups = GroupCaptions(s);
+      if (groups.size() != 4) return found;
+      for (const Blob& b : Blobs(s, tile, groups[2].first - 10, kGroupCaptionMiddle + 8, groups[3].first, kRibbonHeight))
+        if (b.count >= 400) found.push_back(b);
+      std::sort(found.begin(), found.end(), [](const Blob& a, const Blob& b) { return a.x < b.x; });
+      return found;
     };
-    const std::vector<std::pair<int, int>> groups = GroupCaptions(shot);
-    std::vector<Blob> pictures;
-    for (const Blob& b : Blobs(shot, tile, groups[2].first - 10, kGroupCaptionMiddle + 8, groups[3].first, kRibbonHeight))
-      if (b.count >= 400) pictures.push_back(b);
-    std::sort(pictures.begin(), pictures.end(), [](const Blob& a, const Blob& b) { return a.x < b.x; });
+    ASSERT_TRUE(StepUntil(window, "tools-groups-5", [&](const WindowShot& s) { return modifyPictures(s).size() == 2; }))
+        << "the Modify the Model group's pictures";
+    const std::vector<Blob> pictures = modifyPictures(shot);
     ASSERT_EQ(2u, pictures.size()) << "the Modify the Model group's pictures";
     Click(window, static_cast<int>(pictures[1].x), static_cast<int>(pictures[1].y));
     ASSERT_TRUE(screentest::AskUntil([] { return VisibleWindows() > 1; })) << "no Group Differences dialog";
