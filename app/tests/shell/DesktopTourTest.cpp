@@ -450,7 +450,10 @@ TEST_F(OzmiraDesktopTour, FromTheWelcomePageToAProjectAndBackToItsRecentLink) {
     lines = PageLines(Page(frame));
     // Welcome, the two project links, About and Help: no recent projects
     // yet.
-    return frame.Width() >= 1200 && FillsWorkspace(Page(frame), frame) && lines.size() == 5;
+    // The File button's row is there too: it comes in after the page on a busy
+    // machine and moves the page's lines down.
+    return frame.Width() >= 1200 && FillsWorkspace(Page(frame), frame) && lines.size() == 5 &&
+           ApplicationButton(screen, frame).Height() > 8;
   })) << "page " << Page(frame).left << "," << Page(frame).top << " " << Page(frame).Width() << "x"
       << Page(frame).Height() << " in window " << frame.left << "," << frame.top << " " << frame.Width() << "x"
       << frame.Height();
@@ -656,7 +659,8 @@ TEST_F(OzmiraDesktopTour, FromTheWelcomePageToAProjectAndBackToItsRecentLink) {
     const Box page = Page(frame);
     const std::size_t rowsAbove =
         page.top > frame.top + 1 ? screen.InkLines(Box{frame.left, frame.top, frame.right, page.top - 1}, 3).size() : 0;
-    return rowsAbove >= 2 && FillsWorkspace(page, frame) && lines.size() == 7 && stray == 0;
+    return rowsAbove >= 2 && FillsWorkspace(page, frame) && lines.size() == 7 && stray == 0 &&
+           ApplicationButton(screen, frame).Height() > 8;
   })) << lines.size() << " lines; " << stray << " pixels other than the status bar's face in its right half";
   ASSERT_EQ(7u, lines.size());
   Box page = Page(frame);
@@ -669,7 +673,7 @@ TEST_F(OzmiraDesktopTour, FromTheWelcomePageToAProjectAndBackToItsRecentLink) {
     EXPECT_TRUE(Shot("9-welcome-retry", [&] {
       frame = WindowBox(window);
       lines = PageLines(Page(frame));
-      return lines.size() == 7;
+      return lines.size() == 7 && ApplicationButton(screen, frame).Height() > 8;
     }));
     ASSERT_EQ(7u, lines.size());
     page = Page(frame);
