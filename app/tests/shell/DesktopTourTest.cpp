@@ -143,10 +143,10 @@ protected:
     return screentest::Spawn(argv, environment, root + "/work", errPath);
   }
   int Wait(pid_t& pid) {
-    int status = -1;
-    if (::waitpid(pid, &status, 0) != pid) status = -1;
+    // Bounded: a program that never ends fails its step and is killed.
+    const int status = screentest::ExitStatus(pid);
     pid = -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return status;
   }
   // The visible window whose whole title is title (xdotool waits for it;
   // the cap only ends a run that never shows it).

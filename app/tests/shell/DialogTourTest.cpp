@@ -448,7 +448,7 @@ TEST_F(OzmiraDialogTour, EveryRegisteredDialogShowsTheControlsOfEachOfItsPages) 
                        examples + "/iris_overview.oztemplate", "/Y", "/hide"},
                       artefacts + "/make-stderr.txt");
   int status = -1;
-  ASSERT_EQ(maker, ::waitpid(maker, &status, 0));
+  ASSERT_TRUE(screentest::WaitForExit(maker, status)) << "the headless run did not end";
   ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << ReadFile(artefacts + "/make-stderr.txt");
   windowManager = Spawn({"openbox", "--sm-disable"}, artefacts + "/openbox-stderr.txt");
   ASSERT_TRUE(AskUntil([] {

@@ -74,8 +74,7 @@ int RunAndClose(const std::vector<std::string>& arguments, const std::string& ti
   const std::string id = screentest::VisibleWindowNamed("^" + title + "$");
   int status = -1;
   if (id.empty()) {
-    ::kill(pid, SIGTERM);
-    ::waitpid(pid, &status, 0);
+    screentest::EndProcesses({pid});
     if (options.sharedRoot.empty()) std::filesystem::remove_all(root);
     ADD_FAILURE() << "no window titled " << title << " appeared";
     return -1;
@@ -95,7 +94,11 @@ int RunAndClose(const std::vector<std::string>& arguments, const std::string& ti
   }
   const std::string script = std::string(OZ_TEST_DATA_DIR) + "/../tools/close_window.py";
   EXPECT_EQ(0, std::system(("/usr/bin/python3 " + script + " " + id).c_str()));
-  if (::waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
+  if (!screentest::WaitForExit(pid, status)) {
+    ADD_FAILURE() << "the program did not end once its window was closed";
+    return -1;
+  }
+  if (!WIFEXITED(status)) return -1;
   std::ifstream store(root + "/config/ozmira/HKEY_CURRENT_USER.xml");
   std::stringstream text;
   text << store.rdbuf();

@@ -53,13 +53,41 @@ inline std::string WhyNoDesktop(std::initializer_list<const char*> tools) {
   return {};
 }
 
+// Waits for pid to end, asked for five times a second, and its status from
+// waitpid into status. The cap (two minutes by default) only ends a run whose
+// program never ends, a question left open or a hang: it is killed then, so
+// that the tour fails at that step instead of blocking until ctest's
+// timeout; false then, and false when pid is no child of ours.
+inline bool WaitForExit(pid_t pid, int& status, int capSeconds = 120) {
+  status = -1;
+  for (int attempt = 0; attempt <= capSeconds * 5; ++attempt) {
+    const pid_t ended = ::waitpid(pid, &status, WNOHANG);
+    if (ended == pid) return true;
+    if (ended < 0) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  }
+  ::kill(pid, SIGKILL);
+  ::waitpid(pid, nullptr, 0);
+  status = -1;
+  return false;
+}
+
+// The exit status of pid once it ends (WaitForExit's cap), -1 for one that
+// was ended by a signal or never ended.
+inline int ExitStatus(pid_t pid) {
+  int status = -1;
+  if (!WaitForExit(pid, status) || !WIFEXITED(status)) return -1;
+  return WEXITSTATUS(status);
+}
+
 // Ends the processes a test started (those of id above 0) and waits for
-// them.
+// them; one that does not end on SIGTERM within the cap is killed.
 inline void EndProcesses(std::initializer_list<pid_t> pids) {
   for (pid_t pid : pids)
     if (pid > 0) {
       ::kill(pid, SIGTERM);
-      ::waitpid(pid, nullptr, 0);
+      int status = -1;
+      WaitForExit(pid, status, 30);
     }
 }
 

@@ -195,8 +195,7 @@ class OzmiraScreenWorkspaceTest : public projectobjecttest::ProjectFolderTest {
 protected:
   void TearDown() override {
     if (m_pid > 0) {
-      ::kill(m_pid, SIGTERM);
-      ::waitpid(m_pid, nullptr, 0);
+      screentest::EndProcesses({m_pid});
     }
     projectobjecttest::ProjectFolderTest::TearDown();
   }
@@ -518,10 +517,10 @@ protected:
       screentest::AskUntil([&box] { return !(box = ShownDialogBox()).empty(); });
       Xdo(box.empty() ? "key " + answer : "windowfocus --sync " + box + " key " + answer);
     }
-    int status = -1;
-    if (::waitpid(m_pid, &status, 0) != m_pid || !WIFEXITED(status)) return -1;
+    // Bounded: a program that never ends fails the step and is killed.
+    const int status = screentest::ExitStatus(m_pid);
     m_pid = -1;
-    return WEXITSTATUS(status);
+    return status;
   }
 
   static bool Xdo(const std::string& arguments) { return std::system(("xdotool " + arguments).c_str()) == 0; }

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -18,6 +19,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/gl/GLContext.h"
@@ -88,10 +90,22 @@ public:
   // Ends the child with "quit" and returns its exit code (-1 for a signal).
   int Quit() {
     Send("quit");
-    int status = 0;
-    waitpid(m_pid, &status, 0);
+    // Asked for five times a second; the two minutes' cap only ends a child
+    // that never ends (killed then, -1), so the test fails instead of
+    // blocking until ctest's timeout.
+    int status = -1;
+    pid_t ended = 0;
+    for (int attempt = 0; attempt < 600 && ended == 0; ++attempt) {
+      ended = waitpid(m_pid, &status, WNOHANG);
+      if (ended == 0) std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+    if (ended != m_pid) {
+      kill(m_pid, SIGKILL);
+      waitpid(m_pid, nullptr, 0);
+      status = -1;
+    }
     m_reaped = true;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return status != -1 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
 
 private:
