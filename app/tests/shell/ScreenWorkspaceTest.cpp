@@ -666,7 +666,11 @@ protected:
     ASSERT_NO_FATAL_FAILURE(screentest::ReadFirstTwoScores(path, t1, t2));
     ASSERT_EQ(150u, t1.size());
     window = Start(path);
-    ASSERT_FALSE(window.empty()) << "no window of the program appeared";
+    // Whether the program still runs and what it said tell a start that
+    // hangs from one that ends before its window.
+    ASSERT_FALSE(window.empty()) << "no window of the program appeared; the program "
+                                 << (::kill(m_pid, 0) == 0 ? "still runs" : "has ended") << ", its standard error:\n"
+                                 << screentest::ReadFile(folder + "/run/stderr.txt");
     ASSERT_NO_FATAL_FAILURE(OpenScoresPlot(window, tour, "01-scores"));
   }
 
