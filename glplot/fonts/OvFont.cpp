@@ -53,7 +53,30 @@ void OvFTFont::EndRender() {
   rendering_ = false;
 }
 
+// Mesa's software renderers crash on FTGL's polygon glyphs while the render
+// mode is GL_SELECT (double-clicking a 3D axis title picked the plot's parts
+// that way). A picking pass needs only the place a text covers, so there the
+// glyphs of the filled kinds give way to their bounding box, which also makes
+// the gaps between letters count as the text.
+bool OvFTFont::RenderPickingBox(const std::string& text) {
+  if (info_.type != Polygonal && info_.type != ExtrudePolygon) return false;
+  GLint mode = GL_RENDER;
+  glGetIntegerv(GL_RENDER_MODE, &mode);
+  if (mode != GL_SELECT) return false;
+  const FTBBox box = font_->BBox(text.c_str());
+  const float x0 = box.Lower().Xf(), y0 = box.Lower().Yf(), x1 = box.Upper().Xf(), y1 = box.Upper().Yf();
+  const float z = box.Upper().Zf();
+  glBegin(GL_QUADS);
+  glVertex3f(x0, y0, z);
+  glVertex3f(x1, y0, z);
+  glVertex3f(x1, y1, z);
+  glVertex3f(x0, y1, z);
+  glEnd();
+  return true;
+}
+
 void OvFTFont::Render(const std::string& text) {
+  if (RenderPickingBox(text)) return;
   if (rendering_ || info_.type != Bitmap) {
     font_->Render(text.c_str());
     return;

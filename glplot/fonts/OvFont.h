@@ -64,6 +64,7 @@ public:
   void GetTextSize(const std::string& text, float& width, float& height) override;
 
 private:
+  bool RenderPickingBox(const std::string& text);
   void SaveBitmapState();
   void RestoreBitmapState();
 

@@ -318,6 +318,33 @@ TEST_F(Plot3DScene, AreasUnderChosenPixels) {
   EXPECT_GT(xEdges, 0);
 }
 
+// Titles in a filled font are picked by the box they cover: the software
+// renderers cannot take their glyphs in selection mode (the program went
+// down when a 3D axis title was double-clicked).
+TEST_F(Plot3DScene, AnAxisTitleInAPolygonFontIsPickedAsTheAxis) {
+  auto axes = boost::dynamic_pointer_cast<GLAxis3D>(plot_->GetAxis());
+  ASSERT_TRUE(axes);
+  axes->ShowAxisArrows(true);
+  axes->GetAxis(0).SetTitle("Num");
+  FontInfo f = axes->GetFontInfo();
+  f.type = Polygonal;
+  f.size = 24;
+  axes->SetFontInfo(f);
+  Render();
+  // The x arrow's tip in the window; the title stands beside it.
+  const Vector3D tip = camera_.ProjectedCoordinatesOf(Vector3D(1.3f, -1.0f, -1.0f));
+  int axisHits = 0, probes = 0;
+  for (int dy = -24; dy <= 24; dy += 6)
+    for (int dx = -24; dx <= 48; dx += 6) {
+      const int x = int(std::lround(tip.x)) + dx, y = int(std::lround(tip.y)) + dy;
+      if (x < 0 || y < 0 || x >= kSize || y >= kSize) continue;
+      ++probes;
+      if (plot_->GetArea(OvPoint(x, y)) == PlotPartEnum::AxisPart) ++axisHits;
+    }
+  ASSERT_GT(probes, 0);
+  EXPECT_GT(axisHits, 0);
+}
+
 TEST_F(Plot3DScene, PointPickerReturnsThePointsUnderARectangleNearestFirst) {
   Render();
   std::vector<unsigned> picked;
