@@ -58,12 +58,14 @@ void OvFTFont::EndRender() {
 // that way). A picking pass needs only the place a text covers, so there the
 // glyphs of the filled kinds give way to their bounding box, which also makes
 // the gaps between letters count as the text.
-bool OvFTFont::RenderPickingBox(const std::string& text) {
-  if (info_.type != Polygonal && info_.type != ExtrudePolygon) return false;
+namespace {
+
+bool RenderPickingBox(FTFont& font, FTFontType type, const std::string& text) {
+  if (type != Polygonal && type != ExtrudePolygon) return false;
   GLint mode = GL_RENDER;
   glGetIntegerv(GL_RENDER_MODE, &mode);
   if (mode != GL_SELECT) return false;
-  const FTBBox box = font_->BBox(text.c_str());
+  const FTBBox box = font.BBox(text.c_str());
   const float x0 = box.Lower().Xf(), y0 = box.Lower().Yf(), x1 = box.Upper().Xf(), y1 = box.Upper().Yf();
   const float z = box.Upper().Zf();
   glBegin(GL_QUADS);
@@ -75,8 +77,10 @@ bool OvFTFont::RenderPickingBox(const std::string& text) {
   return true;
 }
 
+}  // namespace
+
 void OvFTFont::Render(const std::string& text) {
-  if (RenderPickingBox(text)) return;
+  if (RenderPickingBox(*font_, info_.type, text)) return;
   if (rendering_ || info_.type != Bitmap) {
     font_->Render(text.c_str());
     return;

@@ -64,7 +64,6 @@ public:
   void GetTextSize(const std::string& text, float& width, float& height) override;
 
 private:
-  bool RenderPickingBox(const std::string& text);
   void SaveBitmapState();
   void RestoreBitmapState();
 

@@ -392,7 +392,10 @@ protected:
                         const TourCamera& camera, const std::vector<double>& t1, const std::vector<double>& t2);
   // The OpenGL plots' settings dialog from the 3D plot's context menu:
   // its pages inside it, and nothing of it left on screen after Cancel.
-  void SettingsDialogOf3D(const Box& canvas, const std::string& err);
+  void SettingsDialogOf3D(const Box& canvas, const std::string& err, int& firstRowTop);
+  // A double click on the 3D plot's x axis arrow beyond the cube opens the
+  // settings dialog at the axis node (the tree's second row).
+  void AxisSettingsByDoubleClickIn3D(const Box& canvas, const TourCamera& camera, int firstRowTop);
   // The names of the program's shown top-level windows, sorted.
   std::vector<std::string> ShownTopLevelWindows() const {
     std::vector<std::string> names;
@@ -1927,8 +1930,10 @@ void OzmiraDesktopTour::MarkAndHoverIn3D(const std::string& window, const Box& c
 // within the ball's middle), and keeps its distance to that point; a
 // wheel notch forward moves it 0.096 of its depth (times its wheel
 // sensitivity) towards the point. The plot's settings dialog shows its
-// pages inside it and leaves nothing on screen after Cancel, so that the
-// main window's Alt+F4 ends the program (SettingsDialogOf3D).
+// pages inside it and leaves nothing on screen after Cancel
+// (SettingsDialogOf3D); a double click on the x axis opens it at the axis
+// node (AxisSettingsByDoubleClickIn3D), so that after Cancel the main
+// window's Alt+F4 ends the program.
 TEST_F(OzmiraDesktopTour, ThreeDimensionalPlotsTurnWithTheMouse) {
   const std::string ozmira = OZ_OZMIRA_PROGRAM;
   const std::string project = root + "/work/iris.otp";
@@ -2075,7 +2080,9 @@ TEST_F(OzmiraDesktopTour, ThreeDimensionalPlotsTurnWithTheMouse) {
       << "depth of the turning point " << before[2] << " then " << after[2];
   EXPECT_TRUE(Shot("p6-zoomed", [] { return true; }));
 
-  ASSERT_NO_FATAL_FAILURE(SettingsDialogOf3D(canvas, err));
+  int firstRowTop = -1;
+  ASSERT_NO_FATAL_FAILURE(SettingsDialogOf3D(canvas, err, firstRowTop));
+  ASSERT_NO_FATAL_FAILURE(AxisSettingsByDoubleClickIn3D(canvas, zoomed, firstRowTop));
   // Only the main window is left; closing it ends the program.
   EXPECT_EQ(std::vector<std::string>{"Ozmira - iris"}, ShownTopLevelWindows());
   ASSERT_NO_FATAL_FAILURE(Key(window, "alt+F4"));
@@ -2089,7 +2096,7 @@ TEST_F(OzmiraDesktopTour, ThreeDimensionalPlotsTurnWithTheMouse) {
 // Footer, Symbols) shows its symbol preview, a canvas of its own, inside
 // the dialog and in the symbols' colour; no toolkit assertion is raised;
 // Cancel (Escape) hides the dialog and no other window of it shows.
-void OzmiraDesktopTour::SettingsDialogOf3D(const Box& canvas, const std::string& err) {
+void OzmiraDesktopTour::SettingsDialogOf3D(const Box& canvas, const std::string& err, int& firstRowTop) {
   auto at = [](int x, int y) { return " " + std::to_string(x) + " " + std::to_string(y); };
   auto joined = [](const std::vector<std::string>& names) {
     std::string text;
@@ -2118,6 +2125,7 @@ void OzmiraDesktopTour::SettingsDialogOf3D(const Box& canvas, const std::string&
     return selX >= 0;
   })) << "no selected node in the settings tree";
   ASSERT_GE(selX, 0);
+  firstRowTop = selY - 4 - box.top;
   // The preview: a viewable window without a name among the dialog's own,
   // inside its box, painted in the symbols' bright green. The click is
   // made again until the page is up (a click that only activated the
@@ -2155,6 +2163,42 @@ void OzmiraDesktopTour::SettingsDialogOf3D(const Box& canvas, const std::string&
       << joined(ShownTopLevelWindows());
   EXPECT_EQ(std::string::npos, ReadFile(err).find("assertion")) << ReadFile(err);
   EXPECT_EQ(std::string::npos, ReadFile(err).find("CRITICAL")) << ReadFile(err);
+}
+
+// The picking pass of a double click draws every part of the plot with its
+// name, the axis titles among them; the software renderer took their filled
+// glyphs badly, and the program went down. The arrow of x runs on beyond
+// the cube to 1.3: at 1.15 no wall or point lies under it, so the part hit
+// is the axis, whose node is the tree's second row (Cube, Axis, ...).
+void OzmiraDesktopTour::AxisSettingsByDoubleClickIn3D(const Box& canvas, const TourCamera& camera, int firstRowTop) {
+  const double arrow[3] = {1.15, -1, -1};
+  double px = 0, py = 0;
+  TourProject(camera, arrow, canvas.Width(), canvas.Height(), px, py);
+  const int x = canvas.left + static_cast<int>(std::lround(px)), y = canvas.top + static_cast<int>(std::lround(py));
+  ASSERT_TRUE(x > canvas.left && x < canvas.right && y > canvas.top && y < canvas.bottom)
+      << "the x arrow is shown at " << px << "," << py;
+  ASSERT_EQ(0, std::system(("xdotool mousemove --sync " + std::to_string(x) + " " + std::to_string(y) +
+                            " click --repeat 2 --delay 80 1")
+                               .c_str()));
+  const std::vector<std::string> expected = {"Ozmira - iris", "Plot Settings"};
+  ASSERT_TRUE(AskUntil([&] { return ShownTopLevelWindows() == expected; })) << "the double click opened no settings";
+  const std::string dialog = WindowTitled("Plot Settings");
+  ASSERT_FALSE(dialog.empty());
+  const Box box = WindowBox(dialog);
+  constexpr std::uint32_t kSelection = 0x0078D7;
+  int rowTop = -1;
+  EXPECT_TRUE(Shot("s3-axis-node", [&] {
+    rowTop = -1;
+    for (int yy = box.top; yy <= box.bottom && rowTop < 0; ++yy)
+      for (int xx = box.left; xx < box.left + box.Width() / 3; ++xx)
+        if (screen.At(xx, yy) == kSelection) {
+          rowTop = yy - box.top;
+          break;
+        }
+    return rowTop >= 0 && std::abs(rowTop - (firstRowTop + CTreeCtrl::kRowHeight)) <= 1;
+  })) << "the selected node starts at " << rowTop << ", the tree's first row at " << firstRowTop;
+  ASSERT_NO_FATAL_FAILURE(Key(dialog, "Escape"));
+  EXPECT_TRUE(AskUntil([&] { return ShownTopLevelWindows() == std::vector<std::string>{"Ozmira - iris"}; }));
 }
 
 // ---- The GDI+ 2D plot window ------------------------------------------------
