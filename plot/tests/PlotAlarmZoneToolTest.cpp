@@ -3,6 +3,7 @@
 // tools, and what the listeners of the tool hear about it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -57,16 +58,15 @@ class AlarmZoneToolTest : public ToolWindowTest {
 protected:
   void SetUp() override {
     ToolWindowTest::SetUp();
-    ui::DialogTemplate t;
-    t.id = AlarmZoneNameDlg::IDD;
-    t.caption = "Enter name";
-    t.rect = CRect(0, 0, 180, 70);
-    const DWORD tab = WS_CHILD | WS_VISIBLE | WS_TABSTOP;
-    t.controls = {{ui::WidgetKind::Edit, 12120, "", CRect(50, 5, 170, 17), tab},
-                  {ui::WidgetKind::Button, 12703, "", CRect(50, 22, 170, 34), tab | BS_OWNERDRAW},
-                  {ui::WidgetKind::Button, IDOK, "OK", CRect(70, 50, 115, 64), tab | BS_DEFPUSHBUTTON},
-                  {ui::WidgetKind::Button, IDCANCEL, "Cancel", CRect(120, 50, 170, 64), tab}};
-    ui::DialogTemplates::Register(t);
+    // The name dialog's layout is the library's own: the program registers
+    // no other, so the tests use that one.
+    const ui::DialogTemplate* t = ui::DialogTemplates::Find(AlarmZoneNameDlg::IDD);
+    ASSERT_NE(t, nullptr) << "no layout for the alarm zone's name dialog";
+    EXPECT_EQ(t->caption, CString("Enter name"));
+    std::vector<UINT> ids;
+    for (const ui::ControlTemplate& c : t->controls) ids.push_back(c.id);
+    for (const UINT id : {12120u, 12703u, UINT(IDOK), UINT(IDCANCEL)})
+      EXPECT_NE(std::find(ids.begin(), ids.end(), id), ids.end()) << "control " << id;
     AlarmZoneTool::Instance()->AddListener(&recorder);
     AlarmZoneTool::Instance()->AddListener(&recorder);
     recorder.zones = [this] { return plot->GetNumAlarmZones(); };

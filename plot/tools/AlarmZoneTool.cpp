@@ -2,6 +2,7 @@
 
 #include "guicomponents/ColourPickerXP.h"
 #include "platform/window/CWinApp.h"
+#include "platform/window/DialogTemplate.h"
 #include "platform/window/SystemServices.h"
 #include "plot/chart/ChartModel.h"
 #include "plot/plots/Plot2D.h"
@@ -9,6 +10,27 @@
 
 namespace {
 constexpr UINT kZoneCursor = 12004;
+
+// The name dialog's layout, registered when the library loads: without it a
+// rectangle drawn with the tool asked nothing and added no zone.
+struct AlarmZoneNameTemplateRegistrar {
+  AlarmZoneNameTemplateRegistrar() {
+    using ui::WidgetKind;
+    constexpr DWORD child = WS_CHILD | WS_VISIBLE, tab = WS_CHILD | WS_VISIBLE | WS_TABSTOP;
+    ui::DialogTemplate t;
+    t.id = AlarmZoneNameDlg::IDD;
+    t.caption = "Enter name";
+    t.rect = CRect(0, 0, 186, 70);
+    t.controls = {{WidgetKind::Static, IDC_STATIC, "&Name:", CRect(7, 9, 47, 17), child},
+                  {WidgetKind::Edit, 12120, "", CRect(50, 7, 179, 19), tab | ES_AUTOHSCROLL},
+                  {WidgetKind::Static, IDC_STATIC, "&Color:", CRect(7, 28, 47, 36), child},
+                  {WidgetKind::Button, 12703, "", CRect(50, 25, 150, 39), tab | BS_OWNERDRAW},
+                  {WidgetKind::Button, IDOK, "OK", CRect(75, 49, 125, 63), tab | BS_DEFPUSHBUTTON},
+                  {WidgetKind::Button, IDCANCEL, "Cancel", CRect(129, 49, 179, 63), tab}};
+    ui::DialogTemplates::Register(t);
+  }
+};
+const AlarmZoneNameTemplateRegistrar kAlarmZoneNameTemplate;
 
 COLORREF DefaultZoneColour(Plot2D* plot) {
   try {
