@@ -29,6 +29,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
@@ -1322,7 +1323,8 @@ TEST_F(OzmiraScreenWorkspaceTest, TheScoresPlotAnswersTheMouse) {
 // model commands that work from what is marked: the reader tool shows the
 // crosshair through a point and its coordinates beside it; the regression
 // line button draws the line fitted to the scores and shows checked; the
-// text tool puts a typed label where the plot was clicked; Re-include
+// text tool puts a typed label where the plot was clicked; the alarm zone
+// tool asks for a dragged zone's name and fills the zone; Re-include
 // observations brings the flowers that Exclude and Refit left out back
 // into the model; Group Differences proposes the marked species' name and
 // column. The flowers' species are the project's second identifier
@@ -1556,6 +1558,53 @@ TEST_F(OzmiraScreenWorkspaceTest, ThePlotToolBarAndTheMarkedPointsCommandsWork) 
         << boxFrame.size() << " of the box";
     Keep(window, "06-text-label", "plot-tools");
     press(1);
+  }
+
+  // The alarm zone tool: a rectangle dragged over an empty corner of the
+  // plot asks for the zone's name ("Enter name") and, after Enter, the plot
+  // shows the zone filled there in one colour. The tool's button again
+  // gives the marking back (the zone stays, beyond the flowers).
+  {
+    const int w = frame.right - frame.left, h = frame.bottom - frame.top;
+    // Up right, beyond the flowers (t[1] above 3, t[2] above 1.5).
+    const double x0 = frame.left + w * 0.84, y0 = frame.top + h * 0.08, x1 = frame.left + w * 0.96,
+                 y1 = frame.top + h * 0.2;
+    const WindowShot plain = shot;
+    press(7);
+    ASSERT_TRUE(StepUntil(window, "tools-zone-1", [&](const WindowShot& s) { return faceChanged(plain, s, 7) > 20; }))
+        << "the alarm zone tool's button does not show checked";
+    ASSERT_NO_FATAL_FAILURE(Drag(window, x0, y0, x1, y1));
+    ASSERT_TRUE(screentest::AskUntil([] { return VisibleWindows() > 1; })) << "no name was asked for the zone";
+    const std::string asked = screentest::CommandOutput("xdotool search --onlyvisible --name '^Enter name$' 2>/dev/null");
+    ASSERT_FALSE(asked.empty()) << "the window shown is not the zone's name dialog";
+    // Into the name field (dialog units 50-179 by 7-19, 6 by 13 to four
+    // and eight of them), then the name.
+    const std::string dialogId = asked.substr(0, asked.find('\n'));
+    ASSERT_TRUE(Xdo("mousemove --window " + dialogId + " 120 20 click 1 type --delay 50 Far"));
+    ASSERT_TRUE(Xdo("key Return"));
+    ASSERT_TRUE(screentest::AskUntil([] { return VisibleWindows() == 1; })) << "the name dialog stays";
+    // The click gave the dialog the keyboard; the main window takes it back,
+    // as a window manager would give it when the dialog goes.
+    ASSERT_TRUE(Xdo("windowfocus --sync " + window));
+    // The inside, 4 pixels in from the rectangle: most of it one colour
+    // that is not the page's white.
+    auto filled = [&](const WindowShot& s) {
+      std::map<std::uint32_t, int> colours;
+      int all = 0;
+      for (int r = static_cast<int>(y0) + 4; r <= static_cast<int>(y1) - 4; ++r)
+        for (int c = static_cast<int>(x0) + 4; c <= static_cast<int>(x1) - 4; ++c, ++all) ++colours[s.At(c, r)];
+      int most = 0;
+      for (const auto& [colour, n] : colours)
+        if (WindowShot::Sum(colour) < 760 && n > most) most = n;
+      return all > 0 ? static_cast<double>(most) / all : 0.0;
+    };
+    EXPECT_TRUE(StepUntil(window, "tools-zone-2", [&](const WindowShot& s) { return filled(s) > 0.6; }))
+        << "the zone is not drawn: " << filled(shot) << " of its inside in one colour";
+    Keep(window, "06b-alarm-zone", "plot-tools");
+    const WindowShot zoned = shot;
+    press(7);
+    EXPECT_TRUE(StepUntil(window, "tools-zone-3", [&](const WindowShot& s) { return faceChanged(zoned, s, 7) > 20; }))
+        << "the alarm zone tool's button stays checked";
   }
 
   // The species from the example's data: its last column.
