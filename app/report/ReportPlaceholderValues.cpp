@@ -422,8 +422,11 @@ CString OzmiraReportHelper::UpdateNamedPlaceholder(const PlaceholderItem& item) 
   const int fit = s.fitComponents;
   if (id == "R2XCum") return fit < 1 ? CString(kNotAvailable) : FormatReportPercent(s.R2X());
   if (id == "R2YCum") return fit < 1 || !s.HasY() ? CString(kNotAvailable) : FormatReportPercent(s.R2Y());
+  // Every model type is cross-validated, so every one has a predictive
+  // ability to show (the noise level below reads it for every type too);
+  // only the fit over Y is missing from a model without Y.
   if (id == "Q2Cum") {
-    if (fit < 1 || !s.HasY()) return kNotAvailable;
+    if (fit < 1) return kNotAvailable;
     const float q2 = s.Q2();
     return FormatReportPercent(q2 == kMissing ? q2 : std::max(0.0f, q2));
   }

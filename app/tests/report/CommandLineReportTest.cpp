@@ -83,9 +83,12 @@ TEST_F(CommandLineReportTest, TheExampleReportShowsTheModelsValuesAndItsPictures
   std::smatch match;
   ASSERT_TRUE(std::regex_search(summary.out, match, fit)) << summary.out;
   EXPECT_NEAR(std::stod(match[1]), r2x.at(components), 0.001);
-  // PCA has no predictive ability over Y to show.
-  EXPECT_EQ(ValueOf(html, "Q2Cum"), "");
-  EXPECT_NE(html.find("placeholderid=\"Q2Cum\" atomicselection=\"true\"><strong>N/A</strong>"), std::string::npos);
+  // The principal components are cross-validated: the report shows their
+  // predictive ability as the project stores it, truncated.
+  const std::regex q2("Q2\\(cum\\): ([-0-9.e]+)");
+  ASSERT_TRUE(std::regex_search(summary.out, match, q2)) << summary.out;
+  const double storedQ2 = std::max(0.0, std::stod(match[1]));
+  EXPECT_EQ(ValueOf(html, "Q2Cum"), std::to_string(static_cast<int>(storedQ2 * 100.0)) + "%");
 
   // Both plots are pictures in the folder beside the report, named
   // relative to it, so the page outlives the program's temporary folder.

@@ -127,14 +127,16 @@ void ExpectPageHoldsTheRecord(const std::string& html, const Record& record, Ozm
       ++checked;
     };
     if (id == "R2XCum") expectTruncated(record.r2x);
-    if (id == "R2YCum" || id == "Q2Cum") {
+    if (id == "R2YCum") {
       if (!hasY) {
         EXPECT_EQ(text, OzmiraReportHelper::kNotAvailable);
         ++checked;
       } else {
-        expectTruncated(id == "R2YCum" ? record.r2y : std::max(0.0, record.q2));
+        expectTruncated(record.r2y);
       }
     }
+    // A model without Y is cross-validated too.
+    if (id == "Q2Cum") expectTruncated(std::max(0.0, record.q2));
     if (id == "NoiseLevel") {
       ASSERT_TRUE(PercentOf(text, shown));
       const double r = yFit ? record.r2y : record.r2x;
