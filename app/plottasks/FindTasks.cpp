@@ -295,15 +295,11 @@ void FindTasks::Rebuild() {
     panelGroup->SetExpanded(group.Expanded ? TRUE : FALSE);
     auto controls = std::make_unique<GroupControls>();
     controls->Editor.Condition = group.Condition;
-    const DWORD list = WS_CHILD | WS_VISIBLE | WS_VSCROLL | CBS_DROPDOWNLIST;
-    controls->Field.Create(list, CRect(0, 0, 200, 200), this, kFindControlId);
-    controls->Operator.Create(list, CRect(0, 0, 200, 200), this, kFindControlId);
-    const DWORD box = WS_CHILD | WS_VISIBLE | WS_VSCROLL | CBS_DROPDOWN;
-    controls->Value.Create(box, CRect(0, 0, 200, 200), this, kFindControlId);
-    controls->And.Create("and", WS_CHILD | WS_VISIBLE | BS_AUTORADIOBUTTON, CRect(0, 0, 60, 20), this, kFindControlId);
-    controls->Or.Create("or", WS_CHILD | WS_VISIBLE | BS_AUTORADIOBUTTON, CRect(0, 0, 60, 20), this, kFindControlId);
-    controls->Operator2.Create(list, CRect(0, 0, 200, 200), this, kFindControlId);
-    controls->Value2.Create(box, CRect(0, 0, 200, 200), this, kFindControlId);
+    if (!controls->CreateInPanel(this)) {
+      // Kept, so that the forms stay at their groups' positions.
+      m_controls.push_back(std::move(controls));
+      continue;
+    }
     controls->Editor.AndChecked = group.Condition.Conjunction == FindConjunctionAnd;
     controls->Editor.OrChecked = group.Condition.Conjunction == FindConjunctionOr;
     int selected = -1;
@@ -317,13 +313,12 @@ void FindTasks::Rebuild() {
     controls->Value.SetWindowText(group.Condition.Value1);
     ShowSecondOperator(*controls);
     PointValueBoxes(*controls);
-    CWnd* const parts[] = {&controls->Field, &controls->Operator, &controls->Value, &controls->And,
-                           &controls->Or,    &controls->Operator2, &controls->Value2};
-    for (CWnd* w : parts) {
-      if (group.Expanded)
-        panelGroup->AddControlItem(w->GetSafeHwnd());
-      else
-        w->ShowWindow(SW_HIDE);
+    if (group.Expanded) {
+      CXTPTaskPanelGroupItem* item = panelGroup->AddControlItem(controls->GetSafeHwnd());
+      item->SetID(kFindControlId);
+      controls->hostItem = item;
+    } else {
+      controls->ShowWindow(SW_HIDE);
     }
     m_controls.push_back(std::move(controls));
   }

@@ -1,6 +1,6 @@
 // The docked "Find" pane as a window: one task-panel group per find group
-// (FindPaneGroups), each expanded group with its field list, operator list
-// and value box, and the search (FindSearch) that marks what the complete
+// (FindPaneGroups), each expanded group with its condition form
+// (FindPaneTaskItemDialog), and the search (FindSearch) that marks what the complete
 // conditions find a moment after the last change. Observation mode looks
 // at the observation ID columns and the variables' values; the groups'
 // captions show their conditions when collapsed.
@@ -16,6 +16,7 @@
 #include "app/taskpane/find/FindPaneGroups.h"
 #include "app/taskpane/find/FindSearch.h"
 #include "app/plottasks/FindItemComboBox.h"
+#include "app/plottasks/FindPaneTaskItemDialog.h"
 #include "platform/window/BasicControls.h"
 
 class CView;
@@ -82,16 +83,7 @@ protected:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
-  struct GroupControls {
-    CComboBox Field;
-    CComboBox Operator;
-    FindItemComboBox Value;
-    CComboBox Operator2;
-    CButton And, Or;
-    FindItemComboBox Value2;
-    FindConditionEditor Editor;
-    std::vector<int> OperatorCodes, Operator2Codes;
-  };
+  using GroupControls = FindPaneTaskItemDialog;
   void ConditionEdited(int g);
   GroupControls* ControlsOf(int g);
   // The second operator's controls after the editor changed the condition.

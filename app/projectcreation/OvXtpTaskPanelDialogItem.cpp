@@ -9,6 +9,15 @@ END_MESSAGE_MAP()
 
 OvXtpTaskPanelDialogItem::OvXtpTaskPanelDialogItem() = default;
 
+OvXtpTaskPanelDialogItem::OvXtpTaskPanelDialogItem(UINT templateId) : CXTPResizeDialog(templateId) {}
+
+BOOL OvXtpTaskPanelDialogItem::CreateInPanel(CWnd* panel) {
+  m_pParentWnd = panel;
+  if (!CreateFromTemplate(panel, true)) return FALSE;
+  SendMessage(WM_INITDIALOG, 0, 0);
+  return TRUE;
+}
+
 OvXtpTaskPanelDialogItem::~OvXtpTaskPanelDialogItem() { m_background.DeleteObject(); }
 
 void OvXtpTaskPanelDialogItem::UpdateBackgroundBrush() {

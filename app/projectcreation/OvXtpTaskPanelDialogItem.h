@@ -18,7 +18,14 @@ constexpr UINT kCtlColorStatic = 6;  // CTLCOLOR_STATIC
 class OvXtpTaskPanelDialogItem : public CXTPResizeDialog {
 public:
   OvXtpTaskPanelDialogItem();
+  // The form of that dialog template, made by CreateInPanel.
+  explicit OvXtpTaskPanelDialogItem(UINT templateId);
   ~OvXtpTaskPanelDialogItem() override;
+
+  // Makes the form a child window of the task panel (hidden until the
+  // panel places it as an item) and initialises it; false without its
+  // template.
+  BOOL CreateInPanel(CWnd* panel);
 
   // Set by the creator once it has added the window to a task-panel group
   // as a control item; borrowed.

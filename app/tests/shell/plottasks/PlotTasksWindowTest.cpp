@@ -18,6 +18,7 @@
 #include "app/plotviews/plot3d/DataSeriesPlot3DData.h"
 #include "app/plotviews/plot3d/OzmiraPlot3DView.h"
 #include "app/plotviews/plot3d/Plot3DWindows.h"
+#include "app/plottasks/FindPaneTaskItemDialog.h"
 #include "app/plottasks/FindTasks.h"
 #include "app/plottasks/PlotTasks.h"
 #include "app/core/ApplicationSignals.h"
@@ -36,6 +37,7 @@
 #include "glplot/styles/OvLegend.h"
 #include "platform/win/MessageBox.h"
 #include "platform/window/CDialog.h"
+#include "platform/window/DialogTemplate.h"
 #include "platform/toolkit/commandbars/XTPCommandBar.h"
 #include "spectral/SNVModel.h"
 
@@ -136,6 +138,56 @@ TEST_F(PlotTasksWindowTest, BothPanesGetTheirWindowsOnce) {
   ASSERT_NE(find->GetFieldCombo(0), nullptr);
   // Variable mode: the variable ID rows, then one field per observation.
   EXPECT_GT(find->GetFieldCombo(0)->GetCount(), 20);
+
+  // The open group's only item is its condition form, which takes the
+  // item's colour and holds all of the condition's controls.
+  CXTPTaskPanelGroup* first = find->GetAt(0);
+  ASSERT_EQ(first->GetItemCount(), 1);
+  CXTPTaskPanelGroupItem* item = first->GetAt(0);
+  EXPECT_EQ(item->GetType(), xtpTaskItemTypeControl);
+  EXPECT_EQ(item->GetID(), 1028u);
+  auto* form = dynamic_cast<FindPaneTaskItemDialog*>(CWnd::FromHandle(item->GetControlHandle()));
+  ASSERT_NE(form, nullptr);
+  EXPECT_EQ(form->GetTemplateId(), 1187u);
+  EXPECT_EQ(form->hostItem, item);
+  EXPECT_EQ(form->GetParent(), find);
+  EXPECT_NE(form->GetStyle() & WS_VISIBLE, 0u);
+  const std::pair<CWnd*, int> parts[] = {{find->GetFieldCombo(0), 1193},    {find->GetOperatorCombo(0), 1093},
+                                         {find->GetValueBox(0), 1087},      {find->GetAndButton(0), 1090},
+                                         {find->GetOrButton(0), 1091},      {find->GetOperator2Combo(0), 1092},
+                                         {find->GetValue2Box(0), 1088}};
+  for (const auto& [control, id] : parts) {
+    SCOPED_TRACE(id);
+    ASSERT_NE(control, nullptr);
+    EXPECT_EQ(control->GetParent(), form);
+    EXPECT_EQ(control->GetDlgCtrlID(), id);
+  }
+  bool labelled = false;
+  for (CWnd* child : form->GetChildren()) {
+    CString text;
+    child->GetWindowText(text);
+    labelled = labelled || text == "where:";
+  }
+  EXPECT_TRUE(labelled);
+  // The form is as wide as the item; the field list grows with it, the
+  // operators keep the left half and the values the right half.
+  CRect formRect, field, op, value;
+  form->GetWindowRect(&formRect);
+  find->GetFieldCombo(0)->GetWindowRect(&field);
+  find->GetOperatorCombo(0)->GetWindowRect(&op);
+  find->GetValueBox(0)->GetWindowRect(&value);
+  EXPECT_EQ(formRect.Width(), item->GetItemRect().Width());
+  const CRect designed = ui::DialogUnitsToPixels(CRect(0, 0, 110, 65));
+  const int growth = formRect.Width() - designed.Width();
+  EXPECT_GT(growth, 0);
+  EXPECT_NEAR(field.right, formRect.right, 3);
+  EXPECT_LT(op.right, value.left + 1);
+  EXPECT_NEAR(value.right, formRect.right, 3);
+  // Each half takes half of what the form grew.
+  EXPECT_NEAR(value.left - formRect.left, ui::DialogUnitsToPixels(CRect(0, 0, 65, 1)).Width() + growth / 2, 2);
+  EXPECT_NEAR(op.Width(), ui::DialogUnitsToPixels(CRect(0, 0, 64, 1)).Width() + growth / 2, 2);
+  // The collapsed "And..." group keeps its form hidden.
+  EXPECT_EQ(find->GetFieldCombo(1)->GetParent()->GetStyle() & WS_VISIBLE, 0u);
 }
 
 TEST_F(PlotTasksWindowTest, ScoresPlotComponentListsChangeTheSeries) {
@@ -495,9 +547,10 @@ TEST_F(PlotTasksWindowTest, FindPaneMarksWhatATypedConditionFinds) {
     if (text == "Chins") chins = i;
   }
   ASSERT_GE(chins, 0);
+  // Each control tells its form, which passes it on to the pane.
   auto notify = [&](CWnd& control, UINT code) {
-    find->SendMessage(WM_COMMAND, MAKEWPARAM(control.GetDlgCtrlID(), code),
-                      reinterpret_cast<LPARAM>(control.GetSafeHwnd()));
+    control.GetParent()->SendMessage(WM_COMMAND, MAKEWPARAM(control.GetDlgCtrlID(), code),
+                                     reinterpret_cast<LPARAM>(control.GetSafeHwnd()));
   };
   int marked = 0;
   boost::signals2::scoped_connection counting =

@@ -1,0 +1,77 @@
+#include "app/plottasks/FindPaneTaskItemDialog.h"
+
+#include "platform/window/CDialog.h"
+#include "platform/window/DialogTemplate.h"
+
+namespace {
+
+void RegisterFindConditionTemplate() {
+  if (ui::DialogTemplates::Find(FindPaneTaskItemDialog::kTemplateId) != nullptr) return;
+  using ui::WidgetKind;
+  using Form = FindPaneTaskItemDialog;
+  ui::DialogTemplate t;
+  t.id = Form::kTemplateId;
+  t.rect = CRect(0, 0, 110, 65);
+  t.style = WS_CHILD;
+  const DWORD list = WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST;
+  const DWORD box = WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWN;
+  const DWORD radio = WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_AUTORADIOBUTTON;
+  // The drop-down rectangles reach below the form: that is the height of
+  // their open lists.
+  t.controls = {
+      {WidgetKind::Static, IDC_STATIC, "where:", CRect(0, 5, 26, 13)},
+      {WidgetKind::ComboBox, Form::kFieldId, "", CRect(27, 2, 109, 120), list},
+      {WidgetKind::ComboBox, Form::kOperator1Id, "", CRect(0, 19, 64, 120), list},
+      {WidgetKind::ComboBox, Form::kValue1Id, "", CRect(65, 19, 109, 120), box},
+      {WidgetKind::Button, Form::kAndId, "and", CRect(1, 35, 29, 45), radio},
+      {WidgetKind::Button, Form::kOrId, "or", CRect(31, 35, 59, 45), radio},
+      {WidgetKind::ComboBox, Form::kOperator2Id, "", CRect(0, 49, 64, 150), list},
+      {WidgetKind::ComboBox, Form::kValue2Id, "", CRect(65, 49, 109, 150), box},
+  };
+  ui::DialogTemplates::Register(t);
+}
+
+}  // namespace
+
+FindPaneTaskItemDialog::FindPaneTaskItemDialog()
+    : OvXtpTaskPanelDialogItem((RegisterFindConditionTemplate(), kTemplateId)) {}
+
+FindPaneTaskItemDialog::~FindPaneTaskItemDialog() = default;
+
+void FindPaneTaskItemDialog::DoDataExchange(CDataExchange* dx) {
+  OvXtpTaskPanelDialogItem::DoDataExchange(dx);
+  DDX_Control(dx, static_cast<int>(kFieldId), Field);
+  DDX_Control(dx, static_cast<int>(kOperator1Id), Operator);
+  DDX_Control(dx, static_cast<int>(kValue1Id), Value);
+  DDX_Control(dx, static_cast<int>(kAndId), And);
+  DDX_Control(dx, static_cast<int>(kOrId), Or);
+  DDX_Control(dx, static_cast<int>(kOperator2Id), Operator2);
+  DDX_Control(dx, static_cast<int>(kValue2Id), Value2);
+}
+
+BOOL FindPaneTaskItemDialog::OnInitDialog() {
+  OvXtpTaskPanelDialogItem::OnInitDialog();
+  // The field list grows with the pane; the operators take the left half
+  // and the values the right half.
+  SetFlag(xtpResizeNoSizeIcon | xtpResizeNoMinsize | xtpResizeNoVertical);
+  SetResize(kFieldId, SZ_TOP_LEFT, SZ_TOP_RIGHT);
+  for (UINT id : {kOperator1Id, kOperator2Id}) SetResize(id, SZ_TOP_LEFT, SZ_TOP_CENTER);
+  for (UINT id : {kValue1Id, kValue2Id}) SetResize(id, SZ_TOP_CENTER, SZ_TOP_RIGHT);
+  return TRUE;
+}
+
+BOOL FindPaneTaskItemDialog::OnCommand(WPARAM wParam, LPARAM lParam) {
+  if (CWnd* pane = GetParent(); pane != nullptr && lParam != 0) {
+    pane->SendMessage(WM_COMMAND, wParam, lParam);
+    return TRUE;
+  }
+  return OvXtpTaskPanelDialogItem::OnCommand(wParam, lParam);
+}
+
+LRESULT FindPaneTaskItemDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == kFindValueChangedMessage) {
+    if (CWnd* pane = GetParent()) return pane->SendMessage(message, wParam, lParam);
+    return 0;
+  }
+  return OvXtpTaskPanelDialogItem::WindowProc(message, wParam, lParam);
+}

@@ -1,0 +1,48 @@
+// The condition form of one find group: the field list ("where:"), the
+// first operator and value, "and"/"or" and the second operator and value,
+// laid out as one form that sits in the group as its only item and takes
+// the group's background. The pane reads and drives the controls; the
+// form passes their notifications on to it.
+#pragma once
+
+#include <vector>
+
+#include "app/plottasks/FindItemComboBox.h"
+#include "app/projectcreation/OvXtpTaskPanelDialogItem.h"
+#include "app/taskpane/find/FindConditionEditor.h"
+#include "platform/window/BasicControls.h"
+
+class FindPaneTaskItemDialog : public OvXtpTaskPanelDialogItem {
+public:
+  enum : UINT {
+    kTemplateId = 1187,
+    kFieldId = 1193,
+    kOperator1Id = 1093,
+    kValue1Id = 1087,
+    kAndId = 1090,
+    kOrId = 1091,
+    kOperator2Id = 1092,
+    kValue2Id = 1088,
+  };
+
+  FindPaneTaskItemDialog();
+  ~FindPaneTaskItemDialog() override;
+
+  CComboBox Field;
+  CComboBox Operator;
+  FindItemComboBox Value;
+  CComboBox Operator2;
+  CButton And, Or;
+  FindItemComboBox Value2;
+  FindConditionEditor Editor;
+  // The operator codes of the two operator lists' items.
+  std::vector<int> OperatorCodes, Operator2Codes;
+
+protected:
+  void DoDataExchange(CDataExchange* dx) override;
+  BOOL OnInitDialog() override;
+  // The controls' notifications and the value boxes' change messages go
+  // on to the pane, which keeps the conditions of all groups.
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+};
