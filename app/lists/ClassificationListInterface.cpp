@@ -63,7 +63,12 @@ ClassificationCounts CountClassifications(const NCDataMatrix<float>& predicted, 
 }
 
 ClassificationListInterface::ClassificationListInterface(int source, bool classesKnown)
-    : m_source(source), m_classesKnown(source == 1 || classesKnown), m_project(GetCurrentProject(false)) {
+    // A prediction set is shown with its classes only when they can be
+    // counted: a layout of true classes without them would show every
+    // observation as none of a class's.
+    : m_source(source),
+      m_classesKnown(source == 1 || (classesKnown && PredictionSetHasClasses())),
+      m_project(GetCurrentProject(false)) {
   SetDefaultType(FieldDef::DynamicField);
   if (m_project != nullptr) {
     m_removedConnection = m_project->ConnectPredictionSetsRemoved([this](const std::vector<int>& removed) {

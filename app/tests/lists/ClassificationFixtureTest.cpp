@@ -85,12 +85,19 @@ TEST_F(ClassificationFixtureTest, WorkSetCountsAreTheNumpyCounts) {
 }
 
 TEST_F(ClassificationFixtureTest, APredictionSetWithoutClassesCountsOneMultipleAndUnknown) {
-  ClassificationListInterface list(2, false);
-  list.SetAutoDestruct(false);
-  list.Fill();
-  ASSERT_EQ(list.GetCols(), 4);
-  ASSERT_EQ(list.GetRows(), 2);
-  EXPECT_EQ(Row(list, 2), (std::vector<std::string>{"6", "0", "0", "6"}));
+  // Whatever the caller guessed about the set's classes: the list reads
+  // none of a prediction set's, so it counts how many classes take each
+  // observation rather than a table of true classes left at zero.
+  for (bool guessed : {false, true}) {
+    SCOPED_TRACE(guessed);
+    ClassificationListInterface list(2, guessed);
+    list.SetAutoDestruct(false);
+    list.Fill();
+    EXPECT_FALSE(list.ClassesKnown());
+    ASSERT_EQ(list.GetCols(), 4);
+    ASSERT_EQ(list.GetRows(), 2);
+    EXPECT_EQ(Row(list, 2), (std::vector<std::string>{"6", "0", "0", "6"}));
+  }
 }
 
 }  // namespace

@@ -177,6 +177,9 @@ TEST_F(PlotTasksWindowTest, BothPanesGetTheirWindowsOnce) {
   find->GetOperatorCombo(0)->GetWindowRect(&op);
   find->GetValueBox(0)->GetWindowRect(&value);
   EXPECT_EQ(formRect.Width(), item->GetItemRect().Width());
+  {CRect r1 = find->GetAt(1)->GetCaptionRect(); CRect b; find->GetPaneButton(FindTasks::FindNowId)->GetWindowRect(&b); CRect fc; find->GetClientRect(&fc);
+   printf("DBG form %d,%d %dx%d item %d,%d-%d,%d cap1 %d,%d vis %d btn %d,%d client %dx%d\n", formRect.left, formRect.top, formRect.Width(), formRect.Height(), item->GetItemRect().left, item->GetItemRect().top, item->GetItemRect().right, item->GetItemRect().bottom, r1.left, r1.top, find->GetAt(1)->IsVisible(), b.left, b.top, fc.Width(), fc.Height());
+   printf("DBG field %d-%d op %d-%d value %d-%d h %d\n", field.left, field.right, op.left, op.right, value.left, value.right, field.Height());}
   const CRect designed = ui::DialogUnitsToPixels(CRect(0, 0, 110, 65));
   const int growth = formRect.Width() - designed.Width();
   EXPECT_GT(growth, 0);
