@@ -402,6 +402,45 @@ protected:
       return !listShown(s) && !plotChanged(s) && changed(closed, s, paneLeft + 8, fieldTop, right, fieldBottom) == 0;
     })) << "the click on the first entry did not choose it";
 
+    // The Find tab: its first group is the condition form. The "where:"
+    // label stands left of the field list; below it the first operator
+    // and its value share one row, the operator's arrow near the middle
+    // of the pane and the value's at its right edge.
+    const std::vector<std::pair<int, int>> findTabs = PaneTabCaptions(shot, paneLeft);
+    ASSERT_EQ(2u, findTabs.size());
+    const int findX = (findTabs[0].first + findTabs[0].second) / 2, tabRow = PaneTabRow(shot, paneLeft);
+    const int paneWidth = shot.width - paneLeft;
+    // A click that was lost is made again after a while.
+    int findShots = 0;
+    EXPECT_TRUE(StepUntil(window, "find-form", [&](const WindowShot& s) {
+      if (findShots++ % 20 == 0) Click(window, findX, tabRow);
+      const std::vector<Blob> arrows = PaneArrows(s, paneLeft, paneTop);
+      for (std::size_t f = 0; f < arrows.size(); ++f)
+        for (std::size_t a = f + 1; a < arrows.size(); ++a)
+          for (std::size_t b = f + 1; b < arrows.size(); ++b) {
+            const Blob &field = arrows[f], &op = arrows[a], &value = arrows[b];
+            if (std::abs(op.y - value.y) > 2 || op.y < field.y + 10 || field.right < s.width - 40) continue;
+            if (value.right < s.width - 40 || op.x < paneLeft + paneWidth * 0.35 || op.x > paneLeft + paneWidth * 0.75)
+              continue;
+            // The label's ink at the left of the field's row.
+            int ink = 0;
+            for (int y = static_cast<int>(field.y) - 6; y <= static_cast<int>(field.y) + 6; ++y)
+              for (int x = paneLeft + 4; x < paneLeft + 40; ++x) ink += WindowShot::Sum(s.At(x, y)) < 200;
+            if (ink >= 8) return true;
+          }
+      return false;
+    })) << "the Find pane shows no condition form";
+    // Back to the Settings tab for the steps that follow.
+    const std::vector<std::pair<int, int>> backTabs = PaneTabCaptions(shot, paneLeft);
+    if (backTabs.size() == 2u) Click(window, (backTabs[1].first + backTabs[1].second) / 2, PaneTabRow(shot, paneLeft));
+    // The Settings pane's combos fill its width: no arrow in its middle.
+    ASSERT_TRUE(StepUntil(window, "settings-again", [&](const WindowShot& s) {
+      if (ComboArrows(s, paneLeft, paneTop).empty()) return false;
+      for (const Blob& b : PaneArrows(s, paneLeft, paneTop))
+        if (b.x > paneLeft + paneWidth * 0.35 && b.x < paneLeft + paneWidth * 0.75) return false;
+      return true;
+    })) << "the Settings tab did not come back";
+
     // A window too short for the pane's content: the wheel over the pane
     // scrolls it (the field moves up) and the tab captions stay apart.
     const std::string size = screentest::CommandOutput("xdotool getwindowgeometry --shell " + window);
@@ -432,34 +471,51 @@ protected:
     ASSERT_TRUE(Xdo("windowsize " + window + " " + std::to_string(width) + " " + std::to_string(height)));
     ASSERT_TRUE(StepUntil(window, "settings-pane-10", [&](const WindowShot& s) { return s.height == height; }));
   }
-  // The arrows of the combos in the pane below its caption: small black
-  // triangles at the pane's right edge, top first.
-  static std::vector<Blob> ComboArrows(const WindowShot& s, int paneLeft, int paneTop) {
+  // Every combo arrow of the pane below its caption, wherever it stands
+  // across the pane, top first.
+  static std::vector<Blob> PaneArrows(const WindowShot& s, int paneLeft, int paneTop) {
     std::vector<Blob> arrows;
     for (const Blob& b : Blobs(s, [](std::uint32_t p) { return WindowShot::Sum(p) < 40; }, paneLeft, paneTop + 12,
                                s.width, s.height))
       if (b.right - b.left >= 6 && b.right - b.left <= 12 && b.bottom - b.top >= 2 && b.bottom - b.top <= 6 &&
-          b.count >= 12 && b.right > s.width - 40)
+          b.count >= 12)
         arrows.push_back(b);
     std::sort(arrows.begin(), arrows.end(), [](const Blob& a, const Blob& b) { return a.y < b.y; });
+    return arrows;
+  }
+  // The middle row of the pane's tab strip, -1 without one.
+  static int PaneTabRow(const WindowShot& s, int paneLeft) {
+    int top = -1, bottom = -1;
+    return PaneTabStrip(s, paneLeft, top, bottom) ? (top + bottom) / 2 : -1;
+  }
+  // The arrows of the combos in the pane below its caption: small black
+  // triangles at the pane's right edge, top first.
+  static std::vector<Blob> ComboArrows(const WindowShot& s, int paneLeft, int paneTop) {
+    std::vector<Blob> arrows = PaneArrows(s, paneLeft, paneTop);
+    std::erase_if(arrows, [&](const Blob& b) { return b.right <= s.width - 40; });
     return arrows;
   }
   // The caption runs of the pane's tab strip: the lowest rows of the pane
   // where the tabs' grey frame runs, the dark ink between them.
   static std::vector<std::pair<int, int>> PaneTabCaptions(const WindowShot& s, int paneLeft) {
+    int top = -1, bottom = -1;
+    if (!PaneTabStrip(s, paneLeft, top, bottom)) return {};
+    return s.InkRuns(top + 2, bottom - 1, 5, paneLeft, s.width);
+  }
+  // The tab strip's upper and lower grey frame rows.
+  static bool PaneTabStrip(const WindowShot& s, int paneLeft, int& top, int& bottom) {
     std::vector<int> frameRows;
     for (int y = 0; y < s.height; ++y) {
       int grey = 0;
       for (int x = paneLeft; x < std::min(s.width, paneLeft + 120); ++x) grey += s.At(x, y) == 0xA0A0A0;
       if (grey >= 40) frameRows.push_back(y);
     }
-    if (frameRows.size() < 2) return {};
-    const int bottom = frameRows.back();
-    int top = -1;
+    if (frameRows.size() < 2) return false;
+    bottom = frameRows.back();
+    top = -1;
     for (int y : frameRows)
       if (y < bottom - 10) top = y;
-    if (top < 0) return {};
-    return s.InkRuns(top + 2, bottom - 1, 5, paneLeft, s.width);
+    return top >= 0;
   }
 
   // The docked pane's caption bar in the shot: its left end and middle
