@@ -82,6 +82,18 @@ void RunFile(CFileDialog& dialog) {
   wxFileDialog native(owner, title.empty() ? wxString(open ? "Open" : "Save As") : title, folder, name,
                       wildcard.empty() ? wxString(wxFileSelectorDefaultWildcardStr) : wxString::FromUTF8(wildcard),
                       style);
+  // The toolkit's handlers of the chooser's signals are let go before the
+  // chooser is taken down: its filter and name change once more while it is
+  // destroyed (a folder still loading on a busy machine), and a handler that
+  // then sets the name reaches a chooser whose file list is already gone
+  // (a burst of Gtk-CRITICAL lines after a cancelled Save As).
+  struct ChooserSignalsReleased {
+    wxFileDialog& chooser;
+    ~ChooserSignalsReleased() {
+      if (GtkWidget* widget = chooser.GetHandle())
+        g_signal_handlers_disconnect_matched(widget, G_SIGNAL_MATCH_DATA, 0, 0, nullptr, nullptr, &chooser);
+    }
+  } released{native};
   const int entries = static_cast<int>(dialog.GetFilterEntries().size());
   if (dialog.m_ofn.nFilterIndex >= 1 && static_cast<int>(dialog.m_ofn.nFilterIndex) <= entries)
     native.SetFilterIndex(static_cast<int>(dialog.m_ofn.nFilterIndex) - 1);
