@@ -1129,19 +1129,29 @@ TEST_F(OzmiraDesktopTour, TheRibbonStaysAsPlotAndListWindowsOpenAndClose) {
     // Where the first tab was there is a tab of the first row whatever the
     // groups.
     const int x = (three.pages.front().first + three.pages.front().second) / 2, y = rowY;
-    ASSERT_EQ(0, std::system(("xdotool mousemove --sync " + std::to_string(frame.left + x) + " " +
-                              std::to_string(frame.top + y) + " click 3").c_str()));
-    // The menu is up when the screen below the pointer changed.
+    // The menu is up when the screen below the pointer changed. A press that
+    // comes while the program still closes the menu before can be lost on a
+    // busy machine: it is made again, after an Escape that takes down a menu
+    // that came up late, so that no press lands on a menu.
     WindowShot before = screen;
-    ASSERT_TRUE(AskUntil([&] {
-      WindowShot now;
-      if (!now.Take("root", artefacts + "/menu.png")) return false;
-      int changed = 0;
-      for (int dy = 10; dy < 60; ++dy)
-        for (int dx = 10; dx < 120; ++dx)
-          changed += now.At(frame.left + x + dx, frame.top + y + dy) != before.At(x + dx, y + dy);
-      return changed > 1000;
-    })) << "no tab menu";
+    bool menuShown = false;
+    for (int attempt = 0; attempt < 3 && !menuShown; ++attempt) {
+      if (attempt > 0) ASSERT_EQ(0, std::system("xdotool key Escape"));
+      ASSERT_EQ(0, std::system(("xdotool mousemove --sync " + std::to_string(frame.left + x) + " " +
+                                std::to_string(frame.top + y) + " click 3").c_str()));
+      menuShown = AskUntil(
+          [&] {
+            WindowShot now;
+            if (!now.Take("root", artefacts + "/menu.png")) return false;
+            int changed = 0;
+            for (int dy = 10; dy < 60; ++dy)
+              for (int dx = 10; dx < 120; ++dx)
+                changed += now.At(frame.left + x + dx, frame.top + y + dy) != before.At(x + dx, y + dy);
+            return changed > 1000;
+          },
+          100);
+    }
+    ASSERT_TRUE(menuShown) << "no tab menu";
     // One key at a time, the next once the menu has shown the last: a key
     // that arrives before its submenu is open goes to the menu above it.
     std::istringstream steps(keys);
@@ -1570,7 +1580,7 @@ TEST_F(OzmiraDesktopTour, TheDatasetListScrollsAndKeepsItsRowsInStep) {
     ribbon = SeeRibbon(screen);
     return ribbon.Seen() && ribbon.tabs.size() >= 5;
   }));
-  click((ribbon.tabs[1].first + ribbon.tabs[1].second) / 2, 10);
+  const int modelTabX = (ribbon.tabs[1].first + ribbon.tabs[1].second) / 2;
   std::vector<std::pair<int, int>> summaryLines;
   auto rowsOf16 = [&] {
     for (std::size_t i = 0; i + 2 < summaryLines.size(); ++i)
@@ -1579,12 +1589,24 @@ TEST_F(OzmiraDesktopTour, TheDatasetListScrollsAndKeepsItsRowsInStep) {
         return true;
     return false;
   };
-  EXPECT_TRUE(WindowShotUntil(window, "d8-model-summary", [&] {
-    ribbon = SeeRibbon(screen);
-    if (!ribbon.Seen() || ribbon.groups.size() != 5) return false;
-    summaryLines = screen.InkLines(Box{ribbon.groups[3].first, 0, ribbon.groups[4].first - 6, 140}, 2);
-    return rowsOf16();
-  })) << summaryLines.size() << " lines in the Summary group";
+  // A click on the tab that comes while the program is still busy with the
+  // keys before can be lost on a busy machine: it is made again (a second
+  // click on the shown tab changes nothing).
+  bool summaryShown = false;
+  const std::string summaryShot = artefacts + "/d8-model-summary.png";
+  for (int attempt = 0; attempt < 3 && !summaryShown; ++attempt) {
+    click(modelTabX, 10);
+    summaryShown = AskUntil(
+        [&] {
+          if (!screen.Take(window, summaryShot, true)) return false;
+          ribbon = SeeRibbon(screen);
+          if (!ribbon.Seen() || ribbon.groups.size() != 5) return false;
+          summaryLines = screen.InkLines(Box{ribbon.groups[3].first, 0, ribbon.groups[4].first - 6, 140}, 2);
+          return rowsOf16();
+        },
+        100);
+  }
+  EXPECT_TRUE(summaryShown) << summaryLines.size() << " lines in the Summary group";
 
   ASSERT_NO_FATAL_FAILURE(Key(window, "alt+F4"));
   EXPECT_EQ(0, Wait(program));

@@ -113,8 +113,10 @@ inline pid_t Spawn(const std::vector<std::string>& argv, std::vector<std::string
 // Asks until done holds, five times a second: it waits for a state, not for
 // a time. The minute's cap only ends a run whose window never gets there;
 // false then.
-inline bool AskUntil(const std::function<bool()>& done) {
-  for (int attempt = 0; attempt < 300; ++attempt) {
+// done asked for tries times a fifth of a second apart (a minute by default)
+// until it holds.
+inline bool AskUntil(const std::function<bool()>& done, int tries = 300) {
+  for (int attempt = 0; attempt < tries; ++attempt) {
     if (done()) return true;
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
   }
