@@ -119,7 +119,7 @@ public:
   void OnChangeApplication();
   // The page of an application package (0: the generic page): the slots
   // and the configuration start again and the page is loaded anew.
-  void SelectApplication(int id);
+  virtual void SelectApplication(int id);
   // "View and change the selected template": the template settings of the
   // page's configuration in a window of their own.
   void OnShowTemplateSettings();

@@ -123,7 +123,25 @@ std::vector<CString> Common(const std::vector<CString>& a, const std::vector<CSt
 
 }  // namespace
 
+IMPLEMENT_DYNCREATE(CreateProjectViewForVORKE, CreateProjectView)
+
+CreateProjectViewForVORKE::CreateProjectViewForVORKE() { InitVariant(); }
+
 CreateProjectViewForVORKE::CreateProjectViewForVORKE(OzmiraDoc* document) : CreateProjectView(document) {
+  InitVariant();
+}
+
+CRuntimeClass* CreateProjectViewForVORKE::PageClassForApplication(int applicationId) {
+  const ApplicationPackage* package = ApplicationRegistry::Instance().FindById(applicationId);
+  if (package == nullptr) return RUNTIME_CLASS(CreateProjectView);
+  // The setting is a text that names the page by its resource number.
+  CString path = package->settings.createProjectPage;
+  path.Trim();
+  return !path.IsEmpty() && std::atoi(path) == kPageResource ? RUNTIME_CLASS(CreateProjectViewForVORKE)
+                                                             : RUNTIME_CLASS(CreateProjectView);
+}
+
+void CreateProjectViewForVORKE::InitVariant() {
   m_inputs.clear();
   m_inputs.resize(3);
   SetLingoTerm("$(InputFileTitle)", "", false);
@@ -152,6 +170,20 @@ CreateProjectViewForVORKE::CreateProjectViewForVORKE(OzmiraDoc* document) : Crea
 }
 
 bool CreateProjectViewForVORKE::LoadPage() { return LoadFromResource(kPageResource); }
+
+void CreateProjectViewForVORKE::OnUpdate(CView* sender, LPARAM hint, CObject* hintObject) {
+  UpdateInputOptions();
+  CreateProjectView::OnUpdate(sender, hint, hintObject);
+}
+
+void CreateProjectViewForVORKE::SelectApplication(int id) {
+  CreateProjectView::SelectApplication(id);
+  // The columns the application's files identify their products by.
+  TemplateConfiguration first;
+  if (!LoadApplicationTemplate(0, first, nullptr)) return;
+  m_templateConfig.SetIdVariables(first.GetIdVariables());
+  m_templateConfig.SetQualitativeVariables(first.GetQualitativeVariables());
+}
 
 void CreateProjectViewForVORKE::DoDataExchange() {
   UpdateInputOptions();

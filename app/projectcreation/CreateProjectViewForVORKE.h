@@ -13,10 +13,25 @@
 #include "app/projectcreation/CreateProjectView.h"
 
 class CreateProjectViewForVORKE : public CreateProjectView {
+  DECLARE_DYNCREATE(CreateProjectViewForVORKE)
+
 public:
   static constexpr int kPageResource = 214;
 
+  // The page of the main window, made by its child frame.
+  CreateProjectViewForVORKE();
+  // A detached page on the document (see CreateProjectView).
   explicit CreateProjectViewForVORKE(OzmiraDoc* document);
+
+  // The page class for a new project of the application package id: this
+  // page when the package's "CreateProjectPage" "Path" reads as 214, else
+  // the normal page (also without a package).
+  static CRuntimeClass* PageClassForApplication(int applicationId);
+
+  void OnUpdate(CView* sender, LPARAM hint, CObject* hintObject) override;
+  // The normal page's choice, then the identifier and qualitative columns
+  // of the application's first template.
+  void SelectApplication(int id) override;
 
   bool LoadPage() override;
   const std::vector<DHtmlEventEntry>& GetDHtmlEventMap() const override { return m_variantEvents; }
@@ -61,6 +76,7 @@ protected:
   void DoDataExchange() override;
 
 private:
+  void InitVariant();
   int SelectedIndex(const char* id) const;
   void SelectOption(const char* id, int index);
   void SetSelectOptions(const char* id, const std::vector<CString>& texts);

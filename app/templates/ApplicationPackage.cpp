@@ -13,6 +13,7 @@
 #include "app/templates/SectionHelpers.h"
 #include "app/templates/TemplateFiles.h"
 #include "app/templates/TemplateNames.h"
+#include "platform/window/CWinApp.h"
 #include "utilities/config/XMLSection.h"
 #include "utilities/files/OvPath.h"
 #include "utilities/log/Log.h"
@@ -350,9 +351,32 @@ bool InMemoryProfileStore::WriteProfileBinary(const char* section, const char* e
   return true;
 }
 
+bool WinAppProfileStore::GetProfileBinary(const char* section, const char* entry, std::vector<std::uint8_t>& value) {
+  CWinApp* app = AfxGetApp();
+  LPBYTE data = nullptr;
+  UINT bytes = 0;
+  if (app == nullptr || !app->GetProfileBinary(section, entry, &data, &bytes)) return false;
+  value.assign(data, data + bytes);
+  delete[] data;
+  return true;
+}
+
+bool WinAppProfileStore::WriteProfileBinary(const char* section, const char* entry,
+                                            const std::vector<std::uint8_t>& value) {
+  CWinApp* app = AfxGetApp();
+  std::vector<std::uint8_t> bytes = value;
+  return app != nullptr &&
+         app->WriteProfileBinary(section, entry, bytes.data(), static_cast<UINT>(bytes.size())) != FALSE;
+}
+
 ApplicationProfileStore& GetApplicationProfileStore() {
+  if (ProfileStoreOverride()) return *ProfileStoreOverride();
+  // The program's values outlast the run in its profile, so that the copy
+  // runs once per build; without an application object they last the run.
+  static WinAppProfileStore profile;
   static InMemoryProfileStore memory;
-  return ProfileStoreOverride() ? *ProfileStoreOverride() : memory;
+  if (AfxGetApp() != nullptr) return profile;
+  return memory;
 }
 
 void SetApplicationProfileStore(ApplicationProfileStore* store) { ProfileStoreOverride() = store; }

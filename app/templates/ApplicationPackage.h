@@ -104,9 +104,10 @@ public:
   PackageImageManager imageManager;
 };
 
-// The per-user profile values "CopyApplications" is kept in. The program
-// plugs its profile store in with SetApplicationProfileStore; until then
-// the values live in memory for the run.
+// The per-user profile values "CopyApplications" is kept in: the
+// application object's profile while there is one (WinAppProfileStore),
+// else memory for the run; SetApplicationProfileStore puts another store in
+// their place.
 class ApplicationProfileStore {
 public:
   virtual ~ApplicationProfileStore() = default;
@@ -125,8 +126,17 @@ private:
   std::map<CString, std::vector<std::uint8_t>> values;
 };
 
+// The application object's profile (CWinApp::GetProfileBinary and
+// WriteProfileBinary): the per-user profile that outlasts the run. Without
+// an application object nothing is read or kept.
+class WinAppProfileStore : public ApplicationProfileStore {
+public:
+  bool GetProfileBinary(const char* section, const char* entry, std::vector<std::uint8_t>& value) override;
+  bool WriteProfileBinary(const char* section, const char* entry, const std::vector<std::uint8_t>& value) override;
+};
+
 ApplicationProfileStore& GetApplicationProfileStore();
-// Null restores the in-memory store. The store must outlive its use.
+// Null restores the default stores. The store must outlive its use.
 void SetApplicationProfileStore(ApplicationProfileStore* store);
 
 // A file's modification time as the platform's 64-bit file time (100 ns

@@ -33,19 +33,6 @@ void TemplateCheckList::DisableRow(int row, bool checked) {
   SetItemState(row, INDEXTOSTATEIMAGEMASK(checked ? kDisabledChecked : kDisabledUnchecked), LVIS_STATEIMAGEMASK);
 }
 
-LRESULT TemplateCheckList::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-  // The list's own click and space handling toggles any check box; a
-  // disabled row gets its state image back afterwards.
-  std::vector<UINT> states(static_cast<std::size_t>(std::max(0, GetItemCount())));
-  for (int i = 0; i < GetItemCount(); ++i) states[i] = GetItemState(i, LVIS_STATEIMAGEMASK);
-  const LRESULT result = CListCtrl::DefWindowProc(message, wParam, lParam);
-  if (m_hWnd == nullptr) return result;
-  for (int i = 0; i < GetItemCount() && i < static_cast<int>(states.size()); ++i)
-    if (IsRowDisabled(i) && GetItemState(i, LVIS_STATEIMAGEMASK) != states[i])
-      SetItemState(i, states[i], LVIS_STATEIMAGEMASK);
-  return result;
-}
-
 ImportTemplatesDlg::ImportTemplatesDlg(std::vector<TemplateImportItem>& items, CWnd* parent)
     : OvDialog((RegisterImportTemplatesTemplate(), kTemplateId), parent, 0), m_items(items) {}
 

@@ -5,8 +5,8 @@
 // edits the check marks of the caller's list; the caller copies.
 #include <vector>
 
+#include "app/core/controls/CheckListCtrl.h"
 #include "platform/classlib/CString.h"
-#include "platform/window/CListCtrl.h"
 #include "winframework/dialogs/OvDialog.h"
 
 struct TemplateImportItem {
@@ -17,16 +17,14 @@ struct TemplateImportItem {
   CString comment;
 };
 
-// A list with check boxes whose state images 3 and 4 (disabled, unchecked
-// or checked) the user cannot change; rows with item data 1 are such rows.
-class TemplateCheckList : public CListCtrl {
+// The check list of the rows: a disabled row is a locked row of the check
+// list in state image 3 or 4 (unchecked or checked), which the user cannot
+// change.
+class TemplateCheckList : public CheckListCtrl {
 public:
   static constexpr UINT kDisabledUnchecked = 3, kDisabledChecked = 4;
-  bool IsRowDisabled(int row) const { return GetItemData(row) == 1; }
+  bool IsRowDisabled(int row) const { return GetItemData(row) != 0; }
   void DisableRow(int row, bool checked);
-
-protected:
-  LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 };
 
 class ImportTemplatesDlg : public OvDialog {

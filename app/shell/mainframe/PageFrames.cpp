@@ -4,6 +4,7 @@
 #include "app/document/ChildFrames.h"
 #include "app/document/OzmiraDoc.h"
 #include "app/projectcreation/CreateProjectView.h"
+#include "app/projectcreation/CreateProjectViewForVORKE.h"
 #include "app/report/ReportTabbedView.h"
 #include "app/report/ReportView.h"
 #include "platform/window/CFrameWnd.h"
@@ -42,7 +43,8 @@ CView* ShowPage(CMDIFrameWnd& main, CRuntimeClass* viewClass, const char* title)
   if (child == nullptr) return nullptr;
   child->ShowWindow(SW_SHOWMAXIMIZED);
   main.MDIActivate(child);
-  for (CRuntimeClass* page : {RUNTIME_CLASS(CreateProjectView), RUNTIME_CLASS(ReportTabbedView)}) {
+  for (CRuntimeClass* page :
+       {RUNTIME_CLASS(CreateProjectView), RUNTIME_CLASS(CreateProjectViewForVORKE), RUNTIME_CLASS(ReportTabbedView)}) {
     if (page == viewClass) continue;
     if (CMDIChildWnd* other = ChildOf(FindViewOfExactClass(page, document)); other != nullptr && other != child)
       other->ShowWindow(SW_HIDE);
@@ -50,10 +52,26 @@ CView* ShowPage(CMDIFrameWnd& main, CRuntimeClass* viewClass, const char* title)
   return view;
 }
 
+// The document's create-project page of the other kind than pageClass goes:
+// a document has one create-project page, the one of its application.
+void CloseOtherCreateProjectPage(CRuntimeClass* pageClass, CDocument* document, CMDIChildWnd* keep) {
+  for (CRuntimeClass* page : {RUNTIME_CLASS(CreateProjectView), RUNTIME_CLASS(CreateProjectViewForVORKE)}) {
+    if (page == pageClass) continue;
+    if (CMDIChildWnd* other = ChildOf(FindViewOfExactClass(page, document)); other != nullptr && other != keep)
+      other->DestroyWindow();
+  }
+}
+
 }  // namespace
 
 CView* ShowCreateProjectPageFrame(CMDIFrameWnd& main) {
-  return ShowPage(main, RUNTIME_CLASS(CreateProjectView), "Create new project");
+  OzmiraDoc* document = GetOrCreateCurrentDocument();
+  if (document == nullptr) return nullptr;
+  CRuntimeClass* pageClass = CreateProjectViewForVORKE::PageClassForApplication(document->GetSelectedApplication());
+  // The new page first: the document would go with its last view.
+  CView* page = ShowPage(main, pageClass, "Create new project");
+  CloseOtherCreateProjectPage(pageClass, document, ChildOf(page));
+  return page;
 }
 
 CView* ShowReportPageFrame(CMDIFrameWnd& main) {

@@ -6,6 +6,7 @@
 #   data/packages/C_notzip.ozapplication   a text file with the package extension
 #   data/packages/D_brokenxml.ozapplication  settings that are no XML
 #   data/discovery/Default.ozapplication   discovered pages and a text file
+#   data/merging/Panel.ozapplication       the merging create-project page (214)
 #   /usr/bin/python3 make_packages.py       (run from this folder)
 import os
 import struct
@@ -76,4 +77,21 @@ write(os.path.join(data, "discovery", "Default.ozapplication"), [
     ("a.mhtml", page('<Configuration Version="1"/>')),
     ("y_pca_.htm", page('<Configuration Version="1"/>')),
     ("b.HTM", page('<Configuration Version="1"/>')),
+])
+
+# A package for consumer tests: its settings ask for the merging page.
+merging = """<?xml version="1.0" encoding="UTF-8"?>
+<ApplicationSettings Name="Taste Panel" Description="Individual and mean scores">
+  <Templates>
+    <Template File="Overview_pca_.htm" Objective="PCA" ToolTip="Overview"/>
+    <Template File="Liking_pls_.htm" Objective="PLS" ToolTip="Liking"/>
+  </Templates>
+  <CreateProjectPage Path="214"/>
+</ApplicationSettings>
+"""
+write(os.path.join(data, "merging", "Panel.ozapplication"), [
+    ("settings.xml", merging),
+    ("Overview_pca_.htm", page('<Configuration Version="1"><ProjectSettings><ModelSettings><Variables ID="Product" Qualitative="Panel"/>'
+                                 '</ModelSettings></ProjectSettings></Configuration>')),
+    ("Liking_pls_.htm", page('<Configuration Version="1"/>')),
 ])

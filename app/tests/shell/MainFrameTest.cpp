@@ -13,6 +13,8 @@
 #include "app/shell/ShellObjectHooks.h"
 #include "app/shell/welcome/WelcomeView.h"
 #include "app/projectcreation/CreateProjectView.h"
+#include "app/projectcreation/CreateProjectViewForVORKE.h"
+#include "app/templates/ApplicationPackage.h"
 #include "app/report/ReportView.h"
 #include "app/shell/mainframe/MainFrame.h"
 #include "app/tests/core/ShellTestSupport.h"
@@ -254,6 +256,57 @@ TEST_F(CMainFrameTest, EachPageHasOneWindowOfTheDocumentThatShowsAgainMaximised)
   CMDIChildWnd* active = frame->MDIGetActive();
   ASSERT_NE(nullptr, active);
   EXPECT_EQ(create, GetFirstPaneView(active));
+}
+
+// A package whose settings ask for page 214 gets the merging page; the
+// generic choice the normal page again, and the document keeps one of them.
+TEST_F(CMainFrameTest, TheApplicationsPageSettingChoosesTheCreateProjectPage) {
+  ApplicationRegistry& registry = ApplicationRegistry::Instance();
+  const CString savedFolder = registry.folder;
+  registry.folder = (std::string(OZ_TEST_DATA_DIR) + "/merging").c_str();
+  ASSERT_TRUE(registry.Reload());
+  ASSERT_EQ(1u, registry.packages.size());
+  const ApplicationPackage& package = registry.packages.front();
+  ASSERT_EQ(CString("214"), package.settings.createProjectPage);
+  CMainFrame* frame = OpenFrame();
+  ASSERT_NE(nullptr, frame);
+  auto countPages = [frame] {
+    std::size_t windows = 0;
+    for (CMDIChildWnd* child : frame->GetMDIChildren())
+      if (child != nullptr && dynamic_cast<CreateProjectView*>(GetFirstPaneView(child)) != nullptr) ++windows;
+    return windows;
+  };
+
+  auto* normal = dynamic_cast<CreateProjectView*>(ShowCreateProjectPage());
+  ASSERT_NE(nullptr, normal);
+  EXPECT_EQ(RUNTIME_CLASS(CreateProjectView), normal->GetRuntimeClass()) << "no application: the normal page";
+  auto* document = dynamic_cast<OzmiraDoc*>(normal->GetDocument());
+  ASSERT_NE(nullptr, document);
+
+  document->SetSelectedApplication(package.id);
+  auto* merging = dynamic_cast<CreateProjectViewForVORKE*>(ShowCreateProjectPage());
+  ASSERT_NE(nullptr, merging) << "the package's page is the merging page";
+  merging->OnUpdate(nullptr, OzmiraDoc::kHintApplicationSelected, nullptr);
+  EXPECT_NE(nullptr, merging->GetElement("MergeByCombo")) << "resource 214 is loaded";
+  EXPECT_NE(nullptr, merging->GetElement("InputFileEdit3"));
+  EXPECT_EQ(merging->GetElementHtml("SelectedApplication"), package.GetName());
+  EXPECT_EQ(3u, merging->m_inputs.size());
+  EXPECT_EQ(std::vector<CString>{"Product"}, merging->m_templateConfig.GetIdVariables())
+      << "the identifier columns of the application's first template";
+  EXPECT_EQ(std::vector<CString>{"Panel"}, merging->m_templateConfig.GetQualitativeVariables());
+  EXPECT_EQ(document, merging->GetDocument()) << "the document stayed";
+  EXPECT_EQ(1u, countPages()) << "the normal page went";
+  EXPECT_EQ(merging, ShowCreateProjectPage()) << "the same page again";
+
+  document->SetSelectedApplication(0);
+  auto* again = dynamic_cast<CreateProjectView*>(ShowCreateProjectPage());
+  ASSERT_NE(nullptr, again);
+  EXPECT_EQ(RUNTIME_CLASS(CreateProjectView), again->GetRuntimeClass());
+  EXPECT_NE(nullptr, again->GetElement("ObjectivePCA")) << "resource 134 is loaded";
+  EXPECT_EQ(1u, countPages()) << "the merging page went";
+  EXPECT_EQ(document, GetCurrentDocument(false));
+  registry.folder = savedFolder;
+  registry.Reload();
 }
 
 TEST_F(CMainFrameTest, TheWelcomePageShowsInModeZeroOnlyAndGetsNoTab) {

@@ -4,6 +4,8 @@
 
 #include "app/templates/ApplicationPackage.h"
 #include "app/templates/PackageArchive.h"
+#include "platform/win/Registry.h"
+#include "platform/window/CWinApp.h"
 #include "TemplateTestSupport.h"
 
 namespace {
@@ -165,6 +167,40 @@ TEST_F(ApplicationPackageTest, CopyApplicationsOncePerProgramBuild) {
   CopyApplications(registry, templates.c_str(), program.c_str());
   EXPECT_EQ(ReadFile(templates / "A_listed.ozapplication"),
             ReadFile(kData / "packages" / "A_listed.ozapplication"));
+}
+
+// The program's own store: the copy's mark is in the application's profile,
+// so a second run of the same build (a new application object over the same
+// profile) copies nothing, even after the user deleted the copy.
+TEST_F(ApplicationPackageTest, TheCopyMarkOutlastsTheRunInTheApplicationsProfile) {
+  SetApplicationProfileStore(nullptr);
+  OvRegistryStore::SetFolder((root / "config").string());
+  const auto program = root / "bin" / "ozmira";
+  WriteFile(program, "program");
+  std::filesystem::create_directories(root / "bin" / "Applications");
+  std::filesystem::copy_file(kData / "packages" / "A_listed.ozapplication",
+                             root / "bin" / "Applications" / "A_listed.ozapplication");
+  ApplicationRegistry registry;
+  {
+    CWinApp firstRun("Ozmira");
+    firstRun.SetRegistryKey("OzmiraCopyApplicationsTest");
+    CopyApplications(registry, templates.c_str(), program.c_str());
+    EXPECT_TRUE(std::filesystem::exists(templates / "A_listed.ozapplication"));
+  }
+  std::filesystem::remove(templates / "A_listed.ozapplication");
+  OvRegistryStore::SetFolder((root / "config").string());  // read again from the files
+  {
+    CWinApp secondRun("Ozmira");
+    secondRun.SetRegistryKey("OzmiraCopyApplicationsTest");
+    LPBYTE data = nullptr;
+    UINT bytes = 0;
+    ASSERT_TRUE(secondRun.GetProfileBinary("Settings", "CopyApplications", &data, &bytes));
+    delete[] data;
+    EXPECT_EQ(bytes, 8u);
+    CopyApplications(registry, templates.c_str(), program.c_str());
+    EXPECT_FALSE(std::filesystem::exists(templates / "A_listed.ozapplication")) << "copied once per build";
+  }
+  OvRegistryStore::SetFolder("");
 }
 
 // A zip of stored entries, each with the name its central directory record
