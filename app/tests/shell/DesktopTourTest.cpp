@@ -2911,7 +2911,8 @@ TEST_F(OzmiraDesktopTour, RibbonDropDownsPreviewAndClosingAnswerOnScreen) {
 // in the spreadsheet editor the user marks that column with "Batch ID" of
 // the ribbon's "Format Columns" group (its fifth button), closes the editor
 // keeping the change and finishes. The project made holds the table's three
-// batches, and its report shows.
+// batches, and its report shows. Then File New with an application package
+// of consumer tests installed shows that package's merging page.
 TEST_F(OzmiraDesktopTour, ABatchColumnMarkedOnTheCreatePageMakesABatchProject) {
   const std::string ozmira = OZ_OZMIRA_PROGRAM;
   const std::string table = root + "/work/batches.csv";
@@ -3028,6 +3029,73 @@ TEST_F(OzmiraDesktopTour, ABatchColumnMarkedOnTheCreatePageMakesABatchProject) {
     shown = FindReportPicture(Page(WindowBox(window)));
     return shown.Found();
   })) << "no picture of the report on the page; pictures written: " << shown.written;
+
+  // 5. An application package whose create-project page is the merging
+  // page (its page setting 214), dropped into the templates folder: File
+  // New asks for the application; the package's row (the first, below the
+  // question) and OK choose it, and the page shown has three
+  // data file fields one under the other (individual data and two files of
+  // means) where the normal page has one.
+  std::string templates;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(root + "/data"))
+    if (entry.is_directory() && entry.path().filename() == "Templates") templates = entry.path().string();
+  ASSERT_FALSE(templates.empty()) << "no templates folder under " << root << "/data";
+  std::filesystem::copy_file(std::string(OZ_TEST_DATA_DIR) + "/merging/Panel.ozapplication",
+                             templates + "/Panel.ozapplication");
+  ASSERT_NO_FATAL_FAILURE(Key(window, "ctrl+n"));
+  const std::string chooser = WindowTitled("Select Application");
+  ASSERT_FALSE(chooser.empty()) << ReadFile(err);
+  std::vector<std::pair<int, int>> chooserLines;
+  Box chooserBox;
+  EXPECT_TRUE(Shot("m6-applications", [&] {
+    chooserBox = WindowBox(chooser);
+    chooserLines = screen.InkLines(chooserBox, 3);
+    return chooserLines.size() >= 3;
+  })) << chooserLines.size() << " lines of text in the application choice";
+  ASSERT_GE(chooserLines.size(), 3u);
+  const std::vector<std::pair<int, int>> packageInk =
+      screen.InkRuns(chooserLines[1].first, chooserLines[1].second + 1, 12, chooserBox.left, chooserBox.right);
+  ASSERT_FALSE(packageInk.empty());
+  ASSERT_NO_FATAL_FAILURE(ClickAt((packageInk.front().first + packageInk.front().second) / 2,
+                                  (chooserLines[1].first + chooserLines[1].second) / 2));
+  // OK: the second last caption of the dialog's last line (OK, Cancel).
+  const std::vector<std::pair<int, int>> lastInk =
+      screen.InkRuns(chooserLines.back().first, chooserLines.back().second + 1, 12, chooserBox.left, chooserBox.right);
+  ASSERT_GE(lastInk.size(), 3u) << "the check box's label, OK and Cancel";
+  ASSERT_NO_FATAL_FAILURE(ClickAt((lastInk[lastInk.size() - 2].first + lastInk[lastInk.size() - 2].second) / 2,
+                                  (chooserLines.back().first + chooserLines.back().second) / 2));
+  // The create-project page's steps are numbered in blue discs down its
+  // left edge; the text fields between the first disc and the second are
+  // the page's data file fields.
+  std::vector<TextField> fields;
+  std::vector<std::pair<int, int>> discs;
+  EXPECT_TRUE(Shot("m7-merging-page", [&] {
+    if (!CommandOutput("xdotool search --onlyvisible --name '^Select Application$'").empty()) return false;
+    const Box page = Page(WindowBox(window));
+    auto blueRow = [&](int y) {
+      for (int x = page.left; x < std::min(page.right, page.left + 80); ++x) {
+        const std::uint32_t p = screen.At(x, y);
+        const int r = static_cast<int>(p >> 16 & 0xFF), g = static_cast<int>(p >> 8 & 0xFF), b = static_cast<int>(p & 0xFF);
+        if (b > 170 && r < 110 && g > 110 && g < 180) return true;
+      }
+      return false;
+    };
+    discs.clear();
+    for (int y = page.top; y <= page.bottom; ++y) {
+      if (!blueRow(y)) continue;
+      if (discs.empty() || y > discs.back().second + 3) discs.push_back({y, y});
+      discs.back().second = y;
+    }
+    std::erase_if(discs, [](const std::pair<int, int>& disc) { return disc.second - disc.first < 30; });
+    if (discs.size() < 2) return false;
+    fields.clear();
+    Box rest{page.left, discs[0].first, page.right, discs[1].first};
+    for (TextField field = FirstTextField(rest); field.Found() && fields.size() < 4; field = FirstTextField(rest)) {
+      fields.push_back(field);
+      rest.top = field.bottom + 1;
+    }
+    return fields.size() == 3;
+  })) << discs.size() << " step discs, " << fields.size() << " data file fields between the first two";
   ASSERT_NO_FATAL_FAILURE(Key(window, "alt+F4"));
   EXPECT_EQ(0, Wait(program));
   ExpectNoGtkComplaints(err);
