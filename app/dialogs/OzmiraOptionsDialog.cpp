@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "app/core/UserSettings.h"
+#include "glplotviews/config/ConfigHandler.h"
 #include "platform/toolkit/BrowseDialog.h"
 #include "platform/win/MessageBox.h"
 #include "platform/window/CWinApp.h"
@@ -229,6 +230,14 @@ void OzmiraOptionsDialog::OnOK() {
     if (!handler.RestoreDefaultSettings())
       OvMessageBox(this, "The default Nordveil plot settings could not be copied.",
                    OvSystemInfo::GetApplicationName(), MB_OK | MB_ICONERROR);
+    // The 3D plots keep their settings in a file of their own.
+    try {
+      OvPlot::ConfigHandler settings3D;
+      settings3D.RestoreDefaultSettings();
+    } catch (const std::exception&) {
+      // A settings folder that cannot be made leaves the 3D file as it was.
+    }
+    m_plotSettingsRestored = true;
   }
   EndDialog(IDOK);
 }

@@ -54,6 +54,9 @@ public:
   static constexpr UINT kPlaceholderId = 1074;
   explicit OzmiraOptionsDialog(CWnd* parent = nullptr);
   GeneralOptionsPropertyGrid& GetGrid() { return m_grid; }
+  // Close put the default plot settings back (2D and 3D): the caller
+  // regenerates the report and reloads the open plots' settings.
+  bool PlotSettingsWereRestored() const { return m_plotSettingsRestored; }
 
 protected:
   BOOL OnInitDialog() override;
@@ -61,4 +64,5 @@ protected:
 
 private:
   GeneralOptionsPropertyGrid m_grid;
+  bool m_plotSettingsRestored = false;
 };

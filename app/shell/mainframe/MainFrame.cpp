@@ -29,6 +29,8 @@
 #include "app/core/UserSettings.h"
 #include "app/shell/mainframe/PageFrames.h"
 #include "app/shell/mainframe/ResultWindows.h"
+#include "app/report/ReportView.h"
+#include "app/report/OzmiraReportHelper.h"
 #include "app/shell/mainframe/PopupFillingButton.h"
 #include "app/shell/mainframe/CommandImages.h"
 #include "app/shell/mainframe/ReportEditorControls.h"
@@ -509,6 +511,15 @@ void CMainFrame::ShowOptionsSheet(int page) {
 void CMainFrame::OnOptions() {
   OzmiraOptionsDialog dialog(this);
   dialog.DoModal();
+  if (!dialog.PlotSettingsWereRestored()) return;
+  // The report's plots and the open plots are drawn with the defaults now.
+  if (ReportView* report = FindDocumentReportView()) {
+    if (OzmiraReportHelper* helper = OzmiraReportHelper::Instance())
+      helper->m_waitText = "Please wait while the report is being re-generated with the new plot settings.";
+    report->UpdateContents();
+  }
+  ReloadPlotSettingsOfOpenPlots(*this);
+  if (CDocument* document = GetCurrentDocument(false)) document->UpdateAllViews(nullptr);
 }
 void CMainFrame::OnCustomize() { ShowOptionsSheet(0); }
 void CMainFrame::OnCustomizeQuickAccess() { ShowOptionsSheet(1); }

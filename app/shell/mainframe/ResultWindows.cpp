@@ -4,7 +4,9 @@
 
 #include "app/lists/OzmiraListView.h"
 #include "app/lists/PredictionsetListInterface.h"
+#include "app/plotviews/OzmiraPlotInfo.h"
 #include "app/plotviews/OzmiraPlotView.h"
+#include "app/plotviews/plot3d/OzmiraPlot3DView.h"
 #include "platform/window/CFrameWnd.h"
 
 void CloseResultWindowsOf(CMDIFrameWnd& frame, bool keepPlots) {
@@ -18,4 +20,20 @@ void CloseResultWindowsOf(CMDIFrameWnd& frame, bool keepPlots) {
     if (predictionSetList || (!keepPlots && dynamic_cast<OzmiraPlotView*>(pane) != nullptr)) closing.push_back(child);
   }
   for (CMDIChildWnd* child : closing) child->SendMessage(WM_CLOSE);
+}
+
+void ReloadPlotSettingsOfOpenPlots(CMDIFrameWnd& frame) {
+  for (CMDIChildWnd* child : frame.GetMDIChildren()) {
+    CWnd* pane = child->GetDlgItem(AFX_IDW_PANE_FIRST);
+    if (auto* plot = dynamic_cast<OzmiraPlotView*>(pane)) {
+      if (OzmiraPlotInfo* info = plot->GetPlotInfo()) {
+        // The default settings ("" names them), as a new plot of its kind has.
+        info->LoadPlotSettings("");
+        plot->Refresh();
+      }
+    } else if (auto* plot3D = dynamic_cast<OzmiraPlot3DView*>(pane)) {
+      plot3D->LoadPlotSettings();
+      plot3D->Refresh();
+    }
+  }
 }

@@ -7,3 +7,8 @@ class CMDIFrameWnd;
 // Sends WM_CLOSE to every such child of frame (plots only unless keepPlots);
 // a list with edits asks first, as on any close.
 void CloseResultWindowsOf(CMDIFrameWnd& frame, bool keepPlots);
+
+// The plot settings of every open 2D and 3D plot of frame read again from
+// the settings files (after their defaults were put back), each plot
+// redrawn with them.
+void ReloadPlotSettingsOfOpenPlots(CMDIFrameWnd& frame);

@@ -1,7 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
 #include "app/dialogs/OzmiraOptionsDialog.h"
 #include "app/tests/core/ShellTestSupport.h"
+#include "glplotviews/config/ConfigHandler.h"
 #include "platform/window/CWinApp.h"
 #include "platform/window/headless/Driver.h"
 #include "plot/views/PlotSettingsHandler.h"
@@ -108,6 +114,39 @@ TEST_F(OzmiraOptionsDialogTest, AFailedPlotSettingsRestoreIsTold) {
   ASSERT_EQ(1u, driver_.MessageBoxes().size());
   EXPECT_EQ("The default Nordveil plot settings could not be copied.", driver_.MessageBoxes()[0].text);
   PlotSettingsHandler::SetDataFolder(previous);
+}
+
+// Restoring puts back the 3D plots' settings file too, and tells the
+// caller, which regenerates the report and reloads the open plots.
+TEST_F(OzmiraOptionsDialogTest, RestoringPlotSettingsPutsBackThe3DFileAndIsTold) {
+  const char* kept = std::getenv("XDG_CONFIG_HOME");
+  const std::string keptValue = kept != nullptr ? kept : "";
+  ::setenv("XDG_CONFIG_HOME", (folders_.Root() + "/config").c_str(), 1);
+  const std::string shipped = folders_.Root() + "/shipped-glplotconfig.xml";
+  std::ofstream(shipped) << "<PlotSettings Shipped=\"1\"/>";
+  OvPlot::ConfigHandler::SetDefaultFile(shipped);
+  const std::string user = OvPlot::ConfigHandler::UserFile();
+  std::filesystem::create_directories(std::filesystem::path(user).parent_path());
+  std::ofstream(user) << "<PlotSettings Edited=\"1\"/>";
+  auto contents = [](const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  };
+  for (const bool restore : {false, true}) {
+    OzmiraOptionsDialog dialog;
+    driver_.ScriptModal(OzmiraOptionsDialog::kTemplateId, [&](CDialog&) {
+      if (restore) EXPECT_TRUE(dialog.GetGrid().ToggleCheckBox(dialog.GetGrid().FindItem("Restore plot settings")));
+      driver_.Click(dialog, IDOK);
+    });
+    EXPECT_EQ(IDOK, dialog.DoModal());
+    EXPECT_EQ(restore, dialog.PlotSettingsWereRestored());
+    EXPECT_EQ(contents(user), restore ? "<PlotSettings Shipped=\"1\"/>" : "<PlotSettings Edited=\"1\"/>") << restore;
+  }
+  OvPlot::ConfigHandler::SetDefaultFile("");
+  if (kept != nullptr) ::setenv("XDG_CONFIG_HOME", keptValue.c_str(), 1);
+  else ::unsetenv("XDG_CONFIG_HOME");
 }
 
 }  // namespace optionsdialogtest
