@@ -8,6 +8,8 @@
 #include "app/document/OzmiraDoc.h"
 #include "app/core/CurrentDocument.h"
 #include "app/core/CurrentObjects.h"
+#include "app/core/Lingo.h"
+#include "app/core/UserSettings.h"
 #include "app/core/MainWindow.h"
 #include "app/document/ChildFrames.h"
 #include "app/projectcreation/BatchProjectColumns.h"
@@ -62,6 +64,13 @@ CString Format(const char* format, auto... values) {
   CString text;
   text.Format(format, values...);
   return text;
+}
+
+// The name of the folder a file lies in.
+CString FolderName(const CString& file) {
+  CString folder = OvGetDirectory(file);
+  folder.TrimRight("/\\");
+  return OvGetFileName(folder);
 }
 
 CString Trimmed(CString text) {
@@ -204,6 +213,18 @@ bool CreateProjectView::LoadInputFiles(const std::vector<CString>& files, int fi
   if (slot < 0 || slot >= static_cast<int>(m_inputs.size()) || files.empty()) return false;
   const CString summary = MakeElementId(slot, "ImportSummary");
   ClearInput(slot);
+  for (const CString& file : files) {
+    if (OvFile::FileExists(file)) continue;
+    // The field keeps what was asked for, so the user can mend the name.
+    m_inputs[slot].files = files;
+    SetElementValue(MakeElementId(slot, "InputFileEdit"), OvString::FormatStringVector(files, ", ", ", "));
+    ShowPageMessage(HtmlEscape(Format("The file '%s' does not exist.", file.GetString())), summary, false);
+    return false;
+  }
+  // The proposed project name is made from this (the "FileNameFormat"
+  // setting): the file's title, or the folder of several files.
+  SetLingoTerm("$(InputFileTitle)",
+               files.size() == 1 ? OvGetFileTitle(files.front()) : FolderName(files.front()), true);
   try {
     std::unique_ptr<OzmiraSpreadSheet> sheet =
         ReadSpreadsheetFile(files, m_templateConfig, nullptr, nullptr, false, filterIndex < 0 ? 0 : filterIndex);
@@ -214,7 +235,11 @@ bool CreateProjectView::LoadInputFiles(const std::vector<CString>& files, int fi
     RememberInputFolder(files.front());
     TakeLoadedSheet(slot, files, std::move(sheet));
   } catch (const Exception& e) {
-    ShowPageMessage(HtmlEscape(e.Why()), summary, false);
+    ClearInput(slot);
+    const Exception* inner = e.GetInnerException();
+    CString why = inner != nullptr && !CString(inner->Why()).IsEmpty() ? CString(inner->Why()) : CString(e.Why());
+    if (why.IsEmpty()) why = "Could not import the selected file.";
+    ShowPageMessage(HtmlEscape(why), summary, false);
     return false;
   }
   return true;
@@ -224,7 +249,7 @@ void CreateProjectView::TakeLoadedSheet(int slot, const std::vector<CString>& fi
                                         std::unique_ptr<OzmiraSpreadSheet> sheet) {
   m_inputs[slot].files = files;
   m_inputs[slot].sheet = std::move(sheet);
-  SetElementValue(MakeElementId(slot, "InputFileEdit"), files.empty() ? CString() : files.front());
+  SetElementValue(MakeElementId(slot, "InputFileEdit"), OvString::FormatStringVector(files, ", ", ", "));
   // New data starts from the objective's default: the overview, or the
   // first template of the selected application.
   m_selectedObjective.Empty();
@@ -400,7 +425,11 @@ void CreateProjectView::FillDestination() {
     m_presetProjectPath.Empty();
   } else {
     SetElementValue("DestinationFolderEdit", OvFileDialog::GetDefaultFolder(OvFileDialog::Export));
-    SetElementValue("ProjectNameEdit", GetFirstInputTitle());
+    CString format;
+    UserSettings::Instance().GetFileNameFormat(format);
+    CString name = Trimmed(ExpandLingo(format));
+    if (name.IsEmpty()) name = GetFirstInputTitle();
+    SetElementValue("ProjectNameEdit", name);
   }
   ValidateDestination();
 }
@@ -448,15 +477,12 @@ bool CreateProjectView::ValidateDestination() {
 }
 
 void CreateProjectView::OnInputFileChanged() {
-  const CString path = Trimmed(GetElementValue("InputFileEdit"));
-  if (path.IsEmpty()) return;
-  for (const CString& loaded : m_inputs[0].files)
-    if (loaded == path) return;
-  if (!OvFile::FileExists(path)) {
-    ShowPageMessage(HtmlEscape(Format("The file %s does not exist.", path.GetString())), "ImportSummary", false);
-    return;
-  }
-  LoadInputFiles({path}, -1, 0);
+  const CString text = Trimmed(GetElementValue("InputFileEdit"));
+  if (text.IsEmpty()) return;
+  // Several files stand in the field as the page writes them: ", " apart.
+  const std::vector<CString> files = OvString::FormatStringToVector(text, ", ", ", ");
+  if (files == m_inputs[0].files) return;
+  LoadInputFiles(files, -1, 0);
 }
 
 void CreateProjectView::OnClearInputFile() {

@@ -2,6 +2,9 @@
 // resources on the libxml2 document, the data summary of a loaded file, the
 // destination checks and the page's own commands.
 #include <gtest/gtest.h>
+
+#include "platform/win/Registry.h"
+#include "platform/window/CWinApp.h"
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -256,6 +259,37 @@ TEST_F(CreateProjectPageTest, TheObjectiveSummaryNamesTheTemplatesSettingsAndThe
     const std::string summary = page.GetElementHtml("ObjectiveSummary").GetString();
     EXPECT_NE(summary.find(c.expected), std::string::npos) << c.what << ": " << summary;
   }
+}
+
+// The proposed project name follows the user's "FileNameFormat" setting
+// (the file's title by default); a file that is not there is named on the
+// page and stays in the field.
+TEST_F(CreateProjectPageTest, TheNameProposedFollowsTheFileNameFormatAndAMissingFileIsNamed) {
+  OvRegistryStore::SetFolder(folder + "/config");
+  CWinApp app("Ozmira");
+  app.SetRegistryKey("OzmiraCreatePageTest");
+  const std::string data = WriteNamedRowsWithAKind();
+  const struct {
+    const char* format;  // null: not set
+    const char* name;
+  } cases[] = {{nullptr, "five"}, {"$(InputFileTitle) model", "five model"}, {"  ", "five"}};
+  for (const auto& c : cases) {
+    app.WriteProfileString("Settings", "FileNameFormat", c.format);
+    CreateProjectView page(nullptr);
+    ASSERT_TRUE(page.LoadPage());
+    ASSERT_TRUE(page.LoadInputFiles({CString(data.c_str())}, -1, 0));
+    EXPECT_EQ(page.GetElementValue("ProjectNameEdit"), c.name) << (c.format ? c.format : "(not set)");
+  }
+  CreateProjectView page(nullptr);
+  ASSERT_TRUE(page.LoadPage());
+  const std::string gone = folder + "/gone.csv";
+  page.SetElementValue("InputFileEdit", gone.c_str());
+  EXPECT_TRUE(page.FireElementEvent("InputFileEdit", "change"));
+  EXPECT_EQ(page.CountLoadedInputs(), 0);
+  const std::string summary = page.GetElementHtml("ImportSummary").GetString();
+  EXPECT_NE(summary.find("The file '" + gone + "' does not exist."), std::string::npos) << summary;
+  EXPECT_EQ(page.GetElementValue("InputFileEdit"), gone.c_str());
+  OvRegistryStore::SetFolder("");
 }
 
 // An application's page: its name beside "(change)", one button per
