@@ -3,6 +3,7 @@
 #include "app/dataseries/PlotTitles.h"
 
 #include <algorithm>
+#include <bit>
 #include <initializer_list>
 #include <memory>
 #include <vector>
@@ -16,6 +17,11 @@
 #include "app/project/ProjectUtilities.h"
 #include "app/projectdata/OzProjectData.h"
 #include "app/templates/TemplateConfiguration.h"
+#include "dataset/batch/BatchInfo.h"
+#include "dataset/batch/BatchInfoVector.h"
+#include "dataset/dataset/NCDataSet.h"
+#include "dataset/descriptors/VariableInfo.h"
+#include "dataset/lists/NCVariables.h"
 #include "model/projection/ProjectionModel.h"
 #include "project/core/NCProject.h"
 #include "project/seriestables/ProjectData.h"
@@ -45,6 +51,65 @@ bool TitleNameIn(const CString& name, std::initializer_list<const char*> names) 
 
 CString JoinNames(const std::vector<CString>& names, int maximum) {
   return OvString::FormatStringVector(names, ", ", " and ", maximum);
+}
+
+// The name of batch number (1-based) of the project's primary dataset; ""
+// when the project, its batches or that batch are not there.
+CString BatchNameOf(OzmiraProject* project, int number) {
+  NCProject* nc = project != nullptr ? project->GetProject() : nullptr;
+  NCDataSet* dataSet = nc != nullptr ? nc->GetDataSet(nc->GetDataSetNumber(1)) : nullptr;
+  if (dataSet == nullptr) return CString();
+  CString name;
+  if (const BatchInfoVector* batches = dataSet->GetBatchInfoVector();
+      batches != nullptr && number >= 1 && number <= static_cast<int>(batches->size()))
+    name = (*batches)[static_cast<unsigned long>(number - 1)]->GetBatchName();
+  dataSet->DecrementUseCount();
+  return name;
+}
+
+// "batch:time", how a batch plot names one of its points.
+CString BatchAtTime(const CString& batch, int time) {
+  CString text;
+  text.Format("%s:%d", batch.GetString(), time);
+  return text;
+}
+
+// The time of a batch plot's point list: its second entry holds the bit
+// pattern of a 32-bit float, truncated towards zero here.
+int BatchTimeOf(const std::vector<int>& pairs) {
+  return pairs.size() >= 2 ? static_cast<int>(std::bit_cast<float>(pairs[1])) : 0;
+}
+
+// The two parts of a scores contribution's title for a request of an
+// aligned or a batch plot, which names points by batch and time: false for
+// any other request.
+bool BatchContributionParts(const OzProjectData& r, std::vector<CString>& p, std::vector<CString>& q) {
+  if (!r.mbAligned && !r.mbFromBatchPlot) return false;
+  OzmiraProject* project = GetCurrentProject(false);
+  CString first, second;
+  if (r.mbAligned) {
+    OzmiraProject* raw = GetCurrentProject(true);
+    const NCVariables* variables = raw != nullptr && raw->GetProject() != nullptr ? raw->GetProject()->GetVariables()
+                                                                                   : nullptr;
+    if (!r.mIndexes1.empty() && !r.mIndexes2.empty() && variables != nullptr && project != nullptr &&
+        project->GetProject() != nullptr) {
+      const VariableInfo* v = r.mIndexes2[0] >= 0 ? (*variables)[static_cast<unsigned long>(r.mIndexes2[0])] : nullptr;
+      const int time = v != nullptr ? static_cast<int>(v->GetUserFloatID(3)) : 0;
+      first = BatchAtTime(BatchNameOf(project, r.mIndexes1[0]), time);
+      second = TitleFormat("Avg:%d", time);
+    }
+  } else if (project != nullptr && project->GetProject() != nullptr) {
+    const std::vector<int>& a = r.mIndexes1;
+    const std::vector<int>& b = r.mIndexes2;
+    const CString batchA = BatchNameOf(project, a.empty() ? 0 : a[0]);
+    first = a.size() > 2 ? batchA + ":Group" : BatchAtTime(batchA, BatchTimeOf(a));
+    if (b.size() == 2) second = BatchAtTime(BatchNameOf(project, b[0]), BatchTimeOf(b));
+    else if (b.size() > 2) second = BatchNameOf(project, b[0]) + ":Group";
+    else second = a.size() > 2 ? CString("Avg:Group") : TitleFormat("Avg:%d", BatchTimeOf(a));
+  }
+  p = {first};
+  q = {second};
+  return true;
 }
 
 // Entry k (1-based) of the first identifier row of a name table.
@@ -221,9 +286,13 @@ CString OzDataSeries::GetPlotTitle() {
   } else if (y == "BatchScores") {
     base = TitleFormat("Scores Control Chart for Component %d", comp(r));
   } else if (n == 1 && y == "ContScores" && againstNum) {
-    std::list<CString> from, to;
-    GetContributionNames(from, to);
-    std::vector<CString> p(to.begin(), to.end()), q(from.begin(), from.end());
+    std::vector<CString> p, q;
+    if (!BatchContributionParts(*r, p, q)) {
+      std::list<CString> from, to;
+      GetContributionNames(from, to);
+      p.assign(to.begin(), to.end());
+      q.assign(from.begin(), from.end());
+    }
     std::sort(p.begin(), p.end());
     p.erase(std::unique(p.begin(), p.end()), p.end());
     std::sort(q.begin(), q.end());
@@ -236,9 +305,20 @@ CString OzDataSeries::GetPlotTitle() {
     else
       base.Format("Scores Contribution (%s - %s)", first.GetString(), second.GetString());
   } else if (n == 1 && y == "ContDModX" && againstNum) {
-    std::list<CString> from, to;
-    GetContributionNames(from, to);
-    std::vector<CString> names(from.begin(), from.end());
+    std::vector<CString> names;
+    if (r->mbFromBatchPlot) {
+      // A batch plot's point is a batch at a time, several points a group.
+      OzmiraProject* current = GetCurrentProject(false);
+      const std::vector<int>& a = r->mIndexes1;
+      if (current != nullptr && current->GetProject() != nullptr) {
+        const CString batch = BatchNameOf(current, a.empty() ? 0 : a[0]);
+        names.push_back(a.size() <= 2 ? BatchAtTime(batch, BatchTimeOf(a)) : batch + ":Group");
+      }
+    } else {
+      std::list<CString> from, to;
+      GetContributionNames(from, to);
+      names.assign(from.begin(), from.end());
+    }
     std::sort(names.begin(), names.end());
     names.erase(std::unique(names.begin(), names.end()), names.end());
     base.Format("DModX Contribution (%s)", JoinNames(names, 4).GetString());

@@ -298,6 +298,11 @@ TEST_F(DrillDownBatchTest, MarksOnABatchEvolutionPlotGiveContributionsAtTheirTim
   std::unique_ptr<ProjectData> distances = dmodx->GetData();
   ASSERT_TRUE(distances);
   EXPECT_EQ(distances->SizeColumns(), 3);
+  // The titles name the points by batch and time: two marked points of the
+  // batch are its group, compared with the average trajectory.
+  // (The fixture's first batch is B1.)
+  EXPECT_EQ(made->GetPlotTitle(), "Scores Contribution (B1:Group - Avg:Group) for the Observation Level");
+  EXPECT_EQ(distance->GetPlotTitle(), "DModX Contribution (B1:Group) for the Observation Level");
 }
 
 TEST_F(DrillDownBatchTest, WithoutABatchLineMarkedNothingOpensAndResolvingIsRefusedByName) {
