@@ -6,12 +6,16 @@
 #include "app/core/CurrentObjects.h"
 #include "app/dataseries/LimitLines.h"
 #include "app/dataseries/OzDataSeries.h"
+#include "app/dataseries/PlotTitles.h"
 #include "app/project/OzmiraModel.h"
 #include "app/project/OzmiraProject.h"
 #include "app/projectdata/OzProjectData.h"
 #include "app/templates/TemplateConfiguration.h"
 #include "model/o2pls/NCO2PLSModel.h"
+#include "model/projection/ProjectionModel.h"
+#include "model/reconstruction/WeightTypeE.h"
 #include "project/seriestables/ProjectData.h"
+#include "utilities/strings/OvString.h"
 
 namespace {
 
@@ -169,6 +173,56 @@ void OzDataSeries::GetYAxisTitle(CString& title, const std::list<std::shared_ptr
     title = t + ", " + WithLetter(ReadableName(**std::next(tables.begin()), 1, k, m), 1, !o2pls && third);
     return;
   }
+  if (GetSeriesCount(0) == 1 && x == "Num" && (y == "ContScores" || y == "ContDModX")) {
+    title = ContributionAxisText(*r, model.get());
+    return;
+  }
   if (IsR2VQ2VPlot() || IsGoodnessOfFitPlot() || (x == "Num" && IsRawDataSeriesName(y))) return;
   title = t;
+}
+
+CString OzDataSeries::ContributionAxisText(const OzProjectData& r, OzmiraModel* model) const {
+  const int components = model != nullptr && model->GetModel() != nullptr ? model->GetModel()->GetComponents() : 0;
+  std::list<CString> from, to;
+  const auto join = [](const std::vector<CString>& names) {
+    return OvString::FormatStringVector(names, ", ", " and ", 4);
+  };
+  CString text;
+  if (r.GetName() == "ContDModX") {
+    std::vector<CString> names;
+    if (r.mbFromBatchPlot) {
+      names = BatchDModXContributionNames(r);
+    } else {
+      GetContributionNames(from, to);
+      names.assign(from.begin(), from.end());
+    }
+    CString weight;
+    if (r.mType == WeightTypeE::GetWeightName(static_cast<WeightTypeE::WeightType>(0)))
+      weight.Format(", Weight = %s", r.mType.GetString());
+    else
+      weight.Format(", Weight = %s[%d]", r.mType.GetString(), r.ResolveComponent(r.miComponent1));
+    text.Format("DModX Contribution (%s)%s", join(names).GetString(), weight.GetString());
+    return text;
+  }
+  std::vector<CString> first, second;
+  if (!BatchContributionParts(r, first, second)) {
+    GetContributionNames(from, to);
+    first.assign(to.begin(), to.end());
+    second.assign(from.begin(), from.end());
+  }
+  CString weight;
+  for (std::size_t i = 0; i < r.mComponents.size(); ++i) {
+    const int c = r.mComponents[i] == -1 ? components : r.mComponents[i];
+    weight.AppendFormat(i == 0 ? ", Weight = %s[%d]" : "%s[%d]", r.mType.GetString(), c);
+  }
+  const CString reference = second.empty() ? CString("model average") : join(second);
+  if (r.mType == "CoeffCS") {
+    const CString yName = model != nullptr ? GetYVariableName(*model, r.miIndex1) : CString();
+    text.Format("YPred Contribution (%s - %s)(%s)%s", join(first).GetString(), reference.GetString(),
+                yName.GetString(), weight.GetString());
+  } else {
+    text.Format("Scores Contribution (%s - %s)%s", join(first).GetString(), reference.GetString(),
+                weight.GetString());
+  }
+  return text;
 }

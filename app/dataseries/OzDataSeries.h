@@ -204,6 +204,8 @@ public:
   // group order; empty without series or tables.
   void GetXAxisTitle(CString& title, const std::list<std::shared_ptr<ProjectData>>& tables) const;
   void GetYAxisTitle(CString& title, const std::list<std::shared_ptr<ProjectData>>& tables) const;
+  // The Y axis of a contribution plot: what is compared and the weighting.
+  CString ContributionAxisText(const OzProjectData& request, OzmiraModel* model) const;
 
   // The table of a group for the source at position sourceIndex of
   // Predictions; empty when there is none. Throws Exception "No common

@@ -83,7 +83,7 @@ int BatchTimeOf(const std::vector<int>& pairs) {
 // The two parts of a scores contribution's title for a request of an
 // aligned or a batch plot, which names points by batch and time: false for
 // any other request.
-bool BatchContributionParts(const OzProjectData& r, std::vector<CString>& p, std::vector<CString>& q) {
+bool BatchParts(const OzProjectData& r, std::vector<CString>& p, std::vector<CString>& q) {
   if (!r.mbAligned && !r.mbFromBatchPlot) return false;
   OzmiraProject* project = GetCurrentProject(false);
   CString first, second;
@@ -287,7 +287,7 @@ CString OzDataSeries::GetPlotTitle() {
     base = TitleFormat("Scores Control Chart for Component %d", comp(r));
   } else if (n == 1 && y == "ContScores" && againstNum) {
     std::vector<CString> p, q;
-    if (!BatchContributionParts(*r, p, q)) {
+    if (!BatchParts(*r, p, q)) {
       std::list<CString> from, to;
       GetContributionNames(from, to);
       p.assign(to.begin(), to.end());
@@ -307,13 +307,7 @@ CString OzDataSeries::GetPlotTitle() {
   } else if (n == 1 && y == "ContDModX" && againstNum) {
     std::vector<CString> names;
     if (r->mbFromBatchPlot) {
-      // A batch plot's point is a batch at a time, several points a group.
-      OzmiraProject* current = GetCurrentProject(false);
-      const std::vector<int>& a = r->mIndexes1;
-      if (current != nullptr && current->GetProject() != nullptr) {
-        const CString batch = BatchNameOf(current, a.empty() ? 0 : a[0]);
-        names.push_back(a.size() <= 2 ? BatchAtTime(batch, BatchTimeOf(a)) : batch + ":Group");
-      }
+      names = BatchDModXContributionNames(*r);
     } else {
       std::list<CString> from, to;
       GetContributionNames(from, to);
@@ -549,4 +543,20 @@ void OzDataSeries::GetContributionNames(std::list<CString>& from, std::list<CStr
   };
   fill(r->mIndexes1, from);
   fill(r->mIndexes2, to);
+}
+
+bool BatchContributionParts(const OzProjectData& request, std::vector<CString>& first,
+                            std::vector<CString>& second) {
+  return BatchParts(request, first, second);
+}
+
+std::vector<CString> BatchDModXContributionNames(const OzProjectData& request) {
+  // A batch plot's point is a batch at a time, several points a group.
+  std::vector<CString> names;
+  OzmiraProject* current = GetCurrentProject(false);
+  const std::vector<int>& a = request.mIndexes1;
+  if (current == nullptr || current->GetProject() == nullptr) return names;
+  const CString batch = BatchNameOf(current, a.empty() ? 0 : a[0]);
+  names.push_back(a.size() <= 2 ? BatchAtTime(batch, BatchTimeOf(a)) : batch + ":Group");
+  return names;
 }

@@ -7,7 +7,10 @@
 
 #include "platform/classlib/CString.h"
 
+#include <vector>
+
 class OzmiraModel;
+class OzProjectData;
 
 // "" when component is the last one, " after 1 Component", or
 // " after %d Components".
@@ -25,3 +28,12 @@ CString ExpandTitleTemplate(const char* format, const std::map<std::string, CStr
 // break dropped, "[]" and "()" removed,
 // blanks trimmed at both ends.
 void TidyTitle(CString& title);
+// The two parts of a scores contribution's texts for a request of an
+// aligned or a batch plot, which names its points by batch and time (the
+// first part the points, the second the reference): false for any other
+// request.
+bool BatchContributionParts(const OzProjectData& request, std::vector<CString>& first,
+                            std::vector<CString>& second);
+// The points of a DModX contribution of a batch plot: "batch:time", or
+// "batch:Group" for several; empty without a project.
+std::vector<CString> BatchDModXContributionNames(const OzProjectData& request);

@@ -303,6 +303,12 @@ TEST_F(DrillDownBatchTest, MarksOnABatchEvolutionPlotGiveContributionsAtTheirTim
   // (The fixture's first batch is B1.)
   EXPECT_EQ(made->GetPlotTitle(), "Scores Contribution (B1:Group - Avg:Group) for the Observation Level");
   EXPECT_EQ(distance->GetPlotTitle(), "DModX Contribution (B1:Group) for the Observation Level");
+  // Their Y axes say the same with the weighting.
+  CString axis;
+  made->GetYAxisTitle(axis, {std::shared_ptr<ProjectData>(std::move(values))});
+  EXPECT_EQ(axis, "Scores Contribution (B1:Group - Avg:Group), Weight = p[1]");
+  distance->GetYAxisTitle(axis, {std::shared_ptr<ProjectData>(std::move(distances))});
+  EXPECT_EQ(axis, "DModX Contribution (B1:Group), Weight = RXCum[1]");
 }
 
 TEST_F(DrillDownBatchTest, WithoutABatchLineMarkedNothingOpensAndResolvingIsRefusedByName) {
