@@ -363,23 +363,28 @@ void RegisterStylesSheetTemplates() {
     const DWORD tab = WS_CHILD | WS_VISIBLE | WS_TABSTOP;
     ui::DialogTemplate styles;
     styles.id = Sheet::kStylesTemplate;
-    styles.caption = "Styles";
+    styles.caption = "Styles And Formatting";
     styles.rect = CRect(0, 0, 260, 160);
     styles.style = WS_CHILD;
     styles.controls = {
-        {K::ListBox, Sheet::kEntryList, "", CRect(6, 6, 150, 154), tab, ui::AnchorAll},
-        {K::Button, Sheet::kFormatButton, "&Format...", CRect(156, 6, 254, 20), tab, ui::AnchorTop | ui::AnchorRight},
-        {K::Button, Sheet::kSaveDefaultButton, "&Save as Default", CRect(156, 24, 254, 38), tab, ui::AnchorTop | ui::AnchorRight},
+        {K::Static, IDC_STATIC, "Selector:", CRect(6, 8, 40, 18), WS_CHILD | WS_VISIBLE},
+        {K::ComboBox, Sheet::kEntryList, "", CRect(42, 6, 150, 90), tab | CBS_DROPDOWNLIST | WS_VSCROLL,
+         ui::AnchorTop | ui::AnchorLeft | ui::AnchorRight},
+        {K::Button, Sheet::kFormatButton, "&Format Font", CRect(156, 6, 254, 20), tab, ui::AnchorTop | ui::AnchorRight},
+        {K::Button, Sheet::kSaveDefaultButton, "Save as Default", CRect(156, 24, 254, 38), tab, ui::AnchorTop | ui::AnchorRight},
         {K::Button, Sheet::kRestoreButton, "&Restore", CRect(156, 42, 254, 56), tab, ui::AnchorTop | ui::AnchorRight},
     };
     ui::DialogTemplates::Register(styles);
     ui::DialogTemplate css;
     css.id = Sheet::kCssTemplate;
-    css.caption = "CSS";
+    css.caption = "Advanced (CSS)";
     css.rect = CRect(0, 0, 260, 160);
     css.style = WS_CHILD;
-    css.controls = {{K::Edit, Sheet::kCssEdit, "", CRect(6, 6, 254, 154),
-                     tab | ES_MULTILINE | WS_VSCROLL, ui::AnchorAll}};
+    css.controls = {{K::Static, IDC_STATIC,
+                     "If you know CSS (cascading stylesheets), you may edit your stylesheet here:", CRect(6, 6, 254, 16),
+                     WS_CHILD | WS_VISIBLE, ui::AnchorTop | ui::AnchorLeft | ui::AnchorRight},
+                    {K::Edit, Sheet::kCssEdit, "", CRect(6, 20, 254, 154),
+                     tab | ES_MULTILINE | WS_VSCROLL | WS_HSCROLL, ui::AnchorAll}};
     ui::DialogTemplates::Register(css);
     return true;
   }();
@@ -395,7 +400,7 @@ public:
 
 protected:
   BOOL OnInitDialog() override {
-    auto* list = static_cast<CListBox*>(GetDlgItem(GenerateReportStylesAndFormattingSheet::kEntryList));
+    auto* list = static_cast<CComboBox*>(GetDlgItem(GenerateReportStylesAndFormattingSheet::kEntryList));
     for (const CString& entry : GenReportStylesAndFormattingPage::Entries()) list->AddString(entry);
     list->SetCurSel(m_sheet.Styles().GetSelection());
     return CPropertyPage::OnInitDialog();
@@ -411,7 +416,7 @@ protected:
     return CPropertyPage::OnApply();
   }
   void OnSelect() {
-    auto* list = static_cast<CListBox*>(GetDlgItem(GenerateReportStylesAndFormattingSheet::kEntryList));
+    auto* list = static_cast<CComboBox*>(GetDlgItem(GenerateReportStylesAndFormattingSheet::kEntryList));
     if (list->GetCurSel() >= 0) m_sheet.Styles().SetSelection(list->GetCurSel());
   }
   void OnFormat() {
@@ -443,7 +448,7 @@ private:
 };
 
 BEGIN_MESSAGE_MAP(StylesSheetStylesPageWindow, CPropertyPage)
-ON_LBN_SELCHANGE(GenerateReportStylesAndFormattingSheet::kEntryList, &StylesSheetStylesPageWindow::OnSelect)
+ON_CBN_SELCHANGE(GenerateReportStylesAndFormattingSheet::kEntryList, &StylesSheetStylesPageWindow::OnSelect)
 ON_BN_CLICKED(GenerateReportStylesAndFormattingSheet::kFormatButton, &StylesSheetStylesPageWindow::OnFormat)
 ON_BN_CLICKED(GenerateReportStylesAndFormattingSheet::kSaveDefaultButton, &StylesSheetStylesPageWindow::OnSaveDefault)
 ON_BN_CLICKED(GenerateReportStylesAndFormattingSheet::kRestoreButton, &StylesSheetStylesPageWindow::OnRestore)

@@ -405,9 +405,19 @@ TEST_F(ReportDialogsTest, TheStylesSheetOpensOnTheCurrentFormatAndOkWritesTheRep
   driver.ScriptSheet([&](CPropertySheet& sheet) {
     CPropertyPage* styles = sheet.GetActivePage();
     ASSERT_NE(styles, nullptr);
-    auto& list = driver.Get<CListBox>(*styles, GenerateReportStylesAndFormattingSheet::kEntryList);
+    // The page's texts: the sheet's two pages and the labels of their
+    // controls, the kinds chosen in a drop-down list.
+    EXPECT_EQ(sheet.GetPageCount(), 2);
+    CString caption;
+    styles->GetWindowText(caption);
+    EXPECT_EQ(caption, "Styles And Formatting");
+    CString label;
+    styles->GetDlgItemText(GenerateReportStylesAndFormattingSheet::kFormatButton, label);
+    EXPECT_EQ(label, "&Format Font");
+    auto& list = driver.Get<CComboBox>(*styles, GenerateReportStylesAndFormattingSheet::kEntryList);
+    EXPECT_EQ(list.GetCount(), 6);
     EXPECT_EQ(list.GetCurSel(), 2);  // "Heading 2"
-    list.ChooseEntry(5);             // Table Cells
+    driver.ChooseComboEntry(*styles, GenerateReportStylesAndFormattingSheet::kEntryList, 5);  // Table Cells
     driver.ScriptCommonDialog<GenerateReportFontDialog>([](GenerateReportFontDialog& d) {
       LOGFONT font{};
       std::strcpy(font.lfFaceName, "Liberation Serif");
@@ -436,6 +446,9 @@ TEST_F(ReportDialogsTest, TheStylesSheetOpensOnTheCurrentFormatAndOkWritesTheRep
   // The CSS page's typed text is what Cancel throws away.
   driver.ScriptSheet([&](CPropertySheet& sheet) {
     driver.SelectPage(sheet, 1);
+    CString caption;
+    sheet.GetActivePage()->GetWindowText(caption);
+    EXPECT_EQ(caption, "Advanced (CSS)");
     driver.ReplaceText(*sheet.GetActivePage(), GenerateReportStylesAndFormattingSheet::kCssEdit, "p { color: blue }");
     sheet.PressButton(PSBTN_CANCEL);
     driver.Idle();
