@@ -221,10 +221,6 @@ bool CreateProjectView::LoadInputFiles(const std::vector<CString>& files, int fi
     ShowPageMessage(HtmlEscape(Format("The file '%s' does not exist.", file.GetString())), summary, false);
     return false;
   }
-  // The proposed project name is made from this (the "FileNameFormat"
-  // setting): the file's title, or the folder of several files.
-  SetLingoTerm("$(InputFileTitle)",
-               files.size() == 1 ? OvGetFileTitle(files.front()) : FolderName(files.front()), true);
   try {
     std::unique_ptr<OzmiraSpreadSheet> sheet =
         ReadSpreadsheetFile(files, m_templateConfig, nullptr, nullptr, false, filterIndex < 0 ? 0 : filterIndex);
@@ -249,6 +245,12 @@ void CreateProjectView::TakeLoadedSheet(int slot, const std::vector<CString>& fi
                                         std::unique_ptr<OzmiraSpreadSheet> sheet) {
   m_inputs[slot].files = files;
   m_inputs[slot].sheet = std::move(sheet);
+  // The proposed project name is made from this (the "FileNameFormat"
+  // setting): the file's title, the folder of several files, or nothing for
+  // data that came from no file.
+  SetLingoTerm("$(InputFileTitle)",
+               files.empty() ? CString() : files.size() == 1 ? OvGetFileTitle(files.front()) : FolderName(files.front()),
+               true);
   SetElementValue(MakeElementId(slot, "InputFileEdit"), OvString::FormatStringVector(files, ", ", ", "));
   // New data starts from the objective's default: the overview, or the
   // first template of the selected application.
