@@ -107,6 +107,13 @@ bool GridHoldsItem(const CXTPPropertyGrid& grid, const CXTPPropertyGridItem* ite
   return item != nullptr && holds(grid.GetCategories());
 }
 
+// The model's in-place "..." button of item, pressed if the grid still holds
+// the item (it may have been rebuilt since the widget was made).
+void PressExpandButton(HWND gridWindow, CXTPPropertyGridItem* item) {
+  auto* grid = dynamic_cast<CXTPPropertyGrid*>(CWnd::FromHandle(gridWindow));
+  if (grid != nullptr && GridHoldsItem(*grid, item)) grid->PressInplaceButton(item, XTP_ID_PROPERTYGRID_EXPANDBUTTON);
+}
+
 // An item with the "..." button: the button is the model's in-place button
 // 100 (whose hook opens what the program opens); the value comes back from
 // the model.
@@ -118,8 +125,7 @@ public:
 
 protected:
   bool DisplayEditorDialog(wxPropertyGrid*, wxVariant&) override {
-    auto* grid = dynamic_cast<CXTPPropertyGrid*>(CWnd::FromHandle(m_grid));
-    if (grid != nullptr && GridHoldsItem(*grid, m_item)) grid->PressInplaceButton(m_item, XTP_ID_PROPERTYGRID_EXPANDBUTTON);
+    PressExpandButton(m_grid, m_item);
     return false;
   }
 
@@ -163,8 +169,7 @@ public:
 protected:
   bool OnEvent(wxPropertyGrid* pg, wxWindow* primary, wxEvent& event) override {
     if (event.GetEventType() != wxEVT_BUTTON) return wxEnumProperty::OnEvent(pg, primary, event);
-    auto* grid = dynamic_cast<CXTPPropertyGrid*>(CWnd::FromHandle(m_grid));
-    if (grid != nullptr && GridHoldsItem(*grid, m_item)) grid->PressInplaceButton(m_item, XTP_ID_PROPERTYGRID_EXPANDBUTTON);
+    PressExpandButton(m_grid, m_item);
     return false;
   }
 

@@ -8,6 +8,7 @@
 #include "platform/window/headless/Driver.h"
 #include "winframework/dialogs/OvPropertySheet.h"
 #include "worksheet/miniimport/MiniImportPage.h"
+#include "worksheet/tests/WorksheetPaint.h"
 #include "worksheet/window/VirtualWorksheet.h"
 
 using OvMiniImport::InDataTypes;
@@ -56,12 +57,7 @@ protected:
   void Show() {
     ASSERT_TRUE(parent.Create(nullptr, "parent", WS_VISIBLE, CRect(0, 0, 650, 450), nullptr, 0));
     ASSERT_TRUE(window.CreateWorksheet(&parent, &sheet, CRect(0, 0, 600, 400), 1));
-    CBitmap bitmap;
-    bitmap.CreateBitmap(600, 400, 1, 32, nullptr);
-    CDC dc;
-    dc.CreateCompatibleDC(nullptr);
-    dc.SelectObject(&bitmap);
-    window.Paint(dc, CRect(0, 0, 600, 400));
+    PaintWorksheetOnce(window);
   }
   void Select(int c1, int r1, int c2, int r2, int region = 1) {
     const CPoint from(c1, r1), to(c2, r2);

@@ -10,6 +10,7 @@
 #include "platform/window/GdiObjects.h"
 #include "platform/window/headless/Driver.h"
 #include "worksheet/miniimport/MiniImportInterface.h"
+#include "worksheet/tests/WorksheetPaint.h"
 #include "worksheet/window/VirtualWorksheet.h"
 
 namespace {
@@ -52,12 +53,7 @@ protected:
     sheet.SetSize(cols, rows);
     ASSERT_TRUE(parent.Create(nullptr, "parent", WS_VISIBLE, CRect(0, 0, 650, 450), nullptr, 0));
     ASSERT_TRUE(window.CreateWorksheet(&parent, &sheet, CRect(0, 0, 600, 400), 1));
-    CBitmap bitmap;
-    bitmap.CreateBitmap(600, 400, 1, 32, nullptr);
-    CDC dc;
-    dc.CreateCompatibleDC(nullptr);
-    dc.SelectObject(&bitmap);
-    window.Paint(dc, CRect(0, 0, 600, 400));
+    PaintWorksheetOnce(window);
   }
   void Select(int c1, int r1, int c2, int r2) {
     const CPoint from(c1, r1), to(c2, r2);

@@ -12,6 +12,7 @@
 #include "worksheet/editing/VWSMoveableEditField.h"
 #include "worksheet/tests/TestSheet.h"
 #include "worksheet/window/Selections.h"
+#include "worksheet/tests/WorksheetPaint.h"
 #include "worksheet/window/VirtualWorksheet.h"
 
 namespace {
@@ -226,12 +227,7 @@ TEST(WorksheetFocusTest, FocusFromOutsideIsReportedAndLeavingCommitsTheOpenEdit)
   ASSERT_TRUE(parent.Create(nullptr, "parent", WS_VISIBLE, CRect(0, 0, 650, 450), nullptr, 0));
   ASSERT_TRUE(other.Create(nullptr, "other", WS_VISIBLE | WS_CHILD, CRect(610, 0, 640, 30), &parent, 9));
   ASSERT_TRUE(window.CreateWorksheet(&parent, &sheet, CRect(0, 0, 600, 400), 1));
-  CBitmap bitmap;
-  bitmap.CreateBitmap(600, 400, 1, 32, nullptr);
-  CDC dc;
-  dc.CreateCompatibleDC(nullptr);
-  dc.SelectObject(&bitmap);
-  window.Paint(dc, CRect(0, 0, 600, 400));
+  PaintWorksheetOnce(window);
 
   other.SetFocus();
   sheet.gotFocus = 0;
