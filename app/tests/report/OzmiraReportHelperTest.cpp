@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <regex>
 #include <set>
@@ -309,6 +310,45 @@ TEST_F(ReportHelperTest, OneBadPlaceholderLeavesTheRestOfThePageFilled) {
   EXPECT_NE(html.find(">Weight, Waist, Pulse</span> (<span"), std::string::npos) << html;
   EXPECT_NE(html.find(">3</span>)"), std::string::npos) << html;
   EXPECT_EQ(html.find("class=\"OvPlaceholder\""), std::string::npos) << html;
+}
+
+// The Report tab's check list sets the project's active prediction sets;
+// a plot of the page that stores no sets of its own (the shipped
+// templates' scores and distance plots) shows the workset and those sets:
+// checking a set changes the page's picture, unchecking it gives the
+// workset's picture again.
+TEST_F(ReportHelperTest, APlotOfThePageFollowsTheActivePredictionSets) {
+  const std::string page = PathOf("sets.htm");
+  std::ofstream(page) << "<html><body><div><span class=\"OvPlaceholder\" data=\"<Plot PlotUniqueID='4'><Group>"
+                         "<Series Name='t' component1='2'/><XAxisSeries Name='t' component1='1'/></Group></Plot>\">"
+                         "</span></div></body></html>";
+  auto generate = [&](const std::vector<int>& sets) {
+    project.SetActivePredictionSets(sets);
+    const std::string html = GenerateReportUtilities::UpdateTemplate(page.c_str(), helper).GetString();
+    // The page names its picture by a file URL.
+    const std::regex img("<img src=\"([^\"]*)\"");
+    std::smatch found;
+    if (!std::regex_search(html, found, img)) return std::string();
+    std::string path;
+    const std::string url = found[1];
+    for (std::size_t i = 0; i < url.size(); ++i) {
+      if (url[i] == '%' && i + 2 < url.size()) {
+        path += static_cast<char>(std::stoi(url.substr(i + 1, 2), nullptr, 16));
+        i += 2;
+      } else {
+        path += url[i];
+      }
+    }
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  };
+  const std::string workset = generate({0});
+  const std::string withSet2 = generate({0, 2});
+  const std::string again = generate({0});
+  ASSERT_FALSE(workset.empty());
+  ASSERT_FALSE(withSet2.empty());
+  EXPECT_TRUE(withSet2 != workset) << "the scores picture shows the workset alone";
+  EXPECT_TRUE(again == workset) << "unchecked, the set stays in the picture";
 }
 
 TEST_F(ReportHelperTest, NamedValuesOfAPLSModel) {
