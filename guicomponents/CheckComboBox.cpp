@@ -239,7 +239,9 @@ void CheckComboBox::NotifySelChange() {
 
 bool CheckComboBox::Toggle(int index) {
   if (GetCheck(index) && !m_allClear && GetNumCheckedItems() == 1) return false;
-  if (!WithoutCheckbox(index)) SetCheck(index, !GetCheck(index));
+  // An entry without a box keeps no check, but a list that gives it a
+  // meaning ("Select all") hears it through SetCheck.
+  SetCheck(index, !GetCheck(index));
   NotifySelChange();
   return true;
 }

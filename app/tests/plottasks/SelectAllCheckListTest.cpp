@@ -77,3 +77,33 @@ TEST_F(SelectAllCheckListTest, AListHoldingEveryEntryOffersDeselectAll) {
 }
 
 }  // namespace
+
+namespace {
+
+// The observation list of a raw-data plot: "Select all" and "Select none"
+// carry no check box, and the list's peer toggles them like any entry.
+TEST(MultiObservationComboTest, SelectAllAndSelectNoneEntriesActWhenToggled) {
+  ui::test::Driver driver;
+  CWnd parent;
+  parent.Create(nullptr, "p", WS_CHILD | WS_VISIBLE, CRect(0, 0, 300, 300), nullptr, 1);
+  MultiObservationCombo combo;
+  combo.Create(WS_CHILD | WS_VISIBLE, CRect(10, 10, 210, 200), &parent, 44);
+  for (const char* text : {"Select all", "Select none", "S1", "S2", "S3"}) combo.AddString(text);
+  combo.SetItemsWithoutCheckbox({0, 1});
+  const auto checks = [&] {
+    std::vector<bool> out;
+    for (int i = 2; i < combo.GetCount(); ++i) out.push_back(combo.GetCheck(i));
+    return out;
+  };
+  combo.ToggleEntry(3);
+  EXPECT_EQ(checks(), (std::vector<bool>{false, true, false}));
+  combo.ToggleEntry(0);
+  EXPECT_EQ(checks(), (std::vector<bool>{true, true, true}));
+  combo.ToggleEntry(1);
+  EXPECT_EQ(checks(), (std::vector<bool>{false, false, false}));
+  // The entries themselves never show a check.
+  EXPECT_FALSE(combo.GetCheck(0));
+  EXPECT_FALSE(combo.GetCheck(1));
+}
+
+}  // namespace
