@@ -130,7 +130,7 @@ TEST_F(XrtChartFixture, SeriesStylesKeepWhatTheRecordCannot) {
 TEST_F(XrtChartFixture, GroupsDataAndLabels) {
   XrtChartGroup& group = m_chart->Group(2);
   group.SetChartType(7);
-  EXPECT_EQ(Int(20737), 12) << "the bubble chart's control value";
+  EXPECT_EQ(Int(20737), 7) << "the bubble chart's control value";
   group.Data2D().SetNumSets(6);
   EXPECT_EQ(group.GetNumChartStyles(), 3) << "two sets per bubble series";
 
@@ -152,8 +152,10 @@ TEST_F(XrtChartFixture, GroupsDataAndLabels) {
 
   EXPECT_EQ(m_chart->GetChartGroup(1).GetChartType(), 1);
   m_chart->GetChartGroup(1).SetChartType(4);
-  EXPECT_EQ(Int(20736), 8);
+  EXPECT_EQ(Int(20736), 4) << "the candle chart's control value";
   EXPECT_EQ(m_chart->GetChartGroup(1).GetChartType(), 4);
+  m_chart->GetChartGroup(1).SetChartType(6);
+  EXPECT_EQ(Int(20736), 6) << "the high-low chart's control value (error bars)";
 }
 
 TEST_F(XrtChartFixture, AreaTitlesLegendAndMarkers) {

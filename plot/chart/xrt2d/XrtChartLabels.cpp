@@ -110,7 +110,7 @@ void XrtChart2DLabel::GetAttachDataIndex(int* set, int* point) const {
   const int p = GetInt(2316) + 1;
   // A bubble series spends two sets (values, sizes) per point.
   const int group = GetInt(17922) == 2 ? 2 : 1;
-  if (xrt::GetInt(m_chart, group == 2 ? 20737 : 20736) == 12) s = (s + 1) / 2;
+  if (xrt::ToModel(xrt::kChartTypes, xrt::GetInt(m_chart, group == 2 ? 20737 : 20736), 1) == 7) s = (s + 1) / 2;
   if (set) *set = s;
   if (point) *point = p;
 }

@@ -53,7 +53,10 @@ int ToModel(const EnumPair (&table)[N], int control, int fallback) {
   return fallback;
 }
 
-// Chart types: model 1..7 against the control's values.
-inline constexpr EnumPair kChartTypes[] = {{1, 1}, {2, 2}, {3, 3}, {4, 8}, {5, 6}, {6, 7}, {7, 12}};
+// Chart types: model 1..7 against the control's values. The chart control
+// draws candles as 4, high-low items as 6 and bubbles as 7 (its
+// ChartTypeCode), the plots' own numbers: a high-low group (error bars,
+// whiskers) sent as 7 came out as a row of bubbles.
+inline constexpr EnumPair kChartTypes[] = {{1, 1}, {2, 2}, {3, 3}, {4, 4}, {5, 5}, {6, 6}, {7, 7}};
 
 }  // namespace xrt
