@@ -89,9 +89,14 @@ CFormView::CFormView(LPCTSTR templateName) {
 }
 
 BOOL CFormView::Create(LPCTSTR, LPCTSTR windowName, DWORD style, const RECT& rect, CWnd* parent, UINT id, void*) {
+  if (ui::DialogTemplates::Find(m_templateId) == nullptr) return FALSE;
+  if (!CreateModel(0, windowName, (style & ~WS_POPUP) | WS_CHILD, rect, parent, id)) return FALSE;
+  return CreateFormControls();
+}
+
+BOOL CFormView::CreateFormControls() {
   const ui::DialogTemplate* t = ui::DialogTemplates::Find(m_templateId);
   if (t == nullptr) return FALSE;
-  if (!CreateModel(0, windowName, (style & ~WS_POPUP) | WS_CHILD, rect, parent, id)) return FALSE;
   CDialog::CreateTemplateControls(*this, *t);
   const CRect size = ui::DialogUnitsToPixels(t->rect);
   SetScrollSizes(MM_TEXT, size.Size());

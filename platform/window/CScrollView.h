@@ -39,6 +39,10 @@ public:
   BOOL Create(LPCTSTR className, LPCTSTR windowName, DWORD style, const RECT& rect, CWnd* parent, UINT id,
               void* context = nullptr) override;
   UINT GetTemplateId() const { return m_templateId; }
+  // Makes the template's controls in the window and takes the template's
+  // size as the total (Create does; a host that makes the window itself,
+  // as a tab control does, calls it); false without the template.
+  BOOL CreateFormControls();
   // Fills the controls from the members (UpdateData(FALSE)).
   void OnInitialUpdate() override;
 

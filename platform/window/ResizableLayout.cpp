@@ -28,12 +28,17 @@ CSize ClientSize(const CWnd& window) {
 
 // ---- CResizableLayout ----
 
+CSize CResizableLayout::GetLayoutSize() const {
+  CWnd* window = GetResizableWnd();
+  return window != nullptr ? ClientSize(*window) : CSize(0, 0);
+}
+
 void CResizableLayout::AddAnchor(HWND control, CSize topLeft, CSize bottomRight) {
   CWnd* parent = GetResizableWnd();
   CWnd* child = CWnd::FromHandle(control);
   if (parent == nullptr || child == nullptr) return;
   if (bottomRight == NOANCHOR) bottomRight = topLeft;
-  const CSize size = ClientSize(*parent);
+  const CSize size = GetLayoutSize();
   const CRect r = child->GetRectInParent();
   const CSize tl = AnchorPoint(topLeft, size);
   const CSize br = AnchorPoint(bottomRight, size);
@@ -72,7 +77,7 @@ BOOL CResizableLayout::RemoveAnchor(UINT id) {
 void CResizableLayout::ArrangeLayout() const {
   CWnd* parent = GetResizableWnd();
   if (parent == nullptr || parent->GetSafeHwnd() == nullptr) return;
-  const CSize size = ClientSize(*parent);
+  const CSize size = GetLayoutSize();
   for (const Entry& e : m_anchors) {
     CWnd* child = CWnd::FromHandle(e.control);
     if (child == nullptr) continue;  // destroyed since it was anchored
@@ -380,6 +385,12 @@ CResizableFormView::CResizableFormView(UINT templateId) : CFormView(templateId) 
 void CResizableFormView::OnInitialUpdate() {
   CFormView::OnInitialUpdate();
   SetMinTrackSize(GetTotalSize());
+}
+
+CSize CResizableFormView::GetLayoutSize() const {
+  const CSize client = CResizableLayout::GetLayoutSize();
+  const CSize form = GetTotalSize();
+  return CSize(std::max(client.cx, form.cx), std::max(client.cy, form.cy));
 }
 
 void CResizableFormView::OnSize(UINT type, int cx, int cy) {

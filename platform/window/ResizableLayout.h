@@ -45,6 +45,8 @@ public:
 
 protected:
   virtual CWnd* GetResizableWnd() const = 0;
+  // The area the anchors are measured in: the window's client size.
+  virtual CSize GetLayoutSize() const;
 
 private:
   struct Entry {
@@ -202,6 +204,11 @@ public:
 
 protected:
   CWnd* GetResizableWnd() const override { return const_cast<CResizableFormView*>(this); }
+  // The form's controls are placed for its template's size: a view not
+  // laid out yet (made with no size, as a tab's page is) or smaller than
+  // its form measures its anchors in the form, so that the controls grow
+  // with the view from where the form put them, not from a size of 0.
+  CSize GetLayoutSize() const override;
   void OnSize(UINT type, int cx, int cy);
   DECLARE_MESSAGE_MAP()
 };

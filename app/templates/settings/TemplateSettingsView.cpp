@@ -177,9 +177,7 @@ void TemplateSettingsViewBase::OnInitialUpdate() {
 void TemplateSettingsViewBase::CreateGrid() {
   if (m_grid) return;
   // A tab host makes the window without the form's controls.
-  if (!GetDlgItem(kPlaceholderId))
-    if (const ui::DialogTemplate* form = ui::DialogTemplates::Find(GetTemplateId()))
-      CDialog::CreateTemplateControls(*this, *form);
+  if (!GetDlgItem(kPlaceholderId)) CreateFormControls();
   CRect rect(0, 0, 300, 400);
   if (CWnd* placeholder = GetDlgItem(kPlaceholderId)) {
     placeholder->GetWindowRect(&rect);
