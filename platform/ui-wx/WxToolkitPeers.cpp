@@ -415,7 +415,8 @@ private:
           pg->SetPropertyValueString(p, ToolkitText(item->GetValue()));
         }
         const bool readOnly = item->GetReadOnly() != FALSE;
-        if (p->HasFlag(wxPG_PROP_READONLY) != readOnly) pg->SetPropertyReadOnly(p, readOnly);
+        // The flag tests give the flag's bit, not a bool.
+        if ((p->HasFlag(wxPG_PROP_READONLY) != 0) != readOnly) pg->SetPropertyReadOnly(p, readOnly);
         const bool drawnBold = grid.IsDrawnChanged(item);
         if (drawnBold != (m_bold.count(name) != 0)) {
           wxPGCell cell = p->GetCell(1);
@@ -429,7 +430,9 @@ private:
         }
       }
       const bool hidden = item->GetHidden() != FALSE;
-      if (p->HasFlag(wxPG_PROP_HIDDEN) != hidden) pg->HideProperty(p, hidden);
+      // Hiding an item again (as a test against a bool would on every fill)
+      // takes the selected item's editor down and leaves its row undrawn.
+      if ((p->HasFlag(wxPG_PROP_HIDDEN) != 0) != hidden) pg->HideProperty(p, hidden);
       if (p->GetChildCount() > 0 && p->IsExpanded() != (item->IsExpanded() != FALSE)) {
         if (item->IsExpanded())
           pg->Expand(p);
