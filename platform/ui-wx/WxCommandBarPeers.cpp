@@ -216,6 +216,18 @@ protected:
                             .Resizable(false)
                             .Show((window.GetStyle() & WS_VISIBLE) != 0));
       aui->Update();
+      // A bar filled while the main window was still hidden (a data file
+      // given to the program shows its page before the window) has its pane
+      // hidden; the window's showing tells the bar nothing else, so the
+      // pane is fitted again then. The bar goes with its peer, so a handler
+      // that outlives both does nothing.
+      top->Bind(wxEVT_SHOW, [this, alive = wxWeakRef<wxWindow>(bar)](wxShowEvent& e) {
+        e.Skip();
+        if (!e.IsShown() || !alive) return;
+        Later([this](CXTPCommandBar& model) {
+          FitPane(model.IsWindowVisible() != FALSE && (model.GetStyle() & WS_VISIBLE) != 0);
+        });
+      });
     }
     if (auto* ribbon = dynamic_cast<CXTPRibbonBar*>(&window)) Rebuild(*ribbon);
   }

@@ -462,6 +462,9 @@ TEST_F(OzmiraDesktopTour, FromTheWelcomePageToAProjectAndBackToItsRecentLink) {
       << frame.Height();
   ASSERT_EQ(5u, lines.size());
   const Box welcome = Page(frame);
+  // The page's top below the window's: the File button's row and the tab
+  // row above it.
+  const int pageBelowRows = welcome.top - frame.top;
 
   // 2. "Create a new project", the line below the heading: the
   // create-project page, with its three steps, in place of the welcome page.
@@ -783,20 +786,27 @@ TEST_F(OzmiraDesktopTour, FromTheWelcomePageToAProjectAndBackToItsRecentLink) {
   // workspace in place of the welcome page, with more lines (the three
   // steps and the objectives) than the welcome page, and has read the
   // table: its path is in the data file field. The page reads it as it
-  // loads, with no mouse or key on the screen to show the change.
+  // loads, with no mouse or key on the screen to show the change. The File
+  // button's row is above it as on every start: the page is shown before
+  // the main window, and the row must not wait for a resize to come in.
   const std::string tableErr = artefacts + "/table-stderr.txt";
   program = Spawn({ozmira, table}, tableErr);
   window = WindowTitled("Ozmira");
   ASSERT_FALSE(window.empty()) << ReadFile(tableErr);
   bool pathShown = false;
+  int tablePageBelowRows = 0;
   EXPECT_TRUE(Shot("12-create-project-page", [&] {
     frame = WindowBox(window);
     pageLines = PageLines(Page(frame)).size();
     const TextField given = FirstTextField(Page(frame));
     pathShown = given.Found() &&
                 !screen.InkRuns(given.top + 3, given.bottom - 2, 12, given.left + 3, given.right - 3).empty();
-    return FillsWorkspace(Page(frame), frame) && pageLines >= 8 && pathShown;
-  })) << pageLines << " lines; the table's path " << (pathShown ? "shown" : "not shown") << " in the data file field";
+    tablePageBelowRows = Page(frame).top - frame.top;
+    return FillsWorkspace(Page(frame), frame) && pageLines >= 8 && pathShown &&
+           std::abs(tablePageBelowRows - pageBelowRows) <= 2;
+  })) << pageLines << " lines; the table's path " << (pathShown ? "shown" : "not shown")
+      << " in the data file field; the page " << tablePageBelowRows << " px below the window's top, the welcome page "
+      << pageBelowRows;
   ASSERT_NO_FATAL_FAILURE(Key(window, "alt+F4"));
   EXPECT_EQ(0, Wait(program));
   ExpectNoGtkComplaints(tableErr);
