@@ -17,7 +17,12 @@ namespace {
 const char kStep1[] = OZ_SVG("<circle cx='32' cy='32' r='28' fill='#3E93D0'/><text x='32' y='44' font-size='34' text-anchor='middle' fill='white'>1</text>");
 const char kStep2[] = OZ_SVG("<circle cx='32' cy='32' r='28' fill='#3E93D0'/><text x='32' y='44' font-size='34' text-anchor='middle' fill='white'>2</text>");
 const char kStep3[] = OZ_SVG("<circle cx='32' cy='32' r='28' fill='#3E93D0'/><text x='32' y='44' font-size='34' text-anchor='middle' fill='white'>3</text>");
-const char kHelp[] = OZ_SVG("<circle cx='16' cy='32' r='12' fill='#ACCEF7'/><circle cx='48' cy='32' r='12' fill='#3E93D0'/><text x='16' y='38' font-size='16' text-anchor='middle'>?</text><text x='48' y='38' font-size='16' text-anchor='middle' fill='white'>?</text>");
+// The help mark sits in a line of text: one small disc, not the two
+// states of a picture strip side by side.
+const char kHelp[] =
+    "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"16\" height=\"16\" viewBox=\"0 0 32 32\">"
+    "<circle cx='16' cy='16' r='14' fill='#3E93D0'/><text x='16' y='23' font-size='20' text-anchor='middle' "
+    "fill='white'>?</text></svg>";
 const char kPlus[] = OZ_SVG("<rect x='8' y='8' width='48' height='48' fill='none' stroke='#004e98' stroke-width='4'/><path d='M16 32h32M32 16v32' stroke='#004e98' stroke-width='6'/>");
 const char kMinus[] = OZ_SVG("<rect x='8' y='8' width='48' height='48' fill='none' stroke='#004e98' stroke-width='4'/><path d='M16 32h32' stroke='#004e98' stroke-width='6'/>");
 const char kSpreadsheet[] = OZ_SVG("<rect x='6' y='10' width='52' height='44' fill='white' stroke='#555'/><path d='M6 24h52M6 38h52M24 10v44M42 10v44' stroke='#555'/>");
