@@ -28,6 +28,7 @@
 #include "app/core/CurrentDocument.h"
 #include "app/core/feedback/OzmiraWaitPopup.h"
 #include "app/shell/mainframe/MainFrame.h"
+#include "glplotviews/view/GLPlotMDIChildWnd.h"
 #include "platform/html/HtmlDocument.h"
 #include "reportgen/PlaceholderItem.h"
 #include "reportgen/PlaceholderUtilities.h"
@@ -157,6 +158,8 @@ IMPLEMENT_DYNCREATE(OzmiraChildFrame, CMDIChildWnd)
 
 BEGIN_MESSAGE_MAP(OzmiraChildFrame, CMDIChildWnd)
 ON_WM_CLOSE()
+ON_WM_DESTROY()
+ON_WM_MDIACTIVATE()
 ON_COMMAND(OzmiraChildFrame::kViewAsList, &OzmiraChildFrame::OnViewAsList)
 ON_COMMAND_EX(OzmiraChildFrame::kViewAsLine, &OzmiraChildFrame::OnViewAsPlot)
 ON_COMMAND_EX(OzmiraChildFrame::kViewAsColumn, &OzmiraChildFrame::OnViewAsPlot)
@@ -260,6 +263,24 @@ LRESULT OzmiraChildFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 void OzmiraChildFrame::OnClose() {
   if (OzmiraListInterface* list = GetActiveList(); list != nullptr && !list->CanClose()) return;
   DefWindowProc(WM_CLOSE, 0, 0);
+}
+
+// The OpenGL plots' settings dialog edits the plot of the active window:
+// it takes the tree of the 3D plot that comes to the front and lets go of
+// the one that goes to the back.
+void OzmiraChildFrame::OnMDIActivate(BOOL activate, CWnd* activated, CWnd* deactivated) {
+  Default();
+  OvPlot::GLPlotMDIChildWnd::MDIActivate(this, activate, activated, deactivated);
+}
+
+// A closed window is not told that it lost the activation (the next one
+// only hears that it gained it, and none does when it was the last), so
+// the active window lets go of the settings dialog itself before its plot
+// goes.
+void OzmiraChildFrame::OnDestroy() {
+  if (CMDIFrameWnd* main = GetMDIFrame(); main != nullptr && main->MDIGetActive() == this)
+    OvPlot::GLPlotMDIChildWnd::MDIActivate(this, FALSE, nullptr, this);
+  CMDIChildWnd::OnDestroy();
 }
 
 CView* OzmiraChildFrame::ReplaceView(CRuntimeClass* viewClass) {

@@ -81,6 +81,8 @@ public:
 protected:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   void OnClose();
+  void OnDestroy();
+  void OnMDIActivate(BOOL activate, CWnd* activated, CWnd* deactivated);
   void OnViewAsList();
   void OnViewAs3D();
   BOOL OnViewAsPlot(UINT id);

@@ -18,6 +18,7 @@
 #include "app/report/OzmiraReportHelper.h"
 #include "app/tests/shell/plotviews/PlotWindowFixture.h"
 #include "app/tests/plotviews/plot3d/Plot3DTestSupport.h"
+#include "glplotviews/dialog/OvSettingsDialog.h"
 #include "plot/tests/PlotWindowTestSupport.h"
 #include "reportgen/PlaceholderItem.h"
 #include "utilities/config/XMLSection.h"
@@ -194,6 +195,52 @@ TEST_F(Plot3DFrameTest, AThreeDRequestOpensThe3DWindowAndAFailedRefreshClosesIt)
   EXPECT_TRUE(Views().empty());
   EXPECT_EQ(projectobjecttest::MessageBoxTexts(),
             std::vector<std::string>{"Unable to create data.\nThe plot has been closed."});
+}
+
+// The OpenGL plots' settings dialog edits the plot of the active window: a
+// 2D plot coming to the front empties it, the 3D plot coming back fills it
+// again, and closing the 3D window leaves no tree of a plot that is gone,
+// whether another window takes the front or none is left.
+TEST_F(Plot3DFrameTest, TheSettingsDialogFollowsTheActiveWindowAndLetsGoOfAClosedPlot) {
+  OvSettingsDialog* dialog = OvSettingsDialog::Instance();
+  auto openLine = [this] {
+    auto* line = new OzDataSeries(OzDataSeries::Line, nullptr);
+    line->AddSeries(dataseriestest::Vector("t", 1), 0);
+    line->SetPredictions({0});
+    ShowDataSeries(line, "Scores line", true);
+    return PlotViews().empty() ? nullptr : PlotViews().back()->GetParent();
+  };
+  for (const bool alone : {false, true}) {
+    SCOPED_TRACE(alone ? "the 3D window alone" : "beside a line plot");
+    auto* series = new OzDataSeries(OzDataSeries::Line, nullptr);
+    for (int a = 1; a <= 2; ++a) series->AddSeries(dataseriestest::Vector("t", a), 0);
+    series->AddSeries(dataseriestest::Vector("t", 1), 0);
+    series->SetPredictions({0});
+    ShowDataSeriesAs(series, "Scores 3D", OzDataSeries::Scatter3D);
+    ASSERT_EQ(Views().size(), 1u);
+    OzmiraPlot3DView* view = Views().front();
+    auto* frame = dynamic_cast<CMDIChildWnd*>(view->GetParent());
+    ASSERT_NE(frame, nullptr);
+    view->OnPlotSettings();
+    ASSERT_TRUE(dialog->GetSafeHwnd() != nullptr && dialog->IsWindowVisible());
+    const size_t handlers = dialog->HandlerCount();
+    ASSERT_GT(handlers, 0u);
+    if (!alone) {
+      CWnd* lineFrame = openLine();
+      ASSERT_NE(lineFrame, nullptr);
+      ASSERT_EQ(main->MDIGetActive(), lineFrame);
+      EXPECT_EQ(dialog->HandlerCount(), 0u) << "a 2D plot has no settings tree of its own";
+      EXPECT_TRUE(dialog->IsWindowVisible());
+      main->MDIActivate(frame);
+      EXPECT_EQ(dialog->HandlerCount(), handlers) << "the 3D plot in front again";
+    }
+    ASSERT_EQ(main->MDIGetActive(), frame);
+    frame->SendMessage(WM_CLOSE, 0, 0);
+    EXPECT_TRUE(Views().empty());
+    EXPECT_EQ(dialog->HandlerCount(), 0u) << "the dialog still holds the closed plot's settings";
+    dialog->OnCancel();
+    for (CMDIChildWnd* child : main->GetMDIChildren()) child->DestroyWindow();
+  }
 }
 
 }  // namespace
