@@ -260,6 +260,41 @@ TEST_F(PlotViewCommandsTest, TheRegressionLineTogglesAndItsButtonShowsItsState) 
   EXPECT_FALSE(state(12659).enabled) << "a 2D plot does not rotate";
 }
 
+// The five mark modes of the Select drop-down: the one chosen becomes the
+// marking tool and shows checked alone; "No Mark" (12699) hands the mouse to
+// the select tool base, with which alarm zones are moved and deleted.
+TEST_F(PlotViewCommandsTest, EachMarkModeCommandActivatesItsToolAndShowsCheckedAlone) {
+  ASSERT_TRUE(GetPlotFactory()->InitializeTools(nullptr, nullptr));
+  auto state = [&](UINT id) {
+    CommandState ui;
+    ui.m_nID = id;
+    m_view->OnCmdMsg(id, CN_UPDATE_COMMAND_UI, &ui, nullptr);
+    return ui;
+  };
+  struct Mode {
+    UINT command;
+    const char* tool;
+  };
+  const Mode modes[] = {{12695, "SelectTool"},
+                        {12696, "SelectXYTool"},
+                        {12697, "SelectXTool"},
+                        {12698, "SelectYTool"},
+                        {12699, "OldSelectTool"}};
+  for (const Mode& chosen : modes) {
+    SCOPED_TRACE(chosen.tool);
+    EXPECT_TRUE(m_view->OnCmdMsg(chosen.command, CN_COMMAND, nullptr, nullptr));
+    EXPECT_EQ(GetPlotFactory()->GetActiveToolName(), CString(chosen.tool));
+    for (const Mode& other : modes) {
+      const CommandState ui = state(other.command);
+      EXPECT_TRUE(ui.enabled) << other.command << " on a scatter plot";
+      EXPECT_EQ(ui.checked, other.command == chosen.command ? 1 : 0) << other.command;
+    }
+  }
+  // Another tool leaves the mark modes' checks alone.
+  EXPECT_TRUE(m_view->OnCmdMsg(12663, CN_COMMAND, nullptr, nullptr));
+  EXPECT_EQ(state(12699).checked, -1);
+}
+
 // A surface (z = column + row on a 5 x 5 mesh) or a mixture contour plot,
 // made by the plot factory as the program's descriptions make them.
 class FactorySurfaceInfo : public PlotInfo {

@@ -92,6 +92,12 @@ void FreeMarkAreaPlotTool::UpdateMarkMode(CCmdUI* cmd, const PlotInfo* info, Mar
   cmd->Enable(info != nullptr && IsMarkAvailable(info, mode));
 }
 
+void FreeMarkAreaPlotTool::UpdateMarkModeCommand(CCmdUI* cmd, const PlotInfo* info) {
+  static const MarkMode modes[] = {FreeHand, Rectangle, XBand, YBand, None};
+  if (!cmd || cmd->m_nID < 12695 || cmd->m_nID > 12699) return;
+  UpdateMarkMode(cmd, info, modes[cmd->m_nID - 12695]);
+}
+
 void FreeMarkAreaPlotTool::SetMarkMode(MarkMode mode) {
   if (m_drag) ToggleMark();
   m_mode = mode;

@@ -37,6 +37,10 @@ public:
   static bool IsMarkAvailable(const PlotInfo* info, MarkMode mode);
   static bool IsMarkTool(const CString& name);
   static void UpdateMarkMode(CCmdUI* cmd, const PlotInfo* info, MarkMode mode);
+  // The same for whichever of the five mark-mode commands cmd is: 12695
+  // free hand, 12696 rectangle, 12697 x band, 12698 y band, 12699 none;
+  // other commands are left as they are.
+  static void UpdateMarkModeCommand(CCmdUI* cmd, const PlotInfo* info);
 
   void GetMarkedValues(std::vector<std::pair<int, int>>& out) const;
   void ClearMarkedValues();

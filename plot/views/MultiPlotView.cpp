@@ -693,13 +693,7 @@ void MultiPlotView::OnUpdateRotation(CCmdUI* cmdUI) {
 }
 
 void MultiPlotView::OnUpdateMarkMode(CCmdUI* cmdUI) {
-  // 12695 free hand, 12696 rectangle, 12697 x band, 12698 y band, 12699 none.
-  static const FreeMarkAreaPlotTool::MarkMode modes[] = {FreeMarkAreaPlotTool::FreeHand, FreeMarkAreaPlotTool::Rectangle,
-                                                         FreeMarkAreaPlotTool::XBand, FreeMarkAreaPlotTool::YBand,
-                                                         FreeMarkAreaPlotTool::None};
-  const UINT id = cmdUI->m_nID;
-  if (id < 12695 || id > 12699) return;
-  FreeMarkAreaPlotTool::UpdateMarkMode(cmdUI, GetActivePlot(), modes[id - 12695]);
+  FreeMarkAreaPlotTool::UpdateMarkModeCommand(cmdUI, GetActivePlot());
 }
 
 void MultiPlotView::ShowActiveSettings(int region) {

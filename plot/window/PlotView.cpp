@@ -16,6 +16,7 @@
 #include "plot/plots/Plot3D.h"
 #include "plot/plots/Plot3DBase.h"
 #include "plot/plots/PlotExceptions.h"
+#include "plot/tools/FreeMarkAreaPlotTool.h"
 #include "plot/views/PlotSettingsHandler.h"
 #include "plot/window/PlotSettingsSelectorDialog.h"
 #include "plot/window/PlotWindowHelpers.h"
@@ -119,6 +120,7 @@ ON_UPDATE_COMMAND_UI(12659, &PlotView::OnUpdateRotation)
 ON_UPDATE_COMMAND_UI(12649, &PlotView::OnUpdateAlarmZone)
 ON_UPDATE_COMMAND_UI(12667, &PlotView::OnUpdateZoomOut)
 ON_UPDATE_COMMAND_UI(12708, &PlotView::OnUpdateMaximisePlotArea)
+ON_UPDATE_COMMAND_UI_RANGE(12695, 12699, &PlotView::OnUpdateMarkMode)
 END_MESSAGE_MAP()
 
 PlotView::PlotView(PlotInfo* info)
@@ -532,6 +534,9 @@ void PlotView::OnUpdateAlarmZone(CCmdUI* cmdUI) {
   cmdUI->Enable(m_info && dynamic_cast<Plot2D*>(m_plot) && tool && tool->IsEnabled());
   cmdUI->SetCheck(GetPlotFactory()->IsActiveCommand(12649) ? 1 : 0);
 }
+// Free, block, x, y or no marking: the one in force checked, and only the
+// ones the plot allows enabled (a bar plot marks in bands).
+void PlotView::OnUpdateMarkMode(CCmdUI* cmdUI) { FreeMarkAreaPlotTool::UpdateMarkModeCommand(cmdUI, m_info); }
 void PlotView::OnUpdateZoomOut(CCmdUI* cmdUI) { cmdUI->Enable(m_info && m_plot && m_plot->IsZoomed()); }
 void PlotView::OnUpdateMaximisePlotArea(CCmdUI* cmdUI) {
   const bool on = m_info && m_plot;

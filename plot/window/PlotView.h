@@ -120,6 +120,7 @@ protected:
   void OnUpdateAlarmZone(CCmdUI* cmdUI);
   void OnUpdateZoomOut(CCmdUI* cmdUI);
   void OnUpdateMaximisePlotArea(CCmdUI* cmdUI);
+  void OnUpdateMarkMode(CCmdUI* cmdUI);
   DECLARE_MESSAGE_MAP()
 
 private:

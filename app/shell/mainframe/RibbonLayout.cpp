@@ -157,6 +157,7 @@ const OvStringResource kStrings[] = {
     {12696, "Rectangular selection"},
     {12697, "Select along the X-axis"},
     {12698, "Select along the Y-axis"},
+    {12699, "Mark nothing: click an alarm zone to move, resize or delete it\nNo Mark"},
     {12666, "Zoom the plot\nZoom"},
     {12661, "Zoom in"},
     {12660, "Zoom X"},
@@ -639,7 +640,7 @@ void FillToolsTab(CXTPRibbonBar& ribbon, CXTPCommandBars* bars) {
   CXTPRibbonTab* tab = ribbon.FindTab(32948);
   CXTPRibbonGroup* zoom = tab->AddGroup("Select and zoom", 12695);
   if (CXTPControlPopup* select =
-          AddCommandPopup(zoom, xtpControlSplitButtonPopup, 12653, "Select", {12695, 12696, 12697, 12698}, bars))
+          AddCommandPopup(zoom, xtpControlSplitButtonPopup, 12653, "Select", {12695, 12696, 12697, 12698, 12699}, bars))
     select->SetTooltip("Selection");
   AddCommandPopup(zoom, xtpControlSplitButtonPopup, 12666, "Zoom", {12661, 12660, 12662}, bars);
   zoom->Add(xtpControlButton, 12667);
@@ -826,7 +827,7 @@ void CreateContextMenus(CXTPCommandBars& bars) {
     popup->SetCommandBar(bar);
     bar->InternalRelease();
   };
-  popupOf(controls->Add(xtpControlSplitButtonPopup, 12653, "Select"), {12695, 12696, 12697, 12698});
+  popupOf(controls->Add(xtpControlSplitButtonPopup, 12653, "Select"), {12695, 12696, 12697, 12698, 12699});
   popupOf(controls->Add(xtpControlSplitButtonPopup, 12666, "Zoom"), {12661, 12660, 12662});
   controls->Add(xtpControlButton, 12667);
   if (auto* viewAs = dynamic_cast<CXTPControlPopup*>(controls->Add(xtpControlButtonPopup, kViewAsMenu))) {

@@ -392,6 +392,24 @@ TEST_F(RibbonLayoutTest, TheContextMenusAndTheMiniToolbarAreRegisteredUnderTheir
             Controls(menus->FindCommandBar(175)->GetControls()));
 }
 
+// The Select split buttons of the Tools tab and of the plots' mini tool bar
+// offer the four marking modes and "No Mark", in which a click selects an
+// alarm zone to move, resize or delete it.
+TEST_F(RibbonLayoutTest, TheSelectSplitButtonsOfferTheFourMarkingsAndNoMark) {
+  ASSERT_NO_FATAL_FAILURE(OpenFrame());
+  const std::vector<std::string> items = {"12695 Free-form selection", "12696 Rectangular selection",
+                                          "12697 Select along the X-axis", "12698 Select along the Y-axis",
+                                          "12699 No Mark"};
+  CXTPControl* ribbonSelect = Ribbon().FindTab(CMainFrame::kTabTools)->GetGroups()->GetAt(0)->FindControl(12653);
+  CXTPControl* miniSelect =
+      frame->GetCommandBars()->GetContextMenus()->FindCommandBar(199)->GetControls()->FindControl(12653);
+  for (CXTPControl* select : {ribbonSelect, miniSelect}) {
+    ASSERT_NE(nullptr, select);
+    ASSERT_NE(nullptr, select->GetCommandBar());
+    EXPECT_EQ(items, Controls(select->GetCommandBar()->GetControls()));
+  }
+}
+
 TEST_F(RibbonLayoutTest, TheSortSplitButtonHoldsTheSortMenu) {
   ASSERT_NO_FATAL_FAILURE(OpenFrame());
   CXTPControl* sort = Ribbon().FindTab(CMainFrame::kTabTools)->GetGroups()->GetAt(2)->FindControl(33082);
