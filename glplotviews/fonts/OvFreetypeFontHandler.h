@@ -13,10 +13,22 @@
 #include "glplotviews/settings/OvSettingsPropertyPage.h"
 
 constexpr UINT IDD_FREETYPE_FONT_PAGE = 15005;
+constexpr UINT IDC_FONT_NAME = 15012;
+constexpr UINT IDC_FONT_STYLE = 15015;
+constexpr UINT IDC_FONT_SIZE = 15017;
+constexpr UINT IDC_FONT_SAMPLE = 15021;
+constexpr UINT IDC_FONT_SCALABLE = 15130;
+constexpr UINT IDC_FONT_ANTI_ALIASED = 15131;
+constexpr UINT IDC_FONT_ROTATABLE = 15132;
+constexpr UINT IDC_FONT_FILLED = 15133;
+
+class CFont;
 
 class OvFreetypeFontPage : public OvSettingsPropertyPage {
 public:
   explicit OvFreetypeFontPage(BasePropertyPageHelper* helper = nullptr);
+  ~OvFreetypeFontPage() override;
+  BOOL OnInitDialog() override;
 
   // An empty selection selects every font.
   void SetFonts(std::vector<OvPlot::FontInfo>* fonts, const std::vector<unsigned>& selection, bool allowScalable,
@@ -40,9 +52,27 @@ public:
   void OnAntiAliasedClicked();
   void OnFilledClicked();
 
+protected:
+  // The controls' notifications, passed to the handlers above.
+  void OnNameList();
+  void OnStyleList();
+  void OnSizeList();
+  void OnSizeEdit();
+  void OnScalableBox() { OnScalableClicked(); }
+  void OnRotatableBox() { OnRotatableClicked(); }
+  void OnAntiAliasedBox() { OnAntiAliasedClicked(); }
+  void OnFilledBox() { OnFilledClicked(); }
+  DECLARE_MESSAGE_MAP()
+
 private:
   void UpdateControls();
   void ApplyBoxes();
+  // The four boxes as the render options say; Filled is disabled while
+  // Anti aliased is on only after a click on it.
+  void ShowBoxes();
+  // The sample text in the chosen name, style and size; the size from the
+  // size field's own text when sizeFromEdit or when no size is chosen.
+  void UpdateSample(bool sizeFromEdit);
   template <class F>
   void ForSelected(F f);
 
@@ -50,6 +80,8 @@ private:
   std::vector<unsigned> m_selection;
   bool m_allowScalable = true;
   OvPlot::RenderOptions m_options;
+  bool m_updating = false;
+  std::unique_ptr<CFont> m_sampleFont;
 };
 
 namespace OvPlot {

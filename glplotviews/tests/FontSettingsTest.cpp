@@ -3,12 +3,17 @@
 // working fonts into the plot texts on Apply and reloading them on Cancel.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "glplot/fonts/FTHandler.h"
+#include "glplotviews/dialog/OvSettingsDialog.h"
 #include "glplotviews/fonts/FontRenderOptions.h"
 #include "glplotviews/fonts/OvFreetypeFontHandler.h"
 #include "glplotviews/settings/OvSettingsPropertySheet.h"
+#include "platform/window/BasicControls.h"
+#include "platform/window/headless/Driver.h"
 #include "winframework/dialogs/PropertyPageHelper.h"
 
 namespace {
@@ -145,6 +150,84 @@ TEST(FontHandler, ApplyWritesTheTextsAndCancelReloadsThem) {
   EXPECT_EQ(handler.WorkingFonts()[0].name, "Arial");
   EXPECT_EQ(helper.Connected(), 0);
   sheet.ChangePropertiesHandler(OvPlot::DummyPropertiesHandler::Instance(), {});
+}
+
+// The font tab as the settings dialog shows it: its lists filled, the
+// selection's font shown in them and in the boxes, and the controls editing
+// the working font.
+TEST(FontPage, TheTabShowsTheFontInItsControlsAndTheControlsEditIt) {
+  ui::test::Driver driver;
+  BasePropertyPageHelper helper;
+  OvPlot::FontInfo live = Font(OvPlot::Pixmap, false, 4, "Arial");
+  OvPlot::OvFreetypeFontHandler handler(nullptr, [&] { return live; }, [&](const OvPlot::FontInfo& f) { live = f; },
+                                        &helper, false);
+  struct OneHandler : OvPropertyHandlerAdder {
+    std::shared_ptr<OvPlot::OvSettingsHandler> handler;
+    void AddProperties(OvSettingsDialog* dialog) override { dialog->AddSettingsHandler("Header", handler); }
+    std::string GetPreferredActiveHandler() override { return "Header"; }
+  } view;
+  view.handler = std::shared_ptr<OvPlot::OvSettingsHandler>(&handler, [](OvPlot::OvSettingsHandler*) {});
+  auto dialog = std::make_unique<OvSettingsDialog>();
+  dialog->ShowDialog(&view, "");
+  OvFreetypeFontPage& page = *handler.GetFontPage();
+  ASSERT_TRUE(page.GetSafeHwnd()) << "the font tab has no window";
+
+  auto& styles = driver.Get<CComboBox>(page, IDC_FONT_STYLE);
+  auto& sizes = driver.Get<CComboBox>(page, IDC_FONT_SIZE);
+  auto& names = driver.Get<CComboBox>(page, IDC_FONT_NAME);
+  auto text = [](CComboBox& list, int i) {
+    CString t;
+    list.GetLBText(i, t);
+    return std::string(t);
+  };
+  ASSERT_EQ(styles.GetCount(), 4);
+  EXPECT_EQ(text(styles, 3), "Bold Italic");
+  ASSERT_EQ(sizes.GetCount(), 16);
+  EXPECT_EQ(text(sizes, 0), "7");
+  EXPECT_EQ(text(sizes, 15), "48");
+  int families = 0;
+  for (auto f = OvPlot::FTHandler::Instance()->begin(); f != OvPlot::FTHandler::Instance()->end(); ++f) ++families;
+  EXPECT_EQ(names.GetCount(), families) << "one entry per font family";
+
+  // The font: Regular, a size of 4 typed (not "48" chosen), a Pixmap font
+  // whose Scalable and Rotatable boxes a title cannot use.
+  EXPECT_EQ(styles.GetCurSel(), 0);
+  EXPECT_EQ(sizes.GetCurSel(), -1);
+  CString typed;
+  sizes.GetWindowText(typed);
+  EXPECT_STREQ(typed, "4");
+  struct Box {
+    UINT id;
+    int check;
+    bool enabled;
+  };
+  for (const Box& b : {Box{IDC_FONT_SCALABLE, BST_UNCHECKED, false}, Box{IDC_FONT_ROTATABLE, BST_UNCHECKED, false},
+                       Box{IDC_FONT_ANTI_ALIASED, BST_CHECKED, true}, Box{IDC_FONT_FILLED, BST_CHECKED, true}}) {
+    auto& box = driver.Get<CButton>(page, b.id);
+    EXPECT_EQ(box.GetCheck(), b.check) << b.id;
+    EXPECT_EQ(box.IsWindowEnabled() != FALSE, b.enabled) << b.id;
+  }
+  CString sample;
+  page.GetDlgItem(IDC_FONT_SAMPLE)->GetWindowText(sample);
+  EXPECT_STREQ(sample, "AaBbYyZz");
+  EXPECT_FALSE(handler.IsChanged()) << "showing the font is no edit";
+
+  // The controls edit the working font only, until Apply.
+  driver.ChooseComboEntry(page, IDC_FONT_STYLE, 1);
+  driver.ChooseComboEntry(page, IDC_FONT_SIZE, 6);
+  driver.Click(page, IDC_FONT_ANTI_ALIASED);
+  EXPECT_EQ(driver.Get<CButton>(page, IDC_FONT_ANTI_ALIASED).GetCheck(), BST_UNCHECKED);
+  const OvPlot::FontInfo& working = handler.WorkingFonts()[0];
+  EXPECT_EQ(working.style, OvPlot::Bold);
+  EXPECT_EQ(working.size, 14);
+  EXPECT_EQ(working.type, OvPlot::Bitmap);
+  EXPECT_EQ(live.size, 4);
+  EXPECT_TRUE(handler.IsChanged());
+  EXPECT_TRUE(dialog->OnApply());
+  EXPECT_EQ(live.style, OvPlot::Bold);
+  EXPECT_EQ(live.size, 14);
+  EXPECT_EQ(live.type, OvPlot::Bitmap);
+  dialog->ClearPropertiesHandler();
 }
 
 }  // namespace
