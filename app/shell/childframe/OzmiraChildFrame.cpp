@@ -270,16 +270,17 @@ void OzmiraChildFrame::OnClose() {
 // the one that goes to the back.
 void OzmiraChildFrame::OnMDIActivate(BOOL activate, CWnd* activated, CWnd* deactivated) {
   Default();
-  OvPlot::GLPlotMDIChildWnd::MDIActivate(this, activate, activated, deactivated);
+  // A frame on its way out has let go already, and its view is gone.
+  if (!m_destroying) OvPlot::GLPlotMDIChildWnd::MDIActivate(this, activate, activated, deactivated);
 }
 
-// A closed window is not told that it lost the activation (the next one
-// only hears that it gained it, and none does when it was the last), so
-// the active window lets go of the settings dialog itself before its plot
-// goes.
+// A closed window is not sure to hear that it lost the activation (none
+// does when it was the last), so the active window lets go of the settings
+// dialog itself while its view is still there.
 void OzmiraChildFrame::OnDestroy() {
   if (CMDIFrameWnd* main = GetMDIFrame(); main != nullptr && main->MDIGetActive() == this)
     OvPlot::GLPlotMDIChildWnd::MDIActivate(this, FALSE, nullptr, this);
+  m_destroying = true;
   CMDIChildWnd::OnDestroy();
 }
 

@@ -115,6 +115,7 @@ private:
   void SeriesChanged();
 
   CString m_tabCaption;
+  bool m_destroying = false;
 };
 
 // The "PlotUniqueID" of a placeholder's data (XML with a "Plot", "Plot3D"

@@ -13,7 +13,8 @@
 // desktop's own dialogs) then closes it and leaves no other window behind.
 // On the scores plot, the plot area dialog's line pages then switch the
 // Hotelling ellipse and the limit lines off and on again, which the screen
-// shows.
+// shows; on the 3D scores plot, closing the plot's window empties its
+// settings dialog.
 // The cases come from the program's own registry, so a new dialog joins the
 // tour by its registration; a menu command captioned as opening a dialog
 // ("...") that is not registered fails without a display. Nothing may write
@@ -376,6 +377,7 @@ protected:
   }
 
   void SwitchTheLinesOffAndOn();
+  void CloseThe3DPlotUnderItsSettings();
 
   std::string root, channel, artefacts;
   int pagesVisited = 0;  // the pages and tabs looked at so far
@@ -437,6 +439,36 @@ void OzmiraDialogTour::SwitchTheLinesOffAndOn() {
     EXPECT_LT(counts[0], first - 100) << "hidden " << counts[0] << ", shown " << first;
     EXPECT_EQ(first, counts[1]) << "shown again " << counts[1] << ", at first " << first;
   }
+}
+
+// The 3D plot's settings dialog (32771, "Plot settings...") edits the plot
+// of the active window: when that window is closed with Ctrl+F4 the dialog
+// stays, its tree empty and its page the no-properties one, and the program
+// goes on; Cancel then closes it.
+void OzmiraDialogTour::CloseThe3DPlotUnderItsSettings() {
+  auto treeItems = [](const Dump& dump) {
+    for (const Win& w : dump.windows)
+      if (w.kind == "TreeCtrl" && w.model) return w.items;
+    return -1;
+  };
+  ASSERT_EQ("done", Ask("command 32771"));
+  Dump dump;
+  ASSERT_TRUE(AskUntil([&] {
+    dump = Dialogs();
+    return treeItems(dump) > 0;
+  })) << "the settings dialog shows no tree of the 3D plot:\n" << dump.text;
+  const std::string main = screentest::VisibleWindowNamed("^Ozmira - iris$");
+  ASSERT_FALSE(main.empty());
+  ASSERT_EQ(0, std::system(("xdotool windowactivate --sync " + main + " key --clearmodifiers ctrl+F4").c_str()));
+  EXPECT_TRUE(AskUntil([&] {
+    dump = Dialogs();
+    return treeItems(dump) == 0;
+  })) << "the settings dialog still shows the closed plot's tree:\n" << dump.text;
+  bool noProperties = false;
+  for (const Win& w : dump.windows)
+    noProperties = noProperties || (w.kind == "Dialog" && w.model && IndexOf(dump, w.handle, "tab", "Properties") >= 0);
+  EXPECT_TRUE(noProperties) << dump.text;
+  ASSERT_NO_FATAL_FAILURE(Cancel(Dialogs(), "the settings of a closed 3D plot"));
 }
 
 TEST_F(OzmiraDialogTour, EveryRegisteredDialogShowsTheControlsOfEachOfItsPages) {
@@ -505,6 +537,9 @@ TEST_F(OzmiraDialogTour, EveryRegisteredDialogShowsTheControlsOfEachOfItsPages) 
     }
     if (stage.needs == Needs::Plot) {
       ASSERT_NO_FATAL_FAILURE(SwitchTheLinesOffAndOn());
+    }
+    if (stage.needs == Needs::Plot3D) {
+      ASSERT_NO_FATAL_FAILURE(CloseThe3DPlotUnderItsSettings());
     }
   }
   std::ofstream(artefacts + "/cases.txt", std::ios::app) << dialogs << " dialogs, " << pages << " pages\n";
