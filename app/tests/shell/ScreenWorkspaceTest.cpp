@@ -1661,6 +1661,39 @@ TEST_F(OzmiraScreenWorkspaceTest, ThePlotToolBarAndTheMarkedPointsCommandsWork) 
     press(7);
     EXPECT_TRUE(StepUntil(window, "tools-zone-3", [&](const WindowShot& s) { return faceChanged(zoned, s, 7) > 20; }))
         << "the alarm zone tool's button stays checked";
+
+    // "No Mark", the last entry of the Tools tab's Select drop-down: a
+    // click in the zone (away from its name) picks it and Delete takes it
+    // away, so its inside is the page's white again. No Mark chosen once
+    // more gives the marking tool back.
+    const std::vector<std::pair<int, int>> tabs = TabCaptions(shot);
+    ASSERT_GT(tabs.size(), 4u);
+    const std::vector<std::pair<int, int>> groupsBefore = GroupCaptions(shot);
+    auto chooseNoMark = [&](const std::string& step) {
+      Click(window, (tabs[4].first + tabs[4].second) / 2, 12);
+      ASSERT_TRUE(StepUntil(window, step + "-tab", [&](const WindowShot& s) {
+        const std::vector<std::pair<int, int>> groups = GroupCaptions(s);
+        return groups.size() >= 4 && groups != groupsBefore;
+      })) << "no Tools tab";
+      // The Select button's arrow: the lowest ink below its caption.
+      const int left = GroupCaptions(shot)[0].first - 4, right = GroupCaptions(shot)[0].first + 40;
+      const std::vector<std::pair<int, int>> lines =
+          shot.InkLines(screentest::Box{left, kFirstSmallButtonMiddle, right, kRibbonHeight - 2}, 1);
+      ASSERT_FALSE(lines.empty());
+      const std::vector<std::pair<int, int>> arrow = shot.InkRuns(lines.back().first, lines.back().second + 1, 4, left, right);
+      ASSERT_FALSE(arrow.empty());
+      Click(window, (arrow.front().first + arrow.front().second) / 2, (lines.back().first + lines.back().second) / 2);
+      ASSERT_TRUE(screentest::AskUntil([] { return VisibleWindows() > 1; })) << step << ": the Select drop-down did not open";
+      ASSERT_TRUE(Xdo("key Up Return"));
+      ASSERT_TRUE(screentest::AskUntil([] { return VisibleWindows() == 1; })) << step << ": the drop-down stays";
+    };
+    ASSERT_NO_FATAL_FAILURE(chooseNoMark("tools-nomark-1"));
+    Click(window, static_cast<int>(x0 + (x1 - x0) * 0.85), static_cast<int>(y0 + (y1 - y0) * 0.8));
+    ASSERT_TRUE(Xdo("key Delete"));
+    EXPECT_TRUE(StepUntil(window, "tools-zone-4", [&](const WindowShot& s) { return filled(s) < 0.1; }))
+        << "the zone is still drawn: " << filled(shot) << " of its inside in one colour";
+    Keep(window, "06c-alarm-zone-deleted", "plot-tools");
+    ASSERT_NO_FATAL_FAILURE(chooseNoMark("tools-nomark-2"));
   }
 
   // The species from the example's data: its last column.
