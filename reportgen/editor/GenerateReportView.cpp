@@ -26,7 +26,10 @@
 #include "platform/window/HyperlinkDialog.h"
 #include "platform/window/ImageDialog.h"
 #include "platform/window/PrintDialog.h"
+#include "platform/window/BarControls.h"
+#include "platform/window/CFrameWnd.h"
 #include "platform/window/Clipboard.h"
+#include "platform/window/ControlBars.h"
 #include "platform/window/SystemServices.h"
 #include "reportgen/GenerateReportHelper.h"
 #include "reportgen/GenerateReportUtilities.h"
@@ -58,6 +61,35 @@ const char kAtomicPlaceholderStyle[] =
     "-webkit-user-select: all !important; user-select: all !important; }\n";
 
 const char kNotInserted[] = "The item could not be inserted at this location.";
+
+// What the view is busy with, in the message bar of the frame that holds
+// it while the work runs, and the idle text again however the work ends.
+class BusyMessage {
+public:
+  BusyMessage(CWnd* view, const char* text) {
+    for (CWnd* w = view != nullptr && view->GetSafeHwnd() ? view->GetParent() : nullptr; w != nullptr; w = w->GetParent())
+      if (auto* frame = dynamic_cast<CFrameWnd*>(w)) m_frame = frame;
+    Show(text);
+  }
+  ~BusyMessage() {
+    CString idle;
+    if (!idle.LoadString(kIdleMessage)) idle = "Ready";
+    Show(idle);
+  }
+  BusyMessage(const BusyMessage&) = delete;
+  BusyMessage& operator=(const BusyMessage&) = delete;
+
+private:
+  static constexpr UINT kIdleMessage = 57345;
+  void Show(const char* text) {
+    if (m_frame == nullptr || m_frame->GetSafeHwnd() == nullptr) return;
+    m_frame->SetMessageText(text);
+    // The pane now, not at the next idle turn: the work holds the loop.
+    if (auto* bar = dynamic_cast<CStatusBar*>(m_frame->GetDlgItem(AFX_IDW_STATUS_BAR)); bar != nullptr && bar->GetCount() > 0)
+      bar->SetPaneText(0, text);
+  }
+  CFrameWnd* m_frame = nullptr;
+};
 
 std::wstring Wide(const CString& text) { return HtmlWideFromUtf8(text.GetString()); }
 CString Narrow(const std::wstring& text) { return CString(HtmlUtf8FromWide(text).c_str()); }
@@ -249,6 +281,7 @@ bool GenerateReportView::AppendDocument(const char* document) {
     return body->InsertAdjacentHTML(L"beforeEnd", Wide(url)) == HtmlResult::Ok;
   }
   std::unique_ptr<ReportBrowser> browser = GenerateReportUtilities::GetBrowser();
+  BusyMessage busy(this, "Please wait while the report is being updated... press ESC to abort.");
   if (!browser->Navigate(url) || !GenerateReportUtilities::WaitWhileLoadingDocument(browser.get())) return false;
   HtmlDocument* loaded = browser->Document();
   if (!loaded || !view) return false;
@@ -491,6 +524,7 @@ void GenerateReportView::UpdateContents(bool onlyNotUpdated) {
   if (!document || !m_helper || !PlaceholderUtilities::HasPlaceholders(document)) return;
   WaitCursor wait;
   if (!m_helper->OnStartUpdate()) return;
+  BusyMessage busy(this, "Please wait while the report is being generated... press ESC to abort.");
   PlaceholderUtilities::UpdateAllPlaceholders(document, m_helper, true, onlyNotUpdated);
   m_helper->OnEndUpdate();
 }

@@ -17,6 +17,8 @@
 #include "platform/html/LibxmlHtmlDocument.h"
 #include "platform/win/HtmlResources.h"
 #include "platform/win/MessageBox.h"
+#include "platform/window/BarControls.h"
+#include "platform/window/CFrameWnd.h"
 #include "platform/window/Clipboard.h"
 #include "platform/window/headless/Driver.h"
 #include "reportgen/GenerateReportHelper.h"
@@ -164,6 +166,41 @@ TEST_F(ReportViewTest, OpeningATemplateFillsItsPlaceholdersOnceLoaded) {
   OpenPage(std::string("<p>") + kSpan + "</p>");
   EXPECT_NE(Body().find("[Alpha]"), std::string::npos);
   EXPECT_TRUE(Doc()->DesignMode());
+}
+
+// While the placeholders are being filled the message bar of the frame
+// that holds the view says so, and says "Ready" again afterwards.
+TEST_F(ReportViewTest, TheMessageBarSaysTheReportIsBeingGeneratedWhileItIs) {
+  CFrameWnd frame;
+  ASSERT_TRUE(frame.CreateEx(0, "", "Report", WS_VISIBLE, CRect(0, 0, 700, 500), nullptr, 0));
+  CStatusBar bar;
+  ASSERT_TRUE(bar.Create(&frame));
+  const UINT panes[] = {ID_SEPARATOR};
+  ASSERT_TRUE(bar.SetIndicators(panes, 1));
+  struct WatchingHelper : FillingHelper {
+    CStatusBar* bar = nullptr;
+    std::vector<std::string> seen;
+    CString OnUpdatePlaceholder(const PlaceholderItem& item) override {
+      seen.push_back(std::string(bar->GetPaneText(0)));
+      return FillingHelper::OnUpdatePlaceholder(item);
+    }
+  } watching;
+  watching.bar = &bar;
+  GenerateReportView shown;
+  ASSERT_TRUE(shown.Create(nullptr, "report", WS_CHILD | WS_VISIBLE, CRect(0, 20, 700, 480), &frame, 1));
+  shown.SetGenerateReportHelper(&watching);
+  const std::string path = temp / "busy.htm";
+  WriteBytes(path, Page(std::string("<p>") + kSpan + "</p>"));
+  shown.Open(path.c_str(), false);
+  ASSERT_NE(shown.GetHtmlDocument(), nullptr);
+  shown.UpdateContents();
+  EXPECT_EQ(watching.seen,
+            std::vector<std::string>{"Please wait while the report is being generated... press ESC to abort."});
+  EXPECT_STREQ(bar.GetPaneText(0), "Ready");
+  EXPECT_STREQ(frame.GetMessageText(), "Ready");
+  shown.DestroyWindow();
+  bar.DestroyWindow();
+  frame.DestroyWindow();
 }
 
 TEST_F(ReportViewTest, EmptyAndZeroOpenABlankPageAndAMissingFileSaysSo) {
