@@ -25,7 +25,10 @@ void ShowColour(CColourPickerXP* picker, bool same, COLORREF colour) {
 
 MarkingStylePageBase::MarkingStylePageBase(unsigned templateId, const std::vector<Style>& styles, Plot2DImp* imp)
     : PlotSettingsPropertyPage((OvRegisterPlotAreaPageTemplates(), templateId)), m_styles(styles), m_imp(imp),
-      m_colour(std::make_unique<CColourPickerXP>()) {}
+      m_colour(std::make_unique<CColourPickerXP>()) {
+  // Both kinds share one tab name, whatever their templates' captions.
+  SetPageTitle("Marking Style");
+}
 
 MarkingStylePageBase::~MarkingStylePageBase() = default;
 

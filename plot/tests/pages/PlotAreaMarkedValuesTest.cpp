@@ -100,6 +100,7 @@ TEST_F(MarkedValuesTest, MarkingsComeFirstAndHandTheirPointsGroupsAndLabelsToThe
     EXPECT_EQ(dialog.GetShownSheet(), &dialog.GetMarkedValuesSheet());
     ASSERT_NE(dialog.GetMarkingPage(), nullptr);
     EXPECT_EQ(dialog.GetMarkingPage()->GetSelection(), (std::vector<int>{0, 1}));
+    EXPECT_STREQ(dialog.GetMarkingPage()->GetTabCaption(), "Marking Style");
     EXPECT_EQ(dialog.GetMarkedLabelIndexes(), (std::vector<int>{-1, third}));
     EXPECT_EQ(dialog.GetMarkedPointsPage()->NumLabels(), 1u);
     EXPECT_EQ(dialog.GetMarkedFontPage()->GetHelpers().size(), 2u) << "one font per point, empty without label";
