@@ -20,11 +20,16 @@
 #include "platform/window/PrintDialog.h"
 #include "platform/window/PrinterDC.h"
 #include "platform/window/headless/Driver.h"
+#include "plot/chart/xrt3d/XrtChart3D.h"
+#include "plot/chart/xrt3d/XrtChart3DLabel.h"
 #include "plot/factory/PlotFactory.h"
 #include "plot/plots/Plot2D.h"
 #include "plot/plots/Plot2DImp.h"
 #include "plot/plots/Plot3D.h"
 #include "plot/plots/PlotTrigContour.h"
+#include "plot/tools/TextTool.h"
+#include "winframework/dialogs/OvInputDialog.h"
+#include "winframework/resources/FrameworkResources.h"
 #include "plot/tests/Plot2DTestSupport.h"
 #include "plot/tests/PlotWindowTestSupport.h"
 #include "plot/window/CopyClipboardDialog.h"
@@ -354,6 +359,57 @@ TEST_F(PlotViewCommandsTest, ASurfaceAndAMixtureContourPlotOpenThroughTheFactory
     }
     child->DestroyWindow();
   }
+}
+
+// The text tool on a surface: seen from above (contoured) a click on the
+// data asks for the label, proposing the height there, and fixes it to the
+// coordinates; turned in space the surface keeps the mouse for turning, and
+// a click in its plot area asks nothing and adds nothing.
+TEST_F(PlotViewCommandsTest, TheTextToolAsksForA3DLabelAtTheDataAndLeavesATurnedSurfaceAlone) {
+  ASSERT_TRUE(GetPlotFactory()->CreatePlotFrame("Response surface", new FactorySurfaceInfo(false), 0));
+  auto* child = dynamic_cast<PlotMDIChildWnd*>(m_main.MDIGetActive());
+  ASSERT_NE(child, nullptr);
+  auto* view = dynamic_cast<PlotView*>(child->GetChild());
+  ASSERT_NE(view, nullptr);
+  auto* plot = dynamic_cast<Plot3D*>(view->GetPlot());
+  ASSERT_NE(plot, nullptr);
+  auto* info = const_cast<PlotInfo*>(view->GetPlotInfo());
+  auto& labels = dynamic_cast<XrtChart3DLabels&>(plot->Imp()->Chart3D()->GetChart3DLabels());
+  const int before = labels.GetNumLabels();
+  CPoint node;
+  ASSERT_TRUE(plot->GetPixel(3, 3, 6, node));
+
+  // Turned: nothing asked.
+  ASSERT_FALSE(plot->IsContoured());
+  EXPECT_FALSE(TextTool::Instance()->MouseDown(info, 1, 0, node, nullptr));
+  EXPECT_TRUE(m_driver.UnscriptedModals().empty());
+  EXPECT_EQ(labels.GetNumLabels(), before);
+
+  plot->SetContoured(true);
+  plot->SetUpdatePlot(false, false);
+  plot->SetUpdatePlot(true, true);
+  ASSERT_TRUE(plot->GetPixel(3, 3, 6, node));
+  double x = 0, y = 0, z = 0;
+  ASSERT_TRUE(plot->GetCoord(node, x, y, z));
+  CString proposed;
+  m_driver.ScriptModal(OvFrameworkIds::kInputDialog, [&](CDialog& d) {
+    d.GetDlgItemText(OvInputDialog::kEditId, proposed);
+    m_driver.ReplaceText(d, OvInputDialog::kEditId, "Peak");
+    m_driver.Click(d, IDOK);
+  });
+  EXPECT_FALSE(TextTool::Instance()->MouseDown(info, 1, 0, node, nullptr));
+  CString height;
+  height.Format("%g", z);
+  EXPECT_STREQ(proposed, height) << "the height under the mouse is proposed";
+  ASSERT_EQ(labels.GetNumLabels(), before + 1);
+  Chart3DLabel label;
+  ASSERT_GT(labels.Find("User Defined 1", &label), 0);
+  EXPECT_EQ(label.Get3DImp()->GetText(), CString("Peak"));
+  EXPECT_EQ(label.Get3DImp()->GetAttachType(), 1) << "fixed to data coordinates";
+  double lx = 0, ly = 0, lz = 0;
+  label.Get3DImp()->GetAttachCoord3D(&lx, &ly, &lz);
+  EXPECT_DOUBLE_EQ(lz, z);
+  child->DestroyWindow();
 }
 
 TEST(PlotViewPageFitTest, APageRelativelyTallerThanTheViewCentresItVertically) {

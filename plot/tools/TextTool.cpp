@@ -6,13 +6,34 @@
 #include "platform/window/CDC.h"
 #include "platform/window/CWinApp.h"
 #include "platform/window/CWnd.h"
+#include "platform/window/SystemServices.h"
 #include "plot/info/LabelInfo.h"
 #include "plot/plots/Plot.h"
 #include "plot/plots/Plot2D.h"
+#include "plot/plots/Plot3D.h"
+#include "plot/plots/Plot3DBase.h"
+#include "utilities/strings/LanguageString.h"
+#include "winframework/dialogs/OvInputDialog.h"
 
 namespace {
 constexpr UINT kTextCursor = 12158;
 constexpr UINT kEditId = 1;
+// "Add Label", "Specify the label to insert.", "Label Name:".
+constexpr UINT kAddLabelTitle = 12472, kAddLabelPrompt = 12473, kAddLabelField = 12474;
+constexpr int kNoCoordinate = -99;
+
+// A surface turned in space: its plot area takes the mouse for turning and
+// zooming, so the text tool leaves it alone there.
+bool IsTurnedSurface(Plot* plot) {
+  auto* surface = dynamic_cast<Plot3D*>(plot);
+  return surface != nullptr && !surface->IsContoured();
+}
+
+bool InPlotArea(Plot* plot, const CPoint& point) {
+  CRect area;
+  plot->GetPlotAreaRect(area);
+  return area.PtInRect(point) != FALSE;
+}
 }  // namespace
 
 TextTool::~TextTool() = default;
@@ -23,10 +44,24 @@ TextTool* TextTool::Instance() {
 }
 
 bool TextTool::MouseDown(PlotInfo* info, short button, short, const CPoint& point, GridLayout*) {
-  if (button != 1) return false;
+  if (button != 1 || !info) return false;
   Plot2D* plot = Plot2DOf(info);
-  if (!plot) return false;
-  CWnd* chart = CWnd::FromHandle(plot->GetPlotWnd());
+  auto* plot3D = plot ? nullptr : dynamic_cast<Plot3DBase*>(info->GetPlot());
+  if (!plot && !plot3D) return false;
+  if (plot3D && IsTurnedSurface(plot3D) && InPlotArea(plot3D, point)) return false;
+  // On the data of a 3D plot the label is asked for and fixed to the
+  // coordinates under the mouse, proposing their height.
+  double x = kNoCoordinate, y = kNoCoordinate, z = kNoCoordinate;
+  if (plot3D && plot3D->GetCoord(point, x, y, z)) {
+    CString text;
+    text.Format("%g", z);
+    OvInputDialog ask(LanguageString::Get(kAddLabelTitle), LanguageString::Get(kAddLabelPrompt),
+                      LanguageString::Get(kAddLabelField), text, 64);
+    if (ask.DoModal() == IDOK && x != kNoCoordinate && y != kNoCoordinate) plot3D->AddLabel(x, y, z, text);
+    return false;
+  }
+  Plot* target = plot ? static_cast<Plot*>(plot) : static_cast<Plot*>(plot3D);
+  CWnd* chart = CWnd::FromHandle(target->GetPlotWnd());
   if (!chart) return false;
   m_font.reset();
   m_edit = std::make_shared<LabelEdit*>(nullptr);
@@ -34,12 +69,12 @@ bool TextTool::MouseDown(PlotInfo* info, short button, short, const CPoint& poin
   auto label = std::make_unique<LabelInfo>();
   LOGFONT font{};
   bool haveFont = false;
-  if (plot->LabelAtPixel(point, *label)) {
+  if (plot && plot->LabelAtPixel(point, *label)) {
     font = label->GetLogFont();
     haveFont = true;
     edit = new LabelEdit(info, std::move(label), m_edit);
   } else {
-    haveFont = plot->GetDefaultFont(font);
+    haveFont = plot ? plot->GetDefaultFont(font) : plot3D->GetDefaultFont(font);
     edit = new LabelEdit(info, point, CString(), m_edit);
   }
   if (haveFont) {
@@ -58,7 +93,18 @@ void TextTool::Resize(PlotInfo*, UINT, int, int) {
   m_edit.reset();
 }
 
-bool TextTool::SetCursor(PlotInfo*, CWnd*) {
+void TextTool::MouseMove(PlotInfo* info, const CPoint& point, GridLayout* layout) {
+  if (info && IsTurnedSurface(info->GetPlot())) return;
+  ScreenReaderTool::MouseMove(info, point, layout);
+}
+
+bool TextTool::SetCursor(PlotInfo* info, CWnd* window) {
+  if (info && window && IsTurnedSurface(info->GetPlot())) {
+    CPoint cursor;
+    ::GetCursorPos(&cursor);
+    window->ScreenToClient(&cursor);
+    if (InPlotArea(info->GetPlot(), cursor)) return false;
+  }
   if (!m_cursor && AfxGetApp()) m_cursor = AfxGetApp()->LoadCursor(kTextCursor);
   if (m_cursor) ::SetCursor(m_cursor);
   return true;
@@ -173,8 +219,10 @@ void LabelEdit::Commit() {
     textHeight = dc.GetTextExtent(text).cy;
   }
   const CPoint point(m_anchor.x + 3, m_anchor.y - textHeight / 2 - 3);
-  double x, y;
-  if (auto* plot2D = dynamic_cast<Plot2D*>(plot); plot2D && plot2D->GetCoord(point, x, y))
+  double x, y, z;
+  if (auto* plot3D = dynamic_cast<Plot3DBase*>(plot); plot3D && plot3D->GetCoord(point, x, y, z))
+    plot3D->AddLabel(x, y, z, text);
+  else if (auto* plot2D = dynamic_cast<Plot2D*>(plot); plot2D && plot2D->GetCoord(point, x, y))
     plot2D->AddLabel(x, y, text, "", 0);
   else
     plot->AddLabel(point, text, "");

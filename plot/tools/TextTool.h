@@ -20,6 +20,7 @@ public:
 
   void KeyDown(PlotInfo*, short, short, GridLayout*) override {}
   bool MouseDown(PlotInfo* info, short button, short modifiers, const CPoint& point, GridLayout* layout) override;
+  void MouseMove(PlotInfo* info, const CPoint& point, GridLayout* layout) override;
   void Resize(PlotInfo* info, UINT type, int cx, int cy) override;
   bool SetCursor(PlotInfo* info, CWnd* window) override;
 
