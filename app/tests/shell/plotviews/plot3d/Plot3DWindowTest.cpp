@@ -168,14 +168,18 @@ TEST_F(Plot3DWindowTest, TheStoredDescriptionReadsBackIntoAView) {
 class Plot3DFrameTest : public plotwindowtest::PlotWindowTest {
 protected:
   std::vector<OzmiraPlot3DView*> Views() const { return ViewsOf<OzmiraPlot3DView>(); }
+  // The scores t[1], t[2] and t[1] again shown as a 3D plot "Scores 3D".
+  void ShowScores3D() {
+    auto* series = new OzDataSeries(OzDataSeries::Line, nullptr);
+    for (int a = 1; a <= 2; ++a) series->AddSeries(dataseriestest::Vector("t", a), 0);
+    series->AddSeries(dataseriestest::Vector("t", 1), 0);
+    series->SetPredictions({0});
+    ShowDataSeriesAs(series, "Scores 3D", OzDataSeries::Scatter3D);
+  }
 };
 
 TEST_F(Plot3DFrameTest, AThreeDRequestOpensThe3DWindowAndAFailedRefreshClosesIt) {
-  auto* series = new OzDataSeries(OzDataSeries::Line, nullptr);
-  for (int a = 1; a <= 2; ++a) series->AddSeries(dataseriestest::Vector("t", a), 0);
-  series->AddSeries(dataseriestest::Vector("t", 1), 0);
-  series->SetPredictions({0});
-  ShowDataSeriesAs(series, "Scores 3D", OzDataSeries::Scatter3D);
+  ShowScores3D();
   ASSERT_EQ(Views().size(), 1u);
   OzmiraPlot3DView* view = Views().front();
   EXPECT_EQ(FrameTitle(*view), "Scores 3D");
@@ -212,11 +216,7 @@ TEST_F(Plot3DFrameTest, TheSettingsDialogFollowsTheActiveWindowAndLetsGoOfAClose
   };
   for (const bool alone : {false, true}) {
     SCOPED_TRACE(alone ? "the 3D window alone" : "beside a line plot");
-    auto* series = new OzDataSeries(OzDataSeries::Line, nullptr);
-    for (int a = 1; a <= 2; ++a) series->AddSeries(dataseriestest::Vector("t", a), 0);
-    series->AddSeries(dataseriestest::Vector("t", 1), 0);
-    series->SetPredictions({0});
-    ShowDataSeriesAs(series, "Scores 3D", OzDataSeries::Scatter3D);
+    ShowScores3D();
     ASSERT_EQ(Views().size(), 1u);
     OzmiraPlot3DView* view = Views().front();
     auto* frame = dynamic_cast<CMDIChildWnd*>(view->GetParent());
