@@ -17,6 +17,8 @@
 #include "platform/window/Clipboard.h"
 #include "platform/window/GdiObjects.h"
 #include "plot/plots/Plot2D.h"
+#include "plot/plots/Plot3D.h"
+#include "plot/plots/PlotTrigContour.h"
 #include "plot/views/PlotSettingsHandler.h"
 #include "plot/window/PlotWindowHelpers.h"
 #include "utilities/Exception.h"
@@ -144,8 +146,60 @@ CString PlotInfo::Format(const Plot2D* plot, int series, int point) {
 
 bool PlotInfo::GetValue(const CPoint& pixel, CString* out, bool brief) const {
   if (const auto* plot2D = dynamic_cast<const Plot2D*>(m_plot)) return Get2DValue(plot2D, pixel, out, brief);
+  if (const auto* trig = dynamic_cast<const PlotTrigContour*>(m_plot)) return GetTrigValue(trig, pixel, out, brief);
+  if (const auto* plot3D = dynamic_cast<const Plot3D*>(m_plot)) return Get3DValue(plot3D, pixel, out, brief);
   if (out) out->Empty();
   return false;
+}
+
+namespace {
+constexpr double kMissing = -99;
+
+// "name = value" with three digits, or "name = --" for a missing value.
+CString NamedValue(const CString& name, double value) {
+  CString text;
+  if (value == kMissing) text.Format("%s = --", name.GetString());
+  else text.Format("%s = %.3g", name.GetString(), value);
+  return text;
+}
+}  // namespace
+
+bool PlotInfo::Get3DValue(const Plot3D* constPlot, const CPoint& pixel, CString* out, bool brief) const {
+  auto* plot = const_cast<Plot3D*>(constPlot);
+  double x = 0, y = 0, z = 0;
+  if (!plot->GetCoord(pixel, x, y, z)) {
+    if (out) out->Empty();
+    return false;
+  }
+  if (!out) return true;
+  const CString zName = TitleOr(plot->GetZAxis(), "Z");
+  if (brief) {
+    *out = NamedValue(zName, z);
+    return true;
+  }
+  *out = "[" + NamedValue(TitleOr(plot->GetXAxis(), "X"), x) + "] [" + NamedValue(TitleOr(plot->GetYAxis(), "Y"), y) +
+         "] [" + NamedValue(zName, z) + "]";
+  return true;
+}
+
+bool PlotInfo::GetTrigValue(const PlotTrigContour* constPlot, const CPoint& pixel, CString* out, bool brief) const {
+  auto* plot = const_cast<PlotTrigContour*>(constPlot);
+  double x1 = 0, x2 = 0, x3 = 0, z = 0;
+  if (!plot->GetTrigCoord(pixel, x1, x2, x3, z)) {
+    if (out) out->Empty();
+    return false;
+  }
+  if (!out) return true;
+  const CString zName = TitleOr(plot->GetZAxis(), "Z");
+  if (brief) {
+    out->Format("%s = %.3g", zName.GetString(), z);
+    return true;
+  }
+  auto name = [](const char* title, const char* fallback) { return TitleOr(CString(title ? title : ""), fallback); };
+  out->Format("[%s = %.3g] [%s = %.3g] [ %s = %.3g] [ %s = %.3g]", name(plot->GetX1Axis(), "X1").GetString(), x1,
+              name(plot->GetX2Axis(), "X2").GetString(), x2, name(plot->GetX3Axis(), "X3").GetString(), x3,
+              zName.GetString(), z);
+  return true;
 }
 
 bool PlotInfo::Get2DValue(const Plot2D* constPlot, const CPoint& pixel, CString* out, bool brief) const {

@@ -132,6 +132,8 @@ protected:
   void UpdateInfoLabelDataListeners();
   void UpdateMarkValuesListeners(const std::vector<std::pair<int, int>>& points);
   bool Get2DValue(const Plot2D* plot, const CPoint& pixel, CString* out, bool brief) const;
+  bool Get3DValue(const Plot3D* plot, const CPoint& pixel, CString* out, bool brief) const;
+  bool GetTrigValue(const PlotTrigContour* plot, const CPoint& pixel, CString* out, bool brief) const;
 
   Plot* m_plot = nullptr;
 

@@ -376,11 +376,15 @@ TEST_F(PlotViewCommandsTest, TheTextToolAsksForA3DLabelAtTheDataAndLeavesATurned
   auto* info = const_cast<PlotInfo*>(view->GetPlotInfo());
   auto& labels = dynamic_cast<XrtChart3DLabels&>(plot->Imp()->Chart3D()->GetChart3DLabels());
   const int before = labels.GetNumLabels();
+  plot->SetUpdatePlot(false, false);
+  plot->SetUpdatePlot(true, true);
   CPoint node;
   ASSERT_TRUE(plot->GetPixel(3, 3, 6, node));
+  double x = 0, y = 0, z = 0;
 
-  // Turned: nothing asked.
+  // Turned: nothing asked, although the data is under the mouse.
   ASSERT_FALSE(plot->IsContoured());
+  ASSERT_TRUE(plot->GetCoord(node, x, y, z));
   EXPECT_FALSE(TextTool::Instance()->MouseDown(info, 1, 0, node, nullptr));
   EXPECT_TRUE(m_driver.UnscriptedModals().empty());
   EXPECT_EQ(labels.GetNumLabels(), before);
@@ -389,7 +393,6 @@ TEST_F(PlotViewCommandsTest, TheTextToolAsksForA3DLabelAtTheDataAndLeavesATurned
   plot->SetUpdatePlot(false, false);
   plot->SetUpdatePlot(true, true);
   ASSERT_TRUE(plot->GetPixel(3, 3, 6, node));
-  double x = 0, y = 0, z = 0;
   ASSERT_TRUE(plot->GetCoord(node, x, y, z));
   CString proposed;
   m_driver.ScriptModal(OvFrameworkIds::kInputDialog, [&](CDialog& d) {
@@ -409,6 +412,39 @@ TEST_F(PlotViewCommandsTest, TheTextToolAsksForA3DLabelAtTheDataAndLeavesATurned
   double lx = 0, ly = 0, lz = 0;
   label.Get3DImp()->GetAttachCoord3D(&lx, &ly, &lz);
   EXPECT_DOUBLE_EQ(lz, z);
+  child->DestroyWindow();
+}
+
+// The values under the mouse on a surface, as the status bar and the screen
+// reader show them: the height alone in the brief form, every coordinate in
+// the full one, named "X", "Y", "Z" while the axes have no titles; nothing
+// beside the surface.
+TEST_F(PlotViewCommandsTest, TheValuesUnderTheMouseOfASurfaceNameItsCoordinates) {
+  ASSERT_TRUE(GetPlotFactory()->CreatePlotFrame("Response surface", new FactorySurfaceInfo(false), 0));
+  auto* child = dynamic_cast<PlotMDIChildWnd*>(m_main.MDIGetActive());
+  ASSERT_NE(child, nullptr);
+  auto* view = dynamic_cast<PlotView*>(child->GetChild());
+  ASSERT_NE(view, nullptr);
+  auto* plot = dynamic_cast<Plot3D*>(view->GetPlot());
+  ASSERT_NE(plot, nullptr);
+  plot->SetUpdatePlot(false, false);
+  plot->SetUpdatePlot(true, true);
+  CPoint node;
+  ASSERT_TRUE(plot->GetPixel(3, 3, 6, node));
+  double x = 0, y = 0, z = 0;
+  ASSERT_TRUE(plot->GetCoord(node, x, y, z));
+  const PlotInfo* info = view->GetPlotInfo();
+  CString brief, full, expectedBrief, expectedFull;
+  ASSERT_TRUE(info->GetValue(node, &brief, true));
+  ASSERT_TRUE(info->GetValue(node, &full, false));
+  expectedBrief.Format("Z = %.3g", z);
+  expectedFull.Format("[X = %.3g] [Y = %.3g] [Z = %.3g]", x, y, z);
+  EXPECT_STREQ(brief, expectedBrief);
+  EXPECT_STREQ(full, expectedFull);
+  EXPECT_TRUE(info->GetValue(node, nullptr, true)) << "a null buffer only asks";
+  CString none = "old";
+  EXPECT_FALSE(info->GetValue(CPoint(1, 1), &none, true)) << "the corner of the window holds no data";
+  EXPECT_TRUE(none.IsEmpty());
   child->DestroyWindow();
 }
 
