@@ -144,6 +144,18 @@ CString PlotInfo::Format(const Plot2D* plot, int series, int point) {
   return text;
 }
 
+CString PlotInfo::Format(const Plot3D* plot, const CPoint& pixel) {
+  CString text = InfoLabelFormatter::Format(plot, pixel);
+  UpdateInfoLabelDataListeners();
+  return text;
+}
+
+CString PlotInfo::FormatTrigContour(const PlotTrigContour* plot, const CPoint& pixel) {
+  CString text = InfoLabelFormatter::FormatTrigContour(plot, pixel);
+  UpdateInfoLabelDataListeners();
+  return text;
+}
+
 bool PlotInfo::GetValue(const CPoint& pixel, CString* out, bool brief) const {
   if (const auto* plot2D = dynamic_cast<const Plot2D*>(m_plot)) return Get2DValue(plot2D, pixel, out, brief);
   if (const auto* trig = dynamic_cast<const PlotTrigContour*>(m_plot)) return GetTrigValue(trig, pixel, out, brief);

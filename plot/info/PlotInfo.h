@@ -107,6 +107,8 @@ public:
   CString FormatIndexVectorData(const Plot2D* plot, const std::vector<std::pair<int, int>>& points) override;
   CString FormatIndexVector(const Plot2D* plot, const std::vector<OvPlotIndexData>& points) override;
   CString Format(const Plot2D* plot, int series, int point) override;
+  CString Format(const Plot3D* plot, const CPoint& pixel) override;
+  CString FormatTrigContour(const PlotTrigContour* plot, const CPoint& pixel) override;
 
   // The plot and the notice drawn into a device context.
   void DrawToDC(CDC& dc, const CRect& rect) const;

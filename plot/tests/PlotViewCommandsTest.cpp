@@ -445,6 +445,16 @@ TEST_F(PlotViewCommandsTest, TheValuesUnderTheMouseOfASurfaceNameItsCoordinates)
   CString none = "old";
   EXPECT_FALSE(info->GetValue(CPoint(1, 1), &none, true)) << "the corner of the window holds no data";
   EXPECT_TRUE(none.IsEmpty());
+  // The tip's text of the point tells the plot's listeners of its data.
+  struct TipListener : PlotInfoListener {
+    mutable int told = 0;
+    void UpdateInfoLabelData(const InfoLabelFormatter::InfoLabelData*) const override { ++told; }
+  } listener;
+  auto* shared = const_cast<PlotInfo*>(info);
+  listener.Connect(shared);
+  shared->Format(static_cast<const Plot3D*>(plot), node);
+  EXPECT_EQ(listener.told, 1);
+  listener.Disconnect(false);
   child->DestroyWindow();
 }
 
