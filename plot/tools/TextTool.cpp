@@ -28,12 +28,6 @@ bool IsTurnedSurface(Plot* plot) {
   auto* surface = dynamic_cast<Plot3D*>(plot);
   return surface != nullptr && !surface->IsContoured();
 }
-
-bool InPlotArea(Plot* plot, const CPoint& point) {
-  CRect area;
-  plot->GetPlotAreaRect(area);
-  return area.PtInRect(point) != FALSE;
-}
 }  // namespace
 
 TextTool::~TextTool() = default;
