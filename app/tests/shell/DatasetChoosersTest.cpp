@@ -57,7 +57,7 @@ TEST_F(DatasetChoosersTest, APrimaryDatasetOnlyListsTheTrainingSetThenAddAndDele
   const std::string training = program->GetDataSetName(1, true).str();
   EXPECT_NE(std::string::npos, training.find(" - Trainingset")) << training;
   Popup<PredictionButton>();
-  const std::vector<std::string> expected = {"2024 " + training, "32921 Add", "32926 Delete"};
+  const std::vector<std::string> expected = {"2024 " + training, "32921 Add predictionset", "32926 Delete predictionset"};
   EXPECT_EQ(expected, Items());
   EXPECT_TRUE(bar->GetControls()->FindControl(32921)->GetBeginGroup());
   // Opening again rebuilds rather than adds.

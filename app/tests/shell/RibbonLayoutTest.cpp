@@ -212,6 +212,53 @@ TEST_F(RibbonLayoutTest, EveryTabHoldsTheGroupsAndControlsOfTheTranscribedTables
   }
 }
 
+// The description a button shows when the pointer rests on it: the
+// spreadsheet and presentation commands' own texts.
+TEST_F(RibbonLayoutTest, TheSpreadsheetButtonsDescribeWhatTheyDo) {
+  ASSERT_NO_FATAL_FAILURE(OpenFrame());
+  struct Description {
+    int tab, id;
+    const char* caption;
+    const char* text;
+  };
+  const Description descriptions[] = {
+      {32949, 33026, "Dataset", "View the dataset spreadsheet."},
+      {32949, 33084, "Descriptive Statistics", "View the Descriptive Statistics list."},
+      {32948, 59410, "List", "View as a spreadsheet."},
+      {32952, 33017, "Variable Name (Primary)",
+       "A row with unique labels containing the variable names. This name will by default be displayed in plots."},
+      {32952, 32935, "Variable Name (Secondary)",
+       "A row with labels containing the variable names. This is an alternate variable name and can be used to be "
+       "displayed in plots."},
+      {32952, 32812, "Exclude Row", "Exclude a row. Excluded rows will not be imported."},
+      {32952, 32848, "Include Row", "Include rows that have been excluded or clear rows marked as variable names."},
+      {32952, 32865, "Observation Name",
+       "A column containing the names of the observations. Observation names can be displayed in plots."},
+      {32952, 32919, "Continuous Data",
+       "Continuous measurements such as temperature, costs, pressures etc. These columns can only contain numbers."},
+      {32952, 32916, "Categorical Data",
+       "Categorical measurements that can only take some values (levels) and are expressed as numbers or text, for "
+       "example color, gender, and rating. There must be several observations in each level."},
+      {32952, 32811, "Exclude Column", "Exclude a column. Excluded columns will not be imported."},
+      {32952, 32809, "Clear Formatting", "Clears the formatting of the spreadsheet."},
+      {32952, 32810, "Transpose", "Transpose the spreadsheet."},
+      {32952, 32808, "Auto Format",
+       "Automatically identify observation and variable names, categorical and continuous data in the spreadsheet."},
+      {32952, 33088, "Close Format Spreadsheet View",
+       "Close the 'Format Spreadsheet' view. You will be prompted to save the dataset if changes have been made."},
+  };
+  for (const Description& d : descriptions) {
+    CXTPRibbonTab* tab = Ribbon().FindTab(d.tab);
+    ASSERT_NE(nullptr, tab) << d.tab;
+    CXTPControl* control = nullptr;
+    for (int g = 0; g < tab->GetGroups()->GetCount() && control == nullptr; ++g)
+      control = tab->GetGroups()->GetAt(g)->FindControl(d.id);
+    ASSERT_NE(nullptr, control) << d.id;
+    EXPECT_EQ(d.caption, control->GetCaption().str()) << d.id;
+    EXPECT_EQ(d.text, control->GetDescription().str()) << d.id;
+  }
+}
+
 // Every button of every group shows a picture at both sizes the ribbon
 // draws (its large and its small look), and every group has a picture to
 // fold into (its own or a control's). Labels, galleries and the model
