@@ -1,6 +1,9 @@
 #include "platform/ui-wx/WxTestChannel.h"
 
 #include <gtk/gtk.h>
+#include <wx/ribbon/bar.h>
+#include <wx/ribbon/buttonbar.h>
+#include <wx/tooltip.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -157,6 +160,30 @@ std::string DumpTopLevels() {
   return out.str();
 }
 
+// The pages of the shown ribbons as the widgets label them, and the
+// button under the pointer with the tip its bar shows.
+std::string DumpRibbons() {
+  std::ostringstream out;
+  std::function<void(wxWindow*)> walk = [&](wxWindow* window) {
+    if (!window->IsShownOnScreen()) return;
+    if (auto* bar = dynamic_cast<wxRibbonBar*>(window)) {
+      for (size_t i = 0; i < bar->GetPageCount(); ++i)
+        out << "page\t" << i << '\t' << (static_cast<int>(i) == bar->GetActivePage() ? 1 : 0) << '\t'
+            << OneLine(CString(bar->GetPage(i)->GetLabel().utf8_str().data())) << '\n';
+    }
+    if (auto* buttons = dynamic_cast<wxRibbonButtonBar*>(window)) {
+      if (wxRibbonButtonBarButtonBase* hovered = buttons->GetHoveredItem()) {
+        const wxToolTip* tip = buttons->GetToolTip();
+        out << "hovered\t" << buttons->GetItemId(hovered) << '\t'
+            << OneLine(CString(tip != nullptr ? tip->GetTip().utf8_str().data() : "")) << '\n';
+      }
+    }
+    for (wxWindow* child : window->GetChildren()) walk(child);
+  };
+  for (wxWindow* top : wxTopLevelWindows) walk(top);
+  return out.str();
+}
+
 std::string Pick(std::uintptr_t number, int index) {
   CWnd* window = CWnd::FromHandle(reinterpret_cast<HWND>(number));
   if (window == nullptr) return "no such window";
@@ -231,6 +258,10 @@ public:
       in.close();
       std::filesystem::remove(request, error);
       Answer(DumpDialogs());
+    } else if (verb == "ribbon") {
+      in.close();
+      std::filesystem::remove(request, error);
+      Answer(DumpRibbons());
     } else if (verb == "toplevels") {
       in.close();
       std::filesystem::remove(request, error);

@@ -12,6 +12,10 @@
 //                   (tab, title) each
 //   pick HANDLE N   presses the mouse on item N of a tree control (its
 //                   items depth first) or on tab N of a property sheet
+//   ribbon          what the shown ribbons show: a "page" line (tab,
+//                   index, 0/1 whether it is the active page, its label)
+//                   per page, and a "hovered" line (tab, the button's id,
+//                   the tip its bar shows) for a button under the pointer
 // A line of "dialogs" holds, separated by tabs: "win", the depth, the
 // model's handle, its control id, its widget kind, whether the model and
 // the widget show it (0/1), the widget's screen rectangle (x, y, width,

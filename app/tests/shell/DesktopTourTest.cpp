@@ -422,7 +422,32 @@ protected:
     return AskUntil([&] { return screen.Take(window, path, true) && check(); });
   }
 
-  std::string root, artefacts;
+  // What the shown ribbon's widgets show, through the test channel: the
+  // pages' labels in order, and the tip of the button under the pointer
+  // ("id tip").
+  struct RibbonShown {
+    std::vector<std::string> pages;
+    std::string hovered;
+  };
+  RibbonShown AskRibbon() {
+    bool answered = false;
+    std::istringstream lines(screentest::AskChannel(channel, "ribbon", answered));
+    EXPECT_TRUE(answered) << "the program's test channel did not answer";
+    RibbonShown shown;
+    for (std::string line; std::getline(lines, line);) {
+      std::vector<std::string> fields;
+      std::istringstream cells(line);
+      for (std::string cell; std::getline(cells, cell, '\t');) fields.push_back(cell);
+      if (fields.size() == 4 && fields[0] == "page") shown.pages.push_back(fields[3]);
+      if (fields.size() == 3 && fields[0] == "hovered") shown.hovered = fields[1] + " " + fields[2];
+    }
+    return shown;
+  }
+  bool ShowsPage(const RibbonShown& shown, const std::string& label) const {
+    return std::find(shown.pages.begin(), shown.pages.end(), label) != shown.pages.end();
+  }
+
+  std::string root, artefacts, channel;
   std::vector<std::string> environment;
   pid_t program = -1, windowManager = -1;
   WindowShot screen;
@@ -1864,8 +1889,23 @@ void OzmiraDesktopTour::MarkAndHoverIn3D(const std::string& window, const Box& c
     ClickAt(frame.left + x, frame.top + y);
   };
   ASSERT_TRUE(see("m3-marked-tab", [&] { return ribbon.tabs.size() == 6; })) << "no Marked Points tab";
+  // Its label counts the marked flowers.
+  RibbonShown shown3;
+  const std::string counted = "Marked Points (" + std::to_string(three.size()) + ")";
+  EXPECT_TRUE(AskUntil([&] { return ShowsPage(shown3 = AskRibbon(), counted); }))
+      << "the ribbon shows " << ::testing::PrintToString(shown3.pages);
   ASSERT_NO_FATAL_FAILURE(click((ribbon.tabs[3].first + ribbon.tabs[3].second) / 2, 10));
   ASSERT_TRUE(see("m4-plots-tab", [&] { return ribbon.tabs.size() == 6 && ribbon.groups.size() == 5; }));
+  // Resting on Dataset, the first button of the Spreadsheets group, shows
+  // what it does.
+  {
+    const Box frame = WindowBox(window);
+    const std::string over = pos(frame.left + ribbon.groups[3].first + 8, frame.top + ribbon.buttonTop + 8);
+    ASSERT_EQ(0, std::system(("xdotool mousemove --sync" + over + " mousemove_relative --sync 1 0").c_str()));
+    RibbonShown tip;
+    EXPECT_TRUE(AskUntil([&] { return (tip = AskRibbon()).hovered == "33026 View the dataset spreadsheet."; }))
+        << "the button under the pointer: " << tip.hovered;
+  }
   ASSERT_NO_FATAL_FAILURE(click(ribbon.groups[3].first + 8, ribbon.buttonTop + 8));
   // The list's rows in the marking colour, on the page where the plot was.
   auto orangeRows = [&] {
@@ -1895,6 +1935,10 @@ void OzmiraDesktopTour::MarkAndHoverIn3D(const std::string& window, const Box& c
   // the first of the three, is then the only one marked.
   ASSERT_NO_FATAL_FAILURE(ClickAt(canvas.left + 12, (rows[0].first + rows[0].second) / 2));
   EXPECT_TRUE(Shot("m7-row-chosen", [&] { return orangeRows() != rows; }));
+  // The Marked Points tab follows: one flower now.
+  RibbonShown shown1;
+  EXPECT_TRUE(AskUntil([&] { return ShowsPage(shown1 = AskRibbon(), "Marked Points (1)"); }))
+      << "the ribbon shows " << ::testing::PrintToString(shown1.pages);
   ASSERT_NO_FATAL_FAILURE(click((ribbon.pages[0].first + ribbon.pages[0].second) / 2, (ribbon.pageTop + ribbon.pageBottom) / 2));
   ASSERT_TRUE(AskUntil([&] { return WindowBox(canvasId).left == canvas.left && CommandOutput("xwininfo -id " + canvasId).find("IsViewable") != std::string::npos; }))
       << "the plot's page did not come back";
@@ -1955,7 +1999,9 @@ void OzmiraDesktopTour::MarkAndHoverIn3D(const std::string& window, const Box& c
 // bottom-left cell. The program reports its camera through "Save as
 // default plot settings" of the plot's context menu. Before it turns, the
 // plot marks with the mouse, shares its marks with the dataset list and
-// shows a flower's tip (MarkAndHoverIn3D). A horizontal drag
+// shows a flower's tip (MarkAndHoverIn3D); the ribbon's Marked Points tab
+// counts the marks as they change, and the Dataset button's tip says what
+// it does (both read back through the program's test channel). A horizontal drag
 // from where the plot's turning point is shown turns the camera about its
 // own vertical axis by 2 asin(s dx / w) (the trackball of the plot's
 // camera: s its rotation sensitivity, w the canvas width, the drag kept
@@ -1974,6 +2020,10 @@ TEST_F(OzmiraDesktopTour, ThreeDimensionalPlotsTurnWithTheMouse) {
   // The model's scores of its first two components, one per flower.
   std::vector<double> t1, t2;
   auto readScores = [&] { screentest::ReadFirstTwoScores(project, t1, t2); };
+  // The ribbon's labels and tips are read back through the test channel.
+  channel = root + "/channel";
+  std::filesystem::create_directories(channel);
+  environment.push_back("OZMIRA_TEST_CHANNEL=" + channel);
   ASSERT_NO_FATAL_FAILURE(OpenTheExampleProject(ozmira, project, err, window, readScores));
   const int points = static_cast<int>(t1.size());
   ASSERT_EQ(150, points);

@@ -220,28 +220,10 @@ protected:
     env.insert(env.end(), extra.begin(), extra.end());
     return screentest::Spawn(argv, env, root + "/work", errPath);
   }
-  // One request through the channel and its answer: the request is made
-  // under another name and renamed, so the program never reads half of it.
   std::string Ask(const std::string& request) {
-    const std::string answer = channel + "/answer";
-    std::filesystem::remove(answer);
-    {
-      std::ofstream out(channel + "/request.part");
-      out << request << '\n';
-    }
-    std::filesystem::rename(channel + "/request.part", channel + "/request");
-    std::string text;
-    // The program answers on its loop within a few of its timer's turns:
-    // looked for often, so that the tour's hundreds of requests stay cheap
-    // (the wait as long as AskUntil's).
     bool answered = false;
-    for (int attempt = 0; attempt < 3000 && !answered; ++attempt) {
-      answered = std::filesystem::exists(answer);
-      if (!answered) std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    if (answered) text = ReadFile(answer);
+    const std::string text = screentest::AskChannel(channel, request, answered);
     EXPECT_TRUE(answered) << "no answer to " << request;
-    std::filesystem::remove(answer);
     return text;
   }
   Dump Dialogs() { return ParseDump(Ask("dialogs")); }

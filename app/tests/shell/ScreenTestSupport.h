@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <initializer_list>
@@ -136,6 +137,32 @@ inline std::string VisibleWindowNamed(const std::string& pattern) {
     return !found.empty();
   });
   return found;
+}
+
+// One request through the program's test channel in folder (the program
+// started with OZMIRA_TEST_CHANNEL=folder) and its answer; empty, and
+// answered false, when none comes. The request is made under another name
+// and renamed, so the program never reads half of it.
+inline std::string AskChannel(const std::string& folder, const std::string& request, bool& answered) {
+  const std::string answer = folder + "/answer";
+  std::filesystem::remove(answer);
+  {
+    std::ofstream out(folder + "/request.part");
+    out << request << '\n';
+  }
+  std::filesystem::rename(folder + "/request.part", folder + "/request");
+  std::string text;
+  // The program answers on its loop within a few of its timer's turns:
+  // looked for often, so that a tour's hundreds of requests stay cheap
+  // (the wait as long as AskUntil's).
+  answered = false;
+  for (int attempt = 0; attempt < 3000 && !answered; ++attempt) {
+    answered = std::filesystem::exists(answer);
+    if (!answered) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  if (answered) text = ReadFile(answer);
+  std::filesystem::remove(answer);
+  return text;
 }
 
 }  // namespace screentest

@@ -45,6 +45,14 @@ CXTPRibbonGroup::~CXTPRibbonGroup() {
 
 CXTPRibbonBar* CXTPRibbonGroup::GetRibbonBar() const { return m_tab->GetRibbonBar(); }
 
+void CXTPRibbonGroup::SetCaption(LPCTSTR caption) {
+  const CString text = caption != nullptr ? caption : "";
+  if (text == m_caption) return;
+  m_caption = text;
+  CXTPRibbonBar* ribbon = GetRibbonBar();
+  if (ribbon != nullptr && ribbon->GetSafeHwnd() != nullptr) ribbon->Invalidate();
+}
+
 CXTPControl* CXTPRibbonGroup::Add(XTPControlType type, int id, LPCTSTR caption, int before, BOOL temporary) {
   return m_controls->Add(type, id, caption, before, temporary);
 }
@@ -97,6 +105,13 @@ CXTPRibbonTab::CXTPRibbonTab(CXTPRibbonBar* ribbon, int id, LPCTSTR caption)
     : m_ribbon(ribbon), m_id(id), m_caption(CaptionOf(caption, id)) {}
 
 CXTPRibbonTab::~CXTPRibbonTab() = default;
+
+void CXTPRibbonTab::SetCaption(LPCTSTR caption) {
+  const CString text = caption != nullptr ? caption : "";
+  if (text == m_caption) return;
+  m_caption = text;
+  if (m_ribbon->GetSafeHwnd() != nullptr) m_ribbon->Invalidate();
+}
 
 void CXTPRibbonTab::SetVisible(BOOL visible) {
   if (m_visible == visible) return;

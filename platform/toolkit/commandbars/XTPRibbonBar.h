@@ -24,7 +24,9 @@ public:
   ~CXTPRibbonGroup() override;
   int GetID() const { return m_id; }
   const CString& GetCaption() const { return m_caption; }
-  void SetCaption(LPCTSTR caption) { m_caption = caption; }
+  // A new caption redraws the ribbon (a count in a caption follows what it
+  // counts).
+  void SetCaption(LPCTSTR caption);
   BOOL IsVisible() const { return m_visible; }
   void SetVisible(BOOL visible) { m_visible = visible; }
   CXTPRibbonTab* GetParentTab() const { return m_tab; }
@@ -86,7 +88,8 @@ public:
   ~CXTPRibbonTab() override;
   int GetID() const { return m_id; }
   const CString& GetCaption() const { return m_caption; }
-  void SetCaption(LPCTSTR caption) { m_caption = caption; }
+  // A new caption redraws the ribbon.
+  void SetCaption(LPCTSTR caption);
   BOOL IsVisible() const { return m_visible; }
   // Hiding the selected tab selects the next visible one (none when no tab
   // is left).

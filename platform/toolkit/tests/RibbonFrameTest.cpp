@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -170,6 +172,37 @@ TEST_F(RibbonFrameTest, TheTabRowRuleShowsAndHidesWholeGroups) {
   frame.hideFontGroup = false;
   driver.Idle();
   EXPECT_TRUE(driver.ChooseItem(Ribbon(), kFontSize, 1));
+}
+
+// A caption that counts something (a contextual tab's "(3)") changes while
+// nothing else of the ribbon does: the screen must hear of it.
+TEST_F(RibbonFrameTest, ANewTabOrGroupCaptionRedrawsTheRibbonAndTheSameOneDoesNot) {
+  auto invalidations = [&] {
+    int count = 0;
+    for (const std::string& line : driver.PeerLog()) count += line.find(" invalidate") != std::string::npos;
+    return count;
+  };
+  struct Case {
+    const char* what;
+    std::function<void(const char*)> set;
+    const char* same;
+  };
+  const Case cases[] = {
+      {"tab", [&](const char* c) { Ribbon().FindTab(kTabTools)->SetCaption(c); }, "&Tools"},
+      {"group", [&](const char* c) { Ribbon().FindGroup(kGroupFilter)->SetCaption(c); }, "Filter"},
+  };
+  for (const Case& c : cases) {
+    Ribbon().SendMessage(WM_PAINT, 0, 0);
+    driver.ClearPeerLog();
+    c.set(c.same);
+    EXPECT_EQ(0, invalidations()) << c.what << ": an unchanged caption";
+    c.set("Counted (3)");
+    EXPECT_EQ(1, invalidations()) << c.what;
+    const std::vector<std::string> items = ui::test::Driver::ListItems(Ribbon());
+    EXPECT_NE(items.end(), std::find_if(items.begin(), items.end(), [](const std::string& line) {
+                return line.find("Counted (3)") != std::string::npos;
+              })) << c.what;
+  }
 }
 
 TEST_F(RibbonFrameTest, TheRibbonSitsAtTheTopWithTheTabsLaidOutAfterTheAppButton) {
