@@ -2,6 +2,7 @@
 
 #include "app/core/DialogCommands.h"
 
+#include "app/plottasks/FindTasks.h"
 #include "app/plottasks/PaneWindows.h"
 
 #include <boost/signals2/connection.hpp>
@@ -40,6 +41,8 @@
 #include "app/shell/mainframe/commands/MainFrameCommands.h"
 #include "app/shell/mainframe/commands/ViewCommands.h"
 #include "app/shell/mainframe/commands/TemplateCommands.h"
+#include "app/core/Lingo.h"
+#include "app/dataseries/OzDataSeries.h"
 #include "app/dataseries/OzDataSeriesHolder.h"
 #include "platform/toolkit/commandbars/XTPCommandBars.h"
 #include "platform/toolkit/commandbars/XTPControl.h"
@@ -687,12 +690,43 @@ LRESULT CMainFrame::OnDockingPaneNotify(WPARAM code, LPARAM data) {
         if (m_plotTasks) pane->Attach(AsWindow(*m_plotTasks));
       } else if (pane->GetID() == kFindPane) {
         if (!m_findTasks) m_findTasks = CreateFindTasksPane(*this, kFindPane);
-        if (m_findTasks) pane->Attach(AsWindow(*m_findTasks));
+        if (m_findTasks) {
+          pane->Attach(AsWindow(*m_findTasks));
+          // Its caption's menu button chooses what the pane finds.
+          pane->SetOptions(pane->GetOptions() | xtpPaneHasMenuButton);
+        }
       }
     }
     return TRUE;
   }
+  if (code == XTP_DPN_CONTEXTMENU) {
+    const auto* click = reinterpret_cast<const XTP_DOCKINGPANE_CLICK*>(data);
+    if (click == nullptr || click->pPane == nullptr || click->pPane->GetID() != kFindPane || !m_findTasks) return FALSE;
+    ShowFindModeMenu(click->rcExclude);
+    return TRUE;
+  }
   return FALSE;
+}
+
+// The Find pane's menu: observations or variables, the current one
+// checked; a kind the active window does not show cannot be chosen.
+void CMainFrame::ShowFindModeMenu(const CRect& button) {
+  constexpr UINT kObservations = 1, kVariables = 2;
+  OzDataSeriesHolder* holder = GetActiveDataSeriesHolder();
+  const OzDataSeries* series = holder != nullptr ? holder->GetDataSeries() : nullptr;
+  constexpr int kObservationWise = 1, kVariableWise = 2;
+  const bool observations = series != nullptr && series->HasSeriesOfKind(kObservationWise);
+  const bool variables = series != nullptr && series->HasSeriesOfKind(kVariableWise);
+  const int mode = m_findTasks->GetFindMode();
+  CMenu menu;
+  menu.CreatePopupMenu();
+  menu.AppendMenu(MF_STRING | (mode == static_cast<int>(kObservations) ? MF_CHECKED : 0) | (observations ? 0 : MF_GRAYED),
+                  kObservations, ExpandLingo("Find $(Observation;Pl)"));
+  menu.AppendMenu(MF_STRING | (mode == static_cast<int>(kVariables) ? MF_CHECKED : 0) | (variables ? 0 : MF_GRAYED),
+                  kVariables, ExpandLingo("Find Variables"));
+  const int chosen = menu.TrackPopupMenu(TPM_RETURNCMD | TPM_NONOTIFY, button.right, button.bottom, this);
+  if ((chosen == static_cast<int>(kObservations) || chosen == static_cast<int>(kVariables)) && chosen != mode)
+    m_findTasks->SetFindMode(chosen);
 }
 
 void CMainFrame::OnWorkspaceCommand(UINT id) { m_tabClient.DoWorkspaceCommand(id); }

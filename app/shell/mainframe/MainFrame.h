@@ -113,6 +113,7 @@ private:
 
   BOOL CreateParts();
   LRESULT OnDockingPaneNotify(WPARAM code, LPARAM data);
+  void ShowFindModeMenu(const CRect& button);
   // A press over the MDI tabs (point in the tab client): a right press
   // activates the tab's window and opens the tab menu, a double-click edits
   // the tab's caption. Nonzero: taken.

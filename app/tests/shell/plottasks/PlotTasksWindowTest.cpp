@@ -588,6 +588,47 @@ TEST_F(PlotTasksWindowTest, FindPaneMarksWhatATypedConditionFinds) {
   EXPECT_EQ(project->GetMarkedItems().GetMarkedObservations(0, model).size(), expected);
 }
 
+// The menu button of the Find pane's caption: what the pane finds, the
+// current kind checked, a kind the active window does not show greyed.
+TEST_F(PlotTasksWindowTest, FindPaneMenuButtonChoosesWhatThePaneFinds) {
+  CXTPDockingPaneManager& panes = main->GetDockingPaneManager();
+  panes.ShowPane(CMainFrame::kFindPane);
+  FindTasks* find = main->GetFindTasks();
+  ASSERT_NE(find, nullptr);
+  CXTPDockingPane* dock = panes.FindPane(CMainFrame::kFindPane);
+  ASSERT_NE(dock, nullptr);
+  EXPECT_NE(0u, dock->GetOptions() & xtpPaneHasMenuButton);
+  struct Case {
+    const char* window;
+    std::vector<std::pair<const char*, int>> vectors;  // name, group
+    int choice;
+    std::vector<std::string> menu;
+    int modeAfter;
+  };
+  const Case cases[] = {
+      // Observations only: variables cannot be chosen.
+      {"scores", {{"t", 0}}, 2, {"Find Observations#1 checked", "Find Variables#2 grey"}, FindSearch::ObservationMode},
+      // Both kinds: either may be chosen.
+      {"scores and loadings", {{"t", 0}, {"p", 1}}, 2, {"Find Observations#1 checked", "Find Variables#2"},
+       FindSearch::VariableMode},
+      {"scores and loadings", {{"t", 0}, {"p", 1}}, 1, {"Find Observations#1", "Find Variables#2 checked"},
+       FindSearch::ObservationMode},
+  };
+  for (const Case& c : cases) {
+    auto* series = new OzDataSeries(OzDataSeries::Scatter, nullptr);
+    for (const auto& [name, group] : c.vectors) series->AddSeries(Vector(name, 1), group);
+    series->SetPredictions({0});
+    ASSERT_NE(Open(series, c.window), nullptr) << c.window;
+    const size_t menus = driver.PopupMenus().size();
+    driver.ChoosePopupCommand(static_cast<UINT>(c.choice));
+    panes.OvPressMenuButton(CMainFrame::kFindPane);
+    ASSERT_EQ(menus + 1, driver.PopupMenus().size()) << c.window << ": no menu";
+    EXPECT_EQ(c.menu, driver.PopupMenus().back()) << c.window;
+    EXPECT_EQ(c.modeAfter, find->GetFindMode()) << c.window << ", chose " << c.choice;
+  }
+  EXPECT_EQ(std::string(dock->GetTitle()), "Find Observations");
+}
+
 TEST_F(PlotTasksWindowTest, FindPaneCaptionsSecondOperatorsAndTwoGroups) {
   main->GetDockingPaneManager().ShowPane(CMainFrame::kFindPane);
   FindTasks* find = main->GetFindTasks();
