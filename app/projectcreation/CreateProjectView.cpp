@@ -27,6 +27,8 @@
 #include "fileimport/SpreadsheetOpenOptions.h"
 #include "fileimport/database/ImportDatabase.h"
 #include "platform/classlib/AppModule.h"
+#include "platform/toolkit/TaskDialog.h"
+#include "utilities/system/OvSystemInfo.h"
 #include "utilities/strings/OvString.h"
 #include "utilities/Exception.h"
 #include "utilities/files/OvFile.h"
@@ -511,6 +513,25 @@ void CreateProjectView::OnRemoveIllegalChars() {
   ValidateDestination();
 }
 
+void CreateProjectView::AskForData() {
+  constexpr int kEnterData = 101, kLoadFile = 102;
+  CXTPTaskDialog dialog(this);
+  dialog.SetWindowTitle(OvSystemInfo::GetApplicationName());
+  dialog.SetMainIcon(TD_WARNING_ICON);
+  dialog.SetContent("Please provide your data by either entering it in a spreadsheet or load from a file.");
+  dialog.EnableCommandLinks(TRUE);
+  dialog.SetCommonButtons(TDCBF_CANCEL_BUTTON);
+  dialog.SetDefaultButton(IDCANCEL);
+  dialog.AddButton("Enter data in a spreadsheet\nCopy and paste from Microsoft Excel or similar programs.", kEnterData);
+  dialog.AddButton("Load data from a file\nLoad from text, CSV, DIF or Excel files among other supported file formats.",
+                   kLoadFile);
+  const INT_PTR choice = dialog.DoModal();
+  if (choice == kEnterData)
+    EditInSpreadsheet(0);
+  else if (choice == kLoadFile)
+    OnBrowseInputFile();
+}
+
 bool CreateProjectView::RunCommand(UINT command) {
   switch (command) {
     case CmdCreateFolder: OnCreateFolder(); return true;
@@ -712,7 +733,7 @@ bool CreateProjectView::OnCreateProject() {
   m_createdProjectPath.Empty();
   OzmiraSpreadSheet* sheet = m_inputs.empty() ? nullptr : m_inputs[0].sheet.get();
   if (sheet == nullptr) {
-    RunCommand(CmdEditSpreadsheet);
+    AskForData();
     return false;
   }
   struct MessageBarReset {

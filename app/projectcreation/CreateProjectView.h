@@ -114,6 +114,9 @@ public:
   // Runs a page command at once (what a posted command does once it
   // arrives); false for an id that is no command of the page.
   bool RunCommand(UINT command);
+  // Asked when a step needs the data and slot 0 holds none: enter it in
+  // the spreadsheet editor or load a file into slot 0 (or cancel).
+  void AskForData();
   // "(change)" beside the application: a new project that asks which
   // application it is for.
   void OnChangeApplication();

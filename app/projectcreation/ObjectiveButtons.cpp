@@ -42,6 +42,10 @@ OzmiraSpreadSheet* SlotZero(CreateProjectView& page) {
 // pass the check (offering to generate missing names).
 bool CommonStart(CreateProjectView& page, bool needCheckedIds) {
   OzmiraSpreadSheet* sheet = SlotZero(page);
+  if (sheet == nullptr) {
+    page.AskForData();
+    sheet = SlotZero(page);
+  }
   if (sheet == nullptr) return false;
   const bool checked = ValidateSpreadsheetIDs(*sheet, true);
   return checked || !needCheckedIds;

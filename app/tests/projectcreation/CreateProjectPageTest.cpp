@@ -26,6 +26,7 @@
 #include "app/templates/ProjectSettings.h"
 #include "app/report/CDHTMLView.h"
 #include "platform/html/HtmlDocument.h"
+#include "platform/toolkit/TaskDialog.h"
 #include "fileimport/ImportUserInterface.h"
 #include "fileimport/database/OdbcQuery.h"
 #include "app/project/OzmiraModel.h"
@@ -375,6 +376,49 @@ TEST_F(CreateProjectPageTest, ATableFromADatabaseTakesTheRoadOfAReadFile) {
     EXPECT_NE(user.messages[0].find("no such table: trees"), std::string::npos) << user.messages[0];
   }
   EXPECT_EQ(page.GetFirstLoadedSheet(), sheet);
+}
+
+// Finish or an objective with no data loaded: the page asks for the data,
+// to be entered or loaded from a file; a loaded file is then slot 0's.
+TEST_F(CreateProjectPageTest, WithoutDataFinishAndTheObjectivesAskForIt) {
+  ui::test::Driver driver;
+  CreateProjectView page{nullptr};
+  ASSERT_TRUE(page.LoadPage());
+  const std::string file = WriteNamedRowsWithAKind();
+  struct Case {
+    const char* element;  // clicked
+    int choice;           // in the question
+    bool loaded;          // slot 0 holds the file afterwards
+  };
+  const Case cases[] = {{"Finish", IDCANCEL, false}, {"ObjectivePCA", IDCANCEL, false}, {"ObjectivePCA", 102, true}};
+  for (const Case& c : cases) {
+    page.ClearInput(0);
+    ASSERT_EQ(nullptr, page.GetFirstLoadedSheetPtr());
+    std::string content;
+    std::vector<std::string> links;
+    int asked = 0;
+    driver.ScriptModal(0, [&](CDialog& d) {
+      auto& task = dynamic_cast<CXTPTaskDialog&>(d);
+      ++asked;
+      const CXTPTaskDialog::Layout layout = task.ComputeLayout();
+      content = layout.content.IsRectEmpty() ? std::string() : "shown";
+      for (const auto& item : layout.commandLinks) links.push_back(std::to_string(item.id) + " " + item.text.GetString());
+      task.ClickButton(c.choice);
+    });
+    if (c.loaded) driver.ScriptFileDialog({CString(file.c_str())});
+    EXPECT_TRUE(page.FireElementEvent(c.element, "click")) << c.element;
+    EXPECT_EQ(1, asked) << c.element << ": no question";
+    EXPECT_EQ("shown", content) << c.element;
+    EXPECT_EQ((std::vector<std::string>{
+                  "101 Enter data in a spreadsheet\nCopy and paste from Microsoft Excel or similar programs.",
+                  "102 Load data from a file\nLoad from text, CSV, DIF or Excel files among other supported file "
+                  "formats."}),
+              links)
+        << c.element;
+    EXPECT_EQ(c.loaded, page.GetFirstLoadedSheetPtr() != nullptr) << c.element << " " << c.choice;
+    EXPECT_TRUE(page.GetCreatedProjectPath().IsEmpty());
+  }
+  EXPECT_TRUE(driver.UnscriptedModals().empty());
 }
 
 // Finish on a page without a window: the creation runs at once.

@@ -1,6 +1,8 @@
 // The road a new user takes, on a real (virtual) X server with a window
 // manager (openbox) and a fresh home folder: the welcome page fills the
 // workspace; "Create a new project" shows the create-project page, whose
+// "Finish and View Report" asks for data while there is none (Escape
+// closes the question), and whose
 // browse button opens the GTK file chooser, where the table's path is
 // typed; "Finish and View Report" makes and fits the project and shows its
 // report with the scores plot picture, found on the screen pixel for pixel;
@@ -506,6 +508,30 @@ TEST_F(OzmiraDesktopTour, FromTheWelcomePageToAProjectAndBackToItsRecentLink) {
     discs = screen.ColouredPixels(Box{page.left, page.top, page.left + 75, page.bottom});
     return FillsWorkspace(page, frame) && pageLines >= lines.size() + 3 && discs >= 3 * 1500;
   })) << pageLines << " lines, " << discs << " coloured pixels left of the steps";
+
+  // 2b. "Finish and View Report" (the first of the two buttons of the
+  // page's last line) before any data is given asks for it: a dialog of
+  // the program; Escape (its Cancel) closes it and the page stays.
+  {
+    std::vector<std::pair<int, int>> buttons, pageRows;
+    ASSERT_TRUE(Shot("2b-finish-without-data", [&] {
+      const Box page = Page(WindowBox(window));
+      pageRows = PageLines(page);
+      if (pageRows.empty()) return false;
+      buttons = screen.InkRuns(pageRows.back().first, pageRows.back().second + 1, 12, page.left, page.right);
+      return buttons.size() == 2;
+    })) << buttons.size() << " ink runs in the empty page's last line";
+    ASSERT_NO_FATAL_FAILURE(
+        ClickAt((buttons.front().first + buttons.front().second) / 2, (pageRows.back().first + pageRows.back().second) / 2));
+    std::string asking;
+    ASSERT_TRUE(AskUntil([&] { return !(asking = ShownDialogOfTheProgram()).empty(); }))
+        << "Finish without data asked nothing";
+    EXPECT_EQ("Ozmira", CommandOutput("xdotool getwindowname " + asking));
+    EXPECT_TRUE(Shot("2c-asked-for-data", [] { return true; }));
+    ASSERT_NO_FATAL_FAILURE(Key(asking, "Escape"));
+    EXPECT_TRUE(AskUntil([&] { return ShownDialogOfTheProgram().empty(); })) << "the question stays after Escape";
+    EXPECT_EQ(window, WindowTitled("Ozmira"));
+  }
 
   // 3. The data file's browse button, right of the page's first text field,
   // opens the GTK file chooser; Ctrl+L takes a typed path.
