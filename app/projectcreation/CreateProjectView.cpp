@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <utility>
 
@@ -674,6 +675,22 @@ bool CreateProjectView::OnBrowseInputFile() {
   std::vector<CString> paths;
   dialog.GetFileNames(paths);
   if (paths.empty()) return true;
+  // The chosen format decides whether several files may be read together.
+  // (A file open in another program is no obstacle here: Linux has no
+  // share locks, and a file that cannot be read is told by the reader.)
+  {
+    std::vector<std::string> names;
+    for (const CString& path : paths) names.emplace_back(path.GetString());
+    std::unique_ptr<char[]> joined(OvFile::GetFileNames(names));
+    int fileType = static_cast<int>(dialog.GetOFN().nFilterIndex);
+    ImportHelper helper;
+    ImportHelper::ReadErrors error = ImportHelper::NoError;
+    if (!helper.CheckFilesBeforeRead(joined.get(), fileType, this, error, false)) {
+      if (error == ImportHelper::OneFileAtATime)
+        OvMessageBox(nullptr, "This file type can only be imported one at a time.", nullptr, MB_OK | MB_ICONERROR);
+      return false;
+    }
+  }
   m_inputs[0].files.clear();
   // The format is found from the files: every entry of the filter reads
   // what its patterns name.

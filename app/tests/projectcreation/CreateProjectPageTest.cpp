@@ -421,6 +421,24 @@ TEST_F(CreateProjectPageTest, WithoutDataFinishAndTheObjectivesAskForIt) {
   EXPECT_TRUE(driver.UnscriptedModals().empty());
 }
 
+// Two files of a format that reads one file at a time: told, nothing read.
+TEST_F(CreateProjectPageTest, TwoTablesOfAOneFileFormatAreRefusedTogether) {
+  ui::test::Driver driver;
+  CreateProjectView page{nullptr};
+  ASSERT_TRUE(page.LoadPage());
+  const std::string first = WriteNamedRowsWithAKind();
+  const std::string second = Write("more.csv", "Name,a,b\nx,1,2\ny,3,4\nz,5,7\n");
+  driver.ScriptFileDialog({CString(first.c_str()), CString(second.c_str())});
+  EXPECT_FALSE(page.OnBrowseInputFile());
+  ASSERT_EQ(1u, driver.MessageBoxes().size());
+  EXPECT_EQ("This file type can only be imported one at a time.", driver.MessageBoxes().back().text);
+  EXPECT_EQ(nullptr, page.GetFirstLoadedSheetPtr());
+  // One of them alone is read.
+  driver.ScriptFileDialog({CString(first.c_str())});
+  EXPECT_TRUE(page.OnBrowseInputFile());
+  EXPECT_NE(nullptr, page.GetFirstLoadedSheetPtr());
+}
+
 // Finish on a page without a window: the creation runs at once.
 class FinishTest : public CreateProjectPageTest {
 protected:
