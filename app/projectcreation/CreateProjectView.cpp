@@ -224,6 +224,17 @@ bool CreateProjectView::LoadInputFiles(const std::vector<CString>& files, int fi
     ShowPageMessage(HtmlEscape(Format("The file '%s' does not exist.", file.GetString())), summary, false);
     return false;
   }
+  // The status bar tells of the reading until it ends, one way or another.
+  struct LoadingText {
+    bool done = false;
+    LoadingText() { SetMessageBarText("Please wait while the file is loading... "); }
+    ~LoadingText() {
+      if (done)
+        SetMessageBarText("Done");
+      else
+        ResetMessageBarText();
+    }
+  } loading;
   try {
     std::unique_ptr<OzmiraSpreadSheet> sheet =
         ReadSpreadsheetFile(files, m_templateConfig, nullptr, nullptr, false, filterIndex < 0 ? 0 : filterIndex);
@@ -233,6 +244,7 @@ bool CreateProjectView::LoadInputFiles(const std::vector<CString>& files, int fi
     }
     RememberInputFolder(files.front());
     TakeLoadedSheet(slot, files, std::move(sheet));
+    loading.done = true;
   } catch (const Exception& e) {
     ClearInput(slot);
     const Exception* inner = e.GetInnerException();

@@ -421,6 +421,33 @@ TEST_F(CreateProjectPageTest, WithoutDataFinishAndTheObjectivesAskForIt) {
   EXPECT_TRUE(driver.UnscriptedModals().empty());
 }
 
+// The status bar while a file is read, and after: "Done" when it was read,
+// the bar's rest text when it could not be.
+TEST_F(CreateProjectPageTest, TheStatusBarTellsOfTheReadingAndItsEnd) {
+  ui::test::Driver driver;
+  CreateProjectView page{nullptr};
+  ASSERT_TRUE(page.LoadPage());
+  std::vector<std::string> told;
+  CurrentObjectHooks hooks;
+  hooks.setMessageBarText = [&](const char* text) { told.push_back(text); };
+  hooks.resetMessageBarText = [&] { told.push_back("(ready)"); };
+  const CurrentObjectHooks previous = InstallCurrentObjectHooks(hooks);
+  const std::string good = WriteNamedRowsWithAKind();
+  const std::string bad = Write("bad.csv", "");
+  struct Case {
+    std::string file;
+    std::vector<std::string> told;
+  };
+  const Case cases[] = {{good, {"Please wait while the file is loading... ", "Done"}},
+                        {bad, {"Please wait while the file is loading... ", "(ready)"}}};
+  for (const Case& c : cases) {
+    told.clear();
+    page.LoadInputFiles({CString(c.file.c_str())}, -1, 0);
+    EXPECT_EQ(c.told, told) << c.file;
+  }
+  InstallCurrentObjectHooks(previous);
+}
+
 // Two files of a format that reads one file at a time: told, nothing read.
 TEST_F(CreateProjectPageTest, TwoTablesOfAOneFileFormatAreRefusedTogether) {
   ui::test::Driver driver;
