@@ -213,7 +213,7 @@ TEST_F(RibbonLayoutTest, EveryTabHoldsTheGroupsAndControlsOfTheTranscribedTables
 }
 
 // The description a button shows when the pointer rests on it: the
-// spreadsheet and presentation commands' own texts.
+// spreadsheet, presentation and marked-points commands' own texts.
 TEST_F(RibbonLayoutTest, TheSpreadsheetButtonsDescribeWhatTheyDo) {
   ASSERT_NO_FATAL_FAILURE(OpenFrame());
   struct Description {
@@ -225,6 +225,16 @@ TEST_F(RibbonLayoutTest, TheSpreadsheetButtonsDescribeWhatTheyDo) {
       {32949, 33026, "Dataset", "View the dataset spreadsheet."},
       {32949, 33084, "Descriptive Statistics", "View the Descriptive Statistics list."},
       {32948, 59410, "List", "View as a spreadsheet."},
+      {32947, 32798, "Re-include observations", "Re-include all observations that are excluded in the model."},
+      {33002, 32796, "Exclude and Refit",
+       "Exclude the selected points and refit the model. The report and all plots will be updated with the updated "
+       "model."},
+      {33002, 32797, "Group Differences",
+       "Investigate group differences between selected points and the not selected points or between two groups of "
+       "selected points."},
+      {33002, 32791, "Spectrum", "Spectrum Plot"},
+      {33002, 32898, "Variable Average",
+       "The variable average plot displays the variable average for the selected variables."},
       {32952, 33017, "Variable Name (Primary)",
        "A row with unique labels containing the variable names. This name will by default be displayed in plots."},
       {32952, 32935, "Variable Name (Secondary)",
