@@ -110,6 +110,12 @@ public:
   // dataset of it (the value table is passed over); false when the stream does not hold a readable dataset.
   static bool ReadStoredIDs(std::istream& is, NCIntegralVector<unsigned long, 0>& observationIDs,
                             NCIntegralVector<unsigned long, 0>& variableIDs);
+  // The row IDs of a dataset from its stream and the columns of the given
+  // variables (in that order; all missing for a variable the dataset does
+  // not have), without the rest of its value table or a dataset made of it;
+  // false when the stream does not hold a readable dataset.
+  static bool ReadStoredColumns(std::istream& is, const std::vector<unsigned long>& variables,
+                                NCIntegralVector<unsigned long, 0>& observationIDs, NCDataMatrix<float>& columns);
   int GetVariableNumIDs() const;
   int GetObservationNumIDs() const;
   const VariableInfo* GetVariableInfo(int column, int model) const;

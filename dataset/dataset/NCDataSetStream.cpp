@@ -5,6 +5,7 @@
 #include <new>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "dataset/auxiliary/AuxiliaryData.h"
 #include "dataset/batch/BatchInfo.h"
@@ -13,6 +14,7 @@
 #include "dataset/centring/LocalCenteringInfo.h"
 #include "dataset/dataset/NCDataSet.h"
 #include "dataset/descriptors/DirectoryEntries.h"
+#include "numeric/containers/MissingValue.h"
 #include "numeric/containers/NCDataMatrix.h"
 #include "numeric/containers/NCStringVector.h"
 #include "streams/persist/StreamDirectory.h"
@@ -427,6 +429,9 @@ namespace {
 class StoredDataSetParts : public virtual UStreamBase {
 public:
   explicit StoredDataSetParts(bool withValues) : m_withValues(withValues) {}
+  // Only the columns of these variables (all missing for one the dataset
+  // does not have), read from the value matrix without the other columns.
+  explicit StoredDataSetParts(const std::vector<unsigned long>& picked) : m_withValues(true), m_picked(&picked) {}
 
   NCIntegralVector<unsigned long, 0> observationIDs;
   NCIntegralVector<unsigned long, 0> variableIDs;
@@ -444,12 +449,17 @@ protected:
         InputStreamDirectory dir(is);
         ReadDirEntryObject(observationIDs, dir, 5, true);
         ReadDirEntryObject(variableIDs, dir, 6, true);
+        if (m_picked != nullptr) {
+          std::istream* in = dir.GetInput(7);
+          return in != nullptr && ReadPicked(*in) && is.good();
+        }
         if (m_withValues) ReadDirEntryObject(values, dir, 7, true);
         return is.good();
       }
       if (version >= 1 && version <= 3) {
         OldLayoutHead head;
         if (!ReadOldLayoutHead(is, version, head, observationIDs, variableIDs)) return false;
+        if (m_picked != nullptr) return ReadPicked(is) && is.good();
         if (m_withValues) is >> values;
         return is.good();
       }
@@ -464,7 +474,34 @@ protected:
   }
 
 private:
+  // The picked variables' columns of the value matrix at the stream's
+  // position, in the order asked for.
+  bool ReadPicked(std::istream& is) {
+    std::vector<int> columns, slots;
+    for (std::size_t k = 0; k < m_picked->size(); ++k) {
+      const unsigned long id = (*m_picked)[k];
+      for (int j = 1; j <= variableIDs.Size(); ++j)
+        if (variableIDs[j] == id) {
+          columns.push_back(j);
+          slots.push_back(static_cast<int>(k) + 1);
+          break;
+        }
+    }
+    NCDataMatrix<float> read;
+    if (!NCDataMatrix<float>::ReadRecordColumns(is, columns, read) || read.SizeRows() != observationIDs.Size())
+      return false;
+    if (columns.size() == m_picked->size()) {
+      values.swap(read);
+      return true;
+    }
+    NCDataMatrix<float> all(read.SizeRows(), static_cast<int>(m_picked->size()), NCMisVal<float>);
+    for (std::size_t c = 0; c < columns.size(); ++c) all.SetColumn(slots[c], read.GetColumn(static_cast<int>(c) + 1));
+    values.swap(all);
+    return true;
+  }
+
   const bool m_withValues;
+  const std::vector<unsigned long>* m_picked = nullptr;
   bool m_started = false;
 };
 
@@ -478,6 +515,16 @@ bool NCDataSet::ReadStoredValues(std::istream& is, NCIntegralVector<unsigned lon
   observationIDs = stored.observationIDs;
   variableIDs = stored.variableIDs;
   values.swap(stored.values);
+  return true;
+}
+
+bool NCDataSet::ReadStoredColumns(std::istream& is, const std::vector<unsigned long>& variables,
+                                  NCIntegralVector<unsigned long, 0>& observationIDs, NCDataMatrix<float>& columns) {
+  StoredDataSetParts stored(variables);
+  is >> stored;
+  if (!is.good()) return false;
+  observationIDs = stored.observationIDs;
+  columns.swap(stored.values);
   return true;
 }
 

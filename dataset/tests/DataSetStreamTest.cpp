@@ -2,6 +2,8 @@
 
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "dataset/auxiliary/AuxiliaryData.h"
 #include "dataset/batch/BatchInfo.h"
@@ -11,6 +13,8 @@
 #include "dataset/dataset/NCDataSetInfo.h"
 #include "dataset/tests/DataSetTestSupport.h"
 #include "dataset/tests/DatasetRecordSupport.h"
+#include "numeric/containers/MissingValue.h"
+#include "numeric/containers/NCDataMatrix.h"
 #include "numeric/containers/NCDataVector.h"
 #include "numeric/containers/NCStringVector.h"
 #include "streams/persist/StreamDirectory.h"
@@ -296,4 +300,46 @@ TEST(DataSetStreamTest, TrimValuesRoundTripAndANewerVersionIsRefused) {
   Tag(newer, "TVS", 2);
   newer << bytes.substr(7);  // after "TVS" and its version
   EXPECT_FALSE(ReadFrom(newer.str(), back));
+}
+
+// A few variables' columns taken from a stored dataset without its table:
+// the dataset's own cells and row IDs, in the order asked for, all missing
+// for a variable it does not have; of the current layout and of an old one;
+// a damaged record gives nothing.
+TEST(DataSetStreamTest, StoredColumnsAreTheDatasetsOwn) {
+  Fixture f;
+  f.values(2, 3, NCMisVal<float>);
+  f.values(4, 1, NCMisVal<float>);
+  DataSetHolder dataSet(f.Make(1));
+  const std::string current = Write(*dataSet);
+  std::ostringstream old(std::ios::binary);
+  Tag(old, "NCDS", 1);
+  Base(old);
+  OldBody(old, f);
+  const unsigned long absent = f.varIDs[3] + 1000;
+  const std::vector<unsigned long> asked{f.varIDs[3], absent, f.varIDs[1]};
+  for (const auto& [name, bytes] : {std::pair<const char*, std::string>{"current layout", current},
+                                    std::pair<const char*, std::string>{"version 1", old.str()}}) {
+    SCOPED_TRACE(name);
+    std::istringstream in(bytes, std::ios::binary);
+    NCIntegralVector<unsigned long, 0> rows;
+    NCDataMatrix<float> columns;
+    ASSERT_TRUE(NCDataSet::ReadStoredColumns(in, asked, rows, columns));
+    EXPECT_TRUE(rows == f.obsIDs);
+    ASSERT_EQ(columns.SizeRows(), 4);
+    ASSERT_EQ(columns.SizeColumns(), 3);
+    for (int r = 1; r <= 4; ++r) {
+      EXPECT_EQ(columns[r][1], f.values[r][3]) << r;
+      EXPECT_EQ(columns[r][2], NCMisVal<float>) << r;
+      EXPECT_EQ(columns[r][3], f.values[r][1]) << r;
+    }
+    EXPECT_EQ(columns.GetColumnMisVal(1), 1);
+    EXPECT_EQ(columns.GetColumnMisVal(2), 4);
+    EXPECT_EQ(columns.GetColumnMisVal(3), 1);
+    EXPECT_EQ(columns.GetNumMisVal(), 6);
+  }
+  std::istringstream cut(current.substr(0, current.size() / 2), std::ios::binary);
+  NCIntegralVector<unsigned long, 0> rows;
+  NCDataMatrix<float> columns;
+  EXPECT_FALSE(NCDataSet::ReadStoredColumns(cut, asked, rows, columns));
 }

@@ -837,6 +837,8 @@ void ModelInfo::UpdateModelInfo(const ProjectionModel* model) {
       if (pipe != nullptr) pipe->DecrementUseCount();
     }
   } heldPipe{project != nullptr && predictive != nullptr ? project->GetPSPipe(model->GetModelNumber()) : nullptr};
+  // The responses taken from the dataset once, not once a component.
+  const PredictiveModel::UnscaledYHold heldY(predictive);
   if (project != nullptr && project->IsModelFitted(model->GetModelNumber())) {
     if (predictive != nullptr) {
       ssY(1, predictive->GetSSY(0));

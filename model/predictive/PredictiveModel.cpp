@@ -347,46 +347,51 @@ NCDataVector<float> PredictiveModel::GetYOffsets() const {
 }
 
 NCDataMatrix<float> PredictiveModel::GetYVariables(bool unscaled, bool untransformed) const {
+  const bool holding = unscaled && untransformed && unscaledYHolds > 0;
+  if (holding && heldUnscaledY) return *heldUnscaledY;
   const ModelProject* project = GetOwnerProject();
-  if (unscaled && untransformed && project != nullptr) {
-    std::unique_ptr<ModelInfo> info(project->GetModelInfo(GetModelNumber()));
-    if (info && info->CanWeOptimizeYVariables(project)) return GetDSVariables();
+  NCDataMatrix<float> Y;
+  std::unique_ptr<ModelInfo> info(unscaled && untransformed && project != nullptr
+                                      ? project->GetModelInfo(GetModelNumber())
+                                      : nullptr);
+  if (info && info->CanWeOptimizeYVariables(project)) {
+    Y = GetDSVariables();
+  } else {
+    Y = GetRawYResiduals(0);
+    PredictionModelCalculations::BackPipeVariables(Y, project, BlockE::YBlock, GetModelNumber(), yTerms.get(),
+                                                   unscaled, untransformed, nullptr);
   }
-  NCDataMatrix<float> Y = GetRawYResiduals(0);
-  PredictionModelCalculations::BackPipeVariables(Y, project, BlockE::YBlock, GetModelNumber(), yTerms.get(),
-                                                 unscaled, untransformed, nullptr);
+  if (holding) heldUnscaledY = std::make_unique<NCDataMatrix<float>>(Y);
   return Y;
+}
+
+PredictiveModel::UnscaledYHold::UnscaledYHold(const PredictiveModel* model) : held(model) {
+  if (held != nullptr) ++held->unscaledYHolds;
+}
+
+PredictiveModel::UnscaledYHold::~UnscaledYHold() {
+  if (held == nullptr || --held->unscaledYHolds > 0) return;
+  held->heldUnscaledY.reset();
 }
 
 NCDataMatrix<float> PredictiveModel::GetDSVariables() const {
   const ModelProject* project = GetOwnerProject();
-  const NCDataSet* dataset = project != nullptr ? project->GetDataSet(1) : nullptr;
-  if (dataset == nullptr) throw NCError(CString("Primary dataset could not be loaded."));
-  struct Release {
-    const NCDataSet* d;
-    ~Release() { d->DecrementUseCount(); }
-  } release{dataset};
   const NCIntegralVector<unsigned long, 0>* obs = owner->GetObsIDs();
   const int N = obs->Size(), M = SizeYTerms();
+  // Only the responses' columns, not the dataset's whole table.
+  std::vector<unsigned long> variables(static_cast<std::size_t>(M), 0);
+  for (int m = 1; m <= M; ++m) variables[static_cast<std::size_t>(m - 1)] = (*yTerms)[m].GetMotherVariable(1);
+  NCIntegralVector<unsigned long, 0> dsObs;
+  NCDataMatrix<float> values;
+  if (project == nullptr || !project->GetDataSetColumns(1, variables, dsObs, values))
+    throw NCError(CString("Primary dataset could not be loaded."));
   NCDataMatrix<float> result(N, M, NCMisVal<float>);
-  const NCIntegralVector<unsigned long, 0>* dsObs = dataset->GetObsIDs();
-  const NCIntegralVector<unsigned long, 0>* dsVars = dataset->GetVarIDs();
-  const NCDataMatrix<float>* values = dataset->GetData();
-  if (dsObs == nullptr || dsVars == nullptr || values == nullptr) return result;
-  for (int m = 1; m <= M; ++m) {
-    const unsigned long variable = (*yTerms)[m].GetMotherVariable(1);
-    int column = 0;
-    for (int k = 1; k <= dsVars->Size(); ++k)
-      if ((*dsVars)[k] == variable) {
-        column = k;
-        break;
-      }
-    if (column == 0 || column > values->SizeColumns()) continue;
+  for (int m = 1; m <= M && m <= values.SizeColumns(); ++m) {
     int row = 1;
     for (int i = 1; i <= N; ++i) {
-      while (row <= dsObs->Size() && (*dsObs)[row] != (*obs)[i]) ++row;
-      if (row > dsObs->Size() || row > values->SizeRows()) break;
-      result(i, m, (*values)[row][column]);
+      while (row <= dsObs.Size() && dsObs[row] != (*obs)[i]) ++row;
+      if (row > dsObs.Size() || row > values.SizeRows()) break;
+      result(i, m, values[row][m]);
       ++row;
     }
   }

@@ -61,6 +61,19 @@ public:
   // The observed Y of the workset observations, in the model's units or
   // taken back through the pipe.
   virtual NCDataMatrix<float> GetYVariables(bool unscaled, bool untransformed) const;
+  // While one lives, GetYVariables(true, true) gives the responses it got
+  // first instead of taking them from the dataset again at every call: the
+  // record of a fit asks for them once for every component.
+  class UnscaledYHold {
+  public:
+    explicit UnscaledYHold(const PredictiveModel* model);
+    ~UnscaledYHold();
+    UnscaledYHold(const UnscaledYHold&) = delete;
+    UnscaledYHold& operator=(const UnscaledYHold&) = delete;
+
+  private:
+    const PredictiveModel* held;
+  };
   virtual NCDataMatrix<float> GetYResiduals(int a, bool unscaled, bool untransformed,
                                             TriState::State standardized) const = 0;
   // a = -1: the components in use.
@@ -226,6 +239,9 @@ protected:
   mutable NCIntegralVector<int, -99> nonMissingInYCol;
   mutable std::unique_ptr<ColumnTerms> resolvedHierarchicalTerms;
   mutable std::map<int, NCDataMatrix<float>> resolvedHierarchicalCoeffs;
+  // UnscaledYHold's.
+  mutable int unscaledYHolds = 0;
+  mutable std::unique_ptr<NCDataMatrix<float>> heldUnscaledY;
 
 private:
   // Coefficients (PredictiveCoefficients.cpp).

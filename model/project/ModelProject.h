@@ -13,6 +13,10 @@
 #include "model/project/ModelChangeInfo.h"
 #include "platform/classlib/CString.h"
 
+#include <vector>
+
+template <class T>
+class NCDataMatrix;
 class ModelInfo;
 class PSData;
 class PSPipe;
@@ -39,6 +43,14 @@ public:
   // -1 for an index outside 1 .. GetNumModels().
   virtual int GetModelNumber(int index) const = 0;
   virtual const WorksetSpec* GetWSSpec(int modelNumber) const = 0;
+  // The row IDs of dataset `number` and its columns of the given variables
+  // (in that order; all missing for a variable the dataset does not have);
+  // false when there is no such dataset. Here through GetDataSet; a project
+  // whose dataset's values are not in memory reads only those columns of
+  // its record, not the whole table.
+  virtual bool GetDataSetColumns(int number, const std::vector<unsigned long>& variables,
+                                 NCIntegralVector<unsigned long, 0>& observationIDs,
+                                 NCDataMatrix<float>& columns) const;
 
   // A format with one "%s" that names the variables a hierarchical model
   // takes from the base model described by info: "$M3.%s(Feed)", or

@@ -1753,6 +1753,168 @@ bool NCDataMatrix<T>::UStreamableRead(std::istream& s) {
   }
 }
 
+template <typename T>
+bool NCDataMatrix<T>::ReadRecordColumns(std::istream& s, const std::vector<int>& wanted, NCDataMatrix& picked) {
+  // The tags the object reader checks: this class's, then its base's.
+  if (!MyStreamableData.Check(s) || !UStreamBase::MyStreamableData.Check(s)) return false;
+  const int version = GetUStreamVersionNumber();
+  const int width = static_cast<int>(wanted.size());
+  if (version >= 1 && version <= 3) {
+    NCDataMatrix whole;
+    if (!whole.ReadInline(s)) return false;
+    for (int j : wanted)
+      if (j < 1 || j > whole.columns) return false;
+    std::vector<T> cells(static_cast<std::size_t>(whole.rows) * static_cast<std::size_t>(width) + 1);
+    std::vector<const T*> from(static_cast<std::size_t>(whole.rows));
+    for (int i = 1; i <= whole.rows; ++i) {
+      T* row = cells.data() + static_cast<std::size_t>(i - 1) * static_cast<std::size_t>(width);
+      for (int c = 0; c < width; ++c) row[c + 1] = whole.rowData[i].data[wanted[static_cast<std::size_t>(c)]];
+      from[static_cast<std::size_t>(i - 1)] = row;
+    }
+    picked = FromRows(width, from);
+    return true;
+  }
+  if (version != 4) return false;
+  // Row r's wanted cells at cells[r * width + 1 ..] (r from 0).
+  std::vector<T> cells;
+  std::vector<const T*> from;
+  std::int64_t storedMissingSum = 0;
+  std::vector<int> columnMissing;
+  try {
+    InputStreamDirectory dir(s);
+    std::int32_t storedRows = 0, storedColumns = 0, storedMisVal = 0;
+    ReadFromStreamDir(storedRows, dir, 0, true);
+    ReadFromStreamDir(storedColumns, dir, 1, true);
+    ReadFromStreamDir(storedMisVal, dir, 2, true);
+    if (storedRows < 0 || storedColumns < 0 || storedMisVal < 0) return false;
+    int last = 0;
+    for (int j : wanted) {
+      if (j < 1 || j > storedColumns) return false;
+      last = std::max(last, j);
+    }
+    const std::uint32_t entryBytes = storedRows > 0 ? dir.GetEntrySize(3) : 0;
+    std::istream* entry = storedRows > 0 ? dir.GetInput(3) : nullptr;
+    if (storedRows > 0 && entry == nullptr) return false;
+    const std::size_t cellBytes = static_cast<std::size_t>(storedColumns) * sizeof(T);
+    // Rows claimed beyond what the entry's bytes can hold are not made room for.
+    const std::size_t leastRecord = kRowDirectoryBytes + kRowCountBytes + cellBytes;
+    cells.reserve(std::min<std::size_t>(static_cast<std::size_t>(storedRows), entryBytes / leastRecord + 1) *
+                      static_cast<std::size_t>(width) +
+                  1);
+    cells.push_back(T(0));
+    columnMissing.assign(static_cast<std::size_t>(width), 0);
+    std::int32_t done = 0;
+    // rowCells: the bytes of the row's first cell onwards.
+    const auto keep = [&](const char* rowCells) {
+      for (int c = 0; c < width; ++c) {
+        T value;
+        std::memcpy(&value, rowCells + static_cast<std::size_t>(wanted[static_cast<std::size_t>(c)] - 1) * sizeof(T),
+                    sizeof(T));
+        cells.push_back(value);
+        if (value == NCMisVal<T>) ++columnMissing[static_cast<std::size_t>(c)];
+      }
+      ++done;
+    };
+    // A row by its own reader, as the whole read takes a record that is
+    // not the writer's copy of the first.
+    const auto readOne = [&](std::istream& in) {
+      NCDataVector<T> row;
+      ReadFromStream(row, in, true);
+      if (row.size() != storedColumns) throw OvStreamError();
+      storedMissingSum += row.GetNumMisVal();
+      keep(reinterpret_cast<const char*>(row.GetVector() + 1));
+    };
+    const auto readRest = [&](std::istream& in) {
+      while (done < storedRows) readOne(in);
+    };
+    if (storedRows > 0) {
+      std::istream& in = *entry;
+      const std::streampos start = in.tellg();
+      readOne(in);
+      const std::streampos afterFirst = in.tellg();
+      const std::size_t record =
+          start != std::streampos(-1) && afterFirst != std::streampos(-1) ? static_cast<std::size_t>(afterFirst - start) : 0;
+      const std::size_t head = record >= leastRecord ? record - cellBytes : 0;
+      std::vector<char> first(head);
+      bool copies = storedRows >= 2 && storedColumns >= 1 && head > 0 && in.seekg(start) &&
+                    in.read(first.data(), static_cast<std::streamsize>(head));
+      if (!copies) in.clear(in.rdstate() & ~(std::ios::failbit | std::ios::eofbit));
+      if (copies) {
+        const std::size_t dirAt = head - kRowDirectoryBytes - kRowCountBytes;
+        const char* rowDir = first.data() + dirAt;
+        const std::uint32_t base = static_cast<std::uint32_t>(static_cast<std::streamoff>(start));
+        copies = HoldsThreeEntries(rowDir) && LittleEndian32(rowDir + 12) == base + dirAt + kRowDirectoryBytes &&
+                 LittleEndian32(rowDir + 16) == base + dirAt + kRowDirectoryBytes + 4 &&
+                 LittleEndian32(rowDir + 20) == base + head && LittleEndian32(rowDir + 24) == base + record &&
+                 static_cast<std::int32_t>(LittleEndian32(rowDir + kRowDirectoryBytes)) == storedColumns;
+      }
+      if (!copies) {
+        if (!in.seekg(afterFirst)) throw OvStreamError();
+        readRest(in);
+      } else {
+        const RowRecordCopier<T> copier(first.data(), head - kRowDirectoryBytes - kRowCountBytes);
+        const std::size_t countAt = copier.CountAt();
+        std::vector<char> expected(head);
+        // Each record's head and its cells up to the last one wanted; the
+        // rest of a record is passed over by a seek where it is long, and
+        // read through where a seek would cost more than the bytes.
+        constexpr std::size_t kLeastSkipped = 1024;
+        const std::size_t span = head + static_cast<std::size_t>(last) * sizeof(T);
+        const bool seekPast = record - span >= kLeastSkipped;
+        constexpr std::size_t kReadBytes = std::size_t{1} << 20;
+        const int chunkRows = seekPast ? 1 : static_cast<int>(std::max<std::size_t>(1, kReadBytes / record));
+        const std::size_t readBytes = seekPast ? span : record;
+        std::vector<char> raw;
+        while (done < storedRows) {
+          const int count = std::min(chunkRows, storedRows - done);
+          const std::streampos chunkStart = start + static_cast<std::streamoff>(record * static_cast<std::size_t>(done));
+          if (seekPast && !in.seekg(chunkStart)) throw OvStreamError();
+          raw.resize(readBytes + record * static_cast<std::size_t>(count - 1));
+          if (!in.read(raw.data(), static_cast<std::streamsize>(raw.size()))) {
+            // Fewer bytes than the rows claim: the rows' own reader tells.
+            in.clear(in.rdstate() & ~(std::ios::failbit | std::ios::eofbit));
+            if (!in.seekg(chunkStart)) throw OvStreamError();
+            readRest(in);
+            break;
+          }
+          bool differs = false;
+          for (int r = 0; r < count; ++r) {
+            const char* bytes = raw.data() + record * static_cast<std::size_t>(r);
+            const std::uint32_t missing = LittleEndian32(bytes + countAt);
+            copier.FormHead(missing, static_cast<std::uint32_t>(record * static_cast<std::size_t>(done)), expected.data());
+            if (std::memcmp(expected.data(), bytes, head) != 0 || missing > static_cast<std::uint32_t>(storedColumns)) {
+              if (!in.seekg(chunkStart + static_cast<std::streamoff>(record * static_cast<std::size_t>(r))))
+                throw OvStreamError();
+              differs = true;
+              break;
+            }
+            storedMissingSum += missing;
+            keep(bytes + head);
+          }
+          if (differs) {
+            readRest(in);
+            break;
+          }
+        }
+      }
+    }
+    NCIntegralVector<int, -99> counts;
+    ReadFromStreamDir(counts, dir, 4, true);
+    dir.Close();
+    if (!s.good() || counts.Size() != storedColumns || storedMissingSum != storedMisVal) return false;
+    // The picked columns hold the missing cells the record counts for them.
+    for (int c = 0; c < width; ++c)
+      if (counts[wanted[static_cast<std::size_t>(c)]] != columnMissing[static_cast<std::size_t>(c)]) return false;
+    from.resize(static_cast<std::size_t>(storedRows));
+    for (std::int32_t r = 0; r < storedRows; ++r)
+      from[static_cast<std::size_t>(r)] = cells.data() + static_cast<std::size_t>(r) * static_cast<std::size_t>(width);
+  } catch (const OvStreamError&) {
+    return false;
+  }
+  picked = FromRows(width, from);
+  return true;
+}
+
 // ===========================================================================
 // Splitting the rows by group
 

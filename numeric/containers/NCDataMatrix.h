@@ -54,6 +54,17 @@ public:
   // The rows of data that places names (1-based), in that order, as
   // FromRows makes them; a place outside data gives a row of missing values.
   static NCDataMatrix FromRowPlaces(const NCDataMatrix& data, const IndexVector& places);
+  // The cells of the columns `columns` (1-based, in that order) of a matrix
+  // record at the stream's position, as `operator>>` would read the whole
+  // matrix and then take those columns, into `picked` (every row, one
+  // column per entry): a few responses of a wide table without a copy of
+  // the table. A row record of the writer's layout is checked as the whole
+  // read checks it, and only its cells up to the last column wanted are
+  // read where the rest of the record is long enough to be worth a seek;
+  // the picked columns' missing counts must be the record's own. False,
+  // with picked left as it was, where the record is not readable or a
+  // column is not in it.
+  static bool ReadRecordColumns(std::istream& s, const std::vector<int>& columns, NCDataMatrix& picked);
   NCDataMatrix(const NCDataMatrix& other);
   NCDataMatrix& operator=(const NCDataMatrix& other);
   ~NCDataMatrix() override;

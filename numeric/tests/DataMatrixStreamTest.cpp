@@ -458,6 +458,129 @@ TEST(DataMatrixStream, TallTablesReadPastRecordsOfAnotherLayout) {
   EXPECT_EQ(back.SizeRows(), 0);
 }
 
+// The columns picked from a record without the rest of its rows.
+bool PickedFrom(const std::string& bytes, const std::vector<int>& columns, FM& picked) {
+  std::istringstream in(bytes, std::ios::binary);
+  return FM::ReadRecordColumns(in, columns, picked);
+}
+
+// The wanted columns of the whole matrix, in the order asked for.
+FM ColumnsOf(const FM& m, const std::vector<int>& columns) {
+  FM out(m.SizeRows(), static_cast<int>(columns.size()), 0.0f);
+  for (std::size_t c = 0; c < columns.size(); ++c) out.SetColumn(static_cast<int>(c) + 1, m.GetColumn(columns[c]));
+  return out;
+}
+
+// Picking columns gives the cells and counts of the whole read's columns,
+// bit for bit: of short records read many at a time, of wide ones whose
+// rest is passed over by a seek, past records of another layout read by
+// the row's own reader (near the start and far on), and of the older
+// inline versions.
+TEST(DataMatrixStream, PickedColumnsAreTheWholeReadsColumns) {
+  const FM narrow = kerneltest::RandomMatrix<float>(7001, 3, 0.05, 21);
+  const FM wide = kerneltest::RandomMatrix<float>(300, 700, 0.02, 22);
+  const FM tall = kerneltest::RandomMatrix<float>(30001, 3, 0.05, 23);
+  const auto withOldRow = [](const FM& m, std::size_t k) {
+    Record r = Of(m);
+    r.rowBytes.emplace_back(k, OldRowRecord(m[static_cast<int>(k) + 1], m[static_cast<int>(k) + 1].GetNumMisVal()));
+    return r.Bytes();
+  };
+  struct Case {
+    const char* name;
+    FM matrix;
+    std::string bytes;
+    std::vector<int> columns;
+  };
+  const Case cases[] = {
+      {"short records, two columns out of order", narrow, Written(narrow), {3, 1}},
+      {"short records, a column twice", narrow, Written(narrow), {2, 2}},
+      {"wide records, the first column", wide, Written(wide), {1}},
+      {"wide records, two columns", wide, Written(wide), {350, 5}},
+      {"wide records, the last column", wide, Written(wide), {700}},
+      {"wide records, an older record far on", wide, withOldRow(wide, 250), {1, 2}},
+      {"wide records, an older second record", wide, withOldRow(wide, 1), {3}},
+      {"tall short records, an older record far on", tall, withOldRow(tall, 25000), {2}},
+      {"inline version 1", narrow, Inline(1, narrow, 7001, 3, narrow.GetNumMisVal()), {3}},
+      {"inline version 3", wide, Inline(3, wide, 300, 700, wide.GetNumMisVal()), {700, 1}},
+      {"no rows", FM(0, 4, 0.0f), Written(FM(0, 4, 0.0f)), {4}},
+      {"no columns asked for", narrow, Written(narrow), {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FM picked = Make<float>({{9}});
+    ASSERT_TRUE(PickedFrom(c.bytes, c.columns, picked));
+    const FM expected = ColumnsOf(c.matrix, c.columns);
+    EXPECT_EQ(picked.SizeRows(), c.matrix.SizeRows());
+    EXPECT_EQ(picked.SizeColumns(), static_cast<int>(c.columns.size()));
+    EXPECT_EQ(Table(picked), Table(expected));
+    ExpectCountsExact(picked);
+  }
+}
+
+// What the whole read refuses is refused when columns are picked, also
+// where the damage lies in cells that are not picked, and so is a column
+// the record does not have; the target is left as it was.
+TEST(DataMatrixStream, PickedColumnsRefuseDamagedRecords) {
+  const FM wide = kerneltest::RandomMatrix<float>(300, 700, 0.02, 31);
+  const FM small = Make<float>({{1, M}, {3, 4}});
+  const std::string good = Written(wide);
+  struct Case {
+    std::string name, bytes;
+    std::vector<int> columns;
+  };
+  std::vector<Case> cases;
+  cases.push_back({"truncated inside the rows", good.substr(0, good.size() / 2), {1}});
+  cases.push_back({"truncated in the counts", good.substr(0, good.size() - 6), {1}});
+  cases.push_back({"column 0", good, {0}});
+  cases.push_back({"a column past the last", good, {1, 701}});
+  {
+    Record r = Of(small);
+    r.counts(1) = 1;
+    r.counts(2) = 0;
+    cases.push_back({"the picked column's count disagrees", r.Bytes(), {2}});
+  }
+  {
+    Record r = Of(small);
+    r.total = 0;
+    cases.push_back({"total disagrees", r.Bytes(), {1}});
+  }
+  {
+    Record r = Of(small);
+    r.rowObjects[1] = Vec<float>({3, 4, 5});
+    cases.push_back({"one row of another length", r.Bytes(), {1}});
+  }
+  {
+    Record r = Of(wide);
+    const NCDataVector<float>& row = wide[251];
+    r.rowBytes.emplace_back(250, OldRowRecord(row, row.GetNumMisVal() + 1));
+    cases.push_back({"an older record far on with a wrong count", r.Bytes(), {1}});
+  }
+  {
+    // A record of the first one's layout far on whose missing count is one
+    // too many: the cells that are not read cannot tell, the total does.
+    std::string bytes = good;
+    const NCDataVector<float>& row = wide[251];
+    const std::string cells(reinterpret_cast<const char*>(row.GetVector() + 1), 16 * sizeof(float));
+    const std::size_t at = bytes.find(cells);
+    ASSERT_NE(at, std::string::npos);
+    bytes[at - 4] = static_cast<char>(bytes[at - 4] + 1);
+    cases.push_back({"a wrong missing count far on", bytes, {700}});
+  }
+  cases.push_back({"newer version", [&] {
+                     std::string newer = Written(small);
+                     newer[6] = 5;
+                     return newer;
+                   }(),
+                   {1}});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FM picked = Make<float>({{7, M}});
+    EXPECT_FALSE(PickedFrom(c.bytes, c.columns, picked));
+    EXPECT_EQ(Table(picked), (Tbl{{7, M}}));
+    ExpectCountsExact(picked);
+  }
+}
+
 TEST(DataMatrixStream, WrittenOncePerPass) {
   // Two objects of one pass that reach the same matrix write it once; the
   // next pass writes it again.

@@ -203,6 +203,13 @@ public:
   // record (the value table passed over). False when neither is at hand.
   bool GetDataSetIDs(int number, NCIntegralVector<unsigned long, 0>& observationIDs,
                      NCIntegralVector<unsigned long, 0>& variableIDs) const;
+  // A few columns of dataset number: a dataset whose values are in memory
+  // gives them from there, one whose values are not (a stored dataset not
+  // loaded, or one that let them go) from its record, only those columns
+  // read, not the whole table and no dataset made of it.
+  bool GetDataSetColumns(int number, const std::vector<unsigned long>& variables,
+                         NCIntegralVector<unsigned long, 0>& observationIDs,
+                         NCDataMatrix<float>& columns) const override;
   // Throws NCError when the summary cannot be written.
   void SaveDataSetInfo(const NCDataSetInfo* info) const;
   CString GetFirstFreeDataSetStreamName() const;

@@ -225,6 +225,18 @@ bool NCProject::GetDataSetIDs(int number, NCIntegralVector<unsigned long, 0>& ob
   return in && NCDataSet::ReadStoredIDs(*in, observationIDs, variableIDs);
 }
 
+bool NCProject::GetDataSetColumns(int number, const std::vector<unsigned long>& variables,
+                                  NCIntegralVector<unsigned long, 0>& observationIDs,
+                                  NCDataMatrix<float>& columns) const {
+  const NCDataSet* live = FindLiveDataSet(number);
+  // An edited dataset's values are newer than its record.
+  if (live != nullptr && live->HasValuesInMemory())
+    return ModelProject::GetDataSetColumns(number, variables, observationIDs, columns);
+  if (dataSource == nullptr || number < 1) return false;
+  std::unique_ptr<std::istream> in(dataSource->GetIStream(GetStreamName(DataSetStream, number).GetString()));
+  return in && NCDataSet::ReadStoredColumns(*in, variables, observationIDs, columns);
+}
+
 NCDataSetInfo* NCProject::GetDataSetInfo(int number) const {
   if (number < 1) return nullptr;
   if (number == 1 && primaryDataSetInfo) return new NCDataSetInfo(*primaryDataSetInfo);

@@ -3,10 +3,16 @@
 // opened afterwards holds the same dataset.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "dataset/dataset/NCDataSet.h"
+#include "dataset/descriptors/VariableInfo.h"
+#include "model/info/ModelInfo.h"
+#include "model/pls/NCPLSModel.h"
 #include "dataset/testing/MemoryStreamSource.h"
 #include "model/pca/NCPCModel.h"
 #include "numeric/containers/NCDataMatrix.h"
@@ -125,6 +131,87 @@ TEST(ProjectDataSetRelease, APipeTakingTheTableOfADatasetAskedToLetGoFitsTheSame
   ASSERT_GE(kept.scores.SizeColumns(), 1);
   ExpectSameTable(letGo.scores, kept.scores);
   EXPECT_EQ(letGo.r2xCum, kept.r2xCum);
+}
+
+// The record of a PLS fit brought up to date takes the responses' own values
+// from the dataset: from its stored record, the two response columns alone,
+// while the values are let go, with the bits the values in memory give
+// (every component's residual standard deviation and SSY), and the table
+// stays out of memory.
+TEST(ProjectDataSetRelease, AFitsRecordTakesTheResponsesFromTheStoredDatasetWithTheBitsOfTheValues) {
+  struct Recorded {
+    std::vector<std::uint32_t> bits;
+    NCDataMatrix<float> responses;
+    bool valuesInMemoryAfter = true;
+  };
+  NCDataMatrix<float> original;
+  const auto fit = [&original](bool letGo) {
+    Recorded out;
+    MemoryStreamSource source;
+    ProjectHold project = CreatedProject(source);
+    EXPECT_NE(project.Get(), nullptr);
+    if (project.Get() == nullptr) return out;
+    NCModelOptions options = *project->GetProjectModelOptions();
+    options.cvWhenFitting = false;
+    project->SetProjectModelOptions(options);
+    auto parts = projecttest::SmallTableParts();
+    (*parts->variables)[0]->SetVariableBlock(VariableInfo::YIncluded);
+    (*parts->variables)[2]->SetVariableBlock(VariableInfo::YIncluded);
+    (*parts->data)(5, 3, NCMisVal<float>);
+    (*parts->data)(8, 2, NCMisVal<float>);
+    DataSetHold dataSet(project->CreateDataset(parts.get(), false));
+    EXPECT_NE(dataSet.Get(), nullptr);
+    if (dataSet.Get() == nullptr) return out;
+    original = NCDataMatrix<float>(*dataSet->GetData());
+    original.ForceUnlink();
+    EXPECT_EQ(projecttest::SaveDefaultWorkset(*project, dataSet.Get(), ModelTypeE::PLSModel), 1);
+    if (letGo) {
+      project->ReleaseKeptPrimaryDataSet();
+      EXPECT_FALSE(dataSet->HasValuesInMemory());
+    }
+    ProjectionModel* model = project->GetModel(1);
+    auto* pls = dynamic_cast<NCPLSModel*>(model);
+    EXPECT_NE(pls, nullptr);
+    if (pls != nullptr) {
+      pls->FitComponents(2, nullptr);
+      EXPECT_EQ(pls->GetComponents(), 2);
+      out.responses = pls->GetYVariables(true, true);
+      out.responses.ForceUnlink();
+    }
+    if (model != nullptr) model->DecrementUseCount();
+    out.valuesInMemoryAfter = dataSet->HasValuesInMemory();
+    std::unique_ptr<ModelInfo> record(project->GetModelInfo(1));
+    EXPECT_TRUE(record);
+    if (record) {
+      EXPECT_EQ(record->yResStdDev.Size(), 3);
+      for (const NCDataVector<float>* values : {&record->yResStdDev, &record->ssY})
+        for (int c = 1; c <= values->Size(); ++c) {
+          EXPECT_NE((*values)[c], -99.0f) << c;
+          const float value = (*values)[c];
+          std::uint32_t bits = 0;
+          std::memcpy(&bits, &value, sizeof bits);
+          out.bits.push_back(bits);
+        }
+    }
+    dataSet = DataSetHold();
+    project->RemoveProject();
+    return out;
+  };
+  const Recorded inMemory = fit(false);
+  const Recorded letGo = fit(true);
+  EXPECT_TRUE(inMemory.valuesInMemoryAfter);
+  EXPECT_FALSE(letGo.valuesInMemoryAfter);
+  ASSERT_EQ(inMemory.bits.size(), 6u);
+  EXPECT_EQ(letGo.bits, inMemory.bits);
+  // The responses are the dataset's columns A and C as they stand.
+  for (const Recorded* r : {&inMemory, &letGo}) {
+    ASSERT_EQ(r->responses.SizeRows(), 12);
+    ASSERT_EQ(r->responses.SizeColumns(), 2);
+    for (int i = 1; i <= 12; ++i) {
+      EXPECT_EQ(r->responses[i][1], original[i][1]) << i;
+      EXPECT_EQ(r->responses[i][2], original[i][3]) << i;
+    }
+  }
 }
 
 TEST(ProjectDataSetRelease, AnEditedDatasetKeepsItsValues) {
