@@ -63,12 +63,15 @@ bool InfoIsPredictivePart(int type) {
 
 // The standard deviation of all present values of a matrix around its
 // column means; -99 when it is not defined.
-float ModelInfoStdDev(const NCDataMatrix<float>& values) {
-  const double ss = values.GetSSAroundColumnMeans();
-  const long n = static_cast<long>(values.SizeRows()) * values.SizeColumns() - values.GetNumMisVal();
+float ModelInfoStdDevOf(double ss, long n) {
   if (ss == -99.0 || !(ss > 0.0) || n < 2) return kModelInfoMissing;
   const double sd = std::sqrt(ss / static_cast<double>(n - 1));
   return std::isfinite(sd) ? static_cast<float>(sd) : kModelInfoMissing;
+}
+
+float ModelInfoStdDev(const NCDataMatrix<float>& values) {
+  return ModelInfoStdDevOf(values.GetSSAroundColumnMeans(),
+                           static_cast<long>(values.SizeRows()) * values.SizeColumns() - values.GetNumMisVal());
 }
 
 bool BlockHasClassSpecificTerms(const BlockSpec* block) {
@@ -839,10 +842,20 @@ void ModelInfo::UpdateModelInfo(const ProjectionModel* model) {
   } heldPipe{project != nullptr && predictive != nullptr ? project->GetPSPipe(model->GetModelNumber()) : nullptr};
   // The responses taken from the dataset once, not once a component.
   const PredictiveModel::UnscaledYHold heldY(predictive);
-  if (project != nullptr && project->IsModelFitted(model->GetModelNumber())) {
+  const bool fitted = project != nullptr && project->IsModelFitted(model->GetModelNumber());
+  // The spread of the unscaled Y residuals of every component, from 0 when
+  // the model is stored.
+  const std::vector<PredictiveModel::YResidualSquares> residuals =
+      predictive != nullptr ? predictive->GetUnscaledYResidualSquares(fitted ? 0 : 1, a)
+                            : std::vector<PredictiveModel::YResidualSquares>();
+  const auto residualStdDev = [&](int c) {
+    const std::size_t at = static_cast<std::size_t>(fitted ? c : c - 1);
+    return at < residuals.size() ? ModelInfoStdDevOf(residuals[at].ss, residuals[at].present) : kModelInfoMissing;
+  };
+  if (fitted) {
     if (predictive != nullptr) {
       ssY(1, predictive->GetSSY(0));
-      const float sd = ModelInfoStdDev(predictive->GetYResiduals(0, true, true, TriState::No));
+      const float sd = residualStdDev(0);
       if (sd != kModelInfoMissing) yResStdDev(1, sd);
     }
     ssX(1, model->GetSSX(0));
@@ -850,7 +863,7 @@ void ModelInfo::UpdateModelInfo(const ProjectionModel* model) {
   for (int c = 1; c <= a; ++c) {
     if (predictive != nullptr) {
       ssY(c + 1, predictive->GetSSY(c));
-      const float sd = ModelInfoStdDev(predictive->GetYResiduals(c, true, true, TriState::No));
+      const float sd = residualStdDev(c);
       if (sd != kModelInfoMissing) yResStdDev(c + 1, sd);
     }
     ssX(c + 1, model->GetSSX(c));

@@ -6,6 +6,8 @@
 #include <istream>
 #include <ostream>
 #include <string>
+#include <typeinfo>
+#include <vector>
 
 #include "model/info/ModelInfo.h"
 #include "model/pls/NCPLSPredictions.h"
@@ -474,6 +476,43 @@ NCDataMatrix<float> NCPLSModel::GetYResiduals(int a, bool unscaled, bool untrans
     }
   }
   return E;
+}
+
+std::vector<PredictiveModel::YResidualSquares> NCPLSModel::GetUnscaledYResidualSquares(int first, int last) const {
+  // A derived model forms its predictions its own way.
+  if (typeid(*this) != typeid(NCPLSModel)) return PredictiveModel::GetUnscaledYResidualSquares(first, last);
+  std::vector<YResidualSquares> squares;
+  if (last < first) return squares;
+  const NCDataMatrix<float> Y = PredictiveModel::GetYVariables(true, true);
+  // CalcPred's prediction of c components, in the model's units: the one of
+  // c - 1 components and component c added, the same sums in the same
+  // order; each taken back in a matrix of its cells.
+  const int N = xScores.SizeColumns() > 0 ? xScores.SizeColumns() : SizeObservations();
+  const int M = yWeights.SizeColumns() > 0 ? yWeights.SizeColumns() : PredictiveModel::SizeYTerms();
+  NCDataMatrix<float> scaled(N, M, 0.0f), predicted(N, M, 0.0f);
+  int added = 0;
+  PLSHeldPipe held(project, modelNumber);
+  for (int c = first; c <= last; ++c) {
+    const int a = c == -1 ? components : c;
+    if (a < added) {
+      scaled = NCDataMatrix<float>(N, M, 0.0f);
+      added = 0;
+    }
+    while (added < a && added < xScores.SizeRows() && added < yWeights.SizeRows()) {
+      ++added;
+      scaled.AddVprimV(xScores[added], yWeights[added], 1.0f);
+    }
+    // Its cells (and counts) into the one matrix taken back every time.
+    for (int m = 1; m <= M; ++m) {
+      const NCDataVector<float> column = scaled.GetColumn(m);
+      predicted.SetColumn(m, column.GetVector());
+    }
+    if (held.pipe == nullptr ||
+        !held.pipe->Back(&predicted, PredictiveModel::GetYTerms(), true, BlockE::YBlock, nullptr, nullptr))
+      throw NCError(CString(LanguageString::Get(10178)));
+    squares.push_back(ResidualSquaresOf(Y, predicted));
+  }
+  return squares;
 }
 
 float NCPLSModel::GetSSY(int a) const { return a + 1 >= 1 && a + 1 <= ySS.Size() ? ySS[a + 1] : NCMisVal<float>; }

@@ -56,6 +56,10 @@ public:
   NCDataVector<float> GetSSVarY(int a) const override;
   NCDataMatrix<float> GetYResiduals(int a, bool unscaled, bool untransformed,
                                     TriState::State standardized) const override;
+  // The responses taken once and each prediction formed from the one
+  // before, as CalcPred forms it from nothing, without a matrix of the
+  // residuals (a model of this class only: another's predictions differ).
+  std::vector<YResidualSquares> GetUnscaledYResidualSquares(int first, int last) const override;
   NCDataMatrix<float> GetYPred(int a, TriState::State unscaled, TriState::State untransformed) const override;
   NCDataMatrix<float> GetRawYResiduals(int a) const override;
   NCDataMatrix<float> GetRawCoefficients(int a) const override;

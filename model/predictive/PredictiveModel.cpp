@@ -365,6 +365,62 @@ NCDataMatrix<float> PredictiveModel::GetYVariables(bool unscaled, bool untransfo
   return Y;
 }
 
+std::vector<PredictiveModel::YResidualSquares> PredictiveModel::GetUnscaledYResidualSquares(int first,
+                                                                                               int last) const {
+  std::vector<YResidualSquares> squares;
+  for (int c = first; c <= last; ++c) {
+    const NCDataMatrix<float> E = GetYResiduals(c, true, true, TriState::No);
+    YResidualSquares s;
+    s.ss = E.GetSSAroundColumnMeans();
+    s.present = static_cast<long>(E.SizeRows()) * E.SizeColumns() - E.GetNumMisVal();
+    squares.push_back(s);
+  }
+  return squares;
+}
+
+PredictiveModel::YResidualSquares PredictiveModel::ResidualSquaresOf(const NCDataMatrix<float>& y,
+                                                                     const NCDataMatrix<float>& p) {
+  // Refused as the difference refuses them.
+  if (y.SizeRows() != p.SizeRows() || y.SizeColumns() != p.SizeColumns()) (void)(y - p);
+  // The cells of y - p, and then GetSSAroundColumnMeans of them: the
+  // columns' means in row order, then the squares around them.
+  const int rows = y.SizeRows(), k = y.SizeColumns();
+  const auto cell = [&](int i, int j) {
+    const float a = y[i].GetVector()[j], b = p[i].GetVector()[j];
+    return a == NCMisVal<float> || b == NCMisVal<float> ? NCMisVal<float>
+                                                         : NCFiniteOrMisVal<float>(static_cast<double>(a) - b);
+  };
+  std::vector<double> sum(static_cast<std::size_t>(k) + 1, 0.0), ss(static_cast<std::size_t>(k) + 1, 0.0);
+  std::vector<int> missing(static_cast<std::size_t>(k) + 1, 0);
+  for (int i = 1; i <= rows; ++i)
+    for (int j = 1; j <= k; ++j) {
+      const float e = cell(i, j);
+      if (e != NCMisVal<float>)
+        sum[static_cast<std::size_t>(j)] += e;
+      else
+        ++missing[static_cast<std::size_t>(j)];
+    }
+  std::vector<double> mean(static_cast<std::size_t>(k) + 1, 0.0);
+  long absent = 0;
+  for (int j = 1; j <= k; ++j) {
+    const int present = rows - missing[static_cast<std::size_t>(j)];
+    absent += missing[static_cast<std::size_t>(j)];
+    if (present > 0) mean[static_cast<std::size_t>(j)] = sum[static_cast<std::size_t>(j)] / present;
+  }
+  for (int i = 1; i <= rows; ++i)
+    for (int j = 1; j <= k; ++j) {
+      const float e = cell(i, j);
+      if (e == NCMisVal<float>) continue;
+      const double d = e - mean[static_cast<std::size_t>(j)];
+      ss[static_cast<std::size_t>(j)] += d * d;
+    }
+  YResidualSquares out;
+  for (int j = 1; j <= k; ++j)
+    if (missing[static_cast<std::size_t>(j)] < rows) out.ss += ss[static_cast<std::size_t>(j)];
+  out.present = static_cast<long>(rows) * k - absent;
+  return out;
+}
+
 PredictiveModel::UnscaledYHold::UnscaledYHold(const PredictiveModel* model) : held(model) {
   if (held != nullptr) ++held->unscaledYHolds;
 }

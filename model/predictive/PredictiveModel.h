@@ -76,6 +76,19 @@ public:
   };
   virtual NCDataMatrix<float> GetYResiduals(int a, bool unscaled, bool untransformed,
                                             TriState::State standardized) const = 0;
+  // For every number of components c from first to last: the sum of squares
+  // around the column means of GetYResiduals(c, true, true, TriState::No)
+  // and how many of its cells are present, with the bits those residuals
+  // give; here from the residuals themselves.
+  struct YResidualSquares {
+    double ss = 0.0;
+    long present = 0;
+  };
+  // Components first .. last.
+  virtual std::vector<YResidualSquares> GetUnscaledYResidualSquares(int first, int last) const;
+  // What GetUnscaledYResidualSquares gives for the residuals y - p, formed
+  // as y - p forms them, without a matrix of them.
+  static YResidualSquares ResidualSquaresOf(const NCDataMatrix<float>& y, const NCDataMatrix<float>& p);
   // a = -1: the components in use.
   virtual NCDataMatrix<float> GetYPred(int a, TriState::State unscaled, TriState::State untransformed) const = 0;
   virtual NCDataMatrix<float> GetRawYResiduals(int a) const = 0;

@@ -441,6 +441,51 @@ TEST_F(PLSModelTest, TooFewObservationsRefuseAComponentAndLeaveTheModel) {
   }
 }
 
+// The record's spread of the unscaled Y residuals of every component: the
+// PLS model forms each prediction from the one before and sums the
+// residuals without a matrix of them, with the bits of the residuals
+// themselves (the responses less each prediction taken back), for one and
+// two responses, with missing responses, and for a range that starts past 0.
+TEST_F(PLSModelTest, ResidualSquaresOfEveryComponentHaveTheBitsOfTheResiduals) {
+  struct Case {
+    const char* name;
+    int responses;
+    std::vector<std::pair<int, int>> missing;  // (row, response)
+    int first;
+  };
+  const Case cases[] = {
+      {"one response", 1, {}, 0},
+      {"two responses with missing cells", 2, {{3, 1}, {7, 2}, {8, 2}}, 0},
+      {"from the first component", 2, {{5, 1}}, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // Each case on a project of its own.
+    if (&c != &cases[0]) {
+      TearDown();
+      SetUp();
+    }
+    NCDataMatrix<float> table = plstest::LatentTable(30, 8, c.responses, 29);
+    for (const auto& [row, response] : c.missing) table(row, response, NCMisVal<float>);
+    PLSHold model = TableModel(table, c.responses, false);
+    ASSERT_TRUE(model);
+    model->FitComponents(3, nullptr);
+    ASSERT_EQ(model->GetComponents(), 3);
+    const std::vector<PredictiveModel::YResidualSquares> fast = model->GetUnscaledYResidualSquares(c.first, 3);
+    const std::vector<PredictiveModel::YResidualSquares> direct =
+        model->PredictiveModel::GetUnscaledYResidualSquares(c.first, 3);
+    ASSERT_EQ(fast.size(), static_cast<std::size_t>(4 - c.first));
+    ASSERT_EQ(direct.size(), fast.size());
+    for (std::size_t k = 0; k < fast.size(); ++k) {
+      EXPECT_EQ(std::memcmp(&fast[k].ss, &direct[k].ss, sizeof(double)), 0)
+          << k << ": " << fast[k].ss << " against " << direct[k].ss;
+      EXPECT_EQ(fast[k].present, direct[k].present) << k;
+      EXPECT_EQ(fast[k].present, 30L * c.responses - static_cast<long>(c.missing.size())) << k;
+      EXPECT_GT(fast[k].ss, 0.0) << k;
+    }
+  }
+}
+
 // Before the first component the prediction of each Y is its mean: a
 // model broken off before its first component still refreshes its record.
 TEST_F(PLSModelTest, WithoutComponentsTheYPredictionIsTheMean) {

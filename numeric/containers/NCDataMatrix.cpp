@@ -1865,10 +1865,13 @@ bool NCDataMatrix<T>::ReadRecordColumns(std::istream& s, const std::vector<int>&
         const int chunkRows = seekPast ? 1 : static_cast<int>(std::max<std::size_t>(1, kReadBytes / record));
         const std::size_t readBytes = seekPast ? span : record;
         std::vector<char> raw;
+        if (!in.seekg(start + static_cast<std::streamoff>(record))) throw OvStreamError();
         while (done < storedRows) {
           const int count = std::min(chunkRows, storedRows - done);
           const std::streampos chunkStart = start + static_cast<std::streamoff>(record * static_cast<std::size_t>(done));
-          if (seekPast && !in.seekg(chunkStart)) throw OvStreamError();
+          // (Passed over by reading on, which a stream's buffer answers
+          // without a seek of the source.)
+          if (seekPast && done > 1 && !in.ignore(static_cast<std::streamsize>(record - span))) throw OvStreamError();
           raw.resize(readBytes + record * static_cast<std::size_t>(count - 1));
           if (!in.read(raw.data(), static_cast<std::streamsize>(raw.size()))) {
             // Fewer bytes than the rows claim: the rows' own reader tells.
