@@ -1285,6 +1285,21 @@ bool HoldsThreeEntries(const char* dir) {
   return dir[0] == 'x' && dir[1] == 'A' && dir[2] == 3 && dir[3] == 0 && dir[4] == 3 && dir[5] == 0;
 }
 
+// Whether the first row record (its bytes from the start, head of them
+// before the cells, record in all, at stream position start) is laid out
+// as the rows' writer lays it out for a row of columns cells: its directory
+// and entry positions, so that later records may be taken as copies of it.
+bool IsWritersFirstRecord(const char* bytes, std::size_t head, std::streampos start, std::size_t record,
+                          int columns) {
+  const std::size_t dirAt = head - kRowDirectoryBytes - kRowCountBytes;
+  const char* dir = bytes + dirAt;
+  const std::uint32_t base = static_cast<std::uint32_t>(static_cast<std::streamoff>(start));
+  return HoldsThreeEntries(dir) && LittleEndian32(dir + 12) == base + dirAt + kRowDirectoryBytes &&
+         LittleEndian32(dir + 16) == base + dirAt + kRowDirectoryBytes + 4 &&
+         LittleEndian32(dir + 20) == base + head && LittleEndian32(dir + 24) == base + record &&
+         static_cast<std::int32_t>(LittleEndian32(dir + kRowDirectoryBytes)) == columns;
+}
+
 // The records of rows of one size, from the record of the first one formed
 // by its own writer: the same tags, size and directory, the directory's four
 // positions moved by the distance between the records, the row's missing
@@ -1615,15 +1630,8 @@ bool NCDataMatrix<T>::ReadStreamDirectory(std::istream& s) {
         readRest();
         return;
       }
-      // The first record's directory and entry positions, as the writer lays
-      // them out.
       const std::size_t dirAt = head - kRowDirectoryBytes - kRowCountBytes;
-      const char* dir = first.data() + dirAt;
-      const std::uint32_t base = static_cast<std::uint32_t>(static_cast<std::streamoff>(start));
-      copies = HoldsThreeEntries(dir) && LittleEndian32(dir + 12) == base + dirAt + kRowDirectoryBytes &&
-               LittleEndian32(dir + 16) == base + dirAt + kRowDirectoryBytes + 4 &&
-               LittleEndian32(dir + 20) == base + head && LittleEndian32(dir + 24) == base + record &&
-               static_cast<std::int32_t>(LittleEndian32(dir + kRowDirectoryBytes)) == read.columns;
+      copies = IsWritersFirstRecord(first.data(), head, start, record, read.columns);
       if (!copies) {
         readRest();
         return;
@@ -1839,15 +1847,7 @@ bool NCDataMatrix<T>::ReadRecordColumns(std::istream& s, const std::vector<int>&
       bool copies = storedRows >= 2 && storedColumns >= 1 && head > 0 && in.seekg(start) &&
                     in.read(first.data(), static_cast<std::streamsize>(head));
       if (!copies) in.clear(in.rdstate() & ~(std::ios::failbit | std::ios::eofbit));
-      if (copies) {
-        const std::size_t dirAt = head - kRowDirectoryBytes - kRowCountBytes;
-        const char* rowDir = first.data() + dirAt;
-        const std::uint32_t base = static_cast<std::uint32_t>(static_cast<std::streamoff>(start));
-        copies = HoldsThreeEntries(rowDir) && LittleEndian32(rowDir + 12) == base + dirAt + kRowDirectoryBytes &&
-                 LittleEndian32(rowDir + 16) == base + dirAt + kRowDirectoryBytes + 4 &&
-                 LittleEndian32(rowDir + 20) == base + head && LittleEndian32(rowDir + 24) == base + record &&
-                 static_cast<std::int32_t>(LittleEndian32(rowDir + kRowDirectoryBytes)) == storedColumns;
-      }
+      if (copies) copies = IsWritersFirstRecord(first.data(), head, start, record, storedColumns);
       if (!copies) {
         if (!in.seekg(afterFirst)) throw OvStreamError();
         readRest(in);
