@@ -14,6 +14,7 @@
 #include "platform/window/CDialog.h"
 #include "platform/window/CFrameWnd.h"
 #include "platform/window/CListCtrl.h"
+#include "platform/window/CPropertySheet.h"
 #include "platform/window/ControlBars.h"
 #include "platform/window/GdiObjects.h"
 #include "platform/window/InputDelivery.h"
@@ -236,6 +237,13 @@ void SendCloseToModel(wxTopLevelWindow* top, HWND handle) {
   });
 }
 
+// A wizard has no OK: Return presses Finish where the page shows it, else
+// Next, as a desktop assistant does.
+static UINT WizardDefaultButton(CWnd& sheet) {
+  CWnd* finish = sheet.GetDlgItem(ID_WIZFINISH);
+  return finish != nullptr && (finish->GetStyle() & WS_VISIBLE) != 0 ? ID_WIZFINISH : ID_WIZNEXT;
+}
+
 // Escape and Return do in a dialog what they do in the toolkit's own:
 // Escape is Cancel, Return the focused push button or else the default
 // one; a multi-line edit keeps its Return. The dialog's own handlers of
@@ -261,6 +269,8 @@ void OfferDialogKeys(wxTopLevelWindow* top, HWND dialog) {
         id = static_cast<UINT>(focus->GetDlgCtrlID());
       else if (const auto* d = dynamic_cast<CDialog*>(model))
         id = d->GetDefID();
+      else if (const auto* sheet = dynamic_cast<CPropertySheet*>(model); sheet != nullptr && sheet->IsWizard())
+        id = WizardDefaultButton(*model);
       else
         id = IDOK;
     }

@@ -10,7 +10,9 @@
 // Alt+F4 ends the program; started again, the welcome page lists the
 // project, and its recent link opens it with its report. A project and a
 // table given to the program show the report (the project's name in the
-// title) and the create-project page. The screenshots stay in the build
+// title) and the create-project page; files whose readers ask (a MATLAB
+// file, a spectrum, a text file) show their questions, and Return ends the
+// text file's wizard. The screenshots stay in the build
 // folder (screen-artefacts/desktop-tour, a folder per test). Nothing may
 // write a Gtk-CRITICAL or Gtk-WARNING line. A second walk keeps to the
 // ribbon while plot and list windows open and close. Without a display or
@@ -932,6 +934,47 @@ TEST_F(OzmiraDesktopTour, FromTheWelcomePageToAProjectAndBackToItsRecentLink) {
                          screen.InkRuns(given.top + 3, given.bottom - 2, 12, given.left + 3, given.right - 3).empty();
     return FillsWorkspace(Page(frame), frame) && spectrumFieldEmpty;
   })) << "the data file field " << (spectrumFieldEmpty ? "empty" : "not empty") << " after the cancelled wizard";
+
+  // 15. On the same page, a tab-separated text file typed into the file
+  // chooser of the data file's browse button: its reader asks for the
+  // delimiter in the "Text Import Wizard", whose one page is its last. A
+  // wizard has no OK button: Return presses its Finish, the wizard goes,
+  // and the page shows the text file's path in its data file field.
+  const std::string text = root + "/work/names.txt";
+  std::ofstream(text) << "Name\tTemp\tPress\nfirst_observation\t20.5\t1.2\nsecond_observation\t21.5\t1.3\n"
+                      << "third_observation\t22.0\t1.1\nfourth_observation\t23.5\t1.6\n";
+  TextField emptyField;
+  ASSERT_TRUE(AskUntil([&] {
+    return screen.Take("root", artefacts + "/field-15.png") &&
+           (emptyField = FirstTextField(Page(WindowBox(window)))).Found();
+  })) << "no data file field on the create-project page";
+  const int textBrowseX = FirstInkRightOf(emptyField);
+  ASSERT_GT(textBrowseX, 0) << "no browse button right of the data file field";
+  ASSERT_NO_FATAL_FAILURE(ClickAt(textBrowseX + 8, (emptyField.top + emptyField.bottom) / 2));
+  const std::string textChooser = WindowTitled("Open");
+  ASSERT_FALSE(textChooser.empty()) << "no file chooser appeared";
+  ASSERT_NO_FATAL_FAILURE(Key(textChooser, "ctrl+l"));
+  ASSERT_NO_FATAL_FAILURE(Type(textChooser, text));
+  ASSERT_NO_FATAL_FAILURE(Key(textChooser, "Return"));
+  const std::string textWizard = WindowTitled("Text Import Wizard");
+  ASSERT_FALSE(textWizard.empty()) << ReadFile(spcErr);
+  Box textWizardBox;
+  EXPECT_TRUE(Shot("15-text-import-wizard", [&] {
+    textWizardBox = WindowBox(textWizard);
+    return textWizardBox.Width() >= 300 && textWizardBox.Height() >= 200;
+  })) << textWizardBox.Width() << " x " << textWizardBox.Height();
+  ASSERT_NO_FATAL_FAILURE(Key(textWizard, "Return"));
+  EXPECT_TRUE(AskUntil([] {
+    return CommandOutput("xdotool search --onlyvisible --name '^Text Import Wizard$'").empty();
+  })) << "Return left the text import wizard open";
+  bool textPathShown = false;
+  EXPECT_TRUE(Shot("15-create-project-page-of-the-text", [&] {
+    frame = WindowBox(window);
+    const TextField given = FirstTextField(Page(frame));
+    textPathShown = given.Found() &&
+                    !screen.InkRuns(given.top + 3, given.bottom - 2, 12, given.left + 3, given.right - 3).empty();
+    return FillsWorkspace(Page(frame), frame) && textPathShown;
+  })) << "the text file's path " << (textPathShown ? "shown" : "not shown") << " in the data file field";
   ASSERT_NO_FATAL_FAILURE(Key(window, "alt+F4"));
   EXPECT_EQ(0, Wait(program));
   ExpectNoGtkComplaints(spcErr);
