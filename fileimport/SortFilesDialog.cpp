@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <string>
 #include <utility>
 
 #include "utilities/strings/OvString.h"
@@ -42,6 +43,14 @@ void SortFilesDialog::SortByName(bool ascending) {
   std::stable_sort(m_rows.begin(), m_rows.end(), [ascending](const Row& a, const Row& b) {
     const int order = OvString::ovstrnumbericmp(a.name.c_str(), b.name.c_str());
     return ascending ? order < 0 : order > 0;
+  });
+  m_selection = -1;
+}
+
+void SortFilesDialog::SortBySize(bool ascending) {
+  const auto bytes = [](const Row& row) { return row.size.empty() ? -1.0L : std::stold(row.size); };
+  std::stable_sort(m_rows.begin(), m_rows.end(), [&](const Row& a, const Row& b) {
+    return ascending ? bytes(a) < bytes(b) : bytes(a) > bytes(b);
   });
   m_selection = -1;
 }

@@ -28,6 +28,9 @@ public:
   // The name column's header sort: without regard to case, runs of digits
   // by value; the selection is cleared.
   void SortByName(bool ascending);
+  // The size column's header sort, by bytes; a file not found counts as
+  // smaller than any; rows of one size keep their order.
+  void SortBySize(bool ascending);
   std::vector<std::string> GetPaths() const;
 
 private:

@@ -1,5 +1,6 @@
 #include "fileimport/screen/ImportScreenUserInterface.h"
 
+#include <algorithm>
 #include <mutex>
 
 #include "fileimport/ChooseDelimiters.h"
@@ -42,6 +43,7 @@ constexpr UINT kMoveUp = 12985;
 constexpr UINT kMoveDown = 12986;
 
 constexpr UINT kPreview = 14013;
+constexpr int kPreviewColumnWidth = 60;
 constexpr UINT kOtherEdit = 14007;
 constexpr UINT kConsecutive = 14005;
 
@@ -87,9 +89,15 @@ protected:
   }
   void OnColumnClick(NMHDR* hdr, LRESULT* result) {
     auto* view = reinterpret_cast<NMLISTVIEW*>(hdr);
-    if (view != nullptr && view->iSubItem == 0) {
-      m_model.SortByName(m_ascending);
-      m_ascending = !m_ascending;
+    // Each header sorts by its column, rising first, falling on the next
+    // click of the same header.
+    if (view != nullptr && (view->iSubItem == 0 || view->iSubItem == 1)) {
+      m_ascending = view->iSubItem == m_sortedBy ? !m_ascending : true;
+      m_sortedBy = view->iSubItem;
+      if (m_sortedBy == 0)
+        m_model.SortByName(m_ascending);
+      else
+        m_model.SortBySize(m_ascending);
       Fill();
     }
     if (result) *result = 0;
@@ -124,7 +132,8 @@ private:
   SortFilesDialog m_model;
   CListCtrl m_list;
   bool m_dontShow = false;
-  bool m_ascending = true;
+  bool m_ascending = false;
+  int m_sortedBy = -1;
 };
 
 BEGIN_MESSAGE_MAP(ScreenSortFilesDialog, CResizableDialog)
@@ -146,8 +155,9 @@ protected:
   BOOL OnInitDialog() override {
     CPropertyPage::OnInitDialog();
     m_preview.SubclassDlgItem(kPreview, this);
+    m_preview.SetExtendedStyle(m_preview.GetExtendedStyle() | LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES);
     for (int c = 0; c < SpreadsheetListView::kColumns; ++c)
-      m_preview.InsertColumn(c, ("Col " + std::to_string(c + 1)).c_str(), LVCFMT_LEFT, 60);
+      m_preview.InsertColumn(c, ("Col " + std::to_string(c + 1)).c_str(), LVCFMT_LEFT, kPreviewColumnWidth);
     for (int i = 0; i < SpreadsheetListView::kItems; ++i) m_preview.InsertItem(i, " ");
     m_model.OnInitDialog();
     CheckRadio(ChooseDelimiters::RadioTab);
@@ -201,8 +211,20 @@ private:
   }
   void ShowPreview() {
     const SpreadsheetListView& preview = m_model.GetPreview();
+    m_preview.SetRedraw(FALSE);
     for (int i = 0; i < SpreadsheetListView::kItems && i < m_preview.GetItemCount(); ++i)
       for (int c = 0; c < SpreadsheetListView::kColumns; ++c) m_preview.SetItemText(i, c, preview.Shown(i, c).c_str());
+    // Each column as wide as what it shows, so a line not yet split shows
+    // whole in the first column. The rows are drawn in the desktop's list
+    // font, which is larger than the dialog font the list measures in: a
+    // third more, and never narrower than the columns began.
+    for (int c = 0; c < SpreadsheetListView::kColumns; ++c) {
+      m_preview.SetColumnWidth(c, LVSCW_AUTOSIZE_USEHEADER);
+      const int measured = m_preview.GetColumnWidth(c);
+      m_preview.SetColumnWidth(c, std::max(kPreviewColumnWidth, measured + measured / 3));
+    }
+    m_preview.SetRedraw(TRUE);
+    m_preview.Invalidate();
   }
   ChooseDelimiters m_model;
   CListCtrl m_preview;
@@ -254,8 +276,9 @@ void ImportScreenUserInterface::RegisterTemplates() {
            "by by clicking on the appropriate column header.",
            Box(7, 7, 226, 24), WS_CHILD | WS_VISIBLE},
           {WidgetKind::Static, kSortLabel, " Files", Box(7, 34, 226, 14), WS_CHILD | WS_VISIBLE},
-          {WidgetKind::Button, kMoveUp, "Up", Box(205, 34, 14, 14), kTab},
-          {WidgetKind::Button, kMoveDown, "Down", Box(219, 34, 14, 14), kTab},
+          // Square arrow buttons at the label's right end, move-down rightmost.
+          {WidgetKind::Button, kMoveUp, "\u25B2", Box(205, 34, 14, 14), kTab},
+          {WidgetKind::Button, kMoveDown, "\u25BC", Box(219, 34, 14, 14), kTab},
           {WidgetKind::ListCtrl, kSortList, "", Box(7, 50, 226, 110), kTab | WS_BORDER | kLvsReport | kLvsSingleSel},
           {WidgetKind::Button, kSortDontShow, "Don't show this dialog again.", Box(7, 166, 120, 10),
            kTab | kBsAutoCheck},
@@ -275,7 +298,7 @@ void ImportScreenUserInterface::RegisterTemplates() {
            "Choose the delimiter that separates the columns in your text file and watch what happens in the preview "
            "window. Press OK to import the file.",
            Box(7, 7, 286, 18), WS_CHILD | WS_VISIBLE},
-          {WidgetKind::Button, 14011, "Delimiters", Box(7, 28, 286, 40), WS_CHILD | WS_VISIBLE},
+          {WidgetKind::Button, 14011, "Delimiters", Box(7, 28, 286, 40), WS_CHILD | WS_VISIBLE | BS_GROUPBOX},
           {WidgetKind::Button, ChooseDelimiters::RadioTab, "&Tab", Box(14, 40, 40, 10), kTab | kBsAutoRadio | WS_GROUP},
           {WidgetKind::Button, ChooseDelimiters::RadioSemicolon, "Se&micolon", Box(58, 40, 50, 10),
            WS_CHILD | WS_VISIBLE | kBsAutoRadio},

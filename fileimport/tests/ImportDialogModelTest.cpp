@@ -95,6 +95,17 @@ TEST(SortFilesModel, RowsMoveWithinTheList) {
   dialog.SortByName(true);
   EXPECT_EQ(dialog.GetPaths(), (std::vector<std::string>{b, a, missing})) << "a9 before a10";
   EXPECT_EQ(dialog.GetSelection(), -1);
+
+  // The size header: by bytes, not by the size's text ("12" before "9"
+  // as text); the file not found first when rising, last when falling.
+  const std::string c = folder.Write("c.dat", "123456789012");
+  SortFilesDialog sized({a, c, missing, b});
+  sized.Select(1);
+  sized.SortBySize(true);
+  EXPECT_EQ(sized.GetPaths(), (std::vector<std::string>{missing, b, a, c}));
+  EXPECT_EQ(sized.GetSelection(), -1);
+  sized.SortBySize(false);
+  EXPECT_EQ(sized.GetPaths(), (std::vector<std::string>{c, a, b, missing}));
 }
 
 }  // namespace

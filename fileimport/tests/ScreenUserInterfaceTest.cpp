@@ -22,6 +22,7 @@
 #include "fileimport/tests/ImportTestSupport.h"
 #include "guicomponents/dialogs/GuiDialogTemplates.h"
 #include "platform/window/BasicControls.h"
+#include "platform/window/CDC.h"
 #include "platform/window/CListCtrl.h"
 #include "platform/window/CPropertySheet.h"
 #include "platform/window/headless/Driver.h"
@@ -108,28 +109,47 @@ TEST_F(ScreenUi, FileOrderDialogMovesRowsAndRemembersTheBox) {
     EXPECT_TRUE(d.GetDlgItem(12985)->IsWindowEnabled());
     driver.Click(d, 12985);
     EXPECT_EQ(std::string(list.GetItemText(1, 0)), "c.spc");
+    // The Size header sorts by bytes, falling on its second click.
+    driver.ClickHeader(list, 1);
+    EXPECT_EQ(std::string(list.GetItemText(0, 0)), "a.spc");
+    EXPECT_EQ(std::string(list.GetItemText(2, 0)), "c.spc");
+    driver.ClickHeader(list, 1);
+    EXPECT_EQ(std::string(list.GetItemText(0, 0)), "c.spc");
+    EXPECT_EQ(std::string(list.GetItemText(1, 0)), "b.spc");
     driver.Click(d, 19911);
     driver.Click(d, IDOK);
   });
   EXPECT_TRUE(ui->SortFiles(paths, dontShow));
   EXPECT_TRUE(dontShow);
   ASSERT_EQ(paths.size(), 3u);
-  EXPECT_NE(paths[1].find("c.spc"), std::string::npos);
-  EXPECT_NE(paths[2].find("b.spc"), std::string::npos);
+  EXPECT_NE(paths[0].find("c.spc"), std::string::npos);
+  EXPECT_NE(paths[1].find("b.spc"), std::string::npos);
+  EXPECT_NE(paths[2].find("a.spc"), std::string::npos);
   driver.ScriptModal(ImportScreenUserInterface::kSortFilesTemplate, [&](CDialog& d) { driver.Click(d, IDCANCEL); });
   EXPECT_FALSE(ui->SortFiles(paths, dontShow));
 }
 
 TEST_F(ScreenUi, TextImportWizardChoosesTheDelimiterOfAReader) {
   TempFolder folder;
-  const std::string path = folder.Write("c.csv", "a,1.50,x\nb,2,y\n");
+  const std::string path = folder.Write("c.csv", "a_rather_long_observation_name,1.50,x\nb,2,y\n");
   driver.ScriptSheet([&](CPropertySheet& sheet) {
     CPropertyPage* page = sheet.GetActivePage();
     ASSERT_NE(page, nullptr);
+    EXPECT_EQ(ui::test::Driver::Get<CButton>(*page, 14011).GetButtonStyle(), static_cast<UINT>(BS_GROUPBOX))
+        << "the delimiters' frame is a group box, its caption on its top edge";
     auto& preview = ui::test::Driver::Get<CListCtrl>(*page, 14013);
-    EXPECT_EQ(std::string(preview.GetItemText(0, 0)), "a,1.50,x");
+    EXPECT_EQ(std::string(preview.GetItemText(0, 0)), "a_rather_long_observation_name,1.50,x");
+    // Each column as wide as what it shows: the unsplit line whole in the
+    // first, the short cells of the split one in columns of the width the
+    // list began with.
+    const int unsplit = preview.GetColumnWidth(0);
+    CDC measure;
+    EXPECT_GE(unsplit, measure.GetTextExtent(CString("a_rather_long_observation_name,1.50,x")).cx);
     driver.Click(*page, 14014);
     EXPECT_EQ(std::string(preview.GetItemText(0, 1)), "1.5");
+    EXPECT_LT(preview.GetColumnWidth(0), unsplit);
+    EXPECT_GE(preview.GetColumnWidth(0), measure.GetTextExtent(CString("a_rather_long_observation_name")).cx);
+    EXPECT_EQ(preview.GetColumnWidth(1), preview.GetColumnWidth(5)) << "short and empty columns keep the first width";
     sheet.PressButton(PSBTN_FINISH);
     driver.Idle();
   });
