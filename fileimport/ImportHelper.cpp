@@ -205,6 +205,7 @@ int ImportHelper::WritablePosition(int k) const {
 bool ImportHelper::CheckFilesBeforeRead(const char* files, int& fileType, CWnd* parent, ReadErrors& error,
                                         bool showMessages) {
   error = NoError;
+  m_cancelledByUser = false;
   std::vector<std::string> paths;
   if (files) OvFile::GetFileNames(files, paths);
   if (paths.empty()) {
@@ -235,6 +236,7 @@ bool ImportHelper::CheckFilesBeforeRead(const char* files, int& fileType, CWnd* 
     position = m_registry->DetectFormat(paths.front().c_str());
     if (position < 0) {
       error = CancelledOrUnknown;
+      m_cancelledByUser = m_registry->UserCancelledDetection();
       return false;
     }
   } else {
@@ -258,6 +260,7 @@ bool ImportHelper::CheckFilesBeforeRead(const char* files, int& fileType, CWnd* 
       bool dontShowAgain = false;
       if (!ui.SortFiles(ordered, dontShowAgain)) {
         error = CancelledOrUnknown;
+        m_cancelledByUser = true;
         return false;
       }
       if (dontShowAgain) ui.WriteProfileInt("DontShowAgainMessages", "DontShowSprSortFiles", 1);
@@ -293,6 +296,7 @@ bool ImportHelper::CheckFilesBeforeRead(const char* files, int& fileType, CWnd* 
 bool ImportHelper::ReadSpreadsheetFile(const char* files, int fileType, SpreadsheetData* table, CWnd* parent,
                                        OvImportOpenOptions* options, bool alreadyChecked) {
   const bool emptyOptions = options && options->length == 0 && !options->bytes;
+  m_cancelledByUser = false;
   if (!(alreadyChecked && fileType >= 1)) {
     ReadErrors error = NoError;
     if (!CheckFilesBeforeRead(files, fileType, parent, error, true)) return false;
@@ -327,7 +331,8 @@ bool ImportHelper::ReadChecked(const char* files, int fileType, SpreadsheetData*
   };
   try {
     if (reader->Open(true, files, options) != 0) {
-      if (reader->GetStatus() != SpreadsheetFile::StatusAbortedByUser)
+      m_cancelledByUser = reader->GetStatus() == SpreadsheetFile::StatusAbortedByUser;
+      if (!m_cancelledByUser)
         PutMsgDD(parent, "The file could not be opened.", ReaderErrorText(*reader).c_str(), title.c_str());
       return fail();
     }
@@ -360,6 +365,7 @@ bool ImportHelper::ReadChecked(const char* files, int fileType, SpreadsheetData*
       table->SetProgress(nullptr);
     }
     if (status != 0) {
+      m_cancelledByUser = reader->GetStatus() == SpreadsheetFile::StatusAbortedByUser;
       PutMsgDD(parent, "Data could not be read from the file. Import will be aborted.",
                ReaderErrorText(*reader).c_str(), title.c_str());
       return fail();
@@ -370,7 +376,10 @@ bool ImportHelper::ReadChecked(const char* files, int fileType, SpreadsheetData*
       m_bThrowOnError = false;
       const int answer = PutMsgMB(parent, warning, "Warning", MB_ICONWARNING | MB_OKCANCEL, IDOK);
       m_bThrowOnError = throwOnError;
-      if (answer == IDCANCEL) return fail();
+      if (answer == IDCANCEL) {
+        m_cancelledByUser = true;
+        return fail();
+      }
     }
     if (emptyOptions) SpreadsheetOpenOptions::CopyOpenOptions(options, options);
     reader->Close();

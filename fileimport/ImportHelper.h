@@ -76,6 +76,11 @@ public:
   // Why the last read or open failed as PutMsgDD was told it (its details
   // when it had some, else its message); empty when nothing failed.
   const std::string& GetLastFailure() const { return m_lastFailure; }
+  // Whether the last check or read ended because the user cancelled one of
+  // its questions (the file type, the file order, a reader's dialog, a
+  // warning or a break), which the caller reports no more than the import
+  // does.
+  bool WasCancelledByUser() const { return m_cancelledByUser; }
 
   const ImportPluginRegistry& GetRegistry() const { return *m_registry; }
 
@@ -90,5 +95,6 @@ private:
   bool m_bLogMessages = false;
   bool m_bThrowOnError = false;
   std::string m_lastFailure;
+  bool m_cancelledByUser = false;
   std::unique_ptr<ImportPluginRegistry> m_registry;
 };

@@ -167,11 +167,15 @@ int ImportPluginRegistry::AskFileType(const std::vector<const Entry*>& candidate
   const std::string text = std::string("The file type of '") + (path ? path : "") +
                            "' could not be determined. Please select the correct file type.";
   const int chosen = ImportUserInterface::Get().ChooseItem("Select File Type", text.c_str(), "File Types", names);
-  if (chosen < 0 || chosen >= static_cast<int>(candidates.size())) return -1;
+  if (chosen < 0 || chosen >= static_cast<int>(candidates.size())) {
+    m_userCancelled = true;
+    return -1;
+  }
   return FindPosition(*candidates[static_cast<std::size_t>(chosen)]);
 }
 
 int ImportPluginRegistry::DetectFormat(const char* path) const {
+  m_userCancelled = false;
   std::vector<const Entry*> all;
   for (const Entry& entry : m_entries) all.push_back(&entry);
   std::error_code error;

@@ -41,6 +41,9 @@ public:
   // The position of the file's format, or -1 (none, or the user cancelled
   // the choice). A path that does not exist is judged by its extension.
   int DetectFormat(const char* path) const;
+  // Whether the last detection ended because the user cancelled its
+  // question rather than because no format took the file.
+  bool UserCancelledDetection() const { return m_userCancelled; }
 
   // The libraries' own answer for the file: 2 sure, 1 maybe, 0 not.
   int IsCorrectFileType(int position, const char* path) const;
@@ -57,4 +60,6 @@ private:
   int AskFileType(const std::vector<const Entry*>& candidates, const char* path) const;
 
   std::vector<Entry> m_entries;
+
+  mutable bool m_userCancelled = false;
 };

@@ -441,9 +441,16 @@ CString& LastReadFailure() {
   return failure;
 }
 
+bool& LastReadCancelled() {
+  static thread_local bool cancelled = false;
+  return cancelled;
+}
+
 }  // namespace
 
 CString GetLastReadFailure() { return LastReadFailure(); }
+
+bool WasLastReadCancelled() { return LastReadCancelled(); }
 
 CString DescribeInputReadFailure(const char* path) {
   CString text;
@@ -461,23 +468,28 @@ std::unique_ptr<OzmiraSpreadSheet> ReadSpreadsheetFile(const std::vector<CString
                                                        const std::vector<CString>* secondaryIdNames,
                                                        bool useKnownRoles, int fileType) {
   LastReadFailure().Empty();
+  LastReadCancelled() = false;
   auto sheet = std::make_unique<OzmiraSpreadSheet>();
   std::vector<std::string> files;
   for (const CString& name : fileNames) files.emplace_back(name.GetString());
   if (files.empty()) return nullptr;
   std::unique_ptr<char[]> joined(OvFile::GetFileNames(files));
   ImportHelper helper;
+  // The reason of a refusal is kept for the caller's one line, and whether
+  // the user cancelled, which the caller reports no more than the import.
+  struct KeepFailure {
+    ImportHelper& helper;
+    ~KeepFailure() {
+      LastReadFailure() = helper.GetLastFailure().c_str();
+      LastReadCancelled() = helper.WasCancelledByUser();
+    }
+  } keep{helper};
   if (fileType < 1) {
     // The format from the file: the open dialog's "all supported files".
     fileType = 1;
     ImportHelper::ReadErrors error = ImportHelper::NoError;
     if (!helper.CheckFilesBeforeRead(joined.get(), fileType, nullptr, error, true)) return nullptr;
   }
-  // The reason of a refusal is kept for the caller's one line.
-  struct KeepFailure {
-    ImportHelper& helper;
-    ~KeepFailure() { LastReadFailure() = helper.GetLastFailure().c_str(); }
-  } keep{helper};
   // An exception of the reader passes on; the sheet goes with the pointer.
   // What the sheet takes follows the cells the file holds, not the extent
   // it claims.

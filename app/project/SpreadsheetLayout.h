@@ -62,6 +62,10 @@ std::unique_ptr<OzmiraSpreadSheet> ReadSpreadsheetFile(const std::vector<CString
 // Why the last ReadSpreadsheetFile of this thread gave no sheet, as the
 // reader said it; empty when it did not say.
 CString GetLastReadFailure();
+// Whether the last ReadSpreadsheetFile of this thread gave no sheet because
+// the user cancelled a question of the import (a reader's dialog, the file
+// type or order): nothing failed, so nothing is to be reported.
+bool WasLastReadCancelled();
 // "The input file 'path' could not be read." with that reason after it.
 CString DescribeInputReadFailure(const char* path);
 

@@ -239,7 +239,9 @@ bool CreateProjectView::LoadInputFiles(const std::vector<CString>& files, int fi
     std::unique_ptr<OzmiraSpreadSheet> sheet =
         ReadSpreadsheetFile(files, m_templateConfig, nullptr, nullptr, false, filterIndex < 0 ? 0 : filterIndex);
     if (!sheet) {
-      ShowPageMessage(HtmlEscape(Format("The file %s could not be read.", files.front().GetString())), summary, false);
+      if (!WasLastReadCancelled())
+        ShowPageMessage(HtmlEscape(Format("The file %s could not be read.", files.front().GetString())), summary,
+                        false);
       return false;
     }
     RememberInputFolder(files.front());

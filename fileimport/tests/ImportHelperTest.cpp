@@ -118,6 +118,7 @@ TEST_F(ImportHelperFiles, FileCheckErrors) {
   EXPECT_FALSE(helper.CheckFilesBeforeRead(FileBuffer(folder.Path(), {"a.txt", "b.txt"}).c_str(), fileType,
                                            nullptr, error, true));
   EXPECT_EQ(error, ImportHelper::OneFileAtATime);
+  EXPECT_FALSE(helper.WasCancelledByUser()) << "a refusal the user did not ask for";
   ASSERT_EQ(ui.messages.size(), 1u);
   EXPECT_EQ(ui.messages[0].text, "Text Files (*.txt; *.dat) can only be imported one at a time.\n\n Import will be aborted.");
 
@@ -143,6 +144,7 @@ TEST_F(ImportHelperFiles, FileCheckErrors) {
   EXPECT_FALSE(helper.CheckFilesBeforeRead(FileBuffer(folder.Write("c.log", "x\n")).c_str(), fileType, nullptr,
                                            error, true));
   EXPECT_EQ(error, ImportHelper::CancelledOrUnknown);
+  EXPECT_TRUE(helper.WasCancelledByUser()) << "the file type question was cancelled";
   EXPECT_TRUE(ui.messages.empty());
 }
 
@@ -157,12 +159,14 @@ TEST_F(ImportHelperFiles, SeveralFilesOfAMultipleFileFormatAreOrderedByTheUser) 
   int fileType = 4;  // "Brookside Ver. 2.6 XML Files (*.xml)" takes several files
   EXPECT_FALSE(helper.CheckFilesBeforeRead(buffer.data(), fileType, nullptr, error, true));
   EXPECT_EQ(error, ImportHelper::CancelledOrUnknown);
+  EXPECT_TRUE(helper.WasCancelledByUser());
 
   ui.sortOk = true;
   ui.sortedAnswer = {two, one};
   ui.sortDontShowAgain = true;
   fileType = 4;
   ASSERT_TRUE(helper.CheckFilesBeforeRead(buffer.data(), fileType, nullptr, error, true));
+  EXPECT_FALSE(helper.WasCancelledByUser());
   EXPECT_EQ(fileType, 3);
   EXPECT_EQ(ui.sorted, (std::vector<std::string>{one, two}));
   EXPECT_EQ(buffer, FileBuffer(folder.Path().string(), {"two.xml", "one.xml"}));
@@ -209,6 +213,7 @@ TEST_F(ImportHelperFiles, CancellingIsSilent) {
   MemorySpreadsheetData table;
   EXPECT_FALSE(helper.ReadSpreadsheetFile(text.c_str(), 18, &table, nullptr, &empty, false));
   EXPECT_EQ(empty.bytes, nullptr);
+  EXPECT_TRUE(helper.WasCancelledByUser()) << "the wizard was cancelled";
 
   // Break during a CSV read.
   std::string big;
@@ -217,6 +222,7 @@ TEST_F(ImportHelperFiles, CancellingIsSilent) {
   ui.progressBreakAt = 1.0f;
   EXPECT_FALSE(helper.ReadSpreadsheetFile(csv.c_str(), 7, &table, nullptr, nullptr, false));
   EXPECT_GE(ui.progressCalls, 1);
+  EXPECT_TRUE(helper.WasCancelledByUser()) << "Break was pressed";
   EXPECT_EQ(ui.progressText, "Loading data file...");
   EXPECT_TRUE(ui.messages.empty());
 
@@ -237,6 +243,7 @@ TEST_F(ImportHelperFiles, FailuresAreReportedWithTheReadersText) {
   ASSERT_EQ(ui.messages.size(), 1u);
   EXPECT_EQ(ui.messages[0].text, "The file could not be opened.");
   EXPECT_EQ(ui.messages[0].details.rfind("This file appears to be a binary file", 0), 0u);
+  EXPECT_FALSE(helper.WasCancelledByUser()) << "a failure the caller reports";
 
   ui.messages.clear();
   const std::string badCsv = FileBuffer(folder.Write("bad.csv", "a,b\n#,c\n"));

@@ -28,6 +28,7 @@
 #include "platform/html/HtmlDocument.h"
 #include "platform/toolkit/TaskDialog.h"
 #include "fileimport/ImportUserInterface.h"
+#include "fileimport/TextFile.h"
 #include "fileimport/database/OdbcQuery.h"
 #include "app/project/OzmiraModel.h"
 #include "app/project/OzmiraProject.h"
@@ -319,6 +320,36 @@ TEST_F(CreateProjectPageTest, AnApplicationsPageShowsItsTemplatesAsObjectives) {
   EXPECT_FALSE(page.IsElementShown("CustomApplicationObjectivesBlock"));
   registry.folder = savedFolder;
   registry.Reload();
+}
+
+// A user who cancels the text import wizard.
+class CancellingUser : public ImportUserInterface {
+public:
+  CancellingUser() : previous_(ImportUserInterface::Install(this)) {}
+  ~CancellingUser() override { ImportUserInterface::Install(previous_); }
+  bool TextImportWizard(TextFile&, std::string&, bool&) override { return false; }
+  int MessageBox(CWnd*, const char*, const char*, unsigned) override { return 1; }
+  void DetailsDialog(CWnd*, const char*, const char*, const char*) override {}
+
+private:
+  ImportUserInterface* previous_;
+};
+
+// A question of the import that the user cancels ends the read without a
+// word on the page, while a file that cannot be read is named there.
+TEST_F(CreateProjectPageTest, ACancelledReaderQuestionLeavesThePageSilent) {
+  CancellingUser user;
+  CreateProjectView page(nullptr);
+  ASSERT_TRUE(page.LoadPage());
+  const std::string text = Write("asked.txt", "Name\ta\tb\no1\t1\t2\no2\t3\t4\n");
+  EXPECT_FALSE(page.LoadInputFiles({CString(text.c_str())}, -1, 0));
+  EXPECT_EQ(page.CountLoadedInputs(), 0);
+  std::string summary = page.GetElementHtml("ImportSummary").GetString();
+  EXPECT_EQ(summary.find("could not be read"), std::string::npos) << summary;
+  const std::string binary = Write("binary.txt", std::string("a\0b", 3));
+  EXPECT_FALSE(page.LoadInputFiles({CString(binary.c_str())}, 18, 0));
+  summary = page.GetElementHtml("ImportSummary").GetString();
+  EXPECT_NE(summary.find("could not be read"), std::string::npos) << summary;
 }
 
 // The user of the database dialog: gives the scripted query once.

@@ -11,8 +11,8 @@
 // project, and its recent link opens it with its report. A project and a
 // table given to the program show the report (the project's name in the
 // title) and the create-project page; files whose readers ask (a MATLAB
-// file, a spectrum, a text file) show their questions, and Return ends the
-// text file's wizard. The screenshots stay in the build
+// file, a spectrum, a text file) show their questions: Escape cancels the
+// text file's wizard without a word on the page, and Return finishes it. The screenshots stay in the build
 // folder (screen-artefacts/desktop-tour, a folder per test). Nothing may
 // write a Gtk-CRITICAL or Gtk-WARNING line. A second walk keeps to the
 // ribbon while plot and list windows open and close. Without a display or
@@ -937,26 +937,49 @@ TEST_F(OzmiraDesktopTour, FromTheWelcomePageToAProjectAndBackToItsRecentLink) {
 
   // 15. On the same page, a tab-separated text file typed into the file
   // chooser of the data file's browse button: its reader asks for the
-  // delimiter in the "Text Import Wizard", whose one page is its last. A
-  // wizard has no OK button: Return presses its Finish, the wizard goes,
-  // and the page shows the text file's path in its data file field.
+  // delimiter in the "Text Import Wizard", whose one page is its last.
+  // Escape cancels it, and the page reports nothing: no line is added and
+  // the data file field stays empty. Asked again, Return presses the
+  // wizard's Finish (a wizard has no OK button), the wizard goes, and the
+  // page shows the text file's path in its data file field.
   const std::string text = root + "/work/names.txt";
   std::ofstream(text) << "Name\tTemp\tPress\nfirst_observation\t20.5\t1.2\nsecond_observation\t21.5\t1.3\n"
                       << "third_observation\t22.0\t1.1\nfourth_observation\t23.5\t1.6\n";
-  TextField emptyField;
-  ASSERT_TRUE(AskUntil([&] {
-    return screen.Take("root", artefacts + "/field-15.png") &&
-           (emptyField = FirstTextField(Page(WindowBox(window)))).Found();
-  })) << "no data file field on the create-project page";
-  const int textBrowseX = FirstInkRightOf(emptyField);
-  ASSERT_GT(textBrowseX, 0) << "no browse button right of the data file field";
-  ASSERT_NO_FATAL_FAILURE(ClickAt(textBrowseX + 8, (emptyField.top + emptyField.bottom) / 2));
-  const std::string textChooser = WindowTitled("Open");
-  ASSERT_FALSE(textChooser.empty()) << "no file chooser appeared";
-  ASSERT_NO_FATAL_FAILURE(Key(textChooser, "ctrl+l"));
-  ASSERT_NO_FATAL_FAILURE(Type(textChooser, text));
-  ASSERT_NO_FATAL_FAILURE(Key(textChooser, "Return"));
-  const std::string textWizard = WindowTitled("Text Import Wizard");
+  auto askForTheText = [&](const std::string& shotName) {
+    TextField emptyField;
+    ASSERT_TRUE(AskUntil([&] {
+      return screen.Take("root", artefacts + "/field-" + shotName + ".png") &&
+             (emptyField = FirstTextField(Page(WindowBox(window)))).Found();
+    })) << "no data file field on the create-project page";
+    const int textBrowseX = FirstInkRightOf(emptyField);
+    ASSERT_GT(textBrowseX, 0) << "no browse button right of the data file field";
+    ASSERT_NO_FATAL_FAILURE(ClickAt(textBrowseX + 8, (emptyField.top + emptyField.bottom) / 2));
+    const std::string textChooser = WindowTitled("Open");
+    ASSERT_FALSE(textChooser.empty()) << "no file chooser appeared";
+    ASSERT_NO_FATAL_FAILURE(Key(textChooser, "ctrl+l"));
+    ASSERT_NO_FATAL_FAILURE(Type(textChooser, text));
+    ASSERT_NO_FATAL_FAILURE(Key(textChooser, "Return"));
+  };
+  auto wizardGone = [] { return CommandOutput("xdotool search --onlyvisible --name '^Text Import Wizard$'").empty(); };
+  const std::size_t linesBeforeText = PageLines(Page(WindowBox(window))).size();
+  ASSERT_NO_FATAL_FAILURE(askForTheText("15"));
+  std::string textWizard = WindowTitled("Text Import Wizard");
+  ASSERT_FALSE(textWizard.empty()) << ReadFile(spcErr);
+  ASSERT_NO_FATAL_FAILURE(Key(textWizard, "Escape"));
+  EXPECT_TRUE(AskUntil(wizardGone)) << "Escape left the text import wizard open";
+  std::size_t linesAfterCancel = 0;
+  bool fieldStillEmpty = false;
+  EXPECT_TRUE(Shot("15-create-project-page-after-the-cancelled-wizard", [&] {
+    frame = WindowBox(window);
+    linesAfterCancel = PageLines(Page(frame)).size();
+    const TextField given = FirstTextField(Page(frame));
+    fieldStillEmpty = given.Found() &&
+                      screen.InkRuns(given.top + 3, given.bottom - 2, 12, given.left + 3, given.right - 3).empty();
+    return fieldStillEmpty && linesAfterCancel == linesBeforeText;
+  })) << linesAfterCancel << " page lines after the cancel, " << linesBeforeText << " before; the field "
+      << (fieldStillEmpty ? "empty" : "not empty");
+  ASSERT_NO_FATAL_FAILURE(askForTheText("15b"));
+  textWizard = WindowTitled("Text Import Wizard");
   ASSERT_FALSE(textWizard.empty()) << ReadFile(spcErr);
   Box textWizardBox;
   EXPECT_TRUE(Shot("15-text-import-wizard", [&] {
@@ -964,9 +987,7 @@ TEST_F(OzmiraDesktopTour, FromTheWelcomePageToAProjectAndBackToItsRecentLink) {
     return textWizardBox.Width() >= 300 && textWizardBox.Height() >= 200;
   })) << textWizardBox.Width() << " x " << textWizardBox.Height();
   ASSERT_NO_FATAL_FAILURE(Key(textWizard, "Return"));
-  EXPECT_TRUE(AskUntil([] {
-    return CommandOutput("xdotool search --onlyvisible --name '^Text Import Wizard$'").empty();
-  })) << "Return left the text import wizard open";
+  EXPECT_TRUE(AskUntil(wizardGone)) << "Return left the text import wizard open";
   bool textPathShown = false;
   EXPECT_TRUE(Shot("15-create-project-page-of-the-text", [&] {
     frame = WindowBox(window);

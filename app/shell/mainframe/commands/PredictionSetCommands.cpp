@@ -176,7 +176,8 @@ int PredictionSetCommands::ImportPredictionSetFiles(OzmiraProject& project, cons
       }
       std::unique_ptr<OzmiraSpreadSheet> sheet =
           ReadSpreadsheetFile(chosen, document->GetTemplateConfiguration(), &used, &idLabels, true, fileType);
-      if (!sheet) throw Exception("Could not import secondary dataset.");
+      // A question of the import the user cancelled ends it silently.
+      if (!sheet) throw Exception(WasLastReadCancelled() ? CString() : CString("Could not import secondary dataset."));
       LocatePredictionSetBatchColumns(document, &project, *sheet,
                                       IsHeadlessRun() ? BatchPhaseAsker()
                                                       : SpecifyBatchAndPhaseID::MakeAsker(&project));
