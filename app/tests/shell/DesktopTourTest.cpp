@@ -251,6 +251,35 @@ protected:
     int left = 0, right = -1, top = 0, bottom = -1;
     bool Found() const { return right > left && bottom > top; }
   };
+  // A shot (kept as name.png) of a window the program asks in, retaken
+  // until it is at least minWidth by minHeight.
+  void ExpectAskedIn(const std::string& name, const std::string& asked, int minWidth, int minHeight) {
+    Box box;
+    EXPECT_TRUE(Shot(name, [&] {
+      box = WindowBox(asked);
+      return box.Width() >= minWidth && box.Height() >= minHeight;
+    })) << name << ": " << box.Width() << " x " << box.Height();
+  }
+  // A shot (kept as name.png) of the create-project page filling window's
+  // workspace, retaken until its data file field shows what is expected.
+  void ExpectDataFileField(const std::string& name, const std::string& window, bool pathShown) {
+    FieldText seen = FieldText::Missing;
+    EXPECT_TRUE(Shot(name, [&] {
+      const Box frame = WindowBox(window);
+      seen = DataFileField(Page(frame));
+      return FillsWorkspace(Page(frame), frame) && seen == (pathShown ? FieldText::Shown : FieldText::Empty);
+    })) << name << ": the data file field is " << (seen == FieldText::Missing ? "missing" : seen == FieldText::Empty ? "empty" : "not empty");
+  }
+  // What the page's first text field (the data file field) shows, read in
+  // the last shot: no field, an empty one, or one with text in it.
+  enum class FieldText { Missing, Empty, Shown };
+  FieldText DataFileField(const Box& page) const {
+    const TextField given = FirstTextField(page);
+    if (!given.Found()) return FieldText::Missing;
+    return screen.InkRuns(given.top + 3, given.bottom - 2, 12, given.left + 3, given.right - 3).empty()
+               ? FieldText::Empty
+               : FieldText::Shown;
+  }
   TextField FirstTextField(const Box& page) const {
     TextField field;
     const int minWidth = page.Width() / 3;
@@ -851,9 +880,7 @@ TEST_F(OzmiraDesktopTour, FromTheWelcomePageToAProjectAndBackToItsRecentLink) {
   EXPECT_TRUE(Shot("12-create-project-page", [&] {
     frame = WindowBox(window);
     pageLines = PageLines(Page(frame)).size();
-    const TextField given = FirstTextField(Page(frame));
-    pathShown = given.Found() &&
-                !screen.InkRuns(given.top + 3, given.bottom - 2, 12, given.left + 3, given.right - 3).empty();
+    pathShown = DataFileField(Page(frame)) == FieldText::Shown;
     tablePageBelowRows = Page(frame).top - frame.top;
     return FillsWorkspace(Page(frame), frame) && pageLines >= 8 && pathShown &&
            std::abs(tablePageBelowRows - pageBelowRows) <= 2;
@@ -887,22 +914,11 @@ TEST_F(OzmiraDesktopTour, FromTheWelcomePageToAProjectAndBackToItsRecentLink) {
   program = Spawn({ozmira, matrices}, matErr);
   const std::string matrixChooser = WindowTitled("Select MATLAB Matrix");
   ASSERT_FALSE(matrixChooser.empty()) << ReadFile(matErr);
-  Box matrixBox;
-  EXPECT_TRUE(Shot("13-matlab-matrix-choice", [&] {
-    matrixBox = WindowBox(matrixChooser);
-    return matrixBox.Width() >= 200 && matrixBox.Height() >= 120;
-  })) << matrixBox.Width() << " x " << matrixBox.Height();
+  ExpectAskedIn("13-matlab-matrix-choice", matrixChooser, 200, 120);
   ASSERT_NO_FATAL_FAILURE(Key(matrixChooser, "Down Return"));
   window = WindowTitled("Ozmira");
   ASSERT_FALSE(window.empty()) << ReadFile(matErr);
-  bool matrixPathShown = false;
-  EXPECT_TRUE(Shot("13-create-project-page-of-the-matrix", [&] {
-    frame = WindowBox(window);
-    const TextField given = FirstTextField(Page(frame));
-    matrixPathShown = given.Found() &&
-                      !screen.InkRuns(given.top + 3, given.bottom - 2, 12, given.left + 3, given.right - 3).empty();
-    return FillsWorkspace(Page(frame), frame) && matrixPathShown;
-  })) << "the matrix file's path " << (matrixPathShown ? "shown" : "not shown") << " in the data file field";
+  ExpectDataFileField("13-create-project-page-of-the-matrix", window, true);
   ASSERT_NO_FATAL_FAILURE(Key(window, "alt+F4"));
   EXPECT_EQ(0, Wait(program));
   ExpectNoGtkComplaints(matErr);
@@ -918,22 +934,11 @@ TEST_F(OzmiraDesktopTour, FromTheWelcomePageToAProjectAndBackToItsRecentLink) {
   program = Spawn({ozmira, spectrum}, spcErr);
   const std::string wizard = WindowTitled("Galactic SPC File Import Wizard");
   ASSERT_FALSE(wizard.empty()) << ReadFile(spcErr);
-  Box wizardBox;
-  EXPECT_TRUE(Shot("14-spectral-import-wizard", [&] {
-    wizardBox = WindowBox(wizard);
-    return wizardBox.Width() >= 300 && wizardBox.Height() >= 200;
-  })) << wizardBox.Width() << " x " << wizardBox.Height();
+  ExpectAskedIn("14-spectral-import-wizard", wizard, 300, 200);
   ASSERT_NO_FATAL_FAILURE(Key(wizard, "Escape"));
   window = WindowTitled("Ozmira");
   ASSERT_FALSE(window.empty()) << ReadFile(spcErr);
-  bool spectrumFieldEmpty = false;
-  EXPECT_TRUE(Shot("14-create-project-page-without-the-spectrum", [&] {
-    frame = WindowBox(window);
-    const TextField given = FirstTextField(Page(frame));
-    spectrumFieldEmpty = given.Found() &&
-                         screen.InkRuns(given.top + 3, given.bottom - 2, 12, given.left + 3, given.right - 3).empty();
-    return FillsWorkspace(Page(frame), frame) && spectrumFieldEmpty;
-  })) << "the data file field " << (spectrumFieldEmpty ? "empty" : "not empty") << " after the cancelled wizard";
+  ExpectDataFileField("14-create-project-page-without-the-spectrum", window, false);
 
   // 15. On the same page, a tab-separated text file typed into the file
   // chooser of the data file's browse button: its reader asks for the
@@ -972,30 +977,17 @@ TEST_F(OzmiraDesktopTour, FromTheWelcomePageToAProjectAndBackToItsRecentLink) {
   EXPECT_TRUE(Shot("15-create-project-page-after-the-cancelled-wizard", [&] {
     frame = WindowBox(window);
     linesAfterCancel = PageLines(Page(frame)).size();
-    const TextField given = FirstTextField(Page(frame));
-    fieldStillEmpty = given.Found() &&
-                      screen.InkRuns(given.top + 3, given.bottom - 2, 12, given.left + 3, given.right - 3).empty();
+    fieldStillEmpty = DataFileField(Page(frame)) == FieldText::Empty;
     return fieldStillEmpty && linesAfterCancel == linesBeforeText;
   })) << linesAfterCancel << " page lines after the cancel, " << linesBeforeText << " before; the field "
       << (fieldStillEmpty ? "empty" : "not empty");
   ASSERT_NO_FATAL_FAILURE(askForTheText("15b"));
   textWizard = WindowTitled("Text Import Wizard");
   ASSERT_FALSE(textWizard.empty()) << ReadFile(spcErr);
-  Box textWizardBox;
-  EXPECT_TRUE(Shot("15-text-import-wizard", [&] {
-    textWizardBox = WindowBox(textWizard);
-    return textWizardBox.Width() >= 300 && textWizardBox.Height() >= 200;
-  })) << textWizardBox.Width() << " x " << textWizardBox.Height();
+  ExpectAskedIn("15-text-import-wizard", textWizard, 300, 200);
   ASSERT_NO_FATAL_FAILURE(Key(textWizard, "Return"));
   EXPECT_TRUE(AskUntil(wizardGone)) << "Return left the text import wizard open";
-  bool textPathShown = false;
-  EXPECT_TRUE(Shot("15-create-project-page-of-the-text", [&] {
-    frame = WindowBox(window);
-    const TextField given = FirstTextField(Page(frame));
-    textPathShown = given.Found() &&
-                    !screen.InkRuns(given.top + 3, given.bottom - 2, 12, given.left + 3, given.right - 3).empty();
-    return FillsWorkspace(Page(frame), frame) && textPathShown;
-  })) << "the text file's path " << (textPathShown ? "shown" : "not shown") << " in the data file field";
+  ExpectDataFileField("15-create-project-page-of-the-text", window, true);
   ASSERT_NO_FATAL_FAILURE(Key(window, "alt+F4"));
   EXPECT_EQ(0, Wait(program));
   ExpectNoGtkComplaints(spcErr);
