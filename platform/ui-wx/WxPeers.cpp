@@ -7,6 +7,8 @@
 #include <wx/wupdlock.h>
 
 #include <algorithm>
+#include <cctype>
+#include <string>
 
 #include "platform/ui-wx/WxHtmlView.h"
 #include "platform/window/BasicControls.h"
@@ -244,6 +246,53 @@ static UINT WizardDefaultButton(CWnd& sheet) {
   return finish != nullptr && (finish->GetStyle() & WS_VISIBLE) != 0 ? ID_WIZFINISH : ID_WIZNEXT;
 }
 
+// The letter a caption marks with "&" (lower case), or 0; "&&" shows an "&".
+static char MnemonicOf(const CString& caption) {
+  const std::string text(caption.GetString());
+  for (std::size_t i = 0; i + 1 < text.size(); ++i) {
+    if (text[i] != '&') continue;
+    if (text[i + 1] == '&') {
+      ++i;
+      continue;
+    }
+    return static_cast<char>(std::tolower(static_cast<unsigned char>(text[i + 1])));
+  }
+  return 0;
+}
+
+// Alt and a caption's marked letter, as in the desktop's dialogs: a button,
+// check box or radio button is pressed; a label gives the focus to the
+// control after it. Only what is shown and enabled takes the key.
+static bool PressMnemonic(CWnd& parent, char letter) {
+  const std::vector<CWnd*> children = parent.GetChildren();
+  for (std::size_t i = 0; i < children.size(); ++i) {
+    CWnd* child = children[i];
+    if (child == nullptr || (child->GetStyle() & WS_VISIBLE) == 0 || !child->IsWindowEnabled()) continue;
+    CString caption;
+    child->GetWindowText(caption);
+    auto* button = dynamic_cast<CButton*>(child);
+    const bool label = dynamic_cast<CStatic*>(child) != nullptr || (button && button->GetButtonStyle() == BS_GROUPBOX);
+    if ((button || label) && MnemonicOf(caption) == letter) {
+      if (!label) {
+        child->SetFocus();
+        child->SendMessage(BM_CLICK);
+        return true;
+      }
+      for (std::size_t j = i + 1; j < children.size(); ++j) {
+        CWnd* next = children[j];
+        if (next && (next->GetStyle() & (WS_VISIBLE | WS_TABSTOP)) == (WS_VISIBLE | WS_TABSTOP) &&
+            next->IsWindowEnabled()) {
+          next->SetFocus();
+          return true;
+        }
+      }
+      return false;
+    }
+    if (PressMnemonic(*child, letter)) return true;
+  }
+  return false;
+}
+
 // Escape and Return do in a dialog what they do in the toolkit's own:
 // Escape is Cancel, Return the focused push button or else the default
 // one; a multi-line edit keeps its Return. The dialog's own handlers of
@@ -253,6 +302,11 @@ void OfferDialogKeys(wxTopLevelWindow* top, HWND dialog) {
     const int code = e.GetKeyCode();
     CWnd* model = CWnd::FromHandle(dialog);
     const bool escape = code == WXK_ESCAPE, enter = code == WXK_RETURN || code == WXK_NUMPAD_ENTER;
+    if (model != nullptr && e.GetModifiers() == wxMOD_ALT && code > 0 && code < 128 && std::isalnum(code) &&
+        PressMnemonic(*model, static_cast<char>(std::tolower(code)))) {
+      Context::Get().PumpPosted();
+      return;
+    }
     if (model == nullptr || e.HasAnyModifiers() || (!escape && !enter)) {
       e.Skip();
       return;

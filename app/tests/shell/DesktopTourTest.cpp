@@ -12,7 +12,8 @@
 // table given to the program show the report (the project's name in the
 // title) and the create-project page; files whose readers ask (a MATLAB
 // file, a spectrum, a text file) show their questions: Escape cancels the
-// text file's wizard without a word on the page, and Return finishes it. The screenshots stay in the build
+// text file's wizard without a word on the page, Alt with a caption's
+// marked letter presses its button, and Return finishes it. The screenshots stay in the build
 // folder (screen-artefacts/desktop-tour, a folder per test). Nothing may
 // write a Gtk-CRITICAL or Gtk-WARNING line. A second walk keeps to the
 // ribbon while plot and list windows open and close. Without a display or
@@ -985,6 +986,25 @@ TEST_F(OzmiraDesktopTour, FromTheWelcomePageToAProjectAndBackToItsRecentLink) {
   textWizard = WindowTitled("Text Import Wizard");
   ASSERT_FALSE(textWizard.empty()) << ReadFile(spcErr);
   ExpectAskedIn("15-text-import-wizard", textWizard, 300, 200);
+  // Alt and a caption's marked letter press its button: Alt+C chooses the
+  // comma, and the preview, which no comma splits, changes; Alt+T takes
+  // the tab again.
+  const Box wizardBox = WindowBox(textWizard);
+  WindowShot tabbed;
+  ASSERT_TRUE(tabbed.Take("root", artefacts + "/15-wizard-tab.png"));
+  auto wizardChanged = [&](const std::string& shotName) {
+    return AskUntil([&] {
+      WindowShot now;
+      if (!now.Take("root", artefacts + "/" + shotName + ".png", true)) return false;
+      for (int y = wizardBox.top; y <= wizardBox.bottom; ++y)
+        for (int x = wizardBox.left; x <= wizardBox.right; ++x)
+          if (now.At(x, y) != tabbed.At(x, y)) return true;
+      return false;
+    });
+  };
+  ASSERT_NO_FATAL_FAILURE(Key(textWizard, "alt+c"));
+  EXPECT_TRUE(wizardChanged("15-wizard-comma")) << "Alt+C changed nothing in the text import wizard";
+  ASSERT_NO_FATAL_FAILURE(Key(textWizard, "alt+t"));
   ASSERT_NO_FATAL_FAILURE(Key(textWizard, "Return"));
   EXPECT_TRUE(AskUntil(wizardGone)) << "Return left the text import wizard open";
   ExpectDataFileField("15-create-project-page-of-the-text", window, true);
