@@ -201,6 +201,20 @@ const char* Chart2DControl::SetLabelText(int group, int index) const {
                                                                          : nullptr;
 }
 
+std::vector<Chart2DControl::LegendEntry> Chart2DControl::LegendEntries() const {
+  std::vector<LegendEntry> entries;
+  for (int group = 1; group <= 2; ++group) {
+    const std::vector<std::string> names = SetLabels(group);
+    const XrtDataObject* data = Data(group);
+    for (size_t s = 0; s < names.size(); ++s) {
+      const size_t first = s * static_cast<size_t>(SetsPerSeries(group));
+      if (data != nullptr && first < data->display.size() && data->display[first] == 2) continue;
+      entries.push_back({group, static_cast<int>(s), names[s]});
+    }
+  }
+  return entries;
+}
+
 namespace {
 Placement PlacementOf(const PropertyStore& values, int flag, int value) {
   return Placement{values.GetInt(flag) != 0, values.GetInt(value)};
@@ -258,7 +272,7 @@ ChartGeometry2D Chart2DControl::Geometry() {
   in.footerLines = static_cast<int>(m_values.GetLines(3333).size());
   in.legendShown = m_values.GetInt(257) != 0;
   in.legendAnchor = m_values.GetInt(16896);
-  in.legendEntries = static_cast<int>(SetLabels(1).size() + SetLabels(2).size());
+  in.legendEntries = static_cast<int>(LegendEntries().size());
   in.y2Shown = m_values.GetInt(260) != 0;
   g.layout = ComputeLayout(in);
   const Layout& L = g.layout;
@@ -464,12 +478,11 @@ int Chart2DControl::Pick(int group, int px, int py, XrtPickResult* result, int f
   ChartGeometry2D g = Geometry();
   if (RegionAt(g.layout, px, py) == XRT_REGION_LEGEND) {
     // A legend entry picks its series: the series' first set, point -1,
-    // distance 0. The entries list group 1's series, then group 2's.
-    const int first = group == 2 ? static_cast<int>(SetLabels(1).size()) : 0;
-    const int count = static_cast<int>(SetLabels(group).size());
-    const int entries = static_cast<int>(SetLabels(1).size() + SetLabels(2).size());
-    const int entry = LegendEntryAt(g.layout, entries, px, py) - first;
-    const bool hit = entry >= 0 && entry < count;
+    // distance 0. The entries list group 1's shown series, then group 2's.
+    const std::vector<LegendEntry> entries = LegendEntries();
+    const int at = LegendEntryAt(g.layout, static_cast<int>(entries.size()), px, py);
+    const bool hit = at >= 0 && at < static_cast<int>(entries.size()) && entries[static_cast<size_t>(at)].group == group;
+    const int entry = hit ? entries[static_cast<size_t>(at)].series : -1;
     if (result) {
       result->set = hit ? entry * SetsPerSeries(group) : -1;
       result->point = -1;

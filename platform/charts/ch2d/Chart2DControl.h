@@ -100,6 +100,14 @@ public:
   std::vector<std::string> SetLabels(int group) const;
   void StoreSetLabels(int group, const std::vector<std::string>& labels);
   const char* SetLabelText(int group, int index) const;
+  // What the legend lists, top to bottom: group 1's series, then group
+  // 2's, each series whose first set is shown (a hidden series is no entry).
+  struct LegendEntry {
+    int group = 1;
+    int series = 0;  // from 0
+    std::string name;
+  };
+  std::vector<LegendEntry> LegendEntries() const;
   std::map<double, std::string>& ValueLabels(int axis) { return m_valueLabels[axis]; }
   std::vector<std::unique_ptr<AlarmZone2D>>& Zones() { return m_zones; }
   const std::vector<std::unique_ptr<AlarmZone2D>>& Zones() const { return m_zones; }

@@ -659,7 +659,7 @@ void Chart2DControl::Draw(cairo_t* cr, int width, int height) {
     }
   }
 
-  // Legend: one entry per labelled series.
+  // Legend: one entry per shown series.
   if (L.legend.Width() > 0) {
     SetSourceColorRef(cr, static_cast<unsigned>(v.GetInt(520)));
     cairo_rectangle(cr, L.legend.left, L.legend.top, L.legend.Width(), L.legend.Height());
@@ -671,26 +671,24 @@ void Chart2DControl::Draw(cairo_t* cr, int width, int height) {
     cairo_stroke(cr);
     double y = L.legend.top + 4 + kLayoutLineHeight / 2.0;
     const ChartTextFont legendFont = FontOfRecord(v.GetRecord(2051));
-    for (int group = 1; group <= 2; ++group) {
-      const std::vector<std::string> names = SetLabels(group);
-      for (size_t s = 0; s < names.size(); ++s) {
-        // A series' first set gives its look; filled chart types show a
-        // swatch in the fill pattern, plots their symbol.
-        const int first = static_cast<int>(s) * SetsPerSeries(group);
-        const XrtDataStyle* own = ExistingStyle(group, first);
-        XrtDataStyle style = own ? *own : DefaultDataStyle(first);
-        if (ChartType(group) == kChartPlot || ChartType(group) == kChartHiLo) {
-          DrawSymbol(cr, style.point, L.legend.left + 10, y, std::min(style.psize, 10), style.pcolor);
-        } else {
-          cairo_rectangle(cr, L.legend.left + 5, std::round(y) - 5, 10, 10);
-          FillPathPreserve(cr, style.fpat, style.color, 0, false);
-          SetSourceColorRef(cr, static_cast<unsigned>(v.GetInt(521)));
-          cairo_stroke(cr);
-        }
-        DrawChartText(cr, names[s], L.legend.left + 20, y, TextAlign::Left, static_cast<unsigned>(v.GetInt(521)),
-                      legendFont);
-        y += kLayoutLineHeight;
+    for (const LegendEntry& entry : LegendEntries()) {
+      // A series' first set gives its look; filled chart types show a
+      // swatch in the fill pattern, plots their symbol.
+      const int group = entry.group;
+      const int first = entry.series * SetsPerSeries(group);
+      const XrtDataStyle* own = ExistingStyle(group, first);
+      XrtDataStyle style = own ? *own : DefaultDataStyle(first);
+      if (ChartType(group) == kChartPlot || ChartType(group) == kChartHiLo) {
+        DrawSymbol(cr, style.point, L.legend.left + 10, y, std::min(style.psize, 10), style.pcolor);
+      } else {
+        cairo_rectangle(cr, L.legend.left + 5, std::round(y) - 5, 10, 10);
+        FillPathPreserve(cr, style.fpat, style.color, 0, false);
+        SetSourceColorRef(cr, static_cast<unsigned>(v.GetInt(521)));
+        cairo_stroke(cr);
       }
+      DrawChartText(cr, entry.name, L.legend.left + 20, y, TextAlign::Left, static_cast<unsigned>(v.GetInt(521)),
+                    legendFont);
+      y += kLayoutLineHeight;
     }
   }
   cairo_restore(cr);

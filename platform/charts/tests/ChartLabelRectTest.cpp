@@ -156,6 +156,42 @@ TEST_F(LabelRectChart, LegendRectangleAndEntryPicks) {
   }
 }
 
+// A hidden series is no legend entry: the box holds the shown ones only and
+// a pick on an entry finds the series it names, not its position among all.
+TEST_F(LabelRectChart, TheLegendListsTheShownSeriesOnly) {
+  XrtInsertSetLabel(handle, 0, "first");
+  XrtInsertSetLabel(handle, 1, "second");
+  const char* group2[] = {"third", nullptr};
+  ASSERT_EQ(XrtSetValues(handle, 3329, group2, 257, 1, 0), 1);
+  XrtDataHandle data = nullptr;
+  XrtGetValues(handle, 768, &data, 0);
+  ASSERT_NE(data, nullptr);
+  XrtDataSetDisplay(data, 0, 2);
+  ovch::Chart2DControl* control = ovch::FindChart2D(handle);
+  ASSERT_NE(control, nullptr);
+  std::vector<std::string> names;
+  for (const auto& entry : control->LegendEntries()) names.push_back(entry.name);
+  EXPECT_EQ(names, (std::vector<std::string>{"second", "third"}));
+  int x = 0, y = 0, width = 0, height = 0;
+  XrtGetValues(handle, 2822, &x, 2823, &y, 1542, &width, 1543, &height, 0);
+  EXPECT_EQ(height, 2 * 18 + 8);
+  // The first line is "second" (series 2 of group 1), the next "third".
+  struct Case {
+    int group, py, set;
+  };
+  const Case cases[] = {{1, y + 4 + 8, 1}, {2, y + 4 + 18 + 8, 0}, {1, y + 4 + 18 + 8, -1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.group) + ":" + std::to_string(c.py));
+    XrtPickResult r{};
+    EXPECT_EQ(XrtPick(handle, c.group, x + 10, c.py, &r, 3), XRT_REGION_LEGEND);
+    EXPECT_EQ(r.set, c.set);
+  }
+  // Shown again, it is listed again in its place.
+  XrtDataSetDisplay(data, 0, 1);
+  EXPECT_EQ(control->LegendEntries().size(), 3u);
+  EXPECT_EQ(control->LegendEntries().front().name, "first");
+}
+
 }  // namespace
 
 namespace {
