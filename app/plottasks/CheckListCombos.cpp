@@ -18,6 +18,8 @@
 #include "platform/win/MessageBox.h"
 #include "platform/window/CWinApp.h"
 #include "dataset/dataset/NCDataSet.h"
+#include "dataset/descriptors/ObservationInfo.h"
+#include "dataset/lists/NCObservations.h"
 #include "project/core/NCProject.h"
 #include "utilities/Exception.h"
 #include "utilities/strings/OvString.h"
@@ -327,14 +329,20 @@ void MultiObservationCombo::Fill(OzDataSeries* series) {
   AddItemWithData(*this, "Select all", -1);
   AddItemWithData(*this, "Select none", -1);
   SetItemsWithoutCheckbox({0, 1});
-  const OzmiraProject::NameRows& names = project->GetObservationNames();
-  const int n = d > 1 ? project->GetDataSet(d)->GetObsIDs()->Size() : model->GetNumObservations();
+  // Each observation by its primary ID, as the lists name it: dataset d's
+  // row i, or the model's observation i in the dataset; its number only
+  // where the row has no identifier.
+  NCDataSet* dataSet = project->GetDataSet(d);
+  const NCIntegralVector<unsigned long, 0>* ids = dataSet->GetObsIDs();
+  const NCObservations* observations = project->GetProject() != nullptr ? project->GetProject()->GetObservations() : nullptr;
+  const int n = d > 1 ? (ids != nullptr ? ids->Size() : 0) : model->GetNumObservations();
   for (int i = 1; i <= n; ++i) {
     CString text = OvString::Format("%d", i);
-    if (d == 1) {
-      const int row = model->ModelToDatasetObservation(i, 0);
-      if (!names.empty() && row >= 1 && row <= static_cast<int>(names[0].size())) text = names[0][row - 1];
-    }
+    const int row = d > 1 ? i : model->ModelToDatasetObservation(i, 0);
+    const VarObsInfo* info = ids != nullptr && observations != nullptr && row >= 1 && row <= ids->Size()
+                                 ? static_cast<const VarObsInfo*>((*observations)[(*ids)[row]])
+                                 : nullptr;
+    if (info != nullptr && *info->GetUserID(1) != '\0') text = info->GetUserID(1);
     AddItemWithData(*this, text, i);
   }
   for (int r = 0; r < series->GetSeriesCount(0); ++r) {

@@ -837,6 +837,40 @@ TEST_F(PlotTasksWindowTest, VariableListShowsTogetherWhatIsChecked) {
   for (int i = 0; i < variables.GetCount(); ++i) EXPECT_EQ(variables.GetCheck(i), i == 0 || i == 3 || i == 10) << i;
 }
 
+// The observation list of a plot of observations' values names them by
+// their primary IDs, as the lists do: the model's observations for the
+// workset, the rows of the prediction set shown (Set2 holds the first
+// five men, Set3 the next five; the project keeps their identifiers apart
+// from the workset's with "_1", as the prediction-set list shows them).
+TEST_F(PlotTasksWindowTest, TheObservationListNamesTheShownObservationsByTheirIDs) {
+  const auto men = [](int first, int last, const char* suffix = "") {
+    std::vector<std::string> names{"Select all", "Select none"};
+    for (int i = first; i <= last; ++i) names.push_back("m" + std::to_string(i) + suffix);
+    return names;
+  };
+  struct Case {
+    int predictionSet;
+    std::vector<std::string> expected;
+  };
+  const Case cases[] = {{0, men(1, 20)}, {2, men(1, 5, "_1")}, {3, men(6, 10, "_1")}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.predictionSet);
+    auto* series = new OzDataSeries(OzDataSeries::Line, nullptr);
+    OzProjectData* values = Vector("XObs");
+    values->mIndexes1 = {1, 2};
+    series->AddSeries(values, 0);
+    series->SetXAxisSeries(0, Vector("Num"));
+    series->SetPredictions({c.predictionSet});
+    ASSERT_NE(Open(series, "Line Plot"), nullptr);
+    MultiObservationCombo& observations = tasks->m_observationsCombo;
+    ASSERT_TRUE(Hosts(observations));
+    EXPECT_EQ(Items(observations), c.expected);
+    EXPECT_TRUE(observations.GetCheck(2));
+    EXPECT_TRUE(observations.GetCheck(3));
+    EXPECT_FALSE(observations.GetCheck(4));
+  }
+}
+
 }  // namespace
 
 namespace {
