@@ -3,11 +3,16 @@
 // data sets.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "plot/chart/ChartModel.h"
 #include "plot/plots/PlotBoxWhisker.h"
 #include "plot/tests/Plot2DTestSupport.h"
+#include "plot/tests/PlotWindowTestSupport.h"
 
 namespace {
 
@@ -80,5 +85,76 @@ TEST_F(BoxPlot, OneXPerRowInBothGroupsWhateverTheSeries) {
     EXPECT_DOUBLE_EQ(DataOf(g).GetX(1, 1), 10);
     EXPECT_DOUBLE_EQ(DataOf(g).GetX(4, 1), 10) << "the sets share their x";
     EXPECT_DOUBLE_EQ(DataOf(g).GetX(1, 2), 11);
+  }
+}
+
+namespace {
+
+// The five values of a sample as a box plot shows them: the extremes and
+// the quartiles by the midpoint rule (the median of each half), and the
+// median.
+std::vector<double> FiveNumbers(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  const auto median = [](const std::vector<double>& s, std::size_t from, std::size_t to) {
+    const std::size_t n = to - from;
+    return n % 2 ? s[from + n / 2] : (s[from + n / 2 - 1] + s[from + n / 2]) / 2;
+  };
+  const std::size_t half = v.size() / 2;
+  return {v.front(), median(v, 0, half), median(v, 0, v.size()), median(v, v.size() - half, v.size()), v.back()};
+}
+
+}  // namespace
+
+// The picture: each sample's box is filled from its lower to its upper
+// quartile at its x, and its whisker reaches its extremes, where the plot's
+// own mapping puts those values.
+TEST_F(BoxPlot, EachBoxSpansItsQuartilesAndItsWhiskerItsExtremes) {
+  const std::vector<std::vector<double>> samples = {
+      {5.1, 4.9, 4.7, 4.6, 5.0, 5.4, 4.6, 5.0, 4.4, 4.9},
+      {7.0, 6.4, 6.9, 5.5, 6.5, 5.7, 6.3, 4.9, 6.6, 5.2},
+      {6.3, 5.8, 7.1, 6.3, 6.5, 7.6, 4.9, 7.3, 6.7, 7.2},
+  };
+  const int rows = static_cast<int>(samples.size());
+  m_plot->SetNumSeries(5);
+  m_plot->SetNumRows(1, rows);
+  std::vector<std::vector<double>> five;
+  for (int r = 1; r <= rows; ++r) {
+    five.push_back(FiveNumbers(samples[static_cast<std::size_t>(r - 1)]));
+    m_plot->SetXVal(1, r, r);
+    for (int value = 1; value <= 5; ++value) m_plot->SetYVal(value, r, five.back()[static_cast<std::size_t>(value - 1)]);
+  }
+  m_plot->SetXScale(0, rows + 1, -99);
+  m_plot->SetYScale(4, 8, -99);
+  m_plot->TransferData();
+  plottest::TempDir dir;
+  const std::string file = dir.File("boxes.png");
+  ASSERT_TRUE(m_plot->SaveImage(file.c_str()));
+  const plottest::Pixels png = plottest::ReadPngPixels(file);
+  ASSERT_GT(png.width, 0);
+  const auto white = [&](int x, int y) { return png.At(x, y) == 0xFFFFFFu; };
+  for (int r = 1; r <= rows; ++r) {
+    SCOPED_TRACE(r);
+    const std::vector<double>& f = five[static_cast<std::size_t>(r - 1)];
+    CPoint low, q1, q3, high;
+    ASSERT_TRUE(m_plot->GetPixel(r, f[0], low));
+    ASSERT_TRUE(m_plot->GetPixel(r, f[1], q1));
+    ASSERT_TRUE(m_plot->GetPixel(r, f[3], q3));
+    ASSERT_TRUE(m_plot->GetPixel(r, f[4], high));
+    // The box: the run of its fill beside the whisker's line, from its top
+    // (the upper quartile) down to its bottom (the lower quartile).
+    const int x = q1.x + 4;
+    const std::uint32_t fill = png.At(x, (q1.y + q3.y) / 2);
+    EXPECT_NE(fill, 0xFFFFFFu) << "the box is not filled";
+    int top = (q1.y + q3.y) / 2, bottom = top;
+    while (top > 0 && png.At(x, top - 1) != 0xFFFFFFu) --top;
+    while (bottom + 1 < png.height && png.At(x, bottom + 1) != 0xFFFFFFu) ++bottom;
+    EXPECT_NEAR(top, q3.y, 1.5) << "upper quartile";
+    EXPECT_NEAR(bottom, q1.y, 1.5) << "lower quartile";
+    // The whisker: ink on the box's middle column from the highest value
+    // to the lowest, nothing beyond them.
+    int ink = 0;
+    for (int y = high.y + 1; y < low.y; ++y) ink += !white(q1.x, y) || !white(q1.x - 1, y) || !white(q1.x + 1, y);
+    EXPECT_GE(ink, low.y - high.y - 3) << "the whisker is broken";
+    EXPECT_TRUE(white(q1.x, high.y - 6) && white(q1.x, low.y + 6)) << "the whisker runs past the extremes";
   }
 }
