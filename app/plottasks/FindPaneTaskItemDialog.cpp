@@ -11,7 +11,7 @@ void RegisterFindConditionTemplate() {
   using Form = FindPaneTaskItemDialog;
   ui::DialogTemplate t;
   t.id = Form::kTemplateId;
-  t.rect = CRect(0, 0, 110, 65);
+  t.rect = CRect(0, 0, 110, 68);
   t.style = WS_CHILD;
   const DWORD list = WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST;
   const DWORD box = WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWN;

@@ -23,6 +23,8 @@ constexpr UINT kFindControlId = 1028;
 constexpr int kFieldPart = 0, kOperatorPart = 1, kValuePart = 2, kOperator2Part = 3, kAndPart = 4, kOrPart = 5,
               kValue2Part = 6;
 constexpr int kFindPaneButtonHeight = 24;
+// Posted to the pane with a group's position: its caption was clicked.
+constexpr UINT kFindGroupToggledMessage = 1225;
 
 }  // namespace
 
@@ -142,6 +144,14 @@ void FindTasks::Reset() {
 LRESULT FindTasks::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == kFindValueChangedMessage) {
     if (!m_rebuilding) ValueBoxChanged();
+    return 0;
+  }
+  if (message == kFindGroupToggledMessage) {
+    const int g = static_cast<int>(wParam);
+    if (g >= 0 && g < static_cast<int>(m_groups.Groups.size())) {
+      if (m_groups.ExpandGroup(g, !m_groups.Groups[g].Expanded, false) && m_search.AutoFind) m_search.GroupRemoved();
+      Rebuild();
+    }
     return 0;
   }
   if (message == WM_LBUTTONUP) {
@@ -435,3 +445,8 @@ void FindTasks::ConditionEdited(int g) {
 }
 
 void FindTasks::OnClick(CXTPTaskPanelGroupItem* item) { OvXtpTaskPanel::OnClick(item); }
+
+void FindTasks::OnGroupExpanded(CXTPTaskPanelGroup* group) {
+  for (int g = 0; g < GetGroupCount(); ++g)
+    if (GetAt(g) == group) PostMessage(kFindGroupToggledMessage, static_cast<WPARAM>(g), 0);
+}

@@ -80,6 +80,10 @@ public:
 protected:
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
   void OnClick(CXTPTaskPanelGroupItem* item) override;
+  // A group opened or closed on the screen's own caption: the groups
+  // follow once the caption's handler is done (a rebuild makes the
+  // captions anew).
+  void OnGroupExpanded(CXTPTaskPanelGroup* group) override;
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:

@@ -302,6 +302,8 @@ void CXTPTaskPanel::Reposition() {
 
 void CXTPTaskPanel::OnClick(CXTPTaskPanelGroupItem*) {}
 
+void CXTPTaskPanel::OnGroupExpanded(CXTPTaskPanelGroup*) {}
+
 bool CXTPTaskPanel::ClickItem(CXTPTaskPanelItem* item) {
   if (item == nullptr || !item->GetEnabled() || !item->IsVisible()) return false;
   if (auto* group = dynamic_cast<CXTPTaskPanelGroup*>(item)) {
@@ -309,6 +311,7 @@ bool CXTPTaskPanel::ClickItem(CXTPTaskPanelItem* item) {
     group->SetExpanded(!group->IsExpanded());
     if (CWnd* owner = GetOwner() ? GetOwner() : GetParent())
       owner->SendMessage(XTPWM_TASKPANEL_NOTIFY, XTP_TPN_GROUPEXPANDED, reinterpret_cast<LPARAM>(group));
+    OnGroupExpanded(group);
     return true;
   }
   auto* groupItem = dynamic_cast<CXTPTaskPanelGroupItem*>(item);

@@ -217,6 +217,8 @@ public:
 
 protected:
   virtual void OnClick(CXTPTaskPanelGroupItem* item);
+  // After ClickItem has opened or closed a group and told the owner.
+  virtual void OnGroupExpanded(CXTPTaskPanelGroup* group);
   void DrawDefault(CDC& dc) override;
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 

@@ -245,6 +245,12 @@ void ComboPeer::OpenList() {
   m_popup = popup;
   combo->ShowDropDown(TRUE);
   if (CWnd::FromHandle(m_handle) != combo || !m_popup) return;
+  // A list without entries does not open: a box that offers its values in
+  // a popup of its own (on the press) has none.
+  if (combo->GetCount() == 0) {
+    ListClosed();
+    return;
+  }
   // The list below the control, as wide as the control; as tall as its
   // entries, up to the height the owner gave the opened control.
   popup->Fill();

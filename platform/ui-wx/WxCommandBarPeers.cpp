@@ -35,6 +35,7 @@
 #include "platform/toolkit/commandbars/XTPRibbonBar.h"
 #include "platform/ui-wx/WxBackend.h"
 #include "platform/ui-wx/WxGalleryPopup.h"
+#include "platform/ui-wx/WxSliderPopup.h"
 #include "platform/ui-wx/WxLayoutRequest.h"
 #include "platform/ui-wx/WxPeers.h"
 #include "platform/window/CheckedEntries.h"
@@ -695,6 +696,7 @@ bool TrackToolBarPopup(CXTPPopupBar& popup, int x, int y, UINT, CWnd*, UINT& cho
   // A gallery's choice is made in the gallery: no command comes back.
   chosen = 0;
   if (TrackGalleryPopup(popup, x, y)) return true;
+  if (TrackSliderPopup(popup, x, y)) return true;
   bool done = false;
   UINT result = 0;
   auto* window = new ToolBarPopup(wxTheApp->GetTopWindow(), [&done] { done = true; });

@@ -20,6 +20,7 @@
 #include "platform/ui-wx/WxPeers.h"
 #include "platform/ui-wx/WxToolkit.h"
 #include "platform/window/BarControls.h"
+#include "platform/window/BasicControls.h"
 #include "platform/window/CPropertySheet.h"
 #include "platform/window/CTreeCtrl.h"
 #include "platform/window/CWinApp.h"
@@ -118,6 +119,12 @@ void DumpWindow(CWnd& window, int depth, std::ostream& out, std::set<const wxWin
     for (std::size_t i = 0; i < items.size(); ++i) out << "item\t" << i << '\t' << OneLine(tree->GetItemText(items[i])) << '\n';
   } else if (auto* sheet = dynamic_cast<CPropertySheet*>(&window)) {
     for (int i = 0; i < sheet->GetPageCount(); ++i) out << "tab\t" << i << '\t' << OneLine(sheet->GetPageCaption(i)) << '\n';
+  } else if (auto* combo = dynamic_cast<CComboBox*>(&window)) {
+    for (int i = 0; i < combo->GetCount(); ++i) {
+      CString entry;
+      combo->GetLBText(i, entry);
+      out << "entry\t" << i << '\t' << OneLine(entry) << '\n';
+    }
   }
   for (CWnd* child : window.GetChildren())
     if (child != nullptr) DumpWindow(*child, depth + 1, out, seen);
@@ -145,6 +152,19 @@ std::string DumpDialogs() {
     const char* title = gtk_window_get_title(window);
     out << "native\t" << x << '\t' << y << '\t' << width << '\t' << height << '\t'
         << (gtk_window_get_modal(window) ? 1 : 0) << '\t' << (title != nullptr ? title : "") << '\n';
+  }
+  return out.str();
+}
+
+// Every shown top-level window of the program with its whole tree (the
+// main frame's panes and views among them).
+std::string DumpWindows() {
+  std::ostringstream out;
+  std::set<const wxWindow*> seen;
+  for (HWND handle : PeeredWindows()) {
+    CWnd* window = CWnd::FromHandle(handle);
+    if (window == nullptr || window->GetParent() != nullptr || !window->IsWindowVisible()) continue;
+    DumpWindow(*window, 0, out, seen);
   }
   return out.str();
 }
@@ -262,6 +282,10 @@ public:
       in.close();
       std::filesystem::remove(request, error);
       Answer(DumpRibbons());
+    } else if (verb == "windows") {
+      in.close();
+      std::filesystem::remove(request, error);
+      Answer(DumpWindows());
     } else if (verb == "toplevels") {
       in.close();
       std::filesystem::remove(request, error);

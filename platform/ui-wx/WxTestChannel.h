@@ -8,6 +8,8 @@
 //                   once a modal dialog has come up for it, else "done"
 //                   when its handler has returned
 //   dialogs         the shown dialogs' window trees, one window a line
+//   windows         every shown top-level window's tree alike (the main
+//                   frame with its panes and views)
 //   toplevels       the toolkit's shown top-level windows, one "top" line
 //                   (tab, title) each
 //   pick HANDLE N   presses the mouse on item N of a tree control (its
@@ -22,8 +24,8 @@
 // height), the number of its tree items or tabs, its text, whether it is
 // a dialog held modal (0/1; its children 0), whether the widget shows a
 // label (0/1) and the label it shows (without its mnemonic); a tree's
-// items follow it as "item" lines, a sheet's tabs as "tab" lines (index,
-// text). Windows of
+// items follow it as "item" lines, a sheet's tabs as "tab" lines and a
+// combo box's entries as "entry" lines (index, text). Windows of
 // the toolkit that have no model (a common dialog) are "native" lines:
 // their screen rectangle, whether they are modal and their title.
 // Private to the backend.

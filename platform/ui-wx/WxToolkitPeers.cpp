@@ -890,6 +890,8 @@ protected:
       }
       shape += ")";
     }
+    for (CWnd* child : LooseChildren(model))
+      shape += "[" + std::to_string(reinterpret_cast<std::uintptr_t>(child->GetSafeHwnd())) + "]";
     if (shape != m_shape) {
       m_shape = shape;
       Rebuild(*panel, model);
@@ -900,6 +902,7 @@ protected:
       if (pane.pane == nullptr) continue;
       const bool expanded = pane.group->IsExpanded() != FALSE;
       if (pane.pane->IsExpanded() != expanded) pane.pane->Collapse(!expanded);
+      KeepCaptionRow(*pane.pane);
     }
     for (auto& [item, link] : m_links)
       if (link != nullptr && link->IsEnabled() != (item->GetEnabled() != FALSE)) link->Enable(item->GetEnabled() != FALSE);
@@ -914,6 +917,13 @@ private:
     std::string caption;  // GTK's expander keeps the label to itself
   };
 
+  // GTK measures a collapsed expander as nothing at all: it keeps the
+  // height of its caption row then, and its own measure when open.
+  static void KeepCaptionRow(wxCollapsiblePane& pane) {
+    const int height = pane.IsCollapsed() ? pane.GetCharHeight() + 10 : -1;
+    if (pane.GetMinSize().y != height) pane.SetMinSize(wxSize(-1, height));
+  }
+
   // Hosted windows go back to the panel before their pane goes.
   void ReleaseHosted() {
     wxWindow* store = ChildParent();
@@ -925,6 +935,25 @@ private:
       }
     }
     m_hosted.clear();
+  }
+
+  // The panel's own shown child windows that no item hosts (the buttons a
+  // panel keeps below its groups), top to bottom, left to right.
+  static std::vector<CWnd*> LooseChildren(CXTPTaskPanel& model) {
+    std::set<HWND> hosted;
+    for (int g = 0; g < model.GetGroupCount(); ++g)
+      for (int i = 0; i < model.GetAt(g)->GetItemCount(); ++i)
+        if (HWND control = model.GetAt(g)->GetAt(i)->GetControlHandle()) hosted.insert(control);
+    std::vector<CWnd*> loose;
+    for (CWnd* child : model.GetChildren())
+      if (child != nullptr && (child->GetStyle() & WS_VISIBLE) && hosted.count(child->GetSafeHwnd()) == 0 &&
+          !child->GetRectInParent().IsRectEmpty())
+        loose.push_back(child);
+    std::stable_sort(loose.begin(), loose.end(), [](CWnd* a, CWnd* b) {
+      const CRect ra = a->GetRectInParent(), rb = b->GetRectInParent();
+      return ra.top != rb.top ? ra.top < rb.top : ra.left < rb.left;
+    });
+    return loose;
   }
 
   // The links of the model's link items, in the order Rebuild makes them.
@@ -958,6 +987,7 @@ private:
   void Rebuild(wxScrolledWindow& panel, CXTPTaskPanel& model) {
     ReleaseHosted();
     panel.GetSizer()->Clear(false);
+    if (m_footer) m_footer->Destroy();
     for (Pane& pane : m_panes)
       if (pane.pane != nullptr) pane.pane->Destroy();
     m_panes.clear();
@@ -1020,8 +1050,12 @@ private:
             if (hosted == nullptr || hosted->IsTopLevel()) break;
             hosted->Reparent(inside);
             hosted->Show();
-            const CRect r = CWnd::FromHandle(item->GetControlHandle())->GetRectInParent();
-            hosted->SetMinSize(wxSize(std::max(r.Width(), 1), std::max(r.Height(), 1)));
+            CWnd* control = CWnd::FromHandle(item->GetControlHandle());
+            const CRect r = control->GetRectInParent();
+            // A form lays its controls out again in whatever width the
+            // group gives it (its anchors); a single control keeps its own.
+            const bool form = control->GetWidgetKind() == WidgetKind::Dialog;
+            hosted->SetMinSize(wxSize(form ? 1 : std::max(r.Width(), 1), std::max(r.Height(), 1)));
             hostedPeer->SetPlacedByHolder(true);
             m_hosted.emplace_back(hosted, item->GetControlHandle());
             sizer->Add(hosted, 0, wxALL | wxEXPAND, 3);
@@ -1033,6 +1067,7 @@ private:
       }
       inside->SetSizer(sizer);
       pane->Collapse(group->IsExpanded() == FALSE);
+      KeepCaptionRow(*pane);
       pane->Bind(wxEVT_COLLAPSIBLEPANE_CHANGED, [this, handle, group](wxCollapsiblePaneEvent& e) {
         auto* owner = dynamic_cast<CXTPTaskPanel*>(CWnd::FromHandle(handle));
         if (m_applying || owner == nullptr) return;
@@ -1045,6 +1080,42 @@ private:
       m_panes.push_back({group, pane, group->GetCaption().str()});
       panel.GetSizer()->Add(pane, 0, wxEXPAND | wxALL, 4);
     }
+    // The loose children below the groups in rows as the model places them
+    // (one row for those of one top): the widest of a row takes what is
+    // left of the panel's width.
+    // They sit on a panel of their own, which paints the panel's colour
+    // between them.
+    const std::vector<CWnd*> loose = LooseChildren(model);
+    if (loose.empty()) return;
+    auto* footer = new wxPanel(&panel);
+    footer->SetBackgroundColour(panel.GetBackgroundColour());
+    auto* rows = new wxBoxSizer(wxVERTICAL);
+    footer->SetSizer(rows);
+    panel.GetSizer()->Add(footer, 0, wxEXPAND);
+    m_footer = footer;
+    wxBoxSizer* row = nullptr;
+    int rowTop = 0;
+    for (CWnd* child : loose) {
+      WxPeer* childPeer = Of(child);
+      wxWindow* widget = childPeer != nullptr ? childPeer->Widget() : nullptr;
+      if (widget == nullptr || widget->IsTopLevel()) continue;
+      const CRect r = child->GetRectInParent();
+      if (row == nullptr || r.top != rowTop) {
+        row = new wxBoxSizer(wxHORIZONTAL);
+        rows->Add(row, 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, 4);
+        rowTop = r.top;
+      }
+      widget->Reparent(footer);
+      widget->Show();
+      // In the model's size (the control draws what the model holds); a
+      // second one of a row keeps to the right as the model puts it.
+      widget->SetMinSize(wxSize(std::max(r.Width(), 1), std::max(r.Height(), 1)));
+      widget->SetSize(widget->GetMinSize());
+      childPeer->SetPlacedByHolder(true);
+      m_hosted.emplace_back(widget, child->GetSafeHwnd());
+      if (!row->IsEmpty()) row->AddStretchSpacer();
+      row->Add(widget, 0, wxRIGHT, 2);
+    }
   }
 
   std::string m_shape;
@@ -1054,6 +1125,7 @@ private:
   std::map<const wxHyperlinkCtrl*, std::pair<CXTPTaskPanelGroupItem*, UINT>> m_linkItems;
   std::vector<std::pair<wxWeakRef<wxWindow>, HWND>> m_hosted;
   wxWeakRef<wxWindow> m_store;
+  wxWeakRef<wxWindow> m_footer;  // the loose children's panel
 };
 
 }  // namespace

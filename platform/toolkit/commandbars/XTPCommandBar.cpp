@@ -10,6 +10,7 @@
 #include "platform/win/ModuleResources.h"
 #include "platform/toolkit/commandbars/XTPCommandBars.h"
 #include "platform/toolkit/commandbars/XTPControl.h"
+#include "platform/toolkit/commandbars/XTPControlColor.h"
 #include "platform/toolkit/commandbars/XTPImageManager.h"
 #include "platform/window/CDC.h"
 #include "platform/window/CFrameWnd.h"
@@ -410,10 +411,13 @@ UINT CXTPPopupBar::Track(int x, int y, UINT flags, CWnd* owner) {
   CWnd* site = GetSite();
   if (owner == nullptr) owner = m_ownerWindow != nullptr ? m_ownerWindow : site;
   UINT chosen = 0;
-  // A gallery is no menu item: popups that hold one show as windows too.
+  // A gallery or a slider is no menu item: popups that hold one show as
+  // windows too.
   bool shownAsBar = dynamic_cast<CXTPPopupToolBar*>(this) != nullptr;
-  for (int i = 0; !shownAsBar && i < m_controls->GetCount(); ++i)
-    shownAsBar = m_controls->GetAt(i)->IsVisible() && dynamic_cast<CXTPControlGallery*>(m_controls->GetAt(i)) != nullptr;
+  for (int i = 0; !shownAsBar && i < m_controls->GetCount(); ++i) {
+    CXTPControl* c = m_controls->GetAt(i);
+    shownAsBar = c->IsVisible() && (dynamic_cast<CXTPControlGallery*>(c) != nullptr || dynamic_cast<CXTPControlSlider*>(c) != nullptr);
+  }
   if (g_toolBarTracker == nullptr || !shownAsBar || !g_toolBarTracker(*this, x, y, flags, owner, chosen)) {
     std::vector<std::unique_ptr<CMenu>> keep;
     CMenu menu;
