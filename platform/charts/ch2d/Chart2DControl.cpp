@@ -207,8 +207,11 @@ std::vector<Chart2DControl::LegendEntry> Chart2DControl::LegendEntries() const {
     const std::vector<std::string> names = SetLabels(group);
     const XrtDataObject* data = Data(group);
     for (size_t s = 0; s < names.size(); ++s) {
+      // A label beyond the data's sets names no series (one left from a
+      // plot that had more), a hidden set a series that is not drawn.
       const size_t first = s * static_cast<size_t>(SetsPerSeries(group));
-      if (data != nullptr && first < data->display.size() && data->display[first] == 2) continue;
+      if (data != nullptr && (first >= data->y.size() || (first < data->display.size() && data->display[first] == 2)))
+        continue;
       entries.push_back({group, static_cast<int>(s), names[s]});
     }
   }

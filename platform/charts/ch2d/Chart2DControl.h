@@ -101,7 +101,8 @@ public:
   void StoreSetLabels(int group, const std::vector<std::string>& labels);
   const char* SetLabelText(int group, int index) const;
   // What the legend lists, top to bottom: group 1's series, then group
-  // 2's, each series whose first set is shown (a hidden series is no entry).
+  // 2's, each labelled series the data holds whose first set is shown (a
+  // hidden series is no entry, nor a label beyond the data's sets).
   struct LegendEntry {
     int group = 1;
     int series = 0;  // from 0

@@ -156,8 +156,9 @@ TEST_F(LabelRectChart, LegendRectangleAndEntryPicks) {
   }
 }
 
-// A hidden series is no legend entry: the box holds the shown ones only and
-// a pick on an entry finds the series it names, not its position among all.
+// A hidden series is no legend entry, nor a label left beyond the data's
+// sets: the box holds the shown ones only and a pick on an entry finds the
+// series it names, not its position among all.
 TEST_F(LabelRectChart, TheLegendListsTheShownSeriesOnly) {
   XrtInsertSetLabel(handle, 0, "first");
   XrtInsertSetLabel(handle, 1, "second");
@@ -190,6 +191,16 @@ TEST_F(LabelRectChart, TheLegendListsTheShownSeriesOnly) {
   XrtDataSetDisplay(data, 0, 1);
   EXPECT_EQ(control->LegendEntries().size(), 3u);
   EXPECT_EQ(control->LegendEntries().front().name, "first");
+  // Data of one set: the second label names no series.
+  XrtDataHandle one = XrtDataCreate(1, 1, 3);
+  const float xs[] = {1, 5, 9}, ys[] = {10, 50, 90};
+  XrtDataSetXData(one, 0, xs, 3, 0);
+  XrtDataSetYData(one, 0, ys, 3, 0);
+  ASSERT_EQ(XrtSetValues(handle, 768, one, 0), 1);
+  XrtDataDestroy(one);
+  names.clear();
+  for (const auto& entry : control->LegendEntries()) names.push_back(entry.name);
+  EXPECT_EQ(names, (std::vector<std::string>{"first", "third"}));
 }
 
 }  // namespace
