@@ -233,7 +233,17 @@ std::string Pick(std::uintptr_t number, int index) {
     tabs->ClickTab(index);
     return "picked";
   }
-  return "not a tree or tabs";
+  // An entry of a combo box, chosen as its list chooses it: selected, and
+  // the owner told.
+  if (auto* combo = dynamic_cast<CComboBox*>(window)) {
+    if (index < 0 || index >= combo->GetCount()) return "no such entry";
+    combo->SetCurSel(index);
+    if (CWnd* parent = combo->GetParent())
+      parent->SendMessage(WM_COMMAND, MAKEWPARAM(combo->GetDlgCtrlID(), CBN_SELCHANGE),
+                          reinterpret_cast<LPARAM>(combo->GetSafeHwnd()));
+    return "picked";
+  }
+  return "not a tree, tabs or a combo box";
 }
 
 class Channel : public wxTimer {

@@ -13,7 +13,8 @@
 //   toplevels       the toolkit's shown top-level windows, one "top" line
 //                   (tab, title) each
 //   pick HANDLE N   presses the mouse on item N of a tree control (its
-//                   items depth first) or on tab N of a property sheet
+//                   items depth first) or on tab N of a property sheet,
+//                   or chooses entry N of a combo box as its list does
 //   ribbon          what the shown ribbons show: a "page" line (tab,
 //                   index, 0/1 whether it is the active page, its label)
 //                   per page, and a "hovered" line (tab, the button's id,

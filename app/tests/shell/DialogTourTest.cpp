@@ -13,8 +13,9 @@
 // desktop's own dialogs) then closes it and leaves no other window behind.
 // On the scores plot, the plot area dialog's line pages then switch the
 // Hotelling ellipse and the limit lines off and on again, which the screen
-// shows; on the 3D scores plot, closing the plot's window empties its
-// settings dialog.
+// shows, and the Find pane opens its second group and picks a value with
+// its sliders; on the 3D scores plot, closing the plot's window empties
+// its settings dialog.
 // The cases come from the program's own registry, so a new dialog joins the
 // tour by its registration; a menu command captioned as opening a dialog
 // ("...") that is not registered fails without a display. Nothing may write
@@ -37,6 +38,7 @@
 #include <vector>
 
 #include "app/core/DialogCommands.h"
+#include "app/taskpane/find/FindValuePicker.h"
 #include "app/shell/mainframe/RibbonLayout.h"
 #include "app/tests/shell/ScreenShot.h"
 #include "app/tests/shell/ScreenTestSupport.h"
@@ -360,6 +362,7 @@ protected:
 
   void SwitchTheLinesOffAndOn();
   void CloseThe3DPlotUnderItsSettings();
+  void UseTheFindPane();
 
   std::string root, channel, artefacts;
   int pagesVisited = 0;  // the pages and tabs looked at so far
@@ -453,6 +456,118 @@ void OzmiraDialogTour::CloseThe3DPlotUnderItsSettings() {
   ASSERT_NO_FATAL_FAILURE(Cancel(Dialogs(), "the settings of a closed 3D plot"));
 }
 
+// What the "windows" answer shows of the Find pane (window 182): the forms
+// of its open groups, their field, operator and value boxes, and its
+// two-groups box below the groups; only windows the screen shows.
+struct FindPaneView {
+  std::vector<Win> forms, fields, operators, values;
+  bool hasTwoGroups = false;
+  Win twoGroups;
+  Dump dump;
+};
+
+FindPaneView ViewOfFindPane(const std::string& answer) {
+  FindPaneView v;
+  v.dump = ParseDump(answer);
+  int paneDepth = -1;
+  for (const Win& w : v.dump.windows) {
+    if (paneDepth >= 0 && w.depth <= paneDepth) paneDepth = -1;
+    if (w.kind == "Window" && w.id == 182) {
+      paneDepth = w.depth;
+      continue;
+    }
+    if (paneDepth < 0 || !w.model || !w.shown || w.width <= 0) continue;
+    if (w.kind == "Dialog") v.forms.push_back(w);
+    if (w.kind == "ComboBox" && w.id == 1193) v.fields.push_back(w);
+    if (w.kind == "ComboBox" && w.id == 1093) v.operators.push_back(w);
+    if (w.kind == "ComboBox" && w.id == 1087) v.values.push_back(w);
+  }
+  for (const Win& w : v.dump.windows)
+    if (w.kind == "Button" && w.id == 1188 && w.model && w.shown) {
+      v.twoGroups = w;
+      v.hasTwoGroups = true;
+    }
+  return v;
+}
+
+// The Find pane with the scores plot active, as a person uses it: the
+// first group's form and the pane's buttons below it; a click on the
+// caption between them ("And...") opens the second group, whose form
+// offers the same fields. In the first group, "Sepal.Length" and "is
+// greater than or equal to" chosen, a click on the value box opens the
+// sliders; five steps of the value slider with the arrow key write the
+// value it maps to over the data's range (the smallest and largest
+// Sepal.Length of the shipped table); Escape closes them.
+void OzmiraDialogTour::UseTheFindPane() {
+  ASSERT_EQ("done", Ask("command 57636"));
+  FindPaneView pane;
+  ASSERT_TRUE(AskUntil([&] {
+    pane = ViewOfFindPane(Ask("windows"));
+    return pane.forms.size() == 1 && pane.hasTwoGroups;
+  })) << "the Find pane shows " << pane.forms.size() << " forms:\n" << pane.dump.text;
+  const Win first = pane.forms.front(), box = pane.twoGroups;
+  EXPECT_GT(box.y, first.y + first.height) << "the pane's buttons are not below the first group";
+  ASSERT_EQ(1u, pane.fields.size());
+  const int fieldCount = IndexOf(pane.dump, pane.fields.front().handle, "entry", "Species") + 1;
+  EXPECT_GT(fieldCount, 1) << "the field list holds no variables";
+
+  // The second group's caption lies between the first group and the box.
+  const std::string click = "xdotool mousemove --sync " + std::to_string(first.x + 30) + " " +
+                            std::to_string((first.y + first.height + box.y) / 2) + " click 1";
+  ASSERT_EQ(0, std::system(click.c_str()));
+  ASSERT_TRUE(AskUntil([&] {
+    pane = ViewOfFindPane(Ask("windows"));
+    return pane.forms.size() == 2;
+  })) << "the second group did not open:\n" << pane.dump.text;
+  ASSERT_EQ(2u, pane.fields.size());
+  EXPECT_EQ(fieldCount, IndexOf(pane.dump, pane.fields[1].handle, "entry", "Species") + 1);
+  EXPECT_GT(pane.forms[1].y, pane.forms[0].y + pane.forms[0].height);
+  ASSERT_TRUE(pane.hasTwoGroups);
+  EXPECT_GT(pane.twoGroups.y, pane.forms[1].y + pane.forms[1].height);
+
+  // The first group's condition.
+  const int field = IndexOf(pane.dump, pane.fields.front().handle, "entry", "Sepal.Length");
+  ASSERT_GE(field, 0) << pane.dump.text;
+  ASSERT_EQ("picked", Ask("pick " + std::to_string(pane.fields.front().handle) + " " + std::to_string(field)));
+  pane = ViewOfFindPane(Ask("windows"));
+  ASSERT_FALSE(pane.operators.empty());
+  const int op = IndexOf(pane.dump, pane.operators.front().handle, "entry", "is greater than or equal to");
+  ASSERT_GE(op, 0) << pane.dump.text;
+  ASSERT_EQ("picked", Ask("pick " + std::to_string(pane.operators.front().handle) + " " + std::to_string(op)));
+  pane = ViewOfFindPane(Ask("windows"));
+  ASSERT_FALSE(pane.values.empty());
+  const Win value = pane.values.front();
+  ASSERT_NO_FATAL_FAILURE(ClickOn(value));
+  EXPECT_FALSE(screentest::VisibleWindowNamed("^Find value sliders$").empty()) << "no sliders opened";
+
+  // The data's range of the field.
+  std::istringstream table(ReadFile(std::string(OZ_TEST_DATA_DIR) + "/../../../examples/iris.csv"));
+  std::string line;
+  std::getline(table, line);
+  float low = 1e9f, high = -1e9f;
+  while (std::getline(table, line)) {
+    std::istringstream cells(line);
+    std::string id, length;
+    std::getline(cells, id, ',');
+    std::getline(cells, length, ',');
+    low = std::min(low, std::stof(length));
+    high = std::max(high, std::stof(length));
+  }
+  char expected[32];
+  std::snprintf(expected, sizeof expected, "%g", static_cast<double>(FindMappedValue(5, 0, 100, low, high)));
+  ASSERT_EQ(0, std::system("xdotool key Right Right Right Right Right"));
+  std::string shown;
+  EXPECT_TRUE(AskUntil([&] {
+    const FindPaneView now = ViewOfFindPane(Ask("windows"));
+    shown = now.values.empty() ? "(no value box)" : now.values.front().text;
+    return shown == expected;
+  })) << "the value box shows \"" << shown << "\", not " << expected;
+  ASSERT_EQ(0, std::system("xdotool key Escape"));
+  EXPECT_TRUE(AskUntil([] {
+    return CommandOutput("xdotool search --onlyvisible --name '^Find value sliders$' 2>/dev/null").empty();
+  })) << "Escape did not close the sliders";
+}
+
 TEST_F(OzmiraDialogTour, EveryRegisteredDialogShowsTheControlsOfEachOfItsPages) {
   using dialogcommands::Needs;
   const std::string ozmira = OZ_OZMIRA_PROGRAM;
@@ -519,6 +634,7 @@ TEST_F(OzmiraDialogTour, EveryRegisteredDialogShowsTheControlsOfEachOfItsPages) 
     }
     if (stage.needs == Needs::Plot) {
       ASSERT_NO_FATAL_FAILURE(SwitchTheLinesOffAndOn());
+      ASSERT_NO_FATAL_FAILURE(UseTheFindPane());
     }
     if (stage.needs == Needs::Plot3D) {
       ASSERT_NO_FATAL_FAILURE(CloseThe3DPlotUnderItsSettings());
