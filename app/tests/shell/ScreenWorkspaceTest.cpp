@@ -471,6 +471,98 @@ protected:
     ASSERT_TRUE(Xdo("windowsize " + window + " " + std::to_string(width) + " " + std::to_string(height)));
     ASSERT_TRUE(StepUntil(window, "settings-pane-10", [&](const WindowShot& s) { return s.height == height; }));
   }
+  // The first component's loadings as columns, from the first picture of
+  // the Loadings drop-down (the first button of the Variable plots group):
+  // each bar runs from 0 to its variable's loading, and the whisker beyond
+  // its end reaches the end of the loading's confidence interval, both read
+  // from the project; the plot's scale is measured on the bars' ends.
+  // (p and ci read from the project before the program holds it.)
+  void LoadingsWhiskersSteps(const std::string& window, const std::vector<double>& p, const std::vector<double>& ci) {
+    ASSERT_EQ(p.size(), ci.size());
+    ASSERT_GE(p.size(), 2u);
+    ASSERT_NO_FATAL_FAILURE(ShootWithPopups(window));
+    ASSERT_TRUE(StepUntil(window, "loadings-1", [](const WindowShot& s) { return GroupCaptions(s).size() >= 2; }));
+    const std::pair<int, int> group = GroupCaptions(shot)[1];
+    const WindowShot before = shot;
+    auto green = [](std::uint32_t c) {
+      return ((c >> 16) & 0xFF) < 40 && ((c >> 8) & 0xFF) > 100 && ((c >> 8) & 0xFF) < 160 && (c & 0xFF) > 70 &&
+             (c & 0xFF) < 130;
+    };
+    // The drop-down's arrow under the button's caption; its pictures below
+    // the ribbon, the first one "Comp 1" of "Loadings vs. Num".
+    int tries = 0;
+    Blob first;
+    ASSERT_TRUE(StepUntil(window, "loadings-2", [&](const WindowShot& s) {
+      if (tries++ % 20 == 0) Click(window, group.first + 30, kRibbonHeight - 11);
+      std::vector<Blob> icons = Blobs(s, green, std::max(0, group.first - 40), kRibbonHeight + 2,
+                                      std::min(s.width, group.first + 260), std::min(s.height, kRibbonHeight + 200));
+      std::erase_if(icons, [](const Blob& b) { return b.count < 100; });
+      if (icons.empty()) return false;
+      first = *std::min_element(icons.begin(), icons.end(), [](const Blob& a, const Blob& b) {
+        return std::abs(a.y - b.y) > 8 ? a.y < b.y : a.x < b.x;
+      });
+      return true;
+    })) << "the Loadings drop-down did not open";
+    Click(window, static_cast<int>(first.x), static_cast<int>(first.y));
+    // The bars: wide blobs of the series colour; the whiskers: thin ones at
+    // a bar's middle, above a positive bar or below a negative one (a line
+    // of one pixel on a pixel edge, drawn over two in a paler red).
+    auto whiskerInk = [](std::uint32_t c) {
+      const int r = (c >> 16) & 0xFF, g = (c >> 8) & 0xFF, b = c & 0xFF;
+      return r >= 0xB0 && g < 0xA0 && b < 0xA0 && r - g > 60;
+    };
+    const int right = PaneCaption(before).first > 0 ? PaneCaption(before).first - 6 : before.width;
+    std::vector<Blob> bars, whiskers;
+    ASSERT_TRUE(StepUntil(window, "loadings-3", [&](const WindowShot& s) {
+      bars.clear();
+      whiskers.clear();
+      for (const Blob& b : Blobs(s, whiskerInk, 0, kPageTop, right, s.height - kToolBarSearch)) {
+        if (b.right - b.left >= 20 && b.count >= 300) bars.push_back(b);
+        else if (b.right - b.left <= 14 && b.bottom - b.top >= 3) whiskers.push_back(b);
+      }
+      return bars.size() == p.size();
+    })) << bars.size() << " bars for " << p.size() << " loadings";
+    Keep(window, "loadings-whiskers", "settings-tour");
+    std::sort(bars.begin(), bars.end(), [](const Blob& a, const Blob& b) { return a.x < b.x; });
+    // A bar's ink lies inside its outline: the edges are a pixel beyond,
+    // read off a column clear of its whisker.
+    double zero = 0, scale = 0;
+    std::vector<std::pair<int, int>> ends;
+    for (std::size_t i = 0; i < bars.size(); ++i) {
+      const int x = bars[i].left + 3;
+      int top = bars[i].bottom, bottom = bars[i].top;
+      for (int y = bars[i].top; y <= bars[i].bottom; ++y)
+        if (SymbolInk(shot.At(x, y))) {
+          top = std::min(top, y);
+          bottom = std::max(bottom, y);
+        }
+      ends.emplace_back(top - 1, bottom + 1);
+      const double zeroEdge = p[i] > 0 ? bottom + 1 : top - 1, valueEdge = p[i] > 0 ? top - 1 : bottom + 1;
+      zero += zeroEdge / bars.size();
+      scale += (valueEdge - zeroEdge) / p[i] / bars.size();
+    }
+    for (std::size_t i = 0; i < bars.size(); ++i) {
+      SCOPED_TRACE("loading " + std::to_string(i + 1));
+      const double middle = (bars[i].left + bars[i].right) / 2.0;
+      const Blob* whisker = nullptr;
+      for (const Blob& w : whiskers)
+        if (std::abs(w.x - middle) <= 4 && (p[i] > 0 ? w.bottom <= ends[i].first + 2 : w.top >= ends[i].second - 2))
+          whisker = &w;
+      std::string seen;
+      for (const Blob& w : whiskers)
+        seen += " (" + std::to_string(w.left) + "-" + std::to_string(w.right) + ", " + std::to_string(w.top) + "-" +
+                std::to_string(w.bottom) + ")";
+      ASSERT_NE(nullptr, whisker) << "no whisker beyond the bar " << bars[i].left << "-" << bars[i].right << ", "
+                                  << ends[i].first << "-" << ends[i].second << "; thin blobs:" << seen;
+      const double expected = zero + scale * (p[i] > 0 ? p[i] + ci[i] : p[i] - ci[i]);
+      EXPECT_NEAR(p[i] > 0 ? whisker->top : whisker->bottom, expected, 3.0)
+          << "loading " << p[i] << ", interval " << ci[i];
+      // The bar's own end, against the scale the others give.
+      EXPECT_NEAR(p[i] > 0 ? ends[i].first : ends[i].second, zero + scale * p[i], 3.0);
+    }
+    m_crop.clear();
+  }
+
   // Every combo arrow of the pane below its caption, wherever it stands
   // across the pane, top first.
   static std::vector<Blob> PaneArrows(const WindowShot& s, int paneLeft, int paneTop) {
@@ -783,6 +875,8 @@ TEST_F(OzmiraScreenWorkspaceTest, TheTabRowShowsTheWorkspacesTabsAndTheirCaption
   // scores plot shows.
   const std::string path = folder + "/iris.otp";
   ASSERT_NO_FATAL_FAILURE(MakeExampleProject(path));
+  std::vector<double> loadings, intervals;
+  ASSERT_NO_FATAL_FAILURE(screentest::ReadLoadingsWithIntervals(path, 1, loadings, intervals));
   const std::string window = Start(path);
   ASSERT_FALSE(window.empty()) << "no window of the program appeared";
 
@@ -844,6 +938,7 @@ TEST_F(OzmiraScreenWorkspaceTest, TheTabRowShowsTheWorkspacesTabsAndTheirCaption
   }
 
   ASSERT_NO_FATAL_FAILURE(SettingsPaneSteps(window));
+  ASSERT_NO_FATAL_FAILURE(LoadingsWhiskersSteps(window, loadings, intervals));
 
   // A click on the Report tab: the report workspace again.
   tabs = TabCaptions(shot);
