@@ -13,8 +13,9 @@
 // desktop's own dialogs) then closes it and leaves no other window behind.
 // On the scores plot, the plot area dialog's line pages then switch the
 // Hotelling ellipse and the limit lines off and on again, which the screen
-// shows, and the Find pane opens its second group and picks a value with
-// its sliders; on the 3D scores plot, closing the plot's window empties
+// shows, the Find pane opens its second group and picks a value with its
+// sliders, and the observations' spectrum lists the observations by their
+// identifiers; on the 3D scores plot, closing the plot's window empties
 // its settings dialog.
 // The cases come from the program's own registry, so a new dialog joins the
 // tour by its registration; a menu command captioned as opening a dialog
@@ -337,6 +338,20 @@ protected:
     }
     return -1;
   }
+  // The texts of the lines of its kind after the window of handle.
+  static std::vector<std::string> EntriesOf(const Dump& dump, std::uintptr_t handle) {
+    std::vector<std::string> texts;
+    std::istringstream lines(dump.text);
+    bool inside = false;
+    for (std::string line; std::getline(lines, line);) {
+      if (line.rfind("win\t", 0) == 0) {
+        inside = line.find("\t" + std::to_string(handle) + "\t") != std::string::npos;
+        continue;
+      }
+      if (inside && line.rfind("entry\t", 0) == 0) texts.push_back(line.substr(line.find('\t', 6) + 1));
+    }
+    return texts;
+  }
   // Pixels of the screen near colour (each channel within 48), counted on
   // a picture that two shots in a row show alike (the plot has redrawn).
   int ColourOnScreen(std::uint32_t colour, const std::string& name) {
@@ -363,6 +378,7 @@ protected:
   void SwitchTheLinesOffAndOn();
   void CloseThe3DPlotUnderItsSettings();
   void UseTheFindPane();
+  void ChooseObservationsOfTheSpectrum();
 
   std::string root, channel, artefacts;
   int pagesVisited = 0;  // the pages and tabs looked at so far
@@ -568,6 +584,33 @@ void OzmiraDialogTour::UseTheFindPane() {
   })) << "Escape did not close the sliders";
 }
 
+// The observations' values as a spectrum (the filtered-spectrum command):
+// the Settings pane's "Select observations" list offers, after "Select
+// all" and "Select none", each observation by its identifier, in the
+// table's order (the shipped table's flowers, numbered as its first
+// column numbers them).
+void OzmiraDialogTour::ChooseObservationsOfTheSpectrum() {
+  std::vector<std::string> flowers{"Select all", "Select none"};
+  std::istringstream table(ReadFile(std::string(OZ_TEST_DATA_DIR) + "/../../../examples/iris.csv"));
+  std::string line;
+  std::getline(table, line);
+  while (std::getline(table, line)) flowers.push_back(line.substr(0, line.find(',')));
+  ASSERT_EQ("done", Ask("command 32892"));
+  ASSERT_EQ("done", Ask("command 33034"));
+  std::vector<std::string> entries;
+  Dump dump;
+  EXPECT_TRUE(AskUntil([&] {
+    dump = ParseDump(Ask("windows"));
+    for (const Win& w : dump.windows)
+      if (w.kind == "ComboBox" && w.model && w.shown && IndexOf(dump, w.handle, "entry", "Select none") == 1) {
+        entries = EntriesOf(dump, w.handle);
+        return entries == flowers;
+      }
+    return false;
+  })) << entries.size() << " entries for the " << flowers.size() - 2 << " flowers, the third \""
+      << (entries.size() > 2 ? entries[2] : std::string()) << "\":\n" << dump.text;
+}
+
 TEST_F(OzmiraDialogTour, EveryRegisteredDialogShowsTheControlsOfEachOfItsPages) {
   using dialogcommands::Needs;
   const std::string ozmira = OZ_OZMIRA_PROGRAM;
@@ -635,6 +678,7 @@ TEST_F(OzmiraDialogTour, EveryRegisteredDialogShowsTheControlsOfEachOfItsPages) 
     if (stage.needs == Needs::Plot) {
       ASSERT_NO_FATAL_FAILURE(SwitchTheLinesOffAndOn());
       ASSERT_NO_FATAL_FAILURE(UseTheFindPane());
+      ASSERT_NO_FATAL_FAILURE(ChooseObservationsOfTheSpectrum());
     }
     if (stage.needs == Needs::Plot3D) {
       ASSERT_NO_FATAL_FAILURE(CloseThe3DPlotUnderItsSettings());
