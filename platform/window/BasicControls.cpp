@@ -174,6 +174,25 @@ void CButton::DrawDefault(CDC& dc) {
     const int box = 13;
     const int top = r.top + (r.Height() - box) / 2;
     CRect b(r.left, top, r.left + box, top + box);
+    if (type == BS_RADIOBUTTON || type == BS_AUTORADIOBUTTON) {
+      // A radio button is round, with a dot when it is chosen.
+      CPen rim(PS_SOLID, 1, kShadowColour);
+      CBrush face(kWindowColour), dot(kTextColour);
+      CPen* oldPen = dc.SelectObject(&rim);
+      CBrush* oldBrush = dc.SelectObject(&face);
+      dc.Ellipse(&b);
+      if (m_check != BST_UNCHECKED) {
+        CRect mark(b);
+        mark.DeflateRect(4, 4);
+        dc.SelectObject(&dot);
+        dc.Ellipse(&mark);
+      }
+      dc.SelectObject(oldPen);
+      dc.SelectObject(oldBrush);
+      CRect t(r.left + box + 4, r.top, r.right, r.bottom);
+      DrawControlText(dc, text, t, DT_LEFT | DT_VCENTER | DT_SINGLELINE, enabled);
+      return;
+    }
     dc.FillSolidRect(&b, kWindowColour);
     dc.Draw3dRect(&b, kShadowColour, kShadowColour);
     if (m_check != BST_UNCHECKED) {

@@ -480,3 +480,37 @@ TEST(ControlCaptions, TheMnemonicMarkIsNotDrawnButAnEditShowsItsText) {
     EXPECT_EQ(c.same, picture(c, c.marked, "marked") == picture(c, c.plain, "plain")) << c.what;
   host.DestroyWindow();
 }
+
+// A check box is a square with a square mark; a radio button a circle with
+// a round dot when chosen, as the desktop draws them.
+TEST(ControlCaptions, RadioButtonsAreRoundAndCheckBoxesSquare) {
+  ui::test::Driver driver;
+  CWnd host;
+  ASSERT_TRUE(host.Create(nullptr, "Host", WS_VISIBLE, CRect(0, 0, 200, 100), nullptr, 0));
+  struct Case {
+    const char* what;
+    DWORD style;
+    int check;
+    int ellipses;  // the box, and the dot of a chosen one
+  };
+  const Case cases[] = {{"check box", BS_AUTOCHECKBOX, BST_CHECKED, 0},
+                        {"radio button", BS_AUTORADIOBUTTON, BST_UNCHECKED, 1},
+                        {"chosen radio button", BS_AUTORADIOBUTTON, BST_CHECKED, 2},
+                        {"plain radio button", BS_RADIOBUTTON, BST_CHECKED, 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CButton button;
+    ASSERT_TRUE(button.Create("and", WS_CHILD | WS_VISIBLE | c.style, CRect(0, 0, 60, 20), &host, 1));
+    button.SetCheck(c.check);
+    ui::DcRecording recording;
+    CDC dc;
+    dc.CreateCompatibleDC(nullptr);
+    dc.SetRecording(&recording);
+    host.PaintTree(dc);
+    int ellipses = 0;
+    for (const auto& call : recording.calls) ellipses += call.rfind("Ellipse ", 0) == 0;
+    EXPECT_EQ(c.ellipses, ellipses);
+    button.DestroyWindow();
+  }
+  host.DestroyWindow();
+}
