@@ -35,7 +35,7 @@ bool HoldsSlider(CXTPPopupBar& popup) {
   return false;
 }
 
-wxString Shown(const CString& text) { return wxString::FromUTF8(text.GetString()); }
+wxString SliderPopupText(const CString& text) { return wxString::FromUTF8(text.GetString()); }
 
 class SliderPopupWindow : public wxPopupTransientWindow {
 public:
@@ -61,14 +61,14 @@ public:
       }
       if (c->GetType() == xtpControlLabel) {
         auto* heading = new wxStaticText(panel, wxID_ANY, wxString());
-        heading->SetLabelText(Shown(c->GetCaption()));
+        heading->SetLabelText(SliderPopupText(c->GetCaption()));
         heading->SetFont(heading->GetFont().Bold());
         rows->Add(heading, 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, 6);
         continue;
       }
       // A caption row: a click picks its slider's value and closes.
       auto* row = new wxButton(panel, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize, wxBU_LEFT | wxBORDER_NONE);
-      row->SetLabelText(Shown(c->GetCaption()));
+      row->SetLabelText(SliderPopupText(c->GetCaption()));
       const int id = c->GetID();
       row->Bind(wxEVT_BUTTON, [this, id](wxCommandEvent&) { Pressed(id); });
       rows->Add(row, 0, wxEXPAND | wxLEFT | wxRIGHT, 2);
@@ -106,7 +106,7 @@ private:
     Context::Get().PumpPosted();
     for (auto& [captionId, row] : m_captions)
       if (CXTPControl* c = Control(captionId)) {
-        const wxString text = Shown(c->GetCaption());
+        const wxString text = SliderPopupText(c->GetCaption());
         if (row->GetLabelText() != text) row->SetLabelText(text);
       }
   }
