@@ -56,6 +56,24 @@ std::size_t& ConstructedRows(NCDataVector<T>* rows) {
 
 int RowsPerMakeTask(int columns);
 
+// The fewest blocks of rows made or freed on the team. A job of fewer (a
+// one-column matrix of ten thousand rows is six) costs its start and the
+// wait for the team's last thread more than its blocks' work, which is a
+// few microseconds each; on a loaded machine a team thread that is not
+// running holds the job up by its time slice. Its blocks then run one
+// after the other on the calling thread, each as a task would.
+constexpr int kLeastTeamRowBlocks = 8;
+
+bool RowBlocksOnTeam(int blocks) { return blocks >= kLeastTeamRowBlocks; }
+
+void RunRowBlocks(int blocks, const std::function<void(int)>& task) {
+  if (!RowBlocksOnTeam(blocks)) {
+    for (int block = 0; block < blocks; ++block) task(block);
+    return;
+  }
+  NCMultiThreading::RunTasks(blocks, task);
+}
+
 // Destroys the constructed slots and frees the array. A tall table's rows
 // that are their buffer's sole holder go by blocks in parallel: each lets
 // go of a count cell and of a buffer (mostly its share of a block of
@@ -72,7 +90,8 @@ void FreeRows(NCDataVector<T>* rows) {
     const int blockRows = RowsPerMakeTask(rows[1].size());
     // A table whose end rows share their buffers is mostly a selection of
     // another's rows: nothing of it would be freed in parallel.
-    if (count > blockRows && !rows[1].SharesBuffer() && !rows[made - 1].SharesBuffer()) {
+    if (RowBlocksOnTeam((count + blockRows - 1) / blockRows) && !rows[1].SharesBuffer() &&
+        !rows[made - 1].SharesBuffer()) {
       // A job that could not start ran no task: the rows then go one by
       // one below.
       std::vector<char> left;
@@ -130,7 +149,7 @@ int RowsPerMakeTask(int columns) {
 
 // A row array whose rows 1..count are made by make(slot, i, block), which
 // constructs row i in the raw slot or throws and leaves it raw. Blocks of
-// rows run as tasks (TaskTeam.h), each with one buffer block (BufferBlock.h)
+// rows run as tasks (TaskTeam.h; RunRowBlocks), each with one buffer block (BufferBlock.h)
 // with room for buffers of size(i) elements for its rows i (none where
 // size(i) < 1), from which make takes row i's buffer. make must not change a
 // use count it shares with another row. On a failure every row made is
@@ -151,7 +170,7 @@ NCDataVector<T>* MakeRowsInParallel(int count, int blockRows, const Size& size, 
     for (int i = first; i < end; ++i) rows[i].~NCDataVector<T>();
   };
   try {
-    NCMultiThreading::RunTasks(blocks, [&](int block) {
+    RunRowBlocks(blocks, [&](int block) {
       const int first = 1 + block * blockRows;
       const int last = std::min(count, first + blockRows - 1);
       std::size_t room = 0;

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstring>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "numeric/containers/NCDataMatrix.h"
@@ -30,8 +31,11 @@ namespace {
 typedef NCDataMatrix<float> Matrix;
 typedef NCDataVector<float> Vector;
 
-// Tall enough for several blocks of rows at this width.
-constexpr int kTallRows = 5000;
+// Tall enough for the team's blocks of rows at this width (eight blocks
+// and more; a table of fewer is made and freed by blocks on the calling
+// thread, kFewBlockRows).
+constexpr int kTallRows = 20000;
+constexpr int kFewBlockRows = 5000;
 constexpr int kWidth = 3;
 
 // Cell (i, j) of the source table; every seventh cell missing.
@@ -194,12 +198,14 @@ TEST_P(ParallelCopyTest, UnlinkedCopyOfAWholeMatrix) {
 // Made with a fill value: the same rows as made one by one (values,
 // counts, capacity and the alignment of element 1).
 TEST_P(ParallelCopyTest, TallTableMadeWithAFillValue) {
-  for (float fill : {M, 0.0f, 2.5f}) {
-    const Matrix m(kTallRows, kWidth, fill);
+  for (const auto& [rows, fill] : {std::pair{kTallRows, M}, std::pair{kTallRows, 0.0f}, std::pair{kTallRows, 2.5f},
+                                   std::pair{kFewBlockRows, 2.5f}}) {
+    SCOPED_TRACE(rows);
+    const Matrix m(rows, kWidth, fill);
     const Vector one(kWidth, fill);
-    ASSERT_EQ(m.SizeRows(), kTallRows);
+    ASSERT_EQ(m.SizeRows(), rows);
     ASSERT_EQ(m.SizeColumns(), kWidth);
-    for (int i = 1; i <= kTallRows; ++i) {
+    for (int i = 1; i <= rows; ++i) {
       const Vector& row = m[i];
       ASSERT_EQ(row.size(), kWidth) << i;
       ASSERT_EQ(row.GetCapacity(), one.GetCapacity()) << i;
@@ -225,7 +231,7 @@ TEST_P(ParallelCopyTest, TallTableMadeWithAFillValue) {
 // and missing cells in the sources, and the double form.
 TEST_P(ParallelCopyTest, TallTableMadeFromRows) {
   const Matrix source = TallSource();
-  for (int rows : {kTallRows, 7, 0}) {
+  for (int rows : {kTallRows, kFewBlockRows, 7, 0}) {
     SCOPED_TRACE(rows);
     std::vector<const float*> from(static_cast<std::size_t>(rows), nullptr);
     for (int i = 1; i <= rows; ++i)
