@@ -1,7 +1,10 @@
 #include "plot/pages/PlotPageTemplates.h"
 
+#include <iterator>
 #include <mutex>
 
+#include "platform/classlib/CMenu.h"
+#include "platform/win/ModuleResources.h"
 #include "platform/win/Resources.h"
 #include "platform/window/CTreeCtrl.h"
 #include "platform/window/PickerControls.h"
@@ -86,8 +89,19 @@ const OvStringResource kPageStrings[] = {
 };
 const OvStringResourceRegistrar kRegisterPageStrings(kPageStrings, sizeof kPageStrings / sizeof kPageStrings[0]);
 
+// The element tree's context menu: its one entry starts editing the label
+// of the item under the mouse (series names).
+const OvMenuTemplateItem kTreeRenameMenu[] = {
+    {MF_POPUP | MF_END, 0, "Tree"},
+    {MF_STRING | MF_END, PlotPageIds::kRename, "Rename"},
+};
+const OvResource kPageMenus[] = {
+    {RT_MENU, PlotPageIds::kRenameMenu, nullptr, kTreeRenameMenu, sizeof kTreeRenameMenu},
+};
+
 void RegisterAll() {
   using namespace PlotPageIds;
+  OvRegisterResources(nullptr, kPageMenus, std::size(kPageMenus));
   ui::DialogTemplate dialog;
   dialog.id = kPropertiesDialog;
   dialog.caption = "Plot Settings";

@@ -17,9 +17,29 @@ constexpr unsigned kNoHelpTopic = 0xFFFFFFFFu;
 constexpr UINT kTreeBackground = 12003;
 constexpr COLORREF kInactiveCaption = RGB(191, 205, 219);
 constexpr DWORD kExControlParent = 0x00010000;
+constexpr UINT kLabelEditId = 1;
 }  // namespace
 
 // ---- OvPlotTreeCtrl ----
+
+// The box over a label while it is edited.
+class OvPlotTreeCtrl::LabelEdit : public CEdit {
+public:
+  explicit LabelEdit(OvPlotTreeCtrl& tree) : m_tree(tree) {}
+
+  LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == WM_KEYDOWN && (wParam == VK_RETURN || wParam == VK_ESCAPE)) {
+      m_tree.FinishLabelEdit(wParam == VK_ESCAPE);
+      return 0;
+    }
+    const LRESULT result = CEdit::DefWindowProc(message, wParam, lParam);
+    if (message == WM_KILLFOCUS && m_tree.IsEditingLabel()) m_tree.FinishLabelEdit(false);
+    return result;
+  }
+
+private:
+  OvPlotTreeCtrl& m_tree;
+};
 
 OvPlotTreeCtrl::OvPlotTreeCtrl() = default;
 OvPlotTreeCtrl::~OvPlotTreeCtrl() = default;
@@ -31,7 +51,57 @@ bool OvPlotTreeCtrl::CanEdit(HTREEITEM item) { return m_editItem != nullptr && m
 bool OvPlotTreeCtrl::EndLabelEdit(HTREEITEM item, const char* text) {
   if (m_editItem == nullptr || item == nullptr || text == nullptr) return false;
   m_editItem->ItemRenamed(item, text);
+  if (m_hWnd != nullptr) SetItemText(item, text);
   return true;
+}
+
+bool OvPlotTreeCtrl::EditLabel(HTREEITEM item) {
+  if (m_hWnd == nullptr || item == nullptr || !CanEdit(item)) return false;
+  if (IsEditingLabel()) FinishLabelEdit(false);
+  EnsureVisible(item);
+  CRect label;
+  if (!GetItemRect(item, &label, TRUE)) return false;
+  CRect client;
+  GetClientRect(&client);
+  // Room to type a longer name than the current one, within the tree.
+  label.right = std::max<LONG>(label.right, std::min<LONG>(client.right, label.left + 120));
+  if (!m_labelEdit) m_labelEdit = std::make_unique<LabelEdit>(*this);
+  if (m_labelEdit->GetSafeHwnd() == nullptr &&
+      !m_labelEdit->Create(WS_CHILD | WS_BORDER | ES_AUTOHSCROLL, label, this, kLabelEditId))
+    return false;
+  m_labelEdit->MoveWindow(label);
+  m_labelEdit->SetWindowText(GetItemText(item));
+  m_labelEdit->SetSel(0, -1);
+  m_labelItem = item;
+  m_labelEdit->ShowWindow(SW_SHOW);
+  m_labelEdit->SetFocus();
+  return true;
+}
+
+CEdit* OvPlotTreeCtrl::GetEditControl() const { return IsEditingLabel() ? m_labelEdit.get() : nullptr; }
+
+void OvPlotTreeCtrl::FinishLabelEdit(bool cancel) {
+  if (!IsEditingLabel()) return;
+  HTREEITEM item = m_labelItem;
+  m_labelItem = nullptr;
+  CString text;
+  m_labelEdit->GetWindowText(text);
+  m_labelEdit->ShowWindow(SW_HIDE);
+  if (GetFocus() == m_labelEdit.get()) SetFocus();
+  if (!cancel) EndLabelEdit(item, text);
+  Invalidate();
+}
+
+BOOL OvPlotTreeCtrl::PreTranslateMessage(void* message) {
+  MSG* msg = static_cast<MSG*>(message);
+  // Enter and Escape end the edit; the dialog around would take them for
+  // OK and Cancel.
+  if (msg != nullptr && IsEditingLabel() && msg->message == WM_KEYDOWN &&
+      (msg->wParam == VK_RETURN || msg->wParam == VK_ESCAPE)) {
+    m_labelEdit->SendMessage(WM_KEYDOWN, msg->wParam, msg->lParam);
+    return TRUE;
+  }
+  return OvTreeCtrl::PreTranslateMessage(message);
 }
 
 void OvPlotTreeCtrl::OnSelectionChanged() {
@@ -303,8 +373,7 @@ void PropertiesDialog::OnSaveSettings() {
 }
 
 void PropertiesDialog::OnRename() {
-  // The tree edits labels in place only on screen; headless there is
-  // nothing to start.
+  if (HTREEITEM item = m_tree.GetSelectedItem()) m_tree.EditLabel(item);
 }
 
 void PropertiesDialog::OnSize(UINT type, int cx, int cy) {

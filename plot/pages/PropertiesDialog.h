@@ -33,12 +33,25 @@ public:
   EditItem* GetEditItem() const { return m_editItem.get(); }
   bool CanEdit(HTREEITEM item);
   // What the tree's label editing reports when it ends: the new text is
-  // handed to the edit item; false (the edit refused) without one.
+  // handed to the edit item and the item shows it; false (the edit
+  // refused, the label kept) without one.
   bool EndLabelEdit(HTREEITEM item, const char* text);
   void OnSelectionChanged() override;
 
+  // In-place editing of an item's label, for items the edit item lets be
+  // renamed: a box over the label, which Enter (or leaving it) ends and
+  // Escape cancels.
+  bool EditLabel(HTREEITEM item);
+  bool IsEditingLabel() const { return m_labelItem != nullptr; }
+  CEdit* GetEditControl() const;
+  void FinishLabelEdit(bool cancel);
+  BOOL PreTranslateMessage(void* message) override;
+
 private:
+  class LabelEdit;
   std::unique_ptr<EditItem> m_editItem;
+  std::unique_ptr<LabelEdit> m_labelEdit;
+  HTREEITEM m_labelItem = nullptr;
 };
 
 // The placeholder that marks where the sheets go.

@@ -16,6 +16,7 @@
 
 #include "guicomponents/ColourPickerXP.h"
 #include "guicomponents/InfoTipWnd.h"
+#include "platform/classlib/CMenu.h"
 #include "platform/window/BasicControls.h"
 #include "plot/pages/AlarmZonesStylePage.h"
 #include "plot/pages/BubbleSettingsPage.h"
@@ -218,6 +219,61 @@ TEST_F(PlotAreaDialogTest, RenamedSeriesReachTheLiveChartWithApplyAndApplyIsDisa
     EXPECT_EQ(chart.GetChartGroup(1).GetSeriesLabels().GetLabel(1), CString("S1"));
     EXPECT_FALSE(dialog.CanApply());
     EXPECT_EQ(info.settingsChanged, 1);
+    EXPECT_EQ(tree.GetItemText(second), CString("Second")) << "the tree keeps the new name";
+    m_driver.Click(d, IDCANCEL);
+  });
+  dialog.DoModal();
+}
+
+// The road the user takes: the tree's context menu offers Rename, which puts
+// a box over the series' label; Escape leaves the name, Enter renames.
+TEST_F(PlotAreaDialogTest, RenameFromTheTreeMenuEditsTheSeriesLabelInPlace) {
+  CMenu menu;
+  ASSERT_TRUE(menu.LoadMenu(kRenameMenu));
+  ASSERT_NE(menu.GetSubMenu(0), nullptr);
+  ASSERT_EQ(menu.GetSubMenu(0)->GetMenuItemCount(), 1);
+  EXPECT_EQ(menu.GetSubMenu(0)->GetMenuItemID(0), kRename);
+  CString caption;
+  menu.GetSubMenu(0)->GetMenuString(0, caption, MF_BYPOSITION);
+  EXPECT_EQ(caption, CString("Rename"));
+  menu.DestroyMenu();
+
+  GroupsInfo& info = Groups();
+  Chart& chart = *info.ChartOf();
+  PlotAreaPropertiesDialog dialog(&info, &chart, 1, nullptr, -1);
+  m_driver.ScriptModal(kPropertiesDialog, [&](CDialog& d) {
+    OvPlotTreeCtrl& tree = dialog.GetTree();
+    Pick(tree, dialog.GetSeriesItem());
+    d.SendMessage(WM_COMMAND, kRename, 0);
+    EXPECT_EQ(tree.GetEditControl(), nullptr) << "the Series branch is not renamed";
+
+    HTREEITEM third = Find(tree, "S3");
+    Pick(tree, third);
+    struct Case {
+      WPARAM key;
+      const char* shown;
+      bool renamed;
+    };
+    for (const Case& c : {Case{VK_ESCAPE, "S3", false}, Case{VK_RETURN, "Third", true}}) {
+      d.SendMessage(WM_COMMAND, kRename, 0);
+      CEdit* edit = tree.GetEditControl();
+      ASSERT_NE(edit, nullptr);
+      CString start;
+      edit->GetWindowText(start);
+      EXPECT_EQ(start, CString("S3"));
+      edit->SetWindowText("Third");
+      MSG key{};
+      key.hwnd = edit->m_hWnd;
+      key.message = WM_KEYDOWN;
+      key.wParam = c.key;
+      EXPECT_TRUE(tree.PreTranslateMessage(&key)) << "the key is the box's, not the dialog's";
+      EXPECT_FALSE(tree.IsEditingLabel());
+      EXPECT_EQ(tree.GetItemText(third), CString(c.shown));
+      EXPECT_EQ(dialog.CanApply(), c.renamed);
+    }
+    ui::Context::Get().RunIdle();
+    m_driver.Click(d, kApply);
+    EXPECT_EQ(chart.GetChartGroup(1).GetSeriesLabels().GetLabel(3), CString("Third"));
     m_driver.Click(d, IDCANCEL);
   });
   dialog.DoModal();
