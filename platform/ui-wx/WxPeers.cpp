@@ -311,6 +311,21 @@ void OfferDialogKeys(wxTopLevelWindow* top, HWND dialog) {
       e.Skip();
       return;
     }
+    // The focused control and its parents inside the dialog see the key
+    // first, as they would before the dialog's own keys: a box editing a
+    // label in place ends its edit on Return and Escape.
+    if (CWnd* focus = CWnd::FromHandle(Context::Get().GetFocus())) {
+      MSG message{};
+      message.hwnd = focus->GetSafeHwnd();
+      message.message = WM_KEYDOWN;
+      message.wParam = escape ? VK_ESCAPE : VK_RETURN;
+      message.lParam = 1;
+      for (CWnd* w = focus; w != nullptr && w != model; w = w->GetParent())
+        if (w->PreTranslateMessage(&message)) {
+          Context::Get().PumpPosted();
+          return;
+        }
+    }
     UINT id = IDCANCEL;
     if (enter) {
       CWnd* focus = CWnd::FromHandle(Context::Get().GetFocus());

@@ -117,6 +117,14 @@ void DumpWindow(CWnd& window, int depth, std::ostream& out, std::set<const wxWin
   if (auto* tree = dynamic_cast<CTreeCtrl*>(&window)) {
     const std::vector<HTREEITEM> items = TreeItems(*tree);
     for (std::size_t i = 0; i < items.size(); ++i) out << "item\t" << i << '\t' << OneLine(tree->GetItemText(items[i])) << '\n';
+    // Where each shown item's label is in the tree (from the tree's own
+    // top-left corner, which the "win" line places on the screen).
+    for (std::size_t i = 0; i < items.size(); ++i) {
+      CRect label;
+      if (!tree->GetItemRect(items[i], &label, TRUE)) continue;
+      out << "itembox\t" << i << '\t' << label.left << '\t' << label.top << '\t' << label.Width() << '\t'
+          << label.Height() << '\n';
+    }
   } else if (auto* sheet = dynamic_cast<CPropertySheet*>(&window)) {
     for (int i = 0; i < sheet->GetPageCount(); ++i) out << "tab\t" << i << '\t' << OneLine(sheet->GetPageCaption(i)) << '\n';
   } else if (auto* combo = dynamic_cast<CComboBox*>(&window)) {

@@ -388,5 +388,8 @@ void PropertiesDialog::OnContextMenu(CWnd* window, CPoint point) {
   HTREEITEM item = m_tree.HitTest(local);
   if (item == nullptr || !m_tree.CanEdit(item)) return;
   m_tree.SelectItem(item);
-  GUI::DisplayContextMenu(this, kRenameMenu, point, true, nullptr);
+  // The window manager places the dialog, so its model knows no screen
+  // place of its own and the point is the dialog's: the menu goes where the
+  // pointer is, at the right click (a zero point asks for that).
+  GUI::DisplayContextMenu(this, kRenameMenu, CPoint(0, 0), true, nullptr);
 }

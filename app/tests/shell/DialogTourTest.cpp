@@ -376,6 +376,7 @@ protected:
   }
 
   void SwitchTheLinesOffAndOn();
+  void RenameASeriesFromTheTreeMenu();
   void CloseThe3DPlotUnderItsSettings();
   void UseTheFindPane();
   void ChooseObservationsOfTheSpectrum();
@@ -440,6 +441,86 @@ void OzmiraDialogTour::SwitchTheLinesOffAndOn() {
     EXPECT_LT(counts[0], first - 100) << "hidden " << counts[0] << ", shown " << first;
     EXPECT_EQ(first, counts[1]) << "shown again " << counts[1] << ", at first " << first;
   }
+}
+
+// On the scores plot, a right-click on the first series of the plot area
+// dialog's tree offers Rename; chosen, it puts a box over
+// the label, and the typed name with Enter is the item's label while the
+// dialog stays open (Enter is the box's, not OK's). Cancel writes nothing.
+void OzmiraDialogTour::RenameASeriesFromTheTreeMenu() {
+  ASSERT_EQ("dialog", Ask("command 12672"));
+  Dump dump;
+  ASSERT_TRUE(AskUntil([&] {
+    dump = Dialogs();
+    return !dump.windows.empty();
+  }));
+  const Win* tree = nullptr;
+  for (const Win& w : dump.windows)
+    if (w.kind == "TreeCtrl" && w.model) tree = &w;
+  ASSERT_NE(nullptr, tree);
+  const Win treeWindow = *tree;  // the dump is read again below
+  const std::uintptr_t treeHandle = treeWindow.handle;
+  const int series = IndexOf(dump, treeHandle, "item", "Series");
+  ASSERT_GE(series, 0) << dump.text;
+  const int first = series + 1;
+  // The label's box on the screen, from the tree's "itembox" lines (in
+  // the tree's own pixels).
+  int x = -1, y = -1;
+  {
+    std::istringstream lines(dump.text);
+    bool inside = false;
+    for (std::string line; std::getline(lines, line);) {
+      if (line.rfind("win\t", 0) == 0) inside = line.find("\t" + std::to_string(treeHandle) + "\t") != std::string::npos;
+      int index = -1, left = 0, top = 0, width = 0, height = 0;
+      if (inside && std::sscanf(line.c_str(), "itembox\t%d\t%d\t%d\t%d\t%d", &index, &left, &top, &width, &height) == 5 &&
+          index == first) {
+        x = treeWindow.x + left + width / 2;
+        y = treeWindow.y + top + height / 2;
+      }
+    }
+  }
+  ASSERT_GE(x, 0) << "no box for the first series:\n" << dump.text;
+  // The menu is a window of its own on the screen, new after the click;
+  // its one entry is clicked.
+  const std::string shownBefore = CommandOutput("xdotool search --onlyvisible --class ozmira");
+  const std::string click = "xdotool mousemove --sync " + std::to_string(x) + " " + std::to_string(y) + " click 3";
+  ASSERT_EQ(0, std::system(click.c_str()));
+  std::string menu;
+  ASSERT_TRUE(AskUntil([&] {
+    std::istringstream shown(CommandOutput("xdotool search --onlyvisible --class ozmira"));
+    for (std::string id; std::getline(shown, id);)
+      if (!id.empty() && shownBefore.find(id) == std::string::npos) menu = id;
+    return !menu.empty();
+  })) << "the right click on a series showed no menu";
+  int menuX = -1, menuY = -1, menuWidth = 0, menuHeight = 0;
+  {
+    std::istringstream geometry(CommandOutput("xdotool getwindowgeometry --shell " + menu));
+    for (std::string line; std::getline(geometry, line);) {
+      std::sscanf(line.c_str(), "X=%d", &menuX);
+      std::sscanf(line.c_str(), "Y=%d", &menuY);
+      std::sscanf(line.c_str(), "WIDTH=%d", &menuWidth);
+      std::sscanf(line.c_str(), "HEIGHT=%d", &menuHeight);
+    }
+  }
+  ASSERT_GE(menuX, 0) << "no place for the menu " << menu;
+  const std::string choose = "xdotool mousemove --sync " + std::to_string(menuX + menuWidth / 2) + " " +
+                             std::to_string(menuY + menuHeight / 2) + " click 1";
+  ASSERT_EQ(0, std::system(choose.c_str()));
+  ASSERT_TRUE(AskUntil([&] {
+    dump = Dialogs();
+    for (const Win& w : dump.windows)
+      if (w.kind == "Edit" && w.model && w.shown && w.Inside(treeWindow)) return true;
+    return false;
+  })) << "Rename put no box over the label:\n" << dump.text;
+  ASSERT_EQ(0, std::system("xdotool key --clearmodifiers ctrl+a"));
+  ASSERT_EQ(0, std::system("xdotool type --delay 20 Renamed"));
+  ASSERT_EQ(0, std::system("xdotool key --clearmodifiers Return"));
+  ASSERT_TRUE(AskUntil([&] {
+    dump = Dialogs();
+    return IndexOf(dump, treeHandle, "item", "Renamed") == first;
+  })) << "the series does not show its new name:\n" << dump.text;
+  ASSERT_FALSE(dump.windows.empty()) << "Enter closed the dialog";
+  ASSERT_NO_FATAL_FAILURE(Cancel(dump, "the renamed series"));
 }
 
 // The 3D plot's settings dialog (32771, "Plot settings...") edits the plot
@@ -677,6 +758,7 @@ TEST_F(OzmiraDialogTour, EveryRegisteredDialogShowsTheControlsOfEachOfItsPages) 
     }
     if (stage.needs == Needs::Plot) {
       ASSERT_NO_FATAL_FAILURE(SwitchTheLinesOffAndOn());
+      ASSERT_NO_FATAL_FAILURE(RenameASeriesFromTheTreeMenu());
       ASSERT_NO_FATAL_FAILURE(UseTheFindPane());
       ASSERT_NO_FATAL_FAILURE(ChooseObservationsOfTheSpectrum());
     }
