@@ -114,8 +114,7 @@ void AxisPropertiesDialog::OnSaveSettings() {
     PropertiesDialog::OnSaveSettings();
     return;
   }
-  // The grid keeps no configuration of its own yet: its plots' default one.
-  if (AskSaveSettings(std::string()) && m_info) m_info->SavePlotSettings("", true);
+  SaveGridSettings(*m_grid);
 }
 
 void AxisPropertiesDialog::OnOK() {

@@ -218,8 +218,7 @@ void LabelPropertiesDialog::OnSaveSettings() {
     PropertiesDialog::OnSaveSettings();
     return;
   }
-  if (!AskSaveSettings(std::string())) return;
-  if (m_info) m_info->SavePlotSettings("", true);
+  SaveGridSettings(*m_grid);
 }
 
 void LabelPropertiesDialog::OnOK() {

@@ -7,6 +7,7 @@
 #include "platform/win/MessageBox.h"
 #include "platform/window/CmdUIUpdate.h"
 #include "platform/window/DialogTemplate.h"
+#include "plot/grid/GridLayout.h"
 #include "plot/info/PlotInfo.h"
 #include "plot/pages/PlotPageTemplates.h"
 
@@ -370,6 +371,11 @@ void PropertiesDialog::OnSaveSettings() {
   if (m_info == nullptr) return;
   const std::string name = m_info->GetConfigName();
   if (AskSaveSettings(name)) m_info->SavePlotSettings(name.c_str(), true);
+}
+
+void PropertiesDialog::SaveGridSettings(GridLayout& grid) {
+  const std::string name = grid.GetConfigName();
+  if (AskSaveSettings(name)) grid.SavePlotSettings(name.c_str(), true);
 }
 
 void PropertiesDialog::OnRename() {

@@ -14,6 +14,7 @@
 #include "winframework/controls/tree/OvTreeCtrl.h"
 #include "winframework/dialogs/OvDialog.h"
 
+class GridLayout;
 class PlotInfo;
 
 class OvPlotTreeCtrl : public OvTreeCtrl {
@@ -111,6 +112,10 @@ protected:
   // Yes/No question of Save Settings for a configuration name (empty: the
   // default settings).
   bool AskSaveSettings(const std::string& name);
+  // Save Settings of a dialog opened for a grid: the grid's configuration
+  // (its name asked about as for one plot) receives the settings of its
+  // active plot and the grid's own bands.
+  void SaveGridSettings(GridLayout& grid);
 
   void OnApplyCommand() { OnApply(); }
   void OnApplyToAllCommand() { OnApplyToAll(); }

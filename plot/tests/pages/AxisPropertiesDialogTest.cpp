@@ -18,6 +18,7 @@
 #include "plot/pages/AxisPages.h"
 #include "plot/pages/AxisPropertiesDialog.h"
 #include "plot/pages/FontPage.h"
+#include "plot/pages/LabelPropertiesDialog.h"
 #include "plot/pages/PageCommands.h"
 #include "plot/pages/ScaleAxisPage.h"
 #include "plot/tests/Plot2DTestSupport.h"
@@ -410,3 +411,60 @@ TEST_F(AxisDialogTest, ADisabledFieldIsNotCheckedAndTimeLabelsReachThePlot) {
 }
 
 }  // namespace
+
+namespace {
+// A grid of the application's kind: it keeps the configuration it was
+// switched to.
+class NamedConfigGrid : public GridLayout {
+public:
+  NamedConfigGrid() : GridLayout(2, 1) {}
+  std::string GetConfigName() const override { return name; }
+  std::string name;
+};
+}  // namespace
+
+// Save Settings of the axis and the header/footer dialogs opened in a grid
+// asks about the grid's configuration and saves into it (the active plot's
+// settings), not into the default one.
+TEST_F(AxisDialogTest, SaveSettingsInAGridSavesIntoTheGridsConfiguration) {
+  struct Case {
+    bool axes;  // else the header/footer dialog
+    std::string name;
+    int answer;
+    const char* question;
+  };
+  const Case cases[] = {{true, "Mine", IDYES, "Save current settings to the \"Mine\" configuration"},
+                        {true, "", IDYES, "Save current settings as default?"},
+                        {false, "Mine", IDYES, "Save current settings to the \"Mine\" configuration"},
+                        {false, "Mine", IDNO, "Save current settings to the \"Mine\" configuration"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.axes ? "axes, " : "titles, ") + "\"" + c.name + "\"");
+    NamedConfigGrid grid;
+    grid.name = c.name;
+    auto* first = new pagetest::PointsInfo({{0, 1}, {4, 3}, {8, 2}});
+    grid.AddPlot(first);
+    grid.AddPlot(new pagetest::PointsInfo({{1, 1}, {5, 3}, {9, 2}}));
+    grid.CreatePlots(&m_parent, CRect(0, 0, 880, 680));
+    grid.SetActivePlot(first);
+    m_driver.AnswerMessageBox(c.answer);
+    auto script = [&](CDialog& d) {
+      m_driver.Click(d, kSaveSettings);
+      m_driver.Click(d, IDCANCEL);
+    };
+    if (c.axes) {
+      AxisPropertiesDialog dialog(first, 6, first->ChartOf(), &grid, nullptr);
+      m_driver.ScriptModal(kPropertiesDialog, script);
+      dialog.DoModal();
+    } else {
+      LabelPropertiesDialog dialog(first, first->ChartOf(), 0, &grid);
+      m_driver.ScriptModal(kPropertiesDialog, script);
+      dialog.DoModal();
+    }
+    ASSERT_FALSE(m_driver.MessageBoxes().empty());
+    EXPECT_EQ(m_driver.MessageBoxes().back().text, std::string(c.question));
+    EXPECT_EQ(first->saves, c.answer == IDYES ? 1 : 0);
+    if (c.answer == IDYES) {
+      EXPECT_EQ(first->savedName, c.name);
+    }
+  }
+}
