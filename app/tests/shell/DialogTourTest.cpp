@@ -375,6 +375,20 @@ protected:
     return n;
   }
 
+  // The plot area dialog (12672) of the active plot, up, and its element
+  // tree (copied: the dump is read again by the callers).
+  void OpenThePlotAreaDialog(Dump& dump, Win& tree) {
+    ASSERT_EQ("dialog", Ask("command 12672"));
+    ASSERT_TRUE(AskUntil([&] {
+      dump = Dialogs();
+      return !dump.windows.empty();
+    }));
+    const Win* found = nullptr;
+    for (const Win& w : dump.windows)
+      if (w.kind == "TreeCtrl" && w.model) found = &w;
+    ASSERT_NE(nullptr, found) << dump.text;
+    tree = *found;
+  }
   void SwitchTheLinesOffAndOn();
   void RenameASeriesFromTheTreeMenu();
   void CloseThe3DPlotUnderItsSettings();
@@ -404,19 +418,12 @@ void OzmiraDialogTour::SwitchTheLinesOffAndOn() {
     const int first = ColourOnScreen(c.colour, std::string(c.node) + "-before");
     int counts[2] = {0, 0};
     for (const bool show : {false, true}) {
-      ASSERT_EQ("dialog", Ask("command 12672"));
       Dump dump;
-      ASSERT_TRUE(AskUntil([&] {
-        dump = Dialogs();
-        return !dump.windows.empty();
-      }));
-      const Win* tree = nullptr;
-      for (const Win& w : dump.windows)
-        if (w.kind == "TreeCtrl" && w.model) tree = &w;
-      ASSERT_NE(nullptr, tree);
-      const int node = IndexOf(dump, tree->handle, "item", c.node);
+      Win tree;
+      ASSERT_NO_FATAL_FAILURE(OpenThePlotAreaDialog(dump, tree));
+      const int node = IndexOf(dump, tree.handle, "item", c.node);
       ASSERT_GE(node, 0) << dump.text;
-      ASSERT_EQ("picked", Ask("pick " + std::to_string(tree->handle) + " " + std::to_string(node)));
+      ASSERT_EQ("picked", Ask("pick " + std::to_string(tree.handle) + " " + std::to_string(node)));
       dump = Dialogs();
       const Win* sheet = nullptr;
       int tab = -1;
@@ -448,17 +455,9 @@ void OzmiraDialogTour::SwitchTheLinesOffAndOn() {
 // the label, and the typed name with Enter is the item's label while the
 // dialog stays open (Enter is the box's, not OK's). Cancel writes nothing.
 void OzmiraDialogTour::RenameASeriesFromTheTreeMenu() {
-  ASSERT_EQ("dialog", Ask("command 12672"));
   Dump dump;
-  ASSERT_TRUE(AskUntil([&] {
-    dump = Dialogs();
-    return !dump.windows.empty();
-  }));
-  const Win* tree = nullptr;
-  for (const Win& w : dump.windows)
-    if (w.kind == "TreeCtrl" && w.model) tree = &w;
-  ASSERT_NE(nullptr, tree);
-  const Win treeWindow = *tree;  // the dump is read again below
+  Win treeWindow;
+  ASSERT_NO_FATAL_FAILURE(OpenThePlotAreaDialog(dump, treeWindow));
   const std::uintptr_t treeHandle = treeWindow.handle;
   const int series = IndexOf(dump, treeHandle, "item", "Series");
   ASSERT_GE(series, 0) << dump.text;
