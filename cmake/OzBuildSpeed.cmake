@@ -77,7 +77,9 @@ function(_oz_flags_reaching target options_out definitions_out)
   while(queue)
     list(POP_FRONT queue current)
     # A library's private ones reach its users' link only ($<LINK_ONLY:...>),
-    # never their compiles.
+    # never their compiles. A target this directory cannot see is passed
+    # over, so the pkg-config targets are made GLOBAL: their -pthread (and so
+    # _REENTRANT) would otherwise be missed, and GCC would refuse the header.
     if(current MATCHES "^\\$<LINK_ONLY:" OR current IN_LIST seen OR NOT TARGET ${current})
       continue()
     endif()
