@@ -34,6 +34,8 @@ TEST(ToolkitHeaderTest, NoToolkitIncludeOutsideTheToolkitBackend) {
     int number = 0;
     while (std::getline(in, line)) {
       ++number;
+      // Only an include line can match; the pattern is costly on the rest.
+      if (line.find("include") == std::string::npos) continue;
       if (std::regex_search(line, toolkitInclude))
         offenders.push_back(std::filesystem::relative(p, root).generic_string() + ":" + std::to_string(number));
     }
