@@ -17,9 +17,10 @@ JOBS=${JOBS:-$(nproc)}
 command -v clang++ >/dev/null || { echo "clang++ is not installed (scripts/install-deps.sh)" >&2; exit 1; }
 
 # Configuring is enough: the compile commands name every flag, and the unity
-# batches are written when the build files are. Batches of 32 files (the
-# build's are 8) read each header half as often: the check costs half as much,
-# and a file-local name that two files of a library share is found sooner.
+# batches are written when the build files are. Batches of 32 files, as GCC
+# builds the libraries (they read each header a quarter as often as batches
+# of 8: the check costs half as much), so that both compilers see the same
+# file-local names side by side.
 mkdir -p "$BUILD_DIR"
 CC=clang CXX=clang++ cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DOZ_BUILD_TESTS=OFF -DOZ_UNITY_BUILD=ON -DOZ_UNITY_BATCH_SIZE=${OZ_CLANG_BATCH_SIZE:-32} -DOZ_PRECOMPILED_HEADERS=OFF -DOZ_DEBUG_INFO=OFF \
