@@ -19,7 +19,7 @@ using namespace OvPlot;
 
 namespace {
 
-Camera EyeAt(Vector3D eye) {
+Camera AxisCameraAt(Vector3D eye) {
   Camera c;
   c.SetScreenWidthAndHeight(300, 300);
   c.SetSceneCenter(Vector3D(0, 0, 0));
@@ -57,7 +57,7 @@ TEST(CubeEdges, SideFromValueIsExact) {
 }
 
 TEST(GLAxis3D, OutlineEdgesFromAnEyeInGeneralPosition) {
-  Camera cam = EyeAt(Vector3D(2, 3, 4));
+  Camera cam = AxisCameraAt(Vector3D(2, 3, 4));
   GLAxis3D axis(&cam);
   EXPECT_EQ(Pairs(axis.GetOutlineEdges()),
             (std::vector<std::pair<int, int>>{{1, 2}, {1, 5}, {3, 0}, {3, 5}, {4, 0}, {4, 2}}));
@@ -68,7 +68,7 @@ TEST(GLAxis3D, OutlineEdgesFromAnEyeInGeneralPosition) {
   EXPECT_EQ(per[1], 2);
   EXPECT_EQ(per[2], 2);
   // From inside the cube there is no outline.
-  Camera inside = EyeAt(Vector3D(0.1f, 0.2f, 0.3f));
+  Camera inside = AxisCameraAt(Vector3D(0.1f, 0.2f, 0.3f));
   axis.SetCamera(&inside);
   EXPECT_TRUE(axis.GetOutlineEdges().empty());
 }
@@ -134,7 +134,7 @@ TEST(GLAxis3D, ValueToCubeMapsTheScaleOntoTheExtent) {
 }
 
 TEST(GLAxis3D, PickedNamesTurnIntoAxisParts) {
-  Camera cam = EyeAt(Vector3D(2, 3, 4));
+  Camera cam = AxisCameraAt(Vector3D(2, 3, 4));
   GLAxis3D axis(&cam);
   EXPECT_EQ(axis.GetPickedPart(10, 10), PlotPartEnum::AxisPart);
   // Edges in order (1,2) X, (1,5) Z, (3,0) X, (3,5) Y, (4,0) Z, (4,2) Y.
@@ -188,7 +188,7 @@ std::vector<unsigned> PickAt(const Camera& cam, const GLAxis3D& axis, int x, int
 
 TEST_F(AxisRender, PickingEachOutlineAxisNamesIt) {
   glViewport(0, 0, 300, 300);
-  Camera cam = EyeAt(Vector3D(2, 3, 4));
+  Camera cam = AxisCameraAt(Vector3D(2, 3, 4));
   GLAxis3D axis(&cam);
   axis.ShowAxisArrows(false);
   // Pixmap tick numbers: Mesa's software renderer fails on polygon glyphs in
@@ -217,7 +217,7 @@ TEST_F(AxisRender, DrawsLinesOnTheOutlineEdges) {
   glViewport(0, 0, 300, 300);
   glClearColor(1, 1, 1, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  Camera cam = EyeAt(Vector3D(2, 3, 4));
+  Camera cam = AxisCameraAt(Vector3D(2, 3, 4));
   cam.LoadProjectionMatrix(true);
   cam.LoadModelViewMatrix(true);
   GLAxis3D axis(&cam);
@@ -257,7 +257,7 @@ TEST(GLAxis3D, TickNumbersThatWouldOverlapOnTheScreenAreLeftOut) {
   std::size_t drawnLarge = 0;
   for (const int screen : {1200, 90}) {
     SCOPED_TRACE(screen);
-    Camera cam = EyeAt(Vector3D(2, 3, 4));
+    Camera cam = AxisCameraAt(Vector3D(2, 3, 4));
     cam.SetScreenWidthAndHeight(screen, screen);
     cam.ComputeProjectionMatrix();
     cam.ComputeModelViewMatrix();

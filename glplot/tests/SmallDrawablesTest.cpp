@@ -20,8 +20,8 @@ using namespace OvPlot;
 
 namespace {
 
-constexpr int kW = 100;
-constexpr int kH = 60;
+constexpr int kSmallW = 100;
+constexpr int kSmallH = 60;
 
 struct Rgba {
   int r, g, b, a;
@@ -34,10 +34,10 @@ class DrawableGLTest : public ::testing::Test {
 protected:
   void SetUp() override {
     if (!gl_.Ok()) GTEST_SKIP() << "no off-screen GL: " << OvGL::LastError();
-    glViewport(0, 0, kW, kH);
+    glViewport(0, 0, kSmallW, kSmallH);
     glDisable(GL_DITHER);
     glShadeModel(GL_SMOOTH);
-    StartScreenCoordinatesSystem(kW, kH, false);
+    StartScreenCoordinatesSystem(kSmallW, kSmallH, false);
     ClearTo(0xFFFFFF);
   }
   void TearDown() override {
@@ -50,13 +50,13 @@ protected:
   // x, y in window pixels from the top left.
   static Rgba Pixel(int x, int y) {
     unsigned char p[4] = {};
-    glReadPixels(x, kH - 1 - y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p);
+    glReadPixels(x, kSmallH - 1 - y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p);
     return {p[0], p[1], p[2], p[3]};
   }
   static std::vector<unsigned char> Frame() {
     glFinish();
-    std::vector<unsigned char> all(size_t(kW) * kH * 4);
-    glReadPixels(0, 0, kW, kH, GL_RGBA, GL_UNSIGNED_BYTE, all.data());
+    std::vector<unsigned char> all(size_t(kSmallW) * kSmallH * 4);
+    glReadPixels(0, 0, kSmallW, kSmallH, GL_RGBA, GL_UNSIGNED_BYTE, all.data());
     return all;
   }
   static void ExpectNear(const Rgba& got, const Rgba& want, int tol, const std::string& where) {
@@ -64,7 +64,7 @@ protected:
     EXPECT_NEAR(got.g, want.g, tol) << where;
     EXPECT_NEAR(got.b, want.b, tol) << where;
   }
-  CurrentBitmapGL gl_{kW, kH};
+  CurrentBitmapGL gl_{kSmallW, kSmallH};
 };
 
 // The fill colour the drawing rules give at a pixel centre: linear between
@@ -264,8 +264,8 @@ TEST_F(DrawableGLTest, MarkerLinesCrossTheAreaUnderTheirConditions) {
     m.SetLineStyle(LineStyleEnum::Solid);
     m.DrawToGLContext(ctx, area, c.pixel);
     int lit = 0;
-    for (int y = 0; y < kH; ++y)
-      for (int x = 0; x < kW; ++x) {
+    for (int y = 0; y < kSmallH; ++y)
+      for (int x = 0; x < kSmallW; ++x) {
         if (!Lit(Pixel(x, y))) continue;
         ++lit;
         EXPECT_TRUE(y == c.row || x == c.column) << c.name << ": stray pixel " << x << "," << y;

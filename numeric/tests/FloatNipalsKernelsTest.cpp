@@ -16,7 +16,7 @@ namespace {
 
 // Rows of n values at positions 1..n (position 0 unused), as the matrix
 // keeps them, of either sign and varied size.
-std::vector<std::vector<float>> Rows(int count, int n, unsigned seed) {
+std::vector<std::vector<float>> RandomFloatRows(int count, int n, unsigned seed) {
   std::mt19937 random(seed);
   std::normal_distribution<float> normal(0.0f, 1.0f);
   std::vector<std::vector<float>> rows(static_cast<std::size_t>(count), std::vector<float>(n + 1, 0.0f));
@@ -28,7 +28,7 @@ std::vector<std::vector<float>> Rows(int count, int n, unsigned seed) {
 TEST(FloatNipalsKernelsTest, DotProductsAgreeWithExactSumsAndAmongFourKeepEachRowsBits) {
   for (int n : {1, 3, 7, 8, 9, 15, 16, 17, 31, 33, 200, 255, 256, 257, 300, 1000, 1037, 5003}) {
     const std::string what = "length " + std::to_string(n);
-    const auto rows = Rows(5, n, 7u + static_cast<unsigned>(n));
+    const auto rows = RandomFloatRows(5, n, 7u + static_cast<unsigned>(n));
     const std::vector<float>& a = rows[4];
     const float* b[4] = {rows[0].data(), rows[1].data(), rows[2].data(), rows[3].data()};
     double four[4];
@@ -52,7 +52,7 @@ TEST(FloatNipalsKernelsTest, DotProductsAgreeWithExactSumsAndAmongFourKeepEachRo
 TEST(FloatNipalsKernelsTest, ColumnSumsOfFourRowsAgreeWithExactSums) {
   for (int n : {1, 7, 8, 9, 17, 200, 1037}) {
     const std::string what = "length " + std::to_string(n);
-    const auto rows = Rows(4, n, 11u + static_cast<unsigned>(n));
+    const auto rows = RandomFloatRows(4, n, 11u + static_cast<unsigned>(n));
     const float* x[4] = {rows[0].data(), rows[1].data(), rows[2].data(), rows[3].data()};
     const float f[4] = {0.75f, -1.5f, 2.25f, -0.125f};
     std::vector<double> sums(static_cast<std::size_t>(n), 1.0), single(static_cast<std::size_t>(n), 1.0);

@@ -6,16 +6,7 @@
 
 #include "plot/chart/DummyChart.h"
 #include "plot/plots/PlotExceptions.h"
-
-namespace {
-
-class CountingListener : public ScalingListener {
-public:
-  void ScaleUpdated(ScalingSubject*) override { ++calls; }
-  int calls = 0;
-};
-
-}  // namespace
+#include "plot/tests/CountingScalingListener.h"
 
 TEST(DummyChartStyle, CopyWithoutSymbolPartKeepsTheLine) {
   DummyChartStyle source;
@@ -77,7 +68,7 @@ TEST(DummyLabels, RemoveAndReplace) {
 
 TEST(DummyAxis, MinAndMaxTellTheListenersOthersDoNot) {
   DummyAxis axis;
-  CountingListener listener;
+  plottest::CountingListener listener;
   axis.AddListener(&listener);
   axis.AddListener(&listener);
   axis.SetMin(1.0);

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "plot/chart/ConfigDataLabels.h"
+#include "plot/tests/CountingScalingListener.h"
 #include "plot/chart/xrt3d/XrtChart3D.h"
 #include "plot/chart/xrt3d/XrtChart3DLabel.h"
 #include "plot/info/LabelInfo.h"
@@ -70,12 +71,6 @@ private:
   bool m_holes;
   std::vector<double>* m_xs;
   std::vector<double>* m_ys;
-};
-
-class CountingListener : public ScalingListener {
-public:
-  void ScaleUpdated(ScalingSubject*) override { ++calls; }
-  int calls = 0;
 };
 
 }  // namespace
@@ -200,7 +195,7 @@ TEST_F(Plot3DFixture, ZoomHistory) {
 }
 
 TEST_F(Plot3DFixture, HeldScaleChangesAreSentOnce) {
-  CountingListener listener;
+  plottest::CountingListener listener;
   m_plot->ConnectScaleListener(&listener);
   m_plot->SetXScale(0, 1, -99);
   EXPECT_EQ(listener.calls, 1);

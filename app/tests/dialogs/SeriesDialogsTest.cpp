@@ -45,7 +45,7 @@ int ChoiceOf(CXTPReportRow* row, const char* name) {
   return item->GetEditOptions(nullptr)->GetConstraints()->FindConstraint(name);
 }
 
-std::vector<std::string> Names(CXTPReportControl& report) {
+std::vector<std::string> ReportRowNames(CXTPReportControl& report) {
   std::vector<std::string> names;
   for (CXTPReportRow* row : report.GetHeaderRows())
     names.push_back(std::string("H ") + row->GetRecord()->GetItem(1)->GetCaption(nullptr).GetString());
@@ -84,7 +84,7 @@ TEST_F(SeriesDialogsTest, APredictionSetSeriesOnTheWorkSetIsRefusedAndTheDialogS
   driver.ScriptModal(AddAndRemoveSeriesDlg::kTemplateId, [&](CDialog& d) {
     auto& dialog = dynamic_cast<AddAndRemoveSeriesDlg&>(d);
     CXTPReportControl& report = dialog.GetReport();
-    shown = Names(report);
+    shown = ReportRowNames(report);
     ASSERT_EQ(report.GetRowCount(), 2);
     EXPECT_FALSE(dialog.GetSources().IsWindowEnabled() == FALSE) << "three datasets: the box is enabled";
     CXTPReportRow* dmodx = report.GetRow(0);

@@ -12,7 +12,7 @@ namespace {
 using docking_test::kFindPane;
 using docking_test::kLayoutKey;
 using docking_test::kSettingsPane;
-using docking_test::MainFrame;
+using DockingMainFrame = docking_test::MainFrame;
 
 using DockingFrameTest = docking_test::ProfileFixture;
 
@@ -20,7 +20,7 @@ using Lines = std::vector<std::string>;
 
 TEST_F(DockingFrameTest, TwoPanesShareOneContainerBesideTheMdiTabs) {
   ui::test::Driver driver;
-  MainFrame frame;
+  DockingMainFrame frame;
   ASSERT_TRUE(frame.Build(false));
   frame.ShowWindow(SW_SHOWNORMAL);
   // Built closed, in one container at the right.
@@ -91,7 +91,7 @@ TEST_F(DockingFrameTest, LayoutWrittenAtCloseComesBackAtTheNextStart) {
   Lines before;
   {
     ui::test::Driver driver;
-    MainFrame frame;
+    DockingMainFrame frame;
     ASSERT_TRUE(frame.Build(true));
     frame.panes.ShowPane(kSettingsPane);
     frame.panes.ShowPane(kFindPane);
@@ -103,7 +103,7 @@ TEST_F(DockingFrameTest, LayoutWrittenAtCloseComesBackAtTheNextStart) {
   Restart();
   {
     ui::test::Driver driver;
-    MainFrame frame;
+    DockingMainFrame frame;
     ASSERT_TRUE(frame.Build(true));
     EXPECT_EQ(frame.panes.OvDescribe(), before);
     EXPECT_TRUE(frame.panes.IsPaneHidden(kFindPane));
@@ -148,7 +148,7 @@ TEST_F(DockingFrameTest, ADamagedStoredLayoutGivesTheDefaultsAndALogEntry) {
     m_log.clear();
     ASSERT_TRUE(m_app->WriteProfileString(kLayoutKey, CXTPDockingPaneLayout::kEntry, c.value.c_str()));
     ui::test::Driver driver;
-    MainFrame frame;
+    DockingMainFrame frame;
     ASSERT_TRUE(frame.Build(true));
     // Nothing of the stored value was applied: the defaults of creation.
     EXPECT_EQ(frame.panes.OvDescribe(), Lines{"right 240: 182 Find [closed], 184 Settings [closed]"});
@@ -159,14 +159,14 @@ TEST_F(DockingFrameTest, ADamagedStoredLayoutGivesTheDefaultsAndALogEntry) {
   m_log.clear();
   m_app->WriteProfileString(kLayoutKey, nullptr, nullptr);
   ui::test::Driver driver;
-  MainFrame frame;
+  DockingMainFrame frame;
   ASSERT_TRUE(frame.Build(true));
   EXPECT_TRUE(m_log.empty());
 }
 
 TEST_F(DockingFrameTest, AFocusedPaneGetsCommandsBeforeTheFrame) {
   ui::test::Driver driver;
-  MainFrame frame;
+  DockingMainFrame frame;
   ASSERT_TRUE(frame.Build(false));
   frame.SendMessage(WM_COMMAND, 40001);
   EXPECT_EQ(frame.frameCommands, 1);
@@ -185,7 +185,7 @@ TEST_F(DockingFrameTest, AFocusedPaneGetsCommandsBeforeTheFrame) {
 
 TEST_F(DockingFrameTest, TheMenuButtonOfAPaneTellsTheSiteWhereItIs) {
   ui::test::Driver driver;
-  MainFrame frame;
+  DockingMainFrame frame;
   ASSERT_TRUE(frame.Build(false));
   frame.panes.ShowPane(kSettingsPane);
   // No menu button on the Settings pane: pressing does nothing.
@@ -248,7 +248,7 @@ protected:
   }
 
   ui::test::Driver driver;
-  MainFrame frame;
+  DockingMainFrame frame;
   CXTPDockingPaneTabbedContainer* container = nullptr;
 };
 
@@ -341,7 +341,7 @@ TEST_F(PaneDragTest, AFloatingPlaceComesBackAtTheNextStartAndABadOneIsRefused) {
   frame.SaveLayout();
   frame.DestroyWindow();
   Restart();
-  MainFrame next;
+  DockingMainFrame next;
   ASSERT_TRUE(next.Build(true));
   EXPECT_EQ(next.panes.OvDescribe(), Lines{"right 240 floating 100,120 240x400: 182 Find, 184 Settings [selected]"});
   EXPECT_EQ(next.panes.OvGetWorkspaceRect().Width(), 1000);

@@ -10,7 +10,6 @@
 
 namespace {
 
-using docking_test::MainFrame;
 using Lines = std::vector<std::string>;
 
 // A child frame that answers the tab client's caption and tooltip requests
