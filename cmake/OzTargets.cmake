@@ -60,7 +60,6 @@ function(oz_add_tests name folder)
   add_executable(${name} ${srcs})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock Threads::Threads)
   oz_shared_precompile(${name} tests)
-  set_target_properties(${name} PROPERTIES UNITY_BUILD_BATCH_SIZE ${OZ_UNITY_TEST_BATCH_SIZE})
   if(OZ_TEST_OPTIMIZATION)
     # Only the tests' own code: the libraries under test keep the build type's flags.
     target_compile_options(${name} PRIVATE ${OZ_TEST_OPTIMIZATION})
