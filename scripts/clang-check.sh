@@ -23,7 +23,7 @@ command -v clang++ >/dev/null || { echo "clang++ is not installed (scripts/insta
 # file-local names side by side.
 mkdir -p "$BUILD_DIR"
 CC=clang CXX=clang++ cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DOZ_BUILD_TESTS=OFF -DOZ_UNITY_BUILD=ON -DOZ_UNITY_BATCH_SIZE=${OZ_CLANG_BATCH_SIZE:-32} -DOZ_PRECOMPILED_HEADERS=OFF -DOZ_DEBUG_INFO=OFF \
+  -DOZ_BUILD_TESTS=OFF -DOZ_UNITY_BUILD=ON -DOZ_UNITY_BATCH_SIZE=${OZ_CLANG_BATCH_SIZE:-32} -DOZ_PRECOMPILED_HEADERS=ON -DOZ_DEBUG_INFO=OFF \
   -DCMAKE_EXPORT_COMPILE_COMMANDS=ON >"$BUILD_DIR/configure.log" 2>&1 || {
   cat "$BUILD_DIR/configure.log" >&2
   exit 1
@@ -34,6 +34,10 @@ CC=clang CXX=clang++ cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelW
 # ninja would build every library a generating target depends on first.
 generated=$(ninja -C "$BUILD_DIR" -t targets all | awk -F': ' '$2 == "CUSTOM_COMMAND" && $1 !~ /CMakeFiles\// && $1 !~ /^\// { print $1 }')
 for output in $generated; do ninja -C "$BUILD_DIR" -t commands -s "$output"; done | awk '!seen[$0]++' | bash -e
+# The shared precompiled headers, as the build uses them: each unit then
+# reads the standard headers once made, not as text (a third of the check).
+pch=$(ninja -C "$BUILD_DIR" -t targets all | awk -F': ' '$1 ~ /\.pch$/ { print $1 }')
+[ -z "$pch" ] || ninja -C "$BUILD_DIR" -j "$JOBS" $pch >"$BUILD_DIR/pch.log" 2>&1 || { cat "$BUILD_DIR/pch.log" >&2; exit 1; }
 
 /usr/bin/python3 - "$BUILD_DIR/compile_commands.json" "$JOBS" <<'PY'
 import json, resource, shlex, subprocess, sys
@@ -43,6 +47,8 @@ database, jobs = sys.argv[1], int(sys.argv[2])
 units = []
 for entry in json.load(open(database)):
     source = entry["file"]
+    if "-emit-pch" in entry["command"]:
+        continue  # the precompiled headers, made above
     words = shlex.split(entry["command"])
     command, skip = [], False
     for word in words:
