@@ -4,14 +4,17 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 
 #include "guicomponents/GuiUtilities.h"
 #include "guicomponents/html/HtmlDocumentUtilities.h"
+#include "platform/classlib/CMenu.h"
 #include "platform/html/HtmlDocument.h"
 #include "platform/win/HtmlResources.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/ModuleResources.h"
 #include "platform/window/CWinApp.h"
+#include "platform/window/FindTextDialog.h"
 #include "platform/window/SystemServices.h"
 #include "winframework/dialogs/OvFileDialog.h"
 
@@ -34,12 +37,35 @@ const HtmlCommandRow kCommands[] = {
     {0, 0, 0, nullptr},
 };
 
-constexpr UINT kSelectAll = 57642;
-constexpr UINT kSaveAs = 57604;
-constexpr UINT kFind = 57636;
 constexpr UINT kMshtmlFind = 67;
 constexpr UINT kVkF10 = 0x79;
 constexpr UINT kWmRButtonDblClk = 0x0206;
+
+// The view's default context menu. It is the program's resource: a program
+// that registers a menu of that id keeps its own.
+void RegisterDefaultPopupMenu() {
+  static const OvMenuTemplateItem menu[] = {
+      {MF_POPUP | MF_END, 0, "HtmlView"},
+      {MF_STRING, 57634, "&Copy\tCtrl+C"},
+      {MF_SEPARATOR, 0, nullptr},
+      {MF_STRING, 57642, "&Select All\tCtrl+A"},
+      {MF_SEPARATOR, 0, nullptr},
+      {MF_STRING, 57604, "Save &As..."},
+      {MF_SEPARATOR, 0, nullptr},
+      {MF_STRING, 57636, "Find\tCtrl+F"},
+      {MF_SEPARATOR, 0, nullptr},
+      {MF_STRING | MF_END, 57607, "&Print...\tCtrl+P"},
+  };
+  static const OvResource resources[] = {{RT_MENU, OvHtmlView::kDefaultPopupMenu, nullptr, menu, sizeof menu}};
+  static const bool registered = [] {
+    const LPCTSTR name = MAKEINTRESOURCE(OvHtmlView::kDefaultPopupMenu);
+    HINSTANCE module = AfxFindResourceHandle(name, RT_MENU);
+    if (module == nullptr || FindResource(module, name, RT_MENU) == nullptr)
+      OvRegisterResources(nullptr, resources, std::size(resources));
+    return true;
+  }();
+  (void)registered;
+}
 
 bool StartsNoCase(const char* text, const char* prefix) {
   for (std::size_t i = 0; prefix[i]; ++i)
@@ -96,10 +122,18 @@ BEGIN_MESSAGE_MAP(OvHtmlView, CView)
 ON_COMMAND(57642, &OvHtmlView::OnEditSelectAll)
 ON_COMMAND(57604, &OvHtmlView::OnFileSaveAs)
 ON_COMMAND(57636, &OvHtmlView::OnEditFind)
+// The browser's editing and print commands (its context menu's Copy and
+// Print, its own find).
+ON_COMMAND(57634, &OvHtmlView::OnEditCopy)
+ON_COMMAND(57607, &OvHtmlView::OnFilePrint)
+ON_COMMAND(kMshtmlFind, &OvHtmlView::OnBrowserFind)
 ON_WM_SIZE()
 END_MESSAGE_MAP()
 
-OvHtmlView::OvHtmlView() { m_accelerators = LoadAccelerators(nullptr, MAKEINTRESOURCE(kAccelerators)); }
+OvHtmlView::OvHtmlView() {
+  RegisterDefaultPopupMenu();
+  m_accelerators = LoadAccelerators(nullptr, MAKEINTRESOURCE(kAccelerators));
+}
 
 OvHtmlView::~OvHtmlView() {
   if (m_accelerators != nullptr) DestroyAcceleratorTable(m_accelerators);
@@ -265,6 +299,20 @@ void OvHtmlView::OnEditFind() {
   CWnd* focus = CWnd::GetFocus();
   if (focus == nullptr) focus = this;
   focus->PostMessage(WM_COMMAND, kMshtmlFind, reinterpret_cast<LPARAM>(focus->GetSafeHwnd()));
+}
+
+void OvHtmlView::OnBrowserFind() {
+  HtmlDocument* document = GetHtmlDocument();
+  if (document == nullptr) return;
+  CFindTextDialog dialog(
+      [this](const CFindTextDialog::Request& request) {
+        HtmlDocument* current = GetHtmlDocument();
+        return current != nullptr &&
+               current->FindText(HtmlWideFromUtf8(request.text.str()), request.matchCase, request.wholeWord,
+                                 request.forward);
+      },
+      this);
+  dialog.DoModal();
 }
 
 bool OvHtmlView::SavePageAs(const CString& path) {

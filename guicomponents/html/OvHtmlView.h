@@ -36,6 +36,8 @@ public:
   static bool IsIEWindow(HWND window);
   static const char* BrowserWindowClass() { return "Internet Explorer_Server"; }
 
+  // The view shows its own menu (or none), never the engine's.
+  bool HasOwnContextMenu() const override { return true; }
   virtual void DisplayContextMenu(CWnd* window, UINT menuId, CPoint point);
   void OnContextMenu(CWnd* window, CPoint point);
 
@@ -48,6 +50,9 @@ public:
 
   void OnEditSelectAll();
   void OnEditFind();
+  // The browser's own find (the command OnEditFind posts): a find dialog
+  // over the shown page.
+  void OnBrowserFind();
   void OnFileSaveAs();
   // What Save As writes for a page given as text, into path; false when the
   // file cannot be written (message shown).

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 
@@ -17,6 +18,8 @@
 #include "platform/window/BasicControls.h"
 #include "platform/testing/ToolOutput.h"
 #include "platform/window/CWinApp.h"
+#include "platform/window/FindTextDialog.h"
+#include "platform/window/UiContext.h"
 #include "platform/window/SystemServices.h"
 #include "platform/window/headless/Driver.h"
 
@@ -179,6 +182,72 @@ TEST_F(HtmlViewTest, RightClicksShowTheViewsMenuOrNothing) {
   view.menus.clear();
   EXPECT_TRUE(view.PreTranslateMessage(&up));
   EXPECT_TRUE(view.menus.empty());
+}
+
+// The menu a right click shows when no view overrides it: the program's
+// menu of the view, each of whose commands the view carries out.
+TEST_F(HtmlViewTest, TheDefaultMenuIsThereAndEachOfItsCommandsActs) {
+  OvHtmlCtrl ctrl;
+  ASSERT_TRUE(ctrl.Create(nullptr, "ctrl", WS_CHILD | WS_VISIBLE, CRect(0, 0, 300, 200), &sink, 102));
+  ctrl.Navigate("about:blank");
+  ctrl.SetHTML("<p>one two three</p>", "");
+  static int printed = 0;
+  printed = 0;
+  CHtmlView::SetPrintHandler([](CHtmlView&) { ++printed; });
+  const fs::path saved = m_dir / "menu.htm";
+  auto clipboardText = [] {
+    std::string text;
+    ui::Context::Get().GetClipboard().GetData("Text", text);
+    return text;
+  };
+  auto selectedText = [&ctrl] {
+    const auto range = ctrl.GetHtmlDocument()->CreateRange();
+    return range ? HtmlUtf8FromWide(range->Text()) : std::string();
+  };
+  struct Case {
+    UINT command;
+    std::function<void()> before;
+    std::function<void()> check;
+  };
+  const std::vector<Case> cases = {
+      {57642, [] {}, [&] { EXPECT_EQ(selectedText(), "one two three"); }},
+      {57634, [] { ui::Context::Get().GetClipboard().Clear(); }, [&] { EXPECT_EQ(clipboardText(), "one two three"); }},
+      {57604, [&] { driver.ScriptFileDialog({CString(saved.string())}); },
+       [&] { EXPECT_NE(ReadFile(saved).find("one two three"), std::string::npos); }},
+      {57636,
+       [&] {
+         // The search starts after the selection Select All left.
+         ctrl.GetHtmlDocument()->ClearSelection();
+         driver.ScriptModal(CFindTextDialog::kTemplateId, [&](CDialog& dialog) {
+           driver.ReplaceText(dialog, CFindTextDialog::kFindWhat, "two");
+           driver.Click(dialog, IDOK);
+           driver.Click(dialog, IDCANCEL);
+         });
+       },
+       [&] { EXPECT_EQ(selectedText(), "two"); }},
+      {57607, [] {}, [&] { EXPECT_EQ(printed, 1); }},
+  };
+  const std::vector<std::string> items = {"&Copy\tCtrl+C#57634", "-", "&Select All\tCtrl+A#57642", "-",
+                                          "Save &As...#57604",     "-", "Find\tCtrl+F#57636",         "-",
+                                          "&Print...\tCtrl+P#57607"};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command);
+    c.before();
+    const std::size_t shown = driver.PopupMenus().size();
+    driver.ChoosePopupCommand(c.command);
+    MSG up{};
+    up.hwnd = ctrl.GetSafeHwnd();
+    up.message = WM_RBUTTONUP;
+    up.pt = CPoint(20, 20);
+    EXPECT_TRUE(ctrl.PreTranslateMessage(&up));
+    driver.Idle();
+    ASSERT_EQ(driver.PopupMenus().size(), shown + 1);
+    EXPECT_EQ(driver.PopupMenus().back(), items);
+    c.check();
+  }
+  EXPECT_TRUE(driver.UnscriptedModals().empty());
+  CHtmlView::SetPrintHandler(nullptr);
+  ctrl.DestroyWindow();
 }
 
 TEST_F(HtmlViewTest, ControlShortcutsSaveAndOthersGoToTheBrowser) {

@@ -65,6 +65,11 @@ public:
   // else, network addresses included.
   static bool ReadLocalAddress(const std::string& url, std::string& bytes, std::string& error);
 
+  // True when the view shows a context menu of its own, from its
+  // PreTranslateMessage (a right button's release, WM_CONTEXTMENU), in place
+  // of the engine's: the backend then hands the right click to the view.
+  virtual bool HasOwnContextMenu() const { return false; }
+
   // Called by the backend: an address the page wants to go to. False means
   // cancel. "app:" addresses are always cancelled (after OnAppCmd).
   bool BeforeNavigate(const std::string& url);

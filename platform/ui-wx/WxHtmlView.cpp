@@ -16,11 +16,13 @@
 #include <utility>
 #include <vector>
 
+#include "platform/html/CHtmlView.h"
 #include "platform/html/HtmlDocument.h"
 #include "platform/html/HtmlView.h"
 #include "platform/html/LibxmlHtmlDocument.h"
 #include "platform/ui-wx/WxPeers.h"
 #include "platform/ui-wx/WxToolkit.h"
+#include "platform/window/InputDelivery.h"
 
 namespace ui::wx {
 
@@ -565,6 +567,32 @@ private:
       if (auto* view = dynamic_cast<HtmlView*>(CWnd::FromHandle(handle))) view->ElementEvent(id, type);
     });
   }
+  // A view with a menu of its own takes the right click (or the menu key)
+  // as the desktop's messages, later, from the loop: its menu is a popup
+  // of the program's, and the engine shows none.
+  static gboolean OnContextMenu(WebKitWebView* web, WebKitContextMenu* menu, GdkEvent* event,
+                                WebKitHitTestResult* hit, gpointer self) {
+    auto* backend = static_cast<WebKitHtmlBackend*>(self);
+    if (!backend->m_view.HasOwnContextMenu()) return TrimEngineMenu(web, menu, event, hit, nullptr);
+    // The menu opens where the button went down, in the screen's own
+    // coordinates (those the popup is placed in).
+    gdouble x = 0, y = 0, rootX = 0, rootY = 0;
+    const bool mouse = event != nullptr && gdk_event_get_event_type(event) == GDK_BUTTON_PRESS &&
+                       gdk_event_get_coords(event, &x, &y) && gdk_event_get_root_coords(event, &rootX, &rootY);
+    const HWND handle = backend->m_view.GetSafeHwnd();
+    const std::shared_ptr<bool> alive = backend->m_alive;
+    const CPoint at(static_cast<int>(x), static_cast<int>(y)), onScreen(static_cast<int>(rootX), static_cast<int>(rootY));
+    wxTheApp->CallAfter([handle, alive, mouse, at, onScreen] {
+      if (!*alive || CWnd::FromHandle(handle) == nullptr) return;
+      MSG message{};
+      message.hwnd = handle;
+      message.message = mouse ? WM_RBUTTONUP : WM_CONTEXTMENU;
+      message.pt = onScreen;
+      message.lParam = MAKELPARAM(static_cast<WORD>(at.x), static_cast<WORD>(at.y));
+      ui::PreTranslateInput(message);
+    });
+    return TRUE;
+  }
   static gboolean OnDrop(GtkWidget*, GdkDragContext*, gint, gint, guint, gpointer self) {
     return OnUserInput(nullptr, nullptr, self);
   }
@@ -816,7 +844,7 @@ void WebKitHtmlBackend::Attach(wxWebView* webView) {
   g_signal_connect(web, "button-press-event", G_CALLBACK(&WebKitHtmlBackend::OnUserInput), this);
   g_signal_connect(web, "key-press-event", G_CALLBACK(&WebKitHtmlBackend::OnUserInput), this);
   g_signal_connect(web, "drag-drop", G_CALLBACK(&WebKitHtmlBackend::OnDrop), this);
-  g_signal_connect(web, "context-menu", G_CALLBACK(&TrimEngineMenu), nullptr);
+  g_signal_connect(web, "context-menu", G_CALLBACK(&WebKitHtmlBackend::OnContextMenu), this);
   g_signal_connect(web, "draw", G_CALLBACK(&WebKitHtmlBackend::OnDraw), this);
   m_webView->Bind(wxEVT_IDLE, &WebKitHtmlBackend::OnIdle, this);
   webkit_web_view_set_editable(web, m_designMode);
@@ -1091,11 +1119,39 @@ void AfterEngineWaits(std::function<void()> call) {
     call();
 }
 
-void InstallHtmlBackend() {
-  HtmlView::SetBackendFactory([](HtmlView& view) { return std::make_unique<WebKitHtmlBackend>(view); });
+namespace {
+
+// A browser view's Print on screen: the engine's own print dialog (the
+// desktop's, with printing to a file), as a browser prints what it shows.
+void PrintWithEngineDialog(CHtmlView& view) {
+  auto* backend = dynamic_cast<WebKitHtmlBackend*>(&view.Backend());
+  WebKitWebView* web = backend != nullptr ? backend->Native() : nullptr;
+  if (web == nullptr) return;
+  WebKitPrintOperation* operation = webkit_print_operation_new(web);
+  g_signal_connect(operation, "failed", G_CALLBACK(+[](WebKitPrintOperation*, GError* error, gpointer) {
+                     std::fprintf(stderr, "The page could not be printed: %s\n", error ? error->message : "");
+                   }),
+                   nullptr);
+  g_signal_connect(operation, "finished",
+                   G_CALLBACK(+[](WebKitPrintOperation* done, gpointer) { g_object_unref(done); }), nullptr);
+  GtkWidget* top = gtk_widget_get_toplevel(GTK_WIDGET(web));
+  // A cancelled dialog starts no printing and so never finishes one.
+  if (webkit_print_operation_run_dialog(operation, GTK_IS_WINDOW(top) ? GTK_WINDOW(top) : nullptr) ==
+      WEBKIT_PRINT_OPERATION_RESPONSE_CANCEL)
+    g_object_unref(operation);
 }
 
-void UninstallHtmlBackend() { HtmlView::SetBackendFactory(nullptr); }
+}  // namespace
+
+void InstallHtmlBackend() {
+  HtmlView::SetBackendFactory([](HtmlView& view) { return std::make_unique<WebKitHtmlBackend>(view); });
+  CHtmlView::SetPrintHandler(&PrintWithEngineDialog);
+}
+
+void UninstallHtmlBackend() {
+  HtmlView::SetBackendFactory(nullptr);
+  CHtmlView::SetPrintHandler(nullptr);
+}
 
 std::unique_ptr<Peer> MakeHtmlViewPeer(CWnd& window) {
   return std::unique_ptr<Peer>(new HtmlViewPeer(window.GetSafeHwnd()));

@@ -1,0 +1,162 @@
+// The HTML control's context menu on a real (virtual) X server, in this
+// process, through the wx backend and the web engine: a right click in the
+// information dialog's page shows the view's own menu (never the engine's),
+// and its Select All and Copy act on the page. The keys are the menu's
+// mnemonics, sent once the menu's window is up. Without a display, xdotool
+// or xwininfo the test skips; CTest runs it under xvfb-run.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <thread>
+
+#include "guicomponents/dialogs/GuiDialogTemplates.h"
+#include "guicomponents/dialogs/InfoDialog.h"
+#include "platform/html/HtmlDocument.h"
+#include "platform/ui-wx/WxBackend.h"
+#include "platform/window/UiContext.h"
+
+namespace {
+
+// A right click at (x, y), then the key for the menu's window once it is
+// viewable on the screen (a window that was not there before the click),
+// again while that window stays up: a key that came before the menu took
+// the keyboard went to the page, which ignores it. The script waits for
+// what the screen shows rather than for a time.
+std::string HtmlScreenMenuScript(int x, int y, const std::string& key) {
+  const std::string listed = "xwininfo -root -children | grep -o '^ *0x[0-9a-f]*' | sort";
+  return "viewable() { xwininfo -id $1 2>/dev/null | grep -q IsViewable; }\n"
+         "before=$(" + listed + ")\n"
+         "xdotool mousemove " + std::to_string(x) + " " + std::to_string(y) + " click 3 || exit 1\n"
+         "for i in $(seq 1 600); do\n"
+         "  for w in $(comm -13 <(echo \"$before\") <(" + listed + ")); do\n"
+         "    viewable $w || continue\n"
+         "    for k in $(seq 1 100); do\n"
+         "      xdotool key " + key + " || exit 1\n"
+         "      for j in $(seq 1 20); do viewable $w || exit 0; sleep 0.05; done\n"
+         "    done\n"
+         "    exit 3\n"
+         "  done\n"
+         "  sleep 0.05\n"
+         "done\n"
+         "exit 2\n";
+}
+
+// openbox on the display while the test runs, unless a window manager is
+// there already.
+class HtmlScreenWindowManager {
+public:
+  HtmlScreenWindowManager() {
+    if (Running()) return;
+    m_pid = ::fork();
+    if (m_pid == 0) {
+      ::execlp("openbox", "openbox", "--sm-disable", static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    for (int i = 0; i < 600 && m_pid > 0 && !Running(); ++i) ::usleep(50000);
+  }
+  ~HtmlScreenWindowManager() {
+    if (m_pid <= 0) return;
+    ::kill(m_pid, SIGTERM);
+    ::waitpid(m_pid, nullptr, 0);
+  }
+  bool Started() const { return Running(); }
+
+private:
+  static bool Running() {
+    return std::system("xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'") == 0;
+  }
+  pid_t m_pid = -1;
+};
+
+TEST(HtmlScreen, ARightClickShowsTheViewsMenuAndItsCommandsActOnThePage) {
+  const char* display = std::getenv("DISPLAY");
+  if (display == nullptr || *display == '\0') GTEST_SKIP() << "no X display (CI runs this under xvfb-run)";
+  if (std::system("command -v xdotool >/dev/null 2>&1 && command -v xwininfo >/dev/null 2>&1 && "
+                  "command -v xprop >/dev/null 2>&1 && command -v openbox >/dev/null 2>&1") != 0)
+    GTEST_SKIP() << "xdotool, xwininfo, xprop or openbox is missing";
+  // A desktop's window manager, as users have one: without it a popup
+  // menu gets neither the pointer nor the keyboard.
+  HtmlScreenWindowManager manager;
+  ASSERT_TRUE(manager.Started()) << "openbox did not take the screen";
+  std::string why;
+  if (!ui::wx::InstallBackend(why)) GTEST_SKIP() << why;
+
+  OvRegisterGuiDialogTemplates();
+  InfoDialog dialog("Page");
+  dialog.SetText("<p>one two three</p>", InfoDialog::HTML);
+  bool loaded = false, selected = false, copied = false;
+  std::string selection, clipboard;
+  std::atomic<int> scripts{0};
+  std::function<void()> act = [&] {
+    if (ui::Context::Get().ActiveModal() != dialog.GetSafeHwnd()) {
+      dialog.EndDialog(IDCANCEL);
+      return;
+    }
+    OvHtmlCtrl& html = dialog.GetHtmlCtrl();
+    auto pageText = [&] {
+      HtmlDocument* document = html.GetHtmlDocument();
+      HtmlElementPtr body = document ? document->Body() : nullptr;
+      return body ? HtmlUtf8FromWide(body->InnerHTML()) : std::string();
+    };
+    loaded = ui::wx::RunLoopUntil(
+        [&] { return !html.HasPendingHTML() && !html.GetBusy() && pageText().find("one two") != std::string::npos; },
+        10000);
+    ui::wx::FlushDisplay();
+    ui::wx::ScreenRect rect;
+    if (loaded && ui::wx::GetScreenRect(html, rect)) {
+      const int x = rect.x + rect.width / 2, y = rect.y + rect.height / 2;
+      auto viaMenu = [&](const std::string& key, const std::function<bool()>& done) {
+        char path[] = "/tmp/ozhtmlmenuXXXXXX";
+        const int fd = ::mkstemp(path);
+        if (fd < 0) return false;
+        const std::string script = HtmlScreenMenuScript(x, y, key);
+        const bool written = ::write(fd, script.data(), script.size()) == static_cast<ssize_t>(script.size());
+        ::close(fd);
+        const std::string command = std::string("bash ") + path;
+        std::thread user([&scripts, command, written] {
+          if (written && std::system(command.c_str()) == 0) ++scripts;
+        });
+        const bool ok = ui::wx::RunLoopUntil(done, 60000);
+        user.join();
+        ::unlink(path);
+        return ok;
+      };
+      // "&Select All": the engine's own menu has no entry on S.
+      selected = viaMenu("s", [&] {
+        const auto range = html.GetHtmlDocument()->CreateRange();
+        selection = range ? HtmlUtf8FromWide(range->Text()) : std::string();
+        return selection.find("one two three") != std::string::npos;
+      });
+      ui::Context::Get().GetClipboard().Clear();
+      copied = viaMenu("c", [&] {
+        clipboard.clear();
+        ui::Context::Get().GetClipboard().GetData("Text", clipboard);
+        return clipboard.find("one two three") != std::string::npos;
+      });
+    }
+    dialog.EndDialog(IDOK);
+  };
+  // The act starts once the dialog's window is on the screen (the web
+  // engine turns the loop while the dialog is still being made).
+  std::thread shown([&act, &dialog] {
+    if (std::system("timeout 120 xdotool search --sync --onlyvisible --name '^Page$' >/dev/null 2>&1") == 0)
+      ui::wx::CallOnUiThread(act);
+    else
+      ui::wx::CallOnUiThread([&dialog] { dialog.EndDialog(IDCANCEL); });
+  });
+  dialog.DoModal();
+  shown.join();
+  ui::wx::UninstallBackend();
+  ASSERT_TRUE(loaded) << "the page did not load";
+  EXPECT_EQ(scripts.load(), 2) << "a menu did not come up after a right click";
+  EXPECT_TRUE(selected) << "Select All of the menu left the selection \"" << selection << "\"";
+  EXPECT_TRUE(copied) << "Copy of the menu put \"" << clipboard << "\" on the clipboard";
+}
+
+}  // namespace
