@@ -67,6 +67,7 @@ BOOL CustomMessageBoxDlg::OnInitDialog() {
   }
   CWnd* checkBox = GetDlgItem(kCheckBoxId);
   if (checkBox) checkBox->ShowWindow(m_showCheckBox ? SW_SHOW : SW_HIDE);
+  if (m_icon.SubclassDlgItem(kIconId, this)) m_icon.SetKind(GetIconKind());
   m_gap = FromDlgX(4);
   m_marginX = FromDlgX(6);
   m_marginY = FromDlgY(6);

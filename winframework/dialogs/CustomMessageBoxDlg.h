@@ -8,6 +8,7 @@
 
 #include "platform/classlib/CString.h"
 #include "winframework/dialogs/OvDialog.h"
+#include "winframework/dialogs/StockIconStatic.h"
 
 class CustomMessageBoxDlg : public OvDialog {
 public:
@@ -42,6 +43,7 @@ public:
   // information, anything else warning (0x30).
   unsigned int GetIconKind() const;
   unsigned int ButtonType() const { return m_style & 0x0F; }
+  StockIconStatic& IconControl() { return m_icon; }
 
   static constexpr UINT kIconId = 13074;
   static constexpr UINT kMessageId = 13080;
@@ -63,4 +65,5 @@ private:
   int m_gap = -1;
   int m_marginX = -1;
   int m_marginY = -1;
+  StockIconStatic m_icon;
 };

@@ -132,6 +132,9 @@ BOOL DetailsDialogClass::OnInitDialog() {
     }
     text->SetWindowText(m_message);
   }
+  // The icon: the stock error, warning or information icon, or the
+  // program's icon resource of that id.
+  if (m_icon.SubclassDlgItem(kIconId, this)) m_icon.SetKind(m_type);
   SetWindowText(m_caption.IsEmpty() ? OvSystemInfo::GetApplicationName() : m_caption);
   if (edit) edit->SetWindowText(m_details.IsEmpty() ? CString(LanguageString::Get(OvFrameworkIds::kNoFurtherInformation))
                                                     : DetailsLineEnds(m_details));

@@ -7,6 +7,7 @@
 
 #include "platform/classlib/CString.h"
 #include "winframework/dialogs/OvDialog.h"
+#include "winframework/dialogs/StockIconStatic.h"
 
 void DetailsDialog(const char* message, const char* details, unsigned int type);
 void DetailsDialog(const char* message, const char* details, const char* caption, unsigned int type);
@@ -41,6 +42,7 @@ public:
   static constexpr UINT kDetailsEditId = 13041;
   bool IsCollapsed() const { return m_collapsed; }
   unsigned int GetIconKind() const { return m_type; }
+  StockIconStatic& IconControl() { return m_icon; }
 
 protected:
   BOOL OnInitDialog() override;
@@ -59,4 +61,5 @@ private:
   CRect m_foldedMin;
   CRect m_unfoldedMin;
   bool m_initialised = false;
+  StockIconStatic m_icon;
 };

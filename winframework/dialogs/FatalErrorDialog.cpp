@@ -16,6 +16,7 @@ void FatalErrorDialog::DoDataExchange(CDataExchange* dx) { DDX_Text(dx, kTextId,
 BOOL FatalErrorDialog::OnInitDialog() {
   OvDialog::OnInitDialog();
   SetWindowText(m_caption.IsEmpty() ? OvSystemInfo::GetApplicationName() : m_caption);
+  if (m_icon.SubclassDlgItem(kIconId, this)) m_icon.SetKind(0x10);
   if (m_hideIcon)
     if (CWnd* icon = GetDlgItem(kIconId)) icon->ShowWindow(SW_HIDE);
   AddAnchor(kTextId, TOP_LEFT, BOTTOM_RIGHT);

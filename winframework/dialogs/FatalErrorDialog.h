@@ -3,6 +3,7 @@
 // scrolling, resizable box.
 #include "platform/classlib/CString.h"
 #include "winframework/dialogs/OvDialog.h"
+#include "winframework/dialogs/StockIconStatic.h"
 
 class FatalErrorDialog : public OvDialog {
 public:
@@ -17,8 +18,12 @@ public:
 
   static constexpr UINT kTextId = 10001;
   static constexpr UINT kIconId = 10000;
+  StockIconStatic& IconControl() { return m_icon; }
 
 protected:
   void DoDataExchange(CDataExchange* dx) override;
   BOOL OnInitDialog() override;
+
+private:
+  StockIconStatic m_icon;
 };

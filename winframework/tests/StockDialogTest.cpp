@@ -1,6 +1,7 @@
 // The stock dialogs: the input dialog's modes, bounds and layout, the
 // date-format dialog, the details dialog, the fatal-error dialog and the
 // "to all" question dialogs.
+#include <algorithm>
 #include <climits>
 #include <string>
 #include <tuple>
@@ -13,6 +14,9 @@
 #include "platform/window/headless/Driver.h"
 #include "utilities/datetime/DateTimeFormat.h"
 #include "utilities/validation/NordveFilterValidator.h"
+#include "platform/window/CDC.h"
+#include "platform/window/GdiObjects.h"
+#include "winframework/dialogs/CustomMessageBoxDlg.h"
 #include "winframework/dialogs/DetailsDialog.h"
 #include "winframework/dialogs/FatalErrorDialog.h"
 #include "winframework/dialogs/OvInputDialog.h"
@@ -398,3 +402,66 @@ TEST_F(StockDialogTest, DetailsGivenToTheConstructorBreakLinesButDetailsGivenLat
 }
 
 }  // namespace
+
+namespace {
+
+// What an icon control paints: the colour of a point inside the stock
+// icon's disc or triangle (left of its sign, below the middle).
+COLORREF StockIconPaintedColour(StockIconStatic& icon) {
+  CRect client;
+  icon.GetClientRect(&client);
+  CDC dc;
+  dc.CreateCompatibleDC(nullptr);
+  CBitmap bitmap;
+  bitmap.CreateCompatibleBitmap(&dc, client.Width(), client.Height());
+  CBitmap* old = dc.SelectObject(&bitmap);
+  icon.Paint(dc);
+  const int side = std::min(client.Width(), client.Height());
+  const COLORREF colour = dc.GetPixel(side / 4 + 1, side * 3 / 4 - 1);
+  dc.SelectObject(old);
+  return colour;
+}
+
+}  // namespace
+
+// The message dialogs show the icon of their kind; a kind that is neither
+// error, question, warning nor information and names no icon of the
+// program shows the warning icon.
+TEST_F(StockDialogTest, MessageDialogsPaintTheIconOfTheirKind) {
+  const COLORREF red = RGB(204, 0, 0), amber = RGB(230, 170, 0), blue = RGB(0, 102, 204);
+  struct Case {
+    unsigned type;
+    COLORREF colour;
+  };
+  for (const Case& c : {Case{MB_ICONERROR, red}, Case{MB_ICONWARNING, amber}, Case{MB_ICONINFORMATION, blue},
+                        Case{MB_ICONQUESTION, blue}, Case{31999, amber}}) {
+    COLORREF details = 0, box = 0;
+    driver.ScriptModal(kDetailsDialog, [&](CDialog& d) {
+      details = StockIconPaintedColour(dynamic_cast<DetailsDialogClass&>(d).IconControl());
+      driver.Click(d, IDOK);
+    });
+    DetailsDialog("Message", "details", c.type);
+    EXPECT_EQ(details, c.colour) << "details dialog, type " << c.type;
+    if (c.type == 31999) continue;
+    driver.ScriptModal(0, [&](CDialog& d) {
+      box = StockIconPaintedColour(dynamic_cast<CustomMessageBoxDlg&>(d).IconControl());
+      driver.Click(d, IDOK);
+    });
+    CustomMessageBoxDlg message(c.type | MB_OK, 0, nullptr);
+    message.m_message = "Message";
+    message.DoModal();
+    EXPECT_EQ(box, c.colour) << "message box, style " << c.type;
+  }
+  COLORREF fatal = 0;
+  bool iconShown = false;
+  driver.ScriptModal(0, [&](CDialog& d) {
+    auto& dialog = dynamic_cast<FatalErrorDialog&>(d);
+    fatal = StockIconPaintedColour(dialog.IconControl());
+    iconShown = dialog.IconControl().IsWindowVisible() != FALSE;
+    driver.Click(d, IDOK);
+  });
+  FatalErrorDialog("line 1\nline 2", "Error", nullptr, false).DoModal();
+  EXPECT_EQ(fatal, red);
+  EXPECT_TRUE(iconShown);
+  EXPECT_TRUE(driver.UnscriptedModals().empty());
+}
