@@ -1011,6 +1011,37 @@ TEST_F(OzmiraDesktopTour, FromTheWelcomePageToAProjectAndBackToItsRecentLink) {
   ASSERT_NO_FATAL_FAILURE(Key(window, "alt+F4"));
   EXPECT_EQ(0, Wait(program));
   ExpectNoGtkComplaints(spcErr);
+
+  // 15. An empty table given to the program: its reader's failure comes in
+  // the details dialog, the program's only window, with the stock error
+  // icon (a red disc) at the dialog's left, beside the message; Return
+  // takes OK and the create-project page follows.
+  const std::string empty = root + "/work/empty.csv";
+  std::ofstream(empty).flush();
+  const std::string emptyErr = artefacts + "/empty-stderr.txt";
+  program = Spawn({ozmira, empty}, emptyErr);
+  const std::string failure = WindowTitled("Ozmira");
+  ASSERT_FALSE(failure.empty()) << ReadFile(emptyErr);
+  int errorRed = 0;
+  EXPECT_TRUE(Shot("15-read-failure-with-its-icon", [&] {
+    const Box box = WindowBox(failure);
+    if (box.Width() < 200 || box.Width() > 900) return false;
+    errorRed = 0;
+    for (int y = box.top; y <= box.bottom; ++y)
+      for (int x = box.left; x < box.left + box.Width() / 5; ++x) {
+        const std::uint32_t p = screen.At(x, y);
+        errorRed += (p >> 16 & 0xFF) > 180 && (p >> 8 & 0xFF) < 40 && (p & 0xFF) < 40;
+      }
+    return errorRed > 200;
+  })) << errorRed << " red pixels at the dialog's left";
+  ASSERT_NO_FATAL_FAILURE(Key(failure, "Return"));
+  ASSERT_TRUE(AskUntil([&] {
+    window = WindowTitled("Ozmira");
+    return !window.empty() && window != failure;
+  })) << ReadFile(emptyErr);
+  ASSERT_NO_FATAL_FAILURE(Key(window, "alt+F4"));
+  EXPECT_EQ(0, Wait(program));
+  ExpectNoGtkComplaints(emptyErr);
 }
 
 // What a window shot shows of the ribbon, from the top of the frame's
