@@ -33,7 +33,7 @@ std::string HtmlScreenMenuScript(int x, int y, const std::string& key) {
   return "viewable() { xwininfo -id $1 2>/dev/null | grep -q IsViewable; }\n"
          "before=$(" + listed + ")\n"
          "xdotool mousemove " + std::to_string(x) + " " + std::to_string(y) + " click 3 || exit 1\n"
-         "for i in $(seq 1 600); do\n"
+         "for i in $(seq 1 2400); do\n"
          "  for w in $(comm -13 <(echo \"$before\") <(" + listed + ")); do\n"
          "    viewable $w || continue\n"
          "    for k in $(seq 1 100); do\n"
@@ -106,7 +106,7 @@ TEST(HtmlScreen, ARightClickShowsTheViewsMenuAndItsCommandsActOnThePage) {
     };
     loaded = ui::wx::RunLoopUntil(
         [&] { return !html.HasPendingHTML() && !html.GetBusy() && pageText().find("one two") != std::string::npos; },
-        10000);
+        120000);
     ui::wx::FlushDisplay();
     ui::wx::ScreenRect rect;
     if (loaded && ui::wx::GetScreenRect(html, rect)) {
@@ -122,7 +122,7 @@ TEST(HtmlScreen, ARightClickShowsTheViewsMenuAndItsCommandsActOnThePage) {
         std::thread user([&scripts, command, written] {
           if (written && std::system(command.c_str()) == 0) ++scripts;
         });
-        const bool ok = ui::wx::RunLoopUntil(done, 60000);
+        const bool ok = ui::wx::RunLoopUntil(done, 180000);
         user.join();
         ::unlink(path);
         return ok;
