@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstdint>
 #include <list>
 #include <set>
 #include <string>
@@ -22,6 +23,8 @@
 #include "app/project/OzmiraProject.h"
 #include "app/project/SelectedItems.h"
 #include "app/projectdata/OzProjectData.h"
+#include "dataset/descriptors/VariableInfo.h"
+#include "dataset/lists/NCVariables.h"
 #include "guicomponents/dialogs/SelectItemDialog.h"
 #include "model/o2pls/NCO2PLSModel.h"
 #include "model/predictive/PredictiveModel.h"
@@ -32,6 +35,7 @@
 #include "project/seriestables/ColumnIDs.h"
 #include "project/seriestables/ProjectData.h"
 #include "utilities/Exception.h"
+#include "workset/spec/ColumnTerm.h"
 
 namespace {
 
@@ -101,8 +105,49 @@ CWnd* DrillDownOpen(std::unique_ptr<OzDataSeries> series, const char* title, OzD
   return OpenPlotView(new OzmiraPlotInfo(series.release()), title, holder);
 }
 
-void DrillDownRefuseResolve() {
-  throw Exception("Batch level contributions cannot be resolved to observation level contributions in this version.");
+// The dataset variable behind column `position` of a variable-wise table:
+// the first mother of its term, or the variable itself for a dataset column.
+unsigned long DrillDownMotherVariable(const ColumnIDs& columns, int position) {
+  if (const ColumnTerm* term = columns.GetColumnTerm(position)) return term->GetMotherVariable(1);
+  return columns.GetColumnID(position);
+}
+
+// Contributions of a connected batch-level project resolved to the
+// observation level: the marked batches (red, else blue) of source t and the
+// batch-level variables behind the marked bars, which the aligned request
+// turns into the observation-level contributions of each batch at the
+// variable's maturity and score. A variable without a maturity in its third
+// identifier (a condition, a duration, a phase summary) has no such source.
+void DrillDownResolveMarks(const OzDataSeries& series, SelectedItems& marks, int t, OzProjectData& request) {
+  const OzProjectData* first = series.GetSeries(0, 0);
+  std::unique_ptr<OzProjectData> reader(first->Clone());
+  const std::unique_ptr<ProjectData> values = reader->GetData();
+  if (!values) return;
+  int model = 0;
+  const std::set<int> positions = marks.GetMarkedVariables(model);
+  const ColumnIDs& columns = values->GetColumnIDs();
+  // The request holds the variables' unique IDs in int entries, bit for bit.
+  std::vector<unsigned long> mothers;
+  for (int p : positions)
+    if (p >= 1 && p <= columns.Size()) mothers.push_back(DrillDownMotherVariable(columns, p));
+  std::vector<int> variables;
+  for (unsigned long id : mothers) variables.push_back(static_cast<int>(static_cast<std::uint32_t>(id)));
+  if (!mothers.empty()) {
+    OzmiraProject* connected = DrillDownBoundProject(first);
+    NCProject* nc = connected != nullptr ? connected->GetProject() : nullptr;
+    const NCVariables* all = nc != nullptr ? nc->GetVariables() : nullptr;
+    const VariableInfo* v = all != nullptr ? (*all)[mothers.front()] : nullptr;
+    if (v == nullptr || v->GetUserFloatID(3) == -99.0f)
+      throw Exception("Batch level contributions can only be resolved to observation level contribution when the "
+                      "source of the variable is a score.");
+  }
+  model = 0;
+  request.mIndexes1 = DrillDownPositive(marks.GetMarkedObservations(t, model));
+  if (request.mIndexes1.empty()) {
+    model = 0;
+    request.mIndexes1 = DrillDownPositive(marks.GetSecondaryMarkedObservations(t, model));
+  }
+  request.mIndexes2 = variables;
 }
 
 // The marked points of a batch-evolution plot as the contribution requests
@@ -194,10 +239,6 @@ std::unique_ptr<OzDataSeries> MakeScoreContributionSeries(const OzDataSeries* se
   if (first == nullptr) return nullptr;
   const int source = SelectContributionSource(series);
   if (!resolve && source < 0) return nullptr;
-  // Resolving batch-level contributions to observations needs the score
-  // sources of the batch-level variables, which this build does not keep;
-  // say so rather than draw contributions of the wrong variables.
-  if (resolve) DrillDownRefuseResolve();
   SelectedItems* marks = DrillDownMarks();
   if (marks == nullptr) return nullptr;
   const bool batch = DrillDownIsBatchCase(first);
@@ -206,7 +247,10 @@ std::unique_ptr<OzDataSeries> MakeScoreContributionSeries(const OzDataSeries* se
   std::unique_ptr<OzDataSeries> out = DrillDownSeries(OzDataSeries::Default, holder);
   DrillDownDefaultVariableLabels(*out);
   std::unique_ptr<OzProjectData> request(DrillDownRequest("ContScores"));
-  if (batch) {
+  const std::list<int> sourcePredictions = series->Predictions.empty() ? std::list<int>{0} : series->Predictions;
+  if (resolve) {
+    DrillDownResolveMarks(*series, *marks, sourcePredictions.front(), *request);
+  } else if (batch) {
     // Batch models are one per phase: the marks are the phase model's.
     const int phase = marks->GetFirstMarkedModel();
     const int r = series->Predictions.empty() ? 0 : series->Predictions.front();
@@ -233,7 +277,7 @@ std::unique_ptr<OzDataSeries> MakeScoreContributionSeries(const OzDataSeries* se
   const CString name = first->GetName();
   const bool yType = DrillDownIsYType(name);
   request->miIndex1 = yType ? std::max(first->miIndex1, 1) : -1;
-  request->mbAligned = false;
+  request->mbAligned = resolve;
 
   OzmiraProject* bound = DrillDownBoundProject(first);
   const std::shared_ptr<OzmiraModel> active = bound != nullptr ? bound->GetActiveModel() : nullptr;
@@ -249,7 +293,7 @@ std::unique_ptr<OzDataSeries> MakeScoreContributionSeries(const OzDataSeries* se
     int b = first->miComponent2 == -1 ? all : first->miComponent2;
     if (a > b) std::swap(a, b);
     for (int c = a; c <= b; ++c) components.push_back(c);
-  } else {
+  } else if (!resolve) {
     components.push_back(sets(first, false) ? first->miComponent1 : -1);
     const OzProjectData* x = series->GetXAxisSeries(0);
     const OzProjectData* z = series->GetAxis3DSeries(0);
@@ -274,10 +318,12 @@ std::unique_ptr<OzDataSeries> MakeScoreContributionSeries(const OzDataSeries* se
   else {
     const bool hasY = active != nullptr && !active->GetYVariables().empty() &&
                       !active->GetYVariables().front().empty();
-    request->mType = hasY && !request->mbFromBatchPlot ? "w*" : "p";
+    request->mType = hasY && !resolve && !request->mbFromBatchPlot ? "w*" : "p";
   }
   out->AddSeries(request.release(), 0);
-  out->SetPredictions({source});
+  // Resolved contributions keep the sources of the plot they come from.
+  if (resolve) out->SetPredictions(sourcePredictions);
+  else out->SetPredictions({source});
   return out;
 }
 

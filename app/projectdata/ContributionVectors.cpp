@@ -1,6 +1,7 @@
 #include "app/projectdata/ContributionVectors.h"
 
 #include <bit>
+#include <cstdint>
 
 #include "app/projectdata/VectorSupport.h"
 #include "dataset/batch/BatchInfo.h"
@@ -79,7 +80,9 @@ AlignedPoints BuildAligned(OzProjectData& request, NCProject* connected, bool on
   AlignedPoints out;
   out.model = own.activeModel;
   for (size_t k = 0; k < request.mIndexes1.size(); ++k) {
-    const VariableInfo* v = (*variables)[static_cast<unsigned long>(request.mIndexes2[k])];
+    // Unique IDs travel bit for bit in the int entries: above 2^31 they are
+    // negative there.
+    const VariableInfo* v = (*variables)[static_cast<std::uint32_t>(request.mIndexes2[k])];
     if (v == nullptr) throw Exception("Variable index is out of range.");
     const float time = v->GetUserFloatID(3);
     out.reference.emplace_back(CString(), time);
@@ -131,11 +134,12 @@ OZ_VECTOR_NAME(ProjectContDModXPSVector, "ContDModXPS")
 OZ_SINGLE_INDEX_NONE(ProjectContDModXPSVector)
 
 std::unique_ptr<ProjectData> ProjectContScoresVector::GetData() {
-  std::list<int> components = BuildComponentList(mComponents);
   const WeightTypeE::WeightType weight = WeightTypeE::GetWeightType(mType);
   if (mbAligned) mbConnectedProject = true;
   Context context(*this, kLookup);
   const int model = miPhaseNumber > 0 ? miPhaseNumber : context.activeModel;
+  // An aligned request takes each point's component from its batch-level
+  // variable, so it carries none of its own.
   if (mbAligned) {
     AlignedPoints aligned = BuildAligned(*this, context.project, true);
     Context own(*this, kLookup);
@@ -144,6 +148,7 @@ std::unique_ptr<ProjectData> ProjectContScoresVector::GetData() {
         .GetContributionScoresSingleWeight(aligned.model, aligned.reference, aligned.points, weight, component,
                                            miIndex1, kOwnSetting, false);
   }
+  std::list<int> components = BuildComponentList(mComponents);
   GetProjectData data(context.project, nullptr);
   if (mbFromBatchPlot) {
     const PrimaryBatches batches(context.project);

@@ -19,9 +19,13 @@
 #include "app/tests/project/ModelTestSupport.h"
 #include "app/tests/projectdata/BatchPLSProject.h"
 #include "app/tests/projectdata/LinnerudProject.h"
+#include "dataset/dataset/NCDataSet.h"
+#include "dataset/descriptors/QuantitativeVariableInfo.h"
 #include "model/batch/NCBatchModel.h"
+#include "model/info/ModelInfo.h"
 #include "model/projection/TriState.h"
 #include "model/reconstruction/WeightTypeE.h"
+#include "model/utilities/ModelUtilities.h"
 #include "project/accessors/GetProjectData.h"
 #include "project/seriestables/ProjectData.h"
 #include "project/tests/BatchProjectTestSupport.h"
@@ -311,14 +315,136 @@ TEST_F(DrillDownBatchTest, MarksOnABatchEvolutionPlotGiveContributionsAtTheirTim
   EXPECT_EQ(axis, "DModX Contribution (B1:Group), Weight = RXCum[1]");
 }
 
-TEST_F(DrillDownBatchTest, WithoutABatchLineMarkedNothingOpensAndResolvingIsRefusedByName) {
+TEST_F(DrillDownBatchTest, WithoutABatchLineMarkedNothingOpens) {
   Mark({2});
   project.GetMarkedItems().PrimaryMarkTag = -1;
   std::unique_ptr<OzDataSeries> evolution = Evolution("BatchScores", false);
   EXPECT_FALSE(MakeScoreContributionSeries(evolution.get(), true, nullptr, false));
-  EXPECT_EQ(std::string(DrillRaised([&] { MakeScoreContributionSeries(evolution.get(), true, nullptr, true); })
+}
+
+// The batch project connected to a batch-level project of its three
+// batches, as the batch-level road makes one: score variables of the phase
+// at maturities 1 and 3 (identifiers name, phase, maturity, source) and a
+// batch condition without a maturity; a PCA of them is active there.
+class DrillDownResolveTest : public DrillDownBatchTest {
+protected:
+  void SetUp() override {
+    DrillDownBatchTest::SetUp();
+    if (HasFatalFailure()) return;
+    const CString phase = ModelUtilities::GetPhaseName(project.GetProject(), model);
+    const std::string upperPath = PathOf("upper.otp");
+    ASSERT_NO_FATAL_FAILURE(linnerudtest::WriteProjectFile(upperPath, folder, [&](NCProject& nc) {
+      // Rows beyond the three batches give the PCA its components.
+      std::vector<std::vector<CString>> rows;
+      std::vector<std::vector<float>> values;
+      for (int b = 1; b <= 12; ++b) {
+        rows.push_back({CString(("B" + std::to_string(b)).c_str())});
+        values.push_back({static_cast<float>(b), static_cast<float>(b * b % 7), static_cast<float>((b * 5) % 11)});
+      }
+      auto parts = projecttest::Parts("Batch level", {{"1", {}}, {"2", {}}, {"3", {}}}, rows, values);
+      for (VariableInfo* plain : *parts->variables) delete plain;
+      *parts->variables = {
+          new QuantitativeVariableInfo({"t[1]_P_1", phase, "1", "$t[1]"}, VariableInfo::BatchEvolutionScore,
+                                       CString(), 0, 1, 1.0f),
+          new QuantitativeVariableInfo({"t[2]_P_3", phase, "3", "$t[2]"}, VariableInfo::BatchEvolutionScore,
+                                       CString(), 0, 2, 3.0f),
+          new QuantitativeVariableInfo({"Cond", "", "", "$Batch Condition"}, VariableInfo::BatchCondition, CString(),
+                                       -1, -1, -99.0f)};
+      projecttest::DataSetHold dataSet(nc.CreateDataset(parts.get(), false));
+      ASSERT_NE(dataSet.Get(), nullptr);
+      const int pca = projecttest::SaveDefaultWorkset(nc, dataSet.Get(), ModelTypeE::PCA_X);
+      ASSERT_GT(pca, 0);
+      ASSERT_NO_FATAL_FAILURE(linnerudtest::FitComponents(nc, pca, 2));
+      std::unique_ptr<ModelInfo> fitted(nc.GetModelInfo(pca));
+      ASSERT_TRUE(fitted);
+      ASSERT_EQ(fitted->SizeComponents(), 2);
+      nc.SetActiveModel(pca, false);
+    }));
+    ASSERT_EQ(projectobjecttest::RaisedText([&] { ASSERT_TRUE(upper.Open(upperPath.c_str())); }), "(no error)");
+    upperOpen = true;
+    // The phase model records the batch-level project it made.
+    NCProject& own = *project.GetProject();
+    std::unique_ptr<ModelInfo> info(own.GetModelInfo(model));
+    ASSERT_TRUE(info);
+    info->batchLevelProjectIDs.push_back(upper.GetProject()->GetProjectID());
+    info->batchLevelProjectPaths.push_back(CString("upper.otp"));
+    info->batchLevelCreationInfos.emplace_back();
+    own.SaveModelInfo(info.get(), ModelChangeInfo::SilentUpdate);
+    CurrentObjectHooks hooks = InstallCurrentObjectHooks(CurrentObjectHooks());
+    hooks.getCurrentProject = [this](bool secondary) { return secondary ? &upper : &project; };
+    InstallCurrentObjectHooks(hooks);
+  }
+  void TearDown() override {
+    if (upperOpen) upper.Close();
+    DrillDownBatchTest::TearDown();
+  }
+  // The batch-level contribution plot of batch 2 against the average, and
+  // red marks on batches and on bars (variable positions) of it.
+  static std::unique_ptr<OzDataSeries> BatchLevelContribution() {
+    auto series = std::make_unique<OzDataSeries>(OzDataSeries::Default, nullptr);
+    series->SetXAxisSeries(0, DrillRequest("Num", -1));
+    OzProjectData* request = DrillRequest("ContScores", 0);
+    request->mIndexes2 = {2};
+    request->mComponents = {1};
+    request->mType = "p";
+    request->mbConnectedProject = true;
+    series->AddSeries(request, 0);
+    return series;
+  }
+  void MarkBatchesAndBars(const std::set<int>& batchRows, const std::set<int>& bars) {
+    SelectedItems& marks = project.GetMarkedItems();
+    marks.ClearAll();
+    int m = model;
+    marks.SetMarkedObservations(0, batchRows, m);
+    marks.MarkedVariables[model] = bars;
+  }
+  unsigned long UpperVariableID(int column) {
+    NCProject* nc = upper.GetProject();
+    NCDataSet* dataSet = nc->GetDataSet(nc->GetDataSetNumber(1));
+    const unsigned long id = (*dataSet->GetVarIDs())[column];
+    dataSet->DecrementUseCount();
+    return id;
+  }
+  OzmiraProject upper;
+  bool upperOpen = false;
+};
+
+TEST_F(DrillDownResolveTest, MarkedScoreBarsResolveToTheBatchesObservationLevelContributions) {
+  MarkBatchesAndBars({2}, {2});
+  std::unique_ptr<OzDataSeries> source = BatchLevelContribution();
+  std::unique_ptr<OzDataSeries> made;
+  EXPECT_EQ(std::string(DrillRaised([&] { made = MakeScoreContributionSeries(source.get(), true, nullptr, true); })
                             .GetString()),
-            "Batch level contributions cannot be resolved to observation level contributions in this version.");
+            "(no error)");
+  ASSERT_TRUE(made) << "resolved, not refused";
+  OzProjectData* request = made->GetSeries(0, 0);
+  EXPECT_EQ(request->GetName(), "ContScores");
+  EXPECT_TRUE(request->mbAligned);
+  EXPECT_TRUE(request->mbConnectedProject);
+  EXPECT_EQ(request->mIndexes1, (std::vector<int>{2})) << "the marked batch";
+  EXPECT_EQ(request->mIndexes2, (std::vector<int>{static_cast<int>(UpperVariableID(2))}))
+      << "the batch-level variable behind the marked bar";
+  EXPECT_TRUE(request->mComponents.empty()) << "each point takes its variable's score";
+  EXPECT_EQ(request->mType, "p");
+  EXPECT_EQ(made->Predictions, (std::list<int>{0}));
+  // The request computes the observation level's contributions of batch B2
+  // at maturity 3 to its second score.
+  std::unique_ptr<ProjectData> values = request->GetData();
+  ASSERT_TRUE(values);
+  EXPECT_EQ(values->SizeRows(), 1);
+  EXPECT_EQ(values->SizeColumns(), 3) << "one contribution per observation-level X variable";
+}
+
+TEST_F(DrillDownResolveTest, ABarWithoutAScoreSourceIsRefusedAndNoMarksOpenNothing) {
+  std::unique_ptr<OzDataSeries> source = BatchLevelContribution();
+  MarkBatchesAndBars({2}, {3});
+  EXPECT_EQ(std::string(DrillRaised([&] { MakeScoreContributionSeries(source.get(), true, nullptr, true); })
+                            .GetString()),
+            "Batch level contributions can only be resolved to observation level contribution when the source of "
+            "the variable is a score.")
+      << "a batch condition has no maturity to resolve to";
+  MarkBatchesAndBars({}, {});
+  EXPECT_FALSE(MakeScoreContributionSeries(source.get(), true, nullptr, true));
 }
 
 }  // namespace
