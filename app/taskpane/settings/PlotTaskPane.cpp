@@ -265,6 +265,13 @@ void PlotTaskPane::BuildSettingsGroup(OzDataSeriesHolder* holder, OzDataSeries& 
   }
   if (series.ViewType != OzDataSeries::List && series.CanShowErrorBars())
     Add(PlotTaskSettingsGroup, PlotTaskCheck, PlotTaskShowErrorBars, "Show error bars");
+  // Trend lines and T2 ranges draw their control limits; the box turns them off and on.
+  {
+    CString unused;
+    int kind = 0;
+    GetSectionCaption(context, unused, 13, kind);
+    if (kind == 13) Add(PlotTaskSettingsGroup, PlotTaskCheck, PlotTaskShowModelStatistics, "Show model statistics");
+  }
   // The filtered and unfiltered data of a spectral project, the two levels
   // of a batch project: the other level's link only when its file exists.
   for (int section : {14, 15, 17, 18}) {

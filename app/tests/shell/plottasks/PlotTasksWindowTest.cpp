@@ -330,6 +330,23 @@ TEST_F(PlotTasksWindowTest, ShowLegendAndErrorBarsWriteTheSeries) {
   }
 }
 
+TEST_F(PlotTasksWindowTest, ALineWithLimitsOffersModelStatisticsAndTheBoxWritesTheSeries) {
+  OzmiraPlotView* line = OpenChinsLine(true);
+  ASSERT_NE(line, nullptr);
+  CButton* limits = tasks->GetCheckBox(PlotTaskShowModelStatistics);
+  ASSERT_NE(limits, nullptr);
+  ASSERT_TRUE(Hosts(*limits)) << "a trend line has limits to show";
+  CString caption;
+  limits->GetWindowText(caption);
+  EXPECT_EQ(std::string(caption.GetString()), "Show model statistics");
+  const bool shown = line->GetDataSeries()->ShowLimits;
+  EXPECT_EQ(limits->GetCheck(), shown ? 1 : 0);
+  limits->SetCheck(shown ? 0 : 1);
+  Notify(*limits, BN_CLICKED);
+  EXPECT_EQ(line->GetDataSeries()->ShowLimits, !shown);
+  EXPECT_EQ(tasks->GetCheckBox(PlotTaskShowModelStatistics)->GetCheck(), shown ? 0 : 1) << "rebuilt from the series";
+}
+
 TEST_F(PlotTasksWindowTest, AThreeDPlotGetsItsOwnRows) {
   // Scores t1 against t2 with t1 again on the third axis, as the gallery's
   // 3D items build them.
@@ -344,13 +361,15 @@ TEST_F(PlotTasksWindowTest, AThreeDPlotGetsItsOwnRows) {
   OzmiraPlot3DView* view = views.front();
   ASSERT_EQ(tasks->GetContent().GetHolder(), view);
   // Three component lists, one per axis; one data source at a time (a
-  // second set of points would need a second third axis); no error bars.
+  // second set of points would need a second third axis); no error bars
+  // and no limits to show.
   for (CWnd* combo : std::initializer_list<CWnd*>{&tasks->m_xComponentCombo, &tasks->m_yComponentCombo,
                                                   &tasks->m_zComponentCombo, &tasks->m_labelCombo,
                                                   &tasks->m_singleDataSourceCombo})
     EXPECT_TRUE(Hosts(*combo)) << combo->GetDlgCtrlID();
   EXPECT_FALSE(Hosts(tasks->m_dataSourceCombo));
   EXPECT_FALSE(Hosts(*tasks->GetCheckBox(PlotTaskShowErrorBars)));
+  EXPECT_FALSE(Hosts(*tasks->GetCheckBox(PlotTaskShowModelStatistics)));
   CButton* legend = tasks->GetCheckBox(PlotTaskShowLegend);
   ASSERT_TRUE(Hosts(*legend));
   std::vector<std::string> captions;
