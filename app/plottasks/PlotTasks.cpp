@@ -140,6 +140,7 @@ void FitRequestToComponents(OzProjectData* request, bool connected, int componen
 PlotTasks::PlotTasks() : AskName(&AskIdNameWithDialog), m_content(std::make_unique<PlotTaskPane>()) {
   m_xComponentCombo.SetMode(ComponentOfXAxis);
   m_zComponentCombo.SetMode(ComponentOf3DAxis);
+  m_t2ToComponentCombo.SetMode(SecondComponent);
   for (PlotSettingComboBase* combo :
        std::initializer_list<PlotSettingComboBase*>{&m_axisCombo, &m_observationsCombo, &m_labelCombo, &m_colorByCombo})
     combo->Pane = m_content.get();
@@ -167,6 +168,7 @@ BOOL PlotTasks::CreateItems() {
   m_xComponentCombo.Create(visible, box, this, 0);
   m_yComponentCombo.Create(visible, box, this, 0);
   m_zComponentCombo.Create(visible, box, this, 0);
+  m_t2ToComponentCombo.Create(visible, box, this, 0);
   m_yVariableCombo.Create(visible, box, this, 0);
   m_axisCombo.Create(visible, box, this, 0);
   m_labelCombo.Create(visible, box, this, 0);
@@ -195,6 +197,7 @@ CWnd* PlotTasks::GetRowControl(int id) {
     case PlotTaskXComponentCombo: return &m_xComponentCombo;
     case PlotTaskYComponentCombo: return &m_yComponentCombo;
     case PlotTaskZComponentCombo: return &m_zComponentCombo;
+    case PlotTaskT2ToComponentCombo: return &m_t2ToComponentCombo;
     case PlotTaskYVariableCombo: return &m_yVariableCombo;
     case PlotTaskAxisCombo: return &m_axisCombo;
     case PlotTaskLabelCombo: return &m_labelCombo;
@@ -222,6 +225,7 @@ void PlotTasks::FillRowControl(int id, OzDataSeries* series, int limit) {
     case PlotTaskXComponentCombo: m_xComponentCombo.Fill(series, limit); break;
     case PlotTaskYComponentCombo: m_yComponentCombo.Fill(series, limit); break;
     case PlotTaskZComponentCombo: m_zComponentCombo.Fill(series, limit); break;
+    case PlotTaskT2ToComponentCombo: m_t2ToComponentCombo.Fill(series, limit); break;
     case PlotTaskYVariableCombo: m_yVariableCombo.Fill(series); break;
     case PlotTaskLabelCombo: m_labelCombo.Fill(series); break;
     case PlotTaskColorByCombo: m_colorByCombo.Fill(series); break;
@@ -282,7 +286,8 @@ void PlotTasks::PlaceRows() {
       if (smallest != 2147483647) limit = smallest;
     }
   }
-  for (int id : std::initializer_list<int>{PlotTaskXComponentCombo, PlotTaskYComponentCombo, PlotTaskZComponentCombo, PlotTaskYVariableCombo,
+  for (int id : std::initializer_list<int>{PlotTaskXComponentCombo, PlotTaskYComponentCombo, PlotTaskZComponentCombo,
+                 PlotTaskT2ToComponentCombo, PlotTaskYVariableCombo,
                  PlotTaskAxisCombo, PlotTaskLabelCombo, PlotTaskColorByCombo, PlotTaskDataSourceCombo, PlotTaskSingleDataSourceCombo, PlotTaskBatchCombo,
                  PlotTaskPhaseCombo, PlotTaskVariablesCombo, PlotTaskObservationsCombo, PlotTaskClassCombo, PlotTaskShowErrorBars,
                  PlotTaskShowModelStatistics, PlotTaskAligned, PlotTaskShowLegend})

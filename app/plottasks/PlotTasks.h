@@ -36,7 +36,7 @@ public:
   CButton* GetCheckBox(int id);
 
   AxisComboBox m_axisCombo;
-  ComponentComboBox m_xComponentCombo, m_yComponentCombo, m_zComponentCombo;
+  ComponentComboBox m_xComponentCombo, m_yComponentCombo, m_zComponentCombo, m_t2ToComponentCombo;
   VariableComboBox m_yVariableCombo;
   LabelComboBox m_labelCombo;
   ColorByComboBox m_colorByCombo;

@@ -208,11 +208,19 @@ void PlotTaskPane::BuildSettingsGroup(OzDataSeriesHolder* holder, OzDataSeries& 
     Add(PlotTaskSettingsGroup, PlotTaskText, 0, plot3D ? "Y-Axis: select component:" : "Z-Axis: select component:");
     Add(PlotTaskSettingsGroup, PlotTaskCombo, PlotTaskZComponentCombo, "");
   }
+  const CString name = first->GetName();
+  // A T2 range spans two components: the first combo sets where it starts,
+  // the second where it ends.
+  const bool t2Range = name == "T2Range" || name == "BatchT2Range";
   if (components && PaneUsesComponent(first)) {
-    Add(PlotTaskSettingsGroup, PlotTaskText, 0, plot3D ? "Z-Axis: select component:" : "Y-Axis: select component:");
+    Add(PlotTaskSettingsGroup, PlotTaskText, 0,
+        t2Range ? "T2 Range 'from' component:" : plot3D ? "Z-Axis: select component:" : "Y-Axis: select component:");
     Add(PlotTaskSettingsGroup, PlotTaskCombo, PlotTaskYComponentCombo, "");
   }
-  const CString name = first->GetName();
+  if (components && t2Range) {
+    Add(PlotTaskSettingsGroup, PlotTaskText, 0, "T2 Range 'to' component:");
+    Add(PlotTaskSettingsGroup, PlotTaskCombo, PlotTaskT2ToComponentCombo, "");
+  }
   if (name == "YVar" || name == "YPred") {
     Add(PlotTaskSettingsGroup, PlotTaskText, 0, "Select Y-Variable:");
     Add(PlotTaskSettingsGroup, PlotTaskCombo, PlotTaskYVariableCombo, "");

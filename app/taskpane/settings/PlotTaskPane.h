@@ -48,6 +48,7 @@ enum PlotTaskComboId {
   PlotTaskYVariableCombo = -21,
   PlotTaskSingleDataSourceCombo = -22,
   PlotTaskClassCombo = -23,
+  PlotTaskT2ToComponentCombo = -24,
 };
 
 enum PlotTaskItemId {

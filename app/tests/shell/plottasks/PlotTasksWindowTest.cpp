@@ -216,6 +216,34 @@ TEST_F(PlotTasksWindowTest, ScoresPlotComponentListsChangeTheSeries) {
   EXPECT_EQ(tasks->m_yComponentCombo.GetCurSel(), 0);
 }
 
+TEST_F(PlotTasksWindowTest, AT2RangeSetsWhereItStartsAndWhereItEnds) {
+  auto* series = new OzDataSeries(OzDataSeries::Column, nullptr);
+  OzProjectData* range = Vector("T2Range", 1);
+  range->miComponent2 = 2;
+  series->AddSeries(range, 0);
+  series->SetXAxisSeries(0, Vector("Num"));
+  series->SetPredictions({0});
+  OzmiraPlotView* plot = Open(series, "Hotelling's T2Range");
+  ASSERT_NE(plot, nullptr);
+  ASSERT_TRUE(Hosts(tasks->m_yComponentCombo));
+  ASSERT_TRUE(Hosts(tasks->m_t2ToComponentCombo)) << "the range's end has its own list";
+  std::vector<std::string> captions;
+  for (const PlotTaskRow& row : tasks->GetContent().GetRows(PlotTaskSettingsGroup))
+    if (row.Kind == PlotTaskText) captions.push_back(row.Caption.GetString());
+  ASSERT_GE(captions.size(), 2u);
+  EXPECT_EQ(captions[0], "T2 Range 'from' component:");
+  EXPECT_EQ(captions[1], "T2 Range 'to' component:");
+  // Ending the range at component 1 writes the request's second component
+  // and leaves its first.
+  const std::vector<std::string> items = Items(tasks->m_t2ToComponentCombo);
+  const auto one = std::find(items.begin(), items.end(), "1");
+  ASSERT_NE(one, items.end());
+  tasks->m_t2ToComponentCombo.SetCurSel(static_cast<int>(one - items.begin()));
+  Notify(tasks->m_t2ToComponentCombo, CBN_SELCHANGE);
+  EXPECT_EQ(plot->GetDataSeries()->GetSeries(0, 0)->miComponent2, 1);
+  EXPECT_EQ(plot->GetDataSeries()->GetSeries(0, 0)->miComponent1, 1);
+}
+
 TEST_F(PlotTasksWindowTest, ColourByAndLabelListsKeepThePaneStillWhileTheViewRedraws) {
   OzmiraPlotView* scores = OpenScores();
   ASSERT_NE(scores, nullptr);
