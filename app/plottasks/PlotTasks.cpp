@@ -170,6 +170,7 @@ BOOL PlotTasks::CreateItems() {
   m_zComponentCombo.Create(visible, box, this, 0);
   m_t2ToComponentCombo.Create(visible, box, this, 0);
   m_yVariableCombo.Create(visible, box, this, 0);
+  m_xVariablesCombo.Create(visible, box, this, 0);
   m_axisCombo.Create(visible, box, this, 0);
   m_labelCombo.Create(visible, box, this, 0);
   m_colorByCombo.Create(visible, box, this, 0);
@@ -199,6 +200,7 @@ CWnd* PlotTasks::GetRowControl(int id) {
     case PlotTaskZComponentCombo: return &m_zComponentCombo;
     case PlotTaskT2ToComponentCombo: return &m_t2ToComponentCombo;
     case PlotTaskYVariableCombo: return &m_yVariableCombo;
+    case PlotTaskXVariablesCombo: return &m_xVariablesCombo;
     case PlotTaskAxisCombo: return &m_axisCombo;
     case PlotTaskLabelCombo: return &m_labelCombo;
     case PlotTaskColorByCombo: return &m_colorByCombo;
@@ -227,6 +229,7 @@ void PlotTasks::FillRowControl(int id, OzDataSeries* series, int limit) {
     case PlotTaskZComponentCombo: m_zComponentCombo.Fill(series, limit); break;
     case PlotTaskT2ToComponentCombo: m_t2ToComponentCombo.Fill(series, limit); break;
     case PlotTaskYVariableCombo: m_yVariableCombo.Fill(series); break;
+    case PlotTaskXVariablesCombo: m_xVariablesCombo.Fill(series); break;
     case PlotTaskLabelCombo: m_labelCombo.Fill(series); break;
     case PlotTaskColorByCombo: m_colorByCombo.Fill(series); break;
     case PlotTaskAxisCombo:
@@ -287,7 +290,7 @@ void PlotTasks::PlaceRows() {
     }
   }
   for (int id : std::initializer_list<int>{PlotTaskXComponentCombo, PlotTaskYComponentCombo, PlotTaskZComponentCombo,
-                 PlotTaskT2ToComponentCombo, PlotTaskYVariableCombo,
+                 PlotTaskT2ToComponentCombo, PlotTaskYVariableCombo, PlotTaskXVariablesCombo,
                  PlotTaskAxisCombo, PlotTaskLabelCombo, PlotTaskColorByCombo, PlotTaskDataSourceCombo, PlotTaskSingleDataSourceCombo, PlotTaskBatchCombo,
                  PlotTaskPhaseCombo, PlotTaskVariablesCombo, PlotTaskObservationsCombo, PlotTaskClassCombo, PlotTaskShowErrorBars,
                  PlotTaskShowModelStatistics, PlotTaskAligned, PlotTaskShowLegend})

@@ -38,6 +38,7 @@ public:
   AxisComboBox m_axisCombo;
   ComponentComboBox m_xComponentCombo, m_yComponentCombo, m_zComponentCombo, m_t2ToComponentCombo;
   VariableComboBox m_yVariableCombo;
+  VariableXComboBox m_xVariablesCombo;
   LabelComboBox m_labelCombo;
   ColorByComboBox m_colorByCombo;
   PredictionsetComboBox m_dataSourceCombo;

@@ -244,6 +244,11 @@ void PlotTaskPane::BuildSettingsGroup(OzDataSeriesHolder* holder, OzDataSeries& 
     Add(PlotTaskSettingsGroup, PlotTaskText, 0, "Select phases");
     Add(PlotTaskSettingsGroup, PlotTaskCombo, PlotTaskPhaseCombo, "");
   }
+  // A batch variable's trajectories show one X variable, chosen here.
+  if (name == "BatchVariable") {
+    Add(PlotTaskSettingsGroup, PlotTaskText, 0, "Select X-variables:");
+    Add(PlotTaskSettingsGroup, PlotTaskCombo, PlotTaskXVariablesCombo, "");
+  }
   if (OffersXAxisChoices(series)) {
     Add(PlotTaskSettingsGroup, PlotTaskText, 0, "X-Axis:");
     Add(PlotTaskSettingsGroup, PlotTaskCombo, PlotTaskAxisCombo, "");

@@ -49,6 +49,7 @@ enum PlotTaskComboId {
   PlotTaskSingleDataSourceCombo = -22,
   PlotTaskClassCombo = -23,
   PlotTaskT2ToComponentCombo = -24,
+  PlotTaskXVariablesCombo = -25,
 };
 
 enum PlotTaskItemId {

@@ -244,6 +244,27 @@ TEST_F(PlotTasksWindowTest, AT2RangeSetsWhereItStartsAndWhereItEnds) {
   EXPECT_EQ(plot->GetDataSeries()->GetSeries(0, 0)->miComponent1, 1);
 }
 
+TEST_F(PlotTasksWindowTest, ABatchVariablePlotChoosesItsXVariable) {
+  auto* series = new OzDataSeries(OzDataSeries::Line, nullptr);
+  for (int batch : {1, 0}) {
+    OzProjectData* trajectory = Vector("BatchVariable");
+    trajectory->miIndex1 = 1;
+    trajectory->mIndexes1 = {batch};
+    series->AddSeries(trajectory, 0);
+  }
+  series->SetXAxisSeries(0, Vector("Num"));
+  series->SetPredictions({0});
+  OzmiraPlotView* plot = Open(series, "Variable Trend Control Chart");
+  ASSERT_NE(plot, nullptr);
+  ASSERT_TRUE(Hosts(tasks->m_xVariablesCombo));
+  // The model's X variables, the plotted one selected.
+  EXPECT_EQ(Items(tasks->m_xVariablesCombo), (std::vector<std::string>{"Chins", "Situps", "Jumps"}));
+  EXPECT_EQ(tasks->m_xVariablesCombo.GetCurSel(), 0);
+  tasks->m_xVariablesCombo.SetCurSel(2);
+  Notify(tasks->m_xVariablesCombo, CBN_SELCHANGE);
+  for (int i = 0; i < 2; ++i) EXPECT_EQ(plot->GetDataSeries()->GetSeries(0, i)->miIndex1, 3) << i;
+}
+
 TEST_F(PlotTasksWindowTest, ColourByAndLabelListsKeepThePaneStillWhileTheViewRedraws) {
   OzmiraPlotView* scores = OpenScores();
   ASSERT_NE(scores, nullptr);
