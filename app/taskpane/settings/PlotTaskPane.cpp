@@ -221,7 +221,17 @@ void PlotTaskPane::BuildSettingsGroup(OzDataSeriesHolder* holder, OzDataSeries& 
     Add(PlotTaskSettingsGroup, PlotTaskText, 0, "T2 Range 'to' component:");
     Add(PlotTaskSettingsGroup, PlotTaskCombo, PlotTaskT2ToComponentCombo, "");
   }
-  if (name == "YVar" || name == "YPred") {
+  // Coefficients and Y residuals are drawn for one Y variable at a time, as
+  // is an observed-against-predicted plot.
+  CString yVariableCaption;
+  int yVariableKind = 0;
+  {
+    PlotSectionContext yContext;
+    yContext.Holder = holder;
+    yContext.Series = &series;
+    GetSectionCaption(yContext, yVariableCaption, 3, yVariableKind);
+  }
+  if (name == "YVar" || name == "YPred" || yVariableKind == 3) {
     Add(PlotTaskSettingsGroup, PlotTaskText, 0, "Select Y-Variable:");
     Add(PlotTaskSettingsGroup, PlotTaskCombo, PlotTaskYVariableCombo, "");
   }

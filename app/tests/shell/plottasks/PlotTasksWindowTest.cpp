@@ -265,6 +265,22 @@ TEST_F(PlotTasksWindowTest, ABatchVariablePlotChoosesItsXVariable) {
   for (int i = 0; i < 2; ++i) EXPECT_EQ(plot->GetDataSeries()->GetSeries(0, i)->miIndex1, 3) << i;
 }
 
+TEST_F(PlotTasksWindowTest, ACoefficientPlotChoosesItsYVariable) {
+  auto* series = new OzDataSeries(OzDataSeries::Column, nullptr);
+  OzProjectData* coefficients = Vector("CoeffCS", -1);
+  coefficients->miIndex1 = 1;
+  series->AddSeries(coefficients, 0);
+  series->SetXAxisSeries(0, Vector("Num"));
+  series->SetPredictions({0});
+  OzmiraPlotView* plot = Open(series, "Coefficients");
+  ASSERT_NE(plot, nullptr);
+  ASSERT_TRUE(Hosts(tasks->m_yVariableCombo)) << "one Y variable's coefficients at a time";
+  EXPECT_EQ(Items(tasks->m_yVariableCombo), (std::vector<std::string>{"Weight", "Waist", "Pulse"}));
+  tasks->m_yVariableCombo.SetCurSel(1);
+  Notify(tasks->m_yVariableCombo, CBN_SELCHANGE);
+  EXPECT_EQ(plot->GetDataSeries()->GetSeries(0, 0)->miIndex1, 2);
+}
+
 TEST_F(PlotTasksWindowTest, ColourByAndLabelListsKeepThePaneStillWhileTheViewRedraws) {
   OzmiraPlotView* scores = OpenScores();
   ASSERT_NE(scores, nullptr);
