@@ -67,6 +67,14 @@ protected:
     series->SetPredictions({0});
     return Open(series, "Line Plot");
   }
+  // A column plot of one vector of the work set against the point numbers.
+  OzmiraPlotView* OpenColumnOf(OzProjectData* request, const char* title) {
+    auto* series = new OzDataSeries(OzDataSeries::Column, nullptr);
+    series->AddSeries(request, 0);
+    series->SetXAxisSeries(0, Vector("Num"));
+    series->SetPredictions({0});
+    return Open(series, title);
+  }
   OzmiraPlotView* OpenScores(const char* name = "t") {
     auto* series = new OzDataSeries(OzDataSeries::Scatter, nullptr);
     series->AddSeries(Vector(name, 2), 0);
@@ -217,13 +225,9 @@ TEST_F(PlotTasksWindowTest, ScoresPlotComponentListsChangeTheSeries) {
 }
 
 TEST_F(PlotTasksWindowTest, AT2RangeSetsWhereItStartsAndWhereItEnds) {
-  auto* series = new OzDataSeries(OzDataSeries::Column, nullptr);
   OzProjectData* range = Vector("T2Range", 1);
   range->miComponent2 = 2;
-  series->AddSeries(range, 0);
-  series->SetXAxisSeries(0, Vector("Num"));
-  series->SetPredictions({0});
-  OzmiraPlotView* plot = Open(series, "Hotelling's T2Range");
+  OzmiraPlotView* plot = OpenColumnOf(range, "Hotelling's T2Range");
   ASSERT_NE(plot, nullptr);
   ASSERT_TRUE(Hosts(tasks->m_yComponentCombo));
   ASSERT_TRUE(Hosts(tasks->m_t2ToComponentCombo)) << "the range's end has its own list";
@@ -266,13 +270,9 @@ TEST_F(PlotTasksWindowTest, ABatchVariablePlotChoosesItsXVariable) {
 }
 
 TEST_F(PlotTasksWindowTest, ACoefficientPlotChoosesItsYVariable) {
-  auto* series = new OzDataSeries(OzDataSeries::Column, nullptr);
   OzProjectData* coefficients = Vector("CoeffCS", -1);
   coefficients->miIndex1 = 1;
-  series->AddSeries(coefficients, 0);
-  series->SetXAxisSeries(0, Vector("Num"));
-  series->SetPredictions({0});
-  OzmiraPlotView* plot = Open(series, "Coefficients");
+  OzmiraPlotView* plot = OpenColumnOf(coefficients, "Coefficients");
   ASSERT_NE(plot, nullptr);
   ASSERT_TRUE(Hosts(tasks->m_yVariableCombo)) << "one Y variable's coefficients at a time";
   EXPECT_EQ(Items(tasks->m_yVariableCombo), (std::vector<std::string>{"Weight", "Waist", "Pulse"}));
