@@ -144,6 +144,16 @@ wxPGProperty* ToolkitGridPropertyOf(const CWnd& grid, const CXTPPropertyGridItem
 wxCollapsiblePane* ToolkitTaskPaneOf(const CWnd& panel, const CXTPTaskPanelGroup* group);
 wxHyperlinkCtrl* ToolkitTaskLinkOf(const CWnd& panel, const CXTPTaskPanelGroupItem* item);
 std::vector<unsigned char> ToolkitSyntaxStylesOf(const CWnd& edit);
+// A property grid as its widget shows it, for the test channel: a "grid"
+// line (the screen rectangle of its rows' area, whether the focus is in
+// the grid, the class of the widget that has the focus), a "row" line per
+// row not folded away (its label, whether it is the selected one, its
+// screen rectangle, where its value column starts on the screen) and an
+// "editor" line per in-place editor control the widget has made (its
+// class, whether it is shown, its screen rectangle, whether it has the
+// focus); fields separated by tabs. Empty for a
+// window that is not a property grid shown by this backend.
+std::string ToolkitGridOnScreen(const CWnd& grid);
 
 // A toolkit markup label's page drawn through CDC on background; a click on
 // one of its hyperlinks calls onLinkClick with the point.

@@ -19,6 +19,7 @@
 #include "platform/ui-wx/WxBackend.h"
 #include "platform/ui-wx/WxPeers.h"
 #include "platform/ui-wx/WxToolkit.h"
+#include "platform/toolkit/docking/TabControl.h"
 #include "platform/window/BarControls.h"
 #include "platform/window/BasicControls.h"
 #include "platform/window/CPropertySheet.h"
@@ -58,6 +59,7 @@ int ItemCount(CWnd& window) {
   if (auto* tree = dynamic_cast<CTreeCtrl*>(&window)) return static_cast<int>(TreeItems(*tree).size());
   if (auto* sheet = dynamic_cast<CPropertySheet*>(&window)) return sheet->GetPageCount();
   if (auto* tabs = dynamic_cast<CTabCtrl*>(&window)) return tabs->GetItemCount();
+  if (auto* tabs = dynamic_cast<CXTPTabControl*>(&window)) return tabs->GetItemCount();
   return 0;
 }
 
@@ -133,6 +135,8 @@ void DumpWindow(CWnd& window, int depth, std::ostream& out, std::set<const wxWin
       combo->GetLBText(i, entry);
       out << "entry\t" << i << '\t' << OneLine(entry) << '\n';
     }
+  } else if (auto* tabs = dynamic_cast<CXTPTabControl*>(&window)) {
+    for (int i = 0; i < tabs->GetItemCount(); ++i) out << "tab\t" << i << '\t' << OneLine(tabs->GetItem(i)->GetCaption()) << '\n';
   }
   for (CWnd* child : window.GetChildren())
     if (child != nullptr) DumpWindow(*child, depth + 1, out, seen);
@@ -241,6 +245,11 @@ std::string Pick(std::uintptr_t number, int index) {
     tabs->ClickTab(index);
     return "picked";
   }
+  if (auto* tabs = dynamic_cast<CXTPTabControl*>(window)) {
+    if (index < 0 || index >= tabs->GetItemCount()) return "no such tab";
+    tabs->OvClickTab(index);
+    return "picked";
+  }
   // An entry of a combo box, chosen as its list chooses it: selected, and
   // the owner told.
   if (auto* combo = dynamic_cast<CComboBox*>(window)) {
@@ -304,6 +313,20 @@ public:
       in.close();
       std::filesystem::remove(request, error);
       Answer(DumpWindows());
+    } else if (verb == "frame") {
+      in.close();
+      std::filesystem::remove(request, error);
+      std::ostringstream out;
+      std::set<const wxWindow*> seen;
+      if (CWnd* main = AfxGetMainWnd()) DumpWindow(*main, 0, out, seen);
+      Answer(out.str());
+    } else if (verb == "grids") {
+      in.close();
+      std::filesystem::remove(request, error);
+      std::string out;
+      for (HWND handle : PeeredWindows())
+        if (CWnd* window = CWnd::FromHandle(handle)) out += ToolkitGridOnScreen(*window);
+      Answer(out);
     } else if (verb == "toplevels") {
       in.close();
       std::filesystem::remove(request, error);

@@ -12,9 +12,13 @@
 //                   frame with its panes and views)
 //   toplevels       the toolkit's shown top-level windows, one "top" line
 //                   (tab, title) each
+//   frame           the main window's tree, its lines as those of "dialogs"
+//   grids           the property grids shown, as their widgets show them
+//                   (ToolkitGridOnScreen)
 //   pick HANDLE N   presses the mouse on item N of a tree control (its
-//                   items depth first) or on tab N of a property sheet,
-//                   or chooses entry N of a combo box as its list does
+//                   items depth first), on tab N of a property sheet or
+//                   a tab control, or chooses entry N of a combo box as
+//                   its list does
 //   ribbon          what the shown ribbons show: a "page" line (tab,
 //                   index, 0/1 whether it is the active page, its label)
 //                   per page, and a "hovered" line (tab, the button's id,
@@ -25,8 +29,9 @@
 // height), the number of its tree items or tabs, its text, whether it is
 // a dialog held modal (0/1; its children 0), whether the widget shows a
 // label (0/1) and the label it shows (without its mnemonic); a tree's
-// items follow it as "item" lines, a sheet's tabs as "tab" lines and a
-// combo box's entries as "entry" lines (index, text). Windows of
+// items follow it as "item" lines, a sheet's or a tab control's tabs as
+// "tab" lines (index, text) and a combo box's entries as "entry" lines
+// (index, text). Windows of
 // the toolkit that have no model (a common dialog) are "native" lines:
 // their screen rectangle, whether they are modal and their title.
 // Private to the backend.

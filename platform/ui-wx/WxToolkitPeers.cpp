@@ -195,12 +195,40 @@ GridKind GridKindOf(CXTPPropertyGridItem& item) {
 // first size event but lays it out before it has recorded that size, with
 // a width no widget may have (the toolkit refuses it with a critical
 // warning); here the size is recorded first, so the box is laid out in it.
+// The toolkit's grid takes an item's editor down by hiding it, and
+// deletes it once the loop is idle; a selection that scrolls the rows in
+// between (Down onto a row out of sight) moves that hidden editor with
+// them, which the toolkit refuses with a critical warning. Hidden editors
+// leave the rows for a hidden holder before they scroll.
+class OvPropertyGrid : public wxPropertyGrid {
+public:
+  void ScrollWindow(int dx, int dy, const wxRect* rect) override {
+    std::vector<wxWindow*> hidden;
+    for (wxWindow* child : GetChildren())
+      if (!child->IsShown()) hidden.push_back(child);
+    if (!hidden.empty() && m_holder == nullptr && GetParent() != nullptr) {
+      m_holder = new wxWindow(GetParent(), wxID_ANY, wxDefaultPosition, wxSize(1, 1));
+      m_holder->Hide();
+    }
+    if (m_holder != nullptr)
+      for (wxWindow* child : hidden) child->Reparent(m_holder);
+    wxPropertyGrid::ScrollWindow(dx, dy, rect);
+  }
+
+private:
+  wxWeakRef<wxWindow> m_holder;
+};
+
 class OvGridManager : public wxPropertyGridManager {
 public:
-  OvGridManager(wxWindow* parent, const wxPoint& at, const wxSize& size, long style)
-      : wxPropertyGridManager(parent, wxID_ANY, at, size, style) {
+  // Made in two steps, so that the manager's grid is ours.
+  OvGridManager(wxWindow* parent, const wxPoint& at, const wxSize& size, long style) {
+    Create(parent, wxID_ANY, at, size, style);
     Bind(wxEVT_SIZE, &OvGridManager::OnFirstSize, this);
   }
+
+protected:
+  wxPropertyGrid* CreatePropertyGrid() const override { return new OvPropertyGrid(); }
 
 private:
   void OnFirstSize(wxSizeEvent& e) {
@@ -262,6 +290,10 @@ protected:
     // view, where the frame's own messages belong.
     manager->SetExtraStyle(manager->GetExtraStyle() | wxPG_EX_HELP_AS_TOOLTIPS);
     manager->AddPage();
+    // Up and Down move between the rows from an item's editor too, as they
+    // do from the grid itself: the editor's own field keeps its other keys.
+    manager->GetGrid()->DedicateKey(WXK_UP);
+    manager->GetGrid()->DedicateKey(WXK_DOWN);
     // The grid's events come from the manager (their event object).
     manager->Bind(wxEVT_PG_CHANGED, &PropertyGridPeer::OnChanged, this);
     manager->Bind(wxEVT_PG_SELECTED, &PropertyGridPeer::OnSelected, this);
@@ -476,6 +508,13 @@ private:
     auto* grid = ModelFor<CXTPPropertyGrid>();
     CXTPPropertyGridItem* item = ItemOf(e.GetProperty());
     if (m_applying || grid == nullptr || item == nullptr) return;
+    // A row picked with the mouse that makes no editor (a read-only item)
+    // leaves the focus where it was: the keys then go to the grid, as they
+    // would after a click on any other row.
+    auto* manager = dynamic_cast<wxPropertyGridManager*>(m_widget.get());
+    wxPropertyGrid* pg = manager != nullptr ? manager->GetGrid() : nullptr;
+    wxWindow* focus = wxWindow::FindFocus();
+    if (pg != nullptr && (focus == nullptr || (focus != pg && !pg->IsDescendant(focus)))) pg->SetFocus();
     grid->SetSelectedItem(item);
   }
   void OnExpanded(wxPropertyGridEvent& e, bool expanded) {
@@ -1133,6 +1172,43 @@ private:
 wxPGProperty* ToolkitGridPropertyOf(const CWnd& grid, const CXTPPropertyGridItem* item) {
   auto* peer = dynamic_cast<PropertyGridPeer*>(WxPeer::Of(&grid));
   return peer != nullptr ? peer->PropertyOf(item) : nullptr;
+}
+
+std::string ToolkitGridOnScreen(const CWnd& grid) {
+  auto* peer = dynamic_cast<PropertyGridPeer*>(WxPeer::Of(&grid));
+  auto* manager = peer != nullptr ? dynamic_cast<wxPropertyGridManager*>(peer->Widget()) : nullptr;
+  if (manager == nullptr || !manager->IsShownOnScreen()) return {};
+  wxPropertyGrid* pg = manager->GetGrid();
+  auto rect = [](const wxRect& r) {
+    return std::to_string(r.x) + "\t" + std::to_string(r.y) + "\t" + std::to_string(r.width) + "\t" +
+           std::to_string(r.height);
+  };
+  wxWindow* focus = wxWindow::FindFocus();
+  const bool focused = focus != nullptr && (focus == pg || pg->IsDescendant(focus));
+  std::string out = "grid\t" + rect(pg->GetScreenRect()) + "\t" + (focused ? "1" : "0") + "\t" +
+                    (focus != nullptr ? wxString(focus->GetClassInfo()->GetClassName()).utf8_string() : "") + "\n";
+  const wxPoint origin = pg->GetPanel()->GetScreenPosition();
+  int splitter = 0;
+  pg->CalcScrolledPosition(pg->GetSplitterPosition(), 0, &splitter, nullptr);
+  for (wxPropertyGridIterator it = pg->GetIterator(wxPG_ITERATE_VISIBLE); !it.AtEnd(); ++it) {
+    wxPGProperty* p = *it;
+    wxRect row = pg->GetPropertyRect(p, p);
+    int top = 0;
+    pg->CalcScrolledPosition(0, row.y, nullptr, &top);
+    row.y = top;
+    row.Offset(origin);
+    std::string label = p->GetLabel().utf8_string();
+    for (char& c : label)
+      if (c == '\t' || c == '\n') c = ' ';
+    out += "row\t" + label + "\t" + (pg->GetSelection() == p ? "1" : "0") + "\t" + rect(row) + "\t" +
+           std::to_string(origin.x + splitter) + "\n";
+  }
+  for (wxWindow* editor : {pg->GetEditorControl(), pg->GetEditorControlSecondary()})
+    if (editor != nullptr)
+      out += "editor\t" + wxString(editor->GetClassInfo()->GetClassName()).utf8_string() + "\t" +
+             (editor->IsShownOnScreen() ? "1" : "0") + "\t" + rect(editor->GetScreenRect()) + "\t" +
+             (wxWindow::FindFocus() == editor ? "1" : "0") + "\n";
+  return out;
 }
 
 wxCollapsiblePane* ToolkitTaskPaneOf(const CWnd& panel, const CXTPTaskPanelGroup* group) {

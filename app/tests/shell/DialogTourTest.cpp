@@ -11,12 +11,14 @@
 // shown by its widget, not empty, inside its dialog, with the label its
 // model gives (no "&" shown); Cancel (a mouse click on it, Escape for the
 // desktop's own dialogs) then closes it and leaves no other window behind.
-// On the scores plot, the plot area dialog's line pages then switch the
-// Hotelling ellipse and the limit lines off and on again, which the screen
-// shows, the Find pane opens its second group and picks a value with its
-// sliders, and the observations' spectrum lists the observations by their
-// identifiers; on the 3D scores plot, closing the plot's window empties
-// its settings dialog.
+// On the report page, the "Template Settings" tab's grid takes a click
+// (its row selected, its editor shown), the arrow keys and its "..."
+// button. On the scores plot, the plot area dialog's line pages then
+// switch the Hotelling ellipse and the limit lines off and on again, which
+// the screen shows, the Find pane opens its second group and picks a value
+// with its sliders, and the observations' spectrum lists the observations
+// by their identifiers; on the 3D scores plot, closing the plot's window
+// empties its settings dialog.
 // The cases come from the program's own registry, so a new dialog joins the
 // tour by its registration; a menu command captioned as opening a dialog
 // ("...") that is not registered fails without a display. Nothing may write
@@ -121,6 +123,73 @@ Dump ParseDump(const std::string& text) {
     dump.windows.push_back(w);
   }
   return dump;
+}
+
+// A property grid as the channel's "grids" answer shows it: its rows (in
+// the order shown) and the in-place editors its widget has made.
+struct GridRow {
+  std::string label;
+  bool selected = false;
+  int x = 0, y = 0, width = 0, height = 0;
+  int valueX = 0;  // where the value column starts
+};
+struct GridEditor {
+  std::string kind;
+  bool shown = false;
+  int x = 0, y = 0, width = 0, height = 0;
+};
+struct GridSight {
+  std::string text;
+  int x = 0, y = 0, width = 0, height = 0;  // the rows' area
+  bool focused = false;                      // the focus in the grid
+  std::vector<GridRow> rows;
+  std::vector<GridEditor> editors;
+  const GridRow* Row(const std::string& label) const {
+    for (const GridRow& r : rows)
+      if (r.label == label) return &r;
+    return nullptr;
+  }
+  std::string Selected() const {
+    for (const GridRow& r : rows)
+      if (r.selected) return r.label;
+    return {};
+  }
+  // Whether the row lies whole in the rows' area.
+  bool Shows(const GridRow& r) const { return r.height > 0 && r.y >= y && r.y + r.height <= y + height; }
+  int ShownEditors() const {
+    return static_cast<int>(std::count_if(editors.begin(), editors.end(), [](const GridEditor& e) {
+      return e.shown && e.width > 0 && e.height > 0;
+    }));
+  }
+};
+
+GridSight ParseGrids(const std::string& text) {
+  GridSight sight;
+  sight.text = text;
+  std::istringstream lines(text);
+  for (std::string line; std::getline(lines, line);) {
+    std::vector<std::string> f;
+    std::size_t start = 0;
+    while (true) {
+      const std::size_t tab = line.find('\t', start);
+      f.push_back(line.substr(start, tab == std::string::npos ? std::string::npos : tab - start));
+      if (tab == std::string::npos) break;
+      start = tab + 1;
+    }
+    if (f[0] == "grid" && f.size() >= 6) {
+      sight.x = std::stoi(f[1]);
+      sight.y = std::stoi(f[2]);
+      sight.width = std::stoi(f[3]);
+      sight.height = std::stoi(f[4]);
+      sight.focused = f[5] == "1";
+    } else if (f[0] == "row" && f.size() >= 8) {
+      sight.rows.push_back({f[1], f[2] == "1", std::stoi(f[3]), std::stoi(f[4]), std::stoi(f[5]), std::stoi(f[6]),
+                            std::stoi(f[7])});
+    } else if (f[0] == "editor" && f.size() >= 7) {
+      sight.editors.push_back({f[1], f[2] == "1", std::stoi(f[3]), std::stoi(f[4]), std::stoi(f[5]), std::stoi(f[6])});
+    }
+  }
+  return sight;
 }
 
 // A command of the program's menus that opens a dialog by its caption.
@@ -394,6 +463,7 @@ protected:
   void CloseThe3DPlotUnderItsSettings();
   void UseTheFindPane();
   void ChooseObservationsOfTheSpectrum();
+  void TheTemplateSettingsGridAnswersTheMouseAndKeys();
 
   std::string root, channel, artefacts;
   int pagesVisited = 0;  // the pages and tabs looked at so far
@@ -689,6 +759,79 @@ void OzmiraDialogTour::ChooseObservationsOfTheSpectrum() {
     return false;
   })) << entries.size() << " entries for the " << flowers.size() - 2 << " flowers, the third \""
       << (entries.size() > 2 ? entries[2] : std::string()) << "\":\n" << dump.text;
+// The report window's "Template Settings" tab: a click on the value of
+// "Force number of components" selects its row and the grid shows its
+// editor there, with the focus; Down then selects the rows one after the
+// other as they are listed (the grid scrolling them into sight) down to
+// "Color By", whose editor is its field and its "..." button; Up and Down
+// step back and forth; the "..." button opens the colour-by dialog, which
+// Cancel closes; the Report tab is then chosen again.
+void OzmiraDialogTour::TheTemplateSettingsGridAnswersTheMouseAndKeys() {
+  const Dump frame = ParseDump(Ask("frame"));
+  const Win* tabs = nullptr;
+  int tab = -1;
+  for (const Win& w : frame.windows)
+    if (w.items > 0 && (tab = IndexOf(frame, w.handle, "tab", "Template Settings")) >= 0) {
+      tabs = &w;
+      break;
+    }
+  ASSERT_NE(nullptr, tabs) << frame.text;
+  const std::uintptr_t tabsHandle = tabs->handle;
+  ASSERT_EQ("picked", Ask("pick " + std::to_string(tabsHandle) + " " + std::to_string(tab)));
+  const std::string first = "Force number of components", last = "Color By";
+  GridSight grid;
+  ASSERT_TRUE(AskUntil([&] {
+    grid = ParseGrids(Ask("grids"));
+    const GridRow* row = grid.Row(first);
+    return row != nullptr && grid.Shows(*row) && grid.Row(last) != nullptr;
+  })) << grid.text;
+  std::ofstream(artefacts + "/grid.txt", std::ios::app) << "== shown\n" << grid.text;
+  std::vector<std::string> order;
+  for (const GridRow& r : grid.rows) order.push_back(r.label);
+  const auto from = std::find(order.begin(), order.end(), first), to = std::find(order.begin(), order.end(), last);
+  ASSERT_TRUE(from < to) << grid.text;
+
+  const GridRow row = *grid.Row(first);
+  const std::string click = "xdotool mousemove --sync " + std::to_string(row.valueX + 30) + " " +
+                            std::to_string(row.y + row.height / 2) + " click 1";
+  ASSERT_EQ(0, std::system(click.c_str()));
+  EXPECT_TRUE(AskUntil([&] {
+    grid = ParseGrids(Ask("grids"));
+    return grid.Selected() == first && grid.ShownEditors() >= 1 && grid.focused;
+  })) << "a click on \"" << first << "\" showed no editor with the focus:\n" << grid.text;
+  auto press = [&](const std::string& key, const std::string& wanted) {
+    ASSERT_EQ(0, std::system(("xdotool key --clearmodifiers " + key).c_str()));
+    EXPECT_TRUE(AskUntil([&] {
+      grid = ParseGrids(Ask("grids"));
+      const GridRow* selected = grid.Row(wanted);
+      return grid.Selected() == wanted && selected != nullptr && grid.Shows(*selected);
+    })) << key << " selected \"" << grid.Selected() << "\", not \"" << wanted << "\" in sight:\n" << grid.text;
+  };
+  for (auto at = from + 1; at <= to; ++at) ASSERT_NO_FATAL_FAILURE(press("Down", *at));
+  ASSERT_NO_FATAL_FAILURE(press("Up", *(to - 1)));
+  ASSERT_NO_FATAL_FAILURE(press("Down", last));
+  // The field and the "..." button, the button at the row's right end.
+  ASSERT_TRUE(AskUntil([&] {
+    grid = ParseGrids(Ask("grids"));
+    return grid.ShownEditors() >= 2;
+  })) << "\"" << last << "\" shows no field and button:\n" << grid.text;
+  std::ofstream(artefacts + "/grid.txt", std::ios::app) << "== " << last << "\n" << grid.text;
+  const GridEditor* button = nullptr;
+  for (const GridEditor& e : grid.editors)
+    if (e.shown && (button == nullptr || e.x > button->x)) button = &e;
+  ASSERT_NE(nullptr, button);
+  const std::string buttonClick = "xdotool mousemove --sync " + std::to_string(button->x + button->width / 2) + " " +
+                                  std::to_string(button->y + button->height / 2) + " click 1";
+  ASSERT_EQ(0, std::system(buttonClick.c_str()));
+  Dump dialog;
+  ASSERT_TRUE(AskUntil([&] {
+    dialog = Dialogs();
+    return !dialog.windows.empty();
+  })) << "the \"...\" button of \"" << last << "\" opened nothing";
+  EXPECT_EQ(last, dialog.windows.front().text);
+  EXPECT_TRUE(dialog.windows.front().modal);
+  ASSERT_NO_FATAL_FAILURE(Cancel(dialog, "the colour-by dialog of the Template Settings tab"));
+  ASSERT_EQ("picked", Ask("pick " + std::to_string(tabsHandle) + " 0"));
 }
 
 TEST_F(OzmiraDialogTour, EveryRegisteredDialogShowsTheControlsOfEachOfItsPages) {
@@ -754,6 +897,9 @@ TEST_F(OzmiraDialogTour, EveryRegisteredDialogShowsTheControlsOfEachOfItsPages) 
       EXPECT_TRUE(AskUntil([&] { return (windowsAfter = Ask("toplevels")) == windowsBefore; }))
           << where << ": other windows are left after Cancel:\n" << windowsAfter << "where there were\n"
           << windowsBefore;
+    }
+    if (stage.needs == Needs::Project) {
+      ASSERT_NO_FATAL_FAILURE(TheTemplateSettingsGridAnswersTheMouseAndKeys());
     }
     if (stage.needs == Needs::Plot) {
       ASSERT_NO_FATAL_FAILURE(SwitchTheLinesOffAndOn());
