@@ -608,6 +608,12 @@ void CListBox::ChooseEntry(int index) {
   NotifyParentCommand(LBN_SELCHANGE);
 }
 
+void CListBox::DoubleClickEntry(int index) {
+  if (!m_list.Valid(index) || !IsWindowEnabled()) return;
+  if (MultiSelect() ? !GetSel(index) : GetCurSel() != index) ChooseEntry(index);
+  NotifyParentCommand(LBN_DBLCLK);
+}
+
 void CListBox::DrawDefault(CDC& dc) {
   CRect r;
   GetClientRect(&r);

@@ -172,6 +172,9 @@ public:
   int SetTopIndex(int index);
   // What a click on an entry does: selects it, tells the parent.
   void ChooseEntry(int index);
+  // What a double click on an entry does: chooses it, then tells the
+  // parent of the double click (a dialog's list often takes it as OK).
+  void DoubleClickEntry(int index);
 
 protected:
   void DrawDefault(CDC& dc) override;

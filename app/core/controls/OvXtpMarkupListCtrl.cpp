@@ -108,5 +108,10 @@ LRESULT OvXtpMarkupListCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lPar
     if (index != LB_ERR) ChooseEntry(index);
     return 0;
   }
+  if (message == WM_LBUTTONDBLCLK) {
+    const int index = ItemFromPoint(CPoint(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))));
+    if (index != LB_ERR) DoubleClickEntry(index);
+    return 0;
+  }
   return CXTPListBox::WindowProc(message, wParam, lParam);
 }
