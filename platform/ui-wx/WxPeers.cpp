@@ -538,6 +538,17 @@ protected:
       if (auto* top = dynamic_cast<wxTopLevelWindow*>(m_widget.get())) top->SetTitle(wxString::FromUTF8(GetText(window)));
       return;
     }
+    if (change == Change::Visible || change == Change::Style) {
+      // Maximised before it shows, so that it comes up at its full size
+      // (and its status bar is drawn at that width only).
+      auto* top = dynamic_cast<wxTopLevelWindow*>(m_widget.get());
+      const bool zoomed = window.IsZoomed() != FALSE;
+      if (top != nullptr && !m_applying && zoomed != top->IsMaximized() && (zoomed || top->IsShown())) {
+        m_applying = true;
+        top->Maximize(zoomed);
+        m_applying = false;
+      }
+    }
     if (change == Change::Rect) {
       // A place the model took from the window is not sent back to it: the
       // window manager has given it that place already, and setting it again
@@ -655,6 +666,21 @@ private:
     // size the configure event brings reaches the model as the event comes,
     // so that the place saved at closing is the one on the screen.
     g_signal_connect(top->GetHandle(), "configure-event", G_CALLBACK(OnConfigure), m_handle);
+    g_signal_connect(top->GetHandle(), "window-state-event", G_CALLBACK(OnWindowState), m_handle);
+  }
+  // The window manager's maximising and restoring reach the model (its
+  // rectangle stays the one of the window at its own size).
+  static gboolean OnWindowState(GtkWidget* widget, GdkEventWindowState* event, gpointer handle) {
+    if ((event->changed_mask & GDK_WINDOW_STATE_MAXIMIZED) == 0) return FALSE;
+    CWnd* model = CWnd::FromHandle(static_cast<HWND>(handle));
+    auto* peer = dynamic_cast<FramePeer*>(WxPeer::Of(model));
+    if (peer == nullptr || peer->Widget() == nullptr || peer->Widget()->GetHandle() != widget) return FALSE;
+    const bool maximised = (event->new_window_state & GDK_WINDOW_STATE_MAXIMIZED) != 0;
+    if ((model->IsZoomed() != FALSE) == maximised) return FALSE;
+    peer->m_applying = true;
+    model->ModifyStyle(maximised ? 0 : WS_MAXIMIZE, maximised ? WS_MAXIMIZE : 0);
+    peer->m_applying = false;
+    return FALSE;
   }
   void FollowTo(wxTopLevelWindow* top, const wxSize& size) {
     CWnd* model = CWnd::FromHandle(m_handle);

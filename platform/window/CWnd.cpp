@@ -613,7 +613,20 @@ BOOL CWnd::ModifyStyleEx(DWORD remove, DWORD add, UINT) {
 BOOL CWnd::ShowWindow(int command) {
   const BOOL wasVisible = (m_style & WS_VISIBLE) != 0;
   const bool show = command != SW_HIDE;
-  if (show == static_cast<bool>(wasVisible)) return wasVisible;
+  // Only a top-level window is maximised on the screen; the size it has
+  // when it is not is kept, to come back to and to be saved.
+  bool zoomChanged = false;
+  if (show && (m_style & WS_CHILD) == 0) {
+    const DWORD zoom = command == SW_SHOWMAXIMIZED                           ? WS_MAXIMIZE
+                       : (command == SW_SHOWNORMAL || command == SW_RESTORE) ? 0
+                                                                               : (m_style & WS_MAXIMIZE);
+    zoomChanged = zoom != (m_style & WS_MAXIMIZE);
+    m_style = (m_style & ~WS_MAXIMIZE) | zoom;
+  }
+  if (show == static_cast<bool>(wasVisible)) {
+    if (zoomChanged) NotifyPeer(ui::Change::Style);
+    return wasVisible;
+  }
   m_style = show ? (m_style | WS_VISIBLE) : (m_style & ~WS_VISIBLE);
   if (!show && m_hWnd != nullptr) {
     const HWND focus = Ctx().GetFocus();

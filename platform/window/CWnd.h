@@ -129,8 +129,12 @@ public:
   DWORD GetExStyle() const { return m_exStyle; }
   BOOL ModifyStyle(DWORD remove, DWORD add, UINT flags = 0);
   BOOL ModifyStyleEx(DWORD remove, DWORD add, UINT flags = 0);
+  // SW_SHOWMAXIMIZED shows a top-level window maximised (WS_MAXIMIZE), and
+  // SW_SHOWNORMAL or SW_RESTORE at its own size; its rectangle stays the
+  // one it has when not maximised.
   BOOL ShowWindow(int command);
   BOOL IsWindowVisible() const;
+  BOOL IsZoomed() const { return (m_style & WS_MAXIMIZE) != 0; }
   BOOL EnableWindow(BOOL enable = TRUE);
   BOOL IsWindowEnabled() const { return (m_style & WS_DISABLED) == 0; }
 

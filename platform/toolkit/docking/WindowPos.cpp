@@ -67,5 +67,6 @@ BOOL CXTPWindowPos::SaveWindowPos(CWnd* window, LPCTSTR entry, LPCTSTR section) 
   CRect rect;
   window->GetWindowRect(&rect);
   rcNormalPosition = rect;
+  showCmd = window->IsZoomed() ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL;
   return SaveWindowPos(entry, section);
 }

@@ -25,8 +25,8 @@ public:
   BOOL LoadWindowPos(CWnd* window, LPCTSTR entry = kDefaultEntry, LPCTSTR section = kDefaultSection);
   // Writes the placement held.
   BOOL SaveWindowPos(LPCTSTR entry = kDefaultEntry, LPCTSTR section = kDefaultSection) const;
-  // Takes window's rectangle as the normal position (the show command is
-  // the one held, which the program sets when it shows the window
-  // maximised) and writes it.
+  // Takes window's placement (its rectangle when not maximised as the
+  // normal position, SW_SHOWMAXIMIZED when it is maximised, else
+  // SW_SHOWNORMAL) and writes it.
   BOOL SaveWindowPos(CWnd* window, LPCTSTR entry = kDefaultEntry, LPCTSTR section = kDefaultSection);
 };

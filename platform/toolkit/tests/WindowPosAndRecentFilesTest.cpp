@@ -13,27 +13,43 @@ namespace {
 using WindowPosTest = docking_test::ProfileFixture;
 using RecentFileListTest = docking_test::ProfileFixture;
 
+// The window's own rectangle and whether it was shown maximised are what
+// the next start finds: a maximised window keeps the size it has when not
+// maximised, to come back to.
 TEST_F(WindowPosTest, PlacementAndShowCommandComeBackAtTheNextStart) {
-  {
+  struct Case {
+    int shownWith;
+    UINT stored;
+    const char* text;
+  };
+  for (const Case c : {Case{SW_SHOWMAXIMIZED, SW_SHOWMAXIMIZED, "0,3,-1,-1,-1,-1,120,80,1020,720"},
+                       Case{SW_SHOWNORMAL, SW_SHOWNORMAL, "0,1,-1,-1,-1,-1,120,80,1020,720"}}) {
+    SCOPED_TRACE(c.text);
+    {
+      ui::test::Driver driver;
+      CFrameWnd frame;
+      ASSERT_TRUE(frame.Create(nullptr, "Ozmira", WS_OVERLAPPEDWINDOW, CRect(40, 30, 1040, 730)));
+      frame.MoveWindow(120, 80, 900, 640);
+      // Maximised first, then as the case shows it (restored again for a
+      // window shown normally).
+      frame.ShowWindow(SW_SHOWMAXIMIZED);
+      frame.ShowWindow(c.shownWith);
+      EXPECT_EQ(frame.IsZoomed() != FALSE, c.shownWith == SW_SHOWMAXIMIZED);
+      EXPECT_EQ(frame.GetRectInParent(), CRect(120, 80, 1020, 720));
+      CXTPWindowPos position;
+      ASSERT_TRUE(position.SaveWindowPos(&frame));
+    }
+    Restart();
     ui::test::Driver driver;
     CFrameWnd frame;
-    ASSERT_TRUE(frame.Create(nullptr, "Ozmira", WS_OVERLAPPEDWINDOW, CRect(40, 30, 1040, 730)));
-    frame.MoveWindow(120, 80, 900, 640);
+    ASSERT_TRUE(frame.Create(nullptr, "Ozmira", WS_OVERLAPPEDWINDOW, CRect(0, 0, 800, 600)));
     CXTPWindowPos position;
-    position.showCmd = SW_SHOWMAXIMIZED;
-    ASSERT_TRUE(position.SaveWindowPos(&frame));
+    ASSERT_TRUE(position.LoadWindowPos(&frame));
+    EXPECT_EQ(position.showCmd, c.stored);
+    EXPECT_EQ(CRect(position.rcNormalPosition), CRect(120, 80, 1020, 720));
+    EXPECT_EQ(frame.GetRectInParent(), CRect(120, 80, 1020, 720));
+    EXPECT_EQ(m_app->GetProfileString(CXTPWindowPos::kDefaultSection, CXTPWindowPos::kDefaultEntry, ""), c.text);
   }
-  Restart();
-  ui::test::Driver driver;
-  CFrameWnd frame;
-  ASSERT_TRUE(frame.Create(nullptr, "Ozmira", WS_OVERLAPPEDWINDOW, CRect(0, 0, 800, 600)));
-  CXTPWindowPos position;
-  ASSERT_TRUE(position.LoadWindowPos(&frame));
-  EXPECT_EQ(position.showCmd, static_cast<UINT>(SW_SHOWMAXIMIZED));
-  EXPECT_EQ(CRect(position.rcNormalPosition), CRect(120, 80, 1020, 720));
-  EXPECT_EQ(frame.GetRectInParent(), CRect(120, 80, 1020, 720));
-  EXPECT_EQ(m_app->GetProfileString(CXTPWindowPos::kDefaultSection, CXTPWindowPos::kDefaultEntry, ""),
-            "0,3,-1,-1,-1,-1,120,80,1020,720");
 }
 
 TEST_F(WindowPosTest, AStoredValueThatDoesNotReadLeavesTheWindowWhereItIs) {
