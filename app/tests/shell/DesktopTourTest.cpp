@@ -8,7 +8,8 @@
 // report with the scores plot picture, found on the screen pixel for pixel;
 // "Save as a report" of the File menu writes it as HTML with its pictures;
 // Alt+F4 ends the program; started again, the welcome page lists the
-// project, and its recent link opens it with its report. A project and a
+// project, and its recent link opens it with its report; closed maximised,
+// the window comes back maximised and then at its own size. A project and a
 // table given to the program show the report (the project's name in the
 // title) and the create-project page; files whose readers ask (a MATLAB
 // file, a spectrum, a text file) show their questions: Escape cancels the
@@ -773,15 +774,43 @@ TEST_F(OzmiraDesktopTour, FromTheWelcomePageToAProjectAndBackToItsRecentLink) {
   PictureSight again;
   EXPECT_TRUE(ReportPictureComesUp(window, "10-opened-from-recent", again, page.top + 60))
       << "the reopened project's report shows no picture below the ribbon; pictures written: " << again.written;
+  // 10a. Maximised, as the title bar's button does, and closed so.
+  const Box ownSize = WindowBox(window);
+  const std::string maximise = "/usr/bin/python3 " + std::string(OZ_TEST_DATA_DIR) + "/../tools/maximise_window.py ";
+  auto maximised = [](const std::string& id) {
+    const std::string state = CommandOutput("xprop -id " + id + " _NET_WM_STATE");
+    return state.find("_NET_WM_STATE_MAXIMIZED_VERT") != std::string::npos &&
+           state.find("_NET_WM_STATE_MAXIMIZED_HORZ") != std::string::npos;
+  };
+  ASSERT_EQ(0, std::system((maximise + window + " on").c_str()));
+  ASSERT_TRUE(AskUntil([&] { return maximised(window); })) << "the window manager did not maximise the window";
   ASSERT_NO_FATAL_FAILURE(Key(window, "alt+F4"));
   EXPECT_EQ(0, Wait(program));
   ExpectNoGtkComplaints(secondErr);
 
-  // 11. The project given to the program: its name in the title.
+  // 11. The project given to the program: its name in the title. The
+  // window comes back maximised, its status bar drawn at the screen's width
+  // (no size grip left in it), and at the size it had before once the
+  // window manager gives it its own size again.
   const std::string projectErr = artefacts + "/project-stderr.txt";
   program = Spawn({ozmira, project}, projectErr);
   window = WindowTitled("Ozmira - iris");
   ASSERT_FALSE(window.empty()) << ReadFile(projectErr);
+  EXPECT_TRUE(AskUntil([&] { return maximised(window); })) << "the window did not come back maximised";
+  EXPECT_TRUE(Shot("11-maximised", [&] {
+    frame = WindowBox(window);
+    stray = StrayStatusBarPixels(frame);
+    return frame.Width() >= screen.width - 2 && stray == 0;
+  })) << frame.Width() << " wide on a screen of " << screen.width << ", " << stray
+      << " pixels other than the status bar's face in its right half";
+  ASSERT_EQ(0, std::system((maximise + window + " off").c_str()));
+  EXPECT_TRUE(Shot("11-own-size", [&] {
+    frame = WindowBox(window);
+    stray = StrayStatusBarPixels(frame);
+    return !maximised(window) && std::abs(frame.Width() - ownSize.Width()) <= 2 &&
+           std::abs(frame.Height() - ownSize.Height()) <= 2 && stray == 0;
+  })) << frame.Width() << "x" << frame.Height() << " where it was " << ownSize.Width() << "x" << ownSize.Height()
+      << ", " << stray << " stray pixels in the status bar";
   // 11a. About, the picture at the tab row's right end, over the report's
   // title band, then closed with Escape: the part of the band it covered
   // shows the band's colour again (the report's style sheet's #e8eef6 and

@@ -86,19 +86,25 @@ struct Dump {
   bool Empty() const { return windows.empty() && natives.empty(); }
 };
 
+// The fields of one line of a channel's answer (separated by tabs).
+std::vector<std::string> ChannelFields(const std::string& line) {
+  std::vector<std::string> fields;
+  std::size_t start = 0;
+  while (true) {
+    const std::size_t tab = line.find('\t', start);
+    fields.push_back(line.substr(start, tab == std::string::npos ? std::string::npos : tab - start));
+    if (tab == std::string::npos) break;
+    start = tab + 1;
+  }
+  return fields;
+}
+
 Dump ParseDump(const std::string& text) {
   Dump dump;
   dump.text = text;
   std::istringstream lines(text);
   for (std::string line; std::getline(lines, line);) {
-    std::vector<std::string> fields;
-    std::size_t start = 0;
-    while (true) {
-      const std::size_t tab = line.find('\t', start);
-      fields.push_back(line.substr(start, tab == std::string::npos ? std::string::npos : tab - start));
-      if (tab == std::string::npos) break;
-      start = tab + 1;
-    }
+    const std::vector<std::string> fields = ChannelFields(line);
     if (fields[0] == "native" && fields.size() >= 7) {
       dump.natives.push_back({fields[6], fields[5] == "1"});
       continue;
@@ -168,14 +174,7 @@ GridSight ParseGrids(const std::string& text) {
   sight.text = text;
   std::istringstream lines(text);
   for (std::string line; std::getline(lines, line);) {
-    std::vector<std::string> f;
-    std::size_t start = 0;
-    while (true) {
-      const std::size_t tab = line.find('\t', start);
-      f.push_back(line.substr(start, tab == std::string::npos ? std::string::npos : tab - start));
-      if (tab == std::string::npos) break;
-      start = tab + 1;
-    }
+    const std::vector<std::string> f = ChannelFields(line);
     if (f[0] == "grid" && f.size() >= 6) {
       sight.x = std::stoi(f[1]);
       sight.y = std::stoi(f[2]);
