@@ -758,6 +758,8 @@ void OzmiraDialogTour::ChooseObservationsOfTheSpectrum() {
     return false;
   })) << entries.size() << " entries for the " << flowers.size() - 2 << " flowers, the third \""
       << (entries.size() > 2 ? entries[2] : std::string()) << "\":\n" << dump.text;
+}
+
 // The report window's "Template Settings" tab: a click on the value of
 // "Force number of components" selects its row and the grid shows its
 // editor there, with the focus; Down then selects the rows one after the
