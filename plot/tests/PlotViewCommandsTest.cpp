@@ -323,6 +323,19 @@ private:
   bool m_mixture;
 };
 
+// A surface (or mixture contour) plot made through the plot factory, active
+// in main: its frame, view and 3D plot.
+void OpenFactorySurface(CMDIFrameWnd& main, const char* title, bool mixture, PlotMDIChildWnd*& child, PlotView*& view,
+                        Plot3D*& plot) {
+  ASSERT_TRUE(GetPlotFactory()->CreatePlotFrame(title, new FactorySurfaceInfo(mixture), 0));
+  child = dynamic_cast<PlotMDIChildWnd*>(main.MDIGetActive());
+  ASSERT_NE(child, nullptr);
+  view = dynamic_cast<PlotView*>(child->GetChild());
+  ASSERT_NE(view, nullptr);
+  plot = dynamic_cast<Plot3D*>(view->GetPlot());
+  ASSERT_NE(plot, nullptr);
+}
+
 TEST_F(PlotViewCommandsTest, ASurfaceAndAMixtureContourPlotOpenThroughTheFactoryAndOnlyTheTurnableOneRotates) {
   auto stateOf = [](PlotView* view, UINT id) {
     CommandState ui;
@@ -336,13 +349,10 @@ TEST_F(PlotViewCommandsTest, ASurfaceAndAMixtureContourPlotOpenThroughTheFactory
   };
   for (const Case& c : {Case{false, "Response surface"}, Case{true, "Mixture contour"}}) {
     SCOPED_TRACE(c.title);
-    ASSERT_TRUE(GetPlotFactory()->CreatePlotFrame(c.title, new FactorySurfaceInfo(c.mixture), 0));
-    auto* child = dynamic_cast<PlotMDIChildWnd*>(m_main.MDIGetActive());
-    ASSERT_NE(child, nullptr);
-    auto* view = dynamic_cast<PlotView*>(child->GetChild());
-    ASSERT_NE(view, nullptr);
-    auto* plot = dynamic_cast<Plot3D*>(view->GetPlot());
-    ASSERT_NE(plot, nullptr);
+    PlotMDIChildWnd* child = nullptr;
+    PlotView* view = nullptr;
+    Plot3D* plot = nullptr;
+    ASSERT_NO_FATAL_FAILURE(OpenFactorySurface(m_main, c.title, c.mixture, child, view, plot));
     EXPECT_EQ(dynamic_cast<PlotTrigContour*>(plot) != nullptr, c.mixture);
     EXPECT_FALSE(stateOf(view, 12652).enabled) << "no regression line on a 3D plot";
     // The mixture plot is a contour seen from above; a surface turns until
@@ -366,13 +376,10 @@ TEST_F(PlotViewCommandsTest, ASurfaceAndAMixtureContourPlotOpenThroughTheFactory
 // coordinates; turned in space the surface keeps the mouse for turning, and
 // a click in its plot area asks nothing and adds nothing.
 TEST_F(PlotViewCommandsTest, TheTextToolAsksForA3DLabelAtTheDataAndLeavesATurnedSurfaceAlone) {
-  ASSERT_TRUE(GetPlotFactory()->CreatePlotFrame("Response surface", new FactorySurfaceInfo(false), 0));
-  auto* child = dynamic_cast<PlotMDIChildWnd*>(m_main.MDIGetActive());
-  ASSERT_NE(child, nullptr);
-  auto* view = dynamic_cast<PlotView*>(child->GetChild());
-  ASSERT_NE(view, nullptr);
-  auto* plot = dynamic_cast<Plot3D*>(view->GetPlot());
-  ASSERT_NE(plot, nullptr);
+  PlotMDIChildWnd* child = nullptr;
+  PlotView* view = nullptr;
+  Plot3D* plot = nullptr;
+  ASSERT_NO_FATAL_FAILURE(OpenFactorySurface(m_main, "Response surface", false, child, view, plot));
   auto* info = const_cast<PlotInfo*>(view->GetPlotInfo());
   auto& labels = dynamic_cast<XrtChart3DLabels&>(plot->Imp()->Chart3D()->GetChart3DLabels());
   const int before = labels.GetNumLabels();
@@ -420,13 +427,10 @@ TEST_F(PlotViewCommandsTest, TheTextToolAsksForA3DLabelAtTheDataAndLeavesATurned
 // the full one, named "X", "Y", "Z" while the axes have no titles; nothing
 // beside the surface.
 TEST_F(PlotViewCommandsTest, TheValuesUnderTheMouseOfASurfaceNameItsCoordinates) {
-  ASSERT_TRUE(GetPlotFactory()->CreatePlotFrame("Response surface", new FactorySurfaceInfo(false), 0));
-  auto* child = dynamic_cast<PlotMDIChildWnd*>(m_main.MDIGetActive());
-  ASSERT_NE(child, nullptr);
-  auto* view = dynamic_cast<PlotView*>(child->GetChild());
-  ASSERT_NE(view, nullptr);
-  auto* plot = dynamic_cast<Plot3D*>(view->GetPlot());
-  ASSERT_NE(plot, nullptr);
+  PlotMDIChildWnd* child = nullptr;
+  PlotView* view = nullptr;
+  Plot3D* plot = nullptr;
+  ASSERT_NO_FATAL_FAILURE(OpenFactorySurface(m_main, "Response surface", false, child, view, plot));
   plot->SetUpdatePlot(false, false);
   plot->SetUpdatePlot(true, true);
   CPoint node;
