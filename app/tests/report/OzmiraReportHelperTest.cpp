@@ -3,6 +3,7 @@
 // favourites that cannot be read, conditional sections over prediction
 // sets and Y variables, and the noise-level and percentage texts against
 // numbers computed with numpy (reference/report_values.py).
+#include <cairo.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -23,6 +24,7 @@
 #include "app/tests/projectdata/LinnerudProject.h"
 #include "model/batch/NCBatchModel.h"
 #include "model/info/ModelInfo.h"
+#include "platform/window/GdiObjects.h"
 #include "platform/window/headless/Driver.h"
 #include "project/tests/BatchProjectTestSupport.h"
 #include "reportgen/GenerateReportUtilities.h"
@@ -340,7 +342,17 @@ TEST_F(ReportHelperTest, APlotOfThePageFollowsTheActivePredictionSets) {
       }
     }
     std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    const std::string png((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // The picture's pixels above its footer: the footer names the time the
+    // picture was drawn, which moves on between two pictures of one plot.
+    cairo_surface_t* image = OvDecodePng(png.data(), png.size());
+    if (image == nullptr) return std::string();
+    const int stride = cairo_image_surface_get_stride(image);
+    const int rows = std::max(0, cairo_image_surface_get_height(image) - 24);
+    const auto* pixels = reinterpret_cast<const char*>(cairo_image_surface_get_data(image));
+    std::string plot(pixels, pixels + static_cast<std::size_t>(stride) * rows);
+    cairo_surface_destroy(image);
+    return plot;
   };
   const std::string workset = generate({0});
   const std::string withSet2 = generate({0, 2});
