@@ -43,6 +43,10 @@ std::string HtmlScreenMenuScript(int x, int y, const std::string& key) {
          "    exit 3\n"
          "  done\n"
          "  sleep 0.05\n"
+         // A right click the page was not ready for is lost on a loaded
+         // machine; ten seconds without a menu, it is asked for again.
+         "  [ $((i % 200)) -eq 0 ] && { xdotool mousemove " + std::to_string(x) + " " + std::to_string(y) +
+         " click 3 || exit 1; }\n"
          "done\n"
          "exit 2\n";
 }
