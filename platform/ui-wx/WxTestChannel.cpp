@@ -313,13 +313,6 @@ public:
       in.close();
       std::filesystem::remove(request, error);
       Answer(DumpWindows());
-    } else if (verb == "frame") {
-      in.close();
-      std::filesystem::remove(request, error);
-      std::ostringstream out;
-      std::set<const wxWindow*> seen;
-      if (CWnd* main = AfxGetMainWnd()) DumpWindow(*main, 0, out, seen);
-      Answer(out.str());
     } else if (verb == "grids") {
       in.close();
       std::filesystem::remove(request, error);

@@ -12,7 +12,6 @@
 //                   frame with its panes and views)
 //   toplevels       the toolkit's shown top-level windows, one "top" line
 //                   (tab, title) each
-//   frame           the main window's tree, its lines as those of "dialogs"
 //   grids           the property grids shown, as their widgets show them
 //                   (ToolkitGridOnScreen)
 //   pick HANDLE N   presses the mouse on item N of a tree control (its

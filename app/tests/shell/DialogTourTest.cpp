@@ -768,7 +768,7 @@ void OzmiraDialogTour::ChooseObservationsOfTheSpectrum() {
 // step back and forth; the "..." button opens the colour-by dialog, which
 // Cancel closes; the Report tab is then chosen again.
 void OzmiraDialogTour::TheTemplateSettingsGridAnswersTheMouseAndKeys() {
-  const Dump frame = ParseDump(Ask("frame"));
+  const Dump frame = ParseDump(Ask("windows"));
   const Win* tabs = nullptr;
   int tab = -1;
   for (const Win& w : frame.windows)
