@@ -6,6 +6,7 @@
 #include "glplot/styles/ColorLegendItems.h"
 #include "glplot/styles/OvLegend.h"
 #include "glplot/styles/Plot3DStyles.h"
+#include "glplot/styles/SymbolStyle.h"
 
 #include <algorithm>
 #include <cmath>
@@ -132,6 +133,14 @@ const GLObject& ColorByDataStyleMapper::GetGLObject(unsigned row) const {
   const StylePtr style = GetStyle(row);
   StylesHolder& holder = GetStylesHolder(row);
   if (!style) return holder.GetCachedObject(type, markedIndex, useDefaultSize, size);
+  GLCachedObject& object = holder.GetCachedObject(type, markedIndex, useDefaultSize, size);
+  // A hidden style leaves its rows uncached, so that they are looked at
+  // again on the next call: a style shown again without a change signal
+  // (this mapper follows none) appears at once.
+  if (!object.IsCached() && !style->IsVisible()) {
+    object.SetVisible(false);
+    return object;
+  }
   return BuildObject(holder, *style, type, markedIndex, useDefaultSize, size, GetObjectColor(row), true);
 }
 

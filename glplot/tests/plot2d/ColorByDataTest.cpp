@@ -105,6 +105,31 @@ TEST(ColorByDataStyleMapper, RowsOfOneBinShareAHolder) {
   EXPECT_NE(&mapper.GetStylesHolder(4), first);  // 0.500 and 0.506
 }
 
+// The value mapper follows no style's change signal: a row of a hidden
+// style stays uncached, so that showing the style again shows the row at
+// the next draw without waiting for the plot to clear the caches.
+TEST(ColorByDataStyleMapper, RowsOfAHiddenStyleAreLookedAtAgain) {
+  CurrentBitmapGL gl(32, 32);
+  if (!gl.Ok()) GTEST_SKIP() << "no off-screen GL: " << OvGL::LastError();
+  ColorByDataStyleMapper mapper;
+  mapper.SetColorData(Values({0, 10}));
+  auto styles = ThreeStyles();
+  mapper.SetStyles(styles);
+  styles->GetStyleIndex(0)->SetVisible(false);
+  const auto& hidden = static_cast<const GLCachedObject&>(mapper.GetGLObject(1));
+  EXPECT_FALSE(hidden.IsVisible());
+  EXPECT_FALSE(hidden.IsCached());
+  styles->GetStyleIndex(0)->SetVisible(true);
+  const auto& shown = static_cast<const GLCachedObject&>(mapper.GetGLObject(1));
+  EXPECT_TRUE(shown.IsVisible());
+  EXPECT_TRUE(shown.IsCached());
+  // A visible row once cached keeps its list until the caches are cleared.
+  styles->GetStyleIndex(0)->SetVisible(false);
+  EXPECT_TRUE(mapper.GetGLObject(1).IsVisible());
+  mapper.ClearStyles(7);
+  EXPECT_FALSE(mapper.GetGLObject(1).IsVisible());
+}
+
 // Guarded cases: no data, equal bounds, all missing, a colour range whose
 // step does not fit. None may give a colour from a NaN.
 TEST(ColorByDataStyleMapper, DegenerateScalesGiveDefinedColours) {
