@@ -177,7 +177,16 @@ TEST_F(XrtChart3DLabelFixture, PropertiesGoThroughTheControlTables) {
   imp->GetOffset(&offset);
   EXPECT_EQ(TextInt(label, 3083), -6);
   EXPECT_EQ(offset.x, 5);
-  EXPECT_THROW(imp->GetLabelAttachment(), RuntimeError);
+  // The obsolete attachment query says so, as a plain Exception: callers
+  // that refuse a 2D-only operation by RuntimeError must not take it for one.
+  try {
+    imp->GetLabelAttachment();
+    ADD_FAILURE() << "GetLabelAttachment did not throw";
+  } catch (const RuntimeError& e) {
+    ADD_FAILURE() << "a RuntimeError: " << static_cast<const char*>(e.Why());
+  } catch (const Exception& e) {
+    EXPECT_STREQ(e.Why().GetString(), "Obsolete method: GetLabelAttachment");
+  }
 }
 
 TEST_F(XrtChart3DLabelFixture, TextReachesTheControlCutAtHundredLines) {

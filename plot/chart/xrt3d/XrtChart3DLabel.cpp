@@ -202,7 +202,7 @@ void XrtChart3DLabel::GetAttachCoord3D(double* x, double* y, double* z) const {
   if (y) *y = Double(kLabelAttachY);
   if (z) *z = Double(kLabelAttachZ);
 }
-void XrtChart3DLabel::GetLabelAttachment() { throw RuntimeError("XrtChart3DLabel: Not applicable"); }
+void XrtChart3DLabel::GetLabelAttachment() { throw Exception(CString("Obsolete method: GetLabelAttachment")); }
 
 int XrtChart3DLabel::GetAdjust() const { return LabelAdjustToModel(Int(kLabelAdjust)); }
 void XrtChart3DLabel::SetAdjust(int adjust) { SetInt(kLabelAdjust, LabelAdjustToControl(adjust)); }
