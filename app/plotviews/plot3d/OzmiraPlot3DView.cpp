@@ -20,6 +20,7 @@
 #include "glplot/camera/Camera.h"
 #include "glplot/plots/Plot3D.h"
 #include "glplotviews/config/ConfigHandler.h"
+#include "platform/classlib/CCmdUI.h"
 #include "platform/win/MessageBox.h"
 #include "platform/window/CFrameWnd.h"
 #include "project/seriestables/ProjectData.h"
@@ -41,6 +42,14 @@ ON_WM_CONTEXTMENU()
 ON_COMMAND(OzmiraPlot3DView::kSavePlotAs, &OzmiraPlot3DView::OnSavePlotAsCommand)
 ON_COMMAND(OzmiraPlot3DView::kPlotSettings, &OzmiraPlot3DView::OnPlotSettingsCommand)
 ON_COMMAND(OzmiraPlot3DView::kSaveDefaultPlotSettings, &OzmiraPlot3DView::OnSavePlotSettingsCommand)
+ON_COMMAND(OzmiraPlot3DView::kSelectTool, &OzmiraPlot3DView::OnSelectToolCommand)
+ON_UPDATE_COMMAND_UI(OzmiraPlot3DView::kSelectTool, &OzmiraPlot3DView::OnUpdateSelectToolCommand)
+ON_COMMAND(OzmiraPlot3DView::kZoomTool, &OzmiraPlot3DView::OnZoomToolCommand)
+ON_UPDATE_COMMAND_UI(OzmiraPlot3DView::kZoomTool, &OzmiraPlot3DView::OnUpdateZoomToolCommand)
+ON_COMMAND(OzmiraPlot3DView::kZoomToolXY, &OzmiraPlot3DView::OnZoomToolCommand)
+ON_UPDATE_COMMAND_UI(OzmiraPlot3DView::kZoomToolXY, &OzmiraPlot3DView::OnUpdateZoomToolCommand)
+ON_COMMAND(OzmiraPlot3DView::kZoomOut, &OzmiraPlot3DView::OnZoomOutCommand)
+ON_UPDATE_COMMAND_UI(OzmiraPlot3DView::kZoomOut, &OzmiraPlot3DView::OnUpdateZoomOutCommand)
 END_MESSAGE_MAP()
 
 // The commands of the 3D plot's menu and of the ribbon that open a dialog on a 3D plot.
@@ -72,6 +81,28 @@ int OzmiraPlot3DView::OnCreate(void* createStruct) {
 
 void OzmiraPlot3DView::OnContextMenu(CWnd*, CPoint point) {
   OzmiraPlotView::ShowContextMiniToolBar(kContextPopup, point);
+}
+
+void OzmiraPlot3DView::OnUpdateSelectToolCommand(CCmdUI* ui) {
+  ui->Enable(GetPlot() != nullptr);
+  OnUpdateSelectTool(ui);
+}
+
+void OzmiraPlot3DView::OnUpdateZoomToolCommand(CCmdUI* ui) {
+  ui->Enable(GetPlot() != nullptr);
+  OnUpdateZoomScale(ui);
+}
+
+void OzmiraPlot3DView::OnZoomOutCommand() {
+  const boost::shared_ptr<OvPlot::Plot3D> plot = GetPlot();
+  if (!plot || !plot->GetAxis()->IsZoomed()) return;
+  plot->GetAxis()->ZoomBack();
+  if (IsWindow()) Invalidate();
+}
+
+void OzmiraPlot3DView::OnUpdateZoomOutCommand(CCmdUI* ui) {
+  const boost::shared_ptr<OvPlot::Plot3D> plot = GetPlot();
+  ui->Enable(plot && plot->GetAxis()->IsZoomed());
 }
 
 void OzmiraPlot3DView::PlaceCamera() {

@@ -83,6 +83,10 @@ public:
   // commands of its menu that the view handles.
   enum : UINT { kContextPopup = 130 };
   enum : UINT { kSavePlotAs = 33064, kPlotSettings = 32771, kSaveDefaultPlotSettings = 32772 };
+  // The plots' tool commands of the ribbon and the mini tool bar that a 3D
+  // plot takes: Select, Zoom (and its XY entry: the 3D zoom scales every
+  // axis) and Zoom Out.
+  enum : UINT { kSelectTool = 12653, kZoomTool = 12666, kZoomToolXY = 12661, kZoomOut = 12667 };
 
 protected:
   int OnCreate(void* createStruct);
@@ -90,6 +94,13 @@ protected:
   void OnContextMenu(CWnd* window, CPoint point);
   void OnPlotSettingsCommand() { OnPlotSettings(); }
   void OnSavePlotSettingsCommand() { OnSavePlotSettings(); }
+  void OnSelectToolCommand() { OnSelectTool(); }
+  void OnUpdateSelectToolCommand(CCmdUI* ui);
+  void OnZoomToolCommand() { OnZoomScale(); }
+  void OnUpdateZoomToolCommand(CCmdUI* ui);
+  // One step back in the axes' zoom history.
+  void OnZoomOutCommand();
+  void OnUpdateZoomOutCommand(CCmdUI* ui);
   DECLARE_MESSAGE_MAP()
 
 private:

@@ -1927,7 +1927,8 @@ void TourAxisRange(const std::vector<double>& values, double& lo, double& hi) {
 // the marking colour, and a click on that row marks its flower alone, which
 // the 3D plot then shows. A rest over a lone flower shows its tip: its two
 // identifiers, its label and series, and its three values, a line each. A
-// click on no flower clears the marks.
+// click on no flower clears the marks. The plots' Zoom then zooms the axes
+// to the same flowers with a drag, and Zoom Out brings every flower back.
 void OzmiraDesktopTour::MarkAndHoverIn3D(const std::string& window, const Box& canvas, const std::string& canvasId,
                                          const TourCamera& camera, const std::vector<double>& t1,
                                          const std::vector<double>& t2) {
@@ -2153,6 +2154,55 @@ void OzmiraDesktopTour::MarkAndHoverIn3D(const std::string& window, const Box& c
       << wrong.size() << " flowers are still marked, the first flower " << (wrong.empty() ? 0 : wrong[0] + 1)
       << "; flower " << lone + 1 << " highlighted: " << inkNear(halo, shown[lone].first, shown[lone].second, 3);
   EXPECT_TRUE(see("m11-no-marked-tab", [&] { return ribbon.tabs.size() == 5; })) << "the Marked Points tab stays";
+
+  // The plots' Zoom (as its ribbon and mini tool bar buttons send it): a
+  // drag round the same flowers zooms every axis to them, each range
+  // widened by 4 % of its span on either side, so that they stand where
+  // the new ranges put them in the cube (the camera stays); Zoom Out brings
+  // the axes back and every flower to its place, and Select gives the drag
+  // back to the camera.
+  auto command = [&](const std::string& id) {
+    bool answered = false;
+    const std::string answer = screentest::AskChannel(channel, "command " + id, answered);
+    EXPECT_TRUE(answered) << "the program's test channel did not answer command " << id;
+    return answer;
+  };
+  ASSERT_EQ("done", command("12666"));
+  std::vector<std::pair<double, double>> zoomed;
+  for (int k : three) {
+    double world[3];
+    for (int a = 0; a < 3; ++a) {
+      double mn = 1e300, mx = -1e300;
+      for (int g : three) mn = std::min(mn, (*axes[a])[g]), mx = std::max(mx, (*axes[a])[g]);
+      double span = mx - mn;
+      if (span < 1e-6 * std::max(1.0, std::fabs(mx))) span = std::max(0.01 * std::fabs(mx), 0.1);
+      mn -= 0.04 * span, mx += 0.04 * span;
+      world[a] = -1 + 2 * ((*axes[a])[k] - mn) / (mx - mn);
+    }
+    double x = 0, y = 0;
+    TourProject(camera, world, canvas.Width(), canvas.Height(), x, y);
+    zoomed.emplace_back(x + canvas.left, y + canvas.top);
+  }
+  ASSERT_EQ(0, std::system(("xdotool mousemove --sync" + pos(whole(box[0]), whole(box[1])) + " mousedown 1 mousemove" +
+                            pos(whole(box[2]), whole(box[3])) + " mouseup 1")
+                               .c_str()));
+  double moved = 0;
+  for (std::size_t i = 0; i < three.size(); ++i)
+    moved = std::max(moved, std::hypot(zoomed[i].first - shown[three[i]].first, zoomed[i].second - shown[three[i]].second));
+  EXPECT_GT(moved, 40) << "the zoom would not move the flowers" << named;
+  int zoomedFound = 0;
+  EXPECT_TRUE(Shot("m12-zoomed", [&] {
+    zoomedFound = 0;
+    for (const auto& [x, y] : zoomed) zoomedFound += inkNear(symbolInk, x, y, 3);
+    return zoomedFound == static_cast<int>(zoomed.size());
+  })) << zoomedFound << " of the flowers" << named << " are where the zoomed axes put them";
+  ASSERT_EQ("done", command("12667"));
+  EXPECT_TRUE(Shot("m13-zoomed-out", [&] {
+    found = 0;
+    for (const auto& [x, y] : shown) found += inkNear(symbolInk, x, y, 2);
+    return found >= points * 9 / 10;
+  })) << found << " of " << points << " symbols are back where the scores and the axes put them";
+  ASSERT_EQ("done", command("12653"));
 }
 
 // The 3D scores plot from the ribbon's gallery, turned and zoomed with the

@@ -18,7 +18,12 @@
 #include "app/report/OzmiraReportHelper.h"
 #include "app/tests/shell/plotviews/PlotWindowFixture.h"
 #include "app/tests/plotviews/plot3d/Plot3DTestSupport.h"
+#include "glplot/axes/Axis.h"
+#include "glplot/plots/Plot3D.h"
+#include "glplot/tools/PlotToolControl.h"
+#include "glplot/tools/PlotTools.h"
 #include "glplotviews/dialog/OvSettingsDialog.h"
+#include "platform/classlib/CCmdUI.h"
 #include "plot/tests/PlotWindowTestSupport.h"
 #include "reportgen/PlaceholderItem.h"
 #include "utilities/config/XMLSection.h"
@@ -199,6 +204,64 @@ TEST_F(Plot3DFrameTest, AThreeDRequestOpensThe3DWindowAndAFailedRefreshClosesIt)
   EXPECT_TRUE(Views().empty());
   EXPECT_EQ(projectobjecttest::MessageBoxTexts(),
             std::vector<std::string>{"Unable to create data.\nThe plot has been closed."});
+}
+
+// What an update handler tells the ribbon's or the mini tool bar's button.
+struct Plot3DToolCommandState : CCmdUI {
+  void Enable(BOOL on = TRUE) override { enabled = on != FALSE; }
+  void SetCheck(int check = 1) override { checked = check; }
+  bool enabled = false;
+  int checked = -1;
+};
+
+// The plots' tool commands reach the 3D window: Select, Zoom and Zoom's XY
+// entry choose the 3D plot's own tools and show which one is on; Zoom Out
+// steps back through the axes' zoom history and stays off while nothing is
+// zoomed. The x-only and y-only zooms are the 2D plots' and stay off.
+TEST_F(Plot3DFrameTest, TheToolCommandsChooseThe3DToolsAndZoomOutStepsBack) {
+  ShowScores3D();
+  ASSERT_EQ(Views().size(), 1u);
+  OzmiraPlot3DView* view = Views().front();
+  OvPlot::PlotToolControl& control = OvPlot::PlotToolControl::Instance();
+  auto state = [view](UINT id) {
+    Plot3DToolCommandState ui;
+    ui.m_nID = id;
+    view->OnCmdMsg(id, CN_UPDATE_COMMAND_UI, &ui, nullptr);
+    return ui;
+  };
+  auto command = [view](UINT id) { return view->OnCmdMsg(id, CN_COMMAND, nullptr, nullptr) != FALSE; };
+  constexpr UINT kSelect = 12653, kZoom = 12666, kZoomXY = 12661, kZoomX = 12660, kZoomY = 12662, kZoomOut = 12667;
+
+  ASSERT_TRUE(command(kSelect));
+  EXPECT_EQ(control.GetActiveTool(), &OvPlot::SelectTool::Instance());
+  EXPECT_TRUE(state(kSelect).enabled);
+  EXPECT_EQ(state(kSelect).checked, 1);
+  EXPECT_TRUE(state(kZoom).enabled);
+  EXPECT_EQ(state(kZoom).checked, 0);
+  for (const UINT zoom : {kZoom, kZoomXY}) {
+    SCOPED_TRACE(zoom);
+    ASSERT_TRUE(command(zoom));
+    EXPECT_EQ(control.GetActiveTool(), &OvPlot::ZoomTool::Instance());
+    EXPECT_EQ(state(kZoom).checked, 1);
+    EXPECT_EQ(state(kZoomXY).checked, 1);
+    EXPECT_EQ(state(kSelect).checked, 0);
+    ASSERT_TRUE(command(kSelect));
+  }
+  EXPECT_FALSE(state(kZoomX).enabled);
+  EXPECT_FALSE(state(kZoomY).enabled);
+
+  const boost::shared_ptr<OvPlot::Axis> axis = view->GetPlot()->GetAxis();
+  EXPECT_FALSE(state(kZoomOut).enabled) << "nothing is zoomed yet";
+  const float lo = axis->GetAxis(0).GetMin(), hi = axis->GetAxis(0).GetMax();
+  axis->ZoomScale({OvPlot::Interval(lo + 1, hi - 1), OvPlot::Interval(-99, -99), OvPlot::Interval(-99, -99)}, true);
+  ASSERT_TRUE(axis->IsZoomed());
+  EXPECT_TRUE(state(kZoomOut).enabled);
+  EXPECT_TRUE(command(kZoomOut));
+  EXPECT_FALSE(axis->IsZoomed());
+  EXPECT_FLOAT_EQ(axis->GetAxis(0).GetMin(), lo);
+  EXPECT_FLOAT_EQ(axis->GetAxis(0).GetMax(), hi);
+  EXPECT_FALSE(state(kZoomOut).enabled);
+  EXPECT_EQ(control.GetActiveTool(), &OvPlot::SelectTool::Instance()) << "the tool is left as the plots start";
 }
 
 // The OpenGL plots' settings dialog edits the plot of the active window: a
