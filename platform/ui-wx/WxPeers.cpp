@@ -365,6 +365,8 @@ UINT WxMouseKeyFlags(const wxMouseEvent& e) {
   if (e.ShiftDown()) flags |= MK_SHIFT;
   if (e.ControlDown()) flags |= MK_CONTROL;
   if (e.MiddleIsDown()) flags |= MK_MBUTTON;
+  if (e.Aux1IsDown()) flags |= MK_XBUTTON1;
+  if (e.Aux2IsDown()) flags |= MK_XBUTTON2;
   return flags;
 }
 
@@ -1127,6 +1129,27 @@ void RouteInputToModel(wxWindow* w, HWND handle) {
   w->Bind(wxEVT_MIDDLE_UP, mouse(WM_MBUTTONUP));
   w->Bind(wxEVT_MIDDLE_DCLICK, mouse(WM_MBUTTONDBLCLK));
   w->Bind(wxEVT_MOTION, mouse(WM_MOUSEMOVE));
+  // The mouse's back and forward buttons: the extra buttons 1 and 2, their
+  // number in the message's high word (the plots' zoom tools go back a
+  // step on the back button).
+  auto extra = [handle, keyState](UINT message, WORD button) {
+    return [handle, keyState, message, button](wxMouseEvent& e) {
+      CWnd* model = CWnd::FromHandle(handle);
+      if (model == nullptr) {
+        e.Skip();
+        return;
+      }
+      keyState(e);
+      const wxPoint p = e.GetPosition();
+      ui::DeliverMouseInput(*model, message, MAKEWPARAM(static_cast<WORD>(MouseKeyFlags(e)), button), CPoint(p.x, p.y));
+    };
+  };
+  w->Bind(wxEVT_AUX1_DOWN, extra(WM_XBUTTONDOWN, XBUTTON1));
+  w->Bind(wxEVT_AUX1_UP, extra(WM_XBUTTONUP, XBUTTON1));
+  w->Bind(wxEVT_AUX1_DCLICK, extra(WM_XBUTTONDBLCLK, XBUTTON1));
+  w->Bind(wxEVT_AUX2_DOWN, extra(WM_XBUTTONDOWN, XBUTTON2));
+  w->Bind(wxEVT_AUX2_UP, extra(WM_XBUTTONUP, XBUTTON2));
+  w->Bind(wxEVT_AUX2_DCLICK, extra(WM_XBUTTONDBLCLK, XBUTTON2));
   w->Bind(wxEVT_MOUSEWHEEL, [handle, keyState](wxMouseEvent& e) {
     CWnd* model = CWnd::FromHandle(handle);
     const int rotation = e.GetWheelRotation();

@@ -20,6 +20,15 @@ constexpr UINT WM_NCHITTEST = 0x0084;
 constexpr UINT WM_RBUTTONDBLCLK = 0x0206;
 constexpr UINT WM_MBUTTONDBLCLK = 0x0209;
 constexpr UINT MK_MBUTTON = 0x0010;
+// The mouse's extra buttons (back and forward): the button's number,
+// XBUTTON1 or XBUTTON2, in the high word of wParam.
+constexpr UINT WM_XBUTTONDOWN = 0x020B;
+constexpr UINT WM_XBUTTONUP = 0x020C;
+constexpr UINT WM_XBUTTONDBLCLK = 0x020D;
+constexpr UINT MK_XBUTTON1 = 0x0020;
+constexpr UINT MK_XBUTTON2 = 0x0040;
+constexpr WORD XBUTTON1 = 1;
+constexpr WORD XBUTTON2 = 2;
 constexpr LRESULT HTCLIENT = 1;
 constexpr LRESULT HTTRANSPARENT = -1;
 

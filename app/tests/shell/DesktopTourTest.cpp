@@ -1928,7 +1928,8 @@ void TourAxisRange(const std::vector<double>& values, double& lo, double& hi) {
 // the 3D plot then shows. A rest over a lone flower shows its tip: its two
 // identifiers, its label and series, and its three values, a line each. A
 // click on no flower clears the marks. The plots' Zoom then zooms the axes
-// to the same flowers with a drag, and Zoom Out brings every flower back.
+// to the same flowers with a drag, and the mouse's back button, or Zoom
+// Out, brings every flower back.
 void OzmiraDesktopTour::MarkAndHoverIn3D(const std::string& window, const Box& canvas, const std::string& canvasId,
                                          const TourCamera& camera, const std::vector<double>& t1,
                                          const std::vector<double>& t2) {
@@ -2183,25 +2184,33 @@ void OzmiraDesktopTour::MarkAndHoverIn3D(const std::string& window, const Box& c
     TourProject(camera, world, canvas.Width(), canvas.Height(), x, y);
     zoomed.emplace_back(x + canvas.left, y + canvas.top);
   }
-  ASSERT_EQ(0, std::system(("xdotool mousemove --sync" + pos(whole(box[0]), whole(box[1])) + " mousedown 1 mousemove" +
-                            pos(whole(box[2]), whole(box[3])) + " mouseup 1")
-                               .c_str()));
   double moved = 0;
   for (std::size_t i = 0; i < three.size(); ++i)
     moved = std::max(moved, std::hypot(zoomed[i].first - shown[three[i]].first, zoomed[i].second - shown[three[i]].second));
   EXPECT_GT(moved, 40) << "the zoom would not move the flowers" << named;
-  int zoomedFound = 0;
-  EXPECT_TRUE(Shot("m12-zoomed", [&] {
-    zoomedFound = 0;
-    for (const auto& [x, y] : zoomed) zoomedFound += inkNear(symbolInk, x, y, 3);
-    return zoomedFound == static_cast<int>(zoomed.size());
-  })) << zoomedFound << " of the flowers" << named << " are where the zoomed axes put them";
-  ASSERT_EQ("done", command("12667"));
-  EXPECT_TRUE(Shot("m13-zoomed-out", [&] {
-    found = 0;
-    for (const auto& [x, y] : shown) found += inkNear(symbolInk, x, y, 2);
-    return found >= points * 9 / 10;
-  })) << found << " of " << points << " symbols are back where the scores and the axes put them";
+  // The zoom, then the way back: first the mouse's back button (X's button
+  // 8) over the plot, then the menu's Zoom Out.
+  for (const std::string& back : {std::string("back button"), std::string("Zoom Out")}) {
+    SCOPED_TRACE(back);
+    ASSERT_EQ(0, std::system(("xdotool mousemove --sync" + pos(whole(box[0]), whole(box[1])) + " mousedown 1 mousemove" +
+                              pos(whole(box[2]), whole(box[3])) + " mouseup 1")
+                                 .c_str()));
+    int zoomedFound = 0;
+    EXPECT_TRUE(Shot("m12-zoomed", [&] {
+      zoomedFound = 0;
+      for (const auto& [x, y] : zoomed) zoomedFound += inkNear(symbolInk, x, y, 3);
+      return zoomedFound == static_cast<int>(zoomed.size());
+    })) << zoomedFound << " of the flowers" << named << " are where the zoomed axes put them";
+    if (back == "Zoom Out")
+      ASSERT_EQ("done", command("12667"));
+    else
+      ASSERT_EQ(0, std::system(("xdotool mousemove --sync" + pos(canvas.left + 40, canvas.bottom - 40) + " click 8").c_str()));
+    EXPECT_TRUE(Shot("m13-zoomed-out", [&] {
+      found = 0;
+      for (const auto& [x, y] : shown) found += inkNear(symbolInk, x, y, 2);
+      return found >= points * 9 / 10;
+    })) << found << " of " << points << " symbols are back where the scores and the axes put them";
+  }
   ASSERT_EQ("done", command("12653"));
 }
 
