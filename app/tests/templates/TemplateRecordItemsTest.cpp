@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/core/CurrentObjects.h"
 #include "app/templates/ColorByTemplateDialog.h"
 #include "app/templates/DisplaySettings.h"
 #include "app/templates/ModelSettings.h"
@@ -16,6 +17,8 @@
 #include "platform/toolkit/PropertyGrid.h"
 #include "platform/window/CDialog.h"
 #include "platform/window/headless/Driver.h"
+#include "winframework/dialogs/OvInputDialog.h"
+#include "winframework/resources/FrameworkResources.h"
 
 namespace {
 
@@ -85,6 +88,62 @@ TEST_F(RecordItemsTest, ScalingChoicesSetTheKindAndItsDefaultScaling) {
   ASSERT_TRUE(grid.EditItemValue(other, "Individual"));
   EXPECT_EQ(individual.kind, 5);
   EXPECT_EQ(individual.defaultScaling.GetBaseScale(), 0) << "the centre scaling stays";
+}
+
+// The program's percentage dialog behind the "..." of "% of Mean": it
+// starts from the record's percentage and keeps asking until it is a
+// number above 0 and at most 100.
+TEST_F(RecordItemsTest, ThePercentageDialogRefusesWhatIsNoPercentageAndStaysOpen) {
+  std::vector<TaskDialogRequest> told;
+  CurrentObjectHooks hooks;
+  hooks.showTaskDialog = [&told](const TaskDialogRequest& request) {
+    told.push_back(request);
+    return request.defaultButton;
+  };
+  const CurrentObjectHooks previous = InstallCurrentObjectHooks(hooks);
+  GetTemplateGridDialogs().percentOfMean = nullptr;
+  ScalingSettings scaling;
+  auto* item = category->AddChildItem(new PropertyGridItemScalingEnum(&scaling));
+  ASSERT_TRUE(grid.EditItemValue(item, "5% of Mean"));
+  scaling.percent = 12.3456f;
+
+  const struct {
+    const char* entry;
+    const char* complaint;  // null: taken
+  } entries[] = {
+      {"abc", "Please enter a number in the 'Percentage' field."},
+      {"0", "Valid percentage values are greater than 0 and less or equal to 100."},
+      {"-4", "Valid percentage values are greater than 0 and less or equal to 100."},
+      {"100.5", "Valid percentage values are greater than 0 and less or equal to 100."},
+      {"100", nullptr},
+  };
+  CString shown, label;
+  std::vector<bool> stayedOpen;
+  driver.ScriptModal(OvFrameworkIds::kInputDialog, [&](CDialog& d) {
+    d.GetDlgItem(OvInputDialog::kEditId)->GetWindowText(shown);
+    d.GetDlgItem(OvInputDialog::kLabelId)->GetWindowText(label);
+    for (const auto& e : entries) {
+      driver.ReplaceText(d, OvInputDialog::kEditId, e.entry);
+      driver.Click(d, IDOK);
+      stayedOpen.push_back(!d.IsEnded());
+    }
+  });
+  ASSERT_TRUE(grid.PressInplaceButton(item, XTP_ID_PROPERTYGRID_EXPANDBUTTON));
+  InstallCurrentObjectHooks(previous);
+
+  EXPECT_EQ(shown, CString("12.3")) << "three significant digits";
+  EXPECT_EQ(label, CString("Percentage:"));
+  ASSERT_EQ(told.size(), 4u);
+  for (std::size_t i = 0; i < std::size(entries); ++i) {
+    EXPECT_EQ(stayedOpen[i], entries[i].complaint != nullptr) << entries[i].entry;
+    if (entries[i].complaint == nullptr) continue;
+    EXPECT_EQ(told[i].mainInstruction, CString("Illegal value"));
+    EXPECT_EQ(told[i].content, CString(entries[i].complaint)) << entries[i].entry;
+  }
+  EXPECT_EQ(scaling.percent, 100.0f);
+  EXPECT_EQ(scaling.kind, ScalingSettings::PercentOfMean);
+  EXPECT_EQ(scaling.defaultScaling.GetBaseScale(), 5);
+  EXPECT_EQ(scaling.defaultScaling.GetModifier(), 100.0f);
 }
 
 TEST_F(RecordItemsTest, GroupByRefusesWithoutAGroupColumnAndColorByTakesTheDialogsChoice) {
