@@ -6,6 +6,7 @@
 #include "app/project/OzmiraModel.h"
 #include "app/project/OzmiraProject.h"
 #include "app/core/Lingo.h"
+#include "dataset/batch/BatchLevelInfo.h"
 #include "dataset/batch/ClassInfo.h"
 #include "dataset/dataset/NCDataSet.h"
 #include "model/batch/NCBatchModel.h"
@@ -14,6 +15,7 @@
 #include "model/projection/ProjectionModel.h"
 #include "model/utilities/ModelUtilities.h"
 #include "project/core/NCProject.h"
+#include "utilities/strings/OvString.h"
 #include "workset/pipes/BatchYVarTreatment.h"
 #include "workset/spec/ColumnTerm.h"
 #include "workset/spec/ColumnTerms.h"
@@ -118,7 +120,27 @@ CString ObservationLevelSummaryTable(OzmiraProject& project) {
   return out + "</table>";
 }
 
-CString BatchLevelSummaryTable(OzmiraProject* connected) {
+CString BatchLevelMadeFrom(OzmiraProject* project, OzmiraProject* connected) {
+  NCProject* own = project != nullptr ? project->GetProject() : nullptr;
+  NCProject* level = connected != nullptr ? connected->GetProject() : nullptr;
+  if (own == nullptr || level == nullptr) return CString();
+  const std::unique_ptr<ModelInfo> info(own->GetModelInfo(own->GetActiveModel()));
+  if (!info) return CString();
+  const NCIntegralVector<unsigned long, 0>& ids = info->batchLevelProjectIDs;
+  for (int i = 1; i <= ids.Size(); ++i) {
+    if (ids[i] != level->GetProjectID()) continue;
+    if (static_cast<std::size_t>(i) > info->batchLevelCreationInfos.size()) return CString();
+    const CreateBatchLevelInfo& made = info->batchLevelCreationInfos[static_cast<std::size_t>(i) - 1];
+    std::vector<CString> parts;
+    if (made.Find(BatchLevelComponent::Scores)) parts.emplace_back("scores");
+    if (made.Find(BatchLevelComponent::RawData)) parts.emplace_back("raw data");
+    if (made.Find(BatchLevelComponent::Summary)) parts.emplace_back("summary");
+    return OvString::JoinWithAnd(parts);
+  }
+  return CString();
+}
+
+CString BatchLevelSummaryTable(OzmiraProject* connected, OzmiraProject* project) {
   CString out = kTableStart;
   out += ExpandLingo(HeaderRow("$(Batch;Pl)", "Responses"));
   NCProject* nc = connected != nullptr ? connected->GetProject() : nullptr;
@@ -138,6 +160,13 @@ CString BatchLevelSummaryTable(OzmiraProject* connected) {
     CString responses;
     responses.Format("%d", static_cast<int>(info->numYColumns));
     out += ModelRow(title, *info, responses, !isActive);
+  }
+  const CString madeFrom = BatchLevelMadeFrom(project, connected);
+  if (!madeFrom.IsEmpty()) {
+    CString row;
+    row.Format("<tr><td class='ovtdc2' colspan='6'>Project was created using <strong>%s</strong>.</td></tr>",
+               madeFrom.GetString());
+    out += row;
   }
   out += FileRow(connected->GetFilePath());
   return out + "</table>";

@@ -350,7 +350,8 @@ CString OzmiraReportHelper::UpdateNamedPlaceholder(const PlaceholderItem& item) 
     return Number(project.IsBatchProject() && phases ? static_cast<int>(phases->size()) : 0);
   }
   if (id == "ObservationLevelSummary") return ObservationLevelSummaryTable(project);
-  if (id == "BatchLevelSummary") return BatchLevelSummaryTable(GetCurrentProject(true));
+  if (id == "BatchLevelSummary") return BatchLevelSummaryTable(GetCurrentProject(true), &project);
+  if (id == "BatchLevelType") return BatchLevelMadeFrom(&project, GetCurrentProject(true));
 
   if (!s.model) return CString();
   OzmiraModel& model = *s.model;

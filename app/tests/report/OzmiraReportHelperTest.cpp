@@ -23,7 +23,10 @@
 #include "app/tests/projectdata/BatchPLSProject.h"
 #include "app/tests/projectdata/LinnerudProject.h"
 #include "model/batch/NCBatchModel.h"
+#include "app/core/CurrentObjects.h"
+#include "dataset/batch/BatchLevelInfo.h"
 #include "model/info/ModelInfo.h"
+#include "model/project/ModelChangeInfo.h"
 #include "platform/window/GdiObjects.h"
 #include "platform/window/headless/Driver.h"
 #include "project/tests/BatchProjectTestSupport.h"
@@ -456,6 +459,47 @@ TEST_F(BatchReportTest, TheSummaryTablesListThePhaseModelsAndSayThereIsNoBatchLe
   const std::string batchLevel = Update("BatchLevelSummary");
   EXPECT_NE(batchLevel.find("<em>Not using a batch level project.</em>"), std::string::npos) << batchLevel;
   EXPECT_EQ(batchLevel.find("$("), std::string::npos) << "the header's words are expanded";
+}
+
+// "BatchLevelType": what the active model recorded when it made the
+// connected batch-level project, in a fixed order; nothing when there is no
+// connected project or the model made another one.
+TEST_F(BatchReportTest, TheBatchLevelTypeNamesThePartsTheConnectedProjectWasMadeOf) {
+  EXPECT_EQ(Update("BatchLevelType"), "") << "no connected project";
+  const CurrentObjectHooks previous = InstallCurrentObjectHooks(CurrentObjectHooks());
+  CurrentObjectHooks hooks = previous;
+  // The project stands in for its own batch level: only its number counts.
+  hooks.getCurrentProject = [this](bool) { return &project; };
+  InstallCurrentObjectHooks(hooks);
+  NCProject& nc = *project.GetProject();
+  const struct {
+    std::vector<BatchLevelComponent::EType> parts;
+    const char* text;
+  } cases[] = {
+      {{}, ""},
+      {{BatchLevelComponent::Scores}, "scores"},
+      {{BatchLevelComponent::Summary, BatchLevelComponent::Scores}, "scores and summary"},
+      {{BatchLevelComponent::Summary, BatchLevelComponent::RawData, BatchLevelComponent::Duration,
+        BatchLevelComponent::Scores},
+       "scores, raw data and summary"},
+  };
+  for (const auto& c : cases) {
+    std::unique_ptr<ModelInfo> info(nc.GetModelInfo(nc.GetActiveModel()));
+    ASSERT_TRUE(info);
+    // Another batch level made of scores comes first in the record.
+    info->batchLevelProjectIDs.clear();
+    info->batchLevelCreationInfos.clear();
+    info->batchLevelProjectIDs.push_back(nc.GetProjectID() + 1);
+    info->batchLevelCreationInfos.emplace_back();
+    info->batchLevelCreationInfos.back().push_back(BatchLevelComponent(BatchLevelComponent::Scores, 1));
+    info->batchLevelProjectIDs.push_back(nc.GetProjectID());
+    info->batchLevelCreationInfos.emplace_back();
+    for (BatchLevelComponent::EType part : c.parts)
+      info->batchLevelCreationInfos.back().push_back(BatchLevelComponent(part, 1));
+    nc.SaveModelInfo(info.get(), ModelChangeInfo::SilentUpdate);
+    EXPECT_EQ(Update("BatchLevelType"), c.text) << c.text;
+  }
+  InstallCurrentObjectHooks(previous);
 }
 
 }  // namespace
