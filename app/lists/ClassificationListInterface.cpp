@@ -9,6 +9,7 @@
 #include "app/core/CurrentObjects.h"
 #include "app/core/Lingo.h"
 #include "app/dataseries/OzDataSeriesHolder.h"
+#include "app/lists/ColumnModels.h"
 #include "app/lists/ListCellFormats.h"
 #include "app/project/OzmiraModel.h"
 #include "app/project/OzmiraProject.h"
@@ -67,8 +68,9 @@ ClassificationListInterface::ClassificationListInterface(int source, bool classe
     // counted: a layout of true classes without them would show every
     // observation as none of a class's.
     : m_source(source),
-      m_classesKnown(source == 1 || (classesKnown && PredictionSetHasClasses())),
+      m_classesKnown(source == 1),
       m_project(GetCurrentProject(false)) {
+  m_classesKnown = source == 1 || (classesKnown && PredictionSetHasClasses());
   SetDefaultType(FieldDef::DynamicField);
   if (m_project != nullptr) {
     m_removedConnection = m_project->ConnectPredictionSetsRemoved([this](const std::vector<int>& removed) {
@@ -87,10 +89,17 @@ ClassificationListInterface::~ClassificationListInterface() {
   m_observationInfoConnection.disconnect();
 }
 
+std::vector<int> ClassificationListInterface::PredictionSetClasses() const {
+  std::shared_ptr<OzmiraModel> model = m_project != nullptr ? m_project->GetActiveModel() : nullptr;
+  if (!model || m_source == 1) return {};
+  return DataSourceObservationClasses(*m_project, *model, m_source, model->GetClasses(false));
+}
+
 bool ClassificationListInterface::PredictionSetHasClasses() const {
-  // The classes of a prediction set's observations are not read here, so
-  // a prediction set is counted by how many classes take each observation.
-  return false;
+  // The set's own values of the model's class column: without one that
+  // names a class the list counts how many classes take each observation.
+  const std::vector<int> classes = PredictionSetClasses();
+  return std::any_of(classes.begin(), classes.end(), [](int k) { return k > 0; });
 }
 
 void ClassificationListInterface::Fill() {
@@ -117,9 +126,15 @@ void ClassificationListInterface::Fill() {
   if (table->SizeRows() > classes) return;
   if (m_source != 1 && table->SizeColumns() == 0) return;
   ClassificationCounts counts;
-  if (m_source == 1) counts = CountClassifications(predicted, &observationClasses, classes);
-  else counts = CountClassifications(predicted, nullptr, classes);
-  ShowCounts(counts, classNames, model->GetDAVariableName());
+  if (m_source == 1) {
+    counts = CountClassifications(predicted, &observationClasses, classes);
+  } else if (m_classesKnown) {
+    const std::vector<int> trueClasses = PredictionSetClasses();
+    counts = CountClassifications(predicted, &trueClasses, classes);
+  } else {
+    counts = CountClassifications(predicted, nullptr, classes);
+  }
+  ShowCounts(counts, classNames, ObjectiveColumnOf(*model));
 }
 
 void ClassificationListInterface::ShowCounts(const ClassificationCounts& counts,

@@ -66,6 +66,9 @@ protected:
 
 private:
   bool PredictionSetHasClasses() const;
+  // The class of each observation of the prediction set shown, from its own
+  // values of the model's class column (0: none); empty when it has none.
+  std::vector<int> PredictionSetClasses() const;
 
   int m_source;
   bool m_classesKnown;

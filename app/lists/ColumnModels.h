@@ -7,6 +7,7 @@
 
 #include <vector>
 
+class OzmiraModel;
 class OzmiraProject;
 
 // Adds the models that use the column to `models` (each number once) with
@@ -17,3 +18,16 @@ bool AddModelsUsingColumn(OzmiraProject& project, const CString& column, std::ve
 
 // Tells the user that the column of the current objective cannot be deleted.
 void RefuseDeletingObjectiveColumn(const CString& column);
+
+// The identifier or variable the model takes its classes or groups from:
+// its grouping column, else the name it was made discriminant by; empty
+// when it has none.
+CString ObjectiveColumnOf(OzmiraModel& model);
+
+// The class of each observation of the project's data source `set` (1 the
+// primary dataset, 2 and up the prediction sets), in dataset order, as the
+// model's class column gives it: the 1-based position of its value among
+// classNames, 0 when the value names none of them. Empty when the model has
+// no class column or the data source does not carry it.
+std::vector<int> DataSourceObservationClasses(OzmiraProject& project, OzmiraModel& model, int set,
+                                              const std::vector<CString>& classNames);

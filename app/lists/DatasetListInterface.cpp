@@ -12,6 +12,8 @@
 #include "guicomponents/dialogs/SelectItemDialog.h"
 #include "app/core/ApplicationSignals.h"
 #include "app/core/CurrentObjects.h"
+#include "app/core/feedback/OzmiraWaitPopup.h"
+#include "app/project/ModelChange.h"
 #include "app/project/OzmiraModel.h"
 #include "app/project/OzmiraProject.h"
 #include "app/project/ProjectUtilities.h"
@@ -19,6 +21,7 @@
 #include "app/project/SpreadsheetLayout.h"
 #include "app/sheet/OzmiraSpreadSheet.h"
 #include "app/core/CurrentDocument.h"
+#include "app/templates/ModelSettings.h"
 #include "app/templates/TemplateConfiguration.h"
 #include "dataset/dataset/NCDataSet.h"
 #include "dataset/descriptors/ObservationInfo.h"
@@ -157,6 +160,7 @@ void DatasetListInterface::Fill() {
     throw Exception("No connected project found.");
   }
   m_filled = true;
+  SetMessageBarText("Opening the primary dataset...");
   const std::vector<CString> obsLabels = project->GetObservationIDLabels();
   const std::vector<CString> varLabels = project->GetVariableIDLabels();
   const OzmiraProject::NameRows varNames = project->GetVariableNames();
@@ -219,7 +223,7 @@ void DatasetListInterface::Fill() {
     }
     for (const CString& name : model->GetExcludedVariables())
       if (const int c = columnOf(name); c > 0) sheet->mColumnTypes[c - 1] = ContinuousExcluded;
-    const CString classes = model->GetDAVariableName();
+    const CString classes = ObjectiveColumnOf(*model);
     if (!classes.IsEmpty()) {
       bool found = false;
       for (int c = 1; c <= s && c <= static_cast<int>(obsLabels.size()); ++c)
@@ -246,6 +250,7 @@ void DatasetListInterface::Fill() {
   }
   SetSheet(sheet.release());
   SyncMarks(false);
+  ResetMessageBarText();
 }
 
 void DatasetListInterface::SetSheet(OzmiraSpreadSheet* sheet) {
@@ -929,7 +934,8 @@ void DatasetListInterface::Store() {
   if (observations == nullptr || variables == nullptr) return;
   const int s = IdColumnCount(), w = IdRowCount();
   std::shared_ptr<OzmiraModel> model = project->GetActiveModel();
-  const CString objectiveId = model ? model->GetDAVariableName() : CString();
+  const CString objectiveId = model ? ObjectiveColumnOf(*model) : CString();
+  bool regenerate = false;
 
   // Every question is asked before anything is stored, so that a "No"
   // leaves the project as it was.
@@ -954,6 +960,7 @@ void DatasetListInterface::Store() {
           return;
         // The active model is built again from the new groups; it is not
         // deleted with the others.
+        regenerate = true;
         continue;
       }
       if (AddModelsUsingColumn(*project, name, modelsToDelete, modelNames)) idNames.push_back(name);
@@ -1040,5 +1047,24 @@ void DatasetListInterface::Store() {
   dataSet->Save();
   m_modified = m_obsIdsModified = m_varIdsModified = false;
   m_editedIdColumns.clear();
+  if (regenerate && model) RegenerateModelFromGroups(*model, objectiveId);
   UpdateReport(false, nullptr);
+}
+
+// The model whose groups come from an edited identifier column is made
+// again from the column's new values; a failed rebuild has told the user
+// and left the previous model.
+void DatasetListInterface::RegenerateModelFromGroups(OzmiraModel& model, const CString& column) {
+  OzmiraDoc* document = GetCurrentDocument(false);
+  GroupBySettings groupBy = model.groupBy;
+  if (groupBy.column.CompareNoCase(column) != 0) {
+    groupBy.Reset();
+    groupBy.column = column;
+  }
+  OzmiraWaitPopup popup("Please wait while the model is being re-generated.");
+  ModelChange change(model, document != nullptr ? &document->GetTemplateConfiguration() : nullptr);
+  if (!change.PrepareWorkset(true, false)) return;
+  change.ApplyGroupBy(groupBy);
+  const int method = model.GetModelType(false) & 0x0F;
+  change.Apply(method == 4 || method == 8, 0, true, false, nullptr, false);
 }

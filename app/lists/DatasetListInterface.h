@@ -14,6 +14,7 @@
 #include "app/lists/OzmiraListInterface.h"
 #include "worksheet/model/FieldDef.h"
 
+class OzmiraModel;
 class OzmiraSpreadSheet;
 
 class DatasetListInterface : public OzmiraListInterface {
@@ -132,6 +133,7 @@ protected:
   DECLARE_MESSAGE_MAP()
 
 private:
+  void RegenerateModelFromGroups(OzmiraModel& model, const CString& column);
   void RefreshFormat();
   void DetectLayout();
   // The rows (or columns) of every selection region, sorted, each once.

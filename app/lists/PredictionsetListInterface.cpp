@@ -194,6 +194,37 @@ void PredictionsetListInterface::Fill(int predictionSet) {
   const bool classes = m_isClassModel && predicted != nullptr;
   const bool predictions = !m_isClassModel && predicted != nullptr;
 
+  // Each observation's correlation with the average spectrum, in a
+  // spectral project.
+  const bool spectral = project->HasSpectralFilter();
+  std::unique_ptr<ProjectData> waveCorrelation;
+  if (spectral) {
+    std::unique_ptr<OzProjectData> request(OzProjectDataRegistry::Instance().Create("WaveCorr"));
+    if (request) {
+      request->miPredictionSet = m_predictionSet;
+      request->mbConnectedProject = GetProjectSource();
+      try {
+        waveCorrelation = request->GetData();
+      } catch (const Exception&) {
+        // The column stays, empty, as it does for an observation without one.
+      }
+    }
+  }
+  // The observed class: the set's own values of the class model's class
+  // variable, when the set holds that variable.
+  CString classVariable;
+  std::vector<int> observedClasses;
+  const std::vector<CString> classNames = m_isClassModel && model ? model->GetClasses(false) : std::vector<CString>();
+  if (m_isClassModel && model) {
+    const CString name = ObjectiveColumnOf(*model);
+    bool held = false;
+    for (int j = 1; j <= v && !held; ++j) held = primaryOf(j).CompareNoCase(name) == 0;
+    if (!name.IsEmpty() && held && project->FindVariable(name) > 0) {
+      classVariable = name;
+      observedClasses = DataSourceObservationClasses(*project, *model, m_predictionSet, classNames);
+    }
+  }
+
   struct Column {
     int kind;
     int datasetColumn;
@@ -201,6 +232,9 @@ void PredictionsetListInterface::Fill(int predictionSet) {
   };
   std::vector<Column> layout;
   for (int k = 1; k <= m_idColumns; ++k) layout.push_back({k == 1 ? PrimaryId : SecondaryId, -1, 0});
+  if (spectral) layout.push_back({WavelengthCorrelation, -1, 0});
+  if (!classVariable.IsEmpty()) layout.push_back({ObservedClass, -1, 0});
+  const int likely = static_cast<int>(layout.size()) + 1;
   if (classes) {
     layout.push_back({Classification, -1, 0});
     layout.push_back({Classification, -1, 0});
@@ -253,6 +287,22 @@ void PredictionsetListInterface::Fill(int predictionSet) {
         else
           SetCellText(col, m_headerRows + i, FormatNumber7(value));
       }
+    } else if (column.kind == WavelengthCorrelation) {
+      SetCellText(col, 1, "Wavelength correlation");
+      for (int c = 1; waveCorrelation && waveCorrelation->SizeRows() >= 1 && c <= waveCorrelation->SizeColumns(); ++c) {
+        const auto it = std::find(m_rowObservations.begin(), m_rowObservations.end(), waveCorrelation->GetColumnID(c));
+        const float value = waveCorrelation->GetData(1, c);
+        if (it != m_rowObservations.end() && value != kPredictionListMissing && std::isfinite(value))
+          SetCellText(col, m_headerRows + 1 + static_cast<int>(it - m_rowObservations.begin()), FormatNumber7(value));
+      }
+    } else if (column.kind == ObservedClass) {
+      SetCellText(col, 1, classVariable);
+      for (int i = 1; i <= n; ++i) {
+        const int k = i <= static_cast<int>(observedClasses.size()) ? observedClasses[static_cast<std::size_t>(i - 1)] : 0;
+        SetCellText(col, m_headerRows + i,
+                    k >= 1 && k <= static_cast<int>(classNames.size()) ? classNames[static_cast<std::size_t>(k - 1)]
+                                                                         : CString("---"));
+      }
     } else if (column.kind == PredictedY && predicted) {
       const int row = column.predictedRow;
       if (row <= predicted->SizeRows()) SetCellText(col, 1, predicted->GetRowName(row, 0));
@@ -267,7 +317,6 @@ void PredictionsetListInterface::Fill(int predictionSet) {
   }
   if (classes) {
     // A class takes an observation above 0.65; above 0.35 it is less likely.
-    const int likely = m_idColumns + 1;
     SetCellText(likely, 1, "Likely Classification");
     SetCellText(likely + 1, 1, "Less Likely Classification");
     const std::vector<CString> names = model->GetClasses(false);
@@ -762,7 +811,7 @@ bool PredictionsetListInterface::StoreObservationIds(OzmiraProject& project) {
   const std::vector<CString> labels = project.GetObservationIDLabels();
   if (m_idColumns < static_cast<int>(labels.size())) {
     std::shared_ptr<OzmiraModel> model = project.GetActiveModel();
-    const CString objectiveId = model ? model->GetDAVariableName() : CString();
+    const CString objectiveId = model ? ObjectiveColumnOf(*model) : CString();
     std::vector<int> models;
     std::vector<CString> modelNames, idNames;
     for (int column : m_deletedIdColumns) {

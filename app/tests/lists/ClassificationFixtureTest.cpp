@@ -17,7 +17,12 @@
 
 #include "app/core/CurrentObjects.h"
 #include "app/lists/ClassificationListInterface.h"
+#include "app/project/OzmiraModel.h"
 #include "app/project/OzmiraProject.h"
+#include "dataset/dataset/NCDataSet.h"
+#include "dataset/descriptors/VarObsInfo.h"
+#include "dataset/lists/NCObservations.h"
+#include "project/core/NCProject.h"
 #include "app/projectdata/OzProjectData.h"
 #include "app/tests/ReferenceRows.h"
 #include "app/tests/lists/ClassModelsProjectFixture.h"
@@ -97,6 +102,73 @@ TEST_F(ClassificationFixtureTest, APredictionSetWithoutClassesCountsOneMultipleA
     ASSERT_EQ(list.GetCols(), 4);
     ASSERT_EQ(list.GetRows(), 2);
     EXPECT_EQ(Row(list, 2), (std::vector<std::string>{"6", "0", "0", "6"}));
+  }
+}
+
+// A model whose classes come from an observation identifier: a prediction
+// set that carries the identifier has true classes, counted per class the
+// way the work set's are; values that name no class are left out, and a set
+// whose values name none is counted by how many classes take each
+// observation.
+TEST_F(ClassificationFixtureTest, APredictionSetCarryingTheClassIdentifierIsCountedByItsTrueClasses) {
+  NCProject* nc = project.GetProject();
+  nc->AddSecondaryObservationID("Team");
+  project.ResetIDLabelCaches();
+  project.ResetObservationCaches();
+  project.GetActiveModel()->groupBy.column = "Team";
+  NCDataSet* set = project.GetDataSet(2);
+  ASSERT_NE(set, nullptr);
+  ASSERT_EQ(set->GetObsIDs()->Size(), 6);
+  const std::unique_ptr<ProjectData> predicted = Predictions("YPredPS", 2);
+  ASSERT_TRUE(predicted);
+  ASSERT_EQ(predicted->SizeColumns(), 6);
+  const std::vector<CString> names = {"K1", "K2", "K3"};
+
+  const struct {
+    std::vector<CString> teams;  // one per observation of the set
+    bool known;
+  } cases[] = {
+      {{"K1", "K1", "K2", "k2", "K9", ""}, true},
+      {{"K3", "K3", "K3", "K3", "K3", "K3"}, true},
+      {{"K9", "", "", "", "", "x"}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.teams[0]));
+    for (int i = 1; i <= 6; ++i)
+      (*nc->GetObservations())[(*set->GetObsIDs())[i]]->SetUserID(c.teams[i - 1], 2, nc->GetObservations());
+    project.ResetObservationCaches();
+    ClassificationListInterface list(2, true);
+    list.SetAutoDestruct(false);
+    list.Fill();
+    EXPECT_EQ(list.ClassesKnown(), c.known);
+    if (!c.known) {
+      ASSERT_EQ(list.GetCols(), 4);
+      EXPECT_EQ(Row(list, 2)[0], "6");
+      continue;
+    }
+    ASSERT_EQ(list.GetCols(), 5);
+    ASSERT_EQ(list.GetRows(), 4);
+    EXPECT_EQ(std::string(list.GetData(1, 1)), "Team");
+    // Each observation whose identifier names a class (exactly), against
+    // the predictions of the committed fixture.
+    for (int k = 1; k <= 3; ++k) {
+      int observations = 0, correct = 0, incorrect = 0, unknown = 0;
+      for (int j = 1; j <= 6; ++j) {
+        if (c.teams[j - 1] != names[k - 1]) continue;
+        ++observations;
+        bool taken = false;
+        for (int i = 1; i <= 3; ++i)
+          if (predicted->GetData(i, j) > 0.65f) {
+            taken = true;
+            (i == k ? correct : incorrect) += 1;
+          }
+        unknown += taken ? 0 : 1;
+      }
+      EXPECT_EQ(Row(list, k + 1), (std::vector<std::string>{std::string(names[k - 1]), std::to_string(observations),
+                                                             std::to_string(correct), std::to_string(incorrect),
+                                                             std::to_string(unknown)}))
+          << k;
+    }
   }
 }
 

@@ -18,10 +18,14 @@
 #include "app/lists/ListCellFormats.h"
 #include "app/lists/ListFactory.h"
 #include "app/lists/OzmiraListView.h"
+#include "app/project/ModelChange.h"
+#include "app/project/OzmiraModel.h"
 #include "app/project/ProjectUtilities.h"
+#include "app/templates/ModelSettings.h"
 #include "app/sheet/OzmiraSpreadSheet.h"
 #include "app/tests/projectdata/LinnerudProject.h"
 #include "platform/classlib/CCmdUI.h"
+#include "project/core/NCProject.h"
 #include "platform/window/CFrameWnd.h"
 #include "platform/window/Clipboard.h"
 #include "platform/window/WinDefs.h"
@@ -497,6 +501,66 @@ TEST_F(DatasetProjectEditTest, ClosingAChangedListAsksAndYesStores) {
   EXPECT_FALSE(list->IsModified());
   ASSERT_NO_FATAL_FAILURE(Reopen());
   EXPECT_EQ(std::string(list->GetData(2, 2)), "A");
+}
+
+// The identifier column that the active model takes its classes from:
+// changing it asks first and, on Yes, builds the model again from the new
+// groups; deleting it is refused.
+TEST_F(DatasetProjectEditTest, EditingTheObjectivesIdentifierColumnRebuildsTheModelFromItsNewGroups) {
+  list->AddObservationIdColumn("Team");
+  for (int i = 1; i <= 20; ++i) ASSERT_TRUE(list->UserChangedData(2, 1 + i, i <= 10 ? "A" : "B")) << i;
+  list->Store();
+  {
+    std::shared_ptr<OzmiraModel> model = project.GetActiveModel();
+    ASSERT_TRUE(model);
+    ModelChange change(*model);
+    ASSERT_TRUE(change.PrepareWorkset(true, false));
+    GroupBySettings groupBy;
+    groupBy.column = "Team";
+    change.ApplyGroupBy(groupBy);
+    change.modelType = 82;
+    ASSERT_TRUE(change.Apply(false, 0, true, false, nullptr, false));
+  }
+  const auto countOfClass = [this](const char* name) {
+    std::shared_ptr<OzmiraModel> model = project.GetActiveModel();
+    const std::vector<CString> names = model->GetClasses(false);
+    int count = 0;
+    for (int c : model->GetObservationClasses())
+      count += c >= 1 && c <= static_cast<int>(names.size()) && names[c - 1] == name;
+    return count;
+  };
+  ASSERT_EQ(countOfClass("B"), 10);
+  CloseList();
+  OpenList();
+  ASSERT_EQ(list->GetSheet().GetColumnType(2), 1024) << "the objective's column";
+  const int modelBefore = project.GetActiveModel()->GetModelNumber();
+  const int modelsBefore = project.GetProject()->GetNumModels();
+
+  // No keeps the model and the edit.
+  for (int i = 1; i <= 5; ++i) ASSERT_TRUE(list->UserChangedData(2, 1 + i, "B"));
+  const std::size_t asked = driver->MessageBoxes().size();
+  driver->AnswerMessageBox(IDNO);
+  list->Store();
+  ASSERT_EQ(driver->MessageBoxes().size(), asked + 1);
+  EXPECT_NE(driver->MessageBoxes().back().text.find("used to generate groups"), std::string::npos);
+  EXPECT_TRUE(list->IsModified());
+  EXPECT_EQ(countOfClass("B"), 10);
+
+  // Yes stores the column and makes the model of the new groups.
+  driver->AnswerMessageBox(IDYES);
+  list->Store();
+  EXPECT_FALSE(list->IsModified());
+  EXPECT_EQ(countOfClass("B"), 15);
+  EXPECT_NE(project.GetActiveModel()->GetModelNumber(), modelBefore);
+  EXPECT_EQ(project.GetProject()->GetNumModels(), modelsBefore) << "the old model went with its rebuild";
+
+  // The column itself cannot go.
+  Select(CPoint(2, 0), CPoint(2, 0));
+  list->OnEditClear();
+  ASSERT_EQ(list->IdColumnCount(), 1);
+  list->Store();
+  EXPECT_NE(driver->MessageBoxes().back().text.find("cannot be deleted"), std::string::npos);
+  EXPECT_TRUE(list->IsModified());
 }
 
 TEST_F(DatasetProjectEditTest, SeriesOfSelectedColumnsOrOfEveryObservation) {

@@ -488,6 +488,36 @@ TEST_F(ClassPredictionListTest, LikelyClassesAboveTheUpperLimitLessLikelyAboveTh
   EXPECT_EQ(std::string(list.GetData(2, 1)), "Chins");
 }
 
+// A class model whose classes come from a variable that the prediction set
+// holds: its observed class column stands before the classifications, is
+// shown and hidden with them, and says "---" for a value that names no
+// class of the model.
+TEST_F(ClassPredictionListTest, TheObservedClassStandsBeforeTheClassificationsAndGoesWithThem) {
+  ASSERT_TRUE(project.GetActiveModel());
+  project.GetActiveModel()->groupBy.column = "Pulse";
+  PredictionsetListInterface list(false);
+  list.SetAutoDestruct(false);
+  list.Fill(2);
+  ASSERT_EQ(list.GroupCount(8), 1);
+  EXPECT_EQ(list.GroupCount(7), 2);
+  EXPECT_EQ(std::string(list.GetData(2, 1)), "Pulse");
+  EXPECT_EQ(std::string(list.GetData(3, 1)), "Likely Classification");
+  EXPECT_EQ(std::string(list.GetData(4, 1)), "Less Likely Classification");
+  // The pulses are numbers; the classes are K1, K2 and K3.
+  for (int row = 2; row <= 7; ++row) EXPECT_EQ(std::string(list.GetData(2, row)), "---") << row;
+  list.ShowColumnGroup(7, false);
+  EXPECT_FALSE(list.IsClassificationShown());
+  EXPECT_EQ(std::string(list.GetData(2, 1)), "Chins");
+  list.ShowColumnGroup(7, true);
+  EXPECT_EQ(std::string(list.GetData(2, 1)), "Pulse");
+
+  // A column the set does not hold gives no observed class.
+  project.GetActiveModel()->groupBy.column = "Absent";
+  list.Fill(2);
+  EXPECT_EQ(list.GroupCount(8), 0);
+  EXPECT_EQ(std::string(list.GetData(2, 1)), "Likely Classification");
+}
+
 // A table of three quantitative columns and a qualitative "Kind" (low,
 // high), twelve observations, with a PCA model and a prediction set of the
 // same layout.
