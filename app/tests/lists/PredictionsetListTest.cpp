@@ -18,6 +18,8 @@
 #include "project/seriestables/ProjectData.h"
 #include "app/core/CurrentObjects.h"
 #include "app/project/OzmiraModel.h"
+#include "app/project/ProjectUtilities.h"
+#include "spectral/SNVModel.h"
 #include "app/project/OzmiraProject.h"
 #include "dataset/descriptors/VariableInfo.h"
 #include "app/tests/lists/ClassModelsProjectFixture.h"
@@ -438,6 +440,44 @@ TEST_F(PredictionsetListTest, RebuiltFromSettings) {
 
 // A prediction set of the first six linnerud observations under the
 // three-class PLS-DA model of the class-models project.
+// The linnerud project as one pre-processed by a spectral filter: its
+// prediction-set list shows each observation's wavelength correlation right
+// after the identifiers.
+class SpectralPredictionListTest : public linnerudtest::LinnerudProjectTest {
+protected:
+  void SetUp() override {
+    ProjectFolderTest::SetUp();
+    ASSERT_NO_FATAL_FAILURE(OpenWritten("spectral.otp", [this](NCProject& nc) {
+      FillLinnerud(nc);
+      nc.SetTransformState(1);  // the data were transformed by the filter
+      SNVModel snv;
+      ASSERT_TRUE(nc.SaveSpectralModel(&snv, NCProjectBase::SNVModelStream));
+    }));
+  }
+  ui::test::Driver driver;
+};
+
+TEST_F(SpectralPredictionListTest, TheWavelengthCorrelationFollowsTheIdentifiersAndGoesWithItsBox) {
+  ASSERT_TRUE(project.HasSpectralFilter());
+  PredictionsetListInterface list(false);
+  list.SetAutoDestruct(false);
+  list.Fill(2);
+  ASSERT_EQ(list.GroupCount(9), 1);
+  EXPECT_TRUE(list.IsWaveCorrShown());
+  ASSERT_EQ(std::string(list.GetData(2, 1)), "Wavelength correlation");
+  std::unique_ptr<OzProjectData> request(OzProjectDataRegistry::Instance().Create("WaveCorr"));
+  ASSERT_TRUE(request);
+  request->miPredictionSet = 2;
+  std::unique_ptr<ProjectData> table = request->GetData();
+  ASSERT_TRUE(table);
+  ASSERT_EQ(table->SizeColumns(), 5);
+  for (int j = 1; j <= 5; ++j)
+    EXPECT_EQ(std::string(list.GetData(2, 1 + j)), std::string(FormatNumber7(table->GetData(1, j)))) << j;
+  list.ShowColumnGroup(9, false);
+  EXPECT_FALSE(list.IsWaveCorrShown());
+  EXPECT_EQ(std::string(list.GetData(2, 1)), "Weight");
+}
+
 class ClassPredictionListTest : public classmodelstest::ClassModelsProjectTest {
 protected:
   void SetUp() override {
