@@ -14,6 +14,7 @@
 #include "app/core/Lingo.h"
 #include "app/templates/ApplicationPackage.h"
 #include "app/templates/TemplateConfiguration.h"
+#include "app/templates/TemplateGridItems.h"
 #include "app/templates/TemplateNames.h"
 #include "dataset/lists/NCObservations.h"
 #include "project/core/NCProject.h"
@@ -98,6 +99,16 @@ bool PrepareTemplateObjective(int modelType, TemplateConfiguration& configuratio
     if (configuration.groupBy.column.IsEmpty())
       if (std::shared_ptr<OzmiraModel> model = raw->GetActiveModel())
         configuration.groupBy = model->groupBy;
+    // The program's group selection (app/dialogs installs it): a column,
+    // optionally a part of its values, or named groups of them; it tells
+    // the user itself when no column can define groups.
+    if (GroupByDialog dialog = InstalledGroupByDialog()) {
+      GroupBySettings chosen = configuration.groupBy;
+      if (!dialog(chosen, grouping) || chosen.column.IsEmpty()) return false;
+      configuration.groupBy = chosen;
+      if (configuration.useOPLS) configuration.SetYVariables({configuration.groupBy.column});
+      return true;
+    }
     if (grouping.empty()) {
       OvMessageBox(nullptr,
                    "This objective is only available when there is a column in the dataset specifying groups in the "

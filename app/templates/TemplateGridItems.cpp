@@ -88,6 +88,8 @@ GroupByDialog gGroupByDialog = nullptr;
 
 void InstallGroupByDialog(GroupByDialog dialog) { gGroupByDialog = dialog; }
 
+GroupByDialog InstalledGroupByDialog() { return gGroupByDialog; }
+
 TemplateGridDialogs& GetTemplateGridDialogs() {
   static TemplateGridDialogs dialogs;
   return dialogs;

@@ -34,6 +34,8 @@ TemplateGridDialogs& GetTemplateGridDialogs();
 // for OK.
 using GroupByDialog = bool (*)(GroupBySettings& settings, const std::map<CString, GroupingColumn>& columns);
 void InstallGroupByDialog(GroupByDialog dialog);
+// The installed dialog, or null.
+GroupByDialog InstalledGroupByDialog();
 
 class PropertyGridItemColumns : public CXTPPropertyGridItem {
 public:

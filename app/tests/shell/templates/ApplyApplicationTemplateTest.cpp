@@ -9,6 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "app/core/CurrentObjects.h"
+#include "app/dialogs/OzmiraVariableSelection.h"
+#include "app/project/OzmiraProject.h"
 #include "app/templates/ApplicationPackage.h"
 #include "app/templates/DisplaySettings.h"
 #include "app/templates/ApplyTemplateDlg.h"
@@ -17,10 +20,15 @@
 #include "app/templates/TemplateNames.h"
 #include "app/templates/TemplatesFolder.h"
 #include "app/tests/shell/templates/OpenDocumentFixture.h"
+#include "dataset/dataset/NCDataSet.h"
+#include "dataset/descriptors/ObservationInfo.h"
+#include "dataset/descriptors/VarObsInfo.h"
 #include "dataset/lists/NCObservations.h"
 #include "project/core/NCProject.h"
 #include "guicomponents/dialogs/GuiDialogTemplates.h"
 #include "utilities/files/OvPath.h"
+#include "platform/window/BasicControls.h"
+#include "platform/win/MessageBox.h"
 #include "platform/window/CListCtrl.h"
 
 namespace {
@@ -120,21 +128,70 @@ TEST_F(ApplyApplicationTemplateTest, SeveralFittingTemplatesAreChosenInTheDialog
   EXPECT_EQ(SelectApplicationTemplate(&package, 17), 13) << "one fits: no question";
 }
 
-TEST_F(ApplyApplicationTemplateTest, ADiscriminantObjectiveWithOplsMakesTheGroupColumnTheOnlyY) {
+// The group question of a discriminant objective is the program's group
+// selection: without a column that can define groups (the primary
+// identifier and the quantitative variables cannot) it tells so and the
+// objective is given up.
+std::vector<std::string>& ApplyTemplateToldTexts() {
+  static std::vector<std::string> texts;
+  return texts;
+}
+
+TEST_F(ApplyApplicationTemplateTest, ADiscriminantObjectiveWithoutAGroupColumnIsGivenUp) {
   OzmiraProject* project = document->GetProject();
-  const auto& grouping = project->GetGroupingColumns();
+  TemplateConfiguration configuration;
+  configuration.useOPLS = true;
+  ApplyTemplateToldTexts().clear();
+  const OvMessageBoxHandler before = OvSetMessageBoxHandler([](CWnd*, const char* text, const char*, UINT) {
+    ApplyTemplateToldTexts().emplace_back(text ? text : "");
+    return IDOK;
+  });
+  const bool prepared = PrepareTemplateObjective(88, configuration, project);
+  OvSetMessageBoxHandler(before);
+  EXPECT_FALSE(prepared);
+  ASSERT_EQ(ApplyTemplateToldTexts().size(), 1u);
+  EXPECT_NE(ApplyTemplateToldTexts()[0].find("specifying groups in the data"), std::string::npos);
+  EXPECT_TRUE(configuration.groupBy.column.IsEmpty());
+  EXPECT_TRUE(driver.UnscriptedModals().empty());
+}
+
+// With a column that can (a second identifier of the observations), the
+// column chosen in the group selection becomes the grouping and, with OPLS,
+// the only Y.
+TEST_F(ApplyApplicationTemplateTest, ADiscriminantObjectiveWithOplsMakesTheGroupColumnTheOnlyY) {
+  // Added in the project the question reads: the raw-data project when
+  // there is one, else the document's own.
+  OzmiraProject* project = document->GetProject();
+  OzmiraProject* target = GetCurrentProject(true) != nullptr ? GetCurrentProject(true) : project;
+  NCProject* layer = target->GetProject();
+  layer->AddSecondaryObservationID("Team");
+  NCObservations* observations = layer->GetObservations();
+  const NCIntegralVector<unsigned long, 0>& ids = *target->GetPrimaryDataSet()->GetObsIDs();
+  for (int i = 1; i <= ids.Size(); ++i)
+    if (VarObsInfo* info = (*observations)[ids[i]]) info->SetUserID(i % 2 ? "odd" : "even", 2, observations);
+  target->ResetIDLabelCaches();
+  target->ResetObservationCaches();
   TemplateConfiguration configuration;
   configuration.SetYVariables({"Weight", "Waist"});
   configuration.useOPLS = true;
-  if (grouping.empty()) {
-    EXPECT_FALSE(PrepareTemplateObjective(88, configuration, project));
-    ASSERT_EQ(driver.MessageBoxes().size(), 1u);
-    GTEST_SKIP() << "the project has no column that defines groups";
-  }
-  driver.ScriptModal(0, [&](CDialog& d) { driver.Click(d, IDOK); });
-  ASSERT_TRUE(PrepareTemplateObjective(88, configuration, project));
-  ASSERT_FALSE(configuration.groupBy.column.IsEmpty());
-  EXPECT_EQ(configuration.GetYVariables(), (std::vector<CString>{configuration.groupBy.column}));
+  CString offered;
+  driver.ScriptModal(OzmiraVariableSelection::kTemplateId, [&](CDialog& d) {
+    auto& combo = ui::test::Driver::Get<CComboBox>(d, OzmiraVariableSelection::kGroupById);
+    for (int i = 0; i < combo.GetCount(); ++i) {
+      CString text;
+      combo.GetLBText(i, text);
+      if (text.Find("Team") == 0) {
+        offered = "Team";
+        driver.ChooseComboEntry(d, OzmiraVariableSelection::kGroupById, i);
+      }
+    }
+    driver.Click(d, IDOK);
+  });
+  ASSERT_TRUE(PrepareTemplateObjective(88, configuration, project)) << driver.MessageBoxes().size() << " messages";
+  EXPECT_TRUE(driver.UnscriptedModals().empty()) << "another dialog asked for the groups";
+  EXPECT_EQ(offered, CString("Team"));
+  EXPECT_EQ(configuration.groupBy.column, CString("Team"));
+  EXPECT_EQ(configuration.GetYVariables(), (std::vector<CString>{"Team"}));
 }
 
 TEST_F(ApplyApplicationTemplateTest, ABatchProjectIsOfferedTheReportOnly) {
