@@ -12,7 +12,10 @@
 #include "platform/win/MessageBox.h"
 #include "platform/window/BasicControls.h"
 #include "platform/window/CPropertySheet.h"
+#include "platform/window/CDC.h"
 #include "platform/window/DialogTemplate.h"
+#include "platform/window/GdiObjects.h"
+#include "platform/window/ResizableLayout.h"
 #include "reportgen/GenerateReportHelper.h"
 #include "reportgen/GenerateReportUtilities.h"
 #include "reportgen/HtmlHelpers.h"
@@ -178,6 +181,21 @@ void GenReportStylesAndFormattingPage::ShowPreview(const std::string* css) {
   m_preview->LoadHTML(std::string("<html><head></head><body>") + kSample + "</body></html>");
   if (HtmlDocument* preview = Preview()) preview->SetStyleSheetText(text);
   m_saveEnabled = m_restoreEnabled = true;
+}
+
+bool GenReportStylesAndFormattingPage::CreatePreviewWindow(CWnd& page, UINT id) {
+  CWnd* placeholder = page.GetDlgItem(static_cast<int>(id));
+  if (placeholder == nullptr) return false;
+  CRect rect;
+  placeholder->GetWindowRect(&rect);
+  page.ScreenToClient(&rect);
+  placeholder->DestroyWindow();
+  if (!m_preview->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE | WS_BORDER, rect, &page, id)) return false;
+  m_preview->SetAnchor(ui::AnchorAll);
+  // The view shows its page from now on: the working copy is shown again.
+  const std::string css = GetCss();
+  ShowPreview(&css);
+  return true;
 }
 
 void GenReportStylesAndFormattingPage::ReadFont(const char* selector, LOGFONT& font, COLORREF& colour) const {
@@ -368,11 +386,16 @@ void RegisterStylesSheetTemplates() {
     styles.style = WS_CHILD;
     styles.controls = {
         {K::Static, IDC_STATIC, "Selector:", CRect(6, 8, 40, 18), WS_CHILD | WS_VISIBLE},
-        {K::ComboBox, Sheet::kEntryList, "", CRect(42, 6, 150, 90), tab | CBS_DROPDOWNLIST | WS_VSCROLL,
+        {K::ComboBox, Sheet::kEntryList, "", CRect(42, 6, 196, 90), tab | CBS_DROPDOWNLIST | WS_VSCROLL,
          ui::AnchorTop | ui::AnchorLeft | ui::AnchorRight},
-        {K::Button, Sheet::kFormatButton, "&Format Font", CRect(156, 6, 254, 20), tab, ui::AnchorTop | ui::AnchorRight},
-        {K::Button, Sheet::kSaveDefaultButton, "Save as Default", CRect(156, 24, 254, 38), tab, ui::AnchorTop | ui::AnchorRight},
-        {K::Button, Sheet::kRestoreButton, "&Restore", CRect(156, 42, 254, 56), tab, ui::AnchorTop | ui::AnchorRight},
+        {K::Button, Sheet::kFormatButton, "&Format Font", CRect(200, 6, 254, 20), tab, ui::AnchorTop | ui::AnchorRight},
+        {K::Static, IDC_STATIC, "Preview:", CRect(6, 26, 60, 34), WS_CHILD | WS_VISIBLE},
+        {K::Static, Sheet::kPreview, "Webbrowser control", CRect(6, 36, 254, 134), WS_CHILD | WS_VISIBLE,
+         ui::AnchorAll},
+        {K::Button, Sheet::kSaveDefaultButton, "Save as Default", CRect(132, 140, 196, 154), tab,
+         ui::AnchorBottom | ui::AnchorRight},
+        {K::Button, Sheet::kRestoreButton, "&Restore", CRect(200, 140, 254, 154), tab,
+         ui::AnchorBottom | ui::AnchorRight},
     };
     ui::DialogTemplates::Register(styles);
     ui::DialogTemplate css;
@@ -392,10 +415,10 @@ void RegisterStylesSheetTemplates() {
 }
 
 // The styles page's window over the working copy.
-class StylesSheetStylesPageWindow : public CPropertyPage {
+class StylesSheetStylesPageWindow : public CResizablePage {
 public:
   explicit StylesSheetStylesPageWindow(GenerateReportStylesAndFormattingSheet& sheet)
-      : CPropertyPage((RegisterStylesSheetTemplates(), GenerateReportStylesAndFormattingSheet::kStylesTemplate)),
+      : CResizablePage((RegisterStylesSheetTemplates(), GenerateReportStylesAndFormattingSheet::kStylesTemplate)),
         m_sheet(sheet) {}
 
 protected:
@@ -403,17 +426,18 @@ protected:
     auto* list = static_cast<CComboBox*>(GetDlgItem(GenerateReportStylesAndFormattingSheet::kEntryList));
     for (const CString& entry : GenReportStylesAndFormattingPage::Entries()) list->AddString(entry);
     list->SetCurSel(m_sheet.Styles().GetSelection());
-    return CPropertyPage::OnInitDialog();
+    m_sheet.Styles().CreatePreviewWindow(*this, GenerateReportStylesAndFormattingSheet::kPreview);
+    return CResizablePage::OnInitDialog();
   }
   BOOL OnSetActive() override {
     m_sheet.SelectPage(0);
     ShowButtons();
-    return CPropertyPage::OnSetActive();
+    return CResizablePage::OnSetActive();
   }
   BOOL OnApply() override {
     // One apply writes both pages: the sheet asks every shown page.
     m_sheet.Apply();
-    return CPropertyPage::OnApply();
+    return CResizablePage::OnApply();
   }
   void OnSelect() {
     auto* list = static_cast<CComboBox*>(GetDlgItem(GenerateReportStylesAndFormattingSheet::kEntryList));
@@ -447,7 +471,7 @@ private:
   GenerateReportStylesAndFormattingSheet& m_sheet;
 };
 
-BEGIN_MESSAGE_MAP(StylesSheetStylesPageWindow, CPropertyPage)
+BEGIN_MESSAGE_MAP(StylesSheetStylesPageWindow, CResizablePage)
 ON_CBN_SELCHANGE(GenerateReportStylesAndFormattingSheet::kEntryList, &StylesSheetStylesPageWindow::OnSelect)
 ON_BN_CLICKED(GenerateReportStylesAndFormattingSheet::kFormatButton, &StylesSheetStylesPageWindow::OnFormat)
 ON_BN_CLICKED(GenerateReportStylesAndFormattingSheet::kSaveDefaultButton, &StylesSheetStylesPageWindow::OnSaveDefault)
@@ -455,19 +479,29 @@ ON_BN_CLICKED(GenerateReportStylesAndFormattingSheet::kRestoreButton, &StylesShe
 END_MESSAGE_MAP()
 
 // The CSS page's window: the working copy as text, typed into the edit.
-class StylesSheetCssPageWindow : public CPropertyPage {
+class StylesSheetCssPageWindow : public CResizablePage {
 public:
   explicit StylesSheetCssPageWindow(GenerateReportStylesAndFormattingSheet& sheet)
-      : CPropertyPage((RegisterStylesSheetTemplates(), GenerateReportStylesAndFormattingSheet::kCssTemplate)),
+      : CResizablePage((RegisterStylesSheetTemplates(), GenerateReportStylesAndFormattingSheet::kCssTemplate)),
         m_sheet(sheet) {}
 
 protected:
+  BOOL OnInitDialog() override {
+    // Style sheets read best in a fixed-pitch face: 10 points of Courier.
+    CClientDC dc(this);
+    const int height = -((10 * dc.GetDeviceCaps(LOGPIXELSY) + 36) / 72);
+    constexpr BYTE kAnsiCharset = 0, kTrueTypePrecision = 4, kFixedPitch = 1;
+    if (!m_fixedFont.CreateFont(height, 0, 0, 0, 0, 0, 0, 0, kAnsiCharset, kTrueTypePrecision, 0, 0, 0, "COURIER"))
+      m_fixedFont.CreateFont(height, 0, 0, 0, 0, 0, 0, 0, kAnsiCharset, 0, 0, 0, kFixedPitch, "");
+    if (CWnd* edit = GetDlgItem(GenerateReportStylesAndFormattingSheet::kCssEdit)) edit->SetFont(&m_fixedFont);
+    return CResizablePage::OnInitDialog();
+  }
   BOOL OnSetActive() override {
     m_sheet.SelectPage(1);
     m_showing = true;
     SetDlgItemText(GenerateReportStylesAndFormattingSheet::kCssEdit, m_sheet.Css().GetText());
     m_showing = false;
-    return CPropertyPage::OnSetActive();
+    return CResizablePage::OnSetActive();
   }
   void OnEdited() {
     if (m_showing) return;
@@ -480,10 +514,11 @@ protected:
 
 private:
   GenerateReportStylesAndFormattingSheet& m_sheet;
+  CFont m_fixedFont;
   bool m_showing = false;
 };
 
-BEGIN_MESSAGE_MAP(StylesSheetCssPageWindow, CPropertyPage)
+BEGIN_MESSAGE_MAP(StylesSheetCssPageWindow, CResizablePage)
 ON_EN_CHANGE(GenerateReportStylesAndFormattingSheet::kCssEdit, &StylesSheetCssPageWindow::OnEdited)
 END_MESSAGE_MAP()
 
@@ -493,7 +528,8 @@ INT_PTR GenerateReportStylesAndFormattingSheet::DoModal() {
   Begin();
   StylesSheetStylesPageWindow styles(*this);
   StylesSheetCssPageWindow css(*this);
-  CPropertySheet sheet("Styles And Formatting", m_parent);
+  CResizableSheet sheet("Styles And Formatting", m_parent);
+  sheet.EnableSaveRestore(kPlacementSection);
   sheet.AddPage(&styles);
   sheet.AddPage(&css);
   return sheet.DoModal();

@@ -69,6 +69,11 @@ public:
   bool SaveAsDefaultEnabled() const { return m_saveEnabled; }
   bool RestoreEnabled() const { return m_restoreEnabled; }
   HtmlDocument* Preview() const;
+  // The preview on screen: the working copy's view takes the place of the
+  // static control id of page and shows the sample with the working style
+  // sheet. False when page has no such control.
+  bool CreatePreviewWindow(CWnd& page, UINT id);
+  HtmlView& PreviewView() { return *m_preview; }
 
 private:
   GenerateReportStylesAndFormattingSheet& m_sheet;
@@ -119,9 +124,11 @@ public:
   INT_PTR DoModal();
   // Control ids of the pages' windows.
   enum : UINT {
-    kStylesTemplate = 29410, kCssTemplate = 29411, kEntryList = 1001, kFormatButton = 1002, kSaveDefaultButton = 1003,
-    kRestoreButton = 1004, kCssEdit = 1005
+    kStylesTemplate = 29000, kCssTemplate = 29097, kEntryList = 29236, kFormatButton = 29232,
+    kSaveDefaultButton = 29350, kRestoreButton = 29352, kPreview = 29229, kCssEdit = 29226
   };
+  // Where the sheet keeps its size and position between openings.
+  static constexpr const char* kPlacementSection = "WindowPos\\GenerateReportStylesAndFormattingSheet";
 
 private:
   HtmlDocument* m_report;

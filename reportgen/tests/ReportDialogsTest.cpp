@@ -12,6 +12,7 @@
 #include <string>
 
 #include "platform/html/HtmlDocument.h"
+#include "platform/html/HtmlView.h"
 #include "platform/testing/ToolOutput.h"
 #include "platform/window/BasicControls.h"
 #include "platform/window/CPropertySheet.h"
@@ -467,6 +468,84 @@ TEST_F(ReportDialogsTest, TheStylesSheetOpensOnTheCurrentFormatAndOkWritesTheRep
   view.OnReportCommand(ReportCommand::ApplyStylesheet);
   ASSERT_TRUE(Doc()->GetStyleSheetText(css));
   EXPECT_EQ(HtmlUtf8FromWide(css), "p { color: blue }");
+}
+
+// The styles page shows the working copy: its "Preview:" is a view of the
+// sample paragraphs under the working style sheet, which a chosen font
+// changes at once while the report keeps its own until OK. The CSS page
+// writes in a fixed-pitch face, and the sheet opens again where and as
+// large as it was left.
+TEST_F(ReportDialogsTest, TheStylesPagePreviewsTheWorkingStyleSheetAndTheSheetKeepsItsPlace) {
+  OpenBody("<p>x</p><table><tr><td>cell</td></tr></table>", "<style>td { color: black }</style>");
+  Doc()->SetCaret(*First(L"P"), true);
+  CRect grown;
+  driver.ScriptSheet([&](CPropertySheet& sheet) {
+    CPropertyPage* styles = sheet.GetActivePage();
+    ASSERT_NE(styles, nullptr);
+    bool labelled = false;
+    for (CWnd* child : styles->GetChildren()) {
+      CString text;
+      child->GetWindowText(text);
+      labelled = labelled || text == "Preview:";
+    }
+    EXPECT_TRUE(labelled);
+    auto* preview = dynamic_cast<HtmlView*>(styles->GetDlgItem(GenerateReportStylesAndFormattingSheet::kPreview));
+    ASSERT_NE(preview, nullptr) << "no preview view in place of its placeholder";
+    ASSERT_NE(preview->GetHtmlDocument(), nullptr);
+    const auto previewCss = [&] {
+      std::wstring css;
+      preview->GetHtmlDocument()->GetStyleSheetText(css);
+      return HtmlUtf8FromWide(css);
+    };
+    EXPECT_NE(HtmlUtf8FromWide(preview->GetHtmlDocument()->Body()->InnerHTML()).find("Column 1"), std::string::npos);
+    EXPECT_NE(previewCss().find("black"), std::string::npos) << previewCss();
+
+    driver.ChooseComboEntry(*styles, GenerateReportStylesAndFormattingSheet::kEntryList, 5);  // Table Cells
+    driver.ScriptCommonDialog<GenerateReportFontDialog>([](GenerateReportFontDialog& d) {
+      LOGFONT font{};
+      std::strcpy(font.lfFaceName, "Liberation Serif");
+      d.ChooseFont(font, 120, RGB(255, 0, 0));
+    });
+    driver.Click(*styles, GenerateReportStylesAndFormattingSheet::kFormatButton);
+    EXPECT_NE(previewCss().find("#ff0000"), std::string::npos) << previewCss();
+
+    driver.SelectPage(sheet, 1);
+    CWnd* edit = sheet.GetActivePage()->GetDlgItem(GenerateReportStylesAndFormattingSheet::kCssEdit);
+    ASSERT_NE(edit, nullptr);
+    LOGFONT face{};
+    ASSERT_NE(edit->GetFont(), nullptr);
+    edit->GetFont()->GetLogFont(&face);
+    EXPECT_STREQ(face.lfFaceName, "COURIER");
+    EXPECT_LT(face.lfHeight, 0);
+
+    sheet.GetWindowRect(&grown);
+    grown.right += 120;
+    grown.bottom += 80;
+    sheet.MoveWindow(&grown);
+    sheet.PressButton(PSBTN_CANCEL);
+    driver.Idle();
+  });
+  ASSERT_TRUE(view.OnReportCommand(ReportCommand::ApplyStylesheet));
+  std::wstring css;
+  ASSERT_TRUE(Doc()->GetStyleSheetText(css));
+  EXPECT_EQ(HtmlUtf8FromWide(css).find("#ff0000"), std::string::npos) << "Cancel wrote the preview's style sheet";
+
+  driver.ScriptSheet([&](CPropertySheet& sheet) {
+    CRect again;
+    sheet.GetWindowRect(&again);
+    EXPECT_EQ(again, grown);
+    // The preview follows the larger page.
+    CWnd* preview = sheet.GetActivePage()->GetDlgItem(GenerateReportStylesAndFormattingSheet::kPreview);
+    ASSERT_NE(preview, nullptr);
+    CRect inPage;
+    preview->GetWindowRect(&inPage);
+    CRect page;
+    sheet.GetActivePage()->GetWindowRect(&page);
+    EXPECT_GT(inPage.Width(), page.Width() / 2);
+    sheet.PressButton(PSBTN_CANCEL);
+    driver.Idle();
+  });
+  ASSERT_TRUE(view.OnReportCommand(ReportCommand::ApplyStylesheet));
 }
 
 TEST_F(ReportDialogsTest, ReportPropertiesGoToTheHelperAndTheDialogCommandsAreEnabledWithAPage) {
