@@ -68,6 +68,7 @@ const dialogcommands::Registrar kReportDialogCommands{
     {57607, dialogcommands::Needs::Project},  // Print
     {32840, dialogcommands::Needs::Project},  // the Font group's option button: the font dialog
     {29219, dialogcommands::Needs::Project},  // Insert Image
+    {29200, dialogcommands::Needs::Project},  // Styles and formatting: the style sheet and its preview
 };
 
 std::string ReportFileForFilter(const std::string& path, int filterIndex, const std::string& proposedName) {

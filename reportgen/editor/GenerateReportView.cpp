@@ -766,6 +766,23 @@ void GenerateReportView::OnEditPasteSpecial() {
   InsertHTMLElement(PlainTextAsHtml(text).c_str());
 }
 
+BOOL GenerateReportView::PreTranslateMessage(void* message) {
+  const MSG* msg = static_cast<const MSG*>(message);
+  if (msg != nullptr && GetSafeHwnd() != nullptr && msg->hwnd == GetSafeHwnd() &&
+      (msg->message == WM_RBUTTONUP || msg->message == WM_CONTEXTMENU)) {
+    CPoint at(msg->pt);
+    // From the keyboard the menu opens at the view's top-left corner.
+    if (msg->message == WM_CONTEXTMENU) {
+      CRect r;
+      GetWindowRect(&r);
+      at = r.TopLeft();
+    }
+    ShowContextMenu(at);
+    return TRUE;
+  }
+  return CHtmlView::PreTranslateMessage(message);
+}
+
 UINT GenerateReportView::ShowContextMenu(CPoint point) {
   struct Entry {
     UINT id;

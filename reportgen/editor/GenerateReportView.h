@@ -123,6 +123,10 @@ public:
   // The view's context menu at point (screen coordinates); the chosen
   // command runs here. Returns the command (0: none).
   UINT ShowContextMenu(CPoint point);
+  // The right button (or the menu key) over the page opens that menu, not
+  // the engine's own.
+  bool HasOwnContextMenu() const override { return true; }
+  BOOL PreTranslateMessage(void* message) override;
   bool GetShowTags() const { return m_showTags; }
 
   // The dialog commands: each dialog is the window layer's own, and what it

@@ -517,6 +517,41 @@ TEST_F(ReportViewTest, TheContextMenuRunsTheChosenCommandOnThePlaceholder) {
   EXPECT_EQ(Body(), "<p>filled Alpha</p>");
 }
 
+// A right click on the shown page opens the view's own menu (the engine
+// hands the click to the view): "Styles and formatting..." and the rest
+// are there, and the chosen entry runs.
+TEST_F(ReportViewTest, ARightClickOnThePageOpensTheViewsMenu) {
+  CFrameWnd frame;
+  ASSERT_TRUE(frame.CreateEx(0, "", "Report", WS_VISIBLE, CRect(0, 0, 720, 500), nullptr, 0));
+  GenerateReportView shown;
+  ASSERT_TRUE(shown.Create(nullptr, "report", WS_CHILD | WS_VISIBLE, CRect(0, 20, 700, 480), &frame, 1));
+  EXPECT_TRUE(shown.HasOwnContextMenu());
+  shown.SetGenerateReportHelper(&helper);
+  const std::string path = temp / "menu.htm";
+  WriteBytes(path, Page(std::string("<p>") + kSpan + "</p>"));
+  shown.Open(path.c_str(), false);
+  ASSERT_NE(shown.GetHtmlDocument(), nullptr);
+  shown.GetHtmlDocument()->SetCaret(*shown.GetHtmlDocument()->All()->Tags(L"SPAN")->Item(0), true);
+  driver.ChoosePopupCommand(ReportCommand::RemovePlaceholder);
+  MSG click{};
+  click.hwnd = shown.GetSafeHwnd();
+  click.message = WM_RBUTTONUP;
+  click.pt = CPoint(40, 60);
+  EXPECT_TRUE(shown.PreTranslateMessage(&click));
+  ASSERT_EQ(driver.PopupMenus().size(), 1u);
+  bool styles = false;
+  for (const std::string& item : driver.PopupMenus()[0]) styles = styles || item.rfind("&Styles and formatting...", 0) == 0;
+  EXPECT_TRUE(styles);
+  EXPECT_EQ(HtmlUtf8FromWide(shown.GetHtmlDocument()->Body()->InnerHTML()), "<p>filled Alpha</p>");
+  // A message for another window is not the view's.
+  MSG other = click;
+  other.hwnd = frame.GetSafeHwnd();
+  EXPECT_FALSE(shown.PreTranslateMessage(&other));
+  EXPECT_EQ(driver.PopupMenus().size(), 1u);
+  shown.DestroyWindow();
+  frame.DestroyWindow();
+}
+
 TEST_F(ReportViewTest, AnInsertedFileBringsItsBodyToTheCaretAndItsStyleRules) {
   OpenPage("<p>before</p><p>after</p>", "<style>p { color: blue }</style>");
   const std::string other = temp / "other.htm";

@@ -35,7 +35,7 @@ bool IsReportEditorCommand(UINT id) {
   static const UINT ids[] = {Cut,      Copy,        Paste,      Undo,       Redo,          Bold,
                              Italic,   Underline,   ColorButton, AutomaticColor, Image,     UnorderedList,
                              OrderedList, Outdent,  Indent,     AlignLeft,  Center,        AlignRight,
-                             Print,    PrintPreview, FontDialog};
+                             Print,    PrintPreview, FontDialog, ApplyStylesheet};
   return std::find(std::begin(ids), std::end(ids), id) != std::end(ids) ||
          (id >= FirstBlockFormat && id <= LastBlockFormat);
 }
