@@ -330,20 +330,24 @@ void CPropertySheet::OnFinishButton() {
 // past it (a drop-down list counts at its closed height, as tall as the
 // toolkit draws the box), with the template's margin beyond them: a page
 // whose template was drawn too small is not cut off by its page area.
-CSize CPropertySheet::LargestPageSize() const {
+CSize CPropertySheet::PageSizeOf(const ui::DialogTemplate& t) {
   constexpr LONG kMargin = 7, kClosedComboHeight = 14;
+  CRect units(0, 0, t.rect.Width(), t.rect.Height());
+  for (const ui::ControlTemplate& c : t.controls) {
+    if ((c.style & WS_VISIBLE) == 0) continue;
+    const LONG bottom = c.kind == ui::WidgetKind::ComboBox ? c.rect.top + kClosedComboHeight : c.rect.bottom;
+    units.right = std::max(units.right, c.rect.right + kMargin);
+    units.bottom = std::max(units.bottom, bottom + kMargin);
+  }
+  return ui::DialogUnitsToPixels(units).Size();
+}
+
+CSize CPropertySheet::LargestPageSize() const {
   CSize pageSize(0, 0);
   for (CPropertyPage* page : m_pages)
     if (const ui::DialogTemplate* t = ui::DialogTemplates::Find(page->GetTemplateId())) {
-      CRect units(0, 0, t->rect.Width(), t->rect.Height());
-      for (const ui::ControlTemplate& c : t->controls) {
-        if ((c.style & WS_VISIBLE) == 0) continue;
-        const LONG bottom = c.kind == ui::WidgetKind::ComboBox ? c.rect.top + kClosedComboHeight : c.rect.bottom;
-        units.right = std::max(units.right, c.rect.right + kMargin);
-        units.bottom = std::max(units.bottom, bottom + kMargin);
-      }
-      const CRect r = ui::DialogUnitsToPixels(units);
-      pageSize = CSize(std::max<LONG>(pageSize.cx, r.Width()), std::max<LONG>(pageSize.cy, r.Height()));
+      const CSize size = PageSizeOf(*t);
+      pageSize = CSize(std::max<LONG>(pageSize.cx, size.cx), std::max<LONG>(pageSize.cy, size.cy));
     }
   return pageSize;
 }

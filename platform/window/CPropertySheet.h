@@ -136,6 +136,13 @@ private:
   void CreateSheetWindow();
   CSize LargestPageSize() const;
   bool ShowPage(int index);
+
+public:
+  // The room a page of the template takes: the template's size, grown to
+  // hold its controls with the template's margin beyond them.
+  static CSize PageSizeOf(const ui::DialogTemplate& t);
+
+private:
   // Applies every page that has a window; false when one refused.
   bool ApplyAll();
   void PageChanged();

@@ -9,6 +9,7 @@
 
 #include "platform/window/CDC.h"
 #include "platform/window/CWinApp.h"
+#include "platform/window/DialogTemplate.h"
 #include "platform/window/SystemServices.h"
 
 namespace {
@@ -284,9 +285,23 @@ void CResizableDialog::DrawDefault(CDC& dc) {
 
 BEGIN_MESSAGE_MAP(CResizablePage, CPropertyPage)
   ON_WM_SIZE()
+  ON_MESSAGE(WM_INITDIALOG, &CResizablePage::OnInitDialogMessage)
 END_MESSAGE_MAP()
 
 CResizablePage::CResizablePage(UINT templateId, UINT captionId) : CPropertyPage(templateId, captionId) {}
+
+CSize CResizablePage::GetLayoutSize() const {
+  return m_templateSize.cx > 0 && m_templateSize.cy > 0 ? m_templateSize : CResizableLayout::GetLayoutSize();
+}
+
+LRESULT CResizablePage::OnInitDialogMessage(WPARAM, LPARAM) {
+  if (const ui::DialogTemplate* t = ui::DialogTemplates::Find(GetTemplateId()))
+    m_templateSize = CPropertySheet::PageSizeOf(*t);
+  const LRESULT result = OnInitDialog();
+  m_templateSize = CSize(0, 0);
+  ArrangeLayout();
+  return result;
+}
 
 BOOL CResizablePage::OnInitDialog() {
   const BOOL result = CPropertyPage::OnInitDialog();

@@ -157,8 +157,17 @@ public:
 
 protected:
   CWnd* GetResizableWnd() const override { return const_cast<CResizablePage*>(this); }
+  // While the page initialises, its controls stand where its template put
+  // them, whatever size the sheet has given the page already: anchors set
+  // then are measured in the template's size, and the page is laid out for
+  // its own size once its initialisation is over.
+  CSize GetLayoutSize() const override;
   void OnSize(UINT type, int cx, int cy);
+  LRESULT OnInitDialogMessage(WPARAM wParam, LPARAM lParam);
   DECLARE_MESSAGE_MAP()
+
+private:
+  CSize m_templateSize{0, 0};  // set while the page initialises
 };
 
 class CResizableSheet : public CPropertySheet,

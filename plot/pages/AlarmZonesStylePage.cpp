@@ -59,6 +59,7 @@ BOOL AlarmZonesStylePage::OnInitDialog() {
   }
   SetAlarmZones(std::vector<int>(m_zones));
   Unchanged();
+  for (unsigned id : {12741u, 12742u}) AddAnchor(id, TOP_LEFT, TOP_RIGHT);
   return TRUE;
 }
 

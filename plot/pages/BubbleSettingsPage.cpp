@@ -34,6 +34,7 @@ BOOL BubbleSettingsPage::OnInitDialog() {
   SetItemText(*this, kBubbleMax, Format("%g", settings.maximumSize));
   if (types) types->SetCurSel(settings.type != 0 ? 1 : 0);
   Unchanged();
+  AddAnchor(12762, TOP_LEFT, TOP_RIGHT);
   return TRUE;
 }
 

@@ -78,6 +78,7 @@ BOOL DataLabelsPage::OnInitDialog() {
   FillBox(*this, kDataLabelRotation, &RotationEnum::GetString, 3);
   SetSeries(std::vector<int>(m_series));
   Unchanged();
+  for (unsigned id : {12732u, 12733u}) AddAnchor(id, TOP_LEFT, TOP_RIGHT);
   return TRUE;
 }
 

@@ -50,6 +50,7 @@ EllipsePage::Geometry EllipsePage::GeometryOf(int n) const {
 BOOL EllipsePage::OnInitDialog() {
   PlotSettingsPropertyPage::OnInitDialog();
   Load();
+  AddAnchor(12743, TOP_LEFT, TOP_RIGHT);
   return TRUE;
 }
 
@@ -108,6 +109,9 @@ BOOL EllipsePage::OnApply() {
     Keep();
     for (const auto& [n, g] : m_pending)
       if (m_imp) m_imp->SetEllipse(n, g.width, g.height, g.x, g.y, nullptr);
+    // A smaller or moved ellipse may leave room the scales no longer need:
+    // the data's ranges are found again.
+    if (m_imp && !m_pending.empty()) m_imp->ClearDataRanges();
     m_pending.clear();
   }
   return OvPropertyPage::OnApply();

@@ -216,10 +216,22 @@ BOOL FontPage::OnInitDialog() {
   m_size.SetResolution(m_resolution);
   UpdateControls();
   Unchanged();
+  // The face list takes the left half and grows down; style and size share
+  // the top right, the sample the bottom right; labels and lines follow
+  // the controls they belong to.
   AddAnchor(12705, CSize(0, 0), CSize(50, 0));
+  AddAnchor(12706, CSize(50, 0));
+  AddAnchor(12707, CSize(50, 0), CSize(100, 0));
+  AddAnchor(12708, CSize(100, 0));
+  AddAnchor(12709, CSize(100, 0));
   AddAnchor(kFace, CSize(0, 0), CSize(50, 100));
   AddAnchor(kStyle, CSize(50, 0), CSize(100, 50));
   AddAnchor(kSize, CSize(100, 0), CSize(100, 50));
+  for (unsigned id : {12710u, static_cast<unsigned>(kStrike), static_cast<unsigned>(kUnderline)})
+    AddAnchor(id, CSize(0, 100));
+  AddAnchor(12711, CSize(0, 100), CSize(50, 100));
+  AddAnchor(12712, CSize(50, 50), CSize(100, 50));
+  AddAnchor(12713, CSize(50, 50));
   AddAnchor(kSample, CSize(50, 50), CSize(100, 100));
   return TRUE;
 }

@@ -88,6 +88,8 @@ BOOL LabelPage::OnInitDialog() {
   if (m_chart != nullptr)
     SelectText(*this, kLabelBorder, BorderTypeEnum::ToString(m_chart->GetChartArea().GetBorder().GetBorderType()));
   Unchanged();
+  AddAnchor(12022, TOP_RIGHT);
+  for (unsigned id : {12113u, 12722u, 12723u}) AddAnchor(id, TOP_LEFT, TOP_RIGHT);
   return TRUE;
 }
 

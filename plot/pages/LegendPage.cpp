@@ -91,6 +91,7 @@ BOOL LegendPage::OnInitDialog() {
   }
   SetItemText(*this, kLegendWidth, Format("%d", legend.GetBorder().GetBorderWidth()));
   Unchanged();
+  for (unsigned id : {12737u, 12738u, 12739u}) AddAnchor(id, TOP_LEFT, TOP_RIGHT);
   return TRUE;
 }
 

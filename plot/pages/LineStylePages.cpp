@@ -75,6 +75,8 @@ BOOL SelectedLinesPage::OnInitDialog() {
   FillPatterns(*this, kPattern);
   Refresh();
   Unchanged();
+  // The line page's separator and the limit page's.
+  for (unsigned id : {12730u, 12740u}) AddAnchor(id, TOP_LEFT, TOP_RIGHT);
   return TRUE;
 }
 

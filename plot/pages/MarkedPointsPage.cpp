@@ -81,6 +81,7 @@ BOOL MarkedPointsPage::OnInitDialog() {
   FillBox(*this, kDataLabelAdjust, &TextAdjustEnum::GetString, 3);
   FillBox(*this, kDataLabelRotation, &RotationEnum::GetString, 3);
   Refresh();
+  for (unsigned id : {12732u, 12733u}) AddAnchor(id, TOP_LEFT, TOP_RIGHT);
   return TRUE;
 }
 

@@ -82,6 +82,7 @@ BOOL MarkingStylePage::OnInitDialog() {
   m_colour->SetStyle(1);
   if (!Selected().empty()) Refresh();
   Unchanged();
+  AddAnchor(12731, TOP_LEFT, TOP_RIGHT);
   return TRUE;
 }
 

@@ -230,6 +230,7 @@ BOOL View3DPage::OnInitDialog() {
   UpdateControls();
   EnableItem(*this, kAsPlotSettings, m_config != nullptr);
   Unchanged();
+  for (unsigned id : {12751u, 12752u}) AddAnchor(id, TOP_LEFT, TOP_RIGHT);
   return TRUE;
 }
 
@@ -379,6 +380,7 @@ BOOL Plot3DAreaPage::OnInitDialog() {
     SetItemText(*this, kWindowWidth, Format("%d", m_chart->GetBorder().GetBorderWidth()));
   }
   Unchanged();
+  for (unsigned id : {12734u, 12750u}) AddAnchor(id, TOP_LEFT, TOP_RIGHT);
   return TRUE;
 }
 

@@ -129,6 +129,7 @@ BOOL PlotAreaPage::OnInitDialog() {
   SetItemText(*this, kChartWidth, Format("%d", chart.GetChartArea().GetBorder().GetBorderWidth()));
   SetCheck(*this, kBoxed, chart.GetChart2DArea().IsBoxed() ? BST_CHECKED : BST_UNCHECKED);
   Unchanged();
+  for (unsigned id : {12734u, 12735u, 12736u}) AddAnchor(id, TOP_LEFT, TOP_RIGHT);
   return TRUE;
 }
 
@@ -234,6 +235,7 @@ void LocationPage::WriteQuietly(unsigned id, const char* text) {
 BOOL LocationPage::OnInitDialog() {
   PlotSettingsPropertyPage::OnInitDialog();
   Refresh();
+  AddAnchor(12743, TOP_LEFT, TOP_RIGHT);
   return TRUE;
 }
 
@@ -336,6 +338,8 @@ PlotAreaMarginPage::PlotAreaMarginPage(Chart* liveChart, DummyChart* workingChar
 BOOL PlotAreaMarginPage::OnInitDialog() {
   PlotSettingsPropertyPage::OnInitDialog();
   Refresh();
+  // Its rule, as the location page's beside it.
+  AddAnchor(12743, TOP_LEFT, TOP_RIGHT);
   return TRUE;
 }
 

@@ -79,6 +79,7 @@ BOOL SymbolControlsPage::OnInitDialog() {
   m_picker->SetStyle(1);
   Refresh();
   Unchanged();
+  AddAnchor(12731, TOP_LEFT, TOP_RIGHT);
   return TRUE;
 }
 

@@ -171,6 +171,43 @@ TEST_F(FontPageTest, WithoutHelpersEveryControlIsDisabled) {
   });
 }
 
+// A page made wider and taller: the face list takes the left half and
+// grows down, style and size the right, the effects stay at the bottom
+// left and the sample at the bottom right; each label and line goes with
+// its controls, so none overlaps another.
+TEST_F(FontPageTest, AGrownPageKeepsEachLabelWithItsControls) {
+  FontPage page;
+  Run(page, [&](CPropertyPage& p) {
+    const auto rect = [&](int id) { return p.GetDlgItem(id)->GetRectInParent(); };
+    struct Case {
+      int id;
+      int left, top, right, bottom;  // percent of the growth each edge moves by
+    };
+    const Case cases[] = {
+        {12705, 0, 0, 50, 0},      {12706, 50, 0, 50, 0},     {12707, 50, 0, 100, 0},
+        {12708, 100, 0, 100, 0},   {12709, 100, 0, 100, 0},   {12054, 0, 0, 50, 100},
+        {12056, 50, 0, 100, 50},   {12055, 100, 0, 100, 50},  {12710, 0, 100, 0, 100},
+        {12076, 0, 100, 0, 100},   {12083, 0, 100, 0, 100},   {12711, 0, 100, 50, 100},
+        {12712, 50, 50, 100, 50},  {12713, 50, 50, 50, 50},   {12146, 50, 50, 100, 100},
+    };
+    std::vector<CRect> before;
+    for (const Case& c : cases) before.push_back(rect(c.id));
+    CRect grown = p.GetRectInParent();
+    const int dx = 200, dy = 100;
+    grown.right += dx;
+    grown.bottom += dy;
+    p.MoveWindow(&grown);
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+      const Case& c = cases[i];
+      const CRect now = rect(c.id);
+      EXPECT_EQ(now.left - before[i].left, dx * c.left / 100) << c.id;
+      EXPECT_EQ(now.top - before[i].top, dy * c.top / 100) << c.id;
+      EXPECT_EQ(now.right - before[i].right, dx * c.right / 100) << c.id;
+      EXPECT_EQ(now.bottom - before[i].bottom, dy * c.bottom / 100) << c.id;
+    }
+  });
+}
+
 TEST_F(FontPageTest, LiveHelpersWriteTheirFontAtOnceAndTheLabelsMarkTheirPageChanged) {
   DummyChartLabelImp first, second;
   first.GetFont().SetName("DejaVu Sans");

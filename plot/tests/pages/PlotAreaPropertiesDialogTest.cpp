@@ -5,6 +5,8 @@
 #include <cairo.h>
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -560,6 +562,81 @@ TEST_F(PlotAreaDialogTest, EllipseEditsMoveEverySelectedCentreOnApplyAndCancelKe
       EXPECT_NEAR(top - cy, semi[n][1], 1e-6) << n;
     }
   }
+}
+
+// A dialog made wider widens its pages, and every separator line of every
+// page and tab (the rules under the group captions) reaches across the
+// wider page as it reached across the narrow one, also on the pages first
+// shown after the dialog grew.
+TEST_F(PlotAreaDialogTest, TheSeparatorsOfEveryPageStretchWithAWiderDialog) {
+  GroupsInfo& info = Groups();
+  info.Plot2DOf()->GetImp2D()->SetEllipse(1, 2, 1, 3, 4, "first");
+  PlotAreaPropertiesDialog dialog(&info, info.ChartOf(), 1, nullptr, -1);
+  m_driver.ScriptModal(kPropertiesDialog, [&](CDialog& d) {
+    CRect grown;
+    d.GetWindowRect(&grown);
+    grown.right += 240;
+    d.MoveWindow(&grown);
+    int lines = 0;
+    std::set<std::string> pages;
+    OvPlotTreeCtrl& tree = dialog.GetTree();
+    for (HTREEITEM item = tree.GetRootItem(); item != nullptr; item = tree.GetNextItem(item)) {
+      dialog.SelectItem(item);
+      auto* sheet = dynamic_cast<CPropertySheet*>(dialog.GetShownSheet());
+      if (sheet == nullptr) continue;
+      for (int tab = 0; tab < sheet->GetPageCount(); ++tab) {
+        m_driver.SelectPage(*sheet, tab);
+        CPropertyPage* page = sheet->GetActivePage();
+        if (page == nullptr || page->m_hWnd == nullptr) continue;
+        CString caption;
+        page->GetWindowText(caption);
+        // The font page's rules span half the page each (FontPageTest).
+        if (caption == "Font") continue;
+        const CRect area = page->GetRectInParent();
+        for (CWnd* child : page->GetChildren()) {
+          const CRect r = child->GetRectInParent();
+          CString text;
+          child->GetWindowText(text);
+          // A rule: an empty static a pixel or two high reaching past the
+          // page's middle.
+          if (child->GetWidgetKind() != ui::WidgetKind::Static || !text.IsEmpty() || r.Height() > 3 ||
+              r.right < area.Width() / 2)
+            continue;
+          ++lines;
+          pages.insert(std::string(caption));
+          EXPECT_GE(r.right, area.Width() - 30)
+              << "rule " << child->GetDlgCtrlID() << " of \"" << caption << "\" under \"" << tree.GetItemText(item)
+              << "\" ends at " << r.right << " of " << area.Width();
+        }
+      }
+    }
+    EXPECT_GE(pages.size(), 5u) << lines << " rules seen";
+    m_driver.Click(d, IDCANCEL);
+  });
+  dialog.DoModal();
+}
+
+// An ellipse made smaller on its page no longer holds the scales out: the
+// plot's data ranges are found again on Apply.
+TEST_F(PlotAreaDialogTest, AShrunkEllipseGivesTheScalesBackTheirRoom) {
+  GroupsInfo& info = Groups();
+  Plot2DImp& imp = *info.Plot2DOf()->GetImp2D();
+  imp.SetEllipse(1, 200, 100, 3, 4, "wide");
+  ASSERT_GE(imp.GetMaxXVal(), 203);
+  ASSERT_GE(imp.GetMaxYVal(), 104);
+  PlotAreaPropertiesDialog dialog(&info, info.ChartOf(), 1, nullptr, -1);
+  m_driver.ScriptModal(kPropertiesDialog, [&](CDialog& d) {
+    dialog.SelectItem(dialog.GetEllipsesItem());
+    CWnd& page = *dialog.GetEllipsePage();
+    PasteText(page, kEllipseFields[2], "1");
+    PasteText(page, kEllipseFields[3], "1");
+    m_driver.Click(d, IDOK);
+  });
+  dialog.DoModal();
+  EXPECT_LT(imp.GetMaxXVal(), 203);
+  EXPECT_LT(imp.GetMaxYVal(), 104);
+  EXPECT_GE(imp.GetMaxXVal(), 4) << "the ellipse's right end is still inside";
+  EXPECT_GE(imp.GetMaxYVal(), 5);
 }
 
 // The "Show line" box of the line page of "Ellipses" and of "Limits"
