@@ -1,7 +1,9 @@
 #include "plot/pages/TitlePages.h"
 
 #include "guicomponents/ColourPickerXP.h"
+#include "platform/win/ModuleResources.h"
 #include "platform/window/BasicControls.h"
+#include "platform/window/ControlBars.h"
 #include "platform/window/CRichEditCtrl.h"
 #include "platform/window/SystemServices.h"
 #include "plot/chart/ChartModel.h"
@@ -62,6 +64,37 @@ void SetFieldTextColour(CRichEditCtrl& text, COLORREF colour) {
 }
 
 int AdjustOf(UINT command) { return command == kLeft ? 0 : command == kRight ? 1 : 2; }
+UINT CommandOf(int adjust) { return adjust == 0 ? kLeft : adjust == 1 ? kRight : kCentre; }
+
+// The alignment bar: its buttons in the order of the tool bar resource,
+// its pictures the bitmap of the same number (the program's).
+constexpr UINT kAlignBar = 12199;
+constexpr UINT kAlignCommands[] = {kLeft, kCentre, kRight};
+const WORD kAlignBarLayout[] = {1, 16, 15, 3, kLeft, kCentre, kRight};
+const OvResource kAlignBarResources[] = {{RT_TOOLBAR, kAlignBar, nullptr, kAlignBarLayout, sizeof kAlignBarLayout}};
+const OvResourceRegistrar kAlignBarRegistrar(nullptr, kAlignBarResources, 1);
+
+void CreateAlignmentBar(CToolBar& bar, CWnd& page) {
+  bar.CreateEx(&page, TBSTYLE_FLAT | TBSTYLE_TRANSPARENT,
+               WS_CHILD | WS_VISIBLE | CBRS_ALIGN_TOP | CBRS_TOOLTIPS | CBRS_FLYBY, CRect(0, 0, 0, 0), kAlignBar);
+  // Without the program's pictures (a library alone) the buttons are blank.
+  if (!bar.LoadToolBar(kAlignBar)) bar.SetButtons(kAlignCommands, 3);
+  for (int i = 0; i < bar.GetCount(); ++i) bar.SetButtonStyle(i, TBBS_CHECKGROUP);
+}
+
+// Below the field, its left edge 66 pixels left of the field's right edge.
+void PlaceAlignmentBar(CToolBar& bar, CWnd& text) {
+  if (bar.GetSafeHwnd() == nullptr || text.GetSafeHwnd() == nullptr) return;
+  const CRect field = text.GetRectInParent();
+  const CSize size = bar.CalcFixedLayout(FALSE, TRUE);
+  bar.MoveWindow(field.right - 66, field.bottom + 6, size.cx, size.cy);
+}
+
+void CheckAlignment(CToolBar& bar, int adjust) {
+  if (bar.GetSafeHwnd() == nullptr) return;
+  const int index = bar.CommandToIndex(CommandOf(adjust));
+  if (index >= 0) bar.SetButtonStyle(index, TBBS_CHECKGROUP | TBBS_CHECKED);
+}
 
 }  // namespace
 
@@ -102,12 +135,14 @@ BEGIN_MESSAGE_MAP(HeaderPage, PlotSettingsPropertyPage)
   ON_BN_CLICKED(kVisible, &HeaderPage::OnVisible)
   ON_EN_CHANGE(kText, &HeaderPage::OnText)
   ON_MESSAGE(CPN_SELENDOK, &HeaderPage::OnColour)
+  ON_WM_SIZE()
 END_MESSAGE_MAP()
 
 HeaderPage::HeaderPage(Chart* chart, DummyChart* work, int title, GridLayout* grid)
     : PlotSettingsPropertyPage(PlotPageIds::kHeaderPage), m_chart(chart), m_work(work), m_title(title), m_grid(grid),
       m_border(std::make_unique<CComboBox>()), m_text(std::make_unique<CRichEditCtrl>()),
-      m_background(std::make_unique<CColourPickerXP>()), m_foreground(std::make_unique<CColourPickerXP>()) {}
+      m_background(std::make_unique<CColourPickerXP>()), m_foreground(std::make_unique<CColourPickerXP>()),
+      m_alignBar(std::make_unique<CToolBar>()) {}
 
 HeaderPage::~HeaderPage() = default;
 
@@ -125,13 +160,25 @@ BOOL HeaderPage::OnInitDialog() {
   PlotSettingsPropertyPage::OnInitDialog();
   m_background->SetStyle(1);
   m_foreground->SetStyle(1);
+  CreateAlignmentBar(*m_alignBar, *this);
+  CheckAlignment(*m_alignBar, 0);
+  PlaceAlignmentBar(*m_alignBar, *m_text);
   m_border->ResetContent();
   for (int i = 0; i < 10; ++i) m_border->AddString(BorderTypeEnum::GetString(i));
   SetTitle(m_title);
   Unchanged();
   AddAnchor(12749, TOP_LEFT, TOP_RIGHT);
   AddAnchor(kText, TOP_LEFT, BOTTOM_RIGHT);
+  for (unsigned id : {12086u, 12715u, 12716u, 12717u, 12719u, 12721u, 12032u, 12010u, 12045u})
+    AddAnchor(id, BOTTOM_LEFT);
+  for (unsigned id : {12714u, 12718u}) AddAnchor(id, BOTTOM_LEFT, BOTTOM_RIGHT);
+  for (unsigned id : {12720u, 12140u}) AddAnchor(id, BOTTOM_RIGHT);
   return TRUE;
+}
+
+void HeaderPage::OnSize(UINT type, int cx, int cy) {
+  PlotSettingsPropertyPage::OnSize(type, cx, cy);
+  if (m_text) PlaceAlignmentBar(*m_alignBar, *m_text);
 }
 
 void HeaderPage::SetTitle(int title) {
@@ -149,6 +196,7 @@ void HeaderPage::SetTitle(int title) {
   SetFieldBackground(*m_text, background);
   SetFieldTextColour(*m_text, foreground);
   SetAlignment(*m_text, t.GetTextAdjust());
+  CheckAlignment(*m_alignBar, t.GetTextAdjust());
   SetCheck(*this, kVisible, t.IsVisible() ? BST_CHECKED : BST_UNCHECKED);
   SetItemText(*this, kBorderWidth, Format("%d", t.GetBorder().GetBorderWidth()));
   if (!wasChanged) Unchanged();
@@ -156,6 +204,7 @@ void HeaderPage::SetTitle(int title) {
 
 void HeaderPage::OnAlign(UINT id) {
   SetAlignment(*m_text, AdjustOf(id));
+  CheckAlignment(*m_alignBar, AdjustOf(id));
   Working().SetTextAdjust(AdjustOf(id));
   Changed();
 }
@@ -228,12 +277,13 @@ BEGIN_MESSAGE_MAP(GridLayoutTitlePage, PlotSettingsPropertyPage)
   ON_BN_CLICKED(kVisible, &GridLayoutTitlePage::OnEdited)
   ON_EN_CHANGE(kText, &GridLayoutTitlePage::OnEdited)
   ON_MESSAGE(CPN_SELENDOK, &GridLayoutTitlePage::OnColour)
+  ON_WM_SIZE()
 END_MESSAGE_MAP()
 
 GridLayoutTitlePage::GridLayoutTitlePage(GridLayout* grid, int title)
     : PlotSettingsPropertyPage(PlotPageIds::kGridTitlePage), m_grid(grid), m_title(title),
       m_text(std::make_unique<CRichEditCtrl>()), m_background(std::make_unique<CColourPickerXP>()),
-      m_foreground(std::make_unique<CColourPickerXP>()) {}
+      m_foreground(std::make_unique<CColourPickerXP>()), m_alignBar(std::make_unique<CToolBar>()) {}
 
 GridLayoutTitlePage::~GridLayoutTitlePage() = default;
 
@@ -248,10 +298,20 @@ BOOL GridLayoutTitlePage::OnInitDialog() {
   PlotSettingsPropertyPage::OnInitDialog();
   m_background->SetStyle(1);
   m_foreground->SetStyle(1);
+  CreateAlignmentBar(*m_alignBar, *this);
+  PlaceAlignmentBar(*m_alignBar, *m_text);
   SetAlignment(*m_text, 0);
+  CheckAlignment(*m_alignBar, 0);
   Unchanged();
   AddAnchor(kText, TOP_LEFT, BOTTOM_RIGHT);
+  for (unsigned id : {12086u, 12715u, 12716u, 12717u, 12032u, 12010u}) AddAnchor(id, BOTTOM_LEFT);
+  AddAnchor(12714, BOTTOM_LEFT, BOTTOM_RIGHT);
   return TRUE;
+}
+
+void GridLayoutTitlePage::OnSize(UINT type, int cx, int cy) {
+  PlotSettingsPropertyPage::OnSize(type, cx, cy);
+  if (m_text) PlaceAlignmentBar(*m_alignBar, *m_text);
 }
 
 void GridLayoutTitlePage::SetTitle(int title) {
@@ -266,7 +326,9 @@ void GridLayoutTitlePage::SetTitle(int title) {
   m_text->SetWindowText(footer ? m_grid->GetFooter() : m_grid->GetHeader());
   SetFieldBackground(*m_text, background);
   SetFieldTextColour(*m_text, foreground);
-  SetAlignment(*m_text, footer ? m_grid->GetFooterAdjustment() : m_grid->GetHeaderAdjustment());
+  const int adjust = footer ? m_grid->GetFooterAdjustment() : m_grid->GetHeaderAdjustment();
+  SetAlignment(*m_text, adjust);
+  CheckAlignment(*m_alignBar, adjust == 0 || adjust == 1 ? adjust : 2);
   SetCheck(*this, kVisible,
            (footer ? m_grid->IsFooterVisible() : m_grid->IsHeaderVisible()) ? BST_CHECKED : BST_UNCHECKED);
   if (!wasChanged) Unchanged();
@@ -274,6 +336,7 @@ void GridLayoutTitlePage::SetTitle(int title) {
 
 void GridLayoutTitlePage::OnAlign(UINT id) {
   SetAlignment(*m_text, AdjustOf(id));
+  CheckAlignment(*m_alignBar, AdjustOf(id));
   Changed();
 }
 

@@ -3,7 +3,8 @@
 // not, colours, border) edited in the working chart, and a grid's title
 // kept in the page's controls until it is applied. The text field shows
 // the alignment as its paragraph alignment; the alignment commands are
-// 12646 left, 12647 right and 12648 centre.
+// 12646 left, 12647 right and 12648 centre, the buttons of a small tool
+// bar below the field's right end (one of the three checked).
 #include <memory>
 
 #include "plot/grid/PlotInfoManip.h"
@@ -11,6 +12,7 @@
 
 class CColourPickerXP;
 class CRichEditCtrl;
+class CToolBar;
 class Chart;
 class DummyChart;
 class GridLayout;
@@ -61,6 +63,7 @@ protected:
   void OnVisible();
   void OnText();
   LRESULT OnColour(WPARAM colour, LPARAM id);
+  void OnSize(UINT type, int cx, int cy);
   DECLARE_MESSAGE_MAP()
 
 private:
@@ -73,6 +76,7 @@ private:
   std::unique_ptr<CRichEditCtrl> m_text;
   std::unique_ptr<CColourPickerXP> m_background;
   std::unique_ptr<CColourPickerXP> m_foreground;
+  std::unique_ptr<CToolBar> m_alignBar;
 };
 
 class GridLayoutTitlePage : public PlotSettingsPropertyPage {
@@ -90,6 +94,7 @@ protected:
   void OnAlign(UINT id);
   void OnEdited() { Changed(); }
   LRESULT OnColour(WPARAM colour, LPARAM id);
+  void OnSize(UINT type, int cx, int cy);
   DECLARE_MESSAGE_MAP()
 
 private:
@@ -98,4 +103,5 @@ private:
   std::unique_ptr<CRichEditCtrl> m_text;
   std::unique_ptr<CColourPickerXP> m_background;
   std::unique_ptr<CColourPickerXP> m_foreground;
+  std::unique_ptr<CToolBar> m_alignBar;
 };

@@ -49,8 +49,10 @@ STRIPS = {
     # bar looks like a plotted or marked symbol.
     12200: (16, 15, [12653, 12665, 12666, 12667, 12663, 12652, 12659, 12649]),
     12696: (16, 15, [12704, 12701]),
+    # The title pages' alignment bar: left, centre, right.
+    12199: (16, 15, [12646, 12648, 12647]),
 }
-GLYPH_STRIPS = (12200, 12696)
+GLYPH_STRIPS = (12200, 12696, 12199)
 PLOTS = [32891, 32879, 32883, 32885, 32881, 32878, 32899, 32880, 32887, 32900, 32897, 32895, 32898, 32886, 32892,
          32901, 32902, 0, 33026, 33035, 33022, 59410, 33031, 33024, 33037, 0, 33018, 33028, 0, 32894, 32875,
          32873, 32872, 32874, 32876, 33058, 33084]
@@ -85,6 +87,7 @@ MOTIFS = {
     "lock": [32994, 9155, 9156],
     "crosshair": [12663], "regression": [12652], "rotate": [12659], "zone": [12649],
     "arrow_left_glyph": [12704], "arrow_right_glyph": [12701], "text_glyph": [12665],
+    "align_left": [12646], "align_center": [12648], "align_right": [12647],
     "star": [132, 33034, 32930, 32923, 33063, 32996, 32998, 32999, 32815, 57665, 33032, 32794, 33054, 32866],
 }
 FAMILY_COLOURS = [(39, 110, 176), (0, 128, 96), (205, 92, 0), (128, 60, 160), (170, 40, 60), (60, 120, 40),
@@ -186,6 +189,14 @@ def draw_motif(d, name, x0, y0, w, h):
         for i, f in enumerate((1.0, 0.6, 0.85, 0.5)):
             y = T + i * 2.8 * u
             d.rectangle([L, y, L + f * (R - L), y + 1.4 * u], fill=white)
+    elif name in ("align_left", "align_center", "align_right"):
+        # Lines of text of unequal lengths against the left edge, the
+        # middle or the right edge.
+        for i, f in enumerate((1.0, 0.55, 0.8, 0.45)):
+            y = T + i * 2.8 * u
+            width = f * (R - L)
+            left = L if name == "align_left" else R - width if name == "align_right" else (L + R - width) / 2
+            d.rectangle([left, y, left + width, y + 1.4 * u], fill=white)
     elif name == "lock":
         d.rectangle([L + 1 * u, (T + B) / 2, R - 1 * u, B], fill=white)
         d.arc([L + 3 * u, T, R - 3 * u, (T + B) / 2 + 3 * u], 180, 360, fill=white, width=lw + 1)

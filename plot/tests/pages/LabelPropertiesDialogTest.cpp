@@ -8,6 +8,7 @@
 
 #include "guicomponents/ColourPickerXP.h"
 #include "platform/window/CRichEditCtrl.h"
+#include "platform/window/ControlBars.h"
 #include "platform/window/DialogTemplate.h"
 #include "plot/pages/LabelPropertiesDialog.h"
 #include "plot/pages/TitlePages.h"
@@ -179,6 +180,71 @@ TEST_F(LabelDialogTest, AGridAloneEditsItsOwnFooter) {
   EXPECT_EQ(grid.GetFooterBackgroundColor(), 0xFFFFFFFFu) << "no background";
   EXPECT_EQ(grid.GetFooterTextColor(), kColourAutomatic);
   EXPECT_FALSE(grid.IsFooterVisible());
+}
+
+// The alignment bar below the text field: left, centre and right in that
+// order, one of them checked, its left edge 66 pixels left of the field's
+// right end and 6 below it. A press aligns the whole text and is what the
+// title keeps; a title opened right-aligned shows its button checked. The
+// grid's title pages have the same bar.
+TEST_F(LabelDialogTest, TheAlignmentBarAlignsTheTitleAndShowsItsAlignment) {
+  const auto bar = [](CWnd& page) { return dynamic_cast<CToolBar*>(page.GetDlgItem(12199)); };
+  const auto checked = [](CToolBar& b) {
+    std::vector<UINT> ids;
+    for (int i = 0; i < b.GetCount(); ++i)
+      if (b.GetButtonStyle(i) & TBBS_CHECKED) ids.push_back(b.GetItemID(i));
+    return ids;
+  };
+  pagetest::PointsInfo& info = Single();
+  Chart& chart = *info.ChartOf();
+  chart.GetHeader().SetText("One\r\nTwo");
+  chart.GetHeader().SetTextAdjust(0);
+  chart.GetFooter().SetTextAdjust(1);
+  LabelPropertiesDialog dialog(&info, &chart, 0, nullptr);
+  m_driver.ScriptModal(kPropertiesDialog, [&](CDialog& d) {
+    CPropertyPage& page = *dialog.GetHeaderPage();
+    CToolBar* align = bar(page);
+    ASSERT_NE(align, nullptr) << "no alignment bar";
+    ASSERT_EQ(align->GetCount(), 3);
+    EXPECT_EQ(align->GetItemID(0), 12646u);
+    EXPECT_EQ(align->GetItemID(1), 12648u);
+    EXPECT_EQ(align->GetItemID(2), 12647u);
+    EXPECT_EQ(checked(*align), std::vector<UINT>{12646});
+    const CRect field = page.GetDlgItem(12146)->GetRectInParent();
+    const CRect placed = align->GetRectInParent();
+    EXPECT_EQ(placed.TopLeft(), CPoint(field.right - 66, field.bottom + 6));
+    EXPECT_TRUE(align->IsWindowVisible());
+
+    ASSERT_TRUE(align->OvPressButton(1));  // centre
+    EXPECT_EQ(checked(*align), std::vector<UINT>{12648});
+    PARAFORMAT format;
+    format.dwMask = PFM_ALIGNMENT;
+    dynamic_cast<CRichEditCtrl*>(page.GetDlgItem(12146))->GetParaFormat(format);
+    EXPECT_EQ(format.wAlignment, PFA_CENTER);
+
+    // The footer was right-aligned.
+    dialog.SelectItem(dialog.GetTree().GetNextItem(dialog.GetTree().GetChildItem(dialog.GetTree().GetRootItem()),
+                                                   TVGN_NEXT));
+    EXPECT_EQ(checked(*align), std::vector<UINT>{12647});
+    m_driver.Click(d, IDOK);
+  });
+  dialog.DoModal();
+  EXPECT_EQ(chart.GetHeader().GetTextAdjust(), 2);
+  EXPECT_EQ(chart.GetFooter().GetTextAdjust(), 1);
+
+  GridLayout& grid = Grid(1, 1);
+  grid.SetHeader("Grid");
+  LabelPropertiesDialog gridDialog(nullptr, nullptr, 0, &grid);
+  m_driver.ScriptModal(kPropertiesDialog, [&](CDialog& d) {
+    CPropertyPage& page = *gridDialog.GetGridHeaderPage();
+    CToolBar* align = bar(page);
+    ASSERT_NE(align, nullptr) << "no alignment bar on the grid's title page";
+    ASSERT_TRUE(align->OvPressButton(align->CommandToIndex(12647)));  // right
+    EXPECT_EQ(checked(*align), std::vector<UINT>{12647});
+    m_driver.Click(d, IDOK);
+  });
+  gridDialog.DoModal();
+  EXPECT_EQ(grid.GetHeaderAdjustment(), 1);
 }
 
 // The Title page reaches lower than its template (its Border fields): the
