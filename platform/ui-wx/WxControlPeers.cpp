@@ -129,6 +129,7 @@ private:
     for (std::size_t i = 0; i < doc.paragraphs.size(); ++i) {
       const ui::RichParagraph& p = doc.paragraphs[i];
       if (i > 0) rich->Newline();
+      const long paraStart = rich->GetLastPosition();
       wxRichTextAttr para;
       para.SetAlignment(p.align == ui::RichAlign::Center  ? wxTEXT_ALIGNMENT_CENTRE
                         : p.align == ui::RichAlign::Right ? wxTEXT_ALIGNMENT_RIGHT
@@ -149,6 +150,11 @@ private:
         rich->EndStyle();
       }
       rich->EndStyle();
+      // The paragraph the widget had before the first write (the first one)
+      // keeps its own attributes under a begun style: the alignment is set
+      // on the paragraph itself.
+      rich->SetStyleEx(wxRichTextRange(paraStart, std::max(paraStart, rich->GetLastPosition())), para,
+                       wxRICHTEXT_SETSTYLE_PARAGRAPHS_ONLY);
     }
     rich->Thaw();
     rich->SetInsertionPoint(std::min(caret, rich->GetLastPosition()));
