@@ -404,9 +404,9 @@ void RegisterStylesSheetTemplates() {
     css.rect = CRect(0, 0, 260, 160);
     css.style = WS_CHILD;
     css.controls = {{K::Static, IDC_STATIC,
-                     "If you know CSS (cascading stylesheets), you may edit your stylesheet here:", CRect(6, 6, 254, 16),
+                     "If you know CSS (cascading stylesheets), you may edit your stylesheet here:", CRect(6, 6, 254, 24),
                      WS_CHILD | WS_VISIBLE, ui::AnchorTop | ui::AnchorLeft | ui::AnchorRight},
-                    {K::Edit, Sheet::kCssEdit, "", CRect(6, 20, 254, 154),
+                    {K::Edit, Sheet::kCssEdit, "", CRect(6, 26, 254, 154),
                      tab | ES_MULTILINE | WS_VSCROLL | WS_HSCROLL, ui::AnchorAll}};
     ui::DialogTemplates::Register(css);
     return true;
