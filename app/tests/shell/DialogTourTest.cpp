@@ -11,6 +11,7 @@
 // shown by its widget, not empty, inside its dialog, with the label its
 // model gives (no "&" shown); Cancel (a mouse click on it, Escape for the
 // desktop's own dialogs) then closes it and leaves no other window behind.
+// The header and footer dialog's alignment bar moves the header's text.
 // On the report page, the "Template Settings" tab's grid takes a click
 // (its row selected, its editor shown), the arrow keys and its "..."
 // button. On the scores plot, the plot area dialog's line pages then
@@ -459,6 +460,7 @@ protected:
   }
   void SwitchTheLinesOffAndOn();
   void RenameASeriesFromTheTreeMenu();
+  void AlignTheHeaderFromItsBar();
   void CloseThe3DPlotUnderItsSettings();
   void UseTheFindPane();
   void ChooseObservationsOfTheSpectrum();
@@ -589,6 +591,65 @@ void OzmiraDialogTour::RenameASeriesFromTheTreeMenu() {
   })) << "the series does not show its new name:\n" << dump.text;
   ASSERT_FALSE(dump.windows.empty()) << "Enter closed the dialog";
   ASSERT_NO_FATAL_FAILURE(Cancel(dump, "the renamed series"));
+}
+
+// On the scores plot, the header and footer dialog (12671): below the
+// header's text field, at its right end, the alignment bar; a click on its
+// right button puts the text at the field's right edge, a click on its
+// left button at the left edge (the dark text's columns in a shot of the
+// field). Cancel writes nothing.
+void OzmiraDialogTour::AlignTheHeaderFromItsBar() {
+  ASSERT_EQ("dialog", Ask("command 12671"));
+  Dump dump;
+  const Win* bar = nullptr;
+  const Win* field = nullptr;
+  ASSERT_TRUE(AskUntil([&] {
+    dump = Dialogs();
+    bar = Find(dump, "ToolBar", 12199);
+    field = Find(dump, "RichEdit", 12146);
+    return bar != nullptr && field != nullptr;
+  })) << "no alignment bar under the header's text:\n" << dump.text;
+  EXPECT_NEAR(bar->x, field->x + field->width - 66, 2) << dump.text;
+  EXPECT_NEAR(bar->y, field->y + field->height + 6, 2) << dump.text;
+  const Win shownField = *field, shownBar = *bar;
+  // The leftmost and rightmost columns of the field that hold dark pixels.
+  const auto inkColumns = [&](const std::string& name) {
+    std::pair<int, int> ink{-1, -1};
+    screentest::WindowShot shot;
+    std::vector<std::uint32_t> last;
+    EXPECT_TRUE(AskUntil([&] {
+      if (!shot.Take("root", artefacts + "/" + name + ".png", true)) return false;
+      const bool same = shot.pixels == last;
+      last = shot.pixels;
+      return same;
+    }));
+    for (int y = shownField.y + 2; y < shownField.y + shownField.height - 2; ++y)
+      for (int x = shownField.x + 2; x < shownField.x + shownField.width - 2; ++x) {
+        const std::uint32_t p = shot.pixels[static_cast<std::size_t>(y) * shot.width + x];
+        if ((p >> 16 & 0xFF) < 96 && (p >> 8 & 0xFF) < 96 && (p & 0xFF) < 96) {
+          if (ink.first < 0 || x < ink.first) ink.first = x;
+          ink.second = std::max(ink.second, x);
+        }
+      }
+    return ink;
+  };
+  // A button is a third of the bar.
+  const auto press = [&](int button) {
+    const std::string click = "xdotool mousemove --sync " +
+                              std::to_string(shownBar.x + shownBar.width * (2 * button + 1) / 6) + " " +
+                              std::to_string(shownBar.y + shownBar.height / 2) + " click 1";
+    ASSERT_EQ(0, std::system(click.c_str()));
+  };
+  ASSERT_NO_FATAL_FAILURE(press(2));
+  const std::pair<int, int> right = inkColumns("header-right");
+  ASSERT_GE(right.first, 0) << "the header's text shows nothing";
+  EXPECT_GT(right.second, shownField.x + shownField.width - 30) << "the text does not end at the right edge";
+  ASSERT_NO_FATAL_FAILURE(press(0));
+  const std::pair<int, int> left = inkColumns("header-left");
+  EXPECT_LT(left.first, shownField.x + 30) << "the text does not start at the left edge";
+  // The text's end moved left with it (a caret may stand anywhere).
+  EXPECT_LT(left.second, right.second - 30) << "the text stayed where it was";
+  ASSERT_NO_FATAL_FAILURE(Cancel(Dialogs(), "the header's alignment"));
 }
 
 // The 3D plot's settings dialog (32771, "Plot settings...") edits the plot
@@ -905,6 +966,7 @@ TEST_F(OzmiraDialogTour, EveryRegisteredDialogShowsTheControlsOfEachOfItsPages) 
     if (stage.needs == Needs::Plot) {
       ASSERT_NO_FATAL_FAILURE(SwitchTheLinesOffAndOn());
       ASSERT_NO_FATAL_FAILURE(RenameASeriesFromTheTreeMenu());
+      ASSERT_NO_FATAL_FAILURE(AlignTheHeaderFromItsBar());
       ASSERT_NO_FATAL_FAILURE(UseTheFindPane());
       ASSERT_NO_FATAL_FAILURE(ChooseObservationsOfTheSpectrum());
     }
