@@ -421,11 +421,9 @@ protected:
     }
     return texts;
   }
-  // Pixels of the screen near colour (each channel within 48), counted on
-  // a picture that two shots in a row show alike (the plot has redrawn).
-  int ColourOnScreen(std::uint32_t colour, const std::string& name) {
-    // The pointer away from the plot, whose points show tips under it.
-    EXPECT_EQ(0, std::system("xdotool mousemove --sync 2 2"));
+  // The screen as two shots in a row show it alike (what changed has
+  // redrawn), kept as an artefact under name.
+  screentest::WindowShot SteadyShot(const std::string& name) {
     screentest::WindowShot shot;
     std::vector<std::uint32_t> last;
     EXPECT_TRUE(AskUntil([&] {
@@ -434,6 +432,14 @@ protected:
       last = shot.pixels;
       return same;
     }));
+    return shot;
+  }
+  // Pixels of the screen near colour (each channel within 48), counted on
+  // a picture that two shots in a row show alike (the plot has redrawn).
+  int ColourOnScreen(std::uint32_t colour, const std::string& name) {
+    // The pointer away from the plot, whose points show tips under it.
+    EXPECT_EQ(0, std::system("xdotool mousemove --sync 2 2"));
+    const screentest::WindowShot shot = SteadyShot(name);
     int n = 0;
     for (std::uint32_t p : shot.pixels) {
       bool near = true;
@@ -615,14 +621,7 @@ void OzmiraDialogTour::AlignTheHeaderFromItsBar() {
   // The leftmost and rightmost columns of the field that hold dark pixels.
   const auto inkColumns = [&](const std::string& name) {
     std::pair<int, int> ink{-1, -1};
-    screentest::WindowShot shot;
-    std::vector<std::uint32_t> last;
-    EXPECT_TRUE(AskUntil([&] {
-      if (!shot.Take("root", artefacts + "/" + name + ".png", true)) return false;
-      const bool same = shot.pixels == last;
-      last = shot.pixels;
-      return same;
-    }));
+    const screentest::WindowShot shot = SteadyShot(name);
     for (int y = shownField.y + 2; y < shownField.y + shownField.height - 2; ++y)
       for (int x = shownField.x + 2; x < shownField.x + shownField.width - 2; ++x) {
         const std::uint32_t p = shot.pixels[static_cast<std::size_t>(y) * shot.width + x];
