@@ -901,8 +901,14 @@ TEST_F(OzmiraDesktopTour, FromTheWelcomePageToAProjectAndBackToItsRecentLink) {
   // loads, with no mouse or key on the screen to show the change. The File
   // button's row is above it as on every start: the page is shown before
   // the main window, and the row must not wait for a resize to come in.
+  // The table is a copy in a folder of its own, so that the project its
+  // page makes at 12b is a new one and nothing asks to replace it.
+  const std::string tableFolder = root + "/work/maximised";
+  std::filesystem::create_directories(tableFolder);
+  const std::string tableCopy = tableFolder + "/iris.csv";
+  std::filesystem::copy_file(table, tableCopy);
   const std::string tableErr = artefacts + "/table-stderr.txt";
-  program = Spawn({ozmira, table}, tableErr);
+  program = Spawn({ozmira, tableCopy}, tableErr);
   window = WindowTitled("Ozmira");
   ASSERT_FALSE(window.empty()) << ReadFile(tableErr);
   bool pathShown = false;
@@ -917,6 +923,47 @@ TEST_F(OzmiraDesktopTour, FromTheWelcomePageToAProjectAndBackToItsRecentLink) {
   })) << pageLines << " lines; the table's path " << (pathShown ? "shown" : "not shown")
       << " in the data file field; the page " << tablePageBelowRows << " px below the window's top, the welcome page "
       << pageBelowRows;
+
+  // 12b. Maximised on that page, whose ribbon is only the File button's
+  // row, "Finish and View Report" brings the report with the whole ribbon
+  // above it: the report page still reaches down to the status bar, with no
+  // band left under it of the ribbon's height. The window has a small size
+  // of its own first (a new user's window), which it keeps to come back to.
+  ASSERT_EQ(0, std::system(("xdotool windowsize --sync " + window + " 800 600").c_str()));
+  EXPECT_TRUE(Shot("12b-own-size-create-project-page", [&] {
+    frame = WindowBox(window);
+    // At this size the page has its scroll bar at the right.
+    const Box page = Page(frame);
+    return frame.Width() <= 802 && page.Width() >= frame.Width() - 40 && page.bottom >= frame.bottom - 60;
+  })) << "the page does not fill the window at " << frame.Width() << "x" << frame.Height();
+  ASSERT_EQ(0, std::system((maximise + window + " on").c_str()));
+  ASSERT_TRUE(AskUntil([&] { return maximised(window); })) << "the window manager did not maximise the window";
+  std::vector<std::pair<int, int>> maximisedFinish;
+  EXPECT_TRUE(Shot("12b-maximised-create-project-page", [&] {
+    const Box page = Page(WindowBox(window));
+    const std::vector<std::pair<int, int>> now = PageLines(page);
+    if (now.empty()) return false;
+    maximisedFinish = screen.InkRuns(now.back().first, now.back().second + 1, 12, page.left, page.right);
+    frame = WindowBox(window);
+    return frame.Width() >= screen.width - 2 && FillsWorkspace(page, frame) && maximisedFinish.size() == 2;
+  })) << maximisedFinish.size() << " ink runs in the maximised page's last line";
+  ASSERT_EQ(2u, maximisedFinish.size());
+  const std::vector<std::pair<int, int>> maximisedLines = PageLines(Page(WindowBox(window)));
+  ASSERT_NO_FATAL_FAILURE(ClickAt((maximisedFinish.front().first + maximisedFinish.front().second) / 2,
+                                  (maximisedLines.back().first + maximisedLines.back().second) / 2));
+  EXPECT_TRUE(AskUntil([&] { return WindowTitled("Ozmira - iris") == window; })) << "no report after Finish";
+  Box maximisedReport;
+  std::size_t reportLines = 0;
+  EXPECT_TRUE(Shot("12b-maximised-report", [&] {
+    frame = WindowBox(window);
+    maximisedReport = Page(frame);
+    reportLines = PageLines(maximisedReport).size();
+    // The report written (its summary's lines on the page) before its
+    // place is judged: a page still empty fills any box it is given.
+    return std::filesystem::exists(tableFolder + "/iris.otp") && reportLines >= 10 &&
+           FillsWorkspace(maximisedReport, frame) && maximisedReport.top - frame.top > pageBelowRows + 60;
+  })) << "the report page spans " << maximisedReport.top << ".." << maximisedReport.bottom << " in a window of "
+      << frame.top << ".." << frame.bottom << ", " << reportLines << " lines on it";
   ASSERT_NO_FATAL_FAILURE(Key(window, "alt+F4"));
   EXPECT_EQ(0, Wait(program));
   ExpectNoGtkComplaints(tableErr);

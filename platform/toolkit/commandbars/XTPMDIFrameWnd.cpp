@@ -32,9 +32,15 @@ void CXTPMDIFrameWnd::RecalcLayout(BOOL notify) {
   GetClientRect(&client);
   const int used = m_commandBars->Layout(client);
   if (used <= 0) return;
-  // What the class library placed at the top edge moves below the bars.
+  // What the class library placed at the top edge moves below the bars. The
+  // child frames are not its: they fill the workspace, which is placed below
+  // the bars already, and their rectangles are the workspace's own, so a
+  // child frame moved here would lose the bars' height off its bottom (a
+  // report shown in a maximised window kept a grey band under its page).
   for (CWnd* child : GetChildren()) {
-    if (dynamic_cast<CXTPCommandBar*>(child) != nullptr || !child->IsWindowVisible()) continue;
+    if (dynamic_cast<CXTPCommandBar*>(child) != nullptr || dynamic_cast<CMDIChildWnd*>(child) != nullptr ||
+        !child->IsWindowVisible())
+      continue;
     CRect r = child->GetRectInParent();
     if (r.top >= client.top + used) continue;
     const int shift = client.top + used - r.top;
