@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <istream>
+#include <memory>
 #include <ostream>
 #include <set>
 #include <utility>
@@ -14,6 +15,7 @@
 #include "model/o2pls/NCO2PLSModel.h"
 #include "model/opls/NCOPLSModel.h"
 #include "model/predictive/PredictiveModel.h"
+#include "model/project/ModelPipes.h"
 #include "model/project/ModelProject.h"
 #include "model/projection/ProjectionModel.h"
 #include "model/tags/ModelStreamTags.h"
@@ -29,6 +31,7 @@
 #include "workset/pipes/PSData.h"
 #include "workset/pipes/PSPipe.h"
 #include "workset/pipes/PipeFront.h"
+#include "workset/pipes/PipeYSide.h"
 #include "workset/spec/BlockSpec.h"
 #include "workset/spec/ColumnTerm.h"
 #include "workset/spec/ModelTerm.h"
@@ -443,10 +446,10 @@ bool ModelInfo::HasClassSpecificVariables(const ModelProject* project) const {
 
 bool ModelInfo::CanWeOptimizeYVariables(const ModelProject* project) const {
   if (hasVariableLimits == FactUnknown && project != nullptr) {
-    const PSPipe* pipe = project->GetPSPipe(modelNumber);
-    const auto* limits = pipe != nullptr ? pipe->GetVariableToLimitMap() : nullptr;
-    hasVariableLimits = limits != nullptr && !limits->empty() ? FactYes : FactNo;
-    if (pipe != nullptr) pipe->DecrementUseCount();
+    // The limits are the pipe's Y side's: a stored pipe is read without its
+    // X block.
+    const std::unique_ptr<PipeYSide> pipe = ModelPipes::GetYSide(project, modelNumber);
+    hasVariableLimits = pipe && pipe->HasVariableLimits() ? FactYes : FactNo;
   }
   if (ModelTypeE::IsDA(static_cast<ModelTypeE::CombinedType>(modelType))) return false;
   if (hierarchicalBaseType != 0 || sourceModels.Size() > 0 || batchModel) return false;
@@ -829,17 +832,6 @@ void ModelInfo::UpdateModelInfo(const ProjectionModel* model) {
   adjustedR2 = options->IsAdjustedR2();
 
   const ModelProject* project = model->GetProject();
-  // The model's pipe held while the Y residuals of every component are
-  // formed: each one's prediction, and the check of its Y variables, asks
-  // the project for the pipe, which reads it from its stream whenever no
-  // one holds it (twice a component, each read more than the residuals'
-  // own work).
-  struct HeldModelPipe {
-    const PSPipe* pipe;
-    ~HeldModelPipe() {
-      if (pipe != nullptr) pipe->DecrementUseCount();
-    }
-  } heldPipe{project != nullptr && predictive != nullptr ? project->GetPSPipe(model->GetModelNumber()) : nullptr};
   // The responses taken from the dataset once, not once a component.
   const PredictiveModel::UnscaledYHold heldY(predictive);
   const bool fitted = project != nullptr && project->IsModelFitted(model->GetModelNumber());

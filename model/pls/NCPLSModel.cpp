@@ -11,6 +11,7 @@
 
 #include "model/info/ModelInfo.h"
 #include "model/pls/NCPLSPredictions.h"
+#include "model/project/ModelPipes.h"
 #include "model/project/ModelProject.h"
 #include "model/tags/ModelStreamTags.h"
 #include "numeric/containers/MissingValue.h"
@@ -26,6 +27,7 @@
 #include "workset/pipes/BlockData.h"
 #include "workset/pipes/PSData.h"
 #include "workset/pipes/PSPipe.h"
+#include "workset/pipes/PipeYSide.h"
 #include "workset/spec/ColumnTerm.h"
 #include "workset/spec/ColumnTerms.h"
 #include "workset/spec/WorksetStreamSupport.h"
@@ -491,7 +493,9 @@ std::vector<PredictiveModel::YResidualSquares> NCPLSModel::GetUnscaledYResidualS
   const int M = yWeights.SizeColumns() > 0 ? yWeights.SizeColumns() : PredictiveModel::SizeYTerms();
   NCDataMatrix<float> scaled(N, M, 0.0f), predicted(N, M, 0.0f);
   int added = 0;
-  PLSHeldPipe held(project, modelNumber);
+  // Only the pipe's Y block takes the predictions back: a stored pipe is
+  // read without its X block, which for a wide table is nearly all of it.
+  const std::unique_ptr<PipeYSide> ySide = ModelPipes::GetYSide(project, modelNumber);
   for (int c = first; c <= last; ++c) {
     const int a = c == -1 ? components : c;
     if (a < added) {
@@ -507,8 +511,7 @@ std::vector<PredictiveModel::YResidualSquares> NCPLSModel::GetUnscaledYResidualS
       const NCDataVector<float> column = scaled.GetColumn(m);
       predicted.SetColumn(m, column.GetVector());
     }
-    if (held.pipe == nullptr ||
-        !held.pipe->Back(&predicted, PredictiveModel::GetYTerms(), true, BlockE::YBlock, nullptr, nullptr))
+    if (!ySide || !ySide->Back(&predicted, PredictiveModel::GetYTerms(), true))
       throw NCError(CString(LanguageString::Get(10178)));
     squares.push_back(ResidualSquaresOf(Y, predicted));
   }

@@ -367,6 +367,12 @@ NCDataMatrix<float> PredictiveModel::GetYVariables(bool unscaled, bool untransfo
 
 std::vector<PredictiveModel::YResidualSquares> PredictiveModel::GetUnscaledYResidualSquares(int first,
                                                                                                int last) const {
+  // The model's pipe held while the residuals of every component are
+  // formed: each one's prediction, and the check of its Y variables, asks
+  // the project for the pipe, which reads it from its stream whenever no
+  // one holds it (twice a component, each read more than the residuals'
+  // own work).
+  const HeldPredictivePipe held(GetOwnerProject(), GetModelNumber());
   std::vector<YResidualSquares> squares;
   for (int c = first; c <= last; ++c) {
     const NCDataMatrix<float> E = GetYResiduals(c, true, true, TriState::No);

@@ -17,6 +17,7 @@
 #include "dataset/lists/NCObservations.h"
 #include "dataset/lists/NCVariables.h"
 #include "model/info/ModelInfo.h"
+#include "model/project/ModelPipes.h"
 #include "model/projection/ProjectionModel.h"
 #include "numeric/containers/MissingValue.h"
 #include "numeric/containers/NCStringVector.h"
@@ -665,15 +666,7 @@ PSData* ProjectModels::GetPSData(int number) const {
 }
 
 const PSPipe* ProjectModels::GetPSPipe(int number) const {
-  ClassID* wanted = PSPipe::GetClassID();
-  for (ConstructDestructMessage* object = FindFirstObject(wanted); object != nullptr;
-       object = FindNextObject(wanted, object)) {
-    auto* pipe = dynamic_cast<PSPipe*>(object);
-    if (pipe != nullptr && pipe->GetProject() == this && pipe->GetModelNumber() == number) {
-      pipe->IncrementUseCount();
-      return pipe;
-    }
-  }
+  if (const PSPipe* live = ModelPipes::FindLive(this, number)) return live;
   OvStreamSource* source = const_cast<ProjectModels*>(this)->GetDataSource();
   if (source == nullptr) return nullptr;
   std::unique_ptr<std::istream> in(source->GetIStream(StreamOf(PipeStream, number)));

@@ -28,6 +28,7 @@
 #include "workset/spec/ColumnTerm.h"
 #include "workset/spec/ColumnTerms.h"
 #include "model/info/ModelInfo.h"
+#include "model/project/ModelPipes.h"
 
 namespace {
 
@@ -484,6 +485,37 @@ TEST_F(PLSModelTest, ResidualSquaresOfEveryComponentHaveTheBitsOfTheResiduals) {
       EXPECT_GT(fast[k].ss, 0.0) << k;
     }
   }
+}
+
+// A fit's record takes its Y residuals back through the stored pipe's Y
+// side, read without the X block, when no pipe is in memory: the record is
+// the one, to the bit, that the same update gives with the whole pipe held.
+TEST_F(PLSModelTest, TheRecordOfAFitIsTheSameFromTheStoredPipesYSideAsFromTheWholePipe) {
+  NCDataMatrix<float> table = plstest::LatentTable(30, 8, 2, 31);
+  table(4, 2, NCMisVal<float>);
+  PLSHold model = TableModel(table, 2, false);
+  ASSERT_TRUE(model);
+  const int number = 1;
+  ASSERT_EQ(ModelPipes::FindLive(project.get(), number), nullptr);
+  // The fit's own update of the record, with no pipe in memory.
+  model->FitComponents(3, nullptr);
+  ASSERT_EQ(model->GetComponents(), 3);
+  ASSERT_EQ(ModelPipes::FindLive(project.get(), number), nullptr);
+  std::unique_ptr<ModelInfo> stored(project->GetModelInfo(number));
+  ASSERT_TRUE(stored);
+  ASSERT_EQ(stored->yResStdDev.Size(), 4);
+
+  const PSPipe* whole = project->GetPSPipe(number);
+  ASSERT_NE(whole, nullptr);
+  ModelInfo withWholePipe(*stored);
+  withWholePipe.UpdateModelInfo(model.get());
+  whole->DecrementUseCount();
+  for (int k = 1; k <= 4; ++k) {
+    const float a = stored->yResStdDev[k], b = withWholePipe.yResStdDev[k];
+    EXPECT_NE(a, -99.0f) << k;
+    EXPECT_EQ(std::memcmp(&a, &b, sizeof a), 0) << k << ": " << a << " against " << b;
+  }
+  EXPECT_TRUE(withWholePipe == *stored);
 }
 
 // Before the first component the prediction of each Y is its mean: a

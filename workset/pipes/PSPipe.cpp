@@ -17,6 +17,7 @@
 #include "workset/pipes/BlockData.h"
 #include "workset/pipes/BlockPipe.h"
 #include "workset/pipes/PSData.h"
+#include "workset/pipes/PipeLimitRecords.h"
 #include "workset/spec/ColumnTerms.h"
 #include "workset/spec/WorksetStreamSupport.h"
 
@@ -323,24 +324,10 @@ bool PSPipe::UStreamableWrite(std::ostream& s) {
   return s.good();
 }
 
-// The earlier map forms: one exclusion per variable, in the current record
-// layout or (oldLayout) in the one that ExcludeStruct::OldRead reads.
+// The first layout's map: one exclusion per variable.
 bool PSPipe::ReadOldMap(std::istream& in, bool oldLayout) {
-  std::int32_t count = 0;
-  if (!WorksetStream::ReadInt(count, in) || count < 0) return false;
   auto map = std::make_unique<VariableExcludeStructVecMap>();
-  for (std::int32_t k = 0; k < count; ++k) {
-    std::uint32_t variable = 0;
-    if (!ReadFourBytes(&variable, 1, in)) return false;
-    ExcludeStruct entry;
-    if (oldLayout)
-      entry.OldRead(in);
-    else
-      in >> entry;
-    if (!in.good()) return false;
-    auto& slot = (*map)[variable];
-    if (slot.empty()) slot.push_back(entry);
-  }
+  if (!PipeLimitRecords::ReadOneEach(in, oldLayout, *map)) return false;
   m_shared->map = std::move(map);
   return true;
 }
@@ -359,26 +346,10 @@ bool PSPipe::ReadStreamDirectory(std::istream& s) {
     std::int32_t classNumber = 0;
     ReadFromStreamDir(classNumber, dir, 3, true);
     m_class = classNumber;
-    if (std::istream* in = dir.GetInput(5)) {
-      std::int32_t count = 0;
-      if (!WorksetStream::ReadInt(count, *in) || count < 0) return false;
-      auto map = std::make_unique<VariableExcludeStructVecMap>();
-      for (std::int32_t k = 0; k < count; ++k) {
-        std::uint32_t variable = 0;
-        std::int32_t entries = 0;
-        if (!ReadFourBytes(&variable, 1, *in) || !WorksetStream::ReadInt(entries, *in) || entries < 0) return false;
-        auto& slot = (*map)[variable];
-        for (std::int32_t e = 0; e < entries; ++e) {
-          ExcludeStruct entry;
-          *in >> entry;
-          if (!in->good()) return false;
-          slot.push_back(entry);
-        }
-      }
-      m_shared->map = std::move(map);
-    } else if (std::istream* old = dir.GetInput(4)) {
-      if (!ReadOldMap(*old, false)) return false;
-    }
+    auto map = std::make_unique<VariableExcludeStructVecMap>();
+    bool limits = false;
+    if (!PipeLimitRecords::ReadFromDirectory(dir, *map, limits)) return false;
+    if (limits) m_shared->map = std::move(map);
     dir.Close();
   } catch (const OvStreamError&) {
     return false;

@@ -5,8 +5,10 @@
 
 #include <cmath>
 #include <fstream>
+#include <cstring>
 #include <map>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -19,6 +21,7 @@
 #include "workset/pipes/PSData.h"
 #include "workset/pipes/PSPipe.h"
 #include "workset/pipes/PipeFront.h"
+#include "workset/pipes/PipeYSide.h"
 #include "workset/pipes/ScaleSegment.h"
 #include "workset/pipes/TransformSegment.h"
 #include "workset/spec/ExcludeStruct.h"
@@ -205,6 +208,135 @@ TEST(PipeTest, RecordsRoundTripByteForByte) {
   bad[record + tag.size()] = 9;
   BlockPipe refused(&p.project);
   EXPECT_FALSE(worksettest::ReadBytes(bad, refused));
+}
+
+// The Y side of a stored pipe read without its X block takes values back
+// with the bits of the whole pipe's Y block, knows its limits, and refuses
+// what the whole pipe's reader refuses in the part it reads; a record of
+// the first layout is left to the whole reader.
+TEST(PipeTest, TheYSideOfAStoredPipeIsReadWithoutItsXBlock) {
+  const Reference ref;
+  PipeProject p(20);
+  // log10 of E, then scaled: a Y block whose way back is more than a copy.
+  const auto yBlock = [&p] {
+    ColumnTerms terms;
+    terms.AppendTerm(p.Simple(5));
+    auto* pipe = new BlockPipe(&p.project);
+    pipe->SetPipeFront(new PipeFront(&terms));
+    auto* transform = new TransformSegment(&p.project);
+    transform->AddTransform(worksettest::Log10Transform(), terms[1]);
+    auto* scale = new ScaleSegment(&p.project, ScaleSegment::BaseScaler);
+    scale->AddScale(new ColumnTerm(terms[1]), 3.7f, 0.41f);
+    pipe->AddPipeSegment(transform);
+    pipe->AddPipeSegment(scale);
+    pipe->SetIsCenterd(true);
+    return pipe;
+  };
+  ColumnTerms yTerms;
+  yTerms.AppendTerm(p.Simple(5));
+  NCDataMatrix<float> values(20, 1, 0.0f);
+  for (int r = 1; r <= 20; ++r) values(r, 1, 0.173f * static_cast<float>(r - 10) + 0.011f * static_cast<float>(r * r));
+  values(6, 1, NCMisVal<float>);
+
+  // The scale segments' records by their tags: the X block's come first in
+  // the pipe's record (its directories' offsets differ from the block's own
+  // record, so the block is not found as it stands). A version no reader
+  // knows makes a segment, and its block, unreadable.
+  const std::string scaleTag("\x0c\x00" "ScaleSegment", 14);
+  const auto tagsIn = [&scaleTag](const std::string& bytes) {
+    std::vector<std::size_t> at;
+    for (std::size_t k = bytes.find(scaleTag); k != std::string::npos; k = bytes.find(scaleTag, k + scaleTag.size()))
+      at.push_back(k);
+    return at;
+  };
+  enum Damage { None, XBlock, YBlock, FirstLayout, NotAPipe };
+  struct Case {
+    const char* name;
+    bool withY, withLimits;
+    Damage damage;
+    bool sideRead, wholeRead;
+  };
+  const Case cases[] = {
+      {"X and Y blocks", true, false, None, true, true},
+      {"with variable limits", true, true, None, true, true},
+      {"without a Y block", false, false, None, true, true},
+      {"the X block damaged", true, true, XBlock, true, false},
+      {"the Y block damaged", true, false, YBlock, false, false},
+      {"a record of the first layout", true, false, FirstLayout, false, false},
+      {"a block pipe's record", true, false, NotAPipe, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    VariableExcludeStructVecMap* map = nullptr;
+    if (c.withLimits) {
+      map = new VariableExcludeStructVecMap;
+      (*map)[p.variables[2]].push_back(ExcludeStruct(p.Simple(2), -99, 5, 0, 0, -99, -99, ExcludeStruct::Absolute,
+                                                     ExcludeStruct::Absolute, ExcludeStruct::Remove,
+                                                     ExcludeStruct::Off, nullptr, 0, -1, -1));
+    }
+    std::unique_ptr<BlockPipe> x(ReferencePipe(p, ref)), y(c.withY ? yBlock() : nullptr);
+    const std::string xBytes = worksettest::Bytes(*x);
+    const std::string yBytes = c.withY ? worksettest::Bytes(*y) : std::string();
+    PipeHolder pair(new PSPipe(x.release(), y.release(), &p.project, 4, 2, map));
+    std::string bytes = worksettest::Bytes(*pair);
+    ASSERT_FALSE(bytes.empty());
+    const std::vector<std::size_t> tags = tagsIn(bytes);
+    const std::size_t xTags = tagsIn(xBytes).size();
+    ASSERT_EQ(tags.size(), xTags + tagsIn(yBytes).size());
+    ASSERT_GT(xTags, 0u);
+    switch (c.damage) {
+      case XBlock:
+        for (std::size_t k = 0; k < xTags; ++k) bytes[tags[k] + scaleTag.size()] = 9;
+        break;
+      case YBlock:
+        ASSERT_GT(tags.size(), xTags);
+        for (std::size_t k = xTags; k < tags.size(); ++k) bytes[tags[k] + scaleTag.size()] = 9;
+        break;
+      case FirstLayout:
+        // The version behind the tag "PSPipe".
+        ASSERT_EQ(bytes.substr(0, 8), std::string("\x06\x00" "PSPipe", 8));
+        bytes[8] = 1;
+        break;
+      case NotAPipe:
+        bytes = xBytes;
+        break;
+      case None:
+        break;
+    }
+    std::istringstream in(bytes, std::ios::binary);
+    const std::unique_ptr<PipeYSide> side = PipeYSide::Read(in, &p.project);
+    PipeHolder whole(new PSPipe(&p.project));
+    EXPECT_EQ(worksettest::ReadBytes(bytes, *whole), c.wholeRead);
+    ASSERT_EQ(side != nullptr, c.sideRead);
+    if (!side) continue;
+    EXPECT_EQ(side->HasYPipe(), c.withY);
+    EXPECT_EQ(side->HasVariableLimits(), c.withLimits);
+    // The way back against the Y block of the pipe as it was written.
+    NCDataMatrix<float> expected = values, got = values;
+    EXPECT_EQ(pair->Back(&expected, &yTerms, true, BlockE::YBlock, nullptr, nullptr), c.withY);
+    EXPECT_EQ(side->Back(&got, &yTerms, true), c.withY);
+    if (!c.withY) continue;
+    EXPECT_EQ(got.GetNumMisVal(), expected.GetNumMisVal());
+    for (int r = 1; r <= 20; ++r) {
+      const float a = got[r][1], b = expected[r][1];
+      EXPECT_EQ(std::memcmp(&a, &b, sizeof a), 0) << r << ": " << a << " against " << b;
+    }
+    EXPECT_NE(got[2][1], values[2][1]);
+  }
+
+  // A live pipe's Y side is the pipe's own, with its use held.
+  PipeHolder live(new PSPipe(ReferencePipe(p, ref), yBlock(), &p.project, 4, 2, nullptr));
+  {
+    const PipeYSide side((live->IncrementUseCount(), live.get()));
+    EXPECT_EQ(live->GetUseCount(), 2);
+    EXPECT_TRUE(side.HasYPipe());
+    EXPECT_FALSE(side.HasVariableLimits());
+    NCDataMatrix<float> expected = values, got = values;
+    ASSERT_TRUE(live->Back(&expected, &yTerms, true, BlockE::YBlock, nullptr, nullptr));
+    ASSERT_TRUE(side.Back(&got, &yTerms, true));
+    for (int r = 1; r <= 20; ++r) EXPECT_EQ(got[r][1], expected[r][1]) << r;
+  }
+  EXPECT_EQ(live->GetUseCount(), 1);
 }
 
 TEST(PipeTest, SharingAndUseCount) {
