@@ -1,11 +1,15 @@
 #include "model/pls/NCPLSModel.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
+#include <exception>
+#include <functional>
 #include <istream>
 #include <ostream>
 #include <string>
+#include <thread>
 #include <typeinfo>
 #include <vector>
 
@@ -16,6 +20,7 @@
 #include "model/tags/ModelStreamTags.h"
 #include "numeric/containers/MissingValue.h"
 #include "numeric/containers/NCDataVectorUtilities.h"
+#include "numeric/containers/TaskTeam.h"
 #include "numeric/projection/NCPLS.h"
 #include "numeric/projection/PLSCrossValidation.h"
 #include "platform/ncutil/NCError.h"
@@ -94,6 +99,25 @@ void PLSSubtract(NCDataVector<float>& row, float t, const NCDataVector<float>& l
   if (IsNCMisVal(t)) return;
   for (int k = 1; k <= row.Size() && k <= loading.Size(); ++k)
     if (!IsNCMisVal(row[k]) && !IsNCMisVal(loading[k])) row(k, row[k] - t * loading[k]);
+}
+
+// Runs onCaller on this thread and anywhere on a helper of the thread team
+// at the same time where the team has one free, else one after the other
+// on this thread. onCaller never leaves this thread (it may talk to the
+// user, whose channel is this thread's, and use the project's streams).
+// Neither may throw.
+void PLSBesideTheCaller(const std::function<void()>& onCaller, const std::function<void()>& anywhere) {
+  const std::thread::id caller = std::this_thread::get_id();
+  std::atomic<bool> callerDone{false}, anywhereDone{false};
+  NCMultiThreading::RunTasks(2, [&](int) {
+    if (std::this_thread::get_id() == caller && !callerDone.exchange(true))
+      onCaller();
+    else if (!anywhereDone.exchange(true))
+      anywhere();
+  });
+  // A helper that took both tasks leaves this thread's part.
+  if (!callerDone.exchange(true)) onCaller();
+  if (!anywhereDone.exchange(true)) anywhere();
 }
 
 struct PLSHeldPipe {
@@ -485,36 +509,77 @@ std::vector<PredictiveModel::YResidualSquares> NCPLSModel::GetUnscaledYResidualS
   if (typeid(*this) != typeid(NCPLSModel)) return PredictiveModel::GetUnscaledYResidualSquares(first, last);
   std::vector<YResidualSquares> squares;
   if (last < first) return squares;
-  const NCDataMatrix<float> Y = PredictiveModel::GetYVariables(true, true);
-  // CalcPred's prediction of c components, in the model's units: the one of
-  // c - 1 components and component c added, the same sums in the same
-  // order; each taken back in a matrix of its cells.
+  const int count = last - first + 1;
   const int N = xScores.SizeColumns() > 0 ? xScores.SizeColumns() : SizeObservations();
   const int M = yWeights.SizeColumns() > 0 ? yWeights.SizeColumns() : PredictiveModel::SizeYTerms();
-  NCDataMatrix<float> scaled(N, M, 0.0f), predicted(N, M, 0.0f);
-  int added = 0;
   // Only the pipe's Y block takes the predictions back: a stored pipe is
   // read without its X block, which for a wide table is nearly all of it.
   const std::unique_ptr<PipeYSide> ySide = ModelPipes::GetYSide(project, modelNumber);
-  for (int c = first; c <= last; ++c) {
-    const int a = c == -1 ? components : c;
-    if (a < added) {
-      scaled = NCDataMatrix<float>(N, M, 0.0f);
-      added = 0;
+  // CalcPred's prediction of c components, in the model's units: the one of
+  // c - 1 components and component c added, the same sums in the same
+  // order; each taken back in one matrix of its cells, and its cells kept.
+  struct TakenBack {
+    int rows = 0, columns = 0;
+    std::vector<float> cells;
+  };
+  std::vector<TakenBack> taken(static_cast<std::size_t>(count));
+  int formed = 0;  // the predictions taken back before one failed
+  std::exception_ptr predictionFailed;
+  const auto predict = [&] {
+    try {
+      NCDataMatrix<float> scaled(N, M, 0.0f), predicted(N, M, 0.0f);
+      int added = 0;
+      for (; formed < count; ++formed) {
+        const int c = first + formed;
+        const int a = c == -1 ? components : c;
+        if (a < added) {
+          scaled = NCDataMatrix<float>(N, M, 0.0f);
+          added = 0;
+        }
+        while (added < a && added < xScores.SizeRows() && added < yWeights.SizeRows()) {
+          ++added;
+          scaled.AddVprimV(xScores[added], yWeights[added], 1.0f);
+        }
+        predicted.CopyContent(scaled);
+        if (!ySide || !ySide->Back(&predicted, PredictiveModel::GetYTerms(), true))
+          throw NCError(CString(LanguageString::Get(10178)));
+        TakenBack& back = taken[static_cast<std::size_t>(formed)];
+        back.rows = predicted.SizeRows();
+        back.columns = predicted.SizeColumns();
+        back.cells.resize(static_cast<std::size_t>(back.rows) * static_cast<std::size_t>(back.columns));
+        float* cell = back.cells.data();
+        for (int i = 1; i <= back.rows; ++i) {
+          const float* row = predicted[i].GetVector();
+          for (int m = 1; m <= back.columns; ++m) *cell++ = row[m];
+        }
+      }
+    } catch (...) {
+      predictionFailed = std::current_exception();
     }
-    while (added < a && added < xScores.SizeRows() && added < yWeights.SizeRows()) {
-      ++added;
-      scaled.AddVprimV(xScores[added], yWeights[added], 1.0f);
+  };
+  // The responses are read from the project on this thread meanwhile (its
+  // own messages, one thread at a time on the project's streams); the
+  // predictions touch the model and the pipe's Y block only.
+  NCDataMatrix<float> Y;
+  std::exception_ptr responsesFailed;
+  const auto respond = [&] {
+    try {
+      Y = PredictiveModel::GetYVariables(true, true);
+    } catch (...) {
+      responsesFailed = std::current_exception();
     }
-    // Its cells (and counts) into the one matrix taken back every time.
-    for (int m = 1; m <= M; ++m) {
-      const NCDataVector<float> column = scaled.GetColumn(m);
-      predicted.SetColumn(m, column.GetVector());
-    }
-    if (!ySide || !ySide->Back(&predicted, PredictiveModel::GetYTerms(), true))
-      throw NCError(CString(LanguageString::Get(10178)));
-    squares.push_back(ResidualSquaresOf(Y, predicted));
-  }
+  };
+  PLSBesideTheCaller(respond, predict);
+  if (responsesFailed) std::rethrow_exception(responsesFailed);
+  // Each prediction's squares on its own: the same bits on any thread. A
+  // prediction that failed fails the call after the squares of those before
+  // it, as one component after the other would.
+  squares.resize(static_cast<std::size_t>(formed));
+  NCMultiThreading::RunTasks(formed, [&](int k) {
+    const TakenBack& back = taken[static_cast<std::size_t>(k)];
+    squares[static_cast<std::size_t>(k)] = ResidualSquaresOf(Y, back.cells.data(), back.rows, back.columns);
+  });
+  if (predictionFailed) std::rethrow_exception(predictionFailed);
   return squares;
 }
 

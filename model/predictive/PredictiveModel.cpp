@@ -384,15 +384,16 @@ std::vector<PredictiveModel::YResidualSquares> PredictiveModel::GetUnscaledYResi
   return squares;
 }
 
-PredictiveModel::YResidualSquares PredictiveModel::ResidualSquaresOf(const NCDataMatrix<float>& y,
-                                                                     const NCDataMatrix<float>& p) {
-  // Refused as the difference refuses them.
-  if (y.SizeRows() != p.SizeRows() || y.SizeColumns() != p.SizeColumns()) (void)(y - p);
-  // The cells of y - p, and then GetSSAroundColumnMeans of them: the
-  // columns' means in row order, then the squares around them.
+namespace {
+
+// The squares around the column means of the cells of y - p, cell(i, j)
+// being p's cell, as GetSSAroundColumnMeans sums those of the difference:
+// the columns' means in row order, then the squares around them.
+template <class PredictedCell>
+PredictiveModel::YResidualSquares SquaresOfDifference(const NCDataMatrix<float>& y, const PredictedCell& predicted) {
   const int rows = y.SizeRows(), k = y.SizeColumns();
   const auto cell = [&](int i, int j) {
-    const float a = y[i].GetVector()[j], b = p[i].GetVector()[j];
+    const float a = y[i].GetVector()[j], b = predicted(i, j);
     return a == NCMisVal<float> || b == NCMisVal<float> ? NCMisVal<float>
                                                          : NCFiniteOrMisVal<float>(static_cast<double>(a) - b);
   };
@@ -420,11 +421,29 @@ PredictiveModel::YResidualSquares PredictiveModel::ResidualSquaresOf(const NCDat
       const double d = e - mean[static_cast<std::size_t>(j)];
       ss[static_cast<std::size_t>(j)] += d * d;
     }
-  YResidualSquares out;
+  PredictiveModel::YResidualSquares out;
   for (int j = 1; j <= k; ++j)
     if (missing[static_cast<std::size_t>(j)] < rows) out.ss += ss[static_cast<std::size_t>(j)];
   out.present = static_cast<long>(rows) * k - absent;
   return out;
+}
+
+}  // namespace
+
+PredictiveModel::YResidualSquares PredictiveModel::ResidualSquaresOf(const NCDataMatrix<float>& y,
+                                                                     const NCDataMatrix<float>& p) {
+  // Refused as the difference refuses them.
+  if (y.SizeRows() != p.SizeRows() || y.SizeColumns() != p.SizeColumns()) (void)(y - p);
+  return SquaresOfDifference(y, [&p](int i, int j) { return p[i].GetVector()[j]; });
+}
+
+PredictiveModel::YResidualSquares PredictiveModel::ResidualSquaresOf(const NCDataMatrix<float>& y, const float* p,
+                                                                     int rows, int columns) {
+  if (y.SizeRows() != rows || y.SizeColumns() != columns) (void)(y - NCDataMatrix<float>(rows, columns, 0.0f));
+  const std::size_t width = static_cast<std::size_t>(columns);
+  return SquaresOfDifference(y, [p, width](int i, int j) {
+    return p[static_cast<std::size_t>(i - 1) * width + static_cast<std::size_t>(j - 1)];
+  });
 }
 
 PredictiveModel::UnscaledYHold::UnscaledYHold(const PredictiveModel* model) : held(model) {
@@ -447,6 +466,10 @@ NCDataMatrix<float> PredictiveModel::GetDSVariables() const {
   NCDataMatrix<float> values;
   if (project == nullptr || !project->GetDataSetColumns(1, variables, dsObs, values))
     throw NCError(CString("Primary dataset could not be loaded."));
+  // The dataset's rows are the model's, in its order (a workset of every
+  // observation): the columns as read are the responses, cell for cell and
+  // with the same missing counts as the matrix matched row by row below.
+  if (values.SizeColumns() == M && values.SizeRows() == N && dsObs.Size() == N && dsObs == *obs) return values;
   NCDataMatrix<float> result(N, M, NCMisVal<float>);
   for (int m = 1; m <= M && m <= values.SizeColumns(); ++m) {
     int row = 1;

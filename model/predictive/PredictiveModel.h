@@ -89,6 +89,9 @@ public:
   // What GetUnscaledYResidualSquares gives for the residuals y - p, formed
   // as y - p forms them, without a matrix of them.
   static YResidualSquares ResidualSquaresOf(const NCDataMatrix<float>& y, const NCDataMatrix<float>& p);
+  // The same for predictions held as their rows' cells one row after the
+  // other (row i's cells from p[(i - 1) * columns]).
+  static YResidualSquares ResidualSquaresOf(const NCDataMatrix<float>& y, const float* p, int rows, int columns);
   // a = -1: the components in use.
   virtual NCDataMatrix<float> GetYPred(int a, TriState::State unscaled, TriState::State untransformed) const = 0;
   virtual NCDataMatrix<float> GetRawYResiduals(int a) const = 0;

@@ -17,6 +17,7 @@
 #include "model/tests/PLSModelTestSupport.h"
 #include "numeric/tests/ProjectionTestSupport.h"
 #include "model/tests/RecordTestSupport.h"
+#include "numeric/containers/ThreadingControl.h"
 #include "numeric/projection/NCPLS.h"
 #include "numeric/tests/ReferenceTableSupport.h"
 #include "platform/ncutil/NCError.h"
@@ -475,15 +476,64 @@ TEST_F(PLSModelTest, ResidualSquaresOfEveryComponentHaveTheBitsOfTheResiduals) {
     const std::vector<PredictiveModel::YResidualSquares> fast = model->GetUnscaledYResidualSquares(c.first, 3);
     const std::vector<PredictiveModel::YResidualSquares> direct =
         model->PredictiveModel::GetUnscaledYResidualSquares(c.first, 3);
+    // The predictions formed beside the responses' read, or after it on
+    // this thread alone.
+    std::vector<PredictiveModel::YResidualSquares> serial;
+    {
+      const NCMultiThreading::ThreadingControl::SerialScope alone;
+      serial = model->GetUnscaledYResidualSquares(c.first, 3);
+    }
     ASSERT_EQ(fast.size(), static_cast<std::size_t>(4 - c.first));
     ASSERT_EQ(direct.size(), fast.size());
+    ASSERT_EQ(serial.size(), fast.size());
     for (std::size_t k = 0; k < fast.size(); ++k) {
       EXPECT_EQ(std::memcmp(&fast[k].ss, &direct[k].ss, sizeof(double)), 0)
           << k << ": " << fast[k].ss << " against " << direct[k].ss;
+      EXPECT_EQ(std::memcmp(&serial[k].ss, &direct[k].ss, sizeof(double)), 0) << k;
       EXPECT_EQ(fast[k].present, direct[k].present) << k;
       EXPECT_EQ(fast[k].present, 30L * c.responses - static_cast<long>(c.missing.size())) << k;
       EXPECT_GT(fast[k].ss, 0.0) << k;
     }
+  }
+}
+
+// The squares of y - p with p's cells given row after row are those of
+// the matrix p, to the bit, missing cells on either side and a column
+// without a present cell included; a p of another shape is refused the
+// same way.
+TEST(PredictiveResidualSquaresTest, CellsInRowsGiveTheBitsOfTheMatrix) {
+  struct Case {
+    const char* name;
+    int rows, columns;
+    std::vector<std::pair<int, int>> missingY, missingP;  // (row, column)
+  };
+  const float kMissing = NCMisVal<float>;
+  const Case cases[] = {
+      {"one column", 9, 1, {}, {}},
+      {"missing cells on both sides", 7, 3, {{2, 1}, {5, 3}}, {{2, 2}, {6, 1}}},
+      {"a column without a present cell", 4, 2, {{1, 2}, {2, 2}}, {{3, 2}, {4, 2}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    NCDataMatrix<float> y(c.rows, c.columns, 0.0f), p(c.rows, c.columns, 0.0f);
+    for (int i = 1; i <= c.rows; ++i)
+      for (int j = 1; j <= c.columns; ++j) {
+        y(i, j, 10.0f + 0.37f * static_cast<float>(i * j) + 0.01f * static_cast<float>(i * i));
+        p(i, j, 10.1f + 0.35f * static_cast<float>(i * j));
+      }
+    for (const auto& [i, j] : c.missingY) y(i, j, kMissing);
+    for (const auto& [i, j] : c.missingP) p(i, j, kMissing);
+    std::vector<float> cells;
+    for (int i = 1; i <= c.rows; ++i)
+      for (int j = 1; j <= c.columns; ++j) cells.push_back(p[i][j]);
+    const PredictiveModel::YResidualSquares matrix = PredictiveModel::ResidualSquaresOf(y, p);
+    const PredictiveModel::YResidualSquares rows =
+        PredictiveModel::ResidualSquaresOf(y, cells.data(), c.rows, c.columns);
+    EXPECT_EQ(std::memcmp(&rows.ss, &matrix.ss, sizeof(double)), 0) << rows.ss << " against " << matrix.ss;
+    EXPECT_EQ(rows.present, matrix.present);
+    EXPECT_GT(matrix.ss, 0.0);
+    EXPECT_THROW(PredictiveModel::ResidualSquaresOf(y, cells.data(), c.rows - 1, c.columns), NCError);
+    EXPECT_THROW(PredictiveModel::ResidualSquaresOf(y, NCDataMatrix<float>(c.rows - 1, c.columns, 0.0f)), NCError);
   }
 }
 
@@ -516,6 +566,19 @@ TEST_F(PLSModelTest, TheRecordOfAFitIsTheSameFromTheStoredPipesYSideAsFromTheWho
     EXPECT_EQ(std::memcmp(&a, &b, sizeof a), 0) << k << ": " << a << " against " << b;
   }
   EXPECT_TRUE(withWholePipe == *stored);
+
+  // The responses the record's residuals start from: the dataset's own
+  // columns, every observation in the dataset's order.
+  const NCDataMatrix<float> y = model->GetYVariables(true, true);
+  ASSERT_EQ(y.SizeRows(), 30);
+  ASSERT_EQ(y.SizeColumns(), 2);
+  EXPECT_EQ(y.GetNumMisVal(), 1);
+  EXPECT_EQ(y.GetColumnMisVal(2), 1);
+  for (int i = 1; i <= 30; ++i)
+    for (int m = 1; m <= 2; ++m) {
+      const float got = y[i][m], raw = table[i][m];
+      EXPECT_EQ(std::memcmp(&got, &raw, sizeof got), 0) << i << "," << m;
+    }
 }
 
 // Before the first component the prediction of each Y is its mean: a
