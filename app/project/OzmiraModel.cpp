@@ -486,12 +486,17 @@ std::vector<int> OzmiraModel::GetClassIndexes(const std::vector<CString>& names)
 
 CString OzmiraModel::GetDAVariableName() {
   GetClasses(false);
-  if (daVariableName.IsEmpty() && (GetModelType(false) & 0xF) == 8)
+  const int type = GetModelType(false);
+  if (daVariableName.IsEmpty() && (type & 0xF) == 8)
     for (int c : observationClasses) {
       if (c == 0) continue;
       if (c >= 1 && c <= static_cast<int>(classNames.size())) daVariableName = classNames[c - 1];
       break;
     }
+  // The discriminant models the program makes keep their class variable as
+  // the grouping column of their settings, which follows the model bound
+  // rather than the cache kept across bindings.
+  if (daVariableName.IsEmpty() && (type & 0xF) != 8 && type >= 80 && type <= 95) return groupBy.column;
   return daVariableName;
 }
 

@@ -14,7 +14,10 @@
 #include "app/lists/OzmiraListView.h"
 #include "app/lists/PredictionsetListInterface.h"
 #include "app/core/CurrentObjects.h"
+#include "app/project/ModelChange.h"
+#include "app/project/OzmiraModel.h"
 #include "app/project/OzmiraProject.h"
+#include "app/templates/ModelSettings.h"
 #include "app/core/CurrentDocument.h"
 #include "app/shell/PlainMainFrame.h"
 #include "app/shell/mainframe/commands/ModelCommands.h"
@@ -290,6 +293,10 @@ protected:
     EXPECT_TRUE(frame->OnCmdMsg(id, CN_UPDATE_COMMAND_UI, &ui, nullptr)) << id;
     return ui;
   }
+  static std::string LastMessageText() {
+    const auto& texts = projectobjecttest::MessageBoxTexts();
+    return texts.empty() ? std::string() : std::string(texts.back());
+  }
 
   ScopedShellFolders folders;
   ui::test::Driver driver;
@@ -318,6 +325,41 @@ TEST_F(ClassificationCommandsTest, AModelWithoutItsClassVariableIsToldToBeRecrea
   frame->SendMessage(WM_COMMAND, PredictionSetCommands::kClassificationFirst, 0);
   EXPECT_TRUE(projectobjecttest::MessageBoxTexts().empty());
   EXPECT_TRUE(frame->GetMDIChildren().empty());
+}
+
+// A PLS-DA model that the program makes from a grouping column (the
+// "Group Differences" objective, a discriminant template, Change Model)
+// names that column as its class variable, so its classification list opens.
+TEST_F(ClassificationCommandsTest, AProgramMadeModelOfAGroupingColumnOpensItsClassificationList) {
+  std::vector<CString> teams;
+  for (int i = 1; i <= 20; ++i) teams.emplace_back(i <= 8 ? "North" : "South");
+  ASSERT_GT(project.SetObservationIDColumn(1, "Team", teams), 0);
+  ASSERT_TRUE(project.SetActiveModel(3));
+  {
+    std::shared_ptr<OzmiraModel> pca = project.GetActiveModel();
+    ModelChange change(*pca);
+    ASSERT_TRUE(change.PrepareWorkset(true, false));
+    GroupBySettings groupBy;
+    groupBy.column = "Team";
+    change.ApplyGroupBy(groupBy);
+    change.modelType = 82;
+    ASSERT_TRUE(change.Apply(false, 0, true, false, nullptr, false)) << LastMessageText();
+  }
+  std::shared_ptr<OzmiraModel> model = project.GetActiveModel();
+  ASSERT_TRUE(model);
+  ASSERT_EQ(model->GetModelType(true), 82);
+  EXPECT_EQ(std::string(model->GetDAVariableName()), "Team");
+  EXPECT_EQ(model->GetClasses(false), (std::vector<CString>{"North", "South"}));
+
+  projectobjecttest::MessageBoxTexts().clear();
+  frame->SendMessage(WM_COMMAND, PredictionSetCommands::kClassificationFirst, 0);
+  EXPECT_TRUE(projectobjecttest::MessageBoxTexts().empty()) << LastMessageText();
+  ASSERT_EQ(frame->GetMDIChildren().size(), 1u);
+
+  // Binding the object to a model of the workset's own classes again
+  // leaves the grouping column behind.
+  ASSERT_TRUE(project.SetActiveModel(1));
+  EXPECT_TRUE(project.GetActiveModel()->GetDAVariableName().IsEmpty());
 }
 
 }  // namespace
