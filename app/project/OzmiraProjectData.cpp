@@ -9,8 +9,10 @@
 #include "app/project/ObservationGroups.h"
 #include "app/project/OzmiraModel.h"
 #include "app/project/OzmiraProject.h"
+#include "app/project/ProjectConfiguration.h"
 #include "app/project/ProjectUtilities.h"
 #include "app/project/SpreadsheetLayout.h"
+#include "app/templates/TemplateConfiguration.h"
 #include "dataset/batch/BatchInfoVector.h"
 #include "dataset/batch/BatchUtilities.h"
 #include "dataset/dataset/NCDataSet.h"
@@ -283,14 +285,18 @@ void OzmiraProject::ResetIDLabelCaches() {
   if (activeModel) activeModel->ClearTermCaches();
 }
 
+// The grouping columns are made of the observation IDs and the qualitative
+// values, so they go with either.
 void OzmiraProject::ResetObservationCaches() {
   observationNames.clear();
   observationIDLabels.clear();
+  groupingColumns.clear();
 }
 
 void OzmiraProject::ResetQualitativeCache() {
   qualitativeNames.clear();
   qualitativeNumbers.clear();
+  groupingColumns.clear();
 }
 
 const std::map<CString, GroupingColumn>& OzmiraProject::GetGroupingColumns() {
@@ -425,12 +431,14 @@ std::vector<int> OzmiraProject::GetModelsUsingColumn(const char* name) {
           break;
         }
     } else {
-      std::unique_ptr<ConfigurationSection> section(GetModelDataSection(project.Get(), number));
-      if (!section) continue;
-      CString plsda, oplsda;
-      section->ReadKey("PLSDAVariable", plsda);
-      section->ReadKey("OPLSDAVariable", oplsda);
-      if ((!plsda.IsEmpty() && plsda.CompareNoCase(name) == 0) || (!oplsda.IsEmpty() && oplsda.CompareNoCase(name) == 0))
+      // The class columns stored beside the model, and the grouping column
+      // of the template it was made with: the program's own discriminant
+      // models keep their groups only there.
+      StoredModelSettings stored;
+      TemplateConfiguration configuration;
+      if (!LoadProjectConfiguration(project.Get(), number, stored, configuration)) continue;
+      const auto names = [name](const CString& column) { return !column.IsEmpty() && column.CompareNoCase(name) == 0; };
+      if (names(stored.plsdaVariable) || names(stored.oplsdaVariable) || names(configuration.groupBy.column))
         models.push_back(number);
     }
   }
@@ -451,10 +459,8 @@ int OzmiraProject::SetObservationIDColumn(int set, const char* label, const std:
   const int count = ids ? std::min<int>(ids->Size(), static_cast<int>(texts.size())) : 0;
   for (int k = 1; k <= count; ++k)
     if (VarObsInfo* info = (*observations)[(*ids)[k]]) info->SetUserID(texts[k - 1], index, observations);
-  if (!groupingColumns.empty()) {
-    std::vector<std::pair<CString, int>> values = CountValues(texts);
-    if (values.size() >= 2) groupingColumns[label] = GroupingColumn{GroupingColumn::ObservationID, values};
-  }
+  // The grouping columns went with the observation caches above and are
+  // counted again, this column with them, when next asked for.
   observations->SetIsDirty(true);
   project->SetIsDirty(true);
   return index;

@@ -11,7 +11,12 @@
 #include "app/project/OzmiraModel.h"
 #include "app/project/OzmiraPredictions.h"
 #include "app/project/OzmiraProject.h"
+#include "app/project/ProjectConfiguration.h"
 #include "app/project/ProjectUtilities.h"
+#include "app/templates/TemplateConfiguration.h"
+#include "dataset/dataset/NCDataSet.h"
+#include "dataset/lists/NCObservations.h"
+#include "project/core/NCProject.h"
 #include "app/tests/project/ProjectObjectSupport.h"
 #include "dataset/descriptors/ObservationInfo.h"
 #include "dataset/descriptors/QualitativeVariableInfo.h"
@@ -442,6 +447,51 @@ TEST_F(OzmiraProjectAccessorsTest, GroupingColumnNamesAreTheCountedColumns) {
     EXPECT_EQ(names, counted);
     EXPECT_EQ(names.count("Group"), c.grouping ? 1u : 0u);
     EXPECT_EQ(project.GetGroupingColumnNames(), counted) << "from the counted list once it is made";
+    project.Close();
+  }
+}
+
+// An identifier column added after the grouping columns were counted is
+// offered as one at once, whichever road added it; a model that takes its
+// groups from it through its template uses it.
+TEST_F(OzmiraProjectAccessorsTest, ANewIdentifierColumnGroupsAndTheModelGroupedByItUsesIt) {
+  const std::vector<CString> sites = {"north", "south", "north", "south", "north", "south"};
+  const struct {
+    const char* road;
+    bool throughProject;
+  } roads[] = {{"SetObservationIDColumn", true}, {"the observations, then the cache reset", false}};
+  for (const auto& road : roads) {
+    SCOPED_TRACE(road.road);
+    const std::string path = PathOf(road.throughProject ? "newcolumn1.otp" : "newcolumn2.otp");
+    ASSERT_NO_FATAL_FAILURE(
+        MakeProjectFile(path, nullptr, true, LabelledParts({"400", "402", "404"}, {"B", "A", "B", "", "10", "2"})));
+    OzmiraProject project(false);
+    ASSERT_TRUE(project.Open(path.c_str()));
+    ASSERT_EQ(project.GetGroupingColumns().count("Site"), 0u);
+    if (road.throughProject) {
+      ASSERT_GT(project.SetObservationIDColumn(1, "Site", sites), 0);
+    } else {
+      // As a list that edits the observations itself stores the column.
+      NCProject* nc = project.GetProject();
+      nc->AddSecondaryObservationID("Site");
+      NCObservations* observations = nc->GetObservations();
+      const int index = observations->GetNumVarObsIDs();
+      const NCIntegralVector<unsigned long, 0>* ids = project.GetPrimaryDataSet()->GetObsIDs();
+      ASSERT_EQ(ids->Size(), static_cast<int>(sites.size()));
+      for (int k = 1; k <= ids->Size(); ++k) (*observations)[(*ids)[k]]->SetUserID(sites[k - 1], index, observations);
+      project.ResetObservationCaches();
+    }
+    const auto& columns = project.GetGroupingColumns();
+    ASSERT_EQ(columns.count("Site"), 1u);
+    EXPECT_EQ(columns.at("Site").values, (std::vector<std::pair<CString, int>>{{"north", 3}, {"south", 3}}));
+    EXPECT_EQ(columns.count("Group"), 1u) << "the other columns are counted again with it";
+
+    EXPECT_TRUE(project.GetModelsUsingColumn("Site").empty());
+    TemplateConfiguration configuration;
+    configuration.groupBy.column = "site";
+    ASSERT_TRUE(StoreNewModelConfiguration(project.GetProject()->GetDataSource(), 1, {0}, -1, configuration));
+    EXPECT_EQ(project.GetModelsUsingColumn("Site"), (std::vector<int>{1})) << "names compare without case";
+    EXPECT_TRUE(project.GetModelsUsingColumn("Group").empty());
     project.Close();
   }
 }
