@@ -183,18 +183,34 @@ bool ApplyTemplateModelSettings(OzmiraModel& model, const TemplateConfiguration&
     }
     return false;
   }
+  // The class column an OPLS-DA model was made with belongs to its grouping:
+  // grouped anew, the model leaves it out and the project lets it go.
+  const CString oldGroupColumn = model.groupBy.column;
+  const CString classColumn = model.oplsdaVariable;
+  const bool classGenerated = model.oplsdaGenerated;
+  bool removeClassColumn = !classColumn.IsEmpty();
+  const OzmiraProject::NameRows& rows = project->GetVariableNames();
+  // The variables the project had before the template's own are generated
+  // are the X candidates.
+  const int count = rows.empty() ? 0 : static_cast<int>(rows[0].size());
+  const CString& groupColumn = configuration.groupBy.column;
+  if (!groupColumn.IsEmpty()) {
+    if (groupColumn.CompareNoCase(oldGroupColumn) != 0) project->GenerateTemplateVariables(&configuration);
+    else removeClassColumn = false;
+  }
   ModelChange change(model, &configuration);
   if (!change.PrepareWorkset(true, true)) return false;
-  const OzmiraProject::NameRows& rows = project->GetVariableNames();
-  const int count = rows.empty() ? 0 : static_cast<int>(rows[0].size());
   std::vector<int> y, excluded;
   for (const CString& name : configuration.GetYVariables())
     if (int n = project->FindVariable(name); n > 0) y.push_back(n);
-  if (!configuration.groupBy.column.IsEmpty())
-    if (int n = project->FindVariable(configuration.groupBy.column); n > 0 && !configuration.useOPLS)
+  if (!groupColumn.IsEmpty())
+    if (int n = project->FindVariable(groupColumn); n > 0)
       if (std::find(y.begin(), y.end(), n) == y.end()) y.push_back(n);
   for (const CString& name : configuration.GetExcludedVariables())
     if (int n = project->FindVariable(name); n > 0) excluded.push_back(n);
+  if (removeClassColumn)
+    if (int n = project->FindVariable(classColumn); n > 0 && std::find(excluded.begin(), excluded.end(), n) == excluded.end())
+      excluded.push_back(n);
   std::vector<int> x;
   for (int n = 1; n <= count; ++n)
     if (std::find(y.begin(), y.end(), n) == y.end() && std::find(excluded.begin(), excluded.end(), n) == excluded.end())
@@ -208,6 +224,7 @@ bool ApplyTemplateModelSettings(OzmiraModel& model, const TemplateConfiguration&
   const bool opls = configuration.useOPLS && (configuration.IsOPLS() || configuration.IsOPLSDA());
   if (configuration.IsOPLSDA() || configuration.IsPLSDA()) change.modelType = opls ? 88 : 82;
   if (!change.Apply(opls, 0, true, false, nullptr, false)) return false;
+  if (removeClassColumn) project->RemoveColumn(classColumn, oldGroupColumn, classGenerated);
   // Only now, with the new model in place, the document takes the template.
   if (document) SetDocumentTemplateConfiguration(configuration, document);
   std::shared_ptr<OzmiraModel> active = project->GetActiveModel();

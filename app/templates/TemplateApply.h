@@ -16,8 +16,11 @@ class TemplateConfiguration;
 
 // Rebuilds the active model from configuration. The document takes the
 // configuration only when the rebuild succeeded, so a failed rebuild leaves
-// configuration and model in step. changed tells whether the model's type
-// changed. False when the model was not rebuilt.
+// configuration and model in step. Grouped by another column than the
+// model's, the template's generated variables are made first, and the class
+// column of an OPLS-DA model is left out and, once rebuilt, removed from
+// the project. changed tells whether the model's type changed. False when
+// the model was not rebuilt.
 bool ApplyTemplateModelSettings(OzmiraModel& model, const TemplateConfiguration& configuration, bool& changed);
 
 // Asks for what the objective needs (the Y variables of a regression, the

@@ -2,7 +2,8 @@
 // dialog: report only keeps the model, the model part of the built-in PCA
 // template rebuilds the model as PCA and the document takes the template
 // only then, a file without an objective marker rebuilds nothing, the
-// dataset's values through such a rebuild, and the adoption of column roles
+// dataset's values through such a rebuild, a discriminant rebuild by the
+// model's own or another grouping column, and the adoption of column roles
 // from imported data.
 #include <gtest/gtest.h>
 
@@ -221,6 +222,76 @@ TEST_F(ApplyTemplateTest, AnUpdateLetsTheStoredValuesGoAndKeepsEditedOnes) {
     ASSERT_EQ(scores.SizeColumns(), firstScores.SizeColumns());
     for (int r = 1; r <= scores.SizeRows(); ++r)
       for (int a = 1; a <= scores.SizeColumns(); ++a) EXPECT_EQ(scores[r][a], firstScores[r][a]) << r << "," << a;
+  }
+}
+
+// A discriminant template rebuilds the model of its grouping column: grouped
+// by a column other than the model's, the template's generated variables
+// are made first and the class column of an OPLS-DA model is left out and
+// removed from the project with the grouping column it was made from;
+// grouped by the model's own column, nothing is generated and the class
+// column stays.
+TEST_F(ApplyTemplateTest, ADiscriminantRebuildFollowsWhetherTheGroupingColumnChanged) {
+  struct Case {
+    const char* name;
+    const char* templateGroups;  // the template's grouping column
+    bool oplsda;                 // the model carries a generated class column
+    bool useOpls;                // the template's model is OPLS-DA
+    bool generates;
+    bool classColumnGoes;
+  };
+  const Case cases[] = {
+      {"new grouping column", "Site", false, false, true, false},
+      {"the model's own column, other case", "team", false, true, false, false},
+      {"OPLS-DA model grouped by its own column", "Team", true, false, false, false},
+      // Last: its class column leaves the project.
+      {"OPLS-DA model grouped anew", "Site", true, true, true, true},
+  };
+  int round = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    OzmiraProject* project = document->GetProject();
+    ASSERT_NE(project, nullptr);
+    const int observations = project->GetNumObservations();
+    std::vector<CString> teams, sites;
+    for (int i = 0; i < observations; ++i) {
+      teams.emplace_back(i % 2 ? "Red" : "Blue");
+      sites.emplace_back(i < observations / 2 ? "Uphill" : "Downhill");
+    }
+    ASSERT_GT(project->SetObservationIDColumn(1, "Team", teams), 0);
+    ASSERT_GT(project->SetObservationIDColumn(1, "Site", sites), 0);
+    std::shared_ptr<OzmiraModel> model = project->GetActiveModel();
+    ASSERT_TRUE(model);
+    model->groupBy.column = "Team";
+    if (c.oplsda) {
+      // As the group-differences command leaves a two-class OPLS-DA model.
+      model->oplsdaVariable = "Pulse";
+      model->plsdaVariable = "Team";
+      model->oplsdaVariableRead = true;
+      model->oplsdaGenerated = true;
+    }
+    const CString generatedName = CString("Sum") + CString(std::to_string(++round).c_str());
+    TemplateConfiguration configuration;
+    configuration.groupBy.column = c.templateGroups;
+    configuration.useOPLS = c.useOpls;
+    configuration.generatedVariables.names = {generatedName};
+    configuration.generatedVariables.recipe = {"v1+v2"};
+    configuration.generatedVariables.variableMap = {{"v1", "Chins"}, {"v2", "Situps"}};
+    bool changed = false;
+    ASSERT_TRUE(ApplyTemplateModelSettings(*model, configuration, changed)) << Written();
+    std::shared_ptr<OzmiraModel> active = project->GetActiveModel();
+    ASSERT_TRUE(active && active->GetModel());
+    EXPECT_EQ(active->GetModelType(true), c.useOpls ? 88 : 82);
+    EXPECT_EQ(project->FindVariable(generatedName) > 0, c.generates);
+    EXPECT_EQ(project->FindVariable("Pulse") < 1, c.classColumnGoes);
+    EXPECT_EQ(project->FindObservationIDLabel("Team") < 1, c.classColumnGoes)
+        << "a generated class column takes its grouping column with it";
+    EXPECT_GT(project->FindObservationIDLabel("Site"), 0);
+    if (!c.classColumnGoes && c.oplsda) {
+      // The class column stays a column of the model it was made for.
+      const std::vector<int> users = project->GetModelsUsingColumn("Pulse");
+      EXPECT_NE(std::find(users.begin(), users.end(), active->GetModelNumber()), users.end());
+    }
   }
 }
 
