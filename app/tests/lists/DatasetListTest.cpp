@@ -18,10 +18,9 @@
 #include "app/lists/ListCellFormats.h"
 #include "app/lists/ListFactory.h"
 #include "app/lists/OzmiraListView.h"
-#include "app/project/ModelChange.h"
+#include "app/tests/project/ModelTestSupport.h"
 #include "app/project/OzmiraModel.h"
 #include "app/project/ProjectUtilities.h"
-#include "app/templates/ModelSettings.h"
 #include "app/sheet/OzmiraSpreadSheet.h"
 #include "app/tests/projectdata/LinnerudProject.h"
 #include "platform/classlib/CCmdUI.h"
@@ -513,13 +512,7 @@ TEST_F(DatasetProjectEditTest, EditingTheObjectivesIdentifierColumnRebuildsTheMo
   {
     std::shared_ptr<OzmiraModel> model = project.GetActiveModel();
     ASSERT_TRUE(model);
-    ModelChange change(*model);
-    ASSERT_TRUE(change.PrepareWorkset(true, false));
-    GroupBySettings groupBy;
-    groupBy.column = "Team";
-    change.ApplyGroupBy(groupBy);
-    change.modelType = 82;
-    ASSERT_TRUE(change.Apply(false, 0, true, false, nullptr, false));
+    ASSERT_TRUE(modeltest::RebuildGroupedBy(*model, "Team", 82));
   }
   const auto countOfClass = [this](const char* name) {
     std::shared_ptr<OzmiraModel> model = project.GetActiveModel();

@@ -13,9 +13,11 @@
 #include <vector>
 
 #include "app/core/CurrentObjects.h"
+#include "app/project/ModelChange.h"
 #include "app/project/OzmiraModel.h"
 #include "app/project/OzmiraModelUtilities.h"
 #include "app/project/OzmiraProject.h"
+#include "app/templates/ModelSettings.h"
 #include "dataset/dataset/NCDataSet.h"
 #include "dataset/testing/ProjectFileOnDisk.h"
 #include "model/projection/ProjectionModel.h"
@@ -24,6 +26,18 @@
 namespace modeltest {
 
 using ModelPtr = OvPointer<ProjectionModel, MemberFuncDeleter<ProjectionModel>>;
+
+// Rebuilds model as the discriminant model of type with the classes of the
+// grouping column, as Change Model and the group objectives make one.
+inline bool RebuildGroupedBy(OzmiraModel& model, const char* column, int type) {
+  ModelChange change(model);
+  if (!change.PrepareWorkset(true, false)) return false;
+  GroupBySettings groupBy;
+  groupBy.column = column;
+  change.ApplyGroupBy(groupBy);
+  change.modelType = type;
+  return change.Apply(false, 0, true, false, nullptr, false);
+}
 
 // Observations o1..o16 over A..E: values with enough structure for a few
 // components; E serves as Y.

@@ -14,15 +14,14 @@
 #include "app/lists/OzmiraListView.h"
 #include "app/lists/PredictionsetListInterface.h"
 #include "app/core/CurrentObjects.h"
-#include "app/project/ModelChange.h"
 #include "app/project/OzmiraModel.h"
 #include "app/project/OzmiraProject.h"
-#include "app/templates/ModelSettings.h"
 #include "app/core/CurrentDocument.h"
 #include "app/shell/PlainMainFrame.h"
 #include "app/shell/mainframe/commands/ModelCommands.h"
 #include "app/shell/mainframe/commands/PredictionSetCommands.h"
 #include "app/shell/mainframe/commands/ViewCommands.h"
+#include "app/tests/project/ModelTestSupport.h"
 #include "app/tests/project/ProjectObjectSupport.h"
 #include "app/tests/projectdata/LinnerudProject.h"
 #include "app/tests/shell/MainFrameProjectFixture.h"
@@ -337,13 +336,7 @@ TEST_F(ClassificationCommandsTest, AProgramMadeModelOfAGroupingColumnOpensItsCla
   ASSERT_TRUE(project.SetActiveModel(3));
   {
     std::shared_ptr<OzmiraModel> pca = project.GetActiveModel();
-    ModelChange change(*pca);
-    ASSERT_TRUE(change.PrepareWorkset(true, false));
-    GroupBySettings groupBy;
-    groupBy.column = "Team";
-    change.ApplyGroupBy(groupBy);
-    change.modelType = 82;
-    ASSERT_TRUE(change.Apply(false, 0, true, false, nullptr, false)) << LastMessageText();
+    ASSERT_TRUE(modeltest::RebuildGroupedBy(*pca, "Team", 82)) << LastMessageText();
   }
   std::shared_ptr<OzmiraModel> model = project.GetActiveModel();
   ASSERT_TRUE(model);
