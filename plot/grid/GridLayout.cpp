@@ -240,6 +240,9 @@ PlotInfo* GridLayout::GetPlotFromPixel(const CPoint& point) {
   return nullptr;
 }
 
+void GridLayout::SetBorders() { ForEach(ShowBorderPlotManip(true)); }
+void GridLayout::ClearBorders() { ForEach(ShowBorderPlotManip(false)); }
+
 void GridLayout::ForEach(const PlotInfoManip& manip) {
   manip(this);
   for (unsigned r = 1; r <= m_rows; ++r)

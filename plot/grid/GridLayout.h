@@ -167,6 +167,9 @@ public:
   // grid's header (13) or footer (14) band without a plot.
   void ShowSettings(PlotInfo* plot, const CPoint& p);
   void OnPrint(CDC& dc, const CRect& r) { Print(dc, r, 2); }
+  // Every plot of the grid tree shows (SetBorders) or hides its chart border.
+  void SetBorders();
+  void ClearBorders();
   // A picture of the parent window's client size by the extension (case
   // ignored): ".bmp", ".jpg", ".png"; false for any other name and when
   // the file cannot be written.

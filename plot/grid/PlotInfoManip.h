@@ -4,6 +4,7 @@
 // sub-grids. The same object applies to one plot when called directly.
 #include <memory>
 #include <string>
+#include <vector>
 
 class GridLayout;
 class PlotInfo;
@@ -85,6 +86,121 @@ public:
 
 private:
   bool m_maximize;
+};
+
+// Every plot shows or hides its chart border (GridLayout::SetBorders and
+// ClearBorders).
+class ShowBorderPlotManip : public PlotInfoManip {
+public:
+  explicit ShowBorderPlotManip(bool show) : m_show(show) {}
+  void operator()(PlotInfo* info) const override;
+
+private:
+  bool m_show;
+};
+
+// Every plot shown or hidden, none excepted.
+class ShowSubPlotsManip : public PlotInfoManip {
+public:
+  explicit ShowSubPlotsManip(bool show) : m_show(show) {}
+  void operator()(PlotInfo* info) const override;
+
+private:
+  bool m_show;
+};
+
+// Details a grid of small plots can do without. Each hides its own choice
+// of footer, header and legend; the legend only on the kind of plot named
+// (2D or 3D), the titles on every plot.
+class HideLegendManip : public PlotInfoManip {
+public:
+  void operator()(PlotInfo* info) const override;
+};
+
+class HideFooterLegendManip : public PlotInfoManip {
+public:
+  void operator()(PlotInfo* info) const override;
+};
+
+class Hide2DDetailsManip : public PlotInfoManip {
+public:
+  void operator()(PlotInfo* info) const override;
+};
+
+// Footer and header only, the legends left as they are.
+class Hide2DDetailsManip1 : public PlotInfoManip {
+public:
+  void operator()(PlotInfo* info) const override;
+};
+
+class HideDetails3DManip1 : public PlotInfoManip {
+public:
+  void operator()(PlotInfo* info) const override;
+};
+
+class HideDetails3DManip : public HideDetails3DManip1 {
+public:
+  void operator()(PlotInfo* info) const override;
+};
+
+// The title of the x axis (xAxis) or of the y axis of every 2D plot.
+class ShowAxisManip : public PlotInfoManip {
+public:
+  ShowAxisManip(bool xAxis, bool show) : m_xAxis(xAxis), m_show(show) {}
+  void operator()(PlotInfo* info) const override;
+
+private:
+  bool m_xAxis, m_show;
+};
+
+// Collects the smallest z minimum and the largest z maximum of the grid's
+// surface plots; -99 while none had a value.
+class CalcZMinMaxManip : public PlotInfoManip {
+public:
+  void operator()(PlotInfo* info) const override;
+  double GetZMin() const { return m_zmin; }
+  double GetZMax() const { return m_zmax; }
+
+private:
+  mutable double m_zmin = -99, m_zmax = -99;
+};
+
+// Every surface plot's levels over min .. max, as many as it has.
+class SetZLevelsManip : public PlotInfoManip {
+public:
+  SetZLevelsManip(double min, double max) : m_min(min), m_max(max) {}
+  void operator()(PlotInfo* info) const override;
+
+private:
+  double m_min, m_max;
+};
+
+// Every surface plot gets exactly these levels. The vector is the caller's
+// and must outlive the command.
+class SetExactZLevelsManip : public PlotInfoManip {
+public:
+  explicit SetExactZLevelsManip(const std::vector<double>& levels) : m_levels(levels) {}
+  void operator()(PlotInfo* info) const override;
+
+private:
+  const std::vector<double>& m_levels;
+};
+
+// Every surface plot gets levels count levels over min .. max and the colour
+// range first .. last; with colours (levels + 1 of them, the caller's) the
+// bands take those, else the range is spread over them.
+class SetContourLevelsManip : public PlotInfoManip {
+public:
+  SetContourLevelsManip(unsigned long first, unsigned long last, double min, double max, int levels,
+                        const unsigned long* colours)
+      : m_first(first), m_last(last), m_min(min), m_max(max), m_levels(levels), m_colours(colours) {}
+  void operator()(PlotInfo* info) const override;
+
+private:
+  unsigned long m_first, m_last;
+  double m_min, m_max;
+  int m_levels;
+  const unsigned long* m_colours;
 };
 
 // The regression-line command over a grid: shown on every plot when fewer

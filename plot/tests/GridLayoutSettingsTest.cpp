@@ -212,3 +212,30 @@ TEST_F(GridSettingsTest, EveryPlotOfTheGridTreeSharesTheGridsHandler) {
   EXPECT_EQ(sub->GetPlotSettingsHandler(), replaced);
   for (const Case& c : cases) EXPECT_EQ(c.plot->GetPlotSettingsHandler(nullptr), replaced) << c.where;
 }
+
+TEST_F(GridSettingsTest, LoadingAConfigurationLeavesThePlotsTitlesAndLegendsAsTheGridHadThem) {
+  // Saved with header and legend shown and the footer hidden; the grid then
+  // turns all three round, and a load must keep the grid's choice.
+  Plot* saved = grid->GetPlot(1, 1)->GetPlot();
+  saved->ShowHeader(true);
+  saved->ShowFooter(false);
+  saved->SetLegend(LegendShown);
+  grid->SetActivePlot(grid->GetPlot(1, 1));
+  grid->SavePlotSettings("Looks", true);
+  for (unsigned c = 1; c <= 2; ++c) {
+    Plot* plot = grid->GetPlot(c, 1)->GetPlot();
+    plot->ShowHeader(false);
+    plot->ShowFooter(true);
+    plot->SetLegend(LegendHidden);
+  }
+  EXPECT_TRUE(grid->LoadPlotSettings("Looks"));
+  for (unsigned c = 1; c <= 2; ++c) {
+    SCOPED_TRACE(c);
+    Plot* plot = grid->GetPlot(c, 1)->GetPlot();
+    EXPECT_FALSE(plot->IsHeaderVisible());
+    EXPECT_TRUE(plot->IsFooterVisible());
+    EXPECT_EQ(plot->GetLegendVisibility(), LegendHidden);
+    EXPECT_FALSE(plot->IsLegendVisible());
+    EXPECT_TRUE(plot->IsUpdate()) << "redrawing is on again";
+  }
+}

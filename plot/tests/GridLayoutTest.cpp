@@ -8,7 +8,10 @@
 
 #include "plot/grid/GridLayout.h"
 #include "plot/grid/PlotInfoManip.h"
+#include "plot/chart/ChartModel.h"
 #include "plot/plots/Plot2DImp.h"
+#include "plot/plots/Plot3D.h"
+#include "plot/factory/PlotFactory.h"
 #include "plot/tests/PlotToolsTestSupport.h"
 #include "plot/tools/ZoomTools.h"
 
@@ -217,6 +220,182 @@ TEST(GridRegressionTest, TheRegressionCommandFollowsTheMajority) {
     ToggleLinearRegression(grid);
     for (PlotInfo* info : infos) EXPECT_EQ(RegressionShown(info), c.after);
   }
+}
+
+}  // namespace
+
+// ---- commands that reach every plot of a grid -------------------------------------
+
+namespace {
+
+// A 3 x 3 surface whose z runs from low to low + 4.
+class GridSurfaceInfo : public PlotInfo {
+public:
+  explicit GridSurfaceInfo(double low) : m_low(low) {}
+  Plot* CreatePlot(CWnd* parent, const CRect& rect, UINT id) override {
+    Plot3D* plot = GetPlotFactory()->CreatePlot3D(parent, rect, id, WS_VISIBLE);
+    SetPlot(plot);
+    plot->SetMeshSize(3, 3);
+    for (int c = 1; c <= 3; ++c)
+      for (int r = 1; r <= 3; ++r) plot->SetZVal(c, r, m_low + (c - 1) + (r - 1));
+    plot->TransferData();
+    return plot;
+  }
+  void UpdatePlot() override {}
+
+private:
+  double m_low;
+};
+
+// One scatter plot and two surfaces side by side.
+class GridCommandsTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    ASSERT_TRUE(m_parent.Create(nullptr, "Grid", WS_VISIBLE, CRect(0, 0, 900, 300), nullptr, 0));
+    points = new plottest::GridPointsInfo;
+    low = new GridSurfaceInfo(-3);
+    high = new GridSurfaceInfo(10);
+    for (PlotInfo* info : {static_cast<PlotInfo*>(points), static_cast<PlotInfo*>(low), static_cast<PlotInfo*>(high)})
+      grid.AddPlot(info);
+    grid.CreatePlots(&m_parent, CRect(0, 0, 900, 300));
+    ASSERT_NE(dynamic_cast<Plot2D*>(points->GetPlot()), nullptr);
+    ASSERT_NE(Surface(low), nullptr);
+    ASSERT_NE(Surface(high), nullptr);
+  }
+  static Plot3D* Surface(PlotInfo* info) { return dynamic_cast<Plot3D*>(info->GetPlot()); }
+  std::vector<PlotInfo*> All() const { return {points, low, high}; }
+
+  ui::test::Driver m_driver;
+  CWnd m_parent;
+  GridLayout grid{3, 1};
+  plottest::GridPointsInfo* points = nullptr;
+  GridSurfaceInfo* low = nullptr;
+  GridSurfaceInfo* high = nullptr;
+};
+
+TEST_F(GridCommandsTest, EachDetailCommandHidesItsOwnTitlesAndLegends) {
+  struct Look {
+    bool footer, header, legend2D, legend3D;
+  };
+  struct Case {
+    const char* name;
+    const PlotInfoManip* command;
+    Look after;
+  };
+  const HideLegendManip legend;
+  const HideFooterLegendManip footerLegend;
+  const Hide2DDetailsManip details2D;
+  const Hide2DDetailsManip1 titles;
+  const HideDetails3DManip1 footer3D;
+  const HideDetails3DManip details3D;
+  const Case cases[] = {
+      {"HideLegend", &legend, {true, true, false, true}},
+      {"HideFooterLegend", &footerLegend, {false, true, false, true}},
+      {"Hide2DDetails", &details2D, {false, false, false, true}},
+      {"Hide2DDetails1", &titles, {false, false, true, true}},
+      {"HideDetails3D1", &footer3D, {false, true, true, false}},
+      {"HideDetails3D", &details3D, {false, false, true, false}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (PlotInfo* info : All()) {
+      info->GetPlot()->ShowHeader(true);
+      info->GetPlot()->ShowFooter(true);
+      info->GetPlot()->SetLegend(LegendShown);
+    }
+    grid.ForEach(*c.command);
+    for (PlotInfo* info : All()) {
+      Plot* plot = info->GetPlot();
+      const bool is2D = info == points;
+      EXPECT_EQ(plot->IsFooterVisible(), c.after.footer) << (is2D ? "2D" : "3D");
+      EXPECT_EQ(plot->IsHeaderVisible(), c.after.header) << (is2D ? "2D" : "3D");
+      EXPECT_EQ(plot->GetLegendVisibility() == LegendShown, is2D ? c.after.legend2D : c.after.legend3D)
+          << (is2D ? "2D" : "3D");
+    }
+  }
+}
+
+TEST_F(GridCommandsTest, BordersAxisTitlesAndVisibilityReachEveryPlot) {
+  grid.SetBorders();
+  for (PlotInfo* info : All()) EXPECT_EQ(info->GetPlot()->GetImp()->GetChart()->GetBorder().GetBorderType(), 1);
+  grid.ClearBorders();
+  for (PlotInfo* info : All()) EXPECT_EQ(info->GetPlot()->GetImp()->GetChart()->GetBorder().GetBorderType(), 0);
+
+  Plot2DImp* imp = dynamic_cast<Plot2D*>(points->GetPlot())->GetImp2D();
+  grid.ForEach(ShowAxisManip(true, false));
+  EXPECT_FALSE(imp->AxisOf(1).IsTitleVisible());
+  EXPECT_TRUE(imp->AxisOf(2).IsTitleVisible());
+  grid.ForEach(ShowAxisManip(false, false));
+  EXPECT_FALSE(imp->AxisOf(2).IsTitleVisible());
+  grid.ForEach(ShowAxisManip(true, true));
+  EXPECT_TRUE(imp->AxisOf(1).IsTitleVisible());
+
+  grid.ForEach(ShowSubPlotsManip(false));
+  for (PlotInfo* info : All()) EXPECT_FALSE(info->GetPlot()->IsVisible());
+  grid.ForEach(ShowSubPlotsManip(true));
+  for (PlotInfo* info : All()) EXPECT_TRUE(info->GetPlot()->IsVisible());
+}
+
+TEST_F(GridCommandsTest, TheZRangeOfTheSurfacesSetsTheLevelsOfAll) {
+  CalcZMinMaxManip range;
+  grid.ForEach(range);
+  EXPECT_DOUBLE_EQ(range.GetZMin(), -3);
+  EXPECT_DOUBLE_EQ(range.GetZMax(), 14);
+
+  // A grid of 2D plots alone has no z range.
+  GridLayout flat(1, 1);
+  flat.AddPlot(new plottest::GridPointsInfo);
+  CWnd parent;
+  ASSERT_TRUE(parent.Create(nullptr, "Flat", WS_VISIBLE, CRect(0, 0, 300, 300), nullptr, 0));
+  flat.CreatePlots(&parent, CRect(0, 0, 300, 300));
+  CalcZMinMaxManip none;
+  flat.ForEach(none);
+  EXPECT_EQ(none.GetZMin(), -99);
+  EXPECT_EQ(none.GetZMax(), -99);
+
+  // Both surfaces get one set of levels over the common range (its ends
+  // rounded to the step).
+  grid.ForEach(SetZLevelsManip(range.GetZMin(), range.GetZMax()));
+  std::vector<double> lowLevels, highLevels;
+  Surface(low)->GetContourLevels(lowLevels);
+  Surface(high)->GetContourLevels(highLevels);
+  ASSERT_GE(lowLevels.size(), 2u);
+  EXPECT_EQ(lowLevels, highLevels);
+  EXPECT_NEAR(lowLevels.front(), -3, 0.5);
+  EXPECT_NEAR(lowLevels.back(), 14, 0.5);
+
+  const std::vector<double> exact{0, 2.5, 7};
+  grid.ForEach(SetExactZLevelsManip(exact));
+  for (PlotInfo* info : {static_cast<PlotInfo*>(low), static_cast<PlotInfo*>(high)}) {
+    std::vector<double> levels;
+    Surface(info)->GetContourLevels(levels);
+    EXPECT_EQ(levels, exact);
+  }
+}
+
+TEST_F(GridCommandsTest, ContourLevelsTakeTheGivenColoursOrTheRange) {
+  const unsigned long colours[] = {RGB(1, 0, 0), RGB(2, 0, 0), RGB(3, 0, 0), RGB(4, 0, 0), RGB(5, 0, 0)};
+  grid.ForEach(SetContourLevelsManip(RGB(0, 0, 255), RGB(255, 0, 0), 0, 8, 4, colours));
+  for (PlotInfo* info : {static_cast<PlotInfo*>(low), static_cast<PlotInfo*>(high)}) {
+    Plot3D* plot = Surface(info);
+    EXPECT_EQ(plot->GetNumberOfContourLevels(), 4);
+    ContourStyles& styles = plot->Imp()->GetContour().GetContourStyles();
+    ASSERT_EQ(styles.GetNumStyles(), 5);
+    // The band above the last level repeats the last level's colour.
+    for (int i = 1; i <= 4; ++i) EXPECT_EQ(styles.GetStyle(i).GetColor(), colours[i - 1]) << "band " << i;
+    EXPECT_EQ(styles.GetStyle(5).GetColor(), colours[3]);
+    COLORREF first = 0, last = 0;
+    plot->GetContourColors(first, last);
+    EXPECT_EQ(first, RGB(0, 0, 255));
+    EXPECT_EQ(last, RGB(255, 0, 0));
+  }
+  // Without colours the range runs from the first band to the last.
+  grid.ForEach(SetContourLevelsManip(RGB(0, 0, 255), RGB(255, 0, 0), 0, 8, 3, nullptr));
+  ContourStyles& styles = Surface(low)->Imp()->GetContour().GetContourStyles();
+  ASSERT_GE(styles.GetNumStyles(), 2);
+  EXPECT_EQ(Surface(low)->GetNumberOfContourLevels(), 3);
+  EXPECT_EQ(styles.GetStyle(1).GetColor(), RGB(0, 0, 255));
+  EXPECT_EQ(styles.GetStyle(styles.GetNumStyles()).GetColor(), RGB(255, 0, 0));
 }
 
 }  // namespace
