@@ -178,9 +178,10 @@ bool Plot2DImp::LoadPlotSettings(ConfigurationSection* section) {
   AdoptSettingsSection(*section);
   m_named->ApplySeriesStyles(&Group1(), &stored->GetChartGroup(1));
 
-  // Checked as the setters check them: a bad stored value keeps the current one.
+  // Any stored value but 1 switches the option off; a margin must stay
+  // positive, as the setter has it, or every automatic scale collapses.
   int recalc = 0;
-  if (m_settings->ReadInt("AlwaysRecalcScale", recalc) && (recalc == 0 || recalc == 1)) m_alwaysRecalc = recalc == 1;
+  if (m_settings->ReadInt("AlwaysRecalcScale", recalc)) m_alwaysRecalc = recalc == 1;
   double margin = 0;
   if (m_settings->ReadDouble("AutoscaleMargin", margin) && margin > 0) m_margin = margin;
 
@@ -214,14 +215,24 @@ void Plot2DImp::ApplyLimitStyles(bool vertical) {
   std::unique_ptr<ConfigurationSection> defaults;
   ChartLabels& labels = m_xrt->GetChartLabels();
   for (const EllipseEntry& limit : limits) {
-    if (limit.name.IsEmpty()) continue;
-    std::unique_ptr<ConfigurationSection> entry = FindEntry(m_settings.get(), "NamedLimits", "Limit", limit.name);
-    if (!entry && !m_defaultSettings) {
-      if (!defaults) defaults.reset(DefaultPlot2DSettings::Instance()->GetPlotConfig());
-      entry = FindEntry(defaults.get(), "NamedLimits", "Limit", limit.name);
+    Line& line = m_xrt->Group(2).GetChartStyle(Group2SeriesOf(limit.set)).GetLine();
+    std::unique_ptr<ConfigurationSection> entry;
+    if (!limit.name.IsEmpty()) {
+      entry = FindEntry(m_settings.get(), "NamedLimits", "Limit", limit.name);
+      if (!entry) {
+        if (!defaults) defaults.reset(DefaultPlot2DSettings::Instance()->GetPlotConfig());
+        entry = FindEntry(defaults.get(), "NamedLimits", "Limit", limit.name);
+      }
     }
-    if (!entry) continue;
-    ReadNamedLineStyle(entry.get(), "", m_xrt->Group(2).GetChartStyle(Group2SeriesOf(limit.set)).GetLine());
+    if (!entry) {
+      // The loaded look has nothing for this limit: the plain limit line,
+      // not whatever colour the caller once gave it.
+      line.SetPattern(0);
+      line.SetWidth(1);
+      line.SetColor(0);
+      continue;
+    }
+    ReadNamedLineStyle(entry.get(), "", line);
     Chart2DLabel label;
     if (entry->HasSection("Font", 1) && labels.FindLabel(LimitLabelName(limit.set), &label) > 0) {
       ConfigDataFont font(*entry, "Font");

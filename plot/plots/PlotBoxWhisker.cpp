@@ -106,9 +106,9 @@ bool PlotBoxWhiskerImp::LoadPlotSettings(ConfigurationSection* section) {
   Xrt().CopyFrom(stored, true);
   AxisOf(5).SetMultiplier(1.0);
   AdoptSettingsSection(*section);
-  // Checked as the setter's callers check it: only 0 or 1 changes the option.
+  // Any stored number but 1 switches the option off.
   int recalc = 0;
-  if (section->ReadInt("AlwaysRecalcScale", recalc) && (recalc == 0 || recalc == 1)) SetAlwaysRecalcScale(recalc == 1);
+  if (section->ReadInt("AlwaysRecalcScale", recalc)) SetAlwaysRecalcScale(recalc == 1);
   if (section->HasSection("BoxWhisker", 1)) {
     std::unique_ptr<ConfigurationSection> box(section->CopyAndChangeSubSection("BoxWhisker"));
     if (box) {

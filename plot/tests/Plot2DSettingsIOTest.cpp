@@ -146,7 +146,7 @@ TEST_F(SettingsPlot, SectionsWithoutASaved2DAppearanceAreRefused) {
   EXPECT_DOUBLE_EQ(m_plot->GetImp2D()->GetAutoscaleMargin(), 1.5);
 }
 
-TEST_F(SettingsPlot, StoredOptionsAreCheckedAsTheSettersCheckThem) {
+TEST_F(SettingsPlot, StoredOptionsTurnTheRecalculationOnOnlyWithOneAndKeepTheMarginPositive) {
   XMLSection document(m_dir.File("settings.xml").c_str());
   std::unique_ptr<ConfigurationSection> section(document.CreateSubSection("Plot"));
   m_plot->SavePlotSettings(section.get(), true);
@@ -156,7 +156,8 @@ TEST_F(SettingsPlot, StoredOptionsAreCheckedAsTheSettersCheckThem) {
     bool recalcAfter;
     double marginAfter;
   } cases[] = {
-      {"1", "1.3", true, 1.3}, {"0", "2", false, 2.0}, {"2", "0", true, 1.2}, {"-1", "-0.5", true, 1.2}, {"x", "y", true, 1.2},
+      // Any stored number but 1 is off; what is no number leaves the option.
+      {"1", "1.3", true, 1.3}, {"0", "2", false, 2.0}, {"2", "0", false, 1.2}, {"-1", "-0.5", false, 1.2}, {"x", "y", true, 1.2},
   };
   for (const Case& c : cases) {
     m_plot->SetAlwaysRecalcScale(true);
@@ -195,4 +196,36 @@ TEST_F(SettingsPlot, ReusedLimitNamesKeepTheirEntries) {
   m_plot->SavePlotSettings(section.get(), true);
   named.reset(section->CopyAndChangeSubSection("NamedLimits"));
   EXPECT_EQ(named->NumSubSections("Limit"), 2) << "a new name appends one";
+}
+
+TEST_F(SettingsPlot, ALoadGivesLimitsWithoutAStoredStyleThePlainLimitLine) {
+  XMLSection document(m_dir.File("settings.xml").c_str());
+  std::unique_ptr<ConfigurationSection> section(document.CreateSubSection("Plot"));
+  m_plot->GetImp2D()->SetXLimit(1, 2.0, nullptr, "Upper", RGB(255, 0, 0), 3);
+  ASSERT_TRUE(m_plot->SavePlotSettings(section.get(), true));
+
+  auto other = NewPlot();
+  Plot2DImp& imp = *other->GetImp2D();
+  Dress(*other);  // x limit 1 "Upper", y limit 1 "Target", ellipse, zero lines, ...
+  imp.SetXLimit(2, 3.0, nullptr, "", RGB(255, 255, 0), 5);
+  imp.SetYLimit(2, 0.5, nullptr, "NoSuchStyleAnywhere", RGB(0, 0, 255), 4);
+  ASSERT_TRUE(other->LoadPlotSettings(section.get()));
+  XrtChartGroup& group2 = static_cast<XrtChart*>(other->GetChart())->Group(2);
+  struct Case {
+    const char* what;
+    int series;
+    COLORREF colour;
+    int width;
+  } cases[] = {
+      {"the stored style of its name", imp.GetXLimitSeries(1), RGB(255, 0, 0), 3},
+      {"no name", imp.GetXLimitSeries(2), 0, 1},
+      {"a name stored nowhere", imp.GetYLimitSeries(2), 0, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Line& line = group2.GetChartStyle(c.series).GetLine();
+    EXPECT_EQ(line.GetColor(), c.colour);
+    EXPECT_EQ(line.GetWidth(), c.width);
+    EXPECT_EQ(line.GetPattern(), 0);
+  }
 }

@@ -53,5 +53,5 @@ TEST_F(BoxSettings, WithoutBoxWhiskerTheGroupStylesStay) {
   m_plot->SetAlwaysRecalcScale(true);
   ASSERT_TRUE(m_plot->LoadPlotSettings(section.get()));
   EXPECT_EQ(Style(2, 1).GetLine().GetColor(), RGB(7, 8, 9));
-  EXPECT_TRUE(m_plot->IsAlwaysRecalcScale()) << "a stored 2 is no 0 or 1";
+  EXPECT_FALSE(m_plot->IsAlwaysRecalcScale()) << "only a stored 1 turns it on";
 }
