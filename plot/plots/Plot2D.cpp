@@ -311,6 +311,10 @@ void Plot2D::HasDefaultAxisScales(bool& xMin, bool& xMax, bool& yMin, bool& yMax
 }
 void Plot2D::SendScaleListenerUpdates(bool send) { m_imp2D->SendScaleListenerUpdates(send); }
 void Plot2D::ConnectScaleListener(ScalingListener* listener) { m_imp2D->AddListener(listener); }
+bool Plot2D::IsScalingSubject(const ScalingSubject* subject) const {
+  return m_imp2D ? static_cast<const ScalingSubject*>(m_imp2D) == subject : subject == nullptr;
+}
+void Plot2D::SetIfSavePlotSettingsSeriesSettings(bool save) { m_imp2D->SetSaveSeriesSettings(save); }
 void Plot2D::SetReverseXAxis(bool reversed) { m_imp2D->SetReverseXAxis(reversed); }
 void Plot2D::SetReverseYAxis(bool reversed) { m_imp2D->SetReverseYAxis(reversed); }
 

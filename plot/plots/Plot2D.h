@@ -15,6 +15,7 @@ class CWnd;
 class LabelInfo;
 class Plot2DImp;
 class ScalingListener;
+class ScalingSubject;
 struct LOGFONT;
 struct SeriesData;
 
@@ -203,6 +204,12 @@ public:
   void HasDefaultAxisScales(bool& xMin, bool& xMax, bool& yMin, bool& yMax, bool beforeZoom);
   void SendScaleListenerUpdates(bool send);
   void ConnectScaleListener(ScalingListener* listener);
+  // Whether subject is this plot's own scales (a listener of several plots
+  // tells them apart by it).
+  bool IsScalingSubject(const ScalingSubject* subject) const;
+  // Off: saving the plot settings leaves the stored series styles as they
+  // are (on by default).
+  void SetIfSavePlotSettingsSeriesSettings(bool save);
   void SetReverseXAxis(bool reversed);
   void SetReverseYAxis(bool reversed);
 

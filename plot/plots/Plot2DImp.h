@@ -159,6 +159,10 @@ public:
   // looked in then.
   void AdoptSettingsSection(const ConfigurationSection& section);
   ConfigurationSection* SettingsSection() const { return m_settings.get(); }
+  // Whether a save writes the series styles of chart group 1 (and the
+  // named series); on at creation.
+  void SetSaveSeriesSettings(bool save) { m_saveSeries = save; }
+  bool IsSaveSeriesSettings() const { return m_saveSeries; }
   bool IsDefaultSettings() const { return m_defaultSettings; }
   // The named line style from the plot's section, else (for a named
   // configuration or before any save or load) from the default plot
@@ -218,9 +222,9 @@ public:
   void UpdateLimitLines();
   int NumXLimits() const { return static_cast<int>(m_xLimits.size()); }
   int NumYLimits() const { return static_cast<int>(m_yLimits.size()); }
-  // The name limit n (from 1) was set with, empty for an unknown n.
-  CString GetXLimitName(int n) const { return n >= 1 && n <= NumXLimits() ? m_xLimits[n - 1].name : CString(); }
-  CString GetYLimitName(int n) const { return n >= 1 && n <= NumYLimits() ? m_yLimits[n - 1].name : CString(); }
+  // The name limit n (from 1) was set with; OutOfRange for an unknown n.
+  CString GetXLimitName(int n) const;
+  CString GetYLimitName(int n) const;
 
   // Lines at x = 0 (vertical) and y = 0 (horizontal) across the shown range.
   bool SetZeroLineX(bool show);
@@ -363,6 +367,8 @@ public:
   // The set of special line i (1 is the regression line), made with two
   // points on first use.
   int GetSpecialLineSet(int i);
+  // Whether any special line (the regression line among them) has a set.
+  bool HasSpecialLines() const { return m_specialSets.size() > 1 || m_regressionSet != 0; }
   // A natural cubic spline per series in place of its straight line.
   bool SetSpline(bool on);
   bool IsSpline() const { return m_spline; }
@@ -420,6 +426,7 @@ private:
   bool m_timeAxis = false;
   std::shared_ptr<ConfigurationSection> m_settings;
   bool m_defaultSettings = false;
+  bool m_saveSeries = true;
   std::unique_ptr<NamedSeriesStyles> m_named;
   int m_group2Sets = 0;
   int m_zeroSetX = 0, m_zeroSetY = 0;  // the vertical and the horizontal line

@@ -118,6 +118,16 @@ int Plot2DImp::LimitSeries(bool vertical, int n) {
   throw OutOfRange(i, 1, count);
 }
 
+CString Plot2DImp::GetXLimitName(int n) const {
+  if (n < 1 || n > NumXLimits()) throw OutOfRange(n, 1, NumXLimits());
+  return m_xLimits[static_cast<size_t>(n - 1)].name;
+}
+
+CString Plot2DImp::GetYLimitName(int n) const {
+  if (n < 1 || n > NumYLimits()) throw OutOfRange(n, 1, NumYLimits());
+  return m_yLimits[static_cast<size_t>(n - 1)].name;
+}
+
 int Plot2DImp::GetXLimitSeries(int n) { return LimitSeries(true, n); }
 int Plot2DImp::GetYLimitSeries(int n) { return LimitSeries(false, n); }
 

@@ -81,8 +81,10 @@ bool Plot2DImp::SavePlotSettings(ConfigurationSection* section, bool saveTitles)
   }
   stored.GetInterior().CopyFrom(live.GetInterior());
   stored.GetLegend().CopyFrom(live.GetLegend());
-  stored.GetChartGroup(1).CopyFrom(live.GetChartGroup(1), true);
-  m_named->SaveSeriesStyles(&Group1(), &stored.GetChartGroup(1));
+  if (m_saveSeries) {
+    stored.GetChartGroup(1).CopyFrom(live.GetChartGroup(1), true);
+    m_named->SaveSeriesStyles(&Group1(), &stored.GetChartGroup(1));
+  }
   stored.GetChart2DArea().CopyFrom(live.GetChart2DArea());
   ChartLabels& labels = live.GetChartLabels();
   // Asked for in any case: a load reads the stored labels, which makes

@@ -75,6 +75,19 @@ TEST_F(LimitPlot, LimitNumbersMustFollowOnAndSettingAgainKeepsTheSet) {
 
   EXPECT_EQ(Imp().GetYLimitSeries(1), 2) << "one past the end appends an unnamed limit";
   EXPECT_THROW(Imp().GetYLimitSeries(3), OutOfRange);
+
+  // Names are asked for by number, and a number without a limit is an error
+  // rather than an empty name.
+  Imp().SetXLimit(2, 3, "", "Upper", 0, 1);
+  EXPECT_EQ(Imp().GetXLimitName(2), CString("Upper"));
+  EXPECT_EQ(Imp().GetYLimitName(1), CString(""));
+  for (int n : {0, 3}) EXPECT_THROW(Imp().GetXLimitName(n), OutOfRange) << n;
+  try {
+    Imp().GetYLimitName(2);
+    FAIL();
+  } catch (const OutOfRange& e) {
+    EXPECT_EQ(e.Why(), CString("The value 2 is outside its valid range 1 < value < 1"));
+  }
 }
 
 TEST_F(LimitPlot, YLimitLabelsTurnWithAReversedXAxis) {

@@ -26,8 +26,12 @@ using plottest::PlotWindow;
 
 class ScaleCounter : public ScalingListener {
 public:
-  void ScaleUpdated(ScalingSubject*) override { ++count; }
+  void ScaleUpdated(ScalingSubject* subject) override {
+    ++count;
+    last = subject;
+  }
   int count = 0;
+  ScalingSubject* last = nullptr;
 };
 
 int HandleOf(Plot2D& plot) { return static_cast<XrtChart*>(plot.GetChart())->Handle(); }
@@ -199,6 +203,9 @@ TEST_F(PlotWindow, OneScaleNotificationPerBatch) {
 
   plot.SetXScale(0, 8, -99);
   EXPECT_EQ(listener.count, 1) << "a single change outside a batch";
+  EXPECT_TRUE(plot.IsScalingSubject(listener.last)) << "the plot tells its own scales from others";
+  EXPECT_FALSE(plot.IsScalingSubject(&plot.GetImp2D()->AxisOf(1)));
+  EXPECT_FALSE(plot.IsScalingSubject(nullptr));
 
   listener.count = 0;
   plot.SetUpdatePlot(false, false);

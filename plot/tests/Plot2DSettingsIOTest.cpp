@@ -229,3 +229,29 @@ TEST_F(SettingsPlot, ALoadGivesLimitsWithoutAStoredStyleThePlainLimitLine) {
     EXPECT_EQ(line.GetPattern(), 0);
   }
 }
+
+TEST_F(SettingsPlot, WithSeriesSettingsOffASaveKeepsTheStoredSeriesStyles) {
+  XMLSection document(m_dir.File("settings.xml").c_str());
+  std::unique_ptr<ConfigurationSection> section(document.CreateSubSection("Plot"));
+  m_plot->SetNumSeries(1);
+  m_plot->SetNumRows(1, 2);
+  m_plot->SetSeriesColor(1, RGB(10, 20, 30));
+  m_plot->GetChart()->GetHeader().SetText("first");
+  ASSERT_TRUE(m_plot->SavePlotSettings(section.get(), true));
+
+  m_plot->SetIfSavePlotSettingsSeriesSettings(false);
+  m_plot->SetSeriesColor(1, RGB(200, 100, 0));
+  m_plot->GetChart()->GetHeader().GetFont().SetSize(19);
+  ASSERT_TRUE(m_plot->SavePlotSettings(section.get(), true));
+  auto other = NewPlot();
+  other->SetNumSeries(1);
+  other->SetNumRows(1, 2);
+  ASSERT_TRUE(other->LoadPlotSettings(section.get()));
+  EXPECT_EQ(other->GetSeriesColor(1), RGB(10, 20, 30)) << "the series style of the first save";
+  EXPECT_EQ(other->GetChart()->GetHeader().GetFont().GetSize(), 19) << "the rest is saved as ever";
+
+  m_plot->SetIfSavePlotSettingsSeriesSettings(true);
+  ASSERT_TRUE(m_plot->SavePlotSettings(section.get(), true));
+  ASSERT_TRUE(other->LoadPlotSettings(section.get()));
+  EXPECT_EQ(other->GetSeriesColor(1), RGB(200, 100, 0));
+}

@@ -102,8 +102,10 @@ TEST_F(RegressionPlot, LineSpansTheXRangeAndItsLabelTakesTheFreeCorner) {
   Fill({1, 2, 3, 4}, {1.5f, 2.5f, 3.5f, 4.5f}, 1);
   Plot2DImp& imp = *m_plot->GetImp2D();
   imp.SetReverseXAxis(true);
+  EXPECT_FALSE(imp.HasSpecialLines());
   imp.ShowRegressionLine(true, true);
   EXPECT_TRUE(imp.IsRegressionLineVisible());
+  EXPECT_TRUE(imp.HasSpecialLines()) << "the regression line's set is a special line";
   ChartLabels& labels = m_plot->GetChart()->GetChartLabels();
   Chart2DLabel label;
   ASSERT_GT(labels.FindLabel("Regression Label", &label), 0);
