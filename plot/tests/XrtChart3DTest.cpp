@@ -173,7 +173,7 @@ TEST_F(XrtChart3DFixture, UpdateOnSendsTheDataOnce) {
   EXPECT_EQ(std::count_if(log.begin() + static_cast<long>(mark), log.end(),
                           [](const std::string& l) { return l.rfind("Xrt3dSetValues 3845=", 0) == 0; }),
             1);
-  EXPECT_EQ(Control().Values().GetLines(3845).back(), "a");
+  EXPECT_EQ(Control().Values().GetLines(3845), (std::vector<std::string>{"a"})) << "the texts alone reach the control";
   EXPECT_EQ(Int(264), 1);
   const auto* sent = static_cast<const Xrt3dData*>(Control().Values().GetOwned(1536));
   ASSERT_NE(sent, nullptr);
@@ -407,4 +407,34 @@ TEST_F(XrtChart3DFixture, FontsReachTheControl) {
   z.GetFont(0).SetItalic(true);
   EXPECT_EQ(&x.GetFont(0), &z.GetFont(0));
   EXPECT_EQ(log.back(), "Xrt3dSetValues 2052=font \"Liberation Serif\"") << "the italic change keeps the name";
+}
+
+TEST_F(XrtChart3DFixture, TheLegendShowsTheGivenTextsElseTheLevelsAndKeepsItsAnchorOnTheControl) {
+  Chart3DLegend& legend = m_chart->GetChart3DLegend();
+  Contour& contour = m_chart->GetChart3DGroup().GetContour();
+  contour.ClearLevels();
+  for (double level : {0.5, 1.0, 2.25}) contour.AddLevel(level);
+  std::vector<CString> texts{"stale"};
+  legend.GetLabels(texts);
+  EXPECT_EQ(texts, (std::vector<CString>{"0.5", "1", "2.25"})) << "no texts given: the levels, the list emptied first";
+  EXPECT_FALSE(legend.HasLabels());
+
+  legend.SetLabels({"low", "high"});
+  EXPECT_TRUE(legend.HasLabels());
+  EXPECT_EQ(Control().Values().GetLines(3842), (std::vector<std::string>{"low", "high"}))
+      << "the control draws every text it holds";
+  legend.GetLabels(texts);
+  EXPECT_EQ(texts, (std::vector<CString>{"low", "high"}));
+  legend.ClearLabels();
+  EXPECT_FALSE(legend.HasLabels());
+
+  struct Case {
+    int anchor, control, readBack;
+  } cases[] = {{1, 16, 1}, {2, 32, 2}, {3, 1, 3}, {4, 2, 4}, {5, 18, 5}, {6, 17, 6}, {7, 34, 7}, {8, 33, 8},
+               {0, 16, 1}, {9, 16, 1}};
+  for (const Case& c : cases) {
+    legend.SetAnchor(c.anchor);
+    EXPECT_EQ(Int(16896), c.control) << c.anchor;
+    EXPECT_EQ(legend.GetAnchor(), c.readBack) << c.anchor;
+  }
 }

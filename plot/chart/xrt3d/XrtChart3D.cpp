@@ -1,5 +1,6 @@
 #include "plot/chart/xrt3d/XrtChart3D.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <string>
@@ -173,7 +174,7 @@ void XrtChart3DLegend::SetLeft(int x) { xrt3d::SetInt(m_chart, 3078, x); }
 bool XrtChart3DLegend::HasLabels() const {
   char** list = nullptr;
   Xrt3dGetValues(m_chart, 3842, &list, 0);
-  return list != nullptr && list[0] != nullptr && list[1] != nullptr;
+  return list != nullptr && list[0] != nullptr;
 }
 void XrtChart3DLegend::ClearLabels() {
   char* end[2] = {nullptr, nullptr};
@@ -182,9 +183,48 @@ void XrtChart3DLegend::ClearLabels() {
 void XrtChart3DLegend::SetLabels(const std::vector<CString>& texts) {
   DummyLegend::SetLabels(texts);
   char** list = MakeTextList(texts);
-  Xrt3dSetValues(m_chart, 3842, list, 0);
+  // The control shows every text it is given: the placeholder stays here.
+  Xrt3dSetValues(m_chart, 3842, list ? list + 1 : nullptr, 0);
   FreeTextList(list);
 }
+namespace {
+// Model anchors 1..8 (North .. Southeast) and the control's values.
+constexpr int kLegendAnchors[][2] = {{1, 16}, {2, 32}, {3, 1}, {4, 2}, {5, 18}, {6, 17}, {7, 34}, {8, 33}};
+}  // namespace
+
+int XrtChart3DLegend::GetAnchor() const {
+  const int control = xrt3d::GetInt(m_chart, 16896);
+  for (const auto& pair : kLegendAnchors)
+    if (pair[1] == control) return pair[0];
+  return 1;
+}
+
+void XrtChart3DLegend::SetAnchor(int anchor) {
+  int control = 16;
+  for (const auto& pair : kLegendAnchors)
+    if (pair[0] == anchor) control = pair[1];
+  xrt3d::SetInt(m_chart, 16896, control);
+}
+
+void XrtChart3DLegend::GetLabels(std::vector<CString>& out) const {
+  out.clear();
+  char** list = nullptr;
+  Xrt3dGetValues(m_chart, 3842, &list, 0);
+  if (list != nullptr && list[0] != nullptr) {
+    for (char** text = list; *text != nullptr; ++text) out.emplace_back(*text);
+    return;
+  }
+  Xrt3dDistnTable* table = Xrt3dGetDistnTable(m_chart);
+  if (!table) return;
+  const int count = std::min(table->nlevels, xrt3d::GetInt(m_chart, 2816));
+  for (int i = 0; i < count && table->levels; ++i) {
+    CString text;
+    text.Format("%g", table->levels[i]);
+    out.push_back(text);
+  }
+  Xrt3dFreeDistnTable(table);
+}
+
 void XrtChart3DLegend::SetDistribRangeAll(bool all) { xrt3d::SetInt(m_chart, 20736, all ? 2 : 1); }
 bool XrtChart3DLegend::IsDistribRangeAll() const { return xrt3d::GetInt(m_chart, 20736) == 2; }
 

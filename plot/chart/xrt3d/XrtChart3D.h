@@ -89,6 +89,12 @@ public:
   void SetLabels(const std::vector<CString>& texts) override;
   void SetDistribRangeAll(bool all) override;
   bool IsDistribRangeAll() const override;
+  // The control's anchor of the legend (North for a value it does not know).
+  int GetAnchor() const override;
+  void SetAnchor(int anchor) override;
+  // The texts the legend shows: those the program gave it, else one "%g"
+  // per contour level. The list is emptied first.
+  void GetLabels(std::vector<CString>& out) const override;
 
 private:
   int m_chart;

@@ -18,7 +18,8 @@ using xrt3d::SymbolOfShape;
 void Xrt3DLabels::Send() {
   if (!m_update) return;
   char** list = MakeTextList(m_texts);
-  Xrt3dSetValues(m_chart, m_property, list, 0);
+  // The control takes the texts after the placeholder.
+  Xrt3dSetValues(m_chart, m_property, list ? list + 1 : nullptr, 0);
   FreeTextList(list);
 }
 void Xrt3DLabels::RemoveLabel(int n) {
