@@ -794,6 +794,7 @@ void Plot2DImp::TransferData() {
   } else {
     m_resetScales = false;
   }
+  if (m_dropShown) ShowDropLines(true);
   if (m_regressionShown) ShowRegressionLine(true, true);
   ClearDataRanges();
   UpdateZeroLine(1);
@@ -809,6 +810,7 @@ void Plot2DImp::SetReverseXAxis(bool reversed) {
   AxisOf(2).SetAnnotationPlacement(placement);
   if (Group1().GetChartType() != 2) AxisOf(1).SetOriginPlacement(placement, 0);
   AxisOf(1).SetReversed(reversed);
+  FollowReversedAxis();
 }
 
 void Plot2DImp::SetReverseYAxis(bool reversed) {
@@ -816,6 +818,14 @@ void Plot2DImp::SetReverseYAxis(bool reversed) {
   AxisOf(1).SetAnnotationPlacement(placement);
   if (Group1().GetChartType() != 2) AxisOf(2).SetOriginPlacement(placement, 0);
   AxisOf(2).SetReversed(reversed);
+  FollowReversedAxis();
+}
+
+void Plot2DImp::FollowReversedAxis() {
+  // The regression label takes the corner the line leaves free, and the
+  // limit labels open away from the axes' new directions.
+  if (m_regressionShown) ShowRegressionLine(true, false);
+  UpdateLimitLines();
 }
 
 void Plot2DImp::SetMinimalXScale(double low, double high) {

@@ -395,6 +395,7 @@ private:
   void WidenY(double y);
   void ApplyAxisRange(int axis, double min, double max, double step);
   void HandleScaleChange();
+  void FollowReversedAxis();
   bool ComputeAutomaticXScale(bool resetZoom, double& low, double& high);
   bool ComputeAutomaticYScale(bool resetZoom, double& low, double& high);
   void PadBarRange(double& low, double& high);

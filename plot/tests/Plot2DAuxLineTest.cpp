@@ -83,6 +83,19 @@ TEST_F(AuxPlot, DropLinesOnePerPointAndReused) {
   EXPECT_FALSE(LineShown(sets[1]));
 }
 
+TEST_F(AuxPlot, ShownDropLinesFollowTheDataAtEachTransfer) {
+  Fill(1, {1, 2, 3});
+  m_plot->ShowDropLines(true);
+  const int set = Imp().DropLineSets()[2];
+  m_plot->SetYVal(1, 2, 7);
+  m_plot->TransferData();
+  EXPECT_DOUBLE_EQ(Data2().GetY(set, 2), 7) << "the second point's line reaches its new value";
+  m_plot->ShowDropLines(false);
+  m_plot->SetYVal(1, 2, 4);
+  m_plot->TransferData();
+  EXPECT_FALSE(LineShown(set)) << "hidden lines stay hidden";
+}
+
 TEST_F(AuxPlot, DropLinesLeaveBarChartsAlone) {
   m_plot->SetType(Plot2DBar);
   Fill(1, {1, 2});

@@ -105,6 +105,21 @@ TEST_F(LimitPlot, YLimitLabelsTurnWithAReversedXAxis) {
   EXPECT_EQ(label.Get2DImp()->GetAnchor(), 8);
 }
 
+TEST_F(LimitPlot, ReversingAnAxisAlonePlacesTheLimitLabelsAgain) {
+  m_plot->SetXScale(0, 10, -99);
+  m_plot->SetYScale(0, 10, -99);
+  Imp().SetYLimit(1, 5, "UCL", "", 0, 1);
+  Imp().SetXLimit(1, 5, "Dcrit", "", 0, 1);
+  ChartLabels& labels = m_plot->GetChart()->GetChartLabels();
+  Chart2DLabel yLabel, xLabel;
+  labels.FindLabel("Limit 1", &yLabel);
+  labels.FindLabel("Limit 2", &xLabel);
+  Imp().SetReverseXAxis(true);
+  EXPECT_EQ(yLabel.Get2DImp()->GetAnchor(), 7) << "west of its line once x runs the other way";
+  Imp().SetReverseYAxis(true);
+  EXPECT_EQ(xLabel.Get2DImp()->GetAnchor(), 8) << "south of the foot once y runs downwards";
+}
+
 TEST_F(LimitPlot, RemovingLimitsEmptiesChartGroupTwo) {
   Imp().SetXLimit(1, 1, "a", "", 0, 1);
   Imp().SetYLimit(1, 1, "b", "", 0, 1);

@@ -130,6 +130,10 @@ TEST_F(RegressionPlot, LineSpansTheXRangeAndItsLabelTakesTheFreeCorner) {
   // the same, without symbols.
   EXPECT_TRUE(group.GetChartStyle(1).GetLine().IsVisible());
 
+  // Reversing an axis while the line is shown moves its label at once.
+  imp.SetReverseXAxis(false);
+  EXPECT_EQ(label.Get2DImp()->GetAnchor(), 8) << "a rising line on plain axes";
+
   imp.ShowRegressionLine(false, false);
   EXPECT_FALSE(group.GetData().IsSetDisplayed(1));
   EXPECT_TRUE(label.IsVisible()) << "the label is left as it is";
