@@ -166,6 +166,10 @@ public:
   // a plot, that plot's chart coordinates): the plot's region, or the
   // grid's header (13) or footer (14) band without a plot.
   void ShowSettings(PlotInfo* plot, const CPoint& p);
+  // A properties display of the whole grid, which derived grids of the
+  // application may give; this one has none.
+  virtual bool HasProperties() const { return false; }
+  virtual void ShowProperties(CWnd*) {}
   void OnPrint(CDC& dc, const CRect& r) { Print(dc, r, 2); }
   // Every plot of the grid tree shows (SetBorders) or hides its chart border.
   void SetBorders();

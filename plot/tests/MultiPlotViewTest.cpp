@@ -34,6 +34,8 @@
 #include "platform/window/CDocument.h"
 #include "plot/window/CopyClipboardDialog.h"
 #include "plot/window/PlotMDIChildWnd.h"
+#include "utilities/Exception.h"
+#include "winframework/dialogs/DetailsDialog.h"
 
 namespace {
 
@@ -413,4 +415,57 @@ TEST_F(MultiPlotSettingsTest, TheMultiPlotTemplateOpensAViewOverTheGrid) {
   EXPECT_EQ(factory->OpenMultiPlotView("None", &document, nullptr, new GridLayout(1, 1), 0), nullptr)
       << "no template: no frame, and the grid is not leaked";
   frame->DestroyWindow();
+}
+
+namespace {
+
+// A grid of the application's kind that offers a properties display which
+// cannot be built.
+class BrokenPropertiesGrid : public GridLayout {
+public:
+  BrokenPropertiesGrid() : GridLayout(1, 1) {}
+  bool HasProperties() const override { return offered; }
+  void ShowProperties(CWnd*) override { throw Exception(CString("the sheet is missing")); }
+  bool offered = true;
+};
+
+}  // namespace
+
+TEST_F(MultiPlotViewTest, PropertiesThatCannotBeShownAreExplainedAndCloseTheWindow) {
+  auto* grid = new BrokenPropertiesGrid;
+  grid->AddPlot(new plottest::GridPointsInfo);
+  ASSERT_TRUE(GetPlotFactory()->CreateMultiPlotFrame("Grid", grid, 0));
+  auto* child = dynamic_cast<PlotMDIChildWnd*>(m_main.MDIGetActive());
+  ASSERT_NE(child, nullptr);
+  auto* view = dynamic_cast<MultiPlotView*>(child->GetChild());
+  ASSERT_NE(view, nullptr);
+  struct State : CCmdUI {
+    void Enable(BOOL on = TRUE) override { enabled = on != FALSE; }
+    bool enabled = false;
+  };
+  auto enabled = [&] {
+    State ui;
+    ui.m_nID = 21505;
+    view->OnCmdMsg(21505, CN_UPDATE_COMMAND_UI, &ui, nullptr);
+    return ui.enabled;
+  };
+  EXPECT_TRUE(enabled());
+  grid->offered = false;
+  EXPECT_FALSE(enabled()) << "a grid without properties";
+  grid->offered = true;
+
+  std::vector<std::string> said;
+  MuteDetailsDialog::Instance()->Mute(true);
+  const int connection = MuteDetailsDialog::Instance()->Connect(
+      [&](const char* message, const char* details, const char*) { said = {message, details}; });
+  EXPECT_TRUE(view->OnCmdMsg(21505, CN_COMMAND, nullptr, nullptr));
+  MuteDetailsDialog::Instance()->Disconnect(connection);
+  MuteDetailsDialog::Instance()->Mute(false);
+  CString title;
+  child->GetWindowText(title);
+  EXPECT_EQ(said, (std::vector<std::string>{"The " + std::string(static_cast<const char*>(title)) +
+                                                " can not be displayed.",
+                                            "the sheet is missing"}));
+  m_driver.Idle();
+  EXPECT_TRUE(m_main.GetMDIChildren().empty()) << "the frame that could not show them is closed";
 }

@@ -24,6 +24,7 @@
 #include "plot/window/PlotWindowHelpers.h"
 #include "platform/win/Resources.h"
 #include "utilities/Exception.h"
+#include "winframework/dialogs/DetailsDialog.h"
 #include "utilities/strings/LanguageString.h"
 
 IMPLEMENT_DYNCREATE(MultiPlotView, BasePlotView)
@@ -41,10 +42,15 @@ constexpr UINT kMultiSubplotLeft = 12704;
 constexpr UINT kMultiSubplotRight = 12701;
 constexpr UINT kMultiRegression = 12652;
 constexpr UINT kMultiMaximise = 12708;
+constexpr UINT kMultiProperties = 21505;
+constexpr unsigned kMultiCannotDisplay = 12332;
+constexpr unsigned kMultiNotMultiClipboard = 12333;
 constexpr unsigned kMultiNotMultiFormat = 12335;
 constexpr unsigned kMultiSaveFormatTitle = 12334;
 constexpr unsigned kMultiPrintFormatTitle = 12336;
 const OvStringResource kMultiViewTexts[] = {
+    {kMultiCannotDisplay, "The %s can not be displayed."},
+    {kMultiNotMultiClipboard, "This clipboard format is not supported for multiple plots"},
     {kMultiSaveFormatTitle, "Save Format"},
     {kMultiNotMultiFormat, "This file format can not be used with multiple plots."},
     {kMultiPrintFormatTitle, "Print Format"},
@@ -146,6 +152,8 @@ ON_COMMAND(12670, &MultiPlotView::OnAxisSettings)
 ON_COMMAND(12671, &MultiPlotView::OnHeaderFooterSettings)
 ON_COMMAND(12672, &MultiPlotView::OnPlotAreaSettings)
 ON_COMMAND(12673, &MultiPlotView::OnSaveAsDefaultPlotSettings)
+ON_COMMAND(kMultiProperties, &MultiPlotView::OnProperties)
+ON_UPDATE_COMMAND_UI(kMultiProperties, &MultiPlotView::OnUpdateProperties)
 ON_UPDATE_COMMAND_UI(12649, &MultiPlotView::OnUpdateAlarmZone)
 ON_UPDATE_COMMAND_UI(12659, &MultiPlotView::OnUpdateRotation)
 ON_UPDATE_COMMAND_UI_RANGE(12695, 12699, &MultiPlotView::OnUpdateMarkMode)
@@ -647,6 +655,24 @@ void MultiPlotView::OnRestoreMaximisePlotArea() {
 }
 
 void MultiPlotView::OnUpdateEnabled(CCmdUI* cmdUI) { cmdUI->Enable(TRUE); }
+
+void MultiPlotView::OnProperties() {
+  if (!m_grid) return;
+  try {
+    m_grid->ShowProperties(this);
+  } catch (const Exception& e) {
+    CFrameWnd* frame = GetFrameParent();
+    CString title;
+    if (frame) frame->GetWindowText(title);
+    CString message;
+    message.Format(LanguageString::Get(kMultiCannotDisplay), static_cast<const char*>(title));
+    DetailsDialog(this, message, e.Why(), nullptr, MB_ICONERROR);
+    // What could not be shown leaves the window that was to show it.
+    CloseFrame();
+  }
+}
+
+void MultiPlotView::OnUpdateProperties(CCmdUI* cmdUI) { cmdUI->Enable(m_grid && m_grid->HasProperties()); }
 
 void MultiPlotView::OnUpdateZoomOut(CCmdUI* cmdUI) {
   cmdUI->Enable(m_grid && (m_grid->IsZoomed() || m_grid->IsSubGridZoomed()));

@@ -133,6 +133,8 @@ protected:
   void ShowActiveSettings(int region);
   // The grid's current styles become the default configuration.
   void OnSaveAsDefaultPlotSettings();
+  void OnProperties();
+  void OnUpdateProperties(CCmdUI* cmdUI);
   DECLARE_MESSAGE_MAP()
 
 public:
