@@ -37,6 +37,14 @@ void PlotPropertyDialogs::ShowPlotAreaDialog(PlotInfo* info, Chart* chart, int p
   dialog.DoModal();
 }
 
+void PlotPropertyDialogs::ShowPlotAreaDialogOnLabel(PlotInfo* info, Chart* chart, const char* label,
+                                                    GridLayout* layout) {
+  if (chart == nullptr) chart = PlotPages::ChartOf(info);
+  if (chart == nullptr || chart->GetDimension() != 1 || PlotPages::Plot2DOf(info) == nullptr) return;
+  PlotAreaPropertiesDialog dialog(info, chart, label, layout);
+  dialog.DoModal();
+}
+
 void PlotPropertyDialogs::ShowPlot3DSettingsDialog(PlotInfo* info, Chart* chart, int element, GridLayout* layout) {
   auto* surface = info ? dynamic_cast<Plot3D*>(info->GetPlot()) : nullptr;
   if (surface == nullptr) return;

@@ -10,6 +10,7 @@ public:
   void ShowLabelDialog(PlotInfo* info, Chart* chart, int part, GridLayout* layout) override;
   // The plot area dialog of a 2D plot.
   void ShowPlotAreaDialog(PlotInfo* info, Chart* chart, int page, GridLayout* layout, int series) override;
+  void ShowPlotAreaDialogOnLabel(PlotInfo* info, Chart* chart, const char* label, GridLayout* layout) override;
   // The settings dialog of a 3D surface or triangulated contour plot.
   void ShowPlot3DSettingsDialog(PlotInfo* info, Chart* chart, int element, GridLayout* layout) override;
 };

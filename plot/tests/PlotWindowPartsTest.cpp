@@ -15,9 +15,12 @@
 #include "platform/window/CWinApp.h"
 #include "platform/window/headless/Driver.h"
 #include "platform/window/CToolTipCtrl.h"
+#include "plot/chart/ChartModel.h"
 #include "plot/factory/PlotControl.h"
 #include "plot/factory/PlotTool.h"
 #include "plot/factory/PlotFactory.h"
+#include "plot/plots/Plot2D.h"
+#include "plot/plots/Plot2DImp.h"
 #include "plot/tests/Plot2DTestSupport.h"
 #include "plot/tests/PlotWindowTestSupport.h"
 #include "plot/views/NamedColors.h"
@@ -40,6 +43,9 @@ public:
   void ShowPlotAreaDialog(PlotInfo*, Chart*, int page, GridLayout*, int series) override {
     opened.push_back("area " + std::to_string(page) + " " + std::to_string(series));
   }
+  void ShowPlotAreaDialogOnLabel(PlotInfo*, Chart*, const char* label, GridLayout*) override {
+    opened.push_back(std::string("area on ") + label);
+  }
 };
 
 TEST(PlotSettingsDispatchTest, EachRegionOpensItsDialog) {
@@ -58,6 +64,31 @@ TEST(PlotSettingsDispatchTest, EachRegionOpensItsDialog) {
   info.ShowPlotSettings(2, CPoint(0, 0));
   EXPECT_EQ(dialogs.opened, (std::vector<std::string>{"axis 6", "axis 6", "axis 7", "label 0", "label 0", "label 1",
                                                       "area 1 -1", "area 2 -1", "label 0 layout", "label 1 layout"}));
+}
+
+TEST(PlotSettingsDispatchTest, ThePlotAreaOpensOnTheLabelUnderThePoint) {
+  ui::test::Driver driver;
+  CWnd parent;
+  ASSERT_TRUE(parent.Create(nullptr, "Plot", WS_VISIBLE, CRect(0, 0, 640, 480), nullptr, 0));
+  plottest::ScoresInfo info;
+  auto* plot = dynamic_cast<Plot2D*>(info.CreatePlot(&parent, CRect(0, 0, 600, 400), 1));
+  ASSERT_NE(plot, nullptr);
+  CRect area;
+  plot->GetPlotAreaRect(area);
+  plot->GetImp2D()->AddLabel(area.CenterPoint(), "a note", "Note", 0);
+  Chart2DLabel label;
+  ASSERT_GT(plot->GetChart()->GetChartLabels().FindLabel("User Defined 1", &label), 0);
+  RECT box{};
+  label.GetRect(&box);
+  const CPoint onLabel((box.left + box.right) / 2, (box.top + box.bottom) / 2);
+  RecordingDialogs dialogs;
+  OvPlot::SetPlotSettingsDialogs(&dialogs);
+  OvPlot::ShowPlotSettingsDialog(&info, 4, onLabel, nullptr);
+  OvPlot::ShowPlotSettingsDialog(&info, 4, CPoint(area.left + 2, area.top + 2), nullptr);
+  OvPlot::ShowPlotSettingsDialog(&info, 4, CPoint(0, 0), nullptr);
+  OvPlot::SetPlotSettingsDialogs(nullptr);
+  EXPECT_EQ(dialogs.opened, (std::vector<std::string>{"area on User Defined 1", "area 1 -1", "area 1 -1"}))
+      << "on the label, beside it, and from a command (no point)";
 }
 
 TEST(FieldCheckTest, NumberFieldsNameWhatIsWrongWithThem) {

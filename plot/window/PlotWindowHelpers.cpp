@@ -16,6 +16,7 @@
 #include "platform/window/CDC.h"
 #include "platform/window/CPropertySheet.h"
 #include "platform/window/Clipboard.h"
+#include "plot/info/LabelInfo.h"
 #include "plot/info/PlotInfo.h"
 #include "plot/plots/Plot2D.h"
 #include "plot/plots/Plot3D.h"
@@ -64,7 +65,15 @@ void ShowPlotSettingsDialog(PlotInfo* info, PlotSettingsEnum::SettingsType type,
     case 3:
     case 9: gDialogs->ShowLabelDialog(info, chart, 0, layout); break;
     case 10: gDialogs->ShowLabelDialog(info, chart, 1, layout); break;
-    case 4: gDialogs->ShowPlotAreaDialog(info, chart, 1, layout, -1); break;
+    case 4: {
+      // A double click on a label of the plot area opens the dialog on it.
+      LabelInfo label;
+      if ((point.x != 0 || point.y != 0) && plot2D->LabelAtPixel(point, label))
+        gDialogs->ShowPlotAreaDialogOnLabel(info, chart, label.GetName(), layout);
+      else
+        gDialogs->ShowPlotAreaDialog(info, chart, 1, layout, -1);
+      break;
+    }
     case 11: gDialogs->ShowPlotAreaDialog(info, chart, 2, layout, -1); break;
     case 12: {
       int series = -1, row = 0;

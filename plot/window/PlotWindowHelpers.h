@@ -36,6 +36,11 @@ public:
   virtual void ShowLabelDialog(PlotInfo* info, Chart* chart, int part, GridLayout* layout) = 0;
   // page 1 plot area and data, 2 legend; series -1 for none.
   virtual void ShowPlotAreaDialog(PlotInfo* info, Chart* chart, int page, GridLayout* layout, int series) = 0;
+  // The same dialog opened on the chart label of that name.
+  virtual void ShowPlotAreaDialogOnLabel(PlotInfo* info, Chart* chart, const char* label, GridLayout* layout) {
+    (void)label;
+    ShowPlotAreaDialog(info, chart, 1, layout, -1);
+  }
   // The settings of a 3D surface or contour plot; element 2 the legend,
   // any other the 3D labels.
   virtual void ShowPlot3DSettingsDialog(PlotInfo* info, Chart* chart, int element, GridLayout* layout) {
@@ -46,7 +51,8 @@ public:
 void SetPlotSettingsDialogs(PlotSettingsDialogs* dialogs);
 
 // Regions: 2 and 5 x axis, 6 y axis, 3 and 9 header, 10 footer, 4 plot
-// area, 11 legend, 12 the data (on the series picked at point); 13 and 14
+// area (on the label under point when there is one and point is not the
+// origin), 11 legend, 12 the data (on the series picked at point); 13 and 14
 // the header and footer of a layout without a plot. A 3D surface or contour
 // plot opens its settings from the window (1), the legend (11) and the
 // plot area (12), its axis dialog from 5 (x) and 6 (y). Others open nothing.
