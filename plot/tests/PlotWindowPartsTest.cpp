@@ -66,12 +66,22 @@ TEST(PlotSettingsDispatchTest, EachRegionOpensItsDialog) {
                                                       "area 1 -1", "area 2 -1", "label 0 layout", "label 1 layout"}));
 }
 
-TEST(PlotSettingsDispatchTest, ThePlotAreaOpensOnTheLabelUnderThePoint) {
+// The scores plot of the fixture in a window of its own.
+struct PartsScoresPlot {
+  PartsScoresPlot() {
+    parent.Create(nullptr, "Plot", WS_VISIBLE, CRect(0, 0, 640, 480), nullptr, 0);
+    plot = dynamic_cast<Plot2D*>(info.CreatePlot(&parent, CRect(0, 0, 600, 400), 1));
+  }
   ui::test::Driver driver;
   CWnd parent;
-  ASSERT_TRUE(parent.Create(nullptr, "Plot", WS_VISIBLE, CRect(0, 0, 640, 480), nullptr, 0));
   plottest::ScoresInfo info;
-  auto* plot = dynamic_cast<Plot2D*>(info.CreatePlot(&parent, CRect(0, 0, 600, 400), 1));
+  Plot2D* plot = nullptr;
+};
+
+TEST(PlotSettingsDispatchTest, ThePlotAreaOpensOnTheLabelUnderThePoint) {
+  PartsScoresPlot scores;
+  plottest::ScoresInfo& info = scores.info;
+  Plot2D* plot = scores.plot;
   ASSERT_NE(plot, nullptr);
   CRect area;
   plot->GetPlotAreaRect(area);
@@ -297,11 +307,8 @@ TEST_F(PlotViewFrameTest, ALongToolTipIsCutToItsFirst1024Characters) {
 namespace {
 
 TEST(FindDataLabelIndexesTest, DataLabelsAreFoundAtTheirPlaceInTheLabelList) {
-  ui::test::Driver driver;
-  CWnd parent;
-  ASSERT_TRUE(parent.Create(nullptr, "Plot", WS_VISIBLE, CRect(0, 0, 640, 480), nullptr, 0));
-  plottest::ScoresInfo info;
-  auto* plot = dynamic_cast<Plot2D*>(info.CreatePlot(&parent, CRect(0, 0, 600, 400), 1));
+  PartsScoresPlot scores;
+  Plot2D* plot = scores.plot;
   ASSERT_NE(plot, nullptr);
   plot->AddLabel(1.0, 1.0, "a note", "User", 0);
   plot->SetYLabel(1, 2, "obs 2", 0);

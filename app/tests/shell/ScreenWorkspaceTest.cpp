@@ -1709,6 +1709,52 @@ TEST_F(OzmiraScreenWorkspaceTest, ThePlotToolBarAndTheMarkedPointsCommandsWork) 
         << boxFrame.size() << " of the box";
     Keep(window, "06-text-label", "plot-tools");
     press(1);
+
+    // A double click on the label with the select tool opens the plot
+    // area's dialog on that label: the label's entry, the last of the
+    // tree, is the selected one (the series' entry, near the top, would
+    // be chosen for a click beside it).
+    int inkLeft = x + 90, inkRight = x - 10, inkTop = y + 10, inkBottom = y - 30;
+    for (int r = y - 30; r <= y + 10; ++r)
+      for (int c = x - 10; c <= x + 90; ++c)
+        if (WindowShot::Sum(shot.At(c, r)) < 300) {
+          inkLeft = std::min(inkLeft, c), inkRight = std::max(inkRight, c);
+          inkTop = std::min(inkTop, r), inkBottom = std::max(inkBottom, r);
+        }
+    ASSERT_LE(inkLeft, inkRight) << "no ink of the label to click";
+    ASSERT_TRUE(Xdo(page + std::to_string((inkLeft + inkRight) / 2) + " " + std::to_string((inkTop + inkBottom) / 2) +
+                    " click --repeat 2 --delay 80 1"));
+    ASSERT_TRUE(screentest::AskUntil([] {
+      return !screentest::CommandOutput("xdotool search --onlyvisible --name '^Format Plot Area$' 2>/dev/null").empty();
+    })) << "a double click on the label opens no plot area dialog";
+    const std::string opened =
+        screentest::CommandOutput("xdotool search --onlyvisible --name '^Format Plot Area$' 2>/dev/null");
+    const std::string dialogId = opened.substr(0, opened.find('\n'));
+    // The selected row of the tree (the left third): the selection's blue.
+    auto selectedRow = [](const WindowShot& d) {
+      int best = -1, most = 0;
+      for (int r = 0; r < d.height; ++r) {
+        int n = 0;
+        for (int c = 0; c < d.width / 3; ++c) {
+          const std::uint32_t p = d.At(c, r);
+          n += (p & 0xFF) > 150 && ((p >> 16) & 0xFF) < 90;
+        }
+        if (n > most) most = n, best = r;
+      }
+      return most > 20 ? best : -1;
+    };
+    WindowShot dialogShot;
+    int row = -1;
+    EXPECT_TRUE(screentest::AskUntil([&] {
+      if (!dialogShot.Take(dialogId, folder + "/dialog.png")) return false;
+      row = selectedRow(dialogShot);
+      return row > dialogShot.height * 2 / 5;
+    })) << "the dialog opens on row " << row << " of " << dialogShot.height << ", not on the label's entry";
+    dialogShot.Take(dialogId, std::string(OZ_SCREEN_ARTEFACTS) + "/plot-tools/06a-label-settings.png", true);
+    ASSERT_TRUE(Xdo("windowfocus --sync " + dialogId + " key Escape"));
+    ASSERT_TRUE(screentest::AskUntil([] { return VisibleWindows() == 1; })) << "the plot area dialog stays";
+    ASSERT_TRUE(Xdo("windowfocus --sync " + window));
+    ASSERT_TRUE(StepUntil(window, "tools-text-4", [](const WindowShot&) { return true; }));
   }
 
   // The alarm zone tool: a rectangle dragged over an empty corner of the
