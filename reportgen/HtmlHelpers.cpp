@@ -66,6 +66,20 @@ CString GetBodyTagContents(const char* html) {
 
 namespace HtmlHelpers {
 
+std::string AttributeText(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    switch (c) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '"': out += "&quot;"; break;
+      default: out += c;
+    }
+  }
+  return out;
+}
+
 bool IsElementEmpty(const HtmlElement* element) {
   if (!element || !element->IsAttached()) return false;
   std::wstring inner = element->InnerHTML();

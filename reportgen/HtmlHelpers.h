@@ -18,6 +18,9 @@ CString GetBodyTagContents(const char* html);
 
 namespace HtmlHelpers {
 
+// Text as an attribute value between double quotes: markup characters
+// escaped.
+std::string AttributeText(const std::string& text);
 // The element's inner HTML without "&nbsp;" and white space is empty.
 bool IsElementEmpty(const HtmlElement* element);
 // A tag name, or the text of a start tag, of a block element.

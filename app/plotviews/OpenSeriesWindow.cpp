@@ -489,7 +489,8 @@ OzDataSeriesHolder* OpenStoredView(ConfigurationSection* section) {
   return holder;
 }
 
-bool SaveStoredPlotPicture(ConfigurationSection& section, const char* path, int width, int height, CString* error) {
+bool SaveStoredPlotPicture(ConfigurationSection& section, const char* path, int width, int height, CString* error,
+                           CString* header) {
   auto fail = [error](const CString& why) {
     if (error != nullptr) *error = why;
     return false;
@@ -513,6 +514,7 @@ bool SaveStoredPlotPicture(ConfigurationSection& section, const char* path, int 
       else {
         info.UpdatePlot();
         saved = info.SavePlot(path);
+        if (header != nullptr && info.GetPlot() != nullptr) *header = info.GetPlot()->GetHeader();
         if (!saved) why = "The plot picture could not be written.";
       }
     } catch (const Exception& e) {

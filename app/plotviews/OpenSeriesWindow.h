@@ -79,9 +79,11 @@ bool SetLoopIndex(ConfigurationSection& section, int index);
 // a PNG file of width x height pixels without a screen or main window: the
 // picture the plot window would show. A plot whose filling fails is saved
 // with its plot message. False, with the reason in error, when the
-// description cannot be read or the picture cannot be written.
+// description cannot be read or the picture cannot be written. header,
+// when given, gets the header the picture shows (its title and data
+// sources).
 bool SaveStoredPlotPicture(ConfigurationSection& section, const char* path, int width, int height,
-                           CString* error = nullptr);
+                           CString* error = nullptr, CString* header = nullptr);
 
 // The counted lock that holds the main frame's redrawing while plot windows
 // open; IsDesktopUpdateLocked tells whether one is held.

@@ -55,10 +55,18 @@ CString Escaped(const CString& xml) {
   return CString(out.c_str());
 }
 
-CString ImageMarkup(const CString& path) {
-  CString text;
-  text.Format("<img src='%s'/></img>", path.GetString());
-  return text;
+// A picture of the page; a plot's picture says in its alternative text
+// what its header says (the plot and its data sources), for whoever reads
+// the page as text.
+CString ImageMarkup(const CString& path, const CString& header = CString()) {
+  std::string text = "<img src='" + std::string(path.GetString()) + "'";
+  if (!header.IsEmpty()) {
+    std::string words = header.GetString();
+    for (char& c : words)
+      if (c == '\n' || c == '\r' || c == '\t') c = ' ';
+    text += " alt=\"" + HtmlHelpers::AttributeText(words) + "\"";
+  }
+  return CString((text + "/></img>").c_str());
 }
 
 bool StartsWithNoCase(const CString& text, const char* prefix) {
@@ -72,15 +80,16 @@ bool StartsWithNoCase(const CString& text, const char* prefix) {
 }
 
 // Draws the definition at the default plot size into path; a definition
-// that cannot be read is the placeholder's failure when mustRead.
-bool DrawPlot(ConfigurationSection& plot, const CString& path, bool mustRead) {
+// that cannot be read is the placeholder's failure when mustRead. header
+// gets the header the picture shows.
+bool DrawPlot(ConfigurationSection& plot, const CString& path, bool mustRead, CString& header) {
   // A plot of a million observations takes a moment of its own: the
   // progress line names it while it is drawn.
   NCProgress drawing("Drawing the plot", 0.0f, 1.0f);
   CSize size;
   UserSettings::Instance().GetPlotSize(size);
   CString error;
-  if (SaveStoredPlotPicture(plot, path, size.cx, size.cy, &error)) return true;
+  if (SaveStoredPlotPicture(plot, path, size.cx, size.cy, &error, &header)) return true;
   if (mustRead) throw Exception("Could not read the placeholder.");
   return false;
 }
@@ -243,14 +252,16 @@ CString OzmiraReportHelper::InsertPicture(ConfigurationSection& favourite, const
     if (GetLoopOverCount(*plot, count) && count > 0) {
       for (int i = 1; i <= count; ++i) {
         const CString path = GetImageFileName("png");
-        if (!SetLoopIndex(*plot, i) || !DrawPlot(*plot, path, false)) continue;
-        html += ImageMarkup(path);
+        CString header;
+        if (!SetLoopIndex(*plot, i) || !DrawPlot(*plot, path, false, header)) continue;
+        html += ImageMarkup(path, header);
       }
       return html;
     }
     const CString path = GetImageFileName("png");
-    DrawPlot(*plot, path, true);
-    return ImageMarkup(path);
+    CString header;
+    DrawPlot(*plot, path, true, header);
+    return ImageMarkup(path, header);
   } catch (const Exception&) {
     return kPlotFailure;
   } catch (...) {

@@ -162,29 +162,13 @@ std::wstring ColourText(COLORREF colour) {
   return HtmlWideFromUtf8(text);
 }
 
-// Text as an attribute value between double quotes: markup characters
-// escaped.
-std::string ReportAttributeText(const std::string& text) {
-  std::string out;
-  for (char c : text) {
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      default: out += c;
-    }
-  }
-  return out;
-}
-
 // Plain text as HTML: markup characters escaped, line feeds as paragraph breaks.
 std::wstring PlainTextAsHtml(const std::string& text) {
   std::string out;
   std::string::size_type start = 0;
   for (;;) {
     const std::string::size_type end = text.find('\n', start);
-    out += ReportAttributeText(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
+    out += HtmlHelpers::AttributeText(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
     if (end == std::string::npos) break;
     out += "</P><P>";
     start = end + 1;
@@ -1035,7 +1019,7 @@ void GenerateReportView::OnInsertHyperlink() {
     return;
   }
   // Nothing selected: the address is the link's text.
-  const std::string a = ReportAttributeText(dialog.m_url.GetString());
+  const std::string a = HtmlHelpers::AttributeText(dialog.m_url.GetString());
   if (InsertHTMLElement(HtmlWideFromUtf8("<A href=\"" + a + "\">" + a + "</A>").c_str()) != HtmlResult::Ok)
     ReportPaths::ReportMessageBox(kNotInserted, MB_OK | MB_ICONWARNING);
 }
@@ -1044,8 +1028,8 @@ void GenerateReportView::OnInsertImage() {
   if (!GetHtmlDocument()) return;
   CImageDialog dialog(this);
   if (dialog.DoModal() != IDOK) return;
-  std::string html = "<IMG src=\"" + ReportAttributeText(ReportPictureAddress(dialog.m_source.GetString())) + "\"";
-  if (!dialog.m_alt.IsEmpty()) html += " alt=\"" + ReportAttributeText(dialog.m_alt.GetString()) + "\"";
+  std::string html = "<IMG src=\"" + HtmlHelpers::AttributeText(ReportPictureAddress(dialog.m_source.GetString())) + "\"";
+  if (!dialog.m_alt.IsEmpty()) html += " alt=\"" + HtmlHelpers::AttributeText(dialog.m_alt.GetString()) + "\"";
   const CString align = dialog.GetAlignment();
   if (!align.IsEmpty()) html += " align=\"" + std::string(align.GetString()) + "\"";
   html += ">";

@@ -170,7 +170,7 @@ protected:
 
   static std::vector<std::string> Images(const std::string& html) {
     std::vector<std::string> paths;
-    const std::regex img("<img src='([^']*)'/></img>");
+    const std::regex img("<img src='([^']*)'[^>]*/></img>");
     for (auto it = std::sregex_iterator(html.begin(), html.end(), img); it != std::sregex_iterator(); ++it)
       paths.push_back((*it)[1]);
     return paths;
