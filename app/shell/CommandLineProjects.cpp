@@ -397,7 +397,9 @@ bool OpenProjectFromCommandLine(OzmiraCommandLineInfo& commandLine, OzmiraApp* a
           if (!project->ImportPredictionSet(parts[i].get(), OvGetFileTitle(files[i])))
             throw Exception(Formatted("The predictionset could not be loaded from %s.", files[i]));
           parts[i].reset();
-          active.push_back(project->GetNumPredictionSets());
+          // The new set is the project's last dataset (the prediction-set
+          // state counts its sets only once predictions are made for them).
+          active.push_back(project->GetProject()->GetNumDataSets());
         }
         project->SetActivePredictionSets(active);
         if (!project->Save()) throw Exception(Formatted("The project %s could not be saved.", path));

@@ -1,7 +1,8 @@
 // Prints a short summary of the first model of a project file, read back
 // from the file: its type, its number of components and the cumulative fit
 // (R2X) and predictive ability (Q2) of its last component; then one line per
-// prediction set (its name and number of observations).
+// prediction set (its name and number of observations) and the numbers of
+// the active prediction sets.
 //
 //   ozprojectsummary PROJECT
 //
@@ -56,6 +57,11 @@ int main(int argc, char** argv) {
       std::printf("prediction set %d: %s, %d observations\n", set - 1, project.GetDataSetName(set, false).GetString(),
                   data->SizeObservations());
     }
+    // The sources the report's pictures show: 0 the workset, 1 the whole
+    // primary dataset, 2 and up the prediction sets.
+    std::printf("active prediction sets:");
+    for (int set : project.GetActivePredictionSets()) std::printf(" %d", set);
+    std::printf("\n");
     project.Close();
     return 0;
   } catch (const Exception& e) {

@@ -136,10 +136,14 @@ TEST_F(CommandLineProjectTest, OpeningWithAPredictionSetAddsIt) {
   ASSERT_EQ(opened.status, 0) << opened.err;
   const RunResult summary = Run(OZ_PROJECT_SUMMARY_TOOL, {"out/iris.otp"});
   EXPECT_NE(summary.out.find("prediction set 1: iris_new, 6 observations"), std::string::npos) << summary.out;
-  // A second set joins the first.
+  // The report shows the workset and the new set (the project's second
+  // dataset), not the whole primary dataset again.
+  EXPECT_NE(summary.out.find("active prediction sets: 0 2\n"), std::string::npos) << summary.out;
+  // A second set joins the first; /po makes it the only one shown.
   ASSERT_EQ(Ozmira({"/u", "out/iris.otp", "/po", kIrisNew, "/hide"}).status, 0);
   const RunResult again = Run(OZ_PROJECT_SUMMARY_TOOL, {"out/iris.otp"});
   EXPECT_NE(again.out.find("prediction set 2: iris_new"), std::string::npos) << again.out;
+  EXPECT_NE(again.out.find("active prediction sets: 3\n"), std::string::npos) << again.out;
   // A missing prediction-set file is refused.
   const RunResult missing = Ozmira({"/u", "out/iris.otp", "/p", "nothere.csv", "/hide"});
   EXPECT_EQ(missing.status, 1);

@@ -2,6 +2,7 @@
 
 #include "app/core/DialogCommands.h"
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <string>
@@ -197,10 +198,11 @@ int PredictionSetCommands::ImportPredictionSetFiles(OzmiraProject& project, cons
         if (!components || !raw->ImportPredictionSet(components.get(), title))
           throw Exception("Could not import secondary dataset to connected project.");
       }
-      number = before + 1;
+      // The new set is the project's last dataset, whether or not the
+      // prediction-set state has counted every set before it.
+      number = std::max(before + 1, PredCmdDataSetCount(project));
       project.CreatePredictions(number, 0, true);
-      if (raw != nullptr && raw->GetProject() != nullptr)
-        raw->CreatePredictions(raw->GetNumPredictionSets() + 1, 0, true);
+      if (raw != nullptr && raw->GetProject() != nullptr) raw->CreatePredictions(PredCmdDataSetCount(*raw), 0, true);
     }
     return number;
   } catch (const Exception& e) {
