@@ -12,8 +12,8 @@
 #include <wx/checklst.h>
 #include <wx/listbox.h>
 #include <wx/popupwin.h>
-#include <wx/renderer.h>
 
+#include "platform/ui-wx/WxCheckListClicks.h"
 #include "platform/ui-wx/WxPeers.h"
 #include "platform/ui-wx/WxToolkit.h"
 #include "platform/window/BasicControls.h"
@@ -105,30 +105,8 @@ public:
       : wxPopupTransientWindow(owner, wxBORDER_SIMPLE), m_combo(combo), m_checked(checked) {
     if (checked) {
       auto* list = new wxCheckListBox(this, wxID_ANY);
-      list->Bind(wxEVT_CHECKLISTBOX, [this](wxCommandEvent& e) { Toggle(e.GetInt()); });
-      // A click on an entry's text toggles it as a click on its box does:
-      // entries without a box ("Select all") have nothing else to click.
-      // The highlight goes after each click, so that the same entry's text
-      // answers again.
-      list->Bind(wxEVT_LEFT_DOWN, [this, list](wxMouseEvent& e) {
-        m_keyMoved = false;
-        m_pressed = true;
-        m_pressedOnText = e.GetX() > wxRendererNative::Get().GetCheckBoxSize(list).GetWidth() + 6;
-        e.Skip();
-      });
-      list->Bind(wxEVT_LISTBOX, [this, list](wxCommandEvent& e) {
-        const bool toggle = m_pressed && m_pressedOnText && !m_keyMoved;
-        m_pressed = false;
-        if (m_keyMoved) {
-          m_keyMoved = false;
-          return;
-        }
-        list->CallAfter([this, list, toggle, i = e.GetInt()] {
-          if (m_closed) return;
-          if (toggle) Toggle(i);
-          list->SetSelection(wxNOT_FOUND);
-        });
-      });
+      // Entries without a box ("Select all") have only their text to click.
+      BindCheckListClicks(*list, [this](int index) { Toggle(index); }, [this] { return m_closed; });
       m_list = list;
     } else {
       m_list = new wxListBox(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0, nullptr, wxLB_SINGLE);
@@ -218,7 +196,6 @@ private:
   bool m_closed = false;
   bool m_keyMoved = false;  // the next selection change came from a key
   bool m_pressed = false;   // the mouse was pressed in the list
-  bool m_pressedOnText = false;  // right of an entry's check box
   wxListBox* m_list = nullptr;
 };
 

@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,7 @@
 #include "platform/toolkit/commandbars/XTPPaintManager.h"
 #include "platform/toolkit/commandbars/XTPRibbonBar.h"
 #include "platform/ui-wx/WxBackend.h"
+#include "platform/ui-wx/WxCheckListClicks.h"
 #include "platform/ui-wx/WxGalleryPopup.h"
 #include "platform/ui-wx/WxSliderPopup.h"
 #include "platform/ui-wx/WxLayoutRequest.h"
@@ -566,34 +568,28 @@ private:
   // the model hears when it opens and when it closes.
   void TrackCheckList(CXTPControlComboBox& combo, CheckedEntries& checks) {
     combo.DropDown(true);
-    bool done = false;
-    auto* window = new ToolBarPopup(m_widget, [&done] { done = true; });
+    // Outlives this call: the list's last events may come after it.
+    const auto done = std::make_shared<bool>(false);
+    auto* window = new ToolBarPopup(m_widget, [done] { *done = true; });
     auto* list = new wxCheckListBox(window, wxID_ANY);
-    auto fill = [&] {
+    auto fill = [&combo, &checks, list] {
       wxArrayString texts;
       for (int i = 0; i < combo.GetCount(); ++i) texts.Add(wxString::FromUTF8(combo.GetLBText(i).str().c_str()));
       if (list->GetStrings() != texts) list->Set(texts);
       for (int i = 0; i < combo.GetCount(); ++i) list->Check(static_cast<unsigned>(i), checks.GetEntryCheck(i) == 1);
     };
     fill();
-    list->Bind(wxEVT_CHECKLISTBOX, [&](wxCommandEvent& e) {
-      if (e.GetInt() >= 0 && e.GetInt() < combo.GetCount()) checks.ToggleEntry(e.GetInt());
-      fill();
-    });
-    // A click on an entry's text toggles it as a click on its box does.
-    list->Bind(wxEVT_LISTBOX, [&](wxCommandEvent& e) {
-      const int index = e.GetInt();
-      list->CallAfter([&, index] {
-        if (done || index < 0 || index >= combo.GetCount()) return;
-        checks.ToggleEntry(index);
-        fill();
-        list->SetSelection(wxNOT_FOUND);
-      });
-    });
-    window->Bind(wxEVT_CHAR_HOOK, [&](wxKeyEvent& e) {
+    BindCheckListClicks(
+        *list,
+        [&combo, &checks, fill](int index) {
+          if (index >= 0 && index < combo.GetCount()) checks.ToggleEntry(index);
+          fill();
+        },
+        [done] { return *done; });
+    window->Bind(wxEVT_CHAR_HOOK, [done](wxKeyEvent& e) {
       const int key = e.GetKeyCode();
       if (key == WXK_ESCAPE || key == WXK_RETURN || key == WXK_NUMPAD_ENTER) {
-        done = true;
+        *done = true;
         return;
       }
       e.Skip();
@@ -607,7 +603,7 @@ private:
     window->SetClientSize(size);
     window->Position(DropPlace(), wxSize(0, 0));
     window->Popup(list);
-    RunLoopUntil([&done] { return done; }, 24 * 3600 * 1000);
+    RunLoopUntil([done] { return *done; }, 24 * 3600 * 1000);
     if (window->IsShown()) window->Dismiss();
     window->Destroy();
     combo.DropDown(false);

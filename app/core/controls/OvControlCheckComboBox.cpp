@@ -21,7 +21,7 @@ void OvControlCheckComboBoxList::ClickItem(int index) {
   const bool checked = IsChecked(index);
   if (checked && !m_allowNone && m_checked.size() == 1) return;
   SetCheck(index, !checked);
-  if (m_owner != nullptr) m_owner->InvalidateText();
+  if (m_owner != nullptr) m_owner->NoteChange();
 }
 
 IMPLEMENT_DYNCREATE(OvControlCheckComboBox, CXTPControlComboBox)
@@ -70,7 +70,11 @@ CString OvControlCheckComboBox::GetListBoxText() const {
 }
 
 void OvControlCheckComboBox::OnSetPopup(bool open) {
-  if (open || m_textValid) return;
+  if (open) {
+    m_changed = false;
+    return;
+  }
+  if (!TakeChange()) return;
   // Once per change: the text is made afresh before the owner hears of it.
   GetListBoxText();
   OnExecute();

@@ -50,6 +50,20 @@ public:
   CString GetListBoxText() const override;
   void InvalidateText() { m_textValid = false; }
   bool IsTextValid() const { return m_textValid; }
+  // A check was toggled in the open list: the text is made again, and the
+  // list's closing tells the owner. The change is kept apart from the text:
+  // the text is read (and made) whenever the bar is drawn, also while the
+  // list is open.
+  void NoteChange() {
+    m_textValid = false;
+    m_changed = true;
+  }
+  // Whether a check changed since the list opened; forgotten as it is asked.
+  bool TakeChange() {
+    const bool changed = m_changed;
+    m_changed = false;
+    return changed;
+  }
   // The list opens (true) or closes (false).
   virtual void OnSetPopup(bool open);
 
@@ -62,4 +76,5 @@ public:
 private:
   mutable CString m_text;
   mutable bool m_textValid = false;
+  bool m_changed = false;
 };

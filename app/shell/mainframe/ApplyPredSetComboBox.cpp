@@ -1,6 +1,7 @@
 #include "app/shell/mainframe/ApplyPredSetComboBox.h"
 
 #include <algorithm>
+#include <list>
 
 #include <boost/signals2/connection.hpp>
 #include <boost/signals2/shared_connection_block.hpp>
@@ -8,8 +9,15 @@
 #include "app/core/ApplicationSignals.h"
 #include "app/core/CurrentDocument.h"
 #include "app/core/CurrentObjects.h"
+#include "app/dataseries/SeriesTexts.h"
 #include "app/document/OzmiraDoc.h"
 #include "app/project/OzmiraProject.h"
+#include "app/report/ReportView.h"
+
+namespace {
+// The data-series setting of the sets a plot or list shows.
+constexpr int kPredictionsSetting = 3;
+}  // namespace
 
 struct ApplyPredSetComboBox::Connection {
   boost::signals2::scoped_connection changed;
@@ -43,7 +51,7 @@ void ApplyPredSetComboBox::Refresh() {
     if (has(0) && list->GetCount() > 0) list->SetCheck(0, true);
     m_allText = active.size() >= 2 ? "All selected" : "Not available";
   }
-  // The text is made now, so that only a user's change counts as one.
+  // The text of the sets as the project has them.
   GetListBoxText();
 }
 
@@ -56,13 +64,22 @@ std::vector<int> ApplyPredSetComboBox::GetCheckedSets() const {
 
 void ApplyPredSetComboBox::OnSetPopup(bool open) {
   if (open) {
+    TakeChange();
     Refresh();
     return;
   }
-  if (IsTextValid()) return;
+  if (!TakeChange()) return;
   GetListBoxText();
   OzmiraProject* project = GetCurrentProject(false);
   if (project == nullptr) return;
+  // The report's plots and lists show the chosen sets: a set list one of
+  // them kept of its own would hide the choice.
+  if (ReportView* report = FindDocumentReportView()) {
+    std::list<SettingKeyPath> keys;
+    CString none;
+    GetDataSeriesSettingKeys(keys, kPredictionsSetting, none);
+    for (const SettingKeyPath& key : keys) report->UpdatePlaceholderXMLData(key, none);
+  }
   const std::vector<int> sets = GetCheckedSets();
   {
     const boost::signals2::shared_connection_block block(m_connection->changed);
@@ -71,5 +88,11 @@ void ApplyPredSetComboBox::OnSetPopup(bool open) {
       if (OzmiraProject* raw = OzmiraDoc::GetRawDataProject(document); raw != nullptr && raw != project)
         raw->SetActivePredictionSets(sets);
   }
-  UpdateReport(true, nullptr);
+  // The page is filled again where it stands; the other views follow. (The
+  // report view itself, told too, would load its stored page again.)
+  OzmiraDoc* document = GetOrCreateCurrentDocument();
+  if (ReportView* report = FindDocumentReportView()) {
+    report->UpdateContents();
+    if (document != nullptr) document->UpdateAllViews(report);
+  }
 }

@@ -83,6 +83,13 @@ TEST(OvControlCheckComboBoxTest, TheScreensListTogglesChecksAndItsClosingTellsTh
   combo.DropDown(true);
   combo.DropDown(false);
   EXPECT_EQ(1, combo.executions) << "nothing changed";
+  // The bar draws the control's text while the list is open: the text is
+  // made then, and the change still counts when the list closes.
+  combo.OnSetPopup(true);
+  entries.ToggleEntry(1);
+  EXPECT_EQ("All selected", combo.GetListBoxText());
+  combo.DropDown(false);
+  EXPECT_EQ(2, combo.executions) << "a change whose text was drawn is still one";
 }
 
 TEST(OvXtpComboBoxTest, ItemsAreSelectedByTheirDataOrTheNearest) {

@@ -3,10 +3,12 @@
 // document's template as "oztemplate.htm", filled.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -19,7 +21,9 @@
 #include "app/project/ProjectUtilities.h"
 #include "app/report/CommandLineReport.h"
 #include "app/report/ReportView.h"
+#include "app/shell/mainframe/ApplyPredSetComboBox.h"
 #include "app/templates/TemplateConfiguration.h"
+#include "app/tests/projectdata/LinnerudProject.h"
 #include "app/tests/shell/templates/OpenDocumentFixture.h"
 #include "platform/html/HtmlDocument.h"
 #include "project/core/NCProject.h"
@@ -301,6 +305,106 @@ TEST_F(ReportViewDocumentTest, AStoredPageNeverFilledIsFilledOnceAndStored) {
     std::ifstream in(unpacked.GetString(), std::ios::binary);
     const std::string now((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_EQ(ReportDocumentTestSpans(now), c.shown) << now;
+  }
+  document->RemoveView(&view);
+  InstallCurrentObjectHooks(kept);
+}
+
+namespace {
+
+// The alternative texts of the page's pictures (each says what its
+// picture's header says), in page order.
+std::vector<std::string> ReportDocumentTestPictureTexts(const std::string& html) {
+  std::vector<std::string> texts;
+  const std::regex alt("<img[^>]* alt=\"([^\"]*)\"");
+  for (auto it = std::sregex_iterator(html.begin(), html.end(), alt); it != std::sregex_iterator(); ++it)
+    texts.push_back((*it)[1]);
+  return texts;
+}
+
+}  // namespace
+
+// The Report tab's prediction-set list over a report stored with the
+// project: each entry names a set (the training set first: the workset),
+// a pick toggles that entry alone, and closing the list makes exactly the
+// checked sets the ones the report's pictures show, the page filled again
+// where it stands (not the stored page loaded again). A picture whose
+// placeholder kept a set list of its own follows the choice too. The text
+// of the closed control is read between the picks, as the ribbon reads it
+// whenever it is drawn: that is no reason to forget the picks.
+TEST_F(ReportViewDocumentTest, ThePredictionSetListMakesTheReportShowTheCheckedSets) {
+  const CurrentObjectHooks kept = AnswerWithTheDocumentsProject();
+  OzmiraProject* project = document->GetProject();
+  {
+    auto parts = linnerudtest::LinnerudParts("Newcomers", 1, 5);
+    ASSERT_TRUE(project->ImportPredictionSet(parts.get(), "Newcomers"));
+    // As the program's import does: its predictions made and kept.
+    ASSERT_NE(nullptr, project->CreatePredictions(2, 0, true));
+  }
+  const std::string file = WriteTemplatePage(
+      "Sets.oztemplate",
+      "<html><head><title>s</title></head><body>"
+      "<div><span class=\"OvPlaceholder\" data=\"<Plot PlotUniqueID='4'><Group><Series Name='t' component1='2'/>"
+      "<XAxisSeries Name='t' component1='1'/></Group></Plot>\"></span></div>"
+      "<div><span class=\"OvPlaceholder\" data=\"<Plot PlotUniqueID='5' Predictions='2'><Group><Series Name='t' "
+      "component1='2'/><XAxisSeries Name='t' component1='1'/></Group></Plot>\"></span></div></body></html>");
+  document->GetTemplateConfiguration().path = file.c_str();
+  MakeView();
+  document->AddView(&view);
+  view.Refresh();
+  project->SetActivePredictionSets({0});
+  view.UpdateContents();
+  const std::string training = project->GetDataSetName(1, true).GetString();
+  std::vector<std::string> shown = ReportDocumentTestPictureTexts(Page());
+  ASSERT_EQ(2u, shown.size()) << Page();
+  EXPECT_EQ(std::string::npos, shown[0].find("Data source")) << "the workset alone: " << shown[0];
+  EXPECT_NE(std::string::npos, shown[1].find("Newcomers")) << "its own set: " << shown[1];
+  // The report goes with the project: a reload would show this page.
+  ASSERT_TRUE(project->GetActiveModel()->SaveModelData());
+
+  ApplyPredSetComboBox sets;
+  sets.OnSetPopup(true);
+  OvControlCheckComboBoxList* list = sets.GetCheckList();
+  ASSERT_EQ(2, list->GetCount());
+  EXPECT_EQ(training, list->GetText(0).GetString());
+  EXPECT_EQ("Newcomers", std::string(list->GetText(1).GetString()));
+  sets.OnSetPopup(false);
+
+  struct Pick {
+    std::vector<int> toggled;  // entries clicked while the list is open
+    std::vector<int> active;   // the project's sets after the list closed
+    bool names[2];             // whether the pictures name the training set, the new set
+  };
+  const Pick picks[] = {
+      {{1}, {0, 2}, {true, true}},
+      {{0}, {2}, {false, true}},
+      {{0, 0}, {2}, {false, true}},  // back where it was: nothing changes
+      {{1}, {0}, {false, false}},    // none checked: the workset
+      {{0, 1}, {2}, {false, true}},
+  };
+  for (const Pick& pick : picks) {
+    std::string what = "toggled";
+    for (int item : pick.toggled) what += " " + std::to_string(item);
+    SCOPED_TRACE(what);
+    sets.OnSetPopup(true);
+    std::vector<bool> before;
+    for (int i = 0; i < list->GetCount(); ++i) before.push_back(list->IsChecked(i));
+    for (int item : pick.toggled) {
+      list->ClickItem(item);
+      sets.GetListBoxText();
+    }
+    for (int i = 0; i < list->GetCount(); ++i) {
+      const auto times = std::count(pick.toggled.begin(), pick.toggled.end(), i);
+      EXPECT_EQ(before[static_cast<std::size_t>(i)] != (times % 2 == 1), list->IsChecked(i)) << "entry " << i;
+    }
+    sets.OnSetPopup(false);
+    EXPECT_EQ(pick.active, project->GetActivePredictionSets());
+    shown = ReportDocumentTestPictureTexts(Page());
+    ASSERT_EQ(2u, shown.size()) << Page();
+    for (const std::string& picture : shown) {
+      EXPECT_EQ(pick.names[0], picture.find(training) != std::string::npos) << picture;
+      EXPECT_EQ(pick.names[1], picture.find("Newcomers") != std::string::npos) << picture;
+    }
   }
   document->RemoveView(&view);
   InstallCurrentObjectHooks(kept);
