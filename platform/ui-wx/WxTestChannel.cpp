@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/html/HtmlDocument.h"
+#include "platform/html/HtmlView.h"
 #include "platform/ui-wx/WxBackend.h"
 #include "platform/ui-wx/WxPeers.h"
 #include "platform/ui-wx/WxToolkit.h"
@@ -216,6 +218,23 @@ std::string DumpRibbons() {
   return out.str();
 }
 
+// The pages the program's HTML views show, two lines each: "page", the
+// view's handle, whether it is shown and its address; then "html" and the
+// page as the program's document holds it (its line breaks made spaces),
+// attributes such as a picture's alternative text included.
+std::string DumpPages() {
+  std::ostringstream out;
+  for (HWND handle : PeeredWindows()) {
+    auto* view = dynamic_cast<HtmlView*>(CWnd::FromHandle(handle));
+    if (view == nullptr) continue;
+    HtmlDocument* document = view->GetHtmlDocument();
+    out << "page\t" << HandleNumber(handle) << '\t' << (view->IsWindowVisible() ? 1 : 0) << '\t'
+        << OneLine(view->GetLocationURL()) << '\n'
+        << "html\t" << (document != nullptr ? OneLine(CString(document->DocumentHTMLUtf8().c_str())) : "") << '\n';
+  }
+  return out.str();
+}
+
 std::string Pick(std::uintptr_t number, int index) {
   CWnd* window = CWnd::FromHandle(reinterpret_cast<HWND>(number));
   if (window == nullptr) return "no such window";
@@ -320,6 +339,10 @@ public:
       for (HWND handle : PeeredWindows())
         if (CWnd* window = CWnd::FromHandle(handle)) out += ToolkitGridOnScreen(*window);
       Answer(out);
+    } else if (verb == "pages") {
+      in.close();
+      std::filesystem::remove(request, error);
+      Answer(DumpPages());
     } else if (verb == "toplevels") {
       in.close();
       std::filesystem::remove(request, error);

@@ -18,6 +18,10 @@
 //                   items depth first), on tab N of a property sheet or
 //                   a tab control, or chooses entry N of a combo box as
 //                   its list does
+//   pages           the pages of the program's HTML views: a "page" line
+//                   (tab, the view's handle, 0/1 whether it is shown, its
+//                   address) and an "html" line (tab, the page's HTML on
+//                   one line) each
 //   ribbon          what the shown ribbons show: a "page" line (tab,
 //                   index, 0/1 whether it is the active page, its label)
 //                   per page, and a "hovered" line (tab, the button's id,

@@ -105,12 +105,12 @@ Box ApplicationButton(const WindowShot& s, const Box& window) {
   return button;
 }
 
-// The box of the pixels that differ between two shots of one size, from
-// row top down.
-Box ChangedBox(const WindowShot& before, const WindowShot& after, int top) {
+// The box of the pixels that differ between two shots of one size inside
+// within.
+Box ChangedBoxWithin(const WindowShot& before, const WindowShot& after, const Box& within) {
   Box box{after.width, after.height, -1, -1};
-  for (int y = std::max(0, top); y < after.height; ++y)
-    for (int x = 0; x < after.width; ++x)
+  for (int y = std::max(0, within.top); y <= std::min(after.height - 1, within.bottom); ++y)
+    for (int x = std::max(0, within.left); x <= std::min(after.width - 1, within.right); ++x)
       if (after.At(x, y) != before.At(x, y)) {
         box.left = std::min(box.left, x);
         box.top = std::min(box.top, y);
@@ -118,6 +118,11 @@ Box ChangedBox(const WindowShot& before, const WindowShot& after, int top) {
         box.bottom = std::max(box.bottom, y);
       }
   return box;
+}
+
+// The same from row top down.
+Box ChangedBox(const WindowShot& before, const WindowShot& after, int top) {
+  return ChangedBoxWithin(before, after, Box{0, top, after.width - 1, after.height - 1});
 }
 
 class OzmiraDesktopTour : public ::testing::Test {
@@ -3052,10 +3057,13 @@ TEST_F(OzmiraDesktopTour, ANewBatchWithoutItsColumnIsAskedFor) {
 }
 
 // The ribbon's drop-downs and the result windows' commands on screen, in
-// the shipped example's project: the Report tab's "Labels" box opens its
+// the shipped example's project with its new flowers added as a prediction
+// set on the command line: the Report tab's "Labels" box opens its
 // gallery and Escape closes it; its "Prediction sets" list shows a check
 // box per set, and a click on an entry turns its check over (and a second
-// click back); in the plots workspace the scores plot's print preview
+// click back); the report's pictures then name exactly the checked sets
+// (their headers, read from the shown page through the test channel), the
+// new set picked and unpicked with the mouse; in the plots workspace the scores plot's print preview
 // comes as a window of its own, which Escape closes, and again, which its
 // Close button closes, the plot painted as before each time; the report's
 // preview opens and closes too; "Close Plots and Spreadsheets" leaves no
@@ -3065,7 +3073,14 @@ TEST_F(OzmiraDesktopTour, RibbonDropDownsPreviewAndClosingAnswerOnScreen) {
   const std::string project = root + "/work/iris.otp";
   const std::string err = artefacts + "/dropdowns-stderr.txt";
   std::string window;
-  ASSERT_NO_FATAL_FAILURE(OpenTheExampleProject(ozmira, project, err, window));
+  const std::string examples = std::string(OZ_TEST_DATA_DIR) + "/../../../examples";
+  ASSERT_NO_FATAL_FAILURE(OpenTheExampleProject(ozmira, project, err, window, [&] {
+    pid_t adder = Spawn({ozmira, "/u", project, "/p", examples + "/iris_new.csv", "/hide"}, artefacts + "/add-stderr.txt");
+    ASSERT_EQ(0, Wait(adder)) << ReadFile(artefacts + "/add-stderr.txt");
+    channel = root + "/channel";
+    std::filesystem::create_directories(channel);
+    environment.push_back("OZMIRA_TEST_CHANNEL=" + channel);
+  }));
   RibbonSight ribbon;
   auto see = [&](const std::string& name, const std::function<bool()>& check) {
     return SeeRibbonUntil(window, name, ribbon, check);
@@ -3123,32 +3138,95 @@ TEST_F(OzmiraDesktopTour, RibbonDropDownsPreviewAndClosingAnswerOnScreen) {
   EXPECT_TRUE(Shot("d2-labels-closed", [&] { return changed(closed, screen, belowRibbon) < 20; }))
       << "Escape left the gallery open";
 
-  // Prediction sets: a list with a check box per set; a click on the first
-  // entry turns its check over, a second one back; the list stays open.
-  click((reportButtons[2].first + reportButtons[2].second) / 2, report.buttonTop + 12);
-  Box list;
-  EXPECT_TRUE(Shot("d3-sets-open", [&] {
-    list = ChangedBox(closed, screen, frame.top + report.bottom + 1);
-    return list.Width() > 60 && list.Height() > 10;
-  })) << "the prediction-set list did not open";
-  const WindowShot unchecked = screen;
-  // The entry's check box, at its left end.
-  const Box firstEntry{list.left + 1, list.top + 1, list.left + 26, std::min(list.bottom - 1, list.top + 20)};
+  // Prediction sets: a list with a check box per set (the training set,
+  // then iris_new, both checked: the command line showed the new set with
+  // the workset); a click on the first entry turns its check over, a
+  // second one back; the list stays open.
   auto clickOnScreen = [](int x, int y) {
     ASSERT_EQ(0, std::system(("xdotool mousemove --sync " + std::to_string(x) + " " + std::to_string(y) + " click 1").c_str()));
   };
+  // The list opened by a click on its button (again when a click was lost
+  // while the page was being filled), its box on the screen.
+  // It drops below the ribbon, under its button: what changes there.
+  const Box underSets{frame.left + report.groups[0].first, frame.top + report.bottom + 1,
+                      frame.left + report.groups[3].first, frame.top + report.bottom + 200};
+  auto openSets = [&](const std::string& name, Box& list) {
+    // The last list gone from the screen first: the program draws again
+    // once it has filled the page for the last choice.
+    WindowShot before;
+    if (!AskUntil([&] {
+          return before.Take("root", artefacts + "/" + name + "-before.png", true) &&
+                 changed(closed, before, belowRibbon) < 20;
+        }))
+      return false;
+    bool open = false;
+    for (int attempt = 0; attempt < 5 && !open; ++attempt) {
+      click((reportButtons[2].first + reportButtons[2].second) / 2, report.buttonTop + 12);
+      open = AskUntil([&] {
+        if (!screen.Take("root", artefacts + "/" + name + ".png", true)) return false;
+        list = ChangedBoxWithin(before, screen, underSets);
+        return list.Width() > 60 && list.Height() > 10;
+      }, 25);
+    }
+    return open;
+  };
+  Box list;
+  EXPECT_TRUE(openSets("d3-sets-open", list)) << "the prediction-set list did not open";
+  const WindowShot opened = screen;
+  // The entry's check box, at its left end.
+  const Box firstEntry{list.left + 1, list.top + 1, list.left + 26, std::min(list.bottom - 1, list.top + 20)};
   clickOnScreen(list.left + 40, list.top + 10);
   // A checked box is filled in the theme's colour; an empty one is grey.
-  const int uncheckedColour = unchecked.ColouredPixels(firstEntry);
-  EXPECT_TRUE(Shot("d3-sets-toggled", [&] { return screen.ColouredPixels(firstEntry) > uncheckedColour + 20; }))
+  const int openedColour = opened.ColouredPixels(firstEntry);
+  EXPECT_TRUE(Shot("d3-sets-toggled", [&] { return std::abs(screen.ColouredPixels(firstEntry) - openedColour) > 20; }))
       << "the entry's check did not turn over";
   clickOnScreen(list.left + 40, list.top + 10);
-  EXPECT_TRUE(Shot("d3-sets-back", [&] { return screen.ColouredPixels(firstEntry) <= uncheckedColour + 2; }))
+  EXPECT_TRUE(Shot("d3-sets-back", [&] { return std::abs(screen.ColouredPixels(firstEntry) - openedColour) <= 2; }))
       << "a second click did not turn the check back";
   ASSERT_NO_FATAL_FAILURE(Key(window, "Escape"));
   parkPointer();
   EXPECT_TRUE(Shot("d3-sets-closed", [&] { return changed(closed, screen, belowRibbon) < 20; }))
       << "Escape left the list open";
+
+  // The report's scores picture names the sets it shows in its header,
+  // which the page gives as the picture's text: the training set as
+  // "iris - Trainingset", the new set by its file's name.
+  const std::string training = "iris - Trainingset", added = "iris_new";
+  auto scoresHeader = [&] {
+    bool answered = false;
+    const std::string pages = screentest::AskChannel(channel, "pages", answered);
+    std::smatch found;
+    static const std::regex alt("<img[^>]* alt=\"(Scores [^\"]*)\"");
+    return std::regex_search(pages, found, alt) ? found[1].str() : std::string();
+  };
+  auto headerNames = [&](const std::string& when, bool namesTraining, bool namesAdded) {
+    std::string header;
+    EXPECT_TRUE(AskUntil([&] {
+      header = scoresHeader();
+      return !header.empty() && (header.find(training) != std::string::npos) == namesTraining &&
+             (header.find(added) != std::string::npos) == namesAdded;
+    })) << when << ": the scores picture's header reads \"" << header << "\"";
+  };
+  headerNames("as opened", true, true);
+  // Picks with the mouse on the entries' texts (0 the training set, 1
+  // iris_new), the list closed with Escape, which applies them.
+  auto pickSets = [&](const std::string& name, const std::vector<int>& entries) {
+    Box shown;
+    ASSERT_TRUE(openSets(name, shown)) << name << ": the prediction-set list did not open";
+    const std::vector<std::pair<int, int>> rows =
+        screen.InkLines(Box{shown.left + 30, shown.top + 1, shown.right - 2, shown.bottom - 1}, 3);
+    ASSERT_EQ(2u, rows.size()) << name << ": the list's entries";
+    for (int entry : entries)
+      clickOnScreen(shown.left + 40, (rows[static_cast<std::size_t>(entry)].first + rows[static_cast<std::size_t>(entry)].second) / 2);
+    ASSERT_NO_FATAL_FAILURE(Key(window, "Escape"));
+    parkPointer();
+  };
+  ASSERT_NO_FATAL_FAILURE(pickSets("d3-pick-new-off", {1}));
+  headerNames("iris_new unpicked", false, false);
+  ASSERT_NO_FATAL_FAILURE(pickSets("d3-pick-new-only", {1, 0}));
+  headerNames("iris_new picked, the training set unpicked", false, true);
+  ASSERT_NO_FATAL_FAILURE(pickSets("d3-pick-none", {1}));
+  headerNames("nothing picked: the workset alone", false, false);
 
   // One key at a time, each once the menu has shown what the last opened.
   auto preview = [&](const std::string& name) {
