@@ -193,7 +193,7 @@ CString OzDataSeries::ContributionAxisText(const OzProjectData& r, OzmiraModel* 
     if (r.mbFromBatchPlot) {
       names = BatchDModXContributionNames(r);
     } else {
-      GetContributionNames(from, to);
+      GetContributionNames(from, to, false);
       names.assign(from.begin(), from.end());
     }
     CString weight;
@@ -206,7 +206,7 @@ CString OzDataSeries::ContributionAxisText(const OzProjectData& r, OzmiraModel* 
   }
   std::vector<CString> first, second;
   if (!BatchContributionParts(r, first, second)) {
-    GetContributionNames(from, to);
+    GetContributionNames(from, to, false);
     first.assign(to.begin(), to.end());
     second.assign(from.begin(), from.end());
   }

@@ -190,9 +190,12 @@ public:
   // data sources, the header template).
   CString GetPlotTitle();
   CString FinishTitle(const char* base) const;
-  // The primary identifiers of the observations of a contribution request
-  // (mIndexes1 into from, mIndexes2 into to).
-  void GetContributionNames(std::list<CString>& from, std::list<CString>& to) const;
+  // The names of the observations of a contribution request (mIndexes1
+  // into from, mIndexes2 into to): with byGroups, a list that is whole
+  // groups of the label column or of the source plot's colour-by
+  // identifier is named by the groups; otherwise, and for any other list,
+  // the observations' primary identifiers.
+  void GetContributionNames(std::list<CString>& from, std::list<CString>& to, bool byGroups = true) const;
   // Kind tests shared by the titles, the plot views and the task pane.
   bool IsLoadingsBiPlot() const;  // "TCorr" vs "TCorr", then "PCorr" vs "PCorr"
   bool IsR2VQ2VPlot() const;

@@ -12,16 +12,23 @@
 #include "app/core/Lingo.h"
 #include "app/dataseries/LimitLines.h"
 #include "app/dataseries/OzDataSeries.h"
+#include "app/dataseries/OzDataSeriesHolder.h"
 #include "app/project/OzmiraModel.h"
 #include "app/project/OzmiraProject.h"
 #include "app/project/ProjectUtilities.h"
 #include "app/projectdata/OzProjectData.h"
+#include "app/templates/ProjectSettings.h"
 #include "app/templates/TemplateConfiguration.h"
 #include "dataset/batch/BatchInfo.h"
 #include "dataset/batch/BatchInfoVector.h"
 #include "dataset/dataset/NCDataSet.h"
 #include "dataset/descriptors/VariableInfo.h"
+#include "dataset/descriptors/ObservationInfo.h"
+#include "dataset/lists/NCObservations.h"
 #include "dataset/lists/NCVariables.h"
+#include "guicomponents/GuiUtilities.h"
+#include "platform/window/CFrameWnd.h"
+#include "platform/window/CDocument.h"
 #include "model/projection/ProjectionModel.h"
 #include "project/core/NCProject.h"
 #include "project/seriestables/ProjectData.h"
@@ -31,6 +38,24 @@ namespace {
 
 // The typographic apostrophe of the T2 titles, in UTF-8.
 const char* const kHotelling = "Hotelling\xE2\x80\x99s T2 Range";
+
+// What a filtered project's plots say of the filters their data went
+// through; a project without filters, or one whose only step filters
+// nothing, says nothing.
+CString SpectralFilterNote(const FilterSettings& settings) {
+  const std::vector<SpectralFilter>& chain = settings.filters;
+  if (chain.empty() || (chain.size() == 1 && chain.front().type == kFilterNone)) return CString();
+  const int type = chain.size() > 1 ? static_cast<int>(kFilterChained) : chain.front().type;
+  CString note;
+  if (type == kFilterDerivatives)
+    note.Format(" (using %s %s)", GetDerivativeOrderName(chain.front().derivativeOrder).GetString(),
+                GetSpectralFilterName(1, type).GetString());
+  else if (type == kFilterChained)
+    note.Format(" (using %s filters)", GetSpectralFilterName(1, type).GetString());
+  else if (type >= 0 && type < kFilterChained)
+    note.Format(" (%s filtered)", GetSpectralFilterName(1, type).GetString());
+  return note;
+}
 
 CString TitleFormat(const char* format, int a) {
   CString out;
@@ -518,31 +543,73 @@ CString OzDataSeries::FinishTitle(const char* base) const {
   CString title = ExpandTitleTemplate(
       format, {{"$(ColorBy)", colorBy}, {"$(DataSources)", sources}, {"$(PlotLongName)", longName}});
   TidyTitle(title);
+  if (project != nullptr && !r->mbConnectedProject) title += SpectralFilterNote(project->GetFilterSettings());
   return title;
 }
 
-void OzDataSeries::GetContributionNames(std::list<CString>& from, std::list<CString>& to) const {
+void OzDataSeries::GetContributionNames(std::list<CString>& from, std::list<CString>& to, bool byGroups) const {
   from.clear();
   to.clear();
   if (!HasSeries()) return;
   const OzProjectData* r = GetSeries(0, 0);
   OzmiraProject* project = GetCurrentProject(r->mbConnectedProject);
-  if (project == nullptr) return;
+  NCProject* nc = project != nullptr ? project->GetProject() : nullptr;
+  if (nc == nullptr) return;
   std::shared_ptr<OzmiraModel> model = project->GetActiveModel();
-  const auto& names = project->GetObservationNames();
-  // The primary identifiers of the listed observations of the data source.
-  const auto fill = [&](const std::vector<int>& list, std::list<CString>& out) {
+  const int ids = project->GetNumObservationIDLabels();
+  // The column the points are labelled by, and the one they are grouped by:
+  // the source plot's colour-by identifier while that plot is shown.
+  int label = ObservationLabelChoice.Column;
+  if (label <= 0) label = GetLabelColumn(true);
+  if (label <= 0 || label > ids) label = 1;
+  int group = label;
+  auto* holder = static_cast<OzDataSeriesHolder*>(Owner);
+  if (holder != nullptr && IsHolderShown(holder))
+    if (const OzDataSeries* source = holder->GetDataSeries()) {
+      const int c = source->GetColorBy() + 1;
+      if (c >= 1 && c <= ids) group = c;
+    }
+  const NCObservations* observations = nc->GetObservations();
+  const auto userID = [observations](unsigned long id, int column) {
+    const VarObsInfo* info = observations != nullptr && id != 0 ? (*observations)[id] : nullptr;
+    return info != nullptr ? CString(info->GetUserID(column)) : CString();
+  };
+  std::list<CString> modelLabels, modelGroups;
+  if (ProjectionModel* fitted = model ? model->GetModel() : nullptr)
+    if (const NCIntegralVector<unsigned long, 0>* obs = fitted->GetObsIDs())
+      for (int i = 1; i <= obs->Size(); ++i) {
+        modelLabels.push_back(userID((*obs)[i], label));
+        modelGroups.push_back(userID((*obs)[i], group));
+      }
+  NCDataSet* dataSet = nc->GetDataSet(nc->GetDataSetNumber(r->miPredictionSet != 0 ? r->miPredictionSet : 1));
+  const NCIntegralVector<unsigned long, 0>* rows = dataSet != nullptr ? dataSet->GetObsIDs() : nullptr;
+  const auto name = [&](const std::vector<int>& list, std::list<CString>& out) {
+    std::list<CString> groups, labels, primary;
     for (int e : list) {
       const int row = r->miPredictionSet == 0 && model ? model->ModelToDatasetObservation(e, r->miPhaseNumber) : e;
-      if (r->miPredictionSet == 0) {
-        out.push_back(FirstIDName(names, row));
-      } else {
-        out.push_back(TitleFormat("%d", row));
-      }
+      const unsigned long id = rows != nullptr && row >= 1 && row <= rows->Size() ? (*rows)[row] : 0;
+      groups.push_back(userID(id, group));
+      labels.push_back(userID(id, label));
+      primary.push_back(userID(id, 1));
     }
+    // Whole groups are named by the group, else the observations by their
+    // primary identifiers.
+    if (byGroups && group != 1 && CountsMatch(modelGroups, groups, out)) return;
+    if (byGroups && label != 1 && CountsMatch(modelLabels, labels, out)) return;
+    out = primary;
   };
-  fill(r->mIndexes1, from);
-  fill(r->mIndexes2, to);
+  name(r->mIndexes1, from);
+  name(r->mIndexes2, to);
+  if (dataSet != nullptr) dataSet->DecrementUseCount();
+}
+
+bool IsHolderShown(const OzDataSeriesHolder* holder) {
+  if (holder == nullptr) return false;
+  std::vector<CMDIChildWnd*> frames;
+  GUIUtilities::GetMDIChildWnds(&frames, false);
+  for (CMDIChildWnd* frame : frames)
+    if (frame != nullptr && dynamic_cast<OzDataSeriesHolder*>(frame->GetActiveView()) == holder) return true;
+  return false;
 }
 
 bool BatchContributionParts(const OzProjectData& request, std::vector<CString>& first,

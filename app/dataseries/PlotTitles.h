@@ -9,6 +9,7 @@
 
 #include <vector>
 
+class OzDataSeriesHolder;
 class OzmiraModel;
 class OzProjectData;
 
@@ -21,6 +22,9 @@ CString GetClassPairSuffix(OzmiraModel* model);
 // out: the distinct texts of chosen, sorted; true when chosen consists of
 // whole groups of all.
 bool CountsMatch(const std::list<CString>& all, const std::list<CString>& chosen, std::list<CString>& out);
+// Whether the holder is the active view of one of the open child windows
+// (a holder that was closed is not: only its address is compared).
+bool IsHolderShown(const OzDataSeriesHolder* holder);
 // "$if{$(Name);text}" kept only where the placeholder has a value, then the
 // placeholders replaced and the terminology expanded.
 CString ExpandTitleTemplate(const char* format, const std::map<std::string, CString>& values);

@@ -12,6 +12,10 @@
 #include "app/templates/TemplateConfiguration.h"
 #include "app/tests/dataseries/DataSeriesTestSupport.h"
 #include "app/tests/projectdata/LinnerudProject.h"
+#include "project/tests/ProjectTestSupport.h"
+#include "spectral/DerivateModel.h"
+#include "spectral/MSCModel.h"
+#include "spectral/SNVModel.h"
 
 namespace {
 
@@ -157,6 +161,147 @@ TEST_F(PlotTitlesTest, TitleTable) {
   OzDataSeries empty(OzDataSeries::Line, nullptr);
   EXPECT_EQ(std::string(empty.GetPlotTitle()), "");
   EXPECT_EQ(std::string(empty.FinishTitle("  kept  ")), "  kept  ");
+}
+
+// Projects written by the test itself (the linnerud data with what a
+// case needs added).
+class OwnProjectPlotTitlesTest : public LinnerudProjectTest {
+protected:
+  void SetUp() override { ProjectFolderTest::SetUp(); }
+};
+
+// The linnerud observations with a second identifier column, "Team":
+// A for observations 1-5, B for 6-10, C for 11-20.
+std::unique_ptr<DatasetComponents> TeamLinnerudParts() {
+  const auto plain = linnerudtest::LinnerudParts("Linnerud", 1, 20);
+  std::vector<projecttest::Column> columns;
+  for (const char* name : {"Chins", "Situps", "Jumps", "Weight", "Waist", "Pulse"}) columns.push_back({name, {}});
+  std::vector<std::vector<CString>> ids;
+  std::vector<std::vector<float>> values;
+  for (int i = 1; i <= 20; ++i) {
+    ids.push_back({CString(("m" + std::to_string(i)).c_str()), CString(i <= 5 ? "A" : i <= 10 ? "B" : "C")});
+    std::vector<float> row;
+    for (int c = 1; c <= 6; ++c) row.push_back((*plain->data)[i][c]);
+    values.push_back(row);
+  }
+  auto parts = projecttest::Parts("Linnerud", columns, ids, values);
+  for (int k = 3; k < 6; ++k) (*parts->variables)[k]->SetVariableBlock(VariableInfo::YIncluded);
+  return parts;
+}
+
+std::vector<int> PlotTitleRange(int first, int last) {
+  std::vector<int> out;
+  for (int i = first; i <= last; ++i) out.push_back(i);
+  return out;
+}
+
+TEST_F(OwnProjectPlotTitlesTest, AContributionBetweenWholeGroupsIsNamedByTheGroups) {
+  ASSERT_NO_FATAL_FAILURE(OpenWritten("teams.otp", [](NCProject& nc) {
+    auto parts = TeamLinnerudParts();
+    projecttest::DataSetHold dataSet(nc.CreateDataset(parts.get(), false));
+    ASSERT_NE(dataSet.Get(), nullptr);
+    ASSERT_EQ(projecttest::SaveDefaultWorkset(nc, dataSet.Get(), ModelTypeE::PLSModel), 1);
+    ASSERT_NO_FATAL_FAILURE(linnerudtest::FitComponents(nc, 1, 2));
+    nc.SetActiveModel(1, false);
+  }));
+  ASSERT_EQ(project.GetNumObservationIDLabels(), 2);
+  using Names = std::list<CString>;
+  struct Case {
+    const char* what;
+    int labelColumn;
+    std::vector<int> first, second;
+    Names from, to;
+  };
+  const Case cases[] = {
+      {"whole teams by the label column", 2, PlotTitleRange(1, 5), PlotTitleRange(6, 10), {"A"}, {"B"}},
+      {"two whole teams", 2, PlotTitleRange(1, 10), PlotTitleRange(11, 20), {"A", "B"}, {"C"}},
+      {"a team less one observation", 2, PlotTitleRange(1, 4), {}, {"m1", "m2", "m3", "m4"}, {}},
+      {"labelled by the primary identifier", 1, PlotTitleRange(1, 5), {7}, {"m1", "m2", "m3", "m4", "m5"}, {"m7"}},
+  };
+  for (const Case& c : cases) {
+    OzDataSeries series(OzDataSeries::Line, nullptr);
+    series.ObservationLabelChoice.Column = c.labelColumn;
+    OzProjectData* r = Vector("ContScores");
+    r->mIndexes1 = c.first;
+    r->mIndexes2 = c.second;
+    series.AddSeries(r, 0);
+    series.SetXAxisSeries(0, OzProjectDataRegistry::Instance().Create("Num"));
+    Names from, to;
+    series.GetContributionNames(from, to);
+    EXPECT_EQ(from, c.from) << c.what;
+    EXPECT_EQ(to, c.to) << c.what;
+  }
+
+  OzDataSeries teams(OzDataSeries::Line, nullptr);
+  teams.ObservationLabelChoice.Column = 2;
+  OzProjectData* r = Vector("ContScores");
+  r->mIndexes1 = PlotTitleRange(1, 5);
+  r->mIndexes2 = PlotTitleRange(11, 20);
+  teams.AddSeries(r, 0);
+  teams.SetXAxisSeries(0, OzProjectDataRegistry::Instance().Create("Num"));
+  EXPECT_EQ(std::string(teams.GetPlotTitle()), "Scores Contribution (C - A)");
+  // The Y axis names the observations themselves.
+  r->mComponents = {1};
+  r->mType = "p";
+  std::shared_ptr<ProjectData> table;
+  teams.GetGroupData(table, 0, 0, false, true);
+  ASSERT_TRUE(table);
+  CString axis;
+  teams.GetYAxisTitle(axis, {table});
+  EXPECT_EQ(std::string(axis).rfind("Scores Contribution (m11, ", 0), 0u) << axis.GetString();
+  EXPECT_NE(std::string(axis).find(" - m1, m2, "), std::string::npos) << axis.GetString();
+}
+
+TEST_F(OwnProjectPlotTitlesTest, TheTitleOfAFilteredProjectsPlotNamesItsFilter) {
+  struct Case {
+    const char* file;
+    std::function<bool(NCProject&)> saveFilter;  // null: no filter
+    std::string note;
+  };
+  const Case cases[] = {
+      {"plain.otp", nullptr, ""},
+      {"snv.otp",
+       [](NCProject& nc) {
+         SNVModel snv;
+         return nc.SaveSpectralModel(&snv, NCProjectBase::SNVModelStream);
+       },
+       " (SNV filtered)"},
+      {"msc.otp",
+       [](NCProject& nc) {
+         MSCModel msc;
+         return nc.SaveSpectralModel(&msc, NCProjectBase::MSCModelStream);
+       },
+       " (MSC filtered)"},
+      {"dydx.otp",
+       [](NCProject& nc) {
+         DerivateModel second(Derivate<float>::Quadratic, 5, 2, 1.0f);
+         return nc.SaveSpectralModel(&second, NCProjectBase::DerivativeFilterStream);
+       },
+       " (using Second Derivatives)"},
+  };
+  for (const Case& c : cases) {
+    if (open) project.Close();
+    open = false;
+    ASSERT_NO_FATAL_FAILURE(OpenWritten(c.file, [&](NCProject& nc) {
+      FillLinnerud(nc);
+      if (!c.saveFilter) return;
+      nc.SetTransformState(1);
+      ASSERT_TRUE(c.saveFilter(nc));
+    }));
+    OzDataSeries series(OzDataSeries::Line, nullptr);
+    series.AddSeries(Vector("DModX", 1), 0);
+    series.SetXAxisSeries(0, OzProjectDataRegistry::Instance().Create("Num"));
+    EXPECT_EQ(std::string(series.GetPlotTitle()), "Distance to Model after 1 Component" + c.note) << c.file;
+    // A title that ends in a line of data sources still ends with the note.
+    series.SetPredictions({2});
+    const std::string withSource = series.GetPlotTitle().GetString();
+    EXPECT_EQ(withSource.substr(withSource.size() - c.note.size()), c.note) << c.file;
+    // The variable averages' title stands as it is.
+    OzDataSeries averages(OzDataSeries::Line, nullptr);
+    averages.AddSeries(Vector("VarAvg"), 0);
+    averages.SetXAxisSeries(0, OzProjectDataRegistry::Instance().Create("Num"));
+    EXPECT_EQ(std::string(averages.GetPlotTitle()), "Variable Averages") << c.file;
+  }
 }
 
 }  // namespace
