@@ -117,6 +117,9 @@ private:
   bool IsPointLabelled(int point, int predictionSet, int group, bool variables, int idColumn) const;
   CString FormatPointInfo(Plot2D& plot, int series, int row);
   void WriteLimitLines(Plot2D& plot, const ProjectData& table, bool numberSeparately);
+  // On the batch level: a line where each phase's variables begin, and every
+  // other phase shaded ("PhaseZone"), numbered after the vertical limit lines.
+  void WriteBatchPhaseZones(Plot2D& plot, const ProjectData& table);
   // The steps the grouped and batch fillings share.
   void NameGroupedSeries(Plot2D& plot, const std::vector<ColorByClasses>& classes, int totalYRows, bool batch);
   void ColourClassSeries(Plot2D& plot, const std::vector<ColorByClasses>& classes);

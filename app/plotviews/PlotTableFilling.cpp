@@ -5,11 +5,15 @@
 #include <list>
 #include <memory>
 
+#include "app/core/CurrentObjects.h"
 #include "app/dataseries/ColorByClasses.h"
 #include "app/dataseries/LimitLines.h"
 #include "app/dataseries/OzDataSeries.h"
 #include "app/plotviews/OzmiraPlotInfo.h"
+#include "app/project/OzmiraProject.h"
 #include "app/projectdata/OzProjectData.h"
+#include "dataset/batch/BatchImportSettings.h"
+#include "dataset/lists/NCVariables.h"
 #include "numeric/containers/NCDataMatrix.h"
 #include "platform/win/MessageBox.h"
 #include "platform/window/CWnd.h"
@@ -17,8 +21,11 @@
 #include "plot/plots/Plot2D.h"
 #include "plot/plots/Plot2DImp.h"
 #include "plot/views/NamedColors.h"
+#include "project/core/NCProject.h"
 #include "project/seriestables/ColumnIDs.h"
 #include "project/seriestables/ProjectData.h"
+#include "workset/spec/ColumnTerm.h"
+#include "workset/spec/ColumnTerms.h"
 
 namespace {
 
@@ -95,6 +102,38 @@ void OzmiraPlotInfo::WriteLimitLines(Plot2D& plot, const ProjectData& table, boo
   }
 }
 
+void OzmiraPlotInfo::WriteBatchPhaseZones(Plot2D& plot, const ProjectData& table) {
+  const OzProjectData* first = m_series->GetSeries(0, 0);
+  OzmiraProject* project = first != nullptr ? GetCurrentProject(first->mbConnectedProject) : nullptr;
+  NCProject* nc = project != nullptr ? project->GetProject() : nullptr;
+  // Only the batch level's variables carry the phases they summarise.
+  if (nc == nullptr || !nc->IsUpperLevel() || !project->IsBatchProject()) return;
+  const std::unique_ptr<ColumnTerms> terms = table.GetColumnIDs().GetColumnTerms();
+  if (!terms || terms->Size() == 0) return;
+  NCIntegralVector<unsigned long, 0> mothers;
+  for (int t = 1; t <= terms->Size(); ++t) mothers.push_back((*terms)[t].GetMotherVariable(1));
+  const BatchImportSettings* settings = nc->GetBatchImportSettings();
+  if (settings == nullptr) return;
+  const std::unique_ptr<NCIntegralVector<int, -99>> beginnings(settings->GetPhaseBeginnings(nc->GetVariables(), &mothers));
+  const NCStringVector* names = settings->GetBLPhaseNames();
+  if (!beginnings || names == nullptr || names->Size() == 0) return;
+  const int phases = std::min(names->Size(), beginnings->Size());
+  // Numbered after the vertical limit lines already drawn: the limit
+  // lines' own count may hold horizontal lines, and a number beyond the
+  // vertical ones would be refused.
+  Plot2DImp* imp = plot.GetImp2D();
+  const int base = imp->NumXLimits() + 1;
+  const double maxX = plot.GetMaxXVal(), maxY = plot.GetMaxYVal(), minY = plot.GetMinYVal();
+  for (int j = 1; j <= phases; ++j) {
+    const double begin = (*beginnings)[j];
+    imp->SetXLimit(base + j - 1, static_cast<float>(begin), (*names)[j], (*names)[j], 0, 1);
+    if (j % 2 == 0) continue;
+    const double width = j < beginnings->Size() ? (*beginnings)[j + 1] - begin : maxX - begin;
+    const int zone = plot.AddAlarmZone("PhaseZone");
+    plot.SetAlarmZoneLocation(zone, begin, width, maxY, maxY - minY);
+  }
+}
+
 void OzmiraPlotInfo::FillTablePlot() {
   Plot2D& plot = *GetPlot2D();
   std::shared_ptr<ProjectData> fetched;
@@ -160,6 +199,7 @@ void OzmiraPlotInfo::FillTablePlot() {
   for (int i = 1; i < n; ++i) plot.SetSeriesName(i, m_series->GetColumnDisplayName(table.GetRowName(i, 1)), nullptr);
   WriteLimitLines(plot, table, false);
   plot.RemoveAlarmZones();
+  if (m_series->SortData != 0) WriteBatchPhaseZones(plot, table);
   plot.SetLegendTitle("");
   m_series->GetYAxisTitle(title, AsList(m_tables));
   plot.SetYAxis(title);

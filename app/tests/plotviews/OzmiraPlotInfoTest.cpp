@@ -19,6 +19,8 @@
 #include "app/tests/dataseries/DataSeriesTestSupport.h"
 #include "app/tests/plotviews/HolderWithoutSeries.h"
 #include "app/tests/projectdata/LinnerudProject.h"
+#include "dataset/batch/BatchImportSettings.h"
+#include "project/tests/ProjectTestSupport.h"
 #include "numeric/containers/NCStringVector.h"
 #include "platform/window/CFrameWnd.h"
 #include "platform/window/CWnd.h"
@@ -805,6 +807,117 @@ TEST_F(ColumnPlotTest, AMissingColumnValueGetsARotatedMissingLabel) {
   EXPECT_TRUE(plot.HasLabel("Missing"));
   auto none = Shown(Columns(1, 0));
   EXPECT_FALSE(PlotOf(*none).HasLabel("Missing"));
+}
+
+// A batch-level project of five variables that summarise three phases
+// (user identifier 2: P1 P1 P2 P2 P3), opened as the connected project of
+// the linnerud project, and its PCA model of two components.
+class BatchLevelPhasesTest : public OzmiraPlotInfoTest {
+protected:
+  void SetUp() override {
+    OzmiraPlotInfoTest::SetUp();
+    if (HasFatalFailure()) return;
+    const std::string upperPath = PathOf("phases.otp");
+    ASSERT_NO_FATAL_FAILURE(linnerudtest::WriteProjectFile(upperPath, folder, [](NCProject& nc) {
+      const char* const phases[] = {"P1", "P1", "P2", "P2", "P3"};
+      std::vector<projecttest::Column> columns;
+      for (const char* name : {"v1", "v2", "v3", "v4", "v5"}) columns.push_back({name, {}});
+      std::vector<std::vector<CString>> rows;
+      std::vector<std::vector<float>> values;
+      for (int b = 1; b <= 12; ++b) {
+        rows.push_back({CString(("B" + std::to_string(b)).c_str())});
+        std::vector<float> row;
+        for (int c = 1; c <= 5; ++c) row.push_back(static_cast<float>(std::sin(1.3 * b * c) + 0.2 * b * c));
+        values.push_back(row);
+      }
+      auto parts = projecttest::Parts("Batch level", columns, rows, values);
+      for (int k = 0; k < 5; ++k) (*parts->variables)[k]->SetUserID(CString(phases[k]), 2, nullptr);
+      projecttest::DataSetHold dataSet(nc.CreateDataset(parts.get(), false));
+      ASSERT_NE(dataSet.Get(), nullptr);
+      BatchImportSettings settings(*nc.GetBatchImportSettings());
+      settings.SetPhaseID(2);
+      NCStringVector names(std::vector<CString>{CString("P1"), CString("P2"), CString("P3")});
+      settings.SetBLPhaseNames(&names);
+      nc.SetBatchImportSettings(&settings);
+      const int pca = projecttest::SaveDefaultWorkset(nc, dataSet.Get(), ModelTypeE::PCA_X);
+      ASSERT_GT(pca, 0);
+      ASSERT_NO_FATAL_FAILURE(linnerudtest::FitComponents(nc, pca, 2));
+      nc.SetActiveModel(pca, false);
+      nc.SetConnectedProjectPathAndID(7u, "Observations.otp", 1);
+    }));
+    ASSERT_TRUE(upper.Open(upperPath.c_str()));
+    upperOpen = true;
+    CurrentObjectHooks hooks = InstallCurrentObjectHooks(CurrentObjectHooks());
+    hooks.getCurrentProject = [this](bool secondary) { return secondary ? &upper : &project; };
+    InstallCurrentObjectHooks(hooks);
+  }
+  void TearDown() override {
+    if (upperOpen) upper.Close();
+    OzmiraPlotInfoTest::TearDown();
+  }
+  // The batch level's loadings of component 1 as columns along its
+  // variables.
+  static OzDataSeries* Loadings(int sortData) {
+    auto* series = new OzDataSeries(OzDataSeries::Column, nullptr);
+    OzProjectData* p = Vector("p", 1);
+    p->mbConnectedProject = true;
+    series->AddSeries(p, 0);
+    OzProjectData* num = OzProjectDataRegistry::Instance().Create("Num");
+    num->mbConnectedProject = true;
+    series->SetXAxisSeries(0, num);
+    series->SortData = sortData;
+    // The batch level was fitted without cross-validation: no error bars.
+    series->ShowErrorBars = 0;
+    return series;
+  }
+  OzmiraProject upper{true};
+  bool upperOpen = false;
+};
+
+TEST_F(BatchLevelPhasesTest, EachPhaseGetsALineAtItsFirstVariableAndEveryOtherPhaseAZone) {
+  ASSERT_TRUE(upper.GetProject()->IsUpperLevel());
+  auto info = Shown(Loadings(1));
+  ASSERT_TRUE(info->IsValid()) << info->GetMessage().GetString();
+  Plot2D& plot = PlotOf(*info);
+  ASSERT_EQ(plot.GetNRows(1), 5);
+  Plot2DImp* imp = plot.GetImp2D();
+  ASSERT_EQ(imp->NumXLimits(), 3);
+  const double begins[] = {1, 3, 5};
+  const char* const names[] = {"P1", "P2", "P3"};
+  for (int n = 1; n <= 3; ++n) {
+    float x[64] = {};
+    ASSERT_GT(plot.GetSetValues(2, true, imp->GetXLimitSeries(n), x), 0) << n;
+    EXPECT_FLOAT_EQ(x[1], begins[n - 1]) << n;
+    EXPECT_EQ(std::string(imp->GetXLimitName(n)), names[n - 1]) << n;
+  }
+  // Phases 1 and 3 are shaded; the last zone ends at the largest X.
+  ASSERT_EQ(plot.GetNumAlarmZones(), 2);
+  struct Zone {
+    double x, width;
+  };
+  const Zone zones[] = {{1, 2}, {5, plot.GetMaxXVal() - 5}};
+  for (int z = 1; z <= 2; ++z) {
+    double x = 0, width = 0, y = 0, height = 0;
+    plot.GetAlarmZoneLocation(z, x, width, y, height);
+    EXPECT_DOUBLE_EQ(x, zones[z - 1].x) << z;
+    EXPECT_DOUBLE_EQ(width, zones[z - 1].width) << z;
+    EXPECT_DOUBLE_EQ(y, plot.GetMaxYVal()) << z;
+    EXPECT_DOUBLE_EQ(height, plot.GetMaxYVal() - plot.GetMinYVal()) << z;
+  }
+
+  // Without the sort setting, and for the observation level's own loadings,
+  // the plot has neither.
+  auto unsorted = Shown(Loadings(0));
+  EXPECT_EQ(PlotOf(*unsorted).GetNumAlarmZones(), 0);
+  EXPECT_EQ(PlotOf(*unsorted).GetImp2D()->NumXLimits(), 0);
+  auto* own = new OzDataSeries(OzDataSeries::Column, nullptr);
+  own->AddSeries(Vector("p", 1), 0);
+  own->SetXAxisSeries(0, OzProjectDataRegistry::Instance().Create("Num"));
+  own->SortData = 1;
+  own->ShowErrorBars = 0;
+  auto observationLevel = Shown(own);
+  ASSERT_TRUE(observationLevel->IsValid()) << observationLevel->GetMessage().GetString();
+  EXPECT_EQ(PlotOf(*observationLevel).GetNumAlarmZones(), 0);
 }
 
 }  // namespace
