@@ -4,6 +4,7 @@
 #include <set>
 
 #include "app/project/OzmiraProject.h"
+#include "app/taskpane/galleries/GroupByGallery.h"
 #include "app/templates/ModelSettings.h"
 #include "utilities/strings/OvString.h"
 
@@ -23,30 +24,23 @@ int GroupByComboBox::CountGroups(const GroupingColumn& column, const GroupBySett
 void GroupByComboBox::Fill(const std::map<CString, GroupingColumn>& columns, const GroupBySettings& setting) {
   ResetContent();
   m_entries.clear();
-  for (const auto& column : columns) {
-    if (column.first == "Primary ID" || column.second.values.empty()) continue;
-    Entry entry;
-    entry.name = column.first;
-    entry.groups = CountGroups(column.second, setting);
-    entry.values = column.second.values;
-    m_entries.push_back(entry);
-  }
-  std::stable_sort(m_entries.begin(), m_entries.end(), [](const Entry& a, const Entry& b) {
-    return OvString::ovstrnumbercmp(a.name, b.name) < 0;
+  // The columns in natural order; the gallery's entries leave out the
+  // primary identifier and columns of one value, group the values by the
+  // setting's group names and choose the entry to show.
+  std::vector<const std::pair<const CString, GroupingColumn>*> ordered;
+  for (const auto& column : columns) ordered.push_back(&column);
+  std::stable_sort(ordered.begin(), ordered.end(), [](const auto* a, const auto* b) {
+    return OvString::ovstrnumbercmp(a->first, b->first) < 0;
   });
-  int chosen = -1, fewest = -1;
-  for (std::size_t i = 0; i < m_entries.size(); ++i) {
-    const Entry& entry = m_entries[i];
-    CString label;
-    label.Format("%s\n(contains %d groups)", entry.name.GetString(), entry.groups);
-    AddString(label);
-    if (chosen < 0 && entry.name.CompareNoCase(setting.column) == 0) chosen = static_cast<int>(i);
-    if (entry.groups > 1 && (fewest < 0 || entry.groups < m_entries[static_cast<std::size_t>(fewest)].groups))
-      fewest = static_cast<int>(i);
+  GroupByGallery::Columns offered;
+  for (const auto* column : ordered) offered.emplace_back(column->first, column->second.values);
+  GroupByGallery gallery;
+  gallery.Fill(offered, setting);
+  for (const GroupByGalleryEntry& entry : gallery.GetEntries()) {
+    m_entries.push_back(Entry{entry.Name, entry.Groups, entry.Details});
+    AddString(entry.GetCaption());
   }
-  if (chosen < 0) chosen = fewest;
-  if (chosen < 0 && !m_entries.empty()) chosen = 0;
-  SetCurSel(chosen);
+  if (!m_entries.empty()) SetCurSel(gallery.GetSelectedEntry());
 }
 
 CString GroupByComboBox::GetSelectedColumn() const {
@@ -63,22 +57,7 @@ int GroupByComboBox::GetSelectedGroupCount() const {
 
 CString GroupByComboBox::GetEntryTip(int index) const {
   if (index < 0 || index >= static_cast<int>(m_entries.size())) return CString();
-  const Entry& entry = m_entries[static_cast<std::size_t>(index)];
-  CString tip;
-  int lines = 0;
-  for (const auto& value : entry.values) {
-    if (lines == 20) {
-      tip += "\n...";
-      break;
-    }
-    CString line;
-    line.Format("'%s' contains %i %s", value.first.IsEmpty() ? "<empty>" : value.first.GetString(), value.second,
-                value.second == 1 ? "item" : "items");
-    if (lines > 0) tip += "\n";
-    tip += line;
-    ++lines;
-  }
-  return tip;
+  return m_entries[static_cast<std::size_t>(index)].details;
 }
 
 void GroupByComboBox::OnSelectionChanged() {

@@ -18,7 +18,8 @@ public:
   // Sent to the parent when the user picks an entry; wParam the control id.
   static constexpr UINT kGroupColumnChosen = 2024;
 
-  // Lists the columns in natural order and selects the setting's column
+  // Lists the columns of two or more values in natural order, each with the
+  // number of groups its values give, and selects the setting's column
   // (case ignored), else the first entry with the fewest groups above one,
   // else the first entry.
   void Fill(const std::map<CString, GroupingColumn>& columns, const GroupBySettings& setting);
@@ -26,7 +27,8 @@ public:
   CString GetSelectedColumn() const;
   // -1 when nothing is selected.
   int GetSelectedGroupCount() const;
-  // The tip of entry index: at most 20 lines "'%s' contains %i %s".
+  // The tip of entry index: one line "'%s' contains %i %s" per group (the
+  // observations of its values added up), at most 20 and "...".
   CString GetEntryTip(int index) const;
 
   // The number of distinct non-empty group names the values give.
@@ -40,7 +42,7 @@ private:
   struct Entry {
     CString name;
     int groups = 0;
-    std::vector<std::pair<CString, int>> values;
+    CString details;  // one line per group
   };
   std::vector<Entry> m_entries;
 };

@@ -175,20 +175,37 @@ TEST(OzmiraVariableSelectionTest, TheComboListsGroupCountsAndPicksTheFewestAbove
   Dialog dialog(&setting, columns);
   driver.ScriptModal(Dialog::kTemplateId, [&](CDialog& d) {
     auto& box = driver.Get<GroupByComboBox>(d, Dialog::kGroupById);
-    ASSERT_EQ(4, box.GetCount()) << "the primary identifier is not listed";
+    ASSERT_EQ(3, box.GetCount()) << "neither the primary identifier nor a column of one value is listed";
     CString first;
     box.GetLBText(0, first);
     EXPECT_EQ(CString("Many\n(contains 3 groups)"), first);
     EXPECT_EQ(CString("Site"), box.GetSelectedColumn()) << "two groups, before Sample's four";
     EXPECT_EQ(2, box.GetSelectedGroupCount());
     EXPECT_EQ(CString("'AB' contains 3 items\n'CD' contains 4 items"), box.GetEntryTip(box.GetCurSel()));
-    driver.ChooseComboEntry(d, Dialog::kGroupById, 2);
+    driver.ChooseComboEntry(d, Dialog::kGroupById, 1);
     EXPECT_EQ(CString("Sample"), dialog.GetSelectedColumn());
     EXPECT_EQ(CString("CD-100"), Text(d, Dialog::kSampleId));
     driver.Click(d, IDOK);
   });
   EXPECT_EQ(IDOK, dialog.DoModal());
   EXPECT_EQ(CString("Sample"), setting.column);
+}
+
+TEST(OzmiraVariableSelectionTest, TheSettingsSubstringGroupsTheValuesOfEachEntry) {
+  // Sample's values cut to their first two characters give the sites: two
+  // groups whose tips add up the observations of their values.
+  GroupBySettings setting;
+  setting.column = "Sample";
+  setting.length = 2;
+  GroupByComboBox box;
+  box.Fill(Columns(), setting);
+  ASSERT_EQ(2, box.GetCount());
+  EXPECT_EQ(CString("Sample"), box.GetSelectedColumn());
+  EXPECT_EQ(2, box.GetSelectedGroupCount());
+  EXPECT_EQ(CString("'AB' contains 3 items\n'CD' contains 4 items"), box.GetEntryTip(box.GetCurSel()));
+  CString caption;
+  box.GetLBText(box.GetCurSel(), caption);
+  EXPECT_EQ(CString("Sample\n(contains 2 groups)"), caption);
 }
 
 }  // namespace variableselectiontest
