@@ -1,5 +1,6 @@
 #include "app/report/ReportView.h"
 
+#include "app/core/ApplicationSignals.h"
 #include "app/core/DialogCommands.h"
 
 #include <cstdio>
@@ -161,6 +162,9 @@ ReportView::ReportView()
     return true;
   }();
   (void)installed;
+  m_titleConnection = ApplicationSignals::Instance().ModelTitleChanged.connect([this] {
+    if (GetHtmlDocument() != nullptr) UpdateContents();
+  });
 }
 
 ReportView::~ReportView() {

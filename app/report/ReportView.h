@@ -7,6 +7,8 @@
 #include <map>
 #include <string>
 
+#include <boost/signals2/connection.hpp>
+
 #include "platform/classlib/CString.h"
 #include "reportgen/PlaceholderItem.h"
 #include "reportgen/editor/GenerateReportView.h"
@@ -108,6 +110,8 @@ private:
   bool m_generating = false;
   bool m_userEdited = false;
   CWnd* m_commandTarget = nullptr;
+  // A new model title refills the page's placeholders (the title among them).
+  boost::signals2::scoped_connection m_titleConnection;
 };
 
 // Saves the page of a view as a single-file web archive at path (the

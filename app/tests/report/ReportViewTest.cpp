@@ -14,6 +14,8 @@
 #include <libxml/HTMLparser.h>
 #include <libxml/xpath.h>
 
+#include "app/core/ApplicationSignals.h"
+#include "app/project/OzmiraModel.h"
 #include "app/project/OzmiraProject.h"
 #include "app/project/ProjectUtilities.h"
 #include "app/report/ReportTabbedView.h"
@@ -332,6 +334,27 @@ TEST_F(OzmiraReportViewStoredTest, TheStoredReportComesBackAndRevertNeedsOne) {
   ASSERT_TRUE(paragraph);
   paragraph->SetInnerHTML(L"edited");
   EXPECT_TRUE(view.QueryViewCommand(ReportView::kRevertToSaved).enabled) << "after an edit";
+}
+
+// The model's new title reaches the page: the title command tells the
+// report, which fills its placeholders again.
+TEST_F(OzmiraReportViewStoredTest, ANewModelTitleIsShownByThePagesTitlePlaceholder) {
+  ui::test::Driver driver;
+  ReportViewTestComm messages;
+  ReportCommandLog target;
+  ReportView view;
+  ASSERT_TRUE(target.Create(nullptr, "target", 0, CRect(0, 0, 400, 300), nullptr, 0));
+  ASSERT_TRUE(view.Create(nullptr, "report", WS_CHILD | WS_VISIBLE, CRect(0, 0, 400, 300), &target, 1));
+  ASSERT_TRUE(view.LoadHTML("<html><body><p id='title'><span class=\"OvPlaceholder\" placeholderid=\"ModelTitle\">"
+                            "</span></p></body></html>",
+                            "file:///tmp/title.htm"));
+  std::shared_ptr<OzmiraModel> model = project.GetActiveModel();
+  ASSERT_TRUE(model);
+  model->SetModelDescription("Strength and shape");
+  ApplicationSignals::Instance().ModelTitleChanged();
+  ASSERT_NE(view.GetHtmlDocument(), nullptr);
+  EXPECT_EQ(ReportViewTestXPath(view.GetHtmlDocument()->Serialize(), "//p"),
+            (std::vector<std::string>{"Strength and shape"}));
 }
 
 }  // namespace
