@@ -1,7 +1,10 @@
 #include "app/plotviews/OzmiraPlotInfo.h"
 
 #include <boost/signals2/connection.hpp>
+#include <algorithm>
 #include <ctime>
+#include <memory>
+#include <vector>
 
 #include "app/core/ApplicationSignals.h"
 #include "app/core/CurrentDocument.h"
@@ -16,6 +19,7 @@
 #include "app/project/OzmiraProject.h"
 #include "app/projectdata/OzProjectData.h"
 #include "app/templates/TemplateConfiguration.h"
+#include "model/info/ModelInfo.h"
 #include "platform/window/CDC.h"
 #include "platform/window/CFrameWnd.h"
 #include "platform/window/CWnd.h"
@@ -24,6 +28,7 @@
 #include "plot/plots/Plot2D.h"
 #include "plot/plots/Plot2DImp.h"
 #include "plot/plots/PlotExceptions.h"
+#include "project/core/NCProject.h"
 #include "project/seriestables/ColumnIDs.h"
 #include "project/seriestables/ProjectData.h"
 #include "utilities/Exception.h"
@@ -38,6 +43,28 @@ struct OzmiraPlotInfo::Connection {
 };
 
 namespace {
+
+// A batch-evolution plot that shows one phase model says which phase it
+// is: " (phase <name>)" after the title.
+CString PlotHeaderPhaseNote(const OzDataSeries& series, const std::vector<std::shared_ptr<ProjectData>>& tables) {
+  if (tables.empty() || !tables.front()) return CString();
+  const NCProject* nc = tables.front()->GetProject();
+  if (nc == nullptr) return CString();
+  std::unique_ptr<ModelInfo> info(nc->GetModelInfo(tables.front()->GetModelNumber()));
+  if (!info || !info->batchModel) return CString();
+  bool aligned = true;
+  for (int g = 0; g < series.GetGroupCount(); ++g)
+    for (int k = 0; k < series.GetSeriesCount(g); ++k)
+      if (const OzProjectData* request = series.GetSeries(g, k); request == nullptr || !request->mbAligned)
+        aligned = false;
+  const std::size_t perPhase = (aligned ? 1 : 2) * std::max<std::size_t>(series.Predictions.size(), 1);
+  if (tables.size() / perPhase != 1) return CString();
+  std::unique_ptr<ModelInfo> mother(nc->GetMotherModelInfo(info.get()));
+  if (!mother || info->classOrPhase <= 0) return CString();
+  const CString phase = info->GetClassPhaseName(info->classOrPhase);
+  if (phase.IsEmpty()) return CString();
+  return ExpandLingo(OvString::Format(" ($(Phase;lc) %s)", phase.GetString()));
+}
 
 PlotWindowHooks& PlotHooks() {
   static PlotWindowHooks hooks;
@@ -215,7 +242,7 @@ void OzmiraPlotInfo::UpdatePlot() {
     if (m_tables.empty())
       throw Exception("The plot could not be displayed. The data are not compatible with the current objective and model.");
 
-    plot->SetHeader(m_series->GetPlotTitle());
+    plot->SetHeader(m_series->GetPlotTitle() + PlotHeaderPhaseNote(*m_series, m_tables));
 
     Plot2DImp* imp = plot->GetImp2D();
     const bool summaryOfFit = m_series->GetSeriesCount(0) == 2 && m_series->IsPlottedAgainstNum() &&

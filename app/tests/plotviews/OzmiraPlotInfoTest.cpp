@@ -18,7 +18,9 @@
 #include "app/project/SelectedItems.h"
 #include "app/tests/dataseries/DataSeriesTestSupport.h"
 #include "app/tests/plotviews/HolderWithoutSeries.h"
+#include "app/tests/projectdata/BatchPLSProject.h"
 #include "app/tests/projectdata/LinnerudProject.h"
+#include "model/info/ModelInfo.h"
 #include "dataset/batch/BatchImportSettings.h"
 #include "project/tests/ProjectTestSupport.h"
 #include "numeric/containers/NCStringVector.h"
@@ -918,6 +920,66 @@ TEST_F(BatchLevelPhasesTest, EachPhaseGetsALineAtItsFirstVariableAndEveryOtherPh
   auto observationLevel = Shown(own);
   ASSERT_TRUE(observationLevel->IsValid()) << observationLevel->GetMessage().GetString();
   EXPECT_EQ(PlotOf(*observationLevel).GetNumAlarmZones(), 0);
+}
+
+// The batch project of three batches with its one-phase batch model.
+class BatchPhaseHeaderTest : public linnerudtest::BatchPLSProjectTest {
+protected:
+  void SetUp() override {
+    BatchPLSProjectTest::SetUp();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(parent.Create(nullptr, "Plot", WS_VISIBLE, CRect(0, 0, 640, 480), nullptr, 0));
+  }
+  // The scores control chart of the model's batches, on the aligned
+  // maturity axis or as measured.
+  OzDataSeries* Evolution(bool aligned) {
+    auto* series = new OzDataSeries(OzDataSeries::Line, nullptr);
+    series->SetXAxisSeries(0, OzProjectDataRegistry::Instance().Create("Num"));
+    OzProjectData* request = Vector("BatchScores", 1);
+    request->mIndexes1 = project.GetBatchIndexes(model, 1);
+    request->mIndexes2 = {model};
+    request->mbAligned = aligned;
+    request->miPhaseNumber = model;
+    series->AddSeries(request, 0);
+    return series;
+  }
+  ui::test::Driver driver;
+  CWnd parent;
+};
+
+TEST_F(BatchPhaseHeaderTest, AChartOfOnePhaseModelNamesThePhaseInItsHeader) {
+  // The batch model becomes phase 1 of a group of phase models (the
+  // group's mother record numbered -50), as a phased batch project keeps it.
+  NCProject& nc = *project.GetProject();
+  std::unique_ptr<ModelInfo> info(nc.GetModelInfo(model));
+  ASSERT_TRUE(info);
+  ASSERT_TRUE(info->batchModel);
+  ModelInfo group(*info);
+  group.modelNumber = -50;
+  group.batchModel = false;
+  nc.SaveModelInfo(&group, ModelChangeInfo::SilentUpdate);
+  info->classMother = 50;
+  info->classOrPhase = 1;
+  nc.SaveModelInfo(info.get(), ModelChangeInfo::SilentUpdate);
+  std::unique_ptr<ModelInfo> mother(nc.GetMotherModelInfo(info.get()));
+  ASSERT_TRUE(mother) << "the batch model belongs to a group";
+  const std::string note = " (phase " + std::string(info->GetClassPhaseName(1).GetString()) + ")";
+
+  OzmiraPlotInfo aligned(Evolution(true));
+  aligned.CreatePlot(&parent, CRect(0, 0, 600, 450), 1);
+  aligned.UpdatePlot();
+  ASSERT_TRUE(aligned.IsValid()) << aligned.GetMessage().GetString();
+  const std::string header = dynamic_cast<Plot2D*>(aligned.GetPlot())->GetHeader().GetString();
+  ASSERT_GE(header.size(), note.size()) << header;
+  EXPECT_EQ(header.substr(header.size() - note.size()), note) << header;
+
+  // Measured and not aligned, one table stands for half a phase: no note.
+  OzmiraPlotInfo measured(Evolution(false));
+  measured.CreatePlot(&parent, CRect(0, 0, 600, 450), 1);
+  measured.UpdatePlot();
+  ASSERT_TRUE(measured.IsValid()) << measured.GetMessage().GetString();
+  EXPECT_EQ(std::string(dynamic_cast<Plot2D*>(measured.GetPlot())->GetHeader().GetString()).find(" (phase "),
+            std::string::npos);
 }
 
 }  // namespace
