@@ -123,6 +123,8 @@ void OzDataSeries::GetLongTitle(CString& out) const {
   else
     out.AppendFormat("Comp[%d] vs. ", z->ResolveComponent(z->miComponent1));
   out.AppendFormat("Comp[%d]", first->ResolveComponent(first->miComponent1));
+  // Finished as every title is: colour-by, data sources, level and filter notes.
+  out = FinishTitle(out);
 }
 
 // The axis titles belong to the plot views' title rules; the series gives

@@ -139,6 +139,12 @@ TEST_F(Plot3DDataTest, LongTitlesSeparateTheirPartsAlike) {
     CString title;
     series.GetLongTitle(title);
     EXPECT_EQ(std::string(title.GetString()), c.title);
+    // The long title is finished as the 2D titles are: a second data source
+    // adds its line.
+    series.SetPredictions({0, 2});
+    series.GetLongTitle(title);
+    const std::string finished = title.GetString();
+    EXPECT_EQ(finished.rfind(std::string(c.title) + "\nData sources: ", 0), 0u) << finished;
   }
 }
 
