@@ -295,15 +295,21 @@ TEST_F(OzmiraReportViewTest, AListGoesInBareAndAPlotCentred) {
 }
 
 // The linnerud project with a report stored for its model.
-class OzmiraReportViewStoredTest : public linnerudtest::LinnerudProjectTest {};
-
-TEST_F(OzmiraReportViewStoredTest, TheStoredReportComesBackAndRevertNeedsOne) {
+class OzmiraReportViewStoredTest : public linnerudtest::LinnerudProjectTest {
+protected:
+  // The report view in a window of its own, its commands going to target.
+  void CreateReportWindows() {
+    ASSERT_TRUE(target.Create(nullptr, "target", 0, CRect(0, 0, 400, 300), nullptr, 0));
+    ASSERT_TRUE(view.Create(nullptr, "report", WS_CHILD | WS_VISIBLE, CRect(0, 0, 400, 300), &target, 1));
+  }
   ui::test::Driver driver;
   ReportViewTestComm messages;
   ReportCommandLog target;
   ReportView view;
-  ASSERT_TRUE(target.Create(nullptr, "target", 0, CRect(0, 0, 400, 300), nullptr, 0));
-  ASSERT_TRUE(view.Create(nullptr, "report", WS_CHILD | WS_VISIBLE, CRect(0, 0, 400, 300), &target, 1));
+};
+
+TEST_F(OzmiraReportViewStoredTest, TheStoredReportComesBackAndRevertNeedsOne) {
+  ASSERT_NO_FATAL_FAILURE(CreateReportWindows());
 
   // Nothing stored yet: no saved report, and revert says so.
   EXPECT_TRUE(view.GetSavedReportFile().IsEmpty());
@@ -339,12 +345,7 @@ TEST_F(OzmiraReportViewStoredTest, TheStoredReportComesBackAndRevertNeedsOne) {
 // The model's new title reaches the page: the title command tells the
 // report, which fills its placeholders again.
 TEST_F(OzmiraReportViewStoredTest, ANewModelTitleIsShownByThePagesTitlePlaceholder) {
-  ui::test::Driver driver;
-  ReportViewTestComm messages;
-  ReportCommandLog target;
-  ReportView view;
-  ASSERT_TRUE(target.Create(nullptr, "target", 0, CRect(0, 0, 400, 300), nullptr, 0));
-  ASSERT_TRUE(view.Create(nullptr, "report", WS_CHILD | WS_VISIBLE, CRect(0, 0, 400, 300), &target, 1));
+  ASSERT_NO_FATAL_FAILURE(CreateReportWindows());
   ASSERT_TRUE(view.LoadHTML("<html><body><p id='title'><span class=\"OvPlaceholder\" placeholderid=\"ModelTitle\">"
                             "</span></p></body></html>",
                             "file:///tmp/title.htm"));
