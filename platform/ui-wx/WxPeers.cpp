@@ -498,6 +498,9 @@ protected:
       m_client = panel;
       RouteInput(panel);
       FollowClientSize(panel);
+      // A property sheet draws its tab row itself, between its pages and
+      // its button row: its panel shows the model's picture under them.
+      if (dynamic_cast<CPropertySheet*>(&window) != nullptr) PaintModelOn(panel);
     }
     m_applying = true;
     top->SetClientSize(std::max(r.Width(), 1), std::max(r.Height(), 1));
@@ -568,6 +571,8 @@ protected:
       return;
     }
     WxPeer::Apply(window, change);
+    if (m_paintsModel && m_client != nullptr && (change == Change::Invalidate || ChangesModelPicture(change)))
+      m_client->Refresh(false);
   }
 
   void DestroyWidget() override {
@@ -591,6 +596,17 @@ private:
     CString text;
     window.GetWindowText(text);
     return text.str();
+  }
+  void PaintModelOn(wxWindow* client) {
+    m_paintsModel = true;
+    client->SetBackgroundStyle(wxBG_STYLE_PAINT);
+    const HWND handle = m_handle;
+    client->Bind(wxEVT_PAINT, [client, handle](wxPaintEvent&) {
+      wxPaintDC native(client);
+      CWnd* model = CWnd::FromHandle(handle);
+      auto* cr = static_cast<cairo_t*>(native.GetImpl()->GetCairoContext());
+      if (model != nullptr && cr != nullptr) PaintModelOnCairo(*model, cr);
+    });
   }
   // Key combinations (with Ctrl or Alt, the function keys and Escape) go through
   // the models' pre-translation first, from the focused window up to the
@@ -759,6 +775,7 @@ private:
   // that leaves its place as it was keeps the window where it is on the
   // screen (the window manager or the toolkit may have placed it since).
   wxPoint m_placedAt = wxDefaultPosition;
+  bool m_paintsModel = false;  // the client shows the model's own drawing
 };
 
 // A virtual report list that asks the model for every cell it shows.
