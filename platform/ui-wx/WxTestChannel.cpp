@@ -131,6 +131,14 @@ void DumpWindow(CWnd& window, int depth, std::ostream& out, std::set<const wxWin
     }
   } else if (auto* sheet = dynamic_cast<CPropertySheet*>(&window)) {
     for (int i = 0; i < sheet->GetPageCount(); ++i) out << "tab\t" << i << '\t' << OneLine(sheet->GetPageCaption(i)) << '\n';
+    // Where the sheet lays each tab (from its client area's top-left
+    // corner, which the "win" line places on the screen), and which is up.
+    for (int i = 0; i < sheet->GetPageCount(); ++i) {
+      const CRect tab = sheet->GetTabRect(i);
+      if (tab.IsRectEmpty()) continue;
+      out << "tabbox\t" << i << '\t' << tab.left << '\t' << tab.top << '\t' << tab.Width() << '\t' << tab.Height() << '\t'
+          << (i == sheet->GetActiveIndex() ? 1 : 0) << '\n';
+    }
   } else if (auto* combo = dynamic_cast<CComboBox*>(&window)) {
     for (int i = 0; i < combo->GetCount(); ++i) {
       CString entry;

@@ -30,6 +30,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -471,6 +472,7 @@ protected:
   void UseTheFindPane();
   void ChooseObservationsOfTheSpectrum();
   void TheTemplateSettingsGridAnswersTheMouseAndKeys();
+  void TheStylesSheetDrawsItsTabRow();
 
   std::string root, channel, artefacts;
   int pagesVisited = 0;  // the pages and tabs looked at so far
@@ -895,6 +897,104 @@ void OzmiraDialogTour::TheTemplateSettingsGridAnswersTheMouseAndKeys() {
   ASSERT_EQ("picked", Ask("pick " + std::to_string(tabsHandle) + " 0"));
 }
 
+// On the report page, the "Styles And Formatting" sheet (29200), a
+// top-level modal dialog: in a shot of the screen each tab of its tab row,
+// where the sheet lays it ("tabbox" lines, in the sheet's client pixels),
+// holds the dark ink of its caption on both sides of its middle, and the
+// shown page's tab is drawn as selected (raised above the row, so its top
+// edge is a line where the others show the sheet's face, and filled
+// lighter than they are). A click on the second tab shows that page's
+// controls in place of the first one's and moves the selection there.
+// Cancel closes it.
+void OzmiraDialogTour::TheStylesSheetDrawsItsTabRow() {
+  struct TabBox {
+    int x = 0, y = 0, width = 0, height = 0;
+    bool selected = false;
+  };
+  ASSERT_EQ("dialog", Ask("command 29200"));
+  Dump dump;
+  ASSERT_TRUE(AskUntil([&] {
+    dump = Dialogs();
+    return !dump.windows.empty() && dump.windows.front().items >= 2;
+  })) << "no sheet of two tabs came up:\n" << dump.text;
+  const Win sheet = dump.windows.front();
+  EXPECT_EQ("Styles And Formatting", sheet.text);
+  const auto boxesOf = [&](const Dump& d) {
+    std::vector<TabBox> boxes;
+    std::istringstream lines(d.text);
+    bool inside = false;
+    for (std::string line; std::getline(lines, line);) {
+      if (line.rfind("win\t", 0) == 0) inside = line.find("\t" + std::to_string(sheet.handle) + "\t") != std::string::npos;
+      int index = -1, left = 0, top = 0, width = 0, height = 0, selected = 0;
+      if (inside && std::sscanf(line.c_str(), "tabbox\t%d\t%d\t%d\t%d\t%d\t%d", &index, &left, &top, &width, &height,
+                                &selected) == 6 &&
+          index == static_cast<int>(boxes.size()))
+        boxes.push_back({sheet.x + left, sheet.y + top, width, height, selected == 1});
+    }
+    return boxes;
+  };
+  const auto pixel = [](const screentest::WindowShot& shot, int x, int y) {
+    const std::uint32_t p = shot.pixels[static_cast<std::size_t>(y) * shot.width + x];
+    return std::array<int, 3>{static_cast<int>(p >> 16 & 0xFF), static_cast<int>(p >> 8 & 0xFF), static_cast<int>(p & 0xFF)};
+  };
+  const auto brightness = [&](const screentest::WindowShot& shot, int x, int y) {
+    const std::array<int, 3> c = pixel(shot, x, y);
+    return c[0] + c[1] + c[2];
+  };
+  // Each tab's caption is drawn in its box, and only the tab of the page
+  // up is drawn as selected.
+  const auto expectTabRow = [&](const std::vector<TabBox>& boxes, int up, const std::string& name) {
+    ASSERT_EQ(static_cast<std::size_t>(sheet.items), boxes.size()) << dump.text;
+    const screentest::WindowShot shot = SteadyShot(name);
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+      SCOPED_TRACE("tab " + std::to_string(i));
+      const TabBox& b = boxes[i];
+      ASSERT_TRUE(b.width > 8 && b.height > 8 && b.x >= 0 && b.y >= 0 && b.x + b.width <= shot.width &&
+                  b.y + b.height <= shot.height);
+      EXPECT_EQ(static_cast<int>(i) == up, b.selected);
+      int leftInk = 0, rightInk = 0;
+      for (int y = b.y + 3; y < b.y + b.height - 2; ++y)
+        for (int x = b.x + 2; x < b.x + b.width - 2; ++x) {
+          const std::array<int, 3> c = pixel(shot, x, y);
+          if (c[0] < 96 && c[1] < 96 && c[2] < 96) (x < b.x + b.width / 2 ? leftInk : rightInk) += 1;
+        }
+      // A caption of a few letters has tens of dark pixels on each side.
+      EXPECT_GT(leftInk, 10) << name << ": no caption in the left half of the tab";
+      EXPECT_GT(rightInk, 10) << name << ": no caption in the right half of the tab";
+    }
+    const TabBox& selected = boxes[static_cast<std::size_t>(up)];
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+      if (static_cast<int>(i) == up) continue;
+      const TabBox& other = boxes[i];
+      // The selected tab stands higher: its top edge is darker than the
+      // same row over another tab, and its face is lighter than theirs.
+      EXPECT_LT(brightness(shot, selected.x + 4, selected.y), brightness(shot, other.x + 4, other.y) - 60)
+          << name << ": the selected tab is not raised above tab " << i;
+      EXPECT_GT(brightness(shot, selected.x + 3, selected.y + selected.height - 4),
+                brightness(shot, other.x + 3, other.y + other.height - 4))
+          << name << ": the selected tab is not lighter than tab " << i;
+    }
+  };
+  ASSERT_NO_FATAL_FAILURE(expectTabRow(boxesOf(dump), 0, "styles-first-tab"));
+  // The second page's CSS field (29226) and the first page's selector
+  // (29236) tell which page is up.
+  constexpr int kCssField = 29226, kSelector = 29236;
+  EXPECT_NE(nullptr, Find(dump, "ComboBox", kSelector)) << dump.text;
+  EXPECT_EQ(nullptr, Find(dump, "Edit", kCssField)) << dump.text;
+  const TabBox second = boxesOf(dump).at(1);
+  const std::string click = "xdotool mousemove --sync " + std::to_string(second.x + second.width / 2) + " " +
+                            std::to_string(second.y + second.height / 2) + " click 1";
+  ASSERT_EQ(0, std::system(click.c_str()));
+  ASSERT_TRUE(AskUntil([&] {
+    dump = Dialogs();
+    return Find(dump, "Edit", kCssField) != nullptr;
+  })) << "the click on the second tab did not show its page:\n" << dump.text;
+  EXPECT_EQ(nullptr, Find(dump, "ComboBox", kSelector)) << "the first page is still shown:\n" << dump.text;
+  ExpectShownAsTheModelSays(dump, "the styles sheet's second tab");
+  ASSERT_NO_FATAL_FAILURE(expectTabRow(boxesOf(dump), 1, "styles-second-tab"));
+  ASSERT_NO_FATAL_FAILURE(Cancel(dump, "the styles sheet"));
+}
+
 TEST_F(OzmiraDialogTour, EveryRegisteredDialogShowsTheControlsOfEachOfItsPages) {
   using dialogcommands::Needs;
   const std::string ozmira = OZ_OZMIRA_PROGRAM;
@@ -961,6 +1061,7 @@ TEST_F(OzmiraDialogTour, EveryRegisteredDialogShowsTheControlsOfEachOfItsPages) 
     }
     if (stage.needs == Needs::Project) {
       ASSERT_NO_FATAL_FAILURE(TheTemplateSettingsGridAnswersTheMouseAndKeys());
+      ASSERT_NO_FATAL_FAILURE(TheStylesSheetDrawsItsTabRow());
     }
     if (stage.needs == Needs::Plot) {
       ASSERT_NO_FATAL_FAILURE(SwitchTheLinesOffAndOn());
