@@ -1,5 +1,6 @@
 #include "platform/toolkit/commandbars/XTPRibbonCustomizePage.h"
 
+#include "platform/classlib/AppModule.h"
 #include "platform/classlib/CMenu.h"
 #include "platform/toolkit/commandbars/XTPCommandBars.h"
 #include "platform/toolkit/commandbars/XTPRibbonBar.h"
@@ -27,6 +28,9 @@ void CollectCommands(CMenu* menu, std::vector<std::pair<UINT, CString>>& out, in
     if (id == 0 || (menu->GetMenuState(static_cast<UINT>(i), MF_BYPOSITION) & MF_SEPARATOR)) continue;
     CString text;
     menu->GetMenuString(static_cast<UINT>(i), text, MF_BYPOSITION);
+    // A menu names the program by "%s" ("%s Options", "Exit %s"), which the
+    // ribbon's buttons fill in as they are made: the lists show the name.
+    text.Replace("%s", OvGetAppName().GetString());
     out.emplace_back(id, Plain(text));
   }
 }

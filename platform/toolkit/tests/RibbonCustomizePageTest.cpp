@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/classlib/AppModule.h"
 #include "platform/toolkit/commandbars/XTPRibbonCustomizePage.h"
 #include "platform/toolkit/tests/RibbonFrameTestFixture.h"
 #include "platform/window/BasicControls.h"
@@ -19,6 +20,7 @@ void RegisterMainMenu() {
       {MF_POPUP, 0, "&File"},
       {MF_STRING, kNew, "&New\tCtrl+N"},
       {MF_STRING, kSave, "&Save"},
+      {MF_STRING, 57665, "E&xit %s"},
       {MF_SEPARATOR, 0, nullptr},
       {MF_POPUP | MF_END, 0, "Export"},
       {MF_STRING | MF_END, 33052, "Save as a &report"},
@@ -51,9 +53,11 @@ TEST(RibbonCustomizePageTest, CategoriesComeFromTheMenusPopups) {
   const std::vector<CXTPCustomizeCategory> categories = XTPCustomizeCategoriesOf(kMainMenu);
   ASSERT_EQ(categories.size(), 2u);
   EXPECT_EQ(categories[0].name, "File");
-  ASSERT_EQ(categories[0].commands.size(), 3u);
+  ASSERT_EQ(categories[0].commands.size(), 4u);
   EXPECT_EQ(categories[0].commands[0], std::make_pair(static_cast<UINT>(kNew), CString("New")));
-  EXPECT_EQ(categories[0].commands[2].second, "Save as a report");
+  // The program's name where the menu has "%s".
+  EXPECT_EQ(categories[0].commands[2].second, "Exit " + std::string(OvGetAppName().GetString()));
+  EXPECT_EQ(categories[0].commands[3].second, "Save as a report");
   EXPECT_EQ(categories[1].name, "Edit");
   EXPECT_TRUE(XTPCustomizeCategoriesOf(22999).empty());
 }
@@ -86,7 +90,8 @@ TEST(RibbonCustomizePageTest, TheOptionsSheetsPagesChangeTheRibbonAsTheUserActs)
     driver.SelectPage(s, 1);
     auto& commands = ui::test::Driver::Get<CListBox>(quickPage, CXTPRibbonCustomizeQuickAccessPage::kCommands);
     auto& quick = ui::test::Driver::Get<CListBox>(quickPage, CXTPRibbonCustomizeQuickAccessPage::kQuickAccess);
-    EXPECT_EQ(Entries(commands), (std::vector<std::string>{"New", "Save", "Save as a report"}));
+    EXPECT_EQ(Entries(commands),
+              (std::vector<std::string>{"New", "Save", "Exit " + std::string(OvGetAppName().GetString()), "Save as a report"}));
     commands.SetCurSel(0);
     driver.Click(quickPage, CXTPRibbonCustomizeQuickAccessPage::kAdd);
     EXPECT_EQ(Entries(quick), (std::vector<std::string>{"Save", "Print", "New"}));
