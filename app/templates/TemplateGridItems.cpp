@@ -1,20 +1,16 @@
 #include "app/templates/TemplateGridItems.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <string>
 
-#include "app/core/CurrentObjects.h"
 #include "app/core/Lingo.h"
 #include "app/project/OzmiraProject.h"
 #include "app/templates/ColorByTemplateDialog.h"
 #include "app/templates/DisplaySettings.h"
 #include "app/templates/ModelSettings.h"
+#include "app/templates/SelectScalingDialog.h"
 #include "guicomponents/dialogs/SelectItemDialog.h"
-#include "platform/window/BasicControls.h"
 #include "utilities/strings/OvString.h"
-#include "utilities/system/OvSystemInfo.h"
-#include "winframework/dialogs/OvInputDialog.h"
 
 namespace {
 
@@ -31,53 +27,9 @@ bool GridItemChooseColorBy(const std::vector<CString>& names, ColorBySettings& s
   return dialog.DoModal() == IDOK;
 }
 
-// The percentage of a percent-of-mean scaling: a number above 0 and at
-// most 100. A wrong entry is explained and the dialog stays open with the
-// entry selected.
-class SelectScalingDialog : public OvInputDialog {
-public:
-  explicit SelectScalingDialog(CString& text)
-      : OvInputDialog("Percent of Mean",
-                      "Enter the percentage of the center to use as standard deviation when calculating the weight.",
-                      "Percentage:", text) {}
-  float percent = 0.0f;
-
-protected:
-  void OnOK() override {
-    CString text;
-    GetDlgItemText(static_cast<int>(kEditId), text);
-    float value = 0.0f;
-    const char* problem = nullptr;
-    if (!OvString::ToFloat(text.Trim(), value))
-      problem = "Please enter a number in the 'Percentage' field.";
-    else if (!(value > 0.0f) || value > 100.0f)
-      problem = "Valid percentage values are greater than 0 and less or equal to 100.";
-    if (problem != nullptr) {
-      if (auto* edit = dynamic_cast<CEdit*>(GetDlgItem(static_cast<int>(kEditId)))) {
-        GotoDlgCtrl(edit);
-        edit->SetSel(0, -1);
-      }
-      TaskDialogRequest request;
-      request.caption = OvSystemInfo::GetApplicationName();
-      request.mainInstruction = "Illegal value";
-      request.content = problem;
-      ShowTaskDialog(request);
-      return;
-    }
-    percent = value;
-    OvInputDialog::OnOK();
-  }
-};
-
 bool GridItemChoosePercent(ScalingSettings& settings) {
-  CString text;
-  text.Format("%.3g", static_cast<double>(settings.percent));
-  SelectScalingDialog dialog(text);
-  if (dialog.DoModal() != IDOK) return false;
-  settings.percent = dialog.percent;
-  settings.kind = ScalingSettings::PercentOfMean;
-  settings.defaultScaling = ScaleStruct(5, 2, settings.percent, 0, 0, -99.0f);
-  return true;
+  SelectScalingDialog dialog(settings);
+  return dialog.DoModal() == IDOK;
 }
 
 }  // namespace

@@ -53,6 +53,10 @@ public:
   void SetCollapsedControlText(const CString& text) { m_collapsedControlText = text; }
   void SetVerificationText(const CString& text) { m_verificationText = text; }
   void SetMainIcon(UINT icon) { m_mainIcon = icon; }
+  const CString& GetWindowTitle() const { return m_title; }
+  const CString& GetMainInstruction() const { return m_mainInstruction; }
+  const CString& GetContent() const { return m_content; }
+  UINT GetMainIcon() const { return m_mainIcon; }
   void SetFooterIcon(UINT icon) { m_footerIcon = icon; }
 
   // Buttons. A command link's text is "title\nnote".

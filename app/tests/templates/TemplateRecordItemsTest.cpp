@@ -7,18 +7,17 @@
 #include <string>
 #include <vector>
 
-#include "app/core/CurrentObjects.h"
 #include "app/templates/ColorByTemplateDialog.h"
 #include "app/templates/DisplaySettings.h"
 #include "app/templates/ModelSettings.h"
+#include "app/templates/SelectScalingDialog.h"
 #include "app/templates/ProjectSettings.h"
 #include "app/templates/TemplateGridItems.h"
 #include "app/templates/settings/PropertyGridItemSpectra.h"
 #include "platform/toolkit/PropertyGrid.h"
+#include "platform/toolkit/TaskDialog.h"
 #include "platform/window/CDialog.h"
 #include "platform/window/headless/Driver.h"
-#include "winframework/dialogs/OvInputDialog.h"
-#include "winframework/resources/FrameworkResources.h"
 
 namespace {
 
@@ -94,13 +93,11 @@ TEST_F(RecordItemsTest, ScalingChoicesSetTheKindAndItsDefaultScaling) {
 // starts from the record's percentage and keeps asking until it is a
 // number above 0 and at most 100.
 TEST_F(RecordItemsTest, ThePercentageDialogRefusesWhatIsNoPercentageAndStaysOpen) {
-  std::vector<TaskDialogRequest> told;
-  CurrentObjectHooks hooks;
-  hooks.showTaskDialog = [&told](const TaskDialogRequest& request) {
-    told.push_back(request);
-    return request.defaultButton;
+  // The warnings the dialog shows, each answered OK.
+  struct Told {
+    CString mainInstruction, content;
   };
-  const CurrentObjectHooks previous = InstallCurrentObjectHooks(hooks);
+  std::vector<Told> told;
   GetTemplateGridDialogs().percentOfMean = nullptr;
   ScalingSettings scaling;
   auto* item = category->AddChildItem(new PropertyGridItemScalingEnum(&scaling));
@@ -119,17 +116,23 @@ TEST_F(RecordItemsTest, ThePercentageDialogRefusesWhatIsNoPercentageAndStaysOpen
   };
   CString shown, label;
   std::vector<bool> stayedOpen;
-  driver.ScriptModal(OvFrameworkIds::kInputDialog, [&](CDialog& d) {
-    d.GetDlgItem(OvInputDialog::kEditId)->GetWindowText(shown);
-    d.GetDlgItem(OvInputDialog::kLabelId)->GetWindowText(label);
+  driver.ScriptModal(SelectScalingDialog::kTemplateId, [&](CDialog& d) {
+    d.GetDlgItem(SelectScalingDialog::kPercentId)->GetWindowText(shown);
+    d.GetDlgItem(SelectScalingDialog::kLabelId)->GetWindowText(label);
     for (const auto& e : entries) {
-      driver.ReplaceText(d, OvInputDialog::kEditId, e.entry);
+      driver.ReplaceText(d, SelectScalingDialog::kPercentId, e.entry);
       driver.Click(d, IDOK);
       stayedOpen.push_back(!d.IsEnded());
     }
   });
+  for (const auto& e : entries)
+    if (e.complaint != nullptr)
+      driver.ScriptModal(0, [&told](CDialog& d) {
+        auto& warning = dynamic_cast<CXTPTaskDialog&>(d);
+        told.push_back({warning.GetMainInstruction(), warning.GetContent()});
+        d.EndDialog(IDOK);
+      });
   ASSERT_TRUE(grid.PressInplaceButton(item, XTP_ID_PROPERTYGRID_EXPANDBUTTON));
-  InstallCurrentObjectHooks(previous);
 
   EXPECT_EQ(shown, CString("12.3")) << "three significant digits";
   EXPECT_EQ(label, CString("Percentage:"));

@@ -21,6 +21,7 @@
 #include "app/core/feedback/OzmiraWaitPopup.h"
 #include "app/plotviews/CommandOutlets.h"
 #include "app/templates/ModelSettings.h"
+#include "app/templates/SelectScalingDialog.h"
 #include "app/templates/TemplateApply.h"
 #include "app/templates/TemplateConfiguration.h"
 #include "app/templates/TemplateSettingsFromData.h"
@@ -111,22 +112,6 @@ void ModelCmdRebuild(OzmiraModel& model, const CString& waitText, Apply apply, R
   UpdateCommandReport(nullptr);
 }
 
-bool ModelCmdAskPercent(ScalingSettings& scaling) {
-  CString text;
-  text.Format("%g", static_cast<double>(scaling.percent));
-  OvInputDialog dialog(AfxGetMainWnd(), "Scaling", "Enter the percentage of the mean to scale the variables with.",
-                       "Percent of mean", text, 32);
-  if (dialog.DoModal() != IDOK) return false;
-  char* end = nullptr;
-  const double percent = std::strtod(text, &end);
-  if (end == static_cast<const char*>(text) || !(percent > 0.0) || percent > 100.0) {
-    ModelCmdMessage("The percentage must be a number above 0 and at most 100.", MB_OK | MB_ICONERROR);
-    return false;
-  }
-  scaling.percent = static_cast<float>(percent);
-  return true;
-}
-
 }  // namespace
 
 BEGIN_MESSAGE_MAP(ModelCommands, CCmdTarget)
@@ -168,6 +153,7 @@ const dialogcommands::Registrar kModelDialogCommands{
     {32795, dialogcommands::Needs::Project},  // Change model
     {32794, dialogcommands::Needs::Project},  // Change model title
     {33086, dialogcommands::Needs::Project},  // Delete Models
+    {32940, dialogcommands::Needs::Project},  // Percent of Mean
 };
 
 int ModelCommands::ScalingKindOf(UINT id) {
@@ -316,8 +302,8 @@ void ModelCommands::OnScaling(UINT id) {
     ReadWorksetScaling(workset.Get(), scaling);
   }
   if (kind == ScalingSettings::PercentOfMean) {
-    if (!ModelCmdAskPercent(scaling)) return;
-    scaling.kind = kind;
+    SelectScalingDialog dialog(scaling, AfxGetMainWnd());
+    if (dialog.DoModal() != IDOK) return;
   } else if (scaling.kind == kind) {
     CString text;
     if (kind == ScalingSettings::None) text = "The current model is already un-scaled.";

@@ -16,6 +16,7 @@
 #include "app/project/ProjectUtilities.h"
 #include "app/shell/mainframe/commands/ModelCommands.h"
 #include "app/templates/ModelSettings.h"
+#include "app/templates/SelectScalingDialog.h"
 #include "app/templates/TemplateConfiguration.h"
 #include "app/templates/TemplateSettingsFromData.h"
 #include "app/tests/shell/MainFrameProjectFixture.h"
@@ -284,10 +285,13 @@ TEST_F(ModelCommandsTest, ReincludeObservationsRefitsOnTheWholeDataset) {
 TEST_F(ModelCommandsTest, PercentOfMeanAsksForItsPercentageEveryTime) {
   ASSERT_NO_FATAL_FAILURE(Build([](modeltest::Builder& b) { b.AddModel(ModelTypeE::PCA_X, 2); }));
   ASSERT_NO_FATAL_FAILURE(OpenFrame());
+  // A refused value keeps the dialog open: its warning is answered and the
+  // dialog cancelled.
   const auto answer = [this](const char* text) {
-    driver.ScriptModal(OvFrameworkIds::kInputDialog, [this, text](CDialog& d) {
-      driver.ReplaceText(d, OvInputDialog::kEditId, text);
+    driver.ScriptModal(SelectScalingDialog::kTemplateId, [this, text](CDialog& d) {
+      driver.ReplaceText(d, SelectScalingDialog::kPercentId, text);
       driver.Click(d, IDOK);
+      if (!d.IsEnded()) driver.Click(d, IDCANCEL);
     });
   };
   const auto scaling = [this] {
@@ -299,6 +303,7 @@ TEST_F(ModelCommandsTest, PercentOfMeanAsksForItsPercentageEveryTime) {
   CommandRecorder recorder;
   // A percentage out of range changes nothing.
   answer("0");
+  driver.ScriptModal(0, [](CDialog& d) { d.EndDialog(IDOK); });
   Send(ModelCommands::kScalePercentOfMean);
   EXPECT_EQ(scaling().kind, ScalingSettings::UnitVariance);
   EXPECT_TRUE(recorder.reports.empty());
