@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/core/CurrentObjects.h"
+#include "app/core/feedback/OzmiraWaitPopup.h"
 #include "app/project/OzmiraModel.h"
 #include "app/project/OzmiraProject.h"
 #include "app/project/SpreadsheetLayout.h"
@@ -313,6 +314,9 @@ bool RenamePredictionSet(const char* oldName, const char* newName) {
     OvMessageBox(nullptr, text, OvSystemInfo::GetApplicationName(), MB_OK);
     return false;
   }
+  // The connected project files are opened and saved one by one: that can
+  // take a while.
+  OzmiraWaitPopup popup("Please wait while the prediction set is renamed. ");
   RenameDataSet(project, oldName, newName);
   if (!current->GetFilterSettings().filters.empty() || project->IsBatchProject() ||
       (project->IsUpperLevel() && current->IsSecondary())) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "app/lists/OzmiraListView.h"
 #include "app/lists/PredictionsetListInterface.h"
 #include "app/core/CurrentObjects.h"
+#include "app/core/feedback/OzmiraWaitPopup.h"
 #include "app/project/OzmiraModel.h"
 #include "app/project/OzmiraProject.h"
 #include "app/core/CurrentDocument.h"
@@ -197,6 +199,24 @@ TEST_F(PredictionSetCommandsTest, RenamingToANameInUseIsRefusedAndDeleteNeverOff
   EXPECT_EQ(std::string(offered.GetString()), "second");
   EXPECT_EQ(LastMessage(), "There's already a prediction set called first.");
   EXPECT_EQ(std::string(program->GetDataSetName(3, false).GetString()), "second");
+  // A free name is taken under the wait popup, which ends with "Done".
+  frame->ShowWindow(SW_SHOW);
+  driver.ScriptModal(OvFrameworkIds::kInputDialog, [&](CDialog& d) {
+    driver.ReplaceText(d, OvInputDialog::kEditId, "third");
+    driver.Click(d, IDOK);
+  });
+  const std::shared_ptr<OzmiraWaitPopupControl> before = GetCurrentWaitPopup();
+  frame->SendMessage(WM_COMMAND, PredictionSetCommands::kRename, 0);
+  EXPECT_EQ(std::string(program->GetDataSetName(3, false).GetString()), "third");
+  const std::shared_ptr<OzmiraWaitPopupControl> popup = GetCurrentWaitPopup();
+  ASSERT_NE(nullptr, popup);
+  EXPECT_NE(before, popup);
+  // The texts after the popup's picture.
+  std::vector<std::string> lines;
+  for (int i = 0; i < popup->GetItemCount(); ++i)
+    if (!popup->GetItem(i)->GetCaption().IsEmpty()) lines.push_back(popup->GetItem(i)->GetCaption().str());
+  EXPECT_EQ(lines, (std::vector<std::string>{"Please wait while the prediction set is renamed. ", "Done"}));
+  popup->Close();
   // The training set's list cannot be renamed.
   frame->SendMessage(WM_COMMAND, PredictionSetCommands::kListFirst, 0);
   EXPECT_FALSE(Enabled(PredictionSetCommands::kRename));
@@ -210,9 +230,9 @@ TEST_F(PredictionSetCommandsTest, RenamingToANameInUseIsRefusedAndDeleteNeverOff
     driver.Click(d, IDOK);
   });
   frame->SendMessage(WM_COMMAND, PredictionSetCommands::kDeletePredictionSet, 0);
-  EXPECT_EQ(offeredSets, (std::vector<std::string>{"first", "second"}));
+  EXPECT_EQ(offeredSets, (std::vector<std::string>{"first", "third"}));
   ASSERT_EQ(DataSets(), 2);
-  EXPECT_EQ(std::string(program->GetDataSetName(2, false).GetString()), "second");
+  EXPECT_EQ(std::string(program->GetDataSetName(2, false).GetString()), "third");
 }
 
 TEST_F(PredictionSetCommandsTest, TheDatasetAndStatisticsListsOpenUnderTheirCaptions) {
