@@ -50,10 +50,6 @@ BOOL SelectScalingDialog::OnInitDialog() {
 }
 
 void SelectScalingDialog::Refuse(const char* message) {
-  if (auto* edit = dynamic_cast<CEdit*>(GetDlgItem(static_cast<int>(kPercentId)))) {
-    edit->SetSel(0, -1);
-    GotoDlgCtrl(edit);
-  }
   CXTPTaskDialog warning(this);
   warning.SetWindowTitle(OvSystemInfo::GetApplicationName());
   warning.SetMainIcon(TD_WARNING_ICON);
@@ -61,6 +57,11 @@ void SelectScalingDialog::Refuse(const char* message) {
   warning.SetContent(message);
   warning.SetCommonButtons(TDCBF_OK_BUTTON);
   warning.DoModal();
+  // Selected once the warning has gone, so that typing replaces the value.
+  if (auto* edit = dynamic_cast<CEdit*>(GetDlgItem(static_cast<int>(kPercentId)))) {
+    GotoDlgCtrl(edit);
+    edit->SetSel(0, -1);
+  }
 }
 
 void SelectScalingDialog::OnOK() {

@@ -67,7 +67,15 @@ TEST(SelectScalingDialogTest, TypedValuesAreCheckedBeforeTheRecordChanges) {
       driver.ReplaceText(d, SelectScalingDialog::kPercentId, c.typed);
       driver.Click(d, IDOK);
       stayedOpen = !d.IsEnded();
-      if (stayedOpen) driver.Click(d, IDCANCEL);
+      if (stayedOpen) {
+        // The refused text is selected, ready to be typed over.
+        auto& edit = ui::test::Driver::Get<CEdit>(d, SelectScalingDialog::kPercentId);
+        int from = -1, to = -1;
+        edit.GetSel(from, to);
+        EXPECT_EQ(0, from) << c.typed;
+        EXPECT_EQ(static_cast<int>(std::string(c.typed).size()), to) << c.typed;
+        driver.Click(d, IDCANCEL);
+      }
     });
     driver.ScriptModal(0, [&](CDialog& d) {
       auto& warning = dynamic_cast<CXTPTaskDialog&>(d);
