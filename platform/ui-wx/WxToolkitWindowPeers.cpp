@@ -21,6 +21,7 @@
 #include "platform/toolkit/SyntaxEdit.h"
 #include "platform/toolkit/TaskDialog.h"
 #include "platform/ui-wx/WxPeers.h"
+#include "platform/window/UiContext.h"
 
 namespace ui::wx {
 
@@ -237,6 +238,19 @@ protected:
     // rule; its buttons are painted, so Return is left to the model's keys.
     SendCloseToModel(dialog, m_handle);
     OfferDialogKeys(dialog, m_handle);
+    // No button of it is a window, so the dialogs' own Return (the focused
+    // or default button window) finds none: Return is the model's OK, which
+    // answers with the default button.
+    dialog->Bind(wxEVT_CHAR_HOOK, [handle = m_handle](wxKeyEvent& e) {
+      const int code = e.GetKeyCode();
+      CWnd* model = CWnd::FromHandle(handle);
+      if (model == nullptr || e.HasAnyModifiers() || (code != WXK_RETURN && code != WXK_NUMPAD_ENTER)) {
+        e.Skip();
+        return;
+      }
+      model->SendMessage(WM_COMMAND, MAKEWPARAM(static_cast<WORD>(IDOK), BN_CLICKED), 0);
+      Context::Get().PumpPosted();
+    });
     dialog->Show((window.GetStyle() & WS_VISIBLE) != 0);
   }
   void Apply(CWnd& window, Change change) override {

@@ -582,7 +582,25 @@ protected:
   }
 };
 
-TEST(WxScreenToolkit, TaskDialogShowsItsOwnDrawingAndARealClickOnACommandLinkIsTheAnswer) {
+// Runs step from the dialog's modal loop once the screen shows its main
+// instruction (posting itself again until then, a cap only a hang meets),
+// with its layout, its place on the screen and that shot.
+void ToolkitWhenTaskDialogDrawn(
+    CXTPTaskDialog& d,
+    const std::function<void(const CXTPTaskDialog::Layout&, const ui::wx::ScreenRect&, ToolkitShot&)>& step,
+    int tries = 0) {
+  ui::wx::ScreenRect r;
+  ToolkitShot shot;
+  const CXTPTaskDialog::Layout layout = d.ComputeLayout();
+  if (!ui::wx::GetScreenRect(d, r) || !shot.Take() ||
+      (shot.Ink(ToolkitOnScreen(layout.mainInstruction, r)) == 0 && tries < 50)) {
+    ui::wx::CallOnUiThread([&d, step, tries] { ToolkitWhenTaskDialogDrawn(d, step, tries + 1); });
+    return;
+  }
+  step(layout, r, shot);
+}
+
+TEST(WxScreenToolkit, TaskDialogShowsItsOwnDrawingAndARealClickOnACommandLinkOrReturnIsTheAnswer) {
   TOOLKIT_SCREEN_OR_SKIP();
   if (!ToolkitHasTools()) GTEST_SKIP() << "import (ImageMagick) or xdotool is missing";
   ToolkitHostFrame frame;
@@ -606,19 +624,8 @@ TEST(WxScreenToolkit, TaskDialogShowsItsOwnDrawingAndARealClickOnACommandLinkIsT
   int inkInstruction = -1, inkContent = -1, inkFooter = -1, inkBlank = -1;
   CSize grownTo;
   std::string describe;
-  int tries = 0;
-  // The steps run from the dialog's modal loop, each posting itself again
-  // until the screen shows what it waits for.
-  std::function<void()> look;
   dialog.onShown = [&](ToolkitScreenTaskDialog& d) {
-    look = [&] {
-      ui::wx::ScreenRect r;
-      ToolkitShot shot;
-      const CXTPTaskDialog::Layout layout = d.ComputeLayout();
-      if (!ui::wx::GetScreenRect(d, r) || !shot.Take() || (shot.Ink(ToolkitOnScreen(layout.mainInstruction, r)) == 0 && ++tries < 50)) {
-        ui::wx::CallOnUiThread(look);
-        return;
-      }
+    ToolkitWhenTaskDialogDrawn(d, [&](const CXTPTaskDialog::Layout& layout, const ui::wx::ScreenRect& r, ToolkitShot& shot) {
       describe = ui::wx::DescribeWidget(d);
       inkInstruction = shot.Ink(ToolkitOnScreen(layout.mainInstruction, r));
       inkContent = shot.Ink(ToolkitOnScreen(layout.content, r));
@@ -638,8 +645,7 @@ TEST(WxScreenToolkit, TaskDialogShowsItsOwnDrawingAndARealClickOnACommandLinkIsT
                      " click 1").c_str());
       };
       std::system(("xdotool mousemove " + std::to_string(expando.x) + " " + std::to_string(expando.y) + " click 1").c_str());
-    };
-    look();
+    });
   };
   EXPECT_EQ(dialog.DoModal(), 202);
   EXPECT_EQ(dialog.GetSelectedRadioButtonId(), 302);
@@ -650,6 +656,32 @@ TEST(WxScreenToolkit, TaskDialogShowsItsOwnDrawingAndARealClickOnACommandLinkIsT
   EXPECT_GT(inkContent, 20);
   EXPECT_GT(inkFooter, 20);
   EXPECT_EQ(inkBlank, 0);
+
+  // Return answers with the default button, as in any dialog: the buttons
+  // are painted, not windows of their own. The key goes first; the click on
+  // Cancel behind it in the server's queue ends the dialog only when the
+  // key did not.
+  ToolkitScreenTaskDialog warning(&frame);
+  warning.SetWindowTitle("Ozmira");
+  warning.SetMainInstruction("Illegal value");
+  warning.SetContent("Valid percentage values are greater than 0 and less or equal to 100.");
+  warning.AddButton("Retry", 204);
+  warning.SetCommonButtons(TDCBF_OK_BUTTON | TDCBF_CANCEL_BUTTON);
+  warning.SetDefaultButton(204);
+  warning.onShown = [&](ToolkitScreenTaskDialog& d) {
+    ToolkitWhenTaskDialogDrawn(d, [](const CXTPTaskDialog::Layout& layout, const ui::wx::ScreenRect& r, ToolkitShot&) {
+      CPoint cancel;
+      for (const auto& b : layout.buttons)
+        if (b.id == IDCANCEL) cancel = ToolkitOnScreen(b.rect, r).CenterPoint();
+      // The pointer rests on the dialog, so that the key goes to it.
+      const CPoint middle = ToolkitOnScreen(layout.content, r).CenterPoint();
+      std::system(("xdotool mousemove --sync " + std::to_string(middle.x) + " " + std::to_string(middle.y) +
+                   " key Return mousemove --sync " + std::to_string(cancel.x) + " " + std::to_string(cancel.y) +
+                   " click 1")
+                      .c_str());
+    });
+  };
+  EXPECT_EQ(warning.DoModal(), 204) << "Return, not the click on Cancel";
   frame.DestroyWindow();
 }
 
