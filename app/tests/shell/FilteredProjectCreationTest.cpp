@@ -25,6 +25,7 @@
 #include "app/core/HeadlessMode.h"
 #include "app/shell/OzmiraApp.h"
 #include "app/shell/mainframe/commands/FilterCommands.h"
+#include "app/shell/mainframe/commands/PlotCommands.h"
 #include "app/templates/ProjectSettings.h"
 #include "app/tests/project/ProjectObjectSupport.h"
 #include "app/tests/ReferenceRows.h"
@@ -225,6 +226,21 @@ TEST_F(FilteredProjectCreationTest, UnfilteredAndFilteredSiblingsAreLookedFor) {
   ASSERT_EQ(taskDialogs.size(), 1u);
   EXPECT_EQ(taskDialogs[0].mainInstruction, "The MSC filter cannot be applied.");
   EXPECT_NE(std::string(taskDialogs[0].expandedInformation.GetString()).find("other.otp</A>"), std::string::npos);
+}
+
+// The raw spectrum of a filtered project whose raw-data file has gone opens
+// nothing and says which file it looks for.
+TEST_F(FilteredProjectCreationTest, TheRawSpectrumWithoutTheRawDataFileTellsWhichFileItLooksFor) {
+  CreateFilteredProject(PathOf("run.otp").c_str(), MakeFilterSettings(kFilterSNV));
+  ASSERT_EQ(OpenPath(), "run_SNV.otp");
+  fs::rename(PathOf("run.otp"), PathOf("moved.otp"));
+  taskDialogs.clear();
+  PlotCommands plots;
+  plots.OnCmdMsg(PlotCommands::kRawSpectrum, CN_COMMAND, nullptr, nullptr);
+  ASSERT_EQ(taskDialogs.size(), 1u);
+  EXPECT_EQ(taskDialogs[0].content, "The unfiltered spectral project could not be found.");
+  EXPECT_NE(std::string(taskDialogs[0].expandedInformation.GetString()).find("run.otp</A>"), std::string::npos);
+  EXPECT_EQ(OpenPath(), "run_SNV.otp");
 }
 
 TEST_F(FilteredProjectCreationTest, SparseVariablesAndObservationsAreLeftOut) {

@@ -13,6 +13,7 @@
 #include "app/dataseries/OzDataSeries.h"
 #include "app/dataseries/OzDataSeriesHolder.h"
 #include "app/dialogs/AddAndRemoveSeriesDlg.h"
+#include "app/document/OzmiraDoc.h"
 #include "app/lists/OzmiraListView.h"
 #include "app/plotviews/CommandOutlets.h"
 #include "app/plotviews/DrillDownActions.h"
@@ -21,6 +22,7 @@
 #include "app/project/OzmiraModel.h"
 #include "app/project/OzmiraModelUtilities.h"
 #include "app/project/OzmiraProject.h"
+#include "app/projectcreation/FilteredProjectCreation.h"
 #include "app/projectdata/OzProjectData.h"
 #include "app/report/OzmiraReportHelper.h"
 #include "app/shell/mainframe/ModelChoosers.h"
@@ -390,8 +392,12 @@ bool PlotCommands::RunPlotCommand(UINT id) {
       return true;
     }
     case kRawSpectrum: {
-      // The raw spectra live in the unfiltered project beside the document's.
-      if (GetCurrentDocument(false) == nullptr || project == nullptr || GetCurrentProject(true) == nullptr) return true;
+      // The raw spectra live in the unfiltered project beside the document's;
+      // when its file is gone the user is told which one is looked for.
+      OzmiraDoc* document = GetCurrentDocument(false);
+      if (document == nullptr || project == nullptr) return true;
+      if (!FindUnfilteredProject(document->GetPathName(), "")) return true;
+      if (GetCurrentProject(true) == nullptr) return true;
       PlotCmdBuilder plot(OzDataSeries::Line);
       plot.X(PlotCmdRequest("Num", 0));
       OzProjectData* y = PlotCmdRequest("XObs");
