@@ -58,6 +58,42 @@ void StartingPlace(const CFileDialog& dialog, wxString& folder, wxString& name) 
   name = file.GetFullName();
 }
 
+// The chooser's own widget inside the dialog, or null.
+GtkWidget* FindFileChooserWidget(GtkWidget* widget) {
+  if (GTK_IS_FILE_CHOOSER_WIDGET(widget)) return widget;
+  if (!GTK_IS_CONTAINER(widget)) return nullptr;
+  GtkWidget* found = nullptr;
+  GList* children = gtk_container_get_children(GTK_CONTAINER(widget));
+  for (GList* item = children; item != nullptr && found == nullptr; item = item->next)
+    found = FindFileChooserWidget(GTK_WIDGET(item->data));
+  g_list_free(children);
+  return found;
+}
+
+}  // namespace
+
+void FinishFileChooserTimers(GtkWidget* chooser) {
+  GtkWidget* widget = chooser != nullptr ? FindFileChooserWidget(chooser) : nullptr;
+  if (widget == nullptr) return;
+  // The chooser's timers are one-shot timeouts on the default context with
+  // the chooser as their data, known by their names; each is made due now
+  // and the loop turned until it has run (and so removed itself, its id
+  // cleared in the chooser as the chooser expects).
+  for (;;) {
+    GSource* source = g_main_context_find_source_by_funcs_user_data(nullptr, &g_timeout_funcs, widget);
+    const char* name = source != nullptr ? g_source_get_name(source) : nullptr;
+    if (name == nullptr || (std::strcmp(name, "[gtk+] location_changed_timeout_cb") != 0 &&
+                            std::strcmp(name, "[gtk+] load_timeout_cb") != 0))
+      return;
+    g_source_ref(source);
+    g_source_set_ready_time(source, 0);
+    while (!g_source_is_destroyed(source)) g_main_context_iteration(nullptr, TRUE);
+    g_source_unref(source);
+  }
+}
+
+namespace {
+
 // The file chooser asks again while the model refuses the choice (a file
 // that must exist, the overwrite question answered No, the dialog's own
 // check); a folder-picking dialog gets the folder chooser.
@@ -90,8 +126,10 @@ void RunFile(CFileDialog& dialog) {
   struct ChooserSignalsReleased {
     wxFileDialog& chooser;
     ~ChooserSignalsReleased() {
-      if (GtkWidget* widget = chooser.GetHandle())
+      if (GtkWidget* widget = chooser.GetHandle()) {
         g_signal_handlers_disconnect_matched(widget, G_SIGNAL_MATCH_DATA, 0, 0, nullptr, nullptr, &chooser);
+        FinishFileChooserTimers(widget);
+      }
     }
   } released{native};
   const int entries = static_cast<int>(dialog.GetFilterEntries().size());

@@ -13,8 +13,17 @@
 #include "platform/classlib/CString.h"
 
 class CWnd;
+typedef struct _GtkWidget GtkWidget;
 
 namespace ui::wx {
+
+// Runs now the file chooser's own pending timers that act on its file
+// list (the name entry's change, the folder's first show), so that none is
+// left to fire after the chooser is taken down: a chooser kept alive past
+// its destruction (a folder still loading on a busy machine) would run
+// them on a file list that is gone (a burst of Gtk-CRITICAL lines).
+// chooser is a file chooser dialog or a widget holding the chooser.
+void FinishFileChooserTimers(GtkWidget* chooser);
 
 // A file dialog's filter ("description", "*.a;*.b" pairs) as the toolkit's
 // wildcard: "description|*.a;*.b|...". GTK matches a pattern against the
