@@ -18,6 +18,13 @@ std::string InfoNumber(float v) {
   return out.str();
 }
 
+std::string ColoringInfoLine(ColorData& colors, unsigned index) {
+  std::string line = "Colored by: " + colors.GetColorName();
+  const float v = colors.GetColorValue(index);
+  line += v != -99.0f ? " with value: " + InfoNumber(v) : " with missing value";
+  return line;
+}
+
 namespace {
 
 // Long or empty axis titles give way to the dimension's letter.
@@ -197,12 +204,7 @@ void CompoundInfoLabelFormatter::SetInfoLabelData(const boost::shared_ptr<InfoLa
 
 void ColorDataInfoLabelFormatter::AddInfoLabelData(const Plot3D& plot, unsigned index, bool brief, bool notify) {
   InfoLabelFormatter::AddInfoLabelData(plot, index, brief, false);
-  if (colors_) {
-    std::string line = "Colored by: " + colors_->GetColorName();
-    const float v = colors_->GetColorValue(index);
-    line += v != -99.0f ? " with value: " + InfoNumber(v) : " with missing value";
-    GetInfoLabelData()->AddData(line, brief);
-  }
+  if (colors_) GetInfoLabelData()->AddData(ColoringInfoLine(*colors_, index), brief);
   if (notify) InfoLabelDataChanged(*GetInfoLabelData());
 }
 

@@ -94,4 +94,7 @@ private:
 // A float as the default output stream writes it, in the classic locale.
 std::string InfoNumber(float v);
 
+// The tooltip line naming what a point is coloured by and its value there.
+std::string ColoringInfoLine(ColorData& colors, unsigned index);
+
 }  // namespace OvPlot

@@ -5,6 +5,8 @@
 #include "app/dataseries/OzDataSeries.h"
 #include "app/project/OzmiraModel.h"
 #include "app/project/OzmiraProject.h"
+#include "glplot/plots/Plot3D.h"
+#include "glplot/styles/ColorByDataStyleMapper.h"
 #include "project/seriestables/ProjectData.h"
 
 void ProjectDataInfoLabelFormatter::AddInfoLabelData(const OvPlot::Plot3D& plot, unsigned point, bool header,
@@ -46,4 +48,9 @@ void ProjectDataInfoLabelFormatter::AddInfoLabelData(const OvPlot::Plot3D& plot,
     }
   }
   OvPlot::InfoLabelFormatter::AddInfoLabelData(plot, point, header, coloring);
+  // A plot coloured along a ramp names the colouring variable and the
+  // point's value of it; the mapper is asked each time, so the line follows
+  // a colour-by chosen after the formatter was made.
+  const auto ramp = boost::dynamic_pointer_cast<OvPlot::ColorByDataStyleMapper>(plot.GetDataToStyleMapper());
+  if (ramp && ramp->GetColorData()) GetInfoLabelData()->AddData(OvPlot::ColoringInfoLine(*ramp->GetColorData(), point), header);
 }

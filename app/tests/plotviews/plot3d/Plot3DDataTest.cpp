@@ -446,6 +446,38 @@ TEST_F(Plot3DDataTest, ATooltipListsThePointsIdentifiersAndValues) {
   EXPECT_TRUE(series) << "the engine's lines follow";
 }
 
+TEST_F(Plot3DDataTest, ATooltipEndsWithTheColouringValueOnlyWhenColouredByAVariable) {
+  struct Case {
+    const char* name;
+    bool byVariable;
+  };
+  const Case cases[] = {
+      {"coloured by Sepal.Length", true},
+      {"not coloured", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    OzDataSeries* series = Scores(1, 2, 3);
+    if (c.byVariable) series->ColorBy = project.GetNumObservationIDLabels();
+    OzmiraPlot3DView view;
+    view.CreatePlot3D(Data(series));
+    auto formatter = view.GetInfoLabelFormatter();
+    ASSERT_TRUE(formatter);
+    const std::string tip = formatter->FormatIndexVector(*view.GetPlot(), {0u});
+    const std::string last = tip.substr(tip.rfind('\n') + 1);
+    auto ramp = boost::dynamic_pointer_cast<OvPlot::ColorByDataStyleMapper>(view.GetPlot()->GetDataToStyleMapper());
+    if (c.byVariable) {
+      // The first flower's Sepal.Length, under the colouring's own name.
+      ASSERT_TRUE(ramp && ramp->GetColorData());
+      const std::string name = ramp->GetColorData()->GetColorName();
+      EXPECT_NE(name.find("Sepal.Length"), std::string::npos) << name;
+      EXPECT_EQ(last, "Colored by: " + name + " with value: 5.1") << tip;
+    } else {
+      EXPECT_EQ(tip.find("Colored by"), std::string::npos) << tip;
+    }
+  }
+}
+
 TEST_F(Plot3DDataTest, ActivationIsAnnouncedAndDeactivationWithNull) {
   OzmiraPlot3DView view;
   std::vector<CView*> seen;
