@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <memory>
 
+#include <gtk/gtk.h>
 #include <wx/checklst.h>
 #include <wx/listbox.h>
 #include <wx/popupwin.h>
@@ -30,6 +31,23 @@ wxString ComboEntryText(const CComboBox& combo, int index) {
 }
 
 class ComboListPopup;
+
+// The height that shows every entry of list. The list's own best size
+// counts rows of the font's height, and the tree view's own measure counts
+// only the rows it has laid out (none before it is first shown): both are
+// shorter than the rows GTK's tree view draws, which add their cells'
+// padding to the font's height. The frame's two pixels a side come on top.
+int WholeListHeight(wxListBox& list) {
+  constexpr int kRowPadding = 8, kFrame = 4;
+  const int rows = static_cast<int>(list.GetCount()) * (list.GetCharHeight() + kRowPadding) + kFrame;
+  int tree = 0;
+  if (list.m_treeview != nullptr) {
+    gint least = 0, natural = 0;
+    gtk_widget_get_preferred_height(GTK_WIDGET(list.m_treeview), &least, &natural);
+    tree = static_cast<int>(natural) + kFrame;
+  }
+  return std::max({list.GetBestSize().y, rows, tree});
+}
 
 class ComboPeer : public WxPeer {
 public:
@@ -229,11 +247,18 @@ void ComboPeer::OpenList() {
     return;
   }
   // The list below the control, as wide as the control; as tall as its
-  // entries, up to the height the owner gave the opened control.
+  // entries, up to the height the owner gave the opened control, but never
+  // shorter than kWholeRows entries: a list cut to a few rows gets a
+  // scroll bar with less room than its buttons need, which GTK refuses
+  // ("gtk_box_gadget_distribute: assertion 'size >= 0' failed in
+  // GtkScrollbar"), and a short list is read best whole anyway.
   popup->Fill();
+  constexpr int kWholeRows = 8;
   const int closed = m_widget->GetSize().y;
-  const int most = std::max(m_listHeight - closed, 3 * (popup->List()->GetCharHeight() + 8));
-  const int height = std::min(popup->List()->GetBestSize().y, most);
+  const int count = static_cast<int>(popup->List()->GetCount());
+  const int whole = WholeListHeight(*popup->List());
+  const int least = count <= kWholeRows ? whole : whole * kWholeRows / count;
+  const int height = std::min(whole, std::max(m_listHeight - closed, least));
   const int width = std::max(m_widget->GetSize().x, popup->List()->GetBestSize().x);
   popup->List()->SetSize(0, 0, width, height);
   popup->SetClientSize(width, height);

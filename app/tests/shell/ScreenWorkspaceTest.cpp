@@ -401,6 +401,30 @@ protected:
     EXPECT_TRUE(StepUntil(window, "settings-pane-6", [&](const WindowShot& s) {
       return !listShown(s) && !plotChanged(s) && changed(closed, s, paneLeft + 8, fieldTop, right, fieldBottom) == 0;
     })) << "the click on the first entry did not choose it";
+    // The label combo (the third; its three entries None, Primary ID and
+    // Flower) opens below its field, and GTK has nothing to complain of: a
+    // list cut to fewer rows than its scroll bar needs made it print a
+    // Gtk-CRITICAL about GtkScrollbar.
+    const std::vector<Blob> combos = ComboArrows(shot, paneLeft, paneTop);
+    ASSERT_GE(combos.size(), 3u) << "the Settings pane shows fewer than three combos";
+    const Blob labelArrow = combos[2];
+    const int labelBandTop = static_cast<int>(labelArrow.y) + 8 + 14, labelBandBottom = labelBandTop + 20;
+    const WindowShot labelClosed = shot;
+    auto labelListShown = [&](const WindowShot& s) {
+      // The list's ground is the pane's: its first entry's text stands
+      // where the "Color by:" label stood.
+      return changed(labelClosed, s, paneLeft + 12, labelBandTop, right, labelBandBottom) > 100;
+    };
+    Click(window, static_cast<int>(labelArrow.x), static_cast<int>(labelArrow.y));
+    EXPECT_TRUE(StepUntil(window, "settings-pane-label-open", labelListShown)) << "no list opened below the label combo at y " << labelArrow.y << ": "
+        << changed(labelClosed, shot, paneLeft + 12, labelBandTop, right, labelBandBottom) << " pixels changed";
+    {
+      const std::string opened = StderrText();
+      EXPECT_EQ(std::string::npos, opened.find("Gtk-CRITICAL")) << opened;
+    }
+    ASSERT_TRUE(Xdo("key Escape"));
+    EXPECT_TRUE(StepUntil(window, "settings-pane-label-closed", [&](const WindowShot& s) { return !labelListShown(s); }))
+        << "Escape left the label list open";
 
     // The Find tab: its first group is the condition form. The "where:"
     // label stands left of the field list; below it the first operator
