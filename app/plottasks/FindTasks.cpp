@@ -14,6 +14,7 @@
 #include "platform/window/CWinApp.h"
 #include "app/taskpane/find/ProjectFindSource.h"
 #include "platform/window/CDocument.h"
+#include "platform/window/CDC.h"
 
 namespace {
 
@@ -23,6 +24,7 @@ constexpr UINT kFindControlId = 1028;
 constexpr int kFieldPart = 0, kOperatorPart = 1, kValuePart = 2, kOperator2Part = 3, kAndPart = 4, kOrPart = 5,
               kValue2Part = 6;
 constexpr int kFindPaneButtonHeight = 24;
+constexpr UINT kFindNowImage = 57636, kResetImage = 57632;
 // Posted to the pane with a group's position: its caption was clicked.
 constexpr UINT kFindGroupToggledMessage = 1225;
 
@@ -52,12 +54,16 @@ FindTasks::~FindTasks() { m_viewConnection.disconnect(); }
 BOOL FindTasks::CreateItems() {
   if (GetSafeHwnd() == nullptr) return FALSE;
   if (!m_search.CreateEx(0, nullptr, "", WS_CHILD, CRect(0, 0, 0, 0), this, 0)) return FALSE;
-  const DWORD box = WS_CHILD | WS_VISIBLE | BS_AUTOCHECKBOX;
+  // A caption longer than the pane is wide goes on to a second line.
+  const DWORD box = WS_CHILD | WS_VISIBLE | BS_AUTOCHECKBOX | BS_MULTILINE;
   const CRect size(0, 0, 200, kFindPaneButtonHeight);
   m_twoGroupsBox.Create("Use Find to create two selection groups", box, size, this, TwoGroupsBoxId);
   m_autoFindBox.Create("Automatically find items", box, size, this, AutoFindBoxId);
   m_findNowButton.Create("Find now", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, size, this, FindNowId);
   m_resetButton.Create("", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, size, this, ResetId);
+  // The standard find and clear commands' pictures.
+  m_findNowButton.SetIcon(CSize(16, 16), kFindNowImage);
+  m_resetButton.SetIcon(CSize(16, 16), kResetImage);
   m_twoGroupsBox.SetCheck(m_search.TwoGroups ? 1 : 0);
   m_autoFindBox.SetCheck(m_search.AutoFind ? 1 : 0);
   m_created = true;
@@ -81,14 +87,30 @@ void FindTasks::PlacePaneButtons() {
   CRect client;
   GetClientRect(&client);
   int top = GetClientHeight() + 4;
-  for (CButton* button : {&m_twoGroupsBox, &m_autoFindBox, &m_findNowButton}) {
-    button->MoveWindow(CRect(client.left + 6, top, client.right - 36, top + kFindPaneButtonHeight));
-    top += kFindPaneButtonHeight + 2;
+  for (CButton* button : {&m_twoGroupsBox, &m_autoFindBox}) {
+    // The check boxes take the pane's width, and a second line when their
+    // caption needs it.
+    const CRect width(client.left + 6, top, client.right - 6, top + kFindPaneButtonHeight);
+    const int height = std::max(kFindPaneButtonHeight, CheckBoxTextHeight(*button, width.Width()) + 6);
+    button->MoveWindow(CRect(width.left, top, width.right, top + height));
+    top += height + 2;
   }
+  m_findNowButton.MoveWindow(CRect(client.left + 6, top, client.right - 36, top + kFindPaneButtonHeight));
+  top += kFindPaneButtonHeight + 2;
   const int row = top - kFindPaneButtonHeight - 2;
   m_resetButton.MoveWindow(CRect(client.right - 30, row, client.right - 6, row + kFindPaneButtonHeight));
   // Two selection groups are made of observations only.
   m_twoGroupsBox.EnableWindow(m_search.FindMode == FindSearch::ObservationMode ? TRUE : FALSE);
+}
+
+int FindTasks::CheckBoxTextHeight(CButton& box, int width) {
+  CString text;
+  box.GetWindowText(text);
+  CClientDC dc(&box);
+  // Right of the 13-pixel box and its gap, as the check box draws it.
+  CRect measure(0, 0, std::max(1, width - 17), 0);
+  dc.DrawText(text, &measure, DT_LEFT | DT_WORDBREAK | DT_CALCRECT | DT_NOPREFIX);
+  return measure.Height();
 }
 
 CString FindTasks::GetPaneTitle() const {

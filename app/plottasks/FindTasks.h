@@ -17,6 +17,7 @@
 #include "app/taskpane/find/FindSearch.h"
 #include "app/plottasks/FindItemComboBox.h"
 #include "app/plottasks/FindPaneTaskItemDialog.h"
+#include "platform/toolkit/ToolkitControls.h"
 #include "platform/window/BasicControls.h"
 
 class CView;
@@ -98,6 +99,8 @@ private:
   // A value box's text changed (typed or picked from its popup).
   void ValueBoxChanged();
   void PlacePaneButtons();
+  // The height of a check box's caption broken to the box's width.
+  static int CheckBoxTextHeight(CButton& box, int width);
   void ShowPaneTitle();
   int GroupOfControl(HWND control, int* part) const;
 
@@ -107,6 +110,7 @@ private:
   std::unique_ptr<ProjectFindSource> m_source;
   bool m_created = false;
   bool m_rebuilding = false;
-  CButton m_twoGroupsBox, m_autoFindBox, m_findNowButton, m_resetButton;
+  CButton m_twoGroupsBox, m_autoFindBox;
+  CXTPButton m_findNowButton, m_resetButton;
   boost::signals2::scoped_connection m_viewConnection;
 };

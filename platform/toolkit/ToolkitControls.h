@@ -1,6 +1,6 @@
 #pragma once
-// The toolkit's themed list box, list control and combo box: the window
-// layer's controls with the toolkit's look settings. The look is kept as
+// The toolkit's themed list box, list control, combo box and push button:
+// the window layer's controls with the toolkit's look settings. The look is kept as
 // state (and drawn by the backend); behaviour is the base control's.
 #include "platform/window/BasicControls.h"
 #include "platform/window/CListCtrl.h"
@@ -40,4 +40,27 @@ public:
 private:
   int m_theme = 0;
   bool m_flat = false, m_visual = true;
+};
+
+// A push button that shows the picture of a command from the process-wide
+// image manager (XTPImageManager), left of its text and vertically centred,
+// or centred on a button without text.
+class CXTPButton : public CButton {
+public:
+  void SetTheme(int theme) { m_theme = theme; }
+  int GetTheme() const { return m_theme; }
+  // The command's picture at size (its width picks the icon); 0 shows none.
+  void SetIcon(CSize size, UINT commandId);
+  UINT GetIconCommand() const { return m_iconCommand; }
+  // Where DrawDefault puts the picture in the client rectangle (empty when
+  // the image manager has none for the command).
+  CRect GetIconRect() const;
+
+protected:
+  void DrawDefault(CDC& dc) override;
+
+private:
+  int m_theme = 0;
+  UINT m_iconCommand = 0;
+  CSize m_iconSize{0, 0};
 };

@@ -201,6 +201,15 @@ void CButton::DrawDefault(CDC& dc) {
       dc.FillSolidRect(&mark, m_check == BST_CHECKED ? kTextColour : kShadowColour);
     }
     CRect t(r.left + box + 4, r.top, r.right, r.bottom);
+    if (GetStyle() & BS_MULTILINE) {
+      // Broken at spaces to the width, the lines centred on the box's row
+      // as one block.
+      CRect measure(t);
+      dc.DrawText(RemoveMnemonicMarks(text), &measure, DT_LEFT | DT_WORDBREAK | DT_CALCRECT | DT_NOPREFIX);
+      t.top += std::max(0, (t.Height() - measure.Height()) / 2);
+      DrawControlText(dc, text, t, DT_LEFT | DT_WORDBREAK, enabled);
+      return;
+    }
     DrawControlText(dc, text, t, DT_LEFT | DT_VCENTER | DT_SINGLELINE, enabled);
     return;
   }

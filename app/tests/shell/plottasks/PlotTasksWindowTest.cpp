@@ -20,6 +20,8 @@
 #include "app/plotviews/plot3d/Plot3DWindows.h"
 #include "app/plottasks/FindPaneTaskItemDialog.h"
 #include "app/plottasks/FindTasks.h"
+#include "platform/toolkit/ToolkitControls.h"
+#include "platform/window/CDC.h"
 #include "app/plottasks/PlotTasks.h"
 #include "app/core/ApplicationSignals.h"
 #include "app/core/CurrentObjects.h"
@@ -727,6 +729,41 @@ TEST_F(PlotTasksWindowTest, FindPaneCaptionsSecondOperatorsAndTwoGroups) {
   EXPECT_EQ(std::string(dock->GetTabCaption()), "Find");
   EXPECT_NE(std::string(dock->GetTitle()), "Find Variables");
   EXPECT_TRUE(find->GetPaneButton(FindTasks::TwoGroupsBoxId)->IsWindowEnabled());
+
+  // "Find now" and the reset button show the find and clear commands'
+  // pictures; the check boxes' captions are not cut at the pane's right:
+  // each box is inside the pane and holds its caption, on one line or, when
+  // that is too long, broken on more.
+  {
+    struct PictureCase {
+      UINT button;
+      UINT command;
+    };
+    for (const PictureCase& c : {PictureCase{FindTasks::FindNowId, 57636u}, PictureCase{FindTasks::ResetId, 57632u}}) {
+      auto* button = dynamic_cast<CXTPButton*>(find->GetPaneButton(c.button));
+      ASSERT_NE(button, nullptr) << c.button;
+      EXPECT_EQ(button->GetIconCommand(), c.command) << c.button;
+    }
+    CRect client;
+    find->GetClientRect(&client);
+    for (UINT id : {FindTasks::TwoGroupsBoxId, FindTasks::AutoFindBoxId}) {
+      CButton* box = find->GetPaneButton(id);
+      CRect r;
+      box->GetWindowRect(&r);
+      find->ScreenToClient(&r);
+      EXPECT_LE(r.right, client.right) << id;
+      CString text;
+      box->GetWindowText(text);
+      CClientDC dc(box);
+      CRect line(0, 0, 10000, 0);
+      dc.DrawText(text, &line, DT_LEFT | DT_SINGLELINE | DT_CALCRECT | DT_NOPREFIX);
+      CRect broken(0, 0, r.Width() - 17, 0);
+      dc.DrawText(text, &broken, DT_LEFT | DT_WORDBREAK | DT_CALCRECT | DT_NOPREFIX);
+      const bool fitsOnOneLine = line.Width() <= r.Width() - 17;
+      EXPECT_TRUE(fitsOnOneLine || ((box->GetStyle() & BS_MULTILINE) != 0 && broken.Height() <= r.Height()))
+          << text.GetString() << ": " << line.Width() << " wide in " << r.Width() - 17 << ", box " << r.Height() << " high";
+    }
+  }
 
   auto notify = [&](CWnd& control, UINT code) {
     find->SendMessage(WM_COMMAND, MAKEWPARAM(control.GetDlgCtrlID(), code),
