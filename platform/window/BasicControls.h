@@ -22,6 +22,9 @@ protected:
   void DrawDefault(CDC& dc) override;
 };
 
+// A check box or radio button whose caption breaks at spaces to its width.
+constexpr DWORD BS_MULTILINE = 0x2000;
+
 class CButton : public CWnd {
 public:
   BOOL Create(LPCTSTR text, DWORD style, const RECT& rect, CWnd* parent, UINT id);
