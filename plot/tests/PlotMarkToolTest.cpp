@@ -8,7 +8,10 @@
 #include "platform/classlib/CCmdUI.h"
 #include "plot/chart/ChartModel.h"
 #include "plot/tests/PlotToolsTestSupport.h"
+#include "platform/charts/ch2d/Xrt2d.h"
+#include "platform/window/CDC.h"
 #include "plot/tools/FreeMarkAreaPlotTool.h"
+#include "plot/tools/MarkAreaPlotTool.h"
 
 namespace {
 
@@ -215,6 +218,37 @@ TEST_F(MarkToolTest, AClickOnALegendSymbolMarksTheWholeSeries) {
   Click(CPoint(legend.left + 10, legend.top + 4 + 18 + 9));
   EXPECT_EQ(Marked(), series2);
   for (const auto& mark : LastMarks()) EXPECT_GE(mark.second, 1);
+}
+
+// A repaint of the chart in the middle of a drag wipes the inverted
+// rectangle; once the chart says it repainted, the rectangle is drawn again,
+// so that the next move's erase finds it (else the edges the old and the new
+// rectangle share cancel and the rectangle no longer shows).
+TEST_F(MarkToolTest, ARectangleDraggedOnKeepsShowingAfterTheChartRepaints) {
+  MarkAreaPlotTool* tool = MarkAreaPlotTool::Instance();
+  Use(tool);
+  const HWND chart = plot->GetPlotWnd();
+  // The chart's own picture, without the rectangle, as a repaint leaves it.
+  auto repaint = [chart] {
+    cairo_surface_t* fresh = ui::PaintWindowPicture(*CWnd::FromHandle(chart));
+    ui::KeepShownPicture(chart, fresh);
+    cairo_surface_destroy(fresh);
+  };
+  repaint();
+  m_driver.PressMouse(*view, Pixel(15, 45));
+  m_driver.DragMouse(*view, Pixel(45, 15));
+  ASSERT_TRUE(tool->IsDragMode());
+  CRect r;
+  ASSERT_TRUE(tool->GetMarkedRect(r));
+  const int x = (r.left + r.right) / 2;
+  const COLORREF banded = ui::GetShownPixel(chart, x, r.top);
+  repaint();
+  const COLORREF plain = ui::GetShownPixel(chart, x, r.top);
+  ASSERT_NE(banded, plain) << "the rectangle's top edge was not drawn inverted";
+  view->SendMessage(XRT_NOTIFY_REPAINTED, reinterpret_cast<WPARAM>(chart), 0);
+  EXPECT_EQ(banded, ui::GetShownPixel(chart, x, r.top)) << "the repaint left the rectangle off";
+  m_driver.ReleaseMouse(*view, Pixel(45, 15));
+  EXPECT_FALSE(tool->IsDragMode());
 }
 
 }  // namespace

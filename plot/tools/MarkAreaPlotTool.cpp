@@ -125,6 +125,12 @@ void MarkAreaPlotTool::MouseMove(PlotInfo* info, const CPoint& point, GridLayout
   ToggleMark();
 }
 
+void MarkAreaPlotTool::Repaint(PlotInfo* info, HDC dc, const CRect& rect) {
+  SelectTool::Repaint(info, dc, rect);
+  Plot* plot = ConnectedPlot();
+  if (m_drag && plot && info && OvPlotTools::SamePlot(plot, info->GetPlot())) ToggleMark();
+}
+
 void MarkAreaPlotTool::MouseUp(PlotInfo* info, short, short, const CPoint& point, GridLayout* layout) {
   Plot* plot = ConnectedPlot();
   if (!m_drag || !plot || !info || !OvPlotTools::SamePlot(plot, info->GetPlot())) return;

@@ -36,6 +36,11 @@ public:
   void MouseUp(PlotInfo* info, short button, short modifiers, const CPoint& point, GridLayout* layout) override;
   void MouseMove(PlotInfo* info, const CPoint& point, GridLayout* layout) override;
   void MouseLeaveEvent(PlotInfo*, GridLayout*) override {}
+  // A repaint of the plot under a drag wiped the inverted area: it is drawn
+  // again, so that the next move's erase finds it and does not leave it
+  // inverted the wrong way round (edges the old and new area share then
+  // cancel and the area no longer shows).
+  void Repaint(PlotInfo* info, HDC dc, const CRect& rect) override;
 
 protected:
   PlotInfoListener& DragListener() { return m_listener; }

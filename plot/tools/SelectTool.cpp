@@ -141,6 +141,11 @@ void SelectTool::MouseMove(PlotInfo* info, const CPoint& point, GridLayout*) {
   m_feedback = r;
 }
 
+void SelectTool::Repaint(PlotInfo* info, HDC, const CRect&) {
+  if (!FeedbackSet(m_feedback) || !m_zoneListener.IsConnected() || m_zoneListener.GetPlotInfo() != info) return;
+  if (Plot2D* plot = Plot2DOf(info)) InvertRectangle(plot, m_feedback);
+}
+
 bool SelectTool::MouseDown(PlotInfo* info, short button, short, const CPoint& point, GridLayout*) {
   Plot2D* plot = Plot2DOf(info);
   if (!plot || button != 1) return false;

@@ -26,6 +26,9 @@ public:
   bool MouseDown(PlotInfo* info, short button, short modifiers, const CPoint& point, GridLayout* layout) override;
   void MouseUp(PlotInfo* info, short button, short modifiers, const CPoint& point, GridLayout* layout) override;
   void MouseMove(PlotInfo* info, const CPoint& point, GridLayout* layout) override;
+  // A repaint wiped the inverted outline of a zone being moved: drawn again,
+  // so that the next move's erase finds it.
+  void Repaint(PlotInfo* info, HDC dc, const CRect& rect) override;
   bool TooltipNotify(PlotInfo* info, const CPoint& point, CString& text) override;
 
   // The "Plot Coordinates" pane (command 12668) of the main frame's status
