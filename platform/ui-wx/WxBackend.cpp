@@ -2,12 +2,17 @@
 
 #include <gdk/gdk.h>
 #include <gtk/gtk.h>
+#include <wx/cursor.h>
 #include <wx/display.h>
+#include <wx/image.h>
 #include <wx/utils.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <map>
 #include <memory>
+#include <vector>
 
 #include "platform/ui-wx/WxClipboard.h"
 #include "platform/ui-wx/WxCommonDialogs.h"
@@ -22,6 +27,7 @@
 #include "platform/window/CDialog.h"
 #include "platform/window/CPropertySheet.h"
 #include "platform/window/CWnd.h"
+#include "platform/window/ImageResources.h"
 #include "platform/window/Monitor.h"
 #include "platform/window/PaintPump.h"
 #include "platform/window/SystemServices.h"
@@ -214,9 +220,73 @@ void EndWaitCursor() {
   g_busy = false;
   wxEndBusyCursor();
 }
+// A resource cursor as the toolkit's, made once from its picture and hot
+// spot (the model's resource cursors are shared and live as long as the
+// program).
+const wxCursor* PictureCursor(HCURSOR cursor) {
+  static std::map<HCURSOR, wxCursor> made;
+  if (auto found = made.find(cursor); found != made.end()) return &found->second;
+  POINT hotSpot{0, 0};
+  SIZE size{0, 0};
+  if (!OvGetCursorImage(cursor, &hotSpot, &size) || size.cx <= 0 || size.cy <= 0) return nullptr;
+  std::vector<std::uint32_t> argb(static_cast<std::size_t>(size.cx) * size.cy);
+  if (!OvGetCursorPixels(cursor, argb.data())) return nullptr;
+  wxImage image(size.cx, size.cy);
+  image.InitAlpha();
+  for (int y = 0; y < size.cy; ++y)
+    for (int x = 0; x < size.cx; ++x) {
+      const std::uint32_t word = argb[static_cast<std::size_t>(y) * size.cx + x];
+      const unsigned alpha = word >> 24;
+      // Premultiplied in the picture, straight in the image.
+      auto channel = [&](int shift) {
+        const unsigned value = (word >> shift) & 0xFF;
+        return static_cast<unsigned char>(alpha == 0 ? 0 : std::min(255u, value * 255 / alpha));
+      };
+      image.SetRGB(x, y, channel(16), channel(8), channel(0));
+      image.SetAlpha(x, y, static_cast<unsigned char>(alpha));
+    }
+  image.SetOption(wxIMAGE_OPTION_CUR_HOTSPOT_X, hotSpot.x);
+  image.SetOption(wxIMAGE_OPTION_CUR_HOTSPOT_Y, hotSpot.y);
+  return &made.emplace(cursor, wxCursor(image)).first->second;
+}
+
+wxCursor StockCursor(int cursorId) {
+  switch (cursorId) {
+    case IDC_IBEAM: return wxCursor(wxCURSOR_IBEAM);
+    case IDC_CROSS: return wxCursor(wxCURSOR_CROSS);
+    case IDC_SIZEALL: return wxCursor(wxCURSOR_SIZING);
+    case IDC_SIZENWSE: return wxCursor(wxCURSOR_SIZENWSE);
+    case IDC_SIZENESW: return wxCursor(wxCURSOR_SIZENESW);
+    case IDC_SIZEWE: return wxCursor(wxCURSOR_SIZEWE);
+    case IDC_SIZENS: return wxCursor(wxCURSOR_SIZENS);
+    case IDC_NO: return wxCursor(wxCURSOR_NO_ENTRY);
+    case IDC_HAND: return wxCursor(wxCURSOR_HAND);
+    default: return wxNullCursor;  // the arrow: the widget's own pointer
+  }
+}
+
+// The pointer the model chose goes on the widget under the mouse; the
+// arrow gives the widget back its own (an edit box keeps its I-beam).
+void ShowPointerOnWidget(int cursorId) {
+  wxPoint at;
+  wxWindow* under = wxFindWindowAtPointer(at);
+  if (under == nullptr) return;
+  if (cursorId != 0) {
+    under->SetCursor(StockCursor(cursorId));
+    return;
+  }
+  const HCURSOR current = ::GetCursor();
+  if (current == nullptr) {
+    under->SetCursor(wxNullCursor);
+    return;
+  }
+  if (const wxCursor* picture = PictureCursor(current)) under->SetCursor(*picture);
+}
+
 void ShowCursor(int cursorId) {
   if (cursorId != IDC_WAIT) {
     EndWaitCursor();
+    if (wxTheApp != nullptr) ShowPointerOnWidget(cursorId);
     return;
   }
   if (g_busy || wxTheApp == nullptr) return;

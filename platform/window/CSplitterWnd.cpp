@@ -12,6 +12,7 @@ BEGIN_MESSAGE_MAP(CSplitterWnd, CWnd)
   ON_WM_LBUTTONDOWN()
   ON_WM_MOUSEMOVE()
   ON_WM_LBUTTONUP()
+  ON_MESSAGE(WM_SETCURSOR, &CSplitterWnd::OnSetCursor)
 END_MESSAGE_MAP()
 
 CSplitterWnd::CSplitterWnd() = default;
@@ -287,6 +288,20 @@ void CSplitterWnd::OnMouseMove(UINT, CPoint point) {
     const int top = std::clamp<int>(point.y - m_ptTrackOffset.y, m_rectLimit.top, m_rectLimit.bottom);
     m_rectTracker.OffsetRect(0, top - m_rectTracker.top);
   }
+}
+
+LRESULT CSplitterWnd::OnSetCursor(WPARAM, LPARAM) {
+  // Over a bar the pointer shows which way it moves; over a pane the pane
+  // chooses (its own WM_SETCURSOR came first).
+  POINT screen{0, 0};
+  ::GetCursorPos(&screen);
+  CPoint point(screen.x, screen.y);
+  ScreenToClient(&point);
+  const int hit = m_bTracking ? m_htTrack : HitTest(point);
+  if (hit == noHit) return FALSE;
+  const int id = hit >= splitterIntersection1 ? IDC_SIZEALL : hit >= vSplitterBar1 ? IDC_SIZEWE : IDC_SIZENS;
+  ::SetCursor(LoadStandardCursor(id));
+  return TRUE;
 }
 
 void CSplitterWnd::OnLButtonUp(UINT, CPoint point) {

@@ -173,6 +173,22 @@ BOOL OvGetCursorImage(HCURSOR cursor, POINT* hotSpot, SIZE* size) {
   return TRUE;
 }
 
+BOOL OvGetCursorPixels(HCURSOR cursor, std::uint32_t* argb) {
+  std::lock_guard<std::mutex> guard(g_picturesMutex);
+  Picture* picture = Live(cursor);
+  if (picture == nullptr || !picture->cursor || argb == nullptr) return FALSE;
+  cairo_surface_flush(picture->surface);
+  const int width = cairo_image_surface_get_width(picture->surface);
+  const int height = cairo_image_surface_get_height(picture->surface);
+  const int stride = cairo_image_surface_get_stride(picture->surface);
+  const unsigned char* data = cairo_image_surface_get_data(picture->surface);
+  if (data == nullptr) return FALSE;
+  for (int y = 0; y < height; ++y)
+    std::memcpy(argb + static_cast<std::size_t>(y) * width, data + static_cast<std::size_t>(y) * stride,
+                static_cast<std::size_t>(width) * 4);
+  return TRUE;
+}
+
 HANDLE LoadImage(HINSTANCE module, LPCTSTR name, UINT type, int, int, UINT) {
   switch (type) {
     case IMAGE_ICON:

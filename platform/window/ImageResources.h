@@ -47,6 +47,9 @@ HCURSOR LoadCursor(HINSTANCE module, LPCTSTR name);
 // The hot spot and picture size of a resource cursor; false for standard
 // cursors and bad handles.
 BOOL OvGetCursorImage(HCURSOR cursor, POINT* hotSpot, SIZE* size);
+// A resource cursor's pixels, row by row as premultiplied ARGB words, into
+// argb (room for the size OvGetCursorImage gives); false as it is.
+BOOL OvGetCursorPixels(HCURSOR cursor, std::uint32_t* argb);
 
 // IMAGE_BITMAP: a new bitmap (free it with DeleteObject); IMAGE_ICON: as
 // LoadIcon, and IMAGE_CURSOR as LoadCursor. Null when the resource is

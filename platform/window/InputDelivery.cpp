@@ -22,6 +22,21 @@ CWnd* MouseTarget(CWnd& window, CPoint screenPoint) {
   return target;
 }
 
+void ChooseCursor(CWnd& target, UINT message) {
+  if (Context::Get().GetCapture() != nullptr) return;
+  const HWND handle = target.GetSafeHwnd();
+  const LPARAM where = MAKELPARAM(static_cast<WORD>(HTCLIENT), static_cast<WORD>(message));
+  // A handler may destroy windows: every step starts from a handle.
+  HWND at = handle;
+  while (CWnd* window = CWnd::FromHandle(at)) {
+    if (window->SendMessage(WM_SETCURSOR, reinterpret_cast<WPARAM>(handle), where) != 0) return;
+    if (CWnd::FromHandle(at) == nullptr || (window->GetStyle() & WS_CHILD) == 0) break;
+    CWnd* parent = window->GetParent();
+    at = parent ? parent->GetSafeHwnd() : nullptr;
+  }
+  ::SetCursor(LoadStandardCursor(IDC_ARROW));
+}
+
 bool PreTranslateInput(MSG& msg) {
   OvFilterToolTipMessage(msg);
   // Each handler may destroy windows: every step starts from a handle.
@@ -52,6 +67,11 @@ CWnd* DeliverMouseInput(CWnd& window, UINT message, WPARAM wParam, CPoint client
   if (PreTranslateInput(msg)) return nullptr;
   target = CWnd::FromHandle(handle);
   if (target == nullptr) return nullptr;
+  if (message == WM_MOUSEMOVE || message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN) {
+    ChooseCursor(*target, message);
+    target = CWnd::FromHandle(handle);
+    if (target == nullptr) return nullptr;
+  }
   target->SendMessage(msg.message, msg.wParam, msg.lParam);
   return CWnd::FromHandle(handle);
 }

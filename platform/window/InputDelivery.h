@@ -39,6 +39,13 @@ namespace ui {
 // (WM_NCHITTEST answers HTTRANSPARENT), the nearest parent that does not.
 CWnd* MouseTarget(CWnd& window, CPoint screenPoint);
 
+// Lets the window under the mouse choose the pointer before a mouse
+// message reaches it: WM_SETCURSOR (wParam its handle, lParam HTCLIENT and
+// message) goes to target, then to its parents, until one answers TRUE;
+// when none does, the arrow. Nothing while a window holds the capture:
+// the window that drags keeps the pointer it chose.
+void ChooseCursor(CWnd& target, UINT message);
+
 // The thread's tool tip, then PreTranslateMessage of msg's window and of
 // its parents up to its top-level window; true when one of them took it.
 bool PreTranslateInput(MSG& msg);

@@ -5,6 +5,7 @@
 
 #include "platform/classlib/CMenu.h"
 #include "platform/window/CToolTipCtrl.h"
+#include "platform/window/InputDelivery.h"
 #include "platform/window/SystemServices.h"
 #include "platform/win/MessageBox.h"
 #include "platform/window/BasicControls.h"
@@ -260,6 +261,8 @@ void Driver::MoveMouse(CWnd& window, CPoint point) {
   msg.lParam = MAKELPARAM(static_cast<WORD>(point.x), static_cast<WORD>(point.y));
   msg.pt = screen;
   OvFilterToolTipMessage(msg);
+  ui::ChooseCursor(window, WM_MOUSEMOVE);
+  if (window.GetSafeHwnd() == nullptr) return;
   window.SendMessage(WM_MOUSEMOVE, 0, msg.lParam);
   Idle();
 }
@@ -272,6 +275,7 @@ void Driver::SendMouse(CWnd& window, CPoint point, UINT message, UINT flags) {
   if (target == nullptr) target = &window;
   CPoint local = screen;
   target->ScreenToClient(&local);
+  if (message == WM_MOUSEMOVE || message == WM_LBUTTONDOWN) ui::ChooseCursor(*target, message);
   target->SendMessage(message, flags, MAKELPARAM(static_cast<WORD>(local.x), static_cast<WORD>(local.y)));
 }
 

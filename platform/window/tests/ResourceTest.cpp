@@ -154,6 +154,13 @@ TEST(ResourceTest, BitmapsIconsAndCursorsComeFromPngResources) {
   EXPECT_EQ(hot.x, 3);
   EXPECT_EQ(hot.y, 1);
   EXPECT_EQ(CursorId(resourceCursor), 0);
+  // Its pixels as the toolkit takes them: the icon's red column, then blue.
+  std::vector<std::uint32_t> pixels(static_cast<std::size_t>(size.cx) * size.cy);
+  ASSERT_TRUE(OvGetCursorPixels(resourceCursor, pixels.data()));
+  EXPECT_EQ(pixels[0], 0xFFFF0000u);
+  EXPECT_EQ(pixels[1], 0xFF0000FFu);
+  EXPECT_EQ(pixels[2], 0xFFFF0000u);
+  EXPECT_FALSE(OvGetCursorPixels(LoadStandardCursor(IDC_ARROW), pixels.data()));
   HCURSOR arrow = LoadCursor(nullptr, MAKEINTRESOURCE(IDC_ARROW));
   EXPECT_EQ(CursorId(arrow), IDC_ARROW);
   EXPECT_FALSE(OvGetCursorImage(arrow, &hot, &size));

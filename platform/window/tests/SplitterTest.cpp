@@ -5,6 +5,8 @@
 #include "platform/window/CDocTemplate.h"
 #include "platform/window/CDocument.h"
 #include "platform/window/CSplitterWnd.h"
+#include "platform/window/InputDelivery.h"
+#include "platform/window/SystemServices.h"
 #include "platform/window/headless/Driver.h"
 
 class SplitPaneView : public CView {
@@ -16,6 +18,29 @@ class SplitPaneNotAWindow : public CCmdTarget {
   DECLARE_DYNCREATE(SplitPaneNotAWindow)
 };
 IMPLEMENT_DYNCREATE(SplitPaneNotAWindow, CCmdTarget)
+
+// A pane that shows the hand over its left half and leaves the rest to
+// its parents.
+class SplitHandPane : public CView {
+public:
+  int asked = 0;
+  LRESULT OnSetCursor(WPARAM, LPARAM where) {
+    ++asked;
+    EXPECT_EQ(LOWORD(where), HTCLIENT);
+    EXPECT_EQ(HIWORD(where), WM_MOUSEMOVE);
+    POINT screen{0, 0};
+    ::GetCursorPos(&screen);
+    CPoint p(screen.x, screen.y);
+    ScreenToClient(&p);
+    if (p.x >= 40) return FALSE;
+    ::SetCursor(LoadStandardCursor(IDC_HAND));
+    return TRUE;
+  }
+  DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(SplitHandPane, CView)
+  ON_MESSAGE(WM_SETCURSOR, &SplitHandPane::OnSetCursor)
+END_MESSAGE_MAP()
 
 namespace {
 
@@ -107,6 +132,42 @@ TEST_F(SplitterTest, ADraggedBarChangesTheSizesByTheDragDistance) {
   splitter.SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(200, 10));
   splitter.StopTracking(FALSE);
   EXPECT_EQ(Column(0), 298);
+}
+
+TEST_F(SplitterTest, ThePointerShowsWhichWayABarMovesAndAPaneChoosesItsOwn) {
+  struct Case {
+    CPoint at;
+    int cursor;
+  };
+  // The column bar is x 150-156, the row bar y 100-106.
+  for (const Case& c : {Case{{153, 40}, IDC_SIZEWE}, Case{{153, 250}, IDC_SIZEWE}, Case{{60, 103}, IDC_SIZENS},
+                        Case{{300, 103}, IDC_SIZENS}, Case{{153, 103}, IDC_SIZEALL}}) {
+    SetCursor(LoadStandardCursor(IDC_WAIT));
+    driver.MoveMouse(splitter, c.at);
+    EXPECT_EQ(CursorId(GetCursor()), c.cursor) << c.at.x << "," << c.at.y;
+  }
+  // Over a pane that chooses nothing: the arrow, not the last bar's pointer.
+  driver.MoveMouse(*splitter.GetPane(1, 1), CPoint(20, 20));
+  EXPECT_EQ(CursorId(GetCursor()), IDC_ARROW);
+
+  // A pane that chooses wins; where it declines, its parents decide.
+  splitter.DeleteView(0, 0);
+  ASSERT_TRUE(splitter.CreateView(0, 0, [] { return new SplitHandPane; }, CSize(150, 100), &doc));
+  auto* pane = dynamic_cast<SplitHandPane*>(splitter.GetPane(0, 0));
+  ASSERT_NE(pane, nullptr);
+  driver.MoveMouse(*pane, CPoint(10, 10));
+  EXPECT_EQ(CursorId(GetCursor()), IDC_HAND);
+  driver.MoveMouse(*pane, CPoint(100, 10));
+  EXPECT_EQ(CursorId(GetCursor()), IDC_ARROW);
+  EXPECT_EQ(pane->asked, 2);
+
+  // While a window holds the mouse it keeps the pointer it chose.
+  driver.MoveMouse(*pane, CPoint(10, 10));
+  splitter.SetCapture();
+  ui::ChooseCursor(*pane, WM_MOUSEMOVE);
+  EXPECT_EQ(CursorId(GetCursor()), IDC_HAND);
+  EXPECT_EQ(pane->asked, 3);
+  CWnd::ReleaseCapture();
 }
 
 TEST_F(SplitterTest, ViewsAreDeletedAndCreatedAgainInTheirPane) {
