@@ -5,6 +5,7 @@
 #include "platform/window/CDC.h"
 #include "platform/window/CDocTemplate.h"
 #include "platform/window/CDocument.h"
+#include "platform/window/InputDelivery.h"
 #include "platform/window/SystemServices.h"
 
 BEGIN_MESSAGE_MAP(CSplitterWnd, CWnd)

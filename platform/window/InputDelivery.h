@@ -29,6 +29,9 @@ constexpr UINT MK_XBUTTON1 = 0x0020;
 constexpr UINT MK_XBUTTON2 = 0x0040;
 constexpr WORD XBUTTON1 = 1;
 constexpr WORD XBUTTON2 = 2;
+// Sent before a mouse message so that the window under the mouse chooses
+// the pointer (see ChooseCursor).
+constexpr UINT WM_SETCURSOR = 0x0020;
 constexpr LRESULT HTCLIENT = 1;
 constexpr LRESULT HTTRANSPARENT = -1;
 

@@ -1,5 +1,7 @@
 # Writes OUTPUT, a C++ source that registers every stripN.png of FOLDER as
-# the program's RT_BITMAP resource N (the bytes as they are in the file).
+# the program's RT_BITMAP resource N (the bytes as they are in the file),
+# and every cursorN-X-Y.png as its cursor resource N with hot spot X, Y
+# (two little-endian 16-bit words before the picture's bytes).
 file(GLOB strips "${FOLDER}/strip*.png")
 list(SORT strips)
 set(arrays "")
@@ -15,7 +17,27 @@ foreach(strip IN LISTS strips)
   string(APPEND arrays "const unsigned char kRibbonStrip${number}[${bytes}] = {\n${hex}};\n")
   string(APPEND rows "    {RT_BITMAP, ${number}, nullptr, kRibbonStrip${number}, sizeof(kRibbonStrip${number})},\n")
 endforeach()
-set(text "// Generated from app/resources/images/strip*.png by EmbedImages.cmake.\n#include \"platform/win/ModuleResources.h\"\n\nnamespace {\n\n${arrays}\nconst OvResource kRibbonStripResources[] = {\n${rows}};\n\nconst OvResourceRegistrar kRibbonStripRegistrar(nullptr, kRibbonStripResources,\n                                                sizeof(kRibbonStripResources) / sizeof(kRibbonStripResources[0]));\n\n}  // namespace\n")
+file(GLOB cursors "${FOLDER}/cursor*-*-*.png")
+list(SORT cursors)
+foreach(cursor IN LISTS cursors)
+  get_filename_component(name "${cursor}" NAME_WE)
+  string(REGEX REPLACE "^cursor([0-9]+)-([0-9]+)-([0-9]+)$" "\\1;\\2;\\3" parts "${name}")
+  list(GET parts 0 number)
+  list(GET parts 1 hotX)
+  list(GET parts 2 hotY)
+  file(READ "${cursor}" hex HEX)
+  string(LENGTH "${hex}" length)
+  math(EXPR bytes "${length} / 2 + 4")
+  string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," hex "${hex}")
+  string(REGEX REPLACE "(0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,)" "\\1\n" hex "${hex}")
+  math(EXPR hotXLow "${hotX} % 256")
+  math(EXPR hotXHigh "${hotX} / 256")
+  math(EXPR hotYLow "${hotY} % 256")
+  math(EXPR hotYHigh "${hotY} / 256")
+  string(APPEND arrays "const unsigned char kCursor${number}[${bytes}] = {\n${hotXLow},${hotXHigh},${hotYLow},${hotYHigh},\n${hex}};\n")
+  string(APPEND rows "    {RT_GROUP_CURSOR, ${number}, nullptr, kCursor${number}, sizeof(kCursor${number})},\n")
+endforeach()
+set(text "// Generated from app/resources/images/strip*.png and cursor*.png by EmbedImages.cmake.\n#include \"platform/win/ModuleResources.h\"\n\nnamespace {\n\n${arrays}\nconst OvResource kRibbonStripResources[] = {\n${rows}};\n\nconst OvResourceRegistrar kRibbonStripRegistrar(nullptr, kRibbonStripResources,\n                                                sizeof(kRibbonStripResources) / sizeof(kRibbonStripResources[0]));\n\n}  // namespace\n")
 # Rewritten only when it changes, so that an unchanged picture set builds nothing.
 if(EXISTS "${OUTPUT}")
   file(READ "${OUTPUT}" old)

@@ -2221,6 +2221,17 @@ void OzmiraDesktopTour::MarkAndHoverIn3D(const std::string& window, const Box& c
     return answer;
   };
   ASSERT_EQ("done", command("12666"));
+  // With the zoom on, the pointer over the plot is the zoom's own picture,
+  // 32 by 32 with its hot spot in the middle of the lens; only the X
+  // server knows the pointer, so it is read from there.
+  const std::string pointerImage = std::string(OZ_TEST_DATA_DIR) + "/../tools/pointer_image.py";
+  ASSERT_EQ(0, std::system(("xdotool mousemove --sync" + pos(canvas.left + 40, canvas.bottom - 40) +
+                            " mousemove_relative --sync 2 2").c_str()));
+  std::string pointer;
+  EXPECT_TRUE(see("m11-zoom-pointer", [&] {
+    pointer = screentest::CommandOutput(pointerImage);
+    return pointer.rfind("32x32 hot 12,12", 0) == 0;
+  })) << "the pointer over the plot with the zoom on: " << pointer;
   std::vector<std::pair<double, double>> zoomed;
   for (int k : three) {
     double world[3];
