@@ -19,6 +19,7 @@
 #include "app/shell/welcome/OzmiraCustomization.h"
 #include "app/shell/PlainMainFrame.h"
 #include "app/shell/mainframe/MainFrame.h"
+#include "app/templates/TemplateFiles.h"
 #include "app/templates/TemplateRegistry.h"
 #include "app/core/UserSettings.h"
 #include "app/templates/ApplicationPackage.h"
@@ -177,6 +178,9 @@ BOOL OzmiraApp::InitInstance() {
   // both title the run only: the program's folders and profile keep the
   // application's own name.
   OzmiraCustomization::Instance().Read();
+  GetBuiltInTemplatePageSource() = [](int resourceId) {
+    return std::string(OzmiraCustomization::Instance().GetDefaultTemplate(resourceId).GetString());
+  };
   if (OzmiraCustomization::Instance().GetApplicationName() != AppName())
     m_pszAppName = OzmiraCustomization::Instance().GetApplicationName();
   if (!m_commandLine.m_applicationName.IsEmpty()) m_pszAppName = m_commandLine.m_applicationName;

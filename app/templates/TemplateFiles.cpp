@@ -59,6 +59,11 @@ TemplateCipher& GetTemplateCipher() {
   return cipher;
 }
 
+BuiltInTemplatePageSource& GetBuiltInTemplatePageSource() {
+  static BuiltInTemplatePageSource source;
+  return source;
+}
+
 bool FindTemplateSectionMarker(const char* line, int& position, CString& marker, bool& enciphered) {
   const CString text(line);
   for (const char* candidate : {kCryptMarker, kOldMarker, kPlainMarker}) {
@@ -428,10 +433,15 @@ bool TemplateConfiguration::LoadFromFile(const char* file, bool keepCurrent, boo
 
 void TemplateConfiguration::LoadBuiltIn(int resourceId, bool keepCurrent) {
   if (!keepCurrent) Reset();
-  const void* data = nullptr;
-  std::size_t size = 0;
-  if (!OvFindHtmlResource(static_cast<unsigned>(resourceId), data, size)) return;
-  ReadFromString(std::string(static_cast<const char*>(data), size));
+  const BuiltInTemplatePageSource& customized = GetBuiltInTemplatePageSource();
+  std::string page = customized ? customized(resourceId) : std::string();
+  if (page.empty()) {
+    const void* data = nullptr;
+    std::size_t size = 0;
+    if (!OvFindHtmlResource(static_cast<unsigned>(resourceId), data, size)) return;
+    page.assign(static_cast<const char*>(data), size);
+  }
+  ReadFromString(page);
   name = GetDefaultTemplateObjective(resourceId);
 }
 

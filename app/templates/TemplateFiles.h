@@ -21,6 +21,12 @@ struct TemplateCipher {
 };
 TemplateCipher& GetTemplateCipher();
 
+// A site's customization package may replace the page of a built-in
+// template; the program installs the look-up at start-up. An empty answer
+// (or no look-up) leaves the program's own page.
+using BuiltInTemplatePageSource = std::function<std::string(int resourceId)>;
+BuiltInTemplatePageSource& GetBuiltInTemplatePageSource();
+
 bool FindTemplateSectionMarker(const char* line, int& position, CString& marker, bool& enciphered);
 CString ReadTemplateConfigurationText(const char* path);
 CString ReadConfigurationTextFromString(const std::string& pageText);

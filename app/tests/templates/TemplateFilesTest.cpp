@@ -318,6 +318,27 @@ TEST_F(TemplateFilesTest, BuiltInTemplatesCarryTheirConfiguration) {
   }
 }
 
+// A site's customization package replaces a built-in page: its own
+// configuration comment is read, the objective's name stays, and ids the
+// package does not replace keep the program's page.
+TEST_F(TemplateFilesTest, ACustomizedBuiltInPageReplacesTheProgramsOwn) {
+  const std::string sitePage =
+      "<html><head>\r\n<!--NOCRYPT\r\n<Configuration><ProjectSettings UseOPLS=\"1\"/></Configuration>\r\n-->\r\n"
+      "</head><body>site PCA</body></html>";
+  BuiltInTemplatePageSource previous = GetBuiltInTemplatePageSource();
+  GetBuiltInTemplatePageSource() = [&sitePage](int id) { return id == 147 ? sitePage : std::string(); };
+  TemplateConfiguration pca, pls;
+  pca.LoadBuiltIn(147, false);
+  pls.LoadBuiltIn(148, false);
+  GetBuiltInTemplatePageSource() = previous;
+  EXPECT_EQ(pca.name, "PCA");
+  EXPECT_TRUE(pca.useOPLS) << "the site page's configuration";
+  EXPECT_NE(pca.pageText.find(L"site PCA"), std::wstring::npos);
+  EXPECT_EQ(pls.name, "PLS");
+  EXPECT_TRUE(pls.useOPLS);
+  EXPECT_EQ(pls.pageText.find(L"site PCA"), std::wstring::npos) << "the program's own PLS page";
+}
+
 TEST_F(TemplateFilesTest, MissingShortAndBinaryFilesAreNotTemplates) {
   TemplateConfiguration c;
   bool found = true;
