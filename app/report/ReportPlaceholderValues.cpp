@@ -305,7 +305,10 @@ CString OzmiraReportHelper::UpdateNamedPlaceholder(const PlaceholderItem& item) 
   if (id == "ProjectFileName") return OvGetFileName(path);
   if (id == "ProjectPath") return path;
   if (id == "DatasetNumObservations") return Number(project.GetNumObservations());
-  if (id == "DatasetNumVariables") return Number(project.GetNumVariables());
+  // The class column an OPLS-DA model was made with is the model's own
+  // addition, not a variable of the measured data.
+  if (id == "DatasetNumVariables")
+    return Number(project.GetNumVariables() - (s.model && s.model->oplsdaVariableRead ? 1 : 0));
   if (id == "DatasetNumQualVariables" || id == "ModelNumQualXVariables")
     return Number(static_cast<int>(project.GetQualitativeVariableNames().size()));
   if (id == "DatasetNumQuantVariables")

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "app/project/OzmiraModel.h"
 #include "app/report/OzmiraReportHelper.h"
 #include "app/tests/projectdata/BatchPLSProject.h"
 #include "app/tests/projectdata/LinnerudProject.h"
@@ -395,6 +396,19 @@ TEST_F(ReportHelperTest, NamedValuesOfAPLSModel) {
   PlaceholderItem splot("", "", "SPlotSection", "");
   splot.SetType(Template);
   EXPECT_EQ(std::string(helper->InsertSubTemplate(splot).GetString()), "");
+}
+
+// A model made with an OPLS-DA class column counts the dataset without
+// that column, which the model added itself.
+TEST_F(ReportHelperTest, TheDatasetsVariablesLeaveOutTheClassColumnOfAnOPLSDAModel) {
+  std::shared_ptr<OzmiraModel> active = project.GetActiveModel();
+  ASSERT_TRUE(active);
+  const std::string all = Update("DatasetNumVariables", "");
+  ASSERT_EQ(all, std::to_string(project.GetNumVariables()));
+  active->oplsdaVariableRead = true;
+  const std::string withoutClass = Update("DatasetNumVariables", "");
+  active->oplsdaVariableRead = false;
+  EXPECT_EQ(withoutClass, std::to_string(project.GetNumVariables() - 1));
 }
 
 TEST_F(ReportHelperTest, TheBuiltInPagesOfAPLSModelFillCompletely) {
