@@ -504,13 +504,22 @@ void GenerateReportView::UpdateContents(bool onlyNotUpdated) {
     m_skipNextUpdate = false;
     return;
   }
-  HtmlDocument* document = GetHtmlDocument();
-  if (!document || !m_helper || !PlaceholderUtilities::HasPlaceholders(document)) return;
-  WaitCursor wait;
-  if (!m_helper->OnStartUpdate()) return;
-  BusyMessage busy(this, "Please wait while the report is being generated... press ESC to abort.");
-  PlaceholderUtilities::UpdateAllPlaceholders(document, m_helper, true, onlyNotUpdated);
-  m_helper->OnEndUpdate();
+  if (m_updating) {
+    m_updateAgain = true;
+    return;
+  }
+  m_updating = true;
+  do {
+    m_updateAgain = false;
+    HtmlDocument* document = GetHtmlDocument();
+    if (!document || !m_helper || !PlaceholderUtilities::HasPlaceholders(document)) break;
+    WaitCursor wait;
+    if (!m_helper->OnStartUpdate()) break;
+    BusyMessage busy(this, "Please wait while the report is being generated... press ESC to abort.");
+    PlaceholderUtilities::UpdateAllPlaceholders(document, m_helper, true, onlyNotUpdated);
+    m_helper->OnEndUpdate();
+  } while (m_updateAgain);
+  m_updating = false;
 }
 
 void GenerateReportView::OnResetContents() {

@@ -203,6 +203,39 @@ TEST_F(ReportViewTest, TheMessageBarSaysTheReportIsBeingGeneratedWhileItIs) {
   frame.DestroyWindow();
 }
 
+// A fill asked for while one runs (a click let through while the first one
+// shows its progress, which changes what the page is to show) is run after
+// it: the page ends with what the last request was made for, not with the
+// older fill's results written over the newer.
+TEST_F(ReportViewTest, AFillAskedForDuringAFillRunsAfterItAndItsResultsStay) {
+  struct ChangingHelper : FillingHelper {
+    GenerateReportView* view = nullptr;
+    int version = 1;
+    CString OnUpdatePlaceholder(const PlaceholderItem& item) override {
+      ++updates;
+      const CString text = CString("version ") + CString(std::to_string(version).c_str());
+      if (version == 1) {
+        version = 2;
+        view->UpdateContents();
+      }
+      (void)item;
+      return text;
+    }
+  } changing;
+  changing.view = &view;
+  view.SetGenerateReportHelper(&changing);
+  OpenPage(std::string("<p>") + kSpan + "</p>");
+  view.UpdateContents();
+  const std::string body = Body();
+  EXPECT_NE(body.find("version 2"), std::string::npos) << body;
+  EXPECT_EQ(body.find("version 1"), std::string::npos) << body;
+  EXPECT_EQ(changing.updates, 2);
+  // Done: the next request fills again at once.
+  view.UpdateContents();
+  EXPECT_EQ(changing.updates, 3);
+  view.SetGenerateReportHelper(&helper);
+}
+
 TEST_F(ReportViewTest, EmptyAndZeroOpenABlankPageAndAMissingFileSaysSo) {
   for (const char* text : {"", "0"}) {
     view.Open(text, false);
