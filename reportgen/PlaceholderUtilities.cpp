@@ -195,17 +195,21 @@ namespace {
 
 // Esc held down cuts a long update short: what was filled stays filled.
 // Where the key is looked at, what waits to be painted is painted (the
-// wait popup, the page), since the update runs no event loop.
-bool PlaceholderPassEscapeHeld() {
+// wait popup, the page), since the update runs no event loop. An Esc that is
+// already down as the update starts (the key that closed a list and so asked
+// for the update) counts only once it has been let go and pressed again.
+bool PlaceholderPassEscapeHeld(bool& downFromBefore) {
   ui::PaintPendingWindows();
-  return (GetAsyncKeyState(VK_ESCAPE) & 0x8000) != 0;
+  const bool held = (GetAsyncKeyState(VK_ESCAPE) & 0x8000) != 0;
+  if (!held) downFromBefore = false;
+  return held && !downFromBefore;
 }
 
 // One pass over the SPAN elements as they were at its start; whether it
 // changed any: the elements it changed, counted up to the first one (a
 // filled section of a million rows is not written out to be compared).
 int PlaceholderPass(HtmlDocument* document, GenerateReportHelper* helper, bool update, bool onlyNotUpdated,
-                    bool& failed) {
+                    bool& failed, bool& escapeFromBefore) {
   const auto spans = SpanElements(document);
   if (!spans) {
     failed = true;
@@ -229,7 +233,7 @@ int PlaceholderPass(HtmlDocument* document, GenerateReportHelper* helper, bool u
     // placeholder of a short pass, then every 64th (a conditional section
     // repeated for 100,000 observations fills as many).
     const std::size_t seen = visited++;
-    if ((seen < 64 || seen % 64 == 0) && PlaceholderPassEscapeHeld()) return changed;
+    if ((seen < 64 || seen % 64 == 0) && PlaceholderPassEscapeHeld(escapeFromBefore)) return changed;
     // A fill before may have replaced or removed it.
     if (!IsPlaceholder(element.get())) continue;
     if (update) {
@@ -258,7 +262,8 @@ long UpdateAllPlaceholders(HtmlDocument* document, GenerateReportHelper* helper,
       if (helper != nullptr) helper->ForgetMovedFills();
     }
   } forget{helper};
-  int changed = PlaceholderPass(document, helper, update, onlyNotUpdated, failed);
+  bool escapeFromBefore = (GetAsyncKeyState(VK_ESCAPE) & 0x8000) != 0;
+  int changed = PlaceholderPass(document, helper, update, onlyNotUpdated, failed, escapeFromBefore);
   if (failed) return HtmlResult::Fail;
   if (!update) return HtmlResult::Ok;
   for (int pass = 1;; ++pass) {
@@ -266,7 +271,7 @@ long UpdateAllPlaceholders(HtmlDocument* document, GenerateReportHelper* helper,
     if (CountPlaceholders(document, notUpdated) == 0 || notUpdated == 0) break;
     // A pass that changes nothing will not change anything the next time
     // either (an element without parent, a helper that gives nothing).
-    if (changed == 0 || PlaceholderPassEscapeHeld()) break;
+    if (changed == 0 || PlaceholderPassEscapeHeld(escapeFromBefore)) break;
     if (pass >= kMaxUpdatePasses) {
       ReportPaths::ReportMessageBox(
           "The report could not be filled completely: a sub-template includes itself, or sub-templates are nested "
@@ -274,7 +279,7 @@ long UpdateAllPlaceholders(HtmlDocument* document, GenerateReportHelper* helper,
           MB_OK);
       break;
     }
-    changed = PlaceholderPass(document, helper, true, true, failed);
+    changed = PlaceholderPass(document, helper, true, true, failed, escapeFromBefore);
     if (failed) return HtmlResult::Fail;
   }
   return HtmlResult::Ok;

@@ -390,6 +390,31 @@ public:
   }
 };
 
+// The Esc that closed a list and so asked for the update is still down as
+// the update starts: it fills the page all the same; let go and pressed
+// again, the key stops it.
+TEST_F(PlaceholderTest, AnEscAlreadyDownAsTheUpdateStartsStopsNothingUntilPressedAgain) {
+  struct AgainHelper : GenerateReportHelper {
+    int made = 0;
+    CString OnUpdatePlaceholder(const PlaceholderItem&) override {
+      ++made;
+      if (made == 1) ui::SetKeyDown(VK_ESCAPE, false);
+      if (made == 2) ui::SetKeyDown(VK_ESCAPE, true);
+      return "filled";
+    }
+  } again;
+  auto page = Page("<p><span class=\"OvPlaceholder\" placeholderid=\"A\">a</span></p>"
+                   "<p><span class=\"OvPlaceholder\" placeholderid=\"B\">b</span></p>"
+                   "<p><span class=\"OvPlaceholder\" placeholderid=\"C\">c</span></p>");
+  ui::SetKeyDown(VK_ESCAPE, true);
+  PlaceholderUtilities::UpdateAllPlaceholders(page.get(), &again, true, false);
+  ui::SetKeyDown(VK_ESCAPE, false);
+  EXPECT_EQ(again.made, 2) << "the first two filled, the third stopped by the second press";
+  int notUpdated = -1;
+  EXPECT_EQ(PlaceholderUtilities::CountPlaceholders(page.get(), notUpdated), 3);
+  EXPECT_EQ(notUpdated, 1);
+}
+
 TEST_F(PlaceholderTest, EscHeldDownStopsTheUpdateAndLeavesTheRestAsItWas) {
   EscapeHelper helper;
   auto page = Page("<p><span class=\"OvPlaceholder\" placeholderid=\"A\">a</span></p>"

@@ -128,6 +128,9 @@ Box ChangedBox(const WindowShot& before, const WindowShot& after, int top) {
 class OzmiraDesktopTour : public ::testing::Test {
 protected:
   void SetUp() override {
+    // Skipped before touching the artefacts: the tour's run under its own
+    // server may be writing them at the same time.
+    if (const std::string why = screentest::WhyNoDesktop({"openbox", "xdotool", "xwininfo", "xprop", "import"}); !why.empty()) GTEST_SKIP() << why;
     std::string pattern = (std::filesystem::temp_directory_path() / "oztour-XXXXXX").string();
     ASSERT_NE(nullptr, ::mkdtemp(pattern.data()));
     root = pattern;
@@ -140,7 +143,6 @@ protected:
                 ::testing::UnitTest::GetInstance()->current_test_info()->name();
     std::filesystem::remove_all(artefacts);
     std::filesystem::create_directories(artefacts);
-    if (const std::string why = screentest::WhyNoDesktop({"openbox", "xdotool", "xwininfo", "xprop", "import"}); !why.empty()) GTEST_SKIP() << why;
   }
   void TearDown() override {
     screentest::EndProcesses({program, windowManager});
