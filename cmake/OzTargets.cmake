@@ -108,6 +108,9 @@ function(oz_add_screen_tests name folder filter)
   if(NOT OZ_BUILD_TESTS OR NOT TARGET ${name})
     return()
   endif()
+  # The screen cases wait for the program by their own limits (a page's load,
+  # a menu asked for again), longer in all than the default: a busy machine
+  # should meet those, with their messages, before the run is cut off.
   oz_add_xvfb_test(${name}.xvfb 1024x768x24 COMMAND $<TARGET_FILE:${name}> --gtest_filter=${filter}
-                   WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}/${folder}/tests)
+                   WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}/${folder}/tests TIMEOUT 900)
 endfunction()
