@@ -171,10 +171,9 @@ private:
   bool m_showTags = false;
   bool m_appendToEnd = false;
   bool m_skipNextUpdate = false;
-  // A fill shows its progress and lets events through (Escape aborts it),
-  // so a second fill can be asked for while one runs: it is run once the
-  // running one is done rather than inside it, whose older results would
-  // then be written over the newer.
+  // A fill asked for while one runs (by a helper's own fill, say) is run
+  // once the running one is done rather than inside it, whose older results
+  // would then be written over the newer.
   bool m_updating = false;
   bool m_updateAgain = false;
   COLORREF m_textColor;
