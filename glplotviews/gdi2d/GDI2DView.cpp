@@ -44,6 +44,7 @@ constexpr UINT kGdiViewMButtonDown = 0x0207, kGdiViewMButtonUp = 0x0208, kGdiVie
 constexpr UINT kGdiViewRButtonDblClk = 0x0206;
 constexpr UINT kGdiViewXButtonDown = 0x020B, kGdiViewXButtonUp = 0x020C, kGdiViewXButtonDblClk = 0x020D;
 constexpr UINT kGdiViewMkMButton = 0x0010;
+constexpr UINT kGdiViewSetCursor = 0x0020;
 constexpr UINT kGdiViewContextMenu = 15134;
 constexpr UINT kGdiViewPlotSettings = 15124;
 constexpr UINT kGdiViewCopy = 57634;
@@ -91,6 +92,7 @@ BEGIN_MESSAGE_MAP(GDI2DView, CView)
   {WM_MOUSEHOVER, 0, 0, 0, OZ_THUNK(a.result = OZ_THIS(t)->OnMouseMessage(WM_MOUSEHOVER, a.wParam, a.lParam); return TRUE;)},
   {WM_MOUSELEAVE, 0, 0, 0, OZ_THUNK(a.result = OZ_THIS(t)->OnMouseMessage(WM_MOUSELEAVE, a.wParam, a.lParam); return TRUE;)},
   {WM_MOUSEWHEEL, 0, 0, 0, OZ_THUNK(a.result = OZ_THIS(t)->OnWheelMessage(a.wParam, a.lParam); return TRUE;)},
+  {kGdiViewSetCursor, 0, 0, 0, OZ_THUNK(a.result = OZ_THIS(t)->OnSetCursor(a.wParam, a.lParam); return a.result != 0;)},
   {WM_NOTIFY, TTN_NEEDTEXT, 0, 0xFFFF, OZ_THUNK(return OZ_THIS(t)->OnToolTipNotify((UINT)a.wParam, reinterpret_cast<NMHDR*>(a.lParam), &a.result);)},
   ON_COMMAND(kGdiViewPrint, &GDI2DView::OnPrintCommand)
   ON_COMMAND(kGdiViewPrintDirect, &GDI2DView::OnPrintCommand)
@@ -412,6 +414,20 @@ bool GDI2DView::MousePressEvent(OvMouseEvent* e) { return PlotToolControl::Insta
 bool GDI2DView::MouseReleaseEvent(OvMouseEvent* e) { return PlotToolControl::Instance().MouseReleaseEvent(GetPlot(), e); }
 bool GDI2DView::MouseMoveEvent(OvMouseEvent* e) { return PlotToolControl::Instance().MouseMoveEvent(GetPlot(), e); }
 bool GDI2DView::MouseHoverEvent(OvMouseEvent* e) { return PlotToolControl::Instance().MouseHoverEvent(GetPlot(), e); }
+LRESULT GDI2DView::OnSetCursor(WPARAM under, LPARAM) {
+  // The tool's pointer belongs to the plot area; over the axes, titles and
+  // the zoom scroll bars the arrow stays.
+  const boost::shared_ptr<Plot2D> plot = GetPlot();
+  if (!plot || reinterpret_cast<HWND>(under) != m_hWnd) return FALSE;
+  CPoint cursor;
+  ::GetCursorPos(&cursor);
+  ScreenToClient(&cursor);
+  OvRectF area;
+  plot->GetPlotAreaRect(area);
+  if (!area.Contains(float(cursor.x), float(cursor.y))) return FALSE;
+  return PlotToolControl::Instance().SetCursor(plot, OvPoint(cursor.x, cursor.y)) ? TRUE : FALSE;
+}
+
 bool GDI2DView::WheelEvent(OvWheelEvent* e) { return PlotToolControl::Instance().WheelEvent(GetPlot(), e); }
 bool GDI2DView::KeyPressEvent(OvKeyEvent* e) { return PlotToolControl::Instance().KeyPressEvent(GetPlot(), e); }
 

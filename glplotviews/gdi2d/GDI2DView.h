@@ -179,6 +179,7 @@ public:
   LRESULT OnMouseMessage(UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT ForwardMouseMessage(UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT OnWheelMessage(WPARAM wParam, LPARAM lParam);
+  LRESULT OnSetCursor(WPARAM under, LPARAM);
 
   // The tip text buffer all views share: 1024 characters and the end.
   static constexpr std::size_t kTipLength = 1024;

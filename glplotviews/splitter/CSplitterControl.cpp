@@ -1,15 +1,25 @@
 #include "glplotviews/splitter/CSplitterControl.h"
 
 #include "platform/window/CCmdTarget.h"
+#include "platform/window/InputDelivery.h"
+#include "platform/window/SystemServices.h"
 
 BEGIN_MESSAGE_MAP(CSplitterControl, CWnd)
   ON_WM_LBUTTONDOWN()
   ON_WM_MOUSEMOVE()
   ON_WM_LBUTTONUP()
+  ON_MESSAGE(WM_SETCURSOR, &CSplitterControl::OnSetCursor)
 END_MESSAGE_MAP()
 
 CSplitterControl::CSplitterControl() = default;
 CSplitterControl::~CSplitterControl() = default;
+
+LRESULT CSplitterControl::OnSetCursor(WPARAM, LPARAM) {
+  ::SetCursor(LoadStandardCursor(m_horizontal ? IDC_SIZENS : IDC_SIZEWE));
+  // Answered as chosen: the bar's class has no pointer of its own, so the
+  // dialog behind it must not put the arrow back.
+  return TRUE;
+}
 
 BOOL CSplitterControl::Create(UINT id, CWnd* parent) {
   if (!parent) return FALSE;

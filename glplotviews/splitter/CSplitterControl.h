@@ -43,6 +43,7 @@ protected:
   void OnLButtonDown(UINT flags, CPoint point);
   void OnMouseMove(UINT flags, CPoint point);
   void OnLButtonUp(UINT flags, CPoint point);
+  LRESULT OnSetCursor(WPARAM, LPARAM);
   DECLARE_MESSAGE_MAP()
 
 private:

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "glplotviews/splitter/CSplitterControl.h"
+#include "platform/window/SystemServices.h"
 #include "platform/window/headless/Driver.h"
 
 namespace {
@@ -102,3 +103,31 @@ TEST_F(SplitterFixture, ReleaseWithoutMovingAndEmptyRangeDoNothing) {
 }
 
 }  // namespace
+
+// Over the bar the pointer shows the way it moves, whatever the dialog
+// behind it would choose; beside it the arrow stays.
+TEST_F(SplitterFixture, ThePointerOverTheBarShowsTheWayItMoves) {
+  constexpr UINT kWideBar = 705;
+  CWnd wide;
+  ASSERT_TRUE(wide.Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(10, 240, 310, 244), &parent, kWideBar));
+  CSplitterControl across;
+  ASSERT_TRUE(across.Create(kWideBar, &parent));
+  ASSERT_TRUE(across.IsHorizontal());
+  struct Case {
+    const char* what;
+    CWnd* window;
+    CPoint at;
+    int cursor;
+  };
+  const Case cases[] = {
+      {"the upright bar", &splitter, CPoint(2, 50), IDC_SIZEWE},
+      {"the lying bar", &across, CPoint(100, 2), IDC_SIZENS},
+      {"the dialog beside them", &parent, CPoint(60, 260), IDC_ARROW},
+  };
+  for (const Case& c : cases) {
+    SetCursor(LoadStandardCursor(IDC_WAIT));
+    driver.MoveMouse(*c.window, c.at);
+    EXPECT_EQ(CursorId(GetCursor()), c.cursor) << c.what;
+  }
+  across.DestroyWindow();
+}

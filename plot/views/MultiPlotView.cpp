@@ -11,6 +11,7 @@
 #include "platform/window/CToolTipCtrl.h"
 #include "platform/window/CWnd.h"
 #include "platform/window/ControlBars.h"
+#include "platform/window/InputDelivery.h"
 #include "platform/window/SystemServices.h"
 #include "plot/factory/PlotControl.h"
 #include "plot/factory/PlotFactory.h"
@@ -135,6 +136,7 @@ ON_WM_VSCROLL()
 ON_MESSAGE(WM_KEYUP, &MultiPlotView::OnKeyUpMessage)
 ON_MESSAGE(WM_MOUSEWHEEL, &MultiPlotView::OnMouseWheelMessage)
 ON_MESSAGE(WM_MOUSELEAVE, &MultiPlotView::OnMouseLeaveMessage)
+ON_MESSAGE(WM_SETCURSOR, &MultiPlotView::OnSetCursorMessage)
 ON_NOTIFY_EX(TTN_NEEDTEXT, 1, &MultiPlotView::OnToolTipNeedText)
 ON_MESSAGE(kMultiChartRepainted2D, &MultiPlotView::OnChartRepainted)
 ON_MESSAGE(kMultiChartRepainted3D, &MultiPlotView::OnChartRepainted)
@@ -406,6 +408,22 @@ PlotInfo* MultiPlotView::GetPlotFromHWND(HWND window) {
   PlotInfo* found = nullptr;
   m_grid->ForEach(Find(window, &found));
   return found;
+}
+
+LRESULT MultiPlotView::OnSetCursorMessage(WPARAM, LPARAM) {
+  if (!m_grid) return Default();
+  // The pointer is chosen before the move reaches the view, so the plot
+  // under the mouse is the one asked, unless a drag holds the active one.
+  PlotInfo* plot = m_grid->GetActivePlot();
+  if (m_capture == 0) {
+    CPoint at;
+    ::GetCursorPos(&at);
+    ScreenToClient(&at);
+    if (PlotInfo* under = GetCurrentPlot(at)) plot = under;
+  }
+  CWnd* chart = plot && plot->GetPlot() ? CWnd::FromHandle(plot->GetPlot()->GetPlotWnd()) : nullptr;
+  if (chart && PlotToolControl::Instance()->SetCursor(plot, chart)) return TRUE;
+  return Default();
 }
 
 void MultiPlotView::OnMouseMove(UINT flags, CPoint point) {

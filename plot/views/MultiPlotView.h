@@ -102,6 +102,7 @@ protected:
   LRESULT OnKeyUpMessage(WPARAM key, LPARAM);
   LRESULT OnMouseWheelMessage(WPARAM wParam, LPARAM lParam);
   LRESULT OnMouseLeaveMessage(WPARAM, LPARAM);
+  LRESULT OnSetCursorMessage(WPARAM, LPARAM);
   LRESULT OnChartRepainted(WPARAM chartWindow, LPARAM record);
   void OnHScroll(UINT code, UINT pos, CScrollBar* bar);
   void OnVScroll(UINT code, UINT pos, CScrollBar* bar);

@@ -8,6 +8,7 @@
 #include "platform/window/CDC.h"
 #include "platform/window/CFrameWnd.h"
 #include "platform/window/CToolTipCtrl.h"
+#include "platform/window/InputDelivery.h"
 #include "platform/window/SystemServices.h"
 #include "plot/factory/PlotFactory.h"
 #include "plot/factory/PlotTool.h"
@@ -99,6 +100,7 @@ ON_WM_VSCROLL()
 ON_MESSAGE(WM_KEYUP, &PlotView::OnKeyUpMessage)
 ON_MESSAGE(WM_MOUSEWHEEL, &PlotView::OnMouseWheelMessage)
 ON_MESSAGE(WM_MOUSELEAVE, &PlotView::OnMouseLeaveMessage)
+ON_MESSAGE(WM_SETCURSOR, &PlotView::OnSetCursorMessage)
 ON_NOTIFY_EX(TTN_NEEDTEXT, 1, &PlotView::OnToolTipNeedText)
 ON_MESSAGE(kChartRepainted2D, &PlotView::OnChartRepainted)
 ON_MESSAGE(kChartRepainted3D, &PlotView::OnChartRepainted)
@@ -306,6 +308,17 @@ LRESULT PlotView::OnMouseWheelMessage(WPARAM wParam, LPARAM lParam) {
 LRESULT PlotView::OnMouseLeaveMessage(WPARAM, LPARAM) {
   PlotToolControl::Instance()->MouseLeaveEvent(m_info, nullptr);
   return 0;
+}
+
+LRESULT PlotView::OnSetCursorMessage(WPARAM under, LPARAM) {
+  // The chart takes no mouse of its own (its messages come to the view),
+  // so the window under the mouse is the chart or the view over it; over
+  // the zoom scroll bars the bars choose.
+  HWND chart = m_plot ? m_plot->GetPlotWnd() : nullptr;
+  const auto window = reinterpret_cast<HWND>(under);
+  if (m_info && chart && (window == chart || window == m_hWnd))
+    if (PlotToolControl::Instance()->SetCursor(m_info, CWnd::FromHandle(chart))) return TRUE;
+  return Default();
 }
 
 BOOL PlotView::OnToolTipNeedText(UINT, NMHDR* header, LRESULT* result) {

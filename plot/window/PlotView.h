@@ -96,6 +96,7 @@ protected:
   LRESULT OnKeyUpMessage(WPARAM key, LPARAM);
   LRESULT OnMouseWheelMessage(WPARAM wParam, LPARAM lParam);
   LRESULT OnMouseLeaveMessage(WPARAM, LPARAM);
+  LRESULT OnSetCursorMessage(WPARAM under, LPARAM);
   LRESULT OnChartRepainted(WPARAM chartWindow, LPARAM record);
   // The active tool's tip for the chart (tool id 1), at most 1024 characters.
   BOOL OnToolTipNeedText(UINT id, NMHDR* header, LRESULT* result);

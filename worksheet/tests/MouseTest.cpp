@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
+#include "platform/testing/CursorPictures.h"
 #include "platform/window/CDC.h"
+#include "platform/window/CWinApp.h"
 #include "platform/window/GdiObjects.h"
 #include "platform/window/SystemServices.h"
 #include "platform/window/headless/Driver.h"
@@ -108,6 +111,32 @@ TEST_F(MouseTest, RightClickKeepsTheSelectionOrSelectsTheWholeColumn) {
   EXPECT_TRUE(window.GetSelection(1)->IsAllRowsSelected());
   EXPECT_EQ(window.GetSelection(1)->FirstColumn(), 5);
   EXPECT_EQ(window.GetActiveCell(), CPoint(5, 1));
+}
+
+std::vector<int>* g_sheetShownCursors = nullptr;
+
+// Moves along a column edge keep its resize pointer: the arrow that the
+// pointer's choice would give before each move never shows in between.
+TEST_F(MouseTest, MovesAlongAColumnEdgeKeepItsPointerWithoutTheArrowBetween) {
+  CWinApp app;
+  OzRegisterCursorPicture(22000, 3);
+  Open(4, 4);
+  WorksheetButton* b = window.ColumnButtons().GetButton(2);
+  const int right = b->GetX() + b->GetWidth() - 1;
+  driver.MoveMouse(window, CPoint(right - 1, 5));
+  ASSERT_EQ(window.GetCursorId(), 22000);
+  ASSERT_EQ(OzShownCursorSide(), 3);
+  std::vector<int> shown;
+  g_sheetShownCursors = &shown;
+  ui::SetCursorShower([](int id) { g_sheetShownCursors->push_back(id); });
+  for (int y : {6, 7, 8}) driver.MoveMouse(window, CPoint(right - 1, y));
+  ui::SetCursorShower(nullptr);
+  g_sheetShownCursors = nullptr;
+  EXPECT_TRUE(shown.empty()) << "first shown: " << (shown.empty() ? 0 : shown.front());
+  EXPECT_EQ(OzShownCursorSide(), 3);
+  // Away from the edge the arrow comes back.
+  driver.MoveMouse(window, Middle(1, 1));
+  EXPECT_EQ(CursorId(GetCursor()), IDC_ARROW);
 }
 
 TEST_F(MouseTest, DraggingAColumnEdgeResizesAndTheCornerSelectionResizesAll) {

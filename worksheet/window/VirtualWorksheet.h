@@ -217,6 +217,7 @@ private:
   void BeginTrackResize();
   void EndTrackResize(CPoint& point);
   void ShowCursorId(int id);
+  LRESULT OnSetCursorMessage(WPARAM, LPARAM where);
   void PrintTheCell(HDC dc, int column, int row, const CRect& rect);
   int CountPages(const CRect& page, HDC dc, std::vector<CPoint>* starts);
   CPoint ToSheet(CPoint cell) const;

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "platform/classlib/CMenu.h"
+#include "platform/window/InputDelivery.h"
 #include "platform/window/CWinApp.h"
 #include "platform/window/Monitor.h"
 #include "platform/window/SystemServices.h"
@@ -12,6 +13,8 @@
 #include "worksheet/editing/VWSComboBox.h"
 #include "worksheet/model/WorksheetTexts.h"
 #include "worksheet/window/VirtualWorksheet.h"
+
+#include "platform/window/InputDelivery.h"
 
 namespace {
 constexpr UINT_PTR kDragTimer = 83712;
@@ -80,6 +83,14 @@ void VirtualWorksheet::ShowCursorId(int id) {
   if (id != 0 && AfxGetApp()) cursor = AfxGetApp()->LoadCursor(static_cast<UINT>(id));
   if (cursor == nullptr) cursor = LoadStandardCursor(32512);
   SetCursor(cursor);
+}
+
+LRESULT VirtualWorksheet::OnSetCursorMessage(WPARAM, LPARAM where) {
+  // Over the cells the pointer the last move chose stays (a resize zone's
+  // arrows), so the arrow does not flicker in before each move.
+  if (LOWORD(where) != HTCLIENT) return Default();
+  ShowCursorId(m_cursorId);
+  return TRUE;
 }
 
 // ---- hovering and resize zones ----

@@ -1,10 +1,15 @@
 #!/usr/bin/python3
-"""Draws the plots' zoom pointers: 32 x 32 pictures, a magnifying glass
-whose lens centre is the hot spot (12, 12), written next to this file as
-cursorN-X-Y.png (resource N, hot spot X, Y), which EmbedImages.cmake
-compiles in as cursor resources. 6001, the zoom into a marked area, has a
-dotted rectangle beside the glass; 6002, the zoom along one axis, the glass
-alone. Run from anywhere."""
+"""Draws the plots' tool pointers as 32 x 32 pictures, written next to this
+file as cursorN-X-Y.png (resource N, hot spot X, Y), which EmbedImages.cmake
+compiles in as cursor resources. The zoom pointers are a magnifying glass
+whose lens centre is the hot spot (12, 12): 6001 and 12165, the zoom into a
+marked area, have a dotted rectangle beside the glass; 6002 and 12164, the
+zoom along one axis, the glass alone (6001 and 6002 for the OpenGL plots,
+12165 and 12164 for the chart plots). The screen readers (12096 and 15144)
+are a thin cross-hair with a gap round its middle (hot spot 15, 15), the
+text tool (12158) an I-beam with a small "A" (hot spot 8, 15), the alarm
+zone tool (12004) a cross-hair beside a shaded rectangle (hot spot 8, 8).
+Run from anywhere."""
 import math
 import os
 import struct
@@ -69,13 +74,71 @@ def write_png(path, pixels):
         out.write(chunk(b"IEND", b""))
 
 
+def blank():
+    return [[(0, 0, 0, 0)] * SIZE for _ in range(SIZE)]
+
+
+def save(number, hot, pixels):
+    write_png(os.path.join(HERE, "cursor%d-%d-%d.png" % (number, hot[0], hot[1])), pixels)
+
+
 def cursor(number, with_area):
-    pixels = [[(0, 0, 0, 0)] * SIZE for _ in range(SIZE)]
+    pixels = blank()
     if with_area:
         dotted_rectangle(pixels, 22, 1, 31, 10)
     glass(pixels)
-    write_png(os.path.join(HERE, "cursor%d-%d-%d.png" % (number, HOT[0], HOT[1])), pixels)
+    save(number, HOT, pixels)
+
+
+def cross(pixels, cx, cy, arm, gap):
+    """A one-pixel black cross-hair with a white rim, open round its middle."""
+    for colour, width in ((WHITE, 3), (BLACK, 1)):
+        for d in range(gap, arm + 1):
+            for s in (-1, 1):
+                for w in range(-(width // 2), width // 2 + 1):
+                    pixels[cy + w][cx + s * d] = colour
+                    pixels[cy + s * d][cx + w] = colour
+
+
+def reader(number):
+    pixels = blank()
+    cross(pixels, 15, 15, 14, 3)
+    save(number, (15, 15), pixels)
+
+
+def text_pointer():
+    pixels = blank()
+    # The I-beam: a stem with serifs, white-rimmed.
+    for colour, grow in ((WHITE, 1), (BLACK, 0)):
+        for y in range(5 - grow, 26 + grow):
+            for x in range(8 - grow, 9 + grow):
+                pixels[y][x] = colour
+        for y in (5, 25):
+            for x in range(5 - grow, 12 + grow):
+                for g in range(-grow, grow + 1):
+                    pixels[y + g][x] = colour
+    # The "A" beside it.
+    bar(pixels, (15, 27), (20, 15), 2, BLACK)
+    bar(pixels, (20, 15), (25, 27), 2, BLACK)
+    bar(pixels, (17, 23), (23, 23), 2, BLACK)
+    save(12158, (8, 15), pixels)
+
+
+def alarm_zone():
+    pixels = blank()
+    for y in range(14, 30):
+        for x in range(14, 30):
+            edge = x in (14, 29) or y in (14, 29)
+            pixels[y][x] = BLACK if edge else ((255, 200, 200, 255) if (x + y) % 2 else WHITE)
+    cross(pixels, 8, 8, 7, 0)
+    save(12004, (8, 8), pixels)
 
 
 cursor(6001, True)
 cursor(6002, False)
+cursor(12165, True)
+cursor(12164, False)
+reader(12096)
+reader(15144)
+text_pointer()
+alarm_zone()

@@ -45,6 +45,7 @@
 #include "glplotviews/view/GLPlot3DView.h"
 #include "platform/classlib/CCmdUI.h"
 #include "platform/gdiplus/Gdiplus.h"
+#include "platform/testing/CursorPictures.h"
 #include "platform/testing/ToolOutput.h"
 #include "platform/window/CDC.h"
 #include "platform/window/Clipboard.h"
@@ -307,6 +308,45 @@ TEST_F(GdiViewFixture, TheDraggedRectangleIsShownUntilTheRelease) {
   EXPECT_NE(during, CLR_INVALID);
   driver.ReleaseMouse(*view, to);
   EXPECT_EQ(ui::GetShownPixel(view->GetSafeHwnd(), inside.x, inside.y), RGB(255, 255, 255));
+}
+
+// The mouse's move asks the view for the pointer: the zoom tools show
+// theirs over the plot area, the arrow stays over the axes and titles, and a
+// tool without a pointer of its own leaves the arrow.
+TEST_F(GdiViewFixture, TheZoomToolsShowTheirPointersOverThePlotAreaOnly) {
+  OzRegisterCursorPicture(6001, 3);
+  OzRegisterCursorPicture(6002, 5);
+  view->SendMessage(WM_SIZE, 0, MAKELPARAM(403, 300));
+  cairo_surface_destroy(ui::PaintWindowPicture(*view));
+  OvRectF area;
+  plot->GetPlotAreaRect(area);
+  ASSERT_GT(area.Width(), 40.0f);
+  const CPoint inside(int(area.Left() + area.Width() / 2), int(area.Top() + area.Height() / 2));
+  const CPoint overAxis(int(area.Left()) - 12, inside.y);
+  const CPoint overTitle(inside.x, int(area.Top()) - 8);
+  struct Case {
+    const char* what;
+    Plot2DTool* tool;
+    CPoint at;
+    int stock, side;
+  };
+  const Case cases[] = {
+      {"rectangle zoom inside", &Zoom2DTool::Instance(), inside, 0, 3},
+      {"rectangle zoom over the y axis", &Zoom2DTool::Instance(), overAxis, IDC_ARROW, 0},
+      {"rectangle zoom over the header", &Zoom2DTool::Instance(), overTitle, IDC_ARROW, 0},
+      {"x zoom inside", &ZoomX2DTool::Instance(), inside, 0, 5},
+      {"y zoom inside", &ZoomY2DTool::Instance(), inside, 0, 5},
+      {"selection inside", &Select2DTool::Instance(), inside, IDC_ARROW, 0},
+      {"no tool", nullptr, inside, IDC_ARROW, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PlotToolControl::Instance().Change2DState(c.tool);
+    SetCursor(LoadStandardCursor(IDC_WAIT));
+    driver.MoveMouse(*view, c.at);
+    EXPECT_EQ(CursorId(GetCursor()), c.stock);
+    EXPECT_EQ(OzShownCursorSide(), c.side);
+  }
 }
 
 TEST_F(GdiViewFixture, ZoomBackIsOfferedWhileTheAxesAreZoomed) {
