@@ -14,6 +14,7 @@
 #include <cstdlib>
 
 #include "platform/classlib/CCmdUI.h"
+#include "platform/testing/CursorPictures.h"
 #include "platform/testing/ToolOutput.h"
 #include "platform/window/CFrameWnd.h"
 #include "platform/window/PrintDialog.h"
@@ -87,6 +88,39 @@ protected:
 };
 
 }  // namespace
+
+// The pointer is chosen before the move reaches the view: the zoom's
+// picture shows over the plot area of the plot under the mouse, even the
+// first time the mouse comes to that plot, and the arrow between plots.
+TEST_F(MultiPlotViewTest, TheZoomPointerShowsOverThePlotAreaOfThePlotUnderTheMouse) {
+  OzRegisterCursorPicture(12165, 3);
+  MultiPlotView* view = Open(2);
+  ASSERT_NE(view, nullptr);
+  view->SetWindowPos(nullptr, 0, 0, 800, 400, SWP_NOMOVE | SWP_NOZORDER);
+  GridLayout* grid = view->GetGridLayout();
+  PlotToolControl::Instance()->ChangeState(ZoomXYTool::Instance());
+  PlotInfo* first = grid->GetPlot(1, 1);
+  PlotInfo* second = grid->GetPlot(2, 1);
+  m_driver.MoveMouse(*view, InView(*view, first, 45, 45));
+  ASSERT_EQ(grid->GetActivePlot(), first);
+  struct Case {
+    const char* what;
+    CPoint at;
+    int side;
+  };
+  CRect chart = ChartRect(second, *view);
+  const Case cases[] = {
+      {"the second plot's area, first time there", InView(*view, second, 45, 45), 3},
+      {"the second plot's corner, outside its area", CPoint(chart.left + 2, chart.top + 2), 0},
+      {"the first plot's area again", InView(*view, first, 45, 45), 3},
+  };
+  for (const Case& c : cases) {
+    SetCursor(LoadStandardCursor(IDC_WAIT));
+    m_driver.MoveMouse(*view, c.at);
+    EXPECT_EQ(OzShownCursorSide(), c.side) << c.what;
+    if (c.side == 0) EXPECT_EQ(CursorId(GetCursor()), IDC_ARROW) << c.what;
+  }
+}
 
 TEST_F(MultiPlotViewTest, TheGridFillsTheViewAndTheMouseReachesThePlotUnderIt) {
   MultiPlotView* view = Open(3);
