@@ -147,6 +147,14 @@ void DumpWindow(CWnd& window, int depth, std::ostream& out, std::set<const wxWin
     }
   } else if (auto* tabs = dynamic_cast<CXTPTabControl*>(&window)) {
     for (int i = 0; i < tabs->GetItemCount(); ++i) out << "tab\t" << i << '\t' << OneLine(tabs->GetItem(i)->GetCaption()) << '\n';
+  } else if (auto* list = dynamic_cast<CListBox*>(&window)) {
+    // Where each entry's row is (from the list's own top-left corner), for
+    // a list that draws its rows itself and so knows them.
+    for (int i = 0; i < list->GetCount(); ++i) {
+      CRect row;
+      if (list->GetItemRect(i, &row) == LB_ERR) continue;
+      out << "itembox\t" << i << '\t' << row.left << '\t' << row.top << '\t' << row.Width() << '\t' << row.Height() << '\n';
+    }
   }
   for (CWnd* child : window.GetChildren())
     if (child != nullptr) DumpWindow(*child, depth + 1, out, seen);

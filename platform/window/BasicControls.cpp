@@ -601,6 +601,8 @@ int CListBox::SetItemData(int index, DWORD_PTR data) {
   return 0;
 }
 
+int CListBox::GetItemRect(int, LPRECT) const { return LB_ERR; }
+
 int CListBox::SetTopIndex(int index) {
   if (!m_list.Valid(index)) return LB_ERR;
   m_top = index;

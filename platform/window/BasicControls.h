@@ -173,6 +173,10 @@ public:
   int SetItemData(int index, DWORD_PTR data);
   int GetTopIndex() const { return m_top; }
   int SetTopIndex(int index);
+  // Where an entry is in the client area; LB_ERR for no such entry, and
+  // for a list whose rows the toolkit lays out (only a list that draws its
+  // own rows knows them).
+  virtual int GetItemRect(int index, LPRECT rect) const;
   // What a click on an entry does: selects it, tells the parent.
   void ChooseEntry(int index);
   // What a double click on an entry does: chooses it, then tells the

@@ -55,6 +55,16 @@ int OvXtpMarkupListCtrl::GetMarkupItemHeight(int index) const {
   return index >= 0 && index < static_cast<int>(m_heights.size()) ? m_heights[static_cast<std::size_t>(index)] : 0;
 }
 
+int OvXtpMarkupListCtrl::GetItemRect(int index, LPRECT rect) const {
+  if (rect == nullptr || index < GetTopIndex() || index >= static_cast<int>(m_heights.size())) return LB_ERR;
+  CRect client;
+  GetClientRect(&client);
+  int y = 0;
+  for (int i = GetTopIndex(); i < index; ++i) y += m_heights[static_cast<std::size_t>(i)];
+  *rect = CRect(client.left, y, client.right, y + m_heights[static_cast<std::size_t>(index)]);
+  return 0;
+}
+
 int OvXtpMarkupListCtrl::ItemFromPoint(CPoint point) const {
   int y = 0;
   for (int i = GetTopIndex(); i < static_cast<int>(m_heights.size()); ++i) {

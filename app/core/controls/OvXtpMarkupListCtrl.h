@@ -35,6 +35,9 @@ public:
 
   // The item's height at the list's current width (0 for no item).
   int GetMarkupItemHeight(int index) const;
+  // The item's row in the client area (the rows above it from the top
+  // index down); LB_ERR for an item above the top or past the end.
+  int GetItemRect(int index, LPRECT rect) const override;
   // The item under a point of the client area; LB_ERR when none.
   int ItemFromPoint(CPoint point) const;
   // Every item measured again against the client width, then redrawn.

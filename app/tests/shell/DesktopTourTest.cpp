@@ -3284,6 +3284,38 @@ TEST_F(OzmiraDesktopTour, RibbonDropDownsPreviewAndClosingAnswerOnScreen) {
   })) << "the scores plot did not settle";
   plotted = screen;
 
+  // With the plots' Zoom on (as its tool bar button sends it), the pointer
+  // over the plot area is the zoom's own picture, 32 by 32 with its hot
+  // spot in the middle of the lens; left of the y axis (among the axis
+  // title's pixels) it is the arrow again. Only the X server knows the
+  // pointer, so it is read from there; Select then gives the mouse back.
+  {
+    bool answered = false;
+    ASSERT_EQ("done", screentest::AskChannel(channel, "command 12666", answered));
+    const std::string pointerImage = std::string(OZ_TEST_DATA_DIR) + "/../tools/pointer_image.py";
+    const Box frame = WindowBox(window);
+    const int middleY = (plotBox.top + plotBox.bottom) / 2;
+    struct PointerCase {
+      const char* step;
+      int x;
+      bool zoom;
+    };
+    for (const PointerCase& c : {PointerCase{"d5-zoom-pointer", (plotBox.left + plotBox.right) / 2, true},
+                                 PointerCase{"d5-axis-arrow", plotBox.left + 10, false},
+                                 PointerCase{"d5-zoom-pointer-again", (plotBox.left + plotBox.right) / 2 + 30, true}}) {
+      ASSERT_EQ(0, std::system(("xdotool mousemove --sync " + std::to_string(frame.left + c.x) + " " +
+                                std::to_string(frame.top + middleY) + " mousemove_relative --sync 2 2")
+                                   .c_str()));
+      std::string pointer;
+      EXPECT_TRUE(see(c.step, [&] {
+        pointer = screentest::CommandOutput(pointerImage);
+        return (pointer.rfind("32x32 hot 12,12", 0) == 0) == c.zoom && !pointer.empty();
+      })) << "the pointer at x " << c.x << " with the zoom on: " << pointer;
+    }
+    ASSERT_EQ("done", screentest::AskChannel(channel, "command 12653", answered));
+    ASSERT_NO_FATAL_FAILURE(parkPointer());
+  }
+
   // Its preview, closed with Escape and then with its Close button (the
   // sixth of its bar, the buttons as wide as their captions: 16 pixels and
   // 8 per letter, 4 apart, from 4 pixels in, 4 down, 26 high); the plot is
@@ -3338,6 +3370,10 @@ TEST_F(OzmiraDesktopTour, ABatchColumnMarkedOnTheCreatePageMakesABatchProject) {
   std::filesystem::copy_file(std::string(OZ_TEST_DATA_DIR) + "/../../../examples/batches.csv", table);
   ASSERT_NO_FATAL_FAILURE(TakeTheScreen());
   const std::string err = artefacts + "/mark-stderr.txt";
+  // The test channel gives the application choice's list and its rows.
+  channel = root + "/channel";
+  std::filesystem::create_directories(channel);
+  environment.push_back("OZMIRA_TEST_CHANNEL=" + channel);
   program = Spawn({ozmira, table}, err);
   const std::string window = WindowTitled("Ozmira");
   ASSERT_FALSE(window.empty()) << ReadFile(err);
@@ -3488,8 +3524,8 @@ TEST_F(OzmiraDesktopTour, ABatchColumnMarkedOnTheCreatePageMakesABatchProject) {
   // the page's data file fields.
   std::vector<TextField> fields;
   std::vector<std::pair<int, int>> discs;
-  EXPECT_TRUE(Shot("m7-merging-page", [&] {
-    if (!CommandOutput("xdotool search --onlyvisible --name '^Select Application$'").empty()) return false;
+  // The data file fields between the page's first two step discs.
+  auto dataFileFields = [&] {
     const Box page = Page(WindowBox(window));
     auto blueRow = [&](int y) {
       for (int x = page.left; x < std::min(page.right, page.left + 80); ++x) {
@@ -3513,8 +3549,74 @@ TEST_F(OzmiraDesktopTour, ABatchColumnMarkedOnTheCreatePageMakesABatchProject) {
       fields.push_back(field);
       rest.top = field.bottom + 1;
     }
-    return fields.size() == 3;
-  })) << discs.size() << " step discs, " << fields.size() << " data file fields between the first two";
+    return true;
+  };
+  // The application the shown page names ("Application: NAME"), from its
+  // page as the test channel reads it.
+  std::string named;
+  auto pageNamesApplication = [&](const std::string& name) {
+    bool answered = false;
+    std::istringstream lines(screentest::AskChannel(channel, "pages", answered));
+    bool shown = false;
+    for (std::string line; std::getline(lines, line);) {
+      if (line.rfind("page\t", 0) == 0) shown = line.find("\t1\t") != std::string::npos;
+      if (!shown || line.rfind("html\t", 0) != 0) continue;
+      const std::size_t at = line.find("id=\"SelectedApplication\"");
+      const std::size_t start = at == std::string::npos ? at : line.find('>', at);
+      if (start == std::string::npos) continue;
+      named = line.substr(start + 1, line.find('<', start) - start - 1);
+      if (named == name) return true;
+    }
+    return false;
+  };
+  EXPECT_TRUE(Shot("m7-merging-page", [&] {
+    if (!CommandOutput("xdotool search --onlyvisible --name '^Select Application$'").empty()) return false;
+    return dataFileFields() && fields.size() == 3 && pageNamesApplication("Taste Panel");
+  })) << discs.size() << " step discs, " << fields.size() << " data file fields between the first two; the page names "
+      << named;
+
+  // 6. File New once more: a double click on the list's second entry, the
+  // generic templates ("Generic"), where the list lays that row out (the
+  // test channel gives the list's place on the screen and its rows' from
+  // its top-left corner), chooses it at once: the dialog goes, and the
+  // page shown is the generic create-project page, one data file field
+  // between its first two step discs, whose page names the application
+  // "Generic".
+  ASSERT_NO_FATAL_FAILURE(Key(window, "ctrl+n"));
+  ASSERT_FALSE(WindowTitled("Select Application").empty()) << ReadFile(err);
+  CRect genericRow;
+  std::string dialogs;
+  EXPECT_TRUE(AskUntil([&] {
+    bool answered = false;
+    dialogs = screentest::AskChannel(channel, "dialogs", answered);
+    // The list (control 1099) and its second row's box.
+    std::istringstream lines(dialogs);
+    std::string line;
+    bool inList = false;
+    int listX = 0, listY = 0;
+    while (std::getline(lines, line)) {
+      std::vector<std::string> f;
+      std::istringstream cells(line);
+      for (std::string cell; std::getline(cells, cell, '\t');) f.push_back(cell);
+      if (f.size() >= 11 && f[0] == "win") {
+        inList = f[3] == "1099" && f[5] == "1" && f[6] == "1";
+        if (inList) listX = std::stoi(f[7]), listY = std::stoi(f[8]);
+      } else if (inList && f.size() >= 6 && f[0] == "itembox" && f[1] == "1") {
+        genericRow = CRect(CPoint(listX + std::stoi(f[2]), listY + std::stoi(f[3])), CSize(std::stoi(f[4]), std::stoi(f[5])));
+        return genericRow.Height() > 0;
+      }
+    }
+    return false;
+  })) << "no second row of the application list in the channel's dialogs:\n" << dialogs;
+  ASSERT_GT(genericRow.Height(), 0);
+  ASSERT_EQ(0, std::system(("xdotool mousemove --sync " + std::to_string(genericRow.CenterPoint().x) + " " +
+                            std::to_string(genericRow.CenterPoint().y) + " click --repeat 2 --delay 80 1")
+                               .c_str()));
+  EXPECT_TRUE(Shot("m8-generic-page", [&] {
+    if (!CommandOutput("xdotool search --onlyvisible --name '^Select Application$'").empty()) return false;
+    return dataFileFields() && fields.size() == 1 && pageNamesApplication("Generic");
+  })) << "the dialog stayed, or " << fields.size() << " data file fields between the first two step discs; the page names "
+      << named;
   ASSERT_NO_FATAL_FAILURE(Key(window, "alt+F4"));
   EXPECT_EQ(0, Wait(program));
   ExpectNoGtkComplaints(err);

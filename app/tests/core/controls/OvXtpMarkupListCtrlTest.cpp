@@ -92,4 +92,34 @@ TEST_F(OvXtpMarkupListCtrlTest, APressChoosesTheItemUnderItWhichShowsSelected) {
   cairo_surface_destroy(picture);
 }
 
+// The rows' rectangles are where the list draws and hit-tests them, from
+// the top index down, so that a caller (a screen test) can aim at a row.
+TEST_F(OvXtpMarkupListCtrlTest, EachRowsRectangleIsWhereThePressFindsIt) {
+  list.AddMarkupItem(kWrapping);
+  list.AddMarkupItem(kOneLine);
+  list.AddMarkupItem(kWrapping);
+  const int h0 = list.GetMarkupItemHeight(0), h1 = list.GetMarkupItemHeight(1), h2 = list.GetMarkupItemHeight(2);
+  struct Case {
+    int top, index;
+    CRect row;
+  };
+  for (const Case& c : {Case{0, 0, CRect(0, 0, 400, h0)}, Case{0, 1, CRect(0, h0, 400, h0 + h1)},
+                        Case{0, 2, CRect(0, h0 + h1, 400, h0 + h1 + h2)}, Case{1, 1, CRect(0, 0, 400, h1)},
+                        Case{1, 2, CRect(0, h1, 400, h1 + h2)}}) {
+    SCOPED_TRACE(::testing::Message() << "top " << c.top << ", row " << c.index);
+    list.SetTopIndex(c.top);
+    ASSERT_EQ(list.GetTopIndex(), c.top);
+    CRect row;
+    ASSERT_EQ(list.GetItemRect(c.index, &row), 0);
+    EXPECT_EQ(row, c.row);
+    EXPECT_EQ(list.ItemFromPoint(row.CenterPoint()), c.index);
+  }
+  // Above the top, past the end, or nowhere to put it: no row.
+  CRect row;
+  list.SetTopIndex(1);
+  EXPECT_EQ(list.GetItemRect(0, &row), LB_ERR);
+  EXPECT_EQ(list.GetItemRect(3, &row), LB_ERR);
+  EXPECT_EQ(list.GetItemRect(1, nullptr), LB_ERR);
+}
+
 }  // namespace
