@@ -1,5 +1,7 @@
 #include "app/plottasks/FindTasks.h"
 
+#include "app/plottasks/FindPaneTheme.h"
+
 #include <algorithm>
 
 #include "app/core/MainWindow.h"
@@ -54,6 +56,8 @@ FindTasks::~FindTasks() { m_viewConnection.disconnect(); }
 BOOL FindTasks::CreateItems() {
   if (GetSafeHwnd() == nullptr) return FALSE;
   if (!m_search.CreateEx(0, nullptr, "", WS_CHILD, CRect(0, 0, 0, 0), this, 0)) return FALSE;
+  // The panel's own look, with the groups' remove signs.
+  SetCustomTheme(new FindPaneTheme(*this));
   // A caption longer than the pane is wide goes on to a second line.
   const DWORD box = WS_CHILD | WS_VISIBLE | BS_AUTOCHECKBOX | BS_MULTILINE;
   const CRect size(0, 0, 200, kFindPaneButtonHeight);
@@ -130,6 +134,14 @@ void FindTasks::ShowPaneTitle() {
 CRect FindTasks::RemoveSignBox(const CRect& caption) {
   const int middle = (caption.top + caption.bottom) / 2;
   return CRect(caption.right - 23, middle - 8, caption.right - 6, middle + 8);
+}
+
+XTPTaskPanelCaptionSign FindTasks::CaptionSignOf(const CXTPTaskPanelGroup* group) const {
+  if (group == nullptr || group->GetID() != kFindGroupId) return xtpTaskCaptionSignNone;
+  for (int g = 0; g < GetGroupCount(); ++g)
+    if (GetAt(g) == group)
+      return m_groups.CarriesRemoveSign(g) ? xtpTaskCaptionSignRemove : xtpTaskCaptionSignExpand;
+  return xtpTaskCaptionSignNone;
 }
 
 void FindTasks::ClickGroupCaption(int g, CPoint point) {

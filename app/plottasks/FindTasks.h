@@ -58,6 +58,10 @@ public:
   void ClickGroupCaption(int g, CPoint point);
   // The remove sign's box on a group caption.
   static CRect RemoveSignBox(const CRect& caption);
+  // The sign a panel group's caption carries: the remove sign for a find
+  // group that is not the last (outside two-group mode), else the opening
+  // sign; none for a group that is not a find group.
+  XTPTaskPanelCaptionSign CaptionSignOf(const CXTPTaskPanelGroup* group) const;
   void SetTwoGroups(bool on);
   void SetAutoFind(bool on);
   // "Find now" searches even when the conditions did not change.

@@ -137,6 +137,15 @@ int CXTPTaskPanelPaintManager::GetCaptionGripperWidth(CXTPTaskPanelGroup* group,
   return group && group->IsExpandable() ? 20 : 0;
 }
 
+XTPTaskPanelCaptionSign CXTPTaskPanelPaintManager::GetCaptionSign(CXTPTaskPanelGroup* group) {
+  return group && group->IsExpandable() ? xtpTaskCaptionSignExpand : xtpTaskCaptionSignNone;
+}
+
+CRect CXTPTaskPanelPaintManager::GetCaptionSignRect(CXTPTaskPanelGroup* group, CRect caption) {
+  const int width = GetCaptionGripperWidth(group, caption);
+  return width > 0 ? CRect(caption.right - width, caption.top, caption.right, caption.bottom) : CRect();
+}
+
 CRect CXTPTaskPanelPaintManager::DrawCaptionGripper(CDC* dc, CXTPTaskPanelGroup* group, CRect rect) {
   const int width = GetCaptionGripperWidth(group, rect);
   if (width <= 0) return rect;

@@ -20,6 +20,12 @@ constexpr WPARAM XTP_TPN_CLICK = 1;
 constexpr WPARAM XTP_TPN_GROUPEXPANDED = 2;
 
 enum XTPTaskPanelItemType { xtpTaskItemTypeGroup, xtpTaskItemTypeLink, xtpTaskItemTypeText, xtpTaskItemTypeControl };
+// What sits at the right end of a group's caption: nothing, the sign that
+// opens and closes the group, or a sign whose click removes the group (a
+// theme of the owner's decides; a click on either reaches the panel as a
+// button release at the sign's box).
+enum XTPTaskPanelCaptionSign { xtpTaskCaptionSignNone, xtpTaskCaptionSignExpand, xtpTaskCaptionSignRemove };
+
 enum XTPTaskPanelPaintTheme {
   xtpTaskPanelThemeOfficeXPPlain,
   xtpTaskPanelThemeNativeWinXP,
@@ -152,6 +158,10 @@ public:
   // rectangle left for the caption text.
   virtual CRect DrawCaptionGripper(CDC* dc, CXTPTaskPanelGroup* group, CRect rect);
   virtual int GetCaptionGripperWidth(CXTPTaskPanelGroup* group, CRect rect);
+  // The sign a group's caption carries (the opening sign for a group that
+  // folds) and its box within the caption rectangle.
+  virtual XTPTaskPanelCaptionSign GetCaptionSign(CXTPTaskPanelGroup* group);
+  virtual CRect GetCaptionSignRect(CXTPTaskPanelGroup* group, CRect caption);
   virtual void DrawGroupCaption(CDC* dc, CXTPTaskPanelGroup* group, CRect rect);
   virtual void DrawGroupItem(CDC* dc, CXTPTaskPanelGroupItem* item, CRect rect);
   virtual void FillGroupClientFace(CDC* dc, CXTPTaskPanelGroup* group, CRect rect);

@@ -137,11 +137,13 @@ std::unique_ptr<Peer> MakeCommandBarPeer(CWnd& window);
 std::unique_ptr<Peer> MakeToolkitPeer(CWnd& window);
 std::unique_ptr<Peer> MakeToolkitWindowPeer(CWnd& window);
 // What those widgets hold, for the screen tests that act on them as a
-// user would: the property of a grid item, a task group's pane and a
-// link item's link (null when the widget has none), the lexer's style of
+// user would: the property of a grid item, a task group's pane, its
+// remove sign's button and a link item's link (null when the widget has
+// none), the lexer's style of
 // each byte of a syntax editor's text.
 wxPGProperty* ToolkitGridPropertyOf(const CWnd& grid, const CXTPPropertyGridItem* item);
 wxCollapsiblePane* ToolkitTaskPaneOf(const CWnd& panel, const CXTPTaskPanelGroup* group);
+wxWindow* ToolkitTaskRemoveButtonOf(const CWnd& panel, const CXTPTaskPanelGroup* group);
 wxHyperlinkCtrl* ToolkitTaskLinkOf(const CWnd& panel, const CXTPTaskPanelGroupItem* item);
 std::vector<unsigned char> ToolkitSyntaxStylesOf(const CWnd& edit);
 // A property grid as its widget shows it, for the test channel: a "grid"

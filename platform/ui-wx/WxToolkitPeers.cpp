@@ -11,7 +11,9 @@
 // filled again from the model (a refused edit shows the old value again).
 #include "platform/ui-wx/WxToolkit.h"
 
+#include <wx/bmpbuttn.h>
 #include <wx/collpane.h>
+#include <wx/dcmemory.h>
 #include <wx/dataview.h>
 #include <wx/hyperlink.h>
 #include <wx/propgrid/advprops.h>
@@ -862,7 +864,7 @@ public:
     std::string out = "wxCollapsiblePanes";
     for (const Pane& pane : m_panes) {
       if (pane.pane == nullptr) continue;
-      out += " | " + pane.caption + (pane.pane->IsExpanded() ? " [+]" : " [-]");
+      out += " | " + pane.caption + (pane.pane->IsExpanded() ? " [+]" : " [-]") + (pane.remove ? " (remove)" : "");
       for (wxWindow* child : pane.pane->GetPane()->GetChildren()) {
         if (auto* link = dynamic_cast<wxHyperlinkCtrl*>(child))
           out += std::string(" link ") + link->GetLabel().utf8_string() + (link->IsEnabled() ? "" : " (disabled)");
@@ -878,6 +880,13 @@ public:
   wxCollapsiblePane* PaneOf(const CXTPTaskPanelGroup* group) const {
     for (const Pane& pane : m_panes)
       if (pane.group == group) return pane.pane;
+    return nullptr;
+  }
+  // The remove button beside a group's caption, when its theme gives the
+  // group a remove sign.
+  wxWindow* RemoveButtonOf(const CXTPTaskPanelGroup* group) const {
+    for (const Pane& pane : m_panes)
+      if (pane.group == group) return pane.remove.get();
     return nullptr;
   }
   wxHyperlinkCtrl* LinkOf(const CXTPTaskPanelGroupItem* item) const {
@@ -916,12 +925,13 @@ protected:
     auto* panel = dynamic_cast<wxScrolledWindow*>(m_widget.get());
     auto& model = static_cast<CXTPTaskPanel&>(window);
     if (panel == nullptr) return;
-    const CXTPTaskPanelPaintManager* paint = model.GetPaintManager();
+    CXTPTaskPanelPaintManager* paint = model.GetPaintManager();
     if (paint != nullptr) panel->SetBackgroundColour(ToWx(paint->m_panelBack));
     std::string shape;
     for (int g = 0; g < model.GetGroupCount(); ++g) {
       CXTPTaskPanelGroup* group = model.GetAt(g);
-      shape += "(" + group->GetCaption().str() + (group->IsVisible() ? "v" : "h") + (group->IsSpecialGroup() ? "s" : "n");
+      shape += "(" + group->GetCaption().str() + (group->IsVisible() ? "v" : "h") + (group->IsSpecialGroup() ? "s" : "n") +
+               std::to_string(paint != nullptr ? paint->GetCaptionSign(group) : xtpTaskCaptionSignExpand);
       for (int i = 0; i < group->GetItemCount(); ++i) {
         CXTPTaskPanelGroupItem* item = group->GetAt(i);
         shape += std::to_string(item->GetType()) + item->GetCaption().str() + (item->IsVisible() ? "v" : "h") +
@@ -954,7 +964,25 @@ private:
     CXTPTaskPanelGroup* group;
     wxWeakRef<wxCollapsiblePane> pane;
     std::string caption;  // GTK's expander keeps the label to itself
+    wxWeakRef<wxWindow> remove;  // the remove sign's button, if any
   };
+
+  // The remove sign as the panel's model draws it: a red cross in an 8 by
+  // 8 square, each stroke two pixels wide, on a transparent ground.
+  static wxBitmap RemoveSignPicture() {
+    wxImage image(16, 16);
+    image.InitAlpha();
+    for (int y = 0; y < 16; ++y)
+      for (int x = 0; x < 16; ++x) image.SetAlpha(x, y, 0);
+    for (int d = 0; d <= 8; ++d)
+      for (const auto& [x, y] : {std::pair{4 + d, 4 + d}, std::pair{4 + d - 1, 4 + d}, std::pair{4 + d, 12 - d},
+                                 std::pair{4 + d + 1, 12 - d}})
+        if (x >= 4 && x <= 12 && y >= 4 && y <= 12) {
+          image.SetRGB(x, y, 192, 47, 23);
+          image.SetAlpha(x, y, 255);
+        }
+    return wxBitmap(image);
+  }
 
   // GTK measures a collapsed expander as nothing at all: it keeps the
   // height of its caption row then, and its own measure when open.
@@ -1027,8 +1055,10 @@ private:
     ReleaseHosted();
     panel.GetSizer()->Clear(false);
     if (m_footer) m_footer->Destroy();
-    for (Pane& pane : m_panes)
+    for (Pane& pane : m_panes) {
       if (pane.pane != nullptr) pane.pane->Destroy();
+      if (pane.remove != nullptr) pane.remove->Destroy();
+    }
     m_panes.clear();
     m_links.clear();
     m_linkOrder.clear();
@@ -1116,8 +1146,47 @@ private:
         if (known && (group->IsExpanded() != FALSE) == e.GetCollapsed()) owner->ClickItem(group);
         ScheduleSync();
       });
-      m_panes.push_back({group, pane, group->GetCaption().str()});
       panel.GetSizer()->Add(pane, 0, wxEXPAND | wxALL, 4);
+      wxWindow* remove = nullptr;
+      if (model.GetPaintManager() != nullptr && model.GetPaintManager()->GetCaptionSign(group) == xtpTaskCaptionSignRemove) {
+        // The sign is a button of its own over the right end of the
+        // caption row (GTK's expander has no room for one in its row), so
+        // that the group's form keeps the pane's whole width.
+        auto* button = new wxBitmapButton(&panel, wxID_ANY, RemoveSignPicture(), wxDefaultPosition, wxDefaultSize,
+                                          wxBU_EXACTFIT | wxBORDER_NONE);
+        button->SetBackgroundColour(panel.GetBackgroundColour());
+        const wxWeakRef<wxWindow> follower(button);
+        auto follow = [pane, follower](wxEvent& e) {
+          e.Skip();
+          if (follower == nullptr) return;
+          const wxSize size = follower->GetBestSize();
+          // Centred on the caption row (as high as KeepCaptionRow keeps it).
+          const int row = pane->GetCharHeight() + 10;
+          follower->SetSize(pane->GetPosition().x + pane->GetSize().x - size.x - 2,
+                            pane->GetPosition().y + std::max(0, (row - size.y) / 2), size.x, size.y);
+          follower->Raise();
+        };
+        pane->Bind(wxEVT_SIZE, follow);
+        pane->Bind(wxEVT_MOVE, follow);
+        button->Bind(wxEVT_BUTTON, [handle, group](wxCommandEvent&) {
+          // After the click's own handling: the model's answer removes the
+          // group, and with it this button.
+          wxTheApp->CallAfter([handle, group] {
+            auto* owner = dynamic_cast<CXTPTaskPanel*>(CWnd::FromHandle(handle));
+            if (owner == nullptr || owner->GetPaintManager() == nullptr) return;
+            bool known = false;
+            for (int g = 0; g < owner->GetGroupCount(); ++g) known = known || owner->GetAt(g) == group;
+            if (!known) return;
+            // The click the model takes for one on the sign: a release at
+            // the middle of the sign's box on the caption it laid out.
+            const CPoint at =
+                owner->GetPaintManager()->GetCaptionSignRect(group, group->GetCaptionRect()).CenterPoint();
+            owner->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(static_cast<WORD>(at.x), static_cast<WORD>(at.y)));
+          });
+        });
+        remove = button;
+      }
+      m_panes.push_back({group, pane, group->GetCaption().str(), remove});
     }
     // The loose children below the groups in rows as the model places them
     // (one row for those of one top): the widest of a row takes what is
@@ -1214,6 +1283,11 @@ std::string ToolkitGridOnScreen(const CWnd& grid) {
 wxCollapsiblePane* ToolkitTaskPaneOf(const CWnd& panel, const CXTPTaskPanelGroup* group) {
   auto* peer = dynamic_cast<TaskPanelPeer*>(WxPeer::Of(&panel));
   return peer != nullptr ? peer->PaneOf(group) : nullptr;
+}
+
+wxWindow* ToolkitTaskRemoveButtonOf(const CWnd& panel, const CXTPTaskPanelGroup* group) {
+  auto* peer = dynamic_cast<TaskPanelPeer*>(WxPeer::Of(&panel));
+  return peer != nullptr ? peer->RemoveButtonOf(group) : nullptr;
 }
 
 wxHyperlinkCtrl* ToolkitTaskLinkOf(const CWnd& panel, const CXTPTaskPanelGroupItem* item) {

@@ -27,12 +27,16 @@ CString FindPaneGroups::MakeGroupCaption(int index, bool expanded) const {
   return prefix + condition.GetSummary();
 }
 
+bool FindPaneGroups::CarriesRemoveSign(int index) const {
+  return !twoGroups_ && index >= 0 && index + 1 < static_cast<int>(Groups.size());
+}
+
 bool FindPaneGroups::ExpandGroup(int index, bool expand, bool onRemoveSign) {
   if (index < 0 || index >= static_cast<int>(Groups.size())) return false;
   bool removed = false;
   if (!twoGroups_) {
     const int last = static_cast<int>(Groups.size()) - 1;
-    if (Groups.size() > 1 && index != last && onRemoveSign) {
+    if (CarriesRemoveSign(index) && onRemoveSign) {
       Groups.erase(Groups.begin() + index);
       removed = true;
       if (index != 0) return true;

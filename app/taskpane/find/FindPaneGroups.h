@@ -26,6 +26,9 @@ public:
   // two-group mode). True when a group was removed; the automatic search
   // then waits longer (FindSearch::GroupRemoved).
   bool ExpandGroup(int index, bool expand, bool onRemoveSign);
+  // Whether group index carries a remove sign: outside two-group mode,
+  // every group but the last.
+  bool CarriesRemoveSign(int index) const;
   void SetTwoGroupMode(bool on);
   bool IsTwoGroupMode() const { return twoGroups_; }
   // The conditions in group order, complete or not.

@@ -455,6 +455,77 @@ TEST(WxScreenToolkit, TaskPanelGroupsArePanesWhoseLinksAndFoldingReachTheModel) 
   frame.DestroyWindow();
 }
 
+// A panel whose theme gives its first group a remove sign, and that keeps
+// the button releases the carrier sends it.
+class RemoveSignTheme : public CXTPTaskPanelPaintManager {
+public:
+  XTPTaskPanelCaptionSign GetCaptionSign(CXTPTaskPanelGroup* group) override {
+    return group != nullptr && group->GetID() == 1 ? xtpTaskCaptionSignRemove : xtpTaskCaptionSignExpand;
+  }
+  CRect GetCaptionSignRect(CXTPTaskPanelGroup* group, CRect caption) override {
+    if (GetCaptionSign(group) != xtpTaskCaptionSignRemove) return CXTPTaskPanelPaintManager::GetCaptionSignRect(group, caption);
+    return CRect(caption.right - 23, caption.top + 2, caption.right - 6, caption.bottom - 2);
+  }
+};
+class ReleaseKeepingPanel : public CXTPTaskPanel {
+public:
+  std::vector<CPoint> releases;
+
+protected:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == WM_LBUTTONUP) releases.emplace_back(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)));
+    return CXTPTaskPanel::WindowProc(message, wParam, lParam);
+  }
+};
+
+// A group its theme gives a remove sign shows a button beside its caption;
+// a click on it reaches the model as a release at the sign's box, and
+// groups with the opening sign have no such button.
+TEST(WxScreenToolkit, ATaskGroupsRemoveSignIsAButtonWhoseClickReachesTheModelAtTheSign) {
+  TOOLKIT_SCREEN_OR_SKIP();
+  ToolkitHostFrame frame;
+  ASSERT_TRUE(frame.Build("Remove", CRect(300, 320, 560, 600)));
+  ReleaseKeepingPanel panel;
+  ASSERT_TRUE(panel.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 240, 260), &frame, 106));
+  panel.SetCustomTheme(new RemoveSignTheme);
+  CXTPTaskPanelGroup* first = panel.AddGroup(1);
+  first->SetCaption("Find");
+  CXTPTaskPanelGroup* last = panel.AddGroup(2);
+  last->SetCaption("And...");
+  last->SetExpanded(FALSE);
+  panel.Reposition();
+  ASSERT_TRUE(ToolkitWidgetShows(panel, [](const std::string& s) {
+    return s == "wxCollapsiblePanes | Find [+] (remove) | And... [-]";
+  })) << ui::wx::DescribeWidget(panel);
+  EXPECT_EQ(ui::wx::ToolkitTaskRemoveButtonOf(panel, last), nullptr);
+  wxWindow* button = ui::wx::ToolkitTaskRemoveButtonOf(panel, first);
+  ASSERT_NE(button, nullptr);
+  EXPECT_TRUE(button->IsShownOnScreen());
+  // Over the right end of the caption row, once laid out, so that the
+  // pane keeps its whole width.
+  wxRect paneRect, buttonRect;
+  EXPECT_TRUE(ui::wx::RunLoopUntil(
+      [&] {
+        paneRect = ui::wx::ToolkitTaskPaneOf(panel, first)->GetScreenRect();
+        buttonRect = button->GetScreenRect();
+        return buttonRect.GetRight() <= paneRect.GetRight() && buttonRect.GetLeft() > paneRect.x + paneRect.width / 2 &&
+               buttonRect.GetTop() >= paneRect.GetTop() && buttonRect.GetBottom() < paneRect.GetTop() + 30;
+      },
+      30000))
+      << "pane at " << paneRect.x << "," << paneRect.y << " " << paneRect.width << "x" << paneRect.height
+      << ", button at " << buttonRect.x << "," << buttonRect.y;
+
+  wxCommandEvent click(wxEVT_BUTTON, button->GetId());
+  click.SetEventObject(button);
+  button->GetEventHandler()->ProcessEvent(click);
+  ASSERT_TRUE(ui::wx::RunLoopUntil([&] { return !panel.releases.empty(); }, 30000)) << "no release reached the panel";
+  const CRect sign = panel.GetPaintManager()->GetCaptionSignRect(first, first->GetCaptionRect());
+  EXPECT_EQ(panel.releases.front(), sign.CenterPoint());
+  EXPECT_TRUE(first->GetCaptionRect().PtInRect(panel.releases.front()));
+  panel.DestroyWindow();
+  frame.DestroyWindow();
+}
+
 // ---- syntax editor ----
 
 TEST(WxScreenToolkit, SyntaxEditorColoursAsTheModelAndTypingAndUndoAreTheModels) {

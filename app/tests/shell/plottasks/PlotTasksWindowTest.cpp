@@ -843,6 +843,18 @@ TEST_F(PlotTasksWindowTest, FindPaneCaptionsSecondOperatorsAndTwoGroups) {
   clickCaption(0, false);
   const std::string summary = find->GetGroups().Groups[0].Condition.GetSummary().GetString();
   EXPECT_EQ(captions(), (std::vector<std::string>{"Find " + summary, "And...", "And..."}));
+  // Every group but the last carries the cross, where the panel's look
+  // puts it (the screen's button for it clicks there).
+  auto signs = [&] {
+    std::vector<int> out;
+    for (int g = 0; g < find->GetGroupCount(); ++g) out.push_back(find->GetPaintManager()->GetCaptionSign(find->GetAt(g)));
+    return out;
+  };
+  EXPECT_EQ(signs(), (std::vector<int>{xtpTaskCaptionSignRemove, xtpTaskCaptionSignRemove, xtpTaskCaptionSignExpand}));
+  for (int g = 0; g < 2; ++g)
+    EXPECT_EQ(find->GetPaintManager()->GetCaptionSignRect(find->GetAt(g), find->GetAt(g)->GetCaptionRect()),
+              FindTasks::RemoveSignBox(find->GetAt(g)->GetCaptionRect()))
+        << g;
   // The cross of the first group removes it; the next one becomes "Find"
   // and the search waits 500 ms.
   clickCaption(0, true);
@@ -858,6 +870,7 @@ TEST_F(PlotTasksWindowTest, FindPaneCaptionsSecondOperatorsAndTwoGroups) {
   notify(*two, BN_CLICKED);
   EXPECT_TRUE(find->GetGroups().IsTwoGroupMode());
   EXPECT_EQ(captions(), (std::vector<std::string>{"Group 1: find...", "Group 2: find..."}));
+  EXPECT_EQ(signs(), (std::vector<int>{xtpTaskCaptionSignExpand, xtpTaskCaptionSignExpand})) << "no cross in two-group mode";
   EXPECT_EQ(two->GetCheck(), 1);
   notify(*two, BN_CLICKED);
   EXPECT_FALSE(find->GetGroups().IsTwoGroupMode());
