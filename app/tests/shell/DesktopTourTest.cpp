@@ -2917,6 +2917,26 @@ TEST_F(OzmiraDesktopTour, TheGdiPlusScoresPlotAnswersTheMouse) {
     ASSERT_TRUE(Shot(name + "-chosen", [&] { return !changedAround(); })) << "the menu stayed";
   };
   ASSERT_NO_FATAL_FAILURE(fromMenu("z", "g3"));
+  // With the zoom on, the pointer over the plot area is the zoom's own
+  // picture (32 by 32, its hot spot in the middle of the lens), and among
+  // the y axis' tick texts the arrow; the X server knows it.
+  {
+    const std::string pointerImage = std::string(OZ_TEST_DATA_DIR) + "/../tools/pointer_image.py";
+    struct PointerCase {
+      const char* step;
+      double x, y;
+      bool zoom;
+    };
+    for (const PointerCase& c : {PointerCase{"g3-zoom-pointer", X.At(0.9), Y.At(0.2), true},
+                                 PointerCase{"g3-axis-arrow", cx, cy, false}}) {
+      mouse("mousemove --sync" + at(c.x, c.y) + " mousemove_relative --sync 1 1");
+      std::string pointer;
+      EXPECT_TRUE(Shot(c.step, [&] {
+        pointer = screentest::CommandOutput(pointerImage);
+        return !pointer.empty() && (pointer.rfind("32x32 hot 12,12", 0) == 0) == c.zoom;
+      })) << "the pointer with the zoom on: " << pointer;
+    }
+  }
   // The rectangle: the middle of the flowers of the right group.
   const double zx0 = X.At(0.2), zx1 = X.At(1.6), zy0 = Y.At(0.9), zy1 = Y.At(-0.9);
   drag(zx0, zy0, zx1, zy1);
