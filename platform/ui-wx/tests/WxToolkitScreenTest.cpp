@@ -478,7 +478,7 @@ protected:
   }
 };
 
-// A group its theme gives a remove sign shows a button beside its caption;
+// A group its theme gives a remove sign shows a button over its caption row;
 // a click on it reaches the model as a release at the sign's box, and
 // groups with the opening sign have no such button.
 TEST(WxScreenToolkit, ATaskGroupsRemoveSignIsAButtonWhoseClickReachesTheModelAtTheSign) {
