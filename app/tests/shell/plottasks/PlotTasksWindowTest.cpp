@@ -1,9 +1,12 @@
 // The Settings and Find panes of the main frame on the linnerud project:
 // the windows the docking panes get, the lists a scores plot places in the
 // Settings pane, and what choosing in them does to the plot's series.
+#include <cairo.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdlib>
 #include <cstdio>
 #include <list>
 #include <string>
@@ -19,6 +22,7 @@
 #include "app/plotviews/plot3d/OzmiraPlot3DView.h"
 #include "app/plotviews/plot3d/Plot3DWindows.h"
 #include "app/plottasks/FindPaneTaskItemDialog.h"
+#include "app/plottasks/FindPaneTheme.h"
 #include "app/plottasks/FindTasks.h"
 #include "platform/toolkit/ToolkitControls.h"
 #include "platform/window/CDC.h"
@@ -855,6 +859,36 @@ TEST_F(PlotTasksWindowTest, FindPaneCaptionsSecondOperatorsAndTwoGroups) {
     EXPECT_EQ(find->GetPaintManager()->GetCaptionSignRect(find->GetAt(g), find->GetAt(g)->GetCaptionRect()),
               FindTasks::RemoveSignBox(find->GetAt(g)->GetCaptionRect()))
         << g;
+  {
+    // The panel's picture: the red cross through the middle of the first
+    // two groups' boxes, and none in the last one's.
+    const std::string path = PathOf("find-pane.png");
+    ASSERT_TRUE(driver.RenderPng(*find, path));
+    cairo_surface_t* picture = cairo_image_surface_create_from_png(path.c_str());
+    ASSERT_EQ(cairo_surface_status(picture), CAIRO_STATUS_SUCCESS);
+    // Pixels of the cross's colour, or near it where the strokes are
+    // smoothed, in the 8 by 8 square about the box's middle.
+    auto crossPixels = [&](CPoint middle) {
+      const unsigned char* data = cairo_image_surface_get_data(picture);
+      int n = 0;
+      for (int y = middle.y - 4; y <= middle.y + 4; ++y)
+        for (int x = middle.x - 4; x <= middle.x + 4; ++x) {
+          const std::uint32_t v = reinterpret_cast<const std::uint32_t*>(data + y * cairo_image_surface_get_stride(picture))[x];
+          const int r = (v >> 16) & 0xFF, g = (v >> 8) & 0xFF, b = v & 0xFF;
+          n += std::abs(r - GetRValue(FindPaneTheme::kCrossColour)) < 40 && std::abs(g - GetGValue(FindPaneTheme::kCrossColour)) < 40 &&
+               std::abs(b - GetBValue(FindPaneTheme::kCrossColour)) < 40;
+        }
+      return n;
+    };
+    for (int g = 0; g < 3; ++g) {
+      const int n = crossPixels(FindTasks::RemoveSignBox(find->GetAt(g)->GetCaptionRect()).CenterPoint());
+      if (g < 2)
+        EXPECT_GE(n, 12) << "group " << g << ": " << n << " pixels of the cross";
+      else
+        EXPECT_EQ(n, 0) << "the last group";
+    }
+    cairo_surface_destroy(picture);
+  }
   // The cross of the first group removes it; the next one becomes "Find"
   // and the search waits 500 ms.
   clickCaption(0, true);
