@@ -2708,6 +2708,10 @@ TEST_F(OzmiraDesktopTour, TheGdiPlusScoresPlotAnswersTheMouse) {
   const std::size_t flowers = t1.size();
   ASSERT_EQ(150u, flowers);
 
+  // The test channel gives the plot settings dialog's controls.
+  channel = root + "/channel";
+  std::filesystem::create_directories(channel);
+  environment.push_back("OZMIRA_TEST_CHANNEL=" + channel);
   program = Spawn({ozmira, project, "/gdi2d"}, err);
   const std::string window = WindowTitled("Ozmira - iris");
   ASSERT_FALSE(window.empty()) << ReadFile(err);
@@ -3038,6 +3042,52 @@ TEST_F(OzmiraDesktopTour, TheGdiPlusScoresPlotAnswersTheMouse) {
     const bool tip = frame && fill != 0xFFFFFF && WindowShot::Sum(fill) > 3 * 0xD0;
     return across && down && tip;
   })) << "no cross-hair and tip at " << rx << "," << ry;
+
+  // The plot settings (the context menu's "Plot Settings..."): over the bar
+  // between its tree and its pages the pointer shows that the bar moves
+  // left and right, over the tree it is the arrow; Cancel closes it.
+  {
+    bool answered = false;
+    ASSERT_EQ("done", screentest::AskChannel(channel, "command 15124", answered));
+    CRect bar, tree, cancel;
+    std::string dialogs;
+    EXPECT_TRUE(AskUntil([&] {
+      dialogs = screentest::AskChannel(channel, "dialogs", answered);
+      std::istringstream lines(dialogs);
+      for (std::string line; std::getline(lines, line);) {
+        std::vector<std::string> f;
+        std::istringstream cells(line);
+        for (std::string cell; std::getline(cells, cell, '\t');) f.push_back(cell);
+        if (f.size() < 13 || f[0] != "win" || f[6] != "1") continue;
+        const CRect r(CPoint(std::stoi(f[7]), std::stoi(f[8])), CSize(std::stoi(f[9]), std::stoi(f[10])));
+        if (f[12] == "CSplitterControl") bar = r;
+        if (f[4] == "TreeCtrl") tree = r;
+        if (f[3] == "2" && f[4] == "Button") cancel = r;
+      }
+      return bar.Height() > 0 && tree.Width() > 0 && cancel.Width() > 0;
+    })) << "no splitter bar, tree and Cancel in the plot settings:\n" << dialogs;
+    ASSERT_GT(bar.Height(), 0);
+    const std::string pointerImage = std::string(OZ_TEST_DATA_DIR) + "/../tools/pointer_image.py";
+    struct BarCase {
+      const char* step;
+      CPoint at;
+      bool sizing;
+    };
+    for (const BarCase& c : {BarCase{"g7-bar-pointer", bar.CenterPoint(), true},
+                             BarCase{"g7-tree-arrow", tree.CenterPoint(), false}}) {
+      mouse("mousemove --sync" + at(c.at.x, c.at.y) + " mousemove_relative --sync 0 1");
+      std::string pointer;
+      EXPECT_TRUE(Shot(c.step, [&] {
+        pointer = screentest::CommandOutput(pointerImage);
+        const std::string name = pointer.substr(pointer.rfind(' ') + 1);
+        const bool sizing = name == "sb_h_double_arrow" || name == "ew-resize" || name == "col-resize";
+        return !pointer.empty() && sizing == c.sizing;
+      })) << "the pointer at " << c.at.x << "," << c.at.y << ": " << pointer;
+    }
+    mouse("mousemove --sync" + at(cancel.CenterPoint().x, cancel.CenterPoint().y) + " click 1");
+    EXPECT_TRUE(AskUntil([] { return CommandOutput("xdotool search --onlyvisible --name '^Plot Settings$'").empty(); }))
+        << "Cancel left the plot settings open";
+  }
 
   ASSERT_NO_FATAL_FAILURE(Key(window, "alt+F4"));
   EXPECT_EQ(0, Wait(program));
