@@ -89,11 +89,19 @@ NCIntegralVector<int, -99> ToIntegral(const std::vector<int>& values) {
 }  // namespace
 
 int ModelTypeForChange(const std::vector<int>& includedClasses, bool hasClassNames, bool classesOnlyForDA,
-                       int modelType, bool opls, int numberOfY) {
+                       int modelType, bool opls, int numberOfY, bool batchObservationLevel) {
   int type = 255;
   if (hasClassNames && (!classesOnlyForDA || IsDiscriminantType(modelType)))
     type = TypeFromClasses(includedClasses, opls);
-  if (opls && numberOfY == 1) type = 8;
+  return OplsTypeForChange(type, opls, numberOfY, batchObservationLevel);
+}
+
+int OplsTypeForChange(int type, bool opls, int numberOfY, bool batchObservationLevel) {
+  // The batch model of a batch project is a PLS model (its record is
+  // marked batch model only for a PLS type): made OPLS, the observation
+  // level would get a plain model of one phase, without the batch model's
+  // alignment, control charts and phase models.
+  if (opls && numberOfY == 1 && !batchObservationLevel) return 8;
   return type;
 }
 
@@ -428,7 +436,8 @@ int ModelChange::ApplySteps(bool opls, int maxComponents, bool classesOnlyForDA,
         "\nNote that $(Observation;pl) and variables that contain more than 50% missing values and variables "
         "that have no variance are automatically excluded."));
   }
-  if (opls && pipeWorkset->SizeY(-1) == 1) type = 8;
+  type = OplsTypeForChange(type, opls, pipeWorkset->SizeY(-1),
+                           ncProject->IsBatchProject() && !ncProject->IsUpperLevel());
 
   const int n = workset->GetModelNumber();
   if (!ncProject->SaveWorkSet(workset.Get(), pipe.Get(), data.Get(), 0, nullptr, text,

@@ -104,6 +104,11 @@ private:
 // class names; classes count when !classesOnlyForDA or the change aims at a
 // discriminant type (80-95). Two classes give 88 with OPLS, else 82; a third
 // gives 82 even with OPLS; one class or none 17. With OPLS and exactly one Y
-// variable the type is 8. Otherwise 255: the workset decides.
+// variable the type is 8 (OplsTypeForChange). Otherwise 255: the workset
+// decides.
 int ModelTypeForChange(const std::vector<int>& includedClasses, bool hasClassNames, bool classesOnlyForDA,
-                       int modelType, bool opls, int numberOfY);
+                       int modelType, bool opls, int numberOfY, bool batchObservationLevel = false);
+// type, or 8 with OPLS and exactly one Y variable, except on the
+// observation level of a batch project, whose model with one Y (the
+// maturity) is its batch model and keeps the type the workset gives it.
+int OplsTypeForChange(int type, bool opls, int numberOfY, bool batchObservationLevel);

@@ -27,6 +27,7 @@ TEST(ModelChangeTest, TypeOfTheRebuiltModel) {
     bool opls;
     int numberOfY;
     int expected;
+    bool batchObservationLevel = false;
   } cases[] = {
       {{1, 2, 1, 0}, true, false, 2, true, 0, 88},   // two classes with OPLS
       {{1, 2, 1}, true, false, 2, false, 0, 82},     // two classes without
@@ -37,11 +38,15 @@ TEST(ModelChangeTest, TypeOfTheRebuiltModel) {
       {{}, false, false, 2, true, 2, 255},           // two Y with OPLS
       {{1, 2}, true, true, 2, true, 0, 255},         // classes only count for DA models
       {{1, 2}, true, true, 88, true, 0, 88},
+      // A batch project's one-Y model is its batch model, OPLS asked or not.
+      {{}, false, false, 255, true, 1, 255, true},
+      {{1, 2}, true, true, 255, true, 1, 255, true},
   };
   for (const auto& c : cases)
     EXPECT_EQ(c.expected, ModelTypeForChange(c.classes, c.hasClassNames, c.classesOnlyForDA, c.modelType, c.opls,
-                                             c.numberOfY))
-        << c.classes.size() << " classes, type " << c.modelType << ", opls " << c.opls << ", Y " << c.numberOfY;
+                                             c.numberOfY, c.batchObservationLevel))
+        << c.classes.size() << " classes, type " << c.modelType << ", opls " << c.opls << ", Y " << c.numberOfY
+        << ", batch " << c.batchObservationLevel;
 }
 
 // ---- Rebuilding the active model of a project file ----------------------------

@@ -36,13 +36,14 @@ const char kStepSettings[] =
     "<BatchImportSettings><BatchID PrimaryID=\"Step\" StartPos=\"0\" Length=\"2\"/><PhaseID PrimaryID=\"Step\" "
     "StartPos=\"2\" Length=\"-1\"/></BatchImportSettings>";
 
-// A PLS template of the maturity (by default "Time") against the other
-// columns, with the given batch import settings ("" for none).
-std::string BatchTemplate(const std::string& batchSettings, const std::string& maturity = "Time") {
+// A PLS template (OPLS with opls) of the maturity (by default "Time")
+// against the other columns, with the given batch import settings ("" for
+// none).
+std::string BatchTemplate(const std::string& batchSettings, const std::string& maturity = "Time", bool opls = false) {
   return "<html><head><title>t</title><!--NOCRYPT<Configuration Version=\"1\"><TemplateSettings Description=\"\" "
          "Application=\"\" IsGeneric=\"0\"/><ProjectSettings>" +
-         batchSettings +
-         "<ModelSettings UseOPLS=\"0\" AutoFitMaxNumComponents=\"-1\"><Variables Qualitative=\"\" ID=\"Obs\" "
+         batchSettings + "<ModelSettings UseOPLS=\"" + (opls ? "1" : "0") +
+         "\" AutoFitMaxNumComponents=\"-1\"><Variables Qualitative=\"\" ID=\"Obs\" "
          "YVariables=\"" + maturity + "\" Excluded=\"\"/></ModelSettings></ProjectSettings></Configuration>--></head><body>"
          "</body></html>\n";
 }
@@ -151,6 +152,9 @@ struct BatchCase {
   const char* templateName;
   const char* batchSettings;
   int phases;  // 0: none
+  // A template that asks for OPLS (the create-project page's Relationships
+  // objective): the batches still get the batch model.
+  bool opls = false;
 };
 
 TEST_F(BatchProjectRoadTest, EveryWayOfNamingTheBatchesGivesTheBatchModelOfTheReference) {
@@ -159,13 +163,15 @@ TEST_F(BatchProjectRoadTest, EveryWayOfNamingTheBatchesGivesTheBatchModelOfTheRe
       {"header", "batch_header.csv", "plain.oztemplate", "", 0},
       {"named", "batch_named.csv", "runs_batch_pls.oztemplate", "", 0},
       {"combined", "batch_combined.csv", "steps.oztemplate", kStepSettings, 2},
+      {"header_opls", "batch_header.csv", "plain_opls.oztemplate", "", 0, true},
+      {"combined_opls", "batch_combined.csv", "steps_opls.oztemplate", kStepSettings, 2, true},
   };
   const auto reference = Reference();
   ASSERT_EQ(reference.count("T1_ALIGNED"), 1u) << "the reference file is read";
   for (const BatchCase& c : cases) {
     SCOPED_TRACE(c.name);
     const std::string templatePath = folder + "/" + c.templateName;
-    WriteBatchTable(templatePath, BatchTemplate(c.batchSettings));
+    WriteBatchTable(templatePath, BatchTemplate(c.batchSettings, "Time", c.opls));
     const std::string project = "out/" + std::string(c.name) + ".otp";
     const RunResult made = Ozmira({"/i", kData + c.table, "/o", project, "/a", templatePath, "/hide"});
     ASSERT_EQ(made.status, 0) << made.err;
