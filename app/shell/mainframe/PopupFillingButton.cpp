@@ -18,6 +18,10 @@ void PopupFillingButton::OnCalcDynamicSize() {
   if (bar == nullptr || bar->GetType() != xtpBarTypePopup || GetControls() == nullptr) return;
   RemoveEntries();
   m_nextEntry = GetIndex() + 1;
+  // The filler often shares its command with the ribbon control whose
+  // drop-down it fills (the phase chooser's 129): that command's update
+  // rule would show the hidden filler again as an entry of its own popup.
+  SetFlags(GetFlags() | xtpFlagManualUpdate);
   if (g_customizeMode) {
     SetVisible(TRUE);
     return;

@@ -23,6 +23,7 @@
 #include "app/tests/core/ShellTestSupport.h"
 #include "platform/classlib/AppModule.h"
 #include "platform/toolkit/commandbars/XTPCommandBar.h"
+#include "platform/toolkit/commandbars/XTPCommandBarsDefs.h"
 #include "platform/toolkit/commandbars/XTPControl.h"
 #include "platform/toolkit/commandbars/XTPRibbonBar.h"
 #include "platform/window/CWinApp.h"
@@ -487,6 +488,36 @@ TEST_F(BatchLevelChooserTest, ChoosingAModelOfTheConnectedProjectMakesItActiveTh
   EXPECT_EQ(chosen, upper->GetActiveModel()->GetModelNumber());
   EXPECT_EQ(main, document->GetProject()->GetActiveModel()->GetModelNumber()) << "the observation level keeps its own";
   EXPECT_TRUE(driver.MessageBoxes().empty());
+}
+
+}  // namespace
+
+namespace {
+
+// The phase chooser's drop-down shares its command with the ribbon control
+// that hosts it, whose update rule shows it for batch projects: the
+// chooser itself stays hidden in the open drop-down (it showed as an entry
+// "Change Active Phase" that did nothing), after the update pass as before.
+TEST_F(BatchLevelChooserTest, ThePhaseChooserDoesNotListItselfAfterTheUpdatePass) {
+  constexpr UINT kSelectPhase = 129;
+  ASSERT_NO_FATAL_FAILURE(OpenBatches());
+  CXTPControl* host = Group(CMainFrame::kTabModel, "Model")->FindControl(kSelectPhase);
+  ASSERT_NE(nullptr, host);
+  ASSERT_TRUE(host->IsVisible()) << "a batch project shows the phase chooser";
+  CXTPCommandBar* popup = host->GetCommandBar();
+  ASSERT_NE(nullptr, popup);
+  // The drop-down opens (the frame fills it), then the idle pass runs while
+  // it is open.
+  frame->SendMessage(WM_XTP_INITCOMMANDSPOPUP, 0, reinterpret_cast<LPARAM>(popup));
+  popup->OnUpdateCmdUI(TRUE);
+  CXTPControls* controls = popup->GetControls();
+  int choosers = 0;
+  for (int i = 0; i < controls->GetCount(); ++i)
+    if (auto* chooser = dynamic_cast<ActivePhaseButton*>(controls->GetAt(i))) {
+      ++choosers;
+      EXPECT_FALSE(chooser->IsVisible()) << "the chooser shows as an entry of its own drop-down";
+    }
+  EXPECT_EQ(1, choosers);
 }
 
 }  // namespace
