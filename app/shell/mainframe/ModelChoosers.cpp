@@ -167,7 +167,7 @@ void ActiveModelButton::AddEntries() {
       if (!info) continue;
       CString name;
       if (phases.Size() > 0)
-        if (std::unique_ptr<ModelInfo> first = InfoOf(nc, phases[0])) name = first->FormatMotherName();
+        if (std::unique_ptr<ModelInfo> first = InfoOf(nc, phases[1])) name = first->FormatMotherName();
       if (name.IsEmpty()) name = info->FormatMotherName();
       const CString caption = NameAndDescription(name, OwnDescription(*info));
       CXTPControl* added = AddEntry(new ModelControlButton(mother), kModelEntryBase + entry++, caption);
@@ -282,8 +282,8 @@ void ModelControlButton::OnExecute() {
         ModelUtilities::FindMatchingModels(nc, m_number, true, ModelUtilities::BatchClassModels);
     if (phases.Size() == 0) return;
     std::unique_ptr<ModelInfo> info = InfoOf(nc, activeNumber);
-    const int batch = info ? ModelUtilities::FindMatchingBatchModel(nc, info->classOrPhase, phases[0]) : 0;
-    target = batch > 0 ? batch : phases[0];
+    const int batch = info ? ModelUtilities::FindMatchingBatchModel(nc, info->classOrPhase, phases[1]) : 0;
+    target = batch > 0 ? batch : phases[1];
   }
   if (target == activeNumber || !nc->IsModelFitted(target)) return;
   ActivateModel(*project, target);
@@ -340,7 +340,8 @@ void ActivePhaseButton::AddEntries() {
   if (mother == 0) return;
   const ModelUtilities::ModelList phases =
       ModelUtilities::FindMatchingModels(nc, mother, true, ModelUtilities::BatchClassModels);
-  for (int i = 0; i < phases.Size(); ++i) {
+  // The model list counts from 1.
+  for (int i = 1; i <= phases.Size(); ++i) {
     const int model = phases[i];
     std::unique_ptr<ModelInfo> info = InfoOf(nc, model);
     if (!info) continue;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <fstream>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
@@ -518,6 +520,43 @@ TEST_F(BatchLevelChooserTest, ThePhaseChooserDoesNotListItselfAfterTheUpdatePass
       EXPECT_FALSE(chooser->IsVisible()) << "the chooser shows as an entry of its own drop-down";
     }
   EXPECT_EQ(1, choosers);
+}
+
+// A batch project with phases, made as a user makes one from a table whose
+// column "Step" holds batch and phase together: its batch model of the
+// first phase is listed by the phase chooser under the phase's name,
+// checked as the active model, and the model chooser names the batch model
+// by it.
+TEST_F(BatchLevelChooserTest, ThePhaseChooserListsThePhaseModelsOfTheBatchModel) {
+  const std::string table = std::string(OZ_TEST_DATA_DIR) + "/../projectcreation/data/batch_combined.csv";
+  const std::string settings = folder + "/steps.oztemplate";
+  std::ofstream(settings)
+      << "<html><head><title>t</title><!--NOCRYPT<Configuration Version=\"1\"><TemplateSettings Description=\"\" "
+         "Application=\"\" IsGeneric=\"0\"/><ProjectSettings><BatchImportSettings><BatchID PrimaryID=\"Step\" "
+         "StartPos=\"0\" Length=\"2\"/><PhaseID PrimaryID=\"Step\" StartPos=\"2\" Length=\"-1\"/>"
+         "</BatchImportSettings><ModelSettings UseOPLS=\"0\" AutoFitMaxNumComponents=\"-1\"><Variables "
+         "Qualitative=\"\" ID=\"Obs\" YVariables=\"Time\" Excluded=\"\"/></ModelSettings></ProjectSettings>"
+         "</Configuration>--></head><body></body></html>\n";
+  const std::string made = "'" + std::string(OZ_OZMIRA_PROGRAM) + "' /i '" + table + "' /o '" + folder +
+                           "/Batches.otp' /a '" + settings + "' /Y /hide 2>/dev/null";
+  ASSERT_EQ(0, std::system(made.c_str()));
+  ASSERT_NO_FATAL_FAILURE(OpenBatches());
+  const int active = document->GetProject()->GetActiveModel()->GetModelNumber();
+  CXTPCommandBar* popup = Group(CMainFrame::kTabModel, "Model")->FindControl(129)->GetCommandBar();
+  frame->SendMessage(WM_XTP_INITCOMMANDSPOPUP, 0, reinterpret_cast<LPARAM>(popup));
+  std::vector<PhaseControlButton*> phases;
+  for (int i = 0; i < popup->GetControls()->GetCount(); ++i)
+    if (auto* entry = dynamic_cast<PhaseControlButton*>(popup->GetControls()->GetAt(i))) phases.push_back(entry);
+  ASSERT_EQ(1u, phases.size()) << "the one phase model of the batch model";
+  EXPECT_EQ("P1", phases[0]->GetCaption());
+  EXPECT_TRUE(phases[0]->GetEnabled());
+  EXPECT_TRUE(phases[0]->GetChecked()) << "the active model";
+
+  const std::vector<std::string> models = OpenModelChooser();
+  ASSERT_GE(models.size(), 2u);
+  EXPECT_EQ(0u, models[1].find("BM1#")) << models[1];
+  EXPECT_NE(std::string::npos, models[1].find(" checked")) << models[1];
+  EXPECT_EQ(active, document->GetProject()->GetActiveModel()->GetModelNumber());
 }
 
 }  // namespace
