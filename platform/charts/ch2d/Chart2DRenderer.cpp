@@ -679,6 +679,21 @@ void Chart2DControl::Draw(cairo_t* cr, int width, int height) {
       const XrtDataStyle* own = ExistingStyle(group, first);
       XrtDataStyle style = own ? *own : DefaultDataStyle(first);
       if (ChartType(group) == kChartPlot || ChartType(group) == kChartHiLo) {
+        // A plot's series is known by its line as much as by its symbol:
+        // lines without symbols (trajectories, averages, limits) would show
+        // nothing at all.
+        if (ChartType(group) == kChartPlot && LineDrawn(style.lpat)) {
+          const int lineWidth = std::max(1, std::min(style.width, 3));
+          // On whole pixel rows: an odd width is centred on a pixel's middle.
+          const double lineY = std::round(y) + (lineWidth % 2 == 1 ? 0.5 : 0.0);
+          SetSourceColorRef(cr, style.color);
+          cairo_set_line_width(cr, lineWidth);
+          SetDash(cr, style.lpat, style.width);
+          cairo_move_to(cr, L.legend.left + 3, lineY);
+          cairo_line_to(cr, L.legend.left + 17, lineY);
+          cairo_stroke(cr);
+          cairo_set_dash(cr, nullptr, 0, 0);
+        }
         DrawSymbol(cr, style.point, L.legend.left + 10, y, std::min(style.psize, 10), style.pcolor);
       } else {
         cairo_rectangle(cr, L.legend.left + 5, std::round(y) - 5, 10, 10);

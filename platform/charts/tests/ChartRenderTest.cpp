@@ -282,3 +282,53 @@ TEST(ChartWindow, ParentDestroyedBeforeTheChart) {
 }
 
 }  // namespace
+
+namespace {
+
+// A plot of lines without symbols (a control chart's batches, average and
+// limits): each legend entry shows its series' line in the series' colour
+// beside the name, so that the lines can be told apart; a series with a
+// symbol keeps it, drawn over its line.
+TEST(ChartLegend, AnEntryShowsItsSeriesLine) {
+  const int handle = XrtCreateWindow("", 0, 0, 400, 300, nullptr, nullptr);
+  ASSERT_NE(handle, 0);
+  XrtDataHandle data = XrtDataCreate(1, 3, 3);
+  const float xs[] = {1, 5, 9}, ys[3][3] = {{10, 50, 90}, {20, 30, 40}, {60, 70, 80}};
+  XrtDataSetXData(data, 0, xs, 3, 0);
+  for (int s = 0; s < 3; ++s) XrtDataSetYData(data, s, ys[s], 3, 0);
+  ASSERT_EQ(XrtSetValues(handle, 768, data, 1814, 0.0, 1811, 10.0, 1815, 0.0, 1812, 100.0, 257, 0, 0), 1);
+  XrtDataDestroy(data);
+  const COLORREF colours[3] = {0x000000C8, 0x0000A000, 0x00C80000};
+  // Two line-only series (symbol 1: none) and one with a line and boxes.
+  const int points[3] = {1, 1, 3};
+  const char* names[3] = {"Batch B1", "Average", "Marked"};
+  for (int s = 0; s < 3; ++s) {
+    XrtDataStyle style{2, 2, colours[s], 2, points[s], colours[s], 6, 0, 0};
+    ASSERT_EQ(XrtSetNthDataStyle(handle, s, &style), 1);
+    XrtInsertSetLabel(handle, s, names[s]);
+  }
+  ASSERT_EQ(XrtSetValues(handle, 257, 1, 0), 1);
+  int x = 0, y = 0, width = 0, height = 0;
+  XrtGetValues(handle, 2822, &x, 2823, &y, 1542, &width, 1543, &height, 0);
+  ASSERT_GT(width, 0);
+  ChartTempDir dir;
+  const std::string path = dir.File("legend.png");
+  ASSERT_EQ(XrtSaveImageAsPng(handle, path.c_str(), 1), 1);
+  const charttest::PngPixels png = ReadPng(path);
+  ASSERT_EQ(png.width, 400);
+  // Entry i is the 18-pixel line below y + 4 + 18 i; its picture lies left
+  // of the name, which starts 20 pixels in.
+  for (int s = 0; s < 3; ++s) {
+    SCOPED_TRACE(names[s]);
+    int coloured = 0;
+    for (int py = y + 4 + 18 * s; py < y + 4 + 18 * (s + 1); ++py)
+      for (int px = x + 1; px < x + 19; ++px)
+        if (png.rgb[static_cast<size_t>(py) * static_cast<size_t>(png.width) + static_cast<size_t>(px)] ==
+            RgbOf(colours[s]))
+          ++coloured;
+    EXPECT_GE(coloured, 12) << "pixels of the series' colour beside its name";
+  }
+  XrtDestroy(handle);
+}
+
+}  // namespace
