@@ -447,6 +447,13 @@ void OzmiraPlotInfo::SetPointAxisLabels() {
   const LabelChoice* choice = GetSeriesLabelSetting(0, idColumn, variables);
   if (idColumn <= 0) return;
   const ProjectData& table = *m_tables.front();
+  // A batch chart's points are the maturity grid (aligned) or the batch's
+  // own maturities, which name each point once: the observations' label
+  // column is no column of them, and their one name is what the axis shows.
+  if (idColumn > table.SizeColumnAliases() && table.SizeColumnAliases() > 0) {
+    idColumn = 1;
+    choice = nullptr;
+  }
   plot->RemoveXAxisLabels();
   for (int j = 1; j <= table.SizeColumns(); j += step) plot->SetXAxisLabel(j, PointLabel(table, j, idColumn, choice));
 }

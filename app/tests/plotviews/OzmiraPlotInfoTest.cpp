@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -28,6 +29,7 @@
 #include "platform/window/CWnd.h"
 #include "platform/window/headless/Driver.h"
 #include "plot/chart/ChartUtilities.h"
+#include "plot/chart/xrt2d/XrtAxis.h"
 #include "plot/chart/xrt2d/XrtChart.h"
 #include "plot/chart/xrt2d/XrtChartGroup.h"
 #include "plot/plots/Plot2D.h"
@@ -980,6 +982,44 @@ TEST_F(BatchPhaseHeaderTest, AChartOfOnePhaseModelNamesThePhaseInItsHeader) {
   ASSERT_TRUE(measured.IsValid()) << measured.GetMessage().GetString();
   EXPECT_EQ(std::string(dynamic_cast<Plot2D*>(measured.GetPlot())->GetHeader().GetString()).find(" (phase "),
             std::string::npos);
+}
+
+// The aligned chart's points are the maturity grid, not observations: the
+// numbers under its X axis are the grid's values whichever identifier
+// column labels the observations (with the batch column chosen they were
+// blank, the grid having one name per point); as measured, the points are
+// named once too and keep their names under the axis.
+TEST_F(BatchPhaseHeaderTest, TheAlignedChartsPointsAreNamedByTheGrid) {
+  ASSERT_GE(project.GetObservationIDLabels().size(), 2u) << "the batch column is an identifier column";
+  const auto axisLabels = [](OzmiraPlotInfo& info) {
+    std::vector<ValueLabel> labels;
+    dynamic_cast<Plot2D*>(info.GetPlot())->GetImp2D()->Xrt().Area().Axis2D(1).Labels().GetLabels(&labels);
+    return labels;
+  };
+  OzDataSeries* series = Evolution(true);
+  series->ObservationLabelChoice.Column = 2;
+  OzmiraPlotInfo aligned(series);
+  aligned.CreatePlot(&parent, CRect(0, 0, 600, 450), 1);
+  aligned.UpdatePlot();
+  ASSERT_TRUE(aligned.IsValid()) << aligned.GetMessage().GetString();
+  const std::vector<ValueLabel> grid = axisLabels(aligned);
+  ASSERT_FALSE(grid.empty());
+  for (const ValueLabel& label : grid) {
+    SCOPED_TRACE(label.value);
+    ASSERT_FALSE(label.text.IsEmpty());
+    char* end = nullptr;
+    std::strtod(label.text.GetString(), &end);
+    EXPECT_EQ(*end, '\0') << "a maturity: " << label.text.GetString();
+  }
+  EXPECT_EQ(std::string(grid.front().text.GetString()), "0") << "the grid starts at the first maturity";
+
+  OzDataSeries* measuredSeries = Evolution(false);
+  measuredSeries->ObservationLabelChoice.Column = 2;
+  OzmiraPlotInfo measured(measuredSeries);
+  measured.CreatePlot(&parent, CRect(0, 0, 600, 450), 1);
+  measured.UpdatePlot();
+  ASSERT_TRUE(measured.IsValid()) << measured.GetMessage().GetString();
+  for (const ValueLabel& label : axisLabels(measured)) EXPECT_FALSE(label.text.IsEmpty()) << label.value;
 }
 
 }  // namespace
