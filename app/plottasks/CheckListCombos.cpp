@@ -1,6 +1,7 @@
 #include "app/plottasks/CheckListCombos.h"
 
 #include <memory>
+#include <vector>
 
 #include "app/dataseries/OzDataSeries.h"
 #include "app/lists/DescriptiveStatisticsListInterface.h"
@@ -17,6 +18,8 @@
 #include "model/utilities/ModelUtilities.h"
 #include "platform/win/MessageBox.h"
 #include "platform/window/CWinApp.h"
+#include "dataset/batch/BatchInfo.h"
+#include "dataset/batch/BatchInfoVector.h"
 #include "dataset/dataset/NCDataSet.h"
 #include "dataset/descriptors/ObservationInfo.h"
 #include "dataset/lists/NCObservations.h"
@@ -240,11 +243,19 @@ void BatchComboBox::Fill(OzDataSeries* series) {
     return;
   }
   const int dataset = series->Predictions.empty() || series->Predictions.front() == 0 ? 1 : series->Predictions.front();
-  const std::map<unsigned long, CString>& names = project->GetProject()->GetBatchNames();
+  // Batch number b is the dataset's batch description b - 1 (the project's
+  // own name map is keyed by batch identifiers, not by these numbers).
+  std::vector<CString> names;
+  NCProject* nc = project->GetProject();
+  if (NCDataSet* data = nc->GetDataSet(dataset == 1 ? nc->GetDataSetNumber(1) : dataset)) {
+    if (const BatchInfoVector* batches = data->GetBatchInfoVector())
+      for (unsigned long i = 0; i < batches->size(); ++i) names.push_back((*batches)[i]->GetBatchName());
+    data->DecrementUseCount();
+  }
   std::vector<Entry> entries;
   for (int b : CommonBatches(*project, *series, dataset)) {
-    auto name = names.find(static_cast<unsigned long>(b));
-    entries.push_back({b, name != names.end() ? name->second : CString(OvString::Format("%d", b))});
+    const bool named = b >= 1 && b <= static_cast<int>(names.size()) && !names[static_cast<size_t>(b - 1)].IsEmpty();
+    entries.push_back({b, named ? names[static_cast<size_t>(b - 1)] : CString(OvString::Format("%d", b))});
   }
   FillEntries(entries, first->mIndexes1, first->mIndexes1.size() == entries.size());
 }

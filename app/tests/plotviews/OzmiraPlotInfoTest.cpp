@@ -14,6 +14,7 @@
 #include "app/dataseries/OzDataSeries.h"
 #include "app/plotviews/OzmiraPlotInfo.h"
 #include "app/plotviews/PlotWindowHooks.h"
+#include "app/plottasks/CheckListCombos.h"
 #include "app/core/ApplicationSignals.h"
 #include "app/project/OzmiraModelUtilities.h"
 #include "app/project/SelectedItems.h"
@@ -1020,6 +1021,24 @@ TEST_F(BatchPhaseHeaderTest, TheAlignedChartsPointsAreNamedByTheGrid) {
   measured.UpdatePlot();
   ASSERT_TRUE(measured.IsValid()) << measured.GetMessage().GetString();
   for (const ValueLabel& label : axisLabels(measured)) EXPECT_FALSE(label.text.IsEmpty()) << label.value;
+}
+
+// The settings pane's batch list of a control chart names the batches as
+// the data name them (it listed their numbers, 1 to 3).
+TEST_F(BatchPhaseHeaderTest, TheBatchListNamesTheBatches) {
+  std::unique_ptr<OzDataSeries> series(Evolution(true));
+  series->SetPredictions({0});
+  series->GetSeries(0, 0)->mIndexes1 = {1};
+  BatchComboBox combo;
+  ASSERT_TRUE(combo.Create(WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST, CRect(0, 0, 200, 300), &parent, 77));
+  combo.Fill(series.get());
+  std::vector<std::string> texts;
+  for (int i = 0; i < combo.GetCount(); ++i) {
+    CString text;
+    combo.GetLBText(i, text);
+    texts.push_back(text.GetString());
+  }
+  EXPECT_EQ(texts, (std::vector<std::string>{"Select All", "B1", "B2", "B3"}));
 }
 
 }  // namespace
