@@ -7,6 +7,7 @@
 
 #include "app/core/HeadlessMode.h"
 #include "app/sheet/OzmiraSpreadSheet.h"
+#include "dataset/batch/BatchImportSettings.h"
 #include "dataset/descriptors/VariableInfo.h"
 #include "dataset/components/DatasetComponents.h"
 #include "dataset/lists/InfosByUserID.h"
@@ -152,7 +153,12 @@ std::unique_ptr<DatasetComponents> OzImportSpec::BuildDatasetComponents(const ch
 
   if (!keepDefaultIdNames && components && components->observationIDLabels != nullptr && firstDataColumn > 0) {
     const int header = HeaderRow();
+    // The batch and phase identifiers take the kinds after the primary one;
+    // the secondary names follow them.
     std::size_t kind = 0;
+    if (const BatchImportSettings* batches = components->batchImportSettings) {
+      kind = static_cast<std::size_t>(std::max(0, std::max(batches->GetBatchID(), batches->GetPhaseID()) - 1));
+    }
     for (int c = 1; c < firstDataColumn; ++c) {
       const int type = mSheet->GetColumnType(c);
       if (type != SecondaryObsID && type != ObsIDGroup) continue;

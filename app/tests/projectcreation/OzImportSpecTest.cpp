@@ -2,6 +2,7 @@
 // in the sheet, what it asks, and the components it builds.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 #include <memory>
 #include <set>
@@ -169,6 +170,60 @@ TEST(OzImportSpecBuild, ASecondaryColumnHeadedPrimaryIdBecomesThePrimaryIdentifi
   EXPECT_EQ(sheet.ColumnCount(), 4) << "no column added";
   EXPECT_EQ(sheet.GetColumnType(1), PrimaryObsID);
   EXPECT_NE(sheet.GetStringValue(1, 2), sheet.GetStringValue(1, 3)) << "repeated values made unique";
+}
+
+// The identifier kinds of a batch table: the batch and the phase come first
+// after the primary identifier, then the secondary names; a secondary
+// column's header names its own kind (it was written over the batch's, so
+// that a dataset list headed the batch column "Obs" and the names "Obs").
+TEST(OzImportSpecBuild, SecondaryNamesKeepTheirHeadersBesideTheBatchAndPhase) {
+  const struct {
+    const char* what;
+    std::vector<std::string> header;
+    std::vector<int> types;
+    std::vector<std::string> labels;
+  } cases[] = {
+      {"names, batch, phase", {"Obs", "Lot", "Step", "a", "b", "c"},
+       {SecondaryObsID, BatchID, PhaseID, ContinuousX, ContinuousX, ContinuousX},
+       {"Primary ID", "$BatchID", "$PhaseID", "Obs"}},
+      {"batch, names", {"Lot", "Obs", "a", "b", "c"},
+       {BatchID, SecondaryObsID, ContinuousX, ContinuousX, ContinuousX},
+       {"Primary ID", "$BatchID", "Obs"}},
+      {"names only", {"Obs", "Site", "a", "b", "c"},
+       {SecondaryObsID, SecondaryObsID, ContinuousX, ContinuousX, ContinuousX},
+       {"Primary ID", "Obs", "Site"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    // The cells' texts, kept while the sheet is made from them.
+    std::deque<std::string> cells;
+    sheettest::Table rows(1);
+    for (const std::string& name : c.header) rows[0].push_back(cells.emplace_back(name).c_str());
+    for (int r = 0; r < 4; ++r) {
+      rows.emplace_back();
+      for (std::size_t k = 0; k < c.header.size(); ++k) {
+        const int type = c.types[k];
+        const std::string text = type == BatchID            ? (r < 2 ? "B1" : "B2")
+                                 : type == PhaseID          ? (r % 2 == 0 ? "P1" : "P2")
+                                 : type == SecondaryObsID   ? "o" + std::to_string(r) + "k" + std::to_string(k)
+                                                            : std::to_string(r * 3 + static_cast<int>(k) * 7 % 5);
+        rows.back().push_back(cells.emplace_back(text).c_str());
+      }
+    }
+    OzmiraSpreadSheet sheet = TypedSheet(rows, c.types);
+    ScriptedQuestions questions;
+    OzImportSpec import(&sheet, nullptr, &questions);
+    std::unique_ptr<DatasetComponents> parts;
+    try {
+      const bool batches = std::find(c.types.begin(), c.types.end(), BatchID) != c.types.end();
+      parts = import.BuildDatasetComponents("N/A", batches, false);
+    } catch (const Exception& e) {
+      FAIL() << e.Why().GetString();
+    }
+    ASSERT_TRUE(parts);
+    ASSERT_NE(parts->observationIDLabels, nullptr);
+    EXPECT_EQ(*parts->observationIDLabels, c.labels);
+  }
 }
 
 TEST(OzImportSpecBuild, TextInANumberCellBecomesMissingWithoutAQuestion) {
