@@ -74,14 +74,7 @@ protected:
       CWnd* model = CWnd::FromHandle(m_handle);
       if (model != nullptr && model->IsWindowEnabled()) m_widget->CallAfter([this] { OpenList(); });
     });
-    w->Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& e) {
-      const int key = e.GetKeyCode();
-      if (key == WXK_F4 || (e.AltDown() && (key == WXK_DOWN || key == WXK_UP))) {
-        OpenList();
-        return;
-      }
-      e.Skip();
-    });
+    w->Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& e) { OnKey(e); });
     FitClosedHeight(window);
     w->Show((window.GetStyle() & WS_VISIBLE) != 0);
     w->Enable(window.IsWindowEnabled() != FALSE);
@@ -96,6 +89,9 @@ protected:
   void DestroyWidget() override;
 
 private:
+  // F4 and Alt+Down open the list; a key that reaches the closed control
+  // while the list is open is the list's.
+  void OnKey(wxKeyEvent& e);
   // A drop-down combo's model is given the height of its closed control;
   // a taller rectangle from its owner is the height of the opened one and
   // kept for the list.
@@ -145,22 +141,11 @@ public:
       });
       m_list->Bind(wxEVT_LISTBOX_DCLICK, [this](wxCommandEvent& e) { Choose(e.GetInt()); });
     }
+    // The pop-up sees the keys first, but its list has no keyboard focus of
+    // the desktop's (the owner's window keeps it): the list's own keys are
+    // done here.
     Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& e) {
-      const int key = e.GetKeyCode();
-      if (key == WXK_ESCAPE || (key == WXK_F4) || (e.AltDown() && (key == WXK_UP || key == WXK_DOWN))) {
-        Dismiss();
-        Closed();
-        return;
-      }
-      if (key == WXK_RETURN || key == WXK_NUMPAD_ENTER) {
-        if (m_checked) {
-          Dismiss();
-          Closed();
-        } else {
-          Choose(m_list->GetSelection());
-        }
-        return;
-      }
+      if (Key(e)) return;
       m_keyMoved = true;
       e.Skip();
     });
@@ -168,6 +153,48 @@ public:
   }
 
   wxListBox* List() const { return m_list; }
+
+  // A key for the open list; false when it is none of the list's: the
+  // arrows, Home, End and the page keys move the highlight, Enter chooses
+  // it (closes a check list), Space checks, Escape closes.
+  bool Key(const wxKeyEvent& e) {
+    const int key = e.GetKeyCode();
+    if (key == WXK_ESCAPE || (key == WXK_F4) || (e.AltDown() && (key == WXK_UP || key == WXK_DOWN))) {
+      Dismiss();
+      Closed();
+      return true;
+    }
+    if (key == WXK_RETURN || key == WXK_NUMPAD_ENTER) {
+      if (m_checked) {
+        Dismiss();
+        Closed();
+      } else {
+        Choose(m_list->GetSelection());
+      }
+      return true;
+    }
+    const int count = static_cast<int>(m_list->GetCount());
+    if (count == 0) return false;
+    const int now = m_list->GetSelection();
+    const int page = std::max(1, m_list->GetClientSize().y / std::max(1, m_list->GetCharHeight() + 4) - 1);
+    int next = now;
+    switch (key) {
+      case WXK_DOWN: case WXK_NUMPAD_DOWN: next = now < 0 ? 0 : now + 1; break;
+      case WXK_UP: case WXK_NUMPAD_UP: next = now < 0 ? 0 : now - 1; break;
+      case WXK_HOME: case WXK_NUMPAD_HOME: next = 0; break;
+      case WXK_END: case WXK_NUMPAD_END: next = count - 1; break;
+      case WXK_PAGEDOWN: case WXK_NUMPAD_PAGEDOWN: next = (now < 0 ? 0 : now) + page; break;
+      case WXK_PAGEUP: case WXK_NUMPAD_PAGEUP: next = (now < 0 ? 0 : now) - page; break;
+      case WXK_SPACE:
+        if (m_checked && now >= 0) Toggle(now);
+        return m_checked;
+      default: return false;
+    }
+    next = std::clamp(next, 0, count - 1);
+    m_list->SetSelection(next);
+    m_list->EnsureVisible(next);
+    return true;
+  }
 
   // The entries and their checks as the model has them now.
   void Fill() {
@@ -216,6 +243,16 @@ private:
   bool m_pressed = false;   // the mouse was pressed in the list
   wxListBox* m_list = nullptr;
 };
+
+void ComboPeer::OnKey(wxKeyEvent& e) {
+  if (m_popup && m_popup->IsShown() && static_cast<ComboListPopup*>(m_popup.get())->Key(e)) return;
+  const int key = e.GetKeyCode();
+  if (!m_popup && (key == WXK_F4 || (e.AltDown() && (key == WXK_DOWN || key == WXK_UP)))) {
+    OpenList();
+    return;
+  }
+  e.Skip();
+}
 
 ComboPeer::~ComboPeer() {
   if (m_popup) m_popup->Destroy();
