@@ -383,7 +383,8 @@ bool OpenProjectFromCommandLine(OzmiraCommandLineInfo& commandLine, OzmiraApp* a
       } else if (OvFile::FileExists(file)) {
         files.push_back(file);
       } else {
-        throw Exception("The predictionset could not be loaded.");
+        // Said as a missing data or template file is said.
+        throw Exception(Formatted("The predictionset could not be loaded: the file %s does not exist.", file));
       }
       // Every file is read and matched before the first is added: a file
       // that gives no prediction set refuses the whole folder, and the

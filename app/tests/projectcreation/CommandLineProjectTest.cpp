@@ -144,10 +144,11 @@ TEST_F(CommandLineProjectTest, OpeningWithAPredictionSetAddsIt) {
   const RunResult again = Run(OZ_PROJECT_SUMMARY_TOOL, {"out/iris.otp"});
   EXPECT_NE(again.out.find("prediction set 2: iris_new"), std::string::npos) << again.out;
   EXPECT_NE(again.out.find("active prediction sets: 3\n"), std::string::npos) << again.out;
-  // A missing prediction-set file is refused.
+  // A missing prediction-set file is refused, and the reason names it.
   const RunResult missing = Ozmira({"/u", "out/iris.otp", "/p", "nothere.csv", "/hide"});
   EXPECT_EQ(missing.status, 1);
-  EXPECT_NE(missing.LastErrorLine().find("The predictionset could not be loaded."), std::string::npos)
+  EXPECT_EQ(missing.LastErrorLine(),
+            "Ozmira: The predictionset could not be loaded: the file nothere.csv does not exist.")
       << missing.err;
 }
 

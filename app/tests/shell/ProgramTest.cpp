@@ -138,7 +138,7 @@ TEST_F(ProgramTest, AFittedProjectOpensUnattendedAndLeavesNothingBehind) {
   const struct {
     const char* option;
     const char* message;
-  } refusals[] = {{"/p", "The predictionset could not be loaded."}, {"/a", "does not exist."}};
+  } refusals[] = {{"/p", "The predictionset could not be loaded: the file "}, {"/a", "does not exist."}};
   for (const auto& r : refusals) {
     const RunResult refused = Run({"/u", path, r.option, PathOf("x.html"), "/hide"});
     EXPECT_EQ(1, refused.status) << r.option;
