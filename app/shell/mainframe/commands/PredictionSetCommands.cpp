@@ -249,7 +249,11 @@ void PredictionSetCommands::OnAddPredictionSet() {
   if (project == nullptr) return;
   std::vector<CString> paths;
   int filterIndex = 0;
-  if (!ChoosePredictionSetFiles(nullptr, paths, filterIndex)) return;
+  // New data of a project are most often kept beside it: the dialog starts
+  // in the project's folder (GTK's own start would be the home folder).
+  const CString projectFolder = project->GetFilePath().IsEmpty() ? CString() : OvGetDirectory(project->GetFilePath());
+  if (!ChoosePredictionSetFiles(projectFolder.IsEmpty() ? nullptr : projectFolder.GetString(), paths, filterIndex))
+    return;
   const int n = ImportPredictionSetFiles(*project, paths, filterIndex);
   if (n <= 0) return;
   auto* main = dynamic_cast<CMainFrame*>(AfxGetMainWnd());

@@ -3,6 +3,7 @@
 // without common variables, renaming and deleting prediction sets.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <set>
@@ -34,6 +35,7 @@
 #include "platform/classlib/CCmdUI.h"
 #include "platform/win/MessageBox.h"
 #include "platform/window/CDialog.h"
+#include "platform/window/CFileDialog.h"
 #include "platform/window/CListCtrl.h"
 #include "project/core/NCProject.h"
 #include "project/tests/ProjectTestSupport.h"
@@ -111,6 +113,19 @@ TEST_F(PredictionSetCommandsTest, AFileChosenInTheDialogBecomesDataSetTwoWithIts
   // Outside the plots workspace the user was asked about the report.
   EXPECT_NE(LastMessage().find("The prediction set \"new_samples\" was successfully imported."), std::string::npos);
   EXPECT_TRUE(Enabled(PredictionSetCommands::kDeletePredictionSet));
+}
+
+// The file dialog of Add starts in the project's folder, where its data
+// most often are (it started in the home folder).
+TEST_F(PredictionSetCommandsTest, TheDialogStartsInTheProjectsFolder) {
+  CString startFolder;
+  driver.ScriptCommonDialog<CFileDialog>([&](CFileDialog& dialog) {
+    startFolder = dialog.m_ofn.lpstrInitialDir != nullptr ? CString(dialog.m_ofn.lpstrInitialDir) : CString();
+  });
+  frame->SendMessage(WM_COMMAND, PredictionSetCommands::kAddPredictionSet, 0);
+  EXPECT_EQ(std::filesystem::weakly_canonical(std::filesystem::path(path).parent_path()),
+            std::filesystem::weakly_canonical(startFolder.GetString()));
+  EXPECT_EQ(DataSets(), 1) << "nothing chosen, nothing added";
 }
 
 // Opened by a run whose identifiers start where those of the run that made
