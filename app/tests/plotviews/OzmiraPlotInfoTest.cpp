@@ -992,18 +992,20 @@ TEST_F(BatchPhaseHeaderTest, AChartOfOnePhaseModelNamesThePhaseInItsHeader) {
 // named once too and keep their names under the axis.
 TEST_F(BatchPhaseHeaderTest, TheAlignedChartsPointsAreNamedByTheGrid) {
   ASSERT_GE(project.GetObservationIDLabels().size(), 2u) << "the batch column is an identifier column";
-  const auto axisLabels = [](OzmiraPlotInfo& info) {
+  // The labels under the X axis of the chart, aligned or as measured, with
+  // the batch column labelling the observations.
+  const auto axisLabels = [this](bool aligned) {
+    OzDataSeries* series = Evolution(aligned);
+    series->ObservationLabelChoice.Column = 2;
+    OzmiraPlotInfo info(series);
+    info.CreatePlot(&parent, CRect(0, 0, 600, 450), 1);
+    info.UpdatePlot();
+    EXPECT_TRUE(info.IsValid()) << info.GetMessage().GetString();
     std::vector<ValueLabel> labels;
     dynamic_cast<Plot2D*>(info.GetPlot())->GetImp2D()->Xrt().Area().Axis2D(1).Labels().GetLabels(&labels);
     return labels;
   };
-  OzDataSeries* series = Evolution(true);
-  series->ObservationLabelChoice.Column = 2;
-  OzmiraPlotInfo aligned(series);
-  aligned.CreatePlot(&parent, CRect(0, 0, 600, 450), 1);
-  aligned.UpdatePlot();
-  ASSERT_TRUE(aligned.IsValid()) << aligned.GetMessage().GetString();
-  const std::vector<ValueLabel> grid = axisLabels(aligned);
+  const std::vector<ValueLabel> grid = axisLabels(true);
   ASSERT_FALSE(grid.empty());
   for (const ValueLabel& label : grid) {
     SCOPED_TRACE(label.value);
@@ -1013,14 +1015,7 @@ TEST_F(BatchPhaseHeaderTest, TheAlignedChartsPointsAreNamedByTheGrid) {
     EXPECT_EQ(*end, '\0') << "a maturity: " << label.text.GetString();
   }
   EXPECT_EQ(std::string(grid.front().text.GetString()), "0") << "the grid starts at the first maturity";
-
-  OzDataSeries* measuredSeries = Evolution(false);
-  measuredSeries->ObservationLabelChoice.Column = 2;
-  OzmiraPlotInfo measured(measuredSeries);
-  measured.CreatePlot(&parent, CRect(0, 0, 600, 450), 1);
-  measured.UpdatePlot();
-  ASSERT_TRUE(measured.IsValid()) << measured.GetMessage().GetString();
-  for (const ValueLabel& label : axisLabels(measured)) EXPECT_FALSE(label.text.IsEmpty()) << label.value;
+  for (const ValueLabel& label : axisLabels(false)) EXPECT_FALSE(label.text.IsEmpty()) << label.value;
 }
 
 // The settings pane's batch list of a control chart names the batches as
