@@ -300,6 +300,43 @@ protected:
     return text;
   }
   Dump Dialogs() { return ParseDump(Ask("dialogs")); }
+  // The dialogs once they stand where the screen shows them: a dialog is
+  // in the program's tree as soon as it is made, but the window manager
+  // maps and places it after that, so places read from an earlier answer
+  // (a tab to click, a tree item, a shot's box) may be those of a window
+  // that is not there yet. Settled when the dialog's window is viewable
+  // on the X server and two answers in a row agree; empty when no dialog
+  // comes up (AskUntil's cap).
+  Dump SettledDialogs() {
+    Dump dump, last;
+    AskUntil([&] {
+      dump = Dialogs();
+      if (dump.Empty()) return false;
+      if (!dump.windows.empty()) {
+        const std::string shown =
+            CommandOutput("xdotool search --onlyvisible --name '^" + TitlePattern(dump.windows.front().text) +
+                          "$' 2>/dev/null");
+        if (shown.empty()) return false;
+      }
+      const bool same = dump.text == last.text;
+      last = dump;
+      return same;
+    });
+    return dump;
+  }
+  // A window title as a regular expression that matches it alone.
+  static std::string TitlePattern(const std::string& title) {
+    std::string pattern;
+    for (const char c : title) {
+      if (c == '\'') {
+        pattern += ".";
+        continue;
+      }
+      if (std::string("\\^$.|?*+()[]{}").find(c) != std::string::npos) pattern += '\\';
+      pattern += c;
+    }
+    return pattern;
+  }
 
   // Every window of the dialogs that its model shows is shown by its
   // widget, has a size and lies inside each window that holds it (a page's
@@ -363,7 +400,10 @@ protected:
 
   // Cancel (or Close), clicked as a person does; Escape for a dialog of the
   // desktop's own (a file or print dialog, a message box) or a task dialog.
-  void Cancel(const Dump& dump, const std::string& where) {
+  void Cancel(const Dump& shown, const std::string& where) {
+    // The button is clicked where the placed dialog shows it.
+    const Dump settled = SettledDialogs();
+    const Dump& dump = settled.Empty() ? shown : settled;
     const Win* cancel = nullptr;
     for (const Win& w : dump.windows)
       if (w.kind == "Button" && w.id == 2 && w.model && w.shown) cancel = &w;
@@ -455,10 +495,8 @@ protected:
   // tree (copied: the dump is read again by the callers).
   void OpenThePlotAreaDialog(Dump& dump, Win& tree) {
     ASSERT_EQ("dialog", Ask("command 12672"));
-    ASSERT_TRUE(AskUntil([&] {
-      dump = Dialogs();
-      return !dump.windows.empty();
-    }));
+    dump = SettledDialogs();
+    ASSERT_FALSE(dump.windows.empty()) << "no plot area dialog came up";
     const Win* found = nullptr;
     for (const Win& w : dump.windows)
       if (w.kind == "TreeCtrl" && w.model) found = &w;
@@ -612,7 +650,7 @@ void OzmiraDialogTour::AlignTheHeaderFromItsBar() {
   const Win* bar = nullptr;
   const Win* field = nullptr;
   ASSERT_TRUE(AskUntil([&] {
-    dump = Dialogs();
+    dump = SettledDialogs();
     bar = Find(dump, "ToolBar", 12199);
     field = Find(dump, "RichEdit", 12146);
     return bar != nullptr && field != nullptr;
@@ -914,7 +952,7 @@ void OzmiraDialogTour::TheStylesSheetDrawsItsTabRow() {
   ASSERT_EQ("dialog", Ask("command 29200"));
   Dump dump;
   ASSERT_TRUE(AskUntil([&] {
-    dump = Dialogs();
+    dump = SettledDialogs();
     return !dump.windows.empty() && dump.windows.front().items >= 2;
   })) << "no sheet of two tabs came up:\n" << dump.text;
   const Win sheet = dump.windows.front();
