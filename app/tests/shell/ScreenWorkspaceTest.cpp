@@ -732,7 +732,10 @@ protected:
       });
       if (!shown) {
         Xdo("mouseup 1");
-        FAIL() << "no rectangle is drawn to " << x << ", " << y;
+        // What the screen showed instead, for the reader of the failure.
+        WindowShot kept;
+        kept.Take(m_crop.empty() ? window : "root", std::string(OZ_SCREEN_ARTEFACTS) + "/workspace-drag.png", true, m_crop);
+        FAIL() << "no rectangle is drawn to " << x << ", " << y << " (the screen: workspace-drag.png)";
       }
     }
     ASSERT_TRUE(Xdo("mouseup 1"));
@@ -1716,6 +1719,12 @@ TEST_F(OzmiraScreenWorkspaceTest, ThePlotToolBarAndTheMarkedPointsCommandsWork) 
     ASSERT_TRUE(Xdo("type --delay 50 Iris"));
     ASSERT_TRUE(Xdo("key Return"));
     const WindowShot box = shot;
+    // The text tool reads the plot as the reader does: while the pointer
+    // rests on the plot area its crosshair and the label of its
+    // coordinates stand there, around the click, and they would be taken
+    // for the box. The pointer goes to the plot's margin, where the
+    // crosshair and that label go away.
+    const std::string margin = page + std::to_string(frame.left / 2) + " " + std::to_string((frame.top + frame.bottom) / 2);
     // The box goes (the pixels its frame changed are the plot's again,
     // but where the text lies) and the text stays.
     std::vector<std::pair<int, int>> boxFrame;
@@ -1727,8 +1736,14 @@ TEST_F(OzmiraScreenWorkspaceTest, ThePlotToolBarAndTheMarkedPointsCommandsWork) 
       for (const auto& [c, r] : boxFrame) n += s.At(c, r) != chosen.At(c, r);
       return n;
     };
+    bool jiggle = false;
     EXPECT_TRUE(StepUntil(window, "tools-text-3", [&](const WindowShot& s) {
-      return frameLeft(s) < boxFrame.size() / 4 && inkIn(s) > 15;
+      if (frameLeft(s) < boxFrame.size() / 4 && inkIn(s) > 15) return true;
+      // A move lost on the way is made again (a pixel aside, so that it
+      // is a move).
+      Xdo(margin + (jiggle ? " mousemove_relative 1 0" : ""));
+      jiggle = !jiggle;
+      return false;
     })) << "no label where the plot was clicked: " << inkIn(shot) << " pixels of text, " << frameLeft(shot) << " of "
         << boxFrame.size() << " of the box";
     Keep(window, "06-text-label", "plot-tools");
