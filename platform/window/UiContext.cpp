@@ -131,6 +131,9 @@ struct Context::Impl {
   HWND focus = nullptr;
   HWND capture = nullptr;
   std::vector<HWND> modals;
+  // The update pass under way, and the modal dialog it runs for.
+  bool idleRunning = false;
+  HWND idleModal = nullptr;
 };
 
 Context::Context() : m_impl(std::make_unique<Impl>()) {}
@@ -329,7 +332,26 @@ HWND Context::ActiveModal() const { return m_impl->modals.empty() ? nullptr : m_
 
 void Context::RunIdle() {
   AssertUiThread();
-  if (CWnd* modal = Lookup(ActiveModal())) {
+  // A pass whose handler waits while the loop turns (a page's command
+  // states asked of the web engine) would start another pass inside it,
+  // which waits in turn, and so on without end: the pass under way covers
+  // its windows. Only a modal dialog shown meanwhile gets a pass of its own.
+  const HWND modalNow = ActiveModal();
+  if (m_impl->idleRunning && m_impl->idleModal == modalNow) return;
+  struct PassUnderWay {
+    Impl& impl;
+    bool running;
+    HWND modal;
+    PassUnderWay(Impl& i, HWND now) : impl(i), running(i.idleRunning), modal(i.idleModal) {
+      impl.idleRunning = true;
+      impl.idleModal = now;
+    }
+    ~PassUnderWay() {
+      impl.idleRunning = running;
+      impl.idleModal = modal;
+    }
+  } underWay(*m_impl, modalNow);
+  if (CWnd* modal = Lookup(modalNow)) {
     modal->SendMessage(WM_KICKIDLE, 0, 0);
     return;
   }
