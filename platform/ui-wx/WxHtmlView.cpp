@@ -634,7 +634,13 @@ private:
   bool m_designMode = false;
   bool m_maybeChanged = false;
   bool m_userSelection = false;
-  bool m_inEngine = false;
+  // The program's scripts awaited at this moment. A command that comes while
+  // one is awaited (a menu's Select All posted while the idle pass asks the
+  // page for the commands' states) runs its own script beside it: refusing
+  // it lost the command. The page is neither read back nor loaded anew
+  // while any is awaited, since the code waiting may be working in the
+  // document.
+  int m_engineWaits = 0;
   bool m_wholeDrawQueued = false;  // see OnDraw
   unsigned long m_shownCount = 0;
   std::string m_shownHtml;  // the page as last loaded, while the user has not changed it
@@ -897,13 +903,14 @@ void WebKitHtmlBackend::StartLoad(bool push) {
 
 void WebKitHtmlBackend::OnIdle(wxIdleEvent& e) {
   e.Skip();
-  if (m_inEngine || m_loading || !m_document) return;
+  if (m_engineWaits > 0 || m_loading || !m_document) return;
   // The program changed the document (through any of its handles): show it.
   if (m_document->ChangeCount() != m_shownCount) StartLoad(true);
 }
 
 void WebKitHtmlBackend::SyncFromPage() {
-  if (!m_maybeChanged || m_loading || m_inEngine || !m_document || m_document->ChangeCount() != m_shownCount) return;
+  if (!m_maybeChanged || m_loading || m_engineWaits > 0 || !m_document || m_document->ChangeCount() != m_shownCount)
+    return;
   std::string html;
   // Cleared before asking: a change the page reports while the answer is
   // on its way marks the page again instead of being forgotten.
@@ -925,7 +932,7 @@ void WebKitHtmlBackend::SyncFromPage() {
 
 bool WebKitHtmlBackend::Evaluate(const std::string& script, std::string& result, bool asJson) {
   WebKitWebView* web = Native();
-  if (web == nullptr || m_inEngine) return false;
+  if (web == nullptr) return false;
   struct Answer {
     bool finished = false, ok = false, asJson = false;
     std::string text;
@@ -933,7 +940,7 @@ bool WebKitHtmlBackend::Evaluate(const std::string& script, std::string& result,
   auto answer = std::make_shared<Answer>();
   answer->asJson = asJson;
   const std::shared_ptr<bool> alive = m_alive;
-  m_inEngine = true;
+  ++m_engineWaits;
   webkit_web_view_evaluate_javascript(
       web, script.c_str(), static_cast<gssize>(script.size()), kProgramWorld, nullptr, m_cancel,
       [](GObject* source, GAsyncResult* res, gpointer data) {
@@ -964,7 +971,7 @@ bool WebKitHtmlBackend::Evaluate(const std::string& script, std::string& result,
       new std::shared_ptr<Answer>(answer));
   SpinUntil([answer] { return answer->finished; }, kEngineCapMs);
   if (!*alive) return false;
-  m_inEngine = false;
+  --m_engineWaits;
   result = answer->text;
   return answer->finished && answer->ok;
 }

@@ -4,6 +4,7 @@
 // display they skip (CI runs them under xvfb-run).
 #include <arpa/inet.h>
 #include <cairo.h>
+#include <glib.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -23,6 +24,7 @@
 #include "platform/html/LibxmlHtmlDocument.h"
 #include "platform/html/tests/PlaceholderPass.h"
 #include "platform/ui-wx/WxBackend.h"
+#include "platform/ui-wx/WxHtmlEngine.h"
 #include "platform/ui-wx/WxHtmlView.h"
 #include "platform/ui-wx/tests/WxScreenBackend.h"
 #include "platform/win/HtmlResources.h"
@@ -293,6 +295,42 @@ TEST_F(WxScreenHtml, UserEditsInDesignModeReachTheDocument) {
   ASSERT_TRUE(Settled());
   EXPECT_EQ(Script("document.querySelector('h1').title"), "\"edited\"");
   EXPECT_EQ(Script("document.querySelector('h1').textContent"), "\"Overview of [Project name]\"");
+}
+
+// A command that comes while the program awaits one of its scripts in the
+// page (a menu's Select All delivered while the idle pass asks the page for
+// the commands' states) acts on the page: it was refused and lost, which a
+// loaded machine met often. The loop's most urgent source runs the command
+// in the first turn of the wait.
+TEST_F(WxScreenHtml, ACommandThatComesWhileAScriptIsAwaitedActsOnThePage) {
+  ASSERT_TRUE(ShowHtml("<html><body><p>one two three</p></body></html>", "about:blank"));
+  HtmlDocument* doc = view.GetHtmlDocument();
+  ASSERT_NE(doc, nullptr);
+  // The user's selection is the page's, as after a click into it.
+  Script("getSelection().removeAllRanges(); 0");
+  struct Nested {
+    HtmlDocument* doc = nullptr;
+    bool ran = false, duringWait = false, selected = false;
+  } nested;
+  nested.doc = doc;
+  g_idle_add_full(
+      G_PRIORITY_HIGH,
+      [](gpointer data) -> gboolean {
+        auto* n = static_cast<Nested*>(data);
+        n->ran = true;
+        n->duringWait = ui::wx::WaitingForEngine();
+        n->selected = n->doc->ExecCommand(L"SelectAll");
+        return G_SOURCE_REMOVE;
+      },
+      &nested, nullptr);
+  doc->QueryCommandEnabled(L"Copy");
+  ASSERT_TRUE(nested.ran);
+  ASSERT_TRUE(nested.duringWait) << "the command did not come while a script was awaited";
+  EXPECT_TRUE(nested.selected);
+  auto range = doc->CreateRange();
+  ASSERT_TRUE(range);
+  EXPECT_EQ(range->Text(), L"one two three");
+  EXPECT_TRUE(doc->QueryCommandEnabled(L"Copy"));
 }
 
 TEST_F(WxScreenHtml, SavedPageOpensWithTheExpectedText) {
