@@ -577,7 +577,11 @@ private:
     // The menu opens where the button went down, in the screen's own
     // coordinates (those the popup is placed in).
     gdouble x = 0, y = 0, rootX = 0, rootY = 0;
-    const bool mouse = event != nullptr && gdk_event_get_event_type(event) == GDK_BUTTON_PRESS &&
+    // A right click soon after another is a double (or triple) press to the
+    // toolkit: it is a click all the same, and the menu opens under the
+    // mouse, not where the menu key would open it.
+    const GdkEventType type = event != nullptr ? gdk_event_get_event_type(event) : GDK_NOTHING;
+    const bool mouse = (type == GDK_BUTTON_PRESS || type == GDK_2BUTTON_PRESS || type == GDK_3BUTTON_PRESS) &&
                        gdk_event_get_coords(event, &x, &y) && gdk_event_get_root_coords(event, &rootX, &rootY);
     const HWND handle = backend->m_view.GetSafeHwnd();
     const std::shared_ptr<bool> alive = backend->m_alive;

@@ -6,6 +6,7 @@
 #include <cairo.h>
 #include <glib.h>
 #include <gtest/gtest.h>
+#include <webkit2/webkit2.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -331,6 +332,69 @@ TEST_F(WxScreenHtml, ACommandThatComesWhileAScriptIsAwaitedActsOnThePage) {
   ASSERT_TRUE(range);
   EXPECT_EQ(range->Text(), L"one two three");
   EXPECT_TRUE(doc->QueryCommandEnabled(L"Copy"));
+}
+
+// A view with a menu of its own hears of the engine's context menu as the
+// desktop's messages: a press of the right button, a single one or one soon
+// after another (the toolkit's double and triple presses), as the button's
+// release where it went down; the menu key as WM_CONTEXTMENU. A quick
+// second right click was taken for the menu key, and its menu opened away
+// from the mouse or not at all.
+TEST_F(WxScreenHtml, TheEnginesContextMenuReachesAViewWithItsOwnMenuAsTheDesktopsMessage) {
+  class OwnMenuView : public ScreenView {
+  public:
+    std::vector<MSG> heard;
+    bool HasOwnContextMenu() const override { return true; }
+    BOOL PreTranslateMessage(void* message) override {
+      const MSG& m = *static_cast<MSG*>(message);
+      if (m.message != WM_RBUTTONUP && m.message != WM_CONTEXTMENU) return HtmlView::PreTranslateMessage(message);
+      heard.push_back(m);
+      return TRUE;
+    }
+  } menuView;
+  ASSERT_TRUE(menuView.Create(nullptr, "menu view", WS_CHILD | WS_VISIBLE, CRect(0, 0, 400, 300), &target, 2));
+  WebKitWebView* web = ui::wx::EngineViewOf(menuView);
+  ASSERT_NE(web, nullptr);
+  struct Case {
+    GdkEventType type;
+    UINT message;
+  };
+  const Case cases[] = {{GDK_BUTTON_PRESS, WM_RBUTTONUP},
+                        {GDK_2BUTTON_PRESS, WM_RBUTTONUP},
+                        {GDK_3BUTTON_PRESS, WM_RBUTTONUP},
+                        {GDK_KEY_PRESS, WM_CONTEXTMENU}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.type));
+    GdkEvent* event = gdk_event_new(c.type);
+    if (c.type == GDK_KEY_PRESS) {
+      event->key.keyval = GDK_KEY_Menu;
+    } else {
+      event->button.button = 3;
+      event->button.x = 30;
+      event->button.y = 40;
+      event->button.x_root = 330;
+      event->button.y_root = 240;
+    }
+    WebKitContextMenu* menu = webkit_context_menu_new();
+    gboolean taken = FALSE;
+    menuView.heard.clear();
+    g_signal_emit_by_name(web, "context-menu", menu, event, nullptr, &taken);
+    g_object_unref(menu);
+    gdk_event_free(event);
+    EXPECT_TRUE(taken) << "the engine would show its own menu";
+    ASSERT_TRUE(ui::wx::RunLoopUntil([&] { return !menuView.heard.empty(); }, kEngineWaitMs));
+    ASSERT_EQ(menuView.heard.size(), 1u);
+    const MSG& m = menuView.heard.front();
+    EXPECT_EQ(m.hwnd, menuView.GetSafeHwnd());
+    EXPECT_EQ(m.message, c.message);
+    if (c.message == WM_RBUTTONUP) {
+      EXPECT_EQ(m.pt.x, 330);
+      EXPECT_EQ(m.pt.y, 240);
+      EXPECT_EQ(LOWORD(m.lParam), 30);
+      EXPECT_EQ(HIWORD(m.lParam), 40);
+    }
+  }
+  menuView.DestroyWindow();
 }
 
 TEST_F(WxScreenHtml, SavedPageOpensWithTheExpectedText) {
