@@ -586,7 +586,7 @@ private:
     const HWND handle = backend->m_view.GetSafeHwnd();
     const std::shared_ptr<bool> alive = backend->m_alive;
     const CPoint at(static_cast<int>(x), static_cast<int>(y)), onScreen(static_cast<int>(rootX), static_cast<int>(rootY));
-    wxTheApp->CallAfter([handle, alive, mouse, at, onScreen] {
+    auto deliver = [handle, alive, mouse, at, onScreen] {
       if (!*alive || CWnd::FromHandle(handle) == nullptr) return;
       MSG message{};
       message.hwnd = handle;
@@ -594,8 +594,34 @@ private:
       message.pt = onScreen;
       message.lParam = MAKELPARAM(static_cast<WORD>(at.x), static_cast<WORD>(at.y));
       ui::PreTranslateInput(message);
-    });
+    };
+    // The toolkit's menu is opened later, from the loop, without the press
+    // it is for: a menu that opens before the view has seen the button's
+    // release takes that release for a click beside its entries and closes
+    // at once (a right button held a moment, or a loaded machine, showed no
+    // menu). It opens once the button is up, as the release it is told as.
+    if (mouse && backend->m_rightButtonDown)
+      backend->m_menuOnRelease = std::move(deliver);
+    else
+      wxTheApp->CallAfter(std::move(deliver));
     return TRUE;
+  }
+  static gboolean OnButtonPress(GtkWidget* widget, GdkEvent* event, gpointer self) {
+    guint button = 0;
+    if (event != nullptr && gdk_event_get_button(event, &button) && button == GDK_BUTTON_SECONDARY)
+      static_cast<WebKitHtmlBackend*>(self)->m_rightButtonDown = true;
+    return OnUserInput(widget, event, self);
+  }
+  static gboolean OnButtonRelease(GtkWidget*, GdkEvent* event, gpointer self) {
+    auto* backend = static_cast<WebKitHtmlBackend*>(self);
+    guint button = 0;
+    if (event == nullptr || !gdk_event_get_button(event, &button) || button != GDK_BUTTON_SECONDARY) return FALSE;
+    backend->m_rightButtonDown = false;
+    if (backend->m_menuOnRelease) {
+      wxTheApp->CallAfter(std::move(backend->m_menuOnRelease));
+      backend->m_menuOnRelease = nullptr;
+    }
+    return FALSE;
   }
   static gboolean OnDrop(GtkWidget*, GdkDragContext*, gint, gint, guint, gpointer self) {
     return OnUserInput(nullptr, nullptr, self);
@@ -645,6 +671,10 @@ private:
   // while any is awaited, since the code waiting may be working in the
   // document.
   int m_engineWaits = 0;
+  // The right button from its press on the view until its release reached
+  // the view, and the view's menu asked for meanwhile (see OnContextMenu).
+  bool m_rightButtonDown = false;
+  std::function<void()> m_menuOnRelease;
   bool m_wholeDrawQueued = false;  // see OnDraw
   unsigned long m_shownCount = 0;
   std::string m_shownHtml;  // the page as last loaded, while the user has not changed it
@@ -851,7 +881,8 @@ void WebKitHtmlBackend::Attach(wxWebView* webView) {
   g_signal_connect(web, "decide-policy", G_CALLBACK(&WebKitHtmlBackend::OnDecidePolicy), this);
   g_signal_connect(web, "load-changed", G_CALLBACK(&WebKitHtmlBackend::OnLoadChanged), this);
   g_signal_connect(web, "load-failed", G_CALLBACK(&WebKitHtmlBackend::OnLoadFailed), this);
-  g_signal_connect(web, "button-press-event", G_CALLBACK(&WebKitHtmlBackend::OnUserInput), this);
+  g_signal_connect(web, "button-press-event", G_CALLBACK(&WebKitHtmlBackend::OnButtonPress), this);
+  g_signal_connect(web, "button-release-event", G_CALLBACK(&WebKitHtmlBackend::OnButtonRelease), this);
   g_signal_connect(web, "key-press-event", G_CALLBACK(&WebKitHtmlBackend::OnUserInput), this);
   g_signal_connect(web, "drag-drop", G_CALLBACK(&WebKitHtmlBackend::OnDrop), this);
   g_signal_connect(web, "context-menu", G_CALLBACK(&WebKitHtmlBackend::OnContextMenu), this);

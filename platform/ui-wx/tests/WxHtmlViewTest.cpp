@@ -7,6 +7,7 @@
 #include <glib.h>
 #include <gtest/gtest.h>
 #include <webkit2/webkit2.h>
+#include <wx/app.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -352,7 +353,10 @@ TEST_F(WxScreenHtml, TheEnginesContextMenuReachesAViewWithItsOwnMenuAsTheDesktop
       return TRUE;
     }
   } menuView;
-  ASSERT_TRUE(menuView.Create(nullptr, "menu view", WS_CHILD | WS_VISIBLE, CRect(0, 0, 400, 300), &target, 2));
+  // A window of its own, over the fixture's: the mouse below finds it.
+  CommandTarget menuFrame;
+  ASSERT_TRUE(menuFrame.Create(nullptr, "HTML menu view", WS_VISIBLE, CRect(0, 0, 400, 300), nullptr, 0));
+  ASSERT_TRUE(menuView.Create(nullptr, "menu view", WS_CHILD | WS_VISIBLE, CRect(0, 0, 400, 300), &menuFrame, 1));
   WebKitWebView* web = ui::wx::EngineViewOf(menuView);
   ASSERT_NE(web, nullptr);
   struct Case {
@@ -394,7 +398,48 @@ TEST_F(WxScreenHtml, TheEnginesContextMenuReachesAViewWithItsOwnMenuAsTheDesktop
       EXPECT_EQ(HIWORD(m.lParam), 40);
     }
   }
+
+  // A right button held down on the page: the engine asks for its menu at
+  // the press, and the view hears of it at the release. A menu opened while
+  // the button was down took the release for a click beside its entries and
+  // closed at once.
+  if (std::system("command -v xdotool >/dev/null 2>&1") != 0) GTEST_SKIP() << "xdotool is missing";
+  struct Asked {
+    WebKitWebView* web = nullptr;
+    int times = 0;
+  } asked;
+  asked.web = web;
+  const guint signal = g_signal_lookup("context-menu", WEBKIT_TYPE_WEB_VIEW);
+  const gulong hook = g_signal_add_emission_hook(
+      signal, 0,
+      [](GSignalInvocationHint*, guint, const GValue* values, gpointer data) -> gboolean {
+        auto* a = static_cast<Asked*>(data);
+        if (g_value_get_object(&values[0]) == a->web) ++a->times;
+        return TRUE;
+      },
+      &asked, nullptr);
+  ui::wx::ScreenRect rect;
+  ASSERT_TRUE(ui::wx::GetScreenRect(menuView, rect));
+  const int x = rect.x + rect.width / 2, y = rect.y + rect.height / 2;
+  ui::wx::FlushDisplay();
+  menuView.heard.clear();
+  const std::string press = "xdotool mousemove " + std::to_string(x) + " " + std::to_string(y) + " mousedown 3";
+  ASSERT_EQ(std::system(press.c_str()), 0);
+  const bool askedForMenu = ui::wx::RunLoopUntil([&] { return asked.times > 0; }, kEngineWaitMs);
+  // What the engine's request queued for the loop runs now.
+  wxTheApp->ProcessPendingEvents();
+  const std::vector<MSG> heardWhileDown = menuView.heard;
+  ASSERT_EQ(std::system("xdotool mouseup 3"), 0);
+  g_signal_remove_emission_hook(signal, hook);
+  ASSERT_TRUE(askedForMenu) << "the engine asked for no menu at the right button's press";
+  EXPECT_TRUE(heardWhileDown.empty()) << "the menu opens while the button is still down";
+  ASSERT_TRUE(ui::wx::RunLoopUntil([&] { return !menuView.heard.empty(); }, kEngineWaitMs));
+  ASSERT_EQ(menuView.heard.size(), 1u);
+  EXPECT_EQ(menuView.heard.front().message, static_cast<UINT>(WM_RBUTTONUP));
+  EXPECT_EQ(menuView.heard.front().pt.x, x);
+  EXPECT_EQ(menuView.heard.front().pt.y, y);
   menuView.DestroyWindow();
+  menuFrame.DestroyWindow();
 }
 
 TEST_F(WxScreenHtml, SavedPageOpensWithTheExpectedText) {
