@@ -23,19 +23,28 @@
 
 namespace {
 
-// A right click at (x, y), then the key for the menu's window once it is
-// viewable on the screen (a window that was not there before the click),
-// again while that window stays up: a key that came before the menu took
-// the keyboard went to the page, which ignores it. The script waits for
-// what the screen shows rather than for a time.
+// A right click at (x, y), then the key for the view's menu once that is
+// on the screen: a popup menu's window (its window type says so; the
+// toolkit's other windows that come and go with a menu are not it) that was
+// not there before the click, viewable, under the mouse. The key goes again
+// while that window stays up: a key that came before the menu took the
+// keyboard went to the page, which ignores it. The script waits for what the
+// screen shows rather than for a time, and says on its standard error which
+// window it took for the menu.
 std::string HtmlScreenMenuScript(int x, int y, const std::string& key) {
   const std::string listed = "xwininfo -root -children | grep -o '^ *0x[0-9a-f]*' | sort";
+  const std::string at = std::to_string(x) + "," + std::to_string(y);
   return "viewable() { xwininfo -id $1 2>/dev/null | grep -q IsViewable; }\n"
+         "popup() { xprop -id $1 _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q _NET_WM_WINDOW_TYPE_POPUP_MENU; }\n"
+         "corner() { xwininfo -id $1 | sed -n 's/^ *Absolute upper-left [XY]: *//p' | paste -sd,; }\n"
          "before=$(" + listed + ")\n"
          "xdotool mousemove " + std::to_string(x) + " " + std::to_string(y) + " click 3 || exit 1\n"
          "for i in $(seq 1 2400); do\n"
          "  for w in $(comm -13 <(echo \"$before\") <(" + listed + ")); do\n"
-         "    viewable $w || continue\n"
+         "    viewable $w && popup $w || continue\n"
+         "    at=$(corner $w)\n"
+         "    echo \"the view's menu for " + key + ": window $w at $at\" >&2\n"
+         "    [ \"$at\" = " + at + " ] || { echo \"the menu is not where the mouse is (" + at + ")\" >&2; exit 4; }\n"
          "    for k in $(seq 1 100); do\n"
          "      xdotool key " + key + " || exit 1\n"
          "      for j in $(seq 1 20); do viewable $w || exit 0; sleep 0.05; done\n"
@@ -43,11 +52,8 @@ std::string HtmlScreenMenuScript(int x, int y, const std::string& key) {
          "    exit 3\n"
          "  done\n"
          "  sleep 0.05\n"
-         // A right click the page was not ready for is lost on a loaded
-         // machine; ten seconds without a menu, it is asked for again.
-         "  [ $((i % 200)) -eq 0 ] && { xdotool mousemove " + std::to_string(x) + " " + std::to_string(y) +
-         " click 3 || exit 1; }\n"
          "done\n"
+         "echo 'no popup menu came up after the right click' >&2\n"
          "exit 2\n";
 }
 
@@ -123,10 +129,16 @@ TEST(HtmlScreen, ARightClickShowsTheViewsMenuAndItsCommandsActOnThePage) {
         const bool written = ::write(fd, script.data(), script.size()) == static_cast<ssize_t>(script.size());
         ::close(fd);
         const std::string command = std::string("bash ") + path;
-        std::thread user([&scripts, command, written] {
-          if (written && std::system(command.c_str()) == 0) ++scripts;
+        // A script that gave up (no menu, or not under the mouse) ends the
+        // wait for the command's effect, which then never comes.
+        std::atomic<bool> failed{false};
+        std::thread user([&scripts, &failed, command, written] {
+          if (written && std::system(command.c_str()) == 0)
+            ++scripts;
+          else
+            failed = true;
         });
-        const bool ok = ui::wx::RunLoopUntil(done, 180000);
+        const bool ok = ui::wx::RunLoopUntil([&] { return failed.load() || done(); }, 180000) && !failed.load();
         user.join();
         ::unlink(path);
         return ok;
@@ -158,7 +170,8 @@ TEST(HtmlScreen, ARightClickShowsTheViewsMenuAndItsCommandsActOnThePage) {
   shown.join();
   ui::wx::UninstallBackend();
   ASSERT_TRUE(loaded) << "the page did not load";
-  EXPECT_EQ(scripts.load(), 2) << "a menu did not come up after a right click";
+  EXPECT_EQ(scripts.load(), 2) << "a menu did not come up under the mouse after a right click, or a key did not "
+                                  "close it (the lines above say which window was taken for it)";
   EXPECT_TRUE(selected) << "Select All of the menu left the selection \"" << selection << "\"";
   EXPECT_TRUE(copied) << "Copy of the menu put \"" << clipboard << "\" on the clipboard";
 }
