@@ -101,7 +101,7 @@ TEST(HtmlScreen, ARightClickShowsTheViewsMenuAndItsCommandsActOnThePage) {
   InfoDialog dialog("Page");
   dialog.SetText("<p>one two three</p>", InfoDialog::HTML);
   bool loaded = false, selected = false, copied = false;
-  std::string selection, clipboard;
+  std::string selection, clipboard, loadState;
   std::atomic<int> scripts{0};
   std::function<void()> act = [&] {
     if (ui::Context::Get().ActiveModal() != dialog.GetSafeHwnd()) {
@@ -117,6 +117,10 @@ TEST(HtmlScreen, ARightClickShowsTheViewsMenuAndItsCommandsActOnThePage) {
     loaded = ui::wx::RunLoopUntil(
         [&] { return !html.HasPendingHTML() && !html.GetBusy() && pageText().find("one two") != std::string::npos; },
         120000);
+    if (!loaded)
+      loadState = std::string("pending HTML: ") + (html.HasPendingHTML() ? "yes" : "no") +
+                  ", busy: " + (html.GetBusy() ? "yes" : "no") + ", ready state: " +
+                  std::to_string(html.GetReadyState()) + ", body: \"" + pageText() + "\"";
     ui::wx::FlushDisplay();
     ui::wx::ScreenRect rect;
     if (loaded && ui::wx::GetScreenRect(html, rect)) {
@@ -169,7 +173,7 @@ TEST(HtmlScreen, ARightClickShowsTheViewsMenuAndItsCommandsActOnThePage) {
   dialog.DoModal();
   shown.join();
   ui::wx::UninstallBackend();
-  ASSERT_TRUE(loaded) << "the page did not load";
+  ASSERT_TRUE(loaded) << "the page did not load (" << loadState << ")";
   EXPECT_EQ(scripts.load(), 2) << "a menu did not come up under the mouse after a right click, or a key did not "
                                   "close it (the lines above say which window was taken for it)";
   EXPECT_TRUE(selected) << "Select All of the menu left the selection \"" << selection << "\"";
