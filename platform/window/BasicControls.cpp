@@ -1,9 +1,15 @@
 #include "platform/window/BasicControls.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <cstring>
+#include <string>
 
 #include "platform/window/CDC.h"
+#include "platform/window/Clipboard.h"
 #include "platform/window/GdiObjects.h"
+#include "platform/window/SystemServices.h"
 
 namespace {
 
@@ -240,8 +246,10 @@ BOOL CEdit::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id) {
 
 void CEdit::SetSel(int start, int end, BOOL) {
   const int len = GetWindowTextLength();
+  m_caretAtStart = false;
   if (start < 0) {
     m_selStart = m_selEnd = len;  // -1 removes the selection, caret at the end
+    NotifyPeer(ui::Change::Selection);
     return;
   }
   if (end < 0) end = len;
@@ -277,6 +285,7 @@ void CEdit::ReplaceSel(LPCTSTR text, BOOL) {
   const HWND self = m_hWnd;
   SetWindowText(next);
   m_selStart = m_selEnd = a + insert.GetLength();
+  m_caretAtStart = false;
   m_modified = true;
   NotifyParentCommand(EN_UPDATE);
   if (FromHandle(self) == this) NotifyParentCommand(EN_CHANGE);
@@ -299,23 +308,213 @@ int CEdit::GetLineCount() const {
   return lines;
 }
 
+namespace {
+
+bool IsUtf8Continuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+
+bool IsWordChar(char c) {
+  const auto u = static_cast<unsigned char>(c);
+  return u >= 0x80 || std::isalnum(u) != 0 || c == '_';
+}
+
+// The next character boundary from at towards the end (or the start), one
+// whole UTF-8 character on; with byWord, past the word the way leads over,
+// as Ctrl with an arrow moves.
+int NextBoundary(const std::string& text, int at, bool forward, bool byWord) {
+  const int len = static_cast<int>(text.size());
+  auto step = [&](int i) {
+    if (forward) {
+      if (i >= len) return len;
+      ++i;
+      while (i < len && IsUtf8Continuation(text[static_cast<std::size_t>(i)])) ++i;
+    } else {
+      if (i <= 0) return 0;
+      --i;
+      while (i > 0 && IsUtf8Continuation(text[static_cast<std::size_t>(i)])) --i;
+    }
+    return i;
+  };
+  if (!byWord) return step(at);
+  int i = at;
+  if (forward) {
+    while (i < len && IsWordChar(text[static_cast<std::size_t>(i)])) i = step(i);
+    while (i < len && !IsWordChar(text[static_cast<std::size_t>(i)])) i = step(i);
+  } else {
+    while (i > 0 && !IsWordChar(text[static_cast<std::size_t>(i - 1)])) i = step(i);
+    while (i > 0 && IsWordChar(text[static_cast<std::size_t>(i - 1)])) i = step(i);
+  }
+  return i;
+}
+
+bool KeyHeld(int key) { return (GetKeyState(key) & 0x8000) != 0; }
+
+}  // namespace
+
+void CEdit::MoveCaret(int to, bool extend) {
+  const int len = GetWindowTextLength();
+  to = std::clamp(to, 0, len);
+  if (!extend) {
+    m_selStart = m_selEnd = to;
+    m_caretAtStart = false;
+  } else {
+    const int anchor = m_caretAtStart ? m_selEnd : m_selStart;
+    m_selStart = std::min(anchor, to);
+    m_selEnd = std::max(anchor, to);
+    m_caretAtStart = to < anchor;
+  }
+  NotifyPeer(ui::Change::Selection);
+  Invalidate(FALSE);
+}
+
+// The editing keys a text field answers on the desktop: the arrows, Home
+// and End move the caret (Shift keeps the anchor, Ctrl goes by words),
+// Delete takes the character after the caret, Ctrl+A selects everything,
+// Ctrl+C, Ctrl+X and Ctrl+V go through the clipboard.
+bool CEdit::OnEditKey(UINT key) {
+  CString current;
+  GetWindowText(current);
+  const std::string text = current.str();
+  const int len = static_cast<int>(text.size());
+  const bool shift = KeyHeld(VK_SHIFT), ctrl = KeyHeld(VK_CONTROL);
+  const bool readOnly = (GetStyle() & ES_READONLY) != 0;
+  auto selected = [&] { return CString(text.substr(static_cast<std::size_t>(m_selStart),
+                                                   static_cast<std::size_t>(m_selEnd - m_selStart)).c_str()); };
+  auto copy = [&] {
+    if (m_selStart == m_selEnd || (GetStyle() & ES_PASSWORD) != 0) return;
+    const std::string chosen = selected().str();
+    if (!::OpenClipboard(m_hWnd)) return;
+    EmptyClipboard();
+    if (HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, chosen.size() + 1)) {
+      if (void* bytes = GlobalLock(block)) {
+        std::memcpy(bytes, chosen.c_str(), chosen.size() + 1);
+        GlobalUnlock(block);
+        if (SetClipboardData(CF_TEXT, block) == nullptr) GlobalFree(block);
+      } else {
+        GlobalFree(block);
+      }
+    }
+    CloseClipboard();
+  };
+  switch (key) {
+    case VK_LEFT:
+    case VK_RIGHT: {
+      const bool forward = key == VK_RIGHT;
+      if (!shift && !ctrl && m_selStart != m_selEnd) MoveCaret(forward ? m_selEnd : m_selStart, false);
+      else MoveCaret(NextBoundary(text, Caret(), forward, ctrl), shift);
+      return true;
+    }
+    case VK_HOME: MoveCaret(0, shift); return true;
+    case VK_END: MoveCaret(len, shift); return true;
+    case VK_DELETE:
+      if (readOnly) return true;
+      if (shift) {  // Shift+Delete cuts, as on the desktop
+        copy();
+      } else if (m_selStart == m_selEnd) {
+        m_selEnd = NextBoundary(text, m_selStart, true, ctrl);
+      }
+      ReplaceSel("");
+      return true;
+    default: break;
+  }
+  if (!ctrl) return false;
+  switch (key) {
+    case 'A':
+      m_selStart = 0;
+      m_selEnd = len;
+      m_caretAtStart = false;
+      NotifyPeer(ui::Change::Selection);
+      Invalidate(FALSE);
+      return true;
+    case 'C': copy(); return true;
+    case 'X':
+      if (readOnly) return true;
+      copy();
+      ReplaceSel("");
+      return true;
+    case 'V': {
+      if (readOnly || !::OpenClipboard(m_hWnd)) return true;
+      std::string pasted;
+      if (HANDLE block = GetClipboardData(CF_TEXT)) {
+        const auto* bytes = static_cast<const char*>(GlobalLock(block));
+        if (bytes != nullptr) pasted.assign(bytes, strnlen(bytes, GlobalSize(block)));
+        GlobalUnlock(block);
+      }
+      CloseClipboard();
+      // A single-line field takes the first line of what was copied.
+      if ((GetStyle() & ES_MULTILINE) == 0) pasted = pasted.substr(0, pasted.find_first_of("\r\n"));
+      ReplaceSel(pasted.c_str());
+      return true;
+    }
+    default: return false;
+  }
+}
+
+int CEdit::PositionAt(int x) const {
+  // Never drawn (no screen): the mouse leaves the caret where it is.
+  if (m_stops.empty()) return -1;
+  int best = 0;
+  for (std::size_t i = 1; i < m_stops.size(); ++i)
+    if (std::abs(m_stops[i] - x) < std::abs(m_stops[static_cast<std::size_t>(best)] - x)) best = static_cast<int>(i);
+  return std::min(best, GetWindowTextLength());
+}
+
 LRESULT CEdit::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_CHAR: {
       if (wParam == VK_BACK) {
-        if (m_selStart == m_selEnd && m_selStart > 0) --m_selStart;
+        if (m_selStart == m_selEnd && m_selStart > 0) {
+          CString current;
+          GetWindowText(current);
+          m_selStart = NextBoundary(current.str(), m_selStart, false, false);
+        }
         ReplaceSel("");
       } else if (wParam >= 0x20 || (wParam == '\n' && (GetStyle() & ES_MULTILINE))) {
         const char ch[2] = {static_cast<char>(wParam), '\0'};
         ReplaceSel(ch);
       }
+      Invalidate(FALSE);
       return 0;
     }
-    case WM_SETFOCUS: NotifyParentCommand(EN_SETFOCUS); return 0;
-    case WM_KILLFOCUS: NotifyParentCommand(EN_KILLFOCUS); return 0;
-    // A click into the field puts the typing there.
+    case WM_KEYDOWN:
+      if (OnEditKey(static_cast<UINT>(wParam))) return 0;
+      return CWnd::DefWindowProc(message, wParam, lParam);
+    case WM_SETFOCUS:
+      Invalidate(FALSE);
+      NotifyParentCommand(EN_SETFOCUS);
+      return 0;
+    case WM_KILLFOCUS:
+      Invalidate(FALSE);
+      NotifyParentCommand(EN_KILLFOCUS);
+      return 0;
+    // A click into the field puts the caret where it lands (Shift keeps the
+    // anchor), a drag with the button held selects, a double click selects
+    // the word.
     case WM_LBUTTONDOWN:
-      if (IsWindowEnabled()) SetFocus();
+      if (IsWindowEnabled()) {
+        SetFocus();
+        const int at = FromHandle(m_hWnd) == this ? PositionAt(static_cast<short>(LOWORD(lParam))) : -1;
+        if (at >= 0) MoveCaret(at, (wParam & MK_SHIFT) != 0);
+      }
+      return 0;
+    case WM_MOUSEMOVE:
+      if ((wParam & MK_LBUTTON) != 0 && GetFocus() == this) {
+        const int at = PositionAt(static_cast<short>(LOWORD(lParam)));
+        if (at >= 0) MoveCaret(at, true);
+      }
+      return 0;
+    case WM_LBUTTONDBLCLK:
+      if (IsWindowEnabled()) {
+        CString current;
+        GetWindowText(current);
+        const std::string text = current.str();
+        const int at = PositionAt(static_cast<short>(LOWORD(lParam)));
+        if (at < 0) return 0;
+        int start = at, end = at;
+        while (start > 0 && IsWordChar(text[static_cast<std::size_t>(start - 1)])) --start;
+        while (end < static_cast<int>(text.size()) && IsWordChar(text[static_cast<std::size_t>(end)])) ++end;
+        MoveCaret(start, false);
+        MoveCaret(end, true);
+      }
       return 0;
     default: return CWnd::DefWindowProc(message, wParam, lParam);
   }
@@ -331,9 +530,33 @@ void CEdit::DrawDefault(CDC& dc) {
   GetWindowText(text);
   if (GetStyle() & ES_PASSWORD) text = CString('*', text.GetLength());
   CRect t(r.left + 3, r.top + 2, r.right - 3, r.bottom - 2);
-  DrawControlText(dc, text, t,
-                  DT_NOPREFIX | ((GetStyle() & ES_MULTILINE) ? DT_WORDBREAK : (DT_SINGLELINE | DT_VCENTER)),
+  const bool multiLine = (GetStyle() & ES_MULTILINE) != 0;
+  DrawControlText(dc, text, t, DT_NOPREFIX | (multiLine ? DT_WORDBREAK : (DT_SINGLELINE | DT_VCENTER)),
                   IsWindowEnabled() != FALSE);
+  m_stops.clear();
+  if (multiLine) return;
+  // Where each character boundary lies, as drawn: the caret and the
+  // selection are shown there, and a click finds its place by them.
+  const std::string bytes = text.str();
+  for (std::size_t i = 0; i <= bytes.size(); ++i)
+    m_stops.push_back(i == 0 ? t.left : t.left + dc.GetTextExtent(CString(bytes.substr(0, i).c_str())).cx);
+  if (GetFocus() != this || !IsWindowEnabled()) return;
+  const int lineHeight = std::min(dc.GetTextExtent(CString("Ag")).cy, t.Height());
+  const int top = t.top + (t.Height() - lineHeight) / 2;
+  const int a = std::clamp(m_selStart, 0, static_cast<int>(bytes.size()));
+  const int b = std::clamp(m_selEnd, a, static_cast<int>(bytes.size()));
+  if (a != b) {
+    const int x0 = m_stops[static_cast<std::size_t>(a)], x1 = m_stops[static_cast<std::size_t>(b)];
+    dc.FillSolidRect(x0, top, x1 - x0, lineHeight, kHighlightColour);
+    dc.SetBkMode(TRANSPARENT);
+    dc.SetTextColor(kWindowColour);
+    CRect chosen(x0, t.top, std::max(x1, x0) + 1, t.bottom);
+    dc.DrawText(CString(bytes.substr(static_cast<std::size_t>(a), static_cast<std::size_t>(b - a)).c_str()), &chosen,
+                DT_NOPREFIX | DT_SINGLELINE | DT_VCENTER | DT_NOCLIP);
+  } else {
+    const int x = std::min(m_stops[static_cast<std::size_t>(a)], static_cast<int>(r.right - 2));
+    dc.FillSolidRect(x, top, 1, lineHeight, kTextColour);
+  }
 }
 
 // ---- string lists ----

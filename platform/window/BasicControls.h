@@ -89,10 +89,21 @@ protected:
   void DrawDefault(CDC& dc) override;
 
 private:
+  // The caret's end of the selection (the other end is the anchor that
+  // Shift with an arrow, Home, End or a click keeps).
+  int Caret() const { return m_caretAtStart ? m_selStart : m_selEnd; }
+  void MoveCaret(int to, bool extend);
+  bool OnEditKey(UINT key);
+  int PositionAt(int x) const;
+
   int m_selStart = 0;
   int m_selEnd = 0;
+  bool m_caretAtStart = false;
   UINT m_limit = 0;
   bool m_modified = false;
+  // Where each character boundary of a single-line text was drawn (client
+  // x), so that a click lands between the characters the user sees.
+  std::vector<int> m_stops;
 };
 
 namespace ui {

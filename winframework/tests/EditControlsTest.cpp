@@ -113,14 +113,15 @@ TEST_F(EditTest, TheParentHearsOfEachSelectionChangeOnce) {
   driver.Idle();
   EXPECT_EQ(parent.reports, (std::vector<std::pair<int, int>>{{0, 2}, {0, 4}}));
   EXPECT_EQ(CWnd::GetCapture(), nullptr);
-  // A key that moves the caret reports; a double click always does.
+  // A key that moves the caret reports where it went; a double click
+  // always reports.
   edit.SetSel(3, 3);
   driver.KeyDown(edit, VK_RIGHT);
   edit.SendMessage(WM_LBUTTONDBLCLK, 0, 0);
   driver.Idle();
   ASSERT_EQ(parent.reports.size(), 4u);
-  EXPECT_EQ(parent.reports[2], std::make_pair(3, 3));
-  EXPECT_EQ(parent.reports[3], std::make_pair(3, 3));
+  EXPECT_EQ(parent.reports[2], std::make_pair(4, 4));
+  EXPECT_EQ(parent.reports[3], std::make_pair(4, 4));
 }
 
 class Owner : public TimedEditParent {

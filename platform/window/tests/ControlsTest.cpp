@@ -514,3 +514,106 @@ TEST(ControlCaptions, RadioButtonsAreRoundAndCheckBoxesSquare) {
   }
   host.DestroyWindow();
 }
+
+// The keys and clicks a text field answers on the desktop: the caret goes
+// where the arrows, Home, End and a click put it, Shift selects from the
+// anchor, Delete and Backspace take one character, Ctrl+A selects all, and
+// typing then goes there (a field whose caret never moved took every key
+// at its start).
+TEST(EditKeys, TheCaretMovesSelectsAndEditsAsOnTheDesktop) {
+  ui::test::Driver driver;
+  CWnd host;
+  ASSERT_TRUE(host.Create(nullptr, "Host", WS_VISIBLE, CRect(0, 0, 300, 100), nullptr, 0));
+  using D = ui::test::Driver;
+  struct Step {
+    UINT key;
+    UINT modifiers;
+  };
+  struct Case {
+    const char* what;
+    const char* text;
+    std::vector<Step> keys;
+    const char* typed;
+    const char* result;
+  };
+  const Case cases[] = {
+      {"End then type appends", "2.5", {{VK_END, 0}}, "0", "2.50"},
+      {"Ctrl+A then type replaces", "2.5", {{'A', D::kCtrl}}, "3", "3"},
+      {"Shift+Home from the end selects all", "2.5", {{VK_END, 0}, {VK_HOME, D::kShift}}, "7", "7"},
+      {"Home then Delete", "12.5", {{VK_END, 0}, {VK_HOME, 0}, {VK_DELETE, 0}}, "", "2.5"},
+      {"Left twice then Backspace", "123", {{VK_END, 0}, {VK_LEFT, 0}, {VK_LEFT, 0}}, "\b", "23"},
+      {"Shift+Left twice selects the last two", "12345", {{VK_END, 0}, {VK_LEFT, D::kShift}, {VK_LEFT, D::kShift}}, "x",
+       "123x"},
+      {"Right collapses a selection at its end", "abc", {{'A', D::kCtrl}, {VK_RIGHT, 0}}, "d", "abcd"},
+      {"Ctrl+Left goes back a word", "one two", {{VK_END, 0}, {VK_LEFT, D::kCtrl}}, "X", "one Xtwo"},
+      {"Ctrl+Delete takes a word", "one two", {{VK_HOME, 0}, {VK_DELETE, D::kCtrl}}, "", "two"},
+      {"a UTF-8 character moves as one", "a\xc3\xa9", {{VK_END, 0}, {VK_LEFT, 0}}, "b", "ab\xc3\xa9"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CEdit edit;
+    ASSERT_TRUE(edit.Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP, CRect(10, 10, 110, 30), &host, 7));
+    edit.SetWindowText(c.text);
+    for (const Step& step : c.keys) driver.PressKey(edit, step.key, step.modifiers);
+    driver.Type(host, 7, c.typed);
+    CString text;
+    edit.GetWindowText(text);
+    EXPECT_EQ(text, c.result);
+    edit.DestroyWindow();
+  }
+  host.DestroyWindow();
+}
+
+// A click lands between the characters drawn nearest to it; Shift with a
+// click selects from the caret to there; Ctrl+C and Ctrl+V carry the
+// selection through the clipboard.
+TEST(EditKeys, AClickPlacesTheCaretAndTheClipboardCarriesTheSelection) {
+  ui::test::Driver driver;
+  CWnd host;
+  ASSERT_TRUE(host.Create(nullptr, "Host", WS_VISIBLE, CRect(0, 0, 300, 100), nullptr, 0));
+  CEdit edit;
+  ASSERT_TRUE(edit.Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP, CRect(10, 10, 210, 30), &host, 7));
+  edit.SetWindowText("2.5");
+  CDC dc;
+  dc.CreateCompatibleDC(nullptr);
+  host.PaintTree(dc);
+  int start = -1, end = -1;
+  // Far right of the text: the caret goes to its end, and typing appends.
+  edit.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(180, 10));
+  edit.GetSel(start, end);
+  EXPECT_EQ(start, 3);
+  EXPECT_EQ(end, 3);
+  // Shift+click at the left edge selects from there to the caret.
+  edit.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON | MK_SHIFT, MAKELPARAM(1, 10));
+  edit.GetSel(start, end);
+  EXPECT_EQ(start, 0);
+  EXPECT_EQ(end, 3);
+  driver.PressKey(edit, 'C', ui::test::Driver::kCtrl);
+  driver.PressKey(edit, VK_END);
+  driver.PressKey(edit, 'V', ui::test::Driver::kCtrl);
+  CString text;
+  edit.GetWindowText(text);
+  EXPECT_EQ(text, "2.52.5");
+  // A focused field shows its caret, a thin bar in the text colour; a
+  // selection is a band of the highlight colour.
+  auto painted = [&] {
+    ui::DcRecording recording;
+    CDC shown;
+    shown.CreateCompatibleDC(nullptr);
+    shown.SetRecording(&recording);
+    host.PaintTree(shown);
+    std::string calls;
+    for (const auto& call : recording.calls) calls += call + "\n";
+    return calls;
+  };
+  edit.SetFocus();
+  edit.SetSel(1, 1);
+  EXPECT_NE(painted().find("FillSolidRect"), std::string::npos);
+  const std::string caret = painted();
+  edit.SetSel(0, -1);
+  const std::string selection = painted();
+  EXPECT_NE(selection.find("#0078D7"), std::string::npos) << selection;
+  EXPECT_EQ(caret.find("#0078D7"), std::string::npos) << caret;
+  edit.DestroyWindow();
+  host.DestroyWindow();
+}
