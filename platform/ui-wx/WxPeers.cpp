@@ -307,6 +307,18 @@ void OfferDialogKeys(wxTopLevelWindow* top, HWND dialog) {
       Context::Get().PumpPosted();
       return;
     }
+    // Tab and Shift+Tab go through the dialog's controls, its pages' too:
+    // the controls are drawn by their models, which keep the focus.
+    if (model != nullptr && code == WXK_TAB && (e.GetModifiers() & ~wxMOD_SHIFT) == 0) {
+      CWnd* focus = CWnd::FromHandle(Context::Get().GetFocus());
+      bool inside = focus == nullptr;
+      for (CWnd* w = focus; w != nullptr && !inside; w = w->GetParent()) inside = w == model;
+      if (inside) {
+        MoveDialogFocusByTab(*model, e.ShiftDown());
+        Context::Get().PumpPosted();
+        return;
+      }
+    }
     if (model == nullptr || e.HasAnyModifiers() || (!escape && !enter)) {
       e.Skip();
       return;

@@ -363,6 +363,17 @@ public:
       in.close();
       std::filesystem::remove(request, error);
       Answer(DumpTopLevels());
+    } else if (verb == "focus") {
+      // The window that has the keyboard focus: its handle, control id and
+      // kind, as the "win" lines name them.
+      in.close();
+      std::filesystem::remove(request, error);
+      CWnd* focus = CWnd::GetFocus();
+      std::ostringstream out;
+      if (focus != nullptr)
+        out << "focus\t" << HandleNumber(focus->m_hWnd) << '\t' << focus->GetDlgCtrlID() << '\t'
+            << WidgetKindName(focus->GetWidgetKind()) << '\n';
+      Answer(out.str());
     } else if (verb == "pick") {
       std::uintptr_t handle = 0;
       int index = -1;

@@ -28,6 +28,18 @@ void DrawControlText(CDC& dc, const CString& text, CRect r, UINT format, bool en
   dc.DrawText((format & DT_NOPREFIX) ? text : RemoveMnemonicMarks(text), &r, format | DT_NOPREFIX);
 }
 
+// The dotted frame round a check box's or radio button's caption that shows
+// the keyboard focus on it.
+void DrawCaptionFocus(CDC& dc, const CString& text, const CRect& t) {
+  const CString shown = RemoveMnemonicMarks(text);
+  if (shown.IsEmpty()) return;
+  const CSize extent = dc.GetTextExtent(shown);
+  const int top = t.top + (t.Height() - extent.cy) / 2;
+  CRect frame(t.left - 1, top - 1, std::min(static_cast<int>(t.right), static_cast<int>(t.left + extent.cx + 1)),
+              top + extent.cy + 1);
+  dc.DrawFocusRect(&frame);
+}
+
 }  // namespace
 
 CString RemoveMnemonicMarks(const CString& caption) {
@@ -134,6 +146,11 @@ LRESULT CButton::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_KEYDOWN:
       if (wParam == VK_SPACE) Click();
       return 0;
+    // The focus is drawn on the button that has it.
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+      Invalidate(FALSE);
+      return CWnd::DefWindowProc(message, wParam, lParam);
     default: return CWnd::DefWindowProc(message, wParam, lParam);
   }
 }
@@ -155,6 +172,7 @@ void CButton::DrawDefault(CDC& dc) {
   CString text;
   GetWindowText(text);
   const bool enabled = IsWindowEnabled() != FALSE;
+  const bool focused = enabled && GetFocus() == this;
   const DWORD type = GetButtonStyle();
   if (type == BS_OWNERDRAW) {
     UINT state = enabled ? 0u : ODS_DISABLED;
@@ -197,6 +215,7 @@ void CButton::DrawDefault(CDC& dc) {
       dc.SelectObject(oldBrush);
       CRect t(r.left + box + 4, r.top, r.right, r.bottom);
       DrawControlText(dc, text, t, DT_LEFT | DT_VCENTER | DT_SINGLELINE, enabled);
+      if (focused) DrawCaptionFocus(dc, text, t);
       return;
     }
     dc.FillSolidRect(&b, kWindowColour);
@@ -217,11 +236,17 @@ void CButton::DrawDefault(CDC& dc) {
       return;
     }
     DrawControlText(dc, text, t, DT_LEFT | DT_VCENTER | DT_SINGLELINE, enabled);
+    if (focused) DrawCaptionFocus(dc, text, t);
     return;
   }
   dc.FillSolidRect(&r, kFaceColour);
   dc.Draw3dRect(&r, type == BS_DEFPUSHBUTTON ? kHighlightColour : kShadowColour, kShadowColour);
   DrawControlText(dc, text, r, DT_CENTER | DT_VCENTER | DT_SINGLELINE, enabled);
+  if (focused) {
+    CRect inner(r);
+    inner.DeflateRect(3, 3);
+    dc.DrawFocusRect(&inner);
+  }
 }
 
 // ---- CScrollBar ----

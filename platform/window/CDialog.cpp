@@ -214,29 +214,39 @@ void CDialog::GotoDlgCtrl(CWnd* control) {
 }
 
 namespace {
-// The controls that take the focus by Tab, in template order.
-std::vector<CWnd*> DialogTabStops(const CWnd& dialog) {
-  std::vector<CWnd*> stops;
-  for (CWnd* c : dialog.GetChildren())
-    if ((c->GetStyle() & WS_TABSTOP) && (c->GetStyle() & WS_VISIBLE) && c->IsWindowEnabled()) stops.push_back(c);
-  return stops;
+// The controls that take the focus by Tab, in template order; the controls
+// of a shown page or child dialog come at its place (after the sheet's own
+// tab row, where it takes the focus).
+void CollectDialogTabStops(const CWnd& dialog, std::vector<CWnd*>& stops) {
+  for (CWnd* c : dialog.GetChildren()) {
+    if ((c->GetStyle() & WS_VISIBLE) == 0 || !c->IsWindowEnabled()) continue;
+    if (c->GetStyle() & WS_TABSTOP) stops.push_back(c);
+    // A sheet's tab row takes the focus itself and holds its page.
+    if (c->GetWidgetKind() == ui::WidgetKind::Dialog) CollectDialogTabStops(*c, stops);
+  }
 }
+}  // namespace
 
-void MoveDialogFocus(CDialog& dialog, int step) {
-  const std::vector<CWnd*> stops = DialogTabStops(dialog);
+void MoveDialogFocusByTab(CWnd& dialog, bool backwards) {
+  std::vector<CWnd*> stops;
+  CollectDialogTabStops(dialog, stops);
   if (stops.empty()) return;
   const CWnd* focus = CWnd::GetFocus();
   int at = -1;
   for (std::size_t i = 0; i < stops.size(); ++i)
-    if (stops[i] == focus) at = static_cast<int>(i);
+    // A control's own child (a combo box's field) stands for it.
+    for (const CWnd* w = focus; w != nullptr && w != &dialog; w = w->GetParent())
+      if (stops[i] == w) at = static_cast<int>(i);
   const int n = static_cast<int>(stops.size());
-  const int next = at < 0 ? 0 : ((at + step) % n + n) % n;
-  dialog.GotoDlgCtrl(stops[static_cast<std::size_t>(next)]);
+  const int step = backwards ? -1 : 1;
+  const int next = at < 0 ? (backwards ? n - 1 : 0) : ((at + step) % n + n) % n;
+  CWnd* control = stops[static_cast<std::size_t>(next)];
+  control->SetFocus();
+  if (auto* edit = dynamic_cast<CEdit*>(control)) edit->SetSel(0, -1);
 }
-}  // namespace
 
-void CDialog::NextDlgCtrl() { MoveDialogFocus(*this, 1); }
-void CDialog::PrevDlgCtrl() { MoveDialogFocus(*this, -1); }
+void CDialog::NextDlgCtrl() { MoveDialogFocusByTab(*this, false); }
+void CDialog::PrevDlgCtrl() { MoveDialogFocusByTab(*this, true); }
 
 // ---- data exchange ----
 

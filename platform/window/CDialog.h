@@ -67,6 +67,13 @@ private:
   UINT m_defId = IDOK;
 };
 
+// What Tab (backwards: Shift+Tab) does in a dialog: the focus goes to the
+// next control that takes it, in template order, through the controls of
+// the pages and child dialogs it holds as well (a property sheet's page
+// and its tabs, an embedded sheet's page), as the desktop's dialogs go;
+// an edit it reaches has its text selected, so that typing replaces it.
+void MoveDialogFocusByTab(CWnd& dialog, bool backwards);
+
 // UpdateData's exchange between the controls and the dialog's members.
 class CDataExchange {
 public:

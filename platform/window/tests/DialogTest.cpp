@@ -221,3 +221,65 @@ TEST_F(DialogTest, NestedModalAndMessageBoxAnswersAreScripted) {
 }
 
 }  // namespace
+
+namespace {
+constexpr UINT kIddTabPage = 4101;
+constexpr UINT kIdPageFirst = 1101;
+constexpr UINT kIdPageSecond = 1102;
+
+// A page made as a child of the dialog, as a property sheet makes its pages.
+class ChildPage : public CDialog {
+public:
+  ChildPage() : CDialog(kIddTabPage) {}
+  BOOL CreateIn(CWnd& host) {
+    if (!CreateFromTemplate(&host, true)) return FALSE;
+    ShowWindow(SW_SHOW);
+    return TRUE;
+  }
+};
+}  // namespace
+
+// Tab walks the dialog's controls in template order, through those of a
+// page it holds (a property sheet's page is a child dialog), and round;
+// Shift+Tab goes back; an edit it lands on has its text selected, so that
+// typing replaces it. A control the dialog disables is passed over.
+TEST_F(DialogTest, TabGoesThroughTheControlsAndThoseOfAPageItHolds) {
+  ui::DialogTemplate page;
+  page.id = kIddTabPage;
+  page.rect = CRect(0, 0, 100, 40);
+  // A sheet's tab row takes the focus itself and holds its page.
+  page.style = WS_CHILD | WS_VISIBLE | WS_TABSTOP;
+  const DWORD tab = WS_CHILD | WS_VISIBLE | WS_TABSTOP;
+  page.controls = {
+      {ui::WidgetKind::Edit, kIdPageFirst, "", CRect(5, 5, 60, 17), tab, ui::AnchorTopLeft},
+      {ui::WidgetKind::Button, kIdPageSecond, "Show", CRect(5, 20, 60, 30), tab | BS_AUTOCHECKBOX, ui::AnchorTopLeft},
+  };
+  ui::DialogTemplates::Register(page);
+  SettingsDialog dialog;
+  ASSERT_TRUE(dialog.Create(kIddSettings));
+  ChildPage inner;
+  ASSERT_TRUE(inner.CreateIn(dialog));
+  inner.SetDlgItemText(kIdPageFirst, "2.5");
+  dialog.GetDlgItem(kIdModeSecond)->EnableWindow(FALSE);
+  auto focusId = [] { return CWnd::GetFocus() != nullptr ? CWnd::GetFocus()->GetDlgCtrlID() : 0; };
+  std::vector<int> forward;
+  dialog.GetDlgItem(kIdName)->SetFocus();
+  for (int i = 0; i < 10; ++i) {
+    MoveDialogFocusByTab(dialog, false);
+    forward.push_back(focusId());
+  }
+  const std::vector<int> expected{kIdCount, kIdVerbose, kIdModeFirst, kIdUnit, kIdRows, IDOK, IDCANCEL, 0,
+                                  kIdPageFirst, kIdPageSecond};
+  EXPECT_EQ(forward, expected);
+  MoveDialogFocusByTab(dialog, false);
+  EXPECT_EQ(focusId(), static_cast<int>(kIdName));
+  MoveDialogFocusByTab(dialog, true);
+  MoveDialogFocusByTab(dialog, true);
+  ASSERT_EQ(focusId(), static_cast<int>(kIdPageFirst));
+  CWnd::GetFocus()->SendMessage(WM_CHAR, '3', 1);
+  CString text;
+  inner.GetDlgItemText(kIdPageFirst, text);
+  EXPECT_EQ(text, "3");
+  inner.DestroyWindow();
+  dialog.DestroyWindow();
+}
