@@ -7,6 +7,7 @@
 #include "platform/classlib/CMenu.h"
 #include "platform/win/Shell.h"
 #include "platform/window/CDC.h"
+#include "platform/window/GdiObjects.h"
 #include "platform/window/CFileDialog.h"
 #include "platform/window/Monitor.h"
 #include "platform/window/SystemServices.h"
@@ -55,6 +56,31 @@ int OvBrowseButton::Create(CWnd* buddy, BROWSE_TYPE type, unsigned menuId, unsig
     UpdateFont();
   }
   return 1;
+}
+
+// The menu kind's caption is character 56 of the symbol font, its menu
+// arrow; the desktop has no such font, so the arrow is drawn as the font
+// shows it (a small triangle pointing to where the menu opens) rather than
+// the digit the text is.
+void OvBrowseButton::DrawDefault(CDC& dc) {
+  if (m_type != BROWSE_MENU) {
+    CButton::DrawDefault(dc);
+    return;
+  }
+  CRect r;
+  GetClientRect(&r);
+  dc.FillSolidRect(&r, GetSysColor(COLOR_BTNFACE));
+  dc.Draw3dRect(&r, GetSysColor(COLOR_BTNSHADOW), GetSysColor(COLOR_BTNSHADOW));
+  const COLORREF ink = GetSysColor(IsWindowEnabled() ? COLOR_BTNTEXT : COLOR_GRAYTEXT);
+  const int cx = r.left + r.Width() / 2, cy = r.top + r.Height() / 2;
+  const POINT arrow[3] = {{cx - 2, cy - 4}, {cx + 2, cy}, {cx - 2, cy + 4}};
+  CPen pen(PS_SOLID, 1, ink);
+  CBrush brush(ink);
+  CPen* oldPen = dc.SelectObject(&pen);
+  CBrush* oldBrush = dc.SelectObject(&brush);
+  dc.Polygon(arrow, 3);
+  dc.SelectObject(oldPen);
+  dc.SelectObject(oldBrush);
 }
 
 void OvBrowseButton::UpdateFont() {

@@ -29,6 +29,7 @@ public:
 protected:
   BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
   void OnClicked();
+  void DrawDefault(CDC& dc) override;
 
 private:
   CWnd* m_buddy = nullptr;

@@ -164,6 +164,38 @@ TEST_F(ButtonsTest, BrowseButtonTakesTheBuddysRightEnd) {
   EXPECT_EQ(bad.Create(&other, static_cast<BROWSE_TYPE>(9)), 0);
 }
 
+// The menu kind's caption is the symbol font's arrow (character 56): it
+// is drawn as an arrow, never as the digit its text is, which is all a
+// desktop without that font would show.
+TEST_F(ButtonsTest, MenuKindDrawsAnArrowNotItsDigit) {
+  struct Case {
+    BROWSE_TYPE type;
+    const char* text;
+    bool arrow;
+  };
+  for (const Case& c : {Case{BROWSE_MENU, "8", true}, Case{BROWSE_FILE, "...", false}}) {
+    SCOPED_TRACE(c.text);
+    CEdit field;
+    field.Create(WS_CHILD | WS_VISIBLE, CRect(10, 40, 210, 61), &page, 1002);
+    OvBrowseButton button;
+    ASSERT_EQ(button.Create(&field, c.type, 0, 0), 1);
+    CString text;
+    button.GetWindowText(text);
+    EXPECT_STREQ(text, c.text);
+    ui::DcRecording recording;
+    CDC dc;
+    dc.CreateCompatibleDC(nullptr);
+    dc.SetRecording(&recording);
+    button.PaintTree(dc);
+    std::string calls;
+    for (const auto& call : recording.calls) calls += call + "\n";
+    EXPECT_EQ(calls.find("Polygon 3") != std::string::npos, c.arrow) << calls;
+    EXPECT_EQ(calls.find("\"8\"") != std::string::npos, false) << calls;
+    button.DestroyWindow();
+    field.DestroyWindow();
+  }
+}
+
 TEST_F(ButtonsTest, NotifyKindSendsItsMessageWithTheBuddy) {
   OvBrowseButton button;
   ASSERT_EQ(button.Create(&buddy, BROWSE_NOTIFY), 1);
