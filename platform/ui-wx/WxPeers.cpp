@@ -513,6 +513,7 @@ protected:
       // A property sheet draws its tab row itself, between its pages and
       // its button row: its panel shows the model's picture under them.
       if (dynamic_cast<CPropertySheet*>(&window) != nullptr) PaintModelOn(panel);
+      if (window.GetWidgetKind() == WidgetKind::Dialog) FollowScreenOrigin(top, panel);
     }
     m_applying = true;
     top->SetClientSize(std::max(r.Width(), 1), std::max(r.Height(), 1));
@@ -681,6 +682,29 @@ private:
       model->MoveWindow(m_book ? 0 : r.left, m_book ? 0 : r.top, size.x, size.y);
       m_applying = false;
     });
+  }
+  // Where the window manager put a dialog reaches its model as the screen
+  // place of its client area, so that what the dialog's controls place by
+  // their screen rectangles (a browse button's menu at its right edge, a
+  // colour button's drop-down) lies beside them and not at the same offset
+  // from the screen's corner.
+  void FollowScreenOrigin(wxTopLevelWindow* top, wxWindow* client) {
+    const HWND handle = m_handle;
+    auto follow = [this, handle, client](wxEvent& e) {
+      e.Skip();
+      CWnd* model = CWnd::FromHandle(handle);
+      if (model == nullptr || m_applying || !client->IsShownOnScreen()) return;
+      const wxPoint at = client->GetScreenPosition();
+      const CRect r = model->GetRectInParent();
+      if (at.x == r.left && at.y == r.top) return;
+      m_applying = true;
+      model->SetWindowPos(nullptr, at.x, at.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+      m_placedAt = wxPoint(at.x, at.y);
+      m_applying = false;
+    };
+    top->Bind(wxEVT_MOVE, follow);
+    top->Bind(wxEVT_SHOW, follow);
+    client->Bind(wxEVT_SIZE, follow);
   }
   // The user's moves and resizes of an MDI frame reach the model, so that
   // the place the program saves when it closes is where the window was.

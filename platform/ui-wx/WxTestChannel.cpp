@@ -116,8 +116,12 @@ void DumpWindow(CWnd& window, int depth, std::ostream& out, std::set<const wxWin
   // What a label-like widget shows (its mnemonic's "&" taken away, as the
   // screen shows it), for the test to compare with the model's text.
   wxControl* label = LabelWidget(widget);
-  out << (label != nullptr ? 1 : 0) << '\t' << (label != nullptr ? OneLine(label->GetLabelText().utf8_str().data()) : "")
-      << '\n';
+  out << (label != nullptr ? 1 : 0) << '\t' << (label != nullptr ? OneLine(label->GetLabelText().utf8_str().data()) : "");
+  // Where the model itself places the window on the screen, which what it
+  // places by its screen rectangle (a menu, a drop-down) goes by.
+  CRect modelRect;
+  window.GetWindowRect(&modelRect);
+  out << '\t' << modelRect.left << '\t' << modelRect.top << '\n';
   if (auto* tree = dynamic_cast<CTreeCtrl*>(&window)) {
     const std::vector<HTREEITEM> items = TreeItems(*tree);
     for (std::size_t i = 0; i < items.size(); ++i) out << "item\t" << i << '\t' << OneLine(tree->GetItemText(items[i])) << '\n';

@@ -69,6 +69,7 @@ struct Win {
   bool modal = false;      // a dialog the window manager holds modal
   bool hasLabel = false;   // the widget shows a label,
   std::string label;       // this one
+  int modelX = 0, modelY = 0;  // where the model says it is on the screen
   bool Inside(const Win& outer) const {
     return x >= outer.x - 1 && y >= outer.y - 1 && x + width <= outer.x + outer.width + 1 &&
            y + height <= outer.y + outer.height + 1;
@@ -128,6 +129,10 @@ Dump ParseDump(const std::string& text) {
     w.modal = fields[13] == "1";
     w.hasLabel = fields[14] == "1";
     w.label = fields[15];
+    if (fields.size() >= 18) {
+      w.modelX = std::stoi(fields[16]);
+      w.modelY = std::stoi(fields[17]);
+    }
     dump.windows.push_back(w);
   }
   return dump;
@@ -1087,6 +1092,14 @@ TEST_F(OzmiraDialogTour, EveryRegisteredDialogShowsTheControlsOfEachOfItsPages) 
         EXPECT_TRUE(native.modal) << where << ": the desktop's dialog \"" << native.title << "\" is not modal";
       if (!dump.windows.empty()) {
         EXPECT_TRUE(command.modeless || dump.windows.front().modal) << where << ": \"" << dump.windows.front().text << "\" is not modal";
+        // The dialog's controls are where their models place them on the
+        // screen: a menu or drop-down a control opens at its own screen
+        // rectangle comes up beside it.
+        for (const Win& w : dump.windows)
+          if (w.depth > 0 && w.model && w.shown && w.width > 0) {
+            EXPECT_EQ(w.x, w.modelX) << where << ": " << w.kind << " " << w.id << " \"" << w.text << "\"";
+            EXPECT_EQ(w.y, w.modelY) << where << ": " << w.kind << " " << w.id << " \"" << w.text << "\"";
+          }
         const int before = pagesVisited;
         VisitPages(where);
         pages += pagesVisited - before;
