@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <map>
 #include <set>
 #include <utility>
 #include <vector>
@@ -423,8 +424,15 @@ private:
   HtmlDocument& Synced();
   // Places the user's selection of the page in the libxml2 document.
   void TakeUserSelection();
+  // The page's answer to script, asked once for as long as nothing can have
+  // changed it (see WebKitHtmlBackend::StateEpoch).
+  bool AskPage(const std::string& script, std::string& answer) const;
 
   WebKitHtmlBackend& m_backend;
+  mutable std::map<std::string, std::string> m_answers;
+  mutable unsigned long m_answersEpoch = 0;
+  mutable unsigned long m_answersChanges = 0;
+  mutable bool m_answersKept = false;
 };
 
 class WebKitHtmlBackend : public HtmlViewBackend {
@@ -455,6 +463,7 @@ public:
     m_readyState = 1;
     m_userSelection = false;
     m_maybeChanged = false;
+    ++m_stateEpoch;
     if (m_webView) {
       StartLoad(false);
     } else {
@@ -480,6 +489,7 @@ public:
     // A script of the program may change the page and its selection.
     m_maybeChanged = true;
     m_userSelection = true;
+    ++m_stateEpoch;
     return Evaluate(script, json, true);
   }
 
@@ -494,8 +504,37 @@ public:
   }
   HtmlDocument& Inner() const { return *m_document; }
   bool UserSelection() const { return m_userSelection && m_webView && !m_loading; }
-  void ProgramSelection() { m_userSelection = false; }
-  void PageMayHaveChanged() { m_maybeChanged = true; }
+  void ProgramSelection() {
+    m_userSelection = false;
+    ++m_stateEpoch;
+  }
+  void PageMayHaveChanged() {
+    m_maybeChanged = true;
+    ++m_stateEpoch;
+  }
+  // Counts what may change the answers of the page's command states: the
+  // user's input, a change the page reports, a script or command of the
+  // program, a load. The states asked again within one count are those
+  // given before: the idle pass asks for every ribbon command's state, and
+  // each question put to the engine runs the loop, which brings another
+  // idle pass, so that asking the engine each time kept the program busy
+  // for as long as the user's selection was in the page.
+  unsigned long StateEpoch() const { return m_stateEpoch; }
+  // Undo and redo of the user's edits: the engine keeps them, and its page
+  // scripts cannot ask for or run them.
+  bool CanUndoRedo(bool undo) const {
+    WebKitWebView* web = Native();
+    WebKitEditorState* state = web != nullptr ? webkit_web_view_get_editor_state(web) : nullptr;
+    if (state == nullptr) return false;
+    return (undo ? webkit_editor_state_is_undo_available(state) : webkit_editor_state_is_redo_available(state)) != FALSE;
+  }
+  bool UndoRedo(bool undo) {
+    WebKitWebView* web = Native();
+    if (web == nullptr || !CanUndoRedo(undo)) return false;
+    webkit_web_view_execute_editing_command(web, undo ? WEBKIT_EDITING_COMMAND_UNDO : WEBKIT_EDITING_COMMAND_REDO);
+    PageMayHaveChanged();
+    return true;
+  }
   // Reads the user's edits back into the libxml2 document when the page
   // changed and the document has no edits of its own waiting to be shown.
   void SyncFromPage();
@@ -533,6 +572,7 @@ private:
   static void OnPageChanged(WebKitUserContentManager*, WebKitJavascriptResult*, gpointer self) {
     auto* backend = static_cast<WebKitHtmlBackend*>(self);
     backend->m_maybeChanged = true;
+    ++backend->m_stateEpoch;
     // The view hears of an edit of the user's later, from the loop. The
     // program's scripts that change the page are the user's commands on
     // the user's selection, so a change reported while one of the
@@ -553,6 +593,7 @@ private:
   static void OnElementEvent(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer self) {
     auto* backend = static_cast<WebKitHtmlBackend*>(self);
     backend->m_maybeChanged = true;
+    ++backend->m_stateEpoch;
     gchar* text = jsc_value_to_string(webkit_javascript_result_get_js_value(result));
     const std::string message = text ? text : "";
     g_free(text);
@@ -675,6 +716,7 @@ private:
   // the view, and the view's menu asked for meanwhile (see OnContextMenu).
   bool m_rightButtonDown = false;
   std::function<void()> m_menuOnRelease;
+  unsigned long m_stateEpoch = 0;
   bool m_wholeDrawQueued = false;  // see OnDraw
   unsigned long m_shownCount = 0;
   std::string m_shownHtml;  // the page as last loaded, while the user has not changed it
@@ -699,7 +741,7 @@ std::wstring ScreenHtmlDocument::ReadyState() const {
 
 void ScreenHtmlDocument::TakeUserSelection() {
   std::string answer;
-  if (!m_backend.Evaluate(kSelectionScript, answer, false)) return;
+  if (!AskPage(kSelectionScript, answer)) return;
   m_backend.SyncFromPage();
   HtmlDocument& doc = Inner();
   const std::size_t a = answer.find('|'), b = answer.find('|', a + 1), c = answer.find('|', b + 1);
@@ -730,7 +772,7 @@ void ScreenHtmlDocument::TakeUserSelection() {
 HtmlSelectionType ScreenHtmlDocument::SelectionType() const {
   if (!m_backend.UserSelection()) return Inner().SelectionType();
   std::string answer;
-  if (!m_backend.Evaluate(kSelectionScript, answer, false)) return HtmlSelectionType::None;
+  if (!AskPage(kSelectionScript, answer)) return HtmlSelectionType::None;
   if (StartsNoCase(answer, "text|")) return HtmlSelectionType::Text;
   if (StartsNoCase(answer, "control|")) return HtmlSelectionType::Control;
   return HtmlSelectionType::None;
@@ -792,6 +834,7 @@ std::string ScriptStringLiteral(const std::wstring& text) {
 
 bool ScreenHtmlDocument::ExecCommand(const std::wstring& command, const std::wstring& value) {
   if (!m_backend.UserSelection()) return Synced().ExecCommand(command, value);
+  if (command == L"undo" || command == L"redo") return m_backend.UndoRedo(command == L"undo");
   std::string answer;
   const bool ran = m_backend.Evaluate("document.execCommand(" + ScriptStringLiteral(command) + ", false, " +
                                           ScriptStringLiteral(value) + ") ? 'true' : 'false'",
@@ -800,27 +843,43 @@ bool ScreenHtmlDocument::ExecCommand(const std::wstring& command, const std::wst
   return ran && answer == "true";
 }
 
+bool ScreenHtmlDocument::AskPage(const std::string& script, std::string& answer) const {
+  const unsigned long epoch = m_backend.StateEpoch(), changes = Inner().ChangeCount();
+  if (!m_answersKept || epoch != m_answersEpoch || changes != m_answersChanges) {
+    m_answers.clear();
+    m_answersEpoch = epoch;
+    m_answersChanges = changes;
+    m_answersKept = true;
+  }
+  if (auto known = m_answers.find(script); known != m_answers.end()) {
+    answer = known->second;
+    return true;
+  }
+  if (!m_backend.Evaluate(script, answer, false)) return false;
+  // Kept only while the count is the one the question was asked at.
+  if (m_backend.StateEpoch() == m_answersEpoch) m_answers[script] = answer;
+  return true;
+}
+
 bool ScreenHtmlDocument::QueryCommandEnabled(const std::wstring& command) {
   if (!m_backend.UserSelection()) return Synced().QueryCommandEnabled(command);
+  if (command == L"undo" || command == L"redo") return m_backend.CanUndoRedo(command == L"undo");
   std::string answer;
-  return m_backend.Evaluate("document.queryCommandEnabled(" + ScriptStringLiteral(command) + ") ? 'true' : 'false'",
-                            answer, false) &&
+  return AskPage("document.queryCommandEnabled(" + ScriptStringLiteral(command) + ") ? 'true' : 'false'", answer) &&
          answer == "true";
 }
 
 bool ScreenHtmlDocument::QueryCommandState(const std::wstring& command) {
   if (!m_backend.UserSelection()) return Synced().QueryCommandState(command);
   std::string answer;
-  return m_backend.Evaluate("document.queryCommandState(" + ScriptStringLiteral(command) + ") ? 'true' : 'false'",
-                            answer, false) &&
+  return AskPage("document.queryCommandState(" + ScriptStringLiteral(command) + ") ? 'true' : 'false'", answer) &&
          answer == "true";
 }
 
 bool ScreenHtmlDocument::QueryCommandValue(const std::wstring& command, std::wstring& value) {
   if (!m_backend.UserSelection()) return Synced().QueryCommandValue(command, value);
   std::string answer;
-  if (!m_backend.Evaluate("String(document.queryCommandValue(" + ScriptStringLiteral(command) + "))", answer, false))
-    return false;
+  if (!AskPage("String(document.queryCommandValue(" + ScriptStringLiteral(command) + "))", answer)) return false;
   value = HtmlWideFromUtf8(answer);
   return true;
 }
@@ -933,6 +992,7 @@ void WebKitHtmlBackend::StartLoad(bool push) {
   m_loadIsPush = push;
   m_userSelection = false;
   m_maybeChanged = false;
+  ++m_stateEpoch;
   webkit_web_view_load_html(web, html.c_str(), m_base.c_str());
 }
 
@@ -1067,6 +1127,7 @@ void WebKitHtmlBackend::OnLoadChanged(WebKitWebView* web, WebKitLoadEvent event,
   const gchar* shown = webkit_web_view_get_uri(web);
   if (shown == nullptr || backend->m_expected != shown) return;
   backend->m_loading = false;
+  ++backend->m_stateEpoch;
   backend->m_maybeChanged = false;
   if (backend->m_loadIsPush) {
     if (!backend->m_keepScroll.empty()) {
@@ -1100,6 +1161,7 @@ gboolean WebKitHtmlBackend::OnLoadFailed(WebKitWebView*, WebKitLoadEvent, gchar*
 gboolean WebKitHtmlBackend::OnUserInput(GtkWidget*, GdkEvent*, gpointer self) {
   auto* backend = static_cast<WebKitHtmlBackend*>(self);
   backend->m_maybeChanged = true;
+  ++backend->m_stateEpoch;
   backend->m_userSelection = true;
   return FALSE;
 }

@@ -442,6 +442,53 @@ TEST_F(WxScreenHtml, TheEnginesContextMenuReachesAViewWithItsOwnMenuAsTheDesktop
   menuFrame.DestroyWindow();
 }
 
+// The user's edits in the page are undone and redone by the editor's Undo
+// and Redo.
+TEST_F(WxScreenHtml, UndoAndRedoTakeBackAndRedoTheUsersTyping) {
+  ASSERT_TRUE(Show(HtmlFixture("report_template.htm")));
+  view.SetDesignMode(true);
+  HtmlDocument* doc = view.GetHtmlDocument();
+  ASSERT_NE(doc, nullptr);
+  // Typing at the end of the heading, as the editor types (an edit the
+  // engine can undo).
+  Script("var h = document.querySelector('h1'); var r = document.createRange();"
+         "r.selectNodeContents(h); r.collapse(false); getSelection().removeAllRanges(); getSelection().addRange(r);"
+         "document.execCommand('insertText', false, ' typed'); 0");
+  auto heading = [&] { return Script("document.querySelector('h1').textContent"); };
+  const std::string typed = heading();
+  ASSERT_NE(typed.find(" typed"), std::string::npos) << typed;
+  EXPECT_TRUE(doc->QueryCommandSupported(L"undo"));
+  EXPECT_TRUE(doc->QueryCommandEnabled(L"undo"));
+  EXPECT_FALSE(doc->QueryCommandEnabled(L"redo"));
+  EXPECT_TRUE(doc->ExecCommand(L"undo"));
+  ASSERT_TRUE(ui::wx::RunLoopUntil([&] { return heading().find(" typed") == std::string::npos; }, kEngineWaitMs))
+      << heading();
+  EXPECT_TRUE(ui::wx::RunLoopUntil([&] { return doc->QueryCommandEnabled(L"redo"); }, kEngineWaitMs));
+  EXPECT_TRUE(doc->ExecCommand(L"redo"));
+  EXPECT_TRUE(ui::wx::RunLoopUntil([&] { return heading() == typed; }, kEngineWaitMs)) << heading();
+}
+
+// With the user's selection in the page, a command's state asked again
+// with nothing changed between is the answer given before, not a new
+// question to the engine: each question runs the loop, which brings the
+// next idle pass and its questions, and the program stayed busy for as long
+// as the selection was in the page.
+TEST_F(WxScreenHtml, ACommandStateIsAskedOnceWhileNothingChanges) {
+  ASSERT_TRUE(Show(HtmlFixture("report_template.htm")));
+  view.SetDesignMode(true);
+  HtmlDocument* doc = view.GetHtmlDocument();
+  ASSERT_NE(doc, nullptr);
+  // The program's scripts share one world: the questions are counted there.
+  Script("window.__asked = 0; var ask = document.queryCommandState.bind(document);"
+         "document.queryCommandState = function (c) { window.__asked++; return ask(c); }; 0");
+  const bool first = doc->QueryCommandState(L"bold");
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(first, doc->QueryCommandState(L"bold"));
+  EXPECT_EQ(Script("window.__asked"), "1");
+  // A change (here the program's script that read the count) asks again.
+  doc->QueryCommandState(L"bold");
+  EXPECT_EQ(Script("window.__asked"), "2");
+}
+
 TEST_F(WxScreenHtml, SavedPageOpensWithTheExpectedText) {
   std::string error;
   std::unique_ptr<HtmlDocument> filled = ParseHtmlDocument(ReadWholeFile(HtmlFixture("report_template.htm")), &error);
