@@ -13,6 +13,7 @@
 
 #include "platform/window/CWnd.h"
 #include "platform/window/GdiObjects.h"
+#include "platform/window/ShownPictureSerial.h"
 #include "platform/window/SystemServices.h"
 #include "platform/window/UiContext.h"
 
@@ -1475,7 +1476,13 @@ namespace {
 
 struct ShownPicture {
   cairo_surface_t* surface = nullptr;
+  unsigned serial = 0;
 };
+
+unsigned NextShownSerial() {
+  static unsigned serial = 0;
+  return ++serial;
+}
 
 // Windows that client contexts drew on, with what they show.
 std::map<HWND, ShownPicture>& ShownPictures() {
@@ -1522,6 +1529,12 @@ void KeepShownPicture(HWND window, cairo_surface_t* picture) {
   if (picture != nullptr) cairo_surface_reference(picture);
   if (shown.surface != nullptr) cairo_surface_destroy(shown.surface);
   shown.surface = picture;
+  shown.serial = NextShownSerial();
+}
+
+unsigned ShownPictureSerial(HWND window) {
+  auto it = ShownPictures().find(window);
+  return it == ShownPictures().end() ? 0 : it->second.serial;
 }
 
 void PaintWantedPictures() {
@@ -1542,6 +1555,7 @@ void DropShownPicture(HWND window, bool forget) {
   if (it == ShownPictures().end()) return;
   if (it->second.surface != nullptr) cairo_surface_destroy(it->second.surface);
   it->second.surface = nullptr;
+  it->second.serial = NextShownSerial();
   if (forget) ShownPictures().erase(it);
 }
 

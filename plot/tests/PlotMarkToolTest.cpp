@@ -3,6 +3,7 @@
 // replace, intersect and add, and the modes a bar plot allows.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 #include "platform/classlib/CCmdUI.h"
@@ -252,3 +253,57 @@ TEST_F(MarkToolTest, ARectangleDraggedOnKeepsShowingAfterTheChartRepaints) {
 }
 
 }  // namespace
+
+// The marking tools' rectangle under a repaint of the chart in the middle of
+// a drag: the chart tells of its repaint after it (a posted notice), so a
+// move may come between the repaint and the notice, on a busy machine
+// often. Either way round the rectangle keeps showing, its top edge (which
+// every rectangle of the drag shares) inverted once, through the moves
+// after it and the notice.
+TEST_F(MarkToolTest, TheMarkingRectangleKeepsShowingWhenAMoveComesBetweenARepaintAndItsNotice) {
+  FreeMarkAreaPlotTool* tool = FreeMarkAreaPlotTool::MarkXYInstance();
+  Use(tool);
+  const HWND chart = plot->GetPlotWnd();
+  auto repaint = [chart] {
+    cairo_surface_t* fresh = ui::PaintWindowPicture(*CWnd::FromHandle(chart));
+    ui::KeepShownPicture(chart, fresh);
+    cairo_surface_destroy(fresh);
+  };
+  auto notice = [&] { view->SendMessage(XRT_NOTIFY_REPAINTED, reinterpret_cast<WPARAM>(chart), 0); };
+  struct Case {
+    const char* order;
+    bool moveBeforeNotice;
+  };
+  for (const Case c : {Case{"a move, then the notice", true}, Case{"the notice, then a move", false}}) {
+    SCOPED_TRACE(c.order);
+    repaint();
+    const CPoint start = Pixel(15, 45);
+    m_driver.PressMouse(*view, start);
+    m_driver.DragMouse(*view, Pixel(40, 20));
+    ASSERT_TRUE(tool->IsDragMode());
+    // A pixel of the top edge that the rectangles before and after the
+    // repaint share (the start's row, the middle of the first one's width),
+    // in the chart's pixels.
+    const CPoint first = Pixel(40, 20);
+    CRect r(std::min(start.x, first.x), std::min(start.y, first.y), std::max(start.x, first.x),
+            std::max(start.y, first.y));
+    FreeMarkAreaPlotTool::WindowToPlot(plot, r);
+    const int x = (r.left + r.right) / 2, y = r.top;
+    const COLORREF banded = ui::GetShownPixel(chart, x, y);
+    repaint();
+    const COLORREF plain = ui::GetShownPixel(chart, x, y);
+    ASSERT_NE(banded, plain) << "the rectangle's top edge was not drawn inverted";
+    if (c.moveBeforeNotice) {
+      m_driver.DragMouse(*view, Pixel(45, 20));
+      notice();
+    } else {
+      notice();
+      m_driver.DragMouse(*view, Pixel(45, 20));
+    }
+    EXPECT_EQ(banded, ui::GetShownPixel(chart, x, y)) << "the top edge no longer shows";
+    m_driver.DragMouse(*view, Pixel(48, 20));
+    EXPECT_EQ(banded, ui::GetShownPixel(chart, x, y)) << "the next move left the top edge off";
+    m_driver.ReleaseMouse(*view, Pixel(48, 20));
+    EXPECT_FALSE(tool->IsDragMode());
+  }
+}

@@ -6,6 +6,7 @@
 
 #include "platform/classlib/CCmdUI.h"
 #include "platform/window/CDC.h"
+#include "platform/window/ShownPictureSerial.h"
 #include "platform/window/CWnd.h"
 #include "platform/window/GdiObjects.h"
 #include "platform/win/MessageBox.h"
@@ -99,8 +100,31 @@ void FreeMarkAreaPlotTool::UpdateMarkModeCommand(CCmdUI* cmd, const PlotInfo* in
 }
 
 void FreeMarkAreaPlotTool::SetMarkMode(MarkMode mode) {
-  if (m_drag) ToggleMark();
+  if (m_drag) EraseMark();
   m_mode = mode;
+}
+
+unsigned FreeMarkAreaPlotTool::ShownSerial() const {
+  Plot* plot = DragPlot();
+  return plot ? ui::ShownPictureSerial(plot->GetPlotWnd()) : 0;
+}
+
+void FreeMarkAreaPlotTool::EraseMark() {
+  if (m_shown && ShownSerial() == m_shownSerial) ToggleMark();
+  m_shown = false;
+}
+
+void FreeMarkAreaPlotTool::DrawMark() {
+  EraseMark();
+  ToggleMark();
+  m_shown = true;
+  m_shownSerial = ShownSerial();
+}
+
+void FreeMarkAreaPlotTool::Repaint(PlotInfo* info, HDC, const CRect&) {
+  Plot* dragged = DragPlot();
+  if (!m_drag || !dragged || !info || !OvPlotTools::SamePlot(dragged, info->GetPlot())) return;
+  if (!m_shown || ShownSerial() != m_shownSerial) DrawMark();
 }
 
 void FreeMarkAreaPlotTool::GetMarkedValues(std::vector<std::pair<int, int>>& out) const {
@@ -222,6 +246,7 @@ bool FreeMarkAreaPlotTool::MouseDown(PlotInfo* info, short button, short modifie
     return false;
   }
   m_drag = true;
+  m_shown = false;
   m_current = point;
   m_outline.push_back(point);
   m_dragListener.Connect(info);
@@ -252,10 +277,10 @@ void FreeMarkAreaPlotTool::MouseMove(PlotInfo* info, const CPoint& point, GridLa
                  std::clamp(static_cast<int>(point.y), static_cast<int>(a.top), static_cast<int>(a.bottom)));
   const bool far = std::abs(clamped.x - m_current.x) > 2 || std::abs(clamped.y - m_current.y) > 2;
   if (clamped != m_current && !far) return;
-  ToggleMark();
+  EraseMark();
   m_current = clamped;
   if (mode == FreeHand) ExtendOutline(clamped);
-  ToggleMark();
+  DrawMark();
 }
 
 void FreeMarkAreaPlotTool::GetPoints(const PlotInfo* constInfo, std::vector<std::pair<int, int>>& out) {
@@ -338,7 +363,7 @@ void FreeMarkAreaPlotTool::KeyDown(PlotInfo* info, short key, short flags, GridL
 
 void FreeMarkAreaPlotTool::CancelDrag() {
   if (!m_drag) return;
-  ToggleMark();
+  EraseMark();
   m_drag = false;
 }
 

@@ -60,7 +60,9 @@ public:
   void MouseLeaveEvent(PlotInfo*, GridLayout*) override {}
   void MouseUp(PlotInfo* info, short button, short modifiers, const CPoint& point, GridLayout* layout) override;
   void MouseMove(PlotInfo* info, const CPoint& point, GridLayout* layout) override;
-  void Repaint(PlotInfo*, HDC, const CRect&) override {}
+  // A repaint of the plot under a drag wiped the inverted area; it is
+  // drawn again unless a move has drawn it since.
+  void Repaint(PlotInfo* info, HDC dc, const CRect& rect) override;
   bool SetCursor(PlotInfo* info, CWnd* window) override;
   bool TooltipNotify(PlotInfo* info, const CPoint& point, CString& text) override;
 
@@ -76,8 +78,17 @@ private:
   // The outline as the free-hand mode extends it: a nearly straight run
   // keeps only its end points.
   void ExtendOutline(const CPoint& point);
+  // The inverted area taken off the screen, unless a repaint took it off
+  // already (inverting again would draw it), and drawn.
+  void EraseMark();
+  void DrawMark();
+  unsigned ShownSerial() const;
 
   std::vector<CPoint> m_outline;
+  // Whether the inverted area stands on the chart, as drawn when the
+  // chart's shown picture had that serial.
+  bool m_shown = false;
+  unsigned m_shownSerial = 0;
   CPoint m_current;
   PlotInfoListener m_dragListener;
   bool m_drag = false;
