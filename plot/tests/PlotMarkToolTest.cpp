@@ -34,6 +34,14 @@ protected:
     m_driver.PressMouse(*view, at, keys);
     m_driver.ReleaseMouse(*view, at);
   }
+  // The chart's own picture, without what the tools drew on it, shown as
+  // a repaint leaves it.
+  void RepaintChart() {
+    const HWND chart = plot->GetPlotWnd();
+    cairo_surface_t* fresh = ui::PaintWindowPicture(*CWnd::FromHandle(chart));
+    ui::KeepShownPicture(chart, fresh);
+    cairo_surface_destroy(fresh);
+  }
   // A closed outline through the corners, each edge walked in steps.
   void Outline(const std::vector<CPoint>& corners, UINT keys = 0) {
     m_driver.PressMouse(*view, corners.front(), keys);
@@ -229,12 +237,7 @@ TEST_F(MarkToolTest, ARectangleDraggedOnKeepsShowingAfterTheChartRepaints) {
   MarkAreaPlotTool* tool = MarkAreaPlotTool::Instance();
   Use(tool);
   const HWND chart = plot->GetPlotWnd();
-  // The chart's own picture, without the rectangle, as a repaint leaves it.
-  auto repaint = [chart] {
-    cairo_surface_t* fresh = ui::PaintWindowPicture(*CWnd::FromHandle(chart));
-    ui::KeepShownPicture(chart, fresh);
-    cairo_surface_destroy(fresh);
-  };
+  auto repaint = [this] { RepaintChart(); };
   repaint();
   m_driver.PressMouse(*view, Pixel(15, 45));
   m_driver.DragMouse(*view, Pixel(45, 15));
@@ -264,11 +267,7 @@ TEST_F(MarkToolTest, TheMarkingRectangleKeepsShowingWhenAMoveComesBetweenARepain
   FreeMarkAreaPlotTool* tool = FreeMarkAreaPlotTool::MarkXYInstance();
   Use(tool);
   const HWND chart = plot->GetPlotWnd();
-  auto repaint = [chart] {
-    cairo_surface_t* fresh = ui::PaintWindowPicture(*CWnd::FromHandle(chart));
-    ui::KeepShownPicture(chart, fresh);
-    cairo_surface_destroy(fresh);
-  };
+  auto repaint = [this] { RepaintChart(); };
   auto notice = [&] { view->SendMessage(XRT_NOTIFY_REPAINTED, reinterpret_cast<WPARAM>(chart), 0); };
   struct Case {
     const char* order;
