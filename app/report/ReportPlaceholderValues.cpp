@@ -350,7 +350,10 @@ CString OzmiraReportHelper::UpdateNamedPlaceholder(const PlaceholderItem& item) 
   if (id == "DatasetNumPhases") {
     NCDataSet* primary = project.GetPrimaryDataSet();
     const auto* phases = primary ? primary->GetPhaseInfoVector() : nullptr;
-    return Number(project.IsBatchProject() && phases ? static_cast<int>(phases->size()) : 0);
+    // A batch-level project opened as the connected one answers as a batch
+    // project too, but its dataset's phases are not phases of batches.
+    const bool batchLevel = project.GetProject() != nullptr && project.GetProject()->IsUpperLevel();
+    return Number(project.IsBatchProject() && !batchLevel && phases ? static_cast<int>(phases->size()) : 0);
   }
   if (id == "ObservationLevelSummary") return ObservationLevelSummaryTable(project);
   if (id == "BatchLevelSummary") return BatchLevelSummaryTable(GetCurrentProject(true), &project);

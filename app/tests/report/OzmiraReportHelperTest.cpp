@@ -26,6 +26,8 @@
 #include "model/batch/NCBatchModel.h"
 #include "app/core/CurrentObjects.h"
 #include "dataset/batch/BatchLevelInfo.h"
+#include "dataset/batch/ClassInfo.h"
+#include "dataset/dataset/NCDataSet.h"
 #include "model/info/ModelInfo.h"
 #include "model/project/ModelChangeInfo.h"
 #include "platform/window/GdiObjects.h"
@@ -514,6 +516,59 @@ TEST_F(BatchReportTest, TheBatchLevelTypeNamesThePartsTheConnectedProjectWasMade
     EXPECT_EQ(Update("BatchLevelType"), c.text) << c.text;
   }
   InstallCurrentObjectHooks(previous);
+}
+
+// "DatasetNumPhases": the phases of the dataset of a batch project. A
+// batch-level project opened as the connected one answers as a batch
+// project as well, but the phases of its dataset are none of batches: it
+// counts none.
+TEST_F(BatchReportTest, ThePhasesOfTheDatasetCountOnlyInABatchProjectThatIsNoBatchLevel) {
+  const std::string upperPath = PathOf("level.otp");
+  ASSERT_NO_FATAL_FAILURE(linnerudtest::WriteProjectFile(upperPath, folder, [](NCProject& nc) {
+    std::vector<std::vector<CString>> rows;
+    std::vector<std::vector<float>> values;
+    for (int b = 1; b <= 6; ++b) {
+      rows.push_back({CString(("B" + std::to_string(b)).c_str())});
+      values.push_back({static_cast<float>(b), static_cast<float>(b * b % 5), static_cast<float>(7 - b % 3)});
+    }
+    auto parts = projecttest::Parts("Batch level", {{"v1", {}}, {"v2", {}}, {"v3", {}}}, rows, values);
+    projecttest::DataSetHold dataSet(nc.CreateDataset(parts.get(), false));
+    ASSERT_NE(dataSet.Get(), nullptr);
+    const int pca = projecttest::SaveDefaultWorkset(nc, dataSet.Get(), ModelTypeE::PCA_X);
+    ASSERT_GT(pca, 0);
+    ASSERT_NO_FATAL_FAILURE(linnerudtest::FitComponents(nc, pca, 1));
+    nc.SetActiveModel(pca, false);
+    nc.SetConnectedProjectPathAndID(7u, "batches.otp", 1);
+  }));
+  OzmiraProject upper(true);
+  ASSERT_EQ(projectobjecttest::RaisedText([&] { ASSERT_TRUE(upper.Open(upperPath.c_str())); }), "(no error)");
+  ASSERT_TRUE(upper.GetProject()->IsUpperLevel());
+  ASSERT_TRUE(upper.IsBatchProject()) << "a batch level opened as the connected project";
+
+  std::vector<OvPointer<ClassInfo>> phases;
+  for (const char* name : {"P1", "P2"}) phases.push_back(OvPointer<ClassInfo>(new ClassInfo(name)));
+  const CurrentObjectHooks previous = InstallCurrentObjectHooks(CurrentObjectHooks());
+  const struct {
+    const char* name;
+    OzmiraProject* shown;
+    const char* phases;
+  } cases[] = {
+      {"batch project", &project, "2"},
+      {"batch-level project", &upper, "0"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    NCDataSet* primary = c.shown->GetPrimaryDataSet();
+    ASSERT_NE(primary, nullptr);
+    primary->SetPhaseInfoVector(&phases);
+    CurrentObjectHooks hooks = previous;
+    OzmiraProject* shown = c.shown;
+    hooks.getCurrentProject = [shown](bool) { return shown; };
+    InstallCurrentObjectHooks(hooks);
+    EXPECT_EQ(Update("DatasetNumPhases"), c.phases);
+  }
+  InstallCurrentObjectHooks(previous);
+  upper.Close();
 }
 
 }  // namespace
