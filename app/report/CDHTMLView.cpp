@@ -4,7 +4,9 @@
 #include <string>
 #include <utility>
 
+#include "platform/classlib/CCmdUI.h"
 #include "platform/html/HtmlDocument.h"
+#include "platform/window/WinDefs.h"
 
 namespace {
 
@@ -109,6 +111,21 @@ CString HtmlEscape(const char* text) {
   }
   return out;
 }
+
+namespace {
+// The class library's Edit menu commands.
+enum : UINT { kDhtmlEditCopy = 57634, kDhtmlEditCut = 57635, kDhtmlEditPaste = 57637 };
+}  // namespace
+
+BEGIN_MESSAGE_MAP(CDHTMLView, HtmlView)
+ON_COMMAND(kDhtmlEditCopy, &CDHTMLView::OnEditCopy)
+ON_UPDATE_COMMAND_UI(kDhtmlEditCopy, &CDHTMLView::OnUpdateEditCopy)
+ON_COMMAND(kDhtmlEditCut, &CDHTMLView::OnEditCut)
+ON_UPDATE_COMMAND_UI(kDhtmlEditCut, &CDHTMLView::OnUpdateEditCut)
+ON_COMMAND(kDhtmlEditPaste, &CDHTMLView::OnEditPaste)
+ON_UPDATE_COMMAND_UI(kDhtmlEditPaste, &CDHTMLView::OnUpdateEditPaste)
+ON_COMMAND(ID_FILE_PRINT, &CDHTMLView::OnFilePrint)
+END_MESSAGE_MAP()
 
 CDHTMLView::CDHTMLView() = default;
 CDHTMLView::~CDHTMLView() = default;
@@ -231,3 +248,23 @@ std::string CDHTMLView::SavePage() const {
   HtmlDocument* document = GetHtmlDocument();
   return document != nullptr ? document->Serialize() : std::string();
 }
+
+// With no page the commands are disabled and do nothing.
+void CDHTMLView::RunEngineCommand(const wchar_t* command) {
+  HtmlDocument* document = GetHtmlDocument();
+  if (document != nullptr && document->QueryCommandEnabled(command)) document->ExecCommand(command);
+}
+
+void CDHTMLView::UpdateEngineCommand(CCmdUI* ui, const wchar_t* command) {
+  HtmlDocument* document = GetHtmlDocument();
+  ui->Enable(document != nullptr && document->QueryCommandEnabled(command) ? TRUE : FALSE);
+}
+
+void CDHTMLView::OnEditCopy() { RunEngineCommand(L"copy"); }
+void CDHTMLView::OnEditCut() { RunEngineCommand(L"cut"); }
+void CDHTMLView::OnEditPaste() { RunEngineCommand(L"paste"); }
+void CDHTMLView::OnUpdateEditCopy(CCmdUI* ui) { UpdateEngineCommand(ui, L"copy"); }
+void CDHTMLView::OnUpdateEditCut(CCmdUI* ui) { UpdateEngineCommand(ui, L"cut"); }
+void CDHTMLView::OnUpdateEditPaste(CCmdUI* ui) { UpdateEngineCommand(ui, L"paste"); }
+
+void CDHTMLView::OnFilePrint() { PrintPage(); }

@@ -17,6 +17,7 @@
 #include "platform/classlib/CString.h"
 #include "platform/html/HtmlView.h"
 
+class CCmdUI;
 class HtmlElement;
 
 class CDHTMLView : public HtmlView {
@@ -66,6 +67,17 @@ public:
   // The view's own "app:" commands, installed on the view.
   const std::map<CString, UINT>& GetAppCommands() const { return m_appCommands; }
 
+  // Edit Copy, Cut and Paste pass to the page's engine (its clipboard
+  // commands on what the user selected); each is enabled exactly when the
+  // engine says it can run. File Print prints the page as the engine does.
+  void OnEditCopy();
+  void OnEditCut();
+  void OnEditPaste();
+  void OnUpdateEditCopy(CCmdUI* ui);
+  void OnUpdateEditCut(CCmdUI* ui);
+  void OnUpdateEditPaste(CCmdUI* ui);
+  void OnFilePrint();
+
 protected:
   void SetAppCommands(std::map<CString, UINT> commands);
   // The data exchange after a page has loaded.
@@ -76,7 +88,11 @@ protected:
   void OnDraw(CDC*) override {}
 
 private:
+  void RunEngineCommand(const wchar_t* command);
+  void UpdateEngineCommand(CCmdUI* ui, const wchar_t* command);
+
   std::map<CString, UINT> m_appCommands;
+  DECLARE_MESSAGE_MAP()
 };
 
 // Text made safe to stand in HTML: & < > " ' become character references.

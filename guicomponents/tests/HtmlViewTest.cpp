@@ -193,7 +193,7 @@ TEST_F(HtmlViewTest, TheDefaultMenuIsThereAndEachOfItsCommandsActs) {
   ctrl.SetHTML("<p>one two three</p>", "");
   static int printed = 0;
   printed = 0;
-  CHtmlView::SetPrintHandler([](CHtmlView&) { ++printed; });
+  CHtmlView::SetPrintHandler([](HtmlView&) { ++printed; });
   const fs::path saved = m_dir / "menu.htm";
   auto clipboardText = [] {
     std::string text;

@@ -7,8 +7,6 @@
 #include "platform/window/UiContext.h"
 
 namespace {
-CHtmlView::PrintHandler g_print = nullptr;
-
 std::string ToUtf8(const std::wstring& text) { return HtmlUtf8FromWide(text); }
 }  // namespace
 
@@ -40,12 +38,6 @@ void CHtmlView::OnEditCopy() {
   ui::Clipboard& clipboard = ui::Context::Get().GetClipboard();
   clipboard.Clear();
   clipboard.SetData("Text", text);
-}
-
-void CHtmlView::SetPrintHandler(PrintHandler handler) { g_print = handler; }
-
-void CHtmlView::OnFilePrint() {
-  if (g_print != nullptr) g_print(*this);
 }
 
 void CHtmlView::OnBeforeNavigate2(LPCTSTR, DWORD, LPCTSTR, CByteArray&, LPCTSTR, BOOL*) {}

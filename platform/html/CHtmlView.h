@@ -32,11 +32,8 @@ public:
 
   // The selection's text to the clipboard as "Text".
   void OnEditCopy();
-  // Printing needs a printer the headless layer does not have: the page
-  // goes to the print handler when one is set, else nothing happens.
-  void OnFilePrint();
-  using PrintHandler = void (*)(CHtmlView& view);
-  static void SetPrintHandler(PrintHandler handler);
+  // HtmlView::PrintPage.
+  void OnFilePrint() { PrintPage(); }
 
 protected:
   virtual void OnBeforeNavigate2(LPCTSTR url, DWORD flags, LPCTSTR targetFrame, CByteArray& postData, LPCTSTR headers,

@@ -122,7 +122,8 @@ public:
   // "underline", "strikeThrough", "foreColor", "fontName", "fontSize",
   // "createLink", "unlink", "formatBlock", "insertOrderedList",
   // "insertUnorderedList", "insertHTML", "insertHorizontalRule", "delete",
-  // "selectAll", "undo", "redo"); the value is the command's argument.
+  // "selectAll", "undo", "redo", and the clipboard's "copy", "cut" and
+  // "paste" of text); the value is the command's argument.
   virtual bool ExecCommand(const std::wstring& command, const std::wstring& value = std::wstring()) = 0;
   virtual bool QueryCommandSupported(const std::wstring& command) const = 0;
   virtual bool QueryCommandEnabled(const std::wstring& command) = 0;

@@ -17,6 +17,8 @@ HtmlViewBackendFactory& htmlViewFactory() {
   return factory;
 }
 
+HtmlView::PrintHandler g_htmlPrint = nullptr;
+
 bool htmlStartsNoCase(const std::string& text, const char* prefix) {
   for (std::size_t i = 0; prefix[i]; ++i)
     if (i >= text.size() || std::tolower(static_cast<unsigned char>(text[i])) != prefix[i]) return false;
@@ -73,6 +75,12 @@ void HeadlessHtmlBackend::SetDesignMode(bool on) {
 bool HeadlessHtmlBackend::RunScript(const std::string&, std::string&) { return false; }
 
 void HtmlView::SetBackendFactory(HtmlViewBackendFactory factory) { htmlViewFactory() = std::move(factory); }
+
+void HtmlView::SetPrintHandler(PrintHandler handler) { g_htmlPrint = handler; }
+
+void HtmlView::PrintPage() {
+  if (g_htmlPrint != nullptr) g_htmlPrint(*this);
+}
 
 HtmlView::HtmlView() {
   if (htmlViewFactory()) m_backend = htmlViewFactory()(*this);

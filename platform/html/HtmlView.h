@@ -56,6 +56,14 @@ public:
   }
   const std::string& GetUserStyleSheet() const { return m_userStyleSheet; }
 
+  // Prints the shown page as the engine prints it (on screen its own print
+  // dialog). Printing needs a printer the headless layer does not have: the
+  // page goes to the print handler when the toolkit layer has set one, else
+  // nothing happens.
+  void PrintPage();
+  using PrintHandler = void (*)(HtmlView& view);
+  static void SetPrintHandler(PrintHandler handler);
+
   // The commands of "app:" links: command text (exact letter case) to
   // command id, and the window the commands go to (null: the main window).
   void SetAppCommandMap(std::map<CString, UINT> map, CWnd* target);

@@ -1,5 +1,7 @@
 #include "platform/html/LibxmlHtmlDocument.h"
 
+#include "platform/window/UiContext.h"
+
 #include <cwctype>
 #include <libxml/HTMLparser.h>
 #include <libxml/HTMLtree.h>
@@ -1126,7 +1128,7 @@ public:
     if (FindWrap(c)) return true;
     for (const char* k : {"forecolor", "fontname", "fontsize", "createlink", "unlink", "formatblock",
                           "insertorderedlist", "insertunorderedlist", "inserthtml", "inserthorizontalrule",
-                          "delete", "selectall", "undo", "redo"})
+                          "delete", "selectall", "undo", "redo", "copy", "cut", "paste"})
       if (c == k) return true;
     return false;
   }
@@ -1138,6 +1140,16 @@ public:
     if (c == "redo") return !st_->redo.empty();
     if (c == "selectall") return st_->Body() != nullptr;
     if (c == "unlink") return st_->AncestorIn({"a"}) != nullptr;
+    // The clipboard commands as a browser has them: copy takes selected
+    // text; cut and paste change the page, so only an editable one.
+    if (c == "copy" || c == "cut")
+      return (c == "copy" || st_->designMode) && st_->selType == HtmlSelectionType::Text &&
+             !LxRange(st_).Text().empty();
+    if (c == "paste") {
+      std::string text;
+      return st_->designMode && st_->SelectionContainer() != nullptr &&
+             ui::Context::Get().GetClipboard().GetData("Text", text);
+    }
     return st_->SelectionContainer() != nullptr;
   }
 
@@ -1184,6 +1196,7 @@ public:
       return true;
     }
     if (!QueryCommandEnabled(command)) return false;
+    if (c == "copy") return CopySelection();
     st_->PushUndo();
     const bool done = Run(c, v);
     if (!done) st_->undo.pop_back();
@@ -1297,6 +1310,16 @@ private:
     return true;
   }
 
+  // The selected text to the clipboard as "Text".
+  bool CopySelection() {
+    const std::string text = HtmlUtf8FromWide(LxRange(st_).Text());
+    if (text.empty()) return false;
+    ui::Clipboard& clipboard = ui::Context::Get().GetClipboard();
+    clipboard.Clear();
+    clipboard.SetData("Text", text);
+    return true;
+  }
+
   bool Run(const std::string& c, const std::string& v) {
     if (const LxWrapCommand* wrap = FindWrap(c)) {
       if (xmlNodePtr latched = st_->AncestorIn(wrap->latched)) {
@@ -1346,6 +1369,21 @@ private:
       }
       LxRange range(st_);
       return range.PasteHTML(HtmlWideFromUtf8(c == "inserthtml" ? v : std::string("<hr>"))) == HtmlResult::Ok;
+    }
+    if (c == "cut") return CopySelection() && Run("delete", std::string());
+    if (c == "paste") {
+      std::string text;
+      if (!ui::Context::Get().GetClipboard().GetData("Text", text)) return false;
+      // Plain text: what looks like markup in it stays text.
+      std::string html;
+      for (char ch : text) {
+        if (ch == '&') html += "&amp;";
+        else if (ch == '<') html += "&lt;";
+        else if (ch == '>') html += "&gt;";
+        else html += ch;
+      }
+      LxRange range(st_);
+      return range.PasteHTML(HtmlWideFromUtf8(html)) == HtmlResult::Ok;
     }
     if (c == "delete") {
       if (st_->selType == HtmlSelectionType::Control) {

@@ -541,6 +541,11 @@ public:
   // Runs a script of the program in the page: its result as JSON (asJson)
   // or as text; false when it failed or the engine did not answer.
   bool Evaluate(const std::string& script, std::string& result, bool asJson);
+  // The engine's own clipboard commands ("copy", "cut", "paste") on what
+  // the user selected in the page, edit fields included: whether one can
+  // run, and running it. False without a shown page or for another command.
+  bool CanRunClipboardCommand(const std::wstring& command);
+  bool RunClipboardCommand(const std::wstring& command);
 
 private:
   void StartLoad(bool push);
@@ -813,6 +818,15 @@ void ScreenHtmlDocument::ClearSelection() {
   Inner().ClearSelection();
 }
 
+// The engine's editing command of a clipboard command; null for another.
+const char* EngineClipboardCommand(const std::wstring& command) {
+  const std::string c = HtmlUtf8FromWide(command);
+  if (c == "copy") return WEBKIT_EDITING_COMMAND_COPY;
+  if (c == "cut") return WEBKIT_EDITING_COMMAND_CUT;
+  if (c == "paste") return WEBKIT_EDITING_COMMAND_PASTE;
+  return nullptr;
+}
+
 // The command and its value as a script's string literals.
 std::string ScriptStringLiteral(const std::wstring& text) {
   std::string out = "\"";
@@ -833,6 +847,10 @@ std::string ScriptStringLiteral(const std::wstring& text) {
 }
 
 bool ScreenHtmlDocument::ExecCommand(const std::wstring& command, const std::wstring& value) {
+  // The clipboard works on the engine's own selection, which the page's
+  // copy here does not hold inside edit fields.
+  if (EngineClipboardCommand(command) != nullptr && m_backend.Native() != nullptr)
+    return m_backend.RunClipboardCommand(command);
   if (!m_backend.UserSelection()) return Synced().ExecCommand(command, value);
   if (command == L"undo" || command == L"redo") return m_backend.UndoRedo(command == L"undo");
   std::string answer;
@@ -862,6 +880,8 @@ bool ScreenHtmlDocument::AskPage(const std::string& script, std::string& answer)
 }
 
 bool ScreenHtmlDocument::QueryCommandEnabled(const std::wstring& command) {
+  if (EngineClipboardCommand(command) != nullptr && m_backend.Native() != nullptr)
+    return m_backend.CanRunClipboardCommand(command);
   if (!m_backend.UserSelection()) return Synced().QueryCommandEnabled(command);
   if (command == L"undo" || command == L"redo") return m_backend.CanUndoRedo(command == L"undo");
   std::string answer;
@@ -1023,6 +1043,43 @@ void WebKitHtmlBackend::SyncFromPage() {
   // The page already shows this tree, which is no longer the one loaded.
   m_shownCount = m_document->ChangeCount();
   m_shownHtml.clear();
+}
+
+bool WebKitHtmlBackend::CanRunClipboardCommand(const std::wstring& command) {
+  WebKitWebView* web = Native();
+  const char* name = EngineClipboardCommand(command);
+  if (web == nullptr || name == nullptr || m_loading || m_inEngine) return false;
+  struct Answer {
+    bool finished = false, can = false;
+  };
+  auto answer = std::make_shared<Answer>();
+  const std::shared_ptr<bool> alive = m_alive;
+  m_inEngine = true;
+  webkit_web_view_can_execute_editing_command(
+      web, name, m_cancel,
+      [](GObject* source, GAsyncResult* res, gpointer data) {
+        std::unique_ptr<std::shared_ptr<Answer>> holder(static_cast<std::shared_ptr<Answer>*>(data));
+        GError* error = nullptr;
+        (*holder)->can = webkit_web_view_can_execute_editing_command_finish(WEBKIT_WEB_VIEW(source), res, &error);
+        if (error != nullptr) g_error_free(error);
+        (*holder)->finished = true;
+      },
+      new std::shared_ptr<Answer>(answer));
+  SpinUntil([answer] { return answer->finished; }, kEngineCapMs);
+  if (!*alive) return false;
+  m_inEngine = false;
+  return answer->finished && answer->can;
+}
+
+bool WebKitHtmlBackend::RunClipboardCommand(const std::wstring& command) {
+  WebKitWebView* web = Native();
+  const char* name = EngineClipboardCommand(command);
+  if (web == nullptr || name == nullptr || m_loading || !CanRunClipboardCommand(command)) return false;
+  webkit_web_view_execute_editing_command(web, name);
+  // Cut and paste change the page as typing does.
+  m_maybeChanged = true;
+  m_userSelection = true;
+  return true;
 }
 
 bool WebKitHtmlBackend::Evaluate(const std::string& script, std::string& result, bool asJson) {
@@ -1227,7 +1284,7 @@ namespace {
 
 // A browser view's Print on screen: the engine's own print dialog (the
 // desktop's, with printing to a file), as a browser prints what it shows.
-void PrintWithEngineDialog(CHtmlView& view) {
+void PrintWithEngineDialog(HtmlView& view) {
   auto* backend = dynamic_cast<WebKitHtmlBackend*>(&view.Backend());
   WebKitWebView* web = backend != nullptr ? backend->Native() : nullptr;
   if (web == nullptr) return;
@@ -1249,12 +1306,12 @@ void PrintWithEngineDialog(CHtmlView& view) {
 
 void InstallHtmlBackend() {
   HtmlView::SetBackendFactory([](HtmlView& view) { return std::make_unique<WebKitHtmlBackend>(view); });
-  CHtmlView::SetPrintHandler(&PrintWithEngineDialog);
+  HtmlView::SetPrintHandler(&PrintWithEngineDialog);
 }
 
 void UninstallHtmlBackend() {
   HtmlView::SetBackendFactory(nullptr);
-  CHtmlView::SetPrintHandler(nullptr);
+  HtmlView::SetPrintHandler(nullptr);
 }
 
 std::unique_ptr<Peer> MakeHtmlViewPeer(CWnd& window) {

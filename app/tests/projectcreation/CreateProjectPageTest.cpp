@@ -25,13 +25,16 @@
 #include "app/templates/ApplicationPackage.h"
 #include "app/templates/ProjectSettings.h"
 #include "app/report/CDHTMLView.h"
+#include "platform/classlib/CCmdUI.h"
 #include "platform/html/HtmlDocument.h"
+#include "platform/html/HtmlView.h"
 #include "platform/toolkit/TaskDialog.h"
 #include "fileimport/ImportUserInterface.h"
 #include "fileimport/TextFile.h"
 #include "fileimport/database/OdbcQuery.h"
 #include "app/project/OzmiraModel.h"
 #include "app/project/OzmiraProject.h"
+#include "platform/window/UiContext.h"
 #include "platform/window/WinDefs.h"
 #include "platform/window/headless/Driver.h"
 
@@ -220,6 +223,87 @@ TEST_F(CreateProjectPageTest, EveryAppLinkOfThePageRunsAHandledCommand) {
   EXPECT_FALSE(page.RunCommand(1)) << "an id that is no command of the page";
   // The "undo" link turned the table back.
   EXPECT_FALSE(page.GetFirstLoadedSheet()->mTransposed);
+}
+
+
+// Edit Copy, Cut and Paste of a page's view go to the page's engine, each
+// enabled exactly when the engine can run it on what is selected; File
+// Print prints the page as the engine does.
+TEST(DhtmlViewCommands, EditAndPrintGoToThePagesEngineAndAreEnabledAsItSays) {
+  enum : UINT { kCopy = 57634, kCut = 57635, kPaste = 57637, kPrint = 57607 };
+  CreateProjectView view(nullptr);
+  const auto state = [&view](UINT id) {
+    CCmdUI ui;
+    ui.m_nID = id;
+    EXPECT_TRUE(view.OnCmdMsg(id, static_cast<int>(CN_UPDATE_COMMAND_UI), &ui, nullptr)) << id;
+    return ui.GetEnabledState();
+  };
+  const auto run = [&view](UINT id) {
+    EXPECT_TRUE(view.OnCmdMsg(id, static_cast<int>(CN_COMMAND), nullptr, nullptr)) << id;
+  };
+  ui::Clipboard& clipboard = ui::Context::Get().GetClipboard();
+  clipboard.Clear();
+  clipboard.SetData("Text", "on the clipboard");
+  for (UINT id : {kCopy, kCut, kPaste}) EXPECT_EQ(state(id), 0) << id << " without a page";
+
+  enum Selection { None, Caret, Contents };
+  const struct {
+    const char* name;
+    bool editable;
+    Selection selection;
+    int copy, cut, paste;
+  } cases[] = {
+      {"nothing selected", false, None, 0, 0, 0},
+      {"a caret in a page that cannot be edited", false, Caret, 0, 0, 0},
+      {"text of a page that cannot be edited", false, Contents, 1, 0, 0},
+      {"nothing selected in an editable page", true, None, 0, 0, 0},
+      {"a caret in an editable page", true, Caret, 0, 0, 1},
+      {"text of an editable page", true, Contents, 1, 1, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(view.LoadHTML("<html><body><p id=\"t\">copy me</p><p id=\"u\">other</p></body></html>"));
+    view.SetDesignMode(c.editable);
+    HtmlDocument& document = *view.GetHtmlDocument();
+    HtmlElementPtr text = view.GetElement("t");
+    ASSERT_TRUE(text);
+    if (c.selection == Caret) document.SetCaret(*text, true);
+    if (c.selection == Contents) document.SelectContents(*text);
+    EXPECT_EQ(state(kCopy), c.copy);
+    EXPECT_EQ(state(kCut), c.cut);
+    EXPECT_EQ(state(kPaste), c.paste);
+  }
+
+  // Copy leaves the page as it was; cut takes the text out of it.
+  for (const bool editable : {false, true}) {
+    ASSERT_TRUE(view.LoadHTML("<html><body><p id=\"t\">copy me</p><p id=\"u\">other</p></body></html>"));
+    view.SetDesignMode(editable);
+    view.GetHtmlDocument()->SelectContents(*view.GetElement("t"));
+    clipboard.Clear();
+    run(editable ? kCut : kCopy);
+    std::string copied;
+    EXPECT_TRUE(clipboard.GetData("Text", copied)) << editable;
+    EXPECT_EQ(copied, "copy me") << editable;
+    EXPECT_EQ(std::string(view.GetElementHtml("t").GetString()), editable ? "" : "copy me") << editable;
+  }
+  // Paste puts the clipboard's text at the caret as text, markup and all.
+  clipboard.Clear();
+  clipboard.SetData("Text", " a<b>");
+  view.GetHtmlDocument()->SetCaret(*view.GetElement("u"), true);
+  run(kPaste);
+  EXPECT_EQ(HtmlUtf8FromWide(view.GetElement("u")->InnerText()), "other a<b>");
+  // A page that cannot be edited takes no paste.
+  view.SetDesignMode(false);
+  view.GetHtmlDocument()->SetCaret(*view.GetElement("u"), true);
+  run(kPaste);
+  EXPECT_EQ(HtmlUtf8FromWide(view.GetElement("u")->InnerText()), "other a<b>");
+
+  // Print hands the view's page to the engine's printing.
+  static HtmlView* printed = nullptr;
+  HtmlView::SetPrintHandler([](HtmlView& shown) { printed = &shown; });
+  run(kPrint);
+  HtmlView::SetPrintHandler(nullptr);
+  EXPECT_EQ(printed, &view);
 }
 
 // The objective summary says what the template does to the data, and the

@@ -61,7 +61,7 @@ TEST(CHtmlView, NavigationHandlersResourcesAndCopy) {
   // Without a print handler printing does nothing.
   view.OnFilePrint();
   static int printed = 0;
-  CHtmlView::SetPrintHandler([](CHtmlView&) { ++printed; });
+  CHtmlView::SetPrintHandler([](HtmlView&) { ++printed; });
   view.OnFilePrint();
   CHtmlView::SetPrintHandler(nullptr);
   EXPECT_EQ(printed, 1);
