@@ -678,6 +678,9 @@ int CComboBox::SetCurSel(int index) {
   }
   m_cur = index;
   SetWindowText(m_list.m_items[static_cast<std::size_t>(index)].text);
+  // The chosen entry's text stands selected, so that typing replaces it.
+  m_editStart = 0;
+  m_editEnd = GetWindowTextLength();
   NotifyPeer(ui::Change::Selection);
   return index;
 }
@@ -719,6 +722,61 @@ void CComboBox::ChooseEntry(int index) {
   SetCurSel(index);
   NotifyParentCommand(CBN_SELCHANGE);
   if (FromHandle(self) == this) NotifyParentCommand(CBN_SELENDOK);
+}
+
+BOOL CComboBox::LimitText(int maxChars) {
+  if (!HasEditField()) return FALSE;
+  m_limit = std::max(maxChars, 0);
+  return TRUE;
+}
+
+BOOL CComboBox::SetEditSel(int start, int end) {
+  if (!HasEditField()) return FALSE;
+  const int len = GetWindowTextLength();
+  // -1 as the start removes the selection; as the end, it runs to the end.
+  if (start < 0) {
+    m_editStart = m_editEnd = len;
+    return TRUE;
+  }
+  if (end < 0) end = len;
+  m_editStart = std::min(std::min(start, end), len);
+  m_editEnd = std::min(std::max(start, end), len);
+  return TRUE;
+}
+
+DWORD CComboBox::GetEditSel() const {
+  if (!HasEditField()) return static_cast<DWORD>(CB_ERR);
+  return MAKELONG(static_cast<WORD>(m_editStart), static_cast<WORD>(m_editEnd));
+}
+
+void CComboBox::ReplaceEditSel(const CString& text) {
+  CString current;
+  GetWindowText(current);
+  const int len = current.GetLength();
+  const int a = std::clamp(m_editStart, 0, len), b = std::clamp(m_editEnd, a, len);
+  CString insert = text;
+  if (m_limit > 0) insert = insert.Left(std::max(m_limit - (len - (b - a)), 0));
+  const CString next = current.Left(a) + insert + current.Mid(b);
+  if (next == current) return;
+  const HWND self = m_hWnd;
+  SetWindowText(next);
+  m_editStart = m_editEnd = a + insert.GetLength();
+  NotifyParentCommand(CBN_EDITUPDATE);
+  if (FromHandle(self) == this) NotifyParentCommand(CBN_EDITCHANGE);
+}
+
+LRESULT CComboBox::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_CHAR && HasEditField() && IsWindowEnabled()) {
+    if (wParam == VK_BACK) {
+      if (m_editStart == m_editEnd && m_editStart > 0) --m_editStart;
+      ReplaceEditSel("");
+    } else if (wParam >= 0x20) {
+      const char ch[2] = {static_cast<char>(wParam), '\0'};
+      ReplaceEditSel(ch);
+    }
+    return 0;
+  }
+  return CWnd::DefWindowProc(message, wParam, lParam);
 }
 
 void CComboBox::DrawDefault(CDC& dc) {

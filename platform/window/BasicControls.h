@@ -151,13 +151,36 @@ public:
   // What the user's choice of an entry does: selects it, tells the parent.
   void ChooseEntry(int index);
 
+  // The edit field of a combo that has one (CBS_SIMPLE, CBS_DROPDOWN): the
+  // most characters the user may type into it (0: no limit; text set by the
+  // program is not cut), and its selection, which typing replaces. FALSE
+  // (CB_ERR for the selection) for a combo without an edit field.
+  BOOL LimitText(int maxChars);
+  int GetLimitText() const { return m_limit; }
+  BOOL SetEditSel(int start, int end);
+  DWORD GetEditSel() const;
+
+  // Typing into the edit field: a character replaces the selection,
+  // Backspace removes it or the character before the caret; the parent
+  // hears CBN_EDITUPDATE and CBN_EDITCHANGE after each change.
+  LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
 protected:
   void DrawDefault(CDC& dc) override;
 
 private:
+  bool HasEditField() const {
+    const DWORD type = GetStyle() & CBS_DROPDOWNLIST;
+    return type == CBS_SIMPLE || type == CBS_DROPDOWN;
+  }
+  void ReplaceEditSel(const CString& text);
+
   ui::StringListModel m_list;
   int m_cur = CB_ERR;
   bool m_dropped = false;
+  int m_limit = 0;
+  int m_editStart = 0;
+  int m_editEnd = 0;
 };
 
 class CListBox : public CWnd {

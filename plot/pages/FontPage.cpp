@@ -209,6 +209,7 @@ BOOL FontPage::OnInitDialog() {
   for (unsigned id : {kStrike, kUnderline})
     if (CWnd* box = GetDlgItem(id)) box->ModifyStyle(BS_TYPEMASK, BS_3STATE);
   EnableItem(*this, kSize, !m_helpers.empty() && m_helpers.front()->IsSizeEditable());
+  m_size.LimitText(4);
   m_style.ResetContent();
   for (unsigned id : {12299u, 12300u, 12301u, 12302u}) m_style.AddString(LanguageString::Get(id));
   m_font.FillFonts(nullptr, 1);

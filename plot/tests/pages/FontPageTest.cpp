@@ -164,6 +164,34 @@ TEST_F(FontPageTest, StylesCheckBoxesAndSizeTextsEditEveryFont) {
   EXPECT_EQ(f.lfHeight, 0);
 }
 
+// The size box takes at most four characters as the user types them; the
+// size typed becomes the size of every font.
+TEST_F(FontPageTest, TheSizeBoxTakesAtMostFourTypedCharacters) {
+  const struct {
+    const char* typed;
+    const char* shown;
+    int points;
+  } cases[] = {{"14", "14", 14}, {"1000", "1000", 1000}, {"123456", "1234", 1234}, {"12\b8", "18", 18}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    FontPage::FontPageHelper one, two;
+    one.SetLogFont(Font("DejaVu Sans", 10));
+    two.SetLogFont(Font("DejaVu Serif", 10, 700));
+    FontPage page;
+    page.SetHelpers({&one, &two});
+    Run(page, [&](CPropertyPage& p) {
+      EXPECT_EQ(Text(p, 12055), CString("10"));
+      m_driver.Type(p, 12055, c.typed);
+      EXPECT_EQ(Text(p, 12055), CString(c.shown));
+    });
+    for (FontPage::FontPageHelper* h : {&one, &two}) {
+      LOGFONT f;
+      h->GetLogFont(f);
+      EXPECT_EQ(f.lfHeight, -PlotFonts::MulDiv(c.points, 96, 72));
+    }
+  }
+}
+
 TEST_F(FontPageTest, WithoutHelpersEveryControlIsDisabled) {
   FontPage page;
   Run(page, [&](CPropertyPage& p) {

@@ -1,0 +1,93 @@
+// Typing into a combo box's edit field: the text limit, the selection that
+// typing replaces, and the parent's notifications.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/window/BasicControls.h"
+#include "platform/window/headless/Driver.h"
+
+namespace {
+
+// Keeps the notification codes its child combo sends, with the text the
+// combo holds at each.
+class ComboEditParent : public CWnd {
+public:
+  std::vector<std::string> heard;
+
+protected:
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override {
+    CString text;
+    if (CWnd* child = GetDlgItem(LOWORD(wParam))) child->GetWindowText(text);
+    heard.push_back(std::to_string(HIWORD(wParam)) + " " + text.GetString());
+    return CWnd::OnCommand(wParam, lParam);
+  }
+};
+
+TEST(ComboEditFieldTest, TypingKeepsToTheLimitAndTellsTheParentOfEachChange) {
+  ui::test::Driver driver;
+  const struct {
+    const char* name;
+    DWORD style;
+    int limit;
+    const char* typed;
+    const char* text;
+    std::size_t notices;  // CBN_EDITUPDATE and CBN_EDITCHANGE per change
+  } cases[] = {
+      {"typing replaces the chosen entry", CBS_DROPDOWN, 4, "72", "72", 4},
+      {"characters past the limit are dropped", CBS_DROPDOWN, 4, "123456", "1234", 8},
+      {"backspace makes room again", CBS_DROPDOWN, 4, "1234\b5", "1235", 12},
+      {"no limit", CBS_DROPDOWN, 0, "123456", "123456", 12},
+      {"a simple combo has an edit field too", CBS_SIMPLE, 2, "123", "12", 4},
+      {"a drop-down list has none", CBS_DROPDOWNLIST, 4, "72", "10", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ComboEditParent parent;
+    ASSERT_TRUE(parent.Create(nullptr, "parent", WS_VISIBLE, CRect(0, 0, 200, 100), nullptr, 0));
+    CComboBox combo;
+    ASSERT_TRUE(combo.Create(WS_CHILD | WS_VISIBLE | c.style, CRect(10, 10, 80, 120), &parent, 55));
+    for (const char* entry : {"8", "10", "12"}) combo.AddString(entry);
+    ASSERT_EQ(combo.SetCurSel(1), 1);
+    EXPECT_EQ(combo.LimitText(c.limit), c.style != CBS_DROPDOWNLIST ? TRUE : FALSE);
+    driver.Type(parent, 55, c.typed);
+    CString text;
+    combo.GetWindowText(text);
+    EXPECT_EQ(std::string(text.GetString()), c.text);
+    EXPECT_EQ(parent.heard.size(), c.notices);
+    if (!parent.heard.empty()) {
+      EXPECT_EQ(parent.heard[0].substr(0, 2), "6 ") << "CBN_EDITUPDATE first";
+      EXPECT_EQ(parent.heard.back(), std::string("5 ") + c.text) << "CBN_EDITCHANGE with the new text";
+    }
+    // The program's own text is not cut.
+    combo.SetWindowText("123456");
+    combo.GetWindowText(text);
+    EXPECT_EQ(text, CString("123456"));
+  }
+}
+
+TEST(ComboEditFieldTest, TheSelectionTypingReplacesStaysInsideTheText) {
+  ui::test::Driver driver;
+  ComboEditParent parent;
+  ASSERT_TRUE(parent.Create(nullptr, "parent", WS_VISIBLE, CRect(0, 0, 200, 100), nullptr, 0));
+  CComboBox combo;
+  ASSERT_TRUE(combo.Create(WS_CHILD | WS_VISIBLE | CBS_DROPDOWN, CRect(10, 10, 80, 120), &parent, 55));
+  combo.AddString("Arial");
+  combo.SetCurSel(0);
+  EXPECT_EQ(combo.GetEditSel(), static_cast<DWORD>(MAKELONG(0, 5))) << "the chosen entry stands selected";
+  EXPECT_TRUE(combo.SetEditSel(1, 99));
+  EXPECT_EQ(combo.GetEditSel(), static_cast<DWORD>(MAKELONG(1, 5)));
+  driver.Type(parent, 55, "x");
+  CString text;
+  combo.GetWindowText(text);
+  EXPECT_EQ(text, CString("Ax"));
+  EXPECT_TRUE(combo.SetEditSel(-1, 0));
+  EXPECT_EQ(combo.GetEditSel(), static_cast<DWORD>(MAKELONG(2, 2))) << "no selection: the caret at the end";
+  CComboBox list;
+  ASSERT_TRUE(list.Create(WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST, CRect(90, 10, 160, 120), &parent, 56));
+  EXPECT_FALSE(list.SetEditSel(0, 1));
+  EXPECT_EQ(list.GetEditSel(), static_cast<DWORD>(CB_ERR));
+}
+
+}  // namespace
