@@ -152,9 +152,7 @@ void DrillDownResolveMarks(const OzDataSeries& series, SelectedItems& marks, int
 
 // The marked points of a batch-evolution plot as the contribution requests
 // take them: pairs of the batch line's mark tag and the point's time (the
-// bits of a float in an int). The time is the aligned maturity of the point's
-// column for an aligned vector, else the phase model's first Y value (its
-// time or maturity) of the point's observation.
+// bits of a float in an int).
 std::vector<int> DrillDownBatchPairs(const OzDataSeries& series, int phaseModel, int tag,
                                      const std::set<int>& marked) {
   std::vector<int> pairs;
@@ -166,16 +164,26 @@ std::vector<int> DrillDownBatchPairs(const OzDataSeries& series, int phaseModel,
   }
   if (phase == nullptr) phase = series.GetSeries(0, 0);
   if (phase == nullptr) return pairs;
+  for (float time : BatchMarkTimes(*phase, phaseModel, marked)) {
+    pairs.push_back(tag);
+    pairs.push_back(std::bit_cast<int>(time));
+  }
+  return pairs;
+}
+
+}  // namespace
+
+std::vector<float> BatchMarkTimes(const OzProjectData& phase, int phaseModel, const std::set<int>& marked) {
   std::vector<float> times;
-  if (phase->mbAligned) {
-    std::unique_ptr<OzProjectData> reader(phase->Clone());
+  if (phase.mbAligned) {
+    std::unique_ptr<OzProjectData> reader(phase.Clone());
     const std::unique_ptr<ProjectData> values = reader->GetData();
-    if (!values) return pairs;
+    if (!values) return times;
     const ColumnIDs& columns = values->GetColumnIDs();
     for (int m : marked)
       if (m >= 1 && m <= values->SizeColumns()) times.push_back(columns.GetFloatValue(m, -1));
   } else {
-    OzmiraProject* project = DrillDownBoundProject(phase);
+    OzmiraProject* project = DrillDownBoundProject(&phase);
     NCProject* nc = project != nullptr ? project->GetProject() : nullptr;
     ProjectionModel* model = nc != nullptr ? nc->GetModel(phaseModel) : nullptr;
     auto* predictive = dynamic_cast<PredictiveModel*>(model);
@@ -186,14 +194,8 @@ std::vector<int> DrillDownBatchPairs(const OzDataSeries& series, int phaseModel,
     }
     if (model != nullptr) model->DecrementUseCount();
   }
-  for (float time : times) {
-    pairs.push_back(tag);
-    pairs.push_back(std::bit_cast<int>(time));
-  }
-  return pairs;
+  return times;
 }
-
-}  // namespace
 
 int SelectContributionSource(const OzDataSeries* series) {
   SelectedItems* marks = DrillDownMarks();

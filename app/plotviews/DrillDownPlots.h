@@ -8,10 +8,13 @@
 // be shown); they may throw the system's Exception with the text the user
 // is shown.
 #include <memory>
+#include <set>
+#include <vector>
 
 class CWnd;
 class OzDataSeries;
 class OzDataSeriesHolder;
+class OzProjectData;
 
 // The data source (0 the work set, n a prediction set) whose marks a
 // contribution or trend plot uses; -1 when none (or the user cancelled the
@@ -26,6 +29,13 @@ std::unique_ptr<OzDataSeries> MakeObservationTrendSeries(const OzDataSeries* ser
 std::unique_ptr<OzDataSeries> MakeVariableTrendSeries(const OzDataSeries* series, OzDataSeriesHolder* holder,
                                                       const char*& title);
 std::unique_ptr<OzDataSeries> MakeVariableAverageSeries();
+
+// The time of each marked point of a batch-evolution request, as batch
+// requests take a point: for an aligned request the aligned maturity of the
+// mark's column in the request's table, else the phase model's first Y
+// value (its time or maturity) of the mark's observation. Marks that stand
+// for neither are left out.
+std::vector<float> BatchMarkTimes(const OzProjectData& phase, int phaseModel, const std::set<int>& marked);
 
 // The plot windows; null when nothing was opened.
 CWnd* ShowScoreContribution(const OzDataSeries* series, bool towardsAverage, OzDataSeriesHolder* holder,

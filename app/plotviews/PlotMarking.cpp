@@ -1,10 +1,12 @@
 // Marking in 2D plots: picked points become marks of the project's shared
 // store, and every plot redraws its marked points from the store whenever
 // MarkingChanged says the marks changed. The plot keeps no marks itself.
+#include <bit>
 #include <vector>
 
 #include "app/dataseries/OzDataSeries.h"
 #include "app/dataseries/OzDataSeriesHolder.h"
+#include "app/plotviews/DrillDownPlots.h"
 #include "app/plotviews/OzmiraPlotInfo.h"
 #include "app/core/ApplicationSignals.h"
 #include "app/core/CurrentObjects.h"
@@ -218,10 +220,17 @@ void OzmiraPlotInfo::UpdateConnectedPlot(OzDataSeriesHolder& view, OzmiraProject
       list = numbers;
       changed = changed && request->mIndexes1 != request->mIndexes2;
     } else if (marks.PrimaryMarkTag != -1) {
-      request->mIndexes1 = {marks.PrimaryMarkTag, *primary.begin()};
-      request->mIndexes2.clear();
-      request->miPhaseNumber = marks.GetFirstMarkedModel();
-      changed = true;
+      // The connected batch plot follows one point: the marked batch line
+      // and the time of its first mark, as a (tag, time) pair of the batch
+      // requests; a mark that stands for no time leaves it as it was.
+      const int firstModel = marks.GetFirstMarkedModel();
+      const std::vector<float> times = BatchMarkTimes(*request, firstModel, {*primary.begin()});
+      if (!times.empty()) {
+        request->mIndexes1 = {marks.PrimaryMarkTag, std::bit_cast<int>(times.front())};
+        request->mIndexes2.clear();
+        request->miPhaseNumber = firstModel;
+        changed = true;
+      }
     }
     if (changed) connected->Refresh();
   } else if (!variables.empty()) {

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,8 +15,11 @@
 #include "app/project/SelectedItems.h"
 #include "app/projectdata/OzProjectData.h"
 #include "app/tests/dataseries/DataSeriesTestSupport.h"
+#include "app/tests/projectdata/BatchPLSProject.h"
 #include "app/tests/shell/plotviews/PlotWindowFixture.h"
 #include "plot/plots/Plot2D.h"
+#include "project/seriestables/ColumnIDs.h"
+#include "project/seriestables/ProjectData.h"
 
 namespace {
 
@@ -98,6 +103,77 @@ TEST_F(ConnectedMarkingTest, MarkedVariablesBecomeOneLinePerVariable) {
   }
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(requests, expected);
+}
+
+// The batch project's control chart of scores, one line per batch of its
+// phase model, with a chart opened below it.
+class BatchConnectedMarkingTest : public plotwindowtest::PlotWindowTestOf<linnerudtest::BatchPLSProjectTest> {
+protected:
+  OzmiraPlotView* Open(OzDataSeries* series, OzDataSeriesHolder* source) {
+    return dynamic_cast<OzmiraPlotView*>(OpenPlotView(new OzmiraPlotInfo(series), "Plot", source));
+  }
+  OzDataSeries* Evolution(bool aligned) {
+    auto* series = new OzDataSeries(OzDataSeries::Line, nullptr);
+    series->SetXAxisSeries(0, OzProjectDataRegistry::Instance().Create("Num"));
+    OzProjectData* request = Vector("BatchScores", 1);
+    request->mIndexes1 = project.GetBatchIndexes(model, 1);
+    request->mIndexes2 = {model};
+    request->mbAligned = aligned;
+    request->miPhaseNumber = model;
+    series->AddSeries(request, 0);
+    series->SetPredictions({0});
+    return series;
+  }
+};
+
+// A mark on a line of the aligned chart sends the chart below the batch and
+// the time of the point: on an aligned chart below, the aligned maturity of
+// the point's column; on a chart of the batches as measured, the phase
+// model's maturity of that row of its observations.
+TEST_F(BatchConnectedMarkingTest, AMarkOnABatchLineSendsItsBatchAndTimeToTheChartBelow) {
+  // The fixture's maturities, in observation order (batches of 6, 7 and 5).
+  const std::vector<float> maturity = {0,    1,    2,    3,    4,    5,    0,    0.7f, 1.5f,
+                                       2.6f, 3.3f, 4.1f, 5.2f, 0.2f, 1.1f, 2.2f, 3.6f, 4.4f};
+  const std::vector<int> batches = project.GetBatchIndexes(model, 1);
+  ASSERT_EQ(batches.size(), 3u);
+  for (const bool alignedBelow : {true, false}) {
+    SCOPED_TRACE(alignedBelow ? "aligned below" : "measured below");
+    OzmiraPlotView* chart = Open(Evolution(true), nullptr);
+    ASSERT_NE(chart, nullptr);
+    OzmiraPlotView* below = Open(Evolution(alignedBelow), chart);
+    ASSERT_NE(below, nullptr);
+    ASSERT_EQ(chart->GetConnectedPlot(), below);
+    OzmiraPlotInfo* info = chart->GetPlotInfo();
+    ASSERT_TRUE(info->IsValid()) << info->GetMessage().GetString();
+    auto* plot = dynamic_cast<Plot2D*>(info->GetPlot());
+    ASSERT_NE(plot, nullptr);
+    ASSERT_EQ(plot->GetNSeries(), 3) << "one line per batch";
+    ASSERT_GE(plot->GetNRows(2), 3);
+    // The aligned maturities of the chart's columns.
+    std::unique_ptr<OzProjectData> reader(chart->GetDataSeries()->GetSeries(0, 0)->Clone());
+    const std::unique_ptr<ProjectData> table = reader->GetData();
+    ASSERT_TRUE(table);
+
+    // Row 3 of the second batch's line.
+    info->MarkValues(PlotInfo::Replace, {{2, 3}});
+    const OzProjectData* request = below->GetDataSeries()->GetSeries(0, 0);
+    ASSERT_EQ(request->mIndexes1.size(), 2u);
+    EXPECT_EQ(request->mIndexes1[0], batches[1]) << "the second batch's line";
+    EXPECT_EQ(request->miPhaseNumber, model);
+    const int point = chart->GetDataSeries()->GetProjectIndex(plot->GetValueInfo(2, 3), 0, 0, false);
+    ASSERT_GE(point, 1);
+    float time = 0;
+    if (alignedBelow) {
+      ASSERT_LE(point, table->SizeColumns());
+      time = table->GetColumnIDs().GetFloatValue(point, -1);
+      EXPECT_GE(time, 0.0f);
+      EXPECT_LE(time, 5.2f) << "within the measured maturities";
+    } else {
+      ASSERT_LE(point, static_cast<int>(maturity.size()));
+      time = maturity[static_cast<std::size_t>(point - 1)];
+    }
+    EXPECT_FLOAT_EQ(std::bit_cast<float>(request->mIndexes1[1]), time) << "point " << point;
+  }
 }
 
 }  // namespace

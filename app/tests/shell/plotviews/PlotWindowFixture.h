@@ -1,6 +1,7 @@
 #pragma once
-// The linnerud project opened under a main window with no screen: plot
-// windows open as MDI children of a CMainFrame, as in the program.
+// A project (the linnerud project, or another project test's) opened under
+// a main window with no screen: plot windows open as MDI children of a
+// CMainFrame, as in the program.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -25,7 +26,9 @@
 
 namespace plotwindowtest {
 
-class PlotWindowTest : public linnerudtest::LinnerudProjectTest {
+// Over the project test ProjectTest opens (the linnerud project unless told).
+template <class ProjectTest>
+class PlotWindowTestOf : public ProjectTest {
 protected:
   void SetUp() override {
     app.SetRegistryKey("OzmiraPlotWindowTest");
@@ -33,8 +36,8 @@ protected:
         new OzmiraDocTemplate(kOzmiraDocResource, RUNTIME_CLASS(OzmiraDoc), RUNTIME_CLASS(PlainChildFrame), nullptr));
     InstallShellObjectHooks();
     OvSetAppName("Ozmira");
-    LinnerudProjectTest::SetUp();
-    if (HasFatalFailure()) return;
+    ProjectTest::SetUp();
+    if (::testing::Test::HasFatalFailure()) return;
     main = new CMainFrame;
     ASSERT_TRUE(main->LoadFrame(kOzmiraDocResource));
     app.m_pMainWnd = main;
@@ -44,7 +47,7 @@ protected:
   void TearDown() override {
     if (app.m_pMainWnd != nullptr) app.m_pMainWnd->DestroyWindow();
     app.m_pMainWnd = nullptr;
-    LinnerudProjectTest::TearDown();
+    ProjectTest::TearDown();
     UninstallShellObjectHooks();
     OvSetAppName(nullptr);
   }
@@ -72,5 +75,7 @@ protected:
   CWinApp app{"Ozmira"};
   CMainFrame* main = nullptr;
 };
+
+class PlotWindowTest : public PlotWindowTestOf<linnerudtest::LinnerudProjectTest> {};
 
 }  // namespace plotwindowtest
