@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +18,11 @@
 #include "project/accessors/GetProjectData.h"
 #include "project/tests/BatchProjectTestSupport.h"
 #include "project/seriestables/ProjectData.h"
+#include "dataset/batch/BatchImportSettings.h"
+#include "dataset/descriptors/VariableInfo.h"
+#include "model/info/ModelInfo.h"
+#include "model/project/ModelChangeInfo.h"
+#include "numeric/containers/NCStringVector.h"
 
 namespace {
 
@@ -148,6 +155,125 @@ TEST_F(BatchVectorsTest, AsMeasuredSeriesAreShownBatchByBatch) {
   for (int t = 1; t <= 5; ++t) EXPECT_FLOAT_EQ(table->GetData(1, t), all->GetData(1, 13 + t)) << t;
   EXPECT_EQ(table->GetData(1, 6), -99.0f);
   for (int t = 1; t <= 6; ++t) EXPECT_FLOAT_EQ(table->GetData(2, t), all->GetData(1, t)) << t;
+}
+
+// The batch level of the batch project: six batches over score summaries
+// of two phases ("Phase A" the batch model's, "Phase B" none's), a batch
+// condition and a response, with a PCA model of two components; the batch
+// model is the source of its phase "Phase A". Opened as the connected
+// project, as the program opens a batch level beside its observation level.
+class BatchVIPVectorTest : public BatchVectorsTest {
+protected:
+  void SetUp() override {
+    BatchVectorsTest::SetUp();
+    if (HasFatalFailure()) return;
+    NCProject& lower = *project.GetProject();
+    const unsigned long lowerID = lower.GetProjectID();
+    const std::string upperPath = PathOf("level.otp");
+    ASSERT_NO_FATAL_FAILURE(linnerudtest::WriteProjectFile(upperPath, folder, [&](NCProject& nc) {
+      const std::vector<const char*> names = {"t[1]_mean", "t[2]_mean", "t[1]_sd", "Cond", "t[1]_B", "Yield"};
+      const std::vector<const char*> phases = {"Phase A", "Phase A", "Phase A", "Phase A", "Phase B", ""};
+      std::vector<projecttest::Column> columns;
+      for (const char* name : names) columns.push_back({name, {}});
+      std::vector<std::vector<CString>> ids;
+      std::vector<std::vector<float>> values;
+      for (int r = 1; r <= 6; ++r) {
+        ids.push_back({CString(("B" + std::to_string(r)).c_str())});
+        std::vector<float> row;
+        for (int c = 1; c <= 5; ++c) row.push_back(static_cast<float>(std::sin(1.3 * r * c) + 0.2 * r * c));
+        row.push_back(static_cast<float>(std::cos(0.7 * r) + 0.5 * r));
+        values.push_back(row);
+      }
+      auto parts = projecttest::Parts("BatchLevel", columns, ids, values);
+      for (std::size_t k = 0; k < phases.size(); ++k)
+        (*parts->variables)[k]->SetUserID(CString(phases[k]), 2, nullptr);
+      (*parts->variables)[5]->SetVariableBlock(VariableInfo::YIncluded);
+      projecttest::DataSetHold dataSet(nc.CreateDataset(parts.get(), false));
+      ASSERT_NE(dataSet.Get(), nullptr);
+      BatchImportSettings settings(*nc.GetBatchImportSettings());
+      NCStringVector phaseNames(std::vector<CString>{CString("Phase B"), CString("Phase A")});
+      settings.SetBLPhaseNames(&phaseNames);
+      nc.SetBatchImportSettings(&settings);
+      nc.SetConnectedProjectPathAndID(lowerID, "batches.otp", 1);
+      pca = projecttest::SaveDefaultWorkset(nc, dataSet.Get(), ModelTypeE::PCA_X);
+      ASSERT_GT(pca, 0);
+      ASSERT_NO_FATAL_FAILURE(linnerudtest::FitComponents(nc, pca, 2));
+      nc.SetActiveModel(pca, false);
+    }));
+    ASSERT_EQ(projectobjecttest::RaisedText([&] { ASSERT_TRUE(upper.Open(upperPath.c_str())); }), "(no error)");
+    upperOpen = true;
+    ASSERT_TRUE(upper.GetProject()->IsUpperLevel());
+    std::unique_ptr<ModelInfo> info(lower.GetModelInfo(model));
+    ASSERT_TRUE(info);
+    info->name = CString("Phase A");
+    info->batchLevelProjectIDs.push_back(upper.GetProject()->GetProjectID());
+    lower.SaveModelInfo(info.get(), ModelChangeInfo::SilentUpdate);
+    // As the document keeps both levels: each finds the other open.
+    lower.AddProject();
+    upper.GetProject()->AddProject();
+    CurrentObjectHooks hooks = InstallCurrentObjectHooks(CurrentObjectHooks());
+    hooks.getCurrentProject = [this](bool secondary) { return secondary ? &upper : &project; };
+    InstallCurrentObjectHooks(hooks);
+  }
+  void TearDown() override {
+    if (upperOpen) upper.Close();
+    BatchVectorsTest::TearDown();
+  }
+
+  OzmiraProject upper{true};
+  bool upperOpen = false;
+  int pca = 0;
+};
+
+// Against reference/seriesmatrix_batchimportance.py (numpy) of the same two
+// levels: the importance of each variable of the phase model of "Phase A"
+// (phase 2) after the batch level's component 2, for the variables asked.
+TEST_F(BatchVIPVectorTest, TheImportanceOfAPhasesVariablesEqualsAnIndependentComputation) {
+  std::ifstream in(std::string(OZ_TEST_DATA_DIR) + "/../../../project/tests/data/seriesmatrix_batchimportance.txt");
+  std::vector<double> reference;
+  for (std::string name; in >> name;) {
+    int rows = 0, columns = 0;
+    in >> rows >> columns;
+    std::vector<double> values(static_cast<std::size_t>(rows * columns));
+    for (double& v : values) in >> v;
+    if (name == "IMPORTANCE") reference = values;
+  }
+  ASSERT_EQ(reference.size(), 3u);
+  const struct {
+    std::vector<int> variables;
+  } cases[] = {{{1, 2, 3}}, {{3, 1}}};
+  for (const auto& c : cases) {
+    auto vip = Make("BatchVIP", c.variables);
+    ASSERT_TRUE(vip);
+    vip->miComponent1 = 2;
+    vip->mIndexes2 = {2};
+    std::unique_ptr<ProjectData> table;
+    EXPECT_EQ(projectobjecttest::RaisedText([&] { table = vip->GetData(); }), "(no error)");
+    ASSERT_TRUE(table);
+    EXPECT_TRUE(vip->mbConnectedProject) << "a batch-level series";
+    ASSERT_EQ(table->SizeRows(), 1);
+    ASSERT_EQ(table->SizeColumns(), static_cast<int>(c.variables.size()));
+    for (std::size_t k = 0; k < c.variables.size(); ++k)
+      EXPECT_NEAR(table->GetData(1, static_cast<int>(k) + 1), reference[static_cast<std::size_t>(c.variables[k] - 1)],
+                  1e-3)
+          << "variable " << c.variables[k];
+  }
+  // The phase must be given, and the variables be the phase model's.
+  const struct {
+    std::vector<int> variables, phase;
+    const char* error;
+  } refused[] = {
+      {{1}, {}, "The phase of the batch variable importance is not set."},
+      {{4}, {2}, "Variable index is out of range."},
+      {{1}, {1}, "Unable to find the requested phase"},
+  };
+  for (const auto& r : refused) {
+    auto vip = Make("BatchVIP", r.variables);
+    ASSERT_TRUE(vip);
+    vip->miComponent1 = 2;
+    vip->mIndexes2 = r.phase;
+    EXPECT_EQ(projectobjecttest::RaisedText([&] { vip->GetData(); }), r.error);
+  }
 }
 
 class BatchVectorsOnPlainProjectTest : public linnerudtest::LinnerudProjectTest {};
