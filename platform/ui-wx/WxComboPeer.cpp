@@ -1,7 +1,8 @@
 // A combo box on screen: the closed control is the model's drawing at the
 // height of one entry (the model's rectangle of a drop-down combo is, as
 // the platform's, the height of the opened control, list included), and
-// its list opens below it in a popup on a click or on F4 / Alt+Down. A
+// its list opens below it in a popup on a click (on a drop-down combo with
+// an edit field, on its arrow) or on F4 / Alt+Down. A
 // choice there goes to the model as the user's choice of an entry
 // (ChooseEntry: selection, then CBN_SELCHANGE and CBN_SELENDOK); in a combo
 // whose entries carry check boxes a click toggles the entry and the list
@@ -51,6 +52,9 @@ int WholeListHeight(wxListBox& list) {
 
 class ComboPeer : public WxPeer {
 public:
+  // The arrow at the right of the closed control (the model's drawing).
+  static constexpr int kArrowWidth = 18;
+
   using WxPeer::WxPeer;
   ~ComboPeer() override;
 
@@ -72,7 +76,12 @@ protected:
     w->Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent& e) {
       e.Skip();
       CWnd* model = CWnd::FromHandle(m_handle);
-      if (model != nullptr && model->IsWindowEnabled()) m_widget->CallAfter([this] { OpenList(); });
+      if (model == nullptr || !model->IsWindowEnabled()) return;
+      // A drop-down combo's edit field takes a click into its text for the
+      // typing; its arrow at the right opens the list.
+      if ((model->GetStyle() & CBS_DROPDOWNLIST) == CBS_DROPDOWN && e.GetX() < m_widget->GetClientSize().x - kArrowWidth)
+        return;
+      m_widget->CallAfter([this] { OpenList(); });
     });
     w->Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& e) { OnKey(e); });
     FitClosedHeight(window);

@@ -766,6 +766,11 @@ void CComboBox::ReplaceEditSel(const CString& text) {
 }
 
 LRESULT CComboBox::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  // A click into the box puts the typing there.
+  if (message == WM_LBUTTONDOWN) {
+    if (IsWindowEnabled()) SetFocus();
+    return 0;
+  }
   if (message == WM_CHAR && HasEditField() && IsWindowEnabled()) {
     if (wParam == VK_BACK) {
       if (m_editStart == m_editEnd && m_editStart > 0) --m_editStart;

@@ -86,6 +86,10 @@ TEST(ComboEditFieldTest, TheSelectionTypingReplacesStaysInsideTheText) {
   EXPECT_EQ(combo.GetEditSel(), static_cast<DWORD>(MAKELONG(2, 2))) << "no selection: the caret at the end";
   CComboBox list;
   ASSERT_TRUE(list.Create(WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST, CRect(90, 10, 160, 120), &parent, 56));
+  // A click into a box puts the typing there.
+  list.SetFocus();
+  combo.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+  EXPECT_EQ(CWnd::GetFocus(), &combo);
   EXPECT_FALSE(list.SetEditSel(0, 1));
   EXPECT_EQ(list.GetEditSel(), static_cast<DWORD>(CB_ERR));
 }
