@@ -24,6 +24,38 @@ namespace projecttest {
 
 inline const std::vector<std::vector<float>>& kPhaseABatches = kThreeBatchMaturity;
 
+// The batch level's table (reference/seriesmatrix_batchimportance.py): one
+// row per batch B1..B6 over score summaries of phases "Phase A" and
+// "Phase B" (their names in identifier column 2), a batch condition and the
+// response "Yield".
+inline std::unique_ptr<DatasetComponents> BatchLevelParts() {
+  const std::vector<const char*> names = {"t[1]_mean", "t[2]_mean", "t[1]_sd", "Cond", "t[1]_B", "Yield"};
+  const std::vector<const char*> phases = {"Phase A", "Phase A", "Phase A", "Phase A", "Phase B", ""};
+  std::vector<Column> columns;
+  for (const char* name : names) columns.push_back({name, {}});
+  std::vector<std::vector<CString>> ids;
+  std::vector<std::vector<float>> values;
+  for (int r = 1; r <= 6; ++r) {
+    ids.push_back({CString(("B" + std::to_string(r)).c_str())});
+    std::vector<float> row;
+    for (int c = 1; c <= 5; ++c) row.push_back(static_cast<float>(std::sin(1.3 * r * c) + 0.2 * r * c));
+    row.push_back(static_cast<float>(std::cos(0.7 * r) + 0.5 * r));
+    values.push_back(row);
+  }
+  auto parts = Parts("BatchLevel", columns, ids, values);
+  for (std::size_t k = 0; k < phases.size(); ++k) (*parts->variables)[k]->SetUserID(CString(phases[k]), 2, nullptr);
+  (*parts->variables)[5]->SetVariableBlock(VariableInfo::YIncluded);
+  return parts;
+}
+
+// The batch level's phases: "Phase B" is phase 1, "Phase A" phase 2.
+inline void SetBatchLevelPhaseNames(NCProject& upper) {
+  BatchImportSettings settings(*upper.GetBatchImportSettings());
+  NCStringVector phaseNames(std::vector<CString>{CString("Phase B"), CString("Phase A")});
+  settings.SetBLPhaseNames(&phaseNames);
+  upper.SetBatchImportSettings(&settings);
+}
+
 // The fixture's batch model is phase "Phase A" of the observation level;
 // the batch level has one row per batch over score summaries of two phases
 // and a batch condition.
@@ -52,28 +84,10 @@ protected:
     upper = CreatedProject(upperSource);
     ASSERT_NE(upper.Get(), nullptr);
 
-    const std::vector<const char*> names = {"t[1]_mean", "t[2]_mean", "t[1]_sd", "Cond", "t[1]_B", "Yield"};
-    const std::vector<const char*> phases = {"Phase A", "Phase A", "Phase A", "Phase A", "Phase B", ""};
-    std::vector<Column> columns;
-    for (const char* name : names) columns.push_back({name, {}});
-    std::vector<std::vector<CString>> ids;
-    std::vector<std::vector<float>> values;
-    for (int r = 1; r <= 6; ++r) {
-      ids.push_back({CString(("B" + std::to_string(r)).c_str())});
-      std::vector<float> row;
-      for (int c = 1; c <= 5; ++c) row.push_back(static_cast<float>(std::sin(1.3 * r * c) + 0.2 * r * c));
-      row.push_back(static_cast<float>(std::cos(0.7 * r) + 0.5 * r));
-      values.push_back(row);
-    }
-    auto parts = Parts("BatchLevel", columns, ids, values);
-    for (std::size_t k = 0; k < phases.size(); ++k) (*parts->variables)[k]->SetUserID(CString(phases[k]), 2, nullptr);
-    (*parts->variables)[5]->SetVariableBlock(VariableInfo::YIncluded);
+    auto parts = BatchLevelParts();
     DataSetHold dataSet(upper->CreateDataset(parts.get(), false));
     ASSERT_NE(dataSet.Get(), nullptr);
-    BatchImportSettings settings(*upper->GetBatchImportSettings());
-    NCStringVector phaseNames(std::vector<CString>{CString("Phase B"), CString("Phase A")});
-    settings.SetBLPhaseNames(&phaseNames);
-    upper->SetBatchImportSettings(&settings);
+    SetBatchLevelPhaseNames(*upper);
     upper->SetConnectedProjectPathAndID(project->GetProjectID(), "Observations.otp", 1);
 
     pca = SaveDefaultWorkset(*upper, dataSet.Get(), ModelTypeE::PCA_X);

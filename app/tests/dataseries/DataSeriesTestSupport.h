@@ -5,7 +5,10 @@
 // missing value; miIndex1 > 0 makes it fail with the system's exception.
 // Registered once under a name the program never uses.
 #include <memory>
+#include <utility>
+#include <vector>
 
+#include "app/dataseries/OzDataSeries.h"
 #include "app/projectdata/OzProjectData.h"
 #include "dataset/dataset/NCDataSet.h"
 #include "numeric/containers/NCDataMatrix.h"
@@ -62,6 +65,20 @@ inline OzProjectData* Vector(const char* name, int component = 0) {
   OzProjectData* request = OzProjectDataRegistry::Instance().Create(name);
   if (request != nullptr) request->miComponent1 = component;
   return request;
+}
+
+// The control chart of a batch model's scores of component 1 over the given
+// batches, on the aligned maturity axis or as measured.
+inline OzDataSeries* BatchScoresChart(std::vector<int> batches, int model, bool aligned) {
+  auto* series = new OzDataSeries(OzDataSeries::Line, nullptr);
+  series->SetXAxisSeries(0, OzProjectDataRegistry::Instance().Create("Num"));
+  OzProjectData* request = Vector("BatchScores", 1);
+  request->mIndexes1 = std::move(batches);
+  request->mIndexes2 = {model};
+  request->mbAligned = aligned;
+  request->miPhaseNumber = model;
+  series->AddSeries(request, 0);
+  return series;
 }
 
 }  // namespace dataseriestest

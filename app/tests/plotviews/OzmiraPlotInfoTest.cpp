@@ -936,15 +936,7 @@ protected:
   // The scores control chart of the model's batches, on the aligned
   // maturity axis or as measured.
   OzDataSeries* Evolution(bool aligned) {
-    auto* series = new OzDataSeries(OzDataSeries::Line, nullptr);
-    series->SetXAxisSeries(0, OzProjectDataRegistry::Instance().Create("Num"));
-    OzProjectData* request = Vector("BatchScores", 1);
-    request->mIndexes1 = project.GetBatchIndexes(model, 1);
-    request->mIndexes2 = {model};
-    request->mbAligned = aligned;
-    request->miPhaseNumber = model;
-    series->AddSeries(request, 0);
-    return series;
+    return dataseriestest::BatchScoresChart(project.GetBatchIndexes(model, 1), model, aligned);
   }
   ui::test::Driver driver;
   CWnd parent;

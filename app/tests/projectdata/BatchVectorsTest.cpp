@@ -16,13 +16,11 @@
 #include "app/tests/projectdata/LinnerudProject.h"
 #include "model/batch/NCBatchModel.h"
 #include "project/accessors/GetProjectData.h"
+#include "project/tests/BatchLevelProjectTestSupport.h"
 #include "project/tests/BatchProjectTestSupport.h"
 #include "project/seriestables/ProjectData.h"
-#include "dataset/batch/BatchImportSettings.h"
-#include "dataset/descriptors/VariableInfo.h"
 #include "model/info/ModelInfo.h"
 #include "model/project/ModelChangeInfo.h"
-#include "numeric/containers/NCStringVector.h"
 
 namespace {
 
@@ -171,29 +169,10 @@ protected:
     const unsigned long lowerID = lower.GetProjectID();
     const std::string upperPath = PathOf("level.otp");
     ASSERT_NO_FATAL_FAILURE(linnerudtest::WriteProjectFile(upperPath, folder, [&](NCProject& nc) {
-      const std::vector<const char*> names = {"t[1]_mean", "t[2]_mean", "t[1]_sd", "Cond", "t[1]_B", "Yield"};
-      const std::vector<const char*> phases = {"Phase A", "Phase A", "Phase A", "Phase A", "Phase B", ""};
-      std::vector<projecttest::Column> columns;
-      for (const char* name : names) columns.push_back({name, {}});
-      std::vector<std::vector<CString>> ids;
-      std::vector<std::vector<float>> values;
-      for (int r = 1; r <= 6; ++r) {
-        ids.push_back({CString(("B" + std::to_string(r)).c_str())});
-        std::vector<float> row;
-        for (int c = 1; c <= 5; ++c) row.push_back(static_cast<float>(std::sin(1.3 * r * c) + 0.2 * r * c));
-        row.push_back(static_cast<float>(std::cos(0.7 * r) + 0.5 * r));
-        values.push_back(row);
-      }
-      auto parts = projecttest::Parts("BatchLevel", columns, ids, values);
-      for (std::size_t k = 0; k < phases.size(); ++k)
-        (*parts->variables)[k]->SetUserID(CString(phases[k]), 2, nullptr);
-      (*parts->variables)[5]->SetVariableBlock(VariableInfo::YIncluded);
+      auto parts = projecttest::BatchLevelParts();
       projecttest::DataSetHold dataSet(nc.CreateDataset(parts.get(), false));
       ASSERT_NE(dataSet.Get(), nullptr);
-      BatchImportSettings settings(*nc.GetBatchImportSettings());
-      NCStringVector phaseNames(std::vector<CString>{CString("Phase B"), CString("Phase A")});
-      settings.SetBLPhaseNames(&phaseNames);
-      nc.SetBatchImportSettings(&settings);
+      projecttest::SetBatchLevelPhaseNames(nc);
       nc.SetConnectedProjectPathAndID(lowerID, "batches.otp", 1);
       pca = projecttest::SaveDefaultWorkset(nc, dataSet.Get(), ModelTypeE::PCA_X);
       ASSERT_GT(pca, 0);

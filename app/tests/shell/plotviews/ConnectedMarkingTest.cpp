@@ -113,16 +113,7 @@ protected:
     return dynamic_cast<OzmiraPlotView*>(OpenPlotView(new OzmiraPlotInfo(series), "Plot", source));
   }
   OzDataSeries* Evolution(bool aligned) {
-    auto* series = new OzDataSeries(OzDataSeries::Line, nullptr);
-    series->SetXAxisSeries(0, OzProjectDataRegistry::Instance().Create("Num"));
-    OzProjectData* request = Vector("BatchScores", 1);
-    request->mIndexes1 = project.GetBatchIndexes(model, 1);
-    request->mIndexes2 = {model};
-    request->mbAligned = aligned;
-    request->miPhaseNumber = model;
-    series->AddSeries(request, 0);
-    series->SetPredictions({0});
-    return series;
+    return dataseriestest::BatchScoresChart(project.GetBatchIndexes(model, 1), model, aligned);
   }
 };
 
