@@ -511,6 +511,7 @@ protected:
   void SwitchTheLinesOffAndOn();
   void RenameASeriesFromTheTreeMenu();
   void AlignTheHeaderFromItsBar();
+  void TypeASizeOfAtMostFourCharacters();
   void CloseThe3DPlotUnderItsSettings();
   void UseTheFindPane();
   void ChooseObservationsOfTheSpectrum();
@@ -694,6 +695,42 @@ void OzmiraDialogTour::AlignTheHeaderFromItsBar() {
   // The text's end moved left with it (a caret may stand anywhere).
   EXPECT_LT(left.second, right.second - 30) << "the text stayed where it was";
   ASSERT_NO_FATAL_FAILURE(Cancel(Dialogs(), "the header's alignment"));
+}
+
+// On the scores plot, the header and footer dialog's font page: a click
+// into the size box's text (left of its arrow) takes the typing, and the
+// box holds at most four characters ("123456" leaves "1234"). Cancel
+// writes nothing.
+void OzmiraDialogTour::TypeASizeOfAtMostFourCharacters() {
+  ASSERT_EQ("dialog", Ask("command 12671"));
+  Dump dump;
+  const Win* sheet = nullptr;
+  int fontTab = -1;
+  ASSERT_TRUE(AskUntil([&] {
+    dump = Dialogs();
+    sheet = nullptr;
+    for (const Win& w : dump.windows)
+      if (w.kind == "Dialog" && w.model && w.items >= 2 && IndexOf(dump, w.handle, "tab", "Font") >= 0) sheet = &w;
+    if (sheet != nullptr) fontTab = IndexOf(dump, sheet->handle, "tab", "Font");
+    return sheet != nullptr;
+  })) << "no sheet with a Font tab:\n" << dump.text;
+  EXPECT_EQ("picked", Ask("pick " + std::to_string(sheet->handle) + " " + std::to_string(fontTab)));
+  const Win* size = nullptr;
+  ASSERT_TRUE(AskUntil([&] {
+    dump = Dialogs();
+    size = Find(dump, "ComboBox", 12055);
+    return size != nullptr;
+  })) << "the font page shows no size box:\n" << dump.text;
+  const std::string click = "xdotool mousemove --sync " + std::to_string(size->x + 8) + " " +
+                            std::to_string(size->y + size->height / 2) + " click 1";
+  ASSERT_EQ(0, std::system(click.c_str()));
+  ASSERT_EQ(0, std::system("xdotool type --delay 20 123456"));
+  EXPECT_TRUE(AskUntil([&] {
+    dump = Dialogs();
+    const Win* typed = Find(dump, "ComboBox", 12055);
+    return typed != nullptr && typed->text == "1234";
+  })) << "the size box does not hold the first four characters typed:\n" << dump.text;
+  ASSERT_NO_FATAL_FAILURE(Cancel(Dialogs(), "the typed font size"));
 }
 
 // The 3D plot's settings dialog (32771, "Plot settings...") edits the plot
@@ -1118,6 +1155,7 @@ TEST_F(OzmiraDialogTour, EveryRegisteredDialogShowsTheControlsOfEachOfItsPages) 
       ASSERT_NO_FATAL_FAILURE(SwitchTheLinesOffAndOn());
       ASSERT_NO_FATAL_FAILURE(RenameASeriesFromTheTreeMenu());
       ASSERT_NO_FATAL_FAILURE(AlignTheHeaderFromItsBar());
+      ASSERT_NO_FATAL_FAILURE(TypeASizeOfAtMostFourCharacters());
       ASSERT_NO_FATAL_FAILURE(UseTheFindPane());
       ASSERT_NO_FATAL_FAILURE(ChooseObservationsOfTheSpectrum());
     }
