@@ -660,6 +660,9 @@ private:
   }
   static gboolean OnButtonRelease(GtkWidget*, GdkEvent* event, gpointer self) {
     auto* backend = static_cast<WebKitHtmlBackend*>(self);
+    // A drag's selection is final at the release: the commands' states
+    // asked while the button was down may no longer hold.
+    ++backend->m_stateEpoch;
     guint button = 0;
     if (event == nullptr || !gdk_event_get_button(event, &button) || button != GDK_BUTTON_SECONDARY) return FALSE;
     backend->m_rightButtonDown = false;
@@ -722,6 +725,9 @@ private:
   bool m_rightButtonDown = false;
   std::function<void()> m_menuOnRelease;
   unsigned long m_stateEpoch = 0;
+  // The engine's answers whether its clipboard commands can run, at m_clipboardEpoch.
+  std::map<std::string, bool> m_clipboardAnswers;
+  unsigned long m_clipboardEpoch = ~0ul;
   bool m_wholeDrawQueued = false;  // see OnDraw
   unsigned long m_shownCount = 0;
   std::string m_shownHtml;  // the page as last loaded, while the user has not changed it
@@ -1048,13 +1054,21 @@ void WebKitHtmlBackend::SyncFromPage() {
 bool WebKitHtmlBackend::CanRunClipboardCommand(const std::wstring& command) {
   WebKitWebView* web = Native();
   const char* name = EngineClipboardCommand(command);
-  if (web == nullptr || name == nullptr || m_loading || m_inEngine) return false;
+  if (web == nullptr || name == nullptr || m_loading) return false;
+  // Asked once while nothing can have changed the answer: the idle pass
+  // asks for every command's state, and each question turns the loop.
+  if (m_clipboardEpoch != m_stateEpoch) {
+    m_clipboardAnswers.clear();
+    m_clipboardEpoch = m_stateEpoch;
+  }
+  if (const auto known = m_clipboardAnswers.find(name); known != m_clipboardAnswers.end()) return known->second;
   struct Answer {
     bool finished = false, can = false;
   };
   auto answer = std::make_shared<Answer>();
   const std::shared_ptr<bool> alive = m_alive;
-  m_inEngine = true;
+  const unsigned long asked = m_stateEpoch;
+  ++m_engineWaits;
   webkit_web_view_can_execute_editing_command(
       web, name, m_cancel,
       [](GObject* source, GAsyncResult* res, gpointer data) {
@@ -1067,7 +1081,8 @@ bool WebKitHtmlBackend::CanRunClipboardCommand(const std::wstring& command) {
       new std::shared_ptr<Answer>(answer));
   SpinUntil([answer] { return answer->finished; }, kEngineCapMs);
   if (!*alive) return false;
-  m_inEngine = false;
+  --m_engineWaits;
+  if (answer->finished && m_stateEpoch == asked) m_clipboardAnswers[name] = answer->can;
   return answer->finished && answer->can;
 }
 
@@ -1077,6 +1092,7 @@ bool WebKitHtmlBackend::RunClipboardCommand(const std::wstring& command) {
   if (web == nullptr || name == nullptr || m_loading || !CanRunClipboardCommand(command)) return false;
   webkit_web_view_execute_editing_command(web, name);
   // Cut and paste change the page as typing does.
+  ++m_stateEpoch;
   m_maybeChanged = true;
   m_userSelection = true;
   return true;
