@@ -295,6 +295,23 @@ void ShowCursor(int cursorId) {
   wxTheApp->CallAfter([] { EndWaitCursor(); });
 }
 
+// The windows paint their faces in the theme's ground, so that a label, a
+// read-only box or an icon sits on the ground its dialog shows (the
+// window's own ground, which the toolkit's button colour is not).
+void UseThemeGrounds() {
+  GtkWidget* probe = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+  GdkRGBA* ground = nullptr;
+  gtk_style_context_get(gtk_widget_get_style_context(probe), GTK_STATE_FLAG_NORMAL, "background-color", &ground,
+                        nullptr);
+  gtk_widget_destroy(probe);
+  if (ground == nullptr) return;
+  auto channel = [](double v) { return static_cast<BYTE>(std::clamp(v, 0.0, 1.0) * 255.0 + 0.5); };
+  const int elements[] = {COLOR_BTNFACE};
+  const COLORREF values[] = {RGB(channel(ground->red), channel(ground->green), channel(ground->blue))};
+  // A fully transparent ground is a theme that leaves the window unpainted.
+  if (ground->alpha > 0.0) SetSysColors(1, elements, values);
+  gdk_rgba_free(ground);
+}
 
 }  // namespace
 
@@ -334,6 +351,7 @@ bool InstallBackend(std::string& error) {
   });
   ctx.SetClipboard(std::make_shared<WxClipboard>());
   SetMonitors(DisplayMonitors());
+  UseThemeGrounds();
   g_previousBoxHandler = OvSetMessageBoxHandler(&ShowNativeMessageBox);
   g_previousAboutHandler = OvSetAboutBoxHandler(&ShowNativeAboutBox);
   InstallHtmlBackend();

@@ -13,10 +13,13 @@
 
 namespace {
 
-constexpr COLORREF kFaceColour = RGB(240, 240, 240);
+// The grounds are the system's (on screen the toolkit theme's), so that a
+// control sits on the ground its dialog shows.
+COLORREF FaceColour() { return GetSysColor(COLOR_BTNFACE); }
+COLORREF WindowColour() { return GetSysColor(COLOR_WINDOW); }
 constexpr COLORREF kTextColour = RGB(0, 0, 0);
 constexpr COLORREF kGreyTextColour = RGB(109, 109, 109);
-constexpr COLORREF kWindowColour = RGB(255, 255, 255);
+constexpr COLORREF kSelectedTextColour = RGB(255, 255, 255);
 constexpr COLORREF kShadowColour = RGB(160, 160, 160);
 constexpr COLORREF kHighlightColour = RGB(0, 120, 215);
 
@@ -201,7 +204,7 @@ void CButton::DrawDefault(CDC& dc) {
     if (type == BS_RADIOBUTTON || type == BS_AUTORADIOBUTTON) {
       // A radio button is round, with a dot when it is chosen.
       CPen rim(PS_SOLID, 1, kShadowColour);
-      CBrush face(kWindowColour), dot(kTextColour);
+      CBrush face(WindowColour()), dot(kTextColour);
       CPen* oldPen = dc.SelectObject(&rim);
       CBrush* oldBrush = dc.SelectObject(&face);
       dc.Ellipse(&b);
@@ -218,7 +221,7 @@ void CButton::DrawDefault(CDC& dc) {
       if (focused) DrawCaptionFocus(dc, text, t);
       return;
     }
-    dc.FillSolidRect(&b, kWindowColour);
+    dc.FillSolidRect(&b, WindowColour());
     dc.Draw3dRect(&b, kShadowColour, kShadowColour);
     if (m_check != BST_UNCHECKED) {
       CRect mark(b);
@@ -239,7 +242,7 @@ void CButton::DrawDefault(CDC& dc) {
     if (focused) DrawCaptionFocus(dc, text, t);
     return;
   }
-  dc.FillSolidRect(&r, kFaceColour);
+  dc.FillSolidRect(&r, FaceColour());
   dc.Draw3dRect(&r, type == BS_DEFPUSHBUTTON ? kHighlightColour : kShadowColour, kShadowColour);
   DrawControlText(dc, text, r, DT_CENTER | DT_VCENTER | DT_SINGLELINE, enabled);
   if (focused) {
@@ -549,7 +552,7 @@ void CEdit::DrawDefault(CDC& dc) {
   CRect r;
   GetClientRect(&r);
   const bool enabled = IsWindowEnabled() != FALSE && (GetStyle() & ES_READONLY) == 0;
-  dc.FillSolidRect(&r, enabled ? kWindowColour : kFaceColour);
+  dc.FillSolidRect(&r, enabled ? WindowColour() : FaceColour());
   dc.Draw3dRect(&r, kShadowColour, kShadowColour);
   CString text;
   GetWindowText(text);
@@ -787,7 +790,7 @@ LRESULT CComboBox::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 void CComboBox::DrawDefault(CDC& dc) {
   CRect r;
   GetClientRect(&r);
-  dc.FillSolidRect(&r, IsWindowEnabled() ? kWindowColour : kFaceColour);
+  dc.FillSolidRect(&r, IsWindowEnabled() ? WindowColour() : FaceColour());
   dc.Draw3dRect(&r, kShadowColour, kShadowColour);
   CString text;
   GetWindowText(text);
@@ -939,7 +942,7 @@ void CListBox::DoubleClickEntry(int index) {
 void CListBox::DrawDefault(CDC& dc) {
   CRect r;
   GetClientRect(&r);
-  dc.FillSolidRect(&r, IsWindowEnabled() ? kWindowColour : kFaceColour);
+  dc.FillSolidRect(&r, IsWindowEnabled() ? WindowColour() : FaceColour());
   dc.Draw3dRect(&r, kShadowColour, kShadowColour);
   const int rowHeight = 16;
   int y = r.top + 1;
@@ -948,7 +951,7 @@ void CListBox::DrawDefault(CDC& dc) {
     CRect row(r.left + 1, y, r.right - 1, y + rowHeight);
     if (item.selected) dc.FillSolidRect(&row, kHighlightColour);
     dc.SetBkMode(TRANSPARENT);
-    dc.SetTextColor(item.selected ? kWindowColour : kTextColour);
+    dc.SetTextColor(item.selected ? kSelectedTextColour : kTextColour);
     CRect t(row.left + 2, row.top, row.right, row.bottom);
     dc.DrawText(item.text, &t, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
   }

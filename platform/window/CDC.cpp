@@ -1510,6 +1510,26 @@ COLORREF GetShownPixel(HWND window, int x, int y) {
   return RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
 }
 
+// A child shown as a widget of its own stands where its parents' grounds
+// are: what the child leaves unpainted (a label's ground) shows what its
+// parents erase there, outermost first, as it does when the window it
+// belongs to is painted with its children.
+static void PaintAncestorGrounds(CDC& dc, CWnd& window) {
+  std::vector<CWnd*> ancestors;
+  for (CWnd* w = &window; (w->GetStyle() & WS_CHILD) != 0 && w->GetParent() != nullptr; w = w->GetParent())
+    ancestors.push_back(w->GetParent());
+  CPoint origin(0, 0);
+  window.ClientToScreen(&origin);
+  for (auto it = ancestors.rbegin(); it != ancestors.rend(); ++it) {
+    CPoint ancestorOrigin(0, 0);
+    (*it)->ClientToScreen(&ancestorOrigin);
+    const int saved = dc.SaveDC();
+    dc.OffsetViewportOrg(ancestorOrigin.x - origin.x, ancestorOrigin.y - origin.y);
+    (*it)->SendMessage(WM_ERASEBKGND, reinterpret_cast<WPARAM>(&dc), 0);
+    dc.RestoreDC(saved);
+  }
+}
+
 cairo_surface_t* PaintWindowPicture(CWnd& window) {
   CRect r;
   window.GetClientRect(&r);
@@ -1518,6 +1538,7 @@ cairo_surface_t* PaintWindowPicture(CWnd& window) {
   CDC dc;
   dc.AttachSurface(surface);
   dc.FillSolidRect(&r, RGB(255, 255, 255));
+  PaintAncestorGrounds(dc, window);
   window.PaintTree(dc);
   dc.DeleteDC();
   cairo_surface_flush(surface);

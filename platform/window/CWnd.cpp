@@ -264,7 +264,7 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       if (wParam != 0 && (m_style & WS_CHILD) == 0) {
         CRect r;
         GetClientRect(&r);
-        reinterpret_cast<CDC*>(wParam)->FillSolidRect(&r, RGB(240, 240, 240));
+        reinterpret_cast<CDC*>(wParam)->FillSolidRect(&r, GetSysColor(COLOR_BTNFACE));
       }
       return 1;
     case WM_CLOSE:

@@ -1,5 +1,6 @@
 #include "platform/window/SystemServices.h"
 
+#include <map>
 #include <set>
 
 #include "platform/window/UiContext.h"
@@ -19,9 +20,22 @@ SystemInputState& InputState() {
   return state;
 }
 
+std::map<int, COLORREF>& SetColours() {
+  static std::map<int, COLORREF> colours;
+  return colours;
+}
+
 }  // namespace
 
+BOOL SetSysColors(int count, const int* elements, const COLORREF* values) {
+  if (count < 0 || (count > 0 && (elements == nullptr || values == nullptr))) return FALSE;
+  for (int i = 0; i < count; ++i) SetColours()[elements[i]] = values[i];
+  return TRUE;
+}
+
 COLORREF GetSysColor(int index) {
+  const auto set = SetColours().find(index);
+  if (set != SetColours().end()) return set->second;
   switch (index) {
     case COLOR_SCROLLBAR: return RGB(200, 200, 200);
     case COLOR_BACKGROUND: return RGB(0, 0, 0);

@@ -76,6 +76,10 @@ constexpr int IDC_NO = 32648;
 constexpr int IDC_HAND = 32649;
 
 COLORREF GetSysColor(int index);
+// Gives the system colours of elements[i] the values values[i] until they
+// are set again (a toolkit backend sets the grounds of its theme, so that
+// what the windows paint sits on what the toolkit shows around them).
+BOOL SetSysColors(int count, const int* elements, const COLORREF* values);
 int GetSystemMetrics(int index);
 
 // A standard cursor's handle (its id stands for it); SetCursor makes it the

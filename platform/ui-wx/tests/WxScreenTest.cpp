@@ -290,8 +290,29 @@ TEST(WxScreen, FacadeClickAndRealClickReachTheSameHandlerAndTimersFire) {
   child.Send("modal");
   const std::string dialog = child.ReadLine();
   ASSERT_EQ(dialog.rfind("dialog ok ", 0), 0u) << dialog;
-  const auto ok = ParseReadyLine(dialog)["ok"];
+  auto dialogFields = ParseReadyLine(dialog);
+  const auto ok = dialogFields["ok"];
   ASSERT_EQ(ok.size(), 4u);
+  // Its label and its read-only box stand on the ground the dialog shows
+  // around them (beside the buttons, where nothing is), not on a white or
+  // grey of their own.
+  {
+    const auto label = dialogFields["label"], details = dialogFields["details"];
+    ASSERT_EQ(label.size(), 4u);
+    ASSERT_EQ(details.size(), 4u);
+    const auto shotPath = folder / "dialog.png";
+    ASSERT_TRUE(TakeScreenshot(shotPath));
+    ScreenPicture shot(shotPath.string());
+    ASSERT_TRUE(shot.Ok());
+    const std::uint32_t ground = shot.At(label[0] + 2, ok[1] + ok[3] / 2);
+    EXPECT_FALSE(IsDark(ground));
+    EXPECT_LE(ChannelDistance(shot.At(label[0] + label[2] - 3, label[1] + label[3] / 2), ground), 2)
+        << "the label's ground is " << std::hex << shot.At(label[0] + label[2] - 3, label[1] + label[3] / 2)
+        << ", the dialog's " << ground;
+    EXPECT_LE(ChannelDistance(shot.At(details[0] + details[2] - 6, details[1] + details[3] - 5), ground), 2)
+        << "the read-only box's ground is " << std::hex
+        << shot.At(details[0] + details[2] - 6, details[1] + details[3] - 5) << ", the dialog's " << ground;
+  }
   const std::string okClick = "xdotool mousemove --sync " + std::to_string(ok[0] + ok[2] / 2) + " " +
                               std::to_string(ok[1] + ok[3] / 2) + " click 1";
   ASSERT_EQ(std::system(okClick.c_str()), 0);

@@ -188,6 +188,8 @@ void ReadCommands();
 std::string RectWords(const char* name, const CWnd& window);
 
 constexpr UINT kSmokeDialogId = 9051;
+constexpr UINT kSmokeLabelId = 9052;
+constexpr UINT kSmokeDetailsId = 9053;
 
 void RegisterSmokeDialog() {
   ui::DialogTemplate t;
@@ -196,7 +198,9 @@ void RegisterSmokeDialog() {
   t.rect = CRect(0, 0, 160, 60);
   const DWORD tab = WS_CHILD | WS_VISIBLE | WS_TABSTOP;
   t.controls = {
-      {ui::WidgetKind::Static, IDC_STATIC, "Press OK", CRect(5, 5, 100, 15), WS_CHILD | WS_VISIBLE, ui::AnchorTopLeft},
+      {ui::WidgetKind::Static, kSmokeLabelId, "Press OK", CRect(5, 5, 100, 15), WS_CHILD | WS_VISIBLE, ui::AnchorTopLeft},
+      {ui::WidgetKind::Edit, kSmokeDetailsId, "Details", CRect(5, 17, 155, 37),
+       tab | ES_MULTILINE | ES_READONLY | WS_BORDER, ui::AnchorTopLeft},
       {ui::WidgetKind::Button, IDOK, "OK", CRect(50, 40, 100, 54), tab | BS_DEFPUSHBUTTON, ui::AnchorTopLeft},
       {ui::WidgetKind::Button, IDCANCEL, "Cancel", CRect(105, 40, 155, 54), tab, ui::AnchorTopLeft},
   };
@@ -214,7 +218,11 @@ public:
               [self] {
                 CWnd* dialog = CWnd::FromHandle(self);
                 CWnd* ok = dialog ? dialog->GetDlgItem(IDOK) : nullptr;
-                if (ok != nullptr) SayLine("dialog " + RectWords("ok", *ok));
+                CWnd* label = dialog ? dialog->GetDlgItem(kSmokeLabelId) : nullptr;
+                CWnd* details = dialog ? dialog->GetDlgItem(kSmokeDetailsId) : nullptr;
+                if (ok != nullptr && label != nullptr && details != nullptr)
+                  SayLine("dialog " + RectWords("ok", *ok) + " " + RectWords("label", *label) + " " +
+                          RectWords("details", *details));
               });
     return TRUE;
   }

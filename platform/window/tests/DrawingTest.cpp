@@ -3,6 +3,7 @@
 // edges and frame controls, regions, alpha blending and device-independent
 // bitmaps of every depth. Expected pixels come from the rules, worked by
 // hand in each case, never from an earlier run.
+#include <cairo.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -10,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/window/BasicControls.h"
 #include "platform/window/CDC.h"
 #include "platform/window/GdiObjects.h"
 #include "platform/window/SystemServices.h"
@@ -742,6 +744,83 @@ TEST_F(DrawingTest, ClientContextsInvertWhatTheWindowShowsAndTwiceRestores) {
   EXPECT_EQ(ShownPixel(h, 20, 5), white);
   w.DestroyWindow();
   EXPECT_EQ(ui::GetShownPicture(h), nullptr);
+}
+
+// ---- a child painted as a widget of its own ----
+
+// Erases its client area red, as a view with a ground of its own does.
+class RedGroundPanel : public CWnd {
+public:
+  BOOL OnEraseBkgnd(CDC* dc) {
+    CRect r;
+    GetClientRect(&r);
+    dc->FillSolidRect(&r, RGB(200, 0, 0));
+    return TRUE;
+  }
+  DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(RedGroundPanel, CWnd)
+  ON_WM_ERASEBKGND()
+END_MESSAGE_MAP()
+
+// The face colour set for a test, the default one after it.
+struct ThemeFace {
+  explicit ThemeFace(COLORREF face) { Set(face); }
+  ~ThemeFace() { Set(RGB(240, 240, 240)); }
+  static void Set(COLORREF face) {
+    const int element = COLOR_BTNFACE;
+    SetSysColors(1, &element, &face);
+  }
+};
+
+COLORREF PicturePixel(cairo_surface_t* picture, int x, int y) {
+  cairo_surface_flush(picture);
+  const unsigned char* row = cairo_image_surface_get_data(picture) + y * cairo_image_surface_get_stride(picture);
+  std::uint32_t p;
+  std::memcpy(&p, row + x * 4, 4);
+  return RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
+}
+
+// A toolkit shows each control as a widget of its own, painted alone: what
+// a control leaves unpainted must show the ground of the window it stands
+// on (the theme's face on a dialog), not a white of its own.
+TEST_F(DrawingTest, AChildPaintedAloneShowsItsParentsGroundWhereItPaintsNothing) {
+  const COLORREF face = RGB(246, 245, 244), red = RGB(200, 0, 0), white = RGB(255, 255, 255);
+  ThemeFace theme(face);
+  EXPECT_EQ(GetSysColor(COLOR_BTNFACE), face);
+  CWnd dialog;
+  ASSERT_TRUE(dialog.Create(nullptr, "Details", WS_VISIBLE, CRect(0, 0, 300, 200), nullptr, 1));
+  CWnd plain;
+  ASSERT_TRUE(plain.Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(10, 100, 150, 190), &dialog, 2));
+  RedGroundPanel painted;
+  ASSERT_TRUE(painted.Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(150, 100, 290, 190), &dialog, 3));
+  CStatic onDialog, onPlain, onRed;
+  ASSERT_TRUE(onDialog.Create("The file could not be opened.", WS_CHILD | WS_VISIBLE, CRect(10, 10, 290, 40), &dialog));
+  ASSERT_TRUE(onPlain.Create("Label", WS_CHILD | WS_VISIBLE, CRect(5, 5, 130, 40), &plain));
+  ASSERT_TRUE(onRed.Create("Label", WS_CHILD | WS_VISIBLE, CRect(5, 5, 130, 40), &painted));
+  CEdit readOnly, editable;
+  ASSERT_TRUE(readOnly.Create(WS_CHILD | WS_VISIBLE | ES_MULTILINE | ES_READONLY, CRect(10, 45, 150, 95), &dialog, 4));
+  ASSERT_TRUE(editable.Create(WS_CHILD | WS_VISIBLE | ES_MULTILINE, CRect(150, 45, 290, 95), &dialog, 5));
+  struct Case {
+    const char* what;
+    CWnd* window;
+    CPoint at;  // inside the window, away from its text and border
+    COLORREF ground;
+  };
+  const Case cases[] = {
+      {"a label on the dialog", &onDialog, CPoint(270, 25), face},
+      {"a label on a child that erases nothing", &onPlain, CPoint(120, 30), face},
+      {"a label on a child with a ground of its own", &onRed, CPoint(120, 30), red},
+      {"a read-only box, on the face as the dialog", &readOnly, CPoint(130, 40), face},
+      {"an editable box, on the window colour", &editable, CPoint(130, 40), white},
+  };
+  for (const Case& c : cases) {
+    cairo_surface_t* picture = ui::PaintWindowPicture(*c.window);
+    EXPECT_EQ(PicturePixel(picture, c.at.x, c.at.y), c.ground) << c.what;
+    cairo_surface_destroy(picture);
+  }
+  dialog.DestroyWindow();
 }
 
 }  // namespace
