@@ -214,14 +214,12 @@ private:
     m_preview.SetRedraw(FALSE);
     for (int i = 0; i < SpreadsheetListView::kItems && i < m_preview.GetItemCount(); ++i)
       for (int c = 0; c < SpreadsheetListView::kColumns; ++c) m_preview.SetItemText(i, c, preview.Shown(i, c).c_str());
-    // Each column as wide as what it shows, so a line not yet split shows
-    // whole in the first column. The rows are drawn in the desktop's list
-    // font, which is larger than the dialog font the list measures in: a
-    // third more, and never narrower than the columns began.
+    // Each column as wide as what it shows (the list measures its rows in
+    // the font they are drawn in), so a line not yet split shows whole in
+    // the first column; never narrower than the columns began.
     for (int c = 0; c < SpreadsheetListView::kColumns; ++c) {
       m_preview.SetColumnWidth(c, LVSCW_AUTOSIZE_USEHEADER);
-      const int measured = m_preview.GetColumnWidth(c);
-      m_preview.SetColumnWidth(c, std::max(kPreviewColumnWidth, measured + measured / 3));
+      m_preview.SetColumnWidth(c, std::max(kPreviewColumnWidth, m_preview.GetColumnWidth(c)));
     }
     m_preview.SetRedraw(TRUE);
     m_preview.Invalidate();

@@ -912,6 +912,14 @@ protected:
       ScheduleSync();
   }
 
+  // The rows are the toolkit list's drawing, in its font: a column sized
+  // to its texts is measured in that font.
+  int TextWidth(const char* text) const override {
+    if (m_view == nullptr) return -1;
+    const wxWindow* rows = m_view->GetChildren().empty() ? m_view.get() : m_view->GetChildren().front();
+    return rows->GetTextExtent(wxString::FromUTF8(text ? text : "")).GetWidth();
+  }
+
 private:
   // The model's own click on the row's check box.
   void ToggleModelCheck(CListCtrl& list, int row) {

@@ -178,11 +178,18 @@ int CListCtrl::GetColumnWidth(int column) const {
 BOOL CListCtrl::SetColumnWidth(int column, int width) {
   if (column < 0 || column >= GetColumnCount()) return FALSE;
   if (width == LVSCW_AUTOSIZE || width == LVSCW_AUTOSIZE_USEHEADER) {
+    // The header is the model's drawing; the rows are measured in the font
+    // they are shown in, which on screen may be the toolkit's list's own.
     CDC dc;
+    const ui::Peer* peer = GetPeer();
+    auto rowWidth = [&](const CString& text) {
+      const int shown = peer != nullptr ? peer->TextWidth(text.GetString()) : -1;
+      return shown >= 0 ? shown : static_cast<int>(dc.GetTextExtent(text).cx);
+    };
     int w = width == LVSCW_AUTOSIZE_USEHEADER
                 ? dc.GetTextExtent(m_header.Items()[static_cast<std::size_t>(column)].text).cx + 12
                 : 0;
-    for (int i = 0; i < GetItemCount(); ++i) w = std::max(w, dc.GetTextExtent(GetItemText(i, column)).cx + 12);
+    for (int i = 0; i < GetItemCount(); ++i) w = std::max(w, rowWidth(GetItemText(i, column)) + 12);
     if (column == 0 && (m_exStyle & LVS_EX_CHECKBOXES)) w += kListCheckBoxWidth;
     width = w;
   }

@@ -63,6 +63,11 @@ public:
   virtual ~Peer();
   // The window's model changed; the peer reads what it needs from it.
   virtual void OnChange(CWnd& window, Change change) = 0;
+  // The width in pixels of text (UTF-8) in the font the widget draws the
+  // model's texts with, for a widget that draws them itself (a toolkit's
+  // list rows); -1 where what is shown is the model's own drawing, whose
+  // fonts the model measures.
+  virtual int TextWidth(const char* text) const;
 };
 
 }  // namespace ui

@@ -16,6 +16,7 @@
 namespace ui {
 
 Peer::~Peer() = default;
+int Peer::TextWidth(const char*) const { return -1; }
 Clock::~Clock() = default;
 Clipboard::~Clipboard() = default;
 

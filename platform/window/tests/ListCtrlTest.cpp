@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "platform/window/CListCtrl.h"
 #include "platform/window/GdiObjects.h"
 #include "platform/window/SystemServices.h"
+#include "platform/window/UiContext.h"
 #include "platform/window/headless/Driver.h"
 
 namespace {
@@ -229,6 +231,54 @@ TEST_F(ListCtrlTest, ColumnsTextsAndBoundedCopies) {
   find.flags = LVFI_PARAM;
   find.lParam = 1;
   EXPECT_EQ(list.FindItem(&find), 0);
+}
+
+// A widget that draws the rows itself, in a font of its own: ten pixels a
+// character.
+class TenPixelRowsPeer : public ui::Peer {
+public:
+  void OnChange(CWnd&, ui::Change) override {}
+  int TextWidth(const char* text) const override { return 10 * static_cast<int>(std::strlen(text)); }
+};
+
+// Columns sized to their texts measure the rows in the font they are shown
+// in: the widget's own where it draws them, else the model's; the header
+// stays the model's drawing.
+TEST(ListColumnAutoSize, RowsAreMeasuredInTheFontTheyAreShownIn) {
+  ui::test::Driver driver;
+  struct Case {
+    const char* what;
+    bool widgetDrawsRows;
+    int width;
+  };
+  const Case cases[] = {
+      {"rows only, drawn by the widget", true, LVSCW_AUTOSIZE},
+      {"rows and header, rows drawn by the widget", true, LVSCW_AUTOSIZE_USEHEADER},
+      {"rows only, the model's drawing", false, LVSCW_AUTOSIZE},
+      {"rows and header, the model's drawing", false, LVSCW_AUTOSIZE_USEHEADER},
+  };
+  const char* const header = "A rather long column heading";
+  const char* const rows[] = {"ab", "abcdef", "abc"};
+  for (const Case& c : cases) {
+    const bool widget = c.widgetDrawsRows;
+    ui::Context::Get().SetPeerFactory([widget](CWnd&, ui::WidgetKind kind) -> std::unique_ptr<ui::Peer> {
+      if (widget && kind == ui::WidgetKind::ListCtrl) return std::make_unique<TenPixelRowsPeer>();
+      return nullptr;
+    });
+    ListParent parent;
+    ASSERT_TRUE(parent.Create(nullptr, "parent", WS_VISIBLE, CRect(0, 0, 300, 300), nullptr, 0));
+    CListCtrl list;
+    ASSERT_TRUE(list.Create(WS_CHILD | WS_VISIBLE | LVS_REPORT, CRect(0, 0, 300, 200), &parent, kIdList));
+    list.InsertColumn(0, header, LVCFMT_LEFT, 40);
+    for (const char* row : rows) list.InsertItem(list.GetItemCount(), row);
+    ASSERT_TRUE(list.SetColumnWidth(0, c.width));
+    CDC model;
+    int expected = widget ? 10 * 6 + 12 : static_cast<int>(model.GetTextExtent("abcdef").cx) + 12;
+    if (c.width == LVSCW_AUTOSIZE_USEHEADER)
+      expected = std::max(expected, static_cast<int>(model.GetTextExtent(header).cx) + 12);
+    EXPECT_EQ(list.GetColumnWidth(0), expected) << c.what;
+    parent.DestroyWindow();
+  }
 }
 
 }  // namespace
