@@ -5,6 +5,7 @@
 #include <cwctype>
 #include <map>
 
+#include "platform/classlib/MarkupEscape.h"
 #include "platform/html/HtmlDocument.h"
 #include "utilities/files/OvPath.h"
 
@@ -66,19 +67,7 @@ CString GetBodyTagContents(const char* html) {
 
 namespace HtmlHelpers {
 
-std::string AttributeText(const std::string& text) {
-  std::string out;
-  for (char c : text) {
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      default: out += c;
-    }
-  }
-  return out;
-}
+std::string AttributeText(const std::string& text) { return markup::Escaped(text, markup::Quotes::Double); }
 
 bool IsElementEmpty(const HtmlElement* element) {
   if (!element || !element->IsAttached()) return false;

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "platform/classlib/CCmdUI.h"
+#include "platform/classlib/MarkupEscape.h"
 #include "platform/html/HtmlDocument.h"
 #include "platform/window/WinDefs.h"
 
@@ -97,19 +98,7 @@ std::wstring StyleValue(const std::wstring& style, const std::wstring& property)
 }  // namespace
 
 CString HtmlEscape(const char* text) {
-  CString out;
-  if (text == nullptr) return out;
-  for (const char* p = text; *p != 0; ++p) {
-    switch (*p) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      case '\'': out += "&#39;"; break;
-      default: out += *p; break;
-    }
-  }
-  return out;
+  return CString(markup::Escaped(text ? text : "", markup::Quotes::DoubleAndSingle).c_str());
 }
 
 namespace {

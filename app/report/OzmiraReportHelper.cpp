@@ -21,6 +21,7 @@
 #include "app/report/ReportView.h"
 #include "app/templates/TemplateNames.h"
 #include "app/templates/TemplatesFolder.h"
+#include "platform/classlib/MarkupEscape.h"
 #include "platform/ncutil/NCProgress.h"
 #include "reportgen/ConditionalCalculator.h"
 #include "reportgen/GenerateReportUtilities.h"
@@ -42,18 +43,8 @@ const char OzmiraReportHelper::kNotAvailable[] = "<strong>N/A</strong>";
 
 namespace {
 
-CString Escaped(const CString& xml) {
-  std::string out;
-  for (char c : std::string(xml.GetString())) {
-    if (c == '<')
-      out += "&lt;";
-    else if (c == '>')
-      out += "&gt;";
-    else
-      out += c;
-  }
-  return CString(out.c_str());
-}
+// The XML shown as it is: its own references ("&amp;") too.
+CString Escaped(const CString& xml) { return CString(markup::Escaped(xml.GetString()).c_str()); }
 
 // A picture of the page; a plot's picture says in its alternative text
 // what its header says (the plot and its data sources), for whoever reads

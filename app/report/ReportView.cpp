@@ -30,6 +30,7 @@
 #include "app/templates/TemplateFiles.h"
 #include "app/templates/TemplateNames.h"
 #include "platform/classlib/CCmdUI.h"
+#include "platform/classlib/MarkupEscape.h"
 #include "platform/classlib/CMenu.h"
 #include "platform/html/HtmlDocument.h"
 #include "platform/html/LibxmlHtmlDocument.h"
@@ -307,13 +308,7 @@ void ReportView::OnDocumentComplete(LPCTSTR url) {
     auto titles = document->All() ? document->All()->Tags(L"TITLE") : nullptr;
     HtmlElementPtr title = titles ? titles->Item(0) : nullptr;
     if (model && title) {
-      std::string text;
-      for (char c : std::string(model->GetModelTypeName().GetString())) {
-        if (c == '&') text += "&amp;";
-        else if (c == '<') text += "&lt;";
-        else if (c == '>') text += "&gt;";
-        else text += c;
-      }
+      const std::string text = markup::Escaped(model->GetModelTypeName().GetString());
       if (HtmlUtf8FromWide(document->Title()) != text) title->SetInnerHTML(HtmlWideFromUtf8(text));
     }
   }

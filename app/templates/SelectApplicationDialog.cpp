@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/templates/ApplicationPackage.h"
+#include "platform/classlib/MarkupEscape.h"
 #include "platform/window/CWinApp.h"
 #include "platform/window/DialogTemplate.h"
 #include "platform/window/ResizableLayout.h"
@@ -40,18 +41,7 @@ void SelectApplicationWrite(const char* key, const CString& value) {
 }
 
 std::string SelectApplicationEscape(const char* text) {
-  std::string out;
-  for (const char* p = text ? text : ""; *p; ++p) {
-    switch (*p) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '\'': out += "&apos;"; break;
-      case '"': out += "&quot;"; break;
-      default: out += *p;
-    }
-  }
-  return out;
+  return markup::Escaped(text ? text : "", markup::Quotes::DoubleAndSingle);
 }
 
 }  // namespace

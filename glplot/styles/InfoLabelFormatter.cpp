@@ -5,6 +5,7 @@
 #include "glplot/plots/Plot3D.h"
 #include "glplot/plots/Plot3DData.h"
 #include "glplot/styles/ColorByDataStyleMapper.h"
+#include "platform/classlib/MarkupEscape.h"
 
 #include <locale>
 #include <sstream>
@@ -34,19 +35,7 @@ std::string InfoAxisTitle(const std::string& title, int dimension) {
 }
 
 std::string InfoEscapeHTML(const std::string& text) {
-  std::string out;
-  out.reserve(text.size());
-  for (char c : text) {
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      case '\'': out += "&#39;"; break;
-      default: out += c;
-    }
-  }
-  return out;
+  return markup::Escaped(text, markup::Quotes::DoubleAndSingle);
 }
 
 }  // namespace

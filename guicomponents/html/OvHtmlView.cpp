@@ -8,6 +8,7 @@
 
 #include "guicomponents/GuiUtilities.h"
 #include "guicomponents/html/HtmlDocumentUtilities.h"
+#include "platform/classlib/MarkupEscape.h"
 #include "platform/classlib/CMenu.h"
 #include "platform/html/HtmlDocument.h"
 #include "platform/win/HtmlResources.h"
@@ -94,18 +95,7 @@ CString StyleOfPage(const CString& html) {
   return CString(inner.substr(close + 1));
 }
 
-std::string EscapeText(const std::string& text) {
-  std::string out;
-  for (char c : text) {
-    switch (c) {
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '&': out += "&amp;"; break;
-      default: out += c;
-    }
-  }
-  return out;
-}
+std::string EscapeText(const std::string& text) { return markup::Escaped(text); }
 
 std::string FileTitle(const std::string& path) {
   std::string name = path.substr(path.find_last_of("/\\") == std::string::npos ? 0 : path.find_last_of("/\\") + 1);

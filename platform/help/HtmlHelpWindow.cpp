@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/classlib/MarkupEscape.h"
 #include "platform/help/HelpBook.h"
 #include "platform/html/HtmlAddress.h"
 #include "platform/html/HtmlView.h"
@@ -29,15 +30,15 @@ constexpr int kGap = 4;
 OvHtmlHelpWindow* g_helpWindow = nullptr;
 OvHtmlHelpViewer* g_previousViewer = nullptr;
 
+// Element text whose line breaks show as breaks.
 std::string HelpEscapeText(const std::string& text) {
   std::string out;
-  for (char c : text) {
-    if (c == '<') out += "&lt;";
-    else if (c == '>') out += "&gt;";
-    else if (c == '&') out += "&amp;";
-    else if (c == '\n') out += "<br>";
-    else out += c;
+  std::size_t start = 0;
+  for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
+    markup::AppendEscaped(out, std::string_view(text).substr(start, end - start));
+    out += "<br>";
   }
+  markup::AppendEscaped(out, std::string_view(text).substr(start));
   return out;
 }
 

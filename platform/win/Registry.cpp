@@ -19,6 +19,8 @@
 #include <tuple>
 #include <vector>
 
+#include "platform/classlib/MarkupEscape.h"
+
 namespace {
 
 // ---------------------------------------------------------------- the tree
@@ -163,18 +165,19 @@ bool IsXmlText(const std::string& s) {
   return true;
 }
 
+// An attribute value keeps its line breaks and tabs as references (a
+// reader normalises them to spaces otherwise); a carriage return is one
+// everywhere, since a reader drops it from text.
 void AppendEscaped(std::string& out, const std::string& s, bool attribute) {
-  for (char c : s) {
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += attribute ? "&quot;" : "\""; break;
-      case '\r': out += "&#13;"; break;
-      case '\n': out += attribute ? "&#10;" : "\n"; break;
-      case '\t': out += attribute ? "&#9;" : "\t"; break;
-      default: out += c;
-    }
+  const markup::Quotes quotes = attribute ? markup::Quotes::Double : markup::Quotes::Kept;
+  std::size_t start = 0;
+  for (std::size_t i = 0; i <= s.size(); ++i) {
+    const char c = i < s.size() ? s[i] : '\0';
+    const char* reference = c == '\r' ? "&#13;" : !attribute ? nullptr : c == '\n' ? "&#10;" : c == '\t' ? "&#9;" : nullptr;
+    if (reference == nullptr && i < s.size()) continue;
+    markup::AppendEscaped(out, std::string_view(s).substr(start, i - start), quotes);
+    if (reference != nullptr) out += reference;
+    start = i + 1;
   }
 }
 

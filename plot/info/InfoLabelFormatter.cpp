@@ -1,5 +1,6 @@
 #include "plot/info/InfoLabelFormatter.h"
 
+#include "platform/classlib/MarkupEscape.h"
 #include "platform/window/WinDefs.h"
 #include "plot/plots/Plot2D.h"
 #include "plot/plots/Plot3D.h"
@@ -36,18 +37,7 @@ CString Number(double value) {
 namespace OvPlot {
 
 CString EscapeHtml(const CString& text) {
-  CString out;
-  for (int i = 0; i < text.GetLength(); ++i) {
-    switch (const char c = text[i]) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      case '\'': out += "&#39;"; break;
-      default: out += c;
-    }
-  }
-  return out;
+  return CString(markup::Escaped(text.GetString(), markup::Quotes::DoubleAndSingle).c_str());
 }
 
 }  // namespace OvPlot

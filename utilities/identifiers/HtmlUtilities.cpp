@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/classlib/MarkupEscape.h"
+
 namespace HtmlUtilities {
 
 namespace {
@@ -29,8 +31,10 @@ void AppendReference(std::string& out, unsigned value) {
 }  // namespace
 
 void EscapeToHtml(CString& text) {
+  // The markup characters first: the references written below stay as
+  // they are.
   std::string& s = text.str();
-  ReplaceAll(s, "&", "&amp;");
+  s = markup::Escaped(s);
   std::string out;
   out.reserve(s.size());
   for (std::size_t i = 0; i < s.size();) {
@@ -69,8 +73,6 @@ void EscapeToHtml(CString& text) {
       out += static_cast<char>(c);
     ++i;
   }
-  ReplaceAll(out, "<", "&lt;");
-  ReplaceAll(out, ">", "&gt;");
   s.swap(out);
 }
 

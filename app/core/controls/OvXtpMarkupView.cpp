@@ -1,5 +1,6 @@
 #include "app/core/controls/OvXtpMarkupView.h"
 
+#include "platform/classlib/MarkupEscape.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/Shell.h"
 #include "platform/window/CDC.h"
@@ -21,12 +22,7 @@ OvXtpMarkupView::AddressOpener& Opener() {
   return opener;
 }
 
-CString EscapeText(CString text) {
-  text.Replace("&", "&amp;");
-  text.Replace("<", "&lt;");
-  text.Replace(">", "&gt;");
-  return text;
-}
+CString EscapeText(const CString& text) { return CString(markup::Escaped(text.GetString()).c_str()); }
 
 }  // namespace
 

@@ -1,20 +1,10 @@
 #include "app/taskpane/settings/ConnectedProjectNotice.h"
 
+#include "platform/classlib/MarkupEscape.h"
 #include "utilities/strings/OvString.h"
 
 CString EscapeTaskDialogMarkup(const char* text) {
-  CString escaped;
-  for (const char* p = text ? text : ""; *p; ++p) {
-    switch (*p) {
-      case '&': escaped += "&amp;"; break;
-      case '<': escaped += "&lt;"; break;
-      case '>': escaped += "&gt;"; break;
-      case '"': escaped += "&quot;"; break;
-      case '\'': escaped += "&#39;"; break;
-      default: escaped += *p;
-    }
-  }
-  return escaped;
+  return CString(markup::Escaped(text ? text : "", markup::Quotes::DoubleAndSingle).c_str());
 }
 
 CString MakeConnectedProjectNotice(const char* path) {

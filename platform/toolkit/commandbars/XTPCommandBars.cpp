@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/classlib/CMenu.h"
+#include "platform/classlib/MarkupEscape.h"
 #include "platform/toolkit/commandbars/XTPCommandBar.h"
 #include "platform/toolkit/commandbars/XTPControl.h"
 #include "platform/toolkit/commandbars/XTPImageManager.h"
@@ -310,19 +311,7 @@ constexpr const char* kLayoutEntry = "Layout";
 // damaged value does not make a huge bar.
 constexpr int kMostEntries = 1024;
 
-std::string Escape(const CString& text) {
-  std::string out;
-  for (char c : text.str()) {
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      default: out += c;
-    }
-  }
-  return out;
-}
+std::string Escape(const CString& text) { return markup::Escaped(text.str(), markup::Quotes::Double); }
 
 std::string Attribute(xmlNode* node, const char* name, bool& present) {
   xmlChar* value = xmlGetProp(node, reinterpret_cast<const xmlChar*>(name));
