@@ -131,7 +131,9 @@ TEST(DataSetReleaseTest, ValuesStayWhereTheRecordCannotGiveThemBack) {
     SCOPED_TRACE(c.name);
     ReleaseFixture f;
     DataSetHolder dataSet(f.Make(1, c.temporary));
-    if (c.store) ASSERT_TRUE(Store(*dataSet, f.project));
+    if (c.store) {
+      ASSERT_TRUE(Store(*dataSet, f.project));
+    }
     if (c.after != nullptr) c.after(*dataSet, f);
     const NCDataMatrix<float> kept(*dataSet->GetData());
     ReleaseListener listener;

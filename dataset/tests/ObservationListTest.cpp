@@ -246,7 +246,9 @@ TEST(ObservationList, ManyDescriptorsReadOnATeamAsOneByOne) {
         SCOPED_TRACE(testing::Message() << c.name << ", " << threads << " threads, " << prefix << " bytes before");
         NCObservations back;
         ASSERT_EQ(ReadOnThreads(c.bytes, prefix, threads, back), c.reads);
-        if (c.reads) EXPECT_EQ(Listed(back), want);
+        if (c.reads) {
+          EXPECT_EQ(Listed(back), want);
+        }
       }
     }
   }

@@ -264,7 +264,8 @@ TEST(CsvFile, ALargeFileReadInPiecesGivesTheCellsOfOneSequentialRead) {
       {"a delete byte at the end of a long field", "abcdefghijklmnopqrstuvwxyz0123\x7F,1\n", false},
       {"a # right after sixteen bytes", "abcdefghijklmnop#,1\n", false},
       {"delimiters and line ends at every offset of long fields",
-       "abcdefghijklmnop,abcdefghijklmnopq,abcdefghijklmno,\xC3\xA9\xC3\xA9abcdefghijklmnopqrstuvwxyz01234,x\r\n"
+       "abcdefghijklmnop,abcdefghijklmnopq,abcdefghijklmno,\xC3\xA9\xC3\xA9"
+       "abcdefghijklmnopqrstuvwxyz01234,x\r\n"
        "0123456789012345678901234567890\n",
        true},
   };
@@ -285,7 +286,9 @@ TEST(CsvFile, ALargeFileReadInPiecesGivesTheCellsOfOneSequentialRead) {
     for (int row = 1; row <= one.GetNumberOfRows(); ++row)
       for (int col = 1; col <= one.GetNumberOfColumns(); ++col) {
         ASSERT_EQ(pieces.IsSet(col, row), one.IsSet(col, row)) << col << "," << row;
-        if (one.IsSet(col, row)) ASSERT_EQ(pieces.Text(col, row), one.Text(col, row)) << col << "," << row;
+        if (one.IsSet(col, row)) {
+          ASSERT_EQ(pieces.Text(col, row), one.Text(col, row)) << col << "," << row;
+        }
       }
   }
 }

@@ -238,7 +238,9 @@ TEST_F(PcaGramPathTest, GramIterationKeepsTheStopTestAndTheLimit) {
     const TallFit gram = FitOnTallPath(slow, 2, NCPCA::TallPath::Always, limit);
     EXPECT_EQ(gram.iterations, direct.iterations);
     for (int used : gram.iterations) EXPECT_LE(used, limit);
-    if (limit == 3) EXPECT_EQ(gram.iterations, std::vector<int>({3, 3}));
+    if (limit == 3) {
+      EXPECT_EQ(gram.iterations, std::vector<int>({3, 3}));
+    }
     ExpectRowsRelativelyNear(gram.P, direct.P, limit == 3 ? 1e-5 : 1e-3, "loadings");
   }
 }

@@ -121,7 +121,7 @@ protected:                                           \
 #define BEGIN_MESSAGE_MAP(theClass, baseClass)                                          \
   const AFX_MSGMAP* theClass::GetMessageMap() const { return GetThisMessageMap(); }     \
   const AFX_MSGMAP* theClass::GetThisMessageMap() {                                     \
-    typedef theClass ThisClass;                                                         \
+    [[maybe_unused]] typedef theClass ThisClass;                                        \
     typedef baseClass TheBaseClass;                                                     \
     [[maybe_unused]] typedef ::ui::MsgArgs OzMsgArgs;                                   \
     static const AFX_MSGMAP_ENTRY _messageEntries[] = {

@@ -399,10 +399,12 @@ void CSpinButtonCtrl::UpdateBuddy() {
   } else {
     std::snprintf(text, sizeof text, "%d", m_pos);
     if ((GetStyle() & UDS_NOTHOUSANDS) == 0 && (m_pos >= 1000 || m_pos <= -1000)) {
-      std::string s = text;
-      const std::size_t start = s[0] == '-' ? 1 : 0;
-      for (int i = static_cast<int>(s.size()) - 3; i > static_cast<int>(start); i -= 3)
-        s.insert(static_cast<std::size_t>(i), ",");
+      const std::string digits = text[0] == '-' ? text + 1 : text;
+      std::string s = text[0] == '-' ? "-" : "";
+      for (std::size_t k = 0; k < digits.size(); ++k) {
+        if (k > 0 && (digits.size() - k) % 3 == 0) s += ',';
+        s += digits[k];
+      }
       std::snprintf(text, sizeof text, "%s", s.c_str());
     }
   }

@@ -323,7 +323,9 @@ void FontPage::UpdateSample() {
   }
   CHARFORMAT format;
   format.dwMask = CFM_FACE | CFM_SIZE | CFM_BOLD | CFM_ITALIC | CFM_UNDERLINE | CFM_STRIKEOUT;
-  std::strncpy(format.szFaceName, first.lfFaceName, LF_FACESIZE - 1);
+  const std::size_t faceLength = strnlen(first.lfFaceName, LF_FACESIZE - 1);
+  std::memcpy(format.szFaceName, first.lfFaceName, faceLength);
+  format.szFaceName[faceLength] = '\0';
   format.yHeight = PlotFonts::MulDiv(first.lfHeight < 0 ? -first.lfHeight : first.lfHeight, 1440, m_resolution);
   format.dwEffects = (first.lfWeight >= 700 ? CFE_BOLD : 0) | (first.lfItalic ? CFE_ITALIC : 0) |
                      (first.lfUnderline ? CFE_UNDERLINE : 0) | (first.lfStrikeOut ? CFE_STRIKEOUT : 0);

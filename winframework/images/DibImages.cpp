@@ -239,9 +239,9 @@ int SaveDIBAsJPEG(HDIB dib, const char* path) {
   if ((header->biCompression != BI_RGB && header->biCompression != BI_BITFIELDS) ||
       (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32))
     return 0;
-  const long width = header->biWidth;
-  const long height = header->biHeight < 0 ? -static_cast<long>(header->biHeight) : header->biHeight;
-  const bool bottomUp = header->biHeight > 0;
+  volatile const long width = header->biWidth;
+  volatile const long height = header->biHeight < 0 ? -static_cast<long>(header->biHeight) : header->biHeight;
+  volatile const bool bottomUp = header->biHeight > 0;
   const unsigned char* table = static_cast<const unsigned char*>(lock.data) + header->biSize +
                                (header->biCompression == BI_BITFIELDS && header->biSize == 40 ? 12 : 0);
   std::vector<unsigned char> map;

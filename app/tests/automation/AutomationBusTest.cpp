@@ -76,7 +76,11 @@ protected:
     return programrunner::RunWithoutDisplay(program, arguments, Folders());
   }
   programrunner::RunFolders Folders() const {
-    programrunner::RunFolders folders{folder + "/config", folder + "/data", folder + "/tmp", folder, ""};
+    programrunner::RunFolders folders;
+    folders.config = folder + "/config";
+    folders.data = folder + "/data";
+    folders.tmp = folder + "/tmp";
+    folders.output = folder;
     folders.state = folder + "/state";
     return folders;
   }

@@ -36,8 +36,13 @@ protected:
   // Runs a program without a display, in the private folders, in the
   // test's folder.
   programrunner::RunResult Run(const std::string& program, const std::vector<std::string>& arguments) {
-    return programrunner::RunWithoutDisplay(program, arguments,
-                                            {folder + "/config", folder + "/data", folder + "/tmp", folder, folder});
+    programrunner::RunFolders folders;
+    folders.config = folder + "/config";
+    folders.data = folder + "/data";
+    folders.tmp = folder + "/tmp";
+    folders.output = folder;
+    folders.workDir = folder;
+    return programrunner::RunWithoutDisplay(program, arguments, folders);
   }
 
   // The same with the child's address space bounded to bytes (0: none);

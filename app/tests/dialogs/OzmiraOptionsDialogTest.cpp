@@ -137,7 +137,9 @@ TEST_F(OzmiraOptionsDialogTest, RestoringPlotSettingsPutsBackThe3DFileAndIsTold)
   for (const bool restore : {false, true}) {
     OzmiraOptionsDialog dialog;
     driver_.ScriptModal(OzmiraOptionsDialog::kTemplateId, [&](CDialog&) {
-      if (restore) EXPECT_TRUE(dialog.GetGrid().ToggleCheckBox(dialog.GetGrid().FindItem("Restore plot settings")));
+      if (restore) {
+        EXPECT_TRUE(dialog.GetGrid().ToggleCheckBox(dialog.GetGrid().FindItem("Restore plot settings")));
+      }
       driver_.Click(dialog, IDOK);
     });
     EXPECT_EQ(IDOK, dialog.DoModal());

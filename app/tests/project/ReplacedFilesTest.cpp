@@ -58,7 +58,9 @@ TEST_F(ReplacedFilesTest, TheRecordIsFinishedOnlyWhenTheNewFileStands) {
       ASSERT_GT(text.size(), 2u);
       std::ofstream(Record(), std::ios::trunc) << text.substr(0, text.size() - 2);
     }
-    if (c.renamed) ASSERT_EQ(0, std::rename(PathOf(".wheat.otp.new").c_str(), PathOf("wheat.otp").c_str()));
+    if (c.renamed) {
+      ASSERT_EQ(0, std::rename(PathOf(".wheat.otp.new").c_str(), PathOf("wheat.otp").c_str()));
+    }
     RemoveFilesReplacedBy(target);
     EXPECT_EQ(!c.siblingGoes, Exists("wheat_SNV.otp"));
     EXPECT_EQ(!c.siblingGoes, Exists("wheat_MSC.otp"));

@@ -228,11 +228,17 @@ TEST_F(FilterDialogsTest, SpectralFilterItemAsksThroughTheFilterDialogs) {
       c.answer(d);
     });
     ASSERT_TRUE(grid.EditItemValue(item, c.entry)) << c.entry;
-    if (c.button) ASSERT_TRUE(grid.PressInplaceButton(item, XTP_ID_PROPERTYGRID_EXPANDBUTTON)) << c.entry;
+    if (c.button) {
+      ASSERT_TRUE(grid.PressInplaceButton(item, XTP_ID_PROPERTYGRID_EXPANDBUTTON)) << c.entry;
+    }
     EXPECT_TRUE(asked) << c.entry << ": no dialog opened";
     EXPECT_EQ(settings.filters, c.expected) << c.entry;
-    if (c.button) EXPECT_FALSE(settings.xIncluded) << c.entry;
-    if (c.shown != nullptr) EXPECT_EQ(item->GetValue(), CString(c.shown)) << c.entry;
+    if (c.button) {
+      EXPECT_FALSE(settings.xIncluded) << c.entry;
+    }
+    if (c.shown != nullptr) {
+      EXPECT_EQ(item->GetValue(), CString(c.shown)) << c.entry;
+    }
   }
 }
 

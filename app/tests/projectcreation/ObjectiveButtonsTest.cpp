@@ -147,7 +147,9 @@ TEST_F(ObjectiveButtonsTest, TheSummaryNamesTheBatchModelOfMarkedBatches) {
     AnswerY(offered, {1});
     ASSERT_TRUE(page.FireElementEvent(c.objective, "click"));
     // The objective's roles leave the marked batch column as it is.
-    if (c.batches) EXPECT_EQ(page.m_inputs[0].sheet->mColumnTypes[3], BatchID);
+    if (c.batches) {
+      EXPECT_EQ(page.m_inputs[0].sheet->mColumnTypes[3], BatchID);
+    }
     if (c.said != nullptr)
       EXPECT_NE(Summary().find(c.said), std::string::npos) << Summary();
     else

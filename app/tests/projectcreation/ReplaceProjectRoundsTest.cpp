@@ -174,8 +174,9 @@ TEST_F(ReplaceProjectTest, EveryFailureBeforeTheFinalRenameKeepsTheOldProjectAnd
     EXPECT_EQ(Summary(), oldSummary);
     EXPECT_EQ(ReadAll(folder + "/out/iris_SNV.otp"), "a filtered project made from the old file");
 
-    if (c.answer == Answer::Kill && c.stop > made)
+    if (c.answer == Answer::Kill && c.stop > made) {
       EXPECT_FALSE(Leftovers().empty()) << "the kill left a work file, for the next run to remove";
+    }
     // The next run, a plain opening of the project, removes what was left.
     const auto next = Program({"/u", "out/iris.otp", "/hide"});
     EXPECT_EQ(next.status, 0) << next.err;
@@ -193,7 +194,9 @@ TEST_F(ReplaceProjectTest, AKillAfterTheFinalRenameLeavesNoFilteredProjectOfTheO
     SCOPED_TRACE("kill " + std::to_string(after) + " stops after the final rename");
     ResetOld();
     const auto run = Replace([&](int stop, char) { return stop == renamed + after ? Answer::Kill : Answer::Go; });
-    if (after == 1) EXPECT_TRUE(run.killed);
+    if (after == 1) {
+      EXPECT_TRUE(run.killed);
+    }
     EXPECT_NE(Summary().find("observations: 150"), std::string::npos) << "the new project stands";
     const auto next = Program({"/u", "out/iris.otp", "/hide"});
     EXPECT_EQ(next.status, 0) << next.err;
@@ -393,7 +396,9 @@ protected:
       EXPECT_NE(bytes, "(missing)") << name;
       names.insert(name);
     }
-    if (ended) EXPECT_EQ(NamesIn(Pictures()), names) << "the old pictures went with the old page";
+    if (ended) {
+      EXPECT_EQ(NamesIn(Pictures()), names) << "the old pictures went with the old page";
+    }
   }
 
   const std::vector<std::string> kReplaceWithReport = {"/i",         kReplacedIris, "/o", "out/iris.otp", "/a",

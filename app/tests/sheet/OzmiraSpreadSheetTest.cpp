@@ -78,7 +78,9 @@ TEST(SpreadsheetCellTest, NumericTextsReadBackAsWrittenAndParseAsTheParserDoes) 
       EXPECT_TRUE(std::isnan(number));
     }
     // A cell said not to read below zero never does (-0 included).
-    if (!cell.MayReadBelowZero()) EXPECT_FALSE(std::signbit(number));
+    if (!cell.MayReadBelowZero()) {
+      EXPECT_FALSE(std::signbit(number));
+    }
     EXPECT_TRUE(cell.MayReadBelowZero() || text[0] != '-');
     const SpreadsheetCell copy(cell);
     SpreadsheetCell moved(std::move(cell));

@@ -896,7 +896,9 @@ TEST_F(OzmiraDesktopTour, FromTheWelcomePageToAProjectAndBackToItsRecentLink) {
     EXPECT_TRUE(Shot("11b-question", [] { return true; }));
     ASSERT_NO_FATAL_FAILURE(Key(asked, "Escape"));
     ASSERT_NO_FATAL_FAILURE(Key(window, "alt+F4"));
-    if (!(asked = ShownDialogOfTheProgram()).empty()) ASSERT_NO_FATAL_FAILURE(Key(asked, "n"));
+    if (!(asked = ShownDialogOfTheProgram()).empty()) {
+      ASSERT_NO_FATAL_FAILURE(Key(asked, "n"));
+    }
     Wait(program);
   }
   ExpectNoGtkComplaints(projectErr);
@@ -1387,7 +1389,9 @@ TEST_F(OzmiraDesktopTour, TheRibbonStaysAsPlotAndListWindowsOpenAndClose) {
     WindowShot before = screen;
     bool menuShown = false;
     for (int attempt = 0; attempt < 3 && !menuShown; ++attempt) {
-      if (attempt > 0) ASSERT_EQ(0, std::system("xdotool key Escape"));
+      if (attempt > 0) {
+        ASSERT_EQ(0, std::system("xdotool key Escape"));
+      }
       ASSERT_EQ(0, std::system(("xdotool mousemove --sync " + std::to_string(frame.left + x) + " " +
                                 std::to_string(frame.top + y) + " click 3").c_str()));
       menuShown = AskUntil(

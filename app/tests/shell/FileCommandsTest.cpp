@@ -161,14 +161,17 @@ TEST_F(FileCommandsTest, WithoutAProjectSaveAndSaveAsAreOffAndCloseFollowsThePag
   driver.PressKey(*frame, 'F', Driver::kAlt);
   ASSERT_FALSE(driver.PopupMenus().empty());
   for (const std::string& item : driver.PopupMenus().back()) {
-    if (item.find("#32818") != std::string::npos) EXPECT_NE(std::string::npos, item.find(" grey")) << item;
+    if (item.find("#32818") != std::string::npos) {
+      EXPECT_NE(std::string::npos, item.find(" grey")) << item;
+    }
   }
   ASSERT_NE(nullptr, app->OpenDocumentFile(path.c_str()));
   driver.ChoosePopupCommand(0);
   driver.PressKey(*frame, 'F', Driver::kAlt);
   for (const std::string& item : driver.PopupMenus().back()) {
-    if (item.find("#32818") != std::string::npos || item.find("#57602") != std::string::npos)
+    if (item.find("#32818") != std::string::npos || item.find("#57602") != std::string::npos) {
       EXPECT_EQ(std::string::npos, item.find(" grey")) << item;
+    }
   }
 }
 
@@ -213,7 +216,9 @@ TEST_F(FileCommandsTest, APredictionSetFolderOnTheCommandLineAsksForItsFiles) {
       startFolder = dialog.m_ofn.lpstrInitialDir != nullptr ? CString(dialog.m_ofn.lpstrInitialDir) : CString();
       multiple = (dialog.m_ofn.Flags & OFN_ALLOWMULTISELECT) != 0;
       EXPECT_TRUE(dialog.IsOpenDialog());
-      if (c.choose) EXPECT_TRUE(dialog.ChooseFiles({CString((sets + "/a_early.csv").c_str())}));
+      if (c.choose) {
+        EXPECT_TRUE(dialog.ChooseFiles({CString((sets + "/a_early.csv").c_str())}));
+      }
     });
     OzmiraCommandLineInfo commandLine;
     commandLine.m_project = path.c_str();

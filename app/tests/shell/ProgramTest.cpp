@@ -34,8 +34,12 @@ protected:
 
   // Runs ozmira with arguments, without a display, in private folders.
   RunResult Run(const std::vector<std::string>& arguments) {
-    return RunWithoutDisplay(OZ_OZMIRA_PROGRAM, arguments,
-                             {folder + "/run-config", folder + "/run-data", folder + "/run-tmp", folder, ""});
+    programrunner::RunFolders folders;
+    folders.config = folder + "/run-config";
+    folders.data = folder + "/run-data";
+    folders.tmp = folder + "/run-tmp";
+    folders.output = folder;
+    return RunWithoutDisplay(OZ_OZMIRA_PROGRAM, arguments, folders);
   }
 
   int UnpackFoldersOfRuns() const {

@@ -1565,12 +1565,6 @@ TEST_F(OzmiraScreenWorkspaceTest, ThePlotToolBarAndTheMarkedPointsCommandsWork) 
   const int pageRight = PaneCaption(shot).first > 0 ? PaneCaption(shot).first - 6 : shot.width;
   const PlotFrame frame = FindFrame(shot, 0, kPageTop, pageRight);
   ASSERT_GT(frame.right - frame.left, 100);
-  auto changedNear = [](const WindowShot& a, const WindowShot& b, int x, int y) {
-    for (int dy = -1; dy <= 1; ++dy)
-      for (int dx = -1; dx <= 1; ++dx)
-        if (a.At(x + dx, y + dy) != b.At(x + dx, y + dy)) return true;
-    return false;
-  };
   auto distance = [&](int i, int j) { return std::hypot(at[i].first - at[j].first, at[i].second - at[j].second); };
 
   // The reader: its button checked; over a point apart from the others the

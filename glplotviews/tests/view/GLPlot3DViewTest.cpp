@@ -517,7 +517,9 @@ TEST_F(GLPlot3DViewTest, PicturesOfEachFormatAreWrittenAndCheckedByTheirTools) {
   const fs::path png = folder_ / "x.PNG", jpg = folder_ / "x.jpg", bmp = folder_ / "x.bmp";
   const fs::path svgz = folder_ / "x.tar.svgz", svg = folder_ / "x.svg", eps = folder_ / "x.eps";
   ASSERT_TRUE(view.SavePlot(png.string()));
-  if (OzHaveTool("pngcheck")) EXPECT_EQ(std::system(("pngcheck -q '" + png.string() + "' >/dev/null").c_str()), 0);
+  if (OzHaveTool("pngcheck")) {
+    EXPECT_EQ(std::system(("pngcheck -q '" + png.string() + "' >/dev/null").c_str()), 0);
+  }
   ASSERT_TRUE(view.SavePlot(jpg.string()));
   EXPECT_EQ(ReadBytes(jpg).substr(0, 2), "\xFF\xD8");
   ASSERT_TRUE(view.SavePlot(bmp.string()));
@@ -531,11 +533,14 @@ TEST_F(GLPlot3DViewTest, PicturesOfEachFormatAreWrittenAndCheckedByTheirTools) {
   ASSERT_TRUE(view.SavePlot(svgz.string()));
   EXPECT_EQ(view.vectorKind, 2);
   EXPECT_EQ(std::system(("gzip -t '" + svgz.string() + "'").c_str()), 0);
-  if (OzHaveTool("xmllint"))
+  if (OzHaveTool("xmllint")) {
     EXPECT_EQ(std::system(("gzip -dc '" + svgz.string() + "' | xmllint --noout - 2>/dev/null").c_str()), 0);
+  }
   ASSERT_TRUE(view.SavePlot(svg.string()));
   EXPECT_EQ(view.vectorKind, 1);
-  if (OzHaveTool("xmllint")) EXPECT_EQ(std::system(("xmllint --noout '" + svg.string() + "'").c_str()), 0);
+  if (OzHaveTool("xmllint")) {
+    EXPECT_EQ(std::system(("xmllint --noout '" + svg.string() + "'").c_str()), 0);
+  }
   ASSERT_TRUE(view.SavePlot(eps.string()));
   EXPECT_EQ(view.vectorKind, 0);
   if (OzHaveTool("gs")) {
@@ -679,7 +684,9 @@ TEST_F(GLPlot3DViewTest, CopyAsPngPutsThePrivateFileOnTheClipboardAndAFailedSave
   EXPECT_EQ(std::string(static_cast<const char*>(GlobalLock(uris))), "file://" + path + "\r\n");
   GlobalUnlock(uris);
   CloseClipboard();
-  if (OzHaveTool("pngcheck")) EXPECT_EQ(std::system(("pngcheck -q '" + path + "' >/dev/null").c_str()), 0);
+  if (OzHaveTool("pngcheck")) {
+    EXPECT_EQ(std::system(("pngcheck -q '" + path + "' >/dev/null").c_str()), 0);
+  }
 
   // A link planted at the name is replaced, not written through.
   const fs::path target = folder_ / "target";

@@ -383,10 +383,14 @@ TEST(Chart3DContourView, WithoutTheMeshTheDataIsSeenFromAbove) {
     for (const Probe& p : probes) {
       const ovch::Projected3D at = ovch::Project3D(above, p.x, p.y, 0);
       const bool same = picture.At(static_cast<int>(std::lround(at.sx)), static_cast<int>(std::lround(at.sy))) == p.rgb;
-      if (mesh == 0) EXPECT_TRUE(same) << p.x << "," << p.y;
+      if (mesh == 0) {
+        EXPECT_TRUE(same) << p.x << "," << p.y;
+      }
       matching += same ? 1 : 0;
     }
-    if (mesh == 1) EXPECT_LT(matching, 6) << "the normal view keeps its rotations";
+    if (mesh == 1) {
+      EXPECT_LT(matching, 6) << "the normal view keeps its rotations";
+    }
   }
   Xrt3dDestroy(chart);
 }
