@@ -257,6 +257,29 @@ TEST(WxScreen, FrameShowsTabsVirtualListAndDrawnPanel) {
       if (IsDark(shot.At(lx + x, ly + y))) ++glyphs;
   EXPECT_GT(glyphs, 20);
 
+  // A column sized to its texts shows them whole, as a wide one does, with
+  // only the list's margin after the longest: its rows are measured in the
+  // font the list draws them in.
+  ASSERT_EQ(fields["sized"].size(), 4u);
+  ASSERT_EQ(fields["wide"].size(), 4u);
+  ASSERT_EQ(fields["column"].size(), 1u);
+  auto ink = [&](const std::vector<int>& r, int& right) {
+    int n = 0;
+    right = -1;
+    for (int y = 0; y < r[3]; ++y)
+      for (int x = 0; x < r[2]; ++x)
+        if (IsDark(shot.At(r[0] + x, r[1] + y))) ++n, right = std::max(right, x);
+    return n;
+  };
+  int sizedRight = -1, wideRight = -1;
+  const int sizedInk = ink(fields["sized"], sizedRight), wideInk = ink(fields["wide"], wideRight);
+  ASSERT_GT(wideInk, 40) << "the wide list shows no texts";
+  EXPECT_LE(std::abs(sizedInk - wideInk), wideInk / 50) << "the sized column cuts its texts";
+  EXPECT_EQ(sizedRight, wideRight);
+  const int column = fields["column"][0];
+  EXPECT_LT(sizedRight, column);
+  EXPECT_LE(column - sizedRight, 16) << "the sized column is " << column << " wide for texts ending at " << sizedRight;
+
   EXPECT_EQ(child.Quit(), 0);
   std::filesystem::remove_all(folder);
 }

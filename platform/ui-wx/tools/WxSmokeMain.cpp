@@ -514,6 +514,18 @@ int RunFrame(const std::string& outDir) {
   SmokePanel chartPanel;
   chartPanel.Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(8, 8, 208, 158), &otherTab, 201);
 
+  // Two lists of the same texts: one column sized to its texts, one wide
+  // enough for anything.
+  CListCtrl sized, wide;
+  sized.Create(WS_CHILD | WS_VISIBLE | LVS_REPORT | LVS_NOCOLUMNHEADER, CRect(320, 170, 590, 240), &listTab, 101);
+  wide.Create(WS_CHILD | WS_VISIBLE | LVS_REPORT | LVS_NOCOLUMNHEADER, CRect(320, 250, 590, 320), &listTab, 102);
+  for (CListCtrl* l : {&sized, &wide}) {
+    l->InsertColumn(0, "Name", LVCFMT_LEFT, 260);
+    l->InsertItem(0, "Observation");
+    l->InsertItem(1, "WWWWWWMMMMMM");
+  }
+  sized.SetColumnWidth(0, LVSCW_AUTOSIZE);
+
   CHeaderCtrl* header = list.GetHeaderCtrl();
   if (header == nullptr || !WriteHeaderPicture(*header, outDir + "/header.png")) {
     std::fprintf(stderr, "ozwxsmoke: cannot write the header picture\n");
@@ -524,7 +536,8 @@ int RunFrame(const std::string& outDir) {
     std::ostringstream ready;
     ready << "ready " << RectWords("panel", panel) << " " << RectWords("header", *header) << " "
           << RectWords("list", list) << " rows " << list.GetItemCount() << " tabs " << frame.GetMDIChildren().size()
-          << " active " << frame.MDIGetActive()->GetDlgCtrlID();
+          << " active " << frame.MDIGetActive()->GetDlgCtrlID() << " " << RectWords("sized", sized) << " column "
+          << sized.GetColumnWidth(0) << " " << RectWords("wide", wide);
     SayLine(ready.str());
   });
   const int code = ui::wx::RunMainLoop();
