@@ -118,7 +118,9 @@ TEST_F(MultiPlotViewTest, TheZoomPointerShowsOverThePlotAreaOfThePlotUnderTheMou
     SetCursor(LoadStandardCursor(IDC_WAIT));
     m_driver.MoveMouse(*view, c.at);
     EXPECT_EQ(OzShownCursorSide(), c.side) << c.what;
-    if (c.side == 0) EXPECT_EQ(CursorId(GetCursor()), IDC_ARROW) << c.what;
+    if (c.side == 0) {
+      EXPECT_EQ(CursorId(GetCursor()), IDC_ARROW) << c.what;
+    }
   }
 }
 

@@ -22,7 +22,8 @@ bool MailProgramOnPath() {
     const size_t end = list.find(':', start);
     std::string folder = list.substr(start, end == std::string::npos ? std::string::npos : end - start);
     if (folder.empty()) folder = ".";
-    if (::access((folder + "/xdg-email").c_str(), X_OK) == 0) return true;
+    folder.append("/xdg-email");
+    if (::access(folder.c_str(), X_OK) == 0) return true;
     if (end == std::string::npos) break;
     start = end + 1;
   }
