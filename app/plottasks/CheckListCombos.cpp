@@ -249,7 +249,7 @@ void BatchComboBox::Fill(OzDataSeries* series) {
   NCProject* nc = project->GetProject();
   if (NCDataSet* data = nc->GetDataSet(dataset == 1 ? nc->GetDataSetNumber(1) : dataset)) {
     if (const BatchInfoVector* batches = data->GetBatchInfoVector())
-      for (unsigned long i = 0; i < batches->size(); ++i) names.push_back((*batches)[i]->GetBatchName());
+      for (unsigned long i = 0; i < static_cast<unsigned long>(batches->size()); ++i) names.push_back((*batches)[i]->GetBatchName());
     data->DecrementUseCount();
   }
   std::vector<Entry> entries;

@@ -577,7 +577,7 @@ void CEdit::DrawDefault(CDC& dc) {
     const int x0 = m_stops[static_cast<std::size_t>(a)], x1 = m_stops[static_cast<std::size_t>(b)];
     dc.FillSolidRect(x0, top, x1 - x0, lineHeight, kHighlightColour);
     dc.SetBkMode(TRANSPARENT);
-    dc.SetTextColor(kWindowColour);
+    dc.SetTextColor(kSelectedTextColour);
     CRect chosen(x0, t.top, std::max(x1, x0) + 1, t.bottom);
     dc.DrawText(CString(bytes.substr(static_cast<std::size_t>(a), static_cast<std::size_t>(b - a)).c_str()), &chosen,
                 DT_NOPREFIX | DT_SINGLELINE | DT_VCENTER | DT_NOCLIP);
