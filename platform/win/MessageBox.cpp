@@ -3,6 +3,8 @@
 #include <atomic>
 #include <cstdio>
 
+#include "platform/classlib/AppModule.h"
+
 namespace {
 std::atomic<OvMessageBoxHandler> g_handler{nullptr};
 std::atomic<OvAboutBoxHandler> g_aboutHandler{nullptr};
@@ -13,6 +15,10 @@ OvMessageBoxHandler OvSetMessageBoxHandler(OvMessageBoxHandler handler) {
 }
 
 int OvMessageBox(CWnd* parent, const char* text, const char* caption, UINT type) {
+  // A box asked for without a caption carries the program's name, as the
+  // desktop's message boxes do; an empty title bar names nothing.
+  const CString appName = caption == nullptr || *caption == '\0' ? OvGetAppName() : CString();
+  if (!appName.IsEmpty()) caption = appName;
   if (OvMessageBoxHandler handler = g_handler.load()) return handler(parent, text, caption, type);
   std::fprintf(stderr, "%s: %s\n", caption ? caption : "", text ? text : "");
   switch (type & 0x0Fu) {

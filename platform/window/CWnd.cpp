@@ -792,7 +792,7 @@ void CWnd::UpdateDialogControls(CCmdTarget* target, BOOL disableIfNoHandler) {
 }
 
 int CWnd::MessageBox(LPCTSTR text, LPCTSTR caption, UINT type) {
-  return OvMessageBox(this, text, caption ? caption : "", type);
+  return OvMessageBox(this, text, caption, type);
 }
 
 // ---- default handlers ----
