@@ -297,6 +297,51 @@ TEST_F(DialogWorld, CheckedRowsComeInAndGoOut) {
   EXPECT_EQ(checked, (std::vector<int>{2, 3}));
 }
 
+// The check list is worked from the keyboard as a toolkit check list is:
+// it has the focus when the dialog opens and is in the tab order, Down
+// moves the focused row and Space toggles that row's check (OK follows).
+TEST_F(DialogWorld, CheckListIsWorkedFromTheKeyboard) {
+  const std::vector<std::string> items = {"SepalLength", "SepalWidth", "PetalLength"};
+  std::vector<int> checked;
+  driver.ScriptModal(kSelectItems, [&](CDialog& d) {
+    driver.Idle();
+    auto& list = ui::test::Driver::Get<CListCtrl>(d, kSelectList);
+    EXPECT_EQ(CWnd::GetFocus(), &list);
+    EXPECT_NE(list.GetStyle() & WS_TABSTOP, 0u);
+    EXPECT_FALSE(d.GetDlgItem(IDOK)->IsWindowEnabled());
+    struct Step {
+      UINT key;
+      int focused;
+      std::vector<bool> checks;
+    };
+    const Step steps[] = {{VK_DOWN, 0, {false, false, false}},
+                          {VK_DOWN, 1, {false, false, false}},
+                          {VK_SPACE, 1, {false, true, false}},
+                          {VK_DOWN, 2, {false, true, false}},
+                          {VK_SPACE, 2, {false, true, true}},
+                          {VK_SPACE, 2, {false, true, false}},
+                          {VK_UP, 1, {false, true, false}}};
+    for (const Step& step : steps) {
+      driver.PressKey(list, step.key);
+      EXPECT_EQ(list.GetNextItem(-1, LVNI_FOCUSED), step.focused) << step.key;
+      for (int row = 0; row < 3; ++row) EXPECT_EQ(list.GetCheck(row) != FALSE, step.checks[row]) << step.key << " " << row;
+    }
+    EXPECT_TRUE(d.GetDlgItem(IDOK)->IsWindowEnabled());
+    // Tab goes round OK, Cancel and back to the list; Shift+Tab the other way.
+    d.NextDlgCtrl();
+    EXPECT_EQ(CWnd::GetFocus(), d.GetDlgItem(IDOK));
+    d.NextDlgCtrl();
+    EXPECT_EQ(CWnd::GetFocus(), d.GetDlgItem(IDCANCEL));
+    d.NextDlgCtrl();
+    EXPECT_EQ(CWnd::GetFocus(), &list);
+    d.PrevDlgCtrl();
+    EXPECT_EQ(CWnd::GetFocus(), d.GetDlgItem(IDCANCEL));
+    driver.Click(d, IDOK);
+  });
+  EXPECT_EQ(OvMultiSelectItemDialog("Pick", "", "Column", items, &checked, false), IDOK);
+  EXPECT_EQ(checked, (std::vector<int>{1}));
+}
+
 TEST_F(DialogWorld, SingleSelectStartsAtTheRowAndDoubleClickChooses) {
   const std::vector<std::string> items = {"Alpha", "Beta", "Gamma"};
   int selected = 1;

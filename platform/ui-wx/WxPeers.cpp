@@ -894,12 +894,42 @@ protected:
     rows->Bind(wxEVT_KEY_DOWN, [this, handle](wxKeyEvent& e) {
       CWnd* list = CWnd::FromHandle(handle);
       const UINT vk = WxKeyToVirtualKey(e.GetKeyCode());
+      // Tab and Shift+Tab leave the list for the dialog's next or previous
+      // control, as in any toolkit list: the rows want every key, so the
+      // toolkit does not move on by itself. The dialog's tab order decides,
+      // and its focus moves the widgets' focus.
+      auto* dialog = list != nullptr ? dynamic_cast<CDialog*>(list->GetParent()) : nullptr;
+      if (vk == VK_TAB && dialog != nullptr && !e.ControlDown() && !e.AltDown()) {
+        if (e.ShiftDown()) dialog->PrevDlgCtrl();
+        else dialog->NextDlgCtrl();
+        return;
+      }
       if (list == nullptr || vk == 0) {
         e.Skip();
         return;
       }
       list->SendMessage(WM_KEYDOWN, vk, 1);
       list->SendMessage(WM_KEYUP, vk, 1);
+    });
+    // The focus the box is given (Tab, the model's SetFocus) is the rows':
+    // there the keys move in the list and toggle its checks. The model's
+    // focus follows the rows', so the dialog's keys see the list focused.
+    box->Bind(wxEVT_SET_FOCUS, [box, handle](wxFocusEvent& e) {
+      e.Skip();
+      // Not inside the toolkit's own focus change; the list may be gone by
+      // then.
+      box->CallAfter([handle]() {
+        auto* list = dynamic_cast<CListCtrl*>(CWnd::FromHandle(handle));
+        auto* peer = list ? dynamic_cast<ListPeer*>(WxPeer::Of(list)) : nullptr;
+        if (peer != nullptr && peer->m_view != nullptr && peer->m_widget != nullptr &&
+            wxWindow::FindFocus() == peer->m_widget.get())
+          peer->m_view->SetFocus();
+      });
+    });
+    rows->Bind(wxEVT_SET_FOCUS, [this, handle](wxFocusEvent& e) {
+      e.Skip();
+      CWnd* model = CWnd::FromHandle(handle);
+      if (model != nullptr && !m_applying && Context::Get().GetFocus() != handle) model->SetFocus();
     });
     box->Show((window.GetStyle() & WS_VISIBLE) != 0);
     ScheduleSync();
