@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <functional>
 #include <map>
 #include <set>
 #include <utility>
@@ -425,14 +426,10 @@ private:
   // Places the user's selection of the page in the libxml2 document.
   void TakeUserSelection();
   // The page's answer to script, asked once for as long as nothing can have
-  // changed it (see WebKitHtmlBackend::StateEpoch).
+  // changed it (see WebKitHtmlBackend::KeptAnswer).
   bool AskPage(const std::string& script, std::string& answer) const;
 
   WebKitHtmlBackend& m_backend;
-  mutable std::map<std::string, std::string> m_answers;
-  mutable unsigned long m_answersEpoch = 0;
-  mutable unsigned long m_answersChanges = 0;
-  mutable bool m_answersKept = false;
 };
 
 class WebKitHtmlBackend : public HtmlViewBackend {
@@ -520,6 +517,24 @@ public:
   // idle pass, so that asking the engine each time kept the program busy
   // for as long as the user's selection was in the page.
   unsigned long StateEpoch() const { return m_stateEpoch; }
+  // The answer kept under key since it was last asked within this count and
+  // the document's own change count; else ask's, kept when nothing changed
+  // while it was asked. False when ask failed (the view may be gone then).
+  bool KeptAnswer(const std::string& key, std::string& answer, const std::function<bool(std::string&)>& ask) {
+    const unsigned long changes = m_document ? m_document->ChangeCount() : 0;
+    if (m_keptEpoch != m_stateEpoch || m_keptChanges != changes) {
+      m_keptAnswers.clear();
+      m_keptEpoch = m_stateEpoch;
+      m_keptChanges = changes;
+    }
+    if (const auto known = m_keptAnswers.find(key); known != m_keptAnswers.end()) {
+      answer = known->second;
+      return true;
+    }
+    if (!ask(answer)) return false;
+    if (m_stateEpoch == m_keptEpoch) m_keptAnswers[key] = answer;
+    return true;
+  }
   // Undo and redo of the user's edits: the engine keeps them, and its page
   // scripts cannot ask for or run them.
   bool CanUndoRedo(bool undo) const {
@@ -545,6 +560,9 @@ public:
   // the user selected in the page, edit fields included: whether one can
   // run, and running it. False without a shown page or for another command.
   bool CanRunClipboardCommand(const std::wstring& command);
+  // Asks the engine whether its editing command name can run; false when it
+  // did not answer (or the view went while it was asked).
+  bool AskCanRun(WebKitWebView* web, const char* name, bool& can);
   bool RunClipboardCommand(const std::wstring& command);
 
 private:
@@ -725,9 +743,10 @@ private:
   bool m_rightButtonDown = false;
   std::function<void()> m_menuOnRelease;
   unsigned long m_stateEpoch = 0;
-  // The engine's answers whether its clipboard commands can run, at m_clipboardEpoch.
-  std::map<std::string, bool> m_clipboardAnswers;
-  unsigned long m_clipboardEpoch = ~0ul;
+  // The answers KeptAnswer keeps, and the counts they were asked at.
+  std::map<std::string, std::string> m_keptAnswers;
+  unsigned long m_keptEpoch = ~0ul;
+  unsigned long m_keptChanges = 0;
   bool m_wholeDrawQueued = false;  // see OnDraw
   unsigned long m_shownCount = 0;
   std::string m_shownHtml;  // the page as last loaded, while the user has not changed it
@@ -868,21 +887,8 @@ bool ScreenHtmlDocument::ExecCommand(const std::wstring& command, const std::wst
 }
 
 bool ScreenHtmlDocument::AskPage(const std::string& script, std::string& answer) const {
-  const unsigned long epoch = m_backend.StateEpoch(), changes = Inner().ChangeCount();
-  if (!m_answersKept || epoch != m_answersEpoch || changes != m_answersChanges) {
-    m_answers.clear();
-    m_answersEpoch = epoch;
-    m_answersChanges = changes;
-    m_answersKept = true;
-  }
-  if (auto known = m_answers.find(script); known != m_answers.end()) {
-    answer = known->second;
-    return true;
-  }
-  if (!m_backend.Evaluate(script, answer, false)) return false;
-  // Kept only while the count is the one the question was asked at.
-  if (m_backend.StateEpoch() == m_answersEpoch) m_answers[script] = answer;
-  return true;
+  return m_backend.KeptAnswer(script, answer,
+                              [this, &script](std::string& result) { return m_backend.Evaluate(script, result, false); });
 }
 
 bool ScreenHtmlDocument::QueryCommandEnabled(const std::wstring& command) {
@@ -1055,19 +1061,25 @@ bool WebKitHtmlBackend::CanRunClipboardCommand(const std::wstring& command) {
   WebKitWebView* web = Native();
   const char* name = EngineClipboardCommand(command);
   if (web == nullptr || name == nullptr || m_loading) return false;
-  // Asked once while nothing can have changed the answer: the idle pass
-  // asks for every command's state, and each question turns the loop.
-  if (m_clipboardEpoch != m_stateEpoch) {
-    m_clipboardAnswers.clear();
-    m_clipboardEpoch = m_stateEpoch;
-  }
-  if (const auto known = m_clipboardAnswers.find(name); known != m_clipboardAnswers.end()) return known->second;
+  // Asked once while nothing can have changed the answer, as the page's
+  // command states are.
+  std::string kept;
+  return KeptAnswer(std::string("can-run:") + name, kept,
+                    [this, web, name](std::string& result) {
+                      bool can = false;
+                      if (!AskCanRun(web, name, can)) return false;
+                      result = can ? "1" : "0";
+                      return true;
+                    }) &&
+         kept == "1";
+}
+
+bool WebKitHtmlBackend::AskCanRun(WebKitWebView* web, const char* name, bool& can) {
   struct Answer {
     bool finished = false, can = false;
   };
   auto answer = std::make_shared<Answer>();
   const std::shared_ptr<bool> alive = m_alive;
-  const unsigned long asked = m_stateEpoch;
   ++m_engineWaits;
   webkit_web_view_can_execute_editing_command(
       web, name, m_cancel,
@@ -1082,8 +1094,8 @@ bool WebKitHtmlBackend::CanRunClipboardCommand(const std::wstring& command) {
   SpinUntil([answer] { return answer->finished; }, kEngineCapMs);
   if (!*alive) return false;
   --m_engineWaits;
-  if (answer->finished && m_stateEpoch == asked) m_clipboardAnswers[name] = answer->can;
-  return answer->finished && answer->can;
+  can = answer->can;
+  return answer->finished;
 }
 
 bool WebKitHtmlBackend::RunClipboardCommand(const std::wstring& command) {

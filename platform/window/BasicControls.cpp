@@ -43,6 +43,17 @@ void DrawCaptionFocus(CDC& dc, const CString& text, const CRect& t) {
   dc.DrawFocusRect(&frame);
 }
 
+// current with its characters [start, end) replaced by insert, cut to the
+// room a limit of limit characters leaves (0: no limit), as a text field
+// takes typing; caret is set where the insert ends.
+CString SplicedText(const CString& current, int start, int end, CString insert, int limit, int& caret) {
+  const int len = current.GetLength();
+  const int a = std::clamp(start, 0, len), b = std::clamp(end, a, len);
+  if (limit > 0) insert = insert.Left(std::max(limit - (len - (b - a)), 0));
+  caret = a + insert.GetLength();
+  return current.Left(a) + insert + current.Mid(b);
+}
+
 }  // namespace
 
 CString RemoveMnemonicMarks(const CString& caption) {
@@ -295,8 +306,6 @@ void CEdit::ReplaceSel(LPCTSTR text, BOOL) {
   if (GetStyle() & ES_READONLY) return;
   CString current;
   GetWindowText(current);
-  const int len = current.GetLength();
-  const int a = std::clamp(m_selStart, 0, len), b = std::clamp(m_selEnd, a, len);
   CString insert(text ? text : "");
   if (GetStyle() & ES_NUMBER) {
     CString digits;
@@ -304,15 +313,12 @@ void CEdit::ReplaceSel(LPCTSTR text, BOOL) {
       if (insert[i] >= '0' && insert[i] <= '9') digits += insert[i];
     insert = digits;
   }
-  if (m_limit > 0) {
-    const int room = static_cast<int>(m_limit) - (len - (b - a));
-    insert = insert.Left(std::max(room, 0));
-  }
-  const CString next = current.Left(a) + insert + current.Mid(b);
+  int caret = 0;
+  const CString next = SplicedText(current, m_selStart, m_selEnd, insert, static_cast<int>(m_limit), caret);
   if (next == current) return;
   const HWND self = m_hWnd;
   SetWindowText(next);
-  m_selStart = m_selEnd = a + insert.GetLength();
+  m_selStart = m_selEnd = caret;
   m_caretAtStart = false;
   m_modified = true;
   NotifyParentCommand(EN_UPDATE);
@@ -755,15 +761,12 @@ DWORD CComboBox::GetEditSel() const {
 void CComboBox::ReplaceEditSel(const CString& text) {
   CString current;
   GetWindowText(current);
-  const int len = current.GetLength();
-  const int a = std::clamp(m_editStart, 0, len), b = std::clamp(m_editEnd, a, len);
-  CString insert = text;
-  if (m_limit > 0) insert = insert.Left(std::max(m_limit - (len - (b - a)), 0));
-  const CString next = current.Left(a) + insert + current.Mid(b);
+  int caret = 0;
+  const CString next = SplicedText(current, m_editStart, m_editEnd, text, m_limit, caret);
   if (next == current) return;
   const HWND self = m_hWnd;
   SetWindowText(next);
-  m_editStart = m_editEnd = a + insert.GetLength();
+  m_editStart = m_editEnd = caret;
   NotifyParentCommand(CBN_EDITUPDATE);
   if (FromHandle(self) == this) NotifyParentCommand(CBN_EDITCHANGE);
 }
