@@ -74,6 +74,10 @@ int main(int argc, char** argv) {
   if (showGdi2D) arguments.erase(gdi2d);
   AfxSetCommandLine(arguments);
   ::signal(SIGINT, &OnInterrupt);
+  // Under a file-size limit (ulimit -f) a write past it fails with EFBIG,
+  // which the savers report and undo like a full disk, instead of the
+  // kernel ending the program in the middle of a file.
+  ::signal(SIGXFSZ, SIG_IGN);
 
   int status = 0;
   {

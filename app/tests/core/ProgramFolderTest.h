@@ -53,6 +53,14 @@ protected:
         program, arguments, {folder + "/config", folder + "/data", folder + "/tmp", folder, folder, {}, {}, bytes, measurePeak});
   }
 
+  // The same with every file the child writes bounded to bytes.
+  programrunner::RunResult RunWithFileSizeLimit(const std::string& program, const std::vector<std::string>& arguments,
+                                                long long bytes) {
+    programrunner::RunFolders folders{folder + "/config", folder + "/data", folder + "/tmp", folder, folder};
+    folders.fileSize = bytes;
+    return programrunner::RunWithoutDisplay(program, arguments, folders);
+  }
+
   std::string folder;
 
 private:

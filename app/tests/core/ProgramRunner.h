@@ -52,6 +52,9 @@ struct RunFolders {
   long long addressSpace = 0;
   // Traces the child to read its peak address space as it exits.
   bool measurePeak = false;
+  // The child's bound on the size of a file it writes (RLIMIT_FSIZE) in
+  // bytes, started as a shell starts it (SIGXFSZ at its default); 0: none.
+  long long fileSize = 0;
 };
 
 // VmPeak of a process, in bytes; 0 when it cannot be read.
@@ -113,6 +116,11 @@ inline RunResult RunWithoutDisplay(const std::string& program, const std::vector
     if (folders.addressSpace > 0) {
       const rlimit limit{static_cast<rlim_t>(folders.addressSpace), static_cast<rlim_t>(folders.addressSpace)};
       if (::setrlimit(RLIMIT_AS, &limit) != 0) ::_exit(124);
+    }
+    if (folders.fileSize > 0) {
+      const rlimit limit{static_cast<rlim_t>(folders.fileSize), static_cast<rlim_t>(folders.fileSize)};
+      if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(122);
+      ::signal(SIGXFSZ, SIG_DFL);
     }
     if (folders.measurePeak && ::ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0) ::_exit(123);
     const int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);

@@ -189,6 +189,37 @@ TEST_F(CommandLineProjectTest, RefusedCommandLinesWriteAndChangeNothing) {
   }
 }
 
+// A run under a file-size limit (ulimit -f) too small for what it writes:
+// the write fails, the run ends with status 1 and its reason, and the
+// project it had (if any) stays as it was, with no work file beside it.
+TEST_F(CommandLineProjectTest, AFileSizeLimitEndsTheRunWithItsReasonAndKeepsTheOldProject) {
+  ASSERT_EQ(Ozmira({"/i", kIris, "/o", "out/kept.otp", "/a", kTemplate, "/hide"}).status, 0);
+  const std::string kept = ReadAll(folder + "/out/kept.otp");
+  const long long size = static_cast<long long>(kept.size());
+  const struct {
+    const char* what;
+    std::vector<std::string> arguments;
+    long long limit;
+    const char* reason;
+  } cases[] = {
+      {"a new project", {"/i", kIris, "/o", "out/new.otp", "/a", kTemplate}, size / 2,
+       "Ozmira: The project could not be created."},
+      {"a project replaced", {"/i", kIris, "/o", "out/kept.otp", "/a", kTemplate, "/Y"}, size / 2,
+       "Ozmira: The project could not be created."},
+      // Room for the project as it is, not for it with the new set.
+      {"a prediction set added", {"/u", "out/kept.otp", "/p", kIrisNew}, size + 512, "Ozmira: "},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> arguments = c.arguments;
+    arguments.push_back("/hide");
+    const RunResult result = RunWithFileSizeLimit(OZ_OZMIRA_PROGRAM, arguments, c.limit);
+    EXPECT_EQ(result.status, 1) << c.what << "\n" << result.err;
+    EXPECT_EQ(result.LastErrorLine().rfind(c.reason, 0), 0u) << c.what << "\n" << result.err;
+    EXPECT_EQ(OutFiles(), std::vector<std::string>{"kept.otp"}) << c.what;
+    EXPECT_EQ(ReadAll(folder + "/out/kept.otp"), kept) << c.what;
+  }
+}
+
 TEST_F(CommandLineProjectTest, ReplacingAProjectAlsoRemovesItsFilteredProjects) {
   ASSERT_EQ(Ozmira({"/i", kIris, "/o", "out/iris.otp", "/a", kTemplate, "/hide"}).status, 0);
   WriteFile(folder + "/out/iris_SNV.otp", "a filtered project made from the old file");
