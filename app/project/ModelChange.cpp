@@ -1,6 +1,7 @@
 #include "app/project/ModelChange.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <set>
 
@@ -21,6 +22,7 @@
 #include "platform/ncutil/NCProgress.h"
 #include "platform/win/MessageBox.h"
 #include "project/core/NCProject.h"
+#include "project/models/WorksetCreator.h"
 #include "utilities/Exception.h"
 #include "utilities/streamsource/OvStreamSource.h"
 #include "utilities/system/OvSystemInfo.h"
@@ -374,6 +376,10 @@ int ModelChange::ApplySteps(bool opls, int maxComponents, bool classesOnlyForDA,
                             const char* description, int& oldNumber) {
   if (!ncProject || !workset.Get()) throw Exception("Internal error: the model could not be created and saved.");
   CString text = description ? description : "";
+  // A new batch project whose rows name their phases gets one batch model
+  // per phase, each fitted on its phase's rows alone.
+  if (!model && ncProject->IsBatchProject() && !ncProject->IsUpperLevel() && !workset->GetUsedClassNums().empty())
+    return ApplyPhaseModels(maxComponents);
   workset->SetModelNumber(ncProject->GetNextFreeModelNumber());
   if (model) {
     oldNumber = model->GetModelNumber();
@@ -457,9 +463,23 @@ int ModelChange::ApplySteps(bool opls, int maxComponents, bool classesOnlyForDA,
     model->Reset();
     ncProject->ReleaseActiveModelHold();
   }
+  const int maximum = FitNewModel(n, maxComponents);
+  ncProject->SetActiveModel(n, false);
+  StoreSettingsOfNewModel(n, maximum);
+
+  if (!model) return n;
+  if (project) project->SetActiveModel(n);
+  if (modelWorkset.Get() && !keepPrevious && oldNumber > 0) {
+    bool asked = true;
+    if (!ncProject->DeleteModel(oldNumber, asked)) return -n;
+    DeleteModelReport(oldNumber, ncProject);
+  }
+  return n;
+}
+
+int ModelChange::FitNewModel(int n, int maxComponents) {
   const ModelPtr fitted(ncProject->GetModel(n));
   if (!fitted.Get()) throw Exception("Internal error: the model could not be created and saved.");
-
   const int maximum = maxComponents == 0 ? templateSettings->autoFitMaxNumComponents : maxComponents;
   // No components follow here: the record that ends the fit is written
   // without the fit's deflated table beside it.
@@ -476,20 +496,44 @@ int ModelChange::ApplySteps(bool opls, int maxComponents, bool classesOnlyForDA,
   // The fit's deflated copy of the table is as large as the dataset's and
   // would stay through the predictions and plots that follow.
   if (auto* pca = dynamic_cast<NCPCModel*>(fitted.Get())) pca->ReleaseFitKernel();
-  ncProject->SetActiveModel(n, false);
+  return maximum;
+}
 
+void ModelChange::StoreSettingsOfNewModel(int n, int maximum) {
   const std::vector<int> activeSets = project ? project->GetActivePredictionSets() : std::vector<int>{0};
   if (!StoreNewModelConfiguration(ncProject->GetDataSource(), n, activeSets, maximum, *templateSettings))
     throw Exception("The settings of the new model could not be stored in the project.");
+}
 
-  if (!model) return n;
-  if (project) project->SetActiveModel(n);
-  if (modelWorkset.Get() && !keepPrevious && oldNumber > 0) {
-    bool asked = true;
-    if (!ncProject->DeleteModel(oldNumber, asked)) return -n;
-    DeleteModelReport(oldNumber, ncProject);
+int ModelChange::ApplyPhaseModels(int maxComponents) {
+  // The workset becomes the mother of the group: it describes every phase,
+  // and the workset creator makes one class model of each phase from it
+  // (restricted to the phase's rows, checked for missing values).
+  const auto type = workset->SizeY(-1) > 0 ? ModelTypeE::PLS_Class : ModelTypeE::PCA_Class;
+  const WorksetCreator::WorksetHold mother(new WorksetSpec(*workset));
+  WorksetCreator creator(mother, WorksetCreator::ConstWorksetHold(), *ncProject, WorksetCreator::NewWorkset, 0, type);
+  if (!creator.Execute() || !mother->GetIsMotherWorkset())
+    throw Exception("Internal error: the model could not be created and saved.");
+  const std::vector<int> phases = ncProject->ClassGroupModels(-std::abs(mother->GetModelNumber()), false);
+  if (phases.empty()) {
+    throw Exception(ExpandLingo(
+        "No model could be made for any $(Phase;lc): each needs at least three $(Observation;pl) and two "
+        "$(XVariable;pl) without too many missing values."));
   }
-  return n;
+  ncProject->ReleaseKeptPrimaryDataSet();
+  int maximum = 0;
+  int step = 0;
+  for (int n : phases) {
+    CString stage;
+    stage.Format("Fitting the model of phase %d of %d", ++step, static_cast<int>(phases.size()));
+    RunStage fitting(stage);
+    maximum = FitNewModel(n, maxComponents);
+  }
+  // The stored settings name the model stored last as the one to open
+  // with: the first phase's.
+  for (auto n = phases.rbegin(); n != phases.rend(); ++n) StoreSettingsOfNewModel(*n, maximum);
+  ncProject->SetActiveModel(phases.front(), false);
+  return phases.front();
 }
 
 bool ModelChange::Apply(bool opls, int maxComponents, bool classesOnlyForDA, bool keepPrevious,

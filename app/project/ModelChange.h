@@ -86,6 +86,14 @@ public:
 private:
   int ApplySteps(bool opls, int maxComponents, bool classesOnlyForDA, bool keepPrevious, const char* description,
                  int& oldNumber);
+  // Fits model n (auto-fit up to maxComponents as Apply takes it, at least
+  // two components); the maximum used.
+  int FitNewModel(int n, int maxComponents);
+  void StoreSettingsOfNewModel(int n, int maximum);
+  // A new batch project with phases: the mother workset and one fitted
+  // batch model per phase; the first phase's model is made active and
+  // its number returned.
+  int ApplyPhaseModels(int maxComponents);
   void ReportFailure(const CString& message) const;
 
   OzmiraProject* project;  // not owned

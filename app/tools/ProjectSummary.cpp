@@ -1,20 +1,24 @@
 // Prints a short summary of the first model of a project file, read back
 // from the file: its type, its number of components and the cumulative fit
 // (R2X) and predictive ability (Q2) of its last component; then one line per
-// prediction set (its name and number of observations) and the numbers of
-// the active prediction sets.
+// prediction set (its name and number of observations), one line per model
+// of the file (with the mother workset of its class group) and the
+// numbers of the active prediction sets.
 //
 //   ozprojectsummary PROJECT
 //
 // Exit status 0, or 1 with the reason on stderr when the project or its
 // first model cannot be read.
 #include <cstdio>
+#include <memory>
 
 #include "app/project/OzmiraModel.h"
 #include "app/project/OzmiraProject.h"
 #include "dataset/batch/BatchInfoVector.h"
 #include "dataset/dataset/NCDataSet.h"
+#include "model/info/ModelInfo.h"
 #include "model/projection/ProjectionModel.h"
+#include "project/core/NCProject.h"
 #include "utilities/Exception.h"
 
 int main(int argc, char** argv) {
@@ -50,6 +54,25 @@ int main(int argc, char** argv) {
       std::printf("batch project: %d batches, %d phases\n", batches != nullptr ? static_cast<int>(batches->size()) : 0,
                   phases != nullptr ? static_cast<int>(phases->size()) : 0);
       std::printf("batch model: %s\n", model->IsBatchModel() ? "yes" : "no");
+    }
+    // Every model of the file: its class or phase, the observations it was
+    // fitted on, its components, and the mother workset of its class group.
+    const NCProject* nc = project.GetProject();
+    for (int i = 1; nc != nullptr && i <= nc->GetNumModels(); ++i) {
+      const int number = nc->GetModelNumber(i);
+      const std::unique_ptr<ModelInfo> info(nc->GetModelInfo(number));
+      if (!info) continue;
+      const CString phase = info->classOrPhase != 0 ? info->GetClassPhaseName(info->classOrPhase) : CString("-");
+      // A class model names its group's mother workset, whose record the
+      // file holds under its negative number.
+      CString group;
+      if (info->HasClassMother()) {
+        const std::unique_ptr<ModelInfo> mother(nc->GetMotherModelInfo(info.get()));
+        group = mother ? CString(", mother ") + mother->FormatMotherName() : CString(", mother missing");
+      }
+      std::printf("model M%d: %s, class %s, %d observations, %d components, %s%s\n", number,
+                  info->GetModelType().GetString(), phase.GetString(), info->numObservations, info->SizeComponents(),
+                  info->batchModel ? "batch model" : "model", group.GetString());
     }
     for (int set = 2;; ++set) {
       NCDataSet* data = project.GetDataSet(set);

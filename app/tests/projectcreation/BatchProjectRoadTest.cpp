@@ -13,6 +13,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -105,11 +106,11 @@ class BatchProjectRoadTest : public ProgramFolderTest {
 protected:
   BatchProjectRoadTest() : ProgramFolderTest("ozbatch") {}
   RunResult Ozmira(const std::vector<std::string>& arguments) { return Run(OZ_OZMIRA_PROGRAM, arguments); }
-  RunResult Series(const std::string& project, const std::string& series, int component) {
-    return Run(OZ_PRINT_SERIES_TOOL, {project, series, "1", std::to_string(component)});
+  RunResult Series(const std::string& project, const std::string& series, int component, int model = 1) {
+    return Run(OZ_PRINT_SERIES_TOOL, {project, series, std::to_string(model), std::to_string(component)});
   }
-  Matrix SeriesValues(const std::string& project, const std::string& series, int component) {
-    const RunResult printed = Series(project, series, component);
+  Matrix SeriesValues(const std::string& project, const std::string& series, int component, int model = 1) {
+    const RunResult printed = Series(project, series, component, model);
     EXPECT_EQ(printed.status, 0) << series << ": " << printed.err;
     return CsvValues(printed.out);
   }
@@ -118,18 +119,18 @@ protected:
   // against the reference, for the components the reference has; the sign
   // of each component's scores against the reference's.
   // The matrices of the reference named with prefix (that of a phase's
-  // model, or none).
+  // model, or none), those of the given model.
   std::vector<double> ExpectTrajectories(const std::string& project, int components,
                                          const std::map<std::string, Matrix>& reference,
-                                         const std::string& prefix = "") {
+                                         const std::string& prefix = "", int model = 1) {
     std::vector<double> signs;
-    const Matrix grid = SeriesValues(project, "AlignedTimeMaturity", 1);
+    const Matrix grid = SeriesValues(project, "AlignedTimeMaturity", 1, model);
     ExpectNear(grid, reference.at(prefix + "GRID"), 1.0, "maturity grid");
     for (int a = 1; a <= components && reference.count(prefix + "T" + std::to_string(a) + "_ALIGNED"); ++a) {
       const std::string c = std::to_string(a);
-      const double sign = ExpectNear(SeriesValues(project, "AlignedT", a),
+      const double sign = ExpectNear(SeriesValues(project, "AlignedT", a, model),
                                      reference.at(prefix + "T" + c + "_ALIGNED"), 0, "aligned t" + c);
-      const Matrix statistics = SeriesValues(project, "AlignedTAvgSD", a);
+      const Matrix statistics = SeriesValues(project, "AlignedTAvgSD", a, model);
       EXPECT_EQ(statistics.size(), 2u) << "the average and the standard deviation";
       if (statistics.size() != 2) continue;
       Matrix limits(2);
@@ -183,8 +184,33 @@ TEST_F(BatchProjectRoadTest, EveryWayOfNamingTheBatchesGivesTheBatchModelOfTheRe
     EXPECT_NE(summary.out.find("batch model: yes"), std::string::npos) << summary.out;
     const int components = BatchSummaryCount(summary.out, "components");
     ASSERT_GE(components, 1) << summary.out;
-    // With phases the first model is that of the first phase.
-    ExpectTrajectories(project, components, reference, c.phases > 0 ? "P1_" : "");
+    if (c.phases == 0) {
+      ExpectTrajectories(project, components, reference);
+      EXPECT_EQ(summary.out.find(", mother"), std::string::npos) << summary.out;
+      continue;
+    }
+    // With phases every phase has a batch model of its own, fitted on its
+    // phase's rows alone (nine of the eighteen each), all made from one
+    // mother workset; the first phase's model is the active one.
+    EXPECT_NE(summary.out.find("model: M1 "), std::string::npos) << summary.out;
+    std::set<std::string> mothers;
+    for (int phase = 1; phase <= c.phases; ++phase) {
+      SCOPED_TRACE("phase " + std::to_string(phase));
+      const std::string p = "P" + std::to_string(phase);
+      const std::string line =
+          "model M" + std::to_string(phase) + ": PLS-Class(" + p + "), class " + p + ", 9 observations, ";
+      const std::size_t at = summary.out.find(line);
+      ASSERT_NE(at, std::string::npos) << summary.out;
+      const std::string rest = summary.out.substr(at + line.size(), summary.out.find('\n', at) - at - line.size());
+      const int phaseComponents = std::atoi(rest.c_str());
+      EXPECT_GE(phaseComponents, 2) << rest;
+      const std::size_t mother = rest.find("components, batch model, mother BM");
+      EXPECT_NE(mother, std::string::npos) << rest;
+      if (mother != std::string::npos) mothers.insert(rest.substr(mother));
+      ExpectTrajectories(project, phaseComponents, reference, p + "_", phase);
+    }
+    EXPECT_EQ(summary.out.find("model M3:"), std::string::npos) << summary.out;
+    EXPECT_EQ(mothers.size(), 1u) << "one mother workset for the phases' models";
   }
 }
 
@@ -314,7 +340,7 @@ TEST_F(BatchProjectRoadTest, TheBatchLevelDatasetAndItsPCAAreThoseOfTheReference
 
 // The report of a batch project without a template of its own comes from
 // the default batch template: the batch counts, the phase models of the
-// batch model, and the control charts of the scores and of the distance to
+// batch model (every phase's), and the control charts of the scores and of the distance to
 // the model drawn as pictures.
 TEST_F(BatchProjectRoadTest, TheDefaultBatchReportShowsTheControlCharts) {
   const struct {
@@ -323,9 +349,10 @@ TEST_F(BatchProjectRoadTest, TheDefaultBatchReportShowsTheControlCharts) {
     const char* batchSettings;
     const char* phasesInDataset;
     const char* phasesInModel;
+    std::vector<const char*> phaseRows;  // of the table of phase models
   } cases[] = {
-      {"header", "batch_header.csv", "", "0", "0"},
-      {"combined", "batch_combined.csv", kStepSettings, "2", "1"},
+      {"header", "batch_header.csv", "", "0", "0", {}},
+      {"combined", "batch_combined.csv", kStepSettings, "2", "2", {"P1", "P2"}},
   };
   const auto placeholder = [](const std::string& id, const std::string& value) {
     return "placeholderid=\"" + id + "\" atomicselection=\"true\">" + value + "<";
@@ -343,6 +370,12 @@ TEST_F(BatchProjectRoadTest, TheDefaultBatchReportShowsTheControlCharts) {
     EXPECT_NE(html.find(placeholder("DatasetNumBatches", "3")), std::string::npos);
     EXPECT_NE(html.find(placeholder("DatasetNumPhases", c.phasesInDataset)), std::string::npos);
     EXPECT_NE(html.find(placeholder("ModelNumPhases", c.phasesInModel)), std::string::npos);
+    // Every phase has its model in the table, none is excluded.
+    for (const char* phase : c.phaseRows)
+      EXPECT_NE(html.find("<strong>" + std::string(phase) + "</strong></td><td class=\"ovtdc2\" style=\"text-align: right\">"),
+                std::string::npos)
+          << phase;
+    EXPECT_EQ(html.find("(excluded)"), std::string::npos);
     // Each chart's placeholder holds its picture, a PNG file beside the report.
     for (const char* series : {"Series Name='BatchScores'", "Series Name='BatchDModX'"}) {
       const std::size_t at = html.find(series);

@@ -243,6 +243,25 @@ protected:
                                  .c_str()))
         << x << "," << y;
   }
+  // The create-project page scrolled to its end with the wheel, and a
+  // click on "Finish and View Report", the first of the two captions of
+  // its last line; shotName names the screenshot of the page's end.
+  void FinishTheCreatePage(const std::string& window, const std::string& shotName) {
+    const Box createPage = Page(WindowBox(window));
+    ASSERT_EQ(0, std::system(("xdotool mousemove --sync " + std::to_string((createPage.left + createPage.right) / 2) +
+                              " " + std::to_string((createPage.top + createPage.bottom) / 2) + " click --repeat 30 5")
+                                 .c_str()));
+    std::vector<std::pair<int, int>> finish, endLines;
+    EXPECT_TRUE(Shot(shotName, [&] {
+      const Box page = Page(WindowBox(window));
+      endLines = PageLines(page);
+      if (endLines.empty()) return false;
+      finish = screen.InkRuns(endLines.back().first, endLines.back().second + 1, 12, page.left, page.right);
+      return finish.size() == 2 && endLines.back().first > (page.top + page.bottom) / 2;
+    })) << finish.size() << " ink runs in the page's last line";
+    ASSERT_FALSE(finish.empty());
+    ClickAt((finish.front().first + finish.front().second) / 2, (endLines.back().first + endLines.back().second) / 2);
+  }
   // A click on the first words of a line of the page (a link's text).
   void ClickLine(const Box& page, std::pair<int, int> line) {
     const std::vector<std::pair<int, int>> ink = screen.InkRuns(line.first, line.second + 1, 12, page.left, page.right);
@@ -3518,21 +3537,7 @@ TEST_F(OzmiraDesktopTour, ABatchColumnMarkedOnTheCreatePageMakesABatchProject) {
   ASSERT_EQ(0, std::system("xdotool key --clearmodifiers Return"));
 
   // 3. Back on the page, "Finish and View Report" at its end.
-  const Box createPage = Page(WindowBox(window));
-  ASSERT_EQ(0, std::system(("xdotool mousemove --sync " + std::to_string((createPage.left + createPage.right) / 2) +
-                            " " + std::to_string((createPage.top + createPage.bottom) / 2) + " click --repeat 30 5")
-                               .c_str()));
-  std::vector<std::pair<int, int>> finish, endLines;
-  EXPECT_TRUE(Shot("m4-end-of-page", [&] {
-    const Box page = Page(WindowBox(window));
-    endLines = PageLines(page);
-    if (endLines.empty()) return false;
-    finish = screen.InkRuns(endLines.back().first, endLines.back().second + 1, 12, page.left, page.right);
-    return finish.size() == 2 && endLines.back().first > (page.top + page.bottom) / 2;
-  })) << finish.size() << " ink runs in the page's last line";
-  ASSERT_FALSE(finish.empty());
-  ASSERT_NO_FATAL_FAILURE(
-      ClickAt((finish.front().first + finish.front().second) / 2, (endLines.back().first + endLines.back().second) / 2));
+  ASSERT_NO_FATAL_FAILURE(FinishTheCreatePage(window, "m4-end-of-page"));
   EXPECT_EQ(window, WindowTitled("Ozmira - batches"));
   // The page proposes the table's folder (or the user's home folder) for
   // the project.
@@ -3704,6 +3709,83 @@ TEST_F(OzmiraDesktopTour, ABatchColumnMarkedOnTheCreatePageMakesABatchProject) {
   const std::string html = ReadFile(written);
   for (const char* chart : {"Series Name='BatchScores'", "Series Name='BatchDModX'"})
     EXPECT_NE(std::string::npos, html.find(chart)) << chart << " in " << html.substr(0, 2000);
+}
+
+// A table whose rows name their batch in "$BatchID" and their phase in
+// "$PhaseID", finished on the create-project page: every phase gets a
+// batch model of its own, and the report page's table of phase models
+// lists both phases with their components (none "(excluded)").
+TEST_F(OzmiraDesktopTour, ATwoPhaseBatchTableGivesEveryPhaseItsModel) {
+  const std::string ozmira = OZ_OZMIRA_PROGRAM;
+  // The batches of the command-line batch tests, batch and phase apart.
+  const std::string table = root + "/work/phases.csv";
+  {
+    std::istringstream rows(ReadFile(std::string(OZ_TEST_DATA_DIR) + "/../projectcreation/data/batch_combined.csv"));
+    std::ofstream out(table);
+    std::string line;
+    std::getline(rows, line);
+    out << "Obs,$BatchID,$PhaseID,Time,X1,X2,X3\n";
+    while (std::getline(rows, line)) {
+      // o1,B1P1,0,... : the step's batch and phase as two cells.
+      const std::size_t step = line.find(',') + 1;
+      out << line.substr(0, step) << line.substr(step, 2) << ',' << line.substr(step + 2) << '\n';
+    }
+  }
+  ASSERT_NO_FATAL_FAILURE(TakeTheScreen());
+  const std::string err = artefacts + "/phases-stderr.txt";
+  channel = root + "/channel";
+  std::filesystem::create_directories(channel);
+  environment.push_back("OZMIRA_TEST_CHANNEL=" + channel);
+  program = Spawn({ozmira, table}, err);
+  const std::string window = WindowTitled("Ozmira");
+  ASSERT_FALSE(window.empty()) << ReadFile(err);
+  ASSERT_EQ(0, std::system(("xdotool windowmove --sync " + window + " 0 0 windowsize --sync " + window + " 1280 960")
+                               .c_str()));
+  ASSERT_NO_FATAL_FAILURE(FinishTheCreatePage(window, "p1-end-of-page"));
+
+  // The report page as the program's document holds it: the batch summary
+  // with its table of phase models, a row per phase with its components.
+  std::string shown;
+  std::vector<int> components;
+  const std::regex phaseRow("<strong>(P[12])</strong></td><td class=.ovtdc2. style=.text-align: right.>([0-9]+)<");
+  EXPECT_TRUE(AskUntil([&] {
+    bool answered = false;
+    std::istringstream lines(screentest::AskChannel(channel, "pages", answered));
+    bool visible = false;
+    for (std::string line; std::getline(lines, line);) {
+      if (line.rfind("page\t", 0) == 0) visible = line.find("\t1\t") != std::string::npos;
+      if (!visible || line.rfind("html\t", 0) != 0 || line.find("Phases in the model") == std::string::npos) continue;
+      shown = line;
+      components.clear();
+      std::vector<std::string> phases;
+      for (std::sregex_iterator at(line.begin(), line.end(), phaseRow), end; at != end; ++at) {
+        phases.push_back((*at)[1].str());
+        components.push_back(std::stoi((*at)[2].str()));
+      }
+      return phases == std::vector<std::string>{"P1", "P2"};
+    }
+    return false;
+  })) << "the report page shows no row of each phase's model: " << shown.substr(0, 3000);
+  EXPECT_EQ(std::string::npos, shown.find("(excluded)")) << shown.substr(0, 3000);
+  for (int count : components) EXPECT_GE(count, 2);
+  // The table in view, for the record of the run.
+  const Box reportPage = Page(WindowBox(window));
+  ASSERT_EQ(0, std::system(("xdotool mousemove --sync " + std::to_string((reportPage.left + reportPage.right) / 2) +
+                            " " + std::to_string((reportPage.top + reportPage.bottom) / 2) + " click --repeat 3 5")
+                               .c_str()));
+  EXPECT_TRUE(Shot("p2-phase-models", [&] { return PageLines(Page(WindowBox(window))).size() > 10; }));
+  ASSERT_NO_FATAL_FAILURE(Key(window, "alt+F4"));
+  EXPECT_EQ(0, Wait(program));
+  ExpectNoGtkComplaints(err);
+  std::string project;
+  for (const char* folder : {"/work", "/home"})
+    if (std::filesystem::exists(root + folder + "/phases.otp")) project = root + folder + "/phases.otp";
+  ASSERT_FALSE(project.empty()) << "no phases.otp beside the table or in the home folder";
+  const std::string summary = CommandOutput(std::string(OZ_PROJECT_SUMMARY_TOOL) + " '" + project + "'");
+  EXPECT_NE(std::string::npos, summary.find("batch project: 3 batches, 2 phases")) << summary;
+  for (const char* phase :
+       {"model M1: PLS-Class(P1), class P1, 9 observations", "model M2: PLS-Class(P2), class P2, 9 observations"})
+    EXPECT_NE(std::string::npos, summary.find(phase)) << summary;
 }
 
 }  // namespace

@@ -31,7 +31,8 @@ data/batch_projects_reference.txt: per matrix "NAME rows columns", its rows;
 and the same three batches and the new one as examples/batches.csv and
 examples/batches_new.csv.
 Components 1..3 (the model keeps as many as its fit chooses). The matrices
-named P1_... are those of the batch model of phase P1 alone (its rows only);
+named P1_... and P2_... are those of the batch models of phases P1 and P2,
+each of its phase's rows only;
 those named BL_... the batch-level dataset of the batch model and its PCA
 (batch_level below).
 
@@ -186,8 +187,10 @@ def main():
     write_csv(os.path.join(EXAMPLES, "batches_new.csv"), new_batch(), ["Obs", "Lot", "Time", "X1", "X2", "X3"])
 
     out = trajectories(rows, new_batch(), "")
-    # With phases each phase has a batch model of its own: the first one's.
-    out.update(trajectories([r for r in rows if r[2] == "P1"], None, "P1_"))
+    # With phases each phase has a batch model of its own, fitted on its
+    # phase's rows alone.
+    for phase in ("P1", "P2"):
+        out.update(trajectories([r for r in rows if r[2] == phase], None, phase + "_"))
     # The batch model of the three batches keeps two components (its fit);
     # its batch-level PCA is read with two.
     out.update(batch_level(rows, 2, 2))
