@@ -523,10 +523,10 @@ TEST_F(BatchLevelChooserTest, ThePhaseChooserDoesNotListItselfAfterTheUpdatePass
 }
 
 // A batch project with phases, made as a user makes one from a table whose
-// column "Step" holds batch and phase together: its batch model of the
-// first phase is listed by the phase chooser under the phase's name,
-// checked as the active model, and the model chooser names the batch model
-// by it.
+// column "Step" holds batch and phase together: the batch models of its
+// two phases are listed by the phase chooser under the phases' names, the
+// first checked as the active model, and the model chooser names the batch
+// model by it.
 TEST_F(BatchLevelChooserTest, ThePhaseChooserListsThePhaseModelsOfTheBatchModel) {
   const std::string table = std::string(OZ_TEST_DATA_DIR) + "/../projectcreation/data/batch_combined.csv";
   const std::string settings = folder + "/steps.oztemplate";
@@ -547,10 +547,12 @@ TEST_F(BatchLevelChooserTest, ThePhaseChooserListsThePhaseModelsOfTheBatchModel)
   std::vector<PhaseControlButton*> phases;
   for (int i = 0; i < popup->GetControls()->GetCount(); ++i)
     if (auto* entry = dynamic_cast<PhaseControlButton*>(popup->GetControls()->GetAt(i))) phases.push_back(entry);
-  ASSERT_EQ(1u, phases.size()) << "the one phase model of the batch model";
-  EXPECT_EQ("P1", phases[0]->GetCaption());
-  EXPECT_TRUE(phases[0]->GetEnabled());
-  EXPECT_TRUE(phases[0]->GetChecked()) << "the active model";
+  ASSERT_EQ(2u, phases.size()) << "a phase model of each phase";
+  for (std::size_t p = 0; p < phases.size(); ++p) {
+    EXPECT_EQ(p == 0 ? "P1" : "P2", phases[p]->GetCaption());
+    EXPECT_TRUE(phases[p]->GetEnabled());
+    EXPECT_EQ(p == 0, phases[p]->GetChecked()) << "the first phase's is the active model";
+  }
 
   const std::vector<std::string> models = OpenModelChooser();
   ASSERT_GE(models.size(), 2u);
