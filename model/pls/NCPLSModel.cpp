@@ -170,11 +170,25 @@ void NCPLSModel::DeletePermutationMatrices() const {
 }
 
 void NCPLSModel::LoadData(const PSData& data) {
+  const BlockData* x = data.GetXData();
+  if (x == nullptr) {
+    OnionModel::LoadData(data);  // refuses it
+    return;
+  }
+  const BlockData* y = data.GetYData();
+  const NCDataMatrix<float> Y = y != nullptr ? y->values : NCDataMatrix<float>(x->values.SizeRows(), 0, 0.0f);
+  ModelObjectZeroComponentInit(x->values, Y);
+  if (kernel) {
+    // The first component's first read of X, made now with the rounds'
+    // groups it will be told, also sums the squares that the statistics
+    // of the model without components take below (instead of a read of
+    // their own); the component then starts from what it formed.
+    if (options.GetCVRounds() > 0 && options.IsCVWhenFitting())
+      ShareRoundGroupsWithFit(*kernel, options.GetCVRounds(), observationCVGroups.get());
+    kernel->FormFirstStart();
+  }
   OnionModel::LoadData(data);
   PredictiveModel::LoadData(data);
-  const BlockData* y = data.GetYData();
-  const NCDataMatrix<float> Y = y != nullptr ? y->values : NCDataMatrix<float>(data.GetXData()->values.SizeRows(), 0, 0.0f);
-  ModelObjectZeroComponentInit(data.GetXData()->values, Y);
   ySS.Clear();
   ySSVar.Clear();
   UpdateSS(Y, ySSVar, ySS, -1);

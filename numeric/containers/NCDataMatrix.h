@@ -340,8 +340,10 @@ public:
   // and bySlot's sums, from one read of each row, for a first component
   // whose start no deflation prepared. Changes nothing; false, with ss,
   // regression and bySlot's sums as they were, where the sums do not apply.
+  // With squares, also this matrix's squares as AddVprimVThenSums forms
+  // those of its result (GetColumnsAndRowsSS's bits) from the same read.
   bool SumsForRegressionOn(const NCDataVector<T>& t, double& ss, NCDataVector<T>& regression,
-                           SlotSums* bySlot = nullptr) const;
+                           SlotSums* bySlot = nullptr, Squares* squares = nullptr) const;
   NCDataMatrix& TransformToAdd_V_x_Vt(const NCDataVector<T>& u, const NCDataVector<T>& v);
   NCDataMatrix& TransformToSub_V_x_Vt(const NCDataVector<T>& u, const NCDataVector<T>& v);
   NCDataMatrix SNV() const;

@@ -920,12 +920,12 @@ bool NCDataMatrix<T>::AddVprimVThenSquares(const NCDataVector<T>& u, const NCDat
 
 template <typename T>
 bool NCDataMatrix<T>::SumsForRegressionOn(const NCDataVector<T>& t, double& ss, NCDataVector<T>& regression,
-                                          SlotSums* bySlot) const {
+                                          SlotSums* bySlot, Squares* squares) const {
   if (t.size() != rows) NCThrowDimensionMismatch("SumsForRegressionOn");
   // Without the update the body only reads the rows.
   const NCDataVector<T> none;
   return const_cast<NCDataMatrix*>(this)->AddVprimVThenSumsBody(none, none, 0.0f, &t, &ss, &regression, bySlot,
-                                                                nullptr, false);
+                                                                squares, false);
 }
 
 template <typename T>
@@ -1138,7 +1138,7 @@ bool NCDataMatrix<T>::AddVprimVThenSumsBody(const NCDataVector<T>& u, const NCDa
                                                        const NCDataVector<T>*, double*, NCDataVector<T>*,          \
                                                        SlotSums*, Squares*, bool);                            \
   template bool NCDataMatrix<T>::SumsForRegressionOn(const NCDataVector<T>&, double&, NCDataVector<T>&,            \
-                                                     SlotSums*) const;
+                                                     SlotSums*, Squares*) const;
 
 NC_INSTANTIATE_MATRIX_REGRESSION(float)
 NC_INSTANTIATE_MATRIX_REGRESSION(double)

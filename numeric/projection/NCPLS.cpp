@@ -275,12 +275,25 @@ bool NCPLS::GroupSlots(Matrix::SlotSums& bySlot) const {
   return true;
 }
 
-bool NCPLS::FormStart(NextStart& start) {
+bool NCPLS::FormFirstStart() {
+  if (m_components != 0 || m_F->SizeColumns() != 1 || m_F->SizeRows() != m_E->SizeRows()) return false;
+  NextStart next;
+  Matrix::Squares squares;
+  if (!FormStart(next, m_formSquares ? &squares : nullptr)) return false;
+  m_next = std::move(next);
+  if (m_formSquares) {
+    m_squares = std::move(squares);
+    m_squaresValid = true;
+  }
+  return true;
+}
+
+bool NCPLS::FormStart(NextStart& start, Matrix::Squares* squares) {
   NextStart formed;
   formed.u = m_F->GetNIPALSStartColumn();
   Matrix::SlotSums bySlot;
   const bool grouped = GroupSlots(bySlot);
-  if (!m_E->SumsForRegressionOn(formed.u, formed.ssE, formed.w, grouped ? &bySlot : nullptr)) return false;
+  if (!m_E->SumsForRegressionOn(formed.u, formed.ssE, formed.w, grouped ? &bySlot : nullptr, squares)) return false;
   formed.valid = true;
   start = std::move(formed);
   if (grouped) m_groupSums.swap(bySlot.sums);

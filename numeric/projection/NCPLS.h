@@ -46,6 +46,14 @@ class NCPLS : public virtual UStreamBase {
   // set every iteration (a refusal is an error of level 2) and a break seen
   // after the iteration is an error of level 0.
   void NextComponent(NCProgress* progress, const Vector* start, bool silent, bool strict);
+  // Before the first component, with a single response: what that
+  // component's first read of E forms (its start, E's sum of squares, the
+  // groups' sums when groups are set) formed now, and with it E's squares
+  // when they are asked for (GetXResidualSquares), from one read, for a
+  // caller that wants E's statistics before the fit. The component then
+  // starts from them, with the same bits. False, with nothing formed, where
+  // it does not apply (a component made, several responses, missing cells).
+  bool FormFirstStart();
   // Removes the newest component from both residual matrices.
   void CalculateResiduals();
   // Changes the sign of component a in C', P', W', U' and T'.
@@ -120,8 +128,9 @@ class NCPLS : public virtual UStreamBase {
   // The slots of the groups' sums, when groups are set for these rows.
   bool GroupSlots(Matrix::SlotSums& bySlot) const;
   // A single response's start formed from E as it stands (no deflation
-  // made it), with the groups' sums; false where the sums do not apply.
-  bool FormStart(NextStart& start);
+  // made it), with the groups' sums (and E's squares, when given); false
+  // where the sums do not apply.
+  bool FormStart(NextStart& start, Matrix::Squares* squares = nullptr);
 
   bool m_written = false;
   std::unique_ptr<Matrix> m_Cprim;

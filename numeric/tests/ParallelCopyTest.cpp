@@ -10,11 +10,13 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <thread>
 #include <utility>
 #include <vector>
 
 #include "numeric/containers/NCDataMatrix.h"
+#include "numeric/containers/NCDataVectorUtilities.h"
 #include "numeric/containers/ThreadingControl.h"
 #include "numeric/projection/NCPLS.h"
 #include "numeric/projection/PLSCrossValidation.h"
@@ -445,6 +447,119 @@ TEST_P(ParallelCopyTest, DeflationSquaresAreThoseOfItsResult) {
   Matrix::Squares none;
   EXPECT_FALSE(overflow.AddVprimVThenSums(u, v, 3e38f, t, ss, regression, nullptr, &none));
   EXPECT_TRUE(none.rows.empty());
+}
+
+// The first regression's read of a table that also sums its squares: the
+// squares GetColumnsAndRowsSS gives, and the total, regression and groups'
+// sums of the read without them, bit for bit, on any number of threads;
+// the table unchanged. With a missing cell nothing is formed.
+TEST_P(ParallelCopyTest, FirstRegressionSquaresAreThoseOfTheTable) {
+  const int rows = 5000, columns = 203, slots = 4;
+  Matrix e(rows, columns, 0.0f);
+  Vector t(rows, 0.0f);
+  std::vector<int> slotOf(static_cast<std::size_t>(rows));
+  for (int i = 1; i <= rows; ++i) {
+    t(i, static_cast<float>(std::sin(0.7 * i)));
+    slotOf[static_cast<std::size_t>(i - 1)] = i % slots;
+    for (int j = 1; j <= columns; ++j) e(i, j, static_cast<float>(50.0 * std::sin(0.37 * i + 0.91 * j)));
+  }
+  double plainSS = 0.0, withSS = 0.0;
+  Vector plainRegression, withRegression;
+  Matrix::SlotSums plainSlots{slotOf.data(), slots, {}}, withSlots{slotOf.data(), slots, {}};
+  ASSERT_TRUE(e.SumsForRegressionOn(t, plainSS, plainRegression, &plainSlots));
+  Matrix::Squares squares;
+  ASSERT_TRUE(e.SumsForRegressionOn(t, withSS, withRegression, &withSlots, &squares));
+  std::vector<double> columnSS, rowSS;
+  ASSERT_TRUE(e.GetColumnsAndRowsSS(columnSS, rowSS));
+  const auto same = [](const std::vector<double>& a, const std::vector<double>& b) {
+    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0;
+  };
+  EXPECT_TRUE(same(squares.rows, rowSS));
+  EXPECT_TRUE(same(squares.columns, columnSS));
+  EXPECT_EQ(std::memcmp(&plainSS, &withSS, sizeof plainSS), 0);
+  ASSERT_EQ(withRegression.Size(), columns);
+  EXPECT_EQ(std::memcmp(plainRegression.GetVector() + 1, withRegression.GetVector() + 1, columns * sizeof(float)), 0);
+  EXPECT_TRUE(same(plainSlots.sums, withSlots.sums));
+  for (int i = 1; i <= rows; i += 97)
+    for (int j = 1; j <= columns; ++j)
+      ASSERT_EQ(e[i][j], static_cast<float>(50.0 * std::sin(0.37 * i + 0.91 * j))) << i << ", " << j;
+  e(rows / 2, 7, M);
+  Matrix::Squares none;
+  EXPECT_FALSE(e.SumsForRegressionOn(t, withSS, withRegression, nullptr, &none));
+  EXPECT_TRUE(none.rows.empty());
+}
+
+// A PLS fit whose first component's start was formed before it, with X's
+// squares (for statistics wanted before the fit): the squares are
+// GetColumnsAndRowsSS's of X, and the components and their cross-validation
+// have the bits of a fit that formed nothing beforehand. After a component,
+// or with two responses, nothing is formed.
+TEST_P(ParallelCopyTest, PLSStartFormedBeforeTheFitGivesTheSameComponents) {
+  const int rows = 3000, columns = 150, groups = 7, components = 2;
+  Matrix x(rows, columns, 0.0f), y(rows, 1, 0.0f);
+  for (int i = 1; i <= rows; ++i) {
+    const double a = std::sin(0.013 * i), b = std::cos(0.029 * i);
+    for (int j = 1; j <= columns; ++j)
+      x(i, j, static_cast<float>(a * std::cos(0.1 * j) + b * std::sin(0.07 * j) + 0.1 * std::sin(0.37 * i + 0.91 * j)));
+    y(i, 1, static_cast<float>(2.0 * a - b + 0.05 * std::cos(1.3 * i)));
+  }
+  const NCIntegralVector<int, -99> groupOf = GetDeafultCVGroupsVector(rows, groups);
+  const Vector reference(1, static_cast<float>(rows - 1));
+  struct Fit {
+    std::unique_ptr<NCPLS> pls;
+    std::vector<float> bits;  // every component's W, T, P, C, U and rounds' results
+  };
+  const auto fit = [&](bool formedBefore) {
+    Fit out;
+    out.pls = std::make_unique<NCPLS>(&x, &y, 200);
+    out.pls->SetFormXResidualSquares(true);
+    out.pls->SetCrossValidationGroups(groupOf.GetPtr(), groups);
+    if (formedBefore) {
+      EXPECT_TRUE(out.pls->FormFirstStart());
+      std::vector<double> columnSS, rowSS;
+      EXPECT_TRUE(x.GetColumnsAndRowsSS(columnSS, rowSS));
+      const Matrix::Squares* squares = out.pls->GetXResidualSquares();
+      EXPECT_NE(squares, nullptr);
+      if (squares != nullptr) {
+        EXPECT_TRUE(squares->rows == rowSS);
+        EXPECT_TRUE(squares->columns == columnSS);
+      }
+    } else {
+      EXPECT_EQ(out.pls->GetXResidualSquares(), nullptr);
+    }
+    float cum = 0.0f;
+    Vector cumVar(1, 0.0f);
+    const auto add = [&out](const Matrix& m) {
+      for (int i = 1; i <= m.SizeRows(); ++i)
+        for (int j = 1; j <= m.SizeColumns(); ++j) out.bits.push_back(m[i][j]);
+    };
+    for (int a = 1; a <= components; ++a) {
+      out.pls->NextComponent(nullptr, nullptr, true, true);
+      std::unique_ptr<PLSCrossValidation> cv =
+          a == 1 ? std::make_unique<PLSCrossValidation>(out.pls.get(), groups, nullptr)
+                 : std::make_unique<PLSCrossValidation>(out.pls.get(), cum, cumVar, groups, nullptr);
+      const Vector w = (*out.pls->GetWprim())[a];
+      cv->NextComponent(&w, 200, reference, nullptr, true);
+      cum = cv->GetQ2TotCum();
+      cumVar = cv->GetQ2YVarCum();
+      out.bits.push_back(cum);
+      add(cv->GetPSet());
+      add(cv->GetTSet());
+      out.pls->CalculateResiduals();
+      EXPECT_FALSE(out.pls->FormFirstStart()) << a;
+    }
+    for (const Matrix* m : {out.pls->GetWprim(), out.pls->GetTprim(), out.pls->GetPprim(), out.pls->GetCprim(),
+                            out.pls->GetUprim()})
+      add(*m);
+    return out;
+  };
+  const Fit formed = fit(true), plain = fit(false);
+  ASSERT_EQ(formed.bits.size(), plain.bits.size());
+  EXPECT_EQ(std::memcmp(formed.bits.data(), plain.bits.data(), formed.bits.size() * sizeof(float)), 0);
+  Matrix two(rows, 2, 1.0f);
+  for (int i = 1; i <= rows; ++i) two(i, 1, y[i][1]);
+  NCPLS twoResponses(&x, &two, 200);
+  EXPECT_FALSE(twoResponses.FormFirstStart());
 }
 
 INSTANTIATE_TEST_SUITE_P(Threads, ParallelCopyTest, ::testing::Values(1, 4));
