@@ -21,6 +21,7 @@
 #include "numeric/containers/MissingValue.h"
 #include "numeric/containers/NCDataVectorUtilities.h"
 #include "numeric/containers/TaskTeam.h"
+#include "numeric/containers/ThreadingControl.h"
 #include "numeric/projection/NCPLS.h"
 #include "numeric/projection/PLSCrossValidation.h"
 #include "platform/ncutil/NCError.h"
@@ -101,23 +102,26 @@ void PLSSubtract(NCDataVector<float>& row, float t, const NCDataVector<float>& l
     if (!IsNCMisVal(row[k]) && !IsNCMisVal(loading[k])) row(k, row[k] - t * loading[k]);
 }
 
-// Runs onCaller on this thread and anywhere on a helper of the thread team
-// at the same time where the team has one free, else one after the other
-// on this thread. onCaller never leaves this thread (it may talk to the
-// user, whose channel is this thread's, and use the project's streams).
-// Neither may throw.
-void PLSBesideTheCaller(const std::function<void()>& onCaller, const std::function<void()>& anywhere) {
+// Runs onCaller on this thread and anywhere(0) .. anywhere(parts - 1) on
+// the helpers of the thread team at the same time where the team has them
+// free, else one after the other on this thread. onCaller never leaves this
+// thread (it may talk to the user, whose channel is this thread's, and use
+// the project's streams). None may throw.
+void PLSBesideTheCaller(const std::function<void()>& onCaller, int parts, const std::function<void(int)>& anywhere) {
   const std::thread::id caller = std::this_thread::get_id();
-  std::atomic<bool> callerDone{false}, anywhereDone{false};
-  NCMultiThreading::RunTasks(2, [&](int) {
-    if (std::this_thread::get_id() == caller && !callerDone.exchange(true))
+  std::atomic<bool> callerDone{false};
+  std::atomic<int> next{0};
+  NCMultiThreading::RunTasks(parts + 1, [&](int) {
+    if (std::this_thread::get_id() == caller && !callerDone.exchange(true)) {
       onCaller();
-    else if (!anywhereDone.exchange(true))
-      anywhere();
+      return;
+    }
+    const int k = next.fetch_add(1);
+    if (k < parts) anywhere(k);
   });
-  // A helper that took both tasks leaves this thread's part.
+  // A helper that took more than its share leaves this thread's part.
   if (!callerDone.exchange(true)) onCaller();
-  if (!anywhereDone.exchange(true)) anywhere();
+  for (int k = next.fetch_add(1); k < parts; k = next.fetch_add(1)) anywhere(k);
 }
 
 struct PLSHeldPipe {
@@ -529,23 +533,67 @@ std::vector<PredictiveModel::YResidualSquares> NCPLSModel::GetUnscaledYResidualS
   // Only the pipe's Y block takes the predictions back: a stored pipe is
   // read without its X block, which for a wide table is nearly all of it.
   const std::unique_ptr<PipeYSide> ySide = ModelPipes::GetYSide(project, modelNumber);
-  // CalcPred's prediction of c components, in the model's units: the one of
-  // c - 1 components and component c added, the same sums in the same
-  // order; each taken back in one matrix of its cells, and its cells kept.
+  // CalcPred's prediction of c components, in the model's units: the sum
+  // of components 1 to c added in order; each taken back in one matrix of
+  // its cells, and its cells kept.
   struct TakenBack {
     int rows = 0, columns = 0;
     std::vector<float> cells;
+    std::exception_ptr failed;
   };
   std::vector<TakenBack> taken(static_cast<std::size_t>(count));
-  int formed = 0;  // the predictions taken back before one failed
-  std::exception_ptr predictionFailed;
-  const auto predict = [&] {
+  const auto componentsOf = [&](int k) {
+    const int c = first + k;
+    return c == -1 ? components : c;
+  };
+  const auto keep = [&](int k, const NCDataMatrix<float>& predicted) {
+    TakenBack& back = taken[static_cast<std::size_t>(k)];
+    back.rows = predicted.SizeRows();
+    back.columns = predicted.SizeColumns();
+    back.cells.resize(static_cast<std::size_t>(back.rows) * static_cast<std::size_t>(back.columns));
+    float* cell = back.cells.data();
+    for (int i = 1; i <= back.rows; ++i) {
+      const float* row = predicted[i].GetVector();
+      for (int m = 1; m <= back.columns; ++m) *cell++ = row[m];
+    }
+  };
+  // With the Y block read from the record, every prediction is formed from
+  // nothing and taken back on a side of its own (the segments keep their
+  // messages as they go), one task each on the team; otherwise each is the
+  // one before with the next component added, one after the other on one
+  // helper. The same sums in the same order either way.
+  std::vector<std::unique_ptr<PipeYSide>> sides;
+  if (count > 1 && ySide && ySide->HasItsOwnYBlock() && NCMultiThreading::ThreadingControl::TeamSize() > 2) {
+    sides.resize(static_cast<std::size_t>(count));
+    for (int k = 1; k < count; ++k) {
+      sides[static_cast<std::size_t>(k)] = ModelPipes::GetYSide(project, modelNumber);
+      if (!sides[static_cast<std::size_t>(k)] || !sides[static_cast<std::size_t>(k)]->HasItsOwnYBlock()) {
+        sides.clear();
+        break;
+      }
+    }
+  }
+  const auto predictOne = [&](int k) {
+    try {
+      const PipeYSide* side = k == 0 ? ySide.get() : sides[static_cast<std::size_t>(k)].get();
+      NCDataMatrix<float> predicted(N, M, 0.0f);
+      const int a = componentsOf(k);
+      for (int added = 1; added <= a && added <= xScores.SizeRows() && added <= yWeights.SizeRows(); ++added)
+        predicted.AddVprimV(xScores[added], yWeights[added], 1.0f);
+      if (!side || !side->Back(&predicted, PredictiveModel::GetYTerms(), true))
+        throw NCError(CString(LanguageString::Get(10178)));
+      keep(k, predicted);
+    } catch (...) {
+      taken[static_cast<std::size_t>(k)].failed = std::current_exception();
+    }
+  };
+  const auto predictInTurn = [&](int) {
+    int k = 0;
     try {
       NCDataMatrix<float> scaled(N, M, 0.0f), predicted(N, M, 0.0f);
       int added = 0;
-      for (; formed < count; ++formed) {
-        const int c = first + formed;
-        const int a = c == -1 ? components : c;
+      for (; k < count; ++k) {
+        const int a = componentsOf(k);
         if (a < added) {
           scaled = NCDataMatrix<float>(N, M, 0.0f);
           added = 0;
@@ -557,18 +605,10 @@ std::vector<PredictiveModel::YResidualSquares> NCPLSModel::GetUnscaledYResidualS
         predicted.CopyContent(scaled);
         if (!ySide || !ySide->Back(&predicted, PredictiveModel::GetYTerms(), true))
           throw NCError(CString(LanguageString::Get(10178)));
-        TakenBack& back = taken[static_cast<std::size_t>(formed)];
-        back.rows = predicted.SizeRows();
-        back.columns = predicted.SizeColumns();
-        back.cells.resize(static_cast<std::size_t>(back.rows) * static_cast<std::size_t>(back.columns));
-        float* cell = back.cells.data();
-        for (int i = 1; i <= back.rows; ++i) {
-          const float* row = predicted[i].GetVector();
-          for (int m = 1; m <= back.columns; ++m) *cell++ = row[m];
-        }
+        keep(k, predicted);
       }
     } catch (...) {
-      predictionFailed = std::current_exception();
+      taken[static_cast<std::size_t>(k)].failed = std::current_exception();
     }
   };
   // The responses are read from the project on this thread meanwhile (its
@@ -583,8 +623,15 @@ std::vector<PredictiveModel::YResidualSquares> NCPLSModel::GetUnscaledYResidualS
       responsesFailed = std::current_exception();
     }
   };
-  PLSBesideTheCaller(respond, predict);
+  if (sides.empty())
+    PLSBesideTheCaller(respond, 1, predictInTurn);
+  else
+    PLSBesideTheCaller(respond, count, predictOne);
   if (responsesFailed) std::rethrow_exception(responsesFailed);
+  // The predictions taken back before the first that failed.
+  int formed = 0;
+  while (formed < count && !taken[static_cast<std::size_t>(formed)].failed) ++formed;
+  const std::exception_ptr predictionFailed = formed < count ? taken[static_cast<std::size_t>(formed)].failed : nullptr;
   // Each prediction's squares on its own: the same bits on any thread. A
   // prediction that failed fails the call after the squares of those before
   // it, as one component after the other would.

@@ -38,6 +38,14 @@ using plstest::PLSProjectFixture;
 
 class PLSModelTest : public PLSProjectFixture {};
 
+// A team of four threads while it lives, the machine's own afterwards.
+struct PLSTeamOfFour {
+  PLSTeamOfFour() { projectiontest::UseThreadCount(4); }
+  ~PLSTeamOfFour() { NCMultiThreading::ThreadingControl::Reset(); }
+  PLSTeamOfFour(const PLSTeamOfFour&) = delete;
+  PLSTeamOfFour& operator=(const PLSTeamOfFour&) = delete;
+};
+
 // The reference's rows signed as the model's (one sign per component, as
 // NIPALS leaves it open).
 NCDataMatrix<float> PLSSignedLike(const NCDataMatrix<float>& reference, const NCDataMatrix<float>& model) {
@@ -448,7 +456,10 @@ TEST_F(PLSModelTest, TooFewObservationsRefuseAComponentAndLeaveTheModel) {
 // residuals without a matrix of them, with the bits of the residuals
 // themselves (the responses less each prediction taken back), for one and
 // two responses, with missing responses, and for a range that starts past 0.
+// On a team of four the predictions are formed one task each from the Y
+// block read from the record; on one thread each from the one before.
 TEST_F(PLSModelTest, ResidualSquaresOfEveryComponentHaveTheBitsOfTheResiduals) {
+  const PLSTeamOfFour team;
   struct Case {
     const char* name;
     int responses;
@@ -473,6 +484,7 @@ TEST_F(PLSModelTest, ResidualSquaresOfEveryComponentHaveTheBitsOfTheResiduals) {
     ASSERT_TRUE(model);
     model->FitComponents(3, nullptr);
     ASSERT_EQ(model->GetComponents(), 3);
+    ASSERT_EQ(ModelPipes::FindLive(project.get(), 1), nullptr);
     const std::vector<PredictiveModel::YResidualSquares> fast = model->GetUnscaledYResidualSquares(c.first, 3);
     const std::vector<PredictiveModel::YResidualSquares> direct =
         model->PredictiveModel::GetUnscaledYResidualSquares(c.first, 3);
@@ -539,8 +551,11 @@ TEST(PredictiveResidualSquaresTest, CellsInRowsGiveTheBitsOfTheMatrix) {
 
 // A fit's record takes its Y residuals back through the stored pipe's Y
 // side, read without the X block, when no pipe is in memory: the record is
-// the one, to the bit, that the same update gives with the whole pipe held.
+// the one, to the bit, that the same update gives with the whole pipe held
+// (on a team of four: the predictions one task each from the stored Y side,
+// one after the other from the live pipe's).
 TEST_F(PLSModelTest, TheRecordOfAFitIsTheSameFromTheStoredPipesYSideAsFromTheWholePipe) {
+  const PLSTeamOfFour team;
   NCDataMatrix<float> table = plstest::LatentTable(30, 8, 2, 31);
   table(4, 2, NCMisVal<float>);
   PLSHold model = TableModel(table, 2, false);

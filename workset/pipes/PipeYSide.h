@@ -34,6 +34,10 @@ public:
   static std::unique_ptr<PipeYSide> Read(std::istream& s, const NCProjectBase* project);
 
   bool HasYPipe() const { return GetYPipe() != nullptr; }
+  // Whether the Y block is this side's own, read from the record, so that
+  // sides read apart may take values back on different threads at once
+  // (a live pipe's segments are shared with every user of the pipe).
+  bool HasItsOwnYBlock() const { return live == nullptr && y != nullptr; }
   // What PSPipe::Back gives for the Y block, without progress or centring.
   bool Back(NCDataMatrix<float>* values, const ColumnTerms* terms, bool withTransformation) const;
   // Whether the pipe holds limits for any variable.
