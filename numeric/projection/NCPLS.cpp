@@ -151,6 +151,10 @@ void NCPLS::NextComponent(NCProgress* progress, const Vector* start, bool silent
   NextStart next;
   std::swap(next, m_next);
   bool prepared = next.valid && M == 1 && next.u.size() == E.SizeRows() && next.w.size() == K;
+  // A first start formed before the groups changed has no sums for the
+  // ones now set: it is formed again with them, so that the rounds still
+  // ride on the component's reads.
+  if (prepared && m_components == 0 && m_groups > 0 && m_groupSums.empty()) prepared = false;
   // Where none did (the first component), a single response's start, E's
   // sum of squares and the groups' sums come from one read of E as well,
   // when the covariance test or the rounds want them.

@@ -492,8 +492,9 @@ TEST_P(ParallelCopyTest, FirstRegressionSquaresAreThoseOfTheTable) {
 // A PLS fit whose first component's start was formed before it, with X's
 // squares (for statistics wanted before the fit): the squares are
 // GetColumnsAndRowsSS's of X, and the components and their cross-validation
-// have the bits of a fit that formed nothing beforehand. After a component,
-// or with two responses, nothing is formed.
+// have the bits of a fit that formed nothing beforehand, also when other
+// groups are set after the start was formed. After a component, or with two
+// responses, nothing is formed.
 TEST_P(ParallelCopyTest, PLSStartFormedBeforeTheFitGivesTheSameComponents) {
   const int rows = 3000, columns = 150, groups = 7, components = 2;
   Matrix x(rows, columns, 0.0f), y(rows, 1, 0.0f);
@@ -504,17 +505,21 @@ TEST_P(ParallelCopyTest, PLSStartFormedBeforeTheFitGivesTheSameComponents) {
     y(i, 1, static_cast<float>(2.0 * a - b + 0.05 * std::cos(1.3 * i)));
   }
   const NCIntegralVector<int, -99> groupOf = GetDeafultCVGroupsVector(rows, groups);
+  NCIntegralVector<int, -99> otherGroups = groupOf;
+  for (int i = 1; i <= rows; ++i) otherGroups(i) = (i / 3) % groups;
+  enum class Start { Formed, FormedWithOtherGroups, Plain };
   const Vector reference(1, static_cast<float>(rows - 1));
   struct Fit {
     std::unique_ptr<NCPLS> pls;
     std::vector<float> bits;  // every component's W, T, P, C, U and rounds' results
   };
-  const auto fit = [&](bool formedBefore) {
+  const auto fit = [&](Start start) {
     Fit out;
     out.pls = std::make_unique<NCPLS>(&x, &y, 200);
     out.pls->SetFormXResidualSquares(true);
-    out.pls->SetCrossValidationGroups(groupOf.GetPtr(), groups);
-    if (formedBefore) {
+    out.pls->SetCrossValidationGroups(start == Start::FormedWithOtherGroups ? otherGroups.GetPtr() : groupOf.GetPtr(),
+                                      groups);
+    if (start != Start::Plain) {
       EXPECT_TRUE(out.pls->FormFirstStart());
       std::vector<double> columnSS, rowSS;
       EXPECT_TRUE(x.GetColumnsAndRowsSS(columnSS, rowSS));
@@ -527,6 +532,7 @@ TEST_P(ParallelCopyTest, PLSStartFormedBeforeTheFitGivesTheSameComponents) {
     } else {
       EXPECT_EQ(out.pls->GetXResidualSquares(), nullptr);
     }
+    if (start == Start::FormedWithOtherGroups) out.pls->SetCrossValidationGroups(groupOf.GetPtr(), groups);
     float cum = 0.0f;
     Vector cumVar(1, 0.0f);
     const auto add = [&out](const Matrix& m) {
@@ -553,9 +559,13 @@ TEST_P(ParallelCopyTest, PLSStartFormedBeforeTheFitGivesTheSameComponents) {
       add(*m);
     return out;
   };
-  const Fit formed = fit(true), plain = fit(false);
-  ASSERT_EQ(formed.bits.size(), plain.bits.size());
-  EXPECT_EQ(std::memcmp(formed.bits.data(), plain.bits.data(), formed.bits.size() * sizeof(float)), 0);
+  const Fit plain = fit(Start::Plain);
+  for (Start start : {Start::Formed, Start::FormedWithOtherGroups}) {
+    const Fit formed = fit(start);
+    ASSERT_EQ(formed.bits.size(), plain.bits.size());
+    EXPECT_EQ(std::memcmp(formed.bits.data(), plain.bits.data(), formed.bits.size() * sizeof(float)), 0)
+        << static_cast<int>(start);
+  }
   Matrix two(rows, 2, 1.0f);
   for (int i = 1; i <= rows; ++i) two(i, 1, y[i][1]);
   NCPLS twoResponses(&x, &two, 200);
