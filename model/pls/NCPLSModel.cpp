@@ -546,6 +546,17 @@ std::vector<PredictiveModel::YResidualSquares> NCPLSModel::GetUnscaledYResidualS
     const int c = first + k;
     return c == -1 ? components : c;
   };
+  // Component a of the prediction added to to, from the task's own copies
+  // of the model's score and Y weight rows (score and weight): the update
+  // holds its operands by copies, and a copy of a row shares its use
+  // count, which is not atomic, so tasks copying the model's own rows at
+  // once lose counts and free a row the model still holds.
+  const auto addComponent = [&](NCDataMatrix<float>& to, int a, NCDataVector<float>& score,
+                                NCDataVector<float>& weight) {
+    score.CopyZeroBasedVector(xScores[a].GetVector() + 1, xScores[a].size());
+    weight.CopyZeroBasedVector(yWeights[a].GetVector() + 1, yWeights[a].size());
+    to.AddVprimV(score, weight, 1.0f);
+  };
   const auto keep = [&](int k, const NCDataMatrix<float>& predicted) {
     TakenBack& back = taken[static_cast<std::size_t>(k)];
     back.rows = predicted.SizeRows();
@@ -577,9 +588,10 @@ std::vector<PredictiveModel::YResidualSquares> NCPLSModel::GetUnscaledYResidualS
     try {
       const PipeYSide* side = k == 0 ? ySide.get() : sides[static_cast<std::size_t>(k)].get();
       NCDataMatrix<float> predicted(N, M, 0.0f);
+      NCDataVector<float> score, weight;
       const int a = componentsOf(k);
       for (int added = 1; added <= a && added <= xScores.SizeRows() && added <= yWeights.SizeRows(); ++added)
-        predicted.AddVprimV(xScores[added], yWeights[added], 1.0f);
+        addComponent(predicted, added, score, weight);
       if (!side || !side->Back(&predicted, PredictiveModel::GetYTerms(), true))
         throw NCError(CString(LanguageString::Get(10178)));
       keep(k, predicted);
@@ -591,6 +603,7 @@ std::vector<PredictiveModel::YResidualSquares> NCPLSModel::GetUnscaledYResidualS
     int k = 0;
     try {
       NCDataMatrix<float> scaled(N, M, 0.0f), predicted(N, M, 0.0f);
+      NCDataVector<float> score, weight;
       int added = 0;
       for (; k < count; ++k) {
         const int a = componentsOf(k);
@@ -600,7 +613,7 @@ std::vector<PredictiveModel::YResidualSquares> NCPLSModel::GetUnscaledYResidualS
         }
         while (added < a && added < xScores.SizeRows() && added < yWeights.SizeRows()) {
           ++added;
-          scaled.AddVprimV(xScores[added], yWeights[added], 1.0f);
+          addComponent(scaled, added, score, weight);
         }
         predicted.CopyContent(scaled);
         if (!ySide || !ySide->Back(&predicted, PredictiveModel::GetYTerms(), true))

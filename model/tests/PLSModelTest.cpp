@@ -15,6 +15,7 @@
 #include "dataset/testing/UserCommScope.h"
 #include "model/reconstruction/WaveletReconstructor.h"
 #include "model/tests/PLSModelTestSupport.h"
+#include "numeric/tests/DataMatrixTestSupport.h"
 #include "numeric/tests/ProjectionTestSupport.h"
 #include "model/tests/RecordTestSupport.h"
 #include "numeric/containers/ThreadingControl.h"
@@ -38,12 +39,12 @@ using plstest::PLSProjectFixture;
 
 class PLSModelTest : public PLSProjectFixture {};
 
-// A team of four threads while it lives, the machine's own afterwards.
-struct PLSTeamOfFour {
-  PLSTeamOfFour() { projectiontest::UseThreadCount(4); }
-  ~PLSTeamOfFour() { NCMultiThreading::ThreadingControl::Reset(); }
-  PLSTeamOfFour(const PLSTeamOfFour&) = delete;
-  PLSTeamOfFour& operator=(const PLSTeamOfFour&) = delete;
+// A team of n threads while it lives, the machine's own afterwards.
+struct PLSTeamOf {
+  explicit PLSTeamOf(int n) { projectiontest::UseThreadCount(n); }
+  ~PLSTeamOf() { NCMultiThreading::ThreadingControl::Reset(); }
+  PLSTeamOf(const PLSTeamOf&) = delete;
+  PLSTeamOf& operator=(const PLSTeamOf&) = delete;
 };
 
 // The reference's rows signed as the model's (one sign per component, as
@@ -459,7 +460,7 @@ TEST_F(PLSModelTest, TooFewObservationsRefuseAComponentAndLeaveTheModel) {
 // On a team of four the predictions are formed one task each from the Y
 // block read from the record; on one thread each from the one before.
 TEST_F(PLSModelTest, ResidualSquaresOfEveryComponentHaveTheBitsOfTheResiduals) {
-  const PLSTeamOfFour team;
+  const PLSTeamOf team(4);
   struct Case {
     const char* name;
     int responses;
@@ -509,6 +510,39 @@ TEST_F(PLSModelTest, ResidualSquaresOfEveryComponentHaveTheBitsOfTheResiduals) {
   }
 }
 
+// The record's predictions formed by many tasks at once on a team of
+// eight, each adding the same score and Y weight rows of the model: the
+// model's rows are the same afterwards, every call has the bits of the
+// residuals, and nothing the tasks shared is freed or written twice (a
+// task holding a row of the model by a copy counted its use count, which
+// is not atomic, beside the others: counts were lost and a row's buffer
+// freed while the model held it, a heap corrupted at exit). The address
+// and thread sanitizer builds report such a fault in this test directly.
+TEST_F(PLSModelTest, PredictionTasksOnATeamLeaveTheModelsRowsAsTheyWere) {
+  const PLSTeamOf team(8);
+  const int rows = 1500, components = 6;
+  PLSHold model = TableModel(plstest::LatentTable(rows, 12, 1, 37), 1, false);
+  ASSERT_TRUE(model);
+  model->FitComponents(components, nullptr);
+  ASSERT_EQ(model->GetComponents(), components);
+  ASSERT_EQ(ModelPipes::FindLive(project.get(), 1), nullptr);
+  const std::vector<std::vector<float>> scoresBefore = matrixtest::Table(model->GetT());
+  const std::vector<std::vector<float>> weightsBefore = matrixtest::Table(model->GetC());
+  const std::vector<PredictiveModel::YResidualSquares> direct =
+      model->PredictiveModel::GetUnscaledYResidualSquares(-1, components);
+  ASSERT_EQ(direct.size(), static_cast<std::size_t>(components + 2));
+  for (int call = 0; call < 20; ++call) {
+    const std::vector<PredictiveModel::YResidualSquares> fast = model->GetUnscaledYResidualSquares(-1, components);
+    ASSERT_EQ(fast.size(), direct.size()) << call;
+    for (std::size_t k = 0; k < fast.size(); ++k) {
+      EXPECT_EQ(std::memcmp(&fast[k].ss, &direct[k].ss, sizeof(double)), 0) << call << ", " << k;
+      EXPECT_EQ(fast[k].present, direct[k].present) << call << ", " << k;
+    }
+  }
+  EXPECT_EQ(matrixtest::Table(model->GetT()), scoresBefore);
+  EXPECT_EQ(matrixtest::Table(model->GetC()), weightsBefore);
+}
+
 // The squares of y - p with p's cells given row after row are those of
 // the matrix p, to the bit, missing cells on either side and a column
 // without a present cell included; a p of another shape is refused the
@@ -555,7 +589,7 @@ TEST(PredictiveResidualSquaresTest, CellsInRowsGiveTheBitsOfTheMatrix) {
 // (on a team of four: the predictions one task each from the stored Y side,
 // one after the other from the live pipe's).
 TEST_F(PLSModelTest, TheRecordOfAFitIsTheSameFromTheStoredPipesYSideAsFromTheWholePipe) {
-  const PLSTeamOfFour team;
+  const PLSTeamOf team(4);
   NCDataMatrix<float> table = plstest::LatentTable(30, 8, 2, 31);
   table(4, 2, NCMisVal<float>);
   PLSHold model = TableModel(table, 2, false);
