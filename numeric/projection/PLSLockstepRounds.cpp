@@ -389,8 +389,11 @@ bool FitRounds(const Matrix& E, const Matrix& F, const int* groupOf, int groups,
   });
 
   // Only the test rows are listed: the per-round path's training lists
-  // are not needed to merge a round.
-  rounds.assign(ug, PLSRoundData());
+  // are not needed to merge a round. Each round made on its own, not as
+  // copies of one: copies share their vectors' use counts, which are not
+  // atomic, and the rounds' tasks let go of those vectors at once.
+  rounds.clear();
+  rounds.resize(ug);
   std::vector<int> trainCount(ug, N);
   for (int i = 0; i < N; ++i) {
     const int g = own[static_cast<std::size_t>(i)];
