@@ -64,6 +64,8 @@ constexpr UINT kStatusBarId = 59393;
 constexpr UINT kAcceleratorTable = 128;
 constexpr UINT kCommandPlotsAndSpreadsheets = 33033;
 constexpr UINT kCommandReport = 33036;
+// "Create Batch Level Project" (BatchLevelCommands), which names its group.
+constexpr int kBatchLevelGroup = 33059;
 constexpr UINT kCommandGettingStarted = 33029;
 constexpr UINT kCommandOptions = 33027;
 constexpr UINT kMainMenu = 128;
@@ -570,6 +572,21 @@ void CMainFrame::OnUpdateRibbonTabs(CCmdUI* ui) {
     showGroup(32793, model != nullptr && !model->IsBatchModel() && nc != nullptr && !nc->IsUpperLevel());
     showGroup(32892, project != nullptr && project->HasSpectralFilter());
     showGroup(32836, model != nullptr && model->IsBatchModel());
+    // The observation level of a batch project can make its batch level:
+    // the Model tab gets the group the first time it is shown for one.
+    const bool observationLevel = nc != nullptr && nc->IsBatchProject() && !nc->IsUpperLevel();
+    if (tab->GetID() == static_cast<int>(kTabModel)) {
+      CXTPRibbonGroup* batchLevel = tab->FindGroup(kBatchLevelGroup);
+      if (batchLevel == nullptr && observationLevel) {
+        batchLevel = tab->AddGroup("Batch level", kBatchLevelGroup);
+        if (CXTPControl* create = batchLevel != nullptr ? batchLevel->Add(xtpControlButton, kBatchLevelGroup) : nullptr) {
+          create->SetStyle(xtpButtonIconAndCaptionBelow);
+          // The batch control charts' picture: the batch level is made of them.
+          create->SetIconId(32875);
+        }
+      }
+      if (batchLevel != nullptr) batchLevel->SetVisible(observationLevel);
+    }
     if (CXTPRibbonGroup* modify = tab->FindGroup(32795)) {
       const bool changeable = project != nullptr && !project->IsBatchProject();
       for (int id : {32854, 32856, 32855})

@@ -102,6 +102,7 @@ const OvStringResource kStrings[] = {
     {32920, "Choose the active model\nSelect model"},
     {129, "Choose the active phase\nChange Active Phase"},
     {33086, "Delete models of the project\nDelete Models"},
+    {33059, "Make the batch level of the active batch model: a project of one row per batch\nCreate Batch Level"},
     {32795, "Change the model's variables and observations\nChange model"},
     {32856, "Change the transformation of the variables\nChange transform"},
     {33016, "None"},

@@ -3714,7 +3714,9 @@ TEST_F(OzmiraDesktopTour, ABatchColumnMarkedOnTheCreatePageMakesABatchProject) {
 // A table whose rows name their batch in "$BatchID" and their phase in
 // "$PhaseID", finished on the create-project page: every phase gets a
 // batch model of its own, and the report page's table of phase models
-// lists both phases with their components (none "(excluded)").
+// lists both phases with their components (none "(excluded)"). Then the
+// batch level made from both phases with "Create Batch Level" and its
+// dialog, and "Batch Variable Importance" opened on the two levels.
 TEST_F(OzmiraDesktopTour, ATwoPhaseBatchTableGivesEveryPhaseItsModel) {
   const std::string ozmira = OZ_OZMIRA_PROGRAM;
   // The batches of the command-line batch tests, batch and phase apart.
@@ -3774,6 +3776,50 @@ TEST_F(OzmiraDesktopTour, ATwoPhaseBatchTableGivesEveryPhaseItsModel) {
                             " " + std::to_string((reportPage.top + reportPage.bottom) / 2) + " click --repeat 3 5")
                                .c_str()));
   EXPECT_TRUE(Shot("p2-phase-models", [&] { return PageLines(Page(WindowBox(window))).size() > 10; }));
+
+  // "Create Batch Level" of the Model tab: its dialog shows the list of
+  // phase models (control 1101) and the new file beside the project
+  // (control 1106); Return is its default button, Create.
+  bool answered = false;
+  ASSERT_EQ("dialog", screentest::AskChannel(channel, "command 33059", answered)) << ReadFile(err);
+  const std::string levelDialog = WindowTitled("Create Batch Level Project");
+  ASSERT_FALSE(levelDialog.empty());
+  std::string dialogs;
+  EXPECT_TRUE(Shot("p3-batch-level-dialog", [&] {
+    dialogs = screentest::AskChannel(channel, "dialogs", answered);
+    std::istringstream lines(dialogs);
+    bool list = false, file = false;
+    for (std::string line; std::getline(lines, line);) {
+      std::vector<std::string> f;
+      std::istringstream cells(line);
+      for (std::string cell; std::getline(cells, cell, '\t');) f.push_back(cell);
+      if (f.size() < 13 || f[0] != "win" || f[6] != "1") continue;
+      list = list || (f[3] == "1101" && f[4] == "ListCtrl");
+      file = file || (f[3] == "1106" && f[12].size() > 13 && f[12].substr(f[12].size() - 13) == "phases_BL.otp");
+    }
+    return list && file;
+  })) << "no list of phase models or no file beside the project in the dialog:\n" << dialogs;
+  ASSERT_NO_FATAL_FAILURE(Key(levelDialog, "Return"));
+  std::string madeLevel;
+  EXPECT_TRUE(AskUntil([&] {
+    for (const char* folder : {"/work", "/home"})
+      if (std::filesystem::exists(root + folder + "/phases_BL.otp")) madeLevel = root + folder + "/phases_BL.otp";
+    return !madeLevel.empty() && CommandOutput("xdotool search --onlyvisible --name '^Create Batch Level Project$'").empty();
+  })) << "no phases_BL.otp beside the project; " << ReadFile(err);
+
+  // "Batch Variable Importance" then reads the batch level beside the
+  // observation level: its plot window opens, its bars drawn in the
+  // phases' colours below the ribbon.
+  ASSERT_EQ("done", screentest::AskChannel(channel, "command 33058", answered)) << ReadFile(err);
+  std::string windows;
+  int bars = 0;
+  EXPECT_TRUE(Shot("p4-batch-vip", [&] {
+    windows = screentest::AskChannel(channel, "windows", answered);
+    const Box frame = WindowBox(window);
+    bars = screen.ColouredPixels(Box{frame.left, frame.top + 200, frame.left + frame.Width() * 3 / 4, frame.bottom - 80});
+    return windows.find("Batch Variable Importance") != std::string::npos && bars > 20000;
+  })) << bars << " coloured pixels; no window of the batch variable importance:\n" << windows.substr(0, 3000);
+  EXPECT_EQ(std::string::npos, ReadFile(err).find("only available when both")) << ReadFile(err);
   ASSERT_NO_FATAL_FAILURE(Key(window, "alt+F4"));
   EXPECT_EQ(0, Wait(program));
   ExpectNoGtkComplaints(err);

@@ -1,5 +1,6 @@
 #include "app/shell/mainframe/commands/MainFrameCommands.h"
 
+#include "app/shell/mainframe/commands/BatchLevelCommands.h"
 #include "app/shell/mainframe/commands/ModelCommands.h"
 #include "app/shell/mainframe/commands/PlotCommands.h"
 #include "app/shell/mainframe/commands/PredictionSetCommands.h"
@@ -7,7 +8,8 @@
 
 MainFrameCommands::MainFrameCommands(CMainFrame& frame)
     : m_targets{std::make_unique<PlotCommands>(), std::make_unique<ModelCommands>(),
-                std::make_unique<PredictionSetCommands>(), std::make_unique<ViewCommands>(frame)} {}
+                std::make_unique<PredictionSetCommands>(), std::make_unique<ViewCommands>(frame),
+                std::make_unique<BatchLevelCommands>()} {}
 
 MainFrameCommands::~MainFrameCommands() = default;
 

@@ -19,5 +19,5 @@ public:
   BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo);
 
 private:
-  std::unique_ptr<CCmdTarget> m_targets[4];
+  std::unique_ptr<CCmdTarget> m_targets[5];
 };

@@ -1,0 +1,290 @@
+// A table of three batches in two phases made into a project through the
+// creation the create-project page runs (its batch and phase named by the
+// "$BatchID" and "$PhaseID" headers, the generic objective), opened as the
+// program's document: the phase models it gets, and "Create Batch Level
+// Project" made from them with its dialog scripted by the driver.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/core/CurrentDocument.h"
+#include "app/core/HeadlessMode.h"
+#include "app/dialogs/BatchLevelDialog.h"
+#include "app/document/OzmiraDoc.h"
+#include "app/project/BatchLevelProjects.h"
+#include "app/project/OzmiraModel.h"
+#include "app/project/OzmiraProject.h"
+#include "app/projectcreation/ProjectCreation.h"
+#include "app/projectdata/OzProjectData.h"
+#include "app/shell/OzmiraApp.h"
+#include "app/shell/ShellObjectHooks.h"
+#include "app/shell/mainframe/commands/BatchLevelCommands.h"
+#include "app/templates/TemplateConfiguration.h"
+#include "app/tests/shell/document/ProgramObjectFixture.h"
+#include "dataset/dataset/NCDataSet.h"
+#include "model/info/ModelInfo.h"
+#include "platform/classlib/CCmdUI.h"
+#include "platform/win/MessageBox.h"
+#include "platform/window/CDialog.h"
+#include "platform/window/CListCtrl.h"
+#include "platform/window/headless/Driver.h"
+#include "project/core/NCProject.h"
+#include "project/seriestables/ProjectData.h"
+#include "workset/spec/WorksetSpec.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The batches of the command-line batch tests (o1 ... o18 in B1, B2, B3),
+// their phase apart: P1 up to maturity 0.5, P2 after.
+const char kTwoPhaseTable[] =
+    "Obs,$BatchID,$PhaseID,Time,X1,X2,X3\n"
+    "o1,B1,P1,0,0.3500,1.2000,0.4000\n"
+    "o2,B1,P1,0.2,0.8000,0.5600,1.0000\n"
+    "o3,B1,P1,0.4,1.1000,0.2400,0.6000\n"
+    "o4,B1,P2,0.6,1.5500,0.2400,1.2000\n"
+    "o5,B1,P2,0.8,2.0000,0.5600,0.8000\n"
+    "o6,B1,P2,1,2.3000,1.2000,1.4000\n"
+    "o7,B2,P1,0,0.6500,1.4000,0.8000\n"
+    "o8,B2,P1,0.14,0.9800,0.9184,0.3400\n"
+    "o9,B2,P1,0.3,1.2000,0.5600,0.9000\n"
+    "o10,B2,P2,0.52,1.6900,0.4016,0.5200\n"
+    "o11,B2,P2,0.66,2.0200,0.5024,1.0600\n"
+    "o12,B2,P2,0.82,2.2400,0.8096,1.6200\n"
+    "o13,B2,P2,1,2.6500,1.4000,1.2000\n"
+    "o14,B3,P1,0,1.0000,1.6000,0.6000\n"
+    "o15,B3,P1,0.22,1.3400,0.9136,0.2200\n"
+    "o16,B3,P1,0.44,1.8300,0.6144,0.8400\n"
+    "o17,B3,P2,0.72,2.4400,0.7936,1.5200\n"
+    "o18,B3,P2,1,2.9000,1.6000,1.2000\n";
+
+class TwoPhaseBatchProjectTest : public programobjecttest::ProgramObjectTest {
+protected:
+  const char* RegistryKey() const override { return "OzmiraTwoPhaseBatchTest"; }
+  void RestoreAnswers() override {
+    OvSetMessageBoxHandler(previousBoxes);
+    UninstallShellObjectHooks();
+  }
+  void SetUp() override {
+    ProgramObjectTest::SetUp();
+    // The document's projects, its linked batch level among them, as the
+    // program gives them to the project code.
+    InstallShellObjectHooks();
+    previousBoxes = OvSetMessageBoxHandler(&HeadlessMessageBox);
+    const std::string table = PathOf("phases.csv");
+    std::ofstream(table) << kTwoPhaseTable;
+    TemplateConfiguration configuration;
+    CString written;
+    ASSERT_TRUE(CreateProjectFromFile(PathOf("phases").c_str(), table.c_str(), false, configuration, &written))
+        << Written();
+    projectPath = written.GetString();
+    document = dynamic_cast<OzmiraDoc*>(app->OpenDocumentFile(projectPath.c_str()));
+    ASSERT_NE(document, nullptr) << Written();
+    ASSERT_NE(document->GetProject(), nullptr);
+    nc = document->GetProject()->GetProject();
+    ASSERT_NE(nc, nullptr);
+  }
+
+  // The numbers of the project's models, mother worksets left out.
+  std::vector<int> Models() const {
+    std::vector<int> numbers;
+    for (int i = 1; i <= nc->GetNumModels(); ++i)
+      if (nc->GetModelNumber(i) > 0) numbers.push_back(nc->GetModelNumber(i));
+    return numbers;
+  }
+  // The variable names of the primary dataset of the document's batch level.
+  std::vector<std::string> BatchLevelVariables() {
+    std::vector<std::string> names;
+    OzmiraProject* level = document->GetSecondaryProject();
+    if (level == nullptr) return names;
+    for (const CString& name : level->GetVariableNameList()) names.push_back(name.GetString());
+    return names;
+  }
+  static bool HasName(const std::vector<std::string>& names, const std::string& part) {
+    for (const std::string& name : names)
+      if (name.find(part) != std::string::npos) return true;
+    return false;
+  }
+
+  ui::test::Driver driver;
+  OvMessageBoxHandler previousBoxes = nullptr;
+  OzmiraDoc* document = nullptr;
+  NCProject* nc = nullptr;
+  std::string projectPath;
+};
+
+// One batch model per phase, both made from one mother workset, each
+// fitted on its own phase's rows only; the first phase's is the active one.
+TEST_F(TwoPhaseBatchProjectTest, EveryPhaseGetsAFittedBatchModelOfItsRowsFromOneMother) {
+  const std::vector<int> models = Models();
+  ASSERT_EQ(models, (std::vector<int>{1, 2}));
+  const std::vector<std::vector<int>> rows = {{1, 2, 3, 7, 8, 9, 14, 15, 16}, {4, 5, 6, 10, 11, 12, 13, 17, 18}};
+  std::set<int> mothers;
+  for (int number : models) {
+    SCOPED_TRACE("model " + std::to_string(number));
+    const std::unique_ptr<ModelInfo> info(nc->GetModelInfo(number));
+    ASSERT_TRUE(info);
+    EXPECT_TRUE(info->batchModel);
+    EXPECT_EQ(info->classOrPhase, number);
+    EXPECT_EQ(info->GetClassPhaseName(info->classOrPhase), CString(number == 1 ? "P1" : "P2"));
+    EXPECT_TRUE(nc->IsModelFitted(number));
+    EXPECT_GE(info->SizeComponents(), 2);
+    const std::unique_ptr<ModelInfo> mother(nc->GetMotherModelInfo(info.get()));
+    ASSERT_TRUE(mother) << "no mother workset";
+    EXPECT_LT(mother->modelNumber, 0);
+    mothers.insert(mother->modelNumber);
+    const WorksetSpec* workset = nc->GetWSSpec(number);
+    ASSERT_NE(workset, nullptr);
+    std::vector<int> used;
+    for (int observation : workset->GetObsToUse(info->classOrPhase, false)) used.push_back(observation);
+    workset->DecrementUseCount();
+    EXPECT_EQ(used, rows[static_cast<std::size_t>(number - 1)]);
+  }
+  EXPECT_EQ(mothers.size(), 1u);
+  const WorksetSpec* mother = nc->GetWSSpec(*mothers.begin());
+  ASSERT_NE(mother, nullptr);
+  EXPECT_TRUE(mother->GetIsMotherWorkset());
+  EXPECT_EQ(mother->SizeObservations(), 18);
+  mother->DecrementUseCount();
+  EXPECT_EQ(document->GetProject()->GetActiveModelNumber(), 1);
+}
+
+// The command's dialog as it opens: both phase models checked, the scores
+// chosen, the file beside the project; with a summary chosen instead, the
+// batch level made is opened beside the observation level, its rows the
+// three batches and its columns the summaries of both phases.
+TEST_F(TwoPhaseBatchProjectTest, TheDialogShowsItsDefaultsAndMakesTheBatchLevelChosen) {
+  const std::string proposed = (fs::path(projectPath).parent_path() / "phases_BL.otp").string();
+  bool shown = false;
+  driver.ScriptModal(BatchLevelDialog::kTemplateId, [&](CDialog& dialog) {
+    shown = true;
+    auto& list = ui::test::Driver::Get<CListCtrl>(dialog, static_cast<int>(BatchLevelDialog::kModelsId));
+    ASSERT_EQ(list.GetItemCount(), 2);
+    EXPECT_EQ(std::string(list.GetItemText(0, 0).GetString()), "M1:P1");
+    EXPECT_EQ(std::string(list.GetItemText(1, 0).GetString()), "M2:P2");
+    EXPECT_TRUE(list.GetCheck(0));
+    EXPECT_TRUE(list.GetCheck(1));
+    const struct {
+      UINT id;
+      UINT checked;
+    } buttons[] = {{BatchLevelDialog::kScoresId, BST_CHECKED},
+                   {BatchLevelDialog::kRawDataId, BST_UNCHECKED},
+                   {BatchLevelDialog::kSummaryId, BST_UNCHECKED},
+                   {BatchLevelDialog::kExcludedId, BST_UNCHECKED}};
+    for (const auto& b : buttons) EXPECT_EQ(dialog.IsDlgButtonChecked(static_cast<int>(b.id)), b.checked) << b.id;
+    CString path;
+    dialog.GetDlgItemText(static_cast<int>(BatchLevelDialog::kPathId), path);
+    EXPECT_TRUE(fs::equivalent(fs::path(path.GetString()).parent_path(), fs::path(proposed).parent_path()));
+    EXPECT_EQ(fs::path(path.GetString()).filename().string(), "phases_BL.otp");
+    driver.Click(dialog, static_cast<int>(BatchLevelDialog::kSummaryId));
+    driver.Click(dialog, IDOK);
+  });
+  BatchLevelCommands commands;
+  commands.OnCmdMsg(BatchLevelCommands::kCreateBatchLevel, static_cast<int>(CN_COMMAND), nullptr, nullptr);
+  ASSERT_TRUE(shown) << Written();
+  EXPECT_TRUE(fs::exists(proposed)) << Written();
+  OzmiraProject* level = document->GetSecondaryProject();
+  ASSERT_NE(level, nullptr) << Written();
+  ASSERT_TRUE(level->GetProject()->IsUpperLevel());
+  EXPECT_EQ(level->GetNumObservations(), 3);
+  const std::vector<std::string> variables = BatchLevelVariables();
+  for (const char* part : {"X1_P1_AVG", "X1_P2_SD", "X3_P2_AVG"}) EXPECT_TRUE(HasName(variables, part)) << part;
+  EXPECT_FALSE(HasName(variables, "t[1]")) << "no scores asked for";
+  // No work folder is left beside the project.
+  for (const auto& entry : fs::directory_iterator(fs::path(projectPath).parent_path()))
+    EXPECT_EQ(entry.path().filename().string().rfind(".ozbatchlevel", 0), std::string::npos) << entry.path();
+}
+
+// With its defaults (as without a screen): the scores of every component
+// of both phases; the batch level's model is fitted, the phase models
+// record it in the observation level's file, which finds it when opened
+// again, and "Batch VIP" of each phase reads the two levels, after either
+// of the batch level's components.
+TEST_F(TwoPhaseBatchProjectTest, TheDefaultBatchLevelIsLinkedAndGivesTheBatchVariableImportance) {
+  const BatchLevelRequest request = DefaultBatchLevelRequest(*document->GetProject());
+  EXPECT_EQ(request.models, (std::vector<int>{1, 2}));
+  EXPECT_EQ(request.content, BatchLevelRequest::Scores);
+  ASSERT_TRUE(BatchLevelCommands::CreateAndOpen(*document, request)) << Written();
+  const std::vector<std::string> variables = BatchLevelVariables();
+  std::string listed;
+  for (const std::string& name : variables) listed += name + " ";
+  for (const char* part : {"Duration_P1", "Duration_P2", "t[1]_P1_", "t[2]_P2_"})
+    EXPECT_TRUE(HasName(variables, part)) << part << " among " << listed;
+  OzmiraProject* level = document->GetSecondaryProject();
+  ASSERT_NE(level, nullptr);
+  const std::shared_ptr<OzmiraModel> levelModel = level->GetActiveModel();
+  ASSERT_TRUE(levelModel);
+  EXPECT_GE(levelModel->GetNumComponents(), 1);
+
+  for (const auto& [phase, component] : {std::pair{1, 1}, std::pair{2, 1}, std::pair{1, 2}, std::pair{2, 2}}) {
+    SCOPED_TRACE("phase " + std::to_string(phase) + ", component " + std::to_string(component));
+    std::unique_ptr<OzProjectData> vip(OzProjectDataRegistry::Instance().Create("BatchVIP"));
+    ASSERT_TRUE(vip);
+    vip->miComponent1 = component;
+    vip->mIndexes1 = {1, 2, 3, 4};
+    vip->mIndexes2 = {phase};
+    std::unique_ptr<ProjectData> table;
+    try {
+      table = vip->GetData();
+    } catch (const Exception& e) {
+      FAIL() << e.Why().GetString();
+    }
+    ASSERT_TRUE(table);
+    EXPECT_TRUE(vip->mbConnectedProject);
+    ASSERT_EQ(table->SizeColumns(), 4);
+    for (int j = 1; j <= 4; ++j) {
+      EXPECT_TRUE(std::isfinite(table->GetData(1, j))) << j;
+      EXPECT_GT(table->GetData(1, j), 0.0f) << j;
+    }
+  }
+
+  // Opened again, the observation level finds its batch level.
+  document->DeleteContents();
+  document = dynamic_cast<OzmiraDoc*>(app->OpenDocumentFile(projectPath.c_str()));
+  ASSERT_NE(document, nullptr);
+  const std::vector<CString> paths = OzmiraDoc::GetBatchLevelProjectPaths(document->GetProject());
+  ASSERT_EQ(paths.size(), 1u);
+  EXPECT_EQ(fs::path(paths[0].GetString()).filename().string(), "phases_BL.otp");
+  ASSERT_NE(OzmiraDoc::GetRawDataProject(document), nullptr);
+}
+
+// Refusals: a request without models, a file name the system cannot take,
+// and the observation level's own file as the target leave nothing behind.
+TEST_F(TwoPhaseBatchProjectTest, ABatchLevelThatCannotBeMadeSaysWhyAndLeavesNoFile) {
+  const struct {
+    const char* name;
+    std::vector<int> models;
+    std::string path;
+    const char* error;
+  } cases[] = {
+      {"no models", {}, PathOf("none_BL.otp"), "at least one fitted batch model"},
+      {"no such model", {7}, PathOf("seven_BL.otp"), "Model 7 is no fitted batch model."},
+      {"bad name", {1, 2}, PathOf("bad?name.otp"), "not a valid file name"},
+      {"own file", {1, 2}, projectPath, "cannot replace its observation level project"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    BatchLevelRequest request;
+    request.models = c.models;
+    request.path = c.path.c_str();
+    std::string why = "(no error)";
+    try {
+      CreateBatchLevelProject(*document->GetProject(), request);
+    } catch (const Exception& e) {
+      why = e.Why().GetString();
+    }
+    EXPECT_NE(why.find(c.error), std::string::npos) << why;
+    if (c.path != projectPath) EXPECT_FALSE(fs::exists(c.path));
+  }
+  EXPECT_TRUE(OzmiraDoc::GetBatchLevelProjectPaths(document->GetProject()).empty());
+}
+
+}  // namespace
