@@ -170,7 +170,11 @@ CXTPTaskDialog::Layout CXTPTaskDialog::ComputeLayout() const {
   if (!layout.commandLinks.empty()) y += kGap;
 
   // The bottom row: expand control and verification on the left, push
-  // buttons on the right.
+  // buttons on the right, on a band that begins a margin above the
+  // buttons. The band is drawn over what lies above it, so it starts a
+  // gap below the last text: a row a mere gap below the text cut the
+  // text's last line.
+  if (!pushButtons.empty()) y += kMargin;
   const int rowTop = y;
   int rowBottom = y;
   int left = kMargin;

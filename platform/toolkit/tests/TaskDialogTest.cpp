@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/toolkit/TaskDialog.h"
+#include "platform/toolkit/ToolkitMetrics.h"
 #include "platform/window/CDC.h"
 #include "platform/window/GdiObjects.h"
 #include "platform/window/headless/Driver.h"
@@ -204,6 +205,93 @@ TEST(TaskDialogTest, EllipsesAfterTextDrawNoStrayLines) {
   dialog.DoModal();
   ASSERT_FALSE(column.empty());
   for (size_t i = 0; i < column.size(); ++i) EXPECT_EQ(column[i], RGB(255, 255, 255)) << i;
+}
+
+}  // namespace
+
+namespace {
+
+// Dark pixels (text) of dc inside r.
+int TaskDialogInk(CDC& dc, const CRect& r) {
+  int ink = 0;
+  for (int y = r.top; y < r.bottom; ++y)
+    for (int x = r.left; x < r.right; ++x) {
+      const COLORREF c = dc.GetPixel(x, y);
+      ink += GetRValue(c) + GetGValue(c) + GetBValue(c) < 384 ? 1 : 0;
+    }
+  return ink;
+}
+
+// An error message as the program shows it (icon, instruction, content,
+// OK): each line of its content is drawn whole inside the dialog, above
+// the button band. The content's ink in the dialog's picture is the ink of
+// the same text drawn alone, unclipped, at the content's width; the band
+// starts below the content's last line.
+TEST(TaskDialogTest, EveryLineOfAMessageIsDrawnWholeAboveTheButtons) {
+  struct Case {
+    const char* name;
+    std::string content;
+  };
+  const std::string wrapped =
+      "The project file '/home/user/projects/a rather long folder name/measurements of the spring campaign.otp' could "
+      "not be opened because its first stream is not a project's, and nothing in it was changed.";
+  const Case cases[] = {
+      {"one line", "The file could not be read."},
+      {"three lines", "The first line.\nThe second line.\nThe third line, with descenders: gjpqy."},
+      {"eight lines", "One\nTwo\nThree\nFour\nFive\nSix\nSeven\nEight, the last: gjpqy."},
+      {"a long line wrapped", wrapped},
+      {"wrapped lines after a line", "A first line.\n" + wrapped},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ui::test::Driver driver;
+    CXTPTaskDialog dialog;
+    dialog.SetWindowTitle("Ozmira");
+    dialog.SetMainInstruction("The project could not be opened.");
+    dialog.SetContent(c.content.c_str());
+    dialog.SetCommonButtons(TDCBF_OK_BUTTON);
+    dialog.SetMainIcon(TD_ERROR_ICON);
+    CXTPTaskDialog::Layout layout;
+    int inDialog = -1, alone = -2;
+    std::vector<COLORREF> belowText;
+    driver.ScriptModal(0, [&](CDialog& d) {
+      auto& task = static_cast<CXTPTaskDialog&>(d);
+      layout = task.ComputeLayout();
+      CBitmap bitmap;
+      bitmap.CreateBitmap(layout.client.cx, layout.client.cy, 1, 32, nullptr);
+      CDC dc;
+      dc.CreateCompatibleDC(nullptr);
+      dc.SelectObject(&bitmap);
+      d.PaintTree(dc);
+      inDialog = TaskDialogInk(dc, layout.content);
+      // The dialog's face between the content and the band, at the
+      // content's last pixel row.
+      for (int x = layout.content.left; x < layout.content.right; ++x) belowText.push_back(dc.GetPixel(x, layout.content.bottom));
+      dc.DeleteDC();
+
+      CBitmap page;
+      page.CreateBitmap(layout.content.Width(), layout.content.Height() * 2 + 40, 1, 32, nullptr);
+      CDC plain;
+      plain.CreateCompatibleDC(nullptr);
+      plain.SelectObject(&page);
+      plain.FillSolidRect(0, 0, layout.content.Width(), layout.content.Height() * 2 + 40, RGB(255, 255, 255));
+      toolkit::FontSet fonts;
+      plain.SelectObject(&fonts.Font(toolkit::FontRole::Body));
+      plain.SetBkMode(TRANSPARENT);
+      CRect all(0, 0, layout.content.Width(), layout.content.Height() * 2 + 40);
+      plain.DrawText(CXTPTaskDialog::PlainText(c.content.c_str()), &all, DT_LEFT | DT_WORDBREAK | DT_NOPREFIX);
+      alone = TaskDialogInk(plain, CRect(0, 0, layout.content.Width(), layout.content.Height() * 2 + 40));
+      plain.DeleteDC();
+      task.ClickButton(IDOK);
+    });
+    EXPECT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_GT(alone, 20);
+    EXPECT_EQ(inDialog, alone) << "the content's lines are cut";
+    ASSERT_FALSE(layout.buttons.empty());
+    EXPECT_LT(layout.content.bottom, layout.buttons.front().rect.top);
+    for (std::size_t i = 0; i < belowText.size(); ++i)
+      ASSERT_EQ(belowText[i], RGB(255, 255, 255)) << "the button band reaches into the content at x " << i;
+  }
 }
 
 }  // namespace
