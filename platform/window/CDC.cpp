@@ -625,15 +625,26 @@ void CDC::Draw3dRect(LPCRECT rect, COLORREF topLeft, COLORREF bottomRight) {
 void CDC::DrawFocusRect(LPCRECT rect) {
   if (rect == nullptr) return;
   Record("DrawFocusRect " + DcRectText(rect->left, rect->top, rect->right, rect->bottom));
-  if (m_cr) {
-    const double dot[] = {1.0, 1.0};
-    cairo_set_source_rgb(m_cr, 0, 0, 0);
-    cairo_set_line_width(m_cr, 1);
-    cairo_set_dash(m_cr, dot, 2, 0);
-    cairo_rectangle(m_cr, rect->left + 0.5, rect->top + 0.5, rect->right - rect->left - 1, rect->bottom - rect->top - 1);
-    cairo_stroke(m_cr);
-    cairo_set_dash(m_cr, nullptr, 0, 0);
+  const int left = rect->left, top = rect->top, right = rect->right, bottom = rect->bottom;
+  if (m_cr == nullptr || right <= left || bottom <= top) return;
+  // Every other pixel of the frame, the top-left one first, whole pixels
+  // (a dashed stroke on the pixels' middles gave grey smudges). In the
+  // text colour, as the desktop's theme draws the focus in the colour of
+  // the text it surrounds: black on a face, white on a selection's
+  // highlight, where a black mark could hardly be seen.
+  SetSourceColor(m_textColor);
+  const auto dot = [&](int x, int y) {
+    if (((x - left) + (y - top)) % 2 == 0) cairo_rectangle(m_cr, x, y, 1, 1);
+  };
+  for (int x = left; x < right; ++x) {
+    dot(x, top);
+    if (bottom - 1 > top) dot(x, bottom - 1);
   }
+  for (int y = top + 1; y < bottom - 1; ++y) {
+    dot(left, y);
+    if (right - 1 > left) dot(right - 1, y);
+  }
+  cairo_fill(m_cr);
 }
 
 COLORREF CDC::SetPixel(int x, int y, COLORREF color) {

@@ -235,7 +235,18 @@ void CPropertySheet::DrawDefault(CDC& dc) {
     // The shown page's tab opens onto its page.
     if (active) dc.FillSolidRect(tab.left + 1, tab.bottom - 1, tab.Width() - 2, 2, kSheetFace);
     dc.DrawText(RemoveMnemonicMarks(GetPageCaption(i)), &tab, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    // The tab row with the keyboard focus marks the shown page's tab.
+    if (active && GetFocus() == this) {
+      const CRect mark(tab.left + 3, tab.top + 3, tab.right - 3, tab.bottom - 2);
+      dc.DrawFocusRect(&mark);
+    }
   }
+}
+
+LRESULT CPropertySheet::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  // The focus mark comes and goes with the focus.
+  if (message == WM_SETFOCUS || message == WM_KILLFOCUS) Invalidate(FALSE);
+  return CWnd::DefWindowProc(message, wParam, lParam);
 }
 
 void CPropertySheet::OnLButtonDown(UINT flags, CPoint point) {

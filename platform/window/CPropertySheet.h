@@ -119,6 +119,8 @@ public:
   virtual void BuildPropPageArray() {}
   PROPSHEETHEADER m_psh;
 
+  LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
 protected:
   void DrawDefault(CDC& dc) override;
   void OnLButtonDown(UINT flags, CPoint point);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <memory>
 
 #include "platform/window/CDC.h"
@@ -650,6 +651,8 @@ LRESULT CTreeCtrl::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     m_pressItem = nullptr;
     return 0;
   }
+  // The focus mark comes and goes with the focus.
+  if (message == WM_SETFOCUS || message == WM_KILLFOCUS) Invalidate(FALSE);
   return CWnd::DefWindowProc(message, wParam, lParam);
 }
 
@@ -667,10 +670,7 @@ void CTreeCtrl::DrawNodes(CDC& dc, const std::vector<Node*>& nodes, int depth, i
       m_images[TVSIL_STATE]->Draw(&dc, stateIndex, CPoint(x - kTreeBox, y), ILD_TRANSPARENT);
     CRect r(left, y, left + 400, y + kTreeRowHeight);
     const bool selected = (node->state & (TVIS_SELECTED | TVIS_DROPHILITED)) != 0;
-    if (selected) {
-      CSize extent = dc.GetTextExtent(node->text);
-      dc.FillSolidRect(r.left, r.top, extent.cx + 4, kTreeRowHeight, RGB(0, 120, 215));
-    }
+    if (selected) dc.FillSolidRect(LabelBox(dc, node, y), RGB(0, 120, 215));
     dc.SetBkMode(TRANSPARENT);
     dc.SetTextColor(selected ? RGB(255, 255, 255) : RGB(0, 0, 0));
     CRect t(r.left + 2, r.top, r.right, r.bottom);
@@ -680,10 +680,43 @@ void CTreeCtrl::DrawNodes(CDC& dc, const std::vector<Node*>& nodes, int depth, i
   }
 }
 
+CRect CTreeCtrl::LabelBox(CDC& dc, const Node* node, int y) const {
+  const int left = LabelLeft(node);
+  return CRect(left, y, left + dc.GetTextExtent(node->text).cx + 4, y + kTreeRowHeight);
+}
+
 void CTreeCtrl::DrawDefault(CDC& dc) {
   CRect r;
   GetClientRect(&r);
   dc.FillSolidRect(&r, RGB(255, 255, 255));
   int y = 0;
   DrawNodes(dc, m_roots, 0, y);
+  DrawFocusMark(dc);
+}
+
+void CTreeCtrl::DrawFocusMark(CDC& dc) const {
+  if (m_hWnd == nullptr || GetFocus() != this) return;
+  const Node* node = Lookup(m_selected);
+  if (node == nullptr && !m_roots.empty()) node = m_roots.front();
+  if (node == nullptr) return;
+  // The row the item is drawn on, as DrawNodes counts the shown rows.
+  int row = 0;
+  bool found = false;
+  std::function<void(const std::vector<Node*>&)> count = [&](const std::vector<Node*>& nodes) {
+    for (const Node* n : nodes) {
+      if (found) return;
+      if (n == node) {
+        found = true;
+        return;
+      }
+      ++row;
+      if (n->state & TVIS_EXPANDED) count(n->children);
+    }
+  };
+  count(m_roots);
+  if (!found) return;
+  const bool selected = (node->state & (TVIS_SELECTED | TVIS_DROPHILITED)) != 0;
+  dc.SetTextColor(selected ? RGB(255, 255, 255) : RGB(0, 0, 0));
+  const CRect box = LabelBox(dc, node, row * kTreeRowHeight);
+  dc.DrawFocusRect(&box);
 }

@@ -189,6 +189,10 @@ public:
 
 protected:
   void DrawDefault(CDC& dc) override;
+  // The dotted frame round the label of the item the keyboard is on (the
+  // selected one, else the first shown), while the tree has the focus;
+  // drawn last, over what the tree and a class of its own drew.
+  void DrawFocusMark(CDC& dc) const;
   void AdoptModel(CWnd& placeholder) override;
 
 private:
@@ -210,6 +214,9 @@ private:
   void DeleteNode(Node* node);
   void SelectByCode(HTREEITEM item, UINT action);
   void DrawNodes(CDC& dc, const std::vector<Node*>& nodes, int depth, int& y) const;
+  // Where the item's label is drawn, its selection's box (from y, the
+  // row's top); the text's colour there.
+  CRect LabelBox(CDC& dc, const Node* node, int y) const;
 
   std::map<HTREEITEM, std::unique_ptr<Node>> m_items;
   std::vector<Node*> m_roots;

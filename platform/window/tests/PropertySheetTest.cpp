@@ -1,10 +1,14 @@
 // Property sheets and wizards from page templates, driven headless.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "platform/window/CDC.h"
 #include "platform/window/CPropertySheet.h"
+#include "platform/window/GdiObjects.h"
 #include "platform/window/DialogTemplate.h"
 #include "platform/window/headless/Driver.h"
 
@@ -201,6 +205,72 @@ TEST_F(PropertySheetTest, ChildSheetTabsShowTheirPagesWhenClicked) {
     EXPECT_TRUE(sheet.GetActivePage()->IsWindowVisible()) << c.what;
   }
   driver.ReplaceText(*sheet.GetActivePage(), kIdValue, "1");
+  sheet.DestroyWindow();
+  host.DestroyWindow();
+}
+
+// The tab row with the keyboard focus (Tab reaches a sheet made as a
+// child) draws a dotted frame in the caption's colour inside the shown
+// page's tab, and only there; without the focus no tab has one. The mark
+// follows the shown page and goes when the focus moves into the page.
+TEST_F(PropertySheetTest, TheTabRowWithTheFocusMarksTheShownPagesTab) {
+  CWnd host;
+  ASSERT_TRUE(host.Create(nullptr, "Host", WS_VISIBLE, CRect(0, 0, 400, 300), nullptr, 0));
+  NumberPage a(kIddPageA, log), b(kIddPageB, log);
+  CPropertySheet sheet("");
+  sheet.AddPage(&a);
+  sheet.AddPage(&b);
+  ASSERT_TRUE(sheet.Create(&host, WS_CHILD | WS_VISIBLE | WS_TABSTOP));
+  // Whether a tab shows the mark: the recorded call at its place, its
+  // top-left dot black and the next one left out; and the marks drawn.
+  struct Sight {
+    bool recorded = false, drawn = false;
+    long marks = 0;
+  };
+  const auto look = [&](int tab) {
+    CRect client;
+    sheet.GetClientRect(&client);
+    CBitmap bitmap;
+    bitmap.CreateBitmap(client.Width(), client.Height(), 1, 32, nullptr);
+    CDC dc;
+    dc.CreateCompatibleDC(nullptr);
+    dc.SelectObject(&bitmap);
+    ui::DcRecording recording;
+    dc.SetRecording(&recording);
+    sheet.PaintTree(dc);
+    const CRect box = sheet.GetTabRect(tab);
+    const CRect mark(box.left + 3, box.top + 3, box.right - 3, box.bottom - 2);
+    const std::string call = "DrawFocusRect " + std::to_string(mark.left) + "," + std::to_string(mark.top) + "," +
+                             std::to_string(mark.right) + "," + std::to_string(mark.bottom);
+    Sight sight;
+    sight.recorded = std::find(recording.calls.begin(), recording.calls.end(), call) != recording.calls.end();
+    sight.drawn = dc.GetPixel(mark.left, mark.top) == RGB(0, 0, 0) && dc.GetPixel(mark.left + 1, mark.top) != RGB(0, 0, 0);
+    sight.marks = std::count_if(recording.calls.begin(), recording.calls.end(),
+                                [](const std::string& c) { return c.rfind("DrawFocusRect ", 0) == 0; });
+    dc.DeleteDC();
+    return sight;
+  };
+  struct Case {
+    const char* what;
+    std::function<void()> act;
+    int shown;
+    bool focused;
+  };
+  const Case cases[] = {
+      {"without the focus", [] {}, 0, false},
+      {"the focus on the tab row", [&] { sheet.SetFocus(); }, 0, true},
+      {"another page shown", [&] { sheet.SetActivePage(1); sheet.SetFocus(); }, 1, true},
+      {"the focus in the page", [&] { sheet.GetActivePage()->GetDlgItem(kIdValue)->SetFocus(); }, 1, false},
+  };
+  for (const Case& c : cases) {
+    c.act();
+    ASSERT_EQ(sheet.GetActiveIndex(), c.shown) << c.what;
+    const Sight shown = look(c.shown), other = look(1 - c.shown);
+    EXPECT_EQ(shown.recorded, c.focused) << c.what;
+    EXPECT_EQ(shown.drawn, c.focused) << c.what;
+    EXPECT_EQ(shown.marks, c.focused ? 1 : 0) << c.what;
+    EXPECT_FALSE(other.recorded || other.drawn) << c.what << ": the other tab";
+  }
   sheet.DestroyWindow();
   host.DestroyWindow();
 }

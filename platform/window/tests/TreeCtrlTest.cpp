@@ -2,10 +2,14 @@
 // notifications that may refuse them, deletion of whole branches.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
+#include "platform/window/BasicControls.h"
+#include "platform/window/CDC.h"
 #include "platform/window/CTreeCtrl.h"
+#include "platform/window/GdiObjects.h"
 #include "platform/window/headless/Driver.h"
 
 namespace {
@@ -166,3 +170,74 @@ TEST(TreeCtrlTest, RowsHitTestingDropHighlightAndTheStartOfADrag) {
   driver.ReleaseMouse(tree, at + CPoint(20, 10));
   EXPECT_EQ(parent.begun.size(), 1u);
 }
+
+namespace {
+
+// The tree with the keyboard focus draws a dotted frame round the label of
+// the item the keyboard is on, in the label's colour: white over the
+// selected item's highlight, black round the first item while none is
+// selected. Without the focus no item has one.
+TEST(TreeCtrlTest, TheItemTheKeyboardIsOnIsMarkedWhileTheTreeHasTheFocus) {
+  ui::test::Driver driver;
+  CWnd parent;
+  ASSERT_TRUE(parent.Create(nullptr, "parent", WS_VISIBLE, CRect(0, 0, 300, 300), nullptr, 0));
+  CTreeCtrl tree;
+  ASSERT_TRUE(tree.Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP | TVS_HASBUTTONS, CRect(0, 0, 200, 170), &parent, kIdTree));
+  CEdit other;
+  ASSERT_TRUE(other.Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP, CRect(0, 180, 100, 200), &parent, kIdTree + 1));
+  const HTREEITEM first = tree.InsertItem("Series");
+  const HTREEITEM child = tree.InsertItem("Observations", first);
+  tree.InsertItem("Background");
+  tree.Expand(first, TVE_EXPAND);
+  struct Case {
+    const char* what;
+    HTREEITEM select;  // null: nothing selected
+    bool focused;
+    HTREEITEM marked;
+    COLORREF dot;
+  };
+  const Case cases[] = {
+      {"focused, nothing selected", nullptr, true, first, RGB(0, 0, 0)},
+      {"focused, an item selected", child, true, child, RGB(255, 255, 255)},
+      {"the focus elsewhere", child, false, nullptr, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    tree.SelectItem(c.select);
+    if (c.focused) tree.SetFocus();
+    else other.SetFocus();
+    CBitmap bitmap;
+    bitmap.CreateBitmap(200, 170, 1, 32, nullptr);
+    CDC dc;
+    dc.CreateCompatibleDC(nullptr);
+    dc.SelectObject(&bitmap);
+    ui::DcRecording recording;
+    dc.SetRecording(&recording);
+    tree.PaintTree(dc);
+    std::vector<std::string> marks;
+    for (const std::string& call : recording.calls)
+      if (call.rfind("DrawFocusRect ", 0) == 0) marks.push_back(call);
+    if (c.marked == nullptr) {
+      EXPECT_TRUE(marks.empty()) << marks.front();
+      continue;
+    }
+    CRect label;
+    ASSERT_TRUE(tree.GetItemRect(c.marked, &label, TRUE));
+    ASSERT_EQ(marks.size(), 1u);
+    // Round the label's box: from its left edge, over its row.
+    int left = 0, top = 0, right = 0, bottom = 0;
+    ASSERT_EQ(std::sscanf(marks.front().c_str(), "DrawFocusRect %d,%d,%d,%d", &left, &top, &right, &bottom), 4);
+    EXPECT_EQ(left, label.left);
+    EXPECT_EQ(top, label.top);
+    EXPECT_EQ(bottom, label.bottom);
+    EXPECT_GT(right, label.left + 20);
+    EXPECT_EQ(dc.GetPixel(left, top), c.dot);
+    EXPECT_NE(dc.GetPixel(left + 1, top), c.dot) << "a line, not dots";
+    dc.DeleteDC();
+  }
+  tree.DestroyWindow();
+  other.DestroyWindow();
+  parent.DestroyWindow();
+}
+
+}  // namespace

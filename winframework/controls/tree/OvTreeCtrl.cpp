@@ -911,6 +911,8 @@ void OvTreeCtrl::PaintItems(CDC& dc) {
 void OvTreeCtrl::PaintInto(CDC& dc) {
   DrawDefault(dc);
   PaintItems(dc);
+  // The items' own texts may have been drawn over the focused one's mark.
+  DrawFocusMark(dc);
   if (!m_hasPicture) return;
   // The picture shows through every pixel of the window colour, tiled from
   // the top of the first root item and moving with the horizontal scroll.
