@@ -592,6 +592,9 @@ private:
   static void OnLoadChanged(WebKitWebView* web, WebKitLoadEvent event, gpointer self);
   static gboolean OnLoadFailed(WebKitWebView*, WebKitLoadEvent, gchar* uri, GError* error, gpointer self);
   static gboolean OnUserInput(GtkWidget*, GdkEvent*, gpointer self);
+  // The editor's undo and redo keys: the engine binds none of them, so
+  // that Ctrl+Z in a page did nothing while the Edit ribbon's Undo worked.
+  static gboolean OnKeyPress(GtkWidget* widget, GdkEvent* event, gpointer self);
   static void OnPageChanged(WebKitUserContentManager*, WebKitJavascriptResult*, gpointer self) {
     auto* backend = static_cast<WebKitHtmlBackend*>(self);
     backend->m_maybeChanged = true;
@@ -974,7 +977,7 @@ void WebKitHtmlBackend::Attach(wxWebView* webView) {
   g_signal_connect(web, "load-failed", G_CALLBACK(&WebKitHtmlBackend::OnLoadFailed), this);
   g_signal_connect(web, "button-press-event", G_CALLBACK(&WebKitHtmlBackend::OnButtonPress), this);
   g_signal_connect(web, "button-release-event", G_CALLBACK(&WebKitHtmlBackend::OnButtonRelease), this);
-  g_signal_connect(web, "key-press-event", G_CALLBACK(&WebKitHtmlBackend::OnUserInput), this);
+  g_signal_connect(web, "key-press-event", G_CALLBACK(&WebKitHtmlBackend::OnKeyPress), this);
   g_signal_connect(web, "drag-drop", G_CALLBACK(&WebKitHtmlBackend::OnDrop), this);
   g_signal_connect(web, "context-menu", G_CALLBACK(&WebKitHtmlBackend::OnContextMenu), this);
   g_signal_connect(web, "draw", G_CALLBACK(&WebKitHtmlBackend::OnDraw), this);
@@ -1249,6 +1252,31 @@ gboolean WebKitHtmlBackend::OnUserInput(GtkWidget*, GdkEvent*, gpointer self) {
   ++backend->m_stateEpoch;
   backend->m_userSelection = true;
   return FALSE;
+}
+
+gboolean WebKitHtmlBackend::OnKeyPress(GtkWidget* widget, GdkEvent* event, gpointer self) {
+  OnUserInput(widget, event, self);
+  guint key = 0;
+  GdkModifierType modifiers{};
+  if (event == nullptr || !gdk_event_get_keyval(event, &key) || !gdk_event_get_state(event, &modifiers)) return FALSE;
+  const guint held = modifiers & (GDK_CONTROL_MASK | GDK_SHIFT_MASK | GDK_MOD1_MASK | GDK_SUPER_MASK);
+  key = gdk_keyval_to_lower(key);
+  // Ctrl+Z undoes; Ctrl+Y and Shift+Ctrl+Z redo, as in the desktop's
+  // editors. The page's edit fields share the engine's one undo list.
+  const bool undo = key == GDK_KEY_z && held == GDK_CONTROL_MASK;
+  const bool redo = (key == GDK_KEY_y && held == GDK_CONTROL_MASK) ||
+                    (key == GDK_KEY_z && held == (GDK_CONTROL_MASK | GDK_SHIFT_MASK));
+  if (!undo && !redo) return FALSE;
+  auto* backend = static_cast<WebKitHtmlBackend*>(self);
+  WebKitWebView* web = backend->Native();
+  if (web == nullptr) return FALSE;
+  // Run whatever the editor state says: the state reaches the program
+  // from the web process later than the typing it follows, and a key
+  // refused on a state not yet updated would be lost; with nothing to
+  // undo the engine does nothing.
+  webkit_web_view_execute_editing_command(web, undo ? WEBKIT_EDITING_COMMAND_UNDO : WEBKIT_EDITING_COMMAND_REDO);
+  backend->PageMayHaveChanged();
+  return TRUE;
 }
 
 // The web view widget of an HtmlView; it hands itself to the view's backend.

@@ -523,6 +523,10 @@ TEST_F(OzmiraDesktopTour, FromTheWelcomePageToAProjectAndBackToItsRecentLink) {
   std::filesystem::copy_file(std::string(OZ_TEST_DATA_DIR) + "/../../../examples/iris.csv", table);
   ASSERT_NO_FATAL_FAILURE(TakeTheScreen());
   std::string window;
+  // The report's page is read back through the test channel.
+  channel = root + "/channel";
+  std::filesystem::create_directories(channel);
+  environment.push_back("OZMIRA_TEST_CHANNEL=" + channel);
 
   // 1. The first start: the welcome page fills the workspace (a frame made
   // larger, so that the report's pictures show whole later on).
@@ -742,8 +746,38 @@ TEST_F(OzmiraDesktopTour, FromTheWelcomePageToAProjectAndBackToItsRecentLink) {
       if (screen.At(x, y) != kPageBackground) headingEnd = std::max(headingEnd, x);
   ASSERT_GT(headingEnd, editedPage.left) << "the heading above the scores plot has no ink";
   ASSERT_NO_FATAL_FAILURE(ClickAt(headingEnd + 3, (heading.first + heading.second) / 2));
+  // The typed word's count in the pages the program reads back from the
+  // engine (the report's own texts may hold it already).
+  const auto typedWords = [&] {
+    bool answered = false;
+    std::istringstream lines(screentest::AskChannel(channel, "pages", answered));
+    EXPECT_TRUE(answered) << "the program's test channel did not answer";
+    int words = 0;
+    for (std::string line; std::getline(lines, line);)
+      if (line.rfind("html\t", 0) == 0)
+        for (std::size_t at = line.find("edited"); at != std::string::npos; at = line.find("edited", at + 1)) ++words;
+    return words;
+  };
+  const int wordsBefore = typedWords();
   ASSERT_NO_FATAL_FAILURE(Type(window, " edited"));
   EXPECT_TRUE(Shot("8-typed", [] { return true; }));
+  // The keys of the desktop's editors undo and redo the typing in the
+  // page: Ctrl+Z takes the word away, Ctrl+Y and Shift+Ctrl+Z bring it
+  // back, as the page the program reads back from the engine shows.
+  int words = -1;
+  EXPECT_TRUE(AskUntil([&] { return (words = typedWords()) == wordsBefore + 1; }))
+      << "the typed word is not in the page: " << words << " times, " << wordsBefore << " before";
+  struct EditKey {
+    const char* keys;
+    int words;
+  };
+  for (const EditKey& k : {EditKey{"ctrl+z", wordsBefore}, EditKey{"ctrl+y", wordsBefore + 1},
+                           EditKey{"ctrl+z", wordsBefore}, EditKey{"shift+ctrl+z", wordsBefore + 1}}) {
+    ASSERT_NO_FATAL_FAILURE(Key(window, k.keys));
+    EXPECT_TRUE(AskUntil([&] { return (words = typedWords()) == k.words; }))
+        << k.keys << ": the page holds the typed word " << words << " times, not " << k.words;
+  }
+  EXPECT_TRUE(Shot("8-typed-again", [] { return true; }));
   ASSERT_NO_FATAL_FAILURE(Key(window, "alt+F4"));
   const std::string question = WindowTitled("Ozmira");
   ASSERT_FALSE(question.empty()) << "Alt+F4 after a report edit asked nothing";
