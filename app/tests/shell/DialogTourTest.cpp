@@ -509,6 +509,7 @@ protected:
     tree = *found;
   }
   void SwitchTheLinesOffAndOn();
+  void TheFocusIsMarkedInTheTreeAndOnTheTabRow();
   void RenameASeriesFromTheTreeMenu();
   void AlignTheHeaderFromItsBar();
   void TypeASizeOfAtMostFourCharacters();
@@ -571,6 +572,91 @@ void OzmiraDialogTour::SwitchTheLinesOffAndOn() {
     EXPECT_LT(counts[0], first - 100) << "hidden " << counts[0] << ", shown " << first;
     EXPECT_EQ(first, counts[1]) << "shown again " << counts[1] << ", at first " << first;
   }
+}
+
+// On the scores plot, the plot area dialog's element tree and its sheet's
+// tab row show where the keyboard is: with "Ellipses" picked (the tree has
+// the focus), its label carries a dotted frame in white over its blue
+// highlight, every other pixel of the label's top row; Tab then goes from
+// control to control until the tab row has the focus, whose shown tab then
+// carries the dotted frame (dark dots along the top of the tab, inside its
+// edge) while the tree's label has none. Cancel closes the dialog.
+void OzmiraDialogTour::TheFocusIsMarkedInTheTreeAndOnTheTabRow() {
+  Dump dump;
+  Win tree;
+  ASSERT_NO_FATAL_FAILURE(OpenThePlotAreaDialog(dump, tree));
+  const int node = IndexOf(dump, tree.handle, "item", "Ellipses");
+  ASSERT_GE(node, 0) << dump.text;
+  ASSERT_EQ("picked", Ask("pick " + std::to_string(tree.handle) + " " + std::to_string(node)));
+  dump = SettledDialogs();
+  // The picked item's label and the sheet's shown tab, on the screen.
+  struct Box {
+    int x = 0, y = 0, width = 0, height = 0;
+  };
+  Box label, tab;
+  const Win* sheet = nullptr;
+  for (const Win& w : dump.windows)
+    if (w.kind == "Dialog" && w.model && w.depth > 0 && w.items >= 2) sheet = &w;
+  ASSERT_NE(nullptr, sheet) << "no sheet of two tabs for the ellipses:\n" << dump.text;
+  const Win shownSheet = *sheet;
+  {
+    std::istringstream lines(dump.text);
+    std::uintptr_t inside = 0;
+    for (std::string line; std::getline(lines, line);) {
+      if (line.rfind("win\t", 0) == 0) inside = std::stoull(ChannelFields(line)[2]);
+      int index = -1, left = 0, top = 0, width = 0, height = 0, selected = 0;
+      if (inside == tree.handle &&
+          std::sscanf(line.c_str(), "itembox\t%d\t%d\t%d\t%d\t%d", &index, &left, &top, &width, &height) == 5 &&
+          index == node)
+        label = {tree.x + left, tree.y + top, width, height};
+      if (inside == shownSheet.handle &&
+          std::sscanf(line.c_str(), "tabbox\t%d\t%d\t%d\t%d\t%d\t%d", &index, &left, &top, &width, &height,
+                      &selected) == 6 &&
+          selected == 1)
+        tab = {shownSheet.x + left, shownSheet.y + top, width, height};
+    }
+  }
+  ASSERT_TRUE(label.width > 10 && tab.width > 10) << dump.text;
+  const auto focusHandle = [&] {
+    const std::vector<std::string> f = ChannelFields(Ask("focus"));
+    return f.size() >= 2 && f[0] == "focus" ? std::stoull(f[1]) : 0ull;
+  };
+  ASSERT_EQ(tree.handle, focusHandle()) << "the picked tree has not the focus";
+  // The dots along a row: pixels of the row that pass, from x to x+width.
+  const auto dots = [](const screentest::WindowShot& shot, int x, int y, int width, bool light) {
+    int n = 0;
+    for (int at = x; at < x + width; ++at) {
+      const std::uint32_t p = shot.pixels[static_cast<std::size_t>(y) * shot.width + at];
+      const int r = p >> 16 & 0xFF, g = p >> 8 & 0xFF, b = p & 0xFF;
+      n += light ? (r > 200 && g > 200 && b > 200) : (r < 96 && g < 96 && b < 96);
+    }
+    return n;
+  };
+  // The tab's mark lies three pixels inside its edges.
+  const int markWidth = tab.width - 6;
+  {
+    const screentest::WindowShot shot = SteadyShot("focus-on-the-tree");
+    EXPECT_GE(dots(shot, label.x, label.y, label.width, true), label.width / 2 - 2)
+        << "no dotted frame on the focused tree's label";
+    EXPECT_LE(dots(shot, tab.x + 3, tab.y + 3, markWidth, false), 2) << "the tab row is marked without the focus";
+  }
+  // Tab by Tab to the tab row (a dialog has fewer stops than this).
+  bool reached = false;
+  for (int press = 0; press < 40 && !reached; ++press) {
+    const std::uintptr_t before = focusHandle();
+    ASSERT_EQ(0, std::system("xdotool key --clearmodifiers Tab"));
+    std::uintptr_t now = before;
+    ASSERT_TRUE(AskUntil([&] { return (now = focusHandle()) != before; })) << "Tab did not move the focus";
+    reached = now == shownSheet.handle;
+  }
+  ASSERT_TRUE(reached) << "Tab never reached the tab row";
+  {
+    const screentest::WindowShot shot = SteadyShot("focus-on-the-tab-row");
+    EXPECT_GE(dots(shot, tab.x + 3, tab.y + 3, markWidth, false), markWidth / 2 - 2)
+        << "no dotted frame on the focused tab row's shown tab";
+    EXPECT_LE(dots(shot, label.x, label.y, label.width, true), 2) << "the tree's label is still marked";
+  }
+  ASSERT_NO_FATAL_FAILURE(Cancel(Dialogs(), "the focus marks"));
 }
 
 // On the scores plot, a right-click on the first series of the plot area
@@ -1153,6 +1239,7 @@ TEST_F(OzmiraDialogTour, EveryRegisteredDialogShowsTheControlsOfEachOfItsPages) 
     }
     if (stage.needs == Needs::Plot) {
       ASSERT_NO_FATAL_FAILURE(SwitchTheLinesOffAndOn());
+      ASSERT_NO_FATAL_FAILURE(TheFocusIsMarkedInTheTreeAndOnTheTabRow());
       ASSERT_NO_FATAL_FAILURE(RenameASeriesFromTheTreeMenu());
       ASSERT_NO_FATAL_FAILURE(AlignTheHeaderFromItsBar());
       ASSERT_NO_FATAL_FAILURE(TypeASizeOfAtMostFourCharacters());

@@ -911,7 +911,8 @@ void OvTreeCtrl::PaintItems(CDC& dc) {
 void OvTreeCtrl::PaintInto(CDC& dc) {
   DrawDefault(dc);
   PaintItems(dc);
-  // The items' own texts may have been drawn over the focused one's mark.
+  // The items' own texts may have been drawn over the focused one's mark,
+  // and the picture would show through its dots of the window's colour.
   DrawFocusMark(dc);
   if (!m_hasPicture) return;
   // The picture shows through every pixel of the window colour, tiled from
@@ -944,6 +945,7 @@ void OvTreeCtrl::PaintInto(CDC& dc) {
     }
   }
   cairo_surface_mark_dirty(target);
+  DrawFocusMark(dc);
 }
 
 void OvTreeCtrl::OnPaint() {
