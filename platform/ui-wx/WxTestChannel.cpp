@@ -28,6 +28,7 @@
 #include "platform/window/CTreeCtrl.h"
 #include "platform/window/CWinApp.h"
 #include "platform/window/CWnd.h"
+#include "platform/window/LabelFit.h"
 
 namespace ui::wx {
 
@@ -121,7 +122,16 @@ void DumpWindow(CWnd& window, int depth, std::ostream& out, std::set<const wxWin
   // places by its screen rectangle (a menu, a drop-down) goes by.
   CRect modelRect;
   window.GetWindowRect(&modelRect);
-  out << '\t' << modelRect.left << '\t' << modelRect.top << '\n';
+  out << '\t' << modelRect.left << '\t' << modelRect.top;
+  // What a label's text needs, broken to the label's width, in the font
+  // it is drawn in (-1 for other windows): a box smaller than that cuts it.
+  CSize need(-1, -1);
+  if (auto* label = dynamic_cast<CStatic*>(&window); label != nullptr && LabelShowsText(*label) && !text.IsEmpty()) {
+    CRect client;
+    label->GetClientRect(&client);
+    need = LabelTextExtent(*label, client.Width());
+  }
+  out << '\t' << need.cx << '\t' << need.cy << '\n';
   if (auto* tree = dynamic_cast<CTreeCtrl*>(&window)) {
     const std::vector<HTREEITEM> items = TreeItems(*tree);
     for (std::size_t i = 0; i < items.size(); ++i) out << "item\t" << i << '\t' << OneLine(tree->GetItemText(items[i])) << '\n';

@@ -12,6 +12,7 @@
 
 #include "platform/win/MessageBox.h"
 #include "platform/window/BasicControls.h"
+#include "platform/window/LabelFit.h"
 #include "platform/window/CListCtrl.h"
 #include "platform/window/CRichEditCtrl.h"
 #include "platform/window/PickerControls.h"
@@ -119,6 +120,9 @@ void CDialog::CreateTemplateControls(CWnd& host, const ui::DialogTemplate& t) {
     }
     control->SetAnchor(c.anchor);
   }
+  // The template's boxes were measured for another font than the one its
+  // labels are drawn in here.
+  FitLabelsToTheirTexts(host);
 }
 
 INT_PTR CDialog::DoModal() {

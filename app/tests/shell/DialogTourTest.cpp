@@ -70,6 +70,7 @@ struct Win {
   bool hasLabel = false;   // the widget shows a label,
   std::string label;       // this one
   int modelX = 0, modelY = 0;  // where the model says it is on the screen
+  int needWidth = -1, needHeight = -1;  // a label's text, broken to its width
   bool Inside(const Win& outer) const {
     return x >= outer.x - 1 && y >= outer.y - 1 && x + width <= outer.x + outer.width + 1 &&
            y + height <= outer.y + outer.height + 1;
@@ -132,6 +133,10 @@ Dump ParseDump(const std::string& text) {
     if (fields.size() >= 18) {
       w.modelX = std::stoi(fields[16]);
       w.modelY = std::stoi(fields[17]);
+    }
+    if (fields.size() >= 20) {
+      w.needWidth = std::stoi(fields[18]);
+      w.needHeight = std::stoi(fields[19]);
     }
     dump.windows.push_back(w);
   }
@@ -361,6 +366,13 @@ protected:
           << where << ": " << name << " is not on screen (" << w.width << "x" << w.height << ")";
       if (w.hasLabel) {
         EXPECT_EQ(ShownLabelOf(w.text), w.label) << where << ": " << name << " shows another label";
+      }
+      // A label shows its whole text: no line wider than its box, no line
+      // below it.
+      if (w.kind == "Static" && w.needWidth >= 0 && w.width > 0) {
+        EXPECT_TRUE(w.needWidth <= w.width && w.needHeight <= w.height)
+            << where << ": " << name << " needs " << w.needWidth << "x" << w.needHeight << " for its text in a box of "
+            << w.width << "x" << w.height;
       }
       if (w.width <= 0 || w.height <= 0) continue;
       for (std::size_t h = 0; h + 1 < holders.size(); ++h)

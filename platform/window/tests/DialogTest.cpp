@@ -1,12 +1,15 @@
 // Dialogs from templates, driven by control id through the headless driver.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "platform/classlib/CCmdUI.h"
 #include "platform/win/MessageBox.h"
 #include "platform/window/BasicControls.h"
 #include "platform/window/CDialog.h"
 #include "platform/window/CListCtrl.h"
 #include "platform/window/DialogTemplate.h"
+#include "platform/window/LabelFit.h"
 #include "platform/window/headless/Driver.h"
 
 namespace {
@@ -283,3 +286,103 @@ TEST_F(DialogTest, TabGoesThroughTheControlsAndThoseOfAPageItHolds) {
   inner.DestroyWindow();
   dialog.DestroyWindow();
 }
+
+namespace {
+
+constexpr UINT kIddLabels = 4102;
+
+// Labels whose dialog-unit boxes were laid out for a narrower font than the
+// one they are drawn in grow to their texts as the dialog is made: along
+// the line up to the next control (on the side their text is aligned
+// from), then over two lines where the rows above and below leave room,
+// inside a frame that holds them; a label that fits keeps its box. No
+// label then overlaps another control, and each shows its whole text.
+TEST(DialogLabelsTest, LabelsTooNarrowForTheirTextGrowWithoutCoveringTheirNeighbours) {
+  using ui::WidgetKind;
+  constexpr DWORD kLabel = WS_CHILD | WS_VISIBLE, kField = WS_CHILD | WS_VISIBLE | WS_TABSTOP;
+  enum : UINT {
+    kMaximum = 1201, kMaximumField, kIncrement, kIncrementField, kMinor, kMinorField,
+    kFree, kRight, kRightField, kFrame, kFramed, kFits,
+  };
+  ui::DialogTemplate t;
+  t.id = kIddLabels;
+  t.caption = "Labels";
+  t.rect = CRect(0, 0, 240, 180);
+  t.controls = {
+      {WidgetKind::Static, kMaximum, "Ma&ximum:", CRect(7, 23, 67, 31), kLabel, ui::AnchorTopLeft},
+      {WidgetKind::Edit, kMaximumField, "", CRect(75, 21, 125, 33), kField, ui::AnchorTopLeft},
+      // Too wide for its column beside the field: two lines, between the
+      // rows above and below.
+      {WidgetKind::Static, kIncrement, "&Increment by (major ticks):", CRect(7, 37, 73, 45), kLabel, ui::AnchorTopLeft},
+      {WidgetKind::Edit, kIncrementField, "", CRect(75, 35, 125, 47), kField, ui::AnchorTopLeft},
+      {WidgetKind::Static, kMinor, "Minor &tick spacing:", CRect(7, 51, 73, 59), kLabel, ui::AnchorTopLeft},
+      {WidgetKind::Edit, kMinorField, "", CRect(75, 49, 125, 61), kField, ui::AnchorTopLeft},
+      // Nothing beside it: one longer line.
+      {WidgetKind::Static, kFree, "A caption with the whole row to itself", CRect(7, 70, 47, 78), kLabel, ui::AnchorTopLeft},
+      // Aligned right: it grows to the left, up to the field there.
+      {WidgetKind::Edit, kRightField, "", CRect(7, 86, 57, 98), kField, ui::AnchorTopLeft},
+      {WidgetKind::Static, kRight, "Right-aligned caption:", CRect(100, 88, 140, 96), kLabel | SS_RIGHT, ui::AnchorTopLeft},
+      // Inside a frame, which bounds it.
+      {WidgetKind::Button, kFrame, "Frame", CRect(5, 105, 105, 150), kLabel | BS_GROUPBOX, ui::AnchorTopLeft},
+      {WidgetKind::Static, kFramed, "A caption inside a frame that is too narrow for it", CRect(12, 117, 52, 125), kLabel,
+       ui::AnchorTopLeft},
+      {WidgetKind::Static, kFits, "Fits", CRect(150, 117, 200, 125), kLabel, ui::AnchorTopLeft},
+  };
+  ui::DialogTemplates::Register(t);
+  ui::test::Driver driver;
+  CDialog dialog(kIddLabels);
+  ASSERT_TRUE(dialog.Create(kIddLabels));
+  const auto boxOf = [&](UINT id) { return dialog.GetDlgItem(static_cast<int>(id))->GetRectInParent(); };
+  const auto templateBox = [&](UINT id) {
+    for (const ui::ControlTemplate& c : t.controls)
+      if (c.id == id) return ui::DialogUnitsToPixels(c.rect);
+    return CRect();
+  };
+  CRect client;
+  dialog.GetClientRect(&client);
+  struct Case {
+    UINT id;
+    const char* how;  // "kept", "one line", "two lines"
+    const char* grows;  // "right", "left", "" (either way, for "kept")
+  };
+  const Case cases[] = {
+      {kMaximum, "kept", ""},        {kIncrement, "two lines", "right"}, {kMinor, "one line", "right"},
+      {kFree, "one line", "right"},  {kRight, "one line", "left"},      {kFramed, "two lines", "right"},
+      {kFits, "kept", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.id) + " " + c.how);
+    auto* label = dynamic_cast<CStatic*>(dialog.GetDlgItem(static_cast<int>(c.id)));
+    ASSERT_NE(label, nullptr);
+    const CRect box = label->GetRectInParent(), before = templateBox(c.id);
+    const CSize need = LabelTextExtent(*label, box.Width());
+    EXPECT_LE(need.cx, box.Width()) << "the text is wider than its box";
+    EXPECT_LE(need.cy, box.Height()) << "the text's lines are cut";
+    const std::string how = c.how;
+    if (how == "kept") {
+      EXPECT_EQ(box, before);
+    } else if (how == "one line") {
+      EXPECT_EQ(box.Height(), before.Height());
+    } else {
+      EXPECT_GT(box.Height(), before.Height() * 3 / 2);
+    }
+    if (std::string(c.grows) == "right") {
+      EXPECT_EQ(box.left, before.left);
+    } else if (std::string(c.grows) == "left") {
+      EXPECT_EQ(box.right, before.right);
+    }
+    EXPECT_TRUE(box.left >= client.left && box.right <= client.right && box.bottom <= client.bottom);
+    for (CWnd* other : dialog.GetChildren()) {
+      if (other == label || other->GetDlgCtrlID() == static_cast<int>(kFrame)) continue;
+      CRect overlap;
+      const CRect neighbour = other->GetRectInParent();
+      EXPECT_FALSE(overlap.IntersectRect(&box, &neighbour)) << "covers control " << other->GetDlgCtrlID();
+    }
+  }
+  // The frame holds the label inside its border.
+  const CRect frame = boxOf(kFrame), framed = boxOf(kFramed);
+  EXPECT_TRUE(framed.left > frame.left && framed.right < frame.right && framed.bottom < frame.bottom);
+  dialog.DestroyWindow();
+}
+
+}  // namespace
