@@ -11,6 +11,7 @@
 #include "platform/window/GdiObjects.h"
 #include "platform/window/DialogTemplate.h"
 #include "platform/window/headless/Driver.h"
+#include "platform/window/tests/WindowPicture.h"
 
 namespace {
 
@@ -228,26 +229,18 @@ TEST_F(PropertySheetTest, TheTabRowWithTheFocusMarksTheShownPagesTab) {
     long marks = 0;
   };
   const auto look = [&](int tab) {
-    CRect client;
-    sheet.GetClientRect(&client);
-    CBitmap bitmap;
-    bitmap.CreateBitmap(client.Width(), client.Height(), 1, 32, nullptr);
-    CDC dc;
-    dc.CreateCompatibleDC(nullptr);
-    dc.SelectObject(&bitmap);
-    ui::DcRecording recording;
-    dc.SetRecording(&recording);
-    sheet.PaintTree(dc);
+    windowtest::WindowPicture picture(sheet);
+    CDC& dc = picture.dc;
+    const std::vector<std::string>& calls = picture.recording.calls;
     const CRect box = sheet.GetTabRect(tab);
     const CRect mark(box.left + 3, box.top + 3, box.right - 3, box.bottom - 2);
     const std::string call = "DrawFocusRect " + std::to_string(mark.left) + "," + std::to_string(mark.top) + "," +
                              std::to_string(mark.right) + "," + std::to_string(mark.bottom);
     Sight sight;
-    sight.recorded = std::find(recording.calls.begin(), recording.calls.end(), call) != recording.calls.end();
+    sight.recorded = std::find(calls.begin(), calls.end(), call) != calls.end();
     sight.drawn = dc.GetPixel(mark.left, mark.top) == RGB(0, 0, 0) && dc.GetPixel(mark.left + 1, mark.top) != RGB(0, 0, 0);
-    sight.marks = std::count_if(recording.calls.begin(), recording.calls.end(),
+    sight.marks = std::count_if(calls.begin(), calls.end(),
                                 [](const std::string& c) { return c.rfind("DrawFocusRect ", 0) == 0; });
-    dc.DeleteDC();
     return sight;
   };
   struct Case {

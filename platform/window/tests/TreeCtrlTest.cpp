@@ -11,6 +11,7 @@
 #include "platform/window/CTreeCtrl.h"
 #include "platform/window/GdiObjects.h"
 #include "platform/window/headless/Driver.h"
+#include "platform/window/tests/WindowPicture.h"
 
 namespace {
 
@@ -206,16 +207,10 @@ TEST(TreeCtrlTest, TheItemTheKeyboardIsOnIsMarkedWhileTheTreeHasTheFocus) {
     tree.SelectItem(c.select);
     if (c.focused) tree.SetFocus();
     else other.SetFocus();
-    CBitmap bitmap;
-    bitmap.CreateBitmap(200, 170, 1, 32, nullptr);
-    CDC dc;
-    dc.CreateCompatibleDC(nullptr);
-    dc.SelectObject(&bitmap);
-    ui::DcRecording recording;
-    dc.SetRecording(&recording);
-    tree.PaintTree(dc);
+    windowtest::WindowPicture picture(tree);
+    CDC& dc = picture.dc;
     std::vector<std::string> marks;
-    for (const std::string& call : recording.calls)
+    for (const std::string& call : picture.recording.calls)
       if (call.rfind("DrawFocusRect ", 0) == 0) marks.push_back(call);
     if (c.marked == nullptr) {
       EXPECT_TRUE(marks.empty()) << marks.front();
@@ -233,7 +228,6 @@ TEST(TreeCtrlTest, TheItemTheKeyboardIsOnIsMarkedWhileTheTreeHasTheFocus) {
     EXPECT_GT(right, label.left + 20);
     EXPECT_EQ(dc.GetPixel(left, top), c.dot);
     EXPECT_NE(dc.GetPixel(left + 1, top), c.dot) << "a line, not dots";
-    dc.DeleteDC();
   }
   tree.DestroyWindow();
   other.DestroyWindow();
