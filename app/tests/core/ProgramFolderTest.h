@@ -36,13 +36,7 @@ protected:
   // Runs a program without a display, in the private folders, in the
   // test's folder.
   programrunner::RunResult Run(const std::string& program, const std::vector<std::string>& arguments) {
-    programrunner::RunFolders folders;
-    folders.config = folder + "/config";
-    folders.data = folder + "/data";
-    folders.tmp = folder + "/tmp";
-    folders.output = folder;
-    folders.workDir = folder;
-    return programrunner::RunWithoutDisplay(program, arguments, folders);
+    return programrunner::RunWithoutDisplay(program, arguments, Folders());
   }
 
   // The same with the child's address space bounded to bytes (0: none);
@@ -56,7 +50,7 @@ protected:
   // The same with every file the child writes bounded to bytes.
   programrunner::RunResult RunWithFileSizeLimit(const std::string& program, const std::vector<std::string>& arguments,
                                                 long long bytes) {
-    programrunner::RunFolders folders{folder + "/config", folder + "/data", folder + "/tmp", folder, folder};
+    programrunner::RunFolders folders = Folders();
     folders.fileSize = bytes;
     return programrunner::RunWithoutDisplay(program, arguments, folders);
   }
@@ -64,5 +58,16 @@ protected:
   std::string folder;
 
 private:
+  // The private folders, with the test's folder as the child's.
+  programrunner::RunFolders Folders() const {
+    programrunner::RunFolders folders;
+    folders.config = folder + "/config";
+    folders.data = folder + "/data";
+    folders.tmp = folder + "/tmp";
+    folders.output = folder;
+    folders.workDir = folder;
+    return folders;
+  }
+
   const char* m_prefix;
 };
