@@ -126,8 +126,12 @@ std::unique_ptr<ReportBrowser> LoadIntoHiddenBrowser(const char* source) {
 
 void FillHiddenDocument(HtmlDocument* document, GenerateReportHelper* helper) {
   if (helper && helper->OnStartUpdate()) {
+    // The host ends its generation also when a placeholder's failure ends it.
+    struct EndUpdate {
+      GenerateReportHelper* helper;
+      ~EndUpdate() { helper->OnEndUpdate(); }
+    } end{helper};
     PlaceholderUtilities::UpdateAllPlaceholders(document, helper, true, false);
-    helper->OnEndUpdate();
     return;
   }
   // The host declined: only the built-in placeholders get contents.

@@ -1,6 +1,8 @@
 #include "app/plotviews/OpenSeriesWindow.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <memory>
 #include <set>
 #include <string>
@@ -490,7 +492,8 @@ OzDataSeriesHolder* OpenStoredView(ConfigurationSection* section) {
 }
 
 bool SaveStoredPlotPicture(ConfigurationSection& section, const char* path, int width, int height, CString* error,
-                           CString* header) {
+                           CString* header, bool* notWritten) {
+  if (notWritten != nullptr) *notWritten = false;
   auto fail = [error](const CString& why) {
     if (error != nullptr) *error = why;
     return false;
@@ -513,9 +516,17 @@ bool SaveStoredPlotPicture(ConfigurationSection& section, const char* path, int 
         why = "The plot could not be made.";
       else {
         info.UpdatePlot();
+        errno = 0;
         saved = info.SavePlot(path);
+        const int writeError = errno;
         if (header != nullptr && info.GetPlot() != nullptr) *header = info.GetPlot()->GetHeader();
-        if (!saved) why = "The plot picture could not be written.";
+        if (!saved) {
+          if (notWritten != nullptr) *notWritten = true;
+          if (writeError != 0)
+            why.Format("The plot picture %s could not be written: %s.", path, std::strerror(writeError));
+          else
+            why = "The plot picture could not be written.";
+        }
       }
     } catch (const Exception& e) {
       why = e.Why();

@@ -81,9 +81,11 @@ bool SetLoopIndex(ConfigurationSection& section, int index);
 // with its plot message. False, with the reason in error, when the
 // description cannot be read or the picture cannot be written. header,
 // when given, gets the header the picture shows (its title and data
-// sources).
+// sources). notWritten, when given, tells whether the plot was drawn but
+// its file could not be written (a full disk, a file-size limit): the
+// reason is then the system's.
 bool SaveStoredPlotPicture(ConfigurationSection& section, const char* path, int width, int height,
-                           CString* error = nullptr, CString* header = nullptr);
+                           CString* error = nullptr, CString* header = nullptr, bool* notWritten = nullptr);
 
 // The counted lock that holds the main frame's redrawing while plot windows
 // open; IsDesktopUpdateLocked tells whether one is held.

@@ -169,9 +169,15 @@ bool WriteReportFromTemplate(const char* templatePath, const char* reportPath, C
   {
     OzmiraReportHelper* helper = OzmiraReportHelper::Instance();
     helper->SetFilesFolderOverride(pictures);
+    // A plot whose picture cannot be written ends the report: a page
+    // without it would be written as a success.
+    helper->SetRefuseUnwrittenPictures(true);
     struct Restore {
       OzmiraReportHelper* helper;
-      ~Restore() { helper->SetFilesFolderOverride(CString()); }
+      ~Restore() {
+        helper->SetFilesFolderOverride(CString());
+        helper->SetRefuseUnwrittenPictures(false);
+      }
     } restore{helper};
     try {
       saved = GenerateReportUtilities::SaveReport(copy, helper, page);

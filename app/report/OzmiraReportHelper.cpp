@@ -70,9 +70,16 @@ bool StartsWithNoCase(const CString& text, const char* prefix) {
   return true;
 }
 
+// A plot drawn whose picture file could not be written, with the reason.
+class PictureNotWritten : public Exception {
+public:
+  explicit PictureNotWritten(const CString& message) : Exception(message) {}
+};
+
 // Draws the definition at the default plot size into path; a definition
-// that cannot be read is the placeholder's failure when mustRead. header
-// gets the header the picture shows.
+// that cannot be read is the placeholder's failure when mustRead, a picture
+// that cannot be written always is (PictureNotWritten). header gets the
+// header the picture shows.
 bool DrawPlot(ConfigurationSection& plot, const CString& path, bool mustRead, CString& header) {
   // A plot of a million observations takes a moment of its own: the
   // progress line names it while it is drawn.
@@ -80,7 +87,9 @@ bool DrawPlot(ConfigurationSection& plot, const CString& path, bool mustRead, CS
   CSize size;
   UserSettings::Instance().GetPlotSize(size);
   CString error;
-  if (SaveStoredPlotPicture(plot, path, size.cx, size.cy, &error, &header)) return true;
+  bool notWritten = false;
+  if (SaveStoredPlotPicture(plot, path, size.cx, size.cy, &error, &header, &notWritten)) return true;
+  if (notWritten) throw PictureNotWritten(error);
   if (mustRead) throw Exception("Could not read the placeholder.");
   return false;
 }
@@ -253,6 +262,9 @@ CString OzmiraReportHelper::InsertPicture(ConfigurationSection& favourite, const
     CString header;
     DrawPlot(*plot, path, true, header);
     return ImageMarkup(path, header);
+  } catch (const PictureNotWritten&) {
+    if (m_refuseUnwrittenPictures) throw;
+    return kPlotFailure;
   } catch (const Exception&) {
     return kPlotFailure;
   } catch (...) {

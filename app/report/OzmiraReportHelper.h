@@ -82,6 +82,11 @@ public:
   // own, removed with it) instead of the files folder shared below the
   // temporary folder.
   void SetFilesFolderOverride(const CString& folder) { m_filesFolderOverride = folder; }
+  // While set, a plot whose picture file cannot be written (a full disk)
+  // ends the generation with the system's reason, so that a report written
+  // unattended is written whole or not at all; otherwise the page shows
+  // the plot's failure text in its place.
+  void SetRefuseUnwrittenPictures(bool refuse) { m_refuseUnwrittenPictures = refuse; }
 
   static const char kWaitText[];
   static const char kPlotFailure[];
@@ -95,6 +100,7 @@ private:
   // The data of the favourite being filled, for the failure texts.
   CString m_favouriteXml;
   CString m_filesFolderOverride;
+  bool m_refuseUnwrittenPictures = false;
 };
 
 // The report's percentages, the one rule for them all: a fraction times

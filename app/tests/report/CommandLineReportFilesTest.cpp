@@ -7,6 +7,8 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <cstdlib>
 #include <filesystem>
 #include <regex>
@@ -76,6 +78,32 @@ TEST_F(CommandLineReportFilesTest, ARewrittenReportKeepsExactlyThePicturesItsPag
     ASSERT_FALSE(named.empty()) << "the example template shows plots";
     EXPECT_EQ(FilesIn(folder + "/out/iris_report_files"), named);
     for (const std::string& name : named) EXPECT_GT(fs::file_size(folder + "/out/iris_report_files/" + name), 8u);
+    EXPECT_EQ(LeftInTemporaryFolder(), std::vector<std::string>{});
+  }
+}
+
+// A plot's picture that cannot be written (here a file-size limit below the
+// size of a picture but above the page's) ends the run with the system's
+// reason: the report is not written without its plots as a success, and
+// the earlier report stays as it was, with its pictures.
+TEST_F(CommandLineReportFilesTest, APictureThatCannotBeWrittenEndsTheRunAndKeepsTheEarlierReport) {
+  const RunResult made = Report("iris_report.html");
+  ASSERT_EQ(made.status, 0) << made.err;
+  const std::string html = ReadAll(folder + "/out/iris_report.html");
+  const std::set<std::string> pictures = FilesIn(folder + "/out/iris_report_files");
+  ASSERT_LT(html.size(), 8192u) << "the page itself fits under the limit";
+  for (const char* archive : {"iris_report.html", "iris_report.mht"}) {
+    SCOPED_TRACE(archive);
+    const RunResult limited = RunWithFileSizeLimit(
+        OZ_OZMIRA_PROGRAM, {"/u", "out/iris.otp", "/r", "out/" + std::string(archive), "/hide"}, 8192);
+    EXPECT_EQ(limited.status, 1) << limited.err;
+    const std::string last = limited.LastErrorLine();
+    EXPECT_EQ(last.rfind("Ozmira: The plot picture ", 0), 0u) << limited.err;
+    EXPECT_NE(last.find(std::string(" could not be written: ") + std::strerror(EFBIG) + "."), std::string::npos)
+        << limited.err;
+    EXPECT_EQ(ReadAll(folder + "/out/iris_report.html"), html);
+    EXPECT_EQ(FilesIn(folder + "/out/iris_report_files"), pictures);
+    EXPECT_FALSE(fs::exists(folder + "/out/iris_report.mht"));
     EXPECT_EQ(LeftInTemporaryFolder(), std::vector<std::string>{});
   }
 }
