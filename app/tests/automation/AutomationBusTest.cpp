@@ -76,11 +76,7 @@ protected:
     return programrunner::RunWithoutDisplay(program, arguments, Folders());
   }
   programrunner::RunFolders Folders() const {
-    programrunner::RunFolders folders;
-    folders.config = folder + "/config";
-    folders.data = folder + "/data";
-    folders.tmp = folder + "/tmp";
-    folders.output = folder;
+    programrunner::RunFolders folders = programrunner::FoldersBelow(folder);
     folders.state = folder + "/state";
     return folders;
   }

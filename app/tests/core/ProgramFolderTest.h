@@ -60,11 +60,7 @@ protected:
 private:
   // The private folders, with the test's folder as the child's.
   programrunner::RunFolders Folders() const {
-    programrunner::RunFolders folders;
-    folders.config = folder + "/config";
-    folders.data = folder + "/data";
-    folders.tmp = folder + "/tmp";
-    folders.output = folder;
+    programrunner::RunFolders folders = programrunner::FoldersBelow(folder);
     folders.workDir = folder;
     return folders;
   }

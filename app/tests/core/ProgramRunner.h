@@ -57,6 +57,17 @@ struct RunFolders {
   long long fileSize = 0;
 };
 
+// The settings, data and temporary folders "config", "data" and "tmp" below
+// folder, with what the program prints kept in folder itself.
+inline RunFolders FoldersBelow(const std::string& folder) {
+  RunFolders folders;
+  folders.config = folder + "/config";
+  folders.data = folder + "/data";
+  folders.tmp = folder + "/tmp";
+  folders.output = folder;
+  return folders;
+}
+
 // VmPeak of a process, in bytes; 0 when it cannot be read.
 inline long long PeakAddressSpace(pid_t pid) {
   std::ifstream status("/proc/" + std::to_string(pid) + "/status");
