@@ -722,8 +722,11 @@ private:
     g_signal_connect(top->GetHandle(), "configure-event", G_CALLBACK(OnConfigure), m_handle);
     g_signal_connect(top->GetHandle(), "window-state-event", G_CALLBACK(OnWindowState), m_handle);
   }
-  // The window manager's maximising and restoring reach the model (its
-  // rectangle stays the one of the window at its own size).
+  // The window manager's maximising and restoring reach the model, which
+  // keeps the rectangle it had then as its own size; the size the window
+  // manager gives it comes as a configure event, which the model follows
+  // whether maximised or not, so that the frame lays its panes and views
+  // out in the room the screen shows.
   static gboolean OnWindowState(GtkWidget* widget, GdkEventWindowState* event, gpointer handle) {
     if ((event->changed_mask & GDK_WINDOW_STATE_MAXIMIZED) == 0) return FALSE;
     CWnd* model = CWnd::FromHandle(static_cast<HWND>(handle));
@@ -738,7 +741,7 @@ private:
   }
   void FollowTo(wxTopLevelWindow* top, const wxSize& size) {
     CWnd* model = CWnd::FromHandle(m_handle);
-    if (model == nullptr || m_applying || top->IsIconized() || top->IsMaximized()) return;
+    if (model == nullptr || m_applying || top->IsIconized()) return;
     const wxPoint at = top->GetPosition();
     const CRect r = model->GetRectInParent();
     if (at.x == r.left && at.y == r.top && size.x == r.Width() && size.y == r.Height()) return;

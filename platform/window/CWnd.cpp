@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 
 #include "platform/classlib/CMenu.h"
 #include "platform/win/MessageBox.h"
@@ -12,6 +13,7 @@
 #include "platform/window/GdiObjects.h"
 #include "platform/window/InputDelivery.h"
 #include "platform/window/Monitor.h"
+#include "platform/window/NormalRect.h"
 #include "platform/window/SystemServices.h"
 #include "platform/window/UiContext.h"
 
@@ -33,7 +35,21 @@ IMPLEMENT_DYNAMIC(CWnd, CCmdTarget)
 
 CWnd::CWnd() = default;
 
+namespace {
+// The rectangles top-level windows had as they were last maximised.
+std::map<const CWnd*, CRect>& NormalRects() {
+  static std::map<const CWnd*, CRect> rects;
+  return rects;
+}
+}  // namespace
+
+CRect OvGetNormalRect(const CWnd& window) {
+  const auto it = NormalRects().find(&window);
+  return window.IsZoomed() && it != NormalRects().end() ? it->second : window.GetRectInParent();
+}
+
 CWnd::~CWnd() {
+  NormalRects().erase(this);
   if (m_hWnd != nullptr) {
     // The object goes first: the model goes with it, without the virtual
     // tear-down of classes already destroyed.
@@ -596,6 +612,7 @@ void CWnd::CenterWindow(CWnd* alternateOwner) {
 BOOL CWnd::ModifyStyle(DWORD remove, DWORD add, UINT) {
   const DWORD style = (m_style & ~remove) | add;
   if (style == m_style) return FALSE;
+  if ((style & WS_MAXIMIZE) != 0 && (m_style & WS_MAXIMIZE) == 0) NormalRects()[this] = m_rect;
   m_style = style;
   NotifyPeer(ui::Change::Style);
   Invalidate();
@@ -621,6 +638,7 @@ BOOL CWnd::ShowWindow(int command) {
                        : (command == SW_SHOWNORMAL || command == SW_RESTORE) ? 0
                                                                                : (m_style & WS_MAXIMIZE);
     zoomChanged = zoom != (m_style & WS_MAXIMIZE);
+    if (zoomChanged && zoom != 0) NormalRects()[this] = m_rect;
     m_style = (m_style & ~WS_MAXIMIZE) | zoom;
   }
   if (show == static_cast<bool>(wasVisible)) {

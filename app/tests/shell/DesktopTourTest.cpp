@@ -77,6 +77,20 @@ Box WindowBox(const std::string& window) {
   return box;
 }
 
+// The command that asks the window manager to maximise a window ("on") or
+// to give it its own size ("off"), as the title bar's button does; the
+// window's id and the word follow.
+std::string MaximiseCommand() {
+  return "/usr/bin/python3 " + std::string(OZ_TEST_DATA_DIR) + "/../tools/maximise_window.py ";
+}
+
+// Whether the window manager holds the window maximised both ways.
+bool IsMaximised(const std::string& window) {
+  const std::string state = CommandOutput("xprop -id " + window + " _NET_WM_STATE");
+  return state.find("_NET_WM_STATE_MAXIMIZED_VERT") != std::string::npos &&
+         state.find("_NET_WM_STATE_MAXIMIZED_HORZ") != std::string::npos;
+}
+
 // The application (File) button at the left end of the tab row of the
 // window's client area in a screen shot: its caption is the row's first
 // ink; its frame the first pixels clearly darker than its face left of
@@ -836,12 +850,8 @@ TEST_F(OzmiraDesktopTour, FromTheWelcomePageToAProjectAndBackToItsRecentLink) {
       << "the reopened project's report shows no picture below the ribbon; pictures written: " << again.written;
   // 10a. Maximised, as the title bar's button does, and closed so.
   const Box ownSize = WindowBox(window);
-  const std::string maximise = "/usr/bin/python3 " + std::string(OZ_TEST_DATA_DIR) + "/../tools/maximise_window.py ";
-  auto maximised = [](const std::string& id) {
-    const std::string state = CommandOutput("xprop -id " + id + " _NET_WM_STATE");
-    return state.find("_NET_WM_STATE_MAXIMIZED_VERT") != std::string::npos &&
-           state.find("_NET_WM_STATE_MAXIMIZED_HORZ") != std::string::npos;
-  };
+  const std::string maximise = MaximiseCommand();
+  auto maximised = &IsMaximised;
   ASSERT_EQ(0, std::system((maximise + window + " on").c_str()));
   ASSERT_TRUE(AskUntil([&] { return maximised(window); })) << "the window manager did not maximise the window";
   ASSERT_NO_FATAL_FAILURE(Key(window, "alt+F4"));
@@ -3469,6 +3479,63 @@ TEST_F(OzmiraDesktopTour, RibbonDropDownsPreviewAndClosingAnswerOnScreen) {
     EXPECT_TRUE(WindowShotUntil(window, std::string("d6-") + road + "-after", [&] {
       return changed(plotted, screen, plotBox) == 0;
     })) << "the plot is not painted as before its preview (" << road << ")";
+  }
+
+  // Maximised, as the title bar's button does, the plot and the Settings
+  // pane take the room the screen gives the window: the pane's form ends
+  // at the window's right edge and the plot's view reaches the pane; at its
+  // own size again, the same inside the smaller window. (The frame once
+  // laid them out at its own size while maximised: the pane was drawn off
+  // its place, and the plot kept its old size.)
+  {
+    struct Placed {
+      bool found = false;
+      int left = 0, right = 0;
+    };
+    // The shown view of the plot window (the child frame's first pane,
+    // 59648) and the Settings pane's form (184), as the channel's "windows"
+    // answer places their widgets on the screen.
+    auto place = [&](Placed& view, Placed& pane) {
+      view = pane = Placed();
+      bool answered = false;
+      std::istringstream lines(screentest::AskChannel(channel, "windows", answered));
+      for (std::string line; std::getline(lines, line);) {
+        std::vector<std::string> f;
+        std::istringstream fields(line);
+        for (std::string field; std::getline(fields, field, '\t');) f.push_back(field);
+        if (f.size() < 11 || f[0] != "win" || f[6] != "1") continue;
+        Placed* which = f[3] == "59648" ? &view : f[3] == "184" ? &pane : nullptr;
+        if (which == nullptr) continue;
+        which->found = true;
+        which->left = std::stoi(f[7]);
+        which->right = which->left + std::stoi(f[9]) - 1;
+      }
+    };
+    auto laidOut = [&](const std::string& step, const std::string& state) {
+      Placed view, pane;
+      Box shown;
+      EXPECT_TRUE(WindowShotUntil(window, step, [&] {
+        shown = WindowBox(window);
+        place(view, pane);
+        return (state == "on") == IsMaximised(window) && view.found && pane.found &&
+               std::abs(pane.right - shown.right) <= 8 && pane.left - view.right >= 0 && pane.left - view.right <= 16;
+      })) << step << ": the window " << shown.left << ".." << shown.right << ", the plot's view "
+          << (view.found ? std::to_string(view.left) + ".." + std::to_string(view.right) : std::string("not shown"))
+          << ", the Settings pane "
+          << (pane.found ? std::to_string(pane.left) + ".." + std::to_string(pane.right) : std::string("not shown"));
+    };
+    // Its own size well below the screen's first, so that the two layouts
+    // differ; the tour's size again afterwards.
+    const Box tourSize = WindowBox(window);
+    ASSERT_EQ(0, std::system(("xdotool windowsize --sync " + window + " 900 700").c_str()));
+    for (const char* state : {"on", "off"}) {
+      ASSERT_EQ(0, std::system((MaximiseCommand() + window + " " + state).c_str())) << state;
+      laidOut(std::string("d6b-maximised-") + state, state);
+    }
+    ASSERT_EQ(0, std::system(("xdotool windowsize --sync " + window + " " + std::to_string(tourSize.Width()) + " " +
+                              std::to_string(tourSize.Height()))
+                                 .c_str()));
+    parkPointer();
   }
 
   // Close Plots and Spreadsheets (the Close group's button): no plot

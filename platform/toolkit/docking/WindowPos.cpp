@@ -6,6 +6,7 @@
 #include "platform/classlib/CString.h"
 #include "platform/window/CWinApp.h"
 #include "platform/window/CWnd.h"
+#include "platform/window/NormalRect.h"
 
 namespace {
 constexpr long kMaxCoordinate = 32767;
@@ -64,8 +65,10 @@ BOOL CXTPWindowPos::SaveWindowPos(LPCTSTR entry, LPCTSTR section) const {
 
 BOOL CXTPWindowPos::SaveWindowPos(CWnd* window, LPCTSTR entry, LPCTSTR section) {
   if (window == nullptr || window->GetSafeHwnd() == nullptr) return FALSE;
+  // A maximised window is saved at its own size, which it comes back to.
   CRect rect;
   window->GetWindowRect(&rect);
+  if (window->IsZoomed()) rect = OvGetNormalRect(*window);
   rcNormalPosition = rect;
   showCmd = window->IsZoomed() ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL;
   return SaveWindowPos(entry, section);

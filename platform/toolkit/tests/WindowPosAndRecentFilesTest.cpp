@@ -7,6 +7,7 @@
 #include "platform/toolkit/docking/RecentFileList.h"
 #include "platform/toolkit/docking/WindowPos.h"
 #include "platform/toolkit/tests/DockingFixture.h"
+#include "platform/window/NormalRect.h"
 
 namespace {
 
@@ -15,16 +16,20 @@ using RecentFileListTest = docking_test::ProfileFixture;
 
 // The window's own rectangle and whether it was shown maximised are what
 // the next start finds: a maximised window keeps the size it has when not
-// maximised, to come back to.
+// maximised, to come back to, also once the screen has given it the
+// maximised size (its children are laid out in that).
 TEST_F(WindowPosTest, PlacementAndShowCommandComeBackAtTheNextStart) {
   struct Case {
     int shownWith;
+    bool screenGivesItsSize;
     UINT stored;
     const char* text;
   };
-  for (const Case c : {Case{SW_SHOWMAXIMIZED, SW_SHOWMAXIMIZED, "0,3,-1,-1,-1,-1,120,80,1020,720"},
-                       Case{SW_SHOWNORMAL, SW_SHOWNORMAL, "0,1,-1,-1,-1,-1,120,80,1020,720"}}) {
+  for (const Case c : {Case{SW_SHOWMAXIMIZED, false, SW_SHOWMAXIMIZED, "0,3,-1,-1,-1,-1,120,80,1020,720"},
+                       Case{SW_SHOWMAXIMIZED, true, SW_SHOWMAXIMIZED, "0,3,-1,-1,-1,-1,120,80,1020,720"},
+                       Case{SW_SHOWNORMAL, false, SW_SHOWNORMAL, "0,1,-1,-1,-1,-1,120,80,1020,720"}}) {
     SCOPED_TRACE(c.text);
+    SCOPED_TRACE(c.screenGivesItsSize ? "the screen gave it the maximised size" : "no screen");
     {
       ui::test::Driver driver;
       CFrameWnd frame;
@@ -36,6 +41,11 @@ TEST_F(WindowPosTest, PlacementAndShowCommandComeBackAtTheNextStart) {
       frame.ShowWindow(c.shownWith);
       EXPECT_EQ(frame.IsZoomed() != FALSE, c.shownWith == SW_SHOWMAXIMIZED);
       EXPECT_EQ(frame.GetRectInParent(), CRect(120, 80, 1020, 720));
+      if (c.screenGivesItsSize) {
+        frame.MoveWindow(0, 0, 1400, 1000);
+        EXPECT_EQ(frame.GetRectInParent(), CRect(0, 0, 1400, 1000));
+      }
+      EXPECT_EQ(OvGetNormalRect(frame), CRect(120, 80, 1020, 720));
       CXTPWindowPos position;
       ASSERT_TRUE(position.SaveWindowPos(&frame));
     }
