@@ -18,8 +18,8 @@ constexpr int kAddPredictionSet = 32921;
 constexpr int kDeletePredictionSet = 32926;
 constexpr int kRevertToDefault = 32930;
 constexpr int kSaveTemplate = 32932;
-constexpr int kTemplateEntryBase = 2224;
-constexpr int kApplicationEntryBase = 2294;
+constexpr int kTemplateEntryBase = ApplyTemplateButton::kRegisteredFirst;
+constexpr int kApplicationEntryBase = ApplyTemplateButton::kApplicationFirst;
 constexpr int kLockImage = 32994;
 constexpr int kWarningImage = 9427;
 const char* const kNotMatching = "\nNote: This template does not match the primary dataset of the current project.";
@@ -86,6 +86,34 @@ IMPLEMENT_DYNCREATE(WaveCorrButton, DatasetListButton)
 IMPLEMENT_DYNCREATE(ApplyTemplateButton, PopupFillingButton)
 
 bool ApplyTemplateButton::HasContent() const { return GetCurrentProject(false) != nullptr; }
+
+ApplyTemplateButton::Choice ApplyTemplateButton::ChoiceOf(int commandId) {
+  Choice choice;
+  for (const DefaultTemplate& d : kDefaultTemplates) {
+    if (commandId == d.builtInId) {
+      choice.kind = Choice::BuiltIn;
+      choice.resourceId = d.resourceId;
+    } else if (commandId == d.customId && GetDefaultTemplatePath(d.resourceId, choice.path)) {
+      choice.kind = Choice::File;
+    }
+  }
+  if (commandId >= kRegisteredFirst && commandId <= kRegisteredLast) {
+    // Numbered as AddEntries numbers them: by the place in the registry.
+    int index = 0;
+    for (const auto& [path, configuration] : GetTemplateChangeHandler().registry.GetTemplates())
+      if (kTemplateEntryBase + index++ == commandId) {
+        choice.kind = Choice::File;
+        choice.path = path;
+        break;
+      }
+  }
+  if (commandId >= kApplicationFirst && commandId <= kApplicationLast) {
+    choice.templateId = commandId - kApplicationEntryBase;
+    choice.package = ApplicationRegistry::Instance().FindByTemplateId(choice.templateId);
+    if (choice.package != nullptr) choice.kind = Choice::Application;
+  }
+  return choice;
+}
 
 void ApplyTemplateButton::AddEntries() {
   OzmiraProject* project = GetCurrentProject(false);

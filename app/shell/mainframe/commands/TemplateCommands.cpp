@@ -11,6 +11,7 @@
 #include "app/project/OzmiraModel.h"
 #include "app/project/OzmiraProject.h"
 #include "app/report/OzmiraReportHelper.h"
+#include "app/templates/ApplyTemplateDlg.h"
 #include "app/templates/TemplateConfiguration.h"
 #include "app/templates/TemplateFiles.h"
 #include "app/templates/TemplateHelpers.h"
@@ -28,6 +29,7 @@
 #include "app/report/ReportView.h"
 #include "app/core/CurrentDocument.h"
 #include "app/shell/mail/MailMessage.h"
+#include "app/shell/mainframe/DatasetChoosers.h"
 #include "app/shell/mainframe/MainFrame.h"
 #include "app/shell/mainframe/commands/FilterCommands.h"
 #include "app/shell/mainframe/commands/UsersGuide.h"
@@ -116,6 +118,14 @@ ON_UPDATE_COMMAND_UI(TemplateCommands::kSendReport, &TemplateCommands::OnUpdateS
 ON_UPDATE_COMMAND_UI(TemplateCommands::kSendTemplates, &TemplateCommands::OnUpdateSendTemplates)
 ON_UPDATE_COMMAND_UI(TemplateCommands::kSendMenu, &TemplateCommands::OnUpdateSendMenu)
 ON_UPDATE_COMMAND_UI(TemplateCommands::kSendProject, &TemplateCommands::OnUpdateSendProject)
+ON_COMMAND_RANGE(ApplyTemplateButton::kBuiltInDefaultFirst, ApplyTemplateButton::kBuiltInDefaultLast,
+                 &TemplateCommands::OnApplyChosenTemplate)
+ON_COMMAND_RANGE(ApplyTemplateButton::kCustomDefaultFirst, ApplyTemplateButton::kCustomDefaultLast,
+                 &TemplateCommands::OnApplyChosenTemplate)
+ON_COMMAND_RANGE(ApplyTemplateButton::kRegisteredFirst, ApplyTemplateButton::kRegisteredLast,
+                 &TemplateCommands::OnApplyChosenTemplate)
+ON_COMMAND_RANGE(ApplyTemplateButton::kApplicationFirst, ApplyTemplateButton::kApplicationLast,
+                 &TemplateCommands::OnApplyChosenTemplate)
 END_MESSAGE_MAP()
 
 // The commands above that open a dialog.
@@ -124,6 +134,9 @@ const dialogcommands::Registrar kTemplateDialogCommands{
     {32993, dialogcommands::Needs::Project},  // Import templates
     {32992, dialogcommands::Needs::Project},  // Delete templates
     {32996, dialogcommands::Needs::Project},  // Restore templates
+    // Templates, Default templates, Overview of Data (PCA): the question of
+    // what to apply, as every entry of that popup asks it.
+    {ApplyTemplateButton::kBuiltInDefaultFirst, dialogcommands::Needs::Project},
 };
 
 TemplateCommands& TemplateCommands::Instance() {
@@ -158,6 +171,27 @@ void TemplateCommands::GetRestorableTemplates(std::vector<CString>& names, std::
     names.push_back(text);
     paths.push_back(path);
   }
+}
+
+void TemplateCommands::OnApplyChosenTemplate(UINT id) {
+  // Templates apply to the open document's project.
+  OzmiraDoc* document = GetCurrentDocument(false);
+  if (document == nullptr || document->GetProject() == nullptr) return;
+  const ApplyTemplateButton::Choice choice = ApplyTemplateButton::ChoiceOf(static_cast<int>(id));
+  std::unique_ptr<ApplyTemplateDlg> dialog;
+  switch (choice.kind) {
+    case ApplyTemplateButton::Choice::BuiltIn:
+      dialog = std::make_unique<ApplyTemplateDlg>(choice.resourceId, AfxGetMainWnd());
+      break;
+    case ApplyTemplateButton::Choice::File:
+      dialog = std::make_unique<ApplyTemplateDlg>(choice.path.GetString(), AfxGetMainWnd());
+      break;
+    case ApplyTemplateButton::Choice::Application:
+      dialog = std::make_unique<ApplyTemplateDlg>(choice.package, choice.templateId, AfxGetMainWnd());
+      break;
+    case ApplyTemplateButton::Choice::None: return;
+  }
+  dialog->Run();
 }
 
 void TemplateCommands::OnImport() {

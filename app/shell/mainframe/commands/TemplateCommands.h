@@ -47,6 +47,10 @@ public:
   static void MailReport(OzmiraDoc* document, ReportView& view);
 
 protected:
+  // An entry of the Report tab's Templates popup: the template it names is
+  // applied after the question of what to apply (its report, its model
+  // specification or both).
+  void OnApplyChosenTemplate(UINT id);
   void OnSaveTemplate();
   void OnUpdateSaveTemplate(CCmdUI* ui);
   void OnImport();

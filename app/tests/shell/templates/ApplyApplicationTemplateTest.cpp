@@ -6,11 +6,15 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "app/core/CurrentObjects.h"
 #include "app/dialogs/OzmiraVariableSelection.h"
+#include "app/document/OzmiraDoc.h"
+#include "app/shell/mainframe/DatasetChoosers.h"
+#include "app/shell/mainframe/commands/TemplateCommands.h"
 #include "app/project/OzmiraProject.h"
 #include "app/templates/ApplicationPackage.h"
 #include "app/templates/DisplaySettings.h"
@@ -18,6 +22,7 @@
 #include "app/templates/TemplateApply.h"
 #include "app/templates/TemplateConfiguration.h"
 #include "app/templates/TemplateNames.h"
+#include "app/templates/TemplateRegistry.h"
 #include "app/templates/TemplatesFolder.h"
 #include "app/tests/shell/templates/OpenDocumentFixture.h"
 #include "dataset/dataset/NCDataSet.h"
@@ -75,6 +80,71 @@ TEST_F(ApplyApplicationTemplateTest, TheReportOfAPackageTemplateNamesTheApplicat
   });
   EXPECT_TRUE(dialog.Run());
   EXPECT_EQ(document->GetTemplateConfiguration().name, package->templates[1].name);
+}
+
+// Each entry of the Report tab's Templates popup, routed as the main
+// window routes its command, asks what to apply of the template it names
+// and applies that (here its report): a built-in default, the user's copy
+// of a default, a registered template file and a package's template. An
+// id whose template has gone asks nothing.
+TEST_F(ApplyApplicationTemplateTest, EachEntryOfTheTemplatesPopupAppliesTheTemplateItNames) {
+  // The user's copy of the PLS default (its fixed name in the templates folder).
+  const CString userDefault = (folder + "/Templates/default_pls_.oztemplate").c_str();
+  const std::string registered = folder + "/Templates/Yield_pls_.oztemplate";
+  for (const std::string& file : {std::string(userDefault.GetString()), registered}) {
+    std::ofstream out(file, std::ios::binary);
+    out << "<html><head><title>" << file << "</title></head><body><p>" << file << "</p></body></html>";
+  }
+  CString found;
+  ASSERT_TRUE(GetDefaultTemplatePath(148, found));
+  GetTemplateChangeHandler().registry.Reload();
+  int registeredId = 0, index = 0;
+  for (const auto& [path, configuration] : GetTemplateChangeHandler().registry.GetTemplates()) {
+    if (std::filesystem::equivalent(path.GetString(), registered)) registeredId = ApplyTemplateButton::kRegisteredFirst + index;
+    ++index;
+  }
+  ASSERT_NE(registeredId, 0) << "the registry lists the template file";
+  ApplicationPackage* lab = ApplicationRegistry::Instance().FindByName("Tablet Lab");
+  ASSERT_NE(lab, nullptr);
+  TemplateConfiguration pca;
+  pca.LoadBuiltIn(147, false);
+
+  struct Case {
+    const char* entry;
+    int id;
+    std::function<bool(const TemplateConfiguration&)> applied;
+  };
+  const CString labTemplate = lab->templates[0].name;
+  const Case cases[] = {
+      {"Default templates: Overview of Data (PCA)", ApplyTemplateButton::kBuiltInDefaultFirst,
+       [&](const TemplateConfiguration& c) { return c.pageText == pca.pageText && c.path.IsEmpty(); }},
+      {"Custom Default Templates: Relationships (PLS)", ApplyTemplateButton::kCustomDefaultFirst + 1,
+       [&](const TemplateConfiguration& c) { return c.path == found; }},
+      {"All templates: Yield", registeredId,
+       [&](const TemplateConfiguration& c) { return c.path == CString(registered.c_str()); }},
+      {"Tablet Lab: its first template", ApplyTemplateButton::kApplicationFirst + lab->templates[0].commandId,
+       [&](const TemplateConfiguration& c) { return c.application == CString("Tablet Lab") && c.name == labTemplate; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.entry);
+    SetDocumentTemplateConfiguration(TemplateConfiguration(), document);
+    bool asked = false;
+    driver.ScriptModal(0, [&asked](CDialog& d) {
+      asked = true;
+      EXPECT_TRUE(dynamic_cast<CXTPTaskDialog&>(d).ClickButton(ApplyTemplateDlg::kApplyReport));
+    });
+    EXPECT_TRUE(RouteTemplateAndFilterCommands(static_cast<UINT>(c.id), CN_COMMAND, nullptr, nullptr));
+    EXPECT_TRUE(asked) << "no question of what to apply";
+    EXPECT_TRUE(c.applied(document->GetTemplateConfiguration()));
+  }
+
+  // The last registered entry's number with no template behind it: nothing.
+  const std::size_t questions = driver.UnscriptedModals().size();
+  SetDocumentTemplateConfiguration(TemplateConfiguration(), document);
+  RouteTemplateAndFilterCommands(ApplyTemplateButton::kRegisteredLast, CN_COMMAND, nullptr, nullptr);
+  EXPECT_EQ(driver.UnscriptedModals().size(), questions);
+  EXPECT_TRUE(document->GetTemplateConfiguration().path.IsEmpty());
+  std::filesystem::remove(userDefault.GetString());
 }
 
 TEST_F(ApplyApplicationTemplateTest, AfterAModelChangeThePackageThenTheFolderThenTheBuiltInGivesTheReport) {
