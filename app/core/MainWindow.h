@@ -31,3 +31,9 @@ protected:
 // The main window of the running program when it is the shell's main
 // frame; else null.
 OzmiraMainWindow* GetOzmiraMainWindow();
+
+// The context menu of a plot or list: the main window's mini tool bar
+// (command bar miniBarId) shown with its popup bar popupId below it at the
+// screen point (x, y), where a choice of either runs its command; false
+// when the main window has no such mini tool bar (nothing is shown then).
+bool ShowContextMenuBars(unsigned miniBarId, unsigned popupId, int x, int y);

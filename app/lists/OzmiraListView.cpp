@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "app/core/ApplicationSignals.h"
+#include "app/core/MainWindow.h"
 #include "app/document/ChildFrames.h"
 #include "app/lists/ListFactory.h"
 #include "app/lists/ListReportTables.h"
@@ -132,6 +133,10 @@ bool OzmiraListView::RunListCommand(unsigned command) {
 }
 
 void OzmiraListView::ShowListContextMenu(int x, int y) {
+  // The main window's mini tool bar with the list's popup bar, whose
+  // "Create from selection" opens the kinds of window it can make; without
+  // those bars, the list's own menu.
+  if (ShowContextMenuBars(kMiniToolBar, kListPopupMenu, x, y)) return;
   RegisterListPopup();
   CMenu menu;
   CMenu* popup = menu.LoadMenu(kListPopupMenu) ? menu.GetSubMenu(0) : nullptr;

@@ -26,10 +26,11 @@ public:
   // The settings and find panes follow the active list as they follow
   // the active plot.
   void OnActivateView(BOOL activate, CView* activated, CView* deactivated) override;
-  // The popup "ListPopup" (menu 172) at the screen position, its commands
-  // to the main window (this view without one).
+  // The list's context menu at the screen position: the main window's mini
+  // tool bar (199) with its popup bar 172, else the popup "ListPopup"
+  // (menu 172); its commands go to the main window (this view without one).
   void ShowListContextMenu(int x, int y);
-  static constexpr unsigned kListPopupMenu = 172;
+  static constexpr unsigned kListPopupMenu = 172, kMiniToolBar = 199;
 
   // The content, when it is a list.
   OzmiraListInterface* GetListInterface() const;

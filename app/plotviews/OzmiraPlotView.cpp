@@ -348,13 +348,7 @@ void OzmiraPlotView::OnLButtonDblClk(UINT flags, CPoint point) {
 void OzmiraPlotView::OnLButtonUp(UINT flags, CPoint point) { PlotView::OnLButtonUp(flags, point); }
 
 void OzmiraPlotView::ShowContextMiniToolBar(UINT popupId, CPoint point) {
-  auto* main = dynamic_cast<CXTPMDIFrameWnd*>(AfxGetMainWnd());
-  CXTPCommandBars* bars = main != nullptr ? main->GetCommandBars() : nullptr;
-  if (bars == nullptr) return;
-  auto* mini = dynamic_cast<CXTPMiniToolBar*>(bars->GetContextMenus()->FindCommandBar(kMiniToolBar));
-  if (mini == nullptr) return;
-  auto* popup = dynamic_cast<CXTPPopupBar*>(bars->GetContextMenus()->FindCommandBar(popupId));
-  mini->TrackPopupMenu(popup, 0, point.x, point.y);
+  ShowContextMenuBars(kMiniToolBar, popupId, point.x, point.y);
 }
 
 void OzmiraPlotView::OnContextMenu(CWnd*, CPoint point) { ShowContextMiniToolBar(kContextPopup, point); }

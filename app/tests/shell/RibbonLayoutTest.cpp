@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -8,6 +9,7 @@
 
 #include <typeinfo>
 
+#include "app/lists/OzmiraListView.h"
 #include "app/plottasks/PlotGalleries.h"
 #include "app/plottasks/ReportControls.h"
 #include "app/shell/mainframe/ApplyPredSetComboBox.h"
@@ -15,6 +17,7 @@
 #include "app/shell/mainframe/RibbonLayout.h"
 #include "app/tests/core/ShellTestSupport.h"
 #include "platform/classlib/AppModule.h"
+#include "platform/classlib/CMenu.h"
 #include "platform/toolkit/commandbars/XTPCommandBar.h"
 #include "platform/toolkit/commandbars/XTPCommandBars.h"
 #include "platform/toolkit/commandbars/XTPControl.h"
@@ -447,6 +450,57 @@ TEST_F(RibbonLayoutTest, TheContextMenusAndTheMiniToolbarAreRegisteredUnderTheir
                                       "12670 Format &axes...", "12671 Format &header and footer...",
                                       "12672 Format &plot area...", "12673 Save as &default plot settings"}),
             Controls(menus->FindCommandBar(175)->GetControls()));
+}
+
+// What a right click on a list shows, as the menu handler gets it: the
+// mini tool bar's items, then the list's popup bar, whose "Create from
+// selection" is a drop-down of the kinds of window it makes (a plain item
+// of that number runs nothing).
+struct RltShownMenu {
+  int count = 0;
+  std::vector<std::string> items;  // "id" or "id>" for a drop-down, "-" for a line
+  std::vector<UINT> createItems;   // the drop-down of 199
+};
+RltShownMenu g_rltShown;
+
+int RltRecordMenu(CMenu* menu, UINT, int, int, CWnd*) {
+  ++g_rltShown.count;
+  g_rltShown.items.clear();
+  for (int i = 0; i < menu->GetMenuItemCount(); ++i) {
+    const UINT state = menu->GetMenuState(static_cast<UINT>(i), MF_BYPOSITION);
+    if (state & MF_SEPARATOR) {
+      g_rltShown.items.push_back("-");
+      continue;
+    }
+    CMenu* sub = (state & MF_POPUP) ? menu->GetSubMenu(i) : nullptr;
+    CString text;
+    menu->GetMenuString(static_cast<UINT>(i), text, MF_BYPOSITION);
+    g_rltShown.items.push_back(text.str() + (sub != nullptr ? ">" : ""));
+    if (sub != nullptr && text.Find("Create") == 0) {
+      g_rltShown.createItems.clear();
+      for (int k = 0; k < sub->GetMenuItemCount(); ++k) g_rltShown.createItems.push_back(sub->GetMenuItemID(k));
+    }
+  }
+  return 0;
+}
+
+TEST_F(RibbonLayoutTest, AListsContextMenuIsTheMiniToolBarWithTheListBarWhoseCreateDropsDown) {
+  ASSERT_NO_FATAL_FAILURE(OpenFrame());
+  g_rltShown = RltShownMenu();
+  const OvPopupMenuHandler previous = OvSetPopupMenuHandler(&RltRecordMenu);
+  OzmiraListView view;
+  view.ShowListContextMenu(120, 80);
+  OvSetPopupMenuHandler(previous);
+  ASSERT_EQ(1, g_rltShown.count);
+  const std::vector<std::string>& items = g_rltShown.items;
+  ASSERT_GE(items.size(), 5u) << ::testing::PrintToString(items);
+  EXPECT_EQ("Select>", items[0]) << "the mini tool bar's items come first";
+  EXPECT_NE(items.end(), std::find(items.begin(), items.end(), "Lock column")) << ::testing::PrintToString(items);
+  // Captioned "Create from selection" while points are marked, else "Create".
+  EXPECT_NE(items.end(), std::find_if(items.begin(), items.end(), [](const std::string& item) {
+              return item.rfind("Create", 0) == 0 && item.back() == '>';
+            })) << ::testing::PrintToString(items);
+  EXPECT_EQ((std::vector<UINT>{32780, 32778, 32776, 32785, 32781, 32783, 33091}), g_rltShown.createItems);
 }
 
 // The Select split buttons of the Tools tab and of the plots' mini tool bar
