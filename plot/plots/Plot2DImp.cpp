@@ -232,7 +232,13 @@ void Plot2DImp::SetNumSeries(int n) {
   if (n < 0) n = 0;
   XrtChartGroup& group = Group1();
   const int before = group.GetNumChartStyles();
-  group.Data2D().SetNumSets(n * m_setsPerSeries);
+  Xrt2DData& data = group.Data2D();
+  const int setsBefore = data.GetNumSets();
+  data.SetNumSets(n * m_setsPerSeries);
+  // Array data's sets share the first set's x values, so a set added to it
+  // takes their length: left empty, a later series would draw nothing.
+  if (data.IsArrayData() && setsBefore > 0)
+    for (int s = setsBefore + 1; s <= data.GetNumSets(); ++s) data.SetNumPoints(s, data.GetNumPoints(1));
   ForgetPointsBeyond(n, -1);
   m_named->SetNumSeries(n);
   if (n <= before || !m_settings) return;
@@ -291,6 +297,12 @@ void Plot2DImp::SetNumRows(int series, int rows) {
   const int set = FirstSet(series);
   if (set != 1 && data.IsArrayData()) data.SetDataType(2);
   if (data.GetNumSets() < set + m_setsPerSeries - 1) data.SetNumSets(set + m_setsPerSeries - 1);
+  if (data.IsArrayData()) {
+    // The first series' rows are every series' rows of array data.
+    for (int s = 1; s <= data.GetNumSets(); ++s) data.SetNumPoints(s, rows);
+    for (int s = 1; s <= GetNSeries(); ++s) ForgetPointsBeyond(s, rows);
+    return;
+  }
   data.SetNumPoints(set, rows);
   if (Group1().GetChartType() == 7) data.SetNumPoints(set + 1, rows);
   ForgetPointsBeyond(series, rows);

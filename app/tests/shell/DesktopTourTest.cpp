@@ -3921,6 +3921,70 @@ TEST_F(OzmiraDesktopTour, ATwoPhaseBatchTableGivesEveryPhaseItsModel) {
     return windows.find("Batch Variable Importance") != std::string::npos && bars > 20000;
   })) << bars << " coloured pixels; no window of the batch variable importance:\n" << windows.substr(0, 3000);
   EXPECT_EQ(std::string::npos, ReadFile(err).find("only available when both")) << ReadFile(err);
+  // Both phases' bars where the axis layout puts them. The plot area is
+  // the box its dark frame draws (the first and last rows and columns
+  // dark over most of the page); the phase models' four X terms (Time, X1,
+  // X2, X3) are four clusters spread evenly over its width, each with the
+  // first phase's bar left of the cluster's middle and the second's right
+  // of it. The second's colour is the legend's second swatch's (below the
+  // first's, right of the plot area); every bar rises from the X axis over
+  // more than half the plot's height, as the phases' importances (about 29
+  // to 37, the axis up to the highest) do.
+  {
+    const Box frame = WindowBox(window);
+    const Box page{frame.left, frame.top + 170, frame.left + frame.Width() * 3 / 4, frame.bottom - 80};
+    const auto dark = [&](int x, int y) { return screentest::WindowShot::Sum(screen.At(x, y)) < 150; };
+    Box area{page.right + 1, page.bottom + 1, page.left - 1, page.top - 1};
+    for (int y = page.top; y <= page.bottom; ++y) {
+      int count = 0;
+      for (int x = page.left; x <= page.right; ++x) count += dark(x, y);
+      if (3 * count < 2 * page.Width()) continue;
+      area.top = std::min(area.top, y);
+      area.bottom = std::max(area.bottom, y);
+    }
+    ASSERT_GT(area.bottom - area.top, 200) << "no framed plot area below the ribbon";
+    for (int x = page.left; x <= page.right; ++x) {
+      int count = 0;
+      for (int y = area.top; y <= area.bottom; ++y) count += dark(x, y);
+      if (count * 10 < (area.bottom - area.top + 1) * 9) continue;
+      area.left = std::min(area.left, x);
+      area.right = std::max(area.right, x);
+    }
+    ASSERT_GT(area.right - area.left, 200) << "no framed plot area below the ribbon";
+    const auto coloured = [](std::uint32_t p) {
+      const int r = static_cast<int>((p >> 16) & 0xFF), g = static_cast<int>((p >> 8) & 0xFF), b = static_cast<int>(p & 0xFF);
+      return std::max({r, g, b}) - std::min({r, g, b}) >= 60;
+    };
+    // The height of the run of colour up from just above the X axis.
+    const auto rise = [&](int x, std::uint32_t colour) {
+      int y = area.bottom - 3;
+      while (y > area.top && screen.At(x, y) == colour) --y;
+      return area.bottom - 3 - y;
+    };
+    const int clusters = 4;
+    const double cluster = static_cast<double>(area.right - area.left) / clusters;
+    const int firstX = static_cast<int>(area.left + 0.35 * cluster), secondX = static_cast<int>(area.left + 0.65 * cluster);
+    const std::uint32_t first = screen.At(firstX, area.bottom - 3), second = screen.At(secondX, area.bottom - 3);
+    EXPECT_TRUE(coloured(first) && coloured(second) && first != second)
+        << std::hex << first << " and " << second << " in the first cluster" << std::dec;
+    // The legend's swatches: the rows holding each phase's colour.
+    int firstRow = -1, secondRow = -1;
+    for (int y = area.top; y <= area.bottom; ++y)
+      for (int x = area.right + 3; x <= std::min(area.right + 150, frame.right); ++x) {
+        if (firstRow < 0 && screen.At(x, y) == first) firstRow = y;
+        if (secondRow < 0 && screen.At(x, y) == second) secondRow = y;
+      }
+    EXPECT_GE(firstRow, 0) << "the first phase's colour is not in the legend";
+    EXPECT_GT(secondRow, firstRow) << "the second phase's colour is not the legend's second swatch";
+    const int half = (area.bottom - area.top) / 2;
+    for (int j = 0; j < clusters; ++j) {
+      SCOPED_TRACE("cluster " + std::to_string(j + 1));
+      const int left = static_cast<int>(area.left + (j + 0.35) * cluster);
+      const int right = static_cast<int>(area.left + (j + 0.65) * cluster);
+      EXPECT_TRUE(coloured(first) && rise(left, first) > half) << "the first phase's bar at x " << left;
+      EXPECT_TRUE(coloured(second) && rise(right, second) > half) << "the second phase's bar at x " << right;
+    }
+  }
   ASSERT_NO_FATAL_FAILURE(Key(window, "alt+F4"));
   EXPECT_EQ(0, Wait(program));
   ExpectNoGtkComplaints(err);

@@ -17,7 +17,9 @@
 #include "app/core/CurrentDocument.h"
 #include "app/core/HeadlessMode.h"
 #include "app/dialogs/BatchLevelDialog.h"
+#include "app/dataseries/OzDataSeries.h"
 #include "app/document/OzmiraDoc.h"
+#include "app/plotviews/OzmiraPlotInfo.h"
 #include "app/project/BatchLevelProjects.h"
 #include "app/project/OzmiraModel.h"
 #include "app/project/OzmiraProject.h"
@@ -26,6 +28,8 @@
 #include "app/shell/OzmiraApp.h"
 #include "app/shell/ShellObjectHooks.h"
 #include "app/shell/mainframe/commands/BatchLevelCommands.h"
+#include "app/shell/mainframe/commands/PlotCommands.h"
+#include "app/tests/plotviews/CommandRecorder.h"
 #include "app/templates/TemplateConfiguration.h"
 #include "app/tests/shell/document/ProgramObjectFixture.h"
 #include "dataset/dataset/NCDataSet.h"
@@ -34,7 +38,9 @@
 #include "platform/win/MessageBox.h"
 #include "platform/window/CDialog.h"
 #include "platform/window/CListCtrl.h"
+#include "platform/window/CWnd.h"
 #include "platform/window/headless/Driver.h"
+#include "plot/plots/Plot2D.h"
 #include "project/core/NCProject.h"
 #include "project/seriestables/ProjectData.h"
 #include "workset/spec/WorksetSpec.h"
@@ -254,6 +260,51 @@ TEST_F(TwoPhaseBatchProjectTest, TheDefaultBatchLevelIsLinkedAndGivesTheBatchVar
   ASSERT_EQ(paths.size(), 1u);
   EXPECT_EQ(fs::path(paths[0].GetString()).filename().string(), "phases_BL.otp");
   ASSERT_NE(OzmiraDoc::GetRawDataProject(document), nullptr);
+}
+
+// "Batch Variable Importance" of the batch level: a bar series per phase in
+// the plot's chart, each with the importance its own request reads, the
+// second phase's as well as the first's.
+TEST_F(TwoPhaseBatchProjectTest, BatchVariableImportanceDrawsTheBarsOfEveryPhase) {
+  ASSERT_TRUE(BatchLevelCommands::CreateAndOpen(*document, DefaultBatchLevelRequest(*document->GetProject())))
+      << Written();
+  commandtest::CommandRecorder recorder;
+  PlotCommands commands;
+  commands.OnCmdMsg(PlotCommands::kBatchVariableImportance, static_cast<int>(CN_COMMAND), nullptr, nullptr);
+  ASSERT_EQ(recorder.shown.size(), 1u) << Written();
+  EXPECT_EQ(recorder.shown[0].title, "Batch Variable Importance");
+  const OzDataSeries& asked = *recorder.shown[0].series;
+  ASSERT_EQ(asked.GetSeriesCount(0), 2) << recorder.shown[0].text;
+  // What each phase's request reads by itself.
+  std::vector<std::unique_ptr<ProjectData>> expected;
+  for (int i = 0; i < 2; ++i) {
+    std::unique_ptr<OzProjectData> request(asked.GetSeries(0, i)->Clone());
+    expected.push_back(request->GetData());
+    ASSERT_TRUE(expected.back()) << i;
+  }
+
+  CWnd parent;
+  ASSERT_TRUE(parent.Create(nullptr, "Plot", WS_VISIBLE, CRect(0, 0, 640, 480), nullptr, 0));
+  OzmiraPlotInfo info(recorder.shown[0].series.release());
+  info.CreatePlot(&parent, CRect(0, 0, 600, 450), 1);
+  info.UpdatePlot();
+  ASSERT_TRUE(info.IsValid()) << info.GetMessage().GetString();
+  auto* plot = dynamic_cast<Plot2D*>(info.GetPlot());
+  ASSERT_NE(plot, nullptr);
+  ASSERT_EQ(plot->GetNSeries(), 2);
+  for (int series = 1; series <= 2; ++series) {
+    SCOPED_TRACE("series " + std::to_string(series));
+    const ProjectData& table = *expected[static_cast<std::size_t>(series - 1)];
+    EXPECT_NE(std::string(plot->GetSeriesName(series, false).GetString()).find(series == 1 ? "P1" : "P2"),
+              std::string::npos)
+        << plot->GetSeriesName(series, false).GetString();
+    ASSERT_EQ(plot->GetNRows(series), table.SizeColumns());
+    for (int j = 1; j <= table.SizeColumns(); ++j) {
+      EXPECT_FLOAT_EQ(plot->GetYVal(series, j), table.GetData(1, j)) << j;
+      EXPECT_GT(plot->GetYVal(series, j), 0.0) << j;
+    }
+  }
+  parent.DestroyWindow();
 }
 
 // Refusals: a request without models, a file name the system cannot take,
