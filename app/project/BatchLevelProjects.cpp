@@ -15,6 +15,7 @@
 #include "importspec/batchlevel/CreateBatchLevelComponents.h"
 #include "model/batch/NCBatchModel.h"
 #include "model/info/ModelInfo.h"
+#include "model/project/ModelChangeInfo.h"
 #include "model/utilities/ModelUtilities.h"
 #include "project/core/NCProject.h"
 #include "streams/source/CompoundFileStreamSource.h"
@@ -49,6 +50,43 @@ public:
 
 private:
   std::string m_path;
+};
+
+// The batch level links of the phase models as they were before the
+// build recorded the new file in them, given back unless the file is in
+// place: a failure after the build must not leave the observation level
+// naming a batch level project that does not exist.
+class PhaseModelLinks {
+public:
+  PhaseModelLinks(NCProject& project, const std::vector<int>& models) : m_project(project) {
+    for (int number : models)
+      if (std::unique_ptr<ModelInfo> info{project.GetModelInfo(number)}) m_before.push_back(std::move(info));
+  }
+  ~PhaseModelLinks() {
+    if (m_kept) return;
+    try {
+      for (const std::unique_ptr<ModelInfo>& before : m_before) {
+        const std::unique_ptr<ModelInfo> now(m_project.GetModelInfo(before->modelNumber));
+        if (!now || (now->batchLevelProjectIDs == before->batchLevelProjectIDs &&
+                     now->batchLevelProjectPaths == before->batchLevelProjectPaths))
+          continue;
+        now->batchLevelProjectIDs = before->batchLevelProjectIDs;
+        now->batchLevelProjectPaths = before->batchLevelProjectPaths;
+        now->batchLevelCreationInfos = before->batchLevelCreationInfos;
+        m_project.SaveModelInfo(now.get(), ModelChangeInfo::SilentUpdate);
+      }
+    } catch (...) {
+      // Already on the way out of a failure, whose message is the one shown.
+    }
+  }
+  PhaseModelLinks(const PhaseModelLinks&) = delete;
+  PhaseModelLinks& operator=(const PhaseModelLinks&) = delete;
+  void Keep() { m_kept = true; }
+
+private:
+  NCProject& m_project;
+  std::vector<std::unique_ptr<ModelInfo>> m_before;
+  bool m_kept = false;
 };
 
 // The batch-level dataset of request built into a new project file at path.
@@ -152,6 +190,7 @@ CString CreateBatchLevelProject(OzmiraProject& observationLevel, const BatchLeve
   if (work.Path().empty())
     throw Exception(CString("The batch level project cannot be created in ") + CString(folder.c_str()) + ".");
   const CString built = OvPathAppend(CString(work.Path().c_str()), OvGetFileName(target));
+  PhaseModelLinks links(*nc, request.models);
   {
     RunStage building("Building the batch level");
     BuildBatchLevelFile(*nc, request, built);
@@ -173,6 +212,7 @@ CString CreateBatchLevelProject(OzmiraProject& observationLevel, const BatchLeve
   if (error)
     throw Exception(CString("The batch level project could not be saved as ") + target + ": " +
                     CString(error.message().c_str()));
+  links.Keep();
   // The phase models hold the link now; the observation level's file keeps
   // it (its records were saved by the build, into its unpack folder).
   auto* own = dynamic_cast<CompoundFileStreamSource*>(nc->GetDataSource());

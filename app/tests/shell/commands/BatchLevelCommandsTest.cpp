@@ -307,6 +307,44 @@ TEST_F(TwoPhaseBatchProjectTest, BatchVariableImportanceDrawsTheBarsOfEveryPhase
   parent.DestroyWindow();
 }
 
+// A batch level built and fitted that cannot be put at its target (a
+// folder of that name holds a file): the phase models keep no link to a
+// file that does not exist, no work folder is left and the folder keeps
+// its file; made again at a free name, the one link is the new file's.
+TEST_F(TwoPhaseBatchProjectTest, ABatchLevelNotPutInPlaceLeavesThePhaseModelsUnlinked) {
+  const fs::path taken = PathOf("taken_BL.otp");
+  fs::create_directories(taken);
+  std::ofstream(taken / "kept.txt") << "kept\n";
+  BatchLevelRequest request = DefaultBatchLevelRequest(*document->GetProject());
+  request.path = taken.string().c_str();
+  std::string why = "(no error)";
+  try {
+    CreateBatchLevelProject(*document->GetProject(), request);
+  } catch (const Exception& e) {
+    why = e.Why().GetString();
+  }
+  EXPECT_NE(why.find("could not be saved as"), std::string::npos) << why;
+  for (int number : request.models) {
+    SCOPED_TRACE("model " + std::to_string(number));
+    const std::unique_ptr<ModelInfo> info(nc->GetModelInfo(number));
+    ASSERT_TRUE(info);
+    EXPECT_EQ(info->batchLevelProjectIDs.Size(), 0);
+    EXPECT_EQ(info->batchLevelProjectPaths.Size(), 0);
+    EXPECT_TRUE(info->batchLevelCreationInfos.empty());
+  }
+  EXPECT_TRUE(OzmiraDoc::GetBatchLevelProjectPaths(document->GetProject()).empty());
+  EXPECT_TRUE(fs::exists(taken / "kept.txt"));
+  for (const auto& entry : fs::directory_iterator(taken.parent_path()))
+    EXPECT_EQ(entry.path().filename().string().rfind(".ozbatchlevel", 0), std::string::npos) << entry.path();
+
+  request.path = PathOf("free_BL.otp").c_str();
+  ASSERT_NO_THROW(CreateBatchLevelProject(*document->GetProject(), request)) << Written();
+  const std::vector<CString> paths = OzmiraDoc::GetBatchLevelProjectPaths(document->GetProject());
+  ASSERT_EQ(paths.size(), 1u);
+  EXPECT_EQ(fs::path(paths[0].GetString()).filename().string(), "free_BL.otp");
+  EXPECT_TRUE(fs::exists(paths[0].GetString()));
+}
+
 // Refusals: a request without models, a file name the system cannot take,
 // and the observation level's own file as the target leave nothing behind.
 TEST_F(TwoPhaseBatchProjectTest, ABatchLevelThatCannotBeMadeSaysWhyAndLeavesNoFile) {
