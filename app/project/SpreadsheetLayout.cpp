@@ -29,6 +29,10 @@ const float kImportedMinus99 = -99.0001f;
 const double kWholeNumberTolerance = 1.1920928955078125e-7;
 // Rows of role 8 in a row beyond which they are taken for data after all.
 const int kMostSecondaryRows = 5;
+// Under the header, fewer ordered numbers than this are an observation: a
+// row of n random values is ordered with a chance of 2 in n! (two values
+// always are, three one time in three), while an axis of names has many.
+const int kFewestOrderedNames = 8;
 
 std::function<CString()>& NotAvailableSource() {
   static std::function<CString()> source;
@@ -90,6 +94,9 @@ private:
     if (K() != 1) return s.ClassifyRow(t);
     return s.HasValue(1, t) ? ExcludedRow : PrimaryVarID;
   }
+  // The classifier's verdict on a row under the header, where a row that
+  // is ordered only because it holds few numbers goes on as data.
+  int NameRowVerdict(int t) const;
 
   OzmiraSpreadSheet& s;
   const TemplateConfiguration& configuration;
@@ -154,7 +161,7 @@ bool LayoutDetector::ScanRow(int t) {
         return false;
       }
       if (!secondaryClosed && t > 1 && (RowRole(t - 1) == PrimaryVarID || RowRole(t - 1) == SecondaryVarID)) {
-        const int verdict = s.ClassifyRow(t);
+        const int verdict = NameRowVerdict(t);
         if (verdict == ExcludedRow) continue;
         const int marked = CountRows(SecondaryVarID) + (verdict == PrimaryVarID ? 1 : 0) -
                            (RowRole(t) == SecondaryVarID ? 1 : 0);
@@ -183,6 +190,22 @@ bool LayoutDetector::ScanRow(int t) {
   }
   if (!started) RowRole(t) = ExcludedRow;
   return false;
+}
+
+int LayoutDetector::NameRowVerdict(int t) const {
+  const int verdict = s.ClassifyRow(t);
+  if (verdict != PrimaryVarID) return verdict;
+  // The classifier's own count: its columns, texts and numbers.
+  int numbers = 0, texts = 0;
+  for (int c = 2; c <= std::min(K(), 50); ++c) {
+    if (s.GetCellText(t, c).IsEmpty()) continue;
+    if (s.IsNotNumber(c, t))
+      ++texts;
+    else if (!IsNCMisVal(s.GetCellValue(c, t)))
+      ++numbers;
+  }
+  // More numbers than texts gave the verdict for their order alone.
+  return numbers > texts && numbers < kFewestOrderedNames ? ExcludedRow : verdict;
 }
 
 bool LayoutDetector::JudgeHeader(int t, int c) {

@@ -76,6 +76,44 @@ TEST(LayoutDetectionTest, WavelengthHeaderIsPromotedAtTheFirstDataRow) {
   EXPECT_EQ((Types{SecondaryObsID, ContinuousX, ContinuousX, ContinuousX, ContinuousX}), sheet.mColumnTypes);
 }
 
+TEST(LayoutDetectionTest, AFirstObservationOfFewOrderedNumbersStaysData) {
+  // Under the header, a row of two or three numbers is ordered by chance
+  // (two always are); it is an observation, not a row of names. A row of
+  // many ordered numbers, an axis, stays a row of names.
+  const struct {
+    const char* what;
+    Table rows;
+    int secondRow;
+  } cases[] = {
+      {"two columns", {{"ID", "a", "b"}, {"o1", "0.5", "1.5"}, {"o2", "2.5", "0.25"}, {"o3", "1.25", "3.5"}}, DataRow},
+      {"three, decreasing",
+       {{"Name", "a", "b", "c"}, {"R1", "0.775", "0.194", "-1.631"}, {"R2", "-1.195", "0.884", "0.68"},
+        {"R3", "-0.64", "-0.001", "0.446"}},
+       DataRow},
+      {"a text beside four decreasing",
+       {{"Flower", "SL", "SW", "PL", "PW", "Species"},
+        {"1", "5.1", "3.5", "1.4", "0.2", "setosa"},
+        {"2", "4.9", "3.0", "1.4", "0.2", "setosa"},
+        {"3", "7.0", "3.2", "4.7", "1.4", "versicolor"}},
+       DataRow},
+      {"an axis of eight",
+       {{"ID", "a", "b", "c", "d", "e", "f", "g", "h"},
+        {"axis", "900", "910", "925", "945", "970", "1000", "1035", "1075"},
+        {"o1", "0.5", "1.5", "0.2", "0.7", "0.1", "0.9", "0.3", "0.4"},
+        {"o2", "0.25", "0.5", "0.75", "0.1", "0.6", "0.2", "0.8", "0.3"}},
+       SecondaryVarID},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    OzmiraSpreadSheet sheet = MakeSheet(c.rows);
+    Detect(sheet);
+    ASSERT_EQ(c.rows.size(), sheet.mRowTypes.size());
+    EXPECT_EQ(PrimaryVarID, sheet.mRowTypes[0]);
+    EXPECT_EQ(c.secondRow, sheet.mRowTypes[1]);
+    EXPECT_EQ(DataRow, sheet.mRowTypes[2]);
+  }
+}
+
 // A header, `undecided` rows of names under it, then ten data rows.
 OzmiraSpreadSheet NamesUnderTheHeader(int undecided, bool repeating) {
   Table rows{{"ID", "A", "B", "C", "D"}};
