@@ -144,15 +144,21 @@ private:
     CWnd* window = CWnd::FromHandle(m_handle);
     auto* cr = static_cast<cairo_t*>(native.GetImpl()->GetCairoContext());
     if (window == nullptr || cr == nullptr) return;
+    PaintModelOnCairo(*window, cr);
     if (m_bars[0] != nullptr && m_bars[1] != nullptr && m_bars[0]->IsShown() && m_bars[1]->IsShown()) {
-      // The square where the two bars meet.
+      // The square where the two bars meet: the model's picture covers the
+      // whole window and leaves it unpainted (black on screen), so it is
+      // filled after the picture.
+      CRect outer, client;
+      window->GetWindowRect(&outer);
+      window->GetClientRect(&client);
       const wxColour face = wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE);
       cairo_save(cr);
+      cairo_rectangle(cr, client.Width(), client.Height(), outer.Width() - client.Width(), outer.Height() - client.Height());
       cairo_set_source_rgb(cr, face.Red() / 255.0, face.Green() / 255.0, face.Blue() / 255.0);
-      cairo_paint(cr);
+      cairo_fill(cr);
       cairo_restore(cr);
     }
-    PaintModelOnCairo(*window, cr);
   }
   HWND m_handle;
   wxWeakRef<wxScrollBar> m_bars[2];

@@ -280,6 +280,18 @@ TEST(WxScreen, FrameShowsTabsVirtualListAndDrawnPanel) {
   EXPECT_LT(sizedRight, column);
   EXPECT_LE(column - sizedRight, 16) << "the sized column is " << column << " wide for texts ending at " << sizedRight;
 
+  // Where the two scroll bars of a drawn window meet, the square is the
+  // window's face, not left black under the model's picture: its pixels
+  // just inside the window's lower right corner are light.
+  ASSERT_EQ(fields["scrolled"].size(), 4u);
+  const int cornerX = fields["scrolled"][0] + fields["scrolled"][2] - 3;
+  const int cornerY = fields["scrolled"][1] + fields["scrolled"][3] - 3;
+  for (int dy = 0; dy < 2; ++dy)
+    for (int dx = 0; dx < 2; ++dx)
+      EXPECT_FALSE(IsDark(shot.At(cornerX + dx, cornerY + dy)))
+          << "the corner between the bars at " << cornerX + dx << "," << cornerY + dy << " is " << std::hex
+          << shot.At(cornerX + dx, cornerY + dy);
+
   EXPECT_EQ(child.Quit(), 0);
   std::filesystem::remove_all(folder);
 }

@@ -10,7 +10,8 @@
 //   quit               ends the program
 // Modes:
 //   frame OUTDIR         an MDI frame with two tabs: a list of 100,000 rows
-//                        and a drawn panel; the header's headless picture
+//                        and drawn panels (one with both scroll bars); the
+//                        header's headless picture
 //                        goes to OUTDIR/header.png
 //   clip-set TEXT HTML   puts text and HTML on the clipboard and keeps them
 //   clip-get             prints "text:..." and "html:..." from the clipboard
@@ -513,6 +514,19 @@ int RunFrame(const std::string& outDir) {
   g_panel = &panel;
   SmokePanel chartPanel;
   chartPanel.Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(8, 8, 208, 158), &otherTab, 201);
+  // A drawn panel that shows both scroll bars, and so the square where
+  // they meet.
+  SmokePanel scrolled;
+  scrolled.Create(nullptr, "", WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_HSCROLL, CRect(530, 8, 590, 158), &listTab, 202);
+  for (const int bar : {SB_VERT, SB_HORZ}) {
+    SCROLLINFO info{};
+    info.cbSize = sizeof info;
+    info.fMask = SIF_RANGE | SIF_PAGE;
+    info.nMin = 0;
+    info.nMax = 99;
+    info.nPage = 10;
+    scrolled.SetScrollInfo(bar, &info);
+  }
 
   // Two lists of the same texts: one column sized to its texts, one wide
   // enough for anything.
@@ -537,7 +551,7 @@ int RunFrame(const std::string& outDir) {
     ready << "ready " << RectWords("panel", panel) << " " << RectWords("header", *header) << " "
           << RectWords("list", list) << " rows " << list.GetItemCount() << " tabs " << frame.GetMDIChildren().size()
           << " active " << frame.MDIGetActive()->GetDlgCtrlID() << " " << RectWords("sized", sized) << " column "
-          << sized.GetColumnWidth(0) << " " << RectWords("wide", wide);
+          << sized.GetColumnWidth(0) << " " << RectWords("wide", wide) << " " << RectWords("scrolled", scrolled);
     SayLine(ready.str());
   });
   const int code = ui::wx::RunMainLoop();
