@@ -234,10 +234,18 @@ void CButton::DrawDefault(CDC& dc) {
     }
     dc.FillSolidRect(&b, WindowColour());
     dc.Draw3dRect(&b, kShadowColour, kShadowColour);
-    if (m_check != BST_UNCHECKED) {
+    if (m_check == BST_CHECKED) {
+      // A tick, as the desktop marks a checked box: a filled square reads
+      // as the third, undecided state.
+      const POINT tick[] = {{b.left + 3, b.top + 6}, {b.left + 5, b.top + 9}, {b.left + 10, b.top + 3}};
+      CPen pen(PS_SOLID, 2, enabled ? kTextColour : kShadowColour);
+      CPen* oldPen = dc.SelectObject(&pen);
+      dc.Polyline(tick, 3);
+      dc.SelectObject(oldPen);
+    } else if (m_check != BST_UNCHECKED) {
       CRect mark(b);
       mark.DeflateRect(3, 3);
-      dc.FillSolidRect(&mark, m_check == BST_CHECKED ? kTextColour : kShadowColour);
+      dc.FillSolidRect(&mark, kShadowColour);
     }
     CRect t(r.left + box + 4, r.top, r.right, r.bottom);
     if (GetStyle() & BS_MULTILINE) {

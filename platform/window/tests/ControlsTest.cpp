@@ -481,8 +481,10 @@ TEST(ControlCaptions, TheMnemonicMarkIsNotDrawnButAnEditShowsItsText) {
   host.DestroyWindow();
 }
 
-// A check box is a square with a square mark; a radio button a circle with
-// a round dot when chosen, as the desktop draws them.
+// A check box is a square, with a tick when checked and a grey square when
+// undecided (a checked box drawn with a filled square read as undecided);
+// a radio button a circle with a round dot when chosen, as the desktop
+// draws them.
 TEST(ControlCaptions, RadioButtonsAreRoundAndCheckBoxesSquare) {
   ui::test::Driver driver;
   CWnd host;
@@ -492,11 +494,15 @@ TEST(ControlCaptions, RadioButtonsAreRoundAndCheckBoxesSquare) {
     DWORD style;
     int check;
     int ellipses;  // the box, and the dot of a chosen one
+    bool tick, square;
   };
-  const Case cases[] = {{"check box", BS_AUTOCHECKBOX, BST_CHECKED, 0},
-                        {"radio button", BS_AUTORADIOBUTTON, BST_UNCHECKED, 1},
-                        {"chosen radio button", BS_AUTORADIOBUTTON, BST_CHECKED, 2},
-                        {"plain radio button", BS_RADIOBUTTON, BST_CHECKED, 2}};
+  const Case cases[] = {{"check box", BS_AUTOCHECKBOX, BST_CHECKED, 0, true, false},
+                        {"plain check box", BS_CHECKBOX, BST_CHECKED, 0, true, false},
+                        {"undecided check box", BS_AUTO3STATE, BST_INDETERMINATE, 0, false, true},
+                        {"unchecked check box", BS_AUTOCHECKBOX, BST_UNCHECKED, 0, false, false},
+                        {"radio button", BS_AUTORADIOBUTTON, BST_UNCHECKED, 1, false, false},
+                        {"chosen radio button", BS_AUTORADIOBUTTON, BST_CHECKED, 2, false, false},
+                        {"plain radio button", BS_RADIOBUTTON, BST_CHECKED, 2, false, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     CButton button;
@@ -508,8 +514,18 @@ TEST(ControlCaptions, RadioButtonsAreRoundAndCheckBoxesSquare) {
     dc.SetRecording(&recording);
     host.PaintTree(dc);
     int ellipses = 0;
-    for (const auto& call : recording.calls) ellipses += call.rfind("Ellipse ", 0) == 0;
+    bool tick = false, square = false;
+    // The box is 13 pixels square at the left, centred on the 20 rows; a
+    // square mark lies 3 pixels inside.
+    const std::string mark = "FillSolidRect 3,6,10,13 ";
+    for (const auto& call : recording.calls) {
+      ellipses += call.rfind("Ellipse ", 0) == 0;
+      tick = tick || call == "Polyline 3";
+      square = square || call.rfind(mark, 0) == 0;
+    }
     EXPECT_EQ(c.ellipses, ellipses);
+    EXPECT_EQ(c.tick, tick);
+    EXPECT_EQ(c.square, square);
     button.DestroyWindow();
   }
   host.DestroyWindow();
