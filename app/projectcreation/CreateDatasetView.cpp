@@ -5,17 +5,20 @@
 #include "app/core/CurrentDocument.h"
 #include "app/document/OzmiraDoc.h"
 #include "app/lists/DatasetListInterface.h"
+#include "app/lists/OzmiraListView.h"
 #include "app/project/SpreadsheetLayout.h"
 #include "app/projectcreation/CreateProjectView.h"
 #include "app/projectcreation/ObjectiveSelection.h"
 #include "app/sheet/OzmiraSpreadSheet.h"
 #include "app/templates/TemplateConfiguration.h"
 #include "app/templates/TemplateSettingsFromData.h"
+#include "platform/classlib/CCmdUI.h"
 #include "platform/classlib/CMenu.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/ModuleResources.h"
 #include "platform/window/CDC.h"
 #include "platform/window/DialogTemplate.h"
+#include "platform/window/SystemServices.h"
 #include "platform/window/WinDefs.h"
 #include "worksheet/window/VirtualWorksheet.h"
 
@@ -149,6 +152,25 @@ BOOL CreateDatasetView::PreTranslateMessage(void* message) {
   if (msg != nullptr && msg->message == WM_RBUTTONUP) {
     OnContextMenu(CWnd::FromHandle(msg->hwnd), CPoint(msg->pt.x, msg->pt.y));
     return TRUE;
+  }
+  // The editing keys of a list (Ctrl+V, Ctrl+C, Ctrl+A, Delete, ...)
+  // pressed in the worksheet run its menu's commands, as in the project's
+  // lists; keys in an open cell editor stay the editor's.
+  CWnd* worksheet = GetDlgItem(static_cast<int>(kPlaceholderId));
+  if (msg != nullptr && (msg->message == WM_KEYDOWN || msg->message == WM_SYSKEYDOWN) && worksheet != nullptr &&
+      msg->hwnd == worksheet->GetSafeHwnd()) {
+    const auto down = [](int key) { return (GetKeyState(key) & 0x8000) != 0; };
+    const unsigned command = OzmiraListView::ListKeyCommand(static_cast<unsigned>(msg->wParam), down(VK_CONTROL),
+                                                            down(VK_SHIFT), down(VK_MENU));
+    if (command != 0) {
+      CCmdUI state;
+      state.m_nID = command;
+      // A command whose update disables it does nothing; the key is the
+      // worksheet's all the same.
+      const bool updated = worksheet->OnCmdMsg(command, static_cast<int>(CN_UPDATE_COMMAND_UI), &state, nullptr) != FALSE;
+      if (!updated || state.GetEnabledState() != 0) worksheet->SendMessage(WM_COMMAND, MAKEWPARAM(command, 1), 0);
+      return TRUE;
+    }
   }
   return CXTPResizeFormView::PreTranslateMessage(message);
 }

@@ -23,6 +23,7 @@
 #include "platform/toolkit/docking/TabControl.h"
 #include "platform/window/CFrameWnd.h"
 #include "platform/window/Clipboard.h"
+#include "platform/window/UiContext.h"
 #include "platform/window/WinDefs.h"
 #include "platform/window/headless/Driver.h"
 #include "worksheet/window/VirtualWorksheet.h"
@@ -159,6 +160,42 @@ TEST_F(SpreadsheetEditorTest, TypedDataFillAnEmptySlotOnDone) {
   // The page shows the summary of the new data.
   EXPECT_TRUE(page.IsElementShown("ImportSummary"));
   EXPECT_NE(Summary().find("1 row with variable names (A, B and C)"), std::string::npos) << Summary();
+}
+
+// The editing keys work in the editor's worksheet as its menu does: Ctrl+V
+// pastes a block from a text editor into an empty sheet, Ctrl+A and Ctrl+C
+// put the sheet on the clipboard, Delete clears the selected cell.
+TEST_F(SpreadsheetEditorTest, TheEditingKeysPasteCopyAndClear) {
+  using D = ui::test::Driver;
+  ASSERT_NO_FATAL_FAILURE(OpenEditor());
+  ui::Clipboard& clipboard = ui::Context::Get().GetClipboard();
+  clipboard.Clear();
+  clipboard.SetData("Text", "Name\tA\tB\no1\t1.5\t2.25\no2\t4.5\t5.5\no3\t2.5\t9.5\n");
+  worksheet->SetActiveCell(1, 1);
+  CPoint cell(1, 1);
+  worksheet->SetSelection(&cell, &cell, 1);
+  EXPECT_TRUE(driver.PressKey(*worksheet, 'V', D::kCtrl));
+  OzmiraSpreadSheet& sheet = editor->GetContent().GetSheet();
+  ASSERT_EQ(sheet.ColumnCount(), 3);
+  ASSERT_EQ(sheet.RowCount(), 4);
+  EXPECT_EQ(std::string(sheet.GetStringValue(2, 3).GetString()), "4.5");
+
+  clipboard.Clear();
+  EXPECT_TRUE(driver.PressKey(*worksheet, 'A', D::kCtrl));
+  EXPECT_TRUE(driver.PressKey(*worksheet, 'C', D::kCtrl));
+  std::string copied;
+  ASSERT_TRUE(clipboard.GetData("Text", copied));
+  EXPECT_NE(copied.find("o2"), std::string::npos) << copied;
+  EXPECT_NE(copied.find("9.5"), std::string::npos) << copied;
+
+  CPoint value(3, 4);
+  worksheet->SetActiveCell(3, 4);
+  worksheet->SetSelection(&value, &value, 1);
+  EXPECT_TRUE(driver.PressKey(*worksheet, VK_DELETE));
+  EXPECT_TRUE(sheet.GetStringValue(3, 4).IsEmpty());
+  EXPECT_EQ(std::string(sheet.GetStringValue(2, 4).GetString()), "2.5");
+  // A key that is no editing key goes on to the worksheet.
+  EXPECT_FALSE(driver.PressKey(*worksheet, VK_DOWN));
 }
 
 TEST_F(SpreadsheetEditorTest, ClosingAChangedEditorAsksAndOnlyYesSaves) {
