@@ -21,12 +21,15 @@
 #include "app/tests/projectdata/LinnerudProject.h"
 #include "platform/toolkit/docking/TabClientWnd.h"
 #include "platform/toolkit/docking/TabControl.h"
+#include "platform/window/CDC.h"
 #include "platform/window/CFrameWnd.h"
 #include "platform/window/Clipboard.h"
 #include "platform/window/UiContext.h"
 #include "platform/window/WinDefs.h"
 #include "platform/window/headless/Driver.h"
+#include "worksheet/window/ButtonArray.h"
 #include "worksheet/window/VirtualWorksheet.h"
+#include "worksheet/window/WorksheetField.h"
 
 namespace {
 
@@ -196,6 +199,67 @@ TEST_F(SpreadsheetEditorTest, TheEditingKeysPasteCopyAndClear) {
   EXPECT_EQ(std::string(sheet.GetStringValue(2, 4).GetString()), "2.5");
   // A key that is no editing key goes on to the worksheet.
   EXPECT_FALSE(driver.PressKey(*worksheet, VK_DOWN));
+}
+
+// The arrow of a column or row button opens that button's menu ("Column"
+// or "Row"), for the column or row alone; a pick from it sets its kind.
+TEST_F(SpreadsheetEditorTest, TheArrowOfAColumnOrRowButtonOpensItsMenu) {
+  ASSERT_NO_FATAL_FAILURE(LoadTable());
+  ASSERT_NO_FATAL_FAILURE(OpenEditor());
+  {
+    // The first paint lays the buttons out, as on screen.
+    CRect client;
+    worksheet->GetClientRect(&client);
+    CBitmap bitmap;
+    bitmap.CreateBitmap(client.Width(), client.Height(), 1, 32, nullptr);
+    CDC dc;
+    dc.CreateCompatibleDC(nullptr);
+    dc.SelectObject(&bitmap);
+    worksheet->Paint(dc, client);
+  }
+  const struct {
+    const char* what;
+    bool column;
+    int index;
+    std::vector<UINT> items;
+    UINT pick;
+  } cases[] = {
+      {"column b", true, 3,
+       {DatasetListInterface::kObservationName, DatasetListInterface::kContinuousData,
+        DatasetListInterface::kCategoricalData, 0, DatasetListInterface::kExcludeColumn},
+       DatasetListInterface::kCategoricalData},
+      {"row o2", false, 3,
+       {DatasetListInterface::kPrimaryVariableName, DatasetListInterface::kSecondaryVariableName, 0,
+        DatasetListInterface::kExcludeRow, DatasetListInterface::kIncludeRow},
+       DatasetListInterface::kExcludeRow},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ButtonArray& buttons = c.column ? worksheet->ColumnButtons() : worksheet->RowButtons();
+    ASSERT_GE(buttons.GetCapacity(), c.index);
+    WorksheetButton* button = buttons.GetButton(c.index);
+    ASSERT_NE(button, nullptr);
+    const CPoint arrow(button->GetX() + button->GetWidth() - 8, button->GetY() + button->GetHeight() / 2);
+    const std::size_t before = driver.PopupMenus().size();
+    driver.ChoosePopupCommand(c.pick);
+    worksheet->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(arrow.x, arrow.y));
+    worksheet->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(arrow.x, arrow.y));
+    driver.Idle();
+    ASSERT_EQ(driver.PopupMenus().size(), before + 1) << "no menu at the arrow";
+    const std::vector<std::string>& items = driver.PopupMenus().back();
+    ASSERT_EQ(items.size(), c.items.size());
+    for (std::size_t i = 0; i < items.size(); ++i) {
+      if (c.items[i] == 0)
+        EXPECT_EQ(items[i], "-");
+      else
+        EXPECT_EQ(items[i].substr(items[i].find('#')), "#" + std::to_string(c.items[i])) << items[i];
+    }
+  }
+  const OzmiraSpreadSheet& sheet = editor->GetContent().GetSheet();
+  EXPECT_EQ(sheet.GetColumnType(3), CategoricalX);
+  EXPECT_EQ(sheet.GetColumnType(2), ContinuousX);
+  EXPECT_EQ(sheet.GetRowType(3), ExcludedRow);
+  EXPECT_EQ(sheet.GetRowType(2), DataRow);
 }
 
 TEST_F(SpreadsheetEditorTest, ClosingAChangedEditorAsksAndOnlyYesSaves) {
