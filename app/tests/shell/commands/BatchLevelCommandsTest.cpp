@@ -371,7 +371,9 @@ TEST_F(TwoPhaseBatchProjectTest, ABatchLevelThatCannotBeMadeSaysWhyAndLeavesNoFi
       why = e.Why().GetString();
     }
     EXPECT_NE(why.find(c.error), std::string::npos) << why;
-    if (c.path != projectPath) EXPECT_FALSE(fs::exists(c.path));
+    if (c.path != projectPath) {
+      EXPECT_FALSE(fs::exists(c.path));
+    }
   }
   EXPECT_TRUE(OzmiraDoc::GetBatchLevelProjectPaths(document->GetProject()).empty());
 }
