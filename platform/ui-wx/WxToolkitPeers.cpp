@@ -226,6 +226,12 @@ public:
   // Made in two steps, so that the manager's grid is ours.
   OvGridManager(wxWindow* parent, const wxPoint& at, const wxSize& size, long style) {
     Create(parent, wxID_ANY, at, size, style);
+    // A grid given its help box before its first size event (the model's
+    // style comes at the first fill) places the box in the width it was
+    // made with: the manager's own is a sentinel until that event, which
+    // made the box's width negative. The box sits 3 pixels in from either
+    // side.
+    m_width = std::max(GetClientSize().x, 6);
     Bind(wxEVT_SIZE, &OvGridManager::OnFirstSize, this);
   }
 

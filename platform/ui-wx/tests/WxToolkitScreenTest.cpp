@@ -99,8 +99,25 @@ int CountNotes(const ToolkitHostFrame& frame, UINT message, WPARAM what) {
 
 // ---- property grid ----
 
+// The toolkit's complaints (critical and warning lines) while a grid is
+// made, laid out and used.
+struct ToolkitComplaints {
+  std::vector<std::string> lines;
+  guint handler = 0;
+  ToolkitComplaints() {
+    handler = g_log_set_handler(
+        "Gtk", static_cast<GLogLevelFlags>(G_LOG_LEVEL_CRITICAL | G_LOG_LEVEL_WARNING),
+        [](const gchar*, GLogLevelFlags, const gchar* message, gpointer into) {
+          static_cast<std::vector<std::string>*>(into)->push_back(message != nullptr ? message : "");
+        },
+        &lines);
+  }
+  ~ToolkitComplaints() { g_log_remove_handler("Gtk", handler); }
+};
+
 TEST(WxScreenToolkit, PropertyGridEditsInTheWidgetReachTheItemsAndTheModelsChangesTheWidget) {
   TOOLKIT_SCREEN_OR_SKIP();
+  ToolkitComplaints complaints;
   ToolkitHostFrame frame;
   ASSERT_TRUE(frame.Build("Properties", CRect(0, 0, 360, 300)));
   CXTPPropertyGrid grid;
@@ -196,23 +213,10 @@ TEST(WxScreenToolkit, PropertyGridEditsInTheWidgetReachTheItemsAndTheModelsChang
   EXPECT_EQ(CountNotes(frame, XTPWM_PROPERTYGRID_NOTIFY, XTP_PGN_INPLACEBUTTONDOWN), 1);
   grid.DestroyWindow();
   frame.DestroyWindow();
+  EXPECT_TRUE(complaints.lines.empty()) << complaints.lines.size() << " toolkit complaints, the first: "
+                                        << (complaints.lines.empty() ? "" : complaints.lines.front());
 }
 
-// The toolkit's complaints (critical and warning lines) while a grid is
-// made, laid out and used.
-struct ToolkitComplaints {
-  std::vector<std::string> lines;
-  guint handler = 0;
-  ToolkitComplaints() {
-    handler = g_log_set_handler(
-        "Gtk", static_cast<GLogLevelFlags>(G_LOG_LEVEL_CRITICAL | G_LOG_LEVEL_WARNING),
-        [](const gchar*, GLogLevelFlags, const gchar* message, gpointer into) {
-          static_cast<std::vector<std::string>*>(into)->push_back(message != nullptr ? message : "");
-        },
-        &lines);
-  }
-  ~ToolkitComplaints() { g_log_remove_handler("Gtk", handler); }
-};
 
 // A grid in a frame with a status bar, with its help box shown or not and
 // as wide as its longest name needs or narrower: the names' column shows
