@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <string_view>
 #include <unistd.h>
 
 #include "platform/win/Mail.h"
@@ -16,15 +17,16 @@ MailState g_mailState = MailState::Unknown;
 
 bool MailProgramOnPath() {
   const char* path = std::getenv("PATH");
-  std::string list = path != nullptr ? path : "";
+  const std::string_view list = path != nullptr ? path : "";
   size_t start = 0;
   while (start <= list.size()) {
     const size_t end = list.find(':', start);
-    std::string folder = list.substr(start, end == std::string::npos ? std::string::npos : end - start);
-    if (folder.empty()) folder = ".";
-    folder.append("/xdg-email");
-    if (::access(folder.c_str(), X_OK) == 0) return true;
-    if (end == std::string::npos) break;
+    const std::string_view folder = list.substr(start, end == std::string_view::npos ? end : end - start);
+    // Each program path is made whole once, from its folder's own bytes (an
+    // empty entry is the current folder).
+    const std::string program = std::string(folder.empty() ? std::string_view(".") : folder) + "/xdg-email";
+    if (::access(program.c_str(), X_OK) == 0) return true;
+    if (end == std::string_view::npos) break;
     start = end + 1;
   }
   return false;
