@@ -34,7 +34,10 @@
 #include "project/core/NCProject.h"
 #include "model/projection/ProjectionModel.h"
 #include "platform/classlib/CCmdUI.h"
+#include "platform/classlib/CMenu.h"
 #include "platform/win/MessageBox.h"
+#include "platform/win/ModuleResources.h"
+#include "platform/win/Resources.h"
 #include "platform/window/WinDefs.h"
 #include "utilities/strings/OvString.h"
 #include "platform/classlib/CMenu.h"
@@ -50,6 +53,41 @@ constexpr UINT kDatasetEditClear = 57632;
 constexpr UINT kDatasetEditCopy = 57634;
 constexpr UINT kDatasetEditCut = 57635;
 constexpr float kDatasetMissing = -99.0f;
+
+// The list's menu (format mode): its "Column" and "Row" popups are what the
+// header buttons drop down. The column kinds of a batch project (batch and
+// phase identifiers) are offered beside the others, as on the ribbon's
+// "Format Columns".
+constexpr UINT kFormatMenu = 168;
+constexpr UINT kFormatMenuString = MF_STRING, kFormatMenuPopup = MF_POPUP, kFormatMenuEnd = MF_END;
+const OvMenuTemplateItem kFormatMenuItems[] = {
+    {kFormatMenuPopup, 0, "Column"},
+    {kFormatMenuString, DatasetListInterface::kObservationName, "Observation name"},
+    {kFormatMenuString, DatasetListInterface::kContinuousData, "Continuous data"},
+    {kFormatMenuString, DatasetListInterface::kCategoricalData, "Categorical data"},
+    {kFormatMenuString, DatasetListInterface::kBatchIdColumn, "Batch ID"},
+    {kFormatMenuString, DatasetListInterface::kPhaseIdColumn, "Phase ID"},
+    {MF_SEPARATOR, 0, nullptr},
+    {kFormatMenuString | kFormatMenuEnd, DatasetListInterface::kExcludeColumn, "Exclude column"},
+    {kFormatMenuPopup, 0, "Row"},
+    {kFormatMenuString, DatasetListInterface::kPrimaryVariableName, "Variable Name (Primary)"},
+    {kFormatMenuString, DatasetListInterface::kSecondaryVariableName, "Variable Name (Secondary)"},
+    {MF_SEPARATOR, 0, nullptr},
+    {kFormatMenuString, DatasetListInterface::kExcludeRow, "Exclude Row"},
+    {kFormatMenuString | kFormatMenuEnd, DatasetListInterface::kIncludeRow, "Include Row"},
+    {kFormatMenuPopup, 0, "Commands"},
+    {kFormatMenuString, DatasetListInterface::kTranspose, "Transpose"},
+    {kFormatMenuString, DatasetListInterface::kClearFormatting, "Clear Formatting"},
+    {kFormatMenuString, DatasetListInterface::kAutoFormat, "Auto Format"},
+    {MF_SEPARATOR, 0, nullptr},
+    {kFormatMenuString, DatasetListInterface::kDeleteColumn, "Delete Column"},
+    {kFormatMenuString | kFormatMenuEnd, DatasetListInterface::kDeleteRow, "Delete Row"},
+    {kFormatMenuPopup | kFormatMenuEnd, 0, "Close"},
+    {kFormatMenuString | kFormatMenuEnd, 33088, "Close Format Spreadsheet View"},
+};
+const OvResource kFormatMenuResource[] = {
+    {RT_MENU, kFormatMenu, nullptr, kFormatMenuItems, sizeof kFormatMenuItems}};
+const OvResourceRegistrar kFormatMenuRegistrar(nullptr, kFormatMenuResource, 1);
 
 // Kinds of rows and columns beyond the kind vectors.
 constexpr int kRowBeyond = 4;
@@ -133,6 +171,8 @@ DatasetListInterface::DatasetListInterface(bool projectMode, bool useRawProject)
     : m_projectMode(projectMode), m_sheet(std::make_unique<OzmiraSpreadSheet>()) {
   OzmiraListInterface::SetProjectSource(useRawProject);
   if (!projectMode) {
+    m_menu = std::make_unique<CMenu>();
+    if (!m_menu->LoadMenu(kFormatMenu)) m_menu.reset();
     EnableWorksheetButtonDropDownMenu(true);
     SetEnableAutomaticResize(true, false);
     SetEnableAutomaticColumnResize(true, false);
@@ -147,6 +187,11 @@ DatasetListInterface::DatasetListInterface(bool projectMode, bool useRawProject)
 }
 
 DatasetListInterface::~DatasetListInterface() { m_observationInfoConnection.disconnect(); }
+
+CMenu* DatasetListInterface::GetWorksheetButtonDropDownMenu(int col, int row) {
+  if (m_projectMode || !m_menu || (col != 0) == (row != 0)) return nullptr;
+  return m_menu->GetSubMenu(col != 0 ? 0 : 1);
+}
 
 int DatasetListInterface::IdColumnCount() const { return m_sheet->CountMaskedColumns(); }
 int DatasetListInterface::IdRowCount() const { return m_sheet->CountRowsOfType(PrimaryVarID | SecondaryVarID); }

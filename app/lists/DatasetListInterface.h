@@ -15,6 +15,7 @@
 #include "worksheet/model/FieldDef.h"
 
 class OzmiraModel;
+class CMenu;
 class OzmiraSpreadSheet;
 
 class DatasetListInterface : public OzmiraListInterface {
@@ -54,6 +55,9 @@ public:
   void ClearModified() { m_modified = m_obsIdsModified = m_varIdsModified = false; }
   bool CanClose() override;
   void UpdateWorksheet();
+  // Format mode: the "Column" popup of the list's menu for a column's
+  // header button, the "Row" popup for a row's; null otherwise.
+  CMenu* GetWorksheetButtonDropDownMenu(int col, int row) override;
 
   // ---- list ----
   CString GetListType() const override { return "Dataset"; }
@@ -168,6 +172,7 @@ private:
   bool m_filled = false;
   bool m_resizing = false;
   CString m_notAvailableText;
+  std::unique_ptr<CMenu> m_menu;  // format mode: menu 168
   std::set<int> m_editedIdColumns;
   mutable FieldDef m_cellFormat;
   boost::signals2::scoped_connection m_observationInfoConnection;

@@ -13,6 +13,8 @@
 #include "app/lists/DatasetListInterface.h"
 #include "app/projectdata/OzProjectData.h"
 #include "guicomponents/dialogs/GuiDialogTemplates.h"
+#include "platform/window/CDC.h"
+#include "platform/window/GdiObjects.h"
 #include "platform/window/CDialog.h"
 #include "platform/window/CListCtrl.h"
 #include "app/lists/ListCellFormats.h"
@@ -200,6 +202,70 @@ TEST_F(DatasetFormatTest, KindsFollowTheRowAndColumnCommands) {
   list->OnClearFormatting();
   EXPECT_EQ(RowKinds(), std::vector<int>(6, DataRow));
   EXPECT_EQ(ColumnKinds(), std::vector<int>(5, ContinuousX));
+}
+
+// The arrow at the right end of a header button drops down the list's
+// "Column" menu for a column and its "Row" menu for a row; the header's
+// line is selected first, and the command picked acts on it. A click on
+// the rest of the button opens nothing.
+TEST_F(DatasetFormatTest, AHeaderButtonsArrowDropsDownItsColumnOrRowMenu) {
+  Load(4, 5);
+  {  // the first paint lays the window out
+    CBitmap bitmap;
+    bitmap.CreateBitmap(600, 400, 1, 32, nullptr);
+    CDC paint;
+    paint.CreateCompatibleDC(nullptr);
+    paint.SelectObject(&bitmap);
+    view->Paint(paint, CRect(0, 0, 600, 400));
+  }
+  // Client rectangle of the header button of sheet column c (row 0) or of
+  // sheet row r (column 0).
+  auto button = [&](int c, int r) {
+    int left = 0, top = 0;
+    for (int i = 0; i < c; ++i) left += list->GetColWidth(i);
+    for (int i = 0; i < r; ++i) top += list->GetRowHeight(i);
+    return CRect(left, top, left + list->GetColWidth(c), top + list->GetRowHeight(r));
+  };
+  const std::vector<std::string> columnMenu = {
+      "Observation name#32865", "Continuous data#32919", "Categorical data#32916", "Batch ID#32953",
+      "Phase ID#32954",         "-",                     "Exclude column#32811"};
+  const std::vector<std::string> rowMenu = {"Variable Name (Primary)#33017", "Variable Name (Secondary)#32935", "-",
+                                            "Exclude Row#32812", "Include Row#32848"};
+  struct Case {
+    const char* what;
+    int column, row;
+    bool onArrow;
+    UINT pick;
+    std::vector<std::string> menu;
+    std::vector<int> columns, rows;
+  };
+  const std::vector<int> continuous(4, ContinuousX), data(5, DataRow);
+  const Case cases[] = {
+      {"column 3's arrow", 3, 0, true, DatasetListInterface::kCategoricalData, columnMenu,
+       {ContinuousX, ContinuousX, CategoricalX, ContinuousX}, data},
+      {"column 2 beside its arrow", 2, 0, false, 0, {}, continuous, data},
+      {"row 4's arrow", 0, 4, true, DatasetListInterface::kExcludeRow, rowMenu, continuous,
+       {DataRow, DataRow, DataRow, ExcludedRow, DataRow}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    list->OnClearFormatting();
+    const std::size_t shown = driver.PopupMenus().size();
+    const CRect r = button(c.column, c.row);
+    const CPoint at(c.onArrow ? r.right - 6 : r.left + 4, (r.top + r.bottom) / 2);
+    if (c.pick != 0) driver.ChoosePopupCommand(c.pick);
+    driver.PressMouse(*view, at);
+    driver.ReleaseMouse(*view, at);
+    ASSERT_EQ(driver.PopupMenus().size(), shown + (c.onArrow ? 1 : 0));
+    if (c.onArrow) {
+      std::vector<std::string> items = driver.PopupMenus().back();
+      for (std::string& item : items) item = item.substr(0, item.find(' ', item.find('#')));
+      EXPECT_EQ(items, c.menu);
+    }
+    EXPECT_EQ(ColumnKinds(), c.columns);
+    EXPECT_EQ(RowKinds(), c.rows);
+  }
+  driver.ChoosePopupCommand(0);
 }
 
 TEST_F(DatasetFormatTest, CellFormatsFollowTheKinds) {
