@@ -263,8 +263,19 @@ void PlotTaskPane::BuildSettingsGroup(OzDataSeriesHolder* holder, OzDataSeries& 
     Add(PlotTaskSettingsGroup, PlotTaskText, 0, "X-Axis:");
     Add(PlotTaskSettingsGroup, PlotTaskCombo, PlotTaskAxisCombo, "");
   }
-  if (series.HasSeriesOfKind(1) || series.HasSeriesOfKind(2)) {
-    Add(PlotTaskSettingsGroup, PlotTaskText, 0, "Label:");
+  // Labels only for a plot of observations or variables by their names:
+  // not for aligned batch trajectories (the batches are the series), a
+  // histogram, the variables' averages or a list.
+  CString labelCaption;
+  int labelKind = 0;
+  {
+    PlotSectionContext labelContext;
+    labelContext.Holder = holder;
+    labelContext.Series = &series;
+    GetSectionCaption(labelContext, labelCaption, 7, labelKind);
+  }
+  if (labelKind == 7) {
+    Add(PlotTaskSettingsGroup, PlotTaskText, 0, labelCaption);
     Add(PlotTaskSettingsGroup, PlotTaskCombo, PlotTaskLabelCombo, "");
     Add(PlotTaskSettingsGroup, PlotTaskLink, PlotTaskConfigureLink, "(Configure)");
   }

@@ -273,6 +273,11 @@ TEST_F(PlotTasksWindowTest, ABatchVariablePlotChoosesItsXVariable) {
   tasks->m_xVariablesCombo.SetCurSel(2);
   Notify(tasks->m_xVariablesCombo, CBN_SELCHANGE);
   for (int i = 0; i < 2; ++i) EXPECT_EQ(plot->GetDataSeries()->GetSeries(0, i)->miIndex1, 3) << i;
+  // The aligned trajectories are the batches' lines, not points of named
+  // observations: the pane has no "Label:" row and no label combo.
+  EXPECT_FALSE(Hosts(tasks->m_labelCombo));
+  for (const PlotTaskRow& row : tasks->GetContent().GetRows(PlotTaskSettingsGroup))
+    EXPECT_NE(std::string(row.Caption.GetString()), "Label:");
 }
 
 TEST_F(PlotTasksWindowTest, ACoefficientPlotChoosesItsYVariable) {
