@@ -41,6 +41,10 @@ BEGIN_MESSAGE_MAP(VirtualWorksheet, CView)
   ON_WM_HSCROLL()
   ON_WM_VSCROLL()
   ON_WM_KEYDOWN()
+  // Alt with a key comes as WM_SYSKEYDOWN.
+  {WM_SYSKEYDOWN, 0, 0, 0,
+   OZ_THUNK(OZ_THIS(t)->OnSysKeyDown((UINT)a.wParam, (UINT)(a.lParam & 0xFFFF), (UINT)((a.lParam >> 16) & 0xFFFF));
+            return TRUE;)},
   ON_WM_CHAR()
   ON_WM_CONTEXTMENU()
   ON_WM_SETFOCUS()
@@ -807,6 +811,26 @@ void VirtualWorksheet::OnKeyDown(UINT key, UINT, UINT) {
     }
   }
   if (!CheckCursorKeys(key)) Default();
+}
+
+void VirtualWorksheet::OnSysKeyDown(UINT key, UINT, UINT) {
+  if (key != VK_DOWN || m_interface == nullptr || !m_interface->GetEnableWorksheetButtonDropDownMenu() || !m_cells) {
+    Default();
+    return;
+  }
+  const SelectionData& primary = m_selections[1];
+  const bool rows = primary.IsAllColsSelected() && !primary.IsAllRowsSelected();
+  WorksheetButton* button = nullptr;
+  if (rows) {
+    const int cell = WorksheetToCellRow(m_active.y);
+    if (cell >= 1) button = m_rowButtons->GetButton(cell);
+  } else {
+    const int cell = WorksheetToCellCol(m_active.x);
+    if (cell >= 1) button = m_columnButtons->GetButton(cell);
+  }
+  // The arrow's place on the button: the menu opens as for a click there.
+  if (button != nullptr && button->IsVisible())
+    HandleButtonMenus(0, CPoint(button->GetX() + button->GetWidth() - 4, button->GetY() + button->GetHeight() / 2));
 }
 
 bool VirtualWorksheet::GrowAtEnd(int dx, int dy) {

@@ -186,6 +186,9 @@ protected:
   void OnVScroll(UINT code, UINT pos, CScrollBar* bar);
   void OnKeyDown(UINT key, UINT repeat, UINT flags);
   void OnChar(UINT key, UINT repeat, UINT flags);
+  // Alt+Down drops down the header menu of the active cell's column (of
+  // the row when whole rows are selected), as a click on its arrow does.
+  void OnSysKeyDown(UINT key, UINT repeat, UINT flags);
   void OnContextMenu(CWnd* window, CPoint point);
   void OnTimer(UINT_PTR id);
   void EvCBNSelChange();

@@ -265,6 +265,22 @@ TEST_F(DatasetFormatTest, AHeaderButtonsArrowDropsDownItsColumnOrRowMenu) {
     EXPECT_EQ(ColumnKinds(), c.columns);
     EXPECT_EQ(RowKinds(), c.rows);
   }
+  // From the keyboard: Alt+Down drops down the active cell's column menu,
+  // or the row's when whole rows are selected.
+  list->OnClearFormatting();
+  view->SetActiveCell(2, 3);
+  Select(1, CPoint(2, 3), CPoint(2, 3));
+  driver.ChoosePopupCommand(DatasetListInterface::kExcludeColumn);
+  driver.PressKey(*view, VK_DOWN, ui::test::Driver::kAlt);
+  ASSERT_FALSE(driver.PopupMenus().empty());
+  EXPECT_EQ(driver.PopupMenus().back().size(), columnMenu.size());
+  EXPECT_EQ(ColumnKinds(), (std::vector<int>{ContinuousX, ExcludedColumn, ContinuousX, ContinuousX}));
+  view->SetActiveCell(1, 2);
+  WholeRows(1, 2, 2);
+  driver.ChoosePopupCommand(DatasetListInterface::kExcludeRow);
+  driver.PressKey(*view, VK_DOWN, ui::test::Driver::kAlt);
+  EXPECT_EQ(driver.PopupMenus().back().size(), rowMenu.size());
+  EXPECT_EQ(RowKinds(), (std::vector<int>{DataRow, ExcludedRow, DataRow, DataRow, DataRow}));
   driver.ChoosePopupCommand(0);
 }
 
