@@ -23,28 +23,28 @@
 
 namespace {
 
-// A right click at (x, y), then the key for the view's menu once that is
-// on the screen: a popup menu's window (its window type says so; the
-// toolkit's other windows that come and go with a menu are not it) that was
-// not there before the click, viewable, under the mouse. The key goes again
+// What opens the view's menu (a right click, or a key), then the key for
+// the menu once that is on the screen: a popup menu's window (its window
+// type says so; the toolkit's other windows that come and go with a menu
+// are not it) that was not there before, viewable, its corner at (x, y). The key goes again
 // while that window stays up: a key that came before the menu took the
 // keyboard went to the page, which ignores it. The script waits for what the
 // screen shows rather than for a time, and says on its standard error which
 // window it took for the menu.
-std::string HtmlScreenMenuScript(int x, int y, const std::string& key) {
+std::string HtmlScreenMenuScript(const std::string& opens, int x, int y, const std::string& key) {
   const std::string listed = "xwininfo -root -children | grep -o '^ *0x[0-9a-f]*' | sort";
   const std::string at = std::to_string(x) + "," + std::to_string(y);
   return "viewable() { xwininfo -id $1 2>/dev/null | grep -q IsViewable; }\n"
          "popup() { xprop -id $1 _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q _NET_WM_WINDOW_TYPE_POPUP_MENU; }\n"
          "corner() { xwininfo -id $1 | sed -n 's/^ *Absolute upper-left [XY]: *//p' | paste -sd,; }\n"
-         "before=$(" + listed + ")\n"
-         "xdotool mousemove " + std::to_string(x) + " " + std::to_string(y) + " click 3 || exit 1\n"
+         "before=$(" + listed + ")\n" +
+         opens + " || exit 1\n"
          "for i in $(seq 1 2400); do\n"
          "  for w in $(comm -13 <(echo \"$before\") <(" + listed + ")); do\n"
          "    viewable $w && popup $w || continue\n"
          "    at=$(corner $w)\n"
          "    echo \"the view's menu for " + key + ": window $w at $at\" >&2\n"
-         "    [ \"$at\" = " + at + " ] || { echo \"the menu is not where the mouse is (" + at + ")\" >&2; exit 4; }\n"
+         "    [ \"$at\" = " + at + " ] || { echo \"the menu is not at " + at + "\" >&2; exit 4; }\n"
          "    for k in $(seq 1 100); do\n"
          "      xdotool key " + key + " || exit 1\n"
          "      for j in $(seq 1 20); do viewable $w || exit 0; sleep 0.05; done\n"
@@ -53,7 +53,7 @@ std::string HtmlScreenMenuScript(int x, int y, const std::string& key) {
          "  done\n"
          "  sleep 0.05\n"
          "done\n"
-         "echo 'no popup menu came up after the right click' >&2\n"
+         "echo 'no popup menu came up after " + opens + "' >&2\n"
          "exit 2\n";
 }
 
@@ -100,7 +100,8 @@ TEST(HtmlScreen, ARightClickShowsTheViewsMenuAndItsCommandsActOnThePage) {
   OvRegisterGuiDialogTemplates();
   InfoDialog dialog("Page");
   dialog.SetText("<p>one two three</p>", InfoDialog::HTML);
-  bool loaded = false, selected = false, copied = false;
+  bool loaded = false, selected = false, copied = false, placed = false;
+  int keyMenus = 0;
   std::string selection, clipboard, loadState;
   std::atomic<int> scripts{0};
   std::function<void()> act = [&] {
@@ -125,40 +126,57 @@ TEST(HtmlScreen, ARightClickShowsTheViewsMenuAndItsCommandsActOnThePage) {
     ui::wx::ScreenRect rect;
     if (loaded && ui::wx::GetScreenRect(html, rect)) {
       const int x = rect.x + rect.width / 2, y = rect.y + rect.height / 2;
-      auto viaMenu = [&](const std::string& key, const std::function<bool()>& done) {
+      const std::string rightClick = "xdotool mousemove " + std::to_string(x) + " " + std::to_string(y) + " click 3";
+      auto viaMenu = [&](const std::string& opens, int cornerX, int cornerY, const std::string& key,
+                         const std::function<bool()>& done) {
         char path[] = "/tmp/ozhtmlmenuXXXXXX";
         const int fd = ::mkstemp(path);
         if (fd < 0) return false;
-        const std::string script = HtmlScreenMenuScript(x, y, key);
+        const std::string script = HtmlScreenMenuScript(opens, cornerX, cornerY, key);
         const bool written = ::write(fd, script.data(), script.size()) == static_cast<ssize_t>(script.size());
         ::close(fd);
         const std::string command = std::string("bash ") + path;
         // A script that gave up (no menu, or not under the mouse) ends the
         // wait for the command's effect, which then never comes.
-        std::atomic<bool> failed{false};
-        std::thread user([&scripts, &failed, command, written] {
+        std::atomic<bool> failed{false}, finished{false};
+        std::thread user([&scripts, &failed, &finished, command, written] {
           if (written && std::system(command.c_str()) == 0)
             ++scripts;
           else
             failed = true;
+          finished = true;
         });
-        const bool ok = ui::wx::RunLoopUntil([&] { return failed.load() || done(); }, 180000) && !failed.load();
+        const bool ok =
+            ui::wx::RunLoopUntil([&] { return failed.load() || (finished.load() && done()); }, 180000) && !failed.load();
         user.join();
         ::unlink(path);
         return ok;
       };
       // "&Select All": the engine's own menu has no entry on S.
-      selected = viaMenu("s", [&] {
+      selected = viaMenu(rightClick, x, y, "s", [&] {
         const auto range = html.GetHtmlDocument()->CreateRange();
         selection = range ? HtmlUtf8FromWide(range->Text()) : std::string();
         return selection.find("one two three") != std::string::npos;
       });
       ui::Context::Get().GetClipboard().Clear();
-      copied = viaMenu("c", [&] {
+      copied = viaMenu(rightClick, x, y, "c", [&] {
         clipboard.clear();
         ui::Context::Get().GetClipboard().GetData("Text", clipboard);
         return clipboard.find("one two three") != std::string::npos;
       });
+      // The user moves the dialog; the menu keys then open the menu at the
+      // view's top-left corner where the view now is on the screen, not
+      // where the dialog was first placed. Escape closes it.
+      ui::wx::ScreenRect moved;
+      const int toX = rect.x > 300 ? 120 : rect.x + 180, toY = rect.y > 300 ? 90 : rect.y + 140;
+      const std::string move = "xdotool search --name '^Page$' windowmove " + std::to_string(toX) + " " + std::to_string(toY);
+      placed = std::system(move.c_str()) == 0 && ui::wx::RunLoopUntil([&] {
+        return ui::wx::GetScreenRect(html, moved) && std::abs(moved.x - rect.x) > 20 && std::abs(moved.y - rect.y) > 20;
+      }, 60000);
+      if (placed) {
+        for (const char* key : {"shift+F10", "Menu"})
+          if (viaMenu(std::string("xdotool key ") + key, moved.x, moved.y, "Escape", [] { return true; })) ++keyMenus;
+      }
     }
     dialog.EndDialog(IDOK);
   };
@@ -174,8 +192,11 @@ TEST(HtmlScreen, ARightClickShowsTheViewsMenuAndItsCommandsActOnThePage) {
   shown.join();
   ui::wx::UninstallBackend();
   ASSERT_TRUE(loaded) << "the page did not load (" << loadState << ")";
-  EXPECT_EQ(scripts.load(), 2) << "a menu did not come up under the mouse after a right click, or a key did not "
-                                  "close it (the lines above say which window was taken for it)";
+  EXPECT_EQ(scripts.load(), 4) << "a menu did not come up under the mouse after a right click or at the view's "
+                                  "corner after a menu key, or a key did not close it (the lines above say which "
+                                  "window was taken for it)";
+  EXPECT_TRUE(placed) << "the dialog was not moved";
+  EXPECT_EQ(keyMenus, 2) << "Shift+F10 and the menu key did not both open the menu at the moved view's corner";
   EXPECT_TRUE(selected) << "Select All of the menu left the selection \"" << selection << "\"";
   EXPECT_TRUE(copied) << "Copy of the menu put \"" << clipboard << "\" on the clipboard";
 }
