@@ -24,6 +24,7 @@
 #include "platform/toolkit/docking/TabControl.h"
 #include "platform/window/BarControls.h"
 #include "platform/window/BasicControls.h"
+#include "platform/window/CListCtrl.h"
 #include "platform/window/CPropertySheet.h"
 #include "platform/window/CTreeCtrl.h"
 #include "platform/window/CWinApp.h"
@@ -169,6 +170,13 @@ void DumpWindow(CWnd& window, int depth, std::ostream& out, std::set<const wxWin
       if (list->GetItemRect(i, &row) == LB_ERR) continue;
       out << "itembox\t" << i << '\t' << row.left << '\t' << row.top << '\t' << row.Width() << '\t' << row.Height() << '\n';
     }
+  } else if (auto* rows = dynamic_cast<CListCtrl*>(&window);
+             rows != nullptr && (rows->GetExtendedStyle() & LVS_EX_CHECKBOXES) != 0) {
+    // A check list's rows: checked, the focused row, the first column.
+    const int focused = rows->GetNextItem(-1, LVNI_FOCUSED);
+    for (int i = 0; i < rows->GetItemCount(); ++i)
+      out << "check\t" << i << '\t' << (rows->GetCheck(i) ? 1 : 0) << '\t' << (i == focused ? 1 : 0) << '\t'
+          << OneLine(rows->GetItemText(i, 0)) << '\n';
   }
   for (CWnd* child : window.GetChildren())
     if (child != nullptr) DumpWindow(*child, depth + 1, out, seen);
@@ -382,11 +390,21 @@ public:
       // kind, as the "win" lines name them.
       in.close();
       std::filesystem::remove(request, error);
+      // Then whether the toolkit's focus lies in that window's widget (the
+      // keys go there) and the class of the widget that has it.
       CWnd* focus = CWnd::GetFocus();
       std::ostringstream out;
-      if (focus != nullptr)
+      if (focus != nullptr) {
+        const WxPeer* peer = WxPeer::Of(focus);
+        const wxWindow* widget = peer != nullptr ? peer->Widget() : nullptr;
+        const wxWindow* keys = wxWindow::FindFocus();
+        bool inside = false;
+        for (const wxWindow* w = keys; w != nullptr && widget != nullptr && !inside; w = w->GetParent())
+          inside = w == widget;
         out << "focus\t" << HandleNumber(focus->m_hWnd) << '\t' << focus->GetDlgCtrlID() << '\t'
-            << WidgetKindName(focus->GetWidgetKind()) << '\n';
+            << WidgetKindName(focus->GetWidgetKind()) << '\t' << (inside ? 1 : 0) << '\t'
+            << (keys != nullptr ? wxString(keys->GetClassInfo()->GetClassName()) : wxString("none")).utf8_str().data() << '\n';
+      }
       Answer(out.str());
     } else if (verb == "pick") {
       std::uintptr_t handle = 0;

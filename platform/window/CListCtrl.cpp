@@ -672,8 +672,16 @@ void CListCtrl::KeyDown(UINT key) {
   nm.wVKey = static_cast<WORD>(key);
   NotifyParent(nm.hdr, LVN_KEYDOWN);
   if (FromHandle(self) != this || GetItemCount() == 0) return;
-  const int focus = GetNextItem(-1, LVNI_FOCUSED);
-  if (key == VK_SPACE && (m_exStyle & LVS_EX_CHECKBOXES) && focus >= 0) {
+  int focus = GetNextItem(-1, LVNI_FOCUSED);
+  if (key == VK_SPACE && (m_exStyle & LVS_EX_CHECKBOXES)) {
+    // Without a current row (a list reached by Tab before any row was), the
+    // first row is the one: the list on the screen shows it current, and a
+    // Space that acted on no row made the list seem to take no keys.
+    if (focus < 0) {
+      SetItemState(0, LVIS_FOCUSED, LVIS_FOCUSED);
+      if (FromHandle(self) != this || !Valid(0)) return;
+      focus = 0;
+    }
     SetCheck(focus, !GetCheck(focus));
     return;
   }

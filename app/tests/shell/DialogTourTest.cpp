@@ -530,12 +530,122 @@ protected:
   void ChooseObservationsOfTheSpectrum();
   void TheTemplateSettingsGridAnswersTheMouseAndKeys();
   void TheStylesSheetDrawsItsTabRow();
+  void TabRoundTheCheckList(const Dump& dump, const std::string& where);
 
   std::string root, channel, artefacts;
   int pagesVisited = 0;  // the pages and tabs looked at so far
+  int checkListsToured = 0;  // dialogs with a check list gone round by Tab
   std::vector<std::string> environment;
   pid_t program = -1, windowManager = -1;
 };
+
+// The keyboard's focus as the channel tells it: the focused window and
+// whether the toolkit's focus (where the keys go) lies in its widget.
+struct TourFocus {
+  std::uintptr_t handle = 0;
+  std::string kind;
+  bool keysThere = false;
+  std::string widget;
+};
+TourFocus ParseTourFocus(const std::string& text) {
+  TourFocus focus;
+  const std::vector<std::string> f = ChannelFields(text.substr(0, text.find('\n')));
+  if (f.size() >= 6 && f[0] == "focus") {
+    focus.handle = std::stoull(f[1]);
+    focus.kind = f[3];
+    focus.keysThere = f[4] == "1";
+    focus.widget = f[5];
+  }
+  return focus;
+}
+// A check list's rows as the channel lists them after its window: checked
+// and whether it is the focused row.
+struct TourCheckRow {
+  bool checked = false, focused = false;
+};
+std::vector<TourCheckRow> TourCheckRows(const Dump& dump, std::uintptr_t handle) {
+  std::vector<TourCheckRow> rows;
+  std::istringstream lines(dump.text);
+  bool inside = false;
+  for (std::string line; std::getline(lines, line);) {
+    const std::vector<std::string> f = ChannelFields(line);
+    if (f[0] == "win") inside = f.size() > 2 && f[2] == std::to_string(handle);
+    else if (inside && f[0] == "check" && f.size() >= 4) rows.push_back({f[2] == "1", f[3] == "1"});
+  }
+  return rows;
+}
+
+// In a dialog with a check list, Tab goes round every control in the same
+// order each time and back into the list, Shift+Tab the same way back, and
+// the keys are where the focus is: the list reached again by Tab moves its
+// focused row on Down and toggles that row's check on Space (Space again
+// takes the check back, so the dialog is left as it was).
+void OzmiraDialogTour::TabRoundTheCheckList(const Dump& dump, const std::string& where) {
+  const Win* list = nullptr;
+  for (const Win& w : dump.windows)
+    if (w.kind == "ListCtrl" && w.model && w.shown && !TourCheckRows(dump, w.handle).empty()) list = &w;
+  if (list == nullptr) return;
+  ++checkListsToured;
+  const std::uintptr_t listHandle = list->handle;
+  TourFocus focus = ParseTourFocus(Ask("focus"));
+  // One key, then the focus it moved to (a dialog of two or more stops
+  // moves it each time).
+  auto press = [&](const char* key) {
+    const TourFocus before = focus;
+    EXPECT_EQ(0, std::system((std::string("xdotool key --clearmodifiers ") + key).c_str()));
+    EXPECT_TRUE(AskUntil([&] {
+      focus = ParseTourFocus(Ask("focus"));
+      return focus.handle != before.handle;
+    })) << where << ": " << key << " left the focus on " << before.kind << " " << before.handle;
+    EXPECT_TRUE(focus.keysThere) << where << ": after " << key << " the focus is on " << focus.kind
+                                 << " but the keys go to a " << focus.widget;
+  };
+  for (int i = 0; i < 30 && focus.handle != listHandle; ++i) press("Tab");
+  ASSERT_EQ(focus.handle, listHandle) << where << ": Tab never reached the check list";
+  std::vector<std::uintptr_t> round, again, back;
+  for (std::vector<std::uintptr_t>* seen : {&round, &again}) {
+    do {
+      press("Tab");
+      seen->push_back(focus.handle);
+    } while (focus.handle != listHandle && seen->size() < 30);
+  }
+  ASSERT_GE(round.size(), 2u) << where;
+  EXPECT_EQ(round.back(), listHandle) << where << ": Tab did not come back to the check list";
+  EXPECT_EQ(again, round) << where << ": the second round of Tab went another way";
+  do {
+    press("shift+Tab");
+    back.push_back(focus.handle);
+  } while (focus.handle != listHandle && back.size() < 30);
+  // Shift+Tab visits the same stops in the opposite order.
+  std::vector<std::uintptr_t> expected(round.rbegin() + 1, round.rend());
+  expected.push_back(listHandle);
+  EXPECT_EQ(back, expected) << where << ": Shift+Tab did not go back the way Tab came";
+  ASSERT_EQ(focus.handle, listHandle) << where;
+  // Once more round by Tab, then the keys in the list.
+  for (std::size_t i = 0; i < round.size(); ++i) press("Tab");
+  ASSERT_EQ(focus.handle, listHandle) << where;
+  // Space checks the current row (the first, which the list shows current,
+  // when none is yet) and takes the check back; Down moves on to the next.
+  const std::vector<TourCheckRow> rows = TourCheckRows(Dialogs(), listHandle);
+  std::size_t row = 0;
+  for (std::size_t i = 0; i < rows.size(); ++i)
+    if (rows[i].focused) row = i;
+  for (const bool checked : {!rows[row].checked, rows[row].checked}) {
+    EXPECT_EQ(0, std::system("xdotool key --clearmodifiers space"));
+    EXPECT_TRUE(AskUntil([&] {
+      const std::vector<TourCheckRow> now = TourCheckRows(Dialogs(), listHandle);
+      return row < now.size() && now[row].checked == checked;
+    })) << where << ": Space in the check list reached by Tab did not " << (checked ? "check" : "uncheck") << " row "
+        << row;
+  }
+  if (row + 1 < rows.size()) {
+    EXPECT_EQ(0, std::system("xdotool key --clearmodifiers Down"));
+    EXPECT_TRUE(AskUntil([&] {
+      const std::vector<TourCheckRow> now = TourCheckRows(Dialogs(), listHandle);
+      return row + 1 < now.size() && now[row + 1].focused;
+    })) << where << ": Down in the check list reached by Tab did not move to row " << row + 1;
+  }
+}
 
 // On the scores plot, "Show line" of the line page of the plot area
 // dialog's "Ellipses" (the Hotelling ellipse, black) and "Limits" (the
@@ -1181,6 +1291,10 @@ TEST_F(OzmiraDialogTour, EveryRegisteredDialogShowsTheControlsOfEachOfItsPages) 
   pid_t maker = Spawn({ozmira, "/i", examples + "/iris.csv", "/o", project, "/a",
                        examples + "/iris_overview.oztemplate", "/Y", "/hide"},
                       artefacts + "/make-stderr.txt");
+  // A template of the user's own, so that "Delete Templates" shows its
+  // check list of templates rather than the message that there are none.
+  std::filesystem::create_directories(root + "/data/Ozmira/Templates");
+  std::filesystem::copy_file(examples + "/iris_overview.oztemplate", root + "/data/Ozmira/Templates/mine.oztemplate");
   int status = -1;
   ASSERT_TRUE(screentest::WaitForExit(maker, status)) << "the headless run did not end";
   ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << ReadFile(artefacts + "/make-stderr.txt");
@@ -1238,6 +1352,7 @@ TEST_F(OzmiraDialogTour, EveryRegisteredDialogShowsTheControlsOfEachOfItsPages) 
         const int before = pagesVisited;
         VisitPages(where);
         pages += pagesVisited - before;
+        ASSERT_NO_FATAL_FAILURE(TabRoundTheCheckList(Dialogs(), where));
       }
       ASSERT_NO_FATAL_FAILURE(Cancel(Dialogs(), where));
       std::string windowsAfter;
@@ -1262,9 +1377,12 @@ TEST_F(OzmiraDialogTour, EveryRegisteredDialogShowsTheControlsOfEachOfItsPages) 
       ASSERT_NO_FATAL_FAILURE(CloseThe3DPlotUnderItsSettings());
     }
   }
-  std::ofstream(artefacts + "/cases.txt", std::ios::app) << dialogs << " dialogs, " << pages << " pages\n";
+  std::ofstream(artefacts + "/cases.txt", std::ios::app)
+      << dialogs << " dialogs, " << pages << " pages, " << checkListsToured << " check lists gone round by Tab\n";
   // The plot's three format dialogs and the options at least.
   EXPECT_GE(dialogs, 4);
+  // "Delete Templates" at least.
+  EXPECT_GE(checkListsToured, 1);
 
   std::istringstream lines(ReadFile(err));
   for (std::string line; std::getline(lines, line);) {

@@ -155,6 +155,24 @@ TEST_F(ListCtrlTest, CheckBitsLiveInTheStateImageAndNotify) {
                         }));
 }
 
+// Space in a check list without a current row acts on the first row,
+// which becomes current; without check boxes Space does nothing.
+TEST_F(ListCtrlTest, SpaceWithoutACurrentRowChecksTheFirstRow) {
+  for (const bool checks : {true, false}) {
+    SCOPED_TRACE(checks ? "check list" : "plain list");
+    Fill({{"a", 1}, {"b", 2}});
+    list.SetExtendedStyle(checks ? LVS_EX_CHECKBOXES : 0);
+    ASSERT_EQ(list.GetNextItem(-1, LVNI_FOCUSED), -1);
+    driver.KeyDown(list, VK_SPACE);
+    EXPECT_EQ(list.GetNextItem(-1, LVNI_FOCUSED), checks ? 0 : -1);
+    EXPECT_EQ(list.GetCheck(0) != FALSE, checks);
+    EXPECT_FALSE(list.GetCheck(1));
+    driver.KeyDown(list, VK_SPACE);
+    EXPECT_FALSE(list.GetCheck(0));
+    list.DeleteAllItems();
+  }
+}
+
 TEST_F(ListCtrlTest, ParentCanRefuseAChangeAndTheModelStaysAsItWas) {
   Fill({{"a", 1}, {"b", 2}});
   parent.refuseItem = 1;
