@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <cstdlib>
 #include <map>
 #include <memory>
@@ -26,6 +27,7 @@
 #include "platform/win/MessageBox.h"
 #include "platform/window/CDialog.h"
 #include "platform/window/CPropertySheet.h"
+#include "platform/window/CToolTipCtrl.h"
 #include "platform/window/CWnd.h"
 #include "platform/window/ImageResources.h"
 #include "platform/window/Monitor.h"
@@ -123,6 +125,76 @@ bool ModalEnded(HWND handle) {
   return false;
 }
 
+// Tips of the windows behind a modal dialog. A tip shown when the dialog
+// comes up stayed over it: the toolkit takes a tip down after the press or
+// key that opened the dialog has been handled, and the window manager's
+// crossing events as the dialog maps ask the widget under the pointer for
+// its tip again. While a dialog is modal, the tips outside it go and their
+// widgets ask for none; they ask again once it has ended.
+class ModalTips {
+public:
+  static ModalTips& Get() {
+    static ModalTips tips;
+    return tips;
+  }
+  // modalTop: the dialog's own window (its controls keep their tips), or
+  // null for a dialog made after this call.
+  void Begin(GtkWidget* modalTop) {
+    if (CToolTipCtrl* tip = OvGetThreadToolTip()) tip->Pop();
+    std::vector<GtkWidget*> quieted;
+    GList* all = gtk_window_list_toplevels();
+    for (GList* item = all; item != nullptr; item = item->next) {
+      GtkWidget* window = GTK_WIDGET(item->data);
+      if (window == modalTop) continue;
+      if (IsTipWindow(window)) {
+        if (gtk_widget_get_visible(window)) gtk_widget_hide(window);
+        continue;
+      }
+      Quiet(window, quieted);
+    }
+    g_list_free(all);
+    m_quieted.push_back(std::move(quieted));
+  }
+  void End() {
+    if (m_quieted.empty()) return;
+    for (GtkWidget* widget : m_quieted.back()) {
+      gtk_widget_set_has_tooltip(widget, TRUE);
+      g_object_unref(widget);
+    }
+    m_quieted.pop_back();
+  }
+
+private:
+  static bool IsTipWindow(GtkWidget* window) {
+    const char* name = gtk_widget_get_name(window);
+    return std::strcmp(G_OBJECT_TYPE_NAME(window), "GtkTooltipWindow") == 0 ||
+           (name != nullptr && std::strcmp(name, "gtk-tooltip") == 0);
+  }
+  static void Quiet(GtkWidget* widget, std::vector<GtkWidget*>& quieted) {
+    if (gtk_widget_get_has_tooltip(widget)) {
+      gtk_widget_set_has_tooltip(widget, FALSE);
+      quieted.push_back(GTK_WIDGET(g_object_ref(widget)));
+    }
+    if (GTK_IS_CONTAINER(widget))
+      gtk_container_forall(
+          GTK_CONTAINER(widget),
+          [](GtkWidget* child, gpointer into) { Quiet(child, *static_cast<std::vector<GtkWidget*>*>(into)); },
+          &quieted);
+  }
+  std::vector<std::vector<GtkWidget*>> m_quieted;  // per modal level
+};
+
+// A modal dialog starts and ends: the test channel counts it, the tips
+// behind it go (see ModalTips).
+void BeginModal(GtkWidget* modalTop = nullptr) {
+  ModalTips::Get().Begin(modalTop);
+  EnterModal();
+}
+void EndModal() {
+  LeaveModal();
+  ModalTips::Get().End();
+}
+
 // A modal dialog runs a nested loop until it has ended; the windows it
 // disabled (its owner) take no input meanwhile.
 void RunNestedModalLoop(CWnd& modal) {
@@ -174,9 +246,9 @@ int ShowNativeMessageBox(CWnd* parent, const char* text, const char* caption, UI
   WxPeer* peer = WxPeer::Of(parent);
   wxWindow* owner = peer && peer->Widget() ? wxGetTopLevelParent(peer->Widget()) : nullptr;
   wxMessageDialog box(owner, wxString::FromUTF8(text ? text : ""), wxString::FromUTF8(caption ? caption : ""), style);
-  EnterModal();
+  BeginModal();
   const int answer = box.ShowModal();
-  LeaveModal();
+  EndModal();
   switch (answer) {
     case wxID_OK: return IDOK;
     case wxID_YES: return IDYES;
@@ -205,9 +277,9 @@ void ShowNativeAboutBox(CWnd* parent, const char* name, const char* version, con
   if (ownerWidget != nullptr && GTK_IS_WINDOW(ownerWidget))
     gtk_window_set_transient_for(GTK_WINDOW(dialog), GTK_WINDOW(ownerWidget));
   gtk_window_set_modal(GTK_WINDOW(dialog), TRUE);
-  EnterModal();
+  BeginModal(dialog);
   gtk_dialog_run(GTK_DIALOG(dialog));
-  LeaveModal();
+  EndModal();
   gtk_widget_destroy(dialog);
 }
 
@@ -345,9 +417,11 @@ bool InstallBackend(std::string& error) {
   ctx.SetClock(std::make_shared<SteadyUiClock>());
   ctx.SetPeerFactory([](CWnd& window, WidgetKind kind) { return MakeWxPeer(window, kind); });
   ctx.SetModalRunner([](CWnd& modal) {
-    EnterModal();
+    WxPeer* peer = WxPeer::Of(&modal);
+    wxWindow* top = peer != nullptr && peer->Widget() != nullptr ? wxGetTopLevelParent(peer->Widget()) : nullptr;
+    BeginModal(top != nullptr ? static_cast<GtkWidget*>(top->GetHandle()) : nullptr);
     if (!RunCommonDialog(modal)) RunNestedModalLoop(modal);
-    LeaveModal();
+    EndModal();
   });
   ctx.SetClipboard(std::make_shared<WxClipboard>());
   SetMonitors(DisplayMonitors());

@@ -1,6 +1,7 @@
 #include "platform/ui-wx/WxTestChannel.h"
 
 #include <gtk/gtk.h>
+#include <wx/bmpbuttn.h>
 #include <wx/ribbon/bar.h>
 #include <wx/ribbon/buttonbar.h>
 #include <wx/tooltip.h>
@@ -26,6 +27,7 @@
 #include "platform/window/BasicControls.h"
 #include "platform/window/CListCtrl.h"
 #include "platform/window/CPropertySheet.h"
+#include "platform/window/CToolTipCtrl.h"
 #include "platform/window/CTreeCtrl.h"
 #include "platform/window/CWinApp.h"
 #include "platform/window/CWnd.h"
@@ -243,6 +245,13 @@ std::string DumpRibbons() {
         out << "page\t" << i << '\t' << (static_cast<int>(i) == bar->GetActivePage() ? 1 : 0) << '\t'
             << OneLine(CString(bar->GetPage(i)->GetLabel().utf8_str().data())) << '\n';
     }
+    // The picture buttons of the tab row (the Quick Access controls), with
+    // their place on the screen and their tips.
+    if (auto* row = dynamic_cast<wxBitmapButton*>(window); row != nullptr && dynamic_cast<wxRibbonBar*>(row->GetParent())) {
+      const wxRect r = row->GetScreenRect();
+      out << "rowbutton\t" << r.x << '\t' << r.y << '\t' << r.width << '\t' << r.height << '\t'
+          << OneLine(CString(row->GetToolTipText().utf8_str().data())) << '\n';
+    }
     if (auto* buttons = dynamic_cast<wxRibbonButtonBar*>(window)) {
       if (wxRibbonButtonBarButtonBase* hovered = buttons->GetHoveredItem()) {
         const wxToolTip* tip = buttons->GetToolTip();
@@ -253,6 +262,29 @@ std::string DumpRibbons() {
     for (wxWindow* child : window->GetChildren()) walk(child);
   };
   for (wxWindow* top : wxTopLevelWindows) walk(top);
+  return out.str();
+}
+
+// The tips on the screen, one a line with its place: the toolkit's tip
+// windows and the program's own tip.
+std::string DumpTips() {
+  std::ostringstream out;
+  GList* all = gtk_window_list_toplevels();
+  for (GList* item = all; item != nullptr; item = item->next) {
+    GtkWidget* window = GTK_WIDGET(item->data);
+    if (!gtk_widget_get_mapped(window) || std::string(G_OBJECT_TYPE_NAME(window)) != "GtkTooltipWindow") continue;
+    int x = 0, y = 0;
+    gtk_window_get_position(GTK_WINDOW(window), &x, &y);
+    out << "tip\ttoolkit\t" << x << '\t' << y << '\t' << gtk_widget_get_allocated_width(window) << '\t'
+        << gtk_widget_get_allocated_height(window) << '\n';
+  }
+  g_list_free(all);
+  if (CToolTipCtrl* tip = OvGetThreadToolTip(); tip != nullptr && tip->IsTipShown()) {
+    CRect r;
+    tip->GetWindowRect(&r);
+    out << "tip\tprogram\t" << r.left << '\t' << r.top << '\t' << r.Width() << '\t' << r.Height() << '\t'
+        << OneLine(tip->GetShownText()) << '\n';
+  }
   return out.str();
 }
 
@@ -381,6 +413,10 @@ public:
       in.close();
       std::filesystem::remove(request, error);
       Answer(DumpPages());
+    } else if (verb == "tips") {
+      in.close();
+      std::filesystem::remove(request, error);
+      Answer(DumpTips());
     } else if (verb == "toplevels") {
       in.close();
       std::filesystem::remove(request, error);

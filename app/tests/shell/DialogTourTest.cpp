@@ -531,6 +531,7 @@ protected:
   void TheTemplateSettingsGridAnswersTheMouseAndKeys();
   void TheStylesSheetDrawsItsTabRow();
   void TabRoundTheCheckList(const Dump& dump, const std::string& where);
+  void ATipGoesWhenADialogOpens();
 
   std::string root, channel, artefacts;
   int pagesVisited = 0;  // the pages and tabs looked at so far
@@ -538,6 +539,31 @@ protected:
   std::vector<std::string> environment;
   pid_t program = -1, windowManager = -1;
 };
+
+// The pointer rests on the tab row's Print button until its tip shows; a
+// click opens the print dialog, and the tip is gone while the dialog is
+// up (it stayed over the dialog).
+void OzmiraDialogTour::ATipGoesWhenADialogOpens() {
+  int x = -1, y = -1;
+  std::istringstream lines(Ask("ribbon"));
+  for (std::string line; std::getline(lines, line);) {
+    const std::vector<std::string> f = ChannelFields(line);
+    if (f[0] == "rowbutton" && f.size() >= 6 && f[5] == "Print") {
+      x = std::stoi(f[1]) + std::stoi(f[3]) / 2;
+      y = std::stoi(f[2]) + std::stoi(f[4]) / 2;
+    }
+  }
+  ASSERT_GE(x, 0) << "no Print button on the tab row";
+  const std::string to = std::to_string(x) + " " + std::to_string(y);
+  ASSERT_EQ(0, std::system(("xdotool mousemove --sync " + std::to_string(x - 1) + " " + std::to_string(y - 1) +
+                            " mousemove --sync " + to).c_str()));
+  std::string tips;
+  ASSERT_TRUE(AskUntil([&] { return !(tips = Ask("tips")).empty(); })) << "no tip over the Print button";
+  ASSERT_EQ(0, std::system("xdotool click 1"));
+  EXPECT_TRUE(AskUntil([&] { return !Dialogs().Empty(); })) << "the Print button opened no dialog";
+  EXPECT_TRUE(AskUntil([&] { return (tips = Ask("tips")).empty(); })) << "a tip stays over the print dialog:\n" << tips;
+  ASSERT_NO_FATAL_FAILURE(Cancel(Dialogs(), "the tab row's Print"));
+}
 
 // The keyboard's focus as the channel tells it: the focused window and
 // whether the toolkit's focus (where the keys go) lies in its widget.
@@ -1363,6 +1389,7 @@ TEST_F(OzmiraDialogTour, EveryRegisteredDialogShowsTheControlsOfEachOfItsPages) 
     if (stage.needs == Needs::Project) {
       ASSERT_NO_FATAL_FAILURE(TheTemplateSettingsGridAnswersTheMouseAndKeys());
       ASSERT_NO_FATAL_FAILURE(TheStylesSheetDrawsItsTabRow());
+      ASSERT_NO_FATAL_FAILURE(ATipGoesWhenADialogOpens());
     }
     if (stage.needs == Needs::Plot) {
       ASSERT_NO_FATAL_FAILURE(SwitchTheLinesOffAndOn());
