@@ -223,15 +223,17 @@ void PlotTaskPane::BuildSettingsGroup(OzDataSeriesHolder* holder, OzDataSeries& 
   }
   // Coefficients and Y residuals are drawn for one Y variable at a time, as
   // is an observed-against-predicted plot.
+  // The kind (and caption) the series' settings give the row of index.
+  auto sectionKind = [&](int index, CString& caption) {
+    PlotSectionContext rowContext;
+    rowContext.Holder = holder;
+    rowContext.Series = &series;
+    int kind = 0;
+    GetSectionCaption(rowContext, caption, index, kind);
+    return kind;
+  };
   CString yVariableCaption;
-  int yVariableKind = 0;
-  {
-    PlotSectionContext yContext;
-    yContext.Holder = holder;
-    yContext.Series = &series;
-    GetSectionCaption(yContext, yVariableCaption, 3, yVariableKind);
-  }
-  if (name == "YVar" || name == "YPred" || yVariableKind == 3) {
+  if (name == "YVar" || name == "YPred" || sectionKind(3, yVariableCaption) == 3) {
     Add(PlotTaskSettingsGroup, PlotTaskText, 0, "Select Y-Variable:");
     Add(PlotTaskSettingsGroup, PlotTaskCombo, PlotTaskYVariableCombo, "");
   }
@@ -267,14 +269,7 @@ void PlotTaskPane::BuildSettingsGroup(OzDataSeriesHolder* holder, OzDataSeries& 
   // not for aligned batch trajectories (the batches are the series), a
   // histogram, the variables' averages or a list.
   CString labelCaption;
-  int labelKind = 0;
-  {
-    PlotSectionContext labelContext;
-    labelContext.Holder = holder;
-    labelContext.Series = &series;
-    GetSectionCaption(labelContext, labelCaption, 7, labelKind);
-  }
-  if (labelKind == 7) {
+  if (sectionKind(7, labelCaption) == 7) {
     Add(PlotTaskSettingsGroup, PlotTaskText, 0, labelCaption);
     Add(PlotTaskSettingsGroup, PlotTaskCombo, PlotTaskLabelCombo, "");
     Add(PlotTaskSettingsGroup, PlotTaskLink, PlotTaskConfigureLink, "(Configure)");
