@@ -935,34 +935,6 @@ void DatasetListInterface::OnUpdateEditClear(CCmdUI* cmd) {
   EnableCommand(cmd, on);
 }
 
-CMenu* DatasetListInterface::GetWorksheetButtonDropDownMenu(int col, int row) {
-  if (m_projectMode || (col < 1 && row < 1)) return nullptr;
-  struct Item {
-    UINT id;
-    const char* text;
-  };
-  // The popups "Column" and "Row" of the list's menu; 0 a separator.
-  static const Item kColumnItems[] = {{kObservationName, "Observation name"},
-                                      {kContinuousData, "Continuous data"},
-                                      {kCategoricalData, "Categorical data"},
-                                      {0, nullptr},
-                                      {kExcludeColumn, "Exclude column"}};
-  static const Item kRowItems[] = {{kPrimaryVariableName, "Variable Name (Primary)"},
-                                   {kSecondaryVariableName, "Variable Name (Secondary)"},
-                                   {0, nullptr},
-                                   {kExcludeRow, "Exclude Row"},
-                                   {kIncludeRow, "Include Row"}};
-  m_buttonMenu = std::make_unique<CMenu>();
-  if (!m_buttonMenu->CreatePopupMenu()) return nullptr;
-  for (const Item& item : col >= 1 ? kColumnItems : kRowItems) {
-    if (item.id == 0)
-      m_buttonMenu->AppendMenu(MF_SEPARATOR);
-    else
-      m_buttonMenu->AppendMenu(MF_STRING, item.id, item.text);
-  }
-  return m_buttonMenu.get();
-}
-
 void DatasetListInterface::RemoveEmptyRowsAndColumns() {
   ResetOff();
   std::vector<int> rows;

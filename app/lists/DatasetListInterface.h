@@ -130,10 +130,6 @@ public:
   static constexpr unsigned kClearFormatting = 32809;
   static constexpr unsigned kAutoFormat = 32808;
 
-  // In format mode the arrow of a column button drops the menu "Column",
-  // that of a row button the menu "Row"; none in project mode.
-  CMenu* GetWorksheetButtonDropDownMenu(int col, int row) override;
-
 protected:
   void UpdateValue(int col, int row, const char* text) override;
   const FieldDef* GetDynamicFieldDef(int col, int row, int& flags) const override;
@@ -143,8 +139,6 @@ protected:
 private:
   void RegenerateModelFromGroups(OzmiraModel& model, const CString& column);
   void RefreshFormat();
-  // The menu a button's arrow shows, kept while it is shown.
-  std::unique_ptr<CMenu> m_buttonMenu;
   void DetectLayout();
   // The rows (or columns) of every selection region, sorted, each once.
   std::vector<int> SelectedLines(bool rows) const;

@@ -226,7 +226,8 @@ TEST_F(SpreadsheetEditorTest, TheArrowOfAColumnOrRowButtonOpensItsMenu) {
   } cases[] = {
       {"column b", true, 3,
        {DatasetListInterface::kObservationName, DatasetListInterface::kContinuousData,
-        DatasetListInterface::kCategoricalData, 0, DatasetListInterface::kExcludeColumn},
+        DatasetListInterface::kCategoricalData, DatasetListInterface::kBatchIdColumn,
+        DatasetListInterface::kPhaseIdColumn, 0, DatasetListInterface::kExcludeColumn},
        DatasetListInterface::kCategoricalData},
       {"row o2", false, 3,
        {DatasetListInterface::kPrimaryVariableName, DatasetListInterface::kSecondaryVariableName, 0,
