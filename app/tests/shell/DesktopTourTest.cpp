@@ -228,8 +228,15 @@ protected:
     if (made) {
       ASSERT_NO_FATAL_FAILURE(made());
     }
-    program = Spawn({ozmira, project}, err);
-    window = WindowTitled("Ozmira - iris");
+    ASSERT_NO_FATAL_FAILURE(StartAndPlace({ozmira, project}, err, "Ozmira - iris", window));
+  }
+
+  // The program started with argv, its window (titled title) at the
+  // screen's top left, 1,280 by 960 pixels.
+  void StartAndPlace(const std::vector<std::string>& argv, const std::string& err, const std::string& title,
+                     std::string& window) {
+    program = Spawn(argv, err);
+    window = WindowTitled(title);
     ASSERT_FALSE(window.empty()) << ReadFile(err);
     ASSERT_EQ(0, std::system(("xdotool windowmove --sync " + window + " 0 0 windowsize --sync " + window + " 1280 960")
                                  .c_str()));
@@ -2779,11 +2786,8 @@ TEST_F(OzmiraDesktopTour, TheGdiPlusScoresPlotAnswersTheMouse) {
   channel = root + "/channel";
   std::filesystem::create_directories(channel);
   environment.push_back("OZMIRA_TEST_CHANNEL=" + channel);
-  program = Spawn({ozmira, project, "/gdi2d"}, err);
-  const std::string window = WindowTitled("Ozmira - iris");
-  ASSERT_FALSE(window.empty()) << ReadFile(err);
-  ASSERT_EQ(0, std::system(("xdotool windowmove --sync " + window + " 0 0 windowsize --sync " + window + " 1280 960")
-                               .c_str()));
+  std::string window;
+  ASSERT_NO_FATAL_FAILURE(StartAndPlace({ozmira, project, "/gdi2d"}, err, "Ozmira - iris", window));
   // The window was resized as the program started, while the hidden report
   // view filled the page the command line stored with the project: the
   // ribbon still shows its page (Observation plots, Variable plots, Model
@@ -3568,11 +3572,8 @@ TEST_F(OzmiraDesktopTour, ABatchColumnMarkedOnTheCreatePageMakesABatchProject) {
   channel = root + "/channel";
   std::filesystem::create_directories(channel);
   environment.push_back("OZMIRA_TEST_CHANNEL=" + channel);
-  program = Spawn({ozmira, table}, err);
-  const std::string window = WindowTitled("Ozmira");
-  ASSERT_FALSE(window.empty()) << ReadFile(err);
-  ASSERT_EQ(0, std::system(("xdotool windowmove --sync " + window + " 0 0 windowsize --sync " + window + " 1280 960")
-                               .c_str()));
+  std::string window;
+  ASSERT_NO_FATAL_FAILURE(StartAndPlace({ozmira, table}, err, "Ozmira", window));
 
   // 1. The page has read the table: its path in the data file field; the
   // field's buttons right of it, "..." and then "Edit".
@@ -3839,11 +3840,8 @@ TEST_F(OzmiraDesktopTour, ATwoPhaseBatchTableGivesEveryPhaseItsModel) {
   channel = root + "/channel";
   std::filesystem::create_directories(channel);
   environment.push_back("OZMIRA_TEST_CHANNEL=" + channel);
-  program = Spawn({ozmira, table}, err);
-  const std::string window = WindowTitled("Ozmira");
-  ASSERT_FALSE(window.empty()) << ReadFile(err);
-  ASSERT_EQ(0, std::system(("xdotool windowmove --sync " + window + " 0 0 windowsize --sync " + window + " 1280 960")
-                               .c_str()));
+  std::string window;
+  ASSERT_NO_FATAL_FAILURE(StartAndPlace({ozmira, table}, err, "Ozmira", window));
   ASSERT_NO_FATAL_FAILURE(FinishTheCreatePage(window, "p1-end-of-page"));
 
   // The report page as the program's document holds it: the batch summary
