@@ -693,24 +693,39 @@ private:
   // place of its client area, so that what the dialog's controls place by
   // their screen rectangles (a browse button's menu at its right edge, a
   // colour button's drop-down) lies beside them and not at the same offset
-  // from the screen's corner.
+  // from the screen's corner. The window manager places, frames and
+  // decorates a dialog after the toolkit showed it, and a move of the
+  // dialog inside its frame (by the title bar, the border) leaves the
+  // frame's place, which the toolkit's move event goes by, as it was: each
+  // configure and map event of the dialog's window takes the place too.
   void FollowScreenOrigin(wxTopLevelWindow* top, wxWindow* client) {
-    const HWND handle = m_handle;
-    auto follow = [this, handle, client](wxEvent& e) {
+    m_followsOrigin = true;
+    auto follow = [this](wxEvent& e) {
       e.Skip();
-      CWnd* model = CWnd::FromHandle(handle);
-      if (model == nullptr || m_applying || !client->IsShownOnScreen()) return;
-      const wxPoint at = client->GetScreenPosition();
-      const CRect r = model->GetRectInParent();
-      if (at.x == r.left && at.y == r.top) return;
-      m_applying = true;
-      model->SetWindowPos(nullptr, at.x, at.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-      m_placedAt = wxPoint(at.x, at.y);
-      m_applying = false;
+      FollowClientOrigin();
     };
     top->Bind(wxEVT_MOVE, follow);
     top->Bind(wxEVT_SHOW, follow);
     client->Bind(wxEVT_SIZE, follow);
+    g_signal_connect(top->GetHandle(), "configure-event", G_CALLBACK(OnDialogPlaced), m_handle);
+    g_signal_connect(top->GetHandle(), "map-event", G_CALLBACK(OnDialogPlaced), m_handle);
+  }
+  void FollowClientOrigin() {
+    CWnd* model = CWnd::FromHandle(m_handle);
+    if (model == nullptr || m_applying || !m_followsOrigin || m_client == nullptr || !m_client->IsShownOnScreen()) return;
+    const wxPoint at = m_client->GetScreenPosition();
+    const CRect r = model->GetRectInParent();
+    if (at.x == r.left && at.y == r.top) return;
+    m_applying = true;
+    model->SetWindowPos(nullptr, at.x, at.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    m_placedAt = wxPoint(at.x, at.y);
+    m_applying = false;
+  }
+  // After the toolkit's own handler, which has taken the event's place.
+  static gboolean OnDialogPlaced(GtkWidget* widget, GdkEvent*, gpointer handle) {
+    auto* peer = dynamic_cast<FramePeer*>(WxPeer::Of(CWnd::FromHandle(static_cast<HWND>(handle))));
+    if (peer != nullptr && peer->Widget() != nullptr && peer->Widget()->GetHandle() == widget) peer->FollowClientOrigin();
+    return FALSE;
   }
   // The user's moves and resizes of an MDI frame reach the model, so that
   // the place the program saves when it closes is where the window was.
@@ -820,6 +835,7 @@ private:
   // that leaves its place as it was keeps the window where it is on the
   // screen (the window manager or the toolkit may have placed it since).
   wxPoint m_placedAt = wxDefaultPosition;
+  bool m_followsOrigin = false;  // a dialog: its model follows its client area's screen place
   bool m_paintsModel = false;  // the client shows the model's own drawing
 };
 

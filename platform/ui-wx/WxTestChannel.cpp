@@ -367,6 +367,12 @@ public:
     const std::filesystem::path request = m_folder / "request";
     std::error_code error;
     if (!std::filesystem::exists(request, error)) return;
+    // Answered once the program has handled what the X server sent it up
+    // to now: a window manager's last move of a dialog is then in both the
+    // toolkit's and the model's place, so that one answer does not mix the
+    // screen before that move with the program's idea after it.
+    if (EventsPending() && ++m_deferred < kMostDeferrals) return;
+    m_deferred = 0;
     std::ifstream in(request);
     std::string verb;
     in >> verb;
@@ -457,6 +463,17 @@ public:
   }
 
 private:
+  // A window manager that keeps sending (a moved window's repaints) does
+  // not hold the answer for ever: at most this many ticks in a row.
+  static constexpr int kMostDeferrals = 50;
+
+  static bool EventsPending() {
+    GdkDisplay* display = gdk_display_get_default();
+    if (display == nullptr) return false;
+    gdk_display_sync(display);
+    return gdk_events_pending() != FALSE;
+  }
+
   void Answer(const std::string& text) {
     const std::filesystem::path temporary = m_folder / "answer.part";
     {
@@ -471,6 +488,7 @@ private:
   bool m_waiting = false;
   bool m_returned = false;
   int m_depthBefore = 0;
+  int m_deferred = 0;  // ticks the present request has waited for the program to catch up
 };
 
 Channel* g_channel = nullptr;

@@ -1358,11 +1358,10 @@ TEST_F(OzmiraDialogTour, EveryRegisteredDialogShowsTheControlsOfEachOfItsPages) 
       EXPECT_EQ(expected, answer) << where << " opens nothing";
       if (answer != expected) continue;
       ++dialogs;
-      Dump dump;
-      ASSERT_TRUE(AskUntil([&] {
-        dump = Dialogs();
-        return !dump.Empty();
-      })) << where << ": no dialog came up";
+      // Read once the window manager has placed the dialog: the controls'
+      // places below are compared with the model's idea of the dialog's.
+      const Dump dump = SettledDialogs();
+      ASSERT_FALSE(dump.Empty()) << where << ": no dialog came up";
       for (const NativeDialog& native : dump.natives)
         EXPECT_TRUE(native.modal) << where << ": the desktop's dialog \"" << native.title << "\" is not modal";
       if (!dump.windows.empty()) {
