@@ -48,8 +48,8 @@ public:
 
 protected:
   // An entry of the Report tab's Templates popup: the template it names is
-  // applied after the question of what to apply (its report, its model
-  // specification or both).
+  // applied after the question of what to apply (its report, its model's
+  // settings or both).
   void OnApplyChosenTemplate(UINT id);
   void OnSaveTemplate();
   void OnUpdateSaveTemplate(CCmdUI* ui);
