@@ -170,6 +170,84 @@ TEST_F(PlotViewCommandsTest, SaveAsWritesThePictureTheChosenNameAsks) {
   EXPECT_FALSE(m_view->SaveAs()) << "a cancelled file dialog saves nothing";
 }
 
+// A zoomed plot shows its scroll bars inside the view, and the plot has
+// the room they leave: the sizes the dialog offers and the pictures made
+// are the plot's, not the view's with the scroll bars' room in them.
+TEST_F(PlotViewCommandsTest, AZoomedPlotsPicturesAreTheSizeTheDialogShowsAndAsks) {
+  auto* plot = dynamic_cast<Plot2D*>(m_view->GetPlot());
+  ASSERT_NE(plot, nullptr);
+  Plot2DImp* imp = plot->GetImp2D();
+  const double xLow = imp->GetXMin(), xHigh = imp->GetXMax();
+  const double yLow = imp->GetYMin(), yHigh = imp->GetYMax();
+  imp->ZoomScale(xLow, (xLow + xHigh) / 2, yLow, (yLow + yHigh) / 2);
+  ASSERT_TRUE(plot->IsZoomed());
+  CRect client, before;
+  m_view->GetClientRect(&client);
+  plot->GetPlotRect(before);
+  ASSERT_LT(before.Width(), client.Width()) << "the vertical scroll bar takes room";
+  ASSERT_LT(before.Height(), client.Height()) << "the horizontal scroll bar takes room";
+  auto clipboardPng = [] {
+    std::string bytes;
+    if (!OpenClipboard(nullptr)) return bytes;
+    if (HANDLE png = GetClipboardData(RegisterClipboardFormat("PNG"))) {
+      bytes.assign(static_cast<const char*>(GlobalLock(png)), GlobalSize(png));
+      GlobalUnlock(png);
+    }
+    CloseClipboard();
+    return bytes;
+  };
+
+  struct Case {
+    const char* what;
+    const char* width;  // typed into the dialog; null keeps the original size
+    const char* height;
+  };
+  const Case cases[] = {{"a custom size", "640", "480"}, {"the original size", nullptr, nullptr}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CString offeredWidth, offeredHeight;
+    m_driver.ScriptModal(CopyClipboardDialog::IDD, [&](CDialog& d) {
+      m_driver.ChooseComboEntry(d, 12090, 0);  // Bitmap
+      if (c.width == nullptr) m_driver.ChooseComboEntry(d, 12094, 4);
+      d.GetDlgItemText(12118, offeredWidth);
+      d.GetDlgItemText(12119, offeredHeight);
+      if (c.width != nullptr) {
+        m_driver.ReplaceText(d, 12118, c.width);
+        m_driver.ReplaceText(d, 12119, c.height);
+      }
+      m_driver.Click(d, IDOK);
+    });
+    ASSERT_TRUE(m_view->CopyWithSize());
+    const std::pair<int, int> asked = c.width != nullptr ? std::make_pair(std::atoi(c.width), std::atoi(c.height))
+                                                         : std::make_pair(before.Width(), before.Height());
+    if (c.width == nullptr) {
+      EXPECT_EQ(std::make_pair(std::atoi(offeredWidth), std::atoi(offeredHeight)), asked) << "the plot's own size";
+    }
+    EXPECT_EQ(PngSize(clipboardPng()), asked);
+    CRect after;
+    plot->GetPlotRect(after);
+    EXPECT_EQ(after.Size(), before.Size()) << "the plot is back at its own size";
+  }
+
+  const std::string path = m_dir.File("zoomed.png");
+  CString offeredWidth, offeredHeight;
+  m_driver.ScriptModal(CopyClipboardDialog::IDD_SIZE_ONLY, [&](CDialog& d) {
+    m_driver.ChooseComboEntry(d, 12094, 4);
+    d.GetDlgItemText(12118, offeredWidth);
+    d.GetDlgItemText(12119, offeredHeight);
+    m_driver.Click(d, IDOK);
+  });
+  m_driver.ScriptFileDialog({CString(path.c_str())});
+  ASSERT_TRUE(m_view->SaveAs());
+  EXPECT_EQ(std::make_pair(std::atoi(offeredWidth), std::atoi(offeredHeight)),
+            std::make_pair(before.Width(), before.Height()));
+  const plottest::Pixels png = plottest::ReadPngPixels(path);
+  EXPECT_EQ(std::make_pair(png.width, png.height), std::make_pair(before.Width(), before.Height()));
+  CRect after;
+  plot->GetPlotRect(after);
+  EXPECT_EQ(after.Size(), before.Size());
+}
+
 TEST_F(PlotViewCommandsTest, APrintIsOnePdfPageWithThePlotFittedInsideThePage) {
   if (!OzHaveTool("pdfinfo") || !OzHaveTool("pdftoppm")) GTEST_SKIP() << "poppler-utils is not installed";
   ui::PrinterDescription pdf;

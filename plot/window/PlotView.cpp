@@ -413,17 +413,35 @@ void PlotView::CopyToClipboard(FileFormat format) {
   if (m_info) m_info->CopyToClipboard(format);
 }
 
+// The plot has the view's client area less the zoom scroll bars shown in
+// it; a picture is the plot's, so its size is the plot's.
+CSize PlotView::PlotSize() {
+  CRect rect;
+  if (m_plot) m_plot->GetPlotRect(rect);
+  else GetClientRect(&rect);
+  return rect.Size();
+}
+
+// The view's window size that gives the plot width x height: the room the
+// frame and the scroll bars take now is added, as they stay at a resize.
+CSize PlotView::ViewSizeForPlot(int width, int height) {
+  CRect window;
+  GetWindowRect(&window);
+  const CSize plot = PlotSize();
+  return CSize(width + window.Width() - plot.cx, height + window.Height() - plot.cy);
+}
+
 bool PlotView::CopyWithSize() {
   if (!m_plot || !m_info) return false;
-  CRect plotRect;
-  m_plot->GetPlotRect(plotRect);
-  if (!AskSize(CopyClipboardDialog::IDD, nullptr, plotRect.Width(), plotRect.Height())) return false;
+  const CSize own = PlotSize();
+  if (!AskSize(CopyClipboardDialog::IDD, nullptr, own.cx, own.cy)) return false;
   const CopyFormat& format = GetCopyFormat();
   CRect remembered;
   GetWindowRect(&remembered);
   if (CWnd* parent = GetParent()) parent->ScreenToClient(&remembered);
   // Drawn at the chosen size out of sight, then put back.
-  SetWindowPos(nullptr, -format.width, 0, format.width, format.height, SWP_NOZORDER | SWP_NOACTIVATE);
+  const CSize room = ViewSizeForPlot(format.width, format.height);
+  SetWindowPos(nullptr, -room.cx, 0, room.cx, room.cy, SWP_NOZORDER | SWP_NOACTIVATE);
   m_info->CopyToClipboard(format.format);
   SetWindowPos(nullptr, 0, 0, remembered.Width(), remembered.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
   return true;
@@ -431,17 +449,16 @@ bool PlotView::CopyWithSize() {
 
 bool PlotView::SaveAs() {
   if (!m_info) return false;
-  CRect client;
-  GetClientRect(&client);
-  if (!AskSize(CopyClipboardDialog::IDD_SIZE_ONLY, LanguageString::Get(12441), client.Width(), client.Height()))
-    return false;
+  const CSize own = PlotSize();
+  if (!AskSize(CopyClipboardDialog::IDD_SIZE_ONLY, LanguageString::Get(12441), own.cx, own.cy)) return false;
   const CString path = ShowFileSaveAsDialog();
   const CopyFormat& format = GetCopyFormat();
   const int show = IsWindowVisible() ? SW_SHOW : SW_HIDE;
   ShowWindow(SW_HIDE);
   CRect remembered;
   GetWindowRect(&remembered);
-  SetWindowPos(nullptr, 0, 0, format.width, format.height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  const CSize room = ViewSizeForPlot(format.width, format.height);
+  SetWindowPos(nullptr, 0, 0, room.cx, room.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   bool saved = false;
   if (!path.IsEmpty()) saved = m_info->SavePlot(path);
   SetWindowPos(nullptr, 0, 0, remembered.Width(), remembered.Height(), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);

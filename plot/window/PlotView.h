@@ -129,6 +129,8 @@ private:
   // Asks for the size (unless the dialog is hidden for the session); false
   // when cancelled.
   bool AskSize(UINT templateId, const char* title, int originalWidth, int originalHeight);
+  CSize PlotSize();
+  CSize ViewSizeForPlot(int width, int height);
   short Modifiers(UINT flags) const;
 
   PlotInfo* m_info;
