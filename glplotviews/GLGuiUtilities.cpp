@@ -54,6 +54,14 @@ unsigned long SetColor(CColourPickerXP* picker, unsigned color, const char* defa
   return result;
 }
 
+void AttachPicker(std::unique_ptr<CColourPickerXP>& picker, CWnd* page, UINT id) {
+  picker = std::make_unique<CColourPickerXP>();
+  if (page && page->GetDlgItem(id)) {
+    picker->SubclassDlgItem(id, page);
+    picker->SetStyle(1);
+  }
+}
+
 LOGFONT* FontInfoToLogFont(LOGFONT* result, HDC dc, const OvPlot::FontInfo& font) {
   std::memset(result, 0, sizeof(LOGFONT));
   int dpi = 96;

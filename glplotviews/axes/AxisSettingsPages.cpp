@@ -158,16 +158,9 @@ CColourPickerXP* AxisGeneralPage::Picker(UINT id) const {
 BOOL AxisGeneralPage::OnInitDialog() {
   OvSettingsPropertyPage::OnInitDialog();
   // The pickers of an earlier page window went with that window.
-  auto attach = [this](std::unique_ptr<CColourPickerXP>& picker, UINT id) {
-    picker = std::make_unique<CColourPickerXP>();
-    if (GetDlgItem(id)) {
-      picker->SubclassDlgItem(id, this);
-      picker->SetStyle(1);
-    }
-  };
-  attach(m_lineColor, IDC_AXIS_LINE_COLOR);
-  attach(m_annotationColor, IDC_AXIS_ANNOTATION_COLOR);
-  attach(m_arrowsColor, IDC_AXIS_ARROWS_COLOR);
+  glguiutilities::AttachPicker(m_lineColor, this, IDC_AXIS_LINE_COLOR);
+  glguiutilities::AttachPicker(m_annotationColor, this, IDC_AXIS_ANNOTATION_COLOR);
+  glguiutilities::AttachPicker(m_arrowsColor, this, IDC_AXIS_ARROWS_COLOR);
   if (auto* list = dynamic_cast<CComboBox*>(GetDlgItem(IDC_AXIS_TICK_DIRECTION))) {
     list->ResetContent();
     for (int i = 0; i < 4; ++i) list->AddString(OvPlot::DirectionTypeEnum::GetDirectionTypeString(i));

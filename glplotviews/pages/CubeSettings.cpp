@@ -55,6 +55,8 @@ END_MESSAGE_MAP()
 
 CubeGeneralPage::CubeGeneralPage() : OvSettingsPropertyPage(IDD_CUBE_PAGE) { RegisterCubeTemplate(); }
 
+CubeGeneralPage::~CubeGeneralPage() = default;
+
 CubeGeneralPage* GetCubeGeneralPage() {
   static CubeGeneralPage page;
   return &page;
@@ -69,6 +71,8 @@ void CubeGeneralPage::SetCube(OvPlot::Cube3D* live, OvPlot::Cube3D* working, OvP
 
 BOOL CubeGeneralPage::OnInitDialog() {
   OvSettingsPropertyPage::OnInitDialog();
+  glguiutilities::AttachPicker(m_lineColor, this, IDC_CUBE_LINE_COLOR);
+  glguiutilities::AttachPicker(m_sideColor, this, IDC_CUBE_SIDE_COLOR);
   if (auto* list = dynamic_cast<CComboBox*>(GetDlgItem(IDC_CUBE_PATTERN))) {
     list->ResetContent();
     for (int i = 0; i < OvPlot::LineStyleEnum::kCount; ++i)
@@ -96,6 +100,8 @@ void CubeGeneralPage::UpdateControls() {
     const char* name = OvPlot::LineStyleEnum::ToString(m_working->GetGridLineStyle());
     list->SetCurSel(name ? list->FindStringExact(-1, name) : -1);
   }
+  if (m_lineColor && m_lineColor->GetSafeHwnd()) glguiutilities::SetColor(m_lineColor.get(), m_working->GetGridColor(), nullptr);
+  if (m_sideColor && m_sideColor->GetSafeHwnd()) glguiutilities::SetColor(m_sideColor.get(), m_working->GetSideColor(), nullptr);
   m_updating = false;
   if (!wasChanged) Unchanged();
 }
@@ -159,6 +165,10 @@ void CubeGeneralPage::OnPattern() {
 LRESULT CubeGeneralPage::OnColourChosen(WPARAM colour, LPARAM id) {
   if (!m_working) return 0;
   const unsigned engine = glguiutilities::ColorRefToEngine(static_cast<unsigned long>(colour));
+  CColourPickerXP* picker = id == LPARAM(IDC_CUBE_LINE_COLOR)   ? m_lineColor.get()
+                            : id == LPARAM(IDC_CUBE_SIDE_COLOR) ? m_sideColor.get()
+                                                                : nullptr;
+  if (picker && picker->GetSafeHwnd()) glguiutilities::SetColor(picker, engine, nullptr);
   if (id == LPARAM(IDC_CUBE_LINE_COLOR)) {
     if (engine == m_working->GetGridColor()) return 0;
     m_working->SetGridColor(engine);

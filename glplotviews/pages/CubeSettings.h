@@ -6,6 +6,8 @@
 #include "glplotviews/settings/OvSettingsHandler.h"
 #include "glplotviews/settings/OvSettingsPropertyPage.h"
 
+class CColourPickerXP;
+
 namespace OvPlot {
 class Cube3D;
 }
@@ -22,6 +24,7 @@ constexpr UINT IDC_CUBE_SIDE_COLOR = 15042;
 class CubeGeneralPage : public OvSettingsPropertyPage {
 public:
   CubeGeneralPage();
+  ~CubeGeneralPage() override;
   void SetCube(OvPlot::Cube3D* live, OvPlot::Cube3D* working, OvPlot::OvSettingsHandler* handler);
   BOOL OnInitDialog() override;
   void UpdateControls();
@@ -41,6 +44,7 @@ private:
   OvPlot::Cube3D* m_live = nullptr;
   OvPlot::Cube3D* m_working = nullptr;
   bool m_updating = false;
+  std::unique_ptr<CColourPickerXP> m_lineColor, m_sideColor;
 };
 
 CubeGeneralPage* GetCubeGeneralPage();

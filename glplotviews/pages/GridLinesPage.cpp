@@ -44,6 +44,8 @@ END_MESSAGE_MAP()
 
 OvGridLinesPage::OvGridLinesPage() : OvSettingsPropertyPage(IDD_GRID_LINES_PAGE) { RegisterGridTemplate(); }
 
+OvGridLinesPage::~OvGridLinesPage() = default;
+
 OvGridLinesPage* GetGridLinesPage() {
   static OvGridLinesPage page;
   return &page;
@@ -59,6 +61,7 @@ void OvGridLinesPage::SetAxes(OvPlot::GLAxis2D* axes, const std::vector<int>& di
 
 BOOL OvGridLinesPage::OnInitDialog() {
   OvSettingsPropertyPage::OnInitDialog();
+  glguiutilities::AttachPicker(m_colour, this, IDC_GRID_COLOR);
   if (auto* list = dynamic_cast<CComboBox*>(GetDlgItem(IDC_GRID_PATTERN))) {
     list->ResetContent();
     for (int i = 0; i < OvPlot::LineStyleEnum::kCount; ++i) list->AddString(OvPlot::LineStyleEnum::GetStyleAtIndex(i));
@@ -84,11 +87,11 @@ void OvGridLinesPage::UpdateControls() {
     b->SetCheck(!sameVisible ? BST_INDETERMINATE : first.IsGridLinesVisible() ? BST_CHECKED : BST_UNCHECKED);
   if (auto* list = dynamic_cast<CComboBox*>(GetDlgItem(IDC_GRID_PATTERN)))
     list->SetCurSel(sameStyle ? int(first.GetGridLineStyle()) : -1);
-  if (auto* picker = dynamic_cast<CColourPickerXP*>(GetDlgItem(IDC_GRID_COLOR))) {
+  if (m_colour && m_colour->GetSafeHwnd()) {
     if (sameColour)
-      glguiutilities::SetColor(picker, first.GetGridLineColor(), nullptr);
+      glguiutilities::SetColor(m_colour.get(), first.GetGridLineColor(), nullptr);
     else
-      glguiutilities::SetColor(picker, 0xFFFFFFFFu, "No Color");
+      glguiutilities::SetColor(m_colour.get(), 0xFFFFFFFFu, "No Color");
   }
   SetDlgItemText(IDC_GRID_WIDTH, sameWidth ? glguiutilities::FormatNumber(first.GetGridLineWidth()).c_str() : "");
   m_updating = false;
@@ -137,6 +140,7 @@ void OvGridLinesPage::OnWidth() {
 LRESULT OvGridLinesPage::OnColourChosen(WPARAM colour, LPARAM id) {
   if (!m_axes || id != LPARAM(IDC_GRID_COLOR)) return 0;
   const unsigned engine = glguiutilities::ColorRefToEngine(static_cast<unsigned long>(colour));
+  if (m_colour && m_colour->GetSafeHwnd()) glguiutilities::SetColor(m_colour.get(), engine, nullptr);
   for (int d : m_dimensions) m_axes->GetAxisSettings(d).SetGridLineColor(engine);
   Changed();
   return 0;

@@ -9,6 +9,7 @@
 
 #include "glplot/axes/GLAxis2D.h"
 #include "glplot/plots/GLCube3D.h"
+#include "glplotviews/GLGuiUtilities.h"
 #include "glplotviews/dialog/OvSettingsDialog.h"
 #include "glplotviews/pages/CubeSettings.h"
 #include "glplotviews/pages/GridLinesPage.h"
@@ -149,6 +150,47 @@ TEST_F(PagesFixture, GridWidthRulesAndUndecidedValues) {
   EXPECT_EQ(axes.GetAxisSettings(0).GetGridLineColor(), 0x0000FF00u);
   EXPECT_EQ(axes.GetAxisSettings(1).GetGridLineColor(), 0x0000FF00u);
   EXPECT_TRUE(gridHandler->IsChanged());
+}
+
+// The colour buttons of both tabs are colour pickers: they show the
+// colours of what is edited (in Windows colour order) and, after a pick,
+// the colour picked; grid lines of differing colours show "No Color".
+TEST_F(PagesFixture, TheColourButtonsArePickersShowingTheColours) {
+  cubeHandler->Working().SetGridColor(0x00102030u);  // the handler's copy is what the tab edits
+  cubeHandler->Working().SetSideColor(0x00C0E0A0u);
+  axes.GetAxisSettings(0).SetGridLineColor(0x00FF0000u);
+  axes.GetAxisSettings(1).SetGridLineColor(0x000000FFu);
+  dialog->ShowDialog(&view, "Cube");
+  CubeGeneralPage& cubePage = *GetCubeGeneralPage();
+  ASSERT_TRUE(cubePage.GetSafeHwnd());
+  struct Case {
+    const char* what;
+    UINT id;
+    COLORREF shown;  // at start
+  } cases[] = {{"line colour", IDC_CUBE_LINE_COLOR, 0x00302010u}, {"side colour", IDC_CUBE_SIDE_COLOR, 0x00A0E0C0u}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto* picker = dynamic_cast<CColourPickerXP*>(cubePage.GetDlgItem(c.id));
+    ASSERT_NE(picker, nullptr) << "the button is a colour picker";
+    EXPECT_EQ(picker->GetColor(), c.shown);
+    cubePage.SendMessage(CPN_SELENDOK, 0x00336699, c.id);
+    EXPECT_EQ(picker->GetColor(), COLORREF(0x00336699));
+  }
+  EXPECT_EQ(cubeHandler->Working().GetGridColor(), 0x00996633u);
+  EXPECT_EQ(cubeHandler->Working().GetSideColor(), 0x00996633u);
+
+  dialog->ClearPropertiesHandler();
+  dialog = std::make_unique<OvSettingsDialog>();
+  dialog->ShowDialog(&view, "Gridlines");
+  OvGridLinesPage& gridPage = *GetGridLinesPage();
+  auto* grid = dynamic_cast<CColourPickerXP*>(gridPage.GetDlgItem(IDC_GRID_COLOR));
+  ASSERT_NE(grid, nullptr) << "the grid lines' button is a colour picker";
+  EXPECT_EQ(grid->GetColor(), COLORREF(glguiutilities::kPickerAutomatic));
+  CString caption;
+  grid->GetWindowText(caption);
+  EXPECT_EQ(caption, CString("No Color"));
+  gridPage.SendMessage(CPN_SELENDOK, 0x0000FF00, IDC_GRID_COLOR);
+  EXPECT_EQ(grid->GetColor(), COLORREF(0x0000FF00));
 }
 
 }  // namespace
