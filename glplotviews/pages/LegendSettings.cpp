@@ -62,6 +62,8 @@ END_MESSAGE_MAP()
 
 OvLegendPage::OvLegendPage() : OvSettingsPropertyPage(IDD_LEGEND_PAGE) { RegisterLegendTemplate(); }
 
+OvLegendPage::~OvLegendPage() = default;
+
 OvLegendPage* GetLegendPage() {
   static OvLegendPage page;
   return &page;
@@ -77,6 +79,8 @@ void OvLegendPage::SetLegend(const boost::shared_ptr<OvPlot::OvLegend>& live,
 
 BOOL OvLegendPage::OnInitDialog() {
   BOOL result = OvSettingsPropertyPage::OnInitDialog();
+  glguiutilities::AttachPicker(m_background, this, IDC_LEGEND_BACKGROUND);
+  glguiutilities::AttachPicker(m_border, this, IDC_LEGEND_BORDER_COLOR);
   if (auto* list = dynamic_cast<CComboBox*>(GetDlgItem(IDC_LEGEND_ANCHOR))) {
     list->ResetContent();
     for (int i = 0; i < 9; ++i) list->AddString(OvPlot::AttachEnum::ToReadableString(OvPlot::AttachEnum::AttachPoint(i)));
@@ -118,6 +122,9 @@ void OvLegendPage::UpdateControls() {
     list->SetCurSel(int(m_working->GetTextAdjust()));
   SetDlgItemText(IDC_LEGEND_MARGIN, glguiutilities::FormatNumber(m_working->GetBorderMargin()).c_str());
   SetDlgItemText(IDC_LEGEND_WIDTH, glguiutilities::FormatNumber(m_working->GetBorderWidth()).c_str());
+  if (m_border && m_border->GetSafeHwnd()) glguiutilities::SetColor(m_border.get(), m_working->GetBorderColor(), nullptr);
+  if (m_background && m_background->GetSafeHwnd())
+    glguiutilities::SetColor(m_background.get(), m_working->GetBackgroundColor(), nullptr);
   m_updating = false;
   if (!wasChanged) Unchanged();
 }
@@ -192,6 +199,10 @@ void OvLegendPage::OnWidth() {
 LRESULT OvLegendPage::OnColourChosen(WPARAM colour, LPARAM id) {
   if (!m_working) return 0;
   const unsigned engine = glguiutilities::ColorRefToEngine(static_cast<unsigned long>(colour));
+  CColourPickerXP* picker = id == LPARAM(IDC_LEGEND_BORDER_COLOR) ? m_border.get()
+                            : id == LPARAM(IDC_LEGEND_BACKGROUND) ? m_background.get()
+                                                                  : nullptr;
+  if (picker && picker->GetSafeHwnd()) glguiutilities::SetColor(picker, engine, nullptr);
   if (id == LPARAM(IDC_LEGEND_BORDER_COLOR)) {
     if (engine == m_working->GetBorderColor()) return 0;
     m_working->SetBorderColor(engine);

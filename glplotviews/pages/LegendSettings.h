@@ -1,9 +1,13 @@
 #pragma once
 // The "Legend" tab and the handler behind a plot's legend node; the font
 // tab of its font-handler base follows the legend tab.
+#include <memory>
+
 #include <boost/shared_ptr.hpp>
 
 #include "glplotviews/fonts/OvFreetypeFontHandler.h"
+
+class CColourPickerXP;
 
 namespace OvPlot {
 class OvLegend;
@@ -23,6 +27,7 @@ constexpr UINT IDC_LEGEND_ADJUST = 15123;
 class OvLegendPage : public OvSettingsPropertyPage {
 public:
   OvLegendPage();
+  ~OvLegendPage() override;
   void SetLegend(const boost::shared_ptr<OvPlot::OvLegend>& live, const boost::shared_ptr<OvPlot::OvLegend>& working,
                  OvPlot::OvSettingsHandler* handler);
   BOOL OnInitDialog() override;
@@ -43,6 +48,7 @@ private:
   int Selection(UINT id) const;
   boost::shared_ptr<OvPlot::OvLegend> m_live, m_working;
   bool m_updating = false;
+  std::unique_ptr<CColourPickerXP> m_background, m_border;
 };
 
 OvLegendPage* GetLegendPage();

@@ -65,6 +65,8 @@ END_MESSAGE_MAP()
 
 OvTitlePage::OvTitlePage() : OvSettingsPropertyPage(IDD_TITLE_PAGE) { RegisterTitleTemplate(); }
 
+OvTitlePage::~OvTitlePage() = default;
+
 OvTitlePage* GetTitlePage() {
   static OvTitlePage page;
   return &page;
@@ -82,6 +84,8 @@ void OvTitlePage::SetTitle(const boost::shared_ptr<OvPlot::OvMultiLineLabel>& li
 
 BOOL OvTitlePage::OnInitDialog() {
   BOOL result = OvSettingsPropertyPage::OnInitDialog();
+  glguiutilities::AttachPicker(m_background, this, IDC_TITLE_BACKGROUND);
+  glguiutilities::AttachPicker(m_text, this, IDC_TITLE_TEXT_COLOR);
   if (auto* list = dynamic_cast<CComboBox*>(GetDlgItem(IDC_TITLE_ANCHOR))) {
     list->ResetContent();
     for (int i = 0; i < 9; ++i) list->AddString(OvPlot::AttachEnum::ToReadableString(OvPlot::AttachEnum::AttachPoint(i)));
@@ -100,6 +104,9 @@ void OvTitlePage::UpdateControls() {
   const bool wasChanged = IsChanged();
   m_updating = true;
   SetDlgItemText(IDC_TITLE_TEXT, m_working->GetText().c_str());
+  if (m_text && m_text->GetSafeHwnd()) glguiutilities::SetColor(m_text.get(), m_working->GetColor(), nullptr);
+  if (m_background && m_background->GetSafeHwnd())
+    glguiutilities::SetColor(m_background.get(), m_working->GetBackgroundColor(), nullptr);
   auto check = [this](UINT id, bool on) {
     if (auto* b = dynamic_cast<CButton*>(GetDlgItem(id))) b->SetCheck(on ? BST_CHECKED : BST_UNCHECKED);
   };
@@ -186,6 +193,10 @@ void OvTitlePage::Align(int alignment) {
 LRESULT OvTitlePage::OnColourSelected(WPARAM colour, LPARAM id) {
   if (!m_working) return 1;
   const unsigned engine = glguiutilities::ColorRefToEngine(static_cast<unsigned long>(colour));
+  CColourPickerXP* picker = id == LPARAM(IDC_TITLE_BACKGROUND)   ? m_background.get()
+                            : id == LPARAM(IDC_TITLE_TEXT_COLOR) ? m_text.get()
+                                                                 : nullptr;
+  if (picker && picker->GetSafeHwnd()) glguiutilities::SetColor(picker, engine, nullptr);
   if (id == LPARAM(IDC_TITLE_BACKGROUND)) {
     m_working->SetBackgroundColor(engine);
   } else if (id == LPARAM(IDC_TITLE_TEXT_COLOR)) {

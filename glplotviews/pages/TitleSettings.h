@@ -2,9 +2,13 @@
 // The "Titles" tab and the handler behind a plot's header or footer node:
 // the handler keeps a working copy of the title the tab edits, and its
 // font-handler base adds the "Font" tab after it.
+#include <memory>
+
 #include <boost/shared_ptr.hpp>
 
 #include "glplotviews/fonts/OvFreetypeFontHandler.h"
+
+class CColourPickerXP;
 
 namespace OvPlot {
 class OvMultiLineLabel;
@@ -27,6 +31,7 @@ constexpr UINT IDC_TITLE_BORDER_WIDTH = 15097;
 class OvTitlePage : public OvSettingsPropertyPage {
 public:
   OvTitlePage();
+  ~OvTitlePage() override;
   void SetTitle(const boost::shared_ptr<OvPlot::OvMultiLineLabel>& live,
                 const boost::shared_ptr<OvPlot::OvMultiLineLabel>& working, std::vector<OvPlot::FontInfo>* fonts,
                 OvPlot::TitleHandler* handler);
@@ -52,6 +57,7 @@ private:
   boost::shared_ptr<OvPlot::OvMultiLineLabel> m_live, m_working;
   std::vector<OvPlot::FontInfo>* m_fonts = nullptr;
   bool m_updating = false;
+  std::unique_ptr<CColourPickerXP> m_background, m_text;
 };
 
 OvTitlePage* GetTitlePage();

@@ -169,6 +169,42 @@ TEST_F(LegendFixture, ShowLegendAndColours) {
   EXPECT_EQ(helper.Connected(), 0);
 }
 
+// The colour buttons of the title and legend tabs are colour pickers:
+// they show the colours of the title or legend edited (in Windows colour
+// order) and, after a pick, the colour picked.
+TEST_F(LegendFixture, TheColourButtonsArePickersShowingTheColours) {
+  for (OvPlot::OvMultiLineLabel* title : {header.get(), &hHeader->Working()}) {
+    title->SetColor(0x00102030u);
+    title->SetBackgroundColor(0x00405060u);
+  }
+  for (OvPlot::OvLegend* l : {legend.get(), &hLegend->Working()}) {
+    l->SetBorderColor(0x00708090u);
+    l->SetBackgroundColor(0x00A0B0C0u);
+  }
+  struct Case {
+    const char* node;
+    bool legendTab;
+    UINT id;
+    COLORREF shown;
+  } cases[] = {{"Header", false, IDC_TITLE_TEXT_COLOR, 0x00302010u},
+               {"Header", false, IDC_TITLE_BACKGROUND, 0x00605040u},
+               {"Legend", true, IDC_LEGEND_BORDER_COLOR, 0x00908070u},
+               {"Legend", true, IDC_LEGEND_BACKGROUND, 0x00C0B0A0u}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.id);
+    dialog->ShowDialog(&view, c.node);
+    CWnd* page = c.legendTab ? static_cast<CWnd*>(GetLegendPage()) : static_cast<CWnd*>(GetTitlePage());
+    ASSERT_TRUE(page->GetSafeHwnd());
+    auto* picker = dynamic_cast<CColourPickerXP*>(page->GetDlgItem(c.id));
+    ASSERT_NE(picker, nullptr) << "the button is a colour picker";
+    EXPECT_EQ(picker->GetColor(), c.shown);
+    page->SendMessage(CPN_SELENDOK, 0x00336699, c.id);
+    EXPECT_EQ(picker->GetColor(), COLORREF(0x00336699));
+  }
+  EXPECT_EQ(hHeader->Working().GetColor(), 0x00996633u);
+  EXPECT_EQ(hLegend->Working().GetBackgroundColor(), 0x00996633u);
+}
+
 TEST_F(LegendFixture, FontTabStaysActiveFromTitleToLegend) {
   dialog->ShowDialog(&view, "Header");
   OvSettingsPropertySheet& sheet = dialog->GetSheet();
