@@ -18,6 +18,7 @@
 #include "app/projectdata/OzProjectData.h"
 #include "app/core/UserSettings.h"
 #include "dataset/dataset/NCDataSet.h"
+#include "platform/window/InputDelivery.h"
 #include "platform/toolkit/commandbars/XTPCommandBar.h"
 #include "platform/toolkit/commandbars/XTPCommandBars.h"
 #include "platform/toolkit/commandbars/XTPMDIFrameWnd.h"
@@ -351,7 +352,10 @@ void OzmiraPlotView::ShowContextMiniToolBar(UINT popupId, CPoint point) {
   ShowContextMenuBars(kMiniToolBar, popupId, point.x, point.y);
 }
 
-void OzmiraPlotView::OnContextMenu(CWnd*, CPoint point) { ShowContextMiniToolBar(kContextPopup, point); }
+// The menu key and Shift+F10 open the bars at the view's corner.
+void OzmiraPlotView::OnContextMenu(CWnd*, CPoint point) {
+  ShowContextMiniToolBar(kContextPopup, ui::ContextMenuPoint(*this, point));
+}
 
 void OzmiraPlotView::OnKeyDown(UINT key, UINT repeat, UINT flags) {
   StepSeries(key);

@@ -1307,6 +1307,17 @@ void RouteInputToModel(wxWindow* w, HWND handle) {
     const UINT vk = WxKeyToVirtualKey(e.GetKeyCode());
     if (model != nullptr && vk != 0) ui::DeliverKeyInput(*model, WM_KEYUP, vk, 1);
   });
+  // The menu key and Shift+F10 (the toolkit's popup-menu keys) ask the
+  // model for its context menu with no mouse point, (-1, -1), which opens
+  // it at the window's corner; a right click comes as the button's release.
+  w->Bind(wxEVT_CONTEXT_MENU, [handle](wxContextMenuEvent& e) {
+    CWnd* model = CWnd::FromHandle(handle);
+    if (model == nullptr || e.GetPosition() != wxDefaultPosition) {
+      e.Skip();
+      return;
+    }
+    ui::DeliverKeyInput(*model, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(handle), MAKELPARAM(0xFFFF, 0xFFFF));
+  });
   w->Bind(wxEVT_CHAR, [handle](wxKeyEvent& e) {
     CWnd* model = CWnd::FromHandle(handle);
     const wxChar ch = e.GetUnicodeKey();

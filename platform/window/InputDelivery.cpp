@@ -93,4 +93,13 @@ bool DeliverKeyInput(CWnd& window, UINT message, WPARAM wParam, LPARAM lParam) {
   return true;
 }
 
+CPoint ContextMenuPoint(CWnd& window, CPoint point) {
+  if (point.x != -1 || point.y != -1) return point;
+  CRect client;
+  window.GetClientRect(&client);
+  CPoint corner(client.left + 5, client.top + 5);
+  window.ClientToScreen(&corner);
+  return corner;
+}
+
 }  // namespace ui

@@ -64,4 +64,10 @@ CWnd* DeliverMouseInput(CWnd& window, UINT message, WPARAM wParam, CPoint client
 // when it was taken or the window is gone.
 bool DeliverKeyInput(CWnd& window, UINT message, WPARAM wParam, LPARAM lParam);
 
+// Where a context menu for window opens, in screen coordinates: the point
+// of WM_CONTEXTMENU, or, for the keyboard's (-1, -1) (the menu key,
+// Shift+F10), 5 pixels right of and below the top-left corner of window's
+// client area.
+CPoint ContextMenuPoint(CWnd& window, CPoint point);
+
 }  // namespace ui

@@ -7,6 +7,7 @@
 #include "platform/window/CDC.h"
 #include "platform/window/CFileDialog.h"
 #include "platform/window/CFrameWnd.h"
+#include "platform/window/InputDelivery.h"
 #include "platform/window/PrintDialog.h"
 #include "platform/window/SystemServices.h"
 #include "plot/factory/PlotFactory.h"
@@ -134,13 +135,7 @@ CMenu* BasePlotView::LoadMenuA() {
 }
 
 void BasePlotView::ShowContextMenu(CWnd*, const CPoint& point) {
-  CPoint at = point;
-  if (at.x == -1 && at.y == -1) {
-    CRect client;
-    GetClientRect(&client);
-    at = CPoint(client.left + 5, client.top + 5);
-    ClientToScreen(&at);
-  }
+  const CPoint at = ui::ContextMenuPoint(*this, point);
   CMenu* menu = LoadMenuA();
   if (!menu) return;
   CWnd* target = this;

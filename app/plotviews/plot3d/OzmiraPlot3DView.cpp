@@ -20,6 +20,7 @@
 #include "glplot/camera/Camera.h"
 #include "glplot/plots/Plot3D.h"
 #include "glplotviews/config/ConfigHandler.h"
+#include "platform/window/InputDelivery.h"
 #include "platform/classlib/CCmdUI.h"
 #include "platform/win/MessageBox.h"
 #include "platform/window/CFrameWnd.h"
@@ -80,7 +81,7 @@ int OzmiraPlot3DView::OnCreate(void* createStruct) {
 }
 
 void OzmiraPlot3DView::OnContextMenu(CWnd*, CPoint point) {
-  OzmiraPlotView::ShowContextMiniToolBar(kContextPopup, point);
+  OzmiraPlotView::ShowContextMiniToolBar(kContextPopup, ui::ContextMenuPoint(*this, point));
 }
 
 void OzmiraPlot3DView::OnUpdateSelectToolCommand(CCmdUI* ui) {

@@ -145,4 +145,20 @@ TEST_F(InputDeliveryTest, PreTranslateMessageOfAParentSeesTheMessageFirstAndMayT
   EXPECT_TRUE(view.Received(WM_KEYUP));
 }
 
+// A context menu the keyboard asks for (the menu key, Shift+F10) comes
+// with the point (-1, -1): it opens just inside the window's client
+// corner on the screen, not at the screen's corner; a mouse point stays.
+TEST_F(InputDeliveryTest, TheKeyboardsContextMenuOpensInsideTheWindowsCorner) {
+  CPoint origin(0, 0);
+  chart.ClientToScreen(&origin);
+  ASSERT_NE(origin, CPoint(0, 0)) << "the chart lies away from the screen's corner";
+  struct Case {
+    const char* what;
+    CPoint asked, opens;
+  } cases[] = {{"the keyboard's point", CPoint(-1, -1), CPoint(origin.x + 5, origin.y + 5)},
+               {"a mouse point", CPoint(321, 123), CPoint(321, 123)},
+               {"a point with one coordinate -1", CPoint(-1, 40), CPoint(-1, 40)}};
+  for (const Case& c : cases) EXPECT_EQ(ui::ContextMenuPoint(chart, c.asked), c.opens) << c.what;
+}
+
 }  // namespace
