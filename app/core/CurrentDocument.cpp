@@ -12,6 +12,7 @@ namespace {
 constexpr int kFirstPaneId = 0xE900;
 
 OzmiraDoc* (*gRecogniseDocument)(CDocument*) = nullptr;
+CView* (*gReportPageUpdater)(bool, const char*) = nullptr;
 
 CMDIFrameWnd* MainMDIFrame() { return dynamic_cast<CMDIFrameWnd*>(AfxGetMainWnd()); }
 
@@ -94,12 +95,18 @@ CView* ShowReportPage() {
   return view;
 }
 
-void UpdateReport(bool, const char*) {
+void InstallReportPageUpdater(CView* (*update)(bool regenerate, const char* text)) { gReportPageUpdater = update; }
+
+void UpdateReport(bool regenerate, const char* text) {
   CDocTemplate* docTemplate = FirstTemplate();
   POSITION position = docTemplate != nullptr ? docTemplate->GetFirstDocPosition() : nullptr;
   CDocument* document = position != nullptr ? docTemplate->GetNextDoc(position) : nullptr;
   if (Recognise(document) == nullptr) return;
-  document->UpdateAllViews(nullptr);
+  // The page filled in place is left out of the update that follows: the
+  // view's update loads its page afresh, which for a model's stored report
+  // is the page as stored, with the values it had before the change.
+  CView* filled = gReportPageUpdater != nullptr ? gReportPageUpdater(regenerate, text) : nullptr;
+  document->UpdateAllViews(filled);
 }
 
 namespace {

@@ -47,8 +47,18 @@ OzmiraProject* GetProjectOfActiveView(CFrameWnd* frame);
 CView* ShowWelcomePage();
 CView* ShowCreateProjectPage();
 CView* ShowReportPage();
-// Refreshes the report view of the document (none: nothing happens).
+// Refreshes the report view of the document (none: nothing happens): the
+// page takes the present values of the model (or is made again from its
+// template when regenerate), text when given is what its wait popup says,
+// then the document's other views are updated.
 void UpdateReport(bool regenerate, const char* text);
+// The report room installs how the document's report page takes the
+// present values: it fills the shown page again and answers the view it
+// filled, or null when it filled none (no page yet, or regenerate, which
+// the view does by loading its page afresh on the document's update).
+// Without one, or with a null answer, every view of the document is
+// updated.
+void InstallReportPageUpdater(CView* (*update)(bool regenerate, const char* text));
 // Closes the frames of the result windows (plots unless keepPlots, and
 // prediction-set lists).
 void CloseResultWindows(bool keepPlots);

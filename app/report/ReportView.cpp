@@ -149,6 +149,20 @@ bool ReportViewIsEditedByUser() {
   return view && view->GetHtmlDocument() && view->IsEditedByUser();
 }
 
+// A model command's refresh of the report (a component added or removed,
+// the scaling changed, prediction sets applied): the placeholders of the
+// page on screen take the model's present values. A page being loaded or
+// filled, or one not loaded yet, is left to the document's update.
+CView* ReportViewTakePresentValues(bool regenerate, const char* text) {
+  if (regenerate) return nullptr;
+  ReportView* view = FindDocumentReportView();
+  if (view == nullptr || view->GetHtmlDocument() == nullptr || view->IsGenerating()) return nullptr;
+  if (text != nullptr && *text != '\0')
+    if (OzmiraReportHelper* helper = OzmiraReportHelper::Instance()) helper->m_waitText = text;
+  view->UpdateContents();
+  return view;
+}
+
 }  // namespace
 
 ReportView::ReportView()
@@ -160,6 +174,7 @@ ReportView::ReportView()
     hooks.isReportModified = &ReportViewIsModified;
     hooks.isReportEditedByUser = &ReportViewIsEditedByUser;
     InstallModelReportHooks(hooks);
+    InstallReportPageUpdater(&ReportViewTakePresentValues);
     return true;
   }();
   (void)installed;

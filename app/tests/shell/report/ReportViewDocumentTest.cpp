@@ -15,8 +15,10 @@
 #include <libxml/HTMLparser.h>
 #include <libxml/xpath.h>
 
+#include "app/core/CurrentDocument.h"
 #include "app/core/CurrentObjects.h"
 #include "app/project/OzmiraModel.h"
+#include "app/project/OzmiraModelUtilities.h"
 #include "app/project/OzmiraProject.h"
 #include "app/project/ProjectUtilities.h"
 #include "app/report/CommandLineReport.h"
@@ -259,6 +261,48 @@ TEST_F(ReportViewDocumentTest, TheFilledTemplateGivesTheValuesOfTheUnattendedRep
   EXPECT_EQ(values, (std::vector<std::string>{"20", "Weight, Waist, Pulse"})) << shown;
   EXPECT_EQ(values, ReportDocumentTestSpans(written)) << written;
   EXPECT_EQ(shown.find("OvPlaceholder\""), std::string::npos) << "every placeholder filled";
+}
+
+// A model command's refresh of the report (Add component, Remove
+// component) gives the page on screen the model's new values: the model's
+// stored report too, which loaded afresh would show the values it was
+// stored with.
+TEST_F(ReportViewDocumentTest, AModelCommandsRefreshGivesThePageTheModelsNewValues) {
+  const char kComponents[] =
+      "<html><head><title>c</title></head><body><p>Components: <span class=\"OvUpdatedPlaceholder\" "
+      "placeholderid=\"ModelNumComponents\">2</span></p></body></html>";
+  struct Case {
+    const char* what;
+    bool stored;
+  };
+  // The template's page first: the project holds no report of the model
+  // until the second case stores one.
+  const Case cases[] = {{"the template's page", false}, {"the model's stored report", true}};
+  const CurrentObjectHooks kept = AnswerWithTheDocumentsProject();
+  document->GetTemplateConfiguration().path = WriteTemplatePage("Components.oztemplate", kComponents).c_str();
+  NCProject* layer = document->GetProject()->GetProject();
+  const int number = document->GetProject()->GetActiveModelNumber();
+  MakeView();
+  document->AddView(&view);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.stored) {
+      ASSERT_TRUE(StoreModelReport(layer->GetDataSource(), number, kComponents, nullptr));
+    }
+    view.Refresh();
+    ASSERT_EQ(!view.GetShownSavedReport().IsEmpty(), c.stored);
+    ASSERT_EQ(ReportDocumentTestSpans(Page()), std::vector<std::string>{"2"});
+    ProjectionModel* model = document->GetProject()->GetActiveModel()->GetModel();
+    ASSERT_NE(model, nullptr);
+    OzmiraModelUtilities::FitNextComponent(model);
+    UpdateReport(false, "Updating report after adding a component.");
+    EXPECT_EQ(ReportDocumentTestSpans(Page()), std::vector<std::string>{"3"}) << Page();
+    OzmiraModelUtilities::DeleteComponent(model);
+    UpdateReport(false, "Updating report after removing a component.");
+    EXPECT_EQ(ReportDocumentTestSpans(Page()), std::vector<std::string>{"2"}) << Page();
+  }
+  document->RemoveView(&view);
+  InstallCurrentObjectHooks(kept);
 }
 
 }  // namespace
