@@ -933,6 +933,11 @@ protected:
         e.Skip();
         return;
       }
+      // The modifiers as the key came, for the model's GetKeyState: Shift
+      // with an arrow widens the selection.
+      ui::SetKeyDown(VK_CONTROL, e.ControlDown());
+      ui::SetKeyDown(VK_SHIFT, e.ShiftDown());
+      ui::SetKeyDown(VK_MENU, e.AltDown());
       list->SendMessage(WM_KEYDOWN, vk, 1);
       list->SendMessage(WM_KEYUP, vk, 1);
     });

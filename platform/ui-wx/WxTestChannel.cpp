@@ -179,6 +179,14 @@ void DumpWindow(CWnd& window, int depth, std::ostream& out, std::set<const wxWin
     for (int i = 0; i < rows->GetItemCount(); ++i)
       out << "check\t" << i << '\t' << (rows->GetCheck(i) ? 1 : 0) << '\t' << (i == focused ? 1 : 0) << '\t'
           << OneLine(rows->GetItemText(i, 0)) << '\n';
+  } else if (auto* rows = dynamic_cast<CListCtrl*>(&window);
+             rows != nullptr && (rows->GetStyle() & LVS_SINGLESEL) == 0) {
+    // A list that selects several rows: selected, the focused row, the
+    // first column.
+    const int focused = rows->GetNextItem(-1, LVNI_FOCUSED);
+    for (int i = 0; i < rows->GetItemCount(); ++i)
+      out << "row\t" << i << '\t' << ((rows->GetItemState(i, LVIS_SELECTED) & LVIS_SELECTED) != 0 ? 1 : 0) << '\t'
+          << (i == focused ? 1 : 0) << '\t' << OneLine(rows->GetItemText(i, 0)) << '\n';
   }
   for (CWnd* child : window.GetChildren())
     if (child != nullptr) DumpWindow(*child, depth + 1, out, seen);

@@ -6,6 +6,7 @@
 
 #include "platform/window/CDC.h"
 #include "platform/window/CImageList.h"
+#include "platform/window/SystemServices.h"
 
 namespace {
 constexpr int kListCheckBoxWidth = 16;
@@ -691,6 +692,17 @@ void CListCtrl::KeyDown(UINT key) {
   else if (key == VK_HOME) target = 0;
   else if (key == VK_END) target = GetItemCount() - 1;
   if (target < 0) return;
+  // Shift widens the selection from its anchor (the row last chosen without
+  // Shift) to the row the key reaches, as a Shift+click does; the anchor
+  // stays, so that the next Shift+arrow widens or narrows the same block.
+  if (!SingleSel() && GetKeyState(VK_SHIFT) < 0 && Valid(m_selectionMark)) {
+    const int a = std::min(m_selectionMark, target), b = std::max(m_selectionMark, target);
+    for (int i = 0; i < GetItemCount(); ++i) ChangeItemState(i, (i >= a && i <= b) ? LVIS_SELECTED : 0, LVIS_SELECTED);
+    if (FromHandle(self) != this) return;
+    SetItemState(target, LVIS_FOCUSED, LVIS_FOCUSED);
+    EnsureVisible(target, FALSE);
+    return;
+  }
   for (int i = 0; i < GetItemCount(); ++i)
     if (i != target) ChangeItemState(i, 0, LVIS_SELECTED);
   SetItemState(target, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);

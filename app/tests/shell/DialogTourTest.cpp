@@ -531,11 +531,13 @@ protected:
   void TheTemplateSettingsGridAnswersTheMouseAndKeys();
   void TheStylesSheetDrawsItsTabRow();
   void TabRoundTheCheckList(const Dump& dump, const std::string& where);
+  void WidenTheListSelectionByShiftDown(const Dump& dump, const std::string& where);
   void ATipGoesWhenADialogOpens();
 
   std::string root, channel, artefacts;
   int pagesVisited = 0;  // the pages and tabs looked at so far
   int checkListsToured = 0;  // dialogs with a check list gone round by Tab
+  int listsWidened = 0;  // dialogs whose list of several selected rows Shift+Down widened
   std::vector<std::string> environment;
   pid_t program = -1, windowManager = -1;
 };
@@ -671,6 +673,70 @@ void OzmiraDialogTour::TabRoundTheCheckList(const Dump& dump, const std::string&
       return row + 1 < now.size() && now[row + 1].focused;
     })) << where << ": Down in the check list reached by Tab did not move to row " << row + 1;
   }
+}
+
+// The rows of a list that selects several, as the channel lists them after
+// its window: selected, and whether it is the focused row.
+struct TourListRow {
+  bool selected = false, focused = false;
+};
+std::vector<TourListRow> TourListRows(const Dump& dump, std::uintptr_t handle) {
+  std::vector<TourListRow> rows;
+  std::istringstream lines(dump.text);
+  bool inside = false;
+  for (std::string line; std::getline(lines, line);) {
+    const std::vector<std::string> f = ChannelFields(line);
+    if (f[0] == "win") inside = f.size() > 2 && f[2] == std::to_string(handle);
+    else if (inside && f[0] == "row" && f.size() >= 4) rows.push_back({f[2] == "1", f[3] == "1"});
+  }
+  return rows;
+}
+
+// In a dialog with a list that selects several rows (the variables of
+// Change Model), the list reached by Tab takes Down to one row and
+// Shift+Down widens the selection to the next, as in any toolkit list.
+void OzmiraDialogTour::WidenTheListSelectionByShiftDown(const Dump& dump, const std::string& where) {
+  std::uintptr_t listHandle = 0;
+  for (const Win& w : dump.windows)
+    if (w.kind == "ListCtrl" && w.model && w.shown && TourListRows(dump, w.handle).size() >= 2) listHandle = w.handle;
+  if (listHandle == 0) return;
+  TourFocus focus = ParseTourFocus(Ask("focus"));
+  for (int i = 0; i < 30 && focus.handle != listHandle; ++i) {
+    const std::uintptr_t before = focus.handle;
+    ASSERT_EQ(0, std::system("xdotool key --clearmodifiers Tab"));
+    AskUntil([&] {
+      focus = ParseTourFocus(Ask("focus"));
+      return focus.handle != before;
+    });
+  }
+  // A list the dialog's Tab order leaves out is not one the keys can reach.
+  if (focus.handle != listHandle) return;
+  ++listsWidened;
+  const std::size_t count = TourListRows(Dialogs(), listHandle).size();
+  std::size_t row = 0;
+  auto selectedAndFocused = [&](const std::vector<std::size_t>& selected, std::size_t focused) {
+    const std::vector<TourListRow> now = TourListRows(Dialogs(), listHandle);
+    if (now.size() != count || !now[focused].focused) return false;
+    for (std::size_t i = 0; i < now.size(); ++i)
+      if (now[i].selected != (std::find(selected.begin(), selected.end(), i) != selected.end())) return false;
+    return true;
+  };
+  ASSERT_EQ(0, std::system("xdotool key --clearmodifiers Down"));
+  ASSERT_TRUE(AskUntil([&] {
+    const std::vector<TourListRow> now = TourListRows(Dialogs(), listHandle);
+    for (std::size_t i = 0; i < now.size(); ++i)
+      if (now[i].focused && now[i].selected) row = i;
+    return std::count_if(now.begin(), now.end(), [](const TourListRow& r) { return r.selected; }) == 1 &&
+           now[row].focused && now[row].selected;
+  })) << where << ": Down in the list reached by Tab did not select one row";
+  if (row + 1 >= count) {
+    ASSERT_EQ(0, std::system("xdotool key --clearmodifiers Up"));
+    ASSERT_TRUE(AskUntil([&] { return selectedAndFocused({row - 1}, row - 1); })) << where;
+    --row;
+  }
+  ASSERT_EQ(0, std::system("xdotool key shift+Down"));
+  EXPECT_TRUE(AskUntil([&] { return selectedAndFocused({row, row + 1}, row + 1); }))
+      << where << ": Shift+Down in the list did not widen the selection from row " << row << " to row " << row + 1;
 }
 
 // On the scores plot, "Show line" of the line page of the plot area
@@ -1378,6 +1444,7 @@ TEST_F(OzmiraDialogTour, EveryRegisteredDialogShowsTheControlsOfEachOfItsPages) 
         VisitPages(where);
         pages += pagesVisited - before;
         ASSERT_NO_FATAL_FAILURE(TabRoundTheCheckList(Dialogs(), where));
+        ASSERT_NO_FATAL_FAILURE(WidenTheListSelectionByShiftDown(Dialogs(), where));
       }
       ASSERT_NO_FATAL_FAILURE(Cancel(Dialogs(), where));
       std::string windowsAfter;
@@ -1404,11 +1471,14 @@ TEST_F(OzmiraDialogTour, EveryRegisteredDialogShowsTheControlsOfEachOfItsPages) 
     }
   }
   std::ofstream(artefacts + "/cases.txt", std::ios::app)
-      << dialogs << " dialogs, " << pages << " pages, " << checkListsToured << " check lists gone round by Tab\n";
+      << dialogs << " dialogs, " << pages << " pages, " << checkListsToured << " check lists gone round by Tab, "
+      << listsWidened << " lists widened by Shift+Down\n";
   // The plot's three format dialogs and the options at least.
   EXPECT_GE(dialogs, 4);
   // "Delete Templates" at least.
   EXPECT_GE(checkListsToured, 1);
+  // Change Model's variables at least.
+  EXPECT_GE(listsWidened, 1);
 
   std::istringstream lines(ReadFile(err));
   for (std::string line; std::getline(lines, line);) {

@@ -206,6 +206,44 @@ TEST_F(ListCtrlTest, SelectionByClicksWithControlAndShift) {
   EXPECT_EQ(single.GetNextItem(-1, LVNI_SELECTED), 1);
 }
 
+// Shift with the arrow keys, Home and End widens the selection from the row
+// last chosen without Shift, as Shift+click does; without Shift a key
+// selects the one row it reaches; a single-selection list ignores Shift.
+TEST_F(ListCtrlTest, ShiftWithTheArrowKeysWidensTheSelectionFromItsAnchor) {
+  auto selectedRows = [](CListCtrl& of) {
+    std::vector<int> rows;
+    for (POSITION pos = of.GetFirstSelectedItemPosition(); pos != nullptr;) rows.push_back(of.GetNextSelectedItem(pos));
+    return rows;
+  };
+  Fill({{"a", 1}, {"b", 2}, {"c", 3}, {"d", 4}, {"e", 5}});
+  driver.ClickListItem(list, 1);
+  struct Step {
+    UINT key;
+    UINT modifiers;
+    std::vector<int> selected;
+    int focused;
+  };
+  const Step steps[] = {
+      {VK_DOWN, ui::test::Driver::kShift, {1, 2}, 2},   {VK_DOWN, ui::test::Driver::kShift, {1, 2, 3}, 3},
+      {VK_UP, ui::test::Driver::kShift, {1, 2}, 2},     {VK_HOME, ui::test::Driver::kShift, {0, 1}, 0},
+      {VK_END, ui::test::Driver::kShift, {1, 2, 3, 4}, 4}, {VK_UP, 0, {3}, 3},
+      {VK_UP, ui::test::Driver::kShift, {2, 3}, 2},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(::testing::Message() << "key " << step.key << (step.modifiers != 0 ? " with Shift" : ""));
+    driver.PressKey(list, step.key, step.modifiers);
+    EXPECT_EQ(selectedRows(list), step.selected);
+    EXPECT_EQ(list.GetNextItem(-1, LVNI_FOCUSED), step.focused);
+  }
+
+  CListCtrl single;
+  ASSERT_TRUE(single.Create(WS_CHILD | LVS_REPORT | LVS_SINGLESEL, CRect(0, 0, 100, 100), &parent, kIdList + 1));
+  for (const char* name : {"x", "y", "z"}) single.InsertItem(single.GetItemCount(), name);
+  driver.ClickListItem(single, 0);
+  driver.PressKey(single, VK_DOWN, ui::test::Driver::kShift);
+  EXPECT_EQ(selectedRows(single), std::vector<int>{1});
+}
+
 TEST_F(ListCtrlTest, InsertDeleteAndHeaderClickNotify) {
   Fill({{"a", 1}});
   list.InsertItem(0, "z");
