@@ -151,12 +151,13 @@ bool ReportViewIsEditedByUser() {
 
 // A model command's refresh of the report (a component added or removed,
 // the scaling changed, prediction sets applied): the placeholders of the
-// page on screen take the model's present values. A page being loaded or
-// filled, or one not loaded yet, is left to the document's update.
+// page on screen take the model's present values (a page being filled is
+// filled once more when done). A page not loaded yet is left to the
+// document's update.
 CView* ReportViewTakePresentValues(bool regenerate, const char* text) {
   if (regenerate) return nullptr;
   ReportView* view = FindDocumentReportView();
-  if (view == nullptr || view->GetHtmlDocument() == nullptr || view->IsGenerating()) return nullptr;
+  if (view == nullptr || view->GetHtmlDocument() == nullptr) return nullptr;
   if (text != nullptr && *text != '\0')
     if (OzmiraReportHelper* helper = OzmiraReportHelper::Instance()) helper->m_waitText = text;
   view->UpdateContents();

@@ -88,11 +88,6 @@ void ApplyPredSetComboBox::OnSetPopup(bool open) {
       if (OzmiraProject* raw = OzmiraDoc::GetRawDataProject(document); raw != nullptr && raw != project)
         raw->SetActivePredictionSets(sets);
   }
-  // The page is filled again where it stands; the other views follow. (The
-  // report view itself, told too, would load its stored page again.)
-  OzmiraDoc* document = GetOrCreateCurrentDocument();
-  if (ReportView* report = FindDocumentReportView()) {
-    report->UpdateContents();
-    if (document != nullptr) document->UpdateAllViews(report);
-  }
+  // The page is filled again where it stands; the other views follow.
+  UpdateReport(false, nullptr);
 }
