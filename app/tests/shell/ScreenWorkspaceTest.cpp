@@ -2101,7 +2101,8 @@ TEST_F(OzmiraScreenWorkspaceTest, ThePlotToolBarAndTheMarkedPointsCommandsWork) 
 // (the ranges read from where the plot then draws the flowers, the
 // rectangle's range from the drag's pixels through the scale of the plot
 // it was dragged on). Zoom out from the context menu goes back one step
-// each time, to the rectangle before and at last to the whole plot. The Observed vs. Predicted plot shows the
+// each time, to the rectangle before and at last to the whole plot; the
+// menu key and Shift+F10 open that menu at the view's corner. The Observed vs. Predicted plot shows the
 // least-squares line of the observed on the predicted widths (predictions
 // of a two-component PLS fit made here with numpy): its pixels lie on that
 // line through the plot's scale (measured on its zero lines and symbols);
@@ -2388,6 +2389,35 @@ TEST_F(OzmiraScreenWorkspaceTest, TheZoomToolAfterATabSwitchAndThePlsRegressionL
       EXPECT_TRUE(unzoomed) << "the whole plot again: " << found.used << " lone symbols, the worst " << found.worst
                             << " pixels from its place";
     }
+  }
+
+  // The same menu from the keyboard (the plot has the focus from the
+  // drags): the menu key and Shift+F10 open it at the view's top left
+  // corner, below the page's tab row, and Escape closes it. The menu's
+  // left border is a long run of changed rows in one of the window's first
+  // columns (its inside is as white as the plot), starting below the tab
+  // row; a menu at the screen's corner would have it at the window's edge.
+  for (const char* key : {"shift+F10", "Menu"}) {
+    const WindowShot before = shot;
+    auto borderBelowTabs = [&](const WindowShot& s) {
+      for (int x = 2; x <= 10; ++x) {
+        int start = -1;
+        for (int y = 0; y <= s.height; ++y) {
+          const bool changed = y < s.height && s.At(x, y) != before.At(x, y);
+          if (changed && start < 0) start = y;
+          if (!changed && start >= 0) {
+            if (y - start > 150 && start >= kPageTop - 2) return true;
+            start = -1;
+          }
+        }
+      }
+      return false;
+    };
+    ASSERT_TRUE(Xdo(std::string("key ") + key));
+    ASSERT_TRUE(StepUntil(window, "pls-menu-key", borderBelowTabs)) << "no context menu at the view's corner from " << key;
+    Keep(window, std::string("07-menu-from-") + key, tour);
+    ASSERT_TRUE(Xdo("key Escape"));
+    ASSERT_TRUE(StepUntil(window, "pls-menu-key-closed", [&](const WindowShot& s) { return !borderBelowTabs(s); }));
   }
 
   // Observed vs. Predicted: the second orange picture of the Observation
