@@ -373,6 +373,9 @@ public:
     if (change == Change::Invalidate) window.SendMessage(WM_PAINT, 0, 0);
   }
   std::string Describe() const override { return "none (the frame's notebook shows the tabs)"; }
+  // The notebook's pages are the child frames, each where the notebook
+  // lays it out.
+  bool PlacesChildren() const override { return true; }
 
 protected:
   void Create(CWnd&) override {}

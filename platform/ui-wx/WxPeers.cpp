@@ -476,14 +476,20 @@ protected:
         m_book->AddPage(page, title, false);
         m_applying = false;
         FollowClientSize(page);
+        // The toolkit moves a page's window on the screen when it lays the
+        // page out, which it does again when the page comes back into view
+        // (the bars may have changed height while it was hidden): the model
+        // takes the page's place each time.
+        g_signal_connect(page->GetHandle(), "size-allocate", G_CALLBACK(OnPageAllocated), m_handle);
+        g_signal_connect(page->GetHandle(), "map", G_CALLBACK(OnPageMapped), m_handle);
         // The page took the notebook's room while it was being added: the
         // model learns that size now, and once the notebook laid it out and
         // the frame's view exists, the frame lays its view out in it.
-        SyncPageSize();
+        SyncPageRect();
         page->CallAfter([this, handle = m_handle] {
           auto* frame = dynamic_cast<CFrameWnd*>(CWnd::FromHandle(handle));
           if (frame == nullptr) return;
-          SyncPageSize();
+          SyncPageRect();
           frame->RecalcLayout();
         });
         RouteInput(page);
@@ -510,6 +516,10 @@ protected:
       m_client = m_notebook.get();
       m_notebook->Bind(wxEVT_AUINOTEBOOK_PAGE_CHANGED, &FramePeer::OnPageChanged, this);
       m_notebook->Bind(wxEVT_AUINOTEBOOK_PAGE_CLOSE, &FramePeer::OnPageClose, this);
+      // The notebook moves in the frame when the ribbon grows or shrinks
+      // (its tab row comes or goes with the active child) or a docked pane
+      // comes: its pages' windows go with it on the screen.
+      g_signal_connect(m_notebook->GetHandle(), "size-allocate", G_CALLBACK(OnNotebookAllocated), m_handle);
       FollowPlace(top);
     } else {
       auto* panel = new wxPanel(top, wxID_ANY);
@@ -550,6 +560,10 @@ protected:
         m_applying = false;
         return;
       }
+      // The page's place is the notebook's: a child frame the program moved
+      // itself goes back to the place the screen shows, once the move the
+      // model is making has ended.
+      if (change == Change::Rect && !m_applying) TakePageRectLater();
       if (change == Change::Rect || change == Change::Visible) return;
       if (change == Change::Invalidate && m_widget) m_widget->Refresh(false);
       return;
@@ -664,15 +678,63 @@ private:
       else e.Skip();
     });
   }
-  void SyncPageSize() {
+  // A notebook page's place in the frame is the notebook's, below the bars
+  // and the tab row: the model learns it as the page's offset from the
+  // frame's own place, so that what the child frame places by its screen
+  // rectangle (a right-click menu, a header's drop-down) opens where the
+  // page shows and not by the bars' height above it. Only a page in view
+  // has a place the screen shows; a hidden one's size is still the
+  // notebook's, which the model lays the child frame out in.
+  void SyncPageRect() {
     CWnd* model = CWnd::FromHandle(m_handle);
-    if (model == nullptr || m_widget == nullptr) return;
+    if (model == nullptr || m_widget == nullptr || m_applying) return;
     const wxSize size = m_widget->GetSize();
-    const CRect r = model->GetRectInParent();
-    if (size.x <= 0 || size.y <= 0 || (size.x == r.Width() && size.y == r.Height())) return;
+    if (size.x <= 0 || size.y <= 0) return;
+    CRect shown = model->GetRectInParent();
+    shown.right = shown.left + size.x;
+    shown.bottom = shown.top + size.y;
+    if (gtk_widget_get_mapped(m_widget->GetHandle())) {
+      CRect frame(0, 0, 0, 0);
+      if (CWnd* parent = model->GetParent()) parent->GetWindowRect(&frame);
+      const wxPoint at = m_widget->GetScreenPosition() - wxPoint(frame.left, frame.top);
+      shown = CRect(at.x, at.y, at.x + size.x, at.y + size.y);
+    }
+    if (model->GetRectInParent() == shown) return;
     m_applying = true;
-    model->MoveWindow(0, 0, size.x, size.y);
+    model->MoveWindow(&shown);
     m_applying = false;
+  }
+  void TakePageRectLater() {
+    if (m_pageRectPending || m_widget == nullptr) return;
+    m_pageRectPending = true;
+    m_widget->CallAfter([handle = m_handle] {
+      if (FramePeer* peer = PeerOfHandle(handle)) {
+        peer->m_pageRectPending = false;
+        peer->SyncPageRect();
+      }
+    });
+  }
+  // The pages' places after the notebook moved in the frame or the frame
+  // on the screen.
+  void SyncPagePlaces() {
+    auto* frame = dynamic_cast<CMDIFrameWnd*>(CWnd::FromHandle(m_handle));
+    if (m_notebook == nullptr || frame == nullptr) return;
+    for (CMDIChildWnd* child : frame->GetMDIChildren())
+      if (auto* peer = dynamic_cast<FramePeer*>(WxPeer::Of(child)); peer != nullptr && peer->m_book) peer->SyncPageRect();
+  }
+  // After the toolkit's own handlers, which have moved the widget's window.
+  static FramePeer* PeerOfHandle(gpointer handle) {
+    auto* peer = dynamic_cast<FramePeer*>(WxPeer::Of(CWnd::FromHandle(static_cast<HWND>(handle))));
+    return peer != nullptr && peer->m_widget != nullptr ? peer : nullptr;
+  }
+  static void OnPageAllocated(GtkWidget* widget, GdkRectangle*, gpointer handle) { OnPageMapped(widget, handle); }
+  static void OnPageMapped(GtkWidget* widget, gpointer handle) {
+    FramePeer* peer = PeerOfHandle(handle);
+    if (peer != nullptr && peer->m_widget->GetHandle() == widget) peer->SyncPageRect();
+  }
+  static void OnNotebookAllocated(GtkWidget* widget, GdkRectangle*, gpointer handle) {
+    FramePeer* peer = PeerOfHandle(handle);
+    if (peer != nullptr && peer->m_notebook != nullptr && peer->m_notebook->GetHandle() == widget) peer->SyncPagePlaces();
   }
   // A user's resize reaches the model, whose anchors move the children.
   void FollowClientSize(wxWindow* client) {
@@ -681,11 +743,15 @@ private:
       e.Skip();
       CWnd* model = CWnd::FromHandle(handle);
       if (model == nullptr || m_applying) return;
+      if (m_book) {
+        SyncPageRect();
+        return;
+      }
       const CRect r = model->GetRectInParent();
       const wxSize size = e.GetSize();
       if (size.x == r.Width() && size.y == r.Height()) return;
       m_applying = true;
-      model->MoveWindow(m_book ? 0 : r.left, m_book ? 0 : r.top, size.x, size.y);
+      model->MoveWindow(r.left, r.top, size.x, size.y);
       m_applying = false;
     });
   }
@@ -770,6 +836,7 @@ private:
     m_applying = true;
     model->MoveWindow(at.x, at.y, size.x, size.y);
     m_applying = false;
+    SyncPagePlaces();
   }
   // After the toolkit's own handler, which has taken the new position. The
   // client area is the window less what its last layout gave the rest (the
@@ -837,6 +904,7 @@ private:
   wxPoint m_placedAt = wxDefaultPosition;
   bool m_followsOrigin = false;  // a dialog: its model follows its client area's screen place
   bool m_paintsModel = false;  // the client shows the model's own drawing
+  bool m_pageRectPending = false;  // a page: the model takes its place on the screen again soon
 };
 
 // A virtual report list that asks the model for every cell it shows.

@@ -68,6 +68,12 @@ public:
   // list rows); -1 where what is shown is the model's own drawing, whose
   // fonts the model measures.
   virtual int TextWidth(const char* text) const;
+  // True where the widget that shows the window's children places them
+  // itself (a notebook whose pages are a frame's child frames): the
+  // children's rectangles are the places the screen gives them, which the
+  // backend puts into their models, and the window's own layout leaves
+  // them where they are.
+  virtual bool PlacesChildren() const;
 };
 
 }  // namespace ui

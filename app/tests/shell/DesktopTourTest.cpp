@@ -497,6 +497,88 @@ protected:
         return id;
     return {};
   }
+  // The program's mapped windows straight under the screen's root, which
+  // no window manager frames: its menus and drop-downs while they show.
+  static std::vector<Box> ShownMenuWindows() {
+    std::vector<Box> shown;
+    std::istringstream lines(CommandOutput("xwininfo -root -children 2>/dev/null"));
+    for (std::string line; std::getline(lines, line);) {
+      const std::size_t named = line.find("(\"ozmira\"");
+      const std::size_t place = line.find(")  ", named == std::string::npos ? 0 : named);
+      int width = 0, height = 0, x = 0, y = 0;
+      if (named == std::string::npos || place == std::string::npos ||
+          std::sscanf(line.c_str() + place + 3, "%dx%d+%d+%d", &width, &height, &x, &y) != 4 || width < 40 || height < 40)
+        continue;
+      std::istringstream words(line);
+      std::string id;
+      words >> id;
+      if (CommandOutput("xwininfo -id " + id + " 2>/dev/null").find("IsViewable") == std::string::npos) continue;
+      shown.push_back(Box{x, y, x + width - 1, y + height - 1});
+    }
+    return shown;
+  }
+  // A press of the given button at the screen point (x, y) opens a menu
+  // whose top-left corner lies at the point (the model places it from the
+  // clicked window's screen rectangle, which must be where the window
+  // shows); Escape closes it again.
+  void ExpectMenuAtClick(int x, int y, int button, const std::string& what) {
+    ExpectMenuAt(x, y, button, x, y, what);
+  }
+  // The same for a menu whose top-left corner the layout puts at the
+  // screen point (cornerX, cornerY) (a header's drop-down below the header).
+  void ExpectMenuAt(int x, int y, int button, int cornerX, int cornerY, const std::string& what) {
+    // What shows already (a tool tip of the last place the mouse rested)
+    // is not the menu.
+    const std::vector<Box> before = ShownMenuWindows();
+    auto opened = [&before] {
+      std::vector<Box> menus;
+      for (const Box& w : ShownMenuWindows())
+        if (std::none_of(before.begin(), before.end(), [&w](const Box& b) {
+              return b.left == w.left && b.top == w.top && b.right == w.right && b.bottom == w.bottom;
+            }))
+          menus.push_back(w);
+      return menus;
+    };
+    ASSERT_EQ(0, std::system(("xdotool mousemove --sync " + std::to_string(x) + " " + std::to_string(y) + " click " +
+                              std::to_string(button))
+                                 .c_str()));
+    std::vector<Box> menus;
+    EXPECT_TRUE(AskUntil([&] { return !(menus = opened()).empty(); })) << what << ": no menu opened";
+    if (!menus.empty()) {
+      EXPECT_NEAR(cornerX, menus.front().left, 3) << what << ": the menu's left edge, clicked at " << x << "," << y;
+      EXPECT_NEAR(cornerY, menus.front().top, 3) << what << ": the menu's top edge, clicked at " << x << "," << y;
+    }
+    ASSERT_EQ(0, std::system("xdotool key --clearmodifiers Escape"));
+    EXPECT_TRUE(AskUntil([&] { return opened().empty(); })) << what << ": the menu stays after Escape";
+  }
+  // The shown windows of the program's child frames (the page, its view
+  // and what the view holds) that are not where their models place them
+  // on the screen, one "kind id "text": x,y on the screen, x,y of the model"
+  // a line; a line saying so when no child frame shows, or when shown
+  // names one and the child frame shown has another title.
+  std::string ChildFramesAwayFromTheirModels(const std::string& shown = "") const {
+    bool answered = false;
+    std::istringstream lines(screentest::AskChannel(channel, "windows", answered));
+    if (!answered) return "the test channel does not answer\n";
+    std::string away;
+    int checked = 0, frameDepth = -1;
+    for (std::string line; std::getline(lines, line);) {
+      std::vector<std::string> f;
+      std::istringstream fields(line);
+      for (std::string field; std::getline(fields, field, '\t');) f.push_back(field);
+      if (f.size() < 18 || f[0] != "win") continue;
+      const int depth = std::stoi(f[1]);
+      if (frameDepth >= 0 && depth <= frameDepth) frameDepth = -1;
+      if (depth == 1 && f[4] == "Frame") frameDepth = depth;
+      if (frameDepth < 0 || f[6] != "1" || std::stoi(f[9]) <= 0) continue;
+      if (depth == 1 && !shown.empty() && f[12] != shown) away += "the child frame \"" + f[12] + "\" shows\n";
+      ++checked;
+      if (f[7] != f[16] || f[8] != f[17])
+        away += f[4] + " " + f[3] + " \"" + f[12] + "\": " + f[7] + "," + f[8] + " on the screen, " + f[16] + "," + f[17] +
+                " of the model\n";
+    }
+    return checked == 0 ? "no shown child frame\n" : away;
+  }
   // A screenshot of the window alone kept as name.png, retaken until check
   // holds of it.
   bool WindowShotUntil(const std::string& window, const std::string& name, const std::function<bool()>& check) {
@@ -1731,6 +1813,10 @@ TEST_F(OzmiraDesktopTour, TheDatasetListScrollsAndKeepsItsRowsInStep) {
   const std::string ozmira = OZ_OZMIRA_PROGRAM;
   const std::string project = root + "/work/iris.otp";
   const std::string err = artefacts + "/dataset-stderr.txt";
+  // The test channel places the list's windows as the model does.
+  channel = root + "/channel";
+  std::filesystem::create_directories(channel);
+  environment.push_back("OZMIRA_TEST_CHANNEL=" + channel);
   std::string window;
   ASSERT_NO_FATAL_FAILURE(OpenTheExampleProject(ozmira, project, err, window));
   auto click = [&](int x, int y) {
@@ -1752,8 +1838,9 @@ TEST_F(OzmiraDesktopTour, TheDatasetListScrollsAndKeepsItsRowsInStep) {
   const RibbonSight plots = ribbon;
   click(plots.groups[3].first + 8, plots.buttonTop + 8);
 
-  // The list below the ribbon and its page tab, above the status bar.
-  const int top = plots.bottom + 30, bottom = screen.height - 40;
+  // The list below the ribbon and its page tab, down to the status bar
+  // (its 22 pixels and the frame's edge below the page).
+  const int top = plots.bottom + 30, bottom = screen.height - 24;
   SheetGrid grid;
   SheetDigits digits;
   auto rowsInStep = [&](std::string& problem) {
@@ -1896,6 +1983,19 @@ TEST_F(OzmiraDesktopTour, TheDatasetListScrollsAndKeepsItsRowsInStep) {
     all = withoutLastFeed(all);
     EXPECT_TRUE(AskUntil([&] { return clipboard() == all; })) << "Ctrl+A, Ctrl+C gave "
                                                                << clipboard().substr(0, 200);
+  }
+
+  // The list's page is where its model places it, below the ribbon and
+  // the page tab (the docked Settings pane beside it): a right click on a
+  // cell of its second column opens the list's menu at the click.
+  {
+    std::string away;
+    EXPECT_TRUE(AskUntil([&] { return (away = ChildFramesAwayFromTheirModels("Dataset")).empty(); })) << away;
+    const Box frame = WindowBox(window);
+    const int columnWidth = grid.firstRight - grid.headerRight;
+    ASSERT_NO_FATAL_FAILURE(ExpectMenuAtClick(frame.left + grid.firstRight + columnWidth + columnWidth / 2,
+                                              frame.top + (grid.lines[3] + grid.lines[4]) / 2, 3,
+                                              "the dataset list's cell"));
   }
 
   // The Model tab's summary: "Model title:", "Model type:" and
@@ -3621,6 +3721,35 @@ TEST_F(OzmiraDesktopTour, ABatchColumnMarkedOnTheCreatePageMakesABatchProject) {
   const SheetGrid grid = SheetGridOf(screen, pictureY + 50, screen.height - 40);
   ASSERT_GE(grid.RowCount(), 4) << "no sheet below the ribbon";
   const int columnWidth = grid.firstRight - grid.headerRight;
+  // The sheet's page, its view and worksheet are where their models place
+  // them, below the taller ribbon, and a right click on the fourth
+  // column's cell opens the sheet's menu at the click.
+  std::string away;
+  EXPECT_TRUE(AskUntil([&] { return (away = ChildFramesAwayFromTheirModels("Dataset")).empty(); })) << away;
+  const int cellX = frame.left + grid.firstRight + 2 * columnWidth + columnWidth / 2;
+  const int cellY = frame.top + (grid.lines[4] + grid.lines[5]) / 2;
+  ASSERT_NO_FATAL_FAILURE(ExpectMenuAtClick(cellX, cellY, 3, "the format sheet's cell"));
+  // To the create page by its tab and back to the sheet by its own: the
+  // page shown each time is where its model places it; on the sheet again
+  // the same cell's menu opens at the click, and the fourth column's
+  // header arrow drops its menu down at the column's left edge below the
+  // header.
+  RibbonSight tabsSeen;
+  ASSERT_TRUE(WindowShotUntil(window, "m2-page-tabs", [&] {
+    tabsSeen = SeeRibbon(screen);
+    return tabsSeen.pages.size() == 2;
+  })) << tabsSeen.pages.size() << " page tabs below the ribbon";
+  for (const char* shown : {"Create new project", "Dataset"}) {
+    const std::pair<int, int> tab = tabsSeen.pages[std::string(shown) == "Dataset" ? 1 : 0];
+    ASSERT_NO_FATAL_FAILURE(
+        ClickAt(frame.left + (tab.first + tab.second) / 2, frame.top + (tabsSeen.pageTop + tabsSeen.pageBottom) / 2));
+    EXPECT_TRUE(AskUntil([&] { return (away = ChildFramesAwayFromTheirModels(shown)).empty(); })) << shown << ":\n"
+                                                                                                  << away;
+  }
+  ASSERT_NO_FATAL_FAILURE(ExpectMenuAtClick(cellX, cellY, 3, "the format sheet's cell, back from the create page"));
+  const int fourthLeft = frame.left + grid.firstRight + 2 * columnWidth;
+  ASSERT_NO_FATAL_FAILURE(ExpectMenuAt(fourthLeft + columnWidth - 8, frame.top + (grid.top + grid.lines[0]) / 2, 1,
+                                       fourthLeft, frame.top + grid.lines[0], "the fourth column's header arrow"));
   ASSERT_NO_FATAL_FAILURE(ClickAt(frame.left + grid.firstRight + columnWidth / 2,
                                   frame.top + (grid.lines[3] + grid.lines[4]) / 2));
   ASSERT_NO_FATAL_FAILURE(ClickAt(frame.left + (pictures[8].first + pictures[8].second) / 2, frame.top + pictureY));
@@ -3638,7 +3767,13 @@ TEST_F(OzmiraDesktopTour, ABatchColumnMarkedOnTheCreatePageMakesABatchProject) {
       << "no question whether to keep the change";
   ASSERT_EQ(0, std::system("xdotool key --clearmodifiers Return"));
 
-  // 3. Back on the page, "Finish and View Report" at its end.
+  // 3. Back on the page, which the smaller ribbon has moved up while it
+  // was hidden: it is where its model places it; "Finish and View Report"
+  // at its end.
+  EXPECT_TRUE(AskUntil([&] {
+    away = ChildFramesAwayFromTheirModels("Create new project");
+    return away.empty() && ShownTopLevelWindows().size() == 1;
+  })) << away;
   ASSERT_NO_FATAL_FAILURE(FinishTheCreatePage(window, "m4-end-of-page"));
   EXPECT_EQ(window, WindowTitled("Ozmira - batches"));
   // The page proposes the table's folder (or the user's home folder) for

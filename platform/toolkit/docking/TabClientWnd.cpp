@@ -277,6 +277,9 @@ void CXTPTabClientWnd::PlaceChildren() {
   };
   const CXTPTabManagerItem* selected = m_workspace.GetSelectedItem();
   m_workspace.SetClientArea(below(selected != nullptr ? GroupOf(selected->GetHandle()) : 0));
+  // A toolkit's notebook that shows the tabs places the pages below its own
+  // tab row, whose height is not the strip's.
+  if (const ui::Peer* peer = GetPeer(); peer != nullptr && peer->PlacesChildren()) return;
   const CRect area = GetRectInParent();
   for (int i = 0; i < m_workspace.GetItemCount(); ++i) {
     CWnd* child = CWnd::FromHandle(m_workspace.GetItem(i)->GetHandle());

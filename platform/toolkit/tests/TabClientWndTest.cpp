@@ -3,10 +3,12 @@
 // at mouse messages, the workspace rectangle) and the tab control.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/toolkit/tests/DockingFixture.h"
+#include "platform/window/UiContext.h"
 
 namespace {
 
@@ -159,6 +161,41 @@ TEST(TabClientWndTest, OnlyTheChildrenAddItemTakesGetTabsAndHitTestFindsThem) {
   report.MDIActivate();
   frame.tabs.SendMessage(WM_LBUTTONDOWN, 0, MAKELPARAM(first.CenterPoint().x, first.CenterPoint().y));
   EXPECT_EQ(frame.MDIGetActive(), &plot1);
+}
+
+// A toolkit's notebook that shows the tabs itself lays its pages out below
+// its own tab row: the tab client's layout leaves the child frames where
+// the backend put them (at the places the screen shows), while its
+// workspace is still the area below its strip.
+class NotebookShownTabs : public ui::Peer {
+public:
+  void OnChange(CWnd&, ui::Change) override {}
+  bool PlacesChildren() const override { return true; }
+};
+
+TEST(TabClientWndTest, ChildFramesStayWhereANotebookShowingTheTabsPutThem) {
+  ui::test::Driver driver;
+  ui::Context::Get().SetPeerFactory([](CWnd& window, ui::WidgetKind) -> std::unique_ptr<ui::Peer> {
+    if (dynamic_cast<CXTPTabClientWnd*>(&window) != nullptr) return std::make_unique<NotebookShownTabs>();
+    return nullptr;
+  });
+  TabbedFrame frame;
+  ASSERT_TRUE(frame.Create(nullptr, "Ozmira", WS_OVERLAPPEDWINDOW, CRect(0, 0, 800, 600)));
+  ASSERT_TRUE(frame.tabs.Attach(&frame));
+  CMDIChildWnd plot1, plot2;
+  Open(frame, &plot1, "Plot 1");
+  Open(frame, &plot2, "Plot 2");
+  const CRect page(2, 31, 798, 598);
+  plot1.MoveWindow(&page);
+  plot2.MoveWindow(&page);
+  driver.Idle();
+  frame.tabs.Refresh();
+  frame.MoveWindow(0, 0, 900, 700);
+  driver.Idle();
+  EXPECT_EQ(frame.tabs.OvDescribe(), (Lines{"Plot 1", "Plot 2 [selected]"}));
+  EXPECT_EQ(plot1.GetRectInParent(), page);
+  EXPECT_EQ(plot2.GetRectInParent(), page);
+  EXPECT_EQ(frame.tabs.GetWorkspaceRect(), CRect(0, 24, 900, 700));
 }
 
 // Tab groups: a new group takes the selected tab and half the room below
