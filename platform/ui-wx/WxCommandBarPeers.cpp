@@ -316,12 +316,10 @@ private:
           if (buttons == nullptr) {
             buttons = new wxRibbonButtonBar(panel);
             buttons->Bind(wxEVT_RIBBONBUTTONBAR_CLICKED, [this](wxRibbonButtonBarEvent& e) {
-              const int id = e.GetId();
-              Later([this, id](CXTPCommandBar&) { Press(id, false); });
+              PressLater(e.GetBar(), e.GetId(), false);
             });
             buttons->Bind(wxEVT_RIBBONBUTTONBAR_DROPDOWN_CLICKED, [this](wxRibbonButtonBarEvent& e) {
-              const int id = e.GetId();
-              Later([this, id](CXTPCommandBar&) { Press(id, true); });
+              PressLater(e.GetBar(), e.GetId(), true);
             });
             if (sizer != nullptr) sizer->Add(buttons, 0, wxEXPAND);
           }
@@ -525,6 +523,41 @@ private:
     });
   }
 
+  // A group folded into one button shows its controls in a window of its
+  // own below it, which stays open after a press. A command that opens a
+  // modal dialog disables every shown window, that one too, while the
+  // toolkit still holds the window's controls half moved; so the window
+  // goes first (the controls back in their group, after the press's event)
+  // and the command runs once the toolkit has dropped it.
+  void PressLater(wxRibbonButtonBar* buttons, int id, bool dropDown) {
+    auto* panel = buttons != nullptr ? wxDynamicCast(buttons->GetParent(), wxRibbonPanel) : nullptr;
+    if (panel == nullptr || panel->GetExpandedDummy() == nullptr || m_widget == nullptr) {
+      Later([this, id, dropDown](CXTPCommandBar&) { Press(id, dropDown); });
+      return;
+    }
+    m_widget->CallAfter([this, id, dropDown, expanded = wxWeakRef<wxRibbonPanel>(panel)] {
+      if (expanded) expanded->HideExpanded();
+      AfterIdle([this, id, dropDown] { Later([this, id, dropDown](CXTPCommandBar&) { Press(id, dropDown); }); });
+    });
+  }
+
+  // act once the windows the toolkit was asked to drop are gone: they go
+  // after the posted calls, before the windows hear that the loop is idle.
+  void AfterIdle(std::function<void()> act) {
+    if (m_widget == nullptr) return;
+    m_afterIdle.push_back(std::move(act));
+    if (!m_idleBound) {
+      m_idleBound = true;
+      m_widget->Bind(wxEVT_IDLE, [this](wxIdleEvent& e) {
+        e.Skip();
+        std::vector<std::function<void()>> acts;
+        acts.swap(m_afterIdle);
+        for (std::function<void()>& act : acts) m_widget->CallAfter(std::move(act));
+      });
+    }
+    wxWakeUpIdle();
+  }
+
   void Press(int id, bool dropDown) {
     CXTPCommandBar* model = ModelOf(m_handle);
     if (model == nullptr) return;
@@ -618,6 +651,8 @@ private:
   std::size_t m_leftButtons = 0, m_rightButtons = 0;
   bool m_rowBound = false;
   bool m_docked = false;
+  std::vector<std::function<void()>> m_afterIdle;
+  bool m_idleBound = false;
 };
 
 class CommandToolBarPeer : public WxPeer {

@@ -4,6 +4,7 @@
 #include <wx/bmpbuttn.h>
 #include <wx/ribbon/bar.h>
 #include <wx/ribbon/buttonbar.h>
+#include <wx/ribbon/panel.h>
 #include <wx/tooltip.h>
 
 #include <cstdint>
@@ -242,7 +243,8 @@ std::string DumpTopLevels() {
   return out.str();
 }
 
-// The pages of the shown ribbons as the widgets label them, and the
+// The pages of the shown ribbons as the widgets label them, their groups
+// and buttons with their places, and the
 // button under the pointer with the tip its bar shows.
 std::string DumpRibbons() {
   std::ostringstream out;
@@ -260,7 +262,23 @@ std::string DumpRibbons() {
       out << "rowbutton\t" << r.x << '\t' << r.y << '\t' << r.width << '\t' << r.height << '\t'
           << OneLine(CString(row->GetToolTipText().utf8_str().data())) << '\n';
     }
+    // The groups with their place, and whether each is folded into one
+    // button; a folded group's pop-up is a window of its own, so its
+    // group shows twice while it is open.
+    if (auto* panel = dynamic_cast<wxRibbonPanel*>(window)) {
+      const wxRect r = panel->GetScreenRect();
+      out << "panel\t" << (panel->IsMinimised() ? 1 : 0) << '\t' << r.x << '\t' << r.y << '\t' << r.width << '\t'
+          << r.height << '\t' << OneLine(CString(panel->GetLabel().utf8_str().data())) << '\n';
+    }
     if (auto* buttons = dynamic_cast<wxRibbonButtonBar*>(window)) {
+      // Each button with its command and its place on the screen.
+      for (size_t i = 0; i < buttons->GetButtonCount(); ++i) {
+        const int id = buttons->GetItemId(buttons->GetItem(i));
+        const wxRect r = buttons->GetItemRect(id);
+        if (r.IsEmpty()) continue;
+        const wxPoint at = buttons->ClientToScreen(r.GetPosition());
+        out << "button\t" << id << '\t' << at.x << '\t' << at.y << '\t' << r.width << '\t' << r.height << '\n';
+      }
       if (wxRibbonButtonBarButtonBase* hovered = buttons->GetHoveredItem()) {
         const wxToolTip* tip = buttons->GetToolTip();
         out << "hovered\t" << buttons->GetItemId(hovered) << '\t'

@@ -607,6 +607,36 @@ protected:
     }
     return shown;
   }
+  // The ribbon's groups and buttons with their places on the screen, as
+  // the test channel tells them.
+  struct RibbonPlaces {
+    struct Group {
+      bool folded = false;
+      Box box;
+    };
+    std::vector<std::pair<std::string, Group>> groups;
+    std::vector<std::pair<int, Box>> buttons;
+  };
+  RibbonPlaces AskRibbonPlaces() {
+    bool answered = false;
+    std::istringstream lines(screentest::AskChannel(channel, "ribbon", answered));
+    RibbonPlaces places;
+    for (std::string line; std::getline(lines, line);) {
+      std::vector<std::string> f;
+      std::istringstream cells(line);
+      for (std::string cell; std::getline(cells, cell, '\t');) f.push_back(cell);
+      const auto box = [&](std::size_t at) {
+        const int x = std::stoi(f[at]), y = std::stoi(f[at + 1]);
+        return Box{x, y, x + std::stoi(f[at + 2]) - 1, y + std::stoi(f[at + 3]) - 1};
+      };
+      if (f.size() == 7 && f[0] == "panel") places.groups.push_back({f[6], {f[1] == "1", box(2)}});
+      if (f.size() == 6 && f[0] == "button") places.buttons.push_back({std::stoi(f[1]), box(2)});
+    }
+    return places;
+  }
+  // The ribbon's tab, then the group folded into one button, then the
+  // command in the group's pop-up: a click on each, as a user does.
+  void ChooseFromAFoldedGroup(const std::string& window, std::size_t tab, const std::string& group, int command);
   bool ShowsPage(const RibbonShown& shown, const std::string& label) const {
     return std::find(shown.pages.begin(), shown.pages.end(), label) != shown.pages.end();
   }
@@ -1338,6 +1368,40 @@ bool OzmiraDesktopTour::SeeRibbonUntil(const std::string& window, const std::str
     ribbon = SeeRibbon(screen);
     return screen.width >= 1270 && ribbon.Seen() && check();
   });
+}
+
+// The tab's caption is the tab-th run of the tab row's ink (a click while
+// the program is still busy can be lost: it is made again until the group
+// shows folded); the pop-up's button lies below the folded group, in the
+// pop-up's own window.
+void OzmiraDesktopTour::ChooseFromAFoldedGroup(const std::string& window, std::size_t tab, const std::string& group,
+                                               int command) {
+  Box folded{0, 0, -1, -1};
+  const auto foldedGroup = [&] {
+    for (const auto& [label, g] : AskRibbonPlaces().groups)
+      if (label == group && g.folded && g.box.Width() > 0) folded = g.box;
+    return folded.Width() > 0;
+  };
+  for (int attempt = 0; attempt < 3 && !foldedGroup(); ++attempt) {
+    RibbonSight ribbon;
+    ASSERT_TRUE(WindowShotUntil(window, "folded-group-tabs", [&] {
+      ribbon = SeeRibbon(screen);
+      return ribbon.tabs.size() > tab;
+    })) << "no tab " << tab << " in the tab row";
+    const Box frame = WindowBox(window);
+    ClickAt(frame.left + (ribbon.tabs[tab].first + ribbon.tabs[tab].second) / 2, frame.top + 10);
+    AskUntil(foldedGroup);
+  }
+  ASSERT_GT(folded.Width(), 0) << "no folded \"" << group << "\" group on tab " << tab;
+  ClickAt((folded.left + folded.right) / 2, (folded.top + folded.bottom) / 2);
+  Box target{0, 0, -1, -1};
+  EXPECT_TRUE(Shot("folded-group-popup", [&] {
+    for (const auto& [id, box] : AskRibbonPlaces().buttons)
+      if (id == command && box.top > folded.bottom) target = box;
+    return target.Width() > 0;
+  })) << "no button of command " << command << " below the folded group";
+  ASSERT_GT(target.Width(), 0);
+  ClickAt((target.left + target.right) / 2, (target.top + target.bottom) / 2);
 }
 
 // The mean lightness of the band of a run of captions (the selected tab's
@@ -4011,11 +4075,17 @@ TEST_F(OzmiraDesktopTour, ATwoPhaseBatchTableGivesEveryPhaseItsModel) {
                                .c_str()));
   EXPECT_TRUE(Shot("p2-phase-models", [&] { return PageLines(Page(WindowBox(window))).size() > 10; }));
 
-  // "Create Batch Level" of the Model tab: its dialog shows the list of
-  // phase models (control 1101) and the new file beside the project
-  // (control 1106); Return is its default button, Create.
+  // "Create Batch Level" of the Model tab, chosen as a user does in a
+  // window as narrow as the program's first (800 pixels): the "Batch
+  // level" group is folded into one button, whose click opens the group's
+  // controls below it; a click on the command there opens its dialog (and
+  // the toolkit complains of nothing: the tour's end reads its standard
+  // error). The dialog shows the list of phase models (control 1101) and
+  // the new file beside the project (control 1106); Return is its default
+  // button, Create.
   bool answered = false;
-  ASSERT_EQ("dialog", screentest::AskChannel(channel, "command 33059", answered)) << ReadFile(err);
+  ASSERT_EQ(0, std::system(("xdotool windowsize --sync " + window + " 800 600").c_str()));
+  ASSERT_NO_FATAL_FAILURE(ChooseFromAFoldedGroup(window, 1, "Batch level", 33059));
   const std::string levelDialog = WindowTitled("Create Batch Level Project");
   ASSERT_FALSE(levelDialog.empty());
   std::string dialogs;
@@ -4034,6 +4104,7 @@ TEST_F(OzmiraDesktopTour, ATwoPhaseBatchTableGivesEveryPhaseItsModel) {
     return list && file;
   })) << "no list of phase models or no file beside the project in the dialog:\n" << dialogs;
   ASSERT_NO_FATAL_FAILURE(Key(levelDialog, "Return"));
+  ASSERT_EQ(0, std::system(("xdotool windowsize --sync " + window + " 1280 960").c_str()));
   std::string madeLevel;
   EXPECT_TRUE(AskUntil([&] {
     for (const char* folder : {"/work", "/home"})
