@@ -269,6 +269,11 @@ private:
       else
         bar->SetArtProvider(new wxRibbonAUIArtProvider);
     }
+    // The bar recounts its tab row only while it has pages: the scroll
+    // arrow of tabs too wide for it (the window at its first size) would
+    // stay drawn in a row left without tabs. The row is recounted on a
+    // width that holds every tab before the pages go.
+    bar->SetTabCtrlMargins(-(1 << 20), 0);
     bar->ClearPages();
     m_pageTabs.clear();
     int active = -1;

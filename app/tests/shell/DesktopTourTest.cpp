@@ -637,6 +637,39 @@ protected:
   // The ribbon's tab, then the group folded into one button, then the
   // command in the group's pop-up: a click on each, as a user does.
   void ChooseFromAFoldedGroup(const std::string& window, std::size_t tab, const std::string& group, int command);
+  // The pixels of the tab row, in the last shot of the screen, between
+  // the last Quick Access button and About (the row's buttons as the test
+  // channel places them) other than the row's background, whose colour
+  // changes from top to bottom only; -1 when the row's buttons are not
+  // both there.
+  int StrayTabRowPixels(const Box& frame) {
+    bool answered = false;
+    std::istringstream lines(screentest::AskChannel(channel, "ribbon", answered));
+    const int middle = (frame.left + frame.right) / 2;
+    Box gap{frame.left, frame.bottom, frame.right, frame.top};
+    bool left = false, right = false;
+    for (std::string line; std::getline(lines, line);) {
+      std::vector<std::string> f;
+      std::istringstream cells(line);
+      for (std::string cell; std::getline(cells, cell, '\t');) f.push_back(cell);
+      if (f.size() < 5 || f[0] != "rowbutton") continue;
+      const int x = std::stoi(f[1]), y = std::stoi(f[2]), width = std::stoi(f[3]), height = std::stoi(f[4]);
+      gap.top = std::min(gap.top, y);
+      gap.bottom = std::max(gap.bottom, y + height - 1);
+      if (x < middle) {
+        left = true;
+        gap.left = std::max(gap.left, x + width + 2);
+      } else {
+        right = true;
+        gap.right = std::min(gap.right, x - 3);
+      }
+    }
+    if (!left || !right || gap.right <= gap.left) return -1;
+    int stray = 0;
+    for (int y = gap.top; y <= gap.bottom; ++y)
+      for (int x = gap.left; x < gap.right; ++x) stray += screen.At(x, y) != screen.At(gap.right, y);
+    return stray;
+  }
   bool ShowsPage(const RibbonShown& shown, const std::string& label) const {
     return std::find(shown.pages.begin(), shown.pages.end(), label) != shown.pages.end();
   }
@@ -684,6 +717,13 @@ TEST_F(OzmiraDesktopTour, FromTheWelcomePageToAProjectAndBackToItsRecentLink) {
       << Page(frame).Height() << " in window " << frame.left << "," << frame.top << " " << frame.Width() << "x"
       << frame.Height();
   ASSERT_EQ(5u, lines.size());
+  // The tab row holds no tabs on the welcome page: between the Quick
+  // Access buttons and About it shows its background alone (a scroll
+  // arrow of tabs that did not fit the window at its first size stayed
+  // there once the tabs had gone).
+  int rowStray = -1;
+  EXPECT_TRUE(Shot("1-welcome-tab-row", [&] { return (rowStray = StrayTabRowPixels(WindowBox(window))) == 0; }))
+      << rowStray << " pixels other than the row's background between the Quick Access buttons and About";
   const Box welcome = Page(frame);
   // The page's top below the window's: the File button's row and the tab
   // row above it.
