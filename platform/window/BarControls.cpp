@@ -102,6 +102,11 @@ void CStatusBar::DrawDefault(CDC& dc) {
 
 // ---- CTabCtrl ----
 
+namespace {
+// The tab row's layout: the tabs' band and the room round each caption.
+constexpr int kTabRowLeft = 2, kTabTop = 2, kTabBottom = 22, kTabPadding = 16;
+}  // namespace
+
 BOOL CTabCtrl::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id) {
   return CreateModel(0, "", style, rect, parent, id);
 }
@@ -194,20 +199,53 @@ void CTabCtrl::ClickTab(int index) {
   NotifyParent(changed, TCN_SELCHANGE);
 }
 
+BOOL CTabCtrl::GetItemRect(int index, LPRECT rect) const {
+  if (rect == nullptr || index < 0 || index >= GetItemCount()) return FALSE;
+  // Measured as the row is drawn: each tab as wide as its text and a
+  // margin, side by side from the left.
+  CDC measure;
+  measure.CreateCompatibleDC(nullptr);
+  int x = kTabRowLeft;
+  for (int i = 0;; ++i) {
+    const int w = measure.GetTextExtent(m_items[static_cast<std::size_t>(i)].text).cx + kTabPadding;
+    if (i == index) {
+      *rect = CRect(x, kTabTop, x + w, kTabBottom);
+      break;
+    }
+    x += w;
+  }
+  measure.DeleteDC();
+  return TRUE;
+}
+
+LRESULT CTabCtrl::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_SETFOCUS || message == WM_KILLFOCUS) Invalidate(FALSE);
+  if (message == WM_KEYDOWN && (wParam == VK_LEFT || wParam == VK_RIGHT) && m_cur >= 0) {
+    ClickTab(m_cur + (wParam == VK_LEFT ? -1 : 1));
+    return 0;
+  }
+  return CWnd::DefWindowProc(message, wParam, lParam);
+}
+
 void CTabCtrl::DrawDefault(CDC& dc) {
   CRect client;
   GetClientRect(&client);
   dc.FillSolidRect(&client, RGB(240, 240, 240));
   dc.SetBkMode(TRANSPARENT);
   dc.SetTextColor(RGB(0, 0, 0));
-  int x = 2;
   for (int i = 0; i < GetItemCount(); ++i) {
     const CString& text = m_items[static_cast<std::size_t>(i)].text;
-    const int w = dc.GetTextExtent(text).cx + 16;
-    CRect tab(x, 2, x + w, 22);
+    CRect tab;
+    GetItemRect(i, &tab);
     if (i == m_cur) dc.FillSolidRect(&tab, RGB(255, 255, 255));
     dc.Draw3dRect(&tab, RGB(160, 160, 160), RGB(160, 160, 160));
     dc.DrawText(text, &tab, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
-    x += w;
+    // The row with the keyboard focus marks the shown tab, as the
+    // desktop's tab rows do.
+    if (i == m_cur && GetFocus() == this) {
+      CRect mark(tab);
+      mark.DeflateRect(3, 3);
+      dc.DrawFocusRect(&mark);
+    }
   }
 }

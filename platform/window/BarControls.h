@@ -73,6 +73,12 @@ public:
   int SetCurSel(int index);
   // What a click on a tab does: TCN_SELCHANGING, the change, TCN_SELCHANGE.
   void ClickTab(int index);
+  // Where the tab is drawn in the client area; FALSE for no such tab.
+  BOOL GetItemRect(int index, LPRECT rect) const;
+
+  // The focus mark comes and goes with the focus; Left and Right choose the
+  // tab before or after the shown one, as a click on it does.
+  LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 protected:
   void DrawDefault(CDC& dc) override;

@@ -2,6 +2,8 @@
 // clipboard, and rendering a dialog of standard controls.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -11,6 +13,7 @@
 #include "platform/window/SystemServices.h"
 #include "platform/window/UiContext.h"
 #include "platform/window/headless/Driver.h"
+#include "platform/window/tests/WindowPicture.h"
 
 namespace {
 
@@ -256,6 +259,67 @@ TEST(HeadlessBackendTest, TabStripAndStatusBarModels) {
   EXPECT_EQ(r.bottom, 200);
   parent.MoveWindow(0, 0, 300, 250);
   EXPECT_EQ(status.GetRectInParent().bottom, 250);
+}
+
+// The tab strip with the keyboard focus draws a dotted frame three pixels
+// inside the shown tab, and only there; without the focus no tab has one.
+// Left and Right choose the tab before and after, as a click does (the
+// parent hears of it and may refuse), and the mark follows; at either end
+// the key changes nothing.
+TEST(HeadlessBackendTest, TheTabStripWithTheFocusMarksItsShownTabAndTheArrowsChooseAnother) {
+  ui::test::Driver driver;
+  TabParent parent;
+  ASSERT_TRUE(parent.Create(nullptr, "p", WS_VISIBLE, CRect(0, 0, 300, 200), nullptr, 0));
+  CTabCtrl tabs;
+  ASSERT_TRUE(tabs.Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP, CRect(0, 0, 300, 24), &parent, 77));
+  for (const char* caption : {"Contents", "Index", "Search"}) tabs.InsertItem(tabs.GetItemCount(), caption);
+  CButton other;
+  ASSERT_TRUE(other.Create("Other", WS_CHILD | WS_VISIBLE | WS_TABSTOP, CRect(0, 40, 80, 60), &parent, 78));
+  // The marks drawn, and whether the one drawn is the tab's.
+  const auto look = [&](int tab) {
+    CRect box;
+    EXPECT_TRUE(tabs.GetItemRect(tab, &box));
+    box.DeflateRect(3, 3);
+    return windowtest::LookForFocusMark(tabs, box);
+  };
+  struct Case {
+    const char* what;
+    std::function<void()> act;
+    int shown;
+    bool focused;
+    std::vector<std::string> heard;  // what the parent heard of the act
+  };
+  const Case cases[] = {
+      {"without the focus", [] {}, 0, false, {}},
+      {"the focus on the strip", [&] { tabs.SetFocus(); }, 0, true, {}},
+      {"Right", [&] { driver.KeyDown(tabs, VK_RIGHT); }, 1, true, {"changing", "changed"}},
+      {"Right again", [&] { driver.KeyDown(tabs, VK_RIGHT); }, 2, true, {"changing", "changed"}},
+      {"Right at the last tab", [&] { driver.KeyDown(tabs, VK_RIGHT); }, 2, true, {}},
+      {"Left refused", [&] { parent.refuse = true; driver.KeyDown(tabs, VK_LEFT); parent.refuse = false; }, 2, true, {"changing"}},
+      {"Left", [&] { driver.KeyDown(tabs, VK_LEFT); }, 1, true, {"changing", "changed"}},
+      {"the focus elsewhere", [&] { other.SetFocus(); }, 1, false, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    parent.log.clear();
+    c.act();
+    EXPECT_EQ(c.heard, parent.log);
+    ASSERT_EQ(c.shown, tabs.GetCurSel());
+    const windowtest::FocusMarkSight shown = look(c.shown);
+    EXPECT_EQ(c.focused ? 1 : 0, shown.marks);
+    EXPECT_EQ(c.focused, shown.recorded && shown.drawn);
+  }
+  // The tabs lie side by side, each as wide as its caption and a margin.
+  CRect first, second;
+  ASSERT_TRUE(tabs.GetItemRect(0, &first));
+  ASSERT_TRUE(tabs.GetItemRect(1, &second));
+  EXPECT_EQ(first.right, second.left);
+  EXPECT_GT(first.Width(), second.Width());  // "Contents" is longer than "Index"
+  CRect none;
+  EXPECT_FALSE(tabs.GetItemRect(3, &none));
+  other.DestroyWindow();
+  tabs.DestroyWindow();
+  parent.DestroyWindow();
 }
 
 }  // namespace

@@ -224,24 +224,9 @@ TEST_F(PropertySheetTest, TheTabRowWithTheFocusMarksTheShownPagesTab) {
   ASSERT_TRUE(sheet.Create(&host, WS_CHILD | WS_VISIBLE | WS_TABSTOP));
   // Whether a tab shows the mark: the recorded call at its place, its
   // top-left dot black and the next one left out; and the marks drawn.
-  struct Sight {
-    bool recorded = false, drawn = false;
-    long marks = 0;
-  };
   const auto look = [&](int tab) {
-    windowtest::WindowPicture picture(sheet);
-    CDC& dc = picture.dc;
-    const std::vector<std::string>& calls = picture.recording.calls;
     const CRect box = sheet.GetTabRect(tab);
-    const CRect mark(box.left + 3, box.top + 3, box.right - 3, box.bottom - 2);
-    const std::string call = "DrawFocusRect " + std::to_string(mark.left) + "," + std::to_string(mark.top) + "," +
-                             std::to_string(mark.right) + "," + std::to_string(mark.bottom);
-    Sight sight;
-    sight.recorded = std::find(calls.begin(), calls.end(), call) != calls.end();
-    sight.drawn = dc.GetPixel(mark.left, mark.top) == RGB(0, 0, 0) && dc.GetPixel(mark.left + 1, mark.top) != RGB(0, 0, 0);
-    sight.marks = std::count_if(calls.begin(), calls.end(),
-                                [](const std::string& c) { return c.rfind("DrawFocusRect ", 0) == 0; });
-    return sight;
+    return windowtest::LookForFocusMark(sheet, CRect(box.left + 3, box.top + 3, box.right - 3, box.bottom - 2));
   };
   struct Case {
     const char* what;
@@ -258,7 +243,7 @@ TEST_F(PropertySheetTest, TheTabRowWithTheFocusMarksTheShownPagesTab) {
   for (const Case& c : cases) {
     c.act();
     ASSERT_EQ(sheet.GetActiveIndex(), c.shown) << c.what;
-    const Sight shown = look(c.shown), other = look(1 - c.shown);
+    const windowtest::FocusMarkSight shown = look(c.shown), other = look(1 - c.shown);
     EXPECT_EQ(shown.recorded, c.focused) << c.what;
     EXPECT_EQ(shown.drawn, c.focused) << c.what;
     EXPECT_EQ(shown.marks, c.focused ? 1 : 0) << c.what;
