@@ -135,6 +135,12 @@ void DumpWindow(CWnd& window, int depth, std::ostream& out, std::set<const wxWin
     label->GetClientRect(&client);
     need = LabelTextExtent(*label, client.Width());
   }
+  // A group box's caption: where it ends, right and down, from the box's
+  // corner; what the box holds lies below it.
+  if (auto* group = dynamic_cast<CButton*>(&window); group != nullptr && group->GetButtonStyle() == BS_GROUPBOX) {
+    const CRect caption = group->GetGroupCaptionRect();
+    if (!caption.IsRectEmpty()) need = CSize(caption.right, caption.bottom);
+  }
   out << '\t' << need.cx << '\t' << need.cy << '\n';
   if (auto* tree = dynamic_cast<CTreeCtrl*>(&window)) {
     const std::vector<HTREEITEM> items = TreeItems(*tree);

@@ -22,6 +22,10 @@ constexpr COLORREF kGreyTextColour = RGB(109, 109, 109);
 constexpr COLORREF kSelectedTextColour = RGB(255, 255, 255);
 constexpr COLORREF kShadowColour = RGB(160, 160, 160);
 constexpr COLORREF kHighlightColour = RGB(0, 120, 215);
+// A group box's caption lies this far in from the box's left edge, its
+// frame's top edge broken this far either side of it.
+constexpr int kGroupCaptionIndent = 8;
+constexpr int kGroupCaptionGap = 2;
 
 // A caption's "&" marks are taken out unless the format asks for them to be
 // drawn as they stand.
@@ -180,6 +184,24 @@ BOOL CButton::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT*
 
 void CButton::DrawItem(LPDRAWITEMSTRUCT) {}
 
+CRect CButton::GetGroupCaptionRect() const {
+  CString text;
+  GetWindowText(text);
+  const CString shown = RemoveMnemonicMarks(text);
+  if (GetButtonStyle() != BS_GROUPBOX || shown.IsEmpty()) return CRect();
+  // Measured on a context of its own in the box's font, as its picture is
+  // painted.
+  CDC measure;
+  measure.CreateCompatibleDC(nullptr);
+  if (CFont* font = GetFont()) measure.SelectObject(font);
+  const CSize extent = measure.GetTextExtent(shown);
+  measure.DeleteDC();
+  CRect r;
+  GetClientRect(&r);
+  const int left = r.left + kGroupCaptionIndent;
+  return CRect(left, r.top, std::max(left, std::min<int>(r.right - kGroupCaptionIndent, left + extent.cx)), r.top + extent.cy);
+}
+
 void CButton::DrawDefault(CDC& dc) {
   CRect r;
   GetClientRect(&r);
@@ -200,10 +222,21 @@ void CButton::DrawDefault(CDC& dc) {
     return;
   }
   if (type == BS_GROUPBOX) {
-    CRect frame(r.left, r.top + 6, r.right, r.bottom);
+    const CRect caption = GetGroupCaptionRect();
+    const int edge = caption.IsRectEmpty() ? r.top + 6 : (caption.top + caption.bottom) / 2;
+    CRect frame(r.left, edge, r.right, r.bottom);
     dc.Draw3dRect(&frame, kShadowColour, kShadowColour);
-    CRect t(r.left + 8, r.top, r.right - 8, r.top + 14);
-    DrawControlText(dc, text, t, DT_LEFT | DT_SINGLELINE, enabled);
+    if (!caption.IsRectEmpty()) {
+      // The edge stops short of the caption on either side, as the
+      // desktop's framed groups draw it: a caption on its line reads as
+      // struck through.
+      dc.FillSolidRect(caption.left - kGroupCaptionGap, edge, caption.Width() + 2 * kGroupCaptionGap, 1, FaceColour());
+      // In the font it was measured in.
+      CFont* font = GetFont();
+      CFont* old = font != nullptr ? dc.SelectObject(font) : nullptr;
+      DrawControlText(dc, text, caption, DT_LEFT | DT_SINGLELINE, enabled);
+      if (font != nullptr) dc.SelectObject(old);
+    }
     return;
   }
   const bool checkLike = type == BS_CHECKBOX || type == BS_AUTOCHECKBOX || type == BS_3STATE ||

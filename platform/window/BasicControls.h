@@ -37,6 +37,10 @@ public:
   // What a mouse click does: toggles an automatic check box, checks an
   // automatic radio button and clears its group, then tells the parent.
   void Click();
+  // A group box's caption: where it lies in the box's client area, as large
+  // as its text in the font the box is drawn in; empty without a caption.
+  // The frame's top edge runs through its middle, broken behind it.
+  CRect GetGroupCaptionRect() const;
 
   LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;

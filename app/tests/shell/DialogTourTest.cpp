@@ -374,6 +374,19 @@ protected:
             << where << ": " << name << " needs " << w.needWidth << "x" << w.needHeight << " for its text in a box of "
             << w.width << "x" << w.height;
       }
+      // A group box's caption lies above what the box holds: the controls
+      // beside it in the dialog that lie inside its frame begin below the
+      // caption's bottom.
+      if (w.kind == "Button" && w.needHeight > 0 && w.width > 0 && w.shown) {
+        for (const Win& inside : dump.windows)
+          if (inside.depth == w.depth && &inside != &w && inside.model && inside.shown && inside.width > 0 &&
+              inside.x >= w.x && inside.x + inside.width <= w.x + w.width && inside.y >= w.y &&
+              inside.y + inside.height <= w.y + w.height) {
+            EXPECT_GE(inside.y, w.y + w.needHeight)
+                << where << ": " << inside.kind << " " << inside.id << " \"" << inside.text << "\" at " << inside.y
+                << " lies under the caption of group box \"" << w.text << "\", which ends at " << w.y + w.needHeight;
+          }
+      }
       if (w.width <= 0 || w.height <= 0) continue;
       for (std::size_t h = 0; h + 1 < holders.size(); ++h)
         EXPECT_TRUE(w.Inside(*holders[h])) << where << ": " << name << " at " << w.x << "," << w.y << " " << w.width

@@ -14,6 +14,7 @@
 #include "platform/window/CToolTipCtrl.h"
 #include "platform/window/PickerControls.h"
 #include "platform/window/headless/Driver.h"
+#include "platform/window/tests/WindowPicture.h"
 
 namespace {
 
@@ -527,6 +528,76 @@ TEST(ControlCaptions, RadioButtonsAreRoundAndCheckBoxesSquare) {
     EXPECT_EQ(c.tick, tick);
     EXPECT_EQ(c.square, square);
     button.DestroyWindow();
+  }
+  host.DestroyWindow();
+}
+
+// A group box's caption sits on its frame's top edge, which runs through
+// the caption's middle and stops short of it on either side (drawn on the
+// edge, a caption reads as struck through); the caption lies inside the
+// box, its "&" not drawn, cut at the box's right inset when it is longer.
+// Without a caption the edge runs the whole width.
+TEST(ControlCaptions, AGroupBoxsCaptionBreaksItsFramesTopEdge) {
+  ui::test::Driver driver;
+  CWnd host;
+  ASSERT_TRUE(host.Create(nullptr, "Host", WS_VISIBLE, CRect(0, 0, 300, 100), nullptr, 0));
+  const COLORREF edgeColour = RGB(160, 160, 160);
+  struct Case {
+    const char* what;
+    const char* caption;
+    int width;
+  };
+  const Case cases[] = {{"a caption", "&Options", 200},
+                        {"no caption", "", 200},
+                        {"a caption longer than the box", "A caption much longer than its little box", 80}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CButton box;
+    ASSERT_TRUE(box.Create(c.caption, WS_CHILD | WS_VISIBLE | BS_GROUPBOX, CRect(0, 0, c.width, 60), &host, 1));
+    const CRect caption = box.GetGroupCaptionRect();
+    windowtest::WindowPicture picture(box);
+    CDC& dc = picture.dc;
+    if (c.caption[0] == 0) {
+      EXPECT_TRUE(caption.IsRectEmpty());
+      int edge = 0;
+      while (edge < 20 && dc.GetPixel(c.width / 2, edge) != edgeColour) ++edge;
+      ASSERT_LT(edge, 20) << "no top edge";
+      for (int x = 0; x < c.width; ++x) EXPECT_EQ(edgeColour, dc.GetPixel(x, edge)) << "x " << x;
+      box.DestroyWindow();
+      continue;
+    }
+    ASSERT_FALSE(caption.IsRectEmpty());
+    EXPECT_GE(caption.left, 8);
+    EXPECT_LE(caption.right, c.width - 8);
+    EXPECT_EQ(0, caption.top);
+    EXPECT_GE(caption.Height(), 10);
+    const int edge = (caption.top + caption.bottom) / 2;
+    // The edge left and right of the caption, and down both sides.
+    for (int x : {0, 3, static_cast<int>(caption.left) - 4, static_cast<int>(caption.right) + 4, c.width - 1})
+      if (x >= 0 && x < c.width && (x < caption.left - 2 || x >= caption.right + 2)) {
+        EXPECT_EQ(edgeColour, dc.GetPixel(x, edge)) << "x " << x;
+      }
+    EXPECT_EQ(edgeColour, dc.GetPixel(0, edge + 20));
+    EXPECT_EQ(edgeColour, dc.GetPixel(c.width - 1, edge + 20));
+    // Behind the caption the edge is broken: hardly a pixel of its colour
+    // along it (a letter's edge may come out in it), and the caption's
+    // letters are drawn.
+    int onEdge = 0, ink = 0;
+    for (int x = caption.left - 2; x < caption.right + 2; ++x) onEdge += dc.GetPixel(x, edge) == edgeColour;
+    for (int y = caption.top; y < caption.bottom; ++y)
+      for (int x = caption.left; x < caption.right; ++x) {
+        const COLORREF p = dc.GetPixel(x, y);
+        ink += GetRValue(p) + GetGValue(p) + GetBValue(p) < 200;
+      }
+    EXPECT_LT(onEdge * 10, caption.Width()) << onEdge << " pixels of the edge's colour behind the caption";
+    EXPECT_GT(ink, 10);
+    // The mark is not drawn: the caption is as wide as its shown text.
+    CDC measure;
+    measure.CreateCompatibleDC(nullptr);
+    const int shown = measure.GetTextExtent(RemoveMnemonicMarks(c.caption)).cx;
+    measure.DeleteDC();
+    EXPECT_EQ(std::min(shown, c.width - 16), caption.Width());
+    box.DestroyWindow();
   }
   host.DestroyWindow();
 }
