@@ -1,6 +1,8 @@
 #include "app/projectcreation/FilteredProjectCreation.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <string>
@@ -87,6 +89,28 @@ NCDataMatrix<float> FpcApplyStep(const SpectralFilter& step, const NCDataMatrix<
   }
 }
 
+bool FpcIsNumber(const char* text) {
+  if (text == nullptr || *text == '\0') return false;
+  char* end = nullptr;
+  std::strtod(text, &end);
+  while (end != nullptr && (*end == ' ' || *end == '\t')) ++end;
+  return end != text && end != nullptr && *end == '\0';
+}
+
+// The columns of candidates that are points of the spectra. Spectra are named
+// by their wavelengths (or wave numbers, retention times); when at least
+// three candidates are so named, a candidate that is not (a temperature or a
+// batch weight beside the spectra) is no point of the spectra: a row-wise
+// filter would otherwise normalise it along with them and let it distort
+// every spectrum's mean and spread. Without such names every candidate is
+// taken. Only the names count: the further ID rows may number every variable.
+std::vector<int> FpcSpectralColumns(const NCDataSet& dataSet, const std::vector<int>& candidates) {
+  std::vector<int> named;
+  for (int c : candidates)
+    if (FpcIsNumber(dataSet.GetVariableID(c, 1))) named.push_back(c);
+  return named.size() >= 3 ? named : candidates;
+}
+
 bool FpcExists(const CString& path) { return OvFile::FileExists(path); }
 
 // The work file beside the target: "run_SNV.otp" is built as "run_SNVtmp.otp".
@@ -140,6 +164,8 @@ OzmiraSpectralProject::OzmiraSpectralProject(NCDataSet* dataSet, NCProject* proj
     if (FpcContains(y, name)) m_y.push_back(c);
     else if (!FpcContains(excluded, name) && !FpcContains(qualitative, name)) m_x.push_back(c);
   }
+  // The other X columns are carried into the new dataset as they are.
+  m_x = FpcSpectralColumns(*dataSet, m_x);
   if (fromModel) {
     std::map<CString, int> rowOf;
     for (int r = 1; r <= dataSet->SizeObservations(); ++r) rowOf.emplace(CString(dataSet->GetObservationID(r, 1)), r);

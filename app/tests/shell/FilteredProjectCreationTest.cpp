@@ -271,6 +271,69 @@ TEST_F(FilteredProjectCreationTest, SparseVariablesAndObservationsAreLeftOut) {
   EXPECT_EQ(forSnv.GetObservations().size(), 8u) << "observation 2 keeps 4 values of w2..w12";
 }
 
+// The spectra of FpcSpectra named by their wavelengths 1000, 1002, ... 1022
+// after a temperature column "Temp" (20 + 1.5 r), as an instrument's export
+// with one process value in front of the spectrum has them.
+std::unique_ptr<DatasetComponents> FpcSpectraAfterTemperature() {
+  static const char* const kWavelengths[] = {"1000", "1002", "1004", "1006", "1008", "1010",
+                                             "1012", "1014", "1016", "1018", "1020", "1022"};
+  std::vector<projecttest::Column> columns{{"Temp", {}}};
+  for (const char* name : kWavelengths) columns.push_back({name, {}});
+  std::unique_ptr<DatasetComponents> spectra = FpcSpectra();
+  std::vector<std::vector<CString>> ids;
+  std::vector<std::vector<float>> values;
+  for (int r = 1; r <= 8; ++r) {
+    ids.push_back({CString(("o" + std::to_string(r)).c_str())});
+    std::vector<float> row{static_cast<float>(20.0 + 1.5 * r)};
+    for (int j = 1; j <= 12; ++j) row.push_back((*spectra->data)[r][j]);
+    values.push_back(row);
+  }
+  return projecttest::Parts("Data", columns, ids, values);
+}
+
+// A row-wise filter works on the points of the spectra only: the temperature
+// beside them is neither filtered nor part of any spectrum's mean, spread or
+// reference; it keeps its values and its place. The filtered spectra are the
+// numpy values of the table without the temperature.
+TEST_F(FilteredProjectCreationTest, ANumericColumnBesideTheSpectraIsCarriedUnfiltered) {
+  const std::map<std::string, FpcMatrix> reference = FpcReference();
+  document->DeleteContents();
+  ASSERT_NO_FATAL_FAILURE(MakeProjectFile(PathOf("temp.otp"), nullptr, true, FpcSpectraAfterTemperature()));
+  ASSERT_NE(app->OpenDocumentFile(PathOf("temp.otp").c_str()), nullptr);
+  document = GetCurrentDocument(false);
+  ASSERT_NE(document->GetProject(), nullptr);
+
+  {
+    FilterSettings snv = MakeFilterSettings(kFilterSNV);
+    OzmiraSpectralProject selection(document->GetProject()->GetPrimaryDataSet(), document->GetProject()->GetProject(),
+                                    &snv);
+    EXPECT_EQ(selection.GetXVariables(), (std::vector<int>{2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13}));
+  }
+  struct Case {
+    int kind;
+    const char* name;
+  };
+  for (const Case& c : {Case{kFilterSNV, "SNV"}, Case{kFilterMSC, "MSC"}}) {
+    const FilterSettings settings = MakeFilterSettings(c.kind);
+    CreateFilteredProject(GetFilteredProjectPath(kFilterNone, document->GetPathName()), settings);
+    ASSERT_TRUE(taskDialogs.empty()) << taskDialogs[0].content.GetString();
+    FpcMatrix expected = reference.at(c.name);
+    for (size_t r = 0; r < expected.size(); ++r)
+      expected[r].insert(expected[r].begin(), 20.0 + 1.5 * static_cast<double>(r + 1));
+    ExpectValues(expected, c.name);
+  }
+
+  // Spectra without wavelength names give no way to tell: every X column is
+  // filtered, as before.
+  document->DeleteContents();
+  ASSERT_NO_FATAL_FAILURE(MakeProjectFile(PathOf("plain.otp"), nullptr, true, FpcSpectra()));
+  ASSERT_NE(app->OpenDocumentFile(PathOf("plain.otp").c_str()), nullptr);
+  document = GetCurrentDocument(false);
+  FilterSettings snv = MakeFilterSettings(kFilterSNV);
+  OzmiraSpectralProject plain(document->GetProject()->GetPrimaryDataSet(), document->GetProject()->GetProject(), &snv);
+  EXPECT_EQ(plain.GetXVariables().size(), 12u);
+}
+
 TEST_F(FilteredProjectCreationTest, DataSourceHandsOverTheWholeSelection) {
   NCDataSet* data = document->GetProject()->GetPrimaryDataSet();
   ASSERT_NE(data, nullptr);
