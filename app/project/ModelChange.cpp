@@ -194,6 +194,29 @@ void ModelChange::RemoveVariables(const std::vector<int>& variables) {
   RemoveTerms(terms);
 }
 
+void ModelChange::SetLags(int variable, const std::vector<int>& lags) {
+  if (!workset.Get()) return;
+  const unsigned long id = VariableID(ncProject, variable);
+  if (id == 0) return;
+  std::vector<int> old;
+  for (int n = 1; n <= workset->SizeTerms(); ++n) {
+    const ModelTerm* term = workset->GetModelTerm(n);
+    if (term != nullptr && term->GetTermOrder() == 1 && term->HasLags() && term->GetMotherVariable(1) == id &&
+        workset->GetBlock(n) == BlockE::XBlock)
+      old.push_back(n);
+  }
+  RemoveTerms(old);
+  const ScaleStruct unitVariance(1, 2, 1.0f, 0, 0, -99.0f);
+  for (int lag : lags) {
+    if (lag < 1) continue;
+    NCIntegralVector<unsigned long, 0> mothers(1, id);
+    NCIntegralVector<int, -99> lagged(1, lag);
+    const int index =
+        workset->AddTerm(new ModelTerm(&mothers, &lagged, ncProject->GetVariables()), BlockE::XBlock);
+    if (index >= 1) workset->SetScale(index, &unitVariance);
+  }
+}
+
 void ModelChange::RemoveTerms(std::vector<int> terms) {
   if (!workset.Get()) return;
   std::sort(terms.begin(), terms.end());

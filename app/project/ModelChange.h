@@ -51,6 +51,10 @@ public:
   // 1-based term numbers; each removed once, from the highest down.
   void RemoveTerms(std::vector<int> terms);
   void RemoveYTerms();
+  // The lagged copies of a variable in the X block become one term per lag
+  // in lags (each above 0, in the order given; an empty list removes them),
+  // unit-variance scaled like the variables the change adds.
+  void SetLags(int variable, const std::vector<int>& lags);
   // A list starting with -1 includes every observation.
   void IncludeObservations(std::vector<int> observations);
   // Numbers of observations of the change's model.

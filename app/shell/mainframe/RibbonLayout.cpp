@@ -287,7 +287,7 @@ const OvMenuTemplateItem kMenuSend[] = {
 };
 const OvMenuTemplateItem kMenuTransform[] = {
     {P | E, 0, "Transform"},  {S, 33016, "None"},        {S, 33013, "Automatic"},
-    {S, 33014, "Automatic (Conditional)"},               {S | E, 33015, "Individual"},
+    {S, 33014, "Automatic (Conditional)"},               {S | E, 33015, "Individual..."},
 };
 const OvMenuTemplateItem kMenuSort[] = {
     {P | E, 0, "Sort"},

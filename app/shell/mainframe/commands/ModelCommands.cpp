@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/dialogs/ChangeModelDialog.h"
+#include "app/dialogs/IndividualTransformDialog.h"
 #include "app/modeledits/ModelEdits.h"
 #include "app/document/OzmiraDoc.h"
 #include "app/core/ApplicationSignals.h"
@@ -154,6 +155,7 @@ const dialogcommands::Registrar kModelDialogCommands{
     {32794, dialogcommands::Needs::Project},  // Change model title
     {33086, dialogcommands::Needs::Project},  // Delete Models
     {32940, dialogcommands::Needs::Project},  // Percent of Mean
+    {33015, dialogcommands::Needs::Project},  // Individual transformations and lags
 };
 
 int ModelCommands::ScalingKindOf(UINT id) {
@@ -328,10 +330,44 @@ void ModelCommands::OnScaling(UINT id) {
       });
 }
 
+void ModelCommands::OnIndividualTransforms() {
+  ModelCmdActive active = ModelCmdCurrent();
+  if (active.model == nullptr || active.project == nullptr || active.project->IsBatchProject()) return;
+  IndividualTransformDialog dialog(active.model.get(), AfxGetMainWnd());
+  if (dialog.DoModal() != IDOK) return;
+  // Each variable's own transformation, its lagged copies transformed alike
+  // (they are found by name, "B.L1" for B lagged by one).
+  TransformSettings transform;
+  transform.kind = TransformSettings::Individual;
+  for (const IndividualTransformDialog::Row& row : dialog.GetRows()) {
+    const TransformE::Transform type = row.transform.GetTransform();
+    if (type == TransformE::TransformNone || type == TransformE::TransformUndefined) continue;
+    transform.variables[row.name] = row.transform;
+    for (int lag : row.lags) {
+      CString lagged;
+      lagged.Format("%s.L%d", static_cast<const char*>(row.name), lag);
+      transform.variables[lagged] = row.transform;
+    }
+  }
+  const std::vector<IndividualTransformDialog::Row> rows = dialog.GetRows();
+  ModelCmdRebuild(
+      *active.model, "Please wait while the transformations and lags are being applied.",
+      [&transform, &rows](ModelChange& change) {
+        for (const IndividualTransformDialog::Row& row : rows)
+          if (row.variable > 0) change.SetLags(row.variable, row.lags);
+        change.ApplyTransforms(transform);
+      },
+      [&transform](TemplateConfiguration& configuration) { configuration.transform = transform; });
+}
+
 void ModelCommands::OnTransform(UINT id) {
   const int kind = TransformKindOf(id);
   ModelCmdActive active = ModelCmdCurrent();
-  if (kind < 0 || kind == TransformSettings::Individual || active.model == nullptr) return;
+  if (kind == TransformSettings::Individual) {
+    OnIndividualTransforms();
+    return;
+  }
+  if (kind < 0 || active.model == nullptr) return;
   TransformSettings transform;
   {
     OzmiraModel::WorksetPtr workset = active.model->GetWorksetSpec();
@@ -422,6 +458,18 @@ void ModelCommands::OnUpdateTransform(CCmdUI* ui) {
 
 void ModelCommands::OnUpdateIndividual(CCmdUI* ui) {
   OzmiraDoc* document = GetCurrentDocument(false);
+  if (ui->m_nID == kTransformIndividual) {
+    // The way to a variable's own transformation and lags: always offered,
+    // checked while the model's variables carry their own.
+    ModelCmdActive active = ModelCmdCurrent();
+    ModelCmdSetVisible(ui, true);
+    ui->Enable(active.model != nullptr && !active.project->IsBatchProject());
+    ui->SetCheck(document != nullptr &&
+                         document->GetTemplateConfiguration().transform.kind == TransformSettings::Individual
+                     ? 1
+                     : 0);
+    return;
+  }
   bool individual = false;
   if (document != nullptr && document->GetProject() != nullptr) {
     const TemplateConfiguration& configuration = document->GetTemplateConfiguration();

@@ -61,6 +61,7 @@ private:
   void OnObjectiveTemplate(UINT id);
   void OnScaling(UINT id);
   void OnTransform(UINT id);
+  void OnIndividualTransforms();
   void OnUpdateFitting(CCmdUI* ui);
   void OnUpdateRemoveComponent(CCmdUI* ui);
   void OnUpdateChangeModel(CCmdUI* ui);

@@ -3,12 +3,15 @@
 // scaling and the enable rules.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "app/dialogs/IndividualTransformDialog.h"
 #include "app/project/OzmiraModel.h"
 #include "app/project/OzmiraModelUtilities.h"
 #include "app/project/OzmiraProject.h"
@@ -320,3 +323,97 @@ TEST_F(ModelCommandsTest, PercentOfMeanAsksForItsPercentageEveryTime) {
 }
 
 }  // namespace
+
+namespace {
+
+// numpy on the fixture's table after the dialog below: A as log10(A), B
+// lagged by one, in the order A B C D E B.L1. The first observation has no
+// value of B.L1: it stays in the model with that value missing, centred and
+// scaled over the values present, and NIPALS fits around the gap.
+//   i = np.arange(1, 17); A = i; B = i*i % 7; C = i*5 % 11; D = i % 3
+//   E = i*7 % 13 + 0.5*i
+//   full = np.column_stack([np.log10(A), B, C, D, E]).astype(np.float32)
+//   X = np.column_stack([full, np.r_[np.nan, B[:-1]]])
+//   Z = (X - np.nanmean(X, 0)) / np.nanstd(X, 0, ddof=1)
+//   M = ~np.isnan(Z); E = np.where(M, Z, 0); ss = (E**2).sum()
+//   per component: t = the column of E with the largest sum of squares;
+//     repeat p = E.T t / (M * t**2).sum(0), p /= |p|,
+//            t = E p / (M * p**2).sum(1) until t settles;
+//     R2X = (np.where(M, t p', 0)**2).sum() / ss; E = np.where(M, E - t p', 0)
+//   loadings signed so that the largest is positive
+const double kIndividualR2X[] = {0.37610715, 0.20532922};
+const double kIndividualLoadings[2][6] = {
+    {0.39134755, 0.14572543, -0.57616808, 0.07306001, 0.65177393, -0.25198121},
+    {-0.2384462, -0.08195269, 0.03061716, 0.7835007, -0.1083812, -0.55665961},
+};
+
+}  // namespace
+
+// Individual transformations and lags through their dialog: a log of one
+// variable and a lag of another, chosen with the list, the transformation
+// list, the constants and Set; the refitted model is numpy's. A bad lag is
+// refused and leaves the rows as they were.
+TEST_F(ModelCommandsTest, IndividualTransformationsAndLagsRefitTheModelOnTheTransformedData) {
+  ASSERT_NO_FATAL_FAILURE(Build([](modeltest::Builder& b) { b.AddModel(ModelTypeE::PCA_X, 2); }));
+  ASSERT_NO_FATAL_FAILURE(OpenFrame());
+  EXPECT_TRUE(Enabled(ModelCommands::kTransformIndividual));
+  std::vector<std::string> shownAfterSet;
+  driver.ScriptModal(IndividualTransformDialog::kTemplateId, [this, &shownAfterSet](CDialog& d) {
+    auto& list = ui::test::Driver::Get<CListCtrl>(d, IndividualTransformDialog::kListId);
+    ASSERT_EQ(list.GetItemCount(), 5);
+    driver.ClickListItem(list, 0);  // A
+    driver.ChooseComboEntry(d, IndividualTransformDialog::kTransformId, TransformE::Log - TransformE::TransformNone);
+    driver.ReplaceText(d, IndividualTransformDialog::kC1Id, "1");
+    driver.ReplaceText(d, IndividualTransformDialog::kC2Id, "0");
+    driver.Click(d, IndividualTransformDialog::kSetId);
+    driver.ClickListItem(list, 1);  // B
+    // Lags reach back at most to the first observation.
+    for (const char* refused : {"0", "16", "x"}) {
+      driver.ReplaceText(d, IndividualTransformDialog::kLagsId, refused);
+      driver.Click(d, IndividualTransformDialog::kSetId);
+    }
+    driver.ReplaceText(d, IndividualTransformDialog::kLagsId, "1");
+    driver.Click(d, IndividualTransformDialog::kSetId);
+    for (int r = 0; r < 2; ++r)
+      shownAfterSet.push_back(std::string(list.GetItemText(r, 1).GetString()) + "|" +
+                              list.GetItemText(r, 2).GetString());
+    driver.Click(d, IDOK);
+  });
+  CommandRecorder recorder;
+  Send(ModelCommands::kTransformIndividual);
+  EXPECT_TRUE(driver.UnscriptedModals().empty());
+  ASSERT_EQ(driver.MessageBoxes().size(), 3u) << "one warning for each refused lag";
+  EXPECT_NE(std::string(driver.MessageBoxes()[0].text).find("lags"), std::string::npos);
+  ASSERT_EQ(shownAfterSet.size(), 2u);
+  EXPECT_EQ(shownAfterSet[1], "None|1");
+  EXPECT_EQ(shownAfterSet[0], "10log(x)|") << "A: log10(1*x + 0)";
+  EXPECT_EQ(recorder.reports.size(), 1u);
+
+  ASSERT_TRUE(Active());
+  ProjectionModel* fitted = Active()->GetModel();
+  ASSERT_NE(fitted, nullptr);
+  EXPECT_EQ(Active()->GetNumObservations(), 16) << "the first observation stays, its lagged value missing";
+  const NCDataMatrix<float> p = fitted->GetP(TriState::No);
+  ASSERT_EQ(p.SizeColumns(), 6);
+  const int components = std::min(2, p.SizeRows());
+  ASSERT_GE(components, 1);
+  for (int a = 1; a <= components; ++a) {
+    EXPECT_NEAR(fitted->GetR2X(a), kIndividualR2X[a - 1], 1e-4) << a;
+    // The sign of a component is free: the largest loading is positive.
+    int largest = 1;
+    for (int k = 2; k <= 6; ++k)
+      if (std::abs(p[a][k]) > std::abs(p[a][largest])) largest = k;
+    const double sign = p[a][largest] < 0 ? -1.0 : 1.0;
+    for (int k = 1; k <= 6; ++k) EXPECT_NEAR(sign * p[a][k], kIndividualLoadings[a - 1][k - 1], 1e-4) << a << " " << k;
+  }
+  // Opened again, the dialog shows what the model has.
+  driver.ScriptModal(IndividualTransformDialog::kTemplateId, [](CDialog& d) {
+    auto& list = ui::test::Driver::Get<CListCtrl>(d, IndividualTransformDialog::kListId);
+    EXPECT_EQ(list.GetItemCount(), 5);
+    EXPECT_EQ(list.GetItemText(1, 2), "1");
+    EXPECT_EQ(list.GetItemText(0, 1), "10log(x)");
+    d.EndDialog(IDCANCEL);
+  });
+  Send(ModelCommands::kTransformIndividual);
+  EXPECT_EQ(recorder.reports.size(), 1u) << "Cancel changes nothing";
+}
