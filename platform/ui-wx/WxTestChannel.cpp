@@ -7,6 +7,7 @@
 #include <wx/ribbon/panel.h>
 #include <wx/tooltip.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -194,6 +195,21 @@ void DumpWindow(CWnd& window, int depth, std::ostream& out, std::set<const wxWin
     for (int i = 0; i < rows->GetItemCount(); ++i)
       out << "row\t" << i << '\t' << ((rows->GetItemState(i, LVIS_SELECTED) & LVIS_SELECTED) != 0 ? 1 : 0) << '\t'
           << (i == focused ? 1 : 0) << '\t' << OneLine(rows->GetItemText(i, 0)) << '\n';
+  }
+  if (auto* report = dynamic_cast<CListCtrl*>(&window);
+      report != nullptr && (report->GetExtendedStyle() & LVS_EX_CHECKBOXES) == 0 && report->GetItemCount() <= 200) {
+    // A list's rows: selected, where the row is (from the list's own
+    // top-left corner) and the text of each column.
+    CHeaderCtrl* header = report->GetHeaderCtrl();
+    const int columns = std::max(1, header != nullptr ? header->GetItemCount() : 1);
+    for (int i = 0; i < report->GetItemCount(); ++i) {
+      CRect row;
+      if (!report->GetItemRect(i, &row, LVIR_BOUNDS)) row.SetRectEmpty();
+      out << "listrow\t" << i << '\t' << ((report->GetItemState(i, LVIS_SELECTED) & LVIS_SELECTED) != 0 ? 1 : 0)
+          << '\t' << row.left << '\t' << row.top << '\t' << row.Width() << '\t' << row.Height();
+      for (int c = 0; c < columns; ++c) out << '\t' << OneLine(report->GetItemText(i, c));
+      out << '\n';
+    }
   }
   for (CWnd* child : window.GetChildren())
     if (child != nullptr) DumpWindow(*child, depth + 1, out, seen);

@@ -546,6 +546,7 @@ protected:
   void TabRoundTheCheckList(const Dump& dump, const std::string& where);
   void WidenTheListSelectionByShiftDown(const Dump& dump, const std::string& where);
   void ATipGoesWhenADialogOpens();
+  void LagAVariableWithTheKeysAndTheMouse();
 
   std::string root, channel, artefacts;
   int pagesVisited = 0;  // the pages and tabs looked at so far
@@ -554,6 +555,73 @@ protected:
   std::vector<std::string> environment;
   pid_t program = -1, windowManager = -1;
 };
+
+// A list's rows as the channel's "listrow" lines after the list's window
+// give them: selected, and the text of each column.
+struct TourReportRow {
+  bool selected = false;
+  std::vector<std::string> columns;
+};
+std::vector<TourReportRow> TourReportRows(const std::string& dumpText, std::uintptr_t handle) {
+  std::vector<TourReportRow> rows;
+  std::istringstream lines(dumpText);
+  bool inside = false;
+  for (std::string line; std::getline(lines, line);) {
+    const std::vector<std::string> f = ChannelFields(line);
+    if (f[0] == "win") {
+      inside = f.size() > 2 && f[2] == std::to_string(handle);
+      continue;
+    }
+    if (!inside || f[0] != "listrow" || f.size() < 8) continue;
+    rows.push_back({f[2] == "1", std::vector<std::string>(f.begin() + 7, f.end())});
+  }
+  return rows;
+}
+
+// The Model tab's "Individual..." transformations and lags of the iris
+// model: the list has the focus, Down chooses the second variable, a click
+// in "Lags:", a typed lag and Alt+S (Set) show the lag in its row; OK refits
+// the model, and the dialog opened again shows the lag the model now has.
+void OzmiraDialogTour::LagAVariableWithTheKeysAndTheMouse() {
+  const std::string where = "Individual transformations and lags";
+  ASSERT_EQ("dialog", Ask("command 33015")) << where;
+  Dump dump = SettledDialogs();
+  const Win* found = Find(dump, "ListCtrl", 1300);
+  ASSERT_NE(nullptr, found) << dump.text;
+  const std::uintptr_t list = found->handle;
+  std::vector<TourReportRow> rows = TourReportRows(dump.text, list);
+  ASSERT_EQ(rows.size(), 4u) << "the four measurements:\n" << dump.text;
+  EXPECT_EQ(rows[1].columns.front(), "Sepal.Width");
+  EXPECT_TRUE(rows[0].selected);
+  ASSERT_EQ(0, std::system("xdotool key --clearmodifiers Down"));
+  EXPECT_TRUE(AskUntil([&] {
+    rows = TourReportRows(Ask("dialogs"), list);
+    return rows.size() == 4 && rows[1].selected && !rows[0].selected;
+  })) << where << ": Down did not choose the second row";
+  const Win* lags = Find(dump, "Edit", 1305);
+  ASSERT_NE(nullptr, lags) << dump.text;
+  ASSERT_NO_FATAL_FAILURE(ClickOn(*lags));
+  ASSERT_EQ(0, std::system("xdotool key --clearmodifiers ctrl+a && xdotool type --delay 20 '1' && "
+                           "xdotool key --clearmodifiers alt+s"));
+  EXPECT_TRUE(AskUntil([&] {
+    rows = TourReportRows(Ask("dialogs"), list);
+    return rows.size() == 4 && rows[1].columns.size() >= 3 && rows[1].columns[2] == "1";
+  })) << where << ": Set did not give Sepal.Width the lag:\n" << Ask("dialogs");
+  const Win* ok = Find(dump, "Button", 1);
+  ASSERT_NE(nullptr, ok) << dump.text;
+  ASSERT_NO_FATAL_FAILURE(ClickOn(*ok));
+  EXPECT_TRUE(AskUntil([&] { return Dialogs().Empty(); })) << where << ": OK did not close the dialog";
+
+  ASSERT_EQ("dialog", Ask("command 33015")) << where << ", again";
+  dump = SettledDialogs();
+  found = Find(dump, "ListCtrl", 1300);
+  ASSERT_NE(nullptr, found) << dump.text;
+  rows = TourReportRows(dump.text, found->handle);
+  ASSERT_EQ(rows.size(), 4u) << dump.text;
+  ASSERT_GE(rows[1].columns.size(), 3u);
+  EXPECT_EQ(rows[1].columns[2], "1") << where << ": the refitted model has no lag of Sepal.Width";
+  ASSERT_NO_FATAL_FAILURE(Cancel(dump, where + ", again"));
+}
 
 // The pointer rests on the tab row's Print button until its tip shows; a
 // click opens the print dialog, and the tip is gone while the dialog is
@@ -1469,6 +1537,7 @@ TEST_F(OzmiraDialogTour, EveryRegisteredDialogShowsTheControlsOfEachOfItsPages) 
       ASSERT_NO_FATAL_FAILURE(TheTemplateSettingsGridAnswersTheMouseAndKeys());
       ASSERT_NO_FATAL_FAILURE(TheStylesSheetDrawsItsTabRow());
       ASSERT_NO_FATAL_FAILURE(ATipGoesWhenADialogOpens());
+      ASSERT_NO_FATAL_FAILURE(LagAVariableWithTheKeysAndTheMouse());
     }
     if (stage.needs == Needs::Plot) {
       ASSERT_NO_FATAL_FAILURE(SwitchTheLinesOffAndOn());
