@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <utility>
 
 #include "app/project/OzmiraModel.h"
 #include "app/project/OzmiraProject.h"
@@ -74,6 +75,7 @@ CString ConstantText(float value) {
 
 BEGIN_MESSAGE_MAP(IndividualTransformDialog, OvDialog)
   ON_BN_CLICKED(IndividualTransformDialog::kSetId, &IndividualTransformDialog::OnSet)
+  ON_CBN_SELCHANGE(IndividualTransformDialog::kTransformId, &IndividualTransformDialog::OnTransformChosen)
   ON_NOTIFY(LVN_ITEMCHANGED, IndividualTransformDialog::kListId, &IndividualTransformDialog::OnListSelectionChanged)
   ON_UPDATE_COMMAND_UI(IndividualTransformDialog::kSetId, &IndividualTransformDialog::OnUpdateSet)
 END_MESSAGE_MAP()
@@ -200,6 +202,26 @@ void IndividualTransformDialog::OnListSelectionChanged(NMHDR*, LRESULT* result) 
   const int first = m_list.GetNextItem(-1, LVNI_SELECTED);
   if (first >= 0) LoadControls(first);
   if (result != nullptr) *result = 0;
+}
+
+void IndividualTransformDialog::OnTransformChosen() {
+  // Empty constants the chosen formula uses get the values that leave the
+  // variable's own scale: C1 = 1 and C2 = 0, for the logit the bounds 0 and
+  // 1; the power's exponent is the user's to give.
+  int choice = 0;
+  if (auto* box = dynamic_cast<CComboBox*>(GetDlgItem(static_cast<int>(kTransformId)))) choice = box->GetCurSel();
+  const auto type = static_cast<TransformE::Transform>(TransformE::TransformNone + std::max(0, choice));
+  if (UsedConstants(type) < 2) return;
+  const bool logit = type == TransformE::Logit;
+  const std::pair<UINT, const char*> defaults[] = {{kC1Id, logit ? "0" : "1"}, {kC2Id, logit ? "1" : "0"}};
+  for (const auto& entry : defaults) {
+    CWnd* edit = GetDlgItem(static_cast<int>(entry.first));
+    if (edit == nullptr) continue;
+    CString text;
+    edit->GetWindowText(text);
+    text.Trim();
+    if (text.IsEmpty()) edit->SetWindowText(entry.second);
+  }
 }
 
 void IndividualTransformDialog::OnUpdateSet(CCmdUI* ui) { ui->Enable(m_list.GetSelectedCount() > 0); }

@@ -54,6 +54,7 @@ protected:
   void DoDataExchange(CDataExchange* dx) override;
   void OnOK() override;
   void OnSet();
+  void OnTransformChosen();
   void OnListSelectionChanged(NMHDR* header, LRESULT* result);
   void OnUpdateSet(CCmdUI* ui);
   DECLARE_MESSAGE_MAP()

@@ -362,9 +362,14 @@ TEST_F(ModelCommandsTest, IndividualTransformationsAndLagsRefitTheModelOnTheTran
     auto& list = ui::test::Driver::Get<CListCtrl>(d, IndividualTransformDialog::kListId);
     ASSERT_EQ(list.GetItemCount(), 5);
     driver.ClickListItem(list, 0);  // A
+    // Choosing the log fills the empty constants with C1 = 1, C2 = 0.
     driver.ChooseComboEntry(d, IndividualTransformDialog::kTransformId, TransformE::Log - TransformE::TransformNone);
-    driver.ReplaceText(d, IndividualTransformDialog::kC1Id, "1");
-    driver.ReplaceText(d, IndividualTransformDialog::kC2Id, "0");
+    for (const auto& [id, wanted] : {std::pair<UINT, const char*>{IndividualTransformDialog::kC1Id, "1"},
+                                      std::pair<UINT, const char*>{IndividualTransformDialog::kC2Id, "0"}}) {
+      CString shown;
+      ui::test::Driver::Find(d, static_cast<int>(id))->GetWindowText(shown);
+      EXPECT_EQ(shown, wanted) << id;
+    }
     driver.Click(d, IndividualTransformDialog::kSetId);
     driver.ClickListItem(list, 1);  // B
     // Lags reach back at most to the first observation.
