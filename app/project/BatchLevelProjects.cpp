@@ -1,7 +1,5 @@
 #include "app/project/BatchLevelProjects.h"
 
-#include <stdlib.h>
-
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -18,10 +16,12 @@
 #include "model/project/ModelChangeInfo.h"
 #include "model/utilities/ModelUtilities.h"
 #include "project/core/NCProject.h"
+#include "project/core/RemoveProjectOnRelease.h"
 #include "streams/source/CompoundFileStreamSource.h"
 #include "utilities/Exception.h"
 #include "utilities/files/OvFile.h"
 #include "utilities/files/OvPath.h"
+#include "utilities/files/TemporaryFolder.h"
 
 namespace {
 
@@ -31,26 +31,6 @@ bool IsBatchModelOf(NCProject& project, int number) {
   if (model != nullptr) model->DecrementUseCount();
   return batch;
 }
-
-// A folder of its own beside the target, removed with what it holds when
-// the creation ends, whatever its end.
-class BatchLevelWorkFolder {
-public:
-  explicit BatchLevelWorkFolder(const std::string& besideFolder) {
-    std::string pattern = (std::filesystem::path(besideFolder.empty() ? "." : besideFolder) / ".ozbatchlevel-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) != nullptr) m_path = pattern;
-  }
-  ~BatchLevelWorkFolder() {
-    std::error_code ignored;
-    if (!m_path.empty()) std::filesystem::remove_all(m_path, ignored);
-  }
-  BatchLevelWorkFolder(const BatchLevelWorkFolder&) = delete;
-  BatchLevelWorkFolder& operator=(const BatchLevelWorkFolder&) = delete;
-  const std::string& Path() const { return m_path; }
-
-private:
-  std::string m_path;
-};
 
 // The batch level links of the phase models as they were before the
 // build recorded the new file in them, given back unless the file is in
@@ -109,15 +89,9 @@ void BuildBatchLevelFile(NCProject& observations, const BatchLevelRequest& reque
   recipe.InitAvailableExcludedVariables();
   recipe.InitDefaultUpperLevelProject(static_cast<BatchLevelComponent::EType>(request.content),
                                       request.excludedVariables, 0);
-  struct ReleaseLevel {
-    void operator()(NCProject* project) const {
-      project->RemoveProject();
-      project->DecrementUseCount();
-    }
-  };
   try {
     CreateBatchLevel builder(&observations, &recipe);
-    std::unique_ptr<NCProject, ReleaseLevel> level(builder.Execute(nullptr));
+    std::unique_ptr<NCProject, RemoveProjectOnRelease> level(builder.Execute(nullptr));
     if (!level) throw Exception("The batch level project could not be created.");
   } catch (...) {
     source->Close(CompoundFileStreamSource::DiscardChanges, false);
@@ -186,9 +160,11 @@ CString CreateBatchLevelProject(OzmiraProject& observationLevel, const BatchLeve
   // the target: the observation level records the file's name, and a
   // failure leaves an existing file at the target as it was.
   const std::string folder = OvGetDirectory(target).GetString();
-  BatchLevelWorkFolder work(folder);
-  if (work.Path().empty())
-    throw Exception(CString("The batch level project cannot be created in ") + CString(folder.c_str()) + ".");
+  // Removed with what it holds when the creation ends, whatever its end.
+  TemporaryFolder work(folder, ".ozbatchlevel-");
+  if (!work.IsMade())
+    throw Exception(CString("The batch level project cannot be created in ") +
+                    CString(folder.empty() ? "." : folder.c_str()) + ": " + CString(work.Reason().c_str()) + ".");
   const CString built = OvPathAppend(CString(work.Path().c_str()), OvGetFileName(target));
   PhaseModelLinks links(*nc, request.models);
   {

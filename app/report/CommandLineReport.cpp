@@ -21,6 +21,7 @@
 #include "reportgen/GenerateReportUtilities.h"
 #include "utilities/Exception.h"
 #include "utilities/files/OvPath.h"
+#include "utilities/files/TemporaryFolder.h"
 
 namespace {
 
@@ -63,38 +64,6 @@ std::string ReadText(const char* path) {
   if (bytes.rfind("\xEF\xBB\xBF", 0) == 0) bytes.erase(0, 3);  // the page's byte-order mark
   return bytes;
 }
-
-// A folder of this run's own, "report-" and six letters, inside the
-// program's private temporary folder; removed with all it holds when the
-// object goes.
-class ReportRunFolder {
-public:
-  ReportRunFolder() = default;
-  ReportRunFolder(const ReportRunFolder&) = delete;
-  ReportRunFolder& operator=(const ReportRunFolder&) = delete;
-  ~ReportRunFolder() {
-    if (m_path.empty()) return;
-    std::error_code error;
-    std::filesystem::remove_all(m_path, error);
-  }
-
-  bool Make(CString& errorText) {
-    const CString base = GetProjectTempFolder();
-    std::string pattern = std::string(OvPathAppend(base, "report-XXXXXX").GetString());
-    if (base.IsEmpty() || ::mkdtemp(pattern.data()) == nullptr) {
-      errorText = ReportFormatted("No working folder for the report could be made in the temporary folder %s.",
-                            base.IsEmpty() ? "(none)" : base.GetString());
-      return false;
-    }
-    m_path = pattern;
-    return true;
-  }
-  CString Path() const { return CString(m_path.c_str()); }
-  CString File(const char* name) const { return OvPathAppend(Path(), name); }
-
-private:
-  std::string m_path;
-};
 
 }  // namespace
 
@@ -151,20 +120,30 @@ bool WriteReportFromTemplate(const char* templatePath, const char* reportPath, C
   // Everything the run makes on the way (the template's copy, the pictures,
   // the page an archive is packed from) lies in a folder of its own inside
   // the program's private temporary folder, and goes with it.
-  ReportRunFolder run;
-  if (!run.Make(errorText)) return false;
+  const CString base = GetProjectTempFolder();
+  if (base.IsEmpty()) {
+    errorText = "No working folder for the report could be made in the temporary folder (none).";
+    return false;
+  }
+  TemporaryFolder run(base.GetString(), "report-");
+  if (!run.IsMade()) {
+    errorText = ReportFormatted("No working folder for the report could be made in the temporary folder %s: %s.",
+                                base, run.Reason().c_str());
+    return false;
+  }
+  const CString runFolder(run.Path().c_str());
   const bool archive = IsWebArchivePath(reportPath);
-  const CString copy = run.File("oztemplate.htm");
+  const CString copy = OvPathAppend(runFolder, "oztemplate.htm");
   std::error_code error;
   std::filesystem::copy_file(templatePath, copy.GetString(), std::filesystem::copy_options::overwrite_existing, error);
   if (error) {
     errorText = ReportFormatted("The template %s could not be copied: %s.", templatePath, error.message().c_str());
     return false;
   }
-  const CString pictures = run.File("pictures");
+  const CString pictures = OvPathAppend(runFolder, "pictures");
   // A web archive is packed from a page written in the run's folder, with
   // its pictures beside it there.
-  const CString page = archive ? run.File(OvGetFileTitle(reportPath) + ".htm") : CString(reportPath);
+  const CString page = archive ? OvPathAppend(runFolder, OvGetFileTitle(reportPath) + ".htm") : CString(reportPath);
   bool saved = false;
   {
     OzmiraReportHelper* helper = OzmiraReportHelper::Instance();
@@ -190,7 +169,7 @@ bool WriteReportFromTemplate(const char* templatePath, const char* reportPath, C
   }
   if (saved && archive) {
     std::string packError;
-    saved = SaveHtmlAsMhtFile(ReadText(page), run.Path().GetString(), reportPath, &packError);
+    saved = SaveHtmlAsMhtFile(ReadText(page), run.Path().c_str(), reportPath, &packError);
     if (!saved) errorText = ReportFormatted("The report %s could not be written: %s.", reportPath, packError.c_str());
   }
   // A failed write left an earlier report at the path as it was.

@@ -65,9 +65,11 @@
 #include "model/predictions/NCPredictions.h"
 #include "numeric/containers/NCDataMatrix.h"
 #include "project/core/NCProject.h"
+#include "project/core/RemoveProjectOnRelease.h"
 #include "project/seriestables/ProjectData.h"
 #include "streams/source/CompoundFileStreamSource.h"
 #include "utilities/Exception.h"
+#include "utilities/files/TemporaryFolder.h"
 #include "utilities/usercomm/UserComm.h"
 
 namespace {
@@ -246,30 +248,6 @@ private:
   }
 };
 
-// A private folder for the project's temporary files, removed on every path.
-class TemporaryFolder {
-public:
-  TemporaryFolder() {
-    const char* tmp = std::getenv("TMPDIR");
-    std::string pattern = std::string(tmp != nullptr && *tmp ? tmp : "/tmp") + "/ozprintseries-XXXXXX";
-    if (::mkdtemp(pattern.data()) != nullptr) path = pattern;
-  }
-  TemporaryFolder(const TemporaryFolder&) = delete;
-  TemporaryFolder& operator=(const TemporaryFolder&) = delete;
-  ~TemporaryFolder() {
-    std::error_code ignored;
-    if (!path.empty()) std::filesystem::remove_all(path, ignored);
-  }
-  std::string path;
-};
-
-struct ProjectRelease {
-  void operator()(NCProject* project) const {
-    project->RemoveProject();
-    project->DecrementUseCount();
-  }
-};
-
 // The component YPred and its kind default to: the model's last one.
 int ModelComponents(const NCProject& project, int model) {
   const ProjectionModel* loaded = project.GetModel(model);
@@ -315,7 +293,7 @@ struct ModelRelease {
 
 struct BatchLevelProject {
   std::unique_ptr<CompoundFileStreamSource> source;
-  std::unique_ptr<NCProject, ProjectRelease> project;
+  std::unique_ptr<NCProject, RemoveProjectOnRelease> project;
   int model = 0;
   std::unique_ptr<ProjectionModel, ModelRelease> fitted;
 
@@ -478,13 +456,15 @@ int Run(int argc, char** argv) {
   }
 
   delete UserComm::SetUserComm(new ErrorStreamUserComm);
-  TemporaryFolder temporary;
-  if (temporary.path.empty()) {
-    std::cerr << "ozprintseries: cannot make a temporary folder\n";
+  // A private folder for the project's temporary files, removed on every path.
+  TemporaryFolder temporary(TemporaryFolder::SystemBase(), "ozprintseries-");
+  if (!temporary.IsMade()) {
+    std::cerr << "ozprintseries: cannot make a temporary folder in " << TemporaryFolder::SystemBase() << ": "
+              << temporary.Reason() << '\n';
     return 1;
   }
   const auto source = std::make_unique<CompoundFileStreamSource>(
-      path.c_str(), CompoundFileStreamSource::GetTempFolderName(temporary.path.c_str(), path.c_str()));
+      path.c_str(), CompoundFileStreamSource::GetTempFolderName(temporary.Path().c_str(), path.c_str()));
   if (source->Open(CompoundFileStreamSource::NewFolder, true) != CompoundFileStreamSource::NoError) {
     std::cerr << "ozprintseries: cannot open " << path << ": " << source->GetLastErrorText().GetString() << '\n';
     return 1;
@@ -492,13 +472,13 @@ int Run(int argc, char** argv) {
   int status = 1;
   {
     // The project only borrows the source, which outlives it.
-    const std::unique_ptr<NCProject, ProjectRelease> project(NCProject::GetProject(source.get(), false));
+    const std::unique_ptr<NCProject, RemoveProjectOnRelease> project(NCProject::GetProject(source.get(), false));
     if (batchLevel) {
       int fitted = components.empty() ? 2 : 1;
       for (int c : components) fitted = std::max(fitted, c);
       if (named->oneComponent && argc == 5) fitted = std::max(1, component);
       BatchLevelProject level;
-      if (MakeBatchLevelProject(*project, model, fitted, temporary.path, level)) {
+      if (MakeBatchLevelProject(*project, model, fitted, temporary.Path(), level)) {
         if (levelData) {
           WriteDataSetCsv(*level.project, std::cout);
           status = 0;
