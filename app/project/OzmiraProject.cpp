@@ -127,10 +127,16 @@ CompoundFileStreamSource* OpenCurrentProject(const char* path, bool newProject) 
   const CString file(path ? path : "");
   const CString temporary = GetProjectTempFolder();
   if (newProject) {
-    if (!OvCanCreateFile(file))
-      throw Exception(Formatted("The file '%s' cannot be created at specified location. Please check that you have "
-                                "enough permissions to create and modify files where you want to save the file.",
-                                file));
+    errno = 0;
+    if (!OvCanCreateFile(file)) {
+      const int error = errno;
+      const int why = FileExist(file) == 1 ? EISDIR : error;
+      throw Exception(WithFailureReason(
+          Formatted("The file '%s' cannot be created at specified location. Please check that you have "
+                    "enough permissions to create and modify files where you want to save the file.",
+                    file),
+          why != 0 ? std::strerror(why) : nullptr));
+    }
   } else if (!Exists(file)) {
     throw Exception(Formatted("The project file '%s' does not exist.", file));
   }
@@ -441,7 +447,7 @@ bool OzmiraProject::Save() {
   if (source && source->IsDirty()) {
     if (source->IsReadOnly()) throw Exception("The project is read-only and the changes cannot be saved.");
     if (source->CopyToBlockFile(false) != CompoundFileStreamSource::NoError)
-      throw Exception("Could not save the project!");
+      throw Exception(WithFailureReason("Could not save the project!", source->GetLastErrorText()));
   }
   if (!secondary)
     if (OzmiraProject* other = GetCurrentProject(true); other && other != this) other->Save();
@@ -573,7 +579,7 @@ bool OzmiraProject::SaveAs(const char* path) {
       text = "Internal error in SaveAs.";
       break;
   }
-  throw Exception(text);
+  throw Exception(WithFailureReason(text, source->GetLastErrorText()));
 }
 
 // ------------------------------------------------------------------ queries

@@ -385,12 +385,14 @@ bool OzmiraProject::BuildProjectFile(const char* importLog, DatasetComponents* c
   // place at the end: a failure leaves an existing file as it was, and the
   // rename never crosses file systems.
   CreationWorkFile work;
+  errno = 0;
   if (!work.Make(projectPath)) {
+    const int why = errno;
     CString text;
     text.Format("The file '%s' cannot be created at specified location. Please check that you have enough "
                 "permissions to create and modify files where you want to save the file.",
                 projectPath.GetString());
-    throw Exception(text);
+    throw Exception(WithFailureReason(text, why != 0 ? std::strerror(why) : nullptr));
   }
   const CString workFile = work.Path();
   std::unique_ptr<CompoundFileStreamSource> source;
@@ -475,13 +477,13 @@ bool OzmiraProject::BuildProjectFile(const char* importLog, DatasetComponents* c
     }
     RunStage saving("Saving the project");
     if (source->CopyToBlockFile(false) != CompoundFileStreamSource::NoError)
-      throw Exception("The project could not be saved.");
+      throw Exception(WithFailureReason("The project could not be saved.", source->GetLastErrorText()));
     // From here on the project is the user's: changes wait in the folder for a save.
     source->SetWritesToFile(false);
     if (closeAfter) {
       target->ReleaseCreated();
       if (source->Close(CompoundFileStreamSource::KeepChanges, false) != CompoundFileStreamSource::NoError)
-        throw Exception("The project could not be saved.");
+        throw Exception(WithFailureReason("The project could not be saved.", source->GetLastErrorText()));
     }
     // The last moment a break can keep the old project: once renamed, the
     // new one stands.

@@ -181,6 +181,12 @@ CString GetDataSetShortName(int datasetIndex) {
   return name;
 }
 
+CString WithFailureReason(const char* text, const char* reason) {
+  CString message(text != nullptr ? text : "");
+  if (reason != nullptr && *reason != '\0') message += CString("\n\n") + reason;
+  return message;
+}
+
 CString FormatNumber7(double value) {
   CString text;
   text.Format("%.7g", value);

@@ -64,6 +64,10 @@ CString GetDatasetDescription(const DatasetComponents& components);
 CString GetDataSetShortName(int datasetIndex);
 // The number with "%.7g".
 CString FormatNumber7(double value);
+// A failure's message, then a blank line and why it failed when the reason
+// is known (a message box shows the reason apart, a run without a window
+// on the same line).
+CString WithFailureReason(const char* text, const char* reason);
 
 // Renames the first prediction set (dataset 2 and up) named oldName; 0 when
 // renamed, else the number of datasets.

@@ -3,6 +3,7 @@
 #include "streams/compound/BlockFile.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <memory>
 
@@ -232,8 +233,16 @@ std::unique_ptr<DataBlock> BlockFile::LoadDataBlock(std::uint32_t number) {
 
 // Common start of a block write: read-only file, gap blocks up to the
 // block's position, stream placed at the block.
+void BlockFile::WriteRefused() {
+  m_status = OvStreamE::Failed;
+  if (m_writeError == 0) m_writeError = errno;
+}
+
 bool BlockFile::PrepareWrite(std::uint32_t number) {
   if (m_status != OvStreamE::Ok) return false;
+  // A seek writes what the stream's buffer holds: its refusal is known by
+  // the number it leaves, not one left by something before.
+  errno = 0;
   if (!m_stream) {
     m_status = OvStreamE::NotOpen;
     return false;
@@ -247,7 +256,7 @@ bool BlockFile::PrepareWrite(std::uint32_t number) {
   if (offset > m_size) {
     const std::uint32_t first = BlocksInFile() + 1;
     if (!SeekToBlock(first)) {
-      m_status = OvStreamE::Failed;
+      WriteRefused();
       return false;
     }
     static const std::uint8_t zeros[BlockSize - HeaderSize] = {};
@@ -258,13 +267,13 @@ bool BlockFile::PrepareWrite(std::uint32_t number) {
       std::memcpy(header.tag, kBlockTag, sizeof(kBlockTag));
       header.next = 0;
       if (!WriteHeader(header) || !WriteBytes(zeros, sizeof(zeros), *m_stream)) {
-        m_status = OvStreamE::Failed;
+        WriteRefused();
         return false;
       }
       m_size = std::max<std::uint64_t>(m_size, static_cast<std::uint64_t>(gap) * BlockSize);
     }
   } else if (!SeekToBlock(number)) {
-    m_status = OvStreamE::Failed;
+    WriteRefused();
     return false;
   }
   return true;
@@ -286,7 +295,7 @@ Status BlockFile::WriteDirBlock(const DirBlock& block) {
        WriteTwoBytes(&block.flags, 1, *m_stream);
   m_size = std::max<std::uint64_t>(m_size, static_cast<std::uint64_t>(block.number) * BlockSize);
   if (!ok)
-    m_status = OvStreamE::Failed;
+    WriteRefused();
   else
     StandsAtBlockAfter(block.number);
   return m_status;
@@ -319,7 +328,7 @@ Status BlockFile::WriteDataBlockAs(const DataBlock& block, bool encipher) {
             WriteBytes(toWrite->payload, sizeof(toWrite->payload), *m_stream);
   m_size = std::max<std::uint64_t>(m_size, static_cast<std::uint64_t>(block.number) * BlockSize);
   if (!ok)
-    m_status = OvStreamE::Failed;
+    WriteRefused();
   else
     StandsAtBlockAfter(block.number);
   return m_status;

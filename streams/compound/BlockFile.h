@@ -128,6 +128,10 @@ public:
   bool SetPassword(const char* password);
 
   OvStreamE::Status GetStatus() const { return m_status; }
+  // The operating system's error number of the first write the file
+  // refused since it was opened (a full disk, a bound on file sizes); 0
+  // when none was refused or the failure left no number.
+  int GetWriteError() const { return m_writeError; }
   bool IsReadOnly() const { return m_readOnly; }
   bool IsOpen() const { return m_stream != nullptr; }
   // The canonical path of the open file; null when closed.
@@ -167,6 +171,8 @@ private:
   bool WriteHeader(const BlockHeader& header);
   bool CheckReadable(std::uint32_t number);
   bool PrepareWrite(std::uint32_t number);
+  // A write the file refused: Failed, with the system's error number kept.
+  void WriteRefused();
   OvStreamE::Status WriteDataBlockAs(const DataBlock& block, bool encipher);
   bool IsDirBlockNumber(std::uint32_t number) const;
   std::uint32_t BlocksInFile() const;
@@ -210,6 +216,7 @@ private:
   bool m_directoryChanged = false;
   std::unique_ptr<BlowFish::Context> m_key;
   OvStreamE::Status m_status = OvStreamE::NotOpen;
+  int m_writeError = 0;
   bool m_writtenSinceOpen = false;
   // The block at whose start the file stream stands after the last whole
   // block it read or wrote; 0 once anything else moved it or when unknown.

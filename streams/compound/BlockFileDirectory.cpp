@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <ctime>
 #include <unordered_set>
@@ -81,6 +82,7 @@ Status BlockFile::Open(const char* path, OvStreamE::OpenMode mode) {
   if (IsOpen()) Close();
   Release();
   m_status = OvStreamE::Ok;
+  m_writeError = 0;
   if (path == nullptr || *path == 0) {
     m_status = OvStreamE::Failed;
     return m_status;
@@ -190,8 +192,12 @@ Status BlockFile::Close() {
     // the close, not a success.
     if (m_status != OvStreamE::Ok) result = m_status;
     if (!m_readOnly) {
+      errno = 0;
       m_stream->flush();
-      if (m_stream->fail()) result = OvStreamE::Failed;
+      if (m_stream->fail()) {
+        result = OvStreamE::Failed;
+        if (m_writeError == 0) m_writeError = errno;
+      }
     }
   }
   Release();
@@ -206,8 +212,9 @@ void BlockFile::Flush() {
     if (m_status == OvStreamE::Ok) m_directoryChanged = false;
   }
   if (m_status == OvStreamE::Ok && !m_readOnly) {
+    errno = 0;
     m_stream->flush();
-    if (m_stream->fail()) m_status = OvStreamE::Failed;
+    if (m_stream->fail()) WriteRefused();
   }
 }
 

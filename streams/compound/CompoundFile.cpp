@@ -67,6 +67,8 @@ Status CompoundFile::GetStatus() const {
   return m_server ? m_server->GetBlockFile().GetStatus() : OvStreamE::NotOpen;
 }
 
+int CompoundFile::GetWriteError() const { return m_server ? m_server->GetBlockFile().GetWriteError() : 0; }
+
 bool CompoundFile::IsReadOnly() const {
   return m_server ? m_server->GetBlockFile().IsReadOnly() : false;
 }

@@ -26,6 +26,9 @@ public:
   OvStreamE::Status Close();
   void Flush();
   OvStreamE::Status GetStatus() const;
+  // The system's error number of the first write the open file refused; 0
+  // when none was refused.
+  int GetWriteError() const;
   bool IsReadOnly() const;
   const char* GetCompoundFileName() const;
 

@@ -587,6 +587,14 @@ std::uint32_t CompoundFileStreamSource::GetStreamSize(const char* name) const {
 
 // ---- Copying back, closing, Save As and compaction ---------------------------
 
+namespace {
+
+// ": " and the operating system's text for a failure's error number, to go
+// before the end of a message; nothing when no number was left.
+std::string SystemReason(int error) { return error == 0 ? std::string() : ": " + std::string(std::strerror(error)); }
+
+}  // namespace
+
 CompoundFileStreamSource::Error CompoundFileStreamSource::Fail(Error error, const std::string& text) {
   m_lastErrorText = CString(text);
   Report(nullptr, text);
@@ -608,8 +616,20 @@ CompoundFileStreamSource::Error CompoundFileStreamSource::CopyStream(const Compo
     if (!*out || n < kChunk) break;
   }
   out->flush();
-  const Error result = !out->good() ? CompoundFileWriteFailed : in.bad() ? FileSystemError : NoError;
+  int why = errno;
+  Error result = !out->good() ? CompoundFileWriteFailed : in.bad() ? FileSystemError : NoError;
+  // Closing the stream writes its last blocks and its directory entry: a
+  // write that fails there is this stream's failure, not the next one's.
+  errno = 0;
   out.reset();
+  if (result == NoError && file.GetStatus() != OvStreamE::Ok) {
+    result = CompoundFileWriteFailed;
+    why = errno;
+  }
+  if (result != NoError && why == 0) why = file.GetWriteError();
+  // The failed write's reason for the message, not what closing did to the
+  // error number afterwards.
+  if (result != NoError) errno = why;
   return result;
 }
 
@@ -670,7 +690,8 @@ CompoundFileStreamSource::Error CompoundFileStreamSource::WriteNewFile(const std
   if (m_compoundFile.GetCompoundFileName() != nullptr) owners.emplace_back(m_compoundFile.GetCompoundFileName());
   SaveTemporary made;
   const int fd = made.CreateBeside(folder, CompoundFileNameOf(target), owners);
-  if (fd < 0) return Fail(FileSystemError, "No new file could be created in the folder " + folder + ".");
+  if (fd < 0)
+    return Fail(FileSystemError, "No new file could be created in the folder " + folder + SystemReason(errno) + ".");
   const std::string temp = made.Path();
   struct stat st {};
   if (::stat(target.c_str(), &st) == 0)
@@ -699,6 +720,7 @@ CompoundFileStreamSource::Error CompoundFileStreamSource::WriteNewFile(const std
   }
 
   for (const PlannedStream& stream : plan) {
+    errno = 0;
     std::unique_ptr<std::istream> in;
     std::uint64_t expected = 0;
     const bool fromFolder = !stream.folderFile.empty();
@@ -717,17 +739,24 @@ CompoundFileStreamSource::Error CompoundFileStreamSource::WriteNewFile(const std
     if (error == NoError && !fromFolder && copied != expected)
       return abandon(CompoundFileUnavailable,
                      "The stream \"" + stream.name + "\" could not be read completely; nothing was saved.");
-    if (error != NoError)
-      return abandon(error, "The stream \"" + stream.name + "\" could not be copied; nothing was saved.");
+    if (error != NoError) {
+      const int why = errno;
+      return abandon(error, "The stream \"" + stream.name + "\" could not be copied" + SystemReason(why) +
+                                "; nothing was saved.");
+    }
   }
 
+  errno = 0;
   if (out.Close() != OvStreamE::Ok) {
+    const int why = errno;
     made.Finish();
-    return Fail(CompoundFileWriteFailed, "The new file " + temp + " could not be completed.");
+    return Fail(CompoundFileWriteFailed, "The new file " + temp + " could not be completed" + SystemReason(why) + ".");
   }
+  errno = 0;
   if (!SyncPath(temp, false)) {
+    const int why = errno;
     made.Finish();
-    return Fail(FileSystemError, "The new file " + temp + " could not be written to the disk.");
+    return Fail(FileSystemError, "The new file " + temp + " could not be written to the disk" + SystemReason(why) + ".");
   }
 
   struct stat written {};
@@ -762,10 +791,12 @@ CompoundFileStreamSource::Error CompoundFileStreamSource::WriteNewFile(const std
 CompoundFileStreamSource::Error CompoundFileStreamSource::CopyToBlockFileInPlace(bool allFiles) {
   const std::string folder = FolderPath();
   auto copyFile = [&](const std::string& name) {
+    errno = 0;
     std::unique_ptr<NoFollowFileStream> in = OpenNoFollowFile((folder + "/" + name).c_str(), O_RDONLY, std::ios::in);
-    if (!in) return Fail(FileSystemError, "The file " + folder + "/" + name + " could not be read.");
+    if (!in) return Fail(FileSystemError, "The file " + folder + "/" + name + " could not be read" + SystemReason(errno) + ".");
     const Error error = CopyToBlockFile(m_compoundFile, *in, name.c_str());
-    if (error != NoError) return Fail(error, "The stream \"" + name + "\" could not be copied back.");
+    if (error != NoError)
+      return Fail(error, "The stream \"" + name + "\" could not be copied back" + SystemReason(errno) + ".");
     return NoError;
   };
   if (allFiles) {
@@ -796,7 +827,8 @@ CompoundFileStreamSource::Error CompoundFileStreamSource::CopyToBlockFileInPlace
 CompoundFileStreamSource::Error CompoundFileStreamSource::CopyToBlockFile(bool allFiles) {
   m_lastErrorText.Empty();
   if (m_readOnly || m_compoundFile.GetStatus() != OvStreamE::Ok || m_compoundFile.IsReadOnly())
-    return Fail(CompoundFileUnavailable, "The project file " + m_compoundFileName + " cannot be written.");
+    return Fail(CompoundFileUnavailable, "The project file " + m_compoundFileName + " cannot be written" +
+                                             SystemReason(m_compoundFile.GetWriteError()) + ".");
   // A file being made holds nothing yet that a failed copy could spoil, and
   // its streams are in it already: what the folder holds goes in place.
   if (!CanReplaceFile() || m_writesToFile) return CopyToBlockFileInPlace(allFiles);

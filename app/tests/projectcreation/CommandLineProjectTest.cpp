@@ -173,6 +173,11 @@ TEST_F(CommandLineProjectTest, RefusedCommandLinesWriteAndChangeNothing) {
       {{"/i", kIris, "/o", "out/a:b.otp", "/a", kTemplate}, 1,
        "The project name may not contain any of the following characters: *\\/?<>:\"|"},
       {{"/i", kIris, "/a", kTemplate}, 2, "needs the output file (/o) and the template (/a)."},
+      // Where the project cannot be saved, the line ends with the system's reason.
+      {{"/i", kIris, "/o", "out/kept.otp/a.otp", "/a", kTemplate}, 1,
+       "where you want to save the file. Not a directory"},
+      {{"/i", kIris, "/o", "out/gone/a.otp", "/a", kTemplate}, 1,
+       "where you want to save the file. No such file or directory"},
       {{"/i", kIris, "/o", "out/a.otp", "/a", kTemplate, "/r", "nofolder/report.html"}, 1,
        "The report nofolder/report.html cannot be written: the folder nofolder does not exist."},
   };
