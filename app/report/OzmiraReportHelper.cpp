@@ -244,7 +244,12 @@ CString OzmiraReportHelper::InsertPicture(ConfigurationSection& favourite, const
       const CString path = GetImageFileName("png");
       CSize size;
       UserSettings::Instance().GetPlotSize(size);
-      if (!SaveStoredPlot3DPicture(*plot, path, size.cx, size.cy)) throw Exception("Could not read the placeholder.");
+      CString error;
+      bool notWritten = false;
+      if (!SaveStoredPlot3DPicture(*plot, path, size.cx, size.cy, &error, &notWritten)) {
+        if (notWritten) throw PictureNotWritten(error);
+        throw Exception("Could not read the placeholder.");
+      }
       return ImageMarkup(path);
     }
     int count = 0;

@@ -1,6 +1,10 @@
 // The 3D plot window of the program.
 #include "app/plotviews/plot3d/OzmiraPlot3DView.h"
 
+#include <cerrno>
+#include <cstring>
+#include <string>
+
 #include "app/core/DialogCommands.h"
 
 #include "app/core/ApplicationSignals.h"
@@ -22,6 +26,7 @@
 #include "glplotviews/config/ConfigHandler.h"
 #include "platform/window/InputDelivery.h"
 #include "platform/classlib/CCmdUI.h"
+#include "platform/gl/GLContext.h"
 #include "platform/win/MessageBox.h"
 #include "platform/window/CFrameWnd.h"
 #include "project/seriestables/ProjectData.h"
@@ -207,16 +212,35 @@ bool OzmiraPlot3DView::Update() {
 
 ProjectData* OzmiraPlot3DView::GetProjectData() const { return data_ ? data_->GetProjectData() : nullptr; }
 
-bool OzmiraPlot3DView::SavePicture(const char* path, CString* error) {
-  const auto fail = [error](const char* why) {
+bool OzmiraPlot3DView::SavePicture(const char* path, CString* error, bool* notWritten) {
+  if (notWritten != nullptr) *notWritten = false;
+  const auto fail = [error](const CString& why) {
     if (error != nullptr) *error = why;
     return false;
   };
   if (!IsWindow()) return fail("The 3D plot has no window.");
+  const std::string file = path != nullptr ? path : "";
   // The picture is the one the window shows: it is drawn first.
   SendMessage(WM_PAINT);
-  if (!SavePlot(path != nullptr ? path : "")) return fail("The picture could not be written.");
-  return true;
+  errno = 0;
+  if (SavePlot(file)) return true;
+  const int writeError = errno;
+  if (notWritten != nullptr) *notWritten = true;
+  // Whether the plot could be drawn at all tells a picture that was never
+  // made (no off-screen drawing) from a file the system refused.
+  if (!CreateBitmap()) {
+    const std::string why = OvGL::LastError();
+    CString text;
+    text.Format("The 3D plot picture %s could not be made: the plot could not be drawn off screen (%s).", file.c_str(),
+                why.empty() ? "no OpenGL drawing without a screen is available" : why.c_str());
+    return fail(text);
+  }
+  CString text;
+  if (writeError != 0)
+    text.Format("The 3D plot picture %s could not be written: %s.", file.c_str(), std::strerror(writeError));
+  else
+    text.Format("The 3D plot picture %s could not be written.", file.c_str());
+  return fail(text);
 }
 
 void OzmiraPlot3DView::SetDataSeries(OzDataSeries* series) {

@@ -53,7 +53,7 @@ public:
 
   // The picture the window shows, drawn now, as a PNG file; false (with
   // the reason) when there is no window, no GL or the file cannot be made.
-  bool SavePicture(const char* path, CString* error = nullptr);
+  bool SavePicture(const char* path, CString* error = nullptr, bool* notWritten = nullptr);
 
   // The holder part.
   void SetDataSeries(OzDataSeries* series) override;

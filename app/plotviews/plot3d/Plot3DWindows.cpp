@@ -63,7 +63,8 @@ CFrameWnd* Open3DPlotFrame(OzDataSeries* series, const char* title) {
 }
 
 bool SaveStoredPlot3DPicture(ConfigurationSection& section, const char* path, int width, int height,
-                             CString* error) {
+                             CString* error, bool* notWritten) {
+  if (notWritten != nullptr) *notWritten = false;
   const auto fail = [error](const CString& why) {
     if (error != nullptr) *error = why;
     return false;
@@ -75,7 +76,7 @@ bool SaveStoredPlot3DPicture(ConfigurationSection& section, const char* path, in
       return fail("The 3D plot window could not be made.");
     if (!view->ReadXML(section)) return fail("The 3D plot description could not be read.");
     view->Update();
-    return view->SavePicture(path, error);
+    return view->SavePicture(path, error, notWritten);
   } catch (const Exception& e) {
     return fail(e.Why());
   }

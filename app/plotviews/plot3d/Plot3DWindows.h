@@ -17,6 +17,8 @@ CFrameWnd* Open3DPlotFrame(OzDataSeries* series, const char* title);
 // Draws the stored "Plot3D" description (section on the "Plot3D" element)
 // into a PNG file of width x height pixels, off screen. False, with the
 // reason in error, when the description cannot be read, yields no data or
-// the picture cannot be made.
+// the picture cannot be made. notWritten, when given, tells whether the
+// plot was read but its picture could not be made or written (no drawing
+// off screen, a full disk): the reason names the picture and says why.
 bool SaveStoredPlot3DPicture(ConfigurationSection& section, const char* path, int width, int height,
-                             CString* error = nullptr);
+                             CString* error = nullptr, bool* notWritten = nullptr);

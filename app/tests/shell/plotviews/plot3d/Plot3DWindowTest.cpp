@@ -3,7 +3,9 @@
 // report's 3D placeholders, and the window opened from a series.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -16,6 +18,7 @@
 #include "app/plotviews/plot3d/Plot3DWindows.h"
 #include "app/plotviews/plot3d/ProjectDataPlot3DRegion.h"
 #include "app/report/OzmiraReportHelper.h"
+#include "app/tests/core/FileSizeLimit.h"
 #include "app/tests/shell/plotviews/PlotWindowFixture.h"
 #include "app/tests/plotviews/plot3d/Plot3DTestSupport.h"
 #include "glplot/axes/Axis.h"
@@ -26,6 +29,7 @@
 #include "platform/classlib/CCmdUI.h"
 #include "plot/tests/PlotWindowTestSupport.h"
 #include "reportgen/PlaceholderItem.h"
+#include "utilities/Exception.h"
 #include "utilities/config/XMLSection.h"
 
 namespace {
@@ -138,6 +142,38 @@ TEST_F(Plot3DWindowTest, TheReportsThreeDPlaceholderGetsItsPicture) {
   const std::string path = html.substr(src + 5, html.find('\'', src + 5) - src - 5);
   ASSERT_TRUE(std::filesystem::exists(path)) << html;
   EXPECT_GT(CentralOrangePixels(plottest::ReadPngPixels(path)), 100);
+}
+
+// A report written without anyone to see it refuses a page whose 3D plot
+// has no picture, naming the picture and why; a report on the screen
+// shows the plot's failure in its place instead.
+TEST_F(Plot3DWindowTest, AThreeDPictureThatCannotBeWrittenSaysWhichAndWhy) {
+  const std::string text = PlaceholderOf(Scores(1, 2, 3));
+  PlaceholderItem item("OvFavourite", "", "OvFavourite", text.c_str());
+  OzmiraReportHelper* helper = OzmiraReportHelper::Instance();
+  for (const bool refuse : {true, false}) {
+    SCOPED_TRACE(refuse ? "unattended" : "on the screen");
+    helper->SetRefuseUnwrittenPictures(refuse);
+    std::string html, why;
+    {
+      FileSizeLimit limit(2048);
+      ASSERT_TRUE(limit.IsSet());
+      try {
+        html = helper->OnUpdatePlaceholder(item).GetString();
+      } catch (const Exception& e) {
+        why = e.Why().GetString();
+      }
+    }
+    helper->SetRefuseUnwrittenPictures(false);
+    if (refuse) {
+      EXPECT_EQ(why.rfind("The 3D plot picture /", 0), 0u) << why << html;
+      EXPECT_NE(why.find(std::string(".png could not be written: ") + std::strerror(EFBIG) + "."), std::string::npos)
+          << why;
+    } else {
+      EXPECT_EQ(why, "");
+      EXPECT_EQ(html, std::string(OzmiraReportHelper::kPlotFailure));
+    }
+  }
 }
 
 TEST_F(Plot3DWindowTest, TheStoredDescriptionReadsBackIntoAView) {
