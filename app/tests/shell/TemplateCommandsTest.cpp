@@ -17,6 +17,7 @@
 #include "app/tests/templates/TemplateTestSupport.h"
 #include "guicomponents/dialogs/GuiDialogTemplates.h"
 #include "platform/classlib/AppModule.h"
+#include "platform/win/DefaultApplication.h"
 #include "platform/window/CDialog.h"
 #include "platform/window/CListCtrl.h"
 #include "platform/win/Shell.h"
@@ -172,24 +173,38 @@ TEST_F(TemplateCommandsTest, MailedTemplatesAreEachTheirOwnAttachment) {
   EXPECT_EQ(subject, "Ozmira Report Templates");
 }
 
-TEST_F(TemplateCommandsTest, TemplatesFolderGoesToTheDesktopHandlerAsOneArgument) {
-  const fs::path bin = root / "bin", log = root / "open-arguments";
-  fs::create_directories(bin);
-  std::ofstream(bin / "xdg-open") << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\0' \"$a\"; done > \"$OZ_TEST_OPEN_LOG\"\n";
-  ::chmod((bin / "xdg-open").c_str(), 0755);
-  const std::string savedPath = std::getenv("PATH") ? std::getenv("PATH") : "";
-  ::setenv("PATH", (bin.string() + ":" + savedPath).c_str(), 1);
-  ::setenv("OZ_TEST_OPEN_LOG", log.c_str(), 1);
-  Run(TemplateCommands::kTemplatesFolder);
-  OvWaitForShellChildren();
-  ::setenv("PATH", savedPath.c_str(), 1);
-  ::unsetenv("OZ_TEST_OPEN_LOG");
-
-  std::ifstream in(log, std::ios::binary);
-  std::vector<std::string> args;
-  for (std::string a; std::getline(in, a, '\0');) args.push_back(a);
-  ASSERT_EQ(args.size(), 1u);
-  EXPECT_EQ(fs::path(args[0]), templates) << "the quotes the folder is given in are not part of it";
+// The folder reaches the desktop as one address, without the quotes it is
+// given in; where nothing opens it, the user is told which folder and why.
+TEST_F(TemplateCommandsTest, TemplatesFolderGoesToTheDesktopOrSaysWhyNot) {
+  const struct {
+    const char* name;
+    bool opens;
+  } cases[] = {{"a file manager answers", true}, {"none answers", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> asked;
+    const bool opens = c.opens;
+    const OvDefaultApplicationLauncher before =
+        OvSetDefaultApplicationLauncher([&asked, opens](const std::string& uri, std::string& error) {
+          asked.push_back(uri);
+          if (!opens) error = "No application is registered for folders.";
+          return opens;
+        });
+    const std::size_t shown = driver.MessageBoxes().size();
+    Run(TemplateCommands::kTemplatesFolder);
+    OvSetDefaultApplicationLauncher(before);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].rfind("file://" + templates.string(), 0), 0u) << asked[0];
+    EXPECT_EQ(asked[0].find('"'), std::string::npos) << "the quotes the folder is given in are not part of it";
+    if (opens) {
+      EXPECT_EQ(driver.MessageBoxes().size(), shown);
+    } else {
+      ASSERT_EQ(driver.MessageBoxes().size(), shown + 1);
+      EXPECT_EQ(driver.MessageBoxes().back().text, "The templates folder could not be opened:\n" +
+                                                   std::string(GetTemplatesFolder().GetString()) +
+                                                   "\n\nNo application is registered for folders.");
+    }
+  }
 }
 
 TEST(TemplateObjectiveTest, ObjectiveComesFromThePath) {

@@ -40,6 +40,7 @@
 #include "guicomponents/dialogs/SelectItemDialog.h"
 #include "platform/classlib/CCmdUI.h"
 #include "platform/toolkit/commandbars/XTPControl.h"
+#include "platform/win/DefaultApplication.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/Shell.h"
 #include "platform/window/CWinApp.h"
@@ -240,7 +241,14 @@ void TemplateCommands::OnDelete() {
 
 void TemplateCommands::OnTemplatesFolder() {
   const CString folder = GetTemplatesFolder();
-  if (!folder.IsEmpty()) ShellExecute(nullptr, "explore", "\"" + folder + "\"", nullptr, nullptr, SW_SHOWNORMAL);
+  if (folder.IsEmpty()) return;
+  // The desktop's file manager opens it; where none answers, the user is
+  // told which folder it is and why, so that it can be opened by hand.
+  std::string why;
+  if (OvOpenWithDefaultApplication(folder, &why)) return;
+  CString text;
+  text.Format("The templates folder could not be opened:\n%s\n\n%s", folder.GetString(), why.c_str());
+  OvMessageBox(nullptr, text, OvSystemInfo::GetApplicationName(), MB_OK | MB_ICONWARNING);
 }
 
 void TemplateCommands::OnSendReport() {
