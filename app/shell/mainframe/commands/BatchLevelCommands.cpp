@@ -116,7 +116,9 @@ bool BatchLevelCommands::CreateAndOpen(OzmiraDoc& document, const BatchLevelRequ
     BatchLevelMessage(e.Why(), MB_OK | MB_ICONERROR);
     return false;
   }
-  // The report's batch-level table names the new project.
+  // The report's batch-level table names the new project: the page shown
+  // is filled in place with it (loaded anew, a stored page would show the
+  // state before), the other views follow.
   UpdateCommandReport("Updating the report after creating the batch level project.");
   return true;
 }

@@ -25,6 +25,7 @@
 #include "app/project/OzmiraProject.h"
 #include "app/projectcreation/ProjectCreation.h"
 #include "app/projectdata/OzProjectData.h"
+#include "app/report/ReportView.h"
 #include "app/shell/OzmiraApp.h"
 #include "app/shell/ShellObjectHooks.h"
 #include "app/shell/mainframe/commands/BatchLevelCommands.h"
@@ -34,6 +35,7 @@
 #include "app/tests/shell/document/ProgramObjectFixture.h"
 #include "dataset/dataset/NCDataSet.h"
 #include "model/info/ModelInfo.h"
+#include "platform/html/HtmlDocument.h"
 #include "platform/classlib/CCmdUI.h"
 #include "platform/win/MessageBox.h"
 #include "platform/window/CDialog.h"
@@ -260,6 +262,35 @@ TEST_F(TwoPhaseBatchProjectTest, TheDefaultBatchLevelIsLinkedAndGivesTheBatchVar
   ASSERT_EQ(paths.size(), 1u);
   EXPECT_EQ(fs::path(paths[0].GetString()).filename().string(), "phases_BL.otp");
   ASSERT_NE(OzmiraDoc::GetRawDataProject(document), nullptr);
+}
+
+// The report's batch-level table shown while the batch level is made names
+// it at once: before, the page went on saying there was none until the user
+// refreshed the report.
+TEST_F(TwoPhaseBatchProjectTest, TheReportsBatchLevelTableNamesTheNewBatchLevelAtOnce) {
+  CWnd owner;
+  ASSERT_TRUE(owner.Create(nullptr, "owner", 0, CRect(0, 0, 400, 300), nullptr, 0));
+  ReportView report;
+  ASSERT_TRUE(report.Create(nullptr, "report", WS_CHILD | WS_VISIBLE, CRect(0, 0, 400, 300), &owner, 1));
+  ASSERT_TRUE(report.LoadHTML("<html><body><div id='level'><span class=\"OvPlaceholder\" "
+                              "placeholderid=\"BatchLevelSummary\"></span></div></body></html>",
+                              "file:///tmp/batchlevel.htm"));
+  report.UpdateContents();
+  ASSERT_NE(report.GetHtmlDocument(), nullptr);
+  const std::string before = report.GetHtmlDocument()->Serialize();
+  EXPECT_NE(before.find("Not using a batch level project."), std::string::npos) << before;
+
+  // The document's report view, as the program's report window is.
+  document->AddView(&report);
+  const bool made = BatchLevelCommands::CreateAndOpen(*document, DefaultBatchLevelRequest(*document->GetProject()));
+  document->RemoveView(&report);
+  ASSERT_TRUE(made) << Written();
+  const std::string after = report.GetHtmlDocument()->Serialize();
+  EXPECT_EQ(after.find("Not using a batch level project."), std::string::npos) << after;
+  EXPECT_NE(after.find("phases_BL.otp"), std::string::npos) << after;
+  EXPECT_NE(after.find("Project was created using <strong>scores</strong>."), std::string::npos) << after;
+  report.DestroyWindow();
+  owner.DestroyWindow();
 }
 
 // "Batch Variable Importance" of the batch level: a bar series per phase in
