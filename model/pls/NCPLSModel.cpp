@@ -33,6 +33,7 @@
 #include "workset/pipes/BlockData.h"
 #include "workset/pipes/PSData.h"
 #include "workset/pipes/PSPipe.h"
+#include "workset/pipes/PipeMessages.h"
 #include "workset/pipes/PipeYSide.h"
 #include "workset/spec/ColumnTerm.h"
 #include "workset/spec/ColumnTerms.h"
@@ -540,6 +541,7 @@ std::vector<PredictiveModel::YResidualSquares> NCPLSModel::GetUnscaledYResidualS
     int rows = 0, columns = 0;
     std::vector<float> cells;
     std::exception_ptr failed;
+    PipeMessages messages;  // for this thread to deliver: the tasks run on helpers
   };
   std::vector<TakenBack> taken(static_cast<std::size_t>(count));
   const auto componentsOf = [&](int k) {
@@ -592,7 +594,8 @@ std::vector<PredictiveModel::YResidualSquares> NCPLSModel::GetUnscaledYResidualS
       const int a = componentsOf(k);
       for (int added = 1; added <= a && added <= xScores.SizeRows() && added <= yWeights.SizeRows(); ++added)
         addComponent(predicted, added, score, weight);
-      if (!side || !side->Back(&predicted, PredictiveModel::GetYTerms(), true))
+      if (!side || !side->Back(&predicted, PredictiveModel::GetYTerms(), true,
+                               &taken[static_cast<std::size_t>(k)].messages))
         throw NCError(CString(LanguageString::Get(10178)));
       keep(k, predicted);
     } catch (...) {
@@ -616,7 +619,8 @@ std::vector<PredictiveModel::YResidualSquares> NCPLSModel::GetUnscaledYResidualS
           addComponent(scaled, added, score, weight);
         }
         predicted.CopyContent(scaled);
-        if (!ySide || !ySide->Back(&predicted, PredictiveModel::GetYTerms(), true))
+        if (!ySide || !ySide->Back(&predicted, PredictiveModel::GetYTerms(), true,
+                                   &taken[static_cast<std::size_t>(k)].messages))
           throw NCError(CString(LanguageString::Get(10178)));
         keep(k, predicted);
       }
@@ -645,6 +649,11 @@ std::vector<PredictiveModel::YResidualSquares> NCPLSModel::GetUnscaledYResidualS
   int formed = 0;
   while (formed < count && !taken[static_cast<std::size_t>(formed)].failed) ++formed;
   const std::exception_ptr predictionFailed = formed < count ? taken[static_cast<std::size_t>(formed)].failed : nullptr;
+  // What taking those back and the one that failed met, told here in the
+  // order one component after the other would have told it.
+  PipeMessages told;
+  for (int k = 0; k < count && k <= formed; ++k) told.Add(taken[static_cast<std::size_t>(k)].messages);
+  told.Deliver();
   // Each prediction's squares on its own: the same bits on any thread. A
   // prediction that failed fails the call after the squares of those before
   // it, as one component after the other would.

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <initializer_list>
 #include <map>
 #include <memory>
@@ -137,11 +138,13 @@ protected:
     files.dataSets[1] = dataSet;
   }
 
-  // The default workset of dataset 1 stored as a model of the type; its
-  // number.
-  int SaveWorkset(ModelTypeE::CombinedType type = kModelType) {
+  // The default workset of dataset 1, changed by edit where given, stored
+  // as a model of the type; its number.
+  int SaveWorkset(ModelTypeE::CombinedType type = kModelType,
+                  const std::function<void(WorksetSpec&)>& edit = nullptr) {
     WorksetSpec* spec = new WorksetSpec(dataSet, nullptr);
     spec->MakeDefaultWorkset(true);
+    if (edit) edit(*spec);
     spec->SetModelNumber(-1);
     OvPointer<PSData> data;
     PSPipe* pipe = spec->GetPipe(&data, 0, type, true, true, false);

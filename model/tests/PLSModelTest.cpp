@@ -6,8 +6,10 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <mutex>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -20,6 +22,7 @@
 #include "model/tests/RecordTestSupport.h"
 #include "numeric/containers/ThreadingControl.h"
 #include "numeric/projection/NCPLS.h"
+#include "numeric/scaling/TransformStruct.h"
 #include "numeric/tests/ReferenceTableSupport.h"
 #include "platform/ncutil/NCError.h"
 #include "platform/ncutil/NCProgress.h"
@@ -541,6 +544,87 @@ TEST_F(PLSModelTest, PredictionTasksOnATeamLeaveTheModelsRowsAsTheyWere) {
   }
   EXPECT_EQ(matrixtest::Table(model->GetT()), scoresBefore);
   EXPECT_EQ(matrixtest::Table(model->GetC()), weightsBefore);
+}
+
+// What the user is told, and on which thread: a message from a helper of
+// the thread team would reach the toolkit off its own thread.
+class PLSThreadNotingComm : public ScriptedUserComm {
+public:
+  void FatalError(const char* text, const char* caption) override {
+    const std::lock_guard<std::mutex> lock(mutex);
+    threads.push_back(std::this_thread::get_id());
+    ScriptedUserComm::FatalError(text, caption);
+  }
+  void InformUser(const char* text, const char* caption, ULONG messageId) override {
+    const std::lock_guard<std::mutex> lock(mutex);
+    threads.push_back(std::this_thread::get_id());
+    ScriptedUserComm::InformUser(text, caption, messageId);
+  }
+  std::vector<std::thread::id> threads;  // one per message, in order
+
+private:
+  std::mutex mutex;
+};
+
+// A response taken back through e^x: the model's predictions of its small
+// values go below zero, which the logarithm cannot take back, and the
+// user is told of the values lost. The predictions are taken back on the
+// helpers of a team of four, each a task of its own (the Y block read from
+// the record) or one after the other (the live pipe held); the user hears
+// what one thread alone tells, each message once, on the calling thread.
+TEST_F(PLSModelTest, ValuesLostTakingPredictionsBackAreToldOnTheCallingThread) {
+  NCDataMatrix<float> table = plstest::LatentTable(40, 6, 1, 53);
+  MakeDataSet(table, 1);
+  const int number = SaveWorkset(ModelTypeE::PLSModel, [](WorksetSpec& spec) {
+    int y = 0;
+    for (int n = 1; n <= spec.SizeTerms() && y == 0; ++n)
+      if (spec.GetBlock(n) == BlockE::YBlock) y = n;
+    ASSERT_GT(y, 0);
+    TransformStruct exponential;
+    exponential.SetTransform(TransformE::Exponential);
+    exponential.SetConstant(1, 1.0f);
+    exponential.SetConstant(2, -45.0f);
+    spec.SetTransform(y, &exponential);
+  });
+  ASSERT_EQ(number, 1);
+  PLSHold model = ModelAs<NCPLSModel>(number);
+  ASSERT_TRUE(model);
+  model->FitComponents(3, nullptr);
+  ASSERT_EQ(model->GetComponents(), 3);
+
+  struct Told {
+    std::vector<ScriptedUserComm::Entry> entries;
+    std::vector<std::thread::id> threads;
+  };
+  const auto tell = [&] {
+    auto* comm = new PLSThreadNotingComm;
+    const datasettest::UserCommScope user{comm};
+    (void)model->GetUnscaledYResidualSquares(-1, 3);
+    return Told{comm->GetEntries(), comm->threads};
+  };
+  Told alone;
+  {
+    const NCMultiThreading::ThreadingControl::SerialScope serial;
+    alone = tell();
+  }
+  ASSERT_FALSE(alone.entries.empty()) << "no value was lost taking the predictions back";
+  for (const ScriptedUserComm::Entry& entry : alone.entries) EXPECT_EQ(entry.kind, ScriptedUserComm::Entry::Inform);
+
+  const PLSTeamOf team(4);
+  for (const bool live : {false, true}) {
+    SCOPED_TRACE(live ? "the live pipe held" : "the Y block read from the record");
+    const PSPipe* held = live ? project->GetPSPipe(number) : nullptr;
+    ASSERT_EQ(ModelPipes::FindLive(project.get(), number) != nullptr, live);
+    const Told onTeam = tell();
+    if (held != nullptr) held->DecrementUseCount();
+    ASSERT_EQ(onTeam.entries.size(), alone.entries.size());
+    for (std::size_t k = 0; k < onTeam.entries.size(); ++k) {
+      EXPECT_EQ(onTeam.entries[k].kind, alone.entries[k].kind) << k;
+      EXPECT_STREQ(onTeam.entries[k].text, alone.entries[k].text) << k;
+      EXPECT_STREQ(onTeam.entries[k].caption, alone.entries[k].caption) << k;
+      EXPECT_EQ(onTeam.threads[k], std::this_thread::get_id()) << k << ": told on a helper";
+    }
+  }
 }
 
 // The squares of y - p with p's cells given row after row are those of

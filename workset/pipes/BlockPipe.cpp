@@ -8,6 +8,7 @@
 #include "utilities/strings/LanguageString.h"
 #include "utilities/usercomm/UserComm.h"
 #include "workset/pipes/BlockData.h"
+#include "workset/pipes/PipeMessages.h"
 #include "workset/pipes/PipeSegment.h"
 #include "workset/pipes/ScaleSegment.h"
 #include "workset/pipes/TransformSegment.h"
@@ -119,19 +120,24 @@ BlockData* BlockPipe::Load(const NCDataMatrix<float>* data, const NCProjectBase*
 }
 
 bool BlockPipe::Back(NCDataMatrix<float>* values, const ColumnTerms* terms, bool withTransformation,
-                     NCProgress* progress, const NCDataMatrix<float>* centring) const {
+                     NCProgress* progress, const NCDataMatrix<float>* centring, PipeMessages* kept) const {
+  PipeMessages own;
+  PipeMessages& messages = kept != nullptr ? *kept : own;
   CString warnings;
+  bool done = true;
   for (auto it = m_segments.rbegin(); it != m_segments.rend(); ++it) {
     const PipeSegment& segment = **it;
     if (!withTransformation && typeid(segment) == typeid(TransformSegment)) continue;
     if (!segment.Back(values, terms, progress, centring)) {
-      UserComm::GetUserComm()->FatalError(segment.GetErrorMessage(), LanguageString::Get(10284));
-      return false;
+      messages.KeepFailure(segment.GetErrorMessage(), LanguageString::Get(10284));
+      done = false;
+      break;
     }
     warnings += segment.GetWarnings();
   }
-  if (!warnings.IsEmpty()) UserComm::GetUserComm()->InformUser(warnings, LanguageString::Get(10286), 0);
-  return true;
+  if (done && !warnings.IsEmpty()) messages.KeepWarning(warnings, LanguageString::Get(10286));
+  if (kept == nullptr) own.Deliver();
+  return done;
 }
 
 const PipeSegment* BlockPipe::GetPipeSegment(const std::type_info& type, int n) const {

@@ -25,6 +25,7 @@ class NCProjectBase;
 class NCStringVector;
 class NCVariables;
 class PipeFrontFixedData;
+class PipeMessages;
 class PipeSegment;
 
 class BlockPipe : public virtual UStreamBase {
@@ -58,8 +59,11 @@ public:
                   const ColumnTerms* fixedTerms, int* minimumLag, const NCDataMatrix<float>* centring,
                   const ColumnTerms* centringTerms, std::map<unsigned long, float>* offsetMap,
                   const NCStringVector* observationNames, const NCIntegralVector<int, -99>* rows = nullptr);
+  // Takes values back to the front's units. The messages it meets go to
+  // the user at once, or, given kept (a caller on a helper thread), into
+  // kept for the user's thread to deliver.
   bool Back(NCDataMatrix<float>* values, const ColumnTerms* terms, bool withTransformation, NCProgress* progress,
-            const NCDataMatrix<float>* centring) const;
+            const NCDataMatrix<float>* centring, PipeMessages* kept = nullptr) const;
 
   // The n-th segment (1-based) whose dynamic type is exactly the given one.
   const PipeSegment* GetPipeSegment(const std::type_info& type, int n) const;

@@ -17,9 +17,10 @@ PipeYSide::~PipeYSide() {
 
 const BlockPipe* PipeYSide::GetYPipe() const { return live != nullptr ? live->GetYPipe() : y.get(); }
 
-bool PipeYSide::Back(NCDataMatrix<float>* values, const ColumnTerms* terms, bool withTransformation) const {
+bool PipeYSide::Back(NCDataMatrix<float>* values, const ColumnTerms* terms, bool withTransformation,
+                     PipeMessages* kept) const {
   const BlockPipe* pipe = GetYPipe();
-  return pipe != nullptr && pipe->Back(values, terms, withTransformation, nullptr, nullptr);
+  return pipe != nullptr && pipe->Back(values, terms, withTransformation, nullptr, nullptr, kept);
 }
 
 bool PipeYSide::HasVariableLimits() const {

@@ -13,6 +13,7 @@ class NCDataMatrix;
 class BlockPipe;
 class ColumnTerms;
 class NCProjectBase;
+class PipeMessages;
 class PSPipe;
 
 class PipeYSide {
@@ -39,7 +40,9 @@ public:
   // (a live pipe's segments are shared with every user of the pipe).
   bool HasItsOwnYBlock() const { return live == nullptr && y != nullptr; }
   // What PSPipe::Back gives for the Y block, without progress or centring.
-  bool Back(NCDataMatrix<float>* values, const ColumnTerms* terms, bool withTransformation) const;
+  // kept as BlockPipe::Back takes it.
+  bool Back(NCDataMatrix<float>* values, const ColumnTerms* terms, bool withTransformation,
+            PipeMessages* kept = nullptr) const;
   // Whether the pipe holds limits for any variable.
   bool HasVariableLimits() const;
 
