@@ -624,27 +624,50 @@ void OzmiraDialogTour::LagAVariableWithTheKeysAndTheMouse() {
 }
 
 // The pointer rests on the tab row's Print button until its tip shows; a
-// click opens the print dialog, and the tip is gone while the dialog is
-// up (it stayed over the dialog).
+// click opens the print dialog. While the dialog is up no tip shows: not
+// the Print button's (it came back over the dialog when the dialog's
+// window mapped under the resting pointer), nor that of any tab row button
+// the pointer then rests on. How long the toolkit took to show the tip
+// before the dialog came up is the measure: each look for a tip while the
+// dialog is up lasts well beyond it, so a build whose tips come back fails
+// here, and a sound one never does.
 void OzmiraDialogTour::ATipGoesWhenADialogOpens() {
-  int x = -1, y = -1;
+  struct RowButton {
+    int x, y;
+    std::string tip;
+  };
+  std::vector<RowButton> buttons;
   std::istringstream lines(Ask("ribbon"));
   for (std::string line; std::getline(lines, line);) {
     const std::vector<std::string> f = ChannelFields(line);
-    if (f[0] == "rowbutton" && f.size() >= 6 && f[5] == "Print") {
-      x = std::stoi(f[1]) + std::stoi(f[3]) / 2;
-      y = std::stoi(f[2]) + std::stoi(f[4]) / 2;
-    }
+    if (f[0] == "rowbutton" && f.size() >= 6 && !f[5].empty())
+      buttons.push_back({std::stoi(f[1]) + std::stoi(f[3]) / 2, std::stoi(f[2]) + std::stoi(f[4]) / 2, f[5]});
   }
-  ASSERT_GE(x, 0) << "no Print button on the tab row";
-  const std::string to = std::to_string(x) + " " + std::to_string(y);
-  ASSERT_EQ(0, std::system(("xdotool mousemove --sync " + std::to_string(x - 1) + " " + std::to_string(y - 1) +
-                            " mousemove --sync " + to).c_str()));
+  const auto print = std::find_if(buttons.begin(), buttons.end(), [](const RowButton& b) { return b.tip == "Print"; });
+  ASSERT_NE(print, buttons.end()) << "no Print button on the tab row";
+  const auto restOn = [](const RowButton& b) {
+    return std::system(("xdotool mousemove --sync " + std::to_string(b.x - 1) + " " + std::to_string(b.y - 1) +
+                        " mousemove --sync " + std::to_string(b.x) + " " + std::to_string(b.y))
+                           .c_str());
+  };
+  ASSERT_EQ(0, restOn(*print));
   std::string tips;
-  ASSERT_TRUE(AskUntil([&] { return !(tips = Ask("tips")).empty(); })) << "no tip over the Print button";
+  int looks = 0;
+  ASSERT_TRUE(AskUntil([&] {
+    ++looks;
+    return !(tips = Ask("tips")).empty();
+  })) << "no tip over the Print button";
+  const int patience = 3 * looks + 10;
   ASSERT_EQ(0, std::system("xdotool click 1"));
-  EXPECT_TRUE(AskUntil([&] { return !Dialogs().Empty(); })) << "the Print button opened no dialog";
-  EXPECT_TRUE(AskUntil([&] { return (tips = Ask("tips")).empty(); })) << "a tip stays over the print dialog:\n" << tips;
+  ASSERT_TRUE(AskUntil([&] { return !Dialogs().Empty(); })) << "the Print button opened no dialog";
+  const auto aTipShows = [&] { return !(tips = Ask("tips")).empty(); };
+  EXPECT_FALSE(AskUntil(aTipShows, patience)) << "a tip over the print dialog, the pointer on Print:\n" << tips;
+  for (const RowButton& b : buttons) {
+    ASSERT_EQ(0, restOn(b));
+    EXPECT_FALSE(AskUntil(aTipShows, patience))
+        << "the tab row's " << b.tip << " shows a tip behind the print dialog:\n" << tips;
+  }
+  ASSERT_FALSE(Dialogs().Empty()) << "the print dialog went while the tab row was hovered";
   ASSERT_NO_FATAL_FAILURE(Cancel(Dialogs(), "the tab row's Print"));
 }
 
