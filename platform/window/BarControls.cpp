@@ -104,7 +104,7 @@ void CStatusBar::DrawDefault(CDC& dc) {
 
 namespace {
 // The tab row's layout: the tabs' band and the room round each caption.
-constexpr int kTabRowLeft = 2, kTabTop = 2, kTabBottom = 22, kTabPadding = 16;
+constexpr int kTabRowLeft = 2, kTabTop = 2, kTabBottom = 22, kStripTabPadding = 16;
 }  // namespace
 
 BOOL CTabCtrl::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id) {
@@ -207,7 +207,7 @@ BOOL CTabCtrl::GetItemRect(int index, LPRECT rect) const {
   measure.CreateCompatibleDC(nullptr);
   int x = kTabRowLeft;
   for (int i = 0;; ++i) {
-    const int w = measure.GetTextExtent(m_items[static_cast<std::size_t>(i)].text).cx + kTabPadding;
+    const int w = measure.GetTextExtent(m_items[static_cast<std::size_t>(i)].text).cx + kStripTabPadding;
     if (i == index) {
       *rect = CRect(x, kTabTop, x + w, kTabBottom);
       break;
