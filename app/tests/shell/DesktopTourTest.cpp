@@ -702,7 +702,16 @@ TEST_F(OzmiraDesktopTour, FromTheWelcomePageToAProjectAndBackToItsRecentLink) {
   ASSERT_FALSE(window.empty()) << ReadFile(firstErr);
   ASSERT_EQ(0, std::system(("xdotool windowmove --sync " + window + " 0 0 windowsize --sync " + window + " 1260 990")
                                .c_str()));
+  // xdotool's --sync ends at the first configure that changes the size,
+  // which on a busy machine need not be the window manager's last: the size
+  // set is waited for itself, as the size the window comes back to later.
+  constexpr int kOwnWidth = 1260, kOwnHeight = 990;
   Box frame = WindowBox(window);
+  ASSERT_TRUE(AskUntil([&] {
+    frame = WindowBox(window);
+    return frame.Width() == kOwnWidth && frame.Height() == kOwnHeight;
+  })) << "the window stays at " << frame.Width() << "x" << frame.Height() << " where it was set to " << kOwnWidth << "x"
+      << kOwnHeight;
   std::vector<std::pair<int, int>> lines;
   EXPECT_TRUE(Shot("1-welcome", [&] {
     frame = WindowBox(window);
@@ -988,10 +997,12 @@ TEST_F(OzmiraDesktopTour, FromTheWelcomePageToAProjectAndBackToItsRecentLink) {
   ASSERT_EQ(7u, lines.size());
   Box page = Page(frame);
   ASSERT_NO_FATAL_FAILURE(ClickLine(page, lines[4]));
-  std::string reopened = WindowTitled("Ozmira - iris");
   // A click that came before the page's links answered is made again, at the
   // line's place read anew: on a busy machine the ribbon's row can come in
-  // after the page was first read and move it down.
+  // after the page was first read and move it down. A missed click opens
+  // nothing, so the wait for its window is the minute it always was, not
+  // the cap of a hung run; the last try waits the whole cap.
+  std::string reopened = screentest::VisibleWindowNamed("^Ozmira - iris$", program, 60);
   for (int retry = 0; retry < 2 && reopened.empty(); ++retry) {
     EXPECT_TRUE(Shot("9-welcome-retry", [&] {
       frame = WindowBox(window);
@@ -1001,18 +1012,29 @@ TEST_F(OzmiraDesktopTour, FromTheWelcomePageToAProjectAndBackToItsRecentLink) {
     ASSERT_EQ(7u, lines.size());
     page = Page(frame);
     ASSERT_NO_FATAL_FAILURE(ClickLine(page, lines[4]));
-    reopened = WindowTitled("Ozmira - iris");
+    reopened = retry == 0 ? screentest::VisibleWindowNamed("^Ozmira - iris$", program, 60) : WindowTitled("Ozmira - iris");
   }
   EXPECT_EQ(window, reopened);
   PictureSight again;
   EXPECT_TRUE(ReportPictureComesUp(window, "10-opened-from-recent", again, page.top + 60))
       << "the reopened project's report shows no picture below the ribbon; pictures written: " << again.written;
-  // 10a. Maximised, as the title bar's button does, and closed so.
-  const Box ownSize = WindowBox(window);
+  // 10a. Maximised, as the title bar's button does, and closed so. The
+  // window stands at the size the first run left it before it is
+  // maximised, so that the size it is restored to later is that one and not
+  // one the window manager was still applying.
+  Box ownSize = WindowBox(window);
+  EXPECT_TRUE(AskUntil([&] {
+    ownSize = WindowBox(window);
+    return !IsMaximised(window) && ownSize.Width() == kOwnWidth && ownSize.Height() == kOwnHeight;
+  })) << "the second start shows the window at " << ownSize.Width() << "x" << ownSize.Height() << ", not at the "
+      << kOwnWidth << "x" << kOwnHeight << " the first run left it";
   const std::string maximise = MaximiseCommand();
   auto maximised = &IsMaximised;
   ASSERT_EQ(0, std::system((maximise + window + " on").c_str()));
-  ASSERT_TRUE(AskUntil([&] { return maximised(window); })) << "the window manager did not maximise the window";
+  // The state and then the maximised size itself: the program is closed
+  // once the window manager's configure of the maximised window is there.
+  ASSERT_TRUE(AskUntil([&] { return maximised(window) && WindowBox(window).Width() >= screen.width - 2; }))
+      << "the window manager did not maximise the window";
   ASSERT_NO_FATAL_FAILURE(Key(window, "alt+F4"));
   EXPECT_EQ(0, Wait(program));
   ExpectNoGtkComplaints(secondErr);

@@ -69,14 +69,18 @@ int RunAndClose(const std::vector<std::string>& arguments, const std::string& ti
     ::_exit(127);
   }
   if (pid <= 0) return -1;
-  // Asked for until the window is there; the cap only ends a test whose
-  // program never showed it.
-  const std::string id = screentest::VisibleWindowNamed("^" + title + "$");
+  // Waited for until the window is there or the program ended; the cap
+  // only ends a test whose program hangs without showing it.
+  const std::string id = screentest::VisibleWindowNamed("^" + title + "$", pid);
   int status = -1;
   if (id.empty()) {
+    const bool ended = screentest::HasEnded(pid);
     screentest::EndProcesses({pid});
+    ADD_FAILURE() << "no window titled " << title << " appeared; the program "
+                  << (ended ? "ended" : "was still running") << "; its errors:\n"
+                  << screentest::ReadFile(errPath) << "shown windows:\n"
+                  << CommandOutput("xdotool search --onlyvisible --name . getwindowname %@ 2>/dev/null");
     if (options.sharedRoot.empty()) std::filesystem::remove_all(root);
-    ADD_FAILURE() << "no window titled " << title << " appeared";
     return -1;
   }
   EXPECT_EQ(title, CommandOutput("xdotool getwindowname " + id));

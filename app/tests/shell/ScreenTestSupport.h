@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -124,19 +125,37 @@ inline bool AskUntil(const std::function<bool()>& done, int tries = 300) {
   return done();
 }
 
+// Whether pid, a child of ours, has ended; it is not reaped, so that
+// WaitForExit still gives its status.
+inline bool HasEnded(pid_t pid) {
+  siginfo_t info{};
+  if (::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) != 0) return true;
+  return info.si_pid == pid;
+}
+
 // The first shown window whose name matches pattern (a regular
-// expression), asked for until there is one. xdotool's own waiting search
-// gives up at once when a window it looks at goes away while it looks (a
-// splash, a popup of the starting program), so a program that was still
-// making its windows would look as if it had shown none.
-inline std::string VisibleWindowNamed(const std::string& pattern) {
-  std::string found;
-  AskUntil([&] {
-    const std::string lines = CommandOutput("xdotool search --onlyvisible --name '" + pattern + "' 2>/dev/null");
-    found = lines.substr(0, lines.find('\n'));
-    return !found.empty();
-  });
-  return found;
+// expression), waited for by xdotool's own waiting search. That search ends
+// at once when a window it looks at goes away while it looks (a splash, a
+// popup of the starting program): it is started again then, so that a
+// program still making its windows is waited for as long as it takes. The
+// wait ends, empty, when program (if given) ends without showing the window;
+// the cap (five minutes by default) only ends a run that hangs.
+inline std::string VisibleWindowNamed(const std::string& pattern, pid_t program = -1, int capSeconds = 300) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(capSeconds);
+  for (;;) {
+    const auto left = std::chrono::duration_cast<std::chrono::seconds>(until - std::chrono::steady_clock::now());
+    if (left.count() <= 0) return {};
+    // Each search is bounded too, so that a program that ended is noticed
+    // within a few seconds.
+    const std::string lines =
+        CommandOutput("timeout " + std::to_string(std::min<long long>(left.count(), 5)) +
+                      " xdotool search --sync --onlyvisible --name '" + pattern + "' 2>/dev/null");
+    const std::string found = lines.substr(0, lines.find('\n'));
+    if (!found.empty()) return found;
+    if (program > 0 && HasEnded(program)) return {};
+    // A search that failed at once is not restarted in a busy loop.
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  }
 }
 
 // One request through the program's test channel in folder (the program
