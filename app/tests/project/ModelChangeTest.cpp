@@ -12,6 +12,8 @@
 #include "app/templates/TemplateConfiguration.h"
 #include "app/tests/project/ModelTestSupport.h"
 #include "model/info/ModelInfo.h"
+#include "numeric/scaling/TransformE.h"
+#include "numeric/scaling/TransformStruct.h"
 #include "utilities/Exception.h"
 #include "utilities/config/XMLSection.h"
 #include "workset/pipes/ScaleStruct.h"
@@ -301,5 +303,114 @@ TEST_F(ModelChangeFailureTest, StoredOplsdaVariableMakesAnOplsModelOplsda) {
   ModelChange change(*Active());
   EXPECT_EQ(88, change.modelType);
 }
+
+// What a user changes in the active model, then saves: the reopened file
+// must hold the model the window showed, with its components and scaling,
+// and the change must leave the project modified so that closing asks.
+struct SavedChangeCase {
+  const char* name;
+  // Changes the active model of the program; false when it failed.
+  std::function<bool(OzmiraProject&)> change;
+  int activeModel;      // the model number after the change
+  int models;           // models in the project afterwards
+  int components;       // of the active model
+  int firstTermScale;   // base scale of the first X term
+  bool logOfB;          // B carries a log transformation
+  int terms;            // terms of the active model's workset
+};
+
+bool SavedChangeRebuild(OzmiraProject& program, const std::function<void(ModelChange&)>& edit) {
+  std::shared_ptr<OzmiraModel> active = program.GetActiveModel();
+  if (!active) return false;
+  ModelChange change(*active);
+  if (!change.PrepareWorkset(true, false)) return false;
+  edit(change);
+  try {
+    return change.Apply(false, 0, false, false, nullptr, true);
+  } catch (const Exception& e) {
+    ADD_FAILURE() << "the change failed: " << std::string(e.Why());
+    return false;
+  }
+}
+
+ProjectionModel* SavedChangeFitted(OzmiraProject& program) {
+  std::shared_ptr<OzmiraModel> active = program.GetActiveModel();
+  return active ? active->GetModel() : nullptr;
+}
+
+class ModelChangeSaveTest : public modeltest::ProjectFixture, public testing::WithParamInterface<SavedChangeCase> {};
+
+TEST_P(ModelChangeSaveTest, SavedFileHoldsTheChangedModel) {
+  const SavedChangeCase& c = GetParam();
+  ASSERT_NO_FATAL_FAILURE(Build([](modeltest::Builder& b) { b.AddModel(ModelTypeE::PCA_X, 3); }));
+  ASSERT_FALSE(program->IsModified());
+  ASSERT_TRUE(c.change(*program));
+  ASSERT_TRUE(Active());
+  ASSERT_EQ(c.activeModel, Active()->GetModelNumber());
+  ASSERT_EQ(c.components, OzmiraModelUtilities::GetComponents(SavedChangeFitted(*program)));
+  EXPECT_TRUE(program->IsModified()) << "closing would not ask to save the change";
+
+  ASSERT_TRUE(program->Save());
+  EXPECT_FALSE(program->IsModified());
+  ASSERT_TRUE(program->Close());
+  program = std::make_unique<OzmiraProject>();
+  ASSERT_TRUE(program->Open(path.c_str()));
+
+  EXPECT_EQ(c.models, Project()->GetNumModels());
+  ASSERT_TRUE(Active());
+  ASSERT_EQ(c.activeModel, Active()->GetModelNumber());
+  EXPECT_EQ(c.components, OzmiraModelUtilities::GetComponents(SavedChangeFitted(*program)));
+  OzmiraModel::WorksetPtr workset = Active()->GetWorksetSpec();
+  ASSERT_NE(nullptr, workset.Get());
+  EXPECT_EQ(c.terms, workset->SizeTerms());
+  ASSERT_NE(nullptr, workset->GetScale(1));
+  EXPECT_EQ(c.firstTermScale, workset->GetScale(1)->GetBaseScale());
+  const TransformStruct* transform = workset->GetTransform(2);
+  EXPECT_EQ(c.logOfB, transform != nullptr && transform->GetTransform() == TransformE::Log);
+  if (c.activeModel != 1) {
+    EXPECT_EQ(nullptr, Model(1).Get()) << "the replaced model is still in the file";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    UserChanges, ModelChangeSaveTest,
+    testing::Values(
+        SavedChangeCase{"ParetoScaling",
+                        [](OzmiraProject& p) {
+                          return SavedChangeRebuild(p, [](ModelChange& change) {
+                            ScalingSettings pareto;
+                            pareto.kind = ScalingSettings::Pareto;
+                            change.ApplyScaling(pareto);
+                          });
+                        },
+                        2, 1, 2, 2, false, 5},
+        SavedChangeCase{"LogOfBAndLagOfA",
+                        [](OzmiraProject& p) {
+                          return SavedChangeRebuild(p, [](ModelChange& change) {
+                            TransformSettings transform;
+                            transform.kind = TransformSettings::Individual;
+                            TransformStruct log;
+                            log.SetTransform(TransformE::Log);
+                            log.SetConstant(0, 1.0f);
+                            log.SetConstant(1, 1.0f);
+                            transform.variables["B"] = log;
+                            change.SetLags(1, {1});
+                            change.ApplyTransforms(transform);
+                          });
+                        },
+                        2, 1, 2, 1, true, 6},
+        SavedChangeCase{"AddComponent",
+                        [](OzmiraProject& p) {
+                          ProjectionModel* fitted = SavedChangeFitted(p);
+                          return fitted != nullptr && OzmiraModelUtilities::FitNextComponent(fitted) == 4;
+                        },
+                        1, 1, 4, 1, false, 5},
+        SavedChangeCase{"RemoveComponent",
+                        [](OzmiraProject& p) {
+                          ProjectionModel* fitted = SavedChangeFitted(p);
+                          return fitted != nullptr && OzmiraModelUtilities::DeleteComponent(fitted) == 2;
+                        },
+                        1, 1, 2, 1, false, 5}),
+    [](const testing::TestParamInfo<SavedChangeCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
