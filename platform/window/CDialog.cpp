@@ -135,11 +135,6 @@ INT_PTR CDialog::DoModal() {
   CWnd* owner = m_pParentWnd;
   const HWND ownerHandle = owner ? owner->m_hWnd : nullptr;
   const BOOL ownerWasEnabled = owner ? owner->IsWindowEnabled() : FALSE;
-  // The window that had the keys before the dialog gets them back after it:
-  // with the dialog's focused control gone nothing would have them, and the
-  // frame's shortcuts (Ctrl+S among them) would do nothing until a click.
-  const CWnd* focused = CWnd::GetFocus();
-  const HWND focusBefore = focused != nullptr ? focused->m_hWnd : nullptr;
   if (owner) owner->EnableWindow(FALSE);
   ctx.PushModal(m_hWnd);
   const HWND self = m_hWnd;
@@ -160,12 +155,12 @@ INT_PTR CDialog::DoModal() {
   ctx.PopModal(self);
   if (CWnd::FromHandle(self) == this) DestroyWindow();
   if (owner && CWnd::FromHandle(ownerHandle) == owner && ownerWasEnabled) owner->EnableWindow(TRUE);
-  if (CWnd::GetFocus() == nullptr) {
-    CWnd* before = focusBefore != nullptr ? CWnd::FromHandle(focusBefore) : nullptr;
-    if (before != nullptr && before->IsWindowEnabled() && before->IsWindowVisible()) before->SetFocus();
-    else if (owner != nullptr && CWnd::FromHandle(ownerHandle) == owner && owner->IsWindowEnabled())
-      owner->SetFocus();
-  }
+  // The owner takes the keys back: with the dialog's focused control gone
+  // nothing would have them, and the frame's shortcuts (Ctrl+S among them)
+  // would do nothing until a click.
+  if (CWnd::GetFocus() == nullptr && owner != nullptr && CWnd::FromHandle(ownerHandle) == owner &&
+      owner->IsWindowEnabled())
+    owner->SetFocus();
   m_modal = false;
   return m_result;
 }
