@@ -211,8 +211,9 @@ TEST_F(DialogTest, TheOwnerHasTheKeysWhenAModalDialogEnds) {
   for (const UINT button : {static_cast<UINT>(IDOK), static_cast<UINT>(IDCANCEL)}) {
     SCOPED_TRACE(button);
     SettingsDialog owner;
+    // Left hidden: a shown owner is given the keys by the headless
+    // backend's activation, which the desktop does not do.
     ASSERT_TRUE(owner.Create(kIddSettings));
-    owner.ShowWindow(SW_SHOW);
     CWnd* focusInDialog = nullptr;
     driver.ScriptModal(kIddSettings, [&](CDialog& d) {
       focusInDialog = CWnd::GetFocus();
