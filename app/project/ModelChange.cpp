@@ -369,6 +369,9 @@ void ModelChange::ApplyTransforms(const TransformSettings& settings) {
     for (int i = 1; i <= workset->SizeTerms(); ++i) {
       if (settings.kind == TransformSettings::Individual) {
         const ModelTerm* term = workset->GetModelTerm(i);
+        // A lagged copy takes its mother's transformation when the mother's
+        // is set; the workset refuses one of its own.
+        if (term != nullptr && term->GetLag(1) != 0) continue;
         const auto found = term ? settings.variables.find(CString(term->GetUserID(variables, 1).c_str()))
                                 : settings.variables.end();
         const TransformStruct& transform =

@@ -317,6 +317,7 @@ struct SavedChangeCase {
   int firstTermScale;   // base scale of the first X term
   bool logOfB;          // B carries a log transformation
   int terms;            // terms of the active model's workset
+  bool logOfLastTerm;   // the last term (a lagged copy, where one is made) carries a log
 };
 
 bool SavedChangeRebuild(OzmiraProject& program, const std::function<void(ModelChange&)>& edit) {
@@ -367,6 +368,8 @@ TEST_P(ModelChangeSaveTest, SavedFileHoldsTheChangedModel) {
   EXPECT_EQ(c.firstTermScale, workset->GetScale(1)->GetBaseScale());
   const TransformStruct* transform = workset->GetTransform(2);
   EXPECT_EQ(c.logOfB, transform != nullptr && transform->GetTransform() == TransformE::Log);
+  const TransformStruct* last = workset->GetTransform(workset->SizeTerms());
+  EXPECT_EQ(c.logOfLastTerm, last != nullptr && last->GetTransform() == TransformE::Log);
   if (c.activeModel != 1) {
     EXPECT_EQ(nullptr, Model(1).Get()) << "the replaced model is still in the file";
   }
@@ -383,7 +386,7 @@ INSTANTIATE_TEST_SUITE_P(
                             change.ApplyScaling(pareto);
                           });
                         },
-                        2, 1, 2, 2, false, 5},
+                        2, 1, 2, 2, false, 5, false},
         SavedChangeCase{"LogOfBAndLagOfA",
                         [](OzmiraProject& p) {
                           return SavedChangeRebuild(p, [](ModelChange& change) {
@@ -398,19 +401,36 @@ INSTANTIATE_TEST_SUITE_P(
                             change.ApplyTransforms(transform);
                           });
                         },
-                        2, 1, 2, 1, true, 6},
+                        2, 1, 2, 1, true, 6, false},
+        // The transformed variable lagged too, as the individual
+        // transformations dialog hands it over: the copy follows its mother.
+        SavedChangeCase{"LogAndLagOfB",
+                        [](OzmiraProject& p) {
+                          return SavedChangeRebuild(p, [](ModelChange& change) {
+                            TransformSettings transform;
+                            transform.kind = TransformSettings::Individual;
+                            TransformStruct log;
+                            log.SetTransform(TransformE::Log);
+                            log.SetConstant(0, 1.0f);
+                            log.SetConstant(1, 1.0f);
+                            transform.variables["B"] = log;
+                            change.SetLags(2, {1});
+                            change.ApplyTransforms(transform);
+                          });
+                        },
+                        2, 1, 2, 1, true, 6, true},
         SavedChangeCase{"AddComponent",
                         [](OzmiraProject& p) {
                           ProjectionModel* fitted = SavedChangeFitted(p);
                           return fitted != nullptr && OzmiraModelUtilities::FitNextComponent(fitted) == 4;
                         },
-                        1, 1, 4, 1, false, 5},
+                        1, 1, 4, 1, false, 5, false},
         SavedChangeCase{"RemoveComponent",
                         [](OzmiraProject& p) {
                           ProjectionModel* fitted = SavedChangeFitted(p);
                           return fitted != nullptr && OzmiraModelUtilities::DeleteComponent(fitted) == 2;
                         },
-                        1, 1, 2, 1, false, 5}),
+                        1, 1, 2, 1, false, 5, false}),
     [](const testing::TestParamInfo<SavedChangeCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

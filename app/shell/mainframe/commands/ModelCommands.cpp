@@ -335,19 +335,14 @@ void ModelCommands::OnIndividualTransforms() {
   if (active.model == nullptr || active.project == nullptr || active.project->IsBatchProject()) return;
   IndividualTransformDialog dialog(active.model.get(), AfxGetMainWnd());
   if (dialog.DoModal() != IDOK) return;
-  // Each variable's own transformation, its lagged copies transformed alike
-  // (they are found by name, "B.L1" for B lagged by one).
+  // Each variable's own transformation; the workset gives its lagged copies
+  // the same one.
   TransformSettings transform;
   transform.kind = TransformSettings::Individual;
   for (const IndividualTransformDialog::Row& row : dialog.GetRows()) {
     const TransformE::Transform type = row.transform.GetTransform();
     if (type == TransformE::TransformNone || type == TransformE::TransformUndefined) continue;
     transform.variables[row.name] = row.transform;
-    for (int lag : row.lags) {
-      CString lagged;
-      lagged.Format("%s.L%d", static_cast<const char*>(row.name), lag);
-      transform.variables[lagged] = row.transform;
-    }
   }
   const std::vector<IndividualTransformDialog::Row> rows = dialog.GetRows();
   ModelCmdRebuild(
