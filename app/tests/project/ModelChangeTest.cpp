@@ -334,6 +334,22 @@ bool SavedChangeRebuild(OzmiraProject& program, const std::function<void(ModelCh
   }
 }
 
+// B log-transformed as the individual transformations dialog hands it over,
+// and the variable numbered lagged by one.
+bool SavedChangeLogOfBAndLag(OzmiraProject& program, int lagged) {
+  return SavedChangeRebuild(program, [lagged](ModelChange& change) {
+    TransformSettings transform;
+    transform.kind = TransformSettings::Individual;
+    TransformStruct log;
+    log.SetTransform(TransformE::Log);
+    log.SetConstant(0, 1.0f);
+    log.SetConstant(1, 1.0f);
+    transform.variables["B"] = log;
+    change.SetLags(lagged, {1});
+    change.ApplyTransforms(transform);
+  });
+}
+
 ProjectionModel* SavedChangeFitted(OzmiraProject& program) {
   std::shared_ptr<OzmiraModel> active = program.GetActiveModel();
   return active ? active->GetModel() : nullptr;
@@ -388,36 +404,12 @@ INSTANTIATE_TEST_SUITE_P(
                         },
                         2, 1, 2, 2, false, 5, false},
         SavedChangeCase{"LogOfBAndLagOfA",
-                        [](OzmiraProject& p) {
-                          return SavedChangeRebuild(p, [](ModelChange& change) {
-                            TransformSettings transform;
-                            transform.kind = TransformSettings::Individual;
-                            TransformStruct log;
-                            log.SetTransform(TransformE::Log);
-                            log.SetConstant(0, 1.0f);
-                            log.SetConstant(1, 1.0f);
-                            transform.variables["B"] = log;
-                            change.SetLags(1, {1});
-                            change.ApplyTransforms(transform);
-                          });
-                        },
+                        [](OzmiraProject& p) { return SavedChangeLogOfBAndLag(p, 1); },
                         2, 1, 2, 1, true, 6, false},
         // The transformed variable lagged too, as the individual
         // transformations dialog hands it over: the copy follows its mother.
         SavedChangeCase{"LogAndLagOfB",
-                        [](OzmiraProject& p) {
-                          return SavedChangeRebuild(p, [](ModelChange& change) {
-                            TransformSettings transform;
-                            transform.kind = TransformSettings::Individual;
-                            TransformStruct log;
-                            log.SetTransform(TransformE::Log);
-                            log.SetConstant(0, 1.0f);
-                            log.SetConstant(1, 1.0f);
-                            transform.variables["B"] = log;
-                            change.SetLags(2, {1});
-                            change.ApplyTransforms(transform);
-                          });
-                        },
+                        [](OzmiraProject& p) { return SavedChangeLogOfBAndLag(p, 2); },
                         2, 1, 2, 1, true, 6, true},
         SavedChangeCase{"AddComponent",
                         [](OzmiraProject& p) {
