@@ -7,6 +7,7 @@
 
 #include "app/project/OzmiraModel.h"
 #include "app/project/OzmiraProject.h"
+#include "numeric/scaling/TransformE.h"
 #include "platform/classlib/CCmdUI.h"
 #include "platform/win/MessageBox.h"
 #include "platform/window/BasicControls.h"
@@ -84,9 +85,19 @@ IndividualTransformDialog::IndividualTransformDialog(OzmiraModel* model, CWnd* p
     : OvDialog((RegisterIndividualTransformTemplate(), kTemplateId), parent, 0), m_model(model) {}
 
 const std::vector<CString>& IndividualTransformDialog::TransformNames() {
-  static const std::vector<CString> names{"None",  "Linear: C1*X+C2",          "Log: 10LOG(C1*X+C2)",
-                                          "NegLog: -10LOG(C1*X+C2)",          "Logit: 10LOG((X-C1)/(C2-X))",
-                                          "Exponential: e^(C1*X+C2)",         "Power: (C1*X+C2)^C3"};
+  // "Log: 10LOG(C1*X+C2)": each kind's name and its formula, in the order
+  // of the kinds from None on.
+  static const std::vector<CString> names = [] {
+    std::vector<CString> made;
+    for (int k = TransformE::TransformNone; k <= TransformE::Power; ++k) {
+      const auto kind = static_cast<TransformE::Transform>(k);
+      CString name(TransformE::GetTransformName(kind));
+      const CString formula(TransformE::GetFormula(kind));
+      if (!formula.IsEmpty()) name += ": " + formula;
+      made.push_back(name);
+    }
+    return made;
+  }();
   return names;
 }
 

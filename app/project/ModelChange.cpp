@@ -37,6 +37,13 @@ namespace {
 
 bool IsDiscriminantType(int type) { return type >= 80 && type <= 95; }
 
+// A term added to the workset is scaled to unit variance until a scaling
+// change says otherwise.
+const ScaleStruct& NewTermScale() {
+  static const ScaleStruct unitVariance(1, 2, 1.0f, 0, 0, -99.0f);
+  return unitVariance;
+}
+
 int TypeFromClasses(const std::vector<int>& classes, bool opls) {
   int first = 0, second = 0;
   for (int c : classes) {
@@ -167,13 +174,12 @@ bool ModelChange::PrepareWorkset(bool keepPlotWindows, bool clearWorkset) {
 void ModelChange::AddVariables(int block, const std::vector<int>& variables) {
   if (!workset.Get()) return;
   const BlockE::Block target = block == 1 ? BlockE::YBlock : BlockE::XBlock;
-  const ScaleStruct unitVariance(1, 2, 1.0f, 0, 0, -99.0f);
   for (int v : variables) {
     const unsigned long id = VariableID(ncProject, v);
     if (id == 0) continue;
     const int index = workset->AddTerm(SingleVariableTerm(id, ncProject).release(), target);
     if (index < 1) continue;
-    workset->SetScale(index, &unitVariance);
+    workset->SetScale(index, &NewTermScale());
     if (target == BlockE::YBlock && ncProject->IsBatchProject() && !workset->GetBatchYVarTreatment(id)) {
       const BatchYVarTreatment treatment(BatchYVarTreatment::GetDefaultTreatment(id, workset->GetDataSet()));
       workset->SetBatchYVarTreatment(id, &treatment);
@@ -206,14 +212,13 @@ void ModelChange::SetLags(int variable, const std::vector<int>& lags) {
       old.push_back(n);
   }
   RemoveTerms(old);
-  const ScaleStruct unitVariance(1, 2, 1.0f, 0, 0, -99.0f);
   for (int lag : lags) {
     if (lag < 1) continue;
     NCIntegralVector<unsigned long, 0> mothers(1, id);
     NCIntegralVector<int, -99> lagged(1, lag);
     const int index =
         workset->AddTerm(new ModelTerm(&mothers, &lagged, ncProject->GetVariables()), BlockE::XBlock);
-    if (index >= 1) workset->SetScale(index, &unitVariance);
+    if (index >= 1) workset->SetScale(index, &NewTermScale());
   }
 }
 

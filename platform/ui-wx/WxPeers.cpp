@@ -789,8 +789,8 @@ private:
   }
   // After the toolkit's own handler, which has taken the event's place.
   static gboolean OnDialogPlaced(GtkWidget* widget, GdkEvent*, gpointer handle) {
-    auto* peer = dynamic_cast<FramePeer*>(WxPeer::Of(CWnd::FromHandle(static_cast<HWND>(handle))));
-    if (peer != nullptr && peer->Widget() != nullptr && peer->Widget()->GetHandle() == widget) peer->FollowClientOrigin();
+    FramePeer* peer = PeerOfHandle(handle);
+    if (peer != nullptr && peer->Widget()->GetHandle() == widget) peer->FollowClientOrigin();
     return FALSE;
   }
   // The user's moves and resizes of an MDI frame reach the model, so that
@@ -844,7 +844,7 @@ private:
   // set since, which the toolkit records before it lays the window out
   // again, does not enter.
   static gboolean OnConfigure(GtkWidget* widget, GdkEventConfigure* event, gpointer handle) {
-    auto* peer = dynamic_cast<FramePeer*>(WxPeer::Of(CWnd::FromHandle(static_cast<HWND>(handle))));
+    FramePeer* peer = PeerOfHandle(handle);
     auto* top = peer != nullptr ? dynamic_cast<wxTopLevelWindow*>(peer->Widget()) : nullptr;
     if (top == nullptr || top->GetHandle() != widget || top->m_wxwindow == nullptr) return FALSE;
     const int clientWidth = gtk_widget_get_allocated_width(top->m_wxwindow);
