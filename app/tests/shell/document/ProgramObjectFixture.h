@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -31,6 +32,14 @@ protected:
 
   void SetUp() override {
     ProjectFolderTest::SetUp();
+    // The program's temporary files (the report generator's folder, named
+    // by the settings key, and the stored report pages unpacked there by
+    // the project's name) lie in this test's own folder: tests of one
+    // fixture run side by side would otherwise read each other's pages.
+    if (const char* tmp = std::getenv("TMPDIR")) previousTmp = tmp;
+    hadTmp = std::getenv("TMPDIR") != nullptr;
+    std::filesystem::create_directories(folder + "/tmp");
+    ::setenv("TMPDIR", (folder + "/tmp").c_str(), 1);
     std::filesystem::create_directories(folder + "/config");
     OvRegistryStore::SetFolder(folder + "/config");
     app = std::make_unique<OzmiraApp>();
@@ -48,6 +57,8 @@ protected:
     std::fclose(out);
     OvRegistryStore::SetFolder("");
     OvSetAppName(nullptr);
+    if (hadTmp) ::setenv("TMPDIR", previousTmp.c_str(), 1);
+    else ::unsetenv("TMPDIR");
     ProjectFolderTest::TearDown();
   }
 
@@ -62,6 +73,8 @@ protected:
   }
 
   std::unique_ptr<OzmiraApp> app;
+  std::string previousTmp;
+  bool hadTmp = false;
   std::FILE* out = nullptr;
   std::FILE* previousOut = nullptr;
 };
