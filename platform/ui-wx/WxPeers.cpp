@@ -22,6 +22,7 @@
 #include "platform/window/InputDelivery.h"
 #include "platform/window/Monitor.h"
 #include "platform/window/PreTranslate.h"
+#include "platform/window/NormalRect.h"
 #include "platform/window/SystemServices.h"
 #include "platform/window/UiContext.h"
 
@@ -821,10 +822,31 @@ private:
     if (peer == nullptr || peer->Widget() == nullptr || peer->Widget()->GetHandle() != widget) return FALSE;
     const bool maximised = (event->new_window_state & GDK_WINDOW_STATE_MAXIMIZED) != 0;
     if ((model->IsZoomed() != FALSE) == maximised) return FALSE;
+    const CRect normal = OvGetNormalRect(*model);
     peer->m_applying = true;
     model->ModifyStyle(maximised ? 0 : WS_MAXIMIZE, maximised ? WS_MAXIMIZE : 0);
     peer->m_applying = false;
+    if (!maximised) peer->AskForOwnSize(normal);
     return FALSE;
+  }
+  // A window given its own size again comes back to the size the model kept
+  // for it, which is also the size saved when it closes. The window manager
+  // restores the size it noted when it maximised the window, and that is
+  // not always the window's own: a window that comes up maximised is noted
+  // at whatever size the toolkit had asked for by the time the window
+  // manager placed it, which on a busy machine was once the screen's.
+  // Asking after the window manager's restore leaves its size as it is
+  // where the two agree. The size asked for is the toolkit window's, the
+  // client area with the bars the toolkit lays out above it, so that the
+  // frame's borders, which differ between a maximised window and another,
+  // do not enter.
+  void AskForOwnSize(const CRect& normal) {
+    auto* top = dynamic_cast<wxTopLevelWindow*>(m_widget.get());
+    if (top == nullptr || top->m_wxwindow == nullptr || normal.Width() <= 0 || normal.Height() <= 0) return;
+    GtkWidget* window = top->GetHandle();
+    const int barsWidth = gtk_widget_get_allocated_width(window) - gtk_widget_get_allocated_width(top->m_wxwindow);
+    const int barsHeight = gtk_widget_get_allocated_height(window) - gtk_widget_get_allocated_height(top->m_wxwindow);
+    gtk_window_resize(GTK_WINDOW(window), normal.Width() + std::max(barsWidth, 0), normal.Height() + std::max(barsHeight, 0));
   }
   void FollowTo(wxTopLevelWindow* top, const wxSize& size) {
     CWnd* model = CWnd::FromHandle(m_handle);

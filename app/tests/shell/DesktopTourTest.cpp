@@ -675,6 +675,15 @@ protected:
   }
 
   std::string root, artefacts, channel;
+  // The main window's placement as the program saved it when it closed
+  // (flags, show command, minimised and maximised corners, own rectangle).
+  std::string SavedPlacement() const {
+    const std::string settings = ReadFile(root + "/config/ozmira/HKEY_CURRENT_USER.xml");
+    const std::size_t at = settings.find("\"Window Position\"");
+    if (at == std::string::npos) return "none";
+    const std::size_t from = settings.find('>', at), to = settings.find('<', at);
+    return from < to && to != std::string::npos ? settings.substr(from + 1, to - from - 1) : "unreadable";
+  }
   std::vector<std::string> environment;
   pid_t program = -1, windowManager = -1;
   WindowShot screen;
@@ -1061,7 +1070,7 @@ TEST_F(OzmiraDesktopTour, FromTheWelcomePageToAProjectAndBackToItsRecentLink) {
     return !maximised(window) && std::abs(frame.Width() - ownSize.Width()) <= 2 &&
            std::abs(frame.Height() - ownSize.Height()) <= 2 && stray == 0;
   })) << frame.Width() << "x" << frame.Height() << " where it was " << ownSize.Width() << "x" << ownSize.Height()
-      << ", " << stray << " stray pixels in the status bar";
+      << ", " << stray << " stray pixels in the status bar; the placement the last run saved: " << SavedPlacement();
   // 11a. About, the picture at the tab row's right end, over the report's
   // title band, then closed with Escape: the part of the band it covered
   // shows the band's colour again (the report's style sheet's #e8eef6 and
