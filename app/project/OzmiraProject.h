@@ -191,7 +191,13 @@ public:
   bool PredictDModXCombinedByBlocks(int set, int a, std::vector<float>& distances, int rowsPerBlock = 131072);
   // The parts come from the import front end (the spreadsheet's import
   // specification); the project takes what it needs of them.
+  // A set that lacks some of the active model's X variables is still made
+  // (they are predicted as missing values); the user is told which.
   bool ImportPredictionSet(DatasetComponents* components, const char* name);
+  // The active model's X variables, by their primary names in the model's
+  // order, of which a dataset holds no value: no column, or a column of
+  // missing values only.
+  std::vector<CString> GetModelVariablesWithoutValues(const NCDataSet& dataSet);
   void RemovePredictionSets(const std::vector<CString>& names);
   void OnModelChanged();
 

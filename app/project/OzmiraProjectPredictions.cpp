@@ -15,6 +15,8 @@
 #include "dataset/batch/BatchInfoVector.h"
 #include "dataset/components/DatasetComponents.h"
 #include "dataset/dataset/NCDataSet.h"
+#include "dataset/descriptors/VarObsInfo.h"
+#include "dataset/lists/NCVariables.h"
 #include "model/info/ModelInfo.h"
 #include "model/pca/NCPCModel.h"
 #include "model/predictions/NCPredictions.h"
@@ -25,6 +27,8 @@
 #include "project/core/NCProject.h"
 #include "spectral/SpectralModel.h"
 #include "utilities/system/OvSystemInfo.h"
+#include "utilities/usercomm/UserComm.h"
+#include "workset/spec/ColumnTerms.h"
 #include "workset/pipes/PSPipe.h"
 
 
@@ -226,7 +230,58 @@ bool OzmiraProject::ImportPredictionSet(DatasetComponents* components, const cha
       return false;
     }
   }
+  // Columns renamed or left out of the file match none of the model's
+  // variables: the set predicts as if their values were missing, which
+  // the user could not tell from the predictions alone.
+  if (!secondary) {
+    const std::vector<CString> lacking = GetModelVariablesWithoutValues(*dataSet.Get());
+    if (!lacking.empty()) {
+      CString names;
+      for (const CString& variable : lacking) names += (names.IsEmpty() ? "" : ", ") + variable;
+      CString text;
+      if (lacking.size() == 1)
+        text.Format("The prediction set \"%s\" has no values of the model's variable %s: it is predicted as if "
+                    "they were missing.",
+                    components->name.GetString(), names.GetString());
+      else
+        text.Format("The prediction set \"%s\" has no values of %d of the model's variables (%s): it is predicted "
+                    "as if they were missing.",
+                    components->name.GetString(), static_cast<int>(lacking.size()), names.GetString());
+      UserComm::GetUserComm()->InformUser(text, OvSystemInfo::GetApplicationName(), 0);
+    }
+  }
   return true;
+}
+
+std::vector<CString> OzmiraProject::GetModelVariablesWithoutValues(const NCDataSet& dataSet) {
+  std::vector<CString> lacking;
+  if (!project.Get()) return lacking;
+  const int modelNumber = GetActiveModelNumber();
+  if (modelNumber < 1) return lacking;
+  OzmiraModel::ModelPtr model(project->GetModel(modelNumber));
+  const ColumnTerms* terms = model.Get() ? model->GetXTerms() : nullptr;
+  const NCVariables* variables = project->GetVariables();
+  const NCIntegralVector<unsigned long, 0>* columns = dataSet.GetVarIDs();
+  if (!terms || !variables || !columns) return lacking;
+  const NCDataMatrix<float> data = dataSet.GetDataMatrix(-1);
+  std::vector<unsigned long> seen;
+  for (int t = 1; t <= terms->Size(); ++t) {
+    const ColumnTerm& term = (*terms)[t];
+    for (int k = 1; k <= std::max(term.GetTermOrder(), 1); ++k) {
+      const unsigned long id = term.GetMotherVariable(k);
+      if (id == 0 || std::find(seen.begin(), seen.end(), id) != seen.end()) continue;
+      seen.push_back(id);
+      int column = 0;
+      for (int c = 1; c <= columns->Size() && column == 0; ++c)
+        if ((*columns)[c] == id) column = c;
+      const bool present = column >= 1 && column <= data.SizeColumns() && data.SizeRows() > 0 &&
+                           data.GetColumnMisVal(column) < data.SizeRows();
+      if (present) continue;
+      const VariableInfo* info = (*variables)[id];
+      if (info) lacking.push_back(static_cast<const VarObsInfo*>(info)->GetUserID(1));
+    }
+  }
+  return lacking;
 }
 
 void OzmiraProject::RemovePredictionSets(const std::vector<CString>& names) {

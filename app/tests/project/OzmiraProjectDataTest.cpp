@@ -23,6 +23,8 @@
 #include "dataset/descriptors/QuantitativeVariableInfo.h"
 #include "model/predictions/NCPredictions.h"
 #include "utilities/registry/ConstructDestructMessage.h"
+#include "utilities/usercomm/ScriptedUserComm.h"
+#include "utilities/usercomm/UserComm.h"
 
 namespace {
 
@@ -394,6 +396,58 @@ TEST_F(OzmiraProjectPredictionSetsTest, ImportedPredictionSetGetsItsNameAndDescr
   PredictionSetSource* predictions = project.GetPredictions(0, 5, false);
   ASSERT_NE(predictions, nullptr);
   EXPECT_EQ(predictions->predictions->SizeObservations(), 10);
+}
+
+// A file whose columns do not all match the model's variables (one left
+// out, one renamed, one emptied) still makes a set, and the user is told
+// which of the model's variables it predicts as missing.
+TEST_F(OzmiraProjectPredictionSetsTest, ImportNamesTheModelVariablesTheSetHasNoValuesOf) {
+  constexpr float kGone = -99.0f;
+  const struct {
+    const char* what;
+    std::vector<projecttest::Column> columns;
+    std::vector<float> row;  // the values of every observation
+    const char* told;        // empty: nothing told
+  } cases[] = {
+      {"every variable", {{"A", {}}, {"B", {}}, {"C", {}}, {"D", {}}}, {1, 2, 3, 4}, ""},
+      {"D left out", {{"A", {}}, {"B", {}}, {"C", {}}}, {1, 2, 3},
+       "The prediction set \"Partial\" has no values of the model's variable D: it is predicted as if they were "
+       "missing."},
+      {"B renamed, D left out", {{"A", {}}, {"Bee", {}}, {"C", {}}}, {1, 2, 3},
+       "The prediction set \"Partial\" has no values of 2 of the model's variables (B, D): it is predicted as if "
+       "they were missing."},
+      {"C all missing", {{"A", {}}, {"B", {}}, {"C", {}}, {"D", {}}}, {1, 2, kGone, 4},
+       "The prediction set \"Partial\" has no values of the model's variable C: it is predicted as if they were "
+       "missing."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScriptedUserComm comm;
+    UserComm* previous = UserComm::SetUserComm(&comm);
+    std::vector<std::vector<CString>> ids;
+    std::vector<std::vector<float>> values;
+    for (int i = 1; i <= 5; ++i) {
+      ids.push_back({CString(("p" + std::to_string(i)).c_str())});
+      std::vector<float> row = c.row;
+      if (row[0] != kGone) row[0] += static_cast<float>(i);
+      values.push_back(row);
+    }
+    auto parts = projecttest::Parts("ignored", c.columns, ids, values);
+    const bool imported = project.ImportPredictionSet(parts.get(), "Partial");
+    UserComm::SetUserComm(previous);
+    ASSERT_TRUE(imported) << "the set is made all the same";
+    std::vector<std::string> told;
+    for (const auto& entry : comm.GetEntries())
+      if (entry.kind == ScriptedUserComm::Entry::Inform) told.emplace_back(entry.text.GetString());
+    if (*c.told == '\0')
+      EXPECT_TRUE(told.empty()) << told.front();
+    else
+      EXPECT_EQ(told, std::vector<std::string>{c.told});
+    const int set = project.GetProject()->GetNumDataSets();
+    PredictionSetSource* predictions = project.GetPredictions(0, set, false);
+    ASSERT_NE(predictions, nullptr) << "the set is predicted";
+    EXPECT_EQ(predictions->predictions->SizeObservations(), 5);
+  }
 }
 
 TEST_F(OzmiraProjectPredictionSetsTest, DeletingTheActiveModelActivatesAnotherAndDropsItsReport) {
