@@ -320,14 +320,16 @@ void PredictionSetCommands::OnClassificationList(UINT id) {
   }
   try {
     // The training set's classes are the model's; a prediction set's count
-    // as known when its predictions can be made and the model has classes
-    // from a class variable of the data.
+    // as known when its predictions can be made and the model has classes.
+    // Whether the set's own observations name those classes (through the
+    // class column, a variable or, most often, an observation identifier)
+    // the list reads from the set itself.
     bool known = n == 1;
     if (!known && project->GetPredictionState() != nullptr) {
       if (project->GetPredictionState()->Find(n, model->GetModelNumber()) == nullptr)
         project->CreatePredictions(n, model->GetModelNumber(), true);
       known = project->GetPredictionState()->Find(n, model->GetModelNumber()) != nullptr &&
-              project->FindVariable(model->GetDAVariableName()) > 0 && !model->GetObservationClasses().empty();
+              !model->GetObservationClasses().empty();
     }
     auto list = std::make_unique<ClassificationListInterface>(n, known);
     list->Fill();

@@ -390,4 +390,55 @@ TEST_F(ClassificationCommandsTest, AProgramMadeModelOfAGroupingColumnOpensItsCla
   EXPECT_TRUE(project.GetActiveModel()->GetDAVariableName().IsEmpty());
 }
 
+// The grouping column of a discriminant model is most often an observation
+// identifier (a template's or the objective's class column): a prediction
+// set that carries it opens its classification list with a row per class,
+// counted against those true classes, not as a set without classes.
+TEST_F(ClassificationCommandsTest, APredictionSetCarryingTheGroupingIdentifierIsCountedByItsClasses) {
+  std::vector<CString> teams;
+  for (int i = 1; i <= 20; ++i) teams.emplace_back(i <= 8 ? "North" : "South");
+  const int label = project.SetObservationIDColumn(1, "Team", teams);
+  ASSERT_GT(label, 0);
+  ASSERT_TRUE(project.SetActiveModel(3));
+  {
+    std::shared_ptr<OzmiraModel> pca = project.GetActiveModel();
+    ASSERT_TRUE(modeltest::RebuildGroupedBy(*pca, "Team", 82)) << LastMessageText();
+  }
+  ASSERT_LT(project.FindVariable("Team"), 1) << "the class column is an identifier, not a variable";
+  // New observations (names of their own), the exercises and the body
+  // measurements of six men.
+  auto parts = projecttest::Parts(
+      "Again", {{"Chins", {}}, {"Situps", {}}, {"Jumps", {}}, {"Weight", {}}, {"Waist", {}}, {"Pulse", {}}},
+      {{"n1"}, {"n2"}, {"n3"}, {"n4"}, {"n5"}, {"n6"}},
+      {{5, 162, 60, 191, 36, 50}, {2, 110, 60, 189, 37, 52}, {12, 101, 101, 193, 38, 58},
+       {12, 105, 37, 162, 35, 62}, {13, 155, 58, 189, 35, 46}, {4, 101, 42, 182, 36, 56}});
+  ASSERT_TRUE(project.ImportPredictionSet(parts.get(), "Again"));
+  NCProject* nc = project.GetProject();
+  NCDataSet* set = project.GetDataSet(nc->GetNumDataSets());
+  ASSERT_NE(set, nullptr);
+  const int setNumber = nc->GetNumDataSets();
+  for (int i = 1; i <= set->GetObsIDs()->Size(); ++i)
+    (*nc->GetObservations())[(*set->GetObsIDs())[i]]->SetUserID(i <= 3 ? "North" : "South", label,
+                                                                 nc->GetObservations());
+  project.ResetObservationCaches();
+  project.CreatePredictions(setNumber, 0, true);
+
+  projectobjecttest::MessageBoxTexts().clear();
+  frame->SendMessage(WM_COMMAND, PredictionSetCommands::kClassificationFirst + setNumber - 1, 0);
+  EXPECT_TRUE(projectobjecttest::MessageBoxTexts().empty()) << LastMessageText();
+  ASSERT_EQ(frame->GetMDIChildren().size(), 1u);
+  CFrameWnd* child = frame->GetMDIChildren().front();
+  auto* view = dynamic_cast<OzmiraListView*>(child->GetDlgItem(AFX_IDW_PANE_FIRST));
+  ASSERT_NE(view, nullptr);
+  auto* list = dynamic_cast<ClassificationListInterface*>(view->GetListInterface());
+  ASSERT_NE(list, nullptr);
+  EXPECT_TRUE(list->ClassesKnown());
+  ASSERT_EQ(list->GetCols(), 5);
+  ASSERT_EQ(list->GetRows(), 3);
+  EXPECT_EQ(std::string(list->GetData(1, 2)), "North");
+  EXPECT_EQ(std::string(list->GetData(2, 2)), "3");
+  EXPECT_EQ(std::string(list->GetData(1, 3)), "South");
+  EXPECT_EQ(std::string(list->GetData(2, 3)), "3");
+}
+
 }  // namespace
