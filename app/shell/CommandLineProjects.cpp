@@ -36,6 +36,8 @@
 #include "app/templates/TemplateConfiguration.h"
 #include "app/templates/TemplateNames.h"
 #include "dataset/components/DatasetComponents.h"
+#include "dataset/descriptors/VarObsInfo.h"
+#include "dataset/descriptors/VariableInfo.h"
 #include "fileimport/ImportHelper.h"
 #include "platform/win/HtmlResources.h"
 #include "reportgen/GenerateReportUtilities.h"
@@ -76,6 +78,24 @@ std::set<CString> PageColumnNames(const OzmiraSpreadSheet& sheet) {
 // Without a window a run cannot fall back to the page: it ends here.
 bool IsUnattended(const OzmiraCommandLineInfo& commandLine) { return commandLine.m_hide || IsHeadlessRun(); }
 
+// Whether a table's variables include one of the project's, by primary
+// name (a filtered project's names also without their filter prefix, as a
+// file of raw spectra names them).
+bool SharesAProjectVariable(OzmiraProject& project, const DatasetComponents& components) {
+  if (components.variables == nullptr) return false;
+  std::vector<CString> known = project.GetVariableNameList();
+  std::vector<CString> plain = known;
+  project.StripFilterPrefix(plain);
+  known.insert(known.end(), plain.begin(), plain.end());
+  for (const VariableInfo* variable : *components.variables) {
+    if (variable == nullptr) continue;
+    const CString name = static_cast<const VarObsInfo*>(variable)->GetUserID(1);
+    for (const CString& candidate : known)
+      if (candidate.CompareNoCase(name) == 0) return true;
+  }
+  return false;
+}
+
 // What a data file gives as a prediction set of the open project: its
 // table matched to the project's variables and observations. A file that
 // gives none is named in the refusal.
@@ -100,6 +120,11 @@ std::unique_ptr<DatasetComponents> PredictionSetParts(OzmiraDoc* document, Ozmir
     std::unique_ptr<DatasetComponents> components =
         import.BuildDatasetComponents(document->GetNotAvailableText(), project->IsBatchProject(), true);
     if (!components) throw Exception("The file holds no table.");
+    // The program's command reads a file with the project's own column
+    // roles, which leave such a table without X-variables; here the import
+    // would take its columns as new variables and add a set of missing
+    // values only.
+    if (!SharesAProjectVariable(*project, *components)) throw Exception("No X-variables have been included.");
     return components;
   } catch (const Exception& e) {
     // The import's own words for a table without any of the project's

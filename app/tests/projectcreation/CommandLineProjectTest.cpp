@@ -337,6 +337,31 @@ TEST_F(CommandLineProjectTest, AFolderWithAFileThatIsNoTableIsRefusedNamingTheFi
   EXPECT_EQ(ReadAll(folder + "/out/iris.otp"), before) << "no set of the folder is added";
 }
 
+// A table of numbers none of whose columns is one of the project's
+// variables is refused as the program's prediction-set command refuses it,
+// with a failing status, rather than added as a set of missing values.
+TEST_F(CommandLineProjectTest, APredictionSetFileWithoutTheProjectsVariablesIsRefused) {
+  ASSERT_EQ(Ozmira({"/i", kIris, "/o", "out/iris.otp", "/a", kTemplate, "/hide"}).status, 0);
+  WriteFile(folder + "/other.csv", "Flower,Height,Mass\nx1,1.5,20\nx2,1.7,31\nx3,1.2,18\n");
+  const std::string before = ReadAll(folder + "/out/iris.otp");
+  for (const char* option : {"/p", "/po"}) {
+    SCOPED_TRACE(option);
+    const RunResult refused = Ozmira({"/u", "out/iris.otp", option, "other.csv", "/hide"});
+    EXPECT_EQ(refused.status, 1) << refused.err;
+    EXPECT_EQ(refused.LastErrorLine(),
+              "Ozmira: The prediction set file other.csv could not be imported: There were no common variables in "
+              "the dataset you tried to import. The dataset could not be imported.")
+        << refused.err;
+    EXPECT_TRUE(ReadAll(folder + "/out/iris.otp") == before) << "no set is added";
+  }
+  // One column of the project's is enough: the set is made.
+  WriteFile(folder + "/partial.csv", "Flower,Height,Sepal.Length\nx1,1.5,5.0\nx2,1.7,6.1\n");
+  const RunResult partial = Ozmira({"/u", "out/iris.otp", "/p", "partial.csv", "/hide"});
+  EXPECT_EQ(partial.status, 0) << partial.err;
+  EXPECT_NE(Run(OZ_PROJECT_SUMMARY_TOOL, {"out/iris.otp"}).out.find("prediction set 1: partial, 2 observations"),
+            std::string::npos);
+}
+
 // Tables whose columns are all texts, and tab-separated text named ".tsv"
 // with and without "/t": the project holds every row of the file.
 TEST_F(CommandLineProjectTest, ProjectsHoldEveryRowOfTheirFile) {
