@@ -1,6 +1,7 @@
 #include "platform/toolkit/TaskPanel.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "platform/toolkit/ToolkitMetrics.h"
 #include "platform/window/CDC.h"
@@ -184,9 +185,20 @@ void CXTPTaskPanelPaintManager::DrawGroupItem(CDC* dc, CXTPTaskPanelGroupItem* i
   const bool link = item->GetType() == xtpTaskItemTypeLink;
   dc->SetTextColor(!item->GetEnabled() ? m_disabledText : link ? m_linkText : m_text);
   CRect text = rect;
-  if (item->GetIconIndex() >= 0) text.left += 20;
-  dc->DrawText(item->GetCaption(), &text, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+  text.left += TextIndent(*item);
+  // A caption that does not fit on one line was given the lines it takes
+  // (Reposition): it is drawn wrapped from the top.
+  if (dc->GetTextExtent(item->GetCaption()).cx > text.Width()) {
+    text.top += 2;
+    dc->DrawText(item->GetCaption(), &text, DT_LEFT | DT_WORDBREAK | DT_NOPREFIX);
+  } else {
+    dc->DrawText(item->GetCaption(), &text, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+  }
   dc->SelectObject(old);
+}
+
+int CXTPTaskPanelPaintManager::TextIndent(const CXTPTaskPanelGroupItem& item) {
+  return item.GetIconIndex() >= 0 ? 20 : 0;
 }
 
 // ---- panel
@@ -262,6 +274,7 @@ void CXTPTaskPanel::Reposition() {
   const CXTPTaskPanelPaintManager& pm = *m_paint;
   int y = pm.m_margin;
   const int left = pm.m_margin, right = std::max<int>(left + 1, client.right - pm.m_margin);
+  std::unique_ptr<toolkit::TextMeasure> measure;
   for (auto& g : m_groups) {
     if (!g->IsVisible()) continue;
     if (g->IsCaptionVisible()) {
@@ -286,6 +299,14 @@ void CXTPTaskPanel::Reposition() {
           CRect wr;
           if (hosted) hosted->GetWindowRect(&wr);
           h = item->m_controlHeight > 0 ? item->m_controlHeight : (hosted ? wr.Height() : 0);
+        } else if (!item->GetCaption().IsEmpty()) {
+          // A caption wider than the panel wraps, and its item grows by
+          // the lines it takes, as the panel's notes are whole sentences.
+          if (!measure) measure = std::make_unique<toolkit::TextMeasure>();
+          const int width = std::max(1, right - left - 2 * pm.m_groupInnerMargin - CXTPTaskPanelPaintManager::TextIndent(*item));
+          const toolkit::FontRole role = item->IsBold() ? toolkit::FontRole::Bold : toolkit::FontRole::Body;
+          if (measure->Line(item->GetCaption(), role).cx > width)
+            h = std::max(h, measure->Wrapped(item->GetCaption(), role, width).cy + 4);
         }
         item->m_rect = CRect(left + pm.m_groupInnerMargin, y, right - pm.m_groupInnerMargin, y + h);
         if (hosted) {

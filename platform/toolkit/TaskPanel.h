@@ -164,6 +164,8 @@ public:
   virtual CRect GetCaptionSignRect(CXTPTaskPanelGroup* group, CRect caption);
   virtual void DrawGroupCaption(CDC* dc, CXTPTaskPanelGroup* group, CRect rect);
   virtual void DrawGroupItem(CDC* dc, CXTPTaskPanelGroupItem* item, CRect rect);
+  // The room the icon takes before an item's caption.
+  static int TextIndent(const CXTPTaskPanelGroupItem& item);
   virtual void FillGroupClientFace(CDC* dc, CXTPTaskPanelGroup* group, CRect rect);
   XTP_TASKPANEL_GROUPCOLORS* GetGroupColors(BOOL special) { return special ? &m_groupSpecial : &m_groupNormal; }
   XTP_TASKPANEL_GROUPCOLORS m_groupNormal, m_groupSpecial;

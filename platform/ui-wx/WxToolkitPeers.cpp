@@ -1057,6 +1057,20 @@ private:
     m_links = std::move(links);
   }
 
+  // A note wider than the panel (the apply group's sentence) wraps at the
+  // panel's width inside its group, as a static text does not by itself.
+  static void WrapTaskPanelText(wxScrolledWindow& panel, wxStaticText& text) {
+    // The group's margins and the expander's indent on both sides.
+    const int room = panel.GetClientSize().GetWidth() - 2 * (4 + 3) - 24;
+    // Measured in the font it is drawn with (a special group's is bold).
+    if (text.GetParent() != nullptr) text.SetFont(text.GetParent()->GetFont());
+    if (room > 40 && text.GetBestSize().GetWidth() > room) {
+      text.Wrap(room);
+      text.InvalidateBestSize();
+      text.SetMinSize(text.GetBestSize());
+    }
+  }
+
   void Rebuild(wxScrolledWindow& panel, CXTPTaskPanel& model) {
     ReleaseHosted();
     panel.GetSizer()->Clear(false);
@@ -1090,6 +1104,7 @@ private:
             if (item->GetID() == 0 && item->GetEnabled() == FALSE) {
               auto* text = new wxStaticText(inside, wxID_ANY, ToolkitText(item->GetCaption()));
               text->Disable();
+              WrapTaskPanelText(panel, *text);
               sizer->Add(text, 0, wxALL, 3);
               break;
             }
@@ -1116,9 +1131,12 @@ private:
             sizer->Add(link, 0, wxALL, 3);
             break;
           }
-          case xtpTaskItemTypeText:
-            sizer->Add(new wxStaticText(inside, wxID_ANY, ToolkitText(item->GetCaption())), 0, wxALL, 3);
+          case xtpTaskItemTypeText: {
+            auto* text = new wxStaticText(inside, wxID_ANY, ToolkitText(item->GetCaption()));
+            WrapTaskPanelText(panel, *text);
+            sizer->Add(text, 0, wxALL, 3);
             break;
+          }
           case xtpTaskItemTypeControl: {
             WxPeer* hostedPeer = Of(CWnd::FromHandle(item->GetControlHandle()));
             wxWindow* hosted = hostedPeer != nullptr ? hostedPeer->Widget() : nullptr;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/toolkit/TaskPanel.h"
+#include "platform/toolkit/ToolkitMetrics.h"
 #include "platform/window/CDC.h"
 #include "platform/window/GdiObjects.h"
 #include "platform/window/headless/Driver.h"
@@ -83,6 +84,26 @@ TEST_F(TaskPanelTest, GroupsStackWithTheirItemsAndHostedWindow) {
   EXPECT_EQ(form.GetRectInParent().top, 25 + 31);
   find->SetExpanded(FALSE);
   EXPECT_FALSE(form.IsWindowVisible());
+}
+
+// A caption wider than the panel wraps: its item grows by the lines it
+// takes, so the whole sentence shows and the items below move down; a
+// caption that fits keeps the one-line height.
+TEST_F(TaskPanelTest, ACaptionWiderThanThePanelWrapsAndItsItemGrows) {
+  CXTPTaskPanelGroup* apply = panel.AddGroup(32966);
+  apply->SetCaption("Apply changes");
+  CXTPTaskPanelGroupItem* note =
+      apply->AddTextItem("The predictionset is modified. Click 'Apply' to save the changes.");
+  CXTPTaskPanelGroupItem* after = apply->AddLinkItem(503);
+  after->SetCaption("Apply");
+  panel.Reposition();
+  const int width = note->GetItemRect().Width();
+  const CSize wrapped = toolkit::TextMeasure().Wrapped(note->GetCaption(), toolkit::FontRole::Body, width);
+  ASSERT_GT(wrapped.cy, 20) << "the sentence takes more than one line at " << width << " pixels";
+  EXPECT_GE(note->GetItemRect().Height(), wrapped.cy);
+  EXPECT_EQ(after->GetItemRect().top, note->GetItemRect().bottom);
+  EXPECT_EQ(after->GetItemRect().Height(), 20);
+  EXPECT_EQ(tasks->GetAt(0)->GetItemRect().Height(), 20);
 }
 
 TEST_F(TaskPanelTest, LinkClicksNotifyAndDisabledOrTextItemsDoNot) {
