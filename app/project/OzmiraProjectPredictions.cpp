@@ -194,10 +194,20 @@ void OzmiraProject::OnModelChanged() {
   const std::vector<int> active = predictionState->GetActive();
   std::vector<int> next;
   if (!active.empty() && active.front() == 0) next.push_back(0);
+  const ProjectionModel* current = activeModel ? activeModel->GetModel() : nullptr;
   for (int n = 1; n <= predictionState->GetCount(); ++n) {
     PredictionSetSource* source = predictionState->Find(n, 0);
     if (!source) continue;
     if (source->active) next.push_back(n);
+    // Predictions made from this very model as it stands (binding a model
+    // makes those of its active sets just before it announces the change)
+    // are not made again: each computation asks again about rows with too
+    // many missing values. A refitted model is another object or has
+    // other components; the predictions hold their model, so its address
+    // is not reused meanwhile.
+    const NCPredictions* made = source->predictions.Get();
+    if (made && current && made->GetModel() == current && made->GetComponents() == current->GetComponents())
+      continue;
     CreatePredictions(n, 0, true);
   }
   SetActivePredictionSets(next);

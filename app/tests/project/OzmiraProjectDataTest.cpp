@@ -9,6 +9,7 @@
 
 #include "app/core/ApplicationSignals.h"
 #include "app/project/OzmiraModel.h"
+#include "app/project/OzmiraModelUtilities.h"
 #include "app/project/OzmiraPredictions.h"
 #include "app/project/OzmiraProject.h"
 #include "app/project/ProjectConfiguration.h"
@@ -126,6 +127,35 @@ TEST_F(OzmiraProjectPredictionSetsTest, ActiveSetsRemovalAndRenumbering) {
   EXPECT_EQ(project.GetDataSetName(3, false), "Set4") << "later sets move down";
   EXPECT_EQ(project.GetActivePredictionSets(), (std::vector<int>{0, 2, 3}));
   EXPECT_EQ(project.GetProject()->GetNumDataSets(), 3);
+}
+
+// Binding a model makes the predictions of its active sets and then tells
+// the views that the model changed: the predictions just made stand (each
+// computation asks again about a set's rows with too many missing values,
+// and costs again on a large set); once the model has other components
+// they are made anew.
+TEST_F(OzmiraProjectPredictionSetsTest, PredictionsOfTheModelAsItStandsAreNotMadeAgain) {
+  ASSERT_TRUE(project.SetActiveModel(1));
+  project.SetActivePredictionSets({0, 2});
+  ASSERT_NE(project.GetPredictionState(), nullptr);
+  PredictionSetSource* made = project.GetPredictionState()->Find(2, 0);
+  ASSERT_NE(made, nullptr);
+  const NCPredictions* first = made->predictions.Get();
+  ASSERT_NE(first, nullptr);
+  ApplicationSignals::Instance().ModelChanged();
+  ASSERT_NE(project.GetPredictionState()->Find(2, 0), nullptr);
+  EXPECT_EQ(project.GetPredictionState()->Find(2, 0)->predictions.Get(), first) << "made once";
+  EXPECT_EQ(project.GetActivePredictionSets(), (std::vector<int>{0, 2}));
+
+  ProjectionModel* model = project.GetActiveModel()->GetModel();
+  ASSERT_NE(model, nullptr);
+  const int before = model->GetComponents();
+  ASSERT_EQ(OzmiraModelUtilities::FitNextComponent(model), before + 1);
+  ApplicationSignals::Instance().ModelChanged();
+  const PredictionSetSource* again = project.GetPredictionState()->Find(2, 0);
+  ASSERT_NE(again, nullptr);
+  ASSERT_NE(again->predictions.Get(), nullptr);
+  EXPECT_EQ(again->predictions->GetComponents(), before + 1) << "made anew for the model's components";
 }
 
 TEST_F(OzmiraProjectPredictionSetsTest, PredictionsAfterAModelSwitchAreThoseOfTheSetAskedFor) {
