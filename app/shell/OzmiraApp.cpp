@@ -1,6 +1,7 @@
 #include "app/shell/OzmiraApp.h"
 
 #include "app/core/DialogCommands.h"
+#include "app/core/feedback/OzmiraWaitPopup.h"
 
 #include <unistd.h>
 
@@ -145,8 +146,10 @@ BOOL OzmiraApp::InitInstance() {
   SetHeadlessRun(m_headless);
   if (m_headless)
     InstallHeadlessAnswers();
-  else
+  else {
     delete UserComm::SetDefaultUserCommType<StandardUserComm>();
+    StandardUserComm::SetWaitNoticeVisibility(&SetWaitPopupShownBesideBoxes);
+  }
   InstallShellObjectHooks();
 
   Locales::InitLibraries();

@@ -242,6 +242,27 @@ TEST_F(UserCommTest, TheProgressWindowIsHiddenWhileABoxIsShown) {
   EXPECT_EQ(shown, (std::vector<bool>{false, true, false, true}));
 }
 
+std::vector<std::string>* g_shownAndHidden = nullptr;
+
+// The program's wait notice goes too while a question is up (it lay over
+// the question's text), and comes back after it, inside the progress.
+TEST_F(UserCommTest, TheWaitNoticeIsHiddenWhileABoxIsShownAndBackAfterIt) {
+  std::vector<std::string> events;
+  g_shownAndHidden = &events;
+  StandardUserComm::SetProgressVisibility(
+      [](bool show) { g_shownAndHidden->push_back(show ? "progress+" : "progress-"); });
+  StandardUserComm::SetWaitNoticeVisibility(
+      [](bool show) { g_shownAndHidden->push_back(show ? "notice+" : "notice-"); });
+  StandardUserComm comm;
+  PressInYesNoCancelAll(YesNoCancelAll::kNoId);
+  EXPECT_EQ(comm.AskUserYesYesToAllNoNoToAllCancel("Do you want to exclude this observation", "missing", "Loading", 3),
+            3);
+  StandardUserComm::SetWaitNoticeVisibility(nullptr);
+  StandardUserComm::SetProgressVisibility(nullptr);
+  g_shownAndHidden = nullptr;
+  EXPECT_EQ(events, (std::vector<std::string>{"progress-", "notice-", "notice+", "progress+"}));
+}
+
 TEST_F(UserCommTest, LineCountCountsLineFeedsAfterTheFirstCharacter) {
   EXPECT_EQ(StandardUserComm::LineCount(nullptr), 0);
   EXPECT_EQ(StandardUserComm::LineCount(""), 1);

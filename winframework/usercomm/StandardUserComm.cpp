@@ -16,14 +16,17 @@
 namespace {
 
 StandardUserComm::ProgressVisibility g_progressVisibility = nullptr;
+StandardUserComm::ProgressVisibility g_waitNoticeVisibility = nullptr;
 
-// Hides the progress window for the life of the object.
+// Hides the progress window and the wait notice for the life of the object.
 class ProgressHidden {
 public:
-  ProgressHidden() : m_hook(g_progressVisibility) {
+  ProgressHidden() : m_hook(g_progressVisibility), m_notice(g_waitNoticeVisibility) {
     if (m_hook) m_hook(false);
+    if (m_notice) m_notice(false);
   }
   ~ProgressHidden() {
+    if (m_notice) m_notice(true);
     if (m_hook) m_hook(true);
   }
   ProgressHidden(const ProgressHidden&) = delete;
@@ -31,6 +34,7 @@ public:
 
 private:
   StandardUserComm::ProgressVisibility m_hook;
+  StandardUserComm::ProgressVisibility m_notice;
 };
 
 constexpr int kLongQuestionLines = 30;
@@ -185,6 +189,8 @@ void StandardUserComm::InformUser(const char* text, const char* caption, ULONG m
 }
 
 void StandardUserComm::SetProgressVisibility(ProgressVisibility hook) { g_progressVisibility = hook; }
+
+void StandardUserComm::SetWaitNoticeVisibility(ProgressVisibility hook) { g_waitNoticeVisibility = hook; }
 
 void StandardUserComm::HourGlassOn() { SetCursor(LoadStandardCursor(IDC_WAIT)); }
 void StandardUserComm::HourGlassOff() {}

@@ -43,6 +43,9 @@ public:
   // nothing to hide).
   using ProgressVisibility = void (*)(bool show);
   static void SetProgressVisibility(ProgressVisibility hook);
+  // Likewise the program's wait notice over the main window (null: none),
+  // which would otherwise lie over the box's text.
+  static void SetWaitNoticeVisibility(ProgressVisibility hook);
 
 protected:
   int AskWithButtons(const char* question, const char* details, const char* caption, int defaultAnswer,

@@ -79,6 +79,30 @@ void FinishWaitPopup(const char* text, CXTPPopupControl& popup, int showDelay) {
   popup.Hide();
 }
 
+void SetWaitPopupShownBesideBoxes(bool show) {
+  // The popup hidden by the outermost box, and how deep the boxes are.
+  static std::shared_ptr<OzmiraWaitPopupControl>& hidden = *new std::shared_ptr<OzmiraWaitPopupControl>;
+  static int depth = 0;
+  if (!show) {
+    if (depth++ > 0) return;
+    const std::shared_ptr<OzmiraWaitPopupControl> popup = g_current;
+    if (popup == nullptr || popup->GetSafeHwnd() == nullptr || !popup->IsWindowVisible()) return;
+    const XTPPopupState state = popup->GetPopupState();
+    if (state != xtpPopupStateShow && state != xtpPopupStateExpanding) return;
+    popup->ShowWindow(SW_HIDE);
+    hidden = popup;
+    return;
+  }
+  if (depth == 0 || --depth > 0) return;
+  const std::shared_ptr<OzmiraWaitPopupControl> popup = std::move(hidden);
+  hidden.reset();
+  // Only the popup still running: a box's answer may have ended it, or
+  // started another.
+  if (popup == nullptr || popup != g_current || popup->GetSafeHwnd() == nullptr) return;
+  const XTPPopupState state = popup->GetPopupState();
+  if (state == xtpPopupStateShow || state == xtpPopupStateExpanding) popup->ShowWindow(SW_SHOWNOACTIVATE);
+}
+
 void ShowWaitPopupAgain() {
   CWnd* main = VisibleMainWindow();
   if (g_current == nullptr || main == nullptr || g_current->GetSafeHwnd() == nullptr) return;

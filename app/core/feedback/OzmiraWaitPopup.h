@@ -49,3 +49,7 @@ void FinishWaitPopup(const char* text, CXTPPopupControl& popup, int showDelay);
 // Shows the current popup again over the main window, when its window is
 // still there.
 void ShowWaitPopupAgain();
+// Hides the current popup while a question or message is on screen (false)
+// and shows it again afterwards (true); nested calls pair up. Installed
+// for the on-screen user communication's boxes.
+void SetWaitPopupShownBesideBoxes(bool show);

@@ -83,6 +83,42 @@ TEST_F(OzmiraWaitPopupTest, QuietScopesEndWithoutDoneAndANewScopeReplacesThePopu
   EXPECT_EQ(lines + 1, second->GetItemCount());
 }
 
+// A question asked under the popup (the import's "exclude this
+// observation") is not covered by it: the popup goes while the box is up,
+// nested boxes included, and comes back after the last one unless the
+// operation ended meanwhile.
+TEST_F(OzmiraWaitPopupTest, APopupStepsAsideWhileABoxIsUp) {
+  frame->ShowWindow(SW_SHOW);
+  {
+    OzmiraWaitPopup wait("Please wait while the prediction set is being imported. ");
+    const std::shared_ptr<OzmiraWaitPopupControl> popup = GetCurrentWaitPopup();
+    ASSERT_NE(nullptr, popup);
+    ASSERT_TRUE(popup->IsWindowVisible());
+    SetWaitPopupShownBesideBoxes(false);
+    EXPECT_FALSE(popup->IsWindowVisible());
+    SetWaitPopupShownBesideBoxes(false);
+    SetWaitPopupShownBesideBoxes(true);
+    EXPECT_FALSE(popup->IsWindowVisible()) << "the outer box is still up";
+    SetWaitPopupShownBesideBoxes(true);
+    EXPECT_TRUE(popup->IsWindowVisible());
+    EXPECT_EQ(popup, GetCurrentWaitPopup());
+  }
+  // A popup that finished while the box was up is not brought back.
+  std::shared_ptr<OzmiraWaitPopupControl> ended;
+  {
+    OzmiraWaitPopup wait("Please wait");
+    ended = GetCurrentWaitPopup();
+    SetWaitPopupShownBesideBoxes(false);
+  }
+  SetWaitPopupShownBesideBoxes(true);
+  ASSERT_NE(nullptr, ended);
+  EXPECT_NE(xtpPopupStateShow, ended->GetPopupState());
+  // Without a popup the calls do nothing.
+  ended->Close();
+  SetWaitPopupShownBesideBoxes(false);
+  SetWaitPopupShownBesideBoxes(true);
+}
+
 TEST_F(OzmiraWaitPopupTest, WithoutAVisibleMainWindowNothingIsShown) {
   const std::shared_ptr<OzmiraWaitPopupControl> before = GetCurrentWaitPopup();
   { OzmiraWaitPopup wait("Please wait"); }
