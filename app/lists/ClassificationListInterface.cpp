@@ -82,11 +82,22 @@ ClassificationListInterface::ClassificationListInterface(int source, bool classe
   m_observationInfoConnection = ApplicationSignals::Instance().ObservationInfoChanged.connect([this](int set) {
     if (set == m_source) Refill();
   });
+  // The window is named after its data source: a renamed prediction set
+  // renames it.
+  m_setsChangedConnection = ApplicationSignals::Instance().PredictionSetsChanged.connect([this] {
+    auto* holder = dynamic_cast<OzDataSeriesHolder*>(dynamic_cast<CWnd*>(GetWorksheet()));
+    if (holder == nullptr) return;
+    const CString caption = GetCaption();
+    CString shown;
+    holder->GetTitle(shown);
+    if (shown != caption) holder->SetTitle(caption);
+  });
 }
 
 ClassificationListInterface::~ClassificationListInterface() {
   m_removedConnection.disconnect();
   m_observationInfoConnection.disconnect();
+  m_setsChangedConnection.disconnect();
 }
 
 std::vector<int> ClassificationListInterface::PredictionSetClasses() const {

@@ -76,4 +76,5 @@ private:
   mutable FieldDef m_cellFormat;
   boost::signals2::scoped_connection m_removedConnection;
   boost::signals2::scoped_connection m_observationInfoConnection;
+  boost::signals2::scoped_connection m_setsChangedConnection;
 };

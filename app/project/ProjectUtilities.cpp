@@ -1,5 +1,7 @@
 #include "app/project/ProjectUtilities.h"
 
+#include "app/core/ApplicationSignals.h"
+
 #include <unistd.h>
 
 #include <algorithm>
@@ -344,6 +346,9 @@ bool RenamePredictionSet(const char* oldName, const char* newName) {
       }
     }
   }
+  // Whichever road renamed it (the ribbon, a list's task pane), the windows
+  // and choices named after the set follow.
+  ApplicationSignals::Instance().PredictionSetsChanged();
   return true;
 }
 

@@ -355,7 +355,6 @@ void PredictionSetCommands::OnRename() {
   if (!RenamePredictionSet(oldName, newName)) return;
   if (frame != nullptr) frame->SetWindowText(newName);
   if (auto* main = dynamic_cast<CMainFrame*>(AfxGetMainWnd())) main->GetTabClient().Refresh();
-  ApplicationSignals::Instance().PredictionSetsChanged();
 }
 
 void PredictionSetCommands::OnUpdateProjectOpen(CCmdUI* ui) { ui->Enable(GetCurrentProject(false) != nullptr); }

@@ -19,6 +19,7 @@
 #include "app/core/feedback/OzmiraWaitPopup.h"
 #include "app/project/OzmiraModel.h"
 #include "app/project/OzmiraProject.h"
+#include "app/project/ProjectUtilities.h"
 #include "app/core/CurrentDocument.h"
 #include "app/shell/PlainMainFrame.h"
 #include "app/shell/mainframe/commands/ModelCommands.h"
@@ -439,6 +440,12 @@ TEST_F(ClassificationCommandsTest, APredictionSetCarryingTheGroupingIdentifierIs
   EXPECT_EQ(std::string(list->GetData(2, 2)), "3");
   EXPECT_EQ(std::string(list->GetData(1, 3)), "South");
   EXPECT_EQ(std::string(list->GetData(2, 3)), "3");
+
+  // Renaming the set renames its classification list's window too.
+  ASSERT_TRUE(RenamePredictionSet("Again", "Later")) << LastMessageText();
+  CString title;
+  view->GetTitle(title);
+  EXPECT_EQ(std::string(title), "Classification List - Later");
 }
 
 }  // namespace
