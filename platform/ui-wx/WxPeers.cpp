@@ -584,6 +584,7 @@ protected:
       const bool zoomed = window.IsZoomed() != FALSE;
       if (top != nullptr && !m_applying && zoomed != top->IsMaximized() && (zoomed || top->IsShown())) {
         m_applying = true;
+        m_zoomAsked = true;
         top->Maximize(zoomed);
         m_applying = false;
       }
@@ -799,6 +800,7 @@ private:
   void FollowPlace(wxTopLevelWindow* top) {
     auto follow = [this, top](wxEvent& e) {
       e.Skip();
+      TakeZoomFromScreen(top);
       FollowTo(top, top->GetClientSize());
     };
     top->Bind(wxEVT_SIZE, follow);
@@ -821,6 +823,7 @@ private:
     auto* peer = dynamic_cast<FramePeer*>(WxPeer::Of(model));
     if (peer == nullptr || peer->Widget() == nullptr || peer->Widget()->GetHandle() != widget) return FALSE;
     const bool maximised = (event->new_window_state & GDK_WINDOW_STATE_MAXIMIZED) != 0;
+    peer->m_zoomAsked = false;
     if ((model->IsZoomed() != FALSE) == maximised) return FALSE;
     const CRect normal = OvGetNormalRect(*model);
     peer->m_applying = true;
@@ -828,6 +831,43 @@ private:
     peer->m_applying = false;
     if (!maximised) peer->AskForOwnSize(normal);
     return FALSE;
+  }
+  // The window manager marks a window maximised before it gives it the
+  // maximised size, but the toolkit's size and configure events of that
+  // size have reached the model before the state's event on a busy
+  // machine: the model then kept the screen's size as the window's own,
+  // saved it so and came back at it. A size or place that comes while the
+  // window manager holds the window maximised, and the model does not yet,
+  // maximises the model first, so that its own size is the one it had.
+  // Not while the program's own maximising or restoring is under way.
+  void TakeZoomFromScreen(wxTopLevelWindow* top) {
+    CWnd* model = CWnd::FromHandle(m_handle);
+    if (model == nullptr || m_applying || m_zoomAsked || model->IsZoomed() || !top->IsShown()) return;
+    if (!WindowManagerMaximises(top)) return;
+    m_applying = true;
+    model->ModifyStyle(0, WS_MAXIMIZE);
+    m_applying = false;
+  }
+  // Whether the window's _NET_WM_STATE on the X server holds it maximised
+  // both ways, as read now (the toolkit's own state follows the property's
+  // change events, which may still be queued).
+  static bool WindowManagerMaximises(wxTopLevelWindow* top) {
+    GdkWindow* window = gtk_widget_get_window(top->GetHandle());
+    if (window == nullptr) return false;
+    GdkAtom type = GDK_NONE;
+    gint format = 0, length = 0;
+    guchar* data = nullptr;
+    if (!gdk_property_get(window, gdk_atom_intern_static_string("_NET_WM_STATE"), gdk_atom_intern_static_string("ATOM"), 0,
+                          64, FALSE, &type, &format, &length, &data))
+      return false;
+    bool vertical = false, horizontal = false;
+    const auto* atoms = reinterpret_cast<const GdkAtom*>(data);
+    for (gint i = 0; data != nullptr && i < length / static_cast<gint>(sizeof(GdkAtom)); ++i) {
+      vertical = vertical || atoms[i] == gdk_atom_intern_static_string("_NET_WM_STATE_MAXIMIZED_VERT");
+      horizontal = horizontal || atoms[i] == gdk_atom_intern_static_string("_NET_WM_STATE_MAXIMIZED_HORZ");
+    }
+    g_free(data);
+    return vertical && horizontal;
   }
   // A window given its own size again comes back to the size the model kept
   // for it, which is also the size saved when it closes. The window manager
@@ -873,6 +913,7 @@ private:
     const int clientHeight = gtk_widget_get_allocated_height(top->m_wxwindow);
     // Not laid out yet: the size event of the first layout brings the size.
     if (clientWidth <= 1 || clientHeight <= 1) return FALSE;
+    peer->TakeZoomFromScreen(top);
     peer->FollowTo(top, wxSize(event->width - (gtk_widget_get_allocated_width(widget) - clientWidth),
                                event->height - (gtk_widget_get_allocated_height(widget) - clientHeight)));
     return FALSE;
@@ -924,7 +965,8 @@ private:
   // that leaves its place as it was keeps the window where it is on the
   // screen (the window manager or the toolkit may have placed it since).
   wxPoint m_placedAt = wxDefaultPosition;
-  bool m_followsOrigin = false;  // a dialog: its model follows its client area's screen place
+  bool m_followsOrigin = false;
+  bool m_zoomAsked = false;  // the program maximised or restored the window, and its state's event has not come  // a dialog: its model follows its client area's screen place
   bool m_paintsModel = false;  // the client shows the model's own drawing
   bool m_pageRectPending = false;  // a page: the model takes its place on the screen again soon
 };
