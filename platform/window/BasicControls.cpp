@@ -356,7 +356,16 @@ void CEdit::ReplaceSel(LPCTSTR text, BOOL) {
   }
   int caret = 0;
   const CString next = SplicedText(current, m_selStart, m_selEnd, insert, static_cast<int>(m_limit), caret);
-  if (next == current) return;
+  if (next == current) {
+    // Nothing changed, but the caret still moves behind the inserted text:
+    // replacing a selection by itself is how a caller puts the caret there.
+    if (m_selStart != caret || m_selEnd != caret) {
+      m_selStart = m_selEnd = caret;
+      m_caretAtStart = false;
+      NotifyPeer(ui::Change::Selection);
+    }
+    return;
+  }
   const HWND self = m_hWnd;
   SetWindowText(next);
   m_selStart = m_selEnd = caret;

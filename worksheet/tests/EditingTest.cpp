@@ -138,6 +138,30 @@ TEST_F(EditingTest, TypingOpensTheEditorAndEnterCommitsAndMovesDown) {
   EXPECT_EQ(window.GetActiveCell(), CPoint(2, 3));
 }
 
+// The keys after the one that opened the editor go on behind it, and after
+// F2 behind the cell's text (the editor's caret was left with its text
+// selected, so "123" typed into a cell gave "23" and F2 then 5 gave "5").
+TEST_F(EditingTest, TypedCharactersFollowTheOneThatOpenedTheEditor) {
+  Open(3, 5);
+  window.SetActiveCell(2, 2);
+  window.SendMessage(WM_CHAR, '1', 0);
+  ASSERT_TRUE(window.IsEditing());
+  CEdit* edit = window.GetEditField();
+  edit->SendMessage(WM_CHAR, '2', 0);
+  edit->SendMessage(WM_CHAR, '3', 0);
+  CString text;
+  edit->GetWindowText(text);
+  EXPECT_EQ(text, "123");
+  edit->SendMessage(WM_KEYDOWN, VK_RETURN, 0);
+  EXPECT_EQ(Cell(2, 2), "123");
+  window.SetActiveCell(2, 2);
+  window.SendMessage(WM_KEYDOWN, VK_F2, 0);
+  ASSERT_TRUE(window.IsEditing());
+  window.GetEditField()->SendMessage(WM_CHAR, '4', 0);
+  window.GetEditField()->SendMessage(WM_KEYDOWN, VK_RETURN, 0);
+  EXPECT_EQ(Cell(2, 2), "1234");
+}
+
 TEST_F(EditingTest, ANumberCellRefusesTextAndKeepsTheEditorOpen) {
   Open(3, 5);
   sheet.texts[{1, 1}] = "2";

@@ -651,6 +651,31 @@ TEST(EditKeys, TheCaretMovesSelectsAndEditsAsOnTheDesktop) {
   host.DestroyWindow();
 }
 
+// Replacing the selection by the text it holds leaves the caret behind it
+// with nothing selected, as when the text differs: the next key goes there
+// instead of replacing the text.
+TEST(EditKeys, ReplacingTheSelectionByTheSameTextLeavesTheCaretBehindIt) {
+  ui::test::Driver driver;
+  CWnd host;
+  ASSERT_TRUE(host.Create(nullptr, "Host", WS_VISIBLE, CRect(0, 0, 300, 100), nullptr, 0));
+  CEdit edit;
+  ASSERT_TRUE(edit.Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP, CRect(10, 10, 110, 30), &host, 7));
+  edit.SetWindowText("12");
+  edit.SetSel(0, 2);
+  edit.ReplaceSel("12");
+  int start = -1, end = -1;
+  edit.GetSel(start, end);
+  EXPECT_EQ(start, 2);
+  EXPECT_EQ(end, 2);
+  EXPECT_FALSE(edit.GetModify());
+  driver.Type(host, 7, "3");
+  CString text;
+  edit.GetWindowText(text);
+  EXPECT_EQ(text, "123");
+  edit.DestroyWindow();
+  host.DestroyWindow();
+}
+
 // A click lands between the characters drawn nearest to it; Shift with a
 // click selects from the caret to there; Ctrl+C and Ctrl+V carry the
 // selection through the clipboard.
