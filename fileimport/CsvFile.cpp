@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <mutex>
@@ -168,9 +169,12 @@ public:
       }
       ParseRecord(p, end);
     }
+    m_stoppedAt = p;
     return p == end ? Parsed : Failed;
   }
 
+  // Where the last parse stopped short of the end of the file.
+  const char* StoppedAt() const { return m_stoppedAt; }
   int Columns() const { return m_columnCount; }
   int Rows() const { return m_endsWithLineEnd ? m_rowCount - 1 : m_rowCount; }
 
@@ -267,6 +271,7 @@ private:
   bool m_endsWithLineEnd = false;
   char m_delimiter = ',';
   const char* m_begin = nullptr;
+  const char* m_stoppedAt = nullptr;
   std::size_t m_nextProgress = 0;
   std::vector<char> m_field;
   unsigned char m_classes[256] = {};
@@ -520,11 +525,76 @@ CsvPiecesOutcome ParseInPieces(const char* begin, const char* end, char delimite
   return stop ? CsvPiecesOutcome::Cancelled : CsvPiecesOutcome::Parsed;
 }
 
+
+// Why a parse stopped at a byte, and on which line and character: the text
+// an analyst needs to find and mend the place in the file.
+std::string DescribeCsvStop(const char* begin, const char* end, const char* at, char delimiter) {
+  int line = 1;
+  const char* lineStart = begin;
+  for (const char* p = begin; p < at; ++p) {
+    if (*p == '\n' || (*p == '\r' && (p + 1 >= end || p[1] != '\n'))) {
+      ++line;
+      lineStart = p + 1;
+    }
+  }
+  const auto fieldStartsAt = [&](const char* p) {
+    return p == lineStart || p[-1] == delimiter || p[-1] == '\n' || p[-1] == '\r';
+  };
+  const auto describeByte = [](unsigned char c) {
+    if (c == '#') return std::string("the character '#'");
+    if (c == '\t') return std::string("a tab character");
+    char code[48];
+    std::snprintf(code, sizeof code, "a control character (byte 0x%02X)", c);
+    return std::string(code);
+  };
+  std::string reason;
+  const char* where = at;
+  if (*at == '"' && fieldStartsAt(at)) {
+    // A quoted field that is not closed, or that holds a byte no field may.
+    const char* q = at + 1;
+    while (q < end) {
+      const unsigned char c = static_cast<unsigned char>(*q);
+      if (c == '"') {
+        if (q + 1 < end && q[1] == '"') {
+          q += 2;
+          continue;
+        }
+        break;
+      }
+      if (c == '#' || c == '\t' || c == 0x7F || (c < 0x20 && c != '\r' && c != '\n')) break;
+      ++q;
+    }
+    if (q >= end) {
+      reason = "a quoted field is not closed";
+    } else {
+      reason = describeByte(static_cast<unsigned char>(*q)) + " in a quoted field";
+      where = q;
+      for (const char* p = at; p < q; ++p) {
+        if (*p == '\n' || (*p == '\r' && (p + 1 >= end || p[1] != '\n'))) {
+          ++line;
+          lineStart = p + 1;
+        }
+      }
+    }
+  } else if (*at == '"') {
+    reason = "a double quote inside a field that does not begin with one";
+  } else if (at > begin && at[-1] == '"' && at - 1 != lineStart) {
+    reason = "text after the closing quote of a quoted field";
+  } else {
+    reason = describeByte(static_cast<unsigned char>(*at));
+  }
+  char place[64];
+  std::snprintf(place, sizeof place, "Line %d, character %d: ", line, static_cast<int>(where - lineStart) + 1);
+  return place + reason + ".";
+}
+
 }  // namespace
 
 void CsvFile::GetErrorMessage(char* buffer, unsigned size) {
   switch (m_nStatus) {
-    case StatusNoDelimiterParses: CopyText(buffer, size, "Failed to read file."); return;
+    case StatusNoDelimiterParses:
+      CopyText(buffer, size, m_failure.empty() ? "Failed to read file." : ("Failed to read file. " + m_failure).c_str());
+      return;
     case StatusCannotWrite: CopyText(buffer, size, "Can not write csv files."); return;
     case StatusNoData: CopyText(buffer, size, "The file contains no data."); return;
     case StatusNotCsv:
@@ -584,6 +654,7 @@ int CsvFile::ReadBytes(const char* data, std::size_t size, ReadSpreadSheetData* 
     return m_nStatus;
   }
   m_nStatus = 0;
+  m_failure.clear();
   auto* table = dynamic_cast<SpreadsheetData*>(sink);
   CsvParser parser(sink, table ? table->GetProgress() : nullptr, passed);
 
@@ -608,6 +679,10 @@ int CsvFile::ReadBytes(const char* data, std::size_t size, ReadSpreadSheetData* 
   const int rowEstimate = static_cast<int>(std::min<long long>(lineFeeds + 1, 0x7FFFFFFF));
   if (passed) passed(end);
 
+  // The delimiter that parsed furthest is taken as the file's own: where it
+  // stopped is the place the message names.
+  const char* furthest = nullptr;
+  char furthestDelimiter = delimiters.front();
   for (const char delimiter : delimiters) {
     const CsvParser::Outcome outcome = parser.Parse(begin, end, delimiter, rowEstimate);
     if (outcome == CsvParser::Cancelled) {
@@ -618,7 +693,12 @@ int CsvFile::ReadBytes(const char* data, std::size_t size, ReadSpreadSheetData* 
       sink->SetDataSize(parser.Columns(), parser.Rows());
       return m_nStatus;
     }
+    if (!furthest || parser.StoppedAt() > furthest) {
+      furthest = parser.StoppedAt();
+      furthestDelimiter = delimiter;
+    }
   }
+  if (furthest && furthest < end) m_failure = DescribeCsvStop(begin, end, furthest, furthestDelimiter);
   m_nStatus = StatusNoDelimiterParses;
   return m_nStatus;
 }

@@ -50,6 +50,7 @@ protected:
 
 private:
   std::string m_path;
+  std::string m_failure;  // where and why no delimiter parsed the file
 };
 
 class CsvFileFactory : public SprFileFactory {

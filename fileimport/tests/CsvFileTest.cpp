@@ -156,12 +156,24 @@ TEST(CsvFile, FailuresKeepTheirStatusAndText) {
        "The file is not a correct .csv file. It contains non printable characters or #."},
       {"broken UTF-8 in the first line", "a\xC3(,b\n", 773, nullptr},
       {"Latin-1 byte in the first line", "caf\xE9,b\n", 773, nullptr},
-      {"# in a later line", "a,b\n#,c\n", 769, "Failed to read file."},
-      {"quoted # in a later line", "a,b\n\"#\",c\n", 769, nullptr},
-      {"TAB in the first line", "a\tb,c\n", 769, nullptr},
-      {"characters after a closing quote", "\"a\"b,c\n", 769, nullptr},
-      {"quote inside an unquoted field", "a\"b,c\n", 769, nullptr},
-      {"unterminated quote", "\"abc\n", 769, nullptr},
+      // A file no delimiter parses names the line and character where the
+      // delimiter that got furthest stopped, and why.
+      {"# in a later line", "a,b\n#,c\n", 769, "Failed to read file. Line 2, character 1: the character '#'."},
+      {"quoted # in a later line", "a,b\n\"#\",c\n", 769,
+       "Failed to read file. Line 2, character 2: the character '#' in a quoted field."},
+      {"TAB in the first line", "a\tb,c\n", 769, "Failed to read file. Line 1, character 2: a tab character."},
+      {"characters after a closing quote", "\"a\"b,c\n", 769,
+       "Failed to read file. Line 1, character 4: text after the closing quote of a quoted field."},
+      {"quote inside an unquoted field", "a\"b,c\n", 769,
+       "Failed to read file. Line 1, character 2: a double quote inside a field that does not begin with one."},
+      {"unterminated quote", "\"abc\n", 769, "Failed to read file. Line 1, character 1: a quoted field is not closed."},
+      {"semicolon file, CR LF lines, bad eighth line",
+       "a;b\r\n1;2\r\n1;2\r\n1;2\r\n1;2\r\n1;2\r\n1;2\r\n1;\"2\"x\r\n1;2\r\n", 769,
+       "Failed to read file. Line 8, character 6: text after the closing quote of a quoted field."},
+      {"lone CR lines after the first, a control byte in the third", "a,b\nc,d\re,\x01\r", 769,
+       "Failed to read file. Line 3, character 3: a control character (byte 0x01)."},
+      {"a quoted field over two lines holding a tab", "a,b\n\"x\ny\tz\",c\n", 769,
+       "Failed to read file. Line 3, character 2: a tab character in a quoted field."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -250,7 +250,7 @@ TEST_F(ImportHelperFiles, FailuresAreReportedWithTheReadersText) {
   EXPECT_FALSE(helper.ReadSpreadsheetFile(badCsv.c_str(), 7, &table, nullptr, nullptr, false));
   ASSERT_EQ(ui.messages.size(), 1u);
   EXPECT_EQ(ui.messages[0].text, "Data could not be read from the file. Import will be aborted.");
-  EXPECT_EQ(ui.messages[0].details, "Failed to read file.");
+  EXPECT_EQ(ui.messages[0].details, "Failed to read file. Line 2, character 1: the character '#'.");
 
   ui.messages.clear();
   helper.SetThrowExceptionOnError(true);
@@ -260,7 +260,7 @@ TEST_F(ImportHelperFiles, FailuresAreReportedWithTheReadersText) {
   } catch (const Exception& error) {
     EXPECT_EQ(std::string(error.Why()), "Data could not be read from the file. Import will be aborted.");
     ASSERT_NE(error.GetInnerException(), nullptr);
-    EXPECT_EQ(std::string(error.GetInnerException()->Why()), "Failed to read file.");
+    EXPECT_EQ(std::string(error.GetInnerException()->Why()), "Failed to read file. Line 2, character 1: the character '#'.");
   }
   EXPECT_TRUE(ui.messages.empty());
 
