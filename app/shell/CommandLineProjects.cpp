@@ -75,6 +75,14 @@ std::set<CString> PageColumnNames(const OzmiraSpreadSheet& sheet) {
   return names;
 }
 
+// The refusal of a template that does not fit the data, with the columns it
+// names that the data lacks: the analyst then knows what to rename or add.
+CString UnfitTemplateMessage(const TemplateConfiguration& configuration, const std::set<CString>& columns,
+                             const char* refusal = "The selected template is not valid for the input data.") {
+  const CString reason = configuration.DescribeUnfitColumns(columns);
+  return reason.IsEmpty() ? CString(refusal) : CString(refusal) + " " + reason;
+}
+
 // Without a window a run cannot fall back to the page: it ends here.
 bool IsUnattended(const OzmiraCommandLineInfo& commandLine) { return commandLine.m_hide || IsHeadlessRun(); }
 
@@ -254,8 +262,9 @@ bool CreateProjectFromCommandLine(OzmiraApp* app, OzmiraCommandLineInfo& command
         return false;
       }
       RunStage checking("Checking the table");
-      if (!configuration.IsGenericTemplate() && !configuration.FitsColumns(PageColumnNames(*sheet))) {
-        ShowCreationErrorBox("The selected template is not valid for the input data.");
+      const ColumnNameSet columns = PageColumnNames(*sheet);
+      if (!configuration.IsGenericTemplate() && !configuration.FitsColumns(columns)) {
+        ShowCreationErrorBox(UnfitTemplateMessage(configuration, columns));
         return false;
       }
       const CString written = GetCreatedProjectPath(commandLine.m_outputFile);
@@ -368,7 +377,7 @@ bool OpenProjectFromCommandLine(OzmiraCommandLineInfo& commandLine, OzmiraApp* a
     if (!commandLine.m_template.IsEmpty()) {
       const std::set<CString> columns = project->GetGroupingColumnNames();
       if (!configuration.IsGenericTemplate() && !configuration.FitsColumns(columns))
-        throw Exception("The template is not a valid template for the project.");
+        throw Exception(UnfitTemplateMessage(configuration, columns, "The template is not a valid template for the project."));
       SetDocumentTemplateConfiguration(configuration, document);
     }
 
@@ -560,9 +569,10 @@ HRESULT CreateProjectFromData(OzmiraApp* app, const char* projectPath, CString t
     for (int& type : sheet->mColumnTypes)
       if (type == NotSet) type = ContinuousX;
   }
-  if (!templatePath.IsEmpty() && !generic && !configuration.IsGenericTemplate() &&
-      !configuration.FitsColumns(PageColumnNames(*sheet)))
-    throw Exception("The selected template is not valid for the input data.");
+  if (!templatePath.IsEmpty() && !generic && !configuration.IsGenericTemplate()) {
+    const ColumnNameSet columns = PageColumnNames(*sheet);
+    if (!configuration.FitsColumns(columns)) throw Exception(UnfitTemplateMessage(configuration, columns));
+  }
   if (document != nullptr) SetDocumentTemplateConfiguration(configuration, document);
 
   if (interactive) {

@@ -184,22 +184,39 @@ CString TemplateConfiguration::GetSummaryText() const {
 bool TemplateConfiguration::IsGenericTemplate() const { return generic || IsDefaultTemplateName(name); }
 
 bool TemplateConfiguration::FitsColumns(const ColumnNameSet& columns) const {
-  if (columns.empty()) return false;
-  if (!groupBy.column.IsEmpty() && !HasColumn(columns, groupBy.column)) return false;
+  return !columns.empty() && MissingColumns(columns).empty();
+}
+
+std::vector<CString> TemplateConfiguration::MissingColumns(const ColumnNameSet& columns) const {
+  std::vector<CString> missing;
+  const auto need = [&](const CString& name) {
+    if (!HasColumn(columns, name) && std::find(missing.begin(), missing.end(), name) == missing.end())
+      missing.push_back(name);
+  };
+  if (!groupBy.column.IsEmpty()) need(groupBy.column);
   if (!idVariables.empty() && idVariables.front() != "Primary ID")
-    for (const CString& id : idVariables)
-      if (!HasColumn(columns, id)) return false;
-  for (const auto& [recipeName, original] : generatedVariables.variableMap)
-    if (!HasColumn(columns, original)) return false;
+    for (const CString& id : idVariables) need(id);
+  for (const auto& [recipeName, original] : generatedVariables.variableMap) need(original);
   for (const CString& y : yVariables)
-    if (!generatedVariables.Contains(y) && !HasColumn(columns, y)) return false;
+    if (!generatedVariables.Contains(y)) need(y);
   if (scaling.kind == ScalingSettings::Individual)
-    for (const auto& [variable, scale] : scaling.variables)
-      if (!HasColumn(columns, variable)) return false;
+    for (const auto& [variable, scale] : scaling.variables) need(variable);
   if (transform.kind == TransformSettings::Individual)
-    for (const auto& [variable, t] : transform.variables)
-      if (!HasColumn(columns, variable)) return false;
-  return true;
+    for (const auto& [variable, t] : transform.variables) need(variable);
+  return missing;
+}
+
+CString TemplateConfiguration::DescribeUnfitColumns(const ColumnNameSet& columns) const {
+  if (columns.empty()) return "The data has no columns.";
+  const std::vector<CString> missing = MissingColumns(columns);
+  if (missing.empty()) return "";
+  std::vector<CString> quoted;
+  for (const CString& name : missing) quoted.push_back("'" + name + "'");
+  const std::size_t shown = 10;
+  CString text = CString(missing.size() == 1 ? "The data has no column " : "The data has no columns ") +
+                 OvString::JoinWithAnd(quoted, shown);
+  if (missing.size() > shown) text += " (" + OvString::ToString(static_cast<int>(missing.size())) + " in all)";
+  return text + ", which the template names.";
 }
 
 bool TemplateConfiguration::HasGroupByColumn(const ColumnNameSet& columns) const {

@@ -54,6 +54,13 @@ public:
   bool IsGenericTemplate() const;
 
   bool FitsColumns(const ColumnNameSet& columns) const;
+  // The columns the template names that the data lacks, in the order the
+  // template's roles name them (group-by, identifiers, generated variables'
+  // sources, Y, individual scaling and transformations), each once.
+  std::vector<CString> MissingColumns(const ColumnNameSet& columns) const;
+  // Why the template does not fit, as a sentence naming the missing columns
+  // (empty when it fits).
+  CString DescribeUnfitColumns(const ColumnNameSet& columns) const;
   bool HasGroupByColumn(const ColumnNameSet& columns) const;
   bool HasAnyYVariable(const ColumnNameSet& columns) const;
 

@@ -167,8 +167,10 @@ TEST_F(CommandLineProjectTest, RefusedCommandLinesWriteAndChangeNothing) {
       {{"/i", kIris, "/o", "out/a.otp", "/a", "[ GENERIC template ]"}, 1,
        "The '/a [ Generic Template ]' value is not supported on the command line."},
       {{"/i", kIris, "/o", "out/a.otp", "/a", "nosuch"}, 1, "The template nosuch does not exist."},
+      // A template that does not fit names the columns the data lacks.
       {{"/i", kIris, "/o", "out/a.otp", "/a", "needs_yield.oztemplate"}, 1,
-       "The selected template is not valid for the input data."},
+       "The selected template is not valid for the input data. The data has no column 'Yield', which the "
+       "template names."},
       {{"/i", kIris, "/o", "out/kept.otp", "/a", kTemplate}, 1, "already exists; add /Y to replace it."},
       {{"/i", kIris, "/o", "out/a:b.otp", "/a", kTemplate}, 1,
        "The project name may not contain any of the following characters: *\\/?<>:\"|"},

@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <string>
 #include <memory>
 
 #include "app/core/Lingo.h"
 #include "app/templates/TemplateConfiguration.h"
 #include "TemplateTestSupport.h"
 #include "utilities/config/XMLSection.h"
+#include "utilities/strings/OvString.h"
 
 namespace {
 
@@ -269,6 +272,31 @@ TEST(TemplateConfigurationRulesTest, FitsColumnsChecksTheRolesTheTableMustCarry)
   EXPECT_TRUE(c.FitsColumns({"Batch", "Flow", "Primary ID"}));
   c.groupBy.column = "Class";
   EXPECT_FALSE(c.FitsColumns({"Batch", "Flow", "Primary ID"}));
+}
+
+// The refusal of a template says which of its columns the data lacks, each
+// once, in the order of the roles that name them.
+TEST(TemplateConfigurationRulesTest, AnUnfitTemplateNamesTheColumnsTheDataLacks) {
+  TemplateConfiguration c;
+  EXPECT_EQ(c.DescribeUnfitColumns({}), "The data has no columns.");
+  EXPECT_EQ(c.DescribeUnfitColumns({"x"}), "");
+  c.groupBy.column = "Class";
+  c.SetIdVariables({"Batch"});
+  c.SetYVariables({"Yield", "Purity"});
+  c.generatedVariables.variableMap["v1"] = "Yield";
+  EXPECT_EQ(c.MissingColumns({"purity", "x"}), (std::vector<CString>{"Class", "Batch", "Yield"}));
+  EXPECT_EQ(c.DescribeUnfitColumns({"purity", "x"}),
+            "The data has no columns 'Class', 'Batch' and 'Yield', which the template names.");
+  EXPECT_EQ(c.DescribeUnfitColumns({"Purity", "Batch", "Class"}),
+            "The data has no column 'Yield', which the template names.");
+  EXPECT_EQ(c.DescribeUnfitColumns({"Purity", "Batch", "Class", "Yield"}), "");
+  std::vector<CString> many;
+  for (int i = 1; i <= 12; ++i) many.push_back("Y" + OvString::ToString(i));
+  c = TemplateConfiguration();
+  c.SetYVariables(many);
+  const std::string text = c.DescribeUnfitColumns({"x"}).GetString();
+  EXPECT_NE(text.find("' (12 in all), which the template names."), std::string::npos) << text;
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\''), 20) << text;
 }
 
 TEST(TemplateConfigurationRulesTest, SummaryTextListsTheSettings) {
