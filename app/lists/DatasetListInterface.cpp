@@ -53,6 +53,27 @@ constexpr UINT kDatasetEditClear = 57632;
 constexpr UINT kDatasetEditCopy = 57634;
 constexpr UINT kDatasetEditCut = 57635;
 constexpr float kDatasetMissing = -99.0f;
+// Undo keeps whole sheets: at most this many steps, and fewer while the
+// sheets kept hold more cells than the bound (the newest always stays); a
+// sheet larger than the bound keeps none.
+constexpr std::size_t kDatasetUndoSteps = 20;
+constexpr long long kDatasetUndoCells = 4'000'000;
+
+long long DatasetSheetCells(const OzmiraSpreadSheet& sheet) {
+  return static_cast<long long>(sheet.RowCount()) * sheet.ColumnCount();
+}
+
+bool DatasetSheetsEqual(const OzmiraSpreadSheet& a, const OzmiraSpreadSheet& b) {
+  if (a.RowCount() != b.RowCount() || a.ColumnCount() != b.ColumnCount() || a.mColumnTypes != b.mColumnTypes ||
+      a.mRowTypes != b.mRowTypes || a.mTransposed != b.mTransposed)
+    return false;
+  for (int r = 1; r <= a.RowCount(); ++r)
+    for (int c = 1; c <= a.ColumnCount(); ++c) {
+      const float x = a.GetCellValue(c, r), y = b.GetCellValue(c, r);
+      if (x != y || a.GetStringValue(c, r) != b.GetStringValue(c, r)) return false;
+    }
+  return true;
+}
 
 // The list's menu (format mode): its "Column" and "Row" popups are what the
 // header buttons drop down. The column kinds of a batch project (batch and
@@ -129,6 +150,11 @@ void EnableCommand(CCmdUI* cmd, bool on) {
 
 }  // namespace
 
+struct DatasetListInterface::UndoState {
+  OzmiraSpreadSheet sheet;
+  bool unformatted = false;
+};
+
 BEGIN_MESSAGE_MAP(DatasetListInterface, OzmiraListInterface)
   ON_COMMAND(DatasetListInterface::kObservationName, &DatasetListInterface::OnObservationNameColumn)
   ON_UPDATE_COMMAND_UI(DatasetListInterface::kObservationName, &DatasetListInterface::OnUpdateColumnCommand)
@@ -165,6 +191,8 @@ BEGIN_MESSAGE_MAP(DatasetListInterface, OzmiraListInterface)
   ON_UPDATE_COMMAND_UI(kDatasetEditCopy, &DatasetListInterface::OnUpdateAlwaysEnabled)
   ON_COMMAND(kDatasetEditCut, &DatasetListInterface::OnEditCutList)
   ON_UPDATE_COMMAND_UI(kDatasetEditCut, &DatasetListInterface::OnUpdateEditCutList)
+  ON_COMMAND(DatasetListInterface::kUndo, &DatasetListInterface::OnEditUndo)
+  ON_UPDATE_COMMAND_UI(DatasetListInterface::kUndo, &DatasetListInterface::OnUpdateEditUndo)
 END_MESSAGE_MAP()
 
 DatasetListInterface::DatasetListInterface(bool projectMode, bool useRawProject)
@@ -300,6 +328,7 @@ void DatasetListInterface::Fill() {
 }
 
 void DatasetListInterface::SetSheet(OzmiraSpreadSheet* sheet) {
+  m_undo.clear();
   ResetOff();
   if (sheet != nullptr) {
     m_sheet.reset(sheet);
@@ -341,6 +370,56 @@ void DatasetListInterface::SetProjectSource(bool raw) {
   Refill();
 }
 
+// ---- undo ----
+
+DatasetListInterface::UndoStep::UndoStep(DatasetListInterface& list)
+    : m_list(list), m_outermost(!list.m_projectMode && list.m_undoNesting == 0) {
+  ++m_list.m_undoNesting;
+  if (!m_outermost) return;
+  if (DatasetSheetCells(*m_list.m_sheet) > kDatasetUndoCells) {
+    // A sheet too large to keep a copy of: this change cannot be taken
+    // back, and so neither can those before it.
+    m_list.m_undo.clear();
+    m_outermost = false;
+    return;
+  }
+  auto state = std::make_unique<UndoState>();
+  state->sheet = *m_list.m_sheet;
+  state->unformatted = m_list.m_unformatted;
+  m_list.m_undo.push_back(std::move(state));
+}
+
+DatasetListInterface::UndoStep::~UndoStep() {
+  --m_list.m_undoNesting;
+  if (!m_outermost || m_list.m_undo.empty()) return;
+  const UndoState& before = *m_list.m_undo.back();
+  if (before.unformatted == m_list.m_unformatted && DatasetSheetsEqual(before.sheet, *m_list.m_sheet)) {
+    m_list.m_undo.pop_back();
+    return;
+  }
+  long long cells = 0;
+  for (const auto& kept : m_list.m_undo) cells += DatasetSheetCells(kept->sheet);
+  while (m_list.m_undo.size() > 1 && (m_list.m_undo.size() > kDatasetUndoSteps || cells > kDatasetUndoCells)) {
+    cells -= DatasetSheetCells(m_list.m_undo.front()->sheet);
+    m_list.m_undo.pop_front();
+  }
+}
+
+void DatasetListInterface::OnEditUndo() {
+  if (m_projectMode || m_undo.empty() || m_undoNesting > 0) return;
+  std::unique_ptr<UndoState> state = std::move(m_undo.back());
+  m_undo.pop_back();
+  ResetOff();
+  *m_sheet = state->sheet;
+  m_unformatted = state->unformatted;
+  ResizeWorksheetToSheet();
+  RefreshFormat();
+  ResetOn();
+  m_modified = true;
+}
+
+void DatasetListInterface::OnUpdateEditUndo(CCmdUI* cmd) { EnableCommand(cmd, !m_projectMode && !m_undo.empty()); }
+
 // ---- cells ----
 
 CString DatasetListInterface::GetData(int col, int row) {
@@ -349,6 +428,7 @@ CString DatasetListInterface::GetData(int col, int row) {
 }
 
 bool DatasetListInterface::UserChangedData(int col, int row, const char* text) {
+  UndoStep step(*this);
   if (m_projectMode) {
     // Only identifiers and the values of new variables are stored back; an
     // edit of a fixed cell would be lost on the next fill.
@@ -421,6 +501,7 @@ const FieldDef* DatasetListInterface::GetDynamicFieldDef(int col, int row, int&)
 // changes: the sheet already has the size.
 void DatasetListInterface::AddColumn(int first, int count) {
   if (m_resizing) return OzmiraListInterface::AddColumn(first, count);
+  UndoStep step(*this);
   ResetOff();
   m_sheet->InsertColumns(first, count);
   OzmiraListInterface::AddColumn(first, count);
@@ -429,6 +510,7 @@ void DatasetListInterface::AddColumn(int first, int count) {
 
 void DatasetListInterface::AddRow(int first, int count) {
   if (m_resizing) return OzmiraListInterface::AddRow(first, count);
+  UndoStep step(*this);
   ResetOff();
   m_sheet->InsertRows(first, count);
   OzmiraListInterface::AddRow(first, count);
@@ -437,6 +519,7 @@ void DatasetListInterface::AddRow(int first, int count) {
 
 void DatasetListInterface::DeleteColumn(int first, int count) {
   if (m_resizing) return OzmiraListInterface::DeleteColumn(first, count);
+  UndoStep step(*this);
   if (count >= m_sheet->ColumnCount()) count = m_sheet->ColumnCount() - 1;
   if (count <= 0) return;
   ResetOff();
@@ -457,6 +540,7 @@ void DatasetListInterface::DeleteColumn(int first, int count) {
 
 void DatasetListInterface::DeleteRow(int first, int count) {
   if (m_resizing) return OzmiraListInterface::DeleteRow(first, count);
+  UndoStep step(*this);
   if (count >= m_sheet->RowCount()) count = m_sheet->RowCount() - 1;
   if (count <= 0) return;
   ResetOff();
@@ -504,6 +588,7 @@ void DatasetListInterface::ReadSettings(ConfigurationSection& section) {
 }
 
 void DatasetListInterface::AddObservationIdColumn(const char* name) {
+  UndoStep step(*this);
   const int at = IdColumnCount() + 1;
   ResetOff();
   AddColumn(at, 1);
@@ -517,6 +602,7 @@ void DatasetListInterface::AddObservationIdColumn(const char* name) {
 }
 
 void DatasetListInterface::AddVariableIdRow(const char* name) {
+  UndoStep step(*this);
   const int at = IdRowCount() + 1;
   ResetOff();
   AddRow(at, 1);
@@ -530,6 +616,7 @@ void DatasetListInterface::AddVariableIdRow(const char* name) {
 }
 
 void DatasetListInterface::AddNewVariable(const char* name, int afterColumn) {
+  UndoStep step(*this);
   const CString wanted(name != nullptr ? name : "");
   for (int c = 1; c <= m_sheet->ColumnCount(); ++c) {
     const int kind = m_sheet->GetColumnType(c);
@@ -696,6 +783,7 @@ OzDataSeries* DatasetListInterface::CreateDataSeries(bool fromSelection) {
 // ---- commands ----
 
 void DatasetListInterface::SetColumnKind(int kind) {
+  UndoStep step(*this);
   for (int n = 1; n <= SizeSelectionRegions(); ++n) {
     DatasetRegion region;
     if (!ReadDatasetRegion(*this, n, region)) continue;
@@ -711,6 +799,7 @@ void DatasetListInterface::SetColumnKind(int kind) {
 }
 
 void DatasetListInterface::SetRowKind(int kind) {
+  UndoStep step(*this);
   for (int n = 1; n <= SizeSelectionRegions(); ++n) {
     DatasetRegion region;
     if (!ReadDatasetRegion(*this, n, region)) continue;
@@ -726,6 +815,7 @@ void DatasetListInterface::SetRowKind(int kind) {
 }
 
 void DatasetListInterface::OnPrimaryVariableNames() {
+  UndoStep step(*this);
   // Only one row holds the primary names.
   for (int& kind : m_sheet->mRowTypes)
     if (kind == PrimaryVarID) kind = ExcludedRow;
@@ -733,6 +823,7 @@ void DatasetListInterface::OnPrimaryVariableNames() {
 }
 
 void DatasetListInterface::SetIdentifierColumn(int kind) {
+  UndoStep step(*this);
   // A project tells its batches by the first column of the kind, so a
   // second one would be ignored without a word.
   for (int& type : m_sheet->mColumnTypes)
@@ -773,6 +864,7 @@ void DatasetListInterface::RefreshFormat() {
 }
 
 void DatasetListInterface::OnClearFormatting() {
+  UndoStep step(*this);
   m_sheet->mRowTypes.assign(static_cast<std::size_t>(m_sheet->RowCount()), DataRow);
   m_sheet->mColumnTypes.assign(static_cast<std::size_t>(m_sheet->ColumnCount()), ContinuousX);
   RefreshFormat();
@@ -789,11 +881,13 @@ void DatasetListInterface::DetectLayout() {
 }
 
 void DatasetListInterface::OnAutoFormat() {
+  UndoStep step(*this);
   DetectLayout();
   RefreshFormat();
 }
 
 void DatasetListInterface::OnTranspose() {
+  UndoStep step(*this);
   ResetOff();
   // The cells live in the sheet, so the transposed sheet is all there is
   // to show.
@@ -818,6 +912,7 @@ std::vector<int> DatasetListInterface::SelectedLines(bool rows) const {
 }
 
 void DatasetListInterface::DeleteSelectedLines(bool rows) {
+  UndoStep step(*this);
   const char* question = rows ? "Are you sure you want to delete the selected rows?"
                               : "Are you sure you want to delete the selected columns?";
   std::vector<int> lines = SelectedLines(rows);
@@ -839,6 +934,7 @@ void DatasetListInterface::OnDeleteRows() { DeleteSelectedLines(true); }
 void DatasetListInterface::OnDeleteColumns() { DeleteSelectedLines(false); }
 
 void DatasetListInterface::OnEditPasteList() {
+  UndoStep step(*this);
   WorksheetWindowLink* window = GetWindowLink();
   if (window == nullptr) return;
   ResetOff();
@@ -869,6 +965,7 @@ void DatasetListInterface::OnEditCopyList() {
 void DatasetListInterface::OnUpdateAlwaysEnabled(CCmdUI* cmd) { EnableCommand(cmd, true); }
 
 void DatasetListInterface::OnEditCutList() {
+  UndoStep step(*this);
   WorksheetWindowLink* window = GetWindowLink();
   if (window == nullptr) return;
   window->EditCopy();
@@ -881,6 +978,7 @@ void DatasetListInterface::OnEditCutList() {
 void DatasetListInterface::OnUpdateEditCutList(CCmdUI* cmd) { EnableCommand(cmd, GetWindowLink() != nullptr); }
 
 void DatasetListInterface::OnEditClear() {
+  UndoStep step(*this);
   WorksheetWindowLink* window = GetWindowLink();
   DatasetRegion region;
   if (window == nullptr || !ReadDatasetRegion(*this, 1, region)) return;
@@ -936,6 +1034,7 @@ void DatasetListInterface::OnUpdateEditClear(CCmdUI* cmd) {
 }
 
 void DatasetListInterface::RemoveEmptyRowsAndColumns() {
+  UndoStep step(*this);
   ResetOff();
   std::vector<int> rows;
   for (int r = m_sheet->RowCount(); r >= 1; --r) {

@@ -5,6 +5,7 @@
 // create-dataset page, where rows and columns are classified before a
 // project is made. Cells live in an OzmiraSpreadSheet of the list's own,
 // whose row and column types are the kinds the cell formats follow.
+#include <deque>
 #include <memory>
 #include <set>
 #include <vector>
@@ -113,6 +114,15 @@ public:
   // values, "N/A" or blanks go; one of each always stays.
   void RemoveEmptyRowsAndColumns();
 
+  // Format mode: Undo (Ctrl+Z, Alt+Backspace) takes the sheet back to what
+  // it was before the last change of cells, kinds or structure; each typed
+  // cell, paste, clear, deletion or marking is one step. Taking a new sheet
+  // forgets the steps.
+  void OnEditUndo();
+  void OnUpdateEditUndo(CCmdUI* cmd);
+  bool CanUndo() const { return !m_undo.empty(); }
+  static constexpr unsigned kUndo = 57643;
+
   // Commands of the list (menu "Column", "Row", "Commands").
   static constexpr unsigned kObservationName = 32865;
   static constexpr unsigned kContinuousData = 32919;
@@ -146,6 +156,21 @@ private:
   void ResizeWorksheetToSheet();
   void EmitDatasetEdited();
 
+  // One user action: the outermost step keeps the sheet as it was before
+  // and drops it again when the action changed nothing.
+  class UndoStep {
+  public:
+    explicit UndoStep(DatasetListInterface& list);
+    ~UndoStep();
+    UndoStep(const UndoStep&) = delete;
+    UndoStep& operator=(const UndoStep&) = delete;
+
+  private:
+    DatasetListInterface& m_list;
+    bool m_outermost;
+  };
+  struct UndoState;
+
   // Message-map handlers of the fixed kinds.
   void OnObservationNameColumn() { SetColumnKind(256); }
   void OnContinuousColumn() { SetColumnKind(1); }
@@ -169,5 +194,7 @@ private:
   std::unique_ptr<CMenu> m_menu;  // format mode: menu 168
   std::set<int> m_editedIdColumns;
   mutable FieldDef m_cellFormat;
+  std::deque<std::unique_ptr<UndoState>> m_undo;  // newest last
+  int m_undoNesting = 0;
   boost::signals2::scoped_connection m_observationInfoConnection;
 };

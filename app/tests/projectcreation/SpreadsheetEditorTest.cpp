@@ -27,6 +27,7 @@
 #include "platform/window/UiContext.h"
 #include "platform/window/WinDefs.h"
 #include "platform/window/headless/Driver.h"
+#include "worksheet/editing/VWSMoveableEditField.h"
 #include "worksheet/window/ButtonArray.h"
 #include "worksheet/window/VirtualWorksheet.h"
 #include "worksheet/window/WorksheetField.h"
@@ -75,6 +76,17 @@ protected:
     editor->OnInitialUpdate();
     worksheet = dynamic_cast<VirtualWorksheet*>(editor->GetDlgItem(static_cast<int>(CreateDatasetView::kPlaceholderId)));
     ASSERT_NE(worksheet, nullptr) << "the worksheet takes the placeholder's place";
+  }
+  // The first paint lays the cells and buttons out, as on screen.
+  void PaintWorksheet() {
+    CRect client;
+    worksheet->GetClientRect(&client);
+    CBitmap bitmap;
+    bitmap.CreateBitmap(client.Width(), client.Height(), 1, 32, nullptr);
+    CDC dc;
+    dc.CreateCompatibleDC(nullptr);
+    dc.SelectObject(&bitmap);
+    worksheet->Paint(dc, client);
   }
   void SelectColumn(int column) {
     CPoint from(column, 0), to(column, 0);
@@ -206,17 +218,7 @@ TEST_F(SpreadsheetEditorTest, TheEditingKeysPasteCopyAndClear) {
 TEST_F(SpreadsheetEditorTest, TheArrowOfAColumnOrRowButtonOpensItsMenu) {
   ASSERT_NO_FATAL_FAILURE(LoadTable());
   ASSERT_NO_FATAL_FAILURE(OpenEditor());
-  {
-    // The first paint lays the buttons out, as on screen.
-    CRect client;
-    worksheet->GetClientRect(&client);
-    CBitmap bitmap;
-    bitmap.CreateBitmap(client.Width(), client.Height(), 1, 32, nullptr);
-    CDC dc;
-    dc.CreateCompatibleDC(nullptr);
-    dc.SelectObject(&bitmap);
-    worksheet->Paint(dc, client);
-  }
+  PaintWorksheet();
   const struct {
     const char* what;
     bool column;
@@ -281,6 +283,77 @@ TEST_F(SpreadsheetEditorTest, ClosingAChangedEditorAsksAndOnlyYesSaves) {
   SelectColumn(2);
   EXPECT_TRUE(editor->OnCmdMsg(DatasetListInterface::kCategoricalData, CN_COMMAND, nullptr, nullptr));
   EXPECT_EQ(editor->GetContent().GetSheet().GetColumnType(2), CategoricalX);
+}
+
+// Ctrl+Z takes back the editor's changes one user action at a time,
+// newest first: a typed cell, a row marked excluded, a pasted block (one
+// step however many cells) and a cleared cell; an action that changed
+// nothing (a deletion answered No) is no step. With nothing left to take
+// back the key does nothing.
+TEST_F(SpreadsheetEditorTest, CtrlZTakesBackEachChangeNewestFirst) {
+  using D = ui::test::Driver;
+  ASSERT_NO_FATAL_FAILURE(LoadTable());
+  ASSERT_NO_FATAL_FAILURE(OpenEditor());
+  PaintWorksheet();
+  DatasetListInterface& content = editor->GetContent();
+  const OzmiraSpreadSheet& sheet = content.GetSheet();
+  const std::string typedBefore = sheet.GetStringValue(2, 2).GetString();
+  const std::string pastedBefore = sheet.GetStringValue(3, 5).GetString();
+  const std::string clearedBefore = sheet.GetStringValue(4, 6).GetString();
+  EXPECT_FALSE(content.CanUndo());
+
+  worksheet->SetActiveCell(2, 2);
+  worksheet->SendMessage(WM_CHAR, '7', 0);
+  ASSERT_TRUE(worksheet->IsEditing());
+  worksheet->GetEditField()->SendMessage(WM_KEYDOWN, VK_RETURN, 0);
+  ASSERT_EQ(std::string(sheet.GetStringValue(2, 2).GetString()), "7");
+
+  CPoint rowFrom(0, 3), rowTo(0, 3);
+  worksheet->SetSelection(&rowFrom, &rowTo, 1);
+  content.SetRowKind(ExcludedRow);
+  ASSERT_EQ(sheet.GetRowType(3), ExcludedRow);
+
+  ui::Clipboard& clipboard = ui::Context::Get().GetClipboard();
+  clipboard.Clear();
+  clipboard.SetData("Text", "100\t200\n300\t400\n");
+  CPoint paste(3, 5);
+  worksheet->SetActiveCell(3, 5);
+  worksheet->SetSelection(&paste, &paste, 1);
+  EXPECT_TRUE(driver.PressKey(*worksheet, 'V', D::kCtrl));
+  ASSERT_EQ(std::string(sheet.GetStringValue(3, 5).GetString()), "100");
+  ASSERT_EQ(std::string(sheet.GetStringValue(4, 6).GetString()), "400");
+
+  CPoint clear(4, 6);
+  worksheet->SetActiveCell(4, 6);
+  worksheet->SetSelection(&clear, &clear, 1);
+  EXPECT_TRUE(driver.PressKey(*worksheet, VK_DELETE));
+  ASSERT_TRUE(sheet.GetStringValue(4, 6).IsEmpty());
+
+  driver.AnswerMessageBox(IDNO);
+  CPoint column(2, 0);
+  worksheet->SetSelection(&column, &column, 1);
+  EXPECT_TRUE(editor->OnCmdMsg(DatasetListInterface::kDeleteColumn, CN_COMMAND, nullptr, nullptr));
+  ASSERT_EQ(sheet.ColumnCount(), 4);
+
+  EXPECT_TRUE(driver.PressKey(*worksheet, 'Z', D::kCtrl));
+  EXPECT_EQ(std::string(sheet.GetStringValue(4, 6).GetString()), "400") << "the clear comes back first";
+  EXPECT_EQ(std::string(sheet.GetStringValue(3, 5).GetString()), "100");
+  EXPECT_TRUE(driver.PressKey(*worksheet, 'Z', D::kCtrl));
+  EXPECT_EQ(std::string(sheet.GetStringValue(3, 5).GetString()), pastedBefore) << "the paste is one step";
+  EXPECT_EQ(std::string(sheet.GetStringValue(4, 6).GetString()), clearedBefore);
+  EXPECT_EQ(sheet.GetRowType(3), ExcludedRow);
+  EXPECT_TRUE(driver.PressKey(*worksheet, VK_BACK, D::kAlt));
+  EXPECT_EQ(sheet.GetRowType(3), DataRow);
+  EXPECT_EQ(std::string(sheet.GetStringValue(2, 2).GetString()), "7");
+  EXPECT_TRUE(driver.PressKey(*worksheet, 'Z', D::kCtrl));
+  EXPECT_EQ(std::string(sheet.GetStringValue(2, 2).GetString()), typedBefore);
+  EXPECT_FALSE(content.CanUndo());
+  EXPECT_TRUE(driver.PressKey(*worksheet, 'Z', D::kCtrl));
+  EXPECT_EQ(std::string(sheet.GetStringValue(2, 2).GetString()), typedBefore);
+  EXPECT_EQ(content.GetCols(), sheet.ColumnCount());
+  EXPECT_EQ(content.GetRows(), sheet.RowCount());
+  // The taken-back sheet is what Done gives the page.
+  EXPECT_TRUE(content.IsModified());
 }
 
 TEST_F(SpreadsheetEditorTest, ARightClickOnTheWorksheetShowsItsContextMenu) {
