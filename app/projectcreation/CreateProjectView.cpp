@@ -239,9 +239,15 @@ bool CreateProjectView::LoadInputFiles(const std::vector<CString>& files, int fi
     std::unique_ptr<OzmiraSpreadSheet> sheet =
         ReadSpreadsheetFile(files, m_templateConfig, nullptr, nullptr, false, filterIndex < 0 ? 0 : filterIndex);
     if (!sheet) {
-      if (!WasLastReadCancelled())
-        ShowPageMessage(HtmlEscape(Format("The file %s could not be read.", files.front().GetString())), summary,
-                        false);
+      // The reader's reason (the line of a broken table, the format's
+      // refusal) stays on the page after its message box is gone.
+      if (!WasLastReadCancelled()) {
+        const CString why = GetLastReadFailure();
+        ShowPageMessage(HtmlEscape(why.IsEmpty() ? Format("The file %s could not be read.", files.front().GetString())
+                                                 : Format("The file %s could not be read: %s",
+                                                          files.front().GetString(), why.GetString())),
+                        summary, false);
+      }
       return false;
     }
     RememberInputFolder(files.front());

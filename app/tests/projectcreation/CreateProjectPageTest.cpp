@@ -434,6 +434,15 @@ TEST_F(CreateProjectPageTest, ACancelledReaderQuestionLeavesThePageSilent) {
   EXPECT_FALSE(page.LoadInputFiles({CString(binary.c_str())}, 18, 0));
   summary = page.GetElementHtml("ImportSummary").GetString();
   EXPECT_NE(summary.find("could not be read"), std::string::npos) << summary;
+  // A table that cannot be read keeps its reason on the page: the line and
+  // what is wrong there.
+  const std::string broken = Write("broken.csv", "Name,a,b\no1,1,2\no2,\"3\"x,4\no3,5,6\n");
+  EXPECT_FALSE(page.LoadInputFiles({CString(broken.c_str())}, -1, 0));
+  summary = page.GetElementHtml("ImportSummary").GetString();
+  EXPECT_NE(summary.find("broken.csv could not be read: Failed to read file. Line 3, character 7: text after the "
+                         "closing quote of a quoted field."),
+            std::string::npos)
+      << summary;
 }
 
 // The user of the database dialog: gives the scripted query once.
