@@ -136,6 +136,18 @@ TEST_F(EditingTest, TypingOpensTheEditorAndEnterCommitsAndMovesDown) {
   EXPECT_FALSE(window.IsEditing());
   EXPECT_EQ(Cell(2, 2), "7");
   EXPECT_EQ(window.GetActiveCell(), CPoint(2, 3));
+  // The sheet has the keys again: the next key typed goes to the next cell
+  // (the hidden editor had left no window with the focus).
+  EXPECT_EQ(CWnd::GetFocus(), &window);
+  driver.PressKey(window, VK_DOWN);
+  EXPECT_EQ(window.GetActiveCell(), CPoint(2, 4));
+  // Escape gives them back as well.
+  window.SendMessage(WM_CHAR, '8', 0);
+  ASSERT_TRUE(window.IsEditing());
+  EXPECT_EQ(CWnd::GetFocus(), window.GetEditField());
+  window.GetEditField()->SendMessage(WM_KEYDOWN, VK_ESCAPE, 0);
+  EXPECT_FALSE(window.IsEditing());
+  EXPECT_EQ(CWnd::GetFocus(), &window);
 }
 
 // The keys after the one that opened the editor go on behind it, and after

@@ -175,9 +175,16 @@ bool VirtualWorksheet::ResetControls(bool commit, bool force) {
   }
   g_closingEditors = true;
   m_editing = false;
+  // An editor that had the keys gives them back to the sheet: hidden, it
+  // would leave no window with the focus, and after Enter the next keys
+  // (typing, the arrows, Ctrl+Z) went nowhere until a click.
+  CWnd* focus = CWnd::GetFocus();
+  const bool editorHadFocus = focus != nullptr && ((m_edit && (focus == m_edit.get() || m_edit->IsChild(focus))) ||
+                                                   (m_combo && (focus == m_combo.get() || m_combo->IsChild(focus))));
   if (m_edit) m_edit->ShowWindow(SW_HIDE);
   if (m_combo) m_combo->ShowWindow(SW_HIDE);
   g_closingEditors = false;
+  if (editorHadFocus) SetFocus();
   return true;
 }
 
