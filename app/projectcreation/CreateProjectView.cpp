@@ -221,6 +221,7 @@ bool CreateProjectView::LoadInputFiles(const std::vector<CString>& files, int fi
     // The field keeps what was asked for, so the user can mend the name.
     m_inputs[slot].files = files;
     SetElementValue(MakeElementId(slot, "InputFileEdit"), OvString::FormatStringVector(files, ", ", ", "));
+    ShowSlotButtons(slot);
     ShowPageMessage(HtmlEscape(Format("The file '%s' does not exist.", file.GetString())), summary, false);
     return false;
   }
@@ -268,6 +269,7 @@ void CreateProjectView::TakeLoadedSheet(int slot, const std::vector<CString>& fi
                                         std::unique_ptr<OzmiraSpreadSheet> sheet) {
   m_inputs[slot].files = files;
   m_inputs[slot].sheet = std::move(sheet);
+  ShowSlotButtons(slot);
   // The proposed project name is made from this (the "FileNameFormat"
   // setting): the file's title, the folder of several files, or nothing for
   // data that came from no file.
@@ -305,10 +307,20 @@ bool CreateProjectView::ImportFromDatabase() {
   return true;
 }
 
+void CreateProjectView::ShowSlotButtons(int slot) {
+  // "Edit" for data the slot holds, "Clear" also for files named but
+  // missing; an empty slot offers neither (the "spreadsheet" link starts
+  // an empty sheet).
+  const InputSlot& input = m_inputs[static_cast<std::size_t>(slot)];
+  ShowElement(MakeElementId(slot, "InputFileSpreadsheet"), input.sheet != nullptr);
+  ShowElement(MakeElementId(slot, "ClearInputFile"), input.sheet != nullptr || !input.files.empty());
+}
+
 void CreateProjectView::ClearInput(int slot) {
   if (slot < 0 || slot >= static_cast<int>(m_inputs.size())) return;
   m_inputs[slot].Reset();
   SetElementHtml(MakeElementId(slot, "ImportSummary"), "");
+  ShowSlotButtons(slot);
   if (CountLoadedInputs() == 0) FillDestination();
 }
 
@@ -858,6 +870,7 @@ void CreateProjectView::DoDataExchange() {
     const int n = static_cast<int>(slot);
     if (!m_inputs[slot].files.empty()) SetElementValue(MakeElementId(n, "InputFileEdit"), m_inputs[slot].files.front());
     ShowImportSummary(MakeElementId(n, "ImportSummary"), m_inputs[slot].sheet.get());
+    ShowSlotButtons(n);
   }
   UpdateObjectiveSummary(*this);
   FillDestination();

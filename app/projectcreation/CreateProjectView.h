@@ -74,6 +74,8 @@ public:
   // "Import from Database" dialog; its table then takes the road of a read
   // file (layout, summary, destination). False when nothing was fetched.
   bool ImportFromDatabase();
+  // Shows the slot's "Edit" and "Clear" buttons as its data and files ask.
+  void ShowSlotButtons(int slot);
   virtual void ClearInput(int slot);
   virtual void ShowImportSummary(const char* id, const OzmiraSpreadSheet* sheet);
   void RefreshImportSummary(int slot);

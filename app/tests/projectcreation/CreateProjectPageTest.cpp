@@ -152,6 +152,26 @@ TEST_F(CreateProjectPageTest, ADataFileSummaryNamesItsColumns) {
   EXPECT_EQ(page.GetElementHtml("ImportSummary"), "");
 }
 
+// "Edit" and "Clear" stand beside the data file only when there is
+// something to edit or clear: none on a new page, both with data, "Clear"
+// alone for a file that does not exist, none again after Clear.
+TEST_F(CreateProjectPageTest, TheEditAndClearButtonsFollowTheSlotsData) {
+  CreateProjectView page(nullptr);
+  ASSERT_TRUE(page.LoadPage());
+  const auto shown = [&page] {
+    return std::make_pair(page.IsElementShown("InputFileSpreadsheet"), page.IsElementShown("ClearInputFile"));
+  };
+  EXPECT_EQ(shown(), std::make_pair(false, false));
+  ASSERT_TRUE(page.LoadInputFiles({CString(WriteNamedRowsWithAKind().c_str())}, -1, 0));
+  EXPECT_EQ(shown(), std::make_pair(true, true));
+  page.OnClearInputFile();
+  EXPECT_EQ(shown(), std::make_pair(false, false));
+  EXPECT_FALSE(page.LoadInputFiles({CString((folder + "/gone.csv").c_str())}, -1, 0));
+  EXPECT_EQ(shown(), std::make_pair(false, true));
+  page.OnClearInputFile();
+  EXPECT_EQ(shown(), std::make_pair(false, false));
+}
+
 TEST_F(CreateProjectPageTest, TheDestinationChecksAndTheirCommands) {
   const std::string data = Write("five.csv", "a,b,c\n1,2,3\n4,5,6\n7,8,1\n2,2,2\n");
   CreateProjectView page(nullptr);
