@@ -881,9 +881,31 @@ void DatasetListInterface::DetectLayout() {
 }
 
 void DatasetListInterface::OnAutoFormat() {
+  if (m_unformatted) return FormatTypedSheet();
   UndoStep step(*this);
   DetectLayout();
   RefreshFormat();
+}
+
+void DatasetListInterface::FormatTypedSheet() {
+  if (m_projectMode || !m_unformatted) return;
+  bool typed = false;
+  for (int c = 1; c <= GetCols() && !typed; ++c) typed = !IsBlankColumn(c, -1, -1);
+  if (!typed) return;
+  UndoStep step(*this);
+  // As for a block pasted into the empty sheet: the sheet is cut to what
+  // was typed and its names and kinds are found from the cells.
+  ResetOff();
+  m_unformatted = false;
+  DeleteBlankColumns();
+  DeleteBlankRows();
+  m_sheet->mColumnTypes.clear();
+  m_sheet->mRowTypes.clear();
+  DetectLayout();
+  RefreshFormat();
+  m_modified = true;
+  ResetWorksheetWindow();
+  ResetOn();
 }
 
 void DatasetListInterface::OnTranspose() {

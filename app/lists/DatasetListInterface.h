@@ -118,6 +118,12 @@ public:
   // it was before the last change of cells, kinds or structure; each typed
   // cell, paste, clear, deletion or marking is one step. Taking a new sheet
   // forgets the steps.
+  // The empty sheet of the "spreadsheet" link holds what the user typed
+  // without kinds: cut to the typed cells, with its names and kinds found
+  // as for a pasted block (nothing when nothing was typed or the sheet has
+  // kinds already). Auto Format and Done run it.
+  void FormatTypedSheet();
+
   void OnEditUndo();
   void OnUpdateEditUndo(CCmdUI* cmd);
   bool CanUndo() const { return !m_undo.empty(); }

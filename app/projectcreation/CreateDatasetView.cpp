@@ -190,6 +190,7 @@ BOOL CreateDatasetView::OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERI
 }
 
 bool CreateDatasetView::OnDone() {
+  m_content->FormatTypedSheet();
   OzmiraSpreadSheet& edited = m_content->GetSheet();
   if (!ValidateSpreadsheetIDs(edited, true)) return false;
   m_content->ClearModified();

@@ -177,6 +177,48 @@ TEST_F(SpreadsheetEditorTest, TypedDataFillAnEmptySlotOnDone) {
   EXPECT_NE(Summary().find("1 row with variable names (A, B and C)"), std::string::npos) << Summary();
 }
 
+// Data typed cell by cell into the empty sheet of the "spreadsheet" link
+// reach the page as pasted data do: the sheet cut to the typed cells, the
+// first row the variable names and the first column the observation names
+// (the names row was lost and the first observations became the names).
+// Auto Format formats typed data the same way in the editor.
+TEST_F(SpreadsheetEditorTest, TypedDataReachThePageWithTheirNamesRow) {
+  const char* const table[6][3] = {{"Name", "x", "y"}, {"a", "1.5", "10"}, {"b", "2.5", "8"},
+                                   {"c", "3", "7.5"},   {"d", "4.25", "5"}, {"e", "6", "2"}};
+  for (const bool autoFormat : {false, true}) {
+    SCOPED_TRACE(autoFormat ? "Auto Format, then Done" : "Done");
+    page.ResetInputs();
+    ASSERT_NO_FATAL_FAILURE(OpenEditor());
+    PaintWorksheet();
+    DatasetListInterface& content = editor->GetContent();
+    ASSERT_TRUE(content.IsUnformatted());
+    for (int r = 0; r < 6; ++r)
+      for (int c = 0; c < 3; ++c) {
+        worksheet->SetActiveCell(c + 1, r + 1);
+        for (const char* ch = table[r][c]; *ch != 0; ++ch)
+          (ch == table[r][c] ? static_cast<CWnd*>(worksheet) : static_cast<CWnd*>(worksheet->GetEditField()))
+              ->SendMessage(WM_CHAR, static_cast<unsigned char>(*ch), 0);
+        worksheet->GetEditField()->SendMessage(WM_KEYDOWN, VK_RETURN, 0);
+      }
+    if (autoFormat) {
+      EXPECT_TRUE(editor->OnCmdMsg(DatasetListInterface::kAutoFormat, CN_COMMAND, nullptr, nullptr));
+      EXPECT_FALSE(content.IsUnformatted()) << "Auto Format shows the kinds it found";
+      EXPECT_EQ(content.GetSheet().ColumnCount(), 3);
+      EXPECT_EQ(content.GetSheet().GetRowType(1), PrimaryVarID);
+    }
+    ASSERT_TRUE(editor->OnDone());
+    ASSERT_EQ(page.CountLoadedInputs(), 1);
+    const OzmiraSpreadSheet& sheet = *page.m_inputs[0].sheet;
+    EXPECT_EQ(sheet.ColumnCount(), 3);
+    EXPECT_EQ(sheet.RowCount(), 6);
+    EXPECT_EQ(sheet.GetRowType(1), PrimaryVarID);
+    EXPECT_EQ(sheet.CountRowsOfType(DataRow), 5);
+    EXPECT_NE(Summary().find("1 row with variable names (x and y)"), std::string::npos) << Summary();
+    EXPECT_NE(Summary().find("1 column with observation names (Name)"), std::string::npos) << Summary();
+    editor.reset();
+  }
+}
+
 // The editing keys work in the editor's worksheet as its menu does: Ctrl+V
 // pastes a block from a text editor into an empty sheet, Ctrl+A and Ctrl+C
 // put the sheet on the clipboard, Delete clears the selected cell.
