@@ -1,9 +1,12 @@
 #include "platform/window/CDialog.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cfloat>
 #include <limits>
 #include <type_traits>
+#include <utility>
+#include <vector>
 #include <cmath>
 #include <cstdlib>
 #include <map>
@@ -224,33 +227,60 @@ void CDialog::GotoDlgCtrl(CWnd* control) {
 }
 
 namespace {
-// The controls that take the focus by Tab, in template order; the controls
-// of a shown page or child dialog come at its place (after the sheet's own
-// tab row, where it takes the focus).
-void CollectDialogTabStops(const CWnd& dialog, std::vector<CWnd*>& stops) {
+// The controls in template order, each with whether Tab stops on it; the
+// controls of a shown page or child dialog come at its place (after the
+// sheet's own tab row, where it takes the focus).
+void CollectDialogControls(const CWnd& dialog, std::vector<std::pair<CWnd*, bool>>& controls) {
   for (CWnd* c : dialog.GetChildren()) {
     if ((c->GetStyle() & WS_VISIBLE) == 0 || !c->IsWindowEnabled()) continue;
-    if (c->GetStyle() & WS_TABSTOP) stops.push_back(c);
+    controls.push_back({c, (c->GetStyle() & WS_TABSTOP) != 0});
     // A sheet's tab row takes the focus itself and holds its page.
-    if (c->GetWidgetKind() == ui::WidgetKind::Dialog) CollectDialogTabStops(*c, stops);
+    if (c->GetWidgetKind() == ui::WidgetKind::Dialog) CollectDialogControls(*c, controls);
   }
 }
 }  // namespace
 
 void MoveDialogFocusByTab(CWnd& dialog, bool backwards) {
-  std::vector<CWnd*> stops;
-  CollectDialogTabStops(dialog, stops);
-  if (stops.empty()) return;
+  std::vector<std::pair<CWnd*, bool>> controls;
+  CollectDialogControls(dialog, controls);
+  const bool anyStop = std::any_of(controls.begin(), controls.end(), [](const auto& c) { return c.second; });
+  if (!anyStop) return;
   const CWnd* focus = CWnd::GetFocus();
   int at = -1;
-  for (std::size_t i = 0; i < stops.size(); ++i)
+  for (std::size_t i = 0; i < controls.size(); ++i)
     // A control's own child (a combo box's field) stands for it.
     for (const CWnd* w = focus; w != nullptr && w != &dialog; w = w->GetParent())
-      if (stops[i] == w) at = static_cast<int>(i);
-  const int n = static_cast<int>(stops.size());
+      if (controls[i].first == w) at = static_cast<int>(i);
+  const int n = static_cast<int>(controls.size());
   const int step = backwards ? -1 : 1;
-  const int next = at < 0 ? (backwards ? n - 1 : 0) : ((at + step) % n + n) % n;
-  CWnd* control = stops[static_cast<std::size_t>(next)];
+  // From the control that has the focus, whether Tab stops on it or not (a
+  // radio button of a group reached by its arrows or its mnemonic), to the
+  // next one Tab stops on.
+  // A group of radio buttons is one stop: going back from any of its
+  // buttons leaves the group.
+  std::vector<int> groups(controls.size(), 0);
+  for (std::size_t i = 0, g = 0; i < controls.size(); ++i) {
+    if (controls[i].first->GetStyle() & WS_GROUP) ++g;
+    groups[i] = static_cast<int>(g);
+  }
+  const auto isRadio = [](const CWnd* w) {
+    const auto* button = dynamic_cast<const CButton*>(w);
+    const DWORD type = w->GetStyle() & BS_TYPEMASK;
+    return button != nullptr && (type == BS_RADIOBUTTON || type == BS_AUTORADIOBUTTON);
+  };
+  const bool inRadioGroup = at >= 0 && isRadio(controls[static_cast<std::size_t>(at)].first);
+  int next = at < 0 ? (backwards ? n : -1) : at;
+  CWnd* control = nullptr;
+  for (int tries = 0; tries < n && control == nullptr; ++tries) {
+    next = ((next + step) % n + n) % n;
+    const auto& c = controls[static_cast<std::size_t>(next)];
+    if (!c.second) continue;
+    if (backwards && inRadioGroup && groups[static_cast<std::size_t>(next)] == groups[static_cast<std::size_t>(at)] &&
+        isRadio(c.first))
+      continue;
+    control = c.first;
+  }
+  if (control == nullptr) return;
   control->SetFocus();
   if (auto* edit = dynamic_cast<CEdit*>(control)) edit->SetSel(0, -1);
 }

@@ -311,6 +311,44 @@ TEST_F(DialogTest, TabGoesThroughTheControlsAndThoseOfAPageItHolds) {
 }
 
 namespace {
+constexpr UINT kIddRadioGroup = 4103;
+}  // namespace
+
+// A group of radio buttons is one Tab stop (its first button's): from any
+// button of the group, reached by the arrows or a mnemonic, Tab goes on to
+// the next stop after the group and Shift+Tab back to the one before it
+// (Tab from a button that is no stop went to the dialog's first control).
+TEST_F(DialogTest, TabFromARadioButtonThatIsNoStopGoesOnFromItsPlace) {
+  enum : UINT { kBefore = 1301, kRadioA, kRadioB, kRadioC, kAfter };
+  ui::DialogTemplate t;
+  t.id = kIddRadioGroup;
+  t.rect = CRect(0, 0, 200, 80);
+  const DWORD child = WS_CHILD | WS_VISIBLE;
+  t.controls = {
+      {ui::WidgetKind::Edit, kBefore, "", CRect(5, 5, 60, 17), child | WS_TABSTOP, ui::AnchorTopLeft},
+      {ui::WidgetKind::Button, kRadioA, "A", CRect(5, 20, 40, 30), child | WS_TABSTOP | WS_GROUP | BS_AUTORADIOBUTTON,
+       ui::AnchorTopLeft},
+      {ui::WidgetKind::Button, kRadioB, "B", CRect(45, 20, 80, 30), child | BS_AUTORADIOBUTTON, ui::AnchorTopLeft},
+      {ui::WidgetKind::Button, kRadioC, "C", CRect(85, 20, 120, 30), child | BS_AUTORADIOBUTTON, ui::AnchorTopLeft},
+      {ui::WidgetKind::Edit, kAfter, "", CRect(125, 20, 190, 32), child | WS_TABSTOP | WS_GROUP, ui::AnchorTopLeft},
+  };
+  ui::DialogTemplates::Register(t);
+  CDialog dialog(kIddRadioGroup);
+  ASSERT_TRUE(dialog.Create(kIddRadioGroup));
+  auto focusId = [] { return CWnd::GetFocus() != nullptr ? CWnd::GetFocus()->GetDlgCtrlID() : 0; };
+  for (const UINT radio : {kRadioA, kRadioB, kRadioC}) {
+    SCOPED_TRACE(radio);
+    dialog.GetDlgItem(radio)->SetFocus();
+    MoveDialogFocusByTab(dialog, false);
+    EXPECT_EQ(focusId(), static_cast<int>(kAfter));
+    dialog.GetDlgItem(radio)->SetFocus();
+    MoveDialogFocusByTab(dialog, true);
+    EXPECT_EQ(focusId(), static_cast<int>(kBefore));
+  }
+  dialog.DestroyWindow();
+}
+
+namespace {
 
 constexpr UINT kIddLabels = 4102;
 
