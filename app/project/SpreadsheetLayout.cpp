@@ -197,15 +197,22 @@ int LayoutDetector::NameRowVerdict(int t) const {
   if (verdict != PrimaryVarID) return verdict;
   // The classifier's own count: its columns, texts and numbers.
   int numbers = 0, texts = 0;
+  bool fractions = false;
   for (int c = 2; c <= std::min(K(), 50); ++c) {
     if (s.GetCellText(t, c).IsEmpty()) continue;
-    if (s.IsNotNumber(c, t))
+    if (s.IsNotNumber(c, t)) {
       ++texts;
-    else if (!IsNCMisVal(s.GetCellValue(c, t)))
+    } else if (!IsNCMisVal(s.GetCellValue(c, t))) {
       ++numbers;
+      const float value = s.GetCellValue(c, t);
+      if (value != std::trunc(value)) fractions = true;
+    }
   }
-  // More numbers than texts gave the verdict for their order alone.
-  return numbers > texts && numbers < kFewestOrderedNames ? ExcludedRow : verdict;
+  // More numbers than texts gave the verdict for their order alone: few of
+  // them are ordered by chance, and ordered fractions unevenly spaced are
+  // measurements (a spectrum rising or falling over the range kept), not
+  // numbers that name the columns.
+  return numbers > texts && (numbers < kFewestOrderedNames || fractions) ? ExcludedRow : verdict;
 }
 
 bool LayoutDetector::JudgeHeader(int t, int c) {

@@ -102,6 +102,15 @@ TEST(LayoutDetectionTest, AFirstObservationOfFewOrderedNumbersStaysData) {
         {"o1", "0.5", "1.5", "0.2", "0.7", "0.1", "0.9", "0.3", "0.4"},
         {"o2", "0.25", "0.5", "0.75", "0.1", "0.6", "0.2", "0.8", "0.3"}},
        SecondaryVarID},
+      // A measurement that falls (or rises) over the whole range, as a
+      // spectrum cut to one side of its peak does, is no row of names: its
+      // numbers are not whole (it was taken for names and lost as data).
+      {"a falling spectrum of eight",
+       {{"ID", "a", "b", "c", "d", "e", "f", "g", "h"},
+        {"s1", "0.999", "0.994", "0.985", "0.970", "0.951", "0.928", "0.901", "0.870"},
+        {"s2", "0.12", "0.14", "0.16", "0.18", "0.21", "0.23", "0.26", "0.29"},
+        {"s3", "0.02", "0.04", "0.01", "0.03", "0.02", "0.05", "0.02", "0.01"}},
+       DataRow},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
