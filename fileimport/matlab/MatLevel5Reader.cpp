@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <istream>
 #include <limits>
@@ -11,6 +12,7 @@
 #include <boost/iostreams/filtering_streambuf.hpp>
 
 #include "fileimport/SpreadsheetData.h"
+#include "fileimport/spectral/SpectralImportUserInterface.h"
 #include "fileimport/matlab/MatFile.h"
 #include "platform/classlib/Utf8Append.h"
 
@@ -379,6 +381,26 @@ void MatLevel5Reader::Layout(ReadSpreadSheetData* sink) {
       data.push_back(m_arrays[k]);
   }
   if (data.empty()) FailMat5Text("There is no data matrix.");
+  if (data.size() > 1) {
+    // Several matrices (a file saved with X and Y, say) are not one table:
+    // the user picks one, as from a level 4 file.
+    std::vector<std::string> items;
+    for (const Array& array : data) {
+      char line[96];
+      std::snprintf(line, sizeof line, "%.20s  %dx%d  %s matrix", array.name.c_str(), array.rows, array.columns,
+                    array.sparse ? "sparse" : "numeric");
+      items.emplace_back(line);
+    }
+    int selected = 0;
+    if (!SpectralImportUserInterface::Get().ChooseOne(
+            "Select MATLAB Matrix",
+            "The MATLAB-file you selected contains two or more matrices. Please select the matrix you want to "
+            "import from the list below.",
+            "Variable name: Size and Type of Matrix:", items, selected))
+      FailMat5(SpreadsheetFile::StatusAbortedByUser);
+    if (selected < 0 || selected >= static_cast<int>(data.size())) selected = 0;
+    data = {data[static_cast<std::size_t>(selected)]};
+  }
   const Array& first = data.front();
   auto role = [&](int position) -> const Array* {
     return position ? &m_arrays[static_cast<std::size_t>(position - 1)] : nullptr;

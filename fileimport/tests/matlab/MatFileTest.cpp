@@ -150,14 +150,82 @@ double FromBits(std::uint64_t bits) {
 TEST(MatFile, FilesOfOctaveAndScipyReadAsLoadmatReadsThem) {
   ScriptedImportUi ui;
   ui.messageAnswer = kIdYes;
-  for (const char* name : {"scipy5_single", "scipy5_single_z", "scipy5_names_z", "scipy5_all_names", "scipy5_types_z",
-                           "scipy5_sparse", "big5_single", "big5_names_z", "big5_sparse", "octave_v6", "octave_v7",
+  for (const char* name : {"scipy5_single", "scipy5_single_z", "scipy5_names_z", "scipy5_all_names", "scipy5_sparse", "big5_single", "big5_names_z", "big5_sparse", "octave_v6", "octave_v7",
                            "octave_v7_several", "scipy4_single", "big4_single", "scipy4_names", "octave_v4",
                            "big4_octave"}) {
     SCOPED_TRACE(name);
     const auto read = ReadMat(DataPath(std::string("matlab/") + name + ".mat"));
     ASSERT_EQ(read->status, 0) << read->error;
     ExpectTableOf(read->table, name);
+  }
+}
+
+// A level 5 file holding several data matrices (saved with X, Y and Z)
+// asks which one to import, as a level 4 file does, and gives that matrix
+// alone; Cancel ends the import as the user's cancel (the matrices were
+// stacked one under the other into one table of unrelated rows).
+TEST(MatFile, SeveralLevel5MatricesAreOfferedAndTheChosenOneIsRead) {
+  ScriptedImportUi ui;
+  ScriptedMatrixChoice choice;
+  choice.chosen = 1;
+  const auto read = ReadMat(DataPath("matlab/octave_v7_several.mat"));
+  ASSERT_EQ(read->status, 0) << read->error;
+  EXPECT_EQ(choice.calls, 1);
+  EXPECT_EQ(choice.title, "Select MATLAB Matrix");
+  ASSERT_EQ(choice.offered.size(), 3u);
+  EXPECT_EQ(choice.offered[0], "X  5x3  numeric matrix");
+  EXPECT_EQ(choice.offered[1].rfind("Y  ", 0), 0u) << choice.offered[1];
+  EXPECT_EQ(choice.offered[2].rfind("Z  ", 0), 0u) << choice.offered[2];
+  ASSERT_EQ(read->table.GetNumberOfColumns(), 2);
+  ASSERT_EQ(read->table.GetNumberOfRows(), 2);
+  EXPECT_EQ(read->table.GetFloatData(1, 1), 1.0f);
+  EXPECT_EQ(read->table.GetFloatData(2, 1), -2.0f);
+  EXPECT_EQ(read->table.GetFloatData(1, 2), 300.0f);
+  EXPECT_EQ(read->table.GetFloatData(2, 2), 4.0f);
+
+  ScriptedMatrixChoice cancelling;
+  cancelling.cancel = true;
+  const auto cancelled = ReadMat(DataPath("matlab/octave_v7_several.mat"));
+  EXPECT_EQ(cancelled->status, SpreadsheetFile::StatusAbortedByUser);
+}
+
+// Arrays of every value type, chosen one by one: each reads as its rows of
+// the reference table, which stacks them in file order.
+TEST(MatFile, EachValueTypeReadsAsLoadmatReadsIt) {
+  std::ifstream in(DataPath("matlab/scipy5_types_z.expected"), std::ios::binary);
+  ASSERT_TRUE(in);
+  struct Cell {
+    int column, row;
+    double value;
+  };
+  std::vector<Cell> cells;
+  for (std::string line; std::getline(in, line);) {
+    std::istringstream fields(line);
+    std::string first, kind;
+    int row = 0;
+    double value = 0;
+    fields >> first;
+    if (first == "size") continue;
+    fields >> row >> kind >> value;
+    cells.push_back({std::stoi(first), row, value});
+  }
+  // The arrays' first rows in the reference table: A (2 x 2), then B, C, D,
+  // E and F of one row each.
+  const int firstRows[] = {1, 3, 4, 5, 6, 7, 8};
+  for (int k = 0; k < 6; ++k) {
+    SCOPED_TRACE(k);
+    ScriptedImportUi ui;
+    ScriptedMatrixChoice choice;
+    choice.chosen = k;
+    const auto read = ReadMat(DataPath("matlab/scipy5_types_z.mat"));
+    ASSERT_EQ(read->status, 0) << read->error;
+    ASSERT_EQ(read->table.GetNumberOfRows(), firstRows[k + 1] - firstRows[k]);
+    for (const Cell& cell : cells) {
+      if (cell.row < firstRows[k] || cell.row >= firstRows[k + 1]) continue;
+      const int row = cell.row - firstRows[k] + 1;
+      EXPECT_TRUE(read->table.IsFloat(cell.column, row)) << cell.column << "," << row;
+      EXPECT_EQ(read->table.GetFloatData(cell.column, row), static_cast<float>(cell.value)) << cell.column << "," << row;
+    }
   }
 }
 
@@ -546,19 +614,33 @@ TEST(MatFileLevel5, NamesBesideTheDataAndTheirChecks) {
   }
 }
 
-TEST(MatFileLevel5, EveryCompressedElementIsReadAndStacked) {
+// Every element of the file is read, compressed or not: each array is
+// offered, and the one chosen gives its cells (a NaN leaves its cell unset).
+TEST(MatFileLevel5, EveryCompressedElementIsReadAndOffered) {
   TempFolder folder;
   const std::string file = Level5File(Compressed(DoubleArray("A", 1, 2, {1, 2})) +
                                       DoubleArray("B", 2, 1, {3, FromBits(0x7FF8000000000000ull)}) +
                                       Compressed(DoubleArray("C", 1, 3, {4, 5, 6})));
-  const auto read = ReadMat(folder.Write("z.mat", file));
-  ASSERT_EQ(read->status, 0) << read->error;
-  EXPECT_EQ(read->table.GetNumberOfColumns(), 3);
-  EXPECT_EQ(read->table.GetNumberOfRows(), 4);
-  EXPECT_EQ(read->table.GetFloatData(2, 1), 2);
-  EXPECT_EQ(read->table.GetFloatData(1, 2), 3);
-  EXPECT_FALSE(read->table.IsSet(1, 3));
-  EXPECT_EQ(read->table.GetFloatData(3, 4), 6);
+  const std::string path = folder.Write("z.mat", file);
+  const struct {
+    int columns, rows;
+    int column, row;
+    float value;
+  } expected[] = {{2, 1, 2, 1, 2}, {1, 2, 1, 1, 3}, {3, 1, 3, 1, 6}};
+  for (int k = 0; k < 3; ++k) {
+    SCOPED_TRACE(k);
+    ScriptedImportUi ui;
+    ScriptedMatrixChoice choice;
+    choice.chosen = k;
+    const auto read = ReadMat(path);
+    ASSERT_EQ(read->status, 0) << read->error;
+    EXPECT_EQ(choice.offered,
+              (std::vector<std::string>{"A  1x2  numeric matrix", "B  2x1  numeric matrix", "C  1x3  numeric matrix"}));
+    EXPECT_EQ(read->table.GetNumberOfColumns(), expected[k].columns);
+    EXPECT_EQ(read->table.GetNumberOfRows(), expected[k].rows);
+    EXPECT_EQ(read->table.GetFloatData(expected[k].column, expected[k].row), expected[k].value);
+    if (k == 1) EXPECT_FALSE(read->table.IsSet(1, 2));
+  }
 }
 
 TEST(MatFileLevel5, ArraysThatCannotFormATableEndWith1034) {

@@ -34,9 +34,12 @@ def cell_number(cells, column, row, value):
         cells[(column, row)] = ("n", repr(value))
 
 
-def level5_table(path):
-    """The table of a level 5 file: the name arrays around the data arrays,
-    which are stacked one below the other."""
+def level5_table(path, stacked=False):
+    """The table of a level 5 file: the name arrays around the data array;
+    of several data arrays the reader asks which one, and the first is the
+    answer a run without a window gives. stacked: all data arrays one below
+    the other, each the table of its own choice at its place (the types
+    fixture, whose arrays the test chooses one by one)."""
     loaded = sio.loadmat(path, chars_as_strings=True)
     arrays = [(k, v) for k, v in loaded.items() if not k.startswith("__")]
     role = {}
@@ -46,6 +49,8 @@ def level5_table(path):
                 role[prefix] = (name, value)
     role_names = {v[0] for v in role.values()}
     data = [(n, v) for n, v in arrays if n not in role_names and not (isinstance(v, np.ndarray) and v.dtype.kind == "U")]
+    if not stacked:
+        data = data[:1]
     left = ("OBSNAM" in role) + ("OBSNUM" in role)
     top = ("VARNAM" in role) + ("VARNUM" in role)
     cells = {}
@@ -272,10 +277,10 @@ def main():
         text = b"MATLAB 7.3 MAT-file, Platform: GLNXA64, Created on: Thu Dec 17 12:00:00 2026 HDF5 schema 1.00 ."
         f.write(text.ljust(116, b" ") + b"\0" * 8 + b"\x00\x02IM")
 
-    for name in ("scipy5_single", "scipy5_single_z", "scipy5_names_z", "scipy5_all_names", "scipy5_types_z",
-                 "scipy5_sparse", "big5_single", "big5_names_z", "big5_sparse", "octave_v6", "octave_v7",
-                 "octave_v7_several"):
+    for name in ("scipy5_single", "scipy5_single_z", "scipy5_names_z", "scipy5_all_names", "scipy5_sparse",
+                 "big5_single", "big5_names_z", "big5_sparse", "octave_v6", "octave_v7", "octave_v7_several"):
         write_expected(name, level5_table(path(name)))
+    write_expected("scipy5_types_z", level5_table(path("scipy5_types_z"), stacked=True))
     for name in ("scipy4_single", "big4_single"):
         write_expected(name, level4_single_table(path(name)))
     for name in ("scipy4_names", "octave_v4", "big4_octave"):
