@@ -90,10 +90,10 @@ private:
   // The header verdict of row t: the row classifier looks at columns 2 to
   // 50, which a sheet of one column does not have; there a text that is no
   // number names the column.
-  int HeaderVerdict(int t) const {
-    if (K() != 1) return s.ClassifyRow(t);
-    return s.HasValue(1, t) ? ExcludedRow : PrimaryVarID;
-  }
+  int HeaderVerdict(int t) const;
+  // Row t's columns 2 to 50 as the classifier counts them, and whether a
+  // number among them is not whole.
+  void CountRowCells(int t, int& numbers, int& texts, bool& fractions) const;
   // The classifier's verdict on a row under the header, where a row that
   // is ordered only because it holds few numbers goes on as data.
   int NameRowVerdict(int t) const;
@@ -192,12 +192,10 @@ bool LayoutDetector::ScanRow(int t) {
   return false;
 }
 
-int LayoutDetector::NameRowVerdict(int t) const {
-  const int verdict = s.ClassifyRow(t);
-  if (verdict != PrimaryVarID) return verdict;
+void LayoutDetector::CountRowCells(int t, int& numbers, int& texts, bool& fractions) const {
   // The classifier's own count: its columns, texts and numbers.
-  int numbers = 0, texts = 0;
-  bool fractions = false;
+  numbers = texts = 0;
+  fractions = false;
   for (int c = 2; c <= std::min(K(), 50); ++c) {
     if (s.GetCellText(t, c).IsEmpty()) continue;
     if (s.IsNotNumber(c, t)) {
@@ -208,6 +206,27 @@ int LayoutDetector::NameRowVerdict(int t) const {
       if (value != std::trunc(value)) fractions = true;
     }
   }
+}
+
+int LayoutDetector::HeaderVerdict(int t) const {
+  if (K() == 1) return s.HasValue(1, t) ? ExcludedRow : PrimaryVarID;
+  const int verdict = s.ClassifyRow(t);
+  if (verdict != PrimaryVarID) return verdict;
+  int numbers = 0, texts = 0;
+  bool fractions = false;
+  CountRowCells(t, numbers, texts, fractions);
+  // Numbers in order that are not whole are a measurement, not names: the
+  // first row of a table of numbers alone (two or three columns of them
+  // are in order by chance) is data.
+  return numbers > texts && fractions ? ExcludedRow : verdict;
+}
+
+int LayoutDetector::NameRowVerdict(int t) const {
+  const int verdict = s.ClassifyRow(t);
+  if (verdict != PrimaryVarID) return verdict;
+  int numbers = 0, texts = 0;
+  bool fractions = false;
+  CountRowCells(t, numbers, texts, fractions);
   // More numbers than texts gave the verdict for their order alone: few of
   // them are ordered by chance, and ordered fractions unevenly spaced are
   // measurements (a spectrum rising or falling over the range kept), not

@@ -214,6 +214,19 @@ TEST(LayoutDetectionTest, NoHeaderMeansAllData) {
       MakeSheet({{"1.5", "2.5", "0.5", "3.5"}, {"0.5", "1.25", "0.25", "2.5"}, {"2.25", "0.75", "1.5", "0.25"}});
   Detect(sheet);
   EXPECT_EQ((Types{DataRow, DataRow, DataRow}), sheet.mRowTypes);
+  // A matrix of four columns of measurements (a MATLAB matrix): its first
+  // row, in order by chance, is data, not names (it was taken for the names).
+  OzmiraSpreadSheet matrix = MakeSheet({{"0.31", "1.52", "3.07", "3.2"},
+                                        {"4.48", "6.1", "2.5", "7.5"},
+                                        {"9.2", "10.6", "1.25", "0.5"},
+                                        {"3.5", "0.75", "2.25", "1.5"}});
+  Detect(matrix);
+  EXPECT_EQ((Types{DataRow, DataRow, DataRow, DataRow}), matrix.mRowTypes);
+  // Whole numbers in order over numbers stay names (years, wavelengths).
+  OzmiraSpreadSheet years =
+      MakeSheet({{"Site", "2001", "2002", "2003"}, {"a", "1.5", "2.5", "0.5"}, {"b", "0.5", "1.25", "0.25"}});
+  Detect(years);
+  EXPECT_EQ((Types{PrimaryVarID, DataRow, DataRow}), years.mRowTypes);
   // An empty sheet is detected without complaint.
   OzmiraSpreadSheet empty;
   Detect(empty, TemplateConfiguration(), true);
