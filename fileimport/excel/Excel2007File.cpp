@@ -1,6 +1,7 @@
 #include "fileimport/excel/Excel2007File.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -415,7 +416,12 @@ void Excel2007File::GetErrorMessage(char* buffer, unsigned size) {
   switch (m_nStatus) {
     case StatusNoData: CopyText(buffer, size, "The sheet(s) contains no data."); return;
     case StatusNoSheets: CopyText(buffer, size, "The file contains no sheets."); return;
-    case StatusOpenFailed: CopyText(buffer, size, "Unable to open Excel file."); return;
+    case StatusOpenFailed:
+      // Why, where the opening knows: a file that is gone, no zip archive,
+      // or an archive without a workbook.
+      CopyText(buffer, size, m_openReason.empty() ? "Unable to open Excel file."
+                                                  : ("Unable to open Excel file. " + m_openReason).c_str());
+      return;
     case StatusCorrupt: {
       std::string text = m_outOfMemory ? std::string() : "The file is corrupt.";
       if (!m_parseError.empty()) text += (text.empty() ? "" : "\n") + m_parseError;
@@ -511,9 +517,16 @@ int Excel2007File::Open(bool read, const char* path, OvImportOpenOptions* option
   if (m_nStatus != 0) return m_nStatus;
   if (!read) return Fail(StatusWrongMode);
   m_archive.reset();
+  m_openReason.clear();
+  std::error_code missing;
+  if (!path || !std::filesystem::is_regular_file(path, missing)) {
+    m_openReason = "The file does not exist.";
+    return Fail(StatusOpenFailed);
+  }
   try {
-    m_archive = std::make_unique<Archive>(path ? path : "");
+    m_archive = std::make_unique<Archive>(path);
   } catch (const std::exception&) {
+    m_openReason = "The file is not a complete zip archive, which an Excel 2007 workbook is.";
     return Fail(StatusOpenFailed);
   }
   // The workbook part tells the variant: a renamed file or one whose
@@ -525,6 +538,7 @@ int Excel2007File::Open(bool read, const char* path, OvImportOpenOptions* option
     m_bBinary = true;
     if (!InitBinarySheetsVector()) return m_nStatus;
   } else {
+    m_openReason = "The archive holds no workbook (xl/workbook.xml or xl/workbook.bin).";
     return Fail(StatusOpenFailed);
   }
   return GetSheet(options);

@@ -91,6 +91,7 @@ private:
   std::vector<std::pair<int, std::string>> m_binaryFormats;
   std::string m_warning;
   std::string m_parseError;
+  std::string m_openReason;  // why the workbook did not open, when known
   bool m_outOfMemory = false;  // the parse ran out of memory: the file may be sound
   ExcelOptionPayload m_payload;
 };

@@ -211,9 +211,15 @@ TEST(Excel2007File, FailuresGiveTheReadersStatus) {
     int status;
     const char* message;
   } cases[] = {
-      {XlsxPath("truncated.xlsx"), Excel2007File::StatusOpenFailed, "Unable to open Excel file."},
-      {notZip, Excel2007File::StatusOpenFailed, "Unable to open Excel file."},
-      {(folder.Path() / "missing.xlsx").string(), Excel2007File::StatusOpenFailed, "Unable to open Excel file."},
+      // A workbook that does not open says why.
+      {XlsxPath("truncated.xlsx"), Excel2007File::StatusOpenFailed,
+       "Unable to open Excel file. The file is not a complete zip archive, which an Excel 2007 workbook is."},
+      {notZip, Excel2007File::StatusOpenFailed,
+       "Unable to open Excel file. The file is not a complete zip archive, which an Excel 2007 workbook is."},
+      {(folder.Path() / "missing.xlsx").string(), Excel2007File::StatusOpenFailed,
+       "Unable to open Excel file. The file does not exist."},
+      {folder.Write("zip.xlsx", std::string("PK\x05\x06", 4) + std::string(18, '\0')), Excel2007File::StatusOpenFailed,
+       "Unable to open Excel file. The archive holds no workbook (xl/workbook.xml or xl/workbook.bin)."},
       {XlsxPath("hand_xxe.xlsx"), Excel2007File::StatusCorrupt, "External entities are not allowed"},
       {XlsxPath("hand_nested.xlsx"), Excel2007File::StatusCorrupt, "entity expansions"},
       {XlsxPath("hand_empty.xlsx"), Excel2007File::StatusNoData, "The sheet(s) contains no data."},
