@@ -12,6 +12,7 @@
 #include "app/project/OzmiraProject.h"
 #include "app/projectdata/OzProjectData.h"
 #include "model/info/ModelInfo.h"
+#include "plot/chart/ChartUtilities.h"
 #include "plot/plots/Plot2D.h"
 #include "plot/plots/Plot2DImp.h"
 #include "project/core/NCProject.h"
@@ -96,4 +97,16 @@ void OzmiraPlotInfo::FillBatchPlot() {
     }
   }
   FinishGroupedPlot(plot);
+  // A batch keeps its colour and line over every phase (the legend names
+  // its last line only), and so do the average and the limits.
+  for (const auto& [later, first] : m_batchTwins) {
+    if (later > plot.GetNSeries() || first > plot.GetNSeries()) continue;
+    SeriesData style;
+    plot.GetSeriesSymbolStyle(first, style, 7);
+    plot.SetSeriesColor(later, plot.GetSeriesColor(first));
+    plot.SetLineColor(later, style.lineColor);
+    plot.SetSymbolColor(later, style.symbolColor);
+    plot.SetSeriesLineStyle(later, style.linePattern, style.lineWidth);
+    plot.SetSeriesSymbolStyle(later, style.shape, style.size);
+  }
 }

@@ -66,6 +66,10 @@ void OzmiraPlotInfo::NameGroupedSeries(Plot2D& plot, const std::vector<ColorByCl
   const bool severalSources = predictions.size() > 1;
   std::map<CString, int> batches;
   int average = -1, upper = -1, lower = -1;
+  // The first series of each batch, average and limit line: the later
+  // ones (the same line in the next phases) are drawn in its style.
+  std::map<CString, int> firstOfLine;
+  m_batchTwins.clear();
   int s = 1;
   for (size_t k = 0; k < m_tables.size(); ++k) {
     const ProjectData& table = *m_tables[k];
@@ -152,6 +156,8 @@ void OzmiraPlotInfo::NameGroupedSeries(Plot2D& plot, const std::vector<ColorByCl
           batches[batchName] = s;
           name = styleName;
         }
+        const auto first = firstOfLine.emplace(name, s);
+        if (!first.second) m_batchTwins.emplace_back(s, first.first->second);
         plot.SetSeriesName(s, name, legend);
       }
       ++s;

@@ -139,6 +139,9 @@ private:
   OzDataSeries* m_series = nullptr;
   std::vector<std::shared_ptr<ProjectData>> m_tables;
   std::vector<int> m_seriesCounts;
+  // Batch charts: (series, the earlier series of the same batch, average or
+  // limit line) for every line drawn again in a later phase.
+  std::vector<std::pair<int, int>> m_batchTwins;
   CWnd* m_parent = nullptr;
   int m_shownPoints = -1;
   bool m_numericPointLabels = false;

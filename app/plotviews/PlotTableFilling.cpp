@@ -455,6 +455,25 @@ void OzmiraPlotInfo::SetPointAxisLabels() {
     choice = nullptr;
   }
   plot->RemoveXAxisLabels();
+  const OzProjectData* first = m_series->GetSeries(0, 0);
+  const int tableCount = static_cast<int>(m_tables.size());
+  const int sources = std::max<int>(1, static_cast<int>(m_series->Predictions.size()));
+  const int blocks = first->mbAligned ? tableCount / sources : 0;
+  if (blocks > 1) {
+    // The phases of an aligned batch chart follow each other along X: each
+    // phase's points are named by its own grid, from where its block starts.
+    const int blockSize = tableCount / blocks;
+    int offset = 0;
+    for (int k = 0; k < tableCount; ++k) {
+      const ProjectData* phase = m_tables[static_cast<size_t>(k)].get();
+      if (phase == nullptr || phase->SizeRows() < 2) continue;
+      if (k % blockSize == 0)
+        for (int j = 1; j <= phase->SizeColumns(); j += step)
+          plot->SetXAxisLabel(offset + j, PointLabel(*phase, j, idColumn, choice));
+      if (k % blockSize == blockSize - 1) offset += phase->SizeColumns();
+    }
+    return;
+  }
   for (int j = 1; j <= table.SizeColumns(); j += step) plot->SetXAxisLabel(j, PointLabel(table, j, idColumn, choice));
 }
 

@@ -424,6 +424,66 @@ TEST_F(OzmiraPlotInfoTest, PhasesFollowEachOtherAlongXWithALineAtEachStart) {
   }
 }
 
+// Against the point number, every phase's points are named under the X
+// axis by its own table, from where the phase starts (only the first
+// phase's were, the others' stretches of the axis bare).
+TEST_F(OzmiraPlotInfoTest, EveryPhaseNamesItsOwnPointsUnderTheXAxis) {
+  auto* series = new OzDataSeries(OzDataSeries::Line, nullptr);
+  series->SetXAxisSeries(0, OzProjectDataRegistry::Instance().Create("Num"));
+  series->AddSeries(BatchRows(1, 4, 1), 0);
+  series->AddSeries(BatchRows(2, 7, 1), 1);
+  series->AddSeries(BatchRows(3, 5, 1), 2);
+  series->SetPredictions({0});
+  series->ObservationLabelChoice.Column = 1;
+  auto info = Shown(series);
+  ASSERT_TRUE(info->IsValid()) << info->GetMessage().GetString();
+  Plot2D& plot = PlotOf(*info);
+  std::vector<ValueLabel> labels;
+  plot.GetImp2D()->Xrt().Area().Axis2D(1).Labels().GetLabels(&labels);
+  std::map<int, std::string> shown;
+  for (const ValueLabel& label : labels) shown[static_cast<int>(label.value)] = label.text.GetString();
+  const std::vector<std::shared_ptr<ProjectData>>& tables = info->GetGroupTables();
+  ASSERT_EQ(tables.size(), 3u);
+  // Phase 2 starts after the 4 points of phase 1, phase 3 after 4 + 6.
+  const int starts[] = {0, 4, 10};
+  for (int g = 0; g < 3; ++g) {
+    const ProjectData& table = *tables[static_cast<size_t>(g)];
+    for (int j = 1; j <= table.SizeColumns(); ++j) {
+      SCOPED_TRACE("phase " + std::to_string(g + 1) + " point " + std::to_string(j));
+      ASSERT_EQ(shown.count(starts[g] + j), 1u);
+      EXPECT_EQ(shown[starts[g] + j], std::string(table.GetColumnName(j, 1).GetString()));
+    }
+  }
+}
+
+// The same two batches in two phases: each batch is drawn in one colour
+// and line in both phases, the two batches in colours of their own, and
+// only the second phase's lines carry the names the legend shows.
+TEST_F(OzmiraPlotInfoTest, ABatchKeepsItsColourOverThePhases) {
+  auto* series = new OzDataSeries(OzDataSeries::Line, nullptr);
+  series->AddSeries(BatchRows(1, 4, 2, {7, 8}), 0);
+  series->AddSeries(BatchRows(1, 6, 2, {7, 8}), 1);
+  series->SetPredictions({0});
+  auto info = Shown(series);
+  ASSERT_TRUE(info->IsValid()) << info->GetMessage().GetString();
+  Plot2D& plot = PlotOf(*info);
+  ASSERT_EQ(plot.GetNSeries(), 4);
+  const std::vector<std::string> names = {"", "", "Batch 7", "Batch 8"};
+  for (int s = 1; s <= 4; ++s) EXPECT_EQ(std::string(plot.GetSeriesName(s, false)), names[s - 1]) << s;
+  EXPECT_NE(plot.GetSeriesColor(1), plot.GetSeriesColor(2));
+  for (int s = 1; s <= 2; ++s) {
+    SCOPED_TRACE("batch " + std::to_string(s + 6));
+    SeriesData first, later;
+    plot.GetSeriesSymbolStyle(s, first, 7);
+    plot.GetSeriesSymbolStyle(s + 2, later, 7);
+    EXPECT_EQ(plot.GetSeriesColor(s + 2), plot.GetSeriesColor(s));
+    EXPECT_EQ(later.lineColor, first.lineColor);
+    EXPECT_EQ(later.linePattern, first.linePattern);
+    EXPECT_EQ(later.lineWidth, first.lineWidth);
+    EXPECT_EQ(later.symbolColor, first.symbolColor);
+  }
+}
+
 TEST_F(OzmiraPlotInfoTest, BatchLinesStandForTheEntriesOfTheFirstRequest) {
   // Three phases of one row each: plot series 1, 2 and 3 stand for the
   // entries {1, 6} of the first request, the third for none.

@@ -208,10 +208,12 @@ std::vector<Chart2DControl::LegendEntry> Chart2DControl::LegendEntries() const {
     const XrtDataObject* data = Data(group);
     for (size_t s = 0; s < names.size(); ++s) {
       // A label beyond the data's sets names no series (one left from a
-      // plot that had more), a hidden set a series that is not drawn.
+      // plot that had more), a hidden set a series that is not drawn, and
+      // an empty label a series that is left out of the legend.
       const size_t first = s * static_cast<size_t>(SetsPerSeries(group));
       if (data != nullptr && (first >= data->y.size() || (first < data->display.size() && data->display[first] == 2)))
         continue;
+      if (names[s].empty()) continue;
       entries.push_back({group, static_cast<int>(s), names[s]});
     }
   }

@@ -203,6 +203,27 @@ TEST_F(LabelRectChart, TheLegendListsTheShownSeriesOnly) {
   EXPECT_EQ(names, (std::vector<std::string>{"first", "third"}));
 }
 
+// A series whose label is empty (a line drawn again under a name another
+// series carries in the legend) has no entry: no box line and no swatch
+// without a text, and a pick on the next line finds the next named series.
+TEST_F(LabelRectChart, ASeriesWithAnEmptyLabelHasNoLegendEntry) {
+  XrtInsertSetLabel(handle, 0, "");
+  XrtInsertSetLabel(handle, 1, "named");
+  const char* group2[] = {"limit", nullptr};
+  ASSERT_EQ(XrtSetValues(handle, 3329, group2, 257, 1, 0), 1);
+  ovch::Chart2DControl* control = ovch::FindChart2D(handle);
+  ASSERT_NE(control, nullptr);
+  std::vector<std::string> names;
+  for (const auto& entry : control->LegendEntries()) names.push_back(entry.name);
+  EXPECT_EQ(names, (std::vector<std::string>{"named", "limit"}));
+  int x = 0, y = 0, width = 0, height = 0;
+  XrtGetValues(handle, 2822, &x, 2823, &y, 1542, &width, 1543, &height, 0);
+  EXPECT_EQ(height, 2 * 18 + 8);
+  XrtPickResult r{};
+  EXPECT_EQ(XrtPick(handle, 1, x + 10, y + 4 + 8, &r, 3), XRT_REGION_LEGEND);
+  EXPECT_EQ(r.set, 1);
+}
+
 }  // namespace
 
 namespace {
