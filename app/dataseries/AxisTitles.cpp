@@ -73,6 +73,13 @@ void OzDataSeries::GetXAxisTitle(CString& title, const std::list<std::shared_ptr
     title = Filled(x == "p" ? "%s (Loadings)" : x == "CoeffCS" ? "%s (X Effects)" : "%s (Covariance)", t);
     return;
   }
+  // A batch chart on the common maturity axis: its points are the grid's
+  // maturity values (the observation identifier column names none of them).
+  if (r->mbAligned && (r->miRequiredSettings & OzProjectData::UsesAligned) != 0 &&
+      first.GetNameSource() == ColumnIDs::AlignedSource) {
+    title = first.GetColumnIDs().GetIDName(1, false);
+    return;
+  }
   if (ViewType == Column || (ViewType == Line && x.CompareNoCase("Num") == 0)) {
     if (r->miKind == 1 || r->miKind == 2) {
       const int column = GetLabelColumn(r->miKind == 1);

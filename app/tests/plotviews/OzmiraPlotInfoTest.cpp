@@ -1070,6 +1070,26 @@ TEST_F(BatchPhaseHeaderTest, TheAlignedChartsPointsAreNamedByTheGrid) {
   for (const ValueLabel& label : axisLabels(false)) EXPECT_FALSE(label.text.IsEmpty()) << label.value;
 }
 
+// The aligned chart's X axis is titled by what its numbers are, the
+// maturity grid, not by the observations' label column (it read the name
+// of the batch column under numbers from 0 to 1); as measured, the points
+// are observations and the label column names them.
+TEST_F(BatchPhaseHeaderTest, TheAlignedChartsXAxisIsTheMaturity) {
+  const auto title = [this](bool aligned) {
+    OzDataSeries* series = Evolution(aligned);
+    series->ObservationLabelChoice.Column = 2;
+    OzmiraPlotInfo info(series);
+    info.CreatePlot(&parent, CRect(0, 0, 600, 450), 1);
+    info.UpdatePlot();
+    EXPECT_TRUE(info.IsValid()) << info.GetMessage().GetString();
+    return std::string(dynamic_cast<Plot2D*>(info.GetPlot())->GetXAxis().GetString());
+  };
+  EXPECT_EQ(title(true), "Time/Maturity");
+  const std::vector<CString> labels = project.GetObservationIDLabels();
+  ASSERT_GE(labels.size(), 2u);
+  EXPECT_EQ(title(false), std::string(labels[1].GetString()));
+}
+
 // The settings pane's batch list of a control chart names the batches as
 // the data name them (it listed their numbers, 1 to 3).
 TEST_F(BatchPhaseHeaderTest, TheBatchListNamesTheBatches) {
