@@ -4260,6 +4260,120 @@ TEST_F(OzmiraDesktopTour, ATwoPhaseBatchTableGivesEveryPhaseItsModel) {
       EXPECT_TRUE(coloured(second) && rise(right, second) > half) << "the second phase's bar at x " << right;
     }
   }
+  // The scores control chart ("Scores" of the batch control charts) of
+  // both phases: in its settings pane (right of the chart) the third list,
+  // "Select phases", opened and "Select All" ticked; a click on the chart's
+  // title closes the list and draws the phases side by side, a line at the
+  // second's start. Each of the chart's lines (the batch, the average, +3
+  // and -3 standard deviations) has one legend entry, in its own colour,
+  // and that colour is drawn in both phases: the legend held a blank entry
+  // for every line drawn again, and the first phase's lines were in colours
+  // the legend did not show.
+  ASSERT_EQ("done", screentest::AskChannel(channel, "command 32875", answered)) << ReadFile(err);
+  const auto cells = [](const std::string& line) {
+    std::vector<std::string> f;
+    std::istringstream in(line);
+    for (std::string cell; std::getline(in, cell, '\t');) f.push_back(cell);
+    return f;
+  };
+  const auto boxOf = [](const std::vector<std::string>& f) {
+    const int x = std::stoi(f[7]), y = std::stoi(f[8]);
+    return Box{x, y, x + std::stoi(f[9]) - 1, y + std::stoi(f[10]) - 1};
+  };
+  Box phaseList, chart;
+  EXPECT_TRUE(AskUntil([&] {
+    windows = screentest::AskChannel(channel, "windows", answered);
+    const Box frame = WindowBox(window);
+    std::vector<Box> lists;
+    chart = Box{};
+    std::istringstream lines(windows);
+    for (std::string line; std::getline(lines, line);) {
+      const std::vector<std::string> f = cells(line);
+      if (f.size() < 13 || f[0] != "win" || f[5] != "1" || f[6] != "1") continue;
+      if (f[4] == "ComboBox" && std::stoi(f[7]) > (frame.left + frame.right) / 2) lists.push_back(boxOf(f));
+      if (f[4] == "Frame" && f[12] == "Scores Control Chart") chart = boxOf(f);
+    }
+    std::sort(lists.begin(), lists.end(), [](const Box& a, const Box& b) { return a.top < b.top; });
+    if (lists.size() >= 3) phaseList = lists[2];
+    return lists.size() >= 3 && chart.Width() > 200;
+  })) << "no scores control chart with its settings:\n" << windows.substr(0, 3000);
+  ASSERT_GT(chart.Width(), 200);
+  ASSERT_NO_FATAL_FAILURE(ClickAt((phaseList.left + phaseList.right) / 2, (phaseList.top + phaseList.bottom) / 2));
+  // The list opens below its box: its first line, "Select All", in ink.
+  const Box firstEntry{phaseList.left + 4, phaseList.bottom + 3, phaseList.right - 4, phaseList.bottom + 21};
+  EXPECT_TRUE(Shot("p5-phase-list", [&] {
+    int ink = 0;
+    for (int y = firstEntry.top; y <= firstEntry.bottom; ++y)
+      for (int x = firstEntry.left; x <= firstEntry.right; ++x) ink += screentest::WindowShot::Sum(screen.At(x, y)) < 200;
+    return ink > 30;
+  })) << "the list of phases did not open";
+  ASSERT_NO_FATAL_FAILURE(ClickAt(firstEntry.left + 30, (firstEntry.top + firstEntry.bottom) / 2));
+  ASSERT_NO_FATAL_FAILURE(ClickAt((chart.left + chart.right) / 2, chart.top + 10));
+  std::map<std::uint32_t, int> legendColours;
+  std::vector<std::string> halves;
+  EXPECT_TRUE(Shot("p6-both-phases", [&] {
+    const auto dark = [&](int x, int y) { return screentest::WindowShot::Sum(screen.At(x, y)) < 150; };
+    const auto coloured = [](std::uint32_t p) {
+      const int r = static_cast<int>((p >> 16) & 0xFF), g = static_cast<int>((p >> 8) & 0xFF), b = static_cast<int>(p & 0xFF);
+      return std::max({r, g, b}) - std::min({r, g, b}) >= 60;
+    };
+    // The plot area: the box of the chart's dark frame.
+    Box area{chart.right + 1, chart.bottom + 1, chart.left - 1, chart.top - 1};
+    for (int y = chart.top + 20; y <= chart.bottom; ++y) {
+      int count = 0;
+      for (int x = chart.left; x <= chart.right; ++x) count += dark(x, y);
+      if (count * 3 < chart.Width()) continue;
+      area.top = std::min(area.top, y);
+      area.bottom = std::max(area.bottom, y);
+    }
+    if (area.bottom - area.top < 150) return false;
+    // The frame's sides are dark over the area's height; the phase lines,
+    // drawn smoothed, are grey there.
+    const auto fullColumn = [&](int x, int most) {
+      int count = 0;
+      for (int y = area.top; y <= area.bottom; ++y) count += screentest::WindowShot::Sum(screen.At(x, y)) < most;
+      return count * 10 >= (area.bottom - area.top + 1) * 9;
+    };
+    std::vector<int> sides;
+    for (int x = chart.left; x <= chart.right; ++x)
+      if (fullColumn(x, 150)) sides.push_back(x);
+    if (sides.size() < 2) return false;
+    area.left = sides.front();
+    area.right = sides.back();
+    // The second phase starts at the last phase line inside the frame.
+    int start = -1;
+    for (int x = area.left + 4; x <= area.right - 4; ++x)
+      if (fullColumn(x, 450)) start = x;
+    if (start < 0) return false;
+    legendColours.clear();
+    for (int y = area.top; y <= area.bottom; ++y)
+      for (int x = area.right + 3; x <= chart.right; ++x)
+        if (coloured(screen.At(x, y))) ++legendColours[screen.At(x, y)];
+    for (auto it = legendColours.begin(); it != legendColours.end();) it = it->second < 8 ? legendColours.erase(it) : std::next(it);
+    halves.clear();
+    bool both = legendColours.size() == 4;
+    for (const auto& [colour, swatch] : legendColours) {
+      // The lines are smoothed: a pixel near the swatch's colour is drawn
+      // in it.
+      const auto near = [colour = colour](std::uint32_t p) {
+        int distance = 0;
+        for (int shift : {0, 8, 16})
+          distance += std::abs(static_cast<int>((p >> shift) & 0xFF) - static_cast<int>((colour >> shift) & 0xFF));
+        return distance <= 90;
+      };
+      int left = 0, right = 0;
+      for (int y = area.top + 2; y <= area.bottom - 2; ++y) {
+        for (int x = area.left + 2; x < start - 2; ++x) left += near(screen.At(x, y));
+        for (int x = start + 3; x <= area.right - 2; ++x) right += near(screen.At(x, y));
+      }
+      std::ostringstream text;
+      text << std::hex << colour << std::dec << ": " << left << " left, " << right << " right";
+      halves.push_back(text.str());
+      both = both && left > 10 && right > 10;
+    }
+    return both;
+  })) << legendColours.size() << " colours in the legend (the batch, the average and two limits: 4); "
+      << ::testing::PrintToString(halves);
   ASSERT_NO_FATAL_FAILURE(Key(window, "alt+F4"));
   EXPECT_EQ(0, Wait(program));
   ExpectNoGtkComplaints(err);
