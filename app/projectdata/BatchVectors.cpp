@@ -4,9 +4,12 @@
 
 #include "app/project/OzmiraModelUtilities.h"
 #include "app/projectdata/VectorSupport.h"
+#include "dataset/batch/BatchInfoVector.h"
 #include "dataset/batch/BatchUtilities.h"
+#include "dataset/dataset/NCDataSet.h"
 #include "model/info/ModelInfo.h"
 #include "model/pls/NCPLSModel.h"
+#include "model/predictions/NCPredictions.h"
 #include "numeric/containers/NCDataVector.h"
 #include "numeric/containers/NCStringVector.h"
 #include "project/seriestables/RowIDs.h"
@@ -145,7 +148,8 @@ std::unique_ptr<ProjectData> TrajectoryData(OzProjectData& request, const Trajec
     term = &(*terms)[request.miIndex1];
   }
 
-  if (!request.mIndexes1.empty() && request.mIndexes1.front() == -1) request.GetBatchIndexes(request.mIndexes1);
+  const bool allBatches = !request.mIndexes1.empty() && request.mIndexes1.front() == -1;
+  if (allBatches && !kind.predictions) request.GetBatchIndexes(request.mIndexes1);
 
   const bool limitsForm = !request.mIndexes1.empty() && request.mIndexes1.front() == 0;
   if (limitsForm && kind.limitsOf != nullptr) {
@@ -155,21 +159,37 @@ std::unique_ptr<ProjectData> TrajectoryData(OzProjectData& request, const Trajec
     return twin->GetData();
   }
 
+  // The data takes the use of the predictions.
+  NCPredictions* predictions = kind.predictions && !limitsForm ? request.GetPredictions(request.miPredictionSet) : nullptr;
+  GetProjectData data(context.project, predictions);
   std::list<int> positions;
   if (!limitsForm) {
-    const NCIntegralVector<int, -99> batches =
-        BatchUtilities::GetBatchIndexes(context.project, held.model->GetObsIDs(), nullptr);
+    // The batches of the rows the accessors align: the phase model's, or
+    // the prediction set's, numbered as its dataset lists its batches (as
+    // the batch list of the settings pane numbers them); a position is a
+    // batch's place among them.
+    NCIntegralVector<int, -99> batches;
+    if (predictions != nullptr) {
+      NCDataSet* set = context.project->GetDataSet(context.project->GetDataSetNumber(request.miPredictionSet));
+      const BatchInfoVector* list = set != nullptr ? set->GetBatchInfoVector() : nullptr;
+      if (list != nullptr) batches = BatchUtilities::GetBatchIndexes(context.project, predictions->GetObsIDs(), list);
+      if (set != nullptr) set->DecrementUseCount();
+      if (allBatches) {
+        request.mIndexes1.clear();
+        for (int i = 1; i <= batches.Size(); ++i) request.mIndexes1.push_back(batches[i]);
+      }
+    } else {
+      batches = BatchUtilities::GetBatchIndexes(context.project, held.model->GetObsIDs(), nullptr);
+    }
     for (int b : request.mIndexes1) {
       const int at = batches.Find(b, Unsorted, 1, -1);
       if (at > 0) positions.push_back(at);
     }
-    // Batches the phase model does not hold are left out; with none left
-    // there is nothing to show.
+    // Batches the phase model (or the prediction set) does not hold are
+    // left out; with none left there is nothing to show.
     if (positions.empty()) return nullptr;
   }
 
-  GetProjectData data(context.project,
-                      kind.predictions && !limitsForm ? request.GetPredictions(request.miPredictionSet) : nullptr);
   Call call{data,
             phase,
             request.ClampComponent(held.model, request.miComponent1),

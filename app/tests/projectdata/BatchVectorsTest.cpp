@@ -11,6 +11,7 @@
 #include "app/project/OzmiraProject.h"
 #include "app/projectdata/BatchVectors.h"
 #include "app/projectdata/OzProjectData.h"
+#include "app/tests/core/ProgramRunner.h"
 #include "app/tests/project/ProjectObjectSupport.h"
 #include "app/tests/projectdata/BatchPLSProject.h"
 #include "app/tests/projectdata/LinnerudProject.h"
@@ -266,6 +267,91 @@ TEST_F(BatchVectorsOnPlainProjectTest, ScoresNeedABatchProjectTheOthersABatchMod
   EXPECT_EQ(projectobjecttest::RaisedText([&] { range->GetData(); }), "Selected model is not a batch model.");
   std::unique_ptr<OzProjectData> dmodx(OzProjectDataRegistry::Instance().Create("BatchDModXPS"));
   EXPECT_EQ(projectobjecttest::RaisedText([&] { dmodx->GetData(); }), "Selected model is not a batch model!");
+}
+
+// A batch project made by the program from the three batches of the batch
+// road tests, with a prediction set of four new batches added as "/p" adds
+// it: more batches than the model has. The prediction set's control
+// charts number their batches as the prediction set lists them.
+class BatchPredictionSetVectorsTest : public linnerudtest::WrittenProjectTest {
+protected:
+  void SetUp() override {
+    ProjectFolderTest::SetUp();
+    const std::string data = std::string(OZ_TEST_DATA_DIR) + "/../projectcreation/data/";
+    std::ifstream in(data + "batch_new.csv");
+    std::string header, line;
+    std::getline(in, header);
+    std::vector<std::string> rows;
+    while (std::getline(in, line)) rows.push_back(line.substr(line.find(',') + 1));
+    {
+      // Four batches N1..N4 of the new batch's rows, each a little apart.
+      std::ofstream out(PathOf("new.csv"));
+      out << "Obs,$BatchID,Time,X1,X2,X3\n";
+      for (int b = 1; b <= 4; ++b)
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+          const std::string rest = rows[i].substr(rows[i].find(',') + 1);
+          out << "n" << b << "_" << i + 1 << ",N" << b << "," << rest.substr(0, rest.find(',')) << ","
+              << 1.0 + 0.1 * b + 0.05 * static_cast<double>(i) << rest.substr(rest.find(',', rest.find(',') + 1)) << "\n";
+        }
+    }
+    {
+      std::ofstream out(PathOf("t.oztemplate"));
+      out << "<html><head><title>t</title><!--NOCRYPT<Configuration Version=\"1\"><TemplateSettings Description=\"\" "
+             "Application=\"\" IsGeneric=\"0\"/><ProjectSettings><ModelSettings UseOPLS=\"0\" "
+             "AutoFitMaxNumComponents=\"-1\"><Variables Qualitative=\"\" ID=\"Obs\" YVariables=\"Time\" "
+             "Excluded=\"\"/></ModelSettings></ProjectSettings></Configuration>--></head><body></body></html>\n";
+    }
+    path = PathOf("batches.otp");
+    programrunner::RunFolders folders = programrunner::FoldersBelow(folder);
+    folders.workDir = folder;
+    const auto made = programrunner::RunWithoutDisplay(
+        OZ_OZMIRA_PROGRAM, {"/i", data + "batch_header.csv", "/o", path, "/a", PathOf("t.oztemplate"), "/hide"}, folders);
+    ASSERT_EQ(made.status, 0) << made.err;
+    const auto added = programrunner::RunWithoutDisplay(OZ_OZMIRA_PROGRAM, {"/u", path, "/p", PathOf("new.csv"), "/hide"},
+                                                        folders);
+    ASSERT_EQ(added.status, 0) << added.err;
+    ASSERT_EQ(projectobjecttest::RaisedText([&] { ASSERT_TRUE(project.Open(path.c_str())); }), "(no error)");
+    open = true;
+    CurrentObjectHooks hooks = InstallCurrentObjectHooks(CurrentObjectHooks());
+    hooks.getCurrentProject = [this](bool secondary) { return secondary ? nullptr : (open ? &project : nullptr); };
+    InstallCurrentObjectHooks(hooks);
+    ASSERT_EQ(project.GetNumPredictionSets(), 2) << "the dataset and the new batches";
+  }
+
+  std::unique_ptr<OzProjectData> Chart(const char* name, std::vector<int> batches) {
+    std::unique_ptr<OzProjectData> r(OzProjectDataRegistry::Instance().Create(name));
+    r->miComponent1 = 1;
+    r->miComponent2 = -1;  // the range up to the last component
+    r->miPredictionSet = 2;
+    r->mIndexes1 = std::move(batches);
+    return r;
+  }
+};
+
+TEST_F(BatchPredictionSetVectorsTest, EveryBatchOfThePredictionSetIsItsOwnRow) {
+  // All batches: the four of the prediction set, in its order, each row
+  // the batch it names (they were the model's three batch numbers, so the
+  // fourth was left out).
+  for (const char* name : {"BatchScoresPS", "BatchDModXPS", "BatchT2RangePS"}) {
+    SCOPED_TRACE(name);
+    auto all = Chart(name, {-1});
+    std::unique_ptr<ProjectData> table;
+    ASSERT_EQ(projectobjecttest::RaisedText([&] { table = all->GetData(); }), "(no error)");
+    ASSERT_TRUE(table);
+    EXPECT_EQ(all->mIndexes1, (std::vector<int>{1, 2, 3, 4}));
+    ASSERT_EQ(table->SizeRows(), 4);
+    for (int b = 1; b <= 4; ++b) {
+      const std::string row = table->GetRowName(b, 1).GetString();
+      EXPECT_EQ(row.substr(row.size() - 4), ": N" + std::to_string(b)) << row;
+    }
+    // One batch past the model's three: its own row, the one of the list.
+    auto fourth = Chart(name, {4});
+    std::unique_ptr<ProjectData> one;
+    ASSERT_EQ(projectobjecttest::RaisedText([&] { one = fourth->GetData(); }), "(no error)");
+    ASSERT_TRUE(one) << "the fourth batch has no chart";
+    ASSERT_EQ(one->SizeRows(), 1);
+    for (int j = 1; j <= one->SizeColumns(); ++j) EXPECT_FLOAT_EQ(one->GetData(1, j), table->GetData(4, j)) << j;
+  }
 }
 
 }  // namespace
