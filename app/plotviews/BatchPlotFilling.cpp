@@ -35,8 +35,25 @@ CString PhaseName(NCProject* project, int modelNumber) {
 
 }  // namespace
 
+namespace {
+
+template <class Look>
+void SetBatchLineStyle(Plot2D& plot, int series, const Look& style) {
+  plot.SetLineColor(series, static_cast<COLORREF>(style.lineColor));
+  plot.SetSymbolColor(series, static_cast<COLORREF>(style.symbolColor));
+  plot.SetSeriesLineStyle(series, style.linePattern, style.lineWidth);
+  plot.SetSeriesSymbolStyle(series, style.shape, style.size);
+}
+
+}  // namespace
+
 void OzmiraPlotInfo::FillBatchPlot() {
   Plot2D& plot = *GetPlot2D();
+  // The lines that took an earlier phase's look get their own back first:
+  // their series numbers may now stand for other batches.
+  for (const BatchLineLook& own : m_batchOwnStyles)
+    if (own.series <= plot.GetNSeries()) SetBatchLineStyle(plot, own.series, own);
+  m_batchOwnStyles.clear();
   OzProjectData* first = m_series->GetSeries(0, 0);
   const bool lineKind = m_series->ViewType == OzDataSeries::Line;
   if (first->GetName() == "XObs") {
@@ -101,12 +118,11 @@ void OzmiraPlotInfo::FillBatchPlot() {
   // its last line only), and so do the average and the limits.
   for (const auto& [later, first] : m_batchTwins) {
     if (later > plot.GetNSeries() || first > plot.GetNSeries()) continue;
-    SeriesData style;
+    SeriesData own, style;
+    plot.GetSeriesSymbolStyle(later, own, 7);
+    m_batchOwnStyles.push_back({later, own.lineColor, own.symbolColor, own.linePattern, own.lineWidth, own.shape,
+                                own.size});
     plot.GetSeriesSymbolStyle(first, style, 7);
-    plot.SetSeriesColor(later, plot.GetSeriesColor(first));
-    plot.SetLineColor(later, style.lineColor);
-    plot.SetSymbolColor(later, style.symbolColor);
-    plot.SetSeriesLineStyle(later, style.linePattern, style.lineWidth);
-    plot.SetSeriesSymbolStyle(later, style.shape, style.size);
+    SetBatchLineStyle(plot, later, style);
   }
 }

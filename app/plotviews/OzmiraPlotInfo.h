@@ -142,6 +142,13 @@ private:
   // Batch charts: (series, the earlier series of the same batch, average or
   // limit line) for every line drawn again in a later phase.
   std::vector<std::pair<int, int>> m_batchTwins;
+  // and the look each such series had of its own before it took its twin's.
+  struct BatchLineLook {
+    int series = 0;
+    unsigned long lineColor = 0, symbolColor = 0;
+    int linePattern = 0, lineWidth = 0, shape = 0, size = 0;
+  };
+  std::vector<BatchLineLook> m_batchOwnStyles;
   CWnd* m_parent = nullptr;
   int m_shownPoints = -1;
   bool m_numericPointLabels = false;

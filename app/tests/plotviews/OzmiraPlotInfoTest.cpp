@@ -482,6 +482,17 @@ TEST_F(OzmiraPlotInfoTest, ABatchKeepsItsColourOverThePhases) {
     EXPECT_EQ(later.lineWidth, first.lineWidth);
     EXPECT_EQ(later.symbolColor, first.symbolColor);
   }
+
+  // The second phase now holds two other batches: its lines are theirs,
+  // not drawn again in the colours the first phase's batches lent them.
+  series->GetSeries(1, 0)->mIndexes2 = {9, 10};
+  info->UpdatePlot();
+  ASSERT_TRUE(info->IsValid()) << info->GetMessage().GetString();
+  ASSERT_EQ(plot.GetNSeries(), 4);
+  EXPECT_EQ(std::string(plot.GetSeriesName(3, false)), "Batch 9");
+  std::set<COLORREF> colours;
+  for (int s = 1; s <= 4; ++s) colours.insert(plot.GetSeriesColor(s));
+  EXPECT_EQ(colours.size(), 4u) << "four batches in four colours";
 }
 
 TEST_F(OzmiraPlotInfoTest, BatchLinesStandForTheEntriesOfTheFirstRequest) {
