@@ -33,10 +33,7 @@ CString PhaseName(NCProject* project, int modelNumber) {
   return info ? info->GetClassPhaseName(info->classOrPhase) : CString();
 }
 
-}  // namespace
-
-namespace {
-
+// A line's colours, line and symbol from a look of the same fields.
 template <class Look>
 void SetBatchLineStyle(Plot2D& plot, int series, const Look& style) {
   plot.SetLineColor(series, static_cast<COLORREF>(style.lineColor));

@@ -142,7 +142,8 @@ private:
   // Batch charts: (series, the earlier series of the same batch, average or
   // limit line) for every line drawn again in a later phase.
   std::vector<std::pair<int, int>> m_batchTwins;
-  // and the look each such series had of its own before it took its twin's.
+  // The look each such series had of its own before it took its twin's,
+  // given back before the chart is filled again.
   struct BatchLineLook {
     int series = 0;
     unsigned long lineColor = 0, symbolColor = 0;
