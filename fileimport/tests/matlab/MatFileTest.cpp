@@ -639,7 +639,9 @@ TEST(MatFileLevel5, EveryCompressedElementIsReadAndOffered) {
     EXPECT_EQ(read->table.GetNumberOfColumns(), expected[k].columns);
     EXPECT_EQ(read->table.GetNumberOfRows(), expected[k].rows);
     EXPECT_EQ(read->table.GetFloatData(expected[k].column, expected[k].row), expected[k].value);
-    if (k == 1) EXPECT_FALSE(read->table.IsSet(1, 2));
+    if (k == 1) {
+      EXPECT_FALSE(read->table.IsSet(1, 2));
+    }
   }
 }
 
