@@ -300,6 +300,43 @@ TEST_F(PlotViewCommandsTest, APrintIsOnePdfPageWithThePlotFittedInsideThePage) {
   EXPECT_GT(symbols, 0) << "the red symbols are on the page";
 }
 
+// The print dialog comes up over the plot as the window shows it (the view
+// was hidden and sized for the page while the dialog ran, so the window
+// behind it stood empty); after a print or a cancel the view is shown at
+// its own size again.
+TEST_F(PlotViewCommandsTest, ThePrintDialogComesUpOverThePlotAsTheWindowShowsIt) {
+  ui::PrinterDescription pdf;
+  pdf.name = "PDF";
+  pdf.port = m_dir.File("shown.pdf");
+  ui::SetPrinters({pdf});
+  CRect before;
+  m_view->GetClientRect(&before);
+  ASSERT_NE(before.Size(), CSize(400, 300));
+  for (const bool print : {true, false}) {
+    m_driver.ScriptModal(CopyClipboardDialog::IDD_SIZE_ONLY, [&](CDialog& d) {
+      m_driver.ReplaceText(d, 12118, "400");
+      m_driver.ReplaceText(d, 12119, "300");
+      m_driver.Click(d, IDOK);
+    });
+    bool shownUnderDialog = false;
+    CRect underDialog;
+    m_driver.ScriptCommonDialog<CPrintDialog>([&](CPrintDialog& d) {
+      shownUnderDialog = m_view->IsWindowVisible() != FALSE;
+      m_view->GetClientRect(&underDialog);
+      if (!print || !d.Choose({})) d.EndDialog(IDCANCEL);
+    });
+    EXPECT_TRUE(m_view->Print());
+    EXPECT_TRUE(shownUnderDialog) << (print ? "print" : "cancel");
+    EXPECT_EQ(underDialog.Size(), before.Size()) << (print ? "print" : "cancel");
+    CRect after;
+    m_view->GetClientRect(&after);
+    EXPECT_TRUE(m_view->IsWindowVisible()) << (print ? "print" : "cancel");
+    EXPECT_EQ(after.Size(), before.Size()) << (print ? "print" : "cancel");
+  }
+  EXPECT_TRUE(std::filesystem::exists(pdf.port)) << "the print went ahead";
+  ui::SetPrinters({ui::PrinterDescription{}});
+}
+
 // The state a tool bar button or menu item takes from the view.
 struct CommandState : CCmdUI {
   void Enable(BOOL on = TRUE) override { enabled = on != FALSE; }

@@ -473,15 +473,35 @@ bool PlotView::Print() {
   if (!AskSize(CopyClipboardDialog::IDD_SIZE_ONLY, LanguageString::Get(12442), client.Width(), client.Height()))
     return false;
   const CopyFormat& format = GetCopyFormat();
-  const int show = IsWindowVisible() ? SW_SHOW : SW_HIDE;
-  ShowWindow(SW_HIDE);
-  CRect remembered;
-  GetWindowRect(&remembered);
-  SetWindowPos(nullptr, 0, 0, format.width, format.height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  // The print dialog runs over the view as it is shown; the job that
+  // follows an OK hides the view and gives it the chosen size while it
+  // draws the page (OnBeginPrinting), and gives it back afterwards.
+  m_printSizing = PrintSizing();
+  m_printSizing.size = CSize(format.width, format.height);
+  m_printSized = true;
   OnFilePrint();
-  SetWindowPos(nullptr, 0, 0, remembered.Width(), remembered.Height(), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-  ShowWindow(show);
+  m_printSized = false;
   return true;
+}
+
+void PlotView::OnBeginPrinting(CDC* dc, CPrintInfo* info) {
+  BasePlotView::OnBeginPrinting(dc, info);
+  if (!m_printSized || m_printSizing.sized) return;
+  m_printSizing.show = IsWindowVisible() ? SW_SHOW : SW_HIDE;
+  ShowWindow(SW_HIDE);
+  GetWindowRect(&m_printSizing.remembered);
+  SetWindowPos(nullptr, 0, 0, m_printSizing.size.cx, m_printSizing.size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  m_printSizing.sized = true;
+}
+
+void PlotView::OnEndPrinting(CDC* dc, CPrintInfo* info) {
+  if (m_printSizing.sized) {
+    const CRect& r = m_printSizing.remembered;
+    SetWindowPos(nullptr, 0, 0, r.Width(), r.Height(), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    ShowWindow(m_printSizing.show);
+    m_printSizing.sized = false;
+  }
+  BasePlotView::OnEndPrinting(dc, info);
 }
 
 void PlotView::OnPlotviewPopupPlotsettings() {

@@ -114,6 +114,10 @@ protected:
   void OnPlotviewPopupProperties();
   void OnPlotviewLinearregression();
   void OnZoomOutCommand() { OnZoomOut(); }
+  // Print() sizes the view for the printed page only while the job runs:
+  // the print dialog comes up over the plot as the user sees it.
+  void OnBeginPrinting(CDC* dc, CPrintInfo* info) override;
+  void OnEndPrinting(CDC* dc, CPrintInfo* info) override;
   void OnUpdateCopy(CCmdUI* cmdUI);
   void OnUpdateProperties(CCmdUI* cmdUI);
   void OnUpdateRegression(CCmdUI* cmdUI);
@@ -139,4 +143,14 @@ private:
   int m_capture = 0;
   PlotZoomable* m_zoomable;
   ZoomScrollBarViewer* m_scroll;
+  // The size a print from Print() is made at, and what the view is given
+  // back after the job.
+  struct PrintSizing {
+    CSize size;
+    bool sized = false;
+    int show = 0;
+    CRect remembered;
+  };
+  PrintSizing m_printSizing;
+  bool m_printSized = false;
 };
