@@ -184,8 +184,68 @@ private:
   std::vector<std::vector<GtkWidget*>> m_quieted;  // per modal level
 };
 
+// The windows the pointer went into and has not left, as the toolkit told
+// them. While a dialog is modal the toolkit gives the pointer's crossings
+// to the dialog alone: a window the pointer rested on when the dialog came
+// up (the ribbon button that opened it) hears nothing of the pointer
+// leaving and keeps its hover look after the dialog, beside the one the
+// pointer then goes to. When a modal dialog ends, each window the pointer
+// is no longer over is told it left, and the one under it that it is there
+// (the ribbon shows its hover at once, before the pointer moves).
+class ModalPointerCrossings : public wxEventFilter {
+public:
+  static ModalPointerCrossings& Get() {
+    static ModalPointerCrossings crossings;
+    return crossings;
+  }
+  int FilterEvent(wxEvent& event) override {
+    const wxEventType type = event.GetEventType();
+    if (type != wxEVT_ENTER_WINDOW && type != wxEVT_LEAVE_WINDOW) return Event_Skip;
+    auto* window = wxDynamicCast(event.GetEventObject(), wxWindow);
+    if (window == nullptr) return Event_Skip;
+    Forget(window);
+    if (type == wxEVT_ENTER_WINDOW) m_entered.emplace_back(window);
+    return Event_Skip;
+  }
+  void AfterModal() {
+    const wxPoint at = wxGetMousePosition();
+    std::vector<wxWeakRef<wxWindow>> entered = m_entered;
+    for (const wxWeakRef<wxWindow>& window : entered) {
+      if (!window) continue;
+      if (window->IsShownOnScreen() && window->GetScreenRect().Contains(at)) continue;
+      Send(*window, wxEVT_LEAVE_WINDOW, at);
+      Forget(window);  // a window with a handler that does not skip
+    }
+    wxWindow* under = wxFindWindowAtPoint(at);
+    if (under == nullptr || !under->IsEnabled() || !under->IsShownOnScreen()) return;
+    const bool known = std::any_of(m_entered.begin(), m_entered.end(),
+                                   [under](const wxWeakRef<wxWindow>& w) { return w.get() == under; });
+    if (!known) Send(*under, wxEVT_ENTER_WINDOW, at);
+    Send(*under, wxEVT_MOTION, at);
+  }
+
+private:
+  void Forget(const wxWindow* window) {
+    m_entered.erase(std::remove_if(m_entered.begin(), m_entered.end(),
+                                   [window](const wxWeakRef<wxWindow>& w) { return !w || w.get() == window; }),
+                    m_entered.end());
+  }
+  static void Send(wxWindow& window, wxEventType type, const wxPoint& screen) {
+    wxMouseEvent event(type);
+    const wxMouseState state = wxGetMouseState();
+    static_cast<wxMouseState&>(event) = state;
+    const wxPoint inside = window.ScreenToClient(screen);
+    event.SetPosition(inside);
+    event.SetEventObject(&window);
+    event.SetId(window.GetId());
+    window.HandleWindowEvent(event);
+  }
+  std::vector<wxWeakRef<wxWindow>> m_entered;
+};
+
 // A modal dialog starts and ends: the test channel counts it, the tips
-// behind it go (see ModalTips).
+// behind it go (see ModalTips), and the windows behind it learn where the
+// pointer is when it ends (see ModalPointerCrossings).
 void BeginModal(GtkWidget* modalTop = nullptr) {
   ModalTips::Get().Begin(modalTop);
   EnterModal();
@@ -193,6 +253,7 @@ void BeginModal(GtkWidget* modalTop = nullptr) {
 void EndModal() {
   LeaveModal();
   ModalTips::Get().End();
+  ModalPointerCrossings::Get().AfterModal();
 }
 
 // A modal dialog runs a nested loop until it has ended; the windows it
@@ -439,6 +500,7 @@ bool InstallBackend(std::string& error) {
   ui::SetAsyncKeyReader(&ReadKeyboardKey);
   // Update paints the invalid parts of the windows without reading events.
   ui::SetPaintPump(&FlushDisplay);
+  wxEvtHandler::AddFilter(&ModalPointerCrossings::Get());
   g_installed = true;
   StartTestChannel();
   return true;
@@ -449,6 +511,7 @@ bool IsBackendInstalled() { return g_installed; }
 void UninstallBackend() {
   if (!g_installed) return;
   StopTestChannel();
+  wxEvtHandler::RemoveFilter(&ModalPointerCrossings::Get());
   Context& ctx = Context::Get();
   ui::SetCursorShower(nullptr);
   ui::SetAsyncKeyReader(nullptr);

@@ -3,6 +3,7 @@
 
 #include <cairo.h>
 #include <gtk/gtk.h>
+#include <wx/popupwin.h>
 #include <wx/renderer.h>
 #include <wx/wupdlock.h>
 
@@ -397,6 +398,18 @@ wxWeakRef<wxWindow> g_pressedWidget;
 
 // ---- peers ----
 
+// A top-level popup without a caption (a colour picker's grid, a tree
+// combo's drop-down, a fly-by or info tip): drawn as the desktop's menus
+// and drop-downs are, without a frame and where the program puts it.
+bool IsBorderlessPopup(const CWnd& window) {
+  const DWORD style = window.GetStyle();
+  return (style & WS_POPUP) != 0 && (style & WS_CAPTION) != WS_CAPTION;
+}
+
+// The widget that popups of the program hang from: GTK wants a parent for
+// them, which keeps them above it.
+wxWindow* BorderlessPopupParent() { return wxTheApp != nullptr ? wxTheApp->GetTopWindow() : nullptr; }
+
 // Every window without a native counterpart of its own.
 class PaintedPeer : public WxPeer {
 public:
@@ -405,7 +418,15 @@ public:
 protected:
   void Create(CWnd& window) override {
     wxWindow* parent = ParentWidgetOf(window);
-    if (parent == nullptr) {
+    if (parent == nullptr && IsBorderlessPopup(window)) {
+      // Borderless, at its own screen place, above the program's windows;
+      // the window manager neither frames nor moves it.
+      auto* popup = new wxPopupWindow(BorderlessPopupParent(), wxBORDER_NONE);
+      m_popupTop = popup;
+      parent = popup;
+      // A grab asked for before the popup was mapped is taken once it is.
+      g_signal_connect(popup->GetHandle(), "map-event", G_CALLBACK(OnPopupMapped), this);
+    } else if (parent == nullptr) {
       // A top-level window of no frame kind (a popup): give it a frame.
       CString title;
       window.GetWindowText(title);
@@ -414,14 +435,17 @@ protected:
       parent = frame;
     }
     CRect r = window.GetRectInParent();
-    auto* w = new CdcPaintedWindow(parent, m_handle, m_top ? wxRect(0, 0, r.Width(), r.Height()) : ModelRectToWx(r));
+    const bool topLevel = m_top || m_popupTop;
+    auto* w = new CdcPaintedWindow(parent, m_handle, topLevel ? wxRect(0, 0, r.Width(), r.Height()) : ModelRectToWx(r));
     m_widget = w;
     if (m_top) {
       m_top->SetClientSize(std::max(r.Width(), 1), std::max(r.Height(), 1));
       m_top->Move(r.left, r.top);
     }
+    if (m_popupTop) m_popupTop->SetSize(r.left, r.top, std::max(r.Width(), 1), std::max(r.Height(), 1));
     w->Show((window.GetStyle() & WS_VISIBLE) != 0);
     if (m_top) m_top->Show((window.GetStyle() & WS_VISIBLE) != 0);
+    if (m_popupTop) m_popupTop->Show((window.GetStyle() & WS_VISIBLE) != 0);
     w->Enable(window.IsWindowEnabled() != FALSE);
     RouteInput(w);
   }
@@ -433,19 +457,97 @@ protected:
       if (m_widget) m_widget->SetSize(0, 0, std::max(r.Width(), 1), std::max(r.Height(), 1));
       return;
     }
+    if (m_popupTop && change == Change::Visible) {
+      const bool shown = window.IsWindowVisible() != FALSE;
+      if (!shown) ReleaseKeyboard();
+      m_popupTop->Show(shown);
+    }
+    if (m_popupTop && change == Change::Rect) {
+      const CRect r = window.GetRectInParent();  // the screen's coordinates
+      m_popupTop->SetSize(r.left, r.top, std::max(r.Width(), 1), std::max(r.Height(), 1));
+      if (m_widget) m_widget->SetSize(0, 0, std::max(r.Width(), 1), std::max(r.Height(), 1));
+      return;
+    }
     WxPeer::Apply(window, change);
+    // A popup that holds the mouse (a colour grid open under its button)
+    // takes the keys as well, as the desktop's menus do while they are up:
+    // the arrows, Return and Escape are its own; the window behind it,
+    // though modal, gives it the input.
+    if (m_popupTop && change == Change::Capture) {
+      if (Context::Get().GetCapture() == m_handle)
+        TakeKeyboard();
+      else
+        ReleaseKeyboard();
+    }
     if (ChangesModelPicture(change) && m_widget) m_widget->Refresh(false);
     if (change == Change::Invalidate || change == Change::Rect || change == Change::Style)
       if (auto* painted = dynamic_cast<CdcPaintedWindow*>(m_widget.get())) painted->SyncScrollBars();
   }
   void DestroyWidget() override {
+    ReleaseKeyboard();
+    if (m_popupTop) g_signal_handlers_disconnect_by_data(m_popupTop->GetHandle(), this);
     WxPeer::DestroyWidget();
     if (m_top) m_top->Destroy();
     m_top = nullptr;
+    // The popup may be handling the very key or click that ended it (the
+    // colour grid's Escape): it goes once that event is over.
+    if (m_popupTop) {
+      m_popupTop->Hide();
+      wxTheApp->ScheduleForDestruction(m_popupTop);
+    }
+    m_popupTop = nullptr;
   }
 
 private:
+  void TakeKeyboard() {
+    m_keysWanted = true;
+    if (!m_popupTop || !m_widget) return;
+    GtkWidget* top = static_cast<GtkWidget*>(m_popupTop->GetHandle());
+    // The toolkit gives a modal dialog's input to the dialog alone; the
+    // popup's grab comes after it and wins while it lasts.
+    if (!m_grabAdded) {
+      gtk_grab_add(top);
+      m_grabAdded = true;
+    }
+    GdkWindow* gdkWindow = gtk_widget_get_window(top);
+    if (!m_keyboardGrabbed && gdkWindow != nullptr && gdk_window_is_viewable(gdkWindow)) {
+      GdkSeat* seat = gdk_display_get_default_seat(gdk_window_get_display(gdkWindow));
+      m_keyboardGrabbed = gdk_seat_grab(seat, gdkWindow, GDK_SEAT_CAPABILITY_KEYBOARD, TRUE, nullptr, nullptr,
+                                        nullptr, nullptr) == GDK_GRAB_SUCCESS;
+    }
+    // The keys the grab brings go to the popup's focused widget.
+    if (wxWindow::FindFocus() != m_widget) m_widget->SetFocus();
+  }
+  void ReleaseKeyboard() {
+    m_keysWanted = false;
+    if (!m_popupTop) return;
+    GtkWidget* top = static_cast<GtkWidget*>(m_popupTop->GetHandle());
+    if (m_grabAdded) {
+      gtk_grab_remove(top);
+      m_grabAdded = false;
+    }
+    if (m_keyboardGrabbed) {
+      m_keyboardGrabbed = false;
+      GdkDisplay* display = gtk_widget_get_display(top);
+      if (GdkDevice* keyboard = gdk_seat_get_keyboard(gdk_display_get_default_seat(display)))
+        if (gdk_display_device_is_grabbed(display, keyboard)) {
+          G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+          gdk_device_ungrab(keyboard, GDK_CURRENT_TIME);
+          G_GNUC_END_IGNORE_DEPRECATIONS
+        }
+    }
+  }
+  static gboolean OnPopupMapped(GtkWidget*, GdkEvent*, gpointer self) {
+    auto* peer = static_cast<PaintedPeer*>(self);
+    if (peer->m_keysWanted && !peer->m_keyboardGrabbed) peer->TakeKeyboard();
+    return FALSE;
+  }
+
   wxWeakRef<wxFrame> m_top;
+  wxWeakRef<wxPopupWindow> m_popupTop;
+  bool m_keysWanted = false;
+  bool m_grabAdded = false;
+  bool m_keyboardGrabbed = false;
 };
 
 // While the frame's notebook regroups its pages, the page changes it makes

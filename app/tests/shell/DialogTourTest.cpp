@@ -16,8 +16,10 @@
 // (its row selected, its editor shown), the arrow keys and its "..."
 // button. On the scores plot, the plot area dialog's line pages then
 // switch the Hotelling ellipse and the limit lines off and on again, which
-// the screen shows, the Find pane opens its second group and picks a value
-// with its sliders, and the observations' spectrum lists the observations
+// the screen shows, its symbol colour opens a borderless grid right below
+// its button that takes the keys, a ribbon button hovered when the dialog
+// came up shows no hover after it, the Find pane opens its second group
+// and picks a value with its sliders, and the observations' spectrum lists the observations
 // by their identifiers; on the 3D scores plot, closing the plot's window
 // empties its settings dialog.
 // The cases come from the program's own registry, so a new dialog joins the
@@ -547,6 +549,8 @@ protected:
   void WidenTheListSelectionByShiftDown(const Dump& dump, const std::string& where);
   void ATipGoesWhenADialogOpens();
   void LagAVariableWithTheKeysAndTheMouse();
+  void PickASymbolColourFromTheGridUnderItsButton();
+  void NoRibbonHoverStaysBehindADialog();
 
   std::string root, channel, artefacts;
   int pagesVisited = 0;  // the pages and tabs looked at so far
@@ -1101,6 +1105,138 @@ void OzmiraDialogTour::AlignTheHeaderFromItsBar() {
   ASSERT_NO_FATAL_FAILURE(Cancel(Dialogs(), "the header's alignment"));
 }
 
+// On the scores plot, the symbol colour of the plot area dialog's first
+// series (12031) opens its grid of colours as the desktop opens a
+// drop-down: a borderless window the window manager neither frames nor
+// moves (override-redirect, a child of the root window itself), its
+// top-left corner at the button's bottom-left. While it is up it takes the
+// keys, the dialog behind it being modal: Right twice goes from the
+// series' colour (not one of the grid's, so "More Colors..." is the
+// current entry) past "Automatic" to the first colour, black, which Return
+// takes, and the button then names it. Opened again, Escape closes the
+// grid and leaves black. Cancel leaves the plot as it was.
+void OzmiraDialogTour::PickASymbolColourFromTheGridUnderItsButton() {
+  constexpr int kSymbolColour = 12031;
+  const std::string where = "the symbol colour's grid";
+  Dump dump;
+  Win tree;
+  ASSERT_NO_FATAL_FAILURE(OpenThePlotAreaDialog(dump, tree));
+  const Win* found = Find(dump, "Button", kSymbolColour);
+  ASSERT_NE(nullptr, found) << dump.text;
+  const Win button = *found;
+  // The program's top-level windows without a frame kind of their own: the
+  // grid while it is up.
+  const auto grids = [&] {
+    std::vector<Win> out;
+    for (const Win& w : ParseDump(Ask("windows")).windows)
+      if (w.depth == 0 && w.kind == "Window" && w.model && w.shown && w.width > 0) out.push_back(w);
+    return out;
+  };
+  const auto openTheGrid = [&](Win& grid) {
+    ASSERT_TRUE(grids().empty()) << where << ": a grid is up before the click";
+    ASSERT_NO_FATAL_FAILURE(ClickOn(button));
+    std::vector<Win> shown;
+    ASSERT_TRUE(AskUntil([&] { return !(shown = grids()).empty(); })) << where << ": the click opened no grid";
+    grid = shown.front();
+  };
+  Win grid;
+  ASSERT_NO_FATAL_FAILURE(openTheGrid(grid));
+  EXPECT_EQ(button.x, grid.x) << where << " is not under the button's left edge";
+  EXPECT_EQ(button.y + button.height, grid.y) << where << " is not right below the button";
+  // The X window at the grid's place, among the root window's own children.
+  const std::string geometry = std::to_string(grid.width) + "x" + std::to_string(grid.height) + "+" +
+                               std::to_string(grid.x) + "+" + std::to_string(grid.y) + " ";
+  std::string onScreen;
+  ASSERT_TRUE(AskUntil([&] {
+    std::istringstream children(CommandOutput("xwininfo -root -children 2>/dev/null"));
+    for (std::string line; std::getline(children, line);)
+      if (line.find(geometry) != std::string::npos) onScreen = line;
+    return !onScreen.empty();
+  })) << where << " at " << geometry << "is no window of the root's own (the window manager framed it):\n"
+      << CommandOutput("xwininfo -root -tree 2>/dev/null");
+  const std::string id = onScreen.substr(onScreen.find("0x"), onScreen.find(' ', onScreen.find("0x")) - onScreen.find("0x"));
+  EXPECT_NE(std::string::npos, CommandOutput("xwininfo -id " + id + " 2>/dev/null").find("Override Redirect State: yes"))
+      << where << " is a window the window manager manages";
+  ASSERT_EQ(0, std::system("xdotool key Right key Right key Return"));
+  EXPECT_TRUE(AskUntil([&] { return grids().empty(); })) << where << ": Return did not take the colour";
+  const auto buttonText = [&] {
+    const Win* shown = Find(Dialogs(), "Button", kSymbolColour);
+    return shown != nullptr ? shown->text : std::string("(no button)");
+  };
+  std::string text;
+  EXPECT_TRUE(AskUntil([&] { return (text = buttonText()) == "Black"; }))
+      << where << ": the keys chose \"" << text << "\", not black";
+  ASSERT_NO_FATAL_FAILURE(openTheGrid(grid));
+  ASSERT_EQ(0, std::system("xdotool key Escape"));
+  EXPECT_TRUE(AskUntil([&] { return grids().empty(); })) << where << ": Escape did not close the grid";
+  EXPECT_EQ("Black", buttonText()) << where << ": Escape changed the colour";
+  ASSERT_FALSE(Dialogs().Empty()) << where << ": Escape closed the dialog as well";
+  ASSERT_NO_FATAL_FAILURE(Cancel(Dialogs(), where));
+}
+
+// On the scores plot, the pointer rests on a ribbon button when a modal
+// dialog comes up (the plot area dialog, as the button that opens a dialog
+// is under the pointer when it does), then leaves it for the dialog's
+// Cancel. After the dialog, with the pointer resting on a button of
+// another group, that button is the only one the ribbon shows hovered: the
+// toolkit gave the pointer's leaving to the modal dialog alone, and the
+// first button kept its hover look beside the new one.
+void OzmiraDialogTour::NoRibbonHoverStaysBehindADialog() {
+  struct Box {
+    int id, x, y, width, height;
+    bool Holds(int px, int py) const { return px >= x && py >= y && px < x + width && py < y + height; }
+  };
+  std::vector<Box> panels, buttons;
+  std::istringstream lines(Ask("ribbon"));
+  for (std::string line; std::getline(lines, line);) {
+    const std::vector<std::string> f = ChannelFields(line);
+    if (f[0] == "panel" && f.size() >= 6 && f[1] == "0")
+      panels.push_back({0, std::stoi(f[2]), std::stoi(f[3]), std::stoi(f[4]), std::stoi(f[5])});
+    if (f[0] == "button" && f.size() >= 6)
+      buttons.push_back({std::stoi(f[1]), std::stoi(f[2]), std::stoi(f[3]), std::stoi(f[4]), std::stoi(f[5])});
+  }
+  ASSERT_FALSE(buttons.empty()) << "no ribbon buttons";
+  const auto panelOf = [&](const Box& b) {
+    for (std::size_t i = 0; i < panels.size(); ++i)
+      if (panels[i].Holds(b.x + b.width / 2, b.y + b.height / 2)) return static_cast<int>(i);
+    return -1;
+  };
+  const Box first = buttons.front();
+  const auto other = std::find_if(buttons.begin(), buttons.end(),
+                                  [&](const Box& b) { return panelOf(b) >= 0 && panelOf(b) != panelOf(first); });
+  ASSERT_NE(other, buttons.end()) << "the ribbon's page has one group";
+  const Box second = *other;
+  const auto restOn = [](const Box& b) {
+    const int x = b.x + b.width / 2, y = b.y + b.height / 2;
+    return std::system(("xdotool mousemove --sync " + std::to_string(x - 1) + " " + std::to_string(y - 1) +
+                        " mousemove --sync " + std::to_string(x) + " " + std::to_string(y))
+                           .c_str());
+  };
+  const auto hovered = [&] {
+    std::vector<int> ids;
+    std::istringstream shown(Ask("ribbon"));
+    for (std::string line; std::getline(shown, line);) {
+      const std::vector<std::string> f = ChannelFields(line);
+      if (f[0] == "hovered" && f.size() >= 2) ids.push_back(std::stoi(f[1]));
+    }
+    return ids;
+  };
+  std::vector<int> now;
+  ASSERT_EQ(0, restOn(first));
+  ASSERT_TRUE(AskUntil([&] { return (now = hovered()) == std::vector<int>{first.id}; }))
+      << "the button " << first.id << " under the pointer is not the hovered one: " << ::testing::PrintToString(now);
+  Dump dump;
+  Win tree;
+  ASSERT_NO_FATAL_FAILURE(OpenThePlotAreaDialog(dump, tree));
+  ASSERT_NO_FATAL_FAILURE(Cancel(dump, "the plot area dialog over a hovered ribbon button"));
+  ASSERT_TRUE(AskUntil([&] { return Dialogs().Empty(); })) << "Cancel did not close the plot area dialog";
+  ASSERT_EQ(0, restOn(second));
+  EXPECT_TRUE(AskUntil([&] { return (now = hovered()) == std::vector<int>{second.id}; }))
+      << "after the dialog the ribbon shows " << ::testing::PrintToString(now) << " hovered, the pointer resting on "
+      << second.id << " (" << first.id << " was under it when the dialog came up)";
+  ASSERT_EQ(0, std::system("xdotool mousemove --sync 2 2"));
+}
+
 // On the scores plot, the header and footer dialog's font page: a click
 // into the size box's text (left of its arrow) takes the typing, and the
 // box holds at most four characters ("123456" leaves "1234"). Cancel
@@ -1568,6 +1704,8 @@ TEST_F(OzmiraDialogTour, EveryRegisteredDialogShowsTheControlsOfEachOfItsPages) 
       ASSERT_NO_FATAL_FAILURE(RenameASeriesFromTheTreeMenu());
       ASSERT_NO_FATAL_FAILURE(AlignTheHeaderFromItsBar());
       ASSERT_NO_FATAL_FAILURE(TypeASizeOfAtMostFourCharacters());
+      ASSERT_NO_FATAL_FAILURE(NoRibbonHoverStaysBehindADialog());
+      ASSERT_NO_FATAL_FAILURE(PickASymbolColourFromTheGridUnderItsButton());
       ASSERT_NO_FATAL_FAILURE(UseTheFindPane());
       ASSERT_NO_FATAL_FAILURE(ChooseObservationsOfTheSpectrum());
     }
