@@ -518,7 +518,7 @@ void OzmiraChildFrame::OnUpdateSelectionSplit(CCmdUI* ui) {
   OzmiraProject* project = GetCurrentProject(false);
   const bool marked = project != nullptr && (project->GetMarkedItems().HasAnyMarkedObservations() ||
                                              project->GetMarkedItems().HasMarkedVariables());
-  ui->SetText(marked ? "Create from selection" : "Create");
+  ui->SetText(marked ? "C&reate from selection" : "C&reate");
 }
 
 void OzmiraChildFrame::OnUpdateHidden(CCmdUI* ui) {

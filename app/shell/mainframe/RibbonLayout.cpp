@@ -205,13 +205,13 @@ const OvStringResource kStrings[] = {
     {33088, "Close the 'Format Spreadsheet' view. You will be prompted to save the dataset if changes have been made.\nClose Format Spreadsheet View"},
     {199, "Make a plot or list of the selection\nCreate from selection"},
     {33074, "Show the plot as another kind\nView As"},
-    {12670, "Format &axes..."},
+    {12670, "Format a&xes..."},
     {12671, "Format &header and footer..."},
-    {12672, "Format &plot area..."},
+    {12672, "Format p&lot area..."},
     {12673, "Save as &default plot settings"},
     {32849, "Lock column"},
     {32850, "Lock row"},
-    {32771, "Plot &settings..."},
+    {32771, "P&lot settings..."},
     {32772, "Save as &default plot settings"},
 };
 const OvStringResourceRegistrar kStringRegistrar(kStrings, std::size(kStrings));
@@ -306,19 +306,19 @@ const OvMenuTemplateItem kMenuPowerPoint[] = {
 const OvMenuTemplateItem kMenuPlot[] = {
     {P | E, 0, "Plot"},
     {S, 57634, "&Copy"},
-    {S, 33093, "Send to Microsoft PowerPoint"},
+    {S, 33093, "S&end to Microsoft PowerPoint"},
     {SEP, 0, nullptr},
-    {S, 32990, "Add to report"},
-    {S, 33076, "Update plot in report"},
+    {S, 32990, "Add &to report"},
+    {S, 33076, "&Update plot in report"},
     {SEP, 0, nullptr},
-    {S, 199, "Create from selection"},
+    {S, 199, "C&reate from selection"},
     {SEP, 0, nullptr},
     {S, 57604, "Save &as..."},
     {S, 57607, "&Print..."},
     {SEP, 0, nullptr},
-    {S, 12670, "Format &axes..."},
+    {S, 12670, "Format a&xes..."},
     {S, 12671, "Format &header and footer..."},
-    {S, 12672, "Format &plot area..."},
+    {S, 12672, "Format p&lot area..."},
     {SEP, 0, nullptr},
     {S | E, 12673, "Save as &default plot settings"},
 };
@@ -330,32 +330,32 @@ const OvMenuTemplateItem kMenuList[] = {
     {S, 57637, "Past&e"},
     {S, 57632, "&Delete"},
     {SEP, 0, nullptr},
-    {S, 57642, "Select all"},
+    {S, 57642, "Select a&ll"},
     {SEP, 0, nullptr},
     {S, 32990, "Add to report"},
-    {S, 33076, "Update plot in report"},
+    {S, 33076, "&Update plot in report"},
     {SEP, 0, nullptr},
-    {S, 199, "Create from selection"},
+    {S, 199, "C&reate from selection"},
     {SEP, 0, nullptr},
-    {S, 32849, "Lock column"},
-    {S, 32850, "Lock row"},
+    {S, 32849, "Loc&k column"},
+    {S, 32850, "Lock ro&w"},
     {SEP, 0, nullptr},
-    {S, 57604, "Save As"},
+    {S, 57604, "Save &As"},
     {S | E, 57607, "&Print"},
 };
 const OvMenuTemplateItem kMenuPlot3D[] = {
     {P | E, 0, "Plot 3D"},
     {S, 57634, "&Copy"},
-    {S, 33093, "Send to Microsoft PowerPoint"},
+    {S, 33093, "S&end to Microsoft PowerPoint"},
     {SEP, 0, nullptr},
-    {S, 32990, "Add to report"},
+    {S, 32990, "Add &to report"},
     {SEP, 0, nullptr},
-    {S, 199, "Create from selection"},
+    {S, 199, "C&reate from selection"},
     {SEP, 0, nullptr},
     {S, 57604, "Save &As"},
     {S, 57607, "&Print..."},
     {SEP, 0, nullptr},
-    {S, 32771, "Plot &settings..."},
+    {S, 32771, "P&lot settings..."},
     {SEP, 0, nullptr},
     {S | E, 32772, "Save as &default plot settings"},
 };
@@ -391,8 +391,8 @@ const OvMenuTemplateItem kMenuTab[] = {
     {S, 33107, "Close all &but this"},
     {S, 33049, "Rename"},
     {P | E, 0, "Workspace Actions"},
-    {S, 9155, "New &Horizontal Tab Group"},
-    {S, 9156, "New &Vertical Tab Group"},
+    {S, 9155, "New Hori&zontal Tab Group"},
+    {S, 9156, "New Ver&tical Tab Group"},
     {S, 9157, "Move to &Next Tab Group"},
     {S, 9158, "Move to &Previous Tab Group"},
     {SEP, 0, nullptr},
@@ -828,16 +828,19 @@ void CreateContextMenus(CXTPCommandBars& bars) {
     popup->SetCommandBar(bar);
     bar->InternalRelease();
   };
-  popupOf(controls->Add(xtpControlSplitButtonPopup, 12653, "Select"), {12695, 12696, 12697, 12698, 12699});
-  popupOf(controls->Add(xtpControlSplitButtonPopup, 12666, "Zoom"), {12661, 12660, 12662});
-  controls->Add(xtpControlButton, 12667);
+  // The mini tool bar's entries open a right click's menu above the
+  // window's own: each has a letter that no entry below it takes.
+  popupOf(controls->Add(xtpControlSplitButtonPopup, 12653, "&Select"), {12695, 12696, 12697, 12698, 12699});
+  popupOf(controls->Add(xtpControlSplitButtonPopup, 12666, "&Zoom"), {12661, 12660, 12662});
+  controls->Add(xtpControlButton, 12667)->SetCaption("Zoo&m out");
   if (auto* viewAs = dynamic_cast<CXTPControlPopup*>(controls->Add(xtpControlButtonPopup, kViewAsMenu))) {
+    viewAs->SetCaption("&View As");
     viewAs->SetStyle(xtpButtonCaption);
     CXTPPopupBar* bar = PopupFromMenu(&bars, kViewAsMenu, false);
     viewAs->SetCommandBar(bar);
     bar->InternalRelease();
   }
-  controls->Add(xtpControlSplitButtonPopup, 33082);
+  controls->Add(xtpControlSplitButtonPopup, 33082)->SetCaption("S&ort");
   menus->Add(mini);
   mini->InternalRelease();
   menus->Add(kPlotContextMenu, "Plot Context Menu");

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -9,6 +10,7 @@
 
 #include <typeinfo>
 
+#include "app/core/MainWindow.h"
 #include "app/lists/OzmiraListView.h"
 #include "app/plottasks/PlotGalleries.h"
 #include "app/plottasks/ReportControls.h"
@@ -433,8 +435,8 @@ TEST_F(RibbonLayoutTest, TheContextMenusAndTheMiniToolbarAreRegisteredUnderTheir
   CXTPCommandBarsContextMenus* menus = frame->GetCommandBars()->GetContextMenus();
   CXTPCommandBar* mini = menus->FindCommandBar(199);
   ASSERT_NE(nullptr, mini);
-  EXPECT_EQ((std::vector<std::string>{"12653 Select [popup]", "12666 Zoom [popup]", "12667 Zoom out",
-                                      "33074 View As [popup]", "33082 Sort [popup]"}),
+  EXPECT_EQ((std::vector<std::string>{"12653 &Select [popup]", "12666 &Zoom [popup]", "12667 Zoo&m out",
+                                      "33074 &View As [popup]", "33082 S&ort [popup]"}),
             Controls(mini->GetControls()));
   EXPECT_EQ(180, mini->GetWidth());
   const std::pair<UINT, const char*> menusById[] = {
@@ -444,11 +446,11 @@ TEST_F(RibbonLayoutTest, TheContextMenusAndTheMiniToolbarAreRegisteredUnderTheir
     ASSERT_NE(nullptr, menu) << id;
     EXPECT_EQ(title, menu->GetTitle());
   }
-  EXPECT_EQ((std::vector<std::string>{"57634 &Copy", "33093 Send to Microsoft PowerPoint [popup]",
-                                      "32990 Add to report", "33076 Update plot in report",
-                                      "199 Create from selection [popup]", "57604 Save &as...", "57607 &Print...",
-                                      "12670 Format &axes...", "12671 Format &header and footer...",
-                                      "12672 Format &plot area...", "12673 Save as &default plot settings"}),
+  EXPECT_EQ((std::vector<std::string>{"57634 &Copy", "33093 S&end to Microsoft PowerPoint [popup]",
+                                      "32990 Add &to report", "33076 &Update plot in report",
+                                      "199 C&reate from selection [popup]", "57604 Save &as...", "57607 &Print...",
+                                      "12670 Format a&xes...", "12671 Format &header and footer...",
+                                      "12672 Format p&lot area...", "12673 Save as &default plot settings"}),
             Controls(menus->FindCommandBar(175)->GetControls()));
 }
 
@@ -476,7 +478,7 @@ int RltRecordMenu(CMenu* menu, UINT, int, int, CWnd*) {
     CString text;
     menu->GetMenuString(static_cast<UINT>(i), text, MF_BYPOSITION);
     g_rltShown.items.push_back(text.str() + (sub != nullptr ? ">" : ""));
-    if (sub != nullptr && text.Find("Create") == 0) {
+    if (sub != nullptr && text.Find("C&reate") == 0) {
       g_rltShown.createItems.clear();
       for (int k = 0; k < sub->GetMenuItemCount(); ++k) g_rltShown.createItems.push_back(sub->GetMenuItemID(k));
     }
@@ -494,11 +496,11 @@ TEST_F(RibbonLayoutTest, AListsContextMenuIsTheMiniToolBarWithTheListBarWhoseCre
   ASSERT_EQ(1, g_rltShown.count);
   const std::vector<std::string>& items = g_rltShown.items;
   ASSERT_GE(items.size(), 5u) << ::testing::PrintToString(items);
-  EXPECT_EQ("Select>", items[0]) << "the mini tool bar's items come first";
-  EXPECT_NE(items.end(), std::find(items.begin(), items.end(), "Lock column")) << ::testing::PrintToString(items);
+  EXPECT_EQ("&Select>", items[0]) << "the mini tool bar's items come first";
+  EXPECT_NE(items.end(), std::find(items.begin(), items.end(), "Loc&k column")) << ::testing::PrintToString(items);
   // Captioned "Create from selection" while points are marked, else "Create".
   EXPECT_NE(items.end(), std::find_if(items.begin(), items.end(), [](const std::string& item) {
-              return item.rfind("Create", 0) == 0 && item.back() == '>';
+              return item.rfind("C&reate", 0) == 0 && item.back() == '>';
             })) << ::testing::PrintToString(items);
   EXPECT_EQ((std::vector<UINT>{32780, 32778, 32776, 32785, 32781, 32783, 33091}), g_rltShown.createItems);
 }
@@ -530,6 +532,98 @@ TEST_F(RibbonLayoutTest, TheSortSplitButtonHoldsTheSortMenu) {
   EXPECT_EQ((std::vector<std::string>{"33038 Sort ascending", "33039 Sort descending", "33040 Original sort order",
                                       "33081 [ Sort options ]"}),
             Controls(sort->GetCommandBar()->GetControls()));
+}
+
+
+// Access keys. A menu's entry is picked from the keyboard by the letter
+// after its "&" ("&&" is an ampersand shown as it is; an accelerator after
+// a tab is no part of it); two entries of one menu with the same letter
+// leave the letter to pick the first of them.
+char RltAccessKey(const std::string& caption) {
+  const std::string shown = caption.substr(0, caption.find('\t'));
+  for (std::size_t i = 0; i + 1 < shown.size(); ++i) {
+    if (shown[i] != '&') continue;
+    if (shown[i + 1] == '&') {
+      ++i;
+      continue;
+    }
+    return static_cast<char>(std::tolower(static_cast<unsigned char>(shown[i + 1])));
+  }
+  return 0;
+}
+
+// Every level of a menu: the captions of its entries (separators left
+// out), the sub-menus' levels after their own.
+void RltMenuLevels(CMenu& menu, const std::string& name, std::vector<std::pair<std::string, std::vector<std::string>>>& out) {
+  std::vector<std::string> captions;
+  for (int i = 0; i < menu.GetMenuItemCount(); ++i) {
+    const UINT state = menu.GetMenuState(static_cast<UINT>(i), MF_BYPOSITION);
+    if (state & MF_SEPARATOR) continue;
+    CString text;
+    menu.GetMenuString(static_cast<UINT>(i), text, MF_BYPOSITION);
+    captions.push_back(text.str());
+    if (CMenu* sub = (state & MF_POPUP) ? menu.GetSubMenu(i) : nullptr) RltMenuLevels(*sub, name + " > " + text.str(), out);
+  }
+  out.emplace_back(name, captions);
+}
+
+// The entries of one level that share an access key, "caption, caption".
+std::vector<std::string> RltSharedAccessKeys(const std::vector<std::string>& captions) {
+  std::map<char, std::vector<std::string>> byKey;
+  for (const std::string& caption : captions)
+    if (const char key = RltAccessKey(caption)) byKey[key].push_back(caption);
+  std::vector<std::string> shared;
+  for (const auto& [key, entries] : byKey)
+    if (entries.size() > 1) shared.push_back(std::string(1, key) + ": " + ::testing::PrintToString(entries));
+  return shared;
+}
+
+std::vector<std::pair<std::string, std::vector<std::string>>> g_rltShownLevels;
+int RltRecordMenuLevels(CMenu* menu, UINT, int, int, CWnd*) {
+  g_rltShownLevels.clear();
+  if (menu != nullptr) RltMenuLevels(*menu, "shown", g_rltShownLevels);
+  return 0;
+}
+
+// The program's menus give each of their entries a letter of its own: the
+// menu resources, level by level, and the context menus of the plots and
+// lists as a right click shows them (the mini tool bar's entries, then the
+// window's popup bar, one menu). In the 2D and 3D plots' menus every entry
+// has one.
+TEST_F(RibbonLayoutTest, NoTwoEntriesOfAMenuShareAnAccessKey) {
+  ASSERT_NO_FATAL_FAILURE(OpenFrame());
+  const UINT resources[] = {ribbonlayout::kMainMenu,       171, 173, 176, 177, 178, 179, 180,
+                            ribbonlayout::kSortMenu,       ribbonlayout::kPowerPointMenu,
+                            ribbonlayout::kPlotContextMenu, ribbonlayout::kListContextMenu,
+                            ribbonlayout::kPlot3DContextMenu, 197, ribbonlayout::kCreateMenu,
+                            ribbonlayout::kViewAsMenu};
+  for (const UINT id : resources) {
+    CMenu menu;
+    ASSERT_TRUE(menu.LoadMenu(id)) << "menu resource " << id;
+    std::vector<std::pair<std::string, std::vector<std::string>>> levels;
+    RltMenuLevels(menu, "menu " + std::to_string(id), levels);
+    for (const auto& [name, captions] : levels)
+      EXPECT_EQ(std::vector<std::string>{}, RltSharedAccessKeys(captions)) << name;
+  }
+  struct Shown {
+    UINT popup;
+    bool everyEntry;
+  };
+  for (const Shown shown : {Shown{ribbonlayout::kPlotContextMenu, true}, Shown{ribbonlayout::kPlot3DContextMenu, true},
+                            Shown{ribbonlayout::kListContextMenu, false}}) {
+    g_rltShownLevels.clear();
+    const OvPopupMenuHandler previous = OvSetPopupMenuHandler(&RltRecordMenuLevels);
+    ShowContextMenuBars(ribbonlayout::kMiniToolBar, shown.popup, 100, 100);
+    OvSetPopupMenuHandler(previous);
+    ASSERT_FALSE(g_rltShownLevels.empty()) << "context menu " << shown.popup << " did not show";
+    for (const auto& [name, captions] : g_rltShownLevels)
+      EXPECT_EQ(std::vector<std::string>{}, RltSharedAccessKeys(captions)) << "context menu " << shown.popup << ", " << name;
+    if (!shown.everyEntry) continue;
+    const std::vector<std::string>& top = g_rltShownLevels.back().second;
+    ASSERT_GE(top.size(), 10u) << ::testing::PrintToString(top);
+    for (const std::string& caption : top)
+      EXPECT_NE(0, RltAccessKey(caption)) << "context menu " << shown.popup << ": \"" << caption << "\" has no access key";
+  }
 }
 
 }  // namespace
