@@ -128,6 +128,41 @@ TEST_F(MarkToolTest, EscapeEndsTheDragWithoutMarkingAndTheReleaseDoesNothing) {
   EXPECT_TRUE(Marked().empty());
 }
 
+// A press whose release goes to another plot (the mouse was taken from
+// the first one: a double-click on a scores point opens the contribution
+// plot under the pointer, which gets the release) leaves no drag behind:
+// a click on the other plot, a bar plot as a contribution plot is, marks
+// the bar under it.
+TEST_F(MarkToolTest, AReleaseOnAnotherPlotLeavesNoDragThatRefusesTheNextClick) {
+  FreeMarkAreaPlotTool* tool = FreeMarkAreaPlotTool::Instance();
+  Use(tool);
+  auto* barsInfo = new plottest::GridPointsInfo;
+  ASSERT_TRUE(GetPlotFactory()->CreatePlotFrame("Bars", barsInfo, 0));
+  auto* barsChild = dynamic_cast<PlotMDIChildWnd*>(m_main.MDIGetActive());
+  ASSERT_NE(barsChild, nullptr);
+  auto* bars = dynamic_cast<PlotView*>(barsChild->GetChild());
+  ASSERT_NE(bars, nullptr);
+  auto* barPlot = dynamic_cast<Plot2D*>(barsInfo->GetPlot());
+  ASSERT_NE(barPlot, nullptr);
+  barPlot->SetType(static_cast<Plot2DTypes>(1));
+  ASSERT_EQ(barPlot->GetType(), 1);
+
+  m_driver.PressMouse(*view, Pixel(50, 50));
+  ASSERT_TRUE(tool->IsDragMode());
+  CWnd::ReleaseCapture();
+  CPoint bar;
+  ASSERT_TRUE(barPlot->GetPixel(30, 15, bar));  // in the third cluster of bars, below their tops
+  m_driver.ReleaseMouse(*bars, bar);
+  EXPECT_FALSE(tool->IsDragMode()) << "the release on the bar plot left the drag on the first plot";
+  EXPECT_TRUE(info->marks.empty()) << "the release marked points of the plot it was not on";
+  m_driver.PressMouse(*bars, bar);
+  m_driver.ReleaseMouse(*bars, bar);
+  ASSERT_FALSE(barsInfo->marks.empty()) << "the click on the bars marked nothing";
+  const std::vector<std::pair<int, int>>& marked = barsInfo->marks.back().second;
+  ASSERT_FALSE(marked.empty()) << "the click on the bars marked nothing";
+  for (const auto& [series, row] : marked) EXPECT_EQ(row, 3) << "series " << series;
+}
+
 TEST_F(MarkToolTest, SmallMovesLeaveTheOutlineAndStraightRunsKeepTheirEnds) {
   FreeMarkAreaPlotTool* tool = FreeMarkAreaPlotTool::Instance();
   Use(tool);

@@ -230,7 +230,11 @@ bool FreeMarkAreaPlotTool::MouseDown(PlotInfo* info, short button, short modifie
   const MarkMode mode = GetMarkMode(info);
   if (mode == None) return SelectTool::MouseDown(info, button, modifiers, point, layout);
   Plot2D* plot = Plot2DOf(info);
-  if (m_drag || !plot) return false;
+  if (!plot) return false;
+  // A press while a drag is under way: the drag's release went to another
+  // window (a double-click that opened a plot took the mouse away), and
+  // the drag would refuse every press from then on. It ends unmarked.
+  if (m_drag) CancelDrag();
   int series = 0, row = 0;
   if (OnLegendSymbols(plot, point) && plot->GetIndex(point, series, row, kPickDistance) && series > 0) {
     std::vector<std::pair<int, int>> list;
@@ -331,7 +335,13 @@ void FreeMarkAreaPlotTool::MouseUp(PlotInfo* info, short button, short modifiers
     return;
   }
   Plot2D* plot = Plot2DOf(info);
-  if (!m_drag || !plot || !m_dragListener.IsConnected() || !OvPlotTools::SamePlot(DragPlot(), plot)) return;
+  if (!m_drag) return;
+  // Released over another plot than the one pressed: the drag ends there,
+  // marking nothing, so that the next press starts a new one.
+  if (!plot || !m_dragListener.IsConnected() || !OvPlotTools::SamePlot(DragPlot(), plot)) {
+    CancelDrag();
+    return;
+  }
   m_drag = false;
   std::vector<std::pair<int, int>> list;
   const int dx = point.x - m_outline.front().x, dy = point.y - m_outline.front().y;
