@@ -194,10 +194,6 @@ private:
 // (the ribbon shows its hover at once, before the pointer moves).
 class ModalPointerCrossings : public wxEventFilter {
 public:
-  static ModalPointerCrossings& Get() {
-    static ModalPointerCrossings crossings;
-    return crossings;
-  }
   int FilterEvent(wxEvent& event) override {
     const wxEventType type = event.GetEventType();
     if (type != wxEVT_ENTER_WINDOW && type != wxEVT_LEAVE_WINDOW) return Event_Skip;
@@ -242,6 +238,9 @@ private:
   }
   std::vector<wxWeakRef<wxWindow>> m_entered;
 };
+// Made when the backend is installed and gone with it (the toolkit checks
+// at exit that no filter it still holds is destroyed).
+ModalPointerCrossings* g_modalCrossings = nullptr;
 
 // A modal dialog starts and ends: the test channel counts it, the tips
 // behind it go (see ModalTips), and the windows behind it learn where the
@@ -253,7 +252,7 @@ void BeginModal(GtkWidget* modalTop = nullptr) {
 void EndModal() {
   LeaveModal();
   ModalTips::Get().End();
-  ModalPointerCrossings::Get().AfterModal();
+  if (g_modalCrossings != nullptr) g_modalCrossings->AfterModal();
 }
 
 // A modal dialog runs a nested loop until it has ended; the windows it
@@ -500,7 +499,8 @@ bool InstallBackend(std::string& error) {
   ui::SetAsyncKeyReader(&ReadKeyboardKey);
   // Update paints the invalid parts of the windows without reading events.
   ui::SetPaintPump(&FlushDisplay);
-  wxEvtHandler::AddFilter(&ModalPointerCrossings::Get());
+  g_modalCrossings = new ModalPointerCrossings;
+  wxEvtHandler::AddFilter(g_modalCrossings);
   g_installed = true;
   StartTestChannel();
   return true;
@@ -511,7 +511,11 @@ bool IsBackendInstalled() { return g_installed; }
 void UninstallBackend() {
   if (!g_installed) return;
   StopTestChannel();
-  wxEvtHandler::RemoveFilter(&ModalPointerCrossings::Get());
+  if (g_modalCrossings != nullptr) {
+    wxEvtHandler::RemoveFilter(g_modalCrossings);
+    delete g_modalCrossings;
+    g_modalCrossings = nullptr;
+  }
   Context& ctx = Context::Get();
   ui::SetCursorShower(nullptr);
   ui::SetAsyncKeyReader(nullptr);
