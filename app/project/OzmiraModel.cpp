@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <memory>
 
+#include "app/core/CurrentDocument.h"
 #include "app/core/CurrentObjects.h"
+#include "app/document/OzmiraDoc.h"
 #include "app/core/Lingo.h"
 #include "app/project/OzmiraProject.h"
 #include "app/templates/TemplateConfiguration.h"
@@ -146,9 +148,19 @@ bool OzmiraModel::SetModel(int n) {
   SetLingoTerm("$(ModelType)", GetModelTypeName(-1), false);
   SetLingoTerm("$(ModelName)", info->name, false);
   SetLingoTerm("$(ProjectTitle)", GetDocumentTitle(), false);
-  // Without a document the configuration is not made current; its
-  // terminology still applies.
-  ApplyLingo(configuration.lingo);
+  // The project's active model makes the template it was made with the open
+  // document's: the report names that template and its settings, a
+  // template saved from the project keeps its responses, and a save writes
+  // it back instead of an empty one. Without a document, or for a model
+  // read only to answer questions, the configuration is not made current;
+  // its terminology still applies.
+  OzmiraDoc* document = templateStored && project != nullptr && project->GetActiveModel().get() == this
+                            ? GetCurrentDocument(false)
+                            : nullptr;
+  if (document != nullptr && document->GetProject() == project)
+    SetDocumentTemplateConfiguration(configuration, document);
+  else
+    ApplyLingo(configuration.lingo);
   return true;
 }
 

@@ -100,6 +100,7 @@ public:
   CString oplsdaVariable;           // "OPLSDAVariable"
   CString plsdaVariable;            // "PLSDAVariable"
   std::vector<int> activePredictionSets;  // as stored for the model; empty when none
+  bool templateStored = false;            // the model's element held its template
 
 private:
   void BuildTermVariables();

@@ -259,7 +259,9 @@ bool LoadProjectConfiguration(OzmiraModel& model, TemplateConfiguration* configu
   OzmiraProject* project = model.GetProject();
   const int n = model.GetModelNumber();
   StoredModelSettings settings;
+  model.templateStored = false;
   if (!ncProject || !LoadProjectConfiguration(ncProject->GetDataSource(), n, settings, target)) return true;
+  model.templateStored = settings.hasTemplate;
 
   if (settings.hasActivePredictionSets) {
     model.activePredictionSets = settings.activePredictionSets;

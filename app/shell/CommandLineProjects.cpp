@@ -287,7 +287,12 @@ bool CreateProjectFromCommandLine(OzmiraApp* app, OzmiraCommandLineInfo& command
         // extension the command line gave.
         // Made and in place: a break from here on leaves the new project.
         RunStage opening("Opening the project");
-        if (app == nullptr || app->OpenDocumentFile(CanonicalOrGiven(madePath)) == nullptr) return false;
+        CDocument* opened = app == nullptr ? nullptr : app->OpenDocumentFile(CanonicalOrGiven(madePath));
+        if (opened == nullptr) return false;
+        // Opening emptied the document's template settings; the project was
+        // made with the template's, which its report names (the template,
+        // its scaling and transformation, its terms).
+        SetDocumentTemplateConfiguration(configuration, dynamic_cast<OzmiraDoc*>(opened));
         if (reportPath.IsEmpty()) return true;
         RunStage report("Writing the report");
         if (!WriteReportFromTemplate(resolved, reportPath, reportError)) {

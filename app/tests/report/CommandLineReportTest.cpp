@@ -190,4 +190,38 @@ TEST_F(CommandLineReportTest, ReportsThatCannotBeWrittenEndWithOneLineAndLeaveNo
   EXPECT_TRUE(fs::is_directory(folder + "/blocked.html/inside"));
 }
 
+// A project made from a template with its report: the page names the
+// template and the settings the model was made with, not those of a blank
+// template (opening the new project had emptied the document's settings, so
+// a Pareto model was reported as scaled to unit variance, from the "Default
+// PCA-X template").
+TEST_F(CommandLineReportTest, TheReportOfANewProjectNamesItsTemplateAndItsScaling) {
+  std::string page = ReadAll(kTemplate);
+  const std::string settings = "AutoFitMaxNumComponents=\"-1\">";
+  const std::size_t at = page.find(settings);
+  ASSERT_NE(at, std::string::npos);
+  page.insert(at + settings.size(),
+              "<Scaling><Default BaseScale=\"2\" BlockNo=\"0\" BlockScale=\"0\" CenterType=\"2\" "
+              "Modifier=\"1\" Offset=\"-99\"/></Scaling>");
+  const std::size_t body = page.find("<body>");
+  ASSERT_NE(body, std::string::npos);
+  page.insert(body + 6,
+              "\n<p><span class=\"OvPlaceholder\" placeholderid=\"Scaling\"></span></p>"
+              "\n<p><span class=\"OvPlaceholder\" placeholderid=\"TemplateName\"></span></p>");
+  std::ofstream(folder + "/iris_pareto.oztemplate") << page;
+  const RunResult made = Run(OZ_OZMIRA_PROGRAM, {"/i", kIris, "/o", "out/iris.otp", "/a", "iris_pareto.oztemplate",
+                                                 "/r", "out/report.html", "/Y", "/hide"});
+  ASSERT_EQ(made.status, 0) << made.err;
+  const std::string html = ReadAll(folder + "/out/report.html");
+  EXPECT_EQ(ValueOf(html, "Scaling"), "Pareto");
+  EXPECT_EQ(ValueOf(html, "TemplateName"), "iris_pareto (PCA)");
+  // Opened again, the project's model brings its template back: the
+  // model's default report names it and its scaling too.
+  const RunResult opened = Run(OZ_OZMIRA_PROGRAM, {"/u", "out/iris.otp", "/r", "opened.html", "/hide"});
+  ASSERT_EQ(opened.status, 0) << opened.err;
+  const std::string again = ReadAll(folder + "/out/opened.html");
+  EXPECT_EQ(ValueOf(again, "TemplateName"), "iris_pareto (PCA)");
+  EXPECT_EQ(ValueOf(again, "Scaling"), "Pareto");
+}
+
 }  // namespace
