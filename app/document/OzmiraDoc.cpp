@@ -598,6 +598,16 @@ void UpdateTemplateConfigurationFromProject(TemplateConfiguration& configuration
   if (model) {
     configuration.groupBy = model->groupBy;
     configuration.SetExcludedVariables(model->GetExcludedVariables());
+    // A project whose template is not known (one made before templates were
+    // kept with its models) still names its responses: a template saved
+    // from its PLS model makes a PLS model again, not a PCA of everything.
+    const int type = model->GetModelType(false);
+    const int base = type & 0x0F;
+    const bool discriminant = type >= 80 && type <= 95;
+    if (configuration.GetYVariables().empty() && !discriminant && (base == 2 || base == 4 || base == 8)) {
+      const OzmiraModel::NameRows& y = model->GetYVariables();
+      if (!y.empty()) configuration.SetYVariables(y[0]);
+    }
   }
   configuration.SetIdVariables(project->GetObservationIDLabels());
   configuration.SetQualitativeVariables(project->GetQualitativeVariableNames());

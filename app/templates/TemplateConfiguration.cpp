@@ -194,8 +194,12 @@ std::vector<CString> TemplateConfiguration::MissingColumns(const ColumnNameSet& 
       missing.push_back(name);
   };
   if (!groupBy.column.IsEmpty()) need(groupBy.column);
+  // "Primary ID" is the program's name for a table's primary identifier, not
+  // a column of the table: a template saved from a project lists it beside
+  // the project's identifier columns, and new data do not carry it.
   if (!idVariables.empty() && idVariables.front() != "Primary ID")
-    for (const CString& id : idVariables) need(id);
+    for (const CString& id : idVariables)
+      if (id != "Primary ID") need(id);
   for (const auto& [recipeName, original] : generatedVariables.variableMap) need(original);
   for (const CString& y : yVariables)
     if (!generatedVariables.Contains(y)) need(y);

@@ -264,6 +264,9 @@ TEST(TemplateConfigurationRulesTest, FitsColumnsChecksTheRolesTheTableMustCarry)
   c.SetIdVariables({"Primary ID", "Batch"});  // "Batch" sorts first
   EXPECT_FALSE(c.FitsColumns({"Yield"}));
   EXPECT_TRUE(c.FitsColumns({"Yield", "Batch", "Primary ID"}));
+  // The name of the primary identifier is not asked of the table: a table
+  // read from a file names its identifier column only.
+  EXPECT_TRUE(c.FitsColumns({"Yield", "Batch"}));
   c.generatedVariables.names = {"GV1"};
   c.SetYVariables({"gv1"});
   EXPECT_TRUE(c.FitsColumns({"Batch", "Primary ID"}));

@@ -15,6 +15,7 @@
 #include "app/report/ReportView.h"
 #include "app/shell/mail/MailMessage.h"
 #include "app/shell/mainframe/commands/TemplateCommands.h"
+#include "app/templates/TemplateConfiguration.h"
 #include "app/templates/TemplatesFolder.h"
 #include "app/tests/shell/templates/OpenDocumentFixture.h"
 #include "platform/html/HtmlDocument.h"
@@ -75,6 +76,16 @@ TEST_F(SaveTemplateCommandTest, DatasetSpecificTemplateIsSavedUnderTheTitleGiven
   EXPECT_EQ(fs::path(path.GetString()), templates / "Strength_pls_.oztemplate");
   ASSERT_TRUE(fs::exists(templates / "Strength_pls_.oztemplate"));
   EXPECT_NE(SttRead(templates / "Strength_pls_.oztemplate").find("Configuration"), std::string::npos);
+  // The template makes the project's PLS model again: it names the model's
+  // responses, and the table of new data fits it by its columns alone (the
+  // primary identifier's name "Primary ID" is no column of it).
+  TemplateConfiguration saved;
+  bool found = false;
+  ASSERT_TRUE(saved.LoadFromFile(path, false, found));
+  ASSERT_TRUE(found);
+  EXPECT_EQ(saved.GetYVariables(), (std::vector<CString>{"Pulse", "Waist", "Weight"}));
+  EXPECT_TRUE(saved.IsPLS());
+  EXPECT_TRUE(saved.FitsColumns({"Chins", "Situps", "Jumps", "Weight", "Waist", "Pulse"}));
   ASSERT_EQ(links.size(), 3u);
   EXPECT_EQ(links[1].rfind("Dataset specific PLS/OPLS template", 0), 0u) << links[1];
   EXPECT_TRUE(driver.UnscriptedModals().empty());
