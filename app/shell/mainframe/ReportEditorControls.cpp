@@ -71,6 +71,52 @@ CXTPControlPopupColor* MakeTextColorPopup(CXTPCommandBars* bars, const std::vect
 
 }  // namespace
 
+namespace {
+
+// One editor of the "Edit with" drop-down: runs its item on the report
+// shown when it is chosen.
+class ReportEditWithEntry : public CXTPControlButton {
+public:
+  explicit ReportEditWithEntry(EditWithControl* item) : m_item(item) {}
+  void OnExecute() override {
+    if (m_item != nullptr) m_item->OnExecute(reporteditor::ActiveReportEditor());
+  }
+
+private:
+  EditWithControl* m_item;  // the drop-down's, made anew at each opening
+};
+
+bool IsEditWithEntry(int id) {
+  return (id >= static_cast<int>(EditWithPopup::kFirstId) && id <= static_cast<int>(EditWithPopup::kLastId)) ||
+         id == ReportEditWithButton::kNoEditorId;
+}
+
+}  // namespace
+
+// ---- "Edit with" ----
+
+IMPLEMENT_DYNCREATE(ReportEditWithButton, PopupFillingButton)
+
+void ReportEditWithButton::RemoveEntries() {
+  CXTPControls* controls = GetControls();
+  const int at = GetIndex() + 1;
+  while (at < controls->GetCount() && IsEditWithEntry(controls->GetAt(at)->GetID())) controls->Remove(at);
+}
+
+void ReportEditWithButton::AddEntries() {
+  GenerateReportView* view = reporteditor::ActiveReportEditor();
+  // The items of the last opening go with their copies of the report.
+  const std::vector<EditWithControl*> items = m_editors.OnCalcDynamicSize(view);
+  if (view == nullptr) return;
+  if (items.empty()) {
+    if (CXTPControl* none = AddEntry(new CXTPControlButton, kNoEditorId, "No program for editing HTML pages is installed"))
+      none->SetEnabled(FALSE);
+    return;
+  }
+  for (EditWithControl* item : items)
+    AddEntry(new ReportEditWithEntry(item), static_cast<int>(item->GetID()), item->GetCaption());
+}
+
 // ---- the controls ----
 
 IMPLEMENT_DYNCREATE(ReportFormatComboBox, CXTPControlComboBox)

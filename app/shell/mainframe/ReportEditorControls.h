@@ -8,6 +8,8 @@
 #include "platform/toolkit/commandbars/XTPControlColor.h"
 #include "platform/toolkit/commandbars/XTPControlComboBox.h"
 #include "platform/toolkit/commandbars/XTPControlGallery.h"
+#include "app/shell/mainframe/PopupFillingButton.h"
+#include "reportgen/editor/EditWith.h"
 #include "reportgen/editor/ReportCommandBars.h"
 
 class CMainFrame;
@@ -59,6 +61,26 @@ class ReportColorSelector : public CXTPControlColorSelector {
 
 public:
   void OnExecute() override;
+};
+
+// "Edit with": the control inside the ribbon's "Edit with" drop-down that
+// lists the desktop's HTML editors each time it opens, one entry "Edit with
+// <name>" per editor; an entry saves a copy of the report shown and starts
+// that editor on it. With no editor installed a disabled entry says so, and
+// with no report shown the drop-down holds nothing to run.
+class ReportEditWithButton : public PopupFillingButton {
+  DECLARE_DYNCREATE(ReportEditWithButton)
+
+public:
+  static constexpr int kNoEditorId = 1252;
+
+protected:
+  void RemoveEntries() override;
+  bool HasContent() const override { return true; }
+  void AddEntries() override;
+
+private:
+  EditWithPopup m_editors;
 };
 
 namespace reporteditor {

@@ -548,7 +548,14 @@ void FillReportTab(CXTPRibbonBar& ribbon, CXTPCommandBars* bars) {
   CXTPControl* refresh = report->Add(xtpControlButton, 32934);
   BeginGroup(refresh);
   if (refresh != nullptr) refresh->SetStyle(xtpButtonIconAndCaption);
-  if (CXTPControl* edit = report->Add(xtpControlPopup, 29383)) edit->SetStyle(xtpButtonIconAndCaption);
+  // "Edit with": its drop-down lists the desktop's HTML editors (29384).
+  if (CXTPControlPopup* edit = AddPopup(report, xtpControlPopup, 29383, nullptr)) {
+    edit->SetStyle(xtpButtonIconAndCaption);
+    CXTPPopupBar* editors = CXTPPopupBar::CreatePopupBar(bars);
+    editors->GetControls()->Add(new ReportEditWithButton, static_cast<int>(EditWithPopup::kPlaceholderId));
+    edit->SetCommandBar(editors);
+    editors->InternalRelease();
+  }
 
   CXTPRibbonGroup* font = tab->AddGroup("Font", 57696);
   font->ShowOptionButton(TRUE);

@@ -5,13 +5,19 @@
 // without one the Font group rests and the clipboard is left to others.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
+#include <utility>
 #include <string>
 #include <vector>
 
 #include "app/core/CurrentDocument.h"
 #include "app/shell/mainframe/OzmiraTabClientWnd.h"
+#include "app/shell/mainframe/PopupFillingButton.h"
 #include "app/shell/mainframe/ReportEditorControls.h"
 #include "app/shell/mainframe/RibbonLayout.h"
 #include "app/taskpane/galleries/PlotLabelGallery.h"
@@ -206,6 +212,80 @@ TEST_F(ReportEditorControlsTest, TheCreateControlRequestMakesTheReportGenerators
   request.nID = 29383;
   EXPECT_EQ(ribbonlayout::CreateControl(request), 1);
   EXPECT_EQ(request.controlType, xtpControlButtonPopup);
+}
+
+// The Report group's "Edit with" drop-down, on a desktop whose only HTML
+// editor is a script of the test's own (its desktop entry in a private data
+// folder, seen before the ribbon gathers the editors): with no report shown
+// it offers nothing to run; with the report page active it lists the editor,
+// and choosing it starts the editor on a copy of the page. (The drop-down
+// had no popup at all, so the command did nothing.)
+class ReportEditWithRibbonTest : public ReportEditorControlsTest {
+protected:
+  ReportEditWithRibbonTest() {
+    char pattern[] = "/tmp/ozeditwith-XXXXXX";
+    root = ::mkdtemp(pattern) ? pattern : "";
+    for (const char* name : {"XDG_DATA_HOME", "XDG_DATA_DIRS"})
+      saved.emplace_back(name, std::getenv(name) ? std::getenv(name) : "");
+    ::setenv("XDG_DATA_HOME", (root + "/data").c_str(), 1);
+    ::setenv("XDG_DATA_DIRS", (root + "/system").c_str(), 1);
+    std::filesystem::create_directories(root + "/data/applications");
+    fifo = root + "/args.fifo";
+    ::mkfifo(fifo.c_str(), 0600);
+    const std::string script = root + "/record.sh";
+    std::ofstream(script) << "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > '" << fifo << "'\n";
+    std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+    std::ofstream(root + "/data/applications/oz-walk-editor.desktop")
+        << "[Desktop Entry]\nType=Application\nName=Walk Page Editor\nExec=" << script
+        << " %f\nMimeType=text/html;\nTerminal=false\n";
+  }
+  ~ReportEditWithRibbonTest() override {
+    for (const auto& [name, value] : saved) ::setenv(name.c_str(), value.c_str(), 1);
+    std::error_code ignored;
+    std::filesystem::remove_all(root, ignored);
+  }
+  // The drop-down opened: its visible entries as "id caption", disabled marked.
+  std::vector<std::string> OpenEditWith() {
+    CXTPControl* edit = Ribbon().FindGroup(32930)->FindControl(29383);
+    if (edit == nullptr || edit->GetCommandBar() == nullptr) return {"(no drop-down)"};
+    CXTPCommandBar& popup = *edit->GetCommandBar();
+    FillDynamicControls(popup);
+    std::vector<std::string> lines;
+    for (int i = 0; i < popup.GetControls()->GetCount(); ++i) {
+      CXTPControl* c = popup.GetControls()->GetAt(i);
+      if (!c->IsVisible()) continue;
+      lines.push_back(std::to_string(c->GetID()) + " " + c->GetCaption().str() + (c->GetEnabled() ? "" : " (disabled)"));
+      entries.push_back(c);
+    }
+    return lines;
+  }
+  std::string ReadFifo() const {
+    std::ifstream in(fifo);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+
+  std::string root, fifo;
+  std::vector<std::pair<std::string, std::string>> saved;
+  std::vector<CXTPControl*> entries;
+};
+
+TEST_F(ReportEditWithRibbonTest, TheDropDownListsTheEditorsAndStartsOneOnACopyOfTheReport) {
+  EXPECT_TRUE(OpenEditWith().empty());
+  GenerateReportView* view = OpenReport("<p>edit me</p>");
+  ASSERT_NE(view, nullptr);
+  ShowReportTab();
+  entries.clear();
+  ASSERT_EQ(OpenEditWith(), (std::vector<std::string>{"1124 Edit with Walk Page Editor"}));
+  entries[0]->OnExecute();
+  const std::string written = ReadFifo();
+  ASSERT_EQ(written.rfind("1\n", 0), 0u) << written;
+  const std::string copy = written.substr(2, written.size() - 3);
+  std::ifstream in(copy);
+  std::ostringstream page;
+  page << in.rdbuf();
+  EXPECT_NE(page.str().find("edit me"), std::string::npos) << copy;
 }
 
 }  // namespace
