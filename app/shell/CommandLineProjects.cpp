@@ -34,6 +34,7 @@
 #include "app/shell/mainframe/commands/PredictionSetCommands.h"
 #include "app/templates/TemplateApply.h"
 #include "app/templates/TemplateConfiguration.h"
+#include "app/templates/TemplateFiles.h"
 #include "app/templates/TemplateNames.h"
 #include "dataset/components/DatasetComponents.h"
 #include "dataset/descriptors/VarObsInfo.h"
@@ -81,6 +82,17 @@ CString UnfitTemplateMessage(const TemplateConfiguration& configuration, const s
                              const char* refusal = "The selected template is not valid for the input data.") {
   const CString reason = configuration.DescribeUnfitColumns(columns);
   return reason.IsEmpty() ? CString(refusal) : CString(refusal) + " " + reason;
+}
+
+// A template whose settings cannot be read is refused, naming the file and
+// the place, rather than run as if it had none (a PCA of every column made
+// and reported as done).
+CString TemplateSettingsFault(const CString& path) {
+  const CString why = DescribeTemplateSettingsFault(path);
+  if (why.IsEmpty()) return why;
+  CString text;
+  text.Format("The template %s could not be read: %s.", path.GetString(), why.GetString());
+  return text;
 }
 
 // Without a window a run cannot fall back to the page: it ends here.
@@ -247,6 +259,10 @@ bool CreateProjectFromCommandLine(OzmiraApp* app, OzmiraCommandLineInfo& command
         ShowCreationErrorBox(Formatted("The template %s could not be read.", commandLine.m_template));
         return false;
       }
+      if (const CString fault = TemplateSettingsFault(resolved); !fault.IsEmpty()) {
+        ShowCreationErrorBox(fault);
+        return false;
+      }
     }
     if (commandLine.m_outputFile.IsEmpty() || commandLine.m_template.IsEmpty()) {
       fallbackReason = "Creating a project without a window needs the output file (/o) and the template (/a).";
@@ -354,6 +370,7 @@ bool OpenProjectFromCommandLine(OzmiraCommandLineInfo& commandLine, OzmiraApp* a
       if (resolved.IsEmpty()) throw Exception(Formatted("The template %s does not exist.", commandLine.m_template));
       if (!configuration.LoadFromFile(resolved, false, templateHeldConfiguration))
         throw Exception(Formatted("The template %s could not be read.", commandLine.m_template));
+      if (const CString fault = TemplateSettingsFault(resolved); !fault.IsEmpty()) throw Exception(fault);
       if (document != nullptr) document->SetApplyingCommandLineTemplate(true);
     }
     if (app == nullptr || document == nullptr) throw Exception("The program has no document to open the project in.");

@@ -107,7 +107,10 @@ bool UnpackMhtText(const std::string& archiveText, const char* htmlPath) {
                          (OvGetFileTitle(htmlPath) + "_files").str());
 }
 
-CString ReadTemplateConfigurationText(const char* path) {
+CString ReadTemplateConfigurationText(const char* path) { return ReadTemplateConfigurationText(path, nullptr); }
+
+CString ReadTemplateConfigurationText(const char* path, std::vector<TemplateSettingsLine>* lines) {
+  if (lines != nullptr) lines->clear();
   CString page = path;
   CString partsFolder;
   const bool archive = IsMhtFile(path);
@@ -124,25 +127,42 @@ CString ReadTemplateConfigurationText(const char* path) {
   {
     CTextFileRead file(page);
     std::string line;
+    int number = 0;
     while (file.IsOpen() && file.ReadLine(line)) {
+      ++number;
       int position = 0;
       CString marker;
       bool enciphered = false;
       if (!FindTemplateSectionMarker(line.c_str(), position, marker, enciphered)) continue;
+      // Where each line of the file begins in the text (the marker counted,
+      // as it is taken away below at the front).
+      std::vector<TemplateSettingsLine> starts;
       CString text;
       const std::size_t end = line.find("-->", static_cast<std::size_t>(position));
+      starts.push_back({0, number});
       if (end != std::string::npos) {
         text = line.substr(static_cast<std::size_t>(position), end - static_cast<std::size_t>(position));
       } else {
+        // The rest of the marker's line is not part of the settings.
         text = marker;
         while (file.ReadLine(line)) {
+          ++number;
+          starts.push_back({static_cast<std::size_t>(text.GetLength()), number});
           text += line.c_str();
           if (line.find("-->") != std::string::npos) break;
         }
       }
+      if (text.Left(marker.GetLength()) == marker) {
+        text = text.Mid(marker.GetLength());
+        for (TemplateSettingsLine& start : starts)
+          start.offset = start.offset > static_cast<std::size_t>(marker.GetLength())
+                             ? start.offset - static_cast<std::size_t>(marker.GetLength())
+                             : 0;
+      }
       text.Replace(marker, "");
       if (const int close = text.Find("-->"); close >= 0) text = text.Left(close);
       section = enciphered ? DecipherSection(text) : text;
+      if (lines != nullptr && !enciphered && !archive) *lines = starts;
     }
   }
   if (archive) {
@@ -150,6 +170,29 @@ CString ReadTemplateConfigurationText(const char* path) {
     if (FileExist(partsFolder) == 1) OvRemoveDirectory(partsFolder);
   }
   return section;
+}
+
+CString DescribeTemplateSettingsFault(const char* path) {
+  std::vector<TemplateSettingsLine> lines;
+  const CString text = ReadTemplateConfigurationText(path, &lines);
+  if (text.IsEmpty()) return CString();
+  XMLSection::ParseFailure failure;
+  std::unique_ptr<XMLSection> xml(XMLSection::CreateXMLSectionFromString(text, &failure));
+  if (xml) return xml->HasSection("Configuration", 1) ? CString() : CString("its settings hold no Configuration element");
+  // The text is the file's lines joined: its first line holds them all, so
+  // the column tells the place in the file.
+  int fileLine = 0;
+  if (failure.line == 1 && failure.column > 0) {
+    const std::size_t offset = static_cast<std::size_t>(failure.column - 1);
+    for (const TemplateSettingsLine& start : lines)
+      if (start.offset <= offset) fileLine = start.fileLine;
+  }
+  CString why;
+  if (fileLine > 0)
+    why.Format("its settings are not well-formed at line %d: %s", fileLine, failure.message.GetString());
+  else
+    why.Format("its settings are not well-formed: %s", failure.message.GetString());
+  return why;
 }
 
 CString ReadConfigurationTextFromString(const std::string& pageText) {

@@ -3,9 +3,11 @@
 // single-file web archive, that carries the template's "Configuration" XML
 // in a comment marked "<!--NOCRYPT" (plain), "<!--CRYPT" (enciphered) or the
 // older "<!--DO NOT EDIT THIS SECTION!" (plain).
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/classlib/CString.h"
 
@@ -29,6 +31,17 @@ BuiltInTemplatePageSource& GetBuiltInTemplatePageSource();
 
 bool FindTemplateSectionMarker(const char* line, int& position, CString& marker, bool& enciphered);
 CString ReadTemplateConfigurationText(const char* path);
+// Where a line of the template file begins in its settings text.
+struct TemplateSettingsLine {
+  std::size_t offset = 0;
+  int fileLine = 0;
+};
+// The same, with where each line of the file begins in the text (none for
+// enciphered settings and web archives).
+CString ReadTemplateConfigurationText(const char* path, std::vector<TemplateSettingsLine>* lines);
+// Why the settings a template file holds cannot be read ("its settings are
+// not well-formed at line 5: ..."); empty when they can or there are none.
+CString DescribeTemplateSettingsFault(const char* path);
 CString ReadConfigurationTextFromString(const std::string& pageText);
 bool IsMhtFile(const char* path);
 // The archive's page becomes htmlPath, its parts the folder beside it named

@@ -106,6 +106,13 @@ DOMElement* AsElement(DOMNode* node) {
 
 }  // namespace
 
+// The line and column of the last parse that failed on this thread.
+struct XMLParsePlace {
+  long line = 0;
+  long column = 0;
+};
+thread_local XMLParsePlace g_lastParsePlace;
+
 struct SharedXMLDocument {
   int count = 1;
   std::unique_ptr<SafeXMLParser> parser;
@@ -126,8 +133,13 @@ struct SharedXMLDocument {
 
   void Parse(const InputSource& source) {
     parser = std::make_unique<SafeXMLParser>();
+    g_lastParsePlace = {};
     try {
       parser->Get().parse(source);
+    } catch (const SAXParseException& e) {
+      // Where the text stopped making sense, for a caller that names it.
+      g_lastParsePlace = {static_cast<long>(e.getLineNumber()), static_cast<long>(e.getColumnNumber())};
+      ThrowParseError(e.getMessage());
     } catch (const XMLException& e) {
       ThrowParseError(e.getMessage());
     } catch (const DOMException& e) {
@@ -229,11 +241,21 @@ XMLSection::~XMLSection() {
   if (m_document && --m_document->count == 0) delete m_document;
 }
 
-XMLSection* XMLSection::CreateXMLSectionFromString(const char* text) {
+XMLSection* XMLSection::CreateXMLSectionFromString(const char* text) { return CreateXMLSectionFromString(text, nullptr); }
+
+XMLSection* XMLSection::CreateXMLSectionFromString(const char* text, ParseFailure* failure) {
   StringXMLInputStream stream{CString(text)};
   try {
     return new XMLSection(&stream, true);
-  } catch (const Exception&) {
+  } catch (const Exception& e) {
+    if (failure != nullptr) {
+      failure->line = g_lastParsePlace.line;
+      failure->column = g_lastParsePlace.column;
+      // The parser's own words, without the heading of the general message.
+      CString message = e.Why();
+      const int at = message.Find("Message: ");
+      failure->message = at >= 0 ? message.Mid(at + 9) : message;
+    }
     return nullptr;
   }
 }

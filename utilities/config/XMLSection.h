@@ -37,6 +37,15 @@ public:
 
   // Null when the text is not a well-formed settings document.
   static XMLSection* CreateXMLSectionFromString(const char* text);
+  // The same; when the text does not parse, failure (when given) tells where
+  // (1-based line and column of the text, 0 when the parser named none) and
+  // why.
+  struct ParseFailure {
+    long line = 0;
+    long column = 0;
+    CString message;
+  };
+  static XMLSection* CreateXMLSectionFromString(const char* text, ParseFailure* failure);
   static const char* NordveilXMLExtension();
   // Counted initialisation of the XML library for code that uses it without a
   // section; sections initialise it themselves once per process.

@@ -156,6 +156,13 @@ TEST_F(CommandLineReportTest, ReportsThatCannotBeWrittenEndWithOneLineAndLeaveNo
   const std::string page = ReadAll(kTemplate);
   const std::size_t start = page.find("<!--NOCRYPT"), end = page.find("-->", start);
   std::ofstream(folder + "/notpage.oztemplate") << page.substr(start, end + 3 - start) << "\nplain text\n";
+  // Settings that are not well-formed: refused with the file and the line,
+  // not run as a template without settings.
+  std::ofstream(folder + "/broken.oztemplate")
+      << "<html><head>\n<!--NOCRYPT\n<Configuration Version=\"1\">\n"
+         "<TemplateSettings Description=\"x\" IsGeneric=\"0\"/>\n"
+         "<ProjectSettings><ModelSettings UseOPLS=\"0\" <Variables/></ModelSettings></ProjectSettings>\n"
+         "</Configuration>-->\n</head><body><p>x</p></body></html>\n";
   std::ofstream(folder + "/afile") << "a file, not a folder";
   fs::create_directories(folder + "/blocked.html/inside");
   const struct {
@@ -165,6 +172,10 @@ TEST_F(CommandLineReportTest, ReportsThatCannotBeWrittenEndWithOneLineAndLeaveNo
       {{"/a", "notpage.oztemplate", "/r", "out/report.html"}, "The template notpage.oztemplate is not an HTML page"},
       {{"/a", kTemplate, "/r", "afile/report.html"}, "The report afile/report.html cannot be written"},
       {{"/a", kTemplate, "/r", "./blocked.html"}, "a folder of that name is in the way."},
+      {{"/a", "broken.oztemplate", "/r", "out/report.html"},
+       "The template broken.oztemplate could not be read: its settings are not well-formed at line 5: "},
+      {{"/a", "broken.oztemplate"}, "The template broken.oztemplate could not be read: its settings are not "
+                                    "well-formed at line 5: "},
   };
   for (const auto& c : cases) {
     std::vector<std::string> arguments = {"/i", kIris, "/o", "out/iris.otp"};
