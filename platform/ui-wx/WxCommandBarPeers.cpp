@@ -287,7 +287,28 @@ private:
       for (int g = 0; g < tab->GetGroups()->GetCount(); ++g) {
         CXTPRibbonGroup* group = tab->GetGroups()->GetAt(g);
         if (!group->IsVisible()) continue;
-        auto* panel = new wxRibbonPanel(page, wxID_ANY, NoAmpersands(group->GetCaption()), GroupIconOf(bars, *group, 32));
+        // A group with a dialog launcher shows it at the caption's right
+        // end; its press runs the launcher's command.
+        const bool launcher = group->IsOptionButtonVisible() && group->GetControlGroupOption() != nullptr;
+        auto* panel = new wxRibbonPanel(page, wxID_ANY, NoAmpersands(group->GetCaption()), GroupIconOf(bars, *group, 32),
+                                        wxDefaultPosition, wxDefaultSize,
+                                        wxRIBBON_PANEL_DEFAULT_STYLE | (launcher ? wxRIBBON_PANEL_EXT_BUTTON : 0));
+        if (launcher) {
+          const int tabId = tab->GetID(), groupId = group->GetID();
+          panel->Bind(wxEVT_RIBBONPANEL_EXTBUTTON_ACTIVATED, [this, tabId, groupId](wxRibbonPanelEvent&) {
+            Later([tabId, groupId](CXTPCommandBar& model) {
+              auto* ribbon = dynamic_cast<CXTPRibbonBar*>(&model);
+              CXTPRibbonTab* owner = ribbon != nullptr ? ribbon->FindTab(tabId) : nullptr;
+              CXTPRibbonGroup* found = owner != nullptr ? owner->GetGroups()->Find(groupId) : nullptr;
+              CXTPControl* option = found != nullptr ? found->GetControlGroupOption() : nullptr;
+              // The launcher is no control of a bar: its command goes to the
+              // ribbon's site as a button's does.
+              if (option != nullptr && option->GetID() != 0)
+                if (CWnd* site = model.GetSite())
+                  site->SendMessage(WM_COMMAND, MAKEWPARAM(static_cast<WORD>(option->GetID()), 0), 0);
+            });
+          });
+        }
         // A group of buttons is one button bar, the panel's only child:
         // the bar then offers the page its sizes one step at a time (large
         // buttons, then captions beside small pictures, then pictures

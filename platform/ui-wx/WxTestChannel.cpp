@@ -291,6 +291,14 @@ std::string DumpRibbons() {
       const wxRect r = panel->GetScreenRect();
       out << "panel\t" << (panel->IsMinimised() ? 1 : 0) << '\t' << r.x << '\t' << r.y << '\t' << r.width << '\t'
           << r.height << '\t' << OneLine(CString(panel->GetLabel().utf8_str().data())) << '\n';
+      // The dialog launcher of a group that has one, where the art draws it.
+      if (panel->HasExtButton() && !panel->IsMinimised() && panel->GetArtProvider() != nullptr) {
+        wxClientDC dc(panel);
+        const wxRect ext = panel->GetArtProvider()->GetPanelExtButtonArea(dc, panel, wxRect(panel->GetSize()));
+        const wxPoint at = panel->ClientToScreen(ext.GetPosition());
+        out << "launcher\t" << at.x << '\t' << at.y << '\t' << ext.width << '\t' << ext.height << '\t'
+            << OneLine(CString(panel->GetLabel().utf8_str().data())) << '\n';
+      }
     }
     if (auto* buttons = dynamic_cast<wxRibbonButtonBar*>(window)) {
       // Each button with its command and its place on the screen.

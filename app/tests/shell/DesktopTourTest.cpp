@@ -920,6 +920,38 @@ TEST_F(OzmiraDesktopTour, FromTheWelcomePageToAProjectAndBackToItsRecentLink) {
     return afterSave.Found() && afterSave.name == whole.name;
   })) << "the report shows no picture after Save as a report";
 
+  // 7b. The Font group's dialog launcher, at the right end of its caption
+  // where the test channel places it, opens the font dialog for the
+  // report's text (the group drew none); Escape closes it.
+  Box launcher{0, 0, -1, -1};
+  EXPECT_TRUE(AskUntil([&] {
+    bool answered = false;
+    std::istringstream lines(screentest::AskChannel(channel, "ribbon", answered));
+    for (std::string line; std::getline(lines, line);) {
+      std::vector<std::string> f;
+      std::istringstream cells(line);
+      for (std::string cell; std::getline(cells, cell, '\t');) f.push_back(cell);
+      if (f.size() == 6 && f[0] == "launcher" && f[5] == "Font") {
+        const int x = std::stoi(f[1]), y = std::stoi(f[2]);
+        launcher = Box{x, y, x + std::stoi(f[3]) - 1, y + std::stoi(f[4]) - 1};
+      }
+    }
+    return launcher.Width() > 0;
+  })) << "the Font group shows no dialog launcher";
+  if (launcher.Width() > 0) {
+    const Box group = WindowBox(window);
+    EXPECT_LT(launcher.bottom, group.top + 120) << "the launcher lies below the ribbon's captions";
+    ASSERT_NO_FATAL_FAILURE(ClickAt((launcher.left + launcher.right) / 2, (launcher.top + launcher.bottom) / 2));
+    const std::string fonts = WindowTitled("Choose font");
+    EXPECT_FALSE(fonts.empty()) << "the launcher opened no font dialog";
+    if (!fonts.empty()) {
+      EXPECT_TRUE(Shot("7b-font-dialog", [] { return true; }));
+      ASSERT_NO_FATAL_FAILURE(Key(fonts, "Escape"));
+      EXPECT_TRUE(AskUntil([] { return CommandOutput("xdotool search --onlyvisible --name '^Choose font$'").empty(); }))
+          << "Escape left the font dialog open";
+    }
+  }
+
   // 8. A word typed into the report, at the end of the plain text the page
   // lays out right above the scores plot (the plot's heading, "Scores":
   // no placeholder, which would take no typing), then Alt+F4: the program
