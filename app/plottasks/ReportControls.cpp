@@ -161,8 +161,10 @@ void ReportLabelComboBox::RebuildGallery() {
     for (const PlotLabelGalleryEntry& entry : entries) {
       if (entry.Heading)
         items->AddLabel(entry.Caption);
-      else
-        items->AddItem(entry.Caption, entry.Id, -1);
+      else if (CXTPControlGalleryItem* item = items->AddItem(new PlotLabelGalleryItem)) {
+        item->SetCaption(entry.Caption);
+        item->SetID(entry.Id);
+      }
     }
     auto* gallery = new CXTPControlGallery;
     gallery->SetControlSize(CSize(340, 22 * static_cast<int>(entries.size())));

@@ -2,8 +2,12 @@
 
 #include <algorithm>
 
+#include "app/core/CurrentDocument.h"
+#include "app/core/Lingo.h"
 #include "app/document/OzmiraDoc.h"
 #include "platform/toolkit/commandbars/XTPControlComboBox.h"
+#include "platform/window/CDC.h"
+#include "platform/window/SystemServices.h"
 #include "utilities/strings/OvString.h"
 
 namespace {
@@ -38,15 +42,47 @@ std::vector<PlotLabelGalleryEntry> BuildPlotLabelGallery(
     const std::vector<CString>& observationIdLabels, const std::vector<std::vector<CString>>& observationNames,
     const std::vector<CString>& variableIdLabels, const std::vector<std::vector<CString>>& variableNames) {
   std::vector<PlotLabelGalleryEntry> entries;
-  entries.push_back({true, "$(Observation;sc) Labels", 0});
+  // The headings in the project's words (its template may call the
+  // observations samples).
+  entries.push_back({true, ExpandLingo("$(Observation;sc) Labels"), 0});
   entries.push_back({false, "None", -1});
   PlotLabelAddItems(entries, observationIdLabels, observationNames, true);
-  entries.push_back({true, "Variable Labels", 0});
+  entries.push_back({true, ExpandLingo("Variable Labels"), 0});
   entries.push_back({false, "None", 1});
   PlotLabelAddItems(entries, variableIdLabels, variableNames, false);
   entries.push_back({true, "Options", 0});
   entries.push_back({false, "Configure...", PlotLabelConfigureId});
   return entries;
+}
+
+void PlotLabelGalleryItem::Draw(CDC* dc, CXTPControlGallery* gallery, CRect rect, BOOL enabled, BOOL selected,
+                                BOOL pressed, BOOL checked) {
+  if (dc == nullptr) return;
+  OzmiraDoc* document = GetCurrentDocument(false);
+  const BOOL check = IsPlotLabelChecked(GetID(), OzmiraDoc::GetObservationLabelIndex(document),
+                                        OzmiraDoc::GetVariableLabelIndex(document), checked != FALSE)
+                         ? TRUE
+                         : FALSE;
+  const CString caption = GetCaption();
+  const int brk = caption.Find('\n');
+  if (brk < 0) {
+    CXTPControlGalleryItem::Draw(dc, gallery, rect, enabled, selected, pressed, check);
+    return;
+  }
+  // The label as the row's one line, then the values in the room after it.
+  const CString label = caption.Left(brk), values = caption.Mid(brk + 1);
+  SetCaption(label);
+  CXTPControlGalleryItem::Draw(dc, gallery, rect, enabled, selected, pressed, check);
+  SetCaption(caption);
+  CRect room = rect;
+  room.left = rect.left + 4 + dc->GetTextExtent(label).cx + 1 + 8;
+  room.right = rect.right - 4;
+  if (room.right <= room.left) return;
+  UINT format = DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX;
+  format |= dc->GetTextExtent(values).cx <= room.Width() ? DT_RIGHT : (DT_LEFT | DT_END_ELLIPSIS);
+  dc->SetBkMode(TRANSPARENT);
+  dc->SetTextColor(enabled ? RGB(0, 0, 0) : GetSysColor(COLOR_GRAYTEXT));
+  dc->DrawText(values, &room, format);
 }
 
 bool IsPlotLabelChecked(int id, int observationIndex, int variableIndex, bool toolkitChecked) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/classlib/CString.h"
+#include "platform/toolkit/commandbars/XTPControlGallery.h"
 
 struct LabelSettings;
 
@@ -38,6 +39,16 @@ CString ReportLabelListText(int observationColumn, const std::vector<CString>& o
 // Relabelling a big project's report takes long: ask first.
 bool NeedsLargeProjectLabelQuestion(int xVariables, int observations);
 bool LabelSettingsDiffer(const LabelSettings& a, const LabelSettings& b);
+
+// An item of the label gallery, one row of a menu: a caption "label\n(values)"
+// shows the label at the left and the values after it, right-aligned (cut
+// with an ellipsis when they do not fit), both on the item's one row; the
+// check mark follows the open document's labels.
+class PlotLabelGalleryItem : public CXTPControlGalleryItem {
+public:
+  void Draw(CDC* dc, CXTPControlGallery* gallery, CRect rect, BOOL enabled, BOOL selected, BOOL pressed,
+            BOOL checked) override;
+};
 
 // "All Fonts" and then the installed families, as fontconfig lists them.
 std::vector<CString> GetFontFaceGalleryNames();

@@ -3,12 +3,17 @@
 #include <string>
 #include <vector>
 
+#include "app/core/Lingo.h"
 #include "app/document/OzmiraDoc.h"
 #include "app/taskpane/galleries/PlotLabelGallery.h"
+#include "platform/window/GdiObjects.h"
+#include "platform/window/CDC.h"
 
 namespace {
 
 TEST(PlotLabelGalleryTest, ItemsCarryTheirLabelChoice) {
+  // The observations' heading in the current words, not the term itself.
+  SetDefaultLingo(nullptr);
   const auto entries = BuildPlotLabelGallery({"Primary ID", "Site"}, {{"m1", "m2", "m3", "m4"}, {"A", "B"}},
                                              {"Name"}, {{"Chins", "", "Jumps"}});
   std::vector<std::string> captions;
@@ -17,7 +22,7 @@ TEST(PlotLabelGalleryTest, ItemsCarryTheirLabelChoice) {
     captions.push_back(e.Caption.GetString());
     ids.push_back(e.Heading ? 0 : e.Id);
   }
-  EXPECT_EQ(captions, (std::vector<std::string>{"$(Observation;sc) Labels", "None", "Primary ID\n(m1, m2, m3, ...)",
+  EXPECT_EQ(captions, (std::vector<std::string>{"Observation Labels", "None", "Primary ID\n(m1, m2, m3, ...)",
                                                 "Site\n(A, B)", "Variable Labels", "None",
                                                 "Name\n(Chins, <empty>, Jumps)", "Options", "Configure..."}));
   EXPECT_EQ(ids, (std::vector<int>{0, -1, -2, -3, 0, 1, 2, 0, 1000}));
@@ -62,6 +67,44 @@ TEST(PlotLabelGalleryTest, FontFacesComeFromTheInstalledFamilies) {
   ASSERT_FALSE(names.empty());
   EXPECT_EQ(std::string(names[0]), "All Fonts");
   for (size_t i = 1; i < names.size(); ++i) EXPECT_FALSE(names[i].IsEmpty());
+}
+
+// An item "label\n(values)" is one row of the menu: the label at the left,
+// the values right-aligned in the room after it, both in the row (the
+// caption went whole to one text call and showed its values on a second
+// line over the next item); values too long for the room are cut.
+TEST(PlotLabelGalleryTest, AnItemShowsItsLabelAndItsValuesOnItsOneRow) {
+  const auto drawn = [](const char* caption, int width) {
+    PlotLabelGalleryItem item;
+    item.SetCaption(caption);
+    item.SetID(-2);
+    ui::DcRecording recording;
+    CBitmap bitmap;
+    bitmap.CreateBitmap(width, 22, 1, 32, nullptr);
+    CDC dc;
+    dc.CreateCompatibleDC(nullptr);
+    dc.SelectObject(&bitmap);
+    dc.SetRecording(&recording);
+    item.Draw(&dc, nullptr, CRect(0, 0, width, 22), TRUE, FALSE, FALSE, FALSE);
+    std::vector<std::string> texts;
+    for (const std::string& call : recording.calls)
+      if (call.rfind("DrawText ", 0) == 0) texts.push_back(call);
+    dc.DeleteDC();
+    return texts;
+  };
+  const UINT oneLine = DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX;
+  std::vector<std::string> texts = drawn("Primary ID\n(1, 2, 3, ...)", 340);
+  ASSERT_EQ(texts.size(), 2u) << (texts.empty() ? "" : texts[0]);
+  EXPECT_NE(texts[0].find(" \"Primary ID\""), std::string::npos) << texts[0];
+  EXPECT_EQ(texts[0].find('\n'), std::string::npos) << texts[0];
+  EXPECT_EQ(texts[1].find("DrawText "), 0u);
+  EXPECT_NE(texts[1].find(",0,336,22 " + std::to_string(oneLine | DT_RIGHT) + " \"(1, 2, 3, ...)\""), std::string::npos)
+      << texts[1];
+  texts = drawn("Primary ID\n(a very long first value, another very long value, ...)", 160);
+  ASSERT_EQ(texts.size(), 2u);
+  EXPECT_NE(texts[1].find(" " + std::to_string(oneLine | DT_LEFT | DT_END_ELLIPSIS) + " \"(a very long"),
+            std::string::npos)
+      << texts[1];
 }
 
 }  // namespace
