@@ -685,7 +685,28 @@ private:
     // asked while the button was down may no longer hold.
     ++backend->m_stateEpoch;
     guint button = 0;
-    if (event == nullptr || !gdk_event_get_button(event, &button) || button != GDK_BUTTON_SECONDARY) return FALSE;
+    if (event == nullptr || !gdk_event_get_button(event, &button)) return FALSE;
+    if (button == GDK_BUTTON_PRIMARY) {
+      // The view's own handling of a click (a plot placed by a click in
+      // the report) hears the release once the engine has placed the caret
+      // under it, from the loop, as a window hears its WM_LBUTTONUP.
+      gdouble x = 0, y = 0, rootX = 0, rootY = 0;
+      if (!gdk_event_get_coords(event, &x, &y) || !gdk_event_get_root_coords(event, &rootX, &rootY)) return FALSE;
+      const HWND handle = backend->m_view.GetSafeHwnd();
+      const std::shared_ptr<bool> alive = backend->m_alive;
+      const CPoint at(static_cast<int>(x), static_cast<int>(y)), onScreen(static_cast<int>(rootX), static_cast<int>(rootY));
+      wxTheApp->CallAfter([handle, alive, at, onScreen] {
+        if (!*alive || CWnd::FromHandle(handle) == nullptr) return;
+        MSG message{};
+        message.hwnd = handle;
+        message.message = WM_LBUTTONUP;
+        message.pt = onScreen;
+        message.lParam = MAKELPARAM(static_cast<WORD>(at.x), static_cast<WORD>(at.y));
+        ui::PreTranslateInput(message);
+      });
+      return FALSE;
+    }
+    if (button != GDK_BUTTON_SECONDARY) return FALSE;
     backend->m_rightButtonDown = false;
     if (backend->m_menuOnRelease) {
       wxTheApp->CallAfter(std::move(backend->m_menuOnRelease));
