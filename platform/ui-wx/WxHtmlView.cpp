@@ -155,7 +155,7 @@ constexpr const char kSelectionScript[] =
     "      r.endContainer === n.lastChild) atEnd = 1;"
     "  var path = [];"
     "  for (var e = n; e && e !== document.documentElement; e = e.parentElement)"
-    "    path.unshift(Array.prototype.indexOf.call(e.parentElement.children, e));"
+    "    path.unshift(Array.prototype.indexOf.call(e.parentElement.children, e) + '.' + e.tagName);"
     "  return kind + '|' + atEnd + '|' + path.join(',') + '|' + s.toString();"
     "})()";
 
@@ -811,10 +811,17 @@ void ScreenHtmlDocument::TakeUserSelection() {
   HtmlElementPtr e = doc.DocumentElement();
   for (std::size_t pos = 0; e && pos < path.size();) {
     const std::size_t comma = std::min(path.find(',', pos), path.size());
-    const long index = std::strtol(path.substr(pos, comma - pos).c_str(), nullptr, 10);
-    const std::vector<HtmlElementPtr> children = e->Children();
-    e = index >= 0 && static_cast<std::size_t>(index) < children.size() ? children[index] : nullptr;
+    const std::string step = path.substr(pos, comma - pos);
     pos = comma + 1;
+    const std::size_t dot = step.find('.');
+    const long index = std::strtol(step.substr(0, dot).c_str(), nullptr, 10);
+    const std::string tag = dot == std::string::npos ? std::string() : step.substr(dot + 1);
+    const std::vector<HtmlElementPtr> children = e->Children();
+    HtmlElementPtr child = index >= 0 && static_cast<std::size_t>(index) < children.size() ? children[index] : nullptr;
+    // The engine gives every table row a TBODY the page's own text may not
+    // have: such a step stays at the table, and the row is its child.
+    if (tag == "TBODY" && (!child || !StartsNoCase(HtmlUtf8FromWide(child->TagName()), "tbody"))) continue;
+    e = child;
   }
   if (!e) return;
   if (kind == "control") doc.SelectControl(*e);

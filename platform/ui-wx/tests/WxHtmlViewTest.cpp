@@ -335,6 +335,28 @@ TEST_F(WxScreenHtml, ACommandThatComesWhileAScriptIsAwaitedActsOnThePage) {
   EXPECT_TRUE(doc->QueryCommandEnabled(L"Copy"));
 }
 
+// The user's caret in a table cell of a page whose text has no TBODY (the
+// engine gives every table one) is the document's caret in that cell: the
+// program's insertion at the caret (a plot placed by a click in the report)
+// went to the page's end, the caret not found.
+TEST_F(WxScreenHtml, TheCaretInATableCellIsTheDocumentsThoughTheEngineAddsATableBody) {
+  ASSERT_TRUE(ShowHtml("<html><body><table><tr><td>cell one</td><td>cell two</td></tr></table><p>after</p></body></html>",
+                       "about:blank"));
+  view.SetDesignMode(true);
+  HtmlDocument* doc = view.GetHtmlDocument();
+  ASSERT_NE(doc, nullptr);
+  EXPECT_EQ(Script("document.querySelector('table').firstElementChild.tagName"), "\"TBODY\"");
+  Script("var t = document.querySelectorAll('td')[1].firstChild;"
+         "var r = document.createRange(); r.setStart(t, 2); r.collapse(true);"
+         "getSelection().removeAllRanges(); getSelection().addRange(r); 0");
+  auto range = doc->CreateRange();
+  ASSERT_TRUE(range) << "no caret in the document";
+  HtmlElementPtr parent = range->ParentElement();
+  ASSERT_TRUE(parent);
+  EXPECT_EQ(parent->TagName(), L"TD");
+  EXPECT_EQ(parent->InnerText(), L"cell two");
+}
+
 // A view with a menu of its own hears of the engine's context menu as the
 // desktop's messages: a press of the right button, a single one or one soon
 // after another (the toolkit's double and triple presses), as the button's
