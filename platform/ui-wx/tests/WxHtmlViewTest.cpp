@@ -335,6 +335,48 @@ TEST_F(WxScreenHtml, ACommandThatComesWhileAScriptIsAwaitedActsOnThePage) {
   EXPECT_TRUE(doc->QueryCommandEnabled(L"Copy"));
 }
 
+// A left click's release in the page reaches the view as its WM_LBUTTONUP,
+// where the button went up (a plot waiting to be placed in the report is
+// placed by it; the view heard of no left click at all).
+TEST_F(WxScreenHtml, ALeftReleaseReachesTheViewAsTheDesktopsMessage) {
+  class ClickView : public ScreenView {
+  public:
+    std::vector<MSG> heard;
+    BOOL PreTranslateMessage(void* message) override {
+      const MSG& m = *static_cast<MSG*>(message);
+      if (m.message != WM_LBUTTONUP) return HtmlView::PreTranslateMessage(message);
+      heard.push_back(m);
+      return TRUE;
+    }
+  } clickView;
+  CommandTarget clickFrame;
+  ASSERT_TRUE(clickFrame.Create(nullptr, "HTML click view", WS_VISIBLE, CRect(0, 0, 400, 300), nullptr, 0));
+  ASSERT_TRUE(clickView.Create(nullptr, "click view", WS_CHILD | WS_VISIBLE, CRect(0, 0, 400, 300), &clickFrame, 1));
+  WebKitWebView* web = ui::wx::EngineViewOf(clickView);
+  ASSERT_NE(web, nullptr);
+  GdkEvent* event = gdk_event_new(GDK_BUTTON_RELEASE);
+  event->button.button = 1;
+  event->button.x = 30;
+  event->button.y = 40;
+  event->button.x_root = 330;
+  event->button.y_root = 240;
+  // The desktop's pointer, as a real release carries it.
+  gdk_event_set_device(event, gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_display_get_default())));
+  gboolean taken = FALSE;
+  g_signal_emit_by_name(web, "button-release-event", event, &taken);
+  gdk_event_free(event);
+  ASSERT_TRUE(ui::wx::RunLoopUntil([&] { return !clickView.heard.empty(); }, kEngineWaitMs));
+  ASSERT_EQ(clickView.heard.size(), 1u);
+  const MSG& m = clickView.heard.front();
+  EXPECT_EQ(m.hwnd, clickView.GetSafeHwnd());
+  EXPECT_EQ(m.pt.x, 330);
+  EXPECT_EQ(m.pt.y, 240);
+  EXPECT_EQ(LOWORD(m.lParam), 30);
+  EXPECT_EQ(HIWORD(m.lParam), 40);
+  clickView.DestroyWindow();
+  clickFrame.DestroyWindow();
+}
+
 // The user's caret in a table cell of a page whose text has no TBODY (the
 // engine gives every table one) is the document's caret in that cell: the
 // program's insertion at the caret (a plot placed by a click in the report)
