@@ -8,6 +8,7 @@
 #include "platform/help/HelpBook.h"
 #include "platform/html/HtmlAddress.h"
 #include "platform/html/HtmlView.h"
+#include "platform/win/MessageBox.h"
 #include "platform/win/Shell.h"
 #include "platform/window/BarControls.h"
 #include "platform/window/BasicControls.h"
@@ -61,8 +62,11 @@ protected:
     }
     cancel = true;
     const std::string scheme = HtmlAddressScheme(address);
-    if (scheme == "http" || scheme == "https" || scheme == "mailto")
-      ShellExecute(nullptr, "open", address.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+    if (scheme != "http" && scheme != "https" && scheme != "mailto") return;
+    if (OvShellExecuteResult(ShellExecute(nullptr, "open", address.c_str(), nullptr, nullptr, SW_SHOWNORMAL)) > 32)
+      return;
+    const std::string text = "The address " + address + " could not be opened: " + OvShellExecuteError();
+    OvMessageBox(GetParent(), text.c_str(), "", MB_OK | MB_ICONWARNING);
   }
 };
 

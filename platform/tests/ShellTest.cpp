@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/testing/ToolOutput.h"
+#include "platform/win/DefaultApplication.h"
 #include "platform/win/ShellLink.h"
 
 namespace {
@@ -26,43 +27,43 @@ std::string ReadFile(const fs::path& path) {
   return out.str();
 }
 
-// A folder of the test's own, holding a stand-in "xdg-open" first on PATH
-// that writes its argument count and arguments, one a line, to "calls".
+// A folder of the test's own, and the desktop's default application in
+// place: it writes down each address it is given, one a line, or, where the
+// desktop has none, answers so.
 class ShellTest : public ::testing::Test {
 protected:
   void SetUp() override {
     char pattern[] = "/tmp/ozshellXXXXXX";
     ASSERT_NE(::mkdtemp(pattern), nullptr);
     m_folder = pattern;
-    const fs::path stub = m_folder / "bin" / "xdg-open";
-    fs::create_directories(stub.parent_path());
-    std::ofstream(stub) << "#!/bin/sh\n{ echo \"$#\"; for a in \"$@\"; do printf '%s\\n' \"$a\"; done; } >> \""
-                        << (m_folder / "calls").string() << "\"\n";
-    ::chmod(stub.c_str(), 0755);
-    m_oldPath = getenv("PATH") ? getenv("PATH") : "";
-    setenv("PATH", ((m_folder / "bin").string() + ":" + m_oldPath).c_str(), 1);
+    m_previousLauncher = OvSetDefaultApplicationLauncher([this](const std::string& uri, std::string& error) {
+      if (!m_desktopAnswers) {
+        error = "No application is registered as handling this file";
+        return false;
+      }
+      m_calls += uri + "\n";
+      return true;
+    });
   }
   void TearDown() override {
-    OvWaitForShellChildren();
-    setenv("PATH", m_oldPath.c_str(), 1);
+    OvSetDefaultApplicationLauncher(m_previousLauncher);
     std::error_code ignored;
     fs::remove_all(m_folder, ignored);
   }
-  std::string Calls() {
-    OvWaitForShellChildren();
-    return ReadFile(m_folder / "calls");
-  }
   fs::path m_folder;
-  std::string m_oldPath;
+  std::string m_calls;
+  bool m_desktopAnswers = true;
+  OvDefaultApplicationLauncher m_previousLauncher;
 };
 
-TEST_F(ShellTest, AddressGoesToTheHandlerAsOneArgument) {
+TEST_F(ShellTest, AnAddressGoesToTheDesktopAsItIs) {
   const int r = OvShellExecuteResult(ShellExecute(nullptr, "open", "http://example.org/a b", nullptr, nullptr, 1));
   EXPECT_GT(r, 32);
-  EXPECT_EQ(Calls(), "1\nhttp://example.org/a b\n");
+  EXPECT_EQ(OvShellExecuteError(), "");
+  EXPECT_EQ(m_calls, "http://example.org/a b\n");
 }
 
-TEST_F(ShellTest, RefusedTargetsStartNothing) {
+TEST_F(ShellTest, RefusedTargetsStartNothingAndSayWhy) {
   struct Case {
     const char* verb;
     const char* file;
@@ -83,28 +84,34 @@ TEST_F(ShellTest, RefusedTargetsStartNothing) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
     EXPECT_EQ(OvShellExecuteResult(ShellExecute(nullptr, c.verb, c.file, c.parameters, nullptr, 1)), c.expected);
+    EXPECT_FALSE(OvShellExecuteError().empty());
   }
-  EXPECT_EQ(Calls(), "");
+  EXPECT_EQ(m_calls, "");
 }
 
-TEST_F(ShellTest, LocalFoldersAreAbsoluteWithoutQuotesOrBackslashes) {
+TEST_F(ShellTest, LocalFoldersGoAsAbsoluteFileAddressesWithoutQuotesOrBackslashes) {
   fs::create_directories(m_folder / "templates" / "-x");
   const std::string quoted = "\"" + (m_folder / "templates").string() + "\"";
-  // Each handler is waited for before the next starts: they append to one file.
   EXPECT_GT(OvShellExecuteResult(ShellExecute(nullptr, "explore", quoted.c_str(), nullptr, nullptr, 1)), 32);
-  OvWaitForShellChildren();
-  // A relative name that looks like an option reaches the handler as a path.
+  // A relative name that looks like an option reaches the desktop as a path.
   EXPECT_GT(OvShellExecuteResult(ShellExecute(nullptr, nullptr, "templates\\-x", nullptr, m_folder.c_str(), 1)), 32);
-  OvWaitForShellChildren();
   EXPECT_GT(OvShellExecuteResult(ShellExecute(nullptr, "open", "mailto:a@example.org", nullptr, nullptr, 1)), 32);
-  EXPECT_EQ(Calls(), "1\n" + (m_folder / "templates").string() + "\n1\n" + (m_folder / "templates" / "-x").string() +
-                         "\n1\nmailto:a@example.org\n");
+  EXPECT_EQ(m_calls, "file://" + (m_folder / "templates").string() + "\nfile://" +
+                         (m_folder / "templates" / "-x").string() + "\nmailto:a@example.org\n");
 }
 
-TEST_F(ShellTest, WithoutAHandlerProgramTheCallFails) {
-  setenv("PATH", (m_folder / "empty").c_str(), 1);
-  EXPECT_EQ(OvShellExecuteResult(ShellExecute(nullptr, "open", "https://example.org/", nullptr, nullptr, 1)),
-            SE_ERR_NOASSOC);
+TEST_F(ShellTest, WhereNoApplicationAnswersTheCallFailsWithTheDesktopsReason) {
+  m_desktopAnswers = false;
+  fs::create_directories(m_folder / "templates");
+  for (const std::string& target : {std::string("https://example.org/"), (m_folder / "templates").string()}) {
+    SCOPED_TRACE(target);
+    EXPECT_EQ(OvShellExecuteResult(ShellExecute(nullptr, "open", target.c_str(), nullptr, nullptr, 1)), SE_ERR_NOASSOC);
+    EXPECT_EQ(OvShellExecuteError(), "No application is registered as handling this file");
+  }
+  // A later success leaves no reason behind.
+  m_desktopAnswers = true;
+  EXPECT_GT(OvShellExecuteResult(ShellExecute(nullptr, "open", "https://example.org/", nullptr, nullptr, 1)), 32);
+  EXPECT_EQ(OvShellExecuteError(), "");
 }
 
 TEST_F(ShellTest, FoldersComeFromTheXdgLocations) {

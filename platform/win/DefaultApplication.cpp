@@ -23,7 +23,27 @@ bool LaunchThroughDesktop(const std::string& uri, std::string& error) {
   return false;
 }
 
+// Through the launcher the tests put in place, else through the desktop.
+bool LaunchDefaultApplication(const std::string& address, std::string& why) {
+  OvDefaultApplicationLauncher launcher;
+  {
+    std::lock_guard<std::mutex> lock(g_launcherMutex);
+    launcher = g_launcher;
+  }
+  const bool started = launcher ? launcher(address, why) : LaunchThroughDesktop(address, why);
+  if (!started && why.empty()) why = "No application could be started.";
+  return started;
+}
+
 }  // namespace
+
+bool OvOpenAddressWithDefaultApplication(const char* address, std::string* error) {
+  std::string why;
+  if (address == nullptr || *address == '\0') why = "The address is empty.";
+  else if (LaunchDefaultApplication(address, why)) return true;
+  if (error != nullptr) *error = why;
+  return false;
+}
 
 bool OvOpenWithDefaultApplication(const char* path, std::string* error) {
   std::string why;
@@ -45,13 +65,7 @@ bool OvOpenWithDefaultApplication(const char* path, std::string* error) {
   }
   const std::string address(uri);
   g_free(uri);
-  OvDefaultApplicationLauncher launcher;
-  {
-    std::lock_guard<std::mutex> lock(g_launcherMutex);
-    launcher = g_launcher;
-  }
-  const bool started = launcher ? launcher(address, why) : LaunchThroughDesktop(address, why);
-  if (!started) return fail(why.empty() ? std::string("No application could be started.") : why);
+  if (!LaunchDefaultApplication(address, why)) return fail(why);
   return true;
 }
 

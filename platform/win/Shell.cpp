@@ -1,9 +1,8 @@
 #include "platform/win/Shell.h"
 
+#include "platform/win/DefaultApplication.h"
+
 #include <fontconfig/fontconfig.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
@@ -16,8 +15,6 @@
 #include <set>
 #include <system_error>
 
-extern char** environ;
-
 struct ITEMIDLIST {
   bool hasPath = false;
   std::string path;
@@ -28,8 +25,8 @@ namespace {
 namespace fs = std::filesystem;
 using namespace ov_shell_codes;
 
-std::mutex g_childrenMutex;
-std::vector<pid_t> g_children;
+// Why this thread's last ShellExecute failed.
+thread_local std::string g_shellExecuteError;
 std::mutex g_itemsMutex;
 std::set<const ITEMIDLIST*> g_items;
 
@@ -41,17 +38,6 @@ std::string ShellEnv(const char* name) {
 std::string ShellHome() {
   std::string home = ShellEnv("HOME");
   return home.empty() ? std::string("/") : home;
-}
-
-void ShellReapFinished() {
-  std::lock_guard<std::mutex> lock(g_childrenMutex);
-  g_children.erase(std::remove_if(g_children.begin(), g_children.end(),
-                                  [](pid_t pid) {
-                                    int status = 0;
-                                    const pid_t r = waitpid(pid, &status, WNOHANG);
-                                    return r == pid || (r < 0 && errno == ECHILD);
-                                  }),
-                   g_children.end());
 }
 
 bool ShellHasControl(const std::string& text) {
@@ -121,64 +107,51 @@ LPITEMIDLIST ShellNewItem(bool hasPath, std::string path) {
 }  // namespace
 
 HINSTANCE ShellExecute(HWND, LPCTSTR verb, LPCTSTR file, LPCTSTR parameters, LPCTSTR directory, int) {
-  const auto result = [](int code) { return reinterpret_cast<HINSTANCE>(static_cast<std::intptr_t>(code)); };
-  ShellReapFinished();
-  if (file == nullptr || *file == '\0') return result(SE_ERR_FNF);
+  g_shellExecuteError.clear();
+  const auto result = [](int code, const char* why = nullptr) {
+    if (why != nullptr) g_shellExecuteError = why;
+    return reinterpret_cast<HINSTANCE>(static_cast<std::intptr_t>(code));
+  };
+  if (file == nullptr || *file == '\0') return result(SE_ERR_FNF, std::strerror(ENOENT));
   std::string target(file);
-  if (ShellHasControl(target)) return result(SE_ERR_ACCESSDENIED);
-  if (parameters != nullptr && *parameters != '\0') return result(SE_ERR_ACCESSDENIED);
+  if (ShellHasControl(target)) return result(SE_ERR_ACCESSDENIED, "The name holds control characters.");
+  if (parameters != nullptr && *parameters != '\0')
+    return result(SE_ERR_ACCESSDENIED, "Programs are not started with parameters.");
   if (verb != nullptr && *verb != '\0') {
     std::string v(verb);
     std::transform(v.begin(), v.end(), v.begin(), [](unsigned char c) { return std::tolower(c); });
-    if (v != "open" && v != "explore") return result(SE_ERR_NOASSOC);
+    if (v != "open" && v != "explore") return result(SE_ERR_NOASSOC, "Only opening is supported.");
   }
   if (target.size() >= 2 && target.front() == '"' && target.back() == '"') target = target.substr(1, target.size() - 2);
-  if (target.empty()) return result(SE_ERR_FNF);
+  if (target.empty()) return result(SE_ERR_FNF, std::strerror(ENOENT));
 
+  std::string why;
   const std::string scheme = ShellScheme(target);
   if (!scheme.empty()) {
-    if (scheme != "http" && scheme != "https" && scheme != "mailto" && scheme != "file") return result(SE_ERR_NOASSOC);
-  } else {
-    std::replace(target.begin(), target.end(), '\\', '/');
-    fs::path p(target);
-    if (p.is_relative()) {
-      std::error_code ec;
-      const fs::path base = (directory != nullptr && *directory != '\0') ? fs::path(directory) : fs::current_path(ec);
-      p = fs::absolute(base / p, ec);
-    }
+    if (scheme != "http" && scheme != "https" && scheme != "mailto" && scheme != "file")
+      return result(SE_ERR_NOASSOC, ("Addresses of the kind \"" + scheme + "\" are not opened.").c_str());
+    if (OvOpenAddressWithDefaultApplication(target.c_str(), &why)) return result(kOvShellExecuteOk);
+    return result(SE_ERR_NOASSOC, why.c_str());
+  }
+  std::replace(target.begin(), target.end(), '\\', '/');
+  fs::path p(target);
+  if (p.is_relative()) {
     std::error_code ec;
-    if (!fs::exists(p, ec)) return result(SE_ERR_FNF);
-    target = p.lexically_normal().string();
+    const fs::path base = (directory != nullptr && *directory != '\0') ? fs::path(directory) : fs::current_path(ec);
+    p = fs::absolute(base / p, ec);
   }
-
-  // No shell: the target is xdg-open's one argument.
-  std::string program = "xdg-open";
-  char* argv[] = {program.data(), target.data(), nullptr};
-  pid_t pid = 0;
-  if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ) != 0) return result(SE_ERR_NOASSOC);
-  {
-    std::lock_guard<std::mutex> lock(g_childrenMutex);
-    g_children.push_back(pid);
-  }
-  return result(kOvShellExecuteOk);
+  std::error_code ec;
+  if (!fs::exists(p, ec)) return result(SE_ERR_FNF, std::strerror(ENOENT));
+  target = p.lexically_normal().string();
+  if (OvOpenWithDefaultApplication(target.c_str(), &why)) return result(kOvShellExecuteOk);
+  return result(SE_ERR_NOASSOC, why.c_str());
 }
 
 int OvShellExecuteResult(HINSTANCE result) {
   return static_cast<int>(reinterpret_cast<std::intptr_t>(result));
 }
 
-void OvWaitForShellChildren() {
-  std::vector<pid_t> children;
-  {
-    std::lock_guard<std::mutex> lock(g_childrenMutex);
-    children.swap(g_children);
-  }
-  for (pid_t pid : children) {
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
-  }
-}
+std::string OvShellExecuteError() { return g_shellExecuteError; }
 
 std::vector<std::string> OvFontFolders() {
   std::vector<std::string> folders;

@@ -1,10 +1,9 @@
 #pragma once
 // The shell's services: opening a document, folder or address with the
-// desktop's handler, the well-known folders, item lists of folders and small
-// file icons. Nothing here goes through a command interpreter: a target is
-// handed to "xdg-open" as its one argument, and only targets the desktop
-// handler can open safely (local paths and the http, https, mailto and file
-// schemes) are handed on at all.
+// desktop's default application, the well-known folders, item lists of
+// folders and small file icons. Nothing here goes through a command
+// interpreter, and only targets the desktop can open safely (local paths
+// and the http, https, mailto and file schemes) are handed on at all.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -49,21 +48,22 @@ constexpr int SE_ERR_NOASSOC = 31;
 constexpr int kOvShellExecuteOk = 42;
 
 // Opens file (a local file or folder, or an http, https, mailto or file
-// address) with the desktop's handler. verb: null, "open" or "explore"
-// (both open). parameters must be null or empty: programs are not started
-// with argument lines. A target in double quotes loses them; "\" in a local
+// address) with the desktop's default application for it (GIO's, as
+// OvOpenWithDefaultApplication). verb: null, "open" or "explore" (both
+// open). parameters must be null or empty: programs are not started with
+// argument lines. A target in double quotes loses them; "\" in a local
 // path becomes "/", and a relative path is taken from directory (or the
-// current folder) and made absolute, so no target reads as an option.
-// Returns a value above 32 when the handler was started; otherwise
-// SE_ERR_NOASSOC for a scheme or verb that is not handled (or no handler
-// program), SE_ERR_ACCESSDENIED for a target holding control characters or
-// parameters, SE_ERR_FNF for a local file that does not exist.
+// current folder) and made absolute. Returns a value above 32 when an
+// application was started; otherwise SE_ERR_NOASSOC for a scheme or verb
+// that is not handled or when no application answers, SE_ERR_ACCESSDENIED
+// for a target holding control characters or parameters, SE_ERR_FNF for a
+// local file that does not exist; OvShellExecuteError then tells why.
 HINSTANCE ShellExecute(HWND owner, LPCTSTR verb, LPCTSTR file, LPCTSTR parameters, LPCTSTR directory, int showCommand);
 // The same result as a number (the value ShellExecute's handle carries).
 int OvShellExecuteResult(HINSTANCE result);
-// Waits until every handler started by ShellExecute has exited (the tests'
-// synchronisation, and a tidy exit); finished ones are reaped on each call.
-void OvWaitForShellChildren();
+// Why the last ShellExecute of this thread failed (the desktop's own text
+// where it gave one); empty after a success.
+std::string OvShellExecuteError();
 
 // The well-known folders.
 constexpr int CSIDL_DESKTOP = 0x0000;

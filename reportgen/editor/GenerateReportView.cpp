@@ -17,6 +17,7 @@
 #include "platform/html/LibxmlHtmlDocument.h"
 #include "platform/win/HtmlResources.h"
 #include "platform/win/MessageBox.h"
+#include "platform/win/Shell.h"
 #include "platform/html/HtmlAddress.h"
 #include "platform/window/CFileDialog.h"
 #include "platform/window/CPropertySheet.h"
@@ -684,7 +685,13 @@ void GenerateReportView::OnOpenInDefaultBrowser() {
         MB_OK | MB_ICONWARNING);
     return;
   }
-  ReportDesktop::OpenInDefaultBrowser(path);
+  // The desktop's default application for the page (its browser), as
+  // every other document the program hands to the desktop.
+  if (OvShellExecuteResult(ShellExecute(nullptr, "open", path, nullptr, nullptr, SW_SHOWNORMAL)) > 32) return;
+  CString text;
+  text.Format("The report '%s' could not be opened in the browser: %s", path.GetString(),
+              OvShellExecuteError().c_str());
+  ReportPaths::ReportMessageBox(text, MB_OK | MB_ICONWARNING);
 }
 
 // --- commands ---

@@ -25,11 +25,6 @@ GList* HtmlApplications() {
   return found;
 }
 
-std::function<bool(const CString&)>& OpenHandler() {
-  static std::function<bool(const CString&)> handler;
-  return handler;
-}
-
 }  // namespace
 
 namespace ReportDesktop {
@@ -70,19 +65,5 @@ bool LaunchEditor(const CString& id, const CString& path) {
   g_object_unref(info);
   return started != FALSE;
 }
-
-bool OpenInDefaultBrowser(const CString& path) {
-  if (OpenHandler()) return OpenHandler()(path);
-  GFile* file = g_file_new_for_path(path.GetString());
-  char* uri = g_file_get_uri(file);
-  GError* error = nullptr;
-  const gboolean opened = g_app_info_launch_default_for_uri(uri, nullptr, &error);
-  if (error) g_error_free(error);
-  g_free(uri);
-  g_object_unref(file);
-  return opened != FALSE;
-}
-
-void SetOpenHandler(std::function<bool(const CString&)> handler) { OpenHandler() = std::move(handler); }
 
 }  // namespace ReportDesktop

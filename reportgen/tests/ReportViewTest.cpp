@@ -15,6 +15,7 @@
 #include "platform/html/HtmlDocument.h"
 #include "platform/html/HtmlView.h"
 #include "platform/html/LibxmlHtmlDocument.h"
+#include "platform/win/DefaultApplication.h"
 #include "platform/win/HtmlResources.h"
 #include "platform/win/MessageBox.h"
 #include "platform/window/BarControls.h"
@@ -27,7 +28,6 @@
 #include "reportgen/ReportPaths.h"
 #include "reportgen/editor/GenerateReportView.h"
 #include "reportgen/editor/ReportCommandBars.h"
-#include "reportgen/editor/ReportDesktop.h"
 #include "reportgen/tests/ReportTestSupport.h"
 #include "utilities/usercomm/ScriptedUserComm.h"
 
@@ -399,15 +399,42 @@ TEST_F(ReportViewTest, TemporaryCopiesGetNumberedNamesAndLeaveThePageUnchanged) 
   const std::string copy = ReadBytes(first.GetString());
   EXPECT_EQ(XPathTexts(copy, "//img/@src"), (std::vector<std::string>{"file:///x/a.png", "b.png"}));
   EXPECT_FALSE(view.IsModified());
-  std::vector<CString> opened;
-  ReportDesktop::SetOpenHandler([&](const CString& p) {
-    opened.push_back(p);
-    return true;
-  });
+  // The copy goes to the desktop's default application for it; where the
+  // desktop has none, the user is told why.
+  std::vector<std::string> opened;
+  bool desktopAnswers = true;
+  const OvDefaultApplicationLauncher before =
+      OvSetDefaultApplicationLauncher([&](const std::string& uri, std::string& error) {
+        if (!desktopAnswers) {
+          error = "No application is registered as handling this file";
+          return false;
+        }
+        opened.push_back(uri);
+        return true;
+      });
   view.OnReportCommand(ReportCommand::ViewInBrowser);
-  ReportDesktop::SetOpenHandler(nullptr);
+  const size_t told = comm.GetEntries().size();
+  desktopAnswers = false;
+  view.OnReportCommand(ReportCommand::ViewInBrowser);
+  OvSetDefaultApplicationLauncher(before);
   ASSERT_EQ(opened.size(), 1u);
-  EXPECT_TRUE(reporttest::ReadBytes(opened[0].GetString()).size() > 0);
+  ASSERT_EQ(opened[0].rfind("file://", 0), 0u) << opened[0];
+  // The file's address, its path's spaces ("Report generator") escaped.
+  std::string copyPath;
+  for (std::size_t i = 7; i < opened[0].size(); ++i) {
+    if (opened[0][i] == '%' && i + 2 < opened[0].size()) {
+      copyPath += static_cast<char>(std::stoi(opened[0].substr(i + 1, 2), nullptr, 16));
+      i += 2;
+    } else {
+      copyPath += opened[0][i];
+    }
+  }
+  EXPECT_TRUE(reporttest::ReadBytes(copyPath).size() > 0) << opened[0];
+  ASSERT_EQ(comm.GetEntries().size(), told + 1);
+  const std::string text = comm.GetEntries().back().text.GetString();
+  EXPECT_NE(text.find("could not be opened in the browser: No application is registered as handling this file"),
+            std::string::npos)
+      << text;
 }
 
 TEST_F(ReportViewTest, CommandStatesFollowTheCaret) {

@@ -46,6 +46,7 @@ LibraryLoader::Function LibraryLoader::GetFunction(const char* name) const {
 }
 
 bool LaunchURL(const char* address, bool) {
-  ShellExecute(nullptr, "open", address, nullptr, nullptr, SW_SHOWNORMAL);
-  return true;
+  // False where nothing opened it (OvShellExecuteError tells why), not a
+  // success whatever the desktop answered.
+  return OvShellExecuteResult(ShellExecute(nullptr, "open", address, nullptr, nullptr, SW_SHOWNORMAL)) > 32;
 }

@@ -26,6 +26,6 @@ private:
   HMODULE m_module = nullptr;
 };
 
-// Opens the address or file with its handler; true whatever the desktop
-// answers.
+// Opens the address or file with the desktop's default application for it;
+// false when none was started (OvShellExecuteError tells why).
 bool LaunchURL(const char* address, bool unused = false);

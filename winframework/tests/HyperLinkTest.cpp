@@ -8,6 +8,7 @@
 #include <fstream>
 #include <string>
 
+#include "platform/win/DefaultApplication.h"
 #include "platform/win/Shell.h"
 #include "platform/window/DialogTemplate.h"
 #include "platform/window/headless/Driver.h"
@@ -70,23 +71,25 @@ protected:
     FrameworkWorld::SetUp();
     RegisterLinkTemplate();
     App();
-    // A desktop handler that writes down what it was asked to open.
-    const std::string bin = m_root + "/bin";
-    wftest::fs::create_directories(bin);
-    m_opened = m_root + "/opened.txt";
-    std::ofstream(bin + "/xdg-open") << "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" << m_opened << "'\n";
-    ::chmod((bin + "/xdg-open").c_str(), 0755);
-    m_oldPath = getenv("PATH") ? getenv("PATH") : "";
-    ::setenv("PATH", (bin + ":" + m_oldPath).c_str(), 1);
+    // The desktop's default application: it writes down what it was asked
+    // to open, or, where the desktop has none, answers so.
+    m_previousLauncher = OvSetDefaultApplicationLauncher([this](const std::string& uri, std::string& error) {
+      if (!m_desktopAnswers) {
+        error = "No application is registered as handling this file";
+        return false;
+      }
+      m_opened += uri + "\n";
+      return true;
+    });
   }
   void TearDown() override {
-    OvWaitForShellChildren();
-    ::setenv("PATH", m_oldPath.c_str(), 1);
+    OvSetDefaultApplicationLauncher(m_previousLauncher);
     FrameworkWorld::TearDown();
   }
   ui::test::Driver driver;
   std::string m_opened;
-  std::string m_oldPath;
+  bool m_desktopAnswers = true;
+  OvDefaultApplicationLauncher m_previousLauncher;
 };
 
 TEST_F(HyperLinkTest, ANumberIsPostedToTheParentAndAnAddressOpenedAndVisited) {
@@ -107,25 +110,35 @@ TEST_F(HyperLinkTest, ANumberIsPostedToTheParentAndAnAddressOpenedAndVisited) {
     driver.Click(dialog, IDCANCEL);
   });
   dialog.DoModal();
-  OvWaitForShellChildren();
-  EXPECT_EQ(wftest::ReadAll(m_opened), "https://example.org/help\n");
+  EXPECT_EQ(m_opened, "https://example.org/help\n");
   EXPECT_TRUE(driver.MessageBoxes().empty());
 }
 
-TEST_F(HyperLinkTest, ATargetTheShellRefusesIsReportedAndNothingIsOpened) {
-  LinksDialog dialog;
-  driver.ScriptModal(kIddLinks, [&](CDialog&) {
-    dialog.address.SetURL("javascript:alert(1)");
-    ClickLink(dialog.address);
-    EXPECT_FALSE(dialog.address.GetVisited());
-    driver.Click(dialog, IDCANCEL);
-  });
-  dialog.DoModal();
-  OvWaitForShellChildren();
-  ASSERT_EQ(driver.MessageBoxes().size(), 1u);
-  EXPECT_EQ(driver.MessageBoxes()[0].text,
-            "Unable to open hyperlink:\n\nThere is no application associated\nwith the given filename extension.");
-  EXPECT_FALSE(wftest::fs::exists(m_opened));
+TEST_F(HyperLinkTest, ATargetTheShellRefusesOrNoApplicationOpensIsReportedAndNotVisited) {
+  const struct {
+    const char* url;
+    bool desktopAnswers;
+  } cases[] = {
+      {"javascript:alert(1)", true},           // refused before the desktop is asked
+      {"https://example.org/help", false},     // the desktop has no browser
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.url);
+    m_desktopAnswers = c.desktopAnswers;
+    const size_t shown = driver.MessageBoxes().size();
+    LinksDialog dialog;
+    driver.ScriptModal(kIddLinks, [&](CDialog&) {
+      dialog.address.SetURL(c.url);
+      ClickLink(dialog.address);
+      EXPECT_FALSE(dialog.address.GetVisited());
+      driver.Click(dialog, IDCANCEL);
+    });
+    dialog.DoModal();
+    ASSERT_EQ(driver.MessageBoxes().size(), shown + 1);
+    EXPECT_EQ(driver.MessageBoxes().back().text,
+              "Unable to open hyperlink:\n\nThere is no application associated\nwith the given filename extension.");
+  }
+  EXPECT_EQ(m_opened, "");
 }
 
 TEST_F(HyperLinkTest, HoverColoursTheLinkAndLeavingRestoresIt) {

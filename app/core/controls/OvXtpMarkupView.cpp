@@ -14,7 +14,10 @@ const char* const kErrorPage =
     "<TextBlock Foreground='Red' HorizontalAlignment='Center' VerticalAlignment='Center'>Internal error: %s</TextBlock>";
 
 void OpenInBrowser(const CString& address) {
-  ShellExecute(nullptr, "open", address, nullptr, nullptr, SW_SHOWNORMAL);
+  if (OvShellExecuteResult(ShellExecute(nullptr, "open", address, nullptr, nullptr, SW_SHOWNORMAL)) > 32) return;
+  CString text;
+  text.Format("The address %s could not be opened: %s", address.GetString(), OvShellExecuteError().c_str());
+  OvMessageBox(nullptr, text, OvSystemInfo::GetApplicationName(), MB_OK | MB_ICONWARNING);
 }
 
 OvXtpMarkupView::AddressOpener& Opener() {

@@ -37,20 +37,6 @@ CString GuideFind(const CString& folder, const CString& data, const char* name) 
   return CString();
 }
 
-// The desktop entry of the program that opens PDF files, as the desktop's
-// own tools name it (xdg-mime); empty when the desktop has none, where
-// xdg-open would start and fail where the user cannot see it.
-std::string GuidePdfViewer() {
-  std::string name;
-  if (FILE* pipe = ::popen("xdg-mime query default application/pdf 2>/dev/null", "r")) {
-    char buffer[256];
-    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) name += buffer;
-    ::pclose(pipe);
-  }
-  while (!name.empty() && std::isspace(static_cast<unsigned char>(name.back()))) name.pop_back();
-  return name;
-}
-
 int GuideBox(CWnd* owner, const CString& text, UINT type) {
   return OvMessageBox(owner, text, OvSystemInfo::GetApplicationName(), type);
 }
@@ -81,16 +67,11 @@ void OpenUsersGuide(const CString& programFolder, CWnd* owner) {
   const UsersGuideFiles guide = FindUsersGuide(programFolder);
   const CString offer = "\n\nDo you want to read the guide in the help window instead?";
   if (!guide.pdf.IsEmpty()) {
+    if (OvShellExecuteResult(ShellExecute(nullptr, "open", guide.pdf, nullptr, nullptr, SW_SHOWNORMAL)) > 32) return;
+    // The desktop's reason: most often that it has no program for PDF files.
     CString text;
-    if (GuidePdfViewer().empty()) {
-      text.Format("The user's guide '%s' cannot be opened: the desktop has no program for PDF files (xdg-mime "
-                  "names none for application/pdf).",
-                  guide.pdf.GetString());
-    } else {
-      if (OvShellExecuteResult(ShellExecute(nullptr, "open", guide.pdf, nullptr, nullptr, SW_SHOWNORMAL)) > 32) return;
-      text.Format("The user's guide '%s' could not be opened with the desktop's viewer (xdg-open).",
-                  guide.pdf.GetString());
-    }
+    text.Format("The user's guide '%s' could not be opened: %s", guide.pdf.GetString(),
+                OvShellExecuteError().c_str());
     if (guide.html.IsEmpty()) {
       GuideBox(owner, text, MB_OK | MB_ICONWARNING);
       return;

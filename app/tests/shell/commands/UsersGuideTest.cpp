@@ -1,5 +1,5 @@
 // The Help command's user's guide for a program folder made by the test:
-// the PDF goes to the desktop's viewer as one argument; without it the user
+// the PDF goes to the desktop's default application for it; without it the user
 // is told so and may read the guide's pages (the repository's own guide) in
 // the help window, whose panes list its sections and find a searched word.
 #include <gtest/gtest.h>
@@ -15,6 +15,7 @@
 #include "platform/classlib/AppModule.h"
 #include "platform/help/HelpBook.h"
 #include "platform/help/HtmlHelpWindow.h"
+#include "platform/win/DefaultApplication.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/Shell.h"
 #include "platform/window/BasicControls.h"
@@ -39,28 +40,23 @@ protected:
     data = root / "prefix" / "share" / "ozmira";
     fs::create_directories(program);
     fs::create_directories(data);
-    // A desktop viewer that writes down what it was given.
-    fs::create_directories(root / "tools");
-    std::ofstream(root / "tools" / "xdg-open")
-        << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\0' \"$a\"; done > \"$OZ_TEST_OPEN_LOG\"\n";
-    ::chmod((root / "tools" / "xdg-open").c_str(), 0755);
-    // The desktop's answer to which program opens PDF files.
-    std::ofstream(root / "tools" / "xdg-mime") << "#!/bin/sh\ncat \"$OZ_TEST_PDF_VIEWER\" 2>/dev/null\n";
-    ::chmod((root / "tools" / "xdg-mime").c_str(), 0755);
-    std::ofstream(root / "viewer") << "pdfviewer.desktop\n";
-    ::setenv("OZ_TEST_PDF_VIEWER", (root / "viewer").c_str(), 1);
-    savedPath = std::getenv("PATH") ? std::getenv("PATH") : "";
-    ::setenv("PATH", ((root / "tools").string() + ":" + savedPath).c_str(), 1);
-    ::setenv("OZ_TEST_OPEN_LOG", (root / "opened").c_str(), 1);
+    // The desktop's default application: it writes down what it was
+    // given, or, with no program for PDF files, answers the desktop's way.
+    previousLauncher = OvSetDefaultApplicationLauncher([this](const std::string& uri, std::string& error) {
+      if (!pdfViewer) {
+        error = "No application is registered as handling this file";
+        return false;
+      }
+      opened.push_back(uri.rfind("file://", 0) == 0 ? uri.substr(7) : uri);
+      return true;
+    });
     OvSetAppName("Ozmira");
     OvHtmlHelpWindow::Install();
   }
   void TearDown() override {
     OvHtmlHelpWindow::Uninstall();
     OvSetAppName(nullptr);
-    ::setenv("PATH", savedPath.c_str(), 1);
-    ::unsetenv("OZ_TEST_OPEN_LOG");
-    ::unsetenv("OZ_TEST_PDF_VIEWER");
+    OvSetDefaultApplicationLauncher(previousLauncher);
     std::error_code ignored;
     fs::remove_all(root, ignored);
   }
@@ -70,19 +66,16 @@ protected:
     for (const char* file : {"index.html", "guide.css"}) fs::copy_file(kGuideSource / file, data / "guide" / file);
   }
   void Open() {
+    opened.clear();
     OpenUsersGuide(program.c_str(), nullptr);
-    OvWaitForShellChildren();
   }
-  std::vector<std::string> Opened() const {
-    std::ifstream in(root / "opened", std::ios::binary);
-    std::vector<std::string> args;
-    for (std::string a; std::getline(in, a, '\0');) args.push_back(a);
-    return args;
-  }
+  std::vector<std::string> Opened() const { return opened; }
 
   ui::test::Driver driver;
   fs::path root, program, data;
-  std::string savedPath;
+  OvDefaultApplicationLauncher previousLauncher;
+  std::vector<std::string> opened;
+  bool pdfViewer = true;
 };
 
 TEST_F(UsersGuideTest, ThePdfGoesToTheDesktopViewerBesideOrBelowThePrefix) {
@@ -142,13 +135,16 @@ TEST_F(UsersGuideTest, WithoutThePdfTheUserIsToldAndMayReadTheHtmlGuide) {
 TEST_F(UsersGuideTest, WithoutAPdfViewerTheUserIsToldWhyAndMayReadTheHtmlGuide) {
   std::ofstream(data / "Ozmira.pdf") << "%PDF-1.4\n";
   InstallHtmlGuide();
-  std::filesystem::remove(root / "viewer");
+  pdfViewer = false;
   driver.AnswerMessageBox(IDYES);
   Open();
-  EXPECT_TRUE(Opened().empty()) << "xdg-open is not started where nothing opens a PDF";
+  EXPECT_TRUE(Opened().empty());
   ASSERT_EQ(driver.MessageBoxes().size(), 1u);
   const ui::test::MessageBoxRecord& box = driver.MessageBoxes().front();
-  EXPECT_NE(box.text.find("the desktop has no program for PDF files"), std::string::npos) << box.text;
+  EXPECT_NE(box.text.find("could not be opened: No application is registered as handling this file"),
+            std::string::npos)
+      << box.text;
+  EXPECT_NE(box.text.find((data / "Ozmira.pdf").string()), std::string::npos) << box.text;
   EXPECT_NE(box.text.find("read the guide in the help window"), std::string::npos) << box.text;
   ASSERT_NE(OvHtmlHelpWindow::Installed()->Frame(), nullptr);
   EXPECT_EQ(OvHtmlHelpWindow::Installed()->Page(), "/index.html");
