@@ -1,6 +1,8 @@
 #include "reportgen/GenerateReportUtilities.h"
 
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -8,8 +10,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
+#include <mutex>
 #include <random>
 #include <set>
 #include <stdexcept>
@@ -30,6 +35,7 @@
 #include "reportgen/TextFile.h"
 #include "utilities/Exception.h"
 #include "utilities/files/OvPath.h"
+#include "utilities/files/TemporaryFolder.h"
 
 namespace {
 
@@ -103,6 +109,117 @@ bool MakePrivateFolder(const std::string& path) {
   struct stat st {};
   return ::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid();
 }
+
+// The folders of this process below the report generator's shared
+// temporary folders, one for each shared one (the temporary folder can
+// change while the program runs): temporary folders whose names start with
+// the process id, held by a lock on a file inside for the process's life,
+// and removed at exit. Folders whose owner has gone (its lock free, or,
+// before the lock was taken, its process gone) are removed when a new one
+// is made beside them, so that a crashed run leaves nothing for long.
+class ReportProcessFolders {
+public:
+  static ReportProcessFolders& Get() {
+    // Never destroyed: the exit handler below still needs it.
+    static ReportProcessFolders* folders = [] {
+      auto* made = new ReportProcessFolders;
+      std::atexit([] { Get().RemoveAll(); });
+      return made;
+    }();
+    return *folders;
+  }
+
+  // This process's folder below shared; empty when it cannot be made.
+  std::string Below(const std::string& shared) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    const pid_t self = ::getpid();
+    for (const Owned& owned : m_owned)
+      if (owned.shared == shared && owned.pid == self && ReportFolderStillOurs(owned.folder->Path()))
+        return owned.folder->Path();
+    SweepDeadOwners(shared);
+    auto folder = std::make_unique<TemporaryFolder>(shared, std::to_string(self) + "-");
+    if (!folder->IsMade()) return std::string();
+    const int fd = ::open((folder->Path() + "/.owner").c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0 || ::flock(fd, LOCK_SH | LOCK_NB) != 0) {
+      if (fd >= 0) ::close(fd);
+      return std::string();  // the folder goes with its object
+    }
+    const std::string path = folder->Path();
+    m_owned.push_back(Owned{shared, std::move(folder), fd, self});
+    return path;
+  }
+
+  void RemoveAll() {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    const pid_t self = ::getpid();
+    for (Owned& owned : m_owned) {
+      // A child made by fork shares the parent's folders: only the process
+      // that made one removes it.
+      if (owned.pid != self) {
+        (void)owned.folder.release();
+        continue;
+      }
+      ::close(owned.fd);
+      owned.folder.reset();
+    }
+    m_owned.clear();
+  }
+
+private:
+  struct Owned {
+    std::string shared;
+    std::unique_ptr<TemporaryFolder> folder;
+    int fd = -1;
+    pid_t pid = 0;
+  };
+
+  static bool ReportFolderStillOurs(const std::string& path) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid();
+  }
+
+  // The process id a folder's name starts with ("<pid>-" and the six
+  // letters of a temporary folder); 0 when it has none.
+  static pid_t OwnerOfName(const std::string& name) {
+    const std::size_t dash = name.find('-');
+    if (dash == 0 || dash == std::string::npos || name.size() != dash + 7) return 0;
+    pid_t pid = 0;
+    for (std::size_t i = 0; i < dash; ++i) {
+      if (name[i] < '0' || name[i] > '9' || pid > 100000000) return 0;
+      pid = pid * 10 + (name[i] - '0');
+    }
+    return pid;
+  }
+
+  static bool OwnerHasGone(const std::filesystem::path& folder, pid_t pid) {
+    const int fd = ::open((folder / ".owner").c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+      // Made but not yet locked, or never locked: its process tells.
+      return errno == ENOENT && ::kill(pid, 0) != 0 && errno == ESRCH;
+    }
+    // The owner holds a shared lock while it lives.
+    const bool free = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+    ::close(fd);
+    return free;
+  }
+
+  void SweepDeadOwners(const std::string& shared) {
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(shared, ec)) {
+      const std::string name = entry.path().filename().string();
+      const pid_t pid = OwnerOfName(name);
+      if (pid == 0 || entry.is_symlink(ec) || !entry.is_directory(ec)) continue;
+      bool ours = false;
+      for (const Owned& owned : m_owned) ours = ours || (owned.folder && owned.folder->Path() == entry.path().string());
+      if (ours || !ReportFolderStillOurs(entry.path().string()) || !OwnerHasGone(entry.path(), pid)) continue;
+      std::error_code ignored;
+      std::filesystem::remove_all(entry.path(), ignored);
+    }
+  }
+
+  std::mutex m_mutex;
+  std::vector<Owned> m_owned;
+};
 
 std::string FolderWithSlash(const CString& folder) {
   std::string text = folder.GetString();
@@ -323,7 +440,12 @@ CString GetTempFilesFolder() {
     folder = ReportPaths::CombinePath(folder.c_str(), part).GetString();
     if (!MakePrivateFolder(folder)) throw std::runtime_error("Could not get system temp path.");
   }
-  return CString(FolderWithSlash(CString(folder.c_str())).c_str());
+  // Pages are unpacked there under the project's name: two instances of the
+  // program with projects of one name would read or delete each other's,
+  // so each process has its own folder below the shared one.
+  const std::string own = ReportProcessFolders::Get().Below(folder);
+  if (own.empty()) throw std::runtime_error("Could not get system temp path.");
+  return CString(FolderWithSlash(CString(own.c_str())).c_str());
 }
 
 CString ReserveTempFile(const char* name) {

@@ -46,7 +46,10 @@ GenerateReportView* GetWebView(CFrameWnd* frame);
 // missing; throws std::runtime_error "Could not get application path." when
 // the user has no data folder.
 CString GetAppDataDir();
-// The same below the temporary folder, private to the user; throws
+// The same below the temporary folder, private to the user, and below it a
+// folder of this process's own (removed at exit; those of processes that
+// have gone are removed when a process makes its own), so that instances
+// of the program with projects of one name keep their pages apart; throws
 // std::runtime_error "Could not get system temp path." when it cannot be
 // made so.
 CString GetTempFilesFolder();
