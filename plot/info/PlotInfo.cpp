@@ -285,8 +285,9 @@ bool PlotInfo::SavePlot(const CString& path) const {
   const CString ext = LowerExtension(path);
   std::error_code error;
   if (ext == "emf") {
-    // The chart writes its vector picture for a lower-case ".emf" name; it
-    // goes to a temporary name first so that a failed write keeps the old file.
+    // The chart writes an enhanced metafile of its picture for a lower-case
+    // ".emf" name; it goes to a temporary name first so that a failed write
+    // keeps the old file.
     const std::string temp = SiblingTemp(path, "emf");
     if (!const_cast<Plot*>(m_plot)->SaveImage(temp.c_str())) {
       std::filesystem::remove(temp, error);

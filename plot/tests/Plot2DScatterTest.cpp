@@ -104,8 +104,8 @@ TEST_F(PlotWindow, ScatterPlotSymbolsLieWhereTheScaleAndLayoutRulesPutThem) {
   plot.SetUpdatePlot(true, true);
 
   plottest::TempDir dir;
-  const std::string path = dir.File("scores.emf");
-  ASSERT_TRUE(plot.SaveImage(path.c_str())) << "a metafile name gives the vector picture";
+  const std::string path = dir.File("scores.svg");
+  ASSERT_TRUE(plot.SaveImage(path.c_str())) << "an SVG name gives the vector picture";
 
   std::map<std::string, int> seriesOfColour;
   for (int i = 0; i < 3; ++i) seriesOfColour[svgColours[i]] = i + 1;

@@ -115,7 +115,7 @@ TEST(ScoresPicture, EllipseAndObservationNamesLieWhereTheRulesPutThem) {
   ASSERT_EQ(labels.GetNumLabels(), 12);
 
   plottest::TempDir dir;
-  const std::string path = dir.File("scores.emf");
+  const std::string path = dir.File("scores.svg");
   ASSERT_TRUE(plot.SaveImage(path.c_str()));
 
   std::vector<Pixel> symbols;

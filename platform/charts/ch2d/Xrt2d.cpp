@@ -88,8 +88,8 @@ PictureFormat FileFormat2D(int format, bool* known) {
   *known = true;
   switch (format) {
   case XRT_FORMAT_BMP: return PictureFormat::Bmp;
+  case XRT_FORMAT_EMF: return PictureFormat::Emf;
   case XRT_FORMAT_WMF:
-  case XRT_FORMAT_EMF:
   case XRT_FORMAT_SVG: return PictureFormat::Svg;
   case XRT_FORMAT_PDF: return PictureFormat::Pdf;
   case XRT_FORMAT_JPEG: return PictureFormat::Jpeg;
@@ -325,6 +325,8 @@ int XrtDrawToClipboard(int chart, int format) {
   bool known = false;
   ovch::PictureFormat kind = ovch::FileFormat2D(format, &known);
   if (!known || kind == ovch::PictureFormat::Bmp) kind = ovch::PictureFormat::Png;
+  // The desktop's clipboard has no metafile kind: the vector picture goes as SVG.
+  if (kind == ovch::PictureFormat::Emf) kind = ovch::PictureFormat::Svg;
   const char* dir = std::getenv("TMPDIR");
   std::string path = std::string(dir && *dir ? dir : "/tmp") + "/ozchartXXXXXX";
   int fd = mkstemp(path.data());

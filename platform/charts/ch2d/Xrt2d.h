@@ -74,8 +74,10 @@ enum {
 };
 
 // Pictures: XrtDrawToFile, XrtDrawToDC and XrtDrawToClipboard formats.
-// The metafile formats 3 and 4 are written as SVG, this platform's vector
-// picture; 5 and 6 name PDF and SVG directly, 7 JPEG and 8 PNG.
+// The enhanced metafile format 4 is written as an enhanced metafile holding
+// the picture as one bitmap; the old metafile format 3 as SVG, this
+// platform's vector picture; 5 and 6 name PDF and SVG directly, 7 JPEG and
+// 8 PNG. Clipboard copies of either metafile format are SVG.
 enum {
   XRT_FORMAT_BMP = 1,
   XRT_FORMAT_WMF = 3,

@@ -429,8 +429,8 @@ int Xrt3dDrawToFile(int chart, const char* path, int format) {
   c->Record("Xrt3dDrawToFile " + ovch::QuotedArgument(path) + " " + std::to_string(format));
   switch (format) {
   case XRT_FORMAT_BMP: return ovch::DrawChart3DTo(*c, path, ovch::PictureFormat::Bmp, 90);
+  case XRT_FORMAT_EMF: return ovch::DrawChart3DTo(*c, path, ovch::PictureFormat::Emf, 90);
   case XRT_FORMAT_WMF:
-  case XRT_FORMAT_EMF:
   case XRT_FORMAT_SVG: return ovch::DrawChart3DTo(*c, path, ovch::PictureFormat::Svg, 90);
   case XRT_FORMAT_PDF: return ovch::DrawChart3DTo(*c, path, ovch::PictureFormat::Pdf, 90);
   case XRT_FORMAT_JPEG: return ovch::DrawChart3DTo(*c, path, ovch::PictureFormat::Jpeg, 90);

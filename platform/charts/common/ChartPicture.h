@@ -9,7 +9,8 @@ typedef struct _cairo cairo_t;
 
 namespace ovch {
 
-enum class PictureFormat { Png, Jpeg, Bmp, Pdf, Svg };
+// Emf: an enhanced metafile holding the picture as one bitmap.
+enum class PictureFormat { Png, Jpeg, Bmp, Pdf, Svg, Emf };
 
 // Runs draw on a width x height surface and writes it to path; false when
 // the size is empty or the file cannot be written.

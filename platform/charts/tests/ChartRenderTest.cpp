@@ -14,6 +14,7 @@
 #include "platform/charts/ch2d/Xrt2d.h"
 #include "platform/charts/ch3d/Xrt3d.h"
 #include "platform/charts/tests/ChartTestSupport.h"
+#include "platform/testing/ToolOutput.h"
 #include "platform/window/CDC.h"
 #include "platform/window/CWnd.h"
 #include "platform/window/GdiObjects.h"
@@ -88,6 +89,96 @@ TEST_F(ThreeSeriesScatter, PngHasEverySymbolButTheHoles) {
   EXPECT_EQ(picked.pix_y, 92);
   EXPECT_EQ(png.At(picked.pix_x, picked.pix_y), RgbOf(kSeriesColour[1]));
   EXPECT_EQ(png.At(picked.pix_x + 10, picked.pix_y), 0xFFFFFFu);
+}
+
+// The little-endian number of width bytes at offset of a metafile's bytes.
+uint32_t EmfNumberAt(const std::string& bytes, size_t offset, int width = 4) {
+  uint32_t value = 0;
+  for (int i = width - 1; i >= 0; --i) value = (value << 8) | static_cast<unsigned char>(bytes[offset + i]);
+  return value;
+}
+
+// An enhanced metafile is its records, each a type and a size; the picture
+// is one stretched bitmap holding the chart as the PNG shows it.
+TEST_F(ThreeSeriesScatter, EmfHoldsThePictureAsOneBitmapOfItsSize) {
+  FixRanges();
+  const std::string path = dir.File("scatter.emf");
+  ASSERT_EQ(XrtDrawToFile(handle, path.c_str(), XRT_FORMAT_EMF), 1);
+  const std::string emf = filetest::ReadAll(path);
+  ASSERT_GE(emf.size(), 108u);
+
+  std::vector<uint32_t> types;
+  std::vector<size_t> starts;
+  for (size_t at = 0; at + 8 <= emf.size();) {
+    const uint32_t size = EmfNumberAt(emf, at + 4);
+    ASSERT_TRUE(size >= 8 && size % 4 == 0 && at + size <= emf.size()) << "record at " << at;
+    types.push_back(EmfNumberAt(emf, at));
+    starts.push_back(at);
+    at += size;
+  }
+  ASSERT_EQ(types, (std::vector<uint32_t>{1, 81, 14})) << "header, stretched bitmap, end";
+
+  // The header: its bounds in pixels, its frame in hundredths of a
+  // millimetre at 96 pixels per inch (484 px = 12806 and 260 px = 6879,
+  // both inclusive), the signature, the file's size and record count.
+  const struct {
+    size_t offset;
+    uint32_t value;
+    const char* what;
+  } header[] = {
+      {8, 0, "bounds left"},      {12, 0, "bounds top"},          {16, 483, "bounds right"},
+      {20, 259, "bounds bottom"}, {24, 0, "frame left"},          {28, 0, "frame top"},
+      {32, 12805, "frame right"}, {36, 6878, "frame bottom"},     {40, 0x464D4520u, "signature"},
+      {44, 0x10000u, "version"},  {48, static_cast<uint32_t>(emf.size()), "bytes"}, {52, 3, "records"},
+  };
+  for (const auto& field : header) EXPECT_EQ(EmfNumberAt(emf, field.offset), field.value) << field.what;
+  // Device pixels and millimetres of the reference device: 96 per inch.
+  EXPECT_EQ(EmfNumberAt(emf, 72) * 254, EmfNumberAt(emf, 80) * 960) << "device width against its millimetres";
+
+  const size_t record = starts[1];
+  EXPECT_EQ(EmfNumberAt(emf, record + 40), 484u) << "source width";
+  EXPECT_EQ(EmfNumberAt(emf, record + 44), 260u) << "source height";
+  EXPECT_EQ(EmfNumberAt(emf, record + 64), 0u) << "RGB colours";
+  EXPECT_EQ(EmfNumberAt(emf, record + 68), 0x00CC0020u) << "a plain copy";
+  EXPECT_EQ(EmfNumberAt(emf, record + 72), 484u) << "destination width";
+  EXPECT_EQ(EmfNumberAt(emf, record + 76), 260u) << "destination height";
+  const size_t info = record + EmfNumberAt(emf, record + 48);
+  const size_t bits = record + EmfNumberAt(emf, record + 56);
+  ASSERT_EQ(EmfNumberAt(emf, info), 40u);
+  ASSERT_EQ(EmfNumberAt(emf, info + 4), 484u);
+  ASSERT_EQ(EmfNumberAt(emf, info + 8), 260u) << "bottom-up rows";
+  ASSERT_EQ(EmfNumberAt(emf, info + 14, 2), 24u);
+  const size_t stride = 484 * 3;
+  ASSERT_EQ(EmfNumberAt(emf, record + 60), stride * 260);
+  ASSERT_LE(bits + stride * 260, starts[2]);
+  const auto pixel = [&](int x, int y) {
+    const size_t at = bits + static_cast<size_t>(259 - y) * stride + static_cast<size_t>(x) * 3;
+    return EmfNumberAt(emf, at, 3);
+  };
+
+  std::map<uint32_t, int> counts;
+  for (int y = 0; y < 260; ++y)
+    for (int x = 0; x < 484; ++x) ++counts[pixel(x, y)];
+  EXPECT_EQ(counts[RgbOf(kSeriesColour[0])], 3 * 36);
+  EXPECT_EQ(counts[RgbOf(kSeriesColour[1])], 2 * 36);
+  EXPECT_EQ(counts[RgbOf(kSeriesColour[2])], 2 * 36);
+  // The second series' third point, as the PNG test picks it.
+  EXPECT_EQ(pixel(304, 92), RgbOf(kSeriesColour[1]));
+  EXPECT_EQ(pixel(314, 92), 0xFFFFFFu);
+
+  // Another program reads the metafile back to the same picture.
+  if (!OzHaveTool("emf2svg-conv") || !OzHaveTool("rsvg-convert")) GTEST_SKIP() << "emf2svg or rsvg-convert missing";
+  const std::string svg = dir.File("scatter-from-emf.svg");
+  const std::string png = dir.File("scatter-from-emf.png");
+  ASSERT_EQ(std::system(("emf2svg-conv -i '" + path + "' -o '" + svg + "'").c_str()), 0);
+  ASSERT_EQ(std::system(("rsvg-convert -o '" + png + "' '" + svg + "'").c_str()), 0);
+  charttest::PngPixels back = ReadPng(png);
+  ASSERT_GT(back.width, 0);
+  // The reader may scale the picture: the point is found at the same share
+  // of its width and height.
+  const int x = 304 * back.width / 484, y = 92 * back.height / 260;
+  EXPECT_EQ(back.At(x, y), RgbOf(kSeriesColour[1])) << back.width << " x " << back.height;
+  EXPECT_EQ(back.At(314 * back.width / 484, y), 0xFFFFFFu);
 }
 
 // Forty thousand bars over a plot of 400 pixels, a hundred to a pixel
@@ -169,7 +260,7 @@ TEST_F(ThreeSeriesScatter, PictureFormats) {
   };
   const Case cases[] = {
       {XRT_FORMAT_BMP, "c.bmp", "BM"},
-      {XRT_FORMAT_EMF, "c.emf", "<?xml"},
+      {XRT_FORMAT_EMF, "c.emf", std::string("\x01\0\0\0", 4)},
       {XRT_FORMAT_SVG, "c.svg", "<?xml"},
       {XRT_FORMAT_PNG, "c.png", "\x89PNG"},
       {XRT_FORMAT_JPEG, "c.jpg", "\xFF\xD8\xFF"},

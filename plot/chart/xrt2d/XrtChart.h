@@ -228,8 +228,9 @@ public:
   void Print() override;
   void Redraw() override;
   // The extension chooses the format: ".jpg" anywhere in the name a JPEG,
-  // else ".png" a PNG, else ".wmf", ".emf" (both SVG pictures) or ".bmp";
-  // case matters. False for any other name and when the file cannot be written.
+  // else ".png" a PNG, else ".wmf" (an SVG picture), ".emf" (an enhanced
+  // metafile holding the picture as one bitmap), ".svg" or ".bmp"; case
+  // matters. False for any other name and when the file cannot be written.
   bool SaveImage(const char* path) override;
   void SetRect(const RECT& rect) override;
   void SetAxisProportions(double ratio) override;

@@ -379,7 +379,7 @@ bool XrtChart3D::SaveImage(const char* path) {
   static const struct {
     const char* extension;
     int format;
-  } kFormats[] = {{".wmf", 3}, {".emf", 4}, {".bmp", 1}};
+  } kFormats[] = {{".wmf", 3}, {".emf", 4}, {".svg", 6}, {".bmp", 1}};
   for (const auto& f : kFormats)
     if (name.find(f.extension) != std::string::npos) return Xrt3dDrawToFile(m_handle, path, f.format) != 0;
   return false;

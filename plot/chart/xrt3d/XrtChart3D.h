@@ -146,8 +146,9 @@ public:
   bool GetRepaint() const override { return m_update; }
   void Print() override;
   void Redraw() override;
-  // ".jpg" anywhere in the name a JPEG, else ".png" a PNG, else ".wmf",
-  // ".emf" or ".bmp"; case matters. False for other names.
+  // ".jpg" anywhere in the name a JPEG, else ".png" a PNG, else ".wmf"
+  // (an SVG picture), ".emf" (an enhanced metafile holding the picture as
+  // one bitmap), ".svg" or ".bmp"; case matters. False for other names.
   bool SaveImage(const char* path) override;
   void SetRect(const RECT& rect) override;
   void SetAxisProportions(double) override {}
