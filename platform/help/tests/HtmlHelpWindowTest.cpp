@@ -7,11 +7,13 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "platform/help/HtmlHelpWindow.h"
 #include "platform/html/HtmlAddress.h"
 #include "platform/html/HtmlDocument.h"
 #include "platform/html/HtmlView.h"
+#include "platform/win/DefaultApplication.h"
 #include "platform/testing/HelpProject.h"
 #include "platform/window/CWnd.h"
 #include "platform/window/headless/Driver.h"
@@ -76,9 +78,19 @@ TEST_F(HtmlHelpWindowTest, TopicsAndLinksComeFromTheCompiledFile) {
   EXPECT_EQ(window->Page(), "/index.htm");
   EXPECT_NE(BodyText(window->View()).find("Start page"), std::string::npos);
 
-  // Web links are not fetched, and a page the file lacks changes nothing.
+  // Web links are not fetched but go to the desktop's default application
+  // (a stand-in here, which writes them down), and a page the file lacks
+  // changes nothing.
+  std::vector<std::string> opened;
+  const OvDefaultApplicationLauncher before =
+      OvSetDefaultApplicationLauncher([&opened](const std::string& uri, std::string&) {
+        opened.push_back(uri);
+        return true;
+      });
   EXPECT_FALSE(view->FollowLink("https://example.org/"));
   EXPECT_FALSE(view->FollowLink("chm://help/missing.htm"));
+  OvSetDefaultApplicationLauncher(before);
+  EXPECT_EQ(opened, std::vector<std::string>{"https://example.org/"});
   m_driver.Idle();
   EXPECT_EQ(window->Page(), "/index.htm");
 
