@@ -640,6 +640,7 @@ protected:
     m_placedAt = wxPoint(r.left, r.top);
     m_applying = false;
     SendCloseToModel(top, m_handle);
+    if (window.GetWidgetKind() != WidgetKind::Dialog) FollowClientOffset(top);
     if (window.GetWidgetKind() != WidgetKind::Dialog) OfferKeysFirst(top);
     else OfferDialogKeys(top, m_handle);
     top->Show((window.GetStyle() & WS_VISIBLE) != 0);
@@ -798,9 +799,14 @@ private:
     shown.right = shown.left + size.x;
     shown.bottom = shown.top + size.y;
     if (gtk_widget_get_mapped(m_widget->GetHandle())) {
-      CRect frame(0, 0, 0, 0);
-      if (CWnd* parent = model->GetParent()) parent->GetWindowRect(&frame);
-      const wxPoint at = m_widget->GetScreenPosition() - wxPoint(frame.left, frame.top);
+      // From the frame's client area, which the frame's model places on
+      // the screen below its title bar.
+      CPoint origin(0, 0);
+      if (CWnd* parent = model->GetParent()) {
+        if (auto* framePeer = dynamic_cast<FramePeer*>(WxPeer::Of(parent))) framePeer->TakeClientOffset();
+        parent->ClientToScreen(&origin);
+      }
+      const wxPoint at = m_widget->GetScreenPosition() - wxPoint(origin.x, origin.y);
       shown = CRect(at.x, at.y, at.x + size.x, at.y + size.y);
     }
     if (model->GetRectInParent() == shown) return;
@@ -890,6 +896,20 @@ private:
     model->SetWindowPos(nullptr, at.x, at.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     m_placedAt = wxPoint(at.x, at.y);
     m_applying = false;
+  }
+  // Each time the window manager places, frames or shows the frame.
+  void FollowClientOffset(wxTopLevelWindow* top) {
+    top->Bind(wxEVT_MOVE, [this](wxMoveEvent& e) {
+      e.Skip();
+      TakeClientOffset();
+    });
+    g_signal_connect(top->GetHandle(), "configure-event", G_CALLBACK(OnFramePlaced), m_handle);
+    g_signal_connect(top->GetHandle(), "map-event", G_CALLBACK(OnFramePlaced), m_handle);
+  }
+  static gboolean OnFramePlaced(GtkWidget* widget, GdkEvent*, gpointer handle) {
+    FramePeer* peer = PeerOfHandle(handle);
+    if (peer != nullptr && peer->Widget()->GetHandle() == widget) peer->TakeClientOffset();
+    return FALSE;
   }
   // After the toolkit's own handler, which has taken the event's place.
   static gboolean OnDialogPlaced(GtkWidget* widget, GdkEvent*, gpointer handle) {
@@ -995,12 +1015,35 @@ private:
     if (model == nullptr || m_applying || top->IsIconized()) return;
     const wxPoint at = top->GetPosition();
     const CRect r = model->GetRectInParent();
-    if (at.x == r.left && at.y == r.top && size.x == r.Width() && size.y == r.Height()) return;
+    if (at.x == r.left && at.y == r.top && size.x == r.Width() && size.y == r.Height()) {
+      TakeClientOffset();
+      return;
+    }
     if (size.x <= 0 || size.y <= 0) return;
     m_applying = true;
     model->MoveWindow(at.x, at.y, size.x, size.y);
     m_applying = false;
+    TakeClientOffset();
     SyncPagePlaces();
+  }
+  // A frame's model has its place where the window manager put the frame
+  // (the place it is saved and restored at), while what it holds shows
+  // below the title bar and inside the border: the model learns how far,
+  // so that its panes, bars and pages have their screen places where the
+  // screen shows them (a menu or a tip placed by a pane's screen rectangle
+  // opens at the pane and not by the title bar's height above it). Only
+  // screen points change in the model: no layout follows, so the model's
+  // layout and the toolkit's never answer each other.
+  void TakeClientOffset() {
+    CWnd* model = CWnd::FromHandle(m_handle);
+    auto* top = dynamic_cast<wxTopLevelWindow*>(m_widget.get());
+    if (model == nullptr || top == nullptr || m_followsOrigin || model->GetParent() != nullptr || top->IsIconized() ||
+        !top->IsShownOnScreen() || !gtk_widget_get_realized(top->GetHandle()))
+      return;
+    const wxPoint client = top->ClientToScreen(wxPoint(0, 0));
+    const CRect r = model->GetRectInParent();
+    const CPoint offset(client.x - r.left, client.y - r.top);
+    if (offset != model->OvClientOffset()) model->OvSetClientOffset(offset);
   }
   // After the toolkit's own handler, which has taken the new position. The
   // client area is the window less what its last layout gave the rest (the

@@ -123,11 +123,12 @@ void DumpWindow(CWnd& window, int depth, std::ostream& out, std::set<const wxWin
   // screen shows it), for the test to compare with the model's text.
   wxControl* label = LabelWidget(widget);
   out << (label != nullptr ? 1 : 0) << '\t' << (label != nullptr ? OneLine(label->GetLabelText().utf8_str().data()) : "");
-  // Where the model itself places the window on the screen, which what it
-  // places by its screen rectangle (a menu, a drop-down) goes by.
-  CRect modelRect;
-  window.GetWindowRect(&modelRect);
-  out << '\t' << modelRect.left << '\t' << modelRect.top;
+  // Where the model itself places the window's client area on the screen
+  // (a top-level window's below its title bar), which what it places by
+  // its screen points (a menu, a drop-down, a tip) goes by.
+  CPoint modelOrigin(0, 0);
+  window.ClientToScreen(&modelOrigin);
+  out << '\t' << modelOrigin.x << '\t' << modelOrigin.y;
   // What a label's text needs, broken to the label's width, in the font
   // it is drawn in (-1 for other windows): a box smaller than that cuts it.
   CSize need(-1, -1);

@@ -510,7 +510,8 @@ UINT CWnd::IsDlgButtonChecked(int id) const {
 
 void CWnd::GetWindowRect(LPRECT rect) const {
   CRect r = m_rect;
-  for (const CWnd* p = GetParent(); p != nullptr; p = p->GetParent()) r.OffsetRect(p->m_rect.left, p->m_rect.top);
+  for (const CWnd* p = GetParent(); p != nullptr; p = p->GetParent())
+    r.OffsetRect(p->m_rect.left + p->m_clientOffset.x, p->m_rect.top + p->m_clientOffset.y);
   *rect = r;
 }
 
@@ -575,27 +576,27 @@ void CWnd::ApplyAnchors(CSize oldSize, CSize newSize) {
 void CWnd::ClientToScreen(LPPOINT point) const {
   CRect r;
   GetWindowRect(&r);
-  point->x += r.left;
-  point->y += r.top;
+  point->x += r.left + m_clientOffset.x;
+  point->y += r.top + m_clientOffset.y;
 }
 
 void CWnd::ClientToScreen(LPRECT rect) const {
   CRect r;
   GetWindowRect(&r);
-  static_cast<CRect*>(rect)->OffsetRect(r.left, r.top);
+  static_cast<CRect*>(rect)->OffsetRect(r.left + m_clientOffset.x, r.top + m_clientOffset.y);
 }
 
 void CWnd::ScreenToClient(LPPOINT point) const {
   CRect r;
   GetWindowRect(&r);
-  point->x -= r.left;
-  point->y -= r.top;
+  point->x -= r.left + m_clientOffset.x;
+  point->y -= r.top + m_clientOffset.y;
 }
 
 void CWnd::ScreenToClient(LPRECT rect) const {
   CRect r;
   GetWindowRect(&r);
-  static_cast<CRect*>(rect)->OffsetRect(-r.left, -r.top);
+  static_cast<CRect*>(rect)->OffsetRect(-(r.left + m_clientOffset.x), -(r.top + m_clientOffset.y));
 }
 
 void CWnd::CenterWindow(CWnd* alternateOwner) {

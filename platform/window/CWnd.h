@@ -109,8 +109,14 @@ public:
   UINT IsDlgButtonChecked(int id) const;
 
   // Geometry: rectangles are in the parent's client coordinates; the
-  // client area is the whole window.
+  // client area is the whole window, but for a top-level window framed by
+  // the desktop, whose client area lies OvClientOffset from its corner on
+  // the screen (the title bar and border above and beside it).
   void GetWindowRect(LPRECT rect) const;
+  // The screen backend tells it from the screen; (0, 0) until then and
+  // without a screen. Nothing is laid out again: only screen points move.
+  void OvSetClientOffset(CPoint offset) { m_clientOffset = offset; }
+  CPoint OvClientOffset() const { return m_clientOffset; }
   void GetClientRect(LPRECT rect) const;
   CRect GetRectInParent() const { return m_rect; }
   void MoveWindow(int x, int y, int width, int height, BOOL repaint = TRUE);
@@ -286,6 +292,7 @@ private:
   UINT m_id = 0;
   CString m_text;
   CRect m_rect;
+  CPoint m_clientOffset{0, 0};
   DWORD m_style = 0;
   DWORD m_exStyle = 0;
   HWND m_parent = nullptr;

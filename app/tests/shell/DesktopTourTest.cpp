@@ -579,6 +579,38 @@ protected:
     }
     return checked == 0 ? "no shown child frame\n" : away;
   }
+  // The shown windows of the main frame outside its child frames (the
+  // frame's client area itself, the ribbon, the docked panes and what they
+  // hold) that are not where their models place them on the screen, one
+  // "kind id: x,y on the screen, x,y of the model" a line; a line saying so
+  // when no docked pane shows. The status bar is left out: the toolkit
+  // shows it below the frame's client area, which the model's holds it in.
+  std::string FrameWindowsAwayFromTheirModels() const {
+    bool answered = false;
+    std::istringstream lines(screentest::AskChannel(channel, "windows", answered));
+    if (!answered) return "the test channel does not answer\n";
+    std::string away;
+    int skipBelow = -1, panes = 0;
+    for (std::string line; std::getline(lines, line);) {
+      std::vector<std::string> f;
+      std::istringstream fields(line);
+      for (std::string field; std::getline(fields, field, '\t');) f.push_back(field);
+      if (f.size() < 18 || f[0] != "win") continue;
+      const int depth = std::stoi(f[1]);
+      if (skipBelow >= 0 && depth <= skipBelow) skipBelow = -1;
+      if (skipBelow >= 0) continue;
+      if (depth == 1 && (f[4] == "Frame" || f[4] == "StatusBar")) {
+        skipBelow = depth;
+        continue;
+      }
+      if (f[6] != "1" || std::stoi(f[9]) <= 0) continue;
+      // A docked pane's form (a pane's own window, below its container).
+      if (depth == 2) ++panes;
+      if (f[7] != f[16] || f[8] != f[17])
+        away += f[4] + " " + f[3] + ": " + f[7] + "," + f[8] + " on the screen, " + f[16] + "," + f[17] + " of the model\n";
+    }
+    return panes == 0 ? "no docked pane shows\n" + away : away;
+  }
   // A screenshot of the window alone kept as name.png, retaken until check
   // holds of it.
   bool WindowShotUntil(const std::string& window, const std::string& name, const std::function<bool()>& check) {
@@ -2154,10 +2186,15 @@ TEST_F(OzmiraDesktopTour, TheDatasetListScrollsAndKeepsItsRowsInStep) {
 
   // The list's page is where its model places it, below the ribbon and
   // the page tab (the docked Settings pane beside it): a right click on a
-  // cell of its second column opens the list's menu at the click.
+  // cell of its second column opens the list's menu at the click. The
+  // ribbon, the Settings pane and its form are where their models place
+  // them too, below the window's title bar (the models once had them by the
+  // title bar's height above, which is where what they place by their
+  // screen points opened).
   {
     std::string away;
     EXPECT_TRUE(AskUntil([&] { return (away = ChildFramesAwayFromTheirModels("Dataset")).empty(); })) << away;
+    EXPECT_TRUE(AskUntil([&] { return (away = FrameWindowsAwayFromTheirModels()).empty(); })) << away;
     const Box frame = WindowBox(window);
     const int columnWidth = grid.firstRight - grid.headerRight;
     ASSERT_NO_FATAL_FAILURE(ExpectMenuAtClick(frame.left + grid.firstRight + columnWidth + columnWidth / 2,

@@ -130,6 +130,50 @@ TEST_F(InputDeliveryTest, AnUntakenRightClickAsksForTheContextMenuOfTheParentAtT
   EXPECT_TRUE(frame.Received(WM_CONTEXTMENU));
 }
 
+// A frame the desktop decorates shows its client area below its title bar
+// and inside its border: what it holds has its screen places there, while
+// the frame's own place (the one saved and restored) and every size and
+// layout stay as they were.
+TEST_F(InputDeliveryTest, AFramesClientOffsetMovesTheScreenPointsOfWhatItHoldsOnly) {
+  frame.OvSetClientOffset(CPoint(1, 20));
+  struct Case {
+    const CWnd* window;
+    CPoint corner;  // of its window rectangle on the screen
+    CPoint origin;  // its client area's top-left corner on the screen
+  } cases[] = {
+      {&frame, CPoint(100, 50), CPoint(101, 70)},
+      {&view, CPoint(101, 70), CPoint(101, 70)},
+      {&chart, CPoint(121, 90), CPoint(121, 90)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.window->GetDlgCtrlID());
+    CRect r;
+    c.window->GetWindowRect(&r);
+    EXPECT_EQ(c.corner, CPoint(r.left, r.top));
+    CPoint origin(0, 0);
+    c.window->ClientToScreen(&origin);
+    EXPECT_EQ(c.origin, origin);
+    c.window->ScreenToClient(&origin);
+    EXPECT_EQ(CPoint(0, 0), origin);
+    CRect box(3, 4, 13, 24);
+    c.window->ClientToScreen(&box);
+    EXPECT_EQ(CRect(c.origin.x + 3, c.origin.y + 4, c.origin.x + 13, c.origin.y + 24), box);
+    c.window->ScreenToClient(&box);
+    EXPECT_EQ(CRect(3, 4, 13, 24), box);
+  }
+  CRect client;
+  frame.GetClientRect(&client);
+  EXPECT_EQ(CRect(0, 0, 300, 300), client);
+  EXPECT_EQ(CRect(100, 50, 400, 350), frame.GetRectInParent());
+  // A right click nobody takes asks for the menu at the point the screen
+  // shows it.
+  ui::DeliverMouseInput(chart, WM_RBUTTONDOWN, MK_RBUTTON, CPoint(5, 7));
+  ui::DeliverMouseInput(chart, WM_RBUTTONUP, 0, CPoint(5, 7));
+  const Got* menu = view.Last(WM_CONTEXTMENU);
+  ASSERT_NE(nullptr, menu);
+  EXPECT_EQ(CPoint(126, 97), menu->point);
+}
+
 TEST_F(InputDeliveryTest, PreTranslateMessageOfAParentSeesTheMessageFirstAndMayTakeIt) {
   frame.takes = WM_RBUTTONUP;
   EXPECT_EQ(nullptr, ui::DeliverMouseInput(chart, WM_RBUTTONUP, 0, CPoint(5, 7)));
