@@ -186,7 +186,7 @@ TEST_F(PlotInfoTest, SavedPicturesAreWhatTheirExtensionsSay) {
                         {"p.bmp", "PC bitmap"},
                         {"p.jpg", "JPEG image data"},
                         {"P.PNG", "PNG image data"},
-                        {"p.EMF", "SVG"},
+                        {"p.EMF", "Windows Enhanced Metafile"},
                         {"p.gif", ""},
                         {"noextension", ""}};
   for (const Case& c : cases) {
