@@ -899,9 +899,11 @@ private:
   }
   // Each time the window manager places, frames or shows the frame.
   void FollowClientOffset(wxTopLevelWindow* top) {
-    top->Bind(wxEVT_MOVE, [this](wxMoveEvent& e) {
+    // By the handle: a frame's widget outlives its peer until the toolkit
+    // destroys it, and may still be moved meanwhile.
+    top->Bind(wxEVT_MOVE, [handle = m_handle](wxMoveEvent& e) {
       e.Skip();
-      TakeClientOffset();
+      if (FramePeer* peer = PeerOfHandle(handle)) peer->TakeClientOffset();
     });
     g_signal_connect(top->GetHandle(), "configure-event", G_CALLBACK(OnFramePlaced), m_handle);
     g_signal_connect(top->GetHandle(), "map-event", G_CALLBACK(OnFramePlaced), m_handle);
