@@ -987,7 +987,7 @@ bool NCDataMatrix<T>::AddVprimVThenSumsBody(const NCDataVector<T>& u, const NCDa
       squareRows.assign(static_cast<std::size_t>(n) + 1, 0.0);
       if (inOrder) squareColumns.assign(static_cast<std::size_t>(k) + 1, 0.0);
     }
-    const auto updateBlock = [&](int block) {
+    const auto updateBlock = [&](int block, const nc_row_order::StripPoll& poll) {
       int added = 0;
       double* num = regress ? sums.data() + static_cast<std::size_t>(block) * width : nullptr;
       if (regress) std::fill(num, num + width, 0.0);
@@ -1000,6 +1000,8 @@ bool NCDataMatrix<T>::AddVprimVThenSumsBody(const NCDataVector<T>& u, const NCDa
       for (int c0 = r0; c0 <= r1; c0 += kNCSlotSumsRows) {
         const int c1 = std::min(r1, c0 + kNCSlotSumsRows - 1);
         for (int i = c0; i <= c1; i += 4) {
+          // The strips this thread's blocks before still owe, as they come free.
+          if (((i - c0) & 15) == 0) poll();
           const int last = std::min(c1, i + 3);
           for (int r = i; r <= last; ++r) {
             if (update) AddFV(*this, static_cast<T>(ff * uv[r]), vvals, 0, r, added, counts);
@@ -1041,7 +1043,8 @@ bool NCDataMatrix<T>::AddVprimVThenSumsBody(const NCDataVector<T>& u, const NCDa
       addedBy[static_cast<std::size_t>(block)] = added;
     };
     if (squares == nullptr || inOrder) {
-      NCMultiThreading::RunTasks(blocks, updateBlock);
+      const nc_row_order::StripPoll none;
+      NCMultiThreading::RunTasks(blocks, [&](int block) { updateBlock(block, none); });
     } else {
       // The columns' squares in row order, each block adding its own rows
       // just updated while they are in its cache.

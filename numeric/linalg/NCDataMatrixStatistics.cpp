@@ -314,7 +314,13 @@ bool NCDataMatrix<T>::GetColumnsAndRowsSS(std::vector<double>& columnSS, std::ve
       const int blockRows = NCRowsPerTask(k, rows);
       nc_row_order::RunRowBlocksSummingColumns(
           (rows + blockRows - 1) / blockRows, k, byColumn.data(),
-          [&](int block) { rowsFrom(1 + block * blockRows, std::min(rows, (block + 1) * blockRows), nullptr); },
+          [&](int block, const nc_row_order::StripPoll& poll) {
+            const int last = std::min(rows, (block + 1) * blockRows);
+            for (int i = 1 + block * blockRows; i <= last; i += kRowsAtOnce) {
+              poll();
+              rowsFrom(i, std::min(last, i + kRowsAtOnce - 1), nullptr);
+            }
+          },
           [&](int block, int first, int last, double* to) {
             nc_row_order::AddRowSquaresInOrder(rowArray, 1 + block * blockRows, std::min(rows, (block + 1) * blockRows),
                                                first, last, to);

@@ -5,6 +5,8 @@
 // residuals' sums of squares while they update the rows.
 #include <algorithm>
 #include <atomic>
+#include <cstddef>
+#include <cstdint>
 #include <thread>
 #include <vector>
 
@@ -57,60 +59,123 @@ void SumColumnsInRowOrder(const NCDataVector<T>* rowArray, int rows, int columns
   });
 }
 
-// Runs task(b) for the row blocks b in [0, blocks) on the team, and after
-// each block's task addRows(b, first, last, sums), which adds the block's
-// rows' share of columns first..last to sums[first..last], its rows in
-// order. The columns' sums go from block to block by strips of adjacent
-// columns, each strip handed on once the block before has added to it, so
-// that every column is summed in row order, as one sweep sums it, on any
-// number of threads, while each block's owner adds its own rows, still in
-// its cache, instead of a pass of its own fetching every row again from
-// memory or from the other processors' caches. A block takes whichever of
-// its strips is ready. sums[1..columns]; tasks must not throw.
+// What a row block's task calls now and then between its rows (see
+// RunRowBlocksSummingColumns): the strips its thread's earlier blocks
+// still owe are added where the blocks before have passed them. A
+// default one does nothing.
+class StripPoll {
+ public:
+  StripPoll() = default;
+  StripPoll(void (*advance)(void*), void* state) : advance(advance), state(state) {}
+  void operator()() const {
+    if (advance != nullptr) advance(state);
+  }
+
+ private:
+  void (*advance)(void*) = nullptr;
+  void* state = nullptr;
+};
+
+// Runs task(b, poll) for the row blocks b in [0, blocks) on the team, and
+// after each block's task addRows(b, first, last, sums), which adds the
+// block's rows' share of columns first..last to sums[first..last], its
+// rows in order. The columns' sums go from block to block by strips of
+// adjacent columns, each strip handed on once the block before has added
+// to it, so that every column is summed in row order, as one sweep sums it,
+// on any number of threads, while each block's owner adds its own rows,
+// still near in its caches, instead of a pass of its own fetching every row
+// again from memory or from the other processors' caches.
+//
+// A block's owner does not wait for the strips the block before has not
+// passed yet: it goes on to its next block, and adds what it left as the
+// strips come free, whenever its later blocks' task calls poll() (between a
+// few rows) and after each of them; it waits only once no block is left.
+// A thread that ends its update late (a processor others share) then holds
+// back only the strips of its own block for a moment, not the whole team
+// till the next round of blocks. sums[1..columns]; tasks must not throw.
 template <typename Task, typename AddRows>
 void RunRowBlocksSummingColumns(int blocks, int columns, double* sums, Task task, AddRows addRows) {
   const int team = NCMultiThreading::ThreadingControl::TeamSize();
   if (team <= 1 || blocks <= 1) {
+    const StripPoll none;
     NCMultiThreading::RunTasks(blocks, [&](int b) {
-      task(b);
+      task(b, none);
       addRows(b, 1, columns, sums);
     });
     return;
   }
   // Strips of whole cache lines of the sums (and of the float rows), at
   // least four lines of rows wide; no line of the sums is written by two
-  // threads.
+  // threads. At most 64, one bit each of a block's strips added.
   constexpr int kLine = 16;
-  const int strips = std::max(1, std::min(2 * team, columns / (4 * kLine)));
+  const int strips = std::max(1, std::min({2 * team, columns / (4 * kLine), 64}));
   const int width = ((columns + strips - 1) / strips + kLine - 1) / kLine * kLine;
   const int used = (columns + width - 1) / width;
+  const std::uint64_t all = used == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << used) - 1;
   // The block that may add to each strip next, each on a line of its own.
   struct alignas(64) Turn {
     std::atomic<int> block{0};
   };
   std::vector<Turn> turns(static_cast<std::size_t>(used));
-  NCMultiThreading::RunTasks(blocks, [&](int b) {
-    task(b);
-    // Blocks are started in order, so the block before is running or done
-    // and every strip reaches this one.
-    std::vector<char> added(static_cast<std::size_t>(used), 0);
-    int left = used;
-    for (int spins = 0; left > 0;) {
+  // The next block to update: blocks are taken in order, so the block
+  // before any block is being updated or done, by a thread that goes on
+  // to add its strips.
+  std::atomic<int> next{0};
+  // A thread's blocks updated whose strips are not all added, in block
+  // order (a block passes a strip only after the thread's earlier ones).
+  struct Owed {
+    int block;
+    std::uint64_t added;
+  };
+  struct Worker {
+    std::vector<Owed> owed;
+    std::vector<Turn>* turns;
+    int used, width, columns;
+    std::uint64_t all;
+    AddRows* addRows;
+    double* sums;
+    // Adds every owed strip that has come free; whether any had.
+    bool Advance() {
       bool progressed = false;
-      for (int k = 0; k < used; ++k) {
-        const int s = (b + k) % used;
-        if (added[static_cast<std::size_t>(s)] != 0 || turns[static_cast<std::size_t>(s)].block.load(std::memory_order_acquire) != b)
-          continue;
-        const int first = 1 + s * width, last = std::min(columns, first + width - 1);
-        addRows(b, first, last, sums);
-        turns[static_cast<std::size_t>(s)].block.store(b + 1, std::memory_order_release);
-        added[static_cast<std::size_t>(s)] = 1;
-        --left;
-        progressed = true;
+      for (Owed& o : owed) {
+        for (int k = 0; k < used; ++k) {
+          const int s = (o.block + k) % used;
+          const std::uint64_t bit = std::uint64_t{1} << s;
+          if ((o.added & bit) != 0 || (*turns)[static_cast<std::size_t>(s)].block.load(std::memory_order_acquire) != o.block)
+            continue;
+          const int first = 1 + s * width, last = std::min(columns, first + width - 1);
+          (*addRows)(o.block, first, last, sums);
+          (*turns)[static_cast<std::size_t>(s)].block.store(o.block + 1, std::memory_order_release);
+          o.added |= bit;
+          progressed = true;
+        }
       }
-      // The block before is behind: give the processor away after a
-      // while, as its thread may be waiting for one.
-      if (!progressed && ++spins > 64) std::this_thread::yield();
+      // Blocks end in order: a later one waits on every strip an earlier one owes.
+      std::size_t done = 0;
+      while (done < owed.size() && owed[done].added == all) ++done;
+      owed.erase(owed.begin(), owed.begin() + static_cast<std::ptrdiff_t>(done));
+      return progressed;
+    }
+    static void Poll(void* state) {
+      Worker& worker = *static_cast<Worker*>(state);
+      if (!worker.owed.empty()) worker.Advance();
+    }
+  };
+  NCMultiThreading::RunTasks(std::min(team, blocks), [&](int) {
+    Worker worker{{}, &turns, used, width, columns, all, &addRows, sums};
+    const StripPoll poll(&Worker::Poll, &worker);
+    for (int b = next.fetch_add(1); b < blocks; b = next.fetch_add(1)) {
+      task(b, poll);
+      worker.owed.push_back(Owed{b, 0});
+      worker.Advance();
+    }
+    // The blocks before are behind: give the processor away after a
+    // while, as their threads may be waiting for one.
+    for (int spins = 0; !worker.owed.empty();) {
+      if (worker.Advance())
+        spins = 0;
+      else if (++spins > 64)
+        std::this_thread::yield();
     }
   });
 }

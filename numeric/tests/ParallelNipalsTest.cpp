@@ -285,8 +285,10 @@ TEST_F(ParallelNipalsTest, JobsOfDestructorsAfterTheHelpersEndRunEveryTask) {
 
 TEST_F(ParallelNipalsTest, RowBlocksAddEveryStripOnceInBlockOrderAfterTheirTask) {
   // Blocks of uneven length and empty ones, so that they end out of order
-  // and in bursts. Each strip's sums must take every block once, in block
-  // order, after that block's task; one thread at a time adds to a strip.
+  // and in bursts, their threads going on to later blocks while earlier
+  // ones still owe strips, which the later tasks' polls add. Each strip's
+  // sums must take every block once, in block order, after that block's
+  // task; one thread at a time adds to a strip.
   UseThreadCount(8);
   constexpr int kColumns = 1000;
   for (int blocks : {2, 9, 97, 400}) {
@@ -298,9 +300,12 @@ TEST_F(ParallelNipalsTest, RowBlocksAddEveryStripOnceInBlockOrderAfterTheirTask)
       std::atomic<int> early{0};
       nc_row_order::RunRowBlocksSummingColumns(
           blocks, kColumns, sums.data(),
-          [&](int b) {
+          [&](int b, const nc_row_order::StripPoll& poll) {
             volatile double work = 0.0;
-            for (int i = 0; i < ((b * 7919 + job * 31) % 13) * spins; ++i) work = work + i;
+            for (int i = 0; i < ((b * 7919 + job * 31) % 13) * spins; ++i) {
+              work = work + i;
+              if (i % 500 == 0) poll();
+            }
             ran[static_cast<std::size_t>(b)].store(true);
           },
           [&](int b, int first, int last, double* to) {
