@@ -404,11 +404,50 @@ bool NCPLSModel::ComputeNewComponent(NCProgress* progress, bool quiet) {
     cvSSY->push_back(cv->GetSSY());
   }
 
-  kernel->CalculateResiduals();
+  {
+    // The responses the announcement will ask for are read here (this
+    // thread keeps the project's streams) while the team deflates: the
+    // read then costs the deflation one of its threads for a while instead
+    // of the announcement the whole read on the critical path.
+    std::unique_ptr<NCMultiThreading::BesideNextJob> responses;
+    if (responsesBesideNextDeflation) {
+      responsesBesideNextDeflation = false;
+      responses = std::make_unique<NCMultiThreading::BesideNextJob>([this] { ReadResponsesAhead(); });
+    }
+    kernel->CalculateResiduals();
+  }
   UpdateSS(*kernel->GetYResiduals(), ySSVar, ySS, -1);
   PostComponent(componentsCalculated, xScores, pSet.get(), tSet.get(), q2Value, q2CumValue, q2LimValue,
                 kernel->GetIterations());
   return true;
+}
+
+void NCPLSModel::FitStarts(bool announced) {
+  // Only a plain PLS model's record takes the responses as read; its
+  // derived models form their residuals their own way.
+  if (!announced || project == nullptr || typeid(*this) != typeid(NCPLSModel)) return;
+  fitResponsesHold = std::make_unique<PredictiveModel::UnscaledYHold>(this);
+  responsesBesideNextDeflation = true;
+}
+
+void NCPLSModel::FitEnds() {
+  responsesBesideNextDeflation = false;
+  fitResponsesHold.reset();
+}
+
+void NCPLSModel::ReadResponsesAhead() const {
+  if (!fitResponsesHold) return;
+  // As the record's own read would, without a word to the user: a read
+  // that fails here leaves nothing held, and the record reads again and
+  // tells.
+  struct Muted {
+    UserComm* previous = UserComm::SetUserComm(new MuteUserComm);
+    ~Muted() { delete UserComm::SetUserComm(previous); }
+  } muted;
+  try {
+    (void)PredictiveModel::GetYVariables(true, true);
+  } catch (...) {
+  }
 }
 
 int NCPLSModel::SignificantYVariablesBound(int M) {

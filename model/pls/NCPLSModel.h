@@ -152,7 +152,15 @@ private:
   virtual bool StoredSizesAgree() const;
   NCDataMatrix<float> CalcCVPredictionErrorsFor(int A) const;
 
+  // The responses of an announced fit, read beside its first deflation and
+  // held for the record the project makes of the fit after the save.
+  void FitStarts(bool announced) override;
+  void FitEnds() override;
+  void ReadResponsesAhead() const;
+
   bool plsStreamStarted = false;
   std::uint32_t permutationSeed = 0;
   bool permutationSeeded = false;
+  std::unique_ptr<PredictiveModel::UnscaledYHold> fitResponsesHold;
+  bool responsesBesideNextDeflation = false;
 };

@@ -86,6 +86,11 @@ void OnionModel::FitWithOneSave(NCProgress* given, int count, bool quiet) {
     bool value;
     ~RestoreDefer() { model.deferSave = value; }
   } restore{*this, previousDefer};
+  struct EndOfFit {
+    OnionModel& model;
+    ~EndOfFit() { model.FitEnds(); }
+  } ended{*this};
+  FitStarts(!quiet);
   try {
     for (;;) {
       if (count > 0 && GetComponents() >= count) break;

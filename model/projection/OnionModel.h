@@ -97,6 +97,13 @@ protected:
   // The fit's working state let go of; a later component starts from the
   // workset less the fitted ones. Nothing by default.
   virtual void ReleaseFitter() {}
+  // Told when a fit of several components with one save starts (announced:
+  // the project is to hear of it once the model is saved) and when it ends,
+  // however it ends, so that a model may make ready beside the fit's work
+  // what the project's record of it will ask for. Nothing by default;
+  // FitEnds must not throw.
+  virtual void FitStarts(bool announced) { (void)announced; }
+  virtual void FitEnds() {}
 
   bool UStreamableStartWrite(std::ostream& s) override;
   bool UStreamableStartRead(std::istream& s) override;

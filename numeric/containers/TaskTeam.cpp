@@ -14,6 +14,7 @@
 #include <string>
 #include <system_error>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "numeric/containers/LargeBlocks.h"
@@ -173,8 +174,8 @@ class TaskHelpers {
   std::mutex& JobLock() { return m_jobLock; }
 
   // Runs the job with at most helpers helpers besides the calling thread,
-  // which holds JobLock().
-  void Run(int count, const std::function<void(int)>& task, int helpers) {
+  // which holds JobLock() and first runs its own work beside them, if any.
+  void Run(int count, const std::function<void(int)>& task, int helpers, const std::function<void()>& own) {
     StartThreads(helpers);
     const std::uint32_t job = m_lastJob += 2;  // odd: open
     m_task.store(&task, std::memory_order_relaxed);
@@ -190,6 +191,16 @@ class TaskHelpers {
       std::lock_guard<std::mutex> lock(m_mutex);
       m_wake.notify_all();
     }
+    // (Its failure waits for the job's end: the helpers hold the job's state.)
+    std::exception_ptr ownFailed;
+    if (own) {
+      ThreadingControl::SerialScope serial;
+      try {
+        own();
+      } catch (...) {
+        ownFailed = std::current_exception();
+      }
+    }
     RunClaimed(job);
     // The helpers' last tasks mostly end within moments of the caller's.
     const auto ended = [&] { return m_done.load(std::memory_order_acquire) == count; };
@@ -199,6 +210,7 @@ class TaskHelpers {
     }
     m_claim.store(Word(job + 1, 0));  // closed: claims for it fail
     if (m_error) std::rethrow_exception(m_error);
+    if (ownFailed) std::rethrow_exception(ownFailed);
   }
 
  private:
@@ -351,7 +363,27 @@ void RunTasks(int count, const std::function<void(int)>& task) {
     RunTasksInOrder(count, task);
     return;
   }
-  helpers.Run(count, task, team - 1);
+  helpers.Run(count, task, team - 1, BesideNextJob::Take());
+}
+
+namespace {
+thread_local BesideNextJob* innermostBesideNextJob = nullptr;
+}  // namespace
+
+BesideNextJob::BesideNextJob(std::function<void()> work) : work(std::move(work)), outer(innermostBesideNextJob) {
+  innermostBesideNextJob = this;
+}
+
+BesideNextJob::~BesideNextJob() {
+  innermostBesideNextJob = outer;
+  if (work) work();
+}
+
+std::function<void()> BesideNextJob::Take() {
+  std::function<void()> taken;
+  for (BesideNextJob* scope = innermostBesideNextJob; scope != nullptr && !taken; scope = scope->outer)
+    taken.swap(scope->work);
+  return taken;
 }
 
 }  // namespace NCMultiThreading

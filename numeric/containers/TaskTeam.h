@@ -32,4 +32,29 @@ namespace NCMultiThreading {
 // every task already started has ended; tasks after it are not started.
 void RunTasks(int count, const std::function<void(int)>& task);
 
+// Work of the calling thread's own, done beside the team's next job: while
+// one lives, the next job this thread runs on helpers hands them its tasks
+// and runs work here first, then this thread joins the tasks, so that a
+// serial step (a read of the project's streams, which stay on this thread)
+// costs the job one thread for a while instead of the whole team waiting
+// for it. Work no job took (a team of one, a busy machine, no job at all)
+// runs when the scope ends. It runs once, on this thread, serially inside
+// (ThreadingControl::TeamSize() answers one), must not throw, and must not
+// touch what the job's tasks touch. Scopes nest: the innermost goes first.
+class BesideNextJob {
+ public:
+  explicit BesideNextJob(std::function<void()> work);
+  ~BesideNextJob();
+  BesideNextJob(const BesideNextJob&) = delete;
+  BesideNextJob& operator=(const BesideNextJob&) = delete;
+
+  // The work of this thread's innermost scope not yet taken, handed over
+  // (empty when there is none); for the job that runs it.
+  static std::function<void()> Take();
+
+ private:
+  std::function<void()> work;
+  BesideNextJob* outer;
+};
+
 }  // namespace NCMultiThreading

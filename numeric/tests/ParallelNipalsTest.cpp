@@ -239,6 +239,59 @@ TEST_F(ParallelNipalsTest, TheFirstFailingTaskGivesTheError) {
   }
 }
 
+TEST_F(ParallelNipalsTest, WorkBesideTheNextJobRunsOnceOnTheCallingThreadAndNoLaterThanItsScope) {
+  using NCMultiThreading::BesideNextJob;
+  const std::thread::id caller = std::this_thread::get_id();
+  struct Seen {
+    std::atomic<int> runs{0};
+    bool onCaller = true, serial = true;
+  };
+  const auto note = [caller](Seen& seen) {
+    return [&seen, caller] {
+      ++seen.runs;
+      if (std::this_thread::get_id() != caller) seen.onCaller = false;
+      if (ThreadingControl::TeamSize() != 1) seen.serial = false;
+    };
+  };
+  for (int threads : {1, 4}) {
+    UseThreadCount(threads);
+    // Taken by the first job (where it runs on helpers), run once whatever
+    // follows; every task of the jobs still runs once.
+    Seen work;
+    std::vector<std::atomic<int>> tasks(64);
+    {
+      const BesideNextJob beside(note(work));
+      for (int job = 0; job < 2; ++job) RunTasks(32, [&](int i) { ++tasks[static_cast<std::size_t>(job * 32 + i)]; });
+      if (threads == 1) EXPECT_EQ(work.runs.load(), 0) << "no helpers: the scope's end runs it";
+    }
+    EXPECT_EQ(work.runs.load(), 1) << threads << " threads";
+    EXPECT_TRUE(work.onCaller && work.serial) << threads << " threads";
+    for (const std::atomic<int>& t : tasks) EXPECT_EQ(t.load(), 1) << threads << " threads";
+
+    // Nested scopes: the innermost goes with the first job, or ends first.
+    std::vector<int> order;
+    {
+      const BesideNextJob outer([&order] { order.push_back(1); });
+      {
+        const BesideNextJob inner([&order] { order.push_back(2); });
+        RunTasks(32, [](int) {});
+      }
+      RunTasks(32, [](int) {});
+    }
+    EXPECT_EQ(order, (std::vector<int>{2, 1})) << threads << " threads";
+
+    // A job another thread starts meanwhile does not take this thread's work.
+    Seen kept;
+    {
+      const BesideNextJob beside(note(kept));
+      std::thread other([] { RunTasks(32, [](int) {}); });
+      other.join();
+    }
+    EXPECT_EQ(kept.runs.load(), 1);
+    EXPECT_TRUE(kept.onCaller) << threads << " threads";
+  }
+}
+
 TEST_F(ParallelNipalsTest, JobsFromSeveralThreadsAtOnceAllEnd) {
   UseThreadCount(4);
   std::vector<long long> sums(4, 0);

@@ -16,6 +16,7 @@
 #include "dataset/testing/MemoryStreamSource.h"
 #include "model/pca/NCPCModel.h"
 #include "numeric/containers/NCDataMatrix.h"
+#include "numeric/containers/ThreadingControl.h"
 #include "project/tests/ProjectTestSupport.h"
 
 namespace {
@@ -227,6 +228,106 @@ TEST(ProjectDataSetRelease, AnEditedDatasetKeepsItsValues) {
   EXPECT_EQ((*dataSet->GetData())[2][2], 4.25f);
   dataSet = DataSetHold();
   project->RemoveProject();
+}
+
+// Keeps the order in which streams were opened, reading or writing.
+class OpenOrderStreamSource : public MemoryStreamSource {
+ public:
+  std::istream* GetIStream(const char* name) const override {
+    opened.push_back(std::string("read ") + name);
+    return MemoryStreamSource::GetIStream(name);
+  }
+  std::ostream* GetOStream(const char* name) const override {
+    opened.push_back(std::string("write ") + name);
+    return MemoryStreamSource::GetOStream(name);
+  }
+  mutable std::vector<std::string> opened;
+};
+
+TEST(ProjectDataSetRelease, AnAnnouncedFitReadsTheStoredResponsesOnceBeforeItsSave) {
+  // Tall enough for the deflations to go on a team of four. The record
+  // after the save takes the responses from the stored dataset; the fit
+  // reads them while it works, once, and the record keeps its bits.
+  constexpr int kRows = 3000, kColumns = 300;
+  std::vector<projecttest::Column> columns{{"y", {}}};
+  std::vector<std::string> names;
+  for (int k = 1; k < kColumns; ++k) names.push_back("x" + std::to_string(k));
+  for (const std::string& name : names) columns.push_back({name.c_str(), {}});
+  std::vector<std::vector<CString>> ids;
+  std::vector<std::vector<float>> values;
+  std::uint32_t state = 12345u;
+  const auto noise = [&state] {
+    state = state * 1664525u + 1013904223u;
+    return static_cast<float>(state >> 8) / 16777216.0f - 0.5f;
+  };
+  for (int i = 1; i <= kRows; ++i) {
+    ids.push_back({CString(("o" + std::to_string(i)).c_str())});
+    const float t1 = noise() * 4.0f, t2 = noise() * 2.0f;
+    std::vector<float> row{3.0f * t1 - t2 + 0.1f * noise() + 20.0f};
+    for (int k = 1; k < kColumns; ++k) row.push_back(t1 * static_cast<float>(k % 7) + t2 * static_cast<float>(k % 5) + noise());
+    values.push_back(row);
+  }
+  std::vector<std::uint32_t> recordBits[2];
+  for (int threads : {1, 4}) {
+    NCMultiThreading::ThreadingControl::SetNumberOfProcessors(threads);
+    NCMultiThreading::ThreadingControl::SetThreadingIsOn(threads > 1);
+    OpenOrderStreamSource source;
+    ProjectHold project = CreatedProject(source);
+    ASSERT_NE(project.Get(), nullptr);
+    NCModelOptions options = *project->GetProjectModelOptions();
+    options.cvWhenFitting = true;
+    project->SetProjectModelOptions(options);
+    auto parts = projecttest::Parts("Tall", columns, ids, values);
+    (*parts->variables)[0]->SetVariableBlock(VariableInfo::YIncluded);
+    DataSetHold dataSet(project->CreateDataset(parts.get(), false));
+    ASSERT_NE(dataSet.Get(), nullptr);
+    ASSERT_EQ(projecttest::SaveDefaultWorkset(*project, dataSet.Get(), ModelTypeE::PLSModel), 1);
+    project->ReleaseKeptPrimaryDataSet();
+    ASSERT_FALSE(dataSet->HasValuesInMemory());
+    ProjectionModel* model = project->GetModel(1);
+    auto* pls = dynamic_cast<NCPLSModel*>(model);
+    ASSERT_NE(pls, nullptr);
+    source.opened.clear();
+    pls->FitComponents(3, nullptr);
+    EXPECT_EQ(pls->GetComponents(), 3);
+    const std::string dataSetStream = project->GetStreamName(NCProjectBase::DataSetStream, 1).GetString();
+    const std::string modelStream = project->GetStreamName(NCProjectBase::ModelStream, 1).GetString();
+    std::vector<std::size_t> reads, saves;
+    for (std::size_t k = 0; k < source.opened.size(); ++k) {
+      if (source.opened[k] == "read " + dataSetStream) reads.push_back(k);
+      if (source.opened[k] == "write " + modelStream) saves.push_back(k);
+    }
+    ASSERT_EQ(reads.size(), 1u) << threads << " threads";
+    ASSERT_EQ(saves.size(), 1u) << threads << " threads";
+    EXPECT_LT(reads[0], saves[0]) << threads << " threads: the responses are read before the model is written";
+
+    // The record the fit left, against one made afresh from the model.
+    std::unique_ptr<ModelInfo> record(project->GetModelInfo(1));
+    ASSERT_TRUE(record);
+    ASSERT_EQ(record->yResStdDev.Size(), 4);
+    ModelInfo afresh(*record);
+    afresh.UpdateModelInfo(pls);
+    for (int c = 1; c <= 4; ++c) {
+      const float value = record->yResStdDev[c], again = afresh.yResStdDev[c];
+      EXPECT_NE(value, -99.0f) << c;
+      EXPECT_EQ(std::memcmp(&value, &again, sizeof value), 0) << threads << " threads, " << c;
+      std::uint32_t bits = 0;
+      std::memcpy(&bits, &value, sizeof bits);
+      recordBits[threads == 1 ? 0 : 1].push_back(bits);
+    }
+    EXPECT_TRUE(afresh == *record) << threads << " threads";
+
+    // A quiet fit reads nothing for a record it does not make.
+    source.opened.clear();
+    pls->FitComponents(4, nullptr, true);
+    EXPECT_EQ(pls->GetComponents(), 4);
+    for (const std::string& event : source.opened) EXPECT_NE(event, "read " + dataSetStream);
+    model->DecrementUseCount();
+    dataSet = DataSetHold();
+    project->RemoveProject();
+  }
+  NCMultiThreading::ThreadingControl::Reset();
+  EXPECT_EQ(recordBits[0], recordBits[1]) << "the same record on one thread and on four";
 }
 
 }  // namespace
