@@ -137,6 +137,18 @@ struct PLSHeldPipe {
 
 }  // namespace
 
+struct NCPLSModel::TakenBackPrediction {
+  int rows = 0, columns = 0;
+  std::vector<float> cells;
+  std::exception_ptr failed;
+  PipeMessages messages;  // for this thread to deliver: the tasks run on helpers
+};
+
+struct NCPLSModel::PreparedPredictions {
+  int components = -1, computed = -1;
+  std::vector<TakenBackPrediction> taken;  // of 0..components
+};
+
 NCPLSModel::NCPLSModel(int number, ModelProject* owner, const NCModelOptions* givenOptions, bool deferSaving)
     : OnionModel(number, owner, givenOptions, deferSaving), PredictiveModel(owner, *this) {}
 
@@ -433,6 +445,7 @@ void NCPLSModel::FitStarts(bool announced) {
 void NCPLSModel::FitEnds() {
   responsesBesideNextDeflation = false;
   fitResponsesHold.reset();
+  preparedPredictions.reset();
 }
 
 void NCPLSModel::ReadResponsesAhead() const {
@@ -562,11 +575,8 @@ NCDataMatrix<float> NCPLSModel::GetYResiduals(int a, bool unscaled, bool untrans
   return E;
 }
 
-std::vector<PredictiveModel::YResidualSquares> NCPLSModel::GetUnscaledYResidualSquares(int first, int last) const {
-  // A derived model forms its predictions its own way.
-  if (typeid(*this) != typeid(NCPLSModel)) return PredictiveModel::GetUnscaledYResidualSquares(first, last);
-  std::vector<YResidualSquares> squares;
-  if (last < first) return squares;
+std::vector<NCPLSModel::TakenBackPrediction> NCPLSModel::FormPredictionsBeside(
+    int first, int last, const std::function<void()>& onCaller) const {
   const int count = last - first + 1;
   const int N = xScores.SizeColumns() > 0 ? xScores.SizeColumns() : SizeObservations();
   const int M = yWeights.SizeColumns() > 0 ? yWeights.SizeColumns() : PredictiveModel::SizeYTerms();
@@ -576,13 +586,7 @@ std::vector<PredictiveModel::YResidualSquares> NCPLSModel::GetUnscaledYResidualS
   // CalcPred's prediction of c components, in the model's units: the sum
   // of components 1 to c added in order; each taken back in one matrix of
   // its cells, and its cells kept.
-  struct TakenBack {
-    int rows = 0, columns = 0;
-    std::vector<float> cells;
-    std::exception_ptr failed;
-    PipeMessages messages;  // for this thread to deliver: the tasks run on helpers
-  };
-  std::vector<TakenBack> taken(static_cast<std::size_t>(count));
+  std::vector<TakenBackPrediction> taken(static_cast<std::size_t>(count));
   const auto componentsOf = [&](int k) {
     const int c = first + k;
     return c == -1 ? components : c;
@@ -599,7 +603,7 @@ std::vector<PredictiveModel::YResidualSquares> NCPLSModel::GetUnscaledYResidualS
     to.AddVprimV(score, weight, 1.0f);
   };
   const auto keep = [&](int k, const NCDataMatrix<float>& predicted) {
-    TakenBack& back = taken[static_cast<std::size_t>(k)];
+    TakenBackPrediction& back = taken[static_cast<std::size_t>(k)];
     back.rows = predicted.SizeRows();
     back.columns = predicted.SizeColumns();
     back.cells.resize(static_cast<std::size_t>(back.rows) * static_cast<std::size_t>(back.columns));
@@ -667,6 +671,47 @@ std::vector<PredictiveModel::YResidualSquares> NCPLSModel::GetUnscaledYResidualS
       taken[static_cast<std::size_t>(k)].failed = std::current_exception();
     }
   };
+  if (sides.empty())
+    PLSBesideTheCaller(onCaller, 1, predictInTurn);
+  else
+    PLSBesideTheCaller(onCaller, count, predictOne);
+  return taken;
+}
+
+void NCPLSModel::WriteBeforeAnnouncement(const std::function<void()>& write) {
+  preparedPredictions.reset();
+  // Within an announced fit, the record's predictions of every number of
+  // components are formed on the helpers while this thread writes the
+  // model, which takes about as long, instead of after it.
+  if (!fitResponsesHold || typeid(*this) != typeid(NCPLSModel) ||
+      NCMultiThreading::ThreadingControl::TeamSize() <= 2) {
+    write();
+    return;
+  }
+  std::exception_ptr writeFailed;
+  auto prepared = std::make_unique<PreparedPredictions>();
+  prepared->components = components;
+  prepared->computed = componentsCalculated;
+  prepared->taken = FormPredictionsBeside(0, components, [&] {
+    try {
+      write();
+    } catch (...) {
+      writeFailed = std::current_exception();
+    }
+  });
+  if (writeFailed) std::rethrow_exception(writeFailed);
+  preparedPredictions = std::move(prepared);
+}
+
+std::vector<PredictiveModel::YResidualSquares> NCPLSModel::GetUnscaledYResidualSquares(int first, int last) const {
+  // A derived model forms its predictions its own way.
+  if (typeid(*this) != typeid(NCPLSModel)) return PredictiveModel::GetUnscaledYResidualSquares(first, last);
+  std::vector<YResidualSquares> squares;
+  // What the model's write formed for every number of components in use
+  // serves the record once, while the model is as it was then.
+  std::unique_ptr<PreparedPredictions> prepared = std::move(preparedPredictions);
+  if (last < first) return squares;
+  const int count = last - first + 1;
   // The responses are read from the project on this thread meanwhile (its
   // own messages, one thread at a time on the project's streams); the
   // predictions touch the model and the pipe's Y block only.
@@ -679,10 +724,15 @@ std::vector<PredictiveModel::YResidualSquares> NCPLSModel::GetUnscaledYResidualS
       responsesFailed = std::current_exception();
     }
   };
-  if (sides.empty())
-    PLSBesideTheCaller(respond, 1, predictInTurn);
-  else
-    PLSBesideTheCaller(respond, count, predictOne);
+  std::vector<TakenBackPrediction> taken;
+  if (prepared && prepared->components == components && prepared->computed == componentsCalculated && first >= 0 &&
+      last == components && static_cast<int>(prepared->taken.size()) == components + 1) {
+    taken.assign(std::make_move_iterator(prepared->taken.begin() + first),
+                 std::make_move_iterator(prepared->taken.end()));
+    respond();
+  } else {
+    taken = FormPredictionsBeside(first, last, respond);
+  }
   if (responsesFailed) std::rethrow_exception(responsesFailed);
   // The predictions taken back before the first that failed.
   int formed = 0;
@@ -698,7 +748,7 @@ std::vector<PredictiveModel::YResidualSquares> NCPLSModel::GetUnscaledYResidualS
   // it, as one component after the other would.
   squares.resize(static_cast<std::size_t>(formed));
   NCMultiThreading::RunTasks(formed, [&](int k) {
-    const TakenBack& back = taken[static_cast<std::size_t>(k)];
+    const TakenBackPrediction& back = taken[static_cast<std::size_t>(k)];
     squares[static_cast<std::size_t>(k)] = ResidualSquaresOf(Y, back.cells.data(), back.rows, back.columns);
   });
   if (predictionFailed) std::rethrow_exception(predictionFailed);

@@ -7,6 +7,7 @@
 // residuals, the cross-validated prediction errors and the impulse
 // responses of lagged variables. Stored as the record "PLS".
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -157,10 +158,22 @@ private:
   void FitStarts(bool announced) override;
   void FitEnds() override;
   void ReadResponsesAhead() const;
+  void WriteBeforeAnnouncement(const std::function<void()>& write) override;
+  // CalcPred's prediction of a number of components taken back through the
+  // pipe's Y side, its cells row after row, or why it could not be.
+  struct TakenBackPrediction;
+  // The predictions of components first..last (-1: those in use) on the
+  // thread team, while onCaller (which must not throw) runs on this thread.
+  std::vector<TakenBackPrediction> FormPredictionsBeside(int first, int last,
+                                                         const std::function<void()>& onCaller) const;
+  // Those of 0..components formed while the model was written, for the
+  // record that follows.
+  struct PreparedPredictions;
 
   bool plsStreamStarted = false;
   std::uint32_t permutationSeed = 0;
   bool permutationSeeded = false;
   std::unique_ptr<PredictiveModel::UnscaledYHold> fitResponsesHold;
   bool responsesBesideNextDeflation = false;
+  mutable std::unique_ptr<PreparedPredictions> preparedPredictions;
 };

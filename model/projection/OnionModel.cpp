@@ -189,13 +189,20 @@ void OnionModel::PostFitSave(bool suppressAnnouncement) {
   const CString failed(LanguageString::Get(10048));
   OvStreamSource* source = project != nullptr ? project->GetDataSource() : nullptr;
   if (source == nullptr) throw NCError(failed);
-  std::unique_ptr<std::ostream> out(source->GetOStream(project->GetStreamName(NCProjectBase::ModelStream, modelNumber)));
-  if (!out) throw NCError(failed);
-  *out << static_cast<const UStreamBase&>(*this);
-  if (out->good()) out->flush();
-  if (!out->good()) throw NCError(failed);
-  out.reset();
-  if (!suppressAnnouncement) project->ComponentsChanged(modelNumber);
+  const auto write = [&] {
+    std::unique_ptr<std::ostream> out(
+        source->GetOStream(project->GetStreamName(NCProjectBase::ModelStream, modelNumber)));
+    if (!out) throw NCError(failed);
+    *out << static_cast<const UStreamBase&>(*this);
+    if (out->good()) out->flush();
+    if (!out->good()) throw NCError(failed);
+  };
+  if (suppressAnnouncement) {
+    write();
+    return;
+  }
+  WriteBeforeAnnouncement(write);
+  project->ComponentsChanged(modelNumber);
 }
 
 bool OnionModel::RestoreSavedState() {

@@ -7,6 +7,8 @@
 // saving the model to its project stream, the distance to the model (DModX)
 // of every observation after each number of components, and the "OnMo"
 // part of the stream record.
+#include <functional>
+
 #include "model/projection/ProjectionModel.h"
 
 class NCError;
@@ -104,6 +106,10 @@ protected:
   // FitEnds must not throw.
   virtual void FitStarts(bool announced) { (void)announced; }
   virtual void FitEnds() {}
+  // Writes the model (write, which throws NCError when it cannot) before
+  // the project hears of the change; a model may meanwhile form on the
+  // thread team what the project's record of it will ask for.
+  virtual void WriteBeforeAnnouncement(const std::function<void()>& write) { write(); }
 
   bool UStreamableStartWrite(std::ostream& s) override;
   bool UStreamableStartRead(std::istream& s) override;

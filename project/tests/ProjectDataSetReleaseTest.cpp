@@ -17,6 +17,7 @@
 #include "model/pca/NCPCModel.h"
 #include "numeric/containers/NCDataMatrix.h"
 #include "numeric/containers/ThreadingControl.h"
+#include "platform/ncutil/NCError.h"
 #include "project/tests/ProjectTestSupport.h"
 
 namespace {
@@ -239,9 +240,11 @@ class OpenOrderStreamSource : public MemoryStreamSource {
   }
   std::ostream* GetOStream(const char* name) const override {
     opened.push_back(std::string("write ") + name);
+    if (refused == name) return nullptr;
     return MemoryStreamSource::GetOStream(name);
   }
   mutable std::vector<std::string> opened;
+  std::string refused;  // a stream that cannot be written
 };
 
 TEST(ProjectDataSetRelease, AnAnnouncedFitReadsTheStoredResponsesOnceBeforeItsSave) {
@@ -322,6 +325,19 @@ TEST(ProjectDataSetRelease, AnAnnouncedFitReadsTheStoredResponsesOnceBeforeItsSa
     pls->FitComponents(4, nullptr, true);
     EXPECT_EQ(pls->GetComponents(), 4);
     for (const std::string& event : source.opened) EXPECT_NE(event, "read " + dataSetStream);
+
+    // A model that cannot be written fails the fit with its own error,
+    // whether the record's predictions were formed beside the write or not.
+    source.refused = modelStream;
+    bool failed = false;
+    try {
+      pls->FitComponents(5, nullptr);
+    } catch (const NCError& error) {
+      failed = true;
+      EXPECT_STREQ(error.Why(), "Could not save the model.") << threads << " threads";
+    }
+    EXPECT_TRUE(failed) << threads << " threads";
+    source.refused.clear();
     model->DecrementUseCount();
     dataSet = DataSetHold();
     project->RemoveProject();
