@@ -262,7 +262,9 @@ TEST_F(ParallelNipalsTest, WorkBesideTheNextJobRunsOnceOnTheCallingThreadAndNoLa
     {
       const BesideNextJob beside(note(work));
       for (int job = 0; job < 2; ++job) RunTasks(32, [&](int i) { ++tasks[static_cast<std::size_t>(job * 32 + i)]; });
-      if (threads == 1) EXPECT_EQ(work.runs.load(), 0) << "no helpers: the scope's end runs it";
+      if (threads == 1) {
+        EXPECT_EQ(work.runs.load(), 0) << "no helpers: the scope's end runs it";
+      }
     }
     EXPECT_EQ(work.runs.load(), 1) << threads << " threads";
     EXPECT_TRUE(work.onCaller && work.serial) << threads << " threads";
