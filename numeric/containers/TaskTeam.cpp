@@ -376,7 +376,10 @@ BesideNextJob::BesideNextJob(std::function<void()> work) : work(std::move(work))
 
 BesideNextJob::~BesideNextJob() {
   innermostBesideNextJob = outer;
-  if (work) work();
+  if (!work) return;
+  // Serially inside wherever it runs, as a job's caller runs it.
+  ThreadingControl::SerialScope serial;
+  work();
 }
 
 std::function<void()> BesideNextJob::Take() {
