@@ -223,7 +223,7 @@ bool ReportLabelComboBox::ChooseLabel(int id) {
   if (project == nullptr || choice.What == ReportLabelChoice::None || choice.What == ReportLabelChoice::Configure)
     return false;
   std::shared_ptr<OzmiraModel> model = project->GetActiveModel();
-  const int xVariables = model ? static_cast<int>(model->GetXVariableNames().size()) : 0;
+  const int xVariables = model ? model->GetNumXVariables() : 0;
   if (NeedsLargeProjectLabelQuestion(xVariables, project->GetNumObservations()) &&
       OvDontShowAgainMessageBox("LabelsOnBigProjects",
                                 "Changing labels in the report in large projects might take a long time. Do you "

@@ -305,6 +305,11 @@ const std::vector<CString>& OzmiraModel::GetXVariableNames() {
   return xVariableNames;
 }
 
+int OzmiraModel::GetNumXVariables() {
+  const NameRows& terms = GetXVariables();
+  return terms.empty() ? 0 : static_cast<int>(terms.front().size());
+}
+
 const OzmiraModel::NameRows& OzmiraModel::GetYVariables() {
   if (!yNames.empty() || !model.Get() || !ncProject) return yNames;
   const int type = GetModelType(false);

@@ -66,6 +66,10 @@ public:
   const NameRows& GetXVariables();
   const NameRows& GetYVariables();
   const std::vector<CString>& GetXVariableNames();
+  // The number of the model's X variables: its X terms, a lagged copy or a
+  // cross term counted as one of its own (GetXVariableNames lists the
+  // dataset variables behind them instead).
+  int GetNumXVariables();
   const std::vector<CString>& GetExcludedVariables();
   int GetXTermOfVariable(int v);
   std::vector<CString> GetClasses(bool fromWorkset);

@@ -186,7 +186,10 @@ CString VIPVariables(Sources& s) {
     if (a.first != b.first) return a.first > b.first;
     return a.second > b.second;
   });
-  const std::vector<CString>& x = s.model->GetXVariableNames();
+  // VIP has one value per X term: a lagged copy is named as its term, not
+  // by the variable it was made from (which would shift every later name).
+  const OzmiraModel::NameRows& terms = s.model->GetXVariables();
+  const std::vector<CString> x = terms.empty() ? std::vector<CString>() : terms.front();
   std::vector<CString> names;
   for (std::size_t k = 0; k < pairs.size() && names.size() < 10; ++k)
     if (pairs[k].second <= static_cast<int>(x.size())) names.push_back(x[pairs[k].second - 1]);
@@ -413,13 +416,12 @@ CString OzmiraReportHelper::UpdateNamedPlaceholder(const PlaceholderItem& item) 
   if (id == "ModelNumComponents") return Number(a);
   if (id == "ModelNumObservations") return Number(model.GetNumObservations());
   if (id == "ModelNumExcludedObservations") return Number(project.GetNumObservations() - model.GetNumObservations());
-  if (id == "ModelNumXVariables") return Number(static_cast<int>(model.GetXVariableNames().size()));
+  if (id == "ModelNumXVariables") return Number(model.GetNumXVariables());
   if (id == "ModelNumQuantXVariables")
-    return Number(static_cast<int>(model.GetXVariableNames().size()) -
-                  static_cast<int>(project.GetQualitativeVariableNames().size()));
+    return Number(model.GetNumXVariables() - static_cast<int>(project.GetQualitativeVariableNames().size()));
   if (id == "ModelNumYVariables") return s.type == 82 ? CString("1") : Number(static_cast<int>(s.YNames().size()));
   if (id == "ModelNumVariables")
-    return Number(static_cast<int>(model.GetXVariableNames().size()) +
+    return Number(model.GetNumXVariables() +
                   (s.type == 82 ? 1 : static_cast<int>(s.YNames().size())));
   if (id == "ModelYVariableNames") return JoinNames(s.YNames(), ", ", ", ", LimitOf(item, 3));
   if (id == "ModelNumExcludedVariables") return Number(static_cast<int>(model.GetExcludedVariables().size()));

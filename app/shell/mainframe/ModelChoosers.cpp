@@ -433,7 +433,7 @@ void ModelSummaryControl::Refresh() {
   if (title.IsEmpty()) title = kUntitled;
   HtmlUtilities::EscapeToHtml(title);
   const int components = model->GetModel() != nullptr ? OzmiraModelUtilities::GetComponents(model->GetModel()) : 0;
-  const int x = static_cast<int>(model->GetXVariableNames().size());
+  const int x = model->GetNumXVariables();
   const OzmiraModel::NameRows& yRows = model->GetYVariables();
   const int y = yRows.empty() ? 0 : static_cast<int>(yRows.front().size());
   const int variables = IsDiscriminant(model->GetModelType(false)) ? x : x + y;

@@ -81,7 +81,7 @@ Record ReadRecord(OzmiraProject& project) {
   record.r2y = info->GetR2YCum(a);
   record.q2 = a >= 1 && a <= info->q2Cum.Size() ? info->q2Cum[a] : -99;
   record.observations = info->numObservations;
-  record.xVariables = static_cast<int>(model->GetXVariableNames().size());
+  record.xVariables = model->GetNumXVariables();
   record.yVariables = info->numYColumns;
   record.batches = model->GetNumBatches();
   if (record.type >= 80 && record.type <= 95) record.classes = static_cast<int>(model->GetClasses(false).size());

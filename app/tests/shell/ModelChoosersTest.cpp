@@ -12,8 +12,10 @@
 
 #include "app/document/OzmiraDoc.h"
 #include "app/document/OzmiraDocTemplate.h"
+#include "app/project/ModelChange.h"
 #include "app/project/OzmiraModel.h"
 #include "app/project/OzmiraModelUtilities.h"
+#include "app/report/OzmiraReportHelper.h"
 #include "app/shell/ShellObjectHooks.h"
 #include "app/shell/mainframe/MainFrame.h"
 #include "app/shell/mainframe/ModelChoosers.h"
@@ -33,6 +35,9 @@
 #include "dataset/batch/BatchImportSettings.h"
 #include "dataset/lists/NCObservations.h"
 #include "model/info/ModelInfo.h"
+#include "model/projection/ProjectionModel.h"
+#include "reportgen/PlaceholderItem.h"
+#include "workset/spec/ColumnTerms.h"
 #include "model/project/ModelChangeInfo.h"
 
 namespace {
@@ -138,6 +143,35 @@ TEST_F(ModelChoosersTest, AOneComponentModelCarriesTheNoteAndTheSummaryNamesIt) 
   EXPECT_NE(std::string::npos, markup.find("<Hyperlink Name='title'>Untitled</Hyperlink>")) << markup;
   EXPECT_NE(std::string::npos, markup.find(">PCA-X<")) << markup;
   EXPECT_NE(std::string::npos, markup.find(">1<")) << "one component";
+}
+
+// A lagged copy is an X term of the model: the summary counts it among the
+// model's variables, and the report's counts of its variables do too, as
+// the model's own X terms number them.
+TEST_F(ModelChoosersTest, ALaggedCopyCountsAmongTheModelsVariables) {
+  ASSERT_NO_FATAL_FAILURE(Build([](modeltest::Builder& b) { b.AddModel(ModelTypeE::PCA_X, 2); }));
+  ASSERT_NO_FATAL_FAILURE(OpenFrame());
+  {
+    ModelChange change(*Active());
+    ASSERT_TRUE(change.PrepareWorkset(true, false));
+    change.SetLags(2, {1});
+    ASSERT_TRUE(change.Apply(false, 0, false, false, nullptr, true));
+  }
+  ASSERT_NE(nullptr, Active());
+  ASSERT_NE(nullptr, Active()->GetModel());
+  const int terms = Active()->GetModel()->GetXTerms()->Size();
+  ASSERT_EQ(6, terms) << "the five variables and the lagged copy of B";
+  ModelSummaryControl* summary = Summary();
+  ASSERT_NE(nullptr, summary);
+  summary->Refresh();
+  const std::string markup = summary->GetMarkup().str();
+  EXPECT_NE(std::string::npos,
+            markup.find("<TextBlock Grid.Row='2' Grid.Column='3' TextAlignment='Right' FontWeight='Bold'>6<"))
+      << markup;
+  for (const char* id : {"ModelNumXVariables", "ModelNumVariables"}) {
+    PlaceholderItem item(id, "", id, "");
+    EXPECT_EQ("6", std::string(OzmiraReportHelper::Instance()->OnUpdatePlaceholder(item).GetString())) << id;
+  }
 }
 
 // The description of a model's entry by its type: discriminant models (82
