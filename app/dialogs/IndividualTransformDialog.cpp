@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <utility>
 
@@ -51,18 +52,14 @@ void RegisterIndividualTransformTemplate() {
   ui::DialogTemplates::Register(t);
 }
 
-// The constants a transformation's formula uses: C1 and C2, and C3 for the
-// power.
-int UsedConstants(TransformE::Transform type) {
-  switch (type) {
-    case TransformE::Linear:
-    case TransformE::Log:
-    case TransformE::NegLog:
-    case TransformE::Logit:
-    case TransformE::Exponential: return 2;
-    case TransformE::Power: return 3;
-    default: return 0;
-  }
+// Whether the kind's own formula ("C1*X+C2", "(C1*X+C2)^C3") uses constant
+// k: the fields of the constants it does not use are greyed, and Set reads
+// only the others.
+bool FormulaUsesConstant(TransformE::Transform type, int k) {
+  const char* formula = TransformE::GetFormula(type);
+  if (formula == nullptr) return false;
+  const char name[] = {'C', static_cast<char>('0' + k), '\0'};
+  return std::strstr(formula, name) != nullptr;
 }
 
 CString ConstantText(float value) {
@@ -181,6 +178,8 @@ BOOL IndividualTransformDialog::OnInitDialog() {
   if (!m_rows.empty()) {
     m_list.SetItemState(0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
     LoadControls(0);
+  } else {
+    EnableConstants(TransformE::TransformNone);
   }
   GotoDlgCtrl(&m_list);
   return FALSE;
@@ -206,6 +205,13 @@ void IndividualTransformDialog::LoadControls(int row) {
   for (int k = 0; k < 3; ++k)
     if (CWnd* edit = GetDlgItem(static_cast<int>(ids[k]))) edit->SetWindowText(ConstantText(r.transform.GetConstant(k + 1)));
   if (CWnd* edit = GetDlgItem(static_cast<int>(kLagsId))) edit->SetWindowText(FormatLags(r.lags));
+  EnableConstants(static_cast<TransformE::Transform>(type));
+}
+
+void IndividualTransformDialog::EnableConstants(TransformE::Transform type) {
+  const UINT ids[] = {kC1Id, kC2Id, kC3Id};
+  for (int k = 0; k < 3; ++k)
+    if (CWnd* edit = GetDlgItem(static_cast<int>(ids[k]))) edit->EnableWindow(FormulaUsesConstant(type, k + 1));
 }
 
 void IndividualTransformDialog::OnListSelectionChanged(NMHDR*, LRESULT* result) {
@@ -222,7 +228,8 @@ void IndividualTransformDialog::OnTransformChosen() {
   int choice = 0;
   if (auto* box = dynamic_cast<CComboBox*>(GetDlgItem(static_cast<int>(kTransformId)))) choice = box->GetCurSel();
   const auto type = static_cast<TransformE::Transform>(TransformE::TransformNone + std::max(0, choice));
-  if (UsedConstants(type) < 2) return;
+  EnableConstants(type);
+  if (!FormulaUsesConstant(type, 1)) return;
   const bool logit = type == TransformE::Logit;
   const std::pair<UINT, const char*> defaults[] = {{kC1Id, logit ? "0" : "1"}, {kC2Id, logit ? "1" : "0"}};
   for (const auto& entry : defaults) {
@@ -262,7 +269,8 @@ void IndividualTransformDialog::OnSet() {
   transform.SetTransform(type);
   const UINT ids[] = {kC1Id, kC2Id, kC3Id};
   const char* const names[] = {"C1", "C2", "C3"};
-  for (int k = 0; k < UsedConstants(type); ++k) {
+  for (int k = 0; k < 3; ++k) {
+    if (!FormulaUsesConstant(type, k + 1)) continue;
     float value = 0.0f;
     if (!ReadConstant(ids[k], value)) {
       CString message;

@@ -62,6 +62,8 @@ protected:
 private:
   void ShowRow(int row);
   void LoadControls(int row);
+  // Enables the constant fields the formula of type uses, greys the others.
+  void EnableConstants(TransformE::Transform type);
   void Refuse(const char* message, UINT focus);
   bool ReadConstant(UINT id, float& value);
 

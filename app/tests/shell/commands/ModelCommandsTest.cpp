@@ -422,3 +422,57 @@ TEST_F(ModelCommandsTest, IndividualTransformationsAndLagsRefitTheModelOnTheTran
   Send(ModelCommands::kTransformIndividual);
   EXPECT_EQ(recorder.reports.size(), 1u) << "Cancel changes nothing";
 }
+
+// The constant fields follow the formula of the chosen transformation: each
+// is greyed exactly where the formula has no such constant, enabled again
+// when one that has it is chosen, and a clicked row shows them as its own
+// transformation's formula wants them.
+TEST_F(ModelCommandsTest, TheConstantFieldsAreEnabledForTheConstantsOfTheChosenFormulaAlone) {
+  ASSERT_NO_FATAL_FAILURE(Build([](modeltest::Builder& b) { b.AddModel(ModelTypeE::PCA_X, 2); }));
+  ASSERT_NO_FATAL_FAILURE(OpenFrame());
+  const struct {
+    TransformE::Transform kind;
+    bool c1, c2, c3;
+  } cases[] = {
+      {TransformE::Linear, true, true, false},  {TransformE::TransformNone, false, false, false},
+      {TransformE::Log, true, true, false},     {TransformE::NegLog, true, true, false},
+      {TransformE::Power, true, true, true},    {TransformE::Logit, true, true, false},
+      {TransformE::Power, true, true, true},    {TransformE::Exponential, true, true, false},
+      {TransformE::TransformNone, false, false, false},
+  };
+  std::vector<std::string> seen;
+  driver.ScriptModal(IndividualTransformDialog::kTemplateId, [&](CDialog& d) {
+    auto states = [&d] {
+      std::string text;
+      for (UINT id : {IndividualTransformDialog::kC1Id, IndividualTransformDialog::kC2Id,
+                      IndividualTransformDialog::kC3Id})
+        text += ui::test::Driver::Find(d, static_cast<int>(id))->IsWindowEnabled() ? "1" : "0";
+      return text;
+    };
+    seen.push_back(states());  // the first row, untransformed
+    for (const auto& c : cases) {
+      driver.ChooseComboEntry(d, IndividualTransformDialog::kTransformId, c.kind - TransformE::TransformNone);
+      seen.push_back(states());
+    }
+    // The first row given the power, then the second (untransformed) and
+    // the first again clicked.
+    auto& list = ui::test::Driver::Get<CListCtrl>(d, IndividualTransformDialog::kListId);
+    driver.ClickListItem(list, 0);
+    driver.ChooseComboEntry(d, IndividualTransformDialog::kTransformId, TransformE::Power - TransformE::TransformNone);
+    driver.ReplaceText(d, IndividualTransformDialog::kC3Id, "2");
+    driver.Click(d, IndividualTransformDialog::kSetId);
+    driver.ClickListItem(list, 1);
+    seen.push_back(states());
+    driver.ClickListItem(list, 0);
+    seen.push_back(states());
+    d.EndDialog(IDCANCEL);
+  });
+  Send(ModelCommands::kTransformIndividual);
+  EXPECT_TRUE(driver.UnscriptedModals().empty());
+  EXPECT_TRUE(driver.MessageBoxes().empty()) << "the power was set with its three constants";
+  std::vector<std::string> wanted = {"000"};
+  for (const auto& c : cases) wanted.push_back(std::string(c.c1 ? "1" : "0") + (c.c2 ? "1" : "0") + (c.c3 ? "1" : "0"));
+  wanted.push_back("000");
+  wanted.push_back("111");
+  EXPECT_EQ(seen, wanted);
+}
