@@ -49,16 +49,16 @@ ClassificationCounts CountClassifications(const NCDataMatrix<float>& predicted, 
     if (k < 1 || k > classes) continue;
     const std::size_t at = static_cast<std::size_t>(k - 1);
     ++counts.observations[at];
-    bool taken = false;
-    for (int i = 1; i <= rows; ++i) {
-      if (!(predicted[i][j] > limit)) continue;
-      taken = true;
-      if (i == k) ++counts.correct[at];
-      else ++counts.incorrect[at];
-    }
-    // Counted here rather than as the remainder: an observation that two
-    // classes take would otherwise make the remainder negative.
-    if (!taken) ++counts.unknown[at];
+    // Each observation counts once in its class's row, so that the row adds
+    // up to the class's observations: where several classes take it, the
+    // one it is predicted highest for (the first on a tie) is its class, as
+    // in the model's misclassification table.
+    int best = 0;
+    for (int i = 1; i <= rows; ++i)
+      if (predicted[i][j] > limit && (best == 0 || predicted[i][j] > predicted[best][j])) best = i;
+    if (best == 0) ++counts.unknown[at];
+    else if (best == k) ++counts.correct[at];
+    else ++counts.incorrect[at];
   }
   return counts;
 }
