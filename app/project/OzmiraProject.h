@@ -126,7 +126,9 @@ public:
                               const std::vector<CString>& alsoReplaced);
   // writeFile false leaves the project file to the caller: the records are
   // written to the work folder only (a new project's file is written once).
-  bool CreateWorksetAndModel(TemplateConfiguration* configuration, bool writeFile = true);
+  // propagateErrors: a failed fit is thrown to the caller instead of shown.
+  bool CreateWorksetAndModel(TemplateConfiguration* configuration, bool writeFile = true,
+                             bool propagateErrors = false);
   bool GenerateTemplateVariables(const TemplateConfiguration* configuration);
 
   // ---- Data accessors (the primary dataset) ----

@@ -42,6 +42,7 @@
 #include "newvariables/MakeNewVar.h"
 #include "newvariables/VariableSource.h"
 #include "numeric/containers/NCDataMatrix.h"
+#include "platform/ncutil/NCProgress.h"
 #include "numeric/containers/NCIntegralVector.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/ShareLock.h"
@@ -58,6 +59,8 @@
 #include "utilities/validation/NordveFilterValidator.h"
 
 namespace {
+
+const char* const kProjectCreationFailedText = "The project could not be created.";
 
 // 1-based position of the variable of that primary name in dataset 1's
 // variable list; one past the last when it is not there.
@@ -313,7 +316,8 @@ bool OzmiraProject::AddGeneratedTimeVariable() {
   return FindVariable(BatchInfo::GetGeneratedTimeVariableName()) > 0;
 }
 
-bool OzmiraProject::CreateWorksetAndModel(TemplateConfiguration* configuration, bool writeFile) {
+bool OzmiraProject::CreateWorksetAndModel(TemplateConfiguration* configuration, bool writeFile,
+                                          bool propagateErrors) {
   if (!configuration || !project.Get()) return false;
   GenerateTemplateVariables(configuration);
   // A batch model is fitted against the maturity of each row in its batch.
@@ -355,7 +359,8 @@ bool OzmiraProject::CreateWorksetAndModel(TemplateConfiguration* configuration, 
   // with UseOPLS, else PLS-DA). A batch project's classes are its phases,
   // each with a batch model of its own: its model keeps its type.
   const bool keepType = project->IsBatchProject();
-  if (!change.Apply(configuration->useOPLS, configuration->autoFitMaxNumComponents, keepType, false, nullptr, false))
+  if (!change.Apply(configuration->useOPLS, configuration->autoFitMaxNumComponents, keepType, false, nullptr,
+                    propagateErrors))
     return false;
   if (writeFile)
     Save();
@@ -422,8 +427,8 @@ bool OzmiraProject::BuildProjectFile(const char* importLog, DatasetComponents* c
     target->project->IAmCreated();
     if (!target->project->Init(source.get(), true)) {
       const CString why = target->project->GetInitFailure();
-      throw Exception(why.IsEmpty() ? CString("The project could not be created.")
-                                    : CString("The project could not be created. ") + why);
+      throw Exception(why.IsEmpty() ? CString(kProjectCreationFailedText)
+                                    : CString(kProjectCreationFailedText) + " " + why);
     }
     // The project takes the parts over: the batches and phases the import
     // found are given to the dataset afterwards, as for a prediction set,
@@ -452,8 +457,27 @@ bool OzmiraProject::BuildProjectFile(const char* importLog, DatasetComponents* c
     components->DeleteObservations();
     components->DeleteVariables();
     // The file is written once, at the end, with the model's report page:
-    // a save here would write the whole table's records a second time.
-    if (!target->CreateWorksetAndModel(configuration, false)) {
+    // a save here would write the whole table's records a second time. A
+    // failed fit comes here to be told once, with the file's reason when a
+    // refused write was behind it.
+    bool fitted = false;
+    try {
+      fitted = target->CreateWorksetAndModel(configuration, false, true);
+    } catch (const CancelException&) {
+      throw;
+    } catch (const Exception& e) {
+      // A run broken off tells so itself, in its own words.
+      if (RunProgress::Current() != nullptr && NCProgress::IsBreakRequested()) {
+        target->ReleaseCreated();
+        Discard(source, work);
+        return false;
+      }
+      const CString why(e.Why());
+      throw Exception(why.IsEmpty() ? CString(kProjectCreationFailedText)
+                                    : CString(kProjectCreationFailedText) + " " + why);
+    }
+    if (!fitted) {
+      if (source->GetFileWriteError() != 0) throw Exception(kProjectCreationFailedText);
       target->ReleaseCreated();
       Discard(source, work);
       return false;
@@ -526,6 +550,22 @@ bool OzmiraProject::BuildProjectFile(const char* importLog, DatasetComponents* c
       const int model = target->project->GetActiveModel();
       if (model > 0) target->SetActiveModel(model);
     }
+  } catch (const CancelException&) {
+    target->ReleaseCreated();
+    Discard(source, work);
+    throw;
+  } catch (const Exception& e) {
+    // The records go into the file as they are made: a write it refused
+    // (a full disk, a bound on file sizes) is the reason of whatever failed
+    // after it, and the message says so as a save's does.
+    const int refused = source ? source->GetFileWriteError() : 0;
+    target->ReleaseCreated();
+    Discard(source, work);
+    if (refused == 0) throw;
+    const CString reason(std::strerror(refused));
+    const CString text(e.Why());
+    if (text.Find(reason) >= 0) throw;
+    throw Exception(WithFailureReason(text, reason));
   } catch (...) {
     target->ReleaseCreated();
     Discard(source, work);

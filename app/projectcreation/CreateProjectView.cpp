@@ -1,7 +1,9 @@
 #include "app/projectcreation/CreateProjectView.h"
 
 #include <cctype>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <utility>
@@ -15,6 +17,7 @@
 #include "app/document/ChildFrames.h"
 #include "app/projectcreation/BatchProjectColumns.h"
 #include "app/projectcreation/CreateDatasetView.h"
+#include "app/project/ProjectUtilities.h"
 #include "app/project/SpreadsheetLayout.h"
 #include "platform/win/MessageBox.h"
 #include "platform/window/CFrameWnd.h"
@@ -758,10 +761,17 @@ bool CreateProjectView::CheckDestinationFolder(const CString& folder) {
   if (FileExist(folder) == 1) return true;
   const CString question = Format("The directory %s does not exists. Do you want to create it?", folder.GetString());
   if (OvMessageBox(nullptr, question, nullptr, MB_YESNO | MB_ICONQUESTION) != IDYES) return false;
+  errno = 0;
   if (CreateFolder(folder)) return true;
+  // The system's reason follows. Something other than a folder in the way
+  // leaves no error number: the name itself (it exists), or one of the
+  // folders above it (not a folder).
+  int why = errno;
+  if (why == 0) why = FileExist(folder) == 2 ? EEXIST : ENOTDIR;
   OvMessageBox(nullptr,
-               "The folder could not be created. Please check the folder name and that you have permissions to "
-               "create a folder where specified.",
+               WithFailureReason("The folder could not be created. Please check the folder name and that you have "
+                                 "permissions to create a folder where specified.",
+                                 std::strerror(why)),
                nullptr, MB_OK | MB_ICONERROR);
   return false;
 }

@@ -161,8 +161,14 @@ bool BlockFile::CheckReadable(std::uint32_t number) {
     m_status = OvStreamE::PastEnd;
     return false;
   }
+  errno = 0;
   if (!SeekToBlock(number)) {
-    m_status = OvStreamE::Failed;
+    // The seek writes out what the stream's buffer still held: a refusal of
+    // that write is the reason, kept as for a write of the block's own.
+    if (!m_readOnly && errno != 0)
+      WriteRefused();
+    else
+      m_status = OvStreamE::Failed;
     return false;
   }
   return true;

@@ -710,7 +710,7 @@ bool BlockFile::FreeChain(DirEntry* entry, bool keepEntryOnFault) {
     m_standsAt = 0;
     m_stream->seekp(static_cast<std::streamoff>(n - 1) * BlockSize + 4);
     if (m_stream->fail() || !WriteBytes(&unused, 1, *m_stream)) {
-      m_status = OvStreamE::Failed;
+      WriteRefused();
       return false;
     }
     SetMapEntry(n, 0);

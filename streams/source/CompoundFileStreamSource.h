@@ -118,6 +118,11 @@ public:
   // The reason of the last failed open, save, Save As or copy-back, for the
   // user; a successful Open clears it.
   const CString& GetLastErrorText() const { return m_lastErrorText; }
+  // The system's error number of the first write the open project file
+  // refused (a full disk, a bound on file sizes); 0 when none was. A new
+  // project's records go straight into its file, and a refused write shows
+  // only as a record that could not be stored: this tells why.
+  int GetFileWriteError() const { return m_compoundFile.GetWriteError(); }
 
   // OvStreamSource
   void DeleteSource(const char* name) const override;

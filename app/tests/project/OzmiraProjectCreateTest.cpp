@@ -3,7 +3,9 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <cstdio>
 #include <cstdlib>
@@ -18,6 +20,7 @@
 #include "app/project/OzmiraProject.h"
 #include "app/project/ProjectUtilities.h"
 #include "app/templates/TemplateConfiguration.h"
+#include "app/tests/core/FileSizeLimit.h"
 #include "app/tests/project/ProjectObjectSupport.h"
 #include "model/projection/ProjectionModel.h"
 #include "utilities/config/XMLSection.h"
@@ -216,6 +219,57 @@ TEST_F(OzmiraProjectCreateTest, FailedCreationLeavesTheExistingFileByteForByte) 
   EXPECT_TRUE(FileBytes(path) == before);
   EXPECT_EQ(FolderFiles(), std::vector<std::string>{"existing.otp"}) << "no work file left";
   EXPECT_EQ(UnpackFolders(), 0) << "the unpack folder of the failed creation is removed";
+}
+
+// A creation the file system refuses says why, as a save does: the
+// system's reason follows the message after a blank line, and neither the
+// project nor its work file is left.
+TEST_F(OzmiraProjectCreateTest, ACreationTheFileSystemRefusesTellsTheSystemsReason) {
+  std::ofstream(PathOf("plain")) << "a file, not a folder";
+  std::filesystem::create_directory(PathOf("full"));
+  // None of these rests on permission bits, which a privileged user passes.
+  const struct {
+    const char* name;
+    std::string target;
+    int error;
+    bool boundedFiles;
+  } cases[] = {
+      {"a file where the folder should be", PathOf("plain/new.otp"), ENOTDIR, false},
+      {"a folder that is gone", PathOf("gone/new.otp"), ENOENT, false},
+      // Room for the table's records, not for the model after them.
+      {"no room for the project", PathOf("full/new.otp"), EFBIG, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TemplateConfiguration configuration = PcaTemplate();
+    auto parts = MtcarsParts();
+    OzmiraProject project(false);
+    std::string text;
+    {
+      std::unique_ptr<FileSizeLimit> limit;
+      if (c.boundedFiles) {
+        limit = std::make_unique<FileSizeLimit>(24576);
+        ASSERT_TRUE(limit->IsSet());
+      }
+      text = RaisedText([&] {
+        OzmiraProject::Create(nullptr, parts.get(), &project, c.target.c_str(), &configuration, true);
+      });
+    }
+    const std::size_t gap = text.find("\n\n");
+    ASSERT_NE(gap, std::string::npos) << text;
+    EXPECT_FALSE(text.substr(0, gap).empty()) << text;
+    EXPECT_NE(text.find(std::strerror(c.error), gap), std::string::npos) << text;
+    EXPECT_FALSE(std::filesystem::exists(c.target));
+    EXPECT_EQ(project.GetProject(), nullptr);
+  }
+  EXPECT_TRUE(std::filesystem::is_empty(PathOf("full"))) << "no work file left";
+  EXPECT_EQ(UnpackFolders(), 0);
+  // Where there is room the same creation succeeds.
+  TemplateConfiguration configuration = PcaTemplate();
+  auto parts = MtcarsParts();
+  OzmiraProject project(false);
+  EXPECT_TRUE(OzmiraProject::Create(nullptr, parts.get(), &project, PathOf("full/new.otp").c_str(), &configuration,
+                                    true));
 }
 
 TEST_F(OzmiraProjectCreateTest, ProjectStaysOpenWithoutCloseAfter) {

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -208,13 +209,17 @@ TEST_F(CommandLineProjectTest, AFileSizeLimitEndsTheRunWithItsReasonAndKeepsTheO
     std::vector<std::string> arguments;
     long long limit;
     const char* reason;
+    bool systemsReason;  // the line ends with the system's reason for the refused write
   } cases[] = {
       {"a new project", {"/i", kIris, "/o", "out/new.otp", "/a", kTemplate}, size / 2,
-       "Ozmira: The project could not be created."},
+       "Ozmira: The project could not be created.", true},
       {"a project replaced", {"/i", kIris, "/o", "out/kept.otp", "/a", kTemplate, "/Y"}, size / 2,
-       "Ozmira: The project could not be created."},
+       "Ozmira: The project could not be created.", true},
+      // Not even room for the table's records.
+      {"a new project refused at its dataset", {"/i", kIris, "/o", "out/new.otp", "/a", kTemplate}, size / 4,
+       "Ozmira: Unable to create the dataset.", true},
       // Room for the project as it is, not for it with the new set.
-      {"a prediction set added", {"/u", "out/kept.otp", "/p", kIrisNew}, size + 512, "Ozmira: "},
+      {"a prediction set added", {"/u", "out/kept.otp", "/p", kIrisNew}, size + 512, "Ozmira: ", false},
   };
   for (const auto& c : cases) {
     std::vector<std::string> arguments = c.arguments;
@@ -222,6 +227,11 @@ TEST_F(CommandLineProjectTest, AFileSizeLimitEndsTheRunWithItsReasonAndKeepsTheO
     const RunResult result = RunWithFileSizeLimit(OZ_OZMIRA_PROGRAM, arguments, c.limit);
     EXPECT_EQ(result.status, 1) << c.what << "\n" << result.err;
     EXPECT_EQ(result.LastErrorLine().rfind(c.reason, 0), 0u) << c.what << "\n" << result.err;
+    if (c.systemsReason) {
+      const std::string line = result.LastErrorLine();
+      const std::string reason = std::strerror(EFBIG);
+      EXPECT_EQ(line.substr(line.size() - std::min(line.size(), reason.size())), reason) << c.what << "\n" << result.err;
+    }
     EXPECT_EQ(OutFiles(), std::vector<std::string>{"kept.otp"}) << c.what;
     EXPECT_EQ(ReadAll(folder + "/out/kept.otp"), kept) << c.what;
   }

@@ -9,6 +9,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <memory>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -19,6 +22,7 @@
 #include <vector>
 
 #include "app/core/CurrentObjects.h"
+#include "app/tests/core/FileSizeLimit.h"
 #include "app/projectcreation/CreateProjectView.h"
 #include "app/projectcreation/ObjectiveButtons.h"
 #include "app/projectcreation/ProjectCreation.h"
@@ -722,6 +726,47 @@ TEST_F(FinishTest, AnExistingProjectStaysUnlessTheUserAgreesToReplaceIt) {
   OzmiraProject project(false);
   EXPECT_TRUE(project.Open(old.c_str()));
   project.Close();
+}
+
+// Finish where the file system refuses the project: the message the page
+// shows ends with the system's reason after a blank line, and no project
+// is left.
+TEST_F(FinishTest, AProjectTheFileSystemRefusesIsToldWithTheSystemsReason) {
+  Write("plain", "a file, not a folder");
+  fs::create_directory(folder + "/full");
+  const struct {
+    const char* name;
+    std::string destination;
+    int error;
+    bool boundedFiles;
+  } cases[] = {
+      // The folder offered for creation cannot be made.
+      {"a file where a folder should be", folder + "/plain/sub", ENOTDIR, false},
+      {"a file of the folder's name", folder + "/plain", EEXIST, false},
+      {"no room for the project", folder + "/full", EFBIG, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    page.SetElementValue("DestinationFolderEdit", c.destination.c_str());
+    page.SetElementValue("ProjectNameEdit", "made");
+    driver.AnswerMessageBox(IDYES);
+    bool created = true;
+    {
+      std::unique_ptr<FileSizeLimit> limit;
+      if (c.boundedFiles) {
+        limit = std::make_unique<FileSizeLimit>(16384);
+        ASSERT_TRUE(limit->IsSet());
+      }
+      created = page.OnCreateProject();
+    }
+    EXPECT_FALSE(created);
+    const std::string text = LastBox();
+    const std::size_t gap = text.find("\n\n");
+    ASSERT_NE(gap, std::string::npos) << text;
+    EXPECT_EQ(text.substr(gap + 2), std::strerror(c.error)) << text;
+    EXPECT_TRUE(page.GetCreatedProjectPath().IsEmpty());
+  }
+  EXPECT_TRUE(fs::is_empty(folder + "/full")) << "no project and no work file left";
 }
 
 TEST_F(FinishTest, FieldsThatCannotMakeAProjectStopWithTheirMessage) {
