@@ -143,7 +143,10 @@ void DumpWindow(CWnd& window, int depth, std::ostream& out, std::set<const wxWin
     const CRect caption = group->GetGroupCaptionRect();
     if (!caption.IsRectEmpty()) need = CSize(caption.right, caption.bottom);
   }
-  out << '\t' << need.cx << '\t' << need.cy << '\n';
+  // Whether the widget takes input on the screen (a greyed one does not),
+  // as the model's enabled state must carry it there.
+  const bool sensitive = widget != nullptr ? widget->IsEnabled() : window.IsWindowEnabled() != FALSE;
+  out << '\t' << need.cx << '\t' << need.cy << '\t' << (sensitive ? 1 : 0) << '\n';
   if (auto* tree = dynamic_cast<CTreeCtrl*>(&window)) {
     const std::vector<HTREEITEM> items = TreeItems(*tree);
     for (std::size_t i = 0; i < items.size(); ++i) out << "item\t" << i << '\t' << OneLine(tree->GetItemText(items[i])) << '\n';

@@ -73,6 +73,7 @@ struct Win {
   std::string label;       // this one
   int modelX = 0, modelY = 0;  // where the model says it is on the screen
   int needWidth = -1, needHeight = -1;  // a label's text, broken to its width
+  bool sensitive = true;  // the widget takes input on the screen (not greyed)
   bool Inside(const Win& outer) const {
     return x >= outer.x - 1 && y >= outer.y - 1 && x + width <= outer.x + outer.width + 1 &&
            y + height <= outer.y + outer.height + 1;
@@ -140,6 +141,7 @@ Dump ParseDump(const std::string& text) {
       w.needWidth = std::stoi(fields[18]);
       w.needHeight = std::stoi(fields[19]);
     }
+    if (fields.size() >= 21) w.sensitive = fields[20] == "1";
     dump.windows.push_back(w);
   }
   return dump;
@@ -584,8 +586,10 @@ std::vector<TourReportRow> TourReportRows(const std::string& dumpText, std::uint
 
 // The Model tab's "Individual..." transformations and lags of the iris
 // model: the list has the focus, Down chooses the second variable, a click
-// in "Lags:", a typed lag and Alt+S (Set) show the lag in its row; OK refits
-// the model, and the dialog opened again shows the lag the model now has.
+// in "Lags:", a typed lag and Alt+S (Set) show the lag in its row; the
+// constant fields of the untransformed rows are greyed on the screen, and
+// Shift+Tab from "Lags:" passes them by; OK refits the model, and the
+// dialog opened again shows the lag the model now has.
 void OzmiraDialogTour::LagAVariableWithTheKeysAndTheMouse() {
   const std::string where = "Individual transformations and lags";
   ASSERT_EQ("dialog", Ask("command 33015")) << where;
@@ -597,6 +601,13 @@ void OzmiraDialogTour::LagAVariableWithTheKeysAndTheMouse() {
   ASSERT_EQ(rows.size(), 4u) << "the four measurements:\n" << dump.text;
   EXPECT_EQ(rows[1].columns.front(), "Sepal.Width");
   EXPECT_TRUE(rows[0].selected);
+  // The chosen row is untransformed: its formula has no constant, and the
+  // three constant fields are greyed on the screen.
+  for (int id : {1302, 1303, 1304}) {
+    const Win* constant = Find(dump, "Edit", id);
+    ASSERT_NE(nullptr, constant) << dump.text;
+    EXPECT_FALSE(constant->sensitive) << where << ": constant field " << id << " takes input for no formula";
+  }
   ASSERT_EQ(0, std::system("xdotool key --clearmodifiers Down"));
   EXPECT_TRUE(AskUntil([&] {
     rows = TourReportRows(Ask("dialogs"), list);
@@ -611,6 +622,14 @@ void OzmiraDialogTour::LagAVariableWithTheKeysAndTheMouse() {
     rows = TourReportRows(Ask("dialogs"), list);
     return rows.size() == 4 && rows[1].columns.size() >= 3 && rows[1].columns[2] == "1";
   })) << where << ": Set did not give Sepal.Width the lag:\n" << Ask("dialogs");
+  // From "Lags:" Shift+Tab goes back past the greyed constants (the row's
+  // formula has none) to the list of formulas.
+  ASSERT_NO_FATAL_FAILURE(ClickOn(*lags));
+  ASSERT_EQ(0, std::system("xdotool key --clearmodifiers shift+Tab"));
+  EXPECT_TRUE(AskUntil([&] {
+    const std::vector<std::string> f = ChannelFields(Ask("focus"));
+    return f.size() >= 5 && f[0] == "focus" && f[2] == "1301" && f[4] == "1";
+  })) << where << ": Shift+Tab from Lags did not reach the formulas past the greyed constants:\n" << Ask("focus");
   const Win* ok = Find(dump, "Button", 1);
   ASSERT_NE(nullptr, ok) << dump.text;
   ASSERT_NO_FATAL_FAILURE(ClickOn(*ok));
