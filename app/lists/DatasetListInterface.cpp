@@ -896,13 +896,7 @@ void DatasetListInterface::FormatTypedSheet() {
   // As for a block pasted into the empty sheet: the sheet is cut to what
   // was typed and its names and kinds are found from the cells.
   ResetOff();
-  m_unformatted = false;
-  DeleteBlankColumns();
-  DeleteBlankRows();
-  m_sheet->mColumnTypes.clear();
-  m_sheet->mRowTypes.clear();
-  DetectLayout();
-  RefreshFormat();
+  FormatFirstBlock();
   m_modified = true;
   ResetWorksheetWindow();
   ResetOn();
@@ -952,6 +946,18 @@ void DatasetListInterface::DeleteSelectedLines(bool rows) {
   m_modified = true;
 }
 
+// The first block of data in the empty sheet, pasted or typed: the sheet
+// is cut to it and its names and kinds are found from its cells.
+void DatasetListInterface::FormatFirstBlock() {
+  m_unformatted = false;
+  DeleteBlankColumns();
+  DeleteBlankRows();
+  m_sheet->mColumnTypes.clear();
+  m_sheet->mRowTypes.clear();
+  DetectLayout();
+  RefreshFormat();
+}
+
 void DatasetListInterface::OnDeleteRows() { DeleteSelectedLines(true); }
 void DatasetListInterface::OnDeleteColumns() { DeleteSelectedLines(false); }
 
@@ -961,15 +967,7 @@ void DatasetListInterface::OnEditPasteList() {
   if (window == nullptr) return;
   ResetOff();
   window->EditPaste();
-  if (m_unformatted) {
-    m_unformatted = false;
-    DeleteBlankColumns();
-    DeleteBlankRows();
-    m_sheet->mColumnTypes.clear();
-    m_sheet->mRowTypes.clear();
-    DetectLayout();
-    RefreshFormat();
-  }
+  if (m_unformatted) FormatFirstBlock();
   m_modified = true;
   ResetWorksheetWindow();
   ResetOn();

@@ -123,6 +123,7 @@ public:
   // as for a pasted block (nothing when nothing was typed or the sheet has
   // kinds already). Auto Format and Done run it.
   void FormatTypedSheet();
+  void FormatFirstBlock();
 
   void OnEditUndo();
   void OnUpdateEditUndo(CCmdUI* cmd);

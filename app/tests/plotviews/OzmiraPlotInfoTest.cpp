@@ -1009,6 +1009,16 @@ protected:
   OzDataSeries* Evolution(bool aligned) {
     return dataseriestest::BatchScoresChart(project.GetBatchIndexes(model, 1), model, aligned);
   }
+  // That chart drawn, with the batch column labelling the observations.
+  std::unique_ptr<OzmiraPlotInfo> DrawnEvolution(bool aligned) {
+    OzDataSeries* series = Evolution(aligned);
+    series->ObservationLabelChoice.Column = 2;
+    auto info = std::make_unique<OzmiraPlotInfo>(series);
+    info->CreatePlot(&parent, CRect(0, 0, 600, 450), 1);
+    info->UpdatePlot();
+    EXPECT_TRUE(info->IsValid()) << info->GetMessage().GetString();
+    return info;
+  }
   ui::test::Driver driver;
   CWnd parent;
 };
@@ -1058,14 +1068,9 @@ TEST_F(BatchPhaseHeaderTest, TheAlignedChartsPointsAreNamedByTheGrid) {
   // The labels under the X axis of the chart, aligned or as measured, with
   // the batch column labelling the observations.
   const auto axisLabels = [this](bool aligned) {
-    OzDataSeries* series = Evolution(aligned);
-    series->ObservationLabelChoice.Column = 2;
-    OzmiraPlotInfo info(series);
-    info.CreatePlot(&parent, CRect(0, 0, 600, 450), 1);
-    info.UpdatePlot();
-    EXPECT_TRUE(info.IsValid()) << info.GetMessage().GetString();
+    const std::unique_ptr<OzmiraPlotInfo> info = DrawnEvolution(aligned);
     std::vector<ValueLabel> labels;
-    dynamic_cast<Plot2D*>(info.GetPlot())->GetImp2D()->Xrt().Area().Axis2D(1).Labels().GetLabels(&labels);
+    dynamic_cast<Plot2D*>(info->GetPlot())->GetImp2D()->Xrt().Area().Axis2D(1).Labels().GetLabels(&labels);
     return labels;
   };
   const std::vector<ValueLabel> grid = axisLabels(true);
@@ -1087,13 +1092,8 @@ TEST_F(BatchPhaseHeaderTest, TheAlignedChartsPointsAreNamedByTheGrid) {
 // are observations and the label column names them.
 TEST_F(BatchPhaseHeaderTest, TheAlignedChartsXAxisIsTheMaturity) {
   const auto title = [this](bool aligned) {
-    OzDataSeries* series = Evolution(aligned);
-    series->ObservationLabelChoice.Column = 2;
-    OzmiraPlotInfo info(series);
-    info.CreatePlot(&parent, CRect(0, 0, 600, 450), 1);
-    info.UpdatePlot();
-    EXPECT_TRUE(info.IsValid()) << info.GetMessage().GetString();
-    return std::string(dynamic_cast<Plot2D*>(info.GetPlot())->GetXAxis().GetString());
+    const std::unique_ptr<OzmiraPlotInfo> info = DrawnEvolution(aligned);
+    return std::string(dynamic_cast<Plot2D*>(info->GetPlot())->GetXAxis().GetString());
   };
   EXPECT_EQ(title(true), "Time/Maturity");
   const std::vector<CString> labels = project.GetObservationIDLabels();

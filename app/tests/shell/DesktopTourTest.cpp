@@ -558,15 +558,11 @@ protected:
   // names one and the child frame shown has another title.
   std::string ChildFramesAwayFromTheirModels(const std::string& shown = "") const {
     bool answered = false;
-    std::istringstream lines(screentest::AskChannel(channel, "windows", answered));
+    const std::vector<std::vector<std::string>> rows = ChannelWindowRows(answered);
     if (!answered) return "the test channel does not answer\n";
     std::string away;
     int checked = 0, frameDepth = -1;
-    for (std::string line; std::getline(lines, line);) {
-      std::vector<std::string> f;
-      std::istringstream fields(line);
-      for (std::string field; std::getline(fields, field, '\t');) f.push_back(field);
-      if (f.size() < 18 || f[0] != "win") continue;
+    for (const std::vector<std::string>& f : rows) {
       const int depth = std::stoi(f[1]);
       if (frameDepth >= 0 && depth <= frameDepth) frameDepth = -1;
       if (depth == 1 && f[4] == "Frame") frameDepth = depth;
@@ -579,6 +575,20 @@ protected:
     }
     return checked == 0 ? "no shown child frame\n" : away;
   }
+  // The test channel's window rows, one field list a window (its "win"
+  // lines of all their fields; the places of the screen and of the model
+  // are fields 7, 8 and 16, 17).
+  std::vector<std::vector<std::string>> ChannelWindowRows(bool& answered) const {
+    std::istringstream lines(screentest::AskChannel(channel, "windows", answered));
+    std::vector<std::vector<std::string>> rows;
+    for (std::string line; std::getline(lines, line);) {
+      std::vector<std::string> f;
+      std::istringstream fields(line);
+      for (std::string field; std::getline(fields, field, '\t');) f.push_back(field);
+      if (f.size() >= 18 && f[0] == "win") rows.push_back(std::move(f));
+    }
+    return rows;
+  }
   // The shown windows of the main frame outside its child frames (the
   // frame's client area itself, the ribbon, the docked panes and what they
   // hold) that are not where their models place them on the screen, one
@@ -587,15 +597,11 @@ protected:
   // shows it below the frame's client area, which the model's holds it in.
   std::string FrameWindowsAwayFromTheirModels() const {
     bool answered = false;
-    std::istringstream lines(screentest::AskChannel(channel, "windows", answered));
+    const std::vector<std::vector<std::string>> rows = ChannelWindowRows(answered);
     if (!answered) return "the test channel does not answer\n";
     std::string away;
     int skipBelow = -1, panes = 0;
-    for (std::string line; std::getline(lines, line);) {
-      std::vector<std::string> f;
-      std::istringstream fields(line);
-      for (std::string field; std::getline(fields, field, '\t');) f.push_back(field);
-      if (f.size() < 18 || f[0] != "win") continue;
+    for (const std::vector<std::string>& f : rows) {
       const int depth = std::stoi(f[1]);
       if (skipBelow >= 0 && depth <= skipBelow) skipBelow = -1;
       if (skipBelow >= 0) continue;
