@@ -1112,8 +1112,8 @@ private:
   // that leaves its place as it was keeps the window where it is on the
   // screen (the window manager or the toolkit may have placed it since).
   wxPoint m_placedAt = wxDefaultPosition;
-  bool m_followsOrigin = false;
-  bool m_zoomAsked = false;  // the program maximised or restored the window, and its state's event has not come  // a dialog: its model follows its client area's screen place
+  bool m_followsOrigin = false;  // a dialog: its model follows its client area's screen place
+  bool m_zoomAsked = false;  // the program maximised or restored the window, and its state's event has not come
   bool m_paintsModel = false;  // the client shows the model's own drawing
   bool m_pageRectPending = false;  // a page: the model takes its place on the screen again soon
 };
