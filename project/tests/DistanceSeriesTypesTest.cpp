@@ -15,6 +15,7 @@
 #include "model/predictive/PredictiveModel.h"
 #include "model/projection/ProjectionModel.h"
 #include "project/accessors/GetProjectData.h"
+#include "project/seriesmatrix/GetProjectDataMatrix.h"
 #include "project/seriestables/ProjectData.h"
 #include "project/seriestypes/ProjectVector.h"
 #include "project/seriestypes/ProjectVectorHandler.h"
@@ -63,6 +64,28 @@ TEST(DistanceSeriesTypesTest, FindGivesTheTwinExactlyForO2PLSModels) {
       EXPECT_EQ(*onPCA, *find(ModelTypeE::PLSModel));
     } else {
       EXPECT_EQ(onPCA, registry->end());
+    }
+  }
+}
+
+// The critical distance to the model of model n after 1, 2, ... components,
+// normalised and absolute, at 95 % and 99 %, against the rows of the
+// reference (reference/dmodx_critical.py, the F quantile from scipy).
+void ExpectCriticalDistances(NCProject* project, int n, const NCDataMatrix<float>& reference) {
+  ASSERT_GE(reference.SizeRows(), 1);
+  GetProjectDataMatrix matrices(project, nullptr, false);
+  for (int row = 1; row <= reference.SizeRows(); ++row) {
+    const int a = static_cast<int>(reference[row][1]);
+    SCOPED_TRACE("components " + std::to_string(a));
+    const struct {
+      float level;
+      TriState::State normalised;
+      int column;
+    } cases[] = {{0.95f, TriState::Yes, 2}, {0.99f, TriState::Yes, 3}, {0.95f, TriState::No, 4}, {0.99f, TriState::No, 5}};
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::to_string(c.level) + (c.normalised == TriState::Yes ? " normalised" : " absolute"));
+      const float expected = reference[row][c.column];
+      EXPECT_NEAR(matrices.GetDModXCrit(n, a, c.level, c.normalised), expected, 2e-4 * expected);
     }
   }
 }
@@ -179,6 +202,12 @@ TEST_F(DistanceSeriesTextTest, PLSDistancesOfTheReopenedProjectEqualAnIndependen
     EXPECT_NEAR(range->GetData(1, j), expected[1][j], 1e-4 * std::max(1.0f, expected[1][j])) << j;
 }
 
+TEST_F(DistanceSeriesTextTest, CriticalDistanceOfThePLSModelIsTheFQuantileOfScipy) {
+  ASSERT_NO_FATAL_FAILURE(Reopen());
+  const auto reference = projecttest::ReadReferenceMatrices(projecttest::TestDataFile("dmodx_critical.txt"));
+  ExpectCriticalDistances(project.Get(), plsNumber, reference.at("PLS_DCRIT"));
+}
+
 TEST_F(DistanceSeriesTextTest, TextsThatNameNoSeriesGiveTheEmptyPointer) {
   const std::vector<const char*> ids = {"DModX", "PModX", "DModXPS", "PModXPS", "DModXPS+", "PModXPS+", "DModY",
                                        "PModY", "DModYPS", "PModYPS", "OLevX", "OLevY", "ORisk", "ORisk(pooled)",
@@ -249,6 +278,11 @@ TEST_F(ArrestsDistanceTest, DModXAndT2RangeEqualAnIndependentComputation) {
     for (int j = 1; j <= expected.SizeColumns(); ++j)
       EXPECT_NEAR(table->GetData(1, j), expected[1][j], 1e-4 * std::max(1.0f, expected[1][j])) << j;
   }
+}
+
+TEST_F(ArrestsDistanceTest, CriticalDistanceOfThePCAModelIsTheFQuantileOfScipy) {
+  const auto reference = projecttest::ReadReferenceMatrices(projecttest::TestDataFile("dmodx_critical.txt"));
+  ExpectCriticalDistances(project.Get(), 1, reference.at("USA_DCRIT"));
 }
 
 // A Y-variable series asked of a PCA model: the prototype the series tables
