@@ -5,6 +5,9 @@
 
 - the page parses as HTML (xmllint --html --noout);
 - no placeholder is left unfilled (no element of class "OvPlaceholder");
+- each quality value shown (R2XCum, R2YCum, Q2Cum, NoiseLevel) is a
+  percentage from 0 to 100 or "N/A" (a model without Y has no R2Y and no Q2
+  over Y: the example's PCA shows N/A for both);
 - every picture names an existing PNG file beside the report;
 - with --chromium: headless Chromium renders the page, and the first
   picture (the scores plot) shows in the rendering with its coloured
@@ -24,11 +27,16 @@ def fail(text):
     sys.exit(1)
 
 
+QUALITY = ("R2XCum", "R2YCum", "Q2Cum", "NoiseLevel")
+
+
 class Walk(html.parser.HTMLParser):
     def __init__(self):
         super().__init__()
         self.unfilled = []
         self.images = []
+        self.quality = {}
+        self.inside = None
 
     def handle_starttag(self, tag, attrs):
         a = dict(attrs)
@@ -36,6 +44,17 @@ class Walk(html.parser.HTMLParser):
             self.unfilled.append(a.get("placeholderid") or a.get("data") or "?")
         if tag == "img":
             self.images.append(a.get("src") or "")
+        if "OvUpdatedPlaceholder" in (a.get("class") or "").split() and a.get("placeholderid") in QUALITY:
+            self.inside = a.get("placeholderid")
+            self.quality[self.inside] = ""
+
+    def handle_data(self, data):
+        if self.inside is not None:
+            self.quality[self.inside] += data
+
+    def handle_endtag(self, tag):
+        if tag == "span":
+            self.inside = None
 
 
 def pixels(path):
@@ -111,6 +130,12 @@ def main():
         walk.feed(f.read())
     if walk.unfilled:
         fail("unfilled placeholders: %s" % ", ".join(walk.unfilled))
+    for name, text in sorted(walk.quality.items()):
+        text = text.strip()
+        if text == "N/A":
+            continue
+        if not (text.endswith("%") and text[:-1].isdigit() and 0 <= int(text[:-1]) <= 100):
+            fail("the placeholder %s shows %r, neither a percentage nor N/A" % (name, text))
     if not walk.images:
         fail("the report has no pictures")
     folder = os.path.dirname(os.path.abspath(report))
@@ -121,7 +146,9 @@ def main():
         with open(path, "rb") as f:
             if f.read(8) != b"\x89PNG\r\n\x1a\n":
                 fail("the picture %s is not a PNG file" % src)
-    print("checked: %s, %d pictures beside it, no placeholder left" % (report, len(walk.images)))
+    shown = ", ".join("%s %s" % (k, v.strip()) for k, v in sorted(walk.quality.items()))
+    print("checked: %s, %d pictures beside it, no placeholder left%s"
+          % (report, len(walk.images), "; " + shown if shown else ""))
     if chromium:
         check_rendering(report, os.path.join(folder, walk.images[0]))
 

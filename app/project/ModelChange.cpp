@@ -364,6 +364,10 @@ void ModelChange::ApplyScaling(const ScalingSettings& settings) {
     }
   }
   templateSettings->scaling = settings;
+  // The record stores only the default scaling and reads the kind back
+  // from it: it must be the scaling the X terms got, whichever form of a
+  // template set the kind (the older "Scale" text sets the kind alone).
+  if (settings.kind != ScalingSettings::Individual) templateSettings->scaling.MatchDefaultToKind();
 }
 
 void ModelChange::ApplyTransforms(const TransformSettings& settings) {

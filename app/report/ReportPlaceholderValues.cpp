@@ -431,11 +431,11 @@ CString OzmiraReportHelper::UpdateNamedPlaceholder(const PlaceholderItem& item) 
   const int fit = s.fitComponents;
   if (id == "R2XCum") return fit < 1 ? CString(kNotAvailable) : FormatReportPercent(s.R2X());
   if (id == "R2YCum") return fit < 1 || !s.HasY() ? CString(kNotAvailable) : FormatReportPercent(s.R2Y());
-  // Every model type is cross-validated, so every one has a predictive
-  // ability to show (the noise level below reads it for every type too);
-  // only the fit over Y is missing from a model without Y.
+  // The predictive ability shown is that over Y, as the fit beside it: a
+  // model without Y has none to show (the noise level below still reads
+  // the cross-validated value of every type).
   if (id == "Q2Cum") {
-    if (fit < 1) return kNotAvailable;
+    if (fit < 1 || !s.HasY()) return kNotAvailable;
     const float q2 = s.Q2();
     return FormatReportPercent(q2 == kMissing ? q2 : std::max(0.0f, q2));
   }

@@ -116,6 +116,17 @@ bool ScalingSettings::ParseKind(const char* text) {
   return true;
 }
 
+void ScalingSettings::MatchDefaultToKind() {
+  switch (kind) {
+    case UnitVariance: defaultScaling = ScaleStruct(1, 2, 1.0f, 0, 0, -99.0f); break;
+    case PercentOfMean: defaultScaling = ScaleStruct(5, 2, percent, 0, 0, -99.0f); break;
+    case Center: defaultScaling = ScaleStruct(0, 2, 1.0f, 0, 0, -99.0f); break;
+    case Pareto: defaultScaling = ScaleStruct(2, 2, 1.0f, 0, 0, -99.0f); break;
+    case None: defaultScaling = ScaleStruct(0, 0, 1.0f, 0, 0, -99.0f); break;
+    default: break;
+  }
+}
+
 void ScalingSettings::Write(const ScalingSettings& settings, ConfigurationSection* modelSettings, bool generic) {
   SectionPtr scaling = NewChildSection(modelSettings, "Scaling");
   settings.defaultScaling.Save(NewChildSection(scaling.get(), "Default").get());
@@ -135,6 +146,10 @@ void ScalingSettings::Read(const ConfigurationSection* section) {
     section->ReadFloat("Percent", percent);
     if (kind == Individual) {
       ReadPerVariable(section, "IndividualScale", variables, false);
+    } else {
+      // The older form names the kind only; the default scaling is what the
+      // record is written with, so it follows the kind.
+      MatchDefaultToKind();
     }
     return;
   }

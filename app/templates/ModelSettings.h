@@ -49,6 +49,10 @@ struct ScalingSettings {
   static CString GetKindName(int kind, bool lowerCase, float percent);
   CString GetDescription(bool lowerCase) const;
   bool ParseKind(const char* text);
+  // Sets the default scaling to the one the kind stands for (unit variance,
+  // percent of mean with the percent, center, Pareto, none), so that the
+  // two agree when the record is written; an individual kind keeps it.
+  void MatchDefaultToKind();
   static void Write(const ScalingSettings& settings, ConfigurationSection* modelSettings, bool generic);
   void Read(const ConfigurationSection* section);
 };

@@ -1,6 +1,9 @@
 // Prints a short summary of the first model of a project file, read back
 // from the file: its type, its number of components and the cumulative fit
-// (R2X) and predictive ability (Q2) of its last component; then one line per
+// (R2X, and R2Y for a model with Y) and predictive ability (Q2) of its last
+// component; the scaling its settings name and the scaling its X terms were
+// fitted with; for a class model its classes with their numbers of
+// observations; then one line per
 // prediction set (its name and number of observations), one line per model
 // of the file (with the mother workset of its class group) and the
 // numbers of the active prediction sets.
@@ -11,14 +14,21 @@
 // first model cannot be read.
 #include <cstdio>
 #include <memory>
+#include <set>
+#include <string>
+#include <vector>
 
 #include "app/project/OzmiraModel.h"
 #include "app/project/OzmiraProject.h"
+#include "app/project/ProjectConfiguration.h"
+#include "app/templates/TemplateConfiguration.h"
 #include "dataset/batch/BatchInfoVector.h"
 #include "dataset/dataset/NCDataSet.h"
 #include "model/info/ModelInfo.h"
 #include "model/projection/ProjectionModel.h"
 #include "project/core/NCProject.h"
+#include "workset/pipes/ScaleStruct.h"
+#include "workset/spec/WorksetSpec.h"
 #include "utilities/Exception.h"
 
 int main(int argc, char** argv) {
@@ -46,6 +56,35 @@ int main(int argc, char** argv) {
     if (components > 0) {
       std::printf("R2X(cum): %.7g\n", fitted->GetR2XCum(components));
       std::printf("Q2(cum): %.7g\n", fitted->GetQ2Cum(components));
+      const int base = model->GetModelType(false) & 0xF;
+      const std::unique_ptr<ModelInfo> info(project.GetProject()->GetModelInfo(model->GetModelNumber()));
+      if ((base == 2 || base == 4 || base == 8) && info)
+        std::printf("R2Y(cum): %.7g\n", info->GetR2YCum(info->SizeComponents()));
+    }
+    // The scaling the model's settings name, and the one its X terms carry.
+    TemplateConfiguration settings;
+    LoadProjectConfiguration(*model, &settings);
+    std::printf("scaling: %s\n", settings.scaling.GetDescription(false).GetString());
+    if (OzmiraModel::WorksetPtr workset = model->GetWorksetSpec(); workset.Get()) {
+      std::set<std::string> names;
+      for (int i = 1; i <= workset->SizeX(-1); ++i)
+        if (const ScaleStruct* scale = workset->GetScale(i))
+          names.insert(scale->GetScaleName() != nullptr ? scale->GetScaleName() : "?");
+      std::string joined;
+      for (const std::string& name : names) joined += (joined.empty() ? "" : " ") + name;
+      std::printf("X scaling: %s\n", joined.c_str());
+    }
+    const int type = model->GetModelType(false);
+    if (type >= 80 && type <= 95) {
+      const std::vector<CString> classes = model->GetClasses(false);
+      const std::vector<int>& members = model->GetObservationClasses();
+      std::printf("classes:");
+      for (std::size_t k = 0; k < classes.size(); ++k) {
+        int count = 0;
+        for (int c : members) count += c == static_cast<int>(k) + 1 ? 1 : 0;
+        std::printf("%s %s %d", k == 0 ? "" : ",", classes[k].GetString(), count);
+      }
+      std::printf("\n");
     }
     if (project.IsBatchProject()) {
       NCDataSet* primary = project.GetPrimaryDataSet();

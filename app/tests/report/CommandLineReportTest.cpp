@@ -83,12 +83,14 @@ TEST_F(CommandLineReportTest, TheExampleReportShowsTheModelsValuesAndItsPictures
   std::smatch match;
   ASSERT_TRUE(std::regex_search(summary.out, match, fit)) << summary.out;
   EXPECT_NEAR(std::stod(match[1]), r2x.at(components), 0.001);
-  // The principal components are cross-validated: the report shows their
-  // predictive ability as the project stores it, truncated.
+  // The report's Q2(cum) is the predictive ability over Y: a PCA has none
+  // to show, though the summary prints the cross-validated value it keeps.
   const std::regex q2("Q2\\(cum\\): ([-0-9.e]+)");
-  ASSERT_TRUE(std::regex_search(summary.out, match, q2)) << summary.out;
-  const double storedQ2 = std::max(0.0, std::stod(match[1]));
-  EXPECT_EQ(ValueOf(html, "Q2Cum"), std::to_string(static_cast<int>(storedQ2 * 100.0)) + "%");
+  EXPECT_TRUE(std::regex_search(summary.out, match, q2)) << summary.out;
+  EXPECT_EQ(ValueOf(html, "Q2Cum"), "");
+  EXPECT_NE(html.find("placeholderid=\"Q2Cum\" atomicselection=\"true\"><strong>N/A</strong>"), std::string::npos);
+  // The summary names the scaling the model was fitted with.
+  EXPECT_NE(summary.out.find("scaling: Unit Variance\nX scaling: UV\n"), std::string::npos) << summary.out;
 
   // Both plots are pictures in the folder beside the report, named
   // relative to it, so the page outlives the program's temporary folder.

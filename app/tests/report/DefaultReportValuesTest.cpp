@@ -35,6 +35,7 @@
 #include "platform/window/headless/Driver.h"
 #include "project/core/NCProject.h"
 #include "reportgen/GenerateReportUtilities.h"
+#include "reportgen/PlaceholderItem.h"
 
 namespace {
 
@@ -127,16 +128,16 @@ void ExpectPageHoldsTheRecord(const std::string& html, const Record& record, Ozm
       ++checked;
     };
     if (id == "R2XCum") expectTruncated(record.r2x);
-    if (id == "R2YCum") {
+    // The fit over Y and the predictive ability: only a model with Y has
+    // them to show.
+    if (id == "R2YCum" || id == "Q2Cum") {
       if (!hasY) {
         EXPECT_EQ(text, OzmiraReportHelper::kNotAvailable);
         ++checked;
       } else {
-        expectTruncated(record.r2y);
+        expectTruncated(id == "R2YCum" ? record.r2y : std::max(0.0, record.q2));
       }
     }
-    // A model without Y is cross-validated too.
-    if (id == "Q2Cum") expectTruncated(std::max(0.0, record.q2));
     if (id == "NoiseLevel") {
       ASSERT_TRUE(PercentOf(text, shown));
       const double r = yFit ? record.r2y : record.r2x;
@@ -147,6 +148,24 @@ void ExpectPageHoldsTheRecord(const std::string& html, const Record& record, Ozm
     }
   }
   EXPECT_GT(checked, 0);
+  // Every quality value, whether the default page shows it or not.
+  const auto value = [](const char* id) {
+    PlaceholderItem item(id, "", id, "");
+    return std::string(OzmiraReportHelper::Instance()->OnUpdatePlaceholder(item).GetString());
+  };
+  const auto truncated = [](double fraction) { return std::to_string(static_cast<int>(fraction * 100.0)) + "%"; };
+  EXPECT_EQ(value("R2XCum"), truncated(record.r2x));
+  EXPECT_EQ(value("R2YCum"), hasY ? truncated(record.r2y) : std::string(OzmiraReportHelper::kNotAvailable));
+  // A model that was not cross-validated keeps no predictive ability: its
+  // missing value shows as not available, in the noise level too.
+  const bool q2Missing = record.q2 == -99;
+  EXPECT_EQ(value("Q2Cum"), hasY && !q2Missing ? truncated(std::max(0.0, record.q2))
+                                              : std::string(OzmiraReportHelper::kNotAvailable));
+  const double r = yFit ? record.r2y : record.r2x;
+  EXPECT_EQ(value("NoiseLevel"),
+            q2Missing ? std::string(OzmiraReportHelper::kNotAvailable)
+                      : std::to_string(static_cast<int>((1.0 - std::sqrt(std::max(record.q2, 0.1) * r)) * 100.0 + 0.5)) +
+                            "%");
   for (const char* marker : {"-99", "-9900", "2147483648", "nan", "inf%"}) {
     for (const auto& [id, text] : placeholders)
       EXPECT_EQ(text.find(marker), std::string::npos) << id << " = " << text;
@@ -288,8 +307,9 @@ TEST_F(DefaultReportValuesTest, EveryObjectivesReportHoldsItsModelsValues) {
       {"pca", kIrisTable, "ObjectivePCA", [](DefaultReportValuesTest&) {}, 17, {}},
       {"pls", kIrisTable, "ObjectivePLS", [](DefaultReportValuesTest& t) { t.AnswerY({"Petal.Length", "Petal.Width"}); },
        2, {"Petal.Length", "Petal.Width"}},
-      // One response with OPLS: the two-block engine, predictive and
-      // orthogonal components.
+      // One response with OPLS: the two-block (OPLS/O2PLS) engine, type 8,
+      // with predictive and orthogonal components; the program opens no
+      // O2PLS model of several responses.
       {"opls", kIrisTable, "ObjectivePLS", [](DefaultReportValuesTest& t) { t.AnswerY({"Petal.Width"}); }, 8,
        {"Petal.Width"}},
       {"plsda", kIrisTable, "ObjectivePLSDA", [](DefaultReportValuesTest& t) { t.AnswerGroups("Species"); }, 82, {}},

@@ -196,6 +196,11 @@ TEST_F(TemplateConfigurationTest, VersionZeroFixtureReadsTheOlderLayout) {
   EXPECT_TRUE(c.IsQualitativeVariable("Site"));
   EXPECT_TRUE(c.IsIdVariable("batch"));
   EXPECT_EQ(c.scaling.kind, ScalingSettings::Pareto);
+  // The older "Scale" text names the kind alone; the scaling the record is
+  // written with follows it, so that the record reads back as Pareto.
+  EXPECT_EQ(c.scaling.defaultScaling.GetBaseScale(), 2);
+  EXPECT_EQ(c.scaling.defaultScaling.GetCenterType(), 2);
+  EXPECT_EQ(Parse(Serialise(c, false)).scaling.kind, ScalingSettings::Pareto);
   ASSERT_EQ(c.filterSettings.filters.size(), 1u);
   EXPECT_TRUE(c.filterSettings.xIncluded);
   EXPECT_EQ(c.colorBy.type, ColorBySettings::ByColumn);
