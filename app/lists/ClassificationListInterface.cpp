@@ -49,17 +49,18 @@ ClassificationCounts CountClassifications(const NCDataMatrix<float>& predicted, 
     if (k < 1 || k > classes) continue;
     const std::size_t at = static_cast<std::size_t>(k - 1);
     ++counts.observations[at];
-    // Each observation counts once in its class's row, so that the row adds
-    // up to the class's observations: where several classes take it, the
-    // one it is predicted highest for (the first on a tie) is its class, as
-    // in the model's misclassification table.
-    int best = 0;
-    for (int i = 1; i <= rows; ++i)
-      if (predicted[i][j] > limit && (best == 0 || predicted[i][j] > predicted[best][j])) best = i;
-    if (best == 0) ++counts.unknown[at];
-    else if (best == k) ++counts.correct[at];
-    else ++counts.incorrect[at];
+    // Every class that takes the observation counts: its own as correct,
+    // each other one as incorrect.
+    for (int i = 1; i <= rows; ++i) {
+      if (!(predicted[i][j] > limit)) continue;
+      if (i == k) ++counts.correct[at];
+      else ++counts.incorrect[at];
+    }
   }
+  // Unknown is what the class's observations leave over; where more classes
+  // take its observations than it has, none is left (never a negative count).
+  for (std::size_t at = 0; at < n; ++at)
+    counts.unknown[at] = std::max(0, counts.observations[at] - counts.correct[at] - counts.incorrect[at]);
   return counts;
 }
 

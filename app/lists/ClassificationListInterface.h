@@ -23,10 +23,9 @@ struct ClassificationCounts {
 
 // predicted: one row per class, one column per observation. trueClasses:
 // the 1-based class of each column, 0 or less for none; null when the
-// classes are not known. Each observation of a class counts once: correct
-// or incorrect by the class it is predicted highest for among those above
-// the limit, unknown when no class takes it; the three add up to the
-// class's observations.
+// classes are not known. An observation above the limit for its own and
+// for another class counts once correct and once incorrect; unknown is the
+// class's observations less correct and incorrect, never below 0.
 ClassificationCounts CountClassifications(const NCDataMatrix<float>& predicted, const std::vector<int>* trueClasses,
                                           int classes, double limit = 0.65);
 

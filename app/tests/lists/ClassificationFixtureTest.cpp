@@ -5,6 +5,7 @@
 // numpy, and the list must give the same counts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -156,13 +157,11 @@ TEST_F(ClassificationFixtureTest, APredictionSetCarryingTheClassIdentifierIsCoun
       for (int j = 1; j <= 6; ++j) {
         if (c.teams[j - 1] != names[k - 1]) continue;
         ++observations;
-        // Once each: by the class it is predicted highest for above 0.65.
-        int best = 0;
         for (int i = 1; i <= 3; ++i)
-          if (predicted->GetData(i, j) > 0.65f && (best == 0 || predicted->GetData(i, j) > predicted->GetData(best, j)))
-            best = i;
-        (best == 0 ? unknown : best == k ? correct : incorrect) += 1;
+          if (predicted->GetData(i, j) > 0.65f) (i == k ? correct : incorrect) += 1;
       }
+      // What the class's observations leave over.
+      unknown = std::max(0, observations - correct - incorrect);
       EXPECT_EQ(Row(list, k + 1), (std::vector<std::string>{std::string(names[k - 1]), std::to_string(observations),
                                                              std::to_string(correct), std::to_string(incorrect),
                                                              std::to_string(unknown)}))

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -75,16 +76,16 @@ TEST_F(DiscriminantListTest, ClassificationOfTheWorkSetCountsThePredictedValues)
   ASSERT_EQ(table->SizeColumns(), 20);
   // The same count over the same values, one observation at a time.
   std::vector<int> correct(3, 0), incorrect(3, 0), none(3, 0);
+  const std::vector<int> observations{7, 7, 6};
   for (int j = 1; j <= 20; ++j) {
     const int own = j <= 7 ? 1 : j <= 14 ? 2 : 3;
-    bool any = false;
     for (int i = 1; i <= 3; ++i) {
       if (!(table->GetData(i, j) > 0.65f)) continue;
-      any = true;
       (i == own ? correct : incorrect)[static_cast<std::size_t>(own - 1)]++;
     }
-    if (!any) none[static_cast<std::size_t>(own - 1)]++;
   }
+  // Unknown: what each class's observations leave over.
+  for (std::size_t k = 0; k < 3; ++k) none[k] = std::max(0, observations[k] - correct[k] - incorrect[k]);
   ClassificationListInterface list(1, true);
   list.SetAutoDestruct(false);
   list.Fill();

@@ -13,14 +13,13 @@ Y = np.array([
 ])
 true = np.array([1, 1, 1, 2, 2, 3, 3, 2, 3, 3])
 taken = Y > 0.65
-# Each observation once: by the class it is predicted highest for among
-# those that take it (the first on a tie), or none.
-best = np.where(taken.any(axis=0), np.argmax(np.where(taken, Y, -np.inf), axis=0) + 1, 0)
 for k in range(1, Y.shape[0] + 1):
     cols = true == k
-    own = (best[cols] == k).sum()
-    other = ((best[cols] != k) & (best[cols] > 0)).sum()
-    none = (best[cols] == 0).sum()
+    # Every class above the limit counts: the own one as correct, each other
+    # one as incorrect; unknown is what is left of the class's observations.
+    own = taken[k - 1, cols].sum()
+    other = taken[:, cols].sum() - own
+    none = max(0, cols.sum() - own - other)
     print(k, cols.sum(), own, other, none)
 per = taken.sum(axis=0)
 print("one", (per == 1).sum(), "multiple", (per > 1).sum(), "none", (per == 0).sum())

@@ -25,15 +25,12 @@ while i < len(tokens):
 Y = matrices["YPred"]
 true = np.array([1] * 7 + [2] * 7 + [3] * 6)
 taken = Y > 0.65
-# Each observation once: by the class it is predicted highest for among
-# those that take it (the first on a tie), or none.
-best = np.where(taken.any(axis=0), np.argmax(np.where(taken, Y, -np.inf), axis=0) + 1, 0)
 for k in range(1, Y.shape[0] + 1):
     cols = true == k
-    own = (best[cols] == k).sum()
-    other = ((best[cols] != k) & (best[cols] > 0)).sum()
+    own = taken[k - 1, cols].sum()
+    other = taken[:, cols].sum() - own
     print("class", k, "observations", cols.sum(), "correct", own, "incorrect", other,
-          "unknown", (best[cols] == 0).sum())
+          "unknown", max(0, cols.sum() - own - other))
 
 P = matrices["YPredPS"] > 0.65
 per = P.sum(axis=0)
