@@ -1,5 +1,6 @@
 #include "app/lists/ColumnModels.h"
 
+#include "app/project/ObservationGroups.h"
 #include "app/project/OzmiraModel.h"
 #include "app/project/OzmiraProject.h"
 #include "app/project/ProjectUtilities.h"
@@ -46,43 +47,15 @@ CString ObjectiveColumnOf(OzmiraModel& model) {
 
 std::vector<int> DataSourceObservationClasses(OzmiraProject& project, OzmiraModel& model, int set,
                                               const std::vector<CString>& classNames) {
-  const CString column = ObjectiveColumnOf(model);
-  NCProject* nc = project.GetProject();
-  NCDataSet* dataSet = project.GetDataSet(set);
-  if (column.IsEmpty() || nc == nullptr || dataSet == nullptr || dataSet->GetObsIDs() == nullptr) return {};
-  const NCIntegralVector<unsigned long, 0>& obsIds = *dataSet->GetObsIDs();
-  std::vector<CString> values;
-  if (const int label = project.FindObservationIDLabel(column); label > 0) {
-    const NCObservations* observations = nc->GetObservations();
-    for (int i = 1; i <= obsIds.Size(); ++i) {
-      const VarObsInfo* info = observations != nullptr ? (*observations)[obsIds[i]] : nullptr;
-      values.push_back(info != nullptr ? CString(info->GetUserID(label)) : CString());
-    }
-  } else {
-    // A variable of that name that this data source holds.
-    const NCVariables* variables = nc->GetVariables();
-    auto byName = variables != nullptr ? variables->GetInfosByUserID(1) : nullptr;
-    const auto* variable = byName ? dynamic_cast<const VariableInfo*>(byName->GetInfo(column)) : nullptr;
-    const NCIntegralVector<unsigned long, 0>* varIds = dataSet->GetVarIDs();
-    int position = 0;
-    for (int j = 1; variable != nullptr && varIds != nullptr && j <= varIds->Size() && position == 0; ++j)
-      if ((*varIds)[j] == variable->GetUniqueID()) position = j;
-    const NCDataMatrix<float>* data = dataSet->GetData();
-    if (position == 0 || data == nullptr) return {};
-    const auto* qualitative = dynamic_cast<const QualitativeVariableInfo*>(variable);
-    for (int i = 1; i <= obsIds.Size() && i <= data->SizeRows(); ++i) {
-      const float value = (*data)[i][position];
-      if (value == -99.0f) values.emplace_back();
-      else if (qualitative != nullptr) values.emplace_back(CString(qualitative->GetSettingName(static_cast<int>(value)) ? qualitative->GetSettingName(static_cast<int>(value)) : ""));
-      else values.push_back(FormatNumber7(value));
-    }
-  }
+  // The model's own group-by rules turn the source's cells into class
+  // names, as they did when the model was made; a model that keeps only its
+  // class column compares the cells as they stand.
+  GroupBySettings groupBy;
+  if (!model.groupBy.column.IsEmpty()) groupBy = model.groupBy;
+  else groupBy.column = model.GetDAVariableName();
+  if (groupBy.column.IsEmpty() || classNames.empty()) return {};
+  std::vector<CString> names = classNames;
   std::vector<int> classes;
-  for (const CString& value : values) {
-    int k = 0;
-    for (std::size_t c = 0; c < classNames.size() && k == 0 && !value.IsEmpty(); ++c)
-      if (classNames[c] == value) k = static_cast<int>(c) + 1;
-    classes.push_back(k);
-  }
+  if (!ComputeGroupsForColumn(project, set, groupBy, names, classes)) return {};
   return classes;
 }

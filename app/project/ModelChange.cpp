@@ -9,6 +9,7 @@
 #include "app/core/Lingo.h"
 #include "app/core/feedback/RunStage.h"
 #include "app/project/OzmiraModel.h"
+#include "app/project/ObservationGroups.h"
 #include "app/project/OzmiraModelUtilities.h"
 #include "app/project/OzmiraProject.h"
 #include "app/project/ProjectConfiguration.h"
@@ -284,16 +285,18 @@ void ModelChange::ApplyGroupBy(const GroupBySettings& groupBy) {
   std::vector<CString> names;
   std::vector<int> classes;
   const CString& column = groupBy.column;
+  // The cells become classes by the group-by's rules; a quantitative
+  // column gives none.
   if (project && !column.IsEmpty()) {
-    if (project->FindObservationIDLabel(column) < 1) {
+    if (!ObservationIDLabelExists(*project, column)) {
       const int v = project->FindVariable(column);
       if (v > 0) {
-        classes = project->GetObservationGroups(column, names);
+        if (!GroupsFromVariable(*project, 1, groupBy, names, classes)) classes.clear();
         // The grouping variable is no term of the model.
         RemoveVariables({v});
       }
-    } else {
-      classes = project->GetObservationGroups(column, names);
+    } else if (!GroupsFromObservationIDColumn(*project, 1, groupBy, names, classes)) {
+      classes.clear();
     }
   }
   SetWorksetClasses(classes, names);

@@ -172,8 +172,6 @@ public:
   std::vector<int> GetBatchIndexes(int model, int datasetNumber);
   void StripFilterPrefix(std::vector<CString>& names) const;
   void StripFilterPrefix(CString& name) const;
-  // Observation group numbers from the group-by column (0: no group).
-  std::vector<int> GetObservationGroups(const char* column, std::vector<CString>& names);
 
   // ---- Prediction sets ----
   NCDataSet* GetDataSet(int set);

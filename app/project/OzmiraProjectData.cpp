@@ -583,21 +583,3 @@ void OzmiraProject::StripFilterPrefix(CString& name) const {
   if (!prefix.IsEmpty() && name.Left(prefix.GetLength()) == prefix) name = name.Mid(prefix.GetLength());
 }
 
-std::vector<int> OzmiraProject::GetObservationGroups(const char* column, std::vector<CString>& names) {
-  std::vector<CString> cells;
-  const int label = FindObservationIDLabel(column);
-  if (label > 0) {
-    const NameRows& texts = GetObservationNames();
-    if (label <= static_cast<int>(texts.size())) cells = texts[label - 1];
-  } else if (const int variable = FindVariable(column); variable > 0) {
-    cells = GetQualitativeValues(variable);
-    if (std::all_of(cells.begin(), cells.end(), [](const CString& c) { return c.IsEmpty(); })) {
-      cells.clear();
-      for (float value : GetVariableValues(variable))
-        cells.push_back(value == -99.0f ? CString() : FormatNumber7(value));
-    }
-  }
-  std::vector<int> groups;
-  NumberObservationGroups(cells, names, groups);
-  return groups;
-}

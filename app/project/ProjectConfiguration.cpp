@@ -5,6 +5,7 @@
 #include <memory>
 #include <set>
 
+#include "app/project/ObservationGroups.h"
 #include "app/project/OzmiraModel.h"
 #include "app/project/OzmiraProject.h"
 #include "app/project/ProjectUtilities.h"
@@ -247,7 +248,13 @@ std::vector<unsigned long> IdList(const NCIntegralVector<unsigned long, 0>* ids)
 void ClassesFromColumn(OzmiraProject& project, const CString& column, std::vector<CString>& names,
                        std::vector<int>& classes) {
   names.clear();
-  classes = project.GetObservationGroups(column, names);
+  classes.clear();
+  GroupBySettings plain;
+  plain.column = column;
+  if (!ComputeGroupsForColumn(project, 1, plain, names, classes)) {
+    names.clear();
+    classes.clear();
+  }
 }
 
 }  // namespace

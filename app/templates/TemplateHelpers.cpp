@@ -6,6 +6,7 @@
 
 #include "app/project/ObservationGroups.h"
 #include "app/project/OzmiraProject.h"
+#include "app/templates/ModelSettings.h"
 #include "dataset/dataset/NCDataSet.h"
 #include "dataset/lists/NCVariables.h"
 #include "numeric/containers/NCDataMatrix.h"
@@ -96,7 +97,9 @@ bool ResolveGroupsFromColumn(OzmiraProject& project, const char* column, std::ve
   std::vector<CString> groups;
   std::vector<int> members;
   if (project.FindObservationIDLabel(column) > 0) {
-    members = project.GetObservationGroups(column, groups);
+    GroupBySettings plain;
+    plain.column = column;
+    GroupsFromObservationIDColumn(project, 1, plain, groups, members);
   } else if (const int variable = project.FindVariable(column); variable > 0) {
     const std::vector<CString> cells = project.GetQualitativeValues(variable);
     const bool qualitative = std::any_of(cells.begin(), cells.end(), [](const CString& c) { return !c.IsEmpty(); });

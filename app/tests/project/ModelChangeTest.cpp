@@ -116,17 +116,18 @@ INSTANTIATE_TEST_SUITE_P(
                   },
                   true, 8, "OPLS"},
         ApplyCase{"NoYNoClasses", [](ModelChange&) {}, true, 17, "PCA-X"},
-        ApplyCase{"GroupedByVariable",
+        // Classes are named, never measured: the quantitative D gives none,
+        // and as the grouping column it is no term of the model.
+        ApplyCase{"GroupedByAQuantitativeVariable",
                   [](ModelChange& c) {
                     GroupBySettings groupBy;
                     groupBy.column = "D";
                     c.ApplyGroupBy(groupBy);
-                    // D's three values are the classes; D is no term any more.
-                    EXPECT_EQ((std::vector<CString>{"1", "2", "0"}), c.GetWorkset()->GetClasses());
+                    EXPECT_TRUE(c.GetWorkset()->GetClasses().empty());
                     EXPECT_EQ(4, c.GetWorkset()->SizeTerms());
                     EXPECT_EQ("D", c.GetTemplateSettings().groupBy.column);
                   },
-                  true, 82, "PLS-DA"}),
+                  true, 17, "PCA-X"}),
     [](const testing::TestParamInfo<ApplyCase>& info) { return std::string(info.param.name); });
 
 class ModelChangeFailureTest : public modeltest::ProjectFixture {};

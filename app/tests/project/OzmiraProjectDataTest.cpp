@@ -8,12 +8,14 @@
 #include <boost/signals2/connection.hpp>
 
 #include "app/core/ApplicationSignals.h"
+#include "app/project/ObservationGroups.h"
 #include "app/project/OzmiraModel.h"
 #include "app/project/OzmiraModelUtilities.h"
 #include "app/project/OzmiraPredictions.h"
 #include "app/project/OzmiraProject.h"
 #include "app/project/ProjectConfiguration.h"
 #include "app/project/ProjectUtilities.h"
+#include "app/templates/ModelSettings.h"
 #include "app/templates/TemplateConfiguration.h"
 #include "dataset/dataset/NCDataSet.h"
 #include "dataset/lists/NCObservations.h"
@@ -346,8 +348,17 @@ TEST_F(OzmiraProjectAccessorsTest, NamesLabelsGroupsAndUniqueColumnNames) {
   EXPECT_FALSE(DataSetLive(project.GetProject(), 1)) << "the variables' names come without the dataset's values";
   EXPECT_EQ(project.FindObservationIDLabel("group"), 2);
   std::vector<CString> names;
-  EXPECT_EQ(project.GetObservationGroups("Group", names), (std::vector<int>{1, 2, 1, 0, 3, 4}));
+  std::vector<int> groups;
+  GroupBySettings byGroup;
+  byGroup.column = "group";
+  ASSERT_TRUE(ComputeGroupsForColumn(project, 1, byGroup, names, groups));
+  EXPECT_EQ(groups, (std::vector<int>{1, 2, 1, 0, 3, 4}));
   EXPECT_EQ(names, (std::vector<CString>{"B", "A", "10", "2"}));
+  // The numeric variable A names no classes.
+  GroupBySettings byA;
+  byA.column = "A";
+  names.clear();
+  EXPECT_FALSE(ComputeGroupsForColumn(project, 1, byA, names, groups));
   const auto& columns = project.GetGroupingColumns();
   ASSERT_EQ(columns.count("Group"), 1u);
   EXPECT_EQ(columns.at("Group").kind, GroupingColumn::ObservationID);
@@ -613,7 +624,11 @@ TEST_F(OzmiraProjectAccessorsTest, QualitativeVariablesTheirCategoriesAndUsedNam
   EXPECT_EQ(project.GetGroupingColumns().at("Site").values,
             (std::vector<std::pair<CString, int>>{{"north", 5}, {"south", 5}}));
   std::vector<CString> names;
-  EXPECT_EQ(project.GetObservationGroups("Site", names), (std::vector<int>{1, 2, 1, 2, 1, 2, 1, 2, 1, 2}));
+  std::vector<int> groups;
+  GroupBySettings bySite;
+  bySite.column = "Site";
+  ASSERT_TRUE(ComputeGroupsForColumn(project, 1, bySite, names, groups));
+  EXPECT_EQ(groups, (std::vector<int>{1, 2, 1, 2, 1, 2, 1, 2, 1, 2}));
   EXPECT_EQ(names, (std::vector<CString>{"south", "north"}));
   std::set<CString> counted;
   for (const auto& [name, column] : project.GetGroupingColumns()) counted.insert(name);
