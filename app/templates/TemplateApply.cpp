@@ -14,6 +14,7 @@
 #include "app/core/Lingo.h"
 #include "app/templates/ApplicationPackage.h"
 #include "app/templates/TemplateConfiguration.h"
+#include "app/templates/TemplateFiles.h"
 #include "app/templates/TemplateGridItems.h"
 #include "app/templates/TemplateNames.h"
 #include "dataset/lists/NCObservations.h"
@@ -275,7 +276,19 @@ void ApplyTemplateFile(const char* path, bool applyModel, bool applyReport, cons
   if (!document || !path) return;
   TemplateConfiguration loaded;
   bool found = false;
-  if (!loaded.LoadFromFile(path, false, found)) loaded.Reset();
+  // A template whose settings cannot be read is refused, naming why, as the
+  // command line refuses it: applied as defaults it would rebuild the model
+  // from settings nobody chose.
+  CString refusal;
+  if (!loaded.LoadFromFile(path, false, found)) {
+    refusal.Format("The template %s could not be read.", path);
+  } else if (const CString why = DescribeTemplateSettingsFault(path); !why.IsEmpty()) {
+    refusal.Format("The template %s could not be read: %s.", path, why.GetString());
+  }
+  if (!refusal.IsEmpty()) {
+    OvMessageBox(nullptr, refusal, OvSystemInfo::GetApplicationName(), MB_OK | MB_ICONERROR);
+    return;
+  }
   if (applyModel) {
     bool batch = false;
     int type = 17;

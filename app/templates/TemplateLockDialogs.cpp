@@ -1,6 +1,11 @@
 #include "app/templates/TemplateLockDialogs.h"
 
+#include <algorithm>
+
 #include "platform/win/MessageBox.h"
+#include "platform/window/CDC.h"
+#include "platform/window/GdiObjects.h"
+#include "platform/window/SystemServices.h"
 #include "platform/window/BasicControls.h"
 #include "platform/window/DialogTemplate.h"
 #include "utilities/system/OvSystemInfo.h"
@@ -17,6 +22,7 @@ void RegisterTemplateLockDialogs() {
     t.caption = "Lock Template";
     t.rect = CRect(0, 0, 230, 150);
     t.controls = {
+        {WidgetKind::Static, OzmiraLockDlg::kIconId, "", CRect(7, 7, 31, 31), WS_CHILD | WS_VISIBLE | SS_OWNERDRAW},
         {WidgetKind::Static, IDC_STATIC, "A locked template will prevent\nunauthorized users to change its settings.",
          CRect(40, 7, 223, 27)},
         {WidgetKind::Static, IDC_STATIC, "Enter the password to lock the template", CRect(40, 32, 223, 42)},
@@ -38,6 +44,7 @@ void RegisterTemplateLockDialogs() {
     t.caption = "Unlock Template";
     t.rect = CRect(0, 0, 230, 90);
     t.controls = {
+        {WidgetKind::Static, OzmiraUnLockDlg::kIconId, "", CRect(7, 7, 31, 31), WS_CHILD | WS_VISIBLE | SS_OWNERDRAW},
         {WidgetKind::Static, OzmiraUnLockDlg::kMessageId, "", CRect(40, 7, 223, 35)},
         {WidgetKind::Static, IDC_STATIC, "Password:", CRect(40, 44, 90, 54)},
         {WidgetKind::Edit, OzmiraUnLockDlg::kPasswordId, "", CRect(92, 42, 223, 54), password},
@@ -50,6 +57,40 @@ void RegisterTemplateLockDialogs() {
 
 }  // namespace
 
+CRect TemplateLockIcon::BodyRect(const CRect& control) {
+  const int side = std::min(control.Width(), control.Height());
+  const int left = control.left + (control.Width() - side) / 2, top = control.top + (control.Height() - side) / 2;
+  return CRect(left + side / 8, top + side * 7 / 16, left + side - side / 8, top + side - side / 16);
+}
+
+void TemplateLockIcon::DrawItem(LPDRAWITEMSTRUCT dis) {
+  if (dis == nullptr) return;
+  CDC* dc = CDC::FromHandle(dis->hDC);
+  if (dc == nullptr) return;
+  const CRect control(dis->rcItem);
+  dc->FillSolidRect(&control, GetSysColor(COLOR_BTNFACE));
+  const CRect body = BodyRect(control);
+  // The shackle: a thick ring whose lower half the body covers.
+  const int ring = std::max(2, body.Width() / 7);
+  const int inner = body.Width() / 2 - ring - body.Width() / 10;
+  const int centre = body.left + body.Width() / 2;
+  CPen shackle(PS_SOLID, ring, kShackleColour);
+  CBrush none;
+  none.CreateNullBrush();
+  CPen* oldPen = dc->SelectObject(&shackle);
+  CBrush* oldBrush = dc->SelectObject(&none);
+  const int top = control.top + (control.Height() - std::min(control.Width(), control.Height())) / 2 + ring / 2 + 1;
+  dc->Ellipse(centre - inner - ring / 2, top, centre + inner + ring / 2, body.top + (body.top - top));
+  dc->SelectObject(oldPen);
+  dc->SelectObject(oldBrush);
+  dc->FillSolidRect(&body, kBodyColour);
+  dc->Draw3dRect(&body, RGB(240, 200, 90), RGB(150, 110, 10));
+  // The keyhole.
+  const int hole = std::max(2, body.Width() / 6);
+  const int middle = body.top + body.Height() / 2;
+  dc->FillSolidRect(centre - hole / 2, middle - hole, hole, hole * 2, RGB(60, 45, 10));
+}
+
 BEGIN_MESSAGE_MAP(OzmiraLockDlg, CDialog)
   ON_EN_CHANGE(OzmiraLockDlg::kPasswordId, &OzmiraLockDlg::OnPasswordChanged)
   ON_EN_CHANGE(OzmiraLockDlg::kConfirmationId, &OzmiraLockDlg::OnPasswordChanged)
@@ -59,6 +100,7 @@ OzmiraLockDlg::OzmiraLockDlg(CWnd* parent) : CDialog((RegisterTemplateLockDialog
 
 BOOL OzmiraLockDlg::OnInitDialog() {
   CDialog::OnInitDialog();
+  m_icon.SubclassDlgItem(kIconId, this);
   OnPasswordChanged();
   if (CWnd* edit = GetDlgItem(static_cast<int>(kPasswordId))) GotoDlgCtrl(edit);
   return FALSE;  // the focus is set
@@ -97,6 +139,7 @@ OzmiraUnLockDlg::OzmiraUnLockDlg(CWnd* parent)
 
 BOOL OzmiraUnLockDlg::OnInitDialog() {
   CDialog::OnInitDialog();
+  m_icon.SubclassDlgItem(kIconId, this);
   SetDlgItemText(static_cast<int>(kMessageId), m_message);
   SetWindowText(m_title);
   if (CWnd* edit = GetDlgItem(static_cast<int>(kPasswordId))) GotoDlgCtrl(edit);

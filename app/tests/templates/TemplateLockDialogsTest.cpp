@@ -1,12 +1,17 @@
 // The template lock dialogs, scripted: when "Lock" may be pressed, what a
 // mismatch does, what the unlock dialog hands back, and the project's
 // password question answered through the unlock dialog.
+#include <cairo.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cstdint>
+#include <filesystem>
 #include <string>
 
 #include "app/templates/TemplateLockDialogs.h"
 #include "platform/window/CWnd.h"
+#include "platform/window/SystemServices.h"
 #include "platform/window/headless/Driver.h"
 
 namespace {
@@ -17,6 +22,69 @@ CString LockTestText(CDialog& d, int id) {
   CString text;
   d.GetDlgItemText(id, text);
   return text;
+}
+
+// The dialog painted: the padlock stands left of the texts, its body in its
+// colour at the middle of the body and the dialog's face beside it.
+void ExpectPadlock(ui::test::Driver& driver, CDialog& d, UINT iconId) {
+  CWnd* icon = d.GetDlgItem(static_cast<int>(iconId));
+  ASSERT_NE(icon, nullptr);
+  CRect place;
+  icon->GetWindowRect(&place);
+  d.ScreenToClient(&place);
+  ASSERT_GT(place.Width(), 8);
+  ASSERT_GT(place.Height(), 8);
+  const std::string path = (std::filesystem::temp_directory_path() /
+                            ("ozlockicon-" + std::to_string(::getpid()) + "-" + std::to_string(iconId) + ".png"))
+                               .string();
+  ASSERT_TRUE(driver.RenderPng(d, path));
+  cairo_surface_t* picture = cairo_image_surface_create_from_png(path.c_str());
+  std::filesystem::remove(path);
+  ASSERT_EQ(cairo_surface_status(picture), CAIRO_STATUS_SUCCESS);
+  const auto pixel = [&](int x, int y) {
+    const unsigned char* data = cairo_image_surface_get_data(picture);
+    const std::uint32_t p =
+        reinterpret_cast<const std::uint32_t*>(data + y * cairo_image_surface_get_stride(picture))[x];
+    return RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
+  };
+  const CRect body = TemplateLockIcon::BodyRect(CRect(0, 0, place.Width(), place.Height()));
+  // Beside the keyhole, half way down the body.
+  const int x = place.left + body.left + body.Width() / 5, y = place.top + body.top + body.Height() / 2;
+  EXPECT_EQ(pixel(x, y), TemplateLockIcon::kBodyColour) << x << "," << y;
+  EXPECT_EQ(pixel(place.left + 1, place.top + place.Height() - 1), GetSysColor(COLOR_BTNFACE));
+  // The shackle over the body.
+  bool shackle = false;
+  for (int row = place.top; row < place.top + body.top && !shackle; ++row)
+    for (int column = place.left; column < place.right && !shackle; ++column)
+      shackle = pixel(column, row) == TemplateLockIcon::kShackleColour;
+  EXPECT_TRUE(shackle);
+  cairo_surface_destroy(picture);
+}
+
+TEST(TemplateLockDialogTest, BothDialogsShowThePadlockBesideTheirTexts) {
+  ui::test::Driver driver;
+  {
+    OzmiraLockDlg dialog;
+    driver.ScriptModal(OzmiraLockDlg::kTemplateId, [&](CDialog& d) {
+      ExpectPadlock(driver, d, OzmiraLockDlg::kIconId);
+      CRect icon, edit;
+      d.GetDlgItem(static_cast<int>(OzmiraLockDlg::kIconId))->GetWindowRect(&icon);
+      d.GetDlgItem(static_cast<int>(OzmiraLockDlg::kPasswordId))->GetWindowRect(&edit);
+      EXPECT_LT(icon.right, edit.left);
+      driver.Click(d, IDCANCEL);
+    });
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+  }
+  OzmiraUnLockDlg dialog;
+  driver.ScriptModal(OzmiraUnLockDlg::kTemplateId, [&](CDialog& d) {
+    ExpectPadlock(driver, d, OzmiraUnLockDlg::kIconId);
+    CRect icon, message;
+    d.GetDlgItem(static_cast<int>(OzmiraUnLockDlg::kIconId))->GetWindowRect(&icon);
+    d.GetDlgItem(static_cast<int>(OzmiraUnLockDlg::kMessageId))->GetWindowRect(&message);
+    EXPECT_LT(icon.right, message.left);
+    driver.Click(d, IDCANCEL);
+  });
+  EXPECT_EQ(dialog.DoModal(), IDCANCEL);
 }
 
 TEST(TemplateLockDialogTest, LockIsEnabledOnlyForTwoTextsOfEqualLength) {

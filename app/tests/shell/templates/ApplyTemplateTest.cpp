@@ -112,6 +112,42 @@ TEST_F(ApplyTemplateTest, AFileWithoutObjectiveMarkerRebuildsNothing) {
   EXPECT_EQ(document->GetTemplateConfiguration().name, CString("Plain"));
 }
 
+// A template whose settings are not well-formed is refused with the
+// reason, as the command line refuses it, whatever the user chose; nothing
+// of it is applied (a PCA objective named by the file would otherwise
+// rebuild the PLS model from default settings).
+TEST_F(ApplyTemplateTest, ABrokenTemplateFileIsRefusedWithItsReason) {
+  const std::string file = PathOf("Broken_pca_.oztemplate");
+  {
+    std::FILE* f = std::fopen(file.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fputs("<html><head><title>x</title>\n<!--NOCRYPT<Configuration Version=\"1\"><TemplateSettings "
+               "Description=\"half\"><ProjectSettings></Configuration>-->\n</head><body><p>page</p></body></html>",
+               f);
+    std::fclose(f);
+  }
+  const int before = ActiveType();
+  const TemplateConfiguration kept = document->GetTemplateConfiguration();
+  struct Recorded {
+    OvMessageBoxHandler previous = OvSetMessageBoxHandler(&RecordMessageBox);
+    ~Recorded() { OvSetMessageBoxHandler(previous); }
+  } recorded;
+  for (int button : {ApplyTemplateDlg::kApplyBoth, ApplyTemplateDlg::kApplyModelOnly, ApplyTemplateDlg::kApplyReport}) {
+    SCOPED_TRACE(button);
+    MessageBoxTexts().clear();
+    ApplyTemplateDlg dialog(file.c_str(), nullptr);
+    driver.ScriptModal(0, [button](CDialog& d) { EXPECT_TRUE(dynamic_cast<CXTPTaskDialog&>(d).ClickButton(button)); });
+    dialog.Run();
+    ASSERT_EQ(MessageBoxTexts().size(), 1u);
+    const std::string& told = MessageBoxTexts().back();
+    EXPECT_EQ(told.rfind("The template " + file + " could not be read: its settings are not well-formed", 0), 0u)
+        << told;
+    EXPECT_EQ(ActiveType(), before);
+    EXPECT_EQ(document->GetTemplateConfiguration().path, kept.path);
+    EXPECT_TRUE(document->GetTemplateConfiguration().pageText == kept.pageText);
+  }
+}
+
 TEST_F(ApplyTemplateTest, TheOplsTemplateAsksForYAndRebuildsWithOpls) {
   std::vector<std::string> offered;
   std::vector<bool> preChecked;
