@@ -11,7 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "dataset/dataset/NCDataSet.h"
+#include "project/core/NCProject.h"
+#include "project/tests/ProjectTestSupport.h"
 #include "model/info/ModelInfo.h"
+#include "model/predictions/NCPredictions.h"
 #include "model/predictive/PredictiveModel.h"
 #include "model/projection/ProjectionModel.h"
 #include "project/accessors/GetProjectData.h"
@@ -283,6 +287,54 @@ TEST_F(ArrestsDistanceTest, DModXAndT2RangeEqualAnIndependentComputation) {
 TEST_F(ArrestsDistanceTest, CriticalDistanceOfThePCAModelIsTheFQuantileOfScipy) {
   const auto reference = projecttest::ReadReferenceMatrices(projecttest::TestDataFile("dmodx_critical.txt"));
   ExpectCriticalDistances(project.Get(), 1, reference.at("USA_DCRIT"));
+}
+
+// New observations with missing values, predicted by the PCA: the scores
+// of reference/missing_scores.py, which computes the score estimation's
+// rule with numpy (a PLS regression of the row's present values on the
+// loadings, stopped at as many components as values are present; no
+// scores only for a row of missing values alone). Signs follow the
+// complete first row. A least-squares projection on the present loadings
+// is no estimate of this rule: it differs for rows 2, 3 and 5 (one or two
+// values missing, at least two present), as the rule deflates the
+// loadings of every variable, missing ones included.
+TEST_F(ArrestsDistanceTest, ScoresOfRowsWithMissingValuesFollowTheEstimationRule) {
+  const auto reference = projecttest::ReadReferenceMatrices(projecttest::TestDataFile("missing_scores.txt"));
+  NCDataMatrix<float> rows = reference.at("ROWS");
+  const NCDataMatrix<float>& expected = reference.at("SCORES");
+  const NCDataMatrix<float>& leastSquares = reference.at("LSTSQ");
+  const int n = rows.SizeRows();
+  const projecttest::DataSetHold primary(project->GetDataSet(1));
+  ASSERT_NE(primary.Get(), nullptr);
+  NCIntegralVector<unsigned long, 0> variables = primary->GetVariableIDs(-1);
+  ASSERT_EQ(variables.Size(), rows.SizeColumns());
+  NCIntegralVector<unsigned long, 0> observations;
+  for (int i = 1; i <= n; ++i) observations.push_back((*primary->GetObsIDs())[i]);
+  const NCPredictions* predictions =
+      project->GetPredictions(1, &rows, &variables, &observations, 0.5f, false, nullptr, nullptr, "missing", nullptr,
+                              nullptr, nullptr, nullptr, nullptr);
+  ASSERT_NE(predictions, nullptr);
+  const NCDataMatrix<float> scores = predictions->GetT();
+  predictions->DecrementUseCount();
+  ASSERT_EQ(scores.SizeRows(), 3);
+  ASSERT_EQ(scores.SizeColumns(), n);
+  for (int a = 1; a <= 3; ++a) {
+    const float sign = (scores[a][1] < 0) == (expected[a][1] < 0) ? 1.0f : -1.0f;
+    for (int i = 1; i <= n; ++i) {
+      SCOPED_TRACE("component " + std::to_string(a) + ", row " + std::to_string(i));
+      if (expected[a][i] == -99.0f) {
+        EXPECT_EQ(scores[a][i], -99.0f);
+        continue;
+      }
+      EXPECT_NEAR(scores[a][i], sign * expected[a][i], 2e-4);
+    }
+  }
+  for (int i = 1; i <= n; ++i) {
+    double apart = 0;
+    for (int a = 1; a <= 3; ++a)
+      apart = std::max(apart, static_cast<double>(std::fabs(std::fabs(expected[a][i]) - std::fabs(leastSquares[a][i]))));
+    EXPECT_EQ(apart > 0.01, i == 2 || i == 3 || i == 5) << "row " << i << " apart by " << apart;
+  }
 }
 
 // A Y-variable series asked of a PCA model: the prototype the series tables
