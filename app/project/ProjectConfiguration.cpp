@@ -243,10 +243,12 @@ std::vector<unsigned long> IdList(const NCIntegralVector<unsigned long, 0>* ids)
   return list;
 }
 
-// The class of every primary-dataset observation from a grouping column
-// (an observation ID column or a variable), and the class names.
-void ClassesFromColumn(OzmiraProject& project, const CString& column, std::vector<CString>& names,
-                       std::vector<int>& classes) {
+// The class of every primary-dataset observation from the grouping column
+// of an older configuration (an observation ID column or a qualitative
+// variable, by the group-by rules), and the class names; none for a
+// quantitative column.
+void ClassesFromGroupingColumn(OzmiraProject& project, const CString& column, std::vector<CString>& names,
+                               std::vector<int>& classes) {
   names.clear();
   classes.clear();
   GroupBySettings plain;
@@ -255,6 +257,20 @@ void ClassesFromColumn(OzmiraProject& project, const CString& column, std::vecto
     names.clear();
     classes.clear();
   }
+}
+
+// The same from an OPLS-DA class column, which the group comparison may
+// have made of numbers: its values stand for the classes as they are.
+void ClassesFromClassColumn(OzmiraProject& project, const CString& column, std::vector<CString>& names,
+                            std::vector<int>& classes) {
+  ClassesFromGroupingColumn(project, column, names, classes);
+  if (!classes.empty() || ObservationIDLabelExists(project, column)) return;
+  const int variable = project.FindVariable(column);
+  if (variable < 1) return;
+  std::vector<CString> cells;
+  for (float value : project.GetVariableValues(variable))
+    cells.push_back(value == -99.0f ? CString() : FormatNumber7(value));
+  NumberObservationGroups(cells, names, classes);
 }
 
 }  // namespace
@@ -306,9 +322,9 @@ bool LoadProjectConfiguration(OzmiraModel& model, TemplateConfiguration* configu
   std::vector<CString> names;
   std::vector<int> classes;
   if (project && !plsda.IsEmpty()) {
-    ClassesFromColumn(*project, plsda, names, classes);
+    ClassesFromGroupingColumn(*project, plsda, names, classes);
   } else if (project && model.oplsdaVariableRead && (model.GetModelType(true) & 15) == 4) {
-    ClassesFromColumn(*project, model.oplsdaVariable, names, classes);
+    ClassesFromClassColumn(*project, model.oplsdaVariable, names, classes);
     target.colorBy.type = ColorBySettings::Default;
     target.colorBy.value = model.oplsdaVariable;
   }

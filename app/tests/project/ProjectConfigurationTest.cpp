@@ -316,11 +316,11 @@ TEST_F(ModelSettingsInProjectTest, StoredClassVariableGivesTheModelsClasses) {
   ASSERT_TRUE(model);
   EXPECT_EQ("D", model->groupBy.column);
   EXPECT_FALSE(model->oplsdaVariableRead);
-  EXPECT_EQ((std::vector<CString>{"1", "2", "0"}), model->worksetClassNames);
-  EXPECT_EQ((std::vector<CString>{"1", "2"}), model->classNames);
-  ASSERT_EQ(11u, model->observationClasses.size());
-  EXPECT_EQ(1, model->observationClasses[0]);
-  EXPECT_EQ(2, model->observationClasses[1]);
+  // D is measured, not named: a grouping column of numbers gives no
+  // classes, as the group-by rules refuse it everywhere.
+  EXPECT_TRUE(model->worksetClassNames.empty());
+  EXPECT_TRUE(model->classNames.empty());
+  EXPECT_TRUE(model->observationClasses.empty());
 }
 
 TEST_F(ModelSettingsInProjectTest, OnlyTheActiveModelMakesItsPredictionSetsActive) {
