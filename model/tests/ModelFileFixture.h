@@ -103,7 +103,9 @@ protected:
     // project, made at the same address, would take it for its own.
     const NCProjectBase* gone = project.get();
     project.reset();
-    if (gone != nullptr) EXPECT_EQ(LivePipesOf(gone), 0) << "pipes of the closed project still in memory";
+    if (gone != nullptr) {
+      EXPECT_EQ(LivePipesOf(gone), 0) << "pipes of the closed project still in memory";
+    }
     if (dataSet != nullptr) dataSet->DecrementUseCount();
     dataSet = nullptr;
     files.SetSource(nullptr);
