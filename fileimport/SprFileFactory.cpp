@@ -1,19 +1,29 @@
 #include "fileimport/SprFileFactory.h"
 
-#include <deque>
+#include <iterator>
+#include <list>
 
 #include "fileimport/FormatList.h"
 
 namespace {
 
-// A deque, so that records already handed out keep their address.
-std::deque<OvImportFileFormatInfo>& FormatRecords() {
-  static std::deque<OvImportFileFormatInfo> records;
+// A list, so that records already handed out keep their address while
+// others are added or taken out.
+std::list<OvImportFileFormatInfo>& FormatRecords() {
+  static std::list<OvImportFileFormatInfo> records;
   return records;
 }
 
-const std::deque<OvImportFileFormatInfo>& RegisteredFormats() {
-  static const bool registered = (RegisterFileImportFormats(), true);
+// Set on the thread that builds the format table while it does.
+thread_local bool buildingTable = false;
+
+const std::list<OvImportFileFormatInfo>& RegisteredFormats() {
+  static const bool registered = [] {
+    buildingTable = true;
+    RegisterFileImportFormats();
+    buildingTable = false;
+    return true;
+  }();
   (void)registered;
   return FormatRecords();
 }
@@ -35,7 +45,14 @@ SprFileFactory::SprFileFactory(const char* name, const char* readFilter, const c
   record.rowWise = rowWise;
   record.fifthFlag = fifthFlag;
   record.factory = this;
+  // The table's formats first: positions are what the plug-in interface and
+  // the stored default file type mean.
+  if (!buildingTable) RegisteredFormats();
   FormatRecords().push_back(record);
+}
+
+SprFileFactory::~SprFileFactory() {
+  FormatRecords().remove_if([this](const OvImportFileFormatInfo& record) { return record.factory == this; });
 }
 
 int SprFileFactory::GetFormatCount() { return static_cast<int>(RegisteredFormats().size()); }
@@ -43,7 +60,7 @@ int SprFileFactory::GetFormatCount() { return static_cast<int>(RegisteredFormats
 const OvImportFileFormatInfo* SprFileFactory::GetFormatInfo(int position) {
   const auto& formats = RegisteredFormats();
   if (position < 1 || position > static_cast<int>(formats.size())) return nullptr;
-  return &formats[static_cast<std::size_t>(position - 1)];
+  return &*std::next(formats.begin(), position - 1);
 }
 
 SprFileFactory* SprFileFactory::GetFactory(int position) {

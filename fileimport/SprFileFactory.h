@@ -1,8 +1,11 @@
 #pragma once
 // The factory of one file format and the process-wide list of the formats
 // this library registers. Constructing a factory appends the description of
-// its format to the list; the library builds its factories once, in the
-// fixed order of its format table, the first time the list is asked for.
+// its format to the list, and destroying it takes the description out; the
+// library builds its factories once, in the fixed order of its format
+// table, the first time the list is asked for or another factory is made,
+// so that a factory made on its own (a reader's own test of a file) comes
+// after the table and never moves a format from its position.
 #include "plugin-interfaces/OvImportPlugin.h"
 
 class SpreadsheetFile;
@@ -35,5 +38,5 @@ public:
 
 protected:
   // Factories are never deleted through the base.
-  ~SprFileFactory() = default;
+  ~SprFileFactory();
 };

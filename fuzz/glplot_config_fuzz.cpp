@@ -3,8 +3,9 @@
 // do, written back and the written document read again; every element is
 // also read with the shared readers of colours, fonts, vectors and
 // rotations. Nothing may crash, hang or raise anything out of the engine.
-// LSAN_OPTIONS=suppressions=fuzz/lsan_libraries.supp: fontconfig keeps its
-// configuration until the process ends.
+// LSAN_OPTIONS=suppressions=fuzz/lsan_libraries.supp:fast_unwind_on_malloc=0:
+// fontconfig keeps its configuration until the process ends (the full
+// unwinder at each allocation records the stack that names it).
 #include <cstddef>
 #include <cstdint>
 #include <string>

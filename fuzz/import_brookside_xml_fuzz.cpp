@@ -2,8 +2,9 @@
 // from a file through the validating check) and reads its raw data: a
 // status or cells within the announced size, never a crash, a fetch of an
 // outside resource or an unbounded expansion. Run with
-// LSAN_OPTIONS=suppressions=fuzz/lsan_libraries.supp: the XML library itself
-// leaks a little on every external DTD it loads.
+// LSAN_OPTIONS=suppressions=fuzz/lsan_libraries.supp:fast_unwind_on_malloc=0:
+// the XML library itself leaks a little on every external DTD it loads, and
+// only the full unwinder at each allocation records the stack that names it.
 #include <unistd.h>
 
 #include <cstddef>

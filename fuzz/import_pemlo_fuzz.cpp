@@ -2,10 +2,10 @@
 // as a project file (an OLE compound file; a seed in
 // fuzz/corpus/import_pemlo_fuzz): a status or cells within the counted size,
 // never a crash, and no temporary copy left behind. Run with
-// ASAN_OPTIONS=fast_unwind_on_malloc=0 and
-// LSAN_OPTIONS=suppressions=fuzz/lsan_libraries.supp: the compound-file
-// library leaks a little on some malformed directories, and only the full
-// stack names it.
+// LSAN_OPTIONS=suppressions=fuzz/lsan_libraries.supp:fast_unwind_on_malloc=0:
+// the compound-file library leaks a little on some malformed directories,
+// and only the full unwinder at each allocation records the stack that
+// names it.
 #include <unistd.h>
 
 #include <cstddef>

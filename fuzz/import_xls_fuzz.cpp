@@ -1,6 +1,11 @@
 // Reads arbitrary bytes as an Excel 97-2003 file (a bare record stream or,
 // when the bytes start with the signature, a compound file): no crash,
 // every cell inside the size the reader gave, a status of its own list.
+// Run with
+// LSAN_OPTIONS=suppressions=fuzz/lsan_libraries.supp:fast_unwind_on_malloc=0:
+// the compound-file library leaks a little on some malformed directories,
+// and only the full unwinder at each allocation records the stack that
+// names it.
 #include <unistd.h>
 
 #include <cstddef>

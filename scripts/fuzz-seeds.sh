@@ -31,7 +31,11 @@ cmake --build "$BUILD_DIR" -j "$JOBS" --target $targets
 # flag would otherwise recover.
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
-export LSAN_OPTIONS=suppressions=$PWD/fuzz/lsan_libraries.supp
+# The suppressions name frames inside outside libraries built without frame
+# pointers (libgsf, Xerces-C): only the full unwinder at each allocation
+# records the stack down to them, the fast one stops at the library's edge
+# and the known leak would be reported.
+export LSAN_OPTIONS=suppressions=$PWD/fuzz/lsan_libraries.supp:fast_unwind_on_malloc=0
 logs="$BUILD_DIR/seed-runs"
 mkdir -p "$logs"
 failed=0

@@ -25,7 +25,7 @@ packages=(
   pngcheck libjpeg-turbo-progs python3-pil libemf-dev emf2svg
   libgl2ps-dev ghostscript libpoppler-glib-dev
   chromium gir1.2-gdkpixbuf-2.0
-  desktop-file-utils shared-mime-info
+  desktop-file-utils shared-mime-info dpkg-dev
   tango-icon-theme
 )
 

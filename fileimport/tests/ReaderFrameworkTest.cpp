@@ -2,6 +2,7 @@
 // registry of this library.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <sstream>
 #include <string>
@@ -13,6 +14,7 @@
 #include "fileimport/SprFileFactory.h"
 #include "fileimport/SpreadsheetFile.h"
 #include "fileimport/SpreadsheetOpenOptions.h"
+#include "fileimport/brookside/BrooksideXML.h"
 #include "numeric/containers/NCDataMatrix.h"
 #include "numeric/containers/NCStringVector.h"
 #include "utilities/typedstream/StreamException.h"
@@ -174,6 +176,30 @@ TEST(FormatRegistry, NineteenFormatsInTheirFixedOrder) {
   // A write filter without the write flag.
   EXPECT_STREQ(SprFileFactory::GetFormatInfo(18)->writeFilter, "Thermo SIEVE File (*.txt)");
   EXPECT_EQ(SprFileFactory::GetFormatInfo(18)->canWrite, 0);
+}
+
+// A factory a caller makes on its own (a reader's test of a file) comes
+// after the table, whether it is the first factory of the process or not,
+// and leaves the list with its own end: the formats keep their positions,
+// and no record is left of a factory that is gone.
+TEST(FormatRegistry, AFactoryMadeOnItsOwnComesAfterTheTableAndLeavesWithIt) {
+  const auto ownFactoryLastOfTwenty = [] {
+    BrooksideXMLFactory own;
+    return SprFileFactory::GetFormatCount() == 20 && SprFileFactory::GetFactory(20) == &own &&
+           std::string(SprFileFactory::GetFormatInfo(3)->name) == "Brookside Ver. 2.6 XML File" &&
+           SprFileFactory::GetFactory(3) != &own &&
+           std::string(SprFileFactory::GetFormatInfo(13)->name) == "Matlab File";
+  };
+  // In a process of its own, where the own factory is the first one made
+  // (the death test's "threadsafe" style starts the program afresh).
+  const std::string style = GTEST_FLAG_GET(death_test_style);
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(std::exit(ownFactoryLastOfTwenty() && SprFileFactory::GetFormatCount() == 19 ? 0 : 1),
+              ::testing::ExitedWithCode(0), "");
+  GTEST_FLAG_SET(death_test_style, style);
+  EXPECT_TRUE(ownFactoryLastOfTwenty());
+  EXPECT_EQ(SprFileFactory::GetFormatCount(), 19);
+  EXPECT_EQ(SprFileFactory::GetFormatInfo(20), nullptr);
 }
 
 TEST(SAReadBrooksideData, NamesAndNumbersGoToTheirContainers) {

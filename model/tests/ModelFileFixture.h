@@ -24,6 +24,7 @@
 #include "model/tests/ModelProjectSupport.h"
 #include "model/tests/RecordTestSupport.h"
 #include "utilities/OvPointer.h"
+#include "utilities/registry/ConstructDestructMessage.h"
 #include "utilities/usercomm/ScriptedUserComm.h"
 #include "workset/pipes/PSData.h"
 #include "workset/pipes/PSPipe.h"
@@ -98,7 +99,13 @@ protected:
   }
 
   void TearDown() override {
+    // A pipe that outlives its project is a use not given back; its next
+    // project, made at the same address, would take it for its own.
+    const NCProjectBase* gone = project.get();
     project.reset();
+    if (gone != nullptr) {
+      EXPECT_EQ(LivePipesOf(gone), 0) << "pipes of the closed project still in memory";
+    }
     if (dataSet != nullptr) dataSet->DecrementUseCount();
     dataSet = nullptr;
     files.SetSource(nullptr);
@@ -159,6 +166,18 @@ protected:
     pipe->DecrementUseCount();
     spec->DecrementUseCount();
     return saved ? number : 0;
+  }
+
+  // The pipes in memory that name the project.
+  static int LivePipesOf(const NCProjectBase* of) {
+    int live = 0;
+    ClassID* wanted = PSPipe::GetClassID();
+    for (ConstructDestructMessage* object = FindFirstObject(wanted); object != nullptr;
+         object = FindNextObject(wanted, object)) {
+      const auto* pipe = dynamic_cast<const PSPipe*>(object);
+      if (pipe != nullptr && pipe->GetProject() == of) ++live;
+    }
+    return live;
   }
 
   Hold Model(int number) {

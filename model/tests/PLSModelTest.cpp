@@ -614,7 +614,9 @@ TEST_F(PLSModelTest, ValuesLostTakingPredictionsBackAreToldOnTheCallingThread) {
   for (const bool live : {false, true}) {
     SCOPED_TRACE(live ? "the live pipe held" : "the Y block read from the record");
     const PSPipe* held = live ? project->GetPSPipe(number) : nullptr;
-    ASSERT_EQ(ModelPipes::FindLive(project.get(), number) != nullptr, live);
+    const PSPipe* found = ModelPipes::FindLive(project.get(), number);
+    if (found != nullptr) found->DecrementUseCount();  // the use the look counted
+    ASSERT_EQ(found != nullptr, live);
     const Told onTeam = tell();
     if (held != nullptr) held->DecrementUseCount();
     ASSERT_EQ(onTeam.entries.size(), alone.entries.size());

@@ -42,9 +42,22 @@ void* operator new(std::size_t size) {
   }
 }
 
+// The non-throwing form (std::inplace_merge's temporary buffer takes it) is
+// replaced too, so that every block the replaced delete frees came from
+// malloc: a sanitizer's own form would otherwise be paired with free.
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+  try {
+    return ::operator new(size);
+  } catch (...) {
+    return nullptr;
+  }
+}
+
 // Not inlined: where the compiler sees the matching free inside a caller that
 // used operator new (a unity build puts them in one unit), it warns of a
 // mismatched deallocation.
 [[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
 
 [[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+[[gnu::noinline]] void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }

@@ -19,6 +19,9 @@ struct PolicyCase {
 }  // namespace
 
 TEST(AllocatorPolicyTest, TheEnvironmentWinsOverThePolicy) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the allocator is AddressSanitizer's, whose settings are not glibc's";
+#endif
   const PolicyCase cases[] = {
       {"freed memory kept", &NCMemoryPolicy::KeepFreedMemoryInProcess,
        {"MALLOC_TRIM_THRESHOLD_", "MALLOC_MMAP_THRESHOLD_", "GLIBC_TUNABLES"}},

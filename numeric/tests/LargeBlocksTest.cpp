@@ -154,6 +154,9 @@ TEST(LargeBlocksTest, AdviceTheSystemRefusesIsReportedNotFatal) {
 TEST(LargeBlocksTest, TheHeapsGrowthIsAdvisedOnce) {
 #if defined(__linux__) && defined(__GLIBC__)
   if (!SystemHasLargePages()) GTEST_SKIP() << "no large pages on this system";
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the allocator is AddressSanitizer's, which never grows glibc's heap";
+#endif
   // The library's start-up began the advice; what the heap has grown by
   // since is advised now, so a second call has nothing new.
   NCLargeBlocks::StartAdvisingTheHeap();

@@ -259,6 +259,24 @@ protected:
     }
     return lines;
   }
+  // With no report shown the drop-down offers nothing; with the report page
+  // active it lists the editor, which starts on a copy of the page.
+  void ListTheEditorAndStartIt() {
+    EXPECT_TRUE(OpenEditWith().empty());
+    GenerateReportView* view = OpenReport("<p>edit me</p>");
+    ASSERT_NE(view, nullptr);
+    ShowReportTab();
+    entries.clear();
+    ASSERT_EQ(OpenEditWith(), (std::vector<std::string>{"1124 Edit with Walk Page Editor"}));
+    entries[0]->OnExecute();
+    const std::string written = ReadFifo();
+    ASSERT_EQ(written.rfind("1\n", 0), 0u) << written;
+    const std::string copy = written.substr(2, written.size() - 3);
+    std::ifstream in(copy);
+    std::ostringstream page;
+    page << in.rdbuf();
+    EXPECT_NE(page.str().find("edit me"), std::string::npos) << copy;
+  }
   std::string ReadFifo() const {
     std::ifstream in(fifo);
     std::ostringstream text;
@@ -271,21 +289,21 @@ protected:
   std::vector<CXTPControl*> entries;
 };
 
+// GLib reads the XDG folders once in a process and keeps them, so the
+// private data folder is seen only by a process that sets it before any
+// look at the desktop's applications: the steps run in a process of their
+// own (the death test's "threadsafe" style starts the program afresh for
+// this test alone), whatever tests ran before in this one.
 TEST_F(ReportEditWithRibbonTest, TheDropDownListsTheEditorsAndStartsOneOnACopyOfTheReport) {
-  EXPECT_TRUE(OpenEditWith().empty());
-  GenerateReportView* view = OpenReport("<p>edit me</p>");
-  ASSERT_NE(view, nullptr);
-  ShowReportTab();
-  entries.clear();
-  ASSERT_EQ(OpenEditWith(), (std::vector<std::string>{"1124 Edit with Walk Page Editor"}));
-  entries[0]->OnExecute();
-  const std::string written = ReadFifo();
-  ASSERT_EQ(written.rfind("1\n", 0), 0u) << written;
-  const std::string copy = written.substr(2, written.size() - 3);
-  std::ifstream in(copy);
-  std::ostringstream page;
-  page << in.rdbuf();
-  EXPECT_NE(page.str().find("edit me"), std::string::npos) << copy;
+  const std::string style = GTEST_FLAG_GET(death_test_style);
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        ListTheEditorAndStartIt();
+        std::exit(HasFailure() ? 1 : 0);
+      },
+      ::testing::ExitedWithCode(0), "");
+  GTEST_FLAG_SET(death_test_style, style);
 }
 
 }  // namespace
