@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "fileimport/ImportHelper.h"
+#include "fileimport/ImportProgress.h"
 #include "fileimport/MemorySpreadsheetData.h"
 #include "fileimport/matlab/MatFile.h"
 #include "fileimport/spectral/SpectralImportUserInterface.h"
@@ -25,6 +27,7 @@
 namespace {
 
 using importtest::DataPath;
+using importtest::FileBuffer;
 using importtest::ScriptedImportUi;
 using importtest::TempFolder;
 
@@ -650,6 +653,70 @@ TEST(MatFileLevel5, DamagedAndHostileElementsGiveAStatusQuickly) {
     SCOPED_TRACE(c.what);
     const auto read = ReadMat(folder.Write("h.mat", c.bytes));
     EXPECT_EQ(read->status, c.status) << read->error;
+  }
+}
+
+// The import's "Loading data file..." window is never up while a MATLAB
+// file asks something: a level 4 file of several matrices asks for one when
+// it is opened, before the loading starts; a level 5 file asks nothing.
+class LoadingWindowWatch : public ScriptedImportUi {
+public:
+  class Window : public ImportProgress {
+  public:
+    explicit Window(bool& open) : open_(open) { open_ = true; }
+    ~Window() override { open_ = false; }
+    void SetRange(float, float) override {}
+    bool Set(float) override { return true; }
+
+  private:
+    bool& open_;
+  };
+  std::unique_ptr<ImportProgress> CreateProgress(CWnd*, const char* text, float, float) override {
+    progressText = text ? text : "";
+    return std::make_unique<Window>(open);
+  }
+  bool open = false;
+};
+
+class ChoiceBesideTheWindow : public ScriptedMatrixChoice {
+public:
+  explicit ChoiceBesideTheWindow(const LoadingWindowWatch& watch) : watch_(watch) {}
+  bool ChooseOne(const char* title, const char* prompt, const char* heading, const std::vector<std::string>& items,
+                 int& selected) override {
+    if (watch_.open) ++askedUnderTheWindow;
+    return ScriptedMatrixChoice::ChooseOne(title, prompt, heading, items, selected);
+  }
+  int askedUnderTheWindow = 0;
+
+private:
+  const LoadingWindowWatch& watch_;
+};
+
+TEST(MatFile, NothingIsAskedWhileTheLoadingWindowIsUp) {
+  TempFolder folder;
+  const struct {
+    const char* name;
+    std::string bytes;
+    int questions;
+  } cases[] = {
+      {"level4.mat", Level4(0, 2, 1, "A", {1, 2}) + Level4(0, 1, 2, "B", {3, 4}), 1},
+      {"level5.mat", Level5File(DoubleArray("A", 2, 1, {1, 2}) + DoubleArray("B", 1, 2, {3, 4})), 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    LoadingWindowWatch ui;
+    ChoiceBesideTheWindow choice(ui);
+    MemorySpreadsheetData table(1, 1);
+    ImportHelper helper;
+    // Filter index 1: the format found from the file.
+    const bool read = helper.ReadSpreadsheetFile(FileBuffer(folder.Write(c.name, c.bytes)).c_str(), 1, &table,
+                                                 nullptr, nullptr, false);
+    std::string told;
+    for (const auto& m : ui.messages) told += m.text + " / " + m.details + "\n";
+    ASSERT_TRUE(read) << told;
+    EXPECT_EQ(ui.progressText, "Loading data file...");
+    EXPECT_EQ(choice.calls, c.questions);
+    EXPECT_EQ(choice.askedUnderTheWindow, 0);
   }
 }
 
