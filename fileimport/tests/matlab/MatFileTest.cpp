@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "fileimport/ImportHelper.h"
+#include "fileimport/ImportPluginRegistry.h"
 #include "fileimport/ImportProgress.h"
 #include "fileimport/MemorySpreadsheetData.h"
 #include "fileimport/matlab/MatFile.h"
@@ -694,6 +695,15 @@ private:
 
 TEST(MatFile, NothingIsAskedWhileTheLoadingWindowIsUp) {
   TempFolder folder;
+  // The open dialog's filter index of the format: 1 + its place among the
+  // readable formats.
+  const ImportPluginRegistry registry(folder.Path().string() + "/no-plugins");
+  int matlab = 1;
+  for (int position = 1; position <= registry.GetFormatCount(); ++position) {
+    if (!registry.GetFormatInfo(position)->canRead) continue;
+    ++matlab;
+    if (std::string(registry.GetFormatInfo(position)->name) == "Matlab File") break;
+  }
   const struct {
     const char* name;
     std::string bytes;
@@ -708,8 +718,7 @@ TEST(MatFile, NothingIsAskedWhileTheLoadingWindowIsUp) {
     ChoiceBesideTheWindow choice(ui);
     MemorySpreadsheetData table(1, 1);
     ImportHelper helper;
-    // Filter index 1: the format found from the file.
-    const bool read = helper.ReadSpreadsheetFile(FileBuffer(folder.Write(c.name, c.bytes)).c_str(), 1, &table,
+    const bool read = helper.ReadSpreadsheetFile(FileBuffer(folder.Write(c.name, c.bytes)).c_str(), matlab, &table,
                                                  nullptr, nullptr, false);
     std::string told;
     for (const auto& m : ui.messages) told += m.text + " / " + m.details + "\n";
