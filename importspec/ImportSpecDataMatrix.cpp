@@ -1,6 +1,7 @@
 // The data step: numbers, missing values and encoded qualitative and
 // date/time cells.
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdlib>
 #include <memory>
@@ -60,6 +61,10 @@ bool ReadNumberWithoutHandler(WriteSpreadSheetData& sheet, int column, int row, 
   if (isFloat) {
     value = sheet.GetFloatData(column, row);
     if (value == kMissing) value = kMissingAsValue;
+    // A number beyond the float range (1e39) or an infinity or NaN of the
+    // file means nothing a model can take: that cell is missing, its
+    // neighbours keep their values.
+    if (!std::isfinite(value)) value = kMissing;
     return true;
   }
   // The sheets answer IsMisVal for every cell without a number, text cells

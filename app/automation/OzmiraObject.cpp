@@ -49,6 +49,21 @@ std::string AbsoluteProjectPath(BSTR path) {
   return !text.empty() && text.front() == '/' ? text : std::string();
 }
 
+// Why a project path names no file the creation could write, or "": a
+// path that ends in a separator or names a folder would become a hidden
+// ".otp" inside that folder.
+CString FolderPathProblem(const std::string& path) {
+  std::error_code error;
+  const std::string file = path.substr(path.find_last_of('/') + 1);
+  if (file.empty() || file == "." || file == ".." || std::filesystem::is_directory(path, error)) {
+    CString text;
+    text.Format("The project path '%s' names a folder, not a project file: give the file's name too.",
+                path.c_str());
+    return text;
+  }
+  return CString();
+}
+
 // Runs the initialisation of a new object and hands it out only when it
 // succeeded.
 template <class T, class Init> HRESULT CreateInitialised(IDispatch** out, Init init) {
@@ -170,6 +185,10 @@ HRESULT Ozmira::CreateProject(BSTR projectPath, BSTR templatePath, IDispatch* im
     // path would leave it in the temporary folder only.
     const std::string path = AbsoluteProjectPath(projectPath);
     if (path.empty()) return E_NO_FILE;
+    if (const CString problem = FolderPathProblem(path); !problem.IsEmpty()) {
+      RecordAutomationError(Exception(problem));
+      return E_NO_FILE;
+    }
     if (const HRESULT shape = import->CheckShape(); FAILED(shape)) return shape;
     auto* project = new Project();
     try {

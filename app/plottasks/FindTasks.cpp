@@ -71,9 +71,22 @@ BOOL FindTasks::CreateItems() {
   m_twoGroupsBox.SetCheck(m_search.TwoGroups ? 1 : 0);
   m_autoFindBox.SetCheck(m_search.AutoFind ? 1 : 0);
   m_created = true;
-  Rebuild();
+  ApplyTheme();
   ShowPaneTitle();
   return TRUE;
+}
+
+void FindTasks::ApplyTheme() {
+  m_findNowButton.SetTheme(kButtonTheme);
+  m_resetButton.SetTheme(kButtonTheme);
+  // A theme set on the panel since (the standard one of every task panel)
+  // would take the groups' remove signs away.
+  if (GetCurrentTheme() != xtpTaskPanelThemeCustom) SetCustomTheme(new FindPaneTheme(*this));
+  if (CXTPTaskPanelPaintManager* paint = GetPaintManager()) paint->RefreshMetrics();
+  if (m_created) Rebuild();
+  for (CWnd* button : {static_cast<CWnd*>(&m_findNowButton), static_cast<CWnd*>(&m_resetButton)})
+    if (button->GetSafeHwnd() != nullptr) button->Invalidate();
+  if (GetSafeHwnd() != nullptr) Invalidate();
 }
 
 CButton* FindTasks::GetPaneButton(UINT id) {

@@ -64,6 +64,13 @@ public:
   XTPTaskPanelCaptionSign CaptionSignOf(const CXTPTaskPanelGroup* group) const;
   void SetTwoGroups(bool on);
   void SetAutoFind(bool on);
+  // The pane's look: both push buttons in the toolkit's button theme 7,
+  // the panel's theme (its group-caption signs and colours) with its
+  // metrics refreshed. Run at creation and by the main frame after every
+  // change of the application's theme, which would otherwise leave the
+  // pane as the theme before it drew it.
+  void ApplyTheme();
+  static constexpr int kButtonTheme = 7;
   // "Find now" searches even when the conditions did not change.
   void FindNow();
   // The default groups again; the marks stay.

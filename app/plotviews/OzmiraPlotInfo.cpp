@@ -230,7 +230,9 @@ void OzmiraPlotInfo::UpdatePlot() {
       m_numericPointLabels = project->IsNumericVariableID(m_series->GetLabelColumn(false));
     }
 
-    if (first->mbAligned)
+    // A batch chart is one by the setting it carries, ticked or not: with
+    // "Aligned" unticked it shows the batches as measured, still as batches.
+    if (first->miRequiredSettings & OzProjectData::UsesAligned)
       FillBatchPlot();
     else if (m_series->IsColumnOrList())
       name == "BatchVIP" ? FillBatchVIPPlot() : name == "VarAvg" ? FillVariableAveragePlot() : FillTablePlot();

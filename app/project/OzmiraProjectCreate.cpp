@@ -17,6 +17,7 @@
 
 #include "app/core/CurrentObjects.h"
 #include "app/core/feedback/RunStage.h"
+#include "app/project/BatchModelWarnings.h"
 #include "app/project/ModelChange.h"
 #include "app/project/OzmiraModel.h"
 #include "app/project/OzmiraPredictions.h"
@@ -482,6 +483,10 @@ bool OzmiraProject::BuildProjectFile(const char* importLog, DatasetComponents* c
       Discard(source, work);
       return false;
     }
+    // A batch model made of what its batches allow says what it cannot
+    // show, and which batches its pre-treatment changed.
+    for (const CString& warning : BatchModelWarnings(*target->project))
+      comm->InformUser(warning, OvSystemInfo::GetApplicationName(), 0);
     // The default page of an objective (the create-project page's generic
     // objectives) is that of a model of observations: a batch model gets
     // none stored, so that its report is the default batch report with its

@@ -22,6 +22,10 @@
 
 namespace {
 
+// The heading the instrument readers give their column of observation
+// numbers.
+const char* const kReaderIdHeading = "Primary ID";
+
 // An imported cell that holds exactly -99 keeps a value next to it, so that
 // it is not read as missing.
 const float kImportedMinus99 = -99.0001f;
@@ -158,6 +162,16 @@ bool LayoutDetector::ScanRow(int t) {
       if (!primaryFound) return JudgeHeader(t, c);
       if (IsSecondaryIdName(text)) {
         RowRole(t) = SecondaryVarID;
+        return false;
+      }
+      // The spectral readers' extra observation of the ordinal values (the
+      // user asked for it as an observation): numbered as one under the
+      // readers' "Primary ID" heading, right below it; its evenly spaced
+      // numbers make it no name row.
+      if (c == 1 && t > 1 && RowRole(t - 1) == PrimaryVarID && s.GetCellText(t - 1, 1) == kReaderIdHeading &&
+          s.HasValue(1, t)) {
+        RowRole(t) = DataRow;
+        numberSeen = true;
         return false;
       }
       if (!secondaryClosed && t > 1 && (RowRole(t - 1) == PrimaryVarID || RowRole(t - 1) == SecondaryVarID)) {

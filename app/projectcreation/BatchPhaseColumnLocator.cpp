@@ -184,7 +184,9 @@ void LocatePredictionSetBatchColumns(OzmiraDoc* document, OzmiraProject* project
     if (canAsk) throw Exception(CString());
     const TemplateBatchImportSettings& stored = settings.batchImportSettings;
     CString text;
-    if (stored.batchColumn.IsEmpty())
+    // A project whose batch column is "$BatchID" itself has one name to
+    // offer, not two.
+    if (stored.batchColumn.IsEmpty() || stored.batchColumn.CompareNoCase("$BatchID") == 0)
       text = "The batch identifier column of the prediction set was not found: name it $BatchID.";
     else
       text.Format("The batch identifier column of the prediction set was not found: name it '%s' as in the project, "

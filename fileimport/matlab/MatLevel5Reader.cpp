@@ -12,7 +12,6 @@
 #include <boost/iostreams/filtering_streambuf.hpp>
 
 #include "fileimport/SpreadsheetData.h"
-#include "fileimport/spectral/SpectralImportUserInterface.h"
 #include "fileimport/matlab/MatFile.h"
 #include "platform/classlib/Utf8Append.h"
 
@@ -322,7 +321,10 @@ void MatLevel5Reader::ParseArray(std::shared_ptr<const std::vector<unsigned char
 
   cursor.Tag(next, type, count, data, next);
   if (type != kMiInt32 || count < 8) FailMat5(MatFile::StatusBadMatrix);
-  if (count > 8) FailMat5(MatFile::StatusUnknownType);
+  if (count > 8) {
+    if (array.sparse) FailMat5Text("A sparse matrix can not have more than two dimensions.");
+    FailMat5(MatFile::StatusUnknownType);
+  }
   array.rows = static_cast<std::int32_t>(cursor.U32(data));
   array.columns = static_cast<std::int32_t>(cursor.U32(data + 4));
   if (array.rows < 0 || array.columns < 0) FailMat5(MatFile::StatusBadMatrix);
@@ -381,26 +383,9 @@ void MatLevel5Reader::Layout(ReadSpreadSheetData* sink) {
       data.push_back(m_arrays[k]);
   }
   if (data.empty()) FailMat5Text("There is no data matrix.");
-  if (data.size() > 1) {
-    // Several matrices (a file saved with X and Y, say) are not one table:
-    // the user picks one, as from a level 4 file.
-    std::vector<std::string> items;
-    for (const Array& array : data) {
-      char line[96];
-      std::snprintf(line, sizeof line, "%.20s  %dx%d  %s matrix", array.name.c_str(), array.rows, array.columns,
-                    array.sparse ? "sparse" : "numeric");
-      items.emplace_back(line);
-    }
-    int selected = 0;
-    if (!SpectralImportUserInterface::Get().ChooseOne(
-            "Select MATLAB Matrix",
-            "The MATLAB-file you selected contains two or more matrices. Please select the matrix you want to "
-            "import from the list below.",
-            "Variable name: Size and Type of Matrix:", items, selected))
-      FailMat5(SpreadsheetFile::StatusAbortedByUser);
-    if (selected < 0 || selected >= static_cast<int>(data.size())) selected = 0;
-    data = {data[static_cast<std::size_t>(selected)]};
-  }
+  // Several data arrays are placed one below the other, each from the
+  // table's first data column: the file says which values it holds, and
+  // nothing is asked.
   const Array& first = data.front();
   auto role = [&](int position) -> const Array* {
     return position ? &m_arrays[static_cast<std::size_t>(position - 1)] : nullptr;
@@ -451,8 +436,10 @@ void MatLevel5Reader::Layout(ReadSpreadSheetData* sink) {
 
 void MatLevel5Reader::SetCell(ReadSpreadSheetData* sink, int column, int row, double value, std::uint32_t type) {
   if (column < 1 || row < 1 || column > m_tableColumns || row > m_tableRows) return;
+  // NaN and infinity are numbers of the file: the sink decides what a
+  // table makes of them (its missing value), not the reader.
   if (!std::isfinite(value)) {
-    sink->Set(column, row, "");
+    sink->Set(column, row, value);
     return;
   }
   switch (type) {

@@ -1,5 +1,7 @@
 #include "fileimport/netcdf/NetCDFFile.h"
 
+#include <fstream>
+
 #include "fileimport/netcdf/AndiFileReader.h"
 #include "fileimport/netcdf/MvaCDFFileReader.h"
 #include "fileimport/netcdf/NetCDFHandle.h"
@@ -85,7 +87,16 @@ NetCDFFileFactory::NetCDFFileFactory()
 SprFileFactory::MyKindOfFile NetCDFFileFactory::IsMyKindOfFile(const char* path) {
   std::vector<std::string> paths;
   if (path) OvFile::GetFileNames(path, paths);
-  return !paths.empty() && NetCDFFile::IsNetCDFFile(paths.front().c_str()) ? Certainly : NotThisFormat;
+  if (paths.empty()) return NotThisFormat;
+  if (NetCDFFile::IsNetCDFFile(paths.front().c_str())) return Certainly;
+  // A classic or 64-bit-offset file the library cannot open (cut short,
+  // overwritten in its header) is still a netCDF file: its reader then
+  // says why it cannot be read, where no reader would say nothing.
+  char magic[4] = {};
+  std::ifstream in(paths.front(), std::ios::binary);
+  const bool classic = in.read(magic, 4) && magic[0] == 'C' && magic[1] == 'D' && magic[2] == 'F' &&
+                       (magic[3] == 1 || magic[3] == 2 || magic[3] == 5);
+  return classic ? Likely : NotThisFormat;
 }
 
 SpreadsheetFile* NetCDFFileFactory::NewSpreadsheetFile() { return new NetCDFFile; }

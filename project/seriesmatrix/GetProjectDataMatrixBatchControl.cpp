@@ -48,9 +48,10 @@ double ExcessOver(double value, double limit, double factor) { return factor > 0
 
 }  // namespace
 
-// Values are taken as they stand: a -99 in the values, the average or the
-// spread enters the sums as that number, as the control charts have always
-// counted it.
+// A grid point counts only where the batch has a value and the reference
+// has both an average and a spread: a missing value is no number to sum
+// (taken as -99 it would put a batch of one row thousands of percent out of
+// control). A batch with no point to judge has no percentage (-99).
 NCDataMatrix<float> GetProjectDataMatrix::GetOOCBatchSums(const Matrix& values, const NCDataVector<float>& average,
                                                           const NCDataVector<float>& stdDev, double factor1,
                                                           double factor2) {
@@ -60,8 +61,11 @@ NCDataMatrix<float> GetProjectDataMatrix::GetOOCBatchSums(const Matrix& values, 
   const bool oneLimit = factor2 == -99.0;
   for (int i = 1; i <= values.SizeRows(); ++i) {
     double total = 0, area = 0;
+    int judged = 0;
     for (int j = 1; j <= points; ++j) {
       const double x = values[i][j], a = average[j], s = stdDev[j];
+      if (x == kMissingValue || a == kMissingValue || s == kMissingValue) continue;
+      ++judged;
       const double limit1 = a + factor1 * s;
       total += std::max(0.0, ExcessOver(x, limit1, factor1));
       if (oneLimit) {
@@ -74,7 +78,7 @@ NCDataMatrix<float> GetProjectDataMatrix::GetOOCBatchSums(const Matrix& values, 
         area += std::fabs(limit1 - limit2);
       }
     }
-    result(1, i, OOCPercentage(total, area));
+    result(1, i, judged == 0 ? kMissingValue : OOCPercentage(total, area));
   }
   return result;
 }
@@ -90,15 +94,19 @@ NCDataMatrix<float> OOCAgainstReference(const NCDataMatrix<float>& judged, const
 }
 
 // Only values strictly above the critical T2 count; the area is the
-// critical value at every grid point.
+// critical value at every grid point where the batch has a value; a batch
+// without one has no percentage (-99).
 NCDataMatrix<float> T2OOCBatchSums(const NCDataMatrix<float>& aligned, double critical) {
   NCDataMatrix<float> result(1, aligned.SizeRows(), 0.0f);
-  const double area = aligned.SizeColumns() * critical;
   for (int i = 1; i <= aligned.SizeRows(); ++i) {
     double total = 0;
-    for (int j = 1; j <= aligned.SizeColumns(); ++j)
+    int judged = 0;
+    for (int j = 1; j <= aligned.SizeColumns(); ++j) {
+      if (aligned[i][j] == kMissingValue) continue;
+      ++judged;
       if (aligned[i][j] > critical) total += aligned[i][j] - critical;
-    result(1, i, OOCPercentage(total, area));
+    }
+    result(1, i, judged == 0 ? kMissingValue : OOCPercentage(total, judged * critical));
   }
   return result;
 }

@@ -53,6 +53,8 @@ TEST(BatchOutOfControl, ExcessOverTheLimitsAsAPercentageOfTheBandArea) {
   below[1] = 6.0f;
   std::vector<float> missing(10, 5.0f);
   missing[5] = -99.0f;
+  std::vector<float> overAndMissing = oneOver;
+  overAndMissing[5] = -99.0f;
   struct Case {
     const char* what;
     std::vector<float> batch;
@@ -69,9 +71,13 @@ TEST(BatchOutOfControl, ExcessOverTheLimitsAsAPercentageOfTheBandArea) {
       // A factor of 0 is a lower limit at the average: only the value
       // below counts; the area is the sum of the averages.
       {"lower limit at the average", below, 0, -99, static_cast<float>(100.0 / 50)},
-      // -99 is a large excess below a lower limit, none above an upper one.
-      {"missing below a lower limit", missing, -3, -99, static_cast<float>(100.0 * (3.5 + 99) / 35)},
+      // A missing value is no excess, below a lower limit or above an
+      // upper one, and its point leaves the area: 9 points of band 3.
+      {"missing below a lower limit", missing, -3, -99, 0.0f},
       {"missing against an upper limit", missing, 3, -99, 0.0f},
+      {"missing beside a point over", overAndMissing, 3, -3, static_cast<float>(100.0 / (9 * 6 * 0.5))},
+      // A batch of one row aligns to no value at all: nothing to judge.
+      {"every value missing", std::vector<float>(10, -99.0f), 3, -3, -99.0f},
   };
   for (const Case& c : cases) {
     const Matrix result =
@@ -98,7 +104,16 @@ TEST(BatchOutOfControl, ExcessOverTheLimitsAsAPercentageOfTheBandArea) {
   EXPECT_GT(both[1][1], 0.0f);
   EXPECT_EQ(both[1][2], 0.0f);
   EXPECT_TRUE(GetProjectDataMatrix::GetOOCBatchSums(Matrix(3, 0, 0.0f), Vector(), Vector(), 3, -3) ==
-              Matrix(1, 3, 0.0f));
+              Matrix(1, 3, -99.0f));
+  // Points without a spread (a grid point only one batch reaches, or a
+  // model of one batch) have no limits: they are left out, and a batch
+  // with no other point has no percentage, not 100 %.
+  Vector partSpread = spread;
+  partSpread(7, -99.0f);
+  EXPECT_NEAR(GetProjectDataMatrix::GetOOCBatchSums(BatchRowOf(oneOver), average, partSpread, 3, -3)[1][1],
+              100.0 / (9 * 6 * 0.5), 1e-5);
+  EXPECT_EQ(GetProjectDataMatrix::GetOOCBatchSums(BatchRowOf(oneOver), average, Constant(10, -99.0f), 3, -3)[1][1],
+            -99.0f);
   // Two equal limits leave no area to relate an excess to.
   EXPECT_EQ(GetProjectDataMatrix::GetOOCBatchSums(BatchRowOf(oneOver), average, Constant(10, 0.0f), 3, -3)[1][1], -99.0f);
 }

@@ -111,7 +111,11 @@ bool BatchPreProcessSegment::Forward(NCDataMatrix<float>& values, NCProgress*,
   auto first = [&](int s) { return segmentStarts[s]; };
   auto last = [&](int s) { return s < n ? segmentStarts[s + 1] - 1 : rows; };
 
+  // A maturity that is no finite number is missing in its own row; kept,
+  // it would carry into every later row of its batch.
   NCDataVector<float> column = values.GetColumn(1);
+  for (int r = 1; r <= column.Size(); ++r)
+    if (!std::isfinite(column[r])) column(r, kMissingY);
   const bool initializedOnEntry = m_treatment.IsInitialized();
   if (!initializedOnEntry) m_treatment.Initialize(column, segmentStarts);
   const float startMaturity = m_treatment.GetStartMaturity(), stopMaturity = m_treatment.GetStopMaturity();

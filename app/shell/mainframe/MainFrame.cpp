@@ -128,6 +128,8 @@ void ApplyThemeToFrame(int paintTheme, int dockingTheme, const char*) {
   if (CXTPCommandBars* bars = g_themedFrame->GetCommandBars())
     bars->SetTheme(static_cast<XTPPaintTheme>(paintTheme < 0 ? 0 : paintTheme > 6 ? 6 : paintTheme));
   g_themedFrame->GetDockingPaneManager().SetTheme(dockingTheme);
+  // The find pane draws its buttons and captions itself.
+  if (FindTasks* find = g_themedFrame->GetFindTasks()) find->ApplyTheme();
 }
 
 }  // namespace

@@ -503,6 +503,34 @@ TEST_F(AutomationObjectsTest, ImportsThatCannotBeLaidOutAreRefusedFirst) {
   EXPECT_EQ(ragged.CheckShape(), E_SIZE_MISSMATCH);
 }
 
+// A project path that names a folder (with or without a closing
+// separator, written with either slash) names no project file: the call is
+// refused with its reason, and nothing is written into the folder.
+TEST_F(AutomationObjectsTest, AFolderPathIsRefusedWithItsReason) {
+  char name[] = "/tmp/ozautomationfolderXXXXXX";
+  const std::string folder = ::mkdtemp(name);
+  Ref obs(Strings({"A", "B", "C"}));
+  Ref vars(Strings({"x1", "x2"}));
+  Ref data(Matrix({{"1", "2"}, {"3", "5"}, {"4", "7"}}));
+  Ref import(Make("CreateImport", {TextArg("data")}));
+  Call(import.p, "AddObservationNames", {TextArg("Obs"), ObjectArg(obs.p)});
+  Call(import.p, "AddVariableNames", {TextArg("Var"), ObjectArg(vars.p)});
+  Call(import.p, "AddDataMatrix", {ObjectArg(data.p)});
+  std::string backslashed = folder + "\\";
+  for (const std::string& path : {folder + "/", folder, backslashed, folder + "/."}) {
+    SCOPED_TRACE(path);
+    Reply made = Call(app.p, "CreateProject", {TextArg(path.c_str()), TextArg("[ Generic Template ]"),
+                                               ObjectArg(import.p), ObjectArg(nullptr)});
+    EXPECT_EQ(made.hr, E_NO_FILE);
+    Ref none(made.Object());
+    EXPECT_EQ(none.p, nullptr);
+    const std::string why = Call(app.p, "GetLastError").Text();
+    EXPECT_NE(why.find("names a folder, not a project file"), std::string::npos) << why;
+  }
+  EXPECT_TRUE(std::filesystem::is_empty(folder)) << "no hidden .otp in the folder";
+  std::filesystem::remove_all(folder);
+}
+
 TEST_F(AutomationObjectsTest, IncompleteImportsNameWhatIsMissing) {
   Ref importRef(new Import());
   Import& import = *Lookup<Import>(importRef.p);

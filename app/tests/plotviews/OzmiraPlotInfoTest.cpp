@@ -1101,6 +1101,23 @@ TEST_F(BatchPhaseHeaderTest, TheAlignedChartsXAxisIsTheMaturity) {
   EXPECT_EQ(title(false), std::string(labels[1].GetString()));
 }
 
+// With "Aligned" unticked the control chart is still filled as a batch
+// chart: each batch its own named line with one legend entry, as on the
+// aligned chart, not the rows of a plain table.
+TEST_F(BatchPhaseHeaderTest, TheChartAsMeasuredKeepsTheBatchLines) {
+  const auto names = [this](bool aligned) {
+    const std::unique_ptr<OzmiraPlotInfo> info = DrawnEvolution(aligned);
+    Plot2D& plot = *dynamic_cast<Plot2D*>(info->GetPlot());
+    std::vector<std::string> out;
+    for (int s = 1; s <= plot.GetNSeries(); ++s) out.push_back(plot.GetSeriesName(s, false).GetString());
+    return out;
+  };
+  const std::vector<std::string> aligned = names(true), measured = names(false);
+  ASSERT_FALSE(aligned.empty());
+  EXPECT_EQ(measured, aligned);
+  EXPECT_EQ(measured.front(), "Batch B1");
+}
+
 // The settings pane's batch list of a control chart names the batches as
 // the data name them (it listed their numbers, 1 to 3).
 TEST_F(BatchPhaseHeaderTest, TheBatchListNamesTheBatches) {

@@ -8,13 +8,16 @@
 // reference/batch_projects.py.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <set>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -77,6 +80,8 @@ Matrix CsvValues(const std::string& text) {
     std::getline(cells, cell, ',');
     std::vector<double> values;
     while (std::getline(cells, cell, ',')) values.push_back(cell.empty() ? NAN : std::strtod(cell.c_str(), nullptr));
+    // A missing value in the last column leaves the line ending in a comma.
+    if (!line.empty() && line.back() == ',') values.push_back(NAN);
     rows.push_back(values);
   }
   return rows;
@@ -235,6 +240,135 @@ TEST_F(BatchProjectRoadTest, WithoutAMaturityTheBatchModelRunsAgainstTheRelative
   EXPECT_NE(variables.out.find("$Time"), std::string::npos) << variables.out << variables.err;
 }
 
+// Batches at their edges, each a variant of the three batches of
+// batch_lot.csv: a batch of one row, a gap of missing values, one batch
+// only, a time that falls back, a time beyond the float range. Every one
+// gives its project; what the model cannot show is said on stderr, naming
+// the batches, and no series holds a missing value as a number or a
+// percentage above 100.
+TEST_F(BatchProjectRoadTest, BatchesAtTheirEdgesAreToldAndNoSeriesCountsAMissingValue) {
+  std::ifstream in(kData + "batch_lot.csv");
+  std::vector<std::vector<std::string>> rows;
+  for (std::string line; std::getline(in, line);) {
+    std::vector<std::string> cells;
+    std::istringstream fields(line);
+    for (std::string cell; std::getline(fields, cell, ',');) cells.push_back(cell);
+    rows.push_back(cells);
+  }
+  ASSERT_EQ(rows.size(), 19u) << "a header and 18 rows";
+  using Rows = std::vector<std::vector<std::string>>;
+  // Rows by their name ("o10"); columns Obs, Lot, Time, X1, X2, X3.
+  const auto row = [](Rows& r, const std::string& name) -> std::vector<std::string>& {
+    for (auto& cells : r)
+      if (cells[0] == name) return cells;
+    throw std::runtime_error(name);
+  };
+  const struct EdgeCase {
+    const char* name;
+    std::function<void(Rows&)> edit;
+    std::vector<std::string> batches;  // of the out-of-control summary
+    std::vector<std::string> told;     // on stderr
+    std::vector<std::string> judged;   // the batches that have a percentage
+  } cases[] = {
+      {"normal", [](Rows&) {}, {"B1", "B2", "B3"}, {}, {"B1", "B2", "B3"}},
+      {"one row",
+       [](Rows& r) { r.push_back({"o19", "B4", "0", "1.2", "1.1", "0.9"}); },
+       {"B1", "B2", "B3", "B4"},
+       {"Batch B4 of the batch model M1 has fewer than two rows with a maturity value: it cannot be aligned, and "
+        "the control charts leave it out."},
+       {"B1", "B2", "B3"}},
+      {"gap",
+       [&](Rows& r) {
+         for (const char* name : {"o9", "o10", "o11"}) row(r, name)[3] = "";
+       },
+       {"B1", "B2", "B3"},
+       {},
+       {"B1", "B2", "B3"}},
+      {"one batch",
+       [](Rows& r) { r.resize(7); },
+       {"B1"},
+       {"The batch model M1 has one batch only (B1): control limits need at least two batches, so its control "
+        "charts have no limits and judge no batch out of control."},
+       {}},
+      {"backwards",
+       [&](Rows& r) { row(r, "o10")[2] = "0.25"; },
+       {"B1", "B2", "B3"},
+       {"The maturity of the batch model M1 runs backwards in batch B2: the values that fall back were moved just "
+        "past the value before them, so that the batch can be aligned."},
+       {"B1", "B2", "B3"}},
+      // Only its own row loses its time: the rest of B2 keeps theirs.
+      {"beyond the float range",
+       [&](Rows& r) { row(r, "o10")[2] = "1e39"; },
+       {"B1", "B2", "B3"},
+       {},
+       {"B1", "B2", "B3"}},
+  };
+  WriteBatchTable(folder + "/t.oztemplate", BatchTemplate(kLotSettings));
+  for (const EdgeCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Rows edited = rows;
+    c.edit(edited);
+    std::string text;
+    for (const auto& cells : edited) {
+      for (std::size_t j = 0; j < cells.size(); ++j) text += (j ? "," : "") + cells[j];
+      text += "\n";
+    }
+    const std::string table = folder + "/edge.csv";
+    WriteBatchTable(table, text);
+    const std::string project = "out/edge_" + std::to_string(&c - cases) + ".otp";
+    const RunResult made = Ozmira({"/i", table, "/o", project, "/a", folder + "/t.oztemplate", "/hide"});
+    ASSERT_EQ(made.status, 0) << made.err;
+    for (const std::string& told : c.told) EXPECT_NE(made.err.find(told), std::string::npos) << made.err;
+    if (c.told.empty()) EXPECT_EQ(made.err.find("batch model M1"), std::string::npos) << made.err;
+    // A row without a time leaves the model alone (the one beyond the
+    // float range, o10): the other rows of its batch keep theirs.
+    const bool overflow = std::string(c.name) == "beyond the float range";
+    const std::size_t asked = made.err.find("exclude this observation");
+    EXPECT_EQ(asked != std::string::npos, overflow) << made.err;
+    if (overflow) {
+      EXPECT_NE(made.err.find("The observation '10' contains 100.00% missing values"), std::string::npos) << made.err;
+      EXPECT_EQ(made.err.find("exclude this observation", asked + 1), std::string::npos) << made.err;
+    }
+
+    for (int a = 1; a <= 2; ++a) {
+      SCOPED_TRACE("component " + std::to_string(a));
+      const RunResult summary = Series(project, "TAlignedOOC", a);
+      ASSERT_EQ(summary.status, 0) << summary.err;
+      const std::string header = summary.out.substr(0, summary.out.find('\n'));
+      std::string expectedHeader = "Batches";
+      for (const std::string& b : c.batches) expectedHeader += "," + b;
+      EXPECT_EQ(header, expectedHeader);
+      const Matrix percentages = CsvValues(summary.out);
+      ASSERT_EQ(percentages.size(), 1u);
+      ASSERT_EQ(percentages[0].size(), c.batches.size());
+      for (std::size_t b = 0; b < c.batches.size(); ++b) {
+        const double p = percentages[0][b];
+        const bool judged = std::find(c.judged.begin(), c.judged.end(), c.batches[b]) != c.judged.end();
+        if (judged) {
+          EXPECT_TRUE(p >= 0 && p <= 100) << c.batches[b] << ": " << p;
+        } else {
+          EXPECT_TRUE(std::isnan(p)) << c.batches[b] << " has no percentage, not " << p;
+        }
+      }
+      // The trajectories and their limits: a missing value is an empty
+      // cell, never the marker as a number.
+      for (const char* series : {"AlignedT", "AlignedTAvgSD", "AlignedDModX"}) {
+        const RunResult printed = Series(project, series, a);
+        ASSERT_EQ(printed.status, 0) << series << ": " << printed.err;
+        for (const auto& values : CsvValues(printed.out))
+          for (double v : values) EXPECT_TRUE(std::isnan(v) || (std::isfinite(v) && v != -99)) << series << ": " << v;
+      }
+    }
+    if (overflow) {
+      // B2 (the second row) has a score at every grid point: its other
+      // rows kept their times.
+      const Matrix aligned = SeriesValues(project, "AlignedT", 1);
+      ASSERT_EQ(aligned.size(), 3u);
+      for (double v : aligned[1]) EXPECT_FALSE(std::isnan(v));
+    }
+  }
+}
+
 // A new batch added with "/p" becomes a prediction set of one batch,
 // aligned on the model's grid and read against the model's limits; the
 // project finds its batch column as the project was told it (the
@@ -248,9 +382,11 @@ TEST_F(BatchProjectRoadTest, ANewBatchIsReadAgainstTheLimitsOfTheModel) {
     const char* table;
     const char* batchSettings;
     const char* newHeader;  // of the new batch's table
+    const char* refusal;    // of a table without either column
   } cases[] = {
-      {"lot", "batch_lot.csv", kLotSettings, "Obs,Lot,Time,X1,X2,X3"},
-      {"header", "batch_header.csv", "", "Obs,$BatchID,Time,X1,X2,X3"},
+      {"lot", "batch_lot.csv", kLotSettings, "Obs,Lot,Time,X1,X2,X3", "name it 'Lot' as in the project, or $BatchID."},
+      // The project's column is "$BatchID" itself: one name to give.
+      {"header", "batch_header.csv", "", "Obs,$BatchID,Time,X1,X2,X3", "was not found: name it $BatchID.\n"},
   };
   std::ifstream in(kData + "batch_new.csv");
   const std::string newBatch((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -271,6 +407,7 @@ TEST_F(BatchProjectRoadTest, ANewBatchIsReadAgainstTheLimitsOfTheModel) {
     EXPECT_NE(refused.err.find("The batch identifier column of the prediction set was not found"),
               std::string::npos)
         << refused.err;
+    EXPECT_NE(refused.err.find(c.refusal), std::string::npos) << refused.err;
 
     WriteBatchTable(folder + "/batch_new.csv", withHeader(c.newHeader));
     const RunResult added = Ozmira({"/u", project, "/p", folder + "/batch_new.csv", "/hide"});

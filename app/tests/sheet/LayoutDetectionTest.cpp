@@ -76,6 +76,30 @@ TEST(LayoutDetectionTest, WavelengthHeaderIsPromotedAtTheFirstDataRow) {
   EXPECT_EQ((Types{SecondaryObsID, ContinuousX, ContinuousX, ContinuousX, ContinuousX}), sheet.mColumnTypes);
 }
 
+// A spectral file read with its ordinal values as an observation: the
+// reader numbers that row 1 under its "Primary ID" heading, and it stays the
+// observation the user asked for, evenly spaced as its numbers are. A
+// table's own wavelength row, unnumbered, still names the columns.
+TEST(LayoutDetectionTest, TheOrdinalValuesOfASpectralReaderAreAnObservation) {
+  OzmiraSpreadSheet read = MakeSheet({
+      {"Primary ID", "Name", "t 400", "t 401", "t 402", "t 403"},
+      {"1", "X-values", "400", "401", "402", "403"},
+      {"2", "run7", "0.11", "0.52", "0.23", "0.94"},
+      {"3", "run8", "0.31", "0.12", "0.83", "0.44"},
+  });
+  Detect(read);
+  EXPECT_EQ((Types{PrimaryVarID, DataRow, DataRow, DataRow}), read.mRowTypes);
+
+  OzmiraSpreadSheet table = MakeSheet({
+      {"Sample", "Name", "v1", "v2", "v3", "v4"},
+      {nullptr, "Wavelength", "400", "401", "402", "403"},
+      {"s1", "run7", "0.11", "0.52", "0.23", "0.94"},
+      {"s2", "run8", "0.31", "0.12", "0.83", "0.44"},
+  });
+  Detect(table);
+  EXPECT_EQ((Types{PrimaryVarID, SecondaryVarID, DataRow, DataRow}), table.mRowTypes);
+}
+
 TEST(LayoutDetectionTest, AFirstObservationOfFewOrderedNumbersStaysData) {
   // Under the header, a row of two or three numbers is ordered by chance
   // (two always are); it is an observation, not a row of names. A row of

@@ -16,6 +16,9 @@
 #include <string>
 #include <vector>
 
+#include "fileimport/ImportHelper.h"
+#include "fileimport/ImportPluginRegistry.h"
+#include "fileimport/ImportProgress.h"
 #include "fileimport/MemorySpreadsheetData.h"
 #include "fileimport/matlab/MatFile.h"
 #include "fileimport/spectral/SpectralImportUserInterface.h"
@@ -25,6 +28,7 @@
 namespace {
 
 using importtest::DataPath;
+using importtest::FileBuffer;
 using importtest::ScriptedImportUi;
 using importtest::TempFolder;
 
@@ -86,7 +90,10 @@ void ExpectTableOf(MemorySpreadsheetData& table, const std::string& name) {
     const int column = std::stoi(parts[0]), row = std::stoi(parts[1]);
     if (row < static_cast<int>(expected.size()) && column < static_cast<int>(expected[0].size()))
       expected[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)] = true;
-    if (parts[2] == "n") {
+    if (parts[2] == "n" && std::stod(parts[3]) == -99.0) {
+      // A NaN or an infinity of the file: the table's missing value.
+      EXPECT_TRUE(table.IsSet(column, row) && table.IsMisVal(column, row)) << "column " << column << ", row " << row;
+    } else if (parts[2] == "n") {
       EXPECT_TRUE(table.IsFloat(column, row)) << "column " << column << ", row " << row;
       EXPECT_EQ(table.GetFloatData(column, row), static_cast<float>(std::stod(parts[3])))
           << "column " << column << ", row " << row;
@@ -161,72 +168,28 @@ TEST(MatFile, FilesOfOctaveAndScipyReadAsLoadmatReadsThem) {
 }
 
 // A level 5 file holding several data matrices (saved with X, Y and Z)
-// asks which one to import, as a level 4 file does, and gives that matrix
-// alone; Cancel ends the import as the user's cancel (the matrices were
-// stacked one under the other into one table of unrelated rows).
-TEST(MatFile, SeveralLevel5MatricesAreOfferedAndTheChosenOneIsRead) {
+// asks nothing: its matrices stand one below the other in file order, each
+// from the first column, and every one of them reaches the table.
+TEST(MatFile, SeveralLevel5MatricesStandOneBelowTheOtherWithoutAQuestion) {
   ScriptedImportUi ui;
   ScriptedMatrixChoice choice;
-  choice.chosen = 1;
   const auto read = ReadMat(DataPath("matlab/octave_v7_several.mat"));
   ASSERT_EQ(read->status, 0) << read->error;
-  EXPECT_EQ(choice.calls, 1);
-  EXPECT_EQ(choice.title, "Select MATLAB Matrix");
-  ASSERT_EQ(choice.offered.size(), 3u);
-  EXPECT_EQ(choice.offered[0], "X  5x3  numeric matrix");
-  EXPECT_EQ(choice.offered[1].rfind("Y  ", 0), 0u) << choice.offered[1];
-  EXPECT_EQ(choice.offered[2].rfind("Z  ", 0), 0u) << choice.offered[2];
-  ASSERT_EQ(read->table.GetNumberOfColumns(), 2);
-  ASSERT_EQ(read->table.GetNumberOfRows(), 2);
-  EXPECT_EQ(read->table.GetFloatData(1, 1), 1.0f);
-  EXPECT_EQ(read->table.GetFloatData(2, 1), -2.0f);
-  EXPECT_EQ(read->table.GetFloatData(1, 2), 300.0f);
-  EXPECT_EQ(read->table.GetFloatData(2, 2), 4.0f);
-
-  ScriptedMatrixChoice cancelling;
-  cancelling.cancel = true;
-  const auto cancelled = ReadMat(DataPath("matlab/octave_v7_several.mat"));
-  EXPECT_EQ(cancelled->status, SpreadsheetFile::StatusAbortedByUser);
+  EXPECT_EQ(choice.calls, 0);
+  ExpectTableOf(read->table, "octave_v7_several");
+  EXPECT_EQ(read->table.GetFloatData(1, 7), 300.0f) << "Y's second row";
+  EXPECT_EQ(read->table.GetFloatData(1, 9), 0.25f) << "Z's second row";
 }
 
-// Arrays of every value type, chosen one by one: each reads as its rows of
-// the reference table, which stacks them in file order.
+// Arrays of every value type in one file read as their rows of the
+// reference table, which stacks them in file order.
 TEST(MatFile, EachValueTypeReadsAsLoadmatReadsIt) {
-  std::ifstream in(DataPath("matlab/scipy5_types_z.expected"), std::ios::binary);
-  ASSERT_TRUE(in);
-  struct Cell {
-    int column, row;
-    double value;
-  };
-  std::vector<Cell> cells;
-  for (std::string line; std::getline(in, line);) {
-    std::istringstream fields(line);
-    std::string first, kind;
-    int row = 0;
-    double value = 0;
-    fields >> first;
-    if (first == "size") continue;
-    fields >> row >> kind >> value;
-    cells.push_back({std::stoi(first), row, value});
-  }
-  // The arrays' first rows in the reference table: A (2 x 2), then B, C, D,
-  // E and F of one row each.
-  const int firstRows[] = {1, 3, 4, 5, 6, 7, 8};
-  for (int k = 0; k < 6; ++k) {
-    SCOPED_TRACE(k);
-    ScriptedImportUi ui;
-    ScriptedMatrixChoice choice;
-    choice.chosen = k;
-    const auto read = ReadMat(DataPath("matlab/scipy5_types_z.mat"));
-    ASSERT_EQ(read->status, 0) << read->error;
-    ASSERT_EQ(read->table.GetNumberOfRows(), firstRows[k + 1] - firstRows[k]);
-    for (const Cell& cell : cells) {
-      if (cell.row < firstRows[k] || cell.row >= firstRows[k + 1]) continue;
-      const int row = cell.row - firstRows[k] + 1;
-      EXPECT_TRUE(read->table.IsFloat(cell.column, row)) << cell.column << "," << row;
-      EXPECT_EQ(read->table.GetFloatData(cell.column, row), static_cast<float>(cell.value)) << cell.column << "," << row;
-    }
-  }
+  ScriptedImportUi ui;
+  ScriptedMatrixChoice choice;
+  const auto read = ReadMat(DataPath("matlab/scipy5_types_z.mat"));
+  ASSERT_EQ(read->status, 0) << read->error;
+  EXPECT_EQ(choice.calls, 0);
+  ExpectTableOf(read->table, "scipy5_types_z");
 }
 
 TEST(MatFile, Version73IsRefusedWithItsOwnText) {
@@ -605,6 +568,10 @@ TEST(MatFileLevel5, NamesBesideTheDataAndTheirChecks) {
       {"complex", ArrayElement(6, 0x0800, {1, 1}, "Z", Element(9, Doubles({1})) + Element(9, Doubles({2}))),
        "Can not handle imaginary data."},
       {"OBSNUM of one row", x + DoubleArray("OBSNUM", 1, 1, {5}), "Dimensions of OBSNUM matrix and data matrix do not agree."},
+      {"sparse of three dimensions",
+       ArrayElement(5, 0, {2, 2, 2}, "S", Element(5, Le32(0)) + Element(5, Le32(0) + Le32(1) + Le32(1)) +
+                                               Element(9, Doubles({1}))),
+       "A sparse matrix can not have more than two dimensions."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -614,35 +581,32 @@ TEST(MatFileLevel5, NamesBesideTheDataAndTheirChecks) {
   }
 }
 
-// Every element of the file is read, compressed or not: each array is
-// offered, and the one chosen gives its cells (a NaN leaves its cell unset).
-TEST(MatFileLevel5, EveryCompressedElementIsReadAndOffered) {
+// Every element of the file is read, compressed or not, and the arrays
+// stand one below the other; a NaN or an infinity reaches the table as a
+// number, which the table keeps as its missing value.
+TEST(MatFileLevel5, EveryCompressedElementIsReadAndStacked) {
   TempFolder folder;
-  const std::string file = Level5File(Compressed(DoubleArray("A", 1, 2, {1, 2})) +
-                                      DoubleArray("B", 2, 1, {3, FromBits(0x7FF8000000000000ull)}) +
-                                      Compressed(DoubleArray("C", 1, 3, {4, 5, 6})));
-  const std::string path = folder.Write("z.mat", file);
+  const std::string file =
+      Level5File(Compressed(DoubleArray("A", 1, 2, {1, 2})) +
+                 DoubleArray("B", 2, 1, {3, FromBits(0x7FF8000000000000ull)}) +
+                 Compressed(DoubleArray("C", 1, 3, {4, -HUGE_VAL, 6})));
+  ScriptedImportUi ui;
+  ScriptedMatrixChoice choice;
+  const auto read = ReadMat(folder.Write("z.mat", file));
+  ASSERT_EQ(read->status, 0) << read->error;
+  EXPECT_EQ(choice.calls, 0) << "nothing is asked";
+  MemorySpreadsheetData& t = read->table;
+  EXPECT_EQ(t.GetNumberOfColumns(), 3);
+  EXPECT_EQ(t.GetNumberOfRows(), 4);
   const struct {
-    int columns, rows;
     int column, row;
     float value;
-  } expected[] = {{2, 1, 2, 1, 2}, {1, 2, 1, 1, 3}, {3, 1, 3, 1, 6}};
-  for (int k = 0; k < 3; ++k) {
-    SCOPED_TRACE(k);
-    ScriptedImportUi ui;
-    ScriptedMatrixChoice choice;
-    choice.chosen = k;
-    const auto read = ReadMat(path);
-    ASSERT_EQ(read->status, 0) << read->error;
-    EXPECT_EQ(choice.offered,
-              (std::vector<std::string>{"A  1x2  numeric matrix", "B  2x1  numeric matrix", "C  1x3  numeric matrix"}));
-    EXPECT_EQ(read->table.GetNumberOfColumns(), expected[k].columns);
-    EXPECT_EQ(read->table.GetNumberOfRows(), expected[k].rows);
-    EXPECT_EQ(read->table.GetFloatData(expected[k].column, expected[k].row), expected[k].value);
-    if (k == 1) {
-      EXPECT_FALSE(read->table.IsSet(1, 2));
-    }
+  } cells[] = {{1, 1, 1}, {2, 1, 2}, {1, 2, 3}, {1, 3, -99}, {1, 4, 4}, {2, 4, -99}, {3, 4, 6}};
+  for (const auto& cell : cells) {
+    EXPECT_TRUE(t.IsSet(cell.column, cell.row)) << cell.column << "," << cell.row;
+    EXPECT_EQ(t.GetFloatData(cell.column, cell.row), cell.value) << cell.column << "," << cell.row;
   }
+  EXPECT_FALSE(t.IsSet(2, 2)) << "B has one column";
 }
 
 TEST(MatFileLevel5, ArraysThatCannotFormATableEndWith1034) {
@@ -690,6 +654,78 @@ TEST(MatFileLevel5, DamagedAndHostileElementsGiveAStatusQuickly) {
     SCOPED_TRACE(c.what);
     const auto read = ReadMat(folder.Write("h.mat", c.bytes));
     EXPECT_EQ(read->status, c.status) << read->error;
+  }
+}
+
+// The import's "Loading data file..." window is never up while a MATLAB
+// file asks something: a level 4 file of several matrices asks for one when
+// it is opened, before the loading starts; a level 5 file asks nothing.
+class LoadingWindowWatch : public ScriptedImportUi {
+public:
+  class Window : public ImportProgress {
+  public:
+    explicit Window(bool& open) : open_(open) { open_ = true; }
+    ~Window() override { open_ = false; }
+    void SetRange(float, float) override {}
+    bool Set(float) override { return true; }
+
+  private:
+    bool& open_;
+  };
+  std::unique_ptr<ImportProgress> CreateProgress(CWnd*, const char* text, float, float) override {
+    progressText = text ? text : "";
+    return std::make_unique<Window>(open);
+  }
+  bool open = false;
+};
+
+class ChoiceBesideTheWindow : public ScriptedMatrixChoice {
+public:
+  explicit ChoiceBesideTheWindow(const LoadingWindowWatch& watch) : watch_(watch) {}
+  bool ChooseOne(const char* title, const char* prompt, const char* heading, const std::vector<std::string>& items,
+                 int& selected) override {
+    if (watch_.open) ++askedUnderTheWindow;
+    return ScriptedMatrixChoice::ChooseOne(title, prompt, heading, items, selected);
+  }
+  int askedUnderTheWindow = 0;
+
+private:
+  const LoadingWindowWatch& watch_;
+};
+
+TEST(MatFile, NothingIsAskedWhileTheLoadingWindowIsUp) {
+  TempFolder folder;
+  // The open dialog's filter index of the format: 1 + its place among the
+  // readable formats.
+  const ImportPluginRegistry registry(folder.Path().string() + "/no-plugins");
+  int matlab = 1;
+  for (int position = 1; position <= registry.GetFormatCount(); ++position) {
+    if (!registry.GetFormatInfo(position)->canRead) continue;
+    ++matlab;
+    if (std::string(registry.GetFormatInfo(position)->name) == "Matlab File") break;
+  }
+  const struct {
+    const char* name;
+    std::string bytes;
+    int questions;
+  } cases[] = {
+      {"level4.mat", Level4(0, 2, 1, "A", {1, 2}) + Level4(0, 1, 2, "B", {3, 4}), 1},
+      {"level5.mat", Level5File(DoubleArray("A", 2, 1, {1, 2}) + DoubleArray("B", 1, 2, {3, 4})), 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    LoadingWindowWatch ui;
+    ChoiceBesideTheWindow choice(ui);
+    MemorySpreadsheetData table(1, 1);
+    ImportHelper helper;
+    const bool read = helper.ReadSpreadsheetFile(FileBuffer(folder.Write(c.name, c.bytes)).c_str(), matlab, &table,
+                                                 nullptr, nullptr, false);
+    std::string told;
+    for (const auto& m : ui.messages) told += m.text + " / " + m.details + "\n";
+    ASSERT_TRUE(read) << told;
+    EXPECT_EQ(ui.progressText, "Loading data file...");
+    EXPECT_EQ(choice.calls, c.questions);
+    EXPECT_EQ(choice.askedUnderTheWindow, 0);
   }
 }
 

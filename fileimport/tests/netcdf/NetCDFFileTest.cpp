@@ -7,6 +7,8 @@
 #include <locale.h>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
+#include <utility>
 #include <memory>
 #include <string>
 #include <vector>
@@ -226,12 +228,35 @@ TEST(NetCDFFactory, HeadersWhoseCountsNoFileBacksAreNotThisFormat) {
                            BigEndianWord(0);
   const std::string hostile = head + BigEndianWord(0x0B) + BigEndianWord(0x7FFFFFFF) + std::string(64, '\0');
   const std::string path = folder.Write("hostile.nc", hostile);
-  EXPECT_EQ(SprFileFactory::GetFactory(15)->IsMyKindOfFile(FileBuffer(path).c_str()), SprFileFactory::NotThisFormat);
+  // The library refuses it, but its signature is netCDF's: the format may
+  // be this one, so that the reader can say why it is refused.
+  EXPECT_EQ(SprFileFactory::GetFactory(15)->IsMyKindOfFile(FileBuffer(path).c_str()), SprFileFactory::Likely);
   const auto read = ReadNetCDF(FileBuffer(path));
   EXPECT_EQ(read->status, NetCDFFile::StatusNotNetCDF);
   // The same header with no variables is a netCDF file of no known template.
   const std::string plain = head + BigEndianWord(0) + BigEndianWord(0);
   EXPECT_EQ(ReadNetCDF(FileBuffer(folder.Write("plain.nc", plain)))->status, NetCDFFile::StatusUnknownTemplate);
+}
+
+// A netCDF file cut short, or overwritten in its header, may still be
+// netCDF for the import (which then goes by its extension among the formats
+// that cannot tell), and its reader says why it cannot be read.
+TEST(NetCDFFactory, ADamagedFileIsTakenForNetCDFAndSaysWhy) {
+  TempFolder folder;
+  std::ifstream in(DataPath("netcdf/mva_a.nc"), std::ios::binary);
+  const std::string whole((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_GT(whole.size(), 200u);
+  std::string overwritten = whole;
+  overwritten.replace(8, 32, std::string(32, '\xFF'));
+  for (const auto& [name, bytes] : {std::pair<std::string, std::string>{"cut.nc", whole.substr(0, 200)},
+                                    {"overwritten.nc", overwritten}}) {
+    SCOPED_TRACE(name);
+    const std::string path = folder.Write(name, bytes);
+    EXPECT_EQ(SprFileFactory::GetFactory(15)->IsMyKindOfFile(FileBuffer(path).c_str()), SprFileFactory::Likely);
+    const auto read = ReadNetCDF(FileBuffer(path));
+    EXPECT_EQ(read->status, NetCDFFile::StatusNotNetCDF);
+    EXPECT_EQ(read->error, "The file does not seem to be a valid NetCDF file.");
+  }
 }
 
 // ---- AIA/ANDI ----------------------------------------------------------------

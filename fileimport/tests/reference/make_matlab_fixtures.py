@@ -8,7 +8,10 @@ file (HDF5 made by h5py, the MAT header text in its 512-byte user block) and,
 for every file, NAME.expected: the table the reader must produce, computed
 from what scipy.io.loadmat reads. Lines: "size C R", then one line per cell
 that holds something: "column row n value" (a number) or "column row t text".
-NaN and infinities give empty cells, so they have no line.
+In a level 4 file NaN and infinities give empty cells, so they have no line;
+a level 5 file passes them to the table as numbers, which the table keeps as
+its missing value -99. "--expected" writes the NAME.expected files alone,
+from the MAT files as they are.
 
 Debian packages: python3-scipy, python3-numpy, python3-h5py. The tests never
 run this script.
@@ -28,18 +31,21 @@ OUT = os.path.join(HERE, "..", "data", "matlab")
 NAME_ROLES = ("VARNAM", "VARNUM", "OBSNAM", "OBSNUM")
 
 
-def cell_number(cells, column, row, value):
+def path(name):
+    return os.path.join(OUT, name + ".mat")
+
+
+def cell_number(cells, column, row, value, finite_only=True):
     value = float(value)
     if np.isfinite(value):
         cells[(column, row)] = ("n", repr(value))
+    elif not finite_only:
+        cells[(column, row)] = ("n", repr(-99.0))
 
 
-def level5_table(path, stacked=False):
-    """The table of a level 5 file: the name arrays around the data array;
-    of several data arrays the reader asks which one, and the first is the
-    answer a run without a window gives. stacked: all data arrays one below
-    the other, each the table of its own choice at its place (the types
-    fixture, whose arrays the test chooses one by one)."""
+def level5_table(path):
+    """The table of a level 5 file: the name arrays around the data arrays,
+    which stand one below the other in file order."""
     loaded = sio.loadmat(path, chars_as_strings=True)
     arrays = [(k, v) for k, v in loaded.items() if not k.startswith("__")]
     role = {}
@@ -49,8 +55,6 @@ def level5_table(path, stacked=False):
                 role[prefix] = (name, value)
     role_names = {v[0] for v in role.values()}
     data = [(n, v) for n, v in arrays if n not in role_names and not (isinstance(v, np.ndarray) and v.dtype.kind == "U")]
-    if not stacked:
-        data = data[:1]
     left = ("OBSNAM" in role) + ("OBSNUM" in role)
     top = ("VARNAM" in role) + ("VARNUM" in role)
     cells = {}
@@ -62,7 +66,7 @@ def level5_table(path, stacked=False):
             m = n = 0
         for c in range(n):
             for r in range(m):
-                cell_number(cells, left + 1 + c, rows + 1 + r, dense[r, c])
+                cell_number(cells, left + 1 + c, rows + 1 + r, dense[r, c], finite_only=False)
         rows += m
         columns = max(columns, n)
     columns += left
@@ -232,7 +236,7 @@ def write_exported_list(target):
 
 def main():
     os.makedirs(OUT, exist_ok=True)
-    path = lambda name: os.path.join(OUT, name + ".mat")
+
     x = np.array([[1.5, -2.0], [3.25, np.nan], [1234567.8, np.inf]])
     sio.savemat(path("scipy5_single"), {"X": x})
     sio.savemat(path("scipy5_single_z"), {"X": x}, do_compression=True)
@@ -277,10 +281,14 @@ def main():
         text = b"MATLAB 7.3 MAT-file, Platform: GLNXA64, Created on: Thu Dec 17 12:00:00 2026 HDF5 schema 1.00 ."
         f.write(text.ljust(116, b" ") + b"\0" * 8 + b"\x00\x02IM")
 
+    write_all_expected()
+
+
+def write_all_expected():
     for name in ("scipy5_single", "scipy5_single_z", "scipy5_names_z", "scipy5_all_names", "scipy5_sparse",
-                 "big5_single", "big5_names_z", "big5_sparse", "octave_v6", "octave_v7", "octave_v7_several"):
+                 "big5_single", "big5_names_z", "big5_sparse", "octave_v6", "octave_v7", "octave_v7_several",
+                 "scipy5_types_z"):
         write_expected(name, level5_table(path(name)))
-    write_expected("scipy5_types_z", level5_table(path("scipy5_types_z"), stacked=True))
     for name in ("scipy4_single", "big4_single"):
         write_expected(name, level4_single_table(path(name)))
     for name in ("scipy4_names", "octave_v4", "big4_octave"):
@@ -288,4 +296,8 @@ def main():
 
 
 if __name__ == "__main__":
-    main()
+    import sys
+    if "--expected" in sys.argv[1:]:
+        write_all_expected()
+    else:
+        main()

@@ -22,6 +22,7 @@
 #include "app/plotviews/plot3d/OzmiraPlot3DView.h"
 #include "app/plotviews/plot3d/Plot3DWindows.h"
 #include "app/plottasks/FindPaneTaskItemDialog.h"
+#include "app/core/UserSettings.h"
 #include "app/plottasks/FindPaneTheme.h"
 #include "app/plottasks/FindTasks.h"
 #include "platform/toolkit/ToolkitControls.h"
@@ -681,6 +682,38 @@ TEST_F(PlotTasksWindowTest, FindPaneMarksWhatATypedConditionFinds) {
   int model = 0;
   OzmiraProject* project = GetCurrentProject(false);
   EXPECT_EQ(project->GetMarkedItems().GetMarkedObservations(0, model).size(), expected);
+}
+
+// A change of the application's theme leaves the Find pane as it draws
+// itself: its push buttons in button theme 7 and its own panel theme (the
+// remove signs of its group captions) with the colours of that theme, even
+// where something had set another panel theme or spoilt its colours.
+TEST_F(PlotTasksWindowTest, FindPaneKeepsItsColoursAndButtonThemeAfterAThemeChange) {
+  main->GetDockingPaneManager().ShowPane(CMainFrame::kFindPane);
+  FindTasks* find = main->GetFindTasks();
+  ASSERT_NE(find, nullptr);
+  auto* own = dynamic_cast<FindPaneTheme*>(find->GetPaintManager());
+  ASSERT_NE(own, nullptr);
+  const COLORREF captionBack = own->m_captionBack, panelBack = own->m_panelBack;
+  const int before = UserSettings::Instance().GetTheme();
+  int count = 0;
+  UserSettings::GetThemes(count);
+  for (int theme = 0; theme < count; ++theme) {
+    SCOPED_TRACE(theme);
+    find->SetTheme(xtpTaskPanelThemeNativeWinXP);
+    find->GetPaintManager()->m_captionBack = RGB(1, 2, 3);
+    UserSettings::Instance().SetTheme(theme);
+    for (UINT id : {FindTasks::FindNowId, FindTasks::ResetId}) {
+      auto* button = dynamic_cast<CXTPButton*>(find->GetPaneButton(id));
+      ASSERT_NE(button, nullptr);
+      EXPECT_EQ(button->GetTheme(), FindTasks::kButtonTheme) << id;
+    }
+    ASSERT_NE(dynamic_cast<FindPaneTheme*>(find->GetPaintManager()), nullptr);
+    EXPECT_EQ(find->GetPaintManager()->m_captionBack, captionBack);
+    EXPECT_EQ(find->GetPaintManager()->m_panelBack, panelBack);
+    EXPECT_EQ(find->CaptionSignOf(find->GetAt(0)), find->GetPaintManager()->GetCaptionSign(find->GetAt(0)));
+  }
+  UserSettings::Instance().SetTheme(before);
 }
 
 // The menu button of the Find pane's caption: what the pane finds, the
