@@ -228,10 +228,13 @@ TEST_F(CommandLineProjectTest, AFileSizeLimitEndsTheRunWithItsReasonAndKeepsTheO
     EXPECT_EQ(result.status, 1) << c.what << "\n" << result.err;
     EXPECT_EQ(result.LastErrorLine().rfind(c.reason, 0), 0u) << c.what << "\n" << result.err;
     if (c.systemsReason) {
+      // The system's reason ends the line as a sentence.
       const std::string line = result.LastErrorLine();
-      const std::string reason = std::strerror(EFBIG);
+      const std::string reason = std::string(std::strerror(EFBIG)) + ".";
       EXPECT_EQ(line.substr(line.size() - std::min(line.size(), reason.size())), reason) << c.what << "\n" << result.err;
     }
+    // A write the disk refused is no fault of the program.
+    EXPECT_EQ(result.err.find("Internal error"), std::string::npos) << c.what << "\n" << result.err;
     EXPECT_EQ(OutFiles(), std::vector<std::string>{"kept.otp"}) << c.what;
     EXPECT_EQ(ReadAll(folder + "/out/kept.otp"), kept) << c.what;
   }
