@@ -721,8 +721,12 @@ CompoundFileStreamSource::Error CompoundFileStreamSource::WriteNewFile(const std
     made.Finish();
     return Fail(error, text);
   };
-  if (out.Open(temp.c_str(), OvStreamE::ReadWrite) != OvStreamE::Ok)
-    return abandon(CompoundFileUnavailable, "The new version of " + target + " could not be opened.");
+  errno = 0;
+  if (out.Open(temp.c_str(), OvStreamE::ReadWrite) != OvStreamE::Ok) {
+    const int why = errno;
+    return abandon(CompoundFileUnavailable, "The new version of " + target + " could not be opened" +
+                                                SystemReason(why) + ".");
+  }
 
   if (encipher && !plan.empty()) {
     // The password's marks need a directory entry; with them in place every

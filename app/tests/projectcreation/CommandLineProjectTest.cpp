@@ -369,6 +369,16 @@ TEST_F(CommandLineProjectTest, APredictionSetFileWithoutTheProjectsVariablesIsRe
         << refused.err;
     EXPECT_TRUE(ReadAll(folder + "/out/iris.otp") == before) << "no set is added";
   }
+  // The project's own header without rows: every variable is common, the
+  // table simply has nothing to predict.
+  WriteFile(folder + "/header.csv", "Flower,Sepal.Length,Sepal.Width,Petal.Length,Petal.Width,Species\n");
+  const RunResult header = Ozmira({"/u", "out/iris.otp", "/p", "header.csv", "/hide"});
+  EXPECT_EQ(header.status, 1) << header.err;
+  EXPECT_EQ(header.LastErrorLine(),
+            "Ozmira: The prediction set file header.csv could not be imported: The table has no rows of data, only "
+            "its heading.")
+      << header.err;
+  EXPECT_TRUE(ReadAll(folder + "/out/iris.otp") == before) << "no set is added";
   // One column of the project's is enough: the set is made.
   WriteFile(folder + "/partial.csv", "Flower,Height,Sepal.Length\nx1,1.5,5.0\nx2,1.7,6.1\n");
   const RunResult partial = Ozmira({"/u", "out/iris.otp", "/p", "partial.csv", "/hide"});

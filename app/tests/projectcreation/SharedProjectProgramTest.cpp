@@ -9,6 +9,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -200,6 +202,49 @@ TEST_F(SharedProjectProgramTest, AKilledReportsWorkingFolderIsGoneAfterTheNextSt
   const RunResult next = Ozmira({"/u", project, "/hide"}, "next");
   EXPECT_EQ(next.status, 0) << next.err;
   EXPECT_EQ(reportFolders(), std::vector<std::string>{});
+}
+
+}  // namespace
+
+namespace {
+
+// A save that the disk refuses at any moment between the making of its work
+// file and its rename onto the project: the message names the project, not
+// the work file beside it (".P.otp." and six letters), which is gone by then;
+// the project is as it was.
+TEST_F(SharedProjectProgramTest, ASaveRefusedByAFullDiskNamesTheProjectNotItsWorkFile) {
+  const std::vector<std::string> save = {"/u", project, "/p", kIrisNew, "/hide"};
+  const std::string before = programrunner::ReadAll(project);
+  const std::string kept = folder + "/kept.otp";
+  fs::copy_file(project, kept);
+  // The stops of an undisturbed save: where its work file is made ('C') and
+  // where it is renamed onto the project ('R').
+  int made = -1, renamed = -1;
+  const killedprogram::Outcome measured =
+      killedprogram::Run(OZ_OZMIRA_PROGRAM, save, FoldersOf("measure"), project, [&](int stop, char letter) {
+        if (letter == 'C' && made < 0) made = stop;
+        if (letter == 'R') renamed = stop;
+        return Answer::Go;
+      });
+  ASSERT_EQ(measured.result.status, 0) << measured.result.err;
+  ASSERT_GE(made, 0);
+  ASSERT_GT(renamed, made);
+  const std::regex workFile("/\\.P\\.otp\\.[A-Za-z0-9]{6}");
+  int refused = 0;
+  for (int full = made; full <= renamed; ++full) {
+    SCOPED_TRACE("the disk full from stop " + std::to_string(full));
+    fs::copy_file(kept, project, fs::copy_options::overwrite_existing);
+    const killedprogram::Outcome run = killedprogram::Run(
+        OZ_OZMIRA_PROGRAM, save, FoldersOf("full"), project,
+        [&](int stop, char) { return stop >= full ? Answer::DiskFull : Answer::Go; });
+    if (run.result.status == 0) continue;  // nothing left to write from there
+    ++refused;
+    EXPECT_EQ(run.result.status, 1) << run.result.err;
+    EXPECT_FALSE(std::regex_search(run.result.err, workFile)) << run.result.err;
+    EXPECT_NE(run.result.LastErrorLine().find(std::strerror(ENOSPC)), std::string::npos) << run.result.err;
+    EXPECT_EQ(programrunner::ReadAll(project), before) << "a refused save changed nothing";
+  }
+  EXPECT_GT(refused, 0);
 }
 
 }  // namespace
