@@ -248,3 +248,25 @@ TEST_F(SharedProjectProgramTest, ASaveRefusedByAFullDiskNamesTheProjectNotItsWor
 }
 
 }  // namespace
+
+namespace {
+
+// Two runs that save the same project at once: each saves it or is refused
+// as the file being used by another program, never with another run's
+// failure in its own words (a template that "could not be applied").
+TEST_F(SharedProjectProgramTest, TwoWritersAtOnceEachSaveOrSayAnotherProgramHasTheFile) {
+  const std::vector<std::string> update = {"/u", project, "/a", kTemplate, "/Y", "/hide"};
+  for (int round = 0; round < 4; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    RunResult first, second;
+    std::thread a([&] { first = Ozmira(update, "first"); });
+    std::thread b([&] { second = Ozmira(update, "second"); });
+    a.join();
+    b.join();
+    for (const RunResult* writer : {&first, &second})
+      if (writer->status != 0) ExpectEnds(*writer, Ends::Refused, "a writer");
+    ExpectEnds(Summary("after"), Ends::Read, "the project afterwards");
+  }
+}
+
+}  // namespace
