@@ -69,6 +69,7 @@ def refused(label, arguments):
 held = file_bytes()
 expect("a summary beside the server reads it", prediction_sets(), [])
 refused("a prediction set from the command line", [OZMIRA, "/u", path, "/p", DATA_CSV, "/hide"])
+refused("a template applied from the command line", [OZMIRA, "/u", path, "/a", IRIS_TEMPLATE, "/Y", "/hide"])
 refused("a creation over it", [OZMIRA, "/i", IRIS_CSV, "/o", path, "/a", IRIS_TEMPLATE, "/Y", "/hide"])
 expect("the refused runs changed nothing", file_bytes() == held, True)
 
