@@ -508,7 +508,11 @@ long GetDocument(ReportBrowser* browser, HtmlDocument** document) {
 
 std::wstring GetDocumentHTML(HtmlDocument* document) { return document ? document->DocumentHTML() : std::wstring(); }
 
-bool SaveDocumentHTML(HtmlDocument* document, const char* path) {
+namespace {
+
+// Writes the document's HTML to path; false with the system's reason in why.
+bool WriteDocumentHTML(HtmlDocument* document, const char* path, std::string& why) {
+  why.clear();
   if (!document) return false;
   // The editor's editable state must not end up in the file.
   const HtmlElementPtr body = document->Body();
@@ -520,21 +524,34 @@ bool SaveDocumentHTML(HtmlDocument* document, const char* path) {
     if (hadEditable) body->SetAttribute(L"contentEditable", editable);
     else body->RemoveAttribute(L"contentEditable");
   }
+  errno = 0;
   CTextFileWrite file(path, CTextFileBase::TE_UTF8);
   if (!file.IsOpen()) {
-    CString text;
-    text.Format("Could not open file %s for writing.", path ? path : "");
-    ReportPaths::ReportMessageBox(text, MB_OK);
+    why = errno != 0 ? std::strerror(errno) : "";
     return false;
   }
+  errno = 0;
   file.WriteUtf8(html);
   if (!file.Close()) {
-    CString text;
-    text.Format("Could not open file %s for writing.", path ? path : "");
-    ReportPaths::ReportMessageBox(text, MB_OK);
+    why = errno != 0 ? std::strerror(errno) : "";
     return false;
   }
   return true;
+}
+
+}  // namespace
+
+bool SaveDocumentHTML(HtmlDocument* document, const char* path) {
+  if (!document) return false;
+  std::string why;
+  if (WriteDocumentHTML(document, path, why)) return true;
+  CString text;
+  if (why.empty())
+    text.Format("Could not open file %s for writing.", path ? path : "");
+  else
+    text.Format("Could not open file %s for writing: %s.", path ? path : "", why.c_str());
+  ReportPaths::ReportMessageBox(text, MB_OK);
+  return false;
 }
 
 // ---- reports and templates --------------------------------------------------
@@ -677,7 +694,34 @@ bool ReplaceReportPage(HtmlDocument* document, const char* path, const char* fil
     return false;
   }
   ::close(fd);
-  if (!SaveDocumentHTML(document, write.page.c_str()) || !SyncFile(write.page)) return false;
+  // The pictures' earlier addresses serve the restore after the save, not
+  // the page: they name files of this run (a working folder that goes once
+  // the report is written) that nobody who opens the page has.
+  std::vector<std::pair<HtmlElementPtr, std::wstring>> earlierAddresses;
+  for (const HtmlElementPtr& image : images) {
+    std::wstring original;
+    if (!image->GetAttribute(L"orig_src", original)) continue;
+    earlierAddresses.emplace_back(image, original);
+    image->RemoveAttribute(L"orig_src");
+  }
+  std::string why;
+  bool written = WriteDocumentHTML(document, write.page.c_str(), why);
+  for (const auto& [image, original] : earlierAddresses) image->SetAttribute(L"orig_src", original);
+  if (written) {
+    errno = 0;
+    written = SyncFile(write.page);
+    if (!written) why = errno != 0 ? std::strerror(errno) : "";
+  }
+  if (!written) {
+    // Said of the report: the page's work file beside it is this run's own.
+    CString text;
+    if (why.empty())
+      text.Format("The report %s could not be written.", path);
+    else
+      text.Format("The report %s could not be written: %s.", path, why.c_str());
+    ReportPaths::ReportMessageBox(text, MB_OK);
+    return false;
+  }
   if (::rename(write.page.c_str(), path) != 0) {
     CString text;
     text.Format("The report %s could not be saved: %s.", path, std::strerror(errno));

@@ -28,7 +28,18 @@ const char* const kReportCaption = "Generate Report";
 
 namespace ReportPaths {
 
+namespace {
+CString& LastMessage() {
+  static CString last;
+  return last;
+}
+}  // namespace
+
+CString LastReportMessage() { return LastMessage(); }
+void ClearLastReportMessage() { LastMessage().Empty(); }
+
 int ReportMessageBox(const char* text, UINT type) {
+  LastMessage() = text != nullptr ? text : "";
   // Over the report view, when there is one: a plain message warns.
   if (GenerateReportView* view = GenerateReportUtilities::GetWebView(nullptr)) {
     const UINT buttons = type & 0x0Fu;

@@ -11,6 +11,11 @@ namespace ReportPaths {
 // communication (a box on screen, standard error without one), captioned
 // "Generate Report". The button the type's default gives back.
 int ReportMessageBox(const char* text, UINT type);
+// The text of the last message ReportMessageBox showed in this process
+// (empty before the first): what a caller that ends on a failure tells as
+// its reason.
+CString LastReportMessage();
+void ClearLastReportMessage();
 
 // The number as text, or missingText for the missing value -99.
 CString NumberToText(unsigned int number, const char* format, const char* missingText);

@@ -107,6 +107,9 @@ OzmiraDoc::SaveAsNameAsker& SaveAsAsker() {
 // no other program has it open.
 bool CanOpenExclusively(const char* path) {
   OvShareLock lock;
+  // A road that only reads shares the file with other readers: only a
+  // writer keeps it from such an opening.
+  if (GetProjectAccess() == ProjectAccess::Reading) return lock.Acquire(path, true, false, false, true);
   return lock.Acquire(path, true, false, true, true);
 }
 

@@ -24,6 +24,7 @@
 #include "platform/win/MessageBox.h"
 #include "project/core/NCProject.h"
 #include "project/models/WorksetCreator.h"
+#include "streams/source/CompoundFileStreamSource.h"
 #include "utilities/Exception.h"
 #include "utilities/streamsource/OvStreamSource.h"
 #include "utilities/system/OvSystemInfo.h"
@@ -94,6 +95,17 @@ NCIntegralVector<int, -99> ToIntegral(const std::vector<int>& values) {
   NCIntegralVector<int, -99> vector;
   for (int value : values) vector.push_back(value);
   return vector;
+}
+
+// The model's records could not be stored. Where the project file refused
+// a write (a full disk, a bound on file sizes) that is no fault of the
+// program: the creation that runs this tells the system's reason after it.
+Exception ModelNotStored(const NCProject* project) {
+  const auto* source =
+      dynamic_cast<const CompoundFileStreamSource*>(project != nullptr ? project->GetDataSource() : nullptr);
+  if (source != nullptr && source->GetFileWriteError() != 0)
+    return Exception("The model could not be created and saved.");
+  return Exception("Internal error: the model could not be created and saved.");
 }
 
 }  // namespace
@@ -486,7 +498,7 @@ int ModelChange::ApplySteps(bool opls, int maxComponents, bool classesOnlyForDA,
   const int n = workset->GetModelNumber();
   if (!ncProject->SaveWorkSet(workset.Get(), pipe.Get(), data.Get(), 0, nullptr, text,
                               static_cast<ModelTypeE::CombinedType>(type), true, 0))
-    throw Exception("Internal error: the model could not be created and saved.");
+    throw ModelNotStored(ncProject);
   // The project hands the stored data on to the model it makes: a hold
   // kept here through the fit would make the fit's first deflation copy the
   // whole table instead of working on it in place.
@@ -517,7 +529,7 @@ int ModelChange::ApplySteps(bool opls, int maxComponents, bool classesOnlyForDA,
 
 int ModelChange::FitNewModel(int n, int maxComponents) {
   const ModelPtr fitted(ncProject->GetModel(n));
-  if (!fitted.Get()) throw Exception("Internal error: the model could not be created and saved.");
+  if (!fitted.Get()) throw ModelNotStored(ncProject);
   const int maximum = maxComponents == 0 ? templateSettings->autoFitMaxNumComponents : maxComponents;
   // No components follow here: the record that ends the fit is written
   // without the fit's deflated table beside it.

@@ -11,7 +11,10 @@
 #include <cstring>
 #include <fstream>
 #include <istream>
+#include <map>
 #include <memory>
+#include <mutex>
+#include <string>
 
 #include "app/core/ApplicationSignals.h"
 #include "app/core/CurrentObjects.h"
@@ -24,6 +27,7 @@
 #include "dataset/dataset/NCDataSet.h"
 #include "model/info/ModelInfo.h"
 #include "platform/win/MessageBox.h"
+#include "platform/win/ShareLock.h"
 #include "project/core/NCProject.h"
 #include "project/version/ProjectVersion.h"
 #include "spectral/SpectralModel.h"
@@ -35,6 +39,7 @@
 #include "utilities/files/OvFile.h"
 #include "utilities/files/OvPath.h"
 #include "utilities/files/ShFStream.h"
+#include "utilities/files/TemporaryFolder.h"
 #include "utilities/system/OvSystemInfo.h"
 
 
@@ -80,7 +85,49 @@ struct SpectralModelHold {
 
 bool Exists(const char* path) { return FileExist(path) == 2; }
 
+std::string NativeOf(const CString& path) {
+  std::string native(path.GetString());
+  for (char& c : native)
+    if (c == '\\') c = '/';
+  return native;
+}
+
+ProjectAccess& Access() {
+  static ProjectAccess access = ProjectAccess::Changes;
+  return access;
+}
+
+// The folder of this process under temporary in which read-only projects
+// are unpacked: made on first use, removed at the process's end, and swept
+// by a later start when the process was killed.
+struct ReaderFolders {
+  std::mutex mutex;
+  std::map<std::string, std::unique_ptr<TemporaryFolder>> folders;
+};
+ReaderFolders& TheReaderFolders() {
+  static ReaderFolders folders;
+  return folders;
+}
+
+CString ReaderUnpackBase(const CString& temporary) {
+  ReaderFolders& readers = TheReaderFolders();
+  std::lock_guard<std::mutex> lock(readers.mutex);
+  std::unique_ptr<TemporaryFolder>& folder = readers.folders[temporary.GetString()];
+  if (!folder || !folder->IsMade() || FileExist(folder->Path().c_str()) != 1)
+    folder = std::make_unique<TemporaryFolder>(temporary.GetString(), kReaderFolderPrefix, TemporaryFolder::Owned);
+  return folder->IsMade() ? CString(folder->Path().c_str()) : CString();
+}
+
 }  // namespace
+
+void RemoveReaderUnpackFolders() {
+  ReaderFolders& readers = TheReaderFolders();
+  std::lock_guard<std::mutex> lock(readers.mutex);
+  readers.folders.clear();
+}
+
+ProjectAccess GetProjectAccess() { return Access(); }
+void SetProjectAccess(ProjectAccess access) { Access() = access; }
 
 // ------------------------------------------------------------------ objects
 
@@ -141,12 +188,8 @@ CompoundFileStreamSource* OpenCurrentProject(const char* path, bool newProject) 
     throw Exception(Formatted("The project file '%s' does not exist.", file));
   }
   if (temporary.IsEmpty() || FileExist(temporary) != 1) throw Exception("The temporary directory does not exist.");
-  const CString folder = CompoundFileStreamSource::GetTempFolderName(temporary, file);
-  if (FileExist(folder) != 0) {
-    // Left by an earlier run.
-    CompoundFileStreamSource stale(file, folder);
-    stale.DeleteDirectory();
-  }
+  const ProjectAccess access = newProject ? ProjectAccess::Changes : GetProjectAccess();
+  const CString heldByAnother = Formatted("The file '%s' is being used by another program.", file);
   bool readOnly = false;
   {
     ShFStream probe;
@@ -155,28 +198,60 @@ CompoundFileStreamSource* OpenCurrentProject(const char* path, bool newProject) 
     if (probe.fail()) {
       const int error = errno;
       if (!Exists(file)) throw Exception(Formatted("The project file '%s' does not exist.", file));
-      std::string native(file.GetString());
-      for (char& c : native)
-        if (c == '\\') c = '/';
-      // A failing call says why (a full disk, a lost device); a share that
-      // another holder refuses sets no error. Readable by its rights, yet
-      // refused: another program holds it (it may have opened it since the
-      // caller looked).
-      if (error != 0 && error != EACCES && error != EAGAIN && error != EPERM)
+      // Another holder's share refused this one: another program has it
+      // (it may have opened it since the caller looked).
+      if (probe.IsShareRefused()) throw Exception(heldByAnother);
+      // A failing call says why (a full disk, a lost device).
+      if (error != 0 && error != EACCES && error != EPERM)
         throw Exception(Formatted("The project file '%s' cannot be opened: %s.", file, std::strerror(error)));
-      if (::access(native.c_str(), R_OK) == 0)
-        throw Exception(Formatted("The file '%s' is being used by another program.", file));
       throw Exception(Formatted("The project file '%s' exists but can not be opened for reading.", file));
     }
     probe.close();
-    ShFStream writer;
-    writer.open(file, std::ios::in | std::ios::out | std::ios::binary, ShFStream::ShareNone);
-    readOnly = writer.fail();
-    writer.close();
+    if (access == ProjectAccess::Reading) {
+      // A reader never asks for the file alone, so that readers and the
+      // server beside them do not refuse each other.
+      readOnly = true;
+    } else {
+      ShFStream writer;
+      writer.open(file, std::ios::in | std::ios::out | std::ios::binary, ShFStream::ShareNone);
+      readOnly = writer.fail();
+      if (readOnly && writer.IsShareRefused() && access == ProjectAccess::Writing) throw Exception(heldByAnother);
+      writer.close();
+    }
+  }
+  // Held from here until the stream source has opened the file (it takes
+  // this hold over), so that no other process comes in between: neither
+  // one that would take the file from under the opening, nor one that
+  // would take this opening's unpack folder for a left-over.
+  OvShareLock hold;
+  if (!hold.Reserve(NativeOf(file), true, !readOnly, !readOnly, true)) {
+    if (hold.WasRefused()) throw Exception(heldByAnother);
+    throw Exception(Formatted("The project file '%s' exists but can not be opened for reading.", file));
+  }
+  // A writer had the file alone a moment ago: a folder of the shared name
+  // is what an earlier run left. A reader unpacks into a folder of its own
+  // process, as another process may be reading the same file.
+  CString base = temporary;
+  if (readOnly) {
+    base = ReaderUnpackBase(temporary);
+    if (base.IsEmpty()) throw Exception("The temporary directory does not exist.");
+  }
+  const CString folder = CompoundFileStreamSource::GetTempFolderName(base, file);
+  if (FileExist(folder) != 0) {
+    // Left by an earlier run.
+    CompoundFileStreamSource stale(file, folder);
+    stale.DeleteDirectory();
   }
   std::unique_ptr<ProjectStreamSource> source(new ProjectStreamSource(file, folder));
   source->SetReadsFromFile(true);
-  const CompoundFileStreamSource::Error status = source->Open(CompoundFileStreamSource::NewFolder, readOnly);
+  CompoundFileStreamSource::Error status = source->Open(CompoundFileStreamSource::NewFolder, readOnly);
+  // Another run of the program that ended meanwhile removed the temporary
+  // folder it found empty: it is made again, and the folder in it then.
+  for (int again = 0; again < 3 && status == CompoundFileStreamSource::FileSystemError && FileExist(base) != 1;
+       ++again) {
+    if (GetProjectTempFolder() != temporary || FileExist(base) != 1) break;
+    status = source->Open(CompoundFileStreamSource::NewFolder, readOnly);
+  }
   CString text;
   switch (status) {
     case CompoundFileStreamSource::NoError:
@@ -192,7 +267,8 @@ CompoundFileStreamSource* OpenCurrentProject(const char* path, bool newProject) 
                        folder, temporary);
       break;
     case CompoundFileStreamSource::CompoundFileUnavailable:
-      text = Formatted("The project file '%s' could not be opened.", file);
+      // Taken by another process since the probe above.
+      text = source->IsShareRefused() ? heldByAnother : Formatted("The project file '%s' could not be opened.", file);
       break;
     case CompoundFileStreamSource::CompoundFileWriteFailed:
       text = Formatted("The project file '%s' is corrupt and cannot be opened.", file);

@@ -255,6 +255,40 @@ private:
   int lastPredictionsSet = 0;
 };
 
+// How the project files this process opens next are shared with other
+// processes.
+enum class ProjectAccess {
+  // Written when the file can be had alone, else opened read-only: the
+  // desktop, where the user decides later whether to save.
+  Changes,
+  // Read only, beside other readers: the roads that never write the file
+  // (a summary, a report of a project, the automation server).
+  Reading,
+  // Had alone: refused as being used by another program while another
+  // process has it open. The roads that will save it.
+  Writing,
+};
+// The name with which the folders of read-only projects' unpack folders
+// begin in the program's temporary folder (one per process).
+inline constexpr const char* kReaderFolderPrefix = "reader-";
+// Removes this process's folder of read-only projects' unpack folders (the
+// projects closed): at the program's end, so that the program's temporary
+// folder can go when nothing else is in it.
+void RemoveReaderUnpackFolders();
+ProjectAccess GetProjectAccess();
+void SetProjectAccess(ProjectAccess access);
+// Sets the access for the opens of its life; the earlier one comes back.
+class ProjectAccessScope {
+public:
+  explicit ProjectAccessScope(ProjectAccess access) : m_before(GetProjectAccess()) { SetProjectAccess(access); }
+  ~ProjectAccessScope() { SetProjectAccess(m_before); }
+  ProjectAccessScope(const ProjectAccessScope&) = delete;
+  ProjectAccessScope& operator=(const ProjectAccessScope&) = delete;
+
+private:
+  ProjectAccess m_before;
+};
+
 // Opens (newProject false) or prepares (true) the compound file at path and
 // returns a new stream source owned by the caller, unpacked into a folder
 // under GetProjectTempFolder(); the password of an enciphered file is asked through

@@ -211,7 +211,7 @@ void RefuseReplacingOpenProject(const CString& path) {
   OvShareLock probe;
   if (probe.Acquire(path.GetString(), true, true, false, true)) return;
   CString text;
-  text.Format("The project %s is open in another program; it was not replaced. Close it there first.",
+  text.Format("The file '%s' is being used by another program; it was not replaced. Close it there first.",
               path.GetString());
   throw Exception(text);
 }

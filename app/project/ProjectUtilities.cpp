@@ -185,7 +185,12 @@ CString GetDataSetShortName(int datasetIndex) {
 
 CString WithFailureReason(const char* text, const char* reason) {
   CString message(text != nullptr ? text : "");
-  if (reason != nullptr && *reason != '\0') message += CString("\n\n") + reason;
+  if (reason != nullptr && *reason != '\0') {
+    message += CString("\n\n") + reason;
+    // The system's texts ("No space left on device") are no sentences.
+    const char last = reason[std::strlen(reason) - 1];
+    if (last != '.' && last != '!' && last != '?') message += ".";
+  }
   return message;
 }
 

@@ -19,6 +19,7 @@
 #include "app/report/OzmiraReportHelper.h"
 #include "platform/mht/WebArchive.h"
 #include "reportgen/GenerateReportUtilities.h"
+#include "reportgen/ReportPaths.h"
 #include "utilities/Exception.h"
 #include "utilities/files/OvPath.h"
 #include "utilities/files/TemporaryFolder.h"
@@ -125,7 +126,9 @@ bool WriteReportFromTemplate(const char* templatePath, const char* reportPath, C
     errorText = "No working folder for the report could be made in the temporary folder (none).";
     return false;
   }
-  TemporaryFolder run(base.GetString(), "report-");
+  // Owned: a run killed before it ends leaves a folder that the next start
+  // of the program recognises as abandoned and removes.
+  TemporaryFolder run(base.GetString(), kReportFolderPrefix, TemporaryFolder::Owned);
   if (!run.IsMade()) {
     errorText = ReportFormatted("No working folder for the report could be made in the temporary folder %s: %s.",
                                 base, run.Reason().c_str());
@@ -159,8 +162,12 @@ bool WriteReportFromTemplate(const char* templatePath, const char* reportPath, C
       }
     } restore{helper};
     try {
+      ReportPaths::ClearLastReportMessage();
       saved = GenerateReportUtilities::SaveReport(copy, helper, page);
-      if (!saved) errorText = ReportFormatted("The report %s could not be written.", reportPath);
+      // The writer told why as it stopped; that is the run's reason.
+      const CString why = ReportPaths::LastReportMessage();
+      if (!saved)
+        errorText = why.IsEmpty() ? ReportFormatted("The report %s could not be written.", reportPath) : why;
     } catch (const Exception& e) {
       errorText = e.Why();
     } catch (const std::exception& e) {

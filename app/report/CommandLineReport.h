@@ -22,4 +22,8 @@ bool CheckReportRequest(const char* templatePath, const char* reportPath, CStrin
 // temporary folder and removes it before it returns. False with the reason
 // in errorText; then an earlier report and its pictures are as they were,
 // and none of the run's files is left beside them.
+// The name with which a report run's working folder begins in the
+// program's temporary folder (followed by the process id).
+inline constexpr const char* kReportFolderPrefix = "report-";
+
 bool WriteReportFromTemplate(const char* templatePath, const char* reportPath, CString& errorText);

@@ -132,6 +132,9 @@ std::unique_ptr<DatasetComponents> PredictionSetParts(OzmiraDoc* document, Ozmir
     std::unique_ptr<OzmiraSpreadSheet> sheet =
         ReadSpreadsheetFile({path}, configuration, nullptr, nullptr, false, -1);
     if (!sheet) throw Exception("The file could not be read.");
+    // Its one row names the variables: there is nothing to predict, and
+    // every variable may well be the project's.
+    if (sheet->RowCount() <= 1) throw Exception("The table has no rows of data, only its heading.");
     // A batch project's new batches: with a screen the user is asked when
     // neither the template nor the headers tell the batch column.
     LocatePredictionSetBatchColumns(document, project, *sheet,
@@ -384,6 +387,10 @@ bool OpenProjectFromCommandLine(OzmiraCommandLineInfo& commandLine, OzmiraApp* a
       throw Exception(reportError);
     RemovedAtEnd defaultTemplateCopy;
     document->SetUpdateViewsAfterOpen(false);
+    // A run that will save the project has it alone or is refused at once,
+    // rather than open it read-only and fail at the save.
+    const bool saves = templateHeldConfiguration || !commandLine.m_predictionSet.IsEmpty();
+    ProjectAccessScope access(saves ? ProjectAccess::Writing : GetProjectAccess());
     RunStage opening("Opening the project");
     if (app->OpenDocumentFile(path) == nullptr || document->GetProject() == nullptr) {
       CheckRunBreak();

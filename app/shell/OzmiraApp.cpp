@@ -12,6 +12,8 @@
 #include "app/projectcreation/CreateProjectView.h"
 #include "app/document/OzmiraDocTemplate.h"
 #include "app/project/OzmiraProject.h"
+#include "app/report/CommandLineReport.h"
+#include "utilities/files/TemporaryFolder.h"
 #include "app/core/AppFolders.h"
 #include "app/core/CurrentDocument.h"
 #include "app/core/HeadlessMode.h"
@@ -218,6 +220,16 @@ BOOL OzmiraApp::InitInstance() {
     if (!templates.IsEmpty()) CopyApplications(ApplicationRegistry::Instance(), templates);
   }
 
+  // What killed runs left in the program's temporary folder: the working
+  // folders of reports and of read-only projects whose maker has gone.
+  try {
+    const std::string temporary = GetTempFolder().GetString();
+    TemporaryFolder::RemoveAbandoned(temporary, kReportFolderPrefix);
+    TemporaryFolder::RemoveAbandoned(temporary, kReaderFolderPrefix);
+  } catch (const Exception&) {
+    // No temporary folder: nothing was left in one either.
+  }
+
   if (!RunAutomationRequests()) return FALSE;
 
   if (!m_headless) CheckMonitorLayout();
@@ -295,6 +307,9 @@ bool OzmiraApp::RunAutomationRequests() {
     EndStartUp(m_automation->RegisterServer(error) ? ExitSuccess : ExitFailure, error.c_str());
     return false;
   }
+  // The server never saves what its clients change: it reads the projects
+  // it opens beside other readers of them.
+  SetProjectAccess(ProjectAccess::Reading);
   if (!m_automation->RegisterClassObjects()) {
     EndStartUp(ExitFailure, kAutomationUnavailable);
     return false;
@@ -309,6 +324,7 @@ int OzmiraApp::ExitInstance() {
   StopWatchingTemplatesFolder();
   // Closing the project removes its unpack folder.
   if (OzmiraDoc* document = GetCurrentDocument(false)) document->DeleteContents();
+  RemoveReaderUnpackFolders();
   // The private temporary folder is made on demand; left empty it goes.
   RemoveEmptyProgramTempFolder(m_pszRegistryKey.IsEmpty() ? "Nordveil" : m_pszRegistryKey.GetString(),
                                m_pszProfileName.IsEmpty() ? AppName().GetString() : m_pszProfileName.GetString());

@@ -37,6 +37,9 @@ int main(int argc, char** argv) {
     return 2;
   }
   try {
+    // Only reads: it shares the file with other readers and is refused as
+    // being used by another program only while a writer has it.
+    SetProjectAccess(ProjectAccess::Reading);
     OzmiraProject project(false);
     if (!project.Open(argv[1])) {
       std::fprintf(stderr, "ozprojectsummary: %s could not be opened\n", argv[1]);

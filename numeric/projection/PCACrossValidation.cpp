@@ -429,10 +429,12 @@ bool PCACrossValidation::RoundsInLockstep(const Vector& pFull, const Vector& tFu
   std::vector<Vector> loadings, scores;
   bool done = false;
   if (path == RoundPath::Gram || (path == RoundPath::Automatic && PCAGramIteration::Suits(N, K))) {
+    // Named before the groups' Gram matrices are formed, the rounds' longest
+    // part on a large table: the bar would stand at the component's end.
+    shown->SetText(ProjectionStrings::FormatRoundText(ProjectionStrings::CVRoundRows, 1, G).GetString());
     const PCAGramRounds rounds(E, m_observationGroups, m_variableGroups, G, pFull, tFull, limit,
                                m_model->GroupGrams(m_observationGroups, G));
     if (rounds.Applies()) {
-      shown->SetText(ProjectionStrings::FormatRoundText(ProjectionStrings::CVRoundRows, 1, G).GetString());
       PollBreak(shown);
       // Without the residuals the prediction's sums come from the scores'
       // own read.

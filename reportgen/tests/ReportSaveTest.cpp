@@ -1,4 +1,8 @@
 #include <gtest/gtest.h>
+#include <cerrno>
+#include <cstring>
+#include <csignal>
+#include <sys/resource.h>
 
 #include <cstdlib>
 #include <ctime>
@@ -116,6 +120,32 @@ TEST_F(ReportSaveTest, AReportIsFilledAndSavedWithItsPictureBesideIt) {
   // The same report through the template path gives the same document.
   ASSERT_TRUE(GenerateReportUtilities::UpdateAndSaveTemplateAs(kTemplate.c_str(), &helper, path.c_str()));
   EXPECT_EQ(ReadBytes(path), bytes);
+}
+
+// A page the disk refuses (here a bound on file sizes below the page's
+// size): the message names the report, not the work file it is written to
+// beside it, and gives the system's reason; the earlier report stays.
+TEST_F(ReportSaveTest, APageThatCannotBeWrittenSaysWhyAndNamesTheReport) {
+  const std::string source = temp / "long.htm";
+  std::ofstream(source) << "<html><body><p>" << std::string(6000, 'x') << "</p></body></html>";
+  const std::string path = temp / "kept.html";
+  std::ofstream(path) << "earlier";
+  ModelReportHelper helper;
+  rlimit before {};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
+  const auto previousSignal = ::signal(SIGXFSZ, SIG_IGN);
+  rlimit limited = before;
+  limited.rlim_cur = 2048;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
+  const bool saved = GenerateReportUtilities::SaveReport(source.c_str(), &helper, path.c_str());
+  ::setrlimit(RLIMIT_FSIZE, &before);
+  ::signal(SIGXFSZ, previousSignal);
+  EXPECT_FALSE(saved);
+  ASSERT_EQ(comm.GetEntries().size(), 1u);
+  const std::string text = comm.GetEntries()[0].text.GetString();
+  EXPECT_EQ(text, "The report " + path + " could not be written: " + std::strerror(EFBIG) + ".");
+  EXPECT_EQ(ReportPaths::LastReportMessage(), CString(text.c_str()));
+  EXPECT_EQ(ReadBytes(path), "earlier");
 }
 
 TEST_F(ReportSaveTest, ASavedTemplateHasEveryPlaceholderReset) {

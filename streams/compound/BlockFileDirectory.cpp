@@ -102,7 +102,9 @@ Status BlockFile::Open(const char* path, OvStreamE::OpenMode mode) {
   const int openMode = m_readOnly ? static_cast<int>(std::ios_base::in | std::ios_base::binary)
                                   : static_cast<int>(std::ios_base::in | std::ios_base::out |
                                                      std::ios_base::binary);
-  m_stream->open(native.c_str(), openMode, ShFStream::ShareNone);
+  // A reader lets other readers in and keeps writers out; a writer has the
+  // file to itself.
+  m_stream->open(native.c_str(), openMode, m_readOnly ? ShFStream::ShareReadOnly : ShFStream::ShareNone);
   if (m_stream->fail() || !m_stream->is_open()) return fail();
 
   m_stream->seekg(0, std::ios_base::end);

@@ -1,5 +1,7 @@
 #include "streams/source/CompoundFileStreamSource.h"
 
+#include <functional>
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <limits.h>
@@ -162,7 +164,8 @@ void Report(const char* function, const std::string& text) {
 
 // Why the compound file at path did not open, for the user: the layer
 // below answers only that it did not, so the file is looked at again here.
-std::string WhyNotOpened(const std::string& path, bool readOnly) {
+std::string WhyNotOpened(const std::string& path, bool readOnly, bool& shareRefused) {
+  shareRefused = false;
   const std::string file = "The project file " + path;
   if (path.empty()) return "No project file was named.";
   struct stat st {};
@@ -174,8 +177,12 @@ std::string WhyNotOpened(const std::string& path, bool readOnly) {
   const ssize_t got = ::pread(fd, header, sizeof header, 0);
   ::close(fd);
   {
+    // The share this open asked for: a reader's leaves others reading.
     OvShareLock lock;
-    if (!lock.Acquire(path, true, !readOnly, true, true)) return file + " is in use by another program.";
+    if (!lock.Acquire(path, true, !readOnly, !readOnly, true) && lock.WasRefused()) {
+      shareRefused = true;
+      return file + " is in use by another program.";
+    }
   }
   const auto size = static_cast<std::int64_t>(st.st_size);
   if (size % kBlockSize != 0)
@@ -187,6 +194,11 @@ std::string WhyNotOpened(const std::string& path, bool readOnly) {
 }
 
 }  // namespace
+
+std::function<void(const std::string&)>& CompoundFileStreamSource::AfterRenameHook() {
+  static std::function<void(const std::string&)> hook;
+  return hook;
+}
 
 void CompoundFileStreamSource::RemoveAllSaveLeftovers(const char* unpackBase) {
   std::string base = unpackBase != nullptr ? unpackBase : "";
@@ -306,6 +318,7 @@ CompoundFileStreamSource::Error CompoundFileStreamSource::Open(OpenMode mode, bo
   const std::string folder = FolderPath();
   const OvStreamE::OpenMode fileMode = readOnly ? OvStreamE::ReadOnly : OvStreamE::ReadWrite;
   m_lastErrorText = CString();
+  m_shareRefused = false;
   bool folderMade = false;
   if (mode == NewFolder) {
     struct stat st {};
@@ -332,7 +345,7 @@ CompoundFileStreamSource::Error CompoundFileStreamSource::Open(OpenMode mode, bo
     case NoError:
       break;
     case CompoundFileUnavailable:
-      m_lastErrorText = CString(WhyNotOpened(m_compoundFileName, readOnly));
+      m_lastErrorText = CString(WhyNotOpened(m_compoundFileName, readOnly, m_shareRefused));
       // The folder made for this open is empty still: left behind, it would
       // refuse the next attempt as a folder that exists.
       if (folderMade) ::rmdir(folder.c_str());
@@ -700,14 +713,20 @@ CompoundFileStreamSource::Error CompoundFileStreamSource::WriteNewFile(const std
     ::fchmod(fd, 0666 & ~CurrentUmask());
   ::close(fd);
 
+  // Messages name the target: the work file is the program's own, and it
+  // is gone by the time anyone reads them.
   CompoundFile out;
   auto abandon = [&](Error error, const std::string& text) {
     out.Close();
     made.Finish();
     return Fail(error, text);
   };
-  if (out.Open(temp.c_str(), OvStreamE::ReadWrite) != OvStreamE::Ok)
-    return abandon(CompoundFileUnavailable, "The new file " + temp + " could not be opened.");
+  errno = 0;
+  if (out.Open(temp.c_str(), OvStreamE::ReadWrite) != OvStreamE::Ok) {
+    const int why = errno;
+    return abandon(CompoundFileUnavailable, "The new version of " + target + " could not be opened" +
+                                                SystemReason(why) + ".");
+  }
 
   if (encipher && !plan.empty()) {
     // The password's marks need a directory entry; with them in place every
@@ -716,7 +735,7 @@ CompoundFileStreamSource::Error CompoundFileStreamSource::WriteNewFile(const std
     std::unique_ptr<std::iostream> first(out.GetIOStream(plan.front().name.c_str(), "wb"));
     first.reset();
     if (out.Encrypt(m_password.c_str()) != OvStreamE::Ok)
-      return abandon(CompoundFileWriteFailed, "The new file " + temp + " could not be enciphered.");
+      return abandon(CompoundFileWriteFailed, "The new version of " + target + " could not be enciphered.");
   }
 
   for (const PlannedStream& stream : plan) {
@@ -750,13 +769,13 @@ CompoundFileStreamSource::Error CompoundFileStreamSource::WriteNewFile(const std
   if (out.Close() != OvStreamE::Ok) {
     const int why = errno;
     made.Finish();
-    return Fail(CompoundFileWriteFailed, "The new file " + temp + " could not be completed" + SystemReason(why) + ".");
+    return Fail(CompoundFileWriteFailed, "The new version of " + target + " could not be completed" + SystemReason(why) + ".");
   }
   errno = 0;
   if (!SyncPath(temp, false)) {
     const int why = errno;
     made.Finish();
-    return Fail(FileSystemError, "The new file " + temp + " could not be written to the disk" + SystemReason(why) + ".");
+    return Fail(FileSystemError, "The new version of " + target + " could not be written to the disk" + SystemReason(why) + ".");
   }
 
   struct stat written {};
@@ -768,6 +787,12 @@ CompoundFileStreamSource::Error CompoundFileStreamSource::WriteNewFile(const std
     SaveTemporary::NoteReplacement(target, temp);
   }
 
+  // The new file is held for this process before it takes the target's
+  // place: a reader that opens the target's name right after the rename
+  // finds it held and is refused, instead of taking it and refusing the
+  // reopen below (which would report a save that landed as failed).
+  OvShareLock held;
+  if (replacesOpenFile) held.Reserve(temp);
   // The open file is let go only now, with its replacement complete on disk.
   if (replacesOpenFile) m_compoundFile.Close();
   auto reopen = [&]() {
@@ -784,6 +809,7 @@ CompoundFileStreamSource::Error CompoundFileStreamSource::WriteNewFile(const std
   }
   SyncPath(folder, true);
   made.Finish();
+  if (AfterRenameHook()) AfterRenameHook()(target);
   if (!reopen()) return Fail(CompoundFileUnavailable, "The saved file " + target + " could not be opened again.");
   return NoError;
 }
@@ -927,6 +953,9 @@ void CompoundFileStreamSource::CompactCompoundFile() {
       static_cast<std::uint64_t>(copyStat.st_dev) != m_lastWrittenDevice ||
       static_cast<std::uint64_t>(copyStat.st_ino) != m_lastWrittenInode)
     throw Exception(CString("The file could not be compacted."));
+  // Held for this process before it takes the project's place, as a save's.
+  OvShareLock held;
+  held.Reserve(temp);
   if (Close(DiscardChanges, false) != NoError) throw Exception(CString("The old file could not be closed"));
 
   // The compacted copy replaces the project in one step; when that fails the

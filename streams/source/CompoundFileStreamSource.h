@@ -8,6 +8,7 @@
 // beside its target, sync it to disk and rename it over the target, so that
 // at every moment either the old or the new file is there in one piece.
 #include <cstdint>
+#include <functional>
 #include <iosfwd>
 #include <memory>
 #include <set>
@@ -61,6 +62,10 @@ public:
   // whose process is gone left (SaveTemporary::RemoveAllLeftovers), with
   // the unpack folders under unpackBase that were made for those files.
   static void RemoveAllSaveLeftovers(const char* unpackBase);
+  // For tests: called with the target's path after a save renamed its new
+  // file into place and before the source opens it again, the moment at
+  // which another process may open the new file.
+  static std::function<void(const std::string&)>& AfterRenameHook();
 
   void SetCompoundFileName(const char* path);
   void SetDirectoryName(const char* path);
@@ -118,6 +123,9 @@ public:
   // The reason of the last failed open, save, Save As or copy-back, for the
   // user; a successful Open clears it.
   const CString& GetLastErrorText() const { return m_lastErrorText; }
+  // True when the last Open failed because another program holds the
+  // compound file with a share that excludes this one.
+  bool IsShareRefused() const { return m_shareRefused; }
   // The system's error number of the first write the open project file
   // refused (a full disk, a bound on file sizes); 0 when none was. A new
   // project's records go straight into its file, and a refused write shows
@@ -190,6 +198,7 @@ private:
   bool m_passwordKnown = false;
   std::string m_password;
   CString m_lastErrorText;
+  bool m_shareRefused = false;
   // The file the last save or Save As renamed into place.
   std::uint64_t m_lastWrittenDevice = 0;
   std::uint64_t m_lastWrittenInode = 0;

@@ -13,6 +13,7 @@ ShFStream::ShFStream() = default;
 ShFStream::~ShFStream() { close(); }
 
 void ShFStream::open(const char* path, int mode, unsigned int share) {
+  m_shareRefused = false;
   if (path == nullptr || is_open()) {
     setstate(std::ios_base::failbit);
     return;
@@ -46,6 +47,7 @@ void ShFStream::open(const char* path, int mode, unsigned int share) {
 
   auto lock = std::make_unique<OvShareLock>();
   if (!lock->Acquire(native, reads, writes, denyRead, denyWrite)) {
+    m_shareRefused = lock->WasRefused();
     setstate(std::ios_base::failbit);
     return;
   }

@@ -28,6 +28,9 @@ public:
   void open(const char* path, int mode, unsigned int share);
   // Closes the file and gives up its share mode.
   void close();
+  // True when the last open failed because another holder's share mode
+  // conflicts with this one: another program has the file.
+  bool IsShareRefused() const { return m_shareRefused; }
 
   // The bytes a project's file streams read and write at a time: a file of
   // many small blocks goes by 64 KiB instead of by the standard 8 KiB.
@@ -35,6 +38,7 @@ public:
 
 private:
   std::unique_ptr<OvShareLock> m_lock;
+  bool m_shareRefused = false;
   // The file buffer's storage, kBufferBytes; closed before it goes.
   std::unique_ptr<char[]> m_buffer;
 };

@@ -126,6 +126,18 @@ TEST_F(AutomationBusTest, ObjectsOfAClosedProjectAndValuesOutOfRangeAreRefused) 
   EXPECT_EQ(client.status, 0) << client.out << client.err;
 }
 
+// The server's project beside other programs on the same file, and a
+// prediction set added over the bus that is never written to the file:
+// reference/automation_shared_project.py.
+TEST_F(AutomationBusTest, TheServersProjectIsReadBesideItAndItsBusChangesAreNotKept) {
+  ASSERT_NO_FATAL_FAILURE(RegisterHere());
+  const RunResult client =
+      RunHere(kBusPython, {TestsFolder() + "/reference/automation_shared_project.py", folder,
+                           TestsFolder() + "/data/mtcars.csv", folder + "/work", OZ_OZMIRA_PROGRAM,
+                           OZ_PROJECT_SUMMARY_TOOL, ExamplePath("iris.csv"), ExamplePath("iris_overview.oztemplate")});
+  EXPECT_EQ(client.status, 0) << client.out << client.err;
+}
+
 // A server killed while it creates a project leaves the work file beside
 // the project and its record; the next server started by the bus removes
 // both. The first server is started here, stopped at its file-system

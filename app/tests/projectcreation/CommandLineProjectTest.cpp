@@ -4,6 +4,7 @@
 // writing or changing a file.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <pty.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -228,12 +229,64 @@ TEST_F(CommandLineProjectTest, AFileSizeLimitEndsTheRunWithItsReasonAndKeepsTheO
     EXPECT_EQ(result.status, 1) << c.what << "\n" << result.err;
     EXPECT_EQ(result.LastErrorLine().rfind(c.reason, 0), 0u) << c.what << "\n" << result.err;
     if (c.systemsReason) {
+      // The system's reason ends the line as a sentence.
       const std::string line = result.LastErrorLine();
-      const std::string reason = std::strerror(EFBIG);
+      const std::string reason = std::string(std::strerror(EFBIG)) + ".";
       EXPECT_EQ(line.substr(line.size() - std::min(line.size(), reason.size())), reason) << c.what << "\n" << result.err;
     }
+    // A write the disk refused is no fault of the program.
+    EXPECT_EQ(result.err.find("Internal error"), std::string::npos) << c.what << "\n" << result.err;
     EXPECT_EQ(OutFiles(), std::vector<std::string>{"kept.otp"}) << c.what;
     EXPECT_EQ(ReadAll(folder + "/out/kept.otp"), kept) << c.what;
+  }
+}
+
+// The progress line of a run on a terminal (a pseudo-terminal here, as a
+// person watching it has): each stage is named as it starts, in the order
+// the run does them, and the cross-validation of each component is named
+// after its fit and before the next component.
+TEST_F(CommandLineProjectTest, TheProgressLineNamesEachStageInTheOrderOfTheRun) {
+  int terminal = -1;
+  const pid_t child = ::forkpty(&terminal, nullptr, nullptr, nullptr);
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::setenv("XDG_CONFIG_HOME", (folder + "/config").c_str(), 1);
+    ::setenv("XDG_DATA_HOME", (folder + "/data").c_str(), 1);
+    ::setenv("TMPDIR", (folder + "/tmp").c_str(), 1);
+    ::unsetenv("DISPLAY");
+    ::unsetenv("WAYLAND_DISPLAY");
+    const std::string out = folder + "/out/progress.otp";
+    ::execl(OZ_OZMIRA_PROGRAM, OZ_OZMIRA_PROGRAM, "/hide", "/i", kIris.c_str(), "/o", out.c_str(), "/a",
+            kTemplate.c_str(), "/Y", static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  std::string drawn;
+  char chunk[4096];
+  for (ssize_t n; (n = ::read(terminal, chunk, sizeof chunk)) > 0 || (n < 0 && errno == EINTR);)
+    if (n > 0) drawn.append(chunk, static_cast<std::size_t>(n));
+  ::close(terminal);
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << drawn;
+  // The names of the bars drawn, each once where it first stands.
+  std::vector<std::string> names;
+  std::istringstream lines(drawn);
+  for (std::string line; std::getline(lines, line, '\r');) {
+    const std::size_t erase = line.find("\033[K");
+    if (erase != std::string::npos) line.erase(erase, 3);
+    const std::size_t bar = line.find(" [");
+    if (bar == std::string::npos || bar == 0) continue;
+    const std::string name = line.substr(0, bar);
+    if (names.empty() || names.back() != name) names.push_back(name);
+  }
+  const std::vector<std::string> order = {"Reading the data file", "Checking the table", "Building the dataset",
+                                          "Fitting the model",     "PC component 1",     "CV round 1 of",
+                                          "PC component 2",        "CV round 1 of",      "Saving the project"};
+  std::size_t at = 0;
+  for (const std::string& wanted : order) {
+    while (at < names.size() && names[at].rfind(wanted, 0) != 0) ++at;
+    ASSERT_LT(at, names.size()) << "\"" << wanted << "\" in its place; drawn:\n" << drawn;
+    ++at;
   }
 }
 
@@ -366,6 +419,16 @@ TEST_F(CommandLineProjectTest, APredictionSetFileWithoutTheProjectsVariablesIsRe
         << refused.err;
     EXPECT_TRUE(ReadAll(folder + "/out/iris.otp") == before) << "no set is added";
   }
+  // The project's own header without rows: every variable is common, the
+  // table simply has nothing to predict.
+  WriteFile(folder + "/header.csv", "Flower,Sepal.Length,Sepal.Width,Petal.Length,Petal.Width,Species\n");
+  const RunResult header = Ozmira({"/u", "out/iris.otp", "/p", "header.csv", "/hide"});
+  EXPECT_EQ(header.status, 1) << header.err;
+  EXPECT_EQ(header.LastErrorLine(),
+            "Ozmira: The prediction set file header.csv could not be imported: The table has no rows of data, only "
+            "its heading.")
+      << header.err;
+  EXPECT_TRUE(ReadAll(folder + "/out/iris.otp") == before) << "no set is added";
   // One column of the project's is enough: the set is made.
   WriteFile(folder + "/partial.csv", "Flower,Height,Sepal.Length\nx1,1.5,5.0\nx2,1.7,6.1\n");
   const RunResult partial = Ozmira({"/u", "out/iris.otp", "/p", "partial.csv", "/hide"});

@@ -763,7 +763,8 @@ TEST_F(FinishTest, AProjectTheFileSystemRefusesIsToldWithTheSystemsReason) {
     const std::string text = LastBox();
     const std::size_t gap = text.find("\n\n");
     ASSERT_NE(gap, std::string::npos) << text;
-    EXPECT_EQ(text.substr(gap + 2), std::strerror(c.error)) << text;
+    // The system's reason, as a sentence.
+    EXPECT_EQ(text.substr(gap + 2), std::string(std::strerror(c.error)) + ".") << text;
     EXPECT_TRUE(page.GetCreatedProjectPath().IsEmpty());
   }
   EXPECT_TRUE(fs::is_empty(folder + "/full")) << "no project and no work file left";

@@ -123,7 +123,7 @@ with open(first_path, "rb") as f:
 run = subprocess.run([OZMIRA, "/i", IRIS_CSV, "/o", first_path, "/a", IRIS_TEMPLATE, "/Y", "/hide"],
                      capture_output=True, text=True)
 expect("replacing an open project fails", run.returncode, 1)
-expect("and says why: " + run.stderr, "open in another program" in run.stderr, True)
+expect("and says why: " + run.stderr, "is being used by another program" in run.stderr, True)
 with open(first_path, "rb") as f:
     expect("the open project is as it was", f.read() == held, True)
 expect("the server's project still answers", replaced.GetVariableIDLabels()[0], S_OK)

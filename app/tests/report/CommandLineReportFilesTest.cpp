@@ -78,6 +78,9 @@ TEST_F(CommandLineReportFilesTest, ARewrittenReportKeepsExactlyThePicturesItsPag
     ASSERT_FALSE(named.empty()) << "the example template shows plots";
     EXPECT_EQ(FilesIn(folder + "/out/iris_report_files"), named);
     for (const std::string& name : named) EXPECT_GT(fs::file_size(folder + "/out/iris_report_files/" + name), 8u);
+    // Nothing on the page points into the run's working folder, gone now.
+    EXPECT_EQ(html.find("orig_src"), std::string::npos);
+    EXPECT_EQ(html.find("report-"), std::string::npos);
     EXPECT_EQ(LeftInTemporaryFolder(), std::vector<std::string>{});
   }
 }

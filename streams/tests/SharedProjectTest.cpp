@@ -1,0 +1,111 @@
+// A project file shared with other processes: readers beside readers, a
+// writer alone, and a save whose new file another process tries to open
+// between its rename into place and the source's reopening of it.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "UnpackingSourceSupport.h"
+#include "platform/win/ShareLock.h"
+
+using namespace compoundtest;
+using namespace unpackingtest;
+using Source = CompoundFileStreamSource;
+
+namespace {
+
+// What another process finds when it opens path for reading (others may
+// read) or for writing (alone) at this moment: 'o' opened, 'r' refused by
+// a holder's share, 'f' not opened for another reason.
+char OtherProcessOpens(const std::string& path, bool write) {
+  int answer[2];
+  if (::pipe(answer) != 0) return '?';
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::close(answer[0]);
+    OvShareLock lock;
+    const bool opened = lock.Acquire(path, true, write, write, true);
+    const char c = opened ? 'o' : lock.WasRefused() ? 'r' : 'f';
+    if (::write(answer[1], &c, 1) != 1) ::_exit(2);
+    ::_exit(0);
+  }
+  ::close(answer[1]);
+  char c = '?';
+  if (::read(answer[0], &c, 1) != 1) c = '?';
+  ::close(answer[0]);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  return c;
+}
+
+class SharedProject : public ProjectFixture {
+protected:
+  void TearDown() override { Source::AfterRenameHook() = nullptr; }
+};
+
+}  // namespace
+
+TEST_F(SharedProject, ReadersShareTheFileAndAWriterHasItAlone) {
+  MakeProject(path, {{"a", Pattern(3000, 1)}});
+  struct Case {
+    bool holderReadOnly;
+    char reader, writer;
+  } cases[] = {
+      {true, 'o', 'r'},   // a reader lets readers in, keeps writers out
+      {false, 'r', 'r'},  // a writer keeps everyone out
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.holderReadOnly ? "held by a reader" : "held by a writer");
+    auto source = OpenSource(path, c.holderReadOnly);
+    EXPECT_EQ(OtherProcessOpens(path, false), c.reader);
+    EXPECT_EQ(OtherProcessOpens(path, true), c.writer);
+    EXPECT_EQ(source->Close(Source::DiscardChanges, false), Source::NoError);
+    EXPECT_EQ(OtherProcessOpens(path, true), 'o') << "free once closed";
+  }
+}
+
+TEST_F(SharedProject, AReaderAtTheMomentAfterTheRenameIsRefusedAndTheSaveReopensItsFile) {
+  MakeProject(path, {{"model", Pattern(4000, 1)}, {"kept", "kept"}});
+  auto source = OpenSource(path);
+  ASSERT_TRUE(WriteTo(source->GetOStream("model"), Pattern(2500, 7)));
+  char atRename = 0;
+  std::string renamedOnto;
+  Source::AfterRenameHook() = [&](const std::string& target) {
+    renamedOnto = target;
+    // The new file stands at the project's name, not yet reopened: another
+    // process that opens it now must be refused, not take it.
+    atRename = OtherProcessOpens(target, false);
+  };
+  EXPECT_EQ(source->CopyToBlockFile(false), Source::NoError) << source->GetLastErrorText().GetString();
+  Source::AfterRenameHook() = nullptr;
+  EXPECT_EQ(renamedOnto, path);
+  EXPECT_EQ(atRename, 'r');
+  // The source holds its saved file and goes on working on it.
+  EXPECT_FALSE(source->IsDirty());
+  EXPECT_EQ(OtherProcessOpens(path, false), 'r');
+  EXPECT_EQ(ReadAllFrom(source->GetIStream("model")), Pattern(2500, 7));
+  EXPECT_EQ(source->Close(Source::DiscardChanges, false), Source::NoError);
+  EXPECT_EQ(ReadProject(path), (Streams{{"model", Pattern(2500, 7)}, {"kept", "kept"}}));
+}
+
+TEST_F(SharedProject, AReservationIsTakenOverByTheNextOpenOfTheFileInThisProcessOnly) {
+  MakeProject(path, {{"a", "a"}});
+  {
+    OvShareLock reserved;
+    ASSERT_TRUE(reserved.Reserve(path));
+    EXPECT_EQ(OtherProcessOpens(path, false), 'r') << "held against everyone else";
+    OvShareLock taken;
+    ASSERT_TRUE(taken.Acquire(path, true, false, false, true)) << "this process takes it over";
+    reserved.Release();
+    // Now held as a reader's: other readers come in, writers stay out.
+    EXPECT_EQ(OtherProcessOpens(path, false), 'o');
+    EXPECT_EQ(OtherProcessOpens(path, true), 'r');
+  }
+  {
+    OvShareLock reserved;
+    ASSERT_TRUE(reserved.Reserve(path));
+  }
+  EXPECT_EQ(OtherProcessOpens(path, true), 'o') << "a reservation nobody took goes with its object";
+}
