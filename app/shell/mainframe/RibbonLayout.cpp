@@ -213,6 +213,8 @@ const OvStringResource kStrings[] = {
     {12671, "Format &header and footer..."},
     {12672, "Format p&lot area..."},
     {12673, "Save as &default plot settings"},
+    {12674, "Save the plot's settings as a named configuration\nSave plot settings as..."},
+    {12676, "Switch the plot to another named settings configuration\nSwitch plot settings..."},
     {32849, "Lock column"},
     {32850, "Lock row"},
     {32771, "P&lot settings..."},
