@@ -1073,11 +1073,11 @@ void OzmiraDialogTour::RenameASeriesFromTheTreeMenu() {
   ASSERT_NO_FATAL_FAILURE(Cancel(dump, "the renamed series"));
 }
 
-// On the scores plot, a right click in the plot opens its menu; its "Save
+// On the plot window in front, a right click in the plot opens its menu; its "Save
 // plot settings as..." (second from the end) opens the settings
-// configuration selector with its note, its two labels, the name field, the
-// list that starts with "Default", the delete button, OK and Cancel, all
-// inside the dialog. Cancel saves nothing.
+// configuration selector with its note, its two labels, the name field
+// showing "Default", the list, the delete button, OK and Cancel, all inside
+// the dialog. Cancel saves nothing.
 void OzmiraDialogTour::SaveThePlotSettingsFromThePlotMenu() {
   // The plot's view: the largest shown view pane of the program.
   Win view;
@@ -1113,9 +1113,10 @@ void OzmiraDialogTour::SaveThePlotSettingsFromThePlotMenu() {
   EXPECT_EQ((std::vector<std::string>{"Currently selected:", "Available configurations:"}), labels);
   const Win* list = Find(dump, "ListBox", 12770);
   ASSERT_NE(nullptr, list);
-  const std::vector<std::string> entries = EntriesOf(dump, list->handle);
-  ASSERT_FALSE(entries.empty()) << dump.text;
-  EXPECT_EQ("Default", entries.front());
+  // The plot uses the default settings: the name field shows "Default".
+  const Win* name = Find(dump, "Edit", 12768);
+  ASSERT_NE(nullptr, name);
+  EXPECT_EQ("Default", name->text);
   for (const auto& [kind, id] : std::vector<std::pair<std::string, int>>{
            {"Edit", 12768}, {"Button", 12765}, {"Button", 1}, {"Button", 2}}) {
     const Win* w = Find(dump, kind, id);

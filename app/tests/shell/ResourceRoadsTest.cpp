@@ -163,36 +163,46 @@ const NoControl kMadeAtRunTime[] = {
             "folder is selected"},
 };
 
+// Commands with a handler that no control of the layout carries by design:
+// other code sends them, or another control does their work.
+const NoControl kWithoutControl[] = {
+    {32794, "Change model title...: sent by the model summary's hyperlink on the ribbon"},
+    {33086, "Delete models: the last entry of the model chooser, made each time it opens"},
+    {33029, "the start page: posted by the create-project page"},
+    {33030, "the welcome page: posted by the create-project page"},
+    {33036, "the report page: posted when a project that is already open is opened again"},
+    {32890, "Scores t[1]: the ribbon places no control; the Scores gallery's \"Comp 1\" of \"Scores vs. Num\" opens "
+            "the same plot"},
+    {32896, "Scores t[1] vs u[1]: the ribbon places no control; the Scores gallery's \"Comp 1\" of \"t Scores vs. u "
+            "Scores\" opens the same plot"},
+    {32889, "Scores 3D: the ribbon places no control; the Scores gallery's \"Scores 3D\" items open the same plots"},
+    {32884, "Loadings Comp 1: the ribbon places no control; the Loadings gallery's \"Comp 1\" of \"Loadings vs. "
+            "Num\" opens the same plot"},
+    {32882, "Loadings 3D: the ribbon places no control; the Loadings gallery's \"Loadings 3D\" items open the same "
+            "plots"},
+    {32902, "Y-variance: the ribbon's Spectral plots group holds only the spectra and the wavelength correlation"},
+    {33046, "Close all: the tab menu holds Close, Close all but this, Rename and the workspace actions"},
+    {57670, "help of a property page: no help is installed"},
+};
+
 // Commands with a handler and no control yet: known gaps, each to be given
 // its way in; a command that gains one must leave this list.
 const NoControl kNoControlYet[] = {
-    {9607, "customize: only a test sends it"},
-    {35001, "customize: only a test sends it"},
-    {12656, "plot settings of the plot views: no item of the plot context menu"},
-    {12664, "subplot tool of the multi-plot view: its toolbar is made without the resource"},
+    {9607, "the quick access bar's customise command"},
+    {35001, "Customize"},
+    {12656, "plot settings of the plot views: no item of the plot context menus"},
+    {12664, "subplot tool of the multi-plot view"},
     {13358, "audit trail view command"},
-    {32775, "child frame's neighbour of a Create from selection command (the ribbon sends 32776)"},
-    {32777, "child frame's neighbour of a Create from selection command (the ribbon sends 32778)"},
-    {32779, "child frame's neighbour of a Create from selection command (the ribbon sends 32780)"},
-    {32782, "child frame's neighbour of a Create from selection command (the ribbon sends 32783)"},
-    {32784, "child frame's neighbour of a Create from selection command (the ribbon sends 32785)"},
-    {32794, "Change model title..."},
-    {32823, "Send project"},
-    {32869, "plot view command"},
-    {33009, "plot view command"},
-    {33012, "plot view command"},
-    {32882, "Loadings 3D"},
-    {32884, "Loadings Comp 1"},
-    {32889, "Scores 3D"},
-    {32890, "Scores t[1]"},
-    {32896, "Scores t[1] vs u[1]"},
-    {32902, "Y-variance"},
-    {33029, "view command"},
-    {33030, "view command"},
-    {33036, "view command"},
-    {33046, "Close all"},
+    {32775, "Column plot of the active window's series (the ribbon sends 32776, the selection's)"},
+    {32777, "Line plot of the active window's series (the ribbon sends 32778, the selection's)"},
+    {32779, "List of the active window's series (the ribbon sends 32780, the selection's)"},
+    {32782, "Scatter 2D of the active window's series (the ribbon sends 32783, the selection's)"},
+    {32784, "Scatter 3D of the active window's series (the ribbon sends 32785, the selection's)"},
+    {32823, "Send Project File by E-Mail"},
+    {32869, "zoom tool of the plot view"},
+    {33009, "Show/Hide Legend"},
+    {33012, "Zoom Out All"},
     {33059, "Create Batch Level"},
-    {33086, "Delete models"},
     {57608, "print direct"},
     {57648, "window arrange, with no case in its handler"},
     {67, "HTML view command"},
@@ -290,6 +300,7 @@ TEST_F(CommandRoads, EveryHandledCommandHasAControlOrIsListedWithItsReason) {
   for (const auto& d : Tree().DialogClasses(true)) dialogs.insert(d.name);
   std::set<unsigned> listed;
   for (const NoControl& n : kMadeAtRunTime) listed.insert(n.id);
+  for (const NoControl& n : kWithoutControl) listed.insert(n.id);
   for (const NoControl& n : kNoControlYet) listed.insert(n.id);
 
   std::map<unsigned, std::set<std::string>> unreached;
@@ -308,8 +319,12 @@ TEST_F(CommandRoads, EveryHandledCommandHasAControlOrIsListedWithItsReason) {
   }
   EXPECT_TRUE(unreached.empty()) << unreached.size() << " commands without a way in:\n" << report.str();
   // A listed command that gained a control no longer belongs on the list.
-  for (const NoControl& n : kNoControlYet)
-    EXPECT_FALSE(reached.count(n.id)) << n.id << " is listed as without a control but has one";
+  const auto noneReached = [&](const auto& list) {
+    for (const NoControl& n : list)
+      EXPECT_FALSE(reached.count(n.id)) << n.id << " is listed as without a control but has one";
+  };
+  noneReached(kWithoutControl);
+  noneReached(kNoControlYet);
   // Ids the scan could not read stand for handlers it cannot check.
   std::ostringstream unresolved;
   for (const auto& u : Tree().Unresolved()) unresolved << " [" << u << "]";
