@@ -52,6 +52,8 @@ struct MadeControl {
 };
 const MadeControl kMadeControls[] = {
     {"PropertiesDialog", 12024, "the tab control is created at run time around the pages"},
+    {"OzmiraObsSelectionDialog", 1024, "the groups' report control, made by the dialog's set-up helper"},
+    {"OzmiraObsSelectionDialog", 1067, "the observations' report control, made by the dialog's set-up helper"},
 };
 
 bool IsMade(const std::string& className, unsigned id) {

@@ -343,7 +343,8 @@ std::vector<DialogClass> SourceTree::DialogClasses(bool all) const {
 
   static const std::regex templateMember(R"(\b(?:IDD\w*|constexpr\s+\w+\s+kTemplate\w*)\s*=\s*([\w:]+))");
   static const std::regex reads[] = {
-      std::regex(R"(\bGetDlgItem\s*\(\s*([\w:]+)\s*\))"),
+      // The dialog's own controls: not those of another window it asks.
+      std::regex(R"((?:^|[^\w.>:])GetDlgItem\s*\(\s*([\w:]+)\s*\))"),
       std::regex(R"(\bDDX_\w+\s*\(\s*\w+\s*,\s*([\w:]+)\s*,)"),
       std::regex(R"(\b(?:GetDlgItemText|SetDlgItemText|GetDlgItemInt|SetDlgItemInt|IsDlgButtonChecked|CheckDlgButton|SendDlgItemMessage)\w*\s*\(\s*([\w:]+)\s*[,)])"),
       std::regex(R"(\bCheckRadioButton\s*\(\s*([\w:]+)\s*,\s*([\w:]+)\s*,)"),
@@ -385,6 +386,14 @@ std::vector<DialogClass> SourceTree::DialogClasses(bool all) const {
               d.controls.emplace(v, file + ": " + it->str());
           }
     }
+    // Controls the class makes itself with the dialog as their parent are
+    // not looked for in its template.
+    static const std::regex made(R"(\bCreate\w*\s*\([^;]*?\bthis\s*,\s*([\w:]+)\s*\))");
+    for (const auto& piece : entry.second)
+      for (std::sregex_iterator it(piece.second.begin(), piece.second.end(), made), end; it != end; ++it) {
+        unsigned v = 0;
+        if (Resolve((*it)[1], piece.first, v)) d.controls.erase(v);
+      }
     if (all || !d.templates.empty()) result.push_back(d);
   }
   return result;
