@@ -445,6 +445,9 @@ std::vector<LoadedResource> SourceTree::LoadedResources() const {
   };
   static const Pattern patterns[] = {
       {"menu", std::regex(R"(\bLoadMenu\w*\s*\(\s*([\w:]+)\s*\))")},
+      // A choice between two menus: "LoadMenu(ctrl ? kArrangeMenu : kMenu)".
+      {"menu", std::regex(R"(\bLoadMenu\w*\s*\([^()?;]*\?\s*([\w:]+)\s*:)")},
+      {"menu", std::regex(R"(\bLoadMenu\w*\s*\([^()?;]*\?\s*[\w:]+\s*:\s*([\w:]+)\s*\))")},
       {"menu", std::regex(R"(\bDisplayContextMenu\s*\(\s*[^,()]+\s*,\s*([\w:]+)\s*,)")},
       {"menu", std::regex(R"(GetContextMenus\s*\(\s*\)\s*->\s*Add\s*\(\s*([\w:]+)\s*,)")},
       {"accelerators", std::regex(R"(\bLoadAccelerators\s*\(\s*[^,]+,\s*MAKEINTRESOURCE\s*\(\s*([\w:]+)\s*\))")},
