@@ -70,6 +70,8 @@ const dialogcommands::Registrar kPlotViewDialogCommands{
     {12670, dialogcommands::Needs::Plot},  // Format axes
     {12671, dialogcommands::Needs::Plot},  // Format header and footer
     {12672, dialogcommands::Needs::Plot},  // Format plot area
+    {12674, dialogcommands::Needs::Plot},  // Save plot settings as (the settings configuration selector)
+    {12676, dialogcommands::Needs::Plot},  // Switch plot settings (the same, switching only)
 };
 
 namespace {

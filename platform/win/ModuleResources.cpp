@@ -1,5 +1,6 @@
 #include "platform/win/ModuleResources.h"
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include "platform/win/HtmlResources.h"
+#include "platform/win/ResourceIds.h"
 
 struct OvModuleHandle {
   std::string name;
@@ -183,4 +185,18 @@ bool OvLoadToolBarResource(LPCTSTR name, OvToolBarLayout& layout, HINSTANCE* mod
   for (std::size_t i = 0; i < count; ++i) layout.commands.push_back(word(4 + i));
   if (module != nullptr) *module = from;
   return true;
+}
+
+std::vector<unsigned> OvRegisteredResourceIds(LPCTSTR type) {
+  Registry& r = TheRegistry();
+  std::lock_guard<std::mutex> guard(r.mutex);
+  const ResourceKey wanted = KeyOf(type);
+  std::vector<unsigned> ids;
+  for (const auto& module : r.tables)
+    for (const auto& entry : module.second.entries)
+      if (!(entry.first.first < wanted) && !(wanted < entry.first.first) && entry.first.second.isNumber)
+        ids.push_back(entry.first.second.number);
+  std::sort(ids.begin(), ids.end());
+  ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+  return ids;
 }

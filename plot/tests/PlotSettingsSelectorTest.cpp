@@ -11,6 +11,7 @@
 
 #include "platform/window/BasicControls.h"
 #include "platform/window/CDialog.h"
+#include "platform/window/DialogTemplate.h"
 #include "platform/window/headless/Driver.h"
 #include "plot/tests/Plot2DTestSupport.h"
 #include "plot/tests/PlotWindowTestSupport.h"
@@ -167,6 +168,30 @@ TEST_F(SelectorTest, OnTheDefaultFileDeletionsReachTheCustomFileOnOk) {
 
 namespace {
 
+// The library's own layout: the note, the two labels, the name field, the
+// list, the delete button, OK and Cancel, with their texts.
+TEST(SelectorTemplate, TheLibraryRegistersTheEightControlsWithTheirTexts) {
+  const ui::DialogTemplate* t = ui::DialogTemplates::Find(PlotSettingsSelectorDialog::IDD);
+  ASSERT_NE(t, nullptr);
+  EXPECT_EQ(t->caption, CString("Plot Settings Configuration"));
+  EXPECT_EQ(t->rect.Width(), 232);
+  EXPECT_EQ(t->rect.Height(), 145);
+  std::vector<std::pair<UINT, std::string>> controls;
+  for (const auto& c : t->controls) controls.emplace_back(c.id, c.text.str());
+  EXPECT_EQ(controls, (std::vector<std::pair<UINT, std::string>>{
+                          {12767, "Enter the name of the new plot setting configuration in the 'Currently selected' "
+                                  "field or select one from 'Available configurations'"},
+                          {IDC_STATIC, "Currently selected:"},
+                          {12768, ""},
+                          {IDC_STATIC, "Available configurations:"},
+                          {12770, ""},
+                          {12765, "Delete Configuration"},
+                          {IDOK, "OK"},
+                          {IDCANCEL, "Cancel"}}));
+  // The list reaches from below its label to above the buttons.
+  EXPECT_EQ(t->controls[4].rect, CRect(6, 66, 150, 120));
+}
+
 TEST_F(SelectorTest, AViewSavesUnderANewNameAndSwitchesToAChosenOne) {
   CWinApp app;
   CMDIFrameWnd main;
@@ -180,7 +205,8 @@ TEST_F(SelectorTest, AViewSavesUnderANewNameAndSwitchesToAChosenOne) {
     m_driver.ReplaceText(d, 12768, "Report");
     m_driver.Click(d, IDOK);
   });
-  view->OnSaveplotsettingsOther();
+  // The view's command, as its context menu sends it.
+  view->SendMessage(WM_COMMAND, PlotSettingsSelectorDialog::kSaveSettingsAsCommand, 0);
   EXPECT_EQ(NamesOnDisk(), (std::vector<std::string>{"Alpha", "Report", "beta", "gamma"}));
   std::vector<std::string> recent;
   PlotSettingsHandler::GetRecentConfigs(recent);
@@ -193,7 +219,7 @@ TEST_F(SelectorTest, AViewSavesUnderANewNameAndSwitchesToAChosenOne) {
     SelectEntry(d, 4);
     m_driver.Click(d, IDOK);
   });
-  view->OnPlotviewSwitchplotsettingsOther();
+  view->SendMessage(WM_COMMAND, PlotSettingsSelectorDialog::kSwitchSettingsCommand, 0);
   PlotSettingsHandler::GetRecentConfigs(recent);
   ASSERT_FALSE(recent.empty());
   EXPECT_EQ(recent[0], "Report");

@@ -58,17 +58,6 @@ inline void RegisterPlotWindowResources() {
     t.controls.push_back({WidgetKind::Button, IDCANCEL, "Cancel", CRect(145, 100, 195, 114), tab});
     ui::DialogTemplates::Register(t);
   }
-  ui::DialogTemplate s;
-  s.id = 12699;
-  s.caption = "Plot Settings Configuration";
-  s.rect = CRect(0, 0, 232, 145);
-  s.controls = {{WidgetKind::Static, 12767, "Enter the name", CRect(6, 6, 228, 30), WS_CHILD | WS_VISIBLE},
-                {WidgetKind::Edit, 12768, "", CRect(72, 36, 150, 48), tab},
-                {WidgetKind::ListBox, 12770, "", CRect(6, 66, 150, 120), tab},
-                {WidgetKind::Button, 12765, "Delete Configuration", CRect(156, 66, 228, 80), tab},
-                {WidgetKind::Button, IDOK, "OK", CRect(120, 126, 170, 140), tab | BS_DEFPUSHBUTTON},
-                {WidgetKind::Button, IDCANCEL, "Cancel", CRect(174, 126, 224, 140), tab}};
-  ui::DialogTemplates::Register(s);
 }
 
 // The five points of tests/data/plotview_pixels.txt.

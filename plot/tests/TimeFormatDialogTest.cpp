@@ -24,17 +24,6 @@ class TimeFormatDialogTest : public plottest::PlotWindow {
 protected:
   void SetUp() override {
     plottest::PlotWindow::SetUp();
-    ui::DialogTemplate t;
-    t.id = TimeFormatDialog::IDD;
-    t.caption = "Time Format";
-    t.rect = CRect(0, 0, 200, 70);
-    const DWORD tab = WS_CHILD | WS_VISIBLE | WS_TABSTOP;
-    t.controls = {{ui::WidgetKind::Static, 12772, "Time &Format:", CRect(5, 5, 50, 15), WS_CHILD | WS_VISIBLE},
-                  {ui::WidgetKind::Edit, 12137, "", CRect(55, 5, 195, 17), tab},
-                  {ui::WidgetKind::Button, 12008, "&Auto Format", CRect(5, 22, 100, 32), tab | BS_AUTOCHECKBOX},
-                  {ui::WidgetKind::Button, IDOK, "OK", CRect(90, 50, 140, 64), tab | BS_DEFPUSHBUTTON},
-                  {ui::WidgetKind::Button, IDCANCEL, "Cancel", CRect(145, 50, 195, 64), tab}};
-    ui::DialogTemplates::Register(t);
     g_boxes.clear();
     m_old = OvSetMessageBoxHandler(&RecordBox);
     Axis& axis = Xaxis();

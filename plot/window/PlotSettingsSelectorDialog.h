@@ -15,6 +15,10 @@ class PlotSettingsHandler;
 class PlotSettingsSelectorDialog : public OvDialog {
 public:
   static constexpr UINT IDD = 12699;
+  // The plot views' commands that open the selector: save the current
+  // settings under another name, and switch to other settings.
+  static constexpr UINT kSaveSettingsAsCommand = 12674;
+  static constexpr UINT kSwitchSettingsCommand = 12676;
 
   PlotSettingsSelectorDialog(CWnd* parent, std::string& configName, std::shared_ptr<PlotSettingsHandler> handler,
                              bool switchOnly);

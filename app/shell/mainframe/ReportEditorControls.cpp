@@ -8,6 +8,7 @@
 #include "app/report/ReportTabbedView.h"
 #include "app/report/ReportView.h"
 #include "app/shell/mainframe/MainFrame.h"
+#include "app/taskpane/galleries/FontFaceGalleryItem.h"
 #include "app/taskpane/galleries/PlotLabelGallery.h"
 #include "platform/toolkit/commandbars/XTPCommandBar.h"
 #include "platform/toolkit/commandbars/XTPCommandBars.h"
@@ -200,7 +201,7 @@ void FillFontGalleryItems(CXTPControlGalleryItems& items) {
     if (i == 0)
       items.AddLabel(names[i]);
     else
-      items.AddItem(names[i]);
+      items.AddItem(new CGalleryItemFontFace(names[i]));
   }
 }
 

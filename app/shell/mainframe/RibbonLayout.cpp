@@ -100,10 +100,14 @@ const OvStringResource kStrings[] = {
     {32825, "Chained Filters"},
     {32831, "Redo Filter"},
     {32920, "Choose the active model\nSelect model"},
-    {129, "Choose the active phase\nChange Active Phase"},
+    {129, "Choose the active phase\nSelect Active Phase"},
     {33086, "Delete models of the project\nDelete Models"},
     {33059, "Make the batch level of the active batch model: a project of one row per batch\nCreate Batch Level"},
-    {32795, "Change the model's variables and observations\nChange model"},
+    {32795, "Change the model's variables and observations\n&Change model..."},
+    {32854, "Change the objective of the model by applying a built-in template\nChange objective"},
+    {32862, "Apply the built-in template of an overview of the data\nOverview of Data (PCA)"},
+    {32863, "Apply the built-in template of relationships between X and Y\nRelationships (PLS/OPLS)"},
+    {32864, "Apply the built-in template of differences between classes\nGroup Differences (PLS-DA/OPLS-DA)"},
     {32856, "Change the transformation of the variables\nChange transform"},
     {33016, "None"},
     {33013, "Automatic"},
@@ -114,13 +118,13 @@ const OvStringResource kStrings[] = {
     {32936, "Center"},
     {32941, "Unit Variance"},
     {32939, "Pareto"},
-    {32940, "Percent of Mean"},
+    {32940, "Percent of mean"},
     {32937, "Individual"},
     {32798, "Re-include all observations that are excluded in the model.\nRe-include observations"},
     {32853, "Fit the significant components\nAutofit"},
     {32852, "Fit one more component\nAdd component"},
     {32859, "Remove the last component\nRemove component"},
-    {32794, "Change the title of the model\nChange model title"},
+    {32794, "Change the title of the model\nChange model title..."},
     {32921, "Add a prediction set\nAdd predictionset"},
     {32926, "Delete a prediction set\nDelete predictionset"},
     {32875, "Batch control chart of the scores\nScores"},
@@ -209,6 +213,8 @@ const OvStringResource kStrings[] = {
     {12671, "Format &header and footer..."},
     {12672, "Format p&lot area..."},
     {12673, "Save as &default plot settings"},
+    {12674, "Save the plot's settings as a named configuration\nSave plot settings as..."},
+    {12676, "Switch the plot to another named settings configuration\nSwitch plot settings..."},
     {32849, "Lock column"},
     {32850, "Lock row"},
     {32771, "P&lot settings..."},
@@ -276,7 +282,7 @@ const OvMenuTemplateItem kMenuScaling[] = {
     {S, 32936, "Center"},
     {S, 32941, "Unit Variance"},
     {S, 32939, "Pareto"},
-    {S, 32940, "Percent of Mean"},
+    {S, 32940, "Percent of mean"},
     {S | E, 32937, "Individual"},
 };
 const OvMenuTemplateItem kMenuSend[] = {
@@ -320,7 +326,9 @@ const OvMenuTemplateItem kMenuPlot[] = {
     {S, 12671, "Format &header and footer..."},
     {S, 12672, "Format p&lot area..."},
     {SEP, 0, nullptr},
-    {S | E, 12673, "Save as &default plot settings"},
+    {S, 12673, "Save as &default plot settings"},
+    {S, 12674, "Save plot settin&gs as..."},
+    {S | E, 12676, "S&witch plot settings..."},
 };
 const OvMenuTemplateItem kMenuList[] = {
     {P | E, 0, "List"},
@@ -586,11 +594,16 @@ void FillModelTab(CXTPRibbonBar& ribbon, CXTPCommandBars* bars) {
 
   CXTPRibbonGroup* model = tab->AddGroup("Model", 32792);
   AddChooser<ActiveModelButton>(model, xtpControlPopup, 32920, nullptr, bars);
-  AddChooser<ActivePhaseButton>(model, xtpControlPopup, 129, "Change Active Phase", bars);
+  AddChooser<ActivePhaseButton>(model, xtpControlPopup, 129, "Select Active Phase", bars);
   if (CXTPControl* phase = model->FindControl(129)) phase->SetIconId(32920);
 
   CXTPRibbonGroup* modify = tab->AddGroup("Modify the model", 32795);
   modify->Add(xtpControlButton, 32795);
+  // The objectives apply the built-in templates; the tab-row rule enables
+  // the drop-down with the transform and scaling ones.
+  if (CXTPControlPopup* objective =
+          AddCommandPopup(modify, xtpControlButtonPopup, 32854, nullptr, {32862, 32863, 32864}, bars))
+    objective->SetFlags(objective->GetFlags() | xtpFlagManualUpdate);
   AddMenuPopup(modify, xtpControlButtonPopup, 32856, 180, bars, true);
   AddMenuPopup(modify, xtpControlButtonPopup, 32855, 178, bars, true);
   modify->Add(xtpControlButton, 32798);

@@ -12,13 +12,14 @@
 
 namespace {
 
-// The first three values, and ", ..." when there are more.
-CString PlotLabelFirstValues(const std::vector<CString>& values) {
+// The first three values, and ", ..." when there are more. An empty
+// variable name shows as "<empty>"; observation values show as they are.
+CString PlotLabelFirstValues(const std::vector<CString>& values, bool observations) {
   CString joined;
   const size_t shown = std::min<size_t>(values.size(), 3);
   for (size_t i = 0; i < shown; ++i) {
     if (i) joined += ", ";
-    joined += values[i].IsEmpty() ? CString("<empty>") : values[i];
+    joined += values[i].IsEmpty() && !observations ? CString("<empty>") : values[i];
   }
   if (values.size() > 3) joined += ", ...";
   return joined;
@@ -29,7 +30,7 @@ void PlotLabelAddItems(std::vector<PlotLabelGalleryEntry>& entries, const std::v
   for (size_t i = 0; i < labels.size(); ++i) {
     const std::vector<CString> values = i < names.size() ? names[i] : std::vector<CString>();
     PlotLabelGalleryEntry e;
-    e.Caption = OvString::Format("%s\n(%s)", labels[i].GetString(), PlotLabelFirstValues(values).GetString());
+    e.Caption = OvString::Format("%s\n(%s)", labels[i].GetString(), PlotLabelFirstValues(values, observations).GetString());
     const int n = static_cast<int>(i) + 1;
     e.Id = observations ? -(n + 1) : n + 1;
     entries.push_back(e);

@@ -9,6 +9,12 @@ One line per control, in ribbon order:
 The caption is "?" where the document names the control only by its kind or
 class (the caption then comes from the string resource it does not quote);
 popup is 1 for drop-downs and split buttons, 0 otherwise.
+
+Kept by hand after a transcription: the objective drop-down (32854, "Change
+objective") after "Change model" in "Modify the model", which the document
+names only in the update rules that enable it, and the captions of 129 and
+32795 as the model commands name them ("Select Active Phase", "&Change
+model...").
 """
 import re
 import sys

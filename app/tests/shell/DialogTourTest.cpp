@@ -545,6 +545,7 @@ protected:
   void CloseThe3DPlotUnderItsSettings();
   void UseTheFindPane();
   void ChooseObservationsOfTheSpectrum();
+  void SaveThePlotSettingsFromThePlotMenu();
   void TheTemplateSettingsGridAnswersTheMouseAndKeys();
   void TheStylesSheetDrawsItsTabRow();
   void TabRoundTheCheckList(const Dump& dump, const std::string& where);
@@ -1070,6 +1071,61 @@ void OzmiraDialogTour::RenameASeriesFromTheTreeMenu() {
   })) << "the series does not show its new name:\n" << dump.text;
   ASSERT_FALSE(dump.windows.empty()) << "Enter closed the dialog";
   ASSERT_NO_FATAL_FAILURE(Cancel(dump, "the renamed series"));
+}
+
+// On the plot window in front, a right click in the plot opens its menu; its "Save
+// plot settings as..." (second from the end) opens the settings
+// configuration selector with its note, its two labels, the name field
+// showing "Default", the list, the delete button, OK and Cancel, all inside
+// the dialog. Cancel saves nothing.
+void OzmiraDialogTour::SaveThePlotSettingsFromThePlotMenu() {
+  // The plot's view: the largest shown view pane of the program.
+  Win view;
+  for (const Win& w : ParseDump(Ask("windows")).windows)
+    if (w.id == 59648 && w.kind == "Window" && w.model && w.shown && w.width * w.height > view.width * view.height)
+      view = w;
+  ASSERT_GT(view.width, 100) << "no plot view on the screen";
+  const std::string shownBefore = CommandOutput("xdotool search --onlyvisible --class ozmira");
+  const std::string click = "xdotool mousemove --sync " + std::to_string(view.x + view.width - 40) + " " +
+                            std::to_string(view.y + view.height - 40) + " click 3";
+  ASSERT_EQ(0, std::system(click.c_str()));
+  ASSERT_TRUE(AskUntil([&] {
+    std::istringstream shown(CommandOutput("xdotool search --onlyvisible --class ozmira"));
+    for (std::string id; std::getline(shown, id);)
+      if (!id.empty() && shownBefore.find(id) == std::string::npos) return true;
+    return false;
+  })) << "the right click on the plot showed no menu";
+  ASSERT_EQ(0, std::system("xdotool key --clearmodifiers End Up Return"));
+  Dump dump;
+  ASSERT_TRUE(AskUntil([&] {
+    dump = SettledDialogs();
+    return Find(dump, "ListBox", 12770) != nullptr;
+  })) << "the plot menu's Save plot settings as... opened no selector:\n" << dump.text;
+  ASSERT_FALSE(dump.windows.empty());
+  const Win dialog = dump.windows.front();
+  EXPECT_EQ("Plot Settings Configuration", dialog.text);
+  const Win* note = Find(dump, "Static", 12767);
+  ASSERT_NE(nullptr, note) << dump.text;
+  EXPECT_EQ(0u, note->text.rfind("Enter the name of the new plot setting configuration", 0)) << note->text;
+  std::vector<std::string> labels;
+  for (const Win& w : dump.windows)
+    if (w.kind == "Static" && w.shown && w.id != 12767) labels.push_back(w.text);
+  EXPECT_EQ((std::vector<std::string>{"Currently selected:", "Available configurations:"}), labels);
+  const Win* list = Find(dump, "ListBox", 12770);
+  ASSERT_NE(nullptr, list);
+  // The plot uses the default settings: the name field shows "Default".
+  const Win* name = Find(dump, "Edit", 12768);
+  ASSERT_NE(nullptr, name);
+  EXPECT_EQ("Default", name->text);
+  for (const auto& [kind, id] : std::vector<std::pair<std::string, int>>{
+           {"Edit", 12768}, {"Button", 12765}, {"Button", 1}, {"Button", 2}}) {
+    const Win* w = Find(dump, kind, id);
+    ASSERT_NE(nullptr, w) << kind << " " << id << " missing:\n" << dump.text;
+    EXPECT_TRUE(w->Inside(dialog)) << kind << " " << id;
+  }
+  EXPECT_TRUE(list->Inside(dialog));
+  SteadyShot("plot-settings-selector");
+  ASSERT_NO_FATAL_FAILURE(Cancel(dump, "the plot settings configuration selector"));
 }
 
 // On the scores plot, the header and footer dialog (12671): below the
@@ -1727,6 +1783,7 @@ TEST_F(OzmiraDialogTour, EveryRegisteredDialogShowsTheControlsOfEachOfItsPages) 
       ASSERT_NO_FATAL_FAILURE(PickASymbolColourFromTheGridUnderItsButton());
       ASSERT_NO_FATAL_FAILURE(UseTheFindPane());
       ASSERT_NO_FATAL_FAILURE(ChooseObservationsOfTheSpectrum());
+      ASSERT_NO_FATAL_FAILURE(SaveThePlotSettingsFromThePlotMenu());
     }
     if (stage.needs == Needs::Plot3D) {
       ASSERT_NO_FATAL_FAILURE(CloseThe3DPlotUnderItsSettings());

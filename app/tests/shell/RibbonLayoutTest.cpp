@@ -99,8 +99,9 @@ const GroupRow kGroups[] = {
                                  "29192 Increase Indent", "29194 Align Left", "29193 Center", "29195 Align Right"}},
     {32951, 0, "", {"32923 Templates [popup]"}},
     {32947, 32793, "Filter", {"32826 Change Spectral Filter [popup]"}},
-    {32947, 32792, "Model", {"32920 Select model [popup]", "129 Change Active Phase [popup]"}},
-    {32947, 32795, "Modify the model", {"32795 Change model", "32856 Change transform [popup]",
+    {32947, 32792, "Model", {"32920 Select model [popup]", "129 Select Active Phase [popup]"}},
+    {32947, 32795, "Modify the model", {"32795 &Change model...", "32854 Change objective [popup]",
+                                        "32856 Change transform [popup]",
                                         "32855 Change scaling [popup]", "32798 Re-include observations",
                                         "32853 Autofit", "32852 Add component", "32859 Remove component"}},
     {32950, 0, "Predictions", {"32921 Add", "32926 Delete"}},
@@ -450,7 +451,8 @@ TEST_F(RibbonLayoutTest, TheContextMenusAndTheMiniToolbarAreRegisteredUnderTheir
                                       "32990 Add &to report", "33076 &Update plot in report",
                                       "199 C&reate from selection [popup]", "57604 Save &as...", "57607 &Print...",
                                       "12670 Format a&xes...", "12671 Format &header and footer...",
-                                      "12672 Format p&lot area...", "12673 Save as &default plot settings"}),
+                                      "12672 Format p&lot area...", "12673 Save as &default plot settings",
+                                      "12674 Save plot settin&gs as...", "12676 S&witch plot settings..."}),
             Controls(menus->FindCommandBar(175)->GetControls()));
 }
 

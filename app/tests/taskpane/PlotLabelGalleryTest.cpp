@@ -5,6 +5,7 @@
 
 #include "app/core/Lingo.h"
 #include "app/document/OzmiraDoc.h"
+#include "app/taskpane/galleries/FontFaceGalleryItem.h"
 #include "app/taskpane/galleries/PlotLabelGallery.h"
 #include "platform/window/GdiObjects.h"
 #include "platform/window/CDC.h"
@@ -26,6 +27,10 @@ TEST(PlotLabelGalleryTest, ItemsCarryTheirLabelChoice) {
                                                 "Site\n(A, B)", "Variable Labels", "None",
                                                 "Name\n(Chins, <empty>, Jumps)", "Options", "Configure..."}));
   EXPECT_EQ(ids, (std::vector<int>{0, -1, -2, -3, 0, 1, 2, 0, 1000}));
+  // An empty observation value shows as it is; only variable names that
+  // are empty are named "<empty>".
+  const auto withEmpty = BuildPlotLabelGallery({"Primary ID"}, {{"m1", "", "m3"}}, {}, {});
+  EXPECT_EQ(withEmpty[2].Caption, CString("Primary ID\n(m1, , m3)"));
   // Every item decodes to the column it shows.
   const struct {
     int id;
@@ -105,6 +110,33 @@ TEST(PlotLabelGalleryTest, AnItemShowsItsLabelAndItsValuesOnItsOneRow) {
   EXPECT_NE(texts[1].find(" " + std::to_string(oneLine | DT_LEFT | DT_END_ELLIPSIS) + " \"(a very long"),
             std::string::npos)
       << texts[1];
+}
+
+// A font gallery item writes the family's name in that family at 15
+// points (20 pixels at the screen's 96 dots per inch), 4 pixels from the
+// item's left edge, on one vertically centred line cut with an ellipsis.
+TEST(FontFaceGalleryItemTest, TheNameIsDrawnInItsOwnFaceAtFifteenPointsFourPixelsInWithAnEllipsis) {
+  CGalleryItemFontFace item("DejaVu Serif");
+  ui::DcRecording recording;
+  CBitmap bitmap;
+  bitmap.CreateBitmap(120, 26, 1, 32, nullptr);
+  CDC dc;
+  dc.CreateCompatibleDC(nullptr);
+  dc.SelectObject(&bitmap);
+  dc.SetRecording(&recording);
+  item.Draw(&dc, nullptr, CRect(10, 0, 130, 26), TRUE, FALSE, FALSE, FALSE);
+  dc.DeleteDC();
+  std::vector<std::string> fonts, texts;
+  for (const std::string& call : recording.calls) {
+    if (call.rfind("SelectFont ", 0) == 0) fonts.push_back(call);
+    if (call.rfind("DrawText ", 0) == 0) texts.push_back(call);
+  }
+  ASSERT_FALSE(fonts.empty());
+  EXPECT_EQ(fonts.front(), "SelectFont DejaVu Serif -20");
+  ASSERT_EQ(texts.size(), 1u);
+  const UINT format = DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_NOPREFIX | DT_END_ELLIPSIS;
+  EXPECT_NE(texts[0].find("14,0,130,26 " + std::to_string(format) + " \"DejaVu Serif\""), std::string::npos)
+      << texts[0];
 }
 
 }  // namespace

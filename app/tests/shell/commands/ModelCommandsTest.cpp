@@ -209,6 +209,26 @@ TEST_F(ModelCommandsTest, WithOnlyTheActiveModelThereIsNothingToDelete) {
   EXPECT_EQ(Project()->GetNumModels(), 1);
 }
 
+// The objectives on the ribbon's Change objective: enabled with an active
+// model, the PCA model's checked, and the drop-down itself among the
+// controls the tab-row rule enables.
+TEST_F(ModelCommandsTest, TheObjectiveOfTheActiveModelIsChecked) {
+  ASSERT_NO_FATAL_FAILURE(Build([](modeltest::Builder& b) { b.AddModel(ModelTypeE::PCA_X, 2); }));
+  ASSERT_NO_FATAL_FAILURE(OpenFrame());
+  const auto checked = [&](UINT id) {
+    CCmdUI ui;
+    ui.m_nID = id;
+    EXPECT_TRUE(frame->OnCmdMsg(id, CN_UPDATE_COMMAND_UI, &ui, nullptr)) << id;
+    return ui.GetCheckState();
+  };
+  for (UINT id : {ModelCommands::kOverviewTemplate, ModelCommands::kRelationshipsTemplate,
+                  ModelCommands::kGroupDifferencesTemplate})
+    EXPECT_TRUE(Enabled(id)) << id;
+  EXPECT_EQ(checked(ModelCommands::kOverviewTemplate), 1);
+  EXPECT_EQ(checked(ModelCommands::kRelationshipsTemplate), 0);
+  EXPECT_EQ(checked(ModelCommands::kGroupDifferencesTemplate), 0);
+}
+
 TEST_F(ModelCommandsTest, TheTitleChangesOnlyWhenTheTextDoes) {
   ASSERT_NO_FATAL_FAILURE(Build([](modeltest::Builder& b) { b.AddModel(ModelTypeE::PCA_X, 2); }));
   ASSERT_NO_FATAL_FAILURE(OpenFrame());

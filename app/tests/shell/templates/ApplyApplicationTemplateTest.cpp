@@ -14,6 +14,7 @@
 #include "app/dialogs/OzmiraVariableSelection.h"
 #include "app/document/OzmiraDoc.h"
 #include "app/shell/mainframe/DatasetChoosers.h"
+#include "app/shell/mainframe/MainFrame.h"
 #include "app/shell/mainframe/commands/TemplateCommands.h"
 #include "app/project/OzmiraProject.h"
 #include "app/templates/ApplicationPackage.h"
@@ -35,6 +36,9 @@
 #include "platform/window/BasicControls.h"
 #include "platform/win/MessageBox.h"
 #include "platform/window/CListCtrl.h"
+#include "platform/toolkit/commandbars/XTPCommandBar.h"
+#include "platform/toolkit/commandbars/XTPControl.h"
+#include "platform/toolkit/commandbars/XTPRibbonBar.h"
 
 namespace {
 
@@ -307,6 +311,48 @@ TEST_F(ApplyApplicationTemplateTest, TheOplsTemplateOnAPcaProjectGivesAnOplsMode
   ASSERT_TRUE(model);
   ASSERT_FALSE(model->GetYVariables().empty());
   EXPECT_EQ(model->GetYVariables()[0], (std::vector<CString>{"Pulse"}));
+}
+
+// The Model tab's Change objective holds the three objectives; each,
+// chosen there, applies its built-in template to the model and the report:
+// Overview of Data makes the PLS project's model a PCA model,
+// Relationships then makes it a PLS model again, of the response chosen.
+TEST_F(ApplyApplicationTemplateTest, TheRibbonsObjectivesApplyTheirTemplatesAndAreCheckedForTheirModels) {
+  auto* frame = new CMainFrame;
+  ASSERT_TRUE(frame->LoadFrame(128));
+  app->m_pMainWnd = frame;
+  CXTPRibbonTab* tab = frame->GetRibbonBar()->FindTab(32947);
+  ASSERT_NE(tab, nullptr);
+  CXTPControl* objective = tab->FindGroup(32795) != nullptr ? tab->FindGroup(32795)->FindControl(32854) : nullptr;
+  ASSERT_NE(objective, nullptr) << "no Change objective in Modify the model";
+  ASSERT_NE(objective->GetCommandBar(), nullptr);
+  CXTPControls* items = objective->GetCommandBar()->GetControls();
+  ASSERT_EQ(items->GetCount(), 3);
+  std::vector<std::string> captions;
+  for (int i = 0; i < items->GetCount(); ++i) captions.push_back(items->GetAt(i)->GetCaption().str());
+  EXPECT_EQ(captions, (std::vector<std::string>{"Overview of Data (PCA)", "Relationships (PLS/OPLS)",
+                                                "Group Differences (PLS-DA/OPLS-DA)"}));
+
+  ASSERT_EQ(ActiveType() & 0x0F, 2) << "a PLS model first";
+
+  items->GetAt(0)->OnExecute();
+  ASSERT_EQ(ActiveType() & 0x0F, 1) << "Overview of Data gives a PCA model" << Written();
+
+  // The PCA template left no responses: Relationships asks for them.
+  driver.ScriptModal(GuiDialogIds::kSelectItems, [&](CDialog& d) {
+    auto& list = ui::test::Driver::Get<CListCtrl>(d, GuiDialogIds::kSelectList);
+    for (int i = 0; i < list.GetItemCount(); ++i)
+      if ((list.GetCheck(i) != FALSE) != (list.GetItemText(i, 0) == CString("Pulse"))) driver.ClickListCheckBox(list, i);
+    driver.Click(d, IDOK);
+  });
+  items->GetAt(1)->OnExecute();
+  EXPECT_EQ(ActiveType() & 0x0F, 2) << "Relationships gives a PLS model" << Written();
+  std::shared_ptr<OzmiraModel> model = document->GetProject()->GetActiveModel();
+  ASSERT_TRUE(model);
+  ASSERT_FALSE(model->GetYVariables().empty());
+  EXPECT_EQ(model->GetYVariables()[0], (std::vector<CString>{"Pulse"}));
+  app->m_pMainWnd = nullptr;
+  frame->DestroyWindow();
 }
 
 TEST_F(ApplyApplicationTemplateTest, ColourByANamedVariableFindsItsColumnInTheProject) {

@@ -1,0 +1,336 @@
+// Every dialog the program's classes name has its template, with the
+// controls the class reads, and opens; every menu, accelerator table and
+// toolbar the code loads by number is there; and every command a message
+// map handles can be reached from a ribbon control, a menu, a context menu,
+// an accelerator, a toolbar or a dialog's own button, or is one of the few
+// commands that no control is meant to reach. The resources are those the
+// program's libraries register when they load; this test registers none.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/shell/mainframe/MainFrame.h"
+#include "app/shell/mainframe/RibbonLayout.h"
+#include "app/tests/core/ShellTestSupport.h"
+#include "app/tests/shell/SourceScan.h"
+#include "platform/classlib/AppModule.h"
+#include "platform/classlib/CMenu.h"
+#include "platform/toolkit/commandbars/XTPCommandBar.h"
+#include "platform/toolkit/commandbars/XTPCommandBars.h"
+#include "platform/toolkit/commandbars/XTPControl.h"
+#include "platform/toolkit/commandbars/XTPRibbonBar.h"
+#include "platform/win/ModuleResources.h"
+#include "platform/win/ResourceIds.h"
+#include "platform/window/Accelerators.h"
+#include "platform/window/CDialog.h"
+#include "platform/window/CWinApp.h"
+#include "platform/window/DialogTemplate.h"
+#include "platform/window/headless/Driver.h"
+
+namespace {
+
+const std::vector<std::string> kFolders = {"app",     "plot",     "guicomponents", "winframework",
+                                           "glplot",  "glplotviews", "worksheet", "reportgen",
+                                           "fileimport", "platform/toolkit", "platform/window"};
+
+const sourcescan::SourceTree& Tree() {
+  static const sourcescan::SourceTree tree(std::string(OZ_TEST_DATA_DIR) + "/../../..", kFolders);
+  return tree;
+}
+
+// Controls a class reads that its code makes itself rather than finding them
+// in its template: (class, control id) and why.
+struct MadeControl {
+  const char* className;
+  unsigned id;
+  const char* reason;
+};
+const MadeControl kMadeControls[] = {
+    {"PropertiesDialog", 12024, "the tab control is created at run time around the pages"},
+    {"OzmiraObsSelectionDialog", 1024, "the groups' report control, made by the dialog's set-up helper"},
+    {"OzmiraObsSelectionDialog", 1067, "the observations' report control, made by the dialog's set-up helper"},
+};
+
+bool IsMade(const std::string& className, unsigned id) {
+  for (const MadeControl& m : kMadeControls)
+    if (className == m.className && id == m.id) return true;
+  return false;
+}
+
+TEST(ResourceRoads, EveryDialogTemplateIsRegisteredWithTheControlsItsClassReadsAndOpens) {
+  ui::test::Driver driver;
+  const auto classes = Tree().DialogClasses();
+  ASSERT_GT(classes.size(), 40u) << "the scan found too few dialog classes to be reading the sources";
+  // Registered when a library loads (found now) or by the dialog's own code
+  // when the first one is made (named by the program's sources).
+  const std::set<unsigned> registeredLater = Tree().RegisteredTemplateIds();
+  std::vector<std::string> missing, lacking, unopened;
+  int opened = 0;
+  for (const auto& d : classes) {
+    for (unsigned id : d.templates) {
+      const ui::DialogTemplate* t = ui::DialogTemplates::Find(id);
+      if (t == nullptr) {
+        if (!registeredLater.count(id)) missing.push_back(std::to_string(id) + " (" + d.name + ")");
+        continue;
+      }
+      // Classes naming several templates (one per mode) read the controls of
+      // their union.
+      std::set<unsigned> have;
+      for (unsigned other : d.templates)
+        if (const ui::DialogTemplate* o = ui::DialogTemplates::Find(other))
+          for (const auto& c : o->controls) have.insert(c.id);
+      for (const auto& read : d.controls)
+        if (!have.count(read.first) && read.first != IDOK && read.first != IDCANCEL && !IsMade(d.name, read.first))
+          lacking.push_back(d.name + " reads " + std::to_string(read.first) + " missing from template " +
+                            std::to_string(id) + " [" + read.second + "]");
+      CDialog dialog(id);
+      if (!dialog.Create(id, nullptr)) {
+        unopened.push_back(std::to_string(id) + " (" + d.name + ")");
+        continue;
+      }
+      ++opened;
+      for (const auto& c : t->controls)
+        if (c.id != IDC_STATIC && c.id != 0 && dialog.GetDlgItem(static_cast<int>(c.id)) == nullptr)
+          unopened.push_back(std::to_string(id) + " without control " + std::to_string(c.id));
+      dialog.DestroyWindow();
+    }
+  }
+  std::sort(missing.begin(), missing.end());
+  missing.erase(std::unique(missing.begin(), missing.end()), missing.end());
+  std::ostringstream report;
+  for (const auto& m : missing) report << "  no template: " << m << "\n";
+  for (const auto& l : lacking) report << "  " << l << "\n";
+  for (const auto& u : unopened) report << "  does not open: " << u << "\n";
+  EXPECT_TRUE(missing.empty() && lacking.empty() && unopened.empty()) << report.str();
+  EXPECT_GT(opened, 3) << "too few templates registered at load to be checking them";
+}
+
+// Resources loaded by number that the program does not have by design, and
+// why.
+struct Absent {
+  const char* kind;
+  unsigned id;
+  const char* reason;
+};
+const Absent kAbsent[] = {
+    {"accelerators", 21514,
+     "the HTML views' accelerator table: absent in this program, so no accelerators apply"},
+    {"menu", 199, "the plots' mini toolbar, a command bar the main frame builds in code"},
+    {"accelerators", 22050, "the small import page's keys: its own table is used when the program holds none"},
+};
+
+TEST(ResourceRoads, EveryMenuAcceleratorTableAndToolbarLoadedByNumberIsRegistered) {
+  std::vector<std::string> missing;
+  std::map<std::string, std::set<unsigned>> registeredLater;
+  for (const char* kind : {"menu", "accelerators", "toolbar"}) registeredLater[kind] = Tree().RegisteredResourceIds(kind);
+  const auto loads = Tree().LoadedResources();
+  ASSERT_GT(loads.size(), 10u) << "the scan found too few loads to be reading the sources";
+  for (const auto& load : loads) {
+    const LPCTSTR type = load.kind == "menu" ? RT_MENU : load.kind == "toolbar" ? RT_TOOLBAR : RT_ACCELERATOR;
+    bool absent = false;
+    for (const Absent& a : kAbsent) absent = absent || (load.kind == a.kind && load.id == a.id);
+    if (absent) continue;
+    if (AfxFindResourceHandle(MAKEINTRESOURCE(load.id), type) == nullptr && !registeredLater[load.kind].count(load.id))
+      missing.push_back(load.kind + " " + std::to_string(load.id) + " at " + load.where);
+  }
+  std::sort(missing.begin(), missing.end());
+  missing.erase(std::unique(missing.begin(), missing.end()), missing.end());
+  std::ostringstream report;
+  for (const auto& m : missing) report << "  " << m << "\n";
+  EXPECT_TRUE(missing.empty()) << report.str();
+}
+
+// Commands with a handler whose control the program makes only while it
+// runs, and why no static walk finds it.
+struct NoControl {
+  unsigned id;
+  const char* reason;
+};
+const NoControl kMadeAtRunTime[] = {
+    {2024, "the prediction-set list entries, made each time the Predictionset drop-down opens"},
+    {2074, "the classification list entries, made each time the Classification list drop-down opens"},
+    {2124, "the built-in default templates, made each time the Templates drop-down opens"},
+    {2144, "the custom default templates, made each time the Templates drop-down opens"},
+    {2224, "the registered templates, made each time the Templates drop-down opens"},
+    {2294, "the applications' templates, made each time the Templates drop-down opens"},
+    {2374, "the wavelength correlation references, made each time the Wavelength Correlation drop-down opens"},
+    {33021, "Close Plots and Spreadsheets: group 32838, added to the selected tab by the tab-row rule in mode 3"},
+    {33033, "Plots and Spreadsheets: group 32845, added to the selected tab by the tab-row rule in mode 2"},
+    {16179, "Treat Folder as Item: inserted into the favourites' context menu right after Open when exactly one "
+            "folder is selected"},
+};
+
+// Commands with a handler that no control of the layout carries by design:
+// other code sends them, or another control does their work.
+const NoControl kWithoutControl[] = {
+    {32794, "Change model title...: sent by the model summary's hyperlink on the ribbon"},
+    {33086, "Delete models: the last entry of the model chooser, made each time it opens"},
+    {33029, "the start page: posted by the create-project page"},
+    {33030, "the welcome page: posted by the create-project page"},
+    {33036, "the report page: posted when a project that is already open is opened again"},
+    {32890, "Scores t[1]: the ribbon places no control; the Scores gallery's \"Comp 1\" of \"Scores vs. Num\" opens "
+            "the same plot"},
+    {32896, "Scores t[1] vs u[1]: the ribbon places no control; the Scores gallery's \"Comp 1\" of \"t Scores vs. u "
+            "Scores\" opens the same plot"},
+    {32889, "Scores 3D: the ribbon places no control; the Scores gallery's \"Scores 3D\" items open the same plots"},
+    {32884, "Loadings Comp 1: the ribbon places no control; the Loadings gallery's \"Comp 1\" of \"Loadings vs. "
+            "Num\" opens the same plot"},
+    {32882, "Loadings 3D: the ribbon places no control; the Loadings gallery's \"Loadings 3D\" items open the same "
+            "plots"},
+    {32902, "Y-variance: the ribbon's Spectral plots group holds only the spectra and the wavelength correlation"},
+    {33046, "Close all: the tab menu holds Close, Close all but this, Rename and the workspace actions"},
+    {57670, "help of a property page: no help is installed"},
+};
+
+// Commands with a handler and no control yet: known gaps, each to be given
+// its way in; a command that gains one must leave this list.
+const NoControl kNoControlYet[] = {
+    {9607, "the quick access bar's customise command"},
+    {35001, "Customize"},
+    {12656, "plot settings of the plot views: no item of the plot context menus"},
+    {12664, "subplot tool of the multi-plot view"},
+    {13358, "audit trail view command"},
+    {32775, "Column plot of the active window's series (the ribbon sends 32776, the selection's)"},
+    {32777, "Line plot of the active window's series (the ribbon sends 32778, the selection's)"},
+    {32779, "List of the active window's series (the ribbon sends 32780, the selection's)"},
+    {32782, "Scatter 2D of the active window's series (the ribbon sends 32783, the selection's)"},
+    {32784, "Scatter 3D of the active window's series (the ribbon sends 32785, the selection's)"},
+    {32823, "Send Project File by E-Mail"},
+    {32869, "zoom tool of the plot view"},
+    {33009, "Show/Hide Legend"},
+    {33012, "Zoom Out All"},
+    {33059, "Create Batch Level"},
+    {57608, "print direct"},
+    {57648, "window arrange, with no case in its handler"},
+    {67, "HTML view command"},
+};
+
+class CommandRoads : public ::testing::Test {
+protected:
+  void SetUp() override {
+    app.SetRegistryKey("OzmiraResourceRoadsTest");
+    OvSetAppName("Ozmira");
+  }
+  void TearDown() override {
+    if (frame != nullptr) frame->DestroyWindow();
+    app.m_pMainWnd = nullptr;
+    OvSetAppName(nullptr);
+  }
+
+  void AddControls(CXTPControls* controls, std::set<unsigned>& reached, int depth = 0) {
+    if (controls == nullptr || depth > 8) return;
+    for (int i = 0; i < controls->GetCount(); ++i) {
+      CXTPControl* c = controls->GetAt(i);
+      reached.insert(static_cast<unsigned>(c->GetID()));
+      if (CXTPCommandBar* bar = c->GetCommandBar()) AddControls(bar->GetControls(), reached, depth + 1);
+    }
+  }
+  static void AddMenu(const CMenu* menu, std::set<unsigned>& reached) {
+    for (int i = 0; menu != nullptr && i < menu->GetMenuItemCount(); ++i) {
+      if (CMenu* sub = menu->GetSubMenu(i))
+        AddMenu(sub, reached);
+      else
+        reached.insert(menu->GetMenuItemID(i));
+    }
+  }
+
+  // Every id some control, menu item, accelerator or toolbar button sends.
+  std::set<unsigned> Reached() {
+    std::set<unsigned> reached;
+    frame = new CMainFrame;
+    EXPECT_TRUE(frame->LoadFrame(128));
+    app.m_pMainWnd = frame;
+    CXTPRibbonBar* ribbon = frame->GetRibbonBar();
+    for (int t = 0; ribbon != nullptr && t < ribbon->GetTabCount(); ++t) {
+      CXTPRibbonTab* tab = ribbon->GetTab(t);
+      for (int g = 0; g < tab->GetGroups()->GetCount(); ++g) {
+        CXTPRibbonGroup* group = tab->GetGroups()->GetAt(g);
+        for (int i = 0; i < group->GetCount(); ++i) {
+          CXTPControl* c = group->GetAt(i);
+          reached.insert(static_cast<unsigned>(c->GetID()));
+          if (CXTPCommandBar* bar = c->GetCommandBar()) AddControls(bar->GetControls(), reached);
+        }
+      }
+    }
+    if (ribbon != nullptr) {
+      AddControls(ribbon->GetControls(), reached);
+      AddControls(ribbon->GetQuickAccessControls(), reached);
+      if (CXTPControlPopup* system = ribbon->GetSystemButton())
+        if (system->GetCommandBar() != nullptr) AddControls(system->GetCommandBar()->GetControls(), reached);
+      CXTPCommandBarsContextMenus* menus = ribbon->GetCommandBars()->GetContextMenus();
+      for (int i = 0; i < menus->GetCount(); ++i) AddControls(menus->GetAt(i)->GetControls(), reached);
+    }
+    for (unsigned id : OvRegisteredResourceIds(RT_MENU)) {
+      CMenu menu;
+      if (menu.LoadMenu(id)) AddMenu(&menu, reached);
+    }
+    for (unsigned id : OvRegisteredResourceIds(RT_ACCELERATOR)) {
+      HACCEL table = LoadAccelerators(nullptr, MAKEINTRESOURCE(id));
+      if (table == nullptr) continue;
+      std::vector<ACCEL> entries(static_cast<std::size_t>(CopyAcceleratorTable(table, nullptr, 0)));
+      CopyAcceleratorTable(table, entries.data(), static_cast<int>(entries.size()));
+      for (const ACCEL& a : entries) reached.insert(a.cmd);
+      DestroyAcceleratorTable(table);
+    }
+    for (unsigned id : OvRegisteredResourceIds(RT_TOOLBAR)) {
+      OvToolBarLayout layout;
+      if (OvLoadToolBarResource(MAKEINTRESOURCE(id), layout))
+        reached.insert(layout.commands.begin(), layout.commands.end());
+    }
+    return reached;
+  }
+
+  ScopedShellFolders folders;
+  ui::test::Driver driver;
+  CWinApp app{"Ozmira"};
+  CMainFrame* frame = nullptr;
+};
+
+TEST_F(CommandRoads, EveryHandledCommandHasAControlOrIsListedWithItsReason) {
+  const std::set<unsigned> reached = Reached();
+  // A dialog's or form's handler for a control of its own template is
+  // reached by that control.
+  // Most dialogs register their templates when the first one is made, so
+  // a dialog's handlers are taken as its own buttons'; the dialog check
+  // above holds their templates to the controls the classes read.
+  std::set<std::string> dialogs;
+  for (const auto& d : Tree().DialogClasses(true)) dialogs.insert(d.name);
+  std::set<unsigned> listed;
+  for (const NoControl& n : kMadeAtRunTime) listed.insert(n.id);
+  for (const NoControl& n : kWithoutControl) listed.insert(n.id);
+  for (const NoControl& n : kNoControlYet) listed.insert(n.id);
+
+  std::map<unsigned, std::set<std::string>> unreached;
+  for (const auto& h : Tree().CommandHandlers()) {
+    bool any = false;
+    for (unsigned id = h.first; id <= h.last && !any; ++id)
+      any = reached.count(id) || id == IDOK || id == IDCANCEL || id == IDYES || id == IDNO;
+    if (any || dialogs.count(h.className) || listed.count(h.first)) continue;
+    unreached[h.first].insert(h.className + (h.first != h.last ? " range " + h.token : "") + " (" + h.file + ")");
+  }
+  std::ostringstream report;
+  for (const auto& u : unreached) {
+    report << "  " << u.first << ":";
+    for (const auto& where : u.second) report << " " << where;
+    report << "\n";
+  }
+  EXPECT_TRUE(unreached.empty()) << unreached.size() << " commands without a way in:\n" << report.str();
+  // A listed command that gained a control no longer belongs on the list.
+  const auto noneReached = [&](const auto& list) {
+    for (const NoControl& n : list)
+      EXPECT_FALSE(reached.count(n.id)) << n.id << " is listed as without a control but has one";
+  };
+  noneReached(kWithoutControl);
+  noneReached(kNoControlYet);
+  // Ids the scan could not read stand for handlers it cannot check.
+  std::ostringstream unresolved;
+  for (const auto& u : Tree().Unresolved()) unresolved << " [" << u << "]";
+  EXPECT_TRUE(Tree().Unresolved().empty()) << "ids the scan cannot resolve:" << unresolved.str();
+}
+
+}  // namespace
