@@ -9,6 +9,7 @@
 // and counts as one X variable wherever a count is told.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -17,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "app/dialogs/OzmiraVariableSelection.h"
 #include "app/project/OzmiraModel.h"
 #include "app/project/OzmiraModelUtilities.h"
 #include "app/project/OzmiraProject.h"
@@ -35,6 +37,8 @@
 #include "model/projection/ProjectionModel.h"
 #include "workset/spec/ColumnTerms.h"
 #include "project/core/NCProject.h"
+#include "platform/window/BasicControls.h"
+#include "platform/window/CDialog.h"
 #include "platform/window/headless/Driver.h"
 
 namespace {
@@ -190,6 +194,41 @@ TEST_F(QualitativeColumnRoadsTest, TheOverviewObjectiveCountsSpeciesOnceOnThePag
   };
   EXPECT_EQ(row("X variables"), "5");
   EXPECT_EQ(row("Qualitative variables"), "1");
+}
+
+// The group objective on the same table: Species groups the flowers and
+// is no X variable, on the page (4 X variables, grouped by Species) and in
+// the discriminant model, whose X are the four measurements.
+TEST_F(QualitativeColumnRoadsTest, TheGroupObjectiveLeavesSpeciesOutOfXOnThePageAndInTheModel) {
+  CreateProjectView page(nullptr);
+  ASSERT_TRUE(page.LoadPage());
+  ASSERT_TRUE(page.LoadInputFiles({CString(kSpeciesTable.c_str())}, -1, 0));
+  driver.ScriptModal(OzmiraVariableSelection::kTemplateId, [&](CDialog& d) {
+    auto& combo = ui::test::Driver::Get<CComboBox>(d, OzmiraVariableSelection::kGroupById);
+    for (int i = 0; i < combo.GetCount(); ++i) {
+      CString text;
+      combo.GetLBText(i, text);
+      if (text == "Species") driver.ChooseComboEntry(d, OzmiraVariableSelection::kGroupById, i);
+    }
+    driver.Click(d, IDOK);
+  });
+  ASSERT_TRUE(page.FireElementEvent("ObjectivePLSDA", "click"));
+  const std::string summary = page.GetElementHtml("ObjectiveSummary").GetString();
+  EXPECT_NE(summary.find("4 X variables"), std::string::npos) << summary;
+  EXPECT_NE(summary.find("group by <strong>Species"), std::string::npos) << summary;
+  page.SetElementValue("DestinationFolderEdit", (folder + "/out").c_str());
+  page.SetElementValue("ProjectNameEdit", "groups");
+  ASSERT_TRUE(page.OnCreateProject()) << (driver.MessageBoxes().empty() ? "" : driver.MessageBoxes().back().text);
+  OzmiraProject project(false);
+  ASSERT_TRUE(project.Open((folder + "/out/groups.otp").c_str()));
+  std::shared_ptr<OzmiraModel> model = project.GetActiveModel();
+  ASSERT_NE(model, nullptr);
+  const int type = model->GetModelType(false);
+  EXPECT_TRUE(type >= 80 && type <= 95) << type;
+  EXPECT_EQ(model->GetNumXVariables(), 4);
+  const std::vector<CString>& names = model->GetXVariableNames();
+  EXPECT_EQ(std::count(names.begin(), names.end(), CString("Species")), 0);
+  project.Close();
 }
 
 }  // namespace
