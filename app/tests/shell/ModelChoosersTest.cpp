@@ -20,6 +20,12 @@
 #include "app/shell/mainframe/MainFrame.h"
 #include "app/shell/mainframe/ModelChoosers.h"
 #include "app/shell/mainframe/commands/ModelCommands.h"
+#include "app/project/SpreadsheetLayout.h"
+#include "app/projectcreation/ObjectiveSelection.h"
+#include "app/projectcreation/ProjectCreation.h"
+#include "app/sheet/OzmiraSpreadSheet.h"
+#include "app/templates/TemplateConfiguration.h"
+#include "app/tests/core/ProgramFolderTest.h"
 #include "app/core/CurrentDocument.h"
 #include "app/shell/PlainMainFrame.h"
 #include "app/tests/projectdata/LinnerudProject.h"
@@ -228,6 +234,30 @@ TEST_F(ModelChoosersTest, ALaggedCopyCountsAmongTheModelsVariables) {
     PlaceholderItem item(id, "", id, "");
     EXPECT_EQ("6", std::string(OzmiraReportHelper::Instance()->OnUpdatePlaceholder(item).GetString())) << id;
   }
+}
+
+// The entry of the active model counts a qualitative X variable once, as
+// the Model tab's summary and the report do: the create page's overview of
+// the iris table has five X variables (it said 7, Species' three 0/1
+// columns counted apart).
+TEST_F(ModelChoosersTest, TheActiveModelsEntryCountsAQualitativeVariableOnce) {
+  TemplateConfiguration configuration;
+  bool found = false;
+  ASSERT_TRUE(configuration.LoadFromFile(ExamplePath("iris_overview.oztemplate").c_str(), false, found));
+  std::unique_ptr<OzmiraSpreadSheet> sheet =
+      ReadSpreadsheetFile({CString(ExamplePath("iris.csv").c_str())}, configuration, nullptr, nullptr, false, -1);
+  ASSERT_TRUE(sheet);
+  ApplyTemplateRolesToColumns(configuration, sheet.get());
+  const std::string path = folder + "/iris_page.otp";
+  CString written;
+  ASSERT_TRUE(CreateProjectFromReadFile(sheet, path.c_str(), ExamplePath("iris.csv").c_str(), true, configuration,
+                                        &written));
+  OzmiraProject iris(false);
+  ASSERT_TRUE(iris.Open(written.GetString()));
+  ASSERT_NE(nullptr, iris.GetActiveModel());
+  const std::string entry = DescribeModelEntry(iris, iris.GetActiveModel()->GetModelNumber(), true).str();
+  EXPECT_NE(std::string::npos, entry.find("X variables: 5\n")) << entry;
+  iris.Close();
 }
 
 // The description of a model's entry by its type: discriminant models (82
