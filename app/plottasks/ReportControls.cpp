@@ -36,8 +36,12 @@ void SetReportPlaceholderKey(const char* key, const char* value) {
 }
 
 void RegenerateReport(OzmiraDoc* document) {
-  if (ReportView* report = FindDocumentReportView()) report->UpdateContents();
-  if (document != nullptr) document->UpdateAllViews(nullptr);
+  ReportView* report = FindDocumentReportView();
+  if (report != nullptr) report->UpdateContents();
+  // The other views follow the choice. The report, filled anew just now, is
+  // not one of them: its update loads the stored page again, which undid
+  // the choice until Refresh.
+  if (document != nullptr) document->UpdateAllViews(report);
 }
 
 int ReportItemData(const CXTPControlComboBox& combo, int item) {

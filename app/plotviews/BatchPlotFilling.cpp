@@ -11,7 +11,11 @@
 #include "app/plotviews/OzmiraPlotInfo.h"
 #include "app/project/OzmiraProject.h"
 #include "app/projectdata/OzProjectData.h"
+#include "dataset/batch/BatchAlignment.h"
 #include "model/info/ModelInfo.h"
+#include "model/projection/ProjectionModel.h"
+#include "numeric/containers/NCDataVector.h"
+#include "utilities/OvPointer.h"
 #include "plot/chart/ChartUtilities.h"
 #include "plot/plots/Plot2D.h"
 #include "plot/plots/Plot2DImp.h"
@@ -25,6 +29,47 @@ bool AllAligned(const OzDataSeries& series) {
     for (int i = 0; i < series.GetSeriesCount(g); ++i)
       if (!series.GetSeries(g, i)->mbAligned) return false;
   return true;
+}
+
+// The maturity of every point of a batch model's aligned grid; empty when
+// the model has no alignment.
+std::vector<float> AlignedMaturities(NCProject* project, int modelNumber) {
+  if (project == nullptr) return {};
+  const OvPointer<ProjectionModel, MemberFuncDeleter<ProjectionModel>> model(project->GetModel(modelNumber));
+  const BatchAligner* aligner = model.Get() != nullptr ? model->GetBatchAligner() : nullptr;
+  const NCDataVector<float>* grid = aligner != nullptr ? aligner->GetTimeMaturityVector() : nullptr;
+  if (grid == nullptr) return {};
+  std::vector<float> values;
+  for (int i = 1; i <= grid->Size(); ++i) {
+    const float v = (*grid)[i];
+    if (v == -99.0f) return {};
+    values.push_back(v);
+  }
+  return values;
+}
+
+// The look of the average and the standard-deviation lines by the name of
+// their style: wider than the batches' lines, the limits dashed and orange,
+// so that they stand out of any number of batches (they took the colour of
+// the batch style their number had, a batch's red among them).
+bool BuiltInLimitLook(const CString& style, COLORREF& colour, int& pattern, int& width) {
+  const struct {
+    const char* name;
+    COLORREF colour;
+    int pattern;  // 0 solid, 1 long dashes, 3 short dashes
+    int width;
+  } looks[] = {{"Batch Average", RGB(0, 128, 0), 0, 3},
+               {"3 Std.Dev", RGB(255, 140, 0), 1, 2},
+               {"2 Std.Dev", RGB(200, 100, 0), 3, 2},
+               {"1 Std.Dev", RGB(150, 100, 50), 3, 2}};
+  for (const auto& look : looks)
+    if (style == look.name) {
+      colour = look.colour;
+      pattern = look.pattern;
+      width = look.width;
+      return true;
+    }
+  return false;
 }
 
 CString PhaseName(NCProject* project, int modelNumber) {
@@ -47,9 +92,10 @@ void SetBatchLineStyle(Plot2D& plot, int series, const Look& style) {
 void OzmiraPlotInfo::FillBatchPlot() {
   Plot2D& plot = *GetPlot2D();
   // The lines that took an earlier phase's look get their own back first:
-  // their series numbers may now stand for other batches.
-  for (const BatchLineLook& own : m_batchOwnStyles)
-    if (own.series <= plot.GetNSeries()) SetBatchLineStyle(plot, own.series, own);
+  // their series numbers may now stand for other batches. Latest first: a
+  // series that changed twice gets the look it had before the first change.
+  for (auto own = m_batchOwnStyles.rbegin(); own != m_batchOwnStyles.rend(); ++own)
+    if (own->series <= plot.GetNSeries()) SetBatchLineStyle(plot, own->series, *own);
   m_batchOwnStyles.clear();
   OzProjectData* first = m_series->GetSeries(0, 0);
   const bool lineKind = m_series->ViewType == OzDataSeries::Line;
@@ -61,6 +107,7 @@ void OzmiraPlotInfo::FillBatchPlot() {
     }
   }
   const bool aligned = AllAligned(*m_series);
+  m_batchMaturities.clear();
 
   std::vector<ColorByClasses> classes;
   int total = 0, yRows = 0;
@@ -88,6 +135,21 @@ void OzmiraPlotInfo::FillBatchPlot() {
   const int blocks = tableCount / (sources * (aligned ? 1 : 2));
   const int blockSize = blocks > 0 ? tableCount / blocks : 0;
 
+  // One block of aligned tables: the points at their maturities. Phases
+  // side by side keep their points' numbers, each phase's grid naming them.
+  if (aligned && blocks == 1) {
+    OzmiraProject* project = GetCurrentProject(first->mbConnectedProject);
+    NCProject* nc = project != nullptr ? project->GetProject() : nullptr;
+    for (const std::shared_ptr<ProjectData>& table : m_tables) {
+      std::vector<float> maturities = AlignedMaturities(nc, table->GetModelNumber());
+      if (static_cast<int>(maturities.size()) != table->SizeColumns()) {
+        m_batchMaturities.clear();
+        break;
+      }
+      m_batchMaturities.push_back(std::move(maturities));
+    }
+  }
+
   // An empty chart is no error: the batch may simply have no data yet.
   plot.SetNumSeries(total);
   plot.ClearPointStyles();
@@ -111,6 +173,19 @@ void OzmiraPlotInfo::FillBatchPlot() {
     }
   }
   FinishGroupedPlot(plot);
+  // The average and the limits in their own look; the series' own look comes
+  // back before the next filling, where the number may stand for a batch.
+  for (int s = 1; s <= plot.GetNSeries(); ++s) {
+    COLORREF colour = 0;
+    int pattern = 0, width = 0;
+    if (!BuiltInLimitLook(plot.GetImp2D()->GetSeriesNameAt(s), colour, pattern, width)) continue;
+    SeriesData own;
+    plot.GetSeriesSymbolStyle(s, own, 7);
+    m_batchOwnStyles.push_back({s, own.lineColor, own.symbolColor, own.linePattern, own.lineWidth, own.shape, own.size});
+    plot.SetLineColor(s, colour);
+    plot.SetSymbolColor(s, colour);
+    plot.SetSeriesLineStyle(s, pattern, width);
+  }
   // A batch keeps its colour and line over every phase (the legend names
   // its last line only), and so do the average and the limits.
   for (const auto& [later, first] : m_batchTwins) {

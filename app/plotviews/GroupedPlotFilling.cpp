@@ -217,7 +217,8 @@ void OzmiraPlotInfo::FillGroupedValues(Plot2D& plot, const std::vector<ColorByCl
       if (!defaultLabel) m_series->IsPointInSelection(point, predictionSet, group, variables, column);
       plot.SetYLabel(plotSeries, rowInSeries, PointLabel(table, point, column, choice), 0);
     };
-    const std::vector<float> x = GroupRow(table, r, offset);
+    std::vector<float> x = GroupRow(table, r, offset);
+    if (batch && k < m_batchMaturities.size() && m_batchMaturities[k].size() == x.size()) x = m_batchMaturities[k];
     const int h = static_cast<int>(classes[k].ClassNames.size());
     if (h >= 2) {
       for (int t = 1; t < r; ++t) {

@@ -223,6 +223,7 @@ void OzmiraPlotInfo::UpdatePlot() {
     m_seriesCounts.clear();
     m_auxiliarySeries.clear();
     m_tables.clear();
+    m_batchMaturities.clear();
     m_numericPointLabels = false;
     m_highestYLimit = -99;
     if (first->miKind == 2 && m_series->IsPlottedAgainstNum()) {

@@ -150,6 +150,11 @@ private:
     int linePattern = 0, lineWidth = 0, shape = 0, size = 0;
   };
   std::vector<BatchLineLook> m_batchOwnStyles;
+  // An aligned batch chart of one block: each table's points at the
+  // maturity of its grid point (the model's aligned Time/Maturity), the
+  // numbers its X axis is titled by; empty where the points stay at their
+  // numbers.
+  std::vector<std::vector<float>> m_batchMaturities;
   CWnd* m_parent = nullptr;
   int m_shownPoints = -1;
   bool m_numericPointLabels = false;

@@ -356,6 +356,10 @@ void OzmiraPlotView::ShowContextMiniToolBar(UINT popupId, CPoint point) {
 
 // The menu key and Shift+F10 open the bars at the view's corner.
 void OzmiraPlotView::OnContextMenu(CWnd*, CPoint point) {
+  // The menu takes the pointer from the plot: what follows the pointer
+  // there (a bar plot's band start line) goes as it does when the pointer
+  // leaves (the line stayed at the click over every redraw).
+  SendMessage(WM_MOUSELEAVE, 0, 0);
   ShowContextMiniToolBar(kContextPopup, ui::ContextMenuPoint(*this, point));
 }
 

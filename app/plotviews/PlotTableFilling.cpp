@@ -455,6 +455,8 @@ void OzmiraPlotInfo::SetPointAxisLabels() {
     choice = nullptr;
   }
   plot->RemoveXAxisLabels();
+  // Points at their maturities: the axis' own numbers tell them.
+  if (!m_batchMaturities.empty()) return;
   const OzProjectData* first = m_series->GetSeries(0, 0);
   const int tableCount = static_cast<int>(m_tables.size());
   const int sources = std::max<int>(1, static_cast<int>(m_series->Predictions.size()));

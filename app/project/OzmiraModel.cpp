@@ -306,8 +306,18 @@ const std::vector<CString>& OzmiraModel::GetXVariableNames() {
 }
 
 int OzmiraModel::GetNumXVariables() {
-  const NameRows& terms = GetXVariables();
-  return terms.empty() ? 0 : static_cast<int>(terms.front().size());
+  const ColumnTerms* terms = model.Get() ? model->GetXTerms() : nullptr;
+  if (!terms) return 0;
+  int count = 0;
+  for (int t = 1; t <= terms->Size(); ++t) {
+    const ColumnTerm& term = (*terms)[t];
+    // The next setting of the qualitative variable the previous column
+    // belongs to.
+    const bool sameQualitative = t > 1 && term.HasQualitative() && (*terms)[t - 1].HasQualitative() &&
+                                 term.HasSameMothers((*terms)[t - 1]) && term.HasSameLags((*terms)[t - 1]);
+    if (!sameQualitative) ++count;
+  }
+  return count;
 }
 
 const OzmiraModel::NameRows& OzmiraModel::GetYVariables() {

@@ -68,7 +68,9 @@ public:
   const std::vector<CString>& GetXVariableNames();
   // The number of the model's X variables: its X terms, a lagged copy or a
   // cross term counted as one of its own (GetXVariableNames lists the
-  // dataset variables behind them instead).
+  // dataset variables behind them instead). A qualitative variable is one
+  // X variable, however many 0/1 columns its settings give the model: the
+  // create page counts it so, and so do the report and the model chooser.
   int GetNumXVariables();
   const std::vector<CString>& GetExcludedVariables();
   int GetXTermOfVariable(int v);

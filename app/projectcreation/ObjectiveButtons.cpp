@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/core/Lingo.h"
 #include "app/dialogs/OzmiraVariableSelection.h"
@@ -96,15 +98,21 @@ bool AskForGroups(OzmiraSpreadSheet& sheet, GroupBySettings& groups) {
   return dialog.DoModal() == IDOK;
 }
 
-// The Y question: candidates are the continuous and excluded columns in the
-// order of the column infos, the Y columns preselected.
+// The Y question: candidates are the continuous and excluded columns by
+// name, as a reader sorts them ("pH" before "Yield", which the map's byte
+// order put after it), the Y columns preselected.
 bool AskForYVariables(const std::map<CString, ColumnInfo>& infos, std::vector<CString>& chosen) {
+  std::vector<std::pair<CString, int>> candidates;
+  for (const auto& [name, info] : infos)
+    if (info.type == ContinuousX || info.type == ContinuousY || info.type == ContinuousExcluded)
+      candidates.emplace_back(name, info.type);
+  std::stable_sort(candidates.begin(), candidates.end(),
+                   [](const auto& a, const auto& b) { return a.first.CompareNoCase(b.first) < 0; });
   std::vector<std::string> items;
   std::vector<CString> names;
   std::vector<int> checked;
-  for (const auto& [name, info] : infos) {
-    if (info.type != ContinuousX && info.type != ContinuousY && info.type != ContinuousExcluded) continue;
-    if (info.type == ContinuousY) checked.push_back(static_cast<int>(items.size()));
+  for (const auto& [name, type] : candidates) {
+    if (type == ContinuousY) checked.push_back(static_cast<int>(items.size()));
     items.emplace_back(name.GetString());
     names.push_back(name);
   }

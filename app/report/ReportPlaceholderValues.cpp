@@ -117,6 +117,19 @@ struct Sources {
     if (info) fitComponents = info->SizeComponents();
     if (OzmiraDoc* document = GetCurrentDocument(false)) configuration = &document->GetTemplateConfiguration();
   }
+  // The project's qualitative variables that are X variables of the
+  // model: a qualitative column that only groups the observations (the
+  // command line reading a template's qualitative column) is none, and
+  // without a model every qualitative variable of the project counts.
+  std::vector<CString> QualitativeXNames() const {
+    std::vector<CString> names = project->GetQualitativeVariableNames();
+    if (!model) return names;
+    const std::vector<CString>& x = model->GetXVariableNames();
+    names.erase(std::remove_if(names.begin(), names.end(),
+                               [&x](const CString& name) { return std::find(x.begin(), x.end(), name) == x.end(); }),
+                names.end());
+    return names;
+  }
   int Base() const { return type & 0xF; }
   bool IsDA() const { return type >= 80 && type <= 95; }
   bool HasY() const { return Base() == 2 || Base() == 4 || Base() == 8; }
@@ -312,8 +325,9 @@ CString OzmiraReportHelper::UpdateNamedPlaceholder(const PlaceholderItem& item) 
   // addition, not a variable of the measured data.
   if (id == "DatasetNumVariables")
     return Number(project.GetNumVariables() - (s.model && s.model->oplsdaVariableRead ? 1 : 0));
-  if (id == "DatasetNumQualVariables" || id == "ModelNumQualXVariables")
+  if (id == "DatasetNumQualVariables")
     return Number(static_cast<int>(project.GetQualitativeVariableNames().size()));
+  if (id == "ModelNumQualXVariables") return Number(static_cast<int>(s.QualitativeXNames().size()));
   if (id == "DatasetNumQuantVariables")
     return Number(project.GetNumVariables() - static_cast<int>(project.GetQualitativeVariableNames().size()));
   if (id == "DatasetNumBatches") return Number(project.GetNumBatches());
@@ -328,8 +342,7 @@ CString OzmiraReportHelper::UpdateNamedPlaceholder(const PlaceholderItem& item) 
     if (!s.configuration || s.configuration->generatedVariables.recipe.empty()) return CString();
     return JoinNames(s.configuration->generatedVariables.recipe, "<br />", "<br />", LimitOf(item, 5));
   }
-  if (id == "ModelQualXVariableNames")
-    return JoinNames(project.GetQualitativeVariableNames(), ", ", ", ", LimitOf(item, 3));
+  if (id == "ModelQualXVariableNames") return JoinNames(s.QualitativeXNames(), ", ", ", ", LimitOf(item, 3));
   if (id == "TemplateName") {
     if (!s.configuration) return CString();
     if (s.configuration->IsGenericTemplate()) {
@@ -418,7 +431,7 @@ CString OzmiraReportHelper::UpdateNamedPlaceholder(const PlaceholderItem& item) 
   if (id == "ModelNumExcludedObservations") return Number(project.GetNumObservations() - model.GetNumObservations());
   if (id == "ModelNumXVariables") return Number(model.GetNumXVariables());
   if (id == "ModelNumQuantXVariables")
-    return Number(model.GetNumXVariables() - static_cast<int>(project.GetQualitativeVariableNames().size()));
+    return Number(model.GetNumXVariables() - static_cast<int>(s.QualitativeXNames().size()));
   if (id == "ModelNumYVariables") return s.type == 82 ? CString("1") : Number(static_cast<int>(s.YNames().size()));
   if (id == "ModelNumVariables")
     return Number(model.GetNumXVariables() +

@@ -145,6 +145,12 @@ CString TemplateConfiguration::GetDisplayName(bool withObjective, bool withAppli
   if (!withObjective) return display;
   CString objective = GetTemplateObjectiveLabel(name);
   if (objective.IsEmpty()) objective = GetObjectiveName();
+  // A template named after its objective (the default templates' copies)
+  // says it once: "OPLS", not "OPLS (OPLS)".
+  if (display.CompareNoCase(objective) == 0 && (!withApplication || application.IsEmpty())) {
+    if (!password.IsEmpty()) display += " (locked)";
+    return display;
+  }
   if (withApplication && !application.IsEmpty())
     display += " (" + objective + " - " + application + ")";
   else

@@ -74,7 +74,14 @@ void Plot3DPropertiesHandler::AddProperties(OvSettingsDialog* dialog) {
   if (dialog == nullptr) return;
   for (const char* node : kNodeOrder) {
     std::shared_ptr<OvSettingsHandler> handler = std::string(node) == "Colors" ? m_colors : GetSettingsHandler(node);
-    // A part without a handler (no region styles, no mapper yet) has no node.
+    // A part without a handler (no region styles, no mapper yet) has no node;
+    // nor have the regions while the plot draws none (an axis of point
+    // numbers has no ellipsoid), where the node showed a page saying there
+    // was nothing to set.
+    if (handler && handler == m_regions) {
+      m_regions->ReloadStyles();
+      if (m_regions->NumSettingsHandlers() == 0) continue;
+    }
     if (handler) dialog->AddSettingsHandler(node, handler);
   }
 }

@@ -137,15 +137,20 @@ void SelectItemDialog::SizeToMessage() {
       if (CWnd* w = GetDlgItem(id)) w->ShowWindow(SW_HIDE);
   }
   r = RectIn(*this, kSelectList);
-  Place(*this, kSelectList, CRect(r.left, r.top + b + g, r.right + a, r.bottom + b + g));
+  // Room for up to eight rows without scrolling: a row of a list with check
+  // boxes takes about 17 dialog units of height on the desktop, its header
+  // 14 (the template's height showed four of five to eight rows).
+  const int rows = std::min(static_cast<int>(m_items.size()), 8);
+  const int e = std::max(0, static_cast<int>(FromDlgY(14 + 17 * rows) - r.Height()));
+  Place(*this, kSelectList, CRect(r.left, r.top + b + g, r.right + a, r.bottom + b + g + e));
   for (int id : {IDOK, IDCANCEL}) {
     r = RectIn(*this, id);
-    r.OffsetRect(a, b + g);
+    r.OffsetRect(a, b + g + e);
     Place(*this, id, r);
   }
   CRect window;
   GetWindowRect(&window);
-  const CSize size(window.Width() + a, window.Height() + b + g);
+  const CSize size(window.Width() + a, window.Height() + b + g + e);
   SetWindowPos(nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER);
   SetMinTrackSize(size);
 }

@@ -282,6 +282,36 @@ TEST_F(DialogWorld, CheckBoxModeWithNothingCheckedDisablesOk) {
   }
 }
 
+// The list grows with its rows up to eight, the buttons below it and the
+// dialog round both (it showed four rows of five to eight).
+TEST_F(DialogWorld, TheListGrowsToShowUpToEightRows) {
+  const auto heights = [&](int count) {
+    std::vector<std::string> items;
+    for (int i = 0; i < count; ++i) items.push_back("Column " + std::to_string(i + 1));
+    std::vector<int> checked;
+    int list = 0;
+    driver.ScriptModal(kSelectItems, [&](CDialog& d) {
+      CRect box, ok, client;
+      d.GetDlgItem(kSelectList)->GetWindowRect(&box);
+      d.GetDlgItem(IDOK)->GetWindowRect(&ok);
+      d.ScreenToClient(&box);
+      d.ScreenToClient(&ok);
+      d.GetClientRect(&client);
+      list = box.Height();
+      EXPECT_GT(ok.top, box.bottom) << count;
+      EXPECT_LE(ok.bottom, client.bottom) << count;
+      driver.Click(d, IDCANCEL);
+    });
+    OvMultiSelectItemDialog("Pick", "Choose the columns", "Column", items, &checked, true);
+    return list;
+  };
+  const int two = heights(2), five = heights(5), eight = heights(8), twelve = heights(12);
+  EXPECT_GT(five, two);
+  EXPECT_GT(eight, five);
+  EXPECT_EQ(twelve, eight) << "beyond eight rows the list scrolls";
+  EXPECT_GE(eight - five, (five - two) * 9 / 10) << "every row adds its height";
+}
+
 TEST_F(DialogWorld, CheckedRowsComeInAndGoOut) {
   const std::vector<std::string> items = {"Alpha", "Beta", "Gamma", "Delta"};
   std::vector<int> checked = {0, 2, 17};

@@ -11,6 +11,7 @@
 #include <wx/printdlg.h>
 #include <wx/taskbar.h>
 
+#include <cctype>
 #include <cmath>
 #include <cstring>
 #include <map>
@@ -70,7 +71,71 @@ GtkWidget* FindFileChooserWidget(GtkWidget* widget) {
   return found;
 }
 
+// What the filter handler of a save chooser holds: every filter's
+// extensions; freed with the handler.
+struct FilterExtensionsData {
+  std::vector<std::vector<std::string>> extensions;
+};
+
+std::string LowerText(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text;
+}
+
+void FilterChanged(GObject* object, GParamSpec*, gpointer user) {
+  GtkFileChooser* chooser = GTK_FILE_CHOOSER(object);
+  const auto* data = static_cast<const FilterExtensionsData*>(user);
+  GtkFileFilter* current = gtk_file_chooser_get_filter(chooser);
+  if (current == nullptr || gtk_file_chooser_get_action(chooser) != GTK_FILE_CHOOSER_ACTION_SAVE) return;
+  GSList* filters = gtk_file_chooser_list_filters(chooser);
+  const int index = g_slist_index(filters, current);
+  g_slist_free(filters);
+  if (index < 0 || index >= static_cast<int>(data->extensions.size()) || data->extensions[index].empty()) return;
+  gchar* raw = gtk_file_chooser_get_current_name(chooser);
+  if (raw == nullptr) return;
+  const std::string name = raw;
+  g_free(raw);
+  const std::size_t dot = name.rfind('.');
+  if (dot == std::string::npos || dot == 0 || dot + 1 == name.size()) return;
+  const std::string extension = LowerText(name.substr(dot + 1));
+  const std::vector<std::string>& wanted = data->extensions[index];
+  for (const std::string& e : wanted)
+    if (LowerText(e) == extension) return;
+  bool offered = false;
+  for (const std::vector<std::string>& list : data->extensions)
+    for (const std::string& e : list) offered = offered || LowerText(e) == extension;
+  if (!offered) return;
+  const std::string renamed = name.substr(0, dot + 1) + wanted.front();
+  gtk_file_chooser_set_current_name(chooser, renamed.c_str());
+}
+
+void FreeFilterExtensions(gpointer user, GClosure*) { delete static_cast<FilterExtensionsData*>(user); }
+
 }  // namespace
+
+std::vector<std::string> FilterExtensions(const CString& patterns) {
+  std::vector<std::string> out;
+  const std::string all = patterns.GetString();
+  for (std::size_t start = 0; start <= all.size();) {
+    std::size_t end = all.find(';', start);
+    if (end == std::string::npos) end = all.size();
+    std::string pattern = all.substr(start, end - start);
+    const std::size_t first = pattern.find_first_not_of(' ');
+    const std::size_t last = pattern.find_last_not_of(' ');
+    pattern = first == std::string::npos ? std::string() : pattern.substr(first, last - first + 1);
+    if (pattern.size() > 2 && pattern.compare(0, 2, "*.") == 0 &&
+        pattern.find_first_of("*?[", 2) == std::string::npos)
+      out.push_back(pattern.substr(2));
+    start = end + 1;
+  }
+  return out;
+}
+
+unsigned long FollowFilterWithExtension(GtkWidget* chooser, const std::vector<std::vector<std::string>>& extensions) {
+  if (chooser == nullptr || !GTK_IS_FILE_CHOOSER(chooser)) return 0;
+  return g_signal_connect_data(chooser, "notify::filter", G_CALLBACK(FilterChanged),
+                               new FilterExtensionsData{extensions}, FreeFilterExtensions, GConnectFlags(0));
+}
 
 void FinishFileChooserTimers(GtkWidget* chooser) {
   GtkWidget* widget = chooser != nullptr ? FindFileChooserWidget(chooser) : nullptr;
@@ -125,8 +190,10 @@ void RunFile(CFileDialog& dialog) {
   // (a burst of Gtk-CRITICAL lines after a cancelled Save As).
   struct ChooserSignalsReleased {
     wxFileDialog& chooser;
+    unsigned long filterHandler = 0;
     ~ChooserSignalsReleased() {
       if (GtkWidget* widget = chooser.GetHandle()) {
+        if (filterHandler != 0) g_signal_handler_disconnect(widget, filterHandler);
         g_signal_handlers_disconnect_matched(widget, G_SIGNAL_MATCH_DATA, 0, 0, nullptr, nullptr, &chooser);
         FinishFileChooserTimers(widget);
       }
@@ -135,6 +202,18 @@ void RunFile(CFileDialog& dialog) {
   const int entries = static_cast<int>(dialog.GetFilterEntries().size());
   if (dialog.m_ofn.nFilterIndex >= 1 && static_cast<int>(dialog.m_ofn.nFilterIndex) <= entries)
     native.SetFilterIndex(static_cast<int>(dialog.m_ofn.nFilterIndex) - 1);
+  // The offered name follows the type the user picks (it kept ".mht" under
+  // the HTML filter). Connected after the first filter is set, so that the
+  // name the program offers is shown as it is.
+  if (!open && entries > 0) {
+    std::vector<std::vector<std::string>> extensions;
+    for (const auto& entry : dialog.GetFilterEntries()) {
+      // Filters without a pattern are no filters of the chooser.
+      if (FileDialogWildcard({entry}).empty()) continue;
+      extensions.push_back(FilterExtensions(entry.second));
+    }
+    released.filterHandler = FollowFilterWithExtension(native.GetHandle(), extensions);
+  }
   while (native.ShowModal() == wxID_OK) {
     std::vector<CString> paths;
     if (style & wxFD_MULTIPLE) {

@@ -25,6 +25,18 @@ namespace ui::wx {
 // chooser is a file chooser dialog or a widget holding the chooser.
 void FinishFileChooserTimers(GtkWidget* chooser);
 
+// A save chooser's name follows the type picked: when the filter changes,
+// a name whose extension is one of the filters' own takes the new filter's
+// first extension ("iris.mht" becomes "iris.htm" under "*.htm;*.html");
+// a name without an extension, or with one no filter offers (typed by the
+// user), stays. extensions holds each filter's extensions in the order the
+// filters were added, without the dot. The handler's id (0: none made),
+// for the caller to disconnect it.
+unsigned long FollowFilterWithExtension(GtkWidget* chooser, const std::vector<std::vector<std::string>>& extensions);
+// The extensions of one filter's patterns ("*.htm;*.html": "htm", "html");
+// "*" and patterns without a plain extension give none.
+std::vector<std::string> FilterExtensions(const CString& patterns);
+
 // A file dialog's filter ("description", "*.a;*.b" pairs) as the toolkit's
 // wildcard: "description|*.a;*.b|...". GTK matches a pattern against the
 // whole name, so "*.*" (every file where the filter was written) becomes

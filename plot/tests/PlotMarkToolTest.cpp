@@ -8,6 +8,8 @@
 
 #include "platform/classlib/CCmdUI.h"
 #include "plot/chart/ChartModel.h"
+#include "plot/chart/xrt2d/XrtChart.h"
+#include "plot/plots/Plot2DImp.h"
 #include "plot/tests/PlotToolsTestSupport.h"
 #include "platform/charts/ch2d/Xrt2d.h"
 #include "platform/window/CDC.h"
@@ -106,6 +108,23 @@ TEST_F(MarkToolTest, BandsSpanTheWholeAreaAcrossTheOtherAxis) {
   Use(FreeMarkAreaPlotTool::MarkYInstance());
   Drag(Pixel(48, 85), Pixel(52, 65));
   EXPECT_EQ(Marked(), (MarkSet{{1, 7}, {1, 8}, {2, 2}, {2, 3}}));
+}
+
+// A band tool's start line follows the pointer over the plot and goes when
+// the pointer leaves it (or a context menu takes it): it stayed where the
+// pointer was, over every redraw.
+TEST_F(MarkToolTest, TheBandsStartLineGoesWhenThePointerLeaves) {
+  const auto shown = [this](bool y) {
+    return plot->GetImp2D()->Xrt().GetChart2DArea().GetMarker(y)->IsVisible();
+  };
+  for (bool y : {false, true}) {
+    SCOPED_TRACE(y ? "Y band" : "X band");
+    Use(y ? FreeMarkAreaPlotTool::MarkYInstance() : FreeMarkAreaPlotTool::MarkXInstance());
+    m_driver.MoveMouse(*view, Pixel(40, 50));
+    EXPECT_TRUE(shown(y));
+    view->SendMessage(WM_MOUSELEAVE, 0, 0);
+    EXPECT_FALSE(shown(y));
+  }
 }
 
 TEST_F(MarkToolTest, AFreeHandOutlineMarksThePointsItEncloses) {

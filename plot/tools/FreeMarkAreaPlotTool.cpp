@@ -257,6 +257,13 @@ bool FreeMarkAreaPlotTool::MouseDown(PlotInfo* info, short button, short modifie
   return true;
 }
 
+void FreeMarkAreaPlotTool::MouseLeaveEvent(PlotInfo* info, GridLayout*) {
+  if (m_drag) return;
+  const MarkMode mode = GetMarkMode(info);
+  if (mode != XBand && mode != YBand) return;
+  if (Plot* plot = info ? info->GetPlot() : nullptr) plot->HideMarker();
+}
+
 void FreeMarkAreaPlotTool::MouseMove(PlotInfo* info, const CPoint& point, GridLayout* layout) {
   SelectTool::MouseMove(info, point, layout);
   const MarkMode mode = GetMarkMode(info);

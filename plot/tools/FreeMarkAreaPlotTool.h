@@ -57,7 +57,9 @@ public:
   void DoubleClick(PlotInfo* info, const CPoint& point, GridLayout* layout) override;
   void KeyDown(PlotInfo* info, short key, short flags, GridLayout* layout) override;
   bool MouseDown(PlotInfo* info, short button, short modifiers, const CPoint& point, GridLayout* layout) override;
-  void MouseLeaveEvent(PlotInfo*, GridLayout*) override {}
+  // The pointer left the plot (or a menu took it): the band's start line
+  // goes with it, else it stays where the pointer was over every redraw.
+  void MouseLeaveEvent(PlotInfo* info, GridLayout*) override;
   void MouseUp(PlotInfo* info, short button, short modifiers, const CPoint& point, GridLayout* layout) override;
   void MouseMove(PlotInfo* info, const CPoint& point, GridLayout* layout) override;
   // A repaint of the plot under a drag wiped the inverted area; it is

@@ -102,7 +102,13 @@ CString DescribeModelEntry(OzmiraProject& project, int model, bool forChooser) {
   CString text, line;
   line.Format("Model type: %s\n", active->GetModelTypeName(model).GetString());
   text += line;
-  line.Format("$(XVariable;Pl): %d\n", static_cast<int>(info->numXColumns));
+  // The active model counts its X variables as the Model tab's summary and
+  // the report do, a qualitative variable once however many 0/1 columns
+  // it gives; another model by its record's columns.
+  const int x = active->GetModelNumber() == model && active->GetModel() != nullptr
+                    ? active->GetNumXVariables()
+                    : static_cast<int>(info->numXColumns);
+  line.Format("$(XVariable;Pl): %d\n", x);
   text += line;
   if (info->numYColumns > 0 && (!forChooser || !IsDiscriminant(info->modelType))) {
     line.Format("$(YVariable;Pl): %d\n", static_cast<int>(info->numYColumns));

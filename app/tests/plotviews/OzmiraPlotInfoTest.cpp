@@ -37,6 +37,7 @@
 #include "plot/plots/Plot2DImp.h"
 #include "plot/views/NamedColors.h"
 #include "plot/tests/PlotWindowTestSupport.h"
+#include "project/accessors/GetProjectData.h"
 #include "project/seriestables/ColumnIDs.h"
 #include "project/seriestables/ProjectData.h"
 #include "project/seriestables/RowIDs.h"
@@ -1058,32 +1059,78 @@ TEST_F(BatchPhaseHeaderTest, AChartOfOnePhaseModelNamesThePhaseInItsHeader) {
             std::string::npos);
 }
 
-// The aligned chart's points are the maturity grid, not observations: the
-// numbers under its X axis are the grid's values whichever identifier
-// column labels the observations (with the batch column chosen they were
-// blank, the grid having one name per point); as measured, the points are
-// named once too and keep their names under the axis.
-TEST_F(BatchPhaseHeaderTest, TheAlignedChartsPointsAreNamedByTheGrid) {
+// The aligned chart's points are the maturity grid, not observations: each
+// lies at the maturity of its grid point, the number its axis, titled
+// "Time/Maturity", counts in (the points lay at their numbers 1 to n under
+// the grid's names, and a long grid's axis ran over the numbers); as
+// measured, the points are named once and keep their names under the axis.
+TEST_F(BatchPhaseHeaderTest, TheAlignedChartsPointsLieAtTheirMaturities) {
   ASSERT_GE(project.GetObservationIDLabels().size(), 2u) << "the batch column is an identifier column";
-  // The labels under the X axis of the chart, aligned or as measured, with
-  // the batch column labelling the observations.
-  const auto axisLabels = [this](bool aligned) {
-    const std::unique_ptr<OzmiraPlotInfo> info = DrawnEvolution(aligned);
-    std::vector<ValueLabel> labels;
-    dynamic_cast<Plot2D*>(info->GetPlot())->GetImp2D()->Xrt().Area().Axis2D(1).Labels().GetLabels(&labels);
-    return labels;
-  };
-  const std::vector<ValueLabel> grid = axisLabels(true);
-  ASSERT_FALSE(grid.empty());
-  for (const ValueLabel& label : grid) {
-    SCOPED_TRACE(label.value);
-    ASSERT_FALSE(label.text.IsEmpty());
-    char* end = nullptr;
-    std::strtod(label.text.GetString(), &end);
-    EXPECT_EQ(*end, '\0') << "a maturity: " << label.text.GetString();
+  GetProjectData accessor(project.GetProject(), nullptr);
+  const GetProjectData::Table grid = accessor.GetAlignedTimeMaturity(model);
+  ASSERT_TRUE(grid);
+  ASSERT_GE(grid->SizeColumns(), 3);
+  const std::unique_ptr<OzmiraPlotInfo> info = DrawnEvolution(true);
+  Plot2D& plot = *dynamic_cast<Plot2D*>(info->GetPlot());
+  ASSERT_GE(plot.GetNSeries(), 2);
+  ASSERT_EQ(info->GetGroupTables().front()->SizeColumns(), grid->SizeColumns());
+  for (int s = 1; s <= plot.GetNSeries(); ++s)
+    for (int j = 1; j <= grid->SizeColumns(); ++j)
+      EXPECT_NEAR(plot.GetXVal(s, j), grid->GetData(1, j), 1e-5) << "series " << s << ", point " << j;
+  EXPECT_NEAR(grid->GetData(1, 1), 0.0, 1e-5) << "the grid starts at the first maturity";
+  EXPECT_GT(grid->GetData(1, grid->SizeColumns()), grid->GetData(1, 1));
+  std::vector<ValueLabel> labels;
+  plot.GetImp2D()->Xrt().Area().Axis2D(1).Labels().GetLabels(&labels);
+  EXPECT_TRUE(labels.empty()) << "the axis' own numbers tell the maturity";
+  EXPECT_EQ(std::string(plot.GetXAxis().GetString()), "Time/Maturity");
+
+  const std::unique_ptr<OzmiraPlotInfo> measured = DrawnEvolution(false);
+  labels.clear();
+  dynamic_cast<Plot2D*>(measured->GetPlot())->GetImp2D()->Xrt().Area().Axis2D(1).Labels().GetLabels(&labels);
+  ASSERT_FALSE(labels.empty());
+  for (const ValueLabel& label : labels) EXPECT_FALSE(label.text.IsEmpty()) << label.value;
+}
+
+// The average and the limit lines stand out from the batches: wider, the
+// limits dashed, each in a colour no batch line has (the limits took the
+// look of the batch style their number had, a batch's red among them).
+TEST_F(BatchPhaseHeaderTest, TheAverageAndTheLimitsStandOutFromTheBatches) {
+  {
+    // The batches and, as the ribbon's chart asks, their average and limits.
+    OzDataSeries* series = Evolution(true);
+    OzProjectData* limits = series->GetSeries(0, 0)->Clone();
+    limits->mIndexes1 = {0};
+    series->AddSeries(limits, 0);
+    auto info = std::make_unique<OzmiraPlotInfo>(series);
+    info->CreatePlot(&parent, CRect(0, 0, 600, 450), 1);
+    info->UpdatePlot();
+    ASSERT_TRUE(info->IsValid()) << info->GetMessage().GetString();
+    Plot2D& plot = *dynamic_cast<Plot2D*>(info->GetPlot());
+    std::vector<SeriesData> batches, lines;
+    std::vector<std::string> names;
+    for (int s = 1; s <= plot.GetNSeries(); ++s) {
+      SeriesData look;
+      plot.GetSeriesSymbolStyle(s, look, 7);
+      const std::string name = plot.GetSeriesName(s).GetString();
+      if (name.find("Batch ") == 0) {
+        batches.push_back(look);
+      } else if (!name.empty()) {
+        lines.push_back(look);
+        names.push_back(name);
+      }
+    }
+    ASSERT_FALSE(batches.empty());
+    ASSERT_EQ(lines.size(), 3u) << "the average and the two limits";
+    for (size_t i = 0; i < lines.size(); ++i) {
+      SCOPED_TRACE(names[i]);
+      for (const SeriesData& batch : batches) {
+        EXPECT_GT(lines[i].lineWidth, batch.lineWidth);
+        EXPECT_NE(lines[i].lineColor, batch.lineColor);
+      }
+      const bool limit = names[i].find("Std. Dev.") != std::string::npos;
+      EXPECT_EQ(lines[i].linePattern != 0, limit) << "the limits dashed, the average solid";
+    }
   }
-  EXPECT_EQ(std::string(grid.front().text.GetString()), "0") << "the grid starts at the first maturity";
-  for (const ValueLabel& label : axisLabels(false)) EXPECT_FALSE(label.text.IsEmpty()) << label.value;
 }
 
 // The aligned chart's X axis is titled by what its numbers are, the

@@ -82,6 +82,24 @@ TEST_F(ObjectiveButtonsTest, RelationshipsWithOneYColumnLoadTheOplsTemplate) {
   EXPECT_EQ(page.m_templateConfig.GetYVariables(), (std::vector<CString>{"Effect"}));
 }
 
+// The Y question lists the columns by name as a reader sorts them, letter
+// case aside ("pH" came after "Yield"); the chosen name is the one checked.
+TEST_F(ObjectiveButtonsTest, TheYQuestionListsTheColumnsByNameWhateverTheirCase) {
+  OzmiraSpreadSheet sheet = Data(false);
+  sheet.SetCellText(2, 1, "Yield");
+  sheet.SetCellText(3, 1, "pH");
+  sheet.SetDataSize(4, 5);
+  sheet.SetCellText(4, 1, "Dose");
+  for (int r = 2; r <= 5; ++r) sheet.SetCellText(4, r, std::to_string(r * 3).c_str());
+  sheet.mColumnTypes.push_back(ContinuousX);
+  page.SetFirstSheet(sheet);
+  std::vector<std::string> offered;
+  AnswerY(offered, {1});
+  ASSERT_TRUE(page.FireElementEvent("ObjectivePLS", "click"));
+  EXPECT_EQ(offered, (std::vector<std::string>{"Dose", "pH", "Yield"}));
+  EXPECT_EQ(page.m_templateConfig.GetYVariables(), (std::vector<CString>{"pH"}));
+}
+
 TEST_F(ObjectiveButtonsTest, GroupDifferencesAskForTheGroupColumnAndMarkIt) {
   page.SetFirstSheet(Data(true));
   driver.ScriptModal(OzmiraVariableSelection::kTemplateId, [&](CDialog& d) {

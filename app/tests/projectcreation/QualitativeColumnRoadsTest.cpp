@@ -5,23 +5,40 @@
 // template's roles as the create-project page gives them to its table it
 // is a qualitative X variable; a model rebuilt from the template takes
 // every variable of the dataset as an X term. A qualitative X variable
-// enters a PCA as one 0/1 column per species, never as its category codes.
+// enters a PCA as one 0/1 column per species, never as its category codes,
+// and counts as one X variable wherever a count is told.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "app/dialogs/OzmiraVariableSelection.h"
+#include "app/project/OzmiraModel.h"
+#include "app/project/OzmiraModelUtilities.h"
+#include "app/project/OzmiraProject.h"
 #include "app/project/SpreadsheetLayout.h"
+#include "app/projectcreation/CreateProjectView.h"
 #include "app/projectcreation/ObjectiveSelection.h"
 #include "app/projectcreation/OzImportSpec.h"
 #include "app/projectcreation/ProjectCreation.h"
 #include "app/sheet/OzmiraSpreadSheet.h"
 #include "app/templates/TemplateConfiguration.h"
+#include "app/tests/ReferenceRows.h"
 #include "app/tests/core/ProgramFolderTest.h"
 #include "dataset/components/DatasetComponents.h"
 #include "dataset/descriptors/VariableInfo.h"
+#include "model/info/ModelInfo.h"
+#include "model/projection/ProjectionModel.h"
+#include "workset/spec/ColumnTerms.h"
+#include "project/core/NCProject.h"
+#include "platform/window/BasicControls.h"
+#include "platform/window/CDialog.h"
 #include "platform/window/headless/Driver.h"
 
 namespace {
@@ -32,11 +49,17 @@ const std::string kSpeciesTable = ExamplePath("iris.csv");
 const std::string kSpeciesTemplate = ExamplePath("iris_overview.oztemplate");
 
 // R2X(cum) of a unit-variance PCA of the iris table after 1 to 4
-// components, from the eigenvalues of the correlation matrix of its X
-// columns (computed apart from the program): the four measurements alone,
-// and with the three 0/1 columns of Species beside them.
-const std::vector<double> kMeasurements{0.7296245, 0.9581321, 0.9948213, 1.0};
-const std::vector<double> kWithSpecies{0.6220646, 0.8735528, 0.9700709, 0.9932149};
+// components, from the singular values of its scaled X columns
+// (tests/reference/iris_pca_r2x.py): the four measurements alone, and with
+// the three 0/1 columns of Species beside them.
+std::vector<double> IrisR2X(const char* choice) {
+  const std::map<std::string, referencerows::Rows> rows =
+      referencerows::ReadNamedRows(std::string(OZ_TEST_DATA_DIR) + "/iris_pca_r2x_reference.txt");
+  const auto found = rows.find(choice);
+  return found == rows.end() || found->second.empty() ? std::vector<double>() : found->second.front();
+}
+const std::vector<double> kMeasurements = IrisR2X("MEASUREMENTS");
+const std::vector<double> kWithSpecies = IrisR2X("WITHSPECIES");
 
 double SpeciesSummaryValue(const std::string& summary, const std::string& name) {
   const std::size_t at = summary.find(name + ": ");
@@ -118,6 +141,94 @@ TEST_F(QualitativeColumnRoadsTest, EachRoadsModelHasTheFiguresOfItsXColumns) {
   CString written;
   ASSERT_TRUE(CreateProjectFromReadFile(page, path.c_str(), kSpeciesTable.c_str(), true, configuration, &written));
   ASSERT_NO_FATAL_FAILURE(ExpectModel(written.GetString(), kWithSpecies, "page"));
+}
+
+// The overview objective of the create page on the shipped table: the
+// page's summary, the model it makes and that model's report all count
+// Species once among the X variables (it read "5 X variables" on the page
+// and "X variables 7" in the report, the three 0/1 columns counted apart),
+// and the model's fit is that of the measurements with the species'
+// columns beside them.
+TEST_F(QualitativeColumnRoadsTest, TheOverviewObjectiveCountsSpeciesOnceOnThePageInTheModelAndInTheReport) {
+  ASSERT_EQ(kWithSpecies.size(), 4u) << "the reference file";
+  CreateProjectView page(nullptr);
+  ASSERT_TRUE(page.LoadPage());
+  ASSERT_TRUE(page.LoadInputFiles({CString(kSpeciesTable.c_str())}, -1, 0));
+  ASSERT_TRUE(page.FireElementEvent("ObjectivePCA", "click"));
+  const std::string summary = page.GetElementHtml("ObjectiveSummary").GetString();
+  EXPECT_NE(summary.find("5 X variables"), std::string::npos) << summary;
+  EXPECT_NE(summary.find("objective = <strong>PCA</strong>"), std::string::npos) << summary;
+  page.SetElementValue("DestinationFolderEdit", (folder + "/out").c_str());
+  page.SetElementValue("ProjectNameEdit", "overview");
+  ASSERT_TRUE(page.OnCreateProject()) << (driver.MessageBoxes().empty() ? "" : driver.MessageBoxes().back().text);
+  const std::string path = folder + "/out/overview.otp";
+  {
+    OzmiraProject project(false);
+    ASSERT_TRUE(project.Open(path.c_str()));
+    std::shared_ptr<OzmiraModel> model = project.GetActiveModel();
+    ASSERT_NE(model, nullptr);
+    EXPECT_EQ(model->GetNumXVariables(), 5) << "four measurements and Species";
+    ASSERT_NE(model->GetModel(), nullptr);
+    ASSERT_NE(model->GetModel()->GetXTerms(), nullptr);
+    EXPECT_EQ(model->GetModel()->GetXTerms()->Size(), 7) << "Species as three 0/1 columns";
+    const int components = OzmiraModelUtilities::GetComponents(model->GetModel());
+    ASSERT_GE(components, 1);
+    ASSERT_LE(components, 4);
+    const std::unique_ptr<ModelInfo> info(project.GetProject()->GetModelInfo(model->GetModelNumber()));
+    ASSERT_NE(info, nullptr);
+    EXPECT_NEAR(info->GetR2XCum(components), kWithSpecies[static_cast<std::size_t>(components) - 1], 1e-4);
+    project.Close();
+  }
+  // The model's report as the program writes it.
+  const RunResult report = Ozmira({"/u", path, "/r", "out/overview.html", "/hide"});
+  ASSERT_EQ(report.status, 0) << report.err;
+  std::ifstream in(folder + "/out/overview.html", std::ios::binary);
+  const std::string html((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  // The number of a summary row: the first digits after its label.
+  const auto row = [&html](const std::string& label) {
+    const std::size_t at = html.find(">" + label + "<");
+    if (at == std::string::npos) return std::string("no row");
+    const std::size_t digits = html.find_first_of("0123456789", at + label.size() + 2);
+    if (digits == std::string::npos) return std::string("no number");
+    return html.substr(digits, html.find_first_not_of("0123456789", digits) - digits);
+  };
+  EXPECT_EQ(row("X variables"), "5");
+  EXPECT_EQ(row("Qualitative variables"), "1");
+}
+
+// The group objective on the same table: Species groups the flowers and
+// is no X variable, on the page (4 X variables, grouped by Species) and in
+// the discriminant model, whose X are the four measurements.
+TEST_F(QualitativeColumnRoadsTest, TheGroupObjectiveLeavesSpeciesOutOfXOnThePageAndInTheModel) {
+  CreateProjectView page(nullptr);
+  ASSERT_TRUE(page.LoadPage());
+  ASSERT_TRUE(page.LoadInputFiles({CString(kSpeciesTable.c_str())}, -1, 0));
+  driver.ScriptModal(OzmiraVariableSelection::kTemplateId, [&](CDialog& d) {
+    auto& combo = ui::test::Driver::Get<CComboBox>(d, OzmiraVariableSelection::kGroupById);
+    for (int i = 0; i < combo.GetCount(); ++i) {
+      CString text;
+      combo.GetLBText(i, text);
+      if (text == "Species") driver.ChooseComboEntry(d, OzmiraVariableSelection::kGroupById, i);
+    }
+    driver.Click(d, IDOK);
+  });
+  ASSERT_TRUE(page.FireElementEvent("ObjectivePLSDA", "click"));
+  const std::string summary = page.GetElementHtml("ObjectiveSummary").GetString();
+  EXPECT_NE(summary.find("4 X variables"), std::string::npos) << summary;
+  EXPECT_NE(summary.find("group by <strong>Species"), std::string::npos) << summary;
+  page.SetElementValue("DestinationFolderEdit", (folder + "/out").c_str());
+  page.SetElementValue("ProjectNameEdit", "groups");
+  ASSERT_TRUE(page.OnCreateProject()) << (driver.MessageBoxes().empty() ? "" : driver.MessageBoxes().back().text);
+  OzmiraProject project(false);
+  ASSERT_TRUE(project.Open((folder + "/out/groups.otp").c_str()));
+  std::shared_ptr<OzmiraModel> model = project.GetActiveModel();
+  ASSERT_NE(model, nullptr);
+  const int type = model->GetModelType(false);
+  EXPECT_TRUE(type >= 80 && type <= 95) << type;
+  EXPECT_EQ(model->GetNumXVariables(), 4);
+  const std::vector<CString>& names = model->GetXVariableNames();
+  EXPECT_EQ(std::count(names.begin(), names.end(), CString("Species")), 0);
+  project.Close();
 }
 
 }  // namespace

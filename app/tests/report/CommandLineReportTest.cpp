@@ -71,7 +71,11 @@ TEST_F(CommandLineReportTest, TheExampleReportShowsTheModelsValuesAndItsPictures
   EXPECT_EQ(html.find("class=\"OvPlaceholder\""), std::string::npos);
 
   EXPECT_EQ(ValueOf(html, "DatasetNumObservations"), "150");
-  EXPECT_EQ(ValueOf(html, "DatasetNumVariables"), "5");
+  // The four measurements are the model's X variables; Species, the fifth
+  // column, is counted apart as the qualitative one (the row "Variables 5"
+  // counted it among them).
+  EXPECT_EQ(ValueOf(html, "ModelNumXVariables"), "4");
+  EXPECT_EQ(ValueOf(html, "DatasetNumQualVariables"), "1");
   const int components = std::atoi(ValueOf(html, "ModelNumComponents").c_str());
   ASSERT_GE(components, 1);
   const std::map<int, double> r2x = IrisR2X();

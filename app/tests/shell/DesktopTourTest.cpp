@@ -4340,10 +4340,10 @@ TEST_F(OzmiraDesktopTour, ATwoPhaseBatchTableGivesEveryPhaseItsModel) {
   // "Select phases", opened and "Select All" ticked; a click on the chart's
   // title closes the list and draws the phases side by side, a line at the
   // second's start. Each of the chart's lines (the batch, the average, +3
-  // and -3 standard deviations) has one legend entry, in its own colour,
-  // and that colour is drawn in both phases: the legend held a blank entry
-  // for every line drawn again, and the first phase's lines were in colours
-  // the legend did not show.
+  // and -3 standard deviations) has one legend entry, and its colour (the
+  // batch's, the average's, the two limits' one dashed look) is drawn in
+  // both phases: the legend held a blank entry for every line drawn again,
+  // and the first phase's lines were in colours the legend did not show.
   ASSERT_EQ("done", screentest::AskChannel(channel, "command 32875", answered)) << ReadFile(err);
   const auto cells = [](const std::string& line) {
     std::vector<std::string> f;
@@ -4426,7 +4426,7 @@ TEST_F(OzmiraDesktopTour, ATwoPhaseBatchTableGivesEveryPhaseItsModel) {
         if (coloured(screen.At(x, y))) ++legendColours[screen.At(x, y)];
     for (auto it = legendColours.begin(); it != legendColours.end();) it = it->second < 8 ? legendColours.erase(it) : std::next(it);
     halves.clear();
-    bool both = legendColours.size() == 4;
+    bool both = legendColours.size() == 3;
     for (const auto& [colour, swatch] : legendColours) {
       // The lines are smoothed: a pixel near the swatch's colour is drawn
       // in it.
@@ -4447,7 +4447,7 @@ TEST_F(OzmiraDesktopTour, ATwoPhaseBatchTableGivesEveryPhaseItsModel) {
       both = both && left > 10 && right > 10;
     }
     return both;
-  })) << legendColours.size() << " colours in the legend (the batch, the average and two limits: 4); "
+  })) << legendColours.size() << " colours in the legend (the batch, the average and the limits: 3); "
       << ::testing::PrintToString(halves);
   ASSERT_NO_FATAL_FAILURE(Key(window, "alt+F4"));
   EXPECT_EQ(0, Wait(program));

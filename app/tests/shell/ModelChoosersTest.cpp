@@ -19,6 +19,13 @@
 #include "app/shell/ShellObjectHooks.h"
 #include "app/shell/mainframe/MainFrame.h"
 #include "app/shell/mainframe/ModelChoosers.h"
+#include "app/shell/mainframe/commands/ModelCommands.h"
+#include "app/project/SpreadsheetLayout.h"
+#include "app/projectcreation/ObjectiveSelection.h"
+#include "app/projectcreation/ProjectCreation.h"
+#include "app/sheet/OzmiraSpreadSheet.h"
+#include "app/templates/TemplateConfiguration.h"
+#include "app/tests/core/ProgramFolderTest.h"
 #include "app/core/CurrentDocument.h"
 #include "app/shell/PlainMainFrame.h"
 #include "app/tests/projectdata/LinnerudProject.h"
@@ -113,6 +120,61 @@ TEST_F(ModelChoosersTest, ChoosingAnotherModelMakesItActive) {
   EXPECT_NE(before, Active()->GetModelNumber());
 }
 
+// A new scaling refits the active model under the next free number and
+// lets the model it replaces go, as every change that does not ask to keep
+// it: after Change Model's new PLS model (M2, beside M1) and Pareto, the
+// chooser lists M1 and M3, the refit M2 under its own title, checked, a
+// PLS model still; M2 is no longer a model of the project.
+TEST_F(ModelChoosersTest, AfterARefitWithNewScalingTheChooserListsTheRefitModelInPlaceOfTheOldOne) {
+  ASSERT_NO_FATAL_FAILURE(Build([](modeltest::Builder& b) { b.AddModel(ModelTypeE::PCA_X, 2); }));
+  ASSERT_NO_FATAL_FAILURE(OpenFrame());
+  const int first = Active()->GetModelNumber();
+  {
+    // Change Model with "Create new model": A to D as X, E as Y.
+    ModelChange change(*Active());
+    ASSERT_TRUE(change.PrepareWorkset(true, true));
+    change.AddVariables(0, {1, 2, 3, 4});
+    change.AddVariables(1, {5});
+    change.modelType = 2;
+    ASSERT_TRUE(change.Apply(false, 0, false, true, "Dose response", true));
+  }
+  const int made = Active()->GetModelNumber();
+  ASSERT_NE(first, made);
+  ASSERT_EQ(2, Project()->GetNumModels());
+  frame->SendMessage(WM_COMMAND, ModelCommands::kScalePareto, 0);
+  EXPECT_TRUE(driver.MessageBoxes().empty()) << driver.MessageBoxes().front().text;
+  ASSERT_NE(nullptr, Active());
+  const int refit = Active()->GetModelNumber();
+  EXPECT_GT(refit, made) << "the next free number";
+  EXPECT_EQ(2, Project()->GetNumModels()) << "the refit takes the place of the model it replaces";
+  EXPECT_EQ("Dose response", std::string(Active()->GetModelDescription(0).GetString()));
+
+  const std::vector<std::string> items = OpenModelChooser();
+  ASSERT_EQ(4u, items.size());
+  std::vector<int> listed;
+  CXTPControls* popup = ModelPopup();
+  for (int i = 0; i < popup->GetCount(); ++i)
+    if (auto* entry = dynamic_cast<ModelControlButton*>(popup->GetAt(i))) {
+      listed.push_back(entry->GetModel());
+      EXPECT_EQ(entry->GetModel() == refit, entry->GetChecked() != FALSE) << entry->GetModel();
+      if (entry->GetModel() != refit) continue;
+      EXPECT_EQ(Active()->GetModelTitle(refit).str(), entry->GetCaption().str());
+      EXPECT_NE(std::string::npos, entry->GetCaption().str().find("Dose response")) << entry->GetCaption().str();
+      EXPECT_NE(std::string::npos, entry->GetDescription().str().find("Model type: PLS\n"))
+          << entry->GetDescription().str();
+    }
+  EXPECT_EQ((std::vector<int>{first, refit}), listed);
+  // Choosing the first model and the refit one again works as for any model.
+  int firstId = 0;
+  for (int i = 0; i < popup->GetCount(); ++i)
+    if (auto* entry = dynamic_cast<ModelControlButton*>(popup->GetAt(i)); entry && entry->GetModel() == first)
+      firstId = entry->GetID();
+  ASSERT_NE(0, firstId);
+  OpenModelChooser(static_cast<UINT>(firstId));
+  ASSERT_NE(nullptr, Active());
+  EXPECT_EQ(first, Active()->GetModelNumber());
+}
+
 TEST_F(ModelChoosersTest, AOneComponentModelCarriesTheNoteAndTheSummaryNamesIt) {
   ASSERT_NO_FATAL_FAILURE(Build([](modeltest::Builder& b) {
     const int n = b.AddModel(ModelTypeE::PCA_X, 0);
@@ -172,6 +234,30 @@ TEST_F(ModelChoosersTest, ALaggedCopyCountsAmongTheModelsVariables) {
     PlaceholderItem item(id, "", id, "");
     EXPECT_EQ("6", std::string(OzmiraReportHelper::Instance()->OnUpdatePlaceholder(item).GetString())) << id;
   }
+}
+
+// The entry of the active model counts a qualitative X variable once, as
+// the Model tab's summary and the report do: the create page's overview of
+// the iris table has five X variables (it said 7, Species' three 0/1
+// columns counted apart).
+TEST_F(ModelChoosersTest, TheActiveModelsEntryCountsAQualitativeVariableOnce) {
+  TemplateConfiguration configuration;
+  bool found = false;
+  ASSERT_TRUE(configuration.LoadFromFile(ExamplePath("iris_overview.oztemplate").c_str(), false, found));
+  std::unique_ptr<OzmiraSpreadSheet> sheet =
+      ReadSpreadsheetFile({CString(ExamplePath("iris.csv").c_str())}, configuration, nullptr, nullptr, false, -1);
+  ASSERT_TRUE(sheet);
+  ApplyTemplateRolesToColumns(configuration, sheet.get());
+  const std::string path = folder + "/iris_page.otp";
+  CString written;
+  ASSERT_TRUE(CreateProjectFromReadFile(sheet, path.c_str(), ExamplePath("iris.csv").c_str(), true, configuration,
+                                        &written));
+  OzmiraProject iris(false);
+  ASSERT_TRUE(iris.Open(written.GetString()));
+  ASSERT_NE(nullptr, iris.GetActiveModel());
+  const std::string entry = DescribeModelEntry(iris, iris.GetActiveModel()->GetModelNumber(), true).str();
+  EXPECT_NE(std::string::npos, entry.find("X variables: 5\n")) << entry;
+  iris.Close();
 }
 
 // The description of a model's entry by its type: discriminant models (82

@@ -42,6 +42,12 @@ TEST(TemplateNamesTest, ObjectiveMarkersGiveLabelTypeAndTitle) {
   TemplateConfiguration configuration;
   configuration.name = "Run1.5_pls_";
   EXPECT_EQ(configuration.GetDisplayName(true, false), "Run1 (PLS)");
+  // Named after its objective, it says the objective once (the report's
+  // footer read "from the template OPLS (OPLS)").
+  configuration.name = "OPLS_opls_";
+  EXPECT_EQ(configuration.GetDisplayName(true, false), "OPLS");
+  configuration.name = "Pls_pls_";
+  EXPECT_EQ(configuration.GetDisplayName(true, false), "Pls");
 }
 
 TEST(TemplateNamesTest, DefaultTemplateNames) {

@@ -26,6 +26,7 @@
 #include "glplotviews/labels/LabelStyleSettings.h"
 #include "glplotviews/settings/NoPropertiesPage.h"
 #include "glplot/styles/OvLabel.h"
+#include "glplot/styles/Plot3DStyles.h"
 #include "glplotviews/handlers/Plot3DPropertiesHandler.h"
 #include "glplotviews/pages/GridLinesPage.h"
 #include "glplotviews/settings/OvSettingsPropertySheet.h"
@@ -234,6 +235,13 @@ TEST_F(AxisSettingsFixture, RootHandlersRegisterTheirNodesInOrder) {
     mapper->SetData(data);
     plot->SetDataToStyleMapper(mapper);
     EXPECT_EQ(TopLevelNodes(*dialog).size(), 7u);
+    // Region styles without a region (an axis of point numbers has no
+    // ellipsoid) give no node: it showed only that there was nothing to set.
+    plot->SetRegionStyles(boost::shared_ptr<Plot3DStyles>(new Plot3DStyles));
+    root.SetPlot(plot);
+    dialog->UpdatePropertyHandlers(&root);
+    EXPECT_EQ(TopLevelNodes(*dialog),
+              (std::vector<std::string>{"Cube", "Axis", "Header", "Legend", "Footer", "Symbols", "Labels", "Colors"}));
     plot->SetRegionStyles(data);
     root.SetPlot(plot);
     dialog->UpdatePropertyHandlers(&root);

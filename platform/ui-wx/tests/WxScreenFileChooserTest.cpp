@@ -8,6 +8,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "platform/ui-wx/WxCommonDialogs.h"
 #include "platform/ui-wx/tests/WxScreenBackend.h"
@@ -69,6 +70,47 @@ TEST(WxScreenFileChooser, ATakenDownChooserLeavesNoTimerToRunOnItsFileList) {
   g_object_unref(chooser);
   g_log_remove_handler("Gtk", handler);
   EXPECT_EQ(0, criticals);
+}
+
+// The save chooser's name follows the picked type: a name with one of the
+// filters' extensions takes the new filter's first one (the report's
+// "iris.mht" stayed under the HTML filter); a name without an extension or
+// with one no filter offers stays as typed.
+TEST(WxScreenFileChooser, TheNameFollowsThePickedFilter) {
+  std::string why;
+  if (!WxScreenBackendStarted(why)) GTEST_SKIP() << why;
+  EXPECT_EQ(ui::wx::FilterExtensions("*.htm;*.html"), (std::vector<std::string>{"htm", "html"}));
+  EXPECT_TRUE(ui::wx::FilterExtensions("*.*").empty());
+  GtkWidget* dialog = gtk_file_chooser_dialog_new("Save As", nullptr, GTK_FILE_CHOOSER_ACTION_SAVE, "_Cancel",
+                                                  GTK_RESPONSE_CANCEL, "_Save", GTK_RESPONSE_ACCEPT, nullptr);
+  GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog);
+  GtkFileFilter* archive = gtk_file_filter_new();
+  gtk_file_filter_add_pattern(archive, "*.mht");
+  GtkFileFilter* page = gtk_file_filter_new();
+  gtk_file_filter_add_pattern(page, "*.htm");
+  gtk_file_filter_add_pattern(page, "*.html");
+  gtk_file_chooser_add_filter(chooser, archive);
+  gtk_file_chooser_add_filter(chooser, page);
+  gtk_file_chooser_set_filter(chooser, archive);
+  const unsigned long handler = ui::wx::FollowFilterWithExtension(dialog, {{"mht"}, {"htm", "html"}});
+  ASSERT_NE(0u, handler);
+  const auto nameAfter = [&](const char* name, GtkFileFilter* picked) {
+    gtk_file_chooser_set_filter(chooser, picked == archive ? page : archive);
+    gtk_file_chooser_set_current_name(chooser, name);
+    gtk_file_chooser_set_filter(chooser, picked);
+    gchar* now = gtk_file_chooser_get_current_name(chooser);
+    const std::string text = now != nullptr ? now : "";
+    g_free(now);
+    return text;
+  };
+  EXPECT_EQ("iris.htm", nameAfter("iris.mht", page));
+  EXPECT_EQ("iris.mht", nameAfter("iris.HTML", archive));
+  EXPECT_EQ("iris.html", nameAfter("iris.html", page)) << "one of the filter's own";
+  EXPECT_EQ("notes.txt", nameAfter("notes.txt", page)) << "an extension no filter offers";
+  EXPECT_EQ("iris", nameAfter("iris", page));
+  g_signal_handler_disconnect(dialog, handler);
+  ui::wx::FinishFileChooserTimers(dialog);
+  gtk_widget_destroy(dialog);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 
 #include "platform/charts/ch2d/Xrt2d.h"
 #include "platform/testing/ToolOutput.h"
+#include "platform/window/DialogTemplate.h"
 #include "plot/chart/DummyChart.h"
 #include "plot/chart/xrt2d/XrtChart.h"
 #include "plot/pages/AxisPages.h"
@@ -467,4 +468,45 @@ TEST_F(AxisDialogTest, SaveSettingsInAGridSavesIntoTheGridsConfiguration) {
       EXPECT_EQ(first->savedName, c.name);
     }
   }
+}
+
+namespace {
+
+// The letters of a label as the page shows them: no access-key ampersand,
+// no trailing blanks.
+int ShownLetters(const CString& text) {
+  std::string shown;
+  for (char c : std::string(text.GetString()))
+    if (c != '&') shown += c;
+  while (!shown.empty() && shown.back() == ' ') shown.pop_back();
+  return static_cast<int>(shown.size());
+}
+
+}  // namespace
+
+// The labels of the axis' General page hold their text on one line: at
+// least 3.3 dialog units a letter (the unit is a quarter of the font's
+// average letter), clear of the field beside them ("Increment by (major
+// ticks):" wrapped in its 66 units).
+TEST(ScaleAxisPageLayout, EveryLabelHasRoomForItsTextBeforeItsField) {
+  OvRegisterPlotPageTemplates();
+  const ui::DialogTemplate* page = ui::DialogTemplates::Find(kScaleAxisPage);
+  ASSERT_NE(page, nullptr);
+  int labels = 0;
+  for (const ui::ControlTemplate& label : page->controls) {
+    if (label.kind != ui::WidgetKind::Static || label.text.IsEmpty()) continue;
+    ++labels;
+    SCOPED_TRACE(label.text.GetString());
+    EXPECT_GE(label.rect.Width() * 10, ShownLetters(label.text) * 33);
+    for (const ui::ControlTemplate& other : page->controls) {
+      if (&other == &label || other.kind == ui::WidgetKind::Static) continue;
+      const bool sameRow = other.rect.top < label.rect.bottom && label.rect.top < other.rect.bottom;
+      if (sameRow && other.rect.left >= label.rect.left) EXPECT_LE(label.rect.right, other.rect.left) << other.id;
+    }
+  }
+  EXPECT_GE(labels, 5);
+  // The buttons' captions have the same room.
+  for (const ui::ControlTemplate& button : page->controls)
+    if (button.kind == ui::WidgetKind::Button && button.id == 12145)
+      EXPECT_GE(button.rect.Width() * 10, ShownLetters(button.text) * 33) << button.text.GetString();
 }

@@ -22,6 +22,7 @@
 #include "app/project/OzmiraProject.h"
 #include "app/project/ProjectUtilities.h"
 #include "app/report/CommandLineReport.h"
+#include "app/plottasks/ReportControls.h"
 #include "app/report/ReportView.h"
 #include "app/shell/mainframe/ApplyPredSetComboBox.h"
 #include "app/templates/TemplateConfiguration.h"
@@ -129,6 +130,36 @@ TEST_F(ReportViewDocumentTest, AStoredReportIsShownAsStored) {
   view.Refresh();
   EXPECT_TRUE(view.GetShownSavedReport().IsEmpty());
   document->SetApplyingCommandLineTemplate(false);
+}
+
+// A colour-by choice on the Report tab fills the shown report anew and
+// leaves it so: the document's other views follow, but the report is not
+// loaded again from its stored page (which undid the choice until Refresh).
+TEST_F(ReportViewDocumentTest, AColourByChoiceKeepsTheReportItFilledAnew) {
+  NCProject* layer = document->GetProject()->GetProject();
+  ASSERT_NE(layer, nullptr);
+  const std::string stored = "<html><head><title>PLS</title></head><body><p>kept by the user</p></body></html>";
+  ASSERT_TRUE(StoreModelReport(layer->GetDataSource(), document->GetProject()->GetActiveModelNumber(), stored, nullptr));
+  document->GetTemplateConfiguration().path = PathOf("none.oztemplate").c_str();
+  const CurrentObjectHooks kept = AnswerWithTheDocumentsProject();
+  MakeView();
+  document->AddView(&view);
+  view.Refresh();
+  ASSERT_FALSE(view.GetShownSavedReport().IsEmpty());
+  // What the choice's filling wrote into the page.
+  ASSERT_NE(view.GetHtmlDocument(), nullptr);
+  HtmlElementPtr body = view.GetHtmlDocument()->Body();
+  ASSERT_TRUE(body);
+  body->InsertAdjacentHTML(L"beforeEnd", L"<p>filled anew</p>");
+  ReportColorByComboBox combo;
+  combo.Refill();
+  ASSERT_GE(combo.GetCount(), 2);
+  combo.SetCurSel(1);  // None
+  combo.OnExecute();
+  EXPECT_EQ(document->GetTemplateConfiguration().colorBy.type, ColorBySettings::NoColor);
+  EXPECT_NE(Page().find("filled anew"), std::string::npos) << Page();
+  document->RemoveView(&view);
+  InstallCurrentObjectHooks(kept);
 }
 
 TEST_F(ReportViewDocumentTest, SavingTheModelStoresTheEditedReportWithTheProject) {
