@@ -17,7 +17,16 @@
 // series of a batch model (AlignedT, AlignedTPS, AlignedTAvgSD, ...) take
 // one component; their rows are batches, their columns the maturity grid.
 // Those of a prediction set (AlignedTPS, TPSAlignedOOC, ...) read the
-// project's newest prediction set, the batches added last.
+// project's newest prediction set, the batches added last. The control
+// limits are those the batch charts draw, from the charts' own code:
+// AlignedDModXLimits (the average DModX trajectory and average + 3 SD),
+// AlignedT2Range and AlignedT2RangePS (the batch-wise T2 over the range of
+// the listed components, 1 to the last without a list), T2Crit (the
+// critical T2 at 95 % and 99 % of as many components as the range holds,
+// for a batch model over its batches) and DModXAlignedOOC and
+// DModXPSAlignedOOC (per batch the percentage of its DModX trajectory
+// above its limit). The observations of a prediction set are named by the
+// set's own identifiers where the import numbered them ("Primary ID").
 //
 //   ozprintseries --batch-level PROJECT SERIES MODEL [COMPONENTS]
 //
@@ -26,7 +35,8 @@
 // aligned scores of every component at every grid point) in the temporary
 // folder, with a PCA model of its batches fitted as model 1 (as many
 // components as the highest one listed, two without a list). SERIES is
-// one of the series above, of that PCA model ("T", "T2", "DModX" ...), or
+// one of the series above, of that PCA model ("T", "T2", "DModX", "T2Crit"
+// its limit ...), or
 // "Data", the batch-level dataset itself (one row per batch, one column
 // per variable).
 #include <stdlib.h>
