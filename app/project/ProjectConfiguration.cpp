@@ -275,8 +275,9 @@ bool SavePredictionSetAnswers(const OvStreamSource* source, int dataSet, const C
   if (!answers.empty()) {
     const SectionPtr section(stored.modelData->CreateSubSection(element));
     section->WriteKey("Name", name.GetString());
-    section->WriteKey("ExcludedObservations", ObservationList(answers, true).GetString());
-    section->WriteKey("KeptObservations", ObservationList(answers, false).GetString());
+    const CString excluded = ObservationList(answers, true), kept = ObservationList(answers, false);
+    if (!excluded.IsEmpty()) section->WriteKey("ExcludedObservations", excluded.GetString());
+    if (!kept.IsEmpty()) section->WriteKey("KeptObservations", kept.GetString());
   }
   return stored.WriteTo(source);
 }
