@@ -21,7 +21,8 @@
 // limits are those the batch charts draw, from the charts' own code:
 // AlignedDModXLimits (the average DModX trajectory and average + 3 SD),
 // AlignedT2Range and AlignedT2RangePS (the batch-wise T2 over the range of
-// the listed components, 1 to the last without a list), T2Crit (the
+// the listed components, 1 to the last without a list),
+// AlignedT2RangeLimits (its average trajectory), T2Crit (the
 // critical T2 at 95 % and 99 % of as many components as the range holds,
 // for a batch model over its batches) and DModXAlignedOOC and
 // DModXPSAlignedOOC (per batch the percentage of its DModX trajectory
@@ -218,6 +219,14 @@ const std::vector<NamedSeries>& KnownSeries() {
          return a.series.GetAlignedT2RangePS(a.model, first, last, nullptr);
        },
        true},
+      // The average batch-wise T2 trajectory the T2 control chart draws
+      // with its limits (T2Crit).
+      {"AlignedT2RangeLimits", false,
+       [](const SeriesArguments& a) {
+         const auto [first, last] = ComponentRange(a);
+         const Table statistics = a.series.GetAlignedT2RangeStdDevAndAverage(a.model, first, last, true, false);
+         return statistics ? BatchControlLimits(*statistics, 0) : nullptr;
+       }},
       // The limit of the T2 charts (and of the batch-level model's T2).
       {"T2Crit", false, T2CritTable},
       {"AlignedTimeMaturity", true, [](const SeriesArguments& a) { return a.series.GetAlignedTimeMaturity(a.model); }},

@@ -505,6 +505,11 @@ TEST_F(BatchProjectRoadTest, TheChartsLimitsOfDModXAndT2AndTheBatchWiseT2AreThos
       EXPECT_NEAR(aligned[b][j], batchT2(t1[b][j], t2[b][j], j), 2e-3) << "batch " << b + 1 << " point " << j + 1;
   }
   EXPECT_EQ(printed({project, "AlignedT2Range", "1"}), aligned) << "without a list: components 1 to the last";
+  const Matrix average = printed({project, "AlignedT2RangeLimits", "1", "1,2"});
+  ASSERT_EQ(average.size(), 1u) << "the average trajectory alone";
+  ASSERT_EQ(average[0].size(), aligned[0].size());
+  for (std::size_t j = 0; j < aligned[0].size(); ++j)
+    EXPECT_NEAR(average[0][j], mean(aligned, j), 1e-4) << "average T2 at point " << j + 1;
   ASSERT_EQ(Ozmira({"/u", project, "/p", kData + "batch_new.csv", "/hide"}).status, 0);
   const Matrix predicted = printed({project, "AlignedT2RangePS", "1", "1,2"});
   ASSERT_EQ(predicted.size(), 1u);
