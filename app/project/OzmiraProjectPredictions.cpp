@@ -11,6 +11,7 @@
 #include "app/project/OzmiraPredictions.h"
 #include "app/project/OzmiraProject.h"
 #include "app/project/OzmiraProjectSignals.h"
+#include "app/project/ProjectConfiguration.h"
 #include "app/project/ProjectUtilities.h"
 #include "dataset/batch/BatchInfoVector.h"
 #include "dataset/components/DatasetComponents.h"
@@ -67,7 +68,21 @@ PredictionSetSource* OzmiraProject::CreatePredictions(int set, int model, bool c
     if (model == 0) model = GetActiveModelNumber();
     const int number = project->GetDataSetNumber(set);
     if (number < 1) return nullptr;
-    const NCPredictions* predictions = project->GetDataSetPredictions(model, set, cache);
+    // The answers about the set's observations with too many missing
+    // values are kept in the project configuration: the active sets are
+    // predicted again at every opening and for every model, and each
+    // observation is asked about once.
+    PSPipe::MissingAnswers answers;
+    const OvStreamSource* source = project->GetDataSource();
+    const CString name = GetDataSetName(set, false);
+    LoadPredictionSetAnswers(source, number, name, answers);
+    const std::size_t known = answers.size();
+    const NCPredictions* predictions = nullptr;
+    {
+      const PSPipe::MissingAnswersScope scope(answers);
+      predictions = project->GetDataSetPredictions(model, set, cache);
+    }
+    if (answers.size() != known) SavePredictionSetAnswers(source, number, name, answers);
     if (!predictions) return nullptr;
     auto* writable = const_cast<NCPredictions*>(predictions);
     if (cache) {

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <memory>
 #include <set>
+#include <string>
 
 #include "app/project/ObservationGroups.h"
 #include "app/project/OzmiraModel.h"
@@ -215,6 +216,71 @@ bool DeleteModelData(const OvStreamSource* source, int model) {
 }
 
 bool DeleteModelData(NCProjectBase* project, int model) { return DeleteModelData(ConfigurationSourceOf(project), model); }
+
+namespace {
+
+CString PredictionSetElementName(int dataSet) {
+  CString name;
+  name.Format("PS%d", dataSet);
+  return name;
+}
+
+void ReadObservationList(const ConfigurationSection& section, const char* key, bool exclude,
+                         std::map<unsigned long, bool>& answers) {
+  CString text;
+  if (!section.ReadKey(key, text)) return;
+  const char* at = text.GetString();
+  while (*at != '\0') {
+    char* end = nullptr;
+    const unsigned long id = std::strtoul(at, &end, 10);
+    if (end == at) {
+      ++at;
+      continue;
+    }
+    answers[id] = exclude;
+    at = end;
+  }
+}
+
+CString ObservationList(const std::map<unsigned long, bool>& answers, bool exclude) {
+  std::string text;
+  for (const auto& [id, excluded] : answers)
+    if (excluded == exclude) text += (text.empty() ? "" : ";") + std::to_string(id);
+  return CString(text.c_str());
+}
+
+}  // namespace
+
+bool LoadPredictionSetAnswers(const OvStreamSource* source, int dataSet, const CString& name,
+                              std::map<unsigned long, bool>& answers) {
+  const std::unique_ptr<XMLSection> document = ParsedConfiguration(source);
+  if (!document || !document->ChangeSubSection(kModelDataElement) ||
+      !document->ChangeSubSection(PredictionSetElementName(dataSet)))
+    return false;
+  CString stored;
+  if (!document->ReadKey("Name", stored) || stored != name) return false;
+  ReadObservationList(*document, "ExcludedObservations", true, answers);
+  ReadObservationList(*document, "KeptObservations", false, answers);
+  return true;
+}
+
+bool SavePredictionSetAnswers(const OvStreamSource* source, int dataSet, const CString& name,
+                              const std::map<unsigned long, bool>& answers) {
+  WritableConfiguration stored(source);
+  const CString element = PredictionSetElementName(dataSet);
+  while (stored.modelData->HasSection(element, 1)) {
+    const SectionPtr old(stored.modelData->CopyAndChangeSubSection(element));
+    if (!old || !old->DeleteSection()) break;
+  }
+  if (!answers.empty()) {
+    const SectionPtr section(stored.modelData->CreateSubSection(element));
+    section->WriteKey("Name", name.GetString());
+    const CString excluded = ObservationList(answers, true), kept = ObservationList(answers, false);
+    if (!excluded.IsEmpty()) section->WriteKey("ExcludedObservations", excluded.GetString());
+    if (!kept.IsEmpty()) section->WriteKey("KeptObservations", kept.GetString());
+  }
+  return stored.WriteTo(source);
+}
 
 void NarrowClassesToModel(const std::vector<unsigned long>& datasetIDs, const std::vector<unsigned long>& modelIDs,
                           std::vector<CString>& classNames, std::vector<int>& observationClasses) {

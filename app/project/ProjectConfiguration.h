@@ -13,6 +13,7 @@
 // Writing a model's settings removes its element and appends a new one, so
 // the model saved last comes last. These functions work on the stream
 // source alone, so they serve the project object and the tests alike.
+#include <map>
 #include <vector>
 
 #include "platform/classlib/CString.h"
@@ -88,6 +89,20 @@ bool StoreNewModelConfiguration(const OvStreamSource* source, int model, const s
 // "ModelData"). False when the stream could not be written.
 bool DeleteModelData(const OvStreamSource* source, int model);
 bool DeleteModelData(NCProjectBase* project, int model);
+
+// The answers about a prediction set's observations with too many missing
+// values (by observation ID: true left out, false kept), in the element
+// "PS<dataset number>" of "ModelData" with the set's name ("Name") and the
+// observations' IDs ("ExcludedObservations", "KeptObservations", separated
+// by ';'), so that a set predicted again at every opening asks once. A
+// configuration without the element (older files), or whose element names
+// another set (a number reused after a removal), reads no answers: false.
+bool LoadPredictionSetAnswers(const OvStreamSource* source, int dataSet, const CString& name,
+                              std::map<unsigned long, bool>& answers);
+// Writes the element anew (none without answers). False when the stream
+// could not be written.
+bool SavePredictionSetAnswers(const OvStreamSource* source, int dataSet, const CString& name,
+                              const std::map<unsigned long, bool>& answers);
 
 // The class lists of the primary dataset's observations narrowed to those
 // of a model that uses only some of them: datasetIDs and modelIDs are the

@@ -12,6 +12,7 @@
 #include "model/predictions/NCPredictions.h"
 #include "numeric/containers/NCDataVector.h"
 #include "numeric/containers/NCStringVector.h"
+#include "project/seriestables/BatchControlLimits.h"
 #include "project/seriestables/RowIDs.h"
 #include "workset/spec/ColumnTerm.h"
 
@@ -80,34 +81,6 @@ struct Trajectory {
   int limitRows = 2;  // +3 SD and -3 SD (2), +3 SD only (1), none (0)
   Accessor asMeasured, aligned, limits;
 };
-
-std::unique_ptr<ProjectData> LimitsTable(const ProjectData& table, int rows) {
-  const NCDataMatrix<float>& m = table.GetMatrix();
-  const int columns = m.SizeColumns();
-  NCDataVector<float> average(columns), sd(columns);
-  for (int j = 1; j <= columns; ++j) {
-    average(j, m[1][j]);
-    sd(j, m.SizeRows() >= 2 ? m[2][j] : 0.0f);
-  }
-  std::vector<NCDataVector<float>> out{average};
-  std::vector<CString> names{table.GetRowName(1, 2)};
-  CString name;
-  if (rows >= 1) {
-    out.push_back(average + sd * 3.0f);
-    name.Format("+%g Std. Dev.", 3.0);
-    names.push_back(name);
-  }
-  if (rows >= 2) {
-    out.push_back(average + sd * -3.0f);
-    name.Format("%g Std. Dev.", -3.0);
-    names.push_back(name);
-  }
-  NCDataMatrix<float> values(static_cast<int>(out.size()), columns, 0.0f);
-  for (int i = 1; i <= values.SizeRows(); ++i)
-    for (int j = 1; j <= columns; ++j) values(i, j, out[i - 1][j]);
-  return std::make_unique<ProjectData>(RowIDs(NCStringVector(names), table.GetProject(), nullptr),
-                                       table.GetColumnIDs(), values);
-}
 
 std::unique_ptr<ProjectData> TrajectoryData(OzProjectData& request, const Trajectory& kind) {
   request.mbConnectedProject = false;
@@ -200,7 +173,7 @@ std::unique_ptr<ProjectData> TrajectoryData(OzProjectData& request, const Trajec
   if (limitsForm) {
     GetProjectData::Table table = kind.limits(call);
     if (table == nullptr) return nullptr;
-    return LimitsTable(*table, kind.limitRows);
+    return BatchControlLimits(*table, kind.limitRows);
   }
   return request.mbAligned ? kind.aligned(call) : kind.asMeasured(call);
 }

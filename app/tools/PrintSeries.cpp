@@ -17,7 +17,17 @@
 // series of a batch model (AlignedT, AlignedTPS, AlignedTAvgSD, ...) take
 // one component; their rows are batches, their columns the maturity grid.
 // Those of a prediction set (AlignedTPS, TPSAlignedOOC, ...) read the
-// project's newest prediction set, the batches added last.
+// project's newest prediction set, the batches added last. The control
+// limits are those the batch charts draw, from the charts' own code:
+// AlignedDModXLimits (the average DModX trajectory and average + 3 SD),
+// AlignedT2Range and AlignedT2RangePS (the batch-wise T2 over the range of
+// the listed components, 1 to the last without a list),
+// AlignedT2RangeLimits (its average trajectory), T2Crit (the
+// critical T2 at 95 % and 99 % of as many components as the range holds,
+// for a batch model over its batches) and DModXAlignedOOC and
+// DModXPSAlignedOOC (per batch the percentage of its DModX trajectory
+// above its limit). The observations of a prediction set are named by the
+// set's own identifiers where the import numbered them ("Primary ID").
 //
 //   ozprintseries --batch-level PROJECT SERIES MODEL [COMPONENTS]
 //
@@ -26,7 +36,8 @@
 // aligned scores of every component at every grid point) in the temporary
 // folder, with a PCA model of its batches fitted as model 1 (as many
 // components as the highest one listed, two without a list). SERIES is
-// one of the series above, of that PCA model ("T", "T2", "DModX" ...), or
+// one of the series above, of that PCA model ("T", "T2", "DModX", "T2Crit"
+// its limit ...), or
 // "Data", the batch-level dataset itself (one row per batch, one column
 // per variable).
 #include <stdlib.h>
@@ -41,6 +52,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "dataset/descriptors/ObservationInfo.h"
@@ -66,7 +78,12 @@
 #include "numeric/containers/NCDataMatrix.h"
 #include "project/core/NCProject.h"
 #include "project/core/RemoveProjectOnRelease.h"
+#include "project/seriesmatrix/GetProjectDataMatrix.h"
+#include "project/seriestables/BatchControlLimits.h"
+#include "project/seriestables/ColumnIDs.h"
 #include "project/seriestables/ProjectData.h"
+#include "project/seriestables/RowIDs.h"
+#include "numeric/containers/NCStringVector.h"
 #include "streams/source/CompoundFileStreamSource.h"
 #include "utilities/Exception.h"
 #include "utilities/files/TemporaryFolder.h"
@@ -84,7 +101,35 @@ struct SeriesArguments {
   int model;
   const List* components;
   int component;
+  NCProject* project;
+  // The model's components: the range of a series over components when
+  // none are listed.
+  int modelComponents;
 };
+
+// The first and the last of the listed components, 1 and the model's last
+// without a list.
+std::pair<int, int> ComponentRange(const SeriesArguments& a) {
+  if (a.components == nullptr || a.components->empty()) return {1, a.modelComponents};
+  return {*std::min_element(a.components->begin(), a.components->end()),
+          *std::max_element(a.components->begin(), a.components->end())};
+}
+
+// The critical Hotelling T2 at 95 % and 99 % of as many components as the
+// range holds, as the T2 charts draw it: one row named after the model.
+Table T2CritTable(const SeriesArguments& a) {
+  const auto [first, last] = ComponentRange(a);
+  const GetProjectDataMatrix matrix(a.project, nullptr, false);
+  NCDataMatrix<float> values(1, 2, -99.0f);
+  values(1, 1, matrix.GetT2Crit(a.model, last - first + 1, 0.05f));
+  values(1, 2, matrix.GetT2Crit(a.model, last - first + 1, 0.01f));
+  const std::vector<CString> rows{CString(("M" + std::to_string(a.model)).c_str())};
+  const std::vector<CString> columns{CString("T2Crit(95%)"), CString("T2Crit(99%)")};
+  return std::make_unique<ProjectData>(RowIDs(NCStringVector(rows), a.project, nullptr),
+                                       ColumnIDs(NCStringVector(columns), "", a.project, ColumnIDs::StringSource,
+                                                 a.model),
+                                       values);
+}
 
 struct NamedSeries {
   const char* name;
@@ -153,6 +198,37 @@ const std::vector<NamedSeries>& KnownSeries() {
        [](const SeriesArguments& a) { return a.series.GetAlignedDModX(a.model, a.component, nullptr); }},
       {"AlignedDModXPS", true,
        [](const SeriesArguments& a) { return a.series.GetAlignedDModXPS(a.model, a.component, nullptr); }, true},
+      // The average DModX trajectory and its upper control limit, average
+      // + 3 standard deviations, as the DModX control chart draws them.
+      {"AlignedDModXLimits", true,
+       [](const SeriesArguments& a) {
+         const Table statistics = a.series.GetAlignedDModXStdDevAndAverage(a.model, a.component, true, true);
+         return statistics ? BatchControlLimits(*statistics, 1) : nullptr;
+       }},
+      // Hotelling's T2 of every batch at every grid point over the listed
+      // components' range (1 to the model's last without a list), each
+      // score against the batches' average and standard deviation there.
+      {"AlignedT2Range", false,
+       [](const SeriesArguments& a) {
+         const auto [first, last] = ComponentRange(a);
+         return a.series.GetAlignedT2Range(a.model, first, last, nullptr);
+       }},
+      {"AlignedT2RangePS", false,
+       [](const SeriesArguments& a) {
+         const auto [first, last] = ComponentRange(a);
+         return a.series.GetAlignedT2RangePS(a.model, first, last, nullptr);
+       },
+       true},
+      // The average batch-wise T2 trajectory the T2 control chart draws
+      // with its limits (T2Crit).
+      {"AlignedT2RangeLimits", false,
+       [](const SeriesArguments& a) {
+         const auto [first, last] = ComponentRange(a);
+         const Table statistics = a.series.GetAlignedT2RangeStdDevAndAverage(a.model, first, last, true, false);
+         return statistics ? BatchControlLimits(*statistics, 0) : nullptr;
+       }},
+      // The limit of the T2 charts (and of the batch-level model's T2).
+      {"T2Crit", false, T2CritTable},
       {"AlignedTimeMaturity", true, [](const SeriesArguments& a) { return a.series.GetAlignedTimeMaturity(a.model); }},
       // One value per batch: the percentage of its aligned scores' area
       // outside the average +- 3 standard deviations.
@@ -160,6 +236,13 @@ const std::vector<NamedSeries>& KnownSeries() {
        [](const SeriesArguments& a) { return a.series.GetTAlignedOOCBatchSums(a.model, a.component, 3.0, -3.0); }},
       {"TPSAlignedOOC", true,
        [](const SeriesArguments& a) { return a.series.GetTPSAlignedOOCBatchSums(a.model, a.component, 3.0, -3.0); },
+       true},
+      // The percentage of each batch's DModX trajectory above its upper
+      // limit, average + 3 standard deviations.
+      {"DModXAlignedOOC", true,
+       [](const SeriesArguments& a) { return a.series.GetDModXAlignedOOCBatchSums(a.model, a.component, 3.0); }},
+      {"DModXPSAlignedOOC", true,
+       [](const SeriesArguments& a) { return a.series.GetDModXPSAlignedOOCBatchSums(a.model, a.component, 3.0); },
        true},
       {"YVarRes", true,
        [](const SeriesArguments& a) {
@@ -210,10 +293,23 @@ std::string CsvField(const std::string& text) {
   return quoted + "\"";
 }
 
-void WriteCsv(const ProjectData& table, std::ostream& out) {
-  out << CsvField(static_cast<const char*>(table.GetColumnIDName(1, false)));
+// The identifier row the columns are named by: the first, but for the
+// observations of a prediction set whose first identifier the import made
+// up ("Primary ID", running on from the project's numbers: 151, 152, ...
+// after 150 observations) the set's own identifiers, its table's
+// observation names, which the program's lists show beside them.
+int ColumnAlias(const ProjectData& table, bool predictionSet) {
+  const ColumnIDs& columns = table.GetColumnIDs();
+  if (!predictionSet || columns.GetNameSource() != ColumnIDs::ObsDSSource || columns.SizeAliases() < 2) return 1;
+  if (columns.GetIDName(1, false) != "Primary ID") return 1;
+  return 2;
+}
+
+void WriteCsv(const ProjectData& table, std::ostream& out, bool predictionSet = false) {
+  const int alias = ColumnAlias(table, predictionSet);
+  out << CsvField(static_cast<const char*>(table.GetColumnIDName(alias, false)));
   for (int j = 1; j <= table.SizeColumns(); ++j)
-    out << ',' << CsvField(static_cast<const char*>(table.GetColumnName(j, 1)));
+    out << ',' << CsvField(static_cast<const char*>(table.GetColumnName(j, alias)));
   out << '\n';
   if (table.HasClasses()) {
     out << "Class";
@@ -485,7 +581,8 @@ int Run(int argc, char** argv) {
         } else {
           if (named->oneComponent && argc == 4) component = fitted;
           GetProjectData series(level.project.get(), nullptr);
-          const Table table = named->make({series, level.model, argc == 5 ? &components : nullptr, component});
+          const Table table = named->make(
+              {series, level.model, argc == 5 ? &components : nullptr, component, level.project.get(), fitted});
           if (table) {
             WriteCsv(*table, std::cout);
             status = 0;
@@ -518,9 +615,10 @@ int Run(int argc, char** argv) {
     if (ready) {
       // The accessor takes the predictions' use over.
       GetProjectData series(project.get(), predictions);
-      const Table table = named->make({series, model, argc == 5 ? &components : nullptr, component});
+      const Table table = named->make({series, model, argc == 5 ? &components : nullptr, component, project.get(),
+                                       ModelComponents(*project, model)});
       if (table) {
-        WriteCsv(*table, std::cout);
+        WriteCsv(*table, std::cout, IsPredictionSetSeries(*named));
         status = 0;
       }
     }

@@ -24,6 +24,13 @@
 OV_DEFINE_USTREAMABLE_DATA(PSPipe, 2, "PSPipe")
 
 bool PSPipe::sbCheckMissing = true;
+PSPipe::MissingAnswers* PSPipe::spMissingAnswers = nullptr;
+
+PSPipe::MissingAnswersScope::MissingAnswersScope(MissingAnswers& answers) : previous(spMissingAnswers) {
+  spMissingAnswers = &answers;
+}
+
+PSPipe::MissingAnswersScope::~MissingAnswersScope() { spMissingAnswers = previous; }
 
 PSPipe::Shared::Shared() = default;
 PSPipe::Shared::~Shared() = default;
@@ -175,6 +182,10 @@ bool PSPipe::CheckMissing(const BlockData* block, int firstRow, float threshold,
   if (block->values.GetNumMisVal() == 0 && !(0.0f > threshold)) return true;
   const NCObservations* observations = m_project != nullptr ? m_project->GetObservations() : nullptr;
   bool yesToAll = false;
+  // After "No to all" the rest are kept without a question; with answers
+  // kept, that is recorded for them too.
+  bool noToAll = false;
+  MissingAnswers* answers = spMissingAnswers;
   for (int r = std::max(firstRow, 1); r <= block->values.SizeRows(); ++r) {
     int missing = 0;
     const NCDataVector<float>& row = block->values[r];
@@ -182,8 +193,21 @@ bool PSPipe::CheckMissing(const BlockData* block, int firstRow, float threshold,
       if (row[c] == -99.0f) ++missing;
     const float fraction = static_cast<float>(missing) / static_cast<float>(columns);
     if (!(fraction > threshold)) continue;
-    if (yesToAll) {
-      rowsToRemove.insert(r);
+    const bool known = observationIDs != nullptr && r <= observationIDs->Size();
+    const unsigned long id = known ? (*observationIDs)[r] : 0;
+    if (answers != nullptr && known) {
+      const auto given = answers->find(id);
+      if (given != answers->end()) {
+        if (given->second) rowsToRemove.insert(r);
+        continue;
+      }
+    }
+    const auto record = [&](bool exclude) {
+      if (answers != nullptr && known) (*answers)[id] = exclude;
+    };
+    if (yesToAll || noToAll) {
+      if (yesToAll) rowsToRemove.insert(r);
+      record(yesToAll);
       continue;
     }
     const ObservationInfo* info = observations != nullptr && observationIDs != nullptr && r <= observationIDs->Size()
@@ -199,16 +223,24 @@ bool PSPipe::CheckMissing(const BlockData* block, int firstRow, float threshold,
     switch (answer) {
       case 1:
         rowsToRemove.insert(r);
+        record(true);
         break;
       case 2:
         rowsToRemove.insert(r);
+        record(true);
         yesToAll = true;
         break;
       case 4:
-        return true;
+        record(false);
+        // Without answers to keep nothing more is asked or changed.
+        if (answers == nullptr) return true;
+        noToAll = true;
+        break;
       case 5:
+        // A cancelled question is no answer: it is asked again.
         return false;
       default:
+        record(false);
         break;
     }
   }

@@ -64,6 +64,24 @@ public:
   ClassID* IsClass(int level) const override;
   static void DisableMissingCheck();
 
+  // The answers about observations with too many missing values, by
+  // observation ID: true to leave the observation out, false to keep it.
+  // While a scope is open the missing-value check takes an observation's
+  // answer from it instead of asking, and records every answer it asks
+  // for, so that a prediction set made again (at every opening of its
+  // project) asks once per observation. Scopes nest; the innermost holds.
+  using MissingAnswers = std::map<unsigned long, bool>;
+  class MissingAnswersScope {
+  public:
+    explicit MissingAnswersScope(MissingAnswers& answers);
+    ~MissingAnswersScope();
+    MissingAnswersScope(const MissingAnswersScope&) = delete;
+    MissingAnswersScope& operator=(const MissingAnswersScope&) = delete;
+
+  private:
+    MissingAnswers* previous;
+  };
+
   // The piped blocks of data's rows, or of the rows of data that rows names
   // (1-based, ascending as a trim's chosen observations are mapped; a row
   // outside data stays missing): the observation IDs, names and centring
@@ -124,4 +142,5 @@ private:
   bool m_plsDA = false;
   int m_class = 0;
   static bool sbCheckMissing;
+  static MissingAnswers* spMissingAnswers;
 };

@@ -418,6 +418,43 @@ TEST(PipeTest, LoadOffersRowsAboveTheMissingThreshold) {
   }
 }
 
+// With the answers kept, a second load of the same rows asks nothing and
+// leaves out what the first left out; a cancelled question is no answer.
+TEST(PipeTest, KeptAnswersAreGivenAgainWithoutAsking) {
+  struct Case {
+    std::vector<int> answers;
+    std::vector<float> keptY;  // null result when empty
+    std::size_t questionsAgain;
+  };
+  const std::vector<Case> cases = {
+      {{5}, {}, 1},                      // cancel: asked again
+      {{2}, {10, 20}, 0},                // yes to all at row 3
+      {{3, 1, 3}, {10, 20, 30, 50}, 0},  // no, yes, no
+      {{4}, {10, 20, 30, 40, 50}, 0},    // no to all: the rest recorded as kept
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.answers.front());
+    MissingCase m;
+    PSPipe::MissingAnswers answers;
+    const PSPipe::MissingAnswersScope kept(answers);
+    {
+      auto* user = new ScriptedUserComm();
+      for (int a : c.answers) user->AddAnswer(a);
+      datasettest::UserCommScope scope(user);
+      Load(*m.pipe, m.p, m.data, true);
+    }
+    EXPECT_EQ(answers.empty(), c.keptY.empty());
+    auto* again = new ScriptedUserComm();
+    again->AddAnswer(5);
+    datasettest::UserCommScope scope(again);
+    auto piped = Load(*m.pipe, m.p, m.data, true);
+    EXPECT_EQ(again->QuestionsAsked(), c.questionsAgain);
+    if (c.keptY.empty()) continue;
+    ASSERT_TRUE(piped);
+    EXPECT_EQ(Column(piped->GetYData()->values, 1), c.keptY);
+  }
+}
+
 TEST(PipeTest, AllLaggedXDropsItsFirstRowsWithoutAsking) {
   MissingCase m(2);
   m.data = Matrix({{1, 2, 3, 4, 10}, {1, 2, 3, 4, 20}, {1, 2, 3, 4, 30}, {1, 2, 3, 4, 40}, {1, 2, 3, 4, 50}});

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -238,6 +239,51 @@ TEST(ProjectConfigurationTest, DeletingModelData) {
   MemoryStreamSource readOnly;
   readOnly.SetReadOnly(true);
   EXPECT_TRUE(DeleteModelData(&readOnly, 1));  // a source without streams to write writes nothing
+}
+
+// The answers about a prediction set's observations with too many missing
+// values: kept beside the model elements, read back only for the set they
+// were given for, and an older configuration without them reads none.
+TEST(ProjectConfigurationTest, PredictionSetAnswersAreKeptForTheirSetOnly) {
+  MemoryStreamSource source;
+  StoredModelSettings settings;
+  settings.activePredictionSets = {0, 2};
+  ASSERT_TRUE(SaveProjectConfiguration(&source, 1, 17, settings, NamedTemplate("model")));
+  std::map<unsigned long, bool> none;
+  EXPECT_FALSE(LoadPredictionSetAnswers(&source, 2, "Samples", none)) << "an older file: no answers stored";
+  EXPECT_TRUE(none.empty());
+
+  const std::map<unsigned long, bool> given{{4000017, true}, {4000018, false}, {4000020, true}};
+  ASSERT_TRUE(SavePredictionSetAnswers(&source, 2, "Samples", given));
+  ASSERT_TRUE(SavePredictionSetAnswers(&source, 2, "Samples", given)) << "written anew, once";
+  std::map<unsigned long, bool> read;
+  EXPECT_TRUE(LoadPredictionSetAnswers(&source, 2, "Samples", read));
+  EXPECT_EQ(read, given);
+  const std::unique_ptr<XMLSection> element = ModelElement(source, "PS2");
+  ASSERT_TRUE(element);
+  CString excluded, kept;
+  EXPECT_TRUE(element->ReadKey("ExcludedObservations", excluded));
+  EXPECT_TRUE(element->ReadKey("KeptObservations", kept));
+  EXPECT_EQ(std::string(excluded.GetString()), "4000017;4000020");
+  EXPECT_EQ(std::string(kept.GetString()), "4000018");
+
+  // Another set under a reused number, or another number: nothing.
+  std::map<unsigned long, bool> other;
+  EXPECT_FALSE(LoadPredictionSetAnswers(&source, 2, "Other samples", other));
+  EXPECT_FALSE(LoadPredictionSetAnswers(&source, 3, "Samples", other));
+  EXPECT_TRUE(other.empty());
+
+  // The model's settings are untouched, and it stays the active one.
+  StoredModelSettings model;
+  TemplateConfiguration configuration;
+  ASSERT_TRUE(LoadProjectConfiguration(&source, 1, model, configuration));
+  EXPECT_EQ(model.activePredictionSets, (std::vector<int>{0, 2}));
+  EXPECT_EQ(std::string(configuration.name.GetString()), "model");
+  EXPECT_EQ(1, ReadStoredActiveModel(&source));
+
+  // No answers left: no element.
+  ASSERT_TRUE(SavePredictionSetAnswers(&source, 2, "Samples", {}));
+  EXPECT_FALSE(ModelElement(source, "PS2"));
 }
 
 TEST(ProjectConfigurationTest, ClassesNarrowedToTheModel) {

@@ -428,6 +428,151 @@ TEST_F(BatchProjectRoadTest, ANewBatchIsReadAgainstTheLimitsOfTheModel) {
   }
 }
 
+// The limits the batch control charts draw and the batch-wise T2, as
+// ozprintseries prints them from the charts' own code, against values
+// computed here: the DModX limit is the average + 3 standard deviations
+// (n - 1) of the batches' aligned DModX, a batch's DModX out-of-control
+// percentage 100 * its summed excess over that limit / the summed limit;
+// the aligned T2 of components 1-2 sums each aligned score's squared
+// distance from the batches' average in their standard deviations (the
+// reference's scores); T2Crit is A (B - 1) / (B - A) F(A, B - A) over the
+// B batches for the batch model and over the observations of the
+// batch-level model, with F in closed form for the degrees of freedom that
+// occur (F(1, 2) the square of Student's t of 2, F(2, d) the inverse of
+// 1 - (1 + 2x/d)^(-d/2)).
+TEST_F(BatchProjectRoadTest, TheChartsLimitsOfDModXAndT2AndTheBatchWiseT2AreThoseComputedHere) {
+  const auto reference = Reference();
+  WriteBatchTable(folder + "/t.oztemplate", BatchTemplate(kLotSettings));
+  const std::string project = "out/limits.otp";
+  ASSERT_EQ(Ozmira({"/i", kData + "batch_lot.csv", "/o", project, "/a", folder + "/t.oztemplate", "/hide"}).status, 0);
+  const RunResult summary = Run(OZ_PROJECT_SUMMARY_TOOL, {project});
+  ASSERT_EQ(BatchSummaryCount(summary.out, "components"), 2) << summary.out;
+  const auto printed = [&](const std::vector<std::string>& arguments) {
+    const RunResult run = Run(OZ_PRINT_SERIES_TOOL, arguments);
+    EXPECT_EQ(run.status, 0) << run.err;
+    return CsvValues(run.out);
+  };
+  const auto mean = [](const Matrix& m, std::size_t j) {
+    double sum = 0;
+    for (const auto& row : m) sum += row[j];
+    return sum / static_cast<double>(m.size());
+  };
+  const auto sd = [&](const Matrix& m, std::size_t j) {
+    const double average = mean(m, j);
+    double squares = 0;
+    for (const auto& row : m) squares += (row[j] - average) * (row[j] - average);
+    return std::sqrt(squares / static_cast<double>(m.size() - 1));
+  };
+  // The percentage of a trajectory's area above one limit.
+  const auto outside = [](const std::vector<double>& values, const std::vector<double>& limit) {
+    double excess = 0, area = 0;
+    for (std::size_t j = 0; j < values.size(); ++j) {
+      excess += std::max(0.0, values[j] - limit[j]);
+      area += std::fabs(limit[j]);
+    }
+    return 100.0 * excess / area;
+  };
+
+  // DModX: its limit trajectory and the batches' percentages above it.
+  const Matrix dmodx = printed({project, "AlignedDModX", "1", "2"});
+  ASSERT_EQ(dmodx.size(), 3u);
+  const Matrix limits = printed({project, "AlignedDModXLimits", "1", "2"});
+  ASSERT_EQ(limits.size(), 2u) << "the average and the upper limit";
+  std::vector<double> upper;
+  for (std::size_t j = 0; j < dmodx[0].size(); ++j) upper.push_back(mean(dmodx, j) + 3 * sd(dmodx, j));
+  ASSERT_EQ(limits[1].size(), upper.size());
+  for (std::size_t j = 0; j < upper.size(); ++j) {
+    EXPECT_NEAR(limits[0][j], mean(dmodx, j), 1e-5) << "average at point " << j + 1;
+    EXPECT_NEAR(limits[1][j], upper[j], 1e-5) << "limit at point " << j + 1;
+  }
+  const Matrix percentages = printed({project, "DModXAlignedOOC", "1", "2"});
+  ASSERT_EQ(percentages.size(), 1u);
+  ASSERT_EQ(percentages[0].size(), 3u);
+  for (std::size_t b = 0; b < 3; ++b)
+    EXPECT_NEAR(percentages[0][b], outside(dmodx[b], upper), 1e-4) << "batch " << b + 1;
+
+  // The batch-wise T2 of the model's batches, and of a new batch against them.
+  const Matrix& t1 = reference.at("T1_ALIGNED");
+  const Matrix& t2 = reference.at("T2_ALIGNED");
+  const auto batchT2 = [&](double a, double b, std::size_t j) {
+    return std::pow((a - mean(t1, j)) / sd(t1, j), 2) + std::pow((b - mean(t2, j)) / sd(t2, j), 2);
+  };
+  const Matrix aligned = printed({project, "AlignedT2Range", "1", "1,2"});
+  ASSERT_EQ(aligned.size(), 3u);
+  for (std::size_t b = 0; b < 3; ++b) {
+    ASSERT_EQ(aligned[b].size(), t1[b].size());
+    for (std::size_t j = 0; j < t1[b].size(); ++j)
+      EXPECT_NEAR(aligned[b][j], batchT2(t1[b][j], t2[b][j], j), 2e-3) << "batch " << b + 1 << " point " << j + 1;
+  }
+  EXPECT_EQ(printed({project, "AlignedT2Range", "1"}), aligned) << "without a list: components 1 to the last";
+  const Matrix average = printed({project, "AlignedT2RangeLimits", "1", "1,2"});
+  ASSERT_EQ(average.size(), 1u) << "the average trajectory alone";
+  ASSERT_EQ(average[0].size(), aligned[0].size());
+  for (std::size_t j = 0; j < aligned[0].size(); ++j)
+    EXPECT_NEAR(average[0][j], mean(aligned, j), 1e-4) << "average T2 at point " << j + 1;
+  ASSERT_EQ(Ozmira({"/u", project, "/p", kData + "batch_new.csv", "/hide"}).status, 0);
+  const Matrix predicted = printed({project, "AlignedT2RangePS", "1", "1,2"});
+  ASSERT_EQ(predicted.size(), 1u);
+  const std::vector<double>& tps1 = reference.at("TPS1_ALIGNED")[0];
+  const std::vector<double>& tps2 = reference.at("TPS2_ALIGNED")[0];
+  ASSERT_EQ(predicted[0].size(), tps1.size());
+  for (std::size_t j = 0; j < tps1.size(); ++j)
+    EXPECT_NEAR(predicted[0][j], batchT2(tps1[j], tps2[j], j), 2e-3 * std::max(1.0, predicted[0][j])) << "point " << j + 1;
+
+  // A new batch whose X3 leaves the model's pattern in the middle rows
+  // lies above the DModX limit there.
+  // Columns Obs, Lot, Time, X1, X2, X3; the batch becomes B5, its second
+  // and third rows' X3 2 higher.
+  std::ifstream in(kData + "batch_new.csv");
+  std::string drifted;
+  int line = 0;
+  for (std::string row; std::getline(in, row); ++line) {
+    if (line == 0) {
+      drifted += row + "\n";
+      continue;
+    }
+    std::vector<std::string> cells;
+    std::istringstream fields(row);
+    for (std::string cell; std::getline(fields, cell, ',');) cells.push_back(cell);
+    ASSERT_EQ(cells.size(), 6u) << row;
+    cells[0] = "d" + std::to_string(line);
+    cells[1] = "B5";
+    if (line == 2 || line == 3) cells[5] = std::to_string(std::strtod(cells[5].c_str(), nullptr) + 2.0);
+    for (std::size_t j = 0; j < cells.size(); ++j) drifted += (j ? "," : "") + cells[j];
+    drifted += "\n";
+  }
+  WriteBatchTable(folder + "/drifted.csv", drifted);
+  ASSERT_EQ(Ozmira({"/u", project, "/p", folder + "/drifted.csv", "/hide"}).status, 0);
+  const Matrix newDModX = printed({project, "AlignedDModXPS", "1", "2"});
+  const Matrix newPercentage = printed({project, "DModXPSAlignedOOC", "1", "2"});
+  ASSERT_EQ(newDModX.size(), 1u);
+  ASSERT_EQ(newPercentage.size(), 1u);
+  ASSERT_EQ(newPercentage[0].size(), 1u);
+  const double expected = outside(newDModX[0], upper);
+  EXPECT_GT(expected, 1.0) << "the drift is out of control";
+  EXPECT_NEAR(newPercentage[0][0], expected, 1e-4);
+
+  // T2Crit: of one component over the model's three batches; none for two
+  // (B - A is 1); of two components of the batch-level model (three
+  // batches as its observations).
+  const auto studentT2 = [](double p) { return (2 * p - 1) / std::sqrt(2 * p * (1 - p)); };
+  const auto fTwo = [](double alpha, double d) { return d / 2 * (std::pow(alpha, -2 / d) - 1); };
+  const Matrix one = printed({project, "T2Crit", "1", "1"});
+  ASSERT_EQ(one.size(), 1u);
+  ASSERT_EQ(one[0].size(), 2u);
+  EXPECT_NEAR(one[0][0], std::pow(studentT2(0.975), 2) * 1 * 2 / 2, 1e-3);
+  EXPECT_NEAR(one[0][1], std::pow(studentT2(0.995), 2) * 1 * 2 / 2, 1e-2);
+  const Matrix two = printed({project, "T2Crit", "1", "1,2"});
+  ASSERT_EQ(two.size(), 1u);
+  ASSERT_EQ(two[0].size(), 2u);
+  EXPECT_TRUE(std::isnan(two[0][0]) && std::isnan(two[0][1])) << "no limit of two components over three batches";
+  const Matrix level = printed({"--batch-level", project, "T2Crit", "1", "1,2"});
+  ASSERT_EQ(level.size(), 1u);
+  ASSERT_EQ(level[0].size(), 2u);
+  EXPECT_NEAR(level[0][0], fTwo(0.05, 1) * 2 * 2 / 1, 1e-2);
+  EXPECT_NEAR(level[0][1], fTwo(0.01, 1) * 2 * 2 / 1, 0.5);
+}
+
 // The batch-level series of a batch model: its batch-level dataset (per
 // batch its duration, end point and aligned scores at every grid point),
 // and the scores and Hotelling T2 of a PCA of the batches, against the

@@ -141,6 +141,29 @@ TEST_F(CommandLineProjectTest, OpeningWithAPredictionSetAddsIt) {
   // The report shows the workset and the new set (the project's second
   // dataset), not the whole primary dataset again.
   EXPECT_NE(summary.out.find("active prediction sets: 0 2\n"), std::string::npos) << summary.out;
+  // The set's observations are named by the set's own identifiers (its
+  // first column), not by the numbers the import gave them after the
+  // project's 150 (151, 152, ...), in every prediction-set series.
+  std::string expected = "Flower";
+  {
+    std::istringstream lines(ReadAll(kIrisNew));
+    std::string line;
+    std::getline(lines, line);
+    while (std::getline(lines, line))
+      if (!line.empty()) expected += "," + line.substr(0, line.find(','));
+  }
+  ASSERT_EQ(expected.rfind("Flower,new1,", 0), 0u) << expected;
+  for (const std::vector<std::string>& arguments :
+       {std::vector<std::string>{"--set", "2", "out/iris.otp", "DModXPS", "1"},
+        std::vector<std::string>{"--set", "2", "out/iris.otp", "TPS", "1"},
+        std::vector<std::string>{"--set", "2", "out/iris.otp", "T2PS", "1"}}) {
+    const RunResult printed = Run(OZ_PRINT_SERIES_TOOL, arguments);
+    ASSERT_EQ(printed.status, 0) << arguments[3] << ": " << printed.err;
+    EXPECT_EQ(printed.out.substr(0, printed.out.find('\n')), expected) << arguments[3];
+  }
+  // The workset's own observations keep their names.
+  const RunResult own = Run(OZ_PRINT_SERIES_TOOL, {"out/iris.otp", "T", "1"});
+  EXPECT_EQ(own.out.rfind("Primary ID,1,2,3,", 0), 0u) << own.out.substr(0, 80);
   // A second set joins the first; /po makes it the only one shown.
   ASSERT_EQ(Ozmira({"/u", "out/iris.otp", "/po", kIrisNew, "/hide"}).status, 0);
   const RunResult again = Run(OZ_PROJECT_SUMMARY_TOOL, {"out/iris.otp"});
