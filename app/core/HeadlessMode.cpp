@@ -4,6 +4,8 @@
 
 #include <atomic>
 #include <mutex>
+#include <string>
+#include <vector>
 
 #include "platform/ncutil/NCProgress.h"
 #include "platform/win/MessageBox.h"
@@ -105,30 +107,66 @@ CString ButtonText(CWnd& dialog, UINT id) {
   return CString();
 }
 
-// The progress of the outermost computation as one line on a terminal.
+// The progress of the computation in course as one line on a terminal.
+// Progress objects nest (a run's stage, the fit inside it, a step of the
+// fit): the line shows the one that changed last, named by its own text
+// or, when it has none, by the nearest enclosing one's, so that work
+// without a name of its own shows under the stage it belongs to. When an
+// inner one ends, the line goes back to the one around it rather than
+// standing empty while the stage goes on.
 class TerminalProgressBar : public NCProgressObserver {
 public:
-  void Started(const NCProgress& progress) override { Draw(progress.GetText().c_str(), 0.0f); }
-  void TextChanged(const NCProgress&, const char* text) override {
-    m_text = text ? text : "";
-    Draw(m_text.c_str(), m_fraction);
+  void Started(const NCProgress& progress) override {
+    m_live.push_back(Live{&progress, progress.GetText(), 0.0f});
+    Draw(m_live.size() - 1);
+  }
+  void TextChanged(const NCProgress& progress, const char* text) override {
+    const std::size_t at = Find(progress);
+    m_live[at].text = text ? text : "";
+    Draw(at);
   }
   void ValueChanged(const NCProgress& progress, float, float fraction) override {
-    m_text = progress.GetText();
-    Draw(m_text.c_str(), fraction);
+    const std::size_t at = Find(progress);
+    m_live[at].text = progress.GetText();
+    m_live[at].fraction = fraction;
+    Draw(at);
   }
-  void Finished(const NCProgress&) override {
+  void Finished(const NCProgress& progress) override {
+    for (std::size_t i = m_live.size(); i-- > 0;)
+      if (m_live[i].progress == &progress) {
+        m_live.erase(m_live.begin() + static_cast<std::ptrdiff_t>(i));
+        break;
+      }
+    if (!m_live.empty()) {
+      Draw(m_live.size() - 1);
+      return;
+    }
     if (!m_drawn) return;
     // Clear the bar so that the next line of text starts on an empty line.
     std::fputs("\r\033[K", stderr);
     std::fflush(stderr);
     m_drawn = false;
+    m_last.clear();
   }
 
 private:
-  void Draw(const char* text, float fraction) {
-    m_fraction = fraction;
-    const std::string bar = FormatProgressBar(text, fraction);
+  struct Live {
+    const NCProgress* progress;
+    std::string text;
+    float fraction;
+  };
+  // The entry of progress, made when it started before this observer was
+  // installed.
+  std::size_t Find(const NCProgress& progress) {
+    for (std::size_t i = m_live.size(); i-- > 0;)
+      if (m_live[i].progress == &progress) return i;
+    m_live.push_back(Live{&progress, progress.GetText(), 0.0f});
+    return m_live.size() - 1;
+  }
+  void Draw(std::size_t at) {
+    std::size_t named = at;
+    while (named > 0 && m_live[named].text.empty()) --named;
+    const std::string bar = FormatProgressBar(m_live[named].text.c_str(), m_live[at].fraction);
     if (bar == m_last) return;
     m_last = bar;
     std::fputs("\r\033[K", stderr);
@@ -136,9 +174,8 @@ private:
     std::fflush(stderr);
     m_drawn = true;
   }
-  std::string m_text;
+  std::vector<Live> m_live;
   std::string m_last;
-  float m_fraction = 0.0f;
   bool m_drawn = false;
 };
 

@@ -3,6 +3,9 @@
 #include <fnmatch.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -211,7 +214,10 @@ std::vector<CString> DataFilesInFolder(const CString& folder) {
 // of the active model's type, the user's copy in the templates folder when
 // there is one, else the built-in page written to a file of this run's own
 // (removed by the caller; empty when none was made).
-CString DefaultReportTemplate(OzmiraProject* project, CString& madeCopy) {
+// The default template's file, its copy made in madeCopy when it is built
+// in; empty when there is none, with why the copy could not be made (the
+// system's reason) in why.
+CString DefaultReportTemplate(OzmiraProject* project, CString& madeCopy, CString& why) {
   std::shared_ptr<OzmiraModel> model = project != nullptr ? project->GetActiveModel() : nullptr;
   const int type = model ? model->GetModelType() : 0;
   const int id = type < 2 || type > 88 ? 147 : GetDefaultTemplateResourceId(model->IsBatchModel(), type);
@@ -220,12 +226,22 @@ CString DefaultReportTemplate(OzmiraProject* project, CString& madeCopy) {
   const void* bytes = nullptr;
   std::size_t size = 0;
   if (!OvFindHtmlResource(static_cast<unsigned>(id), bytes, size)) return CString();
+  errno = 0;
   madeCopy = GenerateReportUtilities::ReserveTempFile("ozdefault.htm");
-  if (madeCopy.IsEmpty()) return CString();
-  std::ofstream out(madeCopy.GetString(), std::ios::binary | std::ios::trunc);
-  out.write(static_cast<const char*>(bytes), static_cast<std::streamsize>(size));
-  out.close();
-  return out ? madeCopy : CString();
+  if (madeCopy.IsEmpty()) {
+    if (errno != 0) why = std::strerror(errno);
+    return CString();
+  }
+  std::FILE* out = std::fopen(madeCopy.GetString(), "wb");
+  bool written = out != nullptr && std::fwrite(bytes, 1, size, out) == size;
+  int error = written ? 0 : errno;
+  if (out != nullptr && std::fclose(out) != 0 && written) {
+    written = false;
+    error = errno;
+  }
+  if (written) return madeCopy;
+  if (error != 0) why = std::strerror(error);
+  return CString();
 }
 
 }  // namespace
@@ -412,8 +428,11 @@ bool OpenProjectFromCommandLine(OzmiraCommandLineInfo& commandLine, OzmiraApp* a
 
     CString reportTemplate = resolved;
     if (!commandLine.m_reportFile.IsEmpty() && reportTemplate.IsEmpty()) {
-      reportTemplate = DefaultReportTemplate(project, defaultTemplateCopy.path);
-      if (reportTemplate.IsEmpty()) throw Exception("The default template of the model could not be found.");
+      CString why;
+      reportTemplate = DefaultReportTemplate(project, defaultTemplateCopy.path, why);
+      if (reportTemplate.IsEmpty())
+        throw Exception(why.IsEmpty() ? CString("The default template of the model could not be found.")
+                                      : WithFailureReason("The default template of the model could not be written.", why));
       // Refused before the project is changed.
       if (!CheckReportRequest(reportTemplate, PlaceReportPath(commandLine.m_reportFile, path), reportError))
         throw Exception(reportError);

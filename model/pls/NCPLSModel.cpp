@@ -393,7 +393,18 @@ bool NCPLSModel::ComputeNewComponent(NCProgress* progress, bool quiet) {
       cv = std::make_unique<PLSCrossValidation>(kernel.get(), GetQ2Cum(A - 1), (*q2VYCum)[A - 1], rounds, groups);
     const NCDataVector<float> w = (*kernel->GetWprim())[A];
     const NCDataVector<float> reference = ySSVar.SizeRows() >= 1 ? ySSVar[1] : NCDataVector<float>();
-    cv->NextComponent(&w, options.GetIterationLimit(), reference, singleY ? nullptr : progress, quiet);
+    {
+      // With a single response the fit took the first half of the bar: the
+      // rounds name themselves over the second, as they run.
+      struct SecondHalf {
+        NCProgress* progress;
+        bool pushed;
+        ~SecondHalf() {
+          if (pushed) progress->PopSubRange();
+        }
+      } half{progress, singleY && progress != nullptr && progress->PushSubRange(1.0f, 2.0f)};
+      cv->NextComponent(&w, options.GetIterationLimit(), reference, progress, quiet);
+    }
     if (singleY && progress != nullptr) progress->SetValue(2.0f);
     q2Value = cv->GetQ2Tot();
     q2CumValue = cv->GetQ2TotCum();

@@ -19,6 +19,7 @@
 #include "numeric/containers/ThreadingControl.h"
 #include "numeric/linalg/ColumnGram.h"
 #include "numeric/linalg/KernelSupport.h"
+#include "numeric/projection/CVRoundProgress.h"
 #include "numeric/projection/NCPCA.h"
 #include "numeric/projection/PCAGramIteration.h"
 #include "numeric/projection/PCAGramRounds.h"
@@ -431,19 +432,19 @@ bool PCACrossValidation::RoundsInLockstep(const Vector& pFull, const Vector& tFu
   if (path == RoundPath::Gram || (path == RoundPath::Automatic && PCAGramIteration::Suits(N, K))) {
     // Named before the groups' Gram matrices are formed, the rounds' longest
     // part on a large table: the bar would stand at the component's end.
-    shown->SetText(ProjectionStrings::FormatRoundText(ProjectionStrings::CVRoundRows, 1, G).GetString());
+    CVRoundProgress progress(shown, G);
     const PCAGramRounds rounds(E, m_observationGroups, m_variableGroups, G, pFull, tFull, limit,
                                m_model->GroupGrams(m_observationGroups, G));
     if (rounds.Applies()) {
       PollBreak(shown);
       // Without the residuals the prediction's sums come from the scores'
       // own read.
-      if (!m_formResiduals && ScoresAndPredictionInOneRead(rounds, pFull, tFull, shown)) {
+      if (!m_formResiduals && ScoresAndPredictionInOneRead(rounds, pFull, tFull, progress)) {
         m_gramRounds = true;
         m_predictedInRounds = true;
         return true;
       }
-      done = rounds.Run(loadings, scores, shown);
+      done = rounds.Run(loadings, scores, &progress);
     }
   }
   m_gramRounds = done;
@@ -452,9 +453,9 @@ bool PCACrossValidation::RoundsInLockstep(const Vector& pFull, const Vector& tFu
                                    path == RoundPath::SideBySideDouble ? PCALockstepRounds::Sums::Double
                                                                        : PCALockstepRounds::Sums::Float);
     if (!rounds.Applies()) return false;
-    shown->SetText(ProjectionStrings::FormatRoundText(ProjectionStrings::CVRoundRows, 1, G).GetString());
+    CVRoundProgress progress(shown, G);
     PollBreak(shown);
-    if (!rounds.Run(loadings, scores, shown)) return false;
+    if (!rounds.Run(loadings, scores, &progress)) return false;
   }
   for (int g = 0; g < G; ++g) {
     Vector& loading = loadings[static_cast<std::size_t>(g)];
@@ -474,7 +475,7 @@ bool PCACrossValidation::RoundsInLockstep(const Vector& pFull, const Vector& tFu
 }
 
 bool PCACrossValidation::ScoresAndPredictionInOneRead(const PCAGramRounds& rounds, const Vector& pFull,
-                                                      const Vector& tFull, NCProgress* shown) {
+                                                      const Vector& tFull, CVRoundProgress& shown) {
   const Matrix& E = *m_model->GetResiduals();
   const int N = E.SizeRows();
   const int K = E.SizeColumns();
@@ -482,7 +483,7 @@ bool PCACrossValidation::ScoresAndPredictionInOneRead(const PCAGramRounds& round
   if (N < 1 || K < 1 || E.GetNumMisVal() != 0 || tFull.size() != N || tFull.GetNumMisVal() != 0) return false;
   std::vector<Vector> loadings, columnLoadings;
   std::vector<double> ppOf;
-  if (!rounds.RunLoadings(loadings, columnLoadings, ppOf, shown)) return false;
+  if (!rounds.RunLoadings(loadings, columnLoadings, ppOf, &shown)) return false;
   // The rows rounds' loadings with the sign of the full ones, as
   // RoundsInLockstep gives them.
   Matrix PSet = ProjectionKernels::EmptyRows(K, G);
@@ -531,6 +532,10 @@ bool PCACrossValidation::ScoresAndPredictionInOneRead(const PCAGramRounds& round
     scoresOf[static_cast<std::size_t>(g)] = t[static_cast<std::size_t>(g)].data();
   }
   const BlockRoundScores roundScores = RoundScoresKernel();
+  // The bar moves on the calling thread as its own tasks end, over the
+  // rounds' second half.
+  const std::thread::id caller = std::this_thread::get_id();
+  std::atomic<int> ended{0};
   NCMultiThreading::RunTasks(tasks, [&](int task) {
     const int firstBlock = task * perTask;
     const int lastBlock = std::min(blocks, firstBlock + perTask);
@@ -566,6 +571,8 @@ bool PCACrossValidation::ScoresAndPredictionInOneRead(const PCAGramRounds& round
       addSums(in, first, last, byVariable.data(), blockSS + 1, plus + 1, minus + 1);
     }
     if (!good) fine[static_cast<std::size_t>(task)] = 0;
+    const int now = ++ended;
+    if (std::this_thread::get_id() == caller) shown.MoveTo(0.5 * G * (1.0 + now / static_cast<double>(tasks)));
   });
   if (!std::all_of(fine.begin(), fine.end(), [](char c) { return c != 0; })) return false;
 
@@ -609,8 +616,7 @@ bool PCACrossValidation::ScoresAndPredictionInOneRead(const PCAGramRounds& round
     std::vector<float>().swap(values);
     ProjectionKernels::AppendRow(m_TSet, score);
   }
-  shown->SetText(ProjectionStrings::FormatRoundText(ProjectionStrings::CVRoundColumns, G, G).GetString());
-  shown->SetValue(static_cast<float>(G));
+  shown.MoveTo(G);
   return true;
 }
 

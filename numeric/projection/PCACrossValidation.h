@@ -13,6 +13,7 @@
 #include "numeric/containers/NCDataMatrix.h"
 
 class NCPCA;
+class CVRoundProgress;
 class PCAGramRounds;
 class NCProgress;
 
@@ -100,7 +101,7 @@ class PCACrossValidation {
   // nothing stored, where a value leaves the range or a sign is too close
   // to call without the separate passes.
   bool ScoresAndPredictionInOneRead(const PCAGramRounds& rounds, const Vector& pFull, const Vector& tFull,
-                                    NCProgress* shown);
+                                    CVRoundProgress& shown);
 
   Matrix m_PSet;
   Matrix m_TSet;

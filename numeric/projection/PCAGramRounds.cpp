@@ -1,12 +1,15 @@
 #include "numeric/projection/PCAGramRounds.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstddef>
+#include <thread>
 #include <vector>
 
 #include "numeric/containers/MissingValue.h"
 #include "numeric/containers/TaskTeam.h"
 #include "numeric/linalg/ColumnGram.h"
+#include "numeric/projection/CVRoundProgress.h"
 #include "numeric/projection/PCAGramIteration.h"
 #include "numeric/projection/ProjectionStrings.h"
 #include "platform/ncutil/NCError.h"
@@ -33,7 +36,7 @@ bool ToFloatLoadings(const std::vector<double>& p, NCDataVector<float>& out) {
 }  // namespace
 
 bool PCAGramRounds::RunLoadings(std::vector<Vector>& loadings, std::vector<Vector>& columnLoadings,
-                                std::vector<double>& pp, NCProgress* shown) const {
+                                std::vector<double>& pp, CVRoundProgress* shown) const {
   if (!Applies()) return false;
   const int N = m_E.SizeRows();
   const int K = m_E.SizeColumns();
@@ -70,6 +73,10 @@ bool PCAGramRounds::RunLoadings(std::vector<Vector>& loadings, std::vector<Vecto
   // task each: K x K work that does not touch E.
   std::vector<std::vector<double>> result(static_cast<std::size_t>(2 * G));
   std::vector<char> ok(static_cast<std::size_t>(2 * G), 0);
+  // The bar moves on the calling thread, as its own tasks end: a quarter
+  // of a group per ended round.
+  const std::thread::id caller = std::this_thread::get_id();
+  std::atomic<int> ended{0};
   NCMultiThreading::RunTasks(2 * G, [&](int round) {
     const int g = round / 2;
     std::vector<double> C(square, 0.0), u(static_cast<std::size_t>(K), 0.0);
@@ -106,6 +113,8 @@ bool PCAGramRounds::RunLoadings(std::vector<Vector>& loadings, std::vector<Vecto
     };
     ok[static_cast<std::size_t>(round)] =
         PCAGramIteration::Iterate(C.data(), K, u, tt0, m_limit, after, result[static_cast<std::size_t>(round)], iterations);
+    const int now = ++ended;
+    if (shown != nullptr && std::this_thread::get_id() == caller) shown->MoveTo(0.25 * now);
   });
   if (!std::all_of(ok.begin(), ok.end(), [](char c) { return c != 0; })) return false;
   if (NCProgress::IsBreakRequested())
@@ -122,14 +131,14 @@ bool PCAGramRounds::RunLoadings(std::vector<Vector>& loadings, std::vector<Vecto
     if (!(pp > 0.0)) return false;
     squares[static_cast<std::size_t>(g)] = pp;
   }
-  if (shown != nullptr) shown->SetValue(0.5f * static_cast<float>(G));
+  if (shown != nullptr) shown->MoveTo(0.5 * G);
   loadings.swap(rowLoadings);
   columnLoadings.swap(lastLoadings);
   pp.swap(squares);
   return true;
 }
 
-bool PCAGramRounds::Run(std::vector<Vector>& loadings, std::vector<Vector>& scores, NCProgress* shown) const {
+bool PCAGramRounds::Run(std::vector<Vector>& loadings, std::vector<Vector>& scores, CVRoundProgress* shown) const {
   std::vector<Vector> outLoadings, columnLoadings;
   std::vector<double> ppOf;
   if (!RunLoadings(outLoadings, columnLoadings, ppOf, shown)) return false;
@@ -149,6 +158,8 @@ bool PCAGramRounds::Run(std::vector<Vector>& loadings, std::vector<Vector>& scor
   std::vector<std::vector<float>> t(static_cast<std::size_t>(G), std::vector<float>(static_cast<std::size_t>(N)));
   const int blocks = (N + kGramScoreRows - 1) / kGramScoreRows;
   std::vector<char> fine(static_cast<std::size_t>(blocks), 1);
+  const std::thread::id caller = std::this_thread::get_id();
+  std::atomic<int> read{0};
   NCMultiThreading::RunTasks(blocks, [&](int b) {
     const int r0 = b * kGramScoreRows;
     const int r1 = std::min(N, r0 + kGramScoreRows);
@@ -163,6 +174,8 @@ bool PCAGramRounds::Run(std::vector<Vector>& loadings, std::vector<Vector>& scor
         out[r] = value;
       }
     }
+    const int now = ++read;
+    if (shown != nullptr && std::this_thread::get_id() == caller) shown->MoveTo(0.5 * G * (1.0 + now / double(blocks)));
   });
   if (!std::all_of(fine.begin(), fine.end(), [](char c) { return c != 0; })) return false;
 
@@ -177,6 +190,6 @@ bool PCAGramRounds::Run(std::vector<Vector>& loadings, std::vector<Vector>& scor
     // height of floats per round, held twice for all rounds otherwise.
     std::vector<float>().swap(t[static_cast<std::size_t>(g)]);
   }
-  if (shown != nullptr) shown->SetValue(static_cast<float>(G));
+  if (shown != nullptr) shown->MoveTo(G);
   return true;
 }

@@ -21,13 +21,16 @@ class PCAGramRounds : public PCALockstepRounds {
                 const std::vector<double>* groupGrams = nullptr)
       : PCALockstepRounds(E, observationGroups, variableGroups, G, pFull, tFull, limit), m_groupGrams(groupGrams) {}
 
-  // As PCALockstepRounds::Run, on the Gram matrices.
-  bool Run(std::vector<Vector>& loadings, std::vector<Vector>& scores, NCProgress* shown) const;
+  // As PCALockstepRounds::Run, on the Gram matrices; shown moves to G / 2
+  // as the rounds' iterations end, and on to G with the read for the
+  // scores.
+  bool Run(std::vector<Vector>& loadings, std::vector<Vector>& scores, CVRoundProgress* shown) const;
   // The part of Run that does not read E for the scores: the rows rounds'
   // loadings, and the columns rounds' last loadings with their p'p, from
   // which Run forms the columns rounds' scores E p / p'p. False as Run is.
+  // shown ends at G / 2.
   bool RunLoadings(std::vector<Vector>& loadings, std::vector<Vector>& columnLoadings, std::vector<double>& pp,
-                   NCProgress* shown) const;
+                   CVRoundProgress* shown) const;
 
  private:
   const std::vector<double>* m_groupGrams;

@@ -9,6 +9,7 @@
 #include "numeric/linalg/FloatSkinnyProducts.h"
 #include "numeric/linalg/KernelSupport.h"
 #include "numeric/linalg/SkinnyProducts.h"
+#include "numeric/projection/CVRoundProgress.h"
 #include "numeric/projection/ProjectionStrings.h"
 #include "platform/ncutil/NCError.h"
 #include "platform/ncutil/NCProgress.h"
@@ -341,7 +342,7 @@ bool PCALockstepRounds::Applies() const {
   return true;
 }
 
-bool PCALockstepRounds::Run(std::vector<Vector>& loadings, std::vector<Vector>& scores, NCProgress* shown) const {
+bool PCALockstepRounds::Run(std::vector<Vector>& loadings, std::vector<Vector>& scores, CVRoundProgress* shown) const {
   if (!Applies()) return false;
   const int N = m_E.SizeRows();
   const int K = m_E.SizeColumns();
@@ -413,7 +414,13 @@ bool PCALockstepRounds::Run(std::vector<Vector>& loadings, std::vector<Vector>& 
       }
       if (NCProgress::IsBreakRequested())
         throw NCError(CString(ProjectionStrings::Get(ProjectionStrings::PCComponentAborted)));
-      if (shown != nullptr) shown->SetValue(0.5f * static_cast<float>(ended));
+      if (shown != nullptr) {
+        // Half a group per round: the ended ones whole, the others by the
+        // iterations they made of the most they may make.
+        const double most = std::max(1, m_limit);
+        const double running = static_cast<double>(going.size()) * std::min(1.0, iteration / most);
+        shown->MoveTo(0.5 * (static_cast<double>(ended) + running));
+      }
       if (!going.empty()) {
         if (once) {
           std::vector<int> laneOf;

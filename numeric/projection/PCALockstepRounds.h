@@ -17,7 +17,7 @@
 
 #include "numeric/containers/NCDataMatrix.h"
 
-class NCProgress;
+class CVRoundProgress;
 
 class PCALockstepRounds {
  public:
@@ -44,9 +44,11 @@ class PCALockstepRounds {
   // them (no sign or scale applied). False, with nothing given, when some
   // round meets a number the iteration cannot form (a zero vector, an
   // overflow): separate fits decide what that gives. shown, when given,
-  // gets values from 0 to G as the rounds end; a break request raises the
-  // error an aborted component gives.
-  bool Run(std::vector<Vector>& loadings, std::vector<Vector>& scores, NCProgress* shown) const;
+  // moves from 0 to G with every iteration of the rounds (each round's
+  // share by the iterations it made of the most it may make, all of it
+  // once it ends); a break request raises the error an aborted component
+  // gives.
+  bool Run(std::vector<Vector>& loadings, std::vector<Vector>& scores, CVRoundProgress* shown) const;
 
  protected:
   const Matrix& m_E;

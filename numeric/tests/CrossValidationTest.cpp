@@ -219,6 +219,72 @@ TEST(CrossValidationTest, ResponseWithoutVariationTakesItsCumulativeQ2FromTheRef
   }
 }
 
+// The rounds that run side by side show as they go: every round is named,
+// once each and in the order rows 1, columns 1, rows 2, ..., each with the
+// bar inside its own stretch of the range, and the bar moves on between
+// the first round and the last (on one thread, so that the calling thread
+// runs every task).
+TEST(CrossValidationTest, RoundsSideBySideNameEachRoundInOrderAsTheBarMoves) {
+  struct Seen : NCProgressObserver {
+    Seen() { previous = NCProgress::SetObserver(this); }
+    ~Seen() override { NCProgress::SetObserver(previous); }
+    void TextChanged(const NCProgress&, const char* text) override {
+      if (texts.empty() || texts.back() != text) {
+        texts.emplace_back(text);
+        at.push_back(value);
+      }
+    }
+    void ValueChanged(const NCProgress&, float v, float) override {
+      EXPECT_GE(v, value) << "the bar never goes back";
+      value = v;
+      values.push_back(v);
+    }
+    std::vector<std::string> texts;
+    std::vector<float> at, values;
+    float value = 0.0f;
+    NCProgressObserver* previous;
+  };
+  struct Path {
+    const char* name;
+    PCACrossValidation::RoundPath path;
+    bool gram;
+    int rows;
+  } paths[] = {
+      {"side by side", PCACrossValidation::RoundPath::SideBySide, false, 60},
+      {"on Gram matrices", PCACrossValidation::RoundPath::Gram, true, 400},
+  };
+  for (const Path& path : paths) {
+    SCOPED_TRACE(path.name);
+    projectiontest::ThreadingGuard guard;
+    ThreadingControl::SetThreadingIsOn(false);
+    PCACrossValidation::SetRoundPath(path.path);
+    const Matrix x = Noise(path.rows, 9, 3);
+    NCPCA pca(&x, 500);
+    pca.NextComponent(nullptr, nullptr, 0, nullptr);
+    PCACrossValidation cv(&pca, 7, nullptr, nullptr);
+    NCProgress progress("cv", 0.0f, 1.0f);
+    {
+      Seen seen;
+      cv.NextComponent(ColumnSS(x), &progress);
+      EXPECT_EQ(cv.UsedGramMatrices(), path.gram);
+      EXPECT_TRUE(cv.UsedSharedPasses());
+      std::vector<std::string> expected;
+      for (int g = 1; g <= 7; ++g) {
+        expected.push_back("CV round " + std::to_string(g) + " of 7 (rows)");
+        expected.push_back("CV round " + std::to_string(g) + " of 7 (columns)");
+      }
+      EXPECT_EQ(seen.texts, expected);
+      for (std::size_t r = 0; r < seen.at.size() && r < expected.size(); ++r)
+        EXPECT_LE(seen.at[r], 0.5f * static_cast<float>(r) + 1e-5f) << expected[r] << " named before the bar passed it";
+      ASSERT_FALSE(seen.values.empty());
+      EXPECT_FLOAT_EQ(seen.values.back(), 7.0f);
+      const auto inside = std::count_if(seen.values.begin(), seen.values.end(), [](float v) { return v > 0.0f && v < 7.0f; });
+      EXPECT_GE(inside, 3) << "the bar moves while the rounds run";
+    }
+    PCACrossValidation::SetRoundPath(PCACrossValidation::RoundPath::Automatic);
+  }
+}
+
 TEST(CrossValidationTest, PlsLimitDependsOnTheNumberOfObservations) {
   for (int n : {100, 101}) {
     Matrix x = Noise(n, 3, 7);

@@ -380,6 +380,8 @@ CompoundFileStreamSource::Error CompoundFileStreamSource::Open(OpenMode mode, bo
   }
   const CString fileCanonical = OvGetCanonicalPath(m_compoundFileName.c_str());
   if (!fileCanonical.IsEmpty()) m_compoundFileName = fileCanonical.str();
+  // A file a Save As held is this source's now, or not to be opened by it.
+  m_newFileHeld.Release();
   return result;
 }
 
@@ -791,8 +793,15 @@ CompoundFileStreamSource::Error CompoundFileStreamSource::WriteNewFile(const std
   // place: a reader that opens the target's name right after the rename
   // finds it held and is refused, instead of taking it and refusing the
   // reopen below (which would report a save that landed as failed).
+  // A Save As's new file stays held until the next Open of this source,
+  // which takes the hold over: the caller closes the old project and opens
+  // the new one, and another process that opened it in between would make
+  // a Save As that landed fail to open its project.
   OvShareLock held;
-  if (replacesOpenFile) held.Reserve(temp);
+  if (replacesOpenFile)
+    held.Reserve(temp);
+  else
+    m_newFileHeld.Reserve(temp);
   // The open file is let go only now, with its replacement complete on disk.
   if (replacesOpenFile) m_compoundFile.Close();
   auto reopen = [&]() {
@@ -804,6 +813,7 @@ CompoundFileStreamSource::Error CompoundFileStreamSource::WriteNewFile(const std
   if (::rename(temp.c_str(), target.c_str()) != 0) {
     const std::string reason = std::strerror(errno);
     made.Finish();
+    m_newFileHeld.Release();
     reopen();
     return Fail(FileSystemError, "The file " + target + " could not be replaced: " + reason + ".");
   }
@@ -953,9 +963,8 @@ void CompoundFileStreamSource::CompactCompoundFile() {
       static_cast<std::uint64_t>(copyStat.st_dev) != m_lastWrittenDevice ||
       static_cast<std::uint64_t>(copyStat.st_ino) != m_lastWrittenInode)
     throw Exception(CString("The file could not be compacted."));
-  // Held for this process before it takes the project's place, as a save's.
-  OvShareLock held;
-  held.Reserve(temp);
+  // The copy is held for this process (the Save As above reserved it)
+  // until the Open below takes it over in the project's place.
   if (Close(DiscardChanges, false) != NoError) throw Exception(CString("The old file could not be closed"));
 
   // The compacted copy replaces the project in one step; when that fails the

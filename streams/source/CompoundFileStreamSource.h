@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/win/ShareLock.h"
 #include "streams/compound/BackgroundWriteOut.h"
 #include "streams/source/CompundFileBase.h"
 
@@ -202,5 +203,8 @@ private:
   // The file the last save or Save As renamed into place.
   std::uint64_t m_lastWrittenDevice = 0;
   std::uint64_t m_lastWrittenInode = 0;
+  // The file the last Save As renamed into place, held against other
+  // processes until the next Open.
+  OvShareLock m_newFileHeld;
   mutable BackgroundWriteOut m_writeOut;
 };

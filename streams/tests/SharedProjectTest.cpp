@@ -109,3 +109,46 @@ TEST_F(SharedProject, AReservationIsTakenOverByTheNextOpenOfTheFileInThisProcess
   }
   EXPECT_EQ(OtherProcessOpens(path, true), 'o') << "a reservation nobody took goes with its object";
 }
+
+// Save As, as the program does it: the new file is renamed into place, the
+// old project closed and the new one opened. Another process that opened
+// the new file in between would make the Save As, landed, end with a
+// project that cannot be opened; the new file is held from before its
+// rename until the open takes it over.
+TEST_F(SharedProject, TheNewFileOfASaveAsIsHeldFromItsRenameUntilTheSourceOpensIt) {
+  MakeProject(path, {{"model", Pattern(4000, 1)}});
+  const std::string copy = dir.File("copy.otp");
+  auto source = OpenSource(path);
+  ASSERT_TRUE(WriteTo(source->GetOStream("model"), Pattern(2500, 3)));
+  char atRename = 0;
+  Source::AfterRenameHook() = [&](const std::string& target) { atRename = OtherProcessOpens(target, false); };
+  ASSERT_EQ(source->SaveAs(copy.c_str()), Source::NoError) << source->GetLastErrorText().GetString();
+  Source::AfterRenameHook() = nullptr;
+  EXPECT_EQ(atRename, 'r') << "refused at the moment after the rename";
+  EXPECT_EQ(OtherProcessOpens(copy, false), 'r') << "still held before the source opens it";
+  EXPECT_EQ(OtherProcessOpens(path, false), 'r') << "the old project is still open";
+
+  ASSERT_EQ(source->Close(Source::DiscardChanges, false), Source::NoError);
+  EXPECT_EQ(OtherProcessOpens(copy, true), 'r') << "held through the close of the old project";
+  EXPECT_EQ(OtherProcessOpens(path, true), 'o') << "the old project is free";
+  source->SetCompoundFileName(copy.c_str());
+  source->SetDirectoryName(Source::GetTempFolderName(base.c_str(), copy.c_str()).GetString());
+  ASSERT_EQ(source->Open(Source::NewFolder, false), Source::NoError) << source->GetLastErrorText().GetString();
+  EXPECT_EQ(ReadAllFrom(source->GetIStream("model")), Pattern(2500, 3));
+  EXPECT_EQ(OtherProcessOpens(copy, false), 'r') << "held as the open project";
+  EXPECT_EQ(source->Close(Source::DiscardChanges, false), Source::NoError);
+  EXPECT_EQ(OtherProcessOpens(copy, true), 'o') << "free once closed: the hold went with the open";
+}
+
+TEST_F(SharedProject, AHeldSaveAsFileThatTheSourceDoesNotOpenIsLetGoByTheNextOpen) {
+  MakeProject(path, {{"model", Pattern(100, 1)}});
+  const std::string copy = dir.File("copy.otp");
+  auto source = OpenSource(path);
+  ASSERT_EQ(source->SaveAs(copy.c_str()), Source::NoError) << source->GetLastErrorText().GetString();
+  EXPECT_EQ(OtherProcessOpens(copy, false), 'r');
+  // The caller went back to the old project instead.
+  ASSERT_EQ(source->Close(Source::DiscardChanges, false), Source::NoError);
+  ASSERT_EQ(source->Open(Source::NewFolder, false), Source::NoError) << source->GetLastErrorText().GetString();
+  EXPECT_EQ(OtherProcessOpens(copy, true), 'o');
+  EXPECT_EQ(source->Close(Source::DiscardChanges, false), Source::NoError);
+}

@@ -159,16 +159,58 @@ TEST(HeadlessModeTest, AStageIsNamedBeforeItsFirstStep) {
   for (ssize_t n; (n = ::read(terminal, chunk, sizeof chunk)) > 0;) drawn.append(chunk, static_cast<std::size_t>(n));
   ::close(terminal);
 
-  const std::string firstStep = FormatProgressBar("", 0.25f);
   std::size_t from = 0;
   for (const char* stage : {"Reading the data file", "Fitting the model", "Saving the project"}) {
     SCOPED_TRACE(stage);
+    // The stage's work has no name of its own: it shows under the stage's.
+    const std::string firstStep = FormatProgressBar(stage, 0.25f);
     const std::size_t named = drawn.find(FormatProgressBar(stage, 0.0f), from);
     ASSERT_NE(std::string::npos, named) << drawn;
     const std::size_t step = drawn.find(firstStep, named);
     ASSERT_NE(std::string::npos, step) << drawn;
     EXPECT_EQ(std::string::npos, drawn.substr(from, step - from).find(FormatProgressBar(stage, 1.0f))) << drawn;
     from = step;
+  }
+}
+
+// Work with a name of its own inside a stage (a step of the fit) shows by
+// that name; once it ends the line names the stage again, which goes on,
+// rather than standing empty until the next work begins.
+TEST(HeadlessModeTest, TheStageIsNamedAgainWhenAStepInsideItEnds) {
+  int terminal = -1, side = -1;
+  ASSERT_EQ(0, ::openpty(&terminal, &side, nullptr, nullptr, nullptr));
+  std::fflush(stderr);
+  const int savedErr = ::dup(STDERR_FILENO);
+  ASSERT_GE(savedErr, 0);
+  ::dup2(side, STDERR_FILENO);
+  InstallHeadlessAnswers();
+  {
+    RunProgress run;
+    RunStage named("Fitting the model");
+    {
+      NCProgress step("Block Scaling", 0.0f, 2.0f);
+      step.SetValue(2.0f);
+    }
+    RunStage next("Saving the project");
+  }
+  UninstallHeadlessAnswers();
+  std::fflush(stderr);
+  ::dup2(savedErr, STDERR_FILENO);
+  ::close(savedErr);
+  ::close(side);
+  ::fcntl(terminal, F_SETFL, ::fcntl(terminal, F_GETFL) | O_NONBLOCK);
+  std::string drawn;
+  char chunk[4096];
+  for (ssize_t n; (n = ::read(terminal, chunk, sizeof chunk)) > 0;) drawn.append(chunk, static_cast<std::size_t>(n));
+  ::close(terminal);
+
+  std::size_t at = 0;
+  for (const std::string& line :
+       {FormatProgressBar("Fitting the model", 0.0f), FormatProgressBar("Block Scaling", 1.0f),
+        "\r\033[K" + FormatProgressBar("Fitting the model", 0.0f), FormatProgressBar("Saving the project", 0.0f)}) {
+    at = drawn.find(line, at);
+    ASSERT_NE(std::string::npos, at) << line << " in its place; drawn:\n" << drawn;
+    at += line.size();
   }
 }
 

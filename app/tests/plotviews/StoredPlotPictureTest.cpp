@@ -3,12 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
 #include <memory>
 #include <string>
 
 #include "app/dataseries/OzDataSeries.h"
 #include "app/plotviews/OpenSeriesWindow.h"
 #include "app/plotviews/OzmiraPlotInfo.h"
+#include "app/tests/core/FileSizeLimit.h"
 #include "app/tests/dataseries/DataSeriesTestSupport.h"
 #include "app/tests/projectdata/LinnerudProject.h"
 #include "platform/window/CWnd.h"
@@ -131,6 +135,33 @@ TEST_F(StoredPlotPictureTest, BadRequestsAreRefusedWithAReason) {
     CString error;
     EXPECT_FALSE(SaveStoredPlotPicture(*plot, c.path, c.width, c.height, &error)) << c.path;
     EXPECT_FALSE(error.IsEmpty()) << c.path;
+  }
+}
+
+// A picture the disk refuses (a bound on file sizes here, as a full disk
+// does) is refused with the system's reason, as a sentence, and leaves no
+// part of a picture behind.
+TEST_F(StoredPlotPictureTest, APictureTheDiskRefusesIsRefusedWithTheSystemsReason) {
+  XMLSection document;
+  auto plot = Stored(document, Scores());
+  for (const char* name : {"refused.png", "refused.jpg", "refused.bmp"}) {
+    SCOPED_TRACE(name);
+    const std::string path = PathOf(name);
+    CString error;
+    bool notWritten = false;
+    bool saved = true;
+    {
+      FileSizeLimit limit(1024);
+      ASSERT_TRUE(limit.IsSet());
+      saved = SaveStoredPlotPicture(*plot, path.c_str(), 600, 450, &error, nullptr, &notWritten);
+    }
+    EXPECT_FALSE(saved);
+    EXPECT_TRUE(notWritten);
+    const std::string text(error.GetString());
+    const std::string reason = std::string(std::strerror(EFBIG)) + ".";
+    EXPECT_NE(text.find(path), std::string::npos) << text;
+    EXPECT_EQ(text.substr(text.size() - std::min(text.size(), reason.size())), reason) << text;
+    EXPECT_FALSE(std::ifstream(path).good()) << "no part of a picture is left";
   }
 }
 

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -244,6 +245,9 @@ TEST_F(CommandLineProjectTest, AFileSizeLimitEndsTheRunWithItsReasonAndKeepsTheO
        "Ozmira: Unable to create the dataset.", true},
       // Room for the project as it is, not for it with the new set.
       {"a prediction set added", {"/u", "out/kept.otp", "/p", kIrisNew}, size + 512, "Ozmira: ", false},
+      // No room for the copy of the built-in page the report is made from.
+      {"a report from the model's default template", {"/u", "out/kept.otp", "/r", "out/kept.html"}, 1024,
+       "Ozmira: The default template of the model could not be written.", true},
   };
   for (const auto& c : cases) {
     std::vector<std::string> arguments = c.arguments;
@@ -302,15 +306,35 @@ TEST_F(CommandLineProjectTest, TheProgressLineNamesEachStageInTheOrderOfTheRun) 
     const std::string name = line.substr(0, bar);
     if (names.empty() || names.back() != name) names.push_back(name);
   }
-  const std::vector<std::string> order = {"Reading the data file", "Checking the table", "Building the dataset",
-                                          "Fitting the model",     "PC component 1",     "CV round 1 of",
-                                          "PC component 2",        "CV round 1 of",      "Saving the project"};
+  // The cross-validation's rounds, as many as the first names.
+  int rounds = 0;
+  for (const std::string& name : names)
+    if (std::sscanf(name.c_str(), "CV round 1 of %d", &rounds) == 1) break;
+  ASSERT_GT(rounds, 1) << drawn;
+  // Each component's rounds appear one by one, each once and in the order
+  // they are counted, between its fit and the next component.
+  std::vector<std::string> order = {"Reading the data file", "Checking the table", "Building the dataset",
+                                    "Fitting the model"};
+  for (int component = 1; component <= 2; ++component) {
+    order.push_back("PC component " + std::to_string(component));
+    for (int round = 1; round <= rounds; ++round)
+      for (const char* part : {"rows", "columns"})
+        order.push_back("CV round " + std::to_string(round) + " of " + std::to_string(rounds) + " (" + part + ")");
+  }
+  order.push_back("Saving the project");
   std::size_t at = 0;
   for (const std::string& wanted : order) {
     while (at < names.size() && names[at].rfind(wanted, 0) != 0) ++at;
     ASSERT_LT(at, names.size()) << "\"" << wanted << "\" in its place; drawn:\n" << drawn;
     ++at;
   }
+  // No round is named twice within a component: the bar never goes back.
+  for (std::size_t i = 1; i < names.size(); ++i)
+    if (names[i].rfind("CV round", 0) == 0) {
+      std::size_t j = i;
+      while (j > 0 && names[j - 1].rfind("CV round", 0) == 0) --j;
+      for (; j < i; ++j) EXPECT_NE(names[j], names[i]) << "drawn:\n" << drawn;
+    }
 }
 
 TEST_F(CommandLineProjectTest, ReplacingAProjectAlsoRemovesItsFilteredProjects) {
