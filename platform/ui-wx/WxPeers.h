@@ -52,6 +52,11 @@ protected:
   virtual void Create(CWnd& window) = 0;
   virtual void Apply(CWnd& window, Change change);
   virtual void DestroyWidget();
+  // The widget goes later than its peer (the toolkit deletes it once the
+  // loop is idle, and its destructor may still send events: a grid commits
+  // its open editor): from now on w and what it holds handle no event, so
+  // that nothing bound to this peer, or to the model, runs after it.
+  void SilenceWidgets(wxWindow* w);
   // The widget the parent's peer offers for children (null: top level).
   static wxWindow* ParentWidgetOf(CWnd& window);
   // Sends native mouse, keyboard and focus input of w to the model.
@@ -141,6 +146,9 @@ std::unique_ptr<Peer> MakeToolkitWindowPeer(CWnd& window);
 // remove sign's button and a link item's link (null when the widget has
 // none), the lexer's style of
 // each byte of a syntax editor's text.
+// Whether the keyboard focus is in the in-place editor of a property grid
+// (which takes Return and Escape itself, before the dialog's keys).
+bool ToolkitGridEditorHasFocus();
 wxPGProperty* ToolkitGridPropertyOf(const CWnd& grid, const CXTPPropertyGridItem* item);
 wxCollapsiblePane* ToolkitTaskPaneOf(const CWnd& panel, const CXTPTaskPanelGroup* group);
 wxWindow* ToolkitTaskRemoveButtonOf(const CWnd& panel, const CXTPTaskPanelGroup* group);

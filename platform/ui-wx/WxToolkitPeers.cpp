@@ -317,6 +317,19 @@ protected:
     ScheduleSync();
   }
 
+  // An edit still open when the grid goes (its dialog closed by a click on
+  // Close, which leaves the editor its focus) is the user's last value, as
+  // the focus leaving the editor makes it: it reaches the model while the
+  // model is still there. The toolkit would commit it only in the widget's
+  // destructor, once the loop is idle, when no one is left to take it.
+  void DestroyWidget() override {
+    auto* manager = dynamic_cast<wxPropertyGridManager*>(m_widget.get());
+    wxPropertyGrid* pg = manager != nullptr ? manager->GetGrid() : nullptr;
+    if (pg != nullptr && pg->GetEditorControl() != nullptr && pg->IsEditorsValueModified() && !m_applying)
+      pg->CommitChangesFromEditor();
+    ToolkitSyncedPeer::DestroyWidget();
+  }
+
   void Sync(CWnd& window) override {
     auto* manager = dynamic_cast<wxPropertyGridManager*>(m_widget.get());
     auto& grid = static_cast<CXTPPropertyGrid&>(window);
@@ -1261,6 +1274,12 @@ private:
 };
 
 }  // namespace
+
+bool ToolkitGridEditorHasFocus() {
+  for (wxWindow* w = wxWindow::FindFocus(); w != nullptr; w = w->GetParent())
+    if (auto* pg = dynamic_cast<wxPropertyGrid*>(w)) return pg->GetEditorControl() != nullptr && pg->IsEditorFocused();
+  return false;
+}
 
 wxPGProperty* ToolkitGridPropertyOf(const CWnd& grid, const CXTPPropertyGridItem* item) {
   auto* peer = dynamic_cast<PropertyGridPeer*>(WxPeer::Of(&grid));
