@@ -329,10 +329,14 @@ void OfferDialogKeys(wxTopLevelWindow* top, HWND dialog) {
         return;
       }
     }
+    if (model == nullptr || e.HasAnyModifiers() || (!escape && !enter)) {
+      e.Skip();
+      return;
+    }
     // An item's editor of a property grid ends its edit on Return (the
     // value kept) and Escape (the value dropped); the dialog stays.
-    if (model == nullptr || e.HasAnyModifiers() || (!escape && !enter) || ToolkitGridEditorHasFocus()) {
-      e.Skip();
+    if (ToolkitGridEditorHasKey(dynamic_cast<wxWindow*>(e.GetEventObject()), escape)) {
+      if (enter) e.Skip();
       return;
     }
     // The focused control and its parents inside the dialog see the key

@@ -146,9 +146,10 @@ std::unique_ptr<Peer> MakeToolkitWindowPeer(CWnd& window);
 // remove sign's button and a link item's link (null when the widget has
 // none), the lexer's style of
 // each byte of a syntax editor's text.
-// Whether the keyboard focus is in the in-place editor of a property grid
-// (which takes Return and Escape itself, before the dialog's keys).
-bool ToolkitGridEditorHasFocus();
+// Whether Return or Escape that came to target is the in-place editor's
+// of a property grid, before the dialog's keys: Return then ends the edit
+// in the editor (the value kept); Escape has dropped the edit already.
+bool ToolkitGridEditorHasKey(wxWindow* target, bool escape);
 wxPGProperty* ToolkitGridPropertyOf(const CWnd& grid, const CXTPPropertyGridItem* item);
 wxCollapsiblePane* ToolkitTaskPaneOf(const CWnd& panel, const CXTPTaskPanelGroup* group);
 wxWindow* ToolkitTaskRemoveButtonOf(const CWnd& panel, const CXTPTaskPanelGroup* group);

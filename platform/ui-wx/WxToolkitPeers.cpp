@@ -1275,9 +1275,21 @@ private:
 
 }  // namespace
 
-bool ToolkitGridEditorHasFocus() {
-  for (wxWindow* w = wxWindow::FindFocus(); w != nullptr; w = w->GetParent())
-    if (auto* pg = dynamic_cast<wxPropertyGrid*>(w)) return pg->GetEditorControl() != nullptr && pg->IsEditorFocused();
+bool ToolkitGridEditorHasKey(wxWindow* target, bool escape) {
+  for (wxWindow* w = target; w != nullptr; w = w->GetParent())
+    if (auto* pg = dynamic_cast<wxPropertyGrid*>(w)) {
+      wxWindow* editor = pg->GetEditorControl();
+      wxPGProperty* p = pg->GetSelection();
+      if (editor == nullptr || p == nullptr || (target != editor && !editor->IsDescendant(target))) return false;
+      // Escape drops the edit here: the dialog's window would otherwise
+      // take it as Cancel before the editor sees it.
+      if (escape) {
+        pg->EditorsValueWasNotModified();
+        p->GetEditorClass()->SetControlStringValue(p, editor, p->GetDisplayedString());
+        pg->UnfocusEditor();
+      }
+      return true;
+    }
   return false;
 }
 

@@ -39,7 +39,9 @@
 #include "platform/ui-wx/WxPeers.h"
 #include "platform/ui-wx/tests/WxScreenBackend.h"
 #include "platform/window/CDC.h"
+#include "platform/window/CDialog.h"
 #include "platform/window/CFrameWnd.h"
+#include "platform/window/DialogTemplate.h"
 
 namespace {
 
@@ -283,6 +285,107 @@ TEST(WxScreenToolkit, PropertyGridNamesShowWholeAndTheirHelpStaysOffTheFramesSta
     status.DestroyWindow();
     frame.DestroyWindow();
   }
+}
+
+// A dialog holding a grid whose text item is being edited when the user
+// ends the edit or the dialog: Return ends the edit in the grid (the value
+// kept, the dialog stays), Escape drops it (the item keeps its value, the
+// dialog stays), and a dialog closed with an edit still open (Close pressed
+// with the editor open) gives the item the edited value before it goes;
+// the grid's widget, deleted later than its peer and the dialog, sends its
+// last events to no one: the test process lives on.
+constexpr UINT kGridDialog = 41070;
+
+class GridEditDialog : public CDialog {
+public:
+  GridEditDialog() : CDialog(kGridDialog) {}
+  int changes = 0;
+
+protected:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == XTPWM_PROPERTYGRID_NOTIFY && wParam == XTP_PGN_ITEMVALUE_CHANGED) ++changes;
+    return CDialog::WindowProc(message, wParam, lParam);
+  }
+};
+
+TEST(WxScreenToolkit, AGridDialogEndedWhileATextItemIsEditedKeepsOrDropsTheValueAndOutlivesItsWidget) {
+  TOOLKIT_SCREEN_OR_SKIP();
+  if (std::system("command -v xdotool >/dev/null 2>&1") != 0) GTEST_SKIP() << "xdotool is missing";
+  ui::DialogTemplate t;
+  t.id = kGridDialog;
+  t.caption = "Options";
+  t.rect = CRect(0, 0, 240, 160);
+  const DWORD tab = WS_CHILD | WS_VISIBLE | WS_TABSTOP;
+  t.controls = {{ui::WidgetKind::Button, IDOK, "Close", CRect(180, 140, 235, 154), tab | BS_DEFPUSHBUTTON,
+                 ui::AnchorRight | ui::AnchorBottom}};
+  ui::DialogTemplates::Register(t);
+  enum class End { Return, Escape, Close };
+  struct Case {
+    End end;
+    const char* kept;
+    int changes;
+  };
+  for (const Case& c : {Case{End::Return, "640; 400", 1}, Case{End::Escape, "800; 500", 0},
+                        Case{End::Close, "640; 400", 1}}) {
+    SCOPED_TRACE(c.end == End::Return ? "Return" : c.end == End::Escape ? "Escape" : "closed");
+    ToolkitComplaints complaints;
+    auto dialog = std::make_unique<GridEditDialog>();
+    ASSERT_TRUE(dialog->Create(kGridDialog));
+    CXTPPropertyGrid grid;
+    ASSERT_TRUE(grid.Create(CRect(7, 7, 380, 200), dialog.get(), 1074));
+    grid.SetPropertySort(xtpGridSortNoSort);
+    CXTPPropertyGridItem* category = grid.AddCategory("Plot settings");
+    CXTPPropertyGridItem* size = category->AddChildItem(new CXTPPropertyGridItem("Report plot size", "800; 500"));
+    category->Expand();
+    grid.Invalidate();
+    dialog->ShowWindow(SW_SHOW);
+    ASSERT_TRUE(ToolkitWidgetShows(grid, [](const std::string& s) { return Contains(s, "Report plot size=800; 500"); }))
+        << ui::wx::DescribeWidget(grid);
+    wxPGProperty* property = ui::wx::ToolkitGridPropertyOf(grid, size);
+    ASSERT_NE(property, nullptr);
+    wxPropertyGrid* pg = property->GetGrid();
+    const wxWeakRef<wxWindow> widget(ui::wx::WxPeer::Of(&grid)->Widget());
+    // The item's editor, opened as a click on its value opens it, then
+    // given the new text as typing gives it (a change of the field).
+    ASSERT_TRUE(ui::wx::RunLoopUntil([&] { return pg->IsShownOnScreen(); }, 30000));
+    pg->SelectProperty(property, true);
+    ASSERT_TRUE(ui::wx::RunLoopUntil([&] { return pg->GetEditorControl() != nullptr; }, 30000));
+    auto* editor = dynamic_cast<wxTextCtrl*>(pg->GetEditorControl());
+    ASSERT_NE(editor, nullptr);
+    editor->SetValue("640; 400");
+    ASSERT_TRUE(pg->IsEditorsValueModified());
+    if (c.end != End::Close) {
+      // The key as the toolkit hands it round: the dialog's windows see it
+      // first (where Return would press Close and Escape Cancel), then the
+      // editor, whose Return is its field's activation.
+      wxKeyEvent key(wxEVT_CHAR_HOOK);
+      key.m_keyCode = c.end == End::Return ? WXK_RETURN : WXK_ESCAPE;
+      key.SetEventObject(editor);
+      editor->GetEventHandler()->ProcessEvent(key);
+      // Return goes on to the editor; Escape has dropped the edit on the way.
+      EXPECT_EQ(key.GetSkipped(), c.end == End::Return);
+      if (key.GetSkipped()) {
+        wxCommandEvent enter(wxEVT_TEXT_ENTER, editor->GetId());
+        enter.SetEventObject(editor);
+        editor->GetEventHandler()->ProcessEvent(enter);
+      }
+      ui::wx::RunLoopUntil([] { return false; }, 200);
+      EXPECT_FALSE(pg->IsEditorsValueModified());
+      ASSERT_NE(dialog->GetSafeHwnd(), nullptr) << "the key ended the dialog";
+      EXPECT_TRUE(dialog->IsWindowVisible());
+    }
+    EXPECT_EQ(size->GetValue(), CString(c.end == End::Close ? "800; 500" : c.kept));
+    // The dialog goes with the editor still open in the Close case.
+    if (dialog->GetSafeHwnd() != nullptr) dialog->DestroyWindow();
+    EXPECT_EQ(size->GetValue(), CString(c.kept));
+    EXPECT_EQ(dialog->changes, c.changes);
+    dialog.reset();
+    // The widgets go once the loop is idle; their last events (the grid's
+    // destructor ends its editor) reach no one.
+    EXPECT_TRUE(ui::wx::RunLoopUntil([&] { return widget == nullptr; }, 30000));
+    EXPECT_TRUE(complaints.lines.empty()) << complaints.lines.front();
+  }
+  ui::DialogTemplates::Remove(kGridDialog);
 }
 
 // ---- report control ----
