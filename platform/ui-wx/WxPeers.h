@@ -159,7 +159,8 @@ std::vector<unsigned char> ToolkitSyntaxStylesOf(const CWnd& edit);
 // line (the screen rectangle of its rows' area, whether the focus is in
 // the grid, the class of the widget that has the focus), a "row" line per
 // row not folded away (its label, whether it is the selected one, its
-// screen rectangle, where its value column starts on the screen) and an
+// screen rectangle, where its value column starts on the screen, the value
+// it shows) and an
 // "editor" line per in-place editor control the widget has made (its
 // class, whether it is shown, its screen rectangle, whether it has the
 // focus); fields separated by tabs. Empty for a

@@ -1324,8 +1324,11 @@ std::string ToolkitGridOnScreen(const CWnd& grid) {
     std::string label = p->GetLabel().utf8_string();
     for (char& c : label)
       if (c == '\t' || c == '\n') c = ' ';
+    std::string value = p->IsCategory() ? std::string() : p->GetValueAsString().utf8_string();
+    for (char& c : value)
+      if (c == '\t' || c == '\n') c = ' ';
     out += "row\t" + label + "\t" + (pg->GetSelection() == p ? "1" : "0") + "\t" + rect(row) + "\t" +
-           std::to_string(origin.x + splitter) + "\n";
+           std::to_string(origin.x + splitter) + "\t" + value + "\n";
   }
   for (wxWindow* editor : {pg->GetEditorControl(), pg->GetEditorControlSecondary()})
     if (editor != nullptr)
