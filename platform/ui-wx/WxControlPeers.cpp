@@ -606,7 +606,12 @@ private:
 class DragImageWindow : public ui::DragImageView {
 public:
   ~DragImageWindow() override {
-    if (m_popup) m_popup->Destroy();
+    // The popup goes once the loop is idle: its paint handler, bound to
+    // this view, must not run in between.
+    if (m_popup) {
+      m_popup->SetEvtHandlerEnabled(false);
+      m_popup->Destroy();
+    }
   }
   void Show(const std::vector<std::uint32_t>& argb, CSize size, CPoint at) override {
     if (size.cx <= 0 || size.cy <= 0 || argb.size() != static_cast<std::size_t>(size.cx) * size.cy) return;

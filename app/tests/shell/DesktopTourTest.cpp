@@ -3722,43 +3722,6 @@ TEST_F(OzmiraDesktopTour, RibbonDropDownsPreviewAndClosingAnswerOnScreen) {
   parkPointer();
   EXPECT_TRUE(Shot("d2-labels-closed", [&] { return changed(closed, screen, belowRibbon) < 20; }))
       << "Escape left the gallery open";
-  // A pick in the gallery changes the report's pictures: Down and Return
-  // highlight and take "None" of the observation labels (its first item),
-  // and the scores picture is drawn again without the flowers' numbers:
-  // its dark pixels (the labels' text, the axes' ticks and titles) are
-  // fewer by far; Down three times ("Flower") brings the numbers back.
-  {
-    const PictureSight picture = FindReportPicture(Page(frame));
-    ASSERT_TRUE(picture.Found());
-    const Box inPicture{picture.left, picture.top, std::min(picture.left + 500, frame.right),
-                        std::min(picture.top + 300, frame.bottom)};
-    auto dark = [&](const WindowShot& s) {
-      int n = 0;
-      for (int y = inPicture.top; y <= inPicture.bottom; ++y)
-        for (int x = inPicture.left; x <= inPicture.right; ++x) n += WindowShot::Sum(s.At(x, y)) < 200;
-      return n;
-    };
-    const int labelled = dark(closed);
-    auto pick = [&](const std::string& name, const std::string& downs) {
-      click((reportButtons[0].first + reportButtons[0].second) / 2, report.buttonTop + 12);
-      ASSERT_TRUE(Shot(name + "-open", [&] { return changed(closed, screen, belowRibbon) > 200; }))
-          << name << ": the Labels gallery did not open";
-      ASSERT_EQ(0, std::system(("xdotool key --clearmodifiers " + downs + " Return").c_str()));
-      parkPointer();
-    };
-    ASSERT_NO_FATAL_FAILURE(pick("d2-labels-none", "Down"));
-    int now = labelled;
-    EXPECT_TRUE(Shot("d2-labels-none", [&] {
-      now = dark(screen);
-      return now < labelled * 2 / 3 && FindReportPicture(Page(frame)).Found();
-    })) << "the report's scores picture kept its labels: " << now << " dark pixels, " << labelled << " with labels";
-    ASSERT_NO_FATAL_FAILURE(pick("d2-labels-flower", "Down Down Down"));
-    EXPECT_TRUE(Shot("d2-labels-flower", [&] {
-      now = dark(screen);
-      return now > labelled * 9 / 10 && FindReportPicture(Page(frame)).Found();
-    })) << "the labels did not come back: " << now << " dark pixels, " << labelled << " before";
-  }
-
   // Prediction sets: a list with a check box per set (the training set,
   // then iris_new, both checked: the command line showed the new set with
   // the workset); a click on the first entry turns its check over, a
@@ -4036,6 +3999,51 @@ TEST_F(OzmiraDesktopTour, RibbonDropDownsPreviewAndClosingAnswerOnScreen) {
   EXPECT_TRUE(see("d7-closed", [&] {
     return ribbon.tabs.size() == 4 && ribbon.pages.size() == 1;
   })) << ribbon.tabs.size() << " tabs, " << ribbon.pages.size() << " pages";
+  // The report's own ribbon tab again (Close left the plots' tab chosen).
+  click((ribbon.tabs[0].first + ribbon.tabs[0].second) / 2, 11);
+  parkPointer();
+  ASSERT_TRUE(see("d8-report-tab", [&] {
+    return ribbon.tabs.size() == 4 && ribbon.groups.size() == 5 && Lightest(screen, ribbon.tabs, 2, 20) == 0;
+  })) << "the Report tab was not chosen";
+  // A pick in the Labels gallery changes the report's pictures: Down and Return
+  // highlight and take "None" of the observation labels (its first item),
+  // and the scores picture is drawn again without the flowers' numbers:
+  // its dark pixels (the labels' text, the axes' ticks and titles) are
+  // fewer by far; Down three times ("Flower") brings the numbers back.
+  {
+    PictureSight picture;
+    ASSERT_TRUE(Shot("d8-report", [&] { return (picture = FindReportPicture(Page(frame))).Found(); }))
+        << "the report shows no picture";
+    const WindowShot before = screen;
+    const Box inPicture{picture.left, picture.top, std::min(picture.left + 500, frame.right),
+                        std::min(picture.top + 300, frame.bottom)};
+    auto dark = [&](const WindowShot& s) {
+      int n = 0;
+      for (int y = inPicture.top; y <= inPicture.bottom; ++y)
+        for (int x = inPicture.left; x <= inPicture.right; ++x) n += WindowShot::Sum(s.At(x, y)) < 200;
+      return n;
+    };
+    const int labelled = dark(before);
+    auto pick = [&](const std::string& name, const std::string& downs) {
+      click((reportButtons[0].first + reportButtons[0].second) / 2, report.buttonTop + 12);
+      ASSERT_TRUE(Shot(name + "-open", [&] { return changed(closed, screen, belowRibbon) > 200; }))
+          << name << ": the Labels gallery did not open";
+      ASSERT_EQ(0, std::system(("xdotool key --clearmodifiers " + downs + " Return").c_str()));
+      parkPointer();
+    };
+    ASSERT_NO_FATAL_FAILURE(pick("d8-labels-none", "Down"));
+    int now = labelled;
+    EXPECT_TRUE(Shot("d8-labels-none", [&] {
+      now = dark(screen);
+      return now < labelled * 2 / 3 && FindReportPicture(Page(frame)).Found();
+    })) << "the report's scores picture kept its labels: " << now << " dark pixels, " << labelled << " with labels";
+    ASSERT_NO_FATAL_FAILURE(pick("d8-labels-flower", "Down Down Down"));
+    EXPECT_TRUE(Shot("d8-labels-flower", [&] {
+      now = dark(screen);
+      return now > labelled * 9 / 10 && FindReportPicture(Page(frame)).Found();
+    })) << "the labels did not come back: " << now << " dark pixels, " << labelled << " before";
+  }
+
 
   ASSERT_NO_FATAL_FAILURE(Key(window, "alt+F4"));
   EXPECT_EQ(0, Wait(program));
