@@ -41,6 +41,7 @@
 #include "platform/window/CDC.h"
 #include "platform/window/CDialog.h"
 #include "platform/window/CFrameWnd.h"
+#include "platform/window/CRichEditCtrl.h"
 #include "platform/window/DialogTemplate.h"
 
 namespace {
@@ -386,6 +387,56 @@ TEST(WxScreenToolkit, AGridDialogEndedWhileATextItemIsEditedKeepsOrDropsTheValue
     EXPECT_TRUE(complaints.lines.empty()) << complaints.lines.front();
   }
   ui::DialogTemplates::Remove(kGridDialog);
+}
+
+// ---- rich edit ----
+
+// A frame that counts the change notifications of its rich edit field.
+class RichEditHost : public CFrameWnd {
+public:
+  int changes = 0;
+
+protected:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == WM_COMMAND && HIWORD(wParam) == EN_CHANGE) ++changes;
+    return CFrameWnd::WindowProc(message, wParam, lParam);
+  }
+};
+
+// A title's rich edit field edited in the widget as typing edits it: the
+// whole text selected and replaced (the widget takes the selection away
+// before the new text comes, and tells only of the new text), then a line
+// added at its end. The field's model holds the widget's text each time,
+// keeping the untouched text's format, and its parent hears that the text
+// changed, as a page that enables Apply on it needs.
+TEST(WxScreenToolkit, TextTypedOverARichEditsSelectionReachesItsModelAndItsParentHears) {
+  TOOLKIT_SCREEN_OR_SKIP();
+  RichEditHost frame;
+  ASSERT_TRUE(frame.Create(nullptr, "Header", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 420, 220)));
+  frame.ShowWindow(SW_SHOW);
+  CRichEditCtrl edit;
+  ASSERT_TRUE(edit.Create(WS_CHILD | WS_VISIBLE | ES_MULTILINE, CRect(10, 10, 400, 160), &frame, 12146));
+  edit.SetWindowText("Scores Comp[1] vs. Comp[2]");
+  ASSERT_TRUE(ToolkitWidgetShows(edit, [](const std::string& s) { return Contains(s, "text=Scores Comp[1] vs. Comp[2]"); }))
+      << ui::wx::DescribeWidget(edit);
+  EXPECT_EQ(frame.changes, 0) << "the program's own text is no user's change";
+  auto* rich = dynamic_cast<wxRichTextCtrl*>(ui::wx::WxPeer::Of(&edit)->Widget());
+  ASSERT_NE(rich, nullptr);
+  rich->SelectAll();
+  rich->DeleteSelection();
+  rich->WriteText("Iris scores");
+  EXPECT_TRUE(ui::wx::RunLoopUntil([&] { return edit.GetText() == CString("Iris scores"); }, 30000))
+      << "the field holds \"" << edit.GetText().GetString() << "\"";
+  EXPECT_GT(frame.changes, 0) << "the parent heard of no change";
+  const int before = frame.changes;
+  rich->SetInsertionPointEnd();
+  rich->Newline();
+  rich->WriteText("PCA");
+  EXPECT_TRUE(ui::wx::RunLoopUntil([&] { return edit.GetText() == CString("Iris scores\r\nPCA"); }, 30000))
+      << "the field holds \"" << edit.GetText().GetString() << "\"";
+  EXPECT_GT(frame.changes, before);
+  edit.DestroyWindow();
+  frame.DestroyWindow();
 }
 
 // ---- report control ----
