@@ -320,6 +320,7 @@ void ComboPeer::ListClosed() {
 }
 
 void ComboPeer::DestroyWidget() {
+  SilenceWidgets(m_popup);
   if (m_popup) m_popup->Destroy();
   m_popup = nullptr;
   WxPeer::DestroyWidget();

@@ -145,6 +145,20 @@ private:
 
 CXTPCommandBar* ModelOf(HWND handle) { return dynamic_cast<CXTPCommandBar*>(CWnd::FromHandle(handle)); }
 
+// The toolkit's bar keeps the index of the tab under the pointer, and its
+// ClearPages leaves that index as it was: the pointer's next move or its
+// leaving then reads a page the bar no longer has (the create page's row of
+// two tabs came while the pointer lay on the fourth). The bar forgets the
+// tab under the pointer whenever its pages go; the next move finds it again.
+class OvRibbonBar : public wxRibbonBar {
+public:
+  using wxRibbonBar::wxRibbonBar;
+  void ReplacePages() {
+    m_current_hovered_page = -1;
+    ClearPages();
+  }
+};
+
 class RibbonPeer : public WxPeer {
 public:
   using WxPeer::WxPeer;
@@ -180,7 +194,7 @@ protected:
     // The tab row stays with a single tab (the spreadsheet editor's): it
     // holds the application button, the Quick Access buttons and About,
     // which would otherwise lie over the first group's caption.
-    auto* bar = new wxRibbonBar(parent, wxID_ANY, r.GetPosition(), r.GetSize(),
+    auto* bar = new OvRibbonBar(parent, wxID_ANY, r.GetPosition(), r.GetSize(),
                                 wxRIBBON_BAR_FLOW_HORIZONTAL | wxRIBBON_BAR_SHOW_PAGE_LABELS |
                                     wxRIBBON_BAR_SHOW_PANEL_EXT_BUTTONS | wxRIBBON_BAR_ALWAYS_SHOW_TABS);
     m_widget = bar;
@@ -222,13 +236,19 @@ protected:
       // A bar filled while the main window was still hidden (a data file
       // given to the program shows its page before the window) has its pane
       // hidden; the window's showing tells the bar nothing else, so the
-      // pane is fitted again then. The bar goes with its peer, so a handler
-      // that outlives both does nothing.
-      top->Bind(wxEVT_SHOW, [this, alive = wxWeakRef<wxWindow>(bar)](wxShowEvent& e) {
+      // pane is fitted again then. The window outlives the bar and its
+      // peer: the handler finds the peer through the model each time, and
+      // does nothing once either is gone.
+      const HWND handle = m_handle;
+      top->Bind(wxEVT_SHOW, [handle](wxShowEvent& e) {
         e.Skip();
-        if (!e.IsShown() || !alive) return;
-        Later([this](CXTPCommandBar& model) {
-          FitPane(model.IsWindowVisible() != FALSE && (model.GetStyle() & WS_VISIBLE) != 0);
+        auto* peer = dynamic_cast<RibbonPeer*>(Of(CWnd::FromHandle(handle)));
+        if (!e.IsShown() || peer == nullptr || peer->m_widget == nullptr) return;
+        peer->Later([handle](CXTPCommandBar&) {
+          auto* again = dynamic_cast<RibbonPeer*>(Of(CWnd::FromHandle(handle)));
+          CWnd* model = CWnd::FromHandle(handle);
+          if (again != nullptr && model != nullptr)
+            again->FitPane(model->IsWindowVisible() != FALSE && (model->GetStyle() & WS_VISIBLE) != 0);
         });
       });
     }
@@ -274,7 +294,7 @@ private:
     // stay drawn in a row left without tabs. The row is recounted on a
     // width that holds every tab before the pages go.
     bar->SetTabCtrlMargins(-(1 << 20), 0);
-    bar->ClearPages();
+    static_cast<OvRibbonBar*>(bar)->ReplacePages();
     m_pageTabs.clear();
     int active = -1;
     CXTPCommandBars* bars = ribbon.GetCommandBars();

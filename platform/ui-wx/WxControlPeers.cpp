@@ -25,6 +25,7 @@
 #include "platform/window/ControlBars.h"
 #include "platform/window/GdiObjects.h"
 #include "platform/window/PickerControls.h"
+#include "platform/window/RichText.h"
 #include "platform/window/UiContext.h"
 
 namespace ui::wx {
@@ -84,9 +85,12 @@ protected:
                                     ModelRectToWx(window.GetRectInParent()).GetSize(), wxStyle);
     m_widget = rich;
     rich->Show((style & WS_VISIBLE) != 0);
-    rich->Bind(wxEVT_RICHTEXT_CHARACTER, &RichEditPeer::OnCharacter, this);
-    rich->Bind(wxEVT_RICHTEXT_RETURN, &RichEditPeer::OnReturn, this);
-    rich->Bind(wxEVT_RICHTEXT_DELETE, &RichEditPeer::OnDelete, this);
+    rich->Bind(wxEVT_RICHTEXT_CHARACTER, &RichEditPeer::OnEdited, this);
+    rich->Bind(wxEVT_RICHTEXT_RETURN, &RichEditPeer::OnEdited, this);
+    rich->Bind(wxEVT_RICHTEXT_DELETE, &RichEditPeer::OnEdited, this);
+    // Paste, cut, undo and redo change the text with no key event.
+    rich->Bind(wxEVT_RICHTEXT_CONTENT_INSERTED, &RichEditPeer::OnEdited, this);
+    rich->Bind(wxEVT_RICHTEXT_CONTENT_DELETED, &RichEditPeer::OnEdited, this);
     rich->Bind(wxEVT_RICHTEXT_SELECTION_CHANGED, &RichEditPeer::OnSelection, this);
     const HWND handle = m_handle;
     rich->Bind(wxEVT_SET_FOCUS, [this, handle](wxFocusEvent& e) {
@@ -177,36 +181,54 @@ private:
     m_applying = false;
   }
   // The widget's character positions are the model's: paragraphs end in
-  // one character in both. The model takes the edit; the event is not let
-  // through, so the widget shows what the model made of it.
+  // one character in both. The widget has made the user's edit already
+  // (a character typed over a selection takes the selection away first,
+  // which the widget tells no one): the model takes the part of the
+  // widget's text that differs from its own, between what both still share
+  // at the start and at the end, so that the rest keeps its formatting.
+  // Its parent then hears of the change, as the user's edit of a rich edit
+  // control tells it.
   struct UserEdit {
     explicit UserEdit(bool& flag) : f(flag) { f = true; }
     ~UserEdit() { f = false; }
     bool& f;
   };
-  void OnCharacter(wxRichTextEvent& e) {
-    // The character is in the widget already; the model follows.
+  void OnEdited(wxRichTextEvent& e) {
+    e.Skip();
     CRichEditCtrl* model = Model();
-    if (model == nullptr || m_applying) return;
-    const wxString ch(e.GetCharacter());
-    UserEdit edit(m_userEdit);
-    model->SetSel(e.GetPosition(), e.GetPosition());
-    model->ReplaceSel(ch.utf8_str());
-  }
-  void OnReturn(wxRichTextEvent& e) {
-    CRichEditCtrl* model = Model();
-    if (model == nullptr || m_applying) return;
-    UserEdit edit(m_userEdit);
-    model->SetSel(e.GetPosition(), e.GetPosition());
-    model->ReplaceSel("\r\n");
-  }
-  void OnDelete(wxRichTextEvent& e) {
-    CRichEditCtrl* model = Model();
-    if (model == nullptr || m_applying) return;
-    const wxRichTextRange range = e.GetRange();
-    UserEdit edit(m_userEdit);
-    model->SetSel(range.GetStart(), range.GetEnd() + 1);
-    model->ReplaceSel("");
+    auto* rich = dynamic_cast<wxRichTextCtrl*>(m_widget.get());
+    if (model == nullptr || rich == nullptr || m_applying) return;
+    std::u32string shown;
+    for (wxUniChar c : rich->GetValue()) shown += c == '\n' ? U'\r' : static_cast<char32_t>(c.GetValue());
+    std::u32string held;
+    {
+      const std::u32string text = ui::DecodeUtf8(model->GetText().GetString());
+      for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == U'\r' && i + 1 < text.size() && text[i + 1] == U'\n') continue;
+        held += text[i] == U'\n' ? U'\r' : text[i];
+      }
+    }
+    if (shown == held) return;
+    std::size_t front = 0;
+    while (front < shown.size() && front < held.size() && shown[front] == held[front]) ++front;
+    std::size_t back = 0;
+    while (back < shown.size() - front && back < held.size() - front &&
+           shown[shown.size() - 1 - back] == held[held.size() - 1 - back])
+      ++back;
+    std::string typed;
+    for (std::size_t i = front; i < shown.size() - back; ++i) {
+      if (shown[i] == U'\r')
+        typed += "\r\n";
+      else
+        ui::AppendUtf8(typed, shown[i]);
+    }
+    const HWND handle = m_handle;
+    {
+      UserEdit edit(m_userEdit);
+      model->SetSel(static_cast<long>(front), static_cast<long>(held.size() - back));
+      model->ReplaceSel(typed.c_str());
+    }
+    if (CWnd::FromHandle(handle) == model) model->NotifyParentCommand(EN_CHANGE);
   }
   void OnSelection(wxRichTextEvent& e) {
     e.Skip();
@@ -584,7 +606,12 @@ private:
 class DragImageWindow : public ui::DragImageView {
 public:
   ~DragImageWindow() override {
-    if (m_popup) m_popup->Destroy();
+    // The popup goes once the loop is idle: its paint handler, bound to
+    // this view, must not run in between.
+    if (m_popup) {
+      m_popup->SetEvtHandlerEnabled(false);
+      m_popup->Destroy();
+    }
   }
   void Show(const std::vector<std::uint32_t>& argb, CSize size, CPoint at) override {
     if (size.cx <= 0 || size.cy <= 0 || argb.size() != static_cast<std::size_t>(size.cx) * size.cy) return;

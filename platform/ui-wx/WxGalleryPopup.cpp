@@ -8,6 +8,7 @@
 #include <wx/popupwin.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <vector>
 
@@ -69,14 +70,36 @@ public:
       m_hot = -1;
       m_canvas->Refresh(false);
     });
-    // Escape closes the gallery as it closes a menu.
+    // Escape closes the gallery as it closes a menu; the arrows move the
+    // highlight over the items (across a row, and to the nearest item of
+    // the row above or below), Return and Space choose the highlighted one.
     m_canvas->Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& e) {
-      if (e.GetKeyCode() != WXK_ESCAPE) {
+      const int key = e.GetKeyCode();
+      if (key == WXK_ESCAPE) {
+        Dismiss();
+        Finish();
+        return;
+      }
+      if (key == WXK_RETURN || key == WXK_NUMPAD_ENTER || key == WXK_SPACE) {
+        if (m_hot < 0) return;
+        m_chosen = m_hot;
+        Dismiss();
+        Finish();
+        return;
+      }
+      const int next = key == WXK_RIGHT  ? Step(+1, false)
+                       : key == WXK_LEFT ? Step(-1, false)
+                       : key == WXK_DOWN ? Step(+1, true)
+                       : key == WXK_UP   ? Step(-1, true)
+                                         : -2;
+      if (next == -2) {
         e.Skip();
         return;
       }
-      Dismiss();
-      Finish();
+      if (next >= 0 && next != m_hot) {
+        m_hot = next;
+        m_canvas->Refresh(false);
+      }
     });
     m_canvas->Bind(wxEVT_LEFT_UP, [this](wxMouseEvent& e) {
       const int index = GalleryItemAt(m_gallery, e.GetPosition());
@@ -93,6 +116,45 @@ protected:
   void OnDismiss() override { Finish(); }
 
 private:
+  bool Choosable(int index) const {
+    CXTPControlGalleryItem* item = m_gallery.GetItem(index);
+    return item != nullptr && !item->IsLabel() && item->GetEnabled();
+  }
+  // The item a key moves the highlight to from the highlighted one (none:
+  // the first or last choosable item): the next or previous one in the
+  // gallery's order, or, by rows, the one nearest in x in the nearest row
+  // below or above; -1 when there is none.
+  int Step(int direction, bool byRow) const {
+    const std::vector<CRect> rects = m_gallery.GetItemRects();
+    const int count = static_cast<int>(rects.size());
+    if (m_hot < 0 || m_hot >= count) {
+      for (int i = direction > 0 ? 0 : count - 1; i >= 0 && i < count; i += direction)
+        if (Choosable(i)) return i;
+      return -1;
+    }
+    if (!byRow) {
+      for (int i = m_hot + direction; i >= 0 && i < count; i += direction)
+        if (Choosable(i)) return i;
+      return m_hot;
+    }
+    const CRect& from = rects[static_cast<std::size_t>(m_hot)];
+    const int middle = (from.left + from.right) / 2;
+    int best = m_hot;
+    long bestRow = 0, bestAcross = 0;
+    for (int i = 0; i < count; ++i) {
+      const CRect& r = rects[static_cast<std::size_t>(i)];
+      const bool beyond = direction > 0 ? r.top >= from.bottom : r.bottom <= from.top;
+      if (!beyond || !Choosable(i) || r.IsRectEmpty()) continue;
+      const long row = direction > 0 ? r.top - from.bottom : from.top - r.bottom;
+      const long across = std::abs((r.left + r.right) / 2 - middle);
+      if (best == m_hot || row < bestRow || (row == bestRow && across < bestAcross)) {
+        best = i;
+        bestRow = row;
+        bestAcross = across;
+      }
+    }
+    return best;
+  }
   void Finish() {
     if (m_finished) return;
     m_finished = true;

@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <functional>
+#include <set>
 #include <string>
 
 #include "platform/ui-wx/WxHtmlView.h"
@@ -331,6 +333,12 @@ void OfferDialogKeys(wxTopLevelWindow* top, HWND dialog) {
       e.Skip();
       return;
     }
+    // An item's editor of a property grid ends its edit on Return (the
+    // value kept) and Escape (the value dropped); the dialog stays.
+    if (ToolkitGridEditorHasKey(dynamic_cast<wxWindow*>(e.GetEventObject()), escape)) {
+      if (enter) e.Skip();
+      return;
+    }
     // The focused control and its parents inside the dialog see the key
     // first, as they would before the dialog's own keys: a box editing a
     // label in place ends its edit on Return and Escape.
@@ -486,6 +494,8 @@ protected:
   void DestroyWidget() override {
     ReleaseKeyboard();
     if (m_popupTop) g_signal_handlers_disconnect_by_data(m_popupTop->GetHandle(), this);
+    SilenceWidgets(m_top);
+    SilenceWidgets(m_popupTop);
     WxPeer::DestroyWidget();
     if (m_top) m_top->Destroy();
     m_top = nullptr;
@@ -721,6 +731,7 @@ protected:
         m_book->RemovePage(static_cast<size_t>(index));
         m_applying = false;
       }
+      SilenceWidgets(m_widget);
       m_widget->Hide();
       wxTheApp->ScheduleForDestruction(m_widget.get());
       m_widget = nullptr;
@@ -1348,6 +1359,7 @@ private:
   }
 
   void DestroyWidget() override {
+    SilenceWidgets(m_host);
     WxPeer::DestroyWidget();
     if (m_host) m_host->Destroy();
     m_host = nullptr;
@@ -1470,11 +1482,28 @@ void WxPeer::Apply(CWnd& window, Change change) {
   }
 }
 
+void WxPeer::SilenceWidgets(wxWindow* w) {
+  if (w == nullptr) return;
+  // The widgets of other windows that still have their models (a child
+  // the model moved elsewhere) keep their events.
+  std::set<wxWindow*> living;
+  for (HWND handle : PeeredList())
+    if (WxPeer* peer = handle != m_handle ? Of(CWnd::FromHandle(handle)) : nullptr; peer != nullptr && peer->m_widget)
+      living.insert(peer->m_widget.get());
+  std::function<void(wxWindow*)> silence = [&](wxWindow* at) {
+    if (living.count(at) != 0) return;
+    at->SetEvtHandlerEnabled(false);
+    for (wxWindow* child : at->GetChildren()) silence(child);
+  };
+  silence(w);
+}
+
 void WxPeer::DestroyWidget() {
   if (m_widget == nullptr) return;
   wxWindow* w = m_widget;
   m_widget = nullptr;
   if (w->HasCapture()) w->ReleaseMouse();
+  SilenceWidgets(w);
   if (w->IsTopLevel()) {
     w->Destroy();
   } else {

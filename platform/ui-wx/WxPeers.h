@@ -52,6 +52,11 @@ protected:
   virtual void Create(CWnd& window) = 0;
   virtual void Apply(CWnd& window, Change change);
   virtual void DestroyWidget();
+  // The widget goes later than its peer (the toolkit deletes it once the
+  // loop is idle, and its destructor may still send events: a grid commits
+  // its open editor): from now on w and what it holds handle no event, so
+  // that nothing bound to this peer, or to the model, runs after it.
+  void SilenceWidgets(wxWindow* w);
   // The widget the parent's peer offers for children (null: top level).
   static wxWindow* ParentWidgetOf(CWnd& window);
   // Sends native mouse, keyboard and focus input of w to the model.
@@ -141,6 +146,10 @@ std::unique_ptr<Peer> MakeToolkitWindowPeer(CWnd& window);
 // remove sign's button and a link item's link (null when the widget has
 // none), the lexer's style of
 // each byte of a syntax editor's text.
+// Whether Return or Escape that came to target is the in-place editor's
+// of a property grid, before the dialog's keys: Return then ends the edit
+// in the editor (the value kept); Escape has dropped the edit already.
+bool ToolkitGridEditorHasKey(wxWindow* target, bool escape);
 wxPGProperty* ToolkitGridPropertyOf(const CWnd& grid, const CXTPPropertyGridItem* item);
 wxCollapsiblePane* ToolkitTaskPaneOf(const CWnd& panel, const CXTPTaskPanelGroup* group);
 wxWindow* ToolkitTaskRemoveButtonOf(const CWnd& panel, const CXTPTaskPanelGroup* group);
@@ -150,7 +159,8 @@ std::vector<unsigned char> ToolkitSyntaxStylesOf(const CWnd& edit);
 // line (the screen rectangle of its rows' area, whether the focus is in
 // the grid, the class of the widget that has the focus), a "row" line per
 // row not folded away (its label, whether it is the selected one, its
-// screen rectangle, where its value column starts on the screen) and an
+// screen rectangle, where its value column starts on the screen, the value
+// it shows) and an
 // "editor" line per in-place editor control the widget has made (its
 // class, whether it is shown, its screen rectangle, whether it has the
 // focus); fields separated by tabs. Empty for a

@@ -317,6 +317,19 @@ protected:
     ScheduleSync();
   }
 
+  // An edit still open when the grid goes (its dialog closed by a click on
+  // Close, which leaves the editor its focus) is the user's last value, as
+  // the focus leaving the editor makes it: it reaches the model while the
+  // model is still there. The toolkit would commit it only in the widget's
+  // destructor, once the loop is idle, when no one is left to take it.
+  void DestroyWidget() override {
+    auto* manager = dynamic_cast<wxPropertyGridManager*>(m_widget.get());
+    wxPropertyGrid* pg = manager != nullptr ? manager->GetGrid() : nullptr;
+    if (pg != nullptr && pg->GetEditorControl() != nullptr && pg->IsEditorsValueModified() && !m_applying)
+      pg->CommitChangesFromEditor();
+    ToolkitSyncedPeer::DestroyWidget();
+  }
+
   void Sync(CWnd& window) override {
     auto* manager = dynamic_cast<wxPropertyGridManager*>(m_widget.get());
     auto& grid = static_cast<CXTPPropertyGrid&>(window);
@@ -1262,6 +1275,24 @@ private:
 
 }  // namespace
 
+bool ToolkitGridEditorHasKey(wxWindow* target, bool escape) {
+  for (wxWindow* w = target; w != nullptr; w = w->GetParent())
+    if (auto* pg = dynamic_cast<wxPropertyGrid*>(w)) {
+      wxWindow* editor = pg->GetEditorControl();
+      wxPGProperty* p = pg->GetSelection();
+      if (editor == nullptr || p == nullptr || (target != editor && !editor->IsDescendant(target))) return false;
+      // Escape drops the edit here: the dialog's window would otherwise
+      // take it as Cancel before the editor sees it.
+      if (escape) {
+        pg->EditorsValueWasNotModified();
+        p->GetEditorClass()->SetControlStringValue(p, editor, p->GetDisplayedString());
+        pg->UnfocusEditor();
+      }
+      return true;
+    }
+  return false;
+}
+
 wxPGProperty* ToolkitGridPropertyOf(const CWnd& grid, const CXTPPropertyGridItem* item) {
   auto* peer = dynamic_cast<PropertyGridPeer*>(WxPeer::Of(&grid));
   return peer != nullptr ? peer->PropertyOf(item) : nullptr;
@@ -1293,8 +1324,11 @@ std::string ToolkitGridOnScreen(const CWnd& grid) {
     std::string label = p->GetLabel().utf8_string();
     for (char& c : label)
       if (c == '\t' || c == '\n') c = ' ';
+    std::string value = p->IsCategory() ? std::string() : p->GetValueAsString().utf8_string();
+    for (char& c : value)
+      if (c == '\t' || c == '\n') c = ' ';
     out += "row\t" + label + "\t" + (pg->GetSelection() == p ? "1" : "0") + "\t" + rect(row) + "\t" +
-           std::to_string(origin.x + splitter) + "\n";
+           std::to_string(origin.x + splitter) + "\t" + value + "\n";
   }
   for (wxWindow* editor : {pg->GetEditorControl(), pg->GetEditorControlSecondary()})
     if (editor != nullptr)

@@ -573,10 +573,13 @@ void CToolBar::OnUpdateCmdUI(CCmdTarget* target, BOOL disableIfNoHandler) {
   for (int i = 0; i < GetCount(); ++i) {
     if (GetButtonStyle(i) & TBBS_SEPARATOR) continue;
     ToolCmdUI state(*this, i);
-    if (target->OnCmdMsg(state.m_nID, static_cast<int>(CN_UPDATE_COMMAND_UI), &state, nullptr)) {
-      if (CWnd::FromHandle(self) != this) return;  // a handler destroyed the bar
-      continue;
-    }
+    if (target->OnCmdMsg(state.m_nID, static_cast<int>(CN_UPDATE_COMMAND_UI), &state, nullptr) &&
+        CWnd::FromHandle(self) != this)
+      return;  // a handler destroyed the bar
+    // An update handler that only checks its button (the active plot tool)
+    // leaves the enabling to the command's handler, as one without an
+    // update handler does: a button disabled while no view took its command
+    // (a list was active) comes back with the view that does.
     if (!disableIfNoHandler || state.m_bEnableChanged) continue;
     AFX_CMDHANDLERINFO info;
     state.Enable(target->OnCmdMsg(state.m_nID, static_cast<int>(CN_COMMAND), &state, &info));

@@ -1604,7 +1604,11 @@ TEST_F(OzmiraDesktopTour, TheRibbonStaysAsPlotAndListWindowsOpenAndClose) {
   const std::string project = root + "/work/iris.otp";
   const std::string err = artefacts + "/ribbon-stderr.txt";
   std::string window;
-  ASSERT_NO_FATAL_FAILURE(OpenTheExampleProject(ozmira, project, err, window));
+  ASSERT_NO_FATAL_FAILURE(OpenTheExampleProject(ozmira, project, err, window, [&] {
+    channel = root + "/channel";
+    std::filesystem::create_directories(channel);
+    environment.push_back("OZMIRA_TEST_CHANNEL=" + channel);
+  }));
 
   RibbonSight ribbon;
   auto see = [&](const std::string& name, const std::function<bool()>& check) {
@@ -1837,9 +1841,126 @@ TEST_F(OzmiraDesktopTour, TheRibbonStaysAsPlotAndListWindowsOpenAndClose) {
     narrowPictures += run.second - run.first + 1 >= 26 && run.second - run.first + 1 <= 38;
   EXPECT_LT(narrowPictures, widePictures);
 
+  // A text option of the options dialog (File > Ozmira options, 33027)
+  // changed as a person changes it in the dialog's grid: a double-click on
+  // the value of "Header format", Ctrl+A, the new text typed and Return,
+  // then Close. The grid shows the value typed, the settings hold it, and
+  // the program started again shows it in the dialog.
+  const std::string typedFormat = "Typed $(PlotLongName)";
+  auto askOptions = [&] {
+    bool answered = false;
+    ASSERT_EQ("dialog", screentest::AskChannel(channel, "command 33027", answered)) << "the options dialog";
+  };
+  // The grid's row of "Header format": its box's middle, where its value
+  // begins, and the value it shows.
+  struct OptionRow {
+    int x = -1, y = -1, valueX = -1;
+    std::string value;
+    bool editing = false;
+  };
+  auto formatRow = [&] {
+    OptionRow row;
+    bool answered = false;
+    std::istringstream lines(screentest::AskChannel(channel, "grids", answered));
+    for (std::string line; std::getline(lines, line);) {
+      std::vector<std::string> f;
+      std::istringstream cells(line);
+      for (std::string cell; std::getline(cells, cell, '\t');) f.push_back(cell);
+      if (f.size() >= 9 && f[0] == "row" && f[1] == "Header format") {
+        row.x = std::stoi(f[3]) + std::stoi(f[5]) / 2;
+        row.y = std::stoi(f[4]) + std::stoi(f[6]) / 2;
+        row.valueX = std::stoi(f[7]);
+        row.value = f[8];
+      }
+      if (f.size() >= 3 && f[0] == "editor" && f[2] == "1") row.editing = true;
+    }
+    return row;
+  };
+  // The dialog's Close (its button 1), clicked where the channel places it.
+  auto closeOptions = [&] {
+    Box close;
+    ASSERT_TRUE(AskUntil([&] {
+      bool answered = false;
+      std::istringstream lines(screentest::AskChannel(channel, "dialogs", answered));
+      for (std::string line; std::getline(lines, line);) {
+        std::vector<std::string> f;
+        std::istringstream cells(line);
+        for (std::string cell; std::getline(cells, cell, '\t');) f.push_back(cell);
+        if (f.size() >= 11 && f[0] == "win" && f[3] == "1" && f[4] == "Button" && f[6] == "1") {
+          close = Box{std::stoi(f[7]), std::stoi(f[8]), std::stoi(f[7]) + std::stoi(f[9]) - 1,
+                      std::stoi(f[8]) + std::stoi(f[10]) - 1};
+          return close.Width() > 4;
+        }
+      }
+      return false;
+    })) << "no Close button in the options dialog";
+    ClickAt((close.left + close.right) / 2, (close.top + close.bottom) / 2);
+    EXPECT_TRUE(AskUntil([&] {
+      bool answered = false;
+      return screentest::AskChannel(channel, "dialogs", answered).find("win\t") == std::string::npos && answered;
+    })) << "Close left the options dialog up";
+  };
+  ASSERT_NO_FATAL_FAILURE(askOptions());
+  OptionRow row;
+  ASSERT_TRUE(AskUntil([&] { return (row = formatRow()).valueX > 0; })) << "no Header format row in the options grid";
+  EXPECT_NE(row.value, typedFormat);
+  ASSERT_EQ(0, std::system(("xdotool mousemove --sync " + std::to_string(row.valueX + 40) + " " + std::to_string(row.y) +
+                            " click --repeat 2 1")
+                               .c_str()));
+  ASSERT_TRUE(AskUntil([&] { return (row = formatRow()).editing; })) << "the double-click opened no editor";
+  ASSERT_EQ(0, std::system(("xdotool key --clearmodifiers ctrl+a && xdotool type --delay 20 '" + typedFormat +
+                            "' && xdotool key --clearmodifiers Return")
+                               .c_str()));
+  EXPECT_TRUE(AskUntil([&] { return (row = formatRow()).value == typedFormat; }))
+      << "after Return the grid shows \"" << row.value << "\"";
+  ASSERT_NO_FATAL_FAILURE(closeOptions());
+  EXPECT_NE(std::string::npos, ReadFile(root + "/config/ozmira/HKEY_CURRENT_USER.xml").find(typedFormat))
+      << "the settings do not hold the typed header format";
   ASSERT_NO_FATAL_FAILURE(Key(window, "alt+F4"));
   EXPECT_EQ(0, Wait(program));
   ExpectNoGtkComplaints(err);
+  const std::string againErr = artefacts + "/ribbon-again-stderr.txt";
+  ASSERT_NO_FATAL_FAILURE(StartAndPlace({ozmira, project}, againErr, "Ozmira - iris", window));
+  ASSERT_NO_FATAL_FAILURE(askOptions());
+  EXPECT_TRUE(AskUntil([&] { return (row = formatRow()).value == typedFormat; }))
+      << "started again, the options dialog shows \"" << row.value << "\"";
+  ASSERT_NO_FATAL_FAILURE(closeOptions());
+
+  // The pointer on a ribbon tab (Model, clicked and left there), then
+  // Ctrl+N: the create page's ribbon has fewer tabs than the one the
+  // pointer lay on; the pointer moved into the page and out again, the
+  // program lives on, showing the create page, and the toolkit asserted
+  // nothing.
+  ASSERT_TRUE(see("r8-again", [&] { return ribbon.tabs.size() == 4; })) << describe();
+  {
+    const Box frame = WindowBox(window);
+    const int tabX = frame.left + (ribbon.tabs[1].first + ribbon.tabs[1].second) / 2, tabY = frame.top + 11;
+    ASSERT_EQ(0, std::system(("xdotool mousemove --sync " + std::to_string(tabX) + " " + std::to_string(tabY) +
+                              " click 1 mousemove_relative --sync 1 1")
+                                 .c_str()));
+    ASSERT_NO_FATAL_FAILURE(Key(window, "ctrl+n"));
+    // The page's headings and links are lines of text on its white.
+    auto createPage = [&] {
+      const Box shown = WindowBox(window);
+      return FillsWorkspace(Page(shown), shown) && PageLines(Page(shown)).size() >= 5;
+    };
+    EXPECT_TRUE(Shot("r8-create-page", createPage)) << "Ctrl+N showed no create page";
+    for (int step = 0; step < 3; ++step)
+      ASSERT_EQ(0, std::system(("xdotool mousemove --sync " + std::to_string(frame.left + 300 + 40 * step) + " " +
+                                std::to_string(frame.top + 400 + 20 * step) + " mousemove --sync " +
+                                std::to_string(tabX) + " " + std::to_string(tabY))
+                                   .c_str()));
+    ASSERT_EQ(0, std::system(("xdotool mousemove --sync " + std::to_string(frame.left + 500) + " " +
+                              std::to_string(frame.top + 500))
+                                 .c_str()));
+    EXPECT_TRUE(Shot("r8-pointer-moved", createPage)) << "the create page is gone after the pointer's moves";
+    int status = 0;
+    EXPECT_EQ(0, ::waitpid(program, &status, WNOHANG)) << "the program ended after Ctrl+N with the pointer moved";
+    EXPECT_EQ(std::string::npos, ReadFile(againErr).find("m_size")) << ReadFile(againErr);
+  }
+  ASSERT_NO_FATAL_FAILURE(Key(window, "alt+F4"));
+  EXPECT_EQ(0, Wait(program));
+  ExpectNoGtkComplaints(againErr);
 }
 
 // ---- the dataset list: the worksheet on screen ----
@@ -3601,7 +3722,6 @@ TEST_F(OzmiraDesktopTour, RibbonDropDownsPreviewAndClosingAnswerOnScreen) {
   parkPointer();
   EXPECT_TRUE(Shot("d2-labels-closed", [&] { return changed(closed, screen, belowRibbon) < 20; }))
       << "Escape left the gallery open";
-
   // Prediction sets: a list with a check box per set (the training set,
   // then iris_new, both checked: the command line showed the new set with
   // the workset); a click on the first entry turns its check over, a
@@ -3795,6 +3915,26 @@ TEST_F(OzmiraDesktopTour, RibbonDropDownsPreviewAndClosingAnswerOnScreen) {
     })) << "the plot is not painted as before its preview (" << road << ")";
   }
 
+  // The report's preview with the plot open: the Report tab (the tab row's
+  // first), its preview closed with Escape, and the report paints again,
+  // its scores picture on the page; then the plots workspace as before.
+  click((ribbon.tabs[0].first + ribbon.tabs[0].second) / 2, 11);
+  parkPointer();
+  ASSERT_TRUE(see("d6c-report", [&] { return ribbon.tabs.size() == 4 && ribbon.groups.size() == 5; }));
+  EXPECT_TRUE(Shot("d6c-report-shown", [&] { return FindReportPicture(Page(frame)).Found(); }))
+      << "the report did not show its picture";
+  ASSERT_NO_FATAL_FAILURE(preview("d6c-report-preview"));
+  shown = WindowTitled("Print Preview");
+  ASSERT_FALSE(shown.empty()) << "the report's preview did not open with the plot open";
+  ASSERT_NO_FATAL_FAILURE(Key(shown, "Escape"));
+  EXPECT_TRUE(AskUntil([] { return CommandOutput("xdotool search --onlyvisible --name '^Print Preview$'").empty(); }));
+  parkPointer();
+  EXPECT_TRUE(Shot("d6c-report-after", [&] { return FindReportPicture(Page(frame)).Found(); }))
+      << "the report is not painted again after its preview";
+  click((report.groups.back().first + report.groups.back().second) / 2, report.buttonTop + 12);
+  parkPointer();
+  ASSERT_TRUE(see("d6c-plots-again", [&] { return ribbon.tabs.size() == 5 && ribbon.pages.size() == 1; }));
+
   // Maximised, as the title bar's button does, the plot and the Settings
   // pane take the room the screen gives the window: the pane's form ends
   // at the window's right edge and the plot's view reaches the pane; at its
@@ -3859,6 +3999,51 @@ TEST_F(OzmiraDesktopTour, RibbonDropDownsPreviewAndClosingAnswerOnScreen) {
   EXPECT_TRUE(see("d7-closed", [&] {
     return ribbon.tabs.size() == 4 && ribbon.pages.size() == 1;
   })) << ribbon.tabs.size() << " tabs, " << ribbon.pages.size() << " pages";
+  // The report's own ribbon tab again (Close left the plots' tab chosen).
+  click((ribbon.tabs[0].first + ribbon.tabs[0].second) / 2, 11);
+  parkPointer();
+  ASSERT_TRUE(see("d8-report-tab", [&] {
+    return ribbon.tabs.size() == 4 && ribbon.groups.size() == 5 && Lightest(screen, ribbon.tabs, 2, 20) == 0;
+  })) << "the Report tab was not chosen";
+  // A pick in the Labels gallery changes the report's pictures: Down and Return
+  // highlight and take "None" of the observation labels (its first item),
+  // and the scores picture is drawn again without the flowers' numbers:
+  // its dark pixels (the labels' text, the axes' ticks and titles) are
+  // fewer by far; Down three times ("Flower") brings the numbers back.
+  {
+    PictureSight picture;
+    ASSERT_TRUE(Shot("d8-report", [&] { return (picture = FindReportPicture(Page(frame))).Found(); }))
+        << "the report shows no picture";
+    const WindowShot before = screen;
+    const Box inPicture{picture.left, picture.top, std::min(picture.left + 500, frame.right),
+                        std::min(picture.top + 300, frame.bottom)};
+    auto dark = [&](const WindowShot& s) {
+      int n = 0;
+      for (int y = inPicture.top; y <= inPicture.bottom; ++y)
+        for (int x = inPicture.left; x <= inPicture.right; ++x) n += WindowShot::Sum(s.At(x, y)) < 200;
+      return n;
+    };
+    const int labelled = dark(before);
+    auto pick = [&](const std::string& name, const std::string& downs) {
+      click((reportButtons[0].first + reportButtons[0].second) / 2, report.buttonTop + 12);
+      ASSERT_TRUE(Shot(name + "-open", [&] { return changed(closed, screen, belowRibbon) > 200; }))
+          << name << ": the Labels gallery did not open";
+      ASSERT_EQ(0, std::system(("xdotool key --clearmodifiers " + downs + " Return").c_str()));
+      parkPointer();
+    };
+    ASSERT_NO_FATAL_FAILURE(pick("d8-labels-none", "Down"));
+    int now = labelled;
+    EXPECT_TRUE(Shot("d8-labels-none", [&] {
+      now = dark(screen);
+      return now < labelled * 2 / 3 && FindReportPicture(Page(frame)).Found();
+    })) << "the report's scores picture kept its labels: " << now << " dark pixels, " << labelled << " with labels";
+    ASSERT_NO_FATAL_FAILURE(pick("d8-labels-flower", "Down Down Down"));
+    EXPECT_TRUE(Shot("d8-labels-flower", [&] {
+      now = dark(screen);
+      return now > labelled * 9 / 10 && FindReportPicture(Page(frame)).Found();
+    })) << "the labels did not come back: " << now << " dark pixels, " << labelled << " before";
+  }
+
 
   ASSERT_NO_FATAL_FAILURE(Key(window, "alt+F4"));
   EXPECT_EQ(0, Wait(program));

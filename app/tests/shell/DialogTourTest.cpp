@@ -541,6 +541,7 @@ protected:
   void TheFocusIsMarkedInTheTreeAndOnTheTabRow();
   void RenameASeriesFromTheTreeMenu();
   void AlignTheHeaderFromItsBar();
+  void TypeThePlotsTextsIntoTheirFields();
   void TypeASizeOfAtMostFourCharacters();
   void CloseThe3DPlotUnderItsSettings();
   void UseTheFindPane();
@@ -1180,6 +1181,94 @@ void OzmiraDialogTour::AlignTheHeaderFromItsBar() {
   ASSERT_NO_FATAL_FAILURE(Cancel(Dialogs(), "the header's alignment"));
 }
 
+// On the scores plot, the plot dialogs' text fields as a person types in
+// them: the header's and the footer's text (the header and footer dialog's
+// Header and Footer items, its rich text field) and the X axis's title (the
+// axis dialog's Title tab, which shows the scores' name t[1] first), each
+// clicked, Ctrl+A and a new text typed: Apply is enabled, OK puts the text
+// on the plot, and the dialog opened again shows the plot's text as typed.
+void OzmiraDialogTour::TypeThePlotsTextsIntoTheirFields() {
+  struct Case {
+    const char* name;
+    UINT command;
+    const char* item;  // the tree's item to choose, or none
+    const char* tab;   // the sheet's tab to choose, or none
+    const char* kind;
+    int id;
+    const char* before;  // what the field shows first, or any
+    const char* typed;
+  };
+  const Case cases[] = {
+      {"header", 12671, "Header", nullptr, "RichEdit", 12146, nullptr, "Iris scores as typed"},
+      {"footer", 12671, "Footer", nullptr, "RichEdit", 12146, nullptr, "A footer as typed"},
+      {"X axis title", 12670, nullptr, "Title", "Edit", 12110, "t[1]", "First component as typed"},
+  };
+  for (const Case& c : cases) {
+    const std::string where = std::string("the ") + c.name;
+    // The dialog, at the case's tree item and tab; the field found.
+    const auto open = [&](Win& field) {
+      ASSERT_EQ("dialog", Ask("command " + std::to_string(c.command))) << where;
+      Dump dump = SettledDialogs();
+      if (c.item != nullptr) {
+        int item = -1;
+        std::uintptr_t tree = 0;
+        for (const Win& w : dump.windows)
+          if (w.kind == "TreeCtrl" && w.model && (item = IndexOf(dump, w.handle, "item", c.item)) >= 0) {
+            tree = w.handle;
+            break;
+          }
+        ASSERT_GE(item, 0) << where << ": no tree item " << c.item << ":\n" << dump.text;
+        ASSERT_EQ("picked", Ask("pick " + std::to_string(tree) + " " + std::to_string(item)));
+      }
+      if (c.tab != nullptr) {
+        int tab = -1;
+        std::uintptr_t sheet = 0;
+        for (const Win& w : dump.windows)
+          if (w.kind == "Dialog" && w.model && w.items >= 2 && (tab = IndexOf(dump, w.handle, "tab", c.tab)) >= 0) {
+            sheet = w.handle;
+            break;
+          }
+        ASSERT_GE(tab, 0) << where << ": no tab " << c.tab << ":\n" << dump.text;
+        ASSERT_EQ("picked", Ask("pick " + std::to_string(sheet) + " " + std::to_string(tab)));
+      }
+      const Win* found = nullptr;
+      ASSERT_TRUE(AskUntil([&] {
+        dump = SettledDialogs();
+        found = Find(dump, c.kind, c.id);
+        return found != nullptr && found->width > 0;
+      })) << where << ": no text field:\n" << dump.text;
+      field = *found;
+    };
+    Win field;
+    ASSERT_NO_FATAL_FAILURE(open(field));
+    if (c.before != nullptr) {
+      EXPECT_EQ(field.text, c.before) << where;
+    }
+    const Win* apply = Find(SettledDialogs(), "Button", 12006);
+    ASSERT_NE(nullptr, apply) << where;
+    EXPECT_FALSE(apply->sensitive) << where << ": Apply is enabled before any change";
+    ASSERT_NO_FATAL_FAILURE(ClickOn(field));
+    ASSERT_EQ(0, std::system(("xdotool key --clearmodifiers ctrl+a && xdotool type --delay 20 '" + std::string(c.typed) + "'")
+                                 .c_str()));
+    Dump dump;
+    EXPECT_TRUE(AskUntil([&] {
+      dump = Dialogs();
+      const Win* now = Find(dump, "Button", 12006);
+      const Win* typed = Find(dump, c.kind, c.id);
+      return now != nullptr && now->sensitive && typed != nullptr && typed->text == c.typed;
+    })) << where << ": after typing, Apply is grey or the field holds other text:\n" << dump.text;
+    const Win* ok = Find(dump, "Button", 1);
+    ASSERT_NE(nullptr, ok) << dump.text;
+    ASSERT_NO_FATAL_FAILURE(ClickOn(*ok));
+    ASSERT_TRUE(AskUntil([&] { return Dialogs().Empty(); })) << where << ": OK left the dialog up";
+    // The plot's own text, as the dialog reads it from the plot again.
+    ASSERT_NO_FATAL_FAILURE(open(field));
+    EXPECT_EQ(field.text, c.typed) << where << ": the plot's text";
+    ASSERT_NO_FATAL_FAILURE(Cancel(Dialogs(), where));
+    ASSERT_TRUE(AskUntil([&] { return Dialogs().Empty(); }));
+  }
+}
+
 // On the scores plot, the symbol colour of the plot area dialog's first
 // series (12031) opens its grid of colours as the desktop opens a
 // drop-down: a borderless window the window manager neither frames nor
@@ -1778,6 +1867,7 @@ TEST_F(OzmiraDialogTour, EveryRegisteredDialogShowsTheControlsOfEachOfItsPages) 
       ASSERT_NO_FATAL_FAILURE(TheFocusIsMarkedInTheTreeAndOnTheTabRow());
       ASSERT_NO_FATAL_FAILURE(RenameASeriesFromTheTreeMenu());
       ASSERT_NO_FATAL_FAILURE(AlignTheHeaderFromItsBar());
+      ASSERT_NO_FATAL_FAILURE(TypeThePlotsTextsIntoTheirFields());
       ASSERT_NO_FATAL_FAILURE(TypeASizeOfAtMostFourCharacters());
       ASSERT_NO_FATAL_FAILURE(NoRibbonHoverStaysBehindADialog());
       ASSERT_NO_FATAL_FAILURE(PickASymbolColourFromTheGridUnderItsButton());

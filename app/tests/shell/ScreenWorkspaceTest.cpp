@@ -2420,6 +2420,141 @@ TEST_F(OzmiraScreenWorkspaceTest, TheZoomToolAfterATabSwitchAndThePlsRegressionL
     ASSERT_TRUE(StepUntil(window, "pls-menu-key-closed", [&](const WindowShot& s) { return !borderBelowTabs(s); }));
   }
 
+  // The view visited before the plot leaves the plot its tools: after the
+  // dataset list, a list made from the plot's menu (Create > List), the
+  // report, another plot, or Close Plots and the plot opened again, back on
+  // the scores page the zoom button of the plot's tool bar is enabled (its
+  // glyph as dark as an enabled one's, where a disabled one is light grey)
+  // and, with the select tool chosen first, a click on it and a drag give
+  // the axes the data range of the dragged rectangle; Zoom out from the
+  // context menu brings the whole plot back.
+  {
+    auto toScores = [&] {
+      const std::vector<std::pair<int, int>> tabs = pageTabs(shot);
+      ASSERT_FALSE(tabs.empty());
+      Click(window, (tabs.front().first + tabs.front().second) / 2, kRibbonHeight + 12);
+    };
+    auto newPage = [&](const std::string& name, const std::function<void()>& open) {
+      const std::size_t before = pageTabs(shot).size();
+      ASSERT_NO_FATAL_FAILURE(open());
+      ASSERT_TRUE(StepUntil(window, "pls-" + name, [&](const WindowShot& s) { return pageTabs(s).size() > before; }))
+          << name << ": no new page";
+    };
+    auto plotsTab = [&] {
+      ASSERT_NO_FATAL_FAILURE(ribbonTab(3));
+      ASSERT_TRUE(StepUntil(window, "pls-plots-tab", [](const WindowShot& s) { return GroupCaptions(s).size() == 5; }));
+    };
+    struct Visit {
+      const char* name;
+      std::function<void()> go;
+    };
+    const Visit visits[] = {
+        {"dataset",
+         [&] {
+           ASSERT_NO_FATAL_FAILURE(plotsTab());
+           ASSERT_NO_FATAL_FAILURE(newPage("dataset", [&] { Click(window, GroupCaptions(shot)[3].first + 20, kFirstSmallButtonMiddle); }));
+           ASSERT_NO_FATAL_FAILURE(toScores());
+         }},
+        {"list",
+         [&] {
+           // The menu's Create (its sixth entry that takes the keys: Zoom
+           // out and Sort are grey on the whole plot), then List.
+           ASSERT_NO_FATAL_FAILURE(newPage("list", [&] {
+             Click(window, (frame.left + frame.right) / 2 + 40, (frame.top + frame.bottom) / 2, 3);
+             const WindowShot before = shot;
+             ASSERT_TRUE(StepUntil(window, "pls-list-menu", [&](const WindowShot& s) {
+               return MenuBeside(s, before, (frame.left + frame.right) / 2 + 40, 0, -1);
+             }));
+             // Return once the submenu is up: a key before it goes to the
+             // menu above.
+             const WindowShot menu = shot;
+             ASSERT_TRUE(Xdo("key Down Down Down Down Down Down Right"));
+             ASSERT_TRUE(StepUntil(window, "pls-list-submenu", [&](const WindowShot& s) {
+               int changed = 0;
+               for (int y = kRibbonHeight; y < s.height; y += 2)
+                 for (int x = 0; x < s.width; x += 2) changed += s.At(x, y) != menu.At(x, y);
+               return changed > 200;
+             })) << "no Create submenu";
+             ASSERT_TRUE(Xdo("key Return"));
+           }));
+           ASSERT_NO_FATAL_FAILURE(toScores());
+         }},
+        {"report",
+         [&] {
+           ASSERT_NO_FATAL_FAILURE(ribbonTab(0));
+           ASSERT_TRUE(StepUntil(window, "pls-report", [](const WindowShot& s) { return GroupCaptions(s).size() != 5; }));
+           ASSERT_NO_FATAL_FAILURE(plotsTab());
+           ASSERT_NO_FATAL_FAILURE(toScores());
+         }},
+        {"loadings",
+         [&] {
+           const std::vector<std::pair<int, int>> tabs = pageTabs(shot);
+           ASSERT_GE(tabs.size(), 2u);
+           Click(window, (tabs[1].first + tabs[1].second) / 2, kRibbonHeight + 12);
+           ASSERT_TRUE(StepUntil(window, "pls-loadings-again", [&](const WindowShot& s) {
+             return Blobs(s, SymbolInk, 0, kBelowRibbon, pageRight, s.height).size() < 30;
+           }));
+           ASSERT_NO_FATAL_FAILURE(toScores());
+         }},
+        {"reopened",
+         [&] {
+           // Close Plots and Spreadsheets, the Close group's button: the
+           // report again; then the scores plot as the first time.
+           ASSERT_NO_FATAL_FAILURE(plotsTab());
+           Click(window, GroupCaptions(shot)[4].first + 30, kFirstSmallButtonMiddle);
+           ASSERT_TRUE(StepUntil(window, "pls-closed", [&](const WindowShot& s) {
+             return TabCaptions(s).size() == 4 && Blobs(s, SymbolInk, 0, kBelowRibbon, pageRight, s.height).size() < 30;
+           }));
+           // Scores, the Observation plots group's first button (its
+           // picture, not its arrow).
+           ASSERT_NO_FATAL_FAILURE(plotsTab());
+           Click(window, GroupCaptions(shot)[0].first + 10, kFirstSmallButtonMiddle);
+           Keep(window, "08-reopened", tour);
+         }},
+    };
+    for (const Visit& visit : visits) {
+      SCOPED_TRACE(std::string("after the ") + visit.name);
+      // The select tool, so that only the zoom button's click can zoom.
+      ASSERT_TRUE(StepUntil(window, "pls-bar-before", [&](const WindowShot& s) { return ToolBarButtons(s, buttons, barMiddle); }));
+      Click(window, (buttons[0].first + buttons[0].second) / 2, barMiddle);
+      ASSERT_NO_FATAL_FAILURE(visit.go());
+      ASSERT_TRUE(StepUntil(window, std::string("pls-back-") + visit.name, [&](const WindowShot&) { return drawnAt(whole, found); }))
+          << "the scores plot again: " << found.used << " lone symbols";
+      auto zoomEnabled = [&](const WindowShot& s) {
+        if (!ToolBarButtons(s, buttons, barMiddle)) return false;
+        int dark = 0;
+        for (int y = barMiddle - 8; y <= barMiddle + 8; ++y)
+          for (int x = buttons[2].first; x <= buttons[2].second; ++x) {
+            const std::uint32_t p = s.At(x, y);
+            dark += ((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF) < 250;
+          }
+        return dark > 3;
+      };
+      EXPECT_TRUE(StepUntil(window, std::string("pls-zoom-enabled-") + visit.name, zoomEnabled))
+          << "the zoom button is grey";
+      Keep(window, std::string("08-tools-after-") + visit.name, tour);
+      Click(window, (buttons[2].first + buttons[2].second) / 2, barMiddle);
+      const double hx = (*hi1 - *lo1) * 0.35 / 2, hy = (*hi2 - *lo2) * 0.35 / 2;
+      auto pixelX = [&](double v) { return static_cast<double>(std::lround(whole.x.Pixel(v))); };
+      auto pixelY = [&](double v) { return static_cast<double>(std::lround(whole.y.Pixel(v))); };
+      const double x0 = std::clamp(pixelX(t1[densest] - hx), frame.left + 4.0, frame.right - 4.0);
+      const double x1 = std::clamp(pixelX(t1[densest] + hx), frame.left + 4.0, frame.right - 4.0);
+      const double y0 = std::clamp(pixelY(t2[densest] + hy), frame.top + 4.0, frame.bottom - 4.0);
+      const double y1 = std::clamp(pixelY(t2[densest] - hy), frame.top + 4.0, frame.bottom - 4.0);
+      const Range r{whole.x.Value(x0), whole.x.Value(x1), whole.y.Value(y1), whole.y.Value(y0)};
+      ASSERT_NO_FATAL_FAILURE(Drag(window, x0, y0, x1, y1));
+      EXPECT_TRUE(shows(std::string("08-zoomed-after-") + visit.name, r));
+      // Zoom out, the menu's third entry, for the next visit.
+      const WindowShot before = shot;
+      const int mx = (frame.left + frame.right) / 2 + 40, my = (frame.top + frame.bottom) / 2;
+      Click(window, mx, my, 3);
+      ASSERT_TRUE(StepUntil(window, "pls-menu", [&](const WindowShot& s) { return MenuBeside(s, before, mx, 0, -1); }));
+      ASSERT_TRUE(Xdo("key Down Down Down Return"));
+      ASSERT_TRUE(StepUntil(window, std::string("pls-whole-") + visit.name, [&](const WindowShot&) { return drawnAt(whole, found); }))
+          << "zoom out did not bring the whole plot back";
+    }
+  }
+
   // Observed vs. Predicted: the second orange picture of the Observation
   // plots group's top row, after Scores (large buttons side by side, or
   // small ones in columns).

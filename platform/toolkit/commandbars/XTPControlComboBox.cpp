@@ -74,14 +74,17 @@ CXTPControlComboBox::CXTPControlComboBox() : m_bar(new CXTPControlComboBoxList) 
 }
 
 CXTPControlComboBox::~CXTPControlComboBox() {
-  if (m_bar != nullptr) m_bar->InternalRelease();
+  SetCommandBar(nullptr);
 }
 
 void CXTPControlComboBox::SetCommandBar(CXTPCommandBar* bar) {
   if (bar == m_bar) return;
   if (bar != nullptr) bar->InternalAddRef();
+  if (auto* old = dynamic_cast<CXTPControlComboBoxPopupBar*>(m_bar); old != nullptr && old->GetComboBox() == this)
+    old->SetComboBox(nullptr);
   if (m_bar != nullptr) m_bar->InternalRelease();
   m_bar = bar;
+  if (auto* drop = dynamic_cast<CXTPControlComboBoxPopupBar*>(m_bar)) drop->SetComboBox(this);
   m_selected = -1;
 }
 

@@ -31,11 +31,21 @@ private:
 };
 
 // The base of popups a combo box opens instead of its list.
+class CXTPControlComboBox;
+
 class CXTPControlComboBoxPopupBar : public CXTPPopupBar {
   DECLARE_DYNCREATE(CXTPControlComboBoxPopupBar)
 
 public:
   static CXTPControlComboBoxPopupBar* CreateComboBoxPopupBar(CXTPCommandBars* bars);
+  // The combo box this drop-down belongs to: the one given it last, or the
+  // one that opened it (copies of a box share its drop-down); null when
+  // none is. A pick in a gallery of the drop-down is that box's choice.
+  CXTPControlComboBox* GetComboBox() const { return m_comboBox; }
+  void SetComboBox(CXTPControlComboBox* box) { m_comboBox = box; }
+
+private:
+  CXTPControlComboBox* m_comboBox = nullptr;
 };
 
 class CXTPControlComboBoxGalleryPopupBar : public CXTPControlComboBoxPopupBar {

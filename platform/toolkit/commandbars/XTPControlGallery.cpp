@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/toolkit/commandbars/XTPCommandBars.h"
+#include "platform/toolkit/commandbars/XTPControlComboBox.h"
 #include "platform/toolkit/commandbars/XTPImageManager.h"
 #include "platform/window/CDC.h"
 #include "platform/window/SystemServices.h"
@@ -207,6 +208,17 @@ void CXTPControlGallery::Draw(CDC* dc, CRect rect) {
     item->Draw(dc, this, r, GetEnabled() && item->GetEnabled(), i == m_selected, FALSE,
                m_checkedId != 0 && item->GetID() == m_checkedId);
   }
+}
+
+void CXTPControlGallery::OnExecute() {
+  // A pick in the gallery of a combo box's drop-down is the box's choice:
+  // the box runs, reading the gallery's selection.
+  if (auto* drop = dynamic_cast<CXTPControlComboBoxPopupBar*>(GetParent()))
+    if (CXTPControlComboBox* box = drop->GetComboBox()) {
+      box->OnExecute();
+      return;
+    }
+  CXTPControl::OnExecute();
 }
 
 bool CXTPControlGallery::ChooseEntry(int index) {

@@ -129,6 +129,7 @@ public:
 
   // The user's pick: select index, then OnClick.
   bool ChooseEntry(int index) override;
+  void OnExecute() override;
   void Copy(CXTPControl* from, BOOL recursive = FALSE) override;
   std::string Describe() const override;
 

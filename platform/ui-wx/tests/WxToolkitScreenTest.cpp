@@ -39,7 +39,10 @@
 #include "platform/ui-wx/WxPeers.h"
 #include "platform/ui-wx/tests/WxScreenBackend.h"
 #include "platform/window/CDC.h"
+#include "platform/window/CDialog.h"
 #include "platform/window/CFrameWnd.h"
+#include "platform/window/CRichEditCtrl.h"
+#include "platform/window/DialogTemplate.h"
 
 namespace {
 
@@ -283,6 +286,157 @@ TEST(WxScreenToolkit, PropertyGridNamesShowWholeAndTheirHelpStaysOffTheFramesSta
     status.DestroyWindow();
     frame.DestroyWindow();
   }
+}
+
+// A dialog holding a grid whose text item is being edited when the user
+// ends the edit or the dialog: Return ends the edit in the grid (the value
+// kept, the dialog stays), Escape drops it (the item keeps its value, the
+// dialog stays), and a dialog closed with an edit still open (Close pressed
+// with the editor open) gives the item the edited value before it goes;
+// the grid's widget, deleted later than its peer and the dialog, sends its
+// last events to no one: the test process lives on.
+constexpr UINT kGridDialog = 41070;
+
+class GridEditDialog : public CDialog {
+public:
+  GridEditDialog() : CDialog(kGridDialog) {}
+  int changes = 0;
+
+protected:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == XTPWM_PROPERTYGRID_NOTIFY && wParam == XTP_PGN_ITEMVALUE_CHANGED) ++changes;
+    return CDialog::WindowProc(message, wParam, lParam);
+  }
+};
+
+TEST(WxScreenToolkit, AGridDialogEndedWhileATextItemIsEditedKeepsOrDropsTheValueAndOutlivesItsWidget) {
+  TOOLKIT_SCREEN_OR_SKIP();
+  if (std::system("command -v xdotool >/dev/null 2>&1") != 0) GTEST_SKIP() << "xdotool is missing";
+  ui::DialogTemplate t;
+  t.id = kGridDialog;
+  t.caption = "Options";
+  t.rect = CRect(0, 0, 240, 160);
+  const DWORD tab = WS_CHILD | WS_VISIBLE | WS_TABSTOP;
+  t.controls = {{ui::WidgetKind::Button, IDOK, "Close", CRect(180, 140, 235, 154), tab | BS_DEFPUSHBUTTON,
+                 ui::AnchorRight | ui::AnchorBottom}};
+  ui::DialogTemplates::Register(t);
+  enum class End { Return, Escape, Close };
+  struct Case {
+    End end;
+    const char* kept;
+    int changes;
+  };
+  for (const Case& c : {Case{End::Return, "640; 400", 1}, Case{End::Escape, "800; 500", 0},
+                        Case{End::Close, "640; 400", 1}}) {
+    SCOPED_TRACE(c.end == End::Return ? "Return" : c.end == End::Escape ? "Escape" : "closed");
+    ToolkitComplaints complaints;
+    auto dialog = std::make_unique<GridEditDialog>();
+    ASSERT_TRUE(dialog->Create(kGridDialog));
+    CXTPPropertyGrid grid;
+    ASSERT_TRUE(grid.Create(CRect(7, 7, 380, 200), dialog.get(), 1074));
+    grid.SetPropertySort(xtpGridSortNoSort);
+    CXTPPropertyGridItem* category = grid.AddCategory("Plot settings");
+    CXTPPropertyGridItem* size = category->AddChildItem(new CXTPPropertyGridItem("Report plot size", "800; 500"));
+    category->Expand();
+    grid.Invalidate();
+    dialog->ShowWindow(SW_SHOW);
+    ASSERT_TRUE(ToolkitWidgetShows(grid, [](const std::string& s) { return Contains(s, "Report plot size=800; 500"); }))
+        << ui::wx::DescribeWidget(grid);
+    wxPGProperty* property = ui::wx::ToolkitGridPropertyOf(grid, size);
+    ASSERT_NE(property, nullptr);
+    wxPropertyGrid* pg = property->GetGrid();
+    const wxWeakRef<wxWindow> widget(ui::wx::WxPeer::Of(&grid)->Widget());
+    // The item's editor, opened as a click on its value opens it, then
+    // given the new text as typing gives it (a change of the field).
+    ASSERT_TRUE(ui::wx::RunLoopUntil([&] { return pg->IsShownOnScreen(); }, 30000));
+    pg->SelectProperty(property, true);
+    ASSERT_TRUE(ui::wx::RunLoopUntil([&] { return pg->GetEditorControl() != nullptr; }, 30000));
+    auto* editor = dynamic_cast<wxTextCtrl*>(pg->GetEditorControl());
+    ASSERT_NE(editor, nullptr);
+    editor->SetValue("640; 400");
+    ASSERT_TRUE(pg->IsEditorsValueModified());
+    if (c.end != End::Close) {
+      // The key as the toolkit hands it round: the dialog's windows see it
+      // first (where Return would press Close and Escape Cancel), then the
+      // editor, whose Return is its field's activation.
+      wxKeyEvent key(wxEVT_CHAR_HOOK);
+      key.m_keyCode = c.end == End::Return ? WXK_RETURN : WXK_ESCAPE;
+      key.SetEventObject(editor);
+      editor->GetEventHandler()->ProcessEvent(key);
+      // Return goes on to the editor; Escape has dropped the edit on the way.
+      EXPECT_EQ(key.GetSkipped(), c.end == End::Return);
+      if (key.GetSkipped()) {
+        wxCommandEvent enter(wxEVT_TEXT_ENTER, editor->GetId());
+        enter.SetEventObject(editor);
+        editor->GetEventHandler()->ProcessEvent(enter);
+      }
+      ui::wx::RunLoopUntil([] { return false; }, 200);
+      EXPECT_FALSE(pg->IsEditorsValueModified());
+      ASSERT_NE(dialog->GetSafeHwnd(), nullptr) << "the key ended the dialog";
+      EXPECT_TRUE(dialog->IsWindowVisible());
+    }
+    EXPECT_EQ(size->GetValue(), CString(c.end == End::Close ? "800; 500" : c.kept));
+    // The dialog goes with the editor still open in the Close case.
+    if (dialog->GetSafeHwnd() != nullptr) dialog->DestroyWindow();
+    EXPECT_EQ(size->GetValue(), CString(c.kept));
+    EXPECT_EQ(dialog->changes, c.changes);
+    dialog.reset();
+    // The widgets go once the loop is idle; their last events (the grid's
+    // destructor ends its editor) reach no one.
+    EXPECT_TRUE(ui::wx::RunLoopUntil([&] { return widget == nullptr; }, 30000));
+    EXPECT_TRUE(complaints.lines.empty()) << complaints.lines.front();
+  }
+  ui::DialogTemplates::Remove(kGridDialog);
+}
+
+// ---- rich edit ----
+
+// A frame that counts the change notifications of its rich edit field.
+class RichEditHost : public CFrameWnd {
+public:
+  int changes = 0;
+
+protected:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == WM_COMMAND && HIWORD(wParam) == EN_CHANGE) ++changes;
+    return CFrameWnd::WindowProc(message, wParam, lParam);
+  }
+};
+
+// A title's rich edit field edited in the widget as typing edits it: the
+// whole text selected and replaced (the widget takes the selection away
+// before the new text comes, and tells only of the new text), then a line
+// added at its end. The field's model holds the widget's text each time,
+// keeping the untouched text's format, and its parent hears that the text
+// changed, as a page that enables Apply on it needs.
+TEST(WxScreenToolkit, TextTypedOverARichEditsSelectionReachesItsModelAndItsParentHears) {
+  TOOLKIT_SCREEN_OR_SKIP();
+  RichEditHost frame;
+  ASSERT_TRUE(frame.Create(nullptr, "Header", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 420, 220)));
+  frame.ShowWindow(SW_SHOW);
+  CRichEditCtrl edit;
+  ASSERT_TRUE(edit.Create(WS_CHILD | WS_VISIBLE | ES_MULTILINE, CRect(10, 10, 400, 160), &frame, 12146));
+  edit.SetWindowText("Scores Comp[1] vs. Comp[2]");
+  ASSERT_TRUE(ToolkitWidgetShows(edit, [](const std::string& s) { return Contains(s, "text=Scores Comp[1] vs. Comp[2]"); }))
+      << ui::wx::DescribeWidget(edit);
+  EXPECT_EQ(frame.changes, 0) << "the program's own text is no user's change";
+  auto* rich = dynamic_cast<wxRichTextCtrl*>(ui::wx::WxPeer::Of(&edit)->Widget());
+  ASSERT_NE(rich, nullptr);
+  rich->SelectAll();
+  rich->DeleteSelection();
+  rich->WriteText("Iris scores");
+  EXPECT_TRUE(ui::wx::RunLoopUntil([&] { return edit.GetText() == CString("Iris scores"); }, 30000))
+      << "the field holds \"" << edit.GetText().GetString() << "\"";
+  EXPECT_GT(frame.changes, 0) << "the parent heard of no change";
+  const int before = frame.changes;
+  rich->SetInsertionPointEnd();
+  rich->Newline();
+  rich->WriteText("PCA");
+  EXPECT_TRUE(ui::wx::RunLoopUntil([&] { return edit.GetText() == CString("Iris scores\r\nPCA"); }, 30000))
+      << "the field holds \"" << edit.GetText().GetString() << "\"";
+  EXPECT_GT(frame.changes, before);
+  edit.DestroyWindow();
+  frame.DestroyWindow();
 }
 
 // ---- report control ----

@@ -158,15 +158,23 @@ TEST_F(ControlBarTest, PressedButtonsCheckTheirGroupAndCommandTheFrame) {
 }
 
 // Update handlers for two of the bar's commands and a command handler for
-// a third; the fourth has neither.
+// a third; the fourth has neither. Paste's update handler only checks its
+// button (as a plot tool's does); whether it has a command handler decides
+// its enabling.
 class UpdatingFrame : public CFrameWnd {
 public:
   BOOL cutEnabled = FALSE;
   int pasteCheck = 1;
+  bool pastes = true;
   std::vector<UINT> commands;
   void OnUpdateCut(CCmdUI* ui) { ui->Enable(cutEnabled); }
   void OnUpdatePaste(CCmdUI* ui) { ui->SetCheck(pasteCheck); }
   void OnCopy() { commands.push_back(0xE101); }
+  void OnPaste() { commands.push_back(0xE103); }
+  BOOL OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* info) override {
+    if (id == 0xE103 && code == static_cast<int>(CN_COMMAND) && !pastes) return FALSE;
+    return CFrameWnd::OnCmdMsg(id, code, extra, info);
+  }
   DECLARE_MESSAGE_MAP()
 };
 
@@ -174,6 +182,7 @@ BEGIN_MESSAGE_MAP(UpdatingFrame, CFrameWnd)
   ON_UPDATE_COMMAND_UI(0xE100, &UpdatingFrame::OnUpdateCut)
   ON_UPDATE_COMMAND_UI(0xE103, &UpdatingFrame::OnUpdatePaste)
   ON_COMMAND(0xE101, &UpdatingFrame::OnCopy)
+  ON_COMMAND(0xE103, &UpdatingFrame::OnPaste)
 END_MESSAGE_MAP()
 
 TEST_F(ControlBarTest, TheIdlePassUpdatesTheButtonsFromTheFramesHandlers) {
@@ -200,6 +209,15 @@ TEST_F(ControlBarTest, TheIdlePassUpdatesTheButtonsFromTheFramesHandlers) {
   updating.pasteCheck = 2;
   driver.Idle();
   EXPECT_EQ(bar.GetButtonStyle(0) & kState, 0u);
+  EXPECT_EQ(bar.GetButtonStyle(3) & kState, TBBS_INDETERMINATE);
+  // While nothing takes Paste (the view that does is not the active one)
+  // its button is disabled though its update handler checks it; it is
+  // enabled again once its command is taken.
+  updating.pastes = false;
+  driver.Idle();
+  EXPECT_EQ(bar.GetButtonStyle(3) & kState, TBBS_DISABLED | TBBS_INDETERMINATE);
+  updating.pastes = true;
+  driver.Idle();
   EXPECT_EQ(bar.GetButtonStyle(3) & kState, TBBS_INDETERMINATE);
   // Without the frame's automatic enabling, buttons without handlers stay.
   updating.m_bAutoMenuEnable = FALSE;

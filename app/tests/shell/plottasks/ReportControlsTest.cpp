@@ -100,6 +100,16 @@ TEST_F(ReportControlsTest, TheLabelGalleryPicksTheDocumentLabels) {
   gallery->SetSelectedItem(column1);
   combo.OnExecute();
   EXPECT_EQ(GetOrCreateCurrentDocument()->GetObservationLabelSettings().idColumn, 1);
+  // The user's pick in the drop-down (a click, or Return on the
+  // highlighted item) is the box's choice: "None" takes the labels away.
+  int none = -1;
+  for (int i = 0; i < gallery->GetItemCount(); ++i)
+    if (gallery->GetItem(i)->GetID() == -1) none = i;
+  ASSERT_GE(none, 0);
+  EXPECT_TRUE(gallery->ChooseEntry(none));
+  EXPECT_EQ(GetOrCreateCurrentDocument()->GetObservationLabelSettings().idColumn, 0);
+  EXPECT_TRUE(gallery->ChooseEntry(column1));
+  EXPECT_EQ(GetOrCreateCurrentDocument()->GetObservationLabelSettings().idColumn, 1);
 }
 
 }  // namespace
