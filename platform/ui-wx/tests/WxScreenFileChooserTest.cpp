@@ -8,6 +8,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "platform/ui-wx/WxCommonDialogs.h"
 #include "platform/ui-wx/tests/WxScreenBackend.h"
@@ -69,6 +70,53 @@ TEST(WxScreenFileChooser, ATakenDownChooserLeavesNoTimerToRunOnItsFileList) {
   g_object_unref(chooser);
   g_log_remove_handler("Gtk", handler);
   EXPECT_EQ(0, criticals);
+}
+
+// A Save chooser with the plot picture filters: the name given follows the
+// filter the user picks, a filter of every file keeps it, and a name
+// typed without an extension gets the filter's.
+TEST(WxScreenFileChooser, TheNameOfASaveChooserFollowsTheChosenFilter) {
+  std::string why;
+  if (!WxScreenBackendStarted(why)) GTEST_SKIP() << why;
+  GtkWidget* dialog = gtk_file_chooser_dialog_new("Save Scores As", nullptr, GTK_FILE_CHOOSER_ACTION_SAVE, "_Cancel",
+                                                  GTK_RESPONSE_CANCEL, "_Save", GTK_RESPONSE_ACCEPT, nullptr);
+  GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog);
+  const std::string wildcard = ui::wx::FileDialogWildcard(
+      {{"Enhanced Metafile (*.emf)", "*.emf"}, {"PNG (*.png)", "*.png"}, {"Jpeg (*.jpg)", "*.jpg;*.jpeg"},
+       {"All Files (*.*)", "*.*"}});
+  std::vector<GtkFileFilter*> filters;
+  for (const char* pattern : {"*.emf", "*.png", "*.jpg", "*"}) {
+    GtkFileFilter* filter = gtk_file_filter_new();
+    gtk_file_filter_add_pattern(filter, pattern);
+    gtk_file_chooser_add_filter(chooser, filter);
+    filters.push_back(filter);
+  }
+  int owner = 0;
+  ui::wx::MakeNameFollowFilter(dialog, wildcard, &owner);
+  gtk_file_chooser_set_current_name(chooser, "Scores.emf");
+  auto name = [&] {
+    gchar* text = gtk_file_chooser_get_current_name(chooser);
+    const std::string shown = text != nullptr ? text : "";
+    g_free(text);
+    return shown;
+  };
+  const struct {
+    std::size_t filter;
+    const char* typed;  // null: the name as it stands
+    const char* expected;
+  } cases[] = {{1, nullptr, "Scores.png"}, {2, nullptr, "Scores.jpg"}, {3, nullptr, "Scores.jpg"},
+               {1, "Scores 2", "Scores 2.png"}, {0, "x.svg", "x.emf"}, {1, ".hidden", ".hidden.png"}};
+  for (const auto& c : cases) {
+    if (c.typed != nullptr) gtk_file_chooser_set_current_name(chooser, c.typed);
+    gtk_file_chooser_set_filter(chooser, filters[c.filter]);
+    EXPECT_EQ(name(), c.expected) << "filter " << c.filter << ", typed " << (c.typed ? c.typed : "(none)");
+  }
+  // Let go by its owner: a filter chosen afterwards leaves the name.
+  g_signal_handlers_disconnect_matched(dialog, G_SIGNAL_MATCH_DATA, 0, 0, nullptr, nullptr, &owner);
+  gtk_file_chooser_set_filter(chooser, filters[0]);
+  EXPECT_EQ(name(), ".hidden.png");
+  ui::wx::FinishFileChooserTimers(dialog);
+  gtk_widget_destroy(dialog);
 }
 
 }  // namespace
