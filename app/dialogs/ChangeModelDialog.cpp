@@ -1,5 +1,7 @@
 #include "app/dialogs/ChangeModelDialog.h"
 
+#include <set>
+
 #include <algorithm>
 
 #include "app/core/CurrentDocument.h"
@@ -311,8 +313,16 @@ void ChangeModelDialog::FillGroupColumns() {
   OzmiraProject* project = m_model ? m_model->GetProject() : nullptr;
   if (project) {
     const std::vector<CString>& labels = project->GetObservationIDLabels();
-    for (std::size_t k = 1; k < labels.size(); ++k)
+    const OzmiraProject::NameRows& identifiers = project->GetObservationNames();
+    for (std::size_t k = 1; k < labels.size(); ++k) {
+      // An identifier column that names every observation apart (the
+      // table's own names, such as a flower's number) would make each
+      // observation a class of its own: it is no grouping column.
+      if (k < identifiers.size() && identifiers[k].size() > 1 &&
+          std::set<CString>(identifiers[k].begin(), identifiers[k].end()).size() == identifiers[k].size())
+        continue;
       m_groupColumns.AddStringEx(labels[k], static_cast<unsigned long>(-static_cast<long>(k + 1)));
+    }
     std::vector<int> positions;
     const std::vector<CString>& qualitative = project->GetQualitativeVariableNames(&positions);
     for (std::size_t i = 0; i < qualitative.size(); ++i)

@@ -1207,6 +1207,10 @@ void DatasetListInterface::Store() {
   if (added) {
     variables->SetIsDirty(true);
     project->ResetIDLabelCaches();
+    // The qualitative variables' places moved with the new ones: the list
+    // filled again must find them where they are now, not show a new
+    // variable as the old qualitative one and that one by its codes.
+    project->ResetQualitativeCache();
   }
   if (m_obsIdsModified || m_varIdsModified || added) nc->SetIsDirty(true);
   dataSet->Save();

@@ -9,6 +9,7 @@
 #include "app/core/Lingo.h"
 #include "app/dialogs/OzmiraVariableSelection.h"
 #include "app/document/OzmiraDoc.h"
+#include "app/project/FilteredProjects.h"
 #include "app/project/OzmiraProject.h"
 #include "app/project/SpreadsheetLayout.h"
 #include "app/projectcreation/BatchProjectColumns.h"
@@ -416,6 +417,17 @@ void UpdateObjectiveSummary(CreateProjectView& page) {
     text += Format(", transformation = <strong>%s</strong>",
                    HtmlEscape(TransformSettings::GetKindName(configuration.transform.kind, true)).GetString());
   text += Format(", objective = <strong>%s</strong>.", objective.GetString());
+  // A spectral filter gives two projects: the one named on the page keeps
+  // the data as they are, and the filtered spectra go into a second one
+  // beside it, which is the project opened.
+  if (!filters.empty()) {
+    const int kind = filters.size() > 1 ? static_cast<int>(kFilterChained) : static_cast<int>(filters.front().type);
+    const CString suffix = OvGetFileTitle(GetFilteredProjectPath(kind, "project.otp")).Mid(7);
+    text += Format(" The filter makes a second project beside the first: the project named below keeps the data "
+                   "unfiltered, and the filtered data go into a project of the same name ending in "
+                   "<strong>%s</strong>, which is the one opened.",
+                   HtmlEscape(suffix).GetString());
+  }
   // Batches make a batch model whatever the objective: it is fitted
   // against the template's maturity, else against each row's place in its
   // batch, and reported with the batch control charts.

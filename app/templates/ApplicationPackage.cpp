@@ -18,6 +18,10 @@
 #include "utilities/files/OvPath.h"
 #include "utilities/log/Log.h"
 
+#ifndef OZ_PROGRAM_DATA_FOLDER
+#define OZ_PROGRAM_DATA_FOLDER "../share/ozmira"
+#endif
+
 namespace {
 
 bool IsTemplateEntry(const std::string& name) {
@@ -57,6 +61,12 @@ std::int64_t FileTimeFromBytes(const std::vector<std::uint8_t>& bytes) {
 ApplicationProfileStore*& ProfileStoreOverride() {
   static ApplicationProfileStore* store = nullptr;
   return store;
+}
+
+// The folder of the program's installed data (share/ozmira beside bin).
+CString ProgramDataFolder(const CString& programFolder) {
+  if (programFolder.IsEmpty()) return CString();
+  return CString((std::filesystem::path(programFolder.GetString()) / OZ_PROGRAM_DATA_FOLDER).lexically_normal().string());
 }
 
 CString ProgramPath() {
@@ -406,16 +416,22 @@ void CopyApplications(ApplicationRegistry& registry, const char* folder, const c
       return;
     }
   }
-  const CString shipped = OvPathAppend(OvGetDirectory(programPath), "Applications");
-  std::error_code error;
-  for (std::filesystem::directory_iterator it(shipped.str(), error), end; !error && it != end; it.increment(error)) {
-    if (OvGetFileExtension(it->path().c_str()).CompareNoCase("ozapplication") != 0) continue;
-    const CString target = OvPathAppend(folder, it->path().filename().c_str());
-    std::int64_t sourceTime = 0, targetTime = 0;
-    const bool copy = !GetFileTime64(target, targetTime) || !GetFileTime64(it->path().c_str(), sourceTime) ||
-                      sourceTime > targetTime;
-    if (copy && !OvCopyFile(it->path().c_str(), target, false))
-      LogPackage("CopyApplications", "Could not copy " + CString(it->path().string()) + ".");
+  // The program's own folder, then its data folder, where an installation
+  // puts the packages it ships: a package in both comes from the data
+  // folder only when that copy is newer.
+  const CString programFolder = OvGetDirectory(programPath);
+  for (const CString& shipped :
+       {OvPathAppend(programFolder, "Applications"), OvPathAppend(ProgramDataFolder(programFolder), "Applications")}) {
+    std::error_code error;
+    for (std::filesystem::directory_iterator it(shipped.str(), error), end; !error && it != end; it.increment(error)) {
+      if (OvGetFileExtension(it->path().c_str()).CompareNoCase("ozapplication") != 0) continue;
+      const CString target = OvPathAppend(folder, it->path().filename().c_str());
+      std::int64_t sourceTime = 0, targetTime = 0;
+      const bool copy = !GetFileTime64(target, targetTime) || !GetFileTime64(it->path().c_str(), sourceTime) ||
+                        sourceTime > targetTime;
+      if (copy && !OvCopyFile(it->path().c_str(), target, false))
+        LogPackage("CopyApplications", "Could not copy " + CString(it->path().string()) + ".");
+    }
   }
   registry.Reload();
 }

@@ -143,9 +143,10 @@ void SetApplicationProfileStore(ApplicationProfileStore* store);
 // steps since 1601); false when its status cannot be read.
 bool GetFileTime64(const char* path, std::int64_t& fileTime);
 
-// At start-up: packages of the program folder's "Applications" that are
-// newer than the user's copies are copied into folder, once per program
-// build, then the registry is reloaded.
+// At start-up: packages of the "Applications" folders of the program's
+// folder and of its data folder (where `cmake --install` puts them) that
+// are newer than the user's copies are copied into folder, once per
+// program build, then the registry is reloaded.
 void CopyApplications(ApplicationRegistry& registry, const char* folder);
 // The same with the program's path given (tests).
 void CopyApplications(ApplicationRegistry& registry, const char* folder, const char* programPath);

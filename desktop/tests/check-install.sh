@@ -84,6 +84,25 @@ need "$share/ozmira/guide/guide.css"
 [ "$expect_pdf" = yes ] && need "$share/ozmira/Ozmira.pdf"
 for example in iris.csv iris_new.csv iris_overview.oztemplate; do need "$share/ozmira/examples/$example"; done
 
+# The example application package, where the program looks for the
+# packages it ships: a zip archive whose first XML entry names it, and the
+# two template pages that entry lists.
+package="$share/ozmira/Applications/Iris.ozapplication"
+need "$package"
+if [ -e "$package" ]; then
+  python3 - "$package" <<'PY' || fail "Iris.ozapplication is not the example application package"
+import sys, xml.etree.ElementTree as tree, zipfile
+archive = zipfile.ZipFile(sys.argv[1])
+names = archive.namelist()
+settings = tree.fromstring(archive.read(next(n for n in names if n.lower().endswith(".xml"))))
+assert settings.tag == "ApplicationSettings" and settings.get("Name") == "Iris Flowers", settings.attrib
+listed = [t.get("File") for t in settings.find("Templates")]
+assert listed == ["Iris_overview_pca_.oztemplate", "Iris_species_plsda_.oztemplate"], listed
+for page in listed:
+    assert "<!--NOCRYPT<Configuration" in archive.read(page).decode("utf-8"), page
+PY
+fi
+
 # The installed program, without a display, in a fresh home: a project
 # and its report from the installed example and template.
 home="$stage/home"

@@ -43,6 +43,14 @@ std::vector<std::string> FilterExtensions(const CString& patterns);
 // "*"; pairs without a pattern are left out.
 std::string FileDialogWildcard(const std::vector<std::pair<CString, CString>>& filter);
 
+// A Save chooser's name follows its filter, as on other desktops: choosing
+// a filter gives the name typed so far the filter's extension (that of its
+// first pattern: "*.png" gives "png"); a filter without one ("*") leaves
+// the name as it is. wildcard is the chooser's, as FileDialogWildcard makes
+// it (filters in its order); owner is the signal handler's data, by which
+// the caller lets it go. chooser is the file chooser dialog.
+void MakeNameFollowFilter(GtkWidget* chooser, const std::string& wildcard, void* owner);
+
 // Runs modal when it is one of the common dialogs; false otherwise (the
 // caller runs its nested loop then).
 bool RunCommonDialog(CWnd& modal);

@@ -28,6 +28,7 @@
 #include "platform/window/NormalRect.h"
 #include "platform/window/SystemServices.h"
 #include "platform/window/UiContext.h"
+#include "platform/window/CWinApp.h"
 
 namespace ui::wx {
 
@@ -315,6 +316,17 @@ void OfferDialogKeys(wxTopLevelWindow* top, HWND dialog) {
     if (model != nullptr && e.GetModifiers() == wxMOD_ALT && code > 0 && code < 128 && std::isalnum(code) &&
         PressMnemonic(*model, static_cast<char>(std::tolower(code)))) {
       Context::Get().PumpPosted();
+      return;
+    }
+    // F1 asks for help about the dialog, as in the desktop's dialogs: the
+    // program's main window answers the help command (ID_HELP) for the
+    // dialog that holds the focus.
+    if (model != nullptr && code == WXK_F1 && !e.HasAnyModifiers()) {
+      constexpr UINT kHelpCommand = 0xE146;
+      if (CWnd* main = AfxGetMainWnd(); main != nullptr && main != model) {
+        main->SendMessage(WM_COMMAND, MAKEWPARAM(static_cast<WORD>(kHelpCommand), 0), 0);
+        Context::Get().PumpPosted();
+      }
       return;
     }
     // Tab and Shift+Tab go through the dialog's controls, its pages' too:

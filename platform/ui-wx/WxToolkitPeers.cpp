@@ -1126,11 +1126,10 @@ private:
             auto* link = new wxHyperlinkCtrl(inside, wxID_ANY, ToolkitText(item->GetCaption()),
                                              "ozmira-task:" + std::to_string(item->GetID()));
             link->Enable(item->GetEnabled() != FALSE);
-            // The tip is the item's, never the link's made-up address.
-            if (item->GetTooltip().IsEmpty())
-              link->UnsetToolTip();
-            else
-              link->SetToolTip(ToolkitText(item->GetTooltip()));
+            // The tip is the item's, never the link's made-up address: a
+            // GTK link button without a tip of its own shows its address,
+            // so a link without a description shows its text.
+            link->SetToolTip(ToolkitText(item->GetTooltip().IsEmpty() ? item->GetCaption() : item->GetTooltip()));
             link->Bind(wxEVT_HYPERLINK, [this, handle, link](wxHyperlinkEvent&) {
               auto* owner = dynamic_cast<CXTPTaskPanel*>(CWnd::FromHandle(handle));
               auto at = m_linkItems.find(link);

@@ -49,7 +49,17 @@ std::vector<std::pair<CString, CString>> CFileDialog::GetFilterEntries() const {
 bool CFileDialog::ChooseFiles(const std::vector<CString>& paths) {
   if (paths.empty() || (paths.size() > 1 && !(m_ofn.Flags & OFN_ALLOWMULTISELECT))) return false;
   std::vector<CString> chosen;
-  const CString defExt = m_ofn.lpstrDefExt ? CString(m_ofn.lpstrDefExt) : CString();
+  // A name without an extension gets the chosen filter's ("*.png" gives
+  // "png"), so that the file is what the filter said; the default
+  // extension where the filter names none ("*.*").
+  CString defExt = m_ofn.lpstrDefExt ? CString(m_ofn.lpstrDefExt) : CString();
+  const std::vector<std::pair<CString, CString>> filters = GetFilterEntries();
+  if (!defExt.IsEmpty() && m_ofn.nFilterIndex >= 1 && m_ofn.nFilterIndex <= filters.size()) {
+    CString first = filters[m_ofn.nFilterIndex - 1].second;
+    if (first.Find(';') >= 0) first = first.Left(first.Find(';'));
+    first.Trim();
+    if (first.GetLength() > 2 && first.Left(2) == "*." && first.Mid(2).FindOneOf("*?") < 0) defExt = first.Mid(2);
+  }
   for (CString path : paths) {
     std::filesystem::path p(path.GetString());
     if (!p.has_extension() && !defExt.IsEmpty()) path += "." + defExt;

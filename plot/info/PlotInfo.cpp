@@ -284,11 +284,11 @@ bool PlotInfo::SavePlot(const CString& path) const {
   if (!m_plot) return false;
   const CString ext = LowerExtension(path);
   std::error_code error;
-  if (ext == "emf") {
-    // The chart writes an enhanced metafile of its picture for a lower-case
-    // ".emf" name; it goes to a temporary name first so that a failed write
-    // keeps the old file.
-    const std::string temp = SiblingTemp(path, "emf");
+  if (ext == "emf" || ext == "svg") {
+    // The chart writes an enhanced metafile or an SVG picture for a
+    // lower-case ".emf" or ".svg" name; it goes to a temporary name first so
+    // that a failed write keeps the old file.
+    const std::string temp = SiblingTemp(path, ext);
     if (!const_cast<Plot*>(m_plot)->SaveImage(temp.c_str())) {
       std::filesystem::remove(temp, error);
       CString text;
@@ -303,7 +303,14 @@ bool PlotInfo::SavePlot(const CString& path) const {
     }
     return true;
   }
-  if (ext != "bmp" && ext != "jpg" && ext != "png") return false;
+  if (ext != "bmp" && ext != "jpg" && ext != "png") {
+    CString text;
+    text.Format("'%s' was not saved: a plot is saved as an EMF, SVG, BMP, JPEG or PNG picture, and the file name's "
+                "extension (.emf, .svg, .bmp, .jpg or .png) says which.",
+                path.GetString());
+    Warn(text);
+    return false;
+  }
   HGLOBAL dib = CreateDIB();
   if (!dib) return false;
   int written = 0;

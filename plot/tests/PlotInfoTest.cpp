@@ -187,6 +187,7 @@ TEST_F(PlotInfoTest, SavedPicturesAreWhatTheirExtensionsSay) {
                         {"p.jpg", "JPEG image data"},
                         {"P.PNG", "PNG image data"},
                         {"p.EMF", "Windows Enhanced Metafile"},
+                        {"p.svg", "SVG"},
                         {"p.gif", ""},
                         {"noextension", ""}};
   for (const Case& c : cases) {
@@ -199,8 +200,13 @@ TEST_F(PlotInfoTest, SavedPicturesAreWhatTheirExtensionsSay) {
           << c.name << ": " << OzToolOutput("file -b '" + path + "'");
     }
   }
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), std::filesystem::directory_iterator()), 5)
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), std::filesystem::directory_iterator()), 6)
       << "no temporary files are left";
+  // The names that give no picture say why, each with the formats there are.
+  ASSERT_EQ(m_driver.MessageBoxes().size(), 2u);
+  for (const auto& box : m_driver.MessageBoxes())
+    EXPECT_NE(box.text.find("was not saved: a plot is saved as an EMF, SVG, BMP, JPEG or PNG picture"), std::string::npos)
+        << box.text;
 }
 
 TEST_F(PlotInfoTest, APictureThatCannotBeWrittenIsReportedAsFailed) {

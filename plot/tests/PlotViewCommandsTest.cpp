@@ -104,6 +104,11 @@ TEST_F(PlotViewCommandsTest, ACopyAtAChosenSizeKeepsTheAspectRatioAndPutsAPngOfT
   const std::string bytes(static_cast<const char*>(GlobalLock(png)), GlobalSize(png));
   GlobalUnlock(png);
   EXPECT_TRUE(IsClipboardFormatAvailable(CF_DIB));
+  // The same picture under the name Linux programs paste.
+  HANDLE linuxPng = GetClipboardData(RegisterClipboardFormat("image/png"));
+  ASSERT_NE(linuxPng, nullptr);
+  EXPECT_EQ(std::string(static_cast<const char*>(GlobalLock(linuxPng)), GlobalSize(linuxPng)), bytes);
+  GlobalUnlock(linuxPng);
   CloseClipboard();
   EXPECT_EQ(PngSize(bytes), std::make_pair(1001, 750));
 

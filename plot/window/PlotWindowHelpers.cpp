@@ -265,11 +265,14 @@ void PutPictureOnClipboard(HWND owner, void* dib) {
   }
   ::EmptyClipboard();
   if (!::SetClipboardData(CF_DIB, dib)) GlobalFree(dib);
-  if (!png.empty()) {
+  // The picture under the name Windows programs paste ("PNG") and the one
+  // Linux programs paste ("image/png").
+  for (const char* name : {"PNG", "image/png"}) {
+    if (png.empty()) break;
     if (HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, png.size())) {
       std::copy(png.begin(), png.end(), static_cast<char*>(GlobalLock(block)));
       GlobalUnlock(block);
-      if (!::SetClipboardData(RegisterClipboardFormat("PNG"), block)) GlobalFree(block);
+      if (!::SetClipboardData(RegisterClipboardFormat(name), block)) GlobalFree(block);
     }
   }
   ::CloseClipboard();

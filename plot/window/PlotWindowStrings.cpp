@@ -16,7 +16,7 @@ const OvStringResource kPlotWindowStrings[] = {
     {12427, "The plot settings could not be saved. You may not have permissions to write the plot settings."},
     {12441, "Save Format"},
     {12442, "Print Format"},
-    {12223, "Enhanced Metafile (*.emf)|*.emf|Bitmap (*.bmp)|*.bmp|Jpeg (*.jpg)|*.jpg|PNG (*.png)|*.png|"},
+    {12223, "Enhanced Metafile (*.emf)|*.emf|Bitmap (*.bmp)|*.bmp|Jpeg (*.jpg)|*.jpg|PNG (*.png)|*.png|SVG (*.svg)|*.svg|"},
     {12224, "Plot"},
     {12225, "Save %s As"},
     // What the number fields of the settings pages say about their text.

@@ -139,6 +139,42 @@ TEST_P(ChangeModelGroupTest, GroupDifferencesMakeADiscriminantModel) {
 
 INSTANTIATE_TEST_SUITE_P(Opls, ChangeModelGroupTest, testing::Bool());
 
+// An identifier column with a value of its own for every observation (the
+// table's names of its rows) is not offered as a grouping column; one
+// whose values repeat is.
+TEST_F(ChangeModelDialogTest, AnIdentifierOfEveryObservationIsNoGroupingColumn) {
+  ASSERT_NO_FATAL_FAILURE(Build([](modeltest::Builder& b) { b.AddModel(ModelTypeE::PCA_X); }));
+  std::vector<CString> flowers;
+  for (int i = 1; i <= 16; ++i) flowers.push_back(CString(std::to_string(i).c_str()));
+  ASSERT_GT(program->SetObservationIDColumn(1, "Flower", flowers), 0);
+  {
+    ui::test::Driver driver;
+    CM dialog(Active().get());
+    driver.ScriptModal(CM::kTemplateId, [&](CDialog& d) {
+      driver.Idle();
+      EXPECT_FALSE(Enabled(d, CM::kAnalyzeGroupsId)) << "no column gives groups";
+      driver.Click(d, IDCANCEL);
+    });
+    EXPECT_EQ(IDCANCEL, dialog.DoModal());
+  }
+  ASSERT_NO_FATAL_FAILURE(AddSites());
+  ui::test::Driver driver;
+  CM dialog(Active().get());
+  driver.ScriptModal(CM::kTemplateId, [&](CDialog& d) {
+    driver.Click(d, CM::kAnalyzeGroupsId);
+    CComboBox& columns = driver.Get<CComboBox>(d, CM::kGroupColumnId);
+    std::vector<CString> offered;
+    for (int i = 0; i < columns.GetCount(); ++i) {
+      CString text;
+      columns.GetLBText(i, text);
+      offered.push_back(text);
+    }
+    EXPECT_EQ(offered, std::vector<CString>{"Site"});
+    driver.Click(d, IDCANCEL);
+  });
+  EXPECT_EQ(IDCANCEL, dialog.DoModal());
+}
+
 TEST_F(ChangeModelDialogTest, FewerThanTwoXVariablesAreRefused) {
   ASSERT_NO_FATAL_FAILURE(Build([](modeltest::Builder& b) { b.AddModel(ModelTypeE::PCA_X); }));
   const int model = Active()->GetModelNumber();

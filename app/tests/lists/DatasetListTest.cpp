@@ -571,6 +571,54 @@ TEST_F(DatasetProjectEditTest, ANewVariableGetsItsValuesAndMissingCellsAreMissin
   EXPECT_EQ(std::string(list->GetData(5, 21)), "");
 }
 
+// A table with a qualitative column (Site, after A): a variable added in
+// front of it, its values typed and stored, shows them when the list is
+// filled again from the project, and Site still shows its categories.
+class DatasetQualitativeEditTest : public DatasetProjectEditTest {
+protected:
+  void SetUp() override {
+    ProjectFolderTest::SetUp();
+    std::vector<std::vector<CString>> ids;
+    std::vector<std::vector<float>> values;
+    for (int i = 1; i <= 10; ++i) {
+      ids.push_back({CString(("q" + std::to_string(i)).c_str())});
+      values.push_back({static_cast<float>(i), static_cast<float>(i % 2 + 1), static_cast<float>(i * i % 7),
+                        static_cast<float>(i % 3)});
+    }
+    path = PathOf("sites.otp");
+    ASSERT_NO_FATAL_FAILURE(MakeProjectFile(
+        path, nullptr, true,
+        projecttest::Parts("Sites", {{"A", {}}, {"Site", {"north", "south"}}, {"B", {}}, {"C", {}}}, ids, values)));
+    ASSERT_TRUE(project.Open(path.c_str()));
+    open = true;
+    CurrentObjectHooks hooks = InstallCurrentObjectHooks(CurrentObjectHooks());
+    hooks.getCurrentProject = [this](bool secondary) { return secondary ? nullptr : (open ? &project : nullptr); };
+    InstallCurrentObjectHooks(hooks);
+    driver = std::make_unique<ui::test::Driver>();
+    OpenList();
+  }
+};
+
+TEST_F(DatasetQualitativeEditTest, ANewVariableBeforeAQualitativeOneShowsItsValuesAfterTheStore) {
+  ASSERT_EQ(std::string(list->GetData(3, 1)), "Site");
+  ASSERT_EQ(std::string(list->GetData(3, 2)), "south");
+  list->AddNewVariable("Dose", 2);
+  ASSERT_EQ(std::string(list->GetData(3, 1)), "Dose");
+  for (int i = 1; i <= 10; ++i) ASSERT_TRUE(list->UserChangedData(3, 1 + i, std::to_string(i % 3 == 0 ? 6 : i % 3).c_str()));
+  list->Store();
+  // Filled again from the project, as the list is after its store.
+  list->Fill();
+  EXPECT_EQ(Row(1), (std::vector<std::string>{"Primary ID", "A", "Dose", "Site", "B", "C"}));
+  EXPECT_EQ(std::string(list->GetData(3, 2)), "1");
+  EXPECT_EQ(std::string(list->GetData(3, 3)), "2");
+  EXPECT_EQ(std::string(list->GetData(3, 4)), "6");
+  EXPECT_EQ(std::string(list->GetData(4, 2)), "south");
+  EXPECT_EQ(std::string(list->GetData(4, 3)), "north");
+  ASSERT_NO_FATAL_FAILURE(Reopen());
+  EXPECT_EQ(std::string(list->GetData(3, 4)), "6");
+  EXPECT_EQ(std::string(list->GetData(4, 3)), "north");
+}
+
 TEST_F(DatasetProjectEditTest, ClosingAChangedListAsksAndYesStores) {
   list->AddObservationIdColumn("Team");
   ASSERT_TRUE(list->UserChangedData(2, 2, "A"));

@@ -360,6 +360,10 @@ TEST_F(CreateProjectPageTest, TheObjectiveSummaryNamesTheTemplatesSettingsAndThe
        ", transformation = <strong>"},
       {"filter", [](TemplateConfiguration& c) { c.filterSettings = MakeFilterSettings(kFilterSNV); },
        "Summary: Filter: <strong>"},
+      // The filter's second project, named as creating it names it.
+      {"filtered project", [](TemplateConfiguration& c) { c.filterSettings = MakeFilterSettings(kFilterSNV); },
+       "the project named below keeps the data unfiltered, and the filtered data go into a project of the same "
+       "name ending in <strong>_SNV</strong>, which is the one opened."},
   };
   for (const Case& c : cases) {
     TemplateConfiguration configuration = page.m_templateConfig;
@@ -368,6 +372,9 @@ TEST_F(CreateProjectPageTest, TheObjectiveSummaryNamesTheTemplatesSettingsAndThe
     UpdateObjectiveSummary(page);
     const std::string summary = page.GetElementHtml("ObjectiveSummary").GetString();
     EXPECT_NE(summary.find(c.expected), std::string::npos) << c.what << ": " << summary;
+    EXPECT_EQ(summary.find("second project") != std::string::npos,
+              !page.m_templateConfig.filterSettings.filters.empty())
+        << c.what << ": " << summary;
   }
 }
 

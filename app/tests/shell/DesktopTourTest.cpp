@@ -4328,6 +4328,111 @@ TEST_F(OzmiraDesktopTour, ABatchColumnMarkedOnTheCreatePageMakesABatchProject) {
     return dataFileFields() && fields.size() == 1 && pageNamesApplication("Generic");
   })) << "the dialog stayed, or " << fields.size() << " data file fields between the first two step discs; the page names "
       << named;
+
+  // 7. The example application package the program ships (examples/), in
+  // the templates folder as the start-up copies it there from an
+  // installation, in place of the merging one: the generic page's
+  // "(change)" link, the last words of the line above its data file field,
+  // asks for the application again; a double click on the list's first
+  // row, the example package, gives the create-project page that names
+  // "Iris Flowers" and offers the package's two templates, headed by the
+  // objectives and labels its settings give, where the generic page has
+  // its three standard objectives.
+  std::filesystem::remove(templates + "/Panel.ozapplication");
+  std::filesystem::copy_file(OZ_EXAMPLE_APPLICATION, templates + "/Iris.ozapplication");
+  ASSERT_EQ(fields.size(), 1u);
+  std::vector<std::pair<int, int>> changeInk;
+  std::pair<int, int> applicationLine{0, -1};
+  EXPECT_TRUE(Shot("m9-change-link", [&] {
+    const Box page = Page(WindowBox(window));
+    applicationLine = {0, -1};
+    for (const std::pair<int, int>& line : PageLines(page))
+      if (line.second < fields.front().top) applicationLine = line;
+    if (applicationLine.second < applicationLine.first) return false;
+    changeInk = screen.InkRuns(applicationLine.first, applicationLine.second + 1, 12, page.left, page.right);
+    return !changeInk.empty();
+  })) << "no line of text above the data file field";
+  ASSERT_FALSE(changeInk.empty());
+  // "(change)" ends the line: a point well inside its last letters.
+  ASSERT_NO_FATAL_FAILURE(ClickAt(changeInk.back().second - 12, (applicationLine.first + applicationLine.second) / 2));
+  ASSERT_FALSE(WindowTitled("Select Application").empty()) << ReadFile(err);
+  CRect irisRow;
+  EXPECT_TRUE(AskUntil([&] {
+    bool answered = false;
+    dialogs = screentest::AskChannel(channel, "dialogs", answered);
+    std::istringstream lines(dialogs);
+    bool inList = false;
+    int listX = 0, listY = 0;
+    for (std::string line; std::getline(lines, line);) {
+      std::vector<std::string> f;
+      std::istringstream cells(line);
+      for (std::string cell; std::getline(cells, cell, '\t');) f.push_back(cell);
+      if (f.size() >= 11 && f[0] == "win") {
+        inList = f[3] == "1099" && f[5] == "1" && f[6] == "1";
+        if (inList) listX = std::stoi(f[7]), listY = std::stoi(f[8]);
+      } else if (inList && f.size() >= 6 && f[0] == "itembox" && f[1] == "0") {
+        irisRow = CRect(CPoint(listX + std::stoi(f[2]), listY + std::stoi(f[3])), CSize(std::stoi(f[4]), std::stoi(f[5])));
+        return irisRow.Height() > 0;
+      }
+    }
+    return false;
+  })) << "no first row of the application list in the channel's dialogs:\n" << dialogs;
+  ASSERT_GT(irisRow.Height(), 0);
+  EXPECT_TRUE(Shot("m10-applications-with-the-example", [] { return true; }));
+  ASSERT_EQ(0, std::system(("xdotool mousemove --sync " + std::to_string(irisRow.CenterPoint().x) + " " +
+                            std::to_string(irisRow.CenterPoint().y) + " click --repeat 2 --delay 80 1")
+                               .c_str()));
+  // The shown page's document: its application objectives' block, from
+  // its first objective button's heading on.
+  std::string objectives;
+  auto pageOffersTheExample = [&] {
+    bool answered = false;
+    std::istringstream lines(screentest::AskChannel(channel, "pages", answered));
+    bool shown = false;
+    for (std::string line; std::getline(lines, line);) {
+      if (line.rfind("page\t", 0) == 0) shown = line.find("\t1\t") != std::string::npos;
+      if (!shown || line.rfind("html\t", 0) != 0) continue;
+      const std::size_t block = line.find("id=\"CustomApplicationObjectivesBlock\"");
+      if (block == std::string::npos) continue;
+      objectives = line.substr(block, line.find("id=\"CustomObjectiveBlock\"", block) - block);
+      const std::size_t overview = objectives.find("Flower Overview"), species = objectives.find("Species Differences");
+      return overview != std::string::npos && species != std::string::npos && overview < species &&
+             objectives.find("(PCA)", overview) < species && objectives.find("(PLS-DA)", species) != std::string::npos &&
+             objectives.find("id=\"Objective1\"") != std::string::npos &&
+             objectives.find("id=\"Objective2\"") == std::string::npos;
+    }
+    return false;
+  };
+  // The objective buttons' pictures between the second step disc and the
+  // third: squares filled with the page's light blue (the chosen one's
+  // with its blue); runs of columns that hold them, one per button.
+  auto objectivePictures = [&] {
+    const Box page = Page(WindowBox(window));
+    std::vector<std::pair<int, int>> runs;
+    if (discs.size() < 3) return runs;
+    for (int x = page.left + 90; x <= page.right; ++x) {
+      bool picture = false;
+      for (int y = discs[1].second + 1; y < discs[2].first && !picture; ++y)
+        picture = screen.At(x, y) == 0xEAF2FD || screen.At(x, y) == 0x3E93D0;
+      if (!picture) continue;
+      if (runs.empty() || x > runs.back().second + 8) runs.push_back({x, x});
+      runs.back().second = x;
+    }
+    return runs;
+  };
+  std::size_t objectiveButtons = 0;
+  // The page's document first, then the screen taken after it: the two
+  // templates' buttons drawn where the generic page has three.
+  EXPECT_TRUE(AskUntil([&] {
+    return CommandOutput("xdotool search --onlyvisible --name '^Select Application$'").empty() &&
+           pageNamesApplication("Iris Flowers") && pageOffersTheExample();
+  })) << "the dialog stayed, or the page names " << named << "; its application objectives: "
+      << objectives.substr(0, 1500);
+  EXPECT_TRUE(Shot("m11-example-application-page", [&] {
+    if (!dataFileFields() || fields.size() != 1) return false;
+    objectiveButtons = objectivePictures().size();
+    return objectiveButtons == 2;
+  })) << fields.size() << " data file fields, " << objectiveButtons << " objective pictures";
   ASSERT_NO_FATAL_FAILURE(Key(window, "alt+F4"));
   EXPECT_EQ(0, Wait(program));
   ExpectNoGtkComplaints(err);

@@ -552,6 +552,7 @@ protected:
   void TabRoundTheCheckList(const Dump& dump, const std::string& where);
   void WidenTheListSelectionByShiftDown(const Dump& dump, const std::string& where);
   void ATipGoesWhenADialogOpens();
+  void FOneInADialogShowsTheGuide();
   void LagAVariableWithTheKeysAndTheMouse();
   void PickASymbolColourFromTheGridUnderItsButton();
   void NoRibbonHoverStaysBehindADialog();
@@ -694,6 +695,43 @@ void OzmiraDialogTour::ATipGoesWhenADialogOpens() {
   }
   ASSERT_FALSE(Dialogs().Empty()) << "the print dialog went while the tab row was hovered";
   ASSERT_NO_FATAL_FAILURE(Cancel(Dialogs(), "the tab row's Print"));
+}
+
+// F1 in the Change Model dialog: the guide's pages come up in the
+// program's help window, its contents pane listing the guide's sections
+// (looked at in the shot); the dialog stays and closes by Cancel, and the
+// help window then closes by Alt+F4.
+void OzmiraDialogTour::FOneInADialogShowsTheGuide() {
+  const std::string where = "F1 in Change Model";
+  ASSERT_EQ("dialog", Ask("command 32795")) << where;
+  ASSERT_FALSE(SettledDialogs().Empty()) << where;
+  const std::string dialog = screentest::VisibleWindowNamed("^Change Model$");
+  ASSERT_FALSE(dialog.empty()) << where;
+  const std::string before = Ask("toplevels");
+  ASSERT_EQ(0, std::system(("xdotool windowactivate --sync " + dialog + " key --clearmodifiers F1").c_str()));
+  // The help window is captioned with the guide's title once its pages
+  // are read, "Help" before.
+  std::string title;
+  const auto helpShown = [&title](const std::string& tops) {
+    for (const char* caption : {"Ozmira User's Guide", "Help"})
+      if (tops.find("top\t" + std::string(caption) + "\n") != std::string::npos) {
+        title = caption;
+        return true;
+      }
+    return false;
+  };
+  std::string tops;
+  ASSERT_FALSE(helpShown(before)) << before;
+  EXPECT_TRUE(AskUntil([&] { return helpShown(tops = Ask("toplevels")); })) << where << ": no help window among\n" << tops;
+  SteadyShot("f1-change-model-guide");
+  ASSERT_FALSE(Dialogs().Empty()) << where << ": the dialog went with the help";
+  ASSERT_NO_FATAL_FAILURE(Cancel(Dialogs(), where));
+  // The help window outlives the dialog; it closes as any window does.
+  const std::string guide = screentest::VisibleWindowNamed(title == "Help" ? "^Help$" : "^Ozmira User.s Guide$");
+  ASSERT_FALSE(guide.empty()) << where;
+  ASSERT_EQ(0, std::system(("xdotool windowactivate --sync " + guide + " key --clearmodifiers alt+F4").c_str()));
+  EXPECT_TRUE(AskUntil([&] { return !helpShown(tops = Ask("toplevels")); }))
+      << where << ": the help window stayed:\n" << tops;
 }
 
 // The keyboard's focus as the channel tells it: the focused window and
@@ -1860,6 +1898,7 @@ TEST_F(OzmiraDialogTour, EveryRegisteredDialogShowsTheControlsOfEachOfItsPages) 
       ASSERT_NO_FATAL_FAILURE(TheTemplateSettingsGridAnswersTheMouseAndKeys());
       ASSERT_NO_FATAL_FAILURE(TheStylesSheetDrawsItsTabRow());
       ASSERT_NO_FATAL_FAILURE(ATipGoesWhenADialogOpens());
+      ASSERT_NO_FATAL_FAILURE(FOneInADialogShowsTheGuide());
       ASSERT_NO_FATAL_FAILURE(LagAVariableWithTheKeysAndTheMouse());
     }
     if (stage.needs == Needs::Plot) {

@@ -169,6 +169,40 @@ TEST_F(ApplicationPackageTest, CopyApplicationsOncePerProgramBuild) {
             ReadFile(kData / "packages" / "A_listed.ozapplication"));
 }
 
+// The shipped example package where an installation puts it (the data
+// folder's "Applications" beside the program's bin) is copied at start-up
+// and read with its settings' name, its two templates in the settings'
+// order, their objectives, and the iris table's columns as their fit.
+TEST_F(ApplicationPackageTest, TheInstalledExamplePackageIsCopiedAndReadFromTheDataFolder) {
+  const auto program = root / "bin" / "ozmira";
+  WriteFile(program, "program");
+  std::filesystem::create_directories(root / "share" / "ozmira" / "Applications");
+  std::filesystem::copy_file(OZ_EXAMPLE_APPLICATION, root / "share" / "ozmira" / "Applications" / "Iris.ozapplication");
+  ApplicationRegistry registry;
+  CopyApplications(registry, templates.c_str(), program.c_str());
+  ASSERT_TRUE(std::filesystem::exists(templates / "Iris.ozapplication"));
+  ASSERT_EQ(registry.packages.size(), 1u);
+  const ApplicationPackage& iris = registry.packages[0];
+  EXPECT_EQ(iris.GetName(), "Iris Flowers");
+  EXPECT_NE(iris.GetDescription().Find("three species"), -1) << iris.GetDescription();
+  ASSERT_EQ(iris.templates.size(), 2u);
+  const ApplicationTemplate& overview = iris.templates[0];
+  const ApplicationTemplate& species = iris.templates[1];
+  EXPECT_EQ(overview.objective, "Flower Overview");
+  EXPECT_EQ(overview.GetObjective(), "PCA");
+  EXPECT_EQ(overview.GetModelType(), 17);
+  EXPECT_EQ(overview.application, "Iris");
+  EXPECT_TRUE(overview.IsQualitativeVariable("Species"));
+  EXPECT_EQ(species.objective, "Species Differences");
+  EXPECT_EQ(species.GetObjective(), "PLS-DA");
+  EXPECT_EQ(species.GetModelType(), 82);
+  EXPECT_EQ(species.groupBy.column, "Species");
+  const ColumnNameSet irisColumns{"Flower", "Sepal.Length", "Sepal.Width", "Petal.Length", "Petal.Width", "Species"};
+  EXPECT_TRUE(overview.FitsColumns(irisColumns));
+  EXPECT_TRUE(species.FitsColumns(irisColumns));
+  EXPECT_FALSE(species.FitsColumns({"Flower", "Sepal.Length"}));
+}
+
 // The program's own store: the copy's mark is in the application's profile,
 // so a second run of the same build (a new application object over the same
 // profile) copies nothing, even after the user deleted the copy.

@@ -74,8 +74,9 @@ TEST(WxScreenFileChooser, ATakenDownChooserLeavesNoTimerToRunOnItsFileList) {
 
 // The save chooser's name follows the picked type: a name with one of the
 // filters' extensions takes the new filter's first one (the report's
-// "iris.mht" stayed under the HTML filter); a name without an extension or
-// with one no filter offers stays as typed.
+// "iris.mht" stayed under the HTML filter, a plot's "Scores.emf" under PNG);
+// a name without an extension takes the filter's; one with an extension no
+// filter offers stays as typed, and a filter of every file keeps the name.
 TEST(WxScreenFileChooser, TheNameFollowsThePickedFilter) {
   std::string why;
   if (!WxScreenBackendStarted(why)) GTEST_SKIP() << why;
@@ -84,30 +85,41 @@ TEST(WxScreenFileChooser, TheNameFollowsThePickedFilter) {
   GtkWidget* dialog = gtk_file_chooser_dialog_new("Save As", nullptr, GTK_FILE_CHOOSER_ACTION_SAVE, "_Cancel",
                                                   GTK_RESPONSE_CANCEL, "_Save", GTK_RESPONSE_ACCEPT, nullptr);
   GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog);
-  GtkFileFilter* archive = gtk_file_filter_new();
-  gtk_file_filter_add_pattern(archive, "*.mht");
-  GtkFileFilter* page = gtk_file_filter_new();
-  gtk_file_filter_add_pattern(page, "*.htm");
-  gtk_file_filter_add_pattern(page, "*.html");
-  gtk_file_chooser_add_filter(chooser, archive);
-  gtk_file_chooser_add_filter(chooser, page);
-  gtk_file_chooser_set_filter(chooser, archive);
-  const unsigned long handler = ui::wx::FollowFilterWithExtension(dialog, {{"mht"}, {"htm", "html"}});
+  const std::vector<std::vector<const char*>> patterns = {
+      {"*.mht"}, {"*.htm", "*.html"}, {"*.emf"}, {"*.png"}, {"*.jpg", "*.jpeg"}, {"*"}};
+  std::vector<GtkFileFilter*> filters;
+  for (const auto& list : patterns) {
+    GtkFileFilter* filter = gtk_file_filter_new();
+    for (const char* pattern : list) gtk_file_filter_add_pattern(filter, pattern);
+    gtk_file_chooser_add_filter(chooser, filter);
+    filters.push_back(filter);
+  }
+  gtk_file_chooser_set_filter(chooser, filters[0]);
+  const unsigned long handler = ui::wx::FollowFilterWithExtension(
+      dialog, {{"mht"}, {"htm", "html"}, {"emf"}, {"png"}, {"jpg", "jpeg"}, {}});
   ASSERT_NE(0u, handler);
-  const auto nameAfter = [&](const char* name, GtkFileFilter* picked) {
-    gtk_file_chooser_set_filter(chooser, picked == archive ? page : archive);
+  const auto nameAfter = [&](const char* name, std::size_t picked) {
+    // From another filter, so that the pick is a change.
+    gtk_file_chooser_set_filter(chooser, filters[picked == 5 ? 4 : 5]);
     gtk_file_chooser_set_current_name(chooser, name);
-    gtk_file_chooser_set_filter(chooser, picked);
+    gtk_file_chooser_set_filter(chooser, filters[picked]);
     gchar* now = gtk_file_chooser_get_current_name(chooser);
     const std::string text = now != nullptr ? now : "";
     g_free(now);
     return text;
   };
-  EXPECT_EQ("iris.htm", nameAfter("iris.mht", page));
-  EXPECT_EQ("iris.mht", nameAfter("iris.HTML", archive));
-  EXPECT_EQ("iris.html", nameAfter("iris.html", page)) << "one of the filter's own";
-  EXPECT_EQ("notes.txt", nameAfter("notes.txt", page)) << "an extension no filter offers";
-  EXPECT_EQ("iris", nameAfter("iris", page));
+  const struct {
+    const char* typed;
+    std::size_t filter;
+    const char* expected;
+  } cases[] = {{"iris.mht", 1, "iris.htm"},      {"iris.HTML", 0, "iris.mht"},
+               {"iris.html", 1, "iris.html"},    {"notes.txt", 1, "notes.txt"},
+               {"iris", 1, "iris.htm"},          {"Scores.emf", 3, "Scores.png"},
+               {"Scores.png", 4, "Scores.jpg"},  {"Scores.jpeg", 4, "Scores.jpeg"},
+               {"Scores 2", 3, "Scores 2.png"},  {".hidden", 3, ".hidden.png"},
+               {"x.svg", 2, "x.svg"},            {"Scores.emf", 5, "Scores.emf"}};
+  for (const auto& c : cases)
+    EXPECT_EQ(c.expected, nameAfter(c.typed, c.filter)) << c.typed << " under filter " << c.filter;
   g_signal_handler_disconnect(dialog, handler);
   ui::wx::FinishFileChooserTimers(dialog);
   gtk_widget_destroy(dialog);

@@ -9,6 +9,7 @@
 // display.
 #include <cairo.h>
 #include <glib.h>
+#include <gtk/gtk.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -537,6 +538,7 @@ TEST(WxScreenToolkit, TaskPanelGroupsArePanesWhoseLinksAndFoldingReachTheModel) 
   tasks->AddLinkItem(10)->SetCaption("Open");
   CXTPTaskPanelGroupItem* save = tasks->AddLinkItem(11);
   save->SetCaption("Save");
+  save->SetTooltip("Save the project");
   save->SetEnabled(FALSE);
   tasks->AddTextItem("Pick a task");
   CXTPTaskPanelGroup* details = panel.AddGroup(2);
@@ -563,6 +565,15 @@ TEST(WxScreenToolkit, TaskPanelGroupsArePanesWhoseLinksAndFoldingReachTheModel) 
   // A click on the link: the owner is told which item.
   wxHyperlinkCtrl* open = ui::wx::ToolkitTaskLinkOf(panel, tasks->GetAt(0));
   ASSERT_NE(open, nullptr);
+  // The tips the pointer shows: the item's description, else the link's
+  // text, never the address the link is made with (a GTK link button
+  // without a tip shows its address).
+  EXPECT_EQ(open->GetToolTipText(), "Open");
+  ASSERT_NE(ui::wx::ToolkitTaskLinkOf(panel, save), nullptr);
+  EXPECT_EQ(ui::wx::ToolkitTaskLinkOf(panel, save)->GetToolTipText(), "Save the project");
+  gchar* nativeTip = gtk_widget_get_tooltip_text(open->GetHandle());
+  EXPECT_STREQ(nativeTip, "Open");
+  g_free(nativeTip);
   wxHyperlinkEvent click(open, open->GetId(), open->GetURL());
   open->GetEventHandler()->ProcessEvent(click);
   ASSERT_EQ(CountNotes(frame, XTPWM_TASKPANEL_NOTIFY, XTP_TPN_CLICK), 1);

@@ -191,6 +191,21 @@ TEST(FrameworkTest, FileDialogAnswersFromTheScriptAndAppliesItsFlags) {
 
   driver.ScriptFileDialog({});
   EXPECT_EQ(save.DoModal(), IDCANCEL);
+
+  // A name typed without an extension takes the chosen filter's; a filter
+  // of every file leaves the default extension.
+  const struct {
+    DWORD filterIndex;
+    const char* expected;
+  } chosen[] = {{1, "picture.emf"}, {2, "picture.png"}, {3, "picture.jpg"}, {4, "picture.emf"}};
+  for (const auto& c : chosen) {
+    CFileDialog picture(FALSE, "emf", nullptr, OFN_HIDEREADONLY,
+                        "Enhanced Metafile (*.emf)|*.emf|PNG (*.png)|*.png|Jpeg (*.jpg)|*.jpg;*.jpeg|All files (*.*)|*.*||");
+    picture.m_ofn.nFilterIndex = c.filterIndex;
+    driver.ScriptFileDialog({CString((dir / "picture").string().c_str())});
+    EXPECT_EQ(picture.DoModal(), IDOK);
+    EXPECT_EQ(picture.GetFileName(), CString(c.expected)) << "filter " << c.filterIndex;
+  }
   std::filesystem::remove_all(dir);
 }
 

@@ -115,6 +115,7 @@ ON_COMMAND(TemplateCommands::kSendReport, &TemplateCommands::OnSendReport)
 ON_COMMAND(TemplateCommands::kSendTemplates, &TemplateCommands::OnSendTemplates)
 ON_COMMAND(TemplateCommands::kSendProject, &TemplateCommands::OnSendProject)
 ON_COMMAND(TemplateCommands::kUsersGuide, &TemplateCommands::OnUsersGuide)
+ON_COMMAND(TemplateCommands::kHelpForDialog, &TemplateCommands::OnHelpForDialog)
 ON_UPDATE_COMMAND_UI(TemplateCommands::kSendReport, &TemplateCommands::OnUpdateSendReport)
 ON_UPDATE_COMMAND_UI(TemplateCommands::kSendTemplates, &TemplateCommands::OnUpdateSendTemplates)
 ON_UPDATE_COMMAND_UI(TemplateCommands::kSendMenu, &TemplateCommands::OnUpdateSendMenu)
@@ -296,6 +297,16 @@ void TemplateCommands::OnSendTemplates() {
 void TemplateCommands::OnSendProject() { TcBox("Not implemented", MB_OK | MB_ICONINFORMATION); }
 
 void TemplateCommands::OnUsersGuide() { OpenUsersGuide(OvGetExecutableDirectory(), AfxGetMainWnd()); }
+
+// The dialog asking is the one that holds the focus: its caption picks the
+// guide's section.
+void TemplateCommands::OnHelpForDialog() {
+  CWnd* dialog = CWnd::GetFocus();
+  while (dialog != nullptr && (dialog->GetStyle() & WS_CHILD) != 0) dialog = dialog->GetParent();
+  CString caption;
+  if (dialog != nullptr && dialog != AfxGetMainWnd()) dialog->GetWindowText(caption);
+  OpenUsersGuideForDialog(OvGetExecutableDirectory(), dialog != nullptr ? dialog : AfxGetMainWnd(), caption);
+}
 
 void TemplateCommands::OnUpdateSendReport(CCmdUI* ui) {
   const bool mail = IsMailAvailable();

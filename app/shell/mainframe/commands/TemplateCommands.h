@@ -24,6 +24,8 @@ public:
     kSendMenu = 32820,
     kSendProject = 32823,
     kUsersGuide = 32847,
+    // F1 in a dialog (the desktop's help command).
+    kHelpForDialog = 57670,
     kSaveTemplate = 32932,
   };
   // The choices of the Save Template task dialog.
@@ -61,6 +63,7 @@ protected:
   void OnSendTemplates();
   void OnSendProject();
   void OnUsersGuide();
+  void OnHelpForDialog();
   void OnUpdateSendReport(CCmdUI* ui);
   void OnUpdateSendTemplates(CCmdUI* ui);
   void OnUpdateSendMenu(CCmdUI* ui);

@@ -91,3 +91,40 @@ void OpenUsersGuide(const CString& programFolder, CWnd* owner) {
   text.Format("The PDF of the user's guide (%s) is not installed with the program.", kGuidePdf);
   if (GuideBox(owner, text + offer, MB_YESNO | MB_ICONQUESTION) == IDYES) GuideShowHtml(owner, guide.html);
 }
+
+CString GetGuideSectionForDialog(const CString& caption) {
+  CString lower = caption;
+  lower.MakeLower();
+  // The first entry whose word the caption holds; the more particular
+  // words first ("batch" before "model", "predict" before "plot").
+  static const struct {
+    const char* word;
+    const char* section;
+  } kSections[] = {{"batch", "batch"},      {"phase", "batch"},       {"predict", "predict"},
+                   {"report", "report"},     {"template", "report"},   {"create", "create-page"},
+                   {"import", "create"},     {"spreadsheet", "create"}, {"model", "fit"},
+                   {"component", "fit"},     {"scaling", "fit"},       {"transform", "fit"},
+                   {"group", "fit"},         {"contribution", "plots-contrib"}, {"plot", "plots"},
+                   {"axis", "plots"},        {"axes", "plots"},        {"header", "plots"},
+                   {"legend", "plots"},      {"label", "plots"},       {"copy", "plots"},
+                   {"format", "plots"},      {"option", "files"}};
+  for (const auto& entry : kSections)
+    if (lower.Find(entry.word) >= 0) return entry.section;
+  return CString();
+}
+
+void OpenUsersGuideForDialog(const CString& programFolder, CWnd* owner, const CString& caption) {
+  const UsersGuideFiles guide = FindUsersGuide(programFolder);
+  if (guide.html.IsEmpty()) {
+    OpenUsersGuide(programFolder, owner);
+    return;
+  }
+  const CString section = GetGuideSectionForDialog(caption);
+  const CString page = OvGetFileName(guide.html) + (section.IsEmpty() ? CString() : "#" + section);
+  if (HtmlHelp(owner != nullptr ? owner->GetSafeHwnd() : nullptr, guide.html, HH_DISPLAY_TOPIC,
+               reinterpret_cast<DWORD_PTR>(page.GetString())) == nullptr) {
+    CString text;
+    text.Format("The user's guide could not be shown in the help window (%s).", guide.html.GetString());
+    GuideBox(owner, text, MB_OK | MB_ICONWARNING);
+  }
+}

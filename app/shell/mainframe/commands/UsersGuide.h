@@ -27,3 +27,13 @@ CString GetProgramDataFolder(const CString& programFolder);
 // says so and offers the HTML guide in the help window, or that the guide is
 // not installed at all.
 void OpenUsersGuide(const CString& programFolder, CWnd* owner);
+
+// The guide's section (an anchor of its pages: "fit", "plots", ...) that
+// tells of what a dialog captioned caption does; empty when no section
+// does, for the guide's first page.
+CString GetGuideSectionForDialog(const CString& caption);
+
+// F1 in a dialog: the guide's pages in the help window at the section of
+// the dialog captioned caption, where a PDF viewer could only show the
+// guide's first page; without the pages, the Help command's guide.
+void OpenUsersGuideForDialog(const CString& programFolder, CWnd* owner, const CString& caption);

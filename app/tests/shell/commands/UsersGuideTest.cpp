@@ -180,4 +180,34 @@ TEST(UsersGuidePagesTest, EverySectionOfTheGuideHasAnAnchorAndText) {
   }
 }
 
+// F1 in a dialog: the guide's pages in the help window at the section of
+// what the dialog does (found from its caption), the first page for a
+// dialog no section tells of; without the pages, the Help command's PDF.
+TEST_F(UsersGuideTest, FOneInADialogShowsTheGuidesSectionOfTheDialog) {
+  InstallHtmlGuide();
+  const struct {
+    const char* caption;
+    const char* anchor;
+  } cases[] = {{"Change Model", "fit"},          {"Batch and Phase ID", "batch"}, {"Select Prediction Set", "predict"},
+               {"Format Axes", "plots"},         {"Apply Template", "report"},    {"Ozmira Options", "files"},
+               {"Lock Template", "report"},      {"Unknown dialog", ""}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(GetGuideSectionForDialog(c.caption), CString(c.anchor)) << c.caption;
+    OpenUsersGuideForDialog(program.c_str(), nullptr, c.caption);
+    OvHtmlHelpWindow* window = OvHtmlHelpWindow::Installed();
+    ASSERT_NE(window->Frame(), nullptr) << c.caption;
+    EXPECT_EQ(window->Page(), "/index.html") << c.caption;
+    EXPECT_EQ(window->Anchor(), c.anchor) << c.caption;
+  }
+  EXPECT_TRUE(driver.MessageBoxes().empty());
+  EXPECT_TRUE(Opened().empty()) << "the pages, not the PDF";
+
+  // Without the pages: the PDF, as the Help command opens it.
+  fs::remove_all(data / "guide");
+  std::ofstream(data / "Ozmira.pdf") << "%PDF-1.4\n";
+  opened.clear();
+  OpenUsersGuideForDialog(program.c_str(), nullptr, "Change Model");
+  EXPECT_EQ(Opened(), std::vector<std::string>{(data / "Ozmira.pdf").string()});
+}
+
 }  // namespace
