@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/testing/OwnFontConfig.h"
 #include "platform/testing/ToolOutput.h"
 #include "platform/win/DefaultApplication.h"
 #include "platform/win/ShellLink.h"
@@ -224,12 +225,17 @@ TEST_F(ShellTest, LinksRoundTripAsDesktopEntries) {
   link->Release();
 }
 
+// The machine's families and one whose name holds a '-', listed as
+// fontconfig names them (no escapes).
 TEST(FontFamiliesTest, EachInstalledFamilyOnceUnderItsFirstName) {
   if (!OzHaveTool("fc-list")) GTEST_SKIP() << "fc-list is not installed";
+  const OzOwnFontConfig fonts;
+  if (!fonts.Active()) GTEST_SKIP() << "no font file to list under a family of the test's own";
   std::set<std::string> expected;
-  std::istringstream lines(OzToolOutput("fc-list : family"));
+  std::istringstream lines(OzToolOutput(OzFontFamiliesCommand()));
   for (std::string line; std::getline(lines, line);)
-    if (const std::string first = line.substr(0, line.find(',')); !first.empty()) expected.insert(first);
+    if (!line.empty()) expected.insert(line);
+  EXPECT_EQ(1u, expected.count(OzOwnFontConfig::kDashedFamily));
   const std::vector<std::string> families = OvFontFamilies();
   const std::set<std::string> listed(families.begin(), families.end());
   EXPECT_EQ(listed.size(), families.size()) << "a family listed twice";
