@@ -24,7 +24,11 @@ public:
   OzOwnFontConfig() {
     const std::string font = AScalableFontFile();
     if (font.empty()) return;
-    std::string pattern = (std::filesystem::temp_directory_path() / "ozfonts-XXXXXX").string();
+    // TMPDIR may name a folder that is gone: /tmp then.
+    std::error_code tmp;
+    std::filesystem::path temporary = std::filesystem::temp_directory_path(tmp);
+    if (tmp || !std::filesystem::is_directory(temporary, tmp)) temporary = "/tmp";
+    std::string pattern = (temporary / "ozfonts-XXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr) return;
     m_folder = pattern;
     std::error_code ec;
