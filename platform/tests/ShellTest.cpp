@@ -10,8 +10,10 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "platform/testing/OwnFontConfig.h"
 #include "platform/testing/ToolOutput.h"
 #include "platform/win/DefaultApplication.h"
 #include "platform/win/ShellLink.h"
@@ -29,10 +31,14 @@ std::string ReadFile(const fs::path& path) {
 
 // A folder of the test's own, and the desktop's default application in
 // place: it writes down each address it is given, one a line, or, where the
-// desktop has none, answers so.
+// desktop has none, answers so. The folders' variables a test points into
+// its folder are put back afterwards, so that the tests after it in the
+// same process do not look into a folder that is gone.
 class ShellTest : public ::testing::Test {
 protected:
   void SetUp() override {
+    for (const char* name : kFolderVariables)
+      if (const char* value = getenv(name)) m_savedVariables.emplace_back(name, value);
     char pattern[] = "/tmp/ozshellXXXXXX";
     ASSERT_NE(::mkdtemp(pattern), nullptr);
     m_folder = pattern;
@@ -47,9 +53,14 @@ protected:
   }
   void TearDown() override {
     OvSetDefaultApplicationLauncher(m_previousLauncher);
+    for (const char* name : kFolderVariables) unsetenv(name);
+    for (const auto& [name, value] : m_savedVariables) setenv(name.c_str(), value.c_str(), 1);
     std::error_code ignored;
     fs::remove_all(m_folder, ignored);
   }
+  static constexpr const char* kFolderVariables[] = {"HOME", "XDG_DATA_HOME", "XDG_DATA_DIRS", "XDG_CONFIG_HOME",
+                                                     "TMPDIR"};
+  std::vector<std::pair<std::string, std::string>> m_savedVariables;
   fs::path m_folder;
   std::string m_calls;
   bool m_desktopAnswers = true;
@@ -224,12 +235,17 @@ TEST_F(ShellTest, LinksRoundTripAsDesktopEntries) {
   link->Release();
 }
 
+// The machine's families and one whose name holds a '-', listed as
+// fontconfig names them (no escapes).
 TEST(FontFamiliesTest, EachInstalledFamilyOnceUnderItsFirstName) {
   if (!OzHaveTool("fc-list")) GTEST_SKIP() << "fc-list is not installed";
+  const OzOwnFontConfig fonts;
+  if (!fonts.Active()) GTEST_SKIP() << "no font file to list under a family of the test's own";
   std::set<std::string> expected;
-  std::istringstream lines(OzToolOutput("fc-list : family"));
+  std::istringstream lines(OzToolOutput(OzFontFamiliesCommand()));
   for (std::string line; std::getline(lines, line);)
-    if (const std::string first = line.substr(0, line.find(',')); !first.empty()) expected.insert(first);
+    if (!line.empty()) expected.insert(line);
+  EXPECT_EQ(1u, expected.count(OzOwnFontConfig::kDashedFamily));
   const std::vector<std::string> families = OvFontFamilies();
   const std::set<std::string> listed(families.begin(), families.end());
   EXPECT_EQ(listed.size(), families.size()) << "a family listed twice";

@@ -1638,8 +1638,18 @@ TEST_F(OzmiraDesktopTour, TheRibbonStaysAsPlotAndListWindowsOpenAndClose) {
   // tour does not select or copy the page: the ribbon's clicks that follow
   // were seen lost while the page held the focus and its selection.
   {
-    EXPECT_TRUE(Shot("r1-report-filled", [&] { return FindReportPicture(Page(WindowBox(window))).Found(); }))
-        << "no picture of the report on the page";
+    // A failure tells whether the program wrote the pictures at all, and
+    // where the window and its page lay on the last shot.
+    PictureSight sight;
+    Box frame, page;
+    EXPECT_TRUE(Shot("r1-report-filled", [&] {
+      frame = WindowBox(window);
+      page = Page(frame);
+      sight = FindReportPicture(page);
+      return sight.Found();
+    })) << "no picture of the report on the page; pictures written: " << sight.written << ", the window "
+        << frame.Width() << " by " << frame.Height() << ", its page from " << page.left << "," << page.top << " to "
+        << page.right << "," << page.bottom;
   }
   // The window grew from its first size to the tour's: the status bar is
   // drawn whole, with no size grip left where its right end was. Its right

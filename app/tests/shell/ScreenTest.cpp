@@ -59,8 +59,10 @@ int RunAndClose(const std::vector<std::string>& arguments, const std::string& ti
   for (auto& a : argv) args.push_back(a.data());
   args.push_back(nullptr);
 
+  const std::string fonts = screentest::TourFontsEnvironment();
   const pid_t pid = ::fork();
   if (pid == 0) {
+    if (!fonts.empty()) ::putenv(const_cast<char*>(fonts.c_str()));
     ::putenv(const_cast<char*>(config.c_str()));
     ::putenv(const_cast<char*>(data.c_str()));
     ::putenv(const_cast<char*>(tmp.c_str()));

@@ -16,6 +16,7 @@
 #include <initializer_list>
 #include <sstream>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -93,10 +94,54 @@ inline void EndProcesses(std::initializer_list<pid_t> pids) {
     }
 }
 
+// The fonts the programs of the screen tests see: those
+// scripts/install-deps.sh installs (Liberation, and DejaVu where the
+// machine has it) and none of the other fonts a machine may have, so that
+// the face a window gets, and the pixels of its text the tours read, are
+// the same on every machine. The machine's rules (aliases, rendering)
+// stay; only its font folders are replaced. "FONTCONFIG_FILE=" and the
+// configuration's path, written once for the test process; empty (the
+// machine's fonts) where none of those folders is there.
+inline std::string TourFontsEnvironment() {
+  static const std::string entry = [] {
+    std::string dirs;
+    for (const char* folder : {"/usr/share/fonts/truetype/liberation", "/usr/share/fonts/truetype/dejavu"})
+      if (std::filesystem::is_directory(folder)) dirs += std::string("  <dir>") + folder + "</dir>\n";
+    if (dirs.empty()) return std::string();
+    std::error_code ec;
+#ifdef OZ_SCREEN_ARTEFACTS
+    const std::filesystem::path folder = std::filesystem::path(OZ_SCREEN_ARTEFACTS) / "fonts";
+#else
+    const std::filesystem::path folder = std::filesystem::temp_directory_path(ec) / "oz-screen-fonts";
+#endif
+    std::filesystem::create_directories(folder, ec);
+    const std::filesystem::path file = folder / "fonts.conf";
+    // Written under a name of this process's and renamed: the tours run
+    // beside each other, and none may read a half-written file.
+    const std::filesystem::path part = folder / ("fonts.conf." + std::to_string(::getpid()));
+    {
+      std::ofstream out(part);
+      out << "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"urn:fontconfig:fonts.dtd\">\n<fontconfig>\n"
+          << "  <include ignore_missing=\"yes\">/etc/fonts/fonts.conf</include>\n  <reset-dirs/>\n"
+          << dirs << "</fontconfig>\n";
+      if (!out) return std::string();
+    }
+    std::filesystem::rename(part, file, ec);
+    return ec ? std::string() : "FONTCONFIG_FILE=" + file.string();
+  }();
+  return entry;
+}
+
 // Runs argv with env added to the environment, in folder, its standard
-// error to errPath; the process id.
+// error to errPath; the process id. The program sees the screen tests'
+// fonts (TourFontsEnvironment) unless env names a configuration itself.
 inline pid_t Spawn(const std::vector<std::string>& argv, std::vector<std::string> env, const std::string& folder,
                    const std::string& errPath) {
+  if (const std::string fonts = TourFontsEnvironment();
+      !fonts.empty() && std::none_of(env.begin(), env.end(), [](const std::string& e) {
+        return e.rfind("FONTCONFIG_FILE=", 0) == 0;
+      }))
+    env.push_back(fonts);
   std::vector<std::string> words = argv;
   std::vector<char*> args;
   for (auto& w : words) args.push_back(w.data());

@@ -209,8 +209,10 @@ protected:
     const std::string data = "XDG_DATA_HOME=" + folder + "/run/data";
     const std::string tmp = "TMPDIR=" + folder + "/run/tmp";
     const std::string err = folder + "/run/stderr.txt";
+    const std::string fonts = screentest::TourFontsEnvironment();
     m_pid = ::fork();
     if (m_pid == 0) {
+      if (!fonts.empty()) ::putenv(const_cast<char*>(fonts.c_str()));
       ::putenv(const_cast<char*>(config.c_str()));
       ::putenv(const_cast<char*>(data.c_str()));
       ::putenv(const_cast<char*>(tmp.c_str()));

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/testing/OwnFontConfig.h"
 #include "platform/testing/ToolOutput.h"
 #include "plot/chart/DummyChart.h"
 #include "plot/pages/FontCombos.h"
@@ -73,12 +74,14 @@ TEST(FontCombosTest, ALongFaceNameIsCutAtACharacterBoundary) {
 
 TEST_F(FontPageTest, TheFaceListHoldsEveryFontconfigFamilyOnceAndScalableSizes) {
   if (!OzHaveTool("fc-list")) GTEST_SKIP() << "fc-list is not installed";
+  // The machine's families and one whose name holds a '-'.
+  const OzOwnFontConfig fonts;
+  if (!fonts.Active()) GTEST_SKIP() << "no font file to list under a family of the test's own";
   std::set<std::string> expected;
-  std::istringstream lines(OzToolOutput("fc-list : family"));
-  for (std::string line; std::getline(lines, line);) {
-    const std::string first = line.substr(0, line.find(','));
-    if (!first.empty()) expected.insert(first);
-  }
+  std::istringstream lines(OzToolOutput(OzFontFamiliesCommand()));
+  for (std::string line; std::getline(lines, line);)
+    if (!line.empty()) expected.insert(line);
+  EXPECT_EQ(1u, expected.count(OzOwnFontConfig::kDashedFamily));
   FontPage::FontPageHelper helper;
   helper.SetLogFont(Font("DejaVu Sans", 10));
   FontPage page;
