@@ -15,7 +15,7 @@ const OvMenuTemplateItem kAuditTrailMenu[] = {
     {MF_STRING, 57604, "Save As..."},
     {MF_STRING | MF_END, 57607, "Print\tCtrl+P"},
 };
-const OvResource kResources[] = {{RT_MENU, 13352, nullptr, kAuditTrailMenu, sizeof kAuditTrailMenu}};
-const OvResourceRegistrar kAuditTrailMenuRegistrar(nullptr, kResources, std::size(kResources));
+const OvResource kAuditTrailResources[] = {{RT_MENU, 13352, nullptr, kAuditTrailMenu, sizeof kAuditTrailMenu}};
+const OvResourceRegistrar kAuditTrailMenuRegistrar(nullptr, kAuditTrailResources, std::size(kAuditTrailResources));
 
 }  // namespace

@@ -53,11 +53,11 @@ const ACCEL kKeys[] = {
     {FVIRTKEY | FCONTROL, static_cast<WORD>(VK_DOWN), FavouritesTree::kMoveDown},
 };
 
-const OvResource kResources[] = {
+const OvResource kFavouritesPaneResources[] = {
     {RT_MENU, FavouritesTree::kMenu, nullptr, kFavouritesMenu, sizeof kFavouritesMenu},
     {RT_MENU, FavouritesTree::kArrangeMenu, nullptr, kArrangeMenu, sizeof kArrangeMenu},
     {RT_ACCELERATOR, FavouritesTree::kAccelerators, nullptr, kKeys, sizeof kKeys},
 };
-const OvResourceRegistrar kFavouritesResources(nullptr, kResources, std::size(kResources));
+const OvResourceRegistrar kFavouritesResources(nullptr, kFavouritesPaneResources, std::size(kFavouritesPaneResources));
 
 }  // namespace

@@ -96,9 +96,17 @@ void FilterChanged(GObject* object, GParamSpec*, gpointer user) {
   const std::string name = raw;
   g_free(raw);
   const std::size_t dot = name.rfind('.');
-  if (dot == std::string::npos || dot == 0 || dot + 1 == name.size()) return;
-  const std::string extension = LowerText(name.substr(dot + 1));
   const std::vector<std::string>& wanted = data->extensions[index];
+  // A name typed without an extension takes the picked type's ("Scores 2"
+  // under PNG is "Scores 2.png"; a leading dot starts no extension).
+  if (dot == std::string::npos || dot == 0) {
+    if (name.empty()) return;
+    const std::string extended = name + "." + wanted.front();
+    gtk_file_chooser_set_current_name(chooser, extended.c_str());
+    return;
+  }
+  if (dot + 1 == name.size()) return;
+  const std::string extension = LowerText(name.substr(dot + 1));
   for (const std::string& e : wanted)
     if (LowerText(e) == extension) return;
   bool offered = false;
@@ -199,8 +207,6 @@ void RunFile(CFileDialog& dialog) {
       }
     }
   } released{native};
-  if (!open && !wildcard.empty() && native.GetHandle() != nullptr)
-    MakeNameFollowFilter(native.GetHandle(), wildcard, &native);
   const int entries = static_cast<int>(dialog.GetFilterEntries().size());
   if (dialog.m_ofn.nFilterIndex >= 1 && static_cast<int>(dialog.m_ofn.nFilterIndex) <= entries)
     native.SetFilterIndex(static_cast<int>(dialog.m_ofn.nFilterIndex) - 1);
@@ -462,58 +468,6 @@ ui::TrayPeer* g_previousTray = nullptr;
 ui::DropTargetHook g_previousDropHook = nullptr;
 
 }  // namespace
-
-namespace {
-
-// The extension of each filter of a chooser, in the chooser's order ("" for
-// a filter that names none).
-struct ChooserFilterExtensions {
-  std::vector<std::string> extensions;
-};
-
-void OnChooserFilterChanged(GObject* object, GParamSpec*, gpointer) {
-  auto* known = static_cast<ChooserFilterExtensions*>(g_object_get_data(object, "oz-filter-extensions"));
-  GtkFileChooser* chooser = GTK_FILE_CHOOSER(object);
-  GtkFileFilter* filter = gtk_file_chooser_get_filter(chooser);
-  if (known == nullptr || filter == nullptr) return;
-  GSList* filters = gtk_file_chooser_list_filters(chooser);
-  const gint index = g_slist_index(filters, filter);
-  g_slist_free(filters);
-  if (index < 0 || index >= static_cast<gint>(known->extensions.size())) return;
-  const std::string& extension = known->extensions[static_cast<std::size_t>(index)];
-  gchar* typed = gtk_file_chooser_get_current_name(chooser);
-  if (typed == nullptr) return;
-  const std::string current(typed);
-  g_free(typed);
-  if (extension.empty() || current.empty()) return;
-  const std::size_t dot = current.rfind('.');
-  const std::string renamed = (dot == std::string::npos || dot == 0 ? current : current.substr(0, dot)) + "." + extension;
-  if (renamed != current) gtk_file_chooser_set_current_name(chooser, renamed.c_str());
-}
-
-}  // namespace
-
-void MakeNameFollowFilter(GtkWidget* chooser, const std::string& wildcard, void* owner) {
-  if (chooser == nullptr || !GTK_IS_FILE_CHOOSER(chooser)) return;
-  auto* known = new ChooserFilterExtensions;
-  // "description|patterns|description|patterns": every second field.
-  std::size_t start = 0;
-  for (int field = 0; start <= wildcard.size(); ++field) {
-    std::size_t end = wildcard.find('|', start);
-    if (end == std::string::npos) end = wildcard.size();
-    if (field % 2 == 1) {
-      const std::string patterns = wildcard.substr(start, end - start);
-      const std::string first = patterns.substr(0, patterns.find(';'));
-      const bool plain = first.rfind("*.", 0) == 0 && first.find_first_of("*?", 2) == std::string::npos &&
-                         first.size() > 2;
-      known->extensions.push_back(plain ? first.substr(2) : std::string());
-    }
-    start = end + 1;
-  }
-  g_object_set_data_full(G_OBJECT(chooser), "oz-filter-extensions", known,
-                         [](gpointer data) { delete static_cast<ChooserFilterExtensions*>(data); });
-  g_signal_connect(chooser, "notify::filter", G_CALLBACK(OnChooserFilterChanged), owner);
-}
 
 std::string FileDialogWildcard(const std::vector<std::pair<CString, CString>>& filter) {
   std::string wildcard;

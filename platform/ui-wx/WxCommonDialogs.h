@@ -28,8 +28,8 @@ void FinishFileChooserTimers(GtkWidget* chooser);
 // A save chooser's name follows the type picked: when the filter changes,
 // a name whose extension is one of the filters' own takes the new filter's
 // first extension ("iris.mht" becomes "iris.htm" under "*.htm;*.html");
-// a name without an extension, or with one no filter offers (typed by the
-// user), stays. extensions holds each filter's extensions in the order the
+// a name without an extension takes the filter's first; one with an
+// extension no filter offers (typed by the user) stays. extensions holds each filter's extensions in the order the
 // filters were added, without the dot. The handler's id (0: none made),
 // for the caller to disconnect it.
 unsigned long FollowFilterWithExtension(GtkWidget* chooser, const std::vector<std::vector<std::string>>& extensions);
@@ -43,13 +43,6 @@ std::vector<std::string> FilterExtensions(const CString& patterns);
 // "*"; pairs without a pattern are left out.
 std::string FileDialogWildcard(const std::vector<std::pair<CString, CString>>& filter);
 
-// A Save chooser's name follows its filter, as on other desktops: choosing
-// a filter gives the name typed so far the filter's extension (that of its
-// first pattern: "*.png" gives "png"); a filter without one ("*") leaves
-// the name as it is. wildcard is the chooser's, as FileDialogWildcard makes
-// it (filters in its order); owner is the signal handler's data, by which
-// the caller lets it go. chooser is the file chooser dialog.
-void MakeNameFollowFilter(GtkWidget* chooser, const std::string& wildcard, void* owner);
 
 // Runs modal when it is one of the common dialogs; false otherwise (the
 // caller runs its nested loop then).

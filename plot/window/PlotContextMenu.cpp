@@ -31,7 +31,7 @@ const OvMenuTemplateItem kPlotMenu[] = {
     {MF_SEPARATOR, 0, nullptr},
     {S | E, 21505, "P&roperties..."},
 };
-const OvResource kResources[] = {{RT_MENU, 12201, nullptr, kPlotMenu, sizeof kPlotMenu}};
-const OvResourceRegistrar kPlotMenuRegistrar(nullptr, kResources, std::size(kResources));
+const OvResource kPlotContextMenuResources[] = {{RT_MENU, 12201, nullptr, kPlotMenu, sizeof kPlotMenu}};
+const OvResourceRegistrar kPlotMenuRegistrar(nullptr, kPlotContextMenuResources, std::size(kPlotContextMenuResources));
 
 }  // namespace
