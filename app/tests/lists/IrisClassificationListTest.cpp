@@ -29,6 +29,7 @@
 #include "platform/window/headless/Driver.h"
 #include "project/seriestables/ProjectData.h"
 
+namespace iris_classification_list_test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -144,3 +145,4 @@ TEST_F(IrisClassificationListTest, AFlowerTwoClassesTakeCountsForBoth) {
 }
 
 }  // namespace
+}  // namespace iris_classification_list_test

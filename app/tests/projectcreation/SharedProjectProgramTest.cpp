@@ -23,6 +23,7 @@
 #include "app/tests/projectcreation/KilledProgramRunner.h"
 #include "platform/win/ShareLock.h"
 
+namespace shared_project_program_test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -205,7 +206,9 @@ TEST_F(SharedProjectProgramTest, AKilledReportsWorkingFolderIsGoneAfterTheNextSt
 }
 
 }  // namespace
+}  // namespace shared_project_program_test
 
+namespace shared_project_program_test {
 namespace {
 
 // A save that the disk refuses at any moment between the making of its work
@@ -248,7 +251,9 @@ TEST_F(SharedProjectProgramTest, ASaveRefusedByAFullDiskNamesTheProjectNotItsWor
 }
 
 }  // namespace
+}  // namespace shared_project_program_test
 
+namespace shared_project_program_test {
 namespace {
 
 // Two runs that save the same project at once: each saves it or is refused
@@ -270,3 +275,4 @@ TEST_F(SharedProjectProgramTest, TwoWritersAtOnceEachSaveOrSayAnotherProgramHasT
 }
 
 }  // namespace
+}  // namespace shared_project_program_test

@@ -25,6 +25,7 @@
 #include "app/project/OzmiraProject.h"
 #include "app/tests/core/ProgramFolderTest.h"
 
+namespace template_road_test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -236,3 +237,4 @@ TEST_F(TemplateRoadTest, AGroupByColumnsRulesMakeTheClasses) {
 }
 
 }  // namespace
+}  // namespace template_road_test
