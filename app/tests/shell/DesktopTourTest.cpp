@@ -4019,7 +4019,9 @@ TEST_F(OzmiraDesktopTour, RibbonDropDownsPreviewAndClosingAnswerOnScreen) {
   // highlight and take "None" of the observation labels (its first item),
   // and the scores picture is drawn again without the flowers' numbers:
   // its dark pixels (the labels' text, the axes' ticks and titles) are
-  // fewer by far; Down three times ("Flower") brings the numbers back.
+  // fewer by a sixth at least (the summary above leaves only the picture's
+  // upper part inside the window, where the axes and the title are a large
+  // share of them); Down three times ("Flower") brings the numbers back.
   {
     PictureSight picture;
     ASSERT_TRUE(Shot("d8-report", [&] { return (picture = FindReportPicture(Page(frame))).Found(); }))
@@ -4045,7 +4047,7 @@ TEST_F(OzmiraDesktopTour, RibbonDropDownsPreviewAndClosingAnswerOnScreen) {
     int now = labelled;
     EXPECT_TRUE(Shot("d8-labels-none", [&] {
       now = dark(screen);
-      return now < labelled * 2 / 3 && FindReportPicture(Page(frame)).Found();
+      return now < labelled * 5 / 6 && FindReportPicture(Page(frame)).Found();
     })) << "the report's scores picture kept its labels: " << now << " dark pixels, " << labelled << " with labels";
     ASSERT_NO_FATAL_FAILURE(pick("d8-labels-flower", "Down Down Down"));
     EXPECT_TRUE(Shot("d8-labels-flower", [&] {
