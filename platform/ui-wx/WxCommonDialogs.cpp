@@ -71,6 +71,22 @@ GtkWidget* FindFileChooserWidget(GtkWidget* widget) {
   return found;
 }
 
+// A filter's patterns ("*.htm; *.html"), each without the spaces around
+// it; empty ones left out.
+std::vector<std::string> FilterPatterns(const CString& patterns) {
+  std::vector<std::string> out;
+  const std::string all = patterns.GetString();
+  for (std::size_t start = 0; start <= all.size();) {
+    std::size_t end = all.find(';', start);
+    if (end == std::string::npos) end = all.size();
+    const std::string pattern = all.substr(start, end - start);
+    const std::size_t first = pattern.find_first_not_of(' ');
+    if (first != std::string::npos) out.push_back(pattern.substr(first, pattern.find_last_not_of(' ') - first + 1));
+    start = end + 1;
+  }
+  return out;
+}
+
 // What the filter handler of a save chooser holds: every filter's
 // extensions; freed with the handler.
 struct FilterExtensionsData {
@@ -123,19 +139,10 @@ void FreeFilterExtensions(gpointer user, GClosure*) { delete static_cast<FilterE
 
 std::vector<std::string> FilterExtensions(const CString& patterns) {
   std::vector<std::string> out;
-  const std::string all = patterns.GetString();
-  for (std::size_t start = 0; start <= all.size();) {
-    std::size_t end = all.find(';', start);
-    if (end == std::string::npos) end = all.size();
-    std::string pattern = all.substr(start, end - start);
-    const std::size_t first = pattern.find_first_not_of(' ');
-    const std::size_t last = pattern.find_last_not_of(' ');
-    pattern = first == std::string::npos ? std::string() : pattern.substr(first, last - first + 1);
+  for (const std::string& pattern : FilterPatterns(patterns))
     if (pattern.size() > 2 && pattern.compare(0, 2, "*.") == 0 &&
         pattern.find_first_of("*?[", 2) == std::string::npos)
       out.push_back(pattern.substr(2));
-    start = end + 1;
-  }
   return out;
 }
 
@@ -473,18 +480,8 @@ std::string FileDialogWildcard(const std::vector<std::pair<CString, CString>>& f
   std::string wildcard;
   for (const auto& [description, patterns] : filter) {
     std::string list;
-    const std::string all = patterns.GetString();
-    for (std::size_t start = 0; start <= all.size();) {
-      std::size_t end = all.find(';', start);
-      if (end == std::string::npos) end = all.size();
-      std::string pattern = all.substr(start, end - start);
-      const std::size_t first = pattern.find_first_not_of(' ');
-      const std::size_t last = pattern.find_last_not_of(' ');
-      pattern = first == std::string::npos ? std::string() : pattern.substr(first, last - first + 1);
-      if (pattern == "*.*") pattern = "*";
-      if (!pattern.empty()) list += (list.empty() ? "" : ";") + pattern;
-      start = end + 1;
-    }
+    for (const std::string& pattern : FilterPatterns(patterns))
+      list += (list.empty() ? "" : ";") + (pattern == "*.*" ? std::string("*") : pattern);
     if (list.empty()) continue;
     if (!wildcard.empty()) wildcard += '|';
     wildcard += std::string(description.GetString()) + '|' + list;

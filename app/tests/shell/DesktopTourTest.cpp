@@ -4307,30 +4307,31 @@ TEST_F(OzmiraDesktopTour, ABatchColumnMarkedOnTheCreatePageMakesABatchProject) {
   // "Generic".
   ASSERT_NO_FATAL_FAILURE(Key(window, "ctrl+n"));
   ASSERT_FALSE(WindowTitled("Select Application").empty()) << ReadFile(err);
-  CRect genericRow;
   std::string dialogs;
-  EXPECT_TRUE(AskUntil([&] {
+  // Row `row` of the application list (control 1099) as the channel's
+  // dialogs place it on the screen; an empty box while it is not shown.
+  auto applicationRow = [&](int row) {
     bool answered = false;
     dialogs = screentest::AskChannel(channel, "dialogs", answered);
-    // The list (control 1099) and its second row's box.
     std::istringstream lines(dialogs);
-    std::string line;
     bool inList = false;
     int listX = 0, listY = 0;
-    while (std::getline(lines, line)) {
+    for (std::string line; std::getline(lines, line);) {
       std::vector<std::string> f;
       std::istringstream cells(line);
       for (std::string cell; std::getline(cells, cell, '\t');) f.push_back(cell);
       if (f.size() >= 11 && f[0] == "win") {
         inList = f[3] == "1099" && f[5] == "1" && f[6] == "1";
         if (inList) listX = std::stoi(f[7]), listY = std::stoi(f[8]);
-      } else if (inList && f.size() >= 6 && f[0] == "itembox" && f[1] == "1") {
-        genericRow = CRect(CPoint(listX + std::stoi(f[2]), listY + std::stoi(f[3])), CSize(std::stoi(f[4]), std::stoi(f[5])));
-        return genericRow.Height() > 0;
+      } else if (inList && f.size() >= 6 && f[0] == "itembox" && f[1] == std::to_string(row)) {
+        return CRect(CPoint(listX + std::stoi(f[2]), listY + std::stoi(f[3])), CSize(std::stoi(f[4]), std::stoi(f[5])));
       }
     }
-    return false;
-  })) << "no second row of the application list in the channel's dialogs:\n" << dialogs;
+    return CRect();
+  };
+  CRect genericRow;
+  EXPECT_TRUE(AskUntil([&] { return (genericRow = applicationRow(1)).Height() > 0; }))
+      << "no second row of the application list in the channel's dialogs:\n" << dialogs;
   ASSERT_GT(genericRow.Height(), 0);
   ASSERT_EQ(0, std::system(("xdotool mousemove --sync " + std::to_string(genericRow.CenterPoint().x) + " " +
                             std::to_string(genericRow.CenterPoint().y) + " click --repeat 2 --delay 80 1")
@@ -4369,26 +4370,8 @@ TEST_F(OzmiraDesktopTour, ABatchColumnMarkedOnTheCreatePageMakesABatchProject) {
   ASSERT_NO_FATAL_FAILURE(ClickAt(changeInk.back().second - 12, (applicationLine.first + applicationLine.second) / 2));
   ASSERT_FALSE(WindowTitled("Select Application").empty()) << ReadFile(err);
   CRect irisRow;
-  EXPECT_TRUE(AskUntil([&] {
-    bool answered = false;
-    dialogs = screentest::AskChannel(channel, "dialogs", answered);
-    std::istringstream lines(dialogs);
-    bool inList = false;
-    int listX = 0, listY = 0;
-    for (std::string line; std::getline(lines, line);) {
-      std::vector<std::string> f;
-      std::istringstream cells(line);
-      for (std::string cell; std::getline(cells, cell, '\t');) f.push_back(cell);
-      if (f.size() >= 11 && f[0] == "win") {
-        inList = f[3] == "1099" && f[5] == "1" && f[6] == "1";
-        if (inList) listX = std::stoi(f[7]), listY = std::stoi(f[8]);
-      } else if (inList && f.size() >= 6 && f[0] == "itembox" && f[1] == "0") {
-        irisRow = CRect(CPoint(listX + std::stoi(f[2]), listY + std::stoi(f[3])), CSize(std::stoi(f[4]), std::stoi(f[5])));
-        return irisRow.Height() > 0;
-      }
-    }
-    return false;
-  })) << "no first row of the application list in the channel's dialogs:\n" << dialogs;
+  EXPECT_TRUE(AskUntil([&] { return (irisRow = applicationRow(0)).Height() > 0; }))
+      << "no first row of the application list in the channel's dialogs:\n" << dialogs;
   ASSERT_GT(irisRow.Height(), 0);
   EXPECT_TRUE(Shot("m10-applications-with-the-example", [] { return true; }));
   ASSERT_EQ(0, std::system(("xdotool mousemove --sync " + std::to_string(irisRow.CenterPoint().x) + " " +
