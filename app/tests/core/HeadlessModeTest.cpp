@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <functional>
 #include <string>
 
 #include "app/core/HeadlessMode.h"
@@ -127,11 +128,9 @@ TEST(HeadlessModeTest, ProgressBarHasAFixedWidth) {
   EXPECT_EQ("[                              ]   0%", FormatProgressBar(nullptr, -1.0f));
 }
 
-// The bar a run without a window draws on its terminal, read back from a
-// pseudo-terminal standing in for stderr: each stage's name shows, with an
-// empty bar, before the first step of the stage's work; the previous
-// stage's full bar never stands beside the next stage's name.
-TEST(HeadlessModeTest, AStageIsNamedBeforeItsFirstStep) {
+// What a run without a window draws on its terminal while work runs: a
+// pseudo-terminal stands in for stderr, and what reached it is read back.
+void DrawOnATerminal(const std::function<void()>& work, std::string& drawn) {
   int terminal = -1, side = -1;
   ASSERT_EQ(0, ::openpty(&terminal, &side, nullptr, nullptr, nullptr));
   std::fflush(stderr);
@@ -139,7 +138,25 @@ TEST(HeadlessModeTest, AStageIsNamedBeforeItsFirstStep) {
   ASSERT_GE(savedErr, 0);
   ::dup2(side, STDERR_FILENO);
   InstallHeadlessAnswers();
-  {
+  work();
+  UninstallHeadlessAnswers();
+  std::fflush(stderr);
+  ::dup2(savedErr, STDERR_FILENO);
+  ::close(savedErr);
+  ::close(side);
+  ::fcntl(terminal, F_SETFL, ::fcntl(terminal, F_GETFL) | O_NONBLOCK);
+  char chunk[4096];
+  for (ssize_t n; (n = ::read(terminal, chunk, sizeof chunk)) > 0;) drawn.append(chunk, static_cast<std::size_t>(n));
+  ::close(terminal);
+}
+
+// The bar a run without a window draws on its terminal, read back from a
+// pseudo-terminal standing in for stderr: each stage's name shows, with an
+// empty bar, before the first step of the stage's work; the previous
+// stage's full bar never stands beside the next stage's name.
+TEST(HeadlessModeTest, AStageIsNamedBeforeItsFirstStep) {
+  std::string drawn;
+  ASSERT_NO_FATAL_FAILURE(DrawOnATerminal([] {
     RunProgress run;
     const char* stages[] = {"Reading the data file", "Fitting the model", "Saving the project"};
     for (const char* stage : stages) {
@@ -147,17 +164,7 @@ TEST(HeadlessModeTest, AStageIsNamedBeforeItsFirstStep) {
       NCProgress work("", 0.0f, 4.0f);
       for (int step = 1; step <= 4; ++step) work.SetValue(static_cast<float>(step));
     }
-  }
-  UninstallHeadlessAnswers();
-  std::fflush(stderr);
-  ::dup2(savedErr, STDERR_FILENO);
-  ::close(savedErr);
-  ::close(side);
-  ::fcntl(terminal, F_SETFL, ::fcntl(terminal, F_GETFL) | O_NONBLOCK);
-  std::string drawn;
-  char chunk[4096];
-  for (ssize_t n; (n = ::read(terminal, chunk, sizeof chunk)) > 0;) drawn.append(chunk, static_cast<std::size_t>(n));
-  ::close(terminal);
+  }, drawn));
 
   std::size_t from = 0;
   for (const char* stage : {"Reading the data file", "Fitting the model", "Saving the project"}) {
@@ -177,14 +184,8 @@ TEST(HeadlessModeTest, AStageIsNamedBeforeItsFirstStep) {
 // that name; once it ends the line names the stage again, which goes on,
 // rather than standing empty until the next work begins.
 TEST(HeadlessModeTest, TheStageIsNamedAgainWhenAStepInsideItEnds) {
-  int terminal = -1, side = -1;
-  ASSERT_EQ(0, ::openpty(&terminal, &side, nullptr, nullptr, nullptr));
-  std::fflush(stderr);
-  const int savedErr = ::dup(STDERR_FILENO);
-  ASSERT_GE(savedErr, 0);
-  ::dup2(side, STDERR_FILENO);
-  InstallHeadlessAnswers();
-  {
+  std::string drawn;
+  ASSERT_NO_FATAL_FAILURE(DrawOnATerminal([] {
     RunProgress run;
     RunStage named("Fitting the model");
     {
@@ -192,17 +193,7 @@ TEST(HeadlessModeTest, TheStageIsNamedAgainWhenAStepInsideItEnds) {
       step.SetValue(2.0f);
     }
     RunStage next("Saving the project");
-  }
-  UninstallHeadlessAnswers();
-  std::fflush(stderr);
-  ::dup2(savedErr, STDERR_FILENO);
-  ::close(savedErr);
-  ::close(side);
-  ::fcntl(terminal, F_SETFL, ::fcntl(terminal, F_GETFL) | O_NONBLOCK);
-  std::string drawn;
-  char chunk[4096];
-  for (ssize_t n; (n = ::read(terminal, chunk, sizeof chunk)) > 0;) drawn.append(chunk, static_cast<std::size_t>(n));
-  ::close(terminal);
+  }, drawn));
 
   std::size_t at = 0;
   for (const std::string& line :
