@@ -196,6 +196,16 @@ protected:
           Later([tab](CXTPCommandBar& model) { model.SelectItem(tab); });
         }
     });
+    // A right press anywhere on the ribbon opens the model's customise menu
+    // there (the Quick Access bar's and the ribbon's customisation).
+    bar->Bind(wxEVT_CONTEXT_MENU, [this](wxContextMenuEvent& e) {
+      wxPoint at = e.GetPosition();
+      if (at == wxDefaultPosition) at = wxGetMousePosition();
+      const CPoint screen(at.x, at.y);
+      Later([screen](CXTPCommandBar& model) {
+        if (auto* ribbon = dynamic_cast<CXTPRibbonBar*>(&model)) ribbon->ShowCustomizePopup(screen);
+      });
+    });
     // The application button: a button in the tab row's left margin that
     // opens the model's application menu below itself.
     m_systemButton = new wxButton(bar, wxID_ANY, "File", wxPoint(2, 1), wxDefaultSize, wxBU_EXACTFIT);

@@ -212,10 +212,8 @@ const NoControl kWithoutControl[] = {
 
 // Commands with a handler and no control yet: known gaps, each to be given
 // its way in; a command that gains one must leave this list.
-const NoControl kNoControlYet[] = {
-    {9607, "the quick access bar's customise command"},
-    {35001, "Customize"},
-};
+// None is left; the list stays for the next one found.
+const std::vector<NoControl> kNoControlYet = {};
 
 class CommandRoads : public ::testing::Test {
 protected:
@@ -267,6 +265,7 @@ protected:
     if (ribbon != nullptr) {
       AddControls(ribbon->GetControls(), reached);
       AddControls(ribbon->GetQuickAccessControls(), reached);
+      if (CXTPPopupBar* customize = ribbon->GetCustomizePopup()) AddControls(customize->GetControls(), reached);
       if (CXTPControlPopup* system = ribbon->GetSystemButton())
         if (system->GetCommandBar() != nullptr) AddControls(system->GetCommandBar()->GetControls(), reached);
       CXTPCommandBarsContextMenus* menus = ribbon->GetCommandBars()->GetContextMenus();
