@@ -163,6 +163,7 @@ const NoControl kMadeAtRunTime[] = {
     {33033, "Plots and Spreadsheets: group 32845, added to the selected tab by the tab-row rule in mode 2"},
     {33059, "Create Batch Level: the button of group 33059, added to the Model tab the first time it shows a batch "
             "project's observation level"},
+    {57616, "the recent files: the application menu's recent-file list makes an entry for each file it holds"},
     {16179, "Treat Folder as Item: inserted into the favourites' context menu right after Open when exactly one "
             "folder is selected"},
 };
@@ -313,11 +314,14 @@ TEST_F(CommandRoads, EveryHandledCommandHasAControlOrIsListedWithItsReason) {
 
   std::map<unsigned, std::set<std::string>> unreached;
   for (const auto& h : Tree().CommandHandlers()) {
-    bool any = false;
-    for (unsigned id = h.first; id <= h.last && !any; ++id)
-      any = reached.count(id) || id == IDOK || id == IDCANCEL || id == IDYES || id == IDNO;
-    if (any || dialogs.count(h.className) || listed.count(h.first)) continue;
-    unreached[h.first].insert(h.className + (h.first != h.last ? " range " + h.token : "") + " (" + h.file + ")");
+    if (dialogs.count(h.className) || listed.count(h.first)) continue;
+    // A range of fixed commands (not one whose entries are made while the
+    // program runs, which are listed above) is reached id by id: a number
+    // in it that nothing sends is a case of its handler no user reaches.
+    for (unsigned id = h.first; id <= h.last; ++id) {
+      if (reached.count(id) || id == IDOK || id == IDCANCEL || id == IDYES || id == IDNO) continue;
+      unreached[id].insert(h.className + (h.first != h.last ? " range " + h.token : "") + " (" + h.file + ")");
+    }
   }
   std::ostringstream report;
   for (const auto& u : unreached) {
