@@ -178,7 +178,7 @@ TEST_F(Workspace, AttachRefusesASecondTimeAndLayoutMakesRoomForTheStrip) {
   EXPECT_FALSE(client.Attach(&frame, &other, 0));
   const CRect area(0, 0, 400, 300);
   const int m = static_cast<int>(client.GetTabCtrl()->GetOffset());
-  const int row = OvTabbedClientWnd::kTabRowHeight;
+  const int row = CTabCtrl::kRowDepth;
   EXPECT_EQ(client.CalcClientRect(area), CRect(m, m + row, 400 - m, 300 - m));
   client.SetTabCtrlStyle(OvTabbedClientWnd::kTabsButtons | OvTabbedClientWnd::kTabsBottom);
   EXPECT_EQ(client.CalcClientRect(area), CRect(m, m, 400 - m, 300 - m - row));
@@ -188,6 +188,50 @@ TEST_F(Workspace, AttachRefusesASecondTimeAndLayoutMakesRoomForTheStrip) {
   EXPECT_EQ(client.CalcClientRect(area), CRect(0, 0, 0, 0));
   client.OnClientShown(false);
   EXPECT_EQ(client.CalcClientRect(area), area);
+}
+
+// Wherever the style puts the tab row (plain tabs or buttons; top, bottom,
+// left or right), the document windows get the rest: the room the tab
+// control reports for its row comes off that side only, and the tabs drawn
+// there, where a press finds them, lie outside the document area.
+TEST_F(Workspace, TheDocumentAreaGivesWayToTheTabRowOnWhicheverSideItStands) {
+  ASSERT_TRUE(client.Attach(&frame, &identifier, 0));
+  Open("Scores");
+  client.GetTabCtrl()->UpdateContents();
+  OvTabbedWorkspace& tabs = *client.GetTabCtrl();
+  const CRect area(0, 0, 400, 300);
+  const int m = static_cast<int>(tabs.GetOffset());
+  const int row = CTabCtrl::kRowDepth;
+  using C = OvTabbedClientWnd;
+  struct Case {
+    const char* side;
+    DWORD style;
+    CRect documents;
+  };
+  const Case cases[] = {
+      {"top", 0, CRect(m, m + row, 400 - m, 300 - m)},
+      {"top buttons", C::kTabsButtons, CRect(m, m + row, 400 - m, 300 - m)},
+      {"bottom", C::kTabsBottom, CRect(m, m, 400 - m, 300 - m - row)},
+      {"bottom buttons", C::kTabsButtons | C::kTabsBottom, CRect(m, m, 400 - m, 300 - m - row)},
+      {"left", C::kTabsVertical, CRect(m + row, m, 400 - m, 300 - m)},
+      {"left buttons", C::kTabsButtons | C::kTabsVertical, CRect(m + row, m, 400 - m, 300 - m)},
+      {"right", C::kTabsVertical | C::kTabsRight, CRect(m, m, 400 - m - row, 300 - m)},
+      {"right buttons", C::kTabsButtons | C::kTabsVertical | C::kTabsRight, CRect(m, m, 400 - m - row, 300 - m)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.side);
+    tabs.ModifyStyle(C::kTabsBottom | C::kTabsVertical | C::kTabsButtons, c.style);
+    const CRect documents = client.CalcClientRect(area);
+    EXPECT_EQ(documents, c.documents);
+    // The strip covers the whole area; its tab is drawn in the row, clear
+    // of the documents, and a press there finds it.
+    const CRect tab = tabs.GetTabRect(0);
+    ASSERT_FALSE(tab.IsRectEmpty());
+    CRect overlap;
+    EXPECT_FALSE(overlap.IntersectRect(&tab, &documents)) << tab.left << "," << tab.top << "," << tab.right << ","
+                                                          << tab.bottom;
+    EXPECT_EQ(tabs.HitTestTab(tab.CenterPoint()), 0);
+  }
 }
 
 TEST_F(Workspace, RightClickChoosesTheTabAndShowsTheMenuForTheFrame) {

@@ -61,7 +61,6 @@ void OvTabbedClientWnd::OnClientShown(bool shown) {
 CRect OvTabbedClientWnd::CalcClientRect(const CRect& given) {
   CRect rect = given;
   if (!IsAttached() || m_tabs.GetSafeHwnd() == nullptr || (m_tabs.GetStyle() & WS_VISIBLE) == 0) return rect;
-  const DWORD style = m_tabs.GetStyle();
   const int m = static_cast<int>(m_tabs.GetOffset());
   m_tabs.MoveWindow(&given);
   auto takeMargin = [m](CRect& r) {
@@ -79,20 +78,9 @@ CRect OvTabbedClientWnd::CalcClientRect(const CRect& given) {
     }
   };
   takeMargin(rect);
-  const bool buttons = (style & kTabsButtons) != 0;
-  const bool vertical = (style & kTabsVertical) != 0;
-  if (buttons && vertical) {
-    // The tab band stands at the left edge, or at the right with kTabsRight.
-    if (style & kTabsRight) {
-      rect.right -= kTabRowHeight;
-    } else {
-      rect.left += kTabRowHeight;
-    }
-  } else if (buttons && (style & kTabsBottom)) {
-    rect.bottom -= kTabRowHeight;
-  } else {
-    rect.top += kTabRowHeight;
-  }
+  // The row's room, on whichever side it stands, is what the tab control
+  // says its display area leaves.
+  m_tabs.AdjustRect(FALSE, &rect);
   if (rect.bottom < rect.top || rect.right < rect.left) rect = CRect(0, 0, 0, 0);
   return rect;
 }

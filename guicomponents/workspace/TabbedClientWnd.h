@@ -6,13 +6,12 @@
 
 class OvTabbedClientWnd : public CWnd {
 public:
-  // The tab control's style bits (TCS_BOTTOM, TCS_RIGHT, TCS_VERTICAL,
-  // TCS_BUTTONS, TCS_FOCUSNEVER).
-  static constexpr DWORD kTabsBottom = 0x0002;
-  static constexpr DWORD kTabsRight = 0x0002;
-  static constexpr DWORD kTabsVertical = 0x0080;
-  static constexpr DWORD kTabsButtons = 0x0100;
-  static constexpr DWORD kTabsFocusNever = 0x8000;
+  // The tab control's style bits.
+  static constexpr DWORD kTabsBottom = TCS_BOTTOM;
+  static constexpr DWORD kTabsRight = TCS_RIGHT;
+  static constexpr DWORD kTabsVertical = TCS_VERTICAL;
+  static constexpr DWORD kTabsButtons = TCS_BUTTONS;
+  static constexpr DWORD kTabsFocusNever = TCS_FOCUSNEVER;
 
   OvTabbedClientWnd();
   ~OvTabbedClientWnd() override;
@@ -29,10 +28,9 @@ public:
   CString GetTabWindowIdentifier(int index) const;
 
   // The document area left of rect (frame client coordinates) once the
-  // strip has its place; the strip is placed over rect.
+  // strip has its place; the strip is placed over rect, and its row, on
+  // the side its style gives, is the tab control's to say.
   CRect CalcClientRect(const CRect& rect);
-  // Height of the tab row (width for vertical tabs).
-  static constexpr int kTabRowHeight = 22;
 
   bool IsChanged() const { return m_changed; }
   void SetChanged() { m_changed = true; }

@@ -7,7 +7,6 @@
 #include "platform/classlib/CMenu.h"
 #include "platform/window/CFrameWnd.h"
 #include "platform/window/SystemServices.h"
-#include "winframework/drawing/LimitLineLength.h"
 
 // The policy's defaults.
 
@@ -307,17 +306,10 @@ int OvTabbedWorkspace::OnCreate(void* createStruct) {
 }
 
 CRect OvTabbedWorkspace::GetTabRect(int index) const {
-  if (index < 0 || index >= GetItemCount()) return CRect();
-  constexpr int kPadding = 12;
-  int left = static_cast<int>(m_margin);
-  for (int i = 0;; ++i) {
-    const int width = static_cast<int>(LimitLineLength::GetBoundsRect(GetItemText(i), GetFont()).Width()) + kPadding;
-    if (i == index) {
-      return CRect(left, static_cast<int>(m_margin), left + width,
-                   static_cast<int>(m_margin) + OvTabbedClientWnd::kTabRowHeight);
-    }
-    left += width;
-  }
+  // Where the control draws it, in its row on the side its style gives.
+  CRect tab;
+  if (!GetItemRect(index, &tab)) return CRect();
+  return tab;
 }
 
 int OvTabbedWorkspace::HitTestTab(CPoint point) const {

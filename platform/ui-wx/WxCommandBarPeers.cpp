@@ -210,6 +210,23 @@ protected:
           Later([tab](CXTPCommandBar& model) { model.SelectItem(tab); });
         }
     });
+    // A right press on the ribbon opens the model's customise menu there
+    // (the Quick Access bar's and the ribbon's customisation): on the bar's
+    // own row, whose presses the bar keeps to itself, and on its panels,
+    // which ask for a context menu.
+    auto customise = [this](wxPoint screen) {
+      const CPoint at(screen.x, screen.y);
+      Later([at](CXTPCommandBar& model) {
+        if (auto* ribbon = dynamic_cast<CXTPRibbonBar*>(&model)) ribbon->ShowCustomizePopup(at);
+      });
+    };
+    bar->Bind(wxEVT_RIGHT_UP, [bar, customise](wxMouseEvent& e) {
+      e.Skip();
+      customise(bar->ClientToScreen(e.GetPosition()));
+    });
+    bar->Bind(wxEVT_CONTEXT_MENU, [customise](wxContextMenuEvent& e) {
+      customise(e.GetPosition() == wxDefaultPosition ? wxGetMousePosition() : e.GetPosition());
+    });
     // The application button: a button in the tab row's left margin that
     // opens the model's application menu below itself.
     m_systemButton = new wxButton(bar, wxID_ANY, "File", wxPoint(2, 1), wxDefaultSize, wxBU_EXACTFIT);

@@ -332,9 +332,17 @@ public:
         });
       });
     }
+    // The tabs stand at the bottom of the notebook when the paint manager
+    // puts them there; the notebook has no rows at its sides, so tabs placed
+    // left or right stand at the top.
+    CXTPTabPaintManager* paint = tabs.GetPaintManager();
+    const long place = paint->GetPosition() == xtpTabPositionBottom ? wxAUI_NB_BOTTOM : wxAUI_NB_TOP;
+    if ((book->GetWindowStyleFlag() & (wxAUI_NB_TOP | wxAUI_NB_BOTTOM)) != place) {
+      book->SetWindowStyleFlag((book->GetWindowStyleFlag() & ~(wxAUI_NB_TOP | wxAUI_NB_BOTTOM)) | place);
+      book->Refresh();
+    }
     // The colour set is the notebook's tab colour (the selected tab's and,
     // lighter, the others').
-    CXTPTabPaintManager* paint = tabs.GetPaintManager();
     if (paint->GetColor() != m_colorSet && book->GetArtProvider() != nullptr) {
       m_colorSet = paint->GetColor();
       const COLORREF active = paint->ResolveColor(xtpTabColorNone, true);

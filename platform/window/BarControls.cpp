@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "platform/win/Resources.h"
 #include "platform/window/CDC.h"
@@ -105,6 +107,19 @@ void CStatusBar::DrawDefault(CDC& dc) {
 namespace {
 // The tab row's layout: the tabs' band and the room round each caption.
 constexpr int kTabRowLeft = 2, kTabTop = 2, kTabBottom = 22, kStripTabPadding = 16;
+
+// The captions' letters (UTF-8 sequences), for the rows at a side.
+std::vector<CString> Letters(const CString& text) {
+  std::vector<CString> letters;
+  const std::string& bytes = text.str();
+  for (std::size_t k = 0; k < bytes.size();) {
+    std::size_t n = 1;
+    while (k + n < bytes.size() && (static_cast<unsigned char>(bytes[k + n]) & 0xC0) == 0x80) ++n;
+    letters.emplace_back(bytes.substr(k, n).c_str());
+    k += n;
+  }
+  return letters;
+}
 }  // namespace
 
 BOOL CTabCtrl::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id) {
@@ -199,23 +214,58 @@ void CTabCtrl::ClickTab(int index) {
   NotifyParent(changed, TCN_SELCHANGE);
 }
 
+CTabCtrl::RowSide CTabCtrl::SideOf(DWORD style) {
+  if (style & TCS_VERTICAL) return (style & TCS_RIGHT) ? RowSide::Right : RowSide::Left;
+  return (style & TCS_BOTTOM) ? RowSide::Bottom : RowSide::Top;
+}
+
 BOOL CTabCtrl::GetItemRect(int index, LPRECT rect) const {
   if (rect == nullptr || index < 0 || index >= GetItemCount()) return FALSE;
-  // Measured as the row is drawn: each tab as wide as its text and a
-  // margin, side by side from the left.
+  // Measured as the row is drawn: each tab as long as its text and a
+  // margin, one after the other from the row's start: across a row at the
+  // top or bottom, down a row at a side (whose captions stand one letter
+  // under the other).
   CDC measure;
   measure.CreateCompatibleDC(nullptr);
-  int x = kTabRowLeft;
+  const RowSide side = SideOf(GetStyle());
+  const bool across = side == RowSide::Top || side == RowSide::Bottom;
+  int along = kTabRowLeft;
   for (int i = 0;; ++i) {
-    const int w = measure.GetTextExtent(m_items[static_cast<std::size_t>(i)].text).cx + kStripTabPadding;
+    const CString& text = m_items[static_cast<std::size_t>(i)].text;
+    const int length = (across ? measure.GetTextExtent(text).cx
+                               : measure.GetTextExtent(CString("X")).cy * static_cast<int>(std::max<std::size_t>(1, Letters(text).size()))) +
+                       kStripTabPadding;
     if (i == index) {
-      *rect = CRect(x, kTabTop, x + w, kTabBottom);
+      CRect client;
+      GetClientRect(&client);
+      const int depth = kTabBottom - kTabTop;
+      switch (side) {
+        case RowSide::Top: *rect = CRect(along, kTabTop, along + length, kTabBottom); break;
+        case RowSide::Bottom:
+          *rect = CRect(along, client.bottom - kTabBottom, along + length, client.bottom - kTabTop);
+          break;
+        case RowSide::Left: *rect = CRect(kTabTop, along, kTabTop + depth, along + length); break;
+        case RowSide::Right:
+          *rect = CRect(client.right - kTabBottom, along, client.right - kTabTop, along + length);
+          break;
+      }
       break;
     }
-    x += w;
+    along += length;
   }
   measure.DeleteDC();
   return TRUE;
+}
+
+void CTabCtrl::AdjustRect(BOOL larger, LPRECT rect) const {
+  if (rect == nullptr) return;
+  const int d = larger ? -kRowDepth : kRowDepth;
+  switch (SideOf(GetStyle())) {
+    case RowSide::Top: rect->top += d; break;
+    case RowSide::Bottom: rect->bottom -= d; break;
+    case RowSide::Left: rect->left += d; break;
+    case RowSide::Right: rect->right -= d; break;
+  }
 }
 
 LRESULT CTabCtrl::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -239,7 +289,18 @@ void CTabCtrl::DrawDefault(CDC& dc) {
     GetItemRect(i, &tab);
     if (i == m_cur) dc.FillSolidRect(&tab, RGB(255, 255, 255));
     dc.Draw3dRect(&tab, RGB(160, 160, 160), RGB(160, 160, 160));
-    dc.DrawText(text, &tab, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    const RowSide side = SideOf(GetStyle());
+    if (side == RowSide::Top || side == RowSide::Bottom) {
+      dc.DrawText(text, &tab, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    } else {
+      // Down a side row the caption stands one letter under the other.
+      const int line = dc.GetTextExtent(CString("X")).cy;
+      CRect letter(tab.left, tab.top + kStripTabPadding / 2, tab.right, tab.top + kStripTabPadding / 2 + line);
+      for (const CString& one : Letters(text)) {
+        dc.DrawText(one, &letter, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+        letter.OffsetRect(0, line);
+      }
+    }
     // The row with the keyboard focus marks the shown tab, as the
     // desktop's tab rows do.
     if (i == m_cur && GetFocus() == this) {

@@ -55,8 +55,24 @@ struct TCITEM {
   LPARAM lParam;
 };
 
+// Where the tab control's row stands: TCS_BOTTOM under the display area;
+// with TCS_VERTICAL at its left, or at its right with TCS_RIGHT (the same
+// bit as TCS_BOTTOM); at the top otherwise. TCS_BUTTONS draws the tabs as
+// buttons in the same place.
+constexpr DWORD TCS_BOTTOM = 0x0002;
+constexpr DWORD TCS_RIGHT = 0x0002;
+constexpr DWORD TCS_VERTICAL = 0x0080;
+constexpr DWORD TCS_BUTTONS = 0x0100;
+constexpr DWORD TCS_FOCUSNEVER = 0x8000;
+
 class CTabCtrl : public CWnd {
 public:
+  enum class RowSide { Top, Bottom, Left, Right };
+  // The side the style puts the row on.
+  static RowSide SideOf(DWORD style);
+  // The row's depth (its height, or its width at a side).
+  static constexpr int kRowDepth = 22;
+
   BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id);
   ui::WidgetKind GetWidgetKind() const override { return ui::WidgetKind::TabCtrl; }
 
@@ -73,8 +89,13 @@ public:
   int SetCurSel(int index);
   // What a click on a tab does: TCN_SELCHANGING, the change, TCN_SELCHANGE.
   void ClickTab(int index);
-  // Where the tab is drawn in the client area; FALSE for no such tab.
+  // Where the tab is drawn in the client area, in the row on the side the
+  // style gives; FALSE for no such tab.
   BOOL GetItemRect(int index, LPRECT rect) const;
+  // larger FALSE: the display area left of rect (a window rectangle for
+  // the control) once the row is taken off the side the style gives;
+  // larger TRUE: the window rectangle whose display area rect is.
+  void AdjustRect(BOOL larger, LPRECT rect) const;
 
   // The focus mark comes and goes with the focus; Left and Right choose the
   // tab before or after the shown one, as a click on it does.

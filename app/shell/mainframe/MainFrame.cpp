@@ -168,8 +168,8 @@ ON_UPDATE_COMMAND_UI(CMainFrame::kCommandSettings, &CMainFrame::OnUpdatePaneComm
 ON_UPDATE_COMMAND_UI(XTP_ID_RIBBONCONTROLTAB, &CMainFrame::OnUpdateRibbonTabs)
 ON_COMMAND_RANGE(XTP_ID_WORKSPACE_NEWHORIZONTAL, XTP_ID_WORKSPACE_MOVEPREVIOUS, &CMainFrame::OnWorkspaceCommand)
 ON_UPDATE_COMMAND_UI_RANGE(XTP_ID_WORKSPACE_NEWHORIZONTAL, XTP_ID_WORKSPACE_MOVEPREVIOUS, &CMainFrame::OnUpdateWorkspaceCommand)
-ON_COMMAND_RANGE(CMainFrame::kWindowArrange, CMainFrame::kWindowTileVertically, &CMainFrame::OnWindowCommand)
-ON_UPDATE_COMMAND_UI_RANGE(CMainFrame::kWindowArrange, CMainFrame::kWindowTileVertically, &CMainFrame::OnUpdateWindowCommand)
+ON_COMMAND_RANGE(CMainFrame::kWindowCascade, CMainFrame::kWindowTileVertically, &CMainFrame::OnWindowCommand)
+ON_UPDATE_COMMAND_UI_RANGE(CMainFrame::kWindowCascade, CMainFrame::kWindowTileVertically, &CMainFrame::OnUpdateWindowCommand)
 ON_UPDATE_COMMAND_UI(32891, &CMainFrame::OnUpdateTwoComponentPlot)
 ON_UPDATE_COMMAND_UI(32889, &CMainFrame::OnUpdateTwoComponentPlot)
 ON_UPDATE_COMMAND_UI(32882, &CMainFrame::OnUpdateTwoComponentPlot)
@@ -757,11 +757,7 @@ void CMainFrame::OnWindowCommand(UINT id) {
     case kWindowCascade: m_tabClient.MergeGroups(); break;
     case kWindowTileHorizontally: m_tabClient.TileGroups(TRUE); break;
     case kWindowTileVertically: m_tabClient.TileGroups(FALSE); break;
-    default: {
-      CRect area;
-      m_tabClient.GetClientRect(&area);
-      m_tabClient.TileGroups(area.Height() > area.Width());
-    }
+    default: break;
   }
 }
 

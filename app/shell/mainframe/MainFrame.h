@@ -45,7 +45,7 @@ public:
   // The docking panes and the commands that show them.
   enum : UINT { kFindPane = 182, kSettingsPane = 184, kCommandFind = 57636, kCommandSettings = 33034 };
   // The window commands of the frame's menu.
-  enum : UINT { kWindowArrange = 57649, kWindowCascade = 57650, kWindowTileHorizontally = 57651, kWindowTileVertically = 57652 };
+  enum : UINT { kWindowCascade = 57650, kWindowTileHorizontally = 57651, kWindowTileVertically = 57652 };
   static constexpr const char* kCommandBarsKey = "Layout\\CommandBars-1";
   static constexpr const char* kDockingLayoutKey = "Layout\\DockableWindows-1";
 

@@ -182,6 +182,10 @@ const OvStringResource kStrings[] = {
     {32773, "Add and remove series of the plot\nAdd and Remove Series"},
     {33076, "Update the plot in the report\nUpdate plot in report"},
     {32990, "Add the plot to the report\nAdd to report"},
+    {32779, "List of the window's whole series\nList"},
+    {32777, "Line plot of the window's whole series\nLine"},
+    {32775, "Column plot of the window's whole series\nColumn"},
+    {32784, "Scatter plot of the window's whole series\nScatter"},
     {32778, "Line plot of the marked points\nLine"},
     {32776, "Column plot of the marked points\nColumn"},
     {32785, "Scatter plot of the marked points\nScatter"},
@@ -368,9 +372,18 @@ const OvMenuTemplateItem kMenuPlot3D[] = {
     {S | E, 32772, "Save as &default plot settings"},
 };
 
-// The drop-downs of "Create from selection" and "View As".
+// The drop-downs of "Create from selection" and "View As". The first holds
+// the new windows of the active window's whole series, then those of its
+// marked points: the drop-down is captioned "Create" while nothing is
+// marked, and the whole series is what it then makes.
 const OvMenuTemplateItem kMenuCreate[] = {
     {P | E, 0, "Create"},
+    {S, 32779, "List"},
+    {S, 32777, "Line plot"},
+    {S, 32775, "Column plot"},
+    {S, 32784, "Scatter plot"},
+    {SEP, 0, nullptr},
+    {P | E, 0, "Create From Selection"},
     {S, 32780, "List"},
     {S, 32778, "Line plot"},
     {S, 32776, "Column plot"},

@@ -409,7 +409,7 @@ TEST_F(CMainFrameTest, TheQuickAccessResetLeavesSaveAndPrint) {
   EXPECT_TRUE(frame->GetTabClient().IsAttached());
 }
 
-TEST_F(CMainFrameTest, TheCustomiseCommandsOpenTheOptionsSheetOnTheirPage) {
+TEST_F(CMainFrameTest, TheRibbonsCustomiseMenuOpensTheOptionsSheetOnTheChosenPage) {
   CMainFrame* frame = OpenFrame();
   ASSERT_NE(nullptr, frame);
   struct Case {
@@ -433,7 +433,11 @@ TEST_F(CMainFrameTest, TheCustomiseCommandsOpenTheOptionsSheetOnTheirPage) {
       EXPECT_TRUE(toolkitSheet->GetNavigator()->IsList());
       sheet.EndDialog(IDCANCEL);
     });
-    frame->SendMessage(WM_COMMAND, c.command);
+    // Reached from the ribbon's customise menu, which a right press on the
+    // ribbon opens.
+    driver.ChoosePopupCommand(c.command);
+    frame->GetRibbonBar()->SendMessage(WM_RBUTTONUP, 0, MAKELPARAM(300, 10));
+    driver.Idle();
     EXPECT_TRUE(shown);
   }
 }

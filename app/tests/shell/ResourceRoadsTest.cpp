@@ -161,6 +161,9 @@ const NoControl kMadeAtRunTime[] = {
     {2374, "the wavelength correlation references, made each time the Wavelength Correlation drop-down opens"},
     {33021, "Close Plots and Spreadsheets: group 32838, added to the selected tab by the tab-row rule in mode 3"},
     {33033, "Plots and Spreadsheets: group 32845, added to the selected tab by the tab-row rule in mode 2"},
+    {33059, "Create Batch Level: the button of group 33059, added to the Model tab the first time it shows a batch "
+            "project's observation level"},
+    {57616, "the recent files: the application menu's recent-file list makes an entry for each file it holds"},
     {16179, "Treat Folder as Item: inserted into the favourites' context menu right after Open when exactly one "
             "folder is selected"},
 };
@@ -185,30 +188,33 @@ const NoControl kWithoutControl[] = {
     {32902, "Y-variance: the ribbon's Spectral plots group holds only the spectra and the wavelength correlation"},
     {33046, "Close all: the tab menu holds Close, Close all but this, Rename and the workspace actions"},
     {57670, "help of a property page: no help is installed"},
+    {32782, "Scatter 3D of the active window's whole series: \"its ribbon control is always hidden\", and the Create "
+            "drop-down leaves it out"},
+    {12656, "plot settings of the plot views: the plot context menu holds \"Plot &Settings\" with \"&Axis...\", "
+            "\"&Header and Footer...\", \"&Plot Area...\", the default plot settings, \"&Maximise Plot Area\" "
+            "and \"P&roperties...\"; 12656 has no text and no item"},
+    {12664, "sub-plot tool of the multi-plot view: the tool table registers \"ZoomSubPlotTool\" under 12666, the "
+            "Zoom button's command, so the Zoom split buttons reach it and no menu, tool bar or tab lists 12664"},
+    {13358, "the audit trail view's command 13358 \"(does nothing)\""},
+    {67, "the browser's own find: \"posts WM_COMMAND with word parameter 67 (the MSHTML find command)\" when "
+         "Find is chosen"},
+    {32823, "\"Send Project File by E-Mail\" \"shows 'Not implemented'\": the \"Send by e-mail\" page holds "
+            "the report, the templates and PowerPoint only"},
+    {32869, "zoom tool of the program's plot view: the Tools tab's and the mini tool bar's Zoom split buttons "
+            "(12666, 12661, 12660, 12662) zoom; no layout places 32869"},
+    {33009, "\"Show/Hide Legend\" of the program's plot view: no tab, tool bar or context menu lists it"},
+    {33012, "\"Zoom Out All\" of the program's plot view: the Tools tab's and the mini tool bar's \"Zoom out\" "
+            "(12667) zoom out; no layout places 33012"},
+    {57608, "print direct: the views take the class library's \"print, print direct\" handlers; the \"Preview "
+            "and print\" page holds Print, Print Setup and Print Preview"},
+    {57648, "the window list of the kit's MDI frame, which opens the \"Windows\" dialog \"when it receives its "
+            "window-list command\"; the program's frame is the tabbed one and has none"},
 };
 
 // Commands with a handler and no control yet: known gaps, each to be given
 // its way in; a command that gains one must leave this list.
-const NoControl kNoControlYet[] = {
-    {9607, "the quick access bar's customise command"},
-    {35001, "Customize"},
-    {12656, "plot settings of the plot views: no item of the plot context menus"},
-    {12664, "subplot tool of the multi-plot view"},
-    {13358, "audit trail view command"},
-    {32775, "Column plot of the active window's series (the ribbon sends 32776, the selection's)"},
-    {32777, "Line plot of the active window's series (the ribbon sends 32778, the selection's)"},
-    {32779, "List of the active window's series (the ribbon sends 32780, the selection's)"},
-    {32782, "Scatter 2D of the active window's series (the ribbon sends 32783, the selection's)"},
-    {32784, "Scatter 3D of the active window's series (the ribbon sends 32785, the selection's)"},
-    {32823, "Send Project File by E-Mail"},
-    {32869, "zoom tool of the plot view"},
-    {33009, "Show/Hide Legend"},
-    {33012, "Zoom Out All"},
-    {33059, "Create Batch Level"},
-    {57608, "print direct"},
-    {57648, "window arrange, with no case in its handler"},
-    {67, "HTML view command"},
-};
+// None is left; the list stays for the next one found.
+const std::vector<NoControl> kNoControlYet = {};
 
 class CommandRoads : public ::testing::Test {
 protected:
@@ -260,6 +266,7 @@ protected:
     if (ribbon != nullptr) {
       AddControls(ribbon->GetControls(), reached);
       AddControls(ribbon->GetQuickAccessControls(), reached);
+      if (CXTPPopupBar* customize = ribbon->GetCustomizePopup()) AddControls(customize->GetControls(), reached);
       if (CXTPControlPopup* system = ribbon->GetSystemButton())
         if (system->GetCommandBar() != nullptr) AddControls(system->GetCommandBar()->GetControls(), reached);
       CXTPCommandBarsContextMenus* menus = ribbon->GetCommandBars()->GetContextMenus();
@@ -307,11 +314,14 @@ TEST_F(CommandRoads, EveryHandledCommandHasAControlOrIsListedWithItsReason) {
 
   std::map<unsigned, std::set<std::string>> unreached;
   for (const auto& h : Tree().CommandHandlers()) {
-    bool any = false;
-    for (unsigned id = h.first; id <= h.last && !any; ++id)
-      any = reached.count(id) || id == IDOK || id == IDCANCEL || id == IDYES || id == IDNO;
-    if (any || dialogs.count(h.className) || listed.count(h.first)) continue;
-    unreached[h.first].insert(h.className + (h.first != h.last ? " range " + h.token : "") + " (" + h.file + ")");
+    if (dialogs.count(h.className) || listed.count(h.first)) continue;
+    // A range of fixed commands (not one whose entries are made while the
+    // program runs, which are listed above) is reached id by id: a number
+    // in it that nothing sends is a case of its handler no user reaches.
+    for (unsigned id = h.first; id <= h.last; ++id) {
+      if (reached.count(id) || id == IDOK || id == IDCANCEL || id == IDYES || id == IDNO) continue;
+      unreached[id].insert(h.className + (h.first != h.last ? " range " + h.token : "") + " (" + h.file + ")");
+    }
   }
   std::ostringstream report;
   for (const auto& u : unreached) {

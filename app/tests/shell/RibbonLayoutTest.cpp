@@ -467,6 +467,16 @@ struct RltShownMenu {
 };
 RltShownMenu g_rltShown;
 
+// The commands of a menu and of its sub-menus, in the order shown.
+void RltCommandsOf(const CMenu& menu, std::vector<UINT>& commands) {
+  for (int k = 0; k < menu.GetMenuItemCount(); ++k) {
+    if (CMenu* sub = menu.GetSubMenu(k))
+      RltCommandsOf(*sub, commands);
+    else if (!(menu.GetMenuState(static_cast<UINT>(k), MF_BYPOSITION) & MF_SEPARATOR))
+      commands.push_back(menu.GetMenuItemID(k));
+  }
+}
+
 int RltRecordMenu(CMenu* menu, UINT, int, int, CWnd*) {
   ++g_rltShown.count;
   g_rltShown.items.clear();
@@ -482,7 +492,7 @@ int RltRecordMenu(CMenu* menu, UINT, int, int, CWnd*) {
     g_rltShown.items.push_back(text.str() + (sub != nullptr ? ">" : ""));
     if (sub != nullptr && text.Find("C&reate") == 0) {
       g_rltShown.createItems.clear();
-      for (int k = 0; k < sub->GetMenuItemCount(); ++k) g_rltShown.createItems.push_back(sub->GetMenuItemID(k));
+      RltCommandsOf(*sub, g_rltShown.createItems);
     }
   }
   return 0;
@@ -504,7 +514,9 @@ TEST_F(RibbonLayoutTest, AListsContextMenuIsTheMiniToolBarWithTheListBarWhoseCre
   EXPECT_NE(items.end(), std::find_if(items.begin(), items.end(), [](const std::string& item) {
               return item.rfind("C&reate", 0) == 0 && item.back() == '>';
             })) << ::testing::PrintToString(items);
-  EXPECT_EQ((std::vector<UINT>{32780, 32778, 32776, 32785, 32781, 32783, 33091}), g_rltShown.createItems);
+  // The whole series' windows, then those of the marked points.
+  EXPECT_EQ((std::vector<UINT>{32779, 32777, 32775, 32784, 32780, 32778, 32776, 32785, 32781, 32783, 33091}),
+            g_rltShown.createItems);
 }
 
 // The Select split buttons of the Tools tab and of the plots' mini tool bar

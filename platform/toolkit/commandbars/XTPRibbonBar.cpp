@@ -186,6 +186,38 @@ CXTPRibbonBar::~CXTPRibbonBar() {
   RemoveAllTabs();
   m_quickAccess->RemoveAll();
   if (m_systemButton != nullptr) m_systemButton->InternalRelease();
+  if (m_customizePopup != nullptr) m_customizePopup->InternalRelease();
+}
+
+CXTPPopupBar* CXTPRibbonBar::GetCustomizePopup() {
+  if (m_customizePopup == nullptr && m_commandBars != nullptr) {
+    m_customizePopup = CXTPPopupBar::CreatePopupBar(m_commandBars);
+    CXTPControls* items = m_customizePopup->GetControls();
+    if (CXTPControl* quickAccess = items->Add(xtpControlButton, static_cast<int>(XTP_ID_RIBBONCUSTOMIZE_QUICKACCESS)))
+      quickAccess->SetCaption("Customize Quick Access Toolbar...");
+    if (CXTPControl* customize = items->Add(xtpControlButton, static_cast<int>(XTP_ID_CUSTOMIZE)))
+      customize->SetCaption("&Customize...");
+  }
+  return m_customizePopup;
+}
+
+BOOL CXTPRibbonBar::ShowCustomizePopup(CPoint screen) {
+  if (m_commandBars == nullptr || !m_commandBars->IsCustomizationEnabled()) return FALSE;
+  CXTPPopupBar* popup = GetCustomizePopup();
+  if (popup == nullptr) return FALSE;
+  popup->Popup(screen.x, screen.y, 0, m_commandBars->GetSite());
+  return TRUE;
+}
+
+LRESULT CXTPRibbonBar::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_RBUTTONUP) {
+    CPoint at(static_cast<short>(LOWORD(static_cast<DWORD_PTR>(lParam))),
+              static_cast<short>(HIWORD(static_cast<DWORD_PTR>(lParam))));
+    ClientToScreen(&at);
+    ShowCustomizePopup(at);
+    return 0;
+  }
+  return CXTPToolBar::DefWindowProc(message, wParam, lParam);
 }
 
 CXTPRibbonTab* CXTPRibbonBar::AddTab(LPCTSTR caption, int id) { return InsertTab(GetTabCount(), caption, id); }

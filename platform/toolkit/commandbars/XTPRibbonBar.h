@@ -177,6 +177,13 @@ public:
   BOOL IsQuickAccessVisible() const { return m_quickAccessShown; }
   void ShowQuickAccessBelowRibbon(BOOL below = TRUE) { m_quickAccessBelow = below; }
   BOOL IsQuickAccessBelowRibbon() const { return m_quickAccessBelow; }
+  // The ribbon's customise menu, opened by a right press on the bar while
+  // the command bars allow customisation: "Customize Quick Access
+  // Toolbar..." (9607) and "&Customize..." (35001), whose commands go to
+  // the site.
+  CXTPPopupBar* GetCustomizePopup();
+  // Opens that menu at the screen point; false while customisation is off.
+  BOOL ShowCustomizePopup(CPoint screen);
   void SetMinimized(BOOL minimized) { m_minimized = minimized; }
   BOOL IsRibbonMinimized() const { return m_minimized; }
   void EnableFrameTheme(BOOL enable = TRUE) { m_frameTheme = enable; }
@@ -203,9 +210,11 @@ public:
 
 protected:
   void DrawDefault(CDC& dc) override;
+  LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
   friend class CXTPRibbonTab;
+  CXTPPopupBar* m_customizePopup = nullptr;
   void OnTabHidden(CXTPRibbonTab* tab);
   std::vector<CXTPRibbonTab*> m_tabs;
   int m_selected = -1;

@@ -150,9 +150,8 @@ void CXTPTabClientWnd::Refresh() {
 CRect CXTPTabClientWnd::StripRect() const { return StripRect(0); }
 
 CRect CXTPTabClientWnd::StripRect(int group) const {
-  const CRect area = GetGroupRect(group);
-  const int h = std::min<int>(const_cast<CXTPTabClientWnd*>(this)->GetPaintManager()->GetStripHeight(), area.Height());
-  return CRect(area.left, area.top, area.right, area.top + h);
+  // The strip stands on the side the paint manager's position gives.
+  return const_cast<CXTPTabClientWnd*>(this)->GetPaintManager()->GetStripRect(GetGroupRect(group));
 }
 
 CRect CXTPTabClientWnd::GetGroupRect(int group) const {
@@ -267,23 +266,20 @@ void CXTPTabClientWnd::Layout() {
 }
 
 void CXTPTabClientWnd::PlaceChildren() {
-  // The area below a group's tabs, in the tab client's and in the
+  // The area beside a group's tabs (below them at the top, and so on), in
+  // the tab client's and in the
   // frame's coordinates; a child frame with a tab fills its group's. The
   // workspace's area is that of the selected tab's group.
-  auto below = [this](int group) {
-    CRect client = GetGroupRect(group);
-    client.top = std::min(client.bottom, StripRect(group).bottom);
-    return client;
-  };
+  auto beside = [this](int group) { return GetPaintManager()->GetClientRect(GetGroupRect(group)); };
   const CXTPTabManagerItem* selected = m_workspace.GetSelectedItem();
-  m_workspace.SetClientArea(below(selected != nullptr ? GroupOf(selected->GetHandle()) : 0));
+  m_workspace.SetClientArea(beside(selected != nullptr ? GroupOf(selected->GetHandle()) : 0));
   // A toolkit's notebook that shows the tabs places the pages below its own
   // tab row, whose height is not the strip's.
   if (const ui::Peer* peer = GetPeer(); peer != nullptr && peer->PlacesChildren()) return;
   const CRect area = GetRectInParent();
   for (int i = 0; i < m_workspace.GetItemCount(); ++i) {
     CWnd* child = CWnd::FromHandle(m_workspace.GetItem(i)->GetHandle());
-    const CRect client = below(GroupOf(m_workspace.GetItem(i)->GetHandle()));
+    const CRect client = beside(GroupOf(m_workspace.GetItem(i)->GetHandle()));
     const CRect inFrame(area.left + client.left, area.top + client.top, area.left + client.right, area.top + client.bottom);
     if (child != nullptr && child->GetRectInParent() != inFrame) child->MoveWindow(&inFrame);
   }

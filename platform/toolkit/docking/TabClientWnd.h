@@ -1,7 +1,8 @@
 #pragma once
 // The toolkit's MDI tab client: attached to an MDI frame, it shows one tab
-// per child frame above the frame's workspace (what the docking panes
-// leave of the client area) and keeps the child frames in the area below
+// per child frame at the edge of the frame's workspace (what the docking
+// panes leave of the client area; the top edge unless the paint manager's
+// position names another) and keeps the child frames in the area beside
 // the tabs. The tabs follow the frame at every idle update (and at
 // UpdateContents): a new child gets a tab (AddItem decides), a child that
 // went loses its tab, captions are asked of the children (message 10345,
@@ -42,7 +43,7 @@ public:
     explicit CWorkspace(CXTPTabClientWnd& owner) : m_owner(owner) {}
     COLORREF GetItemColor(const CXTPTabManagerItem* item) const override;
     void OnItemsChanged() override;
-    // The area below the tabs, in the tab client's client coordinates.
+    // The area beside the tabs, in the tab client's client coordinates.
     void GetClientRect(LPRECT rect) const { *rect = GetClientArea(); }
     void SetClientArea(const CRect& area) { m_clientArea = area; }
 

@@ -1,6 +1,8 @@
 #include "platform/toolkit/docking/TabControl.h"
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "platform/toolkit/ToolkitMetrics.h"
 #include "platform/window/CDC.h"
@@ -135,19 +137,71 @@ COLORREF CXTPTabManager::GetItemColor(const CXTPTabManagerItem* item) const {
   return item != nullptr ? item->GetColor() : xtpTabColorNone;
 }
 
+namespace {
+// A caption's letters (UTF-8 sequences): down a strip at a side they stand
+// one under the other.
+std::vector<CString> CaptionLetters(const CString& caption) {
+  std::vector<CString> letters;
+  const std::string& bytes = caption.str();
+  for (std::size_t k = 0; k < bytes.size();) {
+    std::size_t n = 1;
+    while (k + n < bytes.size() && (static_cast<unsigned char>(bytes[k + n]) & 0xC0) == 0x80) ++n;
+    letters.emplace_back(bytes.substr(k, n).c_str());
+    k += n;
+  }
+  return letters;
+}
+constexpr int kTabPadding = 20;
+}  // namespace
+
+CRect CXTPTabPaintManager::GetStripRect(const CRect& area) const {
+  const int across = IsVertical() ? area.Width() : area.Height();
+  const int d = std::max(0, std::min(GetStripHeight(), across));
+  switch (m_position) {
+    case xtpTabPositionBottom: return CRect(area.left, area.bottom - d, area.right, area.bottom);
+    case xtpTabPositionLeft: return CRect(area.left, area.top, area.left + d, area.bottom);
+    case xtpTabPositionRight: return CRect(area.right - d, area.top, area.right, area.bottom);
+    default: return CRect(area.left, area.top, area.right, area.top + d);
+  }
+}
+
+CRect CXTPTabPaintManager::GetClientRect(const CRect& area) const {
+  const CRect strip = GetStripRect(area);
+  CRect client = area;
+  switch (m_position) {
+    case xtpTabPositionBottom: client.bottom = strip.top; break;
+    case xtpTabPositionLeft: client.left = strip.right; break;
+    case xtpTabPositionRight: client.right = strip.left; break;
+    default: client.top = strip.bottom; break;
+  }
+  return client;
+}
+
 void CXTPTabManager::LayoutTabs(const CRect& strip, const std::function<bool(const CXTPTabManagerItem&)>& only) {
   m_strip = strip;
   toolkit::TextMeasure measure;
-  int x = strip.left + 2;
+  const bool vertical = m_paint.IsVertical();
+  const int line = measure.Line(CString("X"), toolkit::FontRole::Body).cy;
+  int along = (vertical ? strip.top : strip.left) + 2;
   for (auto& item : m_items) {
     if (only && !only(*item)) continue;
     if (!item->m_visible) {
       item->m_rect = CRect();
       continue;
     }
-    const int w = measure.Line(item->m_caption, toolkit::FontRole::Body).cx + 20;
-    item->m_rect = CRect(x, strip.top + 2, x + w, strip.bottom);
-    x += w;
+    // Each tab meets the windows' edge and keeps two pixels off the
+    // strip's outer edge.
+    if (vertical) {
+      const int h = line * static_cast<int>(std::max<std::size_t>(1, CaptionLetters(item->m_caption).size())) + kTabPadding;
+      item->m_rect = m_paint.GetPosition() == xtpTabPositionLeft ? CRect(strip.left + 2, along, strip.right, along + h)
+                                                                 : CRect(strip.left, along, strip.right - 2, along + h);
+      along += h;
+    } else {
+      const int w = measure.Line(item->m_caption, toolkit::FontRole::Body).cx + kTabPadding;
+      item->m_rect = m_paint.GetPosition() == xtpTabPositionBottom ? CRect(along, strip.top, along + w, strip.bottom - 2)
+                                                                   : CRect(along, strip.top + 2, along + w, strip.bottom);
+      along += w;
+    }
   }
 }
 
@@ -165,7 +219,16 @@ void CXTPTabManager::DrawTabs(CDC& dc, const CRect& strip,
         const_cast<CXTPTabManager*>(this)->m_paint.ResolveColor(GetItemColor(item.get()), item.get() == m_selected);
     dc.FillSolidRect(&tab, fill);
     dc.Draw3dRect(&tab, RGB(160, 160, 160), RGB(160, 160, 160));
-    dc.DrawText(item->m_caption, &tab, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
+    if (!m_paint.IsVertical()) {
+      dc.DrawText(item->m_caption, &tab, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
+      continue;
+    }
+    const int line = dc.GetTextExtent(CString("X")).cy;
+    CRect letter(tab.left, tab.top + kTabPadding / 2, tab.right, tab.top + kTabPadding / 2 + line);
+    for (const CString& one : CaptionLetters(item->m_caption)) {
+      dc.DrawText(one, &letter, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+      letter.OffsetRect(0, line);
+    }
   }
   dc.SelectObject(old);
 }
@@ -184,22 +247,16 @@ BOOL CXTPTabControl::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id
 CRect CXTPTabControl::StripRect() const {
   CRect client;
   GetClientRect(&client);
-  const int h = std::min<int>(24, client.Height());
-  if (const_cast<CXTPTabControl*>(this)->GetPaintManager()->GetPosition() == xtpTabPositionBottom)
-    return CRect(client.left, client.bottom - h, client.right, client.bottom);
-  return CRect(client.left, client.top, client.right, client.top + h);
+  return m_paint.GetStripRect(client);
 }
 
 void CXTPTabControl::Reposition() {
   if (GetSafeHwnd() == nullptr) return;
   const CRect strip = StripRect();
   LayoutTabs(strip);
-  CRect client;
-  GetClientRect(&client);
-  if (strip.top <= client.top)
-    client.top = strip.bottom;
-  else
-    client.bottom = strip.top;
+  CRect whole;
+  GetClientRect(&whole);
+  const CRect client = m_paint.GetClientRect(whole);
   m_clientArea = client;
   for (const auto& item : m_items) {
     CWnd* window = CWnd::FromHandle(item->GetHandle());

@@ -86,6 +86,13 @@ public:
   void RefreshMetrics();
   CFont* GetFont();
   int GetStripHeight() const { return 24; }
+  // The strip's band within area on the side the position gives (as deep
+  // as the strip's height, or less when area is smaller), and what it
+  // leaves of area for the tabs' windows.
+  CRect GetStripRect(const CRect& area) const;
+  CRect GetClientRect(const CRect& area) const;
+  // Tabs at the left or right stand one under the other.
+  bool IsVertical() const { return m_position == xtpTabPositionLeft || m_position == xtpTabPositionRight; }
   // The colour a tab is filled with for colour value (predefined colours,
   // an RGB value, or the colour set's own for xtpTabColorNone).
   COLORREF ResolveColor(COLORREF value, bool selected) const;

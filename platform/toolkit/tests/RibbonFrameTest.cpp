@@ -103,6 +103,22 @@ TEST_F(RibbonFrameTest, PressingControlsRoutesTheirCommandsThroughTheFrame) {
   EXPECT_NE(std::find(frame.notes.begin(), frame.notes.end(), "initpopup 2"), frame.notes.end());
 }
 
+// A right press on the ribbon opens its customise menu only while the
+// command bars allow customisation; the menu offers the Quick Access bar's
+// and the ribbon's customisation.
+TEST_F(RibbonFrameTest, ARightPressOpensTheCustomiseMenuWhileCustomisationIsOn) {
+  CXTPCommandBars* bars = Ribbon().GetCommandBars();
+  bars->EnableCustomization(FALSE);
+  Ribbon().SendMessage(WM_RBUTTONUP, 0, MAKELPARAM(200, 10));
+  EXPECT_TRUE(driver.PopupMenus().empty());
+  bars->EnableCustomization(TRUE);
+  Ribbon().SendMessage(WM_RBUTTONUP, 0, MAKELPARAM(200, 10));
+  ASSERT_EQ(driver.PopupMenus().size(), 1u);
+  // Greyed here: this frame handles neither command.
+  EXPECT_EQ(driver.PopupMenus()[0],
+            (Lines{"Customize Quick Access Toolbar...#9607 grey", "&Customize...#35001 grey"}));
+}
+
 TEST_F(RibbonFrameTest, ChoosingComboAndGalleryEntriesExecutesThem) {
   EXPECT_TRUE(driver.ChooseItem(Ribbon(), kFontSize, 2));
   auto* size = dynamic_cast<CXTPControlComboBox*>(Ribbon().FindGroup(kGroupFont)->FindControl(kFontSize));

@@ -163,6 +163,49 @@ TEST(TabClientWndTest, OnlyTheChildrenAddItemTakesGetTabsAndHitTestFindsThem) {
   EXPECT_EQ(frame.MDIGetActive(), &plot1);
 }
 
+// The paint manager's position puts the strip at the top, bottom, left or
+// right of the workspace: the tabs are laid out along it (one under the
+// other at a side), a press there finds them, and the child frames fill
+// the rest.
+TEST(TabClientWndTest, TheStripStandsWhereThePositionPutsItAndTheWindowsTakeTheRest) {
+  ui::test::Driver driver;
+  TabbedFrame frame;
+  ASSERT_TRUE(frame.Create(nullptr, "Ozmira", WS_OVERLAPPEDWINDOW, CRect(0, 0, 800, 600)));
+  ASSERT_TRUE(frame.tabs.Attach(&frame));
+  CMDIChildWnd plot1, plot2;
+  Open(frame, &plot1, "Plot 1");
+  Open(frame, &plot2, "Plot 2");
+  driver.Idle();
+  const int d = frame.tabs.GetPaintManager()->GetStripHeight();
+  struct Case {
+    const char* side;
+    int position;
+    CRect strip, workspace;
+  };
+  const Case cases[] = {
+      {"top", xtpTabPositionTop, CRect(0, 0, 800, d), CRect(0, d, 800, 600)},
+      {"bottom", xtpTabPositionBottom, CRect(0, 600 - d, 800, 600), CRect(0, 0, 800, 600 - d)},
+      {"left", xtpTabPositionLeft, CRect(0, 0, d, 600), CRect(d, 0, 800, 600)},
+      {"right", xtpTabPositionRight, CRect(800 - d, 0, 800, 600), CRect(0, 0, 800 - d, 600)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.side);
+    frame.tabs.GetPaintManager()->SetPosition(c.position);
+    frame.tabs.Refresh();
+    const CRect first = frame.tabs.GetItem(0)->GetRect(), second = frame.tabs.GetItem(1)->GetRect();
+    CRect inside;
+    EXPECT_TRUE(inside.IntersectRect(&first, &c.strip) && inside == first)
+        << first.left << "," << first.top << "," << first.right << "," << first.bottom;
+    EXPECT_TRUE(inside.IntersectRect(&second, &c.strip) && inside == second);
+    const bool vertical = c.position == xtpTabPositionLeft || c.position == xtpTabPositionRight;
+    EXPECT_EQ(vertical ? second.top : second.left, vertical ? first.bottom : first.right);
+    EXPECT_EQ(frame.tabs.HitTest(first.CenterPoint()), frame.tabs.GetItem(0));
+    EXPECT_EQ(frame.tabs.HitTest(c.workspace.CenterPoint()), nullptr);
+    EXPECT_EQ(frame.tabs.GetWorkspaceRect(), c.workspace);
+    EXPECT_EQ(plot2.GetRectInParent(), c.workspace);
+  }
+}
+
 // A toolkit's notebook that shows the tabs itself lays its pages out below
 // its own tab row: the tab client's layout leaves the child frames where
 // the backend put them (at the places the screen shows), while its
@@ -304,8 +347,10 @@ TEST(TabClientWndTest, TheTabControlShowsTheSelectedTabsWindowAndTellsItsParent)
   tabs.InsertItem(0, "Report", report.GetSafeHwnd(), 0);
   tabs.InsertItem(1, "Source", source.GetSafeHwnd(), 1);
   tabs.SendMessage(WM_SIZE, 0, MAKELPARAM(400, 300));
-  // Tabs at the bottom; the selected (first) window fills the rest.
-  EXPECT_EQ(tabs.GetItem(0)->GetRect().bottom, 300);
+  // Tabs at the bottom, hanging from the windows' lower edge; the selected
+  // (first) window fills the rest.
+  EXPECT_EQ(tabs.GetItem(0)->GetRect().top, 276);
+  EXPECT_EQ(tabs.GetItem(0)->GetRect().bottom, 298);
   EXPECT_EQ(report.GetRectInParent(), CRect(0, 0, 400, 276));
   EXPECT_EQ(source.GetStyle() & WS_VISIBLE, 0u);
   tabs.OvClickTab(1);

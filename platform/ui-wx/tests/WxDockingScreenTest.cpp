@@ -160,6 +160,20 @@ TEST(WxScreenDocking, ADockedPaneShowsWithItsCaptionWhereTheModelPutsIt) {
   EXPECT_EQ(stray, 0);
   if (!::testing::Test::HasFailure()) std::filesystem::remove(shot);
 
+  // Tabs the paint manager puts at the bottom: the notebook's tab row
+  // leaves the top, so the child frame's page moves up by the row's height
+  // and its lower edge moves up as much.
+  ui::wx::ScreenRect above;
+  ASSERT_TRUE(ui::wx::GetScreenRect(scores, above));
+  tabs.GetPaintManager()->SetPosition(xtpTabPositionBottom);
+  tabs.Refresh();
+  ui::wx::ScreenRect below;
+  const bool moved = ui::wx::RunLoopUntil(
+      [&] { return ui::wx::GetScreenRect(scores, below) && below.y < above.y - 10; }, 20000);
+  EXPECT_TRUE(moved) << "the page stayed at " << below.y << " (was " << above.y << ")";
+  // As tall as before: its lower edge moved up as much.
+  EXPECT_EQ(below.height, above.height);
+
   tabs.Detach();
 }
 

@@ -261,6 +261,64 @@ TEST(HeadlessBackendTest, TabStripAndStatusBarModels) {
   EXPECT_EQ(status.GetRectInParent().bottom, 250);
 }
 
+// The tab row stands on the side the style gives: the tabs are drawn in
+// it (the shown one white, the row elsewhere the strip's grey, the far side
+// without a tab), and the display area the control reports is the window
+// less that row, so a frame asking it keeps its windows clear of the tabs.
+TEST(HeadlessBackendTest, TheTabRowStandsOnTheSideItsStyleGivesAndLeavesTheRestForDisplay) {
+  ui::test::Driver driver;
+  TabParent parent;
+  ASSERT_TRUE(parent.Create(nullptr, "p", WS_VISIBLE, CRect(0, 0, 300, 400), nullptr, 0));
+  // Tall enough for the captions standing letter under letter at a side.
+  const int d = CTabCtrl::kRowDepth;
+  struct Case {
+    const char* side;
+    DWORD style;
+    CRect row;      // the band the tabs stand in
+    CPoint across;  // a point of the strip far from the row
+  };
+  const Case cases[] = {
+      {"top", 0, CRect(0, 0, 300, d), CPoint(150, 390)},
+      {"bottom", TCS_BOTTOM, CRect(0, 400 - d, 300, 400), CPoint(150, 10)},
+      {"bottom buttons", TCS_BOTTOM | TCS_BUTTONS, CRect(0, 400 - d, 300, 400), CPoint(150, 10)},
+      {"left", TCS_VERTICAL, CRect(0, 0, d, 400), CPoint(290, 200)},
+      {"right", TCS_VERTICAL | TCS_RIGHT, CRect(300 - d, 0, 300, 400), CPoint(10, 200)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.side);
+    CTabCtrl tabs;
+    ASSERT_TRUE(tabs.Create(WS_CHILD | WS_VISIBLE | c.style, CRect(0, 0, 300, 400), &parent, 77));
+    tabs.InsertItem(0, "Scores");
+    tabs.InsertItem(1, "Loadings");
+    CRect first, second;
+    ASSERT_TRUE(tabs.GetItemRect(0, &first));
+    ASSERT_TRUE(tabs.GetItemRect(1, &second));
+    CRect inside;
+    EXPECT_TRUE(inside.IntersectRect(&first, &c.row) && inside == first) << "tab 0 at " << first.left << ","
+                                                                          << first.top << "," << first.right << ","
+                                                                          << first.bottom;
+    EXPECT_TRUE(inside.IntersectRect(&second, &c.row) && inside == second);
+    // The tabs follow one another along the row.
+    const bool across = c.row.Width() > c.row.Height();
+    EXPECT_EQ(across ? second.left : second.top, across ? first.right : first.bottom);
+    windowtest::WindowPicture picture(tabs);
+    EXPECT_EQ(picture.dc.GetPixel(first.left + 2, first.top + 2), RGB(255, 255, 255)) << "the shown tab";
+    EXPECT_EQ(picture.dc.GetPixel(c.across.x, c.across.y), RGB(240, 240, 240)) << "no tab far from the row";
+    // The display area is the window less the row, and back again.
+    CRect area(0, 0, 300, 400);
+    tabs.AdjustRect(FALSE, &area);
+    CRect expected(0, 0, 300, 400);
+    if (c.row.top > 0) expected.bottom = c.row.top;
+    else if (c.row.left > 0) expected.right = c.row.left;
+    else if (across) expected.top = c.row.bottom;
+    else expected.left = c.row.right;
+    EXPECT_TRUE(area == expected) << area.left << "," << area.top << "," << area.right << "," << area.bottom;
+    tabs.AdjustRect(TRUE, &area);
+    EXPECT_TRUE(area == CRect(0, 0, 300, 400));
+    tabs.DestroyWindow();
+  }
+}
+
 // The tab strip with the keyboard focus draws a dotted frame three pixels
 // inside the shown tab, and only there; without the focus no tab has one.
 // Left and Right choose the tab before and after, as a click does (the
