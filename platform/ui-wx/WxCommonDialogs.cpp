@@ -174,6 +174,32 @@ void FinishFileChooserTimers(GtkWidget* chooser) {
 
 namespace {
 
+// Return on the chooser's location entry: the Open button's sensitivity
+// made to follow the path as it stands now. The chooser updates it from a
+// timer after the last keystroke; a path typed and Return pressed before
+// that timer ran found Open still greyed out and the chooser stayed open.
+gboolean SettleTypedLocation(GtkWidget* dialog, GdkEventKey* event, gpointer) {
+  if (event->keyval != GDK_KEY_Return && event->keyval != GDK_KEY_KP_Enter && event->keyval != GDK_KEY_ISO_Enter)
+    return FALSE;
+  GtkWidget* focus = GTK_IS_WINDOW(dialog) ? gtk_window_get_focus(GTK_WINDOW(dialog)) : nullptr;
+  GtkWidget* chooser = FindFileChooserWidget(dialog);
+  if (focus == nullptr || chooser == nullptr || !GTK_IS_ENTRY(focus) || !gtk_widget_is_ancestor(focus, chooser))
+    return FALSE;
+  // What the timer does when it runs: the dialog sets Open's sensitivity
+  // on the chooser's selection, which the focused entry's path makes.
+  g_signal_emit_by_name(chooser, "selection-changed");
+  return FALSE;
+}
+
+}  // namespace
+
+unsigned long SettleTypedLocationOnReturn(GtkWidget* dialog) {
+  if (dialog == nullptr || !GTK_IS_WINDOW(dialog)) return 0;
+  return g_signal_connect(dialog, "key-press-event", G_CALLBACK(SettleTypedLocation), nullptr);
+}
+
+namespace {
+
 // The file chooser asks again while the model refuses the choice (a file
 // that must exist, the overwrite question answered No, the dialog's own
 // check); a folder-picking dialog gets the folder chooser.
@@ -214,6 +240,7 @@ void RunFile(CFileDialog& dialog) {
       }
     }
   } released{native};
+  SettleTypedLocationOnReturn(native.GetHandle());
   const int entries = static_cast<int>(dialog.GetFilterEntries().size());
   if (dialog.m_ofn.nFilterIndex >= 1 && static_cast<int>(dialog.m_ofn.nFilterIndex) <= entries)
     native.SetFilterIndex(static_cast<int>(dialog.m_ofn.nFilterIndex) - 1);

@@ -25,6 +25,12 @@ namespace ui::wx {
 // chooser is a file chooser dialog or a widget holding the chooser.
 void FinishFileChooserTimers(GtkWidget* chooser);
 
+// Return in a file chooser dialog's location entry accepts the path typed
+// there however soon it follows the last keystroke: the Open button's
+// sensitivity, which the chooser updates from a timer after typing, is
+// brought up to date first. The handler's id (0: none made).
+unsigned long SettleTypedLocationOnReturn(GtkWidget* dialog);
+
 // A save chooser's name follows the type picked: when the filter changes,
 // a name whose extension is one of the filters' own takes the new filter's
 // first extension ("iris.mht" becomes "iris.htm" under "*.htm;*.html");

@@ -4,6 +4,7 @@
 // of Gtk-CRITICAL lines from the chooser's name-entry timer). Skips
 // without a display.
 #include <gtest/gtest.h>
+#include <glib/gstdio.h>
 #include <gtk/gtk.h>
 
 #include <cstring>
@@ -123,6 +124,81 @@ TEST(WxScreenFileChooser, TheNameFollowsThePickedFilter) {
   g_signal_handler_disconnect(dialog, handler);
   ui::wx::FinishFileChooserTimers(dialog);
   gtk_widget_destroy(dialog);
+}
+
+// A path typed into the open chooser's location entry and Return pressed
+// at once, before the chooser's timer after the last keystroke has run:
+// the chooser answers Open with that file (Open stayed greyed out and the
+// chooser open, the Return lost).
+void ChooserTestRecordResponse(GtkDialog*, gint response, gpointer recorded) { *static_cast<gint*>(recorded) = response; }
+
+TEST(WxScreenFileChooser, ReturnRightAfterATypedPathOpensIt) {
+  std::string why;
+  if (!WxScreenBackendStarted(why)) GTEST_SKIP() << why;
+  gchar* folder = g_dir_make_tmp("oz-chooser-XXXXXX", nullptr);
+  ASSERT_NE(nullptr, folder);
+  const std::string path = std::string(folder) + "/iris.csv";
+  ASSERT_TRUE(g_file_set_contents(path.c_str(), "a,b\n1,2\n", -1, nullptr));
+  GtkWidget* dialog = gtk_file_chooser_dialog_new("Open", nullptr, GTK_FILE_CHOOSER_ACTION_OPEN, "_Cancel",
+                                                  GTK_RESPONSE_CANCEL, "_Open", GTK_RESPONSE_ACCEPT, nullptr);
+  gtk_dialog_set_default_response(GTK_DIALOG(dialog), GTK_RESPONSE_ACCEPT);
+  EXPECT_NE(0u, ui::wx::SettleTypedLocationOnReturn(dialog));
+  gint response = GTK_RESPONSE_NONE;
+  g_signal_connect(dialog, "response", G_CALLBACK(ChooserTestRecordResponse), &response);
+  gtk_widget_show(dialog);
+  gtk_widget_realize(dialog);
+  ASSERT_NE(nullptr, gtk_widget_get_window(dialog));
+  GtkWidget* chooser = ChooserTestFindWidget(dialog);
+  ASSERT_NE(nullptr, chooser);
+  // As the chooser does once its folder shows with nothing selected: Open
+  // greyed out.
+  g_signal_emit_by_name(chooser, "selection-changed");
+  // What Ctrl+L and the typed path do: the location entry, focused,
+  // holding the path, the chooser's timer pending.
+  g_signal_emit_by_name(chooser, "location-popup", path.c_str());
+  GtkWidget* entry = gtk_window_get_focus(GTK_WINDOW(dialog));
+  ASSERT_TRUE(entry != nullptr && GTK_IS_ENTRY(entry));
+  EXPECT_STREQ(path.c_str(), gtk_entry_get_text(GTK_ENTRY(entry)));
+  // The key goes down the focus chain, which it needs realized (the
+  // dialog is not yet mapped).
+  gtk_widget_realize(entry);
+  ASSERT_NE(nullptr, ChooserTestNameTimer(chooser)) << "the typed path left no timer to test with";
+  GtkWidget* open = gtk_dialog_get_widget_for_response(GTK_DIALOG(dialog), GTK_RESPONSE_ACCEPT);
+  ASSERT_NE(nullptr, open);
+  EXPECT_FALSE(gtk_widget_is_sensitive(open)) << "Open was sensitive before Return: nothing left to test";
+
+  GdkKeymapKey* keys = nullptr;
+  gint count = 0;
+  ASSERT_TRUE(gdk_keymap_get_entries_for_keyval(gdk_keymap_get_for_display(gtk_widget_get_display(dialog)),
+                                                GDK_KEY_Return, &keys, &count) &&
+              count > 0);
+  GdkEvent* event = gdk_event_new(GDK_KEY_PRESS);
+  event->key.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(dialog)));
+  event->key.keyval = GDK_KEY_Return;
+  event->key.hardware_keycode = static_cast<guint16>(keys[0].keycode);
+  event->key.group = static_cast<guint8>(keys[0].group);
+  event->key.time = GDK_CURRENT_TIME;
+  gdk_event_set_device(event, gdk_seat_get_keyboard(gdk_display_get_default_seat(gtk_widget_get_display(dialog))));
+  g_free(keys);
+  gtk_widget_event(dialog, event);
+  gdk_event_free(event);
+  EXPECT_TRUE(gtk_widget_is_sensitive(open));
+  // The chooser answers once it has looked the typed file up; the cap only
+  // ends a run that never answers.
+  bool capped = false;
+  const guint cap = g_timeout_add_seconds(
+      60, +[](gpointer flag) { *static_cast<bool*>(flag) = true; return G_SOURCE_REMOVE; }, &capped);
+  while (response == GTK_RESPONSE_NONE && !capped) g_main_context_iteration(nullptr, TRUE);
+  if (!capped) g_source_remove(cap);
+  EXPECT_EQ(GTK_RESPONSE_ACCEPT, response);
+  gchar* chosen = gtk_file_chooser_get_filename(GTK_FILE_CHOOSER(dialog));
+  EXPECT_STREQ(path.c_str(), chosen);
+  g_free(chosen);
+  ui::wx::FinishFileChooserTimers(dialog);
+  gtk_widget_destroy(dialog);
+  g_remove(path.c_str());
+  g_rmdir(folder);
+  g_free(folder);
 }
 
 }  // namespace
