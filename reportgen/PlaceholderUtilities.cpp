@@ -30,6 +30,9 @@ std::wstring EscapedAttribute(const std::wstring& value, wchar_t quote) {
   return out;
 }
 
+// The attribute of a conditional placeholder that keeps its section's HTML.
+const wchar_t* const kSectionAttribute = L"contents";
+
 std::shared_ptr<HtmlElementCollection> SpanElements(HtmlDocument* document) {
   if (!document) return nullptr;
   const auto all = document->All();
@@ -61,6 +64,13 @@ std::wstring ToHTML(const PlaceholderItem& item, const wchar_t* contents, bool u
   if (!item.GetData().IsEmpty()) html += L" data=\"" + EscapedAttribute(WideOf(item.GetData()), L'"') + L"\"";
   if (!item.GetPropertiesString().IsEmpty())
     html += L" properties=\"" + EscapedAttribute(WideOf(item.GetPropertiesString()), L'"') + L"\"";
+  if (item.GetType() == Conditional) {
+    // The section's own HTML goes with it: what it shows once filled is
+    // what the condition made of that, not the section to fill again.
+    html += L" type=\"Conditional\"";
+    if (!item.GetContents().IsEmpty())
+      html += L" " + std::wstring(kSectionAttribute) + L"=\"" + EscapedAttribute(WideOf(item.GetContents()), L'"') + L"\"";
+  }
   html += L" ATOMICSELECTION='true'>";
   html += contents ? contents : L"";
   html += L"</SPAN>";
@@ -105,7 +115,13 @@ bool GetPlaceholderFromElement(GenerateReportHelper* helper, const HtmlElement* 
       item.SetType(Template);
     } else if (value == "Conditional") {
       item.SetType(Conditional);
-      item.SetContents(NarrowOf(element->InnerHTML()));
+      // A filled section shows what its condition wrote (the section
+      // repeated per observation, or nothing); its own HTML is kept beside
+      // it. A section never filled, or from a page written before that was
+      // kept, is its inner HTML.
+      CString section;
+      item.SetContents(ReadStringAttribute(element, kSectionAttribute, section) ? section
+                                                                                : NarrowOf(element->InnerHTML()));
     }
   }
   if (ReadStringAttribute(element, L"data", value)) {
@@ -156,6 +172,9 @@ void UpdatePlaceholderElement(GenerateReportHelper* helper, HtmlElement* element
     element->SetOuterHTML(WideOf(html));
     return;
   }
+  // Filling again starts from the section, not from the copies it wrote
+  // (each fill of the page multiplied them by the number of observations).
+  if (item.GetType() == Conditional) element->SetAttribute(kSectionAttribute, WideOf(item.GetContents()));
   element->SetInnerHTMLUtf8(html.GetString());
   element->SetClassName(GetClassNameA(item, true));
   element->SetAttribute(L"ATOMICSELECTION", L"true");
@@ -165,6 +184,7 @@ void ResetPlaceholderElement(GenerateReportHelper* helper, HtmlElement* element)
   if (!helper || !element) return;
   PlaceholderItem item;
   if (!GetPlaceholderFromElement(helper, element, item)) return;
+  if (item.GetType() == Conditional) element->SetAttribute(kSectionAttribute, WideOf(item.GetContents()));
   element->SetInnerHTML(WideOf(helper->OnResetPlaceholder(item)));
   element->SetClassName(GetClassNameA(item, false));
   element->SetAttribute(L"ATOMICSELECTION", L"true");

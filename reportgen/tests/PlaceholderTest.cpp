@@ -379,6 +379,60 @@ TEST_F(PlaceholderTest, BlockContentsLeaveTheirParagraphAndAreFilledThere) {
   EXPECT_EQ(Messages(), 0u);
 }
 
+// A host whose conditional sections hold for three observations: the
+// section is written three times.
+class RepeatingHelper : public GenerateReportHelper {
+public:
+  std::vector<CString> sections;
+  CString OnUpdatePlaceholder(const PlaceholderItem& item) override {
+    if (item.GetType() != Conditional) return GenerateReportHelper::OnUpdatePlaceholder(item);
+    sections.push_back(item.GetContents());
+    return item.GetContents() + item.GetContents() + item.GetContents();
+  }
+};
+
+// A page filled again (a label or prediction-set pick refills the shown
+// page in place) repeats the section, not the copies it wrote last time:
+// those grew by the number of observations at each fill until the page
+// was too large to show or print. The section goes with the page as
+// written, and a section read from an older page is its inner HTML.
+TEST_F(PlaceholderTest, AConditionalSectionFilledAgainStartsFromItsOwnHtml) {
+  RepeatingHelper helper;
+  auto page = Page("<div><span class=\"OvPlaceholder\" type=\"Conditional\" data=\"[A] &gt; 1\">"
+                   "<p>Flower iObs</p></span></div>");
+  auto copies = [&] {
+    const std::wstring body = page->Body()->InnerHTML();
+    int n = 0;
+    for (std::size_t at = body.find(L"<p>"); at != std::wstring::npos; at = body.find(L"<p>", at + 1)) ++n;
+    return n;
+  };
+  for (int fill = 0; fill < 3; ++fill) {
+    ASSERT_EQ(PlaceholderUtilities::UpdateAllPlaceholders(page.get(), &helper, true, false), 0);
+    EXPECT_EQ(copies(), 3) << "fill " << fill;
+  }
+  ASSERT_EQ(helper.sections.size(), 3u);
+  for (const CString& section : helper.sections) EXPECT_EQ(section, "<p>Flower iObs</p>");
+  // Written out and read back (a stored report, the engine's copy of the
+  // page), reset and filled again: still the section.
+  std::string error;
+  page = ParseHtmlDocument(page->Serialize(), &error);
+  ASSERT_TRUE(page) << error;
+  PlaceholderUtilities::UpdateAllPlaceholders(page.get(), &helper, false, false);
+  ASSERT_EQ(PlaceholderUtilities::UpdateAllPlaceholders(page.get(), &helper, true, false), 0);
+  EXPECT_EQ(copies(), 3);
+  EXPECT_EQ(helper.sections.back(), "<p>Flower iObs</p>");
+  // A placeholder written from an item keeps its type and section.
+  PlaceholderItem item;
+  ASSERT_TRUE(PlaceholderUtilities::GetPlaceholderFromElement(&helper, FirstSpan(*page).get(), item));
+  page = Page("<div>" + HtmlUtf8FromWide(PlaceholderUtilities::ToHTML(item, L"<p>Flower 1</p><p>Flower 2</p>", true)) +
+              "</div>");
+  PlaceholderItem back;
+  ASSERT_TRUE(PlaceholderUtilities::GetPlaceholderFromElement(&helper, FirstSpan(*page).get(), back));
+  EXPECT_EQ(back.GetType(), Conditional);
+  EXPECT_EQ(back.GetContents(), "<p>Flower iObs</p>");
+  EXPECT_EQ(Messages(), 0u);
+}
+
 // A host whose first placeholder takes so long that the user holds Esc
 // down while it is made.
 class EscapeHelper : public GenerateReportHelper {

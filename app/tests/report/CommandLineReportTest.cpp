@@ -11,12 +11,15 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/tests/core/ProgramFolderTest.h"
+#include "platform/html/HtmlDocument.h"
+#include "platform/html/LibxmlHtmlDocument.h"
 
 namespace {
 
@@ -108,9 +111,16 @@ TEST_F(CommandLineReportTest, TheExampleReportShowsTheModelsValuesAndItsPictures
   }
   EXPECT_EQ(pictures, 2);
   // The section over the observations beyond the critical distance was
-  // written once per such flower, each with its number.
+  // written once per such flower, each with its number: the page's text
+  // holds no marker (the section itself is kept with its placeholder, so
+  // that the page can be filled again).
   EXPECT_NE(html.find("<p>Flower "), std::string::npos);
-  EXPECT_EQ(html.find("iObs"), std::string::npos);
+  {
+    std::string error;
+    std::unique_ptr<HtmlDocument> page = ParseHtmlDocument(html, &error);
+    ASSERT_TRUE(page && page->Body()) << error;
+    EXPECT_EQ(page->Body()->InnerText().find(L"iObs"), std::wstring::npos);
+  }
   // The loadings list: one row per variable, its cells the loadings as the
   // series tool prints them, written with seven significant digits.
   const RunResult loadings = Run(OZ_PRINT_SERIES_TOOL, {"out/iris.otp", "P", "1"});

@@ -38,6 +38,7 @@
 #include <iterator>
 #include <map>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -3732,6 +3733,49 @@ TEST_F(OzmiraDesktopTour, RibbonDropDownsPreviewAndClosingAnswerOnScreen) {
   parkPointer();
   EXPECT_TRUE(Shot("d2-labels-closed", [&] { return changed(closed, screen, belowRibbon) < 20; }))
       << "Escape left the gallery open";
+  // A pick in the Labels gallery changes the report's pictures: Down and Return
+  // highlight and take "None" of the observation labels (its first item),
+  // and the scores picture is drawn again without the flowers' numbers:
+  // its dark pixels (the labels' text, the axes' ticks and titles) are
+  // fewer by far (the frame, ellipse, points and titles stay: of the part
+  // of the picture above the window's bottom, the labels are a quarter);
+  // Down three times ("Flower") brings the numbers back. These picks come
+  // before those of the prediction sets: each pick fills the page again
+  // where it stands, and the page must stay as it is meant to (its scores
+  // picture shown, its preview opening) after all of them.
+  {
+    PictureSight picture;
+    ASSERT_TRUE(Shot("d2-report", [&] { return (picture = FindReportPicture(Page(frame))).Found(); }))
+        << "the report shows no picture";
+    const WindowShot before = screen;
+    const Box inPicture{picture.left, picture.top, std::min(picture.left + 500, frame.right),
+                        std::min(picture.top + 300, frame.bottom)};
+    auto dark = [&](const WindowShot& s) {
+      int n = 0;
+      for (int y = inPicture.top; y <= inPicture.bottom; ++y)
+        for (int x = inPicture.left; x <= inPicture.right; ++x) n += WindowShot::Sum(s.At(x, y)) < 200;
+      return n;
+    };
+    const int labelled = dark(before);
+    auto pick = [&](const std::string& name, const std::string& downs) {
+      click((reportButtons[0].first + reportButtons[0].second) / 2, report.buttonTop + 12);
+      ASSERT_TRUE(Shot(name + "-open", [&] { return changed(closed, screen, belowRibbon) > 200; }))
+          << name << ": the Labels gallery did not open";
+      ASSERT_EQ(0, std::system(("xdotool key --clearmodifiers " + downs + " Return").c_str()));
+      parkPointer();
+    };
+    ASSERT_NO_FATAL_FAILURE(pick("d2-labels-none", "Down"));
+    int now = labelled;
+    EXPECT_TRUE(Shot("d2-labels-none", [&] {
+      now = dark(screen);
+      return now < labelled * 4 / 5 && FindReportPicture(Page(frame)).Found();
+    })) << "the report's scores picture kept its labels: " << now << " dark pixels, " << labelled << " with labels";
+    ASSERT_NO_FATAL_FAILURE(pick("d2-labels-flower", "Down Down Down"));
+    EXPECT_TRUE(Shot("d2-labels-flower", [&] {
+      now = dark(screen);
+      return now > labelled * 9 / 10 && FindReportPicture(Page(frame)).Found();
+    })) << "the labels did not come back: " << now << " dark pixels, " << labelled << " before";
+  }
   // Prediction sets: a list with a check box per set (the training set,
   // then iris_new, both checked: the command line showed the new set with
   // the workset); a click on the first entry turns its check over, a
@@ -3821,6 +3865,25 @@ TEST_F(OzmiraDesktopTour, RibbonDropDownsPreviewAndClosingAnswerOnScreen) {
   headerNames("iris_new picked, the training set unpicked", false, true);
   ASSERT_NO_FATAL_FAILURE(pickSets("d3-pick-none", {1}));
   headerNames("nothing picked: the workset alone", false, false);
+  // After the label picks and these, each a fill of the page where it
+  // stands, the page still shows its scores picture, and its section on
+  // the flowers beyond the critical distance names each of them once: it
+  // once wrote its copies again at each fill, seven times more each time,
+  // until the engine could neither show the page nor print its preview.
+  EXPECT_TRUE(Shot("d3-picked-report", [&] { return FindReportPicture(Page(frame)).Found(); }))
+      << "the report shows no picture after the label and prediction-set picks";
+  {
+    bool answered = false;
+    const std::string pages = screentest::AskChannel(channel, "pages", answered);
+    static const std::regex beyond("Flower ([0-9]+) lies beyond");
+    std::set<std::string> named;
+    int sentences = 0;
+    for (auto it = std::sregex_iterator(pages.begin(), pages.end(), beyond); it != std::sregex_iterator(); ++it, ++sentences)
+      named.insert((*it)[1].str());
+    EXPECT_GT(sentences, 0) << "the page names no flower beyond the critical distance (" << pages.size() << " characters)";
+    EXPECT_EQ(static_cast<std::size_t>(sentences), named.size())
+        << "the section names " << named.size() << " flowers in " << sentences << " sentences";
+  }
 
   // One key at a time, each once the menu has shown what the last opened.
   auto preview = [&](const std::string& name) {
@@ -4009,53 +4072,6 @@ TEST_F(OzmiraDesktopTour, RibbonDropDownsPreviewAndClosingAnswerOnScreen) {
   EXPECT_TRUE(see("d7-closed", [&] {
     return ribbon.tabs.size() == 4 && ribbon.pages.size() == 1;
   })) << ribbon.tabs.size() << " tabs, " << ribbon.pages.size() << " pages";
-  // The report's own ribbon tab again (Close left the plots' tab chosen).
-  click((ribbon.tabs[0].first + ribbon.tabs[0].second) / 2, 11);
-  parkPointer();
-  ASSERT_TRUE(see("d8-report-tab", [&] {
-    return ribbon.tabs.size() == 4 && ribbon.groups.size() == 5 && Lightest(screen, ribbon.tabs, 2, 20) == 0;
-  })) << "the Report tab was not chosen";
-  // A pick in the Labels gallery changes the report's pictures: Down and Return
-  // highlight and take "None" of the observation labels (its first item),
-  // and the scores picture is drawn again without the flowers' numbers:
-  // its dark pixels (the labels' text, the axes' ticks and titles) are
-  // fewer by a sixth at least (the summary above leaves only the picture's
-  // upper part inside the window, where the axes and the title are a large
-  // share of them); Down three times ("Flower") brings the numbers back.
-  {
-    PictureSight picture;
-    ASSERT_TRUE(Shot("d8-report", [&] { return (picture = FindReportPicture(Page(frame))).Found(); }))
-        << "the report shows no picture";
-    const WindowShot before = screen;
-    const Box inPicture{picture.left, picture.top, std::min(picture.left + 500, frame.right),
-                        std::min(picture.top + 300, frame.bottom)};
-    auto dark = [&](const WindowShot& s) {
-      int n = 0;
-      for (int y = inPicture.top; y <= inPicture.bottom; ++y)
-        for (int x = inPicture.left; x <= inPicture.right; ++x) n += WindowShot::Sum(s.At(x, y)) < 200;
-      return n;
-    };
-    const int labelled = dark(before);
-    auto pick = [&](const std::string& name, const std::string& downs) {
-      click((reportButtons[0].first + reportButtons[0].second) / 2, report.buttonTop + 12);
-      ASSERT_TRUE(Shot(name + "-open", [&] { return changed(closed, screen, belowRibbon) > 200; }))
-          << name << ": the Labels gallery did not open";
-      ASSERT_EQ(0, std::system(("xdotool key --clearmodifiers " + downs + " Return").c_str()));
-      parkPointer();
-    };
-    ASSERT_NO_FATAL_FAILURE(pick("d8-labels-none", "Down"));
-    int now = labelled;
-    EXPECT_TRUE(Shot("d8-labels-none", [&] {
-      now = dark(screen);
-      return now < labelled * 5 / 6 && FindReportPicture(Page(frame)).Found();
-    })) << "the report's scores picture kept its labels: " << now << " dark pixels, " << labelled << " with labels";
-    ASSERT_NO_FATAL_FAILURE(pick("d8-labels-flower", "Down Down Down"));
-    EXPECT_TRUE(Shot("d8-labels-flower", [&] {
-      now = dark(screen);
-      return now > labelled * 9 / 10 && FindReportPicture(Page(frame)).Found();
-    })) << "the labels did not come back: " << now << " dark pixels, " << labelled << " before";
-  }
-
 
   ASSERT_NO_FATAL_FAILURE(Key(window, "alt+F4"));
   EXPECT_EQ(0, Wait(program));
