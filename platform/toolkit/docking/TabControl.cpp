@@ -151,7 +151,7 @@ std::vector<CString> CaptionLetters(const CString& caption) {
   }
   return letters;
 }
-constexpr int kTabPadding = 20;
+constexpr int kTabCaptionPadding = 20;
 }  // namespace
 
 CRect CXTPTabPaintManager::GetStripRect(const CRect& area) const {
@@ -192,12 +192,12 @@ void CXTPTabManager::LayoutTabs(const CRect& strip, const std::function<bool(con
     // Each tab meets the windows' edge and keeps two pixels off the
     // strip's outer edge.
     if (vertical) {
-      const int h = line * static_cast<int>(std::max<std::size_t>(1, CaptionLetters(item->m_caption).size())) + kTabPadding;
+      const int h = line * static_cast<int>(std::max<std::size_t>(1, CaptionLetters(item->m_caption).size())) + kTabCaptionPadding;
       item->m_rect = m_paint.GetPosition() == xtpTabPositionLeft ? CRect(strip.left + 2, along, strip.right, along + h)
                                                                  : CRect(strip.left, along, strip.right - 2, along + h);
       along += h;
     } else {
-      const int w = measure.Line(item->m_caption, toolkit::FontRole::Body).cx + kTabPadding;
+      const int w = measure.Line(item->m_caption, toolkit::FontRole::Body).cx + kTabCaptionPadding;
       item->m_rect = m_paint.GetPosition() == xtpTabPositionBottom ? CRect(along, strip.top, along + w, strip.bottom - 2)
                                                                    : CRect(along, strip.top + 2, along + w, strip.bottom);
       along += w;
@@ -224,7 +224,7 @@ void CXTPTabManager::DrawTabs(CDC& dc, const CRect& strip,
       continue;
     }
     const int line = dc.GetTextExtent(CString("X")).cy;
-    CRect letter(tab.left, tab.top + kTabPadding / 2, tab.right, tab.top + kTabPadding / 2 + line);
+    CRect letter(tab.left, tab.top + kTabCaptionPadding / 2, tab.right, tab.top + kTabCaptionPadding / 2 + line);
     for (const CString& one : CaptionLetters(item->m_caption)) {
       dc.DrawText(one, &letter, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
       letter.OffsetRect(0, line);
