@@ -255,10 +255,24 @@ protected:
     ASSERT_NO_FATAL_FAILURE(TakeTheScreen());
   }
   void TakeTheScreen() {
-    windowManager = Spawn({"openbox", "--sm-disable"}, artefacts + "/openbox-stderr.txt");
-    ASSERT_TRUE(AskUntil([] {
+    // The X server starts over when its last client leaves (the previous
+    // case's program and window manager); a window manager started while
+    // it does cannot open the display and ends at once, so it is started
+    // again until it holds the screen.
+    int starts = 0;
+    auto start = [&] {
+      windowManager = Spawn({"openbox", "--sm-disable"}, artefacts + "/openbox-stderr.txt");
+      ++starts;
+    };
+    start();
+    ASSERT_TRUE(AskUntil([&] {
+      if (starts < 10 && screentest::HasEnded(windowManager)) {
+        Wait(windowManager);
+        start();
+        return false;
+      }
       return CommandOutput("xprop -root _NET_SUPPORTING_WM_CHECK").find("window id") != std::string::npos;
-    })) << "openbox did not take the screen";
+    })) << "openbox did not take the screen (" << starts << " starts): " << ReadFile(artefacts + "/openbox-stderr.txt");
   }
   static void ClickAt(int x, int y) {
     ASSERT_EQ(0, std::system(("xdotool mousemove --sync " + std::to_string(x) + " " + std::to_string(y) + " click 1")
