@@ -108,18 +108,6 @@ namespace {
 // The tab row's layout: the tabs' band and the room round each caption.
 constexpr int kTabRowLeft = 2, kTabTop = 2, kTabBottom = 22, kStripTabPadding = 16;
 
-// The captions' letters (UTF-8 sequences), for the rows at a side.
-std::vector<CString> Letters(const CString& text) {
-  std::vector<CString> letters;
-  const std::string& bytes = text.str();
-  for (std::size_t k = 0; k < bytes.size();) {
-    std::size_t n = 1;
-    while (k + n < bytes.size() && (static_cast<unsigned char>(bytes[k + n]) & 0xC0) == 0x80) ++n;
-    letters.emplace_back(bytes.substr(k, n).c_str());
-    k += n;
-  }
-  return letters;
-}
 }  // namespace
 
 BOOL CTabCtrl::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id) {
@@ -233,7 +221,7 @@ BOOL CTabCtrl::GetItemRect(int index, LPRECT rect) const {
   for (int i = 0;; ++i) {
     const CString& text = m_items[static_cast<std::size_t>(i)].text;
     const int length = (across ? measure.GetTextExtent(text).cx
-                               : measure.GetTextExtent(CString("X")).cy * static_cast<int>(std::max<std::size_t>(1, Letters(text).size()))) +
+                               : measure.GetTextExtent(CString("X")).cy * static_cast<int>(std::max<std::size_t>(1, CaptionLetters(text).size()))) +
                        kStripTabPadding;
     if (i == index) {
       CRect client;
@@ -296,7 +284,7 @@ void CTabCtrl::DrawDefault(CDC& dc) {
       // Down a side row the caption stands one letter under the other.
       const int line = dc.GetTextExtent(CString("X")).cy;
       CRect letter(tab.left, tab.top + kStripTabPadding / 2, tab.right, tab.top + kStripTabPadding / 2 + line);
-      for (const CString& one : Letters(text)) {
+      for (const CString& one : CaptionLetters(text)) {
         dc.DrawText(one, &letter, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
         letter.OffsetRect(0, line);
       }
@@ -309,4 +297,16 @@ void CTabCtrl::DrawDefault(CDC& dc) {
       dc.DrawFocusRect(&mark);
     }
   }
+}
+
+std::vector<CString> CaptionLetters(const CString& caption) {
+  std::vector<CString> letters;
+  const std::string& bytes = caption.str();
+  for (std::size_t k = 0; k < bytes.size();) {
+    std::size_t n = 1;
+    while (k + n < bytes.size() && (static_cast<unsigned char>(bytes[k + n]) & 0xC0) == 0x80) ++n;
+    letters.emplace_back(bytes.substr(k, n).c_str());
+    k += n;
+  }
+  return letters;
 }

@@ -65,6 +65,10 @@ constexpr DWORD TCS_VERTICAL = 0x0080;
 constexpr DWORD TCS_BUTTONS = 0x0100;
 constexpr DWORD TCS_FOCUSNEVER = 0x8000;
 
+// A caption's letters (its UTF-8 sequences), for tab rows at a side, where
+// they stand one under the other.
+std::vector<CString> CaptionLetters(const CString& caption);
+
 class CTabCtrl : public CWnd {
 public:
   enum class RowSide { Top, Bottom, Left, Right };

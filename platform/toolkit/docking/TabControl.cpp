@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/toolkit/ToolkitMetrics.h"
+#include "platform/window/BarControls.h"
 #include "platform/window/CDC.h"
 #include "platform/window/GdiObjects.h"
 
@@ -138,19 +139,6 @@ COLORREF CXTPTabManager::GetItemColor(const CXTPTabManagerItem* item) const {
 }
 
 namespace {
-// A caption's letters (UTF-8 sequences): down a strip at a side they stand
-// one under the other.
-std::vector<CString> CaptionLetters(const CString& caption) {
-  std::vector<CString> letters;
-  const std::string& bytes = caption.str();
-  for (std::size_t k = 0; k < bytes.size();) {
-    std::size_t n = 1;
-    while (k + n < bytes.size() && (static_cast<unsigned char>(bytes[k + n]) & 0xC0) == 0x80) ++n;
-    letters.emplace_back(bytes.substr(k, n).c_str());
-    k += n;
-  }
-  return letters;
-}
 constexpr int kTabCaptionPadding = 20;
 }  // namespace
 
