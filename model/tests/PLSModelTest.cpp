@@ -790,6 +790,37 @@ TEST_F(PLSModelTest, ConnectedBatchLevelProjectsAreAskedAbout) {
   EXPECT_EQ(model->GetComponents(), 2);
 }
 
+// A fit of several components at once (the automatic fit, a fit to a
+// count) asks once for the whole fit, not once per component, and the yes
+// drops the links from the record it saves.
+TEST_F(PLSModelTest, AFitOfSeveralComponentsAsksAboutTheBatchLevelProjectsOnce) {
+  PLSHold model = TableModel(plstest::LatentTable(30, 6, 1, 7), 1, false);
+  ASSERT_TRUE(model);
+  model->FitComponents(1, nullptr);
+  std::unique_ptr<ModelInfo> info(project->GetModelInfo(1));
+  ASSERT_EQ(info->SizeComponents(), 1);
+  info->batchLevelProjectIDs.push_back(7);
+  info->batchLevelProjectPaths.push_back(CString("/tmp/batch-level.otp"));
+  info->batchLevelCreationInfos.emplace_back();
+  project->SaveModelInfo(info.get(), ModelChangeInfo::SilentUpdate);
+  {
+    datasettest::UserCommScope user{new ScriptedUserComm({UserComm::AnswerNo})};
+    model->FitComponents(3, nullptr);
+    EXPECT_EQ(model->GetComponents(), 1);
+    EXPECT_EQ(static_cast<ScriptedUserComm*>(UserComm::GetUserComm())->QuestionsAsked(), 1u);
+    info.reset(project->GetModelInfo(1));
+    EXPECT_EQ(info->batchLevelProjectPaths.Size(), 1);
+  }
+  datasettest::UserCommScope user{new ScriptedUserComm({UserComm::AnswerYes})};
+  model->FitComponents(3, nullptr);
+  EXPECT_EQ(model->GetComponents(), 3);
+  EXPECT_EQ(static_cast<ScriptedUserComm*>(UserComm::GetUserComm())->QuestionsAsked(), 1u);
+  info.reset(project->GetModelInfo(1));
+  EXPECT_EQ(info->batchLevelProjectIDs.Size(), 0);
+  EXPECT_EQ(info->batchLevelProjectPaths.Size(), 0);
+  EXPECT_TRUE(info->batchLevelCreationInfos.empty());
+}
+
 TEST_F(PLSModelTest, TheRecordRoundTripsThroughTheProjectFile) {
   PLSHold model = TableModel(plstest::LatentTable(40, 10, 2, 29), 2, true);
   ASSERT_TRUE(model);
