@@ -807,6 +807,7 @@ TEST_F(PLSModelTest, AFitOfSeveralComponentsAsksAboutTheBatchLevelProjectsOnce) 
     datasettest::UserCommScope user{new ScriptedUserComm({UserComm::AnswerNo})};
     model->FitComponents(3, nullptr);
     EXPECT_EQ(model->GetComponents(), 1);
+    EXPECT_TRUE(model->WasComponentChangeDeclined());
     EXPECT_EQ(static_cast<ScriptedUserComm*>(UserComm::GetUserComm())->QuestionsAsked(), 1u);
     info.reset(project->GetModelInfo(1));
     EXPECT_EQ(info->batchLevelProjectPaths.Size(), 1);
@@ -814,6 +815,7 @@ TEST_F(PLSModelTest, AFitOfSeveralComponentsAsksAboutTheBatchLevelProjectsOnce) 
   datasettest::UserCommScope user{new ScriptedUserComm({UserComm::AnswerYes})};
   model->FitComponents(3, nullptr);
   EXPECT_EQ(model->GetComponents(), 3);
+  EXPECT_FALSE(model->WasComponentChangeDeclined());
   EXPECT_EQ(static_cast<ScriptedUserComm*>(UserComm::GetUserComm())->QuestionsAsked(), 1u);
   info.reset(project->GetModelInfo(1));
   EXPECT_EQ(info->batchLevelProjectIDs.Size(), 0);

@@ -75,6 +75,8 @@ void ModelCmdFit(Refit refit, const char* unchangedText, const char* reportText)
   refit(fitted);
   const int after = OzmiraModelUtilities::GetComponents(fitted);
   if (after == before) {
+    // The user said no to the change: nothing to tell.
+    if (OzmiraModelUtilities::WasComponentChangeDeclined(fitted)) return;
     ModelCmdQuietNote(unchangedText);
     return;
   }
@@ -198,6 +200,7 @@ void ModelCommands::OnRemoveComponent() {
   ModelCmdActive active = ModelCmdCurrent();
   if (active.fitted() == nullptr) return;
   OzmiraModelUtilities::DeleteComponent(active.fitted());
+  if (OzmiraModelUtilities::WasComponentChangeDeclined(active.fitted())) return;
   UpdateCommandReport("Updating report after removing a component.");
 }
 
