@@ -55,6 +55,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/core/HeadlessMode.h"
 #include "app/project/ProjectConfiguration.h"
 #include "dataset/descriptors/ObservationInfo.h"
 #include "dataset/descriptors/VariableInfo.h"
@@ -344,20 +345,11 @@ public:
                                         int defaultAnswer) override {
     std::string text = question != nullptr ? question : "";
     if (details != nullptr && *details != '\0') text += std::string(text.empty() ? "" : " ") + details;
-    Tell((text + " (answered " + AnswerName(defaultAnswer) + ")").c_str(), caption);
+    Tell((text + " (answered " + GetUserCommAnswerName(defaultAnswer) + ")").c_str(), caption);
     return defaultAnswer;
   }
 
 private:
-  static const char* AnswerName(int answer) {
-    switch (answer) {
-      case AnswerYes: return "Yes";
-      case AnswerYesToAll: return "Yes to All";
-      case AnswerNo: return "No";
-      case AnswerNoToAll: return "No to All";
-      default: return "Cancel";
-    }
-  }
   static void Tell(const char* text, const char* caption) {
     std::cerr << "ozprintseries: " << (caption != nullptr && *caption ? caption : "message") << ": "
               << (text != nullptr ? text : "") << '\n';

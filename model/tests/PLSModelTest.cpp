@@ -803,24 +803,24 @@ TEST_F(PLSModelTest, AFitOfSeveralComponentsAsksAboutTheBatchLevelProjectsOnce) 
   info->batchLevelProjectPaths.push_back(CString("/tmp/batch-level.otp"));
   info->batchLevelCreationInfos.emplace_back();
   project->SaveModelInfo(info.get(), ModelChangeInfo::SilentUpdate);
-  {
-    datasettest::UserCommScope user{new ScriptedUserComm({UserComm::AnswerNo})};
+  const struct {
+    int answer;
+    int components;
+    bool declined;
+    int links;
+  } steps[] = {{UserComm::AnswerNo, 1, true, 1}, {UserComm::AnswerYes, 3, false, 0}};
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.answer);
+    datasettest::UserCommScope user{new ScriptedUserComm({step.answer})};
     model->FitComponents(3, nullptr);
-    EXPECT_EQ(model->GetComponents(), 1);
-    EXPECT_TRUE(model->WasComponentChangeDeclined());
+    EXPECT_EQ(model->GetComponents(), step.components);
+    EXPECT_EQ(model->WasComponentChangeDeclined(), step.declined);
     EXPECT_EQ(static_cast<ScriptedUserComm*>(UserComm::GetUserComm())->QuestionsAsked(), 1u);
     info.reset(project->GetModelInfo(1));
-    EXPECT_EQ(info->batchLevelProjectPaths.Size(), 1);
+    EXPECT_EQ(info->batchLevelProjectIDs.Size(), step.links);
+    EXPECT_EQ(info->batchLevelProjectPaths.Size(), step.links);
+    EXPECT_EQ(static_cast<int>(info->batchLevelCreationInfos.size()), step.links);
   }
-  datasettest::UserCommScope user{new ScriptedUserComm({UserComm::AnswerYes})};
-  model->FitComponents(3, nullptr);
-  EXPECT_EQ(model->GetComponents(), 3);
-  EXPECT_FALSE(model->WasComponentChangeDeclined());
-  EXPECT_EQ(static_cast<ScriptedUserComm*>(UserComm::GetUserComm())->QuestionsAsked(), 1u);
-  info.reset(project->GetModelInfo(1));
-  EXPECT_EQ(info->batchLevelProjectIDs.Size(), 0);
-  EXPECT_EQ(info->batchLevelProjectPaths.Size(), 0);
-  EXPECT_TRUE(info->batchLevelCreationInfos.empty());
 }
 
 TEST_F(PLSModelTest, TheRecordRoundTripsThroughTheProjectFile) {
