@@ -548,6 +548,23 @@ TEST_P(PhaseModelChangeTest, TheQuestionDecidesWhetherTheBatchLevelStaysLinked) 
   EXPECT_EQ(BatchLevelImportanceError(), after != before
                                              ? "The source model(s) of the batch level project is no longer valid"
                                              : "(no error)");
+  if (after != before) {
+    // The plot window of "Batch Variable Importance" has no table to show:
+    // its series' failure is left out of the plot, as every series' is.
+    commandtest::CommandRecorder recorder;
+    PlotCommands plots;
+    plots.OnCmdMsg(PlotCommands::kBatchVariableImportance, static_cast<int>(CN_COMMAND), nullptr, nullptr);
+    ASSERT_EQ(recorder.shown.size(), 1u) << Written();
+    CWnd parent;
+    ASSERT_TRUE(parent.Create(nullptr, "Plot", WS_VISIBLE, CRect(0, 0, 640, 480), nullptr, 0));
+    OzmiraPlotInfo info(recorder.shown[0].series.release());
+    info.CreatePlot(&parent, CRect(0, 0, 600, 450), 1);
+    info.UpdatePlot();
+    EXPECT_FALSE(info.IsValid());
+    EXPECT_EQ(std::string(info.GetMessage().GetString()),
+              "The plot could not be displayed. The data are not compatible with the current objective and model.");
+    parent.DestroyWindow();
+  }
 
   // A batch project is not saved by the program: its file, opened again,
   // holds the model and the link as they were, the one with the other.
