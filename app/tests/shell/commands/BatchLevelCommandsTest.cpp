@@ -426,10 +426,12 @@ struct PhaseModelChangeCase {
   int answer;   // UserComm::AnswerYes: the default, answered on stderr
 };
 
-const char kComponentsQuestion[] =
+void PrintTo(const PhaseModelChangeCase& c, std::ostream* out) { *out << c.name; }
+
+const char kPhaseModelComponentsQuestion[] =
     "The batch level projects will no longer be connected if you change the number of components, do you want to "
     "continue?";
-const char kDeleteQuestion[] =
+const char kPhaseModelDeleteQuestion[] =
     "The batch level projects will no longer be connected if you delete its source model, do you want to continue?";
 
 class PhaseModelChangeTest : public TwoPhaseBatchProjectTest,
@@ -527,13 +529,13 @@ TEST_P(PhaseModelChangeTest, TheQuestionDecidesWhetherTheBatchLevelStaysLinked) 
   const int after = ComponentsOf(1);
 
   if (!c.linked) {
-    EXPECT_EQ(Asked(kComponentsQuestion), 0) << said;
+    EXPECT_EQ(Asked(kPhaseModelComponentsQuestion), 0) << said;
     EXPECT_NE(after, before);
     return;
   }
-  EXPECT_EQ(Asked(kComponentsQuestion), 1) << said;
+  EXPECT_EQ(Asked(kPhaseModelComponentsQuestion), 1) << said;
   if (c.answer == UserComm::AnswerYes) {
-    EXPECT_EQ(Count(said, std::string(kComponentsQuestion) + " \u2014 answered Yes"), 1) << said;
+    EXPECT_EQ(Count(said, std::string(kPhaseModelComponentsQuestion) + " \u2014 answered Yes"), 1) << said;
   }
   const bool changed = c.answer == UserComm::AnswerYes;
   // The automatic fit may end where it began.
@@ -609,9 +611,9 @@ TEST_P(PhaseModelDeleteTest, TheQuestionDecidesWhetherThePhaseModelGoes) {
   });
   Send(ModelCommands::kDeleteModels);
   ASSERT_TRUE(offered) << said;
-  EXPECT_EQ(Asked(kComponentsQuestion), 0) << said;
+  EXPECT_EQ(Asked(kPhaseModelComponentsQuestion), 0) << said;
   const bool deleted = c.answer == UserComm::AnswerYes;
-  EXPECT_EQ(Asked(kDeleteQuestion), c.linked ? 1 : 0) << said;
+  EXPECT_EQ(Asked(kPhaseModelDeleteQuestion), c.linked ? 1 : 0) << said;
   EXPECT_EQ(nc->GetModelInfo(2) == nullptr, deleted);
   delete nc->GetModelInfo(2);
   EXPECT_EQ(document->GetProject()->GetActiveModelNumber(), 1);
