@@ -79,18 +79,8 @@ public:
   void InformUser(const char* text, const char* caption, ULONG) override { WriteHeadlessLine(caption, text); }
 
 private:
-  static const char* AnswerName(int answer) {
-    switch (answer) {
-      case AnswerYes: return "Yes";
-      case AnswerYesToAll: return "Yes to All";
-      case AnswerNo: return "No";
-      case AnswerNoToAll: return "No to All";
-      case AnswerCancel: return "Cancel";
-      default: return "";
-    }
-  }
   static int Answer(const char* caption, const char* question, const char* details, int defaultAnswer) {
-    WriteHeadlessAnswer(caption, question, details, AnswerName(defaultAnswer));
+    WriteHeadlessAnswer(caption, question, details, GetUserCommAnswerName(defaultAnswer));
     return defaultAnswer;
   }
 };
@@ -290,6 +280,17 @@ const char* GetMessageBoxAnswerName(int answer) {
     case IDNO: return "No";
     case kIdTryAgain: return "Try Again";
     case kIdContinue: return "Continue";
+    default: return "";
+  }
+}
+
+const char* GetUserCommAnswerName(int answer) {
+  switch (answer) {
+    case UserComm::AnswerYes: return "Yes";
+    case UserComm::AnswerYesToAll: return "Yes to All";
+    case UserComm::AnswerNo: return "No";
+    case UserComm::AnswerNoToAll: return "No to All";
+    case UserComm::AnswerCancel: return "Cancel";
     default: return "";
   }
 }

@@ -34,6 +34,9 @@ void WriteHeadlessLine(const char* caption, const char* text, const char* expand
 void WriteHeadlessAnswer(const char* caption, const char* text, const char* expanded, const char* answer);
 // The button text of a message-box answer (IDOK "OK", IDYES "Yes" …).
 const char* GetMessageBoxAnswerName(int answer);
+// The same of a UserComm answer (UserComm::AnswerYes "Yes" …); "" for
+// another value.
+const char* GetUserCommAnswerName(int answer);
 // Where WriteHeadlessLine writes; returns the previous stream.
 std::FILE* SetHeadlessOutput(std::FILE* out);
 

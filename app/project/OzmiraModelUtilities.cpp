@@ -11,6 +11,7 @@
 #include "app/project/OzmiraProject.h"
 #include "model/info/ModelInfo.h"
 #include "model/o2pls/NCO2PLSModel.h"
+#include "model/pls/NCPLSModel.h"
 #include "model/project/ModelProject.h"
 #include "model/projection/OnionModel.h"
 #include "model/projection/ProjectionModel.h"
@@ -140,6 +141,11 @@ int OzmiraModelUtilities::DeleteComponent(ProjectionModel* model) {
       o2pls->Fit(nullptr, o2pls->ProjectionModel::GetComponents(), x - 1, o2pls->GetYSideOrthogonalComponents());
   }
   return Announce(model, before);
+}
+
+bool OzmiraModelUtilities::WasComponentChangeDeclined(const ProjectionModel* model) {
+  const auto* pls = dynamic_cast<const NCPLSModel*>(model);
+  return pls != nullptr && pls->WasComponentChangeDeclined();
 }
 
 bool OzmiraModelUtilities::CanAutoFit(ProjectionModel* model) {

@@ -31,6 +31,9 @@ public:
   static int FitTwoComponents(ProjectionModel* model);
   static int DeleteComponent(ProjectionModel* model);
 
+  // Whether the user declined the last change of the model's count (the
+  // question about the batch-level projects built from it).
+  static bool WasComponentChangeDeclined(const ProjectionModel* model);
   static bool CanAutoFit(ProjectionModel* model);
   static bool CanDeleteComponent(ProjectionModel* model);
   // When other models use results of this one: asks (Yes/No) and, on Yes,

@@ -168,7 +168,12 @@ public:
   std::vector<int> GetModelsUsingColumn(const char* name);
   int SetObservationIDColumn(int set, const char* label, const std::vector<CString>& texts);
   bool RemoveColumn(const char* name, const char* replacement, bool removeReplacement);
-  void DeleteModel(int model);
+  // Deletes the model with its report. With batchLevelAsked, the question
+  // whether models with connected batch-level projects may go is put first
+  // (once for all deletions sharing the flag), before anything of the model
+  // is let go; false when the user declined. Without it the caller has the
+  // user's word for the deletion already and nothing is asked.
+  bool DeleteModel(int model, bool* batchLevelAsked = nullptr);
   std::vector<int> GetBatchIndexes(int model, int datasetNumber);
   void StripFilterPrefix(std::vector<CString>& names) const;
   void StripFilterPrefix(CString& name) const;

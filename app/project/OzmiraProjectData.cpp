@@ -527,7 +527,12 @@ bool OzmiraProject::RemoveColumn(const char* name, const char* replacement, bool
   return true;
 }
 
-void OzmiraProject::DeleteModel(int model) {
+bool OzmiraProject::DeleteModel(int model, bool* batchLevelAsked) {
+  bool asked = true;
+  if (batchLevelAsked != nullptr) {
+    if (!project->ConfirmDeleteModel(model, *batchLevelAsked)) return false;
+    asked = *batchLevelAsked;
+  }
   if (activeModel && activeModel->GetModelNumber() == model) {
     for (int i = 1; i <= project->GetNumModels(); ++i)
       if (const int other = project->GetModelNumber(i); other != model) {
@@ -536,9 +541,9 @@ void OzmiraProject::DeleteModel(int model) {
       }
   }
   DeleteModelReport(model, project.Get());
-  bool asked = true;
-  project->DeleteModel(model, asked);
+  const bool deleted = project->DeleteModel(model, asked);
   project->SetIsDirty(true);
+  return deleted;
 }
 
 std::vector<int> OzmiraProject::GetBatchIndexes(int model, int datasetNumber) {

@@ -55,6 +55,8 @@
 #include <utility>
 #include <vector>
 
+#include "app/core/HeadlessMode.h"
+#include "app/project/ProjectConfiguration.h"
 #include "dataset/descriptors/ObservationInfo.h"
 #include "dataset/descriptors/VariableInfo.h"
 #include "dataset/lists/NCObservations.h"
@@ -336,6 +338,16 @@ class ErrorStreamUserComm : public MuteUserComm {
 public:
   void FatalError(const char* text, const char* caption) override { Tell(text, caption); }
   void InformUser(const char* text, const char* caption, ULONG) override { Tell(text, caption); }
+  // A question the project's file holds no answer to (an observation of a
+  // prediction set with too many missing values the program never asked
+  // about) takes its default, which is told.
+  int AskUserYesYesToAllNoNoToAllCancel(const char* question, const char* details, const char* caption,
+                                        int defaultAnswer) override {
+    std::string text = question != nullptr ? question : "";
+    if (details != nullptr && *details != '\0') text += std::string(text.empty() ? "" : " ") + details;
+    Tell((text + " (answered " + GetUserCommAnswerName(defaultAnswer) + ")").c_str(), caption);
+    return defaultAnswer;
+  }
 
 private:
   static void Tell(const char* text, const char* caption) {
@@ -343,6 +355,29 @@ private:
               << (text != nullptr ? text : "") << '\n';
   }
 };
+
+// The answers the program keeps in the project's file about the
+// observations of the set at position (as the program numbers its data
+// sets) with too many missing values: the series of the set leave out and
+// keep the observations the user chose to, as the program's do.
+PSPipe::MissingAnswers StoredMissingAnswers(NCProject& project, int position) {
+  PSPipe::MissingAnswers answers;
+  const int number = project.GetDataSetNumber(position);
+  if (number < 2) return answers;
+  NCDataSet* dataSet = project.GetDataSet(number);
+  if (dataSet == nullptr) return answers;
+  LoadPredictionSetAnswers(project.GetDataSource(), number, dataSet->GetName(), answers);
+  dataSet->DecrementUseCount();
+  return answers;
+}
+
+// The position of the project's newest prediction set (its last dataset
+// after the primary one); 0 without one.
+int NewestPredictionSetPosition(const NCProject& project) {
+  int newest = 0;
+  for (int position = 2; project.GetDataSetNumber(position) > 0; ++position) newest = position;
+  return newest;
+}
 
 // The component YPred and its kind default to: the model's last one.
 int ModelComponents(const NCProject& project, int model) {
@@ -358,9 +393,8 @@ int ModelComponents(const NCProject& project, int model) {
 // the project has none or the model cannot predict it. One use for the
 // caller.
 const NCPredictions* NewestPredictionSet(NCProject& project, int model) {
-  int number = -1;
-  for (int position = 2; project.GetDataSetNumber(position) > 0; ++position)
-    number = project.GetDataSetNumber(position);
+  const int position = NewestPredictionSetPosition(project);
+  const int number = position > 0 ? project.GetDataSetNumber(position) : -1;
   if (number < 2) return nullptr;
   NCDataSet* dataSet = project.GetDataSet(number);
   const ProjectionModel* loaded = project.GetModel(model);
@@ -591,6 +625,13 @@ int Run(int argc, char** argv) {
       }
     }
     if (named->oneComponent && argc == 4) component = ModelComponents(*project, model);
+    // The set whose predictions the series read; its kept answers hold
+    // while they are made and read.
+    int predictedSet = dataSet;
+    if (predictedSet == 0 && named->newestPredictionSet && !batchLevel)
+      predictedSet = NewestPredictionSetPosition(*project);
+    PSPipe::MissingAnswers answers = StoredMissingAnswers(*project, predictedSet);
+    const PSPipe::MissingAnswersScope answered(answers);
     const NCPredictions* predictions = nullptr;
     bool ready = true;
     if (dataSet != 0 && project->GetDataSetNumber(dataSet) < 1) {

@@ -243,10 +243,12 @@ void NCPLSModel::GetPLSObject() {
 }
 
 bool NCPLSModel::MayChangeComponents(const char* caption) const {
+  componentChangeDeclined = false;
   if (project == nullptr) return true;
   std::unique_ptr<ModelInfo> info(project->GetModelInfo(modelNumber));
   if (!info || info->batchLevelProjectPaths.empty()) return true;
-  return UserComm::GetUserComm()->AskUserYesNo(kPLSBatchLevelQuestion, caption, 1) == 1;
+  componentChangeDeclined = UserComm::GetUserComm()->AskUserYesNo(kPLSBatchLevelQuestion, caption, 1) != 1;
+  return !componentChangeDeclined;
 }
 
 void NCPLSModel::SetNumberOfComponents(int a) {

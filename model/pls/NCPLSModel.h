@@ -103,6 +103,11 @@ public:
   // Test and tool access to what the fit left.
   const NCPLS* GetKernel() const { return kernel.get(); }
 
+  // Whether the user declined the last question about the batch-level
+  // projects built from the model, so that its count stayed as it was: a
+  // caller then has nothing more to tell.
+  bool WasComponentChangeDeclined() const { return componentChangeDeclined; }
+
 protected:
   SignificanceE::Significance GetSignificance() const override;
   void LoadData(const PSData& data) override;
@@ -176,4 +181,5 @@ private:
   std::unique_ptr<PredictiveModel::UnscaledYHold> fitResponsesHold;
   bool responsesBesideNextDeflation = false;
   mutable std::unique_ptr<PreparedPredictions> preparedPredictions;
+  mutable bool componentChangeDeclined = false;
 };

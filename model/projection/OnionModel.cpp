@@ -91,12 +91,18 @@ void OnionModel::FitWithOneSave(NCProgress* given, int count, bool quiet) {
     ~EndOfFit() { model.FitEnds(); }
   } ended{*this};
   FitStarts(!quiet);
+  // What the model's own question (its batch-level projects) is answered
+  // with holds for the whole fit: the record that would stop it asking
+  // again is only written at the end.
+  bool asked = false;
   try {
     for (;;) {
       if (count > 0 && GetComponents() >= count) break;
       if (IsBreak(progress)) ThrowCancel();
       // The number kept is written once, by the save that ends the fit.
-      if (!NextComponent(progress, false, false)) {
+      const bool added = NextComponent(progress, false, asked);
+      asked = true;
+      if (!added) {
         PrivateSetNumberOfComponents(GetComponents(), true);
         break;
       }

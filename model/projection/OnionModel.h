@@ -58,8 +58,10 @@ public:
   // automatic fit) the stream is not the model's last state, so a model
   // takes out what the broken-off component changed instead of reading its
   // stream back.
-  // suppressAnnouncement keeps the project from hearing of the change.
-  virtual bool NextComponent(NCProgress* progress, bool suppressAnnouncement, bool second) = 0;
+  // suppressAnnouncement keeps the project from hearing of the change;
+  // skipQuestion: what the model asks before its count changes (whether
+  // its batch-level projects may lose their link) was answered already.
+  virtual bool NextComponent(NCProgress* progress, bool suppressAnnouncement, bool skipQuestion) = 0;
   virtual void SetNumberOfComponents(int a);
 
 protected:

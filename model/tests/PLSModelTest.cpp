@@ -790,6 +790,39 @@ TEST_F(PLSModelTest, ConnectedBatchLevelProjectsAreAskedAbout) {
   EXPECT_EQ(model->GetComponents(), 2);
 }
 
+// A fit of several components at once (the automatic fit, a fit to a
+// count) asks once for the whole fit, not once per component, and the yes
+// drops the links from the record it saves.
+TEST_F(PLSModelTest, AFitOfSeveralComponentsAsksAboutTheBatchLevelProjectsOnce) {
+  PLSHold model = TableModel(plstest::LatentTable(30, 6, 1, 7), 1, false);
+  ASSERT_TRUE(model);
+  model->FitComponents(1, nullptr);
+  std::unique_ptr<ModelInfo> info(project->GetModelInfo(1));
+  ASSERT_EQ(info->SizeComponents(), 1);
+  info->batchLevelProjectIDs.push_back(7);
+  info->batchLevelProjectPaths.push_back(CString("/tmp/batch-level.otp"));
+  info->batchLevelCreationInfos.emplace_back();
+  project->SaveModelInfo(info.get(), ModelChangeInfo::SilentUpdate);
+  const struct {
+    int answer;
+    int components;
+    bool declined;
+    int links;
+  } steps[] = {{UserComm::AnswerNo, 1, true, 1}, {UserComm::AnswerYes, 3, false, 0}};
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.answer);
+    datasettest::UserCommScope user{new ScriptedUserComm({step.answer})};
+    model->FitComponents(3, nullptr);
+    EXPECT_EQ(model->GetComponents(), step.components);
+    EXPECT_EQ(model->WasComponentChangeDeclined(), step.declined);
+    EXPECT_EQ(static_cast<ScriptedUserComm*>(UserComm::GetUserComm())->QuestionsAsked(), 1u);
+    info.reset(project->GetModelInfo(1));
+    EXPECT_EQ(info->batchLevelProjectIDs.Size(), step.links);
+    EXPECT_EQ(info->batchLevelProjectPaths.Size(), step.links);
+    EXPECT_EQ(static_cast<int>(info->batchLevelCreationInfos.size()), step.links);
+  }
+}
+
 TEST_F(PLSModelTest, TheRecordRoundTripsThroughTheProjectFile) {
   PLSHold model = TableModel(plstest::LatentTable(40, 10, 2, 29), 2, true);
   ASSERT_TRUE(model);

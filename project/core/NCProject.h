@@ -233,6 +233,12 @@ public:
   // Deletes the class models of number's group one by one; an orphaned
   // mother workset goes without questions. False at the first refusal.
   bool DeleteModelGroup(int number, bool& asked);
+  // What DeleteModel(number, asked) would ask about the connected
+  // batch-level projects of number and the models going with it, asked
+  // before a caller lets go of anything of the model: true when nothing
+  // needed asking or the user agreed (asked is then set when the question
+  // was put, so the deletion does not put it again).
+  bool ConfirmDeleteModel(int number, bool& asked);
   // The class models of number's group, ascending: for a negative number
   // the group of that mother; for a positive number the class models that
   // share its workset (withSelf puts number in, also when it is no class

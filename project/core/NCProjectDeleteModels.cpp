@@ -135,6 +135,20 @@ void NCProject::CollectDeletionDependants(int number, std::set<int>& dependants)
   dependants.erase(number);
 }
 
+bool NCProject::ConfirmDeleteModel(int number, bool& asked) {
+  if (asked) return true;
+  std::vector<int> concerned;
+  if (number < 0) {
+    concerned = ClassGroupModels(number, true);
+  } else {
+    std::set<int> dependants;
+    CollectDeletionDependants(number, dependants);
+    concerned.push_back(number);
+    concerned.insert(concerned.end(), dependants.begin(), dependants.end());
+  }
+  return CheckDeleteModel(concerned, asked);
+}
+
 bool NCProject::CheckDeleteModel(const std::vector<int>& models, bool& asked) {
   if (asked) return true;
   for (int model : models) {

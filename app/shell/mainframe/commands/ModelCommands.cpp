@@ -75,6 +75,8 @@ void ModelCmdFit(Refit refit, const char* unchangedText, const char* reportText)
   refit(fitted);
   const int after = OzmiraModelUtilities::GetComponents(fitted);
   if (after == before) {
+    // The user said no to the change: nothing to tell.
+    if (OzmiraModelUtilities::WasComponentChangeDeclined(fitted)) return;
     ModelCmdQuietNote(unchangedText);
     return;
   }
@@ -198,6 +200,7 @@ void ModelCommands::OnRemoveComponent() {
   ModelCmdActive active = ModelCmdCurrent();
   if (active.fitted() == nullptr) return;
   OzmiraModelUtilities::DeleteComponent(active.fitted());
+  if (OzmiraModelUtilities::WasComponentChangeDeclined(active.fitted())) return;
   UpdateCommandReport("Updating report after removing a component.");
 }
 
@@ -271,10 +274,14 @@ void ModelCommands::OnDeleteModels() {
                     static_cast<const char*>(OvString::FormatStringVector(chosenTitles, ", ", " and ", -1)));
   if (ModelCmdMessage(question, MB_YESNO | MB_ICONQUESTION) != IDYES) return;
   // Through the project object, so the model's stored report and settings
-  // go with it and a later model of that number starts afresh.
+  // go with it and a later model of that number starts afresh. A model
+  // with batch-level projects built from it asks once whether their links
+  // may go; a no keeps it and the models not deleted yet.
+  bool batchLevelAsked = false;
   for (auto position = chosen.rbegin(); position != chosen.rend(); ++position)
-    if (*position >= 0 && *position < static_cast<int>(numbers.size()))
-      active.project->DeleteModel(numbers[static_cast<size_t>(*position)]);
+    if (*position >= 0 && *position < static_cast<int>(numbers.size()) &&
+        !active.project->DeleteModel(numbers[static_cast<size_t>(*position)], &batchLevelAsked))
+      break;
 }
 
 void ModelCommands::OnReincludeObservations() {

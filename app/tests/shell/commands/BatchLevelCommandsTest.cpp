@@ -29,11 +29,13 @@
 #include "app/shell/OzmiraApp.h"
 #include "app/shell/ShellObjectHooks.h"
 #include "app/shell/mainframe/commands/BatchLevelCommands.h"
+#include "app/shell/mainframe/commands/ModelCommands.h"
 #include "app/shell/mainframe/commands/PlotCommands.h"
 #include "app/tests/plotviews/CommandRecorder.h"
 #include "app/templates/TemplateConfiguration.h"
 #include "app/tests/shell/document/ProgramObjectFixture.h"
 #include "dataset/dataset/NCDataSet.h"
+#include "guicomponents/dialogs/GuiDialogTemplates.h"
 #include "model/info/ModelInfo.h"
 #include "platform/html/HtmlDocument.h"
 #include "platform/classlib/CCmdUI.h"
@@ -41,10 +43,12 @@
 #include "platform/window/CDialog.h"
 #include "platform/window/CListCtrl.h"
 #include "platform/window/CWnd.h"
+#include "platform/window/UiContext.h"
 #include "platform/window/headless/Driver.h"
 #include "plot/plots/Plot2D.h"
 #include "project/core/NCProject.h"
 #include "project/seriestables/ProjectData.h"
+#include "utilities/usercomm/ScriptedUserComm.h"
 #include "workset/spec/WorksetSpec.h"
 
 namespace {
@@ -408,5 +412,226 @@ TEST_F(TwoPhaseBatchProjectTest, ABatchLevelThatCannotBeMadeSaysWhyAndLeavesNoFi
   }
   EXPECT_TRUE(OzmiraDoc::GetBatchLevelProjectPaths(document->GetProject()).empty());
 }
+
+// A phase model's number of components changed through the model commands
+// while a batch level is built from it: the question is put once, "Yes" (the
+// default, as without a screen) drops the phase model's links, after which
+// the batch level says its sources are gone; "No" leaves model and links as
+// they were. A model without a batch level is not asked about. Deleting a
+// phase model asks the same of its deletion.
+struct PhaseModelChangeCase {
+  const char* name;
+  UINT command;
+  bool linked;  // a batch level is made from the phase models first
+  int answer;   // UserComm::AnswerYes: the default, answered on stderr
+};
+
+void PrintTo(const PhaseModelChangeCase& c, std::ostream* out) { *out << c.name; }
+
+const char kPhaseModelComponentsQuestion[] =
+    "The batch level projects will no longer be connected if you change the number of components, do you want to "
+    "continue?";
+const char kPhaseModelDeleteQuestion[] =
+    "The batch level projects will no longer be connected if you delete its source model, do you want to continue?";
+
+class PhaseModelChangeTest : public TwoPhaseBatchProjectTest,
+                             public ::testing::WithParamInterface<PhaseModelChangeCase> {
+protected:
+  void RestoreAnswers() override {
+    if (headless) UninstallHeadlessAnswers();
+    TwoPhaseBatchProjectTest::RestoreAnswers();
+  }
+  std::size_t LinksOf(int model) const {
+    const std::unique_ptr<ModelInfo> info(nc->GetModelInfo(model));
+    if (!info) return 99;
+    EXPECT_EQ(info->batchLevelProjectIDs.Size(), info->batchLevelProjectPaths.Size());
+    EXPECT_EQ(static_cast<std::size_t>(info->batchLevelProjectIDs.Size()), info->batchLevelCreationInfos.size());
+    return info->batchLevelCreationInfos.size();
+  }
+  int ComponentsOf(int model) const {
+    const std::unique_ptr<ModelInfo> info(nc->GetModelInfo(model));
+    return info ? info->SizeComponents() : -1;
+  }
+  static int Count(const std::string& text, const std::string& what) {
+    int count = 0;
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++count;
+    return count;
+  }
+  // Makes the batch level of the case, when it has one, and sets up how the
+  // questions that follow are answered.
+  void Prepare() {
+    const PhaseModelChangeCase& c = GetParam();
+    if (c.linked) {
+      ASSERT_TRUE(BatchLevelCommands::CreateAndOpen(*document, DefaultBatchLevelRequest(*document->GetProject())))
+          << Written();
+    }
+    ASSERT_EQ(LinksOf(1), c.linked ? 1u : 0u);
+    ASSERT_EQ(LinksOf(2), c.linked ? 1u : 0u);
+    writtenBefore = Written().size();
+    if (c.answer == UserComm::AnswerYes) {
+      // The questions as without a screen; the dialogs the case opens stay
+      // the driver's to script.
+      const ui::ModalRunner scriptedDialogs = ui::Context::Get().GetModalRunner();
+      InstallHeadlessAnswers();
+      ui::Context::Get().SetModalRunner(scriptedDialogs);
+      OvSetMessageBoxHandler(&HeadlessMessageBox);
+      headless = true;
+    } else {
+      scripted = new ScriptedUserComm{c.answer};
+      previous = UserComm::SetUserComm(scripted);
+    }
+  }
+  void Send(UINT command) {
+    ModelCommands commands;
+    commands.OnCmdMsg(command, static_cast<int>(CN_COMMAND), nullptr, nullptr);
+    said = Written().substr(writtenBefore);
+    if (scripted != nullptr) {
+      for (const auto& entry : scripted->GetEntries()) scriptedQuestions.push_back(entry.text.GetString());
+      delete UserComm::SetUserComm(previous);
+      scripted = nullptr;
+    }
+  }
+  // How often question was put, on stderr answered by its default or to
+  // the scripted answers.
+  int Asked(const char* question) const {
+    int scriptedCount = 0;
+    for (const std::string& text : scriptedQuestions) scriptedCount += text == question ? 1 : 0;
+    return Count(said, question) + scriptedCount;
+  }
+  // What the batch level's "Batch VIP" of the first phase says.
+  std::string BatchLevelImportanceError() {
+    std::unique_ptr<OzProjectData> vip(OzProjectDataRegistry::Instance().Create("BatchVIP"));
+    if (!vip) return "(no request)";
+    vip->miComponent1 = 1;
+    vip->mIndexes1 = {1, 2, 3, 4};
+    vip->mIndexes2 = {1};
+    try {
+      vip->GetData();
+    } catch (const Exception& e) {
+      return e.Why().GetString();
+    }
+    return "(no error)";
+  }
+
+  bool headless = false;
+  ScriptedUserComm* scripted = nullptr;
+  UserComm* previous = nullptr;
+  std::size_t writtenBefore = 0;
+  std::string said;
+  std::vector<std::string> scriptedQuestions;
+};
+
+TEST_P(PhaseModelChangeTest, TheQuestionDecidesWhetherTheBatchLevelStaysLinked) {
+  const PhaseModelChangeCase& c = GetParam();
+  const int before = ComponentsOf(1);
+  ASSERT_NO_FATAL_FAILURE(Prepare());
+  Send(c.command);
+  const int after = ComponentsOf(1);
+
+  if (!c.linked) {
+    EXPECT_EQ(Asked(kPhaseModelComponentsQuestion), 0) << said;
+    EXPECT_NE(after, before);
+    return;
+  }
+  EXPECT_EQ(Asked(kPhaseModelComponentsQuestion), 1) << said;
+  if (c.answer == UserComm::AnswerYes) {
+    EXPECT_EQ(Count(said, std::string(kPhaseModelComponentsQuestion) + " \u2014 answered Yes"), 1) << said;
+  }
+  const bool changed = c.answer == UserComm::AnswerYes;
+  // The automatic fit may end where it began.
+  if (c.command != ModelCommands::kAutofit || !changed) {
+    EXPECT_EQ(after != before, changed) << before << " -> " << after;
+  }
+  EXPECT_EQ(LinksOf(1), after != before ? 0u : 1u);
+  EXPECT_EQ(LinksOf(2), 1u) << "the other phase's model was not changed";
+
+  // The batch level shown beside it reads its phase models through the
+  // links: with one gone it says that its sources are no longer there.
+  EXPECT_EQ(BatchLevelImportanceError(), after != before
+                                             ? "The source model(s) of the batch level project is no longer valid"
+                                             : "(no error)");
+  if (after != before) {
+    // The plot window of "Batch Variable Importance" has no table to show:
+    // its series' failure is left out of the plot, as every series' is.
+    commandtest::CommandRecorder recorder;
+    PlotCommands plots;
+    plots.OnCmdMsg(PlotCommands::kBatchVariableImportance, static_cast<int>(CN_COMMAND), nullptr, nullptr);
+    ASSERT_EQ(recorder.shown.size(), 1u) << Written();
+    CWnd parent;
+    ASSERT_TRUE(parent.Create(nullptr, "Plot", WS_VISIBLE, CRect(0, 0, 640, 480), nullptr, 0));
+    OzmiraPlotInfo info(recorder.shown[0].series.release());
+    info.CreatePlot(&parent, CRect(0, 0, 600, 450), 1);
+    info.UpdatePlot();
+    EXPECT_FALSE(info.IsValid());
+    EXPECT_EQ(std::string(info.GetMessage().GetString()),
+              "The plot could not be displayed. The data are not compatible with the current objective and model.");
+    parent.DestroyWindow();
+  }
+
+  // A batch project is not saved by the program: its file, opened again,
+  // holds the model and the link as they were, the one with the other.
+  document->DeleteContents();
+  document = dynamic_cast<OzmiraDoc*>(app->OpenDocumentFile(projectPath.c_str()));
+  ASSERT_NE(document, nullptr);
+  nc = document->GetProject()->GetProject();
+  EXPECT_EQ(ComponentsOf(1), before);
+  EXPECT_EQ(LinksOf(1), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, PhaseModelChangeTest,
+    ::testing::Values(PhaseModelChangeCase{"AddYes", ModelCommands::kAddComponent, true, UserComm::AnswerYes},
+                      PhaseModelChangeCase{"RemoveYes", ModelCommands::kRemoveComponent, true, UserComm::AnswerYes},
+                      PhaseModelChangeCase{"AutofitYes", ModelCommands::kAutofit, true, UserComm::AnswerYes},
+                      PhaseModelChangeCase{"AddNo", ModelCommands::kAddComponent, true, UserComm::AnswerNo},
+                      PhaseModelChangeCase{"RemoveNo", ModelCommands::kRemoveComponent, true, UserComm::AnswerNo},
+                      PhaseModelChangeCase{"AutofitNo", ModelCommands::kAutofit, true, UserComm::AnswerNo},
+                      PhaseModelChangeCase{"AddUnlinked", ModelCommands::kAddComponent, false, UserComm::AnswerYes},
+                      PhaseModelChangeCase{"RemoveUnlinked", ModelCommands::kRemoveComponent, false,
+                                           UserComm::AnswerYes}),
+    [](const ::testing::TestParamInfo<PhaseModelChangeCase>& info) { return std::string(info.param.name); });
+
+// "Delete Models" of the second phase's model (the first is the active
+// one): with a batch level built from it the deletion asks first; a no
+// keeps the model, its report and its link.
+class PhaseModelDeleteTest : public PhaseModelChangeTest {};
+
+TEST_P(PhaseModelDeleteTest, TheQuestionDecidesWhetherThePhaseModelGoes) {
+  const PhaseModelChangeCase& c = GetParam();
+  ASSERT_NO_FATAL_FAILURE(Prepare());
+  bool offered = false;
+  driver.ScriptModal(GuiDialogIds::kSelectItems, [&](CDialog& d) {
+    auto& list = ui::test::Driver::Get<CListCtrl>(d, GuiDialogIds::kSelectList);
+    for (int i = 0; i < list.GetItemCount(); ++i) {
+      const bool second = std::string(list.GetItemText(i, 0).GetString()).rfind("M2", 0) == 0;
+      offered = offered || second;
+      if ((list.GetCheck(i) != FALSE) != second) driver.ClickListCheckBox(list, i);
+    }
+    driver.Click(d, IDOK);
+  });
+  Send(ModelCommands::kDeleteModels);
+  ASSERT_TRUE(offered) << said;
+  EXPECT_EQ(Asked(kPhaseModelComponentsQuestion), 0) << said;
+  const bool deleted = c.answer == UserComm::AnswerYes;
+  EXPECT_EQ(Asked(kPhaseModelDeleteQuestion), c.linked ? 1 : 0) << said;
+  EXPECT_EQ(nc->GetModelInfo(2) == nullptr, deleted);
+  delete nc->GetModelInfo(2);
+  EXPECT_EQ(document->GetProject()->GetActiveModelNumber(), 1);
+  if (!c.linked) return;
+  EXPECT_EQ(LinksOf(1), 1u);
+  if (!deleted) {
+    EXPECT_EQ(LinksOf(2), 1u);
+  }
+  EXPECT_EQ(BatchLevelImportanceError(),
+            deleted ? "The source model(s) of the batch level project is no longer valid" : "(no error)");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, PhaseModelDeleteTest,
+    ::testing::Values(PhaseModelChangeCase{"DeleteYes", ModelCommands::kDeleteModels, true, UserComm::AnswerYes},
+                      PhaseModelChangeCase{"DeleteNo", ModelCommands::kDeleteModels, true, UserComm::AnswerNo},
+                      PhaseModelChangeCase{"DeleteUnlinked", ModelCommands::kDeleteModels, false,
+                                           UserComm::AnswerYes}),
+    [](const ::testing::TestParamInfo<PhaseModelChangeCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
