@@ -690,6 +690,10 @@ protected:
   // The ribbon's tab, then the group folded into one button, then the
   // command in the group's pop-up: a click on each, as a user does.
   void ChooseFromAFoldedGroup(const std::string& window, std::size_t tab, const std::string& group, int command);
+  // The Model tab's "Change objective" drop-down, chosen from with the
+  // mouse on the iris project's PCA model: Relationships, then Overview of
+  // Data back.
+  void ChangeTheObjectiveOnTheRibbonAndClose(const std::string& window, const std::string& project);
   // The pixels of the tab row, in the last shot of the screen, between
   // the last Quick Access button and About (the row's buttons as the test
   // channel places them) other than the row's background, whose colour
@@ -3677,7 +3681,9 @@ TEST_F(OzmiraDesktopTour, ANewBatchWithoutItsColumnIsAskedFor) {
 // comes as a window of its own, which Escape closes, and again, which its
 // Close button closes, the plot painted as before each time; the report's
 // preview opens and closes too; "Close Plots and Spreadsheets" leaves no
-// plot window and no Tools tab, the report in the workspace.
+// plot window and no Tools tab, the report in the workspace; the Model
+// tab's "Change objective" makes the PCA model a PLS model of the response
+// chosen, and a PCA model again.
 TEST_F(OzmiraDesktopTour, RibbonDropDownsPreviewAndClosingAnswerOnScreen) {
   const std::string ozmira = OZ_OZMIRA_PROGRAM;
   const std::string project = root + "/work/iris.otp";
@@ -4087,8 +4093,8 @@ TEST_F(OzmiraDesktopTour, RibbonDropDownsPreviewAndClosingAnswerOnScreen) {
     return ribbon.tabs.size() == 4 && ribbon.pages.size() == 1;
   })) << ribbon.tabs.size() << " tabs, " << ribbon.pages.size() << " pages";
 
-  ASSERT_NO_FATAL_FAILURE(Key(window, "alt+F4"));
-  EXPECT_EQ(0, Wait(program));
+  // The Model tab's Change objective, and the program closed.
+  ASSERT_NO_FATAL_FAILURE(ChangeTheObjectiveOnTheRibbonAndClose(window, project));
   ExpectNoGtkComplaints(err);
 }
 
@@ -4776,6 +4782,234 @@ TEST_F(OzmiraDesktopTour, ATwoPhaseBatchTableGivesEveryPhaseItsModel) {
   for (const char* phase :
        {"model M1: PLS-Class(P1), class P1, 9 observations", "model M2: PLS-Class(P2), class P2, 9 observations"})
     EXPECT_NE(std::string::npos, summary.find(phase)) << summary;
+}
+
+// The Model tab, found among the ribbon's pages the channel names and
+// clicked in the tab row; its "Change objective" button, where the channel
+// places it, opens a menu of the three objectives, one line of ink each,
+// with the check mark left of the active model's (its line's ink begins
+// further left). "Relationships (PLS/OPLS)" asks for the responses, as the
+// PCA model has none: the four measurements, none checked and OK greyed; a
+// click on Petal.Width's check box checks it alone, and OK makes the model
+// a PLS model of it, which the report's header names. The menu opened
+// again marks Relationships; "Overview of Data (PCA)" makes the model a
+// PCA model again, asking nothing. Ctrl+S then saves the project, so that
+// Alt+F4 closes the program without a question.
+void OzmiraDesktopTour::ChangeTheObjectiveOnTheRibbonAndClose(const std::string& window, const std::string& project) {
+  const auto fields = [](const std::string& line) {
+    std::vector<std::string> f;
+    std::istringstream cells(line);
+    for (std::string cell; std::getline(cells, cell, '\t');) f.push_back(cell);
+    return f;
+  };
+  // The page the report view shows, as the program's document holds it.
+  const auto shownPage = [&] {
+    bool answered = false;
+    std::istringstream lines(screentest::AskChannel(channel, "pages", answered));
+    bool visible = false;
+    for (std::string line; std::getline(lines, line);) {
+      if (line.rfind("page\t", 0) == 0) visible = fields(line).size() > 2 && fields(line)[2] == "1";
+      else if (visible && line.rfind("html\t", 0) == 0) return line.substr(5);
+    }
+    return std::string();
+  };
+  // The ribbon's pages in the order of their tabs, and whether each shows.
+  const auto pages = [&] {
+    bool answered = false;
+    std::istringstream lines(screentest::AskChannel(channel, "ribbon", answered));
+    std::vector<std::pair<std::string, bool>> shown;
+    for (std::string line; std::getline(lines, line);) {
+      const std::vector<std::string> f = fields(line);
+      if (f.size() == 4 && f[0] == "page") shown.emplace_back(f[3], f[2] == "1");
+    }
+    return shown;
+  };
+  // Where the report's heading, the first line of ink on the page, ends on
+  // the screen, from the page's left edge; -1 while no page shows. The
+  // overview's heading ends in the page's left half, the relationship's
+  // (three times as long) in its right half.
+  int pageWidth = 0;
+  const auto headingEnd = [&] {
+    const Box page = Page(WindowBox(window));
+    pageWidth = page.Width();
+    if (page.Width() <= 400) return -1;
+    const std::vector<std::pair<int, int>> lines = screen.InkLines(page, 3);
+    if (lines.empty()) return -1;
+    const std::vector<std::pair<int, int>> ink =
+        screen.InkRuns(lines[0].first, lines[0].second + 1, 12, page.left, page.right);
+    return ink.empty() ? -1 : ink.back().second - page.left;
+  };
+  const std::string overview = "Overview of the iris dataset";
+  const std::string relationship = "Investigating Relationship between ";
+  ASSERT_NE(std::string::npos, shownPage().find(overview)) << "the PCA project's report is not an overview";
+
+  std::size_t modelTab = 0;
+  {
+    const std::vector<std::pair<std::string, bool>> shown = pages();
+    const auto at = std::find_if(shown.begin(), shown.end(), [](const auto& p) { return p.first == "Model"; });
+    ASSERT_NE(at, shown.end()) << "no Model page on the ribbon";
+    modelTab = static_cast<std::size_t>(at - shown.begin());
+  }
+  const auto modelShown = [&] {
+    const std::vector<std::pair<std::string, bool>> shown = pages();
+    return modelTab < shown.size() && shown[modelTab].second;
+  };
+  // A click while the program is still busy can be lost: made again.
+  for (int attempt = 0; attempt < 3 && !modelShown(); ++attempt) {
+    RibbonSight ribbon;
+    ASSERT_TRUE(SeeRibbonUntil(window, "o1-tabs", ribbon, [&] { return ribbon.tabs.size() == pages().size(); }));
+    const Box frame = WindowBox(window);
+    ClickAt(frame.left + (ribbon.tabs[modelTab].first + ribbon.tabs[modelTab].second) / 2, frame.top + 10);
+    AskUntil(modelShown, 25);
+  }
+  ASSERT_TRUE(modelShown()) << "a click on the Model tab did not show its page";
+  Box button{0, 0, -1, -1};
+  ASSERT_TRUE(AskUntil([&] {
+    for (const auto& [id, box] : AskRibbonPlaces().buttons)
+      if (id == 32854) button = box;
+    return button.Width() > 0;
+  })) << "no Change objective button on the Model page";
+
+  // The menu opened by a click on the button: its three lines, and the
+  // one whose ink begins furthest left (the checked one; -1 when the
+  // lines begin alike).
+  Box menu{0, 0, -1, -1};
+  std::vector<std::pair<int, int>> items;
+  const auto openObjectives = [&](const std::string& name, int& checked) {
+    checked = -1;
+    menu = Box{0, 0, -1, -1};
+    const std::vector<Box> before = ShownMenuWindows();
+    const auto opened = [&] {
+      for (const Box& w : ShownMenuWindows())
+        if (std::none_of(before.begin(), before.end(),
+                         [&w](const Box& b) { return b.left == w.left && b.top == w.top; }))
+          menu = w;
+      return menu.Width() > 0;
+    };
+    for (int attempt = 0; attempt < 3 && !opened(); ++attempt) {
+      ClickAt((button.left + button.right) / 2, (button.top + button.bottom) / 2);
+      AskUntil(opened, 25);
+    }
+    std::vector<int> starts;
+    EXPECT_TRUE(Shot(name, [&] {
+      const Box inside{menu.left + 3, menu.top + 3, menu.right - 3, menu.bottom - 3};
+      items = screen.InkLines(inside, 3);
+      starts.clear();
+      for (const auto& line : items) {
+        const std::vector<std::pair<int, int>> ink =
+            screen.InkRuns(line.first, line.second + 1, 4, inside.left, inside.right);
+        starts.push_back(ink.empty() ? inside.right : ink.front().first);
+      }
+      return opened() && items.size() == 3;
+    })) << name << ": " << items.size() << " lines in the menu at " << menu.left << "," << menu.top << " ("
+        << menu.Width() << " x " << menu.Height() << "), the button at " << button.left << "," << button.top;
+    ASSERT_EQ(items.size(), 3u) << name;
+    for (std::size_t i = 0; i < starts.size(); ++i) {
+      bool furthest = true;
+      for (std::size_t j = 0; j < starts.size(); ++j) furthest = furthest && (i == j || starts[i] + 8 <= starts[j]);
+      if (furthest) checked = static_cast<int>(i);
+    }
+  };
+  const auto choose = [&](std::size_t line) {
+    ClickAt((menu.left + menu.right) / 2, (items[line].first + items[line].second) / 2);
+  };
+  int checked = -1;
+  ASSERT_NO_FATAL_FAILURE(openObjectives("o2-objectives-pca", checked));
+  EXPECT_EQ(checked, 0) << "Overview of Data is not the checked objective of the PCA model";
+  choose(1);
+
+  // The dialog's check list (its header, then its rows) and OK, where the
+  // channel places them.
+  struct Asked {
+    Box list{0, 0, -1, -1}, header{0, 0, -1, -1}, ok{0, 0, -1, -1};
+    bool okSensitive = false;
+    std::vector<std::pair<std::string, bool>> rows;
+  } asked;
+  std::string dialogs;
+  const auto ask = [&] {
+    bool answered = false;
+    dialogs = screentest::AskChannel(channel, "dialogs", answered);
+    asked = Asked();
+    std::istringstream lines(dialogs);
+    bool inList = false;
+    for (std::string line; std::getline(lines, line);) {
+      const std::vector<std::string> f = fields(line);
+      if (f.size() >= 21 && f[0] == "win") {
+        const int x = std::stoi(f[7]), y = std::stoi(f[8]);
+        const Box box{x, y, x + std::stoi(f[9]) - 1, y + std::stoi(f[10]) - 1};
+        if (f[4] == "HeaderCtrl" && inList) asked.header = box;
+        inList = f[3] == "16242" && f[4] == "ListCtrl";
+        if (inList) asked.list = box;
+        if (f[3] == "1" && f[4] == "Button") {
+          asked.ok = box;
+          asked.okSensitive = f[20] == "1";
+        }
+      } else if (inList && f.size() >= 5 && f[0] == "check") {
+        asked.rows.emplace_back(f[4], f[2] == "1");
+      }
+    }
+    return asked.list.Width() > 0 && asked.ok.Width() > 0;
+  };
+  EXPECT_TRUE(AskUntil(ask)) << "Relationships asked for no responses:\n" << dialogs;
+  const std::vector<std::pair<std::string, bool>> measurements{
+      {"Sepal.Length", false}, {"Sepal.Width", false}, {"Petal.Length", false}, {"Petal.Width", false}};
+  ASSERT_EQ(asked.rows, measurements) << dialogs;
+  EXPECT_FALSE(asked.okSensitive) << "OK takes a click before a response is checked";
+  std::vector<std::pair<int, int>> rows;
+  const Box rowsBox{asked.list.left + 2, std::max(asked.header.bottom, asked.list.top) + 1, asked.list.right - 2,
+                    asked.list.bottom - 2};
+  EXPECT_TRUE(Shot("o3-responses", [&] { return (rows = screen.InkLines(rowsBox, 2)).size() == measurements.size(); }))
+      << rows.size() << " lines of ink in the list";
+  ASSERT_EQ(rows.size(), measurements.size());
+  // The row's check box is the first thing drawn in it, left of its text
+  // (a click on the text only selects the row).
+  const int rowMiddle = (rows[3].first + rows[3].second) / 2;
+  int boxLeft = rowsBox.left;
+  while (boxLeft < rowsBox.left + 40 && screen.At(boxLeft, rowMiddle) == screen.At(rowsBox.right - 2, rowMiddle))
+    ++boxLeft;
+  ASSERT_LT(boxLeft, rowsBox.left + 40) << "no check box at the start of Petal.Width's row";
+  ClickAt(boxLeft + 6, rowMiddle);
+  std::vector<std::pair<std::string, bool>> chosen = measurements;
+  chosen[3].second = true;
+  EXPECT_TRUE(AskUntil([&] { return ask() && asked.rows == chosen && asked.okSensitive; }))
+      << "a click on Petal.Width's check box did not check it alone:\n" << dialogs;
+  Shot("o3-petal-width-checked", [] { return true; });
+  ClickAt((asked.ok.left + asked.ok.right) / 2, (asked.ok.top + asked.ok.bottom) / 2);
+
+  // The report of a PLS model: its header names the relationship with the
+  // chosen response, its summary the model type and the response.
+  std::string page;
+  int heading = -1;
+  EXPECT_TRUE(Shot("o4-pls-report", [&] {
+    page = shownPage();
+    heading = headingEnd();
+    return page.find(relationship + "X variables and Petal.Width in the iris dataset") != std::string::npos &&
+           ShownDialogOfTheProgram().empty() && heading > pageWidth / 2;
+  })) << "the report does not investigate Petal.Width (its heading ends at " << heading << " of " << pageWidth
+      << "): " << page.substr(0, 2000);
+  for (const char* cell :
+       {"Model type</td><td[^>]*><span[^>]*>PLS<", "Y variable names</td><td[^>]*><span[^>]*>Petal.Width<"})
+    EXPECT_TRUE(std::regex_search(page, std::regex(cell))) << cell << " in " << page.substr(0, 4000);
+
+  ASSERT_NO_FATAL_FAILURE(openObjectives("o5-objectives-pls", checked));
+  EXPECT_EQ(checked, 1) << "Relationships is not the checked objective of the PLS model";
+  choose(0);
+  EXPECT_TRUE(Shot("o6-pca-report", [&] {
+    page = shownPage();
+    heading = headingEnd();
+    return page.find(overview) != std::string::npos && page.find(relationship) == std::string::npos &&
+           ShownDialogOfTheProgram().empty() && heading > 0 && heading < pageWidth / 2;
+  })) << "Overview of Data did not give an overview again (its heading ends at " << heading << " of " << pageWidth
+      << "): " << page.substr(0, 2000);
+
+  // Saved, the program closes without a question, and the project's
+  // active model is the PCA model made from the PLS model (M2), which was
+  // made from the first (M1).
+  ASSERT_NO_FATAL_FAILURE(Key(window, "ctrl+s"));
+  ASSERT_NO_FATAL_FAILURE(Key(window, "alt+F4"));
+  EXPECT_EQ(0, Wait(program));
+  const std::string summary = CommandOutput(std::string(OZ_PROJECT_SUMMARY_TOOL) + " '" + project + "' 2>&1");
+  EXPECT_NE(std::string::npos, summary.find("\nmodel: M3 PCA")) << summary;
 }
 
 }  // namespace
