@@ -783,6 +783,13 @@ void CComboBox::ChooseEntry(int index) {
   if (FromHandle(self) == this) NotifyParentCommand(CBN_SELENDOK);
 }
 
+bool CComboBox::IsListClickAt(CPoint point) const {
+  if (!HasEditField()) return true;
+  CRect client;
+  GetClientRect(&client);
+  return point.x >= client.right - kArrowWidth;
+}
+
 BOOL CComboBox::LimitText(int maxChars) {
   if (!HasEditField()) return FALSE;
   m_limit = std::max(maxChars, 0);
@@ -822,9 +829,12 @@ void CComboBox::ReplaceEditSel(const CString& text) {
 }
 
 LRESULT CComboBox::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-  // A click into the box puts the typing there.
+  // A click into the box puts the typing there: in an edit field behind
+  // the text it shows (which may be the program's, set since the caret
+  // last moved), so that typing goes on from it and Backspace erases it.
   if (message == WM_LBUTTONDOWN) {
     if (IsWindowEnabled()) SetFocus();
+    if (HasEditField() && FromHandle(m_hWnd) == this) m_editStart = m_editEnd = GetWindowTextLength();
     return 0;
   }
   if (message == WM_CHAR && HasEditField() && IsWindowEnabled()) {
@@ -847,7 +857,7 @@ void CComboBox::DrawDefault(CDC& dc) {
   dc.Draw3dRect(&r, kShadowColour, kShadowColour);
   CString text;
   GetWindowText(text);
-  CRect t(r.left + 3, r.top, r.right - 18, r.bottom);
+  CRect t(r.left + 3, r.top, r.right - kArrowWidth, r.bottom);
   DrawControlText(dc, text, t, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX, IsWindowEnabled() != FALSE);
   const POINT arrow[3] = {{r.right - 13, r.top + r.Height() / 2 - 2},
                           {r.right - 5, r.top + r.Height() / 2 - 2},

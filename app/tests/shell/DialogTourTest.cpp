@@ -1586,7 +1586,10 @@ void OzmiraDialogTour::UseTheFindPane() {
   pane = ViewOfFindPane(Ask("windows"));
   ASSERT_FALSE(pane.values.empty());
   const Win value = pane.values.front();
-  ASSERT_NO_FATAL_FAILURE(ClickOn(value));
+  // The box's arrow opens the sliders (its text takes typing).
+  const std::string arrow = "xdotool mousemove --sync " + std::to_string(value.x + value.width - 9) + " " +
+                            std::to_string(value.y + value.height / 2) + " click 1";
+  ASSERT_EQ(0, std::system(arrow.c_str()));
   EXPECT_FALSE(screentest::VisibleWindowNamed("^Find value sliders$").empty()) << "no sliders opened";
 
   // The data's range of the field.
@@ -1615,6 +1618,49 @@ void OzmiraDialogTour::UseTheFindPane() {
   EXPECT_TRUE(AskUntil([] {
     return CommandOutput("xdotool search --onlyvisible --name '^Find value sliders$' 2>/dev/null").empty();
   })) << "Escape did not close the sliders";
+
+  // A click into the box's text gives it the keys and opens nothing:
+  // Backspace erases the sliders' value, a typed 6.5 stays, and Return
+  // (or the search a moment after the typing) marks the flowers whose
+  // Sepal.Length is at least 6.5, as many as the group-differences dialog
+  // then counts as marked.
+  ASSERT_NO_FATAL_FAILURE(ClickOn(value));
+  EXPECT_TRUE(CommandOutput("xdotool search --onlyvisible --name '^Find value sliders$' 2>/dev/null").empty())
+      << "a click into the value box's text opened the sliders";
+  const std::string erase = "xdotool key" + [&] {
+    std::string keys;
+    for (std::size_t i = 0; i < shown.size(); ++i) keys += " BackSpace";
+    return keys;
+  }();
+  ASSERT_EQ(0, std::system(erase.c_str()));
+  ASSERT_EQ(0, std::system("xdotool type 6.5"));
+  ASSERT_EQ(0, std::system("xdotool key Return"));
+  EXPECT_TRUE(AskUntil([&] {
+    const FindPaneView now = ViewOfFindPane(Ask("windows"));
+    shown = now.values.empty() ? "(no value box)" : now.values.front().text;
+    return shown == "6.5";
+  })) << "the value box shows \"" << shown << "\" after 6.5 was typed";
+  SteadyShot("find-pane-typed-value");
+  int atLeast = 0;
+  table.clear();
+  table.str(ReadFile(std::string(OZ_TEST_DATA_DIR) + "/../../../examples/iris.csv"));
+  std::getline(table, line);
+  while (std::getline(table, line)) {
+    std::istringstream cells(line);
+    std::string id, length;
+    std::getline(cells, id, ',');
+    std::getline(cells, length, ',');
+    atLeast += std::stof(length) >= 6.5f;
+  }
+  ASSERT_EQ("dialog", Ask("command 32797"));
+  std::string counted;
+  EXPECT_TRUE(AskUntil([&] {
+    const Dump dump = Dialogs();
+    const Win* count = Find(dump, "Static", 1070);
+    counted = count != nullptr ? count->text : "(no count)";
+    return counted.rfind(std::to_string(atLeast) + " ", 0) == 0;
+  })) << "the marked flowers are \"" << counted << "\", not the " << atLeast << " of Sepal.Length >= 6.5";
+  ASSERT_NO_FATAL_FAILURE(Cancel(Dialogs(), "the group differences of the found flowers"));
 }
 
 // The observations' values as a spectrum (the filtered-spectrum command):
