@@ -1646,8 +1646,10 @@ void RouteInputToModel(wxWindow* w, HWND handle) {
   w->Bind(wxEVT_CHAR, [handle](wxKeyEvent& e) {
     CWnd* model = CWnd::FromHandle(handle);
     const wxChar ch = e.GetUnicodeKey();
-    // Enter and Escape come as characters too, as the models expect them.
-    if (model == nullptr || ch == WXK_NONE || (ch < 0x20 && ch != WXK_RETURN && ch != WXK_ESCAPE) || ch > 0x7E) {
+    // Enter, Escape and Backspace come as characters too, as the models
+    // expect them (a field's Backspace erases on its character).
+    if (model == nullptr || ch == WXK_NONE || (ch < 0x20 && ch != WXK_RETURN && ch != WXK_ESCAPE && ch != WXK_BACK) ||
+        ch > 0x7E) {
       e.Skip();
       return;
     }

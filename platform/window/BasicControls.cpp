@@ -740,6 +740,7 @@ int CComboBox::SetCurSel(int index) {
   // The chosen entry's text stands selected, so that typing replaces it.
   m_editStart = 0;
   m_editEnd = GetWindowTextLength();
+  GetWindowText(m_editedText);
   NotifyPeer(ui::Change::Selection);
   return index;
 }
@@ -802,11 +803,13 @@ BOOL CComboBox::SetEditSel(int start, int end) {
   // -1 as the start removes the selection; as the end, it runs to the end.
   if (start < 0) {
     m_editStart = m_editEnd = len;
+    GetWindowText(m_editedText);
     return TRUE;
   }
   if (end < 0) end = len;
   m_editStart = std::min(std::min(start, end), len);
   m_editEnd = std::min(std::max(start, end), len);
+  GetWindowText(m_editedText);
   return TRUE;
 }
 
@@ -824,20 +827,29 @@ void CComboBox::ReplaceEditSel(const CString& text) {
   const HWND self = m_hWnd;
   SetWindowText(next);
   m_editStart = m_editEnd = caret;
+  m_editedText = next;
   NotifyParentCommand(CBN_EDITUPDATE);
   if (FromHandle(self) == this) NotifyParentCommand(CBN_EDITCHANGE);
 }
 
 LRESULT CComboBox::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-  // A click into the box puts the typing there: in an edit field behind
-  // the text it shows (which may be the program's, set since the caret
-  // last moved), so that typing goes on from it and Backspace erases it.
+  // A click into the box puts the typing there.
   if (message == WM_LBUTTONDOWN) {
     if (IsWindowEnabled()) SetFocus();
-    if (HasEditField() && FromHandle(m_hWnd) == this) m_editStart = m_editEnd = GetWindowTextLength();
     return 0;
   }
   if (message == WM_CHAR && HasEditField() && IsWindowEnabled()) {
+    // A text the program set since the typing last moved the caret (a value
+    // picked from a popup) stands selected, as a chosen entry's does: the
+    // typing replaces it, where the old selection would splice the keys
+    // into it at a place no one chose.
+    CString current;
+    GetWindowText(current);
+    if (current != m_editedText) {
+      m_editStart = 0;
+      m_editEnd = current.GetLength();
+      m_editedText = current;
+    }
     if (wParam == VK_BACK) {
       if (m_editStart == m_editEnd && m_editStart > 0) --m_editStart;
       ReplaceEditSel("");

@@ -191,6 +191,8 @@ private:
   int m_limit = 0;
   int m_editStart = 0;
   int m_editEnd = 0;
+  // The text as the selection above was last placed in it.
+  CString m_editedText;
 };
 
 class CListBox : public CWnd {
