@@ -553,6 +553,7 @@ protected:
   void WidenTheListSelectionByShiftDown(const Dump& dump, const std::string& where);
   void ATipGoesWhenADialogOpens();
   void FOneInADialogShowsTheGuide();
+  void TabGoesThroughChangeModelAsItIsRead();
   void LagAVariableWithTheKeysAndTheMouse();
   void PickASymbolColourFromTheGridUnderItsButton();
   void NoRibbonHoverStaysBehindADialog();
@@ -752,6 +753,67 @@ TourFocus ParseTourFocus(const std::string& text) {
     focus.widget = f[5];
   }
   return focus;
+}
+
+// Tab in the Change Model dialog stops on the controls that take keys (no
+// label, no frame) as the dialog is read: row by row from the top, each
+// row from the left, so the roles list before the buttons at its right;
+// at every stop the keys go to that control (shots kept of each), and from
+// Cancel it comes round to the list again.
+void OzmiraDialogTour::TabGoesThroughChangeModelAsItIsRead() {
+  const std::string where = "Tab in Change Model";
+  ASSERT_EQ("dialog", Ask("command 32795")) << where;
+  const Dump dump = SettledDialogs();
+  ASSERT_FALSE(dump.windows.empty()) << where;
+  std::vector<Win> stops;
+  for (const Win& w : dump.windows) {
+    const bool keys = w.kind == "ListCtrl" || w.kind == "Edit" || w.kind == "ComboBox" ||
+                      (w.kind == "Button" && w.needWidth < 0);  // a frame's caption has a need
+    if (w.depth == 1 && w.model && w.shown && w.sensitive && w.width > 0 && keys) stops.push_back(w);
+  }
+  std::sort(stops.begin(), stops.end(), [](const Win& a, const Win& b) { return a.y < b.y; });
+  // Rows: a control whose top lies within a few pixels of the row's first
+  // belongs to it.
+  std::vector<Win> order;
+  for (std::size_t i = 0; i < stops.size();) {
+    std::size_t end = i + 1;
+    while (end < stops.size() && stops[end].y <= stops[i].y + 8) ++end;
+    std::vector<Win> row(stops.begin() + static_cast<long>(i), stops.begin() + static_cast<long>(end));
+    std::sort(row.begin(), row.end(), [](const Win& a, const Win& b) { return a.x < b.x; });
+    order.insert(order.end(), row.begin(), row.end());
+    i = end;
+  }
+  ASSERT_GE(order.size(), 6u) << dump.text;
+  ASSERT_EQ("ListCtrl", order.front().kind) << where << ": the roles list is not read first";
+  auto describe = [&](std::uintptr_t handle) {
+    for (const Win& w : dump.windows)
+      if (w.handle == handle) return w.kind + " " + std::to_string(w.id) + " \"" + w.text + "\"";
+    return std::string("a window not in the dialog");
+  };
+  TourFocus focus = ParseTourFocus(Ask("focus"));
+  auto press = [&]() {
+    const TourFocus before = focus;
+    EXPECT_EQ(0, std::system("xdotool key --clearmodifiers Tab"));
+    EXPECT_TRUE(AskUntil([&] {
+      focus = ParseTourFocus(Ask("focus"));
+      return focus.handle != before.handle;
+    })) << where << ": Tab left the focus on " << describe(before.handle);
+  };
+  for (int i = 0; i < 30 && focus.handle != order.front().handle; ++i) press();
+  ASSERT_EQ(focus.handle, order.front().handle) << where << ": Tab never reached the roles list";
+  std::string seen, wanted;
+  for (std::size_t i = 1; i <= order.size(); ++i) {
+    press();
+    const Win& next = order[i % order.size()];
+    seen += describe(focus.handle) + "\n";
+    wanted += describe(next.handle) + "\n";
+    EXPECT_TRUE(focus.keysThere) << where << ": at " << describe(focus.handle) << " the keys go to a " << focus.widget;
+    char name[48];
+    std::snprintf(name, sizeof name, "change-model-tab-%02zu", i);
+    SteadyShot(name);
+  }
+  EXPECT_EQ(seen, wanted) << where << ": Tab went another way than the dialog reads";
+  ASSERT_NO_FATAL_FAILURE(Cancel(Dialogs(), where));
 }
 // A check list's rows as the channel lists them after its window: checked
 // and whether it is the focused row.
@@ -1619,21 +1681,17 @@ void OzmiraDialogTour::UseTheFindPane() {
     return CommandOutput("xdotool search --onlyvisible --name '^Find value sliders$' 2>/dev/null").empty();
   })) << "Escape did not close the sliders";
 
-  // A click into the box's text gives it the keys and opens nothing:
-  // Backspace erases the sliders' value, a typed 6.5 stays, and Return
+  // A click into the box's text gives it the keys and opens nothing: a
+  // typed 6.55 takes the place of the sliders' value, Backspace takes its
+  // last digit back, the 6.5 left stays, and Return
   // (or the search a moment after the typing) marks the flowers whose
   // Sepal.Length is at least 6.5, as many as the group-differences dialog
   // then counts as marked.
   ASSERT_NO_FATAL_FAILURE(ClickOn(value));
   EXPECT_TRUE(CommandOutput("xdotool search --onlyvisible --name '^Find value sliders$' 2>/dev/null").empty())
       << "a click into the value box's text opened the sliders";
-  const std::string erase = "xdotool key" + [&] {
-    std::string keys;
-    for (std::size_t i = 0; i < shown.size(); ++i) keys += " BackSpace";
-    return keys;
-  }();
-  ASSERT_EQ(0, std::system(erase.c_str()));
-  ASSERT_EQ(0, std::system("xdotool type 6.5"));
+  ASSERT_EQ(0, std::system("xdotool type --delay 20 6.55"));
+  ASSERT_EQ(0, std::system("xdotool key BackSpace"));
   ASSERT_EQ(0, std::system("xdotool key Return"));
   EXPECT_TRUE(AskUntil([&] {
     const FindPaneView now = ViewOfFindPane(Ask("windows"));
@@ -1945,6 +2003,7 @@ TEST_F(OzmiraDialogTour, EveryRegisteredDialogShowsTheControlsOfEachOfItsPages) 
       ASSERT_NO_FATAL_FAILURE(TheStylesSheetDrawsItsTabRow());
       ASSERT_NO_FATAL_FAILURE(ATipGoesWhenADialogOpens());
       ASSERT_NO_FATAL_FAILURE(FOneInADialogShowsTheGuide());
+      ASSERT_NO_FATAL_FAILURE(TabGoesThroughChangeModelAsItIsRead());
       ASSERT_NO_FATAL_FAILURE(LagAVariableWithTheKeysAndTheMouse());
     }
     if (stage.needs == Needs::Plot) {
