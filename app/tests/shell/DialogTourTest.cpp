@@ -801,6 +801,16 @@ void OzmiraDialogTour::TabGoesThroughChangeModelAsItIsRead() {
   };
   for (int i = 0; i < 30 && focus.handle != order.front().handle; ++i) press();
   ASSERT_EQ(focus.handle, order.front().handle) << where << ": Tab never reached the roles list";
+  // The focus shows: the control Tab came to looks otherwise than it did
+  // a moment before, when another had the focus.
+  auto looksAlike = [](const screentest::WindowShot& a, const screentest::WindowShot& b, const Win& w) {
+    for (int y = w.y; y < w.y + w.height; ++y)
+      for (int x = w.x; x < w.x + w.width; ++x)
+        if (a.At(x, y) != b.At(x, y)) return false;
+    return true;
+  };
+  ASSERT_EQ(0, std::system("xdotool mousemove --sync 2 2"));
+  screentest::WindowShot before = SteadyShot("change-model-tab-00");
   std::string seen, wanted;
   for (std::size_t i = 1; i <= order.size(); ++i) {
     press();
@@ -810,7 +820,10 @@ void OzmiraDialogTour::TabGoesThroughChangeModelAsItIsRead() {
     EXPECT_TRUE(focus.keysThere) << where << ": at " << describe(focus.handle) << " the keys go to a " << focus.widget;
     char name[48];
     std::snprintf(name, sizeof name, "change-model-tab-%02zu", i);
-    SteadyShot(name);
+    const screentest::WindowShot shot = SteadyShot(name);
+    if (focus.handle == next.handle)
+      EXPECT_FALSE(looksAlike(before, shot, next)) << where << ": " << describe(next.handle) << " shows no focus (" << name << ")";
+    before = shot;
   }
   EXPECT_EQ(seen, wanted) << where << ": Tab went another way than the dialog reads";
   ASSERT_NO_FATAL_FAILURE(Cancel(Dialogs(), where));
