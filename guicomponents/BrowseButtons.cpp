@@ -81,6 +81,12 @@ void OvBrowseButton::DrawDefault(CDC& dc) {
   dc.Polygon(arrow, 3);
   dc.SelectObject(oldPen);
   dc.SelectObject(oldBrush);
+  // The focus shows on it as on the other buttons: Tab stops here.
+  if (GetFocus() == this && IsWindowEnabled()) {
+    CRect focus = r;
+    focus.DeflateRect(2, 2);
+    dc.DrawFocusRect(&focus);
+  }
 }
 
 void OvBrowseButton::UpdateFont() {

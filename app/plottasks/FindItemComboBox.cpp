@@ -216,7 +216,10 @@ void FindItemComboBox::TellParent() {
 }
 
 LRESULT FindItemComboBox::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-  if ((message == WM_LBUTTONDOWN || message == WM_LBUTTONDBLCLK) && FieldIndex >= 0) {
+  // The arrow opens the popup; a click into the text is for typing a value
+  // (the popup would take the keys, and the typed value with them).
+  if ((message == WM_LBUTTONDOWN || message == WM_LBUTTONDBLCLK) && FieldIndex >= 0 &&
+      IsListClickAt(OZ_POINT_OF(lParam))) {
     ShowValuePopup();
     return 0;
   }

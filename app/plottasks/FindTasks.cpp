@@ -103,6 +103,9 @@ void FindTasks::PlacePaneButtons() {
   if (m_twoGroupsBox.GetSafeHwnd() == nullptr) return;
   CRect client;
   GetClientRect(&client);
+  // The room the groups are laid out in: what the screen keeps for itself
+  // at the right (its scroll bar) holds no button either.
+  client.right = GetLayoutRight();
   int top = GetClientHeight() + 4;
   for (CButton* button : {&m_twoGroupsBox, &m_autoFindBox}) {
     // The check boxes take the pane's width, and a second line when their
@@ -200,6 +203,13 @@ LRESULT FindTasks::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       Rebuild();
     }
     return 0;
+  }
+  // A new width (the dock's, or the room the screen leaves) lays the
+  // buttons below the groups out again in it.
+  if (message == WM_SIZE) {
+    const LRESULT result = OvXtpTaskPanel::WindowProc(message, wParam, lParam);
+    if (m_created && !m_rebuilding) PlacePaneButtons();
+    return result;
   }
   if (message == WM_LBUTTONUP) {
     const CPoint point(static_cast<short>(lParam & 0xFFFF), static_cast<short>((lParam >> 16) & 0xFFFF));

@@ -268,12 +268,26 @@ void CXTPTaskPanel::SetCustomTheme(CXTPTaskPanelPaintManager* manager) {
   Reposition();
 }
 
-void CXTPTaskPanel::Reposition() {
+void CXTPTaskPanel::SetLayoutInset(int pixels) {
+  pixels = std::max(pixels, 0);
+  if (pixels == m_layoutInset) return;
+  m_layoutInset = pixels;
+  if (GetSafeHwnd() == nullptr) return;
+  CRect client;
+  GetClientRect(&client);
+  SendMessage(WM_SIZE, SIZE_RESTORED, MAKELPARAM(static_cast<WORD>(client.Width()), static_cast<WORD>(client.Height())));
+}
+
+int CXTPTaskPanel::GetLayoutRight() const {
   CRect client;
   if (GetSafeHwnd()) GetClientRect(&client);
+  return std::max<int>(client.left + 1, client.right - m_layoutInset);
+}
+
+void CXTPTaskPanel::Reposition() {
   const CXTPTaskPanelPaintManager& pm = *m_paint;
   int y = pm.m_margin;
-  const int left = pm.m_margin, right = std::max<int>(left + 1, client.right - pm.m_margin);
+  const int left = pm.m_margin, right = std::max<int>(left + 1, GetLayoutRight() - pm.m_margin);
   std::unique_ptr<toolkit::TextMeasure> measure;
   for (auto& g : m_groups) {
     if (!g->IsVisible()) continue;

@@ -222,6 +222,16 @@ public:
   void Reposition();
   // The panel's height for all its groups.
   int GetClientHeight() const { return m_contentHeight; }
+  // What the screen takes of the client area's right side for itself (a
+  // scroll bar of its own, the frames it draws round the groups): the
+  // groups and their windows are laid out in the width left, so that none
+  // reaches under it. A change lays the panel out again as a new size does
+  // (WM_SIZE), so that an owner placing windows of its own follows.
+  void SetLayoutInset(int pixels);
+  int GetLayoutInset() const { return m_layoutInset; }
+  // The right end of the room the groups are laid out in (client
+  // coordinates).
+  int GetLayoutRight() const;
 
   // A click on an item (links; a group caption toggles the group).
   bool ClickItem(CXTPTaskPanelItem* item);
@@ -242,4 +252,5 @@ private:
   XTPTaskPanelPaintTheme m_theme = xtpTaskPanelThemeNativeWinXP;
   bool m_selectOnFocus = false;
   int m_hotTrack = 0, m_animation = 0, m_contentHeight = 0;
+  int m_layoutInset = 0;
 };

@@ -52,9 +52,6 @@ int WholeListHeight(wxListBox& list) {
 
 class ComboPeer : public WxPeer {
 public:
-  // The arrow at the right of the closed control (the model's drawing).
-  static constexpr int kArrowWidth = 18;
-
   using WxPeer::WxPeer;
   ~ComboPeer() override;
 
@@ -79,8 +76,8 @@ protected:
       if (model == nullptr || !model->IsWindowEnabled()) return;
       // A drop-down combo's edit field takes a click into its text for the
       // typing; its arrow at the right opens the list.
-      if ((model->GetStyle() & CBS_DROPDOWNLIST) == CBS_DROPDOWN && e.GetX() < m_widget->GetClientSize().x - kArrowWidth)
-        return;
+      auto* combo = dynamic_cast<CComboBox*>(model);
+      if (combo != nullptr && !combo->IsListClickAt(CPoint(e.GetX(), e.GetY()))) return;
       m_widget->CallAfter([this] { OpenList(); });
     });
     w->Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& e) { OnKey(e); });

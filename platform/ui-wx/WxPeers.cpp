@@ -1262,6 +1262,11 @@ protected:
       e.Skip();
       CWnd* model = CWnd::FromHandle(handle);
       if (model != nullptr && !m_applying && Context::Get().GetFocus() != handle) model->SetFocus();
+      ScheduleSync();
+    });
+    rows->Bind(wxEVT_KILL_FOCUS, [this](wxFocusEvent& e) {
+      e.Skip();
+      ScheduleSync();
     });
     box->Show((window.GetStyle() & WS_VISIBLE) != 0);
     ScheduleSync();
@@ -1360,11 +1365,23 @@ private:
       for (long i : shown) m_view->SetItemState(i, 0, wxLIST_STATE_SELECTED);
       for (long i : wanted) m_view->SetItemState(i, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
     }
+    // The focused row's frame shows only while the rows have the keys, as
+    // a desktop list shows it: Tab to the list then shows where the focus
+    // went (the toolkit's own list draws the frame whether it has the focus
+    // or not).
     const int focused = list.GetNextItem(-1, LVNI_FOCUSED);
-    if (focused >= 0) {
-      m_view->SetItemState(focused, wxLIST_STATE_FOCUSED, wxLIST_STATE_FOCUSED);
-      m_view->EnsureVisible(focused);
+    const wxWindow* keys = wxWindow::FindFocus();
+    const bool hasKeys = keys != nullptr && (keys == m_view.get() || m_view->IsDescendant(const_cast<wxWindow*>(keys)));
+    const long framed = m_view->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_FOCUSED);
+    // Without a focused row the first is the current one, as the keys find
+    // it.
+    const long current = focused >= 0 ? focused : (list.GetItemCount() > 0 ? 0 : -1);
+    if (current >= 0 && hasKeys) {
+      if (framed != current) m_view->SetItemState(current, wxLIST_STATE_FOCUSED, wxLIST_STATE_FOCUSED);
+    } else if (framed >= 0) {
+      m_view->SetItemState(framed, 0, wxLIST_STATE_FOCUSED);
     }
+    if (focused >= 0) m_view->EnsureVisible(focused);
     PlaceView();
     m_view->Refresh(false);
     m_applying = false;
@@ -1646,8 +1663,10 @@ void RouteInputToModel(wxWindow* w, HWND handle) {
   w->Bind(wxEVT_CHAR, [handle](wxKeyEvent& e) {
     CWnd* model = CWnd::FromHandle(handle);
     const wxChar ch = e.GetUnicodeKey();
-    // Enter and Escape come as characters too, as the models expect them.
-    if (model == nullptr || ch == WXK_NONE || (ch < 0x20 && ch != WXK_RETURN && ch != WXK_ESCAPE) || ch > 0x7E) {
+    // Enter, Escape and Backspace come as characters too, as the models
+    // expect them (a field's Backspace erases on its character).
+    if (model == nullptr || ch == WXK_NONE || (ch < 0x20 && ch != WXK_RETURN && ch != WXK_ESCAPE && ch != WXK_BACK) ||
+        ch > 0x7E) {
       e.Skip();
       return;
     }

@@ -20,6 +20,7 @@
 #include <wx/propgrid/manager.h>
 #include <wx/propgrid/propgrid.h>
 #include <wx/propgrid/props.h>
+#include <wx/settings.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -366,13 +367,36 @@ protected:
 
 private:
   // The names' column as wide as its longest name, so that no name is
-  // cut, but leaving the values at least a third of the grid (again after
-  // each resize).
+  // cut, but leaving the values at least a third of the grid, and as much
+  // more as the longest value or choice of a drop-down needs, as long as
+  // the names keep a third (again after each resize).
   static void FitNames(wxPropertyGridManager& manager) {
     wxPropertyGrid* pg = manager.GetGrid();
     pg->SetSplitterLeft(false);
     const int width = pg->GetClientSize().x;
-    if (width > 0 && pg->GetSplitterPosition() > width * 2 / 3) pg->SetSplitterPosition(width * 2 / 3);
+    if (width <= 0) return;
+    int splitter = std::min(pg->GetSplitterPosition(), width * 2 / 3);
+    const int values = WidestValue(*pg);
+    if (width - splitter < values) splitter = std::max(width - values, std::min(splitter, width / 3));
+    if (splitter != pg->GetSplitterPosition()) pg->SetSplitterPosition(splitter);
+  }
+  // What the widest value shown needs, its drop-down's choices counted,
+  // with the cell's margins and a drop-down's button.
+  static int WidestValue(wxPropertyGrid& pg) {
+    constexpr int kCellMargins = 2 * wxPG_XBEFORETEXT + 8;
+    const int button = wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, &pg) + 4;
+    int widest = 0;
+    for (wxPropertyGridIterator it = pg.GetIterator(wxPG_ITERATE_VISIBLE); !it.AtEnd(); ++it) {
+      wxPGProperty* p = *it;
+      if (p->IsCategory()) continue;
+      int need = pg.GetTextExtent(p->GetDisplayedString()).x + kCellMargins;
+      const wxPGChoices& choices = p->GetChoices();
+      if (choices.IsOk())
+        for (unsigned i = 0; i < choices.GetCount(); ++i)
+          need = std::max(need, pg.GetTextExtent(choices.GetLabel(i)).x + kCellMargins + button);
+      widest = std::max(widest, need);
+    }
+    return widest;
   }
   static long StyleOf(CWnd& window) {
     auto& grid = static_cast<CXTPPropertyGrid&>(window);
@@ -976,6 +1000,7 @@ protected:
       if (link != nullptr && link->IsEnabled() != (item->GetEnabled() != FALSE)) link->Enable(item->GetEnabled() != FALSE);
     panel->FitInside();
     panel->Layout();
+    KeepInsideTheWidth(*panel, model);
   }
 
 private:
@@ -1001,6 +1026,20 @@ private:
           image.SetAlpha(x, y, 255);
         }
     return wxBitmap(image);
+  }
+
+  // The panel scrolls only up and down: what its model lays out wider than
+  // the room the screen gives (the scroll bar, the expanders' frames and
+  // margins take their part of the width) would be cut at the right edge.
+  // The model is told what the screen takes and lays its groups and
+  // windows out again in the rest; the next pass sees whether it fits.
+  void KeepInsideTheWidth(wxScrolledWindow& panel, CXTPTaskPanel& model) {
+    const int over = panel.GetVirtualSize().x - panel.GetClientSize().x;
+    CRect client;
+    model.GetClientRect(&client);
+    if (over <= 0 || model.GetLayoutInset() + over > client.Width() / 2) return;
+    model.SetLayoutInset(model.GetLayoutInset() + over);
+    ScheduleSync();
   }
 
   // GTK measures a collapsed expander as nothing at all: it keeps the

@@ -740,6 +740,7 @@ int CComboBox::SetCurSel(int index) {
   // The chosen entry's text stands selected, so that typing replaces it.
   m_editStart = 0;
   m_editEnd = GetWindowTextLength();
+  GetWindowText(m_editedText);
   NotifyPeer(ui::Change::Selection);
   return index;
 }
@@ -783,6 +784,13 @@ void CComboBox::ChooseEntry(int index) {
   if (FromHandle(self) == this) NotifyParentCommand(CBN_SELENDOK);
 }
 
+bool CComboBox::IsListClickAt(CPoint point) const {
+  if (!HasEditField()) return true;
+  CRect client;
+  GetClientRect(&client);
+  return point.x >= client.right - kArrowWidth;
+}
+
 BOOL CComboBox::LimitText(int maxChars) {
   if (!HasEditField()) return FALSE;
   m_limit = std::max(maxChars, 0);
@@ -795,11 +803,13 @@ BOOL CComboBox::SetEditSel(int start, int end) {
   // -1 as the start removes the selection; as the end, it runs to the end.
   if (start < 0) {
     m_editStart = m_editEnd = len;
+    GetWindowText(m_editedText);
     return TRUE;
   }
   if (end < 0) end = len;
   m_editStart = std::min(std::min(start, end), len);
   m_editEnd = std::min(std::max(start, end), len);
+  GetWindowText(m_editedText);
   return TRUE;
 }
 
@@ -817,6 +827,7 @@ void CComboBox::ReplaceEditSel(const CString& text) {
   const HWND self = m_hWnd;
   SetWindowText(next);
   m_editStart = m_editEnd = caret;
+  m_editedText = next;
   NotifyParentCommand(CBN_EDITUPDATE);
   if (FromHandle(self) == this) NotifyParentCommand(CBN_EDITCHANGE);
 }
@@ -828,6 +839,17 @@ LRESULT CComboBox::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     return 0;
   }
   if (message == WM_CHAR && HasEditField() && IsWindowEnabled()) {
+    // A text the program set since the typing last moved the caret (a value
+    // picked from a popup) stands selected, as a chosen entry's does: the
+    // typing replaces it, where the old selection would splice the keys
+    // into it at a place no one chose.
+    CString current;
+    GetWindowText(current);
+    if (current != m_editedText) {
+      m_editStart = 0;
+      m_editEnd = current.GetLength();
+      m_editedText = current;
+    }
     if (wParam == VK_BACK) {
       if (m_editStart == m_editEnd && m_editStart > 0) --m_editStart;
       ReplaceEditSel("");
@@ -847,7 +869,7 @@ void CComboBox::DrawDefault(CDC& dc) {
   dc.Draw3dRect(&r, kShadowColour, kShadowColour);
   CString text;
   GetWindowText(text);
-  CRect t(r.left + 3, r.top, r.right - 18, r.bottom);
+  CRect t(r.left + 3, r.top, r.right - kArrowWidth, r.bottom);
   DrawControlText(dc, text, t, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX, IsWindowEnabled() != FALSE);
   const POINT arrow[3] = {{r.right - 13, r.top + r.Height() / 2 - 2},
                           {r.right - 5, r.top + r.Height() / 2 - 2},

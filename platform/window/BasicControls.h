@@ -154,6 +154,12 @@ public:
   BOOL GetDroppedState() const { return m_dropped; }
   // What the user's choice of an entry does: selects it, tells the parent.
   void ChooseEntry(int index);
+  // The arrow at the right of the closed control.
+  static constexpr int kArrowWidth = 18;
+  // Whether a click at point (client coordinates) is one for the list:
+  // anywhere on a drop-down list, only on the arrow of a combo with an edit
+  // field (a click into its text is for the typing).
+  bool IsListClickAt(CPoint point) const;
 
   // The edit field of a combo that has one (CBS_SIMPLE, CBS_DROPDOWN): the
   // most characters the user may type into it (0: no limit; text set by the
@@ -185,6 +191,8 @@ private:
   int m_limit = 0;
   int m_editStart = 0;
   int m_editEnd = 0;
+  // The text as the selection above was last placed in it.
+  CString m_editedText;
 };
 
 class CListBox : public CWnd {

@@ -533,8 +533,19 @@ void CWnd::MoveWindow(LPCRECT rect, BOOL repaint) {
   MoveWindow(rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top, repaint);
 }
 
-BOOL CWnd::SetWindowPos(const CWnd*, int x, int y, int cx, int cy, UINT flags) {
+BOOL CWnd::SetWindowPos(const CWnd* insertAfter, int x, int y, int cx, int cy, UINT flags) {
   if (m_hWnd == nullptr) return FALSE;
+  // Behind a sibling in its parent's order, which is the order Tab goes
+  // through a dialog's controls: a control made later beside another (an
+  // edit field's browse button) takes its place right after it.
+  CWnd* parent = GetParent();
+  if ((flags & SWP_NOZORDER) == 0 && insertAfter != nullptr && insertAfter != this && parent != nullptr &&
+      insertAfter->m_hWnd != nullptr && insertAfter->GetParent() == parent) {
+    std::vector<HWND>& order = parent->m_children;
+    order.erase(std::remove(order.begin(), order.end(), m_hWnd), order.end());
+    const auto after = std::find(order.begin(), order.end(), insertAfter->m_hWnd);
+    order.insert(after == order.end() ? order.end() : after + 1, m_hWnd);
+  }
   const CSize oldSize = m_rect.Size();
   CRect r = m_rect;
   if ((flags & SWP_NOMOVE) == 0) r = CRect(x, y, x + r.Width(), y + r.Height());

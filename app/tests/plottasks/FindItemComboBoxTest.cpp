@@ -181,13 +181,20 @@ TEST_F(FindItemComboBoxTest, GalleriesListTheFieldsTexts) {
   EXPECT_EQ(box.GetValuePopup(), nullptr);
 }
 
-TEST_F(FindItemComboBoxTest, TypingTellsTheParentAndAClickOpensThePopup) {
+TEST_F(FindItemComboBoxTest, TypingTellsTheParentAndAClickOnTheArrowOpensThePopup) {
   parent.SendMessage(WM_COMMAND, MAKEWPARAM(1087, CBN_EDITCHANGE), reinterpret_cast<LPARAM>(box.GetSafeHwnd()));
   EXPECT_EQ(parent.told, std::vector<int>{1087});
   source.ids = {"x"};
   box.SetField(true, false, 1, FindObservationIdColumn, FindOpEqual);
-  box.SendMessage(WM_LBUTTONDOWN, 0, 0);
-  EXPECT_FALSE(box.RebuildPopup) << "the click built the popup";
+  // A click into the text is for typing: no popup takes the keys.
+  box.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(4, 8));
+  EXPECT_TRUE(box.RebuildPopup) << "a click into the text built the popup";
+  EXPECT_TRUE(driver.PopupMenus().empty());
+  EXPECT_EQ(CWnd::GetFocus(), &box);
+  CRect client;
+  box.GetClientRect(&client);
+  box.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(client.right - 4, 8));
+  EXPECT_FALSE(box.RebuildPopup) << "the click on the arrow built the popup";
   ASSERT_FALSE(driver.PopupMenus().empty());
 }
 

@@ -553,6 +553,7 @@ protected:
   void WidenTheListSelectionByShiftDown(const Dump& dump, const std::string& where);
   void ATipGoesWhenADialogOpens();
   void FOneInADialogShowsTheGuide();
+  void TabGoesThroughChangeModelAsItIsRead();
   void LagAVariableWithTheKeysAndTheMouse();
   void PickASymbolColourFromTheGridUnderItsButton();
   void NoRibbonHoverStaysBehindADialog();
@@ -752,6 +753,80 @@ TourFocus ParseTourFocus(const std::string& text) {
     focus.widget = f[5];
   }
   return focus;
+}
+
+// Tab in the Change Model dialog stops on the controls that take keys (no
+// label, no frame) as the dialog is read: row by row from the top, each
+// row from the left, so the roles list before the buttons at its right;
+// at every stop the keys go to that control (shots kept of each), and from
+// Cancel it comes round to the list again.
+void OzmiraDialogTour::TabGoesThroughChangeModelAsItIsRead() {
+  const std::string where = "Tab in Change Model";
+  ASSERT_EQ("dialog", Ask("command 32795")) << where;
+  const Dump dump = SettledDialogs();
+  ASSERT_FALSE(dump.windows.empty()) << where;
+  std::vector<Win> stops;
+  for (const Win& w : dump.windows) {
+    const bool keys = w.kind == "ListCtrl" || w.kind == "Edit" || w.kind == "ComboBox" ||
+                      (w.kind == "Button" && w.needWidth < 0);  // a frame's caption has a need
+    if (w.depth == 1 && w.model && w.shown && w.sensitive && w.width > 0 && keys) stops.push_back(w);
+  }
+  std::sort(stops.begin(), stops.end(), [](const Win& a, const Win& b) { return a.y < b.y; });
+  // Rows: a control whose top lies within a few pixels of the row's first
+  // belongs to it.
+  std::vector<Win> order;
+  for (std::size_t i = 0; i < stops.size();) {
+    std::size_t end = i + 1;
+    while (end < stops.size() && stops[end].y <= stops[i].y + 8) ++end;
+    std::vector<Win> row(stops.begin() + static_cast<long>(i), stops.begin() + static_cast<long>(end));
+    std::sort(row.begin(), row.end(), [](const Win& a, const Win& b) { return a.x < b.x; });
+    order.insert(order.end(), row.begin(), row.end());
+    i = end;
+  }
+  ASSERT_GE(order.size(), 6u) << dump.text;
+  ASSERT_EQ("ListCtrl", order.front().kind) << where << ": the roles list is not read first";
+  auto describe = [&](std::uintptr_t handle) {
+    for (const Win& w : dump.windows)
+      if (w.handle == handle) return w.kind + " " + std::to_string(w.id) + " \"" + w.text + "\"";
+    return std::string("a window not in the dialog");
+  };
+  TourFocus focus = ParseTourFocus(Ask("focus"));
+  auto press = [&]() {
+    const TourFocus before = focus;
+    EXPECT_EQ(0, std::system("xdotool key --clearmodifiers Tab"));
+    EXPECT_TRUE(AskUntil([&] {
+      focus = ParseTourFocus(Ask("focus"));
+      return focus.handle != before.handle;
+    })) << where << ": Tab left the focus on " << describe(before.handle);
+  };
+  for (int i = 0; i < 30 && focus.handle != order.front().handle; ++i) press();
+  ASSERT_EQ(focus.handle, order.front().handle) << where << ": Tab never reached the roles list";
+  // The focus shows: the control Tab came to looks otherwise than it did
+  // a moment before, when another had the focus.
+  auto looksAlike = [](const screentest::WindowShot& a, const screentest::WindowShot& b, const Win& w) {
+    for (int y = w.y; y < w.y + w.height; ++y)
+      for (int x = w.x; x < w.x + w.width; ++x)
+        if (a.At(x, y) != b.At(x, y)) return false;
+    return true;
+  };
+  ASSERT_EQ(0, std::system("xdotool mousemove --sync 2 2"));
+  screentest::WindowShot before = SteadyShot("change-model-tab-00");
+  std::string seen, wanted;
+  for (std::size_t i = 1; i <= order.size(); ++i) {
+    press();
+    const Win& next = order[i % order.size()];
+    seen += describe(focus.handle) + "\n";
+    wanted += describe(next.handle) + "\n";
+    EXPECT_TRUE(focus.keysThere) << where << ": at " << describe(focus.handle) << " the keys go to a " << focus.widget;
+    char name[48];
+    std::snprintf(name, sizeof name, "change-model-tab-%02zu", i);
+    const screentest::WindowShot shot = SteadyShot(name);
+    if (focus.handle == next.handle)
+      EXPECT_FALSE(looksAlike(before, shot, next)) << where << ": " << describe(next.handle) << " shows no focus (" << name << ")";
+    before = shot;
+  }
+  EXPECT_EQ(seen, wanted) << where << ": Tab went another way than the dialog reads";
+  ASSERT_NO_FATAL_FAILURE(Cancel(Dialogs(), where));
 }
 // A check list's rows as the channel lists them after its window: checked
 // and whether it is the focused row.
@@ -1586,7 +1661,10 @@ void OzmiraDialogTour::UseTheFindPane() {
   pane = ViewOfFindPane(Ask("windows"));
   ASSERT_FALSE(pane.values.empty());
   const Win value = pane.values.front();
-  ASSERT_NO_FATAL_FAILURE(ClickOn(value));
+  // The box's arrow opens the sliders (its text takes typing).
+  const std::string arrow = "xdotool mousemove --sync " + std::to_string(value.x + value.width - 9) + " " +
+                            std::to_string(value.y + value.height / 2) + " click 1";
+  ASSERT_EQ(0, std::system(arrow.c_str()));
   EXPECT_FALSE(screentest::VisibleWindowNamed("^Find value sliders$").empty()) << "no sliders opened";
 
   // The data's range of the field.
@@ -1615,6 +1693,45 @@ void OzmiraDialogTour::UseTheFindPane() {
   EXPECT_TRUE(AskUntil([] {
     return CommandOutput("xdotool search --onlyvisible --name '^Find value sliders$' 2>/dev/null").empty();
   })) << "Escape did not close the sliders";
+
+  // A click into the box's text gives it the keys and opens nothing: a
+  // typed 6.55 takes the place of the sliders' value, Backspace takes its
+  // last digit back, the 6.5 left stays, and Return
+  // (or the search a moment after the typing) marks the flowers whose
+  // Sepal.Length is at least 6.5, as many as the group-differences dialog
+  // then counts as marked.
+  ASSERT_NO_FATAL_FAILURE(ClickOn(value));
+  EXPECT_TRUE(CommandOutput("xdotool search --onlyvisible --name '^Find value sliders$' 2>/dev/null").empty())
+      << "a click into the value box's text opened the sliders";
+  ASSERT_EQ(0, std::system("xdotool type --delay 20 6.55"));
+  ASSERT_EQ(0, std::system("xdotool key BackSpace"));
+  ASSERT_EQ(0, std::system("xdotool key Return"));
+  EXPECT_TRUE(AskUntil([&] {
+    const FindPaneView now = ViewOfFindPane(Ask("windows"));
+    shown = now.values.empty() ? "(no value box)" : now.values.front().text;
+    return shown == "6.5";
+  })) << "the value box shows \"" << shown << "\" after 6.5 was typed";
+  SteadyShot("find-pane-typed-value");
+  int atLeast = 0;
+  table.clear();
+  table.str(ReadFile(std::string(OZ_TEST_DATA_DIR) + "/../../../examples/iris.csv"));
+  std::getline(table, line);
+  while (std::getline(table, line)) {
+    std::istringstream cells(line);
+    std::string id, length;
+    std::getline(cells, id, ',');
+    std::getline(cells, length, ',');
+    atLeast += std::stof(length) >= 6.5f;
+  }
+  ASSERT_EQ("dialog", Ask("command 32797"));
+  std::string counted;
+  EXPECT_TRUE(AskUntil([&] {
+    const Dump dump = Dialogs();
+    const Win* count = Find(dump, "Static", 1070);
+    counted = count != nullptr ? count->text : "(no count)";
+    return counted.rfind(std::to_string(atLeast) + " ", 0) == 0;
+  })) << "the marked flowers are \"" << counted << "\", not the " << atLeast << " of Sepal.Length >= 6.5";
+  ASSERT_NO_FATAL_FAILURE(Cancel(Dialogs(), "the group differences of the found flowers"));
 }
 
 // The observations' values as a spectrum (the filtered-spectrum command):
@@ -1899,6 +2016,7 @@ TEST_F(OzmiraDialogTour, EveryRegisteredDialogShowsTheControlsOfEachOfItsPages) 
       ASSERT_NO_FATAL_FAILURE(TheStylesSheetDrawsItsTabRow());
       ASSERT_NO_FATAL_FAILURE(ATipGoesWhenADialogOpens());
       ASSERT_NO_FATAL_FAILURE(FOneInADialogShowsTheGuide());
+      ASSERT_NO_FATAL_FAILURE(TabGoesThroughChangeModelAsItIsRead());
       ASSERT_NO_FATAL_FAILURE(LagAVariableWithTheKeysAndTheMouse());
     }
     if (stage.needs == Needs::Plot) {

@@ -225,18 +225,24 @@ TEST(WxScreenToolkit, PropertyGridEditsInTheWidgetReachTheItemsAndTheModelsChang
 // A grid in a frame with a status bar, with its help box shown or not and
 // as wide as its longest name needs or narrower: the names' column shows
 // the whole longest name where the grid leaves the values a third, else
-// takes two thirds; choosing an item with help leaves the frame's status
-// bar its own text; and nothing makes the toolkit complain.
+// takes two thirds; a drop-down with a long choice gets the room the
+// choice needs where the names keep a third; choosing an item with help
+// leaves the frame's status bar its own text; and nothing makes the
+// toolkit complain.
 TEST(WxScreenToolkit, PropertyGridNamesShowWholeAndTheirHelpStaysOffTheFramesStatusBar) {
   TOOLKIT_SCREEN_OR_SKIP();
   if (std::system("command -v xdotool >/dev/null 2>&1") != 0) GTEST_SKIP() << "xdotool is missing";
   struct Case {
     bool help;
     int width;
+    bool filter;  // with a drop-down of a long choice
   };
   const std::string longest = "Enable automatic updating of connected plots";
-  for (const Case& c : {Case{true, 700}, Case{false, 700}, Case{true, 300}, Case{false, 300}}) {
-    SCOPED_TRACE(std::string(c.help ? "help box, " : "no help box, ") + std::to_string(c.width) + " wide");
+  const std::string choice = "Standard Normal Variate Transform (SNV)";
+  for (const Case& c : {Case{true, 700, false}, Case{false, 700, false}, Case{true, 300, false}, Case{false, 300, false},
+                        Case{false, 700, true}, Case{true, 420, true}}) {
+    SCOPED_TRACE(std::string(c.help ? "help box, " : "no help box, ") + std::to_string(c.width) + " wide" +
+                 (c.filter ? ", a long choice" : ""));
     ToolkitComplaints complaints;
     ToolkitHostFrame frame;
     ASSERT_TRUE(frame.Build("Options", CRect(0, 0, c.width + 40, 420)));
@@ -253,6 +259,12 @@ TEST(WxScreenToolkit, PropertyGridNamesShowWholeAndTheirHelpStaysOffTheFramesSta
     CXTPPropertyGridItem* automatic = category->AddChildItem(
         new CXTPPropertyGridItemBool((longest + "\nThe drill-down plot follows the parent plot's selection.").c_str(), TRUE));
     category->AddChildItem(new CXTPPropertyGridItemBool("Enable HTML source", FALSE));
+    if (c.filter) {
+      auto* filter = new CXTPPropertyGridItemEnum("Spectral filter", 1);
+      filter->GetConstraints()->AddConstraint("None", 0);
+      filter->GetConstraints()->AddConstraint(choice.c_str(), 1);
+      category->AddChildItem(filter);
+    }
     category->Expand();
     grid.Invalidate();
     // Placed after it was made, as a dialog's layout places it.
@@ -267,10 +279,17 @@ TEST(WxScreenToolkit, PropertyGridNamesShowWholeAndTheirHelpStaysOffTheFramesSta
     ui::wx::RunLoopUntil([] { return false; }, 200);
     const int client = pg->GetClientSize().x;
     const int needed = pg->GetTextExtent(wxString::FromUTF8(longest)).x + pg->GetMarginWidth();
-    if (needed <= client * 2 / 3)
+    const int values = c.filter ? pg->GetTextExtent(wxString::FromUTF8(choice)).x : 0;
+    if (needed + values <= client) {
       EXPECT_GE(pg->GetSplitterPosition(), needed) << "client " << client;
-    else
+      EXPECT_GE(client - pg->GetSplitterPosition(), values) << "client " << client;
+    } else if (!c.filter) {
       EXPECT_EQ(pg->GetSplitterPosition(), client * 2 / 3) << "needed " << needed;
+    } else {
+      // The choice whole where the names keep a third.
+      EXPECT_GE(client - pg->GetSplitterPosition(), std::min(values, client * 2 / 3)) << "client " << client;
+      EXPECT_GE(pg->GetSplitterPosition(), client / 3 - 1) << "client " << client;
+    }
     EXPECT_LT(pg->GetSplitterPosition(), client);
 
     // A real click on the item's name.

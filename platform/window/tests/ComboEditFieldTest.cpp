@@ -90,6 +90,16 @@ TEST(ComboEditFieldTest, TheSelectionTypingReplacesStaysInsideTheText) {
   list.SetFocus();
   combo.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
   EXPECT_EQ(CWnd::GetFocus(), &combo);
+  // A text the program set since the last typing (a value picked from a
+  // popup) stands selected: typing replaces it, Backspace erases it.
+  for (const char* typed : {"6.5", "\b6.5"}) {
+    SCOPED_TRACE(typed);
+    combo.SetWindowText("4.48");
+    combo.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+    driver.Type(parent, 55, typed);
+    combo.GetWindowText(text);
+    EXPECT_EQ(text, CString("6.5"));
+  }
   EXPECT_FALSE(list.SetEditSel(0, 1));
   EXPECT_EQ(list.GetEditSel(), static_cast<DWORD>(CB_ERR));
 }

@@ -345,6 +345,21 @@ TEST_F(DialogTest, TabFromARadioButtonThatIsNoStopGoesOnFromItsPlace) {
     MoveDialogFocusByTab(dialog, true);
     EXPECT_EQ(focusId(), static_cast<int>(kBefore));
   }
+  // A control made later and placed behind another (a field's browse
+  // button) is Tab's next stop after it, not the dialog's last.
+  constexpr UINT kLater = 1399;
+  CButton later;
+  ASSERT_TRUE(later.Create("...", child | WS_TABSTOP, CRect(62, 5, 75, 17), &dialog, kLater));
+  later.SetWindowPos(dialog.GetDlgItem(kBefore), 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  std::vector<int> stops;
+  dialog.GetDlgItem(kBefore)->SetFocus();
+  for (int i = 0; i < 4; ++i) {
+    MoveDialogFocusByTab(dialog, false);
+    stops.push_back(focusId());
+  }
+  EXPECT_EQ(stops, (std::vector<int>{static_cast<int>(kLater), static_cast<int>(kRadioA), static_cast<int>(kAfter),
+                                     static_cast<int>(kBefore)}));
+  later.DestroyWindow();
   dialog.DestroyWindow();
 }
 

@@ -1490,6 +1490,64 @@ TEST_F(PlotTasksWindowTest, FindPaneValuePopupPicksTheTopCount) {
   EXPECT_EQ(std::string(find->GetGroups().Groups[0].Condition.Value1.GetString()), "12");
 }
 
+// A click into the value box's text puts the keys there: a value typed
+// after it is the condition's and finds what it says, where the popup had
+// opened over the box and taken the keys. Its arrow opens the popup.
+TEST_F(PlotTasksWindowTest, FindPaneValueBoxKeepsAValueTypedAfterAClickIntoIt) {
+  main->GetDockingPaneManager().ShowPane(CMainFrame::kFindPane);
+  FindTasks* find = main->GetFindTasks();
+  ASSERT_NE(find, nullptr);
+  ASSERT_NE(OpenScores(), nullptr);
+  ASSERT_EQ(find->GetFindMode(), FindSearch::ObservationMode);
+  auto choose = [&](CComboBox& list, const char* wanted) {
+    for (int i = 0; i < list.GetCount(); ++i) {
+      CString text;
+      list.GetLBText(i, text);
+      if (text == wanted) {
+        list.ChooseEntry(i);
+        return true;
+      }
+    }
+    return false;
+  };
+  ASSERT_TRUE(choose(*find->GetFieldCombo(0), "Chins"));
+  ASSERT_TRUE(choose(*find->GetOperatorCombo(0), "is greater than or equal to"));
+  FindItemComboBox* value = find->GetValueBox(0);
+  ASSERT_NE(value, nullptr);
+  CRect box;
+  value->GetClientRect(&box);
+  const std::size_t popupsBefore = driver.PopupMenus().size();
+  driver.PressMouse(*value, CPoint(box.left + 4, box.Height() / 2));
+  driver.ReleaseMouse(*value, CPoint(box.left + 4, box.Height() / 2));
+  EXPECT_EQ(driver.PopupMenus().size(), popupsBefore) << "a click into the text opened the popup";
+  ASSERT_EQ(CWnd::GetFocus(), value) << "the keys do not go to the value box";
+  int marked = 0;
+  boost::signals2::scoped_connection counting =
+      ApplicationSignals::Instance().MarkingChanged.connect([&](OzDataSeriesHolder*) { ++marked; });
+  for (char ch : std::string("6.5")) {
+    CWnd::GetFocus()->SendMessage(WM_CHAR, static_cast<unsigned char>(ch), 1);
+    driver.Idle();
+  }
+  CString text;
+  value->GetWindowText(text);
+  EXPECT_EQ(std::string(text.GetString()), "6.5");
+  EXPECT_EQ(std::string(find->GetGroups().Groups[0].Condition.GetSummary().GetString()), "Chins >= 6.5");
+  driver.AdvanceClock(100);
+  EXPECT_EQ(marked, 1);
+  const auto reference = linnerudtest::Reference();
+  SelectedItems::Marks expected;
+  for (std::size_t o = 0; o < reference.at("LINNERUD_X").size(); ++o)
+    if (reference.at("LINNERUD_X")[o][0] >= 6.5) expected.insert(static_cast<int>(o) + 1);
+  ASSERT_FALSE(expected.empty());
+  int model = 0;
+  EXPECT_EQ(GetCurrentProject(false)->GetMarkedItems().GetMarkedObservations(0, model), expected);
+
+  // The arrow at the box's right opens the popup of the field's values.
+  driver.PressMouse(*value, CPoint(box.right - 4, box.Height() / 2));
+  driver.ReleaseMouse(*value, CPoint(box.right - 4, box.Height() / 2));
+  EXPECT_EQ(driver.PopupMenus().size(), popupsBefore + 1) << "the arrow opened no popup";
+}
+
 }  // namespace
 
 namespace {
