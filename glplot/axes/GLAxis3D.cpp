@@ -10,6 +10,7 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <cmath>
 #include <sstream>
 #include <string>
@@ -426,8 +427,6 @@ std::vector<bool> GLAxis3D::ShownAnnotations(const EdgePlacement& p, OvFont& fon
   const Vector3D origin(p.origin[0], p.origin[1], p.origin[2]);
   const Vector3D u = Unit(p.dimension);
   const float angle = RotateAboutDimension(p.labelSense);
-  // Numbers this close (pixels) count as running into each other.
-  const float gap = 2.0f;
   // A number facing the viewer hangs from its anchor by the edge's attach
   // point, as DrawAnnotations places it (away from the scene's centre): its
   // box lies beside the anchor, not around it. A text in a fixed
@@ -459,6 +458,9 @@ std::vector<bool> GLAxis3D::ShownAnnotations(const EdgePlacement& p, OvFont& fon
       const float scale = GetFontScaleFactor() != 0.0f ? GetFontScaleFactor() : 1.0f;
       if (perPixel > 0) w = w * scale / perPixel, h = h * scale / perPixel;
     }
+    // Numbers closer than a third of their height (two pixels at least)
+    // read as one: "-20" beside "0" read "200".
+    const float gap = std::max(2.0f, h / 3.0f);
     const float cx = win.x + across * w, cy = win.y + down * h;
     const ScreenBox box{cx - w / 2 - gap / 2, cy - h / 2 - gap / 2, cx + w / 2 + gap / 2, cy + h / 2 + gap / 2};
     for (const ScreenBox& other : taken)

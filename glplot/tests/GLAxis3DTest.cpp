@@ -1,4 +1,5 @@
 #include "glplot/axes/GLAxis3D.h"
+#include "glplot/base/Quaternion.h"
 #include "glplot/camera/Camera.h"
 #include "glplot/context/OpenGLContext.h"
 #include "glplot/fonts/FTHandler.h"
@@ -347,21 +348,28 @@ public:
 
 // The example's 3D scores plot (the iris model's t[1], t[2] against the
 // observation number) from the program's starting camera and turned, on a
-// view of the plot window's size: no two tick numbers it draws overlap on
-// the screen, at the corners where two edges meet as along the edges, for
-// the axes' outline font as for a bitmap one.
-TEST(GLAxis3D, NoTwoDrawnTickNumbersOverlapOnTheExamplesScoresPlot) {
+// view of the plot window's size: no two tick numbers it draws run into
+// each other on the screen, at the corners where two edges meet as along
+// the edges, for the axes' outline font as for a bitmap one.
+TEST(GLAxis3D, NoTwoDrawnTickNumbersRunTogetherOnTheExamplesScoresPlot) {
   constexpr int kWidth = 990, kHeight = 760;
   CurrentBitmapGL gl(kWidth, kHeight);
   if (!gl.Ok()) GTEST_SKIP() << "no off-screen GL: " << OvGL::LastError();
+  // The program's starting camera and the one after the tour's turn, as
+  // the plot writes them (position and orientation).
+  struct Eye {
+    Vector3D position;
+    Quaternion orientation;
+  };
+  const Eye start{Vector3D(2.05943f, 2.47132f, 4.11886f), Quaternion(-0.237267, 0.222821, 0.0560111, 0.943885)};
+  const Eye turned{Vector3D(0.527752f, 2.35262f, 4.63684f), Quaternion(-0.225737, 0.0736982, 0.0920429, 0.967026)};
   struct Case {
     const char* what;
-    Vector3D eye;
+    Eye eye;
     FTFontType type;
     int size;
     float scale;
   };
-  const Vector3D start(2.05943f, 2.47132f, 4.11886f), turned(0.527752f, 2.35262f, 4.63684f);
   const Case cases[] = {{"the axes' outline font, the starting camera", start, Polygonal, 20, 0.00541196f},
                         {"the axes' outline font, turned", turned, Polygonal, 20, 0.00541196f},
                         {"a bitmap font, the starting camera", start, Pixmap, 14, 1.0f},
@@ -371,8 +379,8 @@ TEST(GLAxis3D, NoTwoDrawnTickNumbersOverlapOnTheExamplesScoresPlot) {
     Camera cam;
     cam.SetScreenWidthAndHeight(kWidth, kHeight);
     cam.SetSceneCenter(Vector3D(0, 0, 0));
-    cam.SetPosition(c.eye);
-    cam.LookAt(Vector3D(0, 0, 0));
+    cam.SetPosition(c.eye.position);
+    cam.SetOrientation(c.eye.orientation.Normalized());
     cam.ComputeProjectionMatrix();
     cam.ComputeModelViewMatrix();
     glViewport(0, 0, kWidth, kHeight);
@@ -394,13 +402,15 @@ TEST(GLAxis3D, NoTwoDrawnTickNumbersOverlapOnTheExamplesScoresPlot) {
     if (!context.CurrentFont()) GTEST_SKIP() << "no font for the tick numbers";
     axis.DrawToGLContext(context, nullptr);
     ASSERT_GT(context.drawn.size(), 20u);
-    // Half a pixel of the boxes' rounding is not an overlap.
+    // Two numbers stand apart by two pixels at least (closer, "-20" and
+    // "0" read "200"); half a pixel of the boxes' rounding aside.
+    const float apart = 1.5f;
     for (std::size_t i = 0; i < context.drawn.size(); ++i)
       for (std::size_t j = i + 1; j < context.drawn.size(); ++j) {
         const auto& a = context.drawn[i];
         const auto& b = context.drawn[j];
-        EXPECT_FALSE(a.left + 0.5f < b.right && b.left + 0.5f < a.right && a.bottom + 0.5f < b.top &&
-                     b.bottom + 0.5f < a.top)
+        EXPECT_FALSE(a.left < b.right + apart && b.left < a.right + apart && a.bottom < b.top + apart &&
+                     b.bottom < a.top + apart)
             << "\"" << a.text << "\" (" << a.left << ", " << a.bottom << ")-(" << a.right << ", " << a.top << ") and \""
             << b.text << "\" (" << b.left << ", " << b.bottom << ")-(" << b.right << ", " << b.top << ")";
       }
