@@ -92,9 +92,12 @@ void ReportColorByComboBox::Refill() {
   } else {
     for (int i = 0; i < static_cast<int>(names.size()); ++i) add(names[i], k + i);
   }
+  // "None" keeps no column name: it is found by its number, not by its text
+  // (the empty value matched nothing and the list showed "Default").
   int selected = 0;
   for (int i = 0; i < GetCount(); ++i)
-    if (GetLBText(i) == configuration.colorBy.value) {
+    if (configuration.colorBy.type == ColorBySettings::NoColor ? GetItemNumber(i) == -1
+                                                                : GetLBText(i) == configuration.colorBy.value) {
       selected = i;
       break;
     }

@@ -13,9 +13,13 @@ namespace {
   "<h2>" TITLE "</h2>\r\n<div><span class=\"OvPlaceholder\" data=\"<Plot PlotUniqueID='4' Title='" TITLE \
   "'> <Group> " SERIES " </Group></Plot>\"></span></div>\r\n"
 #define OZ_SCORES OZ_PLOT("Scores", "<Series Name='t' component1='2'/> <XAxisSeries Name='t' component1='1'/>")
-#define OZ_DMODX OZ_PLOT("Distance to the model", "<Series Name='DModX' component1='-1'/>")
+// A plot along the point number names "Num" as its X axis, as the plot
+// windows write it: the header rules know such a plot by it (without, the
+// header was the rows' names, "VIP[2] vs. Num").
+#define OZ_DMODX \
+  OZ_PLOT("Distance to the model", "<Series Name='DModX' component1='-1'/> <XAxisSeries Name='Num'/>")
 #define OZ_LOADINGS OZ_PLOT("Loadings", "<Series Name='p' component1='2'/> <XAxisSeries Name='p' component1='1'/>")
-#define OZ_VIP OZ_PLOT("Variable importance", "<Series Name='VIP' component1='-1'/>")
+#define OZ_VIP OZ_PLOT("Variable importance", "<Series Name='VIP' component1='-1'/> <XAxisSeries Name='Num'/>")
 
 #define OZ_PCA_BODY OZ_SUB("Header") OZ_SUB("SummaryPCA") OZ_SCORES OZ_LOADINGS OZ_DMODX OZ_SUB("Footer")
 #define OZ_PLS_BODY OZ_SUB("Header") OZ_SUB("SummaryPLS") OZ_SCORES OZ_VIP OZ_DMODX OZ_SUB("Footer")

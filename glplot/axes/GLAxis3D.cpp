@@ -10,6 +10,7 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <cmath>
 #include <sstream>
 #include <string>
@@ -426,9 +427,23 @@ std::vector<bool> GLAxis3D::ShownAnnotations(const EdgePlacement& p, OvFont& fon
   const Vector3D origin(p.origin[0], p.origin[1], p.origin[2]);
   const Vector3D u = Unit(p.dimension);
   const float angle = RotateAboutDimension(p.labelSense);
-  // Numbers this close (pixels) count as running into each other.
-  const float gap = 2.0f;
-  for (std::size_t i = 0; i < majors.size(); ++i) {
+  // A number facing the viewer hangs from its anchor by the edge's attach
+  // point, as DrawAnnotations places it (away from the scene's centre): its
+  // box lies beside the anchor, not around it. A text in a fixed
+  // orientation is taken as centred on its anchor.
+  const bool facing = !geometric || GetFontInfo().billboarded;
+  const AttachEnum::AttachPoint attach = facing ? OvLabel::CalculateQuadrant(camera_, origin) : AttachEnum::Center;
+  const float across = AttachEnum::IsAttachedWest(attach) ? 0.5f : AttachEnum::IsAttachedEast(attach) ? -0.5f : 0.0f;
+  // Window rows run down the screen.
+  const float down = AttachEnum::IsAttachedNorth(attach) ? 0.5f : AttachEnum::IsAttachedSouth(attach) ? -0.5f : 0.0f;
+  // The numbers inside the edge take their places first, its two ends
+  // last: where the edge meets another at a corner, the end's number is the
+  // one left out, not the next number along the edge.
+  std::vector<std::size_t> order;
+  for (std::size_t i = 1; i + 1 < majors.size(); ++i) order.push_back(i);
+  if (!majors.empty()) order.push_back(0);
+  if (majors.size() > 1) order.push_back(majors.size() - 1);
+  for (const std::size_t i : order) {
     const std::string text = TickText(majors[i]);
     float w = 0, h = 0;
     font.GetTextSize(text, w, h);
@@ -443,7 +458,11 @@ std::vector<bool> GLAxis3D::ShownAnnotations(const EdgePlacement& p, OvFont& fon
       const float scale = GetFontScaleFactor() != 0.0f ? GetFontScaleFactor() : 1.0f;
       if (perPixel > 0) w = w * scale / perPixel, h = h * scale / perPixel;
     }
-    const ScreenBox box{win.x - w / 2 - gap / 2, win.y - h / 2 - gap / 2, win.x + w / 2 + gap / 2, win.y + h / 2 + gap / 2};
+    // Numbers closer than a third of their height (two pixels at least)
+    // read as one: "-20" beside "0" read "200".
+    const float gap = std::max(2.0f, h / 3.0f);
+    const float cx = win.x + across * w, cy = win.y + down * h;
+    const ScreenBox box{cx - w / 2 - gap / 2, cy - h / 2 - gap / 2, cx + w / 2 + gap / 2, cy + h / 2 + gap / 2};
     for (const ScreenBox& other : taken)
       if (box.left < other.right && other.left < box.right && box.bottom < other.top && other.bottom < box.top) {
         shown[i] = false;

@@ -78,11 +78,12 @@ public:
   };
   // Which of an edge's tick numbers are drawn, in the order of the major
   // ticks: a number whose box on the screen (through the camera, in the
-  // given font) would overlap one already in taken (this edge's numbers
-  // drawn before it, and those of the edges drawn earlier) is left out;
-  // the boxes of the numbers drawn are added to taken. Where the cube is
-  // seen small or at a slant, and at the corners where edges meet, the
-  // numbers would otherwise run into one another.
+  // given font, beside its anchor as the label hangs from it) would
+  // overlap one already in taken (those of the edges drawn earlier, and
+  // this edge's numbers placed before it: its inner numbers first, its two
+  // ends last) is left out; the boxes of the numbers drawn are added to
+  // taken. Where the cube is seen small or at a slant, and at the corners
+  // where edges meet, the numbers would otherwise run into one another.
   std::vector<bool> ShownAnnotations(const EdgePlacement& placement, OvFont& font, bool geometric,
                                      std::vector<ScreenBox>& taken) const;
 

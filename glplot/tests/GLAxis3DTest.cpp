@@ -1,5 +1,7 @@
 #include "glplot/axes/GLAxis3D.h"
+#include "glplot/base/Quaternion.h"
 #include "glplot/camera/Camera.h"
+#include "glplot/context/OpenGLContext.h"
 #include "glplot/fonts/FTHandler.h"
 #include "glplot/fonts/OvFont.h"
 #include "glplot/styles/OvLabel.h"
@@ -7,11 +9,14 @@
 #include "glplot/tests/ViewTestSupport.h"
 
 #include <GL/gl.h>
+#include <GL/glu.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -292,6 +297,122 @@ TEST(GLAxis3D, TickNumbersThatWouldOverlapOnTheScreenAreLeftOut) {
         const auto& b = taken[j];
         EXPECT_FALSE(a.left < b.right && b.left < a.right && a.bottom < b.top && b.bottom < a.top)
             << "numbers " << i << " and " << j << " overlap";
+      }
+  }
+}
+
+namespace {
+
+// A drawing context that notes where each text it draws lands on the
+// window: the box of its corners through the matrices in force, in window
+// pixels (GL's, y up).
+class TextBoxContext : public OpenGLContext {
+public:
+  struct Drawn {
+    std::string text;
+    float left, bottom, right, top;
+  };
+  void DrawString(float x, float y, float z, const std::string& text, float angle) override {
+    float w = 0, h = 0;
+    const_cast<OvFont&>(GetFont()).GetTextSize(text, w, h);
+    GLdouble model[16], projection[16];
+    GLint viewport[4];
+    glGetDoublev(GL_MODELVIEW_MATRIX, model);
+    glGetDoublev(GL_PROJECTION_MATRIX, projection);
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    Drawn d{text, 1e9f, 1e9f, -1e9f, -1e9f};
+    auto take = [&](double px, double py) {
+      d.left = std::min(d.left, float(px)), d.right = std::max(d.right, float(px));
+      d.bottom = std::min(d.bottom, float(py)), d.top = std::max(d.top, float(py));
+    };
+    GLdouble wx = 0, wy = 0, wz = 0;
+    if (GetFont().Is3D()) {
+      for (const auto& corner : {std::make_pair(0.0f, 0.0f), std::make_pair(w, 0.0f), std::make_pair(0.0f, h),
+                                 std::make_pair(w, h)}) {
+        gluProject(x + corner.first, y + corner.second, z, model, projection, viewport, &wx, &wy, &wz);
+        take(wx, wy);
+      }
+    } else {
+      // A bitmap text starts at its raster position and runs right and up.
+      gluProject(x, y, z, model, projection, viewport, &wx, &wy, &wz);
+      take(wx, wy);
+      take(wx + w, wy + h);
+    }
+    drawn.push_back(d);
+    OpenGLContext::DrawString(x, y, z, text, angle);
+  }
+  std::vector<Drawn> drawn;
+};
+
+}  // namespace
+
+// The example's 3D scores plot (the iris model's t[1], t[2] against the
+// observation number) from the program's starting camera and turned, on a
+// view of the plot window's size: no two tick numbers it draws run into
+// each other on the screen, at the corners where two edges meet as along
+// the edges, for the axes' outline font as for a bitmap one.
+TEST(GLAxis3D, NoTwoDrawnTickNumbersRunTogetherOnTheExamplesScoresPlot) {
+  constexpr int kWidth = 990, kHeight = 760;
+  CurrentBitmapGL gl(kWidth, kHeight);
+  if (!gl.Ok()) GTEST_SKIP() << "no off-screen GL: " << OvGL::LastError();
+  // The program's starting camera and the one after the tour's turn, as
+  // the plot writes them (position and orientation).
+  struct Eye {
+    Vector3D position;
+    Quaternion orientation;
+  };
+  const Eye start{Vector3D(2.05943f, 2.47132f, 4.11886f), Quaternion(-0.237267, 0.222821, 0.0560111, 0.943885)};
+  const Eye turned{Vector3D(0.527752f, 2.35262f, 4.63684f), Quaternion(-0.225737, 0.0736982, 0.0920429, 0.967026)};
+  struct Case {
+    const char* what;
+    Eye eye;
+    FTFontType type;
+    int size;
+    float scale;
+  };
+  const Case cases[] = {{"the axes' outline font, the starting camera", start, Polygonal, 20, 0.00541196f},
+                        {"the axes' outline font, turned", turned, Polygonal, 20, 0.00541196f},
+                        {"a bitmap font, the starting camera", start, Pixmap, 14, 1.0f},
+                        {"a bitmap font, turned", turned, Pixmap, 14, 1.0f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Camera cam;
+    cam.SetScreenWidthAndHeight(kWidth, kHeight);
+    cam.SetSceneCenter(Vector3D(0, 0, 0));
+    cam.SetPosition(c.eye.position);
+    cam.SetOrientation(c.eye.orientation.Normalized());
+    cam.ComputeProjectionMatrix();
+    cam.ComputeModelViewMatrix();
+    glViewport(0, 0, kWidth, kHeight);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    cam.LoadProjectionMatrix(true);
+    cam.LoadModelViewMatrix(true);
+    GLAxis3D axis(&cam);
+    FontInfo f = axis.GetFontInfo();
+    f.type = c.type;
+    f.size = c.size;
+    axis.SetFontInfo(f);
+    axis.SetFontScaleFactor(c.scale);
+    axis.ShowAxisArrows(false);
+    axis.GetAxis(0).SetRange(-20, 160, true);
+    axis.GetAxis(1).SetRange(-3, 3, true);
+    axis.GetAxis(2).SetRange(-4, 4, true);
+    TextBoxContext context;
+    context.SetFont(f);
+    if (!context.CurrentFont()) GTEST_SKIP() << "no font for the tick numbers";
+    axis.DrawToGLContext(context, nullptr);
+    ASSERT_GT(context.drawn.size(), 20u);
+    // Two numbers stand apart by two pixels at least (closer, "-20" and
+    // "0" read "200"); half a pixel of the boxes' rounding aside.
+    const float apart = 1.5f;
+    for (std::size_t i = 0; i < context.drawn.size(); ++i)
+      for (std::size_t j = i + 1; j < context.drawn.size(); ++j) {
+        const auto& a = context.drawn[i];
+        const auto& b = context.drawn[j];
+        EXPECT_FALSE(a.left < b.right + apart && b.left < a.right + apart && a.bottom < b.top + apart &&
+                     b.bottom < a.top + apart)
+            << "\"" << a.text << "\" (" << a.left << ", " << a.bottom << ")-(" << a.right << ", " << a.top << ") and \""
+            << b.text << "\" (" << b.left << ", " << b.bottom << ")-(" << b.right << ", " << b.top << ")";
       }
   }
 }

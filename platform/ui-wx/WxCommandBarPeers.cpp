@@ -637,12 +637,11 @@ private:
       if (drop->GetCommandBars() == nullptr) drop->SetCommandBars(model->GetCommandBars());
       drop->Popup(at.x, at.y, 0, nullptr);
     } else if (combo != nullptr && combo->GetList() != nullptr) {
-      // A combo box's list as a menu of its entries.
-      wxMenu menu;
-      for (int i = 0; i < combo->GetCount(); ++i)
-        menu.Append(wxID_HIGHEST + 1 + i, wxString::FromUTF8(combo->GetLBText(i).str().c_str()));
-      const int chosen = m_widget->GetPopupMenuSelectionFromUser(menu);
-      if (chosen > wxID_HIGHEST) model->ChooseItem(static_cast<UINT>(id), chosen - wxID_HIGHEST - 1);
+      // A combo box's list as a menu of its entries below the ribbon, the
+      // current one checked.
+      const wxPoint at = DropPlace();
+      const int chosen = combo->TrackEntriesMenu(at.x, at.y, model);
+      if (chosen >= 0) model->ChooseItem(static_cast<UINT>(id), chosen);
     } else if (dropDown) {
       model->OpenItem(static_cast<UINT>(id));
     } else {

@@ -7,6 +7,7 @@
 #include <wx/webview.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -198,6 +199,30 @@ std::string EngineBaseFor(const std::string& url) {
     return base;
   }
   return "about:blank";
+}
+
+// The program's script that brings the element the address's fragment names
+// (by id, else by name) into view; empty without a fragment. The fragment
+// goes into the script percent-encoded, every character but letters, digits
+// and "-_.~" escaped, so that no text of an address can end the string.
+std::string ScrollToFragmentScript(const std::string& url) {
+  const std::size_t hash = url.find('#');
+  if (hash == std::string::npos || hash + 1 >= url.size()) return std::string();
+  std::string encoded;
+  for (const unsigned char c : url.substr(hash + 1)) {
+    if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~' || c == '%') {
+      encoded += static_cast<char>(c);
+    } else {
+      char escape[4];
+      std::snprintf(escape, sizeof escape, "%%%02X", c);
+      encoded += escape;
+    }
+  }
+  return "(function () {"
+         "  var name; try { name = decodeURIComponent('" + encoded + "'); } catch (x) { name = '" + encoded + "'; }"
+         "  var e = document.getElementById(name) || document.getElementsByName(name)[0];"
+         "  if (e) e.scrollIntoView();"
+         "})()";
 }
 
 // The view's address of an engine address (the inverse of EngineBaseFor).
@@ -1254,6 +1279,13 @@ void WebKitHtmlBackend::OnLoadChanged(WebKitWebView* web, WebKitLoadEvent event,
     return;
   }
   backend->m_readyState = 4;
+  // A page shown from memory at an address with a section ("index.html#fit",
+  // the guide's section of a dialog) opens at that section, as a browser
+  // opens such an address: the engine's own address of the page has no
+  // fragment to go to.
+  const std::string fragment = ScrollToFragmentScript(backend->m_url);
+  if (!fragment.empty())
+    webkit_web_view_evaluate_javascript(web, fragment.c_str(), -1, kProgramWorld, nullptr, nullptr, nullptr, nullptr);
   const std::shared_ptr<bool> alive = backend->m_alive;
   backend->m_view.DocumentComplete(backend->m_url);
   // The page's handlers may have changed the document: the idle loop shows

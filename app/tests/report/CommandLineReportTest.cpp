@@ -110,6 +110,13 @@ TEST_F(CommandLineReportTest, TheExampleReportShowsTheModelsValuesAndItsPictures
     ++pictures;
   }
   EXPECT_EQ(pictures, 2);
+  // Their headers are those of the plot windows: the distance to the model
+  // drawn along the point number is titled as its window is.
+  const std::regex alt("<img [^>]*alt=\"([^\"]*)\"");
+  std::vector<std::string> headers;
+  for (auto it = std::sregex_iterator(html.begin(), html.end(), alt); it != std::sregex_iterator(); ++it)
+    headers.push_back((*it)[1].str());
+  EXPECT_EQ(headers, (std::vector<std::string>{"Scores Comp[1] vs. Comp[2]", "Distance to Model"}));
   // The section over the observations beyond the critical distance was
   // written once per such flower, each with its number: the page's text
   // holds no marker (the section itself is kept with its placeholder, so

@@ -432,6 +432,17 @@ TEST_F(ReportHelperTest, TheBuiltInPagesOfAPLSModelFillCompletely) {
       ++pictures;
     }
     EXPECT_EQ(pictures, 3) << id;
+    // The pictures' headers are those of the plot windows the page's plots
+    // are (the variable importance and the distance to the model against
+    // the point number, as their windows draw them), not the row names of
+    // a plot against nothing.
+    const std::regex alt("<img [^>]*alt=\"([^\"]*)\"");
+    std::vector<std::string> headers;
+    for (auto it = std::sregex_iterator(html.begin(), html.end(), alt); it != std::sregex_iterator(); ++it)
+      headers.push_back((*it)[1].str());
+    EXPECT_EQ(headers, (std::vector<std::string>{"Scores Comp[1] vs. Comp[2]", "Variable Importance",
+                                                 "Distance to Model"}))
+        << id;
   }
   // Without a spectral filter the pre-processing lines that ask for one
   // are empty.

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <set>
 
+#include "platform/classlib/CMenu.h"
 #include "platform/window/GdiObjects.h"
 
 IMPLEMENT_DYNCREATE(CXTPControlComboBoxList, CXTPPopupBar)
@@ -141,6 +142,18 @@ bool CXTPControlComboBox::ChooseEntry(int index) {
   SetCurSel(index);
   OnExecute();
   return true;
+}
+
+int CXTPControlComboBox::TrackEntriesMenu(int x, int y, CWnd* owner) const {
+  if (GetCount() == 0) return -1;
+  CMenu menu;
+  menu.CreatePopupMenu();
+  // Command 0 means no choice: entry i is command i + 1.
+  for (int i = 0; i < GetCount(); ++i)
+    menu.AppendMenu(MF_STRING | (i == m_selected ? MF_CHECKED : MF_UNCHECKED), static_cast<UINT_PTR>(i + 1),
+                    GetLBText(i));
+  const int chosen = menu.TrackPopupMenu(TPM_RETURNCMD | TPM_NONOTIFY, x, y, owner);
+  return chosen >= 1 && chosen <= GetCount() ? chosen - 1 : -1;
 }
 
 void CXTPControlComboBox::Copy(CXTPControl* from, BOOL recursive) {

@@ -95,6 +95,11 @@ public:
 
   // The user picked entry index: selection, edit text, execution.
   bool ChooseEntry(int index) override;
+  // The entries as a popup menu at (x, y) of the screen, owned by owner,
+  // the selected one checked, as a single choice shows which one holds:
+  // the index of the entry picked, -1 when none was. Nothing is chosen
+  // here; the caller passes the pick to ChooseEntry.
+  int TrackEntriesMenu(int x, int y, CWnd* owner) const;
   // The list is opened on screen (its site hears of it as of any popup
   // that opens, and fills it) or closed again (OnListClosed).
   void DropDown(bool open);

@@ -365,6 +365,42 @@ TEST(CommandBarTest, ControlsCloneIntoTheirOwnClassWithTheirState) {
   copy->InternalRelease();
 }
 
+// A combo box's list shown as a menu (a ribbon's drop-down button) checks
+// the entry that holds, and hands back the pick without choosing it.
+TEST(CommandBarTest, AComboBoxsEntriesMenuChecksTheCurrentEntry) {
+  ui::test::Driver driver;
+  MainFrame frame;
+  ASSERT_TRUE(frame.Build());
+  CXTPControlComboBox combo;
+  for (const char* text : {"Default", "None", "Species"}) combo.AddString(text);
+  struct Case {
+    const char* what;
+    int selected;
+    UINT command;  // the menu item the user picks, 0 dismisses
+    std::vector<std::string> shown;
+    int picked;
+  };
+  const Case cases[] = {
+      {"the last entry holds, the first is picked", 2, 1, {"Default#1", "None#2", "Species#3 checked"}, 0},
+      {"the first holds, the menu dismissed", 0, 0, {"Default#1 checked", "None#2", "Species#3"}, -1},
+      {"none holds", -1, 2, {"Default#1", "None#2", "Species#3"}, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    combo.SetCurSel(c.selected);
+    driver.ChoosePopupCommand(c.command);
+    EXPECT_EQ(combo.TrackEntriesMenu(10, 10, &frame), c.picked);
+    ASSERT_FALSE(driver.PopupMenus().empty());
+    EXPECT_EQ(driver.PopupMenus().back(), c.shown);
+    EXPECT_EQ(combo.GetCurSel(), c.selected) << "showing the menu chooses nothing";
+  }
+  CXTPControlComboBox empty;
+  const std::size_t shown = driver.PopupMenus().size();
+  EXPECT_EQ(empty.TrackEntriesMenu(10, 10, &frame), -1);
+  EXPECT_EQ(driver.PopupMenus().size(), shown) << "no menu without entries";
+  frame.DestroyWindow();
+}
+
 TEST(CommandBarTest, ContextMenusTrackAndReturnTheCommandWithoutRunningIt) {
   ui::test::Driver driver;
   MainFrame frame;

@@ -729,3 +729,24 @@ TEST_F(WxScreenHtml, PicturesByLocalPathShowInAResourcePage) {
   EXPECT_TRUE(view.errors.empty());
   std::filesystem::remove_all(folder);
 }
+
+// A page shown from memory at an address with a section (the help window's
+// "chm://help/index.html#fit") opens at that section, whose heading is then
+// at the top of the view; without a section it opens at its top.
+TEST_F(WxScreenHtml, APageShownAtASectionsAddressOpensAtThatSection) {
+  std::string page = "<html><body>";
+  for (int i = 0; i < 200; ++i) {
+    if (i == 120) page += "<h2 id=\"fit\">Fitting a model</h2>";
+    page += "<p>line " + std::to_string(i) + "</p>";
+  }
+  page += "</body></html>";
+  ASSERT_TRUE(ShowHtml(page, "chm://help/index.html#fit"));
+  EXPECT_NE(Script("window.scrollY"), "0");
+  EXPECT_EQ(Script("Math.round(document.getElementById('fit').getBoundingClientRect().top)"), "0");
+  ASSERT_TRUE(ShowHtml(page, "chm://help/index.html"));
+  EXPECT_EQ(Script("window.scrollY"), "0");
+  // A fragment that names nothing, or would end the program's script,
+  // leaves the page at its top.
+  ASSERT_TRUE(ShowHtml(page, "chm://help/index.html#no'); window.scrollTo(0, 300); ('"));
+  EXPECT_EQ(Script("window.scrollY"), "0");
+}

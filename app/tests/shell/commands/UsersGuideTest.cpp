@@ -6,6 +6,7 @@
 #include <stdlib.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -15,6 +16,7 @@
 #include "platform/classlib/AppModule.h"
 #include "platform/help/HelpBook.h"
 #include "platform/help/HtmlHelpWindow.h"
+#include "platform/html/HtmlView.h"
 #include "platform/win/DefaultApplication.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/Shell.h"
@@ -190,7 +192,9 @@ TEST_F(UsersGuideTest, FOneInADialogShowsTheGuidesSectionOfTheDialog) {
     const char* anchor;
   } cases[] = {{"Change Model", "fit"},          {"Batch and Phase ID", "batch"}, {"Select Prediction Set", "predict"},
                {"Format Axes", "plots"},         {"Apply Template", "report"},    {"Ozmira Options", "files"},
-               {"Lock Template", "report"},      {"Unknown dialog", ""}};
+               {"Lock Template", "report"},      {"Create Project", "create-page"},
+               {"Import Data", "create"},        {"Contribution Plot", "plots-contrib"},
+               {"Unknown dialog", ""}};
   for (const auto& c : cases) {
     EXPECT_EQ(GetGuideSectionForDialog(c.caption), CString(c.anchor)) << c.caption;
     OpenUsersGuideForDialog(program.c_str(), nullptr, c.caption);
@@ -198,6 +202,18 @@ TEST_F(UsersGuideTest, FOneInADialogShowsTheGuidesSectionOfTheDialog) {
     ASSERT_NE(window->Frame(), nullptr) << c.caption;
     EXPECT_EQ(window->Page(), "/index.html") << c.caption;
     EXPECT_EQ(window->Anchor(), c.anchor) << c.caption;
+    // The view's address names the section, which the guide has: the
+    // window opens the page there, not at its top.
+    ASSERT_NE(window->View(), nullptr) << c.caption;
+    const std::string shown = window->View()->GetLocationURL().GetString();
+    const std::string fragment = *c.anchor ? std::string("#") + c.anchor : std::string();
+    EXPECT_EQ(shown, "chm://help/index.html" + fragment) << c.caption;
+    if (*c.anchor) {
+      const std::vector<OvHelpSection>& sections = window->Book().Sections();
+      EXPECT_TRUE(std::any_of(sections.begin(), sections.end(),
+                              [&](const OvHelpSection& s) { return s.anchor == c.anchor; }))
+          << c.caption << ": the guide has no section \"" << c.anchor << "\"";
+    }
   }
   EXPECT_TRUE(driver.MessageBoxes().empty());
   EXPECT_TRUE(Opened().empty()) << "the pages, not the PDF";

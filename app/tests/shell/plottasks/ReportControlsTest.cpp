@@ -14,6 +14,7 @@
 #include "app/templates/TemplateConfiguration.h"
 #include "platform/toolkit/commandbars/XTPCommandBar.h"
 #include "platform/toolkit/commandbars/XTPControlGallery.h"
+#include "platform/window/CWnd.h"
 #include "app/tests/shell/plotviews/PlotWindowFixture.h"
 
 namespace {
@@ -48,11 +49,29 @@ TEST_F(ReportControlsTest, ColorByListsTheDocumentChoicesAndStoresThePick) {
   combo.SetCurSel(1);
   combo.OnExecute();
   EXPECT_EQ(document->GetTemplateConfiguration().colorBy.type, ColorBySettings::NoColor);
-  // The list selects the document's choice when it is refilled.
+  // The list selects the document's choice when it is refilled, and its
+  // menu on the ribbon checks that choice: "None" too, which names no
+  // column.
+  CWnd owner;
+  ASSERT_TRUE(owner.Create(nullptr, "owner", 0, CRect(0, 0, 40, 30), nullptr, 0));
+  auto checkedEntry = [&] {
+    driver.ChoosePopupCommand(0);
+    combo.TrackEntriesMenu(10, 10, &owner);
+    std::string checked;
+    if (!driver.PopupMenus().empty())
+      for (const std::string& item : driver.PopupMenus().back())
+        if (item.size() > 8 && item.compare(item.size() - 8, 8, " checked") == 0) checked += item.substr(0, item.find('#'));
+    return checked;
+  };
+  combo.Refill();
+  EXPECT_EQ(combo.GetCurSel(), 1);
+  EXPECT_EQ(checkedEntry(), "None");
   combo.SetCurSel(last);
   combo.OnExecute();
   combo.Refill();
   EXPECT_EQ(combo.GetCurSel(), last);
+  EXPECT_EQ(checkedEntry(), std::string(names.back()));
+  owner.DestroyWindow();
 }
 
 TEST_F(ReportControlsTest, LabelChoicesChangeTheDocumentOnlyWhenTheyDiffer) {

@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <memory>
 #include <regex>
 #include <string>
 #include <vector>
@@ -28,7 +30,9 @@
 #include "app/templates/TemplateConfiguration.h"
 #include "app/tests/projectdata/LinnerudProject.h"
 #include "app/tests/shell/templates/OpenDocumentFixture.h"
+#include "model/info/ModelInfo.h"
 #include "platform/html/HtmlDocument.h"
+#include "platform/mht/WebArchive.h"
 #include "project/core/NCProject.h"
 #include "reportgen/GenerateReportUtilities.h"
 
@@ -292,6 +296,73 @@ TEST_F(ReportViewDocumentTest, TheFilledTemplateGivesTheValuesOfTheUnattendedRep
   EXPECT_EQ(values, (std::vector<std::string>{"20", "Weight, Waist, Pulse"})) << shown;
   EXPECT_EQ(values, ReportDocumentTestSpans(written)) << written;
   EXPECT_EQ(shown.find("OvPlaceholder\""), std::string::npos) << "every placeholder filled";
+}
+
+// The text of the page's element of class cls, read with libxml2 as a
+// browser shows it: runs of white space become one blank.
+std::string ReportDocumentTestShownText(const std::string& html, const char* cls) {
+  std::string shown;
+  htmlDocPtr doc = htmlReadMemory(html.data(), static_cast<int>(html.size()), nullptr, "UTF-8",
+                                  HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING);
+  if (!doc) return shown;
+  xmlXPathContextPtr context = xmlXPathNewContext(doc);
+  const std::string path = std::string("//*[@class='") + cls + "']";
+  xmlXPathObjectPtr found = xmlXPathEvalExpression(BAD_CAST path.c_str(), context);
+  if (found && found->nodesetval && found->nodesetval->nodeNr > 0) {
+    xmlChar* text = xmlNodeGetContent(found->nodesetval->nodeTab[0]);
+    for (const char* c = text ? reinterpret_cast<const char*>(text) : ""; *c; ++c) {
+      const bool blank = std::isspace(static_cast<unsigned char>(*c)) != 0;
+      if (!blank) shown += *c;
+      else if (!shown.empty() && shown.back() != ' ') shown += ' ';
+    }
+    xmlFree(text);
+  }
+  xmlXPathFreeObject(found);
+  xmlXPathFreeContext(context);
+  xmlFreeDoc(doc);
+  return shown;
+}
+
+// The footer of the objective's own page, saved as a report file, names
+// the model and its creation as one sentence: "Model M1, created ...", no
+// blank before the comma, whichever road filled and saved it.
+TEST_F(ReportViewDocumentTest, TheSavedReportsFooterNamesTheModelBeforeItsComma) {
+  const CurrentObjectHooks kept = AnswerWithTheDocumentsProject();
+  document->GetTemplateConfiguration().path.Empty();
+  MakeView();
+  document->AddView(&view);
+  view.Refresh();
+  OzmiraProject* project = document->GetProject();
+  const std::unique_ptr<ModelInfo> info(project->GetProject()->GetModelInfo(project->GetActiveModelNumber()));
+  ASSERT_NE(info, nullptr);
+  const std::string name = info->name.GetString();
+  ASSERT_FALSE(name.empty());
+  struct Road {
+    const char* what;
+    bool fillAgain;
+    const char* file;
+  };
+  const Road roads[] = {{"shown, saved as HTML", false, "saved.htm"},
+                        {"filled again, saved as HTML", true, "again.htm"},
+                        {"saved as a web archive", false, "saved.mht"}};
+  for (const Road& road : roads) {
+    SCOPED_TRACE(road.what);
+    if (road.fillAgain) view.UpdateContents();
+    std::string file = PathOf(road.file);
+    ASSERT_TRUE(view.SaveReportAs(file.c_str()));
+    if (fs::path(file).extension() == ".mht") {
+      std::string error;
+      fs::create_directories(PathOf("unpacked"));
+      ASSERT_TRUE(UnpackMhtFile(file, PathOf("unpacked"), "page.htm", "parts", &error)) << error;
+      file = PathOf("unpacked") + "/page.htm";
+    }
+    std::ifstream in(file, std::ios::binary);
+    const std::string saved((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string footer = ReportDocumentTestShownText(saved, "ovfooter");
+    EXPECT_NE(footer.find("Model " + name + ", created "), std::string::npos) << footer;
+  }
+  document->RemoveView(&view);
+  InstallCurrentObjectHooks(kept);
 }
 
 // A model command's refresh of the report (Add component, Remove
