@@ -4196,8 +4196,8 @@ TEST_F(OzmiraDesktopTour, ABatchColumnMarkedOnTheCreatePageMakesABatchProject) {
   ASSERT_NO_FATAL_FAILURE(ClickAt(frame.left + grid.firstRight + columnWidth / 2,
                                   frame.top + (grid.lines[3] + grid.lines[4]) / 2));
   ASSERT_NO_FATAL_FAILURE(ClickAt(frame.left + (pictures[8].first + pictures[8].second) / 2, frame.top + pictureY));
-  // The column shows as identifiers still (the yellow of names), the
-  // numbers of the next column as data (white).
+  // The column shows in the batch identifiers' tint, the numbers of the
+  // next column as data (white).
   EXPECT_TRUE(WindowShotUntil(window, "m2-marked", [&] {
     const int y = (grid.lines[5] + grid.lines[6]) / 2;
     const std::uint32_t lot = screen.At(grid.firstRight + 4, y);
