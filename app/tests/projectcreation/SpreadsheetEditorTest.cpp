@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -78,8 +79,9 @@ protected:
     worksheet = dynamic_cast<VirtualWorksheet*>(editor->GetDlgItem(static_cast<int>(CreateDatasetView::kPlaceholderId)));
     ASSERT_NE(worksheet, nullptr) << "the worksheet takes the placeholder's place";
   }
-  // The first paint lays the cells and buttons out, as on screen.
-  void PaintWorksheet() {
+  // The first paint lays the cells and buttons out, as on screen; look
+  // then reads the painted picture.
+  void PaintWorksheet(const std::function<void(CDC&)>& look = {}) {
     CRect client;
     worksheet->GetClientRect(&client);
     CBitmap bitmap;
@@ -88,6 +90,7 @@ protected:
     dc.CreateCompatibleDC(nullptr);
     dc.SelectObject(&bitmap);
     worksheet->Paint(dc, client);
+    if (look) look(dc);
   }
   void SelectColumn(int column) {
     CPoint from(column, 0), to(column, 0);
@@ -326,22 +329,17 @@ TEST_F(SpreadsheetEditorTest, BatchAndPhaseColumnsShowTintsTheSelectionNeverTake
   // The colour painted inside the sheet's cell (column, row), away from
   // its text and grid lines; a selected cell must not be the active one,
   // which the selection leaves unshaded.
-  const auto painted = [&](int column, int row, bool selected) -> COLORREF {
-    CRect client;
-    worksheet->GetClientRect(&client);
-    CBitmap bitmap;
-    bitmap.CreateBitmap(client.Width(), client.Height(), 1, 32, nullptr);
-    CDC dc;
-    dc.CreateCompatibleDC(nullptr);
-    dc.SelectObject(&bitmap);
-    worksheet->Paint(dc, client);
-    WorksheetCell* cell =
-        worksheet->Cells().GetCell(worksheet->WorksheetToCellCol(column), worksheet->WorksheetToCellRow(row));
-    EXPECT_NE(cell, nullptr);
-    if (cell == nullptr) return 0;
-    EXPECT_EQ(cell->IsSelected(), selected) << column << "," << row;
-    if (selected) EXPECT_FALSE(cell->IsActive()) << column << "," << row;
-    return dc.GetPixel(cell->GetX() + 1, cell->GetY() + 1);
+  const auto painted = [&](int column, int row, bool selected) {
+    COLORREF colour = 0;
+    PaintWorksheet([&](CDC& dc) {
+      WorksheetCell* cell =
+          worksheet->Cells().GetCell(worksheet->WorksheetToCellCol(column), worksheet->WorksheetToCellRow(row));
+      ASSERT_NE(cell, nullptr);
+      EXPECT_EQ(cell->IsSelected(), selected) << column << "," << row;
+      if (selected) EXPECT_FALSE(cell->IsActive()) << column << "," << row;
+      colour = dc.GetPixel(cell->GetX() + 1, cell->GetY() + 1);
+    });
+    return colour;
   };
   struct Seen {
     const char* what;
