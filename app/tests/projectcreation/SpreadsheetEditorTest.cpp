@@ -365,7 +365,8 @@ TEST_F(SpreadsheetEditorTest, BatchAndPhaseColumnsShowTintsTheSelectionNeverTake
       for (std::size_t j = i + 1; j < seen.size(); ++j) {
         int distance = 0;
         for (int shift : {0, 8, 16})
-          distance += std::abs(static_cast<int>(seen[i].colour >> shift & 0xFF) - static_cast<int>(seen[j].colour >> shift & 0xFF));
+          distance += std::abs(static_cast<int>(seen[i].colour >> shift & 0xFF) -
+                               static_cast<int>(seen[j].colour >> shift & 0xFF));
         EXPECT_GE(distance, 40) << "row " << row << ": " << seen[i].what << " " << std::hex << seen[i].colour << " and "
                                 << seen[j].what << " " << seen[j].colour;
       }
