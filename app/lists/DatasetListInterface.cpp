@@ -483,7 +483,11 @@ const FieldDef* DatasetListInterface::GetDynamicFieldDef(int col, int row, int&)
     if (r == 8) return make(15, kKeep);
     return make(11, inProject(kStatic));
   }
-  if (c == 256 || c == 1024 || c == 0x2000 || c == 0x4000) return make(r == 1 ? 14 : r == 8 ? 16 : 12, kKeep);
+  if (c == 256 || c == 1024) return make(r == 1 ? 14 : r == 8 ? 16 : 12, kKeep);
+  if (c == PhaseID || c == BatchID) {
+    m_cellFormat = GetBatchColumnCellFormat(c == PhaseID, r);
+    return &m_cellFormat;
+  }
   if (r == 1) {
     if (c == 2) return make(4, inProject(kFixed));
     return make(c == 4 ? 6 : c == 512 ? 9 : 2, inProject(kStatic));

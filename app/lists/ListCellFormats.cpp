@@ -69,3 +69,15 @@ FieldDef CopyListCellFormat(int entry, FieldDef::FieldType type) {
   return FieldDef(type, from.GetFont(), from.GetAdjustment(), from.GetColor(), from.GetTextColor(),
                   from.GetHorizontalLineStyle(), from.GetVerticalLineStyle(), nullptr, from.IsMarked());
 }
+
+const FieldDef& GetBatchColumnCellFormat(bool phase, int rowKind) {
+  const auto text = FieldDef::TextField;
+  const auto left = FieldDef::AdjustLeft;
+  static const std::array<FieldDef, 6> formats{
+      Entry(text, left, RGB(160, 124, 212)), Entry(text, left, RGB(178, 150, 224)),
+      Entry(text, left, RGB(196, 176, 236)), Entry(text, left, RGB(230, 124, 160)),
+      Entry(text, left, RGB(238, 150, 178)), Entry(text, left, RGB(246, 178, 196)),
+  };
+  const std::size_t shade = rowKind == 1 ? 0 : rowKind == 8 ? 1 : 2;
+  return formats[(phase ? 3 : 0) + shade];
+}

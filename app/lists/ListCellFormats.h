@@ -12,3 +12,9 @@ constexpr int kListCellFormatCount = 27;
 const FieldDef& GetListCellFormat(int entry);
 // A copy of the entry with the field type changed.
 FieldDef CopyListCellFormat(int entry, FieldDef::FieldType type);
+// The columns a batch project is read from, batch and phase identifiers:
+// tints of their own (purple, pink), deepest in the caption row (row kind
+// 1), lighter in secondary caption rows (8) and lightest in the data rows,
+// so that such a column is told from the observation names' yellow, from
+// data and, selected or not, from the worksheet's selection.
+const FieldDef& GetBatchColumnCellFormat(bool phase, int rowKind);

@@ -23,6 +23,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -129,6 +130,31 @@ void AddRibbonButton(wxRibbonButtonBar& buttons, CXTPControl& c, CXTPCommandBars
     buttons.SetButtonMinSizeClass(c.GetID(), wxRIBBON_BUTTONBAR_BUTTON_MEDIUM);
   }
   buttons.EnableButton(c.GetID(), c.GetEnabled() != FALSE);
+}
+
+// The screen point below a ribbon button's lower left corner, where its
+// drop-down opens as menu buttons' drop-downs do; the folded group's own
+// button stands in while the group is folded (its window with the button
+// is gone by the time the drop-down opens). None while neither shows.
+std::optional<wxPoint> BelowRibbonButton(wxWindow* ribbon, int id) {
+  if (ribbon == nullptr || !ribbon->IsShownOnScreen()) return std::nullopt;
+  std::vector<wxWindow*> pending{ribbon};
+  while (!pending.empty()) {
+    wxWindow* w = pending.back();
+    pending.pop_back();
+    if (auto* buttons = dynamic_cast<wxRibbonButtonBar*>(w); buttons != nullptr && buttons->GetItemById(id) != nullptr) {
+      if (buttons->IsShownOnScreen()) {
+        const wxRect r = buttons->GetItemRect(id);
+        if (!r.IsEmpty()) return buttons->ClientToScreen(r.GetBottomLeft() + wxPoint(0, 1));
+      }
+      auto* panel = wxDynamicCast(buttons->GetParent(), wxRibbonPanel);
+      if (panel != nullptr && panel->IsMinimised() && panel->IsShownOnScreen())
+        return panel->ClientToScreen(wxPoint(0, panel->GetSize().y));
+      return std::nullopt;
+    }
+    for (wxWindow* child : w->GetChildren()) pending.push_back(child);
+  }
+  return std::nullopt;
 }
 
 // A transient popup that says when it goes.
@@ -387,6 +413,15 @@ private:
             if (sizer != nullptr) sizer->Add(buttons, 0, wxEXPAND);
           }
           AddRibbonButton(*buttons, *c, bars);
+          // Its drop-down opens below it however it is asked for (a click
+          // on its arrow, the keyboard), never wherever the pointer is.
+          if (auto* popup = dynamic_cast<CXTPControlPopup*>(c))
+            popup->SetPopupPlace([ribbon = wxWeakRef<wxWindow>(m_widget.get()), id = c->GetID()](CPoint& screen) {
+              const std::optional<wxPoint> below = BelowRibbonButton(ribbon.get(), id);
+              if (!below) return false;
+              screen = CPoint(below->x, below->y);
+              return true;
+            });
         }
         if (sizer != nullptr) panel->SetSizer(sizer);
       }
@@ -637,9 +672,11 @@ private:
       if (drop->GetCommandBars() == nullptr) drop->SetCommandBars(model->GetCommandBars());
       drop->Popup(at.x, at.y, 0, nullptr);
     } else if (combo != nullptr && combo->GetList() != nullptr) {
-      // A combo box's list as a menu of its entries below the ribbon, the
+      // A combo box's list as a menu of its entries under its button (below
+      // the ribbon at the pointer while the button does not show), the
       // current one checked.
-      const wxPoint at = DropPlace();
+      const std::optional<wxPoint> below = BelowRibbonButton(m_widget, id);
+      const wxPoint at = below ? *below : DropPlace();
       const int chosen = combo->TrackEntriesMenu(at.x, at.y, model);
       if (chosen >= 0) model->ChooseItem(static_cast<UINT>(id), chosen);
     } else if (dropDown) {

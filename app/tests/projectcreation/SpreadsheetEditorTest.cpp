@@ -7,8 +7,10 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/lists/DatasetListInterface.h"
 #include "app/lists/OzmiraListView.h"
@@ -77,8 +79,9 @@ protected:
     worksheet = dynamic_cast<VirtualWorksheet*>(editor->GetDlgItem(static_cast<int>(CreateDatasetView::kPlaceholderId)));
     ASSERT_NE(worksheet, nullptr) << "the worksheet takes the placeholder's place";
   }
-  // The first paint lays the cells and buttons out, as on screen.
-  void PaintWorksheet() {
+  // The first paint lays the cells and buttons out, as on screen; look
+  // then reads the painted picture.
+  void PaintWorksheet(const std::function<void(CDC&)>& look = {}) {
     CRect client;
     worksheet->GetClientRect(&client);
     CBitmap bitmap;
@@ -87,6 +90,7 @@ protected:
     dc.CreateCompatibleDC(nullptr);
     dc.SelectObject(&bitmap);
     worksheet->Paint(dc, client);
+    if (look) look(dc);
   }
   void SelectColumn(int column) {
     CPoint from(column, 0), to(column, 0);
@@ -305,6 +309,68 @@ TEST_F(SpreadsheetEditorTest, TheArrowOfAColumnOrRowButtonOpensItsMenu) {
   EXPECT_EQ(sheet.GetColumnType(2), ContinuousX);
   EXPECT_EQ(sheet.GetRowType(3), ExcludedRow);
   EXPECT_EQ(sheet.GetRowType(2), DataRow);
+}
+
+// A column marked as the batch or phase identifier shows a tint of its
+// own, which neither the observation names' yellow, nor data, nor the
+// worksheet's selection (over data or over the marked column) takes: the
+// colours painted into a cell of each kind differ clearly, both ways.
+TEST_F(SpreadsheetEditorTest, BatchAndPhaseColumnsShowTintsTheSelectionNeverTakes) {
+  ASSERT_NO_FATAL_FAILURE(LoadTable());
+  ASSERT_NO_FATAL_FAILURE(OpenEditor());
+  PaintWorksheet();
+  DatasetListInterface& content = editor->GetContent();
+  SelectColumn(3);
+  ASSERT_TRUE(editor->OnCmdMsg(DatasetListInterface::kBatchIdColumn, CN_COMMAND, nullptr, nullptr));
+  SelectColumn(4);
+  ASSERT_TRUE(editor->OnCmdMsg(DatasetListInterface::kPhaseIdColumn, CN_COMMAND, nullptr, nullptr));
+  ASSERT_EQ(content.GetSheet().GetColumnType(3), BatchID);
+  ASSERT_EQ(content.GetSheet().GetColumnType(4), PhaseID);
+  // The colour painted inside the sheet's cell (column, row), away from
+  // its text and grid lines; a selected cell must not be the active one,
+  // which the selection leaves unshaded.
+  const auto painted = [&](int column, int row, bool selected) {
+    COLORREF colour = 0;
+    PaintWorksheet([&](CDC& dc) {
+      WorksheetCell* cell =
+          worksheet->Cells().GetCell(worksheet->WorksheetToCellCol(column), worksheet->WorksheetToCellRow(row));
+      ASSERT_NE(cell, nullptr);
+      EXPECT_EQ(cell->IsSelected(), selected) << column << "," << row;
+      if (selected) EXPECT_FALSE(cell->IsActive()) << column << "," << row;
+      colour = dc.GetPixel(cell->GetX() + 1, cell->GetY() + 1);
+    });
+    return colour;
+  };
+  struct Seen {
+    const char* what;
+    COLORREF colour;
+  };
+  std::vector<Seen> seen;
+  for (int row : {1, 4}) {
+    SelectColumn(2);
+    seen.push_back({"observation name", painted(1, row, false)});
+    seen.push_back({"selected data", painted(2, row, true)});
+    seen.push_back({"batch", painted(3, row, false)});
+    seen.push_back({"phase", painted(4, row, false)});
+    CPoint from(3, 0), to(4, 0);
+    worksheet->SetSelection(&from, &to, 1);
+    seen.push_back({"data", painted(2, row, false)});
+    seen.push_back({"selected batch", painted(3, row, true)});
+    seen.push_back({"selected phase", painted(4, row, true)});
+    // Each pair of kinds apart by a clear step in red, green and blue
+    // together; the caption row's kinds and the data rows' apart among
+    // themselves.
+    const std::size_t first = seen.size() - 7;
+    for (std::size_t i = first; i < seen.size(); ++i)
+      for (std::size_t j = i + 1; j < seen.size(); ++j) {
+        int distance = 0;
+        for (int shift : {0, 8, 16})
+          distance += std::abs(static_cast<int>(seen[i].colour >> shift & 0xFF) -
+                               static_cast<int>(seen[j].colour >> shift & 0xFF));
+        EXPECT_GE(distance, 40) << "row " << row << ": " << seen[i].what << " " << std::hex << seen[i].colour << " and "
+                                << seen[j].what << " " << seen[j].colour;
+      }
+  }
 }
 
 TEST_F(SpreadsheetEditorTest, ClosingAChangedEditorAsksAndOnlyYesSaves) {

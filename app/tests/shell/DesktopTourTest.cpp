@@ -4196,8 +4196,8 @@ TEST_F(OzmiraDesktopTour, ABatchColumnMarkedOnTheCreatePageMakesABatchProject) {
   ASSERT_NO_FATAL_FAILURE(ClickAt(frame.left + grid.firstRight + columnWidth / 2,
                                   frame.top + (grid.lines[3] + grid.lines[4]) / 2));
   ASSERT_NO_FATAL_FAILURE(ClickAt(frame.left + (pictures[8].first + pictures[8].second) / 2, frame.top + pictureY));
-  // The column shows as identifiers still (the yellow of names), the
-  // numbers of the next column as data (white).
+  // The column shows in the batch identifiers' tint, the numbers of the
+  // next column as data (white).
   EXPECT_TRUE(WindowShotUntil(window, "m2-marked", [&] {
     const int y = (grid.lines[5] + grid.lines[6]) / 2;
     const std::uint32_t lot = screen.At(grid.firstRight + 4, y);
@@ -4886,10 +4886,18 @@ void OzmiraDesktopTour::ChangeTheObjectiveOnTheRibbonAndClose(const std::string&
           menu = w;
       return menu.Width() > 0;
     };
+    // Pressed near its lower right corner, on its arrow: the menu drops
+    // down from the button's lower left corner all the same, not from the
+    // pointer.
     for (int attempt = 0; attempt < 3 && !opened(); ++attempt) {
-      ClickAt((button.left + button.right) / 2, (button.top + button.bottom) / 2);
+      ClickAt(button.right - button.Width() / 5, button.bottom - button.Height() / 6);
       AskUntil(opened, 25);
     }
+    EXPECT_LE(std::abs(menu.left - button.left), 4) << name << ": the menu at " << menu.left << "," << menu.top
+                                                    << ", the button at " << button.left << "," << button.top << " ("
+                                                    << button.Width() << " x " << button.Height() << ")";
+    EXPECT_LE(std::abs(menu.top - (button.bottom + 1)), 4) << name << ": the menu's top " << menu.top
+                                                           << ", the button's bottom " << button.bottom;
     std::vector<int> starts;
     EXPECT_TRUE(Shot(name, [&] {
       const Box inside{menu.left + 3, menu.top + 3, menu.right - 3, menu.bottom - 3};

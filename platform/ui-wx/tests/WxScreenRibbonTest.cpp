@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,7 +17,11 @@
 #include "platform/toolkit/commandbars/XTPControl.h"
 #include "platform/toolkit/commandbars/XTPMDIFrameWnd.h"
 #include "platform/toolkit/commandbars/XTPRibbonBar.h"
+#include "platform/classlib/CMenu.h"
 #include "platform/ui-wx/WxBackend.h"
+#include "platform/ui-wx/WxPeers.h"
+
+#include <wx/ribbon/buttonbar.h>
 
 namespace {
 
@@ -192,6 +197,79 @@ TEST(WxScreenRibbon, TheRibbonShowsItsTabsAndGroupsAsTheModelHasThem) {
   EXPECT_TRUE(mini->TrackMiniBar(0, px, py));
   EXPECT_EQ(frame.commands, (std::vector<UINT>{32880, 32880}));
   mini->InternalRelease();
+  frame.DestroyWindow();
+}
+
+// Where the last popup menu was asked to open, in screen coordinates.
+std::optional<std::pair<int, int>> g_ribbonMenuPlace;
+int NoteRibbonMenuPlace(CMenu*, UINT, int x, int y, CWnd*) {
+  g_ribbonMenuPlace = std::make_pair(x, y);
+  return 0;
+}
+
+// A drop-down asked for without the mouse (as the keyboard asks, through
+// the model) opens its menu below its button, from the button's lower left
+// corner; while the button's page is not shown the menu has no place of
+// the button's (the toolkit puts it at the pointer).
+TEST(WxScreenRibbon, ADropDownOpensBelowItsButtonHoweverItIsAskedFor) {
+  std::string why;
+  if (!ScreenReady(why)) GTEST_SKIP() << why;
+  RibbonFrame frame;
+  ASSERT_TRUE(frame.Build());
+  CMenu choices;
+  choices.CreatePopupMenu();
+  choices.AppendMenu(MF_STRING, 32827, "Wavelet");
+  choices.AppendMenu(MF_STRING, 32828, "Savitzky-Golay");
+  auto* filter = dynamic_cast<CXTPControlPopup*>(frame.ribbon->FindGroup(32793)->GetAt(0));
+  ASSERT_NE(filter, nullptr);
+  filter->SetCommandBar(&choices);
+  ASSERT_TRUE(frame.ribbon->SetCurSel(1));
+  const std::string shown = "wxRibbonBar [Report (Clipboard) (Font) | Model* (Filter) | Plots and Spreadsheets (Model plots)]";
+  // The button's lower left corner on the screen, once its bar shows it.
+  std::optional<wxPoint> corner;
+  const auto findCorner = [&] {
+    corner.reset();
+    ui::wx::WxPeer* peer = ui::wx::WxPeer::Of(frame.ribbon);
+    std::vector<wxWindow*> pending{peer != nullptr ? peer->Widget() : nullptr};
+    while (!pending.empty() && !corner) {
+      wxWindow* w = pending.back();
+      pending.pop_back();
+      if (w == nullptr) continue;
+      auto* buttons = dynamic_cast<wxRibbonButtonBar*>(w);
+      if (buttons != nullptr && buttons->GetItemById(32826) != nullptr && buttons->IsShownOnScreen() &&
+          !buttons->GetItemRect(32826).IsEmpty())
+        corner = buttons->ClientToScreen(buttons->GetItemRect(32826).GetBottomLeft() + wxPoint(0, 1));
+      for (wxWindow* child : w->GetChildren()) pending.push_back(child);
+    }
+    return corner.has_value();
+  };
+  EXPECT_TRUE(ui::wx::RunLoopUntil([&] { return ui::wx::DescribeWidget(*frame.ribbon) == shown && findCorner(); }, 30000))
+      << ui::wx::DescribeWidget(*frame.ribbon);
+  ASSERT_TRUE(corner.has_value());
+  const OvPopupMenuHandler previous = OvSetPopupMenuHandler(&NoteRibbonMenuPlace);
+  g_ribbonMenuPlace.reset();
+  EXPECT_TRUE(frame.ribbon->OpenItem(32826));
+  ASSERT_TRUE(g_ribbonMenuPlace.has_value()) << "no menu opened";
+  EXPECT_EQ(g_ribbonMenuPlace->first, corner->x);
+  EXPECT_EQ(g_ribbonMenuPlace->second, corner->y);
+
+  // Another page shown: the button is not on the screen.
+  ASSERT_TRUE(frame.ribbon->SetCurSel(0));
+  const std::string other = "wxRibbonBar [Report* (Clipboard) (Font) | Model (Filter) | Plots and Spreadsheets (Model plots)]";
+  EXPECT_TRUE(ui::wx::RunLoopUntil(
+      [&] {
+        frame.ribbon->Invalidate();
+        return ui::wx::DescribeWidget(*frame.ribbon) == other && !findCorner();
+      },
+      30000))
+      << ui::wx::DescribeWidget(*frame.ribbon);
+  // The model reaches only the shown page's controls: the control itself
+  // opens its menu.
+  g_ribbonMenuPlace.reset();
+  filter->OpenPopup();
+  ASSERT_TRUE(g_ribbonMenuPlace.has_value()) << "no menu opened";
+  EXPECT_EQ(*g_ribbonMenuPlace, std::make_pair(0, 0));
+  OvSetPopupMenuHandler(previous);
   frame.DestroyWindow();
 }
 
