@@ -319,7 +319,9 @@ TEST_F(BatchProjectRoadTest, BatchesAtTheirEdgesAreToldAndNoSeriesCountsAMissing
     const RunResult made = Ozmira({"/i", table, "/o", project, "/a", folder + "/t.oztemplate", "/hide"});
     ASSERT_EQ(made.status, 0) << made.err;
     for (const std::string& told : c.told) EXPECT_NE(made.err.find(told), std::string::npos) << made.err;
-    if (c.told.empty()) EXPECT_EQ(made.err.find("batch model M1"), std::string::npos) << made.err;
+    if (c.told.empty()) {
+      EXPECT_EQ(made.err.find("batch model M1"), std::string::npos) << made.err;
+    }
     // A row without a time leaves the model alone (the one beyond the
     // float range, o10): the other rows of its batch keep theirs.
     const bool overflow = std::string(c.name) == "beyond the float range";

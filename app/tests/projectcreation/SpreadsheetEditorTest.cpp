@@ -336,7 +336,9 @@ TEST_F(SpreadsheetEditorTest, BatchAndPhaseColumnsShowTintsTheSelectionNeverTake
           worksheet->Cells().GetCell(worksheet->WorksheetToCellCol(column), worksheet->WorksheetToCellRow(row));
       ASSERT_NE(cell, nullptr);
       EXPECT_EQ(cell->IsSelected(), selected) << column << "," << row;
-      if (selected) EXPECT_FALSE(cell->IsActive()) << column << "," << row;
+      if (selected) {
+        EXPECT_FALSE(cell->IsActive()) << column << "," << row;
+      }
       colour = dc.GetPixel(cell->GetX() + 1, cell->GetY() + 1);
     });
     return colour;

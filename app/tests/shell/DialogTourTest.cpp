@@ -821,8 +821,9 @@ void OzmiraDialogTour::TabGoesThroughChangeModelAsItIsRead() {
     char name[48];
     std::snprintf(name, sizeof name, "change-model-tab-%02zu", i);
     const screentest::WindowShot shot = SteadyShot(name);
-    if (focus.handle == next.handle)
+    if (focus.handle == next.handle) {
       EXPECT_FALSE(looksAlike(before, shot, next)) << where << ": " << describe(next.handle) << " shows no focus (" << name << ")";
+    }
     before = shot;
   }
   EXPECT_EQ(seen, wanted) << where << ": Tab went another way than the dialog reads";

@@ -501,12 +501,16 @@ TEST(ScaleAxisPageLayout, EveryLabelHasRoomForItsTextBeforeItsField) {
     for (const ui::ControlTemplate& other : page->controls) {
       if (&other == &label || other.kind == ui::WidgetKind::Static) continue;
       const bool sameRow = other.rect.top < label.rect.bottom && label.rect.top < other.rect.bottom;
-      if (sameRow && other.rect.left >= label.rect.left) EXPECT_LE(label.rect.right, other.rect.left) << other.id;
+      if (sameRow && other.rect.left >= label.rect.left) {
+        EXPECT_LE(label.rect.right, other.rect.left) << other.id;
+      }
     }
   }
   EXPECT_GE(labels, 5);
   // The buttons' captions have the same room.
-  for (const ui::ControlTemplate& button : page->controls)
-    if (button.kind == ui::WidgetKind::Button && button.id == 12145)
+  for (const ui::ControlTemplate& button : page->controls) {
+    if (button.kind == ui::WidgetKind::Button && button.id == 12145) {
       EXPECT_GE(button.rect.Width() * 10, ShownLetters(button.text) * 33) << button.text.GetString();
+    }
+  }
 }
