@@ -471,6 +471,13 @@ protected:
   }
   void Apply(CWnd& window, Change change) override {
     if (m_top && change == Change::Visible) m_top->Show(window.IsWindowVisible() != FALSE);
+    // The frame given to such a window carries its caption: a caption set
+    // after creation (a help window named once its book is read) shows there.
+    if (m_top && change == Change::Text) {
+      CString title;
+      window.GetWindowText(title);
+      m_top->SetTitle(wxString::FromUTF8(title.str()));
+    }
     if (m_top && change == Change::Rect) {
       CRect r = window.GetRectInParent();
       m_top->SetClientSize(std::max(r.Width(), 1), std::max(r.Height(), 1));

@@ -710,16 +710,11 @@ void OzmiraDialogTour::FOneInADialogShowsTheGuide() {
   ASSERT_FALSE(dialog.empty()) << where;
   const std::string before = Ask("toplevels");
   ASSERT_EQ(0, std::system(("xdotool windowactivate --sync " + dialog + " key --clearmodifiers F1").c_str()));
-  // The help window is captioned with the guide's title once its pages
-  // are read, "Help" before.
-  std::string title;
-  const auto helpShown = [&title](const std::string& tops) {
-    for (const char* caption : {"Ozmira User's Guide", "Help"})
-      if (tops.find("top\t" + std::string(caption) + "\n") != std::string::npos) {
-        title = caption;
-        return true;
-      }
-    return false;
+  // The help window is captioned with the guide's title, on the screen as
+  // in the program: the caption the window had before its book was read
+  // ("Help") is not the one shown.
+  const auto helpShown = [](const std::string& tops) {
+    return tops.find("top\tOzmira User's Guide\n") != std::string::npos;
   };
   std::string tops;
   ASSERT_FALSE(helpShown(before)) << before;
@@ -728,7 +723,7 @@ void OzmiraDialogTour::FOneInADialogShowsTheGuide() {
   ASSERT_FALSE(Dialogs().Empty()) << where << ": the dialog went with the help";
   ASSERT_NO_FATAL_FAILURE(Cancel(Dialogs(), where));
   // The help window outlives the dialog; it closes as any window does.
-  const std::string guide = screentest::VisibleWindowNamed(title == "Help" ? "^Help$" : "^Ozmira User.s Guide$");
+  const std::string guide = screentest::VisibleWindowNamed("^Ozmira User.s Guide$");
   ASSERT_FALSE(guide.empty()) << where;
   ASSERT_EQ(0, std::system(("xdotool windowactivate --sync " + guide + " key --clearmodifiers alt+F4").c_str()));
   EXPECT_TRUE(AskUntil([&] { return !helpShown(tops = Ask("toplevels")); }))
