@@ -56,6 +56,26 @@ int Announce(const ProjectionModel* model, int before) {
   return after;
 }
 
+// The question about a PLS model's batch-level projects, asked before the
+// models built on this one are offered for deletion, so that a no to it
+// comes before anything is deleted; its yes answers the model's own
+// question for the change that follows.
+class ComponentChangeAgreement {
+public:
+  ComponentChangeAgreement(ProjectionModel* model, const char* caption)
+      : pls(dynamic_cast<NCPLSModel*>(model)), agreed(pls == nullptr || pls->AgreeToComponentChange(caption)) {}
+  ~ComponentChangeAgreement() {
+    if (pls != nullptr) pls->EndAgreedComponentChange();
+  }
+  ComponentChangeAgreement(const ComponentChangeAgreement&) = delete;
+  ComponentChangeAgreement& operator=(const ComponentChangeAgreement&) = delete;
+  bool Agreed() const { return agreed; }
+
+private:
+  NCPLSModel* pls;
+  bool agreed;
+};
+
 }  // namespace
 
 int OzmiraModelUtilities::GetComponents(const ProjectionModel* model) {
@@ -72,7 +92,8 @@ int OzmiraModelUtilities::GetTotalComponents(const ModelInfo& info) {
 
 int OzmiraModelUtilities::AutoFit(int maxComponents, ProjectionModel* model) {
   CheckModel(model, "AutoFit");
-  if (!ConfirmDependentModels(model)) return GetComponents(model);
+  const ComponentChangeAgreement agreement(model, "NextComponent");
+  if (!agreement.Agreed() || !ConfirmDependentModels(model)) return GetComponents(model);
   const int before = GetComponents(model);
   if (maxComponents == -1) {
     model->AutoFit(nullptr);
@@ -101,7 +122,8 @@ int OzmiraModelUtilities::FitNextComponent(ProjectionModel* model) {
   CheckModel(model, "FitNextComponent");
   const int before = GetComponents(model);
   if (auto* onion = dynamic_cast<OnionModel*>(model)) {
-    if (ConfirmDependentModels(model)) onion->NextComponent(nullptr, false, false);
+    const ComponentChangeAgreement agreement(model, "NextComponent");
+    if (agreement.Agreed() && ConfirmDependentModels(model)) onion->NextComponent(nullptr, false, false);
   } else if (auto* o2pls = dynamic_cast<NCO2PLSModel*>(model)) {
     const int predictive = o2pls->ProjectionModel::GetComponents();
     const int x = o2pls->GetXSideOrthogonalComponents();
@@ -133,7 +155,10 @@ int OzmiraModelUtilities::DeleteComponent(ProjectionModel* model) {
   CheckModel(model, "DeleteComponent");
   const int before = GetComponents(model);
   if (auto* onion = dynamic_cast<OnionModel*>(model)) {
-    if (before >= 1 && ConfirmDependentModels(model)) onion->SetNumberOfComponents(before - 1);
+    if (before >= 1) {
+      const ComponentChangeAgreement agreement(model, "SetNumComponents");
+      if (agreement.Agreed() && ConfirmDependentModels(model)) onion->SetNumberOfComponents(before - 1);
+    }
   } else if (auto* o2pls = dynamic_cast<NCO2PLSModel*>(model)) {
     // The predictive components are never removed here.
     const int x = o2pls->GetXSideOrthogonalComponents();

@@ -244,11 +244,17 @@ void NCPLSModel::GetPLSObject() {
 
 bool NCPLSModel::MayChangeComponents(const char* caption) const {
   componentChangeDeclined = false;
-  if (project == nullptr) return true;
+  if (project == nullptr || componentChangeAgreed) return true;
   std::unique_ptr<ModelInfo> info(project->GetModelInfo(modelNumber));
   if (!info || info->batchLevelProjectPaths.empty()) return true;
   componentChangeDeclined = UserComm::GetUserComm()->AskUserYesNo(kPLSBatchLevelQuestion, caption, 1) != 1;
   return !componentChangeDeclined;
+}
+
+bool NCPLSModel::AgreeToComponentChange(const char* caption) {
+  componentChangeAgreed = false;
+  componentChangeAgreed = MayChangeComponents(caption);
+  return componentChangeAgreed;
 }
 
 void NCPLSModel::SetNumberOfComponents(int a) {

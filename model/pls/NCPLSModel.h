@@ -107,6 +107,12 @@ public:
   // projects built from the model, so that its count stayed as it was: a
   // caller then has nothing more to tell.
   bool WasComponentChangeDeclined() const { return componentChangeDeclined; }
+  // Asks the question about the batch-level projects now, before a caller
+  // does other work for the change (deleting models built on this one), so
+  // that a no comes before anything is lost; a yes stands for the change's
+  // own question until EndAgreedComponentChange.
+  bool AgreeToComponentChange(const char* caption);
+  void EndAgreedComponentChange() { componentChangeAgreed = false; }
 
 protected:
   SignificanceE::Significance GetSignificance() const override;
@@ -182,4 +188,5 @@ private:
   bool responsesBesideNextDeflation = false;
   mutable std::unique_ptr<PreparedPredictions> preparedPredictions;
   mutable bool componentChangeDeclined = false;
+  bool componentChangeAgreed = false;
 };

@@ -13,6 +13,8 @@
 #include "model/o2pls/NCO2PLSModel.h"
 #include "platform/win/MessageBox.h"
 #include "utilities/Exception.h"
+#include "utilities/usercomm/ScriptedUserComm.h"
+#include "utilities/usercomm/UserComm.h"
 
 namespace {
 
@@ -155,6 +157,43 @@ TEST_F(OzmiraModelUtilitiesTest, DependentModelsAreDeletedOnlyWhenTheUserAgrees)
   gQuestions.clear();
   EXPECT_TRUE(OzmiraModelUtilities::ConfirmDependentModels(model.Get()));
   EXPECT_TRUE(gQuestions.empty());
+}
+
+// A PLS model with batch-level projects and models built on its results:
+// the batch-level question comes first, so that a no to it deletes none of
+// the dependent models (they went, and then the no kept the model as it was).
+TEST_F(OzmiraModelUtilitiesTest, ANoToTheBatchLevelQuestionDeletesNoDependentModel) {
+  ASSERT_NO_FATAL_FAILURE(Build([](modeltest::Builder& b) {
+    b.AddModel(ModelTypeE::PLSModel, 2, modeltest::EAsY);
+    b.AddModel(ModelTypeE::PCA_X, 2);
+    std::unique_ptr<ModelInfo> base(b.project.GetModelInfo(1));
+    base->hierarchicalBaseType = 1;
+    base->batchLevelProjectIDs.push_back(77u);
+    base->batchLevelProjectPaths.push_back("Level.otp");
+    b.project.SaveModelInfo(base.get(), ModelChangeInfo::SilentUpdate);
+    std::unique_ptr<ModelInfo> dependant(b.project.GetModelInfo(2));
+    dependant->sourceModels.push_back(1);
+    b.project.SaveModelInfo(dependant.get(), ModelChangeInfo::SilentUpdate);
+  }));
+  OvSetMessageBoxHandler(Answer);
+  gAnswer = IDYES;  // the dependent models' question, were it asked
+  modeltest::ModelPtr model = Model(1);
+  struct Case {
+    const char* change;
+    std::function<int(ProjectionModel*)> apply;
+  };
+  for (const Case& c : {Case{"add", OzmiraModelUtilities::FitNextComponent},
+                        Case{"remove", OzmiraModelUtilities::DeleteComponent},
+                        Case{"fit to 4", [](ProjectionModel* m) { return OzmiraModelUtilities::AutoFit(4, m); }}}) {
+    gQuestions.clear();
+    auto* scripted = new ScriptedUserComm{UserComm::AnswerNo};
+    UserComm* previous = UserComm::SetUserComm(scripted);
+    EXPECT_EQ(2, c.apply(model.Get())) << c.change;
+    EXPECT_EQ(1u, scripted->QuestionsAsked()) << c.change;
+    delete UserComm::SetUserComm(previous);
+    EXPECT_TRUE(gQuestions.empty()) << c.change << ": " << (gQuestions.empty() ? "" : gQuestions[0]);
+    EXPECT_EQ(2, Project()->GetNumModels()) << c.change;
+  }
 }
 
 TEST_F(OzmiraModelUtilitiesTest, PhaseModelsOfAProjectWithoutPhases) {
