@@ -1034,9 +1034,24 @@ private:
   // The model is told what the screen takes and lays its groups and
   // windows out again in the rest; the next pass sees whether it fits.
   void KeepInsideTheWidth(wxScrolledWindow& panel, CXTPTaskPanel& model) {
-    const int over = panel.GetVirtualSize().x - panel.GetClientSize().x;
+    int over = panel.GetVirtualSize().x - panel.GetClientSize().x;
     CRect client;
     model.GetClientRect(&client);
+    // A form asks for no width of its own and takes what its pane leaves
+    // inside the borders (4 round the pane, 3 round the item), which is
+    // less than the model gives it in its own margins: its controls laid
+    // out in the model's width would reach past the form's right edge and
+    // be cut there. Only a pane that has the panel's width yet tells.
+    for (const auto& [widget, handle] : m_hosted) {
+      CWnd* control = CWnd::FromHandle(handle);
+      if (widget == nullptr || control == nullptr || control->GetWidgetKind() != WidgetKind::Dialog) continue;
+      const wxWindow* inside = widget->GetParent();
+      const wxWindow* pane = inside != nullptr ? inside->GetParent() : nullptr;
+      if (pane == nullptr || !widget->IsShownOnScreen() || pane->GetSize().x + 2 * 4 != panel.GetClientSize().x ||
+          inside->GetSize().x - 2 * 3 != widget->GetSize().x || client.Width() != panel.GetClientSize().x)
+        continue;
+      over = std::max(over, control->GetRectInParent().Width() - widget->GetSize().x);
+    }
     if (over <= 0 || model.GetLayoutInset() + over > client.Width() / 2) return;
     model.SetLayoutInset(model.GetLayoutInset() + over);
     ScheduleSync();

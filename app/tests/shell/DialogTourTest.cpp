@@ -1628,6 +1628,11 @@ void OzmiraDialogTour::UseTheFindPane() {
   const Win first = pane.forms.front(), box = pane.twoGroups;
   EXPECT_GT(box.y, first.y + first.height) << "the pane's buttons are not below the first group";
   ASSERT_EQ(1u, pane.fields.size());
+  // The boxes at the form's right end inside it: one reaching past its
+  // edge is cut there.
+  for (const std::vector<Win>* boxes : {&pane.fields, &pane.values})
+    for (const Win& b : *boxes)
+      EXPECT_LE(b.x + b.width, first.x + first.width) << "a box of the Find pane reaches past its form's right edge";
   const int fieldCount = IndexOf(pane.dump, pane.fields.front().handle, "entry", "Species") + 1;
   EXPECT_GT(fieldCount, 1) << "the field list holds no variables";
 

@@ -643,6 +643,58 @@ TEST(WxScreenToolkit, TaskPanelGroupsArePanesWhoseLinksAndFoldingReachTheModel) 
   frame.DestroyWindow();
 }
 
+// A window a group hosts that lays its controls out in whatever width it
+// is given, as a form does.
+class TaskGroupForm : public CWnd {
+public:
+  ui::WidgetKind GetWidgetKind() const override { return ui::WidgetKind::Dialog; }
+};
+// A theme that keeps no margin round the groups (the panel's own room is
+// less than the pane's borders take on the screen).
+class NoMarginTaskTheme : public CXTPTaskPanelPaintManager {
+public:
+  NoMarginTaskTheme() { m_margin = 0; }
+  void RefreshMetrics() override {
+    CXTPTaskPanelPaintManager::RefreshMetrics();
+    m_margin = 0;
+  }
+};
+
+// A form in a group takes the width its pane leaves it inside the pane's
+// borders, which in a theme of narrow margins is less than the model gives
+// it: the model lays it out in no more than the width shown, so that a
+// control the form keeps at its right edge is not cut there.
+TEST(WxScreenToolkit, AFormInATaskGroupIsLaidOutInTheWidthItsPaneShows) {
+  TOOLKIT_SCREEN_OR_SKIP();
+  ToolkitHostFrame frame;
+  ASSERT_TRUE(frame.Build("Form", CRect(600, 320, 860, 600)));
+  CXTPTaskPanel panel;
+  ASSERT_TRUE(panel.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 240, 260), &frame, 107));
+  TaskGroupForm form;
+  ASSERT_TRUE(form.Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 200, 60), &panel, 108));
+  panel.SetCustomTheme(new NoMarginTaskTheme);
+  CXTPTaskPanelGroup* group = panel.AddGroup(1);
+  group->SetCaption("Find");
+  group->AddControlItem(form.GetSafeHwnd());
+  panel.Reposition();
+  int shown = -1, laidOut = -1;
+  EXPECT_TRUE(ui::wx::RunLoopUntil(
+      [&] {
+        ui::wx::WxPeer* peer = ui::wx::WxPeer::Of(&form);
+        wxWindow* widget = peer != nullptr ? peer->Widget() : nullptr;
+        if (widget == nullptr || !widget->IsShownOnScreen()) return false;
+        shown = widget->GetSize().x;
+        laidOut = form.GetRectInParent().Width();
+        return shown > 100 && laidOut <= shown;
+      },
+      30000))
+      << "the form shows " << shown << " pixels wide and is laid out in " << laidOut;
+  EXPECT_GE(laidOut, shown - 8) << "the form is laid out in much less than it shows";
+  form.DestroyWindow();
+  panel.DestroyWindow();
+  frame.DestroyWindow();
+}
+
 // A panel whose theme gives its first group a remove sign, and that keeps
 // the button releases the carrier sends it.
 class RemoveSignTheme : public CXTPTaskPanelPaintManager {
