@@ -366,18 +366,22 @@ protected:
 
 
 private:
-  // The names' column as wide as its longest name, so that no name is
-  // cut, but leaving the values at least a third of the grid, and as much
-  // more as the longest value or choice of a drop-down needs, as long as
-  // the names keep a third (again after each resize).
+  // The names' column as wide as its longest name and the values as wide
+  // as the longest value or drop-down choice, where the grid holds both;
+  // where it does not, each gives up room in proportion to what it needs,
+  // neither keeping less than a third (again after each resize). A text
+  // cut either way shows whole in its tool tip.
   static void FitNames(wxPropertyGridManager& manager) {
     wxPropertyGrid* pg = manager.GetGrid();
     pg->SetSplitterLeft(false);
     const int width = pg->GetClientSize().x;
     if (width <= 0) return;
-    int splitter = std::min(pg->GetSplitterPosition(), width * 2 / 3);
-    const int values = WidestValue(*pg);
-    if (width - splitter < values) splitter = std::max(width - values, std::min(splitter, width / 3));
+    const int names = std::max(1, pg->GetSplitterPosition());
+    const int values = std::max(1, WidestValue(*pg));
+    int splitter = names;
+    if (names + values > width)
+      splitter = static_cast<int>(static_cast<long long>(width) * names / (names + values));
+    splitter = std::clamp(splitter, width / 3, width * 2 / 3);
     if (splitter != pg->GetSplitterPosition()) pg->SetSplitterPosition(splitter);
   }
   // What the widest value shown needs, its drop-down's choices counted,
@@ -400,7 +404,7 @@ private:
   }
   static long StyleOf(CWnd& window) {
     auto& grid = static_cast<CXTPPropertyGrid&>(window);
-    long style = wxPGMAN_DEFAULT_STYLE;
+    long style = wxPGMAN_DEFAULT_STYLE | wxPG_TOOLTIPS;
     if (grid.IsHelpVisible()) style |= wxPG_DESCRIPTION;
     if (grid.IsBarVisible()) style |= wxPG_TOOLBAR;
     if (grid.GetPropertySort() == xtpGridSortAlphabetical) style |= wxPG_HIDE_CATEGORIES | wxPG_AUTO_SORT;

@@ -225,8 +225,9 @@ TEST(WxScreenToolkit, PropertyGridEditsInTheWidgetReachTheItemsAndTheModelsChang
 // A grid in a frame with a status bar, with its help box shown or not and
 // as wide as its longest name needs or narrower: the names' column shows
 // the whole longest name where the grid leaves the values a third, else
-// takes two thirds; a drop-down with a long choice gets the room the
-// choice needs where the names keep a third; choosing an item with help
+// takes two thirds; a drop-down with a long choice and the longest name
+// share a grid too narrow for both in proportion to what each needs, where
+// the choice took its room and cut the names; choosing an item with help
 // leaves the frame's status bar its own text; and nothing makes the
 // toolkit complain.
 TEST(WxScreenToolkit, PropertyGridNamesShowWholeAndTheirHelpStaysOffTheFramesStatusBar) {
@@ -286,9 +287,15 @@ TEST(WxScreenToolkit, PropertyGridNamesShowWholeAndTheirHelpStaysOffTheFramesSta
     } else if (!c.filter) {
       EXPECT_EQ(pg->GetSplitterPosition(), client * 2 / 3) << "needed " << needed;
     } else {
-      // The choice whole where the names keep a third.
-      EXPECT_GE(client - pg->GetSplitterPosition(), std::min(values, client * 2 / 3)) << "client " << client;
-      EXPECT_GE(pg->GetSplitterPosition(), client / 3 - 1) << "client " << client;
+      // Neither keeps less than its share of the room (the cells' margins
+      // and the drop-down's button aside), nor less than a third.
+      const int names = pg->GetSplitterPosition();
+      constexpr int kMargins = 40;
+      EXPECT_GE(names, std::min(client * needed / (needed + values), client * 2 / 3) - kMargins) << "client " << client;
+      EXPECT_GE(client - names, std::min(client * values / (needed + values), client * 2 / 3) - kMargins)
+          << "client " << client;
+      EXPECT_GE(names, client / 3 - 1) << "client " << client;
+      EXPECT_GE(client - names, client / 3 - 1) << "client " << client;
     }
     EXPECT_LT(pg->GetSplitterPosition(), client);
 
