@@ -230,6 +230,11 @@ LRESULT FindItemComboBox::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
       return TRUE;
     }
   }
+  if (message == WM_SIZE) {
+    const LRESULT result = CXTPComboBox::WindowProc(message, wParam, lParam);
+    if (CWnd* parent = GetParent()) parent->SendMessage(kFindValueBoxSizedMessage, static_cast<WPARAM>(GetDlgCtrlID()), 0);
+    return result;
+  }
   return CXTPComboBox::WindowProc(message, wParam, lParam);
 }
 

@@ -1250,14 +1250,29 @@ private:
           e.Skip();
           if (follower == nullptr) return;
           const wxSize size = follower->GetBestSize();
-          // Centred on the caption row (as high as KeepCaptionRow keeps it).
-          const int row = pane->GetCharHeight() + 10;
-          follower->SetSize(pane->GetPosition().x + pane->GetSize().x - size.x - 2,
-                            pane->GetPosition().y + std::max(0, (row - size.y) / 2), size.x, size.y);
+          // Centred on the caption row (as high as KeepCaptionRow keeps it)
+          // and not below it: an open group's form begins right
+          // below it (where the group's own items begin, open or not), and
+          // a button reaching down would cover the top of its first control.
+          int row = pane->GetCharHeight() + 10;
+          // (Measured on the screen: GTK counts the items' position from
+          // the expander's own border.)
+          const int items = pane->GetPane() != nullptr
+                                ? pane->GetPane()->GetScreenPosition().y - pane->GetScreenPosition().y
+                                : 0;
+          if (items > 0) row = std::min(row, items);
+          // A button taller than the row (GTK keeps its padding) rises into
+          // the margin above the group instead.
+          const int top = size.y <= row ? (row - size.y) / 2 : std::max(-4, row - size.y);
+          follower->SetSize(pane->GetPosition().x + pane->GetSize().x - size.x - 2, pane->GetPosition().y + top,
+                            size.x, size.y);
           follower->Raise();
         };
         pane->Bind(wxEVT_SIZE, follow);
         pane->Bind(wxEVT_MOVE, follow);
+        // The group's items are placed after the group itself.
+        pane->GetPane()->Bind(wxEVT_MOVE, follow);
+        pane->GetPane()->Bind(wxEVT_SIZE, follow);
         button->Bind(wxEVT_BUTTON, [handle, group](wxCommandEvent&) {
           // After the click's own handling: the model's answer removes the
           // group, and with it this button.
