@@ -1490,6 +1490,19 @@ TEST_F(PlotTasksWindowTest, FindPaneValuePopupPicksTheTopCount) {
   EXPECT_EQ(std::string(find->GetGroups().Groups[0].Condition.Value1.GetString()), "12");
 }
 
+// Chooses the entry of that text as the user does; false without one.
+bool ChooseFindPaneEntry(CComboBox& list, const char* wanted) {
+  for (int i = 0; i < list.GetCount(); ++i) {
+    CString text;
+    list.GetLBText(i, text);
+    if (text == wanted) {
+      list.ChooseEntry(i);
+      return true;
+    }
+  }
+  return false;
+}
+
 // A click into the value box's text puts the keys there: a value typed
 // after it is the condition's and finds what it says, where the popup had
 // opened over the box and taken the keys. Its arrow opens the popup.
@@ -1499,17 +1512,7 @@ TEST_F(PlotTasksWindowTest, FindPaneValueBoxKeepsAValueTypedAfterAClickIntoIt) {
   ASSERT_NE(find, nullptr);
   ASSERT_NE(OpenScores(), nullptr);
   ASSERT_EQ(find->GetFindMode(), FindSearch::ObservationMode);
-  auto choose = [&](CComboBox& list, const char* wanted) {
-    for (int i = 0; i < list.GetCount(); ++i) {
-      CString text;
-      list.GetLBText(i, text);
-      if (text == wanted) {
-        list.ChooseEntry(i);
-        return true;
-      }
-    }
-    return false;
-  };
+  const auto choose = ChooseFindPaneEntry;
   ASSERT_TRUE(choose(*find->GetFieldCombo(0), "Chins"));
   ASSERT_TRUE(choose(*find->GetOperatorCombo(0), "is greater than or equal to"));
   FindItemComboBox* value = find->GetValueBox(0);
@@ -1587,17 +1590,7 @@ TEST_F(PlotTasksWindowTest, FindPaneValueTypedBeforeAFieldIsKeptAndTheMissingFie
   EXPECT_EQ(marked, 0);
   EXPECT_NE(said.find("where:"), std::string::npos) << "the message bar says \"" << said << "\"";
 
-  auto choose = [&](CComboBox& list, const char* wanted) {
-    for (int i = 0; i < list.GetCount(); ++i) {
-      CString text;
-      list.GetLBText(i, text);
-      if (text == wanted) {
-        list.ChooseEntry(i);
-        return true;
-      }
-    }
-    return false;
-  };
+  const auto choose = ChooseFindPaneEntry;
   ASSERT_TRUE(choose(*find->GetFieldCombo(0), "Chins"));
   CString text;
   find->GetValueBox(0)->GetWindowText(text);
