@@ -93,6 +93,7 @@ private:
 
   std::unique_ptr<CXTPCommandBars> m_bars;
   CXTPPopupBar* m_popup = nullptr;
+  int m_sizedHeight = -1;  // the height the parent last heard of
   FindValueSliders m_sliders;
   std::function<FindValueSource*()> m_getSource;
 };

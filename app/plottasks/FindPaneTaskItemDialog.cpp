@@ -8,6 +8,9 @@
 
 namespace {
 
+// Posted to the form itself: its rows are stacked again.
+constexpr UINT kFindFormStackMessage = 1228;
+
 void RegisterFindConditionTemplate() {
   if (ui::DialogTemplates::Find(FindPaneTaskItemDialog::kTemplateId) != nullptr) return;
   using ui::WidgetKind;
@@ -57,6 +60,7 @@ BOOL FindPaneTaskItemDialog::OnInitDialog() {
   // The field list grows with the pane; the operators take the left half
   // and the values the right half.
   SetFlag(xtpResizeNoSizeIcon | xtpResizeNoMinsize | xtpResizeNoVertical);
+  AnchorControls();
   StackRows();
   return TRUE;
 }
@@ -68,12 +72,6 @@ void FindPaneTaskItemDialog::AnchorControls() {
 }
 
 void FindPaneTaskItemDialog::StackRows() {
-  // The anchors hold each control's distance to the form's edges: they are
-  // taken again once the rows stand where they now are.
-  struct Reanchor {
-    FindPaneTaskItemDialog& form;
-    ~Reanchor() { form.AnchorControls(); }
-  } reanchor{*this};
   CRect units(0, 0, 0, 40);
   MapDialogRect(&units);
   constexpr int kRowGap = 2;
@@ -102,6 +100,8 @@ void FindPaneTaskItemDialog::StackRows() {
     bottom = top + shift + height;
     first = false;
   }
+  // The anchors hold each control's distance to the form's edges: they are
+  // taken again where the rows now stand.
   AnchorControls();
   const CRect form = GetRectInParent();
   if (bottom + kRowGap > form.Height())
@@ -121,7 +121,17 @@ LRESULT FindPaneTaskItemDialog::WindowProc(UINT message, WPARAM wParam, LPARAM l
     if (CWnd* pane = GetParent()) return pane->SendMessage(message, wParam, lParam);
     return 0;
   }
+  // A box is sized in the middle of the form's own layout too: the rows
+  // are stacked once that is over, with every control in its place.
   if (message == kFindValueBoxSizedMessage) {
+    if (!m_stackPosted) {
+      m_stackPosted = true;
+      PostMessage(kFindFormStackMessage, 0, 0);
+    }
+    return 0;
+  }
+  if (message == kFindFormStackMessage) {
+    m_stackPosted = false;
     StackRows();
     return 0;
   }

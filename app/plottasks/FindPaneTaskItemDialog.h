@@ -53,4 +53,5 @@ private:
   // that no control covers the border of the one above it; the form grows
   // by what its last row moved.
   void StackRows();
+  bool m_stackPosted = false;
 };

@@ -1250,13 +1250,12 @@ private:
           e.Skip();
           if (follower == nullptr) return;
           const wxSize size = follower->GetBestSize();
-          // Centred on the caption row (as high as KeepCaptionRow keeps it)
-          // and not below it: an open group's form begins right
-          // below it (where the group's own items begin, open or not), and
+          // In the caption row: an open group's form begins right below
+          // its caption's text (GTK's expander keeps no room under it), and
           // a button reaching down would cover the top of its first control.
-          int row = pane->GetCharHeight() + 10;
-          // (Measured on the screen: GTK counts the items' position from
-          // the expander's own border.)
+          // The items' place is measured on the screen once they are laid
+          // out (GTK counts their position from the expander's border).
+          int row = pane->GetCharHeight();
           const int items = pane->GetPane() != nullptr
                                 ? pane->GetPane()->GetScreenPosition().y - pane->GetScreenPosition().y
                                 : 0;

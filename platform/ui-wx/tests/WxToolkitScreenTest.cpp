@@ -745,14 +745,15 @@ TEST(WxScreenToolkit, ATaskGroupsRemoveSignIsAButtonWhoseClickReachesTheModelAtT
   ASSERT_NE(button, nullptr);
   EXPECT_TRUE(button->IsShownOnScreen());
   // Over the right end of the caption row, once laid out, so that the
-  // pane keeps its whole width.
+  // pane keeps its whole width (it may rise into the margin above the
+  // pane, 4 pixels).
   wxRect paneRect, buttonRect;
   EXPECT_TRUE(ui::wx::RunLoopUntil(
       [&] {
         paneRect = ui::wx::ToolkitTaskPaneOf(panel, first)->GetScreenRect();
         buttonRect = button->GetScreenRect();
         return buttonRect.GetRight() <= paneRect.GetRight() && buttonRect.GetLeft() > paneRect.x + paneRect.width / 2 &&
-               buttonRect.GetTop() >= paneRect.GetTop() && buttonRect.GetBottom() < paneRect.GetTop() + 30;
+               buttonRect.GetTop() >= paneRect.GetTop() - 4 && buttonRect.GetBottom() < paneRect.GetTop() + 30;
       },
       30000))
       << "pane at " << paneRect.x << "," << paneRect.y << " " << paneRect.width << "x" << paneRect.height
