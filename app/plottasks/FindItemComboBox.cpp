@@ -230,6 +230,17 @@ LRESULT FindItemComboBox::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
       return TRUE;
     }
   }
+  if (message == WM_SIZE) {
+    const LRESULT result = CXTPComboBox::WindowProc(message, wParam, lParam);
+    // Only a new height moves the form's rows (a new width is the form's
+    // own layout).
+    const int height = static_cast<int>((lParam >> 16) & 0xFFFF);
+    if (height != m_sizedHeight) {
+      m_sizedHeight = height;
+      if (CWnd* parent = GetParent()) parent->SendMessage(kFindValueBoxSizedMessage, static_cast<WPARAM>(GetDlgCtrlID()), 0);
+    }
+    return result;
+  }
   return CXTPComboBox::WindowProc(message, wParam, lParam);
 }
 

@@ -23,6 +23,9 @@ class FindValueSource;
 // The message a value box sends its parent when its value changed; wParam
 // is the box's control id.
 constexpr UINT kFindValueChangedMessage = 1224;
+// Sent to the parent when the box's size changed (the screen fits a
+// drop-down to its own height): the form stacks its rows to fit.
+constexpr UINT kFindValueBoxSizedMessage = 1227;
 
 // A slider of the value popup that keeps its caption rows up to date.
 class FindItemSlider : public CXTPControlSlider {
@@ -90,6 +93,7 @@ private:
 
   std::unique_ptr<CXTPCommandBars> m_bars;
   CXTPPopupBar* m_popup = nullptr;
+  int m_sizedHeight = -1;  // the height the parent last heard of
   FindValueSliders m_sliders;
   std::function<FindValueSource*()> m_getSource;
 };

@@ -1,9 +1,15 @@
 #include "app/plottasks/FindPaneTaskItemDialog.h"
 
+#include <algorithm>
+#include <climits>
+
 #include "platform/window/CDialog.h"
 #include "platform/window/DialogTemplate.h"
 
 namespace {
+
+// Posted to the form itself: its rows are stacked again.
+constexpr UINT kFindFormStackMessage = 1228;
 
 void RegisterFindConditionTemplate() {
   if (ui::DialogTemplates::Find(FindPaneTaskItemDialog::kTemplateId) != nullptr) return;
@@ -54,10 +60,52 @@ BOOL FindPaneTaskItemDialog::OnInitDialog() {
   // The field list grows with the pane; the operators take the left half
   // and the values the right half.
   SetFlag(xtpResizeNoSizeIcon | xtpResizeNoMinsize | xtpResizeNoVertical);
+  AnchorControls();
+  StackRows();
+  return TRUE;
+}
+
+void FindPaneTaskItemDialog::AnchorControls() {
   SetResize(kFieldId, SZ_TOP_LEFT, SZ_TOP_RIGHT);
   for (UINT id : {kOperator1Id, kOperator2Id}) SetResize(id, SZ_TOP_LEFT, SZ_TOP_CENTER);
   for (UINT id : {kValue1Id, kValue2Id}) SetResize(id, SZ_TOP_CENTER, SZ_TOP_RIGHT);
-  return TRUE;
+}
+
+void FindPaneTaskItemDialog::StackRows() {
+  CRect units(0, 0, 0, 40);
+  MapDialogRect(&units);
+  constexpr int kRowGap = 2;
+  const UINT rows[][2] = {{kFieldId, kFieldId}, {kOperator1Id, kValue1Id}, {kAndId, kOrId}, {kOperator2Id, kValue2Id}};
+  int bottom = 0;
+  bool first = true;
+  for (const auto& row : rows) {
+    CWnd* controls[] = {GetDlgItem(static_cast<int>(row[0])), GetDlgItem(static_cast<int>(row[1]))};
+    int top = INT_MAX, height = 0;
+    for (CWnd* c : controls) {
+      if (c == nullptr) return;
+      const CRect r = c->GetRectInParent();
+      // A drop-down still as high as its open list has not been fitted
+      // to the screen yet: the template's rows stand until it is.
+      if (r.Height() > units.Height()) return;
+      top = std::min(top, static_cast<int>(r.top));
+      height = std::max(height, static_cast<int>(r.Height()));
+    }
+    const int shift = first ? 0 : std::max(0, bottom + kRowGap - top);
+    if (shift > 0)
+      for (CWnd* c : {controls[0], controls[1]}) {
+        const CRect r = c->GetRectInParent();
+        c->SetWindowPos(nullptr, r.left, r.top + shift, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        if (controls[0] == controls[1]) break;
+      }
+    bottom = top + shift + height;
+    first = false;
+  }
+  // The anchors hold each control's distance to the form's edges: they are
+  // taken again where the rows now stand.
+  AnchorControls();
+  const CRect form = GetRectInParent();
+  if (bottom + kRowGap > form.Height())
+    SetWindowPos(nullptr, 0, 0, form.Width(), bottom + kRowGap, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 BOOL FindPaneTaskItemDialog::OnCommand(WPARAM wParam, LPARAM lParam) {
@@ -71,6 +119,20 @@ BOOL FindPaneTaskItemDialog::OnCommand(WPARAM wParam, LPARAM lParam) {
 LRESULT FindPaneTaskItemDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == kFindValueChangedMessage) {
     if (CWnd* pane = GetParent()) return pane->SendMessage(message, wParam, lParam);
+    return 0;
+  }
+  // A box is sized in the middle of the form's own layout too: the rows
+  // are stacked once that is over, with every control in its place.
+  if (message == kFindValueBoxSizedMessage) {
+    if (!m_stackPosted) {
+      m_stackPosted = true;
+      PostMessage(kFindFormStackMessage, 0, 0);
+    }
+    return 0;
+  }
+  if (message == kFindFormStackMessage) {
+    m_stackPosted = false;
+    StackRows();
     return 0;
   }
   return OvXtpTaskPanelDialogItem::WindowProc(message, wParam, lParam);

@@ -45,4 +45,13 @@ protected:
   // on to the pane, which keeps the conditions of all groups.
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+private:
+  void AnchorControls();
+  // Moves a row down where the row above it is taller than the template
+  // allows (a drop-down on the screen is as high as its font needs), so
+  // that no control covers the border of the one above it; the form grows
+  // by what its last row moved.
+  void StackRows();
+  bool m_stackPosted = false;
 };

@@ -29,6 +29,7 @@ constexpr int kFindPaneButtonHeight = 24;
 constexpr UINT kFindNowImage = 57636, kResetImage = 57632;
 // Posted to the pane with a group's position: its caption was clicked.
 constexpr UINT kFindGroupToggledMessage = 1225;
+constexpr const char* kFindNeedsFieldText = "Find: choose a field under \"where:\" to search for the value";
 
 }  // namespace
 
@@ -184,11 +185,15 @@ void FindTasks::SetAutoFind(bool on) {
   if (on) m_search.ConditionChanged();
 }
 
-void FindTasks::FindNow() { m_search.RunFind(true); }
+void FindTasks::FindNow() {
+  TellWhatIsMissing();
+  m_search.RunFind(true);
+}
 
 void FindTasks::Reset() {
   m_groups.BuildDefaultGroups();
   Rebuild();
+  TellWhatIsMissing();
 }
 
 LRESULT FindTasks::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -429,10 +434,15 @@ BOOL FindTasks::OnCommand(WPARAM wParam, LPARAM lParam) {
     const int item = c.Field.GetCurSel();
     if (item < 0 || item >= static_cast<int>(fields.size())) return TRUE;
     const Field& f = fields[item];
+    // A value typed before any field was chosen was meant for this one;
+    // the values of another field are not.
+    const bool firstField = c.Editor.Condition.FieldName.IsEmpty();
+    const CString typed = c.Editor.Condition.Value1;
     c.Editor.ChooseField(f.Name, f.Kind, f.Index, f.IsText);
+    if (firstField) c.Editor.SetValue1(typed);
     // The operators of a text field differ from those of a number.
     FillOperators(c, f.IsText);
-    c.Value.SetWindowText("");
+    c.Value.SetWindowText(c.Editor.Condition.Value1);
   } else if (part == kOperatorPart && code == CBN_SELCHANGE) {
     const int item = c.Operator.GetCurSel();
     if (item < 0 || item >= static_cast<int>(c.OperatorCodes.size())) return TRUE;
@@ -498,7 +508,22 @@ void FindTasks::ValueBoxChanged() {
 void FindTasks::ConditionEdited(int g) {
   if (g < 0 || g >= static_cast<int>(m_groups.Groups.size())) return;
   m_groups.Groups[g].Condition = m_controls[g]->Editor.Condition;
+  TellWhatIsMissing();
   if (m_search.AutoFind) m_search.ConditionChanged();
+}
+
+void FindTasks::TellWhatIsMissing() {
+  bool missing = false;
+  for (const FindPaneGroups::Group& group : m_groups.Groups) {
+    const FindArguments& a = group.Condition;
+    if (a.FieldName.IsEmpty() && (!a.Value1.IsEmpty() || !a.Value2.IsEmpty())) missing = true;
+  }
+  if (missing) {
+    SetMessageBarText(kFindNeedsFieldText);
+  } else if (m_toldMissingField) {
+    ResetMessageBarText();
+  }
+  m_toldMissingField = missing;
 }
 
 void FindTasks::OnClick(CXTPTaskPanelGroupItem* item) { OvXtpTaskPanel::OnClick(item); }

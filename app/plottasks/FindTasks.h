@@ -101,6 +101,9 @@ protected:
 private:
   using GroupControls = FindPaneTaskItemDialog;
   void ConditionEdited(int g);
+  // A value typed in a group without a field finds nothing: the message
+  // bar says what is missing, and goes back to "Ready" once nothing is.
+  void TellWhatIsMissing();
   GroupControls* ControlsOf(int g);
   // The second operator's controls after the editor changed the condition.
   static void ShowSecondOperator(GroupControls& c);
@@ -121,6 +124,7 @@ private:
   std::unique_ptr<ProjectFindSource> m_source;
   bool m_created = false;
   bool m_rebuilding = false;
+  bool m_toldMissingField = false;
   CButton m_twoGroupsBox, m_autoFindBox;
   CXTPButton m_findNowButton, m_resetButton;
   boost::signals2::scoped_connection m_viewConnection;

@@ -1254,14 +1254,28 @@ private:
           e.Skip();
           if (follower == nullptr) return;
           const wxSize size = follower->GetBestSize();
-          // Centred on the caption row (as high as KeepCaptionRow keeps it).
-          const int row = pane->GetCharHeight() + 10;
-          follower->SetSize(pane->GetPosition().x + pane->GetSize().x - size.x - 2,
-                            pane->GetPosition().y + std::max(0, (row - size.y) / 2), size.x, size.y);
+          // In the caption row: an open group's form begins right below
+          // its caption's text (GTK's expander keeps no room under it), and
+          // a button reaching down would cover the top of its first control.
+          // The items' place is measured on the screen once they are laid
+          // out (GTK counts their position from the expander's border).
+          int row = pane->GetCharHeight();
+          const int items = pane->GetPane() != nullptr
+                                ? pane->GetPane()->GetScreenPosition().y - pane->GetScreenPosition().y
+                                : 0;
+          if (items > 0) row = std::min(row, items);
+          // A button taller than the row (GTK keeps its padding) rises into
+          // the margin above the group instead.
+          const int top = size.y <= row ? (row - size.y) / 2 : std::max(-4, row - size.y);
+          follower->SetSize(pane->GetPosition().x + pane->GetSize().x - size.x - 2, pane->GetPosition().y + top,
+                            size.x, size.y);
           follower->Raise();
         };
         pane->Bind(wxEVT_SIZE, follow);
         pane->Bind(wxEVT_MOVE, follow);
+        // The group's items are placed after the group itself.
+        pane->GetPane()->Bind(wxEVT_MOVE, follow);
+        pane->GetPane()->Bind(wxEVT_SIZE, follow);
         button->Bind(wxEVT_BUTTON, [handle, group](wxCommandEvent&) {
           // After the click's own handling: the model's answer removes the
           // group, and with it this button.

@@ -1581,6 +1581,8 @@ void OzmiraDialogTour::CloseThe3DPlotUnderItsSettings() {
 // two-groups box below the groups; only windows the screen shows.
 struct FindPaneView {
   std::vector<Win> forms, fields, operators, values;
+  // The "and"/"or" buttons and the second operators and values.
+  std::vector<Win> radios, seconds;
   bool hasTwoGroups = false;
   Win twoGroups;
   Dump dump;
@@ -1601,6 +1603,8 @@ FindPaneView ViewOfFindPane(const std::string& answer) {
     if (w.kind == "ComboBox" && w.id == 1193) v.fields.push_back(w);
     if (w.kind == "ComboBox" && w.id == 1093) v.operators.push_back(w);
     if (w.kind == "ComboBox" && w.id == 1087) v.values.push_back(w);
+    if (w.kind == "Button" && (w.id == 1090 || w.id == 1091)) v.radios.push_back(w);
+    if (w.kind == "ComboBox" && (w.id == 1092 || w.id == 1088)) v.seconds.push_back(w);
   }
   for (const Win& w : v.dump.windows)
     if (w.kind == "Button" && w.id == 1188 && w.model && w.shown) {
@@ -1712,7 +1716,37 @@ void OzmiraDialogTour::UseTheFindPane() {
     shown = now.values.empty() ? "(no value box)" : now.values.front().text;
     return shown == "6.5";
   })) << "the value box shows \"" << shown << "\" after 6.5 was typed";
-  SteadyShot("find-pane-typed-value");
+  const screentest::WindowShot shot = SteadyShot("find-pane-typed-value");
+  // Each control of the first group has its room: the "and"/"or" buttons
+  // between the operator rows, and the drop-downs' borders unbroken (the
+  // group's remove button above the field box, the buttons below the
+  // operator box).
+  {
+    const FindPaneView now = ViewOfFindPane(Ask("windows"));
+    ASSERT_FALSE(now.fields.empty() || now.operators.empty() || now.values.empty());
+    auto overlap = [](const Win& a, const Win& b) {
+      return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+    };
+    const Win firstForm = now.forms.front();
+    for (const Win& radio : now.radios) {
+      if (!overlap(radio, firstForm)) continue;
+      for (const std::vector<Win>* boxes : {&now.operators, &now.values, &now.seconds, &now.fields})
+        for (const Win& b : *boxes)
+          EXPECT_FALSE(overlap(radio, b)) << "the button " << radio.text << " at " << radio.x << "," << radio.y << " "
+                                          << radio.width << "x" << radio.height << " covers the box at " << b.x << ","
+                                          << b.y << " " << b.width << "x" << b.height;
+    }
+    auto unbroken = [&](const Win& b, int y) {
+      if (y < 0 || y >= shot.height || b.x + b.width > shot.width) return false;
+      const std::uint32_t border = shot.pixels[static_cast<std::size_t>(y * shot.width + b.x + 3)];
+      for (int x = b.x + 3; x < b.x + b.width - 3; ++x)
+        if (shot.pixels[static_cast<std::size_t>(y * shot.width + x)] != border) return false;
+      return true;
+    };
+    EXPECT_TRUE(unbroken(now.fields.front(), now.fields.front().y)) << "the field box's top border is broken";
+    const Win op = now.operators.front();
+    EXPECT_TRUE(unbroken(op, op.y + op.height - 1)) << "the operator box's bottom border is broken";
+  }
   int atLeast = 0;
   table.clear();
   table.str(ReadFile(std::string(OZ_TEST_DATA_DIR) + "/../../../examples/iris.csv"));

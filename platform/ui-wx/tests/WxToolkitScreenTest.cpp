@@ -735,32 +735,50 @@ TEST(WxScreenToolkit, ATaskGroupsRemoveSignIsAButtonWhoseClickReachesTheModelAtT
   ReleaseKeepingPanel panel;
   ASSERT_TRUE(panel.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 240, 260), &frame, 106));
   panel.SetCustomTheme(new RemoveSignTheme);
+  TaskGroupForm form;
+  ASSERT_TRUE(form.Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 200, 60), &panel, 109));
   CXTPTaskPanelGroup* first = panel.AddGroup(1);
   first->SetCaption("Find");
+  first->AddControlItem(form.GetSafeHwnd());
   CXTPTaskPanelGroup* last = panel.AddGroup(2);
   last->SetCaption("And...");
   last->SetExpanded(FALSE);
   panel.Reposition();
   ASSERT_TRUE(ToolkitWidgetShows(panel, [](const std::string& s) {
-    return s == "wxCollapsiblePanes | Find [+] (remove) | And... [-]";
+    return s == "wxCollapsiblePanes | Find [+] (remove) control | And... [-]";
   })) << ui::wx::DescribeWidget(panel);
   EXPECT_EQ(ui::wx::ToolkitTaskRemoveButtonOf(panel, last), nullptr);
   wxWindow* button = ui::wx::ToolkitTaskRemoveButtonOf(panel, first);
   ASSERT_NE(button, nullptr);
   EXPECT_TRUE(button->IsShownOnScreen());
   // Over the right end of the caption row, once laid out, so that the
-  // pane keeps its whole width.
+  // pane keeps its whole width (it may rise into the margin above the
+  // pane, 4 pixels).
   wxRect paneRect, buttonRect;
   EXPECT_TRUE(ui::wx::RunLoopUntil(
       [&] {
         paneRect = ui::wx::ToolkitTaskPaneOf(panel, first)->GetScreenRect();
         buttonRect = button->GetScreenRect();
         return buttonRect.GetRight() <= paneRect.GetRight() && buttonRect.GetLeft() > paneRect.x + paneRect.width / 2 &&
-               buttonRect.GetTop() >= paneRect.GetTop() && buttonRect.GetBottom() < paneRect.GetTop() + 30;
+               buttonRect.GetTop() >= paneRect.GetTop() - 4 && buttonRect.GetBottom() < paneRect.GetTop() + 30;
       },
       30000))
       << "pane at " << paneRect.x << "," << paneRect.y << " " << paneRect.width << "x" << paneRect.height
       << ", button at " << buttonRect.x << "," << buttonRect.y;
+  // Within the caption row: the open group's form below it keeps the top
+  // of its first control uncovered.
+  ui::wx::WxPeer* formPeer = ui::wx::WxPeer::Of(&form);
+  ASSERT_NE(formPeer, nullptr);
+  ASSERT_NE(formPeer->Widget(), nullptr);
+  wxRect formRect;
+  EXPECT_TRUE(ui::wx::RunLoopUntil(
+      [&] {
+        formRect = formPeer->Widget()->GetScreenRect();
+        buttonRect = button->GetScreenRect();
+        return formPeer->Widget()->IsShownOnScreen() && buttonRect.GetBottom() < formRect.GetTop();
+      },
+      30000))
+      << "the remove button reaches down to " << buttonRect.GetBottom() << ", the form begins at " << formRect.GetTop();
 
   wxCommandEvent click(wxEVT_BUTTON, button->GetId());
   click.SetEventObject(button);
@@ -769,6 +787,7 @@ TEST(WxScreenToolkit, ATaskGroupsRemoveSignIsAButtonWhoseClickReachesTheModelAtT
   const CRect sign = panel.GetPaintManager()->GetCaptionSignRect(first, first->GetCaptionRect());
   EXPECT_EQ(panel.releases.front(), sign.CenterPoint());
   EXPECT_TRUE(first->GetCaptionRect().PtInRect(panel.releases.front()));
+  form.DestroyWindow();
   panel.DestroyWindow();
   frame.DestroyWindow();
 }

@@ -1490,6 +1490,19 @@ TEST_F(PlotTasksWindowTest, FindPaneValuePopupPicksTheTopCount) {
   EXPECT_EQ(std::string(find->GetGroups().Groups[0].Condition.Value1.GetString()), "12");
 }
 
+// Chooses the entry of that text as the user does; false without one.
+bool ChooseFindPaneEntry(CComboBox& list, const char* wanted) {
+  for (int i = 0; i < list.GetCount(); ++i) {
+    CString text;
+    list.GetLBText(i, text);
+    if (text == wanted) {
+      list.ChooseEntry(i);
+      return true;
+    }
+  }
+  return false;
+}
+
 // A click into the value box's text puts the keys there: a value typed
 // after it is the condition's and finds what it says, where the popup had
 // opened over the box and taken the keys. Its arrow opens the popup.
@@ -1499,17 +1512,7 @@ TEST_F(PlotTasksWindowTest, FindPaneValueBoxKeepsAValueTypedAfterAClickIntoIt) {
   ASSERT_NE(find, nullptr);
   ASSERT_NE(OpenScores(), nullptr);
   ASSERT_EQ(find->GetFindMode(), FindSearch::ObservationMode);
-  auto choose = [&](CComboBox& list, const char* wanted) {
-    for (int i = 0; i < list.GetCount(); ++i) {
-      CString text;
-      list.GetLBText(i, text);
-      if (text == wanted) {
-        list.ChooseEntry(i);
-        return true;
-      }
-    }
-    return false;
-  };
+  const auto choose = ChooseFindPaneEntry;
   ASSERT_TRUE(choose(*find->GetFieldCombo(0), "Chins"));
   ASSERT_TRUE(choose(*find->GetOperatorCombo(0), "is greater than or equal to"));
   FindItemComboBox* value = find->GetValueBox(0);
@@ -1546,6 +1549,69 @@ TEST_F(PlotTasksWindowTest, FindPaneValueBoxKeepsAValueTypedAfterAClickIntoIt) {
   driver.PressMouse(*value, CPoint(box.right - 4, box.Height() / 2));
   driver.ReleaseMouse(*value, CPoint(box.right - 4, box.Height() / 2));
   EXPECT_EQ(driver.PopupMenus().size(), popupsBefore + 1) << "the arrow opened no popup";
+}
+
+// The pane opens with no field chosen. A value typed there (Return, or
+// "Find now") finds nothing, and the message bar says so rather than
+// nothing; the field chosen afterwards keeps the typed value and finds
+// with it, and the message bar goes back to "Ready". A value typed for
+// one field is not kept for another.
+TEST_F(PlotTasksWindowTest, FindPaneValueTypedBeforeAFieldIsKeptAndTheMissingFieldIsNamed) {
+  main->GetDockingPaneManager().ShowPane(CMainFrame::kFindPane);
+  FindTasks* find = main->GetFindTasks();
+  ASSERT_NE(find, nullptr);
+  ASSERT_NE(OpenScores(), nullptr);
+  ASSERT_EQ(find->GetFindMode(), FindSearch::ObservationMode);
+  CComboBox* fields = find->GetFieldCombo(0);
+  ASSERT_NE(fields, nullptr);
+  EXPECT_EQ(fields->GetCurSel(), -1);
+  std::string said = "Ready";
+  struct MessageBarHooks {
+    CurrentObjectHooks previous;
+    ~MessageBarHooks() { InstallCurrentObjectHooks(previous); }
+  } restore{InstallCurrentObjectHooks(CurrentObjectHooks())};
+  CurrentObjectHooks hooks = restore.previous;
+  hooks.setMessageBarText = [&said](const char* text) { said = text; };
+  hooks.resetMessageBarText = [&said] { said = "Ready"; };
+  InstallCurrentObjectHooks(hooks);
+  int marked = 0;
+  boost::signals2::scoped_connection counting =
+      ApplicationSignals::Instance().MarkingChanged.connect([&](OzDataSeriesHolder*) { ++marked; });
+  FindItemComboBox* value = find->GetValueBox(0);
+  ASSERT_NE(value, nullptr);
+  value->SetFocus();
+  for (char ch : std::string("6.5")) {
+    CWnd::GetFocus()->SendMessage(WM_CHAR, static_cast<unsigned char>(ch), 1);
+    driver.Idle();
+  }
+  CWnd::GetFocus()->SendMessage(WM_KEYDOWN, VK_RETURN, 1);
+  driver.AdvanceClock(100);
+  find->FindNow();
+  EXPECT_EQ(marked, 0);
+  EXPECT_NE(said.find("where:"), std::string::npos) << "the message bar says \"" << said << "\"";
+
+  const auto choose = ChooseFindPaneEntry;
+  ASSERT_TRUE(choose(*find->GetFieldCombo(0), "Chins"));
+  CString text;
+  find->GetValueBox(0)->GetWindowText(text);
+  EXPECT_EQ(std::string(text.GetString()), "6.5");
+  // A number field starts at "is greater than or equal to".
+  EXPECT_EQ(std::string(find->GetGroups().Groups[0].Condition.GetSummary().GetString()), "Chins >= 6.5");
+  EXPECT_EQ(said, "Ready");
+  driver.AdvanceClock(100);
+  EXPECT_EQ(marked, 1);
+  const auto reference = linnerudtest::Reference();
+  SelectedItems::Marks expected;
+  for (std::size_t o = 0; o < reference.at("LINNERUD_X").size(); ++o)
+    if (reference.at("LINNERUD_X")[o][0] >= 6.5) expected.insert(static_cast<int>(o) + 1);
+  int model = 0;
+  EXPECT_EQ(GetCurrentProject(false)->GetMarkedItems().GetMarkedObservations(0, model), expected);
+
+  // Another field starts again without a value.
+  ASSERT_TRUE(choose(*find->GetFieldCombo(0), "Situps"));
+  find->GetValueBox(0)->GetWindowText(text);
+  EXPECT_TRUE(text.IsEmpty()) << text.GetString();
+  EXPECT_TRUE(find->GetGroups().Groups[0].Condition.Value1.IsEmpty());
 }
 
 }  // namespace
