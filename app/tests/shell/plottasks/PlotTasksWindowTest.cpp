@@ -61,6 +61,21 @@ protected:
     tasks = main->GetPlotTasks();
     ASSERT_NE(tasks, nullptr);
   }
+  // The Find pane beside a scores plot, searching observations; null (the
+  // failure noted) when the pane, the plot or that mode is missing.
+  FindTasks* ShowFindPaneOnScores() {
+    main->GetDockingPaneManager().ShowPane(CMainFrame::kFindPane);
+    FindTasks* find = main->GetFindTasks();
+    if (find == nullptr || OpenScores() == nullptr) {
+      ADD_FAILURE() << (find == nullptr ? "no Find pane" : "no scores plot");
+      return nullptr;
+    }
+    if (find->GetFindMode() != FindSearch::ObservationMode) {
+      ADD_FAILURE() << "the Find pane does not search observations beside the scores plot";
+      return nullptr;
+    }
+    return find;
+  }
   OzmiraPlotView* Open(OzDataSeries* series, const char* title) {
     return dynamic_cast<OzmiraPlotView*>(OpenPlotView(new OzmiraPlotInfo(series), title, nullptr));
   }
@@ -1430,11 +1445,8 @@ TEST_F(PlotTasksConnectedProjectTest, APredictionSetListThatCannotSwitchKeepsIts
 namespace {
 
 TEST_F(PlotTasksWindowTest, FindPaneValuePopupPicksTheTopCount) {
-  main->GetDockingPaneManager().ShowPane(CMainFrame::kFindPane);
-  FindTasks* find = main->GetFindTasks();
+  FindTasks* find = ShowFindPaneOnScores();
   ASSERT_NE(find, nullptr);
-  ASSERT_NE(OpenScores(), nullptr);
-  ASSERT_EQ(find->GetFindMode(), FindSearch::ObservationMode);
   auto notify = [&](CWnd& control, UINT code) {
     find->SendMessage(WM_COMMAND, MAKEWPARAM(control.GetDlgCtrlID(), code),
                       reinterpret_cast<LPARAM>(control.GetSafeHwnd()));
@@ -1507,11 +1519,8 @@ bool ChooseFindPaneEntry(CComboBox& list, const char* wanted) {
 // after it is the condition's and finds what it says, where the popup had
 // opened over the box and taken the keys. Its arrow opens the popup.
 TEST_F(PlotTasksWindowTest, FindPaneValueBoxKeepsAValueTypedAfterAClickIntoIt) {
-  main->GetDockingPaneManager().ShowPane(CMainFrame::kFindPane);
-  FindTasks* find = main->GetFindTasks();
+  FindTasks* find = ShowFindPaneOnScores();
   ASSERT_NE(find, nullptr);
-  ASSERT_NE(OpenScores(), nullptr);
-  ASSERT_EQ(find->GetFindMode(), FindSearch::ObservationMode);
   const auto choose = ChooseFindPaneEntry;
   ASSERT_TRUE(choose(*find->GetFieldCombo(0), "Chins"));
   ASSERT_TRUE(choose(*find->GetOperatorCombo(0), "is greater than or equal to"));
@@ -1557,11 +1566,8 @@ TEST_F(PlotTasksWindowTest, FindPaneValueBoxKeepsAValueTypedAfterAClickIntoIt) {
 // with it, and the message bar goes back to "Ready". A value typed for
 // one field is not kept for another.
 TEST_F(PlotTasksWindowTest, FindPaneValueTypedBeforeAFieldIsKeptAndTheMissingFieldIsNamed) {
-  main->GetDockingPaneManager().ShowPane(CMainFrame::kFindPane);
-  FindTasks* find = main->GetFindTasks();
+  FindTasks* find = ShowFindPaneOnScores();
   ASSERT_NE(find, nullptr);
-  ASSERT_NE(OpenScores(), nullptr);
-  ASSERT_EQ(find->GetFindMode(), FindSearch::ObservationMode);
   CComboBox* fields = find->GetFieldCombo(0);
   ASSERT_NE(fields, nullptr);
   EXPECT_EQ(fields->GetCurSel(), -1);
