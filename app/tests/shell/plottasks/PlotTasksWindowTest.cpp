@@ -61,6 +61,16 @@ protected:
     tasks = main->GetPlotTasks();
     ASSERT_NE(tasks, nullptr);
   }
+  // The observations marked are the reference data's with Chins >= 6.5.
+  void ExpectTheChinsAtLeast6_5Marked() {
+    const auto reference = linnerudtest::Reference();
+    SelectedItems::Marks expected;
+    for (std::size_t o = 0; o < reference.at("LINNERUD_X").size(); ++o)
+      if (reference.at("LINNERUD_X")[o][0] >= 6.5) expected.insert(static_cast<int>(o) + 1);
+    ASSERT_FALSE(expected.empty());
+    int model = 0;
+    EXPECT_EQ(GetCurrentProject(false)->GetMarkedItems().GetMarkedObservations(0, model), expected);
+  }
   // The Find pane beside a scores plot, searching observations; null (the
   // failure noted) when the pane, the plot or that mode is missing.
   FindTasks* ShowFindPaneOnScores() {
@@ -1546,13 +1556,7 @@ TEST_F(PlotTasksWindowTest, FindPaneValueBoxKeepsAValueTypedAfterAClickIntoIt) {
   EXPECT_EQ(std::string(find->GetGroups().Groups[0].Condition.GetSummary().GetString()), "Chins >= 6.5");
   driver.AdvanceClock(100);
   EXPECT_EQ(marked, 1);
-  const auto reference = linnerudtest::Reference();
-  SelectedItems::Marks expected;
-  for (std::size_t o = 0; o < reference.at("LINNERUD_X").size(); ++o)
-    if (reference.at("LINNERUD_X")[o][0] >= 6.5) expected.insert(static_cast<int>(o) + 1);
-  ASSERT_FALSE(expected.empty());
-  int model = 0;
-  EXPECT_EQ(GetCurrentProject(false)->GetMarkedItems().GetMarkedObservations(0, model), expected);
+  ExpectTheChinsAtLeast6_5Marked();
 
   // The arrow at the box's right opens the popup of the field's values.
   driver.PressMouse(*value, CPoint(box.right - 4, box.Height() / 2));
@@ -1606,12 +1610,7 @@ TEST_F(PlotTasksWindowTest, FindPaneValueTypedBeforeAFieldIsKeptAndTheMissingFie
   EXPECT_EQ(said, "Ready");
   driver.AdvanceClock(100);
   EXPECT_EQ(marked, 1);
-  const auto reference = linnerudtest::Reference();
-  SelectedItems::Marks expected;
-  for (std::size_t o = 0; o < reference.at("LINNERUD_X").size(); ++o)
-    if (reference.at("LINNERUD_X")[o][0] >= 6.5) expected.insert(static_cast<int>(o) + 1);
-  int model = 0;
-  EXPECT_EQ(GetCurrentProject(false)->GetMarkedItems().GetMarkedObservations(0, model), expected);
+  ExpectTheChinsAtLeast6_5Marked();
 
   // Another field starts again without a value.
   ASSERT_TRUE(choose(*find->GetFieldCombo(0), "Situps"));
