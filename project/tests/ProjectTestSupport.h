@@ -122,6 +122,19 @@ inline std::unique_ptr<DatasetComponents> SmallTableParts() {
   return Parts("Data", {{"A", {}}, {"B", {}}, {"C", {}}, {"D", {}}}, ids, values);
 }
 
+// Dataset parts of a table with a qualitative column: A, Site (north,
+// south), B and C over observations q1..q10.
+inline std::unique_ptr<DatasetComponents> SitesTableParts() {
+  std::vector<std::vector<CString>> ids;
+  std::vector<std::vector<float>> values;
+  for (int i = 1; i <= 10; ++i) {
+    ids.push_back({CString(("q" + std::to_string(i)).c_str())});
+    values.push_back({static_cast<float>(i), static_cast<float>(i % 2 + 1), static_cast<float>(i * i % 7),
+                      static_cast<float>(i % 3)});
+  }
+  return Parts("Sites", {{"A", {}}, {"Site", {"north", "south"}}, {"B", {}}, {"C", {}}}, ids, values);
+}
+
 // Parts of plain observations named by one identifier each, over
 // quantitative columns, all values 1.
 inline std::unique_ptr<DatasetComponents> SimpleParts(const char* name, const std::vector<const char*>& variableNames,

@@ -592,17 +592,8 @@ TEST_F(OzmiraProjectAccessorsTest, ANewIdentifierColumnGroupsAndTheModelGroupedB
 }
 
 TEST_F(OzmiraProjectAccessorsTest, QualitativeVariablesTheirCategoriesAndUsedNames) {
-  std::vector<std::vector<CString>> ids;
-  std::vector<std::vector<float>> values;
-  for (int i = 1; i <= 10; ++i) {
-    ids.push_back({CString(("q" + std::to_string(i)).c_str())});
-    values.push_back({static_cast<float>(i), static_cast<float>(i % 2 + 1), static_cast<float>(i * i % 7),
-                      static_cast<float>(i % 3)});
-  }
   const std::string path = PathOf("sites.otp");
-  ASSERT_NO_FATAL_FAILURE(MakeProjectFile(
-      path, nullptr, true,
-      projecttest::Parts("Sites", {{"A", {}}, {"Site", {"north", "south"}}, {"B", {}}, {"C", {}}}, ids, values)));
+  ASSERT_NO_FATAL_FAILURE(MakeProjectFile(path, nullptr, true, projecttest::SitesTableParts()));
   OzmiraProject project(false);
   ASSERT_TRUE(project.Open(path.c_str()));
   std::vector<int> positions;

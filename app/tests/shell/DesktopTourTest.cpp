@@ -92,6 +92,25 @@ bool IsMaximised(const std::string& window) {
          state.find("_NET_WM_STATE_MAXIMIZED_HORZ") != std::string::npos;
 }
 
+// The HTML of each page the program's HTML views show, in the test
+// channel's order (a "page" line, its handle and whether it shows, then
+// its "html" line).
+std::vector<std::string> ShownPagesHtml(const std::string& channel) {
+  bool answered = false;
+  std::istringstream lines(screentest::AskChannel(channel, "pages", answered));
+  std::vector<std::string> html;
+  bool shown = false;
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind("page\t", 0) == 0) {
+      const std::size_t handleEnd = line.find('\t', 5);
+      shown = handleEnd != std::string::npos && line.compare(handleEnd + 1, 2, "1\t") == 0;
+    } else if (shown && line.rfind("html\t", 0) == 0) {
+      html.push_back(line.substr(5));
+    }
+  }
+  return html;
+}
+
 // The application (File) button at the left end of the tab row of the
 // window's client area in a screen shot: its caption is the row's first
 // ink; its frame the first pixels clearly darker than its face left of
@@ -4314,12 +4333,7 @@ TEST_F(OzmiraDesktopTour, ABatchColumnMarkedOnTheCreatePageMakesABatchProject) {
   // page as the test channel reads it.
   std::string named;
   auto pageNamesApplication = [&](const std::string& name) {
-    bool answered = false;
-    std::istringstream lines(screentest::AskChannel(channel, "pages", answered));
-    bool shown = false;
-    for (std::string line; std::getline(lines, line);) {
-      if (line.rfind("page\t", 0) == 0) shown = line.find("\t1\t") != std::string::npos;
-      if (!shown || line.rfind("html\t", 0) != 0) continue;
+    for (const std::string& line : ShownPagesHtml(channel)) {
       const std::size_t at = line.find("id=\"SelectedApplication\"");
       const std::size_t start = at == std::string::npos ? at : line.find('>', at);
       if (start == std::string::npos) continue;
@@ -4417,12 +4431,7 @@ TEST_F(OzmiraDesktopTour, ABatchColumnMarkedOnTheCreatePageMakesABatchProject) {
   // its first objective button's heading on.
   std::string objectives;
   auto pageOffersTheExample = [&] {
-    bool answered = false;
-    std::istringstream lines(screentest::AskChannel(channel, "pages", answered));
-    bool shown = false;
-    for (std::string line; std::getline(lines, line);) {
-      if (line.rfind("page\t", 0) == 0) shown = line.find("\t1\t") != std::string::npos;
-      if (!shown || line.rfind("html\t", 0) != 0) continue;
+    for (const std::string& line : ShownPagesHtml(channel)) {
       const std::size_t block = line.find("id=\"CustomApplicationObjectivesBlock\"");
       if (block == std::string::npos) continue;
       objectives = line.substr(block, line.find("id=\"CustomObjectiveBlock\"", block) - block);
@@ -4516,12 +4525,8 @@ TEST_F(OzmiraDesktopTour, ATwoPhaseBatchTableGivesEveryPhaseItsModel) {
   std::vector<int> components;
   const std::regex phaseRow("<strong>(P[12])</strong></td><td class=.ovtdc2. style=.text-align: right.>([0-9]+)<");
   EXPECT_TRUE(AskUntil([&] {
-    bool answered = false;
-    std::istringstream lines(screentest::AskChannel(channel, "pages", answered));
-    bool visible = false;
-    for (std::string line; std::getline(lines, line);) {
-      if (line.rfind("page\t", 0) == 0) visible = line.find("\t1\t") != std::string::npos;
-      if (!visible || line.rfind("html\t", 0) != 0 || line.find("Phases in the model") == std::string::npos) continue;
+    for (const std::string& line : ShownPagesHtml(channel)) {
+      if (line.find("Phases in the model") == std::string::npos) continue;
       shown = line;
       components.clear();
       std::vector<std::string> phases;
@@ -4804,14 +4809,8 @@ void OzmiraDesktopTour::ChangeTheObjectiveOnTheRibbonAndClose(const std::string&
   };
   // The page the report view shows, as the program's document holds it.
   const auto shownPage = [&] {
-    bool answered = false;
-    std::istringstream lines(screentest::AskChannel(channel, "pages", answered));
-    bool visible = false;
-    for (std::string line; std::getline(lines, line);) {
-      if (line.rfind("page\t", 0) == 0) visible = fields(line).size() > 2 && fields(line)[2] == "1";
-      else if (visible && line.rfind("html\t", 0) == 0) return line.substr(5);
-    }
-    return std::string();
+    const std::vector<std::string> html = ShownPagesHtml(channel);
+    return html.empty() ? std::string() : html.front();
   };
   // The ribbon's pages in the order of their tabs, and whether each shows.
   const auto pages = [&] {
