@@ -27,6 +27,15 @@ namespace {
 constexpr float kMissing = -99.0f;
 constexpr float kMissingAsValue = -99.0f - 0.0001f;
 
+// A number as the sheet holds it, as the matrix takes it: the missing value
+// written as a number stays a value just below it, and an infinity or NaN
+// of the file (a model can take neither) is missing, as on the cell-by-cell
+// road.
+float TakenNumber(float value) {
+  if (value == kMissing) return kMissingAsValue;
+  return std::isfinite(value) ? value : kMissing;
+}
+
 // Whether a cell that holds a number can show the missing-value text: only
 // when that text is itself a number (or a name of infinity or NaN as a
 // stored number prints). Otherwise a numeric cell needs no text at all,
@@ -196,7 +205,7 @@ void ImportSpec::GetDataMatrix(DatasetComponents* components, WriteSpreadSheetDa
       for (std::size_t i = 0; i < dataRows.size(); ++i) {
         float value = columnValues[i];
         if (columnIsFloat[i]) {
-          if (value == kMissing) value = kMissingAsValue;
+          value = TakenNumber(value);
         } else {
           while (!ParseFloat(sheet, column, dataRows[i], handler, missingValueText, value)) {
           }
@@ -304,7 +313,7 @@ bool ImportSpec::GetNumericMatrixByRowBlocks(DatasetComponents* components, Writ
             const bool* rowKnown = known.get() + static_cast<std::size_t>(i) * static_cast<std::size_t>(variableCount);
             for (int v = 1; v <= variableCount; ++v) {
               if (rowKnown[v - 1]) {
-                if (row[v] == kMissing) row[v] = kMissingAsValue;
+                row[v] = TakenNumber(row[v]);
               } else {
                 unread.push_back({v, from + i});
                 row[v] = kMissing;
@@ -323,7 +332,7 @@ bool ImportSpec::GetNumericMatrixByRowBlocks(DatasetComponents* components, Writ
             const std::size_t k = static_cast<std::size_t>(from + i);
             float value = values[static_cast<std::size_t>(i)];
             if (isFloat[i]) {
-              if (value == kMissing) value = kMissingAsValue;
+              value = TakenNumber(value);
             } else {
               unread.push_back({v, from + i});
               value = kMissing;

@@ -1,5 +1,7 @@
 #include "fileimport/spectral/SpectralImportUserInterface.h"
 
+#include <cstdio>
+
 namespace {
 
 SpectralImportUserInterface*& InstalledSpectralUi() {
@@ -25,14 +27,23 @@ SpectralImportUserInterface* SpectralImportUserInterface::Install(SpectralImport
 
 bool SpectralImportUserInterface::RunWizard(const char*, USDImportWiz&, USDImportWiz2&) { return true; }
 
-bool SpectralImportUserInterface::ChooseItems(const char*, const char*, const char*, const std::vector<std::string>&,
-                                              std::vector<int>&) {
+// Without a window the preselection is the answer; the question and the
+// answer go to stderr, as every question of a run without a window does.
+bool SpectralImportUserInterface::ChooseItems(const char* title, const char* prompt, const char*,
+                                              const std::vector<std::string>& items, std::vector<int>& selected) {
+  std::fprintf(stderr, "%s: %s\n", title ? title : "", prompt ? prompt : "");
+  for (int index : selected)
+    if (index >= 0 && index < static_cast<int>(items.size()))
+      std::fprintf(stderr, "  [%s]\n", items[static_cast<std::size_t>(index)].c_str());
   return true;
 }
 
 bool SpectralImportUserInterface::ChooseSeries(JcampSelectorDialog&) { return true; }
 
-bool SpectralImportUserInterface::ChooseOne(const char*, const char*, const char*, const std::vector<std::string>&,
-                                            int&) {
+bool SpectralImportUserInterface::ChooseOne(const char* title, const char* prompt, const char*,
+                                            const std::vector<std::string>& items, int& selected) {
+  std::fprintf(stderr, "%s: %s\n", title ? title : "", prompt ? prompt : "");
+  if (selected >= 0 && selected < static_cast<int>(items.size()))
+    std::fprintf(stderr, "  [%s]\n", items[static_cast<std::size_t>(selected)].c_str());
   return true;
 }

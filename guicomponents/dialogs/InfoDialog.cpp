@@ -3,6 +3,7 @@
 #include "guicomponents/dialogs/GuiDialogTemplates.h"
 #include "platform/win/HtmlResources.h"
 #include "platform/window/CWinApp.h"
+#include "platform/window/GdiObjects.h"
 #include "winframework/dialogs/DialogHelpers.h"
 #include "winframework/dialogs/MessageBoxes.h"
 
@@ -108,8 +109,8 @@ BOOL InfoDialog::OnInitDialog() {
         const CRect rect = RectIn(*this, placeholder);
         placeholder->DestroyWindow();
         m_edit.Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL | ES_READONLY | ES_MULTILINE, rect, this, kInfoPlaceholder);
-        m_editFont.CreatePointFont(80, "MS Shell Dlg");
-        m_edit.SetFont(&m_editFont);
+        m_edit.SetFont(static_cast<CFont*>(CGdiObject::Stock(DEFAULT_GUI_FONT)));
+        m_edit.SetMargins(4, 8);
         m_edit.SetWindowText(OvWithCrLf(m_text));
         view = &m_edit;
       }

@@ -70,7 +70,6 @@ private:
   CEdit m_edit;
   OvHtmlCtrl m_html;
   OvRichEdit m_rich;
-  CFont m_editFont;
   std::list<std::shared_ptr<CButton>> m_added;
   bool m_focusSet = false;
 };

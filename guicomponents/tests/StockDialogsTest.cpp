@@ -18,6 +18,7 @@
 #include "platform/win/ModuleResources.h"
 #include "platform/win/Registry.h"
 #include "platform/window/BasicControls.h"
+#include "platform/window/GdiObjects.h"
 #include "platform/window/headless/Driver.h"
 #include "winframework/app/OvApp.h"
 #include "winframework/dialogs/MessageBoxes.h"
@@ -162,6 +163,11 @@ TEST_F(DialogWorld, PlainTextShowsOneLinePerLineFeedAndSizesScale) {
     EXPECT_EQ(std::string(text), "one\r\ntwo\r\nthree");
     EXPECT_EQ(edit.GetLineCount(), 3);
     EXPECT_TRUE(edit.GetStyle() & ES_READONLY);
+    // The desktop's default font for controls, and 4 pixels of room on the
+    // left of the text and 8 on the right.
+    EXPECT_EQ(edit.GetFont(), CGdiObject::Stock(DEFAULT_GUI_FONT));
+    EXPECT_EQ(LOWORD(edit.GetMargins()), 4);
+    EXPECT_EQ(HIWORD(edit.GetMargins()), 8);
     CRect r;
     d.GetWindowRect(&r);
     EXPECT_EQ(r.Width(), templateSize.Width() * 2);

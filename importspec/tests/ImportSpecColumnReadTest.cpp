@@ -6,9 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <limits>
+#include <map>
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "dataset/components/DatasetComponents.h"
@@ -168,6 +171,74 @@ TEST(ImportSpecColumnRead, ALongTableIsTakenByBlocksOfRowsUpToTheFirstCellOnlyTh
     }
     EXPECT_EQ(data.GetNumMisVal(), missing);
     EXPECT_EQ(data.GetColumnMisVal(1) + data.GetColumnMisVal(2), missing);
+  }
+}
+
+// A sheet whose cells hold numbers of every kind a file may give, an
+// infinity and a NaN included (a memory table would have stored them as
+// -99), answering cell by cell, a column at once or rows at once.
+class NonFiniteSheet : public MemorySpreadsheetData {
+public:
+  enum Road { ByCell, ByColumn, ByRows };
+  NonFiniteSheet(int columns, int rows, Road road) : MemorySpreadsheetData(columns, rows), road(road) {}
+  std::map<std::pair<int, int>, float> numbers;  // (column, row)
+  bool IsFloat(int col, int row) override {
+    return numbers.count({col, row}) != 0 || MemorySpreadsheetData::IsFloat(col, row);
+  }
+  float GetFloatData(int col, int row) override {
+    const auto found = numbers.find({col, row});
+    return found != numbers.end() ? found->second : MemorySpreadsheetData::GetFloatData(col, row);
+  }
+  bool GetFloatColumn(int col, const int* rows, int count, float* values, bool* isFloat) override {
+    if (road != ByColumn) return false;
+    for (int i = 0; i < count; ++i) {
+      isFloat[i] = IsFloat(col, rows[i]);
+      values[i] = GetFloatData(col, rows[i]);
+    }
+    return true;
+  }
+  bool GetFloatRows(const int* columns, int columnCount, const int* rows, int count, float* values,
+                    std::size_t stride, bool* isFloat) override {
+    if (road != ByRows) return false;
+    for (int i = 0; i < count; ++i)
+      for (int j = 0; j < columnCount; ++j) {
+        isFloat[i * columnCount + j] = IsFloat(columns[j], rows[i]);
+        values[static_cast<std::size_t>(i) * stride + static_cast<std::size_t>(j)] = GetFloatData(columns[j], rows[i]);
+      }
+    return true;
+  }
+  Road road;
+};
+
+// An infinity or a NaN of the file is a missing cell of the dataset, on
+// every road the build may take: a model could take neither.
+TEST(ImportSpecColumnRead, InfinitiesAndNaNOfTheFileAreMissingOnEveryRoad) {
+  const float inf = std::numeric_limits<float>::infinity();
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  for (const NonFiniteSheet::Road road : {NonFiniteSheet::ByCell, NonFiniteSheet::ByColumn, NonFiniteSheet::ByRows}) {
+    SCOPED_TRACE(static_cast<int>(road));
+    NonFiniteSheet sheet(3, 4, road);
+    sheet.Set(1, 1, "Obs");
+    sheet.Set(2, 1, "a");
+    sheet.Set(3, 1, "b");
+    const std::vector<std::vector<float>> cells = {{1.5f, inf}, {-inf, 2.0f}, {nan, -99.0f}};
+    for (int r = 0; r < 3; ++r) {
+      sheet.Set(1, r + 2, ("o" + std::to_string(r + 1)).c_str());
+      for (int c = 0; c < 2; ++c) sheet.numbers[{c + 2, r + 2}] = cells[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)];
+    }
+    ImportSpec spec = importspectest::MakeSpec(sheet);
+    ScriptedHandler handler;
+    std::unique_ptr<DatasetComponents> components(spec.GetDatasetComponents(sheet, false, nullptr, "", &handler));
+    ASSERT_NE(components, nullptr);
+    const NCDataMatrix<float>& data = *components->data;
+    ASSERT_EQ(data.SizeRows(), 3);
+    ASSERT_EQ(data.SizeColumns(), 2);
+    const std::vector<std::vector<float>> expected = {{1.5f, -99.0f}, {-99.0f, 2.0f}, {-99.0f, -99.0f - 0.0001f}};
+    for (int r = 1; r <= 3; ++r)
+      for (int c = 1; c <= 2; ++c)
+        EXPECT_EQ(data[r][c], expected[static_cast<std::size_t>(r - 1)][static_cast<std::size_t>(c - 1)]) << r << "," << c;
+    EXPECT_EQ(data.GetNumMisVal(), 3);
+    EXPECT_TRUE(handler.calls.empty());
   }
 }
 

@@ -613,7 +613,7 @@ void CEdit::DrawDefault(CDC& dc) {
   CString text;
   GetWindowText(text);
   if (GetStyle() & ES_PASSWORD) text = CString('*', text.GetLength());
-  CRect t(r.left + 3, r.top + 2, r.right - 3, r.bottom - 2);
+  CRect t(r.left + m_leftMargin, r.top + 2, r.right - m_rightMargin, r.bottom - 2);
   const bool multiLine = (GetStyle() & ES_MULTILINE) != 0;
   DrawControlText(dc, text, t, DT_NOPREFIX | (multiLine ? DT_WORDBREAK : (DT_SINGLELINE | DT_VCENTER)),
                   IsWindowEnabled() != FALSE);

@@ -86,6 +86,15 @@ public:
   BOOL GetModify() const { return m_modified; }
   void SetModify(BOOL modified = TRUE) { m_modified = modified != FALSE; }
   int GetLineCount() const;
+  // The room, in pixels, between the control's inner edges and its text.
+  void SetMargins(UINT left, UINT right) {
+    m_leftMargin = static_cast<int>(left);
+    m_rightMargin = static_cast<int>(right);
+    Invalidate();
+  }
+  DWORD GetMargins() const {
+    return static_cast<DWORD>(m_leftMargin & 0xFFFF) | static_cast<DWORD>(m_rightMargin & 0xFFFF) << 16;
+  }
 
   LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
@@ -105,6 +114,8 @@ private:
   bool m_caretAtStart = false;
   UINT m_limit = 0;
   bool m_modified = false;
+  int m_leftMargin = 3;
+  int m_rightMargin = 3;
   // Where each character boundary of a single-line text was drawn (client
   // x), so that a click lands between the characters the user sees.
   std::vector<int> m_stops;

@@ -24,6 +24,7 @@
 #include "project/streams/ProjectFileChecks.h"
 #include "project/streams/ProjectStreamNames.h"
 #include "project/version/ProjectVersion.h"
+#include "spectral/SpectralModel.h"
 #include "streams/persist/StreamDirectory.h"
 #include "utilities/Exception.h"
 #include "utilities/bytestream/ByteStream.h"
@@ -285,7 +286,18 @@ bool NCProject::Init(OvStreamSource* source, bool create) {
     if (storedActiveModel != 0) SetActiveModel(storedActiveModel, false);
     finalModelsAtRead = GetFinalModels();
     numDataSets = SearchNumDataSets();
+    // A wavelet-compressed filter (alone, before or after OSC) leaves the
+    // centred-and-scaled coefficients without meaning for the user: the
+    // series lists hide them for such a project.
     isWSCProject = false;
+    {
+      StreamTypes kind = AnySpectralModelStream;
+      SpectralModel* filter = GetSpectralModel(kind);
+      if (filter != nullptr) {
+        isWSCProject = filter->GetWCSModel() != nullptr;
+        filter->DecrementUseCount();
+      }
+    }
     // Settings that cannot be read must not lock the user out of intact
     // data and models: the project opens with default settings, says so
     // once, and the stored stream stays as it is until the project is saved.

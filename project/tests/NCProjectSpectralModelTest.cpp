@@ -2,15 +2,25 @@
 // lives, and stored under the stream of its kind.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "dataset/testing/MemoryStreamSource.h"
 #include "dataset/testing/UserCommScope.h"
+#include "project/seriesselection/SeriesClassification.h"
+#include "project/seriestypes/ProjectVector.h"
+#include "project/seriestypes/ProjectVectorHandler.h"
 #include "project/tests/ProjectTestSupport.h"
+#include "spectral/ChainedSModel.h"
 #include "spectral/DerivateModel.h"
+#include "spectral/OSCModel.h"
 #include "spectral/SNVModel.h"
+#include "spectral/WCSModel.h"
+#include "spectral/WOSCModel.h"
+#include "spectral/WaveletOptions.h"
 #include "utilities/usercomm/ScriptedUserComm.h"
 
 namespace {
@@ -127,4 +137,82 @@ TEST(NCProjectSpectralModelSaveTest, AFailedSaveRemovesThePartlyWrittenStreamAnd
   EXPECT_STREQ(user->GetEntries()[0].caption.GetString(), "Saving spectral model");
   // Another kind still saves.
   EXPECT_TRUE(project->SaveSpectralModel(filter.Get(), NCProjectBase::SNVModelStream));
+}
+
+namespace {
+
+namespace dsu = DataSeriesUtilities;
+
+// A wavelet compression of spectra of 8 values keeping 4 coefficients.
+WCSModel* Compression() {
+  WaveletOptions options;
+  options.SetDetrend(Wavelet::DetrendNone);
+  NCIntegralVector<int, -99> kept;
+  for (int p = 1; p <= 4; ++p) kept.push_back(p);
+  return new WCSModel(8, &kept, nullptr, &options, nullptr, nullptr, -99.0);
+}
+
+struct StoredFilterCase {
+  const char* what;
+  std::function<SpectralModel*()> make;  // null: no filter at all
+  NCProjectBase::StreamTypes kind;
+  bool wavelets;
+};
+
+}  // namespace
+
+// Whether a project hides the centred-and-scaled coefficients is read from
+// its stored filter each time it is opened.
+TEST(NCProjectWaveletProjectTest, AReopenedProjectKnowsWhetherItsFilterCompressesWavelets) {
+  const std::vector<StoredFilterCase> cases{
+      {"wavelet compression", [] { return static_cast<SpectralModel*>(Compression()); },
+       NCProjectBase::WaveletCompressionStream, true},
+      {"wavelet compression then OSC",
+       [] { return static_cast<SpectralModel*>(new WOSCModel(Compression(), new OSCModel)); },
+       NCProjectBase::WaveletOSCStream, true},
+      {"OSC then wavelet compression",
+       [] { return static_cast<SpectralModel*>(new OSCWModel(new OSCModel, Compression())); },
+       NCProjectBase::OSCWaveletStream, true},
+      {"SNV then wavelet compression",
+       [] { return static_cast<SpectralModel*>(new ChainedSModel(new SNVModel, Compression())); },
+       NCProjectBase::FilterChainStream, true},
+      {"SNV only", [] { return static_cast<SpectralModel*>(new SNVModel); }, NCProjectBase::SNVModelStream, false},
+      {"unfiltered", nullptr, NCProjectBase::SNVModelStream, false},
+  };
+  const ProjectVectorHandler* registry = ProjectVectorHandler::Instance();
+  const ProjectVector* centredAndScaled = nullptr;
+  const ProjectVector* plain = nullptr;
+  for (const ProjectVector* type : *registry) {
+    if (type->GetName() == CString("CoeffCS") && centredAndScaled == nullptr) centredAndScaled = type;
+    if (type->GetName() == CString("Coeff") && plain == nullptr) plain = type;
+  }
+  ASSERT_NE(centredAndScaled, nullptr);
+  ASSERT_NE(plain, nullptr);
+  for (const StoredFilterCase& c : cases) {
+    MemoryStreamSource files;
+    {
+      ProjectHold created = projecttest::CreatedProject(files);
+      ASSERT_TRUE(created.Get()) << c.what;
+      if (c.make) {
+        FilterHold filter(c.make());
+        created->SetTransformState(1);
+        ASSERT_TRUE(created->SaveSpectralModel(filter.Get(), c.kind)) << c.what;
+      }
+      ASSERT_TRUE(created->Save()) << c.what;
+    }
+    ProjectHold reopened = projecttest::OpenedProject(files);
+    ASSERT_TRUE(reopened.Get()) << c.what;
+    EXPECT_EQ(reopened->IsWSCProject(), c.wavelets) << c.what;
+    const dsu::DefaultProjectFilter filter(reopened.Get(), 0, 0, ProjectVector::Model, ProjectVector::ObsAndPred,
+                                           false, ProjectVector::ALL, dsu::DefaultProjectFilter::NoCorrCheck);
+    EXPECT_EQ(filter(centredAndScaled), !c.wavelets) << c.what;
+    EXPECT_TRUE(filter(plain)) << c.what;
+    // The filter read to find out is let go again.
+    ClassID* spectral = SpectralModel::GetClassID();
+    for (ConstructDestructMessage* object = FindFirstObject(spectral); object != nullptr;
+         object = FindNextObject(spectral, object)) {
+      auto* model = dynamic_cast<SpectralModel*>(object);
+      EXPECT_FALSE(model != nullptr && model->GetProject() == reopened.Get()) << c.what;
+    }
+  }
 }

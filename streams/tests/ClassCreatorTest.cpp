@@ -208,3 +208,47 @@ TEST(ClassCreator, DuplicateObjectCopiesThePersistentState) {
   UnregisteredSegment unregistered;
   EXPECT_EQ(DuplicateObject(unregistered), nullptr);
 }
+
+namespace {
+
+// A class whose record reads back short: it writes its width but expects a
+// label after it, as a newer writer's record would, counting the living.
+class ShortRecordSegment : public Segment {
+public:
+  static inline int alive = 0;
+  ShortRecordSegment() { ++alive; }
+  ~ShortRecordSegment() override { --alive; }
+
+protected:
+  bool UStreamableStartRead(std::istream& is) override {
+    std::string label;
+    return Segment::UStreamableStartRead(is) && ReadBinaryString(label, is);
+  }
+};
+UStreamBase* CreateShortRecordSegment() { return new ShortRecordSegment; }
+const ClassCreatorRegistrator s_shortRecord(typeid(ShortRecordSegment).name(), "ShortRecordSegment",
+                                            &CreateShortRecordSegment);
+
+}  // namespace
+
+// The caller never sees the copy's stream: a copy whose read failed would
+// be a half-filled object that looks whole, so there is no copy instead.
+TEST(ClassCreator, ACopyThatCannotBeReadBackIsNoCopy) {
+  {
+    ShortRecordSegment segment;
+    segment.width = 12;
+    // Read from a stream the caller holds, the object comes back and the
+    // stream tells of the failure.
+    auto ss = Stream();
+    ASSERT_TRUE(WriteObjectToStream(&segment, ss));
+    ss.seekg(0);
+    std::unique_ptr<UStreamBase> read(ReadObjectFromStream(ss));
+    EXPECT_NE(read, nullptr);
+    EXPECT_TRUE(ss.bad());
+    read.reset();
+    EXPECT_EQ(ShortRecordSegment::alive, 1);
+    EXPECT_EQ(DuplicateObject(segment), nullptr);
+    EXPECT_EQ(ShortRecordSegment::alive, 1) << "the half-read copy is freed";
+  }
+  EXPECT_EQ(ShortRecordSegment::alive, 0);
+}

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <thread>
+#include <vector>
 
 #include "platform/win/MessageBox.h"
+#include "platform/window/CDC.h"
+#include "platform/window/GdiObjects.h"
 #include "platform/window/SystemServices.h"
 #include "winframework/progress/BreakDialog.h"
 #include "winframework/progress/OvGauge.h"
@@ -345,6 +349,46 @@ TEST(SpinnerTest, TurnsAtMostFourTimesASecond) {
   driver.AdvanceClock(251);
   spinner.Step();
   EXPECT_EQ(spinner.GetPicture(), 0);
+}
+
+// The pictures are drawn, not loaded: six of a turning wheel, each lighting
+// another spoke, and a still seventh with none lit.
+TEST(SpinnerTest, DrawsSixTurningPicturesAndAStillOne) {
+  ui::test::Driver driver;
+  Spinner spinner;
+  ASSERT_TRUE(spinner.Create("", WS_CHILD | WS_VISIBLE, CRect(0, 0, Spinner::kPictureSize, Spinner::kPictureSize),
+                             nullptr, 13065));
+  auto picture = [&spinner]() {
+    CDC dc;
+    dc.CreateCompatibleDC(nullptr);
+    CBitmap bitmap;
+    bitmap.CreateCompatibleBitmap(&dc, Spinner::kPictureSize, Spinner::kPictureSize);
+    CBitmap* old = dc.SelectObject(&bitmap);
+    spinner.PaintTree(dc);
+    std::vector<COLORREF> pixels;
+    for (int y = 0; y < Spinner::kPictureSize; ++y)
+      for (int x = 0; x < Spinner::kPictureSize; ++x) pixels.push_back(dc.GetPixel(x, y));
+    dc.SelectObject(old);
+    return pixels;
+  };
+  std::vector<std::vector<COLORREF>> seen{picture()};
+  for (int i = 1; i < 6; ++i) {
+    driver.AdvanceClock(251);
+    spinner.Step();
+    ASSERT_EQ(spinner.GetPicture(), i);
+    seen.push_back(picture());
+  }
+  spinner.Stop();
+  seen.push_back(picture());
+  for (std::size_t a = 0; a < seen.size(); ++a)
+    for (std::size_t b = a + 1; b < seen.size(); ++b) EXPECT_NE(seen[a], seen[b]) << a << " and " << b;
+  // The still picture lights no spoke: fewer pixels than any turning one
+  // are of the lit colour.
+  auto lit = [](const std::vector<COLORREF>& pixels) {
+    return std::count(pixels.begin(), pixels.end(), RGB(40, 90, 200));
+  };
+  EXPECT_EQ(lit(seen[6]), 0);
+  for (int i = 0; i < 6; ++i) EXPECT_GT(lit(seen[static_cast<std::size_t>(i)]), 0) << i;
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <fstream>
 #include <memory>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -86,6 +87,32 @@ struct ReleaseBlockPipe {
 };
 
 }  // namespace
+
+// A block's cached data share their storage with the dataset's values:
+// when the dataset lets its values go to save memory, the block lets go of
+// its copy too, and the next use reads them again.
+TEST(BlockSpecTest, TheDataCacheLetsGoWhenTheDatasetReleasesItsValues) {
+  BlockProject p(SmallTable());
+  BlockSpec block(p.dataSet.get());
+  BlockSpec other(p.dataSet.get());
+  EXPECT_EQ(block.GetDataCache().GetDataMatrix()[2][2], 4.0f);
+  other.GetDataCache().GetDataMatrix();
+  ASSERT_NE(block.GetDataCache().dataMatrix, nullptr);
+  {
+    std::unique_ptr<std::ostream> out(p.project.source.GetOStream(
+        p.project.GetStreamName(NCProjectBase::DataSetStream, p.dataSet->GetNumber()).GetString()));
+    ASSERT_TRUE(out);
+    *out << *p.dataSet;
+    ASSERT_TRUE(out->good());
+  }
+  ASSERT_TRUE(p.dataSet->ReleaseValues());
+  EXPECT_EQ(block.GetDataCache().dataMatrix, nullptr);
+  EXPECT_EQ(block.GetDataCache().variableIDs, nullptr);
+  EXPECT_EQ(other.GetDataCache().dataMatrix, nullptr);
+  // Read back from the stored record on first use.
+  EXPECT_EQ(block.GetDataCache().GetDataMatrix()[2][2], 4.0f);
+  EXPECT_EQ(block.GetDataCache().GetDataMatrix().SizeRows(), 5);
+}
 
 TEST(BlockSpecTest, TermsKeepTheirScalingsAndClassUses) {
   BlockProject p(SmallTable());

@@ -370,6 +370,27 @@ TEST(MatFileLevel4, MatrixListLinesAndTheirLimits) {
   EXPECT_EQ(choice.offered[19], "M17  1x1  numeric matrix");
 }
 
+// Without a window (no list installed) the list is answered with its
+// preselection, the first matrix, and the question and the answer are
+// written to stderr.
+TEST(MatFileLevel4, WithoutAWindowTheFirstMatrixIsTakenAndTheChoiceIsWrittenToStderr) {
+  TempFolder folder;
+  const std::string path =
+      folder.Write("two.mat", Level4(0, 2, 3, "A", {1, 2, 3, 4, 5, 6}) + Level4(0, 2, 2, "B", {9, 8, 7, 6}));
+  testing::internal::CaptureStderr();
+  const auto read = ReadMat(path);
+  const std::string said = testing::internal::GetCapturedStderr();
+  ASSERT_EQ(read->status, 0) << read->error;
+  EXPECT_EQ(read->table.GetNumberOfColumns(), 3);
+  EXPECT_EQ(read->table.GetNumberOfRows(), 2);
+  EXPECT_EQ(read->table.GetFloatData(3, 2), 6.0f);
+  EXPECT_NE(said.find("Select MATLAB Matrix: The MATLAB-file you selected contains two or more matrices. Please "
+                      "select the matrix you want to import from the list below.\n"),
+            std::string::npos)
+      << said;
+  EXPECT_NE(said.find("  [A  2x3  numeric matrix]\n"), std::string::npos) << said;
+}
+
 TEST(MatFileLevel4, ComplexMatricesAskBeforeTheirRealPartIsRead) {
   TempFolder folder;
   const std::string path =

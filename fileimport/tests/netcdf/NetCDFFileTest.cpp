@@ -175,6 +175,28 @@ TEST(MvaCDF, HeadersFromDescriptionsAndDefaultsWithoutNamesOrTimes) {
   EXPECT_EQ(nan->table.Text(5, 2), "2.5");
 }
 
+// A double keeps the seventeen digits that give it back (where "%g" would
+// keep six), and an infinity is an empty cell, as a missing value is: the
+// table's missing value, not a text "inf" that no model can take.
+TEST(MvaCDF, DoublesKeepTheirDigitsAndInfinitiesAreEmpty) {
+  std::ifstream in(DataPath("netcdf/mva_nan.nc"), std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  // The three doubles of its one observation, big-endian: NaN, -100000, 2.5.
+  const std::string nanBytes("\x7F\xF8\0\0\0\0\0\0", 8);
+  const std::size_t at = bytes.find(nanBytes);
+  ASSERT_NE(at, std::string::npos);
+  ASSERT_EQ(bytes.substr(at + 16, 8), std::string("\x40\x04\0\0\0\0\0\0", 8));
+  bytes.replace(at, 24, std::string("\x3F\xB9\x99\x99\x99\x99\x99\x9A", 8) +  // 0.1
+                            std::string("\xFF\xF0\0\0\0\0\0\0", 8) +                // -inf
+                            std::string("\x7F\xF0\0\0\0\0\0\0", 8));                // +inf
+  TempFolder folder;
+  const auto read = ReadNetCDF(FileBuffer(folder.Write("mva_inf.nc", bytes)));
+  ASSERT_EQ(read->status, 0) << read->error;
+  EXPECT_EQ(read->table.Text(3, 2), "0.10000000000000001");
+  EXPECT_EQ(read->table.Text(4, 2), "");
+  EXPECT_EQ(read->table.Text(5, 2), "");
+}
+
 TEST(MvaCDF, ASinkThatSkipsRowsGetsOnlyThoseAndLaterFilesKeepTheirRows) {
   SkippingTable table({1, 3, 8, 13});
   const auto read = ReadNetCDF(Files({"mva_a.nc", "mva_b.nc"}), nullptr, &table);

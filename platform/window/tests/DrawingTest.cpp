@@ -823,4 +823,42 @@ TEST_F(DrawingTest, AChildPaintedAloneShowsItsParentsGroundWhereItPaintsNothing)
   dialog.DestroyWindow();
 }
 
+// An edit box keeps its text inside its margins: the columns of ink of a
+// text longer than the box lie between the left and the right margin.
+TEST(EditMarginsTest, TheTextStaysInsideTheMargins) {
+  ui::test::Driver driver;
+  CWnd dialog;
+  ASSERT_TRUE(dialog.Create(nullptr, "Margins", WS_VISIBLE, CRect(0, 0, 300, 100), nullptr, 1));
+  struct Case {
+    int left, right;  // 0: the control's own
+  };
+  for (const Case c : {Case{0, 0}, Case{4, 8}, Case{12, 20}}) {
+    CEdit edit;
+    ASSERT_TRUE(edit.Create(WS_CHILD | WS_VISIBLE | ES_READONLY, CRect(10, 10, 130, 34), &dialog, 4));
+    if (c.left != 0) edit.SetMargins(static_cast<UINT>(c.left), static_cast<UINT>(c.right));
+    const int left = LOWORD(edit.GetMargins()), right = HIWORD(edit.GetMargins());
+    EXPECT_EQ(left, c.left != 0 ? c.left : 3);
+    EXPECT_EQ(right, c.right != 0 ? c.right : 3);
+    edit.SetWindowText("WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW");
+    cairo_surface_t* picture = ui::PaintWindowPicture(edit);
+    const COLORREF ground = PicturePixel(picture, 1, 1);
+    int first = -1, last = -1;
+    for (int x = 1; x < 119; ++x)
+      for (int y = 2; y < 22; ++y)
+        if (PicturePixel(picture, x, y) != ground) {
+          if (first < 0) first = x;
+          last = x;
+          break;
+        }
+    cairo_surface_destroy(picture);
+    SCOPED_TRACE(left);
+    EXPECT_GE(first, left);
+    EXPECT_LE(first, left + 3);
+    EXPECT_LT(last, 120 - right);
+    EXPECT_GE(last, 120 - right - 4);
+    edit.DestroyWindow();
+  }
+  dialog.DestroyWindow();
+}
+
 }  // namespace
