@@ -86,6 +86,8 @@ CXTPPopupBar* GroupByComboBox::GetGalleryPopup() {
     item->SetToolTip(entries[i].Details);
   }
   auto* gallery = new CXTPControlGallery;
+  // The popup's name on the screen.
+  gallery->SetCaption("Group by");
   const int height = kItemHeight * static_cast<int>(entries.size());
   gallery->SetControlSize(CSize(width, std::min(height, kMaxGalleryHeight)));
   // A list taller than the cap scrolls inside it.

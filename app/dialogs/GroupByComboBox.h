@@ -61,6 +61,9 @@ public:
   // The number of distinct non-empty group names the values give.
   static int CountGroups(const GroupingColumn& column, const GroupBySettings& setting);
 
+  // A press shows the gallery, never the box's own list.
+  bool IsListClickAt(CPoint) const override { return false; }
+
 protected:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
