@@ -377,7 +377,7 @@ void PlotTrigContourImp::Print(HDC dc, const CRect& rect, FileFormat format) {
 namespace {
 
 // The extension after the last dot, in lower case; empty without a dot.
-std::string LowerExtension(const char* path) {
+std::string TrigPictureExtension(const char* path) {
   const std::string name(path ? path : "");
   const std::size_t dot = name.rfind('.');
   if (dot == std::string::npos || name.find('/', dot) != std::string::npos) return {};
@@ -396,7 +396,7 @@ bool PlotTrigContourImp::SaveImage(const char* path) {
                   {"jpg", ovch::PictureFormat::Jpeg}, {"jpeg", ovch::PictureFormat::Jpeg},
                   {"emf", ovch::PictureFormat::Emf}, {"svg", ovch::PictureFormat::Svg},
                   {"pdf", ovch::PictureFormat::Pdf}};
-  const std::string ext = LowerExtension(path);
+  const std::string ext = TrigPictureExtension(path);
   const auto* kind = std::find_if(std::begin(kFormats), std::end(kFormats),
                                   [&](const auto& f) { return ext == f.extension; });
   if (kind == std::end(kFormats)) return false;

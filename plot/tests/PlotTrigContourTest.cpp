@@ -272,7 +272,7 @@ TEST_F(PlotTrigContourFixture, ContourLabelsWalkFromTheLowestToTheHighestMixture
 namespace {
 
 // Whether a pixel within one of (x, y) of a picture is black.
-bool BlackNear(cairo_surface_t* surface, int x, int y) {
+bool TrigBlackNear(cairo_surface_t* surface, int x, int y) {
   cairo_surface_flush(surface);
   const unsigned char* data = cairo_image_surface_get_data(surface);
   const int stride = cairo_image_surface_get_stride(surface);
@@ -289,7 +289,7 @@ bool BlackNear(cairo_surface_t* surface, int x, int y) {
 // Points on the triangle's slanted sides, a quarter of the way from the
 // apex down to the lower corners, and on the base a quarter from its ends:
 // away from the ticks and the texts.
-std::vector<CPoint> TriangleSidePoints(const CRect& a) {
+std::vector<CPoint> TrigSidePoints(const CRect& a) {
   const int w = a.Width(), h = a.Height();
   return {CPoint(a.left + w / 2 - w / 8, a.top + h / 4), CPoint(a.left + w / 2 + w / 8, a.top + h / 4),
           CPoint(a.left + w / 4, a.bottom), CPoint(a.left + 3 * w / 4, a.bottom)};
@@ -325,8 +325,8 @@ TEST_F(PlotTrigContourFixture, PrintedAndSavedPicturesShowTheTriangle) {
     ASSERT_TRUE(dc.AttachSurface(printed));
     m_plot->Print(dc.GetSafeHdc(), CRect(0, 0, 600, 400), 0);
   }
-  for (const CPoint& p : TriangleSidePoints(area))
-    EXPECT_TRUE(BlackNear(printed, p.x, p.y)) << "printed: the triangle at " << p.x << "," << p.y;
+  for (const CPoint& p : TrigSidePoints(area))
+    EXPECT_TRUE(TrigBlackNear(printed, p.x, p.y)) << "printed: the triangle at " << p.x << "," << p.y;
   cairo_surface_destroy(printed);
 
   // Saved, the extension told in capitals.
@@ -337,8 +337,8 @@ TEST_F(PlotTrigContourFixture, PrintedAndSavedPicturesShowTheTriangle) {
   cairo_surface_t* saved = cairo_image_surface_create_from_png(png.c_str());
   ASSERT_EQ(cairo_surface_status(saved), CAIRO_STATUS_SUCCESS);
   EXPECT_EQ(cairo_image_surface_get_width(saved), 600);
-  for (const CPoint& p : TriangleSidePoints(area))
-    EXPECT_TRUE(BlackNear(saved, p.x, p.y)) << "saved: the triangle at " << p.x << "," << p.y;
+  for (const CPoint& p : TrigSidePoints(area))
+    EXPECT_TRUE(TrigBlackNear(saved, p.x, p.y)) << "saved: the triangle at " << p.x << "," << p.y;
   cairo_surface_destroy(saved);
   ASSERT_TRUE(m_plot->SaveImage((folder + "/mixture.svg").c_str()));
   EXPECT_GT(std::filesystem::file_size(folder + "/mixture.svg"), 0u);
