@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "platform/charts/ch3d/Xrt3d.h"
 #include "platform/window/CDC.h"
 #include "platform/window/CWnd.h"
+#include "platform/window/UiContext.h"
 #include "platform/window/headless/Driver.h"
 
 namespace {
@@ -297,8 +299,8 @@ std::vector<CPoint> TrigSidePoints(const CRect& a) {
 
 }  // namespace
 
-// The triangle is drawn over the chart in a printed picture and in a saved
-// one, not only on the screen.
+// The triangle is drawn over the chart in a printed, a copied and a saved
+// picture, not only on the screen.
 TEST_F(PlotTrigContourFixture, PrintedAndSavedPicturesShowTheTriangle) {
   auto* mixture = new Mixture;
   mixture->imp = m_plot->TrigImp();
@@ -342,6 +344,23 @@ TEST_F(PlotTrigContourFixture, PrintedAndSavedPicturesShowTheTriangle) {
   cairo_surface_destroy(saved);
   ASSERT_TRUE(m_plot->SaveImage((folder + "/mixture.svg").c_str()));
   EXPECT_GT(std::filesystem::file_size(folder + "/mixture.svg"), 0u);
+
+  // Copied as a bitmap, the picture (here its PNG) shows it too; a vector
+  // copy is an SVG picture.
+  m_plot->CopyToClipboard(0);
+  std::string copied;
+  ASSERT_TRUE(ui::Context::Get().GetClipboard().GetData("image/png", copied));
+  const std::string copiedPng = folder + "/copied.png";
+  std::ofstream(copiedPng, std::ios::binary) << copied;
+  cairo_surface_t* pasted = cairo_image_surface_create_from_png(copiedPng.c_str());
+  ASSERT_EQ(cairo_surface_status(pasted), CAIRO_STATUS_SUCCESS);
+  for (const CPoint& p : TrigSidePoints(area))
+    EXPECT_TRUE(TrigBlackNear(pasted, p.x, p.y)) << "copied: the triangle at " << p.x << "," << p.y;
+  cairo_surface_destroy(pasted);
+  m_plot->CopyToClipboard(1);
+  std::string svg;
+  ASSERT_TRUE(ui::Context::Get().GetClipboard().GetData("EnhMetaFile", svg));
+  EXPECT_NE(svg.find("<svg"), std::string::npos);
 
   EXPECT_FALSE(m_plot->SaveImage((folder + "/mixture.txt").c_str())) << "an extension no picture has";
   EXPECT_FALSE(m_plot->SaveImage((folder + "/mixture").c_str())) << "no extension";
