@@ -83,6 +83,9 @@ need "$share/ozmira/guide/index.html"
 need "$share/ozmira/guide/guide.css"
 [ "$expect_pdf" = yes ] && need "$share/ozmira/Ozmira.pdf"
 for example in iris.csv iris_new.csv iris_overview.oztemplate; do need "$share/ozmira/examples/$example"; done
+# The default plot settings, which the program's first start copies to the
+# user's settings folder and Options > Restore plot settings copies again.
+need "$share/ozmira/nordveilplotsettings.oxl"
 
 # The example application package, where the program looks for the
 # packages it ships: a zip archive whose first XML entry names it, and the
@@ -113,6 +116,8 @@ if env -i PATH=/usr/bin:/bin HOME="$home" TMPDIR="$stage/tmp" \
      > "$stage/run.log" 2>&1; then
   [ -s "$stage/out/iris.otp" ] || fail "the installed program wrote no project"
   [ -s "$stage/out/iris_report.html" ] || fail "the installed program wrote no report"
+  cmp -s "$home/.config/ozmira/plotsettings.oxl" "$share/ozmira/nordveilplotsettings.oxl" ||
+    fail "the installed program's first start did not seed plotsettings.oxl from the shipped settings"
   # The desktop knows a project by its header even where another type
   # claims the same extension.
   [ "$(head -c 15 "$stage/out/iris.otp" | tail -c 10 | od -An -c | tr -d ' \n')" = 'BlockFile\0' ] ||

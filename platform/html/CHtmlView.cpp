@@ -35,9 +35,12 @@ void CHtmlView::OnEditCopy() {
   if (range == nullptr) return;
   const std::string text = ToUtf8(range->Text());
   if (text.empty()) return;
+  const std::string html = ToUtf8(range->HtmlText());
   ui::Clipboard& clipboard = ui::Context::Get().GetClipboard();
   clipboard.Clear();
   clipboard.SetData("Text", text);
+  // The formatting goes along, for a formatted paste.
+  if (!html.empty()) clipboard.SetData("HTML Format", html);
 }
 
 void CHtmlView::OnBeforeNavigate2(LPCTSTR, DWORD, LPCTSTR, CByteArray&, LPCTSTR, BOOL*) {}

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <cstring>
 #include <unordered_map>
 #include <utility>
@@ -265,6 +266,75 @@ htmlDocPtr lxParseBytes(const std::string& bytes, const char* encoding) {
   return doc;
 }
 
+// The fragment of clipboard HTML: between the offsets of a "Version:"
+// header (the Windows clipboard's layout), or between the fragment
+// comments, or all of it.
+std::string lxClipboardFragment(const std::string& html) {
+  auto offset = [&](const char* key) -> long {
+    const std::size_t at = html.find(key);
+    return at == std::string::npos ? -1 : std::atol(html.c_str() + at + std::strlen(key));
+  };
+  if (html.compare(0, 8, "Version:") == 0) {
+    const long start = offset("StartFragment:"), end = offset("EndFragment:");
+    if (start >= 0 && end >= start && static_cast<std::size_t>(end) <= html.size())
+      return html.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start));
+  }
+  const std::size_t open = html.find("<!--StartFragment-->"), close = html.find("<!--EndFragment-->");
+  if (open != std::string::npos && close != std::string::npos && close > open)
+    return html.substr(open + 20, close - open - 20);
+  return html;
+}
+
+// Pasted markup keeps its formatting but not what would run: scripts,
+// frames, embedded objects and forms are left out, and so are event
+// attributes and script addresses, as a browser's paste does.
+void lxStripActive(xmlNodePtr node) {
+  for (xmlNodePtr c = node ? node->children : nullptr; c;) {
+    xmlNodePtr next = c->next;
+    if (c->type == XML_ELEMENT_NODE &&
+        lxNameIn(c, {"script", "iframe", "frame", "frameset", "object", "embed", "applet", "form", "meta", "link",
+                     "base", "noscript", "style", "title"})) {
+      xmlUnlinkNode(c);
+      xmlFreeNode(c);
+    } else {
+      if (c->type == XML_ELEMENT_NODE) {
+        for (xmlAttrPtr a = c->properties; a;) {
+          xmlAttrPtr nextAttribute = a->next;
+          const std::string name = lxLower(reinterpret_cast<const char*>(a->name));
+          bool drop = name.compare(0, 2, "on") == 0;
+          if (!drop && (name == "href" || name == "src" || name == "action" || name == "formaction")) {
+            xmlChar* v = xmlNodeGetContent(reinterpret_cast<xmlNodePtr>(a));
+            std::string value = lxLower(lxText(v));
+            xmlFree(v);
+            value.erase(std::remove_if(value.begin(), value.end(), [](char ch) { return std::isspace(static_cast<unsigned char>(ch)); }),
+                        value.end());
+            drop = value.compare(0, 11, "javascript:") == 0 || value.compare(0, 9, "vbscript:") == 0;
+          }
+          if (drop) xmlRemoveProp(a);
+          a = nextAttribute;
+        }
+      }
+      lxStripActive(c);
+    }
+    c = next;
+  }
+}
+
+// The clipboard's HTML as markup safe to paste; empty when nothing is left.
+std::string lxSafePastedHtml(const std::string& clipboardHtml) {
+  htmlDocPtr temp = lxParseBytes("<html><body>" + lxClipboardFragment(clipboardHtml) + "</body></html>", "UTF-8");
+  if (!temp) return {};
+  xmlNodePtr root = xmlDocGetRootElement(temp);
+  std::string out;
+  for (xmlNodePtr c = root ? root->children : nullptr; c; c = c->next)
+    if (lxNameIs(c, "body")) {
+      lxStripActive(c);
+      out = lxDumpChildren(temp, c);
+    }
+  xmlFreeDoc(temp);
+  return out;
+}
+
 // The state shared by a document and every handle into it.
 class LxState : public std::enable_shared_from_this<LxState> {
 public:
@@ -287,6 +357,7 @@ public:
   LxBoundary selStart, selEnd;
   std::shared_ptr<LxNodeRef> selControl;
   bool designMode = false;
+  bool showTags = false;  // the editor shows the tags among the text
   std::vector<std::string> undo, redo;
 
   void Touch() { ++version; }
@@ -1128,7 +1199,7 @@ public:
     if (FindWrap(c)) return true;
     for (const char* k : {"forecolor", "fontname", "fontsize", "createlink", "unlink", "formatblock",
                           "insertorderedlist", "insertunorderedlist", "inserthtml", "inserthorizontalrule",
-                          "delete", "selectall", "undo", "redo", "copy", "cut", "paste"})
+                          "delete", "selectall", "undo", "redo", "copy", "cut", "paste", "showalltags"})
       if (c == k) return true;
     return false;
   }
@@ -1138,6 +1209,7 @@ public:
     const std::string c = lxLower(HtmlUtf8FromWide(command));
     if (c == "undo") return !st_->undo.empty();
     if (c == "redo") return !st_->redo.empty();
+    if (c == "showalltags") return true;
     if (c == "selectall") return st_->Body() != nullptr;
     if (c == "unlink") return st_->AncestorIn({"a"}) != nullptr;
     // The clipboard commands as a browser has them: copy takes selected
@@ -1148,12 +1220,14 @@ public:
     if (c == "paste") {
       std::string text;
       return st_->designMode && st_->SelectionContainer() != nullptr &&
-             ui::Context::Get().GetClipboard().GetData("Text", text);
+             (ui::Context::Get().GetClipboard().GetData("Text", text) ||
+              ui::Context::Get().GetClipboard().GetData("HTML Format", text));
     }
     return st_->SelectionContainer() != nullptr;
   }
 
   bool QueryCommandState(const std::wstring& command) override {
+    if (lxLower(HtmlUtf8FromWide(command)) == "showalltags") return st_->showTags;
     const LxWrapCommand* wrap = FindWrap(lxLower(HtmlUtf8FromWide(command)));
     return wrap && st_->AncestorIn(wrap->latched) != nullptr;
   }
@@ -1197,6 +1271,12 @@ public:
     }
     if (!QueryCommandEnabled(command)) return false;
     if (c == "copy") return CopySelection();
+    if (c == "showalltags") {
+      // A way of showing the page, not a change of it.
+      const std::string on = lxLower(v);
+      st_->showTags = on == "true" || on == "1";
+      return true;
+    }
     st_->PushUndo();
     const bool done = Run(c, v);
     if (!done) st_->undo.pop_back();
@@ -1314,9 +1394,12 @@ private:
   bool CopySelection() {
     const std::string text = HtmlUtf8FromWide(LxRange(st_).Text());
     if (text.empty()) return false;
+    const std::string html = HtmlUtf8FromWide(LxRange(st_).HtmlText());
     ui::Clipboard& clipboard = ui::Context::Get().GetClipboard();
     clipboard.Clear();
     clipboard.SetData("Text", text);
+    // The formatting goes along, for a formatted paste.
+    if (!html.empty()) clipboard.SetData("HTML Format", html);
     return true;
   }
 
@@ -1372,6 +1455,15 @@ private:
     }
     if (c == "cut") return CopySelection() && Run("delete", std::string());
     if (c == "paste") {
+      // Formatted text pastes with its formatting.
+      std::string formatted;
+      if (ui::Context::Get().GetClipboard().GetData("HTML Format", formatted)) {
+        const std::string safe = lxSafePastedHtml(formatted);
+        if (!safe.empty()) {
+          LxRange range(st_);
+          return range.PasteHTML(HtmlWideFromUtf8(safe)) == HtmlResult::Ok;
+        }
+      }
       std::string text;
       if (!ui::Context::Get().GetClipboard().GetData("Text", text)) return false;
       // Plain text: what looks like markup in it stays text.

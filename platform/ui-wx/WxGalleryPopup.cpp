@@ -64,6 +64,11 @@ public:
       if (hot != m_hot) {
         m_hot = hot;
         m_canvas->Refresh(false);
+        // The item's tip, where it has one, as the kit shows it.
+        CXTPControlGalleryItem* item = hot >= 0 ? m_gallery.GetItem(hot) : nullptr;
+        const CString tip = item != nullptr ? item->GetToolTip() : CString();
+        if (!tip.IsEmpty()) m_canvas->SetToolTip(wxString::FromUTF8(tip.GetString()));
+        else m_canvas->UnsetToolTip();
       }
     });
     m_canvas->Bind(wxEVT_LEAVE_WINDOW, [this](wxMouseEvent&) {

@@ -169,8 +169,9 @@ public:
   static constexpr int kArrowWidth = 18;
   // Whether a click at point (client coordinates) is one for the list:
   // anywhere on a drop-down list, only on the arrow of a combo with an edit
-  // field (a click into its text is for the typing).
-  bool IsListClickAt(CPoint point) const;
+  // field (a click into its text is for the typing). A combo that shows a
+  // popup of its own on a press answers false.
+  virtual bool IsListClickAt(CPoint point) const;
 
   // The edit field of a combo that has one (CBS_SIMPLE, CBS_DROPDOWN): the
   // most characters the user may type into it (0: no limit; text set by the

@@ -63,6 +63,7 @@ BEGIN_MESSAGE_MAP(CPropertySheet, CWnd)
   ON_COMMAND(ID_WIZBACK, &CPropertySheet::OnBackButton)
   ON_COMMAND(ID_WIZNEXT, &CPropertySheet::OnNextButton)
   ON_COMMAND(ID_WIZFINISH, &CPropertySheet::OnFinishButton)
+  ON_COMMAND(IDHELP, &CPropertySheet::OnHelpButton)
   ON_WM_LBUTTONDOWN()
 END_MESSAGE_MAP()
 
@@ -299,6 +300,12 @@ void CPropertySheet::OnOkButton() {
 }
 
 void CPropertySheet::OnApplyButton() { ApplyAll(); }
+
+void CPropertySheet::OnHelpButton() {
+  // The page on screen gets the help command, as the system's sheet tells
+  // its page that Help was pressed.
+  if (CPropertyPage* page = GetActivePage(); page && page->m_hWnd) page->SendMessage(WM_COMMAND, MAKEWPARAM(kHelpCommand, 0), 0);
+}
 
 void CPropertySheet::OnCancelButton() {
   if (CPropertyPage* active = GetActivePage(); active && !active->OnQueryCancel()) return;

@@ -26,6 +26,8 @@ constexpr int PSBTN_APPLYNOW = 4;
 constexpr int PSBTN_CANCEL = 5;
 constexpr int PSBTN_HELP = 6;
 constexpr DWORD PSH_HASHELP = 0x0200;
+// The help command a page receives when the sheet's Help button is pressed.
+constexpr UINT kHelpCommand = 57670;
 constexpr DWORD PSH_WIZARD = 0x0020;
 constexpr DWORD PSH_NOAPPLYNOW = 0x0080;
 constexpr DWORD PSP_HASHELP = 0x0020;
@@ -130,6 +132,8 @@ protected:
   void OnBackButton();
   void OnNextButton();
   void OnFinishButton();
+  // Sends the active page the help command (57670).
+  void OnHelpButton();
   DECLARE_MESSAGE_MAP()
 
 private:

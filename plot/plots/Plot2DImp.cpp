@@ -572,13 +572,45 @@ void Plot2DImp::PadBarRange(double& low, double& high) {
   }
 }
 
+void Plot2DImp::GrowByDrawnLines(bool x, double& low, double& high) {
+  // What the plot draws besides its data stays in the ideal range: a
+  // control limit above every point, the ends of the error bars and the
+  // shown smoothed curves. The data range cache forgets them at every
+  // transfer, so they are read from the lines themselves.
+  Xrt2DData& data = m_xrt->Group(2).Data2D();
+  const int sets = data.GetNumSets();
+  auto growBySet = [&](int set, int lastPoint) {
+    if (set <= 0 || set > sets) return;
+    const int n = std::min(data.GetNumPoints(set), lastPoint);
+    const double hole = data.GetHoleValue();
+    for (int p = 1; p <= n; ++p) {
+      const double v = x ? data.GetX(set, p) : data.GetY(set, p);
+      if (v != hole) Grow(low, high, v);
+    }
+  };
+  for (const EllipseEntry& limit : x ? m_xLimits : m_yLimits) growBySet(limit.set, 2);
+  if (x) return;
+  if (m_errorBars && m_xrt->Group(2).GetChartType() == 6)
+    for (int set = 1; set <= 4; ++set) growBySet(set, data.GetNumPoints(set));
+  if (m_spline)
+    for (std::size_t s = 1; s < m_curveSets.size(); ++s) {
+      const int set = m_curveSets[s];
+      if (set <= 0 || set > sets) continue;
+      if (m_xrt->Group(2).GetChartStyle(Group2SeriesOf(set)).GetLine().IsVisible()) growBySet(set, data.GetNumPoints(set));
+    }
+}
+
 void Plot2DImp::GetIdealXScale(double& low, double& high) {
   if (m_xGiven) {
     low = GetMinXVal();
     high = GetMaxXVal();
     if (low != kPlotMissing && high != kPlotMissing) {
-      if (Group1().GetChartType() == 2) PadBarRange(low, high);
-      else OvPlot::AdjustRange(low, high, m_margin);
+      if (Group1().GetChartType() == 2) {
+        PadBarRange(low, high);
+      } else {
+        GrowByDrawnLines(true, low, high);
+        OvPlot::AdjustRange(low, high, m_margin);
+      }
     }
   } else {
     low = 0.5;
@@ -590,7 +622,8 @@ void Plot2DImp::GetIdealXScale(double& low, double& high) {
 void Plot2DImp::GetIdealYScale(double& low, double& high) {
   low = GetMinYVal();
   high = GetMaxYVal();
-  OvPlot::AdjustRange(low, high, m_margin);
+  GrowByDrawnLines(false, low, high);
+  if (low != kPlotMissing && high != kPlotMissing) OvPlot::AdjustRange(low, high, m_margin);
   if (m_symmetricY) MakeSymmetric(low, high);
   if (m_minimalY[0] != kPlotMissing && (low == kPlotMissing || low > m_minimalY[0])) low = m_minimalY[0];
   if (m_minimalY[1] != kPlotMissing && (high == kPlotMissing || high < m_minimalY[1])) high = m_minimalY[1];

@@ -407,6 +407,8 @@ private:
   void StyleNewEllipse(int set, const CString& name);
   // Grows [low, high] with the outline points of every ellipse.
   void GrowByEllipses(bool x, double& low, double& high);
+  // Limits (both points), error-bar ends and shown smoothed curves.
+  void GrowByDrawnLines(bool x, double& low, double& high);
 
   XrtChart* m_xrt;
   bool m_xGiven = false;

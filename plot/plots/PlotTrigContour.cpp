@@ -1,14 +1,26 @@
 #include "plot/plots/PlotTrigContour.h"
 
+#include <cairo.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "plot/chart/xrt3d/XrtChart3D.h"
 #include "plot/chart/xrt3d/XrtChart3DGroup.h"
 #include "plot/chart/xrt3d/XrtChart3DLabel.h"
 #include "plot/plots/ChartDrawingHold.h"
 #include "plot/views/NamedColors.h"
+#include "plot/window/PlotWindowHelpers.h"
+#include "platform/charts/common/ChartPicture.h"
 #include "platform/window/CDC.h"
+#include "platform/window/Clipboard.h"
+#include "platform/window/CWnd.h"
 #include "platform/window/GdiObjects.h"
 
 namespace {
@@ -350,6 +362,87 @@ void PlotTrigContourImp::Draw(HDC handle, const CRect& rect) {
     }
   }
   Plot3DImp::Draw(handle, rect);
+}
+
+void PlotTrigContourImp::Print(HDC dc, const CRect& rect, FileFormat format) {
+  Plot3DImp::Print(dc, rect, format);
+  CDC* target = CDC::FromHandle(dc);
+  if (!target) return;
+  // The overlay is laid out in logical units, as the chart was drawn.
+  POINT corners[2] = {{rect.left, rect.top}, {rect.right, rect.bottom}};
+  target->DPtoLP(corners, 2);
+  Draw(dc, CRect(corners[0].x, corners[0].y, corners[1].x, corners[1].y));
+}
+
+namespace {
+
+// The extension after the last dot, in lower case; empty without a dot.
+std::string TrigPictureExtension(const char* path) {
+  const std::string name(path ? path : "");
+  const std::size_t dot = name.rfind('.');
+  if (dot == std::string::npos || name.find('/', dot) != std::string::npos) return {};
+  std::string ext = name.substr(dot + 1);
+  for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return ext;
+}
+
+}  // namespace
+
+bool PlotTrigContourImp::SaveImage(const char* path) {
+  static const struct {
+    const char* extension;
+    ovch::PictureFormat format;
+  } kFormats[] = {{"png", ovch::PictureFormat::Png}, {"bmp", ovch::PictureFormat::Bmp},
+                  {"jpg", ovch::PictureFormat::Jpeg}, {"jpeg", ovch::PictureFormat::Jpeg},
+                  {"emf", ovch::PictureFormat::Emf}, {"svg", ovch::PictureFormat::Svg},
+                  {"pdf", ovch::PictureFormat::Pdf}};
+  const std::string ext = TrigPictureExtension(path);
+  const auto* kind = std::find_if(std::begin(kFormats), std::end(kFormats),
+                                  [&](const auto& f) { return ext == f.extension; });
+  if (kind == std::end(kFormats)) return false;
+  CRect plot;
+  GetPlotRect(plot);
+  const int width = plot.Width(), height = plot.Height();
+  if (width <= 0 || height <= 0) return false;
+  // An existing picture of that name is replaced, or the save fails.
+  std::error_code error;
+  if (std::filesystem::exists(path, error) && !std::filesystem::remove(path, error)) return false;
+  const FileFormat printFormat = kind->format == ovch::PictureFormat::Emf ? 2 : 0;
+  return ovch::WritePicture(path, kind->format, width, height, [&](cairo_t* cr) {
+    CDC dc;
+    if (!dc.AttachSurface(cairo_get_target(cr))) return;
+    Print(dc.GetSafeHdc(), CRect(0, 0, width, height), printFormat);
+  });
+}
+
+void PlotTrigContourImp::CopyToClipboard(FileFormat format) {
+  CWnd* window = CWnd::FromHandle(GetPlotWnd());
+  if (!window) return;
+  if (format == 0) {
+    OvPlot::PutPictureOnClipboard(window->GetSafeHwnd(), OvPlot::DrawWindowSizedDIB(window, [this](CDC& dc, const CRect& r) {
+                                    Print(dc.GetSafeHdc(), r, 0);
+                                  }));
+    return;
+  }
+  if (format != 1 && format != 2) return;
+  // The vector picture goes through a file of its own.
+  const std::string temp =
+      std::filesystem::temp_directory_path().string() + "/oz-trig-copy-" + std::to_string(::getpid()) + ".svg";
+  std::string svg;
+  if (SaveImage(temp.c_str())) {
+    std::ifstream in(temp, std::ios::binary);
+    svg.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  std::error_code error;
+  std::filesystem::remove(temp, error);
+  if (svg.empty() || !::OpenClipboard(window->GetSafeHwnd())) return;
+  ::EmptyClipboard();
+  if (HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, svg.size())) {
+    std::copy(svg.begin(), svg.end(), static_cast<char*>(GlobalLock(block)));
+    GlobalUnlock(block);
+    if (!::SetClipboardData(CF_ENHMETAFILE, block)) GlobalFree(block);
+  }
+  ::CloseClipboard();
 }
 
 PlotTrigContour::PlotTrigContour(CWnd* parent, const CRect& rect, UINT id, DWORD style)

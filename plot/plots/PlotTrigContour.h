@@ -72,6 +72,14 @@ public:
   void UpdateContourLabels() override;
   // The overlay over the chart's picture on dc; rect's top left shifts it.
   void Draw(HDC dc, const CRect& rect) override;
+  // The chart's picture with the overlay on it: printed, copied and saved
+  // pictures show the triangle, its ticks and the component texts too.
+  void Print(HDC dc, const CRect& rect, FileFormat format) override;
+  // 0: a bitmap (and PNG); 1 and 2: a vector picture (SVG). Others: nothing.
+  void CopyToClipboard(FileFormat format) override;
+  // By the extension after the last dot, any case: ".png", ".bmp", ".jpg",
+  // ".emf", ".svg" or ".pdf" at the plot's size; false for any other name.
+  bool SaveImage(const char* path) override;
 
   void SetComponent(int n, double low, double high, double displayLow, double displayHigh);
   const TrigComponent& Component(int n) const { return m_components[n - 1]; }

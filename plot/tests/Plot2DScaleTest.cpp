@@ -115,6 +115,46 @@ TEST_F(PlotWindow, IdealScalesFollowTheRules) {
   EXPECT_NEAR(high, 4.225, 1e-12) << "margins of 0 or less are ignored";
 }
 
+// What the plot draws besides its points stays in the ideal range after a
+// transfer: a limit above every point, the ends of the error bars.
+TEST_F(PlotWindow, IdealRangesHoldLimitsAndErrorBarsAfterATransfer) {
+  double low = 0, high = 0;
+  // One series of five points, y = 0.5 r - 1: from -0.5 to 1.5, x 1 .. 5.
+  Plot2D& limited = *m_plot;
+  Fill(limited, 1, 5, true);
+  limited.SetUpdatePlot(false, false);
+  // A y limit at 6, above every point; an x limit at 9, right of them.
+  limited.GetImp2D()->SetYLimit(1, 6, "", "", 0, 1);
+  limited.GetImp2D()->SetXLimit(1, 9, "", "", 0, 1);
+  limited.SetUpdatePlot(true, true);
+  // y: from -0.5 to 6, widened by 5 % of 6.5 on each side.
+  limited.GetIdealYScale(low, high);
+  EXPECT_NEAR(low, -0.825, 1e-9);
+  EXPECT_NEAR(high, 6.325, 1e-9) << "the limit above every point";
+  // x: from 1 to 9, widened by 5 % of 8.
+  limited.GetIdealXScale(low, high);
+  EXPECT_NEAR(low, 0.6, 1e-9);
+  EXPECT_NEAR(high, 9.4, 1e-9) << "the x limit right of every point";
+  // A fixed axis set back to automatic comes back to the same range.
+  limited.SetYScale(0, 1, -99);
+  limited.SetIdealYScale();
+  EXPECT_NEAR(limited.GetYMin(), -0.825, 1e-6);
+  EXPECT_NEAR(limited.GetYMax(), 6.325, 1e-6);
+
+  // The same points with error bars: on point 1 (y -0.5) down by 2.5 to
+  // -3, on point 5 (y 1.5) up by 1.5 to 3.
+  Plot2D barred(&m_parent, CRect(0, 0, 600, 400), 2, WS_VISIBLE);
+  Fill(barred, 1, 5, true);
+  barred.SetUpdatePlot(false, false);
+  barred.GetImp2D()->SetYErr(1, 1, 0.5f, 2.5f);
+  barred.GetImp2D()->SetYErr(1, 5, 1.5f, 0.5f);
+  barred.SetUpdatePlot(true, true);
+  // y: from -3 to 3, widened by 5 % of 6: (-3.3, 3.3).
+  barred.GetIdealYScale(low, high);
+  EXPECT_NEAR(low, -3.3, 1e-6) << "the lowest error bar end";
+  EXPECT_NEAR(high, 3.3, 1e-6) << "the highest error bar end";
+}
+
 TEST_F(PlotWindow, BarPlotsPadByHalfABar) {
   Plot2D& plot = *m_plot;
   plot.SetType(Plot2DBar);

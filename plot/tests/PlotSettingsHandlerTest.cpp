@@ -196,6 +196,32 @@ TEST_F(SettingsFiles, RestoringTheDefaultsCopiesTheShippedFileAgain) {
   EXPECT_FALSE(handler.RestoreDefaultSettings()) << "no shipped file";
 }
 
+// The settings that ship with the program, where the built program finds
+// them (its data folder, as an installed one has it): a first start seeds
+// the user's file with them, and Restore copies them again.
+TEST_F(SettingsFiles, TheProgramsOwnFolderShipsTheDefaultSettings) {
+  PlotSettingsHandler::SetDataFolder("");
+  const std::string source = std::string(OZ_TEST_DATA_DIR) + "/../../data/nordveilplotsettings.oxl";
+  const std::string shipped = PlotSettingsHandler::GetDataFolder() + "/nordveilplotsettings.oxl";
+  ASSERT_FALSE(ReadAll(source).empty());
+  EXPECT_EQ(ReadAll(shipped), ReadAll(source)) << shipped;
+  EXPECT_EQ(Lint(shipped), 0) << "well-formed XML";
+
+  PlotSettingsHandler handler;
+  EXPECT_EQ(ReadAll(UserFile("plotsettings.oxl")), ReadAll(source)) << "seeded at the first start";
+  std::unique_ptr<ConfigurationSection>(handler.GetConfigSection())->WriteKey("HeaderText", "edited");
+  ASSERT_TRUE(handler.Save());
+  EXPECT_TRUE(handler.RestoreDefaultSettings());
+  EXPECT_EQ(ReadAll(UserFile("plotsettings.oxl")), ReadAll(source));
+  // The default configuration changes nothing of the built-in look.
+  std::unique_ptr<ConfigurationSection> section(handler.GetConfigSection());
+  ASSERT_TRUE(section);
+  EXPECT_FALSE(section->HasKey("HeaderText"));
+  std::vector<std::string> names;
+  handler.GetConfigNames(names);
+  EXPECT_TRUE(names.empty()) << "no named configuration";
+}
+
 TEST_F(SettingsFiles, PlotsRunOnBuiltInValuesOverADamagedDefaultFile) {
   PlotSettingsHandler::GetSettingsFolder();
   const std::string target = UserFile("plotsettings.oxl");

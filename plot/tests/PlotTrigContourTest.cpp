@@ -2,8 +2,13 @@
 // pointing at components, and the triangle overlay's geometry.
 #include <gtest/gtest.h>
 
+#include <cairo.h>
+#include <unistd.h>
+
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,7 +19,9 @@
 #include "plot/plots/PlotTrigContour.h"
 #include "platform/charts/ch3d/Chart3DControl.h"
 #include "platform/charts/ch3d/Xrt3d.h"
+#include "platform/window/CDC.h"
 #include "platform/window/CWnd.h"
+#include "platform/window/UiContext.h"
 #include "platform/window/headless/Driver.h"
 
 namespace {
@@ -263,3 +270,99 @@ TEST_F(PlotTrigContourFixture, ContourLabelsWalkFromTheLowestToTheHighestMixture
 }
 
 }  // namespace
+
+namespace {
+
+// Whether a pixel within one of (x, y) of a picture is black.
+bool TrigBlackNear(cairo_surface_t* surface, int x, int y) {
+  cairo_surface_flush(surface);
+  const unsigned char* data = cairo_image_surface_get_data(surface);
+  const int stride = cairo_image_surface_get_stride(surface);
+  const int w = cairo_image_surface_get_width(surface), h = cairo_image_surface_get_height(surface);
+  for (int dy = -1; dy <= 1; ++dy)
+    for (int dx = -1; dx <= 1; ++dx) {
+      const int px = x + dx, py = y + dy;
+      if (px < 0 || py < 0 || px >= w || py >= h) continue;
+      if ((*reinterpret_cast<const uint32_t*>(data + py * stride + px * 4) & 0xFFFFFF) == 0) return true;
+    }
+  return false;
+}
+
+// Points on the triangle's slanted sides, a quarter of the way from the
+// apex down to the lower corners, and on the base a quarter from its ends:
+// away from the ticks and the texts.
+std::vector<CPoint> TrigSidePoints(const CRect& a) {
+  const int w = a.Width(), h = a.Height();
+  return {CPoint(a.left + w / 2 - w / 8, a.top + h / 4), CPoint(a.left + w / 2 + w / 8, a.top + h / 4),
+          CPoint(a.left + w / 4, a.bottom), CPoint(a.left + 3 * w / 4, a.bottom)};
+}
+
+}  // namespace
+
+// The triangle is drawn over the chart in a printed, a copied and a saved
+// picture, not only on the screen.
+TEST_F(PlotTrigContourFixture, PrintedAndSavedPicturesShowTheTriangle) {
+  auto* mixture = new Mixture;
+  mixture->imp = m_plot->TrigImp();
+  m_plot->SetFunctionTrig(mixture);
+  m_plot->SetMeshSize(11, 11);
+  m_plot->SetUpdatePlot(false, true);
+  m_plot->SetUpdatePlot(true, true);
+  m_plot->SetX1AxisTop("A");
+  m_plot->SetX2AxisTop("B");
+  m_plot->SetX3AxisTop("C");
+  CRect area;
+  m_plot->TrigImp()->GetPlotAreaRect(area);
+  ASSERT_GT(area.Width(), 40);
+  ASSERT_GT(area.Height(), 40);
+
+  // Printed into a white picture of the plot's size.
+  cairo_surface_t* printed = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 600, 400);
+  {
+    cairo_t* cr = cairo_create(printed);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    CDC dc;
+    ASSERT_TRUE(dc.AttachSurface(printed));
+    m_plot->Print(dc.GetSafeHdc(), CRect(0, 0, 600, 400), 0);
+  }
+  for (const CPoint& p : TrigSidePoints(area))
+    EXPECT_TRUE(TrigBlackNear(printed, p.x, p.y)) << "printed: the triangle at " << p.x << "," << p.y;
+  cairo_surface_destroy(printed);
+
+  // Saved, the extension told in capitals.
+  const std::string folder = std::filesystem::temp_directory_path().string() + "/oz-trig-" + std::to_string(::getpid());
+  std::filesystem::create_directories(folder);
+  const std::string png = folder + "/mixture.PNG";
+  ASSERT_TRUE(m_plot->SaveImage(png.c_str()));
+  cairo_surface_t* saved = cairo_image_surface_create_from_png(png.c_str());
+  ASSERT_EQ(cairo_surface_status(saved), CAIRO_STATUS_SUCCESS);
+  EXPECT_EQ(cairo_image_surface_get_width(saved), 600);
+  for (const CPoint& p : TrigSidePoints(area))
+    EXPECT_TRUE(TrigBlackNear(saved, p.x, p.y)) << "saved: the triangle at " << p.x << "," << p.y;
+  cairo_surface_destroy(saved);
+  ASSERT_TRUE(m_plot->SaveImage((folder + "/mixture.svg").c_str()));
+  EXPECT_GT(std::filesystem::file_size(folder + "/mixture.svg"), 0u);
+
+  // Copied as a bitmap, the picture (here its PNG) shows it too; a vector
+  // copy is an SVG picture.
+  m_plot->CopyToClipboard(0);
+  std::string copied;
+  ASSERT_TRUE(ui::Context::Get().GetClipboard().GetData("image/png", copied));
+  const std::string copiedPng = folder + "/copied.png";
+  std::ofstream(copiedPng, std::ios::binary) << copied;
+  cairo_surface_t* pasted = cairo_image_surface_create_from_png(copiedPng.c_str());
+  ASSERT_EQ(cairo_surface_status(pasted), CAIRO_STATUS_SUCCESS);
+  for (const CPoint& p : TrigSidePoints(area))
+    EXPECT_TRUE(TrigBlackNear(pasted, p.x, p.y)) << "copied: the triangle at " << p.x << "," << p.y;
+  cairo_surface_destroy(pasted);
+  m_plot->CopyToClipboard(1);
+  std::string svg;
+  ASSERT_TRUE(ui::Context::Get().GetClipboard().GetData("EnhMetaFile", svg));
+  EXPECT_NE(svg.find("<svg"), std::string::npos);
+
+  EXPECT_FALSE(m_plot->SaveImage((folder + "/mixture.txt").c_str())) << "an extension no picture has";
+  EXPECT_FALSE(m_plot->SaveImage((folder + "/mixture").c_str())) << "no extension";
+  std::filesystem::remove_all(folder);
+}

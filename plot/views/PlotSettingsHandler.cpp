@@ -35,10 +35,26 @@ std::map<std::string, std::weak_ptr<ConfigurationSection>>& Documents() {
   return documents;
 }
 
+#ifndef OZ_PROGRAM_DATA_FOLDER
+#define OZ_PROGRAM_DATA_FOLDER "../share/ozmira"
+#endif
+
 std::string ProgramFolder() {
   std::error_code error;
   const fs::path exe = fs::read_symlink("/proc/self/exe", error);
   return error ? std::string(".") : exe.parent_path().string();
+}
+
+// The folder of the shipped settings: beside the program, or, as a Linux
+// installation keeps data out of its program folder, in the program's data
+// folder (the path from the program's folder that the build and the
+// installation share). The program's folder when neither holds the file.
+std::string ShippedFolder() {
+  const std::string program = ProgramFolder();
+  std::error_code error;
+  for (const fs::path& folder : {fs::path(program), (fs::path(program) / OZ_PROGRAM_DATA_FOLDER).lexically_normal()})
+    if (fs::exists(folder / kShippedFile, error)) return folder.string();
+  return program;
 }
 
 std::string ConfigNameOf(const ConfigurationSection& section) {
@@ -93,7 +109,7 @@ bool WriteRecent(const std::vector<std::string>& names) {
 }  // namespace
 
 void PlotSettingsHandler::SetDataFolder(const std::string& folder) { DataFolder() = folder; }
-std::string PlotSettingsHandler::GetDataFolder() { return DataFolder().empty() ? ProgramFolder() : DataFolder(); }
+std::string PlotSettingsHandler::GetDataFolder() { return DataFolder().empty() ? ShippedFolder() : DataFolder(); }
 
 std::string PlotSettingsHandler::GetSettingsFolder() {
   const char* config = std::getenv("XDG_CONFIG_HOME");

@@ -22,8 +22,9 @@ public:
   PlotSettingsHandler& operator=(const PlotSettingsHandler& other);
   ~PlotSettingsHandler();
 
-  // The folder the shipped settings file is read from; the program's own
-  // folder unless set (the application sets its data folder).
+  // The folder the shipped settings file is read from unless set: the
+  // program's own folder, or the program's data folder (share/ozmira of
+  // the build tree or the installation) when that one holds the file.
   static void SetDataFolder(const std::string& folder);
   static std::string GetDataFolder();
   // The user's settings folder, created when missing.

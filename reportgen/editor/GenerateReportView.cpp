@@ -866,7 +866,9 @@ bool GenerateReportView::RunReportCommand(UINT id) {
       if (!document || document->SelectionType() != HtmlSelectionType::Text) return false;
       OnEditCopy();
       return RunCommand(L"delete");
-    case Paste:
+    // The editor's paste keeps the clipboard's formatting; Paste
+    // Unformatted takes its plain text.
+    case Paste: return RunCommand(L"paste");
     case PasteUnformatted: OnEditPasteSpecial(); return true;
     case Erase: return RunCommand(L"delete");
     case SelectAll: return RunCommand(L"selectAll");
@@ -883,8 +885,9 @@ bool GenerateReportView::RunReportCommand(UINT id) {
     case OrderedList: return RunCommand(L"insertOrderedList");
     case UnorderedList: return RunCommand(L"insertUnorderedList");
     case ShowTags:
-      // Tags are not shown by the engine; the item keeps its check mark.
+      // The check mark follows the flag even where the editor refuses it.
       m_showTags = !m_showTags;
+      RunCommand(L"showAllTags", m_showTags ? L"true" : L"false");
       return true;
     case SaveAs:
     case SaveAs2: return Save(nullptr);
@@ -942,7 +945,7 @@ ReportCommandState GenerateReportView::QueryReportCommand(UINT id) {
   switch (id) {
     case Copy:
     case Cut: state.enabled = document && document->SelectionType() == HtmlSelectionType::Text; break;
-    case Paste:
+    case Paste: query(L"paste", false); break;
     case PasteUnformatted: state.enabled = IsClipboardFormatAvailable(CF_TEXT) != FALSE; break;
     case Erase: state.enabled = true; break;
     case SelectAll: query(L"selectAll", false); break;

@@ -3,6 +3,8 @@
 // commands' states.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -470,9 +472,14 @@ TEST_F(ReportViewTest, CommandStatesFollowTheCaret) {
   EXPECT_EQ(view.QueryReportCommand(ReportCommand::RemovePlaceholder).text, CString("Remove placeholder"));
   EXPECT_EQ(view.QueryReportCommand(ReportCommand::ResetAll).text, CString("Show all placeholders (1)"));
   EXPECT_EQ(view.QueryReportCommand(ReportCommand::RemoveAll).text, CString("Remove all placeholders (1)"));
-  // Show tags keeps its check mark though the engine shows no tags.
+  // Show tags switches the editor's tags on and off with its check mark.
   view.OnReportCommand(ReportCommand::ShowTags);
   EXPECT_TRUE(view.QueryReportCommand(ReportCommand::ShowTags).checked);
+  EXPECT_TRUE(Doc()->QueryCommandState(L"showAllTags")) << "the editor was told";
+  view.OnReportCommand(ReportCommand::ShowTags);
+  EXPECT_FALSE(view.QueryReportCommand(ReportCommand::ShowTags).checked);
+  EXPECT_FALSE(Doc()->QueryCommandState(L"showAllTags"));
+  view.OnReportCommand(ReportCommand::ShowTags);
   OpenPage("<p>x</p>");
   EXPECT_FALSE(view.QueryReportCommand(ReportCommand::ResetAll).enabled);
   EXPECT_EQ(view.QueryReportCommand(ReportCommand::ResetAll).text, CString("Show all placeholders"));
@@ -514,6 +521,43 @@ TEST_F(ReportViewTest, PasteUnformattedEscapesTheTextAndBreaksParagraphsAtLineFe
   EXPECT_NE(body.find("a&lt;b"), std::string::npos) << body;
   EXPECT_EQ(body.find("<b>"), std::string::npos) << body;
   EXPECT_EQ(XPathTexts(Doc()->Serialize(), "//body/p[last()]"), std::vector<std::string>{"c"}) << body;
+}
+
+// Paste runs the editor's formatted paste: copied bold text stays bold,
+// and what would run is left out; without formatted text on the clipboard
+// the plain text is pasted as text.
+TEST_F(ReportViewTest, PasteKeepsTheClipboardsFormatting) {
+  OpenPage("<p><b>bold</b> plain</p><p>end</p>");
+  Doc()->SelectContents(*First(L"P"));
+  view.OnReportCommand(ReportCommand::Copy);
+  Doc()->SetCaret(*Doc()->All()->Tags(L"P")->Item(1), true);
+  EXPECT_TRUE(view.QueryReportCommand(ReportCommand::Paste).enabled);
+  view.OnReportCommand(ReportCommand::Paste);
+  EXPECT_EQ(XPathTexts(Doc()->Serialize(), "//body/p[2]/b"), std::vector<std::string>{"bold"}) << Body();
+
+  // Formatted text from another program, in the clipboard's own layout.
+  const std::string fragment = "<b>strong</b><script>alert(1)</script><i onclick=\"x()\">it</i>";
+  char header[200];
+  const int headerLength = 105;
+  std::snprintf(header, sizeof header, "Version:0.9\r\nStartHTML:%010d\r\nEndHTML:%010d\r\nStartFragment:%010d\r\nEndFragment:%010d\r\n",
+                headerLength, headerLength + static_cast<int>(fragment.size()), headerLength,
+                headerLength + static_cast<int>(fragment.size()));
+  ASSERT_EQ(std::strlen(header), static_cast<std::size_t>(headerLength));
+  const std::string clip = header + fragment;
+  ASSERT_TRUE(::OpenClipboard(nullptr));
+  EmptyClipboard();
+  HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, clip.size() + 1);
+  std::memcpy(GlobalLock(block), clip.c_str(), clip.size() + 1);
+  GlobalUnlock(block);
+  SetClipboardData(RegisterClipboardFormat("HTML Format"), block);
+  ::CloseClipboard();
+  OpenPage("<p>end</p>");
+  Doc()->SetCaret(*First(L"P"), true);
+  view.OnReportCommand(ReportCommand::Paste);
+  const std::string body = Body();
+  EXPECT_NE(body.find("<b>strong</b>"), std::string::npos) << body;
+  EXPECT_NE(body.find("<i>it</i>"), std::string::npos) << "the event attribute left out: " << body;
+  EXPECT_EQ(body.find("script"), std::string::npos) << body;
 }
 
 // Refuses the placeholder "No"; gives "Changed" a new id.

@@ -240,6 +240,35 @@ TEST_F(PropertySheetTest, AnExceptionInAPageHandlerShowsTheScreenAndTheSheetStay
   EXPECT_EQ(shown, "page failure");
 }
 
+// The sheet's Help button reaches the page on screen: its help command
+// (57670) runs the page's OnHelp.
+class HelpPage : public SettingsPage {
+public:
+  using SettingsPage::SettingsPage;
+  void OnHelp() override { ++helps; }
+  int helps = 0;
+};
+
+TEST_F(PropertySheetTest, TheHelpButtonAsksThePageOnScreen) {
+  HelpPage a(kIddPageA, nullptr), b(kIddPageB, nullptr);
+  a.SetHelpTopicID(12);
+  b.SetHelpTopicID(13);
+  OvPropertySheet sheet("Plot");
+  sheet.AddPage(&a);
+  sheet.AddPage(&b);
+  driver.ScriptSheet([&](CPropertySheet& s) {
+    ASSERT_NE(s.GetDlgItem(IDHELP), nullptr) << "a sheet of pages with help has the button";
+    driver.Click(s, IDHELP);
+    EXPECT_EQ(a.helps, 1);
+    driver.SelectPage(s, 1);
+    driver.Click(s, IDHELP);
+    EXPECT_EQ(a.helps, 1);
+    EXPECT_EQ(b.helps, 1);
+    driver.Click(s, IDCANCEL);
+  });
+  EXPECT_EQ(sheet.DoModal(), IDCANCEL);
+}
+
 TEST_F(PropertySheetTest, HelpFlagsFollowTheTopicAndWizardButtonsMoveOnce) {
   SettingsPage a(kIddPageA, nullptr);
   EXPECT_EQ(a.m_psp.dwFlags & PSP_HASHELP, 0u);

@@ -146,6 +146,12 @@ TEST_F(OzmiraOptionsDialogTest, RestoringPlotSettingsPutsBackThe3DFileAndIsTold)
     EXPECT_EQ(restore, dialog.PlotSettingsWereRestored());
     EXPECT_EQ(contents(user), restore ? "<PlotSettings Shipped=\"1\"/>" : "<PlotSettings Edited=\"1\"/>") << restore;
   }
+  // The 2D settings come from the file the program ships in its own data
+  // folder: the restore says nothing, and the user's file is that file.
+  EXPECT_TRUE(driver_.MessageBoxes().empty());
+  const std::string shipped2D = PlotSettingsHandler::GetDataFolder() + "/nordveilplotsettings.oxl";
+  EXPECT_FALSE(contents(shipped2D).empty()) << shipped2D;
+  EXPECT_EQ(contents(folders_.Root() + "/config/ozmira/plotsettings.oxl"), contents(shipped2D));
   OvPlot::ConfigHandler::SetDefaultFile("");
   if (kept != nullptr) ::setenv("XDG_CONFIG_HOME", keptValue.c_str(), 1);
   else ::unsetenv("XDG_CONFIG_HOME");

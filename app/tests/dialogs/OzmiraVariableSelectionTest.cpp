@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "app/dialogs/OzmiraVariableSelection.h"
 #include "app/project/OzmiraProject.h"
+#include "platform/toolkit/commandbars/XTPCommandBar.h"
+#include "platform/toolkit/commandbars/XTPControlGallery.h"
 #include "platform/window/BasicControls.h"
+#include "utilities/strings/OvString.h"
 #include "platform/window/headless/Driver.h"
 
 namespace variableselectiontest {
@@ -166,6 +171,19 @@ TEST(OzmiraVariableSelectionTest, ColumnsThatCanGroup) {
   ASSERT_EQ(1u, driver.MessageBoxes().size());
 }
 
+// The gallery of a box: its one control.
+CXTPControlGallery* GalleryOf(GroupByComboBox& box) {
+  CXTPPopupBar* popup = box.GetGalleryPopup();
+  if (popup == nullptr || popup->GetControls()->GetCount() != 1) return nullptr;
+  return dynamic_cast<CXTPControlGallery*>(popup->GetControls()->GetAt(0));
+}
+
+CString ClosedText(GroupByComboBox& box) {
+  CString text;
+  if (box.GetCount() == 1) box.GetLBText(0, text);
+  return text;
+}
+
 TEST(OzmiraVariableSelectionTest, TheComboListsGroupCountsAndPicksTheFewestAboveOne) {
   ui::test::Driver driver;
   auto columns = Columns();
@@ -175,15 +193,35 @@ TEST(OzmiraVariableSelectionTest, TheComboListsGroupCountsAndPicksTheFewestAbove
   Dialog dialog(&setting, columns);
   driver.ScriptModal(Dialog::kTemplateId, [&](CDialog& d) {
     auto& box = driver.Get<GroupByComboBox>(d, Dialog::kGroupById);
-    ASSERT_EQ(3, box.GetCount()) << "neither the primary identifier nor a column of one value is listed";
-    CString first;
-    box.GetLBText(0, first);
-    EXPECT_EQ(CString("Many\n(contains 3 groups)"), first);
+    ASSERT_EQ(3, box.GetEntryCount()) << "neither the primary identifier nor a column of one value is listed";
+    // Closed, the box shows the chosen column and its number of groups.
+    EXPECT_EQ(1, box.GetCount());
+    EXPECT_EQ(CString("Site  (2 groups)"), ClosedText(box));
     EXPECT_EQ(CString("Site"), box.GetSelectedColumn()) << "two groups, before Sample's four";
     EXPECT_EQ(2, box.GetSelectedGroupCount());
-    EXPECT_EQ(CString("'AB' contains 3 items\n'CD' contains 4 items"), box.GetEntryTip(box.GetCurSel()));
-    driver.ChooseComboEntry(d, Dialog::kGroupById, 1);
+
+    // A press opens the gallery: one item per column, its caption on two
+    // lines, its tip the observations of each group.
+    CXTPControlGallery* gallery = GalleryOf(box);
+    ASSERT_NE(gallery, nullptr);
+    ASSERT_EQ(3, gallery->GetItemCount());
+    EXPECT_EQ(CString("Many\n(contains 3 groups)"), gallery->GetItem(0)->GetCaption());
+    EXPECT_EQ(CString("Sample\n(contains 4 groups)"), gallery->GetItem(1)->GetCaption());
+    EXPECT_EQ(CString("Site\n(contains 2 groups)"), gallery->GetItem(2)->GetCaption());
+    EXPECT_EQ(1025, gallery->GetItem(0)->GetID());
+    EXPECT_EQ(CString("'AB' contains 3 items\n'CD' contains 4 items"), gallery->GetItem(2)->GetToolTip());
+    EXPECT_EQ(CString("'x' contains 1 item\n'y' contains 1 item\n'z' contains 1 item"), gallery->GetItem(0)->GetToolTip());
+    EXPECT_EQ(3 * 22, gallery->GetHeight()) << "22 pixels an item, under the cap of 200";
+    CRect shown;
+    box.GetWindowRect(&shown);
+    EXPECT_EQ(shown.Width() - 2, gallery->GetWidth());
+    box.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(4, 4));
+    EXPECT_FALSE(driver.PopupMenus().empty()) << "a press shows the popup";
+
+    // Picking Sample in the gallery tells the dialog.
+    ASSERT_TRUE(gallery->ChooseEntry(1));
     EXPECT_EQ(CString("Sample"), dialog.GetSelectedColumn());
+    EXPECT_EQ(CString("Sample  (4 groups)"), ClosedText(box));
     EXPECT_EQ(CString("CD-100"), Text(d, Dialog::kSampleId));
     driver.Click(d, IDOK);
   });
@@ -199,13 +237,48 @@ TEST(OzmiraVariableSelectionTest, TheSettingsSubstringGroupsTheValuesOfEachEntry
   setting.length = 2;
   GroupByComboBox box;
   box.Fill(Columns(), setting);
-  ASSERT_EQ(2, box.GetCount());
+  ASSERT_EQ(2, box.GetEntryCount());
   EXPECT_EQ(CString("Sample"), box.GetSelectedColumn());
   EXPECT_EQ(2, box.GetSelectedGroupCount());
-  EXPECT_EQ(CString("'AB' contains 3 items\n'CD' contains 4 items"), box.GetEntryTip(box.GetCurSel()));
-  CString caption;
-  box.GetLBText(box.GetCurSel(), caption);
-  EXPECT_EQ(CString("Sample\n(contains 2 groups)"), caption);
+  EXPECT_EQ(CString("'AB' contains 3 items\n'CD' contains 4 items"), box.GetEntryTip(box.GetSelectedEntry()));
+  EXPECT_EQ(CString("Sample  (2 groups)"), ClosedText(box));
+  CXTPControlGallery* gallery = GalleryOf(box);
+  ASSERT_NE(gallery, nullptr);
+  EXPECT_EQ(CString("Sample\n(contains 2 groups)"), gallery->GetItem(0)->GetCaption());
+}
+
+// A column of one named group shows its name alone; a long list scrolls
+// inside 200 pixels; more than 20 groups end their tip with "...".
+TEST(OzmiraVariableSelectionTest, TheGalleryCapsItsHeightAndItsTips) {
+  std::map<CString, GroupingColumn> columns;
+  GroupingColumn wide{GroupingColumn::OtherQualitative, {}};
+  for (int i = 0; i < 25; ++i) wide.values.push_back({OvString::Format("g%02d", i), 1});
+  columns["Wide"] = wide;
+  for (int i = 0; i < 9; ++i)
+    columns[OvString::Format("C%d", i)] = GroupingColumn{GroupingColumn::OtherQualitative, {{"p", 1}, {"q", 1}}};
+  GroupBySettings setting;
+  setting.column = "Wide";
+  GroupByComboBox box;
+  box.Fill(columns, setting);
+  EXPECT_EQ(CString("Wide  (25 groups)"), ClosedText(box));
+  CXTPControlGallery* gallery = GalleryOf(box);
+  ASSERT_NE(gallery, nullptr);
+  ASSERT_EQ(10, gallery->GetItemCount());
+  EXPECT_EQ(200, gallery->GetHeight()) << "10 items of 22 pixels, capped";
+  const CString tip = gallery->GetItem(9)->GetToolTip();
+  EXPECT_EQ(20, std::count(tip.GetString(), tip.GetString() + tip.GetLength(), '\n')) << tip.GetString();
+  EXPECT_TRUE(tip.Right(3) == "...") << tip.GetString();
+
+  // Values cut to their first letter fall into one group: no summary, and
+  // the closed box shows the name alone.
+  std::map<CString, GroupingColumn> same;
+  same["Lot"] = GroupingColumn{GroupingColumn::OtherQualitative, {{"x1", 1}, {"x2", 1}}};
+  GroupBySettings cut;
+  cut.column = "Lot";
+  cut.length = 1;
+  GroupByComboBox one;
+  one.Fill(same, cut);
+  EXPECT_EQ(CString("Lot"), ClosedText(one));
 }
 
 }  // namespace variableselectiontest

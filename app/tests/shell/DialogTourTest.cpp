@@ -34,6 +34,7 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -554,6 +555,9 @@ protected:
   void ATipGoesWhenADialogOpens();
   void FOneInADialogShowsTheGuide();
   void TabGoesThroughChangeModelAsItIsRead();
+  void OpenTheGroupByGalleryFromChangeModel();
+  void RestoreThePlotSettingsFromTheOptions();
+  void AutomaticScalesKeepTheLimitsInView();
   void LagAVariableWithTheKeysAndTheMouse();
   void PickASymbolColourFromTheGridUnderItsButton();
   void NoRibbonHoverStaysBehindADialog();
@@ -824,6 +828,181 @@ void OzmiraDialogTour::TabGoesThroughChangeModelAsItIsRead() {
   EXPECT_EQ(seen, wanted) << where << ": Tab went another way than the dialog reads";
   ASSERT_NO_FATAL_FAILURE(Cancel(Dialogs(), where));
 }
+// Change Model's "Specify groups" opens the group selection, whose
+// group-by box shows the chosen column with its number of groups; a click
+// on it opens the gallery of the columns right-aligned with the box, 2
+// pixels below it. Escape closes the gallery, Cancel both dialogs.
+void OzmiraDialogTour::OpenTheGroupByGalleryFromChangeModel() {
+  const std::string where = "the group-by gallery of Change Model";
+  ASSERT_EQ("dialog", Ask("command 32795")) << where;
+  Dump dump = SettledDialogs();
+  const Win* analyze = Find(dump, "Button", 1019);
+  ASSERT_NE(nullptr, analyze) << dump.text;
+  ASSERT_NO_FATAL_FAILURE(ClickOn(*analyze));
+  const Win* specify = nullptr;
+  ASSERT_TRUE(AskUntil([&] {
+    dump = Dialogs();
+    specify = Find(dump, "Button", 1096);
+    return specify != nullptr && specify->sensitive;
+  })) << where << ": Analyze groups left Specify groups greyed:\n" << dump.text;
+  ASSERT_NO_FATAL_FAILURE(ClickOn(*specify));
+  const Win* box = nullptr;
+  ASSERT_TRUE(AskUntil([&] {
+    dump = Dialogs();
+    box = Find(dump, "ComboBox", 1087);
+    return box != nullptr && !screentest::VisibleWindowNamed("^Specify Groups$").empty();
+  })) << where << ": no group selection came up:\n" << dump.text;
+  dump = SettledDialogs();
+  box = Find(dump, "ComboBox", 1087);
+  ASSERT_NE(nullptr, box) << dump.text;
+  // The iris flowers' one grouping column: three species.
+  EXPECT_EQ(box->text, "Species  (3 groups)") << where;
+  ASSERT_NO_FATAL_FAILURE(ClickOn(*box));
+  std::string popup;
+  ASSERT_TRUE(AskUntil([&] {
+    popup = CommandOutput("xdotool search --onlyvisible --name '^Group by$' 2>/dev/null");
+    return !popup.empty();
+  })) << where << ": a click on the box opened no gallery";
+  popup = popup.substr(0, popup.find('\n'));
+  int x = -1, y = -1, width = 0, height = 0;
+  std::istringstream geometry(CommandOutput("xdotool getwindowgeometry --shell " + popup));
+  for (std::string line; std::getline(geometry, line);) {
+    std::sscanf(line.c_str(), "X=%d", &x);
+    std::sscanf(line.c_str(), "Y=%d", &y);
+    std::sscanf(line.c_str(), "WIDTH=%d", &width);
+    std::sscanf(line.c_str(), "HEIGHT=%d", &height);
+  }
+  // Right-aligned with the box (its border a pixel either way), 2 pixels
+  // below it, an item of 22 pixels for each of the two columns that can
+  // group the flowers (their names and their species).
+  EXPECT_NEAR(x + width, box->x + box->width, 2) << where << ": the gallery at " << x << "," << y << " " << width << "x" << height;
+  EXPECT_NEAR(y, box->y + box->height + 2, 2) << where;
+  EXPECT_NEAR(height, 2 * 22, 3) << where;
+  EXPECT_EQ(0, std::system("xdotool mousemove --sync 2 2"));
+  SteadyShot("group-by-gallery");
+  ASSERT_EQ(0, std::system("xdotool key --clearmodifiers Escape"));
+  EXPECT_TRUE(AskUntil([] {
+    return CommandOutput("xdotool search --onlyvisible --name '^Group by$' 2>/dev/null").empty();
+  })) << where << ": Escape did not close the gallery";
+  // Cancel of the group selection, then of Change Model.
+  dump = SettledDialogs();
+  const Win* cancel = nullptr;
+  bool inSelection = false;
+  for (const Win& w : dump.windows) {
+    if (w.depth == 0) inSelection = w.text == "Specify Groups";
+    if (inSelection && w.kind == "Button" && w.id == 2 && w.model && w.shown) cancel = &w;
+  }
+  ASSERT_NE(nullptr, cancel) << dump.text;
+  ASSERT_NO_FATAL_FAILURE(ClickOn(*cancel));
+  EXPECT_TRUE(AskUntil([] {
+    return CommandOutput("xdotool search --onlyvisible --name '^Specify Groups$' 2>/dev/null").empty();
+  }))
+      << where << ": Cancel left the group selection open";
+  ASSERT_NO_FATAL_FAILURE(Cancel(Dialogs(), where));
+}
+
+// Options' "Restore plot settings", ticked with the mouse, copies the
+// plot settings the program ships over the user's edited ones when OK
+// closes the dialog, and says nothing: no message box comes up.
+void OzmiraDialogTour::RestoreThePlotSettingsFromTheOptions() {
+  const std::string where = "Restore plot settings in the options";
+  const std::string user = root + "/config/ozmira/plotsettings.oxl";
+  const std::string shipped = ReadFile(std::string(OZ_TEST_DATA_DIR) + "/../../../plot/data/nordveilplotsettings.oxl");
+  ASSERT_FALSE(shipped.empty()) << where;
+  EXPECT_EQ(ReadFile(user), shipped) << where << ": the first start did not seed the user's plot settings";
+  std::ofstream(user, std::ios::trunc) << "<PlotSettings><Plot HeaderText=\"edited\"/></PlotSettings>\n";
+  ASSERT_EQ("dialog", Ask("command 33027")) << where;
+  Dump dump = SettledDialogs();
+  GridSight grid;
+  ASSERT_TRUE(AskUntil([&] {
+    grid = ParseGrids(Ask("grids"));
+    return grid.Row("Restore plot settings") != nullptr && grid.height > 0;
+  })) << where << ": the grid has no such row:\n" << grid.text;
+  // The last row, brought into sight with the wheel over the grid.
+  const std::string wheel = "xdotool mousemove --sync " + std::to_string(grid.x + grid.width / 2) + " " +
+                            std::to_string(grid.y + grid.height / 2) + " click --repeat 5 5";
+  ASSERT_EQ(0, std::system(wheel.c_str()));
+  ASSERT_TRUE(AskUntil([&] {
+    grid = ParseGrids(Ask("grids"));
+    const GridRow* row = grid.Row("Restore plot settings");
+    return row != nullptr && grid.Shows(*row);
+  })) << where << ": the wheel did not bring the row into sight:\n" << grid.text;
+  const GridRow row = *grid.Row("Restore plot settings");
+  // The check box at the start of the value column.
+  const std::string click = "xdotool mousemove --sync " + std::to_string(row.valueX + 8) + " " +
+                            std::to_string(row.y + row.height / 2) + " click 1";
+  ASSERT_EQ(0, std::system(click.c_str()));
+  EXPECT_EQ(0, std::system("xdotool mousemove --sync 2 2"));
+  SteadyShot("restore-plot-settings-ticked");
+  dump = SettledDialogs();
+  const Win* ok = Find(dump, "Button", 1);
+  ASSERT_NE(nullptr, ok) << dump.text;
+  ASSERT_NO_FATAL_FAILURE(ClickOn(*ok));
+  EXPECT_TRUE(AskUntil([&] { return (dump = Dialogs()).Empty(); }))
+      << where << ": something answered OK:\n" << dump.text;
+  SteadyShot("restore-plot-settings-done");
+  EXPECT_EQ(ReadFile(user), shipped) << where << ": the shipped settings were not copied";
+}
+
+// The trend of the first score against the observations has its limits
+// at three standard deviations, above and below every point. The axis
+// dialog's "Recalculate Scale" (the automatic scale) of the y axis keeps
+// the range the plot opened with, which holds them; OK shows the plot with
+// both in view.
+void OzmiraDialogTour::AutomaticScalesKeepTheLimitsInView() {
+  const std::string where = "the automatic y scale of t[1] against the observations";
+  ASSERT_EQ("done", Ask("command 32890")) << where;
+  ASSERT_EQ("dialog", Ask("command 12670")) << where;
+  Dump dump = SettledDialogs();
+  std::ofstream(artefacts + "/axis-dialog.txt") << dump.text;
+  // The y axis' node, where the dialog has a tree of axes.
+  for (const Win& tree : dump.windows) {
+    if (tree.kind != "TreeCtrl" || !tree.model) continue;
+    int node = -1;
+    for (const char* name : {"Y Axis", "Y axis", "Y-axis", "Y"})
+      if (node < 0) node = IndexOf(dump, tree.handle, "item", name);
+    ASSERT_GE(node, 0) << where << ": no y axis in the tree:\n" << dump.text;
+    ASSERT_EQ("picked", Ask("pick " + std::to_string(tree.handle) + " " + std::to_string(node)));
+    break;
+  }
+  dump = SettledDialogs();
+  for (const Win& sheet : dump.windows) {
+    if (sheet.kind != "Dialog" || !sheet.model || sheet.items < 2) continue;
+    const int tab = IndexOf(dump, sheet.handle, "tab", "Scale");
+    if (tab >= 0) {
+      ASSERT_EQ("picked", Ask("pick " + std::to_string(sheet.handle) + " " + std::to_string(tab)));
+      break;
+    }
+  }
+  dump = SettledDialogs();
+  std::ofstream(artefacts + "/axis-dialog.txt", std::ios::app) << "== scale\n" << dump.text;
+  const Win* low = Find(dump, "Edit", 12132);
+  const Win* high = Find(dump, "Edit", 12126);
+  const Win* recalculate = Find(dump, "Button", 12145);
+  ASSERT_TRUE(low != nullptr && high != nullptr && recalculate != nullptr) << where << ":\n" << dump.text;
+  const double openedLow = std::atof(low->text.c_str()), openedHigh = std::atof(high->text.c_str());
+  const double span = openedHigh - openedLow;
+  ASSERT_GT(span, 0) << where << ": " << low->text << " to " << high->text;
+  ASSERT_NO_FATAL_FAILURE(ClickOn(*recalculate));
+  double shownLow = 0, shownHigh = 0;
+  EXPECT_TRUE(AskUntil([&] {
+    dump = Dialogs();
+    const Win* l = Find(dump, "Edit", 12132);
+    const Win* h = Find(dump, "Edit", 12126);
+    if (l == nullptr || h == nullptr) return false;
+    shownLow = std::atof(l->text.c_str());
+    shownHigh = std::atof(h->text.c_str());
+    return std::abs(shownLow - openedLow) <= span * 1e-3 && std::abs(shownHigh - openedHigh) <= span * 1e-3;
+  })) << where << ": the automatic range " << shownLow << " to " << shownHigh << " leaves the limits of the opened "
+      << openedLow << " to " << openedHigh;
+  const Win* ok = Find(dump, "Button", 1);
+  ASSERT_NE(nullptr, ok) << dump.text;
+  ASSERT_NO_FATAL_FAILURE(ClickOn(*ok));
+  EXPECT_TRUE(AskUntil([&] { return Dialogs().Empty(); })) << where << ": OK did not close the axis dialog";
+  EXPECT_EQ(0, std::system("xdotool mousemove --sync 2 2"));
+  SteadyShot("limits-kept-after-automatic");
+}
+
 // A check list's rows as the channel lists them after its window: checked
 // and whether it is the focused row.
 struct TourCheckRow {
@@ -2052,6 +2231,8 @@ TEST_F(OzmiraDialogTour, EveryRegisteredDialogShowsTheControlsOfEachOfItsPages) 
       ASSERT_NO_FATAL_FAILURE(ATipGoesWhenADialogOpens());
       ASSERT_NO_FATAL_FAILURE(FOneInADialogShowsTheGuide());
       ASSERT_NO_FATAL_FAILURE(TabGoesThroughChangeModelAsItIsRead());
+      ASSERT_NO_FATAL_FAILURE(OpenTheGroupByGalleryFromChangeModel());
+      ASSERT_NO_FATAL_FAILURE(RestoreThePlotSettingsFromTheOptions());
       ASSERT_NO_FATAL_FAILURE(LagAVariableWithTheKeysAndTheMouse());
     }
     if (stage.needs == Needs::Plot) {
@@ -2066,6 +2247,7 @@ TEST_F(OzmiraDialogTour, EveryRegisteredDialogShowsTheControlsOfEachOfItsPages) 
       ASSERT_NO_FATAL_FAILURE(UseTheFindPane());
       ASSERT_NO_FATAL_FAILURE(ChooseObservationsOfTheSpectrum());
       ASSERT_NO_FATAL_FAILURE(SaveThePlotSettingsFromThePlotMenu());
+      ASSERT_NO_FATAL_FAILURE(AutomaticScalesKeepTheLimitsInView());
     }
     if (stage.needs == Needs::Plot3D) {
       ASSERT_NO_FATAL_FAILURE(CloseThe3DPlotUnderItsSettings());

@@ -187,7 +187,8 @@ const NoControl kWithoutControl[] = {
             "plots"},
     {32902, "Y-variance: the ribbon's Spectral plots group holds only the spectra and the wavelength correlation"},
     {33046, "Close all: the tab menu holds Close, Close all but this, Rename and the workspace actions"},
-    {57670, "help of a property page: no help is installed"},
+    {57670, "help of a property page: the Help button of a property sheet sends it to the page on screen, whose "
+            "OnHelp opens the page's help topic"},
     {32782, "Scatter 3D of the active window's whole series: \"its ribbon control is always hidden\", and the Create "
             "drop-down leaves it out"},
     {12656, "plot settings of the plot views: the plot context menu holds \"Plot &Settings\" with \"&Axis...\", "

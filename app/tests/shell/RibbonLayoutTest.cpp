@@ -6,6 +6,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <typeinfo>
@@ -27,6 +28,7 @@
 #include "platform/toolkit/commandbars/XTPControlGallery.h"
 #include "platform/toolkit/commandbars/XTPImageManager.h"
 #include "platform/toolkit/commandbars/XTPRibbonBar.h"
+#include "platform/win/Resources.h"
 #include "platform/window/CWinApp.h"
 #include "platform/window/headless/Driver.h"
 
@@ -220,6 +222,24 @@ TEST_F(RibbonLayoutTest, EveryTabHoldsTheGroupsAndControlsOfTheTranscribedTables
 
 // The description a button shows when the pointer rests on it: the
 // spreadsheet, presentation and marked-points commands' own texts.
+// The report view's own commands have their short names after the line
+// feed of their texts, as menus, tips and the context menu take them.
+TEST(ReportCommandTexts, EachCommandHasItsShortName) {
+  const std::pair<unsigned, const char*> commands[] = {{29213, "View in Browser"},
+                                                       {29218, "Insert Hyperlink"},
+                                                       {29202, "Show tags"},
+                                                       {29250, "Report Properties"},
+                                                       {29200, "Apply Stylesheet"}};
+  for (const auto& [id, name] : commands) {
+    const char* text = OvFindStringResource(id);
+    ASSERT_NE(text, nullptr) << id;
+    const std::string whole(text);
+    const std::size_t feed = whole.find('\n');
+    ASSERT_NE(feed, std::string::npos) << id;
+    EXPECT_EQ(whole.substr(feed + 1), name) << id;
+  }
+}
+
 TEST_F(RibbonLayoutTest, TheSpreadsheetButtonsDescribeWhatTheyDo) {
   ASSERT_NO_FATAL_FAILURE(OpenFrame());
   struct Description {
