@@ -251,7 +251,7 @@ int XrtPointStyleCreate(int chart) {
   style->values->SetRecord(1024, &initial);
   const int handle = style->handle;
   registry.pointStyles[handle] = std::move(style);
-  c->PointStyles().push_back(handle);
+  c->PointStyles().insert(handle);
   c->Record("XrtPointStyleCreate " + std::to_string(handle));
   return handle;
 }
@@ -291,7 +291,7 @@ void XrtPointStyleDestroy(int style) {
   ovch::PointStyle2D* s = ovch::FindPointStyle2D(style);
   if (!s) return;
   if (Chart2DControl* c = FindChart2D(s->chart)) {
-    std::erase(c->PointStyles(), style);
+    c->PointStyles().erase(style);
     c->Record("XrtPointStyleDestroy " + std::to_string(style));
     c->Redraw();
   }
