@@ -375,19 +375,35 @@ void Chart2DControl::DrawSeries(cairo_t* cr, const ChartGeometry2D& g, int group
       }
       cairo_stroke(cr);
     }
-    // A series whose points all look alike is stamped: one symbol drawn per
-    // sub-pixel position, copied to every point.
-    if (!looks.sets.count(static_cast<int>(s)) && style.point >= 2 && style.point <= 16 && style.psize > 0) {
+    // The points that look as their series does are stamped: one symbol
+    // drawn per sub-pixel position, copied to every point. Points with a
+    // look of their own (marked ones) are drawn one by one over them, so a
+    // marking of some points leaves the rest of a large series stamped.
+    if (style.point >= 2 && style.point <= 16 && style.psize > 0) {
+      const int set = static_cast<int>(s);
+      const bool ownLooks = looks.sets.count(set) != 0;
+      auto hasOwnLook = [&](std::size_t p) {
+        return ownLooks && looks.looks.count({set, static_cast<int>(p)}) != 0;
+      };
       SymbolStamps stamps([&style](cairo_t* c, double x, double y) {
         DrawSymbol(c, style.point, x, y, style.psize, style.pcolor);
       }, style.psize / 2.0 + 1);
       if (stamps.Begin(cr)) {
-        stamps.StampAll(pixels.size(), [&pixels](std::size_t i, double& x, double& y) {
+        stamps.StampAll(pixels.size(), [&pixels, &hasOwnLook](std::size_t i, double& x, double& y) {
           x = pixels[i].x;
           y = pixels[i].y;
-          return !pixels[i].hole;
+          return !pixels[i].hole && !hasOwnLook(i);
         });
         stamps.End();
+        if (ownLooks) {
+          const auto first = looks.looks.lower_bound({set, 0});
+          for (auto it = first; it != looks.looks.end() && it->first.first == set; ++it) {
+            const size_t p = static_cast<size_t>(it->first.second);
+            if (p >= pixels.size() || pixels[p].hole) continue;
+            const XrtDataStyle& look = it->second;
+            DrawSymbol(cr, look.point, pixels[p].x, pixels[p].y, look.psize, look.pcolor);
+          }
+        }
         continue;
       }
     }
