@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/charts/ch2d/Chart2DControl.h"
@@ -202,8 +203,31 @@ void BM_MarkingDrag(benchmark::State& state) {
   state.counters["marked"] = marked;
 }
 
+// Point labels on every point (the scores plot's Label: Primary ID), the
+// repaint with them, and their removal.
+void BM_LabelEveryPoint(benchmark::State& state) {
+  PlotUnderMouse window(static_cast<int>(state.range(0)));
+  if (!window.Ready()) {
+    state.SkipWithError("no plot window");
+    return;
+  }
+  Plot2D& plot = window.GetPlot();
+  const int rows = plot.GetNRows(1);
+  for (auto _ : state) {
+    plot.SetUpdatePlot(false, false);
+    for (int r = 1; r <= rows; ++r) plot.SetYLabel(1, r, ("O" + std::to_string(r)).c_str(), 0);
+    plot.SetUpdatePlot(true, true);
+    window.Repaint();
+    plot.SetUpdatePlot(false, false);
+    plot.RemoveYLabels();
+    plot.SetUpdatePlot(true, true);
+    window.Repaint();
+  }
+}
+
 }  // namespace
 
+BENCHMARK(BM_LabelEveryPoint)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Hover)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ZoomDrag)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MarkingDrag)

@@ -1641,6 +1641,86 @@ TEST_F(OzmiraScreenWorkspaceTest, AScoresPlotOfOneHundredThousandRowsMarksEveryP
   })) << shown << " of the group's " << kGroup << " symbols show the marking colour";
   Keep(window, "02-marked", "large-scores-tour");
 
+  // A second rectangle over the cloud's fringe, where the symbols thin
+  // out: the one (of those on a grid of places and sizes) that holds the
+  // most symbols with none within three pixels of its edges. It marks
+  // exactly those it holds.
+  {
+    // Symbols per whole pixel, summed from the top left (a summed-area
+    // table), for the candidates; the chosen one is checked point by point.
+    int x0 = shot.width, y0 = shot.height, x1 = 0, y1 = 0;
+    for (const auto& [x, y] : at) {
+      x0 = std::min(x0, static_cast<int>(x)), x1 = std::max(x1, static_cast<int>(x) + 1);
+      y0 = std::min(y0, static_cast<int>(y)), y1 = std::max(y1, static_cast<int>(y) + 1);
+    }
+    const int w = x1 - x0 + 1, h = y1 - y0 + 1;
+    ASSERT_GT(w, 100);
+    ASSERT_GT(h, 100);
+    std::vector<int> sums(static_cast<std::size_t>((w + 1) * (h + 1)), 0);
+    auto cell = [&](int x, int y) -> int& { return sums[static_cast<std::size_t>(y * (w + 1) + x)]; };
+    for (const auto& [x, y] : at) ++cell(static_cast<int>(std::lround(x)) - x0 + 1, static_cast<int>(std::lround(y)) - y0 + 1);
+    for (int y = 1; y <= h; ++y)
+      for (int x = 1; x <= w; ++x) cell(x, y) += cell(x - 1, y) + cell(x, y - 1) - cell(x - 1, y - 1);
+    // Symbols whose whole pixel lies in [l, r] x [t, b] (window pixels).
+    auto count = [&](int l, int t, int r, int b) {
+      l = std::clamp(l - x0 + 1, 1, w + 1), r = std::clamp(r - x0 + 1, 0, w);
+      t = std::clamp(t - y0 + 1, 1, h + 1), b = std::clamp(b - y0 + 1, 0, h);
+      if (l > r || t > b) return 0;
+      return cell(r, b) - cell(l - 1, b) - cell(r, t - 1) + cell(l - 1, t - 1);
+    };
+    struct Candidate {
+      int inside = 0;
+      int box[4] = {0, 0, 0, 0};
+    };
+    std::vector<Candidate> candidates;
+    for (int size : {20, 30, 45, 60, 80, 100})
+      for (int t = y0 + 4; t + size < y1 - 4; t += 3)
+        for (int l = x0 + 4; l + size < x1 - 4; l += 3) {
+          const int r = l + size, b = t + size;
+          // Edges clear: nothing from 4 pixels outside to 4 inside.
+          const int inner = count(l + 4, t + 4, r - 4, b - 4);
+          if (count(l - 4, t - 4, r + 4, b + 4) != inner || inner < 3) continue;
+          // Not the group's rectangle again.
+          if (r > box[0] && l < box[2] && b > box[1] && t < box[3]) continue;
+          candidates.push_back({inner, {l, t, r, b}});
+        }
+    std::sort(candidates.begin(), candidates.end(), [](const Candidate& a, const Candidate& b) { return a.inside > b.inside; });
+    int fringe = -1;
+    const int* chosen = nullptr;
+    for (const Candidate& c : candidates) {
+      int inside = 0;
+      bool clear = true;
+      for (const auto& [x, y] : at) {
+        const bool in = x > c.box[0] + 3 && x < c.box[2] - 3 && y > c.box[1] + 3 && y < c.box[3] - 3;
+        const bool out = x < c.box[0] - 3 || x > c.box[2] + 3 || y < c.box[1] - 3 || y > c.box[3] + 3;
+        if (!in && !out) {
+          clear = false;
+          break;
+        }
+        inside += in;
+      }
+      if (!clear) continue;
+      fringe = inside;
+      chosen = c.box;
+      break;
+    }
+    ASSERT_GE(fringe, 3) << "no rectangle over the fringe leaves its edges clear (" << candidates.size()
+                         << " candidates)";
+    ASSERT_TRUE(Xdo("mousemove --window " + window + " " + Pos(chosen[0]) + " " + Pos(chosen[1]) + " mousedown 1" +
+                    " mousemove --window " + window + " " + Pos((chosen[0] + chosen[2]) / 2) + " " +
+                    Pos((chosen[1] + chosen[3]) / 2) + " mousemove --window " + window + " " + Pos(chosen[2]) + " " +
+                    Pos(chosen[3]) + " mouseup 1"));
+    // The group's marks become the secondary ones (for a comparison of the
+    // two), and the tab counts both.
+    const std::string again = "Marked Points (" + std::to_string(expected + fringe) + ")";
+    EXPECT_TRUE(screentest::AskUntil([&] {
+      askRibbon();
+      return std::find(pages.begin(), pages.end(), again) != pages.end();
+    })) << "expected " << again << " for the rectangle " << chosen[0] << ", " << chosen[1] << " to " << chosen[2] << ", "
+        << chosen[3] << "; the ribbon shows " << ::testing::PrintToString(pages);
+    Keep(window, "02-fringe-marked", "large-scores-tour");
+  }
+
   // A rest over the outlier of the largest t2 shows its tip.
   const std::size_t top = static_cast<std::size_t>(std::max_element(t2.begin(), t2.end()) - t2.begin());
   ASSERT_TRUE(Xdo("mousemove --window " + window + " " + Pos(at[top].first - 1) + " " + Pos(at[top].second) +
