@@ -114,11 +114,10 @@ public:
   const std::vector<std::unique_ptr<AlarmZone2D>>& Zones() const { return m_zones; }
   std::vector<Action2D>& Actions() { return m_actions; }
   // Text areas and point styles live in the flat layer's tables; the chart
-  // lists their handles in creation order for drawing.
-  std::vector<int>& TextAreas() { return m_textAreas; }
-  const std::vector<int>& TextAreas() const { return m_textAreas; }
-  // Point styles in creation order (handles only grow); a set, as a marking
-  // makes and drops one per point.
+  // lists their handles in creation order for drawing (handles only grow).
+  // Sets, as labels and marks come and go one per point.
+  std::set<int>& TextAreas() { return m_textAreas; }
+  const std::set<int>& TextAreas() const { return m_textAreas; }
   std::set<int>& PointStyles() { return m_pointStyles; }
   const std::set<int>& PointStyles() const { return m_pointStyles; }
 
@@ -189,7 +188,7 @@ private:
   std::map<double, std::string> m_valueLabels[3];
   std::vector<std::unique_ptr<AlarmZone2D>> m_zones;
   std::vector<Action2D> m_actions;
-  std::vector<int> m_textAreas;
+  std::set<int> m_textAreas;
   std::set<int> m_pointStyles;
   std::map<int, std::shared_ptr<const ChartImage>> m_images;
   std::unique_ptr<ChartWindow2D> m_window;

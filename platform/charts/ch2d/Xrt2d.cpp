@@ -183,7 +183,7 @@ int XrtTextAreaCreate(int chart) {
   text->values->SetRecord(2052, font);
   const int handle = text->handle;
   registry.texts[handle] = std::move(text);
-  c->TextAreas().push_back(handle);
+  c->TextAreas().insert(handle);
   c->Record("XrtTextAreaCreate " + std::to_string(handle));
   return handle;
 }
@@ -232,7 +232,7 @@ void XrtTextAreaDestroy(int text) {
   ovch::TextArea2D* t = ovch::FindTextArea2D(text);
   if (!t) return;
   if (Chart2DControl* c = FindChart2D(t->chart)) {
-    std::erase(c->TextAreas(), text);
+    c->TextAreas().erase(text);
     c->Record("XrtTextAreaDestroy " + std::to_string(text));
     c->Redraw();
   }
