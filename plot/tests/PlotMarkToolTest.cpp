@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <set>
+#include <vector>
 
 #include "platform/classlib/CCmdUI.h"
 #include "plot/chart/ChartModel.h"
@@ -360,3 +362,112 @@ TEST_F(MarkToolTest, TheMarkingRectangleKeepsShowingWhenAMoveComesBetweenARepain
     EXPECT_FALSE(tool->IsDragMode());
   }
 }
+
+namespace {
+
+// 100,000 points of a scores-like cloud, on axes from -4 to 4.
+class ManyPointsInfo : public plottest::GridPointsInfo {
+public:
+  static constexpr int kPoints = 100000;
+  Plot* CreatePlot(CWnd* parent, const CRect& rect, UINT id) override {
+    Plot2D* plot = GetPlotFactory()->CreatePlot2D(parent, rect, id, WS_VISIBLE);
+    SetPlot(plot);
+    plot->SetUpdatePlot(false, false);
+    plot->SetValuesAsVector(1);
+    plot->SetNumSeries(1);
+    plot->SetNumRows(1, kPoints);
+    plot->SetSeriesLineVisible(1, false);
+    std::vector<float> x(kPoints), y(kPoints);
+    unsigned state = 177u;
+    auto next = [&state] {
+      state = state * 1664525u + 1013904223u;
+      return (static_cast<double>(state >> 8) + 0.5) / 16777216.0;
+    };
+    for (int i = 0; i < kPoints; ++i) {
+      const double r = std::sqrt(-2 * std::log(next())), a = 6.283185307179586 * next();
+      x[static_cast<size_t>(i)] = static_cast<float>(1.2 * r * std::cos(a));
+      y[static_cast<size_t>(i)] = static_cast<float>(0.8 * r * std::sin(a));
+    }
+    plot->SetXVector(1, x.data());
+    plot->SetYVector(1, y.data());
+    plot->SetLegend(LegendHidden);
+    plot->SetXScale(-4, 4, 1);
+    plot->SetYScale(-4, 4, 1);
+    plot->SetUpdatePlot(true, true);
+    return plot;
+  }
+};
+
+class ManyPointsMarkTest : public MarkToolTest {
+protected:
+  void SetUp() override {
+    plottest::RegisterPlotWindowResources();
+    ASSERT_TRUE(m_main.Create(nullptr, "Main", WS_VISIBLE, CRect(0, 0, 1024, 768)));
+    m_app.m_pMainWnd = &m_main;
+    info = new ManyPointsInfo;
+    ASSERT_TRUE(GetPlotFactory()->CreatePlotFrame("Scores", info, 0));
+    auto* child = dynamic_cast<PlotMDIChildWnd*>(m_main.MDIGetActive());
+    ASSERT_NE(child, nullptr);
+    view = dynamic_cast<PlotView*>(child->GetChild());
+    ASSERT_NE(view, nullptr);
+    plot = dynamic_cast<Plot2D*>(info->GetPlot());
+    ASSERT_NE(plot, nullptr);
+  }
+};
+
+// A rectangle dragged over a plot of 100,000 points marks every point whose
+// symbol lies in it, as the axes' ranges and the plot area place the
+// symbols; a drag over a large project's scores marked one point of 55.
+TEST_F(ManyPointsMarkTest, ARectangleMarksEveryPointItHolds) {
+  Use(FreeMarkAreaPlotTool::MarkXYInstance());
+  const CRect area = Area();
+  CRect placed;
+  plot->GetPlotRect(placed);
+  const double xMin = plot->GetXMin(), xMax = plot->GetXMax(), yMin = plot->GetYMin(), yMax = plot->GetYMax();
+  ASSERT_NEAR(xMin, -4, 1e-9);
+  ASSERT_NEAR(yMax, 4, 1e-9);
+  const int rows = plot->GetNRows(1);
+  ASSERT_EQ(rows, ManyPointsInfo::kPoints);
+  std::vector<float> x(rows + 1), y(rows + 1);
+  plot->GetXVector(1, x.data(), rows + 1);
+  plot->GetYVector(1, y.data(), rows + 1);
+  struct Box {
+    const char* what;
+    double x0, y0, x1, y1;  // the drag's corners in data values
+    bool shortLastStep;
+  };
+  const Box boxes[] = {{"the cloud's edge", 2.2, 0.5, 2.8, -0.5, false},
+                       {"the middle, dragged up and left", 0.3, -0.3, -0.3, 0.3, false},
+                       {"a thin band", -3, 0.05, 3, -0.05, false},
+                       {"the edge again, the last move short of the release", 2.2, 0.5, 2.8, -0.5, true}};
+  for (const Box& b : boxes) {
+    // The corners in the window, where the symbols' pixels are.
+    auto pixelOf = [&](double vx, double vy) {
+      return CPoint(static_cast<int>(std::lround(area.left + (vx - xMin) / (xMax - xMin) * area.Width())),
+                    static_cast<int>(std::lround(area.bottom - (vy - yMin) / (yMax - yMin) * area.Height())));
+    };
+    const CPoint from = pixelOf(b.x0, b.y0) + placed.TopLeft(), to = pixelOf(b.x1, b.y1) + placed.TopLeft();
+    const CRect rect(std::min(from.x, to.x) - placed.left, std::min(from.y, to.y) - placed.top,
+                     std::max(from.x, to.x) - placed.left, std::max(from.y, to.y) - placed.top);
+    MarkSet expected;
+    for (int r = 1; r <= rows; ++r)
+      if (rect.PtInRect(pixelOf(x[r], y[r]))) expected.insert({1, r});
+    ASSERT_GT(expected.size(), 10u) << b.what;
+    if (b.shortLastStep) {
+      // The last move stops two pixels short of where the button is let
+      // go: the rectangle still ends at the release.
+      m_driver.PressMouse(*view, from);
+      m_driver.DragMouse(*view, CPoint((from.x + to.x) / 2, (from.y + to.y) / 2));
+      m_driver.DragMouse(*view, to - CPoint(2, 2));
+      m_driver.DragMouse(*view, to);
+      m_driver.ReleaseMouse(*view, to);
+    } else {
+      Drag(from, to);
+    }
+    const MarkSet marked = Marked();
+    EXPECT_EQ(marked.size(), expected.size()) << b.what;
+    EXPECT_TRUE(marked == expected) << b.what;
+  }
+}
+
+}  // namespace

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "plot/chart/ChartModel.h"
 #include "plot/chart/DummyChartParts.h"
@@ -308,4 +310,114 @@ TEST_F(XrtChartFixture, FindPointsListsTheLaterOfEqualDistancesFirst) {
   EXPECT_EQ(found[1].set, 1);
   EXPECT_EQ(found[0].distance, 0);
   EXPECT_EQ(group.GetRegion(px, py), 9) << "on a data point";
+}
+
+// The tool tips' hit test over a large scores plot: every point within the
+// distance is found, as a direct computation from the plot's rectangle and
+// scales finds it, and the control works out its scales once for all the
+// points of a query (they were worked out once per point, which froze the
+// window for a minute on every mouse move over 100,000 points).
+TEST_F(XrtChartFixture, FindPointsNearOnManyPointsMatchesTheScalesAndBuildsTheGeometryOnce) {
+  constexpr int kPoints = 200000;
+  XrtChartGroup& group = m_chart->Group(1);
+  Xrt2DData& data = group.Data2D();
+  data.SetDataType(2);
+  data.SetNumSets(2);
+  std::vector<float> xs(kPoints), ys(kPoints);
+  // A fixed scatter, denser near the middle, so that a few pixels hold
+  // many points; every 1000th point is a hole.
+  unsigned state = 12345;
+  auto next = [&state] {
+    state = state * 1103515245u + 12345u;
+    return static_cast<double>((state >> 8) & 0xFFFF) / 65535.0;
+  };
+  for (int set = 1; set <= 2; ++set) {
+    for (int i = 0; i < kPoints; ++i) {
+      const double r = next() * next() * 4, a = next() * 6.283185307;
+      xs[static_cast<size_t>(i)] = static_cast<float>(r * std::cos(a) + (set == 2 ? 0.5 : 0));
+      ys[static_cast<size_t>(i)] = static_cast<float>(r * std::sin(a));
+      if (i % 1000 == 999) ys[static_cast<size_t>(i)] = -99;
+    }
+    data.SetNumPoints(set, kPoints);
+    data.SetXData(set, xs.data(), kPoints);
+    data.SetYData(set, ys.data(), kPoints);
+  }
+  ovch::Chart2DControl* control = ovch::FindChart2D(H());
+  ASSERT_NE(control, nullptr);
+
+  // What a point at (x, y) is drawn at, from the plot's rectangle and the
+  // axes' ranges the control reports.
+  auto direct = [&](int px, int py, int maxDistance) {
+    const ovch::PropertyStore& v = control->Values();
+    const double left = v.GetInt(2816) + v.GetInt(2825), top = v.GetInt(2817) + v.GetInt(2827);
+    const double right = v.GetInt(2816) + v.GetInt(1536) - v.GetInt(2826);
+    const double bottom = v.GetInt(2817) + v.GetInt(1537) - v.GetInt(2824);
+    const double xMin = v.GetReal(1814), xMax = v.GetReal(1811), yMin = v.GetReal(1815), yMax = v.GetReal(1812);
+    std::vector<PickResult> expected;
+    for (int set = 1; set <= 2; ++set) {
+      if (!data.IsSetDisplayed(set)) continue;
+      for (int p = 1; p <= kPoints; ++p) {
+        const double x = data.GetX(set, p), y = data.GetY(set, p);
+        if (y == -99) continue;
+        const double qx = std::lround(left + (x - xMin) / (xMax - xMin) * (right - left));
+        const double qy = std::lround(bottom - (y - yMin) / (yMax - yMin) * (bottom - top));
+        const int d = static_cast<int>(std::floor(std::hypot(qx - px, qy - py) + 0.5));
+        if (d <= maxDistance) expected.push_back(PickResult{set, p, d});
+      }
+    }
+    // Nearest first; of equal distances the later point first.
+    std::stable_sort(expected.begin(), expected.end(), [](const PickResult& a, const PickResult& b) {
+      if (a.distance != b.distance) return a.distance < b.distance;
+      return a.set != b.set ? a.set > b.set : a.point > b.point;
+    });
+    return expected;
+  };
+  auto same = [](const std::vector<PickResult>& a, const std::vector<PickResult>& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+      if (a[i].set != b[i].set || a[i].point != b[i].point || a[i].distance != b[i].distance) return false;
+    return true;
+  };
+
+  struct Query {
+    const char* what;
+    double x, y;  // data values the query pixel stands on
+    int distance;
+  };
+  const Query queries[] = {
+      {"the dense middle", 0.02, -0.01, 6}, {"the edge of the cloud", 2.9, 1.1, 6}, {"an empty corner", -3.9, 3.9, 6},
+      {"a wide circle", 0.7, 0.4, 15}};
+  auto check = [&](const char* stage) {
+    for (const Query& q : queries) {
+      int px = 0, py = 0;
+      group.UnmapValue(q.x, q.y, &px, &py);
+      const long before = control->GeometryBuilds();
+      std::vector<PickResult> found;
+      group.FindPointsNear(px, py, q.distance, &found);
+      EXPECT_LE(control->GeometryBuilds() - before, 1) << stage << ", " << q.what;
+      const std::vector<PickResult> expected = direct(px, py, q.distance);
+      EXPECT_TRUE(same(found, expected)) << stage << ", " << q.what << ": found " << found.size() << ", expected "
+                                         << expected.size();
+      if (std::string(q.what) == "the dense middle") {
+        EXPECT_GT(expected.size(), 3u) << stage;
+      }
+    }
+  };
+  check("all shown");
+
+  // A changed view (a zoom into the middle) and a hidden set are followed
+  // at the next query, which works out the geometry at most once.
+  XrtSetValues(H(), 1814, -1.0, 1811, 1.0, 1815, -1.0, 1812, 1.0, 0);
+  data.SetSetDisplayed(1, false);
+  {
+    const long before = control->GeometryBuilds();
+    std::vector<PickResult> found;
+    group.FindPointsNear(300, 200, 6, &found);
+    // (A read of any value in between may have made it already.)
+    EXPECT_LE(control->GeometryBuilds() - before, 1) << "at most one build for the changed view";
+    const long kept = control->GeometryBuilds();
+    group.FindPointsNear(310, 190, 6, &found);
+    EXPECT_EQ(control->GeometryBuilds(), kept) << "the next query in the same view builds nothing";
+  }
+  check("zoomed, the first set hidden");
 }

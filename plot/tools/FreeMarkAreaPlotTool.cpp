@@ -361,6 +361,15 @@ void FreeMarkAreaPlotTool::MouseUp(PlotInfo* info, short button, short modifiers
       list.emplace_back(item.series, item.row);
     }
   } else {
+    // The rectangle ends where the button was let go: the moves before it
+    // follow the pointer only by steps of more than two pixels.
+    if (GetMarkMode(info) != FreeHand) {
+      const CRect a = PlotAreaInWindow(plot);
+      const CPoint released(std::clamp(static_cast<int>(point.x), static_cast<int>(a.left), static_cast<int>(a.right)),
+                            std::clamp(static_cast<int>(point.y), static_cast<int>(a.top), static_cast<int>(a.bottom)));
+      if (released != m_current) EraseMark();
+      m_current = released;
+    }
     GetPoints(info, list);
   }
   MarkValues(info, modifiers, list);

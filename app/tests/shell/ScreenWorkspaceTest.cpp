@@ -30,6 +30,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <random>
 #include <set>
 #include <sstream>
 #include <string>
@@ -210,9 +211,11 @@ protected:
     const std::string tmp = "TMPDIR=" + folder + "/run/tmp";
     const std::string err = folder + "/run/stderr.txt";
     const std::string fonts = screentest::TourFontsEnvironment();
+    const std::string channelEntry = "OZMIRA_TEST_CHANNEL=" + channel;
     m_pid = ::fork();
     if (m_pid == 0) {
       if (!fonts.empty()) ::putenv(const_cast<char*>(fonts.c_str()));
+      if (!channel.empty()) ::putenv(const_cast<char*>(channelEntry.c_str()));
       ::putenv(const_cast<char*>(config.c_str()));
       ::putenv(const_cast<char*>(data.c_str()));
       ::putenv(const_cast<char*>(tmp.c_str()));
@@ -889,6 +892,8 @@ protected:
   }
 
   WindowShot shot;
+  // The program's test channel's folder, when a test asks through it.
+  std::string channel;
 
 private:
   pid_t m_pid = -1;
@@ -1496,6 +1501,239 @@ TEST_F(OzmiraScreenWorkspaceTest, TheScoresPlotAnswersTheMouse) {
   // The marked rows lie below the list's first screen, and the list on
   // screen neither shows a scroll bar nor turns with the wheel.
   if (unscrolled) GTEST_SKIP() << "the dataset list does not scroll, so its marked rows cannot be brought into view";
+}
+
+// A scores plot of 100,000 observations answers the mouse at once: a
+// rectangle dragged around a small group of observations that stands apart
+// marks exactly the observations whose symbols lie in it (the ribbon's
+// Marked Points tab counts them), and a rest over a lone observation shows
+// its tip. The table is made here: 20 measurements of three latent factors
+// with noise, a tight group of 55 observations away from the cloud and four
+// outliers at its ends, which stand alone so that the plot's scale can be
+// measured on them. Each observation's place comes from the model's scores
+// read from the project and that scale. A hover used to take a minute on
+// such a plot, a drag three, and the drag marked one of the 55.
+TEST_F(OzmiraScreenWorkspaceTest, AScoresPlotOfOneHundredThousandRowsMarksEveryPointOfARectangle) {
+  const char* display = std::getenv("DISPLAY");
+  if (display == nullptr || *display == '\0') GTEST_SKIP() << "no display (CI runs this under xvfb-run)";
+  if (!HasProgram("xdotool") || !HasProgram("import") || !HasProgram("/usr/bin/python3"))
+    GTEST_SKIP() << "xdotool, import or python3 is missing";
+  constexpr int kRows = 100000, kColumns = 20, kGroup = 55, kGroupFirst = 50001;
+  const std::string csv = folder + "/large.csv", path = folder + "/large.otp";
+  {
+    std::mt19937 random(177);
+    std::normal_distribution<double> normal(0, 1);
+    std::uniform_real_distribution<double> uniform(-1, 1);
+    double loadings[3][kColumns];
+    for (auto& row : loadings)
+      for (double& l : row) l = uniform(random);
+    std::ofstream out(csv);
+    out << "ID";
+    for (int j = 1; j <= kColumns; ++j) out << ",x" << j;
+    out << '\n';
+    char cell[32];
+    for (int i = 1; i <= kRows; ++i) {
+      double latent[3] = {3 * normal(random), 2 * normal(random), 1.2 * normal(random)};
+      if (i >= kGroupFirst && i < kGroupFirst + kGroup) {
+        latent[0] = -9 + 0.05 * normal(random), latent[1] = 9 + 0.05 * normal(random), latent[2] = 0;
+      }
+      // The outliers: rows 1 to 4.
+      const double ends[4][2] = {{-20, 0}, {20, 0}, {0, -15}, {0, 15}};
+      if (i <= 4) latent[0] = ends[i - 1][0], latent[1] = ends[i - 1][1], latent[2] = 0;
+      out << 'O' << i;
+      for (int j = 0; j < kColumns; ++j) {
+        const double x = latent[0] * loadings[0][j] + latent[1] * loadings[1][j] + latent[2] * loadings[2][j] +
+                         0.2 * normal(random) + 10;
+        std::snprintf(cell, sizeof cell, ",%.5f", x);
+        out << cell;
+      }
+      out << '\n';
+    }
+  }
+  for (const char* sub : {"/make/config", "/make/data", "/make/tmp"}) std::filesystem::create_directories(folder + sub);
+  const programrunner::RunResult made = programrunner::RunWithoutDisplay(
+      OZ_OZMIRA_PROGRAM, {"/i", csv, "/o", path, "/a", Repository() + "/bench/program/pca_overview.oztemplate", "/Y", "/hide"},
+      {folder + "/make/config", folder + "/make/data", folder + "/make/tmp", folder + "/make", "", "", {}});
+  ASSERT_EQ(0, made.status) << made.err;
+  std::vector<double> t1, t2;
+  ASSERT_NO_FATAL_FAILURE(screentest::ReadFirstTwoScores(path, t1, t2));
+  ASSERT_EQ(static_cast<std::size_t>(kRows), t1.size());
+
+  channel = folder + "/channel";
+  std::filesystem::create_directories(channel);
+  const std::string window = Start(path);
+  ASSERT_FALSE(window.empty()) << "no window of the program appeared; its standard error:\n"
+                               << screentest::ReadFile(folder + "/run/stderr.txt");
+  ASSERT_NO_FATAL_FAILURE(OpenScoresPlot(window, "large-scores-tour", "01-scores"));
+  // The plot settled: two shots alike.
+  std::vector<std::uint32_t> last;
+  ASSERT_TRUE(ShotUntil(window, [&](const WindowShot& s) {
+    const bool same = s.pixels == last;
+    last = s.pixels;
+    return same;
+  }));
+  // The scale from the extreme symbols that stand alone: the cloud and the
+  // zero lines through it (in the series colour too) are blobs far larger
+  // than a symbol.
+  std::vector<Blob> symbols = Blobs(shot, SymbolInk, 0, kPageTop + 2, shot.width, shot.height);
+  std::erase_if(symbols, [](const Blob& b) { return b.right - b.left > 16 || b.bottom - b.top > 16; });
+  AxisMap xMap, yMap;
+  ScaleOfExtremes(symbols, t1, t2, xMap, yMap);
+  std::vector<std::pair<double, double>> at;
+  for (std::size_t i = 0; i < t1.size(); ++i) at.emplace_back(xMap.Pixel(t1[i]), yMap.Pixel(t2[i]));
+  // The scale put the outliers on their own symbols.
+  for (int i = 0; i < 4; ++i)
+    EXPECT_TRUE(InkNear(shot, SymbolInk, at[i].first, at[i].second, 1)) << "outlier " << i + 1 << " is not where its scores put it";
+
+  // The rectangle: around the group, as tight as leaves no symbol within
+  // three pixels of its edges (where the measured scale could put it on
+  // either side).
+  double l = 1e9, t = 1e9, r = -1e9, b = -1e9;
+  for (int i = kGroupFirst - 1; i < kGroupFirst - 1 + kGroup; ++i) {
+    l = std::min(l, at[i].first), r = std::max(r, at[i].first);
+    t = std::min(t, at[i].second), b = std::max(b, at[i].second);
+  }
+  int expected = -1;
+  double box[4] = {0, 0, 0, 0};
+  for (int margin = 6; margin <= 40 && expected < 0; ++margin) {
+    box[0] = std::floor(l) - margin, box[1] = std::floor(t) - margin, box[2] = std::ceil(r) + margin,
+    box[3] = std::ceil(b) + margin;
+    int inside = 0;
+    bool clear = true;
+    for (const auto& [x, y] : at) {
+      const bool in = x > box[0] + 3 && x < box[2] - 3 && y > box[1] + 3 && y < box[3] - 3;
+      const bool out = x < box[0] - 3 || x > box[2] + 3 || y < box[1] - 3 || y > box[3] + 3;
+      if (!in && !out) {
+        clear = false;
+        break;
+      }
+      inside += in;
+    }
+    if (clear) expected = inside;
+  }
+  ASSERT_GE(expected, kGroup) << "no rectangle around the group leaves its edges clear";
+
+  ASSERT_TRUE(Xdo("mousemove --window " + window + " " + Pos(box[0]) + " " + Pos(box[1]) + " mousedown 1" +
+                  " mousemove --window " + window + " " + Pos((box[0] + box[2]) / 2) + " " + Pos((box[1] + box[3]) / 2) +
+                  " mousemove --window " + window + " " + Pos(box[2]) + " " + Pos(box[3]) + " mouseup 1"));
+  const std::string counted = "Marked Points (" + std::to_string(expected) + ")";
+  std::vector<std::string> pages;
+  auto askRibbon = [&] {
+    bool answered = false;
+    std::istringstream lines(screentest::AskChannel(channel, "ribbon", answered));
+    pages.clear();
+    for (std::string line; std::getline(lines, line);) {
+      std::vector<std::string> fields;
+      std::istringstream cells(line);
+      for (std::string cell; std::getline(cells, cell, '\t');) fields.push_back(cell);
+      if (fields.size() == 4 && fields[0] == "page") pages.push_back(fields[3]);
+    }
+    return std::find(pages.begin(), pages.end(), counted) != pages.end();
+  };
+  EXPECT_TRUE(screentest::AskUntil(askRibbon)) << "expected " << counted << "; the ribbon shows "
+                                               << ::testing::PrintToString(pages);
+  // The group's symbols show in the marking colour.
+  int shown = 0;
+  EXPECT_TRUE(ShotUntil(window, [&](const WindowShot& s) {
+    shown = 0;
+    for (int i = kGroupFirst - 1; i < kGroupFirst - 1 + kGroup; ++i) shown += InkNear(s, MarkInk, at[i].first, at[i].second, 4);
+    return shown == kGroup;
+  })) << shown << " of the group's " << kGroup << " symbols show the marking colour";
+  Keep(window, "02-marked", "large-scores-tour");
+
+  // A second rectangle over the cloud's fringe, where the symbols thin
+  // out: the one (of those on a grid of places and sizes) that holds the
+  // most symbols with none within three pixels of its edges. It marks
+  // exactly those it holds.
+  {
+    // Symbols per whole pixel, summed from the top left (a summed-area
+    // table), for the candidates; the chosen one is checked point by point.
+    int x0 = shot.width, y0 = shot.height, x1 = 0, y1 = 0;
+    for (const auto& [x, y] : at) {
+      x0 = std::min(x0, static_cast<int>(x)), x1 = std::max(x1, static_cast<int>(x) + 1);
+      y0 = std::min(y0, static_cast<int>(y)), y1 = std::max(y1, static_cast<int>(y) + 1);
+    }
+    const int w = x1 - x0 + 1, h = y1 - y0 + 1;
+    ASSERT_GT(w, 100);
+    ASSERT_GT(h, 100);
+    std::vector<int> sums(static_cast<std::size_t>((w + 1) * (h + 1)), 0);
+    auto cell = [&](int x, int y) -> int& { return sums[static_cast<std::size_t>(y * (w + 1) + x)]; };
+    for (const auto& [x, y] : at) ++cell(static_cast<int>(std::lround(x)) - x0 + 1, static_cast<int>(std::lround(y)) - y0 + 1);
+    for (int y = 1; y <= h; ++y)
+      for (int x = 1; x <= w; ++x) cell(x, y) += cell(x - 1, y) + cell(x, y - 1) - cell(x - 1, y - 1);
+    // Symbols whose whole pixel lies in [l, r] x [t, b] (window pixels).
+    auto count = [&](int l, int t, int r, int b) {
+      l = std::clamp(l - x0 + 1, 1, w + 1), r = std::clamp(r - x0 + 1, 0, w);
+      t = std::clamp(t - y0 + 1, 1, h + 1), b = std::clamp(b - y0 + 1, 0, h);
+      if (l > r || t > b) return 0;
+      return cell(r, b) - cell(l - 1, b) - cell(r, t - 1) + cell(l - 1, t - 1);
+    };
+    struct Candidate {
+      int inside = 0;
+      int box[4] = {0, 0, 0, 0};
+    };
+    std::vector<Candidate> candidates;
+    for (int size : {20, 30, 45, 60, 80, 100})
+      for (int t = y0 + 4; t + size < y1 - 4; t += 3)
+        for (int l = x0 + 4; l + size < x1 - 4; l += 3) {
+          const int r = l + size, b = t + size;
+          // Edges clear: nothing from 4 pixels outside to 4 inside.
+          const int inner = count(l + 4, t + 4, r - 4, b - 4);
+          if (count(l - 4, t - 4, r + 4, b + 4) != inner || inner < 3) continue;
+          // Not the group's rectangle again.
+          if (r > box[0] && l < box[2] && b > box[1] && t < box[3]) continue;
+          candidates.push_back({inner, {l, t, r, b}});
+        }
+    std::sort(candidates.begin(), candidates.end(), [](const Candidate& a, const Candidate& b) { return a.inside > b.inside; });
+    int fringe = -1;
+    const int* chosen = nullptr;
+    for (const Candidate& c : candidates) {
+      int inside = 0;
+      bool clear = true;
+      for (const auto& [x, y] : at) {
+        const bool in = x > c.box[0] + 3 && x < c.box[2] - 3 && y > c.box[1] + 3 && y < c.box[3] - 3;
+        const bool out = x < c.box[0] - 3 || x > c.box[2] + 3 || y < c.box[1] - 3 || y > c.box[3] + 3;
+        if (!in && !out) {
+          clear = false;
+          break;
+        }
+        inside += in;
+      }
+      if (!clear) continue;
+      fringe = inside;
+      chosen = c.box;
+      break;
+    }
+    ASSERT_GE(fringe, 3) << "no rectangle over the fringe leaves its edges clear (" << candidates.size()
+                         << " candidates)";
+    ASSERT_TRUE(Xdo("mousemove --window " + window + " " + Pos(chosen[0]) + " " + Pos(chosen[1]) + " mousedown 1" +
+                    " mousemove --window " + window + " " + Pos((chosen[0] + chosen[2]) / 2) + " " +
+                    Pos((chosen[1] + chosen[3]) / 2) + " mousemove --window " + window + " " + Pos(chosen[2]) + " " +
+                    Pos(chosen[3]) + " mouseup 1"));
+    // The group's marks become the secondary ones (for a comparison of the
+    // two), and the tab counts both.
+    const std::string again = "Marked Points (" + std::to_string(expected + fringe) + ")";
+    EXPECT_TRUE(screentest::AskUntil([&] {
+      askRibbon();
+      return std::find(pages.begin(), pages.end(), again) != pages.end();
+    })) << "expected " << again << " for the rectangle " << chosen[0] << ", " << chosen[1] << " to " << chosen[2] << ", "
+        << chosen[3] << "; the ribbon shows " << ::testing::PrintToString(pages);
+    Keep(window, "02-fringe-marked", "large-scores-tour");
+  }
+
+  // A rest over the outlier of the largest t2 shows its tip.
+  const std::size_t top = static_cast<std::size_t>(std::max_element(t2.begin(), t2.end()) - t2.begin());
+  ASSERT_TRUE(Xdo("mousemove --window " + window + " " + Pos(at[top].first - 1) + " " + Pos(at[top].second) +
+                  " mousemove --window " + window + " " + Pos(at[top].first) + " " + Pos(at[top].second)));
+  EXPECT_TRUE(ShotUntil(window, [](const WindowShot& s) {
+    int paper = 0;
+    for (std::uint32_t p : s.pixels) paper += p == 0xFFFFE1;
+    return paper > 300;
+  })) << "no tip over observation " << top + 1;
+  Keep(window, "03-tip", "large-scores-tour");
+  const std::string err = programrunner::ReadAll(folder + "/run/stderr.txt");
+  EXPECT_EQ(std::string::npos, err.find("Gtk-CRITICAL")) << err;
+  EXPECT_EQ(std::string::npos, err.find("Gtk-WARNING")) << err;
 }
 
 

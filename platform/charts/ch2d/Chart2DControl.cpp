@@ -261,6 +261,24 @@ std::vector<double> FirstSetX(const XrtDataObject* data) {
 }  // namespace
 
 ChartGeometry2D Chart2DControl::Geometry() {
+  // Every picking and mapping call asks for the geometry, and a hit test or
+  // a marking asks once per point: building it scans all the data, so it is
+  // kept until a value, the data or the size changes.
+  const int width = m_rect.right - m_rect.left, height = m_rect.bottom - m_rect.top;
+  if (m_geometryKept && m_keptRevision == m_values.Revision() && m_keptWidth == width && m_keptHeight == height)
+    return m_keptGeometry;
+  m_keptGeometry = BuildGeometry();
+  ++m_geometryBuilds;
+  // The build writes its automatic values back: what it keeps is what
+  // follows those writes.
+  m_keptRevision = m_values.Revision();
+  m_keptWidth = width;
+  m_keptHeight = height;
+  m_geometryKept = true;
+  return m_keptGeometry;
+}
+
+ChartGeometry2D Chart2DControl::BuildGeometry() {
   ChartGeometry2D g;
   LayoutInput in;
   in.width = m_rect.right - m_rect.left;
@@ -439,6 +457,31 @@ XrtDataStyle Chart2DControl::LookOf(int group, int set, int point) const {
     if (const unsigned char* rec = ps->values->GetRecord(1024)) std::memcpy(&look, rec, sizeof look);
   }
   return look;
+}
+
+Chart2DControl::PointLooks2D Chart2DControl::PointLooksOf(int group) const {
+  PointLooks2D out;
+  out.group = group;
+  for (int handle : m_pointStyles) {
+    const PointStyle2D* ps = FindPointStyle2D(handle);
+    if (!ps || ps->values->GetInt(17920) != group) continue;
+    const int set = ps->values->GetInt(2304), point = ps->values->GetInt(2305);
+    out.sets.insert(set);
+    const unsigned char* rec = ps->values->GetRecord(1024);
+    if (!rec) continue;
+    // A later style of the same point wins, as in LookOf.
+    XrtDataStyle look{};
+    std::memcpy(&look, rec, sizeof look);
+    out.looks[{set, point}] = look;
+  }
+  return out;
+}
+
+XrtDataStyle Chart2DControl::LookOf(const PointLooks2D& looks, int set, int point) const {
+  auto it = looks.looks.find({set, point});
+  if (it != looks.looks.end()) return it->second;
+  const XrtDataStyle* own = ExistingStyle(looks.group, set);
+  return own ? *own : DefaultDataStyle(set);
 }
 
 bool Chart2DControl::HasPointStyles(int group, int set) const {

@@ -114,15 +114,19 @@ public:
   const std::vector<std::unique_ptr<AlarmZone2D>>& Zones() const { return m_zones; }
   std::vector<Action2D>& Actions() { return m_actions; }
   // Text areas and point styles live in the flat layer's tables; the chart
-  // lists their handles in creation order for drawing.
-  std::vector<int>& TextAreas() { return m_textAreas; }
-  const std::vector<int>& TextAreas() const { return m_textAreas; }
-  std::vector<int>& PointStyles() { return m_pointStyles; }
-  const std::vector<int>& PointStyles() const { return m_pointStyles; }
+  // lists their handles in creation order for drawing (handles only grow).
+  // Sets, as labels and marks come and go one per point.
+  std::set<int>& TextAreas() { return m_textAreas; }
+  const std::set<int>& TextAreas() const { return m_textAreas; }
+  std::set<int>& PointStyles() { return m_pointStyles; }
+  const std::set<int>& PointStyles() const { return m_pointStyles; }
 
   // Layout and axis scales for the current size and settings; writes the
   // automatic values back so that getters read them.
   ChartGeometry2D Geometry();
+  // How many times the geometry was worked out from the values and data
+  // (the rest were answered from the one kept).
+  long GeometryBuilds() const { return m_geometryBuilds; }
 
   int Map(int group, int px, int py, XrtMapResult* result);
   int Unmap(int group, double x, double y, XrtMapResult* result);
@@ -147,6 +151,17 @@ public:
   XrtDataStyle LookOf(int group, int set, int point) const;
   // Whether any point of the set has a look of its own.
   bool HasPointStyles(int group, int set) const;
+  // The point styles of a group gathered once for a drawing: with many
+  // marked points, looking each point up among all the styles made the
+  // drawing quadratic.
+  struct PointLooks2D {
+    int group = 1;
+    std::map<std::pair<int, int>, XrtDataStyle> looks;  // by (set, point)
+    std::set<int> sets;                                  // sets with any point style
+  };
+  PointLooks2D PointLooksOf(int group) const;
+  // LookOf through the gathered styles.
+  XrtDataStyle LookOf(const PointLooks2D& looks, int set, int point) const;
 
   // Where a text area stands; false when it is not drawn (hidden, no text,
   // its point not found).
@@ -161,6 +176,7 @@ public:
   void Redraw();
 
 private:
+  ChartGeometry2D BuildGeometry();
   const AxisScale& ScaleOfGroup(const ChartGeometry2D& g, int group) const;
   // Reads the pictures of changed image properties; false when one cannot
   // be read (the interior then stays plain).
@@ -172,10 +188,15 @@ private:
   std::map<double, std::string> m_valueLabels[3];
   std::vector<std::unique_ptr<AlarmZone2D>> m_zones;
   std::vector<Action2D> m_actions;
-  std::vector<int> m_textAreas;
-  std::vector<int> m_pointStyles;
+  std::set<int> m_textAreas;
+  std::set<int> m_pointStyles;
   std::map<int, std::shared_ptr<const ChartImage>> m_images;
   std::unique_ptr<ChartWindow2D> m_window;
+  ChartGeometry2D m_keptGeometry;
+  bool m_geometryKept = false;
+  uint64_t m_keptRevision = 0;
+  int m_keptWidth = 0, m_keptHeight = 0;
+  long m_geometryBuilds = 0;
 };
 
 // The control behind a handle, or null.

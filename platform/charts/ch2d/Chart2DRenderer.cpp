@@ -228,6 +228,7 @@ void Chart2DControl::DrawSeries(cairo_t* cr, const ChartGeometry2D& g, int group
   const unsigned outlineColour = static_cast<unsigned>(m_values.GetInt(523));
   auto hidden = [&](size_t s) { return s < data->display.size() && data->display[s] == 2; };
   const size_t sets = data->y.size();
+  const PointLooks2D looks = PointLooksOf(group);
 
   switch (ChartType(group)) {
   case kChartBar: {
@@ -256,7 +257,7 @@ void Chart2DControl::DrawSeries(cairo_t* cr, const ChartGeometry2D& g, int group
       for (size_t p = 0; p < data->y[s].size(); ++p) {
         PixelRect r;
         if (!BarOf(g, setup, group, static_cast<int>(s), static_cast<int>(p), &r)) continue;
-        const XrtDataStyle look = LookOf(group, static_cast<int>(s), static_cast<int>(p));
+        const XrtDataStyle look = LookOf(looks, static_cast<int>(s), static_cast<int>(p));
         const double left = r.left, right = r.left + r.Width(), top = r.top, bottom = r.top + r.Height();
         const double column = std::floor(left);
         const bool thin = right - left < 1.0 && std::floor(right) <= column + 1.0;
@@ -293,7 +294,7 @@ void Chart2DControl::DrawSeries(cairo_t* cr, const ChartGeometry2D& g, int group
           hole = hole || IsHole(*data, values[k]);
         }
         if (hole) continue;
-        const XrtDataStyle look = LookOf(group, static_cast<int>(first), static_cast<int>(p));
+        const XrtDataStyle look = LookOf(looks, static_cast<int>(first), static_cast<int>(p));
         SetSourceColorRef(cr, look.color);
         cairo_set_line_width(cr, std::max(1, look.width));
         SetDash(cr, LineDrawn(look.lpat) ? look.lpat : 2, look.width);
@@ -339,7 +340,7 @@ void Chart2DControl::DrawSeries(cairo_t* cr, const ChartGeometry2D& g, int group
         if (IsHole(*data, x) || IsHole(*data, y) || IsHole(*data, size)) continue;
         const double d = BubbleDiameter(size, largest, minSize, maxSize, bubbleType);
         if (d <= 0) continue;
-        const XrtDataStyle look = LookOf(group, static_cast<int>(s), static_cast<int>(p));
+        const XrtDataStyle look = LookOf(looks, static_cast<int>(s), static_cast<int>(p));
         cairo_new_path(cr);
         cairo_arc(cr, ValueToPixel(L, g.x, true, x), ValueToPixel(L, ys, false, y), d / 2, 0, 2 * M_PI);
         FillPathPreserve(cr, look.fpat, look.color, 0, false);
@@ -374,25 +375,41 @@ void Chart2DControl::DrawSeries(cairo_t* cr, const ChartGeometry2D& g, int group
       }
       cairo_stroke(cr);
     }
-    // A series whose points all look alike is stamped: one symbol drawn per
-    // sub-pixel position, copied to every point.
-    if (!HasPointStyles(group, static_cast<int>(s)) && style.point >= 2 && style.point <= 16 && style.psize > 0) {
+    // The points that look as their series does are stamped: one symbol
+    // drawn per sub-pixel position, copied to every point. Points with a
+    // look of their own (marked ones) are drawn one by one over them, so a
+    // marking of some points leaves the rest of a large series stamped.
+    if (style.point >= 2 && style.point <= 16 && style.psize > 0) {
+      const int set = static_cast<int>(s);
+      const bool ownLooks = looks.sets.count(set) != 0;
+      auto hasOwnLook = [&](std::size_t p) {
+        return ownLooks && looks.looks.count({set, static_cast<int>(p)}) != 0;
+      };
       SymbolStamps stamps([&style](cairo_t* c, double x, double y) {
         DrawSymbol(c, style.point, x, y, style.psize, style.pcolor);
       }, style.psize / 2.0 + 1);
       if (stamps.Begin(cr)) {
-        stamps.StampAll(pixels.size(), [&pixels](std::size_t i, double& x, double& y) {
+        stamps.StampAll(pixels.size(), [&pixels, &hasOwnLook](std::size_t i, double& x, double& y) {
           x = pixels[i].x;
           y = pixels[i].y;
-          return !pixels[i].hole;
+          return !pixels[i].hole && !hasOwnLook(i);
         });
         stamps.End();
+        if (ownLooks) {
+          const auto first = looks.looks.lower_bound({set, 0});
+          for (auto it = first; it != looks.looks.end() && it->first.first == set; ++it) {
+            const size_t p = static_cast<size_t>(it->first.second);
+            if (p >= pixels.size() || pixels[p].hole) continue;
+            const XrtDataStyle& look = it->second;
+            DrawSymbol(cr, look.point, pixels[p].x, pixels[p].y, look.psize, look.pcolor);
+          }
+        }
         continue;
       }
     }
     for (size_t p = 0; p < pixels.size(); ++p) {
       if (pixels[p].hole) continue;
-      const XrtDataStyle look = LookOf(group, static_cast<int>(s), static_cast<int>(p));
+      const XrtDataStyle look = LookOf(looks, static_cast<int>(s), static_cast<int>(p));
       DrawSymbol(cr, look.point, pixels[p].x, pixels[p].y, look.psize, look.pcolor);
     }
   }

@@ -183,7 +183,7 @@ int XrtTextAreaCreate(int chart) {
   text->values->SetRecord(2052, font);
   const int handle = text->handle;
   registry.texts[handle] = std::move(text);
-  c->TextAreas().push_back(handle);
+  c->TextAreas().insert(handle);
   c->Record("XrtTextAreaCreate " + std::to_string(handle));
   return handle;
 }
@@ -232,7 +232,7 @@ void XrtTextAreaDestroy(int text) {
   ovch::TextArea2D* t = ovch::FindTextArea2D(text);
   if (!t) return;
   if (Chart2DControl* c = FindChart2D(t->chart)) {
-    std::erase(c->TextAreas(), text);
+    c->TextAreas().erase(text);
     c->Record("XrtTextAreaDestroy " + std::to_string(text));
     c->Redraw();
   }
@@ -251,7 +251,7 @@ int XrtPointStyleCreate(int chart) {
   style->values->SetRecord(1024, &initial);
   const int handle = style->handle;
   registry.pointStyles[handle] = std::move(style);
-  c->PointStyles().push_back(handle);
+  c->PointStyles().insert(handle);
   c->Record("XrtPointStyleCreate " + std::to_string(handle));
   return handle;
 }
@@ -291,7 +291,7 @@ void XrtPointStyleDestroy(int style) {
   ovch::PointStyle2D* s = ovch::FindPointStyle2D(style);
   if (!s) return;
   if (Chart2DControl* c = FindChart2D(s->chart)) {
-    std::erase(c->PointStyles(), style);
+    c->PointStyles().erase(style);
     c->Record("XrtPointStyleDestroy " + std::to_string(style));
     c->Redraw();
   }

@@ -53,6 +53,11 @@ void PropertyStore::ReleaseOwned(const PropertyInfo& info, PropertyValue& value)
 }
 
 PropertyValue& PropertyStore::Slot(const PropertyInfo& info) {
+  ++m_revision;
+  return Place(info);
+}
+
+PropertyValue& PropertyStore::Place(const PropertyInfo& info) {
   auto it = m_values.find(info.id);
   if (it != m_values.end()) return it->second;
   PropertyValue& value = m_values[info.id];
@@ -184,7 +189,9 @@ bool PropertyStore::SetList(va_list args, std::vector<int>* changed, std::string
 void PropertyStore::GetOne(const PropertyInfo& info, void* address, std::string* log) {
   if (log) *log += " " + std::to_string(info.id);
   if (!address) return;
-  const PropertyValue& value = Slot(info);
+  // A read makes the value's place with its default, which changes nothing
+  // a reader sees: no new revision.
+  const PropertyValue& value = Place(info);
   switch (info.kind) {
   case ValueKind::Int:
   case ValueKind::Bool:
@@ -217,6 +224,8 @@ void PropertyStore::GetOne(const PropertyInfo& info, void* address, std::string*
   case ValueKind::Data3D:
   case ValueKind::Distn:
   case ValueKind::ContourStyles:
+    // The caller may change the control's own copy through what it gets.
+    ++m_revision;
     *static_cast<void**>(address) = value.owned;
     break;
   case ValueKind::Pointer:

@@ -114,9 +114,14 @@ public:
   void SetLines(int id, const std::vector<std::string>& lines);
   // A Font property takes its own copy of the font behind handle.
   void SetFontCopy(int id, HFONT__* handle);
+  // Counts every write to a value (whether it changed it or not), so that
+  // what a control works out from its values can be kept until the next one.
+  uint64_t Revision() const { return m_revision; }
 
 private:
+  // The value's place for a write (a new revision) or a read.
   PropertyValue& Slot(const PropertyInfo& info);
+  PropertyValue& Place(const PropertyInfo& info);
   const PropertyValue* Existing(int id) const;
   void ReleaseOwned(const PropertyInfo& info, PropertyValue& value);
   void SetOne(const PropertyInfo& info, va_list* args, std::string* log);
@@ -125,6 +130,7 @@ private:
   const PropertyTable& m_table;
   OwnedValueHooks m_hooks;
   std::map<int, PropertyValue> m_values;
+  uint64_t m_revision = 0;
 };
 
 // A text argument as the call log shows it: quoted, or null.

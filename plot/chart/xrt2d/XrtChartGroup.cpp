@@ -331,11 +331,19 @@ int XrtChartGroup::FindPointsNear(int px, int py, int maxDistance, std::vector<P
     return static_cast<int>(out->size());
   }
   out->clear();
+  const double hole = data.GetHoleValue();
+  const bool bubbles = GetChartType() == kChartTypeBubble;
   for (int s = 1; s <= sets; ++s) {
+    // A hidden set shows no points, and a bubble's size set is no point.
+    if (!data.IsSetDisplayed(s) || (bubbles && s % 2 == 0)) continue;
     const int n = data.GetNumPoints(s);
     for (int p = 1; p <= n; ++p) {
+      const double vx = data.GetX(s, p), vy = data.GetY(s, p);
+      if (vx == hole || vy == hole || !std::isfinite(vx) || !std::isfinite(vy)) continue;
+      // The control keeps its scales between calls, so one mapping per
+      // point costs no scan of the data.
       int x = 0, y = 0;
-      UnmapValue(data.GetX(s, p), data.GetY(s, p), &x, &y);
+      UnmapValue(vx, vy, &x, &y);
       const double dx = x - px, dy = y - py;
       const int d = static_cast<int>(std::floor(std::sqrt(dx * dx + dy * dy) + 0.5));
       if (d > maxDistance) continue;

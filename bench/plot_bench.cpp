@@ -1,0 +1,240 @@
+// The 2D plot under the mouse with many points, as a scores plot of a large
+// project shows them: a hover (the move with its status-bar coordinates, the
+// cursor and the tool tip's hit test), a zoom drag (with the zoom out that
+// puts the view back) and a marking drag of a rectangle, each followed by the
+// repaint of the chart it causes. Scripted through the plot window's mouse
+// messages on the headless window layer, as the plot tool tests do.
+//
+// A hover took about a minute on 100,000 points before the chart control kept
+// its scales between hit tests (the tool tip mapped every point with a scale
+// worked out from all the data), a zoom drag two and a marking drag three.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/charts/ch2d/Chart2DControl.h"
+#include "platform/window/CFrameWnd.h"
+#include "platform/window/CWinApp.h"
+#include "platform/window/CDC.h"
+#include "platform/window/UiContext.h"
+#include "platform/window/headless/Driver.h"
+#include "plot/factory/PlotFactory.h"
+#include "plot/chart/xrt2d/XrtChart.h"
+#include "plot/factory/PlotTool.h"
+#include "plot/info/PlotInfo.h"
+#include "plot/plots/Plot2D.h"
+#include "plot/plots/Plot2DImp.h"
+#include "plot/tools/FreeMarkAreaPlotTool.h"
+#include "plot/tools/ZoomTools.h"
+#include "plot/window/PlotMDIChildWnd.h"
+#include "plot/window/PlotView.h"
+
+#include <cairo.h>
+
+namespace {
+
+// A scores-like cloud: two components of a fixed seed, denser at the middle,
+// on axes from -4 to 4.
+class ScatterInfo : public PlotInfo {
+public:
+  explicit ScatterInfo(int points) : m_points(points) {}
+  Plot* CreatePlot(CWnd* parent, const CRect& rect, UINT id) override {
+    Plot2D* plot = GetPlotFactory()->CreatePlot2D(parent, rect, id, WS_VISIBLE);
+    SetPlot(plot);
+    plot->SetUpdatePlot(false, false);
+    plot->SetValuesAsVector(1);
+    plot->SetNumSeries(1);
+    plot->SetNumRows(1, m_points);
+    plot->SetSeriesLineVisible(1, false);
+    std::vector<float> x(static_cast<size_t>(m_points)), y(static_cast<size_t>(m_points));
+    unsigned state = 20270102u;
+    auto next = [&state] {
+      state = state * 1664525u + 1013904223u;
+      return (static_cast<double>(state >> 8) + 0.5) / 16777216.0;
+    };
+    for (int i = 0; i < m_points; ++i) {
+      // Box-Muller: normal scores, the first component the wider.
+      const double r = std::sqrt(-2 * std::log(next())), a = 6.283185307179586 * next();
+      x[static_cast<size_t>(i)] = static_cast<float>(1.2 * r * std::cos(a));
+      y[static_cast<size_t>(i)] = static_cast<float>(0.8 * r * std::sin(a));
+    }
+    plot->SetXVector(1, x.data());
+    plot->SetYVector(1, y.data());
+    plot->SetLegend(LegendHidden);
+    plot->SetXScale(-4, 4, 1);
+    plot->SetYScale(-4, 4, 1);
+    plot->SetUpdatePlot(true, true);
+    return plot;
+  }
+
+private:
+  int m_points;
+};
+
+class PlotUnderMouse {
+public:
+  explicit PlotUnderMouse(int points) {
+    m_main.Create(nullptr, "Main", WS_VISIBLE, CRect(0, 0, 1024, 768));
+    m_app.m_pMainWnd = &m_main;
+    m_info = new ScatterInfo(points);
+    GetPlotFactory()->CreatePlotFrame("Scores", m_info, 0);
+    auto* child = dynamic_cast<PlotMDIChildWnd*>(m_main.MDIGetActive());
+    m_view = child ? dynamic_cast<PlotView*>(child->GetChild()) : nullptr;
+    m_plot = dynamic_cast<Plot2D*>(m_info->GetPlot());
+    m_driver.Idle();
+  }
+  ~PlotUnderMouse() {
+    PlotToolControl::Instance()->ChangeState(PlotTool::Instance());
+    for (CMDIChildWnd* child : m_main.GetMDIChildren()) child->DestroyWindow();
+    m_main.DestroyWindow();
+    m_app.m_pMainWnd = nullptr;
+  }
+  bool Ready() const { return m_view && m_plot; }
+
+  CPoint Pixel(double x, double y) {
+    CPoint p;
+    m_plot->GetPixel(x, y, p);
+    return p;
+  }
+  void Use(PlotTool* tool) { PlotToolControl::Instance()->ChangeState(tool); }
+  // The chart drawn as a repaint draws it.
+  void Repaint() {
+    m_driver.Idle();
+    cairo_surface_t* picture = ui::PaintWindowPicture(*CWnd::FromHandle(m_plot->GetPlotWnd()));
+    if (picture) cairo_surface_destroy(picture);
+  }
+  // The move, the cursor and the tool tip at one pixel; the tip's text length.
+  int Hover(CPoint at) {
+    m_driver.MoveMouse(*m_view, at);
+    PlotToolControl::Instance()->SetCursor(m_info, CWnd::FromHandle(m_plot->GetPlotWnd()));
+    CString text;
+    PlotToolControl::Instance()->TooltipNotify(m_info, at, text);
+    return text.GetLength();
+  }
+  void Drag(CPoint from, CPoint to) {
+    m_driver.PressMouse(*m_view, from);
+    for (int k = 1; k <= 8; ++k)
+      m_driver.DragMouse(*m_view, CPoint(from.x + (to.x - from.x) * k / 8, from.y + (to.y - from.y) * k / 8));
+    m_driver.ReleaseMouse(*m_view, to);
+  }
+  int Marked() {
+    std::vector<std::pair<int, int>> out;
+    m_plot->GetMarkedPoints(0, out);
+    return static_cast<int>(out.size());
+  }
+  Plot2D& GetPlot() { return *m_plot; }
+  // How often the chart worked out its scales from all its points.
+  long GeometryBuilds() {
+    ovch::Chart2DControl* c = ovch::FindChart2D(m_plot->GetImp2D()->Xrt().Handle());
+    return c ? c->GeometryBuilds() : 0;
+  }
+
+private:
+
+  ui::test::Driver m_driver;
+  CWinApp m_app;
+  CMDIFrameWnd m_main;
+  ScatterInfo* m_info = nullptr;
+  PlotView* m_view = nullptr;
+  Plot2D* m_plot = nullptr;
+};
+
+void BM_Hover(benchmark::State& state) {
+  PlotUnderMouse window(static_cast<int>(state.range(0)));
+  if (!window.Ready()) {
+    state.SkipWithError("no plot window");
+    return;
+  }
+  window.Use(FreeMarkAreaPlotTool::MarkXYInstance());
+  const CPoint middle = window.Pixel(0.05, 0.05);
+  int i = 0, tip = 0;
+  const long builds = window.GeometryBuilds();
+  for (auto _ : state) {
+    // Pixel by pixel across the densest part, as a pointer moves.
+    tip += window.Hover(CPoint(middle.x + (i % 20) - 10, middle.y + (i % 7) - 3));
+    ++i;
+  }
+  benchmark::DoNotOptimize(tip);
+  state.counters["geometry builds per hover"] =
+      static_cast<double>(window.GeometryBuilds() - builds) / static_cast<double>(std::max(i, 1));
+}
+
+void BM_ZoomDrag(benchmark::State& state) {
+  PlotUnderMouse window(static_cast<int>(state.range(0)));
+  if (!window.Ready()) {
+    state.SkipWithError("no plot window");
+    return;
+  }
+  window.Use(ZoomXYTool::Instance());
+  const CPoint a = window.Pixel(-1.5, 1.5), b = window.Pixel(1.5, -1.5);
+  double zoomedWidth = 0;
+  for (auto _ : state) {
+    window.Drag(a, b);
+    window.Repaint();
+    zoomedWidth = window.GetPlot().GetXMax() - window.GetPlot().GetXMin();
+    window.GetPlot().ZoomOut();
+    window.Repaint();
+  }
+  state.counters["zoomed x range"] = zoomedWidth;
+}
+
+void BM_MarkingDrag(benchmark::State& state) {
+  PlotUnderMouse window(static_cast<int>(state.range(0)));
+  if (!window.Ready()) {
+    state.SkipWithError("no plot window");
+    return;
+  }
+  window.Use(FreeMarkAreaPlotTool::MarkXYInstance());
+  // A rectangle near the cloud's edge (about 0.05 % of the points) and one
+  // over its middle (about 6 %).
+  const bool wide = state.range(1) != 0;
+  const CPoint a = wide ? window.Pixel(-0.2, 0.2) : window.Pixel(2.2, 0.5);
+  const CPoint b = wide ? window.Pixel(0.2, -0.2) : window.Pixel(2.8, -0.5);
+  int marked = 0;
+  for (auto _ : state) {
+    window.Drag(a, b);
+    window.Repaint();
+    marked = window.Marked();
+  }
+  state.counters["marked"] = marked;
+}
+
+// Point labels on every point (the scores plot's Label: Primary ID), the
+// repaint with them, and their removal.
+void BM_LabelEveryPoint(benchmark::State& state) {
+  PlotUnderMouse window(static_cast<int>(state.range(0)));
+  if (!window.Ready()) {
+    state.SkipWithError("no plot window");
+    return;
+  }
+  Plot2D& plot = window.GetPlot();
+  const int rows = plot.GetNRows(1);
+  for (auto _ : state) {
+    plot.SetUpdatePlot(false, false);
+    for (int r = 1; r <= rows; ++r) plot.SetYLabel(1, r, ("O" + std::to_string(r)).c_str(), 0);
+    plot.SetUpdatePlot(true, true);
+    window.Repaint();
+    plot.SetUpdatePlot(false, false);
+    plot.RemoveYLabels();
+    plot.SetUpdatePlot(true, true);
+    window.Repaint();
+  }
+}
+
+}  // namespace
+
+BENCHMARK(BM_LabelEveryPoint)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Hover)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ZoomDrag)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MarkingDrag)
+    ->Args({100000, 0})
+    ->Args({100000, 1})
+    ->Args({1000000, 0})
+    ->Args({1000000, 1})
+    ->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();
