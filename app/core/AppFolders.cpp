@@ -84,8 +84,16 @@ CString GetApplicationDataFolder() {
   return folder;
 }
 
+CString ProgramTemplatesFolderPath() {
+  // Never the running program's versioned data folder: the user copies
+  // packages and templates into this one by hand, every part of the
+  // program (the template lists, the application choice, imports, the
+  // automation's answer) reads the same one, and a new version finds them.
+  return OvPathAppend(OvPathAppend(OvShellFolderPath(CSIDL_APPDATA).c_str(), "Ozmira"), "Templates");
+}
+
 CString GetProgramTemplatesFolder() {
-  const CString folder = OvPathAppend(GetApplicationDataFolder(), "Templates");
+  const CString folder = ProgramTemplatesFolderPath();
   const int kind = FileExist(folder);
   if (kind == 1 || (kind == 0 && CreateFolder(folder))) return WithSlash(folder.GetString()).c_str();
   OvMessageBox(nullptr, "Internal Error: Unable to create the templates folder.",

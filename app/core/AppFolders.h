@@ -1,16 +1,19 @@
 #pragma once
 // The program's own folders: its application-data folder, its templates
-// folder inside it, and its private temporary folder.
+// folder, and its private temporary folder.
 #include "platform/classlib/CString.h"
 
 // "$XDG_DATA_HOME/Ozmira" (XDG_DATA_HOME defaults to ~/.local/share),
 // created when missing.
 CString GetApplicationDataFolder();
 
-// The application-data folder plus "Templates/", created when missing.
-// When something else of that name is there or it cannot be made,
-// "Internal Error: Unable to create the templates folder." is shown and ""
-// returned.
+// "$XDG_DATA_HOME/Ozmira/Templates", where the user keeps templates and
+// application packages, as it is named: not created.
+CString ProgramTemplatesFolderPath();
+
+// That folder plus "/", created when missing. When something else of that
+// name is there or it cannot be made, "Internal Error: Unable to create the
+// templates folder." is shown and "" returned.
 CString GetProgramTemplatesFolder();
 
 // "$TMPDIR/<registry key>/<profile name>/" (else the system's temporary

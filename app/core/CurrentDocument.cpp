@@ -121,3 +121,16 @@ void SetResultWindowCloser(std::function<void(bool keepPlots)> closer) { ResultW
 void CloseResultWindows(bool keepPlots) {
   if (ResultWindowCloser()) ResultWindowCloser()(keepPlots);
 }
+
+namespace {
+std::function<void(bool)>& ProjectWindowCloser() {
+  static std::function<void(bool)> closer;
+  return closer;
+}
+}  // namespace
+
+void SetProjectWindowCloser(std::function<void(bool force)> closer) { ProjectWindowCloser() = std::move(closer); }
+
+void CloseProjectWindows(bool force) {
+  if (ProjectWindowCloser()) ProjectWindowCloser()(force);
+}

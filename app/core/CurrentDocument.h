@@ -65,3 +65,10 @@ void CloseResultWindows(bool keepPlots);
 // The views that know which windows show results install the closer at
 // start-up; without one nothing is closed.
 void SetResultWindowCloser(std::function<void(bool keepPlots)> closer);
+// Closes the frames of every window that shows the project (its plots, 2D
+// and 3D, and its lists of any kind), before the project goes: such a window
+// reads the project whenever it is laid out or drawn. With force, a window
+// whose own question kept it open is destroyed all the same.
+void CloseProjectWindows(bool force);
+// Installed like the result window closer.
+void SetProjectWindowCloser(std::function<void(bool force)> closer);

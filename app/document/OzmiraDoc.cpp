@@ -266,13 +266,18 @@ void OzmiraDoc::DeleteContents() {
   m_variableLabels = LabelSettings();
   m_observationLabels = LabelSettings();
   m_templateConfiguration->Reset();
+  // The windows that show the project go before it does: a plot or list
+  // left open reads the project it names each time the workspace is laid
+  // out or drawn again (the create-project page's ribbon coming in does
+  // both), and that project would be gone. While one goes it may still
+  // read the project, which is still there.
+  CloseProjectWindows(m_project != nullptr || m_secondaryProject != nullptr);
   // The secondary project first: it may be the other level of the main one.
   if (m_secondaryProject) m_secondaryProject->Close();
   m_secondaryProject.reset();
   if (m_project) m_project->Close();
   m_project.reset();
   m_levelsSwapped = false;
-  CloseResultWindows(false);
   CDocument::DeleteContents();
 }
 

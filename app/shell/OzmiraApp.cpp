@@ -24,6 +24,7 @@
 #include "app/shell/mainframe/MainFrame.h"
 #include "app/templates/TemplateFiles.h"
 #include "app/templates/TemplateRegistry.h"
+#include "app/templates/TemplatesFolder.h"
 #include "app/core/UserSettings.h"
 #include "app/templates/ApplicationPackage.h"
 #include "newvariables/UserFuncLoader.h"
@@ -383,7 +384,12 @@ CString OzmiraApp::GetProjectPath() const {
   return document != nullptr ? document->GetPathName() : CString();
 }
 
-CString OzmiraApp::GetTemplatesFolder() { return GetProgramTemplatesFolder(); }
+CString OzmiraApp::GetTemplatesFolder() {
+  // The folder the template lists and imports use (a test may name its
+  // own), so that the application choice reads what an import wrote.
+  const CString folder = ::GetTemplatesFolder();
+  return folder.IsEmpty() || folder.Right(1) == "/" ? folder : folder + "/";
+}
 
 CString OzmiraApp::GetTempFolder() {
   const CString profile = m_pszProfileName.IsEmpty() ? AppName() : m_pszProfileName;

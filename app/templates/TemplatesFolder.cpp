@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "app/core/AppFolders.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/Shell.h"
 #include "utilities/files/OvPath.h"
@@ -13,9 +14,7 @@ CString& TemplatesFolderOverride() {
   return folder;
 }
 
-CString DefaultTemplatesFolder() {
-  return OvPathAppend(OvPathAppend(OvShellFolderPath(CSIDL_APPDATA).c_str(), "Ozmira"), "Templates");
-}
+CString DefaultTemplatesFolder() { return ProgramTemplatesFolderPath(); }
 
 }  // namespace
 

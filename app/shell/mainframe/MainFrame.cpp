@@ -213,12 +213,14 @@ CMainFrame::CMainFrame()
   m_subscription->viewActivated =
       ApplicationSignals::Instance().ViewActivated.connect([this](CView* view) { OnViewActivated(view); });
   SetResultWindowCloser([this](bool keepPlots) { CloseResultWindowsOf(*this, keepPlots); });
+  SetProjectWindowCloser([this](bool force) { CloseProjectWindowsOf(*this, force); });
 }
 
 CMainFrame::~CMainFrame() {
   m_progress.reset();
   m_subscription.reset();
   SetResultWindowCloser(nullptr);
+  SetProjectWindowCloser(nullptr);
   if (g_themedFrame == this) {
     UserSettings::SetThemeApplier(nullptr, false);
     g_themedFrame = nullptr;

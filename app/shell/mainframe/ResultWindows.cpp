@@ -22,6 +22,22 @@ void CloseResultWindowsOf(CMDIFrameWnd& frame, bool keepPlots) {
   for (CMDIChildWnd* child : closing) child->SendMessage(WM_CLOSE);
 }
 
+void CloseProjectWindowsOf(CMDIFrameWnd& frame, bool force) {
+  std::vector<HWND> closing;
+  for (CMDIChildWnd* child : frame.GetMDIChildren()) {
+    CWnd* pane = child->GetDlgItem(AFX_IDW_PANE_FIRST);
+    if (dynamic_cast<OzmiraPlotView*>(pane) != nullptr || dynamic_cast<OzmiraPlot3DView*>(pane) != nullptr ||
+        dynamic_cast<OzmiraListView*>(pane) != nullptr)
+      closing.push_back(child->GetSafeHwnd());
+  }
+  // By handle: a close may take other windows with it.
+  for (HWND handle : closing)
+    if (CWnd* child = CWnd::FromHandle(handle)) child->SendMessage(WM_CLOSE);
+  if (!force) return;
+  for (HWND handle : closing)
+    if (CWnd* child = CWnd::FromHandle(handle)) child->DestroyWindow();
+}
+
 void ReloadPlotSettingsOfOpenPlots(CMDIFrameWnd& frame) {
   for (CMDIChildWnd* child : frame.GetMDIChildren()) {
     CWnd* pane = child->GetDlgItem(AFX_IDW_PANE_FIRST);

@@ -8,6 +8,12 @@ class CMDIFrameWnd;
 // a list with edits asks first, as on any close.
 void CloseResultWindowsOf(CMDIFrameWnd& frame, bool keepPlots);
 
+// Sends WM_CLOSE to every child of frame that shows a project: 2D and 3D
+// plots and lists of every kind. With force, one that stayed open (a list
+// whose question was cancelled) is destroyed all the same, as its project
+// is going.
+void CloseProjectWindowsOf(CMDIFrameWnd& frame, bool force);
+
 // The plot settings of every open 2D and 3D plot of frame read again from
 // the settings files (after their defaults were put back), each plot
 // redrawn with them.

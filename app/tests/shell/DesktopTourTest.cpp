@@ -111,6 +111,61 @@ std::vector<std::string> ShownPagesHtml(const std::string& channel) {
   return html;
 }
 
+// The application the shown create-project page names ("Application:
+// NAME"), as the test channel reads the page; "" when none is shown.
+std::string NamedApplication(const std::string& channel) {
+  for (const std::string& line : ShownPagesHtml(channel)) {
+    const std::size_t at = line.find("id=\"SelectedApplication\"");
+    const std::size_t start = at == std::string::npos ? at : line.find('>', at);
+    if (start != std::string::npos) return line.substr(start + 1, line.find('<', start) - start - 1);
+  }
+  return std::string();
+}
+
+// Whether the shown page's application objectives' block (from its first
+// objective button's heading on) offers the example package's two
+// templates, "Flower Overview (PCA)" before "Species Differences
+// (PLS-DA)", and no more; the block read goes to objectives.
+bool PageOffersTheExample(const std::string& channel, std::string& objectives) {
+  for (const std::string& line : ShownPagesHtml(channel)) {
+    const std::size_t block = line.find("id=\"CustomApplicationObjectivesBlock\"");
+    if (block == std::string::npos) continue;
+    objectives = line.substr(block, line.find("id=\"CustomObjectiveBlock\"", block) - block);
+    const std::size_t overview = objectives.find("Flower Overview"), species = objectives.find("Species Differences");
+    return overview != std::string::npos && species != std::string::npos && overview < species &&
+           objectives.find("(PCA)", overview) < species && objectives.find("(PLS-DA)", species) != std::string::npos &&
+           objectives.find("id=\"Objective1\"") != std::string::npos &&
+           objectives.find("id=\"Objective2\"") == std::string::npos;
+  }
+  return false;
+}
+
+// The screen box of the shown dialog control `id` as the test channel's
+// dialogs place it, or with row >= 0 that of its row `row` (a list's
+// item); an empty box while it is not shown. The channel's answer goes to
+// dialogs.
+CRect ShownControlBox(const std::string& channel, int id, int row, std::string& dialogs) {
+  bool answered = false;
+  dialogs = screentest::AskChannel(channel, "dialogs", answered);
+  std::istringstream lines(dialogs);
+  bool inControl = false;
+  int x = 0, y = 0;
+  for (std::string line; std::getline(lines, line);) {
+    std::vector<std::string> f;
+    std::istringstream cells(line);
+    for (std::string cell; std::getline(cells, cell, '\t');) f.push_back(cell);
+    if (f.size() >= 11 && f[0] == "win") {
+      inControl = f[3] == std::to_string(id) && f[5] == "1" && f[6] == "1";
+      if (!inControl) continue;
+      x = std::stoi(f[7]), y = std::stoi(f[8]);
+      if (row < 0) return CRect(CPoint(x, y), CSize(std::stoi(f[9]), std::stoi(f[10])));
+    } else if (inControl && row >= 0 && f.size() >= 6 && f[0] == "itembox" && f[1] == std::to_string(row)) {
+      return CRect(CPoint(x + std::stoi(f[2]), y + std::stoi(f[3])), CSize(std::stoi(f[4]), std::stoi(f[5])));
+    }
+  }
+  return CRect();
+}
+
 // The application (File) button at the left end of the tab row of the
 // window's client area in a screen shot: its caption is the row's first
 // ink; its frame the first pixels clearly darker than its face left of
@@ -292,6 +347,42 @@ protected:
       }
       return CommandOutput("xprop -root _NET_SUPPORTING_WM_CHECK").find("window id") != std::string::npos;
     })) << "openbox did not take the screen (" << starts << " starts): " << ReadFile(artefacts + "/openbox-stderr.txt");
+  }
+  // The create-project page's step numbers, blue discs down its left
+  // edge: their rows from the top, as the screen last taken shows them.
+  std::vector<std::pair<int, int>> StepDiscs(const Box& page) const {
+    auto blueRow = [&](int y) {
+      for (int x = page.left; x < std::min(page.right, page.left + 80); ++x) {
+        const std::uint32_t p = screen.At(x, y);
+        const int r = static_cast<int>(p >> 16 & 0xFF), g = static_cast<int>(p >> 8 & 0xFF), b = static_cast<int>(p & 0xFF);
+        if (b > 170 && r < 110 && g > 110 && g < 180) return true;
+      }
+      return false;
+    };
+    std::vector<std::pair<int, int>> discs;
+    for (int y = page.top; y <= page.bottom; ++y) {
+      if (!blueRow(y)) continue;
+      if (discs.empty() || y > discs.back().second + 3) discs.push_back({y, y});
+      discs.back().second = y;
+    }
+    std::erase_if(discs, [](const std::pair<int, int>& disc) { return disc.second - disc.first < 30; });
+    return discs;
+  }
+  // The objective buttons' pictures between the page's second step disc
+  // and its third: squares filled with the page's light blue (the chosen
+  // one's with its blue); runs of columns that hold them, one per button.
+  std::vector<std::pair<int, int>> ObjectivePictures(const Box& page, const std::vector<std::pair<int, int>>& discs) const {
+    std::vector<std::pair<int, int>> runs;
+    if (discs.size() < 3) return runs;
+    for (int x = page.left + 90; x <= page.right; ++x) {
+      bool picture = false;
+      for (int y = discs[1].second + 1; y < discs[2].first && !picture; ++y)
+        picture = screen.At(x, y) == 0xEAF2FD || screen.At(x, y) == 0x3E93D0;
+      if (!picture) continue;
+      if (runs.empty() || x > runs.back().second + 8) runs.push_back({x, x});
+      runs.back().second = x;
+    }
+    return runs;
   }
   static void ClickAt(int x, int y) {
     ASSERT_EQ(0, std::system(("xdotool mousemove --sync " + std::to_string(x) + " " + std::to_string(y) + " click 1")
@@ -4269,10 +4360,9 @@ TEST_F(OzmiraDesktopTour, ABatchColumnMarkedOnTheCreatePageMakesABatchProject) {
   // question) and OK choose it, and the page shown has three
   // data file fields one under the other (individual data and two files of
   // means) where the normal page has one.
-  std::string templates;
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(root + "/data"))
-    if (entry.is_directory() && entry.path().filename() == "Templates") templates = entry.path().string();
-  ASSERT_FALSE(templates.empty()) << "no templates folder under " << root << "/data";
+  // The folder is the one the README names, "$XDG_DATA_HOME/Ozmira/Templates".
+  const std::string templates = root + "/data/Ozmira/Templates";
+  ASSERT_TRUE(std::filesystem::is_directory(templates)) << "no templates folder " << templates;
   std::filesystem::copy_file(std::string(OZ_TEST_DATA_DIR) + "/merging/Panel.ozapplication",
                              templates + "/Panel.ozapplication");
   ASSERT_NO_FATAL_FAILURE(Key(window, "ctrl+n"));
@@ -4305,21 +4395,7 @@ TEST_F(OzmiraDesktopTour, ABatchColumnMarkedOnTheCreatePageMakesABatchProject) {
   // The data file fields between the page's first two step discs.
   auto dataFileFields = [&] {
     const Box page = Page(WindowBox(window));
-    auto blueRow = [&](int y) {
-      for (int x = page.left; x < std::min(page.right, page.left + 80); ++x) {
-        const std::uint32_t p = screen.At(x, y);
-        const int r = static_cast<int>(p >> 16 & 0xFF), g = static_cast<int>(p >> 8 & 0xFF), b = static_cast<int>(p & 0xFF);
-        if (b > 170 && r < 110 && g > 110 && g < 180) return true;
-      }
-      return false;
-    };
-    discs.clear();
-    for (int y = page.top; y <= page.bottom; ++y) {
-      if (!blueRow(y)) continue;
-      if (discs.empty() || y > discs.back().second + 3) discs.push_back({y, y});
-      discs.back().second = y;
-    }
-    std::erase_if(discs, [](const std::pair<int, int>& disc) { return disc.second - disc.first < 30; });
+    discs = StepDiscs(page);
     if (discs.size() < 2) return false;
     fields.clear();
     Box rest{page.left, discs[0].first, page.right, discs[1].first};
@@ -4332,16 +4408,7 @@ TEST_F(OzmiraDesktopTour, ABatchColumnMarkedOnTheCreatePageMakesABatchProject) {
   // The application the shown page names ("Application: NAME"), from its
   // page as the test channel reads it.
   std::string named;
-  auto pageNamesApplication = [&](const std::string& name) {
-    for (const std::string& line : ShownPagesHtml(channel)) {
-      const std::size_t at = line.find("id=\"SelectedApplication\"");
-      const std::size_t start = at == std::string::npos ? at : line.find('>', at);
-      if (start == std::string::npos) continue;
-      named = line.substr(start + 1, line.find('<', start) - start - 1);
-      if (named == name) return true;
-    }
-    return false;
-  };
+  auto pageNamesApplication = [&](const std::string& name) { return (named = NamedApplication(channel)) == name; };
   EXPECT_TRUE(Shot("m7-merging-page", [&] {
     if (!CommandOutput("xdotool search --onlyvisible --name '^Select Application$'").empty()) return false;
     return dataFileFields() && fields.size() == 3 && pageNamesApplication("Taste Panel");
@@ -4360,25 +4427,7 @@ TEST_F(OzmiraDesktopTour, ABatchColumnMarkedOnTheCreatePageMakesABatchProject) {
   std::string dialogs;
   // Row `row` of the application list (control 1099) as the channel's
   // dialogs place it on the screen; an empty box while it is not shown.
-  auto applicationRow = [&](int row) {
-    bool answered = false;
-    dialogs = screentest::AskChannel(channel, "dialogs", answered);
-    std::istringstream lines(dialogs);
-    bool inList = false;
-    int listX = 0, listY = 0;
-    for (std::string line; std::getline(lines, line);) {
-      std::vector<std::string> f;
-      std::istringstream cells(line);
-      for (std::string cell; std::getline(cells, cell, '\t');) f.push_back(cell);
-      if (f.size() >= 11 && f[0] == "win") {
-        inList = f[3] == "1099" && f[5] == "1" && f[6] == "1";
-        if (inList) listX = std::stoi(f[7]), listY = std::stoi(f[8]);
-      } else if (inList && f.size() >= 6 && f[0] == "itembox" && f[1] == std::to_string(row)) {
-        return CRect(CPoint(listX + std::stoi(f[2]), listY + std::stoi(f[3])), CSize(std::stoi(f[4]), std::stoi(f[5])));
-      }
-    }
-    return CRect();
-  };
+  auto applicationRow = [&](int row) { return ShownControlBox(channel, 1099, row, dialogs); };
   CRect genericRow;
   EXPECT_TRUE(AskUntil([&] { return (genericRow = applicationRow(1)).Height() > 0; }))
       << "no second row of the application list in the channel's dialogs:\n" << dialogs;
@@ -4430,36 +4479,11 @@ TEST_F(OzmiraDesktopTour, ABatchColumnMarkedOnTheCreatePageMakesABatchProject) {
   // The shown page's document: its application objectives' block, from
   // its first objective button's heading on.
   std::string objectives;
-  auto pageOffersTheExample = [&] {
-    for (const std::string& line : ShownPagesHtml(channel)) {
-      const std::size_t block = line.find("id=\"CustomApplicationObjectivesBlock\"");
-      if (block == std::string::npos) continue;
-      objectives = line.substr(block, line.find("id=\"CustomObjectiveBlock\"", block) - block);
-      const std::size_t overview = objectives.find("Flower Overview"), species = objectives.find("Species Differences");
-      return overview != std::string::npos && species != std::string::npos && overview < species &&
-             objectives.find("(PCA)", overview) < species && objectives.find("(PLS-DA)", species) != std::string::npos &&
-             objectives.find("id=\"Objective1\"") != std::string::npos &&
-             objectives.find("id=\"Objective2\"") == std::string::npos;
-    }
-    return false;
-  };
+  auto pageOffersTheExample = [&] { return PageOffersTheExample(channel, objectives); };
   // The objective buttons' pictures between the second step disc and the
   // third: squares filled with the page's light blue (the chosen one's
   // with its blue); runs of columns that hold them, one per button.
-  auto objectivePictures = [&] {
-    const Box page = Page(WindowBox(window));
-    std::vector<std::pair<int, int>> runs;
-    if (discs.size() < 3) return runs;
-    for (int x = page.left + 90; x <= page.right; ++x) {
-      bool picture = false;
-      for (int y = discs[1].second + 1; y < discs[2].first && !picture; ++y)
-        picture = screen.At(x, y) == 0xEAF2FD || screen.At(x, y) == 0x3E93D0;
-      if (!picture) continue;
-      if (runs.empty() || x > runs.back().second + 8) runs.push_back({x, x});
-      runs.back().second = x;
-    }
-    return runs;
-  };
+  auto objectivePictures = [&] { return ObjectivePictures(Page(WindowBox(window)), discs); };
   std::size_t objectiveButtons = 0;
   // The page's document first, then the screen taken after it: the two
   // templates' buttons drawn where the generic page has three.
@@ -4486,6 +4510,98 @@ TEST_F(OzmiraDesktopTour, ABatchColumnMarkedOnTheCreatePageMakesABatchProject) {
   const std::string html = ReadFile(written);
   for (const char* chart : {"Series Name='BatchScores'", "Series Name='BatchDModX'"})
     EXPECT_NE(std::string::npos, html.find(chart)) << chart << " in " << html.substr(0, 2000);
+}
+
+// The README's road to the example application package, from a fresh HOME
+// on a machine that sets no XDG folders: its own commands (read from it,
+// "build/" standing for this build's folder) copy the package into
+// "~/.local/share/Ozmira/Templates/"; the program started plainly, File ›
+// New asks which application, "Iris Flowers" and OK give the create-project
+// page that names it and offers its two templates' buttons.
+TEST_F(OzmiraDesktopTour, TheReadmesApplicationPackageRoadFromAFreshHome) {
+  const std::string ozmira = OZ_OZMIRA_PROGRAM;
+  // Empty counts as unset (the test program itself sets one of its own).
+  for (std::string& variable : environment)
+    if (variable.rfind("XDG_DATA_HOME=", 0) == 0) variable = "XDG_DATA_HOME=";
+  const std::string readme = ReadFile(std::string(OZ_TEST_DATA_DIR) + "/../../../README.md");
+  const std::size_t road = readme.find("copy it there yourself:");
+  ASSERT_NE(std::string::npos, road) << "the README's application package road";
+  std::vector<std::string> commands;
+  {
+    std::istringstream lines(readme.substr(road));
+    std::string line;
+    std::getline(lines, line);
+    while (std::getline(lines, line) && (line.empty() || line.rfind("    ", 0) == 0) &&
+           (commands.empty() || !line.empty()))
+      if (!line.empty()) commands.push_back(line.substr(4));
+  }
+  ASSERT_EQ(2u, commands.size()) << "the README's two commands (mkdir, cp)";
+  const std::string package = OZ_EXAMPLE_APPLICATION;
+  const std::string build = package.substr(0, package.rfind("/examples/"));
+  for (std::string command : commands) {
+    for (std::size_t at = command.find("build/"); at != std::string::npos; at = command.find("build/", at + build.size()))
+      command.replace(at, 6, build + "/");
+    pid_t shell = Spawn({"/bin/sh", "-c", command}, artefacts + "/readme-commands.txt");
+    ASSERT_EQ(0, Wait(shell)) << command << ": " << ReadFile(artefacts + "/readme-commands.txt");
+  }
+  ASSERT_TRUE(std::filesystem::exists(root + "/home/.local/share/Ozmira/Templates/Iris.ozapplication"));
+
+  ASSERT_NO_FATAL_FAILURE(TakeTheScreen());
+  channel = root + "/channel";
+  std::filesystem::create_directories(channel);
+  environment.push_back("OZMIRA_TEST_CHANNEL=" + channel);
+  const std::string err = artefacts + "/readme-stderr.txt";
+  std::string window;
+  ASSERT_NO_FATAL_FAILURE(StartAndPlace({ozmira}, err, "Ozmira", window));
+  EXPECT_TRUE(Shot("r1-welcome", [&] {
+    const Box frame = WindowBox(window);
+    return frame.Width() >= 1270 && PageLines(Page(frame)).size() >= 4 && ApplicationButton(screen, frame).Height() > 8;
+  })) << "no welcome page";
+
+  // File › New: the File menu by its keys once it shows, then its New.
+  ASSERT_TRUE(screen.Take("root", artefacts + "/r2-before-file-menu.png", true));
+  const WindowShot beforeMenu = screen;
+  ASSERT_NO_FATAL_FAILURE(Key(window, "alt+f"));
+  EXPECT_TRUE(Shot("r2-file-menu", [&] {
+    if (screen.width != beforeMenu.width || screen.height != beforeMenu.height) return false;
+    long changed = 0;
+    for (int y = 0; y < screen.height; ++y)
+      for (int x = 0; x < screen.width; ++x) changed += screen.At(x, y) != beforeMenu.At(x, y);
+    return changed > 1500;
+  })) << "the File menu did not show";
+  ASSERT_EQ(0, std::system("xdotool key --clearmodifiers n"));
+  ASSERT_FALSE(WindowTitled("Select Application").empty()) << "File New asked nothing: " << ReadFile(err);
+
+  // "Iris Flowers", the list's first row, and OK.
+  std::string dialogs;
+  CRect irisRow, ok;
+  EXPECT_TRUE(AskUntil([&] {
+    irisRow = ShownControlBox(channel, 1099, 0, dialogs);
+    ok = ShownControlBox(channel, IDOK, -1, dialogs);
+    return irisRow.Height() > 0 && ok.Height() > 0;
+  })) << "no first row of the application list, or no OK, in the channel's dialogs:\n" << dialogs;
+  ASSERT_GT(irisRow.Height(), 0);
+  EXPECT_TRUE(Shot("r3-applications", [] { return true; }));
+  ASSERT_NO_FATAL_FAILURE(ClickAt(irisRow.CenterPoint().x, irisRow.CenterPoint().y));
+  ASSERT_NO_FATAL_FAILURE(ClickAt(ok.CenterPoint().x, ok.CenterPoint().y));
+
+  // The page names the package and offers its two templates, drawn as two
+  // objective buttons between its second step disc and its third.
+  std::string objectives;
+  EXPECT_TRUE(AskUntil([&] {
+    return CommandOutput("xdotool search --onlyvisible --name '^Select Application$'").empty() &&
+           NamedApplication(channel) == "Iris Flowers" && PageOffersTheExample(channel, objectives);
+  })) << "the dialog stayed, or the page names " << NamedApplication(channel) << "; its application objectives: "
+      << objectives.substr(0, 1500);
+  std::size_t buttons = 0;
+  EXPECT_TRUE(Shot("r4-example-application-page", [&] {
+    const Box page = Page(WindowBox(window));
+    buttons = ObjectivePictures(page, StepDiscs(page)).size();
+    return buttons == 2;
+  })) << buttons << " objective pictures";
+  ASSERT_NO_FATAL_FAILURE(Key(window, "alt+F4"));
+  EXPECT_EQ(0, Wait(program));
+  ExpectNoGtkComplaints(err);
 }
 
 // A table whose rows name their batch in "$BatchID" and their phase in

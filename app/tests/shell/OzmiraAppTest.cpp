@@ -11,6 +11,9 @@
 #include "app/document/OzmiraDoc.h"
 #include "app/document/OzmiraDocTemplate.h"
 #include "app/shell/OzmiraApp.h"
+#include "app/templates/ApplicationPackage.h"
+#include "app/templates/TemplateImport.h"
+#include "app/templates/TemplatesFolder.h"
 #include "app/tests/core/ShellTestSupport.h"
 #include "platform/classlib/AppModule.h"
 #include "platform/win/MessageBox.h"
@@ -170,6 +173,49 @@ TEST_F(OzmiraAppTest, OtherFilesDispatchByExtension) {
   // The project path with no project open: "" (and the document exists now).
   EXPECT_EQ(CString(""), app->GetProjectPath());
   EXPECT_NE(nullptr, GetCurrentDocument(false));
+}
+
+// Both roads of the README to an application package end in the folder
+// the application choice reads, with the program's own application object
+// running (whose data folder is a versioned one): the package copied into
+// "$XDG_DATA_HOME/Ozmira/Templates" by hand, and the package given to the
+// program and imported.
+TEST_F(OzmiraAppTest, APackageCopiedOrImportedIntoTheReadmesFolderIsOfferedByFileNew) {
+  const std::string readmeFolder = folders.Data() + "/Ozmira/Templates";
+  EXPECT_EQ(readmeFolder + "/", std::string(app->GetTemplatesFolder().GetString()));
+  EXPECT_EQ(readmeFolder, std::string(GetTemplatesFolder().GetString()));
+
+  ApplicationRegistry& registry = ApplicationRegistry::Instance();
+  const CString previousFolder = registry.folder;
+  InMemoryProfileStore profile;
+  SetApplicationProfileStore(&profile);
+  struct Restore {
+    ApplicationRegistry& registry;
+    CString folder;
+    ~Restore() {
+      SetApplicationProfileStore(nullptr);
+      registry.folder = folder;
+      registry.Reload();
+    }
+  } restore{registry, previousFolder};
+
+  // 1. Copied by hand before the start: the start-up's reading of the
+  // folder the program names finds it.
+  std::filesystem::create_directories(readmeFolder);
+  std::filesystem::copy_file(OZ_EXAMPLE_APPLICATION, readmeFolder + "/Iris.ozapplication");
+  CopyApplications(registry, app->GetTemplatesFolder(), (folders.Root() + "/no-program").c_str());
+  EXPECT_NE(nullptr, registry.FindByName("Iris Flowers")) << registry.packages.size() << " packages in "
+                                                          << registry.folder.GetString();
+
+  // 2. Given to the program and imported: the copy lands where the next
+  // File New looks.
+  std::filesystem::remove(readmeFolder + "/Iris.ozapplication");
+  registry.Reload();
+  ASSERT_EQ(nullptr, registry.FindByName("Iris Flowers"));
+  EXPECT_EQ(0, ImportTemplateFile(OZ_EXAMPLE_APPLICATION, true));
+  EXPECT_TRUE(std::filesystem::exists(readmeFolder + "/Iris.ozapplication"));
+  registry.Reload();
+  EXPECT_NE(nullptr, registry.FindByName("Iris Flowers"));
 }
 
 }  // namespace
