@@ -86,6 +86,20 @@ for example in iris.csv iris_new.csv iris_overview.oztemplate; do need "$share/o
 # The default plot settings, which the program's first start copies to the
 # user's settings folder and Options > Restore plot settings copies again.
 need "$share/ozmira/nordveilplotsettings.oxl"
+# The 3D plots' default settings, which their first view and the same
+# Restore copy: the settings test, run from a copy in the installed bin
+# folder, finds the installed file and restores it into a fresh home.
+need "$share/ozmira/glplotconfig.xml"
+if [ -x "$build/bin/glplotviews_tests" ] && [ -e "$share/ozmira/glplotconfig.xml" ]; then
+  cp "$build/bin/glplotviews_tests" "$root/$bindir/"
+  mkdir -p "$stage/gltmp"
+  env -i PATH=/usr/bin:/bin HOME="$stage/gltmp" TMPDIR="$stage/gltmp" \
+    "$root/$bindir/glplotviews_tests" \
+    --gtest_filter='GLPlot3DViewTest.TheProgramsOwnFolderShipsTheDefaultFileAndRestoreCopiesIt' \
+    > "$stage/glrestore.log" 2>&1 || { cat "$stage/glrestore.log" >&2; fail "the installed 3D plot settings do not restore"; }
+  grep -q '\[  PASSED  \] 1 test' "$stage/glrestore.log" || fail "the 3D plot settings restore test did not run"
+  rm -f "$root/$bindir/glplotviews_tests"
+fi
 
 # The example application package, where the program looks for the
 # packages it ships: a zip archive whose first XML entry names it, and the

@@ -10,6 +10,10 @@
 #include "winframework/app/OvApp.h"
 #include "winframework/app/SystemHelpers.h"
 
+#ifndef OZ_PROGRAM_DATA_FOLDER
+#define OZ_PROGRAM_DATA_FOLDER "../share/ozmira"
+#endif
+
 namespace OvPlot {
 
 namespace fs = std::filesystem;
@@ -36,9 +40,21 @@ std::string ConfigHandler::UserFile() {
 
 std::string ConfigHandler::DefaultFile() {
   if (!ConfigDefaultFileOverride().empty()) return ConfigDefaultFileOverride();
-  if (auto* app = dynamic_cast<OvApp*>(AfxGetApp())) return app->GetFilePathInExeFolder(kFileName).GetString();
-  const char* folder = OvGetExecutableDirectory();
-  return (fs::path(folder ? folder : ".") / kFileName).string();
+  std::string beside;
+  if (auto* app = dynamic_cast<OvApp*>(AfxGetApp())) {
+    beside = app->GetFilePathInExeFolder(kFileName).GetString();
+  } else {
+    const char* folder = OvGetExecutableDirectory();
+    beside = (fs::path(folder ? folder : ".") / kFileName).string();
+  }
+  // A Linux installation keeps its data out of the program's folder: the
+  // file then lies in the program's data folder, by the path from the
+  // program's folder that the build tree and the installation share.
+  std::error_code error;
+  if (fs::exists(beside, error)) return beside;
+  const fs::path data = (fs::path(beside).parent_path() / OZ_PROGRAM_DATA_FOLDER / kFileName).lexically_normal();
+  if (fs::exists(data, error)) return data.string();
+  return beside;
 }
 
 void ConfigHandler::SetDefaultFile(const std::string& path) { ConfigDefaultFileOverride() = path; }

@@ -38,7 +38,8 @@ public:
   // The user's file: $XDG_CONFIG_HOME/ozmira/glplotconfig.xml.
   static std::string UserFile();
   // The program's default file: the one set here, else "glplotconfig.xml"
-  // in the program's folder.
+  // in the program's folder, else the one in the program's data folder
+  // (share/ozmira beside the program's bin folder).
   static std::string DefaultFile();
   static void SetDefaultFile(const std::string& path);
 

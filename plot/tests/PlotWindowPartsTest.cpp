@@ -256,6 +256,13 @@ TEST_F(PlotViewFrameTest, APlotControlPutsAViewWhereItsStaticWas) {
   dialog.ScreenToClient(&rect);
   EXPECT_EQ(rect, CRect(21, 31, 320, 230));
   EXPECT_NE(view->GetPlot(), nullptr);
+  // The view is not moved to the front of its siblings: their order is the
+  // dialog's Tab order, and the static it replaces is hidden, so nothing
+  // lies over it. The dialog's own fields keep coming first.
+  ASSERT_NE(dialog.GetWindow(GW_CHILD), nullptr);
+  EXPECT_EQ(dialog.GetWindow(GW_CHILD)->GetSafeHwnd(), control.GetSafeHwnd());
+  ASSERT_NE(control.GetWindow(GW_HWNDNEXT), nullptr);
+  EXPECT_EQ(control.GetWindow(GW_HWNDNEXT)->GetSafeHwnd(), view->GetSafeHwnd());
   control.SendMessage(WM_SIZE, SIZE_RESTORED, MAKELPARAM(200, 100));
   view->GetWindowRect(&rect);
   dialog.ScreenToClient(&rect);

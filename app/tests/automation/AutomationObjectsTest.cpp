@@ -569,6 +569,26 @@ TEST_F(AutomationObjectsTest, TemplateSettingsMarkTheColumns) {
   std::unique_ptr<OzmiraSpreadSheet> sheet = BuildImportSpreadsheet(import, object);
   EXPECT_EQ(object->variableTypes, (std::vector<int>{5, 5, 1, 5, 5})) << "made as long as the data columns";
   EXPECT_EQ(sheet->mColumnTypes, (std::vector<int>{0x100, 0x8000, 0x200, 0x2, 0x8000, 0x8000}));
+
+  // A role or model type outside its enumeration is refused at the call
+  // and changes nothing: stored, it would quietly make the variable an X
+  // or the model a PCA model in the project the client goes on to make.
+  EXPECT_EQ(Call(settings, "SetVariableType", {LongArg(2), LongArg(OzCOM::VART_NOT_SET + 1)}).hr, E_INVALIDARG);
+  EXPECT_EQ(Call(settings, "SetVariableType", {LongArg(2), LongArg(-1)}).hr, E_INVALIDARG);
+  EXPECT_EQ(object->variableTypes, (std::vector<int>{5, 5, 1, 5, 5}));
+  EXPECT_EQ(Call(settings, "SetModelType", {LongArg(OzCOM::MT_OPLS)}).hr, S_OK);
+  EXPECT_EQ(Call(settings, "SetModelType", {LongArg(OzCOM::MT_OPLS + 1)}).hr, E_INVALIDARG);
+  EXPECT_EQ(Call(settings, "SetModelType", {LongArg(-1)}).hr, E_INVALIDARG);
+  EXPECT_EQ(object->modelType, OzCOM::MT_OPLS);
+  // The observation-label index counts among the identifier columns: one
+  // past them marks no column (neither a data column nor beyond the sheet),
+  // and, as it is set, the variable-data index marks none either.
+  EXPECT_EQ(Call(settings, "SetGroupIndex", {LongArg(2), LongArg(GI_OBS_LABEL_INDEX)}).hr, S_OK);
+  sheet = BuildImportSpreadsheet(import, object);
+  EXPECT_EQ(sheet->mColumnTypes, (std::vector<int>{0x100, 0x8000, 0x8000, 0x2, 0x8000, 0x8000}));
+  import.observationLabels = {"Obs", "Batch"}, import.observationColumns = {{"A", "B"}, {"1", "1"}};
+  sheet = BuildImportSpreadsheet(import, object);
+  EXPECT_EQ(sheet->mColumnTypes, (std::vector<int>{0x100, 0x400, 0x8000, 0x8000, 0x2, 0x8000, 0x8000}));
 }
 
 std::string ClassesRootText(const std::string& key) {

@@ -157,4 +157,36 @@ TEST_F(OzmiraOptionsDialogTest, RestoringPlotSettingsPutsBackThe3DFileAndIsTold)
   else ::unsetenv("XDG_CONFIG_HOME");
 }
 
+// The same Restore with the files the program ships, where the built
+// program finds them (its data folder, as an installed one has it): the
+// user's 3D settings become the shipped ones and nothing is reported.
+TEST_F(OzmiraOptionsDialogTest, RestoringPlotSettingsCopiesThe3DFileTheProgramShips) {
+  const char* kept = std::getenv("XDG_CONFIG_HOME");
+  const std::string keptValue = kept != nullptr ? kept : "";
+  ::setenv("XDG_CONFIG_HOME", (folders_.Root() + "/config").c_str(), 1);
+  OvPlot::ConfigHandler::SetDefaultFile("");
+  auto contents = [](const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  };
+  const std::string source = contents(std::string(OZ_TEST_DATA_DIR) + "/../../../glplotviews/data/glplotconfig.xml");
+  ASSERT_FALSE(source.empty());
+  const std::string user = OvPlot::ConfigHandler::UserFile();
+  std::filesystem::create_directories(std::filesystem::path(user).parent_path());
+  std::ofstream(user) << "<PlotSettings Edited=\"1\"/>";
+  OzmiraOptionsDialog dialog;
+  driver_.ScriptModal(OzmiraOptionsDialog::kTemplateId, [&](CDialog&) {
+    EXPECT_TRUE(dialog.GetGrid().ToggleCheckBox(dialog.GetGrid().FindItem("Restore plot settings")));
+    driver_.Click(dialog, IDOK);
+  });
+  EXPECT_EQ(IDOK, dialog.DoModal());
+  EXPECT_TRUE(dialog.PlotSettingsWereRestored());
+  EXPECT_TRUE(driver_.MessageBoxes().empty());
+  EXPECT_EQ(contents(user), source) << OvPlot::ConfigHandler::DefaultFile();
+  if (kept != nullptr) ::setenv("XDG_CONFIG_HOME", keptValue.c_str(), 1);
+  else ::unsetenv("XDG_CONFIG_HOME");
+}
+
 }  // namespace optionsdialogtest

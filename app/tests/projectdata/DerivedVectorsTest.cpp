@@ -92,6 +92,17 @@ TEST_F(DerivedVectorsTest, AverageProfileOfListedObservations) {
   average->mIndexes1 = {1, 2, 2};
   std::unique_ptr<ProjectData> weighted = average->GetData();
   EXPECT_NEAR(weighted->GetData(1, 1), (x[0][0] + 2 * x[1][0]) / 3, 1e-4);
+  // A list as long as the table is still the listed rows: twenty entries
+  // that repeat the first row and leave out the second average those, not
+  // every row of the table.
+  average->mIndexes1 = {1, 1};
+  for (int r = 3; r <= 20; ++r) average->mIndexes1.push_back(r);
+  std::unique_ptr<ProjectData> listed = average->GetData();
+  ASSERT_TRUE(listed);
+  double listedSum = 2 * x[0][0];
+  for (int i = 2; i < 20; ++i) listedSum += x[i][0];
+  EXPECT_NEAR(listed->GetData(1, 1), listedSum / 20, 1e-3);
+  EXPECT_GT(std::abs(listed->GetData(1, 1) - all->GetData(1, 1)), 1e-3) << "differs from the mean of all rows";
   average->mIndexes1 = {1, 21};
   EXPECT_EQ(RaisedText([&] { average->GetData(); }), "Observation index out of range.");
 }

@@ -36,6 +36,7 @@
 #include "glplotviews/view/GLPlotMDIChildWnd.h"
 #include "glplot/camera/ManipulatedFrame.h"
 #include "platform/testing/ToolOutput.h"
+#include "platform/window/CFileDialog.h"
 #include "platform/window/CToolTipCtrl.h"
 #include "platform/window/Clipboard.h"
 #include "platform/window/DropFiles.h"
@@ -210,6 +211,26 @@ TEST_F(GLPlot3DViewTest, FirstHandlerCopiesTheDefaultFileAndTheSecondDoesNot) {
   EXPECT_EQ(second.GetRootNode()->GetAttribute("mine"), "1");
   fs::remove(program);
   EXPECT_FALSE(second.RestoreDefaultSettings());
+}
+
+// The default file where the program finds it: beside the program or in
+// its data folder, as the build tree and an installation have it (the
+// install check runs this test from a copy in the installed bin folder).
+// The first handler seeds the user's file with it and Restore puts it back.
+TEST_F(GLPlot3DViewTest, TheProgramsOwnFolderShipsTheDefaultFileAndRestoreCopiesIt) {
+  ConfigHandler::SetDefaultFile(std::string());
+  const std::string source = ReadBytes(fs::path(OZ_TEST_DATA_DIR) / ".." / ".." / "data" / ConfigHandler::kFileName);
+  ASSERT_FALSE(source.empty());
+  const fs::path shipped = ConfigHandler::DefaultFile();
+  EXPECT_EQ(ReadBytes(shipped), source) << shipped;
+  const fs::path user = folder_ / "config" / "ozmira" / ConfigHandler::kFileName;
+  ConfigHandler handler;
+  EXPECT_EQ(ReadBytes(user), source) << "seeded by the first handler";
+  std::ofstream(user) << "<PlotSettings mine=\"1\" />\n";
+  EXPECT_TRUE(handler.RestoreDefaultSettings());
+  EXPECT_EQ(ReadBytes(user), source);
+  ASSERT_TRUE(handler.Load());
+  EXPECT_TRUE(handler.GetRootNode()) << "the shipped file's root is PlotSettings";
 }
 
 TEST_F(GLPlot3DViewTest, TheShippedDefaultFileSeedsAViewThatLoadsIt) {
@@ -508,6 +529,43 @@ TEST_F(GLPlot3DViewTest, SelectionColourIsTheSystemHighlightAsRgb) {
 }
 
 // ---- pictures -----------------------------------------------------------------------
+
+// Save As offers the compressed SVG that the view writes besides the five
+// formats, and says so when the chosen file was not written.
+TEST_F(GLPlot3DViewTest, SaveAsOffersCompressedSvgAndTellsAPictureThatWasNotWritten) {
+  GLPlot3DView view;
+  Open(view, 120, 100);
+  view.SetPlot(MakePlot(view, Grid(20)));
+  view.SendMessage(WM_PAINT);
+  std::vector<std::pair<CString, CString>> filter;
+  CString title, extension;
+  const fs::path svgz = folder_ / "plot.svgz";
+  driver_.ScriptCommonDialog<CFileDialog>([&](CFileDialog& d) {
+    filter = d.GetFilterEntries();
+    title = d.GetOFN().lpstrTitle;
+    extension = d.GetOFN().lpstrDefExt;
+    d.ChooseFiles({CString(svgz.string().c_str())});
+  });
+  view.OnSavePlotAs();
+  std::vector<std::string> patterns;
+  for (const auto& entry : filter) patterns.push_back(entry.second.GetString());
+  EXPECT_EQ(patterns, (std::vector<std::string>{"*.bmp", "*.jpg", "*.png", "*.eps", "*.svg", "*.svgz"}));
+  EXPECT_STREQ(title, "Save Plot As");
+  EXPECT_STREQ(extension, "bmp");
+  EXPECT_EQ(ReadBytes(svgz).substr(0, 2), "\x1F\x8B") << "a gzip stream";
+  EXPECT_TRUE(driver_.MessageBoxes().empty());
+  // A folder that does not exist and a name the view has no writer for:
+  // nothing is written, and the user is told which file was not saved.
+  const fs::path lost = folder_ / "no-such-folder" / "plot.png", gif = folder_ / "plot.gif";
+  for (const fs::path& path : {lost, gif}) {
+    driver_.ScriptCommonDialog<CFileDialog>([&](CFileDialog& d) { d.ChooseFiles({CString(path.string().c_str())}); });
+    view.OnSavePlotAs();
+    EXPECT_FALSE(fs::exists(path));
+  }
+  ASSERT_EQ(driver_.MessageBoxes().size(), 2u);
+  EXPECT_EQ(driver_.MessageBoxes()[0].text, "The plot could not be saved as " + lost.string() + ".");
+  EXPECT_EQ(driver_.MessageBoxes()[1].text, "The plot could not be saved as " + gif.string() + ".");
+}
 
 TEST_F(GLPlot3DViewTest, PicturesOfEachFormatAreWrittenAndCheckedByTheirTools) {
   RecordingView view;

@@ -65,6 +65,7 @@ TEST_F(TimeSettingsPageTest, ABadFormatOrTimeBaseKeepsTheSheetOpenAndOkHandsTheS
   ASSERT_GE(boxes.size(), 2u);
   EXPECT_EQ(boxes[0].text, "Invalid date/time format.");
   EXPECT_EQ(boxes[0].caption, "Time Format");
+  EXPECT_EQ(boxes[1].text, "Invalid date/time.") << "an unreadable base is refused, not stored as -1";
   EXPECT_EQ(boxes[1].caption, "Time Base");
   const TimeScale scale = AxisOf(info, 1).GetTimeScale();
   EXPECT_EQ(scale.GetTimeFormat(), CString("%H:%M"));
