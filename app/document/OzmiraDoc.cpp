@@ -384,7 +384,8 @@ BOOL OzmiraDoc::OnOpenDocument(LPCTSTR path) {
 bool OzmiraDoc::SaveProjectTo(const char* path) {
   if (OvComparePaths(path, GetPathName())) {
     if (m_project->GetAuditTrail() != nullptr && m_project->IsReadOnly())
-      throw Exception(OvSystemInfo::GetApplicationName() + "'s Audit Trail protects this project. To save it, save it under another name.");
+      throw Exception("This project is protected by " + OvSystemInfo::GetApplicationName() +
+                      "'s Audit Trail. To save it, save it under another name.");
     if (m_project->IsReadOnly()) throw Exception("The project is read only and could not be saved.");
     if (!m_project->Save()) throw Exception("The project could not be saved.");
     return true;

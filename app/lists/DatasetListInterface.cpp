@@ -109,6 +109,13 @@ const OvMenuTemplateItem kFormatMenuItems[] = {
 const OvResource kFormatMenuResource[] = {
     {RT_MENU, kFormatMenu, nullptr, kFormatMenuItems, sizeof kFormatMenuItems}};
 const OvResourceRegistrar kFormatMenuRegistrar(nullptr, kFormatMenuResource, 1);
+// The delete commands' status texts (the description before the line feed,
+// the short name after it); the ribbon's table holds the other commands'.
+const OvStringResource kFormatMenuStrings[] = {
+    {DatasetListInterface::kDeleteColumn, "Delete columns from the spreadsheet. \nDelete Column"},
+    {DatasetListInterface::kDeleteRow, "Delete rows from the spreadsheet. \nDelete Row"},
+};
+const OvStringResourceRegistrar kFormatMenuStringRegistrar(kFormatMenuStrings, std::size(kFormatMenuStrings));
 
 // Kinds of rows and columns beyond the kind vectors.
 constexpr int kRowBeyond = 4;

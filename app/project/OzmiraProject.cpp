@@ -366,7 +366,8 @@ bool OzmiraProject::Open(const char* path) {
       int logEvents = 0;
       if (settings && settings->ReadInt("LogEvents", logEvents) && logEvents >= 1) {
         if (!IsReadOnly())
-          OvMessageBox(nullptr, OvSystemInfo::GetApplicationName() + "'s Audit Trail protects this project. It will be opened as read-only.",
+          OvMessageBox(nullptr, "This project is protected by " + OvSystemInfo::GetApplicationName() +
+                           "'s Audit Trail. It will be opened as read-only.",
                        OvSystemInfo::GetApplicationName(), MB_OK);
         OpenAuditTrail(SourceOf(project.Get()));
       }

@@ -120,7 +120,9 @@ BOOL SelectApplicationDialog::OnInitDialog() {
   AddAnchor(kDefaultCheckId, BOTTOM_LEFT);
   AddAnchor(IDOK, BOTTOM_RIGHT);
   AddAnchor(IDCANCEL, BOTTOM_RIGHT);
-  EnableSaveRestore("SelectApplicationDialog");
+  // Kept with the other windows' placements, so that resetting the window
+  // layouts puts this dialog back in its first place too.
+  EnableSaveRestore("WindowPos\\SelectApplicationDialog");
   return TRUE;
 }
 

@@ -3,6 +3,7 @@
 #include "platform/window/CDC.h"
 #include "platform/window/CWinApp.h"
 #include "platform/window/CWnd.h"
+#include "platform/window/ImageResources.h"
 
 namespace {
 
@@ -13,6 +14,18 @@ constexpr int kTransparency = 200;
 // Kept for the whole run and never destroyed: a popup must not outlive
 // the window layer's own statics at exit.
 std::shared_ptr<OzmiraWaitPopupControl>& g_current = *new std::shared_ptr<OzmiraWaitPopupControl>;
+
+// The picture beside the message: bitmap resource 104, loaded once and
+// shared by every popup; null when the program holds no such picture.
+HICON WaitPicture() {
+  static HICON picture = [] {
+    HRSRC found = FindResource(nullptr, MAKEINTRESOURCE(104), RT_BITMAP);
+    HGLOBAL loaded = found != nullptr ? LoadResource(nullptr, found) : nullptr;
+    const void* bytes = loaded != nullptr ? LockResource(loaded) : nullptr;
+    return bytes != nullptr ? CreateIconFromPng(bytes, SizeofResource(nullptr, found)) : nullptr;
+  }();
+  return picture;
+}
 
 CWnd* VisibleMainWindow() {
   CWinApp* app = AfxGetApp();
@@ -38,7 +51,7 @@ OzmiraWaitPopupControl::OzmiraWaitPopupControl() {
   SetTransparency(kTransparency);
   SetTheme(new OzmiraWaitPopupControlTheme);
   const CRect picture(6, (kHeight - 32) / 2, 38, (kHeight - 32) / 2 + 32);
-  AddItem(new CXTPPopupItem(picture));
+  AddItem(new CXTPPopupItem(picture))->SetIcon(WaitPicture());
 }
 
 void OzmiraWaitPopupControl::CentreOn(CWnd& window) {

@@ -30,6 +30,7 @@
 #include "platform/window/CFrameWnd.h"
 #include "platform/window/Clipboard.h"
 #include "platform/window/WinDefs.h"
+#include "platform/win/Resources.h"
 #include "platform/window/headless/Driver.h"
 #include "utilities/Exception.h"
 #include "utilities/config/XMLSection.h"
@@ -202,6 +203,26 @@ TEST_F(DatasetFormatTest, KindsFollowTheRowAndColumnCommands) {
   list->OnClearFormatting();
   EXPECT_EQ(RowKinds(), std::vector<int>(6, DataRow));
   EXPECT_EQ(ColumnKinds(), std::vector<int>(5, ContinuousX));
+}
+
+// The delete commands of the format menu say what they do before the line
+// feed of their texts and give their short names after it.
+TEST(DatasetFormatCommandTexts, TheDeleteCommandsDescribeThemselves) {
+  const struct {
+    unsigned id;
+    const char* description;
+    const char* name;
+  } commands[] = {{DatasetListInterface::kDeleteColumn, "Delete columns from the spreadsheet. ", "Delete Column"},
+                  {DatasetListInterface::kDeleteRow, "Delete rows from the spreadsheet. ", "Delete Row"}};
+  for (const auto& c : commands) {
+    const char* text = OvFindStringResource(c.id);
+    ASSERT_NE(text, nullptr) << c.id;
+    const std::string whole(text);
+    const std::size_t feed = whole.find('\n');
+    ASSERT_NE(feed, std::string::npos) << c.id;
+    EXPECT_EQ(whole.substr(0, feed), c.description) << c.id;
+    EXPECT_EQ(whole.substr(feed + 1), c.name) << c.id;
+  }
 }
 
 // The arrow at the right end of a header button drops down the list's

@@ -6,7 +6,10 @@
 #include "app/shell/mainframe/MainFrame.h"
 #include "app/tests/core/ShellTestSupport.h"
 #include "platform/classlib/AppModule.h"
+#include "platform/window/CDC.h"
 #include "platform/window/CWinApp.h"
+#include "platform/window/GdiObjects.h"
+#include "platform/window/ImageResources.h"
 #include "platform/window/headless/Driver.h"
 
 namespace {
@@ -117,6 +120,40 @@ TEST_F(OzmiraWaitPopupTest, APopupStepsAsideWhileABoxIsUp) {
   ended->Close();
   SetWaitPopupShownBesideBoxes(false);
   SetWaitPopupShownBesideBoxes(true);
+}
+
+// Left of the message the popup shows its picture (the program's bitmap
+// 104, 32 pixels square) in the square at 6, 21: painted, the square is
+// no longer the popup's light background.
+TEST_F(OzmiraWaitPopupTest, ThePictureBesideTheMessageIsPainted) {
+  frame->ShowWindow(SW_SHOW);
+  OzmiraWaitPopup wait("Please wait while the template is applied");
+  const std::shared_ptr<OzmiraWaitPopupControl> popup = GetCurrentWaitPopup();
+  ASSERT_NE(nullptr, popup);
+  ASSERT_GT(popup->GetItemCount(), 0);
+  CXTPPopupItem* picture = popup->GetItem(0);
+  EXPECT_EQ(CRect(6, 21, 38, 53), picture->GetRect());
+  ASSERT_NE(nullptr, picture->GetIcon());
+  SIZE size{};
+  ASSERT_TRUE(OvGetIconSize(picture->GetIcon(), &size));
+  EXPECT_EQ(32, size.cx);
+  EXPECT_EQ(32, size.cy);
+
+  CBitmap bitmap;
+  bitmap.CreateBitmap(OzmiraWaitPopupControl::kWidth, OzmiraWaitPopupControl::kHeight, 1, 32, nullptr);
+  CDC dc;
+  dc.CreateCompatibleDC(nullptr);
+  dc.SelectObject(&bitmap);
+  const CRect whole(0, 0, OzmiraWaitPopupControl::kWidth, OzmiraWaitPopupControl::kHeight);
+  popup->GetPaintManager()->DrawBackground(dc, *popup, whole);
+  const COLORREF background = RGB(242, 249, 255);
+  ASSERT_EQ(background, dc.GetPixel(22, 37) & 0xFFFFFF);
+  picture->Draw(dc);
+  int changed = 0;
+  for (int y = 21; y < 53; ++y)
+    for (int x = 6; x < 38; ++x) changed += (dc.GetPixel(x, y) & 0xFFFFFF) != background ? 1 : 0;
+  EXPECT_GT(changed, 32 * 32 / 2) << "the picture covers its square";
+  EXPECT_EQ(background, dc.GetPixel(42, 37) & 0xFFFFFF) << "and nothing beside it";
 }
 
 TEST_F(OzmiraWaitPopupTest, WithoutAVisibleMainWindowNothingIsShown) {

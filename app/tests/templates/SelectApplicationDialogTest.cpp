@@ -124,6 +124,32 @@ TEST_F(SelectApplicationDialogTest, GenericWithTheBoxStoresDefaultAndAPackageCho
   EXPECT_EQ(Profile("SelectedApplication"), "Foods");
 }
 
+// The dialog keeps its size and place among the windows' placements, which
+// resetting the window layouts removes as one key; a stored place is where
+// the dialog opens next time.
+TEST_F(SelectApplicationDialogTest, ItsPlacementIsKeptUnderTheWindowPlacements) {
+  {
+    SelectApplicationDialog dialog;  // reloads the registry: the packages come after
+    Install({{"metals", "Metals"}});
+    driver.ScriptModal(SelectApplicationDialog::kTemplateId, [&](CDialog& d) { driver.Click(d, IDCANCEL); });
+    ASSERT_EQ(dialog.DoModal(), IDCANCEL);
+  }
+  const std::string stored = app.GetProfileString("WindowPos\\SelectApplicationDialog", "WindowRect", "").GetString();
+  EXPECT_FALSE(stored.empty());
+  EXPECT_EQ(app.GetProfileString("SelectApplicationDialog", "WindowRect", "").GetString(), std::string());
+
+  app.WriteProfileString("WindowPos\\SelectApplicationDialog", "WindowRect", "40,30,740,430,1");
+  SelectApplicationDialog again;
+  Install({{"metals", "Metals"}});
+  CRect placed;
+  driver.ScriptModal(SelectApplicationDialog::kTemplateId, [&](CDialog& d) {
+    d.GetWindowRect(&placed);
+    driver.Click(d, IDCANCEL);
+  });
+  ASSERT_EQ(again.DoModal(), IDCANCEL);
+  EXPECT_EQ(placed, CRect(40, 30, 740, 430));
+}
+
 TEST_F(SelectApplicationDialogTest, PackageTextsStayTextInTheRowMarkup) {
   const CString markup = SelectApplicationDialog::ItemMarkup("3", "A & B <Image Source='x'/>", "It's \"fine\"");
   CXTPMarkupContext context;

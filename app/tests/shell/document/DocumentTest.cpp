@@ -20,9 +20,12 @@
 #include "platform/win/ShareLock.h"
 #include "platform/window/CFrameWnd.h"
 #include "utilities/files/OvPath.h"
+#include "utilities/system/OvSystemInfo.h"
+#include "utilities/config/ConfigurationSection.h"
 #include "platform/classlib/AppModule.h"
 #include "platform/win/Registry.h"
 #include "platform/window/CRecentFileList.h"
+#include "project/core/NCProject.h"
 #include "project/version/ProjectVersion.h"
 #include "spectral/SNVModel.h"
 
@@ -177,6 +180,26 @@ TEST_F(DocumentTest, SaveAsOfTheFormatWarningAsksForANameAndCancelsWithoutOne) {
   EXPECT_TRUE(document->OnSaveDocument(document->GetPathName()));
   OzmiraDoc::SetSaveAsNameAsker(previous);
   EXPECT_TRUE(std::filesystem::exists(other));
+}
+
+// A project that logs to its audit trail opens read-only; saving it under
+// its own name is refused with the reason, and the file stays as it was.
+TEST_F(DocumentTest, AnAuditedProjectIsNotSavedUnderItsOwnName) {
+  const std::string path = PathOf("audited.otp");
+  ASSERT_NO_FATAL_FAILURE(MakeProjectFile(path, [](NCProject& p, CompoundFileStreamSource&) {
+    std::unique_ptr<ConfigurationSection> settings(p.GetProjectSettings("AuditTrail"));
+    ASSERT_NE(settings, nullptr);
+    settings->WriteInt("LogEvents", 1);
+  }));
+  auto* document = dynamic_cast<OzmiraDoc*>(app->OpenDocumentFile(path.c_str()));
+  ASSERT_NE(nullptr, document) << Written();
+  const std::string before = FileBytes(path);
+  const std::string reason = std::string("This project is protected by ") +
+                             OvSystemInfo::GetApplicationName().GetString() +
+                             "'s Audit Trail. To save it, save it under another name.";
+  EXPECT_FALSE(document->OnSaveDocument(document->GetPathName()));
+  EXPECT_EQ(1, Count(Written(), reason)) << Written();
+  EXPECT_EQ(before, FileBytes(path));
 }
 
 TEST_F(DocumentTest, ObservationLabelIndexFollowsTheSizeOfTheDataset) {
