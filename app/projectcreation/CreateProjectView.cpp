@@ -1,5 +1,7 @@
 #include "app/projectcreation/CreateProjectView.h"
 
+#include <unistd.h>
+
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
@@ -447,6 +449,18 @@ void CreateProjectView::GetColumnInfos(std::map<CString, ColumnInfo>& columns) {
   if (!m_inputs.empty() && m_inputs[0].sheet) m_inputs[0].sheet->GetGroupingColumns(columns);
 }
 
+CString CreateProjectView::FirstInputFolder() const {
+  for (const InputSlot& slot : m_inputs)
+    if (slot.sheet && !slot.files.empty()) {
+      const CString folder = OvGetDirectory(slot.files.front());
+      // A folder the user may not write to (a shared examples folder) is
+      // no place for the project.
+      if (!folder.IsEmpty() && FileExist(folder) == 1 && ::access(folder, W_OK | X_OK) == 0)
+        return folder;
+    }
+  return CString();
+}
+
 CString CreateProjectView::GetFirstInputTitle() const {
   for (const InputSlot& slot : m_inputs)
     if (!slot.files.empty()) return OvGetFileTitle(slot.files.front());
@@ -464,7 +478,13 @@ void CreateProjectView::FillDestination() {
     SetElementValue("ProjectNameEdit", OvGetFileName(m_presetProjectPath));
     m_presetProjectPath.Empty();
   } else {
-    SetElementValue("DestinationFolderEdit", OvFileDialog::GetDefaultFolder(OvFileDialog::Export));
+    // A project made from a data file lands beside it; data typed into
+    // the spreadsheet go to the last folder a project went to. (The
+    // remembered folders alone offered the user's home when the data came
+    // by another road than the page's own file dialog.)
+    const CString dataFolder = FirstInputFolder();
+    SetElementValue("DestinationFolderEdit",
+                    dataFolder.IsEmpty() ? OvFileDialog::GetDefaultFolder(OvFileDialog::Export) : dataFolder);
     CString format;
     UserSettings::Instance().GetFileNameFormat(format);
     CString name = Trimmed(ExpandLingo(format));
