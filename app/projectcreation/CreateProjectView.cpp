@@ -86,6 +86,72 @@ CString Trimmed(CString text) {
   return text;
 }
 
+// What the reader did with cells that did not fit the table, one item per
+// row or cell (up to kMostNotes of each kind, then a count of the rest),
+// escaped for the page: a text in a numeric column becomes a missing value,
+// a row shorter than the header gets missing values for the fields it
+// lacks, and the fields of a row longer than the header fall into columns
+// without a name, which are left out. The page said nothing of them before
+// and the file read as clean; the user saw them only as missing values
+// after Finish.
+std::vector<CString> ReaderNotes(const OzmiraSpreadSheet& sheet) {
+  constexpr int kMostNotes = 10;
+  std::vector<CString> notes;
+  const int nameRow = sheet.GetPrimaryVariableRow();
+  const int columns = sheet.ColumnCount();
+  if (nameRow < 1 || columns < 1) return notes;
+  auto filled = [&](int col, int row) { return sheet.HasValue(col, row) || !sheet.GetCellText(row, col).IsEmpty(); };
+  int lastNamed = 0;
+  for (int c = 1; c <= columns; ++c)
+    if (!sheet.GetCellText(nameRow, c).IsEmpty()) lastNamed = c;
+  auto columnName = [&](int col) {
+    const CString name = sheet.GetCellText(nameRow, col);
+    return name.IsEmpty() ? Format("%d (no name)", col) : "'" + HtmlEscape(name) + "'";
+  };
+  int texts = 0, shortRows = 0, longRows = 0;
+  for (int r = 1; r <= sheet.RowCount(); ++r) {
+    if ((sheet.GetRowType(r) & DataRow) == 0) continue;
+    int last = 0;
+    for (int c = 1; c <= columns; ++c)
+      if (filled(c, r)) last = c;
+    for (int c = 1; c <= std::min(lastNamed, columns); ++c) {
+      const bool numeric = (sheet.GetColumnType(c) & (ContinuousX | ContinuousY | ContinuousExcluded)) != 0;
+      if (!numeric || sheet.HasValue(c, r) || sheet.IsMissingValue(c, r)) continue;
+      const CString text = sheet.GetCellText(r, c);
+      if (text.IsEmpty()) continue;
+      if (++texts <= kMostNotes)
+        notes.push_back(Format("Row %d, column %s: the text '%s' is no number and becomes a missing value.", r,
+                               columnName(c).GetString(), HtmlEscape(text).GetString()));
+    }
+    if (last > 0 && last < lastNamed) {
+      if (++shortRows <= kMostNotes) {
+        std::vector<CString> lacking;
+        for (int c = last + 1; c <= lastNamed; ++c) lacking.push_back(sheet.GetCellText(nameRow, c));
+        notes.push_back(Format("Row %d has %d fields where the header names %d: %s %s %s.", r, last, lastNamed,
+                               lacking.size() == 1 ? "column" : "columns", JoinNames(lacking, 3).GetString(),
+                               lacking.size() == 1 ? "gets a missing value" : "get missing values"));
+      }
+    }
+    if (last > lastNamed) {
+      if (++longRows <= kMostNotes) {
+        std::vector<CString> extra;
+        for (int c = lastNamed + 1; c <= last; ++c)
+          if (filled(c, r)) extra.push_back(sheet.GetCellText(r, c));
+        notes.push_back(Format("Row %d has %d fields where the header names %d: the extra %s (%s) %s left out.", r,
+                               last, lastNamed, extra.size() == 1 ? "field" : "fields",
+                               JoinNames(extra, 3).GetString(), extra.size() == 1 ? "is" : "are"));
+      }
+    }
+  }
+  auto more = [&](int count, const char* what) {
+    if (count > kMostNotes) notes.push_back(Format("... and %d more %s like these.", count - kMostNotes, what));
+  };
+  more(texts, "cells");
+  more(shortRows, "short rows");
+  more(longRows, "long rows");
+  return notes;
+}
+
 // The template settings view hands its configuration to this page.
 const bool kCreateProjectPageInstalled = [] {
   CreateProjectPageHooks hooks;
@@ -412,6 +478,12 @@ void CreateProjectView::ShowImportSummary(const char* id, const OzmiraSpreadShee
                    "button'>",
                    HtmlEscape(OvGetAppName()).GetString());
     html += "<li style='color: red'>Some columns have missing variable names.</li></span>.";
+    error = true;
+  }
+  // What the reader made of cells that did not fit: the user sees it here,
+  // before the project is made, with the row and the column.
+  for (const CString& note : ReaderNotes(*sheet)) {
+    html += "<li style='color: red'>" + note + "</li>";
     error = true;
   }
   std::vector<CString> repeated;
