@@ -106,7 +106,7 @@ std::vector<CString> ReaderNotes(const OzmiraSpreadSheet& sheet) {
     if (!sheet.GetCellText(nameRow, c).IsEmpty()) lastNamed = c;
   auto columnName = [&](int col) {
     const CString name = sheet.GetCellText(nameRow, col);
-    return name.IsEmpty() ? Format("%d (no name)", col) : "'" + HtmlEscape(name) + "'";
+    return name.IsEmpty() ? Format("%d (no name)", col) : HtmlEscape(name);
   };
   int texts = 0, shortRows = 0, longRows = 0;
   for (int r = 1; r <= sheet.RowCount(); ++r) {

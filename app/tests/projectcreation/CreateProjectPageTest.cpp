@@ -22,6 +22,8 @@
 #include <vector>
 
 #include "app/core/CurrentObjects.h"
+#include "utilities/files/OvPath.h"
+#include "winframework/dialogs/OvFileDialog.h"
 #include "app/tests/core/FileSizeLimit.h"
 #include "app/projectcreation/CreateProjectView.h"
 #include "app/projectcreation/ObjectiveButtons.h"
@@ -821,7 +823,7 @@ TEST_F(CreateProjectPageTest, TheSummaryNamesWhatTheReaderDidWithCellsThatDoNotF
     for (const auto& [row, text] : changes) rows[row] = text;
     return rows;
   };
-  const char* kText = "Row 3, column 'b': the text 'abc' is no number and becomes a missing value.";
+  const char* kText = "Row 3, column b: the text 'abc' is no number and becomes a missing value.";
   const char* kShort = "Row 4 has 3 fields where the header names 4: column c gets a missing value.";
   const char* kLong = "Row 5 has 5 fields where the header names 4: the extra field (6) is left out.";
   const Case cases[] = {
@@ -854,6 +856,35 @@ TEST_F(CreateProjectPageTest, TheSummaryNamesWhatTheReaderDidWithCellsThatDoNotF
     EXPECT_EQ(red, c.items) << summary;
     EXPECT_EQ(summary.find("Does this seem correct?") != std::string::npos, c.items.empty()) << summary;
   }
+}
+
+
+// The Location offered for a new project is the folder of its data file,
+// whichever folder the program last remembered for projects (the user's
+// home on a first run, another project's folder later); data that came
+// from no file are offered the remembered folder.
+TEST_F(CreateProjectPageTest, TheLocationOfferedIsTheDataFilesFolder) {
+  const std::string sub = folder + "/measured";
+  fs::create_directories(sub);
+  const std::string remembered = OvFileDialog::GetDefaultFolder(OvFileDialog::Export).GetString();
+  ASSERT_FALSE(OvComparePaths(remembered.c_str(), sub.c_str())) << "the test needs another remembered folder";
+  std::ofstream(sub + "/five.csv") << "Name,a,b,c\no1,1.5,2.2,3.1\no2,1.7,4.1,4.6\no3,2.5,3.3,1.2\no4,3.1,4.4,5.3\n";
+  CreateProjectView page(nullptr);
+  ASSERT_TRUE(page.LoadPage());
+  ASSERT_TRUE(page.LoadInputFiles({CString((sub + "/five.csv").c_str())}, -1, 0));
+  EXPECT_TRUE(OvComparePaths(page.GetElementValue("DestinationFolderEdit"), sub.c_str()))
+      << page.GetElementValue("DestinationFolderEdit").GetString();
+  EXPECT_EQ(page.GetElementValue("ProjectNameEdit"), "five");
+
+  // Typed data: the sheet of the file, as the spreadsheet editor hands it.
+  const OzmiraSpreadSheet typed = *page.m_inputs[0].sheet;
+  CreateProjectView other(nullptr);
+  ASSERT_TRUE(other.LoadPage());
+  other.SetFirstSheet(typed);
+  other.FillDestination();
+  EXPECT_TRUE(OvComparePaths(other.GetElementValue("DestinationFolderEdit"),
+                             OvFileDialog::GetDefaultFolder(OvFileDialog::Export)))
+      << other.GetElementValue("DestinationFolderEdit").GetString();
 }
 
 }  // namespace
