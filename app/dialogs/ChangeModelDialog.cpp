@@ -556,7 +556,11 @@ void ChangeModelDialog::OnOK() {
     // Copies: applying the template replaces the document's configuration.
     const CString application = configuration->application, name = configuration->GetName();
     ApplyDefaultTemplateForModel(application, name, type);
-  } else
+  } else {
     UpdateReport();
+  }
+  // The refit's new number ("M1 was refitted as M2"), once the report's
+  // refresh has had the message bar.
+  if (!change.GetReplacementNote().IsEmpty()) SetMessageBarText(change.GetReplacementNote());
   EndDialog(IDOK);
 }

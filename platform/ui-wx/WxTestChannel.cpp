@@ -154,6 +154,9 @@ void DumpWindow(CWnd& window, int depth, std::ostream& out, std::set<const wxWin
         type == BS_RADIOBUTTON || type == BS_AUTORADIOBUTTON)
       out << "checked\t" << box->GetCheck() << '\n';
   }
+  // A status bar's panes: what the program tells the user there.
+  if (auto* bar = dynamic_cast<CStatusBar*>(&window))
+    for (int i = 0; i < bar->GetCount(); ++i) out << "pane\t" << i << '\t' << OneLine(bar->GetPaneText(i)) << '\n';
   if (auto* tree = dynamic_cast<CTreeCtrl*>(&window)) {
     const std::vector<HTREEITEM> items = TreeItems(*tree);
     for (std::size_t i = 0; i < items.size(); ++i) out << "item\t" << i << '\t' << OneLine(tree->GetItemText(items[i])) << '\n';
