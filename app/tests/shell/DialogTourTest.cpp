@@ -842,7 +842,7 @@ int TourCheckOf(const std::string& dumpText, std::uintptr_t handle) {
 }
 
 // Change Model as a user goes to a second model beside the first: a click
-// on Petal.Width's row, then on Y, which takes the focus (the objective
+// on the first variable's row, then on Y, which takes the focus (the objective
 // becomes PLS and ticks "Create new model" by itself); then the clicks on
 // "Create new model": the first one counts (it unticks the box) and takes
 // the focus there, the next ticks it again, and Space, where the keys now
@@ -862,7 +862,8 @@ void OzmiraDialogTour::TheFirstClickOnCreateNewModelCounts() {
   const Win* ok = Find(dump, "Button", 1);
   ASSERT_TRUE(list && y && x && box && ok) << dump.text;
   const Win listW = *list, yW = *y, xW = *x, boxW = *box, okW = *ok;
-  // Petal.Width's row, where the list lays it.
+  // The first variable's row, where the list lays it (the screen's rows
+  // may be taller than the model's: the first lies where both say).
   int rowY = -1;
   {
     std::istringstream lines(dump.text);
@@ -870,11 +871,11 @@ void OzmiraDialogTour::TheFirstClickOnCreateNewModelCounts() {
     for (std::string line; std::getline(lines, line);) {
       const std::vector<std::string> f = ChannelFields(line);
       if (f[0] == "win") inside = f.size() > 2 && f[2] == std::to_string(listW.handle);
-      else if (inside && f[0] == "listrow" && f.size() >= 10 && f[9] == "Petal.Width")
+      else if (inside && f[0] == "listrow" && f.size() >= 10 && f[1] == "0")
         rowY = listW.y + std::stoi(f[4]) + std::stoi(f[6]) / 2;
     }
   }
-  ASSERT_GT(rowY, 0) << where << ": no row of Petal.Width\n" << dump.text;
+  ASSERT_GT(rowY, 0) << where << ": no first row\n" << dump.text;
   const auto click = [](int cx, int cy) {
     ASSERT_EQ(0, std::system(("xdotool mousemove --sync " + std::to_string(cx) + " " + std::to_string(cy) + " click 1")
                                  .c_str()));
@@ -886,6 +887,11 @@ void OzmiraDialogTour::TheFirstClickOnCreateNewModelCounts() {
   };
   const auto checkIs = [&](int check) { return TourCheckOf(Ask("dialogs"), boxW.handle) == check; };
   ASSERT_NO_FATAL_FAILURE(click(listW.x + 60, rowY));
+  EXPECT_TRUE(AskUntil([&] {
+    const std::vector<TourReportRow> rows = TourReportRows(Ask("dialogs"), listW.handle);
+    return !rows.empty() && rows[0].selected &&
+           std::count_if(rows.begin(), rows.end(), [](const TourReportRow& r) { return r.selected; }) == 1;
+  })) << where << ": the click did not choose the first variable";
   ASSERT_NO_FATAL_FAILURE(clickOn(yW));
   EXPECT_TRUE(AskUntil([&] { return focusIs(yW); })) << where << ": the click on Y left the focus elsewhere";
   EXPECT_TRUE(AskUntil([&] { return checkIs(1); })) << where << ": a PCA model with a Y did not preset a new model";
@@ -906,7 +912,7 @@ void OzmiraDialogTour::TheFirstClickOnCreateNewModelCounts() {
   EXPECT_TRUE(AskUntil([&] { return focusIs(yW); })) << where << ": Tab from X did not reach Y";
   ASSERT_NO_FATAL_FAILURE(clickBox());
   EXPECT_TRUE(AskUntil([&] { return checkIs(1); })) << where << ": the first click after Tab to Y was lost";
-  // Y again for Petal.Width, the box kept as the user left it (ticked).
+  // Y again for the variable, the box kept as the user left it (ticked).
   ASSERT_NO_FATAL_FAILURE(clickOn(yW));
   EXPECT_TRUE(AskUntil([&] { return checkIs(1); })) << where << ": the user's tick was changed by Y";
   SteadyShot("create-new-model-ticked");
