@@ -108,8 +108,20 @@ std::vector<CString> ReaderNotes(const OzmiraSpreadSheet& sheet) {
     const CString name = sheet.GetCellText(nameRow, col);
     return name.IsEmpty() ? Format("%d (no name)", col) : HtmlEscape(name);
   };
-  int texts = 0, shortRows = 0, longRows = 0;
-  for (int r = 1; r <= sheet.RowCount(); ++r) {
+  int texts = 0, shortRows = 0, longRows = 0, emptyRows = 0;
+  for (int r = nameRow + 1; r <= sheet.RowCount(); ++r) {
+    // A row the reader left out because it holds no value of the data
+    // columns (a name alone): one observation fewer than the file's rows.
+    if (sheet.GetRowType(r) == ExcludedRow) {
+      bool values = false;
+      for (int c = 1; c <= columns && !values; ++c)
+        values = (sheet.GetColumnType(c) & (ContinuousX | ContinuousY)) != 0 && sheet.HasValue(c, r);
+      bool any = false;
+      for (int c = 1; c <= columns && !any; ++c) any = filled(c, r);
+      if (any && !values && ++emptyRows <= kMostNotes)
+        notes.push_back(Format("Row %d has no values in the data columns and is left out.", r));
+      continue;
+    }
     if ((sheet.GetRowType(r) & DataRow) == 0) continue;
     int last = 0;
     for (int c = 1; c <= columns; ++c)
@@ -149,6 +161,7 @@ std::vector<CString> ReaderNotes(const OzmiraSpreadSheet& sheet) {
   more(texts, "cells");
   more(shortRows, "short rows");
   more(longRows, "long rows");
+  more(emptyRows, "rows without values");
   return notes;
 }
 

@@ -815,6 +815,7 @@ TEST_F(CreateProjectPageTest, TheSummaryNamesWhatTheReaderDidWithCellsThatDoNotF
     const char* what;
     std::vector<std::string> rows;  // the data rows under "Name,a,b,c"
     std::vector<std::string> items;  // the red items, in order
+    int dataRows = 6;                // the rows read as data
   };
   const std::vector<std::string> good = {"o1,1.5,2.2,3.1", "o2,1.7,4.1,4.6", "o3,2.5,3.3,1.2",
                                          "o4,3.1,4.4,5.3", "o5,4.2,5.6,6.1", "o6,5.4,1.9,2.7"};
@@ -835,6 +836,7 @@ TEST_F(CreateProjectPageTest, TheSummaryNamesWhatTheReaderDidWithCellsThatDoNotF
        with({{2, "o3,2.5"}}),
        {"Row 4 has 2 fields where the header names 4: columns b and c get missing values."}},
       {"a long row", with({{3, "o4,3.1,4.4,5.3,6"}}), {kLong}},
+      {"a row of a name alone", with({{2, "o3"}}), {"Row 4 has no values in the data columns and is left out."}, 5},
       {"all three", with({{1, "o2,1.7,abc,4.6"}, {2, "o3,2.5,3.3"}, {3, "o4,3.1,4.4,5.3,6"}}), {kText, kShort, kLong}},
   };
   for (const Case& c : cases) {
@@ -846,7 +848,8 @@ TEST_F(CreateProjectPageTest, TheSummaryNamesWhatTheReaderDidWithCellsThatDoNotF
     ASSERT_TRUE(page.LoadPage());
     ASSERT_TRUE(page.LoadInputFiles({CString(data.c_str())}, -1, 0));
     const std::string summary = page.GetElementHtml("ImportSummary").GetString();
-    EXPECT_NE(summary.find("6 rows and 3 columns containing data"), std::string::npos) << summary;
+    EXPECT_NE(summary.find(std::to_string(c.dataRows) + " rows and 3 columns containing data"), std::string::npos)
+        << summary;
     std::vector<std::string> red;
     const std::string open = "<li style=\"color: red\">";
     for (std::size_t at = summary.find(open); at != std::string::npos; at = summary.find(open, at + 1)) {
