@@ -11,6 +11,7 @@
 #include "app/project/ModelChange.h"
 #include "app/project/OzmiraModel.h"
 #include "app/project/OzmiraProject.h"
+#include "app/templates/TemplateApply.h"
 #include "app/templates/TemplateConfiguration.h"
 #include "platform/classlib/CCmdUI.h"
 #include "platform/classlib/CMenu.h"
@@ -546,9 +547,20 @@ void ChangeModelDialog::OnOK() {
     title.Trim();
   }
   if (!change.Apply(opls, 0, false, createNew, title, false)) return;
-  // The objective's default template (when the type changed) is the
-  // template commands' business; the report follows the new model here.
-  (void)oldType;
-  UpdateReport();
+  // A model of another kind gets the report of its objective: the old
+  // report's fixed texts (a principal component model, its scaling) would
+  // describe a model that is no longer there.
+  std::shared_ptr<OzmiraModel> active = project->GetActiveModel();
+  const int newType = active ? active->GetModelType(false) : oldType;
+  if (newType != oldType && configuration != nullptr) {
+    // Copies: applying the template replaces the document's configuration.
+    const CString application = configuration->application, name = configuration->GetName();
+    ApplyDefaultTemplateForModel(application, name, type);
+  } else {
+    UpdateReport();
+  }
+  // The refit's new number ("M1 was refitted as M2"), once the report's
+  // refresh has had the message bar.
+  if (!change.GetReplacementNote().IsEmpty()) SetMessageBarText(change.GetReplacementNote());
   EndDialog(IDOK);
 }

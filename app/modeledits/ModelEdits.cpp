@@ -37,6 +37,12 @@
 
 namespace {
 
+// A refit that gave the model another number says so once its wait and the
+// report's refresh (which end with the bar's "Ready") are over.
+void ModelEditTellReplacement(const CString& note) {
+  if (!note.IsEmpty()) SetMessageBarText(note);
+}
+
 int ModelEditMessage(const CString& text, UINT type) {
   return OvMessageBox(AfxGetMainWnd(), ExpandLingo(text), OvSystemInfo::GetApplicationName(), type);
 }
@@ -154,6 +160,7 @@ void ExcludeAndRefitMarks(OzDataSeries* series, bool datasetList) {
   }
   SelectedItems& marks = project->GetMarkedItems();
   bool rebuilt = false, droppedObservations = false, droppedVariables = false;
+  CString replaced;
   try {
     std::vector<int> excludedObservations, excludedTerms;
     if (observations) excludedObservations = ModelEditMarkedObservations(marks);
@@ -197,6 +204,7 @@ void ExcludeAndRefitMarks(OzDataSeries* series, bool datasetList) {
     // The classes follow the observations that remain.
     if (generated) change.ApplyGroupBy(groupBy);
     rebuilt = change.Apply(opls, 0, true, false, nullptr, false);
+    replaced = change.GetReplacementNote();
     marks.ClearAll();
     droppedObservations = !excludedObservations.empty();
     droppedVariables = !excludedTerms.empty();
@@ -208,6 +216,7 @@ void ExcludeAndRefitMarks(OzDataSeries* series, bool datasetList) {
   if (series != nullptr && droppedObservations) series->SelectedObservations.clear();
   if (series != nullptr && droppedVariables) series->SelectedVariables.clear();
   if (rebuilt) UpdateCommandReport(nullptr);
+  ModelEditTellReplacement(replaced);
 }
 
 namespace {
@@ -270,6 +279,7 @@ void ShowGroupDifferences() {
     }
 
     bool applied = false;
+    CString replaced;
     {
       OzmiraWaitPopup wait("Please wait while the model is being created.");
       ModelChange change(*model, ModelEditConfiguration());
@@ -281,6 +291,7 @@ void ShowGroupDifferences() {
         change.ApplyScalingAndTransforms(*configuration);
       if (generated) ModelEditRemoveGenerated(*project, oplsda, plsda, generatedFlag);
       applied = change.Apply(dialog.createOPLSDA, 0, false, dialog.createNew, dialog.title, false);
+      replaced = change.GetReplacementNote();
     }
     if (!applied) return;
     marks.ClearAll();
@@ -295,6 +306,7 @@ void ShowGroupDifferences() {
     } else {
       ApplyDefaultTemplateForModel("", templateName, 82);
     }
+    ModelEditTellReplacement(replaced);
   } catch (const Exception& error) {
     ModelEditFailed(error);
   }
@@ -350,6 +362,7 @@ void ReincludeObservations() {
       }
     }
     const bool opls = ModelEditIsOpls(*model);
+    CString replaced;
     {
       OzmiraWaitPopup wait("Please wait while the observations are being included.");
       ModelChange change(*model, ModelEditConfiguration());
@@ -361,10 +374,12 @@ void ReincludeObservations() {
         change.ApplyGroupBy(groupBy);
       }
       if (!change.Apply(opls, 0, true, false, nullptr, false)) return;
+      replaced = change.GetReplacementNote();
     }
     if (OzmiraProject* viewProject = GetProjectOfActiveView(nullptr)) viewProject->GetMarkedItems().ClearAll();
     if (generated) ModelEditRemoveGenerated(*project, oplsda, plsda, false);
     UpdateCommandReport(nullptr);
+    ModelEditTellReplacement(replaced);
   } catch (const Exception& error) {
     ModelEditMessage(error.Why(), MB_OK | MB_ICONERROR);
   }

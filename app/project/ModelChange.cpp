@@ -422,6 +422,19 @@ void ModelChange::ApplyScalingAndTransforms(const TemplateConfiguration& configu
 
 // ---- Finishing --------------------------------------------------------------
 
+namespace {
+
+// The name the project shows for model n ("M3"), or "M" and its number
+// when it has no record.
+CString ModelNameOf(NCProject& project, int n) {
+  const std::unique_ptr<ModelInfo> info(project.GetModelInfo(n));
+  CString name = info ? CString(info->name) : CString();
+  if (name.IsEmpty()) name.Format("M%d", n);
+  return name;
+}
+
+}  // namespace
+
 int ModelChange::ApplySteps(bool opls, int maxComponents, bool classesOnlyForDA, bool keepPrevious,
                             const char* description, int& oldNumber) {
   if (!ncProject || !workset.Get()) throw Exception("Internal error: the model could not be created and saved.");
@@ -520,9 +533,17 @@ int ModelChange::ApplySteps(bool opls, int maxComponents, bool classesOnlyForDA,
   if (!model) return n;
   if (project) project->SetActiveModel(n);
   if (modelWorkset.Get() && !keepPrevious && oldNumber > 0) {
+    const CString oldName = ModelNameOf(*ncProject, oldNumber), newName = ModelNameOf(*ncProject, n);
     bool asked = true;
     if (!ncProject->DeleteModel(oldNumber, asked)) return -n;
     DeleteModelReport(oldNumber, ncProject);
+    // The refit takes the next free number: a user who knew the model by
+    // its old name (a report, a list, a script) is told what it is now.
+    if (oldNumber != n) {
+      m_replacementNote.Format("%s was refitted as %s; %s is no longer in the project.", oldName.GetString(),
+                               newName.GetString(), oldName.GetString());
+      SetMessageBarText(m_replacementNote);
+    }
   }
   return n;
 }

@@ -81,6 +81,9 @@ public:
   OzmiraModel* GetModel() const { return model; }
   WorksetSpec* GetWorkset() const { return workset.Get(); }
   TemplateConfiguration& GetTemplateSettings() { return *templateSettings; }
+  // After an Apply that replaced the model by one of another number: what
+  // the user was told of it ("M2 was refitted as M3; ..."); else empty.
+  const CString& GetReplacementNote() const { return m_replacementNote; }
 
   // The type code the change aims at; callers may set it.
   int modelType = 255;
@@ -99,6 +102,7 @@ private:
   // its number returned.
   int ApplyPhaseModels(int maxComponents);
   void ReportFailure(const CString& message) const;
+  CString m_replacementNote;
 
   OzmiraProject* project;  // not owned
   NCProject* ncProject;    // not owned

@@ -1,5 +1,7 @@
 #include "app/projectcreation/CreateProjectView.h"
 
+#include <unistd.h>
+
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
@@ -82,6 +84,85 @@ CString FolderName(const CString& file) {
 CString Trimmed(CString text) {
   text.Trim();
   return text;
+}
+
+// What the reader did with cells that did not fit the table, one item per
+// row or cell (up to kMostNotes of each kind, then a count of the rest),
+// escaped for the page: a text in a numeric column becomes a missing value,
+// a row shorter than the header gets missing values for the fields it
+// lacks, and the fields of a row longer than the header fall into columns
+// without a name, which are left out. The page said nothing of them before
+// and the file read as clean; the user saw them only as missing values
+// after Finish.
+std::vector<CString> ReaderNotes(const OzmiraSpreadSheet& sheet) {
+  constexpr int kMostNotes = 10;
+  std::vector<CString> notes;
+  const int nameRow = sheet.GetPrimaryVariableRow();
+  const int columns = sheet.ColumnCount();
+  if (nameRow < 1 || columns < 1) return notes;
+  auto filled = [&](int col, int row) { return sheet.HasValue(col, row) || !sheet.GetCellText(row, col).IsEmpty(); };
+  int lastNamed = 0;
+  for (int c = 1; c <= columns; ++c)
+    if (!sheet.GetCellText(nameRow, c).IsEmpty()) lastNamed = c;
+  auto columnName = [&](int col) {
+    const CString name = sheet.GetCellText(nameRow, col);
+    return name.IsEmpty() ? Format("%d (no name)", col) : HtmlEscape(name);
+  };
+  int texts = 0, shortRows = 0, longRows = 0, emptyRows = 0;
+  for (int r = nameRow + 1; r <= sheet.RowCount(); ++r) {
+    // A row the reader left out because it holds no value of the data
+    // columns (a name alone): one observation fewer than the file's rows.
+    if (sheet.GetRowType(r) == ExcludedRow) {
+      bool values = false;
+      for (int c = 1; c <= columns && !values; ++c)
+        values = (sheet.GetColumnType(c) & (ContinuousX | ContinuousY)) != 0 && sheet.HasValue(c, r);
+      bool any = false;
+      for (int c = 1; c <= columns && !any; ++c) any = filled(c, r);
+      if (any && !values && ++emptyRows <= kMostNotes)
+        notes.push_back(Format("Row %d has no values in the data columns and is left out.", r));
+      continue;
+    }
+    if ((sheet.GetRowType(r) & DataRow) == 0) continue;
+    int last = 0;
+    for (int c = 1; c <= columns; ++c)
+      if (filled(c, r)) last = c;
+    for (int c = 1; c <= std::min(lastNamed, columns); ++c) {
+      const bool numeric = (sheet.GetColumnType(c) & (ContinuousX | ContinuousY | ContinuousExcluded)) != 0;
+      if (!numeric || sheet.HasValue(c, r) || sheet.IsMissingValue(c, r)) continue;
+      const CString text = sheet.GetCellText(r, c);
+      if (text.IsEmpty()) continue;
+      if (++texts <= kMostNotes)
+        notes.push_back(Format("Row %d, column %s: the text '%s' is no number and becomes a missing value.", r,
+                               columnName(c).GetString(), HtmlEscape(text).GetString()));
+    }
+    if (last > 0 && last < lastNamed) {
+      if (++shortRows <= kMostNotes) {
+        std::vector<CString> lacking;
+        for (int c = last + 1; c <= lastNamed; ++c) lacking.push_back(sheet.GetCellText(nameRow, c));
+        notes.push_back(Format("Row %d has %d fields where the header names %d: %s %s %s.", r, last, lastNamed,
+                               lacking.size() == 1 ? "column" : "columns", JoinNames(lacking, 3).GetString(),
+                               lacking.size() == 1 ? "gets a missing value" : "get missing values"));
+      }
+    }
+    if (last > lastNamed) {
+      if (++longRows <= kMostNotes) {
+        std::vector<CString> extra;
+        for (int c = lastNamed + 1; c <= last; ++c)
+          if (filled(c, r)) extra.push_back(sheet.GetCellText(r, c));
+        notes.push_back(Format("Row %d has %d fields where the header names %d: the extra %s (%s) %s left out.", r,
+                               last, lastNamed, extra.size() == 1 ? "field" : "fields",
+                               JoinNames(extra, 3).GetString(), extra.size() == 1 ? "is" : "are"));
+      }
+    }
+  }
+  auto more = [&](int count, const char* what) {
+    if (count > kMostNotes) notes.push_back(Format("... and %d more %s like these.", count - kMostNotes, what));
+  };
+  more(texts, "cells");
+  more(shortRows, "short rows");
+  more(longRows, "long rows");
+  more(emptyRows, "rows without values");
+  return notes;
 }
 
 // The template settings view hands its configuration to this page.
@@ -412,6 +493,12 @@ void CreateProjectView::ShowImportSummary(const char* id, const OzmiraSpreadShee
     html += "<li style='color: red'>Some columns have missing variable names.</li></span>.";
     error = true;
   }
+  // What the reader made of cells that did not fit: the user sees it here,
+  // before the project is made, with the row and the column.
+  for (const CString& note : ReaderNotes(*sheet)) {
+    html += "<li style='color: red'>" + note + "</li>";
+    error = true;
+  }
   std::vector<CString> repeated;
   std::vector<CString> named;
   for (const CString& v : variables)
@@ -447,6 +534,18 @@ void CreateProjectView::GetColumnInfos(std::map<CString, ColumnInfo>& columns) {
   if (!m_inputs.empty() && m_inputs[0].sheet) m_inputs[0].sheet->GetGroupingColumns(columns);
 }
 
+CString CreateProjectView::FirstInputFolder() const {
+  for (const InputSlot& slot : m_inputs)
+    if (slot.sheet && !slot.files.empty()) {
+      const CString folder = OvGetDirectory(slot.files.front());
+      // A folder the user may not write to (a shared examples folder) is
+      // no place for the project.
+      if (!folder.IsEmpty() && FileExist(folder) == 1 && ::access(folder, W_OK | X_OK) == 0)
+        return folder;
+    }
+  return CString();
+}
+
 CString CreateProjectView::GetFirstInputTitle() const {
   for (const InputSlot& slot : m_inputs)
     if (!slot.files.empty()) return OvGetFileTitle(slot.files.front());
@@ -464,7 +563,13 @@ void CreateProjectView::FillDestination() {
     SetElementValue("ProjectNameEdit", OvGetFileName(m_presetProjectPath));
     m_presetProjectPath.Empty();
   } else {
-    SetElementValue("DestinationFolderEdit", OvFileDialog::GetDefaultFolder(OvFileDialog::Export));
+    // A project made from a data file lands beside it; data typed into
+    // the spreadsheet go to the last folder a project went to. (The
+    // remembered folders alone offered the user's home when the data came
+    // by another road than the page's own file dialog.)
+    const CString dataFolder = FirstInputFolder();
+    SetElementValue("DestinationFolderEdit",
+                    dataFolder.IsEmpty() ? OvFileDialog::GetDefaultFolder(OvFileDialog::Export) : dataFolder);
     CString format;
     UserSettings::Instance().GetFileNameFormat(format);
     CString name = Trimmed(ExpandLingo(format));

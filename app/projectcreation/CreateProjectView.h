@@ -86,6 +86,9 @@ public:
   // Name -> type of slot 0's columns that are not left out.
   void GetColumnInfos(std::map<CString, ColumnInfo>& columns);
   CString GetFirstInputTitle() const;
+  // The folder of the first data file read, when a project can be made
+  // there; else empty.
+  CString FirstInputFolder() const;
 
   void FillDestination();
   bool ValidateDestination();

@@ -161,7 +161,13 @@ BOOL SelectItemDialog::OnInitDialog() {
   OvDialog::OnInitDialog();
   CRect client;
   GetClientRect(&client);
-  if (m_header.IsEmpty()) m_list.ModifyStyle(0, LVS_NOCOLUMNHEADER);
+  if (m_header.IsEmpty()) {
+    // A list without a caption shows no header: its rows start at its top,
+    // where a header left standing would cover the first of them (a single
+    // template offered then showed as an empty list).
+    m_list.ModifyStyle(0, LVS_NOCOLUMNHEADER);
+    if (CHeaderCtrl* header = m_list.GetHeaderCtrl()) header->ShowWindow(SW_HIDE);
+  }
   m_list.AddColumn(m_header, client.Width() - GetSystemMetrics(SM_CXVSCROLL) - 4, LVCFMT_LEFT);
   m_list.EnableColumnAutoSize(true, 10);
   for (const std::string& item : m_items) m_list.AddItem(item.c_str());

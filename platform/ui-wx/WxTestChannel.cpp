@@ -147,6 +147,16 @@ void DumpWindow(CWnd& window, int depth, std::ostream& out, std::set<const wxWin
   // as the model's enabled state must carry it there.
   const bool sensitive = widget != nullptr ? widget->IsEnabled() : window.IsWindowEnabled() != FALSE;
   out << '\t' << need.cx << '\t' << need.cy << '\t' << (sensitive ? 1 : 0) << '\n';
+  // A check box or radio button: its check as the model keeps it.
+  if (auto* box = dynamic_cast<CButton*>(&window)) {
+    const UINT type = box->GetButtonStyle();
+    if (type == BS_CHECKBOX || type == BS_AUTOCHECKBOX || type == BS_3STATE || type == BS_AUTO3STATE ||
+        type == BS_RADIOBUTTON || type == BS_AUTORADIOBUTTON)
+      out << "checked\t" << box->GetCheck() << '\n';
+  }
+  // A status bar's panes: what the program tells the user there.
+  if (auto* bar = dynamic_cast<CStatusBar*>(&window))
+    for (int i = 0; i < bar->GetCount(); ++i) out << "pane\t" << i << '\t' << OneLine(bar->GetPaneText(i)) << '\n';
   if (auto* tree = dynamic_cast<CTreeCtrl*>(&window)) {
     const std::vector<HTREEITEM> items = TreeItems(*tree);
     for (std::size_t i = 0; i < items.size(); ++i) out << "item\t" << i << '\t' << OneLine(tree->GetItemText(items[i])) << '\n';

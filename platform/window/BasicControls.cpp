@@ -160,6 +160,15 @@ LRESULT CButton::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case BM_GETCHECK: return m_check;
     case BM_SETCHECK: SetCheck(static_cast<int>(wParam)); return 0;
     case BM_CLICK: Click(); return 0;
+    // A press takes the focus, as a desktop button or check box does: the
+    // keys (Space, Tab) then go on from the control the user clicked, not
+    // from the one that had the focus before (a role button, a field).
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+      if (GetButtonStyle() != BS_GROUPBOX && (GetStyle() & WS_TABSTOP) != 0 && IsWindowEnabled() &&
+          IsWindowVisible() && GetFocus() != this)
+        SetFocus();
+      return 0;
     case WM_LBUTTONUP: Click(); return 0;
     case WM_KEYDOWN:
       if (wParam == VK_SPACE) Click();

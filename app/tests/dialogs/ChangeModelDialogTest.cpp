@@ -104,6 +104,39 @@ TEST_F(ChangeModelDialogTest, NoResponsesAndNoGroupsGiveAPcaModel) {
   EXPECT_EQ("XXXXX", Roles());
 }
 
+// The mouse on "Create new model" after a click on Y: Y took the focus
+// (and the objective's preset ticked the box); the first click on the box
+// counts and moves the focus there, the second ticks it again, and OK then
+// makes the new model beside the first, which stays.
+TEST_F(ChangeModelDialogTest, TheFirstClickOnCreateNewModelCountsAfterY) {
+  ASSERT_NO_FATAL_FAILURE(Build([](modeltest::Builder& b) { b.AddModel(ModelTypeE::PCA_X); }));
+  ui::test::Driver driver;
+  CM dialog(Active().get());
+  driver.ScriptModal(CM::kTemplateId, [&](CDialog& d) {
+    driver.ClickListItem(driver.Get<CListCtrl>(d, CM::kListId), 4);
+    CWnd& y = *d.GetDlgItem(static_cast<int>(CM::kYId));
+    CWnd& box = *d.GetDlgItem(static_cast<int>(CM::kCreateNewId));
+    const auto click = [&](CWnd& w) {
+      driver.PressMouse(w, CPoint(6, 6));
+      driver.ReleaseMouse(w, CPoint(6, 6));
+    };
+    click(y);
+    EXPECT_EQ(CWnd::GetFocus(), &y);
+    EXPECT_EQ(CString("Y"), driver.Get<CListCtrl>(d, CM::kListId).GetItemText(4, 1));
+    ASSERT_TRUE(Checked(d, CM::kCreateNewId)) << "the preset of a PCA model given a Y";
+    click(box);
+    EXPECT_FALSE(Checked(d, CM::kCreateNewId)) << "the first click after Y was lost";
+    EXPECT_EQ(CWnd::GetFocus(), &box);
+    click(box);
+    EXPECT_TRUE(Checked(d, CM::kCreateNewId));
+    driver.Click(d, IDOK);
+  });
+  EXPECT_EQ(IDOK, dialog.DoModal());
+  EXPECT_EQ(2, Project()->GetNumModels()) << "the first model stays beside the new one";
+  EXPECT_EQ(2, Active()->GetModelNumber());
+  EXPECT_EQ(2, Active()->GetModelType(false));
+}
+
 class ChangeModelGroupTest : public ChangeModelDialogTest, public testing::WithParamInterface<bool> {};
 
 TEST_P(ChangeModelGroupTest, GroupDifferencesMakeADiscriminantModel) {

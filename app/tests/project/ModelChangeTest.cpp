@@ -426,4 +426,33 @@ INSTANTIATE_TEST_SUITE_P(
                         1, 1, 2, 1, false, 5, false}),
     [](const testing::TestParamInfo<SavedChangeCase>& info) { return std::string(info.param.name); });
 
+
+// A refit takes the next free number: the model the user made as M2 comes
+// back as M3 when a scaling change refits it, and the user is told so on
+// the message bar, naming both. A model kept beside the new one, or a
+// project's first model, tells nothing.
+TEST_F(ModelChangeFailureTest, ARefitThatRenumbersTheModelSaysSo) {
+  ASSERT_NO_FATAL_FAILURE(Build([](modeltest::Builder& b) { b.AddModel(ModelTypeE::PCA_X); }));
+  {
+    ModelChange kept(*Active());
+    ASSERT_TRUE(kept.PrepareWorkset(false, false));
+    ASSERT_TRUE(kept.Apply(false, 0, false, true, "second", true));
+    EXPECT_EQ("", std::string(kept.GetReplacementNote())) << "M1 stays beside M2";
+  }
+  ASSERT_EQ(2, Active()->GetModelNumber());
+  EXPECT_TRUE(messageBar.empty() || messageBar.back().find("refitted") == std::string::npos);
+  ModelChange refit(*Active());
+  ASSERT_TRUE(refit.PrepareWorkset(false, false));
+  ScalingSettings pareto;
+  pareto.kind = ScalingSettings::Pareto;
+  refit.ApplyScaling(pareto);
+  ASSERT_TRUE(refit.Apply(false, 0, false, false, nullptr, true));
+  ASSERT_EQ(3, Active()->GetModelNumber());
+  EXPECT_EQ(2, Project()->GetNumModels()) << "M1 and M3";
+  const std::string note = "M2 was refitted as M3; M2 is no longer in the project.";
+  EXPECT_EQ(note, std::string(refit.GetReplacementNote()));
+  ASSERT_FALSE(messageBar.empty());
+  EXPECT_EQ(note, messageBar.back());
+}
+
 }  // namespace

@@ -94,6 +94,7 @@ protected:
       return request.defaultButton;
     };
     hooks.getProjectTempFolder = [this] { return CString(unpack.c_str()); };
+    hooks.setMessageBarText = [this](const char* text) { messageBar.emplace_back(text); };
     previous = InstallCurrentObjectHooks(hooks);
   }
 
@@ -132,6 +133,7 @@ protected:
   std::string unpack;
   std::unique_ptr<OzmiraProject> program;
   std::vector<TaskDialogRequest> dialogs;
+  std::vector<std::string> messageBar;  // the message bar's texts, in order
   CurrentObjectHooks previous;
 };
 

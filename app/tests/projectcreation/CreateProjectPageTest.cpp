@@ -22,6 +22,8 @@
 #include <vector>
 
 #include "app/core/CurrentObjects.h"
+#include "utilities/files/OvPath.h"
+#include "winframework/dialogs/OvFileDialog.h"
 #include "app/tests/core/FileSizeLimit.h"
 #include "app/projectcreation/CreateProjectView.h"
 #include "app/projectcreation/ObjectiveButtons.h"
@@ -797,6 +799,95 @@ TEST_F(FinishTest, FieldsThatCannotMakeAProjectStopWithTheirMessage) {
   }
   for (const auto& entry : fs::directory_iterator(folder))
     EXPECT_NE(entry.path().extension(), ".otp") << entry.path();
+}
+
+}  // namespace
+namespace {
+
+// A table whose cells do not all fit gets a summary that names what the
+// reader did with each, by row and column, before the project is made: a
+// text in a numeric column becomes a missing value, a short row gets
+// missing values for the fields it lacks, and the extra field of a long row
+// is left out. A good table, and an empty cell inside a row (an ordinary
+// missing value), get the clean summary.
+TEST_F(CreateProjectPageTest, TheSummaryNamesWhatTheReaderDidWithCellsThatDoNotFit) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> rows;  // the data rows under "Name,a,b,c"
+    std::vector<std::string> items;  // the red items, in order
+    int dataRows = 6;                // the rows read as data
+  };
+  const std::vector<std::string> good = {"o1,1.5,2.2,3.1", "o2,1.7,4.1,4.6", "o3,2.5,3.3,1.2",
+                                         "o4,3.1,4.4,5.3", "o5,4.2,5.6,6.1", "o6,5.4,1.9,2.7"};
+  auto with = [&](std::initializer_list<std::pair<std::size_t, const char*>> changes) {
+    std::vector<std::string> rows = good;
+    for (const auto& [row, text] : changes) rows[row] = text;
+    return rows;
+  };
+  const char* kText = "Row 3, column b: the text 'abc' is no number and becomes a missing value.";
+  const char* kShort = "Row 4 has 3 fields where the header names 4: column c gets a missing value.";
+  const char* kLong = "Row 5 has 5 fields where the header names 4: the extra field (6) is left out.";
+  const Case cases[] = {
+      {"a good table", good, {}},
+      {"an empty cell inside a row", with({{2, "o3,2.5,,1.2"}}), {}},
+      {"a text in a numeric column", with({{1, "o2,1.7,abc,4.6"}}), {kText}},
+      {"a short row", with({{2, "o3,2.5,3.3"}}), {kShort}},
+      {"a row of two fields",
+       with({{2, "o3,2.5"}}),
+       {"Row 4 has 2 fields where the header names 4: columns b and c get missing values."}},
+      {"a long row", with({{3, "o4,3.1,4.4,5.3,6"}}), {kLong}},
+      {"a row of a name alone", with({{2, "o3"}}), {"Row 4 has no values in the data columns and is left out."}, 5},
+      {"all three", with({{1, "o2,1.7,abc,4.6"}, {2, "o3,2.5,3.3"}, {3, "o4,3.1,4.4,5.3,6"}}), {kText, kShort, kLong}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string text = "Name,a,b,c\n";
+    for (const std::string& row : c.rows) text += row + "\n";
+    const std::string data = Write("table.csv", text);
+    CreateProjectView page(nullptr);
+    ASSERT_TRUE(page.LoadPage());
+    ASSERT_TRUE(page.LoadInputFiles({CString(data.c_str())}, -1, 0));
+    const std::string summary = page.GetElementHtml("ImportSummary").GetString();
+    EXPECT_NE(summary.find(std::to_string(c.dataRows) + " rows and 3 columns containing data"), std::string::npos)
+        << summary;
+    std::vector<std::string> red;
+    const std::string open = "<li style=\"color: red\">";
+    for (std::size_t at = summary.find(open); at != std::string::npos; at = summary.find(open, at + 1)) {
+      const std::size_t from = at + open.size();
+      red.push_back(summary.substr(from, summary.find("</li>", from) - from));
+    }
+    EXPECT_EQ(red, c.items) << summary;
+    EXPECT_EQ(summary.find("Does this seem correct?") != std::string::npos, c.items.empty()) << summary;
+  }
+}
+
+
+// The Location offered for a new project is the folder of its data file,
+// whichever folder the program last remembered for projects (the user's
+// home on a first run, another project's folder later); data that came
+// from no file are offered the remembered folder.
+TEST_F(CreateProjectPageTest, TheLocationOfferedIsTheDataFilesFolder) {
+  const std::string sub = folder + "/measured";
+  fs::create_directories(sub);
+  const std::string remembered = OvFileDialog::GetDefaultFolder(OvFileDialog::Export).GetString();
+  ASSERT_FALSE(OvComparePaths(remembered.c_str(), sub.c_str())) << "the test needs another remembered folder";
+  std::ofstream(sub + "/five.csv") << "Name,a,b,c\no1,1.5,2.2,3.1\no2,1.7,4.1,4.6\no3,2.5,3.3,1.2\no4,3.1,4.4,5.3\n";
+  CreateProjectView page(nullptr);
+  ASSERT_TRUE(page.LoadPage());
+  ASSERT_TRUE(page.LoadInputFiles({CString((sub + "/five.csv").c_str())}, -1, 0));
+  EXPECT_TRUE(OvComparePaths(page.GetElementValue("DestinationFolderEdit"), sub.c_str()))
+      << page.GetElementValue("DestinationFolderEdit").GetString();
+  EXPECT_EQ(page.GetElementValue("ProjectNameEdit"), "five");
+
+  // Typed data: the sheet of the file, as the spreadsheet editor hands it.
+  const OzmiraSpreadSheet typed = *page.m_inputs[0].sheet;
+  CreateProjectView other(nullptr);
+  ASSERT_TRUE(other.LoadPage());
+  other.SetFirstSheet(typed);
+  other.FillDestination();
+  EXPECT_TRUE(OvComparePaths(other.GetElementValue("DestinationFolderEdit"),
+                             OvFileDialog::GetDefaultFolder(OvFileDialog::Export)))
+      << other.GetElementValue("DestinationFolderEdit").GetString();
 }
 
 }  // namespace

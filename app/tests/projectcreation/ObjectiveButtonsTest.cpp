@@ -219,4 +219,52 @@ TEST_F(ObjectiveButtonsTest, SavedTemplatesThatFitAreOfferedAndTheChosenOneIsApp
   EXPECT_FALSE(given.empty());
 }
 
+
+// The "Select Template" list offers one row per fitting template, by its
+// name and objective, and every row shows: the list has no header (its
+// caption is empty), so nothing lies over its first row. With one
+// template, a header left standing had covered the only row and the list
+// read as empty beside "User Templates (1)".
+TEST_F(ObjectiveButtonsTest, TheSelectTemplateListShowsARowPerTemplate) {
+  page.SetFirstSheet(Data(true));
+  for (const std::vector<const char*>& saved :
+       std::vector<std::vector<const char*>>{{"MyIrisPCA_pca_"}, {"Dose response_pls_", "Overview_pca_"}}) {
+    std::map<CString, TemplateConfiguration> templates;
+    std::vector<std::string> expected;
+    for (const char* title : saved) {
+      TemplateConfiguration configuration;
+      configuration.name = title;
+      templates[CString("/templates/") + title + ".oztemplate"] = configuration;
+      expected.emplace_back(configuration.GetDisplayName(true, false).GetString());
+    }
+    SetUserTemplateSource([templates](const std::vector<CString>&, const char*) { return templates; });
+    UpdateUserTemplateCount(page);
+    EXPECT_EQ(page.GetElementHtml("NumCustomObjectives"), "(" + std::to_string(saved.size()) + ")");
+    std::vector<std::string> rows;
+    driver.ScriptModal(GuiDialogIds::kSelectItems, [&](CDialog& d) {
+      EXPECT_EQ(CString("Select Template"), [&] {
+        CString caption;
+        d.GetWindowText(caption);
+        return caption;
+      }());
+      auto& list = ui::test::Driver::Get<CListCtrl>(d, GuiDialogIds::kSelectList);
+      CRect client;
+      list.GetClientRect(&client);
+      const CHeaderCtrl* header = list.GetHeaderCtrl();
+      const int covered = header != nullptr && header->IsWindowVisible() ? header->GetRectInParent().bottom : 0;
+      for (int i = 0; i < list.GetItemCount(); ++i) {
+        rows.emplace_back(list.GetItemText(i, 0).GetString());
+        CRect row;
+        ASSERT_TRUE(list.GetItemRect(i, &row, LVIR_BOUNDS));
+        EXPECT_GE(row.top, covered) << "row " << i << " lies under the list's header";
+        EXPECT_GT(row.Width(), 0);
+        EXPECT_LE(row.bottom, client.bottom) << "row " << i << " is not in view";
+      }
+      driver.Click(d, IDCANCEL);
+    });
+    ASSERT_TRUE(page.FireElementEvent("ObjectiveCustom", "click"));
+    EXPECT_EQ(rows, expected);
+  }
+}
+
 }  // namespace

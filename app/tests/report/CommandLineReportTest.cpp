@@ -249,6 +249,18 @@ TEST_F(CommandLineReportTest, TheReportOfANewProjectNamesItsTemplateAndItsScalin
   const std::string html = ReadAll(folder + "/out/report.html");
   EXPECT_EQ(ValueOf(html, "Scaling"), "Pareto");
   EXPECT_EQ(ValueOf(html, "TemplateName"), "iris_pareto (PCA)");
+  // The template's own sentence about the model takes its type and scaling
+  // from the model, so it stays true when either changes (it said "a
+  // principal component model ... scaled to unit variance" whatever the
+  // model was).
+  const std::size_t sentence = html.find("model of the sepal and petal measurements");
+  ASSERT_NE(sentence, std::string::npos) << html;
+  const std::size_t open = html.rfind("<p>", sentence), close = html.find("</p>", sentence);
+  ASSERT_TRUE(open != std::string::npos && close != std::string::npos);
+  const std::string paragraph = html.substr(open, close - open);
+  EXPECT_EQ(ValueOf(paragraph, "ModelType"), "PCA-X") << paragraph;
+  EXPECT_EQ(ValueOf(paragraph, "Scaling"), "Pareto") << paragraph;
+  EXPECT_EQ(paragraph.find("unit variance"), std::string::npos) << paragraph;
   // Opened again, the project's model brings its template back: the
   // model's default report names it and its scaling too.
   const RunResult opened = Run(OZ_OZMIRA_PROGRAM, {"/u", "out/iris.otp", "/r", "opened.html", "/hide"});

@@ -14,7 +14,9 @@
 // title) and the create-project page; files whose readers ask (a MATLAB
 // file, a spectrum, a text file) show their questions: Escape cancels the
 // text file's wizard without a word on the page, Alt with a caption's
-// marked letter presses its button, and Return finishes it. The screenshots stay in the build
+// marked letter presses its button, and Return finishes it; a table with
+// cells that do not fit gets a summary that says what became of each, and
+// is offered its own folder. The screenshots stay in the build
 // folder (screen-artefacts/desktop-tour, a folder per test). Nothing may
 // write a Gtk-CRITICAL or Gtk-WARNING line. A second walk keeps to the
 // ribbon while plot and list windows open and close. Without a display or
@@ -1579,6 +1581,37 @@ TEST_F(OzmiraDesktopTour, FromTheWelcomePageToAProjectAndBackToItsRecentLink) {
   ASSERT_NO_FATAL_FAILURE(Key(window, "alt+F4"));
   EXPECT_EQ(0, Wait(program));
   ExpectNoGtkComplaints(emptyErr);
+
+  // 16. A table with a text in a numeric column, a short row and a long
+  // row given to the program: the page's summary names, in red, what the
+  // reader did with each, by row and column, and asks for corrections; the
+  // Location offered is the table's own folder (not the folder the
+  // projects above went to).
+  const std::string faultyFolder = root + "/work/faulty";
+  std::filesystem::create_directories(faultyFolder);
+  const std::string faulty = faultyFolder + "/measured.csv";
+  std::ofstream(faulty) << "Name,a,b,c\no1,1.5,2.2,3.1\no2,1.7,abc,4.6\no3,2.5,3.3\no4,3.1,4.4,5.3,6\n"
+                           "o5,4.2,5.6,6.1\no6,5.4,1.9,2.7\n";
+  const std::string faultyErr = artefacts + "/faulty-stderr.txt";
+  program = Spawn({ozmira, faulty}, faultyErr);
+  window = WindowTitled("Ozmira");
+  ASSERT_FALSE(window.empty()) << ReadFile(faultyErr);
+  const std::vector<std::string> told = {
+      "<li style=\"color: red\">Row 3, column b: the text 'abc' is no number and becomes a missing value.</li>",
+      "<li style=\"color: red\">Row 4 has 3 fields where the header names 4: column c gets a missing value.</li>",
+      "<li style=\"color: red\">Row 5 has 5 fields where the header names 4: the extra field (6) is left out.</li>",
+      "View spreadsheet and make corrections</a>", "id=\"DestinationFolderEdit\" type=\"text\" size=\"70\" value=\"" + faultyFolder};
+  std::string faultyPage;
+  EXPECT_TRUE(Shot("16-summary-of-a-faulty-table", [&] {
+    faultyPage.clear();
+    for (const std::string& html : ShownPagesHtml(channel)) faultyPage += html;
+    for (const std::string& item : told)
+      if (faultyPage.find(item) == std::string::npos) return false;
+    return DataFileField(Page(WindowBox(window))) == FieldText::Shown;
+  })) << "the summary of the faulty table does not say what the reader did:\n" << faultyPage;
+  ASSERT_NO_FATAL_FAILURE(Key(window, "alt+F4"));
+  EXPECT_EQ(0, Wait(program));
+  ExpectNoGtkComplaints(faultyErr);
 }
 
 // What a window shot shows of the ribbon, from the top of the frame's

@@ -22,6 +22,8 @@
 // and picks a value with its sliders, and the observations' spectrum lists the observations
 // by their identifiers; on the 3D scores plot, closing the plot's window
 // empties its settings dialog.
+// Last, Change Model makes a second model: "Create new model" takes the
+// first click after Y had the focus, and a later refit's new number is told.
 // The cases come from the program's own registry, so a new dialog joins the
 // tour by its registration; a menu command captioned as opening a dialog
 // ("...") that is not registered fails without a display. Nothing may write
@@ -40,6 +42,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -558,6 +561,7 @@ protected:
   void OpenTheGroupByGalleryFromChangeModel();
   void RestoreThePlotSettingsFromTheOptions();
   void AutomaticScalesKeepTheLimitsInView();
+  void TheFirstClickOnCreateNewModelCounts();
   void LagAVariableWithTheKeysAndTheMouse();
   void PickASymbolColourFromTheGridUnderItsButton();
   void NoRibbonHoverStaysBehindADialog();
@@ -1003,6 +1007,122 @@ void OzmiraDialogTour::AutomaticScalesKeepTheLimitsInView() {
   SteadyShot("limits-kept-after-automatic");
 }
 
+// A check box's check as the channel tells it after the box's window; -1
+// when it tells none.
+int TourCheckOf(const std::string& dumpText, std::uintptr_t handle) {
+  std::istringstream lines(dumpText);
+  bool inside = false;
+  for (std::string line; std::getline(lines, line);) {
+    const std::vector<std::string> f = ChannelFields(line);
+    if (f[0] == "win") inside = f.size() > 2 && f[2] == std::to_string(handle);
+    else if (inside && f[0] == "checked" && f.size() >= 2) return std::stoi(f[1]);
+  }
+  return -1;
+}
+
+// Change Model as a user goes to a second model beside the first: a click
+// on the first variable's row, then on Y, which takes the focus (the objective
+// becomes PLS and ticks "Create new model" by itself); then the clicks on
+// "Create new model": the first one counts (it unticks the box) and takes
+// the focus there, the next ticks it again, and Space, where the keys now
+// are, unticks it once more. A click on X, then Tab back to Y, and a click
+// on the box again: the first click counts after the keyboard's focus too.
+// With the box ticked, OK makes M2 beside M1: the report then tells of a
+// PLS model, not of the principal component model of the template; a
+// scaling change later refits M2 as M3, and the status bar tells so.
+void OzmiraDialogTour::TheFirstClickOnCreateNewModelCounts() {
+  const std::string where = "Create new model in Change Model";
+  ASSERT_EQ("dialog", Ask("command 32795")) << where;
+  Dump dump = SettledDialogs();
+  const Win* list = Find(dump, "ListCtrl", 1083);
+  const Win* y = Find(dump, "Button", 1007);
+  const Win* x = Find(dump, "Button", 1006);
+  const Win* box = Find(dump, "Button", 1194);
+  const Win* ok = Find(dump, "Button", 1);
+  ASSERT_TRUE(list && y && x && box && ok) << dump.text;
+  const Win listW = *list, yW = *y, xW = *x, boxW = *box, okW = *ok;
+  // The first variable's row, where the list lays it (the screen's rows
+  // may be taller than the model's: the first lies where both say).
+  int rowY = -1;
+  {
+    std::istringstream lines(dump.text);
+    bool inside = false;
+    for (std::string line; std::getline(lines, line);) {
+      const std::vector<std::string> f = ChannelFields(line);
+      if (f[0] == "win") inside = f.size() > 2 && f[2] == std::to_string(listW.handle);
+      else if (inside && f[0] == "listrow" && f.size() >= 10 && f[1] == "0")
+        rowY = listW.y + std::stoi(f[4]) + std::stoi(f[6]) / 2;
+    }
+  }
+  ASSERT_GT(rowY, 0) << where << ": no first row\n" << dump.text;
+  const auto click = [](int cx, int cy) {
+    ASSERT_EQ(0, std::system(("xdotool mousemove --sync " + std::to_string(cx) + " " + std::to_string(cy) + " click 1")
+                                 .c_str()));
+  };
+  const auto clickOn = [&](const Win& w) { click(w.x + w.width / 2, w.y + w.height / 2); };
+  const auto focusIs = [&](const Win& w) {
+    const TourFocus focus = ParseTourFocus(Ask("focus"));
+    return focus.handle == w.handle && focus.keysThere;
+  };
+  const auto checkIs = [&](int check) { return TourCheckOf(Ask("dialogs"), boxW.handle) == check; };
+  ASSERT_NO_FATAL_FAILURE(click(listW.x + 60, rowY));
+  EXPECT_TRUE(AskUntil([&] {
+    const std::vector<TourReportRow> rows = TourReportRows(Ask("dialogs"), listW.handle);
+    return !rows.empty() && rows[0].selected &&
+           std::count_if(rows.begin(), rows.end(), [](const TourReportRow& r) { return r.selected; }) == 1;
+  })) << where << ": the click did not choose the first variable";
+  ASSERT_NO_FATAL_FAILURE(clickOn(yW));
+  EXPECT_TRUE(AskUntil([&] { return focusIs(yW); })) << where << ": the click on Y left the focus elsewhere";
+  EXPECT_TRUE(AskUntil([&] { return checkIs(1); })) << where << ": a PCA model with a Y did not preset a new model";
+  // The box's left part, where its square is.
+  const auto clickBox = [&] { click(boxW.x + 7, boxW.y + boxW.height / 2); };
+  ASSERT_NO_FATAL_FAILURE(clickBox());
+  EXPECT_TRUE(AskUntil([&] { return checkIs(0); })) << where << ": the first click after Y had the focus was lost";
+  EXPECT_TRUE(AskUntil([&] { return focusIs(boxW); })) << where << ": the click left the focus on Y";
+  SteadyShot("create-new-model-first-click");
+  ASSERT_NO_FATAL_FAILURE(clickBox());
+  EXPECT_TRUE(AskUntil([&] { return checkIs(1); })) << where << ": the second click";
+  ASSERT_EQ(0, std::system("xdotool key --clearmodifiers space"));
+  EXPECT_TRUE(AskUntil([&] { return checkIs(0); })) << where << ": Space on the box that has the focus";
+  // X (the row stays selected), then Tab to Y: the keyboard's focus on Y.
+  ASSERT_NO_FATAL_FAILURE(clickOn(xW));
+  EXPECT_TRUE(AskUntil([&] { return focusIs(xW); })) << where;
+  ASSERT_EQ(0, std::system("xdotool key --clearmodifiers Tab"));
+  EXPECT_TRUE(AskUntil([&] { return focusIs(yW); })) << where << ": Tab from X did not reach Y";
+  ASSERT_NO_FATAL_FAILURE(clickBox());
+  EXPECT_TRUE(AskUntil([&] { return checkIs(1); })) << where << ": the first click after Tab to Y was lost";
+  // Y again for the variable, the box kept as the user left it (ticked).
+  ASSERT_NO_FATAL_FAILURE(clickOn(yW));
+  EXPECT_TRUE(AskUntil([&] { return checkIs(1); })) << where << ": the user's tick was changed by Y";
+  SteadyShot("create-new-model-ticked");
+  ASSERT_NO_FATAL_FAILURE(clickOn(okW));
+  EXPECT_TRUE(AskUntil([&] { return Dialogs().Empty(); })) << where << ": OK did not close the dialog";
+  // The report of the new model: a PLS model; the template's fixed words
+  // of a principal component model are gone with it.
+  std::string report;
+  EXPECT_TRUE(AskUntil([&] {
+    bool answered = false;
+    report = screentest::AskChannel(channel, "pages", answered);
+    return report.find(">PLS<") != std::string::npos;
+  })) << where << ": no page tells of the PLS model";
+  EXPECT_EQ(report.find("model of the sepal and petal measurements"), std::string::npos)
+      << where << ": the report still tells of the overview template's model";
+  // The new model's name, as its report gives it (the tour's refits before
+  // have moved the first model on from M1).
+  std::smatch named;
+  ASSERT_TRUE(std::regex_search(report, named, std::regex("placeholderid=\"ModelName\"[^>]*>M([0-9]+)<")))
+      << where << ": the report names no model";
+  const int made = std::stoi(named[1].str());
+  // Pareto on the ribbon refits it, and it comes back under the next
+  // number: the status bar says so.
+  ASSERT_EQ("done", Ask("command 32939")) << where;
+  const std::string said = "pane\t0\tM" + std::to_string(made) + " was refitted as M" + std::to_string(made + 1) +
+                           "; M" + std::to_string(made) + " is no longer in the project.\n";
+  std::string windows;
+  EXPECT_TRUE(AskUntil([&] { return (windows = Ask("windows")).find(said) != std::string::npos; }))
+      << where << ": the refit of M" << made << " was not told; the status bar:\n"
+      << windows.substr(std::min(windows.size(), windows.find("pane\t")), 200);
+}
 // A check list's rows as the channel lists them after its window: checked
 // and whether it is the focused row.
 struct TourCheckRow {
@@ -2253,6 +2373,8 @@ TEST_F(OzmiraDialogTour, EveryRegisteredDialogShowsTheControlsOfEachOfItsPages) 
       ASSERT_NO_FATAL_FAILURE(CloseThe3DPlotUnderItsSettings());
     }
   }
+  // Last, as it makes a second model the tour's other steps do not expect.
+  ASSERT_NO_FATAL_FAILURE(TheFirstClickOnCreateNewModelCounts());
   std::ofstream(artefacts + "/cases.txt", std::ios::app)
       << dialogs << " dialogs, " << pages << " pages, " << checkListsToured << " check lists gone round by Tab, "
       << listsWidened << " lists widened by Shift+Down\n";

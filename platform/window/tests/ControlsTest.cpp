@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <initializer_list>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -728,4 +729,46 @@ TEST(EditKeys, AClickPlacesTheCaretAndTheClipboardCarriesTheSelection) {
   EXPECT_EQ(caret.find("#0078D7"), std::string::npos) << caret;
   edit.DestroyWindow();
   host.DestroyWindow();
+}
+
+// A mouse click on a check box, a radio button or a push button acts on
+// the first click wherever the focus was (a push button beside it, a
+// field), and the control clicked takes the focus, as on the desktop: the
+// keys go on from there. A group box's caption takes neither.
+TEST(ControlClicks, TheFirstClickActsAndTakesTheFocusFromAnyControl) {
+  ui::test::Driver driver;
+  CWnd host;
+  ASSERT_TRUE(host.Create(nullptr, "Host", WS_VISIBLE, CRect(0, 0, 300, 200), nullptr, 0));
+  const DWORD tab = WS_CHILD | WS_VISIBLE | WS_TABSTOP;
+  CButton role, other;
+  CEdit field;
+  ASSERT_TRUE(role.Create("Y", tab | BS_PUSHBUTTON, CRect(0, 0, 60, 20), &host, 10));
+  ASSERT_TRUE(field.Create(tab, CRect(0, 30, 100, 50), &host, 11));
+  struct Case {
+    const char* what;
+    DWORD style;
+    int before, after;  // the check before and after one click
+    bool takesFocus;
+  };
+  const Case cases[] = {{"check box", BS_AUTOCHECKBOX, BST_UNCHECKED, BST_CHECKED, true},
+                        {"checked check box", BS_AUTOCHECKBOX, BST_CHECKED, BST_UNCHECKED, true},
+                        {"three-state box", BS_AUTO3STATE, BST_UNCHECKED, BST_CHECKED, true},
+                        {"radio button", BS_AUTORADIOBUTTON, BST_UNCHECKED, BST_CHECKED, true},
+                        {"push button", BS_PUSHBUTTON, BST_UNCHECKED, BST_UNCHECKED, true},
+                        {"group box", BS_GROUPBOX, BST_UNCHECKED, BST_UNCHECKED, false}};
+  for (CWnd* focusedFirst : std::initializer_list<CWnd*>{&role, &field}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + (focusedFirst == &role ? " after the button" : " after the field"));
+      CButton box;
+      ASSERT_TRUE(box.Create("Create new model", tab | c.style, CRect(0, 60, 160, 80), &host, 12));
+      box.SetCheck(c.before);
+      focusedFirst->SetFocus();
+      ASSERT_EQ(CWnd::GetFocus(), focusedFirst);
+      driver.PressMouse(box, CPoint(8, 10));
+      driver.ReleaseMouse(box, CPoint(8, 10));
+      EXPECT_EQ(box.GetCheck(), c.after);
+      EXPECT_EQ(CWnd::GetFocus() == &box, c.takesFocus);
+      box.DestroyWindow();
+    }
+  }
 }

@@ -102,6 +102,7 @@ void ModelCmdRebuild(OzmiraModel& model, const CString& waitText, Apply apply, R
   OzmiraDoc* document = GetCurrentDocument(false);
   TemplateConfiguration* configuration = document != nullptr ? &document->GetTemplateConfiguration() : nullptr;
   bool applied = false;
+  CString replaced;
   {
     OzmiraWaitPopup popup(waitText);
     ModelChange change(model, configuration);
@@ -109,10 +110,14 @@ void ModelCmdRebuild(OzmiraModel& model, const CString& waitText, Apply apply, R
     apply(change);
     const int method = model.GetModelType(false) & 0x0F;
     applied = change.Apply(method == 4 || method == 8, 0, false, false, nullptr, false);
+    replaced = change.GetReplacementNote();
   }
   if (!applied) return;
   if (configuration != nullptr) record(*configuration);
   UpdateCommandReport(nullptr);
+  // The wait and the report's refresh end with the bar's "Ready": the
+  // model's new name is told once they are over.
+  if (!replaced.IsEmpty()) SetMessageBarText(replaced);
 }
 
 }  // namespace

@@ -513,5 +513,10 @@ CString TemplateCommands::SaveReportAsTemplate(OzmiraDoc* document, ReportView* 
     return CString();
   }
   WriteTemplateConfiguration(configuration, generic, path);
+  // The file's name carries the objective's marker and lies in the
+  // templates folder: the user is told where to find it.
+  CString saved;
+  saved.Format("The template was saved as %s", path.GetString());
+  SetMessageBarText(saved);
   return path;
 }

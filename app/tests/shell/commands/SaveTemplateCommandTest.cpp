@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "app/core/CurrentObjects.h"
 #include "app/report/ReportView.h"
 #include "app/shell/mail/MailMessage.h"
 #include "app/shell/mainframe/commands/TemplateCommands.h"
@@ -71,9 +72,19 @@ TEST_F(SaveTemplateCommandTest, DatasetSpecificTemplateIsSavedUnderTheTitleGiven
     driver.ReplaceText(d, OvInputDialog::kEditId, "Strength");
     driver.Click(d, IDOK);
   });
+  // The message bar tells where the file went: its name carries the
+  // objective's marker, which the user did not type.
+  std::vector<std::string> told;
+  const CurrentObjectHooks before = InstallCurrentObjectHooks(CurrentObjectHooks{});
+  CurrentObjectHooks hooks = before;
+  hooks.setMessageBarText = [&told](const char* text) { told.emplace_back(text); };
+  InstallCurrentObjectHooks(hooks);
   const CString path = TemplateCommands::SaveReportAsTemplate(document, &view);
+  InstallCurrentObjectHooks(before);
   ASSERT_FALSE(path.IsEmpty()) << Written();
   EXPECT_EQ(fs::path(path.GetString()), templates / "Strength_pls_.oztemplate");
+  ASSERT_FALSE(told.empty());
+  EXPECT_EQ(told.back(), "The template was saved as " + (templates / "Strength_pls_.oztemplate").string());
   ASSERT_TRUE(fs::exists(templates / "Strength_pls_.oztemplate"));
   EXPECT_NE(SttRead(templates / "Strength_pls_.oztemplate").find("Configuration"), std::string::npos);
   // The template makes the project's PLS model again: it names the model's
