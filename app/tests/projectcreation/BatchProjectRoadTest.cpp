@@ -346,7 +346,8 @@ TEST_F(BatchProjectRoadTest, BatchesAtTheirEdgesAreToldAndNoSeriesCountsAMissing
     const std::size_t asked = made.err.find("exclude this observation");
     EXPECT_EQ(asked != std::string::npos, overflow) << made.err;
     if (overflow) {
-      EXPECT_NE(made.err.find("The observation '10' contains 100.00% missing values"), std::string::npos) << made.err;
+      EXPECT_NE(made.err.find("The observation '10' contains " + programrunner::NumberOfAProgram("100.00") +
+                                 "% missing values"), std::string::npos) << made.err;
       EXPECT_EQ(made.err.find("exclude this observation", asked + 1), std::string::npos) << made.err;
     }
 

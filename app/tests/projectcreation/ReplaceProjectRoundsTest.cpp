@@ -588,7 +588,7 @@ TEST_F(ReplaceProjectTest, AFullDiskFromTheFirstWritesSaysSo) {
     ++refused;
     EXPECT_EQ(run.result.status, 1) << run.result.err;
     if (stop <= made + 3 || stop >= renamed - 24) {
-      EXPECT_NE(run.result.LastErrorLine().find(std::strerror(ENOSPC)), std::string::npos) << run.result.err;
+      EXPECT_NE(run.result.LastErrorLine().find(programrunner::SystemReasonOfAProgram(ENOSPC)), std::string::npos) << run.result.err;
     }
     EXPECT_FALSE(std::regex_search(run.result.err, workFile)) << run.result.err;
     EXPECT_EQ(ReadAll(folder + "/out/iris.otp"), oldBytes);

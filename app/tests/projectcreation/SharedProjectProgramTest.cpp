@@ -245,7 +245,7 @@ TEST_F(SharedProjectProgramTest, ASaveRefusedByAFullDiskNamesTheProjectNotItsWor
     ++refused;
     EXPECT_EQ(run.result.status, 1) << run.result.err;
     EXPECT_FALSE(std::regex_search(run.result.err, workFile)) << run.result.err;
-    EXPECT_NE(run.result.LastErrorLine().find(std::strerror(ENOSPC)), std::string::npos) << run.result.err;
+    EXPECT_NE(run.result.LastErrorLine().find(programrunner::SystemReasonOfAProgram(ENOSPC)), std::string::npos) << run.result.err;
     EXPECT_EQ(programrunner::ReadAll(project), before) << "a refused save changed nothing";
   }
   EXPECT_GT(refused, 0);

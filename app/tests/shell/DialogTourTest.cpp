@@ -27,6 +27,8 @@
 // ("...") that is not registered fails without a display. Nothing may write
 // a Gtk-CRITICAL or Gtk-WARNING line. CTest runs it as app_tests.xvfb_dialogs.
 #include <gtest/gtest.h>
+#include <langinfo.h>
+#include <locale.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -58,6 +60,24 @@ using screentest::CommandOutput;
 using screentest::HasProgram;
 
 using screentest::ReadFile;
+
+// A number as the program writes it (%g): the program takes its decimal
+// separator from the user's locale in the environment it inherits from
+// this test, whatever locale the test itself runs under.
+std::string AsTheProgramWritesIt(double value) {
+  std::ostringstream out;
+  out.imbue(std::locale::classic());
+  out << value;
+  std::string text = out.str();
+  char separator = '.';
+  if (locale_t user = newlocale(LC_NUMERIC_MASK, "", static_cast<locale_t>(nullptr))) {
+    const char* radix = nl_langinfo_l(RADIXCHAR, user);
+    if (radix != nullptr && radix[0] != 0) separator = radix[0];
+    freelocale(user);
+  }
+  std::replace(text.begin(), text.end(), '.', separator);
+  return text;
+}
 
 // One window of the channel's "dialogs" answer.
 struct Win {
@@ -1685,8 +1705,7 @@ void OzmiraDialogTour::UseTheFindPane() {
     low = std::min(low, std::stof(length));
     high = std::max(high, std::stof(length));
   }
-  char expected[32];
-  std::snprintf(expected, sizeof expected, "%g", static_cast<double>(FindMappedValue(5, 0, 100, low, high)));
+  const std::string expected = AsTheProgramWritesIt(FindMappedValue(5, 0, 100, low, high));
   ASSERT_EQ(0, std::system("xdotool key Right Right Right Right Right"));
   std::string shown;
   EXPECT_TRUE(AskUntil([&] {
