@@ -27,8 +27,6 @@
 // ("...") that is not registered fails without a display. Nothing may write
 // a Gtk-CRITICAL or Gtk-WARNING line. CTest runs it as app_tests.xvfb_dialogs.
 #include <gtest/gtest.h>
-#include <langinfo.h>
-#include <locale.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -59,25 +57,8 @@ using screentest::AskUntil;
 using screentest::CommandOutput;
 using screentest::HasProgram;
 
+using screentest::AsTheProgramWritesIt;
 using screentest::ReadFile;
-
-// A number as the program writes it (%g): the program takes its decimal
-// separator from the user's locale in the environment it inherits from
-// this test, whatever locale the test itself runs under.
-std::string AsTheProgramWritesIt(double value) {
-  std::ostringstream out;
-  out.imbue(std::locale::classic());
-  out << value;
-  std::string text = out.str();
-  char separator = '.';
-  if (locale_t user = newlocale(LC_NUMERIC_MASK, "", static_cast<locale_t>(nullptr))) {
-    const char* radix = nl_langinfo_l(RADIXCHAR, user);
-    if (radix != nullptr && radix[0] != 0) separator = radix[0];
-    freelocale(user);
-  }
-  std::replace(text.begin(), text.end(), '.', separator);
-  return text;
-}
 
 // One window of the channel's "dialogs" answer.
 struct Win {
