@@ -165,7 +165,7 @@ protected:
 // padded heap for each call's short-lived blocks).
 TEST_F(AutomationMemoryTest, ManyCallsLeaveTheServersHeapWhereTheWarmUpLeftIt) {
   const std::vector<std::pair<std::string, int>> kinds = {
-      {"GetLastError", 100000}, {"GetErrorDescription", 25000}, {"CreateFloatVector", 25000}};
+      {"GetLastError", 100000}, {"GetErrorDescription", 25000}, {"CreateFloatVector", 50000}};
   std::vector<std::string> phases;
   for (const auto& [kind, calls] : kinds) {
     phases.push_back(kind + "/warm-up:2000");
@@ -173,7 +173,9 @@ TEST_F(AutomationMemoryTest, ManyCallsLeaveTheServersHeapWhereTheWarmUpLeftIt) {
   }
   const std::map<std::string, std::size_t> heap = HeapAtEachPhase(phases);
   ASSERT_EQ(heap.size(), phases.size() + 1);
-  constexpr long long kInUseBound = 512 * 1024, kResidentBound = 4 * 1024 * 1024;
+  // A page or two of the large pages the heap may be given (2 MiB each),
+  // touched since the last time the server handed its free pages back.
+  constexpr long long kInUseBound = 512 * 1024, kResidentBound = 6 * 1024 * 1024;
   for (std::size_t i = 0; i < kinds.size(); ++i) {
     const auto& [kind, calls] = kinds[i];
     const std::string next = i + 1 < kinds.size() ? kinds[i + 1].first + "/warm-up" : std::string("end");
