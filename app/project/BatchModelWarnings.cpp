@@ -50,22 +50,28 @@ void AddWarnings(const NCProject& project, const NCBatchModel& model, std::vecto
   };
   const BatchAligner* aligner = model.GetBatchAligner();
   const float direction = aligner == nullptr || aligner->IsAscending() ? 1.0f : -1.0f;
-  std::vector<CString> shortBatches, backwardBatches;
+  // fallingBatches: those whose maturity ends below where it began, which
+  // the aligner took for a maturity that falls (when most of them do).
+  std::vector<CString> shortBatches, backwardBatches, fallingBatches;
+  int alignable = 0;
   for (int b = 1; b <= starts->Size(); ++b) {
     const int first = (*starts)[b];
     const int last = std::min(rows, b < starts->Size() ? (*starts)[b + 1] - 1 : rows);
     if (first < 1 || first > last) continue;
     int present = 0;
     bool backwards = false;
-    float previous = 0.0f;
+    float previous = 0.0f, begin = 0.0f;
     for (int r = first; r <= last; ++r) {
       if (!HasMaturity(maturity[r])) continue;
       if (present > 0 && direction * (maturity[r] - previous) < 0) backwards = true;
+      if (present == 0) begin = maturity[r];
       previous = maturity[r];
       ++present;
     }
     if (present < 2) shortBatches.push_back(nameAt(first));
     if (backwards) backwardBatches.push_back(nameAt(first));
+    if (present >= 2) ++alignable;
+    if (present >= 2 && previous < begin) fallingBatches.push_back(nameAt(first));
   }
   const int number = static_cast<const ProjectionModel&>(model).GetModelNumber();
   CString text;
@@ -81,6 +87,19 @@ void AddWarnings(const NCProject& project, const NCBatchModel& model, std::vecto
                 "and the control charts leave %s out.",
                 one ? "Batch" : "Batches", NameList(shortBatches).GetString(), number, one ? "has" : "have",
                 one ? "it" : "they", one ? "it" : "them");
+    warnings.push_back(text);
+  }
+  // A maturity that falls is aligned as one, from its largest value down:
+  // as likely a time written backwards as a measure that decreases, so it
+  // is said, as a single batch whose maturity falls back is.
+  if (direction < 0 && !fallingBatches.empty()) {
+    const bool every = static_cast<int>(fallingBatches.size()) == alignable;
+    const bool one = fallingBatches.size() == 1;
+    const CString where = every ? CString("every batch")
+                                : CString(one ? "batch " : "batches ") + NameList(fallingBatches);
+    text.Format("The maturity of the batch model M%d runs backwards in %s: it was taken as a maturity that falls, "
+                "and the batches were aligned from its largest value down to its smallest.",
+                number, where.GetString());
     warnings.push_back(text);
   }
   if (!backwardBatches.empty()) {

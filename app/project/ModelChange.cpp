@@ -499,7 +499,7 @@ int ModelChange::ApplySteps(bool opls, int maxComponents, bool classesOnlyForDA,
   if (!pipe.Get()) {
     throw Exception(ExpandLingo(
         "The model could not be created using the data."
-        " This problem can be cause by variety of issues, including:\n\n"
+        " This problem can be caused by variety of issues, including:\n\n"
         "* There are less than three included $(Observation;pl) or only one included $(XVariable;lc)\n"
         "* There are too many missing values in your $(XVariable;pl) or $(YVariable;pl)\n"
         "\nNote that $(Observation;pl) and variables that contain more than 50% missing values and variables "

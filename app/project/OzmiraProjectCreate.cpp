@@ -216,6 +216,25 @@ void RefuseReplacingOpenProject(const CString& path) {
   throw Exception(text);
 }
 
+// A failure of the hidden work file the project is built in, told by the
+// layers below under the work file's own name: the user named the project,
+// and the work file is gone once the failure is told, so the text names
+// the project (as a refused save of an open project does). Empty when the
+// text does not name the work file.
+CString NamingTheProject(const CString& text, const std::vector<CString>& workFileNames, const CString& project) {
+  std::string told = text.GetString();
+  bool named = false;
+  for (const CString& form : workFileNames) {
+    const std::string name = form.GetString();
+    if (name.empty()) continue;
+    for (std::size_t at = told.find(name); at != std::string::npos; at = told.find(name, at + project.GetLength())) {
+      told.replace(at, name.size(), project.GetString());
+      named = true;
+    }
+  }
+  return named ? CString(told.c_str()) : CString();
+}
+
 // Removes a failed creation's work file and unpack folder.
 void Discard(std::unique_ptr<CompoundFileStreamSource>& source, CreationWorkFile& work) {
   if (source) {
@@ -401,9 +420,16 @@ bool OzmiraProject::BuildProjectFile(const char* importLog, DatasetComponents* c
     throw Exception(WithFailureReason(text, why != 0 ? std::strerror(why) : nullptr));
   }
   const CString workFile = work.Path();
+  // The names the layers below may give the work file.
+  const std::vector<CString> workFileNames = {workFile, OvGetCanonicalPath(workFile)};
   std::unique_ptr<CompoundFileStreamSource> source;
   try {
     source.reset(OpenCurrentProject(workFile, true));
+  } catch (const Exception& e) {
+    Discard(source, work);
+    const CString text = NamingTheProject(e.Why(), workFileNames, projectPath);
+    if (text.IsEmpty()) throw;
+    throw Exception(text);
   } catch (...) {
     Discard(source, work);
     throw;
@@ -566,10 +592,13 @@ bool OzmiraProject::BuildProjectFile(const char* importLog, DatasetComponents* c
     const int refused = source ? source->GetFileWriteError() : 0;
     target->ReleaseCreated();
     Discard(source, work);
-    if (refused == 0) throw;
-    const CString reason(std::strerror(refused));
-    const CString text(e.Why());
-    if (text.Find(reason) >= 0) throw;
+    const CString renamed = NamingTheProject(e.Why(), workFileNames, projectPath);
+    const CString text(renamed.IsEmpty() ? e.Why() : renamed);
+    const CString reason(refused != 0 ? std::strerror(refused) : "");
+    if (refused == 0 || text.Find(reason) >= 0) {
+      if (renamed.IsEmpty()) throw;
+      throw Exception(text);
+    }
     throw Exception(WithFailureReason(text, reason));
   } catch (...) {
     target->ReleaseCreated();

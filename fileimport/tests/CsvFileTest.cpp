@@ -4,7 +4,9 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <locale>
 #include <mutex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -75,7 +77,14 @@ TEST(CsvFile, PandasNumbersUnderADecimalCommaEqualPandasValues) {
   while (numbers >> column >> row >> value) {
     SCOPED_TRACE(value);
     EXPECT_TRUE(table.IsFloat(column, row));
-    EXPECT_EQ(table.GetFloatData(column, row), static_cast<float>(std::strtod(value.c_str(), nullptr)));
+    // The expected numbers are written with a point whatever the locale
+    // under test: read them in the classic one, not through strtod, which
+    // follows the comma guard above.
+    std::istringstream expected(value);
+    expected.imbue(std::locale::classic());
+    double number = 0;
+    ASSERT_TRUE(expected >> number);
+    EXPECT_EQ(table.GetFloatData(column, row), static_cast<float>(number));
     ++count;
   }
   EXPECT_EQ(count, 13);

@@ -365,6 +365,10 @@ GVariant* DbusAutomationServer::Impl::FromVariant(const std::string& owner, cons
 void DbusAutomationServer::Impl::CallObject(const std::string& sender, const std::string& path,
                                             const std::string& method, GVariant* parameters,
                                             GDBusMethodInvocation* invocation) {
+  // Counted once it is answered, whichever way it ends.
+  const struct Served {
+    ~Served() { AutomationMemory::CallServed(); }
+  } served;
   const auto found = objects.find(path);
   const AutomationInterface* type = found == objects.end() ? nullptr : &found->second.object->GetTypeInfo();
   const AutomationMember* member = nullptr;
@@ -451,6 +455,9 @@ void DbusAutomationServer::Impl::CallObject(const std::string& sender, const std
 
 void DbusAutomationServer::Impl::CallFactory(const std::string& sender, GVariant* parameters,
                                              GDBusMethodInvocation* invocation) {
+  const struct Served {
+    ~Served() { AutomationMemory::CallServed(); }
+  } served;
   const gchar* progId = nullptr;
   g_variant_get(parameters, "(&s)", &progId);
   const AutomationMemory::ClientCall call(AccountOf(sender));

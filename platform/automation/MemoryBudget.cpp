@@ -9,6 +9,10 @@ namespace {
 constexpr std::size_t kMiB = std::size_t(1) << 20;
 // Trimming walks the allocator's heap; a few megabytes given up are worth it.
 constexpr std::size_t kTrimAfter = 16 * kMiB;
+// Calls between two trims: a call of the smallest kinds leaves a few
+// hundred bytes of touched pages behind, and a trim costs about as much
+// as one call.
+constexpr unsigned kTrimEveryCalls = 512;
 
 std::atomic<std::size_t>& ObjectBytes() {
   static std::atomic<std::size_t> bound{256 * kMiB};
@@ -74,6 +78,13 @@ ClientCall::~ClientCall() { CallAccount() = std::move(m_previous); }
 
 void ReturnFreedMemory(std::size_t bytes) {
   if (FreedSinceTrim().fetch_add(bytes) + bytes < kTrimAfter) return;
+  FreedSinceTrim().store(0);
+  ::malloc_trim(0);
+}
+
+void CallServed() {
+  static std::atomic<unsigned> served{0};
+  if (served.fetch_add(1) % kTrimEveryCalls != kTrimEveryCalls - 1) return;
   FreedSinceTrim().store(0);
   ::malloc_trim(0);
 }

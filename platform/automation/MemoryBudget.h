@@ -51,6 +51,14 @@ private:
 // object's memory leaves the process and does not stay as its peak.
 void ReturnFreedMemory(std::size_t bytes);
 
+// Counts a call the transport has answered; every so many calls the
+// allocator hands its free pages back to the system. The process keeps
+// freed memory for its fitters (a padded heap that is not trimmed), and a
+// call's short-lived blocks, freed again, keep taking pages of the heap
+// not touched before: without this, a server that answers one small call
+// after another grew by tens of megabytes an hour with nothing held.
+void CallServed();
+
 // count * each, saturated at the largest size instead of wrapping round.
 std::size_t Product(std::size_t count, std::size_t each);
 std::size_t Sum(std::size_t a, std::size_t b);

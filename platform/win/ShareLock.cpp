@@ -1,12 +1,16 @@
 #include "platform/win/ShareLock.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <map>
 #include <mutex>
+#include <thread>
 #include <utility>
 
 namespace {
@@ -71,20 +75,62 @@ bool KeyOf(int fd, FileKey& key) {
   return true;
 }
 
+// How long an opener waits for another one's turn before it decides
+// without one. A turn lasts a few calls of the kernel; only a holder stopped
+// in the middle of its turn (a debugger) makes anyone wait that long.
+constexpr auto kTurnDeadline = std::chrono::seconds(2);
+
+// One opener of the file at a time announces and checks, so that two that
+// come at the same moment cannot each see the other's announcement and
+// both give up: the first has its turn and its share, the second then
+// meets that share. The turn is a whole-file lock of the kind that does
+// not touch the byte-range records (it needs no write access either).
+// False when the file system has no such locks or the turn did not come
+// in time: the caller decides without a turn then, as before.
+bool TakeTurn(int fd) {
+  const auto deadline = std::chrono::steady_clock::now() + kTurnDeadline;
+  auto pause = std::chrono::microseconds(50);
+  for (;;) {
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return true;
+    if (errno == EINTR) continue;
+    if (errno != EWOULDBLOCK || std::chrono::steady_clock::now() >= deadline) return false;
+    std::this_thread::sleep_for(pause);
+    pause = std::min<std::chrono::microseconds>(pause * 2, std::chrono::milliseconds(5));
+  }
+}
+
 // Announces what a holder does and denies on fd, then checks the others.
-// Announce first and check afterwards: two racing openers may then both
-// fail, but never both succeed.
+// Announce first and check afterwards, in the file's turn: of two racing
+// openers one has its share; without a turn both may fail, but never both
+// succeed. A refused announcement is withdrawn before the turn ends, so
+// that nobody after it meets an opener that has already given up.
 bool AnnounceAndCheck(int fd, bool read, bool write, bool denyRead, bool denyWrite, bool& refused) {
   refused = false;
+  const bool turn = TakeTurn(fd);
+  const auto withdraw = [&] {
+    for (const off_t byte : {kReading, kWriting, kDenyRead, kDenyWrite}) SetByte(fd, byte, F_UNLCK);
+  };
+  const auto endTurn = [&] {
+    if (!turn) return;
+    const int saved = errno;
+    ::flock(fd, LOCK_UN);
+    errno = saved;
+  };
   if (!((!read || Announce(fd, kReading)) && (!write || Announce(fd, kWriting)) &&
         (!denyRead || Announce(fd, kDenyRead)) && (!denyWrite || Announce(fd, kDenyWrite)))) {
     // A lock that cannot be set is refused by someone's record too.
     refused = errno == EAGAIN || errno == EACCES;
+    const int saved = errno;
+    withdraw();
+    endTurn();
+    errno = saved;
     return false;
   }
   const bool ok = !(read && HeldByOthers(fd, kDenyRead)) && !(write && HeldByOthers(fd, kDenyWrite)) &&
                   !(denyRead && HeldByOthers(fd, kReading)) && !(denyWrite && HeldByOthers(fd, kWriting));
   refused = !ok;
+  if (!ok) withdraw();
+  endTurn();
   return ok;
 }
 

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <string>
 
 #include "UnpackingSourceSupport.h"
@@ -151,4 +152,79 @@ TEST_F(SharedProject, AHeldSaveAsFileThatTheSourceDoesNotOpenIsLetGoByTheNextOpe
   ASSERT_EQ(source->Open(Source::NewFolder, false), Source::NoError) << source->GetLastErrorText().GetString();
   EXPECT_EQ(OtherProcessOpens(copy, true), 'o');
   EXPECT_EQ(source->Close(Source::DiscardChanges, false), Source::NoError);
+}
+
+namespace {
+
+// Two processes that open path at the same moment, each with the share
+// given: both wait on one pipe and are let go together when it closes;
+// each tells what it got ('o' opened, 'r' refused by a share, 'f' failed)
+// and holds it until the other has answered, so that the one that lost
+// meets the winner's share, not a file let go again.
+std::string TwoOpenersReleasedTogether(const std::string& path, const bool shares[2][4]) {
+  int barrier[2], answers[2], done[2];
+  if (::pipe(barrier) != 0 || ::pipe(answers) != 0 || ::pipe(done) != 0) return "no pipes";
+  pid_t children[2];
+  for (int i = 0; i < 2; ++i) {
+    children[i] = ::fork();
+    if (children[i] == 0) {
+      ::close(barrier[1]);
+      ::close(answers[0]);
+      ::close(done[1]);
+      char c = 0;
+      if (::read(barrier[0], &c, 1) != 0) ::_exit(2);
+      OvShareLock lock;
+      const bool opened = lock.Acquire(path, shares[i][0], shares[i][1], shares[i][2], shares[i][3]);
+      c = opened ? 'o' : lock.WasRefused() ? 'r' : 'f';
+      if (::write(answers[1], &c, 1) != 1) ::_exit(2);
+      if (::read(done[0], &c, 1) != 0) ::_exit(2);
+      ::_exit(0);
+    }
+  }
+  ::close(barrier[0]);
+  ::close(answers[1]);
+  ::close(done[0]);
+  ::close(barrier[1]);  // both go
+  std::string got;
+  char c = 0;
+  while (got.size() < 2 && ::read(answers[0], &c, 1) == 1) got += c;
+  ::close(answers[0]);
+  ::close(done[1]);
+  for (const pid_t child : children) ::waitpid(child, nullptr, 0);
+  return got;
+}
+
+}  // namespace
+
+// Two programs that want the project alone and start at the same moment:
+// one always has it, the other is refused by its share. Announcing first
+// and checking afterwards, two at once could each meet the other's
+// announcement, and both give up; a retry after the same wait met the same
+// tie again.
+TEST_F(SharedProject, OfTwoWritersReleasedTogetherOneAlwaysHasTheFile) {
+  MakeProject(path, {{"a", "a"}});
+  // A writer's share, and the check of the document before it opens a
+  // project to change it (read, others kept out).
+  const bool writer[4] = {true, true, true, true};
+  const bool check[4] = {true, false, true, true};
+  const struct {
+    const char* what;
+    const bool* first;
+    const bool* second;
+  } pairs[] = {{"two writers", writer, writer}, {"two checks", check, check}, {"a writer and a check", writer, check}};
+  for (const auto& pair : pairs) {
+    SCOPED_TRACE(pair.what);
+    const bool shares[2][4] = {{pair.first[0], pair.first[1], pair.first[2], pair.first[3]},
+                               {pair.second[0], pair.second[1], pair.second[2], pair.second[3]}};
+    int ties = 0;
+    for (int round = 0; round < 150; ++round) {
+      const std::string got = TwoOpenersReleasedTogether(path, shares);
+      ASSERT_EQ(got.size(), 2u) << got;
+      const auto opened = std::count(got.begin(), got.end(), 'o');
+      EXPECT_EQ(std::count(got.begin(), got.end(), 'f'), 0) << "round " << round;
+      EXPECT_EQ(opened, 1) << "round " << round << ": " << got;
+      ties += opened == 0;
+    }
+    EXPECT_EQ(ties, 0);
+  }
 }

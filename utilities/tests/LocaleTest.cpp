@@ -43,13 +43,22 @@ std::string CommaLocale() {
   return !commalocale::CommaLocaleName().empty() && Locales::HasCommaRuntimeLocale() ? "ok" : "";
 }
 
-// Puts the process's locales back as a test found them.
+// Puts the process's locales back as a test found them, and the user's
+// locale variable too, which the tests after it (and the programs they
+// start) would otherwise inherit.
 struct GlobalLocaleRestorer {
   std::locale saved = std::locale();
   std::string runtime = std::setlocale(LC_ALL, nullptr);
+  const char* variable = std::getenv("LC_ALL");
+  std::string variableValue = variable ? variable : "";
+  bool hadVariable = variable != nullptr;
   ~GlobalLocaleRestorer() {
     std::locale::global(saved);
     std::setlocale(LC_ALL, runtime.c_str());
+    if (hadVariable)
+      setenv("LC_ALL", variableValue.c_str(), 1);
+    else
+      unsetenv("LC_ALL");
   }
 };
 
@@ -122,9 +131,13 @@ TEST(Locale, InitLibrariesWithUnknownUserLocaleKeepsClassic) {
 TEST(Locale, InitLibrariesTakesTheUsersCommaWithoutGrouping) {
   if (CommaLocale().empty()) GTEST_SKIP() << "no locale with a decimal comma can be made here";
   GlobalLocaleRestorer restore;
-  setenv("LC_ALL", "fr_FR.UTF-8", 1);
+  // A comma locale this machine has (or one made for this process): which
+  // one depends on what is installed.
+  const std::string comma = commalocale::CommaLocaleName();
+  ASSERT_FALSE(comma.empty());
+  setenv("LC_ALL", comma.c_str(), 1);
   Locales::InitLibraries();
-  EXPECT_EQ(Write(std::locale(), 1234.5), "1234,5");
+  EXPECT_EQ(Write(std::locale(), 1234.5), "1234,5") << comma;
   EXPECT_EQ(Locales::GetDecimalSeparator(), Locales::DecComma);
   // The fixed locales keep their separators after the switch.
   EXPECT_EQ(Write(Locales::GetLocale(Locales::DecPoint), 1234.5), "1234.5");

@@ -168,6 +168,23 @@ TEST_F(ModelChangeFailureTest, FailedApplyRebindsTheOldModelAndSaysSo) {
   EXPECT_EQ(1, Active()->GetModelNumber());
 }
 
+// No variable left: the data give no model, and the refusal says what may
+// cause that.
+TEST_F(ModelChangeFailureTest, AModelTheDataCannotGiveIsRefusedWithWhatMayCauseIt) {
+  ASSERT_NO_FATAL_FAILURE(Build([](modeltest::Builder& b) { b.AddModel(ModelTypeE::PCA_X); }));
+  ModelChange change(*Active());
+  ASSERT_TRUE(change.PrepareWorkset(false, false));
+  change.RemoveTerms({1, 2, 3, 4, 5});
+  EXPECT_FALSE(change.Apply(false, 0, false, false, nullptr, false));
+  ASSERT_EQ(1u, dialogs.size());
+  EXPECT_EQ("The project could not be updated.", dialogs[0].mainInstruction);
+  const std::string content = dialogs[0].content.GetString();
+  EXPECT_EQ(0u, content.find("The model could not be created using the data. This problem can be caused by variety "
+                             "of issues, including:\n\n* There are less than three included "))
+      << content;
+  EXPECT_EQ(1, Active()->GetModelNumber());
+}
+
 TEST_F(ModelChangeFailureTest, ModelMadeBeforeTheFailureStaysInTheProject) {
   ASSERT_NO_FATAL_FAILURE(Build([](modeltest::Builder& b) { b.AddModel(ModelTypeE::PCA_X); }));
   ModelChange change(*Active());

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -296,6 +297,23 @@ TEST_F(BatchProjectRoadTest, BatchesAtTheirEdgesAreToldAndNoSeriesCountsAMissing
        {"The maturity of the batch model M1 runs backwards in batch B2: the values that fall back were moved just "
         "past the value before them, so that the batch can be aligned."},
        {"B1", "B2", "B3"}},
+      // A time written backwards in every batch is aligned as a maturity
+      // that falls, and said as one batch that falls back is.
+      {"backwards in every batch",
+       [](Rows& r) {
+         // Written and read without the process's locale.
+         for (std::size_t i = 1; i < r.size(); ++i) {
+           const std::string& time = r[i][2];
+           double t = 0;
+           std::from_chars(time.data(), time.data() + time.size(), t);
+           char text[32];
+           r[i][2] = std::string(text, std::to_chars(text, text + sizeof text, 1 - t).ptr);
+         }
+       },
+       {"B1", "B2", "B3"},
+       {"The maturity of the batch model M1 runs backwards in every batch: it was taken as a maturity that falls, "
+        "and the batches were aligned from its largest value down to its smallest."},
+       {"B1", "B2", "B3"}},
       // Only its own row loses its time: the rest of B2 keeps theirs.
       {"beyond the float range",
        [&](Rows& r) { row(r, "o10")[2] = "1e39"; },
@@ -328,7 +346,8 @@ TEST_F(BatchProjectRoadTest, BatchesAtTheirEdgesAreToldAndNoSeriesCountsAMissing
     const std::size_t asked = made.err.find("exclude this observation");
     EXPECT_EQ(asked != std::string::npos, overflow) << made.err;
     if (overflow) {
-      EXPECT_NE(made.err.find("The observation '10' contains 100.00% missing values"), std::string::npos) << made.err;
+      EXPECT_NE(made.err.find("The observation '10' contains " + programrunner::NumberOfAProgram("100.00") +
+                                 "% missing values"), std::string::npos) << made.err;
       EXPECT_EQ(made.err.find("exclude this observation", asked + 1), std::string::npos) << made.err;
     }
 

@@ -185,7 +185,7 @@ TEST_F(CommandLineProjectTest, RefusedCommandLinesWriteAndChangeNothing) {
   const struct {
     std::vector<std::string> arguments;
     int status;
-    const char* lastLine;
+    std::string lastLine;
   } cases[] = {
       {{"/i", "nothere.csv", "/o", "out/a.otp", "/a", kTemplate}, 1, "The file nothere.csv does not exist."},
       {{"/i", kIris, "/o", "out/a.otp", "/a", "[ Generic Template ]"}, 1,
@@ -203,9 +203,9 @@ TEST_F(CommandLineProjectTest, RefusedCommandLinesWriteAndChangeNothing) {
       {{"/i", kIris, "/a", kTemplate}, 2, "needs the output file (/o) and the template (/a)."},
       // Where the project cannot be saved, the line ends with the system's reason.
       {{"/i", kIris, "/o", "out/kept.otp/a.otp", "/a", kTemplate}, 1,
-       "where you want to save the file. Not a directory"},
+       "where you want to save the file. " + programrunner::SystemReasonOfAProgram(ENOTDIR)},
       {{"/i", kIris, "/o", "out/gone/a.otp", "/a", kTemplate}, 1,
-       "where you want to save the file. No such file or directory"},
+       "where you want to save the file. " + programrunner::SystemReasonOfAProgram(ENOENT)},
       {{"/i", kIris, "/o", "out/a.otp", "/a", kTemplate, "/r", "nofolder/report.html"}, 1,
        "The report nofolder/report.html cannot be written: the folder nofolder does not exist."},
   };
@@ -258,7 +258,7 @@ TEST_F(CommandLineProjectTest, AFileSizeLimitEndsTheRunWithItsReasonAndKeepsTheO
     if (c.systemsReason) {
       // The system's reason ends the line as a sentence.
       const std::string line = result.LastErrorLine();
-      const std::string reason = std::string(std::strerror(EFBIG)) + ".";
+      const std::string reason = programrunner::SystemReasonOfAProgram(EFBIG) + ".";
       EXPECT_EQ(line.substr(line.size() - std::min(line.size(), reason.size())), reason) << c.what << "\n" << result.err;
     }
     // A write the disk refused is no fault of the program.

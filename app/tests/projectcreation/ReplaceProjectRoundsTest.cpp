@@ -563,20 +563,37 @@ TEST_F(ReplaceReportTest, TheWindowsSaveAsAReportKeepsTheOldReportUntilTheNewPag
   }
 }
 
-// A disk full from the work file's first changes on ends with the
-// system's reason on the last line, not only with "could not be created"
-// (nor with the work file taken for one in use).
+// A disk full from the work file's first changes on, or from its save,
+// ends with the system's reason on the last line, not only with "could not
+// be created" (nor with the work file taken for one in use); from any
+// change between the making of the work file and its rename onto the
+// project, the message never names that hidden work file (".iris.otp."
+// and six letters), which is gone by then, but the project, as a refused
+// save of an open project does.
 TEST_F(ReplaceProjectTest, AFullDiskFromTheFirstWritesSaysSo) {
   int made = 0, renamed = 0;
   ASSERT_NO_FATAL_FAILURE(MeasureReplacement(made, renamed));
-  for (const int stop : {made + 1, made + 2, made + 3}) {
-    SCOPED_TRACE(stop);
+  const std::regex workFile("\\.iris\\.otp\\.[A-Za-z0-9]{6}");
+  int refused = 0;
+  // Where the work file is made and opened, where it is saved, and a
+  // sample of the writes between.
+  std::vector<int> stops;
+  for (int stop = made + 1; stop <= renamed; ++stop)
+    if (stop <= made + 16 || stop >= renamed - 24 || (stop - made) % 40 == 0) stops.push_back(stop);
+  for (const int stop : stops) {
+    SCOPED_TRACE("the disk full from stop " + std::to_string(stop));
     ResetOld();
     const auto run = Replace([&](int at, char) { return at == stop ? Answer::DiskFull : Answer::Go; });
+    if (run.result.status == 0) continue;  // nothing left to write from there
+    ++refused;
     EXPECT_EQ(run.result.status, 1) << run.result.err;
-    EXPECT_NE(run.result.LastErrorLine().find(std::strerror(ENOSPC)), std::string::npos) << run.result.err;
+    if (stop <= made + 3 || stop >= renamed - 24) {
+      EXPECT_NE(run.result.LastErrorLine().find(programrunner::SystemReasonOfAProgram(ENOSPC)), std::string::npos) << run.result.err;
+    }
+    EXPECT_FALSE(std::regex_search(run.result.err, workFile)) << run.result.err;
     EXPECT_EQ(ReadAll(folder + "/out/iris.otp"), oldBytes);
   }
+  EXPECT_GT(refused, 0);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <latch>
 #include <regex>
 #include <string>
 #include <thread>
@@ -244,7 +245,7 @@ TEST_F(SharedProjectProgramTest, ASaveRefusedByAFullDiskNamesTheProjectNotItsWor
     ++refused;
     EXPECT_EQ(run.result.status, 1) << run.result.err;
     EXPECT_FALSE(std::regex_search(run.result.err, workFile)) << run.result.err;
-    EXPECT_NE(run.result.LastErrorLine().find(std::strerror(ENOSPC)), std::string::npos) << run.result.err;
+    EXPECT_NE(run.result.LastErrorLine().find(programrunner::SystemReasonOfAProgram(ENOSPC)), std::string::npos) << run.result.err;
     EXPECT_EQ(programrunner::ReadAll(project), before) << "a refused save changed nothing";
   }
   EXPECT_GT(refused, 0);
@@ -258,18 +259,27 @@ namespace {
 
 // Two runs that save the same project at once: each saves it or is refused
 // as the file being used by another program, never with another run's
-// failure in its own words (a template that "could not be applied").
+// failure in its own words (a template that "could not be applied"), and
+// never both refused: of two that meet, one has the file.
 TEST_F(SharedProjectProgramTest, TwoWritersAtOnceEachSaveOrSayAnotherProgramHasTheFile) {
   const std::vector<std::string> update = {"/u", project, "/a", kTemplate, "/Y", "/hide"};
-  for (int round = 0; round < 4; ++round) {
+  for (int round = 0; round < 6; ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
     RunResult first, second;
-    std::thread a([&] { first = Ozmira(update, "first"); });
-    std::thread b([&] { second = Ozmira(update, "second"); });
+    std::latch start(2);
+    std::thread a([&] {
+      start.arrive_and_wait();
+      first = Ozmira(update, "first");
+    });
+    std::thread b([&] {
+      start.arrive_and_wait();
+      second = Ozmira(update, "second");
+    });
     a.join();
     b.join();
     for (const RunResult* writer : {&first, &second})
       if (writer->status != 0) ExpectEnds(*writer, Ends::Refused, "a writer");
+    EXPECT_TRUE(first.status == 0 || second.status == 0) << first.err << "\n" << second.err;
     ExpectEnds(Summary("after"), Ends::Read, "the project afterwards");
   }
 }

@@ -102,7 +102,7 @@ TEST_F(CommandLineReportFilesTest, APictureThatCannotBeWrittenEndsTheRunAndKeeps
     EXPECT_EQ(limited.status, 1) << limited.err;
     const std::string last = limited.LastErrorLine();
     EXPECT_EQ(last.rfind("Ozmira: The plot picture ", 0), 0u) << limited.err;
-    EXPECT_NE(last.find(std::string(" could not be written: ") + std::strerror(EFBIG) + "."), std::string::npos)
+    EXPECT_NE(last.find(std::string(" could not be written: ") + programrunner::SystemReasonOfAProgram(EFBIG) + "."), std::string::npos)
         << limited.err;
     EXPECT_EQ(ReadAll(folder + "/out/iris_report.html"), html);
     EXPECT_EQ(FilesIn(folder + "/out/iris_report_files"), pictures);

@@ -156,8 +156,8 @@ TEST_F(CommandLineReportTest, TheExampleReportShowsTheModelsValuesAndItsPictures
     char first[32], second[32];
     std::snprintf(first, sizeof first, "%.7g", p[0][j]);
     std::snprintf(second, sizeof second, "%.7g", p[1][j]);
-    const std::string row = ">" + variables[j] + "</td>\n<td align=\"right\">" + first +
-                            "</td>\n<td align=\"right\">" + second + "</td>";
+    const std::string row = ">" + variables[j] + "</td>\n<td align=\"right\">" + programrunner::NumberOfAProgram(first) +
+                            "</td>\n<td align=\"right\">" + programrunner::NumberOfAProgram(second) + "</td>";
     EXPECT_NE(html.find(row), std::string::npos) << row;
   }
   // Opening the project writes a report too (here from a page without

@@ -23,6 +23,8 @@
 // the desktop tools the tests skip; CTest runs them as
 // app_tests.xvfb_desktop.
 #include <gtest/gtest.h>
+#include <libintl.h>
+#include <locale.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -51,6 +53,21 @@
 #include "platform/window/CTreeCtrl.h"
 
 namespace {
+
+// The title of the desktop's about dialog for program: the toolkit gives
+// it ("About %s") in the language of the user's locale, which the program
+// inherits from this test.
+std::string DesktopAboutTitle(const std::string& program) {
+  std::string format = "About %s";
+  if (locale_t user = newlocale(LC_MESSAGES_MASK, "", static_cast<locale_t>(nullptr))) {
+    const locale_t previous = uselocale(user);
+    format = dgettext("gtk30", "About %s");
+    uselocale(previous);
+    freelocale(user);
+  }
+  const std::size_t at = format.find("%s");
+  return at == std::string::npos ? format : format.replace(at, 2, program);
+}
 
 struct RibbonSight;
 struct TourCamera;
@@ -1299,7 +1316,7 @@ TEST_F(OzmiraDesktopTour, FromTheWelcomePageToAProjectAndBackToItsRecentLink) {
     })) << "band " << band.left << "," << band.top << " " << band.Width() << "x" << band.Height();
     ASSERT_GT(tabRow, 0) << "no About picture at the tab row's end";
     ASSERT_NO_FATAL_FAILURE(ClickAt((about.first + about.second) / 2, tabRow));
-    const std::string aboutBox = WindowTitled("About Ozmira");
+    const std::string aboutBox = WindowTitled(DesktopAboutTitle("Ozmira"));
     ASSERT_FALSE(aboutBox.empty()) << "About did not open";
     ASSERT_EQ(0, std::system(("xdotool windowmove --sync " + aboutBox + " " + std::to_string(band.left + 200) + " " +
                               std::to_string(band.top + 10))
@@ -1311,7 +1328,9 @@ TEST_F(OzmiraDesktopTour, FromTheWelcomePageToAProjectAndBackToItsRecentLink) {
     ASSERT_EQ(0, std::system(("xdotool mousemove --sync " + std::to_string(about.first) + " " + std::to_string(tabRow))
                                  .c_str()));
     ASSERT_NO_FATAL_FAILURE(Key(aboutBox, "Escape"));
-    ASSERT_TRUE(AskUntil([] { return CommandOutput("xdotool search --onlyvisible --name '^About Ozmira$'").empty(); }));
+    ASSERT_TRUE(AskUntil([] {
+      return CommandOutput("xdotool search --onlyvisible --name '^" + DesktopAboutTitle("Ozmira") + "$'").empty();
+    }));
     const Box under{std::max(covered.left, band.left + 3), std::max(covered.top, band.top + 3),
                     std::min(covered.right, band.right - 3), std::min(covered.bottom, band.bottom - 3)};
     ASSERT_GT(under.Width(), 100);
@@ -2441,13 +2460,11 @@ TEST_F(OzmiraDesktopTour, TheDatasetListScrollsAndKeepsItsRowsInStep) {
         std::vector<std::string> fields;
         std::stringstream row(line);
         for (std::string field; std::getline(row, field, ',');) {
-          char* end = nullptr;
-          const double value = std::strtod(field.c_str(), &end);
-          if (!field.empty() && end != nullptr && *end == '\0') {
-            char shown[32];
-            std::snprintf(shown, sizeof shown, "%g", value);
-            field = shown;
-          }
+          // The table's numbers, read with a point, as the list shows them.
+          std::istringstream number(field);
+          number.imbue(std::locale::classic());
+          double value = 0;
+          if (!field.empty() && (number >> value) && number.peek() == EOF) field = screentest::AsTheProgramWritesIt(value);
           fields.push_back(field);
         }
         table.push_back(fields);

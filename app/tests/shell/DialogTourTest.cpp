@@ -61,6 +61,7 @@ using screentest::AskUntil;
 using screentest::CommandOutput;
 using screentest::HasProgram;
 
+using screentest::AsTheProgramWritesIt;
 using screentest::ReadFile;
 
 // One window of the channel's "dialogs" answer.
@@ -1984,8 +1985,7 @@ void OzmiraDialogTour::UseTheFindPane() {
     low = std::min(low, std::stof(length));
     high = std::max(high, std::stof(length));
   }
-  char expected[32];
-  std::snprintf(expected, sizeof expected, "%g", static_cast<double>(FindMappedValue(5, 0, 100, low, high)));
+  const std::string expected = AsTheProgramWritesIt(FindMappedValue(5, 0, 100, low, high));
   ASSERT_EQ(0, std::system("xdotool key Right Right Right Right Right"));
   std::string shown;
   EXPECT_TRUE(AskUntil([&] {
