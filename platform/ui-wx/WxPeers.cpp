@@ -310,7 +310,7 @@ static bool PressMnemonic(CWnd& parent, char letter) {
 // one; a multi-line edit keeps its Return. The dialog's own handlers of
 // those commands decide, as for a click.
 void OfferDialogKeys(wxTopLevelWindow* top, HWND dialog) {
-  top->Bind(wxEVT_CHAR_HOOK, [dialog](wxKeyEvent& e) {
+  top->Bind(wxEVT_CHAR_HOOK, [dialog, top](wxKeyEvent& e) {
     const int code = e.GetKeyCode();
     CWnd* model = CWnd::FromHandle(dialog);
     const bool escape = code == WXK_ESCAPE, enter = code == WXK_RETURN || code == WXK_NUMPAD_ENTER;
@@ -338,6 +338,11 @@ void OfferDialogKeys(wxTopLevelWindow* top, HWND dialog) {
       for (CWnd* w = focus; w != nullptr && !inside; w = w->GetParent()) inside = w == model;
       if (inside) {
         MoveDialogFocusByTab(*model, e.ShiftDown());
+        // The toolkit's own widgets (a drop-down list) draw their focus
+        // ring only once the window knows the keys are moving the focus,
+        // which it learns from its own Tab handling: the model's Tab tells it.
+        if (GtkWidget* window = static_cast<GtkWidget*>(top->GetHandle()); window != nullptr && GTK_IS_WINDOW(window))
+          gtk_window_set_focus_visible(GTK_WINDOW(window), TRUE);
         Context::Get().PumpPosted();
         return;
       }
@@ -671,10 +676,10 @@ protected:
     }
     m_applying = true;
     top->SetClientSize(std::max(r.Width(), 1), std::max(r.Height(), 1));
-    if (m_followsOrigin)
-      MoveFrameForClient(*top, wxPoint(r.left, r.top));
-    else
-      top->Move(r.left, r.top);
+    // Where the model has not placed a dialog yet (its template's corner),
+    // the window manager places it: a move to the toolkit's own starting
+    // point asks for nothing.
+    top->Move(r.left, r.top);
     m_placedAt = wxPoint(r.left, r.top);
     m_applying = false;
     SendCloseToModel(top, m_handle);
@@ -954,8 +959,10 @@ private:
         const bool learnt = offset != m_clientOffset;
         m_clientOffset = offset;
         g_dialogClientOffset = offset;
-        // Placed before the frame was known: once more, now that it is.
-        if (learnt && m_wantedClient && *m_wantedClient != at) {
+        // Placed before the frame was known, so that the client area landed
+        // lower by the frame: once more, now that it is. (A place the
+        // window manager chose itself is left as it is.)
+        if (learnt && m_wantedClient && *m_wantedClient != at && *m_wantedClient + offset == at) {
           const wxPoint wanted = *m_wantedClient;
           m_wantedClient.reset();
           m_applying = true;

@@ -557,6 +557,8 @@ protected:
   void LagAVariableWithTheKeysAndTheMouse();
   void PickASymbolColourFromTheGridUnderItsButton();
   void NoRibbonHoverStaysBehindADialog();
+  std::string PlotHeaderText(const std::string& typed = {});
+  void SwitchBackToTheDefaultPlotSettings(const Win& saveDialog);
 
   std::string root, channel, artefacts;
   int pagesVisited = 0;  // the pages and tabs looked at so far
@@ -1236,6 +1238,146 @@ void OzmiraDialogTour::SaveThePlotSettingsFromThePlotMenu() {
   EXPECT_TRUE(list->Inside(dialog));
   SteadyShot("plot-settings-selector");
   ASSERT_NO_FATAL_FAILURE(Cancel(dump, "the plot settings configuration selector"));
+  ASSERT_NO_FATAL_FAILURE(SwitchBackToTheDefaultPlotSettings(dialog));
+}
+
+// The plot's header as the header and footer dialog (12671) shows it, at
+// its "Header" item; with typed, that text is typed in its place and OK
+// puts it on the plot.
+std::string OzmiraDialogTour::PlotHeaderText(const std::string& typed) {
+  EXPECT_EQ("dialog", Ask("command 12671"));
+  Dump dump = SettledDialogs();
+  int item = -1;
+  std::uintptr_t tree = 0;
+  for (const Win& w : dump.windows)
+    if (w.kind == "TreeCtrl" && w.model && (item = IndexOf(dump, w.handle, "item", "Header")) >= 0) {
+      tree = w.handle;
+      break;
+    }
+  EXPECT_GE(item, 0) << "no Header item:\n" << dump.text;
+  if (item < 0) return {};
+  EXPECT_EQ("picked", Ask("pick " + std::to_string(tree) + " " + std::to_string(item)));
+  const Win* field = nullptr;
+  EXPECT_TRUE(AskUntil([&] {
+    dump = SettledDialogs();
+    field = Find(dump, "RichEdit", 12146);
+    return field != nullptr && field->width > 0;
+  })) << "no header text field:\n" << dump.text;
+  if (field == nullptr) return {};
+  const std::string shown = field->text;
+  if (typed.empty()) {
+    Cancel(dump, "the header dialog");
+    return shown;
+  }
+  ClickOn(*field);
+  EXPECT_EQ(0, std::system(("xdotool key --clearmodifiers ctrl+a && xdotool type --delay 20 '" + typed + "'").c_str()));
+  EXPECT_TRUE(AskUntil([&] {
+    dump = Dialogs();
+    const Win* now = Find(dump, "RichEdit", 12146);
+    return now != nullptr && now->text == typed;
+  })) << "the header field holds other text:\n" << dump.text;
+  if (const Win* ok = Find(dump, "Button", 1)) ClickOn(*ok);
+  EXPECT_TRUE(AskUntil([&] { return Dialogs().Empty(); })) << "OK left the header dialog up";
+  return shown;
+}
+
+// The plot's look saved as the default configuration (the plot menu's
+// "Save As Default Plot Settings"), then another header saved under a name
+// of the user's in the selector; opened to switch, the selector names that
+// configuration (the view kept it) and opens where the save left it; a
+// click on "Default" (the arrows going to the next entry and back) and OK
+// give the plot the default configuration's header again; a double click
+// on the saved name switches back to it.
+void OzmiraDialogTour::SwitchBackToTheDefaultPlotSettings(const Win& saveDialog) {
+  ASSERT_EQ("done", Ask("command 12673"));
+  const std::string defaultHeader = PlotHeaderText();
+  ASSERT_FALSE(defaultHeader.empty());
+  const std::string savedHeader = "Header of the saved look";
+  ASSERT_NE(defaultHeader, savedHeader);
+  PlotHeaderText(savedHeader);
+  ASSERT_EQ(savedHeader, PlotHeaderText()) << "the typed header is not on the plot";
+
+  // Saved as "Tour look".
+  ASSERT_EQ("dialog", Ask("command 12674"));
+  Dump dump = SettledDialogs();
+  const Win* name = Find(dump, "Edit", 12768);
+  ASSERT_NE(nullptr, name) << dump.text;
+  ASSERT_NO_FATAL_FAILURE(ClickOn(*name));
+  ASSERT_EQ(0, std::system("xdotool key --clearmodifiers ctrl+a && xdotool type --delay 20 'Tour look'"));
+  ASSERT_TRUE(AskUntil([&] {
+    dump = Dialogs();
+    const Win* typed = Find(dump, "Edit", 12768);
+    return typed != nullptr && typed->text == "Tour look";
+  })) << dump.text;
+  const Win* ok = Find(dump, "Button", 1);
+  ASSERT_NE(nullptr, ok);
+  ASSERT_NO_FATAL_FAILURE(ClickOn(*ok));
+  ASSERT_TRUE(AskUntil([&] { return Dialogs().Empty(); })) << "OK left the selector up";
+
+  // The selector to switch: on the saved name, where it was.
+  ASSERT_EQ("dialog", Ask("command 12676"));
+  dump = SettledDialogs();
+  ASSERT_FALSE(dump.windows.empty());
+  const Win switchDialog = dump.windows.front();
+  EXPECT_EQ(saveDialog.x, switchDialog.x) << "the selector opened elsewhere than it was";
+  EXPECT_EQ(saveDialog.y, switchDialog.y) << "the selector opened elsewhere than it was";
+  name = Find(dump, "Edit", 12768);
+  ASSERT_NE(nullptr, name) << dump.text;
+  EXPECT_EQ("Tour look", name->text) << "the view forgot the configuration it saved";
+  const Win* list = Find(dump, "ListBox", 12770);
+  ASSERT_NE(nullptr, list) << dump.text;
+  const Win shownList = *list;
+  // The rows as the list lays them out.
+  std::vector<std::pair<int, int>> rows;  // top, height, from the list's corner
+  {
+    std::istringstream lines(dump.text);
+    std::uintptr_t inside = 0;
+    for (std::string line; std::getline(lines, line);) {
+      if (line.rfind("win\t", 0) == 0) inside = std::stoull(ChannelFields(line)[2]);
+      int index = -1, left = 0, top = 0, width = 0, height = 0;
+      if (inside == shownList.handle &&
+          std::sscanf(line.c_str(), "itembox\t%d\t%d\t%d\t%d\t%d", &index, &left, &top, &width, &height) == 5)
+        rows.emplace_back(top, height);
+    }
+  }
+  // Default and the saved name.
+  ASSERT_EQ(rows.size(), 2u) << dump.text;
+  const auto rowClick = [&](int row, const char* clicks) {
+    return "xdotool mousemove --sync " + std::to_string(shownList.x + 12) + " " +
+           std::to_string(shownList.y + rows[static_cast<std::size_t>(row)].first +
+                          rows[static_cast<std::size_t>(row)].second / 2) +
+           " " + clicks;
+  };
+  const auto nameShows = [&](const std::string& text) {
+    return AskUntil([&] {
+      dump = Dialogs();
+      const Win* now = Find(dump, "Edit", 12768);
+      return now != nullptr && now->text == text;
+    });
+  };
+  ASSERT_EQ(0, std::system(rowClick(0, "click 1").c_str()));
+  EXPECT_TRUE(nameShows("Default")) << "a click on Default selected nothing:\n" << dump.text;
+  ASSERT_EQ(0, std::system("xdotool key Down"));
+  EXPECT_TRUE(nameShows("Tour look")) << "Down selected nothing:\n" << dump.text;
+  ASSERT_EQ(0, std::system("xdotool key Up"));
+  EXPECT_TRUE(nameShows("Default")) << "Up selected nothing:\n" << dump.text;
+  SteadyShot("plot-settings-switch-to-default");
+  ok = Find(dump, "Button", 1);
+  ASSERT_NE(nullptr, ok);
+  ASSERT_NO_FATAL_FAILURE(ClickOn(*ok));
+  ASSERT_TRUE(AskUntil([&] { return Dialogs().Empty(); })) << "OK left the selector up";
+  EXPECT_EQ(defaultHeader, PlotHeaderText()) << "the plot kept the saved look after switching to Default";
+  SteadyShot("plot-with-default-settings");
+
+  // A double click on the saved name is OK on it.
+  ASSERT_EQ("dialog", Ask("command 12676"));
+  dump = SettledDialogs();
+  name = Find(dump, "Edit", 12768);
+  ASSERT_NE(nullptr, name);
+  EXPECT_EQ("Default", name->text);
+  ASSERT_EQ(0, std::system(rowClick(1, "click --repeat 2 --delay 80 1").c_str()));
+  EXPECT_TRUE(AskUntil([&] { return Dialogs().Empty(); })) << "the double click did not end the selector";
+  EXPECT_EQ(savedHeader, PlotHeaderText()) << "the double click did not switch to the saved look";
 }
 
 // On the scores plot, the header and footer dialog (12671): below the
