@@ -160,7 +160,14 @@ public:
   void End() {
     if (m_quieted.empty()) return;
     for (GtkWidget* widget : m_quieted.back()) {
-      gtk_widget_set_has_tooltip(widget, TRUE);
+      // A web page's tip (an element's title) is the engine's, set again
+      // when the pointer goes to another element: the tip of the button
+      // that opened the dialog, which the pointer still rests on, does not
+      // come back when the dialog has closed.
+      if (std::strncmp(G_OBJECT_TYPE_NAME(widget), "WebKit", 6) == 0)
+        gtk_widget_set_tooltip_text(widget, nullptr);
+      else
+        gtk_widget_set_has_tooltip(widget, TRUE);
       g_object_unref(widget);
     }
     m_quieted.pop_back();

@@ -838,6 +838,11 @@ LRESULT CComboBox::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     if (IsWindowEnabled()) SetFocus();
     return 0;
   }
+  // The focus mark shows on the combo that has the keys.
+  if (message == WM_SETFOCUS || message == WM_KILLFOCUS) {
+    Invalidate(FALSE);
+    return CWnd::DefWindowProc(message, wParam, lParam);
+  }
   if (message == WM_CHAR && HasEditField() && IsWindowEnabled()) {
     // A text the program set since the typing last moved the caret (a value
     // picked from a popup) stands selected, as a chosen entry's does: the
@@ -870,7 +875,25 @@ void CComboBox::DrawDefault(CDC& dc) {
   CString text;
   GetWindowText(text);
   CRect t(r.left + 3, r.top, r.right - kArrowWidth, r.bottom);
-  DrawControlText(dc, text, t, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX, IsWindowEnabled() != FALSE);
+  // The combo with the keys shows it as the desktop's do: a drop-down list
+  // its chosen text highlighted inside a focus frame, a combo with an edit
+  // field the caret after its text.
+  const bool focused = GetFocus() == this && IsWindowEnabled();
+  if (focused && !HasEditField()) {
+    CRect chosen(r.left + 2, r.top + 2, r.right - kArrowWidth, r.bottom - 2);
+    dc.FillSolidRect(&chosen, kHighlightColour);
+    dc.SetBkMode(TRANSPARENT);
+    dc.SetTextColor(kSelectedTextColour);
+    dc.DrawText(text, &t, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    dc.DrawFocusRect(&chosen);
+  } else {
+    DrawControlText(dc, text, t, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX, IsWindowEnabled() != FALSE);
+  }
+  if (focused && HasEditField()) {
+    const int lineHeight = std::min(dc.GetTextExtent(CString("Ag")).cy, static_cast<int>(t.Height()));
+    const int x = std::min(static_cast<int>(t.left + dc.GetTextExtent(text).cx), static_cast<int>(t.right - 1));
+    dc.FillSolidRect(x, t.top + (t.Height() - lineHeight) / 2, 1, lineHeight, kTextColour);
+  }
   const POINT arrow[3] = {{r.right - 13, r.top + r.Height() / 2 - 2},
                           {r.right - 5, r.top + r.Height() / 2 - 2},
                           {r.right - 9, r.top + r.Height() / 2 + 2}};

@@ -557,8 +557,10 @@ protected:
   void LagAVariableWithTheKeysAndTheMouse();
   void PickASymbolColourFromTheGridUnderItsButton();
   void NoRibbonHoverStaysBehindADialog();
-  std::string PlotHeaderText(const std::string& typed = {});
+  std::pair<int, int> PlotHeaderInk(const std::string& name);
+  void AlignThePlotHeader(int button);
   void SwitchBackToTheDefaultPlotSettings(const Win& saveDialog);
+  int plotViewMiddle = 0;  // of the plot's view, as PlotHeaderInk found it
 
   std::string root, channel, artefacts;
   int pagesVisited = 0;  // the pages and tabs looked at so far
@@ -1241,61 +1243,68 @@ void OzmiraDialogTour::SaveThePlotSettingsFromThePlotMenu() {
   ASSERT_NO_FATAL_FAILURE(SwitchBackToTheDefaultPlotSettings(dialog));
 }
 
-// The plot's header as the header and footer dialog (12671) shows it, at
-// its "Header" item; with typed, that text is typed in its place and OK
-// puts it on the plot.
-std::string OzmiraDialogTour::PlotHeaderText(const std::string& typed) {
-  EXPECT_EQ("dialog", Ask("command 12671"));
-  Dump dump = SettledDialogs();
-  int item = -1;
-  std::uintptr_t tree = 0;
-  for (const Win& w : dump.windows)
-    if (w.kind == "TreeCtrl" && w.model && (item = IndexOf(dump, w.handle, "item", "Header")) >= 0) {
-      tree = w.handle;
-      break;
+// The leftmost and rightmost columns of dark ink in the header band of the
+// plot's view (the top 26 pixels of the largest view on the screen), on a
+// steady shot kept as name; -1 when there is none.
+std::pair<int, int> OzmiraDialogTour::PlotHeaderInk(const std::string& name) {
+  Win view;
+  for (const Win& w : ParseDump(Ask("windows")).windows)
+    if (w.id == 59648 && w.kind == "Window" && w.model && w.shown && w.width * w.height > view.width * view.height)
+      view = w;
+  EXPECT_GT(view.width, 100) << "no plot view on the screen";
+  EXPECT_EQ(0, std::system("xdotool mousemove --sync 2 2"));
+  const screentest::WindowShot shot = SteadyShot(name);
+  std::pair<int, int> ink{-1, -1};
+  for (int y = view.y + 2; y < view.y + 26; ++y)
+    for (int x = view.x + 2; x < view.x + view.width - 2; ++x) {
+      const std::uint32_t p = shot.pixels[static_cast<std::size_t>(y) * shot.width + x];
+      if ((p >> 16 & 0xFF) < 96 && (p >> 8 & 0xFF) < 96 && (p & 0xFF) < 96) {
+        if (ink.first < 0 || x < ink.first) ink.first = x;
+        ink.second = std::max(ink.second, x);
+      }
     }
-  EXPECT_GE(item, 0) << "no Header item:\n" << dump.text;
-  if (item < 0) return {};
-  EXPECT_EQ("picked", Ask("pick " + std::to_string(tree) + " " + std::to_string(item)));
-  const Win* field = nullptr;
-  EXPECT_TRUE(AskUntil([&] {
+  plotViewMiddle = view.x + view.width / 2;
+  return ink;
+}
+
+// The header and footer dialog's alignment bar (12199) under the header's
+// text: its button (0 left, 1 centre, 2 right) and OK.
+void OzmiraDialogTour::AlignThePlotHeader(int button) {
+  ASSERT_EQ("dialog", Ask("command 12671"));
+  Dump dump;
+  const Win* bar = nullptr;
+  ASSERT_TRUE(AskUntil([&] {
     dump = SettledDialogs();
-    field = Find(dump, "RichEdit", 12146);
-    return field != nullptr && field->width > 0;
-  })) << "no header text field:\n" << dump.text;
-  if (field == nullptr) return {};
-  const std::string shown = field->text;
-  if (typed.empty()) {
-    Cancel(dump, "the header dialog");
-    return shown;
-  }
-  ClickOn(*field);
-  EXPECT_EQ(0, std::system(("xdotool key --clearmodifiers ctrl+a && xdotool type --delay 20 '" + typed + "'").c_str()));
-  EXPECT_TRUE(AskUntil([&] {
-    dump = Dialogs();
-    const Win* now = Find(dump, "RichEdit", 12146);
-    return now != nullptr && now->text == typed;
-  })) << "the header field holds other text:\n" << dump.text;
-  if (const Win* ok = Find(dump, "Button", 1)) ClickOn(*ok);
-  EXPECT_TRUE(AskUntil([&] { return Dialogs().Empty(); })) << "OK left the header dialog up";
-  return shown;
+    bar = Find(dump, "ToolBar", 12199);
+    return bar != nullptr;
+  })) << "no alignment bar:\n" << dump.text;
+  const std::string click = "xdotool mousemove --sync " + std::to_string(bar->x + bar->width * (2 * button + 1) / 6) +
+                            " " + std::to_string(bar->y + bar->height / 2) + " click 1";
+  ASSERT_EQ(0, std::system(click.c_str()));
+  const Win* ok = Find(Dialogs(), "Button", 1);
+  ASSERT_NE(nullptr, ok);
+  ASSERT_NO_FATAL_FAILURE(ClickOn(*ok));
+  ASSERT_TRUE(AskUntil([&] { return Dialogs().Empty(); })) << "OK left the header dialog up";
 }
 
 // The plot's look saved as the default configuration (the plot menu's
-// "Save As Default Plot Settings"), then another header saved under a name
-// of the user's in the selector; opened to switch, the selector names that
-// configuration (the view kept it) and opens where the save left it; a
-// click on "Default" (the arrows going to the next entry and back) and OK
-// give the plot the default configuration's header again; a double click
-// on the saved name switches back to it.
+// "Save As Default Plot Settings": a centred header), then the header put at
+// the right and that look saved under a name of the user's in the selector;
+// opened to switch, the selector names that configuration (the view kept
+// it) and opens where the save left it; a click on "Default" (the arrows
+// going to the next entry and back) and OK give the plot the default
+// configuration's look again, the header centred as it was saved; a
+// double click on the saved name switches back to it (a configuration
+// holds the look, not the header's text, which is the plot's own).
 void OzmiraDialogTour::SwitchBackToTheDefaultPlotSettings(const Win& saveDialog) {
   ASSERT_EQ("done", Ask("command 12673"));
-  const std::string defaultHeader = PlotHeaderText();
-  ASSERT_FALSE(defaultHeader.empty());
-  const std::string savedHeader = "Header of the saved look";
-  ASSERT_NE(defaultHeader, savedHeader);
-  PlotHeaderText(savedHeader);
-  ASSERT_EQ(savedHeader, PlotHeaderText()) << "the typed header is not on the plot";
+  const std::pair<int, int> centred = PlotHeaderInk("plot-header-default-look");
+  ASSERT_GE(centred.first, 0) << "the plot shows no header";
+  const int middle = plotViewMiddle;
+  ASSERT_NEAR((centred.first + centred.second) / 2, middle, 30) << "the header is not centred to begin with";
+  ASSERT_NO_FATAL_FAILURE(AlignThePlotHeader(2));
+  const std::pair<int, int> right = PlotHeaderInk("plot-header-saved-look");
+  ASSERT_GT(right.second, centred.second + 40) << "the header did not go to the right";
 
   // Saved as "Tour look".
   ASSERT_EQ("dialog", Ask("command 12674"));
@@ -1366,8 +1375,11 @@ void OzmiraDialogTour::SwitchBackToTheDefaultPlotSettings(const Win& saveDialog)
   ASSERT_NE(nullptr, ok);
   ASSERT_NO_FATAL_FAILURE(ClickOn(*ok));
   ASSERT_TRUE(AskUntil([&] { return Dialogs().Empty(); })) << "OK left the selector up";
-  EXPECT_EQ(defaultHeader, PlotHeaderText()) << "the plot kept the saved look after switching to Default";
-  SteadyShot("plot-with-default-settings");
+  const std::pair<int, int> switched = PlotHeaderInk("plot-with-default-settings");
+  EXPECT_NEAR((switched.first + switched.second) / 2, middle, 30)
+      << "the plot kept the saved look after switching to Default: header ink " << switched.first << "-"
+      << switched.second;
+  EXPECT_NEAR(switched.second, centred.second, 3) << "the header is not where the default look has it";
 
   // A double click on the saved name is OK on it.
   ASSERT_EQ("dialog", Ask("command 12676"));
@@ -1377,7 +1389,8 @@ void OzmiraDialogTour::SwitchBackToTheDefaultPlotSettings(const Win& saveDialog)
   EXPECT_EQ("Default", name->text);
   ASSERT_EQ(0, std::system(rowClick(1, "click --repeat 2 --delay 80 1").c_str()));
   EXPECT_TRUE(AskUntil([&] { return Dialogs().Empty(); })) << "the double click did not end the selector";
-  EXPECT_EQ(savedHeader, PlotHeaderText()) << "the double click did not switch to the saved look";
+  const std::pair<int, int> back = PlotHeaderInk("plot-with-saved-settings-again");
+  EXPECT_NEAR(back.second, right.second, 3) << "the double click did not switch to the saved look";
 }
 
 // On the scores plot, the header and footer dialog (12671): below the

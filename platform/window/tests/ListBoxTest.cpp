@@ -1,7 +1,7 @@
 // A list box takes the user's hand: a click, a double click and the keys
 // select its entries and tell the parent, in each selection style; the
 // rows scroll to the one reached and the list with the keys shows a focus
-// mark.
+// mark, as a drop-down list with the keys does.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -169,6 +169,25 @@ TEST_F(ListBoxTest, TheListWithTheKeysMarksItsEntryWithTheFocusFrame) {
   list.GetClientRect(&client);
   client.DeflateRect(1, 1);
   EXPECT_TRUE(windowtest::LookForFocusMark(list, client).recorded);
+}
+
+// A drop-down list reached by Tab shows it: its chosen text highlighted in a
+// focus frame; without the keys it shows neither.
+TEST_F(ListBoxTest, ADropDownListWithTheKeysShowsAFocusFrame) {
+  Make(0);
+  CComboBox combo;
+  ASSERT_TRUE(combo.Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP | CBS_DROPDOWNLIST, CRect(10, 100, 150, 122), &parent, 8));
+  combo.AddString("Species");
+  combo.SetCurSel(0);
+  CRect client;
+  combo.GetClientRect(&client);
+  const CRect mark(client.left + 2, client.top + 2, client.right - CComboBox::kArrowWidth, client.bottom - 2);
+  list.SetFocus();
+  EXPECT_EQ(0, windowtest::LookForFocusMark(combo, mark).marks);
+  combo.SetFocus();
+  const windowtest::FocusMarkSight sight = windowtest::LookForFocusMark(combo, mark);
+  EXPECT_TRUE(sight.recorded);
+  EXPECT_EQ(1, sight.marks);
 }
 
 TEST_F(ListBoxTest, ADisabledListTakesNoSelection) {
