@@ -106,7 +106,9 @@ void OzDataSeries::GetLongTitle(CString& out) const {
   out = "";
   if (GetSeriesCount(0) != 1) return;
   const OzProjectData* first = GetSeries(0, 0);
-  if (!NameIs(first, {"t", "p"})) return;
+  // The loadings of a 3D loadings plot are p, or w*c for a model with Y:
+  // either names the three components as the scores do.
+  if (!NameIs(first, {"t", "p", "WStarC"})) return;
   const OzProjectData* x = GetXAxisSeries(0);
   const OzProjectData* z = GetAxis3DSeries(0);
   // Both axes are needed for this form; a missing one is shown as the

@@ -68,6 +68,8 @@ END_MESSAGE_MAP()
 
 void CommandsListBox::SetEntries(const std::vector<CommandEntry>& entries) {
   m_lines = entries;
+  // The list's clicks and keys find the lines by this height.
+  if (GetItemHeight(0) != kItemHeight) SetItemHeight(0, kItemHeight);
   ResetContent();
   for (const CommandEntry& entry : m_lines) AddString(entry.text);
 }

@@ -1,5 +1,7 @@
 #include "platform/ui-wx/WxBackend.h"
 
+#include <filesystem>
+
 #include <gdk/gdk.h>
 #include <gtk/gtk.h>
 #include <wx/cursor.h>
@@ -158,7 +160,14 @@ public:
   void End() {
     if (m_quieted.empty()) return;
     for (GtkWidget* widget : m_quieted.back()) {
-      gtk_widget_set_has_tooltip(widget, TRUE);
+      // A web page's tip (an element's title) is the engine's, set again
+      // when the pointer goes to another element: the tip of the button
+      // that opened the dialog, which the pointer still rests on, does not
+      // come back when the dialog has closed.
+      if (std::strncmp(G_OBJECT_TYPE_NAME(widget), "WebKit", 6) == 0)
+        gtk_widget_set_tooltip_text(widget, nullptr);
+      else
+        gtk_widget_set_has_tooltip(widget, TRUE);
       g_object_unref(widget);
     }
     m_quieted.pop_back();
@@ -320,6 +329,22 @@ int ShowNativeMessageBox(CWnd* parent, const char* text, const char* caption, UI
 // The desktop's about dialog, over the program's main window: it lives on
 // beside the program's windows until the user closes it, as the desktop's
 // about dialogs do.
+// The program's icon at size pixels from the icons beside the program
+// (null when there are none).
+GdkPixbuf* ProgramLogo(int size) {
+  std::error_code error;
+  const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+  if (error) return nullptr;
+  const std::filesystem::path icons = program.parent_path().parent_path() / "share" / "icons" / "hicolor";
+  const std::string sized = std::to_string(size) + "x" + std::to_string(size);
+  for (const std::filesystem::path& file :
+       {icons / sized / "apps" / "ozmira.png", icons / "scalable" / "apps" / "ozmira.svg", icons / "256x256" / "apps" / "ozmira.png"}) {
+    if (!std::filesystem::is_regular_file(file, error)) continue;
+    if (GdkPixbuf* logo = gdk_pixbuf_new_from_file_at_size(file.c_str(), size, size, nullptr)) return logo;
+  }
+  return nullptr;
+}
+
 void ShowNativeAboutBox(CWnd* parent, const char* name, const char* version, const char* description) {
   // The desktop's own about dialog, held modal over the main window as the
   // message box it stands for was: the command ends when the dialog does,
@@ -329,8 +354,16 @@ void ShowNativeAboutBox(CWnd* parent, const char* name, const char* version, con
   gtk_about_dialog_set_program_name(about, name ? name : "");
   if (version != nullptr && *version != '\0') gtk_about_dialog_set_version(about, version);
   if (description != nullptr && *description != '\0') gtk_about_dialog_set_comments(about, description);
-  // The program's icon from the desktop's icon theme, where it is installed.
-  if (gtk_icon_theme_has_icon(gtk_icon_theme_get_default(), "ozmira")) gtk_about_dialog_set_logo_icon_name(about, "ozmira");
+  // The program's icon from the desktop's icon theme, where it is
+  // installed; else the icon beside the program (share/icons next to its
+  // bin folder, as the installed tree and the build tree have it). Without
+  // either the box would show the toolkit's "missing image" picture.
+  if (gtk_icon_theme_has_icon(gtk_icon_theme_get_default(), "ozmira")) {
+    gtk_about_dialog_set_logo_icon_name(about, "ozmira");
+  } else if (GdkPixbuf* logo = ProgramLogo(128)) {
+    gtk_about_dialog_set_logo(about, logo);
+    g_object_unref(logo);
+  }
   WxPeer* peer = WxPeer::Of(parent);
   wxWindow* owner = peer && peer->Widget() ? wxGetTopLevelParent(peer->Widget()) : wxTheApp->GetTopWindow();
   auto* ownerWidget = owner != nullptr ? static_cast<GtkWidget*>(owner->GetHandle()) : nullptr;

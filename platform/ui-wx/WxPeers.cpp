@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cctype>
 #include <functional>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -309,7 +310,7 @@ static bool PressMnemonic(CWnd& parent, char letter) {
 // one; a multi-line edit keeps its Return. The dialog's own handlers of
 // those commands decide, as for a click.
 void OfferDialogKeys(wxTopLevelWindow* top, HWND dialog) {
-  top->Bind(wxEVT_CHAR_HOOK, [dialog](wxKeyEvent& e) {
+  top->Bind(wxEVT_CHAR_HOOK, [dialog, top](wxKeyEvent& e) {
     const int code = e.GetKeyCode();
     CWnd* model = CWnd::FromHandle(dialog);
     const bool escape = code == WXK_ESCAPE, enter = code == WXK_RETURN || code == WXK_NUMPAD_ENTER;
@@ -337,6 +338,11 @@ void OfferDialogKeys(wxTopLevelWindow* top, HWND dialog) {
       for (CWnd* w = focus; w != nullptr && !inside; w = w->GetParent()) inside = w == model;
       if (inside) {
         MoveDialogFocusByTab(*model, e.ShiftDown());
+        // The toolkit's own widgets (a drop-down list) draw their focus
+        // ring only once the window knows the keys are moving the focus,
+        // which it learns from its own Tab handling: the model's Tab tells it.
+        if (GtkWidget* window = static_cast<GtkWidget*>(top->GetHandle()); window != nullptr && GTK_IS_WINDOW(window))
+          gtk_window_set_focus_visible(GTK_WINDOW(window), TRUE);
         Context::Get().PumpPosted();
         return;
       }
@@ -415,6 +421,11 @@ namespace {
 UINT MouseKeyFlags(const wxMouseEvent& e) { return WxMouseKeyFlags(e); }
 
 wxWeakRef<wxWindow> g_pressedWidget;
+
+// The frame the window manager put round the last dialog shown (its client
+// area's offset from the frame's corner): where a dialog not yet shown
+// goes so that its client area lands at its model's point.
+wxPoint g_dialogClientOffset(0, 0);
 
 // ---- peers ----
 
@@ -665,6 +676,9 @@ protected:
     }
     m_applying = true;
     top->SetClientSize(std::max(r.Width(), 1), std::max(r.Height(), 1));
+    // Where the model has not placed a dialog yet (its template's corner),
+    // the window manager places it: a move to the toolkit's own starting
+    // point asks for nothing.
     top->Move(r.left, r.top);
     m_placedAt = wxPoint(r.left, r.top);
     m_applying = false;
@@ -731,7 +745,12 @@ protected:
         const CRect r = window.GetRectInParent();
         m_applying = true;
         top->SetClientSize(std::max(r.Width(), 1), std::max(r.Height(), 1));
-        if (wxPoint(r.left, r.top) != m_placedAt) top->Move(r.left, r.top);
+        if (wxPoint(r.left, r.top) != m_placedAt) {
+          if (m_followsOrigin)
+            MoveFrameForClient(*top, wxPoint(r.left, r.top));
+          else
+            top->Move(r.left, r.top);
+        }
         m_placedAt = wxPoint(r.left, r.top);
         m_applying = false;
       }
@@ -916,10 +935,44 @@ private:
     g_signal_connect(top->GetHandle(), "configure-event", G_CALLBACK(OnDialogPlaced), m_handle);
     g_signal_connect(top->GetHandle(), "map-event", G_CALLBACK(OnDialogPlaced), m_handle);
   }
+  // A dialog's model is placed by its client area (its controls' screen
+  // points are the model's), while the toolkit moves the frame by its
+  // corner above the title bar: the frame goes where the client area lands
+  // at the model's point. Without that the client area, and so the place a
+  // dialog saves and restores, came out lower by the title bar each time.
+  void MoveFrameForClient(wxTopLevelWindow& top, wxPoint client) {
+    const wxPoint offset = m_clientOffset != wxDefaultPosition ? m_clientOffset : g_dialogClientOffset;
+    top.Move(client - offset);
+    m_wantedClient = client;
+  }
   void FollowClientOrigin() {
     CWnd* model = CWnd::FromHandle(m_handle);
     if (model == nullptr || m_applying || !m_followsOrigin || m_client == nullptr || !m_client->IsShownOnScreen()) return;
     const wxPoint at = m_client->GetScreenPosition();
+    if (auto* top = dynamic_cast<wxTopLevelWindow*>(m_widget.get())) {
+      // The window manager's frame round the client area, as it shows:
+      // what the next move of this dialog, and of the next dialog before it
+      // shows, allows for.
+      const wxPoint offset = at - top->GetPosition();
+      const bool framed = offset.x >= 0 && offset.y >= 0 && offset.x < 64 && offset.y < 128;
+      if (framed) {
+        const bool learnt = offset != m_clientOffset;
+        m_clientOffset = offset;
+        g_dialogClientOffset = offset;
+        // Placed before the frame was known, so that the client area landed
+        // lower by the frame: once more, now that it is. (A place the
+        // window manager chose itself is left as it is.)
+        if (learnt && m_wantedClient && *m_wantedClient != at && *m_wantedClient + offset == at) {
+          const wxPoint wanted = *m_wantedClient;
+          m_wantedClient.reset();
+          m_applying = true;
+          top->Move(wanted - offset);
+          m_applying = false;
+          return;
+        }
+      }
+      if (framed && m_wantedClient && *m_wantedClient == at) m_wantedClient.reset();
+    }
     const CRect r = model->GetRectInParent();
     if (at.x == r.left && at.y == r.top) return;
     m_applying = true;
@@ -1143,6 +1196,10 @@ private:
   // screen (the window manager or the toolkit may have placed it since).
   wxPoint m_placedAt = wxDefaultPosition;
   bool m_followsOrigin = false;  // a dialog: its model follows its client area's screen place
+  // A dialog's frame round its client area once it showed, and the client
+  // place the model last asked for until the screen shows it there.
+  wxPoint m_clientOffset = wxDefaultPosition;
+  std::optional<wxPoint> m_wantedClient;
   bool m_zoomAsked = false;  // the program maximised or restored the window, and its state's event has not come
   bool m_paintsModel = false;  // the client shows the model's own drawing
   bool m_pageRectPending = false;  // a page: the model takes its place on the screen again soon
@@ -1646,6 +1703,14 @@ void RouteInputToModel(wxWindow* w, HWND handle) {
     ui::SetKeyDown(VK_SHIFT, e.ShiftDown());
     CWnd* model = CWnd::FromHandle(handle);
     const UINT vk = WxKeyToVirtualKey(e.GetKeyCode());
+    // A list box moves its selection on the arrows, Home, End and the page
+    // keys: they are its own, not the toolkit's, which would otherwise also
+    // move the focus on to the next widget (so that a second arrow went
+    // elsewhere).
+    constexpr UINT kPageUp = 0x21, kPageDown = 0x22;
+    const bool listKey = vk == VK_UP || vk == VK_DOWN || vk == VK_LEFT || vk == VK_RIGHT || vk == VK_HOME ||
+                         vk == VK_END || vk == kPageUp || vk == kPageDown;
+    if (listKey && dynamic_cast<CListBox*>(model) != nullptr) e.Skip(false);
     if (model != nullptr && vk != 0) ui::DeliverKeyInput(*model, WM_KEYDOWN, vk, 1);
   });
   w->Bind(wxEVT_KEY_UP, [handle](wxKeyEvent& e) {

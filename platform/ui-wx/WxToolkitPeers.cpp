@@ -368,9 +368,12 @@ protected:
 private:
   // The names' column as wide as its longest name and the values as wide
   // as the longest value or drop-down choice, where the grid holds both;
-  // where it does not, each gives up room in proportion to what it needs,
-  // neither keeping less than a third (again after each resize). A text
-  // cut either way shows whole in its tool tip.
+  // where it does not, the names stay whole while they need at most two
+  // thirds, and the values (a long folder, say) give up the room: a name is
+  // all that tells what a row sets, while a value shows whole in its tool
+  // tip and when it is edited. Names longer than that give up room in
+  // proportion to what each needs, neither keeping less than a third (again
+  // after each resize).
   static void FitNames(wxPropertyGridManager& manager) {
     wxPropertyGrid* pg = manager.GetGrid();
     pg->SetSplitterLeft(false);
@@ -379,7 +382,7 @@ private:
     const int names = std::max(1, pg->GetSplitterPosition());
     const int values = std::max(1, WidestValue(*pg));
     int splitter = names;
-    if (names + values > width)
+    if (names + values > width && names > width * 2 / 3)
       splitter = static_cast<int>(static_cast<long long>(width) * names / (names + values));
     splitter = std::clamp(splitter, width / 3, width * 2 / 3);
     if (splitter != pg->GetSplitterPosition()) pg->SetSplitterPosition(splitter);

@@ -847,6 +847,11 @@ LRESULT CComboBox::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     if (IsWindowEnabled()) SetFocus();
     return 0;
   }
+  // The focus mark shows on the combo that has the keys.
+  if (message == WM_SETFOCUS || message == WM_KILLFOCUS) {
+    Invalidate(FALSE);
+    return CWnd::DefWindowProc(message, wParam, lParam);
+  }
   if (message == WM_CHAR && HasEditField() && IsWindowEnabled()) {
     // A text the program set since the typing last moved the caret (a value
     // picked from a popup) stands selected, as a chosen entry's does: the
@@ -879,7 +884,25 @@ void CComboBox::DrawDefault(CDC& dc) {
   CString text;
   GetWindowText(text);
   CRect t(r.left + 3, r.top, r.right - kArrowWidth, r.bottom);
-  DrawControlText(dc, text, t, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX, IsWindowEnabled() != FALSE);
+  // The combo with the keys shows it as the desktop's do: a drop-down list
+  // its chosen text highlighted inside a focus frame, a combo with an edit
+  // field the caret after its text.
+  const bool focused = GetFocus() == this && IsWindowEnabled();
+  if (focused && !HasEditField()) {
+    CRect chosen(r.left + 2, r.top + 2, r.right - kArrowWidth, r.bottom - 2);
+    dc.FillSolidRect(&chosen, kHighlightColour);
+    dc.SetBkMode(TRANSPARENT);
+    dc.SetTextColor(kSelectedTextColour);
+    dc.DrawText(text, &t, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    dc.DrawFocusRect(&chosen);
+  } else {
+    DrawControlText(dc, text, t, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX, IsWindowEnabled() != FALSE);
+  }
+  if (focused && HasEditField()) {
+    const int lineHeight = std::min(dc.GetTextExtent(CString("Ag")).cy, static_cast<int>(t.Height()));
+    const int x = std::min(static_cast<int>(t.left + dc.GetTextExtent(text).cx), static_cast<int>(t.right - 1));
+    dc.FillSolidRect(x, t.top + (t.Height() - lineHeight) / 2, 1, lineHeight, kTextColour);
+  }
   const POINT arrow[3] = {{r.right - 13, r.top + r.Height() / 2 - 2},
                           {r.right - 5, r.top + r.Height() / 2 - 2},
                           {r.right - 9, r.top + r.Height() / 2 + 2}};
@@ -898,6 +921,9 @@ BOOL CListBox::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id) {
 int CListBox::AddString(LPCTSTR text) {
   const int index = m_list.Add(text ? text : "", (GetStyle() & LBS_SORT) != 0);
   if (m_cur >= index) ++m_cur;
+  if (m_caret >= index) ++m_caret;
+  if (m_anchor >= index) ++m_anchor;
+  SyncScrollBar();
   NotifyPeer(ui::Change::Items);
   Invalidate();
   return index;
@@ -907,6 +933,9 @@ int CListBox::InsertString(int index, LPCTSTR text) {
   if (index > GetCount()) return LB_ERR;
   const int at = m_list.Insert(index, text ? text : "");
   if (m_cur >= at) ++m_cur;
+  if (m_caret >= at) ++m_caret;
+  if (m_anchor >= at) ++m_anchor;
+  SyncScrollBar();
   NotifyPeer(ui::Change::Items);
   Invalidate();
   return at;
@@ -918,6 +947,12 @@ int CListBox::DeleteString(UINT index) {
   m_list.Delete(i);
   if (m_cur == i) m_cur = LB_ERR;
   else if (m_cur > i) --m_cur;
+  // The focus mark stays on the row it was on, or the last one.
+  if (m_caret >= GetCount()) m_caret = GetCount() - 1;
+  if (m_anchor == i) m_anchor = LB_ERR;
+  else if (m_anchor > i) --m_anchor;
+  ScrollTo(m_top);
+  SyncScrollBar();
   NotifyPeer(ui::Change::Items);
   Invalidate();
   return GetCount();
@@ -925,8 +960,9 @@ int CListBox::DeleteString(UINT index) {
 
 void CListBox::ResetContent() {
   m_list.Clear();
-  m_cur = LB_ERR;
+  m_cur = m_caret = m_anchor = LB_ERR;
   m_top = 0;
+  SyncScrollBar();
   NotifyPeer(ui::Change::Items);
   Invalidate();
 }
@@ -939,8 +975,9 @@ int CListBox::SetCurSel(int index) {
     NotifyPeer(ui::Change::Selection);
     return index == -1 ? LB_ERR : LB_ERR;
   }
-  m_cur = index;
+  m_cur = m_caret = m_anchor = index;
   m_list.m_items[static_cast<std::size_t>(index)].selected = true;
+  EnsureVisible(index);
   NotifyPeer(ui::Change::Selection);
   Invalidate();
   return index;
@@ -956,7 +993,7 @@ int CListBox::SetSel(int index, BOOL select) {
     for (auto& item : m_list.m_items) item.selected = select != FALSE;
   } else if (m_list.Valid(index)) {
     m_list.m_items[static_cast<std::size_t>(index)].selected = select != FALSE;
-    m_cur = index;
+    m_cur = m_caret = index;
   } else {
     return LB_ERR;
   }
@@ -999,13 +1036,248 @@ int CListBox::SetItemData(int index, DWORD_PTR data) {
   return 0;
 }
 
-int CListBox::GetItemRect(int, LPRECT) const { return LB_ERR; }
+int CListBox::GetItemRect(int index, LPRECT rect) const {
+  if (rect == nullptr || !m_list.Valid(index)) return LB_ERR;
+  CRect client;
+  GetClientRect(&client);
+  const int top = client.top + 1 + (index - m_top) * m_itemHeight;
+  *rect = CRect(client.left + 1, top, client.right - 1, top + m_itemHeight);
+  return 0;
+}
+
+int CListBox::ItemFromPoint(CPoint point, BOOL& outside) const {
+  outside = TRUE;
+  if (GetCount() == 0) return LB_ERR;
+  CRect client;
+  GetClientRect(&client);
+  const int row = point.y >= client.top + 1 ? (point.y - client.top - 1) / m_itemHeight : -1;
+  const int index = m_top + row;
+  outside = (row < 0 || index >= GetCount() || !client.PtInRect(point)) ? TRUE : FALSE;
+  return std::clamp(index, 0, GetCount() - 1);
+}
+
+int CListBox::GetItemHeight(int) const { return m_itemHeight; }
+
+int CListBox::SetItemHeight(int, UINT height) {
+  if (height == 0 || height > 255) return LB_ERR;
+  m_itemHeight = static_cast<int>(height);
+  SyncScrollBar();
+  Invalidate();
+  return 0;
+}
 
 int CListBox::SetTopIndex(int index) {
   if (!m_list.Valid(index)) return LB_ERR;
-  m_top = index;
-  Invalidate();
+  ScrollTo(index);
   return 0;
+}
+
+int CListBox::VisibleRows() const {
+  CRect client;
+  GetClientRect(&client);
+  return std::max(1, (client.Height() - 2) / m_itemHeight);
+}
+
+void CListBox::ScrollTo(int top) {
+  const int limit = std::max(0, GetCount() - VisibleRows());
+  const int next = std::clamp(top, 0, limit);
+  if (next == m_top) return;
+  m_top = next;
+  SyncScrollBar();
+  Invalidate();
+}
+
+void CListBox::EnsureVisible(int index) {
+  if (!m_list.Valid(index)) return;
+  if (index < m_top)
+    ScrollTo(index);
+  else if (index >= m_top + VisibleRows())
+    ScrollTo(index - VisibleRows() + 1);
+}
+
+// The bar of a list made with WS_VSCROLL shows the rows: its range the
+// entries, its page the rows that fit, its position the top row. It shows
+// only while some rows do not fit.
+void CListBox::SyncScrollBar() {
+  if ((GetStyle() & WS_VSCROLL) == 0 || GetSafeHwnd() == nullptr) return;
+  CRect outer;
+  GetWindowRect(&outer);
+  const int fitting = std::max(1, (outer.Height() - 2) / m_itemHeight);
+  if (GetCount() <= fitting) {
+    if (m_top != 0) {
+      m_top = 0;
+      Invalidate();
+    }
+    SCROLLINFO none{};
+    GetScrollInfo(SB_VERT, &none, SIF_ALL);
+    if (none.nPos != 0 || none.nMax != 0) {
+      none.fMask = SIF_RANGE | SIF_POS;
+      none.nMin = none.nMax = none.nPos = 0;
+      SetScrollInfo(SB_VERT, &none, FALSE);
+    }
+    ShowScrollBar(SB_VERT, FALSE);
+    return;
+  }
+  SCROLLINFO info{};
+  info.cbSize = sizeof(info);
+  info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+  info.nMin = 0;
+  info.nMax = std::max(0, GetCount() - 1);
+  info.nPage = static_cast<UINT>(VisibleRows());
+  info.nPos = m_top;
+  SetScrollInfo(SB_VERT, &info, TRUE);
+}
+
+void CListBox::GoTo(int index, bool extend, bool toggle) {
+  if (!m_list.Valid(index) || !IsWindowEnabled()) return;
+  const HWND self = m_hWnd;
+  const DWORD style = GetStyle();
+  bool changed = false;
+  m_caret = index;
+  if ((style & LBS_EXTENDEDSEL) != 0 && !toggle) {
+    if (!extend || !m_list.Valid(m_anchor)) m_anchor = index;
+    const int a = std::min(m_anchor, index), b = std::max(m_anchor, index);
+    for (int i = 0; i < GetCount(); ++i) {
+      auto& item = m_list.m_items[static_cast<std::size_t>(i)];
+      const bool on = i >= a && i <= b;
+      changed = changed || item.selected != on;
+      item.selected = on;
+    }
+    m_cur = index;
+    NotifyPeer(ui::Change::Selection);
+  } else if (MultiSelect()) {
+    if (toggle) {
+      auto& item = m_list.m_items[static_cast<std::size_t>(index)];
+      item.selected = !item.selected;
+      m_anchor = index;
+      changed = true;
+    }
+    m_cur = index;
+    NotifyPeer(ui::Change::Selection);
+  } else {
+    changed = m_cur != index;
+    SetCurSel(index);
+  }
+  EnsureVisible(index);
+  Invalidate();
+  if (changed && FromHandle(self) == this) NotifyParentCommand(LBN_SELCHANGE);
+}
+
+void CListBox::ClickAt(CPoint point, UINT keyFlags, bool dbl) {
+  if (!IsWindowEnabled()) return;
+  const HWND self = m_hWnd;
+  if (GetFocus() != this) SetFocus();
+  if (FromHandle(self) != this) return;
+  BOOL outside = TRUE;
+  const int index = ItemFromPoint(point, outside);
+  if (index == LB_ERR || outside) return;
+  const DWORD style = GetStyle();
+  if (!dbl) {
+    if ((style & LBS_EXTENDEDSEL) != 0)
+      GoTo(index, (keyFlags & MK_SHIFT) != 0, (keyFlags & MK_CONTROL) != 0);
+    else
+      GoTo(index, false, (style & LBS_MULTIPLESEL) != 0);
+    return;
+  }
+  // The first click of the pair selected the entry already.
+  if (MultiSelect() ? !GetSel(index) : GetCurSel() != index) GoTo(index, false, (style & LBS_MULTIPLESEL) != 0);
+  if (FromHandle(self) == this) NotifyParentCommand(LBN_DBLCLK);
+}
+
+void CListBox::MoveByKey(UINT key) {
+  constexpr UINT kPageUp = 0x21, kPageDown = 0x22;
+  if (GetCount() == 0) return;
+  const bool extended = (GetStyle() & LBS_EXTENDEDSEL) != 0;
+  const bool shift = extended && (GetKeyState(VK_SHIFT) & 0x8000) != 0;
+  const int from = m_caret != LB_ERR ? m_caret : (m_cur != LB_ERR ? m_cur : -1);
+  int to = from;
+  switch (key) {
+    case VK_UP: to = from < 0 ? 0 : from - 1; break;
+    case VK_DOWN: to = from + 1; break;
+    case VK_HOME: to = 0; break;
+    case VK_END: to = GetCount() - 1; break;
+    case kPageUp: to = from - (VisibleRows() - 1); break;
+    case kPageDown: to = from + (VisibleRows() - 1); break;
+    default: return;
+  }
+  to = std::clamp(to, 0, GetCount() - 1);
+  if (to == from) return;
+  if ((GetStyle() & LBS_MULTIPLESEL) != 0) {
+    // The focus mark moves; Space toggles the entry it is on.
+    m_caret = to;
+    EnsureVisible(to);
+    Invalidate();
+    return;
+  }
+  GoTo(to, shift, false);
+}
+
+LRESULT CListBox::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  const CPoint at(static_cast<short>(LOWORD(static_cast<DWORD_PTR>(lParam))),
+                  static_cast<short>(HIWORD(static_cast<DWORD_PTR>(lParam))));
+  switch (message) {
+    case WM_LBUTTONDOWN: ClickAt(at, static_cast<UINT>(wParam), false); return 0;
+    case WM_LBUTTONDBLCLK: ClickAt(at, static_cast<UINT>(wParam), true); return 0;
+    case WM_KEYDOWN:
+      if (!IsWindowEnabled()) return 0;
+      if (wParam == VK_SPACE && MultiSelect()) {
+        if (m_list.Valid(m_caret)) GoTo(m_caret, false, true);
+        return 0;
+      }
+      MoveByKey(static_cast<UINT>(wParam));
+      return 0;
+    case WM_CHAR: {
+      // A letter goes to the next entry that starts with it, round the end.
+      const int ch = static_cast<int>(wParam);
+      if (!IsWindowEnabled() || ch <= 0x20 || ch > 0x7E || GetCount() == 0) return 0;
+      const int from = m_caret != LB_ERR ? m_caret : m_cur;
+      for (int step = 1; step <= GetCount(); ++step) {
+        const int i = ((from < 0 ? -1 : from) + step) % GetCount();
+        const CString& text = m_list.m_items[static_cast<std::size_t>(i)].text;
+        if (!text.IsEmpty() && std::tolower(static_cast<unsigned char>(text[0])) == std::tolower(ch)) {
+          if ((GetStyle() & LBS_MULTIPLESEL) != 0) {
+            m_caret = i;
+            EnsureVisible(i);
+            Invalidate();
+          } else {
+            GoTo(i, false, false);
+          }
+          break;
+        }
+      }
+      return 0;
+    }
+    case WM_VSCROLL: {
+      switch (LOWORD(wParam)) {
+        case SB_LINEUP: ScrollTo(m_top - 1); break;
+        case SB_LINEDOWN: ScrollTo(m_top + 1); break;
+        case SB_PAGEUP: ScrollTo(m_top - VisibleRows()); break;
+        case SB_PAGEDOWN: ScrollTo(m_top + VisibleRows()); break;
+        case SB_THUMBTRACK:
+        case SB_THUMBPOSITION: ScrollTo(static_cast<int>(HIWORD(wParam))); break;
+        case SB_TOP: ScrollTo(0); break;
+        case SB_BOTTOM: ScrollTo(GetCount()); break;
+        default: break;
+      }
+      return 0;
+    }
+    case WM_MOUSEWHEEL: {
+      if (GetCount() <= VisibleRows()) return CWnd::DefWindowProc(message, wParam, lParam);
+      const int notches = static_cast<short>(HIWORD(wParam)) / 120;
+      ScrollTo(m_top - 3 * notches);
+      return 0;
+    }
+    case WM_SIZE:
+      SyncScrollBar();
+      EnsureVisible(m_caret);
+      return CWnd::DefWindowProc(message, wParam, lParam);
+    // The focus mark shows on the list that has the keys.
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+      Invalidate(FALSE);
+      return CWnd::DefWindowProc(message, wParam, lParam);
+    default: return CWnd::DefWindowProc(message, wParam, lParam);
+  }
 }
 
 void CListBox::ChooseEntry(int index) {
@@ -1014,6 +1286,7 @@ void CListBox::ChooseEntry(int index) {
     SetSel(index, GetSel(index) ? FALSE : TRUE);
   else
     SetCurSel(index);
+  m_caret = m_anchor = index;
   NotifyParentCommand(LBN_SELCHANGE);
 }
 
@@ -1028,15 +1301,23 @@ void CListBox::DrawDefault(CDC& dc) {
   GetClientRect(&r);
   dc.FillSolidRect(&r, IsWindowEnabled() ? WindowColour() : FaceColour());
   dc.Draw3dRect(&r, kShadowColour, kShadowColour);
-  const int rowHeight = 16;
+  const bool focused = GetFocus() == this && IsWindowEnabled();
+  const int marked = m_caret != LB_ERR ? m_caret : m_cur;
   int y = r.top + 1;
-  for (int i = m_top; i < GetCount() && y < r.bottom; ++i, y += rowHeight) {
+  for (int i = m_top; i < GetCount() && y < r.bottom; ++i, y += m_itemHeight) {
     const auto& item = m_list.m_items[static_cast<std::size_t>(i)];
-    CRect row(r.left + 1, y, r.right - 1, y + rowHeight);
+    CRect row(r.left + 1, y, r.right - 1, y + m_itemHeight);
     if (item.selected) dc.FillSolidRect(&row, kHighlightColour);
     dc.SetBkMode(TRANSPARENT);
     dc.SetTextColor(item.selected ? kSelectedTextColour : kTextColour);
     CRect t(row.left + 2, row.top, row.right, row.bottom);
     dc.DrawText(item.text, &t, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    if (focused && i == marked) dc.DrawFocusRect(&row);
+  }
+  // A list with the keys and no entry marked shows the focus round its rows.
+  if (focused && marked == LB_ERR) {
+    CRect inner(r);
+    inner.DeflateRect(1, 1);
+    dc.DrawFocusRect(&inner);
   }
 }

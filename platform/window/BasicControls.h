@@ -231,22 +231,51 @@ public:
   int SetItemData(int index, DWORD_PTR data);
   int GetTopIndex() const { return m_top; }
   int SetTopIndex(int index);
-  // Where an entry is in the client area; LB_ERR for no such entry, and
-  // for a list whose rows the toolkit lays out (only a list that draws its
-  // own rows knows them).
+  // Where an entry is in the client area (rows of GetItemHeight from the
+  // top index down); LB_ERR for no such entry. A list whose rows differ in
+  // height says where they are itself.
   virtual int GetItemRect(int index, LPRECT rect) const;
+  // The entry at point (client coordinates); outside is set when the point
+  // lies below the last entry or beside the list, and the nearest entry is
+  // returned (LB_ERR for an empty list).
+  int ItemFromPoint(CPoint point, BOOL& outside) const;
+  int GetItemHeight(int index) const;
+  int SetItemHeight(int index, UINT height);
+  // The entry that has the focus mark (the last one clicked or reached by
+  // the keys); LB_ERR in an empty list.
+  int GetCaretIndex() const { return m_caret; }
   // What a click on an entry does: selects it, tells the parent.
   void ChooseEntry(int index);
   // What a double click on an entry does: chooses it, then tells the
   // parent of the double click (a dialog's list often takes it as OK).
   void DoubleClickEntry(int index);
 
+  // The user's hand on the list: a click selects the entry under it (Ctrl
+  // and Shift widen an extended selection), a double click chooses it and
+  // tells the parent, the arrows, Home, End and the page keys move the
+  // selection (Space toggles the entry of a multiple-selection list), a
+  // letter goes to the next entry it starts; the wheel and the scroll bar
+  // move the rows.
+  LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
 protected:
   void DrawDefault(CDC& dc) override;
 
 private:
   bool MultiSelect() const { return (GetStyle() & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL)) != 0; }
+  void ClickAt(CPoint point, UINT keyFlags, bool dbl);
+  void MoveByKey(UINT key);
+  // The entry the user went to: selected as the list's style says; the
+  // parent hears LBN_SELCHANGE when the selection changed.
+  void GoTo(int index, bool extend, bool toggle);
+  int VisibleRows() const;
+  void EnsureVisible(int index);
+  void ScrollTo(int top);
+  void SyncScrollBar();
   ui::StringListModel m_list;
   int m_cur = LB_ERR;
   int m_top = 0;
+  int m_caret = LB_ERR;
+  int m_anchor = LB_ERR;
+  int m_itemHeight = 16;
 };

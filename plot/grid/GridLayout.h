@@ -187,10 +187,10 @@ public:
   // the same configuration as the plots' own styles.
   void SetPlotSettingsHandler(std::shared_ptr<PlotSettingsHandler> handler);
   std::shared_ptr<PlotSettingsHandler> GetPlotSettingsHandler() const { return m_handler; }
-  // The configuration the grid was last switched to; derived grids of the
-  // application keep it, this one keeps none.
-  virtual void SetConfigName(const std::string&) {}
-  virtual std::string GetConfigName() const { return std::string(); }
+  // The configuration the grid was last saved under or switched to (empty
+  // for the default one); the selector opens on it.
+  virtual void SetConfigName(const std::string& name) { m_configName = name; }
+  virtual std::string GetConfigName() const { return m_configName; }
   virtual bool LoadDefaultPlotSettings();
   // Every plot loads the named configuration ("" the default one), then the
   // grid reads its bands; true when every plot loaded.
@@ -220,6 +220,7 @@ protected:
   void ClearZoom(ZoomClear how);
 
 private:
+  std::string m_configName;
   size_t Index(unsigned column, unsigned row) const { return column + static_cast<size_t>(row) * m_columns; }
   bool InRange(unsigned column, unsigned row) const {
     return column >= 1 && row >= 1 && column <= m_columns && row <= m_rows;

@@ -82,8 +82,11 @@ public:
   // A missing or unreadable named configuration falls back to the default
   // one; only when that fails too is message 12426 shown (false).
   virtual bool LoadPlotSettings(const char* name);
-  virtual void SetConfigName(const std::string&) {}
-  virtual std::string GetConfigName() const { return std::string(); }
+  // The configuration the plot was last saved under or switched to (empty
+  // for the default one): the selector opens on it, so that after a save
+  // it names the saved configuration rather than "Default".
+  virtual void SetConfigName(const std::string& name) { m_configName = name; }
+  virtual std::string GetConfigName() const { return m_configName; }
   // Points are (series, point), 1-based; only a 2D plot takes marks.
   virtual void MarkValues(MarkType type, const std::vector<std::pair<int, int>>& points);
   virtual void Print(HDC dc, const CRect& rect, FileFormat format);
@@ -147,6 +150,7 @@ private:
 
   struct Signals;
   std::unique_ptr<Signals> m_signals;
+  std::string m_configName;
   std::vector<PlotInfoListener*> m_listeners;
   bool m_saveOnApply = false;
   mutable std::shared_ptr<PlotSettingsHandler> m_handler;

@@ -93,12 +93,13 @@ void TitlesPage::SelectAxis(int axis) {
   Axis& a = Current();
   SetCheck(*this, kTitleShow, a.IsTitleVisible() ? BST_CHECKED : BST_UNCHECKED);
   SetItemText(*this, kTitleText, a.GetTitle());
+  // The X axis's title is not rotated: its list is greyed, and still names
+  // the title's rotation ("None") rather than standing empty.
   EnableItem(*this, kTitleRotation, m_axis != 1);
-  if (m_axis != 1)
-    if (CComboBox* rotation = Combo(*this, kTitleRotation)) {
-      const int r = a.GetTitleRotation();
-      rotation->SetCurSel(r == 1 || r == 2 ? r : 0);
-    }
+  if (CComboBox* rotation = Combo(*this, kTitleRotation)) {
+    const int r = a.GetTitleRotation();
+    rotation->SetCurSel(r == 1 || r == 2 ? r : 0);
+  }
   if (!wasChanged) Unchanged();
 }
 

@@ -60,11 +60,9 @@ protected:
     std::sort(names.begin(), names.end());
     return names;
   }
-  // What a click on a list entry does: the selection and its notification.
-  static void SelectEntry(CDialog& d, int index) {
-    auto& list = ui::test::Driver::Get<CListBox>(d, 12770);
-    list.SetCurSel(index);
-    d.SendMessage(WM_COMMAND, MAKEWPARAM(12770, LBN_SELCHANGE), reinterpret_cast<LPARAM>(list.GetSafeHwnd()));
+  // A click on a list entry, through the list's own mouse handling.
+  void SelectEntry(CDialog& d, int index) {
+    m_driver.ClickListBoxEntry(ui::test::Driver::Get<CListBox>(d, 12770), index);
   }
   std::shared_ptr<PlotSettingsHandler> CustomHandler() {
     auto handler = std::make_shared<PlotSettingsHandler>();
@@ -99,6 +97,66 @@ TEST_F(SelectorTest, TheListStartsWithDefaultAndANewNameIsSelectedAndReturned) {
   PlotSettingsSelectorDialog again(nullptr, name, CustomHandler(), false);
   EXPECT_EQ(again.DoModal(), IDOK);
   EXPECT_EQ(name, "") << "Default is the empty name";
+}
+
+// In both modes the list takes the user's hand: a click, a double click
+// (which is OK) and the arrow keys select an entry, and the name field shows
+// it; OK returns it.
+TEST_F(SelectorTest, AClickADoubleClickAndTheArrowKeysSelectAConfigurationInBothModes) {
+  enum class Way { Click, DoubleClick, Keys };
+  struct Case {
+    const char* name;
+    bool switchOnly;
+    Way way;
+    std::string chosen;  // what the dialog returns ("" for Default)
+  };
+  // The list reads Default, Alpha, beta, gamma; it opens on beta.
+  const Case cases[] = {
+      {"save, click", false, Way::Click, "gamma"},
+      {"save, double click", false, Way::DoubleClick, "Alpha"},
+      {"save, keys", false, Way::Keys, "Alpha"},
+      {"switch, click", true, Way::Click, "gamma"},
+      {"switch, double click", true, Way::DoubleClick, "Alpha"},
+      {"switch, keys", true, Way::Keys, "Alpha"},
+      {"switch to Default by a click", true, Way::Click, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string name = "beta";
+    bool closedByDoubleClick = false;
+    m_driver.ScriptModal(PlotSettingsSelectorDialog::IDD, [&](CDialog& d) {
+      auto& list = ui::test::Driver::Get<CListBox>(d, 12770);
+      ASSERT_EQ(list.GetCurSel(), 2);
+      const int target = c.chosen.empty() ? 0 : (c.chosen == "Alpha" ? 1 : 3);
+      switch (c.way) {
+        case Way::Click: m_driver.ClickListBoxEntry(list, target); break;
+        case Way::DoubleClick:
+          m_driver.DoubleClickListBoxEntry(list, target);
+          // The double click was OK: the dialog has ended.
+          closedByDoubleClick = true;
+          return;
+        case Way::Keys:
+          m_driver.PressKey(list, VK_UP);
+          EXPECT_EQ(list.GetCurSel(), 1);
+          m_driver.PressKey(list, VK_DOWN);
+          m_driver.PressKey(list, VK_DOWN);
+          EXPECT_EQ(list.GetCurSel(), 3);
+          m_driver.PressKey(list, VK_HOME);
+          m_driver.PressKey(list, VK_DOWN);
+          break;
+      }
+      EXPECT_EQ(list.GetCurSel(), target);
+      CString shown;
+      d.GetDlgItemText(12768, shown);
+      EXPECT_EQ(shown, CString(c.chosen.empty() ? "Default" : c.chosen.c_str()));
+      EXPECT_EQ(d.GetDlgItem(12765)->IsWindowEnabled() != FALSE, !c.switchOnly && !c.chosen.empty());
+      m_driver.Click(d, IDOK);
+    });
+    PlotSettingsSelectorDialog dialog(nullptr, name, CustomHandler(), c.switchOnly);
+    EXPECT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_EQ(name, c.chosen);
+    EXPECT_EQ(closedByDoubleClick, c.way == Way::DoubleClick);
+  }
 }
 
 TEST_F(SelectorTest, SwitchOnlyKeepsTheEditAndDeleteButtonDisabled) {
@@ -216,6 +274,12 @@ TEST_F(SelectorTest, AViewSavesUnderANewNameAndSwitchesToAChosenOne) {
   m_driver.ScriptModal(PlotSettingsSelectorDialog::IDD, [&](CDialog& d) {
     EXPECT_FALSE(d.GetDlgItem(12768)->IsWindowEnabled()) << "switching only";
     EXPECT_EQ(ListOf(d), (std::vector<std::string>{"Default", "Alpha", "beta", "gamma", "Report"}));
+    // The view kept the name it saved under: the dialog opens on it.
+    CString shown;
+    d.GetDlgItemText(12768, shown);
+    EXPECT_EQ(shown, CString("Report"));
+    EXPECT_EQ(ui::test::Driver::Get<CListBox>(d, 12770).GetCurSel(), 4);
+    SelectEntry(d, 0);
     SelectEntry(d, 4);
     m_driver.Click(d, IDOK);
   });
@@ -225,6 +289,15 @@ TEST_F(SelectorTest, AViewSavesUnderANewNameAndSwitchesToAChosenOne) {
   EXPECT_EQ(recent[0], "Report");
   EXPECT_FALSE(view->GetPlotInfo()->GetPlotSettingsHandler("Report")->IsDefault());
   EXPECT_TRUE(m_driver.MessageBoxes().empty()) << "the saved configuration loads";
+  EXPECT_EQ(view->GetPlotInfo()->GetConfigName(), "Report");
+  // The save dialog opened again names it too.
+  m_driver.ScriptModal(PlotSettingsSelectorDialog::IDD, [&](CDialog& d) {
+    CString shown;
+    d.GetDlgItemText(12768, shown);
+    EXPECT_EQ(shown, CString("Report"));
+    m_driver.Click(d, IDCANCEL);
+  });
+  view->SendMessage(WM_COMMAND, PlotSettingsSelectorDialog::kSaveSettingsAsCommand, 0);
 
   // A configuration without a saved appearance falls back to the default,
   // which has none either: the user is told.

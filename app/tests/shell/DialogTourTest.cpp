@@ -566,6 +566,10 @@ protected:
   void LagAVariableWithTheKeysAndTheMouse();
   void PickASymbolColourFromTheGridUnderItsButton();
   void NoRibbonHoverStaysBehindADialog();
+  std::pair<int, int> PlotHeaderInk(const std::string& name);
+  void AlignThePlotHeader(int button);
+  void SwitchBackToTheDefaultPlotSettings(const Win& saveDialog);
+  int plotViewMiddle = 0;  // of the plot's view, as PlotHeaderInk found it
 
   std::string root, channel, artefacts;
   int pagesVisited = 0;  // the pages and tabs looked at so far
@@ -1536,6 +1540,157 @@ void OzmiraDialogTour::SaveThePlotSettingsFromThePlotMenu() {
   EXPECT_TRUE(list->Inside(dialog));
   SteadyShot("plot-settings-selector");
   ASSERT_NO_FATAL_FAILURE(Cancel(dump, "the plot settings configuration selector"));
+  ASSERT_NO_FATAL_FAILURE(SwitchBackToTheDefaultPlotSettings(dialog));
+}
+
+// The leftmost and rightmost columns of dark ink in the header band of the
+// plot's view (the top 26 pixels of the largest view on the screen), on a
+// steady shot kept as name; -1 when there is none.
+std::pair<int, int> OzmiraDialogTour::PlotHeaderInk(const std::string& name) {
+  Win view;
+  for (const Win& w : ParseDump(Ask("windows")).windows)
+    if (w.id == 59648 && w.kind == "Window" && w.model && w.shown && w.width * w.height > view.width * view.height)
+      view = w;
+  EXPECT_GT(view.width, 100) << "no plot view on the screen";
+  EXPECT_EQ(0, std::system("xdotool mousemove --sync 2 2"));
+  const screentest::WindowShot shot = SteadyShot(name);
+  std::pair<int, int> ink{-1, -1};
+  for (int y = view.y + 2; y < view.y + 26; ++y)
+    for (int x = view.x + 2; x < view.x + view.width - 2; ++x) {
+      const std::uint32_t p = shot.pixels[static_cast<std::size_t>(y) * shot.width + x];
+      if ((p >> 16 & 0xFF) < 96 && (p >> 8 & 0xFF) < 96 && (p & 0xFF) < 96) {
+        if (ink.first < 0 || x < ink.first) ink.first = x;
+        ink.second = std::max(ink.second, x);
+      }
+    }
+  plotViewMiddle = view.x + view.width / 2;
+  return ink;
+}
+
+// The header and footer dialog's alignment bar (12199) under the header's
+// text: its button (0 left, 1 centre, 2 right) and OK.
+void OzmiraDialogTour::AlignThePlotHeader(int button) {
+  ASSERT_EQ("dialog", Ask("command 12671"));
+  Dump dump;
+  const Win* bar = nullptr;
+  ASSERT_TRUE(AskUntil([&] {
+    dump = SettledDialogs();
+    bar = Find(dump, "ToolBar", 12199);
+    return bar != nullptr;
+  })) << "no alignment bar:\n" << dump.text;
+  const std::string click = "xdotool mousemove --sync " + std::to_string(bar->x + bar->width * (2 * button + 1) / 6) +
+                            " " + std::to_string(bar->y + bar->height / 2) + " click 1";
+  ASSERT_EQ(0, std::system(click.c_str()));
+  const Win* ok = Find(Dialogs(), "Button", 1);
+  ASSERT_NE(nullptr, ok);
+  ASSERT_NO_FATAL_FAILURE(ClickOn(*ok));
+  ASSERT_TRUE(AskUntil([&] { return Dialogs().Empty(); })) << "OK left the header dialog up";
+}
+
+// The plot's look saved as the default configuration (the plot menu's
+// "Save As Default Plot Settings": a centred header), then the header put at
+// the right and that look saved under a name of the user's in the selector;
+// opened to switch, the selector names that configuration (the view kept
+// it) and opens where the save left it; a click on "Default" (the arrows
+// going to the next entry and back) and OK give the plot the default
+// configuration's look again, the header centred as it was saved; a
+// double click on the saved name switches back to it (a configuration
+// holds the look, not the header's text, which is the plot's own).
+void OzmiraDialogTour::SwitchBackToTheDefaultPlotSettings(const Win& saveDialog) {
+  ASSERT_EQ("done", Ask("command 12673"));
+  const std::pair<int, int> centred = PlotHeaderInk("plot-header-default-look");
+  ASSERT_GE(centred.first, 0) << "the plot shows no header";
+  const int middle = plotViewMiddle;
+  ASSERT_NEAR((centred.first + centred.second) / 2, middle, 30) << "the header is not centred to begin with";
+  ASSERT_NO_FATAL_FAILURE(AlignThePlotHeader(2));
+  const std::pair<int, int> right = PlotHeaderInk("plot-header-saved-look");
+  ASSERT_GT(right.second, centred.second + 40) << "the header did not go to the right";
+
+  // Saved as "Tour look".
+  ASSERT_EQ("dialog", Ask("command 12674"));
+  Dump dump = SettledDialogs();
+  const Win* name = Find(dump, "Edit", 12768);
+  ASSERT_NE(nullptr, name) << dump.text;
+  ASSERT_NO_FATAL_FAILURE(ClickOn(*name));
+  ASSERT_EQ(0, std::system("xdotool key --clearmodifiers ctrl+a && xdotool type --delay 20 'Tour look'"));
+  ASSERT_TRUE(AskUntil([&] {
+    dump = Dialogs();
+    const Win* typed = Find(dump, "Edit", 12768);
+    return typed != nullptr && typed->text == "Tour look";
+  })) << dump.text;
+  const Win* ok = Find(dump, "Button", 1);
+  ASSERT_NE(nullptr, ok);
+  ASSERT_NO_FATAL_FAILURE(ClickOn(*ok));
+  ASSERT_TRUE(AskUntil([&] { return Dialogs().Empty(); })) << "OK left the selector up";
+
+  // The selector to switch: on the saved name, where it was.
+  ASSERT_EQ("dialog", Ask("command 12676"));
+  dump = SettledDialogs();
+  ASSERT_FALSE(dump.windows.empty());
+  const Win switchDialog = dump.windows.front();
+  EXPECT_EQ(saveDialog.x, switchDialog.x) << "the selector opened elsewhere than it was";
+  EXPECT_EQ(saveDialog.y, switchDialog.y) << "the selector opened elsewhere than it was";
+  name = Find(dump, "Edit", 12768);
+  ASSERT_NE(nullptr, name) << dump.text;
+  EXPECT_EQ("Tour look", name->text) << "the view forgot the configuration it saved";
+  const Win* list = Find(dump, "ListBox", 12770);
+  ASSERT_NE(nullptr, list) << dump.text;
+  const Win shownList = *list;
+  // The rows as the list lays them out.
+  std::vector<std::pair<int, int>> rows;  // top, height, from the list's corner
+  {
+    std::istringstream lines(dump.text);
+    std::uintptr_t inside = 0;
+    for (std::string line; std::getline(lines, line);) {
+      if (line.rfind("win\t", 0) == 0) inside = std::stoull(ChannelFields(line)[2]);
+      int index = -1, left = 0, top = 0, width = 0, height = 0;
+      if (inside == shownList.handle &&
+          std::sscanf(line.c_str(), "itembox\t%d\t%d\t%d\t%d\t%d", &index, &left, &top, &width, &height) == 5)
+        rows.emplace_back(top, height);
+    }
+  }
+  // Default and the saved name.
+  ASSERT_EQ(rows.size(), 2u) << dump.text;
+  const auto rowClick = [&](int row, const char* clicks) {
+    return "xdotool mousemove --sync " + std::to_string(shownList.x + 12) + " " +
+           std::to_string(shownList.y + rows[static_cast<std::size_t>(row)].first +
+                          rows[static_cast<std::size_t>(row)].second / 2) +
+           " " + clicks;
+  };
+  const auto nameShows = [&](const std::string& text) {
+    return AskUntil([&] {
+      dump = Dialogs();
+      const Win* now = Find(dump, "Edit", 12768);
+      return now != nullptr && now->text == text;
+    });
+  };
+  ASSERT_EQ(0, std::system(rowClick(0, "click 1").c_str()));
+  EXPECT_TRUE(nameShows("Default")) << "a click on Default selected nothing:\n" << dump.text;
+  ASSERT_EQ(0, std::system("xdotool key Down"));
+  EXPECT_TRUE(nameShows("Tour look")) << "Down selected nothing:\n" << dump.text;
+  ASSERT_EQ(0, std::system("xdotool key Up"));
+  EXPECT_TRUE(nameShows("Default")) << "Up selected nothing:\n" << dump.text;
+  SteadyShot("plot-settings-switch-to-default");
+  ok = Find(dump, "Button", 1);
+  ASSERT_NE(nullptr, ok);
+  ASSERT_NO_FATAL_FAILURE(ClickOn(*ok));
+  ASSERT_TRUE(AskUntil([&] { return Dialogs().Empty(); })) << "OK left the selector up";
+  const std::pair<int, int> switched = PlotHeaderInk("plot-with-default-settings");
+  EXPECT_NEAR((switched.first + switched.second) / 2, middle, 30)
+      << "the plot kept the saved look after switching to Default: header ink " << switched.first << "-"
+      << switched.second;
+  EXPECT_NEAR(switched.second, centred.second, 3) << "the header is not where the default look has it";
+
+  // A double click on the saved name is OK on it.
+  ASSERT_EQ("dialog", Ask("command 12676"));
+  dump = SettledDialogs();
+  name = Find(dump, "Edit", 12768);
+  ASSERT_NE(nullptr, name);
+  EXPECT_EQ("Default", name->text);
+  ASSERT_EQ(0, std::system(rowClick(1, "click --repeat 2 --delay 80 1").c_str()));
+  EXPECT_TRUE(AskUntil([&] { return Dialogs().Empty(); })) << "the double click did not end the selector";
+  const std::pair<int, int> back = PlotHeaderInk("plot-with-saved-settings-again");
+  EXPECT_NEAR(back.second, right.second, 3) << "the double click did not switch to the saved look";
 }
 
 // On the scores plot, the header and footer dialog (12671): below the

@@ -391,6 +391,30 @@ protected:
     auto plotChanged = [&](const WindowShot& s) {
       return changed(closed, s, 0, kBelowRibbon, paneLeft - 10, s.height - 40) > 200;
     };
+    // The field shows the first entry's text again, in the look of a combo
+    // that has the keys (its text highlighted in a focus frame): the same
+    // strokes of text against the field's ground as at first.
+    const auto textStrokes = [&](const WindowShot& s) {
+      const int l = paneLeft + 12, r = right - 4, t = fieldTop + 2, b = fieldBottom - 2;
+      const std::uint32_t ground = s.At(r - 1, t);
+      std::vector<bool> strokes;
+      for (int y = t; y < b; ++y)
+        for (int x = l; x < r; ++x) {
+          const std::uint32_t p = s.At(x, y);
+          int distance = 0;
+          for (int shift : {0, 8, 16}) distance += std::abs(static_cast<int>((p >> shift) & 0xFF) - static_cast<int>((ground >> shift) & 0xFF));
+          strokes.push_back(distance > 200);
+        }
+      return strokes;
+    };
+    const std::vector<bool> firstText = textStrokes(closed);
+    const long firstInk = std::count(firstText.begin(), firstText.end(), true);
+    auto sameText = [&](const WindowShot& s) {
+      const std::vector<bool> now = textStrokes(s);
+      long differing = 0;
+      for (std::size_t i = 0; i < now.size() && i < firstText.size(); ++i) differing += now[i] != firstText[i];
+      return firstInk > 0 && differing <= firstInk / 4 + 2;
+    };
     Click(window, static_cast<int>(arrow.x), static_cast<int>(arrow.y));
     ASSERT_TRUE(StepUntil(window, "settings-pane-3", listShown)) << "no list opened below the combo";
     // The next entry and Enter: the list closes and the plot is another.
@@ -398,13 +422,14 @@ protected:
     EXPECT_TRUE(StepUntil(window, "settings-pane-4", [&](const WindowShot& s) { return !listShown(s) && plotChanged(s); }))
         << "choosing the entry did not change the plot";
     EXPECT_GT(changed(closed, shot, paneLeft + 8, fieldTop, right, fieldBottom), 4) << "the field shows the old entry";
+    EXPECT_FALSE(sameText(shot)) << "the second entry's text reads as the first's";
     // F4 on the combo (which has the focus) opens it again; a click on the
     // first entry, right below the field, chooses it: the first plot again.
     ASSERT_TRUE(Xdo("key F4"));
     ASSERT_TRUE(StepUntil(window, "settings-pane-5", listShown)) << "F4 opened no list";
     Click(window, paneLeft + 30, fieldBottom + 14);
     EXPECT_TRUE(StepUntil(window, "settings-pane-6", [&](const WindowShot& s) {
-      return !listShown(s) && !plotChanged(s) && changed(closed, s, paneLeft + 8, fieldTop, right, fieldBottom) == 0;
+      return !listShown(s) && !plotChanged(s) && sameText(s);
     })) << "the click on the first entry did not choose it";
     // The label combo (the third; its three entries None, Primary ID and
     // Flower) opens below its field, and GTK has nothing to complain of: a

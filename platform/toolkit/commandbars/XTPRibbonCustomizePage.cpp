@@ -1,5 +1,7 @@
 #include "platform/toolkit/commandbars/XTPRibbonCustomizePage.h"
 
+#include <algorithm>
+
 #include "platform/classlib/AppModule.h"
 #include "platform/classlib/CMenu.h"
 #include "platform/toolkit/commandbars/XTPCommandBars.h"
@@ -46,21 +48,26 @@ ui::ControlTemplate Control(ui::WidgetKind kind, UINT id, const char* text, CRec
 }
 
 // The two pages' templates: lists side by side with their buttons between.
+// Each control is a tab stop; the lists have their border and, when their
+// entries do not fit, their scroll bar.
 void RegisterTemplates() {
   static const bool done = [] {
     using K = ui::WidgetKind;
+    constexpr DWORD list = WS_TABSTOP | WS_BORDER | WS_VSCROLL;
     ui::DialogTemplate quick;
     quick.id = CXTPRibbonCustomizeQuickAccessPage::kTemplateId;
     quick.caption = "Quick Access Toolbar";
     quick.rect = CRect(0, 0, 300, 200);
     quick.style = WS_CHILD;
     quick.controls = {
-        Control(K::ComboBox, CXTPRibbonCustomizeQuickAccessPage::kCategories, "", CRect(6, 6, 130, 100), CBS_DROPDOWNLIST),
-        Control(K::ListBox, CXTPRibbonCustomizeQuickAccessPage::kCommands, "", CRect(6, 22, 130, 190)),
-        Control(K::Button, CXTPRibbonCustomizeQuickAccessPage::kAdd, "&Add >>", CRect(136, 60, 164, 74)),
-        Control(K::Button, CXTPRibbonCustomizeQuickAccessPage::kRemove, "<< &Remove", CRect(136, 80, 164, 94)),
-        Control(K::ListBox, CXTPRibbonCustomizeQuickAccessPage::kQuickAccess, "", CRect(170, 22, 294, 170)),
-        Control(K::Button, CXTPRibbonCustomizeQuickAccessPage::kReset, "Re&set", CRect(244, 176, 294, 190)),
+        Control(K::ComboBox, CXTPRibbonCustomizeQuickAccessPage::kCategories, "", CRect(6, 6, 130, 100),
+                CBS_DROPDOWNLIST | WS_TABSTOP),
+        Control(K::ListBox, CXTPRibbonCustomizeQuickAccessPage::kCommands, "", CRect(6, 22, 130, 190), list),
+        Control(K::Button, CXTPRibbonCustomizeQuickAccessPage::kAdd, "&Add >>", CRect(136, 60, 164, 74), WS_TABSTOP),
+        Control(K::Button, CXTPRibbonCustomizeQuickAccessPage::kRemove, "<< &Remove", CRect(136, 80, 164, 94),
+                WS_TABSTOP),
+        Control(K::ListBox, CXTPRibbonCustomizeQuickAccessPage::kQuickAccess, "", CRect(170, 22, 294, 170), list),
+        Control(K::Button, CXTPRibbonCustomizeQuickAccessPage::kReset, "Re&set", CRect(244, 176, 294, 190), WS_TABSTOP),
     };
     ui::DialogTemplates::Register(quick);
     ui::DialogTemplate ribbon;
@@ -69,11 +76,12 @@ void RegisterTemplates() {
     ribbon.rect = CRect(0, 0, 300, 200);
     ribbon.style = WS_CHILD;
     ribbon.controls = {
-        Control(K::ComboBox, CXTPRibbonCustomizePage::kCategories, "", CRect(6, 6, 130, 100), CBS_DROPDOWNLIST),
-        Control(K::ListBox, CXTPRibbonCustomizePage::kCommands, "", CRect(6, 22, 130, 190)),
-        Control(K::ListBox, CXTPRibbonCustomizePage::kTabs, "", CRect(170, 22, 294, 170)),
-        Control(K::Button, CXTPRibbonCustomizePage::kShowTab, "&Show", CRect(170, 176, 228, 190)),
-        Control(K::Button, CXTPRibbonCustomizePage::kHideTab, "&Hide", CRect(236, 176, 294, 190)),
+        Control(K::ComboBox, CXTPRibbonCustomizePage::kCategories, "", CRect(6, 6, 130, 100),
+                CBS_DROPDOWNLIST | WS_TABSTOP),
+        Control(K::ListBox, CXTPRibbonCustomizePage::kCommands, "", CRect(6, 22, 130, 190), list),
+        Control(K::ListBox, CXTPRibbonCustomizePage::kTabs, "", CRect(170, 22, 294, 170), list),
+        Control(K::Button, CXTPRibbonCustomizePage::kShowTab, "&Show", CRect(170, 176, 228, 190), WS_TABSTOP),
+        Control(K::Button, CXTPRibbonCustomizePage::kHideTab, "&Hide", CRect(236, 176, 294, 190), WS_TABSTOP),
     };
     ui::DialogTemplates::Register(ribbon);
     return true;
@@ -190,6 +198,9 @@ void CXTPRibbonCustomizeQuickAccessPage::FillQuickAccess() {
   auto* list = GetSafeHwnd() != nullptr ? Item<CListBox>(*this, kQuickAccess) : nullptr;
   CXTPRibbonBar* ribbon = Ribbon();
   if (list == nullptr || ribbon == nullptr) return;
+  // The entry the user had selected stays selected (the one before it when
+  // it went).
+  const int selected = list->GetCurSel();
   list->ResetContent();
   CXTPControls* quick = ribbon->GetQuickAccessControls();
   for (int i = 0; i < quick->GetCount(); ++i) {
@@ -197,6 +208,7 @@ void CXTPRibbonCustomizeQuickAccessPage::FillQuickAccess() {
     caption.Remove('&');
     list->SetItemData(list->AddString(caption), static_cast<DWORD_PTR>(quick->GetAt(i)->GetID()));
   }
+  if (selected >= 0 && list->GetCount() > 0) list->SetCurSel(std::min(selected, list->GetCount() - 1));
 }
 
 LRESULT CXTPRibbonCustomizeQuickAccessPage::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -260,6 +272,8 @@ void CXTPRibbonCustomizePage::FillTabs() {
   auto* list = GetSafeHwnd() != nullptr ? Item<CListBox>(*this, kTabs) : nullptr;
   CXTPRibbonBar* ribbon = Ribbon();
   if (list == nullptr || ribbon == nullptr) return;
+  // Showing or hiding a tab keeps it selected, so the other button undoes it.
+  const int selected = list->GetCurSel();
   list->ResetContent();
   for (int i = 0; i < ribbon->GetTabCount(); ++i) {
     CXTPRibbonTab* tab = ribbon->GetTab(i);
@@ -268,6 +282,7 @@ void CXTPRibbonCustomizePage::FillTabs() {
     if (!tab->IsVisible()) caption += " (hidden)";
     list->SetItemData(list->AddString(caption), static_cast<DWORD_PTR>(tab->GetID()));
   }
+  if (selected >= 0 && selected < list->GetCount()) list->SetCurSel(selected);
 }
 
 LRESULT CXTPRibbonCustomizePage::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {

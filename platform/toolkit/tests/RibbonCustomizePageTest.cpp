@@ -81,10 +81,15 @@ TEST(RibbonCustomizePageTest, TheOptionsSheetsPagesChangeTheRibbonAsTheUserActs)
     // The ribbon page: hide the Model tab.
     auto& tabs = ui::test::Driver::Get<CListBox>(ribbonPage, CXTPRibbonCustomizePage::kTabs);
     EXPECT_EQ(Entries(tabs), (std::vector<std::string>{"Report", "Model", "Tools"}));
-    tabs.SetCurSel(1);
+    driver.ClickListBoxEntry(tabs, 1);
     driver.Click(ribbonPage, CXTPRibbonCustomizePage::kHideTab);
     EXPECT_FALSE(frame.ribbon->FindTab(kTabModel)->IsVisible());
     EXPECT_EQ(Entries(tabs), (std::vector<std::string>{"Report", "Model (hidden)", "Tools"}));
+    // The tab stays selected: Show brings it back.
+    EXPECT_EQ(tabs.GetCurSel(), 1);
+    driver.Click(ribbonPage, CXTPRibbonCustomizePage::kShowTab);
+    EXPECT_TRUE(frame.ribbon->FindTab(kTabModel)->IsVisible());
+    driver.Click(ribbonPage, CXTPRibbonCustomizePage::kHideTab);
 
     // The Quick Access page: add New, remove Save, then reset.
     driver.SelectPage(s, 1);
@@ -92,12 +97,12 @@ TEST(RibbonCustomizePageTest, TheOptionsSheetsPagesChangeTheRibbonAsTheUserActs)
     auto& quick = ui::test::Driver::Get<CListBox>(quickPage, CXTPRibbonCustomizeQuickAccessPage::kQuickAccess);
     EXPECT_EQ(Entries(commands),
               (std::vector<std::string>{"New", "Save", "Exit " + std::string(OvGetAppName().GetString()), "Save as a report"}));
-    commands.SetCurSel(0);
+    driver.ClickListBoxEntry(commands, 0);
     driver.Click(quickPage, CXTPRibbonCustomizeQuickAccessPage::kAdd);
     EXPECT_EQ(Entries(quick), (std::vector<std::string>{"Save", "Print", "New"}));
     driver.Click(quickPage, CXTPRibbonCustomizeQuickAccessPage::kAdd);  // already there
     EXPECT_EQ(Entries(quick).size(), 3u);
-    quick.SetCurSel(0);
+    driver.ClickListBoxEntry(quick, 0);
     driver.Click(quickPage, CXTPRibbonCustomizeQuickAccessPage::kRemove);
     EXPECT_EQ(QuickAccess(*frame.ribbon), (std::vector<std::string>{"Print", "New"}));
     driver.ChooseComboEntry(quickPage, CXTPRibbonCustomizeQuickAccessPage::kCategories, 1);
@@ -109,6 +114,59 @@ TEST(RibbonCustomizePageTest, TheOptionsSheetsPagesChangeTheRibbonAsTheUserActs)
   sheet.DoModal();
   EXPECT_TRUE(ran);
   EXPECT_EQ(QuickAccess(*frame.ribbon), (std::vector<std::string>{"Save", "Print"}));
+  frame.DestroyWindow();
+}
+
+// Every list of the two pages takes the user's selection: a click, a
+// double click and the arrow keys each select an entry.
+TEST(RibbonCustomizePageTest, EachListOfThePagesTakesAClickADoubleClickAndTheArrowKeys) {
+  RegisterMainMenu();
+  ui::test::Driver driver;
+  MainFrame frame;
+  ASSERT_TRUE(frame.Build());
+  CXTPPropertySheet sheet("Options", &frame);
+  CXTPRibbonCustomizePage ribbonPage(frame.GetCommandBars());
+  CXTPRibbonCustomizeQuickAccessPage quickPage(frame.GetCommandBars());
+  ASSERT_TRUE(ribbonPage.AddCategories(kMainMenu));
+  ASSERT_TRUE(quickPage.AddCategories(kMainMenu));
+  sheet.AddPage(&ribbonPage);
+  sheet.AddPage(&quickPage);
+  bool ran = false;
+  driver.ScriptSheet([&](CPropertySheet& s) {
+    ran = true;
+    struct List {
+      int page;
+      CWnd* host;
+      UINT id;
+      const char* name;
+    };
+    const List lists[] = {
+        {0, &ribbonPage, CXTPRibbonCustomizePage::kCommands, "Customize Ribbon's commands"},
+        {0, &ribbonPage, CXTPRibbonCustomizePage::kTabs, "Customize Ribbon's tabs"},
+        {1, &quickPage, CXTPRibbonCustomizeQuickAccessPage::kCommands, "Quick Access's commands"},
+        {1, &quickPage, CXTPRibbonCustomizeQuickAccessPage::kQuickAccess, "the Quick Access bar's controls"},
+    };
+    for (const List& l : lists) {
+      SCOPED_TRACE(l.name);
+      driver.SelectPage(s, l.page);
+      auto& list = ui::test::Driver::Get<CListBox>(*l.host, static_cast<int>(l.id));
+      ASSERT_GE(list.GetCount(), 2);
+      EXPECT_NE(list.GetStyle() & WS_TABSTOP, 0u) << "Tab reaches the list";
+      driver.ClickListBoxEntry(list, 1);
+      EXPECT_EQ(list.GetCurSel(), 1) << "click";
+      driver.DoubleClickListBoxEntry(list, 0);
+      EXPECT_EQ(list.GetCurSel(), 0) << "double click";
+      driver.PressKey(list, VK_DOWN);
+      EXPECT_EQ(list.GetCurSel(), 1) << "Down";
+      driver.PressKey(list, VK_END);
+      EXPECT_EQ(list.GetCurSel(), list.GetCount() - 1) << "End";
+      driver.PressKey(list, VK_UP);
+      EXPECT_EQ(list.GetCurSel(), list.GetCount() - 2) << "Up";
+    }
+    s.EndDialog(IDOK);
+  });
+  sheet.DoModal();
+  EXPECT_TRUE(ran);
   frame.DestroyWindow();
 }
 

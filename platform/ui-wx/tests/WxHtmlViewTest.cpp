@@ -30,6 +30,8 @@
 #include "platform/ui-wx/WxHtmlView.h"
 #include "platform/ui-wx/tests/WxScreenBackend.h"
 #include "platform/win/HtmlResources.h"
+#include "platform/window/CDialog.h"
+#include "platform/window/DialogTemplate.h"
 
 namespace {
 
@@ -750,3 +752,49 @@ TEST_F(WxScreenHtml, APageShownAtASectionsAddressOpensAtThatSection) {
   ASSERT_TRUE(ShowHtml(page, "chm://help/index.html#no'); window.scrollTo(0, 300); ('"));
   EXPECT_EQ(Script("window.scrollY"), "0");
 }
+
+namespace {
+
+constexpr UINT kEndsItselfDialogId = 9071;
+
+// A dialog that ends with OK as soon as its loop takes its first message,
+// as a file dialog the user closes at once.
+class EndsItselfDialog : public CDialog {
+public:
+  EndsItselfDialog() : CDialog(kEndsItselfDialogId, nullptr) {}
+  BOOL OnInitDialog() override {
+    CDialog::OnInitDialog();
+    PostMessage(WM_COMMAND, IDOK, 0);
+    return TRUE;
+  }
+};
+
+// The tip of a page's element (a button's title, which the engine sets on
+// the view while the pointer rests on it) does not come back when a dialog
+// that the button opened has closed and the pointer still rests there: it
+// stays away until the engine sets it again, for the next element the
+// pointer goes to.
+TEST_F(WxScreenHtml, AnElementsTipDoesNotComeBackWhenTheDialogItOpenedHasClosed) {
+  ASSERT_TRUE(ShowHtml("<html><body><button id='browse' title='Click to browse for files... '>...</button></body></html>",
+                       "about:blank"));
+  WebKitWebView* web = ui::wx::EngineViewOf(view);
+  ASSERT_NE(web, nullptr);
+  GtkWidget* widget = GTK_WIDGET(web);
+  gtk_widget_set_tooltip_text(widget, "Click to browse for files... ");
+  ASSERT_TRUE(gtk_widget_get_has_tooltip(widget));
+  ui::DialogTemplate t;
+  t.id = kEndsItselfDialogId;
+  t.caption = "Open";
+  t.rect = CRect(0, 0, 120, 40);
+  t.controls = {{ui::WidgetKind::Button, IDOK, "OK", CRect(60, 20, 110, 34), WS_CHILD | WS_VISIBLE | WS_TABSTOP}};
+  ui::DialogTemplates::Register(t);
+  EndsItselfDialog dialog;
+  EXPECT_EQ(dialog.DoModal(), IDOK);
+  EXPECT_EQ(gtk_widget_get_tooltip_text(widget), nullptr) << "the tip is back on the view";
+  EXPECT_FALSE(gtk_widget_get_has_tooltip(widget));
+  // The engine's next tip shows as before.
+  gtk_widget_set_tooltip_text(widget, "Enter the name of your project");
+  EXPECT_TRUE(gtk_widget_get_has_tooltip(widget));
+}
+
+}  // namespace

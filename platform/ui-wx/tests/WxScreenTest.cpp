@@ -367,6 +367,109 @@ TEST(WxScreen, FacadeClickAndRealClickReachTheSameHandlerAndTimersFire) {
   std::filesystem::remove_all(folder);
 }
 
+// A window manager for one test, when the machine has one and the screen
+// none: a dialog's frame, and so where its client area lands, is the
+// window manager's. Ends with the test.
+class WindowManagerForTest {
+public:
+  WindowManagerForTest() {
+    if (Says("xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null", "window id")) {
+      m_present = true;
+      return;
+    }
+    if (std::system("command -v openbox >/dev/null 2>&1 && command -v xprop >/dev/null 2>&1") != 0) return;
+    m_pid = fork();
+    if (m_pid == 0) {
+      std::freopen("/dev/null", "w", stderr);
+      execlp("openbox", "openbox", "--sm-disable", static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    // Until it says so on the root window (or it ended).
+    for (int i = 0; i < 600 && m_pid > 0; ++i) {
+      if (Says("xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null", "window id")) {
+        m_present = true;
+        return;
+      }
+      int status = 0;
+      if (waitpid(m_pid, &status, WNOHANG) == m_pid) m_pid = -1;
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+  }
+  ~WindowManagerForTest() {
+    if (m_pid <= 0) return;
+    kill(m_pid, SIGTERM);
+    int status = 0;
+    waitpid(m_pid, &status, 0);
+  }
+  bool Present() const { return m_present; }
+
+private:
+  static bool Says(const std::string& command, const std::string& text) {
+    FILE* out = popen(command.c_str(), "r");
+    if (out == nullptr) return false;
+    std::string all;
+    char buffer[256];
+    while (std::fgets(buffer, sizeof buffer, out) != nullptr) all += buffer;
+    pclose(out);
+    return all.find(text) != std::string::npos;
+  }
+  pid_t m_pid = -1;
+  bool m_present = false;
+};
+
+// A dialog's list box takes the mouse and the keys as the user gives them:
+// a real click, the Down arrow and a double click (which ends the dialog
+// with OK) select its rows; opened again, the dialog, which keeps its
+// place, comes back where it was, not lower by its title bar.
+TEST(WxScreen, ADialogsListTakesClicksAndKeysAndTheDialogReopensWhereItWas) {
+  OZ_SKIP_WITHOUT_SCREEN();
+  const WindowManagerForTest windowManager;
+  if (!windowManager.Present()) std::fprintf(stderr, "no window manager: the dialog's place is checked without a frame\n");
+  const auto folder = ScratchFolder("listbox");
+  SmokeChild child({"frame", folder.string()});
+  ASSERT_TRUE(child.Started());
+  const std::string ready = child.ReadLine();
+  ASSERT_EQ(ready.rfind("ready ", 0), 0u) << ready;
+
+  child.Send("list-modal");
+  const std::string shown = child.ReadLine();
+  ASSERT_EQ(shown.rfind("list-dialog ", 0), 0u) << shown;
+  const auto list = ParseReadyLine(shown)["list"];
+  ASSERT_EQ(list.size(), 4u);
+  // Rows of 16 pixels below the list's one-pixel border.
+  const auto rowPoint = [&](int row) {
+    return std::to_string(list[0] + 12) + " " + std::to_string(list[1] + 1 + 16 * row + 8);
+  };
+  ASSERT_EQ(std::system(("xdotool mousemove --sync " + rowPoint(1) + " click 1").c_str()), 0);
+  EXPECT_EQ(child.ReadLine(), "list-selected 1");
+  ASSERT_EQ(std::system("xdotool key Down"), 0);
+  EXPECT_EQ(child.ReadLine(), "list-selected 2");
+  // Each arrow is the list's: the toolkit does not also move the focus on.
+  ASSERT_EQ(std::system("xdotool key Up Up End Home"), 0);
+  EXPECT_EQ(child.ReadLine(), "list-selected 1");
+  EXPECT_EQ(child.ReadLine(), "list-selected 0");
+  EXPECT_EQ(child.ReadLine(), "list-selected 9");
+  EXPECT_EQ(child.ReadLine(), "list-selected 0");
+  ASSERT_EQ(std::system(("xdotool mousemove --sync " + rowPoint(3) + " click --repeat 2 --delay 80 1").c_str()), 0);
+  EXPECT_EQ(child.ReadLine(), "list-selected 3");
+  EXPECT_EQ(child.ReadLine(), "list-double 3");
+  EXPECT_EQ(child.ReadLine(), "modal 1");
+
+  for (int again = 0; again < 2; ++again) {
+    child.Send("list-modal");
+    const std::string reopened = child.ReadLine();
+    ASSERT_EQ(reopened.rfind("list-dialog ", 0), 0u) << reopened;
+    const auto place = ParseReadyLine(reopened)["list"];
+    ASSERT_EQ(place.size(), 4u);
+    EXPECT_EQ(place[0], list[0]) << "opening " << again + 2;
+    EXPECT_EQ(place[1], list[1]) << "opening " << again + 2;
+    ASSERT_EQ(std::system("xdotool key Escape"), 0);
+    EXPECT_EQ(child.ReadLine(), "modal 2");
+  }
+  EXPECT_EQ(child.Quit(), 0);
+  std::filesystem::remove_all(folder);
+}
+
 TEST(WxScreen, ClipboardRoundTripsTextAndHtml) {
   OZ_SKIP_WITHOUT_SCREEN();
   const std::string text = "Observation\tValue äöü";

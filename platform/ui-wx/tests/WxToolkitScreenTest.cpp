@@ -241,7 +241,7 @@ TEST(WxScreenToolkit, PropertyGridNamesShowWholeAndTheirHelpStaysOffTheFramesSta
   const std::string longest = "Enable automatic updating of connected plots";
   const std::string choice = "Standard Normal Variate Transform (SNV)";
   for (const Case& c : {Case{true, 700, false}, Case{false, 700, false}, Case{true, 300, false}, Case{false, 300, false},
-                        Case{false, 700, true}, Case{true, 420, true}}) {
+                        Case{false, 700, true}, Case{true, 420, true}, Case{false, 520, true}}) {
     SCOPED_TRACE(std::string(c.help ? "help box, " : "no help box, ") + std::to_string(c.width) + " wide" +
                  (c.filter ? ", a long choice" : ""));
     ToolkitComplaints complaints;
@@ -286,6 +286,11 @@ TEST(WxScreenToolkit, PropertyGridNamesShowWholeAndTheirHelpStaysOffTheFramesSta
       EXPECT_GE(client - pg->GetSplitterPosition(), values) << "client " << client;
     } else if (!c.filter) {
       EXPECT_EQ(pg->GetSplitterPosition(), client * 2 / 3) << "needed " << needed;
+    } else if (needed <= client * 2 / 3) {
+      // The names stay whole; the long value gives up the room (it shows
+      // whole in its tool tip), keeping at least a third.
+      EXPECT_GE(pg->GetSplitterPosition(), needed) << "client " << client;
+      EXPECT_GE(client - pg->GetSplitterPosition(), client / 3 - 1) << "client " << client;
     } else {
       // Neither keeps less than its share of the room (the cells' margins
       // and the drop-down's button aside), nor less than a third.

@@ -7,6 +7,11 @@
 //   post               posts a message to the panel ("posted" when it arrives)
 //   modal              runs a dialog from a template: "dialog ok X Y W H" once
 //                      shown, "modal RESULT" when DoModal returns
+//   list-modal         runs a dialog with a list box that keeps its place:
+//                      "list-dialog list X Y W H" once shown (the list's
+//                      screen rectangle), "list-selected N" for each change
+//                      of the list's selection, "list-double N" for a double
+//                      click (which ends the dialog with OK), "modal RESULT"
 //   quit               ends the program
 // Modes:
 //   frame OUTDIR         an MDI frame with two tabs: a list of 100,000 rows
@@ -56,6 +61,8 @@
 #include "platform/window/CToolTipCtrl.h"
 #include "platform/window/ControlBars.h"
 #include "platform/window/PickerControls.h"
+#include "platform/window/ResizableLayout.h"
+#include "platform/window/BasicControls.h"
 #include "platform/win/ModuleResources.h"
 #include "platform/window/GdiObjects.h"
 #include "platform/window/UiContext.h"
@@ -226,6 +233,59 @@ public:
                           RectWords("details", *details));
               });
     return TRUE;
+  }
+};
+
+constexpr UINT kSmokeListDialogId = 9054;
+constexpr UINT kSmokeListBoxId = 9055;
+
+void RegisterSmokeListDialog() {
+  ui::DialogTemplate t;
+  t.id = kSmokeListDialogId;
+  t.caption = "Smoke list";
+  t.rect = CRect(0, 0, 160, 100);
+  t.style |= WS_THICKFRAME;
+  const DWORD tab = WS_CHILD | WS_VISIBLE | WS_TABSTOP;
+  t.controls = {
+      {ui::WidgetKind::ListBox, kSmokeListBoxId, "", CRect(5, 5, 155, 75), tab | WS_BORDER | WS_VSCROLL,
+       ui::AnchorTopLeft},
+      {ui::WidgetKind::Button, IDOK, "OK", CRect(50, 80, 100, 94), tab | BS_DEFPUSHBUTTON, ui::AnchorTopLeft},
+      {ui::WidgetKind::Button, IDCANCEL, "Cancel", CRect(105, 80, 155, 94), tab, ui::AnchorTopLeft},
+  };
+  ui::DialogTemplates::Register(t);
+}
+
+// A dialog that saves its place when it closes and takes it again when it
+// opens, with a list whose selection it reports.
+class SmokeListDialog : public CResizableDialog {
+public:
+  explicit SmokeListDialog(CWnd* parent) : CResizableDialog(kSmokeListDialogId, parent) {}
+  BOOL OnInitDialog() override {
+    CResizableDialog::OnInitDialog();
+    auto* list = dynamic_cast<CListBox*>(GetDlgItem(kSmokeListBoxId));
+    if (list != nullptr)
+      for (const char* name : {"Default", "First", "Second", "Third", "Fourth", "Fifth", "Sixth", "Seventh", "Eighth", "Ninth"}) list->AddString(name);
+    EnableSaveRestore("SmokeListDialog");
+    const HWND self = GetSafeHwnd();
+    WhenShown([self] { return CWnd::FromHandle(self) != nullptr && CWnd::FromHandle(self)->IsWindowVisible(); },
+              [self] {
+                CWnd* dialog = CWnd::FromHandle(self);
+                CWnd* box = dialog ? dialog->GetDlgItem(kSmokeListBoxId) : nullptr;
+                if (box != nullptr) SayLine("list-dialog " + RectWords("list", *box));
+              });
+    return TRUE;
+  }
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override {
+    auto* list = dynamic_cast<CListBox*>(GetDlgItem(kSmokeListBoxId));
+    if (list != nullptr && LOWORD(wParam) == kSmokeListBoxId) {
+      if (HIWORD(wParam) == LBN_SELCHANGE) SayLine("list-selected " + std::to_string(list->GetCurSel()));
+      if (HIWORD(wParam) == LBN_DBLCLK) {
+        SayLine("list-double " + std::to_string(list->GetCurSel()));
+        EndDialog(IDOK);
+      }
+      return TRUE;
+    }
+    return CResizableDialog::OnCommand(wParam, lParam);
   }
 };
 
@@ -445,6 +505,11 @@ void HandleCommand(const std::string& line) {
   } else if (word == "modal" && g_panel != nullptr) {
     RegisterSmokeDialog();
     SmokeDialog dialog(g_panel->GetTopLevelParent());
+    const INT_PTR result = dialog.DoModal();
+    SayLine("modal " + std::to_string(result));
+  } else if (word == "list-modal" && g_panel != nullptr) {
+    RegisterSmokeListDialog();
+    SmokeListDialog dialog(g_panel->GetTopLevelParent());
     const INT_PTR result = dialog.DoModal();
     SayLine("modal " + std::to_string(result));
   } else if (g_controls.bar != nullptr) {

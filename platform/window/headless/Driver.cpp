@@ -199,6 +199,43 @@ void Driver::DoubleClickListItem(CListCtrl& list, int row, int column) {
   Idle();
 }
 
+namespace {
+CPoint ListBoxRowPoint(CListBox& list, int index) {
+  CRect row;
+  if (list.GetItemRect(index, &row) == LB_ERR) throw std::out_of_range("no list box entry " + std::to_string(index));
+  CRect client;
+  list.GetClientRect(&client);
+  if (row.top < client.top || row.bottom > client.bottom) {
+    list.SetTopIndex(index);
+    list.GetItemRect(index, &row);
+  }
+  return CPoint(row.left + 4, (row.top + row.bottom) / 2);
+}
+}  // namespace
+
+void Driver::ClickListBoxEntry(CListBox& list, int index, UINT keyFlags) {
+  const CPoint p = ListBoxRowPoint(list, index);
+  ui::SetKeyDown(VK_CONTROL, (keyFlags & MK_CONTROL) != 0);
+  ui::SetKeyDown(VK_SHIFT, (keyFlags & MK_SHIFT) != 0);
+  const HWND handle = list.GetSafeHwnd();
+  list.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON | keyFlags, DriverPointParam(p));
+  if (CWnd::FromHandle(handle) == &list) list.SendMessage(WM_LBUTTONUP, keyFlags, DriverPointParam(p));
+  ui::SetKeyDown(VK_CONTROL, false);
+  ui::SetKeyDown(VK_SHIFT, false);
+  Idle();
+}
+
+void Driver::DoubleClickListBoxEntry(CListBox& list, int index) {
+  const CPoint p = ListBoxRowPoint(list, index);
+  const HWND handle = list.GetSafeHwnd();
+  const auto alive = [&] { return CWnd::FromHandle(handle) == &list; };
+  list.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, DriverPointParam(p));
+  if (alive()) list.SendMessage(WM_LBUTTONUP, 0, DriverPointParam(p));
+  if (alive()) list.SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, DriverPointParam(p));
+  if (alive()) list.SendMessage(WM_LBUTTONUP, 0, DriverPointParam(p));
+  Idle();
+}
+
 void Driver::ClickListCheckBox(CListCtrl& list, int row) {
   list.EnsureVisible(row, FALSE);
   const CPoint p = ListCellPoint(list, row, 0, true);

@@ -17,6 +17,7 @@
 #include "platform/window/UiContext.h"
 
 class CDialog;
+class CListBox;
 class CListCtrl;
 class CMenu;
 class CPropertySheet;
@@ -82,6 +83,11 @@ public:
   void ClickListItem(CListCtrl& list, int row, int column = 0, UINT keyFlags = 0);
   void DoubleClickListItem(CListCtrl& list, int row, int column = 0);
   void ClickListCheckBox(CListCtrl& list, int row);
+  // A click (keyFlags: MK_CONTROL, MK_SHIFT) and a double click on entry
+  // index of a list box, at the middle of its row as the list lays it out
+  // (scrolled into view first), through the list's own mouse handling.
+  void ClickListBoxEntry(CListBox& list, int index, UINT keyFlags = 0);
+  void DoubleClickListBoxEntry(CListBox& list, int index);
   void ClickHeader(CListCtrl& list, int column);
   void KeyDown(CWnd& window, UINT key);
   // A key pressed with modifiers while window has the focus, as the message

@@ -13,6 +13,7 @@
 
 #include "platform/charts/ch2d/Xrt2d.h"
 #include "platform/testing/ToolOutput.h"
+#include "platform/window/BasicControls.h"
 #include "platform/window/DialogTemplate.h"
 #include "plot/chart/DummyChart.h"
 #include "plot/chart/xrt2d/XrtChart.h"
@@ -214,6 +215,13 @@ TEST_F(AxisDialogTest, TitlesAndGridLinesSpreadTheirLookButEachPlotKeepsItsTitle
   m_driver.ScriptModal(kPropertiesDialog, [&](CDialog& d) {
     CPropertyPage& titles = Page(dialog, 2);
     EXPECT_FALSE(titles.GetDlgItem(12071)->IsWindowEnabled()) << "x titles are not rotated";
+    // The list holds its three entries and, greyed, names the X title's
+    // rotation instead of standing empty.
+    auto& rotation = ui::test::Driver::Get<CComboBox>(titles, 12071);
+    EXPECT_EQ(rotation.GetCount(), 3);
+    CString shown;
+    if (rotation.GetCurSel() >= 0) rotation.GetLBText(rotation.GetCurSel(), shown);
+    EXPECT_EQ(shown, CString("None"));
     m_driver.ReplaceText(titles, 12110, "Time");
     if (ui::test::Driver::Get<CButton>(titles, 12086).GetCheck() != BST_CHECKED) m_driver.Click(titles, 12086);
     CPropertyPage& lines = Page(dialog, 1);

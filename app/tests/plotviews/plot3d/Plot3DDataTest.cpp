@@ -148,6 +148,23 @@ TEST_F(Plot3DDataTest, LongTitlesSeparateTheirPartsAlike) {
   }
 }
 
+// A 3D loadings plot of a model with Y shows w*c: its title names the three
+// components by the axes they are drawn on (X, then Y, the third axis' series,
+// then Z, the values), as the scores' and p's titles do.
+TEST_F(Plot3DDataTest, ALoadings3DTitleNamesTheComponentsOfEachAxis) {
+  for (const char* name : {"p", "WStarC"}) {
+    SCOPED_TRACE(name);
+    OzDataSeries series(OzDataSeries::Scatter3D, nullptr);
+    series.AddSeries(dataseriestest::Vector(name, 2), 0);
+    series.SetXAxisSeries(0, dataseriestest::Vector(name, 1));
+    series.SetAxis3DSeries(dataseriestest::Vector(name, 3));
+    series.SetPredictions({0});
+    CString title;
+    series.GetLongTitle(title);
+    EXPECT_EQ(std::string(title.GetString()), "Loadings Comp[1] vs. Comp[3] vs. Comp[2]");
+  }
+}
+
 TEST_F(Plot3DDataTest, WindowsColoursBecomeEngineColours) {
   EXPECT_EQ(EngineColor(0x000000FFul), 0xFF0000u);
   EXPECT_EQ(EngineColor(0x0000FF00ul), 0x00FF00u);
