@@ -2,7 +2,7 @@
 
 namespace {
 
-const SelectDelimiterDlg::ControlText kControls[] = {
+const SelectDelimiterDlg::ControlText kSelectDelimiterControls[] = {
     {-1, "File text:"},
     {SelectDelimiterDlg::FileText, ""},
     {SelectDelimiterDlg::RadioTab, "Tab"},
@@ -13,7 +13,7 @@ const SelectDelimiterDlg::ControlText kControls[] = {
     {SelectDelimiterDlg::OtherText, ""},
 };
 
-char DelimiterOf(SelectDelimiterDlg::Control radio) {
+char SelectedDelimiterOf(SelectDelimiterDlg::Control radio) {
   switch (radio) {
     case SelectDelimiterDlg::RadioTab: return '\t';
     case SelectDelimiterDlg::RadioSemicolon: return ';';
@@ -25,8 +25,8 @@ char DelimiterOf(SelectDelimiterDlg::Control radio) {
 }  // namespace
 
 const SelectDelimiterDlg::ControlText* SelectDelimiterDlg::Controls(int& count) {
-  count = static_cast<int>(sizeof kControls / sizeof kControls[0]);
-  return kControls;
+  count = static_cast<int>(sizeof kSelectDelimiterControls / sizeof kSelectDelimiterControls[0]);
+  return kSelectDelimiterControls;
 }
 
 SelectDelimiterDlg::SelectDelimiterDlg(const std::string& fileLine, char delimiter)
@@ -59,7 +59,7 @@ void SelectDelimiterDlg::OnOtherTextChanged(const std::string& text) {
 
 bool SelectDelimiterDlg::OnOK() {
   if (m_checked != RadioOther) {
-    m_delimiter = DelimiterOf(m_checked);
+    m_delimiter = SelectedDelimiterOf(m_checked);
     return true;
   }
   if (m_otherText.empty()) return false;

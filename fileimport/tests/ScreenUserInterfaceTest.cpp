@@ -25,6 +25,7 @@
 #include "platform/window/CDC.h"
 #include "platform/window/CListCtrl.h"
 #include "platform/window/CPropertySheet.h"
+#include "platform/window/ResizableLayout.h"
 #include "platform/window/headless/Driver.h"
 
 namespace {
@@ -102,6 +103,13 @@ TEST_F(ScreenUi, FileOrderDialogMovesRowsAndRemembersTheBox) {
   bool dontShow = false;
   driver.ScriptModal(ImportScreenUserInterface::kSortFilesTemplate, [&](CDialog& d) {
     auto& list = ui::test::Driver::Get<CListCtrl>(d, 19910);
+    CString text;
+    d.GetDlgItem(14032)->GetWindowText(text);
+    EXPECT_EQ(std::string(text),
+              "The order of the files can be changed by using the up/down arrow buttons. The files can also be "
+              "sorted by clicking on the appropriate column header.");
+    d.GetWindowText(text);
+    EXPECT_EQ(std::string(text), "Sort Files");
     ASSERT_EQ(list.GetItemCount(), 3);
     EXPECT_EQ(std::string(list.GetItemText(1, 1)), "2");
     driver.ClickListItem(list, 2);
@@ -119,8 +127,16 @@ TEST_F(ScreenUi, FileOrderDialogMovesRowsAndRemembersTheBox) {
     driver.Click(d, 19911);
     driver.Click(d, IDOK);
   });
+  CResizableState::ForgetSavedPlacements();
   EXPECT_TRUE(ui->SortFiles(paths, dontShow));
   EXPECT_TRUE(dontShow);
+  // The dialog's rectangle is kept for its next showing.
+  CString kept;
+  struct Placements : CResizableState {
+    static bool Read(const char* section, CString& value) { return ReadState(section, "WindowRect", value); }
+  };
+  EXPECT_TRUE(Placements::Read("WindowPos\\SortFilesDialog", kept));
+  EXPECT_FALSE(kept.IsEmpty());
   ASSERT_EQ(paths.size(), 3u);
   EXPECT_NE(paths[0].find("c.spc"), std::string::npos);
   EXPECT_NE(paths[1].find("b.spc"), std::string::npos);
