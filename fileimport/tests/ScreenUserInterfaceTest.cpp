@@ -154,6 +154,17 @@ TEST_F(ScreenUi, TextImportWizardChoosesTheDelimiterOfAReader) {
     EXPECT_EQ(ui::test::Driver::Get<CButton>(*page, 14011).GetButtonStyle(), static_cast<UINT>(BS_GROUPBOX))
         << "the delimiters' frame is a group box, its caption on its top edge";
     auto& preview = ui::test::Driver::Get<CListCtrl>(*page, 14013);
+    ASSERT_EQ(preview.GetColumnCount(), 10);
+    for (int c = 0; c < 10; ++c) {
+      char heading[32] = {};
+      LVCOLUMN column{};
+      column.mask = LVCF_TEXT;
+      column.pszText = heading;
+      column.cchTextMax = sizeof heading;
+      ASSERT_TRUE(preview.GetColumn(c, &column));
+      EXPECT_EQ(std::string(heading), "Col " + std::to_string(c + 1));
+    }
+    EXPECT_EQ(preview.GetItemCount(), 20);
     EXPECT_EQ(std::string(preview.GetItemText(0, 0)), "a_rather_long_observation_name,1.50,x");
     // Each column as wide as what it shows: the unsplit line whole in the
     // first, the short cells of the split one in columns of the width the
