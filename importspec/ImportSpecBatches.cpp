@@ -290,7 +290,7 @@ void ImportSpec::SetBatchConditions(DatasetComponents* components, BatchInfoVect
         found = r;
         break;
       }
-    if (found < 1) throw Exception(Fill("Batch %s was not found found for the batch conditions.", {batchName.str()}));
+    if (found < 1) throw Exception(Fill("Batch %s was not found for the batch conditions.", {batchName.str()}));
     searchFrom = found;
     NCDataVector<float> values(static_cast<int>(conditionColumns.size()));
     for (std::size_t k = 0; k < conditionColumns.size(); ++k) {

@@ -59,7 +59,7 @@ void LotusFile::GetErrorMessage(char* buffer, unsigned size) {
              kLotusSupported;
       break;
     case StatusNoRange:
-      text = "An error occurred while trying to establish size size of the dataset. The file seems to be corrupt and "
+      text = "An error occurred while trying to establish the size of the dataset. The file seems to be corrupt and "
              "cannot be imported.";
       break;
     case StatusUnexpectedEnd:

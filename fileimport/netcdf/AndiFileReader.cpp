@@ -57,8 +57,8 @@ void AndiFileReader::GetErrorMessage(char* buffer, unsigned size) {
                      : "Error while reading file attributes.";
       break;
     case StatusNotUniform:
-      text = (several ? std::string("Error wile reading file attributes in one or more of the selected files. ")
-                      : std::string("Error wile reading file attributes in the file. ")) +
+      text = (several ? std::string("Error while reading file attributes in one or more of the selected files. ")
+                      : std::string("Error while reading file attributes in the file. ")) +
              "Files with non-uniform sampling of data is not supported by " + application + ".";
       break;
     case StatusDifferentDelay:

@@ -271,7 +271,7 @@ void ImportScreenUserInterface::RegisterTemplates() {
       t.controls = {
           {WidgetKind::Static, 14032,
            "The order of the files can be changed by using the up/down arrow buttons. The files can also be sorted "
-           "by by clicking on the appropriate column header.",
+           "by clicking on the appropriate column header.",
            Box(7, 7, 226, 24), WS_CHILD | WS_VISIBLE},
           {WidgetKind::Static, kSortLabel, " Files", Box(7, 34, 226, 14), WS_CHILD | WS_VISIBLE},
           // Square arrow buttons at the label's right end, move-down rightmost.

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "fileimport/ChooseDelimiters.h"
+#include "fileimport/SelectDelimiterDlg.h"
 #include "fileimport/SortFilesDialog.h"
 #include "fileimport/SpreadsheetOpenOptions.h"
 #include "fileimport/TextFile.h"
@@ -65,6 +66,51 @@ TEST(ChooseDelimitersModel, TheOtherBoxChoosesOtherAndAnEmptyOneIsRefused) {
   EXPECT_EQ(ui.messages[0].text, "No delimiter specified");
   page.OnOtherTextChanged("0123456789abc");
   EXPECT_EQ(page.GetDelimiter(), "012345678");
+}
+
+TEST(SelectDelimiterModel, ItStartsOnTheGivenDelimiterAndOtherTakesOneCharacter) {
+  int count = 0;
+  const SelectDelimiterDlg::ControlText* controls = SelectDelimiterDlg::Controls(count);
+  std::vector<std::string> texts;
+  for (int i = 0; i < count; ++i)
+    if (controls[i].text[0] != '\0') texts.push_back(controls[i].text);
+  EXPECT_EQ(std::string(SelectDelimiterDlg::Caption()), "Select Delimiter");
+  EXPECT_EQ(texts, (std::vector<std::string>{"File text:", "Tab", "Comma", "Semicolon", "Space", "Other"}));
+
+  const struct {
+    char given;
+    SelectDelimiterDlg::Control checked;
+    bool otherEnabled;
+  } starts[] = {
+      {',', SelectDelimiterDlg::RadioComma, false},  {'\t', SelectDelimiterDlg::RadioTab, false},
+      {';', SelectDelimiterDlg::RadioSemicolon, false}, {' ', SelectDelimiterDlg::RadioSpace, false},
+      {'|', SelectDelimiterDlg::RadioOther, true},  {'\0', SelectDelimiterDlg::RadioComma, false},
+  };
+  for (const auto& c : starts) {
+    SelectDelimiterDlg dialog("a;b;c", c.given);
+    EXPECT_EQ(dialog.GetChecked(), c.checked) << int(c.given);
+    EXPECT_EQ(dialog.IsOtherEnabled(), c.otherEnabled) << int(c.given);
+    EXPECT_EQ(dialog.GetFileText(), "a;b;c");
+  }
+  SelectDelimiterDlg byDefault("x");
+  EXPECT_EQ(byDefault.GetChecked(), SelectDelimiterDlg::RadioComma);
+
+  SelectDelimiterDlg dialog("a;b;c");
+  dialog.OnClicked(SelectDelimiterDlg::RadioSemicolon);
+  ASSERT_TRUE(dialog.OnOK());
+  EXPECT_EQ(dialog.GetDelimiter(), ';');
+  dialog.OnClicked(SelectDelimiterDlg::RadioOther);
+  EXPECT_TRUE(dialog.IsOtherEnabled());
+  EXPECT_FALSE(dialog.OnOK());  // nothing typed: no delimiter to take
+  EXPECT_EQ(dialog.GetDelimiter(), ';');
+  dialog.OnOtherTextChanged("#!");
+  EXPECT_EQ(dialog.GetOtherText(), "#");
+  ASSERT_TRUE(dialog.OnOK());
+  EXPECT_EQ(dialog.GetDelimiter(), '#');
+  dialog.OnClicked(SelectDelimiterDlg::RadioTab);
+  EXPECT_FALSE(dialog.IsOtherEnabled());
+  ASSERT_TRUE(dialog.OnOK());
+  EXPECT_EQ(dialog.GetDelimiter(), '\t');
 }
 
 TEST(SortFilesModel, RowsMoveWithinTheList) {

@@ -54,7 +54,7 @@ TEST(LotusFile, FormatsAndDamage) {
       {LotusPath("long404.wks"), LotusFile::StatusUnknownVersion, "unrecognized Lotus 1-2-3 version format."},
       {folder.Write("text.wks", "name,value\n"), LotusFile::StatusNotLotus, "not seem to be a valid Lotus"},
       {(folder.Path() / "missing.wk1").string(), LotusFile::StatusOpenFailed, "Unable to open file."},
-      {LotusPath("norange.wk1"), LotusFile::StatusNoRange, "establish size size of the dataset"},
+      {LotusPath("norange.wk1"), LotusFile::StatusNoRange, "establish the size of the dataset"},
       {LotusPath("noeof.wk1"), LotusFile::StatusUnexpectedEnd, "Found unexpected EOF"},
       {LotusPath("type300.wk1"), LotusFile::StatusCorruptRecord, "A corrupt data record was found."},
       {LotusPath("long.wk1"), LotusFile::StatusCorruptRecord, "A corrupt data record was found."},

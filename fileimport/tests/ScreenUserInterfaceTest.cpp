@@ -25,6 +25,7 @@
 #include "platform/window/CDC.h"
 #include "platform/window/CListCtrl.h"
 #include "platform/window/CPropertySheet.h"
+#include "platform/window/ResizableLayout.h"
 #include "platform/window/headless/Driver.h"
 
 namespace {
@@ -102,6 +103,13 @@ TEST_F(ScreenUi, FileOrderDialogMovesRowsAndRemembersTheBox) {
   bool dontShow = false;
   driver.ScriptModal(ImportScreenUserInterface::kSortFilesTemplate, [&](CDialog& d) {
     auto& list = ui::test::Driver::Get<CListCtrl>(d, 19910);
+    CString text;
+    d.GetDlgItem(14032)->GetWindowText(text);
+    EXPECT_EQ(std::string(text),
+              "The order of the files can be changed by using the up/down arrow buttons. The files can also be "
+              "sorted by clicking on the appropriate column header.");
+    d.GetWindowText(text);
+    EXPECT_EQ(std::string(text), "Sort Files");
     ASSERT_EQ(list.GetItemCount(), 3);
     EXPECT_EQ(std::string(list.GetItemText(1, 1)), "2");
     driver.ClickListItem(list, 2);
@@ -119,8 +127,16 @@ TEST_F(ScreenUi, FileOrderDialogMovesRowsAndRemembersTheBox) {
     driver.Click(d, 19911);
     driver.Click(d, IDOK);
   });
+  CResizableState::ForgetSavedPlacements();
   EXPECT_TRUE(ui->SortFiles(paths, dontShow));
   EXPECT_TRUE(dontShow);
+  // The dialog's rectangle is kept for its next showing.
+  CString kept;
+  struct Placements : CResizableState {
+    static bool Read(const char* section, CString& value) { return ReadState(section, "WindowRect", value); }
+  };
+  EXPECT_TRUE(Placements::Read("WindowPos\\SortFilesDialog", kept));
+  EXPECT_FALSE(kept.IsEmpty());
   ASSERT_EQ(paths.size(), 3u);
   EXPECT_NE(paths[0].find("c.spc"), std::string::npos);
   EXPECT_NE(paths[1].find("b.spc"), std::string::npos);
@@ -138,6 +154,17 @@ TEST_F(ScreenUi, TextImportWizardChoosesTheDelimiterOfAReader) {
     EXPECT_EQ(ui::test::Driver::Get<CButton>(*page, 14011).GetButtonStyle(), static_cast<UINT>(BS_GROUPBOX))
         << "the delimiters' frame is a group box, its caption on its top edge";
     auto& preview = ui::test::Driver::Get<CListCtrl>(*page, 14013);
+    ASSERT_EQ(preview.GetColumnCount(), 10);
+    for (int c = 0; c < 10; ++c) {
+      char heading[32] = {};
+      LVCOLUMN column{};
+      column.mask = LVCF_TEXT;
+      column.pszText = heading;
+      column.cchTextMax = sizeof heading;
+      ASSERT_TRUE(preview.GetColumn(c, &column));
+      EXPECT_EQ(std::string(heading), "Col " + std::to_string(c + 1));
+    }
+    EXPECT_EQ(preview.GetItemCount(), 20);
     EXPECT_EQ(std::string(preview.GetItemText(0, 0)), "a_rather_long_observation_name,1.50,x");
     // Each column as wide as what it shows: the unsplit line whole in the
     // first, the short cells of the split one in columns of the width the

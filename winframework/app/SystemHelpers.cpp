@@ -223,3 +223,28 @@ CString GetRegistryBaseKeyName() {
   if (app == nullptr) return CString("SOFTWARE\\");
   return CString("SOFTWARE\\") + app->m_pszRegistryKey + "\\" + app->m_pszProfileName;
 }
+
+CString RegGetInstallationPath() {
+  const CString keyName = GetRegistryBaseKeyName() + "\\Install";
+  HKEY opened = nullptr;
+  bool found = false;
+  std::string data;
+  if (RegOpenKeyEx(HKEY_LOCAL_MACHINE, keyName, 0, KEY_QUERY_VALUE, &opened) == ERROR_SUCCESS) {
+    constexpr DWORD kMaxPathBytes = 260;
+    data.assign(kMaxPathBytes + 1, '\0');
+    DWORD size = kMaxPathBytes;
+    DWORD type = 0;
+    const LONG status =
+        RegQueryValueEx(opened, "Path", nullptr, &type, reinterpret_cast<LPBYTE>(data.data()), &size);
+    // A longer value does not fit the setup program's path limit: it counts as unreadable.
+    found = status == ERROR_SUCCESS && (type == REG_SZ || type == REG_EXPAND_SZ);
+    if (found) data.resize(std::strlen(data.c_str()));
+    RegCloseKey(opened);
+  }
+  if (!found) {
+    const CString name = OvSystemInfo::GetApplicationName();
+    throw Exception(FillStringTableText(
+        FillStringTableText(LanguageString::Get(OvFrameworkIds::kInstallFolderNotFound), name), name));
+  }
+  return CString(data.c_str());
+}

@@ -52,3 +52,8 @@ bool GetApplicationVersion(int* major, int* minor, int* build, int* revision);
 
 // "SOFTWARE\<registry key>\<profile name>" of the current application.
 CString GetRegistryBaseKeyName();
+
+// The installation folder the setup program recorded: the machine-wide value
+// "Path" of "<base key>\Install", at most 260 bytes. Throws Exception, naming
+// the application, when the key or the value is missing.
+CString RegGetInstallationPath();

@@ -8,6 +8,8 @@
 namespace {
 
 const OvStringResource kFrameworkStrings[] = {
+    {13180, "The location of the %s install folder was not found in the registry. Make sure you have used the "
+            "setup program to install %s."},
     {13195, "&About %1!s!..."},
     {13199, "&Don't show this message again"},
     {13197, "Please enter a number between %d and %d."},

@@ -48,6 +48,7 @@ constexpr unsigned kNoToAllYes = 13348;
 constexpr unsigned kActiveXControl = 13332;
 constexpr unsigned kNotRegistered = 13333;
 constexpr unsigned kServerNotFound = 13334;
+constexpr unsigned kInstallFolderNotFound = 13180;
 
 }  // namespace OvFrameworkIds
 

@@ -14,6 +14,7 @@
 #include "platform/window/headless/Driver.h"
 #include "utilities/Exception.h"
 #include "utilities/config/ConfigurationSection.h"
+#include "utilities/system/OvSystemInfo.h"
 #include "winframework/app/SystemHelpers.h"
 #include "winframework/tests/FrameworkTestSupport.h"
 
@@ -164,6 +165,26 @@ TEST_F(AppBaseTest, PluginFolderPrefersTheSetFolderThenTheInstallationThenBeside
   app.SetPluginDirectory("");
   ASSERT_TRUE(OvSetRegKey(HKEY_LOCAL_MACHINE, GetRegistryBaseKeyName() + "\\Install", "/opt/ozmira", "Path"));
   EXPECT_EQ(std::string(app.GetPluginDirectory()), "/opt/ozmira/Plugins");
+}
+
+TEST_F(AppBaseTest, TheInstallationFolderIsTheSetupsRecordOrAnErrorNamingTheApplication) {
+  App();
+  const std::string name = static_cast<const char*>(OvSystemInfo::GetApplicationName());
+  const std::string missing = "The location of the " + name +
+                              " install folder was not found in the registry. Make sure you have used the setup "
+                              "program to install " +
+                              name + ".";
+  try {
+    RegGetInstallationPath();
+    ADD_FAILURE() << "no installation recorded, yet a path came back";
+  } catch (const Exception& e) {
+    EXPECT_EQ(std::string(e.Why()), missing);
+  }
+  // The key alone is not enough: the value "Path" must be there too.
+  ASSERT_TRUE(OvSetRegKey(HKEY_LOCAL_MACHINE, GetRegistryBaseKeyName() + "\\Install", "x", "Other"));
+  EXPECT_THROW(RegGetInstallationPath(), Exception);
+  ASSERT_TRUE(OvSetRegKey(HKEY_LOCAL_MACHINE, GetRegistryBaseKeyName() + "\\Install", "/opt/ozmira", "Path"));
+  EXPECT_EQ(std::string(RegGetInstallationPath()), "/opt/ozmira");
 }
 
 TEST_F(AppBaseTest, ToolbarIdsAreCopiedAndACountOfZeroEmptiesThem) {

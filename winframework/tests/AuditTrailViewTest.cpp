@@ -155,6 +155,10 @@ TEST_F(AuditTrailViewTest, EveryEventOfTheTrailIsARowWithItsDateAndText) {
             (std::vector<std::string>{"Project: Gasoline"}));
   EXPECT_EQ(page.Texts("//a[@href='app:RefreshAuditTrail']"), (std::vector<std::string>{"Refresh"}));
   EXPECT_TRUE(page.Texts("//p[@class='none']").empty());
+  // The three options at the top, each a check box with its label.
+  EXPECT_EQ(page.Texts("//label[@for='cPrevSess' or @for='cCompUser' or @for='cPrevSessDet']"),
+            (std::vector<std::string>{"Show previous sessions", "Show details about application, project name and user",
+                                      "Show/hide events and details from previous sessions"}));
 }
 
 TEST_F(AuditTrailViewTest, SessionHeadersFollowTheirSignatureAndPlace) {

@@ -346,8 +346,8 @@ TEST(AndiFile, FilesThatCannotGoTogether) {
     int status;
     const char* ending;
   } cases[] = {
-      {{"andi_nonuniform.nc"}, 2085, "Error wile reading file attributes in the file. Files with non-uniform"},
-      {{"run07.nc", "run08.nc", "andi_nonuniform.nc"}, 2085, "Error wile reading file attributes in one or more"},
+      {{"andi_nonuniform.nc"}, 2085, "Error while reading file attributes in the file. Files with non-uniform"},
+      {{"run07.nc", "run08.nc", "andi_nonuniform.nc"}, 2085, "Error while reading file attributes in one or more"},
       {{"run07.nc", "andi_interval.nc"}, 2087, "not all selected files had the same sampling interval."},
       {{"run07.nc", "andi_delay.nc"}, 2089, "the delay time was not equal in all selected files."},
       {{"run07.nc", "andi_minutes.nc"}, 2088, "not all selected files had the same retention unit."},
