@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
@@ -28,6 +29,8 @@
 #include "plot/plots/Plot3D.h"
 #include "plot/plots/PlotTrigContour.h"
 #include "plot/tools/TextTool.h"
+#include "utilities/Exception.h"
+#include "winframework/dialogs/DetailsDialog.h"
 #include "winframework/dialogs/OvInputDialog.h"
 #include "winframework/resources/FrameworkResources.h"
 #include "plot/tests/Plot2DTestSupport.h"
@@ -418,6 +421,39 @@ TEST_F(PlotViewCommandsTest, EachMarkModeCommandActivatesItsToolAndShowsCheckedA
   // Another tool leaves the mark modes' checks alone.
   EXPECT_TRUE(m_view->OnCmdMsg(12663, CN_COMMAND, nullptr, nullptr));
   EXPECT_EQ(state(12699).checked, -1);
+}
+
+// A scores plot whose properties sheet can no longer be built.
+class BrokenPropertiesScoresInfo : public plottest::ScoresInfo {
+public:
+  bool HasProperties() const override { return true; }
+  void ShowProperties(CWnd*) override { throw Exception(CString("the model behind the plot was removed")); }
+};
+
+TEST_F(PlotViewCommandsTest, PropertiesThatCannotBeShownAreExplainedAndTheirPlotIsClosed) {
+  ASSERT_TRUE(GetPlotFactory()->CreatePlotFrame("Broken", new BrokenPropertiesScoresInfo, 0));
+  auto* child = dynamic_cast<PlotMDIChildWnd*>(m_main.MDIGetActive());
+  ASSERT_NE(child, nullptr);
+  auto* view = dynamic_cast<PlotView*>(child->GetChild());
+  ASSERT_NE(view, nullptr);
+  CommandState ui;
+  ui.m_nID = 21505;
+  view->OnCmdMsg(21505, CN_UPDATE_COMMAND_UI, &ui, nullptr);
+  EXPECT_TRUE(ui.enabled);
+
+  std::vector<std::string> said;
+  MuteDetailsDialog::Instance()->Mute(true);
+  const int connection = MuteDetailsDialog::Instance()->Connect(
+      [&](const char* message, const char* details, const char*) { said = {message, details}; });
+  EXPECT_TRUE(view->OnCmdMsg(21505, CN_COMMAND, nullptr, nullptr));
+  MuteDetailsDialog::Instance()->Disconnect(connection);
+  MuteDetailsDialog::Instance()->Mute(false);
+  EXPECT_EQ(said, (std::vector<std::string>{"The plot is no longer valid and will be closed.",
+                                            "the model behind the plot was removed"}));
+  m_driver.Idle();
+  const auto children = m_main.GetMDIChildren();
+  EXPECT_EQ(std::count(children.begin(), children.end(), child), 0) << "the broken plot's frame is closed";
+  EXPECT_EQ(children.size(), 1u) << "the other plot stays";
 }
 
 // A surface (z = column + row on a 5 x 5 mesh) or a mixture contour plot,

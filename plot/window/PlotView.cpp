@@ -23,6 +23,7 @@
 #include "plot/window/PlotWindowHelpers.h"
 #include "utilities/Exception.h"
 #include "utilities/strings/LanguageString.h"
+#include "winframework/dialogs/DetailsDialog.h"
 
 IMPLEMENT_DYNCREATE(PlotView, BasePlotView)
 
@@ -529,10 +530,7 @@ void PlotView::OnPlotviewPopupProperties() {
   try {
     m_info->ShowProperties(this);
   } catch (const Exception& e) {
-    CString text = LanguageString::Get(12437);
-    text += "\n";
-    text += e.Why();
-    ::OvMessageBox(this, text, nullptr, MB_OK | 0x10 /* MB_ICONERROR */);
+    DetailsDialog(this, LanguageString::Get(12437), e.Why(), nullptr, MB_ICONERROR);
     if (CFrameWnd* frame = GetFrameParent()) frame->PostMessage(WM_CLOSE, 0, 0);
   }
 }
