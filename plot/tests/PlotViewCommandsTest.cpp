@@ -527,6 +527,58 @@ TEST_F(PlotViewCommandsTest, ASurfaceAndAMixtureContourPlotOpenThroughTheFactory
   }
 }
 
+// A surface, turned or seen from above, in its view: the chart follows the
+// view's size, a zoom shows the scroll bars over the original ranges, a
+// move of a bar shifts the x range and leaves z alone, and zooming out
+// hides the bars again.
+TEST_F(PlotViewCommandsTest, AZoomed3DPlotShowsItsScrollBarsAndItsChartFollowsTheView) {
+  for (const bool contoured : {false, true}) {
+    SCOPED_TRACE(contoured ? "seen from above" : "turned");
+    PlotMDIChildWnd* child = nullptr;
+    PlotView* view = nullptr;
+    Plot3D* plot = nullptr;
+    ASSERT_NO_FATAL_FAILURE(OpenFactorySurface(m_main, "Surface", false, child, view, plot));
+    if (contoured) plot->SetContoured(true);
+    CWnd* chart = CWnd::FromHandle(plot->GetPlotWnd());
+    ASSERT_NE(chart, nullptr);
+    view->MoveWindow(0, 0, 420, 300);
+    CRect shown;
+    chart->GetWindowRect(&shown);
+    view->ScreenToClient(&shown);
+    EXPECT_EQ(shown, CRect(0, 0, 420, 300)) << "the chart fills the resized view";
+    EXPECT_FALSE(view->GetScrollBars().IsHorizontalShown());
+
+    plot->SetXScale(0, 10, -99);
+    plot->SetYScale(0, 20, -99);
+    plot->SetZScale(-1, 1, -99);
+    EXPECT_FALSE(view->GetScrollBars().IsHorizontalShown()) << "new scales, but nothing zoomed";
+    plot->ZoomScale(2.5, 7.5, 0, 20, -99, -99);
+    ASSERT_TRUE(plot->IsZoomed());
+    EXPECT_TRUE(view->GetScrollBars().IsHorizontalShown()) << "x shows half its original range";
+    EXPECT_FALSE(view->GetScrollBars().IsVerticalShown()) << "y shows all of it";
+    chart->GetWindowRect(&shown);
+    view->ScreenToClient(&shown);
+    EXPECT_EQ(shown.bottom, 300 - GetSystemMetrics(SM_CYVSCROLL)) << "the chart makes room for the bar";
+
+    // A page to the right moves the shown half of the x range towards its
+    // end and keeps its width.
+    view->SendMessage(WM_HSCROLL, SB_PAGERIGHT,
+                      reinterpret_cast<LPARAM>(view->GetScrollBars().HorizontalBar().GetSafeHwnd()));
+    EXPECT_GT(plot->GetXMin(), 2.5);
+    EXPECT_LE(plot->GetXMax(), 10.0 + 1e-4);
+    EXPECT_NEAR(plot->GetXMax() - plot->GetXMin(), 5.0, 0.1) << "the width, to the bar's steps";
+    EXPECT_DOUBLE_EQ(plot->GetYMin(), 0);
+    EXPECT_DOUBLE_EQ(plot->GetYMax(), 20);
+    EXPECT_DOUBLE_EQ(plot->GetZMin(), -1) << "z is left alone";
+    EXPECT_DOUBLE_EQ(plot->GetZMax(), 1);
+
+    view->SendMessage(WM_COMMAND, 12667, 0);  // zoom out
+    EXPECT_FALSE(plot->IsZoomed());
+    EXPECT_FALSE(view->GetScrollBars().IsHorizontalShown());
+    child->DestroyWindow();
+  }
+}
+
 // The text tool on a surface: seen from above (contoured) a click on the
 // data asks for the label, proposing the height there, and fixes it to the
 // coordinates; turned in space the surface keeps the mouse for turning, and
