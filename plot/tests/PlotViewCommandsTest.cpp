@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
@@ -28,6 +29,8 @@
 #include "plot/plots/Plot3D.h"
 #include "plot/plots/PlotTrigContour.h"
 #include "plot/tools/TextTool.h"
+#include "utilities/Exception.h"
+#include "winframework/dialogs/DetailsDialog.h"
 #include "winframework/dialogs/OvInputDialog.h"
 #include "winframework/resources/FrameworkResources.h"
 #include "plot/tests/Plot2DTestSupport.h"
@@ -420,6 +423,39 @@ TEST_F(PlotViewCommandsTest, EachMarkModeCommandActivatesItsToolAndShowsCheckedA
   EXPECT_EQ(state(12699).checked, -1);
 }
 
+// A scores plot whose properties sheet can no longer be built.
+class BrokenPropertiesScoresInfo : public plottest::ScoresInfo {
+public:
+  bool HasProperties() const override { return true; }
+  void ShowProperties(CWnd*) override { throw Exception(CString("the model behind the plot was removed")); }
+};
+
+TEST_F(PlotViewCommandsTest, PropertiesThatCannotBeShownAreExplainedAndTheirPlotIsClosed) {
+  ASSERT_TRUE(GetPlotFactory()->CreatePlotFrame("Broken", new BrokenPropertiesScoresInfo, 0));
+  auto* child = dynamic_cast<PlotMDIChildWnd*>(m_main.MDIGetActive());
+  ASSERT_NE(child, nullptr);
+  auto* view = dynamic_cast<PlotView*>(child->GetChild());
+  ASSERT_NE(view, nullptr);
+  CommandState ui;
+  ui.m_nID = 21505;
+  view->OnCmdMsg(21505, CN_UPDATE_COMMAND_UI, &ui, nullptr);
+  EXPECT_TRUE(ui.enabled);
+
+  std::vector<std::string> said;
+  MuteDetailsDialog::Instance()->Mute(true);
+  const int connection = MuteDetailsDialog::Instance()->Connect(
+      [&](const char* message, const char* details, const char*) { said = {message, details}; });
+  EXPECT_TRUE(view->OnCmdMsg(21505, CN_COMMAND, nullptr, nullptr));
+  MuteDetailsDialog::Instance()->Disconnect(connection);
+  MuteDetailsDialog::Instance()->Mute(false);
+  EXPECT_EQ(said, (std::vector<std::string>{"The plot is no longer valid and will be closed.",
+                                            "the model behind the plot was removed"}));
+  m_driver.Idle();
+  const auto children = m_main.GetMDIChildren();
+  EXPECT_EQ(std::count(children.begin(), children.end(), child), 0) << "the broken plot's frame is closed";
+  EXPECT_EQ(children.size(), 1u) << "the other plot stays";
+}
+
 // A surface (z = column + row on a 5 x 5 mesh) or a mixture contour plot,
 // made by the plot factory as the program's descriptions make them.
 class FactorySurfaceInfo : public PlotInfo {
@@ -487,6 +523,58 @@ TEST_F(PlotViewCommandsTest, ASurfaceAndAMixtureContourPlotOpenThroughTheFactory
       plot->SetContoured(true);
       EXPECT_FALSE(stateOf(view, 12659).enabled);
     }
+    child->DestroyWindow();
+  }
+}
+
+// A surface, turned or seen from above, in its view: the chart follows the
+// view's size, a zoom shows the scroll bars over the original ranges, a
+// move of a bar shifts the x range and leaves z alone, and zooming out
+// hides the bars again.
+TEST_F(PlotViewCommandsTest, AZoomed3DPlotShowsItsScrollBarsAndItsChartFollowsTheView) {
+  for (const bool contoured : {false, true}) {
+    SCOPED_TRACE(contoured ? "seen from above" : "turned");
+    PlotMDIChildWnd* child = nullptr;
+    PlotView* view = nullptr;
+    Plot3D* plot = nullptr;
+    ASSERT_NO_FATAL_FAILURE(OpenFactorySurface(m_main, "Surface", false, child, view, plot));
+    if (contoured) plot->SetContoured(true);
+    CWnd* chart = CWnd::FromHandle(plot->GetPlotWnd());
+    ASSERT_NE(chart, nullptr);
+    view->MoveWindow(0, 0, 420, 300);
+    CRect shown;
+    chart->GetWindowRect(&shown);
+    view->ScreenToClient(&shown);
+    EXPECT_EQ(shown, CRect(0, 0, 420, 300)) << "the chart fills the resized view";
+    EXPECT_FALSE(view->GetScrollBars().IsHorizontalShown());
+
+    plot->SetXScale(0, 10, -99);
+    plot->SetYScale(0, 20, -99);
+    plot->SetZScale(-1, 1, -99);
+    EXPECT_FALSE(view->GetScrollBars().IsHorizontalShown()) << "new scales, but nothing zoomed";
+    plot->ZoomScale(2.5, 7.5, 0, 20, -99, -99);
+    ASSERT_TRUE(plot->IsZoomed());
+    EXPECT_TRUE(view->GetScrollBars().IsHorizontalShown()) << "x shows half its original range";
+    EXPECT_FALSE(view->GetScrollBars().IsVerticalShown()) << "y shows all of it";
+    chart->GetWindowRect(&shown);
+    view->ScreenToClient(&shown);
+    EXPECT_EQ(shown.bottom, 300 - GetSystemMetrics(SM_CYVSCROLL)) << "the chart makes room for the bar";
+
+    // A page to the right moves the shown half of the x range towards its
+    // end and keeps its width.
+    view->SendMessage(WM_HSCROLL, SB_PAGERIGHT,
+                      reinterpret_cast<LPARAM>(view->GetScrollBars().HorizontalBar().GetSafeHwnd()));
+    EXPECT_GT(plot->GetXMin(), 2.5);
+    EXPECT_LE(plot->GetXMax(), 10.0 + 1e-4);
+    EXPECT_NEAR(plot->GetXMax() - plot->GetXMin(), 5.0, 0.1) << "the width, to the bar's steps";
+    EXPECT_DOUBLE_EQ(plot->GetYMin(), 0);
+    EXPECT_DOUBLE_EQ(plot->GetYMax(), 20);
+    EXPECT_DOUBLE_EQ(plot->GetZMin(), -1) << "z is left alone";
+    EXPECT_DOUBLE_EQ(plot->GetZMax(), 1);
+
+    view->SendMessage(WM_COMMAND, 12667, 0);  // zoom out
+    EXPECT_FALSE(plot->IsZoomed());
+    EXPECT_FALSE(view->GetScrollBars().IsHorizontalShown());
     child->DestroyWindow();
   }
 }

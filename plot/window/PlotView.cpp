@@ -23,6 +23,7 @@
 #include "plot/window/PlotWindowHelpers.h"
 #include "utilities/Exception.h"
 #include "utilities/strings/LanguageString.h"
+#include "winframework/dialogs/DetailsDialog.h"
 
 IMPLEMENT_DYNCREATE(PlotView, BasePlotView)
 
@@ -77,6 +78,42 @@ void PlotZoomable::SetPlotSize(int x, int y, int width, int height) {
 
 void PlotZoomable::SetZoomRange(float xmin, float xmax, float ymin, float ymax) {
   if (Plot2D* plot = Plot()) OvPlot::SetPlot2DZoomRange(plot, xmin, xmax, ymin, ymax);
+}
+
+void Plot3DZoomable::GetRange(int axis, float& min, float& max) {
+  if (!m_plot) return;
+  min = static_cast<float>(axis == 0 ? m_plot->GetXMin() : m_plot->GetYMin());
+  max = static_cast<float>(axis == 0 ? m_plot->GetXMax() : m_plot->GetYMax());
+}
+
+void Plot3DZoomable::GetIdealRange(int axis, float& min, float& max) {
+  if (!m_plot) return;
+  double low = 0, high = 0;
+  if (axis == 0)
+    m_plot->GetOriginalXRange(low, high);
+  else
+    m_plot->GetOriginalYRange(low, high);
+  min = static_cast<float>(low);
+  max = static_cast<float>(high);
+}
+
+void Plot3DZoomable::SetPlotSize(int x, int y, int width, int height) {
+  if (!m_plot || width == 0 || height == 0) return;
+  m_plot->SetPlotSize(CRect(x, y, x + width, y + height));
+}
+
+void Plot3DZoomable::SetZoomRange(float xmin, float xmax, float ymin, float ymax) {
+  if (!m_plot) return;
+  m_plot->SetUpdatePlot(false, false);
+  m_plot->SendScaleListenerUpdates(false);
+  if (m_plot->IsZoomed()) {
+    m_plot->SetXScale(xmin, xmax, -99);
+    m_plot->SetYScale(ymin, ymax, -99);
+  } else {
+    m_plot->ZoomScale(xmin, xmax, ymin, ymax, -99, -99);
+  }
+  m_plot->SendScaleListenerUpdates(true);
+  m_plot->SetUpdatePlot(true, false);
 }
 
 // ---- PlotView ----
@@ -179,7 +216,13 @@ void PlotView::OnInitialUpdate() {
   BasePlotView::OnInitialUpdate();
   if (auto* plot2D = dynamic_cast<Plot2D*>(m_plot)) {
     plot2D->ConnectScaleListener(this);
-    m_zoomable->Connect(m_info);
+    if (m_zoomable) m_zoomable->Connect(m_info);
+  } else if (auto* plot3D = dynamic_cast<Plot3DBase*>(m_plot)) {
+    // The scroll bars follow a zoomed 3D plot too, and size its chart with
+    // the view.
+    plot3D->ConnectScaleListener(this);
+    m_scroll->ConnectZoomable(new Plot3DZoomable(plot3D));
+    m_zoomable = nullptr;
   }
   CRect client;
   GetClientRect(&client);
@@ -219,6 +262,8 @@ void PlotView::OnDestroy() {
   PlotInfo* info = m_info;
   m_info = nullptr;
   m_plot = nullptr;
+  // A 3D adaptor holds the plot itself, which goes with its information.
+  if (!m_zoomable) m_scroll->ConnectZoomable(nullptr);
   delete info;
   BasePlotView::OnDestroy();
 }
@@ -529,10 +574,7 @@ void PlotView::OnPlotviewPopupProperties() {
   try {
     m_info->ShowProperties(this);
   } catch (const Exception& e) {
-    CString text = LanguageString::Get(12437);
-    text += "\n";
-    text += e.Why();
-    ::OvMessageBox(this, text, nullptr, MB_OK | 0x10 /* MB_ICONERROR */);
+    DetailsDialog(this, LanguageString::Get(12437), e.Why(), nullptr, MB_ICONERROR);
     if (CFrameWnd* frame = GetFrameParent()) frame->PostMessage(WM_CLOSE, 0, 0);
   }
 }

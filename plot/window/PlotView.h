@@ -15,6 +15,7 @@
 
 class CCmdUI;
 class Plot;
+class Plot3DBase;
 class ZoomScrollBarViewer;
 
 // A 2D plot as the zoom scroll bars see it, through a safe reference.
@@ -32,6 +33,23 @@ public:
 private:
   Plot2D* Plot() const;
   PlotInfoListener m_listener;
+};
+
+// A 3D plot (surface, contour or mixture) as the zoom scroll bars see it:
+// the original ranges are the ideal ones, and a move of a bar sets the x
+// and y ranges and leaves z as it is.
+class Plot3DZoomable : public Zoomable {
+public:
+  explicit Plot3DZoomable(Plot3DBase* plot) : m_plot(plot) {}
+  void GetRange(int axis, float& min, float& max) override;
+  void GetIdealRange(int axis, float& min, float& max) override;
+  bool IsReversed(int) override { return false; }
+  bool IsValid() override { return m_plot != nullptr; }
+  void SetPlotSize(int x, int y, int width, int height) override;
+  void SetZoomRange(float xmin, float xmax, float ymin, float ymax) override;
+
+private:
+  Plot3DBase* m_plot;  // the view's plot, which outlives the scroll bars' use of it
 };
 
 class PlotView : public BasePlotView, public ScalingListener {
@@ -141,7 +159,7 @@ private:
   Plot* m_plot = nullptr;
   bool m_notice = true;
   int m_capture = 0;
-  PlotZoomable* m_zoomable;
+  PlotZoomable* m_zoomable;  // null once a 3D adaptor took its place
   ZoomScrollBarViewer* m_scroll;
   // The size a print from Print() is made at, and what the view is given
   // back after the job.

@@ -14,6 +14,7 @@ const OvStringResource kPlotWindowStrings[] = {
     {12261, "Original size"},
     {12426, "Failed to fetch plot settings.\n"},
     {12427, "The plot settings could not be saved. You may not have permissions to write the plot settings."},
+    {12437, "The plot is no longer valid and will be closed."},
     {12441, "Save Format"},
     {12442, "Print Format"},
     {12223, "Enhanced Metafile (*.emf)|*.emf|Bitmap (*.bmp)|*.bmp|Jpeg (*.jpg)|*.jpg|PNG (*.png)|*.png|SVG (*.svg)|*.svg|"},
