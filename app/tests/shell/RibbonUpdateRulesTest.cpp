@@ -175,6 +175,38 @@ TEST_F(RibbonUpdateRulesTest, SelectAndZoomActForA2DPlotAndZoomOutWaitsForAZoom)
   EXPECT_EQ(state(12667), "off") << "nothing is zoomed";
 }
 
+// Close Plots and Spreadsheets over a plot and a list leaves the report's
+// workspace: no Tools tab, both panes closed, however the windows went.
+TEST_F(RibbonUpdateRulesTest, ClosePlotsAndSpreadsheetsLeavesNoToolsTabAndNoPane) {
+  ASSERT_NO_FATAL_FAILURE(OpenFrameOverPcaModel());
+  frame->SetWorkspaceMode(3, 0);
+  driver.Idle();
+  frame->SendMessage(WM_COMMAND, kScores, 0);
+  driver.Idle();
+  frame->SendMessage(WM_COMMAND, 33026, 0);  // the dataset's list
+  driver.Idle();
+  ASSERT_EQ(frame->GetWorkspaceMode(), 3);
+  CXTPRibbonBar* ribbon = frame->GetRibbonBar();
+  ASSERT_TRUE(ribbon->FindTab(CMainFrame::kTabTools)->IsVisible());
+  // From the Tools tab, whose own copy of the Close group is pressed.
+  ASSERT_TRUE(driver.SelectItem(*ribbon, CMainFrame::kTabTools));
+  driver.Idle();
+  CXTPRibbonGroup* close = ribbon->FindTab(CMainFrame::kTabTools)->FindGroup(32838);
+  ASSERT_NE(close, nullptr);
+  ASSERT_NE(close->FindControl(33021), nullptr);
+  frame->SendMessage(WM_COMMAND, 33021, 0);
+  driver.Idle();
+  driver.Idle();
+  EXPECT_EQ(frame->GetWorkspaceMode(), 2);
+  EXPECT_FALSE(ribbon->FindTab(CMainFrame::kTabTools)->IsVisible());
+  ASSERT_NE(ribbon->GetSelectedTab(), nullptr);
+  EXPECT_EQ(ribbon->GetSelectedTab()->GetID(), CMainFrame::kTabReport) << "the selection falls back to the Report tab";
+  for (const UINT id : {CMainFrame::kFindPane, CMainFrame::kSettingsPane}) {
+    CXTPDockingPane* pane = frame->GetDockingPaneManager().FindPane(id);
+    EXPECT_TRUE(pane == nullptr || pane->IsClosed()) << "pane " << id;
+  }
+}
+
 TEST_F(RibbonUpdateRulesTest, WithoutAProjectTheFilterGroupIsHidden) {
   ASSERT_NO_FATAL_FAILURE(OpenFrame());
   frame->SetWorkspaceMode(2, CMainFrame::kTabModel);
