@@ -784,9 +784,10 @@ void OzmiraDialogTour::TheFontGalleryDropsBelowTheFontBox() {
   })) << where << ": the gallery stays after Escape";
 }
 
-// With the scores plot and the dataset list open, a click on the ribbon's
-// "Close Plots and Spreadsheets" (the selected tab's group 32838) where the
-// ribbon shows it leaves the report's workspace: its tab row without Tools,
+// With the scores plot and the dataset list open and the Tools tab chosen,
+// a click on the ribbon's "Close Plots and Spreadsheets" (the tab's group
+// 32838) where the ribbon shows it leaves the report's workspace: its tab
+// row without Tools and the Report tab selected,
 // and the Settings pane (the plot tasks, window 184) gone from the screen
 // with the windows whose settings it showed (looked at in the shot).
 void OzmiraDialogTour::CloseThePlotsAndSpreadsheetsFromTheRibbon() {
@@ -811,6 +812,35 @@ void OzmiraDialogTour::CloseThePlotsAndSpreadsheetsFromTheRibbon() {
   std::vector<std::string> now = pages();
   ASSERT_TRUE(has(now, "Tools")) << where << ": no Tools tab beside the plot and the list: "
                                  << ::testing::PrintToString(now);
+  // From the Tools tab, whose own copy of the group is pressed: its caption
+  // is the fifth of the tab row's (the runs of ink along the row's top
+  // after the application button's, less the Quick Access pictures in
+  // colour).
+  const std::string main = screentest::VisibleWindowNamed("^Ozmira - iris$");
+  ASSERT_FALSE(main.empty()) << where;
+  const auto toolsSelected = [this] {
+    std::istringstream shown(Ask("ribbon"));
+    for (std::string line; std::getline(shown, line);) {
+      const std::vector<std::string> f = ChannelFields(line);
+      if (f[0] == "page" && f.size() >= 4 && f[2] == "1") return f[3] == "Tools";
+    }
+    return false;
+  };
+  EXPECT_TRUE(AskUntil([&] {
+    if (toolsSelected()) return true;
+    screentest::WindowShot row;
+    if (!row.Take(main, artefacts + "/tab-row.png")) return false;
+    std::vector<std::pair<int, int>> runs = row.InkRuns(3, 22, 9);
+    if (!runs.empty()) runs.erase(runs.begin());
+    std::erase_if(runs, [&](const std::pair<int, int>& run) {
+      return row.ColouredPixels(screentest::Box{run.first, 3, run.second, 21}) > 8;
+    });
+    if (runs.size() < 5) return false;
+    return std::system(("xdotool mousemove --window " + main + " " + std::to_string((runs[4].first + runs[4].second) / 2) +
+                        " 12 click 1")
+                           .c_str()) == 0 &&
+           AskUntil([&] { return toolsSelected(); }, 20);
+  })) << where << ": the Tools tab could not be selected";
   int x = -1, y = -1;
   const std::string ribbon = Ask("ribbon");
   std::istringstream lines(ribbon);
@@ -827,6 +857,15 @@ void OzmiraDialogTour::CloseThePlotsAndSpreadsheetsFromTheRibbon() {
     now = pages();
     return has(now, "Report") && !has(now, "Tools");
   })) << where << ": the tab row shows " << ::testing::PrintToString(now);
+  std::string selected;
+  {
+    std::istringstream shown(Ask("ribbon"));
+    for (std::string line; std::getline(shown, line);) {
+      const std::vector<std::string> f = ChannelFields(line);
+      if (f[0] == "page" && f.size() >= 4 && f[2] == "1") selected = f[3];
+    }
+  }
+  EXPECT_EQ(selected, "Report") << where << ": the selection falls back to the first tab";
   EXPECT_TRUE(AskUntil([&] { return !settingsShown(); })) << where << ": the Settings pane stays on the screen";
   SteadyShot("close-plots-and-spreadsheets");
   // Nothing brings the plots' workspace back once the windows have gone.
