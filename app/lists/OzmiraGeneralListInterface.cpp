@@ -91,25 +91,35 @@ void OzmiraGeneralListInterface::Fill(OzDataSeries* series) {
 
   int largestRowCount = 0;
   const bool variableWise = FirstRequestIsVariableWise();
-  const int source = FirstSource();
+  // A series of observations shows the rows of every data source it
+  // names, as its plot does: one block per source beside the first's,
+  // which the marks and the selection follow. Variables are the same in
+  // every source.
+  std::vector<int> sources{FirstSource()};
+  if (m_series && FirstRequestKind() == 1 && m_series->Predictions.size() > 1)
+    sources.assign(m_series->Predictions.begin(), m_series->Predictions.end());
   for (int g = 0; m_series && g < m_series->GetGroupCount(); ++g) {
-    std::shared_ptr<ProjectData> table;
-    try {
-      m_series->GetGroupData(table, 0, g, false, true);
-    } catch (const Exception&) {
-      continue;
+    for (std::size_t at = 0; at < sources.size(); ++at) {
+      std::shared_ptr<ProjectData> table;
+      try {
+        m_series->GetGroupData(table, static_cast<int>(at), g, false, true);
+      } catch (const Exception&) {
+        continue;
+      }
+      if (!table || table->SizeRows() < 1) continue;
+      auto group = std::make_shared<GroupData>();
+      group->table = table;
+      group->seriesGroup = g;
+      group->source = sources[at];
+      group->rowCount = table->SizeRowAliases() + table->SizeColumns();
+      group->columnCount = table->SizeColumnAliases() + table->SizeRows() - (LastRowIsNum(*table) ? 1 : 0);
+      group->firstColumn = m_groups.empty() ? 1 : m_groups.back()->lastColumn + 1;
+      group->lastColumn = group->firstColumn - 1 + group->columnCount;
+      for (int i = 1; i <= table->SizeColumns(); ++i)
+        group->rowOfItem[m_series->GetProjectIndex(i, group->source, 0, variableWise)] = table->SizeRowAliases() + i;
+      largestRowCount = std::max(largestRowCount, group->rowCount);
+      m_groups.push_back(group);
     }
-    if (!table || table->SizeRows() < 1) continue;
-    auto group = std::make_shared<GroupData>();
-    group->table = table;
-    group->rowCount = table->SizeRowAliases() + table->SizeColumns();
-    group->columnCount = table->SizeColumnAliases() + table->SizeRows() - (LastRowIsNum(*table) ? 1 : 0);
-    group->firstColumn = m_groups.empty() ? 1 : m_groups.back()->lastColumn + 1;
-    group->lastColumn = group->firstColumn - 1 + group->columnCount;
-    for (int i = 1; i <= table->SizeColumns(); ++i)
-      group->rowOfItem[m_series->GetProjectIndex(i, source, 0, variableWise)] = table->SizeRowAliases() + i;
-    largestRowCount = std::max(largestRowCount, group->rowCount);
-    m_groups.push_back(group);
   }
 
   if (m_groups.empty()) {
@@ -231,7 +241,7 @@ CString OzmiraGeneralListInterface::GetData(int col, int row) {
     if (!LastRowIsNum(table)) k = k == 1 ? table.SizeRows() : k - 1;
     if (k < 1 || k > table.SizeRows()) return CString();
     if (row <= aliases) return VectorHeader(group, k, row);
-    return ValueText(group, g, k, row - aliases);
+    return ValueText(group, group.seriesGroup, k, row - aliases);
   }
   if (h < 1) return CString();
   if (row > aliases) {

@@ -30,6 +30,10 @@ public:
     int columnCount = 0;
     int firstColumn = 1;
     int lastColumn = 0;
+    // The series' group and the data source (0 the work set, else a
+    // prediction set) the table was computed for.
+    int seriesGroup = 0;
+    int source = 0;
   };
 
   // Fills from the series at once (the list owns it); null: an empty list

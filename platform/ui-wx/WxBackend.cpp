@@ -276,6 +276,7 @@ void RunNestedModalLoop(CWnd& modal) {
   std::unique_ptr<wxWindowDisabler> others;
   if (top != nullptr) {
     others = std::make_unique<wxWindowDisabler>(top);
+    EnableWindowsKeptUsable(top);
     GtkWindow* window = GTK_WINDOW(top->GetHandle());
     // A dialog made without an owner belongs to the program's main window.
     wxWindow* main = wxTheApp->GetTopWindow();

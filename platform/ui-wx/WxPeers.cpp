@@ -238,6 +238,32 @@ void CloseModelAfterEngineWaits(HWND handle) {
 
 }  // namespace
 
+namespace {
+constexpr const char* kKeptUsableKey = "oz-kept-usable-beside-modals";
+}  // namespace
+
+void KeepUsableBesideModalDialogs(wxTopLevelWindow* top, HWND handle) {
+  GtkWidget* widget = top != nullptr ? top->GetHandle() : nullptr;
+  if (widget == nullptr || !GTK_IS_WINDOW(widget)) return;
+  // A modal dialog's grab holds only the windows of its own window group:
+  // in a group of its own the window keeps its clicks and its close box.
+  GtkWindowGroup* group = gtk_window_group_new();
+  gtk_window_group_add_window(group, GTK_WINDOW(widget));
+  g_object_unref(group);
+  g_object_set_data(G_OBJECT(widget), kKeptUsableKey, handle);
+}
+
+void EnableWindowsKeptUsable(const wxWindow* modal) {
+  for (wxWindow* w : wxTopLevelWindows) {
+    GtkWidget* widget = w != modal ? w->GetHandle() : nullptr;
+    if (widget == nullptr || w->IsEnabled() || w->IsBeingDeleted()) continue;
+    auto handle = static_cast<HWND>(g_object_get_data(G_OBJECT(widget), kKeptUsableKey));
+    CWnd* model = handle != nullptr ? CWnd::FromHandle(handle) : nullptr;
+    // A window the model disabled (the dialog's owner) stays disabled.
+    if (model != nullptr && model->IsWindowEnabled()) w->Enable();
+  }
+}
+
 void SendCloseToModel(wxTopLevelWindow* top, HWND handle) {
   top->Bind(wxEVT_CLOSE_WINDOW, [handle](wxCloseEvent& e) {
     CWnd* model = CWnd::FromHandle(handle);
@@ -464,6 +490,10 @@ protected:
       auto* frame = new wxFrame(nullptr, wxID_ANY, wxString::FromUTF8(title.str()));
       m_top = frame;
       parent = frame;
+      // Such a window (the help window) is one of its own: its close box is
+      // the model's WM_CLOSE, and a modal dialog leaves it usable.
+      SendCloseToModel(frame, m_handle);
+      KeepUsableBesideModalDialogs(frame, m_handle);
     }
     CRect r = window.GetRectInParent();
     const bool topLevel = m_top || m_popupTop;
@@ -653,6 +683,8 @@ protected:
     else
       top = new wxFrame(owner, wxID_ANY, title);
     m_widget = top;
+    if (owner == nullptr && window.GetWidgetKind() != WidgetKind::Dialog && dynamic_cast<CMDIFrameWnd*>(&window) == nullptr)
+      KeepUsableBesideModalDialogs(top, m_handle);
     if (dynamic_cast<CMDIFrameWnd*>(&window) != nullptr) {
       m_notebook = new wxAuiNotebook(top, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                                      wxAUI_NB_TOP | wxAUI_NB_TAB_MOVE | wxAUI_NB_SCROLL_BUTTONS);

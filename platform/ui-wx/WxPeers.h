@@ -111,6 +111,14 @@ protected:
 // decision (WM_CLOSE); the widget goes when the model destroys the window.
 void SendCloseToModel(wxTopLevelWindow* top, HWND handle);
 
+// top, the window of model handle, is one of its own beside the program's
+// main window (the help window): a modal dialog shown meanwhile leaves it
+// usable, as a window the dialog's owner does not own stays usable.
+void KeepUsableBesideModalDialogs(wxTopLevelWindow* top, HWND handle);
+// After the windows behind the modal dialog were disabled: those kept
+// usable whose models are still enabled take input again.
+void EnableWindowsKeptUsable(const wxWindow* modal);
+
 // Escape and Return in the dialog of model handle do what they do in the
 // toolkit's own dialogs (Cancel; the focused or default push button).
 void OfferDialogKeys(wxTopLevelWindow* top, HWND handle);

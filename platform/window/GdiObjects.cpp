@@ -3,12 +3,15 @@
 #include "platform/window/ImageResources.h"
 
 #include <cairo.h>
+#include <pango/pangocairo.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <string>
+#include <unordered_map>
 
 #include "platform/win/ModuleResources.h"
 #include "platform/window/CDC.h"
@@ -21,6 +24,30 @@ namespace {
 std::map<HGDIOBJ, CGdiObject*>& GdiHandleTable() {
   static auto* const table = new std::map<HGDIOBJ, CGdiObject*>;
   return *table;
+}
+
+std::string LowerAscii(const char* text) {
+  std::string lower(text != nullptr ? text : "");
+  for (char& c : lower)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return lower;
+}
+
+// The families Pango can draw, by their lower-case names, each with its own
+// spelling: read once, as the font list of the program's first text.
+const std::unordered_map<std::string, std::string>& InstalledFamilies() {
+  static const std::unordered_map<std::string, std::string> families = [] {
+    std::unordered_map<std::string, std::string> found;
+    PangoFontFamily** list = nullptr;
+    int count = 0;
+    pango_font_map_list_families(pango_cairo_font_map_get_default(), &list, &count);
+    for (int i = 0; i < count; ++i)
+      if (const char* name = pango_font_family_get_name(list[i]); name != nullptr && *name != '\0')
+        found.emplace(LowerAscii(name), name);
+    g_free(list);
+    return found;
+  }();
+  return families;
 }
 
 std::uintptr_t& NextGdiHandle() {
@@ -173,6 +200,12 @@ CString CFont::GetRenderFace() const {
       face.CompareNoCase("Consolas") == 0 || face.CompareNoCase("Lucida Console") == 0)
     return "Liberation Mono";
   if (face.CompareNoCase("Times New Roman") == 0 || face.CompareNoCase("Times") == 0) return "Liberation Serif";
+  // A family the machine has is drawn in its own face (the user chose it
+  // from the list of those families); any other name, the faces of the
+  // dialogs' templates among them, falls back to one face on every machine.
+  const auto& families = InstalledFamilies();
+  if (auto found = families.find(LowerAscii(m_logFont.lfFaceName)); found != families.end())
+    return found->second.c_str();
   return "Liberation Sans";
 }
 

@@ -121,6 +121,40 @@ TEST_F(GeneralListTest, BlocksSideBySideInSevenDigitsWithMissingValuesEmpty) {
   }
 }
 
+// A series of observations over the work set and prediction set 2 (a
+// plot of both, listed) shows the rows of both: the set's block beside
+// the work set's, its five men with their predicted scores.
+TEST_F(GeneralListTest, EveryDataSourceOfTheSeriesShowsItsRows) {
+  std::shared_ptr<ProjectData> set;
+  {
+    std::unique_ptr<OzDataSeries> scores(ScoresSeries());
+    scores->SetPredictions({0, 2});
+    scores->GetGroupData(set, 1, 0, false, true);
+  }
+  ASSERT_TRUE(set);
+  ASSERT_EQ(set->SizeColumns(), 5);
+  OzDataSeries* series = ScoresSeries();
+  series->SetPredictions({0, 2});
+  OzmiraGeneralListInterface list(series);
+  ASSERT_EQ(list.GetCols(), 6);
+  ASSERT_EQ(list.GetRows(), 21);
+  const Cells cells = CellsOf(list);
+  EXPECT_EQ(cells[0], (std::vector<std::string>{"Primary ID", "t[1]", "t[2]", "Primary ID", "tPS[1]", "tPS[2]"}));
+  for (int i = 1; i <= 20; ++i) {
+    const std::vector<std::string>& row = cells[static_cast<std::size_t>(i)];
+    EXPECT_EQ(row[0], "m" + std::to_string(i));
+    if (i > 5) {
+      EXPECT_EQ(row[3], "") << i;
+      continue;
+    }
+    EXPECT_EQ(row[3].rfind("m" + std::to_string(i), 0), 0u) << row[3];
+    for (int a = 1; a <= 2; ++a)
+      EXPECT_EQ(row[static_cast<std::size_t>(3 + a)], SevenDigits(set->GetData(a, i))) << i << " " << a;
+  }
+  EXPECT_EQ(list.GetPredictionSet(), 0) << "the marks follow the work set's block";
+
+}
+
 TEST_F(GeneralListTest, ARealXAxisVectorComesFirstAndThePointNumberIsNotShown) {
   OzmiraGeneralListInterface plain(ScoresSeries());
   const Cells expected = CellsOf(plain);

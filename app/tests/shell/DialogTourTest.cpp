@@ -566,6 +566,8 @@ protected:
   void LagAVariableWithTheKeysAndTheMouse();
   void PickASymbolColourFromTheGridUnderItsButton();
   void NoRibbonHoverStaysBehindADialog();
+  void CloseThePlotsAndSpreadsheetsFromTheRibbon();
+  void TheFontGalleryDropsBelowTheFontBox();
   std::pair<int, int> PlotHeaderInk(const std::string& name);
   void AlignThePlotHeader(int button);
   void SwitchBackToTheDefaultPlotSettings(const Win& saveDialog);
@@ -713,7 +715,8 @@ void OzmiraDialogTour::ATipGoesWhenADialogOpens() {
 
 // F1 in the Change Model dialog: the guide's pages come up in the
 // program's help window, its contents pane listing the guide's sections
-// (looked at in the shot); the dialog stays and closes by Cancel, and the
+// (looked at in the shot); the help window closes by Alt+F4 while the
+// dialog runs and comes back by F1; the dialog closes by Cancel, and the
 // help window then closes by Alt+F4.
 void OzmiraDialogTour::FOneInADialogShowsTheGuide() {
   const std::string where = "F1 in Change Model";
@@ -734,13 +737,154 @@ void OzmiraDialogTour::FOneInADialogShowsTheGuide() {
   EXPECT_TRUE(AskUntil([&] { return helpShown(tops = Ask("toplevels")); })) << where << ": no help window among\n" << tops;
   SteadyShot("f1-change-model-guide");
   ASSERT_FALSE(Dialogs().Empty()) << where << ": the dialog went with the help";
+  // The help window is usable while the dialog runs: Alt+F4 closes it and
+  // leaves the dialog, and F1 brings it back.
+  std::string guide = screentest::VisibleWindowNamed("^Ozmira User.s Guide$");
+  ASSERT_FALSE(guide.empty()) << where;
+  EXPECT_EQ(0, std::system(("timeout 20 xdotool windowactivate --sync " + guide + " key --clearmodifiers alt+F4").c_str()))
+      << where << ": the help window takes no focus beside the dialog";
+  EXPECT_TRUE(AskUntil([&] { return !helpShown(tops = Ask("toplevels")); }))
+      << where << ": the help window could not be closed while the dialog runs:\n" << tops;
+  ASSERT_FALSE(Dialogs().Empty()) << where << ": the dialog went with the help window";
+  SteadyShot("f1-change-model-guide-closed");
+  ASSERT_EQ(0, std::system(("xdotool windowactivate --sync " + dialog + " key --clearmodifiers F1").c_str()));
+  EXPECT_TRUE(AskUntil([&] { return helpShown(tops = Ask("toplevels")); })) << where << ": F1 again showed no help among\n"
+                                                                             << tops;
   ASSERT_NO_FATAL_FAILURE(Cancel(Dialogs(), where));
   // The help window outlives the dialog; it closes as any window does.
-  const std::string guide = screentest::VisibleWindowNamed("^Ozmira User.s Guide$");
+  guide = screentest::VisibleWindowNamed("^Ozmira User.s Guide$");
   ASSERT_FALSE(guide.empty()) << where;
   ASSERT_EQ(0, std::system(("xdotool windowactivate --sync " + guide + " key --clearmodifiers alt+F4").c_str()));
   EXPECT_TRUE(AskUntil([&] { return !helpShown(tops = Ask("toplevels")); }))
       << where << ": the help window stayed:\n" << tops;
+}
+
+// On the report, the Report tab's Font box drops its gallery of the font
+// families, each family's name written in that family (looked at in the
+// shot: the serif families with serifs, the mono ones monospaced); Escape
+// closes it and leaves the screen as it was.
+void OzmiraDialogTour::TheFontGalleryDropsBelowTheFontBox() {
+  const std::string where = "the font gallery";
+  int x = -1, y = -1;
+  const std::string ribbon = Ask("ribbon");
+  std::istringstream lines(ribbon);
+  for (std::string line; std::getline(lines, line);) {
+    const std::vector<std::string> f = ChannelFields(line);
+    if (f[0] == "button" && f.size() >= 6 && f[1] == "29321") {
+      x = std::stoi(f[2]) + std::stoi(f[4]) / 2;
+      y = std::stoi(f[3]) + std::stoi(f[5]) / 2;
+    }
+  }
+  ASSERT_GE(x, 0) << where << ": no Font box on the ribbon:\n" << ribbon;
+  ASSERT_EQ(0, std::system("xdotool mousemove --sync 2 2"));
+  const screentest::WindowShot before = SteadyShot("font-gallery-before");
+  const auto changed = [&](const screentest::WindowShot& now) {
+    int n = 0;
+    for (std::size_t i = 0; i < now.pixels.size() && i < before.pixels.size(); ++i) n += now.pixels[i] != before.pixels[i];
+    return n;
+  };
+  ASSERT_EQ(0, std::system(("xdotool mousemove --sync " + std::to_string(x) + " " + std::to_string(y) + " click 1").c_str()));
+  screentest::WindowShot shot;
+  // The gallery is 290 by 508 pixels, most of it its items' names.
+  EXPECT_TRUE(AskUntil([&] {
+    shot = SteadyShot("font-gallery");
+    return changed(shot) > 20000;
+  })) << where << ": no gallery below the Font box (" << changed(shot) << " pixels changed)";
+  ASSERT_EQ(0, std::system("xdotool key --clearmodifiers Escape"));
+  EXPECT_TRUE(AskUntil([&] {
+    if (std::system("xdotool mousemove --sync 2 2") != 0) return false;
+    return changed(SteadyShot("font-gallery-closed")) < 2000;
+  })) << where << ": the gallery stays after Escape";
+}
+
+// With the scores plot and the dataset list open and the Tools tab chosen,
+// a click on the ribbon's "Close Plots and Spreadsheets" (the tab's group
+// 32838) where the ribbon shows it leaves the report's workspace: its tab
+// row without Tools and the Report tab selected,
+// and the Settings pane (the plot tasks, window 184) gone from the screen
+// with the windows whose settings it showed (looked at in the shot).
+void OzmiraDialogTour::CloseThePlotsAndSpreadsheetsFromTheRibbon() {
+  const std::string where = "Close Plots and Spreadsheets";
+  const auto pages = [this] {
+    std::vector<std::string> labels;
+    std::istringstream lines(Ask("ribbon"));
+    for (std::string line; std::getline(lines, line);) {
+      const std::vector<std::string> f = ChannelFields(line);
+      if (f[0] == "page" && f.size() >= 4) labels.push_back(f[3]);
+    }
+    return labels;
+  };
+  const auto has = [](const std::vector<std::string>& labels, const char* label) {
+    return std::find(labels.begin(), labels.end(), label) != labels.end();
+  };
+  const auto settingsShown = [this] {
+    for (const Win& w : ParseDump(Ask("windows")).windows)
+      if (w.id == 184 && w.model && w.shown && w.width > 0) return true;
+    return false;
+  };
+  std::vector<std::string> now = pages();
+  ASSERT_TRUE(has(now, "Tools")) << where << ": no Tools tab beside the plot and the list: "
+                                 << ::testing::PrintToString(now);
+  // From the Tools tab, whose own copy of the group is pressed: its caption
+  // is the fifth of the tab row's (the runs of ink along the row's top
+  // after the application button's, less the Quick Access pictures in
+  // colour).
+  const std::string main = screentest::VisibleWindowNamed("^Ozmira - iris$");
+  ASSERT_FALSE(main.empty()) << where;
+  const auto toolsSelected = [this] {
+    std::istringstream shown(Ask("ribbon"));
+    for (std::string line; std::getline(shown, line);) {
+      const std::vector<std::string> f = ChannelFields(line);
+      if (f[0] == "page" && f.size() >= 4 && f[2] == "1") return f[3] == "Tools";
+    }
+    return false;
+  };
+  EXPECT_TRUE(AskUntil([&] {
+    if (toolsSelected()) return true;
+    screentest::WindowShot row;
+    if (!row.Take(main, artefacts + "/tab-row.png")) return false;
+    std::vector<std::pair<int, int>> runs = row.InkRuns(3, 22, 9);
+    if (!runs.empty()) runs.erase(runs.begin());
+    std::erase_if(runs, [&](const std::pair<int, int>& run) {
+      return row.ColouredPixels(screentest::Box{run.first, 3, run.second, 21}) > 8;
+    });
+    if (runs.size() < 5) return false;
+    return std::system(("xdotool mousemove --window " + main + " " + std::to_string((runs[4].first + runs[4].second) / 2) +
+                        " 12 click 1")
+                           .c_str()) == 0 &&
+           AskUntil([&] { return toolsSelected(); }, 20);
+  })) << where << ": the Tools tab could not be selected";
+  int x = -1, y = -1;
+  const std::string ribbon = Ask("ribbon");
+  std::istringstream lines(ribbon);
+  for (std::string line; std::getline(lines, line);) {
+    const std::vector<std::string> f = ChannelFields(line);
+    if (f[0] == "button" && f.size() >= 6 && f[1] == "33021") {
+      x = std::stoi(f[2]) + std::stoi(f[4]) / 2;
+      y = std::stoi(f[3]) + std::stoi(f[5]) / 2;
+    }
+  }
+  ASSERT_GE(x, 0) << where << ": the button is not on the ribbon:\n" << ribbon;
+  ASSERT_EQ(0, std::system(("xdotool mousemove --sync " + std::to_string(x) + " " + std::to_string(y) + " click 1").c_str()));
+  EXPECT_TRUE(AskUntil([&] {
+    now = pages();
+    return has(now, "Report") && !has(now, "Tools");
+  })) << where << ": the tab row shows " << ::testing::PrintToString(now);
+  std::string selected;
+  {
+    std::istringstream shown(Ask("ribbon"));
+    for (std::string line; std::getline(shown, line);) {
+      const std::vector<std::string> f = ChannelFields(line);
+      if (f[0] == "page" && f.size() >= 4 && f[2] == "1") selected = f[3];
+    }
+  }
+  EXPECT_EQ(selected, "Report") << where << ": the selection falls back to the first tab";
+  EXPECT_TRUE(AskUntil([&] { return !settingsShown(); })) << where << ": the Settings pane stays on the screen";
+  SteadyShot("close-plots-and-spreadsheets");
+  // Nothing brings the plots' workspace back once the windows have gone.
+  now = pages();
+  EXPECT_FALSE(has(now, "Tools")) << where << ": the Tools tab came back: " << ::testing::PrintToString(now);
+  EXPECT_FALSE(settingsShown()) << where << ": the Settings pane came back";
 }
 
 // The keyboard's focus as the channel tells it: the focused window and
@@ -2505,6 +2649,7 @@ TEST_F(OzmiraDialogTour, EveryRegisteredDialogShowsTheControlsOfEachOfItsPages) 
       ASSERT_NO_FATAL_FAILURE(TheStylesSheetDrawsItsTabRow());
       ASSERT_NO_FATAL_FAILURE(ATipGoesWhenADialogOpens());
       ASSERT_NO_FATAL_FAILURE(FOneInADialogShowsTheGuide());
+      ASSERT_NO_FATAL_FAILURE(TheFontGalleryDropsBelowTheFontBox());
       ASSERT_NO_FATAL_FAILURE(TabGoesThroughChangeModelAsItIsRead());
       ASSERT_NO_FATAL_FAILURE(OpenTheGroupByGalleryFromChangeModel());
       ASSERT_NO_FATAL_FAILURE(RestoreThePlotSettingsFromTheOptions());
@@ -2528,6 +2673,7 @@ TEST_F(OzmiraDialogTour, EveryRegisteredDialogShowsTheControlsOfEachOfItsPages) 
       ASSERT_NO_FATAL_FAILURE(CloseThe3DPlotUnderItsSettings());
     }
   }
+  ASSERT_NO_FATAL_FAILURE(CloseThePlotsAndSpreadsheetsFromTheRibbon());
   // Last, as it makes a second model the tour's other steps do not expect.
   ASSERT_NO_FATAL_FAILURE(TheFirstClickOnCreateNewModelCounts());
   std::ofstream(artefacts + "/cases.txt", std::ios::app)

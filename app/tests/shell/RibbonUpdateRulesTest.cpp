@@ -3,6 +3,8 @@
 #include <functional>
 #include <string>
 
+#include "app/core/CurrentDocument.h"
+#include "app/plotviews/OzmiraPlotView.h"
 #include "app/shell/mainframe/MainFrame.h"
 #include "app/shell/mainframe/RibbonUpdateRules.h"
 #include "app/tests/shell/ClassModelProject.h"
@@ -146,6 +148,63 @@ TEST_F(RibbonUpdateRulesTest, TheTabRowShowsTheGroupsTheModeAndTheModelCallFor) 
   ASSERT_NE(nullptr, model->FindGroup(32845));
   EXPECT_TRUE(model->FindGroup(32845)->IsVisible());
   EXPECT_NE(nullptr, model->FindGroup(32845)->FindControl(33033));
+}
+
+// The Tools tab's Select and Zoom take a 2D plot's tools as they take a 3D
+// plot's; Zoom out waits until the plot is zoomed. Before the plot the pass
+// greys them (no window takes them): the plot brings them back.
+TEST_F(RibbonUpdateRulesTest, SelectAndZoomActForA2DPlotAndZoomOutWaitsForAZoom) {
+  ASSERT_NO_FATAL_FAILURE(OpenFrameOverPcaModel());
+  frame->SetWorkspaceMode(3, CMainFrame::kTabTools);
+  driver.Idle();
+  CXTPRibbonGroup* zoom = frame->GetRibbonBar()->FindTab(CMainFrame::kTabTools)->FindGroup(12695);
+  ASSERT_NE(zoom, nullptr);
+  auto state = [zoom](int id) {
+    CXTPControl* c = zoom->FindControl(id);
+    return c == nullptr ? std::string("missing") : c->GetEnabled() ? std::string("on") : std::string("off");
+  };
+  EXPECT_EQ(state(12653), "off") << "no plot yet";
+  frame->SendMessage(WM_COMMAND, kScores, 0);
+  driver.Idle();
+  auto* view = dynamic_cast<OzmiraPlotView*>(GetFirstPaneView(frame->MDIGetActive()));
+  ASSERT_NE(view, nullptr) << "the scores plot";
+  frame->SetWorkspaceMode(3, CMainFrame::kTabTools);
+  driver.Idle();
+  EXPECT_EQ(state(12653), "on");
+  EXPECT_EQ(state(12666), "on");
+  EXPECT_EQ(state(12667), "off") << "nothing is zoomed";
+}
+
+// Close Plots and Spreadsheets over a plot and a list leaves the report's
+// workspace: no Tools tab, both panes closed, however the windows went.
+TEST_F(RibbonUpdateRulesTest, ClosePlotsAndSpreadsheetsLeavesNoToolsTabAndNoPane) {
+  ASSERT_NO_FATAL_FAILURE(OpenFrameOverPcaModel());
+  frame->SetWorkspaceMode(3, 0);
+  driver.Idle();
+  frame->SendMessage(WM_COMMAND, kScores, 0);
+  driver.Idle();
+  frame->SendMessage(WM_COMMAND, 33026, 0);  // the dataset's list
+  driver.Idle();
+  ASSERT_EQ(frame->GetWorkspaceMode(), 3);
+  CXTPRibbonBar* ribbon = frame->GetRibbonBar();
+  ASSERT_TRUE(ribbon->FindTab(CMainFrame::kTabTools)->IsVisible());
+  // From the Tools tab, whose own copy of the Close group is pressed.
+  ASSERT_TRUE(driver.SelectItem(*ribbon, CMainFrame::kTabTools));
+  driver.Idle();
+  CXTPRibbonGroup* close = ribbon->FindTab(CMainFrame::kTabTools)->FindGroup(32838);
+  ASSERT_NE(close, nullptr);
+  ASSERT_NE(close->FindControl(33021), nullptr);
+  frame->SendMessage(WM_COMMAND, 33021, 0);
+  driver.Idle();
+  driver.Idle();
+  EXPECT_EQ(frame->GetWorkspaceMode(), 2);
+  EXPECT_FALSE(ribbon->FindTab(CMainFrame::kTabTools)->IsVisible());
+  ASSERT_NE(ribbon->GetSelectedTab(), nullptr);
+  EXPECT_EQ(ribbon->GetSelectedTab()->GetID(), CMainFrame::kTabReport) << "the selection falls back to the Report tab";
+  for (const UINT id : {CMainFrame::kFindPane, CMainFrame::kSettingsPane}) {
+    CXTPDockingPane* pane = frame->GetDockingPaneManager().FindPane(id);
+    EXPECT_TRUE(pane == nullptr || pane->IsClosed()) << "pane " << id;
+  }
 }
 
 TEST_F(RibbonUpdateRulesTest, WithoutAProjectTheFilterGroupIsHidden) {

@@ -87,7 +87,11 @@ void CXTPCommandBar::OnUpdateCmdUI(BOOL disableIfNoHandler) {
   for (CXTPControl* c : controls) {
     if ((c->GetFlags() & xtpFlagManualUpdate) || c->GetControls() == nullptr) continue;
     CXTPControlCmdUI state(*c);
-    if (site->OnCmdMsg(state.m_nID, static_cast<int>(CN_UPDATE_COMMAND_UI), &state, nullptr)) continue;
+    // An update handler that only checks its control (the active plot tool)
+    // leaves the enabling to the command's handler, as one without an update
+    // handler does: a control disabled while no window took its command
+    // comes back with the window that does.
+    site->OnCmdMsg(state.m_nID, static_cast<int>(CN_UPDATE_COMMAND_UI), &state, nullptr);
     if (!disableIfNoHandler || state.m_bEnableChanged || c->GetID() <= 0) continue;
     // Drop-downs and labels do nothing of their own: only commands are
     // disabled for want of a handler.

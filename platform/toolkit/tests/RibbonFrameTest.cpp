@@ -164,6 +164,17 @@ TEST_F(RibbonFrameTest, TheIdlePassHidesAndDisablesByTheUpdateHandlers) {
   EXPECT_TRUE(clipboard->FindControl(kPaste)->GetEnabled());
 }
 
+// Copy's update handler only shows or hides it: its enabling is its
+// command handler's, so a Copy left disabled by a pass when nothing took
+// the command is enabled again by the next one.
+TEST_F(RibbonFrameTest, AnUpdateHandlerThatLeavesTheEnablingAloneLeavesItToTheCommandHandler) {
+  CXTPControl* copy = Ribbon().FindGroup(kGroupClipboard)->FindControl(kCopy);
+  ASSERT_TRUE(copy->GetEnabled());
+  copy->SetEnabled(FALSE);
+  driver.Idle();
+  EXPECT_TRUE(copy->GetEnabled());
+}
+
 TEST_F(RibbonFrameTest, AControlWithoutAHandlerIsDisabledOnlyWhenTheFrameSaysSo) {
   CXTPControl* undo = Ribbon().FindGroup(kGroupClipboard)->FindControl(kUndo);
   EXPECT_FALSE(undo->GetEnabled());

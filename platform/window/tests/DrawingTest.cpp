@@ -5,6 +5,7 @@
 // hand in each case, never from an earlier run.
 #include <cairo.h>
 #include <gtest/gtest.h>
+#include <pango/pangocairo.h>
 
 #include <cstdint>
 #include <cstring>
@@ -173,6 +174,48 @@ TEST_F(DrawingTest, TextMetricsAgreeWithMeasuredText) {
   ASSERT_TRUE(canvas.dc.GetTextMetrics(&l));
   EXPECT_GT(l.tmHeight, s.tmHeight);
   EXPECT_GT(l.tmAveCharWidth, s.tmAveCharWidth);
+}
+
+// A font of a family the machine has draws in that family: a monospaced
+// one gives "iiii" the width of "MMMM", a proportional one does not. The
+// families are whatever the machine's font list holds; the names of the
+// dialogs' templates, which it does not hold, fall back to one face.
+TEST_F(DrawingTest, AFontOfAnInstalledFamilyDrawsInThatFamily) {
+  PangoFontFamily** list = nullptr;
+  int count = 0;
+  pango_font_map_list_families(pango_cairo_font_map_get_default(), &list, &count);
+  std::string mono, proportional;
+  for (int i = 0; i < count; ++i) {
+    const std::string name = pango_font_family_get_name(list[i]);
+    std::string& slot = pango_font_family_is_monospace(list[i]) ? mono : proportional;
+    // The fallback face itself proves nothing.
+    if (slot.empty() && name != "Liberation Sans" && name.find("Emoji") == std::string::npos) slot = name;
+  }
+  g_free(list);
+  if (mono.empty() || proportional.empty())
+    GTEST_SKIP() << "the machine's fonts lack a monospaced or a proportional family besides Liberation Sans";
+  Canvas canvas(200, 40);
+  struct Case {
+    std::string family;
+    bool monospaced;
+  };
+  for (const Case& c : {Case{mono, true}, Case{proportional, false}}) {
+    SCOPED_TRACE(c.family);
+    CFont font;
+    ASSERT_TRUE(font.CreatePointFont(150, c.family.c_str()));
+    EXPECT_EQ(font.GetRenderFace(), CString(c.family.c_str()));
+    CFont* previous = canvas.dc.SelectObject(&font);
+    const int narrow = canvas.dc.GetTextExtent("iiii").cx, wide = canvas.dc.GetTextExtent("MMMM").cx;
+    canvas.dc.SelectObject(previous);
+    EXPECT_GT(narrow, 0);
+    if (c.monospaced)
+      EXPECT_EQ(narrow, wide);
+    else
+      EXPECT_LT(narrow, wide);
+  }
+  CFont dialog;
+  dialog.CreatePointFont(80, "MS Shell Dlg");
+  EXPECT_EQ(dialog.GetRenderFace(), CString("Liberation Sans"));
 }
 
 TEST_F(DrawingTest, MappingModesConvertBothWays) {
