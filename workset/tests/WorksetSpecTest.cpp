@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include <cstdint>
+#include <functional>
 #include <fstream>
 #include <map>
 #include <set>
@@ -430,6 +431,78 @@ TEST(WorksetSpecTest, ChecksAskAboutColumnsAboveTheTolerance) {
   ASSERT_EQ(data->GetXData()->values.SizeColumns(), 3);
   EXPECT_EQ(data->GetXData()->terms[worksettest::Term({p.variables[1]})], 0);
   EXPECT_EQ(data->GetXData()->terms[worksettest::Term({p.variables[2]})], 1);
+}
+
+// What the column checks ask about and tell, answered "no" throughout so
+// that every test of every column is reached: the near-constant test with
+// its count of values off the median (h = 3 with 12 rows, h = 2 with 8),
+// the variance test of a constant column, and a Y column with no values at
+// all, which goes without a question.
+TEST(WorksetSpecTest, ChecksOfNearlyConstantAndEmptyColumns) {
+  struct Case {
+    const char* what;
+    int rows;
+    std::function<std::vector<float>(int)> row;  // V1..V4, V3 and V4 the Y variables
+    std::vector<std::string> told;               // details of the questions, then the notes
+    int xTerms, yTerms;
+  };
+  const std::vector<Case> cases = {
+      {"12 rows: two values off the median, then a constant column",
+       12,
+       [](int r) {
+         return std::vector<float>{static_cast<float>(r * 7 % 12), r == 4 ? 7.0f : r == 9 ? 8.0f : 5.0f, 5.0f,
+                                   static_cast<float>(r)};
+       },
+       {"The term 'V2' contains only 2 values different from the median.",
+        "The term 'V3' contains only 0 values different from the median.",
+        "The term 'V3' has zero or close to zero variance."},
+       2, 2},
+      {"8 rows: h is 2, so two values off the median pass and one does not",
+       8,
+       [](int r) {
+         return std::vector<float>{r == 2 || r == 6 ? 1.0f : 4.0f, r == 3 ? 9.0f : 4.0f, static_cast<float>(r % 3),
+                                   static_cast<float>(r)};
+       },
+       {"The term 'V2' contains only 1 values different from the median."},
+       2, 2},
+      {"a Y column without values is excluded and listed",
+       10,
+       [](int r) {
+         return std::vector<float>{static_cast<float>(r * 3 % 10), static_cast<float>(r * r % 7), worksettest::M,
+                                   static_cast<float>(r)};
+       },
+       {"The following Y-variables have 100% missing values and have been excluded.\nV3\n"},
+       2, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::vector<float>> rows;
+    for (int r = 1; r <= c.rows; ++r) rows.push_back(c.row(r));
+    WorksetProject p(rows, true);
+    p.project.variables[p.variables[3]]->SetVariableBlock(VariableInfo::YIncluded);
+    WorksetHolder w = p.Default();
+    ASSERT_EQ(w->SizeX(), 2);
+    ASSERT_EQ(w->SizeY(), 2);
+    auto* user = new ScriptedUserComm({3, 3, 3, 3, 3, 3});  // 3: no
+    datasettest::UserCommScope scope(user);
+    OvPointer<PSData> data;
+    bool changed = false;
+    PSPipeHolder pipe(w->GetDefaultPipe(&data, &changed, 0));
+    ASSERT_NE(pipe, nullptr);
+    std::vector<std::string> told;
+    for (const ScriptedUserComm::Entry& e : user->GetEntries()) {
+      if (e.kind == ScriptedUserComm::Entry::YesYesToAllNoNoToAllCancel) {
+        EXPECT_STREQ(e.caption, "Creating Workset");
+        told.push_back(e.details.GetString());
+      } else if (e.kind == ScriptedUserComm::Entry::Inform) {
+        told.push_back(e.text.GetString());
+      }
+    }
+    EXPECT_EQ(told, c.told);
+    EXPECT_EQ(w->SizeX(), c.xTerms);
+    EXPECT_EQ(w->SizeY(), c.yTerms);
+    EXPECT_EQ(changed, c.yTerms != 2);
+  }
 }
 
 TEST(WorksetSpecTest, ChecksThatEmptyTheXBlockLeaveTheWorksetAlone) {
