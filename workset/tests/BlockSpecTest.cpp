@@ -15,6 +15,7 @@
 #include "dataset/testing/DataSetTable.h"
 #include "dataset/testing/UserCommScope.h"
 #include "numeric/containers/NCDataMatrix.h"
+#include "platform/ncutil/NCError.h"
 #include "platform/ncutil/NCProgress.h"
 #include "streams/persist/StreamDirectory.h"
 #include "utilities/bytestream/ByteStream.h"
@@ -315,6 +316,37 @@ TEST(BlockSpecTest, LaggedColumnsShareTheWeightOfTheirVariable) {
     EXPECT_NEAR(weight * s1, c.expected, 1e-6 * c.expected);
     // The column is centred and multiplied by the weight kept.
     EXPECT_NEAR(data.values[4][2], (9 - 4) * c.lagFactor * weight, 1e-5 * std::fabs(9 * c.lagFactor * weight));
+  }
+}
+
+// A weight beyond the float range stops the build naming the term, whether
+// it comes from a spread of denormal values or from a tiny percentage of a
+// tiny offset.
+TEST(BlockSpecTest, AWeightBeyondTheFloatRangeNamesTheTerm) {
+  struct Case {
+    const char* what;
+    ScaleStruct scale;
+  };
+  const Case cases[] = {
+      {"unit variance of values near 1e-40", Scaling(1, 2)},
+      {"0.001 % of the offset 1e-38", ScaleStruct(5, 1, 0.001f, 0, 0, 1e-38f)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::vector<std::vector<float>> rows = {{1e-40f}, {-1e-40f}, {1e-40f}, {-1e-40f}};
+    BlockProject p(rows);
+    BlockSpec block(p.dataSet.get());
+    block.SetScale(block.AddTerm(p.Simple(1)), &c.scale);
+    BlockData data;
+    data.values = Matrix(rows);
+    data.terms.AppendTerm(Term({p.variables[1]}));
+    try {
+      std::unique_ptr<ScaleSegment> segment(block.CreateScaleSegment(data, nullptr));
+      ADD_FAILURE() << "no error";
+    } catch (const NCError& e) {
+      EXPECT_STREQ(e.Why().GetString(),
+                   "The term 'V1'\ncould not be scaled. The weight and/or offset becomes too large or too small.");
+    }
   }
 }
 
