@@ -280,6 +280,9 @@ TEST_F(OPLSModelTest, TheRecordRoundTripsAndANewerVersionIsRefused) {
       }
     }
     EXPECT_NEAR(model->GetQ2(P + 1), model->GetQ2Cum(P + 1) - total, 1e-6);
+    // Fewer components than the predictive block have no cross-validated
+    // fit: their prediction errors are the workset's Y itself.
+    EXPECT_EQ(model->GetRawCVPredictionErrors(1), piped->GetYData()->values);
     for (int m = 1; m <= 2; ++m) EXPECT_NEAR(q2vy[P + 1][m], q2vyCum[P + 1][m] - q2vyCum[P][m], 1e-6);
   }
   EXPECT_EQ(model->GetSignificance(1), model->GetSignificance(P));
