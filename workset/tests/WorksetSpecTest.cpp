@@ -572,6 +572,25 @@ TEST(WorksetSpecTest, AutoTransformTakesTheLogOfSkewedPositiveVariables) {
   EXPECT_FLOAT_EQ(w->GetTransform(2)->GetConstant(2), 1.5f);
 }
 
+TEST(WorksetSpecTest, AutoTransformNeedsMoreThanFourPositiveValues) {
+  // Five values 1, 1, 1, 1, 1000 have a skewness test of 2.449 (scipy's
+  // unbiased skewness 2.236 over its standard error 0.913): more than four
+  // positive values, skewed, spanning more than a factor of ten, so V1 is
+  // transformed. V2 has the same values with the 1 of row 5 missing: four
+  // positive values are not enough (and their skewness test, 1.972, would
+  // not pass either).
+  const std::vector<std::vector<float>> rows = {
+      {1, 1, 1}, {1, 1, 2}, {1, 1, 3}, {1000, 1000, 4}, {1, worksettest::M, 5}};
+  WorksetProject p(rows, true);
+  WorksetHolder w = p.Default();
+  ASSERT_EQ(w->SizeX(), 2);
+  const std::vector<int> counts = w->SetAutoTransform(false, nullptr);
+  EXPECT_EQ(counts, (std::vector<int>{1, 0, 0, 0}));
+  ASSERT_NE(w->GetTransform(1), nullptr);
+  EXPECT_EQ(w->GetTransform(1)->GetTransform(), TransformE::Log);
+  EXPECT_EQ(w->GetTransform(2), nullptr);
+}
+
 TEST(WorksetSpecTest, ExcludeAndIncludeBatches) {
   MemoryProject project;
   BatchImportSettings settings;
