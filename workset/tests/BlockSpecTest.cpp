@@ -252,7 +252,8 @@ TEST(BlockSpecTest, ScaleColumnByType) {
       {ScaleStruct(5, 1, 10.0f, 0, 0, 50.0f), 1, 0.2},  // 10 % of the offset 50
       {Scaling(9, 2), 1, 0},
       // A percentage of the mean 4 with the centring on the mean: the
-      // smaller of 1/|e| and the unit-variance weight 1/sqrt(38/3).
+      // smaller of 1/|e| and the unit-variance weight 1/sqrt(38/3)
+      // (reference/block_scaling_cases.py, as the numbers below).
       {ScaleStruct(5, 2, 10.0f, 0, 0, M), 1, 0.2809757434745082},  // e = 0.4: 2.5 against 0.281
       {ScaleStruct(5, 2, 1000.0f, 0, 0, M), 1, 0.025},              // e = 40: 0.025 is the smaller
       {ScaleStruct(5, 0, 10.0f, 0, 0, 50.0f), 1, 1},                // not centred: no percentage

@@ -578,7 +578,7 @@ TEST(WorksetSpecTest, AutoTransformNeedsMoreThanFourPositiveValues) {
   // positive values, skewed, spanning more than a factor of ten, so V1 is
   // transformed. V2 has the same values with the 1 of row 5 missing: four
   // positive values are not enough (and their skewness test, 1.972, would
-  // not pass either).
+  // not pass either). Both from reference/block_scaling_cases.py.
   const std::vector<std::vector<float>> rows = {
       {1, 1, 1}, {1, 1, 2}, {1, 1, 3}, {1000, 1000, 4}, {1, worksettest::M, 5}};
   WorksetProject p(rows, true);
