@@ -175,6 +175,37 @@ TEST(ContributionsTest, AZeroLoadingRowGivesMissingWeights) {
     EXPECT_NEAR(p[k], static_cast<float>(s.E.GetColumnMean(k)) * expected[k - 1] * factor / s.Scale(k), 1e-5) << k;
 }
 
+// Weighted contributions of the fixture against their definitions, the
+// numbers made by reference/contributions_fixture.py.
+TEST(ContributionsTest, WeightedContributionsMatchTheReference) {
+  FixtureSources s;
+  const IntList observations{1, 2}, reference{5, 6, 7}, components{1, 3}, pair{1, 3};
+  struct Case {
+    const char* what;
+    NCDataVector<float> got;
+    double expected[3];
+  };
+  const Case cases[] = {
+      {"multi-p over components 1 and 3",
+       Contributions::Detail::GetMultiPScoreContribution(s, &reference, &observations, &components),
+       {1.29815335, 1.52772564, 0}},
+      {"multi-weight p over components 1 and 3",
+       Contributions::Detail::GetMultiWeightScoreContribution(s, s, &reference, &observations, WeightTypeE::P,
+                                                              &components),
+       {1.29815335, 1.52772564, 0}},
+      {"DModX weighted by RXCum", Contributions::Detail::GetDModXContribution(s, &pair, WeightTypeE::RXCum, 1),
+       {0.0347182537, 0.0173591269, -0.0621312652}},
+      {"single weight p of component 3",
+       Contributions::Detail::GetSingleWeightScoreContribution(s, &reference, &observations, WeightTypeE::P, 3),
+       {0.745799525, 1.29176267, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_EQ(c.got.Size(), 3);
+    for (int k = 1; k <= 3; ++k) EXPECT_NEAR(c.got[k], c.expected[k - 1], 2e-6 + 2e-6 * std::fabs(c.expected[k - 1])) << k;
+  }
+}
+
 TEST(ContributionsTest, BatchPointsArePlacedInTheirBatchAndInterpolated) {
   FixtureSources s;
   struct Case {

@@ -261,6 +261,30 @@ TEST_F(OPLSModelTest, TheRecordRoundTripsAndANewerVersionIsRefused) {
   ASSERT_GT(model->GetCVData().SizeRounds(), 0);
   // The predictive block shares its cross-validated Q2 evenly.
   EXPECT_NEAR(model->GetQ2Cum(P), P * model->GetQ2(1), 1e-5);
+  ASSERT_EQ(P, 2);
+  {
+    // Component i of the P shows Q2 total / P, cumulative Q2 total * i / P
+    // and the limit over P, per Y variable as in total; the orthogonal
+    // component after them shows its own Q2 as the step of the cumulative.
+    const float total = model->GetQ2Cum(P);
+    const NCDataMatrix<float> q2vy = model->GetQ2VY(), q2vyCum = model->GetQ2VYCum();
+    ASSERT_GE(q2vyCum.SizeRows(), P + 1);
+    for (int i = 1; i <= P; ++i) {
+      SCOPED_TRACE(i);
+      EXPECT_NEAR(model->GetQ2(i), total / P, 1e-6);
+      EXPECT_NEAR(model->GetQ2Cum(i), total * i / P, 1e-6);
+      EXPECT_NEAR(model->GetQ2Lim(i), model->GetQ2Lim(1), 1e-6);
+      for (int m = 1; m <= 2; ++m) {
+        EXPECT_NEAR(q2vy[i][m], q2vyCum[P][m] / P, 1e-6);
+        EXPECT_NEAR(q2vyCum[i][m], q2vyCum[P][m] * i / P, 1e-6);
+      }
+    }
+    EXPECT_NEAR(model->GetQ2(P + 1), model->GetQ2Cum(P + 1) - total, 1e-6);
+    // Fewer components than the predictive block have no cross-validated
+    // fit: their prediction errors are the workset's Y itself.
+    EXPECT_EQ(model->GetRawCVPredictionErrors(1), piped->GetYData()->values);
+    for (int m = 1; m <= 2; ++m) EXPECT_NEAR(q2vy[P + 1][m], q2vyCum[P + 1][m] - q2vyCum[P][m], 1e-6);
+  }
   EXPECT_EQ(model->GetSignificance(1), model->GetSignificance(P));
 
   const std::string stored = StreamBytes("ncmodel1");

@@ -404,6 +404,29 @@ TEST(PCADefaultVariableGroups, ColumnsOfOneTermShareAGroup) {
 
 namespace {
 
+TEST_F(PCAModelTest, OneVariableLeavesOneRoundWhichMeansNoCrossValidation) {
+  // Seven rounds asked for, but the variable groups cannot outnumber the one
+  // X variable: one round is no cross-validation, so the rounds become 0,
+  // the component has no Q2 and is "NA", and the fit keeps it.
+  NCDataMatrix<float> values(8, 1, 0.0f);
+  for (int i = 1; i <= 8; ++i) values(i, 1, static_cast<float>(i * 5 % 8));
+  options.cvWhenFitting = true;
+  options.cvRounds = 7;
+  project->SetProjectModelOptions(options);
+  MakeDataSet(values);
+  ASSERT_EQ(SaveWorkset(), 1);
+  PCAHold model = Model(1);
+  ASSERT_TRUE(model);
+  model->AutoFit(nullptr);
+  EXPECT_EQ(model->GetCVRounds(), 0);
+  EXPECT_EQ(model->GetComponents(), 1);
+  EXPECT_EQ(model->GetSignificance(1), SignificanceE::NA);
+  EXPECT_EQ(model->GetQ2(1), -99.0f);
+  EXPECT_EQ(model->GetTCVSet(1), nullptr);
+  EXPECT_EQ(model->GetQ2VX().SizeRows(), 0);
+  EXPECT_NEAR(model->GetR2X(1), 1.0f, 1e-5) << "one variable is all one component explains";
+}
+
 TEST_F(PCAModelTest, AFirstComponentThatStopsTheFitLeavesNoneInUse) {
   // Two observations: the first component is already more than half of
   // what the centred data allow (N3).

@@ -136,6 +136,30 @@ TEST_F(PLSModelValidationTest, PermutationsAgainstTheModelItself) {
   EXPECT_EQ(model->GetPermutationCorrelations(), nullptr);
 }
 
+// The intercepts are those of least-squares lines of R2 and Q2 against the
+// correlation, drawn through the point of the unpermuted model.
+TEST_F(PLSModelValidationTest, InterceptsOfLinesThroughTheUnpermutedModel) {
+  PLSHold model = FittedModel(true);
+  ASSERT_TRUE(model);
+  model->SetPermutationSeed(5u);
+  const Result r = Validate(*model, 12, false);
+  ASSERT_TRUE(r.ok);
+  ASSERT_EQ(r.r2Intercepts.Size(), 2);
+  for (int m = 1; m <= 2; ++m) {
+    SCOPED_TRACE(m);
+    double sxx = 0, sxr = 0, sxq = 0;
+    for (int j = 2; j <= 13; ++j) {
+      const double x = static_cast<double>(r.corr[m][j]) - r.corr[m][1];
+      sxx += x * x;
+      sxr += x * (static_cast<double>(r.r2[m][j]) - r.r2[m][1]);
+      sxq += x * (static_cast<double>(r.q2[m][j]) - r.q2[m][1]);
+    }
+    ASSERT_GT(sxx, 0.0);
+    EXPECT_NEAR(r.r2Intercepts[m], r.r2[m][1] - r.corr[m][1] * (sxr / sxx), 1e-5);
+    EXPECT_NEAR(r.q2Intercepts[m], r.q2[m][1] - r.corr[m][1] * (sxq / sxx), 1e-5);
+  }
+}
+
 TEST_F(PLSModelValidationTest, ASeedRepeatsTheShuffles) {
   PLSHold model = FittedModel(true);
   ASSERT_TRUE(model);
@@ -204,6 +228,29 @@ TEST_F(PLSModelValidationTest, CrossValidatedPredictionErrors) {
   for (int i = 1; i <= 24; ++i)
     for (int m = 1; m <= 2; ++m) ssErrors += static_cast<double>(errors[i][m]) * errors[i][m];
   EXPECT_LT(ssErrors, 2.0 * 23.0);
+}
+
+// The errors are computed beside the model in memory: a fit that was not
+// written to the project keeps its components, where clearing the model and
+// reading it back from its stream would put the stored two-component model in
+// its place.
+TEST_F(PLSModelValidationTest, PredictionErrorsKeepAFitThatWasNotSaved) {
+  PLSHold stored = FittedModel(true);
+  ASSERT_TRUE(stored);
+  std::unique_ptr<NCPLSModel, void (*)(NCPLSModel*)> unsaved(
+      new NCPLSModel(1, project.get(), stored->GetModelOptions(), true),
+      [](NCPLSModel* m) { m->DecrementUseCount(); });
+  unsaved->LoadWSData();
+  for (int a = 1; a <= 3; ++a) ASSERT_TRUE(unsaved->NextComponent(nullptr, true, true)) << a;
+  const NCDataMatrix<float> T = unsaved->GetT();
+  counting->writes.clear();
+  const NCDataMatrix<float> third = unsaved->GetRawCVPredictionErrors(3);
+  EXPECT_EQ(third.SizeRows(), 24);
+  EXPECT_EQ(unsaved->GetComponents(), 3);
+  EXPECT_EQ(unsaved->GetT(), T);
+  EXPECT_TRUE(counting->writes.empty());
+  // The first two components' errors are those of the stored model.
+  EXPECT_EQ(unsaved->GetRawCVPredictionErrors(2), stored->GetRawCVPredictionErrors(2));
 }
 
 TEST_F(PLSModelValidationTest, NoPredictionErrorsWithoutCrossValidation) {

@@ -160,6 +160,55 @@ TEST_F(PLSPredictionsTest, CrossValidatedPredictionsExistOutsideTheWorksetOnly) 
   EXPECT_EQ(entries[0].messageId, 84587u);
 }
 
+// Each round's prediction of a new row is that round's model applied to the
+// row: for complete data the sum of its scores times the round's Y loadings
+// equals the row times the round's regression coefficients.
+TEST_F(PLSPredictionsTest, EachRoundPredictsNewRowsWithItsOwnCoefficients) {
+  Fit(true);
+  const int R = model->GetCVRounds();
+  ASSERT_GT(R, 1);
+  auto data = Renamed(26);
+  PLSPredictionsHold predictions = Predict(*data);
+  const NCDataMatrix<float>& X = data->GetXData()->values;
+  ASSERT_EQ(X.GetNumMisVal(), 0);
+  for (int a = 1; a <= 2; ++a)
+    for (int m = 1; m <= 2; ++m) {
+      const NCDataMatrix<float> cv = predictions->GetYPredCV(a, m, TriState::No, TriState::No);
+      ASSERT_EQ(cv.SizeColumns(), R);
+      for (int r = 1; r <= R; ++r) {
+        const NCDataMatrix<float> B = model->GetRawCVCoefficients(r, a);
+        ASSERT_EQ(B.SizeRows(), X.SizeColumns());
+        for (int j = 26; j <= 30; ++j) {
+          double expected = 0;
+          for (int k = 1; k <= X.SizeColumns(); ++k) expected += static_cast<double>(X[j][k]) * B[k][m];
+          EXPECT_NEAR(cv[j][r], expected, 1e-4) << "a " << a << " m " << m << " round " << r << " row " << j;
+        }
+      }
+    }
+}
+
+TEST_F(PLSPredictionsTest, WithoutCrossValidationThereAreNoRoundsToPredictWith) {
+  Fit(false);
+  auto data = Renamed(21);
+  PLSPredictionsHold predictions = Predict(*data);
+  EXPECT_EQ(predictions->GetTCVSet(1), nullptr);
+  datasettest::UserCommScope user{new ScriptedUserComm()};
+  const NCDataMatrix<float> cv = predictions->GetYPredCV(2, 1, TriState::No, TriState::No);
+  EXPECT_EQ(cv.SizeRows(), 30);
+  EXPECT_EQ(cv.SizeColumns(), 0);
+  // The rows from 21 on are not in the workset, so the note that every row
+  // belongs to it would be untrue: nothing is said.
+  EXPECT_TRUE(static_cast<ScriptedUserComm*>(UserComm::GetUserComm())->GetEntries().empty());
+  // Before any component the X residuals are the X block and nothing is
+  // predicted.
+  EXPECT_EQ(predictions->GetXResiduals(0, false, false, TriState::No), data->GetXData()->values);
+  const NCDataMatrix<float> zero = predictions->GetYPred(0, TriState::No, TriState::No);
+  EXPECT_EQ(zero.GetNumMisVal(), 0);
+  for (int i = 1; i <= zero.SizeRows(); ++i)
+    for (int m = 1; m <= zero.SizeColumns(); ++m) EXPECT_EQ(zero[i][m], 0.0f);
+  EXPECT_EQ(predictions->GetBatchYVarTreated().Size(), 0) << "a plain PLS model has no batch Y values";
+}
+
 // The confidence interval of the rounds' predictions of new rows: t of the
 // 95 % limits over seven rounds (scipy) times their spread, and in octane
 // units that times the standard deviation of octane (numpy, both in

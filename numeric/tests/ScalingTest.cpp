@@ -159,6 +159,32 @@ TEST(ScalingLearn, ColumnsThatCannotBeWeightedStillCentre) {
   matrixtest::ExpectCountsExact(m);
 }
 
+TEST(ScalingLearn, AMatrixWithoutRowsIsCentredOnZero) {
+  // No rows: the centre is 0, not the missing marker, and there is nothing
+  // to weight under plain centring.
+  NCDataMatrix<float> m(0, 2, 0.0f);
+  NCScale scale(2);
+  scale.SetType(1, NCScale::ScaleCenter);
+  scale.SetType(2, NCScale::ScaleNone);
+  scale.ScaleMatrix(&m, true);
+  EXPECT_EQ(scale.GetCentre(1), 0.0f);
+  EXPECT_EQ(scale.GetCentre(2), M);
+  EXPECT_EQ(scale.GetWeight(1), M);
+  EXPECT_EQ(m.SizeRows(), 0);
+  // Under unit variance the empty column has too few values.
+  NCScale uv(1);
+  uv.SetType(1, NCScale::ScaleUnitVariance);
+  NCDataMatrix<float> one(0, 1, 0.0f);
+  try {
+    uv.ScaleMatrix(&one, true);
+    ADD_FAILURE() << "no error";
+  } catch (const NCScaleError& e) {
+    EXPECT_EQ(e.GetError(), NCScaleError::TooFewValues);
+    EXPECT_EQ(e.GetColumn(), 1);
+  }
+  EXPECT_EQ(uv.GetCentre(1), 0.0f);
+}
+
 TEST(ScalingLearn, MeansAndValuesThatLandOnTheMissingMarkerStayValues) {
   // Column 1 has the mean -99 itself; in column 2 the centred first value is
   // exactly -99. Neither may turn into a missing cell.

@@ -15,6 +15,7 @@
 #include "dataset/testing/DataSetTable.h"
 #include "dataset/testing/UserCommScope.h"
 #include "numeric/containers/NCDataMatrix.h"
+#include "platform/ncutil/NCError.h"
 #include "platform/ncutil/NCProgress.h"
 #include "streams/persist/StreamDirectory.h"
 #include "utilities/bytestream/ByteStream.h"
@@ -230,7 +231,8 @@ TEST(BlockSpecTest, RecordRoundTripAndLayouts) {
 }
 
 TEST(BlockSpecTest, ScaleColumnByType) {
-  const std::vector<std::vector<float>> rows = {{1, M, 5, 2}, {2, M, 5, 4}, {4, M, 5, 9}, {9, M, 5, 1}};
+  const std::vector<std::vector<float>> rows = {
+      {1, M, 5, 2, 1e6f}, {2, M, 5, 4, 1e6f + 0.5f}, {4, M, 5, 9, 1e6f}, {9, M, 5, 1, 1e6f + 0.5f}};
   BlockProject p(rows);
   BlockSpec block(p.dataSet.get());
   const double s1 = StdDev(rows, 1);
@@ -249,6 +251,18 @@ TEST(BlockSpecTest, ScaleColumnByType) {
       {Scaling(0, 0, 0, 0, 2.0f), 4, 2},
       {ScaleStruct(5, 1, 10.0f, 0, 0, 50.0f), 1, 0.2},  // 10 % of the offset 50
       {Scaling(9, 2), 1, 0},
+      // A percentage of the mean 4 with the centring on the mean: the
+      // smaller of 1/|e| and the unit-variance weight 1/sqrt(38/3)
+      // (reference/block_scaling_cases.py, as the numbers below).
+      {ScaleStruct(5, 2, 10.0f, 0, 0, M), 1, 0.2809757434745082},  // e = 0.4: 2.5 against 0.281
+      {ScaleStruct(5, 2, 1000.0f, 0, 0, M), 1, 0.025},              // e = 40: 0.025 is the smaller
+      {ScaleStruct(5, 0, 10.0f, 0, 0, 50.0f), 1, 1},                // not centred: no percentage
+      {ScaleStruct(5, 1, 10.0f, 0, 0, M), 1, 1},                    // the stored offset is missing
+      // A spread of 0.29 about 1000000.25 is below a millionth of the
+      // offset: weight 1. Uncentred the same column has the offset 0 and is
+      // weighted by the root mean square, 1/sqrt(sum x^2 / 4).
+      {Scaling(1, 2), 5, 1},
+      {Scaling(1, 0), 5, 9.999997500000312e-07},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.column);
@@ -260,6 +274,79 @@ TEST(BlockSpecTest, ScaleColumnByType) {
     if (c.column == 1 && c.scale.GetCenterType() == 2) {
       EXPECT_NEAR(offset, 4.0, 1e-9);
       EXPECT_NEAR(data.values[1][1], (1 - 4.0) * weight, 1e-5);
+    }
+  }
+}
+
+// A lagged copy scaled with "the weight of the unlagged variable" shares
+// that weight while the two lie within six decades, keeps its own beyond,
+// and compares with 1 when the unlagged variable has no scaling.
+TEST(BlockSpecTest, LaggedColumnsShareTheWeightOfTheirVariable) {
+  struct Case {
+    const char* what;
+    bool unlaggedScaled;
+    float lagFactor;  // the lagged column is column 1 times this
+    double expected;  // the lagged column's weight, times s1
+  };
+  const std::vector<std::vector<float>> rows = {{1, 0}, {2, 0}, {4, 0}, {9, 0}};
+  const double s1 = StdDev(rows, 1);
+  const Case cases[] = {
+      {"twice the spread: the variable's weight", true, 2.0f, 1.0},
+      {"ten million times the spread: its own weight", true, 1e7f, 1.0 / 1e7},
+      {"no scaling of the variable: 1 against 0.5", false, 1.0f / (2.0f * static_cast<float>(s1)), s1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    BlockProject p(rows);
+    BlockSpec block(p.dataSet.get());
+    const ScaleStruct unitVariance = Scaling(1, 2), lag = Scaling(4, 2);
+    const int plain = block.AddTerm(p.Simple(1));
+    if (c.unlaggedScaled) block.SetScale(plain, &unitVariance);
+    const int lagged = block.AddTerm(p.Simple(1, 1));
+    block.SetScale(lagged, &lag);
+    const std::unique_ptr<ColumnTerm> laggedColumn =
+        block.GetModelTerm(lagged)->GetColumnTerm(1, p.project.GetVariables());
+    ASSERT_NE(laggedColumn, nullptr);
+    BlockData data;
+    data.values = Matrix({{1, 1 * c.lagFactor}, {2, 2 * c.lagFactor}, {4, 4 * c.lagFactor}, {9, 9 * c.lagFactor}});
+    data.terms.AppendTerm(Term({p.variables[1]}));
+    data.terms.AppendTerm(*laggedColumn);
+    std::unique_ptr<ScaleSegment> segment(block.CreateScaleSegment(data, nullptr));
+    ASSERT_NE(segment, nullptr);
+    const double weight = segment->GetWeight(laggedColumn.get());
+    EXPECT_NEAR(weight * s1, c.expected, 1e-6 * c.expected);
+    // The column is centred and multiplied by the weight kept.
+    EXPECT_NEAR(data.values[4][2], (9 - 4) * c.lagFactor * weight, 1e-5 * std::fabs(9 * c.lagFactor * weight));
+  }
+}
+
+// A weight beyond the float range stops the build naming the term, whether
+// it comes from a spread of denormal values or from a tiny percentage of a
+// tiny offset.
+TEST(BlockSpecTest, AWeightBeyondTheFloatRangeNamesTheTerm) {
+  struct Case {
+    const char* what;
+    ScaleStruct scale;
+  };
+  const Case cases[] = {
+      {"unit variance of values near 1e-40", Scaling(1, 2)},
+      {"0.001 % of the offset 1e-38", ScaleStruct(5, 1, 0.001f, 0, 0, 1e-38f)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::vector<std::vector<float>> rows = {{1e-40f}, {-1e-40f}, {1e-40f}, {-1e-40f}};
+    BlockProject p(rows);
+    BlockSpec block(p.dataSet.get());
+    block.SetScale(block.AddTerm(p.Simple(1)), &c.scale);
+    BlockData data;
+    data.values = Matrix(rows);
+    data.terms.AppendTerm(Term({p.variables[1]}));
+    try {
+      std::unique_ptr<ScaleSegment> segment(block.CreateScaleSegment(data, nullptr));
+      ADD_FAILURE() << "no error";
+    } catch (const NCError& e) {
+      EXPECT_STREQ(e.Why().GetString(),
+                   "The term 'V1'\ncould not be scaled. The weight and/or offset becomes too large or too small.");
     }
   }
 }

@@ -129,6 +129,30 @@ TEST(ScaleSegmentTest, BackCleansNearZeroValuesOfLongColumns) {
   EXPECT_FLOAT_EQ(four[1][1], 1e-7f);
 }
 
+TEST(ScaleSegmentTest, BackCarriesTheRangeOverFromColumnToColumn) {
+  // Column 2 alone never reaches 1 in magnitude, so its near-zero value is
+  // kept; after column 1 has reached 5 in the same call it is cleaned.
+  ScaleSegment segment(nullptr, ScaleSegment::ExpandedScaler);
+  segment.AddScale(new ColumnTerm(Term({1})), 1.0f, 0.0f);
+  segment.AddScale(new ColumnTerm(Term({2})), 1.0f, 0.0f);
+  ColumnTerms both, second;
+  both.AppendTerm(Term({1}));
+  both.AppendTerm(Term({2}));
+  second.AppendTerm(Term({2}));
+  const std::vector<float> small{1e-7f, 0.5f, -0.5f, 0.25f, 0.5f, 0.5f};
+  NCDataMatrix<float> alone(6, 1, 0.0f), together(6, 2, 0.0f);
+  for (int r = 1; r <= 6; ++r) {
+    alone(r, 1, small[static_cast<std::size_t>(r - 1)]);
+    together(r, 1, 5.0f);
+    together(r, 2, small[static_cast<std::size_t>(r - 1)]);
+  }
+  segment.Back(&alone, &second, nullptr, nullptr);
+  EXPECT_FLOAT_EQ(alone[1][1], 1e-7f);
+  segment.Back(&together, &both, nullptr, nullptr);
+  EXPECT_EQ(together[1][2], 0.0f);
+  EXPECT_EQ(together[2][2], 0.5f);
+}
+
 TEST(ScaleSegmentTest, WeightsOffsetsStreamAndRemoval) {
   ScaleSegment segment(nullptr, ScaleSegment::BaseScaler);
   segment.AddScale(new ColumnTerm(Term({1})), 2.0f, 1.0f);

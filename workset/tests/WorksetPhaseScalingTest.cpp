@@ -284,6 +284,31 @@ TEST(PhaseScalingTest, ChecksAskAboutATermWithoutVarianceAnywhere) {
   EXPECT_EQ(w->SizeX(), 2);
 }
 
+TEST(PhaseScalingTest, ChecksOfASingleClassWorksetActOnTheWorksetItself) {
+  // Every observation in class 1: a class model of one class is not one of
+  // several, so a term without variance is asked about rather than frozen,
+  // and its exclusion removes it from the workset itself, with no note that
+  // the mother specification keeps it.
+  const std::vector<std::vector<float>> rows = {{1, 3, 2}, {4, 3, 5}, {2, 3, 1}, {6, 3, 7}, {3, 3, 4}, {5, 3, 2}};
+  PhaseProject p(rows, true, {1, 1, 1, 1, 1, 1}, false);
+  NCWSOptions options;
+  options.minValuesOffMedian = 0;
+  PhaseWorksetHolder w = p.Default(&options);
+  ASSERT_EQ(w->SizeX(), 2);
+  auto* user = new ScriptedUserComm({1});
+  datasettest::UserCommScope scope(user);
+  WorksetSpec::CheckMisValContext context;
+  OvPointer<PSData> data;
+  PhasePipeHolder pipe(
+      w->GetPipeAndCheckMisVal(&data, &context, 1, ModelTypeE::PLS_Class, true, true, false, false, nullptr));
+  ASSERT_NE(pipe, nullptr);
+  ASSERT_EQ(user->QuestionsAsked(), 1u);
+  EXPECT_STREQ(user->GetEntries()[0].details, "The term 'V2' has zero or close to zero variance in class 1.");
+  for (const ScriptedUserComm::Entry& e : user->GetEntries()) EXPECT_NE(e.messageId, 983629u);
+  EXPECT_EQ(data->GetXData()->values.SizeColumns(), 1);
+  EXPECT_EQ(w->SizeX(), 1);
+}
+
 TEST(PhaseScalingTest, ExclusionContainerIsReplacedByACopy) {
   PhaseProject p({{1, 2}, {3, 4}}, false, {}, false);
   PhaseWorksetHolder w = p.Default();

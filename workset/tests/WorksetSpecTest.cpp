@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include <cstdint>
+#include <functional>
 #include <fstream>
 #include <map>
 #include <set>
@@ -432,6 +433,78 @@ TEST(WorksetSpecTest, ChecksAskAboutColumnsAboveTheTolerance) {
   EXPECT_EQ(data->GetXData()->terms[worksettest::Term({p.variables[2]})], 1);
 }
 
+// What the column checks ask about and tell, answered "no" throughout so
+// that every test of every column is reached: the near-constant test with
+// its count of values off the median (h = 3 with 12 rows, h = 2 with 8),
+// the variance test of a constant column, and a Y column with no values at
+// all, which goes without a question.
+TEST(WorksetSpecTest, ChecksOfNearlyConstantAndEmptyColumns) {
+  struct Case {
+    const char* what;
+    int rows;
+    std::function<std::vector<float>(int)> row;  // V1..V4, V3 and V4 the Y variables
+    std::vector<std::string> told;               // details of the questions, then the notes
+    int xTerms, yTerms;
+  };
+  const std::vector<Case> cases = {
+      {"12 rows: two values off the median, then a constant column",
+       12,
+       [](int r) {
+         return std::vector<float>{static_cast<float>(r * 7 % 12), r == 4 ? 7.0f : r == 9 ? 8.0f : 5.0f, 5.0f,
+                                   static_cast<float>(r)};
+       },
+       {"The term 'V2' contains only 2 values different from the median.",
+        "The term 'V3' contains only 0 values different from the median.",
+        "The term 'V3' has zero or close to zero variance."},
+       2, 2},
+      {"8 rows: h is 2, so two values off the median pass and one does not",
+       8,
+       [](int r) {
+         return std::vector<float>{r == 2 || r == 6 ? 1.0f : 4.0f, r == 3 ? 9.0f : 4.0f, static_cast<float>(r % 3),
+                                   static_cast<float>(r)};
+       },
+       {"The term 'V2' contains only 1 values different from the median."},
+       2, 2},
+      {"a Y column without values is excluded and listed",
+       10,
+       [](int r) {
+         return std::vector<float>{static_cast<float>(r * 3 % 10), static_cast<float>(r * r % 7), worksettest::M,
+                                   static_cast<float>(r)};
+       },
+       {"The following Y-variables have 100% missing values and have been excluded.\nV3\n"},
+       2, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::vector<float>> rows;
+    for (int r = 1; r <= c.rows; ++r) rows.push_back(c.row(r));
+    WorksetProject p(rows, true);
+    p.project.variables[p.variables[3]]->SetVariableBlock(VariableInfo::YIncluded);
+    WorksetHolder w = p.Default();
+    ASSERT_EQ(w->SizeX(), 2);
+    ASSERT_EQ(w->SizeY(), 2);
+    auto* user = new ScriptedUserComm({3, 3, 3, 3, 3, 3});  // 3: no
+    datasettest::UserCommScope scope(user);
+    OvPointer<PSData> data;
+    bool changed = false;
+    PSPipeHolder pipe(w->GetDefaultPipe(&data, &changed, 0));
+    ASSERT_NE(pipe, nullptr);
+    std::vector<std::string> told;
+    for (const ScriptedUserComm::Entry& e : user->GetEntries()) {
+      if (e.kind == ScriptedUserComm::Entry::YesYesToAllNoNoToAllCancel) {
+        EXPECT_STREQ(e.caption, "Creating Workset");
+        told.push_back(e.details.GetString());
+      } else if (e.kind == ScriptedUserComm::Entry::Inform) {
+        told.push_back(e.text.GetString());
+      }
+    }
+    EXPECT_EQ(told, c.told);
+    EXPECT_EQ(w->SizeX(), c.xTerms);
+    EXPECT_EQ(w->SizeY(), c.yTerms);
+    EXPECT_EQ(changed, c.yTerms != 2);
+  }
+}
+
 TEST(WorksetSpecTest, ChecksThatEmptyTheXBlockLeaveTheWorksetAlone) {
   std::vector<std::vector<float>> rows;
   for (int r = 1; r <= 10; ++r) rows.push_back({r <= 6 ? worksettest::M : static_cast<float>(r % 3 + r), 1.0f * r});
@@ -497,6 +570,25 @@ TEST(WorksetSpecTest, AutoTransformTakesTheLogOfSkewedPositiveVariables) {
   EXPECT_EQ(all[0], 3);
   ASSERT_NE(w->GetTransform(2), nullptr);
   EXPECT_FLOAT_EQ(w->GetTransform(2)->GetConstant(2), 1.5f);
+}
+
+TEST(WorksetSpecTest, AutoTransformNeedsMoreThanFourPositiveValues) {
+  // Five values 1, 1, 1, 1, 1000 have a skewness test of 2.449 (scipy's
+  // unbiased skewness 2.236 over its standard error 0.913): more than four
+  // positive values, skewed, spanning more than a factor of ten, so V1 is
+  // transformed. V2 has the same values with the 1 of row 5 missing: four
+  // positive values are not enough (and their skewness test, 1.972, would
+  // not pass either). Both from reference/block_scaling_cases.py.
+  const std::vector<std::vector<float>> rows = {
+      {1, 1, 1}, {1, 1, 2}, {1, 1, 3}, {1000, 1000, 4}, {1, worksettest::M, 5}};
+  WorksetProject p(rows, true);
+  WorksetHolder w = p.Default();
+  ASSERT_EQ(w->SizeX(), 2);
+  const std::vector<int> counts = w->SetAutoTransform(false, nullptr);
+  EXPECT_EQ(counts, (std::vector<int>{1, 0, 0, 0}));
+  ASSERT_NE(w->GetTransform(1), nullptr);
+  EXPECT_EQ(w->GetTransform(1)->GetTransform(), TransformE::Log);
+  EXPECT_EQ(w->GetTransform(2), nullptr);
 }
 
 TEST(WorksetSpecTest, ExcludeAndIncludeBatches) {
