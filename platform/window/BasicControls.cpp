@@ -1078,8 +1078,10 @@ int CListBox::VisibleRows() const {
   return std::max(1, (client.Height() - 2) / m_itemHeight);
 }
 
+int CListBox::LastTopIndex() const { return std::max(0, GetCount() - VisibleRows()); }
+
 void CListBox::ScrollTo(int top) {
-  const int limit = std::max(0, GetCount() - VisibleRows());
+  const int limit = LastTopIndex();
   const int next = std::clamp(top, 0, limit);
   if (next == m_top) return;
   m_top = next;

@@ -260,6 +260,10 @@ public:
 
 protected:
   void DrawDefault(CDC& dc) override;
+  // The last row that can stand at the top: the one from which the rest
+  // fill the client area. A list whose rows differ in height answers it
+  // from its own heights.
+  virtual int LastTopIndex() const;
 
 private:
   bool MultiSelect() const { return (GetStyle() & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL)) != 0; }

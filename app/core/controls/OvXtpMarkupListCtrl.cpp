@@ -1,5 +1,7 @@
 #include "app/core/controls/OvXtpMarkupListCtrl.h"
 
+#include <algorithm>
+
 #include "platform/window/CDC.h"
 #include "platform/window/SystemServices.h"
 
@@ -63,6 +65,17 @@ int OvXtpMarkupListCtrl::GetItemRect(int index, LPRECT rect) const {
   for (int i = GetTopIndex(); i < index; ++i) y += m_heights[static_cast<std::size_t>(i)];
   *rect = CRect(client.left, y, client.right, y + m_heights[static_cast<std::size_t>(index)]);
   return 0;
+}
+
+// The items differ in height: the last top is the first item from which
+// every item to the end fits below the top edge.
+int OvXtpMarkupListCtrl::LastTopIndex() const {
+  CRect client;
+  GetClientRect(&client);
+  int top = static_cast<int>(m_heights.size());
+  for (int used = 0; top > 0 && used + m_heights[static_cast<std::size_t>(top - 1)] <= client.Height(); --top)
+    used += m_heights[static_cast<std::size_t>(top - 1)];
+  return std::min(top, std::max(0, static_cast<int>(m_heights.size()) - 1));
 }
 
 int OvXtpMarkupListCtrl::ItemFromPoint(CPoint point) const {

@@ -45,6 +45,7 @@ public:
 
 protected:
   void DrawDefault(CDC& dc) override;
+  int LastTopIndex() const override;
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:

@@ -99,6 +99,8 @@ TEST_F(OvXtpMarkupListCtrlTest, EachRowsRectangleIsWhereThePressFindsIt) {
   list.AddMarkupItem(kOneLine);
   list.AddMarkupItem(kWrapping);
   const int h0 = list.GetMarkupItemHeight(0), h1 = list.GetMarkupItemHeight(1), h2 = list.GetMarkupItemHeight(2);
+  // As high as the last two rows, so that the second can stand at the top.
+  list.MoveWindow(0, 0, 400, h1 + h2);
   struct Case {
     int top, index;
     CRect row;
