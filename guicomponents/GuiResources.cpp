@@ -48,3 +48,5 @@ void OvRegisterGuiResources() {
     ui::DialogTemplates::Register(page);
   });
 }
+// Named at load, so that the program can list its templates without a dialog made.
+const ui::DialogTemplateRegistrar kTemplatesAtLoad(&OvRegisterGuiResources);

@@ -42,6 +42,8 @@ void RegisterAddAndRemoveSeriesTemplate() {
   };
   ui::DialogTemplates::Register(t);
 }
+// Named at load, so that the program can list its templates without a dialog made.
+const ui::DialogTemplateRegistrar kTemplatesAtLoad(&RegisterAddAndRemoveSeriesTemplate);
 
 bool SeriesNameEndsWithCI(const CString& name) {
   const std::string text = static_cast<const char*>(name);

@@ -42,6 +42,8 @@ void RegisterBatchLevelTemplate() {
   };
   ui::DialogTemplates::Register(t);
 }
+// Named at load, so that the program can list its templates without a dialog made.
+const ui::DialogTemplateRegistrar kTemplatesAtLoad(&RegisterBatchLevelTemplate);
 
 UINT BatchLevelButtonOfContent(BatchLevelRequest::Content content) {
   switch (content) {

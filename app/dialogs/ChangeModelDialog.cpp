@@ -60,6 +60,8 @@ void RegisterChangeModelTemplate() {
   };
   ui::DialogTemplates::Register(t);
 }
+// Named at load, so that the program can list its templates without a dialog made.
+const ui::DialogTemplateRegistrar kTemplatesAtLoad(&RegisterChangeModelTemplate);
 
 // Menu 1201: the find box's popup, to which the find options are added
 // each time it opens.

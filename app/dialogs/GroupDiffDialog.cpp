@@ -60,6 +60,8 @@ void RegisterGroupDiffTemplate() {
   };
   ui::DialogTemplates::Register(t);
 }
+// Named at load, so that the program can list its templates without a dialog made.
+const ui::DialogTemplateRegistrar kTemplatesAtLoad(&RegisterGroupDiffTemplate);
 
 CString CountText(int count) {
   CString text;

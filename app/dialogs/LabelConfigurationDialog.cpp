@@ -29,6 +29,8 @@ void RegisterLabelConfigurationTemplate() {
   };
   ui::DialogTemplates::Register(t);
 }
+// Named at load, so that the program can list its templates without a dialog made.
+const ui::DialogTemplateRegistrar kTemplatesAtLoad(&RegisterLabelConfigurationTemplate);
 
 }  // namespace
 

@@ -44,6 +44,8 @@ void RegisterObsSelectionTemplate() {
   };
   ui::DialogTemplates::Register(t);
 }
+// Named at load, so that the program can list its templates without a dialog made.
+const ui::DialogTemplateRegistrar kTemplatesAtLoad(&RegisterObsSelectionTemplate);
 
 CString ObsAsPattern(const CString& text) {
   if (text.Find('*') >= 0) return text;

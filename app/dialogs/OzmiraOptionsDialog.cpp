@@ -34,6 +34,8 @@ void RegisterOptionsTemplate() {
   };
   ui::DialogTemplates::Register(t);
 }
+// Named at load, so that the program can list its templates without a dialog made.
+const ui::DialogTemplateRegistrar kTemplatesAtLoad(&RegisterOptionsTemplate);
 
 void WriteSetting(const char* section, const char* entry, int value) {
   if (CWinApp* app = AfxGetApp()) app->WriteProfileInt(section, entry, value);

@@ -36,6 +36,8 @@ void RegisterFindConditionTemplate() {
   };
   ui::DialogTemplates::Register(t);
 }
+// Named at load, so that the program can list its templates without a dialog made.
+const ui::DialogTemplateRegistrar kTemplatesAtLoad(&RegisterFindConditionTemplate);
 
 }  // namespace
 

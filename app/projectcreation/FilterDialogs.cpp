@@ -84,6 +84,8 @@ void FdRegisterTemplates() {
     ui::DialogTemplates::Register(t);
   }
 }
+// Named at load, so that the program can list its templates without a dialog made.
+const ui::DialogTemplateRegistrar kTemplatesAtLoad(&FdRegisterTemplates);
 
 // The points field as an odd number of at least 5; false (after telling
 // the user and selecting the field) otherwise.

@@ -47,6 +47,8 @@ void RegisterBatchAndPhaseTemplate() {
   };
   ui::DialogTemplates::Register(t);
 }
+// Named at load, so that the program can list its templates without a dialog made.
+const ui::DialogTemplateRegistrar kTemplatesAtLoad(&RegisterBatchAndPhaseTemplate);
 
 // An empty edit reads as the missing value; the missing value shows empty.
 void ExchangeOptionalInt(CDataExchange* dx, int id, int& value) {

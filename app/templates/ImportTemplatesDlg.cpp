@@ -25,6 +25,8 @@ void RegisterImportTemplatesTemplate() {
   };
   ui::DialogTemplates::Register(t);
 }
+// Named at load, so that the program can list its templates without a dialog made.
+const ui::DialogTemplateRegistrar kTemplatesAtLoad(&RegisterImportTemplatesTemplate);
 
 }  // namespace
 

@@ -30,6 +30,8 @@ void RegisterSelectApplicationTemplate() {
   };
   ui::DialogTemplates::Register(t);
 }
+// Named at load, so that the program can list its templates without a dialog made.
+const ui::DialogTemplateRegistrar kTemplatesAtLoad(&RegisterSelectApplicationTemplate);
 
 CString SelectApplicationProfile(const char* key) {
   CWinApp* app = AfxGetApp();

@@ -30,6 +30,8 @@ void RegisterSelectScalingTemplate() {
   };
   ui::DialogTemplates::Register(t);
 }
+// Named at load, so that the program can list its templates without a dialog made.
+const ui::DialogTemplateRegistrar kTemplatesAtLoad(&RegisterSelectScalingTemplate);
 
 }  // namespace
 

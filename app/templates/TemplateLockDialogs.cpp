@@ -54,6 +54,8 @@ void RegisterTemplateLockDialogs() {
     ui::DialogTemplates::Register(t);
   }
 }
+// Named at load, so that the program can list its templates without a dialog made.
+const ui::DialogTemplateRegistrar kTemplatesAtLoad(&RegisterTemplateLockDialogs);
 
 }  // namespace
 

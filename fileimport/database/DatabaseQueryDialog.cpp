@@ -35,6 +35,8 @@ void RegisterDatabaseQueryTemplate() {
   };
   ui::DialogTemplates::Register(t);
 }
+// Named at load, so that the program can list its templates without a dialog made.
+const ui::DialogTemplateRegistrar kTemplatesAtLoad(&RegisterDatabaseQueryTemplate);
 
 void Tell(CWnd* parent, const char* text) {
   ImportUserInterface::Get().MessageBox(parent, text, kQueryCaption, MB_OK | MB_ICONWARNING);

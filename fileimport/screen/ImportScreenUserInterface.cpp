@@ -316,6 +316,8 @@ void ImportScreenUserInterface::RegisterTemplates() {
     }
   });
 }
+// Named at load, so that the program can list its templates without a dialog made.
+const ui::DialogTemplateRegistrar kTemplatesAtLoad(&ImportScreenUserInterface::RegisterTemplates);
 
 void ImportScreenUserInterface::InstallOnScreen() {
   if (g_installed) return;

@@ -41,6 +41,8 @@ void RegisterFontTemplate() {
   };
   ui::DialogTemplates::Register(t);
 }
+// Named at load, so that the program can list its templates without a dialog made.
+const ui::DialogTemplateRegistrar kTemplatesAtLoad(&RegisterFontTemplate);
 
 int BoxCheck(OvPlot::BoxState state) {
   return state == OvPlot::BoxState::On ? BST_CHECKED : state == OvPlot::BoxState::Off ? BST_UNCHECKED : BST_INDETERMINATE;

@@ -40,6 +40,8 @@ void RegisterLabelStyleTemplate() {
   };
   ui::DialogTemplates::Register(t);
 }
+// Named at load, so that the program can list its templates without a dialog made.
+const ui::DialogTemplateRegistrar kTemplatesAtLoad(&RegisterLabelStyleTemplate);
 
 }  // namespace
 

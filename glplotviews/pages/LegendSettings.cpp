@@ -46,6 +46,8 @@ void RegisterLegendTemplate() {
   };
   ui::DialogTemplates::Register(t);
 }
+// Named at load, so that the program can list its templates without a dialog made.
+const ui::DialogTemplateRegistrar kTemplatesAtLoad(&RegisterLegendTemplate);
 
 }  // namespace
 

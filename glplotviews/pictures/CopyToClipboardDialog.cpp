@@ -38,6 +38,8 @@ void RegisterCopyToClipboardTemplate() {
   };
   ui::DialogTemplates::Register(t);
 }
+// Named at load, so that the program can list its templates without a dialog made.
+const ui::DialogTemplateRegistrar kTemplatesAtLoad(&RegisterCopyToClipboardTemplate);
 
 }  // namespace
 

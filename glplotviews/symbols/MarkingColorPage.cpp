@@ -37,6 +37,8 @@ void RegisterMarkingTemplate() {
   };
   ui::DialogTemplates::Register(t);
 }
+// Named at load, so that the program can list its templates without a dialog made.
+const ui::DialogTemplateRegistrar kTemplatesAtLoad(&RegisterMarkingTemplate);
 
 }  // namespace
 

@@ -126,3 +126,5 @@ void OvRegisterGuiDialogTemplates() {
     }
   });
 }
+// Named at load, so that the program can list its templates without a dialog made.
+const ui::DialogTemplateRegistrar kTemplatesAtLoad(&OvRegisterGuiDialogTemplates);

@@ -157,6 +157,8 @@ void AddCommandToFavouritesDlg::RegisterTemplate() {
   };
   ui::DialogTemplates::Register(form);
 }
+// Named at load, so that the program can list its templates without a dialog made.
+const ui::DialogTemplateRegistrar kTemplatesAtLoad(&AddCommandToFavouritesDlg::RegisterTemplate);
 
 AddCommandToFavouritesDlg::AddCommandToFavouritesDlg(FavouritesTree* tree, const UINT* menuIDs, int count, CWnd* parent)
     : CResizableDialog(kTemplate, parent), m_tree(tree) {

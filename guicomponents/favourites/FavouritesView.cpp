@@ -25,6 +25,8 @@ void RegisterFormTemplate() {
                     WS_CHILD | WS_VISIBLE | WS_TABSTOP | kTreeTrackSelect | TVS_EDITLABELS}};
   ui::DialogTemplates::Register(form);
 }
+// Named at load, so that the program can list its templates without a dialog made.
+const ui::DialogTemplateRegistrar kTemplatesAtLoad(&RegisterFormTemplate);
 
 void PrepareTree(FavouritesTree& tree, FavouritesManager* manager) {
   tree.EnableMultiSelect(true);

@@ -38,6 +38,8 @@ void RegisterWindowDialog() {
     ui::DialogTemplates::Register(t);
   });
 }
+// Named at load, so that the program can list its templates without a dialog made.
+const ui::DialogTemplateRegistrar kTemplatesAtLoad(&RegisterWindowDialog);
 
 const OvStringResource kWindowStrings[] = {
     {16165, "Select window(s):"},

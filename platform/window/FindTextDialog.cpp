@@ -35,6 +35,8 @@ void RegisterFindTextTemplate() {
   }();
   (void)done;
 }
+// Named at load, so that the program can list its templates without a dialog made.
+const ui::DialogTemplateRegistrar kTemplatesAtLoad(&RegisterFindTextTemplate);
 
 }  // namespace
 

@@ -27,6 +27,8 @@ void RegisterHyperlinkTemplate() {
   }();
   (void)done;
 }
+// Named at load, so that the program can list its templates without a dialog made.
+const ui::DialogTemplateRegistrar kTemplatesAtLoad(&RegisterHyperlinkTemplate);
 
 // The kind of address: the index of its prefix, else "(other)".
 std::size_t HyperlinkKindOf(const CString& url) {

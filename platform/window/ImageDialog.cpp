@@ -32,6 +32,8 @@ void RegisterImageTemplate() {
   }();
   (void)done;
 }
+// Named at load, so that the program can list its templates without a dialog made.
+const ui::DialogTemplateRegistrar kTemplatesAtLoad(&RegisterImageTemplate);
 
 }  // namespace
 

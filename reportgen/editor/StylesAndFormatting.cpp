@@ -413,6 +413,8 @@ void RegisterStylesSheetTemplates() {
   }();
   (void)done;
 }
+// Named at load, so that the program can list its templates without a dialog made.
+const ui::DialogTemplateRegistrar kTemplatesAtLoad(&RegisterStylesSheetTemplates);
 
 // The styles page's window over the working copy.
 class StylesSheetStylesPageWindow : public CResizablePage {

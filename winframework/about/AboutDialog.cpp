@@ -73,6 +73,8 @@ void RegisterAboutTemplates() {
     }
   });
 }
+// Named at load, so that the program can list its templates without a dialog made.
+const ui::DialogTemplateRegistrar kTemplatesAtLoad(&RegisterAboutTemplates);
 
 void ShowAbout(CWnd* parent, const char* product, unsigned int bitmap) {
   AboutDialog dialog(parent, product, bitmap);

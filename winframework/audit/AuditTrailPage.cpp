@@ -49,6 +49,8 @@ void AuditTrailPage::RegisterTemplate() {
   };
   ui::DialogTemplates::Register(page);
 }
+// Named at load, so that the program can list its templates without a dialog made.
+const ui::DialogTemplateRegistrar kTemplatesAtLoad(&AuditTrailPage::RegisterTemplate);
 
 AuditTrailPage::AuditTrailPage(AuditTrail* trail)
     : OvPropertyPage(kTemplateId, 0, nullptr, 0xFFFFFFFFu), m_trail(trail) {

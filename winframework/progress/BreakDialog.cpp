@@ -63,6 +63,8 @@ void OvRegisterProgressTemplates() {
     ui::DialogTemplates::Register(t);
   });
 }
+// Named at load, so that the program can list its templates without a dialog made.
+const ui::DialogTemplateRegistrar kTemplatesAtLoad(&OvRegisterProgressTemplates);
 
 void BreakDialog::SetShuffleSeed(std::uint32_t seed) { g_shuffleSeed = seed; }
 

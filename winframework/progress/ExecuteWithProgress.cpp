@@ -35,6 +35,8 @@ void OvRegisterProgressDialogTemplates() {
     ui::DialogTemplates::Register(t);
   });
 }
+// Named at load, so that the program can list its templates without a dialog made.
+const ui::DialogTemplateRegistrar kTemplatesAtLoad(&OvRegisterProgressDialogTemplates);
 
 // --- IndeterminateProgressCtrl --------------------------------------------
 

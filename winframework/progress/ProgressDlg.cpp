@@ -22,6 +22,8 @@ void RegisterProgressDlgTemplate() {
     ui::DialogTemplates::Register(t);
   });
 }
+// Named at load, so that the program can list its templates without a dialog made.
+const ui::DialogTemplateRegistrar kTemplatesAtLoad(&RegisterProgressDlgTemplate);
 
 }  // namespace
 

@@ -63,6 +63,8 @@ void RegisterTemplateSettingsForms() {
     ui::DialogTemplates::Register(t);
   }
 }
+// Named at load, so that the program can list its templates without a dialog made.
+const ui::DialogTemplateRegistrar kTemplatesAtLoad(&RegisterTemplateSettingsForms);
 
 bool SettingsViewContains(const std::vector<CString>& list, const CString& name) {
   return std::find(list.begin(), list.end(), name) != list.end();

@@ -6,8 +6,12 @@
 // commands that no control is meant to reach. The resources are those the
 // program's libraries register when they load; this test registers none.
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
 #include <map>
 #include <set>
 #include <sstream>
@@ -62,52 +66,166 @@ bool IsMade(const std::string& className, unsigned id) {
   return false;
 }
 
+// What the dialog check found: the templates a class names that the
+// program does not register, the controls a class reads that its templates
+// lack, the registered templates that do not open (or open without a control
+// of theirs), and how many opened.
+struct DialogFindings {
+  std::vector<std::string> missing, lacking, unopened;
+  int opened = 0;
+  std::string Report() const {
+    std::ostringstream report;
+    for (const auto& m : missing) report << "  no template the program registers: " << m << "\n";
+    for (const auto& l : lacking) report << "  " << l << "\n";
+    for (const auto& u : unopened) report << "  does not open: " << u << "\n";
+    return report.str();
+  }
+};
+
+// Every template id a dialog class names is one the program registers
+// (registered, the list the program gives: a template some test registered
+// does not count), with the controls the class reads; and every registered
+// template opens with all of its controls.
+DialogFindings CheckDialogs(const std::vector<sourcescan::DialogClass>& classes, const std::vector<UINT>& registered) {
+  DialogFindings found;
+  const std::set<UINT> program(registered.begin(), registered.end());
+  for (const auto& d : classes) {
+    // Classes naming several templates (one per mode) read the controls of
+    // their union.
+    std::set<unsigned> have;
+    for (unsigned other : d.templates)
+      if (program.count(other))
+        if (const ui::DialogTemplate* o = ui::DialogTemplates::Find(other))
+          for (const auto& c : o->controls) have.insert(c.id);
+    for (unsigned id : d.templates) {
+      if (!program.count(id)) {
+        found.missing.push_back(std::to_string(id) + " (" + d.name + ")");
+        continue;
+      }
+      for (const auto& read : d.controls)
+        if (!have.count(read.first) && read.first != IDOK && read.first != IDCANCEL && !IsMade(d.name, read.first))
+          found.lacking.push_back(d.name + " reads " + std::to_string(read.first) + " missing from template " +
+                                  std::to_string(id) + " [" + read.second + "]");
+    }
+  }
+  for (UINT id : registered) {
+    const ui::DialogTemplate* t = ui::DialogTemplates::Find(id);
+    CDialog dialog(id);
+    if (t == nullptr || !dialog.Create(id, nullptr)) {
+      found.unopened.push_back(std::to_string(id));
+      continue;
+    }
+    ++found.opened;
+    for (const auto& c : t->controls)
+      if (c.id != IDC_STATIC && c.id != 0 && dialog.GetDlgItem(static_cast<int>(c.id)) == nullptr)
+        found.unopened.push_back(std::to_string(id) + " without control " + std::to_string(c.id));
+    dialog.DestroyWindow();
+  }
+  std::sort(found.missing.begin(), found.missing.end());
+  found.missing.erase(std::unique(found.missing.begin(), found.missing.end()), found.missing.end());
+  return found;
+}
+
 TEST(ResourceRoads, EveryDialogTemplateIsRegisteredWithTheControlsItsClassReadsAndOpens) {
   ui::test::Driver driver;
   const auto classes = Tree().DialogClasses();
-  ASSERT_GT(classes.size(), 40u) << "the scan found too few dialog classes to be reading the sources";
-  // Registered when a library loads (found now) or by the dialog's own code
-  // when the first one is made (named by the program's sources).
-  const std::set<unsigned> registeredLater = Tree().RegisteredTemplateIds();
-  std::vector<std::string> missing, lacking, unopened;
-  int opened = 0;
-  for (const auto& d : classes) {
-    for (unsigned id : d.templates) {
-      const ui::DialogTemplate* t = ui::DialogTemplates::Find(id);
-      if (t == nullptr) {
-        if (!registeredLater.count(id)) missing.push_back(std::to_string(id) + " (" + d.name + ")");
-        continue;
-      }
-      // Classes naming several templates (one per mode) read the controls of
-      // their union.
-      std::set<unsigned> have;
-      for (unsigned other : d.templates)
-        if (const ui::DialogTemplate* o = ui::DialogTemplates::Find(other))
-          for (const auto& c : o->controls) have.insert(c.id);
-      for (const auto& read : d.controls)
-        if (!have.count(read.first) && read.first != IDOK && read.first != IDCANCEL && !IsMade(d.name, read.first))
-          lacking.push_back(d.name + " reads " + std::to_string(read.first) + " missing from template " +
-                            std::to_string(id) + " [" + read.second + "]");
-      CDialog dialog(id);
-      if (!dialog.Create(id, nullptr)) {
-        unopened.push_back(std::to_string(id) + " (" + d.name + ")");
-        continue;
-      }
-      ++opened;
-      for (const auto& c : t->controls)
-        if (c.id != IDC_STATIC && c.id != 0 && dialog.GetDlgItem(static_cast<int>(c.id)) == nullptr)
-          unopened.push_back(std::to_string(id) + " without control " + std::to_string(c.id));
-      dialog.DestroyWindow();
-    }
+  ASSERT_GT(classes.size(), 100u) << "the scan found too few dialog classes to be reading the sources";
+  // The templates the program's libraries register, at load or when their
+  // first dialog is made: the libraries name their registrations at load.
+  const std::vector<UINT> registered = ui::DialogTemplateRegistrar::Registered();
+  const DialogFindings found = CheckDialogs(classes, registered);
+  EXPECT_TRUE(found.missing.empty() && found.lacking.empty() && found.unopened.empty()) << found.Report();
+  EXPECT_EQ(found.opened, static_cast<int>(registered.size())) << "every registered template opens";
+  std::cout << "dialog classes with a template: " << classes.size() << ", templates registered: " << registered.size()
+            << ", opened: " << found.opened << "\n";
+}
+
+// Planted sources the check must fail on: a class in the codebase's usual
+// constructor style whose template only this test registers; a class whose
+// template id is handed over only by its constructor, defined out of class;
+// and two classes of one file with an IDD each, the second's constructor
+// naming its own bare IDD.
+class PlantedTree : public ::testing::Test {
+protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/ozplantedXXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    root = pattern;
+    std::filesystem::create_directories(root + "/planted");
+    Write("planted/PlantedDialogs.h", R"(#pragma once
+class PlantedUsualDialog : public CDialog {
+public:
+  static constexpr UINT kTemplateId = 91001;
+  explicit PlantedUsualDialog(CWnd* parent);
+};
+class PlantedFirstDialog : public CDialog {
+public:
+  enum { IDD = 91004 };
+  PlantedFirstDialog(CWnd* parent) : CDialog(IDD, parent) {}
+};
+class PlantedOutOfClassDialog : public CDialog {
+public:
+  enum { IDD = 91003 };
+  PlantedOutOfClassDialog(CWnd* parent);
+  void OnOK() override;
+};
+class PlantedHandedDialog : public CDialog {
+public:
+  explicit PlantedHandedDialog(CWnd* parent);
+};
+)");
+    Write("planted/PlantedDialogs.cpp", R"(#include "planted/PlantedDialogs.h"
+namespace {
+constexpr UINT kHandedTemplate = 91002;
+void RegisterPlantedTemplate() {}
+}  // namespace
+PlantedUsualDialog::PlantedUsualDialog(CWnd* parent) : CDialog((RegisterPlantedTemplate(), kTemplateId), parent) {}
+PlantedHandedDialog::PlantedHandedDialog(CWnd* parent)
+    : CDialog(kHandedTemplate, parent) {}
+PlantedOutOfClassDialog::PlantedOutOfClassDialog(CWnd* parent)
+    : CDialog(IDD, parent) {}
+void PlantedOutOfClassDialog::OnOK() {}
+BEGIN_MESSAGE_MAP(PlantedOutOfClassDialog, CDialog)
+  ON_COMMAND(91101, &PlantedOutOfClassDialog::OnOK)
+END_MESSAGE_MAP()
+)");
   }
-  std::sort(missing.begin(), missing.end());
-  missing.erase(std::unique(missing.begin(), missing.end()), missing.end());
-  std::ostringstream report;
-  for (const auto& m : missing) report << "  no template: " << m << "\n";
-  for (const auto& l : lacking) report << "  " << l << "\n";
-  for (const auto& u : unopened) report << "  does not open: " << u << "\n";
-  EXPECT_TRUE(missing.empty() && lacking.empty() && unopened.empty()) << report.str();
-  EXPECT_GT(opened, 3) << "too few templates registered at load to be checking them";
+  void TearDown() override {
+    std::error_code ec;
+    std::filesystem::remove_all(root, ec);
+  }
+  void Write(const std::string& name, const std::string& text) {
+    std::ofstream out(root + "/" + name, std::ios::binary);
+    out << text;
+  }
+  std::map<std::string, std::set<unsigned>> TemplatesOf(const sourcescan::SourceTree& tree) {
+    std::map<std::string, std::set<unsigned>> templates;
+    for (const auto& d : tree.DialogClasses()) templates[d.name] = d.templates;
+    return templates;
+  }
+  std::string root;
+};
+
+TEST_F(PlantedTree, DialogClassesInEveryConstructorStyleAreFoundAndTheirTemplatesMustBeTheProgramsOwn) {
+  const sourcescan::SourceTree tree(root, {"planted"});
+  const std::map<std::string, std::set<unsigned>> templates = TemplatesOf(tree);
+  EXPECT_EQ(templates, (std::map<std::string, std::set<unsigned>>{{"PlantedFirstDialog", {91004}},
+                                                                   {"PlantedHandedDialog", {91002}},
+                                                                   {"PlantedOutOfClassDialog", {91003}},
+                                                                   {"PlantedUsualDialog", {91001}}}));
+  // The program's list is taken before this test registers the planted
+  // template: found in the table now, it is still none of the program's.
+  ui::test::Driver driver;
+  const std::vector<UINT> registered = ui::DialogTemplateRegistrar::Registered();
+  ui::DialogTemplate planted;
+  planted.id = 91001;
+  planted.caption = "Planted";
+  ui::DialogTemplates::Register(planted);
+  const DialogFindings found = CheckDialogs(tree.DialogClasses(), registered);
+  ui::DialogTemplates::Remove(91001);
+  EXPECT_EQ(found.missing, (std::vector<std::string>{"91001 (PlantedUsualDialog)", "91002 (PlantedHandedDialog)",
+                                                      "91003 (PlantedOutOfClassDialog)", "91004 (PlantedFirstDialog)"}))
+      << found.Report();
 }
 
 // Resources loaded by number that the program does not have by design, and

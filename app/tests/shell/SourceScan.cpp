@@ -286,9 +286,16 @@ std::vector<DialogClass> SourceTree::DialogClasses(bool all) const {
   // its member functions defined outside it, with the file each was in.
   std::map<std::string, std::set<std::string>> bases;
   std::map<std::string, std::vector<std::pair<std::string, std::string>>> texts;
+  struct Body {
+    std::string file;
+    std::size_t open, close;
+  };
+  std::map<std::string, std::vector<Body>> bodies;
   static const std::regex head(R"(\b(?:class|struct)\s+(?:\w+\s+)?(\w+)\s*(?:final\s*)?:\s*([^;{()]+)\{)");
   static const std::regex base(R"((?:public|protected|private)\s+(?:virtual\s+)?([\w:]+))");
-  static const std::regex definition(R"(^[^\s#][^;]*?\b(\w+)::~?\w+\s*\()");
+  // "Class::Class(" and "Class::~Class(" at the start of a line as well as
+  // "Type Class::Member(".
+  static const std::regex definition(R"(^(?:[^\s#][^;]*?[\s*&])?(\w+)::~?\w+\s*\()");
   for (const SourceFile& file : m_files) {
     const std::string& text = file.text;
     for (std::sregex_iterator it(text.begin(), text.end(), head), end; it != end; ++it) {
@@ -301,7 +308,9 @@ std::vector<DialogClass> SourceTree::DialogClasses(bool all) const {
         bases[name].insert(baseName);
       }
       const std::size_t open = static_cast<std::size_t>(it->position() + it->length() - 1);
-      texts[name].push_back({file.path, text.substr(open, MatchingBrace(text, open) - open + 1)});
+      const std::size_t close = MatchingBrace(text, open);
+      texts[name].push_back({file.path, text.substr(open, close - open + 1)});
+      bodies[name].push_back({file.path, open, close});
     }
     // Out-of-class member definitions run from their first line to the
     // next definition at the start of a line.
@@ -316,6 +325,11 @@ std::vector<DialogClass> SourceTree::DialogClasses(bool all) const {
       if (std::regex_search(line, m, definition) && line.rfind("BEGIN_MESSAGE_MAP", 0) != 0) {
         flush();
         current = m[1];
+      } else if (std::regex_search(line, std::regex(R"(^(?:class|struct|namespace|END_MESSAGE_MAP)\b)"))) {
+        // A class's own body is read from its head; what follows a message
+        // map belongs to no member until the next definition.
+        flush();
+        current.clear();
       } else if (line.rfind("BEGIN_MESSAGE_MAP", 0) == 0) {
         flush();
         std::smatch c;
@@ -352,6 +366,18 @@ std::vector<DialogClass> SourceTree::DialogClasses(bool all) const {
       std::regex(R"(\bON_CONTROL\s*\(\s*\w+\s*,\s*([\w:]+)\s*,)"),
       std::regex(R"(\bON_NOTIFY(?:_EX)?\s*\(\s*[\w:]+\s*,\s*([\w:]+)\s*,)"),
   };
+  // A name the class itself defines (its IDD, its control ids) is the
+  // class's own, whichever class of the file defined the same name first.
+  const auto resolveIn = [&](const std::string& className, const std::string& token, const std::string& file,
+                             unsigned& value) {
+    const std::string bare = Trim(token);
+    auto defs = m_definitions.find(bare);
+    if (bare.find("::") == std::string::npos && defs != m_definitions.end())
+      for (const Body& body : bodies[className])
+        for (const Definition& d : defs->second)
+          if (d.file == body.file && d.offset > body.open && d.offset < body.close) return value = d.value, true;
+    return Resolve(token, file, value);
+  };
   std::vector<DialogClass> result;
   for (const auto& entry : texts) {
     const std::string& name = entry.first;
@@ -366,22 +392,37 @@ std::vector<DialogClass> SourceTree::DialogClasses(bool all) const {
       const std::string& text = piece.second;
       for (std::sregex_iterator it(text.begin(), text.end(), templateMember), end; it != end; ++it) {
         unsigned v = 0;
-        if (Resolve((*it)[1], file, v)) d.templates.insert(v);
+        if (resolveIn(name, (*it)[1], file, v)) d.templates.insert(v);
       }
       // The template id handed to a dialog base by a constructor or named to
-      // Create.
+      // Create, also after the call that registers it:
+      // "CDialog((RegisterTemplate(), kTemplateId), parent)".
       for (const std::string& b : dialogBases) {
-        const std::regex call("\\b" + b + "\\s*(?:::\\s*Create\\s*)?\\(\\s*([\\w:]+)\\s*[,)]");
+        const std::regex call("\\b" + b +
+                              "\\s*(?:::\\s*Create\\s*)?\\(\\s*(?:\\(\\s*[\\w:]+\\s*\\([^()]*\\)\\s*,\\s*([\\w:]+)\\s*\\)|"
+                              "([\\w:]+))\\s*[,)]");
         for (std::sregex_iterator it(text.begin(), text.end(), call), end; it != end; ++it) {
           unsigned v = 0;
-          if (Resolve((*it)[1], file, v) && v != 0) d.templates.insert(v);
+          const std::string token = (*it)[1].matched ? (*it)[1].str() : (*it)[2].str();
+          // A parameter or a member passes on an id the class does not name
+          // ("PropertiesDialog(info, nullptr)"); its names are constants.
+          static const std::regex variable(R"(^[a-z]\w*$)");
+          if (std::regex_match(token, variable) && !std::regex_match(token, std::regex(R"(^k[A-Z]\w*$)"))) continue;
+          if (resolveIn(name, token, file, v) && v != 0) d.templates.insert(v);
         }
+        // One of two templates by mode: "CDialog(options ? kWithOptions : kPlain, parent)".
+        const std::regex choice("\\b" + b + "\\s*\\(\\s*[^;?]*?\\?\\s*([\\w:]+)\\s*:\\s*([\\w:]+)\\s*[,)]");
+        for (std::sregex_iterator it(text.begin(), text.end(), choice), end; it != end; ++it)
+          for (int g = 1; g <= 2; ++g) {
+            unsigned v = 0;
+            if (resolveIn(name, (*it)[g], file, v) && v != 0) d.templates.insert(v);
+          }
       }
       for (const std::regex& r : reads)
         for (std::sregex_iterator it(text.begin(), text.end(), r), end; it != end; ++it)
           for (std::size_t g = 1; g < it->size(); ++g) {
             unsigned v = 0;
-            if ((*it)[g].matched && Resolve((*it)[g], file, v) && v != 0 && v != 0xFFFF &&
+            if ((*it)[g].matched && resolveIn(name, (*it)[g], file, v) && v != 0 && v != 0xFFFF &&
                 v != static_cast<unsigned>(-1))
               d.controls.emplace(v, file + ": " + it->str());
           }
@@ -392,7 +433,7 @@ std::vector<DialogClass> SourceTree::DialogClasses(bool all) const {
     for (const auto& piece : entry.second)
       for (std::sregex_iterator it(piece.second.begin(), piece.second.end(), made), end; it != end; ++it) {
         unsigned v = 0;
-        if (Resolve((*it)[1], piece.first, v)) d.controls.erase(v);
+        if (resolveIn(name, (*it)[1], piece.first, v)) d.controls.erase(v);
       }
     if (all || !d.templates.empty()) result.push_back(d);
   }

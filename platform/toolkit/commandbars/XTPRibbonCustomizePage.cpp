@@ -80,6 +80,8 @@ void RegisterTemplates() {
   }();
   (void)done;
 }
+// Named at load, so that the program can list its templates without a dialog made.
+const ui::DialogTemplateRegistrar kTemplatesAtLoad(&RegisterTemplates);
 
 template <typename T>
 T* Item(CWnd& page, UINT id) {
