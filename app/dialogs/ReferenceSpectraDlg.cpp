@@ -32,8 +32,8 @@ void RegisterReferenceSpectraTemplate() {
   };
   ui::DialogTemplates::Register(t);
 }
-// Named at load, so that the program can list its templates without a dialog made.
-const ui::DialogTemplateRegistrar kTemplatesAtLoad(&RegisterReferenceSpectraTemplate);
+// Named at load, so that the program can list its templates without making the dialog.
+OZ_DIALOG_TEMPLATES_AT_LOAD(&RegisterReferenceSpectraTemplate);
 
 }  // namespace
 

@@ -25,8 +25,8 @@ void RegisterImportTemplatesTemplate() {
   };
   ui::DialogTemplates::Register(t);
 }
-// Named at load, so that the program can list its templates without a dialog made.
-const ui::DialogTemplateRegistrar kTemplatesAtLoad(&RegisterImportTemplatesTemplate);
+// Named at load, so that the program can list its templates without making the dialog.
+OZ_DIALOG_TEMPLATES_AT_LOAD(&RegisterImportTemplatesTemplate);
 
 }  // namespace
 

@@ -65,8 +65,8 @@ void RegisterAxisGeneralTemplate() {
   };
   ui::DialogTemplates::Register(t);
 }
-// Named at load, so that the program can list its templates without a dialog made.
-const ui::DialogTemplateRegistrar kTemplatesAtLoad(&RegisterAxisGeneralTemplate);
+// Named at load, so that the program can list its templates without making the dialog.
+OZ_DIALOG_TEMPLATES_AT_LOAD(&RegisterAxisGeneralTemplate);
 
 void RegisterAxisScaleTemplate(UINT id) {
   if (ui::DialogTemplates::Find(id)) return;
@@ -106,8 +106,8 @@ void RegisterAxisScaleTemplate(UINT id) {
   }
   ui::DialogTemplates::Register(t);
 }
-// Named at load, so that the program can list its templates without a dialog made.
-const ui::DialogTemplateRegistrar kScaleTemplatesAtLoad([] {
+// Named at load, so that the program can list its templates without making the dialog.
+OZ_DIALOG_TEMPLATES_AT_LOAD([] {
   RegisterAxisScaleTemplate(IDD_AXIS_SCALE_PAGE);
   RegisterAxisScaleTemplate(IDD_AXIS2D_SCALE_PAGE);
 });

@@ -47,8 +47,8 @@ void RegisterTitleTemplate() {
   };
   ui::DialogTemplates::Register(t);
 }
-// Named at load, so that the program can list its templates without a dialog made.
-const ui::DialogTemplateRegistrar kTemplatesAtLoad(&RegisterTitleTemplate);
+// Named at load, so that the program can list its templates without making the dialog.
+OZ_DIALOG_TEMPLATES_AT_LOAD(&RegisterTitleTemplate);
 
 }  // namespace
 

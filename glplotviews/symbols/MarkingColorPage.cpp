@@ -37,8 +37,8 @@ void RegisterMarkingTemplate() {
   };
   ui::DialogTemplates::Register(t);
 }
-// Named at load, so that the program can list its templates without a dialog made.
-const ui::DialogTemplateRegistrar kTemplatesAtLoad(&RegisterMarkingTemplate);
+// Named at load, so that the program can list its templates without making the dialog.
+OZ_DIALOG_TEMPLATES_AT_LOAD(&RegisterMarkingTemplate);
 
 }  // namespace
 

@@ -49,6 +49,14 @@ public:
   static std::vector<UINT> Registered();
 };
 
+// Names a library's registering function at load, once per use in a file
+// (a unity batch of files holds one name per use):
+//   OZ_DIALOG_TEMPLATES_AT_LOAD(&RegisterMyDialogTemplate);
+#define OZ_DIALOG_TEMPLATES_AT_LOAD_NAME2(n) kDialogTemplatesAtLoad##n
+#define OZ_DIALOG_TEMPLATES_AT_LOAD_NAME(n) OZ_DIALOG_TEMPLATES_AT_LOAD_NAME2(n)
+#define OZ_DIALOG_TEMPLATES_AT_LOAD(...) \
+  const ::ui::DialogTemplateRegistrar OZ_DIALOG_TEMPLATES_AT_LOAD_NAME(__COUNTER__)(__VA_ARGS__)
+
 // Dialog units to pixels for the dialog font (8 point, base units 6 x 13).
 CRect DialogUnitsToPixels(const CRect& units);
 

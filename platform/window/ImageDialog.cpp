@@ -32,8 +32,8 @@ void RegisterImageTemplate() {
   }();
   (void)done;
 }
-// Named at load, so that the program can list its templates without a dialog made.
-const ui::DialogTemplateRegistrar kTemplatesAtLoad(&RegisterImageTemplate);
+// Named at load, so that the program can list its templates without making the dialog.
+OZ_DIALOG_TEMPLATES_AT_LOAD(&RegisterImageTemplate);
 
 }  // namespace
 

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <iterator>
 #include <map>
 #include <set>
 #include <sstream>
@@ -249,6 +250,9 @@ TEST(ResourceRoads, EveryMenuAcceleratorTableAndToolbarLoadedByNumberIsRegistere
   const auto loads = Tree().LoadedResources();
   ASSERT_GT(loads.size(), 10u) << "the scan found too few loads to be reading the sources";
   for (const auto& load : loads) {
+    // A frame loads the menu of its resource id (the program's frames show
+    // the ribbon and tabs instead of a menu bar: its absence is no fault).
+    if (load.kind == "frame") continue;
     const LPCTSTR type = load.kind == "menu" ? RT_MENU : load.kind == "toolbar" ? RT_TOOLBAR : RT_ACCELERATOR;
     bool absent = false;
     for (const Absent& a : kAbsent) absent = absent || (load.kind == a.kind && load.id == a.id);
@@ -261,6 +265,25 @@ TEST(ResourceRoads, EveryMenuAcceleratorTableAndToolbarLoadedByNumberIsRegistere
   std::ostringstream report;
   for (const auto& m : missing) report << "  " << m << "\n";
   EXPECT_TRUE(missing.empty()) << report.str();
+  // A load by a variable id is one of the program's loaders, whose callers'
+  // ids are read above.
+  std::ostringstream variable;
+  for (const std::string& v : Tree().VariableLoads()) variable << "  " << v << "\n";
+  std::set<std::string> menus;
+  for (const auto& load : loads) menus.insert(load.kind + " " + std::to_string(load.id));
+  std::set<unsigned> registeredMenus;
+  for (unsigned id : OvRegisteredResourceIds(RT_MENU)) registeredMenus.insert(id);
+  std::size_t loadedMenus = 0;
+  std::ostringstream unloaded;
+  for (unsigned id : registeredMenus) {
+    const bool loaded = menus.count("menu " + std::to_string(id)) != 0;
+    loadedMenus += loaded;
+    if (!loaded) unloaded << " " << id;
+  }
+  std::cout << "resources loaded by number: " << menus.size() << "; menus registered: " << registeredMenus.size()
+            << ", loaded by a window: " << loadedMenus << ", loaded by none:" << unloaded.str()
+            << "; loads by a variable id (the program's loaders, their callers read above):\n"
+            << variable.str();
 }
 
 // Commands with a handler whose control the program makes only while it
@@ -284,6 +307,16 @@ const NoControl kMadeAtRunTime[] = {
     {57616, "the recent files: the application menu's recent-file list makes an entry for each file it holds"},
     {16179, "Treat Folder as Item: inserted into the favourites' context menu right after Open when exactly one "
             "folder is selected"},
+    {1027, "Select Complement of the Reference Spectra dialog's list: the last entry of the context menu it makes "
+           "each time the list is right-clicked"},
+    {1036, "the Change Model dialog's find box: its menu, made each time it opens, has an entry per column of the "
+           "list (1036 on)"},
+    {1067, "the Change Model dialog's find box: the match options (beginning, containing, exact) follow the "
+           "columns in the menu made each time it opens"},
+    {12321, "Apply of a property sheet: a button the sheet makes with its window, not one of a template"},
+    {12323, "Back of a wizard sheet: a button the sheet makes with its window"},
+    {12324, "Next of a wizard sheet: a button the sheet makes with its window"},
+    {12325, "Finish of a wizard sheet: a button the sheet makes with its window"},
 };
 
 // Commands with a handler that no control of the layout carries by design:
@@ -327,12 +360,76 @@ const NoControl kWithoutControl[] = {
             "and print\" page holds Print, Print Setup and Print Preview"},
     {57648, "the window list of the kit's MDI frame, which opens the \"Windows\" dialog \"when it receives its "
             "window-list command\"; the program's frame is the tabbed one and has none"},
+    {12701, "next plot of the multi-plot view: on its sub-plot tool bar (12696); the program never makes a "
+            "multi-plot view"},
+    {12704, "previous plot of the multi-plot view: on its sub-plot tool bar (12696); the program never makes a "
+            "multi-plot view"},
 };
 
 // Commands with a handler and no control yet: known gaps, each to be given
 // its way in; a command that gains one must leave this list.
-// None is left; the list stays for the next one found.
-const std::vector<NoControl> kNoControlYet = {};
+const std::vector<NoControl> kNoControlYet = {
+    {12708, "\"&Maximise Plot Area\" of the chart views: only in their own context menu (12201), which the "
+            "program's plot views do not show (they show the plot tool bar with its popup)"},
+    {21505, "\"P&roperties...\" of the chart views: only in their own context menu (12201), which the program's "
+            "plot views do not show"},
+};
+
+// Loads in the code of windows the program never shows, and why: what
+// they load reaches no user.
+struct NotShown {
+  const char* kind;
+  unsigned id;
+  const char* where;  // the file that loads it
+  const char* reason;
+};
+const NotShown kNotShown[] = {
+    {"menu", 12201, "plot/window/BasePlotView.cpp",
+     "the chart views' own context menu: the program's plot views show the plot tool bar with its popup "
+     "(ShowContextMenuBars) instead"},
+    {"toolbar", 12696, "plot/factory/PlotFactory.cpp",
+     "the sub-plot tool bar of the multi-plot view, which the program never makes"},
+};
+
+bool IsNotShown(const sourcescan::LoadedResource& load) {
+  for (const NotShown& n : kNotShown)
+    if (load.kind == n.kind && load.id == n.id && load.where.rfind(n.where, 0) == 0) return true;
+  return false;
+}
+
+void AddMenu(const CMenu* menu, std::set<unsigned>& reached) {
+  for (int i = 0; menu != nullptr && i < menu->GetMenuItemCount(); ++i) {
+    if (CMenu* sub = menu->GetSubMenu(i))
+      AddMenu(sub, reached);
+    else
+      reached.insert(menu->GetMenuItemID(i));
+  }
+}
+// The items of the menus, accelerator tables and toolbars that the
+// program's windows load (as the sources say, less those of windows the
+// program never shows): a resource merely registered reaches nothing.
+void AddShown(const std::vector<sourcescan::LoadedResource>& loads, std::set<unsigned>& reached) {
+  std::map<std::string, std::set<unsigned>> shown;
+  for (const auto& load : loads)
+    if (!IsNotShown(load)) shown[load.kind].insert(load.id);
+  for (unsigned id : shown["menu"]) {
+    CMenu menu;
+    if (menu.LoadMenu(id)) AddMenu(&menu, reached);
+  }
+  for (unsigned id : shown["accelerators"]) {
+    HACCEL table = LoadAccelerators(nullptr, MAKEINTRESOURCE(id));
+    if (table == nullptr) continue;
+    std::vector<ACCEL> entries(static_cast<std::size_t>(CopyAcceleratorTable(table, nullptr, 0)));
+    CopyAcceleratorTable(table, entries.data(), static_cast<int>(entries.size()));
+    for (const ACCEL& a : entries) reached.insert(a.cmd);
+    DestroyAcceleratorTable(table);
+  }
+  for (unsigned id : shown["toolbar"]) {
+    OvToolBarLayout layout;
+    if (OvLoadToolBarResource(MAKEINTRESOURCE(id), layout))
+      reached.insert(layout.commands.begin(), layout.commands.end());
+  }
+}
 
 class CommandRoads : public ::testing::Test {
 protected:
@@ -354,16 +451,10 @@ protected:
       if (CXTPCommandBar* bar = c->GetCommandBar()) AddControls(bar->GetControls(), reached, depth + 1);
     }
   }
-  static void AddMenu(const CMenu* menu, std::set<unsigned>& reached) {
-    for (int i = 0; menu != nullptr && i < menu->GetMenuItemCount(); ++i) {
-      if (CMenu* sub = menu->GetSubMenu(i))
-        AddMenu(sub, reached);
-      else
-        reached.insert(menu->GetMenuItemID(i));
-    }
-  }
 
-  // Every id some control, menu item, accelerator or toolbar button sends.
+
+  // Every id some control, menu item, accelerator or toolbar button of a
+  // window the program shows sends.
   std::set<unsigned> Reached() {
     std::set<unsigned> reached;
     frame = new CMainFrame;
@@ -390,23 +481,7 @@ protected:
       CXTPCommandBarsContextMenus* menus = ribbon->GetCommandBars()->GetContextMenus();
       for (int i = 0; i < menus->GetCount(); ++i) AddControls(menus->GetAt(i)->GetControls(), reached);
     }
-    for (unsigned id : OvRegisteredResourceIds(RT_MENU)) {
-      CMenu menu;
-      if (menu.LoadMenu(id)) AddMenu(&menu, reached);
-    }
-    for (unsigned id : OvRegisteredResourceIds(RT_ACCELERATOR)) {
-      HACCEL table = LoadAccelerators(nullptr, MAKEINTRESOURCE(id));
-      if (table == nullptr) continue;
-      std::vector<ACCEL> entries(static_cast<std::size_t>(CopyAcceleratorTable(table, nullptr, 0)));
-      CopyAcceleratorTable(table, entries.data(), static_cast<int>(entries.size()));
-      for (const ACCEL& a : entries) reached.insert(a.cmd);
-      DestroyAcceleratorTable(table);
-    }
-    for (unsigned id : OvRegisteredResourceIds(RT_TOOLBAR)) {
-      OvToolBarLayout layout;
-      if (OvLoadToolBarResource(MAKEINTRESOURCE(id), layout))
-        reached.insert(layout.commands.begin(), layout.commands.end());
-    }
+    AddShown(Tree().LoadedResources(), reached);
     return reached;
   }
 
@@ -423,8 +498,22 @@ TEST_F(CommandRoads, EveryHandledCommandHasAControlOrIsListedWithItsReason) {
   // Most dialogs register their templates when the first one is made, so
   // a dialog's handlers are taken as its own buttons'; the dialog check
   // above holds their templates to the controls the classes read.
-  std::set<std::string> dialogs;
-  for (const auto& d : Tree().DialogClasses(true)) dialogs.insert(d.name);
+  // A dialog's handler is reached by a control of its own templates (or,
+  // for a base class that takes its template from its subclasses, of any
+  // template the program registers).
+  std::map<std::string, std::set<unsigned>> dialogControls;
+  std::set<unsigned> anyTemplateControl;
+  for (UINT id : ui::DialogTemplateRegistrar::Registered())
+    if (const ui::DialogTemplate* t = ui::DialogTemplates::Find(id))
+      for (const auto& c : t->controls) anyTemplateControl.insert(c.id);
+  for (const auto& d : Tree().DialogClasses(true)) {
+    std::set<unsigned>& own = dialogControls[d.name];
+    if (d.templates.empty()) own = anyTemplateControl;
+    own.insert(d.menuItems.begin(), d.menuItems.end());
+    for (unsigned id : d.templates)
+      if (const ui::DialogTemplate* t = ui::DialogTemplates::Find(id))
+        for (const auto& c : t->controls) own.insert(c.id);
+  }
   std::set<unsigned> listed;
   for (const NoControl& n : kMadeAtRunTime) listed.insert(n.id);
   for (const NoControl& n : kWithoutControl) listed.insert(n.id);
@@ -432,12 +521,14 @@ TEST_F(CommandRoads, EveryHandledCommandHasAControlOrIsListedWithItsReason) {
 
   std::map<unsigned, std::set<std::string>> unreached;
   for (const auto& h : Tree().CommandHandlers()) {
-    if (dialogs.count(h.className) || listed.count(h.first)) continue;
+    if (listed.count(h.first)) continue;
+    const auto dialog = dialogControls.find(h.className);
     // A range of fixed commands (not one whose entries are made while the
     // program runs, which are listed above) is reached id by id: a number
     // in it that nothing sends is a case of its handler no user reaches.
     for (unsigned id = h.first; id <= h.last; ++id) {
       if (reached.count(id) || id == IDOK || id == IDCANCEL || id == IDYES || id == IDNO) continue;
+      if (dialog != dialogControls.end() && dialog->second.count(id)) continue;
       unreached[id].insert(h.className + (h.first != h.last ? " range " + h.token : "") + " (" + h.file + ")");
     }
   }
@@ -448,6 +539,13 @@ TEST_F(CommandRoads, EveryHandledCommandHasAControlOrIsListedWithItsReason) {
     report << "\n";
   }
   EXPECT_TRUE(unreached.empty()) << unreached.size() << " commands without a way in:\n" << report.str();
+  std::set<unsigned> handled;
+  for (const auto& h : Tree().CommandHandlers())
+    for (unsigned id = h.first; id <= h.last && id - h.first < 4096; ++id) handled.insert(id);
+  std::size_t handledReached = 0;
+  for (unsigned id : handled) handledReached += reached.count(id);
+  std::cout << "handled commands: " << handled.size() << ", reached by a shown window's menu, bar, key or ribbon: "
+            << handledReached << ", ids sent by those: " << reached.size() << "\n";
   // A listed command that gained a control no longer belongs on the list.
   const auto noneReached = [&](const auto& list) {
     for (const NoControl& n : list)
@@ -459,6 +557,42 @@ TEST_F(CommandRoads, EveryHandledCommandHasAControlOrIsListedWithItsReason) {
   std::ostringstream unresolved;
   for (const auto& u : Tree().Unresolved()) unresolved << " [" << u << "]";
   EXPECT_TRUE(Tree().Unresolved().empty()) << "ids the scan cannot resolve:" << unresolved.str();
+}
+
+// A planted command that only a registered menu no window loads holds:
+// the menu is in the resource table, so counting registered menus would
+// call it reached; only the load of a window gives it its way in.
+const OvMenuTemplateItem kPlantedMenu[] = {
+    {MF_POPUP | MF_END, 0, "Planted"},
+    {MF_STRING | MF_END, 91101, "&Planted command"},
+};
+const OvResource kPlantedMenuResources[] = {{RT_MENU, 91100, nullptr, kPlantedMenu, sizeof kPlantedMenu}};
+
+TEST_F(PlantedTree, ACommandOnlyInAMenuNoWindowLoadsIsNotReached) {
+  Write("planted/PlantedView.cpp", R"(#include "planted/PlantedDialogs.h"
+BEGIN_MESSAGE_MAP(PlantedView, CView)
+  ON_COMMAND(91101, &PlantedView::OnPlanted)
+END_MESSAGE_MAP()
+)");
+  OvRegisterResources(nullptr, kPlantedMenuResources, std::size(kPlantedMenuResources));
+  CMenu registered;
+  ASSERT_TRUE(registered.LoadMenu(91100)) << "the planted menu is registered";
+  const sourcescan::SourceTree unloaded(root, {"planted"});
+  std::vector<unsigned> handled;
+  for (const auto& h : unloaded.CommandHandlers()) handled.push_back(h.first);
+  EXPECT_EQ(handled, (std::vector<unsigned>{91101, 91101})) << "the planted view's and dialog's handlers";
+  std::set<unsigned> reached;
+  AddShown(unloaded.LoadedResources(), reached);
+  EXPECT_EQ(reached.count(91101), 0u) << "reached through a menu that no window loads";
+  // Loaded by a window, its items are reached.
+  Write("planted/PlantedMenu.cpp", R"(void PlantedView::OnContextMenu(CWnd*, CPoint) {
+  CMenu menu;
+  menu.LoadMenu(91100);
+}
+)");
+  const sourcescan::SourceTree loaded(root, {"planted"});
+  AddShown(loaded.LoadedResources(), reached);
+  EXPECT_EQ(reached.count(91101), 1u);
 }
 
 }  // namespace

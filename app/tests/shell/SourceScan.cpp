@@ -316,6 +316,7 @@ std::vector<DialogClass> SourceTree::DialogClasses(bool all) const {
     // next definition at the start of a line.
     std::istringstream lines(text);
     std::string line, current, section;
+    static const std::regex kBodyEnd(R"(^(?:class|struct|namespace|END_MESSAGE_MAP)\b)");
     auto flush = [&]() {
       if (!current.empty()) texts[current].push_back({file.path, section});
       section.clear();
@@ -325,7 +326,7 @@ std::vector<DialogClass> SourceTree::DialogClasses(bool all) const {
       if (std::regex_search(line, m, definition) && line.rfind("BEGIN_MESSAGE_MAP", 0) != 0) {
         flush();
         current = m[1];
-      } else if (std::regex_search(line, std::regex(R"(^(?:class|struct|namespace|END_MESSAGE_MAP)\b)"))) {
+      } else if (std::regex_search(line, kBodyEnd)) {
         // A class's own body is read from its head; what follows a message
         // map belongs to no member until the next definition.
         flush();
@@ -407,7 +408,8 @@ std::vector<DialogClass> SourceTree::DialogClasses(bool all) const {
           // A parameter or a member passes on an id the class does not name
           // ("PropertiesDialog(info, nullptr)"); its names are constants.
           static const std::regex variable(R"(^[a-z]\w*$)");
-          if (std::regex_match(token, variable) && !std::regex_match(token, std::regex(R"(^k[A-Z]\w*$)"))) continue;
+          static const std::regex constant(R"(^k[A-Z]\w*$)");
+          if (std::regex_match(token, variable) && !std::regex_match(token, constant)) continue;
           if (resolveIn(name, token, file, v) && v != 0) d.templates.insert(v);
         }
         // One of two templates by mode: "CDialog(options ? kWithOptions : kPlain, parent)".
@@ -435,6 +437,18 @@ std::vector<DialogClass> SourceTree::DialogClasses(bool all) const {
         unsigned v = 0;
         if (resolveIn(name, (*it)[1], piece.first, v)) d.controls.erase(v);
       }
+    // Menus built in code: "AppendMenu(MF_STRING, kId, ...)", or an item per
+    // case of a switch over the ids: "case kId: menu.AppendMenu(MF_STRING, id, ...)".
+    static const std::regex appended[] = {
+        std::regex(R"(\bAppendMenu\s*\(\s*MF_STRING[^,;]*,\s*([\w:]+)\s*,)"),
+        std::regex(R"(\bcase\s+([\w:]+)\s*:\s*\w+\s*(?:\.|->)\s*AppendMenu\s*\(\s*MF_STRING)"),
+    };
+    for (const auto& piece : entry.second)
+      for (const std::regex& r : appended)
+        for (std::sregex_iterator it(piece.second.begin(), piece.second.end(), r), end; it != end; ++it) {
+          unsigned v = 0;
+          if (resolveIn(name, (*it)[1], piece.first, v)) d.menuItems.insert(v);
+        }
     if (all || !d.templates.empty()) result.push_back(d);
   }
   return result;
@@ -480,6 +494,7 @@ std::set<unsigned> SourceTree::RegisteredResourceIds(const std::string& kind) co
 }
 
 std::vector<LoadedResource> SourceTree::LoadedResources() const {
+  m_variableLoads.clear();
   struct Pattern {
     const char* kind;
     std::regex regex;
@@ -494,6 +509,15 @@ std::vector<LoadedResource> SourceTree::LoadedResources() const {
       {"accelerators", std::regex(R"(\bLoadAccelerators\s*\(\s*[^,]+,\s*MAKEINTRESOURCE\s*\(\s*([\w:]+)\s*\))")},
       {"accelerators", std::regex(R"(\bSetAccelerators\s*\(\s*([\w:]+)\s*\))")},
       {"toolbar", std::regex(R"(\bLoadToolBar\s*\(\s*([\w:]+)\s*\))")},
+      // The program's own loaders, which take the id from their callers.
+      {"menu", std::regex(R"(\bAddMenuPopup\s*\(\s*[^,;()]+,\s*[^,;()]+,\s*[^,;()]+,\s*([\w:]+)\s*,)")},
+      {"menu", std::regex(R"(\bPopupFromMenu\s*\(\s*[^,;()]+,\s*([\w:]+)\s*[,)])")},
+      {"menu", std::regex(R"(\bMenuButton\s*\(\s*[^,;()]+,\s*[^,;()]+,\s*([\w:]+)\s*\))")},
+      {"menu", std::regex(R"(\bMakePage\s*\(\s*[^,;()]+,\s*[^,;()]+,\s*"[^"]*"\s*,\s*([\w:]+)\s*\))")},
+      {"menu", std::regex(R"(\bShowContextMenuBars\s*\(\s*[\w:]+\s*,\s*([\w:]+)\s*,)")},
+      {"frame", std::regex(R"(\bLoadFrame\s*\(\s*([\w:]+)\s*[,)])")},
+      // A browse button with a menu: "m_browse.Create(&edit, BROWSE_MENU, kMenuId, ...)".
+      {"menu", std::regex(R"(\.Create\s*\(\s*[^,;()]+,\s*BROWSE_MENU\s*,\s*([\w:]+)\s*[,)])")},
   };
   std::vector<LoadedResource> loads;
   for (const SourceFile& file : m_files) {
@@ -504,11 +528,20 @@ std::vector<LoadedResource> SourceTree::LoadedResources() const {
     int number = 0;
     while (std::getline(lines, line)) {
       ++number;
+      // Most lines load nothing: the regular expressions only read those
+      // that name a loader.
+      if (line.find("Menu") == std::string::npos && line.find("Accelerators") == std::string::npos &&
+          line.find("ToolBar") == std::string::npos && line.find("LoadFrame") == std::string::npos &&
+          line.find("MakePage") == std::string::npos && line.find("BROWSE_MENU") == std::string::npos)
+        continue;
       for (const Pattern& p : patterns)
         for (std::sregex_iterator it(line.begin(), line.end(), p.regex), end; it != end; ++it) {
           unsigned v = 0;
           if (Resolve((*it)[1], file.path, v) && v != 0)
             loads.push_back({p.kind, v, file.path + ":" + std::to_string(number)});
+          else if (!Resolve((*it)[1], file.path, v))
+            m_variableLoads.push_back(file.path + ":" + std::to_string(number) + " " + p.kind + " " +
+                                      Trim((*it)[1]));
         }
     }
   }

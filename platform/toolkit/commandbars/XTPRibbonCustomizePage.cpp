@@ -80,8 +80,8 @@ void RegisterTemplates() {
   }();
   (void)done;
 }
-// Named at load, so that the program can list its templates without a dialog made.
-const ui::DialogTemplateRegistrar kTemplatesAtLoad(&RegisterTemplates);
+// Named at load, so that the program can list its templates without making the dialog.
+OZ_DIALOG_TEMPLATES_AT_LOAD(&RegisterTemplates);
 
 template <typename T>
 T* Item(CWnd& page, UINT id) {
