@@ -239,7 +239,6 @@ struct Absent {
 const Absent kAbsent[] = {
     {"accelerators", 21514,
      "the HTML views' accelerator table: absent in this program, so no accelerators apply"},
-    {"menu", 199, "the plots' mini toolbar, a command bar the main frame builds in code"},
     {"accelerators", 22050, "the small import page's keys: its own table is used when the program holds none"},
 };
 

@@ -514,7 +514,11 @@ std::vector<LoadedResource> SourceTree::LoadedResources() const {
       {"menu", std::regex(R"(\bPopupFromMenu\s*\(\s*[^,;()]+,\s*([\w:]+)\s*[,)])")},
       {"menu", std::regex(R"(\bMenuButton\s*\(\s*[^,;()]+,\s*[^,;()]+,\s*([\w:]+)\s*\))")},
       {"menu", std::regex(R"(\bMakePage\s*\(\s*[^,;()]+,\s*[^,;()]+,\s*"[^"]*"\s*,\s*([\w:]+)\s*\))")},
+      {"menu", std::regex(R"(\bShowContextMenuBars\s*\(\s*([\w:]+)\s*,)")},
       {"menu", std::regex(R"(\bShowContextMenuBars\s*\(\s*[\w:]+\s*,\s*([\w:]+)\s*,)")},
+      {"menu", std::regex(R"(\bShowContextMiniToolBar\s*\(\s*([\w:]+)\s*,)")},
+      // The frame's context menus: "menus->Add(kPlotContextMenu, ...)".
+      {"menu", std::regex(R"(\b\w*[mM]enus\s*->\s*Add\s*\(\s*([\w:]+)\s*,)")},
       {"frame", std::regex(R"(\bLoadFrame\s*\(\s*([\w:]+)\s*[,)])")},
       // A browse button with a menu: "m_browse.Create(&edit, BROWSE_MENU, kMenuId, ...)".
       {"menu", std::regex(R"(\.Create\s*\(\s*[^,;()]+,\s*BROWSE_MENU\s*,\s*([\w:]+)\s*[,)])")},
@@ -530,10 +534,10 @@ std::vector<LoadedResource> SourceTree::LoadedResources() const {
       ++number;
       // Most lines load nothing: the regular expressions only read those
       // that name a loader.
-      if (line.find("Menu") == std::string::npos && line.find("Accelerators") == std::string::npos &&
-          line.find("ToolBar") == std::string::npos && line.find("LoadFrame") == std::string::npos &&
-          line.find("MakePage") == std::string::npos && line.find("BROWSE_MENU") == std::string::npos)
-        continue;
+      bool names = false;
+      for (const char* word : {"Menu", "menus", "Accelerators", "ToolBar", "LoadFrame", "MakePage", "BROWSE_MENU"})
+        names = names || line.find(word) != std::string::npos;
+      if (!names) continue;
       for (const Pattern& p : patterns)
         for (std::sregex_iterator it(line.begin(), line.end(), p.regex), end; it != end; ++it) {
           unsigned v = 0;
