@@ -242,6 +242,37 @@ const Absent kAbsent[] = {
     {"accelerators", 22050, "the small import page's keys: its own table is used when the program holds none"},
 };
 
+// Loads whose id is a variable, and where the ids come from: each is a
+// loader whose callers' ids the scan reads (or a menu taken from a loaded
+// one), so that no load escapes the check unnamed.
+struct VariableLoad {
+  const char* file;
+  const char* token;
+  const char* from;
+};
+const VariableLoad kVariableLoads[] = {
+    {"app/plotviews/OzmiraPlotView.cpp", "popupId", "ShowContextMiniToolBar's callers (read as loads)"},
+    {"app/shell/PlainMainFrame.cpp", "idResource", "LoadFrame's callers (read as frame loads)"},
+    {"app/shell/childframe/OzmiraChildFrame.cpp", "idResource", "LoadFrame's callers"},
+    {"app/shell/mainframe/MainFrame.cpp", "idResource", "LoadFrame's callers"},
+    {"winframework/frame/NordveMDIFrame.cpp", "idResource", "LoadFrame's callers"},
+    {"app/shell/mainframe/RibbonLayout.cpp", "id", "PopupFromMenu's callers (read as loads)"},
+    {"app/shell/mainframe/RibbonLayout.cpp", "menuId", "MakePage's, MenuButton's and AddMenuPopup's callers"},
+    {"app/shell/mainframe/RibbonLayout.cpp", "popup", "a popup of a menu loaded just before"},
+    {"app/shell/mainframe/RibbonLayout.cpp", "file", "the File popup of the main menu, loaded just before"},
+    {"guicomponents/BrowseButtons.cpp", "m_menuId", "the browse buttons' Create with BROWSE_MENU (read as loads)"},
+    {"guicomponents/GuiUtilities.cpp", "menuId", "DisplayContextMenu's callers (read as loads)"},
+    {"guicomponents/GuiUtilities.cpp", "point", "not a menu: the point of the overload that shows a menu built in code"},
+    {"guicomponents/favourites/AddCommandToFavouritesDlg.cpp", "id",
+     "the menus whose commands the dialog lists for choosing, given by its caller"},
+    {"guicomponents/favourites/FavouritesTree.cpp", "at",
+     "not a menu: the point of the overload that shows the favourites' menu, copied from its loaded one"},
+    {"guicomponents/html/OvHtmlView.cpp", "menuId", "DisplayContextMenu's callers"},
+    {"guicomponents/html/OvHtmlView.cpp", "m_popupMenuId", "the view's default popup menu, registered with it"},
+    {"guicomponents/workspace/TabbedWorkspace.cpp", "menuId", "the tab menus the workspace is given"},
+    {"worksheet/miniimport/MiniImportPage.cpp", "m_menuId", "the menu id its page is given"},
+};
+
 TEST(ResourceRoads, EveryMenuAcceleratorTableAndToolbarLoadedByNumberIsRegistered) {
   std::vector<std::string> missing;
   std::map<std::string, std::set<unsigned>> registeredLater;
@@ -267,7 +298,14 @@ TEST(ResourceRoads, EveryMenuAcceleratorTableAndToolbarLoadedByNumberIsRegistere
   // A load by a variable id is one of the program's loaders, whose callers'
   // ids are read above.
   std::ostringstream variable;
-  for (const std::string& v : Tree().VariableLoads()) variable << "  " << v << "\n";
+  for (const std::string& v : Tree().VariableLoads()) {
+    variable << "  " << v << "\n";
+    const std::string file = v.substr(0, v.find(':'));
+    const std::string token = v.substr(v.rfind(' ') + 1);
+    bool named = false;
+    for (const VariableLoad& l : kVariableLoads) named = named || (file == l.file && token == l.token);
+    EXPECT_TRUE(named) << "a load by a variable id that no entry names: " << v;
+  }
   std::set<std::string> menus;
   for (const auto& load : loads) menus.insert(load.kind + " " + std::to_string(load.id));
   std::set<unsigned> registeredMenus;
