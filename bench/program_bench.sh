@@ -9,6 +9,8 @@
 #           as Python does it: read, check, dataset, fit, save, open, report)
 #   road-observations  the same with pca_observations.oztemplate (the overview
 #           with a DModX plot and a loadings list besides)
+#   road-example  the same with example_overview.oztemplate (the page of the
+#           shipped example, examples/iris_overview.oztemplate, on this table)
 #   create  ozmira /i TABLE /o P.otp /a TEMPLATE /Y /hide  (read, check, dataset, fit, save)
 #   report  ozmira /u P.otp /a TEMPLATE /r R.html /hide    (open, apply the template, report)
 #   plots   ozmira /u P.otp /a pca_plots.oztemplate /r ... (the scores and DModX plots alone)
@@ -88,6 +90,12 @@ for size in $sizes; do
   rm -f "$work/road$size.otp"
   measure_stages "ozmira-road-observations-$size" "$ozmira" /i "$table" /o "$work/road$size.otp" \
     /a "$here/program/pca_observations.oztemplate" /r "$work/roadobs$size.html" /Y /hide
+  # The same road with the shipped example's page on this table
+  # (program/example_overview.oztemplate): its summary counts the
+  # qualitative variables, which must not read the table's values again.
+  rm -f "$work/road$size.otp"
+  measure_stages "ozmira-road-example-$size" "$ozmira" /i "$table" /o "$work/road$size.otp" \
+    /a "$here/program/example_overview.oztemplate" /r "$work/roadexample$size.html" /Y /hide
   rm -f "$work/road$size.otp" "$work/p$size.otp"
   measure_stages "ozmira-create-$size" "$ozmira" /i "$table" /o "$work/p$size.otp" /a "$here/program/pca_overview.oztemplate" /Y /hide
   measure_stages "ozmira-report-$size" "$ozmira" /u "$work/p$size.otp" /a "$here/program/pca_overview.oztemplate" \

@@ -48,3 +48,5 @@ void OvRegisterGuiResources() {
     ui::DialogTemplates::Register(page);
   });
 }
+// Named at load, so that the program can list its templates without making the dialog.
+OZ_DIALOG_TEMPLATES_AT_LOAD(&OvRegisterGuiResources);

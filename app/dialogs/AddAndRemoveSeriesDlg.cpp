@@ -42,6 +42,8 @@ void RegisterAddAndRemoveSeriesTemplate() {
   };
   ui::DialogTemplates::Register(t);
 }
+// Named at load, so that the program can list its templates without making the dialog.
+OZ_DIALOG_TEMPLATES_AT_LOAD(&RegisterAddAndRemoveSeriesTemplate);
 
 bool SeriesNameEndsWithCI(const CString& name) {
   const std::string text = static_cast<const char*>(name);

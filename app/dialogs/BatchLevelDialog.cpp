@@ -42,6 +42,8 @@ void RegisterBatchLevelTemplate() {
   };
   ui::DialogTemplates::Register(t);
 }
+// Named at load, so that the program can list its templates without making the dialog.
+OZ_DIALOG_TEMPLATES_AT_LOAD(&RegisterBatchLevelTemplate);
 
 UINT BatchLevelButtonOfContent(BatchLevelRequest::Content content) {
   switch (content) {

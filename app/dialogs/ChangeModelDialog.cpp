@@ -61,19 +61,19 @@ void RegisterChangeModelTemplate() {
   };
   ui::DialogTemplates::Register(t);
 }
+// Named at load, so that the program can list its templates without making the dialog.
+OZ_DIALOG_TEMPLATES_AT_LOAD(&RegisterChangeModelTemplate);
 
 // Menu 1201: the find box's popup, to which the find options are added
-// each time it opens.
-void RegisterFindMenu() {
-  static const OvMenuTemplateItem menu[] = {
-      {MF_POPUP | MF_END, 0, "_FIND_"},
-      {MF_STRING, FindInColumn::kSelectAll, "Select &all"},
-      {MF_STRING | MF_END, FindInColumn::kComplementSelection, "Complement selection\tCtrl+I"},
-  };
-  static const OvResource resources[] = {{RT_MENU, ChangeModelDialog::kFindMenuId, nullptr, menu, sizeof menu}};
-  static const bool registered = (OvRegisterResources(nullptr, resources, std::size(resources)), true);
-  (void)registered;
-}
+// each time it opens. Registered when the library loads, as the program's
+// other menus are, so that the list of menus the program has names it.
+const OvMenuTemplateItem kFindMenu[] = {
+    {MF_POPUP | MF_END, 0, "_FIND_"},
+    {MF_STRING, FindInColumn::kSelectAll, "Select &all"},
+    {MF_STRING | MF_END, FindInColumn::kComplementSelection, "Complement selection\tCtrl+I"},
+};
+const OvResource kFindMenuResources[] = {{RT_MENU, ChangeModelDialog::kFindMenuId, nullptr, kFindMenu, sizeof kFindMenu}};
+const OvResourceRegistrar kFindMenuRegistrar(nullptr, kFindMenuResources, std::size(kFindMenuResources));
 
 bool IsDA(int type) { return type >= 80 && type <= 95; }
 
@@ -159,7 +159,7 @@ END_MESSAGE_MAP()
 
 ChangeModelDialog::ChangeModelDialog(OzmiraModel* model, TemplateConfiguration* configuration, CWnd* parent)
     : OvDialog((RegisterChangeModelTemplate(), kTemplateId), parent, 0),
-      m_findEdit((RegisterFindMenu(), 500), nullptr, OvFindAndSelectEdit::Automatic),
+      m_findEdit(500, nullptr, OvFindAndSelectEdit::Automatic),
       m_model(model),
       m_configuration(configuration) {
   if (m_model) {

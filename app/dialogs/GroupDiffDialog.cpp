@@ -60,6 +60,8 @@ void RegisterGroupDiffTemplate() {
   };
   ui::DialogTemplates::Register(t);
 }
+// Named at load, so that the program can list its templates without making the dialog.
+OZ_DIALOG_TEMPLATES_AT_LOAD(&RegisterGroupDiffTemplate);
 
 CString CountText(int count) {
   CString text;

@@ -51,6 +51,8 @@ void RegisterIndividualTransformTemplate() {
   };
   ui::DialogTemplates::Register(t);
 }
+// Named at load, so that the program can list its templates without making the dialog.
+OZ_DIALOG_TEMPLATES_AT_LOAD(&RegisterIndividualTransformTemplate);
 
 // Whether the kind's own formula ("C1*X+C2", "(C1*X+C2)^C3") uses constant
 // k: the fields of the constants it does not use are greyed, and Set reads

@@ -29,6 +29,8 @@ void RegisterLabelConfigurationTemplate() {
   };
   ui::DialogTemplates::Register(t);
 }
+// Named at load, so that the program can list its templates without making the dialog.
+OZ_DIALOG_TEMPLATES_AT_LOAD(&RegisterLabelConfigurationTemplate);
 
 }  // namespace
 

@@ -44,6 +44,8 @@ void RegisterObsSelectionTemplate() {
   };
   ui::DialogTemplates::Register(t);
 }
+// Named at load, so that the program can list its templates without making the dialog.
+OZ_DIALOG_TEMPLATES_AT_LOAD(&RegisterObsSelectionTemplate);
 
 CString ObsAsPattern(const CString& text) {
   if (text.Find('*') >= 0) return text;

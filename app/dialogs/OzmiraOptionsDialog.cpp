@@ -34,6 +34,8 @@ void RegisterOptionsTemplate() {
   };
   ui::DialogTemplates::Register(t);
 }
+// Named at load, so that the program can list its templates without making the dialog.
+OZ_DIALOG_TEMPLATES_AT_LOAD(&RegisterOptionsTemplate);
 
 void WriteSetting(const char* section, const char* entry, int value) {
   if (CWinApp* app = AfxGetApp()) app->WriteProfileInt(section, entry, value);

@@ -46,6 +46,8 @@ void RegisterSpecifyGroupsTemplate() {
   };
   ui::DialogTemplates::Register(t);
 }
+// Named at load, so that the program can list its templates without making the dialog.
+OZ_DIALOG_TEMPLATES_AT_LOAD(&RegisterSpecifyGroupsTemplate);
 
 bool IsGroupingKind(int kind) { return kind == 4 || kind == 64 || kind == 512 || kind == 1024; }
 

@@ -32,6 +32,8 @@ void RegisterReferenceSpectraTemplate() {
   };
   ui::DialogTemplates::Register(t);
 }
+// Named at load, so that the program can list its templates without making the dialog.
+OZ_DIALOG_TEMPLATES_AT_LOAD(&RegisterReferenceSpectraTemplate);
 
 }  // namespace
 

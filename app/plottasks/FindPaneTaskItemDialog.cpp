@@ -36,6 +36,8 @@ void RegisterFindConditionTemplate() {
   };
   ui::DialogTemplates::Register(t);
 }
+// Named at load, so that the program can list its templates without making the dialog.
+OZ_DIALOG_TEMPLATES_AT_LOAD(&RegisterFindConditionTemplate);
 
 }  // namespace
 

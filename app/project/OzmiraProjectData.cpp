@@ -213,8 +213,11 @@ std::vector<CString> OzmiraProject::GetObservationTexts(int row) {
 
 const std::vector<CString>& OzmiraProject::GetQualitativeVariableNames(std::vector<int>* positions) {
   if (qualitativeNames.empty() || qualitativeNumbers.empty()) {
-    NCDataSet* dataSet = GetPrimaryDataSet();
-    const NCIntegralVector<unsigned long, 0>* ids = dataSet ? dataSet->GetVarIDs() : nullptr;
+    // The columns' descriptions say which are qualitative: a dataset not
+    // read yet gives its column ids from its record, without its values
+    // (a report's count of them must not load the whole table).
+    StoredIDs stored;
+    const NCIntegralVector<unsigned long, 0>* ids = PrimaryIDs(stored).second;
     const NCVariables* variables = project.Get() ? project->GetVariables() : nullptr;
     for (int i = 1; ids && variables && i <= ids->Size(); ++i)
       if (auto* info = dynamic_cast<const QualitativeVariableInfo*>((*variables)[(*ids)[i]])) {

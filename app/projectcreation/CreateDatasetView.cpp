@@ -82,6 +82,8 @@ void CreateDatasetView::RegisterTemplate() {
   }();
   (void)registered;
 }
+// Named at load, so that the program can list its templates without making the dialog.
+OZ_DIALOG_TEMPLATES_AT_LOAD(&CreateDatasetView::RegisterTemplate);
 
 CreateDatasetView::CreateDatasetView()
     : CXTPResizeFormView(kTemplateId), m_content(std::make_unique<DatasetListInterface>(false, false)) {

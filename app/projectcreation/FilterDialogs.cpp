@@ -84,6 +84,8 @@ void FdRegisterTemplates() {
     ui::DialogTemplates::Register(t);
   }
 }
+// Named at load, so that the program can list its templates without making the dialog.
+OZ_DIALOG_TEMPLATES_AT_LOAD(&FdRegisterTemplates);
 
 // The points field as an odd number of at least 5; false (after telling
 // the user and selecting the field) otherwise.

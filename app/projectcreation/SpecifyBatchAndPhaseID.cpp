@@ -47,6 +47,8 @@ void RegisterBatchAndPhaseTemplate() {
   };
   ui::DialogTemplates::Register(t);
 }
+// Named at load, so that the program can list its templates without making the dialog.
+OZ_DIALOG_TEMPLATES_AT_LOAD(&RegisterBatchAndPhaseTemplate);
 
 // An empty edit reads as the missing value; the missing value shows empty.
 void ExchangeOptionalInt(CDataExchange* dx, int id, int& value) {

@@ -20,6 +20,8 @@ void RegisterThemePageTemplate() {
   };
   ui::DialogTemplates::Register(t);
 }
+// Named at load, so that the program can list its templates without making the dialog.
+OZ_DIALOG_TEMPLATES_AT_LOAD(&RegisterThemePageTemplate);
 
 // The order the themes go into the list; the list shows them sorted.
 const int kInsertionOrder[] = {3, 4, 0, 1, 2, 6, 7, 8, 5, 9, 10, 11, 12};

@@ -41,6 +41,8 @@ void RegisterColorByTemplate() {
   };
   ui::DialogTemplates::Register(t);
 }
+// Named at load, so that the program can list its templates without making the dialog.
+OZ_DIALOG_TEMPLATES_AT_LOAD(&RegisterColorByTemplate);
 
 CString ColorByTrimmed(CString text) {
   text.Trim();

@@ -25,6 +25,8 @@ void RegisterImportTemplatesTemplate() {
   };
   ui::DialogTemplates::Register(t);
 }
+// Named at load, so that the program can list its templates without making the dialog.
+OZ_DIALOG_TEMPLATES_AT_LOAD(&RegisterImportTemplatesTemplate);
 
 }  // namespace
 

@@ -30,6 +30,8 @@ void RegisterSelectApplicationTemplate() {
   };
   ui::DialogTemplates::Register(t);
 }
+// Named at load, so that the program can list its templates without making the dialog.
+OZ_DIALOG_TEMPLATES_AT_LOAD(&RegisterSelectApplicationTemplate);
 
 CString SelectApplicationProfile(const char* key) {
   CWinApp* app = AfxGetApp();

@@ -30,6 +30,8 @@ void RegisterSelectScalingTemplate() {
   };
   ui::DialogTemplates::Register(t);
 }
+// Named at load, so that the program can list its templates without making the dialog.
+OZ_DIALOG_TEMPLATES_AT_LOAD(&RegisterSelectScalingTemplate);
 
 }  // namespace
 

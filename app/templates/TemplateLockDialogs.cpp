@@ -54,6 +54,8 @@ void RegisterTemplateLockDialogs() {
     ui::DialogTemplates::Register(t);
   }
 }
+// Named at load, so that the program can list its templates without making the dialog.
+OZ_DIALOG_TEMPLATES_AT_LOAD(&RegisterTemplateLockDialogs);
 
 }  // namespace
 

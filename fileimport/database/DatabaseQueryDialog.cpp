@@ -35,6 +35,8 @@ void RegisterDatabaseQueryTemplate() {
   };
   ui::DialogTemplates::Register(t);
 }
+// Named at load, so that the program can list its templates without making the dialog.
+OZ_DIALOG_TEMPLATES_AT_LOAD(&RegisterDatabaseQueryTemplate);
 
 void Tell(CWnd* parent, const char* text) {
   ImportUserInterface::Get().MessageBox(parent, text, kQueryCaption, MB_OK | MB_ICONWARNING);

@@ -316,6 +316,8 @@ void ImportScreenUserInterface::RegisterTemplates() {
     }
   });
 }
+// Named at load, so that the program can list its templates without making the dialog.
+OZ_DIALOG_TEMPLATES_AT_LOAD(&ImportScreenUserInterface::RegisterTemplates);
 
 void ImportScreenUserInterface::InstallOnScreen() {
   if (g_installed) return;

@@ -324,6 +324,8 @@ void RegisterWizardTemplates() {
         {WidgetKind::Static, IDC_STATIC, "points.", SpectralBox(160, 192, 40, 9), text},
   });
 }
+// Named at load, so that the program can list its templates without making the dialog.
+OZ_DIALOG_TEMPLATES_AT_LOAD(&RegisterWizardTemplates);
 
 }  // namespace
 
@@ -341,6 +343,8 @@ void SpectralScreenUserInterface::RegisterTemplates() {
     });
   });
 }
+// Named at load, so that the program can list its templates without making the dialog.
+OZ_DIALOG_TEMPLATES_AT_LOAD(&SpectralScreenUserInterface::RegisterTemplates);
 
 void SpectralScreenUserInterface::InstallOnScreen() {
   if (g_spectralInstalled) return;

@@ -65,6 +65,8 @@ void RegisterAxisGeneralTemplate() {
   };
   ui::DialogTemplates::Register(t);
 }
+// Named at load, so that the program can list its templates without making the dialog.
+OZ_DIALOG_TEMPLATES_AT_LOAD(&RegisterAxisGeneralTemplate);
 
 void RegisterAxisScaleTemplate(UINT id) {
   if (ui::DialogTemplates::Find(id)) return;
@@ -104,6 +106,11 @@ void RegisterAxisScaleTemplate(UINT id) {
   }
   ui::DialogTemplates::Register(t);
 }
+// Named at load, so that the program can list its templates without making the dialog.
+OZ_DIALOG_TEMPLATES_AT_LOAD([] {
+  RegisterAxisScaleTemplate(IDD_AXIS_SCALE_PAGE);
+  RegisterAxisScaleTemplate(IDD_AXIS2D_SCALE_PAGE);
+});
 
 // A colour of the axis (0x00RRGGBB, -1 none) into a picker.
 void ShowAxisColour(CColourPickerXP* picker, unsigned colour) {

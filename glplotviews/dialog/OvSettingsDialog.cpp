@@ -31,6 +31,8 @@ void RegisterDialogTemplate() {
   };
   ui::DialogTemplates::Register(t);
 }
+// Named at load, so that the program can list its templates without making the dialog.
+OZ_DIALOG_TEMPLATES_AT_LOAD(&RegisterDialogTemplate);
 
 // The tree's place in the template, in dialog units.
 const CRect kTreeUnits(7, 7, 107, 192);

@@ -41,6 +41,8 @@ void RegisterFontTemplate() {
   };
   ui::DialogTemplates::Register(t);
 }
+// Named at load, so that the program can list its templates without making the dialog.
+OZ_DIALOG_TEMPLATES_AT_LOAD(&RegisterFontTemplate);
 
 int BoxCheck(OvPlot::BoxState state) {
   return state == OvPlot::BoxState::On ? BST_CHECKED : state == OvPlot::BoxState::Off ? BST_UNCHECKED : BST_INDETERMINATE;

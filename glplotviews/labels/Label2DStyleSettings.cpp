@@ -45,6 +45,8 @@ void RegisterLabel2DStyleTemplate() {
   };
   ui::DialogTemplates::Register(t);
 }
+// Named at load, so that the program can list its templates without making the dialog.
+OZ_DIALOG_TEMPLATES_AT_LOAD(&RegisterLabel2DStyleTemplate);
 
 // Bitmap and pixmap fonts cannot be turned.
 bool Label2DFontIsScalable(const OvPlot::OvLabel2D& style) {

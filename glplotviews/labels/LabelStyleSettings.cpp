@@ -40,6 +40,8 @@ void RegisterLabelStyleTemplate() {
   };
   ui::DialogTemplates::Register(t);
 }
+// Named at load, so that the program can list its templates without making the dialog.
+OZ_DIALOG_TEMPLATES_AT_LOAD(&RegisterLabelStyleTemplate);
 
 }  // namespace
 

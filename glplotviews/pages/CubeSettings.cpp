@@ -41,6 +41,8 @@ void RegisterCubeTemplate() {
   };
   ui::DialogTemplates::Register(t);
 }
+// Named at load, so that the program can list its templates without making the dialog.
+OZ_DIALOG_TEMPLATES_AT_LOAD(&RegisterCubeTemplate);
 
 }  // namespace
 

@@ -46,6 +46,8 @@ void RegisterLegendTemplate() {
   };
   ui::DialogTemplates::Register(t);
 }
+// Named at load, so that the program can list its templates without making the dialog.
+OZ_DIALOG_TEMPLATES_AT_LOAD(&RegisterLegendTemplate);
 
 }  // namespace
 

@@ -47,6 +47,8 @@ void RegisterTitleTemplate() {
   };
   ui::DialogTemplates::Register(t);
 }
+// Named at load, so that the program can list its templates without making the dialog.
+OZ_DIALOG_TEMPLATES_AT_LOAD(&RegisterTitleTemplate);
 
 }  // namespace
 

@@ -38,6 +38,8 @@ void RegisterCopyToClipboardTemplate() {
   };
   ui::DialogTemplates::Register(t);
 }
+// Named at load, so that the program can list its templates without making the dialog.
+OZ_DIALOG_TEMPLATES_AT_LOAD(&RegisterCopyToClipboardTemplate);
 
 }  // namespace
 

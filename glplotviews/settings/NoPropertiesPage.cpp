@@ -15,6 +15,8 @@ void RegisterTemplate() {
                  CRect(7, 7, 209, 27), WS_CHILD | WS_VISIBLE}};
   ui::DialogTemplates::Register(t);
 }
+// Named at load, so that the program can list its templates without making the dialog.
+OZ_DIALOG_TEMPLATES_AT_LOAD(&RegisterTemplate);
 
 }  // namespace
 

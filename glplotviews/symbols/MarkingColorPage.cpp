@@ -37,6 +37,8 @@ void RegisterMarkingTemplate() {
   };
   ui::DialogTemplates::Register(t);
 }
+// Named at load, so that the program can list its templates without making the dialog.
+OZ_DIALOG_TEMPLATES_AT_LOAD(&RegisterMarkingTemplate);
 
 }  // namespace
 

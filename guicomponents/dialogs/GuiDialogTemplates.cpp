@@ -126,3 +126,5 @@ void OvRegisterGuiDialogTemplates() {
     }
   });
 }
+// Named at load, so that the program can list its templates without making the dialog.
+OZ_DIALOG_TEMPLATES_AT_LOAD(&OvRegisterGuiDialogTemplates);

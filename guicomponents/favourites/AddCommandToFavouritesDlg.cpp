@@ -159,6 +159,8 @@ void AddCommandToFavouritesDlg::RegisterTemplate() {
   };
   ui::DialogTemplates::Register(form);
 }
+// Named at load, so that the program can list its templates without making the dialog.
+OZ_DIALOG_TEMPLATES_AT_LOAD(&AddCommandToFavouritesDlg::RegisterTemplate);
 
 AddCommandToFavouritesDlg::AddCommandToFavouritesDlg(FavouritesTree* tree, const UINT* menuIDs, int count, CWnd* parent)
     : CResizableDialog(kTemplate, parent), m_tree(tree) {

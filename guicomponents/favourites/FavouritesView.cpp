@@ -25,6 +25,8 @@ void RegisterFormTemplate() {
                     WS_CHILD | WS_VISIBLE | WS_TABSTOP | kTreeTrackSelect | TVS_EDITLABELS}};
   ui::DialogTemplates::Register(form);
 }
+// Named at load, so that the program can list its templates without making the dialog.
+OZ_DIALOG_TEMPLATES_AT_LOAD(&RegisterFormTemplate);
 
 void PrepareTree(FavouritesTree& tree, FavouritesManager* manager) {
   tree.EnableMultiSelect(true);

@@ -38,6 +38,8 @@ void RegisterWindowDialog() {
     ui::DialogTemplates::Register(t);
   });
 }
+// Named at load, so that the program can list its templates without making the dialog.
+OZ_DIALOG_TEMPLATES_AT_LOAD(&RegisterWindowDialog);
 
 const OvStringResource kWindowStrings[] = {
     {16165, "Select window(s):"},

@@ -43,6 +43,29 @@ const DialogTemplate* DialogTemplates::Find(UINT id) {
 
 void DialogTemplates::Remove(UINT id) { DialogTemplateTable().erase(id); }
 
+namespace {
+std::vector<void (*)()>& TemplateRegistrars() {
+  static std::vector<void (*)()> registrars;
+  return registrars;
+}
+}  // namespace
+
+DialogTemplateRegistrar::DialogTemplateRegistrar(void (*registers)()) {
+  if (registers != nullptr) TemplateRegistrars().push_back(registers);
+}
+
+std::vector<UINT> DialogTemplateRegistrar::Registered() {
+  // Libraries load below the ones that use them, so the program's own
+  // registrations come last: they run first here, as when the program
+  // registers its own form of a template that a library would otherwise
+  // give (a library's registration then leaves the program's in place).
+  const std::vector<void (*)()>& registrars = TemplateRegistrars();
+  for (auto it = registrars.rbegin(); it != registrars.rend(); ++it) (*it)();
+  std::vector<UINT> ids;
+  for (const auto& entry : DialogTemplateTable()) ids.push_back(entry.first);
+  return ids;
+}
+
 CRect DialogUnitsToPixels(const CRect& units) {
   auto mx = [](LONG v) { return static_cast<LONG>(std::lround(v * 6.0 / 4.0)); };
   auto my = [](LONG v) { return static_cast<LONG>(std::lround(v * 13.0 / 8.0)); };

@@ -37,6 +37,26 @@ public:
   static void Remove(UINT id);
 };
 
+// Most libraries register a dialog's template when the first such dialog
+// is made. Each also names its registering function here, at load, so that
+// the program can say which templates it has without making every dialog:
+// Registered() runs them all and lists the ids of the process's table.
+class DialogTemplateRegistrar {
+public:
+  explicit DialogTemplateRegistrar(void (*registers)());
+  DialogTemplateRegistrar(const DialogTemplateRegistrar&) = delete;
+  DialogTemplateRegistrar& operator=(const DialogTemplateRegistrar&) = delete;
+  static std::vector<UINT> Registered();
+};
+
+// Names a library's registering function at load, once per use in a file
+// (a unity batch of files holds one name per use):
+//   OZ_DIALOG_TEMPLATES_AT_LOAD(&RegisterMyDialogTemplate);
+#define OZ_DIALOG_TEMPLATES_AT_LOAD_NAME2(n) kDialogTemplatesAtLoad##n
+#define OZ_DIALOG_TEMPLATES_AT_LOAD_NAME(n) OZ_DIALOG_TEMPLATES_AT_LOAD_NAME2(n)
+#define OZ_DIALOG_TEMPLATES_AT_LOAD(...) \
+  const ::ui::DialogTemplateRegistrar OZ_DIALOG_TEMPLATES_AT_LOAD_NAME(__COUNTER__)(__VA_ARGS__)
+
 // Dialog units to pixels for the dialog font (8 point, base units 6 x 13).
 CRect DialogUnitsToPixels(const CRect& units);
 

@@ -27,6 +27,8 @@ void RegisterHyperlinkTemplate() {
   }();
   (void)done;
 }
+// Named at load, so that the program can list its templates without making the dialog.
+OZ_DIALOG_TEMPLATES_AT_LOAD(&RegisterHyperlinkTemplate);
 
 // The kind of address: the index of its prefix, else "(other)".
 std::size_t HyperlinkKindOf(const CString& url) {

@@ -32,6 +32,8 @@ void RegisterImageTemplate() {
   }();
   (void)done;
 }
+// Named at load, so that the program can list its templates without making the dialog.
+OZ_DIALOG_TEMPLATES_AT_LOAD(&RegisterImageTemplate);
 
 }  // namespace
 

@@ -112,6 +112,8 @@ void RegisterAll3D() {
        {WidgetKind::Button, kShowContourLines, "Display the Contour Level lines", Box3D(14, 30, 150, 10),
         kTab3D | BS_AUTOCHECKBOX}}));
 }
+// Named at load, so that the program can list its templates without making the dialog.
+OZ_DIALOG_TEMPLATES_AT_LOAD(&RegisterAll3D);
 
 }  // namespace
 

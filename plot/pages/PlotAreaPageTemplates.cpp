@@ -247,6 +247,8 @@ void RegisterAll() {
             Label("&Width:", Box(132, 138, 30, 8)),
             {WidgetKind::Edit, kLabelWidth, "", Box(166, 136, 40, 12), kNumber}}));
 }
+// Named at load, so that the program can list its templates without making the dialog.
+OZ_DIALOG_TEMPLATES_AT_LOAD(&RegisterAll);
 
 }  // namespace
 

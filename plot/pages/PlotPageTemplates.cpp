@@ -285,6 +285,8 @@ void RegisterAll() {
        Label(12717, "&Background color:", Box(14, 136, 80, 8)),
        {WidgetKind::Button, 12010, "", Box(100, 134, 100, 14), kTab | BS_OWNERDRAW}}));
 }
+// Named at load, so that the program can list its templates without making the dialog.
+OZ_DIALOG_TEMPLATES_AT_LOAD(&RegisterAll);
 
 }  // namespace
 

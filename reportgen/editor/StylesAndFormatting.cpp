@@ -413,6 +413,8 @@ void RegisterStylesSheetTemplates() {
   }();
   (void)done;
 }
+// Named at load, so that the program can list its templates without making the dialog.
+OZ_DIALOG_TEMPLATES_AT_LOAD(&RegisterStylesSheetTemplates);
 
 // The styles page's window over the working copy.
 class StylesSheetStylesPageWindow : public CResizablePage {

@@ -73,6 +73,8 @@ void RegisterAboutTemplates() {
     }
   });
 }
+// Named at load, so that the program can list its templates without making the dialog.
+OZ_DIALOG_TEMPLATES_AT_LOAD(&RegisterAboutTemplates);
 
 void ShowAbout(CWnd* parent, const char* product, unsigned int bitmap) {
   AboutDialog dialog(parent, product, bitmap);

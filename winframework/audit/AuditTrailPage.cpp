@@ -49,6 +49,8 @@ void AuditTrailPage::RegisterTemplate() {
   };
   ui::DialogTemplates::Register(page);
 }
+// Named at load, so that the program can list its templates without making the dialog.
+OZ_DIALOG_TEMPLATES_AT_LOAD(&AuditTrailPage::RegisterTemplate);
 
 AuditTrailPage::AuditTrailPage(AuditTrail* trail)
     : OvPropertyPage(kTemplateId, 0, nullptr, 0xFFFFFFFFu), m_trail(trail) {

@@ -63,6 +63,8 @@ void OvRegisterProgressTemplates() {
     ui::DialogTemplates::Register(t);
   });
 }
+// Named at load, so that the program can list its templates without making the dialog.
+OZ_DIALOG_TEMPLATES_AT_LOAD(&OvRegisterProgressTemplates);
 
 void BreakDialog::SetShuffleSeed(std::uint32_t seed) { g_shuffleSeed = seed; }
 

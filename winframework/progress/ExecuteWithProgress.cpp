@@ -35,6 +35,8 @@ void OvRegisterProgressDialogTemplates() {
     ui::DialogTemplates::Register(t);
   });
 }
+// Named at load, so that the program can list its templates without making the dialog.
+OZ_DIALOG_TEMPLATES_AT_LOAD(&OvRegisterProgressDialogTemplates);
 
 // --- IndeterminateProgressCtrl --------------------------------------------
 

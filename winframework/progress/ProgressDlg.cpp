@@ -22,6 +22,8 @@ void RegisterProgressDlgTemplate() {
     ui::DialogTemplates::Register(t);
   });
 }
+// Named at load, so that the program can list its templates without making the dialog.
+OZ_DIALOG_TEMPLATES_AT_LOAD(&RegisterProgressDlgTemplate);
 
 }  // namespace
 

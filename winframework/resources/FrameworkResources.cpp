@@ -204,3 +204,5 @@ void OvRegisterFrameworkTemplates() {
       if (ui::DialogTemplates::Find(t.id) == nullptr) ui::DialogTemplates::Register(t);
   });
 }
+// Named at load, so that the program can list its templates without making the dialog.
+OZ_DIALOG_TEMPLATES_AT_LOAD(&OvRegisterFrameworkTemplates);

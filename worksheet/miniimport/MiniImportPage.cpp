@@ -81,6 +81,8 @@ void Page::RegisterTemplate() {
   };
   ui::DialogTemplates::Register(page);
 }
+// Named at load, so that the program can list its templates without making the dialog.
+OZ_DIALOG_TEMPLATES_AT_LOAD(&Page::RegisterTemplate);
 
 Page::Page(Interface* sheet, TypeList* types, int defaultRowType, int defaultColumnType, UINT menuId)
     : OvPropertyPage(kTemplateId, 0, nullptr, 0xFFFFFFFFu),

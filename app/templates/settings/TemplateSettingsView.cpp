@@ -63,6 +63,8 @@ void RegisterTemplateSettingsForms() {
     ui::DialogTemplates::Register(t);
   }
 }
+// Named at load, so that the program can list its templates without making the dialog.
+OZ_DIALOG_TEMPLATES_AT_LOAD(&RegisterTemplateSettingsForms);
 
 bool SettingsViewContains(const std::vector<CString>& list, const CString& name) {
   return std::find(list.begin(), list.end(), name) != list.end();

@@ -599,6 +599,9 @@ TEST_F(OzmiraProjectAccessorsTest, QualitativeVariablesTheirCategoriesAndUsedNam
   std::vector<int> positions;
   EXPECT_EQ(project.GetQualitativeVariableNames(&positions), (std::vector<CString>{"Site"}));
   EXPECT_EQ(positions, (std::vector<int>{2}));
+  // Counted from the columns' descriptions: a report's count of them does
+  // not read the table's values.
+  EXPECT_FALSE(DataSetLive(project.GetProject(), 1)) << "the dataset was read to name its qualitative columns";
   EXPECT_EQ(project.GetQualitativeCategories(1, false), (std::vector<CString>{"north", "south"}));
   EXPECT_EQ(project.GetQualitativeCategories(2, true), (std::vector<CString>{"north", "south"}));
   EXPECT_TRUE(project.GetQualitativeCategories(1, true).empty()) << "A is not qualitative";

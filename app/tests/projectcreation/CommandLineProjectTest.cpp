@@ -5,10 +5,16 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <pty.h>
+#include <sys/stat.h>
+#include <signal.h>
+#include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <thread>
+#include <mutex>
+#include <atomic>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -21,6 +27,7 @@
 #include <string>
 #include <vector>
 
+#include "app/core/HeadlessMode.h"
 #include "app/tests/core/ProgramFolderTest.h"
 
 namespace {
@@ -335,6 +342,98 @@ TEST_F(CommandLineProjectTest, TheProgressLineNamesEachStageInTheOrderOfTheRun) 
       while (j > 0 && names[j - 1].rfind("CV round", 0) == 0) --j;
       for (; j < i; ++j) EXPECT_NE(names[j], names[i]) << "drawn:\n" << drawn;
     }
+}
+
+// The read of the data file is named on the progress line before the
+// reader has a byte of the table: the table is first a FIFO, which this test
+// fills only once the program has opened it, and by then the line must stand
+// on the terminal (the program draws it before it opens the file, so a
+// program that drew it later would be caught waiting for its first bytes).
+// As soon as the FIFO is open on both ends, the same table as a plain file
+// takes its name, for the reader's later openings of the file.
+TEST_F(CommandLineProjectTest, TheReadIsNamedBeforeTheReaderHasItsFirstRow) {
+  std::string table = "Sample,a,b,c\n";
+  for (int r = 1; r <= 12000; ++r)
+    table += "s" + std::to_string(r) + "," + std::to_string(r % 17 + 0.25 * (r % 5)) + "," +
+             std::to_string((r * 7) % 13 + 0.5) + "," + std::to_string((r * r) % 11 + 0.125) + "\n";
+  WriteFile(folder + "/plain.oztemplate", TemplatePage("Qualitative=\"\" ID=\"Sample\" YVariables=\"\" Excluded=\"\""));
+  const std::string fifo = folder + "/table.csv";
+  WriteFile(folder + "/table.plain", table);
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0) << std::strerror(errno);
+  int terminal = -1;
+  const pid_t child = ::forkpty(&terminal, nullptr, nullptr, nullptr);
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::setenv("XDG_CONFIG_HOME", (folder + "/config").c_str(), 1);
+    ::setenv("XDG_DATA_HOME", (folder + "/data").c_str(), 1);
+    ::setenv("TMPDIR", (folder + "/tmp").c_str(), 1);
+    ::unsetenv("DISPLAY");
+    ::unsetenv("WAYLAND_DISPLAY");
+    const std::string out = folder + "/out/fifo.otp";
+    const std::string plain = folder + "/plain.oztemplate";
+    ::execl(OZ_OZMIRA_PROGRAM, OZ_OZMIRA_PROGRAM, "/hide", "/i", fifo.c_str(), "/o", out.c_str(), "/a",
+            plain.c_str(), "/Y", static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  ::fcntl(terminal, F_SETFL, ::fcntl(terminal, F_GETFL) | O_NONBLOCK);
+  std::string drawn;
+  std::mutex drawnMutex;
+  std::atomic<bool> ended{false};
+  int status = 0;
+  const auto drain = [&]() {
+    char chunk[4096];
+    for (ssize_t n; (n = ::read(terminal, chunk, sizeof chunk)) > 0 || (n < 0 && errno == EINTR);)
+      if (n > 0) drawn.append(chunk, static_cast<std::size_t>(n));
+  };
+  // Waits on the terminal for what it draws next (kept), or notes the
+  // program's end; nothing waits for the clock to decide.
+  const auto wait = [&]() {
+    pollfd p{terminal, POLLIN, 0};
+    ::poll(&p, 1, 20);
+    std::lock_guard<std::mutex> guard(drawnMutex);
+    drain();
+    if (!ended && ::waitpid(child, &status, WNOHANG) == child) ended = true;
+    return ended.load();
+  };
+  // The writer is a thread of its own, so that the terminal is read while
+  // the program reads the table.
+  std::atomic<bool> opened{false}, namedAtOpening{false};
+  std::string drawnAtOpening;
+  std::thread writer([&]() {
+    int fd = -1;
+    // ENXIO: the FIFO has no reader yet.
+    while ((fd = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK)) < 0 && errno == ENXIO)
+      if (wait()) return;
+    if (fd < 0) return;
+    opened = true;
+    {
+      std::lock_guard<std::mutex> guard(drawnMutex);
+      drain();
+      drawnAtOpening = drawn;
+      namedAtOpening = drawn.find(FormatProgressBar("Reading the data file", 0.0f)) != std::string::npos;
+    }
+    std::rename((folder + "/table.plain").c_str(), fifo.c_str());
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    // A reader that looks at the head only closes early: EPIPE ends the write.
+    for (std::size_t at = 0; at < table.size();) {
+      const ssize_t n = ::write(fd, table.data() + at, table.size() - at);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) break;
+      at += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+  });
+  const auto previous = ::signal(SIGPIPE, SIG_IGN);
+  while (!wait()) {
+  }
+  writer.join();
+  ::signal(SIGPIPE, previous);
+  drain();
+  ::close(terminal);
+  ASSERT_TRUE(opened) << "the program never opened the table; drawn:\n" << drawn;
+  EXPECT_TRUE(namedAtOpening) << "drawn when the program opened the table:\n" << drawnAtOpening;
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << drawn;
+  EXPECT_TRUE(fs::exists(folder + "/out/fifo.otp")) << drawn;
 }
 
 TEST_F(CommandLineProjectTest, ReplacingAProjectAlsoRemovesItsFilteredProjects) {

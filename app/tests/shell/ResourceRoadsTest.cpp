@@ -6,8 +6,13 @@
 // commands that no control is meant to reach. The resources are those the
 // program's libraries register when they load; this test registers none.
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <iterator>
 #include <map>
 #include <set>
 #include <sstream>
@@ -62,52 +67,166 @@ bool IsMade(const std::string& className, unsigned id) {
   return false;
 }
 
+// What the dialog check found: the templates a class names that the
+// program does not register, the controls a class reads that its templates
+// lack, the registered templates that do not open (or open without a control
+// of theirs), and how many opened.
+struct DialogFindings {
+  std::vector<std::string> missing, lacking, unopened;
+  int opened = 0;
+  std::string Report() const {
+    std::ostringstream report;
+    for (const auto& m : missing) report << "  no template the program registers: " << m << "\n";
+    for (const auto& l : lacking) report << "  " << l << "\n";
+    for (const auto& u : unopened) report << "  does not open: " << u << "\n";
+    return report.str();
+  }
+};
+
+// Every template id a dialog class names is one the program registers
+// (registered, the list the program gives: a template some test registered
+// does not count), with the controls the class reads; and every registered
+// template opens with all of its controls.
+DialogFindings CheckDialogs(const std::vector<sourcescan::DialogClass>& classes, const std::vector<UINT>& registered) {
+  DialogFindings found;
+  const std::set<UINT> program(registered.begin(), registered.end());
+  for (const auto& d : classes) {
+    // Classes naming several templates (one per mode) read the controls of
+    // their union.
+    std::set<unsigned> have;
+    for (unsigned other : d.templates)
+      if (program.count(other))
+        if (const ui::DialogTemplate* o = ui::DialogTemplates::Find(other))
+          for (const auto& c : o->controls) have.insert(c.id);
+    for (unsigned id : d.templates) {
+      if (!program.count(id)) {
+        found.missing.push_back(std::to_string(id) + " (" + d.name + ")");
+        continue;
+      }
+      for (const auto& read : d.controls)
+        if (!have.count(read.first) && read.first != IDOK && read.first != IDCANCEL && !IsMade(d.name, read.first))
+          found.lacking.push_back(d.name + " reads " + std::to_string(read.first) + " missing from template " +
+                                  std::to_string(id) + " [" + read.second + "]");
+    }
+  }
+  for (UINT id : registered) {
+    const ui::DialogTemplate* t = ui::DialogTemplates::Find(id);
+    CDialog dialog(id);
+    if (t == nullptr || !dialog.Create(id, nullptr)) {
+      found.unopened.push_back(std::to_string(id));
+      continue;
+    }
+    ++found.opened;
+    for (const auto& c : t->controls)
+      if (c.id != IDC_STATIC && c.id != 0 && dialog.GetDlgItem(static_cast<int>(c.id)) == nullptr)
+        found.unopened.push_back(std::to_string(id) + " without control " + std::to_string(c.id));
+    dialog.DestroyWindow();
+  }
+  std::sort(found.missing.begin(), found.missing.end());
+  found.missing.erase(std::unique(found.missing.begin(), found.missing.end()), found.missing.end());
+  return found;
+}
+
 TEST(ResourceRoads, EveryDialogTemplateIsRegisteredWithTheControlsItsClassReadsAndOpens) {
   ui::test::Driver driver;
   const auto classes = Tree().DialogClasses();
-  ASSERT_GT(classes.size(), 40u) << "the scan found too few dialog classes to be reading the sources";
-  // Registered when a library loads (found now) or by the dialog's own code
-  // when the first one is made (named by the program's sources).
-  const std::set<unsigned> registeredLater = Tree().RegisteredTemplateIds();
-  std::vector<std::string> missing, lacking, unopened;
-  int opened = 0;
-  for (const auto& d : classes) {
-    for (unsigned id : d.templates) {
-      const ui::DialogTemplate* t = ui::DialogTemplates::Find(id);
-      if (t == nullptr) {
-        if (!registeredLater.count(id)) missing.push_back(std::to_string(id) + " (" + d.name + ")");
-        continue;
-      }
-      // Classes naming several templates (one per mode) read the controls of
-      // their union.
-      std::set<unsigned> have;
-      for (unsigned other : d.templates)
-        if (const ui::DialogTemplate* o = ui::DialogTemplates::Find(other))
-          for (const auto& c : o->controls) have.insert(c.id);
-      for (const auto& read : d.controls)
-        if (!have.count(read.first) && read.first != IDOK && read.first != IDCANCEL && !IsMade(d.name, read.first))
-          lacking.push_back(d.name + " reads " + std::to_string(read.first) + " missing from template " +
-                            std::to_string(id) + " [" + read.second + "]");
-      CDialog dialog(id);
-      if (!dialog.Create(id, nullptr)) {
-        unopened.push_back(std::to_string(id) + " (" + d.name + ")");
-        continue;
-      }
-      ++opened;
-      for (const auto& c : t->controls)
-        if (c.id != IDC_STATIC && c.id != 0 && dialog.GetDlgItem(static_cast<int>(c.id)) == nullptr)
-          unopened.push_back(std::to_string(id) + " without control " + std::to_string(c.id));
-      dialog.DestroyWindow();
-    }
+  ASSERT_GT(classes.size(), 100u) << "the scan found too few dialog classes to be reading the sources";
+  // The templates the program's libraries register, at load or when their
+  // first dialog is made: the libraries name their registrations at load.
+  const std::vector<UINT> registered = ui::DialogTemplateRegistrar::Registered();
+  const DialogFindings found = CheckDialogs(classes, registered);
+  EXPECT_TRUE(found.missing.empty() && found.lacking.empty() && found.unopened.empty()) << found.Report();
+  EXPECT_EQ(found.opened, static_cast<int>(registered.size())) << "every registered template opens";
+  std::cout << "dialog classes with a template: " << classes.size() << ", templates registered: " << registered.size()
+            << ", opened: " << found.opened << "\n";
+}
+
+// Planted sources the check must fail on: a class in the codebase's usual
+// constructor style whose template only this test registers; a class whose
+// template id is handed over only by its constructor, defined out of class;
+// and two classes of one file with an IDD each, the second's constructor
+// naming its own bare IDD.
+class PlantedTree : public ::testing::Test {
+protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/ozplantedXXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    root = pattern;
+    std::filesystem::create_directories(root + "/planted");
+    Write("planted/PlantedDialogs.h", R"(#pragma once
+class PlantedUsualDialog : public CDialog {
+public:
+  static constexpr UINT kTemplateId = 91001;
+  explicit PlantedUsualDialog(CWnd* parent);
+};
+class PlantedFirstDialog : public CDialog {
+public:
+  enum { IDD = 91004 };
+  PlantedFirstDialog(CWnd* parent) : CDialog(IDD, parent) {}
+};
+class PlantedOutOfClassDialog : public CDialog {
+public:
+  enum { IDD = 91003 };
+  PlantedOutOfClassDialog(CWnd* parent);
+  void OnOK() override;
+};
+class PlantedHandedDialog : public CDialog {
+public:
+  explicit PlantedHandedDialog(CWnd* parent);
+};
+)");
+    Write("planted/PlantedDialogs.cpp", R"(#include "planted/PlantedDialogs.h"
+namespace {
+constexpr UINT kHandedTemplate = 91002;
+void RegisterPlantedTemplate() {}
+}  // namespace
+PlantedUsualDialog::PlantedUsualDialog(CWnd* parent) : CDialog((RegisterPlantedTemplate(), kTemplateId), parent) {}
+PlantedHandedDialog::PlantedHandedDialog(CWnd* parent)
+    : CDialog(kHandedTemplate, parent) {}
+PlantedOutOfClassDialog::PlantedOutOfClassDialog(CWnd* parent)
+    : CDialog(IDD, parent) {}
+void PlantedOutOfClassDialog::OnOK() {}
+BEGIN_MESSAGE_MAP(PlantedOutOfClassDialog, CDialog)
+  ON_COMMAND(91101, &PlantedOutOfClassDialog::OnOK)
+END_MESSAGE_MAP()
+)");
   }
-  std::sort(missing.begin(), missing.end());
-  missing.erase(std::unique(missing.begin(), missing.end()), missing.end());
-  std::ostringstream report;
-  for (const auto& m : missing) report << "  no template: " << m << "\n";
-  for (const auto& l : lacking) report << "  " << l << "\n";
-  for (const auto& u : unopened) report << "  does not open: " << u << "\n";
-  EXPECT_TRUE(missing.empty() && lacking.empty() && unopened.empty()) << report.str();
-  EXPECT_GT(opened, 3) << "too few templates registered at load to be checking them";
+  void TearDown() override {
+    std::error_code ec;
+    std::filesystem::remove_all(root, ec);
+  }
+  void Write(const std::string& name, const std::string& text) {
+    std::ofstream out(root + "/" + name, std::ios::binary);
+    out << text;
+  }
+  std::map<std::string, std::set<unsigned>> TemplatesOf(const sourcescan::SourceTree& tree) {
+    std::map<std::string, std::set<unsigned>> templates;
+    for (const auto& d : tree.DialogClasses()) templates[d.name] = d.templates;
+    return templates;
+  }
+  std::string root;
+};
+
+TEST_F(PlantedTree, DialogClassesInEveryConstructorStyleAreFoundAndTheirTemplatesMustBeTheProgramsOwn) {
+  const sourcescan::SourceTree tree(root, {"planted"});
+  const std::map<std::string, std::set<unsigned>> templates = TemplatesOf(tree);
+  EXPECT_EQ(templates, (std::map<std::string, std::set<unsigned>>{{"PlantedFirstDialog", {91004}},
+                                                                   {"PlantedHandedDialog", {91002}},
+                                                                   {"PlantedOutOfClassDialog", {91003}},
+                                                                   {"PlantedUsualDialog", {91001}}}));
+  // The program's list is taken before this test registers the planted
+  // template: found in the table now, it is still none of the program's.
+  ui::test::Driver driver;
+  const std::vector<UINT> registered = ui::DialogTemplateRegistrar::Registered();
+  ui::DialogTemplate planted;
+  planted.id = 91001;
+  planted.caption = "Planted";
+  ui::DialogTemplates::Register(planted);
+  const DialogFindings found = CheckDialogs(tree.DialogClasses(), registered);
+  ui::DialogTemplates::Remove(91001);
+  EXPECT_EQ(found.missing, (std::vector<std::string>{"91001 (PlantedUsualDialog)", "91002 (PlantedHandedDialog)",
+                                                      "91003 (PlantedOutOfClassDialog)", "91004 (PlantedFirstDialog)"}))
+      << found.Report();
 }
 
 // Resources loaded by number that the program does not have by design, and
@@ -120,8 +239,38 @@ struct Absent {
 const Absent kAbsent[] = {
     {"accelerators", 21514,
      "the HTML views' accelerator table: absent in this program, so no accelerators apply"},
-    {"menu", 199, "the plots' mini toolbar, a command bar the main frame builds in code"},
     {"accelerators", 22050, "the small import page's keys: its own table is used when the program holds none"},
+};
+
+// Loads whose id is a variable, and where the ids come from: each is a
+// loader whose callers' ids the scan reads (or a menu taken from a loaded
+// one), so that no load escapes the check unnamed.
+struct VariableLoad {
+  const char* file;
+  const char* token;
+  const char* from;
+};
+const VariableLoad kVariableLoads[] = {
+    {"app/plotviews/OzmiraPlotView.cpp", "popupId", "ShowContextMiniToolBar's callers (read as loads)"},
+    {"app/shell/PlainMainFrame.cpp", "idResource", "LoadFrame's callers (read as frame loads)"},
+    {"app/shell/childframe/OzmiraChildFrame.cpp", "idResource", "LoadFrame's callers"},
+    {"app/shell/mainframe/MainFrame.cpp", "idResource", "LoadFrame's callers"},
+    {"winframework/frame/NordveMDIFrame.cpp", "idResource", "LoadFrame's callers"},
+    {"app/shell/mainframe/RibbonLayout.cpp", "id", "PopupFromMenu's callers (read as loads)"},
+    {"app/shell/mainframe/RibbonLayout.cpp", "menuId", "MakePage's, MenuButton's and AddMenuPopup's callers"},
+    {"app/shell/mainframe/RibbonLayout.cpp", "popup", "a popup of a menu loaded just before"},
+    {"app/shell/mainframe/RibbonLayout.cpp", "file", "the File popup of the main menu, loaded just before"},
+    {"guicomponents/BrowseButtons.cpp", "m_menuId", "the browse buttons' Create with BROWSE_MENU (read as loads)"},
+    {"guicomponents/GuiUtilities.cpp", "menuId", "DisplayContextMenu's callers (read as loads)"},
+    {"guicomponents/GuiUtilities.cpp", "point", "not a menu: the point of the overload that shows a menu built in code"},
+    {"guicomponents/favourites/AddCommandToFavouritesDlg.cpp", "id",
+     "the menus whose commands the dialog lists for choosing, given by its caller"},
+    {"guicomponents/favourites/FavouritesTree.cpp", "at",
+     "not a menu: the point of the overload that shows the favourites' menu, copied from its loaded one"},
+    {"guicomponents/html/OvHtmlView.cpp", "menuId", "DisplayContextMenu's callers"},
+    {"guicomponents/html/OvHtmlView.cpp", "m_popupMenuId", "the view's default popup menu, registered with it"},
+    {"guicomponents/workspace/TabbedWorkspace.cpp", "menuId", "the tab menus the workspace is given"},
+    {"worksheet/miniimport/MiniImportPage.cpp", "m_menuId", "the menu id its page is given"},
 };
 
 TEST(ResourceRoads, EveryMenuAcceleratorTableAndToolbarLoadedByNumberIsRegistered) {
@@ -131,6 +280,9 @@ TEST(ResourceRoads, EveryMenuAcceleratorTableAndToolbarLoadedByNumberIsRegistere
   const auto loads = Tree().LoadedResources();
   ASSERT_GT(loads.size(), 10u) << "the scan found too few loads to be reading the sources";
   for (const auto& load : loads) {
+    // A frame loads the menu of its resource id (the program's frames show
+    // the ribbon and tabs instead of a menu bar: its absence is no fault).
+    if (load.kind == "frame") continue;
     const LPCTSTR type = load.kind == "menu" ? RT_MENU : load.kind == "toolbar" ? RT_TOOLBAR : RT_ACCELERATOR;
     bool absent = false;
     for (const Absent& a : kAbsent) absent = absent || (load.kind == a.kind && load.id == a.id);
@@ -143,6 +295,32 @@ TEST(ResourceRoads, EveryMenuAcceleratorTableAndToolbarLoadedByNumberIsRegistere
   std::ostringstream report;
   for (const auto& m : missing) report << "  " << m << "\n";
   EXPECT_TRUE(missing.empty()) << report.str();
+  // A load by a variable id is one of the program's loaders, whose callers'
+  // ids are read above.
+  std::ostringstream variable;
+  for (const std::string& v : Tree().VariableLoads()) {
+    variable << "  " << v << "\n";
+    const std::string file = v.substr(0, v.find(':'));
+    const std::string token = v.substr(v.rfind(' ') + 1);
+    bool named = false;
+    for (const VariableLoad& l : kVariableLoads) named = named || (file == l.file && token == l.token);
+    EXPECT_TRUE(named) << "a load by a variable id that no entry names: " << v;
+  }
+  std::set<std::string> menus;
+  for (const auto& load : loads) menus.insert(load.kind + " " + std::to_string(load.id));
+  std::set<unsigned> registeredMenus;
+  for (unsigned id : OvRegisteredResourceIds(RT_MENU)) registeredMenus.insert(id);
+  std::size_t loadedMenus = 0;
+  std::ostringstream unloaded;
+  for (unsigned id : registeredMenus) {
+    const bool loaded = menus.count("menu " + std::to_string(id)) != 0;
+    loadedMenus += loaded;
+    if (!loaded) unloaded << " " << id;
+  }
+  std::cout << "resources loaded by number: " << menus.size() << "; menus registered: " << registeredMenus.size()
+            << ", loaded by a window: " << loadedMenus << ", loaded by none:" << unloaded.str()
+            << "; loads by a variable id (the program's loaders, their callers read above):\n"
+            << variable.str();
 }
 
 // Commands with a handler whose control the program makes only while it
@@ -166,6 +344,16 @@ const NoControl kMadeAtRunTime[] = {
     {57616, "the recent files: the application menu's recent-file list makes an entry for each file it holds"},
     {16179, "Treat Folder as Item: inserted into the favourites' context menu right after Open when exactly one "
             "folder is selected"},
+    {1027, "Select Complement of the Reference Spectra dialog's list: the last entry of the context menu it makes "
+           "each time the list is right-clicked"},
+    {1036, "the Change Model dialog's find box: its menu, made each time it opens, has an entry per column of the "
+           "list (1036 on)"},
+    {1067, "the Change Model dialog's find box: the match options (beginning, containing, exact) follow the "
+           "columns in the menu made each time it opens"},
+    {12321, "Apply of a property sheet: a button the sheet makes with its window, not one of a template"},
+    {12323, "Back of a wizard sheet: a button the sheet makes with its window"},
+    {12324, "Next of a wizard sheet: a button the sheet makes with its window"},
+    {12325, "Finish of a wizard sheet: a button the sheet makes with its window"},
 };
 
 // Commands with a handler that no control of the layout carries by design:
@@ -210,12 +398,77 @@ const NoControl kWithoutControl[] = {
             "and print\" page holds Print, Print Setup and Print Preview"},
     {57648, "the window list of the kit's MDI frame, which opens the \"Windows\" dialog \"when it receives its "
             "window-list command\"; the program's frame is the tabbed one and has none"},
+    {12708, "\"&Maximise Plot Area\" of the chart views: only in their own context menu (12201); the program's "
+            "plot views show the plot context menu 175 (copy, add to report, save, print, the format pages, the "
+            "default plot settings), which has no such item"},
+    {21505, "\"P&roperties...\" of the chart views: only in their own context menu (12201); the program's plot "
+            "context menus 175 and 130 have no properties item"},
+    {12701, "next plot of the multi-plot view: on its sub-plot tool bar (12696); the program never makes a "
+            "multi-plot view"},
+    {12704, "previous plot of the multi-plot view: on its sub-plot tool bar (12696); the program never makes a "
+            "multi-plot view"},
 };
 
 // Commands with a handler and no control yet: known gaps, each to be given
 // its way in; a command that gains one must leave this list.
 // None is left; the list stays for the next one found.
 const std::vector<NoControl> kNoControlYet = {};
+
+// Loads in the code of windows the program never shows, and why: what
+// they load reaches no user.
+struct NotShown {
+  const char* kind;
+  unsigned id;
+  const char* where;  // the file that loads it
+  const char* reason;
+};
+const NotShown kNotShown[] = {
+    {"menu", 12201, "plot/window/BasePlotView.cpp",
+     "the chart views' own context menu: the program's plot views show the plot tool bar with its popup "
+     "(ShowContextMenuBars) instead"},
+    {"toolbar", 12696, "plot/factory/PlotFactory.cpp",
+     "the sub-plot tool bar of the multi-plot view, which the program never makes"},
+};
+
+bool IsNotShown(const sourcescan::LoadedResource& load) {
+  for (const NotShown& n : kNotShown)
+    if (load.kind == n.kind && load.id == n.id && load.where.rfind(n.where, 0) == 0) return true;
+  return false;
+}
+
+void AddMenu(const CMenu* menu, std::set<unsigned>& reached) {
+  for (int i = 0; menu != nullptr && i < menu->GetMenuItemCount(); ++i) {
+    if (CMenu* sub = menu->GetSubMenu(i))
+      AddMenu(sub, reached);
+    else
+      reached.insert(menu->GetMenuItemID(i));
+  }
+}
+// The items of the menus, accelerator tables and toolbars that the
+// program's windows load (as the sources say, less those of windows the
+// program never shows): a resource merely registered reaches nothing.
+void AddShown(const std::vector<sourcescan::LoadedResource>& loads, std::set<unsigned>& reached) {
+  std::map<std::string, std::set<unsigned>> shown;
+  for (const auto& load : loads)
+    if (!IsNotShown(load)) shown[load.kind].insert(load.id);
+  for (unsigned id : shown["menu"]) {
+    CMenu menu;
+    if (menu.LoadMenu(id)) AddMenu(&menu, reached);
+  }
+  for (unsigned id : shown["accelerators"]) {
+    HACCEL table = LoadAccelerators(nullptr, MAKEINTRESOURCE(id));
+    if (table == nullptr) continue;
+    std::vector<ACCEL> entries(static_cast<std::size_t>(CopyAcceleratorTable(table, nullptr, 0)));
+    CopyAcceleratorTable(table, entries.data(), static_cast<int>(entries.size()));
+    for (const ACCEL& a : entries) reached.insert(a.cmd);
+    DestroyAcceleratorTable(table);
+  }
+  for (unsigned id : shown["toolbar"]) {
+    OvToolBarLayout layout;
+    if (OvLoadToolBarResource(MAKEINTRESOURCE(id), layout))
+      reached.insert(layout.commands.begin(), layout.commands.end());
+  }
+}
 
 class CommandRoads : public ::testing::Test {
 protected:
@@ -237,18 +490,15 @@ protected:
       if (CXTPCommandBar* bar = c->GetCommandBar()) AddControls(bar->GetControls(), reached, depth + 1);
     }
   }
-  static void AddMenu(const CMenu* menu, std::set<unsigned>& reached) {
-    for (int i = 0; menu != nullptr && i < menu->GetMenuItemCount(); ++i) {
-      if (CMenu* sub = menu->GetSubMenu(i))
-        AddMenu(sub, reached);
-      else
-        reached.insert(menu->GetMenuItemID(i));
-    }
-  }
 
-  // Every id some control, menu item, accelerator or toolbar button sends.
+
+  // Every id some control, menu item, accelerator or toolbar button of a
+  // window the program shows sends.
   std::set<unsigned> Reached() {
     std::set<unsigned> reached;
+    // The libraries' registrations first: some register a dialog's menus
+    // beside its templates.
+    ui::DialogTemplateRegistrar::Registered();
     frame = new CMainFrame;
     EXPECT_TRUE(frame->LoadFrame(128));
     app.m_pMainWnd = frame;
@@ -273,23 +523,7 @@ protected:
       CXTPCommandBarsContextMenus* menus = ribbon->GetCommandBars()->GetContextMenus();
       for (int i = 0; i < menus->GetCount(); ++i) AddControls(menus->GetAt(i)->GetControls(), reached);
     }
-    for (unsigned id : OvRegisteredResourceIds(RT_MENU)) {
-      CMenu menu;
-      if (menu.LoadMenu(id)) AddMenu(&menu, reached);
-    }
-    for (unsigned id : OvRegisteredResourceIds(RT_ACCELERATOR)) {
-      HACCEL table = LoadAccelerators(nullptr, MAKEINTRESOURCE(id));
-      if (table == nullptr) continue;
-      std::vector<ACCEL> entries(static_cast<std::size_t>(CopyAcceleratorTable(table, nullptr, 0)));
-      CopyAcceleratorTable(table, entries.data(), static_cast<int>(entries.size()));
-      for (const ACCEL& a : entries) reached.insert(a.cmd);
-      DestroyAcceleratorTable(table);
-    }
-    for (unsigned id : OvRegisteredResourceIds(RT_TOOLBAR)) {
-      OvToolBarLayout layout;
-      if (OvLoadToolBarResource(MAKEINTRESOURCE(id), layout))
-        reached.insert(layout.commands.begin(), layout.commands.end());
-    }
+    AddShown(Tree().LoadedResources(), reached);
     return reached;
   }
 
@@ -306,8 +540,22 @@ TEST_F(CommandRoads, EveryHandledCommandHasAControlOrIsListedWithItsReason) {
   // Most dialogs register their templates when the first one is made, so
   // a dialog's handlers are taken as its own buttons'; the dialog check
   // above holds their templates to the controls the classes read.
-  std::set<std::string> dialogs;
-  for (const auto& d : Tree().DialogClasses(true)) dialogs.insert(d.name);
+  // A dialog's handler is reached by a control of its own templates (or,
+  // for a base class that takes its template from its subclasses, of any
+  // template the program registers).
+  std::map<std::string, std::set<unsigned>> dialogControls;
+  std::set<unsigned> anyTemplateControl;
+  for (UINT id : ui::DialogTemplateRegistrar::Registered())
+    if (const ui::DialogTemplate* t = ui::DialogTemplates::Find(id))
+      for (const auto& c : t->controls) anyTemplateControl.insert(c.id);
+  for (const auto& d : Tree().DialogClasses(true)) {
+    std::set<unsigned>& own = dialogControls[d.name];
+    if (d.templates.empty()) own = anyTemplateControl;
+    own.insert(d.menuItems.begin(), d.menuItems.end());
+    for (unsigned id : d.templates)
+      if (const ui::DialogTemplate* t = ui::DialogTemplates::Find(id))
+        for (const auto& c : t->controls) own.insert(c.id);
+  }
   std::set<unsigned> listed;
   for (const NoControl& n : kMadeAtRunTime) listed.insert(n.id);
   for (const NoControl& n : kWithoutControl) listed.insert(n.id);
@@ -315,12 +563,14 @@ TEST_F(CommandRoads, EveryHandledCommandHasAControlOrIsListedWithItsReason) {
 
   std::map<unsigned, std::set<std::string>> unreached;
   for (const auto& h : Tree().CommandHandlers()) {
-    if (dialogs.count(h.className) || listed.count(h.first)) continue;
+    if (listed.count(h.first)) continue;
+    const auto dialog = dialogControls.find(h.className);
     // A range of fixed commands (not one whose entries are made while the
     // program runs, which are listed above) is reached id by id: a number
     // in it that nothing sends is a case of its handler no user reaches.
     for (unsigned id = h.first; id <= h.last; ++id) {
       if (reached.count(id) || id == IDOK || id == IDCANCEL || id == IDYES || id == IDNO) continue;
+      if (dialog != dialogControls.end() && dialog->second.count(id)) continue;
       unreached[id].insert(h.className + (h.first != h.last ? " range " + h.token : "") + " (" + h.file + ")");
     }
   }
@@ -331,6 +581,13 @@ TEST_F(CommandRoads, EveryHandledCommandHasAControlOrIsListedWithItsReason) {
     report << "\n";
   }
   EXPECT_TRUE(unreached.empty()) << unreached.size() << " commands without a way in:\n" << report.str();
+  std::set<unsigned> handled;
+  for (const auto& h : Tree().CommandHandlers())
+    for (unsigned id = h.first; id <= h.last && id - h.first < 4096; ++id) handled.insert(id);
+  std::size_t handledReached = 0;
+  for (unsigned id : handled) handledReached += reached.count(id);
+  std::cout << "handled commands: " << handled.size() << ", reached by a shown window's menu, bar, key or ribbon: "
+            << handledReached << ", ids sent by those: " << reached.size() << "\n";
   // A listed command that gained a control no longer belongs on the list.
   const auto noneReached = [&](const auto& list) {
     for (const NoControl& n : list)
@@ -342,6 +599,42 @@ TEST_F(CommandRoads, EveryHandledCommandHasAControlOrIsListedWithItsReason) {
   std::ostringstream unresolved;
   for (const auto& u : Tree().Unresolved()) unresolved << " [" << u << "]";
   EXPECT_TRUE(Tree().Unresolved().empty()) << "ids the scan cannot resolve:" << unresolved.str();
+}
+
+// A planted command that only a registered menu no window loads holds:
+// the menu is in the resource table, so counting registered menus would
+// call it reached; only the load of a window gives it its way in.
+const OvMenuTemplateItem kPlantedMenu[] = {
+    {MF_POPUP | MF_END, 0, "Planted"},
+    {MF_STRING | MF_END, 91101, "&Planted command"},
+};
+const OvResource kPlantedMenuResources[] = {{RT_MENU, 91100, nullptr, kPlantedMenu, sizeof kPlantedMenu}};
+
+TEST_F(PlantedTree, ACommandOnlyInAMenuNoWindowLoadsIsNotReached) {
+  Write("planted/PlantedView.cpp", R"(#include "planted/PlantedDialogs.h"
+BEGIN_MESSAGE_MAP(PlantedView, CView)
+  ON_COMMAND(91101, &PlantedView::OnPlanted)
+END_MESSAGE_MAP()
+)");
+  OvRegisterResources(nullptr, kPlantedMenuResources, std::size(kPlantedMenuResources));
+  CMenu registered;
+  ASSERT_TRUE(registered.LoadMenu(91100)) << "the planted menu is registered";
+  const sourcescan::SourceTree unloaded(root, {"planted"});
+  std::vector<unsigned> handled;
+  for (const auto& h : unloaded.CommandHandlers()) handled.push_back(h.first);
+  EXPECT_EQ(handled, (std::vector<unsigned>{91101, 91101})) << "the planted view's and dialog's handlers";
+  std::set<unsigned> reached;
+  AddShown(unloaded.LoadedResources(), reached);
+  EXPECT_EQ(reached.count(91101), 0u) << "reached through a menu that no window loads";
+  // Loaded by a window, its items are reached.
+  Write("planted/PlantedMenu.cpp", R"(void PlantedView::OnContextMenu(CWnd*, CPoint) {
+  CMenu menu;
+  menu.LoadMenu(91100);
+}
+)");
+  const sourcescan::SourceTree loaded(root, {"planted"});
+  AddShown(loaded.LoadedResources(), reached);
+  EXPECT_EQ(reached.count(91101), 1u);
 }
 
 }  // namespace

@@ -286,9 +286,16 @@ std::vector<DialogClass> SourceTree::DialogClasses(bool all) const {
   // its member functions defined outside it, with the file each was in.
   std::map<std::string, std::set<std::string>> bases;
   std::map<std::string, std::vector<std::pair<std::string, std::string>>> texts;
+  struct Body {
+    std::string file;
+    std::size_t open, close;
+  };
+  std::map<std::string, std::vector<Body>> bodies;
   static const std::regex head(R"(\b(?:class|struct)\s+(?:\w+\s+)?(\w+)\s*(?:final\s*)?:\s*([^;{()]+)\{)");
   static const std::regex base(R"((?:public|protected|private)\s+(?:virtual\s+)?([\w:]+))");
-  static const std::regex definition(R"(^[^\s#][^;]*?\b(\w+)::~?\w+\s*\()");
+  // "Class::Class(" and "Class::~Class(" at the start of a line as well as
+  // "Type Class::Member(".
+  static const std::regex definition(R"(^(?:[^\s#][^;]*?[\s*&])?(\w+)::~?\w+\s*\()");
   for (const SourceFile& file : m_files) {
     const std::string& text = file.text;
     for (std::sregex_iterator it(text.begin(), text.end(), head), end; it != end; ++it) {
@@ -301,12 +308,15 @@ std::vector<DialogClass> SourceTree::DialogClasses(bool all) const {
         bases[name].insert(baseName);
       }
       const std::size_t open = static_cast<std::size_t>(it->position() + it->length() - 1);
-      texts[name].push_back({file.path, text.substr(open, MatchingBrace(text, open) - open + 1)});
+      const std::size_t close = MatchingBrace(text, open);
+      texts[name].push_back({file.path, text.substr(open, close - open + 1)});
+      bodies[name].push_back({file.path, open, close});
     }
     // Out-of-class member definitions run from their first line to the
     // next definition at the start of a line.
     std::istringstream lines(text);
     std::string line, current, section;
+    static const std::regex kBodyEnd(R"(^(?:class|struct|namespace|END_MESSAGE_MAP)\b)");
     auto flush = [&]() {
       if (!current.empty()) texts[current].push_back({file.path, section});
       section.clear();
@@ -316,6 +326,11 @@ std::vector<DialogClass> SourceTree::DialogClasses(bool all) const {
       if (std::regex_search(line, m, definition) && line.rfind("BEGIN_MESSAGE_MAP", 0) != 0) {
         flush();
         current = m[1];
+      } else if (std::regex_search(line, kBodyEnd)) {
+        // A class's own body is read from its head; what follows a message
+        // map belongs to no member until the next definition.
+        flush();
+        current.clear();
       } else if (line.rfind("BEGIN_MESSAGE_MAP", 0) == 0) {
         flush();
         std::smatch c;
@@ -352,6 +367,18 @@ std::vector<DialogClass> SourceTree::DialogClasses(bool all) const {
       std::regex(R"(\bON_CONTROL\s*\(\s*\w+\s*,\s*([\w:]+)\s*,)"),
       std::regex(R"(\bON_NOTIFY(?:_EX)?\s*\(\s*[\w:]+\s*,\s*([\w:]+)\s*,)"),
   };
+  // A name the class itself defines (its IDD, its control ids) is the
+  // class's own, whichever class of the file defined the same name first.
+  const auto resolveIn = [&](const std::string& className, const std::string& token, const std::string& file,
+                             unsigned& value) {
+    const std::string bare = Trim(token);
+    auto defs = m_definitions.find(bare);
+    if (bare.find("::") == std::string::npos && defs != m_definitions.end())
+      for (const Body& body : bodies[className])
+        for (const Definition& d : defs->second)
+          if (d.file == body.file && d.offset > body.open && d.offset < body.close) return value = d.value, true;
+    return Resolve(token, file, value);
+  };
   std::vector<DialogClass> result;
   for (const auto& entry : texts) {
     const std::string& name = entry.first;
@@ -366,22 +393,38 @@ std::vector<DialogClass> SourceTree::DialogClasses(bool all) const {
       const std::string& text = piece.second;
       for (std::sregex_iterator it(text.begin(), text.end(), templateMember), end; it != end; ++it) {
         unsigned v = 0;
-        if (Resolve((*it)[1], file, v)) d.templates.insert(v);
+        if (resolveIn(name, (*it)[1], file, v)) d.templates.insert(v);
       }
       // The template id handed to a dialog base by a constructor or named to
-      // Create.
+      // Create, also after the call that registers it:
+      // "CDialog((RegisterTemplate(), kTemplateId), parent)".
       for (const std::string& b : dialogBases) {
-        const std::regex call("\\b" + b + "\\s*(?:::\\s*Create\\s*)?\\(\\s*([\\w:]+)\\s*[,)]");
+        const std::regex call("\\b" + b +
+                              "\\s*(?:::\\s*Create\\s*)?\\(\\s*(?:\\(\\s*[\\w:]+\\s*\\([^()]*\\)\\s*,\\s*([\\w:]+)\\s*\\)|"
+                              "([\\w:]+))\\s*[,)]");
         for (std::sregex_iterator it(text.begin(), text.end(), call), end; it != end; ++it) {
           unsigned v = 0;
-          if (Resolve((*it)[1], file, v) && v != 0) d.templates.insert(v);
+          const std::string token = (*it)[1].matched ? (*it)[1].str() : (*it)[2].str();
+          // A parameter or a member passes on an id the class does not name
+          // ("PropertiesDialog(info, nullptr)"); its names are constants.
+          static const std::regex variable(R"(^[a-z]\w*$)");
+          static const std::regex constant(R"(^k[A-Z]\w*$)");
+          if (std::regex_match(token, variable) && !std::regex_match(token, constant)) continue;
+          if (resolveIn(name, token, file, v) && v != 0) d.templates.insert(v);
         }
+        // One of two templates by mode: "CDialog(options ? kWithOptions : kPlain, parent)".
+        const std::regex choice("\\b" + b + "\\s*\\(\\s*[^;?]*?\\?\\s*([\\w:]+)\\s*:\\s*([\\w:]+)\\s*[,)]");
+        for (std::sregex_iterator it(text.begin(), text.end(), choice), end; it != end; ++it)
+          for (int g = 1; g <= 2; ++g) {
+            unsigned v = 0;
+            if (resolveIn(name, (*it)[g], file, v) && v != 0) d.templates.insert(v);
+          }
       }
       for (const std::regex& r : reads)
         for (std::sregex_iterator it(text.begin(), text.end(), r), end; it != end; ++it)
           for (std::size_t g = 1; g < it->size(); ++g) {
             unsigned v = 0;
-            if ((*it)[g].matched && Resolve((*it)[g], file, v) && v != 0 && v != 0xFFFF &&
+            if ((*it)[g].matched && resolveIn(name, (*it)[g], file, v) && v != 0 && v != 0xFFFF &&
                 v != static_cast<unsigned>(-1))
               d.controls.emplace(v, file + ": " + it->str());
           }
@@ -392,8 +435,20 @@ std::vector<DialogClass> SourceTree::DialogClasses(bool all) const {
     for (const auto& piece : entry.second)
       for (std::sregex_iterator it(piece.second.begin(), piece.second.end(), made), end; it != end; ++it) {
         unsigned v = 0;
-        if (Resolve((*it)[1], piece.first, v)) d.controls.erase(v);
+        if (resolveIn(name, (*it)[1], piece.first, v)) d.controls.erase(v);
       }
+    // Menus built in code: "AppendMenu(MF_STRING, kId, ...)", or an item per
+    // case of a switch over the ids: "case kId: menu.AppendMenu(MF_STRING, id, ...)".
+    static const std::regex appended[] = {
+        std::regex(R"(\bAppendMenu\s*\(\s*MF_STRING[^,;]*,\s*([\w:]+)\s*,)"),
+        std::regex(R"(\bcase\s+([\w:]+)\s*:\s*\w+\s*(?:\.|->)\s*AppendMenu\s*\(\s*MF_STRING)"),
+    };
+    for (const auto& piece : entry.second)
+      for (const std::regex& r : appended)
+        for (std::sregex_iterator it(piece.second.begin(), piece.second.end(), r), end; it != end; ++it) {
+          unsigned v = 0;
+          if (resolveIn(name, (*it)[1], piece.first, v)) d.menuItems.insert(v);
+        }
     if (all || !d.templates.empty()) result.push_back(d);
   }
   return result;
@@ -439,6 +494,7 @@ std::set<unsigned> SourceTree::RegisteredResourceIds(const std::string& kind) co
 }
 
 std::vector<LoadedResource> SourceTree::LoadedResources() const {
+  m_variableLoads.clear();
   struct Pattern {
     const char* kind;
     std::regex regex;
@@ -453,6 +509,19 @@ std::vector<LoadedResource> SourceTree::LoadedResources() const {
       {"accelerators", std::regex(R"(\bLoadAccelerators\s*\(\s*[^,]+,\s*MAKEINTRESOURCE\s*\(\s*([\w:]+)\s*\))")},
       {"accelerators", std::regex(R"(\bSetAccelerators\s*\(\s*([\w:]+)\s*\))")},
       {"toolbar", std::regex(R"(\bLoadToolBar\s*\(\s*([\w:]+)\s*\))")},
+      // The program's own loaders, which take the id from their callers.
+      {"menu", std::regex(R"(\bAddMenuPopup\s*\(\s*[^,;()]+,\s*[^,;()]+,\s*[^,;()]+,\s*([\w:]+)\s*,)")},
+      {"menu", std::regex(R"(\bPopupFromMenu\s*\(\s*[^,;()]+,\s*([\w:]+)\s*[,)])")},
+      {"menu", std::regex(R"(\bMenuButton\s*\(\s*[^,;()]+,\s*[^,;()]+,\s*([\w:]+)\s*\))")},
+      {"menu", std::regex(R"(\bMakePage\s*\(\s*[^,;()]+,\s*[^,;()]+,\s*"[^"]*"\s*,\s*([\w:]+)\s*\))")},
+      {"menu", std::regex(R"(\bShowContextMenuBars\s*\(\s*([\w:]+)\s*,)")},
+      {"menu", std::regex(R"(\bShowContextMenuBars\s*\(\s*[\w:]+\s*,\s*([\w:]+)\s*,)")},
+      {"menu", std::regex(R"(\bShowContextMiniToolBar\s*\(\s*([\w:]+)\s*,)")},
+      // The frame's context menus: "menus->Add(kPlotContextMenu, ...)".
+      {"menu", std::regex(R"(\b\w*[mM]enus\s*->\s*Add\s*\(\s*([\w:]+)\s*,)")},
+      {"frame", std::regex(R"(\bLoadFrame\s*\(\s*([\w:]+)\s*[,)])")},
+      // A browse button with a menu: "m_browse.Create(&edit, BROWSE_MENU, kMenuId, ...)".
+      {"menu", std::regex(R"(\.Create\s*\(\s*[^,;()]+,\s*BROWSE_MENU\s*,\s*([\w:]+)\s*[,)])")},
   };
   std::vector<LoadedResource> loads;
   for (const SourceFile& file : m_files) {
@@ -463,11 +532,20 @@ std::vector<LoadedResource> SourceTree::LoadedResources() const {
     int number = 0;
     while (std::getline(lines, line)) {
       ++number;
+      // Most lines load nothing: the regular expressions only read those
+      // that name a loader.
+      bool names = false;
+      for (const char* word : {"Menu", "menus", "Accelerators", "ToolBar", "LoadFrame", "MakePage", "BROWSE_MENU"})
+        names = names || line.find(word) != std::string::npos;
+      if (!names) continue;
       for (const Pattern& p : patterns)
         for (std::sregex_iterator it(line.begin(), line.end(), p.regex), end; it != end; ++it) {
           unsigned v = 0;
           if (Resolve((*it)[1], file.path, v) && v != 0)
             loads.push_back({p.kind, v, file.path + ":" + std::to_string(number)});
+          else if (!Resolve((*it)[1], file.path, v))
+            m_variableLoads.push_back(file.path + ":" + std::to_string(number) + " " + p.kind + " " +
+                                      Trim((*it)[1]));
         }
     }
   }

@@ -34,6 +34,8 @@ struct DialogClass {
   std::string name;
   std::set<unsigned> templates;
   std::map<unsigned, std::string> controls;  // id -> how it is read
+  // The items of the context menus the class builds in code.
+  std::set<unsigned> menuItems;
 };
 
 // A resource loaded by number: the type ("menu", "accelerators", "toolbar")
@@ -57,7 +59,12 @@ public:
   std::vector<CommandHandler> CommandHandlers() const;
   // With all set, also the dialog classes that name no template.
   std::vector<DialogClass> DialogClasses(bool all = false) const;
+  // Also the program's own loaders (AddMenuPopup, PopupFromMenu, MenuButton, MakePage,
+  // ShowContextMenuBars's popup, and LoadFrame as kind "frame").
   std::vector<LoadedResource> LoadedResources() const;
+  // The loads of the last LoadedResources whose id is a variable: "file:line
+  // kind token".
+  const std::vector<std::string>& VariableLoads() const { return m_variableLoads; }
   // The template ids that the program's sources register: those set as a
   // template's id, or handed to a function that makes or registers one,
   // in a file that registers templates. Most dialogs register their
@@ -84,6 +91,7 @@ private:
   std::map<std::string, const SourceFile*> m_byPath;
   std::map<std::string, std::vector<Definition>> m_definitions;
   mutable std::vector<std::string> m_unresolved;
+  mutable std::vector<std::string> m_variableLoads;
 };
 
 }  // namespace sourcescan

@@ -88,6 +88,8 @@ void RegisterTemplates() {
   }();
   (void)done;
 }
+// Named at load, so that the program can list its templates without making the dialog.
+OZ_DIALOG_TEMPLATES_AT_LOAD(&RegisterTemplates);
 
 template <typename T>
 T* Item(CWnd& page, UINT id) {
