@@ -4562,7 +4562,8 @@ TEST_F(OzmiraDesktopTour, ABatchColumnMarkedOnTheCreatePageMakesABatchProject) {
     EXPECT_NE(std::string::npos, html.find(chart)) << chart << " in " << html.substr(0, 2000);
 }
 
-// The README's road to the example application package, from a fresh HOME
+// The README's road to the example application package (its walk-through
+// in doc/application-packages.md, which the README links), from a fresh HOME
 // on a machine that sets no XDG folders: its own commands (read from it,
 // "build/" standing for this build's folder) copy the package into
 // "~/.local/share/Ozmira/Templates/"; the program started plainly, File ›
@@ -4574,11 +4575,13 @@ TEST_F(OzmiraDesktopTour, TheReadmesApplicationPackageRoadFromAFreshHome) {
   for (std::string& variable : environment)
     if (variable.rfind("XDG_DATA_HOME=", 0) == 0) variable = "XDG_DATA_HOME=";
   const std::string readme = ReadFile(std::string(OZ_TEST_DATA_DIR) + "/../../../README.md");
-  const std::size_t road = readme.find("copy it there yourself:");
-  ASSERT_NE(std::string::npos, road) << "the README's application package road";
+  ASSERT_NE(std::string::npos, readme.find("(doc/application-packages.md)")) << "the README links the package road";
+  const std::string walk = ReadFile(std::string(OZ_TEST_DATA_DIR) + "/../../../doc/application-packages.md");
+  const std::size_t road = walk.find("copy it there yourself:");
+  ASSERT_NE(std::string::npos, road) << "the application package road";
   std::vector<std::string> commands;
   {
-    std::istringstream lines(readme.substr(road));
+    std::istringstream lines(walk.substr(road));
     std::string line;
     std::getline(lines, line);
     while (std::getline(lines, line) && (line.empty() || line.rfind("    ", 0) == 0) &&
