@@ -541,6 +541,34 @@ TEST_F(GetProjectDataMatrixTest, DatasetValuesAndCrossValidationGroupsFromOne) {
   EXPECT_GE(highest, 2.0f);
 }
 
+// The lists of the value matrices: an empty variable list asks for no rows
+// while an empty observation list asks for all, an observation listed twice
+// gives its row twice, and a wanted term the source lacks keeps its row, all
+// missing.
+TEST_F(GetProjectDataMatrixTest, ValueListsKeepTheirOrderRepeatsAndAbsentTerms) {
+  GetProjectDataMatrix accessor(project.Get(), nullptr, false);
+  const std::list<int> empty;
+  EXPECT_EQ(accessor.GetVarDSMatrix(1, &empty)->SizeRows(), 0);
+  const auto everyObservation = accessor.GetObsDSMatrix(1, &empty);
+  EXPECT_EQ(everyObservation->SizeRows(), 15);
+  EXPECT_TRUE(*everyObservation == *accessor.GetObsDSMatrix(1, nullptr));
+
+  const ProjectionModel& plsModel = *held[1];
+  const NCIntegralVector<unsigned long, 0>& ids = *plsModel.GetObsIDs();
+  const std::list<unsigned long> twice{ids[2], ids[2]};
+  const auto rows = accessor.GetXObsMatrix(plsNumber, true, true, &twice);
+  ASSERT_EQ(rows->SizeRows(), 2);
+  for (int k = 1; k <= rows->SizeColumns(); ++k) EXPECT_EQ((*rows)[1][k], (*rows)[2][k]) << k;
+  EXPECT_NEAR((*rows)[1][1], 2.0f, 1e-4f);
+
+  // The Y term is no X term of the model.
+  const ColumnTerms& yTerms = *plsModel.GetPredictiveModel()->GetYTerms();
+  const auto absent = accessor.GetXVarMatrix(plsNumber, true, true, &yTerms);
+  ASSERT_EQ(absent->SizeRows(), 1);
+  ASSERT_EQ(absent->SizeColumns(), 15);
+  for (int i = 1; i <= 15; ++i) EXPECT_EQ((*absent)[1][i], -99.0f) << i;
+}
+
 }  // namespace
 
 namespace {
