@@ -414,6 +414,26 @@ TEST_F(GetProjectDataMatrixTest, OPLSOverviewSetsPredictiveAndOrthogonalBlocksSi
   }
   EXPECT_EQ(m[1][5], -99.0f);
 
+  // The predictive column takes the X variation of the predictive part alone
+  // and the Y variation explained; the orthogonal columns count their
+  // cumulative Q2 from the predictive part's.
+  const NCDataVector<float>& predictiveOnly = opls.GetSSXPredictiveOnly();
+  ASSERT_GE(predictiveOnly.Size(), 1);
+  const double sy0 = opls.GetSSYAfterComp(0);
+  ASSERT_NE(opls.GetQ2(1), -99.0f) << "the model is cross-validated";
+  EXPECT_NEAR(m[1][1], (ssx0 - predictiveOnly[1]) / ssx0, 1e-5f);
+  EXPECT_NEAR(m[3][1], (sy0 - opls.GetSSYAfterComp(1)) / sy0, 1e-5f);
+  EXPECT_FLOAT_EQ(m[4][1], m[3][1]);
+  EXPECT_FLOAT_EQ(m[5][1], opls.GetQ2(1));
+  EXPECT_FLOAT_EQ(m[6][1], opls.GetQ2Cum(1));
+  for (int i : {2, 3}) {
+    ASSERT_NE(opls.GetQ2(i), -99.0f) << i;
+    EXPECT_FLOAT_EQ(m[6][i + 1], opls.GetQ2Cum(i) - opls.GetQ2Cum(1)) << i;
+  }
+  EXPECT_NEAR(m[1][2], (predictiveOnly[1] - opls.GetSSX(1)) / ssx0, 1e-5f);
+  EXPECT_NEAR(m[4][2], m[4][5], 1e-6f);
+  EXPECT_FLOAT_EQ(m[6][2], opls.GetQ2Cum(3));
+
   EXPECT_EQ(accessor.GetOPLSR2Q2OverviewMatrix(plsNumber), nullptr);
   EXPECT_EQ(Message([&] { accessor.GetOPLSR2Q2OverviewMatrix(pcaNumber); }),
             "Model " + std::to_string(pcaNumber) + " is not a PLS or OPLS model");
