@@ -175,6 +175,24 @@ TEST(PredictionCalculationsTest, T2AndDistanceEdges) {
   EXPECT_NEAR(weighted[2], d[2], 1e-6);
 }
 
+// Weighted by unequal modelling powers, a row with a missing value is weighted
+// by the powers of its present terms only, and a row of missing values gets
+// no distance (reference/dmod_weighted.py).
+TEST(PredictionCalculationsTest, WeightedDistanceOfIncompleteRowsUsesThePresentTermsPowers) {
+  NCDataMatrix<float> E(3, 3, -99.0f);
+  E(1, 1, 1.0f);
+  E(1, 3, 2.0f);
+  for (int k = 1; k <= 3; ++k) E(2, k, static_cast<float>(k));
+  NCDataVector<float> mpow(3, 0.0f);
+  mpow(1, 0.5f);
+  mpow(2, 1.0f);
+  mpow(3, 2.0f);
+  const NCDataVector<float> d = PredictionModelCalculations::CalculateDMod(E, 1, true, 10, nullptr, &mpow);
+  EXPECT_NEAR(d[1], 3.0917347120042113, 1e-5);
+  EXPECT_NEAR(d[2], 3.7914377220257744, 1e-5);
+  EXPECT_EQ(d[3], -99.0f);
+}
+
 TEST(PredictionCalculationsTest, LeveragesAndStandardErrors) {
   // One component: leverage t_j^2 / sum t^2.
   NCDataMatrix<float> T(1, 4, 0.0f);

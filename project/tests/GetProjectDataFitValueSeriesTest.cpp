@@ -16,6 +16,7 @@
 #include "model/projection/ProjectionModel.h"
 #include "project/accessors/GetProjectData.h"
 #include "project/seriesmatrix/GetProjectDataMatrix.h"
+#include "workset/spec/ColumnTerms.h"
 #include "project/seriestables/ColumnIDs.h"
 #include "project/seriestables/ProjectData.h"
 #include "project/seriestables/RowIDs.h"
@@ -344,6 +345,14 @@ TEST_F(GetProjectDataValueSeriesBatchTest, UntreatedYIsTheBatchModelsResponseAsI
   const auto values = matrices.GetYVarUntreatedMatrix(number, nullptr);
   for (int j = 1; j <= 6; ++j) EXPECT_FLOAT_EQ(y->GetData(1, j), (*values)[1][j]) << j;
   EXPECT_FALSE(y->GetRowIDs().IsDecodeTime(1));
+  // Only the model's one Y term, asked alone, has untreated values.
+  EXPECT_EQ(matrices.GetYVarUntreatedMatrix(number, model->GetYTerms())->SizeRows(), 1);
+  const ColumnTerms& xTerms = *model->GetXTerms();
+  ASSERT_GE(xTerms.Size(), 2);
+  EXPECT_EQ(matrices.GetYVarUntreatedMatrix(number, &xTerms)->SizeRows(), 0) << "several terms";
+  ColumnTerms firstX;
+  firstX.AppendTerm(xTerms[1]);
+  EXPECT_EQ(matrices.GetYVarUntreatedMatrix(number, &firstX)->SizeRows(), 0) << "one term, not the Y term";
   EXPECT_EQ(Uses(), uses);
 }
 

@@ -125,6 +125,50 @@ protected:
     return saved ? number : 0;
   }
 
+  // y over u and v with the X terms u, v, u*u and u*v (and u*u*v when
+  // cubic): the expanded terms have a scaling of their own on top of that of
+  // their factors.
+  int AddQuadraticTable(bool cubic) {
+    std::vector<std::vector<CString>> ids;
+    std::vector<std::vector<float>> values;
+    for (int i = 1; i <= 20; ++i) {
+      ids.push_back({CString(((cubic ? "c" : "q") + std::to_string(i)).c_str())});
+      const float u = static_cast<float>(i % 7) + 0.25f * static_cast<float>(i);
+      const float v = static_cast<float>((3 * i) % 5) - 1.5f;
+      const float noise = 0.1f * static_cast<float>((i * i) % 3 - 1);
+      values.push_back({1.0f + 2.0f * u - v + 0.3f * u * u + 0.5f * u * v + noise, u, v});
+    }
+    auto parts =
+        projecttest::Parts(cubic ? "Cubic" : "Quadratic", {{"y", {}}, {"u", {}}, {"v", {}}}, ids, values);
+    (*parts->variables)[0]->SetVariableBlock(VariableInfo::YIncluded);
+    DataSetHold dataSet(project->CreateDataset(parts.get(), false));
+    if (dataSet.Get() == nullptr) return 0;
+    WorksetSpec* spec = new WorksetSpec(dataSet.Get(), nullptr);
+    spec->MakeDefaultWorkset(true);
+    const unsigned long u = spec->GetModelTerm(BlockE::XBlock, 1)->GetMotherVariable(1);
+    const unsigned long v = spec->GetModelTerm(BlockE::XBlock, 2)->GetMotherVariable(1);
+    for (unsigned long second : {u, v}) {
+      NCIntegralVector<unsigned long, 0> mothers(1, u);
+      mothers.push_back(second);
+      spec->AddTerm(new ModelTerm(&mothers, nullptr, project->GetVariables()), BlockE::XBlock);
+    }
+    if (cubic) {
+      NCIntegralVector<unsigned long, 0> mothers(1, u);
+      mothers.push_back(u);
+      mothers.push_back(v);
+      spec->AddTerm(new ModelTerm(&mothers, nullptr, project->GetVariables()), BlockE::XBlock);
+    }
+    spec->SetModelNumber(-1);
+    OvPointer<PSData> data;
+    PSPipe* pipe = spec->GetPipe(&data, 0, ModelTypeE::PLSModel, true, true, false);
+    const bool saved = pipe != nullptr && project->SaveWorkSet(spec, pipe, data.Get(), 0, nullptr, nullptr,
+                                                               ModelTypeE::PLSModel, false, 0);
+    const int number = spec->GetModelNumber();
+    if (pipe != nullptr) pipe->DecrementUseCount();
+    spec->DecrementUseCount();
+    return saved ? number : 0;
+  }
+
   ProjectionModel* Fit(int number, int components) {
     ProjectionModel* model = project->GetModel(number);
     if (model == nullptr) return nullptr;
@@ -181,6 +225,45 @@ TEST_F(GetProjectDataMatrixCoefficientsTest, CoefficientsOfEveryKindEqualAnIndep
   ASSERT_EQ(rotated->SizeRows(), rotatedModel.SizeColumns());
   for (int i = 1; i <= rotated->SizeRows(); ++i)
     for (int k = 1; k <= rotated->SizeColumns(); ++k) EXPECT_EQ((*rotated)[i][k], rotatedModel[k][i]);
+}
+
+// The coefficients in the variables' own units, constant included, applied
+// to the data's values of u, v, u*u and u*v, give the model's fitted y in
+// its own units: the squared and cross terms' centring and scaling are
+// expanded into their factors' coefficients and the constant.
+TEST_F(GetProjectDataMatrixCoefficientsTest, UnscaledCoefficientsOfSquaredAndCrossTermsPredictFromRawValues) {
+  for (const bool cubic : {false, true}) {
+    SCOPED_TRACE(cubic ? "with u*u*v" : "u*u and u*v");
+    const int K = cubic ? 5 : 4;
+    const int number = AddQuadraticTable(cubic);
+    ASSERT_GT(number, 0);
+    ProjectionModel* model = Fit(number, 2);
+    ASSERT_NE(model, nullptr);
+    ASSERT_EQ(model->GetComponents(), 2);
+    const PredictiveModel& pls = *model->GetPredictiveModel();
+    const ColumnTerms& terms = *model->GetXTerms();
+    ASSERT_EQ(terms.Size(), K);
+    const Matrix B = pls.GetRegressionCoefficients(2, PredictiveModel::Unscaled, TriState::No, TriState::No);
+    ASSERT_EQ(B.SizeRows(), K + 1);
+    const Matrix fitted = pls.GetYPred(2, TriState::Yes, TriState::Yes);
+    const Matrix x = model->GetXVariables(true, true, TriState::No, TriState::No);
+    ASSERT_EQ(fitted.SizeRows(), 20);
+    ASSERT_EQ(x.SizeRows(), 20);
+    // The single-factor terms' columns hold u and v as in the data.
+    std::map<unsigned long, int> column;
+    for (int k = 1; k <= K; ++k)
+      if (terms[k].GetTermOrder() == 1) column[terms[k].GetMotherVariable(1)] = k;
+    ASSERT_EQ(column.size(), 2u);
+    for (int i = 1; i <= 20; ++i) {
+      double y = B[1][1];
+      for (int k = 1; k <= K; ++k) {
+        double value = 1.0;
+        for (int f = 1; f <= terms[k].GetTermOrder(); ++f) value *= x[i][column.at(terms[k].GetMotherVariable(f))];
+        y += static_cast<double>(B[k + 1][1]) * value;
+      }
+      EXPECT_NEAR(y, fitted[i][1], 2e-3 * std::max(1.0, std::fabs(static_cast<double>(fitted[i][1])))) << i;
+    }
+  }
 }
 
 TEST_F(GetProjectDataMatrixCoefficientsTest, ScalingWeightsAndOffsetsOfXAndY) {

@@ -414,6 +414,26 @@ TEST_F(GetProjectDataMatrixTest, OPLSOverviewSetsPredictiveAndOrthogonalBlocksSi
   }
   EXPECT_EQ(m[1][5], -99.0f);
 
+  // The predictive column takes the X variation of the predictive part alone
+  // and the Y variation explained; the orthogonal columns count their
+  // cumulative Q2 from the predictive part's.
+  const NCDataVector<float>& predictiveOnly = opls.GetSSXPredictiveOnly();
+  ASSERT_GE(predictiveOnly.Size(), 1);
+  const double sy0 = opls.GetSSYAfterComp(0);
+  ASSERT_NE(opls.GetQ2(1), -99.0f) << "the model is cross-validated";
+  EXPECT_NEAR(m[1][1], (ssx0 - predictiveOnly[1]) / ssx0, 1e-5f);
+  EXPECT_NEAR(m[3][1], (sy0 - opls.GetSSYAfterComp(1)) / sy0, 1e-5f);
+  EXPECT_FLOAT_EQ(m[4][1], m[3][1]);
+  EXPECT_FLOAT_EQ(m[5][1], opls.GetQ2(1));
+  EXPECT_FLOAT_EQ(m[6][1], opls.GetQ2Cum(1));
+  for (int i : {2, 3}) {
+    ASSERT_NE(opls.GetQ2(i), -99.0f) << i;
+    EXPECT_FLOAT_EQ(m[6][i + 1], opls.GetQ2Cum(i) - opls.GetQ2Cum(1)) << i;
+  }
+  EXPECT_NEAR(m[1][2], (predictiveOnly[1] - opls.GetSSX(1)) / ssx0, 1e-5f);
+  EXPECT_NEAR(m[4][2], m[4][5], 1e-6f);
+  EXPECT_FLOAT_EQ(m[6][2], opls.GetQ2Cum(3));
+
   EXPECT_EQ(accessor.GetOPLSR2Q2OverviewMatrix(plsNumber), nullptr);
   EXPECT_EQ(Message([&] { accessor.GetOPLSR2Q2OverviewMatrix(pcaNumber); }),
             "Model " + std::to_string(pcaNumber) + " is not a PLS or OPLS model");
@@ -539,6 +559,34 @@ TEST_F(GetProjectDataMatrixTest, DatasetValuesAndCrossValidationGroupsFromOne) {
   }
   EXPECT_EQ(lowest, 1.0f);
   EXPECT_GE(highest, 2.0f);
+}
+
+// The lists of the value matrices: an empty variable list asks for no rows
+// while an empty observation list asks for all, an observation listed twice
+// gives its row twice, and a wanted term the source lacks keeps its row, all
+// missing.
+TEST_F(GetProjectDataMatrixTest, ValueListsKeepTheirOrderRepeatsAndAbsentTerms) {
+  GetProjectDataMatrix accessor(project.Get(), nullptr, false);
+  const std::list<int> empty;
+  EXPECT_EQ(accessor.GetVarDSMatrix(1, &empty)->SizeRows(), 0);
+  const auto everyObservation = accessor.GetObsDSMatrix(1, &empty);
+  EXPECT_EQ(everyObservation->SizeRows(), 15);
+  EXPECT_TRUE(*everyObservation == *accessor.GetObsDSMatrix(1, nullptr));
+
+  const ProjectionModel& plsModel = *held[1];
+  const NCIntegralVector<unsigned long, 0>& ids = *plsModel.GetObsIDs();
+  const std::list<unsigned long> twice{ids[2], ids[2]};
+  const auto rows = accessor.GetXObsMatrix(plsNumber, true, true, &twice);
+  ASSERT_EQ(rows->SizeRows(), 2);
+  for (int k = 1; k <= rows->SizeColumns(); ++k) EXPECT_EQ((*rows)[1][k], (*rows)[2][k]) << k;
+  EXPECT_NEAR((*rows)[1][1], 2.0f, 1e-4f);
+
+  // The Y term is no X term of the model.
+  const ColumnTerms& yTerms = *plsModel.GetPredictiveModel()->GetYTerms();
+  const auto absent = accessor.GetXVarMatrix(plsNumber, true, true, &yTerms);
+  ASSERT_EQ(absent->SizeRows(), 1);
+  ASSERT_EQ(absent->SizeColumns(), 15);
+  for (int i = 1; i <= 15; ++i) EXPECT_EQ((*absent)[1][i], -99.0f) << i;
 }
 
 }  // namespace

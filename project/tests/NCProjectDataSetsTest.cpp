@@ -266,6 +266,23 @@ TEST_F(ProjectDataSetTest, BatchDatasetsSetUpClassesBatchesAndYPhases) {
   EXPECT_EQ(reopened->GetBatchImportSettings()->GetPhaseID(), 3);
 }
 
+TEST_F(ProjectDataSetTest, PhasesOfPlainAndOfUnphasedBatchProjects) {
+  ASSERT_EQ(Create(SimpleParts("Data", {"X"}, {"A1", "B2"})), 1);
+  EXPECT_FALSE(project->IsBatchProject());
+  EXPECT_EQ(project->GetNumberOfPhases(), -1);
+}
+
+TEST_F(ProjectDataSetTest, ABatchProjectWithoutPhaseNamesHasOnePhase) {
+  auto parts = BatchParts("Run", {{"Temp", {}}}, {{"B1", ""}, {"B2", ""}}, {});
+  parts->batchImportSettings->SetPhaseID(0);
+  ASSERT_EQ(Create(std::move(parts)), 1);
+  ASSERT_TRUE(project->IsBatchProject());
+  EXPECT_TRUE(project->GetClassNames().empty());
+  EXPECT_EQ(project->GetNumberOfPhases(), 1);
+  EXPECT_EQ(project->GetClassPhaseName(0), CString("-"));
+  EXPECT_EQ(project->GetClassPhaseName(2), CString("2"));
+}
+
 TEST_F(ProjectDataSetTest, LocalCentringIsSubtractedAndItsAveragesServeLaterBatches) {
   auto primary = BatchParts("Run", {{"Temp", {}}}, {{"B1", "Fill"}, {"B2", "Fill"}, {"B2", "Heat"}}, {"Fill", "Heat"});
   const float primaryValues[] = {11.0f, 17.0f, 60.0f};

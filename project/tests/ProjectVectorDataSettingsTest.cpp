@@ -8,6 +8,7 @@
 #include <string>
 
 #include "model/info/ModelInfo.h"
+#include "model/options/NCModelOptions.h"
 #include "model/predictions/NCPredictions.h"
 #include "project/seriesselection/ProjectVectorData.h"
 #include "project/seriestypes/ProjectVectorHandler.h"
@@ -427,6 +428,37 @@ TEST_F(ProjectVectorDataSettingsTest, NamesOfItemsAndDistances) {
   values.SetDefaultNumberID(*project);
   const std::string name = values.GetFormattedName(project.Get(), 1).str();
   EXPECT_EQ(name.rfind("DS1.Variable(", 0), 0u) << name;
+}
+
+// The distance series are named by the model's own options; DModY has no
+// weighted form whatever the option says.
+TEST_F(ProjectVectorDataSettingsTest, DistanceNamesFollowTheModelsOptions) {
+  const std::string model = "M" + std::to_string(plsNumber);
+  ProjectionModel* pls = held[1];
+  ASSERT_EQ(pls->GetModelNumber(), plsNumber);
+  const NCModelOptions original = *pls->GetModelOptions();
+  struct Case {
+    bool normalized, weighted;
+    const char* dmodx;
+    const char* dmody;
+  };
+  for (const Case& c : {Case{true, true, "(Weighted and Normalized)", "(Normalized)"},
+                        Case{true, false, "(Normalized)", "(Normalized)"},
+                        Case{false, true, "(Weighted residuals)", "(Abs)"},
+                        Case{false, false, "(Abs)", "(Abs)"}}) {
+    SCOPED_TRACE(c.dmodx);
+    NCModelOptions options = original;
+    options.normalizedDModX = c.normalized;
+    options.dmodXWeightedByModelingPower = c.weighted;
+    pls->SetModelOptions(&options);
+    Data dmodx = ModelSeries("DModX", ProjectVector::VariablesAndScores, plsNumber);
+    dmodx.SetPredComponent(2);
+    EXPECT_EQ(dmodx.GetFormattedName(project.Get(), 1).str(), model + ".DModX[Comp. 2]" + c.dmodx);
+    Data dmody = ModelSeries("DModY", ProjectVector::VariablesAndScores, plsNumber);
+    dmody.SetPredComponent(2);
+    EXPECT_EQ(dmody.GetFormattedName(project.Get(), 1).str(), model + ".DModY[Comp. 2]" + c.dmody);
+  }
+  pls->SetModelOptions(&original);
 }
 
 TEST_F(ProjectVectorDataSettingsTest, NumberChecks) {

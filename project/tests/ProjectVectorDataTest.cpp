@@ -226,6 +226,24 @@ TEST(ProjectVectorDataTest, ComponentRangeNames) {
   }
 }
 
+// A series of one cross-validation round names its round after the
+// component; a step response names its lag range.
+TEST(ProjectVectorDataTest, RoundAndLagRangeNames) {
+  Data rounds = ModelSeries("tPScv", ProjectVector::VariablesAndScores, PLSRecord(1, 2));
+  rounds.SetPredComponent(2);
+  rounds.crossValidationRound = 3;
+  EXPECT_EQ(rounds.GetFormattedName(nullptr, 1).str(), "M1.tPScv[Comp. 2][CV. 3]");
+
+  Data step = ModelSeries("StepResp", ProjectVector::FLag, PLSRecord(1, 2));
+  step.startLag = 2;
+  step.endLag = 5;
+  const std::string name = step.GetFormattedName(nullptr, 1).str();
+  EXPECT_EQ(name.rfind("M1.Step Response", 0), 0u) << name;
+  const std::string tail = ", Start Lag=2, End Lag=5";
+  ASSERT_GE(name.size(), tail.size()) << name;
+  EXPECT_EQ(name.substr(name.size() - tail.size()), tail) << name;
+}
+
 TEST(ProjectVectorDataTest, ScaledNamesAndNumberSeries) {
   Data score = ModelSeries("t", ProjectVector::VariablesAndScores, PLSRecord(2, 2));
   score.SetPredComponent(1);
