@@ -438,6 +438,39 @@ TEST_F(PredictionsetListTest, RebuiltFromSettings) {
   EXPECT_EQ(std::string(list->GetData(1, 2)), "m6_1");
 }
 
+// Settings that name no set, or one the project lacks: the first active
+// prediction set, else set 2 of a project with two or more.
+TEST_F(PredictionsetListTest, SettingsWithoutAUsableSourceOpenTheActiveSetOrSetTwo) {
+  project.SetActivePredictionSets({0, 3});
+  ASSERT_GE(project.GetNumPredictionSets(), 3);
+  struct Case {
+    const char* name;
+    int source;  // 0: no "Source" key
+    int opened;
+  };
+  const Case cases[] = {
+      {"no source", 0, 3},
+      {"source below one", -4, 3},
+      {"source beyond the sets", 99, 2},
+  };
+  for (const Case& c : cases) {
+    XMLSection document;
+    std::unique_ptr<ConfigurationSection> section(document.CreateSubSection("List"));
+    section->WriteKey("Type", "PredictionList");
+    if (c.source != 0) section->WriteInt("Source", c.source);
+    std::unique_ptr<OzmiraListInterface> built(CreateListFromSettings(*section));
+    auto* list = dynamic_cast<PredictionsetListInterface*>(built.get());
+    ASSERT_NE(list, nullptr) << c.name;
+    EXPECT_EQ(list->GetPredictionSet(), c.opened) << c.name;
+  }
+  project.SetActivePredictionSets({});
+  XMLSection document;
+  std::unique_ptr<ConfigurationSection> section(document.CreateSubSection("List"));
+  section->WriteKey("Type", "PredictionList");
+  std::unique_ptr<OzmiraListInterface> built(CreateListFromSettings(*section));
+  EXPECT_EQ(built->GetPredictionSet(), 2) << "no active set";
+}
+
 // A prediction set of the first six linnerud observations under the
 // three-class PLS-DA model of the class-models project.
 // The linnerud project as one pre-processed by a spectral filter: its
