@@ -426,6 +426,22 @@ TEST_F(PredictionsetListTest, SeriesOfTheSelectedColumnsOrOfTheShownGroups) {
   frame.DestroyWindow();
 }
 
+// Up to four identifier columns and rows stay in view while the sheet
+// scrolls; beyond four only the primary ones do.
+TEST_F(PredictionsetListTest, MoreThanFourIdentifierColumnsOrRowsLockOnlyTheFirst) {
+  auto list = Open(false);
+  ASSERT_EQ(list->GetLockedCols(), 1);
+  ASSERT_EQ(list->GetLockedRows(), 1);
+  const char* names[] = {"A", "B", "C", "D"};
+  const int expected[] = {2, 3, 4, 1};
+  for (int i = 0; i < 4; ++i) {
+    list->AddObservationIdColumn(names[i]);
+    list->AddVariableIdRow(names[i]);
+    EXPECT_EQ(list->GetLockedCols(), expected[i]) << i + 2 << " identifier columns";
+    EXPECT_EQ(list->GetLockedRows(), expected[i]) << i + 2 << " identifier rows";
+  }
+}
+
 TEST_F(PredictionsetListTest, RebuiltFromSettings) {
   XMLSection document;
   std::unique_ptr<ConfigurationSection> section(document.CreateSubSection("List"));
