@@ -221,7 +221,9 @@ void ClassificationListInterface::ReadSettings(ConfigurationSection& section) {
           break;
         }
   }
-  const int sources = m_project != nullptr ? m_project->GetNumPredictionSets() + 1 : 1;
+  // The project counts its data sources with the work set's dataset as
+  // number 1 among them.
+  const int sources = m_project != nullptr ? m_project->GetNumPredictionSets() : 1;
   if (source < 1 || source > sources) source = sources < 2 ? 1 : 2;
   m_source = source;
   m_classesKnown = source == 1 || PredictionSetHasClasses();

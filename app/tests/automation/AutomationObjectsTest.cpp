@@ -22,7 +22,9 @@
 #include "app/automation/ProjectObject.h"
 #include "app/automation/ResultObjects.h"
 #include "app/automation/Vectors.h"
+#include "app/projectdata/OzProjectData.h"
 #include "app/sheet/OzmiraSpreadSheet.h"
+#include "app/shell/ShellObjectHooks.h"
 #include "app/tests/shell/templates/OpenDocumentFixture.h"
 #include "dataset/dataset/NCDataSet.h"
 #include "dataset/lists/NCObservations.h"
@@ -719,6 +721,54 @@ TEST_F(AutomationOpenedProjectTest, APredictionSetAddedAMomentLaterHasIdentifier
     EXPECT_TRUE(fresh.insert(ids[i]).second) << "observation " << i;
     EXPECT_NE(static_cast<const VarObs&>(*core->GetObservations())[ids[i]], nullptr) << "observation " << i;
   }
+}
+
+// A result vector asked for by a client: its settings' bounds, its lists
+// one per table row, and a result that stays readable after the project
+// closed while the request does not.
+TEST_F(AutomationOpenedProjectTest, ScoresReadListByListAndOutliveTheProject) {
+  // The program's own answer for the current project: the document's.
+  InstallShellObjectHooks();
+  struct Uninstall {
+    ~Uninstall() { UninstallShellObjectHooks(); }
+  } uninstall;
+  Ref server(new Ozmira());
+  ASSERT_EQ(Call(server.p, "SetSilentMode", {LongArg(1)}).hr, S_OK);
+  Ref project(new Project());
+  Lookup<Project>(project.p)->MakeCurrent();
+  Ref scores(Call(project.p, "GetProjectData", {TextArg("t")}).Object());
+  ASSERT_NE(scores.p, nullptr) << Call(server.p, "GetLastError").Text();
+  EXPECT_EQ(Call(scores.p, "GetName").Text(), "t");
+  EXPECT_EQ(Call(scores.p, "RequiresSetting", {LongArg(RS_COMPONENT1)}).Long(), 1);
+  EXPECT_EQ(Call(scores.p, "RequiresSetting", {LongArg(RS_PREDICTION_SET)}).Long(), 0);
+  EXPECT_EQ(Call(scores.p, "RequiresSetting", {LongArg(99)}).Long(), 0);
+  EXPECT_EQ(Call(scores.p, "SetComponents", {LongArg(2), LongArg(2)}).hr, S_OK);
+  EXPECT_EQ(Call(scores.p, "SetIndex", {LongArg(0)}).hr, S_OK);
+  EXPECT_EQ(Call(scores.p, "SetIndex", {LongArg(-1)}).hr, E_INDEX_OUT_OF_BOUNDS);
+  EXPECT_EQ(Call(scores.p, "SetPredictionSet", {LongArg(0)}).hr, E_INDEX_OUT_OF_BOUNDS);
+  EXPECT_EQ(Call(scores.p, "SetFromToIndexes", {ObjectArg(nullptr), ObjectArg(nullptr)}).hr, S_OK);
+
+  Reply computed = Call(scores.p, "GetData");
+  ASSERT_EQ(computed.hr, S_OK) << Call(server.p, "GetLastError").Text();
+  Ref result(computed.Object());
+  const Reply lists = Call(result.p, "GetNumberOfLists");
+  ASSERT_EQ(lists.hr, S_OK);
+  ASSERT_EQ(lists.Long(), 1) << "one row: the scores of component 2";
+  Ref values(Call(result.p, "GetValues", {LongArg(1)}).Object());
+  ASSERT_NE(values.p, nullptr);
+  EXPECT_EQ(Call(values.p, "GetSize").Long(), 20) << "one value per observation";
+  EXPECT_EQ(Call(result.p, "GetValues", {LongArg(2)}).hr, E_INDEX_OUT_OF_BOUNDS);
+  EXPECT_EQ(Call(result.p, "GetValues", {LongArg(0)}).hr, E_INDEX_OUT_OF_BOUNDS);
+  EXPECT_EQ(Call(result.p, "GetListInfo", {LongArg(1)}).Text(), "") << "no data source for a request's table";
+  EXPECT_EQ(Call(result.p, "GetValueID", {LongArg(1), LongArg(21), LongArg(1)}).hr, E_INDEX_OUT_OF_BOUNDS);
+  EXPECT_EQ(Call(result.p, "GetValueID", {LongArg(1), LongArg(1), LongArg(1)}).Text(), "m1")
+      << "the first observation's primary identifier";
+
+  app->CloseAllDocuments(FALSE);
+  document = nullptr;
+  EXPECT_EQ(Call(scores.p, "GetName").hr, E_PROJECT_NOT_READY);
+  EXPECT_EQ(Call(result.p, "GetNumberOfLists").Long(), 1) << "the result keeps its tables";
+  EXPECT_EQ(Call(result.p, "GetValues", {LongArg(1)}).hr, S_OK);
 }
 
 }  // namespace

@@ -4,6 +4,9 @@
 // data/plsda_predictions.txt; reference/plsda_counts.py counts them with
 // numpy, and the list must give the same counts.
 #include <gtest/gtest.h>
+#include "utilities/Exception.h"
+#include "utilities/config/XMLSection.h"
+#include "app/lists/ListFactory.h"
 
 #include <algorithm>
 #include <cmath>
@@ -88,6 +91,44 @@ TEST_F(ClassificationFixtureTest, WorkSetCountsAreTheNumpyCounts) {
   EXPECT_EQ(Row(list, 2), (std::vector<std::string>{"K1", "7", "0", "0", "7"}));
   EXPECT_EQ(Row(list, 3), (std::vector<std::string>{"K2", "7", "1", "1", "5"}));
   EXPECT_EQ(Row(list, 4), (std::vector<std::string>{"K3", "6", "0", "0", "6"}));
+}
+
+// Saved settings name the data source: the work set is source 1 and the
+// one prediction set source 2, so a source beyond them opens set 2 and one
+// left out opens the first active prediction set, else set 2.
+TEST_F(ClassificationFixtureTest, SettingsNamingNoDataSourceOpenAnExistingOne) {
+  ASSERT_EQ(project.GetNumPredictionSets(), 2) << "the work set and one prediction set";
+  const struct {
+    const char* name;
+    int source;  // 0: no "Source" key
+    std::vector<int> active;
+    int opened;
+  } cases[] = {
+      {"the work set", 1, {0}, 1},
+      {"the prediction set", 2, {0}, 2},
+      {"one beyond the sources", 3, {0}, 2},
+      {"far beyond", 9, {0}, 2},
+      {"none, the set active", 0, {0, 2}, 2},
+      {"none, no set active", 0, {0}, 2},
+  };
+  for (const auto& c : cases) {
+    project.SetActivePredictionSets(c.active);
+    XMLSection document;
+    std::unique_ptr<ConfigurationSection> section(document.CreateSubSection("List"));
+    section->WriteKey("Type", "ClassificationList");
+    if (c.source != 0) section->WriteInt("Source", c.source);
+    std::unique_ptr<OzmiraListInterface> built;
+    try {
+      built.reset(CreateListFromSettings(*section));
+    } catch (const Exception& e) {
+      ADD_FAILURE() << c.name << ": " << e.Why();
+      continue;
+    }
+    auto* list = dynamic_cast<ClassificationListInterface*>(built.get());
+    ASSERT_NE(list, nullptr) << c.name;
+    EXPECT_EQ(list->GetSource(), c.opened) << c.name;
+    EXPECT_EQ(list->GetRows(), c.opened == 1 ? 4 : 2) << c.name;
+  }
 }
 
 TEST_F(ClassificationFixtureTest, APredictionSetWithoutClassesCountsOneMultipleAndUnknown) {

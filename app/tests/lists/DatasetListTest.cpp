@@ -11,6 +11,7 @@
 #include "app/dataseries/OzDataSeries.h"
 #include "app/project/SelectedItems.h"
 #include "app/lists/DatasetListInterface.h"
+#include "app/lists/PredictionsetListInterface.h"
 #include "app/projectdata/OzProjectData.h"
 #include "guicomponents/dialogs/GuiDialogTemplates.h"
 #include "platform/window/CDC.h"
@@ -696,6 +697,35 @@ TEST_F(DatasetProjectEditTest, EditingTheObjectivesIdentifierColumnRebuildsTheMo
   list->Store();
   EXPECT_NE(driver->MessageBoxes().back().text.find("cannot be deleted"), std::string::npos);
   EXPECT_TRUE(list->IsModified());
+}
+
+// The identifier column the model takes its classes from cannot go from a
+// prediction set either: Apply refuses and stores nothing.
+TEST_F(DatasetProjectEditTest, APredictionSetKeepsTheObjectivesIdentifierColumn) {
+  list->AddObservationIdColumn("Team");
+  for (int i = 1; i <= 20; ++i) ASSERT_TRUE(list->UserChangedData(2, 1 + i, i <= 10 ? "A" : "B")) << i;
+  list->Store();
+  {
+    std::shared_ptr<OzmiraModel> model = project.GetActiveModel();
+    ASSERT_TRUE(model);
+    ASSERT_TRUE(modeltest::RebuildGroupedBy(*model, "Team", 82));
+  }
+  PredictionsetListInterface set(false);
+  set.SetAutoDestruct(false);
+  set.Fill(2);
+  ASSERT_EQ(set.IdColumnCount(), 2);
+  ASSERT_EQ(std::string(set.GetData(2, 1)), "Team");
+  set.DeleteIdColumns({2});
+  ASSERT_EQ(set.IdColumnCount(), 1);
+  EXPECT_TRUE(set.IsModified());
+  const std::size_t asked = driver->MessageBoxes().size();
+  EXPECT_FALSE(set.Apply());
+  ASSERT_EQ(driver->MessageBoxes().size(), asked + 1);
+  EXPECT_EQ(driver->MessageBoxes().back().text,
+            "The column 'Team' is used to create the model for the current objective and cannot be deleted.");
+  EXPECT_TRUE(set.IsModified());
+  ASSERT_EQ(project.GetObservationIDLabels().size(), 2u) << "nothing was stored";
+  EXPECT_EQ(project.GetObservationIDLabels()[1], "Team");
 }
 
 TEST_F(DatasetProjectEditTest, SeriesOfSelectedColumnsOrOfEveryObservation) {

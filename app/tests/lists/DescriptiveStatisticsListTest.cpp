@@ -65,6 +65,23 @@ TEST_F(DiscriminantListTest, StatisticsFollowTheModelAndKeepTheirChoices) {
   EXPECT_FALSE(list.IsStatisticShown("StdDev"));
 }
 
+// A project without prediction sets: classification settings that name a
+// prediction set, or none, open the work set.
+TEST_F(DiscriminantListTest, ClassificationSettingsWithoutPredictionSetsOpenTheWorkSet) {
+  ASSERT_EQ(project.GetNumPredictionSets(), 1);
+  for (int source : {0, 2, 5}) {
+    XMLSection document;
+    std::unique_ptr<ConfigurationSection> section(document.CreateSubSection("List"));
+    section->WriteKey("Type", "ClassificationList");
+    if (source != 0) section->WriteInt("Source", source);
+    std::unique_ptr<OzmiraListInterface> built(CreateListFromSettings(*section));
+    auto* list = dynamic_cast<ClassificationListInterface*>(built.get());
+    ASSERT_NE(list, nullptr) << source;
+    EXPECT_EQ(list->GetSource(), 1) << source;
+    EXPECT_EQ(list->GetRows(), 4) << source;
+  }
+}
+
 TEST_F(DiscriminantListTest, ClassificationOfTheWorkSetCountsThePredictedValues) {
   std::unique_ptr<OzProjectData> request(OzProjectDataRegistry::Instance().Create("YPred"));
   ASSERT_TRUE(request);

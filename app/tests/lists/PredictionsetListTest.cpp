@@ -426,6 +426,22 @@ TEST_F(PredictionsetListTest, SeriesOfTheSelectedColumnsOrOfTheShownGroups) {
   frame.DestroyWindow();
 }
 
+// Up to four identifier columns and rows stay in view while the sheet
+// scrolls; beyond four only the primary ones do.
+TEST_F(PredictionsetListTest, MoreThanFourIdentifierColumnsOrRowsLockOnlyTheFirst) {
+  auto list = Open(false);
+  ASSERT_EQ(list->GetLockedCols(), 1);
+  ASSERT_EQ(list->GetLockedRows(), 1);
+  const char* names[] = {"A", "B", "C", "D"};
+  const int expected[] = {2, 3, 4, 1};
+  for (int i = 0; i < 4; ++i) {
+    list->AddObservationIdColumn(names[i]);
+    list->AddVariableIdRow(names[i]);
+    EXPECT_EQ(list->GetLockedCols(), expected[i]) << i + 2 << " identifier columns";
+    EXPECT_EQ(list->GetLockedRows(), expected[i]) << i + 2 << " identifier rows";
+  }
+}
+
 TEST_F(PredictionsetListTest, RebuiltFromSettings) {
   XMLSection document;
   std::unique_ptr<ConfigurationSection> section(document.CreateSubSection("List"));
@@ -436,6 +452,39 @@ TEST_F(PredictionsetListTest, RebuiltFromSettings) {
   ASSERT_NE(list, nullptr);
   EXPECT_EQ(list->GetPredictionSet(), 3);
   EXPECT_EQ(std::string(list->GetData(1, 2)), "m6_1");
+}
+
+// Settings that name no set, or one the project lacks: the first active
+// prediction set, else set 2 of a project with two or more.
+TEST_F(PredictionsetListTest, SettingsWithoutAUsableSourceOpenTheActiveSetOrSetTwo) {
+  project.SetActivePredictionSets({0, 3});
+  ASSERT_GE(project.GetNumPredictionSets(), 3);
+  struct Case {
+    const char* name;
+    int source;  // 0: no "Source" key
+    int opened;
+  };
+  const Case cases[] = {
+      {"no source", 0, 3},
+      {"source below one", -4, 3},
+      {"source beyond the sets", 99, 2},
+  };
+  for (const Case& c : cases) {
+    XMLSection document;
+    std::unique_ptr<ConfigurationSection> section(document.CreateSubSection("List"));
+    section->WriteKey("Type", "PredictionList");
+    if (c.source != 0) section->WriteInt("Source", c.source);
+    std::unique_ptr<OzmiraListInterface> built(CreateListFromSettings(*section));
+    auto* list = dynamic_cast<PredictionsetListInterface*>(built.get());
+    ASSERT_NE(list, nullptr) << c.name;
+    EXPECT_EQ(list->GetPredictionSet(), c.opened) << c.name;
+  }
+  project.SetActivePredictionSets({});
+  XMLSection document;
+  std::unique_ptr<ConfigurationSection> section(document.CreateSubSection("List"));
+  section->WriteKey("Type", "PredictionList");
+  std::unique_ptr<OzmiraListInterface> built(CreateListFromSettings(*section));
+  EXPECT_EQ(built->GetPredictionSet(), 2) << "no active set";
 }
 
 // A prediction set of the first six linnerud observations under the

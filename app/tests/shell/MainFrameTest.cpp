@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "app/automation/OzmiraObject.h"
 #include "app/core/controls/OvXtpTaskPanel.h"
 #include "app/document/OzmiraDoc.h"
 #include "app/document/OzmiraDocTemplate.h"
@@ -18,6 +19,7 @@
 #include "app/report/ReportView.h"
 #include "app/shell/mainframe/MainFrame.h"
 #include "app/tests/core/ShellTestSupport.h"
+#include "platform/automation/Dispatch.h"
 #include "platform/classlib/AppModule.h"
 #include "platform/toolkit/commandbars/XTPCommandBars.h"
 #include "platform/toolkit/commandbars/XTPControl.h"
@@ -326,6 +328,39 @@ TEST_F(CMainFrameTest, TheWelcomePageShowsInModeZeroOnlyAndGetsNoTab) {
   EXPECT_FALSE(shown());
   EXPECT_EQ(view, ShowWelcomePage()) << "one welcome window";
   EXPECT_TRUE(shown());
+}
+
+// An automation client's ShowWindow: hiding opens nothing; showing with no
+// document open starts one on the welcome page, as a user starting the
+// program sees it.
+TEST_F(CMainFrameTest, AnAutomationClientHidesTheWindowOrShowsItOnTheWelcomePage) {
+  CMainFrame* frame = OpenFrame();
+  ASSERT_NE(nullptr, frame);
+  auto* server = new OzCOM::Ozmira();
+  auto showWindow = [server](long show) {
+    VARIANT arg;
+    arg.vt = VT_I4, arg.lVal = std::int32_t(show);
+    VARIANT result;
+    result.vt = VT_EMPTY;
+    return InvokeByName(server, "ShowWindow", &arg, 1, &result);
+  };
+  frame->ShowWindow(SW_SHOWNORMAL);
+  ASSERT_EQ(S_OK, showWindow(SW_HIDE));
+  EXPECT_EQ(0u, frame->GetStyle() & WS_VISIBLE);
+  EXPECT_EQ(nullptr, GetCurrentDocument(false)) << "hiding creates no document";
+
+  ASSERT_EQ(S_OK, showWindow(SW_SHOWNORMAL));
+  EXPECT_NE(0u, frame->GetStyle() & WS_VISIBLE);
+  OzmiraDoc* document = GetCurrentDocument(false);
+  ASSERT_NE(nullptr, document) << "showing with no document open starts one";
+  CMDIChildWnd* active = frame->MDIGetActive();
+  ASSERT_NE(nullptr, active);
+  EXPECT_NE(nullptr, dynamic_cast<WelcomeView*>(GetFirstPaneView(active))) << "on the welcome page";
+  EXPECT_EQ(0, frame->GetWorkspaceMode());
+
+  ASSERT_EQ(S_OK, showWindow(SW_SHOWNORMAL));
+  EXPECT_EQ(document, GetCurrentDocument(false)) << "an open document stays";
+  server->Release();
 }
 
 TEST_F(CMainFrameTest, ChoosingTheReportTabInModeThreeGoesToTheReport) {

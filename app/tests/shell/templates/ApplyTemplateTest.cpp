@@ -28,6 +28,7 @@
 #include "app/templates/ApplyTemplateDlg.h"
 #include "app/templates/TemplateApply.h"
 #include "app/templates/TemplateConfiguration.h"
+#include "app/templates/TemplateFiles.h"
 #include "app/tests/projectdata/LinnerudProject.h"
 #include "app/tests/shell/templates/OpenDocumentFixture.h"
 #include "platform/classlib/AppModule.h"
@@ -110,6 +111,38 @@ TEST_F(ApplyTemplateTest, AFileWithoutObjectiveMarkerRebuildsNothing) {
   EXPECT_EQ(ActiveType(), before);
   EXPECT_EQ(document->GetTemplateConfiguration().path, CString(file.c_str()));
   EXPECT_EQ(document->GetTemplateConfiguration().name, CString("Plain"));
+}
+
+// A template that asks for a response the project lacks: the dialog notes
+// the mismatch below its buttons, and every button still answers.
+TEST_F(ApplyTemplateTest, ATemplateForOtherDataShowsTheNoteAndKeepsEveryButton) {
+  const std::string file = PathOf("Other_pls_.oztemplate");
+  {
+    std::FILE* f = std::fopen(file.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fputs("<html><head><title>x</title></head><body><p>other data</p></body></html>", f);
+    std::fclose(f);
+  }
+  TemplateConfiguration other;
+  other.SetYVariables({"Yield"});
+  ASSERT_TRUE(WriteTemplateConfiguration(other, false, file.c_str()));
+  ApplyTemplateDlg matching(147, nullptr);
+  EXPECT_TRUE(matching.FitsData()) << "a built-in template never shows the note";
+  ApplyTemplateDlg dialog(file.c_str(), nullptr);
+  EXPECT_FALSE(dialog.FitsData());
+  bool footer = false;
+  driver.ScriptModal(0, [&](CDialog& d) {
+    auto& task = dynamic_cast<CXTPTaskDialog&>(d);
+    footer = !task.ComputeLayout().footer.IsRectEmpty();
+    for (int id : {ApplyTemplateDlg::kApplyReport, ApplyTemplateDlg::kApplyBoth, ApplyTemplateDlg::kApplyModelOnly})
+      EXPECT_TRUE(task.IsButtonEnabled(id)) << id;
+    EXPECT_TRUE(task.ClickButton(ApplyTemplateDlg::kApplyReport));
+  });
+  const int before = ActiveType();
+  EXPECT_TRUE(dialog.Run());
+  EXPECT_TRUE(footer) << "the note shows";
+  EXPECT_EQ(ActiveType(), before) << "the report only";
+  EXPECT_EQ(document->GetTemplateConfiguration().path, CString(file.c_str()));
 }
 
 // A template whose settings are not well-formed is refused with the
