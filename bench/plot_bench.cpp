@@ -28,6 +28,7 @@
 #include "plot/info/PlotInfo.h"
 #include "plot/plots/Plot2D.h"
 #include "plot/plots/Plot2DImp.h"
+#include "plot/tests/ScoresCloudSupport.h"
 #include "plot/tools/FreeMarkAreaPlotTool.h"
 #include "plot/tools/ZoomTools.h"
 #include "plot/window/PlotMDIChildWnd.h"
@@ -45,29 +46,7 @@ public:
   Plot* CreatePlot(CWnd* parent, const CRect& rect, UINT id) override {
     Plot2D* plot = GetPlotFactory()->CreatePlot2D(parent, rect, id, WS_VISIBLE);
     SetPlot(plot);
-    plot->SetUpdatePlot(false, false);
-    plot->SetValuesAsVector(1);
-    plot->SetNumSeries(1);
-    plot->SetNumRows(1, m_points);
-    plot->SetSeriesLineVisible(1, false);
-    std::vector<float> x(static_cast<size_t>(m_points)), y(static_cast<size_t>(m_points));
-    unsigned state = 20270102u;
-    auto next = [&state] {
-      state = state * 1664525u + 1013904223u;
-      return (static_cast<double>(state >> 8) + 0.5) / 16777216.0;
-    };
-    for (int i = 0; i < m_points; ++i) {
-      // Box-Muller: normal scores, the first component the wider.
-      const double r = std::sqrt(-2 * std::log(next())), a = 6.283185307179586 * next();
-      x[static_cast<size_t>(i)] = static_cast<float>(1.2 * r * std::cos(a));
-      y[static_cast<size_t>(i)] = static_cast<float>(0.8 * r * std::sin(a));
-    }
-    plot->SetXVector(1, x.data());
-    plot->SetYVector(1, y.data());
-    plot->SetLegend(LegendHidden);
-    plot->SetXScale(-4, 4, 1);
-    plot->SetYScale(-4, 4, 1);
-    plot->SetUpdatePlot(true, true);
+    plottest::FillScoresCloud(plot, m_points, 20270102u);
     return plot;
   }
 
@@ -78,21 +57,12 @@ private:
 class PlotUnderMouse {
 public:
   explicit PlotUnderMouse(int points) {
-    m_main.Create(nullptr, "Main", WS_VISIBLE, CRect(0, 0, 1024, 768));
-    m_app.m_pMainWnd = &m_main;
     m_info = new ScatterInfo(points);
-    GetPlotFactory()->CreatePlotFrame("Scores", m_info, 0);
-    auto* child = dynamic_cast<PlotMDIChildWnd*>(m_main.MDIGetActive());
-    m_view = child ? dynamic_cast<PlotView*>(child->GetChild()) : nullptr;
+    m_view = plottest::OpenPlotFrame(m_app, m_main, "Scores", m_info);
     m_plot = dynamic_cast<Plot2D*>(m_info->GetPlot());
     m_driver.Idle();
   }
-  ~PlotUnderMouse() {
-    PlotToolControl::Instance()->ChangeState(PlotTool::Instance());
-    for (CMDIChildWnd* child : m_main.GetMDIChildren()) child->DestroyWindow();
-    m_main.DestroyWindow();
-    m_app.m_pMainWnd = nullptr;
-  }
+  ~PlotUnderMouse() { plottest::ClosePlotFrames(m_app, m_main); }
   bool Ready() const { return m_view && m_plot; }
 
   CPoint Pixel(double x, double y) {

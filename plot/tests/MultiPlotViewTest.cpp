@@ -36,7 +36,6 @@
 #include "plot/window/CopyClipboardDialog.h"
 #include "plot/window/PlotMDIChildWnd.h"
 #include "utilities/Exception.h"
-#include "winframework/dialogs/DetailsDialog.h"
 
 namespace {
 
@@ -490,13 +489,8 @@ TEST_F(MultiPlotViewTest, PropertiesThatCannotBeShownAreExplainedAndCloseTheWind
   EXPECT_FALSE(enabled()) << "a grid without properties";
   grid->offered = true;
 
-  std::vector<std::string> said;
-  MuteDetailsDialog::Instance()->Mute(true);
-  const int connection = MuteDetailsDialog::Instance()->Connect(
-      [&](const char* message, const char* details, const char*) { said = {message, details}; });
-  EXPECT_TRUE(view->OnCmdMsg(21505, CN_COMMAND, nullptr, nullptr));
-  MuteDetailsDialog::Instance()->Disconnect(connection);
-  MuteDetailsDialog::Instance()->Mute(false);
+  const std::vector<std::string> said =
+      plottest::DetailsShownWhile([&] { EXPECT_TRUE(view->OnCmdMsg(21505, CN_COMMAND, nullptr, nullptr)); });
   CString title;
   child->GetWindowText(title);
   EXPECT_EQ(said, (std::vector<std::string>{"The " + std::string(static_cast<const char*>(title)) +

@@ -372,47 +372,14 @@ public:
   Plot* CreatePlot(CWnd* parent, const CRect& rect, UINT id) override {
     Plot2D* plot = GetPlotFactory()->CreatePlot2D(parent, rect, id, WS_VISIBLE);
     SetPlot(plot);
-    plot->SetUpdatePlot(false, false);
-    plot->SetValuesAsVector(1);
-    plot->SetNumSeries(1);
-    plot->SetNumRows(1, kPoints);
-    plot->SetSeriesLineVisible(1, false);
-    std::vector<float> x(kPoints), y(kPoints);
-    unsigned state = 177u;
-    auto next = [&state] {
-      state = state * 1664525u + 1013904223u;
-      return (static_cast<double>(state >> 8) + 0.5) / 16777216.0;
-    };
-    for (int i = 0; i < kPoints; ++i) {
-      const double r = std::sqrt(-2 * std::log(next())), a = 6.283185307179586 * next();
-      x[static_cast<size_t>(i)] = static_cast<float>(1.2 * r * std::cos(a));
-      y[static_cast<size_t>(i)] = static_cast<float>(0.8 * r * std::sin(a));
-    }
-    plot->SetXVector(1, x.data());
-    plot->SetYVector(1, y.data());
-    plot->SetLegend(LegendHidden);
-    plot->SetXScale(-4, 4, 1);
-    plot->SetYScale(-4, 4, 1);
-    plot->SetUpdatePlot(true, true);
+    plottest::FillScoresCloud(plot, kPoints, 177u);
     return plot;
   }
 };
 
 class ManyPointsMarkTest : public MarkToolTest {
 protected:
-  void SetUp() override {
-    plottest::RegisterPlotWindowResources();
-    ASSERT_TRUE(m_main.Create(nullptr, "Main", WS_VISIBLE, CRect(0, 0, 1024, 768)));
-    m_app.m_pMainWnd = &m_main;
-    info = new ManyPointsInfo;
-    ASSERT_TRUE(GetPlotFactory()->CreatePlotFrame("Scores", info, 0));
-    auto* child = dynamic_cast<PlotMDIChildWnd*>(m_main.MDIGetActive());
-    ASSERT_NE(child, nullptr);
-    view = dynamic_cast<PlotView*>(child->GetChild());
-    ASSERT_NE(view, nullptr);
-    plot = dynamic_cast<Plot2D*>(info->GetPlot());
-    ASSERT_NE(plot, nullptr);
-  }
+  void SetUp() override { OpenWindow(new ManyPointsInfo, "Scores"); }
 };
 
 // A rectangle dragged over a plot of 100,000 points marks every point whose

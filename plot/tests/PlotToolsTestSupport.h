@@ -15,6 +15,7 @@
 #include "plot/info/PlotInfo.h"
 #include "plot/plots/Plot2D.h"
 #include "plot/tests/PlotWindowTestSupport.h"
+#include "plot/tests/ScoresCloudSupport.h"
 #include "plot/window/PlotMDIChildWnd.h"
 #include "plot/window/PlotView.h"
 
@@ -53,24 +54,17 @@ public:
 
 class ToolWindowTest : public ::testing::Test {
 protected:
-  void SetUp() override {
+  void SetUp() override { OpenWindow(new GridPointsInfo, "Points"); }
+  void TearDown() override { ClosePlotFrames(m_app, m_main); }
+
+  // The plot window of `shown` (which the frame owns) in a new main window.
+  void OpenWindow(GridPointsInfo* shown, const char* title) {
     RegisterPlotWindowResources();
-    ASSERT_TRUE(m_main.Create(nullptr, "Main", WS_VISIBLE, CRect(0, 0, 1024, 768)));
-    m_app.m_pMainWnd = &m_main;
-    info = new GridPointsInfo;
-    ASSERT_TRUE(GetPlotFactory()->CreatePlotFrame("Points", info, 0));
-    auto* child = dynamic_cast<PlotMDIChildWnd*>(m_main.MDIGetActive());
-    ASSERT_NE(child, nullptr);
-    view = dynamic_cast<PlotView*>(child->GetChild());
+    info = shown;
+    view = OpenPlotFrame(m_app, m_main, title, info);
     ASSERT_NE(view, nullptr);
     plot = dynamic_cast<Plot2D*>(info->GetPlot());
     ASSERT_NE(plot, nullptr);
-  }
-  void TearDown() override {
-    PlotToolControl::Instance()->ChangeState(PlotTool::Instance());
-    for (CMDIChildWnd* child : m_main.GetMDIChildren()) child->DestroyWindow();
-    m_main.DestroyWindow();
-    m_app.m_pMainWnd = nullptr;
   }
 
   void Use(PlotTool* tool) { PlotToolControl::Instance()->ChangeState(tool); }

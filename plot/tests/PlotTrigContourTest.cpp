@@ -56,6 +56,15 @@ protected:
     m_plot = std::make_unique<PlotTrigContour>(&m_parent, CRect(0, 0, 600, 400), 7, WS_VISIBLE);
   }
   int H() const { return m_plot->TrigImp()->Chart3D()->Handle(); }
+  // The mixture function on a mesh of mesh by mesh cells, drawn.
+  void ShowMixture(int mesh) {
+    auto* mixture = new Mixture;
+    mixture->imp = m_plot->TrigImp();
+    m_plot->SetFunctionTrig(mixture);
+    m_plot->SetMeshSize(mesh, mesh);
+    m_plot->SetUpdatePlot(false, true);
+    m_plot->SetUpdatePlot(true, true);
+  }
 
   ui::test::Driver m_driver;
   CWnd m_parent;
@@ -145,12 +154,7 @@ TEST_F(PlotTrigContourFixture, TheInfoLabelOfAMixturePointGivesItsComponentsAndR
 }
 
 TEST_F(PlotTrigContourFixture, GridFromTheMixtureFunction) {
-  auto* mixture = new Mixture;
-  mixture->imp = m_plot->TrigImp();
-  m_plot->SetFunctionTrig(mixture);
-  m_plot->SetMeshSize(5, 5);
-  m_plot->SetUpdatePlot(false, true);
-  m_plot->SetUpdatePlot(true, true);
+  ShowMixture(5);
   // The apex cell (row 2, column 4) is all X1; the base corners none.
   EXPECT_DOUBLE_EQ(m_plot->GetZVal(4, 2), 1.0);
   EXPECT_DOUBLE_EQ(m_plot->GetZVal(0, 0), 0.0);
@@ -234,12 +238,7 @@ namespace {
 // eight from 0.11 to 0.88 lie between; each is labelled at the sample of
 // the 100 along the line nearest it (z steps by 0.0085).
 TEST_F(PlotTrigContourFixture, ContourLabelsWalkFromTheLowestToTheHighestMixture) {
-  auto* mixture = new Mixture;
-  mixture->imp = m_plot->TrigImp();
-  m_plot->SetFunctionTrig(mixture);
-  m_plot->SetMeshSize(11, 11);
-  m_plot->SetUpdatePlot(false, true);
-  m_plot->SetUpdatePlot(true, true);
+  ShowMixture(11);
   m_plot->AddTrigLabel("mine", 0.5, 0.25, 0.25, "kept");
   auto& labels = dynamic_cast<XrtChart3DLabels&>(m_plot->TrigImp()->Chart3D()->GetChart3DLabels());
   for (int pass = 0; pass < 2; ++pass) {
@@ -302,12 +301,7 @@ std::vector<CPoint> TrigSidePoints(const CRect& a) {
 // The triangle is drawn over the chart in a printed, a copied and a saved
 // picture, not only on the screen.
 TEST_F(PlotTrigContourFixture, PrintedAndSavedPicturesShowTheTriangle) {
-  auto* mixture = new Mixture;
-  mixture->imp = m_plot->TrigImp();
-  m_plot->SetFunctionTrig(mixture);
-  m_plot->SetMeshSize(11, 11);
-  m_plot->SetUpdatePlot(false, true);
-  m_plot->SetUpdatePlot(true, true);
+  ShowMixture(11);
   m_plot->SetX1AxisTop("A");
   m_plot->SetX2AxisTop("B");
   m_plot->SetX3AxisTop("C");

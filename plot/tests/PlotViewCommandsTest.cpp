@@ -30,7 +30,6 @@
 #include "plot/plots/PlotTrigContour.h"
 #include "plot/tools/TextTool.h"
 #include "utilities/Exception.h"
-#include "winframework/dialogs/DetailsDialog.h"
 #include "winframework/dialogs/OvInputDialog.h"
 #include "winframework/resources/FrameworkResources.h"
 #include "plot/tests/Plot2DTestSupport.h"
@@ -441,13 +440,8 @@ TEST_F(PlotViewCommandsTest, PropertiesThatCannotBeShownAreExplainedAndTheirPlot
   view->OnCmdMsg(21505, CN_UPDATE_COMMAND_UI, &ui, nullptr);
   EXPECT_TRUE(ui.enabled);
 
-  std::vector<std::string> said;
-  MuteDetailsDialog::Instance()->Mute(true);
-  const int connection = MuteDetailsDialog::Instance()->Connect(
-      [&](const char* message, const char* details, const char*) { said = {message, details}; });
-  EXPECT_TRUE(view->OnCmdMsg(21505, CN_COMMAND, nullptr, nullptr));
-  MuteDetailsDialog::Instance()->Disconnect(connection);
-  MuteDetailsDialog::Instance()->Mute(false);
+  const std::vector<std::string> said =
+      plottest::DetailsShownWhile([&] { EXPECT_TRUE(view->OnCmdMsg(21505, CN_COMMAND, nullptr, nullptr)); });
   EXPECT_EQ(said, (std::vector<std::string>{"The plot is no longer valid and will be closed.",
                                             "the model behind the plot was removed"}));
   m_driver.Idle();

@@ -1,12 +1,14 @@
 #pragma once
 // Shared pieces of the plot-window tests: the program's resources they use
 // (language strings and dialog templates are the program's, looked up by
-// identifier), a PlotInfo that draws five scores, and reading PNG pixels.
+// identifier), a PlotInfo that draws five scores, reading PNG pixels, and
+// what the details dialog was asked to show.
 #include <cairo.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -18,6 +20,7 @@
 #include "plot/info/PlotInfo.h"
 #include "plot/plots/Plot2D.h"
 #include "plot/tests/PlotTestSupport.h"
+#include "winframework/dialogs/DetailsDialog.h"
 
 namespace plottest {
 
@@ -167,6 +170,19 @@ inline std::vector<std::pair<double, double>> BlobCentres(const Pixels& png, uin
       out.emplace_back(sx / n, sy / n);
     }
   return out;
+}
+
+// The message and the details the program's details dialog was asked to
+// show while act ran, the dialog kept from showing meanwhile.
+inline std::vector<std::string> DetailsShownWhile(const std::function<void()>& act) {
+  std::vector<std::string> said;
+  MuteDetailsDialog::Instance()->Mute(true);
+  const int connection = MuteDetailsDialog::Instance()->Connect(
+      [&](const char* message, const char* details, const char*) { said = {message, details}; });
+  act();
+  MuteDetailsDialog::Instance()->Disconnect(connection);
+  MuteDetailsDialog::Instance()->Mute(false);
+  return said;
 }
 
 }  // namespace plottest

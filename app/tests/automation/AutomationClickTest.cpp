@@ -15,10 +15,10 @@
 
 #include "app/automation/AutomationServer.h"
 #include "app/automation/AutomationTypes.h"
+#include "app/tests/automation/InProcessServer.h"
 #include "app/plotviews/OpenSeriesWindow.h"
 #include "app/taskpane/CustomActions.h"
 #include "app/taskpane/settings/PlotTaskPane.h"
-#include "platform/automation/tests/PrivateBus.h"
 #include "app/tests/dataseries/DataSeriesTestSupport.h"
 #include "app/tests/shell/plotviews/PlotWindowFixture.h"
 #include "app/tests/core/ProgramRunner.h"
@@ -39,25 +39,15 @@ protected:
     if (HasFatalFailure()) return;
     char name[] = "/tmp/ozautomationclickXXXXXX";
     folder = ::mkdtemp(name);
-    if (const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS")) savedAddress = address;
-    const std::string failure = bus->Start(folder, folder);
+    const std::string failure = automation.StartBus(folder);
     ASSERT_TRUE(failure.empty()) << failure;
   }
 
   void TearDown() override {
-    if (client > 0) {
-      ::kill(client, SIGKILL);
-      ::waitpid(client, nullptr, 0);
-    }
-    server.reset();
-    OzCOM::UnregisterAutomationClasses();
+    automation.StopServer(client);
     CustomActionRegistry::Instance().Clear();
     CustomActionRegistry::Instance().SetClickCallback(nullptr);
-    bus.reset();
-    if (savedAddress)
-      ::setenv("DBUS_SESSION_BUS_ADDRESS", savedAddress->c_str(), 1);
-    else
-      ::unsetenv("DBUS_SESSION_BUS_ADDRESS");
+    automation.StopBus();
     PlotWindowTest::TearDown();
     std::error_code ec;
     if (!folder.empty()) fs::remove_all(folder, ec);
@@ -86,18 +76,14 @@ protected:
   std::string ClientErrors() const { return programrunner::ReadAll(folder + "/client.err"); }
 
   std::string folder;
-  std::optional<std::string> savedAddress;
-  std::optional<automationtest::PrivateBus> bus{std::in_place};
-  std::optional<DbusAutomationServer> server{std::in_place};
+  automationtest::InProcessServer automation;
   pid_t client = -1;
   int clientInput = -1;
 };
 
 TEST_F(AutomationClickTest, AClickInAScoresPlotsTaskPaneReachesTheClientOnce) {
-  OzCOM::RegisterAutomationClasses();
-  for (const AutomationInterface* type : OzCOM::AllInterfaces()) server->AddInterface(*type);
   std::string error;
-  ASSERT_TRUE(server->Start(&error)) << error;
+  ASSERT_TRUE(automation.StartServer(&error)) << error;
   std::ofstream(folder + "/ozmira_automation.py") << OzCOM::AutomationPythonClient();
   const std::string eventsXml = folder + "/events.xml";
   std::ofstream(eventsXml) << "<node>" << AutomationTypes::EventIntrospectionXml(OzCOM::OzmiraEventsType())
@@ -117,7 +103,7 @@ TEST_F(AutomationClickTest, AClickInAScoresPlotsTaskPaneReachesTheClientOnce) {
       client = -1;
       FAIL() << "the client ended before asking for its action: " << ClientErrors();
     }
-    server->Iterate(true);
+    automation.server->Iterate(true);
   }
 
   PlotTaskPane pane;
@@ -135,7 +121,7 @@ TEST_F(AutomationClickTest, AClickInAScoresPlotsTaskPaneReachesTheClientOnce) {
 
   ASSERT_EQ(::write(clientInput, "done\n", 5), 5);
   ::close(clientInput);
-  const int status = server->RunWhileProcessRuns(client);
+  const int status = automation.server->RunWhileProcessRuns(client);
   client = -1;
   ASSERT_TRUE(WIFEXITED(status)) << ClientErrors();
   EXPECT_EQ(WEXITSTATUS(status), 0) << ClientErrors();

@@ -23,10 +23,10 @@
 
 #include "app/automation/AutomationServer.h"
 #include "app/automation/AutomationTypes.h"
+#include "app/tests/automation/InProcessServer.h"
 #include "app/tests/core/ProgramRunner.h"
 #include "platform/automation/DbusServer.h"
 #include "platform/automation/TypeExport.h"
-#include "platform/automation/tests/PrivateBus.h"
 
 namespace {
 
@@ -65,28 +65,16 @@ protected:
     if (::access(kMemoryPython, X_OK) != 0) GTEST_SKIP() << "no " << kMemoryPython;
     char name[] = "/tmp/ozautomationmemoryXXXXXX";
     folder = ::mkdtemp(name);
-    if (const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS")) savedAddress = address;
-    const std::string failure = bus->Start(folder, folder);
+    const std::string failure = automation.StartBus(folder);
     ASSERT_TRUE(failure.empty()) << failure;
-    OzCOM::RegisterAutomationClasses();
-    for (const AutomationInterface* type : OzCOM::AllInterfaces()) server->AddInterface(*type);
     std::string error;
-    ASSERT_TRUE(server->Start(&error)) << error;
+    ASSERT_TRUE(automation.StartServer(&error)) << error;
     std::ofstream(folder + "/ozmira_automation.py") << OzCOM::AutomationPythonClient();
   }
 
   void TearDown() override {
-    if (client > 0) {
-      ::kill(client, SIGKILL);
-      ::waitpid(client, nullptr, 0);
-    }
-    server.reset();
-    OzCOM::UnregisterAutomationClasses();
-    bus.reset();
-    if (savedAddress)
-      ::setenv("DBUS_SESSION_BUS_ADDRESS", savedAddress->c_str(), 1);
-    else
-      ::unsetenv("DBUS_SESSION_BUS_ADDRESS");
+    automation.StopServer(client);
+    automation.StopBus();
     std::error_code ec;
     if (!folder.empty()) fs::remove_all(folder, ec);
   }
@@ -141,7 +129,7 @@ protected:
       ::close(fromClient[0]);
       ::close(toClient[1]);
     });
-    const int status = server->RunWhileProcessRuns(client);
+    const int status = automation.server->RunWhileProcessRuns(client);
     client = -1;
     weigher.join();
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << programrunner::ReadAll(err);
@@ -149,9 +137,7 @@ protected:
   }
 
   std::string folder;
-  std::optional<std::string> savedAddress;
-  std::optional<automationtest::PrivateBus> bus{std::in_place};
-  std::optional<DbusAutomationServer> server{std::in_place};
+  automationtest::InProcessServer automation;
   pid_t client = -1;
   std::map<std::string, std::size_t> resident;  // by phase, as the heap
 };

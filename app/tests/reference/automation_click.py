@@ -8,17 +8,13 @@ import os
 import sys
 
 sys.path.insert(0, sys.argv[1])
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import ozmira_automation as oz  # noqa: E402
 from gi.repository import Gio, GLib  # noqa: E402
+from automation_support import connect_application  # noqa: E402
 
 AC_SCORES = 0
-address = os.environ["DBUS_SESSION_BUS_ADDRESS"]
-flags = Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT | Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION
-connection = Gio.DBusConnection.new_for_address_sync(address, flags, None, None)
-hr, path = oz.create_object(connection, "Ozmira.Ozmira")
-if hr != 0:
-    sys.exit("create application: %x" % (hr & 0xFFFFFFFF))
-app = oz.IOzmira(connection, path)
+connection, app = connect_application(oz)
 
 heard = []
 info = Gio.DBusNodeInfo.new_for_xml(open(sys.argv[2]).read()).interfaces[0]

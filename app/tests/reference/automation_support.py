@@ -9,7 +9,7 @@ from gi.repository import Gio, GLib
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "platform", "automation",
                                 "tests", "reference"))
-from bus_expectations import expect, failures  # noqa: E402
+from bus_expectations import connect, expect, failures  # noqa: E402
 
 S_OK = 0
 E_FAIL = -2147467259
@@ -28,6 +28,16 @@ E_INVALID_OBJECT_USED = code(0x80041005)
 E_NO_FILE = code(0x80041006)
 E_INVALID_TEMPLATE = code(0x80041007)
 E_PROJECT_NOT_READY = code(0x80041009)
+def connect_application(oz):
+    """The session bus connection and a new application object on it; the
+    client leaves with the server's code when the object is refused."""
+    connection = connect()
+    hr, path = oz.create_object(connection, "Ozmira.Ozmira")
+    if hr != 0:
+        sys.exit("create application: %x" % (hr & 0xFFFFFFFF))
+    return connection, oz.IOzmira(connection, path)
+
+
 def obj(kind, connection, reply, label):
     hr, path = reply
     expect(label, hr, S_OK)

@@ -1067,11 +1067,7 @@ TEST_F(OzmiraDesktopTour, FromTheWelcomePageToAProjectAndBackToItsRecentLink) {
   const WindowShot beforeMenu = screen;
   ASSERT_NO_FATAL_FAILURE(Key(window, "alt+f"));
   EXPECT_TRUE(Shot("7-file-menu", [&] {
-    if (screen.width != beforeMenu.width || screen.height != beforeMenu.height) return false;
-    long changed = 0;
-    for (int y = 0; y < screen.height; ++y)
-      for (int x = 0; x < screen.width; ++x) changed += screen.At(x, y) != beforeMenu.At(x, y);
-    return changed > 1500;
+    return screen.ChangedPixels(beforeMenu) > 1500;
   })) << "the File menu did not show";
   // The keys open the menu where a click on the File button does, whatever
   // the pointer's place (over the page, after the scrolling above): its
@@ -4616,11 +4612,7 @@ TEST_F(OzmiraDesktopTour, TheReadmesApplicationPackageRoadFromAFreshHome) {
   const WindowShot beforeMenu = screen;
   ASSERT_NO_FATAL_FAILURE(Key(window, "alt+f"));
   EXPECT_TRUE(Shot("r2-file-menu", [&] {
-    if (screen.width != beforeMenu.width || screen.height != beforeMenu.height) return false;
-    long changed = 0;
-    for (int y = 0; y < screen.height; ++y)
-      for (int x = 0; x < screen.width; ++x) changed += screen.At(x, y) != beforeMenu.At(x, y);
-    return changed > 1500;
+    return screen.ChangedPixels(beforeMenu) > 1500;
   })) << "the File menu did not show";
   ASSERT_EQ(0, std::system("xdotool key --clearmodifiers n"));
   ASSERT_FALSE(WindowTitled("Select Application").empty()) << "File New asked nothing: " << ReadFile(err);

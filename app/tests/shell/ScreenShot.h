@@ -54,6 +54,13 @@ public:
   std::uint32_t At(int x, int y) const {
     return x >= 0 && y >= 0 && x < width && y < height ? pixels[static_cast<std::size_t>(y * width + x)] : 0xFFFFFF;
   }
+  // How many pixels differ from other's; -1 when the two differ in size.
+  long ChangedPixels(const WindowShot& other) const {
+    if (width != other.width || height != other.height) return -1;
+    long changed = 0;
+    for (std::size_t i = 0; i < pixels.size(); ++i) changed += pixels[i] != other.pixels[i];
+    return changed;
+  }
   static int Sum(std::uint32_t p) { return static_cast<int>(((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF)); }
   // Runs of columns with caption ink (dark pixels) in the band [top,
   // bottom); a gap of at least minGap columns without ink ends a run.

@@ -2,8 +2,6 @@
 // What the program's screen tests ask of the desktop tools: whether a tool
 // is on the path, what a command prints (its trailing line feeds and blanks
 // cut), and a wait for a state of the screen.
-#include <langinfo.h>
-#include <locale.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -23,6 +21,8 @@
 #include <thread>
 #include <vector>
 
+#include "app/tests/core/ProgramLocale.h"
+
 namespace screentest {
 
 // A number as the program writes it (%g): the program takes its decimal
@@ -32,15 +32,7 @@ inline std::string AsTheProgramWritesIt(double value) {
   std::ostringstream out;
   out.imbue(std::locale::classic());
   out << value;
-  std::string text = out.str();
-  char separator = '.';
-  if (locale_t user = newlocale(LC_NUMERIC_MASK, "", static_cast<locale_t>(nullptr))) {
-    const char* radix = nl_langinfo_l(RADIXCHAR, user);
-    if (radix != nullptr && radix[0] != 0) separator = radix[0];
-    freelocale(user);
-  }
-  std::replace(text.begin(), text.end(), '.', separator);
-  return text;
+  return programrunner::NumberOfAProgram(out.str());
 }
 
 // A whole file's text; empty when it cannot be read.

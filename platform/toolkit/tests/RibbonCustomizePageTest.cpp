@@ -48,6 +48,33 @@ std::vector<std::string> Entries(CListBox& list) {
   return out;
 }
 
+// The main frame and its Options sheet with the ribbon's two pages, each
+// holding the main menu's categories.
+struct OptionsSheet {
+  OptionsSheet()
+      : built(BuildFrame(frame)),
+        sheet("Options", &frame),
+        ribbonPage(frame.GetCommandBars()),
+        quickPage(frame.GetCommandBars()) {
+    if (!built) return;
+    categories = ribbonPage.AddCategories(kMainMenu) && quickPage.AddCategories(kMainMenu);
+    sheet.AddPage(&ribbonPage);
+    sheet.AddPage(&quickPage);
+  }
+  bool Ready() const { return built && categories; }
+  static bool BuildFrame(MainFrame& f) {
+    RegisterMainMenu();
+    return f.Build();
+  }
+
+  MainFrame frame;
+  bool built;
+  bool categories = false;
+  CXTPPropertySheet sheet;
+  CXTPRibbonCustomizePage ribbonPage;
+  CXTPRibbonCustomizeQuickAccessPage quickPage;
+};
+
 TEST(RibbonCustomizePageTest, CategoriesComeFromTheMenusPopups) {
   RegisterMainMenu();
   const std::vector<CXTPCustomizeCategory> categories = XTPCustomizeCategoriesOf(kMainMenu);
@@ -63,74 +90,58 @@ TEST(RibbonCustomizePageTest, CategoriesComeFromTheMenusPopups) {
 }
 
 TEST(RibbonCustomizePageTest, TheOptionsSheetsPagesChangeTheRibbonAsTheUserActs) {
-  RegisterMainMenu();
   ui::test::Driver driver;
-  MainFrame frame;
-  ASSERT_TRUE(frame.Build());
-  CXTPPropertySheet sheet("Options", &frame);
-  CXTPRibbonCustomizePage ribbonPage(frame.GetCommandBars());
-  CXTPRibbonCustomizeQuickAccessPage quickPage(frame.GetCommandBars());
-  ASSERT_TRUE(ribbonPage.AddCategories(kMainMenu));
-  ASSERT_TRUE(quickPage.AddCategories(kMainMenu));
-  sheet.AddPage(&ribbonPage);
-  sheet.AddPage(&quickPage);
-  sheet.SetNavigator(new CXTPPropertyPageListNavigator);
+  OptionsSheet options;
+  ASSERT_TRUE(options.Ready());
+  options.sheet.SetNavigator(new CXTPPropertyPageListNavigator);
   bool ran = false;
   driver.ScriptSheet([&](CPropertySheet& s) {
     ran = true;
     // The ribbon page: hide the Model tab.
-    auto& tabs = ui::test::Driver::Get<CListBox>(ribbonPage, CXTPRibbonCustomizePage::kTabs);
+    auto& tabs = ui::test::Driver::Get<CListBox>(options.ribbonPage, CXTPRibbonCustomizePage::kTabs);
     EXPECT_EQ(Entries(tabs), (std::vector<std::string>{"Report", "Model", "Tools"}));
     driver.ClickListBoxEntry(tabs, 1);
-    driver.Click(ribbonPage, CXTPRibbonCustomizePage::kHideTab);
-    EXPECT_FALSE(frame.ribbon->FindTab(kTabModel)->IsVisible());
+    driver.Click(options.ribbonPage, CXTPRibbonCustomizePage::kHideTab);
+    EXPECT_FALSE(options.frame.ribbon->FindTab(kTabModel)->IsVisible());
     EXPECT_EQ(Entries(tabs), (std::vector<std::string>{"Report", "Model (hidden)", "Tools"}));
     // The tab stays selected: Show brings it back.
     EXPECT_EQ(tabs.GetCurSel(), 1);
-    driver.Click(ribbonPage, CXTPRibbonCustomizePage::kShowTab);
-    EXPECT_TRUE(frame.ribbon->FindTab(kTabModel)->IsVisible());
-    driver.Click(ribbonPage, CXTPRibbonCustomizePage::kHideTab);
+    driver.Click(options.ribbonPage, CXTPRibbonCustomizePage::kShowTab);
+    EXPECT_TRUE(options.frame.ribbon->FindTab(kTabModel)->IsVisible());
+    driver.Click(options.ribbonPage, CXTPRibbonCustomizePage::kHideTab);
 
     // The Quick Access page: add New, remove Save, then reset.
     driver.SelectPage(s, 1);
-    auto& commands = ui::test::Driver::Get<CListBox>(quickPage, CXTPRibbonCustomizeQuickAccessPage::kCommands);
-    auto& quick = ui::test::Driver::Get<CListBox>(quickPage, CXTPRibbonCustomizeQuickAccessPage::kQuickAccess);
+    auto& commands = ui::test::Driver::Get<CListBox>(options.quickPage, CXTPRibbonCustomizeQuickAccessPage::kCommands);
+    auto& quick = ui::test::Driver::Get<CListBox>(options.quickPage, CXTPRibbonCustomizeQuickAccessPage::kQuickAccess);
     EXPECT_EQ(Entries(commands),
               (std::vector<std::string>{"New", "Save", "Exit " + std::string(OvGetAppName().GetString()), "Save as a report"}));
     driver.ClickListBoxEntry(commands, 0);
-    driver.Click(quickPage, CXTPRibbonCustomizeQuickAccessPage::kAdd);
+    driver.Click(options.quickPage, CXTPRibbonCustomizeQuickAccessPage::kAdd);
     EXPECT_EQ(Entries(quick), (std::vector<std::string>{"Save", "Print", "New"}));
-    driver.Click(quickPage, CXTPRibbonCustomizeQuickAccessPage::kAdd);  // already there
+    driver.Click(options.quickPage, CXTPRibbonCustomizeQuickAccessPage::kAdd);  // already there
     EXPECT_EQ(Entries(quick).size(), 3u);
     driver.ClickListBoxEntry(quick, 0);
-    driver.Click(quickPage, CXTPRibbonCustomizeQuickAccessPage::kRemove);
-    EXPECT_EQ(QuickAccess(*frame.ribbon), (std::vector<std::string>{"Print", "New"}));
-    driver.ChooseComboEntry(quickPage, CXTPRibbonCustomizeQuickAccessPage::kCategories, 1);
+    driver.Click(options.quickPage, CXTPRibbonCustomizeQuickAccessPage::kRemove);
+    EXPECT_EQ(QuickAccess(*options.frame.ribbon), (std::vector<std::string>{"Print", "New"}));
+    driver.ChooseComboEntry(options.quickPage, CXTPRibbonCustomizeQuickAccessPage::kCategories, 1);
     EXPECT_EQ(Entries(commands), (std::vector<std::string>{"Cut"}));
-    driver.Click(quickPage, CXTPRibbonCustomizeQuickAccessPage::kReset);
+    driver.Click(options.quickPage, CXTPRibbonCustomizeQuickAccessPage::kReset);
     EXPECT_EQ(Entries(quick), (std::vector<std::string>{"Save", "Print"}));
     s.EndDialog(IDOK);
   });
-  sheet.DoModal();
+  options.sheet.DoModal();
   EXPECT_TRUE(ran);
-  EXPECT_EQ(QuickAccess(*frame.ribbon), (std::vector<std::string>{"Save", "Print"}));
-  frame.DestroyWindow();
+  EXPECT_EQ(QuickAccess(*options.frame.ribbon), (std::vector<std::string>{"Save", "Print"}));
+  options.frame.DestroyWindow();
 }
 
 // Every list of the two pages takes the user's selection: a click, a
 // double click and the arrow keys each select an entry.
 TEST(RibbonCustomizePageTest, EachListOfThePagesTakesAClickADoubleClickAndTheArrowKeys) {
-  RegisterMainMenu();
   ui::test::Driver driver;
-  MainFrame frame;
-  ASSERT_TRUE(frame.Build());
-  CXTPPropertySheet sheet("Options", &frame);
-  CXTPRibbonCustomizePage ribbonPage(frame.GetCommandBars());
-  CXTPRibbonCustomizeQuickAccessPage quickPage(frame.GetCommandBars());
-  ASSERT_TRUE(ribbonPage.AddCategories(kMainMenu));
-  ASSERT_TRUE(quickPage.AddCategories(kMainMenu));
-  sheet.AddPage(&ribbonPage);
-  sheet.AddPage(&quickPage);
+  OptionsSheet options;
+  ASSERT_TRUE(options.Ready());
   bool ran = false;
   driver.ScriptSheet([&](CPropertySheet& s) {
     ran = true;
@@ -141,10 +152,10 @@ TEST(RibbonCustomizePageTest, EachListOfThePagesTakesAClickADoubleClickAndTheArr
       const char* name;
     };
     const List lists[] = {
-        {0, &ribbonPage, CXTPRibbonCustomizePage::kCommands, "Customize Ribbon's commands"},
-        {0, &ribbonPage, CXTPRibbonCustomizePage::kTabs, "Customize Ribbon's tabs"},
-        {1, &quickPage, CXTPRibbonCustomizeQuickAccessPage::kCommands, "Quick Access's commands"},
-        {1, &quickPage, CXTPRibbonCustomizeQuickAccessPage::kQuickAccess, "the Quick Access bar's controls"},
+        {0, &options.ribbonPage, CXTPRibbonCustomizePage::kCommands, "Customize Ribbon's commands"},
+        {0, &options.ribbonPage, CXTPRibbonCustomizePage::kTabs, "Customize Ribbon's tabs"},
+        {1, &options.quickPage, CXTPRibbonCustomizeQuickAccessPage::kCommands, "Quick Access's commands"},
+        {1, &options.quickPage, CXTPRibbonCustomizeQuickAccessPage::kQuickAccess, "the Quick Access bar's controls"},
     };
     for (const List& l : lists) {
       SCOPED_TRACE(l.name);
@@ -165,9 +176,9 @@ TEST(RibbonCustomizePageTest, EachListOfThePagesTakesAClickADoubleClickAndTheArr
     }
     s.EndDialog(IDOK);
   });
-  sheet.DoModal();
+  options.sheet.DoModal();
   EXPECT_TRUE(ran);
-  frame.DestroyWindow();
+  options.frame.DestroyWindow();
 }
 
 }  // namespace
