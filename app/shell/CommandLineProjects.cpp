@@ -428,6 +428,9 @@ bool OpenProjectFromCommandLine(OzmiraCommandLineInfo& commandLine, OzmiraApp* a
 
     CString reportTemplate = resolved;
     if (!commandLine.m_reportFile.IsEmpty() && reportTemplate.IsEmpty()) {
+      // Said on the progress line: the user named no template, so the page
+      // the report follows is not one the user chose.
+      RunStage applying("Applying default template.");
       CString why;
       reportTemplate = DefaultReportTemplate(project, defaultTemplateCopy.path, why);
       if (reportTemplate.IsEmpty())

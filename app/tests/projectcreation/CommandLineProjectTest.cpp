@@ -73,6 +73,45 @@ protected:
     std::sort(names.begin(), names.end());
     return names;
   }
+
+  // The program run with a pseudo-terminal as its stderr, as a user runs
+  // it from a shell: the names of the progress bars it drew, each once
+  // where it first stands (empty when the run failed; drawn holds all).
+  std::vector<std::string> BarNamesOnATerminal(const std::vector<std::string>& arguments, std::string& drawn) {
+    int terminal = -1;
+    const pid_t child = ::forkpty(&terminal, nullptr, nullptr, nullptr);
+    if (child < 0) return {};
+    if (child == 0) {
+      ::setenv("XDG_CONFIG_HOME", (folder + "/config").c_str(), 1);
+      ::setenv("XDG_DATA_HOME", (folder + "/data").c_str(), 1);
+      ::setenv("TMPDIR", (folder + "/tmp").c_str(), 1);
+      ::unsetenv("DISPLAY");
+      ::unsetenv("WAYLAND_DISPLAY");
+      if (::chdir(folder.c_str()) != 0) ::_exit(126);
+      std::vector<char*> argv{const_cast<char*>(OZ_OZMIRA_PROGRAM)};
+      for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
+      argv.push_back(nullptr);
+      ::execv(OZ_OZMIRA_PROGRAM, argv.data());
+      ::_exit(127);
+    }
+    char chunk[4096];
+    for (ssize_t n; (n = ::read(terminal, chunk, sizeof chunk)) > 0 || (n < 0 && errno == EINTR);)
+      if (n > 0) drawn.append(chunk, static_cast<std::size_t>(n));
+    ::close(terminal);
+    int status = 0;
+    if (::waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return {};
+    std::vector<std::string> names;
+    std::istringstream lines(drawn);
+    for (std::string line; std::getline(lines, line, '\r');) {
+      const std::size_t erase = line.find("\033[K");
+      if (erase != std::string::npos) line.erase(erase, 3);
+      const std::size_t bar = line.find(" [");
+      if (bar == std::string::npos || bar == 0) continue;
+      const std::string name = line.substr(0, bar);
+      if (names.empty() || names.back() != name) names.push_back(name);
+    }
+    return names;
+  }
 };
 
 // Rows "name,v1,v2,..." of a CSV text, by name.
@@ -280,39 +319,10 @@ TEST_F(CommandLineProjectTest, AFileSizeLimitEndsTheRunWithItsReasonAndKeepsTheO
 // the run does them, and the cross-validation of each component is named
 // after its fit and before the next component.
 TEST_F(CommandLineProjectTest, TheProgressLineNamesEachStageInTheOrderOfTheRun) {
-  int terminal = -1;
-  const pid_t child = ::forkpty(&terminal, nullptr, nullptr, nullptr);
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    ::setenv("XDG_CONFIG_HOME", (folder + "/config").c_str(), 1);
-    ::setenv("XDG_DATA_HOME", (folder + "/data").c_str(), 1);
-    ::setenv("TMPDIR", (folder + "/tmp").c_str(), 1);
-    ::unsetenv("DISPLAY");
-    ::unsetenv("WAYLAND_DISPLAY");
-    const std::string out = folder + "/out/progress.otp";
-    ::execl(OZ_OZMIRA_PROGRAM, OZ_OZMIRA_PROGRAM, "/hide", "/i", kIris.c_str(), "/o", out.c_str(), "/a",
-            kTemplate.c_str(), "/Y", static_cast<char*>(nullptr));
-    ::_exit(127);
-  }
   std::string drawn;
-  char chunk[4096];
-  for (ssize_t n; (n = ::read(terminal, chunk, sizeof chunk)) > 0 || (n < 0 && errno == EINTR);)
-    if (n > 0) drawn.append(chunk, static_cast<std::size_t>(n));
-  ::close(terminal);
-  int status = 0;
-  ASSERT_EQ(::waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << drawn;
-  // The names of the bars drawn, each once where it first stands.
-  std::vector<std::string> names;
-  std::istringstream lines(drawn);
-  for (std::string line; std::getline(lines, line, '\r');) {
-    const std::size_t erase = line.find("\033[K");
-    if (erase != std::string::npos) line.erase(erase, 3);
-    const std::size_t bar = line.find(" [");
-    if (bar == std::string::npos || bar == 0) continue;
-    const std::string name = line.substr(0, bar);
-    if (names.empty() || names.back() != name) names.push_back(name);
-  }
+  const std::vector<std::string> names = BarNamesOnATerminal(
+      {"/hide", "/i", kIris, "/o", folder + "/out/progress.otp", "/a", kTemplate, "/Y"}, drawn);
+  ASSERT_FALSE(names.empty()) << drawn;
   // The cross-validation's rounds, as many as the first names.
   int rounds = 0;
   for (const std::string& name : names)
@@ -487,6 +497,27 @@ TEST_F(CommandLineProjectTest, AReportWithoutATemplateComesFromTheModelsDefaultT
   const RunResult refused = Ozmira({"/u", "out/iris.otp", "/o", "out/x.otp", "/r", "x.html", "/hide"});
   EXPECT_EQ(refused.status, 1);
   EXPECT_EQ(refused.LastErrorLine(), "Ozmira: An existing template is required to save a report from the command line.");
+}
+
+// The user who asks for a report without naming a template is told on the
+// progress line that the model's default template is applied, before the
+// report is written from it.
+TEST_F(CommandLineProjectTest, AReportWithoutATemplateSaysTheDefaultTemplateIsApplied) {
+  ASSERT_EQ(Ozmira({"/i", kIris, "/o", "out/iris.otp", "/a", kTemplate, "/hide"}).status, 0);
+  std::string drawn;
+  const std::vector<std::string> names =
+      BarNamesOnATerminal({"/hide", "/u", "out/iris.otp", "/r", "default.html"}, drawn);
+  const auto applying = std::find(names.begin(), names.end(), "Applying default template.");
+  ASSERT_NE(applying, names.end()) << drawn;
+  EXPECT_NE(std::find(applying, names.end(), "Writing the report"), names.end()) << drawn;
+  EXPECT_TRUE(fs::exists(folder + "/out/default.html"));
+  // A named template is applied as it is: no default is said to be.
+  std::string named;
+  const std::vector<std::string> withTemplate =
+      BarNamesOnATerminal({"/hide", "/u", "out/iris.otp", "/a", kTemplate, "/r", "named.html"}, named);
+  ASSERT_FALSE(withTemplate.empty()) << named;
+  EXPECT_EQ(std::find(withTemplate.begin(), withTemplate.end(), "Applying default template."), withTemplate.end())
+      << named;
 }
 
 TEST_F(CommandLineProjectTest, ATemplatesModelSettingsRebuildTheOpenedProjectsModel) {
