@@ -291,6 +291,55 @@ TEST_F(DistancePlotRangeTest, TheScalesFollowTheShownObservationsAndTheCurrentDi
   }
 }
 
+// Some plots keep a fixed part of the Y axis in view whatever their
+// values: correlations span -1.02 to 1.02, the summary of fit reaches
+// 1.02 and the distances stand on 0; other plots take their data's range.
+TEST_F(OzmiraPlotInfoTest, SomePlotsKeepAFixedPartOfTheYAxisInView) {
+  struct Case {
+    const char* what;
+    std::vector<const char*> names;  // group 0, against "Num"
+    int component;
+    double low, high;                // -99: no bound
+  };
+  const Case cases[] = {
+      {"correlation loadings", {"PCorr"}, 1, -1.02, 1.02},
+      {"summary of fit", {"R2XCum", "Q2Cum"}, -1, -99, 1.02},
+      {"summary of fit, Y", {"R2YCum", "Q2Cum"}, -1, -99, 1.02},
+      {"distance to the model", {"DModX"}, -1, 0, -99},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto* series = new OzDataSeries(OzDataSeries::Column, nullptr);
+    for (const char* name : c.names) {
+      OzProjectData* request = Vector(name, c.component);
+      ASSERT_NE(request, nullptr) << name;
+      series->AddSeries(request, 0);
+    }
+    series->SetXAxisSeries(0, Vector("Num", 0));
+    auto info = Shown(series);
+    ASSERT_TRUE(info->IsValid()) << info->GetMessage().GetString();
+    Plot2D& plot = PlotOf(*info);
+    double lowest = 1e300, highest = -1e300;
+    for (int s = 1; s <= plot.GetNSeries(); ++s)
+      for (int j = 1; j <= plot.GetNRows(s); ++j) {
+        const double y = plot.GetYVal(s, j);
+        if (y == -99) continue;
+        lowest = std::min(lowest, y);
+        highest = std::max(highest, y);
+      }
+    ASSERT_LE(lowest, highest);
+    // The data alone would not reach the bound: the bound is what shows it.
+    if (c.low != -99) {
+      EXPECT_GT(lowest, c.low);
+      EXPECT_LE(plot.GetYMin(), c.low + 1e-6);  // the bound is held in single precision
+    }
+    if (c.high != -99) {
+      EXPECT_LT(highest, c.high);
+      EXPECT_GE(plot.GetYMax(), c.high - 1e-6);
+    }
+  }
+}
+
 TEST_F(OzmiraPlotInfoTest, FailuresBecomeThePlotMessage) {
   struct Case {
     const char* what;
