@@ -865,6 +865,75 @@ TEST_F(PlotMarkingTest, MarkTypesAndPriorMarksGiveTheStoresSets) {
   }
 }
 
+// A new marking whose points stand for no observation (the plot's point
+// selection no longer covers them) keeps the marking there was.
+TEST_F(PlotMarkingTest, ANewMarkingThatNamesNoObservationKeepsTheOldOne) {
+  OzDataSeries* series = Scores({0});
+  auto info = Shown(series);
+  ASSERT_TRUE(info->IsValid());
+  SelectedItems& marks = project.GetMarkedItems();
+  int model = 0;
+  for (int n : {1, 2}) marks.AddMarkedObservation(0, n, model);
+  series->SelectedObservations[0] = {};
+  info->MarkValues(PlotInfo::Replace, {{1, 3}, {1, 4}});
+  EXPECT_EQ(Primary(), (std::set<int>{1, 2}));
+  EXPECT_TRUE(Secondary().empty());
+  // A point that names an observation replaces the marking as ever.
+  series->SelectedObservations.clear();
+  info->MarkValues(PlotInfo::Replace, {{1, 3}});
+  EXPECT_EQ(Primary(), (std::set<int>{3}));
+  EXPECT_EQ(Secondary(), (std::set<int>{1, 2}));
+}
+
+// Variables: adding a marked one takes its mark away, the intersecting
+// kind of marking only adds, a new marking replaces. A histogram takes no
+// marks at all.
+TEST_F(PlotMarkingTest, VariableMarksToggleWhenAddedAndAHistogramTakesNone) {
+  auto* loadings = new OzDataSeries(OzDataSeries::Scatter, nullptr);
+  loadings->AddSeries(Vector("p", 2), 0);
+  loadings->SetXAxisSeries(0, Vector("p", 1));
+  auto info = Shown(loadings);
+  ASSERT_TRUE(info->IsValid()) << info->GetMessage().GetString();
+  ASSERT_GE(PlotOf(*info).GetNRows(1), 3);
+  SelectedItems& marks = project.GetMarkedItems();
+  auto marked = [&marks] {
+    int model = 0;
+    return marks.GetMarkedVariables(model);
+  };
+  struct Case {
+    const char* what;
+    std::set<int> before;
+    PlotInfo::MarkType type;
+    std::vector<int> rows;
+    std::set<int> after;
+  };
+  const Case cases[] = {
+      {"new marking", {1}, PlotInfo::Replace, {2, 3}, {2, 3}},
+      {"adding a marked one unmarks it", {1, 2}, PlotInfo::Add, {2, 3}, {1, 3}},
+      {"intersecting only adds", {1, 2}, PlotInfo::Intersect, {2, 3}, {1, 2, 3}},
+  };
+  for (const Case& c : cases) {
+    marks.ClearAll();
+    marks.SetMarkedVariables(c.before);
+    std::vector<std::pair<int, int>> points;
+    for (int r : c.rows) points.emplace_back(1, r);
+    info->MarkValues(c.type, points);
+    EXPECT_EQ(marked(), c.after) << c.what;
+  }
+
+  OzDataSeries* series = Scores({0});
+  series->CalculateHistogram = true;
+  series->ViewType = OzDataSeries::Column;
+  auto histogram = Shown(series);
+  marks.ClearAll();
+  histogram->MarkValues(PlotInfo::Replace, {{1, 1}, {1, 2}});
+  EXPECT_TRUE(Primary().empty());
+  int model = 0;
+  marks.AddMarkedObservation(0, 1, model);
+  ApplicationSignals::Instance().MarkingChanged(nullptr);
+  EXPECT_FALSE(PlotOf(*histogram).HasMarkedPoints(0));
+}
+
 TEST_F(PlotMarkingTest, ASecondPlotOfTheSameModelDrawsTheSameMarks) {
   auto first = Shown(Scores({0}));
   auto second = Shown(Scores({0}));
