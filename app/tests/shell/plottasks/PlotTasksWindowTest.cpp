@@ -650,6 +650,35 @@ TEST_F(PlotTasksWindowTest, PredictionSetListShowsItsGroupsTasksAndNewNames) {
   EXPECT_EQ(GroupIds(*tasks, PlotTaskApplyGroup), (std::vector<int>{PlotTaskApply}));
 }
 
+// With a second observation ID the prediction-set list offers its names
+// too; that three-state box never stays half set: a click that leaves it
+// indeterminate hides the names.
+TEST_F(PlotTasksWindowTest, SecondaryObservationNamesAreShownOrHiddenNeverHalfway) {
+  const size_t observations = project.GetObservationNames().at(0).size();
+  ASSERT_GT(observations, 0u);
+  std::vector<CString> sites;
+  for (size_t i = 0; i < observations; ++i) sites.push_back(i % 2 == 0 ? "North" : "South");
+  ASSERT_GT(project.SetObservationIDColumn(1, "Site", sites), 0);
+  auto* list = new PredictionsetListInterface(false);
+  list->Fill(2);
+  ASSERT_NE(OpenListView(list, "Set2"), nullptr);
+  const std::vector<int> ids = GroupIds(*tasks, PlotTaskSettingsGroup);
+  ASSERT_GE(ids.size(), 2u);
+  EXPECT_EQ(ids[0], PlotTaskPrimaryObservationNames);
+  EXPECT_EQ(ids[1], PlotTaskSecondaryObservationNames);
+  CButton* secondary = tasks->GetCheckBox(PlotTaskSecondaryObservationNames);
+  ASSERT_NE(secondary, nullptr);
+  EXPECT_EQ(secondary->GetCheck(), list->IsGroupShown(1) ? 1 : 0);
+
+  secondary->SetCheck(1);
+  Notify(*secondary, BN_CLICKED);
+  EXPECT_TRUE(list->IsGroupShown(1));
+  secondary->SetCheck(2);
+  Notify(*secondary, BN_CLICKED);
+  EXPECT_EQ(secondary->GetCheck(), 0);
+  EXPECT_FALSE(list->IsGroupShown(1));
+}
+
 }  // namespace
 
 namespace {
