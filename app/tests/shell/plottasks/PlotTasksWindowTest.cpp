@@ -348,6 +348,35 @@ TEST_F(PlotTasksWindowTest, ColourByAndLabelListsKeepThePaneStillWhileTheViewRed
   EXPECT_EQ(scores->GetDataSeries()->ObservationLabelChoice.Column, 0);
 }
 
+// A column plot shows one data source at a time: the list names the
+// datasets, the first of them stands for the workset ({0}, not {1}), and a
+// later one for its own number; observation numbers of "XObs" are dropped
+// with the change, since they differ between datasets.
+TEST_F(PlotTasksWindowTest, TheSingleDataSourceListStoresTheWorksetAsZero) {
+  auto* request = OzProjectDataRegistry::Instance().Create("XObs");
+  ASSERT_NE(request, nullptr);
+  request->mIndexes1 = {2, 3};
+  OzmiraPlotView* column = OpenColumnOf(request, "Observations");
+  ASSERT_NE(column, nullptr);
+  SinglePredictionsetComboBox& source = tasks->m_singleDataSourceCombo;
+  ASSERT_TRUE(Hosts(source));
+  OzmiraProject* project = GetCurrentProject(false);
+  ASSERT_NE(project, nullptr);
+  ASSERT_GE(project->GetNumPredictionSets(), 2);
+  ASSERT_EQ(source.GetCount(), project->GetNumPredictionSets());
+  EXPECT_EQ(source.GetCurSel(), 0);
+
+  source.SetCurSel(1);
+  EXPECT_EQ(CountSeriesChanges(column, [&] { Notify(source, CBN_SELCHANGE); }), 1);
+  EXPECT_EQ(column->GetDataSeries()->Predictions, (std::list<int>{2}));
+  EXPECT_TRUE(column->GetDataSeries()->GetSeries(0, 0)->mIndexes1.empty());
+  EXPECT_EQ(tasks->m_singleDataSourceCombo.GetCurSel(), 1) << "refilled from the series";
+
+  tasks->m_singleDataSourceCombo.SetCurSel(0);
+  Notify(tasks->m_singleDataSourceCombo, CBN_SELCHANGE);
+  EXPECT_EQ(column->GetDataSeries()->Predictions, (std::list<int>{0}));
+}
+
 TEST_F(PlotTasksWindowTest, CheckingAPredictionSetChangesTheSourcesOnce) {
   // Predicted scores read from the chosen data sources.
   OzmiraPlotView* scores = OpenScores("tPS");
