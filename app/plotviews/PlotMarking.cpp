@@ -153,10 +153,12 @@ void OzmiraPlotInfo::MarkValues(MarkType type, const std::vector<std::pair<int, 
       if (models > 1 && !wholeBatch) break;
     }
     const int number = m_series->GetProjectIndex(value, source, group, kind == 2);
-    // Numbers that name no observation or variable never enter the marks.
-    if (number < 1) continue;
+    // The point was located: a new marking of such points that named no
+    // observation after all gives the old marking back below.
     lastKind = kind;
     lastSource = source;
+    // Numbers that name no observation or variable never enter the marks.
+    if (number < 1) continue;
     if (kind == 1) {
       if (type == Replace) {
         marks.AddMarkedObservation(source, number, model);

@@ -104,4 +104,51 @@ TEST_F(GroupDifferencesTest, TheSecondScoreOfTheNewModelIsItsFirstOrthogonalScor
   }
 }
 
+// Observations that "Group Differences" left without a class are out of the
+// OPLS-DA model; "Re-include observations" gives them the class
+// "re-included" in the group column and refits the whole dataset as PLS-DA.
+// A second call has nothing left to bring back.
+TEST_F(GroupDifferencesTest, ReincludedObservationsOfAnOplsdaModelGetAClassOfTheirOwn) {
+  ASSERT_NO_FATAL_FAILURE(Build([](modeltest::Builder& b) { b.AddModel(ModelTypeE::PCA_X, 2); }));
+  SelectedItems& marks = program->GetMarkedItems();
+  int model = 0;
+  marks.SetMarkedObservations(0, {1, 2, 3, 4, 5, 6}, model);
+  for (int obs : {4, 5, 6}) marks.MoveObservationToSecondary(0, obs, model);
+  ui::test::Driver driver;
+  CString first, second, column;
+  driver.ScriptModal(GroupDiffDialog::kTemplateId, [&](CDialog& d) {
+    d.GetDlgItemText(GroupDiffDialog::kFirstNameId, first);
+    d.GetDlgItemText(GroupDiffDialog::kSecondNameId, second);
+    d.GetDlgItemText(GroupDiffDialog::kColumnNameId, column);
+    d.CheckDlgButton(GroupDiffDialog::kIncludeId, BST_UNCHECKED);
+    d.CheckDlgButton(GroupDiffDialog::kOplsdaId, BST_CHECKED);
+    driver.Click(d, IDOK);
+  });
+  ShowGroupDifferences();
+  for (const auto& box : driver.MessageBoxes()) ADD_FAILURE() << box.text;
+  std::shared_ptr<OzmiraModel> active = Active();
+  ASSERT_TRUE(active);
+  ASSERT_EQ(active->GetModelType(false), 88);
+  ASSERT_EQ(active->GetNumObservations(), 6) << "the unmarked observations have no class";
+
+  ReincludeObservations();
+  for (const auto& box : driver.MessageBoxes()) ADD_FAILURE() << box.text;
+  active = Active();
+  ASSERT_TRUE(active);
+  EXPECT_EQ(active->GetModelType(false), 82);
+  EXPECT_EQ(active->GetNumObservations(), 16);
+  const int row = program->FindObservationIDLabel(column);
+  ASSERT_GT(row, 0) << column.GetString();
+  const std::vector<CString> labels = program->GetObservationNames()[static_cast<size_t>(row - 1)];
+  ASSERT_EQ(labels.size(), 16u);
+  for (int obs : {1, 2, 3}) EXPECT_EQ(labels[static_cast<size_t>(obs - 1)], second) << obs;
+  for (int obs : {4, 5, 6}) EXPECT_EQ(labels[static_cast<size_t>(obs - 1)], first) << obs;
+  for (int obs = 7; obs <= 16; ++obs) EXPECT_EQ(labels[static_cast<size_t>(obs - 1)], "re-included") << obs;
+
+  ReincludeObservations();
+  EXPECT_TRUE(driver.MessageBoxes().empty());
+  EXPECT_EQ(Active()->GetModelType(false), 82);
+  EXPECT_EQ(Active()->GetNumObservations(), 16);
+}
+
 }  // namespace

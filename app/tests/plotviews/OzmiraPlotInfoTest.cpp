@@ -291,6 +291,55 @@ TEST_F(DistancePlotRangeTest, TheScalesFollowTheShownObservationsAndTheCurrentDi
   }
 }
 
+// Some plots keep a fixed part of the Y axis in view whatever their
+// values: correlations span -1.02 to 1.02, the summary of fit reaches
+// 1.02 and the distances stand on 0; other plots take their data's range.
+TEST_F(OzmiraPlotInfoTest, SomePlotsKeepAFixedPartOfTheYAxisInView) {
+  struct Case {
+    const char* what;
+    std::vector<const char*> names;  // group 0, against "Num"
+    int component;
+    double low, high;                // -99: no bound
+  };
+  const Case cases[] = {
+      {"correlation loadings", {"PCorr"}, 1, -1.02, 1.02},
+      {"summary of fit", {"R2XCum", "Q2Cum"}, -1, -99, 1.02},
+      {"summary of fit, Y", {"R2YCum", "Q2Cum"}, -1, -99, 1.02},
+      {"distance to the model", {"DModX"}, -1, 0, -99},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto* series = new OzDataSeries(OzDataSeries::Column, nullptr);
+    for (const char* name : c.names) {
+      OzProjectData* request = Vector(name, c.component);
+      ASSERT_NE(request, nullptr) << name;
+      series->AddSeries(request, 0);
+    }
+    series->SetXAxisSeries(0, Vector("Num", 0));
+    auto info = Shown(series);
+    ASSERT_TRUE(info->IsValid()) << info->GetMessage().GetString();
+    Plot2D& plot = PlotOf(*info);
+    double lowest = 1e300, highest = -1e300;
+    for (int s = 1; s <= plot.GetNSeries(); ++s)
+      for (int j = 1; j <= plot.GetNRows(s); ++j) {
+        const double y = plot.GetYVal(s, j);
+        if (y == -99) continue;
+        lowest = std::min(lowest, y);
+        highest = std::max(highest, y);
+      }
+    ASSERT_LE(lowest, highest);
+    // The data alone would not reach the bound: the bound is what shows it.
+    if (c.low != -99) {
+      EXPECT_GT(lowest, c.low);
+      EXPECT_LE(plot.GetYMin(), c.low + 1e-6);  // the bound is held in single precision
+    }
+    if (c.high != -99) {
+      EXPECT_LT(highest, c.high);
+      EXPECT_GE(plot.GetYMax(), c.high - 1e-6);
+    }
+  }
+}
+
 TEST_F(OzmiraPlotInfoTest, FailuresBecomeThePlotMessage) {
   struct Case {
     const char* what;
@@ -814,6 +863,75 @@ TEST_F(PlotMarkingTest, MarkTypesAndPriorMarksGiveTheStoresSets) {
     EXPECT_EQ(Primary(), c.primary) << c.what;
     EXPECT_EQ(Secondary(), c.secondary) << c.what;
   }
+}
+
+// A new marking whose points stand for no observation (the plot's point
+// selection no longer covers them) keeps the marking there was.
+TEST_F(PlotMarkingTest, ANewMarkingThatNamesNoObservationKeepsTheOldOne) {
+  OzDataSeries* series = Scores({0});
+  auto info = Shown(series);
+  ASSERT_TRUE(info->IsValid());
+  SelectedItems& marks = project.GetMarkedItems();
+  int model = 0;
+  for (int n : {1, 2}) marks.AddMarkedObservation(0, n, model);
+  series->SelectedObservations[0] = {};
+  info->MarkValues(PlotInfo::Replace, {{1, 3}, {1, 4}});
+  EXPECT_EQ(Primary(), (std::set<int>{1, 2}));
+  EXPECT_TRUE(Secondary().empty());
+  // A point that names an observation replaces the marking as ever.
+  series->SelectedObservations.clear();
+  info->MarkValues(PlotInfo::Replace, {{1, 3}});
+  EXPECT_EQ(Primary(), (std::set<int>{3}));
+  EXPECT_EQ(Secondary(), (std::set<int>{1, 2}));
+}
+
+// Variables: adding a marked one takes its mark away, the intersecting
+// kind of marking only adds, a new marking replaces. A histogram takes no
+// marks at all.
+TEST_F(PlotMarkingTest, VariableMarksToggleWhenAddedAndAHistogramTakesNone) {
+  auto* loadings = new OzDataSeries(OzDataSeries::Scatter, nullptr);
+  loadings->AddSeries(Vector("p", 2), 0);
+  loadings->SetXAxisSeries(0, Vector("p", 1));
+  auto info = Shown(loadings);
+  ASSERT_TRUE(info->IsValid()) << info->GetMessage().GetString();
+  ASSERT_GE(PlotOf(*info).GetNRows(1), 3);
+  SelectedItems& marks = project.GetMarkedItems();
+  auto marked = [&marks] {
+    int model = 0;
+    return marks.GetMarkedVariables(model);
+  };
+  struct Case {
+    const char* what;
+    std::set<int> before;
+    PlotInfo::MarkType type;
+    std::vector<int> rows;
+    std::set<int> after;
+  };
+  const Case cases[] = {
+      {"new marking", {1}, PlotInfo::Replace, {2, 3}, {2, 3}},
+      {"adding a marked one unmarks it", {1, 2}, PlotInfo::Add, {2, 3}, {1, 3}},
+      {"intersecting only adds", {1, 2}, PlotInfo::Intersect, {2, 3}, {1, 2, 3}},
+  };
+  for (const Case& c : cases) {
+    marks.ClearAll();
+    marks.SetMarkedVariables(c.before);
+    std::vector<std::pair<int, int>> points;
+    for (int r : c.rows) points.emplace_back(1, r);
+    info->MarkValues(c.type, points);
+    EXPECT_EQ(marked(), c.after) << c.what;
+  }
+
+  OzDataSeries* series = Scores({0});
+  series->CalculateHistogram = true;
+  series->ViewType = OzDataSeries::Column;
+  auto histogram = Shown(series);
+  marks.ClearAll();
+  histogram->MarkValues(PlotInfo::Replace, {{1, 1}, {1, 2}});
+  EXPECT_TRUE(Primary().empty());
+  int model = 0;
+  marks.AddMarkedObservation(0, 1, model);
+  ApplicationSignals::Instance().MarkingChanged(nullptr);
+  EXPECT_FALSE(PlotOf(*histogram).HasMarkedPoints(0));
 }
 
 TEST_F(PlotMarkingTest, ASecondPlotOfTheSameModelDrawsTheSameMarks) {

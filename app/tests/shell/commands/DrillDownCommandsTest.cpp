@@ -4,6 +4,7 @@
 // "Add to report" marks the view as added and the enable rules follow.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -159,6 +160,43 @@ TEST_F(DrillDownCommandsTest, TheDefaultActionSaysWhatItWillCompare) {
   model = 0;
   marks.SetMarkedObservations(0, {1, 2}, model);
   marks.MoveObservationToSecondary(0, 2, model);
+  UpdateDefaultAction(control);
+  EXPECT_FALSE(control->IsVisible());
+  control->InternalRelease();
+}
+
+// Marked variables on a loadings plot: the default action offers their
+// trend and names them (X positions first, then the Y variables), up to
+// nine; more are "the selected points". One variable has its own icon.
+TEST_F(DrillDownCommandsTest, TheDefaultActionNamesTheMarkedVariables) {
+  ShowVectorPlot("WStar", "WStar", 1, 2, "Loadings", OzDataSeries::NotSet);
+  ASSERT_EQ(PlotViews().size(), 1u);
+  struct Case {
+    std::set<int> marked;
+    const char* description;
+    int icon;
+  };
+  const Case cases[] = {
+      {{2}, "Create a trend plot for Situps.", 32792},
+      {{1, 3}, "Create a trend plot for Chins and Jumps.", 32793},
+      {{1, 2, 5}, "Create a trend plot for Chins, Situps and Waist.", 32793},
+      // A position beyond both variable lists names nothing.
+      {{3, 40}, "Create a trend plot for Jumps.", 32793},
+      {{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}, "Create a trend plot of the selected points.", 32793},
+  };
+  auto* control = new CXTPControlButton;
+  control->SetVisible(FALSE);
+  for (const Case& c : cases) {
+    project.GetMarkedItems().SetMarkedVariables(c.marked);
+    UpdateDefaultAction(control);
+    EXPECT_EQ(control->GetCaption(), "Variable Trend") << c.description;
+    EXPECT_EQ(control->GetTooltip(), "Variable Trend") << c.description;
+    EXPECT_EQ(control->GetDescription(), c.description);
+    EXPECT_EQ(control->GetIconId(), c.icon) << c.description;
+    EXPECT_TRUE(control->IsVisible()) << c.description;
+  }
+  // Without marks the control goes.
+  project.GetMarkedItems().ClearAll();
   UpdateDefaultAction(control);
   EXPECT_FALSE(control->IsVisible());
   control->InternalRelease();

@@ -348,6 +348,35 @@ TEST_F(PlotTasksWindowTest, ColourByAndLabelListsKeepThePaneStillWhileTheViewRed
   EXPECT_EQ(scores->GetDataSeries()->ObservationLabelChoice.Column, 0);
 }
 
+// A column plot shows one data source at a time: the list names the
+// datasets, the first of them stands for the workset ({0}, not {1}), and a
+// later one for its own number; observation numbers of "XObs" are dropped
+// with the change, since they differ between datasets.
+TEST_F(PlotTasksWindowTest, TheSingleDataSourceListStoresTheWorksetAsZero) {
+  auto* request = OzProjectDataRegistry::Instance().Create("XObs");
+  ASSERT_NE(request, nullptr);
+  request->mIndexes1 = {2, 3};
+  OzmiraPlotView* column = OpenColumnOf(request, "Observations");
+  ASSERT_NE(column, nullptr);
+  SinglePredictionsetComboBox& source = tasks->m_singleDataSourceCombo;
+  ASSERT_TRUE(Hosts(source));
+  OzmiraProject* project = GetCurrentProject(false);
+  ASSERT_NE(project, nullptr);
+  ASSERT_GE(project->GetNumPredictionSets(), 2);
+  ASSERT_EQ(source.GetCount(), project->GetNumPredictionSets());
+  EXPECT_EQ(source.GetCurSel(), 0);
+
+  source.SetCurSel(1);
+  EXPECT_EQ(CountSeriesChanges(column, [&] { Notify(source, CBN_SELCHANGE); }), 1);
+  EXPECT_EQ(column->GetDataSeries()->Predictions, (std::list<int>{2}));
+  EXPECT_TRUE(column->GetDataSeries()->GetSeries(0, 0)->mIndexes1.empty());
+  EXPECT_EQ(tasks->m_singleDataSourceCombo.GetCurSel(), 1) << "refilled from the series";
+
+  tasks->m_singleDataSourceCombo.SetCurSel(0);
+  Notify(tasks->m_singleDataSourceCombo, CBN_SELCHANGE);
+  EXPECT_EQ(column->GetDataSeries()->Predictions, (std::list<int>{0}));
+}
+
 TEST_F(PlotTasksWindowTest, CheckingAPredictionSetChangesTheSourcesOnce) {
   // Predicted scores read from the chosen data sources.
   OzmiraPlotView* scores = OpenScores("tPS");
@@ -648,6 +677,35 @@ TEST_F(PlotTasksWindowTest, PredictionSetListShowsItsGroupsTasksAndNewNames) {
   EXPECT_TRUE(list->IsModified());
   EXPECT_TRUE(tasks->FindGroup(PlotTaskApplyGroup)->IsVisible());
   EXPECT_EQ(GroupIds(*tasks, PlotTaskApplyGroup), (std::vector<int>{PlotTaskApply}));
+}
+
+// With a second observation ID the prediction-set list offers its names
+// too; that three-state box never stays half set: a click that leaves it
+// indeterminate hides the names.
+TEST_F(PlotTasksWindowTest, SecondaryObservationNamesAreShownOrHiddenNeverHalfway) {
+  const size_t observations = project.GetObservationNames().at(0).size();
+  ASSERT_GT(observations, 0u);
+  std::vector<CString> sites;
+  for (size_t i = 0; i < observations; ++i) sites.push_back(i % 2 == 0 ? "North" : "South");
+  ASSERT_GT(project.SetObservationIDColumn(1, "Site", sites), 0);
+  auto* list = new PredictionsetListInterface(false);
+  list->Fill(2);
+  ASSERT_NE(OpenListView(list, "Set2"), nullptr);
+  const std::vector<int> ids = GroupIds(*tasks, PlotTaskSettingsGroup);
+  ASSERT_GE(ids.size(), 2u);
+  EXPECT_EQ(ids[0], PlotTaskPrimaryObservationNames);
+  EXPECT_EQ(ids[1], PlotTaskSecondaryObservationNames);
+  CButton* secondary = tasks->GetCheckBox(PlotTaskSecondaryObservationNames);
+  ASSERT_NE(secondary, nullptr);
+  EXPECT_EQ(secondary->GetCheck(), list->IsGroupShown(1) ? 1 : 0);
+
+  secondary->SetCheck(1);
+  Notify(*secondary, BN_CLICKED);
+  EXPECT_TRUE(list->IsGroupShown(1));
+  secondary->SetCheck(2);
+  Notify(*secondary, BN_CLICKED);
+  EXPECT_EQ(secondary->GetCheck(), 0);
+  EXPECT_FALSE(list->IsGroupShown(1));
 }
 
 }  // namespace
