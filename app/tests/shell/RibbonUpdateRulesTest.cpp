@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/core/CurrentDocument.h"
+#include "app/core/CurrentObjects.h"
 #include "app/lists/OzmiraListInterface.h"
 #include "app/lists/OzmiraListView.h"
 #include "app/shell/mainframe/commands/PredictionSetCommands.h"
@@ -14,6 +15,7 @@
 #include "app/tests/shell/ClassModelProject.h"
 #include "app/tests/shell/MainFrameProjectFixture.h"
 #include "app/tests/core/ShellTestSupport.h"
+#include "app/tests/projectdata/BatchPLSProject.h"
 #include "app/tests/projectdata/LinnerudProject.h"
 #include "dataset/descriptors/VariableInfo.h"
 #include "model/projection/OnionModel.h"
@@ -304,6 +306,48 @@ TEST_F(RibbonUpdateRulesTest, APredictionSetsListBringsTheMarkedPointsTabWithout
   if (!marked->IsSelected()) marked->Select();
   driver.Idle();
   EXPECT_TRUE(marked->FindGroup(33005)->IsVisible());
+}
+
+// The main frame over a batch project with its batch model active: the
+// model's objective, transform and scaling stay as the batch level made
+// them, and the Filter group is not offered.
+class BatchProjectRibbonTest : public linnerudtest::BatchPLSProjectTest {
+protected:
+  void TearDown() override {
+    if (frame != nullptr) frame->DestroyWindow();
+    app.m_pMainWnd = nullptr;
+    OvSetAppName(nullptr);
+    linnerudtest::BatchPLSProjectTest::TearDown();
+  }
+  ScopedShellFolders folders;
+  ui::test::Driver driver;
+  CWinApp app{"Ozmira"};
+  CMainFrame* frame = nullptr;
+};
+
+TEST_F(BatchProjectRibbonTest, ABatchProjectGreysTransformAndScalingAndHidesTheFilterGroup) {
+  ASSERT_TRUE(project.GetActiveModel());
+  ASSERT_TRUE(project.GetActiveModel()->IsBatchModel());
+  ASSERT_TRUE(project.IsBatchProject());
+  ASSERT_EQ(&project, GetCurrentProject(false)) << "the frame's rules read this project";
+  app.SetRegistryKey("OzmiraBatchRibbonTest");
+  OvSetAppName("Ozmira");
+  frame = new CMainFrame;
+  ASSERT_TRUE(frame->LoadFrame(128));
+  app.m_pMainWnd = frame;
+  frame->SetWorkspaceMode(2, CMainFrame::kTabModel);
+  driver.Idle();
+  CXTPRibbonTab* model = frame->GetRibbonBar()->FindTab(CMainFrame::kTabModel);
+  ASSERT_NE(nullptr, model);
+  ASSERT_TRUE(model->IsSelected());
+  EXPECT_FALSE(model->FindGroup(32793)->IsVisible()) << "no filter for a batch model";
+  CXTPRibbonGroup* modify = model->FindGroup(32795);
+  ASSERT_NE(nullptr, modify);
+  for (int id : {32856, 32855}) {
+    CXTPControl* control = modify->FindControl(id);
+    ASSERT_NE(nullptr, control) << id;
+    EXPECT_FALSE(control->GetEnabled()) << id;
+  }
 }
 
 }  // namespace
