@@ -44,6 +44,8 @@
 #include "app/core/Lingo.h"
 #include "app/dataseries/OzDataSeries.h"
 #include "app/dataseries/OzDataSeriesHolder.h"
+#include "app/lists/OzmiraListInterface.h"
+#include "app/lists/OzmiraListView.h"
 #include "platform/toolkit/commandbars/XTPCommandBars.h"
 #include "platform/toolkit/commandbars/XTPControl.h"
 #include "platform/toolkit/commandbars/XTPPaintManager.h"
@@ -557,6 +559,12 @@ void CMainFrame::OnUpdateRibbonTabs(CCmdUI* ui) {
   OzmiraProject* project = GetCurrentProject(false);
   const std::shared_ptr<OzmiraModel> model = project != nullptr ? project->GetActiveModel() : nullptr;
   if (CXTPRibbonTab* tab = ribbon != nullptr ? ribbon->GetSelectedTab() : nullptr) {
+    // A prediction set's marks cannot change the model: the Marked Points
+    // tab's model group goes while such a list is active.
+    if (CXTPRibbonGroup* modifyModel = tab->FindGroup(33005)) {
+      OzmiraListInterface* list = ActiveListInterface();
+      modifyModel->SetVisible(list == nullptr || list->GetPredictionSet() == 0);
+    }
     // The page groups: each tab gets its own copy the first time it is
     // selected in the mode that wants it.
     auto pageGroup = [tab](int groupId, int command, bool wanted) {
@@ -602,6 +610,12 @@ void CMainFrame::OnUpdateRibbonTabs(CCmdUI* ui) {
   m_tabUpdateGuard = false;
 }
 
+// The list of the active list window; null over a plot or no window.
+OzmiraListInterface* CMainFrame::ActiveListInterface() {
+  auto* view = dynamic_cast<OzmiraListView*>(GetActiveDataSeriesHolder());
+  return view != nullptr ? view->GetListInterface() : nullptr;
+}
+
 // Mode 3: the contextual tab comes when the active view has marked points
 // that concern it, and goes when they are gone.
 void CMainFrame::UpdateMarkedPointsTab(CXTPRibbonBar& ribbon, OzmiraProject* project) {
@@ -610,8 +624,10 @@ void CMainFrame::UpdateMarkedPointsTab(CXTPRibbonBar& ribbon, OzmiraProject* pro
     if (ribbon.GetTab(i)->GetContextColor() == m_markedPointsContextColor) marked = ribbon.GetTab(i);
   if (marked == nullptr) return;
   OzDataSeriesHolder* holder = GetActiveDataSeriesHolder();
+  OzmiraListInterface* list = ActiveListInterface();
   CString caption;
-  const bool wanted = IsMarkedPointsTabWanted(project, holder != nullptr ? holder->GetDataSeries() : nullptr, caption);
+  const bool wanted = IsMarkedPointsTabWanted(project, holder != nullptr ? holder->GetDataSeries() : nullptr, caption,
+                                              list != nullptr ? list->GetPredictionSet() : 0);
   bool hidden = false;
   if (wanted && !marked->IsVisible()) {
     marked->SetVisible(TRUE);

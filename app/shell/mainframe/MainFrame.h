@@ -24,6 +24,7 @@ class FindTasks;
 class MainFrameCommands;
 class PlotTasks;
 class OzmiraProject;
+class OzmiraListInterface;
 class CXTPRibbonBar;
 class CXTPRibbonTab;
 struct NMHDR;
@@ -148,6 +149,7 @@ private:
   void ApplyTheme();
   void SelectTabById(int tabId);
   void UpdateMarkedPointsTab(CXTPRibbonBar& ribbon, OzmiraProject* project);
+  OzmiraListInterface* ActiveListInterface();
   bool AnyChildShowsResult() const;
   // The plot tool bar shows while the active window is a plot's.
   void ShowPlotToolBar();

@@ -114,7 +114,8 @@ void UpdateFilterItem(CCmdUI* ui) {
   ui->SetCheck(FilterKindCommand(GetSpectralFilterKind(project)) == static_cast<int>(ui->m_nID) ? 1 : 0);
 }
 
-bool IsMarkedPointsTabWanted(OzmiraProject* project, const OzDataSeries* series, CString& caption) {
+bool IsMarkedPointsTabWanted(OzmiraProject* project, const OzDataSeries* series, CString& caption,
+                             int listSource) {
   caption = "Marked Points";
   if (project == nullptr) return false;
   SelectedItems& marks = project->GetMarkedItems();
@@ -123,8 +124,10 @@ bool IsMarkedPointsTabWanted(OzmiraProject* project, const OzDataSeries* series,
   const bool observationWise = series == nullptr || series->HasSeriesOfKind(kObservationWise);
   bool wanted = variableWise && marks.HasMarkedVariables();
   if (!wanted && observationWise) {
-    // The data sources the view shows; 0 is the workset.
+    // The data sources the view shows; 0 is the workset. A list without a
+    // series shows the one data source it lists.
     std::list<int> sources = series != nullptr ? series->Predictions : std::list<int>();
+    if (series == nullptr) sources = {listSource};
     if (sources.empty()) sources.push_back(0);
     for (int source : sources) wanted = wanted || marks.HasMarkedObservations(source);
   }

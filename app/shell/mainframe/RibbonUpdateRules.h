@@ -41,5 +41,7 @@ class OzmiraProject;
 // Whether the Marked Points tab is wanted in mode 3: the active view's
 // series (null: a list without one) concerns points the project has
 // marked. caption gets the tab's caption with the counts of marked
-// variables and observations of the active model.
-bool IsMarkedPointsTabWanted(OzmiraProject* project, const OzDataSeries* series, CString& caption);
+// variables and observations of the active model. listSource is the data
+// source a list without a series shows (0 the work set, n prediction set n).
+bool IsMarkedPointsTabWanted(OzmiraProject* project, const OzDataSeries* series, CString& caption,
+                             int listSource = 0);

@@ -1,15 +1,21 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
 #include <string>
 
 #include "app/core/CurrentDocument.h"
+#include "app/core/CurrentObjects.h"
+#include "app/lists/OzmiraListInterface.h"
+#include "app/lists/OzmiraListView.h"
+#include "app/shell/mainframe/commands/PredictionSetCommands.h"
 #include "app/plotviews/OzmiraPlotView.h"
 #include "app/shell/mainframe/MainFrame.h"
 #include "app/shell/mainframe/RibbonUpdateRules.h"
 #include "app/tests/shell/ClassModelProject.h"
 #include "app/tests/shell/MainFrameProjectFixture.h"
 #include "app/tests/core/ShellTestSupport.h"
+#include "app/tests/projectdata/BatchPLSProject.h"
 #include "app/tests/projectdata/LinnerudProject.h"
 #include "dataset/descriptors/VariableInfo.h"
 #include "model/projection/OnionModel.h"
@@ -253,6 +259,95 @@ TEST_F(RibbonUpdateRulesTest, MarkedVariablesBringTheMarkedPointsTabWithTheirCou
   frame->SetWorkspaceMode(2, 0);
   driver.Idle();
   EXPECT_FALSE(marked->IsVisible());
+}
+
+// The Marked Points tab over a prediction set's list: the list's own marks
+// bring the tab, and the model group goes, since a prediction set's points
+// cannot be left out of the model; over the dataset's list it is back.
+TEST_F(RibbonUpdateRulesTest, APredictionSetsListBringsTheMarkedPointsTabWithoutTheModelGroup) {
+  ASSERT_NO_FATAL_FAILURE(OpenFrameOverPcaModel());
+  frame->SetWorkspaceMode(3, 0);
+  driver.Idle();
+  const std::string file = folder + "/set.csv";
+  {
+    std::ofstream out(file, std::ios::binary);
+    out << "Obs,A,B,C,D,E\n";
+    for (int v = 31; v <= 33; ++v)
+      out << "p" << v << "," << v << "," << v * v % 7 << "," << v * 5 % 11 << "," << v % 3 << "," << v * 7 % 13
+          << "\n";
+  }
+  driver.ScriptFileDialog({CString(file.c_str())});
+  driver.AnswerMessageBox(IDNO);
+  frame->SendMessage(WM_COMMAND, PredictionSetCommands::kAddPredictionSet, 0);
+  ASSERT_EQ(Project()->GetNumDataSets(), 2);
+  frame->SendMessage(WM_COMMAND, PredictionSetCommands::kListFirst + 1, 0);
+  auto* view = dynamic_cast<OzmiraListView*>(GetFirstPaneView(frame->MDIGetActive()));
+  ASSERT_NE(nullptr, view);
+  const int set = view->GetListInterface()->GetPredictionSet();
+  ASSERT_NE(0, set);
+  CXTPRibbonBar* ribbon = frame->GetRibbonBar();
+  CXTPRibbonTab* marked = ribbon->FindTab(CMainFrame::kTabMarkedPoints);
+  driver.Idle();
+  ASSERT_FALSE(marked->IsVisible());
+  int model = 0;
+  program->GetMarkedItems().SetMarkedObservations(set, {1, 2}, model);
+  driver.Idle();
+  ASSERT_TRUE(marked->IsVisible()) << "the prediction set's own marks";
+  ASSERT_TRUE(marked->IsSelected());
+  driver.Idle();
+  ASSERT_NE(nullptr, marked->FindGroup(33005));
+  EXPECT_FALSE(marked->FindGroup(33005)->IsVisible());
+  // The dataset's list, with marks of its own.
+  model = 0;
+  program->GetMarkedItems().SetMarkedObservations(0, {1}, model);
+  frame->SendMessage(WM_COMMAND, 33026, 0);
+  driver.Idle();
+  ASSERT_TRUE(marked->IsVisible());
+  if (!marked->IsSelected()) marked->Select();
+  driver.Idle();
+  EXPECT_TRUE(marked->FindGroup(33005)->IsVisible());
+}
+
+// The main frame over a batch project with its batch model active: the
+// model's objective, transform and scaling stay as the batch level made
+// them, and the Filter group is not offered.
+class BatchProjectRibbonTest : public linnerudtest::BatchPLSProjectTest {
+protected:
+  void TearDown() override {
+    if (frame != nullptr) frame->DestroyWindow();
+    app.m_pMainWnd = nullptr;
+    OvSetAppName(nullptr);
+    linnerudtest::BatchPLSProjectTest::TearDown();
+  }
+  ScopedShellFolders folders;
+  ui::test::Driver driver;
+  CWinApp app{"Ozmira"};
+  CMainFrame* frame = nullptr;
+};
+
+TEST_F(BatchProjectRibbonTest, ABatchProjectGreysTransformAndScalingAndHidesTheFilterGroup) {
+  ASSERT_TRUE(project.GetActiveModel());
+  ASSERT_TRUE(project.GetActiveModel()->IsBatchModel());
+  ASSERT_TRUE(project.IsBatchProject());
+  ASSERT_EQ(&project, GetCurrentProject(false)) << "the frame's rules read this project";
+  app.SetRegistryKey("OzmiraBatchRibbonTest");
+  OvSetAppName("Ozmira");
+  frame = new CMainFrame;
+  ASSERT_TRUE(frame->LoadFrame(128));
+  app.m_pMainWnd = frame;
+  frame->SetWorkspaceMode(2, CMainFrame::kTabModel);
+  driver.Idle();
+  CXTPRibbonTab* model = frame->GetRibbonBar()->FindTab(CMainFrame::kTabModel);
+  ASSERT_NE(nullptr, model);
+  ASSERT_TRUE(model->IsSelected());
+  EXPECT_FALSE(model->FindGroup(32793)->IsVisible()) << "no filter for a batch model";
+  CXTPRibbonGroup* modify = model->FindGroup(32795);
+  ASSERT_NE(nullptr, modify);
+  for (int id : {32856, 32855}) {
+    CXTPControl* control = modify->FindControl(id);
+    ASSERT_NE(nullptr, control) << id;
+    EXPECT_FALSE(control->GetEnabled()) << id;
+  }
 }
 
 }  // namespace

@@ -191,6 +191,16 @@ TEST_F(PredictionSetCommandsTest, AFileWithoutCommonVariablesChangesNothing) {
             "There were no common variables in the dataset you tried to import. The dataset could not be imported.");
 }
 
+// Comma-separated files are read one at a time: two chosen at once are
+// refused with the reason, and neither is imported.
+TEST_F(PredictionSetCommandsTest, TwoFilesOfAOneAtATimeFormatAreRefusedWithTheReason) {
+  driver.ScriptFileDialog({CString(Csv("first.csv", 3, 20).c_str()), CString(Csv("second.csv", 3, 40).c_str())});
+  frame->SendMessage(WM_COMMAND, PredictionSetCommands::kAddPredictionSet, 0);
+  EXPECT_EQ(DataSets(), 1);
+  ASSERT_EQ(dialogs.size(), 1u);
+  EXPECT_EQ(std::string(dialogs[0].mainInstruction.GetString()), "This file type can only be imported one at a time.");
+}
+
 TEST_F(PredictionSetCommandsTest, ACancelledFileChoiceImportsNothing) {
   driver.ScriptFileDialog({});
   frame->SendMessage(WM_COMMAND, PredictionSetCommands::kAddPredictionSet, 0);

@@ -14,6 +14,7 @@
 #include "app/core/CurrentObjects.h"
 #include "app/core/HeadlessMode.h"
 #include "app/shell/mainframe/ModelChoosers.h"
+#include "app/shell/mainframe/RibbonUpdateRules.h"
 #include "app/shell/mainframe/commands/ModelCommands.h"
 #include "app/shell/mainframe/commands/ViewCommands.h"
 #include "app/templates/ModelSettings.h"
@@ -23,6 +24,7 @@
 #include "app/tests/core/ShellTestSupport.h"
 #include "platform/classlib/AppModule.h"
 #include "platform/classlib/CCmdUI.h"
+#include "platform/toolkit/commandbars/XTPControl.h"
 #include "platform/window/CDialog.h"
 #include "platform/window/CDocument.h"
 #include "platform/window/CWinApp.h"
@@ -140,6 +142,28 @@ class ViewCommandsDocumentTest : public opendocumenttest::OpenDocumentTest {};
 TEST_F(ViewCommandsDocumentTest, TheTitleBarNamesTheOpenProjectFile) {
   EXPECT_EQ(std::string(ViewCommands::ComposeFrameTitle("").GetString()), "Ozmira - pls");
   EXPECT_EQ(std::string(ViewCommands::ComposeFrameTitle("Spectra Lab").GetString()), "Spectra Lab - pls");
+}
+
+// A locked template keeps the spectral filter as it is: the command shows,
+// greyed, with the picture of the document's filter chain.
+TEST_F(ViewCommandsDocumentTest, ALockedTemplateGreysChangeSpectralFilter) {
+  struct Row {
+    const char* password;
+    bool enabled;
+  };
+  for (const Row& row : {Row{"", true}, Row{"secret", false}}) {
+    document->GetTemplateConfiguration().password = row.password;
+    CXTPControlButton item;
+    item.SetID(32826);
+    item.SetVisible(FALSE);
+    item.SetEnabled(!row.enabled);
+    CXTPControlCmdUI ui(item);
+    UpdateChangeSpectralFilter(&ui);
+    EXPECT_TRUE(item.IsVisible()) << row.password;
+    EXPECT_EQ(row.enabled, static_cast<bool>(item.GetEnabled())) << row.password;
+    EXPECT_EQ(32830, item.GetIconId()) << "no filter in the chain";
+  }
+  document->GetTemplateConfiguration().password = "";
 }
 
 TEST_F(ViewCommandsDocumentTest, ScalingChecksFollowTheDocumentsTemplate) {
