@@ -108,6 +108,17 @@ private:
     const int range = std::max(info.nMax - info.nMin + 1, 1);
     const int page = std::clamp(static_cast<int>(info.nPage), 1, range);
     const int position = std::clamp(info.nPos - info.nMin, 0, range - page);
+    // A bar given less room than the toolkit's least for it (its arrows and
+    // the slider's least length, as a list that has not had its size yet
+    // gives) would be laid out below nothing: it waits hidden for its room.
+    GtkWidget* native = GTK_WIDGET(widget->GetHandle());
+    int leastWidth = 0, leastHeight = 0;
+    gtk_widget_get_preferred_width(native, &leastWidth, nullptr);
+    gtk_widget_get_preferred_height(native, &leastHeight, nullptr);
+    if (place.width < leastWidth || place.height < leastHeight) {
+      if (widget->IsShown()) widget->Hide();
+      return;
+    }
     if (widget->GetRect() != place) widget->SetSize(place);
     if (widget->GetRange() != range || widget->GetThumbSize() != page || widget->GetPageSize() != page ||
         widget->GetThumbPosition() != position)
@@ -966,6 +977,9 @@ private:
     client->Bind(wxEVT_SIZE, follow);
     g_signal_connect(top->GetHandle(), "configure-event", G_CALLBACK(OnDialogPlaced), m_handle);
     g_signal_connect(top->GetHandle(), "map-event", G_CALLBACK(OnDialogPlaced), m_handle);
+    // The place a configure event brought before the window manager mapped
+    // the dialog is taken once it has (its window no longer withdrawn).
+    g_signal_connect(top->GetHandle(), "window-state-event", G_CALLBACK(OnDialogPlaced), m_handle);
   }
   // A dialog's model is placed by its client area (its controls' screen
   // points are the model's), while the toolkit moves the frame by its
@@ -980,6 +994,11 @@ private:
   void FollowClientOrigin() {
     CWnd* model = CWnd::FromHandle(m_handle);
     if (model == nullptr || m_applying || !m_followsOrigin || m_client == nullptr || !m_client->IsShownOnScreen()) return;
+    // Until the window manager has mapped the dialog, the screen shows the
+    // toolkit's starting point (the screen's corner), not the dialog's
+    // place: taken then, it became the place the dialog saved when it
+    // closed at once and reopened at the top left corner.
+    if (!ManagerShows()) return;
     const wxPoint at = m_client->GetScreenPosition();
     if (auto* top = dynamic_cast<wxTopLevelWindow*>(m_widget.get())) {
       // The window manager's frame round the client area, as it shows:
@@ -1034,6 +1053,26 @@ private:
     if (peer != nullptr && peer->Widget()->GetHandle() == widget) peer->FollowClientOrigin();
     return FALSE;
   }
+  // The window manager has mapped the dialog's window: the server's map
+  // notice has come (the toolkit's window is no longer withdrawn).
+  bool ManagerShows() const {
+    GtkWidget* widget = m_widget ? static_cast<GtkWidget*>(m_widget->GetHandle()) : nullptr;
+    GdkWindow* window = widget != nullptr ? gtk_widget_get_window(widget) : nullptr;
+    return window != nullptr && (gdk_window_get_state(window) & GDK_WINDOW_STATE_WITHDRAWN) == 0 && gdk_window_is_viewable(window);
+  }
+
+public:
+  // A dialog the window manager has mapped, at the place its model has
+  // (a move of the peer's still on its way leaves them apart): what a user
+  // sees is where the program believes it is.
+  bool IsSettledOnScreen() const {
+    CWnd* model = CWnd::FromHandle(m_handle);
+    if (model == nullptr || !m_followsOrigin || !ManagerShows() || m_client == nullptr) return false;
+    const CRect r = model->GetRectInParent();
+    return m_client->GetScreenPosition() == wxPoint(r.left, r.top);
+  }
+
+private:
   // The user's moves and resizes of an MDI frame reach the model, so that
   // the place the program saves when it closes is where the window was.
   void FollowPlace(wxTopLevelWindow* top) {
@@ -1505,6 +1544,11 @@ std::vector<HWND>& PeeredList() {
   return list;
 }
 }  // namespace
+
+bool IsDialogPlacedOnScreen(const CWnd& dialog) {
+  const auto* peer = dynamic_cast<const FramePeer*>(WxPeer::Of(&dialog));
+  return peer != nullptr && peer->IsSettledOnScreen();
+}
 
 WxPeer::WxPeer(HWND handle) : m_handle(handle) { PeeredList().push_back(handle); }
 
