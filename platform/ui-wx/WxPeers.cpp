@@ -109,13 +109,10 @@ private:
     const int page = std::clamp(static_cast<int>(info.nPage), 1, range);
     const int position = std::clamp(info.nPos - info.nMin, 0, range - page);
     // A bar given less room than the toolkit's least for it (its arrows and
-    // the slider's least length, as a list that has not had its size yet
-    // gives) would be laid out below nothing: it waits hidden for its room.
-    GtkWidget* native = GTK_WIDGET(widget->GetHandle());
-    int leastWidth = 0, leastHeight = 0;
-    gtk_widget_get_preferred_width(native, &leastWidth, nullptr);
-    gtk_widget_get_preferred_height(native, &leastHeight, nullptr);
-    if (place.width < leastWidth || place.height < leastHeight) {
+    // the slider's least length, as a narrow window's horizontal bar gets)
+    // would be laid out below nothing: it stays hidden until it has room.
+    const wxSize least = LeastBarSize(*widget, bar);
+    if (place.width < least.x || place.height < least.y) {
       if (widget->IsShown()) widget->Hide();
       return;
     }
@@ -124,6 +121,24 @@ private:
         widget->GetThumbPosition() != position)
       widget->SetScrollbar(position, page, range, page, true);
     if (!widget->IsShown()) widget->Show();
+  }
+  // The theme's least size of a bar, measured once on the first bar
+  // without the size the toolkit asks for it (the size it was given).
+  static wxSize LeastBarSize(wxScrollBar& widget, int bar) {
+    static wxSize sizes[2] = {wxDefaultSize, wxDefaultSize};
+    wxSize& size = sizes[bar == SB_VERT ? 1 : 0];
+    if (size == wxDefaultSize) {
+      GtkWidget* native = GTK_WIDGET(widget.GetHandle());
+      int askedWidth = -1, askedHeight = -1;
+      gtk_widget_get_size_request(native, &askedWidth, &askedHeight);
+      gtk_widget_set_size_request(native, -1, -1);
+      int width = 0, height = 0;
+      gtk_widget_get_preferred_width(native, &width, nullptr);
+      gtk_widget_get_preferred_height(native, &height, nullptr);
+      gtk_widget_set_size_request(native, askedWidth, askedHeight);
+      size = wxSize(width, height);
+    }
+    return size;
   }
   void BindBar(wxScrollBar& widget, int bar) {
     const HWND handle = m_handle;
