@@ -177,16 +177,21 @@ private:
     auto* cr = static_cast<cairo_t*>(native.GetImpl()->GetCairoContext());
     if (window == nullptr || cr == nullptr) return;
     PaintModelOnCairo(*window, cr);
-    if (m_bars[0] != nullptr && m_bars[1] != nullptr && m_bars[0]->IsShown() && m_bars[1]->IsShown()) {
-      // The square where the two bars meet: the model's picture covers the
-      // whole window and leaves it unpainted (black on screen), so it is
-      // filled after the picture.
-      CRect outer, client;
-      window->GetWindowRect(&outer);
-      window->GetClientRect(&client);
+    CRect outer, client;
+    window->GetWindowRect(&outer);
+    window->GetClientRect(&client);
+    const bool vertical = (window->GetStyle() & WS_VSCROLL) != 0 && client.Width() < outer.Width();
+    const bool horizontal = (window->GetStyle() & WS_HSCROLL) != 0 && client.Height() < outer.Height();
+    if (vertical || horizontal) {
+      // The bands of the model's bars outside its client area: the square
+      // where two bars meet, and a bar too short for the theme's least that
+      // stays hidden, are the window's face. The model's picture covers the
+      // whole window and leaves them unpainted (black on screen), so they
+      // are filled after the picture; the shown bars lie over the rest.
       const wxColour face = wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE);
       cairo_save(cr);
-      cairo_rectangle(cr, client.Width(), client.Height(), outer.Width() - client.Width(), outer.Height() - client.Height());
+      if (vertical) cairo_rectangle(cr, client.Width(), 0, outer.Width() - client.Width(), outer.Height());
+      if (horizontal) cairo_rectangle(cr, 0, client.Height(), outer.Width(), outer.Height() - client.Height());
       cairo_set_source_rgb(cr, face.Red() / 255.0, face.Green() / 255.0, face.Blue() / 255.0);
       cairo_fill(cr);
       cairo_restore(cr);
