@@ -293,6 +293,14 @@ void RunNestedModalLoop(CWnd& modal) {
       if (ModalEnded(handle)) break;
       if (!loop.Pending()) wxTheApp->ProcessIdle();
       if (ModalEnded(handle)) break;
+      // Work posted while the posted work ran (one that posts itself again
+      // until the screen shows what it waits for) is taken on the next
+      // turn: waiting here for an event of the display would leave it
+      // until the user moved the mouse.
+      if (!loop.Pending() && wxTheApp->HasPendingEvents()) {
+        g_main_context_iteration(nullptr, FALSE);
+        continue;
+      }
     }
     loop.Dispatch();
   }

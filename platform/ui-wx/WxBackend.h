@@ -44,6 +44,9 @@ struct ScreenRect {
   int x = 0, y = 0, width = 0, height = 0;
 };
 bool GetScreenRect(const CWnd& window, ScreenRect& rect);
+// A dialog the window manager has shown, its client area at its model's
+// place: from then on its controls' screen rectangles hold.
+bool IsDialogPlacedOnScreen(const CWnd& dialog);
 // The native widget's class and what it shows, in words ("none" without
 // one), for tests that check the screen against the model.
 std::string DescribeWidget(const CWnd& window);

@@ -108,11 +108,37 @@ private:
     const int range = std::max(info.nMax - info.nMin + 1, 1);
     const int page = std::clamp(static_cast<int>(info.nPage), 1, range);
     const int position = std::clamp(info.nPos - info.nMin, 0, range - page);
+    // A bar given less room than the toolkit's least for it (its arrows and
+    // the slider's least length, as a narrow window's horizontal bar gets)
+    // would be laid out below nothing: it stays hidden until it has room.
+    const wxSize least = LeastBarSize(*widget, bar);
+    if (place.width < least.x || place.height < least.y) {
+      if (widget->IsShown()) widget->Hide();
+      return;
+    }
     if (widget->GetRect() != place) widget->SetSize(place);
     if (widget->GetRange() != range || widget->GetThumbSize() != page || widget->GetPageSize() != page ||
         widget->GetThumbPosition() != position)
       widget->SetScrollbar(position, page, range, page, true);
     if (!widget->IsShown()) widget->Show();
+  }
+  // The theme's least size of a bar, measured once on the first bar
+  // without the size the toolkit asks for it (the size it was given).
+  static wxSize LeastBarSize(wxScrollBar& widget, int bar) {
+    static wxSize sizes[2] = {wxDefaultSize, wxDefaultSize};
+    wxSize& size = sizes[bar == SB_VERT ? 1 : 0];
+    if (size == wxDefaultSize) {
+      GtkWidget* native = GTK_WIDGET(widget.GetHandle());
+      int askedWidth = -1, askedHeight = -1;
+      gtk_widget_get_size_request(native, &askedWidth, &askedHeight);
+      gtk_widget_set_size_request(native, -1, -1);
+      int width = 0, height = 0;
+      gtk_widget_get_preferred_width(native, &width, nullptr);
+      gtk_widget_get_preferred_height(native, &height, nullptr);
+      gtk_widget_set_size_request(native, askedWidth, askedHeight);
+      size = wxSize(width, height);
+    }
+    return size;
   }
   void BindBar(wxScrollBar& widget, int bar) {
     const HWND handle = m_handle;
@@ -151,16 +177,21 @@ private:
     auto* cr = static_cast<cairo_t*>(native.GetImpl()->GetCairoContext());
     if (window == nullptr || cr == nullptr) return;
     PaintModelOnCairo(*window, cr);
-    if (m_bars[0] != nullptr && m_bars[1] != nullptr && m_bars[0]->IsShown() && m_bars[1]->IsShown()) {
-      // The square where the two bars meet: the model's picture covers the
-      // whole window and leaves it unpainted (black on screen), so it is
-      // filled after the picture.
-      CRect outer, client;
-      window->GetWindowRect(&outer);
-      window->GetClientRect(&client);
+    CRect outer, client;
+    window->GetWindowRect(&outer);
+    window->GetClientRect(&client);
+    const bool vertical = (window->GetStyle() & WS_VSCROLL) != 0 && client.Width() < outer.Width();
+    const bool horizontal = (window->GetStyle() & WS_HSCROLL) != 0 && client.Height() < outer.Height();
+    if (vertical || horizontal) {
+      // The bands of the model's bars outside its client area: the square
+      // where two bars meet, and a bar too short for the theme's least that
+      // stays hidden, are the window's face. The model's picture covers the
+      // whole window and leaves them unpainted (black on screen), so they
+      // are filled after the picture; the shown bars lie over the rest.
       const wxColour face = wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE);
       cairo_save(cr);
-      cairo_rectangle(cr, client.Width(), client.Height(), outer.Width() - client.Width(), outer.Height() - client.Height());
+      if (vertical) cairo_rectangle(cr, client.Width(), 0, outer.Width() - client.Width(), outer.Height());
+      if (horizontal) cairo_rectangle(cr, 0, client.Height(), outer.Width(), outer.Height() - client.Height());
       cairo_set_source_rgb(cr, face.Red() / 255.0, face.Green() / 255.0, face.Blue() / 255.0);
       cairo_fill(cr);
       cairo_restore(cr);
@@ -966,6 +997,9 @@ private:
     client->Bind(wxEVT_SIZE, follow);
     g_signal_connect(top->GetHandle(), "configure-event", G_CALLBACK(OnDialogPlaced), m_handle);
     g_signal_connect(top->GetHandle(), "map-event", G_CALLBACK(OnDialogPlaced), m_handle);
+    // The place a configure event brought before the window manager mapped
+    // the dialog is taken once it has (its window no longer withdrawn).
+    g_signal_connect(top->GetHandle(), "window-state-event", G_CALLBACK(OnDialogPlaced), m_handle);
   }
   // A dialog's model is placed by its client area (its controls' screen
   // points are the model's), while the toolkit moves the frame by its
@@ -980,6 +1014,11 @@ private:
   void FollowClientOrigin() {
     CWnd* model = CWnd::FromHandle(m_handle);
     if (model == nullptr || m_applying || !m_followsOrigin || m_client == nullptr || !m_client->IsShownOnScreen()) return;
+    // Until the window manager has mapped the dialog, the screen shows the
+    // toolkit's starting point (the screen's corner), not the dialog's
+    // place: taken then, it became the place the dialog saved when it
+    // closed at once and reopened at the top left corner.
+    if (!ManagerShows()) return;
     const wxPoint at = m_client->GetScreenPosition();
     if (auto* top = dynamic_cast<wxTopLevelWindow*>(m_widget.get())) {
       // The window manager's frame round the client area, as it shows:
@@ -1034,6 +1073,26 @@ private:
     if (peer != nullptr && peer->Widget()->GetHandle() == widget) peer->FollowClientOrigin();
     return FALSE;
   }
+  // The window manager has mapped the dialog's window: the server's map
+  // notice has come (the toolkit's window is no longer withdrawn).
+  bool ManagerShows() const {
+    GtkWidget* widget = m_widget ? static_cast<GtkWidget*>(m_widget->GetHandle()) : nullptr;
+    GdkWindow* window = widget != nullptr ? gtk_widget_get_window(widget) : nullptr;
+    return window != nullptr && (gdk_window_get_state(window) & GDK_WINDOW_STATE_WITHDRAWN) == 0 && gdk_window_is_viewable(window);
+  }
+
+public:
+  // A dialog the window manager has mapped, at the place its model has
+  // (a move of the peer's still on its way leaves them apart): what a user
+  // sees is where the program believes it is.
+  bool IsSettledOnScreen() const {
+    CWnd* model = CWnd::FromHandle(m_handle);
+    if (model == nullptr || !m_followsOrigin || !ManagerShows() || m_client == nullptr) return false;
+    const CRect r = model->GetRectInParent();
+    return m_client->GetScreenPosition() == wxPoint(r.left, r.top);
+  }
+
+private:
   // The user's moves and resizes of an MDI frame reach the model, so that
   // the place the program saves when it closes is where the window was.
   void FollowPlace(wxTopLevelWindow* top) {
@@ -1505,6 +1564,11 @@ std::vector<HWND>& PeeredList() {
   return list;
 }
 }  // namespace
+
+bool IsDialogPlacedOnScreen(const CWnd& dialog) {
+  const auto* peer = dynamic_cast<const FramePeer*>(WxPeer::Of(&dialog));
+  return peer != nullptr && peer->IsSettledOnScreen();
+}
 
 WxPeer::WxPeer(HWND handle) : m_handle(handle) { PeeredList().push_back(handle); }
 

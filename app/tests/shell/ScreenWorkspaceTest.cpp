@@ -211,6 +211,12 @@ protected:
     const std::string tmp = "TMPDIR=" + folder + "/run/tmp";
     const std::string err = folder + "/run/stderr.txt";
     const std::string fonts = screentest::TourFontsEnvironment();
+    // Every run has the test channel, through which the ribbon's layout is
+    // waited for before a click on a group.
+    if (channel.empty()) {
+      channel = folder + "/channel";
+      std::filesystem::create_directories(channel);
+    }
     const std::string channelEntry = "OZMIRA_TEST_CHANNEL=" + channel;
     m_pid = ::fork();
     if (m_pid == 0) {
@@ -690,8 +696,27 @@ protected:
   // From the report workspace (its tab row showing): the Plots and
   // Spreadsheets button of the report tab's last group, whose group may be
   // folded into one button whose popup holds it.
+  // The shot is taken again until the last group's ink lies in the last
+  // group the program has laid out (the test channel's ribbon): the tab
+  // captions show before the ribbon has its final width, and under load a
+  // click by an earlier shot's ink went to a group that had moved since.
   void ShowPlotsWorkspace(const std::string& window) {
-    const std::vector<std::pair<int, int>> groups = shot.InkRuns(70, 86, 9);
+    std::vector<std::pair<int, int>> groups;
+    if (channel.empty()) {
+      groups = shot.InkRuns(70, 86, 9);
+    } else {
+      const std::pair<int, int> origin = WindowOrigin(window);
+      ASSERT_GE(origin.first, 0);
+      std::vector<std::pair<int, int>> panels;
+      const bool laidOut = ShotUntil(window, [&](const WindowShot& s) {
+        groups = s.InkRuns(70, 86, 9);
+        panels = RibbonGroups(origin);
+        if (groups.empty() || panels.empty()) return false;
+        const int middle = (groups.back().first + groups.back().second) / 2;
+        return middle >= panels.back().first && middle <= panels.back().second;
+      });
+      ASSERT_TRUE(laidOut) << groups.size() << " groups of ink, " << panels.size() << " groups laid out";
+    }
     ASSERT_FALSE(groups.empty());
     const int groupX = (groups.back().first + groups.back().second) / 2;
     Click(window, groupX, 78);
@@ -704,6 +729,36 @@ protected:
       return false;
     });
     ASSERT_TRUE(plots) << TabCaptions(shot).size() << " captions";
+  }
+
+  // Where the window's corner is on the screen.
+  static std::pair<int, int> WindowOrigin(const std::string& window) {
+    if (std::system(("xdotool mousemove --window " + window + " 0 0").c_str()) != 0) return {-1, -1};
+    const std::string location = screentest::CommandOutput("xdotool getmouselocation --shell");
+    auto value = [&](const std::string& key) {
+      const std::size_t at = location.find(key + "=");
+      return at == std::string::npos ? -1 : std::atoi(location.c_str() + at + key.size() + 1);
+    };
+    return {value("X"), value("Y")};
+  }
+  // The groups of the ribbon's shown page on its group row, as the program
+  // has laid them out: their left and right edges in the window, left to
+  // right (a folded group's popup lies below the row and is left out).
+  std::vector<std::pair<int, int>> RibbonGroups(const std::pair<int, int>& origin) const {
+    bool answered = false;
+    std::istringstream lines(screentest::AskChannel(channel, "ribbon", answered));
+    std::vector<std::pair<int, int>> panels;
+    for (std::string line; std::getline(lines, line);) {
+      std::vector<std::string> fields;
+      std::istringstream cells(line);
+      for (std::string cell; std::getline(cells, cell, '\t');) fields.push_back(cell);
+      if (fields.size() < 6 || fields[0] != "panel") continue;
+      const int x = std::atoi(fields[2].c_str()) - origin.first, y = std::atoi(fields[3].c_str()) - origin.second;
+      const int w = std::atoi(fields[4].c_str()), h = std::atoi(fields[5].c_str());
+      if (y <= 78 && y + h > 78) panels.emplace_back(x, x + w - 1);
+    }
+    std::sort(panels.begin(), panels.end());
+    return panels;
   }
 
   // answer: the key that answers the program's question on closing (a

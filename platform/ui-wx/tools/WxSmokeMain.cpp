@@ -8,7 +8,7 @@
 //   modal              runs a dialog from a template: "dialog ok X Y W H" once
 //                      shown, "modal RESULT" when DoModal returns
 //   list-modal         runs a dialog with a list box that keeps its place:
-//                      "list-dialog list X Y W H" once shown (the list's
+//                      "list-dialog list X Y W H" once placed (the list's
 //                      screen rectangle), "list-selected N" for each change
 //                      of the list's selection, "list-double N" for a double
 //                      click (which ends the dialog with OK), "modal RESULT"
@@ -267,7 +267,10 @@ public:
       for (const char* name : {"Default", "First", "Second", "Third", "Fourth", "Fifth", "Sixth", "Seventh", "Eighth", "Ninth"}) list->AddString(name);
     EnableSaveRestore("SmokeListDialog");
     const HWND self = GetSafeHwnd();
-    WhenShown([self] { return CWnd::FromHandle(self) != nullptr && CWnd::FromHandle(self)->IsWindowVisible(); },
+    // Once the window manager has placed the dialog where its model is: a
+    // rectangle read before then is the toolkit's starting point's, or a
+    // place the window manager moves it from.
+    WhenShown([self] { return CWnd::FromHandle(self) != nullptr && ui::wx::IsDialogPlacedOnScreen(*CWnd::FromHandle(self)); },
               [self] {
                 CWnd* dialog = CWnd::FromHandle(self);
                 CWnd* box = dialog ? dialog->GetDlgItem(kSmokeListBoxId) : nullptr;
