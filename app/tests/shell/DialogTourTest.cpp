@@ -778,9 +778,17 @@ void OzmiraDialogTour::TheFontGalleryDropsBelowTheFontBox() {
   ASSERT_GE(x, 0) << where << ": no Font box on the ribbon:\n" << ribbon;
   ASSERT_EQ(0, std::system("xdotool mousemove --sync 2 2"));
   const screentest::WindowShot before = SteadyShot("font-gallery-before");
+  // Only where the gallery drops (below the box, as wide and high as it
+  // may be): a window of an earlier step that goes while this one runs
+  // (the guide F1 brought back) changes the screen elsewhere.
   const auto changed = [&](const screentest::WindowShot& now) {
     int n = 0;
-    for (std::size_t i = 0; i < now.pixels.size() && i < before.pixels.size(); ++i) n += now.pixels[i] != before.pixels[i];
+    if (now.width != before.width || now.height != before.height) return -1;
+    for (int py = std::max(0, y); py < std::min(now.height, y + 540); ++py)
+      for (int px = std::max(0, x - 320); px < std::min(now.width, x + 320); ++px) {
+        const std::size_t i = static_cast<std::size_t>(py) * static_cast<std::size_t>(now.width) + static_cast<std::size_t>(px);
+        n += now.pixels[i] != before.pixels[i];
+      }
     return n;
   };
   ASSERT_EQ(0, std::system(("xdotool mousemove --sync " + std::to_string(x) + " " + std::to_string(y) + " click 1").c_str()));
@@ -793,7 +801,8 @@ void OzmiraDialogTour::TheFontGalleryDropsBelowTheFontBox() {
   ASSERT_EQ(0, std::system("xdotool key --clearmodifiers Escape"));
   EXPECT_TRUE(AskUntil([&] {
     if (std::system("xdotool mousemove --sync 2 2") != 0) return false;
-    return changed(SteadyShot("font-gallery-closed")) < 2000;
+    const int left = changed(SteadyShot("font-gallery-closed"));
+    return left >= 0 && left < 2000;
   })) << where << ": the gallery stays after Escape";
 }
 
