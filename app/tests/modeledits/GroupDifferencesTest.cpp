@@ -22,14 +22,23 @@
 
 namespace {
 
-class GroupDifferencesTest : public modeltest::ProjectFixture {};
+class GroupDifferencesTest : public modeltest::ProjectFixture {
+protected:
+  // The model tests' PCA with observations 1 to 6 marked, and 4 to 6 moved
+  // to the second mark when two groups are asked for.
+  void BuildPcaWithMarks(bool twoGroups) {
+    ASSERT_NO_FATAL_FAILURE(Build([](modeltest::Builder& b) { b.AddModel(ModelTypeE::PCA_X, 2); }));
+    SelectedItems& marks = program->GetMarkedItems();
+    int model = 0;
+    marks.SetMarkedObservations(0, {1, 2, 3, 4, 5, 6}, model);
+    if (twoGroups)
+      for (int obs : {4, 5, 6}) marks.MoveObservationToSecondary(0, obs, model);
+  }
+};
 
 TEST_F(GroupDifferencesTest, MarkedGroupsBecomeTheClassesOfANewModel) {
-  ASSERT_NO_FATAL_FAILURE(Build([](modeltest::Builder& b) { b.AddModel(ModelTypeE::PCA_X, 2); }));
+  ASSERT_NO_FATAL_FAILURE(BuildPcaWithMarks(true));
   SelectedItems& marks = program->GetMarkedItems();
-  int model = 0;
-  marks.SetMarkedObservations(0, {1, 2, 3, 4, 5, 6}, model);
-  for (int obs : {4, 5, 6}) marks.MoveObservationToSecondary(0, obs, model);
   commandtest::CommandRecorder recorder;
   ui::test::Driver driver;
   CString first, second, unmarked, column;
@@ -69,10 +78,7 @@ TEST_F(GroupDifferencesTest, MarkedGroupsBecomeTheClassesOfANewModel) {
 // model's orthogonal score row (not the missing-value code of a predictive
 // component the model lacks).
 TEST_F(GroupDifferencesTest, TheSecondScoreOfTheNewModelIsItsFirstOrthogonalScore) {
-  ASSERT_NO_FATAL_FAILURE(Build([](modeltest::Builder& b) { b.AddModel(ModelTypeE::PCA_X, 2); }));
-  SelectedItems& marks = program->GetMarkedItems();
-  int model = 0;
-  marks.SetMarkedObservations(0, {1, 2, 3, 4, 5, 6}, model);
+  ASSERT_NO_FATAL_FAILURE(BuildPcaWithMarks(false));
   ui::test::Driver driver;
   driver.ScriptModal(GroupDiffDialog::kTemplateId, [&](CDialog& d) {
     d.CheckDlgButton(GroupDiffDialog::kIncludeId, BST_CHECKED);
@@ -109,11 +115,7 @@ TEST_F(GroupDifferencesTest, TheSecondScoreOfTheNewModelIsItsFirstOrthogonalScor
 // "re-included" in the group column and refits the whole dataset as PLS-DA.
 // A second call has nothing left to bring back.
 TEST_F(GroupDifferencesTest, ReincludedObservationsOfAnOplsdaModelGetAClassOfTheirOwn) {
-  ASSERT_NO_FATAL_FAILURE(Build([](modeltest::Builder& b) { b.AddModel(ModelTypeE::PCA_X, 2); }));
-  SelectedItems& marks = program->GetMarkedItems();
-  int model = 0;
-  marks.SetMarkedObservations(0, {1, 2, 3, 4, 5, 6}, model);
-  for (int obs : {4, 5, 6}) marks.MoveObservationToSecondary(0, obs, model);
+  ASSERT_NO_FATAL_FAILURE(BuildPcaWithMarks(true));
   ui::test::Driver driver;
   CString first, second, column;
   driver.ScriptModal(GroupDiffDialog::kTemplateId, [&](CDialog& d) {
