@@ -34,6 +34,19 @@ protected:
     if (twoGroups)
       for (int obs : {4, 5, 6}) marks.MoveObservationToSecondary(0, obs, model);
   }
+
+  // The identifier column of that name holds a label for each of the 16
+  // observations, the blue ones (1 to 3) in the second group and the red
+  // ones (4 to 6) in the first; labels gets them all.
+  void ExpectTheMarkedGroupsIn(const CString& column, const CString& first, const CString& second,
+                               std::vector<CString>& labels) {
+    const int row = program->FindObservationIDLabel(column);
+    ASSERT_GT(row, 0) << column.GetString();
+    labels = program->GetObservationNames()[static_cast<size_t>(row - 1)];
+    ASSERT_EQ(labels.size(), 16u);
+    for (int obs : {1, 2, 3}) EXPECT_EQ(labels[static_cast<size_t>(obs - 1)], second) << obs;
+    for (int obs : {4, 5, 6}) EXPECT_EQ(labels[static_cast<size_t>(obs - 1)], first) << obs;
+  }
 };
 
 TEST_F(GroupDifferencesTest, MarkedGroupsBecomeTheClassesOfANewModel) {
@@ -60,12 +73,8 @@ TEST_F(GroupDifferencesTest, MarkedGroupsBecomeTheClassesOfANewModel) {
   EXPECT_FALSE(marks.HasAnyMarkedObservations());
 
   // The column holds the groups: blue the first group, red the second.
-  const int row = program->FindObservationIDLabel(column);
-  ASSERT_GT(row, 0) << column.GetString();
-  const std::vector<CString> labels = program->GetObservationNames()[static_cast<size_t>(row - 1)];
-  ASSERT_EQ(labels.size(), 16u);
-  for (int obs : {1, 2, 3}) EXPECT_EQ(labels[static_cast<size_t>(obs - 1)], second) << obs;
-  for (int obs : {4, 5, 6}) EXPECT_EQ(labels[static_cast<size_t>(obs - 1)], first) << obs;
+  std::vector<CString> labels;
+  ASSERT_NO_FATAL_FAILURE(ExpectTheMarkedGroupsIn(column, first, second, labels));
   // Without "Include these observations" the unmarked ones take no class.
   for (int obs = 7; obs <= 16; ++obs)
     EXPECT_EQ(labels[static_cast<size_t>(obs - 1)], include ? unmarked : CString()) << obs;
@@ -139,12 +148,8 @@ TEST_F(GroupDifferencesTest, ReincludedObservationsOfAnOplsdaModelGetAClassOfThe
   ASSERT_TRUE(active);
   EXPECT_EQ(active->GetModelType(false), 82);
   EXPECT_EQ(active->GetNumObservations(), 16);
-  const int row = program->FindObservationIDLabel(column);
-  ASSERT_GT(row, 0) << column.GetString();
-  const std::vector<CString> labels = program->GetObservationNames()[static_cast<size_t>(row - 1)];
-  ASSERT_EQ(labels.size(), 16u);
-  for (int obs : {1, 2, 3}) EXPECT_EQ(labels[static_cast<size_t>(obs - 1)], second) << obs;
-  for (int obs : {4, 5, 6}) EXPECT_EQ(labels[static_cast<size_t>(obs - 1)], first) << obs;
+  std::vector<CString> labels;
+  ASSERT_NO_FATAL_FAILURE(ExpectTheMarkedGroupsIn(column, first, second, labels));
   for (int obs = 7; obs <= 16; ++obs) EXPECT_EQ(labels[static_cast<size_t>(obs - 1)], "re-included") << obs;
 
   ReincludeObservations();
