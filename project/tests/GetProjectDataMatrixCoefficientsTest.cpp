@@ -114,6 +114,12 @@ protected:
       lags.push_back(lag);
       spec->AddTerm(new ModelTerm(&mothers, &lags, project->GetVariables()), BlockE::XBlock);
     }
+    return SaveAsPlsModel(spec);
+  }
+
+  // The workset saved as a new PLS model, whose number it returns (0 when
+  // it could not be saved); the workset is let go.
+  int SaveAsPlsModel(WorksetSpec* spec) {
     spec->SetModelNumber(-1);
     OvPointer<PSData> data;
     PSPipe* pipe = spec->GetPipe(&data, 0, ModelTypeE::PLSModel, true, true, false);
@@ -158,15 +164,7 @@ protected:
       mothers.push_back(v);
       spec->AddTerm(new ModelTerm(&mothers, nullptr, project->GetVariables()), BlockE::XBlock);
     }
-    spec->SetModelNumber(-1);
-    OvPointer<PSData> data;
-    PSPipe* pipe = spec->GetPipe(&data, 0, ModelTypeE::PLSModel, true, true, false);
-    const bool saved = pipe != nullptr && project->SaveWorkSet(spec, pipe, data.Get(), 0, nullptr, nullptr,
-                                                               ModelTypeE::PLSModel, false, 0);
-    const int number = spec->GetModelNumber();
-    if (pipe != nullptr) pipe->DecrementUseCount();
-    spec->DecrementUseCount();
-    return saved ? number : 0;
+    return SaveAsPlsModel(spec);
   }
 
   ProjectionModel* Fit(int number, int components) {

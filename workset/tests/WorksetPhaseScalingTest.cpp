@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -259,6 +260,23 @@ TEST(PhaseScalingTest, ChecksFreezeATermWithoutVarianceInItsClass) {
   }
 }
 
+// The checks of a class workset's pipe for class 1, with a user who answers
+// the one question, about V2 having no variance there, by excluding it;
+// `then` looks at what the user was told and at the pipe's data.
+static void CheckClassOneExcludingV2(WorksetSpec& w,
+                                     const std::function<void(const ScriptedUserComm&, PSData&)>& then) {
+  auto* user = new ScriptedUserComm({1});
+  datasettest::UserCommScope scope(user);
+  WorksetSpec::CheckMisValContext context;
+  OvPointer<PSData> data;
+  PhasePipeHolder pipe(
+      w.GetPipeAndCheckMisVal(&data, &context, 1, ModelTypeE::PLS_Class, true, true, false, false, nullptr));
+  ASSERT_NE(pipe, nullptr);
+  ASSERT_EQ(user->QuestionsAsked(), 1u);
+  EXPECT_STREQ(user->GetEntries()[0].details, "The term 'V2' has zero or close to zero variance in class 1.");
+  then(*user, *data);
+}
+
 TEST(PhaseScalingTest, ChecksAskAboutATermWithoutVarianceAnywhere) {
   // V2 is constant over the whole workset: there is no weight to freeze it
   // at, so the user is asked; the excluded term leaves the class model but,
@@ -269,19 +287,12 @@ TEST(PhaseScalingTest, ChecksAskAboutATermWithoutVarianceAnywhere) {
   NCWSOptions options;
   options.minValuesOffMedian = 0;
   PhaseWorksetHolder w = p.Default(&options);
-  auto* user = new ScriptedUserComm({1});
-  datasettest::UserCommScope scope(user);
-  WorksetSpec::CheckMisValContext context;
-  OvPointer<PSData> data;
-  PhasePipeHolder pipe(
-      w->GetPipeAndCheckMisVal(&data, &context, 1, ModelTypeE::PLS_Class, true, true, false, false, nullptr));
-  ASSERT_NE(pipe, nullptr);
-  ASSERT_EQ(user->QuestionsAsked(), 1u);
-  EXPECT_STREQ(user->GetEntries()[0].details, "The term 'V2' has zero or close to zero variance in class 1.");
-  EXPECT_EQ(user->GetEntries().back().kind, ScriptedUserComm::Entry::Inform);
-  EXPECT_EQ(user->GetEntries().back().messageId, 983629u);
-  EXPECT_EQ(data->GetXData()->values.SizeColumns(), 1);
-  EXPECT_EQ(w->SizeX(), 2);
+  CheckClassOneExcludingV2(*w, [&](const ScriptedUserComm& user, PSData& data) {
+    EXPECT_EQ(user.GetEntries().back().kind, ScriptedUserComm::Entry::Inform);
+    EXPECT_EQ(user.GetEntries().back().messageId, 983629u);
+    EXPECT_EQ(data.GetXData()->values.SizeColumns(), 1);
+    EXPECT_EQ(w->SizeX(), 2);
+  });
 }
 
 TEST(PhaseScalingTest, ChecksOfASingleClassWorksetActOnTheWorksetItself) {
@@ -295,18 +306,11 @@ TEST(PhaseScalingTest, ChecksOfASingleClassWorksetActOnTheWorksetItself) {
   options.minValuesOffMedian = 0;
   PhaseWorksetHolder w = p.Default(&options);
   ASSERT_EQ(w->SizeX(), 2);
-  auto* user = new ScriptedUserComm({1});
-  datasettest::UserCommScope scope(user);
-  WorksetSpec::CheckMisValContext context;
-  OvPointer<PSData> data;
-  PhasePipeHolder pipe(
-      w->GetPipeAndCheckMisVal(&data, &context, 1, ModelTypeE::PLS_Class, true, true, false, false, nullptr));
-  ASSERT_NE(pipe, nullptr);
-  ASSERT_EQ(user->QuestionsAsked(), 1u);
-  EXPECT_STREQ(user->GetEntries()[0].details, "The term 'V2' has zero or close to zero variance in class 1.");
-  for (const ScriptedUserComm::Entry& e : user->GetEntries()) EXPECT_NE(e.messageId, 983629u);
-  EXPECT_EQ(data->GetXData()->values.SizeColumns(), 1);
-  EXPECT_EQ(w->SizeX(), 1);
+  CheckClassOneExcludingV2(*w, [&](const ScriptedUserComm& user, PSData& data) {
+    for (const ScriptedUserComm::Entry& e : user.GetEntries()) EXPECT_NE(e.messageId, 983629u);
+    EXPECT_EQ(data.GetXData()->values.SizeColumns(), 1);
+    EXPECT_EQ(w->SizeX(), 1);
+  });
 }
 
 TEST(PhaseScalingTest, ExclusionContainerIsReplacedByACopy) {

@@ -462,6 +462,19 @@ protected:
     driver.reset();
     LinnerudProjectTest::TearDown();
   }
+  // A new identifier column "Team", A for the first ten observations and B
+  // for the others, from which the active model is built again as classes.
+  void GroupTheModelByATeamColumn() {
+    list->AddObservationIdColumn("Team");
+    for (int i = 1; i <= 20; ++i) ASSERT_TRUE(list->UserChangedData(2, 1 + i, i <= 10 ? "A" : "B")) << i;
+    list->Store();
+    {
+      std::shared_ptr<OzmiraModel> model = project.GetActiveModel();
+      ASSERT_TRUE(model);
+      ASSERT_TRUE(modeltest::RebuildGroupedBy(*model, "Team", 82));
+    }
+  }
+
   void OpenList() {
     ASSERT_TRUE(frame.Create(nullptr, "Dataset"));
     view = new OzmiraListView;
@@ -649,14 +662,7 @@ TEST_F(DatasetProjectEditTest, ClosingAChangedListAsksAndYesStores) {
 // changing it asks first and, on Yes, builds the model again from the new
 // groups; deleting it is refused.
 TEST_F(DatasetProjectEditTest, EditingTheObjectivesIdentifierColumnRebuildsTheModelFromItsNewGroups) {
-  list->AddObservationIdColumn("Team");
-  for (int i = 1; i <= 20; ++i) ASSERT_TRUE(list->UserChangedData(2, 1 + i, i <= 10 ? "A" : "B")) << i;
-  list->Store();
-  {
-    std::shared_ptr<OzmiraModel> model = project.GetActiveModel();
-    ASSERT_TRUE(model);
-    ASSERT_TRUE(modeltest::RebuildGroupedBy(*model, "Team", 82));
-  }
+  ASSERT_NO_FATAL_FAILURE(GroupTheModelByATeamColumn());
   const auto countOfClass = [this](const char* name) {
     std::shared_ptr<OzmiraModel> model = project.GetActiveModel();
     const std::vector<CString> names = model->GetClasses(false);
@@ -702,14 +708,7 @@ TEST_F(DatasetProjectEditTest, EditingTheObjectivesIdentifierColumnRebuildsTheMo
 // The identifier column the model takes its classes from cannot go from a
 // prediction set either: Apply refuses and stores nothing.
 TEST_F(DatasetProjectEditTest, APredictionSetKeepsTheObjectivesIdentifierColumn) {
-  list->AddObservationIdColumn("Team");
-  for (int i = 1; i <= 20; ++i) ASSERT_TRUE(list->UserChangedData(2, 1 + i, i <= 10 ? "A" : "B")) << i;
-  list->Store();
-  {
-    std::shared_ptr<OzmiraModel> model = project.GetActiveModel();
-    ASSERT_TRUE(model);
-    ASSERT_TRUE(modeltest::RebuildGroupedBy(*model, "Team", 82));
-  }
+  ASSERT_NO_FATAL_FAILURE(GroupTheModelByATeamColumn());
   PredictionsetListInterface set(false);
   set.SetAutoDestruct(false);
   set.Fill(2);

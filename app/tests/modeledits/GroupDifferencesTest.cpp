@@ -22,14 +22,36 @@
 
 namespace {
 
-class GroupDifferencesTest : public modeltest::ProjectFixture {};
+class GroupDifferencesTest : public modeltest::ProjectFixture {
+protected:
+  // The model tests' PCA with observations 1 to 6 marked, and 4 to 6 moved
+  // to the second mark when two groups are asked for.
+  void BuildPcaWithMarks(bool twoGroups) {
+    ASSERT_NO_FATAL_FAILURE(Build([](modeltest::Builder& b) { b.AddModel(ModelTypeE::PCA_X, 2); }));
+    SelectedItems& marks = program->GetMarkedItems();
+    int model = 0;
+    marks.SetMarkedObservations(0, {1, 2, 3, 4, 5, 6}, model);
+    if (twoGroups)
+      for (int obs : {4, 5, 6}) marks.MoveObservationToSecondary(0, obs, model);
+  }
+
+  // The identifier column of that name holds a label for each of the 16
+  // observations, the blue ones (1 to 3) in the second group and the red
+  // ones (4 to 6) in the first; labels gets them all.
+  void ExpectTheMarkedGroupsIn(const CString& column, const CString& first, const CString& second,
+                               std::vector<CString>& labels) {
+    const int row = program->FindObservationIDLabel(column);
+    ASSERT_GT(row, 0) << column.GetString();
+    labels = program->GetObservationNames()[static_cast<size_t>(row - 1)];
+    ASSERT_EQ(labels.size(), 16u);
+    for (int obs : {1, 2, 3}) EXPECT_EQ(labels[static_cast<size_t>(obs - 1)], second) << obs;
+    for (int obs : {4, 5, 6}) EXPECT_EQ(labels[static_cast<size_t>(obs - 1)], first) << obs;
+  }
+};
 
 TEST_F(GroupDifferencesTest, MarkedGroupsBecomeTheClassesOfANewModel) {
-  ASSERT_NO_FATAL_FAILURE(Build([](modeltest::Builder& b) { b.AddModel(ModelTypeE::PCA_X, 2); }));
+  ASSERT_NO_FATAL_FAILURE(BuildPcaWithMarks(true));
   SelectedItems& marks = program->GetMarkedItems();
-  int model = 0;
-  marks.SetMarkedObservations(0, {1, 2, 3, 4, 5, 6}, model);
-  for (int obs : {4, 5, 6}) marks.MoveObservationToSecondary(0, obs, model);
   commandtest::CommandRecorder recorder;
   ui::test::Driver driver;
   CString first, second, unmarked, column;
@@ -51,12 +73,8 @@ TEST_F(GroupDifferencesTest, MarkedGroupsBecomeTheClassesOfANewModel) {
   EXPECT_FALSE(marks.HasAnyMarkedObservations());
 
   // The column holds the groups: blue the first group, red the second.
-  const int row = program->FindObservationIDLabel(column);
-  ASSERT_GT(row, 0) << column.GetString();
-  const std::vector<CString> labels = program->GetObservationNames()[static_cast<size_t>(row - 1)];
-  ASSERT_EQ(labels.size(), 16u);
-  for (int obs : {1, 2, 3}) EXPECT_EQ(labels[static_cast<size_t>(obs - 1)], second) << obs;
-  for (int obs : {4, 5, 6}) EXPECT_EQ(labels[static_cast<size_t>(obs - 1)], first) << obs;
+  std::vector<CString> labels;
+  ASSERT_NO_FATAL_FAILURE(ExpectTheMarkedGroupsIn(column, first, second, labels));
   // Without "Include these observations" the unmarked ones take no class.
   for (int obs = 7; obs <= 16; ++obs)
     EXPECT_EQ(labels[static_cast<size_t>(obs - 1)], include ? unmarked : CString()) << obs;
@@ -69,10 +87,7 @@ TEST_F(GroupDifferencesTest, MarkedGroupsBecomeTheClassesOfANewModel) {
 // model's orthogonal score row (not the missing-value code of a predictive
 // component the model lacks).
 TEST_F(GroupDifferencesTest, TheSecondScoreOfTheNewModelIsItsFirstOrthogonalScore) {
-  ASSERT_NO_FATAL_FAILURE(Build([](modeltest::Builder& b) { b.AddModel(ModelTypeE::PCA_X, 2); }));
-  SelectedItems& marks = program->GetMarkedItems();
-  int model = 0;
-  marks.SetMarkedObservations(0, {1, 2, 3, 4, 5, 6}, model);
+  ASSERT_NO_FATAL_FAILURE(BuildPcaWithMarks(false));
   ui::test::Driver driver;
   driver.ScriptModal(GroupDiffDialog::kTemplateId, [&](CDialog& d) {
     d.CheckDlgButton(GroupDiffDialog::kIncludeId, BST_CHECKED);
@@ -109,11 +124,7 @@ TEST_F(GroupDifferencesTest, TheSecondScoreOfTheNewModelIsItsFirstOrthogonalScor
 // "re-included" in the group column and refits the whole dataset as PLS-DA.
 // A second call has nothing left to bring back.
 TEST_F(GroupDifferencesTest, ReincludedObservationsOfAnOplsdaModelGetAClassOfTheirOwn) {
-  ASSERT_NO_FATAL_FAILURE(Build([](modeltest::Builder& b) { b.AddModel(ModelTypeE::PCA_X, 2); }));
-  SelectedItems& marks = program->GetMarkedItems();
-  int model = 0;
-  marks.SetMarkedObservations(0, {1, 2, 3, 4, 5, 6}, model);
-  for (int obs : {4, 5, 6}) marks.MoveObservationToSecondary(0, obs, model);
+  ASSERT_NO_FATAL_FAILURE(BuildPcaWithMarks(true));
   ui::test::Driver driver;
   CString first, second, column;
   driver.ScriptModal(GroupDiffDialog::kTemplateId, [&](CDialog& d) {
@@ -137,12 +148,8 @@ TEST_F(GroupDifferencesTest, ReincludedObservationsOfAnOplsdaModelGetAClassOfThe
   ASSERT_TRUE(active);
   EXPECT_EQ(active->GetModelType(false), 82);
   EXPECT_EQ(active->GetNumObservations(), 16);
-  const int row = program->FindObservationIDLabel(column);
-  ASSERT_GT(row, 0) << column.GetString();
-  const std::vector<CString> labels = program->GetObservationNames()[static_cast<size_t>(row - 1)];
-  ASSERT_EQ(labels.size(), 16u);
-  for (int obs : {1, 2, 3}) EXPECT_EQ(labels[static_cast<size_t>(obs - 1)], second) << obs;
-  for (int obs : {4, 5, 6}) EXPECT_EQ(labels[static_cast<size_t>(obs - 1)], first) << obs;
+  std::vector<CString> labels;
+  ASSERT_NO_FATAL_FAILURE(ExpectTheMarkedGroupsIn(column, first, second, labels));
   for (int obs = 7; obs <= 16; ++obs) EXPECT_EQ(labels[static_cast<size_t>(obs - 1)], "re-included") << obs;
 
   ReincludeObservations();

@@ -74,6 +74,16 @@ protected:
     return names;
   }
 
+  // In a forked child before it runs the program: settings, data and
+  // temporary files under the test's folder, and no display to open.
+  void UseTheTestsOwnFoldersWithoutADisplay() const {
+    ::setenv("XDG_CONFIG_HOME", (folder + "/config").c_str(), 1);
+    ::setenv("XDG_DATA_HOME", (folder + "/data").c_str(), 1);
+    ::setenv("TMPDIR", (folder + "/tmp").c_str(), 1);
+    ::unsetenv("DISPLAY");
+    ::unsetenv("WAYLAND_DISPLAY");
+  }
+
   // The program run with a pseudo-terminal as its stderr, as a user runs
   // it from a shell: the names of the progress bars it drew, each once
   // where it first stands (empty when the run failed; drawn holds all).
@@ -82,11 +92,7 @@ protected:
     const pid_t child = ::forkpty(&terminal, nullptr, nullptr, nullptr);
     if (child < 0) return {};
     if (child == 0) {
-      ::setenv("XDG_CONFIG_HOME", (folder + "/config").c_str(), 1);
-      ::setenv("XDG_DATA_HOME", (folder + "/data").c_str(), 1);
-      ::setenv("TMPDIR", (folder + "/tmp").c_str(), 1);
-      ::unsetenv("DISPLAY");
-      ::unsetenv("WAYLAND_DISPLAY");
+      UseTheTestsOwnFoldersWithoutADisplay();
       if (::chdir(folder.c_str()) != 0) ::_exit(126);
       std::vector<char*> argv{const_cast<char*>(OZ_OZMIRA_PROGRAM)};
       for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
@@ -374,11 +380,7 @@ TEST_F(CommandLineProjectTest, TheReadIsNamedBeforeTheReaderHasItsFirstRow) {
   const pid_t child = ::forkpty(&terminal, nullptr, nullptr, nullptr);
   ASSERT_GE(child, 0);
   if (child == 0) {
-    ::setenv("XDG_CONFIG_HOME", (folder + "/config").c_str(), 1);
-    ::setenv("XDG_DATA_HOME", (folder + "/data").c_str(), 1);
-    ::setenv("TMPDIR", (folder + "/tmp").c_str(), 1);
-    ::unsetenv("DISPLAY");
-    ::unsetenv("WAYLAND_DISPLAY");
+    UseTheTestsOwnFoldersWithoutADisplay();
     const std::string out = folder + "/out/fifo.otp";
     const std::string plain = folder + "/plain.oztemplate";
     ::execl(OZ_OZMIRA_PROGRAM, OZ_OZMIRA_PROGRAM, "/hide", "/i", fifo.c_str(), "/o", out.c_str(), "/a",

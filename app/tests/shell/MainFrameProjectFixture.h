@@ -1,10 +1,14 @@
 #pragma once
 // The program's main frame over a project that the program's project object
 // opened, under a registry key of the test's own.
+#include <fstream>
+#include <string>
+
 #include "app/document/OzmiraDoc.h"
 #include "app/document/OzmiraDocTemplate.h"
 #include "app/shell/PlainMainFrame.h"
 #include "app/shell/mainframe/MainFrame.h"
+#include "app/shell/mainframe/commands/PredictionSetCommands.h"
 #include "app/tests/project/ModelTestSupport.h"
 #include "app/tests/core/ShellTestSupport.h"
 #include "platform/classlib/AppModule.h"
@@ -48,6 +52,21 @@ protected:
         new OzmiraDocTemplate(kOzmiraDocResource, RUNTIME_CLASS(OzmiraDoc), RUNTIME_CLASS(PlainChildFrame), nullptr));
     ASSERT_NO_FATAL_FAILURE(Build([](modeltest::Builder& b) { b.AddModel(ModelTypeE::PCA_X, 2); }));
     ASSERT_NO_FATAL_FAILURE(OpenFrame());
+  }
+
+  // A prediction set of three rows from a file chosen in the Add dialog.
+  void AddPredictionSet() {
+    const std::string file = folder + "/set.csv";
+    {
+      std::ofstream out(file, std::ios::binary);
+      out << "Obs,A,B,C,D,E\n";
+      for (int v = 31; v <= 33; ++v)
+        out << "p" << v << "," << v << "," << v * v % 7 << "," << v * 5 % 11 << "," << v % 3 << "," << v * 7 % 13
+            << "\n";
+    }
+    driver.ScriptFileDialog({CString(file.c_str())});
+    driver.AnswerMessageBox(IDNO);
+    frame->SendMessage(WM_COMMAND, PredictionSetCommands::kAddPredictionSet, 0);
   }
 
   ScopedShellFolders folders;

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <functional>
 #include <string>
 
@@ -268,17 +267,7 @@ TEST_F(RibbonUpdateRulesTest, APredictionSetsListBringsTheMarkedPointsTabWithout
   ASSERT_NO_FATAL_FAILURE(OpenFrameOverPcaModel());
   frame->SetWorkspaceMode(3, 0);
   driver.Idle();
-  const std::string file = folder + "/set.csv";
-  {
-    std::ofstream out(file, std::ios::binary);
-    out << "Obs,A,B,C,D,E\n";
-    for (int v = 31; v <= 33; ++v)
-      out << "p" << v << "," << v << "," << v * v % 7 << "," << v * 5 % 11 << "," << v % 3 << "," << v * 7 % 13
-          << "\n";
-  }
-  driver.ScriptFileDialog({CString(file.c_str())});
-  driver.AnswerMessageBox(IDNO);
-  frame->SendMessage(WM_COMMAND, PredictionSetCommands::kAddPredictionSet, 0);
+  AddPredictionSet();
   ASSERT_EQ(Project()->GetNumDataSets(), 2);
   frame->SendMessage(WM_COMMAND, PredictionSetCommands::kListFirst + 1, 0);
   auto* view = dynamic_cast<OzmiraListView*>(GetFirstPaneView(frame->MDIGetActive()));

@@ -4,7 +4,6 @@
 // set's cannot.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -28,21 +27,6 @@ protected:
     MainFrameProjectFixture::SetUp();
     if (HasFatalFailure()) return;
     ASSERT_NO_FATAL_FAILURE(OpenFrameOverPcaModel());
-  }
-
-  // A prediction set of three rows from a file chosen in the Add dialog.
-  void AddPredictionSet() {
-    const std::string file = folder + "/set.csv";
-    {
-      std::ofstream out(file, std::ios::binary);
-      out << "Obs,A,B,C,D,E\n";
-      for (int v = 31; v <= 33; ++v)
-        out << "p" << v << "," << v << "," << v * v % 7 << "," << v * 5 % 11 << "," << v % 3 << "," << v * 7 % 13
-            << "\n";
-    }
-    driver.ScriptFileDialog({CString(file.c_str())});
-    driver.AnswerMessageBox(IDNO);
-    frame->SendMessage(WM_COMMAND, PredictionSetCommands::kAddPredictionSet, 0);
   }
 
   // The active window's list view and its tab.
