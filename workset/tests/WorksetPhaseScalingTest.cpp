@@ -299,7 +299,7 @@ TEST(PhaseScalingTest, ChecksOfASingleClassWorksetActOnTheWorksetItself) {
   // Every observation in class 1: a class model of one class is not one of
   // several, so a term without variance is asked about rather than frozen,
   // and its exclusion removes it from the workset itself, with no note that
-  // the mother specification keeps it.
+  // the mother workset keeps it.
   const std::vector<std::vector<float>> rows = {{1, 3, 2}, {4, 3, 5}, {2, 3, 1}, {6, 3, 7}, {3, 3, 4}, {5, 3, 2}};
   PhaseProject p(rows, true, {1, 1, 1, 1, 1, 1}, false);
   NCWSOptions options;
