@@ -596,6 +596,31 @@ void CallOnUiThread(std::function<void()> work) {
   if (wxTheApp != nullptr) wxTheApp->CallAfter(std::move(work));
 }
 
+void CallOnUiThreadWhen(std::function<bool()> ready, std::function<void()> done) {
+  struct Wait {
+    std::function<bool()> ready;
+    std::function<void()> done;
+  };
+  CallOnUiThread([wait = std::make_shared<Wait>(Wait{std::move(ready), std::move(done)})] {
+    if (wait->ready()) {
+      wait->done();
+      return;
+    }
+    // A timeout source, not an idle one: between two questions the loop
+    // reads the display's events and the waiting costs no processor.
+    auto* held = new std::shared_ptr<Wait>(wait);
+    g_timeout_add_full(
+        G_PRIORITY_DEFAULT, 10,
+        [](gpointer data) -> gboolean {
+          const auto& w = *static_cast<std::shared_ptr<Wait>*>(data);
+          if (!w->ready()) return G_SOURCE_CONTINUE;
+          w->done();
+          return G_SOURCE_REMOVE;
+        },
+        held, [](gpointer data) { delete static_cast<std::shared_ptr<Wait>*>(data); });
+  });
+}
+
 bool RunLoopUntil(const std::function<bool()>& done, int capMs) {
   if (!g_installed) return done();
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(capMs);

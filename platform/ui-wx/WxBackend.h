@@ -30,6 +30,11 @@ int RunMainLoop();
 void QuitMainLoop(int exitCode = 0);
 // Runs work on the UI thread from the loop; may be called from any thread.
 void CallOnUiThread(std::function<void()> work);
+// Runs done() on the UI thread once ready() says so, asking again after the
+// loop has had its turn with the display's events. A posted call that posts
+// itself again never lets them in: the toolkit runs what is posted until
+// nothing is, so a wait for the window manager's answer would wait forever.
+void CallOnUiThreadWhen(std::function<bool()> ready, std::function<void()> done);
 // Runs the loop (events, posted messages, idle work) until done() is true
 // or capMs have passed; what done() says at the end. For programs and tests
 // that wait for something the loop brings (a page loaded, a command posted).

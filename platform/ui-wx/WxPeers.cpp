@@ -15,6 +15,7 @@
 #include <string>
 
 #include "platform/ui-wx/WxHtmlView.h"
+#include "platform/ui-wx/WxXServer.h"
 #include "platform/window/BasicControls.h"
 #include "platform/window/CDC.h"
 #include "platform/window/CDialog.h"
@@ -1074,11 +1075,13 @@ private:
     return FALSE;
   }
   // The window manager has mapped the dialog's window: the server's map
-  // notice has come (the toolkit's window is no longer withdrawn).
+  // notice has come (the toolkit's window is no longer withdrawn) and the
+  // frame round it is shown (before, the window stands where the window
+  // manager reparented it, at the screen's corner, not where it is placed).
   bool ManagerShows() const {
     GtkWidget* widget = m_widget ? static_cast<GtkWidget*>(m_widget->GetHandle()) : nullptr;
     GdkWindow* window = widget != nullptr ? gtk_widget_get_window(widget) : nullptr;
-    return window != nullptr && (gdk_window_get_state(window) & GDK_WINDOW_STATE_WITHDRAWN) == 0 && gdk_window_is_viewable(window);
+    return window != nullptr && (gdk_window_get_state(window) & GDK_WINDOW_STATE_WITHDRAWN) == 0 && IsViewableOnServer(window);
   }
 
 public:

@@ -421,15 +421,7 @@ private:
 // a real click, the Down arrow and a double click (which ends the dialog
 // with OK) select its rows; opened again, the dialog, which keeps its
 // place, comes back where it was, not lower by its title bar.
-// Off for now: on a loaded machine about one run in ten never sees the
-// screen and the model agree on where the dialog stands (GTK reports the
-// window shown while the X server still has it at the corner), and the
-// child waits for that forever. It wants the window manager's own word
-// that it has placed the window (its frame extents) before it reports the
-// list's place. The clicks, keys and reopening place stay covered headless
-// (ListBoxTest, SelectorTest, RibbonCustomizePageTest) and by the dialog
-// tour's switch between saved plot looks.
-TEST(WxScreen, DISABLED_ADialogsListTakesClicksAndKeysAndTheDialogReopensWhereItWas) {
+TEST(WxScreen, ADialogsListTakesClicksAndKeysAndTheDialogReopensWhereItWas) {
   OZ_SKIP_WITHOUT_SCREEN();
   const WindowManagerForTest windowManager;
   if (!windowManager.Present()) std::fprintf(stderr, "no window manager: the dialog's place is checked without a frame\n");

@@ -925,21 +925,27 @@ protected:
 };
 
 // Runs step from the dialog's modal loop once the screen shows its main
-// instruction (posting itself again until then, a cap only a hang meets),
-// with its layout, its place on the screen and that shot.
+// instruction (asking again after the loop's turn until then, a cap only a
+// hang meets), with its layout, its place on the screen and that shot.
 void ToolkitWhenTaskDialogDrawn(
     CXTPTaskDialog& d,
-    const std::function<void(const CXTPTaskDialog::Layout&, const ui::wx::ScreenRect&, ToolkitShot&)>& step,
-    int tries = 0) {
-  ui::wx::ScreenRect r;
-  ToolkitShot shot;
-  const CXTPTaskDialog::Layout layout = d.ComputeLayout();
-  if (!ui::wx::GetScreenRect(d, r) || !shot.Take() ||
-      (shot.Ink(ToolkitOnScreen(layout.mainInstruction, r)) == 0 && tries < 50)) {
-    ui::wx::CallOnUiThread([&d, step, tries] { ToolkitWhenTaskDialogDrawn(d, step, tries + 1); });
-    return;
-  }
-  step(layout, r, shot);
+    const std::function<void(const CXTPTaskDialog::Layout&, const ui::wx::ScreenRect&, ToolkitShot&)>& step) {
+  auto tries = std::make_shared<int>(0);
+  ui::wx::CallOnUiThreadWhen(
+      [&d, tries] {
+        ui::wx::ScreenRect r;
+        ToolkitShot shot;
+        if (!ui::wx::GetScreenRect(d, r) || !shot.Take()) return false;
+        return shot.Ink(ToolkitOnScreen(d.ComputeLayout().mainInstruction, r)) > 0 || ++*tries >= 3000;
+      },
+      [&d, step] {
+        ui::wx::ScreenRect r;
+        ToolkitShot shot;
+        const CXTPTaskDialog::Layout layout = d.ComputeLayout();
+        ui::wx::GetScreenRect(d, r);
+        shot.Take();
+        step(layout, r, shot);
+      });
 }
 
 TEST(WxScreenToolkit, TaskDialogShowsItsOwnDrawingAndARealClickOnACommandLinkOrReturnIsTheAnswer) {

@@ -534,11 +534,7 @@ void ReadCommands() {
 
 // Calls done() once ready() holds and what is shown has reached the screen.
 void WhenShown(std::function<bool()> ready, std::function<void()> done) {
-  ui::wx::CallOnUiThread([ready, done] {
-    if (!ready()) {
-      WhenShown(ready, done);
-      return;
-    }
+  ui::wx::CallOnUiThreadWhen(std::move(ready), [done] {
     ui::wx::FlushDisplay();
     done();
   });
