@@ -1,7 +1,9 @@
 #!/usr/bin/python3
 """Draws the pictures of the plot settings tree: one 16 x 16 PNG per node
 (cube, axis, header, footer, legend, symbols, regions, labels, colours) and
-the picture of the nodes without one of their own. Every picture is ours:
+the picture of the nodes without one of their own; and the strip of the
+title tab's alignment bar (left, centre, right), the same three glyphs as
+the chart title pages' bar (strip12199.png, drawn by draw_ribbon_images.py). Every picture is ours:
 a small motif of what the node edits in a few plain colours. Black is the
 tree's transparent colour, so the motifs use none; the background stays
 clear. Run from anywhere; it writes next to itself as stripN.png (the
@@ -140,3 +142,6 @@ for number, draw_picture in PICTURES.items():
             if a and (r, g, b) == (0, 0, 0):
                 pixels[x, y] = (1, 1, 1, a)
     picture.save(os.path.join(HERE, "strip%d.png" % number))
+
+# The title tab's alignment bar: left, centre, right, as strip 12199 has them.
+Image.open(os.path.join(HERE, "strip12199.png")).save(os.path.join(HERE, "strip15099.png"))
