@@ -50,6 +50,19 @@ int Ink(cairo_surface_t* image, const CRect& r, unsigned background) {
   return count;
 }
 
+// The dialog drawn to a PNG, read back (null when either fails); the
+// caller destroys the picture, the file is gone already.
+cairo_surface_t* RenderedDialog(ui::test::Driver& driver, OvSettingsDialog& dialog, const std::string& name) {
+  const std::string path =
+      (std::filesystem::temp_directory_path() / (name + "-" + std::to_string(getpid()) + ".png")).string();
+  if (!driver.RenderPng(dialog, path)) return nullptr;
+  cairo_surface_t* image = cairo_image_surface_create_from_png(path.c_str());
+  std::remove(path.c_str());
+  if (cairo_surface_status(image) == CAIRO_STATUS_SUCCESS) return image;
+  cairo_surface_destroy(image);
+  return nullptr;
+}
+
 TEST(SettingsDialogPicture, ShowsTheTreeAndTheSelectedHandlersTab) {
   ui::test::Driver driver;
   BasePropertyPageHelper helper;
@@ -60,11 +73,8 @@ TEST(SettingsDialogPicture, ShowsTheTreeAndTheSelectedHandlersTab) {
                    {"Third", std::make_shared<OvPlot::Cube3DHandler>(&c, &helper)}};
   auto dialog = std::make_unique<OvSettingsDialog>();
   dialog->ShowDialog(&view, "");
-  const std::string path =
-      (std::filesystem::temp_directory_path() / ("settings-dialog-" + std::to_string(getpid()) + ".png")).string();
-  ASSERT_TRUE(driver.RenderPng(*dialog, path));
-  cairo_surface_t* image = cairo_image_surface_create_from_png(path.c_str());
-  ASSERT_EQ(cairo_surface_status(image), CAIRO_STATUS_SUCCESS);
+  cairo_surface_t* image = RenderedDialog(driver, *dialog, "settings-dialog");
+  ASSERT_NE(image, nullptr);
 
   CRect window;
   dialog->GetWindowRect(&window);
@@ -98,7 +108,6 @@ TEST(SettingsDialogPicture, ShowsTheTreeAndTheSelectedHandlersTab) {
   EXPECT_GT(Ink(image, sheetRect, dialogBackground), 100);
 
   cairo_surface_destroy(image);
-  std::remove(path.c_str());
   dialog->ClearPropertiesHandler();
 }
 
@@ -126,11 +135,8 @@ TEST(SettingsDialogPicture, NodesShowThePicturesTheyWereRegisteredWith) {
   dialog->ShowDialog(&view, "");
   auto& tree = dialog->GetTree();
   EXPECT_EQ(dialog->GetPictures().GetImageCount(), 3);
-  const std::string path =
-      (std::filesystem::temp_directory_path() / ("settings-tree-" + std::to_string(getpid()) + ".png")).string();
-  ASSERT_TRUE(driver.RenderPng(*dialog, path));
-  cairo_surface_t* image = cairo_image_surface_create_from_png(path.c_str());
-  ASSERT_EQ(cairo_surface_status(image), CAIRO_STATUS_SUCCESS);
+  cairo_surface_t* image = RenderedDialog(driver, *dialog, "settings-tree");
+  ASSERT_NE(image, nullptr);
   CRect treeRect;
   tree.GetWindowRect(&treeRect);
   dialog->ScreenToClient(&treeRect);
@@ -150,7 +156,6 @@ TEST(SettingsDialogPicture, NodesShowThePicturesTheyWereRegisteredWith) {
     else EXPECT_NE(beside, 0xE02020u);
   }
   cairo_surface_destroy(image);
-  std::remove(path.c_str());
   dialog->ClearPropertiesHandler();
   EXPECT_EQ(dialog->GetPictures().GetImageCount(), 1);
 }
