@@ -59,6 +59,9 @@ protected:
   void OnAlignLeft() { Align(0); }
   void OnAlignRight() { Align(1); }
   void OnAlignCenter() { Align(2); }
+  void OnAlignCommand(UINT id) {
+    Align(id == IDC_TITLE_ALIGN_LEFT ? 0 : id == IDC_TITLE_ALIGN_RIGHT ? 1 : 2);
+  }
   LRESULT OnColourSelected(WPARAM colour, LPARAM id);
   void OnSize(UINT type, int cx, int cy);
   DECLARE_MESSAGE_MAP()
