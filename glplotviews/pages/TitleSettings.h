@@ -60,7 +60,9 @@ protected:
   void OnAlignRight() { Align(1); }
   void OnAlignCenter() { Align(2); }
   void OnAlignCommand(UINT id) {
-    Align(id == IDC_TITLE_ALIGN_LEFT ? 0 : id == IDC_TITLE_ALIGN_RIGHT ? 1 : 2);
+    if (id == IDC_TITLE_ALIGN_LEFT) OnAlignLeft();
+    else if (id == IDC_TITLE_ALIGN_RIGHT) OnAlignRight();
+    else OnAlignCenter();
   }
   LRESULT OnColourSelected(WPARAM colour, LPARAM id);
   void OnSize(UINT type, int cx, int cy);
