@@ -4,9 +4,11 @@
 
 #include "glplotviews/settings/OvSettingsPropertySheet.h"
 #include "glplotviews/splitter/CSplitterControl.h"
+#include "platform/window/CImageList.h"
 #include "platform/window/CTreeCtrl.h"
 #include "platform/window/CWinApp.h"
 #include "platform/window/DialogTemplate.h"
+#include "platform/window/GdiObjects.h"
 
 namespace {
 
@@ -49,8 +51,15 @@ OvSettingsDialog::OvSettingsDialog(CWnd* parent)
     : OvDialog(IDD_PLOT_SETTINGS, parent, 0xFFFFFFFFu),
       m_splitter(std::make_unique<CSplitterControl>()),
       m_sheet(std::make_unique<OvSettingsPropertySheet>(nullptr)),
-      m_tree(std::make_unique<OvSignalTreeCtrl>()) {
+      m_tree(std::make_unique<OvSignalTreeCtrl>()),
+      m_pictures(std::make_unique<CImageList>()) {
   RegisterDialogTemplate();
+  m_pictures->Create(16, 16, ILC_COLOR24 | ILC_MASK, 0, 16);
+  // Picture 0 stands also when the program has no bitmap for it (a clear
+  // square), so that the nodes' own pictures keep their indexes.
+  CBitmap node;
+  if (!node.LoadBitmap(IDB_SETTINGS_NODE)) node.CreateBitmap(16, 16, 1, 32, nullptr);
+  m_pictures->Add(&node, RGB(0, 0, 0));
   m_splitterMoved = m_splitter->ChildMoved.connect([this](HWND w) { UpdateSplitterChild(w); });
   m_sheetChanged = m_sheet->SheetChanged.connect([this](OvSettingsPropertySheet*) { UpdateApplyButton(); });
   m_sheetUnchanged = m_sheet->SheetUnchanged.connect([this](OvSettingsPropertySheet*) { UpdateApplyButton(); });
@@ -76,7 +85,11 @@ BOOL OvSettingsDialog::OnInitDialog() {
   CRect treeRect = ui::DialogUnitsToPixels(kTreeUnits);
   m_tree->Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP | 0x27, treeRect, this, IDC_SETTINGS_TREE);
   m_tree->EnableMultiSelect(true);
-  for (const auto& entry : m_handlers) m_tree->InsertItem(entry->text);
+  m_tree->SetImageList(m_pictures.get(), TVSIL_NORMAL);
+  for (const auto& entry : m_handlers) {
+    if (entry->picture != -1) m_tree->InsertItem(entry->text, entry->picture, entry->picture);
+    else m_tree->InsertItem(entry->text);
+  }
 
   m_splitter->m_liveMoving = TRUE;
   m_splitter->m_paintEdge = TRUE;
@@ -253,16 +266,37 @@ void OvSettingsDialog::UpdatePropertyHandler() {
 }
 
 void OvSettingsDialog::AddSettingsHandler(const CString& text,
-                                          const std::shared_ptr<OvPlot::OvSettingsHandler>& handler) {
-  if (HasWindow()) m_tree->InsertItem(text);
+                                          const std::shared_ptr<OvPlot::OvSettingsHandler>& handler,
+                                          const CBitmap* picture) {
+  const int index = picture != nullptr ? m_pictures->Add(const_cast<CBitmap*>(picture), RGB(0, 0, 0)) : -1;
+  if (HasWindow()) m_tree->InsertItem(text, index, index);
   auto entry = std::make_unique<HandlerEntry>();
   entry->text = text;
   entry->handler = handler;
+  entry->picture = index;
   entry->subHandlersChanged =
       handler->SubHandlersChanged.connect([this](const OvPlot::OvSettingsHandler* h) { UpdateSettingsHandler(h); });
   m_handlers.push_back(std::move(entry));
   for (unsigned i = 0; i < handler->NumSettingsHandlers(); ++i)
     AddSubPropertiesHandler(handler->GetHandlerString(i).c_str(), text);
+}
+
+UINT OvSettingsDialog::PlotPartPicture(const CString& text) {
+  static const struct {
+    const char* text;
+    UINT bitmap;
+  } kPictures[] = {{"Cube", 15132},   {"Axis", 15125},    {"Header", 15130}, {"Footer", 15133}, {"Legend", 15129},
+                   {"Symbols", 15126}, {"Regions", 15134}, {"Labels", 15127}, {"Colors", 15135}};
+  for (const auto& picture : kPictures)
+    if (text == picture.text) return picture.bitmap;
+  return 0;
+}
+
+void OvSettingsDialog::AddPlotPartHandler(const CString& text,
+                                          const std::shared_ptr<OvPlot::OvSettingsHandler>& handler) {
+  CBitmap picture;
+  const UINT id = PlotPartPicture(text);
+  AddSettingsHandler(text, handler, id != 0 && picture.LoadBitmap(id) ? &picture : nullptr);
 }
 
 void OvSettingsDialog::AddSubPropertiesHandler(const CString& text, const CString& parent) {
@@ -284,6 +318,8 @@ void OvSettingsDialog::RemovePropertiesHandler(const CString& text) {
 
 void OvSettingsDialog::ClearPropertiesHandler() {
   if (HasWindow()) m_tree->DeleteAllItems();
+  // The nodes' own pictures go with them; picture 0 stays.
+  for (int i = m_pictures->GetImageCount() - 1; i >= 1; --i) m_pictures->Remove(i);
   m_sheet->ChangePropertiesHandler(OvPlot::DummyPropertiesHandler::Instance(), {});
   m_handlers.clear();
   UpdateApplyButton();

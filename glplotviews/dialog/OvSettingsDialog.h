@@ -14,6 +14,8 @@
 #include "winframework/controls/tree/OvTreeCtrl.h"
 #include "winframework/dialogs/OvDialog.h"
 
+class CBitmap;
+class CImageList;
 class CSplitterControl;
 class OvSettingsPropertySheet;
 
@@ -23,6 +25,8 @@ constexpr UINT IDC_SETTINGS_PAGE_AREA = 15048;
 constexpr UINT IDC_SETTINGS_APPLY = 15049;
 constexpr UINT IDC_SETTINGS_SEPARATOR = 15050;
 constexpr UINT IDC_SETTINGS_SPLITTER = 15051;
+// The picture of the tree's nodes that have none of their own.
+constexpr UINT IDB_SETTINGS_NODE = 15131;
 
 // The dialog's tree: tells its owner every selection change.
 class OvSignalTreeCtrl : public OvTreeCtrl {
@@ -46,7 +50,15 @@ public:
   void ToggleWindow(OvPropertyHandlerAdder* adder, const std::string& node);
   void UpdatePropertyHandlers(OvPropertyHandlerAdder* adder);
   void UpdatePropertyHandler();
-  void AddSettingsHandler(const CString& text, const std::shared_ptr<OvPlot::OvSettingsHandler>& handler);
+  // picture (16 x 16, black clear) goes beside the node; none: no picture.
+  void AddSettingsHandler(const CString& text, const std::shared_ptr<OvPlot::OvSettingsHandler>& handler,
+                          const CBitmap* picture = nullptr);
+  // The same with the picture of that plot part ("Cube", "Axis", "Header",
+  // "Footer", "Legend", "Symbols", "Regions", "Labels", "Colors"), a bitmap
+  // of the program's resources, when the program has it.
+  void AddPlotPartHandler(const CString& text, const std::shared_ptr<OvPlot::OvSettingsHandler>& handler);
+  // The bitmap resource of a plot part's node; 0 for any other text.
+  static UINT PlotPartPicture(const CString& text);
   void RemovePropertiesHandler(const CString& text);
   void ClearPropertiesHandler();
   CString GetHandlerNode(const std::shared_ptr<OvPlot::OvSettingsHandler>& handler) const;
@@ -56,6 +68,7 @@ public:
 
   BOOL OnInitDialog() override;
   OvSignalTreeCtrl& GetTree() { return *m_tree; }
+  CImageList& GetPictures() { return *m_pictures; }
   OvSettingsPropertySheet& GetSheet() { return *m_sheet; }
   CSplitterControl& GetSplitter() { return *m_splitter; }
   size_t HandlerCount() const { return m_handlers.size(); }
@@ -76,6 +89,7 @@ private:
   struct HandlerEntry {
     CString text;
     std::shared_ptr<OvPlot::OvSettingsHandler> handler;
+    int picture = -1;  // in the pictures; -1: none
     boost::signals2::scoped_connection subHandlersChanged;
   };
 
@@ -96,6 +110,9 @@ private:
   std::unique_ptr<CSplitterControl> m_splitter;
   std::unique_ptr<OvSettingsPropertySheet> m_sheet;
   std::unique_ptr<OvSignalTreeCtrl> m_tree;
+  // The tree's pictures: 0 that of the nodes without their own, then those
+  // of the nodes registered with one.
+  std::unique_ptr<CImageList> m_pictures;
   std::vector<std::unique_ptr<HandlerEntry>> m_handlers;
   boost::signals2::scoped_connection m_splitterMoved, m_sheetChanged, m_sheetUnchanged, m_treeSelection;
 };

@@ -41,11 +41,11 @@ void Plot2DPropertiesHandler::CreatePropertyHandlers() {
 
 void Plot2DPropertiesHandler::AddProperties(OvSettingsDialog* dialog) {
   if (dialog == nullptr || !m_axis) return;
-  dialog->AddSettingsHandler("Axis", m_axis);
-  dialog->AddSettingsHandler("Header", m_header);
-  dialog->AddSettingsHandler("Footer", m_footer);
-  dialog->AddSettingsHandler("Legend", m_legend);
-  if (m_labels) dialog->AddSettingsHandler("Labels", m_labels);
+  dialog->AddPlotPartHandler("Axis", m_axis);
+  dialog->AddPlotPartHandler("Header", m_header);
+  dialog->AddPlotPartHandler("Footer", m_footer);
+  dialog->AddPlotPartHandler("Legend", m_legend);
+  if (m_labels) dialog->AddPlotPartHandler("Labels", m_labels);
 }
 
 void Plot2DPropertiesHandler::UpdatePropertyHandlers() {

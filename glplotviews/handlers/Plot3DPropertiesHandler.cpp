@@ -82,7 +82,7 @@ void Plot3DPropertiesHandler::AddProperties(OvSettingsDialog* dialog) {
       m_regions->ReloadStyles();
       if (m_regions->NumSettingsHandlers() == 0) continue;
     }
-    if (handler) dialog->AddSettingsHandler(node, handler);
+    if (handler) dialog->AddPlotPartHandler(node, handler);
   }
 }
 

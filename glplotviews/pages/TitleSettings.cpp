@@ -1,5 +1,7 @@
 #include "glplotviews/pages/TitleSettings.h"
 
+#include <cstdio>
+
 #include <boost/make_shared.hpp>
 
 #include "glplot/styles/OvMultiLineLabel.h"
@@ -9,11 +11,39 @@
 #include "glplotviews/settings/NumberFields.h"
 #include "glplotviews/settings/OvSettingsPropertySheet.h"
 #include "guicomponents/ColourPickerXP.h"
+#include "platform/win/ModuleResources.h"
 #include "platform/window/BasicControls.h"
 #include "platform/window/CCmdTarget.h"
+#include "platform/window/CDC.h"
+#include "platform/window/CRichEditCtrl.h"
+#include "platform/window/ControlBars.h"
 #include "platform/window/DialogTemplate.h"
+#include "platform/window/GdiObjects.h"
+#include "platform/window/SystemServices.h"
 
 namespace {
+
+// The alignment bar's buttons in the order of the tool bar resource; their
+// pictures are the program's bitmap of the same number.
+constexpr UINT kAlignCommands[] = {IDC_TITLE_ALIGN_LEFT, IDC_TITLE_ALIGN_CENTER, IDC_TITLE_ALIGN_RIGHT};
+const WORD kAlignBarLayout[] = {1, 16, 15, 3, IDC_TITLE_ALIGN_LEFT, IDC_TITLE_ALIGN_CENTER, IDC_TITLE_ALIGN_RIGHT};
+const OvResource kAlignBarResources[] = {
+    {RT_TOOLBAR, IDR_TITLE_ALIGN_BAR, nullptr, kAlignBarLayout, sizeof kAlignBarLayout}};
+const OvResourceRegistrar kAlignBarRegistrar(nullptr, kAlignBarResources, 1);
+
+// The format of all the text box's text and of what is typed into it.
+void FormatWholeText(CRichEditCtrl& text, CHARFORMAT& format) {
+  long start = 0, end = 0;
+  text.GetSel(start, end);
+  text.SetSel(0, -1);
+  text.SetSelectionCharFormat(format);
+  text.SetSel(start, end);
+  text.SetDefaultCharFormat(format);
+}
+
+UINT AlignCommandOf(int alignment) {
+  return alignment == 1 ? IDC_TITLE_ALIGN_RIGHT : alignment == 2 ? IDC_TITLE_ALIGN_CENTER : IDC_TITLE_ALIGN_LEFT;
+}
 
 void RegisterTitleTemplate() {
   if (ui::DialogTemplates::Find(IDD_TITLE_PAGE)) return;
@@ -30,10 +60,7 @@ void RegisterTitleTemplate() {
       {WidgetKind::Button, IDC_TITLE_VISIBLE, "&Is visible", CRect(6, 14, 49, 24), box},
       {WidgetKind::Static, 15107, "Anchor:", CRect(96, 14, 122, 22)},
       {WidgetKind::ComboBox, IDC_TITLE_ANCHOR, "", CRect(126, 12, 204, 108), field | CBS_DROPDOWNLIST | CBS_SORT},
-      {WidgetKind::Edit, IDC_TITLE_TEXT, "", CRect(6, 30, 202, 60), field | ES_MULTILINE},
-      {WidgetKind::Button, IDC_TITLE_ALIGN_LEFT, "Left", CRect(120, 62, 147, 72), field},
-      {WidgetKind::Button, IDC_TITLE_ALIGN_CENTER, "Center", CRect(148, 62, 175, 72), field},
-      {WidgetKind::Button, IDC_TITLE_ALIGN_RIGHT, "Right", CRect(176, 62, 202, 72), field},
+      {WidgetKind::RichEdit, IDC_TITLE_TEXT, "", CRect(6, 30, 202, 60), field | ES_MULTILINE},
       {WidgetKind::Static, 15090, "Border and &text color:", CRect(6, 88, 84, 96)},
       {WidgetKind::Button, IDC_TITLE_TEXT_COLOR, "", CRect(84, 84, 180, 98), field},
       {WidgetKind::Static, 15091, "&Background color:", CRect(6, 104, 65, 112)},
@@ -59,13 +86,15 @@ BEGIN_MESSAGE_MAP(OvTitlePage, OvSettingsPropertyPage)
   ON_EN_CHANGE(IDC_TITLE_BORDER_WIDTH, &OvTitlePage::OnBorderWidthChanged)
   ON_EN_CHANGE(IDC_TITLE_MARGIN, &OvTitlePage::OnMarginChanged)
   ON_CBN_SELCHANGE(IDC_TITLE_ANCHOR, &OvTitlePage::OnAnchorChanged)
-  ON_BN_CLICKED(IDC_TITLE_ALIGN_LEFT, &OvTitlePage::OnAlignLeft)
-  ON_BN_CLICKED(IDC_TITLE_ALIGN_RIGHT, &OvTitlePage::OnAlignRight)
-  ON_BN_CLICKED(IDC_TITLE_ALIGN_CENTER, &OvTitlePage::OnAlignCenter)
+  // The alignment bar's buttons (left, right, centre).
+  ON_COMMAND_RANGE(IDC_TITLE_ALIGN_LEFT, IDC_TITLE_ALIGN_CENTER, &OvTitlePage::OnAlignCommand)
   ON_MESSAGE(CPN_SELENDOK, &OvTitlePage::OnColourSelected)
+  ON_WM_SIZE()
 END_MESSAGE_MAP()
 
-OvTitlePage::OvTitlePage() : OvSettingsPropertyPage(IDD_TITLE_PAGE) { RegisterTitleTemplate(); }
+OvTitlePage::OvTitlePage() : OvSettingsPropertyPage(IDD_TITLE_PAGE), m_alignBar(std::make_unique<CToolBar>()) {
+  RegisterTitleTemplate();
+}
 
 OvTitlePage::~OvTitlePage() = default;
 
@@ -92,8 +121,108 @@ BOOL OvTitlePage::OnInitDialog() {
     list->ResetContent();
     for (int i = 0; i < 9; ++i) list->AddString(OvPlot::AttachEnum::ToReadableString(OvPlot::AttachEnum::AttachPoint(i)));
   }
+  m_alignBar->CreateEx(this, TBSTYLE_FLAT | TBSTYLE_TRANSPARENT,
+                       WS_CHILD | WS_VISIBLE | CBRS_ALIGN_TOP | CBRS_TOOLTIPS | CBRS_FLYBY, CRect(0, 0, 0, 0),
+                       AFX_IDW_TOOLBAR);
+  // Without the program's pictures (a library alone) the buttons are blank.
+  if (!m_alignBar->LoadToolBar(IDR_TITLE_ALIGN_BAR)) m_alignBar->SetButtons(kAlignCommands, 3);
+  for (int i = 0; i < m_alignBar->GetCount(); ++i) m_alignBar->SetButtonStyle(i, TBBS_CHECKGROUP);
+  m_alignBar->SetButtonStyle(0, TBBS_CHECKGROUP | TBBS_CHECKED);
+  PlaceAlignmentBar();
+  ShowTextFont();
+  AddAnchor(15095, TOP_LEFT, TOP_RIGHT);
+  AddAnchor(IDC_TITLE_VISIBLE, TOP_LEFT);
+  AddAnchor(15107, TOP_RIGHT);
+  AddAnchor(IDC_TITLE_ANCHOR, TOP_RIGHT);
+  AddAnchor(IDC_TITLE_TEXT, TOP_LEFT, BOTTOM_RIGHT);
+  AddAnchor(15088, BOTTOM_LEFT, BOTTOM_RIGHT);
+  for (UINT id : {15089u, 15090u, 15082u, 15091u, 15081u, 15098u, 15103u}) AddAnchor(id, BOTTOM_LEFT);
+  AddAnchor(15092, BOTTOM_LEFT, BOTTOM_RIGHT);
+  for (UINT id : {15105u, 15104u, 15094u, 15097u}) AddAnchor(id, BOTTOM_RIGHT);
   UpdateControls();
   return result;
+}
+
+BOOL OvTitlePage::OnSetActive() {
+  const BOOL result = OvSettingsPropertyPage::OnSetActive();
+  if (result != TRUE) return result;
+  const bool wasChanged = IsChanged();
+  ShowTextFont();
+  // Showing the font is no edit.
+  if (!wasChanged) Unchanged();
+  return TRUE;
+}
+
+void OvTitlePage::OnSize(UINT type, int cx, int cy) {
+  CResizablePage::OnSize(type, cx, cy);
+  PlaceAlignmentBar();
+}
+
+CRichEditCtrl* OvTitlePage::TextBox() const { return dynamic_cast<CRichEditCtrl*>(GetDlgItem(IDC_TITLE_TEXT)); }
+
+void OvTitlePage::PlaceAlignmentBar() {
+  CRichEditCtrl* text = TextBox();
+  if (m_alignBar->GetSafeHwnd() == nullptr || text == nullptr) return;
+  // Under the text box, 66 pixels left of its right edge.
+  const CRect field = text->GetRectInParent();
+  const CSize size = m_alignBar->CalcFixedLayout(FALSE, TRUE);
+  m_alignBar->MoveWindow(field.right - 66, field.bottom + 6, size.cx, size.cy);
+}
+
+void OvTitlePage::ShowTextFont() {
+  CRichEditCtrl* text = TextBox();
+  if (text == nullptr || m_fonts == nullptr || m_fonts->empty()) return;
+  LOGFONT description;
+  CClientDC screen(nullptr);
+  glguiutilities::FontInfoToLogFont(&description, screen.GetSafeHdc(), m_fonts->front());
+  auto font = std::make_unique<CFont>();
+  if (!font->CreateFontIndirect(&description)) return;
+  text->SetFont(font.get());
+  m_textFont = std::move(font);
+  // The text itself in that font, as the window font is its default.
+  const OvPlot::FontInfo& info = m_fonts->front();
+  CHARFORMAT format;
+  format.dwMask = CFM_FACE | CFM_SIZE | CFM_BOLD | CFM_ITALIC;
+  format.dwEffects = (description.lfWeight >= 700 ? CFE_BOLD : 0) | (description.lfItalic ? CFE_ITALIC : 0);
+  format.yHeight = static_cast<LONG>(info.size * 20);
+  std::snprintf(format.szFaceName, sizeof format.szFaceName, "%s", description.lfFaceName);
+  FormatWholeText(*text, format);
+}
+
+void OvTitlePage::ShowTextColours() {
+  CRichEditCtrl* text = TextBox();
+  if (text == nullptr) return;
+  const COLORREF background = m_background ? m_background->GetColor() : glguiutilities::kPickerAutomatic;
+  const bool noBackground = background == glguiutilities::kPickerAutomatic || background == 0xFFFFFFFFu;
+  text->SetBackgroundColor(FALSE, noBackground ? GetSysColor(COLOR_WINDOW) : background);
+  const COLORREF colour = m_text ? m_text->GetColor() : glguiutilities::kPickerAutomatic;
+  const bool automatic = colour == glguiutilities::kPickerAutomatic || colour == 0xFFFFFFFFu;
+  CHARFORMAT format;
+  format.dwMask = CFM_COLOR;
+  format.dwEffects = automatic ? CFE_AUTOCOLOR : 0;
+  format.crTextColor = automatic ? GetSysColor(COLOR_WINDOWTEXT) : colour;
+  FormatWholeText(*text, format);
+}
+
+void OvTitlePage::SetTextAlignment(int alignment) {
+  if (CRichEditCtrl* text = TextBox()) {
+    long start = 0, end = 0;
+    text->GetSel(start, end);
+    text->SetSel(0, -1);
+    PARAFORMAT format;
+    format.dwMask = PFM_ALIGNMENT;
+    text->GetParaFormat(format);
+    if (alignment == 0) format.wAlignment = PFA_LEFT;
+    else if (alignment == 1) format.wAlignment = PFA_RIGHT;
+    else if (alignment == 2) format.wAlignment = PFA_CENTER;
+    text->SetParaFormat(format);
+    text->SetSel(start, end);
+    text->Invalidate(TRUE);
+  }
+  if (m_alignBar->GetSafeHwnd() != nullptr) {
+    const int index = m_alignBar->CommandToIndex(AlignCommandOf(alignment));
+    if (index >= 0) m_alignBar->SetButtonStyle(index, TBBS_CHECKGROUP | TBBS_CHECKED);
+  }
 }
 
 bool OvTitlePage::Checked(UINT id) const {
@@ -105,10 +234,14 @@ void OvTitlePage::UpdateControls() {
   if (!m_working || !GetSafeHwnd()) return;
   const bool wasChanged = IsChanged();
   m_updating = true;
-  SetDlgItemText(IDC_TITLE_TEXT, m_working->GetText().c_str());
+  // The text box's own text, which its formats go with.
+  if (CRichEditCtrl* text = TextBox()) text->SetWindowText(m_working->GetText().c_str());
+  ShowTextFont();
   if (m_text && m_text->GetSafeHwnd()) glguiutilities::SetColor(m_text.get(), m_working->GetColor(), nullptr);
   if (m_background && m_background->GetSafeHwnd())
     glguiutilities::SetColor(m_background.get(), m_working->GetBackgroundColor(), nullptr);
+  SetTextAlignment(int(m_working->GetTextAdjust()));
+  ShowTextColours();
   auto check = [this](UINT id, bool on) {
     if (auto* b = dynamic_cast<CButton*>(GetDlgItem(id))) b->SetCheck(on ? BST_CHECKED : BST_UNCHECKED);
   };
@@ -126,8 +259,9 @@ void OvTitlePage::UpdateControls() {
 
 void OvTitlePage::OnTextChanged() {
   if (!m_working || m_updating) return;
-  CString text;
-  GetDlgItemText(IDC_TITLE_TEXT, text);
+  CRichEditCtrl* box = TextBox();
+  if (box == nullptr) return;
+  const CString text = box->GetText();
   if (std::string(text) == m_working->GetText()) return;
   m_working->SetText(std::string(text), true);
   Changed();
@@ -188,6 +322,7 @@ void OvTitlePage::OnAnchorChanged() {
 
 void OvTitlePage::Align(int alignment) {
   if (!m_working || int(m_working->GetTextAdjust()) == alignment) return;
+  SetTextAlignment(alignment);
   m_working->SetTextAdjust(OvPlot::OvLabelStyle::TextAdjust(alignment));
   Changed();
 }
@@ -205,6 +340,7 @@ LRESULT OvTitlePage::OnColourSelected(WPARAM colour, LPARAM id) {
     m_working->SetColor(engine);
     m_working->SetBorderColor(engine);
   }
+  ShowTextColours();
   Changed();
   return 1;
 }

@@ -9,6 +9,9 @@
 #include "glplotviews/fonts/OvFreetypeFontHandler.h"
 
 class CColourPickerXP;
+class CFont;
+class CRichEditCtrl;
+class CToolBar;
 
 namespace OvPlot {
 class OvMultiLineLabel;
@@ -27,6 +30,8 @@ constexpr UINT IDC_TITLE_BORDER_VISIBLE = 15103;
 constexpr UINT IDC_TITLE_MARGIN = 15104;
 constexpr UINT IDC_TITLE_ANCHOR = 15106;
 constexpr UINT IDC_TITLE_BORDER_WIDTH = 15097;
+// The alignment tool bar (its buttons: left, centre, right).
+constexpr UINT IDR_TITLE_ALIGN_BAR = 15099;
 
 class OvTitlePage : public OvSettingsPropertyPage {
 public:
@@ -36,7 +41,13 @@ public:
                 const boost::shared_ptr<OvPlot::OvMultiLineLabel>& working, std::vector<OvPlot::FontInfo>* fonts,
                 OvPlot::TitleHandler* handler);
   BOOL OnInitDialog() override;
+  // The font tab may have changed the title's font: the text box shows it.
+  BOOL OnSetActive() override;
   void UpdateControls();
+  // Shows alignment (0 left, 1 right, 2 centre) in the text box and on the
+  // tool bar.
+  void SetTextAlignment(int alignment);
+  CToolBar& GetAlignmentBar() { return *m_alignBar; }
 
 protected:
   void OnTextChanged();
@@ -48,12 +59,25 @@ protected:
   void OnAlignLeft() { Align(0); }
   void OnAlignRight() { Align(1); }
   void OnAlignCenter() { Align(2); }
+  void OnAlignCommand(UINT id) {
+    if (id == IDC_TITLE_ALIGN_LEFT) OnAlignLeft();
+    else if (id == IDC_TITLE_ALIGN_RIGHT) OnAlignRight();
+    else OnAlignCenter();
+  }
   LRESULT OnColourSelected(WPARAM colour, LPARAM id);
+  void OnSize(UINT type, int cx, int cy);
   DECLARE_MESSAGE_MAP()
 
 private:
   void Align(int alignment);
   bool Checked(UINT id) const;
+  CRichEditCtrl* TextBox() const;
+  // The text box in the title's font, text colour and background.
+  void ShowTextFont();
+  void ShowTextColours();
+  void PlaceAlignmentBar();
+  std::unique_ptr<CToolBar> m_alignBar;
+  std::unique_ptr<CFont> m_textFont;
   boost::shared_ptr<OvPlot::OvMultiLineLabel> m_live, m_working;
   std::vector<OvPlot::FontInfo>* m_fonts = nullptr;
   bool m_updating = false;

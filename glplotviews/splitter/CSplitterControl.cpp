@@ -1,6 +1,7 @@
 #include "glplotviews/splitter/CSplitterControl.h"
 
 #include "platform/window/CCmdTarget.h"
+#include "platform/window/CDC.h"
 #include "platform/window/InputDelivery.h"
 #include "platform/window/SystemServices.h"
 
@@ -19,6 +20,20 @@ LRESULT CSplitterControl::OnSetCursor(WPARAM, LPARAM) {
   // Answered as chosen: the bar's class has no pointer of its own, so the
   // dialog behind it must not put the arrow back.
   return TRUE;
+}
+
+void CSplitterControl::DrawDefault(CDC& dc) {
+  CRect client;
+  GetClientRect(&client);
+  if (m_dragging && m_dragFrame) {
+    // The desktop draws no inverted frame over the screen: the bar, which
+    // moves with the mouse, carries the halftone itself.
+    const COLORREF dark = GetSysColor(COLOR_BTNSHADOW), light = GetSysColor(COLOR_BTNHIGHLIGHT);
+    for (int y = client.top; y < client.bottom; ++y)
+      for (int x = client.left; x < client.right; ++x) dc.FillSolidRect(x, y, 1, 1, (x + y) % 2 ? dark : light);
+    return;
+  }
+  if (m_paintEdge) dc.Draw3dRect(&client, GetSysColor(COLOR_BTNHIGHLIGHT), GetSysColor(COLOR_BTNSHADOW));
 }
 
 BOOL CSplitterControl::Create(UINT id, CWnd* parent) {
@@ -143,6 +158,7 @@ void CSplitterControl::OnLButtonDown(UINT, CPoint point) {
   m_current = m_start;
   m_grab = Along(point);
   m_moved = 0;
+  if (m_dragFrame) Invalidate(FALSE);
 }
 
 void CSplitterControl::OnMouseMove(UINT, CPoint point) {
@@ -158,6 +174,7 @@ void CSplitterControl::OnLButtonUp(UINT, CPoint point) {
   if (!m_dragging) return;
   m_dragging = false;
   ReleaseCapture();
+  if (m_dragFrame) Invalidate(FALSE);
   ClampPoint(point);
   MoveBy(m_current - m_start - m_moved, 3, TRUE);
   m_moved = m_current - m_start;

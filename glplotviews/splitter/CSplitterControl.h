@@ -44,6 +44,9 @@ protected:
   void OnMouseMove(UINT flags, CPoint point);
   void OnLButtonUp(UINT flags, CPoint point);
   LRESULT OnSetCursor(WPARAM, LPARAM);
+  // A raised edge (m_paintEdge); during a drag (m_dragFrame) the bar in a
+  // halftone that marks it while it moves.
+  void DrawDefault(CDC& dc) override;
   DECLARE_MESSAGE_MAP()
 
 private:

@@ -3,8 +3,16 @@
 // together, and an empty range stops the bar.
 #include <gtest/gtest.h>
 
+#include <cairo.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
 #include "glplotviews/splitter/CSplitterControl.h"
 #include "platform/window/SystemServices.h"
+#include "platform/window/WinDefs.h"
 #include "platform/window/headless/Driver.h"
 
 namespace {
@@ -49,6 +57,48 @@ struct SplitterFixture : ::testing::Test {
     driver.ReleaseMouse(splitter, AtParentX(last));
   }
 };
+
+// The bar drawn as the settings dialog sets it up: a raised edge, and
+// while it is dragged a halftone that marks it; the edge again once the
+// button is up.
+TEST_F(SplitterFixture, TheBarShowsItsEdgeAndAHalftoneWhileItIsDragged) {
+  splitter.m_paintEdge = TRUE;
+  splitter.m_dragFrame = TRUE;
+  splitter.AddWindow(kLeft, CSplitterControl::NearSide, TRUE, TRUE);
+  splitter.AddWindow(kRight, CSplitterControl::FarSide, TRUE, TRUE);
+  auto pixels = [this](const char* name, auto check) {
+    const std::string path =
+        (std::filesystem::temp_directory_path() / (std::string(name) + std::to_string(getpid()) + ".png")).string();
+    ASSERT_TRUE(driver.RenderPng(splitter, path));
+    cairo_surface_t* image = cairo_image_surface_create_from_png(path.c_str());
+    ASSERT_EQ(cairo_surface_status(image), CAIRO_STATUS_SUCCESS);
+    auto at = [image](int x, int y) -> COLORREF {
+      const unsigned v = *reinterpret_cast<const unsigned*>(cairo_image_surface_get_data(image) +
+                                                             y * cairo_image_surface_get_stride(image) + x * 4);
+      return RGB((v >> 16) & 0xFF, (v >> 8) & 0xFF, v & 0xFF);
+    };
+    check(at, cairo_image_surface_get_width(image));
+    cairo_surface_destroy(image);
+    std::remove(path.c_str());
+  };
+  const COLORREF light = GetSysColor(COLOR_BTNHIGHLIGHT), dark = GetSysColor(COLOR_BTNSHADOW);
+  ASSERT_NE(light, dark);
+  auto edge = [&](auto at, int width) {
+    EXPECT_EQ(at(0, 100), light);
+    EXPECT_EQ(at(width - 1, 100), dark);
+  };
+  pixels("splitter-edge", edge);
+  driver.PressMouse(splitter, AtParentX(112));
+  driver.DragMouse(splitter, AtParentX(140));
+  pixels("splitter-drag", [&](auto at, int) {
+    EXPECT_EQ(at(0, 100), light);
+    EXPECT_EQ(at(1, 100), dark);
+    EXPECT_EQ(at(0, 101), dark);
+    EXPECT_EQ(at(1, 101), light);
+  });
+  driver.ReleaseMouse(splitter, AtParentX(140));
+  pixels("splitter-after", edge);
+}
 
 TEST_F(SplitterFixture, RangeKeepsSixPixelsOnEachSide) {
   EXPECT_FALSE(splitter.IsHorizontal());

@@ -6,6 +6,7 @@
 #include <boost/make_shared.hpp>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "glplot/styles/OvMultiLineLabel.h"
 #include "glplot/styles/StyleEnums.h"
@@ -15,6 +16,10 @@
 #include "guicomponents/ColourPickerXP.h"
 #include "guicomponents/InfoTipWnd.h"
 #include "platform/window/BasicControls.h"
+#include "platform/window/CRichEditCtrl.h"
+#include "platform/window/ControlBars.h"
+#include "platform/window/GdiObjects.h"
+#include "platform/window/SystemServices.h"
 #include "platform/window/headless/Driver.h"
 #include "winframework/dialogs/PropertyPageHelper.h"
 
@@ -27,6 +32,14 @@ struct TitlesView : OvPropertyHandlerAdder {
   }
   std::string GetPreferredActiveHandler() override { return "Header"; }
 };
+
+// What typing into the title's text box tells its page.
+void EditText(CWnd& page, const char* text) {
+  auto* box = dynamic_cast<CRichEditCtrl*>(page.GetDlgItem(IDC_TITLE_TEXT));
+  ASSERT_NE(box, nullptr);
+  box->SetWindowText(text);
+  page.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_TITLE_TEXT, EN_CHANGE), reinterpret_cast<LPARAM>(box->m_hWnd));
+}
 
 std::string TipText() {
   InfoTipWnd* tip = InfoTipWnd::CurrentMessageTip();
@@ -96,7 +109,7 @@ TEST_F(TitleFixture, FieldsAndApply) {
   EXPECT_FLOAT_EQ(hHeader->Working().GetBorderWidth(), 2.5f);
   driver.ReplaceText(page, IDC_TITLE_MARGIN, "-3");
   EXPECT_FLOAT_EQ(hHeader->Working().GetBorderMargin(), -3.0f);
-  driver.ReplaceText(page, IDC_TITLE_TEXT, "New header");
+  EditText(page, "New header");
   // Automatic from the picker is -1 for both text and border colour.
   page.SendMessage(CPN_SELENDOK, 0xFF000000u, IDC_TITLE_TEXT_COLOR);
   EXPECT_EQ(hHeader->Working().GetColor(), 0xFFFFFFFFu);
@@ -114,10 +127,77 @@ TEST_F(TitleFixture, FieldsAndApply) {
   EXPECT_EQ(helper.Connected(), 0);
 }
 
+// The text box shows the title as the plot draws it: its font, text and
+// background colours and its alignment, which the tool bar's buttons also
+// show and set (one of them checked at a time).
+TEST_F(TitleFixture, TheTextBoxShowsTheTitlesFontColoursAndAlignment) {
+  header->SetColor(0x00FF0000u);            // red, as 0x00RRGGBB
+  header->SetBackgroundColor(0x000000FFu);  // blue
+  header->SetTextAdjust(OvPlot::OvLabelStyle::TextAdjust(2));
+  OvPlot::FontInfo font = header->GetFontInfo();
+  font.size = 14;
+  font.style = OvPlot::Bold;
+  header->SetFontInfo(font);
+  hHeader = std::make_shared<OvPlot::TitleHandler>(header, &helper);
+  view.handlers = {{"Header", hHeader}, {"Footer", hFooter}};
+  dialog->ShowDialog(&view, "");
+  OvTitlePage& page = *GetTitlePage();
+  auto* box = dynamic_cast<CRichEditCtrl*>(page.GetDlgItem(IDC_TITLE_TEXT));
+  ASSERT_NE(box, nullptr);
+  auto alignment = [box] {
+    PARAFORMAT format;
+    format.dwMask = PFM_ALIGNMENT;
+    box->GetParaFormat(format);
+    return format.wAlignment;
+  };
+  CToolBar& bar = page.GetAlignmentBar();
+  ASSERT_NE(bar.GetSafeHwnd(), nullptr);
+  ASSERT_EQ(bar.GetCount(), 3);
+  auto checked = [&bar] {
+    std::vector<UINT> ids;
+    for (int i = 0; i < bar.GetCount(); ++i)
+      if (bar.GetButtonStyle(i) & TBBS_CHECKED) ids.push_back(bar.GetItemID(i));
+    return ids;
+  };
+  EXPECT_EQ(alignment(), PFA_CENTER);
+  EXPECT_EQ(checked(), std::vector<UINT>{IDC_TITLE_ALIGN_CENTER});
+  // The title's text itself in its colour and font, as the plot draws it.
+  CHARFORMAT format;
+  box->SetSel(0, -1);
+  box->GetSelectionCharFormat(format);
+  box->SetSel(0, 0);
+  EXPECT_EQ(format.crTextColor, RGB(255, 0, 0));
+  EXPECT_EQ(format.dwEffects & CFE_BOLD, CFE_BOLD);
+  EXPECT_EQ(format.yHeight, 14 * 20);
+  EXPECT_EQ(std::string(format.szFaceName), font.name);
+  EXPECT_EQ(box->GetBackgroundColor(), RGB(0, 0, 255));
+  LOGFONT shown{};
+  ASSERT_NE(box->GetFont(), nullptr);
+  box->GetFont()->GetLogFont(&shown);
+  EXPECT_EQ(shown.lfWeight, 700);
+  EXPECT_LT(shown.lfHeight, 0);
+  EXPECT_EQ(std::string(shown.lfFaceName), font.name);
+  // Under the text box, 66 pixels left of its right edge.
+  const CRect field = box->GetRectInParent(), place = bar.GetRectInParent();
+  EXPECT_EQ(place.left, field.right - 66);
+  EXPECT_EQ(place.top, field.bottom + 6);
+  EXPECT_FALSE(hHeader->IsChanged());
+
+  for (int press = 0; press < 2; ++press) page.SendMessage(WM_COMMAND, IDC_TITLE_ALIGN_RIGHT, 0);
+  EXPECT_EQ(alignment(), PFA_RIGHT);
+  EXPECT_EQ(checked(), std::vector<UINT>{IDC_TITLE_ALIGN_RIGHT});
+  EXPECT_EQ(int(hHeader->Working().GetTextAdjust()), 1);
+  EXPECT_TRUE(hHeader->IsChanged());
+  EXPECT_EQ(helper.Connected(), 1);
+  // The automatic colour: the text box in the desktop's own colours.
+  page.SendMessage(CPN_SELENDOK, 0xFF000000u, IDC_TITLE_BACKGROUND);
+  EXPECT_EQ(box->GetBackgroundColor(), GetSysColor(COLOR_WINDOW));
+}
+
 TEST_F(TitleFixture, CancelKeepsTheTitle) {
   dialog->ShowDialog(&view, "");
-  driver.ReplaceText(*GetTitlePage(), IDC_TITLE_TEXT, "Other");
-  driver.Click(*GetTitlePage(), IDC_TITLE_ALIGN_RIGHT);
+  EditText(*GetTitlePage(), "Other");
+  GetTitlePage()->SendMessage(WM_COMMAND, IDC_TITLE_ALIGN_RIGHT, 0);
   driver.Click(*dialog, IDCANCEL);
   EXPECT_EQ(header->GetText(), "Scores");
   EXPECT_EQ(hHeader->Working().GetText(), "Scores");

@@ -105,7 +105,9 @@ bool CImageList::CopyInto(int index, CBitmap* bitmap, int sourceX, COLORREF mask
 int CImageList::Add(CBitmap* bitmap, COLORREF maskColour) {
   if (m_strip == nullptr || bitmap == nullptr || bitmap->GetSurface() == nullptr) return -1;
   const int images = std::max(1, static_cast<int>(bitmap->GetBitmapDimension().cx) / m_cx);
-  if (!Grow(std::max(m_count + images, m_capacity * 2))) return -1;
+  // Room is doubled only when the images do not fit: doubling at every Add
+  // made the strip too wide to create after a few dozen images.
+  if (m_count + images > m_capacity && !Grow(std::max(m_count + images, m_capacity * 2))) return -1;
   const int first = m_count;
   for (int i = 0; i < images; ++i) CopyInto(m_count++, bitmap, i * m_cx, maskColour);
   return first;

@@ -348,8 +348,16 @@ void GenerateReportView::OnNavigateError(const CString& url, const CString&, boo
   ReportPaths::ReportMessageBox("File or page not found.", MB_OK | MB_ICONWARNING);
 }
 
+void GenerateReportView::OnInitialUpdate() {
+  CHtmlView::OnInitialUpdate();
+  // The user types into the page as soon as it is there.
+  if (GetSafeHwnd()) SetFocus();
+}
+
 void GenerateReportView::OnActivateView(BOOL activate, CView* activated, CView* deactivated) {
   if (!activate || activated != this || deactivated == this || !deactivated) return;
+  // Back on the page's tab, the keys go to the page, not to the tab strip.
+  if (GetSafeHwnd()) SetFocus();
   auto* source = dynamic_cast<GenerateReportSourceView*>(deactivated);
   if (!source || !source->IsModified()) return;
   const CString text = source->GetText();

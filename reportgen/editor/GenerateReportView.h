@@ -142,7 +142,10 @@ public:
   void OnFilePrint() { CView::OnFilePrint(); }
   void OnFilePrintPreview() { CView::OnFilePrintPreview(); }
 
-  // The tab host's activation: edits of the source view come back here.
+  // The page takes the keyboard once the view is set up.
+  void OnInitialUpdate() override;
+  // The tab host's activation: edits of the source view come back here,
+  // and the page takes the keyboard.
   void OnActivateView(BOOL activate, CView* activated, CView* deactivated) override;
 
   // The placeholder look merged into every page's first style sheet.

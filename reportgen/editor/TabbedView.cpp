@@ -44,6 +44,15 @@ LRESULT CTabbedView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     GetClientRect(&client);
     if (!m_tabs.Create(WS_CHILD | WS_VISIBLE, client, this, kTabControlId))
       return -1;
+    // The tabs stand below their views, each as wide as its caption, the
+    // selected one in bold and the one under the mouse lit.
+    CXTPTabPaintManager* paint = m_tabs.GetPaintManager();
+    paint->SetAppearance(10);
+    paint->m_bHotTracking = TRUE;
+    paint->m_bBoldSelected = TRUE;
+    paint->DisableLunaColors(TRUE);
+    paint->SetPosition(xtpTabPositionBottom);
+    paint->SetLayout(0);
     InitViews();
   }
   if (message == WM_SIZE && m_tabs.GetSafeHwnd()) {

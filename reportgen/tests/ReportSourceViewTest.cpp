@@ -75,6 +75,30 @@ TEST_F(ReportSourceViewTest, TabsAreNumberedFromThePaneIdAndUnknownViewsChangeNo
   EXPECT_EQ(tabbed.GetActiveView(), report);
 }
 
+// The tab strip stands under the views; the report page takes the keys
+// when it is set up and whenever its tab is chosen again.
+TEST_F(ReportSourceViewTest, TheTabsStandBelowThePageWhichTakesTheKeysWhenItsTabIsChosen) {
+  CXTPTabPaintManager* paint = tabbed.GetTabControl().GetPaintManager();
+  EXPECT_EQ(paint->GetPosition(), xtpTabPositionBottom);
+  EXPECT_EQ(paint->GetAppearance(), 10);
+  EXPECT_EQ(paint->GetLayout(), 0);
+  EXPECT_TRUE(paint->IsLunaColorsDisabled());
+  CRect page, tabs;
+  report->GetWindowRect(&page);
+  tabbed.GetTabControl().GetWindowRect(&tabs);
+  EXPECT_EQ(page.top, tabs.top);
+  EXPECT_EQ(page.bottom, tabs.bottom - paint->GetStripHeight());
+
+  tabbed.GetTabControl().OvClickTab(1);
+  source->SetFocus();
+  ASSERT_EQ(CWnd::GetFocus(), source);
+  tabbed.GetTabControl().OvClickTab(0);
+  EXPECT_EQ(CWnd::GetFocus(), report);
+  source->SetFocus();
+  report->OnInitialUpdate();
+  EXPECT_EQ(CWnd::GetFocus(), report);
+}
+
 TEST_F(ReportSourceViewTest, TypedSourceReloadsTheReportWithoutFillingAndUntypedDoesNot) {
   ASSERT_EQ(helper.updates, 1);
   tabbed.GetTabControl().OvClickTab(1);

@@ -3216,6 +3216,23 @@ void OzmiraDesktopTour::SettingsDialogOf3D(const Box& canvas, const std::string&
     return green > 100;
   })) << "the preview shows no symbol";
   EXPECT_EQ(expected, ShownTopLevelWindows()) << "the page brought a window of its own";
+  // The header's node (the tree's third row): its Titles tab takes the
+  // page area, where the header's text stands in its text box over the
+  // alignment bar (the shot is looked at; here the page area has changed).
+  std::vector<std::uint32_t> symbolsPage;
+  const int pageLeft = box.left + box.Width() / 3 + 10;
+  for (int y = box.top + 40; y < box.bottom - 60; ++y)
+    for (int x = pageLeft; x < box.right - 10; ++x) symbolsPage.push_back(screen.At(x, y));
+  const std::string header = "xdotool windowactivate --sync " + dialog + " mousemove --sync" +
+                             at(selX, selY + 2 * CTreeCtrl::kRowHeight) + " click 1";
+  EXPECT_TRUE(Shot("s2b-titles", [&] {
+    if (std::system(header.c_str()) != 0) return false;
+    std::size_t i = 0, changed = 0;
+    for (int y = box.top + 40; y < box.bottom - 60; ++y)
+      for (int x = pageLeft; x < box.right - 10; ++x) changed += screen.At(x, y) != symbolsPage[i++];
+    return changed > 2000;
+  })) << "the header's node showed no other tab";
+  EXPECT_EQ(expected, ShownTopLevelWindows()) << "the titles tab brought a window of its own";
   ASSERT_NO_FATAL_FAILURE(Key(dialog, "Escape"));
   EXPECT_TRUE(AskUntil([&] { return ShownTopLevelWindows() == std::vector<std::string>{"Ozmira - iris"}; }))
       << joined(ShownTopLevelWindows());

@@ -224,4 +224,31 @@ TEST(ResourceTest, AnImageOfAListBecomesAnIcon) {
   EXPECT_TRUE(DestroyIcon(icon));
   EXPECT_FALSE(DestroyIcon(icon));
 }
+
+// A list that takes one picture at a time, and lets most of them go again
+// (a tree rebuilt for every plot window), keeps taking them: each picture
+// lands at the next index and draws as it was given.
+TEST(ResourceTest, AListTakesPicturesOneByOneAsLongAsItIsUsed) {
+  ui::test::Driver driver;
+  CImageList list;
+  ASSERT_TRUE(list.Create(16, 16, ILC_COLOR24 | ILC_MASK, 0, 16));
+  CBitmap picture;
+  const std::vector<unsigned> bits(16 * 16, 0x3060A0);
+  ASSERT_TRUE(picture.CreateBitmap(16, 16, 1, 32, bits.data()));
+  ASSERT_EQ(list.Add(&picture, RGB(0, 0, 0)), 0);
+  for (int round = 0; round < 20; ++round) {
+    for (int i = 1; i <= 10; ++i) ASSERT_EQ(list.Add(&picture, RGB(0, 0, 0)), i) << "round " << round;
+    for (int i = list.GetImageCount() - 1; i >= 1; --i) ASSERT_TRUE(list.Remove(i));
+    ASSERT_EQ(list.GetImageCount(), 1);
+  }
+  ASSERT_EQ(list.Add(&picture, RGB(0, 0, 0)), 1);
+  CBitmap target;
+  ASSERT_TRUE(target.CreateBitmap(16, 16, 1, 32, nullptr));
+  CDC dc;
+  ASSERT_TRUE(dc.CreateCompatibleDC(nullptr));
+  CBitmap* old = dc.SelectObject(&target);
+  ASSERT_TRUE(list.Draw(&dc, 1, CPoint(0, 0), ILD_TRANSPARENT));
+  EXPECT_EQ(dc.GetPixel(8, 8), RGB(0x30, 0x60, 0xA0));
+  dc.SelectObject(old);
+}
 }  // namespace

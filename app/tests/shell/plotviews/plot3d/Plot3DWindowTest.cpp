@@ -3,6 +3,8 @@
 // report's 3D placeholders, and the window opened from a series.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -27,6 +29,9 @@
 #include "glplot/tools/PlotTools.h"
 #include "glplotviews/dialog/OvSettingsDialog.h"
 #include "platform/classlib/CCmdUI.h"
+#include "platform/window/CImageList.h"
+#include "platform/window/CTreeCtrl.h"
+#include "platform/window/GdiObjects.h"
 #include "plot/tests/PlotWindowTestSupport.h"
 #include "reportgen/PlaceholderItem.h"
 #include "utilities/Exception.h"
@@ -340,6 +345,40 @@ TEST_F(Plot3DFrameTest, TheSettingsDialogFollowsTheActiveWindowAndLetsGoOfAClose
     dialog->OnCancel();
     for (CMDIChildWnd* child : main->GetMDIChildren()) child->DestroyWindow();
   }
+}
+
+// Every part of the 3D plot stands in the settings tree with a picture of
+// its own, drawn from the program's bitmaps; closing the dialog lets go of
+// them and keeps the common one.
+TEST_F(Plot3DFrameTest, TheSettingsTreeShowsEachPartsOwnPicture) {
+  for (const char* part : {"Cube", "Axis", "Header", "Footer", "Legend", "Symbols", "Regions", "Labels", "Colors"}) {
+    CBitmap picture;
+    EXPECT_TRUE(picture.LoadBitmap(OvSettingsDialog::PlotPartPicture(part))) << part;
+    EXPECT_EQ(picture.GetBitmapDimension(), CSize(16, 16)) << part;
+  }
+  OvSettingsDialog* dialog = OvSettingsDialog::Instance();
+  ShowScores3D();
+  ASSERT_EQ(Views().size(), 1u);
+  Views().front()->OnPlotSettings();
+  ASSERT_TRUE(dialog->GetSafeHwnd() != nullptr && dialog->IsWindowVisible());
+  CTreeCtrl& tree = dialog->GetTree();
+  ASSERT_EQ(tree.GetImageList(TVSIL_NORMAL), &dialog->GetPictures());
+  std::set<int> pictures;
+  int nodes = 0;
+  for (HTREEITEM i = tree.GetRootItem(); i; i = tree.GetNextSiblingItem(i), ++nodes) {
+    const CString text = tree.GetItemText(i);
+    ASSERT_NE(OvSettingsDialog::PlotPartPicture(text), 0u) << text.GetString();
+    int image = -1, selected = -1;
+    ASSERT_TRUE(tree.GetItemImage(i, image, selected));
+    EXPECT_GE(image, 1) << text.GetString();
+    pictures.insert(image);
+  }
+  EXPECT_GE(nodes, 6);
+  EXPECT_EQ(static_cast<int>(pictures.size()), nodes);
+  EXPECT_EQ(dialog->GetPictures().GetImageCount(), nodes + 1);
+  dialog->OnCancel();
+  EXPECT_EQ(dialog->GetPictures().GetImageCount(), 1);
+  for (CMDIChildWnd* child : main->GetMDIChildren()) child->DestroyWindow();
 }
 
 }  // namespace
