@@ -504,3 +504,37 @@ TEST_F(CrossValidatedLinnerudTest, IntervalsAreTheStandardErrorsTimesStudentsT) 
 }
 
 }  // namespace
+
+namespace {
+
+// The Linnerud project as the batch level of a pair whose observation-level
+// project is not open: the document has no connected project.
+class UpperLevelWithoutItsPairTest : public LinnerudProjectTest {
+protected:
+  void SetUp() override {
+    ProjectFolderTest::SetUp();
+    ASSERT_NO_FATAL_FAILURE(OpenWritten("upper.otp", [this](NCProject& nc) {
+      FillLinnerud(nc);
+      nc.SetConnectedProjectPathAndID(7u, "Observations.otp", 1);
+    }));
+  }
+};
+
+// A request for the connected project falls back to the document's own
+// batch-level project when it names parameters of its own; one that names
+// none finds no project.
+TEST_F(UpperLevelWithoutItsPairTest, ARequestWithSettingsReadsTheBatchLevelItself) {
+  ASSERT_TRUE(project.GetProject()->IsUpperLevel());
+  std::unique_ptr<OzProjectData> p = Make("p"), r2x = Make("R2X");
+  p->miComponent1 = 1;
+  p->mbConnectedProject = r2x->mbConnectedProject = true;
+  std::unique_ptr<ProjectData> loadings;
+  EXPECT_EQ(RaisedText([&] { loadings = p->GetData(); }), "(no error)");
+  ASSERT_TRUE(loadings);
+  EXPECT_EQ(loadings->SizeColumns(), 3);
+  EXPECT_EQ(RaisedText([&] { r2x->GetData(); }), "Could not get the project");
+  p->mbConnectedProject = false;
+  EXPECT_TRUE(p->GetData());
+}
+
+}  // namespace
