@@ -13,6 +13,7 @@
 #include "app/sheet/OzmiraSpreadSheet.h"
 #include "app/templates/TemplateConfiguration.h"
 #include "app/templates/TemplateNames.h"
+#include "app/tests/projectcreation/GroupQuestion.h"
 #include "app/templates/settings/TemplateSettingsView.h"
 #include "guicomponents/dialogs/GuiDialogTemplates.h"
 #include "platform/toolkit/PropertyGrid.h"
@@ -57,6 +58,8 @@ protected:
       driver.Click(d, ok ? IDOK : IDCANCEL);
     });
   }
+  // The group question: the column chosen, then OK.
+  void AnswerGroups(const char* column) { projectcreationtest::AnswerGroupQuestion(driver, column); }
   std::string Summary() { return page.GetElementHtml("ObjectiveSummary").GetString(); }
 
   ui::test::Driver driver;
@@ -105,15 +108,7 @@ TEST_F(ObjectiveButtonsTest, TheYQuestionListsTheColumnsByNameWhateverTheirCase)
 
 TEST_F(ObjectiveButtonsTest, GroupDifferencesAskForTheGroupColumnAndMarkIt) {
   page.SetFirstSheet(Data(true));
-  driver.ScriptModal(OzmiraVariableSelection::kTemplateId, [&](CDialog& d) {
-    auto& combo = ui::test::Driver::Get<CComboBox>(d, OzmiraVariableSelection::kGroupById);
-    for (int i = 0; i < combo.GetCount(); ++i) {
-      CString text;
-      combo.GetLBText(i, text);
-      if (text == "Kind") driver.ChooseComboEntry(d, OzmiraVariableSelection::kGroupById, i);
-    }
-    driver.Click(d, IDOK);
-  });
+  AnswerGroups("Kind");
   ASSERT_TRUE(page.FireElementEvent("ObjectivePLSDA", "click"));
   EXPECT_EQ(page.m_selectedObjective, "ObjectivePLSDA");
   EXPECT_EQ(page.m_templateConfig.groupBy.column, "Kind");
@@ -136,15 +131,7 @@ public:
 // opens those settings, and Done marks the data and rewrites the summary.
 TEST_F(ObjectiveButtonsTest, TheTemplateSettingsChooseTheGroupMethodAndThePageFollows) {
   page.SetFirstSheet(Data(true));
-  driver.ScriptModal(OzmiraVariableSelection::kTemplateId, [&](CDialog& d) {
-    auto& combo = ui::test::Driver::Get<CComboBox>(d, OzmiraVariableSelection::kGroupById);
-    for (int i = 0; i < combo.GetCount(); ++i) {
-      CString text;
-      combo.GetLBText(i, text);
-      if (text == "Kind") driver.ChooseComboEntry(d, OzmiraVariableSelection::kGroupById, i);
-    }
-    driver.Click(d, IDOK);
-  });
+  AnswerGroups("Kind");
   ASSERT_TRUE(page.FireElementEvent("ObjectivePLSDA", "click"));
   ASSERT_TRUE(page.m_templateConfig.useOPLS);
   EXPECT_NE(Summary().find("objective = <strong>OPLS-DA</strong>"), std::string::npos) << Summary();
