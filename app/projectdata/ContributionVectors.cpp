@@ -169,7 +169,10 @@ std::unique_ptr<ProjectData> ProjectContScoresVector::GetData() {
 }
 
 std::unique_ptr<ProjectData> ProjectContScoresPSVector::GetData() {
-  std::list<int> components = BuildComponentList(mComponents);
+  // As for the workset's contributions, an aligned request takes each
+  // point's component from its batch-level variable and carries none.
+  std::list<int> components;
+  if (!mbAligned) components = BuildComponentList(mComponents);
   const WeightTypeE::WeightType weight = WeightTypeE::GetWeightType(mType);
   Context context(*this, kLookup);
   const int model = miPhaseNumber > 0 ? miPhaseNumber : context.activeModel;
