@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <fstream>
 #include <memory>
@@ -8,6 +9,7 @@
 
 #include "app/dataseries/OzDataSeries.h"
 #include "app/core/CurrentObjects.h"
+#include "app/project/OzmiraPredictions.h"
 #include "app/project/OzmiraProject.h"
 #include "app/projectdata/BatchVectors.h"
 #include "app/projectdata/OzProjectData.h"
@@ -21,6 +23,8 @@
 #include "project/tests/BatchProjectTestSupport.h"
 #include "project/seriestables/ProjectData.h"
 #include "model/info/ModelInfo.h"
+#include "model/predictions/NCPredictions.h"
+#include "model/reconstruction/WeightTypeE.h"
 #include "model/project/ModelChangeInfo.h"
 
 namespace {
@@ -351,6 +355,49 @@ TEST_F(BatchPredictionSetVectorsTest, EveryBatchOfThePredictionSetIsItsOwnRow) {
     ASSERT_TRUE(one) << "the fourth batch has no chart";
     ASSERT_EQ(one->SizeRows(), 1);
     for (int j = 1; j <= one->SizeColumns(); ++j) EXPECT_FLOAT_EQ(one->GetData(1, j), table->GetData(4, j)) << j;
+  }
+}
+
+// Marks on a prediction set's batch line name its batch as the chart
+// numbers it, by the prediction set's own list: the contributions of the
+// fourth new batch at a time are those of N4 there, and the distance
+// contributions are its too (the workset has three batches only).
+TEST_F(BatchPredictionSetVectorsTest, ContributionsOfAMarkedBatchAreThoseOfThePredictionSetsBatch) {
+  const float time = 0.25f;
+  const std::vector<int> marked{4, std::bit_cast<int>(time)};
+  std::unique_ptr<OzProjectData> scores(OzProjectDataRegistry::Instance().Create("ContScoresPS"));
+  scores->mbFromBatchPlot = true;
+  scores->mIndexes1 = marked;
+  scores->mComponents = {1};
+  scores->mType = "p";
+  scores->miPredictionSet = 2;
+  std::unique_ptr<OzProjectData> distance(OzProjectDataRegistry::Instance().Create("ContDModXPS"));
+  distance->mbFromBatchPlot = true;
+  distance->mIndexes1 = marked;
+  distance->miComponent1 = -1;
+  distance->mType = "None";
+  distance->miPredictionSet = 2;
+  std::unique_ptr<ProjectData> ownScores, ownDistance;
+  ASSERT_EQ(projectobjecttest::RaisedText([&] { ownScores = scores->GetData(); }), "(no error)");
+  ASSERT_EQ(projectobjecttest::RaisedText([&] { ownDistance = distance->GetData(); }), "(no error)");
+  ASSERT_TRUE(ownScores && ownDistance);
+
+  const int model = project.GetActiveModelNumber();
+  PredictionSetSource* source = project.GetPredictions(0, 2, true);
+  ASSERT_TRUE(source != nullptr && source->predictions.Get() != nullptr);
+  source->predictions.Get()->IncrementUseCount();
+  GetProjectData accessor(project.GetProject(), source->predictions.Get());
+  const GetProjectData::BatchPoints points{{CString("N4"), time}}, reference{{CString(), time}};
+  const GetProjectData::Table expectedScores = accessor.GetContributionScoresPSSingleWeight(
+      model, reference, points, WeightTypeE::GetWeightType("p"), 1, -1, TriState::FollowOptions, false);
+  const GetProjectData::Table expectedDistance = accessor.GetContributionDModXPS(
+      model, points, WeightTypeE::GetWeightType("None"), scores->ResolveComponent(-1), -1, TriState::FollowOptions);
+  ASSERT_TRUE(expectedScores && expectedDistance);
+  for (const auto& [own, expected] : {std::pair{ownScores.get(), expectedScores.get()},
+                                      std::pair{ownDistance.get(), expectedDistance.get()}}) {
+    ASSERT_EQ(own->SizeRows(), 1);
+    ASSERT_EQ(own->SizeColumns(), expected->SizeColumns());
+    for (int j = 1; j <= own->SizeColumns(); ++j) EXPECT_FLOAT_EQ(own->GetData(1, j), expected->GetData(1, j)) << j;
   }
 }
 
