@@ -192,7 +192,7 @@ CString OzDataSeries::ContributionAxisText(const OzProjectData& r, OzmiraModel* 
   if (r.GetName() == "ContDModX") {
     std::vector<CString> names;
     if (r.mbFromBatchPlot) {
-      names = BatchDModXContributionNames(r);
+      names = BatchDModXContributionNames(r, Predictions.empty() ? 0 : Predictions.front());
     } else {
       GetContributionNames(from, to, false);
       names.assign(from.begin(), from.end());
@@ -206,7 +206,7 @@ CString OzDataSeries::ContributionAxisText(const OzProjectData& r, OzmiraModel* 
     return text;
   }
   std::vector<CString> first, second;
-  if (!BatchContributionParts(r, first, second)) {
+  if (!BatchContributionParts(r, first, second, Predictions.empty() ? 0 : Predictions.front())) {
     GetContributionNames(from, to, false);
     first.assign(to.begin(), to.end());
     second.assign(from.begin(), from.end());

@@ -401,4 +401,24 @@ TEST_F(BatchPredictionSetVectorsTest, ContributionsOfAMarkedBatchAreThoseOfThePr
   }
 }
 
+// The contribution plot of those marks names the prediction set's batch
+// on its axis as its values are that batch's.
+TEST_F(BatchPredictionSetVectorsTest, TheContributionOfAMarkedBatchIsTitledByThePredictionSetsBatch) {
+  OzDataSeries series(OzDataSeries::Default, nullptr);
+  series.SetXAxisSeries(0, OzProjectDataRegistry::Instance().Create("Num"));
+  OzProjectData* request = OzProjectDataRegistry::Instance().Create("ContScores");
+  request->mbFromBatchPlot = true;
+  request->mIndexes1 = {4, std::bit_cast<int>(0.25f)};
+  request->mComponents = {1};
+  request->mType = "p";
+  series.AddSeries(request, 0);
+  series.SetPredictions({2});
+  std::shared_ptr<ProjectData> table;
+  ASSERT_EQ(projectobjecttest::RaisedText([&] { series.GetGroupData(table, 0, 0, false, false); }), "(no error)");
+  ASSERT_TRUE(table);
+  CString title;
+  series.GetYAxisTitle(title, {table});
+  EXPECT_EQ(std::string(title), "Scores Contribution (N4:0 - Avg:0), Weight = p[1]");
+}
+
 }  // namespace
