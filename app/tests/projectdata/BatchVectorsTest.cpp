@@ -421,4 +421,34 @@ TEST_F(BatchPredictionSetVectorsTest, TheContributionOfAMarkedBatchIsTitledByThe
   EXPECT_EQ(std::string(title), "Scores Contribution (N4:0 - Avg:0), Weight = p[1]");
 }
 
+// A prediction set's chart as measured shows each of its batches on its
+// own row, named by the prediction set's list, from that batch's first
+// observation.
+TEST_F(BatchPredictionSetVectorsTest, AsMeasuredAPredictionSetIsShownBatchByBatch) {
+  OzDataSeries series(OzDataSeries::Line, nullptr);
+  auto chart = Chart("BatchScores", {2, 4});
+  chart->mbAligned = false;
+  chart->miPredictionSet = 0;
+  series.AddSeries(chart.release(), 0);
+  series.SetPredictions({2});
+  std::shared_ptr<ProjectData> table;
+  ASSERT_EQ(projectobjecttest::RaisedText([&] { series.GetGroupData(table, 0, 0, false, false); }), "(no error)");
+  ASSERT_TRUE(table);
+  auto all = Chart("BatchScoresPS", {1});
+  all->mbAligned = false;
+  const std::unique_ptr<ProjectData> measured = all->GetData();
+  ASSERT_TRUE(measured);
+  const int perBatch = measured->SizeColumns() / 4;
+  ASSERT_EQ(perBatch * 4, measured->SizeColumns()) << "four batches of the same rows";
+  ASSERT_GE(table->SizeRows(), 2);
+  const std::string row = static_cast<const char*>(measured->GetRowName(1, 1));
+  EXPECT_EQ(std::string(table->GetRowName(1, 1)), row + ": N2");
+  EXPECT_EQ(std::string(table->GetRowName(2, 1)), row + ": N4");
+  ASSERT_EQ(table->SizeColumns(), perBatch);
+  for (int t = 1; t <= perBatch; ++t) {
+    EXPECT_FLOAT_EQ(table->GetData(1, t), measured->GetData(1, perBatch + t)) << t;
+    EXPECT_FLOAT_EQ(table->GetData(2, t), measured->GetData(1, 3 * perBatch + t)) << t;
+  }
+}
+
 }  // namespace
