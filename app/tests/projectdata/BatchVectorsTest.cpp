@@ -22,6 +22,7 @@
 #include "project/tests/BatchLevelProjectTestSupport.h"
 #include "project/tests/BatchProjectTestSupport.h"
 #include "project/seriestables/ProjectData.h"
+#include "utilities/config/XMLSection.h"
 #include "model/info/ModelInfo.h"
 #include "model/predictions/NCPredictions.h"
 #include "model/reconstruction/WeightTypeE.h"
@@ -448,6 +449,23 @@ TEST_F(BatchPredictionSetVectorsTest, AsMeasuredAPredictionSetIsShownBatchByBatc
   for (int t = 1; t <= perBatch; ++t) {
     EXPECT_FLOAT_EQ(table->GetData(1, t), measured->GetData(1, perBatch + t)) << t;
     EXPECT_FLOAT_EQ(table->GetData(2, t), measured->GetData(1, 3 * perBatch + t)) << t;
+  }
+}
+
+// A saved chart of a prediction set's fourth batch (past the workset's
+// three) reads back as that batch.
+TEST_F(BatchPredictionSetVectorsTest, ASavedChartOfAPredictionSetsBatchKeepsItsBatch) {
+  const int model = project.GetActiveModelNumber();
+  for (const auto& [predictions, kept] : {std::pair{std::string(" Predictions=\"2\""), std::vector<int>{4}},
+                                          std::pair{std::string(), std::vector<int>{1}}}) {
+    SCOPED_TRACE(predictions);
+    const std::string text = "<Plot" + predictions + "><Group><Series Name=\"BatchScores\" component1=\"1\" "
+                             "Indexes1=\"4\" Indexes2=\"" + std::to_string(model) + "\" Aligned=\"1\"/></Group></Plot>";
+    std::unique_ptr<XMLSection> xml(XMLSection::CreateXMLSectionFromString(text.c_str()));
+    ASSERT_TRUE(xml && xml->ChangeSubSection("Plot"));
+    OzDataSeries series(OzDataSeries::Default, nullptr);
+    ASSERT_TRUE(series.ReadXML(*xml));
+    EXPECT_EQ(series.GetSeries(0, 0)->mIndexes1, kept);
   }
 }
 
