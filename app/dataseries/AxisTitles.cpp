@@ -19,15 +19,11 @@
 
 namespace {
 
-// A row name as an axis shows it: the current model's prefix dropped.
-CString ReadableName(const ProjectData& table, int row, int alias, int model) {
+// A row name as an axis shows it: made fit for a title as every series
+// text is (class placeholders named, model and filter prefixes dropped).
+CString ReadableName(const OzDataSeries& series, const ProjectData& table, int row, int alias) {
   if (row < 1 || row > table.SizeRows()) return CString();
-  const CString name = table.GetRowName(row, alias);
-  CString prefix;
-  prefix.Format("M%d.", model);
-  if (name.GetLength() > prefix.GetLength() && name.Left(prefix.GetLength()) == prefix)
-    return name.Mid(prefix.GetLength());
-  return name;
+  return series.GetTitleText(table.GetRowName(row, alias));
 }
 
 CString WithLetter(const CString& text, int position, bool add) {
@@ -62,12 +58,11 @@ void OzDataSeries::GetXAxisTitle(CString& title, const std::list<std::shared_ptr
   OzmiraProject* project = GetCurrentProject(r->mbConnectedProject);
   std::shared_ptr<OzmiraModel> model = project != nullptr ? project->GetActiveModel() : nullptr;
   const bool o2pls = model && (model->GetModelType(true) & 0xF) == 8;
-  const int m = project != nullptr ? project->GetActiveModelNumber() : 0;
   const int n = GetSeriesCount(0);
   // The X-axis values follow the series' rows in a group's table.
   const auto xRow = [&](const ProjectData& t) { return t.SizeRows() > n ? n + 1 : t.SizeRows(); };
   const ProjectData& first = *tables.front();
-  const CString t = ReadableName(first, xRow(first), 1, m);
+  const CString t = ReadableName(*this, first, xRow(first), 1);
 
   if (IsSPlot()) {
     title = Filled(x == "p" ? "%s (Loadings)" : x == "CoeffCS" ? "%s (X Effects)" : "%s (Covariance)", t);
@@ -108,7 +103,7 @@ void OzDataSeries::GetXAxisTitle(CString& title, const std::list<std::shared_ptr
     const ProjectData& second = **std::next(tables.begin());
     const OzProjectData* x2 = GetGroupCount() == 3 ? GetXAxisSeries(2) : nullptr;
     const CString t1 =
-        WithLetter(ReadableName(second, xRow(second), 1, m), 1, !o2pls && x2 != nullptr && x2->GetName().CompareNoCase("CCorr") == 0);
+        WithLetter(ReadableName(*this, second, xRow(second), 1), 1, !o2pls && x2 != nullptr && x2->GetName().CompareNoCase("CCorr") == 0);
     title = t + ", " + t1;
     return;
   }
@@ -129,13 +124,12 @@ void OzDataSeries::GetYAxisTitle(CString& title, const std::list<std::shared_ptr
   OzmiraProject* project = GetCurrentProject(r->mbConnectedProject);
   std::shared_ptr<OzmiraModel> model = project != nullptr ? project->GetActiveModel() : nullptr;
   const bool o2pls = model && (model->GetModelType(true) & 0xF) == 8;
-  const int m = project != nullptr ? project->GetActiveModelNumber() : 0;
   int n = GetSeriesCount(0);
   if (ViewType == Column && xr != nullptr && x != "Num") ++n;
   int k = Configuration->plotSettings.defaultObservationLabel;
   if (project != nullptr && k > project->GetNumObservationIDLabels()) k = project->GetNumObservationIDLabels();
   if (k < 1) k = 1;
-  CString t = ReadableName(*tables.front(), 1, k, m);
+  CString t = ReadableName(*this, *tables.front(), 1, k);
 
   if (r->miRequiredSettings & OzProjectData::UsesAligned) {
     const int colon = t.Find(':');
@@ -177,7 +171,7 @@ void OzDataSeries::GetYAxisTitle(CString& title, const std::list<std::shared_ptr
   if (IsLoadingsBiPlot()) {
     if (tables.size() < 2 || !*std::next(tables.begin())) return;
     const bool third = GetGroupCount() == 3 && CString(FirstName(*this, 2)) == "CCorr";
-    title = t + ", " + WithLetter(ReadableName(**std::next(tables.begin()), 1, k, m), 1, !o2pls && third);
+    title = t + ", " + WithLetter(ReadableName(*this, **std::next(tables.begin()), 1, k), 1, !o2pls && third);
     return;
   }
   if (GetSeriesCount(0) == 1 && x == "Num" && (y == "ContScores" || y == "ContDModX")) {
@@ -198,7 +192,7 @@ CString OzDataSeries::ContributionAxisText(const OzProjectData& r, OzmiraModel* 
   if (r.GetName() == "ContDModX") {
     std::vector<CString> names;
     if (r.mbFromBatchPlot) {
-      names = BatchDModXContributionNames(r);
+      names = BatchDModXContributionNames(r, Predictions.empty() ? 0 : Predictions.front());
     } else {
       GetContributionNames(from, to, false);
       names.assign(from.begin(), from.end());
@@ -212,7 +206,7 @@ CString OzDataSeries::ContributionAxisText(const OzProjectData& r, OzmiraModel* 
     return text;
   }
   std::vector<CString> first, second;
-  if (!BatchContributionParts(r, first, second)) {
+  if (!BatchContributionParts(r, first, second, Predictions.empty() ? 0 : Predictions.front())) {
     GetContributionNames(from, to, false);
     first.assign(to.begin(), to.end());
     second.assign(from.begin(), from.end());

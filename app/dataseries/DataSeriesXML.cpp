@@ -14,6 +14,7 @@
 #include "app/project/SelectedItems.h"
 #include "app/projectdata/OzProjectData.h"
 #include "app/templates/TemplateConfiguration.h"
+#include "dataset/batch/BatchInfoVector.h"
 #include "dataset/batch/BatchUtilities.h"
 #include "dataset/dataset/NCDataSet.h"
 #include "model/info/ModelInfo.h"
@@ -148,10 +149,22 @@ bool OzDataSeries::ReadXML(ConfigurationSection& section) {
   OzmiraProject* main = GetCurrentProject(false);
   if (main != nullptr && main->GetProject() != nullptr && main->GetProject()->IsBatchProject() &&
       !main->GetProject()->IsUpperLevel()) {
-    OzProjectData* any = OzProjectDataRegistry::Instance().GetPrototypes().empty()
-                             ? nullptr
-                             : OzProjectDataRegistry::Instance().GetPrototypes().begin()->second;
-    if (any != nullptr) any->GetBatchIndexes(batches);
+    // A chart saved for a prediction set numbers the batches by that set's
+    // own list, as its charts do; the workset's batches are no test of them.
+    std::vector<int> stored;
+    section.ReadIntVector("Predictions", stored);
+    NCProject* nc = main->GetProject();
+    if (!stored.empty() && stored.front() > 0) {
+      NCDataSet* set = nc->GetDataSet(nc->GetDataSetNumber(stored.front()));
+      const BatchInfoVector* list = set != nullptr ? set->GetBatchInfoVector() : nullptr;
+      for (int b = 1; list != nullptr && b <= static_cast<int>(list->size()); ++b) batches.push_back(b);
+      if (set != nullptr) set->DecrementUseCount();
+    } else {
+      OzProjectData* any = OzProjectDataRegistry::Instance().GetPrototypes().empty()
+                               ? nullptr
+                               : OzProjectDataRegistry::Instance().GetPrototypes().begin()->second;
+      if (any != nullptr) any->GetBatchIndexes(batches);
+    }
   }
 
   bool expand = false;

@@ -242,8 +242,7 @@ std::unique_ptr<ProjectData> OzDataSeries::MakeBatchTable(const ProjectData& ali
   const int number = OzmiraModelUtilities::FindModelForPhase(phase, project, object->GetActiveModelNumber());
   ProjectionModel* model = project->GetModel(number);
   if (model == nullptr) return nullptr;
-  const NCIntegralVector<int, -99> modelBatches =
-      BatchUtilities::GetBatchIndexes(project, model->GetObsIDs(), nullptr);
+  NCIntegralVector<int, -99> batches = BatchUtilities::GetBatchIndexes(project, model->GetObsIDs(), nullptr);
   model->DecrementUseCount();
 
   // The segments of the table's columns, in the model's batch order.
@@ -253,9 +252,14 @@ std::unique_ptr<ProjectData> OzDataSeries::MakeBatchTable(const ProjectData& ali
                                                                           observations.get())
                    : nullptr);
   if (!starts || starts->Size() < 1) return nullptr;
-  NCDataSet* dataSet = project->GetDataSet(project->GetDataSetNumber(1));
-  const std::unique_ptr<NCStringVector> names(
-      dataSet != nullptr ? BatchUtilities::GetBatchNames(dataSet->GetBatchInfoVector(), false) : nullptr);
+  // A prediction set's columns are its own batches, numbered and named by
+  // its batch list as its charts number them.
+  const int position = request.miPredictionSet >= 1 ? request.miPredictionSet : 1;
+  NCDataSet* dataSet = project->GetDataSet(project->GetDataSetNumber(position));
+  const BatchInfoVector* list = dataSet != nullptr ? dataSet->GetBatchInfoVector() : nullptr;
+  if (request.miPredictionSet >= 1 && list != nullptr)
+    batches = BatchUtilities::GetBatchIndexes(project, observations.get(), list);
+  const std::unique_ptr<NCStringVector> names(list != nullptr ? BatchUtilities::GetBatchNames(list, false) : nullptr);
   if (dataSet != nullptr) dataSet->DecrementUseCount();
 
   struct Run {
@@ -265,7 +269,7 @@ std::unique_ptr<ProjectData> OzDataSeries::MakeBatchTable(const ProjectData& ali
   std::vector<Run> runs;
   const int columns = aligned.SizeColumns();
   for (int b : request.mIndexes1) {
-    const int segment = modelBatches.Find(b, Unsorted, 1, -1);
+    const int segment = batches.Find(b, Unsorted, 1, -1);
     if (segment < 1 || segment > starts->Size()) continue;
     const int from = (*starts)[segment];
     const int to = segment < starts->Size() ? (*starts)[segment + 1] - 1 : columns;

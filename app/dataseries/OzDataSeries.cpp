@@ -57,7 +57,16 @@ DataSeriesGroup::~DataSeriesGroup() = default;
 OzDataSeries::OzDataSeries(int viewKind, void* owner)
     : Predictions{0}, ViewType(viewKind), ViewTypeBeforeHistogram(viewKind),
       Configuration(std::make_unique<TemplateConfiguration>()), Owner(owner) {
-  if (OzmiraDoc* document = GetOrCreateCurrentDocument()) *Configuration = document->GetTemplateConfiguration();
+  OzmiraDoc* document = GetOrCreateCurrentDocument();
+  if (document == nullptr) return;
+  *Configuration = document->GetTemplateConfiguration();
+  // A new plot cuts its labels as the document does (the report's label
+  // dialog sets these). The column stays the program's default: that reads
+  // the document's column whenever it is asked, so a later pick in the
+  // report's label control still reaches the plot.
+  const auto choice = [](const LabelSettings& s) { return LabelChoice{s.startCharacter, s.maximumLength, -1}; };
+  VariableLabelChoice = choice(document->GetVariableLabelSettings());
+  ObservationLabelChoice = choice(document->GetObservationLabelSettings());
 }
 
 OzDataSeries::OzDataSeries(const OzDataSeries& other)

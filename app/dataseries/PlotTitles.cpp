@@ -80,9 +80,12 @@ CString JoinNames(const std::vector<CString>& names, int maximum) {
 
 // The name of batch number (1-based) of the project's primary dataset; ""
 // when the project, its batches or that batch are not there.
-CString BatchNameOf(OzmiraProject* project, int number) {
+// The name of batch number of the batch list of the data source's dataset
+// (the primary dataset's for the workset): a prediction set's batch charts
+// number their batches by its own list.
+CString BatchNameOf(OzmiraProject* project, int number, int source = 0) {
   NCProject* nc = project != nullptr ? project->GetProject() : nullptr;
-  NCDataSet* dataSet = nc != nullptr ? nc->GetDataSet(nc->GetDataSetNumber(1)) : nullptr;
+  NCDataSet* dataSet = nc != nullptr ? nc->GetDataSet(nc->GetDataSetNumber(source > 0 ? source : 1)) : nullptr;
   if (dataSet == nullptr) return CString();
   CString name;
   if (const BatchInfoVector* batches = dataSet->GetBatchInfoVector();
@@ -108,7 +111,7 @@ int BatchTimeOf(const std::vector<int>& pairs) {
 // The two parts of a scores contribution's title for a request of an
 // aligned or a batch plot, which names points by batch and time: false for
 // any other request.
-bool BatchParts(const OzProjectData& r, std::vector<CString>& p, std::vector<CString>& q) {
+bool BatchParts(const OzProjectData& r, std::vector<CString>& p, std::vector<CString>& q, int source) {
   if (!r.mbAligned && !r.mbFromBatchPlot) return false;
   OzmiraProject* project = GetCurrentProject(false);
   CString first, second;
@@ -126,10 +129,10 @@ bool BatchParts(const OzProjectData& r, std::vector<CString>& p, std::vector<CSt
   } else if (project != nullptr && project->GetProject() != nullptr) {
     const std::vector<int>& a = r.mIndexes1;
     const std::vector<int>& b = r.mIndexes2;
-    const CString batchA = BatchNameOf(project, a.empty() ? 0 : a[0]);
+    const CString batchA = BatchNameOf(project, a.empty() ? 0 : a[0], source);
     first = a.size() > 2 ? batchA + ":Group" : BatchAtTime(batchA, BatchTimeOf(a));
-    if (b.size() == 2) second = BatchAtTime(BatchNameOf(project, b[0]), BatchTimeOf(b));
-    else if (b.size() > 2) second = BatchNameOf(project, b[0]) + ":Group";
+    if (b.size() == 2) second = BatchAtTime(BatchNameOf(project, b[0], source), BatchTimeOf(b));
+    else if (b.size() > 2) second = BatchNameOf(project, b[0], source) + ":Group";
     else second = a.size() > 2 ? CString("Avg:Group") : TitleFormat("Avg:%d", BatchTimeOf(a));
   }
   p = {first};
@@ -312,7 +315,7 @@ CString OzDataSeries::GetPlotTitle() {
     base = TitleFormat("Scores Control Chart for Component %d", comp(r));
   } else if (n == 1 && y == "ContScores" && againstNum) {
     std::vector<CString> p, q;
-    if (!BatchParts(*r, p, q)) {
+    if (!BatchParts(*r, p, q, Predictions.empty() ? 0 : Predictions.front())) {
       std::list<CString> from, to;
       GetContributionNames(from, to);
       p.assign(to.begin(), to.end());
@@ -332,7 +335,7 @@ CString OzDataSeries::GetPlotTitle() {
   } else if (n == 1 && y == "ContDModX" && againstNum) {
     std::vector<CString> names;
     if (r->mbFromBatchPlot) {
-      names = BatchDModXContributionNames(*r);
+      names = BatchDModXContributionNames(*r, Predictions.empty() ? 0 : Predictions.front());
     } else {
       std::list<CString> from, to;
       GetContributionNames(from, to);
@@ -612,18 +615,18 @@ bool IsHolderShown(const OzDataSeriesHolder* holder) {
   return false;
 }
 
-bool BatchContributionParts(const OzProjectData& request, std::vector<CString>& first,
-                            std::vector<CString>& second) {
-  return BatchParts(request, first, second);
+bool BatchContributionParts(const OzProjectData& request, std::vector<CString>& first, std::vector<CString>& second,
+                            int source) {
+  return BatchParts(request, first, second, source);
 }
 
-std::vector<CString> BatchDModXContributionNames(const OzProjectData& request) {
+std::vector<CString> BatchDModXContributionNames(const OzProjectData& request, int source) {
   // A batch plot's point is a batch at a time, several points a group.
   std::vector<CString> names;
   OzmiraProject* current = GetCurrentProject(false);
   const std::vector<int>& a = request.mIndexes1;
   if (current == nullptr || current->GetProject() == nullptr) return names;
-  const CString batch = BatchNameOf(current, a.empty() ? 0 : a[0]);
+  const CString batch = BatchNameOf(current, a.empty() ? 0 : a[0], source);
   names.push_back(a.size() <= 2 ? BatchAtTime(batch, BatchTimeOf(a)) : batch + ":Group");
   return names;
 }

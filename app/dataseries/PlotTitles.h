@@ -35,9 +35,10 @@ void TidyTitle(CString& title);
 // The two parts of a scores contribution's texts for a request of an
 // aligned or a batch plot, which names its points by batch and time (the
 // first part the points, the second the reference): false for any other
-// request.
-bool BatchContributionParts(const OzProjectData& request, std::vector<CString>& first,
-                            std::vector<CString>& second);
+// request. A batch plot's batches are named from the list of the data
+// source's dataset (source 0, the workset: the primary dataset).
+bool BatchContributionParts(const OzProjectData& request, std::vector<CString>& first, std::vector<CString>& second,
+                            int source = 0);
 // The points of a DModX contribution of a batch plot: "batch:time", or
 // "batch:Group" for several; empty without a project.
-std::vector<CString> BatchDModXContributionNames(const OzProjectData& request);
+std::vector<CString> BatchDModXContributionNames(const OzProjectData& request, int source = 0);

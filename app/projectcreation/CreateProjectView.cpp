@@ -171,6 +171,10 @@ const bool kCreateProjectPageInstalled = [] {
   hooks.pageOf = [](CView* view) { return dynamic_cast<CreateProjectView*>(view); };
   hooks.takeConfiguration = [](CreateProjectView& page, const TemplateConfiguration& configuration) {
     page.m_templateConfig = configuration;
+    // The edited roles (Y columns, groups, exclusions) mark the data as a
+    // chosen objective does, so the summary and the project follow them.
+    if (!page.m_inputs.empty() && page.m_inputs[0].sheet)
+      ApplyTemplateRolesToColumns(page.m_templateConfig, page.m_inputs[0].sheet.get());
   };
   InstallCreateProjectPageHooks(hooks);
   return true;

@@ -41,10 +41,13 @@ CString BatchName(const BatchInfoVector& batches, int number) {
   return batches[number - 1]->GetBatchName();
 }
 
-// One use of the primary dataset, held for the batch list.
+// One use of a dataset, held for its batch list: the primary dataset's,
+// or for the marks of a prediction set's batch chart the prediction set's,
+// which numbers its batches as that chart does.
 class PrimaryBatches {
 public:
-  explicit PrimaryBatches(NCProject* project) : dataSet(project->GetDataSet(project->GetDataSetNumber(1))) {
+  explicit PrimaryBatches(NCProject* project, int position = 1)
+      : dataSet(project->GetDataSet(project->GetDataSetNumber(position < 1 ? 1 : position))) {
     if (dataSet == nullptr || dataSet->GetBatchInfoVector() == nullptr) {
       if (dataSet != nullptr) dataSet->DecrementUseCount();
       throw Exception("The project has no batches.");
@@ -94,8 +97,9 @@ AlignedPoints BuildAligned(OzProjectData& request, NCProject* connected, bool on
   return out;
 }
 
-// The points of a DModX batch plot, named from the primary dataset's batches.
-BatchPoints PointsOfBatchPlot(NCProject* project, const std::vector<int>& pairs);
+// The points of a DModX batch plot, named from the batches of the dataset
+// at position (the primary dataset's for 1).
+BatchPoints PointsOfBatchPlot(NCProject* project, const std::vector<int>& pairs, int position = 1);
 
 // An observation list of the request without range checks: prediction-set
 // observation numbers are checked by the accessors.
@@ -117,9 +121,10 @@ void contributions::AppendBatchPoints(const BatchInfoVector& batches, const std:
   }
 }
 
-BatchPoints contributionvectors_local::PointsOfBatchPlot(NCProject* project, const std::vector<int>& pairs) {
+BatchPoints contributionvectors_local::PointsOfBatchPlot(NCProject* project, const std::vector<int>& pairs,
+                                                         int position) {
   BatchPoints points;
-  const PrimaryBatches batches(project);
+  const PrimaryBatches batches(project, position);
   contributions::AppendBatchPoints(batches.List(), pairs, points, nullptr);
   return points;
 }
@@ -169,7 +174,10 @@ std::unique_ptr<ProjectData> ProjectContScoresVector::GetData() {
 }
 
 std::unique_ptr<ProjectData> ProjectContScoresPSVector::GetData() {
-  std::list<int> components = BuildComponentList(mComponents);
+  // As for the workset's contributions, an aligned request takes each
+  // point's component from its batch-level variable and carries none.
+  std::list<int> components;
+  if (!mbAligned) components = BuildComponentList(mComponents);
   const WeightTypeE::WeightType weight = WeightTypeE::GetWeightType(mType);
   Context context(*this, kLookup);
   const int model = miPhaseNumber > 0 ? miPhaseNumber : context.activeModel;
@@ -184,7 +192,7 @@ std::unique_ptr<ProjectData> ProjectContScoresPSVector::GetData() {
   if (mbFromBatchPlot) {
     BatchPoints reference, points;
     {
-      const PrimaryBatches batches(context.project);
+      const PrimaryBatches batches(context.project, miPredictionSet);
       contributions::AppendBatchPoints(batches.List(), mIndexes1, points, mIndexes2.empty() ? &reference : nullptr);
       contributions::AppendBatchPoints(batches.List(), mIndexes2, reference, nullptr);
     }
@@ -223,7 +231,7 @@ std::unique_ptr<ProjectData> ProjectContDModXPSVector::GetData() {
   // The prediction set is checked before anything is computed.
   GetProjectData data(context.project, GetPredictions(miPredictionSet));
   if (mbFromBatchPlot) {
-    const BatchPoints points = PointsOfBatchPlot(context.project, mIndexes1);
+    const BatchPoints points = PointsOfBatchPlot(context.project, mIndexes1, miPredictionSet);
     return data.GetContributionDModXPS(context.activeModel, points, weight, ResolveComponent(miComponent1), miIndex1,
                                        kOwnSetting);
   }

@@ -650,7 +650,9 @@ bool TemplateSettingsView::HandToCreateProjectPage(const TemplateConfiguration& 
   CreateProjectView* page = ShowCreateProjectPage();
   if (!page || gCreateProjectPage.takeConfiguration == nullptr) return false;
   gCreateProjectPage.takeConfiguration(*page, configuration);
-  if (CDocument* document = GetDocument()) document->UpdateAllViews(nullptr);
+  // Sent as this view's update: the page refreshes its summaries only for
+  // the views that edit its data or its template.
+  if (CDocument* document = GetDocument()) document->UpdateAllViews(this);
   return true;
 }
 

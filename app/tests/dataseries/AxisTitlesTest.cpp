@@ -9,7 +9,11 @@
 #include "app/projectdata/OzProjectData.h"
 #include "app/tests/dataseries/DataSeriesTestSupport.h"
 #include "app/tests/projectdata/LinnerudProject.h"
+#include "numeric/containers/NCDataMatrix.h"
+#include "numeric/containers/NCStringVector.h"
+#include "project/seriestables/ColumnIDs.h"
 #include "project/seriestables/ProjectData.h"
+#include "project/seriestables/RowIDs.h"
 
 namespace {
 
@@ -99,6 +103,27 @@ TEST_F(AxisTitlesTest, SPlotAxesSayWhatTheyShow) {
   EXPECT_GT(xs.size(), std::string(" (Loadings)").size());
   EXPECT_EQ(xs.substr(xs.size() - 11), " (Loadings)");
   EXPECT_EQ(ys.substr(ys.size() - 14), " (Correlation)");
+}
+
+// The axes show a series' rows as its titles do: a class placeholder of a
+// discriminant model becomes its class, and the model prefix goes wherever
+// it stands, not only in front.
+TEST_F(AxisTitlesTest, AxesNameClassesAndDropTheModelPrefixEverywhere) {
+  OzDataSeries series(OzDataSeries::Scatter, nullptr);
+  series.AddSeries(Vector("YPred", 1), 0);
+  series.SetXAxisSeries(0, Vector("YVar"));
+  ASSERT_EQ(series.GetModelNumber(), 1);
+  const NCStringVector rows(std::vector<CString>{"M1.YPred[1]($M1.DA(Good))", "M1.YVar(M1.Pulse)"});
+  const NCStringVector columns(std::vector<CString>{"o1", "o2", "o3"});
+  auto table = std::make_shared<ProjectData>(RowIDs(rows, project.GetProject(), nullptr),
+                                             ColumnIDs(columns, "ColID", project.GetProject(), ColumnIDs::StringSource, 1),
+                                             NCDataMatrix<float>(2, 3, 1.0f));
+  const std::list<std::shared_ptr<ProjectData>> tables{table};
+  CString x, y;
+  series.GetXAxisTitle(x, tables);
+  series.GetYAxisTitle(y, tables);
+  EXPECT_EQ(std::string(y), "YPred[1](Good)");
+  EXPECT_EQ(std::string(x), "YVar(Pulse)");
 }
 
 }  // namespace

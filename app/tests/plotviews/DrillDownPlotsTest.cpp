@@ -435,6 +435,33 @@ TEST_F(DrillDownResolveTest, MarkedScoreBarsResolveToTheBatchesObservationLevelC
   EXPECT_EQ(values->SizeColumns(), 3) << "one contribution per observation-level X variable";
 }
 
+// A resolved contribution shown for a prediction set takes its
+// components from the batch-level variables as the workset's does: it
+// carries none of its own. Predicting the workset's own dataset gives the
+// workset's contributions.
+TEST_F(DrillDownResolveTest, AResolvedContributionOfAPredictionSetNeedsNoComponentsOfItsOwn) {
+  MarkBatchesAndBars({2}, {2});
+  std::unique_ptr<OzDataSeries> source = BatchLevelContribution();
+  std::unique_ptr<OzDataSeries> made = MakeScoreContributionSeries(source.get(), true, nullptr, true);
+  ASSERT_TRUE(made);
+  const OzProjectData* workset = made->GetSeries(0, 0);
+  ASSERT_TRUE(workset->mComponents.empty());
+  project.SetActivePredictionSets({1});
+  std::unique_ptr<OzProjectData> predicted(OzProjectDataRegistry::Instance().Create("ContScoresPS"));
+  ASSERT_TRUE(predicted);
+  predicted->CopySettings(*workset);
+  predicted->miPredictionSet = 1;
+  std::unique_ptr<ProjectData> own, values;
+  EXPECT_EQ(std::string(DrillRaised([&] { own = made->GetSeries(0, 0)->GetData(); }).GetString()), "(no error)");
+  EXPECT_EQ(std::string(DrillRaised([&] { values = predicted->GetData(); }).GetString()), "(no error)");
+  EXPECT_FALSE(predicted->mbConnectedProject) << "the observation level is read";
+  ASSERT_TRUE(own && values);
+  ASSERT_EQ(values->SizeRows(), 1);
+  ASSERT_EQ(values->SizeColumns(), own->SizeColumns());
+  for (int j = 1; j <= own->SizeColumns(); ++j) EXPECT_NEAR(values->GetData(1, j), own->GetData(1, j), 1e-4) << j;
+  project.SetActivePredictionSets({});
+}
+
 TEST_F(DrillDownResolveTest, ABarWithoutAScoreSourceIsRefusedAndNoMarksOpenNothing) {
   std::unique_ptr<OzDataSeries> source = BatchLevelContribution();
   MarkBatchesAndBars({2}, {3});

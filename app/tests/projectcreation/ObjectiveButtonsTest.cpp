@@ -13,8 +13,12 @@
 #include "app/sheet/OzmiraSpreadSheet.h"
 #include "app/templates/TemplateConfiguration.h"
 #include "app/templates/TemplateNames.h"
+#include "app/tests/projectcreation/GroupQuestion.h"
+#include "app/templates/settings/TemplateSettingsView.h"
 #include "guicomponents/dialogs/GuiDialogTemplates.h"
+#include "platform/toolkit/PropertyGrid.h"
 #include "platform/window/CDialog.h"
+#include "platform/window/CDocument.h"
 #include "platform/window/CListCtrl.h"
 #include "platform/window/headless/Driver.h"
 
@@ -54,6 +58,8 @@ protected:
       driver.Click(d, ok ? IDOK : IDCANCEL);
     });
   }
+  // The group question: the column chosen, then OK.
+  void AnswerGroups(const char* column) { projectcreationtest::AnswerGroupQuestion(driver, column); }
   std::string Summary() { return page.GetElementHtml("ObjectiveSummary").GetString(); }
 
   ui::test::Driver driver;
@@ -102,21 +108,74 @@ TEST_F(ObjectiveButtonsTest, TheYQuestionListsTheColumnsByNameWhateverTheirCase)
 
 TEST_F(ObjectiveButtonsTest, GroupDifferencesAskForTheGroupColumnAndMarkIt) {
   page.SetFirstSheet(Data(true));
-  driver.ScriptModal(OzmiraVariableSelection::kTemplateId, [&](CDialog& d) {
-    auto& combo = ui::test::Driver::Get<CComboBox>(d, OzmiraVariableSelection::kGroupById);
-    for (int i = 0; i < combo.GetCount(); ++i) {
-      CString text;
-      combo.GetLBText(i, text);
-      if (text == "Kind") driver.ChooseComboEntry(d, OzmiraVariableSelection::kGroupById, i);
-    }
-    driver.Click(d, IDOK);
-  });
+  AnswerGroups("Kind");
   ASSERT_TRUE(page.FireElementEvent("ObjectivePLSDA", "click"));
   EXPECT_EQ(page.m_selectedObjective, "ObjectivePLSDA");
   EXPECT_EQ(page.m_templateConfig.groupBy.column, "Kind");
   EXPECT_EQ(page.m_inputs[0].sheet->GetColumnType(4), CategoricalGroup);
   EXPECT_NE(Summary().find("group by"), std::string::npos) << Summary();
   EXPECT_NE(Summary().find("-DA</strong>"), std::string::npos) << Summary();
+}
+
+// The template settings the page's link opens, handing back to this page.
+class PageTemplateSettings : public TemplateSettingsView {
+public:
+  explicit PageTemplateSettings(CreateProjectView& page) : page(page) {}
+  CreateProjectView* ShowCreateProjectPage() override { return &page; }
+  void CloseFrame() override {}
+  CreateProjectView& page;
+};
+
+// A group-differences objective is made with OPLS-DA or PLS-DA as the
+// template's "Create OPLS/OPLS-DA model if possible" says; the page's link
+// opens those settings, and Done marks the data and rewrites the summary.
+TEST_F(ObjectiveButtonsTest, TheTemplateSettingsChooseTheGroupMethodAndThePageFollows) {
+  page.SetFirstSheet(Data(true));
+  AnswerGroups("Kind");
+  ASSERT_TRUE(page.FireElementEvent("ObjectivePLSDA", "click"));
+  ASSERT_TRUE(page.m_templateConfig.useOPLS);
+  EXPECT_NE(Summary().find("objective = <strong>OPLS-DA</strong>"), std::string::npos) << Summary();
+  EXPECT_NE(Summary().find("Summary: 2 X variables,"), std::string::npos) << Summary();
+
+  CDocument document;
+  document.AddView(&page);
+  CWnd parent;
+  ASSERT_TRUE(parent.Create(nullptr, "parent", WS_VISIBLE, CRect(0, 0, 500, 700), nullptr, 0));
+  PageTemplateSettings settings(page);
+  ASSERT_TRUE(settings.Create(nullptr, "settings", WS_CHILD | WS_VISIBLE, CRect(0, 0, 500, 700), &parent, 1));
+  document.AddView(&settings);
+  const TemplateColumnKinds kinds = {{"Name", SecondaryObsID}, {"Dose", ContinuousX}, {"Effect", ContinuousX},
+                                     {"Kind", CategoricalGroup}};
+  TemplateSettingsView::ViewArgs args;
+  args.columnKinds = &kinds;
+  args.editPermissions = TemplateSettingsViewBase::kEditModel | TemplateSettingsViewBase::kEditExcluded |
+                         TemplateSettingsViewBase::kEditGroupBy;
+  args.configuration = &page.m_templateConfig;
+  settings.SetViewOptions(&args);
+  settings.OnInitialUpdate();
+  ASSERT_NE(settings.GetGrid(), nullptr);
+  CXTPPropertyGridItem* opls = settings.FindItem(TemplateSettingsViewBase::kUseOpls);
+  ASSERT_NE(opls, nullptr);
+  EXPECT_FALSE(opls->GetHidden()) << "a group column is set";
+  ASSERT_TRUE(settings.GetGrid()->EditItemValue(opls, "No"));
+  // Dose left out of the model as well.
+  driver.ScriptModal(GuiDialogIds::kSelectItems, [&](CDialog& d) {
+    auto& list = ui::test::Driver::Get<CListCtrl>(d, GuiDialogIds::kSelectList);
+    for (int i = 0; i < list.GetItemCount(); ++i)
+      if (list.GetItemText(i, 0) == CString("Dose")) driver.ClickListCheckBox(list, i);
+    driver.Click(d, IDOK);
+  });
+  ASSERT_TRUE(settings.GetGrid()->PressInplaceButton(settings.FindItem(TemplateSettingsViewBase::kExcludedColumns),
+                                                      XTP_ID_PROPERTYGRID_EXPANDBUTTON));
+  settings.OnDone();
+
+  EXPECT_FALSE(page.m_templateConfig.useOPLS);
+  EXPECT_EQ(page.m_inputs[0].sheet->GetColumnType(2), ContinuousExcluded);
+  EXPECT_EQ(page.m_inputs[0].sheet->GetColumnType(4), CategoricalGroup);
+  EXPECT_NE(Summary().find("objective = <strong>PLS-DA</strong>"), std::string::npos) << Summary();
+  EXPECT_NE(Summary().find("Summary: 1 X variable,"), std::string::npos) << Summary();
+  document.RemoveView(&settings);
+  document.RemoveView(&page);
 }
 
 TEST_F(ObjectiveButtonsTest, WithoutAGroupColumnGroupDifferencesSaySoAndChangeNothing) {

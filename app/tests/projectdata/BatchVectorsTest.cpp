@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <fstream>
 #include <memory>
@@ -8,6 +9,7 @@
 
 #include "app/dataseries/OzDataSeries.h"
 #include "app/core/CurrentObjects.h"
+#include "app/project/OzmiraPredictions.h"
 #include "app/project/OzmiraProject.h"
 #include "app/projectdata/BatchVectors.h"
 #include "app/projectdata/OzProjectData.h"
@@ -20,7 +22,10 @@
 #include "project/tests/BatchLevelProjectTestSupport.h"
 #include "project/tests/BatchProjectTestSupport.h"
 #include "project/seriestables/ProjectData.h"
+#include "utilities/config/XMLSection.h"
 #include "model/info/ModelInfo.h"
+#include "model/predictions/NCPredictions.h"
+#include "model/reconstruction/WeightTypeE.h"
 #include "model/project/ModelChangeInfo.h"
 
 namespace {
@@ -351,6 +356,116 @@ TEST_F(BatchPredictionSetVectorsTest, EveryBatchOfThePredictionSetIsItsOwnRow) {
     ASSERT_TRUE(one) << "the fourth batch has no chart";
     ASSERT_EQ(one->SizeRows(), 1);
     for (int j = 1; j <= one->SizeColumns(); ++j) EXPECT_FLOAT_EQ(one->GetData(1, j), table->GetData(4, j)) << j;
+  }
+}
+
+// Marks on a prediction set's batch line name its batch as the chart
+// numbers it, by the prediction set's own list: the contributions of the
+// fourth new batch at a time are those of N4 there, and the distance
+// contributions are its too (the workset has three batches only).
+TEST_F(BatchPredictionSetVectorsTest, ContributionsOfAMarkedBatchAreThoseOfThePredictionSetsBatch) {
+  const float time = 0.25f;
+  const std::vector<int> marked{4, std::bit_cast<int>(time)};
+  std::unique_ptr<OzProjectData> scores(OzProjectDataRegistry::Instance().Create("ContScoresPS"));
+  scores->mbFromBatchPlot = true;
+  scores->mIndexes1 = marked;
+  scores->mComponents = {1};
+  scores->mType = "p";
+  scores->miPredictionSet = 2;
+  std::unique_ptr<OzProjectData> distance(OzProjectDataRegistry::Instance().Create("ContDModXPS"));
+  distance->mbFromBatchPlot = true;
+  distance->mIndexes1 = marked;
+  distance->miComponent1 = -1;
+  distance->mType = "None";
+  distance->miPredictionSet = 2;
+  std::unique_ptr<ProjectData> ownScores, ownDistance;
+  ASSERT_EQ(projectobjecttest::RaisedText([&] { ownScores = scores->GetData(); }), "(no error)");
+  ASSERT_EQ(projectobjecttest::RaisedText([&] { ownDistance = distance->GetData(); }), "(no error)");
+  ASSERT_TRUE(ownScores && ownDistance);
+
+  const int model = project.GetActiveModelNumber();
+  PredictionSetSource* source = project.GetPredictions(0, 2, true);
+  ASSERT_TRUE(source != nullptr && source->predictions.Get() != nullptr);
+  source->predictions.Get()->IncrementUseCount();
+  GetProjectData accessor(project.GetProject(), source->predictions.Get());
+  const GetProjectData::BatchPoints points{{CString("N4"), time}}, reference{{CString(), time}};
+  const GetProjectData::Table expectedScores = accessor.GetContributionScoresPSSingleWeight(
+      model, reference, points, WeightTypeE::GetWeightType("p"), 1, -1, TriState::FollowOptions, false);
+  const GetProjectData::Table expectedDistance = accessor.GetContributionDModXPS(
+      model, points, WeightTypeE::GetWeightType("None"), scores->ResolveComponent(-1), -1, TriState::FollowOptions);
+  ASSERT_TRUE(expectedScores && expectedDistance);
+  for (const auto& [own, expected] : {std::pair{ownScores.get(), expectedScores.get()},
+                                      std::pair{ownDistance.get(), expectedDistance.get()}}) {
+    ASSERT_EQ(own->SizeRows(), 1);
+    ASSERT_EQ(own->SizeColumns(), expected->SizeColumns());
+    for (int j = 1; j <= own->SizeColumns(); ++j) EXPECT_FLOAT_EQ(own->GetData(1, j), expected->GetData(1, j)) << j;
+  }
+}
+
+// The contribution plot of those marks names the prediction set's batch
+// on its axis as its values are that batch's.
+TEST_F(BatchPredictionSetVectorsTest, TheContributionOfAMarkedBatchIsTitledByThePredictionSetsBatch) {
+  OzDataSeries series(OzDataSeries::Default, nullptr);
+  series.SetXAxisSeries(0, OzProjectDataRegistry::Instance().Create("Num"));
+  OzProjectData* request = OzProjectDataRegistry::Instance().Create("ContScores");
+  request->mbFromBatchPlot = true;
+  request->mIndexes1 = {4, std::bit_cast<int>(0.25f)};
+  request->mComponents = {1};
+  request->mType = "p";
+  series.AddSeries(request, 0);
+  series.SetPredictions({2});
+  std::shared_ptr<ProjectData> table;
+  ASSERT_EQ(projectobjecttest::RaisedText([&] { series.GetGroupData(table, 0, 0, false, false); }), "(no error)");
+  ASSERT_TRUE(table);
+  CString title;
+  series.GetYAxisTitle(title, {table});
+  EXPECT_EQ(std::string(title), "Scores Contribution (N4:0 - Avg:0), Weight = p[1]");
+}
+
+// A prediction set's chart as measured shows each of its batches on its
+// own row, named by the prediction set's list, from that batch's first
+// observation.
+TEST_F(BatchPredictionSetVectorsTest, AsMeasuredAPredictionSetIsShownBatchByBatch) {
+  OzDataSeries series(OzDataSeries::Line, nullptr);
+  auto chart = Chart("BatchScores", {2, 4});
+  chart->mbAligned = false;
+  chart->miPredictionSet = 0;
+  series.AddSeries(chart.release(), 0);
+  series.SetPredictions({2});
+  std::shared_ptr<ProjectData> table;
+  ASSERT_EQ(projectobjecttest::RaisedText([&] { series.GetGroupData(table, 0, 0, false, false); }), "(no error)");
+  ASSERT_TRUE(table);
+  auto all = Chart("BatchScoresPS", {1});
+  all->mbAligned = false;
+  const std::unique_ptr<ProjectData> measured = all->GetData();
+  ASSERT_TRUE(measured);
+  const int perBatch = measured->SizeColumns() / 4;
+  ASSERT_EQ(perBatch * 4, measured->SizeColumns()) << "four batches of the same rows";
+  ASSERT_GE(table->SizeRows(), 2);
+  const std::string row = static_cast<const char*>(measured->GetRowName(1, 1));
+  EXPECT_EQ(std::string(table->GetRowName(1, 1)), row + ": N2");
+  EXPECT_EQ(std::string(table->GetRowName(2, 1)), row + ": N4");
+  ASSERT_EQ(table->SizeColumns(), perBatch);
+  for (int t = 1; t <= perBatch; ++t) {
+    EXPECT_FLOAT_EQ(table->GetData(1, t), measured->GetData(1, perBatch + t)) << t;
+    EXPECT_FLOAT_EQ(table->GetData(2, t), measured->GetData(1, 3 * perBatch + t)) << t;
+  }
+}
+
+// A saved chart of a prediction set's fourth batch (past the workset's
+// three) reads back as that batch.
+TEST_F(BatchPredictionSetVectorsTest, ASavedChartOfAPredictionSetsBatchKeepsItsBatch) {
+  const int model = project.GetActiveModelNumber();
+  for (const auto& [predictions, kept] : {std::pair{std::string(" Predictions=\"2\""), std::vector<int>{4}},
+                                          std::pair{std::string(), std::vector<int>{1}}}) {
+    SCOPED_TRACE(predictions);
+    const std::string text = "<Plot" + predictions + "><Group><Series Name=\"BatchScores\" component1=\"1\" "
+                             "Indexes1=\"4\" Indexes2=\"" + std::to_string(model) + "\" Aligned=\"1\"/></Group></Plot>";
+    std::unique_ptr<XMLSection> xml(XMLSection::CreateXMLSectionFromString(text.c_str()));
+    ASSERT_TRUE(xml && xml->ChangeSubSection("Plot"));
+    OzDataSeries series(OzDataSeries::Default, nullptr);
+    ASSERT_TRUE(series.ReadXML(*xml));
+    EXPECT_EQ(series.GetSeries(0, 0)->mIndexes1, kept);
   }
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <set>
@@ -17,7 +18,10 @@
 #include "app/projectdata/VariableValueVectors.h"
 #include "app/tests/projectdata/LinnerudProject.h"
 #include "project/seriestables/ProjectData.h"
+#include "model/options/NCModelOptions.h"
+#include "model/projection/ProjectionModel.h"
 #include "platform/ncutil/NCError.h"
+#include "project/accessors/GetProjectData.h"
 #include "utilities/config/XMLSection.h"
 
 namespace {
@@ -433,6 +437,104 @@ TEST_F(LinnerudProjectTest, DatasetSlicesAndCoefficients) {
   std::unique_ptr<ProjectData> all = coefficients->GetData();
   ASSERT_TRUE(all);
   EXPECT_EQ(all->SizeRows(), 3 * one->SizeRows());
+}
+
+}  // namespace
+
+namespace {
+
+// The Linnerud PLS model of two components fitted with cross-validation.
+class CrossValidatedLinnerudTest : public linnerudtest::WrittenProjectTest {
+protected:
+  void SetUp() override {
+    ProjectFolderTest::SetUp();
+    ASSERT_NO_FATAL_FAILURE(OpenWritten("linnerudcv.otp", [](NCProject& nc) {
+      NCModelOptions options = *nc.GetProjectModelOptions();
+      options.cvWhenFitting = true;
+      nc.SetProjectModelOptions(options);
+      auto parts = linnerudtest::LinnerudParts("Linnerud", 1, 20);
+      projecttest::DataSetHold dataSet(nc.CreateDataset(parts.get(), false));
+      ASSERT_NE(dataSet.Get(), nullptr);
+      ASSERT_EQ(projecttest::SaveDefaultWorkset(nc, dataSet.Get(), ModelTypeE::PLSModel), 1);
+      ASSERT_NO_FATAL_FAILURE(linnerudtest::FitComponents(nc, 1, 2));
+      nc.SetActiveModel(1, false);
+    }));
+  }
+};
+
+// The confidence intervals of loadings and weights are the cross-validation
+// standard errors times Student's t at the model's confidence level (0.95,
+// two-sided) with the rounds as degrees of freedom: 2.3646 for 7 rounds.
+TEST_F(CrossValidatedLinnerudTest, IntervalsAreTheStandardErrorsTimesStudentsT) {
+  ProjectionModel* model = project.GetProject()->GetModel(1);
+  ASSERT_NE(model, nullptr);
+  const int df = model->GetCVStdDevDF(1);
+  const float level = model->GetModelOptions()->GetParameterConfidenceLevel();
+  model->DecrementUseCount();
+  ASSERT_EQ(df, 7);
+  ASSERT_FLOAT_EQ(level, 0.95f);
+  GetProjectData accessor(project.GetProject(), nullptr);
+  struct Case {
+    const char* name;
+    std::function<std::unique_ptr<ProjectData>()> errors;
+  } cases[] = {
+      {"pCI", [&] { return accessor.GetPcvSE(1, 2, TriState::No); }},
+      {"WStarCI", [&] { return accessor.GetWStarcvSE(1, 2, TriState::No); }},
+      {"WStarCCI", [&] { return accessor.GetWStarCcvSE(1, 2, TriState::No); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::unique_ptr<OzProjectData> request = Make(c.name);
+    request->miComponent1 = 2;
+    std::unique_ptr<ProjectData> half = request->GetData(), errors = c.errors();
+    ASSERT_TRUE(half && errors);
+    ASSERT_EQ(half->SizeColumns(), errors->SizeColumns());
+    int compared = 0;
+    for (int j = 1; j <= half->SizeColumns(); ++j) {
+      if (errors->GetData(1, j) == -99.0f) {
+        EXPECT_EQ(half->GetData(1, j), -99.0f) << j;
+        continue;
+      }
+      EXPECT_NEAR(half->GetData(1, j), 2.3646 * errors->GetData(1, j), 2e-4 * std::fabs(errors->GetData(1, j)) + 1e-7)
+          << j;
+      ++compared;
+    }
+    EXPECT_GT(compared, 0);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The Linnerud project as the batch level of a pair whose observation-level
+// project is not open: the document has no connected project.
+class UpperLevelWithoutItsPairTest : public LinnerudProjectTest {
+protected:
+  void SetUp() override {
+    ProjectFolderTest::SetUp();
+    ASSERT_NO_FATAL_FAILURE(OpenWritten("upper.otp", [this](NCProject& nc) {
+      FillLinnerud(nc);
+      nc.SetConnectedProjectPathAndID(7u, "Observations.otp", 1);
+    }));
+  }
+};
+
+// A request for the connected project falls back to the document's own
+// batch-level project when it names parameters of its own; one that names
+// none finds no project.
+TEST_F(UpperLevelWithoutItsPairTest, ARequestWithSettingsReadsTheBatchLevelItself) {
+  ASSERT_TRUE(project.GetProject()->IsUpperLevel());
+  std::unique_ptr<OzProjectData> p = Make("p"), r2x = Make("R2X");
+  p->miComponent1 = 1;
+  p->mbConnectedProject = r2x->mbConnectedProject = true;
+  std::unique_ptr<ProjectData> loadings;
+  EXPECT_EQ(RaisedText([&] { loadings = p->GetData(); }), "(no error)");
+  ASSERT_TRUE(loadings);
+  EXPECT_EQ(loadings->SizeColumns(), 3);
+  EXPECT_EQ(RaisedText([&] { r2x->GetData(); }), "Could not get the project");
+  p->mbConnectedProject = false;
+  EXPECT_TRUE(p->GetData());
 }
 
 }  // namespace

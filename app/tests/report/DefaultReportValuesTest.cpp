@@ -25,6 +25,7 @@
 #include "app/projectcreation/CreateProjectView.h"
 #include "app/report/OzmiraReportHelper.h"
 #include "app/templates/TemplateNames.h"
+#include "app/tests/projectcreation/GroupQuestion.h"
 #include "app/tests/project/ProjectObjectSupport.h"
 #include "app/tests/projectdata/BatchPLSProject.h"
 #include "guicomponents/dialogs/GuiDialogTemplates.h"
@@ -245,17 +246,7 @@ public:
     });
   }
   // The group question answered with this column.
-  void AnswerGroups(const char* column) {
-    driver.ScriptModal(OzmiraVariableSelection::kTemplateId, [this, column](CDialog& d) {
-      auto& combo = ui::test::Driver::Get<CComboBox>(d, OzmiraVariableSelection::kGroupById);
-      for (int i = 0; i < combo.GetCount(); ++i) {
-        CString text;
-        combo.GetLBText(i, text);
-        if (text == column) driver.ChooseComboEntry(d, OzmiraVariableSelection::kGroupById, i);
-      }
-      driver.Click(d, IDOK);
-    });
-  }
+  void AnswerGroups(const char* column) { projectcreationtest::AnswerGroupQuestion(driver, column); }
 
   // The page's project of the data file after the objective's click,
   // opened as the current project.

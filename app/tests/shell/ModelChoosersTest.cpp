@@ -12,6 +12,8 @@
 
 #include "app/document/OzmiraDoc.h"
 #include "app/document/OzmiraDocTemplate.h"
+#include "app/dataseries/OzDataSeries.h"
+#include "app/projectdata/OzProjectData.h"
 #include "app/project/ModelChange.h"
 #include "app/project/OzmiraModel.h"
 #include "app/project/OzmiraModelUtilities.h"
@@ -43,6 +45,9 @@
 #include "dataset/lists/NCObservations.h"
 #include "model/info/ModelInfo.h"
 #include "model/projection/ProjectionModel.h"
+#include "model/utilities/ModelUtilities.h"
+#include "project/core/NCProject.h"
+#include "utilities/config/XMLSection.h"
 #include "reportgen/PlaceholderItem.h"
 #include "workset/spec/ColumnTerms.h"
 #include "model/project/ModelChangeInfo.h"
@@ -396,6 +401,23 @@ protected:
     }
     nc.SaveModelInfo(info.get(), ModelChangeInfo::SilentUpdate);
   }
+  // A batch project with phases, made as a user makes one from a table whose
+  // column "Step" holds batch and phase together, opened.
+  void MakeAndOpenPhaseProject() {
+    const std::string table = std::string(OZ_TEST_DATA_DIR) + "/../projectcreation/data/batch_combined.csv";
+    const std::string settings = folder + "/steps.oztemplate";
+    std::ofstream(settings)
+        << "<html><head><title>t</title><!--NOCRYPT<Configuration Version=\"1\"><TemplateSettings Description=\"\" "
+           "Application=\"\" IsGeneric=\"0\"/><ProjectSettings><BatchImportSettings><BatchID PrimaryID=\"Step\" "
+           "StartPos=\"0\" Length=\"2\"/><PhaseID PrimaryID=\"Step\" StartPos=\"2\" Length=\"-1\"/>"
+           "</BatchImportSettings><ModelSettings UseOPLS=\"0\" AutoFitMaxNumComponents=\"-1\"><Variables "
+           "Qualitative=\"\" ID=\"Obs\" YVariables=\"Time\" Excluded=\"\"/></ModelSettings></ProjectSettings>"
+           "</Configuration>--></head><body></body></html>\n";
+    const std::string made = "'" + std::string(OZ_OZMIRA_PROGRAM) + "' /i '" + table + "' /o '" + folder +
+                             "/Batches.otp' /a '" + settings + "' /Y /hide 2>/dev/null";
+    ASSERT_EQ(0, std::system(made.c_str()));
+    ASSERT_NO_FATAL_FAILURE(OpenBatches());
+  }
 
   void SetUp() override {
     ModelChoosersTest::SetUp();
@@ -648,19 +670,7 @@ TEST_F(BatchLevelChooserTest, ThePhaseChooserDoesNotListItselfAfterTheUpdatePass
 // first checked as the active model, and the model chooser names the batch
 // model by it.
 TEST_F(BatchLevelChooserTest, ThePhaseChooserListsThePhaseModelsOfTheBatchModel) {
-  const std::string table = std::string(OZ_TEST_DATA_DIR) + "/../projectcreation/data/batch_combined.csv";
-  const std::string settings = folder + "/steps.oztemplate";
-  std::ofstream(settings)
-      << "<html><head><title>t</title><!--NOCRYPT<Configuration Version=\"1\"><TemplateSettings Description=\"\" "
-         "Application=\"\" IsGeneric=\"0\"/><ProjectSettings><BatchImportSettings><BatchID PrimaryID=\"Step\" "
-         "StartPos=\"0\" Length=\"2\"/><PhaseID PrimaryID=\"Step\" StartPos=\"2\" Length=\"-1\"/>"
-         "</BatchImportSettings><ModelSettings UseOPLS=\"0\" AutoFitMaxNumComponents=\"-1\"><Variables "
-         "Qualitative=\"\" ID=\"Obs\" YVariables=\"Time\" Excluded=\"\"/></ModelSettings></ProjectSettings>"
-         "</Configuration>--></head><body></body></html>\n";
-  const std::string made = "'" + std::string(OZ_OZMIRA_PROGRAM) + "' /i '" + table + "' /o '" + folder +
-                           "/Batches.otp' /a '" + settings + "' /Y /hide 2>/dev/null";
-  ASSERT_EQ(0, std::system(made.c_str()));
-  ASSERT_NO_FATAL_FAILURE(OpenBatches());
+  ASSERT_NO_FATAL_FAILURE(MakeAndOpenPhaseProject());
   const int active = document->GetProject()->GetActiveModel()->GetModelNumber();
   CXTPCommandBar* popup = Group(CMainFrame::kTabModel, "Model")->FindControl(129)->GetCommandBar();
   frame->SendMessage(WM_XTP_INITCOMMANDSPOPUP, 0, reinterpret_cast<LPARAM>(popup));
@@ -679,6 +689,55 @@ TEST_F(BatchLevelChooserTest, ThePhaseChooserListsThePhaseModelsOfTheBatchModel)
   EXPECT_EQ(0u, models[1].find("BM1#")) << models[1];
   EXPECT_NE(std::string::npos, models[1].find(" checked")) << models[1];
   EXPECT_EQ(active, document->GetProject()->GetActiveModel()->GetModelNumber());
+}
+
+// A batch plot saved for all phases (phase -1) and restored in this project
+// is shown for each of its two phase models: as measured and on the aligned
+// axis, in two groups a phase (one group a phase when saved aligned), each
+// against the point number and with the components every phase model has.
+TEST_F(BatchLevelChooserTest, APlotSavedForAllPhasesIsShownForEachPhaseModel) {
+  ASSERT_NO_FATAL_FAILURE(MakeAndOpenPhaseProject());
+  NCProject* nc = document->GetProject()->GetProject();
+  for (const bool aligned : {false, true}) {
+    SCOPED_TRACE(aligned ? "saved aligned" : "saved as measured");
+    const std::string text = std::string("<Plot><Group><Series Name=\"BatchScores\" component1=\"9\" Indexes1=\"1\" "
+                                         "Indexes2=\"-1\" Aligned=\"") + (aligned ? "1" : "0") + "\"/></Group></Plot>";
+    std::unique_ptr<XMLSection> xml(XMLSection::CreateXMLSectionFromString(text.c_str()));
+    ASSERT_TRUE(xml && xml->ChangeSubSection("Plot"));
+    OzDataSeries series(OzDataSeries::Default, nullptr);
+    ASSERT_TRUE(series.ReadXML(*xml));
+    const int perPhase = aligned ? 1 : 2;
+    ASSERT_EQ(series.GetGroupCount(), 2 * perPhase);
+    std::vector<CString> phaseNames;
+    int fewest = 1000;
+    for (int g = 0; g < series.GetGroupCount(); g += perPhase) {
+      const int k = series.GetSeries(g, 0)->mIndexes2.front();
+      phaseNames.push_back(ModelUtilities::GetPhaseName(nc, k));
+      std::unique_ptr<ModelInfo> info(nc->GetModelInfo(k));
+      ASSERT_TRUE(info);
+      fewest = std::min(fewest, info->SizeComponents());
+    }
+    EXPECT_EQ(phaseNames, (std::vector<CString>{"P1", "P2"}));
+    ASSERT_GE(fewest, 2);
+    for (int g = 0; g < series.GetGroupCount(); ++g) {
+      SCOPED_TRACE(g);
+      ASSERT_NE(series.GetXAxisSeries(g), nullptr);
+      EXPECT_EQ(series.GetXAxisSeries(g)->GetName(), "Num");
+      for (int i = 0; i < series.GetSeriesCount(g); ++i)
+        EXPECT_EQ(series.GetSeries(g, i)->miComponent1, fewest) << "lowered to every phase model's components";
+    }
+    for (int g = 0; g < series.GetGroupCount(); g += perPhase) {
+      const OzProjectData* measured = series.GetSeries(g, 0);
+      const OzProjectData* limits = series.GetSeries(g + perPhase - 1, perPhase == 1 ? 1 : 0);
+      ASSERT_NE(limits, nullptr);
+      EXPECT_EQ(series.GetSeriesCount(g + perPhase - 1), perPhase == 1 ? 2 : 1);
+      EXPECT_EQ(measured->mbAligned, aligned);
+      EXPECT_EQ(measured->mIndexes1, std::vector<int>{1});
+      EXPECT_TRUE(limits->mbAligned);
+      EXPECT_EQ(limits->mIndexes1, std::vector<int>{0}) << "the model's average with its limits";
+      EXPECT_EQ(limits->mIndexes2, measured->mIndexes2);
+    }
+  }
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "app/core/CurrentObjects.h"
 #include "app/project/OzmiraProject.h"
 #include "app/core/CurrentDocument.h"
+#include "app/dataseries/OzDataSeries.h"
 #include "app/templates/TemplateConfiguration.h"
 #include "platform/toolkit/commandbars/XTPCommandBar.h"
 #include "platform/toolkit/commandbars/XTPControlGallery.h"
@@ -129,6 +130,22 @@ TEST_F(ReportControlsTest, TheLabelGalleryPicksTheDocumentLabels) {
   EXPECT_EQ(GetOrCreateCurrentDocument()->GetObservationLabelSettings().idColumn, 0);
   EXPECT_TRUE(gallery->ChooseEntry(column1));
   EXPECT_EQ(GetOrCreateCurrentDocument()->GetObservationLabelSettings().idColumn, 1);
+}
+
+// The label cuts the report's label dialog stores in the document are
+// those of every plot made after it; the column stays the default, which
+// reads the document's column when it is asked.
+TEST_F(ReportControlsTest, ANewPlotCutsItsLabelsAsTheDocumentDoes) {
+  OzmiraDoc* document = GetOrCreateCurrentDocument();
+  ASSERT_NE(document, nullptr);
+  document->GetObservationLabelSettings() = LabelSettings{3, 2, 1};
+  document->GetVariableLabelSettings() = LabelSettings{2, -1, -1};
+  const OzDataSeries series(OzDataSeries::Scatter, nullptr);
+  EXPECT_EQ(series.ObservationLabelChoice, (LabelChoice{3, 2, -1}));
+  EXPECT_EQ(series.VariableLabelChoice, (LabelChoice{2, -1, -1}));
+  EXPECT_EQ(std::string(ApplyLabelLimit("ABCDEF", series.ObservationLabelChoice)), "CD");
+  document->GetObservationLabelSettings() = LabelSettings();
+  document->GetVariableLabelSettings() = LabelSettings();
 }
 
 }  // namespace
