@@ -173,6 +173,22 @@ public:
   // popup of its own on a press answers false.
   virtual bool IsListClickAt(CPoint point) const;
 
+  // A simple combo (CBS_SIMPLE) shows its list always open below its edit
+  // field: rows of kSimpleRowHeight from the top index down, with a scroll
+  // track at the right when they do not all fit. A click on a row chooses
+  // it, a click on the track pages, the wheel scrolls, the up and down keys
+  // and the page keys move the choice; no popup opens.
+  static constexpr int kSimpleEditHeight = 21;
+  static constexpr int kSimpleRowHeight = 16;
+  static constexpr int kSimpleTrackWidth = 12;
+  bool IsSimple() const { return (GetStyle() & CBS_DROPDOWNLIST) == CBS_SIMPLE; }
+  int GetTopIndex() const { return m_top; }
+  int SetTopIndex(int index);
+  // The row of the open list at point (client coordinates), CB_ERR where
+  // there is none (the edit field, the track, below the last entry).
+  int SimpleEntryAt(CPoint point) const;
+  int SimpleVisibleRows() const;
+
   // The edit field of a combo that has one (CBS_SIMPLE, CBS_DROPDOWN): the
   // most characters the user may type into it (0: no limit; text set by the
   // program is not cut), and its selection, which typing replaces. FALSE
@@ -196,9 +212,16 @@ private:
     return type == CBS_SIMPLE || type == CBS_DROPDOWN;
   }
   void ReplaceEditSel(const CString& text);
+  void DrawSimple(CDC& dc);
+  CRect SimpleListRect() const;
+  bool SimpleHasTrack() const { return GetCount() > SimpleVisibleRows(); }
+  void SimpleScrollTo(int top);
+  void SimpleEnsureVisible(int index);
+  bool SimpleKey(UINT key);
 
   ui::StringListModel m_list;
   int m_cur = CB_ERR;
+  int m_top = 0;
   bool m_dropped = false;
   int m_limit = 0;
   int m_editStart = 0;

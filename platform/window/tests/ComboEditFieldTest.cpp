@@ -7,6 +7,8 @@
 
 #include "platform/window/BasicControls.h"
 #include "platform/window/headless/Driver.h"
+#include "platform/window/InputDelivery.h"
+#include "platform/window/tests/WindowPicture.h"
 
 namespace {
 
@@ -105,3 +107,72 @@ TEST(ComboEditFieldTest, TheSelectionTypingReplacesStaysInsideTheText) {
 }
 
 }  // namespace
+
+namespace {
+
+// The texts a window's picture draws, in drawing order.
+std::vector<std::string> DrawnTexts(CWnd& window) {
+  windowtest::WindowPicture picture(window);
+  std::vector<std::string> texts;
+  for (const std::string& call : picture.recording.calls)
+    if (call.rfind("DrawText ", 0) == 0) texts.push_back(call.substr(call.find('"')));
+  return texts;
+}
+
+}  // namespace
+
+// A simple combo's list is open below its edit field: the rows are drawn,
+// a click on one chooses it, the wheel and the keys move through them, and
+// the list follows the choice the program makes.
+TEST(SimpleComboTest, TheOpenListShowsItsRowsAndAClickOnOneChoosesIt) {
+  ui::test::Driver driver;
+  ComboEditParent parent;
+  ASSERT_TRUE(parent.Create(nullptr, "parent", WS_VISIBLE, CRect(0, 0, 200, 200), nullptr, 0));
+  CComboBox combo;
+  // The edit field and four rows of the list (two pixels of frame).
+  const int height = CComboBox::kSimpleEditHeight + 1 + 2 + 4 * CComboBox::kSimpleRowHeight;
+  ASSERT_TRUE(combo.Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP | CBS_SIMPLE | CBS_SORT, CRect(10, 10, 110, 10 + height),
+                           &parent, 55));
+  for (const char* entry : {"Regular", "Bold", "Italic", "Bold Italic", "Light", "Black"}) combo.AddString(entry);
+  EXPECT_EQ(combo.SimpleVisibleRows(), 4);
+  EXPECT_FALSE(combo.IsListClickAt(CPoint(95, 5))) << "no popup opens: the list is open already";
+
+  EXPECT_EQ(DrawnTexts(combo), (std::vector<std::string>{"\"\"", "\"Black\"", "\"Bold\"", "\"Bold Italic\"",
+                                                          "\"Italic\""}))
+      << "the empty edit field, then the first four rows in sorted order";
+
+  // The third row: Bold Italic.
+  const int listTop = CComboBox::kSimpleEditHeight + 1 + 1;
+  const CPoint third(20, listTop + 2 * CComboBox::kSimpleRowHeight + CComboBox::kSimpleRowHeight / 2);
+  EXPECT_EQ(combo.SimpleEntryAt(third), 2);
+  EXPECT_EQ(combo.SimpleEntryAt(CPoint(20, 5)), CB_ERR) << "the edit field is no row";
+  parent.heard.clear();
+  driver.PressMouse(combo, third);
+  EXPECT_EQ(combo.GetCurSel(), 2);
+  CString text;
+  combo.GetWindowText(text);
+  EXPECT_EQ(text, CString("Bold Italic")) << "the chosen row's text stands in the edit field";
+  ASSERT_EQ(parent.heard.size(), 2u);
+  EXPECT_EQ(parent.heard[0], "1 Bold Italic") << "CBN_SELCHANGE";
+  EXPECT_EQ(parent.heard[1], "9 Bold Italic") << "CBN_SELENDOK";
+
+  // The down key moves the choice past the last shown row; the list follows.
+  driver.KeyDown(combo, VK_DOWN);
+  driver.KeyDown(combo, VK_DOWN);
+  EXPECT_EQ(combo.GetCurSel(), 4);
+  EXPECT_EQ(combo.GetTopIndex(), 1);
+  EXPECT_EQ(DrawnTexts(combo).front(), "\"Light\"");
+
+  // The wheel scrolls within the rows there are.
+  ui::DeliverMouseInput(combo, WM_MOUSEWHEEL, MAKEWPARAM(0, 120), CPoint(20, listTop + 4));
+  EXPECT_EQ(combo.GetTopIndex(), 0);
+  ui::DeliverMouseInput(combo, WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-120)), CPoint(20, listTop + 4));
+  EXPECT_EQ(combo.GetTopIndex(), 2) << "six rows, four shown: the top stops at the third";
+
+  // A choice the program makes scrolls the list to it.
+  combo.SetCurSel(0);
+  EXPECT_EQ(combo.GetTopIndex(), 0);
+  combo.ResetContent();
+  EXPECT_EQ(combo.GetTopIndex(), 0);
+  EXPECT_EQ(combo.SimpleEntryAt(third), CB_ERR);
+}

@@ -167,6 +167,40 @@ TEST_F(FontPageTest, StylesCheckBoxesAndSizeTextsEditEveryFont) {
   EXPECT_EQ(f.lfHeight, 0);
 }
 
+// The face, style and size boxes show their lists open beside each other; a
+// press on a row of the style list is the user's choice of that style.
+TEST_F(FontPageTest, TheThreeListsStayOpenAndAPressOnAStyleRowSetsEveryFont) {
+  FontPage::FontPageHelper one, two;
+  one.SetLogFont(Font("DejaVu Sans", 10));
+  two.SetLogFont(Font("DejaVu Serif", 12, 400, true));
+  FontPage page;
+  page.SetHelpers({&one, &two});
+  Run(page, [&](CPropertyPage& p) {
+    for (int id : {12054, 12056, 12055}) {
+      auto& box = ui::test::Driver::Get<CComboBox>(p, id);
+      EXPECT_TRUE(box.IsSimple()) << id;
+      EXPECT_GE(box.SimpleVisibleRows(), 4) << id << ": room for the four styles at least";
+    }
+    auto& styles = ui::test::Driver::Get<CComboBox>(p, 12056);
+    EXPECT_EQ(styles.GetCurSel(), CB_ERR) << "the styles differ";
+    const CPoint bold(10, CComboBox::kSimpleEditHeight + 2 + CComboBox::kSimpleRowHeight +
+                              CComboBox::kSimpleRowHeight / 2);
+    ASSERT_EQ(styles.SimpleEntryAt(bold), 1);
+    m_driver.PressMouse(styles, bold);
+    m_driver.ReleaseMouse(styles, bold);
+    EXPECT_EQ(Text(p, 12056), CString("Bold"));
+  });
+  for (FontPage::FontPageHelper* h : {&one, &two}) {
+    LOGFONT f;
+    h->GetLogFont(f);
+    EXPECT_EQ(f.lfWeight, 700);
+    EXPECT_EQ(f.lfItalic, 0);
+  }
+  LOGFONT f;
+  two.GetLogFont(f);
+  EXPECT_EQ(f.lfHeight, -PlotFonts::MulDiv(12, 96, 72)) << "the size stays each font's own";
+}
+
 // The size box takes at most four characters as the user types them; the
 // size typed becomes the size of every font.
 TEST_F(FontPageTest, TheSizeBoxTakesAtMostFourTypedCharacters) {
