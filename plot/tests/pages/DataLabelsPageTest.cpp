@@ -9,6 +9,9 @@
 #include "plot/chart/DummyChart.h"
 #include "plot/pages/DataLabelsPage.h"
 #include "plot/pages/PlotAreaPageTemplates.h"
+#include "plot/pages/SymbolStylePages.h"
+#include "plot/views/NamedColors.h"
+#include "guicomponents/ColourPickerXP.h"
 #include "plot/plots/Plot2DImp.h"
 #include "plot/tests/pages/PageTestSupport.h"
 
@@ -129,6 +132,44 @@ TEST_F(DataLabelsPageTest, WithTheSymbolColourTheTextColourPickerIsOff) {
     page.OnApply();
   });
   EXPECT_TRUE(chart.GetChartLabels().GetUseSymbolColor());
+}
+
+// With the labels in their series' symbol colour, a colour picked on the
+// data labels page is the series' symbol colour: the symbol page of the
+// same sheet shows it (and its name) when it comes to the front again,
+// and stays unchanged by the showing.
+TEST_F(DataLabelsPageTest, ASymbolColourPickedForTheLabelsShowsOnTheSymbolPage) {
+  TwoSeriesInfo info;
+  ASSERT_NE(info.CreatePlot(&m_parent, CRect(0, 0, 400, 300), 1), nullptr);
+  Chart& chart = *info.ChartOf();
+  DummyChart work;
+  work.CopyFrom(chart, false);
+  const COLORREF red = RGB(255, 0, 0);
+  ASSERT_NE(OvPlot::GetColorName(red), nullptr) << "a colour of the named table";
+  ASSERT_NE(work.GetChartGroup(1).GetChartStyle(1).GetSymbolColor(), red) << "fixture";
+  SymbolStylePage symbols(chart.GetChartGroup(1), work.GetChartGroup(1), nullptr, nullptr, chart.GetChartLabels(),
+                          &work.GetChartLabels());
+  DataLabelsPage labels(&chart, &work, nullptr);
+  PlotSettingsPropertySheet sheet("Series");
+  sheet.AddPage(&symbols);
+  sheet.AddPage(&labels);
+  m_driver.ScriptSheet([&](CPropertySheet& s) {
+    m_driver.SelectPage(s, 1);
+    CPropertyPage& p = *s.GetActivePage();
+    m_driver.Click(p, kDataLabelSymbolColour);
+    ui::test::Driver::Get<CColourPickerXP>(p, kDataLabelColour).SetColor(red);
+    p.SendMessage(CPN_SELENDOK, red, kDataLabelColour);
+    EXPECT_EQ(work.GetChartGroup(1).GetChartStyle(1).GetSymbolColor(), red);
+    m_driver.SelectPage(s, 0);
+    auto& picker = ui::test::Driver::Get<CColourPickerXP>(*s.GetActivePage(), kSymbolColour);
+    EXPECT_EQ(picker.GetColor(), red);
+    CString text;
+    picker.GetWindowText(text);
+    EXPECT_EQ(text, CString(OvPlot::GetColorName(red)));
+    EXPECT_FALSE(symbols.IsChanged()) << "showing the page is no edit";
+    m_driver.Click(s, IDCANCEL);
+  });
+  sheet.DoModal();
 }
 
 }  // namespace datalabelstest
