@@ -911,6 +911,13 @@ void CComboBox::ReplaceEditSel(const CString& text) {
   SetWindowText(next);
   m_editStart = m_editEnd = caret;
   m_editedText = next;
+  // The open list of a simple combo follows the typing: the first entry
+  // that begins with the text is marked and shown, none when no entry does.
+  if (IsSimple()) {
+    m_cur = next.IsEmpty() ? CB_ERR : FindString(-1, next);
+    SimpleEnsureVisible(m_cur);
+    Invalidate(FALSE);
+  }
   NotifyParentCommand(CBN_EDITUPDATE);
   if (FromHandle(self) == this) NotifyParentCommand(CBN_EDITCHANGE);
 }

@@ -169,6 +169,15 @@ TEST(SimpleComboTest, TheOpenListShowsItsRowsAndAClickOnOneChoosesIt) {
   ui::DeliverMouseInput(combo, WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-120)), CPoint(20, listTop + 4));
   EXPECT_EQ(combo.GetTopIndex(), 2) << "six rows, four shown: the top stops at the third";
 
+  // Typing marks the first row that begins with the text, and no row when
+  // none does.
+  driver.Type(parent, 55, "It");
+  EXPECT_EQ(combo.GetCurSel(), 3);
+  combo.GetWindowText(text);
+  EXPECT_EQ(text, CString("It")) << "the typing stays as typed";
+  driver.Type(parent, 55, "x");
+  EXPECT_EQ(combo.GetCurSel(), CB_ERR);
+
   // A choice the program makes scrolls the list to it.
   combo.SetCurSel(0);
   EXPECT_EQ(combo.GetTopIndex(), 0);
