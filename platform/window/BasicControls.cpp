@@ -702,7 +702,23 @@ BOOL CComboBox::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id) {
 }
 
 int CComboBox::AddString(LPCTSTR text) {
-  const int index = m_list.Add(text ? text : "", (GetStyle() & CBS_SORT) != 0);
+  const CString entry = text ? text : "";
+  int index = CB_ERR;
+  if ((GetStyle() & CBS_SORT) != 0 && IsOwnerDrawn()) {
+    // The owner orders its entries: the new one goes after every entry that
+    // does not come after it.
+    index = 0;
+    for (; index < GetCount(); ++index) {
+      const CString& other = m_list.m_items[static_cast<std::size_t>(index)].text;
+      COMPAREITEMSTRUCT compare{ODT_COMBOBOX, static_cast<UINT>(GetDlgCtrlID()), m_hWnd, static_cast<UINT>(-1),
+                                reinterpret_cast<DWORD_PTR>(entry.GetString()), static_cast<UINT>(index),
+                                reinterpret_cast<DWORD_PTR>(other.GetString()), 0};
+      if (CompareItem(&compare) < 0) break;
+    }
+    index = m_list.Insert(index, entry);
+  } else {
+    index = m_list.Add(entry, (GetStyle() & CBS_SORT) != 0);
+  }
   if (m_cur >= index) ++m_cur;
   NotifyPeer(ui::Change::Items);
   return index;
@@ -770,8 +786,19 @@ CRect CComboBox::SimpleListRect() const {
   return r;
 }
 
+int CComboBox::SimpleRowHeight() const {
+  if (!IsOwnerDrawn()) return kSimpleRowHeight;
+  if (m_rowHeight <= 0) {
+    MEASUREITEMSTRUCT measure{ODT_COMBOBOX, static_cast<UINT>(GetDlgCtrlID()), 0, 0,
+                              static_cast<UINT>(kSimpleRowHeight), 0};
+    const_cast<CComboBox*>(this)->MeasureItem(&measure);
+    m_rowHeight = std::clamp(static_cast<int>(measure.itemHeight), 1, 255);
+  }
+  return m_rowHeight;
+}
+
 int CComboBox::SimpleVisibleRows() const {
-  return std::max(1, static_cast<int>(SimpleListRect().Height() - 2) / kSimpleRowHeight);
+  return std::max(1, static_cast<int>(SimpleListRect().Height() - 2) / SimpleRowHeight());
 }
 
 void CComboBox::SimpleScrollTo(int top) {
@@ -802,7 +829,7 @@ int CComboBox::SimpleEntryAt(CPoint point) const {
   if (SimpleHasTrack()) list.right -= kSimpleTrackWidth;
   list.DeflateRect(1, 1);
   if (!list.PtInRect(point)) return CB_ERR;
-  const int index = m_top + static_cast<int>(point.y - list.top) / kSimpleRowHeight;
+  const int index = m_top + static_cast<int>(point.y - list.top) / SimpleRowHeight();
   return m_list.Valid(index) ? index : CB_ERR;
 }
 
@@ -1003,10 +1030,19 @@ void CComboBox::DrawSimple(CDC& dc) {
   dc.Draw3dRect(&list, kShadowColour, kShadowColour);
   const bool track = SimpleHasTrack();
   const int right = list.right - 1 - (track ? kSimpleTrackWidth : 0);
-  for (int i = m_top, y = list.top + 1; i < GetCount() && y + kSimpleRowHeight <= list.bottom - 1;
-       ++i, y += kSimpleRowHeight) {
-    CRect row(list.left + 1, y, right, y + kSimpleRowHeight);
+  const int rowHeight = SimpleRowHeight();
+  for (int i = m_top, y = list.top + 1; i < GetCount() && y + rowHeight <= list.bottom - 1; ++i, y += rowHeight) {
+    CRect row(list.left + 1, y, right, y + rowHeight);
     const bool chosen = i == m_cur;
+    if (IsOwnerDrawn()) {
+      UINT state = chosen ? ODS_SELECTED : 0u;
+      if (!enabled) state |= ODS_DISABLED;
+      if (chosen && GetFocus() == this) state |= ODS_FOCUS;
+      DRAWITEMSTRUCT draw{ODT_COMBOBOX, static_cast<UINT>(GetDlgCtrlID()), static_cast<UINT>(i), ODA_DRAWENTIRE, state,
+                          m_hWnd, dc.GetSafeHdc(), row, m_list.m_items[static_cast<std::size_t>(i)].data};
+      DrawItem(&draw);
+      continue;
+    }
     if (chosen) dc.FillSolidRect(&row, enabled ? kHighlightColour : kShadowColour);
     dc.SetBkMode(TRANSPARENT);
     dc.SetTextColor(chosen ? kSelectedTextColour : (enabled ? kTextColour : kGreyTextColour));

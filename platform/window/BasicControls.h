@@ -188,6 +188,17 @@ public:
   // there is none (the edit field, the track, below the last entry).
   int SimpleEntryAt(CPoint point) const;
   int SimpleVisibleRows() const;
+  // The height of a row of the open list: kSimpleRowHeight, or what
+  // MeasureItem says for an owner-drawn combo (CBS_OWNERDRAWFIXED).
+  int SimpleRowHeight() const;
+
+  // An owner-drawn combo draws each row of its open list itself, says how
+  // tall its rows are, and, sorted, orders its entries: the combo passes
+  // the two entries' texts as the item data of the comparison (itemID1 is
+  // -1 for an entry being added), which answers below, equal or above 0.
+  virtual void DrawItem(LPDRAWITEMSTRUCT) {}
+  virtual void MeasureItem(LPMEASUREITEMSTRUCT) {}
+  virtual int CompareItem(LPCOMPAREITEMSTRUCT) { return 0; }
 
   // The edit field of a combo that has one (CBS_SIMPLE, CBS_DROPDOWN): the
   // most characters the user may type into it (0: no limit; text set by the
@@ -218,10 +229,12 @@ private:
   void SimpleScrollTo(int top);
   void SimpleEnsureVisible(int index);
   bool SimpleKey(UINT key);
+  bool IsOwnerDrawn() const { return (GetStyle() & CBS_OWNERDRAWFIXED) != 0; }
 
   ui::StringListModel m_list;
   int m_cur = CB_ERR;
   int m_top = 0;
+  mutable int m_rowHeight = 0;
   bool m_dropped = false;
   int m_limit = 0;
   int m_editStart = 0;

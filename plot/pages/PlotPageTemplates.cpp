@@ -204,7 +204,7 @@ void RegisterAll() {
       kFontPage, "Font", 213, 160,
       {Line(12705, Box(7, 4, 90, 1)),
        Label("&Font", Box(7, 7, 40, 8)),
-       {WidgetKind::ComboBox, 12054, "", Box(7, 17, 100, 90), kSimpleCombo | CBS_SORT},
+       {WidgetKind::ComboBox, 12054, "", Box(7, 17, 100, 90), kSimpleCombo | CBS_OWNERDRAWFIXED | CBS_SORT | CBS_HASSTRINGS},
        Label(12706, "Font st&yle", Box(112, 7, 50, 8)),
        Line(12707, Box(112, 4, 50, 1)),
        {WidgetKind::ComboBox, 12056, "", Box(112, 17, 55, 60), kSimpleCombo},
