@@ -1038,6 +1038,9 @@ void CComboBox::DrawSimple(CDC& dc) {
       UINT state = chosen ? ODS_SELECTED : 0u;
       if (!enabled) state |= ODS_DISABLED;
       if (chosen && GetFocus() == this) state |= ODS_FOCUS;
+      // The owner draws on the list's own colours, as it would be handed them.
+      dc.SetBkColor(enabled ? WindowColour() : FaceColour());
+      dc.SetTextColor(enabled ? kTextColour : kGreyTextColour);
       DRAWITEMSTRUCT draw{ODT_COMBOBOX, static_cast<UINT>(GetDlgCtrlID()), static_cast<UINT>(i), ODA_DRAWENTIRE, state,
                           m_hWnd, dc.GetSafeHdc(), row, m_list.m_items[static_cast<std::size_t>(i)].data};
       DrawItem(&draw);

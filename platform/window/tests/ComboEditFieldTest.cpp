@@ -111,6 +111,13 @@ TEST(ComboEditFieldTest, TheSelectionTypingReplacesStaysInsideTheText) {
 
 namespace {
 
+// A parent window for the combo under test.
+struct ComboParentFixture {
+  ui::test::Driver driver;
+  ComboEditParent parent;
+  ComboParentFixture() { EXPECT_TRUE(parent.Create(nullptr, "parent", WS_VISIBLE, CRect(0, 0, 200, 200), nullptr, 0)); }
+};
+
 // The texts a window's picture draws, in drawing order.
 std::vector<std::string> DrawnTexts(CWnd& window) {
   windowtest::WindowPicture picture(window);
@@ -126,9 +133,9 @@ std::vector<std::string> DrawnTexts(CWnd& window) {
 // a click on one chooses it, the wheel and the keys move through them, and
 // the list follows the choice the program makes.
 TEST(SimpleComboTest, TheOpenListShowsItsRowsAndAClickOnOneChoosesIt) {
-  ui::test::Driver driver;
-  ComboEditParent parent;
-  ASSERT_TRUE(parent.Create(nullptr, "parent", WS_VISIBLE, CRect(0, 0, 200, 200), nullptr, 0));
+  ComboParentFixture f;
+  ui::test::Driver& driver = f.driver;
+  ComboEditParent& parent = f.parent;
   CComboBox combo;
   // The edit field and four rows of the list (two pixels of frame).
   const int height = CComboBox::kSimpleEditHeight + 1 + 2 + 4 * CComboBox::kSimpleRowHeight;
@@ -212,9 +219,8 @@ public:
 }  // namespace
 
 TEST(SimpleComboTest, AnOwnerDrawnListMeasuresOrdersAndDrawsItsRowsThroughItsOwner) {
-  ui::test::Driver driver;
-  ComboEditParent parent;
-  ASSERT_TRUE(parent.Create(nullptr, "parent", WS_VISIBLE, CRect(0, 0, 200, 200), nullptr, 0));
+  ComboParentFixture f;
+  ComboEditParent& parent = f.parent;
   OwnerDrawnCombo combo;
   const int listTop = CComboBox::kSimpleEditHeight + 1;
   // The edit field and three rows of 12 pixels (two of frame).

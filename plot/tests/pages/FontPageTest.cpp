@@ -17,6 +17,7 @@
 #include "platform/win/Resources.h"
 #include "platform/window/CDC.h"
 #include "platform/window/GdiObjects.h"
+#include "platform/window/SystemServices.h"
 #include "platform/testing/ToolOutput.h"
 #include "plot/chart/DummyChart.h"
 #include "plot/pages/FontCombos.h"
@@ -46,6 +47,14 @@ protected:
       m_driver.Click(s, IDCANCEL);
     });
     sheet.DoModal();
+  }
+  // The page over one helper holding DejaVu Sans 10, driven by script.
+  void RunOnOneFont(std::function<void(CPropertyPage&)> script) {
+    FontPage::FontPageHelper helper;
+    helper.SetLogFont(Font("DejaVu Sans", 10));
+    FontPage page;
+    page.SetHelper(&helper);
+    Run(page, std::move(script));
   }
   static CString Text(CWnd& page, int id) {
     CString text;
@@ -88,11 +97,7 @@ TEST_F(FontPageTest, TheFaceListHoldsEveryFontconfigFamilyOnceAndScalableSizes) 
   for (std::string line; std::getline(lines, line);)
     if (!line.empty()) expected.insert(line);
   EXPECT_EQ(1u, expected.count(OzOwnFontConfig::kDashedFamily));
-  FontPage::FontPageHelper helper;
-  helper.SetLogFont(Font("DejaVu Sans", 10));
-  FontPage page;
-  page.SetHelper(&helper);
-  Run(page, [&](CPropertyPage& p) {
+  RunOnOneFont([&](CPropertyPage& p) {
     auto& faces = ui::test::Driver::Get<CComboBox>(p, 12054);
     std::set<std::string> listed;
     for (int i = 0; i < faces.GetCount(); ++i) {
@@ -225,11 +230,7 @@ void RegisterFontGlyphs() {
 // locale's collation order.
 TEST_F(FontPageTest, TheFaceListDrawsEachFaceWithItsTrueTypeGlyph) {
   RegisterFontGlyphs();
-  FontPage::FontPageHelper helper;
-  helper.SetLogFont(Font("DejaVu Sans", 10));
-  FontPage page;
-  page.SetHelper(&helper);
-  Run(page, [&](CPropertyPage& p) {
+  RunOnOneFont([&](CPropertyPage& p) {
     auto& faces = ui::test::Driver::Get<CComboBox>(p, 12054);
     ASSERT_GT(faces.GetCount(), 0) << "fontconfig lists no family";
     EXPECT_EQ(faces.SimpleRowHeight(), 15);
@@ -259,6 +260,11 @@ TEST_F(FontPageTest, TheFaceListDrawsEachFaceWithItsTrueTypeGlyph) {
     std::string calls;
     for (const std::string& call : recording.calls) calls += call + "\n";
     EXPECT_NE(calls.find(glyph), std::string::npos) << calls;
+    // An unchosen row lies on the list's own ground.
+    const int plain = faces.GetCurSel() == 0 ? 1 : 0;
+    if (plain < faces.GetCount())
+      EXPECT_EQ(dc.GetPixel(19, rowTop + plain * 15 + 1), GetSysColor(COLOR_WINDOW))
+          << "an unchosen row's ground between its glyph and its name";
     EXPECT_NE(calls.find(name), std::string::npos) << calls;
   });
 }
