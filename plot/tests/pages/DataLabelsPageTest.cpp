@@ -71,6 +71,16 @@ Seen LabelOf(Chart& chart, const char* name) {
 
 class DataLabelsPageTest : public pagetest::PageFixture {
 protected:
+  // The two-series plot and a working copy of its chart.
+  struct Plotted {
+    TwoSeriesInfo info;
+    DummyChart work;
+    Chart& chart() { return *info.ChartOf(); }
+  };
+  void MakePlot(Plotted& plotted) {
+    ASSERT_NE(plotted.info.CreatePlot(&m_parent, CRect(0, 0, 400, 300), 1), nullptr);
+    plotted.work.CopyFrom(plotted.chart(), false);
+  }
   void Run(CPropertyPage& page, std::function<void(CPropertyPage&)> script) {
     PlotSettingsPropertySheet sheet("Series");
     sheet.AddPage(&page);
@@ -83,12 +93,11 @@ protected:
 };
 
 TEST_F(DataLabelsPageTest, TwoSeriesShowWhatTheyShareAndOneChoiceReachesBothSeriesLabels) {
-  TwoSeriesInfo info;
-  ASSERT_NE(info.CreatePlot(&m_parent, CRect(0, 0, 400, 300), 1), nullptr);
-  Chart& chart = *info.ChartOf();
+  Plotted plotted;
+  ASSERT_NO_FATAL_FAILURE(MakePlot(plotted));
+  Chart& chart = plotted.chart();
+  DummyChart& work = plotted.work;
   ASSERT_EQ(LabelOf(chart, "l2,1").anchor, AnchorEnum::East) << "fixture";
-  DummyChart work;
-  work.CopyFrom(chart, false);
   DataLabelsPage page(&chart, &work, nullptr);
   ASSERT_EQ(page.GetTemplates().size(), 2u) << "one template per series";
   EXPECT_EQ(page.GetTemplates()[0].GetAnchor(), AnchorEnum::North) << "taken from the series' point labels";
@@ -116,11 +125,10 @@ TEST_F(DataLabelsPageTest, TwoSeriesShowWhatTheyShareAndOneChoiceReachesBothSeri
 }
 
 TEST_F(DataLabelsPageTest, WithTheSymbolColourTheTextColourPickerIsOff) {
-  TwoSeriesInfo info;
-  ASSERT_NE(info.CreatePlot(&m_parent, CRect(0, 0, 400, 300), 1), nullptr);
-  Chart& chart = *info.ChartOf();
-  DummyChart work;
-  work.CopyFrom(chart, false);
+  Plotted plotted;
+  ASSERT_NO_FATAL_FAILURE(MakePlot(plotted));
+  Chart& chart = plotted.chart();
+  DummyChart& work = plotted.work;
   work.GetChartGroup(1).GetChartStyle(1).SetSymbolColor(RGB(10, 20, 30));
   DataLabelsPage page(&chart, &work, nullptr);
   Run(page, [&](CPropertyPage& p) {
@@ -139,11 +147,10 @@ TEST_F(DataLabelsPageTest, WithTheSymbolColourTheTextColourPickerIsOff) {
 // same sheet shows it (and its name) when it comes to the front again,
 // and stays unchanged by the showing.
 TEST_F(DataLabelsPageTest, ASymbolColourPickedForTheLabelsShowsOnTheSymbolPage) {
-  TwoSeriesInfo info;
-  ASSERT_NE(info.CreatePlot(&m_parent, CRect(0, 0, 400, 300), 1), nullptr);
-  Chart& chart = *info.ChartOf();
-  DummyChart work;
-  work.CopyFrom(chart, false);
+  Plotted plotted;
+  ASSERT_NO_FATAL_FAILURE(MakePlot(plotted));
+  Chart& chart = plotted.chart();
+  DummyChart& work = plotted.work;
   const COLORREF red = RGB(255, 0, 0);
   ASSERT_NE(OvPlot::GetColorName(red), nullptr) << "a colour of the named table";
   ASSERT_NE(work.GetChartGroup(1).GetChartStyle(1).GetSymbolColor(), red) << "fixture";
