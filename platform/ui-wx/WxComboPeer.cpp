@@ -278,6 +278,8 @@ std::string ComboPeer::Describe() const {
 void ComboPeer::OpenList() {
   auto* combo = dynamic_cast<CComboBox*>(CWnd::FromHandle(m_handle));
   if (combo == nullptr || m_widget == nullptr || !combo->IsWindowEnabled() || m_popup) return;
+  // A simple combo shows its list itself.
+  if (combo->IsSimple()) return;
   const bool checked = dynamic_cast<CheckedEntries*>(combo) != nullptr;
   auto* popup = new ComboListPopup(m_widget, m_handle, checked);
   m_popup = popup;

@@ -702,7 +702,23 @@ BOOL CComboBox::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id) {
 }
 
 int CComboBox::AddString(LPCTSTR text) {
-  const int index = m_list.Add(text ? text : "", (GetStyle() & CBS_SORT) != 0);
+  const CString entry = text ? text : "";
+  int index = CB_ERR;
+  if ((GetStyle() & CBS_SORT) != 0 && IsOwnerDrawn()) {
+    // The owner orders its entries: the new one goes after every entry that
+    // does not come after it.
+    index = 0;
+    for (; index < GetCount(); ++index) {
+      const CString& other = m_list.m_items[static_cast<std::size_t>(index)].text;
+      COMPAREITEMSTRUCT compare{ODT_COMBOBOX, static_cast<UINT>(GetDlgCtrlID()), m_hWnd, static_cast<UINT>(-1),
+                                reinterpret_cast<DWORD_PTR>(entry.GetString()), static_cast<UINT>(index),
+                                reinterpret_cast<DWORD_PTR>(other.GetString()), 0};
+      if (CompareItem(&compare) < 0) break;
+    }
+    index = m_list.Insert(index, entry);
+  } else {
+    index = m_list.Add(entry, (GetStyle() & CBS_SORT) != 0);
+  }
   if (m_cur >= index) ++m_cur;
   NotifyPeer(ui::Change::Items);
   return index;
@@ -726,6 +742,7 @@ int CComboBox::DeleteString(UINT index) {
   } else if (m_cur > i) {
     --m_cur;
   }
+  if (IsSimple()) SimpleScrollTo(m_top);
   NotifyPeer(ui::Change::Items);
   return GetCount();
 }
@@ -733,6 +750,7 @@ int CComboBox::DeleteString(UINT index) {
 void CComboBox::ResetContent() {
   m_list.Clear();
   m_cur = CB_ERR;
+  m_top = 0;
   SetWindowText("");
   NotifyPeer(ui::Change::Items);
 }
@@ -750,8 +768,89 @@ int CComboBox::SetCurSel(int index) {
   m_editStart = 0;
   m_editEnd = GetWindowTextLength();
   GetWindowText(m_editedText);
+  // The open list of a simple combo shows the chosen row.
+  if (IsSimple()) {
+    SimpleEnsureVisible(index);
+    Invalidate(FALSE);
+  }
   NotifyPeer(ui::Change::Selection);
   return index;
+}
+
+// ---- the open list of a simple combo ----
+
+CRect CComboBox::SimpleListRect() const {
+  CRect r;
+  GetClientRect(&r);
+  r.top = std::min(r.bottom, r.top + kSimpleEditHeight + 1);
+  return r;
+}
+
+int CComboBox::SimpleRowHeight() const {
+  if (!IsOwnerDrawn()) return kSimpleRowHeight;
+  if (m_rowHeight <= 0) {
+    MEASUREITEMSTRUCT measure{ODT_COMBOBOX, static_cast<UINT>(GetDlgCtrlID()), 0, 0,
+                              static_cast<UINT>(kSimpleRowHeight), 0};
+    const_cast<CComboBox*>(this)->MeasureItem(&measure);
+    m_rowHeight = std::clamp(static_cast<int>(measure.itemHeight), 1, 255);
+  }
+  return m_rowHeight;
+}
+
+int CComboBox::SimpleVisibleRows() const {
+  return std::max(1, static_cast<int>(SimpleListRect().Height() - 2) / SimpleRowHeight());
+}
+
+void CComboBox::SimpleScrollTo(int top) {
+  const int last = std::max(0, GetCount() - SimpleVisibleRows());
+  const int clamped = std::clamp(top, 0, last);
+  if (clamped == m_top) return;
+  m_top = clamped;
+  Invalidate(FALSE);
+}
+
+void CComboBox::SimpleEnsureVisible(int index) {
+  if (!m_list.Valid(index)) return;
+  if (index < m_top)
+    SimpleScrollTo(index);
+  else if (index >= m_top + SimpleVisibleRows())
+    SimpleScrollTo(index - SimpleVisibleRows() + 1);
+}
+
+int CComboBox::SetTopIndex(int index) {
+  if (!m_list.Valid(index)) return CB_ERR;
+  SimpleScrollTo(index);
+  return 0;
+}
+
+int CComboBox::SimpleEntryAt(CPoint point) const {
+  if (!IsSimple()) return CB_ERR;
+  CRect list = SimpleListRect();
+  if (SimpleHasTrack()) list.right -= kSimpleTrackWidth;
+  list.DeflateRect(1, 1);
+  if (!list.PtInRect(point)) return CB_ERR;
+  const int index = m_top + static_cast<int>(point.y - list.top) / SimpleRowHeight();
+  return m_list.Valid(index) ? index : CB_ERR;
+}
+
+bool CComboBox::SimpleKey(UINT key) {
+  constexpr UINT kPageUp = 0x21, kPageDown = 0x22;
+  if (GetCount() == 0) return false;
+  const int from = m_cur;
+  int to = from;
+  if (key == VK_UP)
+    to = from < 0 ? 0 : from - 1;
+  else if (key == VK_DOWN)
+    to = from < 0 ? 0 : from + 1;
+  else if (key == kPageUp)
+    to = (from < 0 ? 0 : from) - SimpleVisibleRows();
+  else if (key == kPageDown)
+    to = (from < 0 ? 0 : from) + SimpleVisibleRows();
+  else
+    return false;
+  to = std::clamp(to, 0, GetCount() - 1);
+  if (to != from) ChooseEntry(to);
+  return true;
 }
 
 int CComboBox::GetLBText(int index, CString& text) const {
@@ -794,6 +893,8 @@ void CComboBox::ChooseEntry(int index) {
 }
 
 bool CComboBox::IsListClickAt(CPoint point) const {
+  // A simple combo's list is open already.
+  if (IsSimple()) return false;
   if (!HasEditField()) return true;
   CRect client;
   GetClientRect(&client);
@@ -837,11 +938,40 @@ void CComboBox::ReplaceEditSel(const CString& text) {
   SetWindowText(next);
   m_editStart = m_editEnd = caret;
   m_editedText = next;
+  // The open list of a simple combo follows the typing: the first entry
+  // that begins with the text is marked and shown, none when no entry does.
+  if (IsSimple()) {
+    m_cur = next.IsEmpty() ? CB_ERR : FindString(-1, next);
+    SimpleEnsureVisible(m_cur);
+    Invalidate(FALSE);
+  }
   NotifyParentCommand(CBN_EDITUPDATE);
   if (FromHandle(self) == this) NotifyParentCommand(CBN_EDITCHANGE);
 }
 
 LRESULT CComboBox::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (IsSimple() && IsWindowEnabled()) {
+    const CPoint at(static_cast<short>(LOWORD(static_cast<DWORD_PTR>(lParam))),
+                    static_cast<short>(HIWORD(static_cast<DWORD_PTR>(lParam))));
+    if (message == WM_LBUTTONDOWN) {
+      SetFocus();
+      const CRect list = SimpleListRect();
+      if (SimpleHasTrack() && list.PtInRect(at) && at.x >= list.right - kSimpleTrackWidth) {
+        // The track pages towards the click.
+        const int rows = SimpleVisibleRows();
+        const int thumbTop = list.top + 1 + (list.Height() - 2) * m_top / GetCount();
+        SimpleScrollTo(m_top + (at.y < thumbTop ? -rows : rows));
+      } else if (const int entry = SimpleEntryAt(at); entry != CB_ERR) {
+        ChooseEntry(entry);
+      }
+      return 0;
+    }
+    if (message == WM_MOUSEWHEEL) {
+      SimpleScrollTo(m_top - 3 * (static_cast<short>(HIWORD(wParam)) / 120));
+      return 0;
+    }
+    if (message == WM_KEYDOWN && SimpleKey(static_cast<UINT>(wParam))) return 0;
+  }
   // A click into the box puts the typing there.
   if (message == WM_LBUTTONDOWN) {
     if (IsWindowEnabled()) SetFocus();
@@ -876,7 +1006,69 @@ LRESULT CComboBox::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   return CWnd::DefWindowProc(message, wParam, lParam);
 }
 
+void CComboBox::DrawSimple(CDC& dc) {
+  CRect whole;
+  GetClientRect(&whole);
+  const bool enabled = IsWindowEnabled() != FALSE;
+  // The edit field on top.
+  CRect r(whole.left, whole.top, whole.right, std::min(whole.bottom, whole.top + kSimpleEditHeight));
+  dc.FillSolidRect(&r, enabled ? WindowColour() : FaceColour());
+  dc.Draw3dRect(&r, kShadowColour, kShadowColour);
+  CString text;
+  GetWindowText(text);
+  CRect t(r.left + 3, r.top, r.right - 2, r.bottom);
+  DrawControlText(dc, text, t, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX, enabled);
+  if (GetFocus() == this && enabled) {
+    const int lineHeight = std::min(dc.GetTextExtent(CString("Ag")).cy, static_cast<int>(t.Height()));
+    const int x = std::min(static_cast<int>(t.left + dc.GetTextExtent(text).cx), static_cast<int>(t.right - 1));
+    dc.FillSolidRect(x, t.top + (t.Height() - lineHeight) / 2, 1, lineHeight, kTextColour);
+  }
+  // The list below it, always open.
+  const CRect list = SimpleListRect();
+  if (list.Height() <= 2) return;
+  dc.FillSolidRect(&list, enabled ? WindowColour() : FaceColour());
+  dc.Draw3dRect(&list, kShadowColour, kShadowColour);
+  const bool track = SimpleHasTrack();
+  const int right = list.right - 1 - (track ? kSimpleTrackWidth : 0);
+  const int rowHeight = SimpleRowHeight();
+  for (int i = m_top, y = list.top + 1; i < GetCount() && y + rowHeight <= list.bottom - 1; ++i, y += rowHeight) {
+    CRect row(list.left + 1, y, right, y + rowHeight);
+    const bool chosen = i == m_cur;
+    if (IsOwnerDrawn()) {
+      UINT state = chosen ? ODS_SELECTED : 0u;
+      if (!enabled) state |= ODS_DISABLED;
+      if (chosen && GetFocus() == this) state |= ODS_FOCUS;
+      // The owner draws on the list's own colours, as it would be handed them.
+      dc.SetBkColor(enabled ? WindowColour() : FaceColour());
+      dc.SetTextColor(enabled ? kTextColour : kGreyTextColour);
+      DRAWITEMSTRUCT draw{ODT_COMBOBOX, static_cast<UINT>(GetDlgCtrlID()), static_cast<UINT>(i), ODA_DRAWENTIRE, state,
+                          m_hWnd, dc.GetSafeHdc(), row, m_list.m_items[static_cast<std::size_t>(i)].data};
+      DrawItem(&draw);
+      continue;
+    }
+    if (chosen) dc.FillSolidRect(&row, enabled ? kHighlightColour : kShadowColour);
+    dc.SetBkMode(TRANSPARENT);
+    dc.SetTextColor(chosen ? kSelectedTextColour : (enabled ? kTextColour : kGreyTextColour));
+    CRect rowText(row.left + 2, row.top, row.right, row.bottom);
+    dc.DrawText(m_list.m_items[static_cast<std::size_t>(i)].text, &rowText,
+                DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+  }
+  if (track) {
+    CRect bar(right, list.top + 1, list.right - 1, list.bottom - 1);
+    dc.FillSolidRect(&bar, FaceColour());
+    const int height = bar.Height();
+    const int top = bar.top + height * m_top / GetCount();
+    const int bottom = bar.top + height * std::min(GetCount(), m_top + SimpleVisibleRows()) / GetCount();
+    CRect thumb(bar.left + 2, top, bar.right - 2, std::max(bottom, top + 6));
+    dc.FillSolidRect(&thumb, kShadowColour);
+  }
+}
+
 void CComboBox::DrawDefault(CDC& dc) {
+  if (IsSimple()) {
+    DrawSimple(dc);
+    return;
+  }
   CRect r;
   GetClientRect(&r);
   dc.FillSolidRect(&r, IsWindowEnabled() ? WindowColour() : FaceColour());

@@ -173,6 +173,33 @@ public:
   // popup of its own on a press answers false.
   virtual bool IsListClickAt(CPoint point) const;
 
+  // A simple combo (CBS_SIMPLE) shows its list always open below its edit
+  // field: rows of kSimpleRowHeight from the top index down, with a scroll
+  // track at the right when they do not all fit. A click on a row chooses
+  // it, a click on the track pages, the wheel scrolls, the up and down keys
+  // and the page keys move the choice; no popup opens.
+  static constexpr int kSimpleEditHeight = 21;
+  static constexpr int kSimpleRowHeight = 16;
+  static constexpr int kSimpleTrackWidth = 12;
+  bool IsSimple() const { return (GetStyle() & CBS_DROPDOWNLIST) == CBS_SIMPLE; }
+  int GetTopIndex() const { return m_top; }
+  int SetTopIndex(int index);
+  // The row of the open list at point (client coordinates), CB_ERR where
+  // there is none (the edit field, the track, below the last entry).
+  int SimpleEntryAt(CPoint point) const;
+  int SimpleVisibleRows() const;
+  // The height of a row of the open list: kSimpleRowHeight, or what
+  // MeasureItem says for an owner-drawn combo (CBS_OWNERDRAWFIXED).
+  int SimpleRowHeight() const;
+
+  // An owner-drawn combo draws each row of its open list itself, says how
+  // tall its rows are, and, sorted, orders its entries: the combo passes
+  // the two entries' texts as the item data of the comparison (itemID1 is
+  // -1 for an entry being added), which answers below, equal or above 0.
+  virtual void DrawItem(LPDRAWITEMSTRUCT) {}
+  virtual void MeasureItem(LPMEASUREITEMSTRUCT) {}
+  virtual int CompareItem(LPCOMPAREITEMSTRUCT) { return 0; }
+
   // The edit field of a combo that has one (CBS_SIMPLE, CBS_DROPDOWN): the
   // most characters the user may type into it (0: no limit; text set by the
   // program is not cut), and its selection, which typing replaces. FALSE
@@ -196,9 +223,18 @@ private:
     return type == CBS_SIMPLE || type == CBS_DROPDOWN;
   }
   void ReplaceEditSel(const CString& text);
+  void DrawSimple(CDC& dc);
+  CRect SimpleListRect() const;
+  bool SimpleHasTrack() const { return GetCount() > SimpleVisibleRows(); }
+  void SimpleScrollTo(int top);
+  void SimpleEnsureVisible(int index);
+  bool SimpleKey(UINT key);
+  bool IsOwnerDrawn() const { return (GetStyle() & CBS_OWNERDRAWFIXED) != 0; }
 
   ui::StringListModel m_list;
   int m_cur = CB_ERR;
+  int m_top = 0;
+  mutable int m_rowHeight = 0;
   bool m_dropped = false;
   int m_limit = 0;
   int m_editStart = 0;

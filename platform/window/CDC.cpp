@@ -764,16 +764,18 @@ int CDC::DrawText(const CString& text, LPRECT rect, UINT format) {
   return h;
 }
 
-BOOL CDC::BitBlt(int x, int y, int width, int height, CDC* source, int xSrc, int ySrc, DWORD) {
+BOOL CDC::BitBlt(int x, int y, int width, int height, CDC* source, int xSrc, int ySrc, DWORD rop) {
   if (source == nullptr || source->m_cr == nullptr) return FALSE;
   Record("BitBlt " + DcRectText(x, y, x + width, y + height) + " from " + std::to_string(xSrc) + "," +
-         std::to_string(ySrc));
+         std::to_string(ySrc) + (rop == SRCAND ? " and" : ""));
   if (m_cr == nullptr) return TRUE;
   cairo_surface_t* s = cairo_get_target(source->m_cr);
   cairo_surface_flush(s);
   cairo_save(m_cr);
   cairo_rectangle(m_cr, x, y, width, height);
   cairo_clip(m_cr);
+  // Multiplying the channels is the AND of each bit for black and white.
+  if (rop == SRCAND) cairo_set_operator(m_cr, CAIRO_OPERATOR_MULTIPLY);
   cairo_set_source_surface(m_cr, s, x - xSrc, y - ySrc);
   cairo_paint(m_cr);
   cairo_restore(m_cr);

@@ -42,6 +42,9 @@ constexpr UINT DT_NOPREFIX = 0x800;
 constexpr UINT DT_END_ELLIPSIS = 0x8000;
 // Raster operations of BitBlt, StretchBlt and PatBlt.
 constexpr DWORD SRCCOPY = 0x00CC0020;
+// The source's pixels and the target's, bit by bit: a dark picture on white
+// leaves the target where the picture is white.
+constexpr DWORD SRCAND = 0x008800C6;
 constexpr DWORD PATCOPY = 0x00F00021;
 constexpr DWORD PATINVERT = 0x005A0049;
 constexpr DWORD DSTINVERT = 0x00550009;

@@ -30,7 +30,9 @@ const char* Font3DTypeEnum::ToString(int value) {
 int Font3DTypeEnum::FromString(const char* text) {
   for (int value = 0; value < Count; ++value)
     if (SameText(text, LanguageString::Get(kFont3DTypeTexts[value]))) return value;
-  return 0;
+  // A name of no stroke font (a stored setting written otherwise) gets the
+  // chart's usual one.
+  return RomanDuplex;
 }
 
 const char* TimeUnit::ToString(int value) {

@@ -53,6 +53,14 @@ CString ConfigValues::ReadText(const char* key) const {
   return m_section->ReadKey(key, value) ? value : CString();
 }
 
+int ConfigValues::ReadFont3DType(const char* key, int absent) const {
+  if (!HasKey(key)) return absent;
+  const CString text = ReadText(key);
+  const int type = Font3DTypeEnum::FromString(text);
+  const char* named = Font3DTypeEnum::ToString(type);
+  return named != nullptr && text == named ? type : 0;
+}
+
 namespace configchart {
 
 ConfigurationSection* Open(const ConfigurationSection& parent, const char* name) {
@@ -354,8 +362,7 @@ Font& ConfigDataAxis::GetFont(int kind) {
 }
 
 int ConfigDataAxis::GetAnnotationFont3DType() const {
-  if (!HasKey("AnnotationFont3DType")) return Font3DTypeEnum::RomanSimplex;
-  return Font3DTypeEnum::FromString(ReadText("AnnotationFont3DType"));
+  return ReadFont3DType("AnnotationFont3DType", Font3DTypeEnum::RomanSimplex);
 }
 
 void ConfigDataAxis::SetAnnotationFont3DType(int type) {
@@ -363,8 +370,7 @@ void ConfigDataAxis::SetAnnotationFont3DType(int type) {
 }
 
 int ConfigDataAxis::GetTitleFont3DType() const {
-  if (!HasKey("TitleFont3DType")) return Font3DTypeEnum::RomanSimplex;
-  return Font3DTypeEnum::FromString(ReadText("TitleFont3DType"));
+  return ReadFont3DType("TitleFont3DType", Font3DTypeEnum::RomanSimplex);
 }
 
 void ConfigDataAxis::SetTitleFont3DType(int type) { WriteText("TitleFont3DType", Font3DTypeEnum::ToString(type)); }

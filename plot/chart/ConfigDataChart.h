@@ -29,6 +29,10 @@ protected:
   double ReadReal(const char* key, double absent) const;
   COLORREF ReadColor(const char* key, COLORREF absent) const;
   CString ReadText(const char* key) const;
+  // A stroke font stored as its display text: absent for no key, 0 for a
+  // text that names none (the settings' own rule, where the page lists
+  // fall back on RomanDuplex).
+  int ReadFont3DType(const char* key, int absent) const;
   bool HasKey(const char* key) const { return m_section->HasKey(key); }
   void WriteInt(const char* key, int value) { m_section->WriteInt(key, value); }
   void WriteFlag(const char* key, bool value) { m_section->WriteInt(key, value ? 1 : 0); }

@@ -137,8 +137,7 @@ void ConfigDataChart3DLabel::SetOffset(const POINT& offset) {
 }
 
 int ConfigDataChart3DLabel::GetFont3DType() const {
-  if (!HasKey("Font3DType")) return Font3DTypeEnum::RomanSimplex;
-  return Font3DTypeEnum::FromString(ReadText("Font3DType"));
+  return ReadFont3DType("Font3DType", Font3DTypeEnum::RomanSimplex);
 }
 
 void ConfigDataChart3DLabel::SetFont3DType(int type) { WriteText("Font3DType", Font3DTypeEnum::ToString(type)); }

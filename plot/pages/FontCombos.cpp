@@ -1,14 +1,20 @@
 #include "plot/pages/FontCombos.h"
 
+#include <cstring>
 #include <string>
 
 #include "platform/win/Shell.h"
 #include "platform/window/CDC.h"
+#include "platform/window/GdiObjects.h"
+#include "platform/window/SystemServices.h"
 #include "utilities/strings/LanguageString.h"
 
 namespace {
 constexpr int kMacCharSet = 77;
 constexpr int kTrueType = 0x300;
+constexpr int kTrueTypeFlag = 0x200, kDeviceFlag = 0x400;
+constexpr UINT kGlyphBitmap = 12001;
+constexpr int kGlyphWidth = 16, kGlyphHeight = 15, kTextIndent = 22;
 const int kStandardSizes[] = {7, 8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48};
 
 CString CurrentText(const CComboBox& box) {
@@ -20,6 +26,54 @@ CString CurrentText(const CComboBox& box) {
   return text;
 }
 }  // namespace
+
+CFontComboBox::CFontComboBox() : m_glyphs(std::make_unique<CBitmap>()) {
+  if (!m_glyphs->LoadBitmap(kGlyphBitmap)) m_glyphs.reset();
+}
+
+CFontComboBox::~CFontComboBox() = default;
+
+void CFontComboBox::MeasureItem(LPMEASUREITEMSTRUCT measure) {
+  if (measure == nullptr) return;
+  CRect r;
+  GetWindowRect(&r);
+  measure->itemWidth = static_cast<UINT>(r.Width());
+  measure->itemHeight = kGlyphHeight;
+}
+
+int CFontComboBox::CompareItem(LPCOMPAREITEMSTRUCT compare) {
+  const auto* first = compare ? reinterpret_cast<const char*>(compare->itemData1) : nullptr;
+  const auto* second = compare ? reinterpret_cast<const char*>(compare->itemData2) : nullptr;
+  return std::strcoll(first ? first : "", second ? second : "");
+}
+
+void CFontComboBox::DrawItem(LPDRAWITEMSTRUCT draw) {
+  CDC* dc = draw ? CDC::FromHandle(draw->hDC) : nullptr;
+  if (dc == nullptr || static_cast<int>(draw->itemID) < 0 || static_cast<int>(draw->itemID) >= GetCount()) return;
+  const CRect row(draw->rcItem);
+  if (draw->itemState & ODS_FOCUS) dc->DrawFocusRect(&row);
+  const int saved = dc->SaveDC();
+  if (draw->itemState & ODS_SELECTED) {
+    dc->FillSolidRect(&row, GetSysColor(COLOR_HIGHLIGHT));
+    dc->SetTextColor(GetSysColor(COLOR_HIGHLIGHTTEXT));
+  } else {
+    dc->FillSolidRect(&row, dc->GetBkColor());
+  }
+  dc->SetBkMode(TRANSPARENT);
+  const auto* entry = reinterpret_cast<const FontEntry*>(draw->itemData);
+  if (entry != nullptr && (entry->typeFlags & (kTrueTypeFlag | kDeviceFlag)) != 0 && m_glyphs) {
+    CDC glyphs;
+    glyphs.CreateCompatibleDC(dc);
+    CBitmap* old = glyphs.SelectObject(m_glyphs.get());
+    dc->BitBlt(row.left, row.top, kGlyphWidth, kGlyphHeight, &glyphs,
+               (entry->typeFlags & kTrueTypeFlag) != 0 ? kGlyphWidth : 0, 0, SRCAND);
+    glyphs.SelectObject(old);
+  }
+  CString text;
+  GetLBText(static_cast<int>(draw->itemID), text);
+  dc->TextOut(row.left + kTextIndent, row.top, text);
+  dc->RestoreDC(saved);
+}
 
 void CFontComboBox::ClearFonts() { m_entries.clear(); }
 

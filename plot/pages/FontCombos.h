@@ -7,6 +7,7 @@
 
 #include "platform/window/BasicControls.h"
 
+class CBitmap;
 class CDC;
 
 struct FontEntry {
@@ -25,6 +26,16 @@ protected:
 
 class CFontComboBox : public CLocalComboBox {
 public:
+  // Loads the two glyphs that mark TrueType and device fonts (bitmap
+  // 12001: the device glyph at x 0, the TrueType glyph at x 16).
+  CFontComboBox();
+  ~CFontComboBox() override;
+  // Each row: its glyph at the left, the face name 22 pixels in.
+  void DrawItem(LPDRAWITEMSTRUCT draw) override;
+  // Rows 15 pixels high, as wide as the box.
+  void MeasureItem(LPMEASUREITEMSTRUCT measure) override;
+  // Face names in the collation order of the current locale.
+  int CompareItem(LPCOMPAREITEMSTRUCT compare) override;
   // Refills the list with one entry per family; the text shown before stays
   // selected when a family begins with it, else it stays in the edit field.
   void FillFonts(CDC* dc, int charSet);
@@ -34,6 +45,9 @@ public:
   void AddFont(const char* faceName, const char* script, int charSet, int pitchAndFamily, int typeFlags);
   void ClearFonts();
   const FontEntry* EntryOf(int index) const;
+
+private:
+  std::unique_ptr<CBitmap> m_glyphs;
 };
 
 class CSizeComboBox : public CLocalComboBox {

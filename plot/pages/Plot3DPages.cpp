@@ -132,11 +132,7 @@ BOOL Select3DLabelPage::OnInitDialog() {
 }
 
 void Select3DLabelPage::OnFont() {
-  const CString text = ItemText(*this, kFont3D);
-  int type = Font3DTypeEnum::FromString(text);
-  // A name of no stroke font falls back to the chart's usual one.
-  const char* known = Font3DTypeEnum::ToString(type);
-  if (known == nullptr || text != known) type = Font3DTypeEnum::RomanDuplex;
+  const int type = Font3DTypeEnum::FromString(ItemText(*this, kFont3D));
   if (m_label->Get3DImp()) m_label->Get3DImp()->SetFont3DType(type);
   Changed();
 }

@@ -25,6 +25,9 @@ constexpr DWORD kRadio = kTab | BS_AUTORADIOBUTTON;
 constexpr DWORD kDropList = kTab | CBS_DROPDOWNLIST;
 constexpr DWORD kNumber = kTab | ES_NUMBER | ES_AUTOHSCROLL;
 constexpr DWORD kEdit = kTab | ES_AUTOHSCROLL;
+// A combo whose list stays open below its edit field, as a font chooser shows
+// faces, styles and sizes side by side.
+constexpr DWORD kSimpleCombo = kTab | CBS_SIMPLE;
 
 ControlTemplate Label(const char* text, CRect r) { return {WidgetKind::Static, IDC_STATIC, text, r, kChild}; }
 ControlTemplate Label(UINT id, const char* text, CRect r) { return {WidgetKind::Static, id, text, r, kChild}; }
@@ -201,13 +204,13 @@ void RegisterAll() {
       kFontPage, "Font", 213, 160,
       {Line(12705, Box(7, 4, 90, 1)),
        Label("&Font", Box(7, 7, 40, 8)),
-       {WidgetKind::ComboBox, 12054, "", Box(7, 17, 100, 90), kTab | CBS_DROPDOWN | CBS_SORT},
+       {WidgetKind::ComboBox, 12054, "", Box(7, 17, 100, 90), kSimpleCombo | CBS_OWNERDRAWFIXED | CBS_SORT | CBS_HASSTRINGS},
        Label(12706, "Font st&yle", Box(112, 7, 50, 8)),
        Line(12707, Box(112, 4, 50, 1)),
-       {WidgetKind::ComboBox, 12056, "", Box(112, 17, 55, 60), kTab | CBS_DROPDOWN},
+       {WidgetKind::ComboBox, 12056, "", Box(112, 17, 55, 60), kSimpleCombo},
        Line(12708, Box(172, 4, 34, 1)),
        Label(12709, "&Size", Box(172, 7, 34, 8)),
-       {WidgetKind::ComboBox, 12055, "", Box(172, 17, 34, 60), kTab | CBS_DROPDOWN},
+       {WidgetKind::ComboBox, 12055, "", Box(172, 17, 34, 60), kSimpleCombo},
        Label(12710, "Effects", Box(7, 112, 40, 8)),
        Line(12711, Box(7, 110, 100, 1)),
        {WidgetKind::Button, 12076, "Stri&keout", Box(14, 124, 60, 10), kTab | BS_3STATE},

@@ -197,6 +197,18 @@ BOOL SymbolStylePage::OnInitDialog() {
   return TRUE;
 }
 
+BOOL SymbolStylePage::OnSetActive() {
+  if (m_picker && m_picker->GetSafeHwnd() && !m_series.empty() && m_series.front() >= 1 &&
+      m_series.front() <= m_work.GetNumChartStyles()) {
+    const bool wasChanged = IsChanged();
+    const COLORREF colour = m_work.GetChartStyle(m_series.front()).GetSymbolColor();
+    // The automatic colour keeps its own text; a colour shows its name.
+    OvPlot::SetPickerColor(m_picker.get(), colour, "Automatic");
+    if (!wasChanged) Unchanged();
+  }
+  return SymbolControlsPage::OnSetActive();
+}
+
 std::vector<ChartStyle*> SymbolStylePage::Styles() {
   std::vector<ChartStyle*> styles;
   for (int n : m_series)

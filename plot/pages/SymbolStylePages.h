@@ -66,6 +66,9 @@ public:
   void SetSeries(const std::vector<int>& series);
   const std::vector<int>& GetSeries() const { return m_series; }
   BOOL OnInitDialog() override;
+  // The picker follows the first series' symbol colour, which the data
+  // labels page of the same sheet sets while labels take the symbol colour.
+  BOOL OnSetActive() override;
   BOOL OnApply() override;
   BOOL OnApplyToAll() override;
 

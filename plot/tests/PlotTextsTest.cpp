@@ -62,6 +62,9 @@ TEST(EnumDisplayTextsTest, TextsAndValuesGoBothWaysWithTheTablesDefaults) {
   EXPECT_EQ(TimeUnitEnum::FromString("minutes"), 0);
   EXPECT_EQ(TimeUnitEnum::ToString(7), nullptr);
   EXPECT_STREQ(Font3DTypeEnum::GetString(13), "RomanDuplex");
+  EXPECT_EQ(Font3DTypeEnum::FromString("Roman"), 10);
+  EXPECT_EQ(Font3DTypeEnum::FromString("Helvetica"), 13) << "RomanDuplex, the stroke fonts' default";
+  EXPECT_EQ(Font3DTypeEnum::FromString(nullptr), 13);
   EXPECT_EQ(BorderTypeEnum::ToString(10), nullptr);
   EXPECT_EQ(TextAdjustEnum::FromString(nullptr), 0);
 }

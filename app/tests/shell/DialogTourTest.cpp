@@ -2118,10 +2118,11 @@ void OzmiraDialogTour::NoRibbonHoverStaysBehindADialog() {
   ASSERT_EQ(0, std::system("xdotool mousemove --sync 2 2"));
 }
 
-// On the scores plot, the header and footer dialog's font page: a click
-// into the size box's text (left of its arrow) takes the typing, and the
-// box holds at most four characters ("123456" leaves "1234"). Cancel
-// writes nothing.
+// On the scores plot, the header and footer dialog's font page: the face,
+// style and size boxes show their lists open; a click into the size box's
+// edit field takes the typing, and the box holds at most four characters
+// ("123456" leaves "1234"); a click on a row of the style list chooses it.
+// Cancel writes nothing.
 void OzmiraDialogTour::TypeASizeOfAtMostFourCharacters() {
   ASSERT_EQ("dialog", Ask("command 12671"));
   Dump dump;
@@ -2142,8 +2143,12 @@ void OzmiraDialogTour::TypeASizeOfAtMostFourCharacters() {
     size = Find(dump, "ComboBox", 12055);
     return size != nullptr;
   })) << "the font page shows no size box:\n" << dump.text;
+  // The box's edit field is its top row (21 pixels); its list stays open
+  // below it, rows of 16 pixels.
+  constexpr int kEditRow = 21, kListRow = 16;
+  EXPECT_GT(size->height, kEditRow + 3 * kListRow) << "the size list is not open under its field:\n" << dump.text;
   const std::string click = "xdotool mousemove --sync " + std::to_string(size->x + 8) + " " +
-                            std::to_string(size->y + size->height / 2) + " click 1";
+                            std::to_string(size->y + kEditRow / 2) + " click 1";
   ASSERT_EQ(0, std::system(click.c_str()));
   ASSERT_EQ(0, std::system("xdotool type --delay 20 123456"));
   EXPECT_TRUE(AskUntil([&] {
@@ -2151,6 +2156,20 @@ void OzmiraDialogTour::TypeASizeOfAtMostFourCharacters() {
     const Win* typed = Find(dump, "ComboBox", 12055);
     return typed != nullptr && typed->text == "1234";
   })) << "the size box does not hold the first four characters typed:\n" << dump.text;
+  // A click on the second row of the open style list ("Regular", "Bold",
+  // "Italic", "Bold Italic") chooses "Bold".
+  const Win* style = Find(dump, "ComboBox", 12056);
+  ASSERT_NE(nullptr, style) << dump.text;
+  const std::string bold = "xdotool mousemove --sync " + std::to_string(style->x + 10) + " " +
+                           std::to_string(style->y + kEditRow + 2 + kListRow + kListRow / 2) + " click 1";
+  ASSERT_EQ(0, std::system(bold.c_str()));
+  EXPECT_TRUE(AskUntil([&] {
+    dump = Dialogs();
+    const Win* chosen = Find(dump, "ComboBox", 12056);
+    return chosen != nullptr && chosen->text == "Bold";
+  })) << "a click on the style list's second row does not choose Bold:\n" << dump.text;
+  EXPECT_EQ(0, std::system("xdotool mousemove --sync 2 2"));
+  SteadyShot("font-page-open-lists");
   ASSERT_NO_FATAL_FAILURE(Cancel(Dialogs(), "the typed font size"));
 }
 

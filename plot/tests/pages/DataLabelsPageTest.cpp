@@ -9,6 +9,9 @@
 #include "plot/chart/DummyChart.h"
 #include "plot/pages/DataLabelsPage.h"
 #include "plot/pages/PlotAreaPageTemplates.h"
+#include "plot/pages/SymbolStylePages.h"
+#include "plot/views/NamedColors.h"
+#include "guicomponents/ColourPickerXP.h"
 #include "plot/plots/Plot2DImp.h"
 #include "plot/tests/pages/PageTestSupport.h"
 
@@ -68,6 +71,16 @@ Seen LabelOf(Chart& chart, const char* name) {
 
 class DataLabelsPageTest : public pagetest::PageFixture {
 protected:
+  // The two-series plot and a working copy of its chart.
+  struct Plotted {
+    TwoSeriesInfo info;
+    DummyChart work;
+    Chart& chart() { return *info.ChartOf(); }
+  };
+  void MakePlot(Plotted& plotted) {
+    ASSERT_NE(plotted.info.CreatePlot(&m_parent, CRect(0, 0, 400, 300), 1), nullptr);
+    plotted.work.CopyFrom(plotted.chart(), false);
+  }
   void Run(CPropertyPage& page, std::function<void(CPropertyPage&)> script) {
     PlotSettingsPropertySheet sheet("Series");
     sheet.AddPage(&page);
@@ -80,12 +93,11 @@ protected:
 };
 
 TEST_F(DataLabelsPageTest, TwoSeriesShowWhatTheyShareAndOneChoiceReachesBothSeriesLabels) {
-  TwoSeriesInfo info;
-  ASSERT_NE(info.CreatePlot(&m_parent, CRect(0, 0, 400, 300), 1), nullptr);
-  Chart& chart = *info.ChartOf();
+  Plotted plotted;
+  ASSERT_NO_FATAL_FAILURE(MakePlot(plotted));
+  Chart& chart = plotted.chart();
+  DummyChart& work = plotted.work;
   ASSERT_EQ(LabelOf(chart, "l2,1").anchor, AnchorEnum::East) << "fixture";
-  DummyChart work;
-  work.CopyFrom(chart, false);
   DataLabelsPage page(&chart, &work, nullptr);
   ASSERT_EQ(page.GetTemplates().size(), 2u) << "one template per series";
   EXPECT_EQ(page.GetTemplates()[0].GetAnchor(), AnchorEnum::North) << "taken from the series' point labels";
@@ -113,11 +125,10 @@ TEST_F(DataLabelsPageTest, TwoSeriesShowWhatTheyShareAndOneChoiceReachesBothSeri
 }
 
 TEST_F(DataLabelsPageTest, WithTheSymbolColourTheTextColourPickerIsOff) {
-  TwoSeriesInfo info;
-  ASSERT_NE(info.CreatePlot(&m_parent, CRect(0, 0, 400, 300), 1), nullptr);
-  Chart& chart = *info.ChartOf();
-  DummyChart work;
-  work.CopyFrom(chart, false);
+  Plotted plotted;
+  ASSERT_NO_FATAL_FAILURE(MakePlot(plotted));
+  Chart& chart = plotted.chart();
+  DummyChart& work = plotted.work;
   work.GetChartGroup(1).GetChartStyle(1).SetSymbolColor(RGB(10, 20, 30));
   DataLabelsPage page(&chart, &work, nullptr);
   Run(page, [&](CPropertyPage& p) {
@@ -129,6 +140,43 @@ TEST_F(DataLabelsPageTest, WithTheSymbolColourTheTextColourPickerIsOff) {
     page.OnApply();
   });
   EXPECT_TRUE(chart.GetChartLabels().GetUseSymbolColor());
+}
+
+// With the labels in their series' symbol colour, a colour picked on the
+// data labels page is the series' symbol colour: the symbol page of the
+// same sheet shows it (and its name) when it comes to the front again,
+// and stays unchanged by the showing.
+TEST_F(DataLabelsPageTest, ASymbolColourPickedForTheLabelsShowsOnTheSymbolPage) {
+  Plotted plotted;
+  ASSERT_NO_FATAL_FAILURE(MakePlot(plotted));
+  Chart& chart = plotted.chart();
+  DummyChart& work = plotted.work;
+  const COLORREF red = RGB(255, 0, 0);
+  ASSERT_NE(OvPlot::GetColorName(red), nullptr) << "a colour of the named table";
+  ASSERT_NE(work.GetChartGroup(1).GetChartStyle(1).GetSymbolColor(), red) << "fixture";
+  SymbolStylePage symbols(chart.GetChartGroup(1), work.GetChartGroup(1), nullptr, nullptr, chart.GetChartLabels(),
+                          &work.GetChartLabels());
+  DataLabelsPage labels(&chart, &work, nullptr);
+  PlotSettingsPropertySheet sheet("Series");
+  sheet.AddPage(&symbols);
+  sheet.AddPage(&labels);
+  m_driver.ScriptSheet([&](CPropertySheet& s) {
+    m_driver.SelectPage(s, 1);
+    CPropertyPage& p = *s.GetActivePage();
+    m_driver.Click(p, kDataLabelSymbolColour);
+    ui::test::Driver::Get<CColourPickerXP>(p, kDataLabelColour).SetColor(red);
+    p.SendMessage(CPN_SELENDOK, red, kDataLabelColour);
+    EXPECT_EQ(work.GetChartGroup(1).GetChartStyle(1).GetSymbolColor(), red);
+    m_driver.SelectPage(s, 0);
+    auto& picker = ui::test::Driver::Get<CColourPickerXP>(*s.GetActivePage(), kSymbolColour);
+    EXPECT_EQ(picker.GetColor(), red);
+    CString text;
+    picker.GetWindowText(text);
+    EXPECT_EQ(text, CString(OvPlot::GetColorName(red)));
+    EXPECT_FALSE(symbols.IsChanged()) << "showing the page is no edit";
+    m_driver.Click(s, IDCANCEL);
+  });
+  sheet.DoModal();
 }
 
 }  // namespace datalabelstest

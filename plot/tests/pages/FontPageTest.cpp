@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <cstring>
 #include <set>
 #include <sstream>
@@ -11,6 +13,11 @@
 #include <vector>
 
 #include "platform/testing/OwnFontConfig.h"
+#include "platform/win/ModuleResources.h"
+#include "platform/win/Resources.h"
+#include "platform/window/CDC.h"
+#include "platform/window/GdiObjects.h"
+#include "platform/window/SystemServices.h"
 #include "platform/testing/ToolOutput.h"
 #include "plot/chart/DummyChart.h"
 #include "plot/pages/FontCombos.h"
@@ -40,6 +47,14 @@ protected:
       m_driver.Click(s, IDCANCEL);
     });
     sheet.DoModal();
+  }
+  // The page over one helper holding DejaVu Sans 10, driven by script.
+  void RunOnOneFont(std::function<void(CPropertyPage&)> script) {
+    FontPage::FontPageHelper helper;
+    helper.SetLogFont(Font("DejaVu Sans", 10));
+    FontPage page;
+    page.SetHelper(&helper);
+    Run(page, std::move(script));
   }
   static CString Text(CWnd& page, int id) {
     CString text;
@@ -82,11 +97,7 @@ TEST_F(FontPageTest, TheFaceListHoldsEveryFontconfigFamilyOnceAndScalableSizes) 
   for (std::string line; std::getline(lines, line);)
     if (!line.empty()) expected.insert(line);
   EXPECT_EQ(1u, expected.count(OzOwnFontConfig::kDashedFamily));
-  FontPage::FontPageHelper helper;
-  helper.SetLogFont(Font("DejaVu Sans", 10));
-  FontPage page;
-  page.SetHelper(&helper);
-  Run(page, [&](CPropertyPage& p) {
+  RunOnOneFont([&](CPropertyPage& p) {
     auto& faces = ui::test::Driver::Get<CComboBox>(p, 12054);
     std::set<std::string> listed;
     for (int i = 0; i < faces.GetCount(); ++i) {
@@ -165,6 +176,97 @@ TEST_F(FontPageTest, StylesCheckBoxesAndSizeTextsEditEveryFont) {
   Run(other, [&](CPropertyPage& p) { pagetest::EditCombo(p, 12055, "abc"); });
   three.GetLogFont(f);
   EXPECT_EQ(f.lfHeight, 0);
+}
+
+// The face, style and size boxes show their lists open beside each other; a
+// press on a row of the style list is the user's choice of that style.
+TEST_F(FontPageTest, TheThreeListsStayOpenAndAPressOnAStyleRowSetsEveryFont) {
+  FontPage::FontPageHelper one, two;
+  one.SetLogFont(Font("DejaVu Sans", 10));
+  two.SetLogFont(Font("DejaVu Serif", 12, 400, true));
+  FontPage page;
+  page.SetHelpers({&one, &two});
+  Run(page, [&](CPropertyPage& p) {
+    for (int id : {12054, 12056, 12055}) {
+      auto& box = ui::test::Driver::Get<CComboBox>(p, id);
+      EXPECT_TRUE(box.IsSimple()) << id;
+      EXPECT_GE(box.SimpleVisibleRows(), 4) << id << ": room for the four styles at least";
+    }
+    auto& styles = ui::test::Driver::Get<CComboBox>(p, 12056);
+    EXPECT_EQ(styles.GetCurSel(), CB_ERR) << "the styles differ";
+    const CPoint bold(10, CComboBox::kSimpleEditHeight + 2 + CComboBox::kSimpleRowHeight +
+                              CComboBox::kSimpleRowHeight / 2);
+    ASSERT_EQ(styles.SimpleEntryAt(bold), 1);
+    m_driver.PressMouse(styles, bold);
+    m_driver.ReleaseMouse(styles, bold);
+    EXPECT_EQ(Text(p, 12056), CString("Bold"));
+  });
+  for (FontPage::FontPageHelper* h : {&one, &two}) {
+    LOGFONT f;
+    h->GetLogFont(f);
+    EXPECT_EQ(f.lfWeight, 700);
+    EXPECT_EQ(f.lfItalic, 0);
+  }
+  LOGFONT f;
+  two.GetLogFont(f);
+  EXPECT_EQ(f.lfHeight, -PlotFonts::MulDiv(12, 96, 72)) << "the size stays each font's own";
+}
+
+// The program's glyph bitmap (12001), registered for the test as the
+// program registers its pictures.
+void RegisterFontGlyphs() {
+  static const std::string bytes = [] {
+    std::ifstream in(std::string(OZ_TEST_DATA_DIR) + "/../../../app/resources/images/strip12001.png",
+                     std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }();
+  static const OvResource table[] = {{RT_BITMAP, 12001, nullptr, bytes.data(), bytes.size()}};
+  OvRegisterResources(nullptr, table, 1);
+}
+
+// The face list draws its rows itself: 15 pixels high, each TrueType face
+// with the TrueType glyph (the right half of bitmap 12001, copied with AND)
+// at the row's left and its name 22 pixels in; the faces stand in the
+// locale's collation order.
+TEST_F(FontPageTest, TheFaceListDrawsEachFaceWithItsTrueTypeGlyph) {
+  RegisterFontGlyphs();
+  RunOnOneFont([&](CPropertyPage& p) {
+    auto& faces = ui::test::Driver::Get<CComboBox>(p, 12054);
+    ASSERT_GT(faces.GetCount(), 0) << "fontconfig lists no family";
+    EXPECT_EQ(faces.SimpleRowHeight(), 15);
+    for (int i = 1; i < faces.GetCount(); ++i) {
+      CString before, after;
+      faces.GetLBText(i - 1, before);
+      faces.GetLBText(i, after);
+      EXPECT_LE(std::strcoll(before, after), 0) << before << " before " << after;
+    }
+    faces.SetTopIndex(0);
+    ui::DcRecording recording;
+    CBitmap bits;
+    CRect client;
+    faces.GetClientRect(&client);
+    ASSERT_TRUE(bits.CreateBitmap(client.Width(), client.Height(), 1, 32, nullptr));
+    CDC dc;
+    dc.CreateCompatibleDC(nullptr);
+    dc.SelectObject(&bits);
+    dc.SetRecording(&recording);
+    faces.PaintTree(dc);
+    const int rowTop = CComboBox::kSimpleEditHeight + 2;
+    CString first;
+    faces.GetLBText(0, first);
+    const std::string glyph = "BitBlt 1," + std::to_string(rowTop) + ",17," + std::to_string(rowTop + 15) +
+                              " from 16,0 and";
+    const std::string name = "TextOut 23," + std::to_string(rowTop) + " \"" + std::string(first) + "\"";
+    std::string calls;
+    for (const std::string& call : recording.calls) calls += call + "\n";
+    EXPECT_NE(calls.find(glyph), std::string::npos) << calls;
+    // An unchosen row lies on the list's own ground.
+    const int plain = faces.GetCurSel() == 0 ? 1 : 0;
+    if (plain < faces.GetCount())
+      EXPECT_EQ(dc.GetPixel(19, rowTop + plain * 15 + 1), GetSysColor(COLOR_WINDOW))
+          << "an unchosen row's ground between its glyph and its name";
+    EXPECT_NE(calls.find(name), std::string::npos) << calls;
+  });
 }
 
 // The size box takes at most four characters as the user types them; the
