@@ -487,13 +487,20 @@ public:
   }
 };
 
+// A frame at place showing an editable report that fills most of it.
+bool BuildEditableReport(ToolkitHostFrame& frame, CXTPReportControl& report, const char* title, const CRect& place,
+                         UINT id) {
+  if (!frame.Build(title, place) || !report.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 380, 240), &frame, id))
+    return false;
+  report.AllowEdit(TRUE);
+  return true;
+}
+
 TEST(WxScreenToolkit, ReportControlTogglesPicksAndEditsReachTheRecordsAndSortingReachesTheWidget) {
   TOOLKIT_SCREEN_OR_SKIP();
   ToolkitHostFrame frame;
-  ASSERT_TRUE(frame.Build("Report", CRect(380, 0, 780, 260)));
   CXTPReportControl report;
-  ASSERT_TRUE(report.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 380, 240), &frame, 101));
-  report.AllowEdit(TRUE);
+  ASSERT_TRUE(BuildEditableReport(frame, report, "Report", CRect(380, 0, 780, 260), 101));
   report.AddColumn(new CXTPReportColumn(0, "Name", 120));
   report.AddColumn(new CXTPReportColumn(1, "Size", 60));
   report.AddColumn(new CXTPReportColumn(2, "On", 40));
@@ -569,10 +576,8 @@ TEST(WxScreenToolkit, ReportControlTogglesPicksAndEditsReachTheRecordsAndSorting
 TEST(WxScreenToolkit, ReportCellsOfferTheirOwnListsAndKeysAndRightClicksReachTheParent) {
   TOOLKIT_SCREEN_OR_SKIP();
   ToolkitHostFrame frame;
-  ASSERT_TRUE(frame.Build("Report lists", CRect(380, 280, 780, 540)));
   CXTPReportControl report;
-  ASSERT_TRUE(report.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 380, 240), &frame, 102));
-  report.AllowEdit(TRUE);
+  ASSERT_TRUE(BuildEditableReport(frame, report, "Report lists", CRect(380, 280, 780, 540), 102));
   report.AddColumn(new CXTPReportColumn(0, "Series", 120));
   const std::vector<std::vector<const char*>> lists = {{"t", "u"}, {"DModX", "DModXPS+", "PModX"}, {}};
   for (const auto& entries : lists) {
