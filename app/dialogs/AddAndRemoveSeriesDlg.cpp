@@ -189,6 +189,7 @@ void VariableReportRecordItem::OnConstraintChanged(CXTPReportRow*, CXTPReportRec
 BEGIN_MESSAGE_MAP(AddAndRemoveSeriesDlg, OvDialog)
 ON_BN_CLICKED(AddAndRemoveSeriesDlg::kDeleteId, &AddAndRemoveSeriesDlg::OnDeleteSeries)
 ON_NOTIFY(XTP_NM_REPORT_VALUECHANGED, AddAndRemoveSeriesDlg::kReportId, &AddAndRemoveSeriesDlg::OnReportValueChanged)
+ON_NOTIFY(NM_KEYDOWN, AddAndRemoveSeriesDlg::kReportId, &AddAndRemoveSeriesDlg::OnReportKeyDown)
 ON_CBN_SELCHANGE(AddAndRemoveSeriesDlg::kSourcesId, &AddAndRemoveSeriesDlg::OnSourcesChanged)
 ON_UPDATE_COMMAND_UI(AddAndRemoveSeriesDlg::kDeleteId, &AddAndRemoveSeriesDlg::OnUpdateNeedsRows)
 ON_UPDATE_COMMAND_UI(IDOK, &AddAndRemoveSeriesDlg::OnUpdateNeedsRows)
@@ -378,6 +379,12 @@ void AddAndRemoveSeriesDlg::OnValueChanged(CXTPReportRow* row, CXTPReportRecordI
     m_report.Populate();
   }
   Modified = true;
+}
+
+void AddAndRemoveSeriesDlg::OnReportKeyDown(NMHDR* header, LRESULT* result) {
+  if (result != nullptr) *result = 0;
+  const auto* key = reinterpret_cast<const NMKEY*>(header);
+  if (key != nullptr && key->nVKey == VK_DELETE && !Disabled) OnDeleteSeries();
 }
 
 void AddAndRemoveSeriesDlg::OnDeleteSeries() {

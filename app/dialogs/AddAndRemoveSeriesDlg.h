@@ -93,6 +93,7 @@ protected:
   BOOL OnInitDialog() override;
   void OnOK() override;
   void OnReportValueChanged(NMHDR* header, LRESULT* result);
+  void OnReportKeyDown(NMHDR* header, LRESULT* result);
   void OnSourcesChanged();
   void OnUpdateNeedsRows(CCmdUI* ui);
   DECLARE_MESSAGE_MAP()

@@ -344,6 +344,10 @@ void ReincludeObservations() {
     if ((generated || type == 88) && !groupBy.column.IsEmpty()) {
       // Copies: writing the column drops the project's name caches.
       const std::vector<CString> labels = project->GetObservationIDLabels();
+      const bool idColumn = std::any_of(labels.begin(), labels.end(),
+                                        [&](const CString& label) { return label.CompareNoCase(groupBy.column) == 0; });
+      // Otherwise the classes are the values of the qualitative variable.
+      if (!idColumn && project->FillMissingQualitativeValues(groupBy.column, "re-included")) type = 82;
       for (size_t row = 0; row < labels.size(); ++row) {
         if (labels[row].CompareNoCase(groupBy.column) != 0) continue;
         std::vector<CString> ids = project->GetObservationNames()[row];

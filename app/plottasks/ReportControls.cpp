@@ -245,6 +245,8 @@ bool ReportLabelComboBox::ChooseLabel(int id) {
   if (choice.Column == current) return false;
   (observation ? document->GetObservationLabelSettings() : document->GetVariableLabelSettings()).idColumn =
       choice.Column;
+  // The column the variable profiles prefer follows the report's choice too.
+  if (!observation) document->SetXAxisLabel(choice.Column);
   SetReportPlaceholderKey(observation ? "ObservationLabel" : "VariableLabel", "-1");
   SetEditText(GetListBoxText());
   UpdateReport();

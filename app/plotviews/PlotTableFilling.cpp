@@ -24,6 +24,7 @@
 #include "project/core/NCProject.h"
 #include "project/seriestables/ColumnIDs.h"
 #include "project/seriestables/ProjectData.h"
+#include "utilities/Exception.h"
 #include "workset/spec/ColumnTerm.h"
 #include "workset/spec/ColumnTerms.h"
 
@@ -498,7 +499,15 @@ void OzmiraPlotInfo::ShowConfidenceIntervals(bool show) {
     return;
   }
   if (imp->HasErrorBars() || m_tables.empty() || !m_tables.front()) return;
-  const std::unique_ptr<ProjectData> bars = m_series->GetErrorBars(*m_tables.front());
+  // The bars are the model's cross-validated intervals: a model fitted
+  // without cross-validation has none, and its values are drawn without
+  // them rather than not at all.
+  std::unique_ptr<ProjectData> bars;
+  try {
+    bars = m_series->GetErrorBars(*m_tables.front());
+  } catch (const Exception&) {
+    return;
+  }
   if (!bars || bars->SizeRows() < 1) return;
   for (int i = 1; i <= m_tables.front()->SizeColumns() && i <= bars->SizeColumns(); ++i) {
     const float value = bars->GetData(1, i);

@@ -154,6 +154,11 @@ public:
   const std::vector<CString>& GetQualitativeVariableNames(std::vector<int>* positions = nullptr);
   std::vector<CString> GetQualitativeValues(int column);
   std::vector<CString> GetQualitativeCategories(int n, bool byColumn);
+  // Every observation of the primary dataset whose value of the qualitative
+  // variable name is missing takes the value text (a new level when the
+  // variable has none of that name); true when any did. The dataset is
+  // saved then.
+  bool FillMissingQualitativeValues(const char* name, const char* text);
   bool IsNumericVariableID(int row);
   void ResetIDLabelCaches();
   void ResetObservationCaches();

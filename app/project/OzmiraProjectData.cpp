@@ -3,6 +3,7 @@
 // column editing that makes the caches stale.
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <set>
 
@@ -257,6 +258,41 @@ std::vector<CString> OzmiraProject::GetQualitativeCategories(int n, bool byColum
   if (!info) return categories;
   for (int k = 1; k <= info->SizeSettings(); ++k) categories.push_back(info->GetSettingName(k));
   return categories;
+}
+
+bool OzmiraProject::FillMissingQualitativeValues(const char* name, const char* text) {
+  std::vector<int> positions;
+  const std::vector<CString> names = GetQualitativeVariableNames(&positions);
+  const auto at = std::find(names.begin(), names.end(), CString(name != nullptr ? name : ""));
+  if (at == names.end() || text == nullptr || *text == '\0') return false;
+  const int column = positions[static_cast<size_t>(at - names.begin())];
+  NCDataSet* dataSet = GetPrimaryDataSet();
+  NCVariables* variables = project.Get() != nullptr ? project->GetVariables() : nullptr;
+  if (dataSet == nullptr || variables == nullptr || dataSet->GetVarIDs() == nullptr || column < 1 ||
+      column > dataSet->GetVarIDs()->Size())
+    return false;
+  auto* info = dynamic_cast<QualitativeVariableInfo*>((*variables)[(*dataSet->GetVarIDs())[column]]);
+  if (info == nullptr) return false;
+  const std::vector<float> values = GetVariableValues(column);
+  if (std::find(values.begin(), values.end(), -99.0f) == values.end()) return false;
+  int level = 0;
+  for (int k = 1; k <= info->SizeSettings() && level == 0; ++k)
+    if (std::strcmp(info->GetSettingName(k), text) == 0) level = k;
+  if (level == 0) {
+    info->AppendSetting(text);
+    level = info->SizeSettings();
+    variables->SetIsDirty(true);
+  }
+  bool filled = false;
+  for (size_t r = 0; r < values.size(); ++r)
+    if (values[r] == -99.0f)
+      filled = dataSet->SetValue(static_cast<int>(r) + 1, column, static_cast<float>(level), false, false) || filled;
+  if (!filled) return false;
+  if (NCObservations* observations = project->GetObservations()) observations->SetIsDirty(true);
+  dataSet->Save();
+  ResetQualitativeCache();
+  ResetObservationCaches();
+  return true;
 }
 
 bool OzmiraProject::IsNumericVariableID(int row) {

@@ -562,6 +562,21 @@ LRESULT CXTPReportControl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam
         }
     return 0;
   }
+  // A key pressed in the list is told to the parent (NM_KEYDOWN with the
+  // virtual key), which decides what it does: the report has no key
+  // commands of its own.
+  if (message == WM_KEYDOWN) {
+    if (CWnd* parent = GetParent()) {
+      NMKEY nm{};
+      nm.hdr.hwndFrom = GetSafeHwnd();
+      nm.hdr.idFrom = GetDlgCtrlID();
+      nm.hdr.code = NM_KEYDOWN;
+      nm.nVKey = static_cast<UINT>(wParam);
+      nm.uFlags = static_cast<UINT>(HIWORD(static_cast<DWORD_PTR>(lParam)));
+      parent->SendMessage(WM_NOTIFY, nm.hdr.idFrom, reinterpret_cast<LPARAM>(&nm));
+    }
+    return 0;
+  }
   return CWnd::WindowProc(message, wParam, lParam);
 }
 

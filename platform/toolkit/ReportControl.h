@@ -33,6 +33,14 @@ constexpr UINT XTP_NM_REPORT_DROP = 0u - 1906u;
 // Which part a report takes in drag and drop.
 enum XTPReportDragDrop { xtpReportAllowDrag = 1, xtpReportAllowDrop = 2 };
 
+// NM_KEYDOWN: a key pressed in the report, with its virtual key.
+constexpr UINT NM_KEYDOWN = static_cast<UINT>(-15);
+struct NMKEY {
+  NMHDR hdr;
+  UINT nVKey;
+  UINT uFlags;
+};
+
 struct XTP_NM_REPORTRECORDITEM {
   NMHDR hdr;
   CXTPReportRow* pRow;

@@ -202,6 +202,8 @@ private:
   wxWeakRef<wxScrollBar> m_bars[2];
 };
 
+}  // namespace
+
 UINT WxKeyToVirtualKey(int code) {
   switch (code) {
     case WXK_BACK: return VK_BACK;
@@ -231,8 +233,6 @@ UINT WxKeyToVirtualKey(int code) {
   if ((code >= '0' && code <= '9') || (code >= 'A' && code <= 'Z')) return static_cast<UINT>(code);
   return 0;
 }
-
-}  // namespace
 
 wxRect ModelRectToWx(const CRect& r) { return wxRect(r.left, r.top, std::max(r.Width(), 1), std::max(r.Height(), 1)); }
 

@@ -92,6 +92,8 @@ UINT WxMouseKeyFlags(const wxMouseEvent& e);
 // windows the mouse passes through, tool tips, PreTranslateMessage): for
 // widgets that lie over their model's own (a GL canvas) as for the peers'.
 void RouteInputToModel(wxWindow* w, HWND handle);
+// The virtual key of a toolkit key code; 0 for keys the models take none of.
+UINT WxKeyToVirtualKey(int code);
 
 // A borderless popup at the model's screen rectangle whose picture is the
 // model's drawing (tool tips, the toolkit's popup control).

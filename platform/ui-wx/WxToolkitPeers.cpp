@@ -22,8 +22,11 @@
 #include <wx/propgrid/props.h>
 #include <wx/settings.h>
 
+#include <gtk/gtk.h>
+
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <memory>
@@ -35,6 +38,7 @@
 #include "platform/toolkit/ReportControl.h"
 #include "platform/toolkit/TaskPanel.h"
 #include "platform/ui-wx/WxPeers.h"
+#include "platform/window/InputDelivery.h"
 
 namespace ui::wx {
 
@@ -632,6 +636,9 @@ protected:
     list->Bind(wxEVT_DATAVIEW_ITEM_BEGIN_DRAG, &ReportPeer::OnBeginDrag, this);
     list->Bind(wxEVT_DATAVIEW_ITEM_DROP_POSSIBLE, &ReportPeer::OnDropPossible, this);
     list->Bind(wxEVT_DATAVIEW_ITEM_DROP, &ReportPeer::OnDrop, this);
+    list->Bind(wxEVT_DATAVIEW_ITEM_CONTEXT_MENU, &ReportPeer::OnContextMenu, this);
+    list->Bind(wxEVT_KEY_DOWN, &ReportPeer::OnKeyDown, this);
+    if (wxWindow* rows = list->GetMainWindow(); rows != nullptr && rows != list) rows->Bind(wxEVT_KEY_DOWN, &ReportPeer::OnKeyDown, this);
     list->Show((window.GetStyle() & WS_VISIBLE) != 0);
     ScheduleSync();
   }
@@ -658,11 +665,16 @@ protected:
       CXTPReportColumn* column = report.GetColumns()->GetAt(c);
       if (!column->IsVisible()) continue;
       ReportColumnKind kind = column->GetEditOptions()->GetConstraints()->GetCount() > 0 ? ReportColumnKind::Choice : ReportColumnKind::Text;
-      for (CXTPReportRow* row : rows)
-        if (CXTPReportRecordItem* item = row->GetRecord()->GetItem(column); item != nullptr && item->HasCheckbox()) {
+      for (CXTPReportRow* row : rows) {
+        CXTPReportRecordItem* item = row->GetRecord()->GetItem(column);
+        if (item == nullptr) continue;
+        if (item->HasCheckbox()) {
           kind = ReportColumnKind::Toggle;
           break;
         }
+        // An item's own list makes the column one of lists too.
+        if (item->GetEditOptions(column)->GetConstraints()->GetCount() > 0) kind = ReportColumnKind::Choice;
+      }
       columns.push_back(c);
       kinds.push_back(kind);
       std::string title = column->GetCaption().str();
@@ -685,11 +697,20 @@ protected:
         if (kinds[i] == ReportColumnKind::Toggle) {
           list->AppendToggleColumn(title, wxDATAVIEW_CELL_ACTIVATABLE, width, wxALIGN_LEFT, wxDATAVIEW_COL_RESIZABLE);
         } else if (kinds[i] == ReportColumnKind::Choice) {
+          // The list GTK opens is the edited cell's own (an item may hold
+          // its own entries): it is set when the editing starts. All the
+          // entries of the column size it.
           wxArrayString choices;
-          CXTPReportRecordItemConstraints* c = column->GetEditOptions()->GetConstraints();
-          for (int k = 0; k < c->GetCount(); ++k) choices.Add(ToolkitText(c->GetAt(k)->m_strConstraint));
-          list->AppendColumn(new wxDataViewColumn(title, new wxDataViewChoiceRenderer(choices, mode), static_cast<unsigned>(i), width,
-                                                  wxALIGN_LEFT, wxDATAVIEW_COL_RESIZABLE));
+          for (CXTPReportRow* row : rows)
+            for (const wxString& entry : RowChoices(report, row, columns[i]))
+              if (choices.Index(entry) == wxNOT_FOUND) choices.Add(entry);
+          auto* renderer = new wxDataViewChoiceRenderer(choices, mode);
+          list->AppendColumn(new wxDataViewColumn(title, renderer, static_cast<unsigned>(i), width, wxALIGN_LEFT,
+                                                  wxDATAVIEW_COL_RESIZABLE));
+          g_signal_connect_data(renderer->GetGtkHandle(), "editing-started", G_CALLBACK(&ReportPeer::OnListEditingStarted),
+                                new ChoiceCell{window.GetSafeHwnd(), columns[i]},
+                                [](gpointer data, GClosure*) { delete static_cast<ChoiceCell*>(data); },
+                                GConnectFlags(0));
         } else {
           list->AppendTextColumn(title, mode, width, wxALIGN_LEFT, wxDATAVIEW_COL_RESIZABLE);
         }
@@ -745,6 +766,65 @@ private:
     for (int i = 0; i < report.GetRowCount(); ++i) rows.push_back(report.GetRow(i));
     if (report.IsFooterRowsVisible()) rows.insert(rows.end(), report.GetFooterRows().begin(), report.GetFooterRows().end());
     return rows;
+  }
+
+  // The entries of row's cell in the model's column: the item's own list,
+  // else the column's; none for a cell that cannot be edited.
+  static wxArrayString RowChoices(const CXTPReportControl& report, CXTPReportRow* row, int modelColumn) {
+    wxArrayString choices;
+    CXTPReportColumn* column = const_cast<CXTPReportControl&>(report).GetColumns()->GetAt(modelColumn);
+    CXTPReportRecordItem* item = row != nullptr && column != nullptr ? row->GetRecord()->GetItem(column) : nullptr;
+    if (item == nullptr || !item->IsEditable() || report.IsAllowEdit() == FALSE) return choices;
+    CXTPReportRecordItemConstraints* c = item->GetEditOptions(column)->GetConstraints();
+    for (int k = 0; k < c->GetCount(); ++k) choices.Add(ToolkitText(c->GetAt(k)->m_strConstraint));
+    return choices;
+  }
+  // The cell of a choice column whose editing GTK starts.
+  struct ChoiceCell {
+    HWND report;
+    int modelColumn;
+  };
+  // The list opened over a cell holds that cell's entries (a cell without
+  // any keeps its own text alone), its caption chosen.
+  static void OnListEditingStarted(GtkCellRenderer*, GtkCellEditable* editable, const gchar* path, gpointer data) {
+    const auto* cell = static_cast<const ChoiceCell*>(data);
+    auto* report = dynamic_cast<CXTPReportControl*>(CWnd::FromHandle(cell->report));
+    if (report == nullptr || !GTK_IS_COMBO_BOX(editable) || path == nullptr) return;
+    const std::vector<CXTPReportRow*> rows = Rows(*report);
+    const int r = std::atoi(path);
+    if (r < 0 || r >= static_cast<int>(rows.size())) return;
+    CXTPReportRow* row = rows[static_cast<std::size_t>(r)];
+    wxArrayString choices = RowChoices(*report, row, cell->modelColumn);
+    CXTPReportColumn* column = report->GetColumns()->GetAt(cell->modelColumn);
+    CXTPReportRecordItem* item = column != nullptr ? row->GetRecord()->GetItem(column) : nullptr;
+    const wxString caption = item != nullptr ? wxString::FromUTF8(item->GetCaption(column).str()) : wxString();
+    if (choices.empty()) choices.Add(caption);
+    GtkListStore* store = gtk_list_store_new(1, G_TYPE_STRING);
+    int active = -1;
+    for (size_t k = 0; k < choices.size(); ++k) {
+      gtk_list_store_insert_with_values(store, nullptr, static_cast<gint>(k), 0, static_cast<const char*>(choices[k].utf8_str()), -1);
+      if (active < 0 && choices[k] == caption) active = static_cast<int>(k);
+    }
+    gtk_combo_box_set_model(GTK_COMBO_BOX(editable), GTK_TREE_MODEL(store));
+    g_object_unref(store);
+    gtk_combo_box_set_active(GTK_COMBO_BOX(editable), active);
+  }
+
+  // Keys pressed in the list reach the model (which tells its parent), the
+  // list's own moves going on as well; a right click asks the model for its
+  // context menu at the pointer, as a release of the right button would.
+  void OnKeyDown(wxKeyEvent& e) {
+    e.Skip();
+    CWnd* model = CWnd::FromHandle(m_handle);
+    const UINT vk = WxKeyToVirtualKey(e.GetKeyCode());
+    if (model != nullptr && vk != 0 && !m_applying) ui::DeliverKeyInput(*model, WM_KEYDOWN, vk, 1);
+  }
+  void OnContextMenu(wxDataViewEvent&) {
+    CWnd* model = CWnd::FromHandle(m_handle);
+    if (model == nullptr || m_applying) return;
+    const wxPoint at = wxGetMousePosition();
+    ui::DeliverKeyInput(*model, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(m_handle),
+                        MAKELPARAM(static_cast<WORD>(at.x), static_cast<WORD>(at.y)));
   }
 
   void OnValueChanged(wxDataViewEvent& e) {

@@ -161,6 +161,41 @@ TEST_F(SeriesDialogsTest, ARowWithoutASeriesIsRefusedAndTheSeriesKeepsItsGroup) 
   EXPECT_EQ(holder.series->GetXAxisSeries(0)->GetName(), "Num");
 }
 
+// The Delete key pressed in the list removes the selected series rows, as
+// "&Delete" does; the header (X-axis) row and the new-series row stay.
+TEST_F(SeriesDialogsTest, TheDeleteKeyInTheListRemovesTheSelectedSeries) {
+  ui::test::Driver& driver = *driverHolder;
+  holder.series->AddSeries(SeriesDialogRequest("DModX", 1), 0);
+  std::vector<std::string> before, afterOtherKey, after, afterHeader;
+  driver.ScriptModal(AddAndRemoveSeriesDlg::kTemplateId, [&](CDialog& d) {
+    auto& dialog = dynamic_cast<AddAndRemoveSeriesDlg&>(d);
+    CXTPReportControl& report = dialog.GetReport();
+    before = ReportRowNames(report);
+    ASSERT_EQ(report.GetRowCount(), 3);
+    report.ClickRow(report.GetRow(0));
+    driver.PressKey(report, VK_SPACE);
+    afterOtherKey = ReportRowNames(report);
+    EXPECT_FALSE(dialog.IsModified());
+    driver.PressKey(report, VK_DELETE);
+    after = ReportRowNames(report);
+    EXPECT_TRUE(dialog.IsModified());
+    report.ClickRow(report.GetHeaderRows().front());
+    report.ClickRow(report.GetRow(report.GetRowCount() - 1), MK_CONTROL);
+    driver.PressKey(report, VK_DELETE);
+    afterHeader = ReportRowNames(report);
+    driver.Click(d, IDOK);
+  });
+  AddAndRemoveSeriesDlg dialog(&holder, &project);
+  EXPECT_EQ(dialog.DoModal(), IDOK);
+  EXPECT_EQ(before, (std::vector<std::string>{"H Num", "DModX", "DModX", ""}));
+  EXPECT_EQ(afterOtherKey, before);
+  EXPECT_EQ(after, (std::vector<std::string>{"H Num", "DModX", ""}));
+  EXPECT_EQ(afterHeader, after);
+  ASSERT_EQ(holder.series->GetSeriesCount(0), 1);
+  EXPECT_EQ(holder.series->GetSeries(0, 0)->miComponent1, 1) << "the first DModX row went";
+  EXPECT_EQ(holder.series->GetXAxisSeries(0)->GetName(), "Num");
+}
+
 TEST_F(SeriesDialogsTest, TwoGroupsShowNoRowsAndOnlyCancel) {
   ui::test::Driver& driver = *driverHolder;
   holder.series->SetXAxisSeries(1, SeriesDialogRequest("Num", 0));

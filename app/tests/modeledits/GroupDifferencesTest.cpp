@@ -12,6 +12,7 @@
 #include "app/project/OzmiraModel.h"
 #include "app/project/OzmiraProject.h"
 #include "app/project/SelectedItems.h"
+#include "app/project/ModelChange.h"
 #include "app/projectdata/OzProjectData.h"
 #include "app/tests/project/ModelTestSupport.h"
 #include "app/tests/plotviews/CommandRecorder.h"
@@ -156,6 +157,48 @@ TEST_F(GroupDifferencesTest, ReincludedObservationsOfAnOplsdaModelGetAClassOfThe
   EXPECT_TRUE(driver.MessageBoxes().empty());
   EXPECT_EQ(Active()->GetModelType(false), 82);
   EXPECT_EQ(Active()->GetNumObservations(), 16);
+}
+
+// A discriminant model grouped by a qualitative variable leaves out the
+// observations without a value of it; "Re-include observations" gives them
+// the value "re-included" and refits all of them as PLS-DA.
+TEST_F(GroupDifferencesTest, ReincludedObservationsOfAQualitativeGroupingGetAValueOfTheirOwn) {
+  ASSERT_NO_FATAL_FAILURE(Build([](modeltest::Builder& b) { b.AddModel(ModelTypeE::PCA_X, 2); }, [] {
+    std::vector<std::vector<CString>> ids;
+    std::vector<std::vector<float>> values;
+    for (int i = 1; i <= 16; ++i) {
+      ids.push_back({CString(("o" + std::to_string(i)).c_str())});
+      const float site = i <= 8 ? static_cast<float>(i % 2 + 1) : -99.0f;
+      values.push_back({site, static_cast<float>(i), static_cast<float>(i * i % 7), static_cast<float>((i * 5) % 11),
+                        static_cast<float>(i % 3)});
+    }
+    return projecttest::Parts("Data", {{"Site", {"north", "south"}}, {"A", {}}, {"B", {}}, {"C", {}}, {"D", {}}}, ids,
+                              values);
+  }));
+  {
+    ModelChange change(*Active());
+    ASSERT_TRUE(change.PrepareWorkset(false, false));
+    GroupBySettings groupBy;
+    groupBy.column = "Site";
+    change.ApplyGroupBy(groupBy);
+    ASSERT_TRUE(change.Apply(true, 0, false, false, nullptr, false));
+  }
+  ASSERT_TRUE(Active());
+  ASSERT_EQ(Active()->GetModelType(false), 88);
+  ASSERT_EQ(Active()->GetNumObservations(), 8) << "the observations without a site have no class";
+
+  ui::test::Driver driver;
+  ReincludeObservations();
+  for (const auto& box : driver.MessageBoxes()) ADD_FAILURE() << box.text;
+  ASSERT_TRUE(Active());
+  EXPECT_EQ(Active()->GetModelType(false), 82);
+  EXPECT_EQ(Active()->GetNumObservations(), 16);
+  const std::vector<CString> sites = program->GetQualitativeValues(program->FindVariable("Site"));
+  ASSERT_EQ(sites.size(), 16u);
+  for (int obs = 1; obs <= 8; ++obs) EXPECT_EQ(sites[obs - 1], obs % 2 == 0 ? "north" : "south") << obs;
+  for (int obs = 9; obs <= 16; ++obs) EXPECT_EQ(sites[obs - 1], "re-included") << obs;
+  EXPECT_EQ(program->GetQualitativeCategories(program->FindVariable("Site"), true),
+            (std::vector<CString>{"north", "south", "re-included"}));
 }
 
 }  // namespace

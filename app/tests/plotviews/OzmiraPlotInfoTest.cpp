@@ -340,6 +340,30 @@ TEST_F(OzmiraPlotInfoTest, SomePlotsKeepAFixedPartOfTheYAxisInView) {
   }
 }
 
+// The error bars of a loadings column come from the model's
+// cross-validation; a model fitted without it still shows its loadings,
+// without bars, at any width and for every setting of "ShowErrorBars".
+TEST_F(OzmiraPlotInfoTest, LoadingsOfAModelWithoutCrossValidationAreDrawnWithoutErrorBars) {
+  for (int setting : {2, 1, 0}) {
+    auto* series = new OzDataSeries(OzDataSeries::Column, nullptr);
+    series->AddSeries(Vector("p", 1), 0);
+    series->SetPredictions({0});
+    series->ShowErrorBars = setting;
+    auto info = Shown(series);
+    ASSERT_TRUE(info->IsValid()) << setting << ": " << info->GetMessage().GetString();
+    Plot2D& plot = PlotOf(*info);
+    ASSERT_EQ(plot.GetNSeries(), 1);
+    EXPECT_EQ(plot.GetNRows(1), info->GetGroupTables().front()->SizeColumns());
+    EXPECT_FALSE(plot.GetImp2D()->HasErrorBars()) << setting;
+    for (int width : {8, 640}) {
+      parent.MoveWindow(CRect(0, 0, width, 480));
+      info->UpdateErrorBars();
+      EXPECT_FALSE(plot.GetImp2D()->HasErrorBars()) << setting << " at " << width;
+    }
+    parent.MoveWindow(CRect(0, 0, 640, 480));
+  }
+}
+
 TEST_F(OzmiraPlotInfoTest, FailuresBecomeThePlotMessage) {
   struct Case {
     const char* what;

@@ -107,12 +107,13 @@ protected:
 
   // Makes the project file with the dataset and what build adds, then
   // opens it in the program's project object.
-  void Build(const std::function<void(Builder&)>& build) {
+  void Build(const std::function<void(Builder&)>& build,
+             const std::function<std::unique_ptr<DatasetComponents>()>& table = TableParts) {
     ASSERT_TRUE(OpenSource());
     {
       projecttest::ProjectHold project = projecttest::CreatedProject(*source);
       ASSERT_NE(project.Get(), nullptr);
-      auto parts = TableParts();
+      auto parts = table();
       projecttest::DataSetHold dataSet(project->CreateDataset(parts.get(), false));
       ASSERT_NE(dataSet.Get(), nullptr);
       Builder builder{*project, dataSet.Get()};

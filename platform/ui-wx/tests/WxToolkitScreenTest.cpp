@@ -74,6 +74,7 @@ public:
     LPARAM item;
   };
   std::vector<Note> notes;
+  std::vector<UINT> keys;  // the virtual keys of NM_KEYDOWN
   bool Build(const char* title, const CRect& rect) {
     if (!Create(nullptr, title, WS_OVERLAPPEDWINDOW | WS_VISIBLE, rect)) return false;
     ShowWindow(SW_SHOW);
@@ -89,6 +90,11 @@ protected:
     if (message == WM_NOTIFY) {
       const auto* hdr = reinterpret_cast<const NMHDR*>(lParam);
       notes.push_back({message, hdr->code, lParam});
+      if (hdr->code == NM_KEYDOWN) keys.push_back(reinterpret_cast<const NMKEY*>(lParam)->nVKey);
+      return 0;
+    }
+    if (message == WM_CONTEXTMENU) {
+      notes.push_back({message, wParam, lParam});
       return 0;
     }
     return CFrameWnd::WindowProc(message, wParam, lParam);
@@ -481,13 +487,20 @@ public:
   }
 };
 
+// A frame at place showing an editable report that fills most of it.
+bool BuildEditableReport(ToolkitHostFrame& frame, CXTPReportControl& report, const char* title, const CRect& place,
+                         UINT id) {
+  if (!frame.Build(title, place) || !report.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 380, 240), &frame, id))
+    return false;
+  report.AllowEdit(TRUE);
+  return true;
+}
+
 TEST(WxScreenToolkit, ReportControlTogglesPicksAndEditsReachTheRecordsAndSortingReachesTheWidget) {
   TOOLKIT_SCREEN_OR_SKIP();
   ToolkitHostFrame frame;
-  ASSERT_TRUE(frame.Build("Report", CRect(380, 0, 780, 260)));
   CXTPReportControl report;
-  ASSERT_TRUE(report.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 380, 240), &frame, 101));
-  report.AllowEdit(TRUE);
+  ASSERT_TRUE(BuildEditableReport(frame, report, "Report", CRect(380, 0, 780, 260), 101));
   report.AddColumn(new CXTPReportColumn(0, "Name", 120));
   report.AddColumn(new CXTPReportColumn(1, "Size", 60));
   report.AddColumn(new CXTPReportColumn(2, "On", 40));
@@ -552,6 +565,86 @@ TEST(WxScreenToolkit, ReportControlTogglesPicksAndEditsReachTheRecordsAndSorting
   report.Populate();
   EXPECT_TRUE(ToolkitWidgetShows(report, [&](const std::string& s) { return s == sorted + "\ntotal|6|[ ]|"; }))
       << ui::wx::DescribeWidget(report);
+  report.DestroyWindow();
+  frame.DestroyWindow();
+}
+
+// A cell whose item holds its own list is edited with that list (the
+// rows of one column may offer different entries); a row without one
+// starts no editor. Keys pressed in the list and a right click on a row
+// reach the model, which tells its parent.
+TEST(WxScreenToolkit, ReportCellsOfferTheirOwnListsAndKeysAndRightClicksReachTheParent) {
+  TOOLKIT_SCREEN_OR_SKIP();
+  ToolkitHostFrame frame;
+  CXTPReportControl report;
+  ASSERT_TRUE(BuildEditableReport(frame, report, "Report lists", CRect(380, 280, 780, 540), 102));
+  report.AddColumn(new CXTPReportColumn(0, "Series", 120));
+  const std::vector<std::vector<const char*>> lists = {{"t", "u"}, {"DModX", "DModXPS+", "PModX"}, {}};
+  for (const auto& entries : lists) {
+    auto* record = new CXTPReportRecord;
+    CXTPReportRecordItem* item = record->AddItem(new ToolkitKindItem(entries.empty() ? "N/A" : entries.front()));
+    for (const char* entry : entries) item->GetEditOptions(nullptr)->GetConstraints()->AddConstraint(entry);
+    report.AddRecord(record);
+  }
+  report.Populate();
+  const std::string shown = "wxDataViewListCtrl [Series choice]\nt\nDModX\nN/A";
+  ASSERT_TRUE(ToolkitWidgetShows(report, [&](const std::string& s) { return s == shown; })) << ui::wx::DescribeWidget(report);
+
+  auto* list = dynamic_cast<wxDataViewListCtrl*>(ui::wx::WxPeer::Of(&report)->Widget());
+  ASSERT_NE(list, nullptr);
+  // The list GTK opens over a cell while it is edited.
+  auto openList = [&]() -> GtkComboBox* {
+    GList* children = gtk_container_get_children(GTK_CONTAINER(list->GtkGetTreeView()));
+    GtkComboBox* found = nullptr;
+    for (GList* c = children; c != nullptr; c = c->next)
+      if (GTK_IS_COMBO_BOX(c->data)) found = GTK_COMBO_BOX(c->data);
+    g_list_free(children);
+    return found;
+  };
+  auto entriesOf = [](GtkComboBox* combo) {
+    std::vector<std::string> entries;
+    GtkTreeModel* model = gtk_combo_box_get_model(combo);
+    GtkTreeIter it;
+    for (bool more = gtk_tree_model_get_iter_first(model, &it); more; more = gtk_tree_model_iter_next(model, &it)) {
+      gchar* text = nullptr;
+      gtk_tree_model_get(model, &it, 0, &text, -1);
+      entries.emplace_back(text != nullptr ? text : "");
+      g_free(text);
+    }
+    return entries;
+  };
+  // The second row's list holds the second row's entries, its own chosen;
+  // picking one reaches that row's item.
+  list->SetFocus();
+  list->EditItem(list->RowToItem(1), list->GetColumn(0));
+  ASSERT_TRUE(ui::wx::RunLoopUntil([&] { return openList() != nullptr; }, 30000));
+  GtkComboBox* combo = openList();
+  EXPECT_EQ(entriesOf(combo), (std::vector<std::string>{"DModX", "DModXPS+", "PModX"}));
+  EXPECT_EQ(gtk_combo_box_get_active(combo), 0);
+  gtk_combo_box_set_active(combo, 2);
+  gtk_cell_editable_editing_done(GTK_CELL_EDITABLE(combo));
+  EXPECT_TRUE(ToolkitWidgetShows(report, [](const std::string& s) { return Contains(s, "\nPModX\n"); }))
+      << ui::wx::DescribeWidget(report);
+  EXPECT_EQ(static_cast<ToolkitKindItem*>(report.GetRow(1)->GetRecord()->GetItem(0))->GetValue(), CString("PModX"));
+  EXPECT_EQ(CountNotes(frame, WM_NOTIFY, XTP_NM_REPORT_VALUECHANGED), 1);
+  ASSERT_TRUE(ui::wx::RunLoopUntil([&] { return openList() == nullptr; }, 30000));
+  // The first row's list holds its own two entries.
+  list->EditItem(list->RowToItem(0), list->GetColumn(0));
+  ASSERT_TRUE(ui::wx::RunLoopUntil([&] { return openList() != nullptr; }, 30000));
+  EXPECT_EQ(entriesOf(openList()), (std::vector<std::string>{"t", "u"}));
+  gtk_cell_editable_editing_done(GTK_CELL_EDITABLE(openList()));
+  ASSERT_TRUE(ui::wx::RunLoopUntil([&] { return openList() == nullptr; }, 30000));
+  EXPECT_EQ(static_cast<ToolkitKindItem*>(report.GetRow(0)->GetRecord()->GetItem(0))->GetValue(), CString("t"));
+
+  // The Delete key in the list, and a right click on a row.
+  wxKeyEvent key(wxEVT_KEY_DOWN);
+  key.m_keyCode = WXK_DELETE;
+  key.SetEventObject(list->GetMainWindow());
+  list->GetMainWindow()->ProcessWindowEvent(key);
+  EXPECT_EQ(frame.keys, std::vector<UINT>{VK_DELETE});
+  wxDataViewEvent menu(wxEVT_DATAVIEW_ITEM_CONTEXT_MENU, list, list->GetColumn(0), list->RowToItem(0));
+  list->ProcessWindowEvent(menu);
+  EXPECT_EQ(CountNotes(frame, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(report.GetSafeHwnd())), 1);
   report.DestroyWindow();
   frame.DestroyWindow();
 }

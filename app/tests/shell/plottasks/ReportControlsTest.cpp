@@ -97,6 +97,10 @@ TEST_F(ReportControlsTest, LabelChoicesChangeTheDocumentOnlyWhenTheyDiffer) {
   }
   EXPECT_EQ(document->GetVariableLabelSettings().idColumn, 0);
   EXPECT_EQ(combo.GetListBoxText().Right(5), " None");
+  // A variable ID row is the label of the variable profiles too.
+  EXPECT_TRUE(combo.ChooseLabel(2));
+  EXPECT_EQ(document->GetVariableLabelSettings().idColumn, 1);
+  EXPECT_EQ(document->GetXAxisLabel(), 1);
   // "Configure..." is the dialog's, not a label.
   EXPECT_FALSE(combo.ChooseLabel(1000));
 }
