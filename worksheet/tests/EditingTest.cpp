@@ -11,6 +11,7 @@
 #include "platform/window/CDC.h"
 #include "platform/window/Clipboard.h"
 #include "platform/classlib/CMenu.h"
+#include "platform/window/SystemServices.h"
 #include "platform/window/headless/Driver.h"
 #include "worksheet/editing/VWSComboBox.h"
 #include "worksheet/editing/VWSMoveableEditField.h"
@@ -148,6 +149,24 @@ TEST_F(EditingTest, TypingOpensTheEditorAndEnterCommitsAndMovesDown) {
   window.GetEditField()->SendMessage(WM_KEYDOWN, VK_ESCAPE, 0);
   EXPECT_FALSE(window.IsEditing());
   EXPECT_EQ(CWnd::GetFocus(), &window);
+}
+
+// With the whole sheet selected there is nothing to extend: Shift with an
+// arrow leaves the open edit alone instead of committing and closing it.
+TEST_F(EditingTest, ShiftArrowOverTheWholeSheetKeepsTheEditOpen) {
+  Open(3, 5);
+  window.SetActiveCell(2, 2);
+  window.OnEditSelectAll();
+  window.SendMessage(WM_CHAR, '5', 0);
+  ASSERT_TRUE(window.IsEditing());
+  ui::SetKeyDown(VK_SHIFT, true);
+  window.GetEditField()->SendMessage(WM_KEYDOWN, VK_RIGHT, 0);
+  ui::SetKeyDown(VK_SHIFT, false);
+  EXPECT_TRUE(window.IsEditing());
+  EXPECT_EQ(Cell(2, 2), "");
+  EXPECT_TRUE(window.GetSelection(1)->IsAllSelected());
+  window.GetEditField()->SendMessage(WM_KEYDOWN, VK_RETURN, 0);
+  EXPECT_EQ(Cell(2, 2), "5");
 }
 
 // The keys after the one that opened the editor go on behind it, and after

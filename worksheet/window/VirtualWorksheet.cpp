@@ -721,9 +721,10 @@ void VirtualWorksheet::MoveActive(int dx, int dy) {
 }
 
 void VirtualWorksheet::ExtendSelection(int dx, int dy) {
+  // With the whole sheet selected an open edit stays open.
+  if (m_selections[1].IsAllSelected()) return;
   if (!ResetControls(true, false)) return;
   const SelectionData& region = m_selections[1];
-  if (region.IsAllSelected()) return;
   const bool wholeRows = region.IsAllColsSelected(), wholeColumns = region.IsAllRowsSelected();
   CPoint anchor = m_active;
   if (wholeRows) {
@@ -748,6 +749,16 @@ void VirtualWorksheet::ExtendSelection(int dx, int dy) {
   m_selections.SetSelection(&from, &to, 0);
   DrawSelection();
   m_interface->SelectionChanged(&m_selections[1]);
+}
+
+void VirtualWorksheet::MoveActiveToPrimarySelection() {
+  // Each coordinate is limited on its own: a whole column chosen from its
+  // header keeps the active row, so the view does not jump to the top.
+  int c1, c2, r1, r2;
+  PrimaryRange(c1, c2, r1, r2);
+  const int column = std::clamp(static_cast<int>(m_active.x), c1, std::max(c1, c2));
+  const int row = std::clamp(static_cast<int>(m_active.y), r1, std::max(r1, r2));
+  if (CPoint(column, row) != m_active) PrivateSetActiveCell(column, row, false, false);
 }
 
 bool VirtualWorksheet::CheckCursorKeys(UINT key) {

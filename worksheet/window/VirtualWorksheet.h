@@ -247,6 +247,7 @@ private:
   bool PrivateSetActiveCell(int column, int row, bool notify, bool select);
   void MoveActive(int dx, int dy);
   void ExtendSelection(int dx, int dy);
+  void MoveActiveToPrimarySelection();
   int PageRows(bool down) const;
   int PageColumns(bool right) const;
 
