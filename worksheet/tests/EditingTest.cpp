@@ -308,6 +308,17 @@ TEST_F(EditingTest, PasteTable) {
   EXPECT_EQ(Cell(6, 1), "2");
   EXPECT_EQ(Cell(5, 2), "4") << "the next line starts in the first column again";
   EXPECT_EQ(Cell(6, 2), "5");
+
+  // Lines ended by a line feed alone, as other programs of the desktop put
+  // them on the clipboard, are rows as well: the feed is no part of a cell.
+  sheet.texts.clear();
+  Select(1, 1, 1, 1);
+  EXPECT_TRUE(window.PasteString("8\t9\n10\t11\n"));
+  EXPECT_EQ(Cell(1, 1), "8");
+  EXPECT_EQ(Cell(2, 1), "9");
+  EXPECT_EQ(Cell(1, 2), "10");
+  EXPECT_EQ(Cell(2, 2), "11");
+  EXPECT_EQ(Cell(1, 3), "");
   EXPECT_TRUE(driver.MessageBoxes().empty());
 }
 
