@@ -151,6 +151,48 @@ TEST_F(EditingTest, TypingOpensTheEditorAndEnterCommitsAndMovesDown) {
   EXPECT_EQ(CWnd::GetFocus(), &window);
 }
 
+// An open edit stays on its cell while the sheet scrolls: it moves with
+// the cell, hides while the cell is out of sight and comes back with its
+// text, which Enter then commits to the cell it was opened on.
+TEST_F(EditingTest, AnOpenEditFollowsItsCellWhileTheSheetScrolls) {
+  Open(3, 200);
+  window.SetActiveCell(2, 3);
+  window.SendMessage(WM_CHAR, '5', 0);
+  ASSERT_TRUE(window.IsEditing());
+  VWSMoveableEditField* edit = window.GetEditField();
+  auto cellRect = [&](int column, int row) {
+    CRect rect;
+    window.Cells().GetCell(window.WorksheetToCellCol(column), window.WorksheetToCellRow(row))->GetFieldRect(&rect);
+    rect.InflateRect(2, 2);
+    return rect;
+  };
+  EXPECT_EQ(edit->GetRectInParent(), cellRect(2, 3));
+
+  window.SendMessage(WM_VSCROLL, SB_LINEDOWN, 0);
+  ASSERT_EQ(window.GetTopRow(), 2);
+  EXPECT_TRUE(window.IsEditing());
+  EXPECT_TRUE(edit->IsWindowVisible());
+  EXPECT_EQ(edit->GetRectInParent(), cellRect(2, 3)) << "the field moved up with its cell";
+
+  window.SendMessage(WM_VSCROLL, SB_PAGEDOWN, 0);
+  window.SendMessage(WM_VSCROLL, SB_PAGEDOWN, 0);
+  ASSERT_LT(window.WorksheetToCellRow(3), 1) << "row 3 scrolled out of sight";
+  EXPECT_TRUE(window.IsEditing());
+  EXPECT_FALSE(edit->IsWindowVisible());
+
+  // A key typed meanwhile brings the edit back and goes on behind its text.
+  window.SendMessage(WM_CHAR, '7', 0);
+  EXPECT_GE(window.WorksheetToCellRow(3), 1);
+  ASSERT_TRUE(edit->IsWindowVisible());
+  EXPECT_EQ(edit->GetRectInParent(), cellRect(2, 3));
+  CString text;
+  edit->GetWindowText(text);
+  EXPECT_EQ(text, "57");
+  edit->SendMessage(WM_KEYDOWN, VK_RETURN, 0);
+  EXPECT_FALSE(window.IsEditing());
+  EXPECT_EQ(Cell(2, 3), "57");
+}
+
 // With the whole sheet selected there is nothing to extend: Shift with an
 // arrow leaves the open edit alone instead of committing and closing it.
 TEST_F(EditingTest, ShiftArrowOverTheWholeSheetKeepsTheEditOpen) {

@@ -530,6 +530,40 @@ void VirtualWorksheet::OnHScroll(UINT code, UINT pos, CScrollBar*) {
 
 void VirtualWorksheet::DrawActive() {
   if (!m_cells) return;
+  const CPoint drawnBefore = m_drawnActive;
+  DrawActiveMark();
+  // The editors stay on the active cell while the sheet scrolls under them.
+  if (m_drawnActive != drawnBefore) {
+    FollowActiveCellWithTheEditField();
+    if (m_combo && m_combo->GetSafeHwnd() && m_combo->IsWindowVisible()) PlaceComboBox();
+  }
+}
+
+void VirtualWorksheet::FollowActiveCellWithTheEditField() {
+  if (!m_editing || !m_edit || !m_edit->GetSafeHwnd()) return;
+  if (m_drawnActive.x < 1 || m_drawnActive.y < 1) {
+    // Scrolled out of sight: the edit stays open, hidden, and the keys go
+    // to the sheet until it comes back.
+    if (!m_edit->IsWindowVisible()) return;
+    CWnd* focus = CWnd::GetFocus();
+    const bool hadFocus = focus != nullptr && (focus == m_edit.get() || m_edit->IsChild(focus));
+    m_edit->ShowWindow(SW_HIDE);
+    if (hadFocus) SetFocus();
+    return;
+  }
+  CRect rect;
+  m_cells->GetCell(m_drawnActive.x, m_drawnActive.y)->GetFieldRect(&rect);
+  rect.InflateRect(2, 2);  // as the field was opened
+  m_edit->MoveWindow(&rect);
+  if (!m_edit->IsWindowVisible()) {
+    m_edit->ShowWindow(SW_SHOW);
+    m_edit->SetFocus();
+  }
+  m_edit->SetWindowPos(nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  m_edit->Invalidate();
+}
+
+void VirtualWorksheet::DrawActiveMark() {
   // Clear the old mark, then set the new one.
   for (int i = 1; i <= m_cells->GetNumColumns(); ++i)
     for (int j = 1; j <= m_cells->GetNumRows(); ++j)

@@ -243,6 +243,8 @@ private:
   int VisibleScrollableRows() const;
   int VisibleScrollableColumns() const;
   void DrawActive();
+  void DrawActiveMark();
+  void FollowActiveCellWithTheEditField();
   void DrawSelection();
   bool PrivateSetActiveCell(int column, int row, bool notify, bool select);
   void MoveActive(int dx, int dy);

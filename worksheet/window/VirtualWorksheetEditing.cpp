@@ -207,6 +207,13 @@ void VirtualWorksheet::PlaceComboBox() {
 
 void VirtualWorksheet::OnChar(UINT key, UINT, UINT) {
   if (m_notReady || m_interface == nullptr || m_active.x < 1 || m_active.y < 1) return;
+  if (m_editing && m_edit && m_edit->GetSafeHwnd() && !m_edit->IsWindowVisible()) {
+    // The open edit was scrolled out of sight: it comes back and takes the
+    // key, so that what was typed before is not started over.
+    MakeVisible(m_active.x, m_active.y);
+    if (m_edit->IsWindowVisible()) m_edit->SendMessage(WM_CHAR, key, 0);
+    return;
+  }
   const FieldDef* def = m_interface->GetFieldDef(m_active.x, m_active.y, true);
   if (def == nullptr || (def->GetType() != FieldDef::TextField && def->GetType() != FieldDef::NumberField)) return;
   if (key == VK_BACK) {
