@@ -193,6 +193,20 @@ TEST_F(EditingTest, AnOpenEditFollowsItsCellWhileTheSheetScrolls) {
   EXPECT_EQ(Cell(2, 3), "57");
 }
 
+// A value the interface sets while the user types into that very cell
+// does not throw the typing away: the edit stays open and its commit wins.
+TEST_F(EditingTest, AValueSetFromElsewhereLeavesAnOpenEditOfItsCellOpen) {
+  Open(3, 5);
+  window.SetActiveCell(2, 2);
+  window.SendMessage(WM_CHAR, '4', 0);
+  ASSERT_TRUE(window.IsEditing());
+  sheet.SetCellValue(2, 2, "9");
+  EXPECT_TRUE(window.IsEditing());
+  EXPECT_TRUE(window.GetEditField()->IsWindowVisible());
+  window.GetEditField()->SendMessage(WM_KEYDOWN, VK_RETURN, 0);
+  EXPECT_EQ(Cell(2, 2), "4");
+}
+
 // With the whole sheet selected there is nothing to extend: Shift with an
 // arrow leaves the open edit alone instead of committing and closing it.
 TEST_F(EditingTest, ShiftArrowOverTheWholeSheetKeepsTheEditOpen) {
