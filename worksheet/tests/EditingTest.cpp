@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cairo.h>
 #include <unistd.h>
 
 #include <clocale>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -205,6 +207,33 @@ TEST_F(EditingTest, AValueSetFromElsewhereLeavesAnOpenEditOfItsCellOpen) {
   EXPECT_TRUE(window.GetEditField()->IsWindowVisible());
   window.GetEditField()->SendMessage(WM_KEYDOWN, VK_RETURN, 0);
   EXPECT_EQ(Cell(2, 2), "4");
+}
+
+// The edit field takes the ground of the cell it edits, and the standard
+// ground again once it edits a cell of the default colour.
+TEST_F(EditingTest, TheEditFieldHasTheGroundOfItsCell) {
+  Open(3, 5);
+  const COLORREF yellow = RGB(230, 220, 40);
+  sheet.SetColumnColor(2, yellow);
+  auto ground = [&] {
+    cairo_surface_t* picture = ui::PaintWindowPicture(*window.GetEditField());
+    cairo_surface_flush(picture);
+    // Right of the typed character, inside the frame.
+    const int x = cairo_image_surface_get_width(picture) - 6, y = cairo_image_surface_get_height(picture) / 2;
+    std::uint32_t p;
+    std::memcpy(&p, cairo_image_surface_get_data(picture) + y * cairo_image_surface_get_stride(picture) + x * 4, 4);
+    cairo_surface_destroy(picture);
+    return RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
+  };
+  window.SetActiveCell(2, 2);
+  window.SendMessage(WM_CHAR, '5', 0);
+  ASSERT_TRUE(window.IsEditing());
+  EXPECT_EQ(ground(), yellow);
+  window.GetEditField()->SendMessage(WM_KEYDOWN, VK_ESCAPE, 0);
+  window.SetActiveCell(1, 2);
+  window.SendMessage(WM_CHAR, '5', 0);
+  ASSERT_TRUE(window.IsEditing());
+  EXPECT_EQ(ground(), GetSysColor(COLOR_WINDOW));
 }
 
 // With the whole sheet selected there is nothing to extend: Shift with an

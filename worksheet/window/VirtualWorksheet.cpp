@@ -6,6 +6,7 @@
 
 #include "platform/win/MessageBox.h"
 #include "platform/window/CDC.h"
+#include "platform/window/GdiObjects.h"
 #include "platform/window/InputDelivery.h"
 #include "platform/window/SystemServices.h"
 #include "utilities/Exception.h"
@@ -57,6 +58,7 @@ BEGIN_MESSAGE_MAP(VirtualWorksheet, CView)
   ON_WM_LBUTTONDBLCLK()
   ON_WM_RBUTTONDOWN()
   ON_MESSAGE(WM_SETCURSOR, &VirtualWorksheet::OnSetCursorMessage)
+  ON_MESSAGE(WM_CTLCOLOREDIT, &VirtualWorksheet::OnCtlColorEditMessage)
   {WM_MOUSEWHEEL, 0, 0, 0, OZ_THUNK(a.result = OZ_THIS(t)->OnMouseWheel(LOWORD(a.wParam), static_cast<short>(HIWORD(a.wParam)), OZ_POINT_OF(a.lParam)); return TRUE;)},
   ON_COMMAND(ID_EDIT_COPY, &VirtualWorksheet::OnEditCopy)
   ON_COMMAND(ID_FILE_SAVE_AS, &VirtualWorksheet::OnFileSaveAs)

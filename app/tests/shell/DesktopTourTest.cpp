@@ -2462,10 +2462,16 @@ TEST_F(OzmiraDesktopTour, TheDatasetListScrollsAndKeepsItsRowsInStep) {
     const Box cell = second(band);
     click((cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2);
     ASSERT_NO_FATAL_FAILURE(Key(window, "7"));
+    // The edit has the ground of its cell: the column's colour, as the
+    // flower of the row above shows it right of its number.
+    auto groundAsAbove = [&](int r) {
+      const Box b = second(r), above = second(r - 1);
+      return screen.At(b.right - 1, (b.top + b.bottom) / 2) == screen.At(above.right - 1, (above.top + above.bottom) / 2);
+    };
     EXPECT_TRUE(WindowShotUntil(window, "d5a-edit-open", [&] {
       grid = SheetGridOf(screen, top, bottom);
-      return grid.RowCount() == visible && !secondInStep(band) && secondInStep(band - 1);
-    })) << "no edit on the tenth observation's flower";
+      return grid.RowCount() == visible && !secondInStep(band) && secondInStep(band - 1) && groundAsAbove(band);
+    })) << "no edit on the tenth observation's flower, or not in its ground";
     // The wheel over another column of the list, away from the edit.
     {
       const Box frame = WindowBox(window);
