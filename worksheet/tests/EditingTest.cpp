@@ -9,6 +9,8 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/window/CDC.h"
 #include "platform/window/Clipboard.h"
@@ -55,6 +57,12 @@ protected:
     GlobalUnlock(block);
     SetClipboardData(CF_TEXT, block);
     CloseClipboard();
+  }
+  // One character typed into cell (c, r): true when the edit field opened.
+  bool StartTyping(int c, int r, char key) {
+    window.SetActiveCell(c, r);
+    window.SendMessage(WM_CHAR, static_cast<WPARAM>(key), 0);
+    return window.IsEditing();
   }
   std::string Cell(int c, int r) {
     auto it = sheet.texts.find({c, r});
@@ -158,9 +166,7 @@ TEST_F(EditingTest, TypingOpensTheEditorAndEnterCommitsAndMovesDown) {
 // text, which Enter then commits to the cell it was opened on.
 TEST_F(EditingTest, AnOpenEditFollowsItsCellWhileTheSheetScrolls) {
   Open(3, 200);
-  window.SetActiveCell(2, 3);
-  window.SendMessage(WM_CHAR, '5', 0);
-  ASSERT_TRUE(window.IsEditing());
+  ASSERT_TRUE(StartTyping(2, 3, '5'));
   VWSMoveableEditField* edit = window.GetEditField();
   auto cellRect = [&](int column, int row) {
     CRect rect;
@@ -199,9 +205,7 @@ TEST_F(EditingTest, AnOpenEditFollowsItsCellWhileTheSheetScrolls) {
 // does not throw the typing away: the edit stays open and its commit wins.
 TEST_F(EditingTest, AValueSetFromElsewhereLeavesAnOpenEditOfItsCellOpen) {
   Open(3, 5);
-  window.SetActiveCell(2, 2);
-  window.SendMessage(WM_CHAR, '4', 0);
-  ASSERT_TRUE(window.IsEditing());
+  ASSERT_TRUE(StartTyping(2, 2, '4'));
   sheet.SetCellValue(2, 2, "9");
   EXPECT_TRUE(window.IsEditing());
   EXPECT_TRUE(window.GetEditField()->IsWindowVisible());
@@ -225,14 +229,10 @@ TEST_F(EditingTest, TheEditFieldHasTheGroundOfItsCell) {
     cairo_surface_destroy(picture);
     return RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
   };
-  window.SetActiveCell(2, 2);
-  window.SendMessage(WM_CHAR, '5', 0);
-  ASSERT_TRUE(window.IsEditing());
+  ASSERT_TRUE(StartTyping(2, 2, '5'));
   EXPECT_EQ(ground(), yellow);
   window.GetEditField()->SendMessage(WM_KEYDOWN, VK_ESCAPE, 0);
-  window.SetActiveCell(1, 2);
-  window.SendMessage(WM_CHAR, '5', 0);
-  ASSERT_TRUE(window.IsEditing());
+  ASSERT_TRUE(StartTyping(1, 2, '5'));
   EXPECT_EQ(ground(), GetSysColor(COLOR_WINDOW));
 }
 
@@ -374,36 +374,30 @@ TEST_F(EditingTest, PasteTable) {
   EXPECT_EQ(Cell(4, 1), "");
   EXPECT_EQ(Cell(1, 5), "");
 
-  // A 2 x 2 block onto a 3 x 3 selection pastes once.
-  sheet.texts.clear();
-  Select(2, 2, 4, 4);
-  EXPECT_TRUE(window.PasteString("1\t2\r\n3\t4\r\n"));
-  EXPECT_EQ(Cell(2, 2), "1");
-  EXPECT_EQ(Cell(3, 2), "2");
-  EXPECT_EQ(Cell(2, 3), "3");
-  EXPECT_EQ(Cell(3, 3), "4");
-  EXPECT_EQ(Cell(4, 2), "");
-  EXPECT_EQ(Cell(4, 4), "");
-
-  // Columns beyond the sheet skip the rest of their line.
-  sheet.texts.clear();
-  Select(5, 1, 5, 1);
-  EXPECT_TRUE(window.PasteString("1\t2\t3\r\n4\t5\t6\r\n"));
-  EXPECT_EQ(Cell(5, 1), "1");
-  EXPECT_EQ(Cell(6, 1), "2");
-  EXPECT_EQ(Cell(5, 2), "4") << "the next line starts in the first column again";
-  EXPECT_EQ(Cell(6, 2), "5");
-
-  // Lines ended by a line feed alone, as other programs of the desktop put
-  // them on the clipboard, are rows as well: the feed is no part of a cell.
-  sheet.texts.clear();
-  Select(1, 1, 1, 1);
-  EXPECT_TRUE(window.PasteString("8\t9\n10\t11\n"));
-  EXPECT_EQ(Cell(1, 1), "8");
-  EXPECT_EQ(Cell(2, 1), "9");
-  EXPECT_EQ(Cell(1, 2), "10");
-  EXPECT_EQ(Cell(2, 2), "11");
-  EXPECT_EQ(Cell(1, 3), "");
+  struct Case {
+    const char* what;
+    CRect selection;  // left, top, right, bottom
+    const char* text;
+    std::vector<std::pair<CPoint, const char*>> cells;  // "" for a cell left empty
+  };
+  const Case cases[] = {
+      {"a 2 x 2 block onto a 3 x 3 selection pastes once", {2, 2, 4, 4}, "1\t2\r\n3\t4\r\n",
+       {{{2, 2}, "1"}, {{3, 2}, "2"}, {{2, 3}, "3"}, {{3, 3}, "4"}, {{4, 2}, ""}, {{4, 4}, ""}}},
+      // The next line starts in the first column again.
+      {"columns beyond the sheet skip the rest of their line", {5, 1, 5, 1}, "1\t2\t3\r\n4\t5\t6\r\n",
+       {{{5, 1}, "1"}, {{6, 1}, "2"}, {{5, 2}, "4"}, {{6, 2}, "5"}}},
+      // As other programs of the desktop put them on the clipboard: the
+      // feed is no part of a cell.
+      {"lines ended by a line feed alone are rows as well", {1, 1, 1, 1}, "8\t9\n10\t11\n",
+       {{{1, 1}, "8"}, {{2, 1}, "9"}, {{1, 2}, "10"}, {{2, 2}, "11"}, {{1, 3}, ""}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    sheet.texts.clear();
+    Select(c.selection.left, c.selection.top, c.selection.right, c.selection.bottom);
+    EXPECT_TRUE(window.PasteString(c.text));
+    for (const auto& [at, expected] : c.cells) EXPECT_EQ(Cell(at.x, at.y), expected) << at.x << "," << at.y;
+  }
   EXPECT_TRUE(driver.MessageBoxes().empty());
 }
 
