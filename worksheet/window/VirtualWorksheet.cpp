@@ -530,7 +530,7 @@ void VirtualWorksheet::OnHScroll(UINT code, UINT pos, CScrollBar*) {
 
 // ---- active cell ----
 
-void VirtualWorksheet::DrawActive() {
+void VirtualWorksheet::DrawActiveCell() {
   if (!m_cells) return;
   const CPoint drawnBefore = m_drawnActive;
   DrawActiveMark();
@@ -631,7 +631,7 @@ void VirtualWorksheet::DrawSelection() {
     m_rowButtons->DoPendingUpdates(&dc);
     m_cells->DoPendingUpdates(&dc);
   }
-  DrawActive();
+  DrawActiveCell();
 }
 
 bool VirtualWorksheet::PrivateSetActiveCell(int column, int row, bool notify, bool select) {
@@ -919,7 +919,7 @@ void VirtualWorksheet::OnSize(UINT, int cx, int cy) {
     NoUpdates();
     SetScrollBars(cx, cy);
     Layout();
-    DrawActive();
+    DrawActiveCell();
     DoUpdates();
   } else {
     ShowScrollBar(SB_BOTH, FALSE);

@@ -247,7 +247,7 @@ private:
   void VerticalScroll(UINT code, int trackPos);
   int VisibleScrollableRows() const;
   int VisibleScrollableColumns() const;
-  void DrawActive();
+  void DrawActiveCell();
   void DrawActiveMark();
   void FollowActiveCellWithTheEditField();
   void DrawSelection();
