@@ -2441,6 +2441,59 @@ TEST_F(OzmiraDesktopTour, TheDatasetListScrollsAndKeepsItsRowsInStep) {
     return grid.RowCount() == visible && digits.Read(SheetInkOf(screen, grid.FirstCell(0))) == "1";
   }));
   EXPECT_TRUE(rowsInStep(problem)) << "after Ctrl+Home:" << problem;
+
+  // An edit open while the wheel scrolls the list stays on its cell: "7"
+  // typed into the second column (the flower numbers, one less than the row
+  // header) of the tenth observation, one notch down scrolls three rows and
+  // the edit goes up three rows with its cell; every other row shows its
+  // own number. Escape drops the edit.
+  {
+    const int width = grid.firstRight - grid.headerRight, band = 9, moved = band - 3;
+    // Inside the active cell's two-pixel outline too.
+    auto second = [&](int r) {
+      return Box{grid.firstRight + 3, grid.lines[r + 1] + 4, grid.firstRight + width - 3, grid.lines[r + 2] - 3};
+    };
+    auto secondInStep = [&](int r) {
+      const std::string header = digits.Read(SheetInkOf(screen, grid.Header(r)));
+      const std::string flower = digits.Read(SheetInkOf(screen, second(r)));
+      return header.find('?') == std::string::npos && flower.find('?') == std::string::npos && !header.empty() &&
+             !flower.empty() && std::stoi(header) == std::stoi(flower) + 1;
+    };
+    const Box cell = second(band);
+    click((cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2);
+    ASSERT_NO_FATAL_FAILURE(Key(window, "7"));
+    // The edit has the ground of its cell: the column's colour, as the
+    // flower of the row above shows it right of its number.
+    auto groundAsAbove = [&](int r) {
+      const Box b = second(r), above = second(r - 1);
+      return screen.At(b.right - 1, (b.top + b.bottom) / 2) == screen.At(above.right - 1, (above.top + above.bottom) / 2);
+    };
+    EXPECT_TRUE(WindowShotUntil(window, "d5a-edit-open", [&] {
+      grid = SheetGridOf(screen, top, bottom);
+      return grid.RowCount() == visible && !secondInStep(band) && secondInStep(band - 1) && groundAsAbove(band);
+    })) << "no edit on the tenth observation's flower, or not in its ground";
+    // The wheel over another column of the list, away from the edit.
+    {
+      const Box frame = WindowBox(window);
+      ASSERT_EQ(0, std::system(("xdotool mousemove --sync " + std::to_string(frame.left + grid.firstRight + 3 * width) +
+                                " " + std::to_string(frame.top + (grid.lines[3] + grid.lines[4]) / 2) + " click 5")
+                                   .c_str()));
+    }
+    std::string away;
+    EXPECT_TRUE(WindowShotUntil(window, "d5b-edit-scrolled", [&] {
+      grid = SheetGridOf(screen, top, bottom);
+      if (grid.RowCount() != visible || digits.Read(SheetInkOf(screen, grid.Header(0))) != "5") return false;
+      away.clear();
+      for (int r = 0; r < grid.RowCount(); ++r)
+        if (secondInStep(r) == (r == moved)) away += " " + std::to_string(r);
+      return away.empty();
+    })) << "rows out of step, or the edit not on its cell:" << away;
+    ASSERT_NO_FATAL_FAILURE(Key(window, "Escape"));
+    EXPECT_TRUE(WindowShotUntil(window, "d5c-edit-dropped", [&] {
+      grid = SheetGridOf(screen, top, bottom);
+      return grid.RowCount() == visible && secondInStep(moved);
+    })) << "the edit stays after Escape";
+  }
   ASSERT_NO_FATAL_FAILURE(Key(window, "ctrl+End"));
   EXPECT_TRUE(WindowShotUntil(window, "d6-ctrl-end", atTheEnd)) << grid.RowCount() << " rows";
   EXPECT_TRUE(rowsInStep(problem)) << "after Ctrl+End:" << problem;
