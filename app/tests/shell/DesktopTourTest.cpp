@@ -3569,7 +3569,25 @@ TEST_F(OzmiraDesktopTour, TheGdiPlusScoresPlotAnswersTheMouse) {
     if (alone) three = group, bx0 = x0, by0 = y0, bx1 = x1, by1 = y1;
   }
   ASSERT_EQ(3u, three.size()) << "no three flowers alone";
-  drag(bx0, by0, bx1, by1);
+  // Held in the middle of the drag, the rectangle shows tinted: half the
+  // highlight colour (a blue) over the plot, the same over the same ground,
+  // and the plot as it was outside the rectangle.
+  {
+    const std::vector<std::uint32_t> plain = screen.pixels;
+    const auto before = [&](int x, int y) { return plain[static_cast<std::size_t>(y * screen.width + x)]; };
+    const int ax = static_cast<int>(std::lround(bx0)) + 2, ay = static_cast<int>(std::lround(by0)) + 2;
+    const int bx = static_cast<int>(std::lround(bx1)) - 2, by = static_cast<int>(std::lround(by1)) - 2;
+    const int ox = static_cast<int>(std::lround(bx1)) + 4;
+    mouse("mousemove --sync" + at(bx0, by0) + " mousedown 1");
+    for (int k = 1; k <= 4; ++k) mouse("mousemove --sync" + at(bx0 + (bx1 - bx0) * k / 4, by0 + (by1 - by0) * k / 4));
+    const auto blueish = [](std::uint32_t c) { return (c & 0xFF) > ((c >> 16) & 0xFF) + 40; };
+    EXPECT_TRUE(Shot("g2-dragging", [&] {
+      return screen.At(ax, ay) != before(ax, ay) && blueish(screen.At(ax, ay)) &&
+             (before(ax, ay) != before(bx, by) || screen.At(ax, ay) == screen.At(bx, by)) &&
+             screen.At(ox, by) == before(ox, by);
+    })) << "the dragged rectangle does not show tinted";
+    mouse("mouseup 1");
+  }
   auto colourAt = [&](std::size_t i, std::uint32_t colour) {
     return GdiCoverage(screen.At(static_cast<int>(std::floor(X.At(t1[i]))), static_cast<int>(std::floor(Y.At(t2[i])))),
                        colour) > 0.9;
