@@ -20,6 +20,7 @@
 #include "platform/window/PrintDialog.h"
 #include "platform/window/PrinterDC.h"
 #include "platform/window/UiContext.h"
+#include "plot/chart/ChartModel.h"
 #include "plot/factory/PlotControl.h"
 #include "platform/window/CWinApp.h"
 #include "platform/window/Clipboard.h"
@@ -29,6 +30,8 @@
 #include "plot/tests/Plot2DTestSupport.h"
 #include "plot/tests/PlotToolsTestSupport.h"
 #include "plot/tests/PlotWindowTestSupport.h"
+#include "plot/tools/FreeMarkAreaPlotTool.h"
+#include "plot/tools/ScreenReaderTool.h"
 #include "plot/tools/ZoomTools.h"
 #include "plot/views/MultiPlotView.h"
 #include "plot/views/PlotSettingsHandler.h"
@@ -498,4 +501,93 @@ TEST_F(MultiPlotViewTest, PropertiesThatCannotBeShownAreExplainedAndCloseTheWind
                                             "the sheet is missing"}));
   m_driver.Idle();
   EXPECT_TRUE(m_main.GetMDIChildren().empty()) << "the frame that could not show them is closed";
+}
+
+// The sub-plot tool of the grid's toolbar: the plot under the mouse shows
+// its border (the one it left hides its own), and a click enlarges that
+// plot to the grid's whole area; leaving the tool hides the border.
+TEST_F(MultiPlotViewTest, TheSubplotToolFramesThePlotUnderTheMouseAndAClickEnlargesIt) {
+  MultiPlotView* view = Open(3);
+  ASSERT_NE(view, nullptr);
+  view->SetWindowPos(nullptr, 0, 0, 900, 400, SWP_NOMOVE | SWP_NOZORDER);
+  GridLayout* grid = view->GetGridLayout();
+  PlotInfo* first = grid->GetPlot(1, 1);
+  PlotInfo* second = grid->GetPlot(2, 1);
+  const auto bordered = [](PlotInfo* info) { return Plot2DOf(info)->GetChart()->GetBorder().GetBorderType() != 0; };
+  ASSERT_EQ(OvPlot::GetToolInstance("ZoomSubPlotTool"), ZoomSubPlotTool::Instance()) << "the tool of button 12664";
+  PlotToolControl::Instance()->ChangeState(ZoomSubPlotTool::Instance());
+  m_driver.MoveMouse(*view, InView(*view, first, 50, 50));
+  EXPECT_TRUE(bordered(first));
+  m_driver.MoveMouse(*view, InView(*view, second, 50, 50));
+  EXPECT_TRUE(bordered(second));
+  EXPECT_FALSE(bordered(first)) << "the plot the mouse left keeps its border";
+  m_driver.PressMouse(*view, InView(*view, second, 50, 50));
+  m_driver.ReleaseMouse(*view, InView(*view, second, 50, 50));
+  EXPECT_EQ(grid->GetZoomedPlot(), second);
+  EXPECT_FALSE(bordered(second)) << "the enlarged plot shows no border";
+  view->OnZoomOut();
+  EXPECT_FALSE(grid->IsSubplotZoomed());
+  m_driver.MoveMouse(*view, InView(*view, first, 50, 50));
+  PlotToolControl::Instance()->ChangeState(PlotTool::Instance());
+  EXPECT_FALSE(bordered(first)) << "leaving the tool left a border";
+}
+
+// With one sub-plot of a 2 × 2 grid filling the view, the arrow keys step
+// along the row and on to the next or previous row at its ends; past the
+// last cell and before the first nothing changes.
+TEST_F(MultiPlotViewTest, ArrowKeysStepTheEnlargedSubplotThroughTheRows) {
+  auto* grid = new GridLayout(2, 2);
+  for (int i = 0; i < 4; ++i) grid->AddPlot(new plottest::GridPointsInfo);
+  ASSERT_TRUE(GetPlotFactory()->CreateMultiPlotFrame("Grid", grid, 0));
+  auto* child = dynamic_cast<PlotMDIChildWnd*>(m_main.MDIGetActive());
+  ASSERT_NE(child, nullptr);
+  auto* view = dynamic_cast<MultiPlotView*>(child->GetChild());
+  ASSERT_NE(view, nullptr);
+  PlotToolControl::Instance()->ChangeState(FreeMarkAreaPlotTool::Instance());
+  grid->ZoomPlot(GridLayout::SubPlotZoom, grid->GetPlot(1, 1));
+  struct Step {
+    UINT key;
+    unsigned column, row;
+  };
+  const Step steps[] = {{VK_LEFT, 1, 1}, {VK_RIGHT, 2, 1}, {VK_RIGHT, 1, 2}, {VK_RIGHT, 2, 2},
+                        {VK_RIGHT, 2, 2}, {VK_LEFT, 1, 2}, {VK_LEFT, 2, 1}};
+  for (const Step& s : steps) {
+    view->SendMessage(WM_KEYDOWN, s.key, 0);
+    EXPECT_EQ(grid->GetZoomedPlot(), grid->GetPlot(s.column, s.row)) << "after a key, at " << s.column << "," << s.row;
+  }
+}
+
+// The screen reader in a grid: the crosshair and, once the mouse rests,
+// the coordinate label show on the plot under the mouse only, or, in a
+// linked grid, on every plot at the same pixel; a change of tool takes
+// them off every plot.
+TEST_F(MultiPlotViewTest, TheScreenReaderShowsOnEveryPlotOfALinkedGridAtTheSamePixel) {
+  const auto crosshair = [](PlotInfo* info) {
+    Chart2DArea& area = Plot2DOf(info)->GetChart()->GetChart2DArea();
+    return area.GetMarker(false)->IsVisible() && area.GetMarker(true)->IsVisible();
+  };
+  const auto label = [](PlotInfo* info) { return Plot2DOf(info)->HasLabel(ScreenReaderTool::kLabelName); };
+  for (const bool linked : {false, true}) {
+    SCOPED_TRACE(linked ? "linked" : "not linked");
+    MultiPlotView* view = Open(2);
+    ASSERT_NE(view, nullptr);
+    view->SetWindowPos(nullptr, 0, 0, 900, 400, SWP_NOMOVE | SWP_NOZORDER);
+    GridLayout* grid = view->GetGridLayout();
+    if (linked) grid->LinkPlots();
+    PlotInfo* first = grid->GetPlot(1, 1);
+    PlotInfo* second = grid->GetPlot(2, 1);
+    PlotToolControl::Instance()->ChangeState(ScreenReaderTool::Instance());
+    m_driver.MoveMouse(*view, InView(*view, first, 40, 60));
+    EXPECT_TRUE(crosshair(first));
+    EXPECT_EQ(crosshair(second), linked);
+    m_driver.AdvanceClock(ScreenReaderTool::kRestMs);
+    EXPECT_TRUE(label(first));
+    EXPECT_EQ(label(second), linked);
+    PlotToolControl::Instance()->ChangeState(PlotTool::Instance());
+    for (PlotInfo* info : {first, second}) {
+      EXPECT_FALSE(crosshair(info));
+      EXPECT_FALSE(label(info));
+    }
+    view->GetParent()->DestroyWindow();
+  }
 }
