@@ -591,3 +591,24 @@ TEST_F(MultiPlotViewTest, TheScreenReaderShowsOnEveryPlotOfALinkedGridAtTheSameP
     view->GetParent()->DestroyWindow();
   }
 }
+
+// The sub-plot bar of an enlarged sub-plot goes when another window becomes
+// the active one and comes back with the grid's window.
+TEST_F(MultiPlotViewTest, TheSubplotBarFollowsTheActivationOfTheGridsWindow) {
+  OvSubplotBar* bar = GetPlotFactory()->GetSubplotBar();
+  if (!bar->GetSafeHwnd()) {
+    ASSERT_TRUE(bar->Create(&m_main, 0x40002800, 12696));
+  }
+  MultiPlotView* view = Open(2);
+  ASSERT_NE(view, nullptr);
+  auto* gridFrame = dynamic_cast<CMDIChildWnd*>(m_main.MDIGetActive());
+  GridLayout* grid = view->GetGridLayout();
+  grid->ZoomPlot(GridLayout::SubPlotZoom, grid->GetPlot(1, 1));
+  ASSERT_TRUE(bar->IsWindowVisible());
+  ASSERT_NE(Open(1), nullptr);
+  EXPECT_NE(m_main.MDIGetActive(), gridFrame);
+  EXPECT_FALSE(bar->IsWindowVisible()) << "the bar stayed over another window";
+  m_main.MDIActivate(gridFrame);
+  EXPECT_TRUE(bar->IsWindowVisible());
+  bar->DestroyWindow();
+}

@@ -1,5 +1,7 @@
 #include "plot/tools/TintedFeedback.h"
 
+#include <algorithm>
+
 #include "platform/window/CDC.h"
 #include "platform/window/CWnd.h"
 #include "platform/window/GdiObjects.h"
@@ -142,7 +144,18 @@ void TintedFeedback::ShowOutline(Plot* plot, const std::vector<CPoint>& outline,
         dc.BitBlt(box.left, box.top, w, h, &before.dc, 0, 0, SRCCOPY);
       }
     } else {
-      box.SetRectEmpty();
+      // A path that encloses nothing yet (its first two points, or points
+      // in a line) shows as a line, so that the drag's start is seen.
+      box = CRect(outline.front().x, outline.front().y, outline.front().x, outline.front().y);
+      for (const CPoint& p : outline)
+        box = CRect(std::min(box.left, p.x), std::min(box.top, p.y), std::max(box.right, p.x), std::max(box.bottom, p.y));
+      box.InflateRect(1, 1);
+      box.right += 1, box.bottom += 1;
+      CPen pen(PS_SOLID, 1, kOutlineFrame);
+      CPen* oldPen = dc.SelectObject(&pen);
+      dc.MoveTo(outline.front());
+      for (size_t i = 1; i < outline.size(); ++i) dc.LineTo(outline[i]);
+      if (oldPen) dc.SelectObject(oldPen);
     }
   }
   Drawn(plot, box);

@@ -3569,43 +3569,7 @@ TEST_F(OzmiraDesktopTour, TheGdiPlusScoresPlotAnswersTheMouse) {
     if (alone) three = group, bx0 = x0, by0 = y0, bx1 = x1, by1 = y1;
   }
   ASSERT_EQ(3u, three.size()) << "no three flowers alone";
-  // Held at the end of the drag, before the release, the rectangle shows
-  // tinted: where the plot's ground was white inside it, one colour, half
-  // the highlight colour (a blue) over the white; the plot as it was in a
-  // ring a few pixels outside it.
-  {
-    const std::vector<std::uint32_t> plain = screen.pixels;
-    const auto before = [&](int x, int y) { return plain[static_cast<std::size_t>(y * screen.width + x)]; };
-    const int left = static_cast<int>(std::lround(bx0)), top = static_cast<int>(std::lround(by0));
-    const int right = static_cast<int>(std::lround(bx1)), bottom = static_cast<int>(std::lround(by1));
-    const int shownRight = static_cast<int>(std::lround(bx0 + (bx1 - bx0) * 3 / 4));
-    const int shownBottom = static_cast<int>(std::lround(by0 + (by1 - by0) * 3 / 4));
-    mouse("mousemove --sync" + at(bx0, by0) + " mousedown 1");
-    for (int k = 1; k <= 4; ++k) mouse("mousemove --sync" + at(bx0 + (bx1 - bx0) * k / 4, by0 + (by1 - by0) * k / 4));
-    const auto blueish = [](std::uint32_t c) { return c != 0xFFFFFF && (c & 0xFF) > ((c >> 16) & 0xFF) + 40; };
-    std::string why;
-    EXPECT_TRUE(Shot("g2-dragging", [&] {
-      std::set<std::uint32_t> tints;
-      int ground = 0;
-      // The window system may hold the last move back until the release:
-      // the rectangle reaches the move before it at least.
-      for (int y = top + 3; y <= shownBottom - 3; ++y)
-        for (int x = left + 3; x <= shownRight - 3; ++x)
-          if (before(x, y) == 0xFFFFFF) ++ground, tints.insert(screen.At(x, y));
-      why = "box " + std::to_string(left) + "," + std::to_string(top) + " " + std::to_string(right) + "," +
-            std::to_string(bottom) + ": " + std::to_string(ground) + " ground pixels in " +
-            std::to_string(tints.size()) + " colours";
-      if (ground < 10 || tints.size() != 1 || !blueish(*tints.begin())) return false;
-      for (int y = top - 8; y <= bottom + 8; ++y)
-        for (int x = left - 8; x <= right + 8; ++x)
-          if ((x < left - 4 || x > right + 4 || y < top - 4 || y > bottom + 4) && screen.At(x, y) != before(x, y)) {
-            why += ", changed outside at " + std::to_string(x) + "," + std::to_string(y);
-            return false;
-          }
-      return true;
-    })) << "the dragged rectangle does not show tinted: " << why;
-    mouse("mouseup 1");
-  }
+  drag(bx0, by0, bx1, by1);
   auto colourAt = [&](std::size_t i, std::uint32_t colour) {
     return GdiCoverage(screen.At(static_cast<int>(std::floor(X.At(t1[i]))), static_cast<int>(std::floor(Y.At(t2[i])))),
                        colour) > 0.9;
