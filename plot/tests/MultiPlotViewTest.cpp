@@ -17,6 +17,7 @@
 #include "platform/testing/CursorPictures.h"
 #include "platform/testing/ToolOutput.h"
 #include "platform/window/CFrameWnd.h"
+#include "platform/window/InputDelivery.h"
 #include "platform/window/PrintDialog.h"
 #include "platform/window/PrinterDC.h"
 #include "platform/window/UiContext.h"
@@ -164,6 +165,12 @@ TEST_F(MultiPlotViewTest, TheGridFillsTheViewAndTheMouseReachesThePlotUnderIt) {
   EXPECT_TRUE(grid->IsZoomed());
   view->OnZoomOut();
   EXPECT_FALSE(Plot2DOf(second)->IsZoomed()) << "zoom out takes back the grid's last step";
+  // The mouse's back button takes it back as well.
+  view->SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, 120), MAKELPARAM(screen.x, screen.y));
+  ASSERT_TRUE(Plot2DOf(second)->IsZoomed());
+  EXPECT_EQ(view->SendMessage(WM_XBUTTONUP, MAKEWPARAM(0, XBUTTON1), MAKELPARAM(at.x, at.y)), 1);
+  EXPECT_FALSE(Plot2DOf(second)->IsZoomed());
+  EXPECT_EQ(view->SendMessage(WM_XBUTTONUP, MAKEWPARAM(0, XBUTTON1), MAKELPARAM(at.x, at.y)), 0);
 }
 
 TEST_F(MultiPlotViewTest, SubplotZoomStepsThroughThePlotsAndZoomOutEndsIt) {
