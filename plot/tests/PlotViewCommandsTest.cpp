@@ -495,6 +495,14 @@ void OpenFactorySurface(CMDIFrameWnd& main, const char* title, bool mixture, Plo
   ASSERT_NE(plot, nullptr);
 }
 
+// A surface in a 420 × 300 view, drawn once at that size.
+void OpenDrawnSurface(CMDIFrameWnd& main, PlotView*& view, Plot3D*& plot) {
+  PlotMDIChildWnd* child = nullptr;
+  ASSERT_NO_FATAL_FAILURE(OpenFactorySurface(main, "Surface", false, child, view, plot));
+  view->MoveWindow(0, 0, 420, 300);
+  DrawAtItsSize(plot);
+}
+
 TEST_F(PlotViewCommandsTest, ASurfaceAndAMixtureContourPlotOpenThroughTheFactoryAndOnlyTheTurnableOneRotates) {
   auto stateOf = [](PlotView* view, UINT id) {
     CommandState ui;
@@ -723,12 +731,9 @@ TEST(CopyMultiPlotDialogTest, TheSubplotChoiceAndTheSessionFlagComeBackOnOk) {
 // and z; seen from above, the rectangle tool zooms x and y to the dragged
 // rectangle's corners, each axis from the smaller to the larger value.
 TEST_F(PlotViewCommandsTest, TheZoomToolsZoomASurfaceAroundTheMouseAndToADraggedRectangle) {
-  PlotMDIChildWnd* child = nullptr;
   PlotView* view = nullptr;
   Plot3D* plot = nullptr;
-  ASSERT_NO_FATAL_FAILURE(OpenFactorySurface(m_main, "Surface", false, child, view, plot));
-  view->MoveWindow(0, 0, 420, 300);
-  DrawAtItsSize(plot);
+  ASSERT_NO_FATAL_FAILURE(OpenDrawnSurface(m_main, view, plot));
   CRect a;
   plot->GetPlotAreaRect(a);
   // The pixel of the surface's middle mesh point (3, 3), whose z is 6.
@@ -777,13 +782,10 @@ TEST_F(PlotViewCommandsTest, TheZoomToolsZoomASurfaceAroundTheMouseAndToADragged
 // Over the plot area of a surface the tool tip is the plot information's
 // text of the point under the mouse; outside the area there is none.
 TEST_F(PlotViewCommandsTest, TheToolTipOfASurfaceIsItsInformationAtThePointer) {
-  PlotMDIChildWnd* child = nullptr;
   PlotView* view = nullptr;
   Plot3D* plot = nullptr;
-  ASSERT_NO_FATAL_FAILURE(OpenFactorySurface(m_main, "Surface", false, child, view, plot));
-  view->MoveWindow(0, 0, 420, 300);
+  ASSERT_NO_FATAL_FAILURE(OpenDrawnSurface(m_main, view, plot));
   PlotToolControl::Instance()->ChangeState(ZoomXYTool::Instance());
-  DrawAtItsSize(plot);
   CRect a;
   plot->GetPlotAreaRect(a);
   CString text;

@@ -82,6 +82,17 @@ bool TintedFeedback::Prepare(CWnd& chart, CDC& screen) {
   return false;
 }
 
+void TintedFeedback::TakeOff(CDC& screen) {
+  if (m_picture && !m_box.IsRectEmpty())
+    screen.BitBlt(m_box.left, m_box.top, m_box.Width(), m_box.Height(), &m_picture->canvas.dc, m_box.left, m_box.top,
+                  SRCCOPY);
+}
+
+bool TintedFeedback::Begin(CWnd& chart, CDC& screen) {
+  if (Prepare(chart, screen)) TakeOff(screen);
+  return m_picture != nullptr;
+}
+
 void TintedFeedback::Drawn(const Plot* plot, const CRect& box) {
   m_box = box;
   if (CWnd* chart = ChartOf(plot)) m_serial = ui::ShownPictureSerial(chart->GetSafeHwnd());
@@ -94,11 +105,7 @@ void TintedFeedback::ShowRect(Plot* plot, const CRect& r, COLORREF colour) {
   box.NormalizeRect();
   {
     CClientDC dc(chart);
-    const bool shown = Prepare(*chart, dc);
-    if (!m_picture) return;
-    if (shown && !m_box.IsRectEmpty())
-      dc.BitBlt(m_box.left, m_box.top, m_box.Width(), m_box.Height(), &m_picture->canvas.dc, m_box.left, m_box.top,
-                SRCCOPY);
+    if (!Begin(*chart, dc)) return;
     const int w = box.Width(), h = box.Height();
     if (w > 0 && h > 0) {
       Canvas tint(dc, w, h);
@@ -120,12 +127,8 @@ void TintedFeedback::ShowOutline(Plot* plot, const std::vector<CPoint>& outline,
   CRect box;
   {
     CClientDC dc(chart);
-    const bool shown = Prepare(*chart, dc);
-    if (!m_picture) return;
     // A part the outline no longer encloses shows the chart again.
-    if (shown && !m_box.IsRectEmpty())
-      dc.BitBlt(m_box.left, m_box.top, m_box.Width(), m_box.Height(), &m_picture->canvas.dc, m_box.left, m_box.top,
-                SRCCOPY);
+    if (!Begin(*chart, dc)) return;
     std::vector<POINT> points(outline.begin(), outline.end());
     CRgn region;
     if (region.CreatePolygonRgn(points.data(), static_cast<int>(points.size()), ALTERNATE)) region.GetRgnBox(&box);
@@ -163,10 +166,9 @@ void TintedFeedback::ShowOutline(Plot* plot, const std::vector<CPoint>& outline,
 
 void TintedFeedback::Remove(Plot* plot) {
   CWnd* chart = ChartOf(plot);
-  if (chart && IsShown(plot) && !m_box.IsRectEmpty()) {
+  if (chart && IsShown(plot)) {
     CClientDC dc(chart);
-    dc.BitBlt(m_box.left, m_box.top, m_box.Width(), m_box.Height(), &m_picture->canvas.dc, m_box.left, m_box.top,
-              SRCCOPY);
+    TakeOff(dc);
   }
   Forget();
 }

@@ -50,6 +50,11 @@ private:
   // screen no longer shows the last tint; returns whether the last tint
   // still shows (and must be taken off).
   bool Prepare(CWnd& chart, CDC& screen);
+  // The last tint's area copied back from the picture.
+  void TakeOff(CDC& screen);
+  // Prepare, and the last tint taken off when it still shows; false
+  // without a picture to draw over.
+  bool Begin(CWnd& chart, CDC& screen);
   void Drawn(const Plot* plot, const CRect& box);
 
   struct Picture;
