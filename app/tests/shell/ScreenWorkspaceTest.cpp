@@ -849,18 +849,21 @@ protected:
       }
       if (drawn < (r - l + 1) * 4 / 5) return false;
     }
-    // Inside, the plot's white ground shows tinted: one bluish colour.
+    // Inside, the plot's white ground shows tinted: all of it in one colour
+    // (half the highlight's, or the new alarm zone's, over the white).
     const int t = static_cast<int>(std::lround(std::min(y0, y1))) + 3;
     const int b = static_cast<int>(std::lround(std::max(y0, y1))) - 3;
-    int ground = 0, tinted = 0;
+    std::map<std::uint32_t, int> tints;
+    int ground = 0;
     for (int y = t; y <= b; ++y)
-      for (int x = l + 1; x <= r - 1; ++x) {
-        if (before.At(x, y) != 0xFFFFFF) continue;
-        ++ground;
-        const std::uint32_t p = s.At(x, y);
-        tinted += p != 0xFFFFFF && (p & 0xFF) > ((p >> 16) & 0xFF) + 40;
-      }
-    return b - t < 2 || (ground > 0 && tinted >= ground * 9 / 10);
+      for (int x = l + 1; x <= r - 1; ++x)
+        if (before.At(x, y) == 0xFFFFFF) ++ground, ++tints[s.At(x, y)];
+    if (b - t < 2 || ground == 0) return true;
+    int most = 0;
+    std::uint32_t tint = 0xFFFFFF;
+    for (const auto& [colour, count] : tints)
+      if (count > most) most = count, tint = colour;
+    return tint != 0xFFFFFF && most >= ground * 9 / 10;
   }
 
   // The plot tool bar's buttons, left to right, as the column runs of their
