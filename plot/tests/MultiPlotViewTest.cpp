@@ -69,6 +69,13 @@ protected:
     EXPECT_NE(child, nullptr);
     return child ? dynamic_cast<MultiPlotView*>(child->GetChild()) : nullptr;
   }
+  // The factory's sub-plot bar, made on the main window when it is not yet.
+  void MakeSubplotBar(OvSubplotBar*& bar) {
+    bar = GetPlotFactory()->GetSubplotBar();
+    if (!bar->GetSafeHwnd()) {
+      ASSERT_TRUE(bar->Create(&m_main, 0x40002800, 12696));
+    }
+  }
   static CRect ChartRect(PlotInfo* info, CWnd& view) {
     CRect r;
     CWnd::FromHandle(info->GetPlot()->GetPlotWnd())->GetWindowRect(&r);
@@ -296,10 +303,8 @@ TEST_F(MultiPlotViewTest, PrintingPutsTheWholeGridOnOnePage) {
 }
 
 TEST_F(MultiPlotViewTest, TheSubplotBarShowsWhileOneOfSeveralPlotsFillsTheView) {
-  OvSubplotBar* bar = GetPlotFactory()->GetSubplotBar();
-  if (!bar->GetSafeHwnd()) {
-    ASSERT_TRUE(bar->Create(&m_main, 0x40002800, 12696));
-  }
+  OvSubplotBar* bar = nullptr;
+  ASSERT_NO_FATAL_FAILURE(MakeSubplotBar(bar));
   MultiPlotView* view = Open(2);
   ASSERT_NE(view, nullptr);
   GridLayout* grid = view->GetGridLayout();
@@ -602,10 +607,8 @@ TEST_F(MultiPlotViewTest, TheScreenReaderShowsOnEveryPlotOfALinkedGridAtTheSameP
 // The sub-plot bar of an enlarged sub-plot goes when another window becomes
 // the active one and comes back with the grid's window.
 TEST_F(MultiPlotViewTest, TheSubplotBarFollowsTheActivationOfTheGridsWindow) {
-  OvSubplotBar* bar = GetPlotFactory()->GetSubplotBar();
-  if (!bar->GetSafeHwnd()) {
-    ASSERT_TRUE(bar->Create(&m_main, 0x40002800, 12696));
-  }
+  OvSubplotBar* bar = nullptr;
+  ASSERT_NO_FATAL_FAILURE(MakeSubplotBar(bar));
   MultiPlotView* view = Open(2);
   ASSERT_NE(view, nullptr);
   auto* gridFrame = dynamic_cast<CMDIChildWnd*>(m_main.MDIGetActive());
