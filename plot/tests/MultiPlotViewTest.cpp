@@ -4,6 +4,7 @@
 // through Save As, and the zoom adaptor over a single plot.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -19,6 +20,7 @@
 #include "platform/window/CFrameWnd.h"
 #include "platform/window/InputDelivery.h"
 #include "platform/window/PrintDialog.h"
+#include "platform/window/SystemServices.h"
 #include "platform/window/PrinterDC.h"
 #include "platform/window/UiContext.h"
 #include "plot/chart/ChartModel.h"
@@ -621,4 +623,30 @@ TEST_F(MultiPlotViewTest, TheSubplotBarFollowsTheActivationOfTheGridsWindow) {
   m_main.MDIActivate(gridFrame);
   EXPECT_TRUE(bar->IsWindowVisible());
   bar->DestroyWindow();
+}
+
+namespace {
+std::vector<int>* gShownCursors = nullptr;
+void RecordCursor(int id) {
+  if (gShownCursors) gShownCursors->push_back(id);
+}
+}  // namespace
+
+// A plot window opening shows the wait cursor, and the cursor from before
+// after; a grid's own frame opens without it.
+TEST_F(MultiPlotViewTest, APlotWindowOpensUnderTheWaitCursor) {
+  std::vector<int> shown;
+  gShownCursors = &shown;
+  ui::SetCursorShower(&RecordCursor);
+  ::SetCursor(::LoadStandardCursor(IDC_ARROW));
+  shown.clear();
+  ASSERT_TRUE(GetPlotFactory()->CreatePlotFrame("Single", new plottest::GridPointsInfo, 0));
+  EXPECT_NE(std::find(shown.begin(), shown.end(), IDC_WAIT), shown.end()) << "no wait cursor";
+  ASSERT_FALSE(shown.empty());
+  EXPECT_EQ(shown.back(), IDC_ARROW) << "the cursor from before does not come back";
+  shown.clear();
+  ASSERT_NE(Open(2), nullptr);
+  EXPECT_EQ(std::find(shown.begin(), shown.end(), IDC_WAIT), shown.end()) << "the grid's frame showed it";
+  ui::SetCursorShower(nullptr);
+  gShownCursors = nullptr;
 }
