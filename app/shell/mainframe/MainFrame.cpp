@@ -44,6 +44,7 @@
 #include "app/core/Lingo.h"
 #include "app/dataseries/OzDataSeries.h"
 #include "app/dataseries/OzDataSeriesHolder.h"
+#include "app/lists/ActiveList.h"
 #include "app/lists/OzmiraListInterface.h"
 #include "app/lists/OzmiraListView.h"
 #include "platform/toolkit/commandbars/XTPCommandBars.h"
@@ -216,6 +217,7 @@ CMainFrame::CMainFrame()
       ApplicationSignals::Instance().ViewActivated.connect([this](CView* view) { OnViewActivated(view); });
   SetResultWindowCloser([this](bool keepPlots) { CloseResultWindowsOf(*this, keepPlots); });
   SetProjectWindowCloser([this](bool force) { CloseProjectWindowsOf(*this, force); });
+  InstallProjectOfActiveView(&ProjectOfActiveView);
 }
 
 CMainFrame::~CMainFrame() {
@@ -223,6 +225,7 @@ CMainFrame::~CMainFrame() {
   m_subscription.reset();
   SetResultWindowCloser(nullptr);
   SetProjectWindowCloser(nullptr);
+  InstallProjectOfActiveView(nullptr);
   if (g_themedFrame == this) {
     UserSettings::SetThemeApplier(nullptr, false);
     g_themedFrame = nullptr;
