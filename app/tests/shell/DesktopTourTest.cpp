@@ -3787,6 +3787,9 @@ TEST_F(OzmiraDesktopTour, TheGdiPlusScoresPlotAnswersTheMouse) {
 // the project's batches were read from preselected, in its short layout
 // (batch and phase in separate columns: 140 pixels high, OK and Cancel at
 // 85); OK adds the batch as a prediction set, which the saved project holds.
+// A customisation package in the user's application-data folder that holds
+// only an icon gives the main window that icon (the window manager's
+// _NET_WM_ICON is the package's 16 x 16 picture).
 TEST_F(OzmiraDesktopTour, ANewBatchWithoutItsColumnIsAskedFor) {
   const std::string ozmira = OZ_OZMIRA_PROGRAM;
   const std::string examples = std::string(OZ_TEST_DATA_DIR) + "/../../../examples";
