@@ -3857,6 +3857,9 @@ TEST_F(OzmiraDesktopTour, TheGdiPlusScoresPlotAnswersTheMouse) {
 // the project's batches were read from preselected, in its short layout
 // (batch and phase in separate columns: 140 pixels high, OK and Cancel at
 // 85); OK adds the batch as a prediction set, which the saved project holds.
+// A customisation package in the user's application-data folder that holds
+// only an icon gives the main window that icon (the window manager's
+// _NET_WM_ICON is the package's 16 x 16 picture).
 TEST_F(OzmiraDesktopTour, ANewBatchWithoutItsColumnIsAskedFor) {
   const std::string ozmira = OZ_OZMIRA_PROGRAM;
   const std::string examples = std::string(OZ_TEST_DATA_DIR) + "/../../../examples";
@@ -3869,6 +3872,30 @@ TEST_F(OzmiraDesktopTour, ANewBatchWithoutItsColumnIsAskedFor) {
   table.replace(0, table.find('\n'), "Obs,Run,Time,X1,X2,X3");
   const std::string unnamed = root + "/work/unnamed.csv";
   std::ofstream(unnamed) << table;
+  // A customisation package in the application-data folder that brings only
+  // a window icon: a 16 x 16 picture of 32 bits, all red.
+  {
+    std::string icon;
+    const auto put = [&icon](std::uint32_t value, int bytes) {
+      for (int i = 0; i < bytes; ++i) icon.push_back(static_cast<char>(value >> (8 * i) & 0xFF));
+    };
+    put(0, 2), put(1, 2), put(1, 2);
+    icon += std::string{16, 16, 0, 0};
+    put(1, 2), put(32, 2), put(40 + 16 * 16 * 4 + 16 * 4, 4), put(22, 4);
+    put(40, 4), put(16, 4), put(32, 4), put(1, 2), put(32, 2);
+    icon += std::string(24, '\0');
+    for (int i = 0; i < 16 * 16; ++i) put(0xFFFF0000u, 4);
+    icon += std::string(16 * 4, '\0');
+    // The folder the run that made the project created: the maker's, the
+    // program's and its version's under the data home.
+    std::string folder;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root + "/data", error))
+      if (entry.is_directory() && entry.path().parent_path().filename() == "Ozmira") folder = entry.path().string();
+    ASSERT_FALSE(folder.empty()) << "no application-data folder under " << root << "/data";
+    std::ofstream(folder + "/red.ico", std::ios::binary) << icon;
+    ASSERT_EQ(0, std::system(("cd '" + folder + "' && zip -q -m -X site.appconfig red.ico").c_str()));
+  }
   ASSERT_NO_FATAL_FAILURE(TakeTheScreen());
 
   const std::string err = artefacts + "/batch-stderr.txt";
@@ -3886,6 +3913,9 @@ TEST_F(OzmiraDesktopTour, ANewBatchWithoutItsColumnIsAskedFor) {
   ASSERT_NO_FATAL_FAILURE(ClickAt((buttons[0].first + buttons[0].second) / 2, box.top + 95));
   const std::string window = WindowTitled("Ozmira - batches");
   ASSERT_FALSE(window.empty()) << ReadFile(err);
+  // The main window carries the package's icon for the window manager.
+  const std::string icons = CommandOutput("xprop -id " + window + " _NET_WM_ICON");
+  EXPECT_NE(std::string::npos, icons.find("Icon (16 x 16)")) << icons;
   EXPECT_TRUE(Shot("batch-2-added", [] {
     return CommandOutput("xdotool search --onlyvisible --name '^Batch and Phase ID$'").empty();
   })) << "the dialog stays after OK";
