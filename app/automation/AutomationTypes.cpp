@@ -34,6 +34,7 @@ AutomationInterface MakeVectorType(const char* name, const char* iid, VARTYPE el
 }  // namespace
 
 const char kTypeLibraryId[] = "{A37B1B03-77B2-4CD7-9278-BF611DCD3003}";
+const char kApplicationId[] = "{C37D61F8-5B31-4B34-8A90-3AF012860B68}";
 
 const char* ErrorCodeText(HRESULT code) {
   switch (code) {

@@ -109,5 +109,8 @@ const std::vector<ClassInfo>& Classes();
 
 // The library identifier, in braces.
 extern const char kTypeLibraryId[];
+// The application identifier of the server's module, in braces: the class
+// keys name it, and the module's own "AppID" keys are made under it.
+extern const char kApplicationId[];
 
 }  // namespace OzCOM
