@@ -113,7 +113,7 @@ void UnregisterAutomationClasses() {
   for (const ClassInfo& info : Classes()) AutomationClasses::Unregister(info.clsid);
 }
 
-std::string AutomationPythonClient() { return AutomationTypes::PythonClient(AllInterfaces()); }
+std::string AutomationPythonClient() { return AutomationTypes::PythonClient(AllInterfaces(), kTypeLibraryHelp); }
 
 AutomationServer::AutomationServer() = default;
 AutomationServer::~AutomationServer() { RevokeClassObjects(); }

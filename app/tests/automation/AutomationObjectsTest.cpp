@@ -600,6 +600,28 @@ std::string ClassesRootText(const std::string& key) {
   return buffer;
 }
 
+// Every member's documentation is its declaration: its own name, then each
+// parameter the bus carries under the same name, in order; the events too.
+TEST(AutomationTypesTest, EachMembersHelpDeclaresItsOwnParameters) {
+  std::vector<const AutomationInterface*> types = OzCOM::AllInterfaces();
+  types.push_back(&OzCOM::OzmiraEventsType());
+  for (const AutomationInterface* type : types) {
+    EXPECT_EQ(type->help, std::string(type->name) + " Interface");
+    for (const AutomationMember& member : type->members) {
+      const std::string& help = member.help;
+      ASSERT_EQ(help.rfind(std::string(member.name) + "(", 0), 0u) << type->name << " " << member.name << ": " << help;
+      std::size_t at = 0;
+      for (const AutomationParam& param : member.in) {
+        at = help.find(std::string(" ") + param.name, at);
+        EXPECT_NE(at, std::string::npos) << type->name << "." << member.name << " " << param.name;
+        if (at == std::string::npos) break;
+        EXPECT_EQ(help.rfind("[in]", at), help.rfind('[', at)) << type->name << "." << member.name << " " << param.name;
+      }
+      EXPECT_EQ(help.back(), ')') << help;
+    }
+  }
+}
+
 TEST(AutomationRegistrationTest, ClassKeysAreWrittenAndRemoved) {
   char name[] = "/tmp/ozautomationregXXXXXX";
   const std::string folder = ::mkdtemp(name);
