@@ -24,11 +24,13 @@
 #include "utilities/streamsource/OvStreamSource.h"
 #include "app/core/CurrentObjects.h"
 #include "app/core/CurrentDocument.h"
+#include "app/templates/ApplicationPackage.h"
 #include "app/templates/ApplyTemplateDlg.h"
 #include "app/templates/TemplateApply.h"
 #include "app/templates/TemplateConfiguration.h"
 #include "app/templates/TemplateFiles.h"
 #include "app/templates/TemplateNames.h"
+#include "app/templates/TemplateRegistry.h"
 #include "platform/classlib/CCmdUI.h"
 #include "platform/classlib/MarkupEscape.h"
 #include "platform/classlib/CMenu.h"
@@ -434,23 +436,49 @@ BOOL ReportView::OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* ha
               "Your changes in the report will be lost if you revert to the default. Do you want to continue?",
               MB_YESNO) != IDYES)
         break;
-      OzmiraProject* project = ReportViewProject();
-      std::shared_ptr<OzmiraModel> model = project ? project->GetActiveModel() : nullptr;
-      const int type = model ? model->GetModelType() : 0;
-      const int resource =
-          (type < 2 || type > 88) ? 147 : GetDefaultTemplateResourceId(model && model->IsBatchModel(), type);
-      CString copy;
-      if (GetDefaultTemplatePath(resource, copy)) {
-        ApplyTemplateDlg dialog(copy.GetString(), this);
-        dialog.Run();
-      } else {
-        ApplyTemplateDlg dialog(resource, this);
-        dialog.Run();
-      }
+      ApplyDefaultReportTemplate(this);
       break;
     }
   }
   return TRUE;
+}
+
+void ApplyDefaultReportTemplate(CWnd* parent) {
+  OzmiraDoc* document = GetCurrentDocument(false);
+  OzmiraProject* project = document ? document->GetProject() : nullptr;
+  std::shared_ptr<OzmiraModel> model = project ? project->GetActiveModel() : nullptr;
+  const int type = model ? model->GetModelType() : 0;
+  // A report made from an application's template reverts to that
+  // application's default for the objective.
+  const CString application = document ? document->GetTemplateConfiguration().application : CString();
+  if (!application.IsEmpty())
+    if (ApplicationPackage* package = ApplicationRegistry::Instance().FindByName(application)) {
+      CString file;
+      if (GetTemplateChangeHandler().registry.FindApplicationDefaultTemplate(application, type, file)) {
+        ApplyTemplateDlg dialog(file.GetString(), parent);
+        dialog.Run();
+        return;
+      }
+      if (const int id = SelectApplicationTemplate(package, type); id != 0) {
+        ApplyTemplateDlg dialog(package, id, parent);
+        dialog.Run();
+        return;
+      }
+      if (ReportPaths::ReportMessageBox("This application has no default template for the current objective. Do you "
+                                        "want to apply the generic report instead?",
+                                        MB_YESNO) != IDYES)
+        return;
+    }
+  const int resource =
+      (type < 2 || type > 88) ? 147 : GetDefaultTemplateResourceId(model && model->IsBatchModel(), type);
+  CString copy;
+  if (GetDefaultTemplatePath(resource, copy)) {
+    ApplyTemplateDlg dialog(copy.GetString(), parent);
+    dialog.Run();
+  } else {
+    ApplyTemplateDlg dialog(resource, parent);
+    dialog.Run();
+  }
 }
 
 bool SaveHtmlViewAsMht(const char* path, GenerateReportView& view) {

@@ -119,6 +119,14 @@ private:
 // written beside the target and renamed over it, so a failed save leaves an
 // earlier file as it was. False, after telling the user, on failure.
 bool SaveHtmlViewAsMht(const char* path, GenerateReportView& view);
+
+// "Revert to default" once the user agreed to lose the changes: a report
+// made from an application's template takes that application's default for
+// the active model (its registered default file, else its template for the
+// objective, chosen among several), or, when it has none and the user
+// agrees, the program's default; any other report the program's default
+// (the user's copy in the templates folder when there is one).
+void ApplyDefaultReportTemplate(CWnd* parent);
 // The path Save report as writes for the name chosen with filter
 // filterIndex (1 the web archive, 2 the web page, else any): the proposed
 // name, left as it was, takes the picked type's extension; a name the user
