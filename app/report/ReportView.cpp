@@ -17,10 +17,12 @@
 #include "app/project/OzmiraProject.h"
 #include "app/project/ProjectUtilities.h"
 #include "app/report/OzmiraReportHelper.h"
+#include "app/plotviews/OpenSeriesWindow.h"
 #include "app/report/ReportTabbedView.h"
 #include "dataset/project/NCProjectBase.h"
 #include "project/core/NCProject.h"
 #include "utilities/Exception.h"
+#include "utilities/config/XMLSection.h"
 #include "utilities/streamsource/OvStreamSource.h"
 #include "app/core/CurrentObjects.h"
 #include "app/core/CurrentDocument.h"
@@ -538,8 +540,31 @@ void ReportView::EndInsert() {
   m_popupText.Empty();
 }
 
+bool ReportView::OpenPlaceholderAtPoint(CPoint) {
+  std::shared_ptr<HtmlElement> element;
+  if (GetActiveElement(element) != HtmlResult::Ok) return false;
+  for (std::shared_ptr<HtmlElement> up = element; up; up = up->ParentElement()) {
+    const std::wstring tag = up->TagName();
+    const std::string name = HtmlUtf8FromWide(tag);
+    if (name.empty() || (name.size() == 4 && ReportViewStartsNoCase(name, "body"))) break;
+    if (!PlaceholderUtilities::IsPlaceholder(up.get())) continue;
+    PlaceholderItem placeholder;
+    if (!PlaceholderUtilities::GetPlaceholderFromElement(nullptr, up.get(), placeholder)) return false;
+    const CString data = placeholder.GetData();
+    if (data.IsEmpty() || data.GetString()[0] != '<') return false;
+    std::unique_ptr<XMLSection> section(XMLSection::CreateXMLSectionFromString(data));
+    if (!section || !(section->HasSection("Plot", 1) || section->HasSection("Plot3D", 1) ||
+                      section->HasSection("List", 1)))
+      return false;
+    OpenStoredView(section.get());
+    return true;
+  }
+  return false;
+}
+
 BOOL ReportView::PreTranslateMessage(void* message) {
   auto* msg = static_cast<MSG*>(message);
+  if (msg && !m_insertWaiting && msg->message == WM_LBUTTONDBLCLK && OpenPlaceholderAtPoint(msg->pt)) return TRUE;
   if (!msg || !m_insertWaiting) return GenerateReportView::PreTranslateMessage(message);
   if (msg->message == WM_KEYDOWN && msg->wParam == VK_ESCAPE) {
     EndInsert();

@@ -81,6 +81,11 @@ public:
   // when the message was consumed.
   BOOL PreTranslateMessage(void* message) override;
   void OnActivateView(BOOL activate, CView* activated, CView* deactivated) override;
+  // A double click on a plot or list of the page opens it in a window of its
+  // own: the placeholder the engine put the selection in (it places it where
+  // the click was), or the one around it, when its data describe a "Plot",
+  // "Plot3D" or "List". False, opening nothing, elsewhere.
+  bool OpenPlaceholderAtPoint(CPoint point);
   // The popup's text while an insertion waits, empty when none is shown.
   const CString& GetInsertPopupText() const { return m_popupText; }
 

@@ -346,7 +346,7 @@ TEST_F(WxScreenHtml, ALeftReleaseReachesTheViewAsTheDesktopsMessage) {
     std::vector<MSG> heard;
     BOOL PreTranslateMessage(void* message) override {
       const MSG& m = *static_cast<MSG*>(message);
-      if (m.message != WM_LBUTTONUP) return HtmlView::PreTranslateMessage(message);
+      if (m.message != WM_LBUTTONUP && m.message != WM_LBUTTONDBLCLK) return HtmlView::PreTranslateMessage(message);
       heard.push_back(m);
       return TRUE;
     }
@@ -375,8 +375,59 @@ TEST_F(WxScreenHtml, ALeftReleaseReachesTheViewAsTheDesktopsMessage) {
   EXPECT_EQ(m.pt.y, 240);
   EXPECT_EQ(LOWORD(m.lParam), 30);
   EXPECT_EQ(HIWORD(m.lParam), 40);
+  EXPECT_EQ(m.message, WM_LBUTTONUP) << "a single click is no double click";
+
+  // The second press of a double click: its release is the desktop's double
+  // click, then the release, at the same place.
+  clickView.heard.clear();
+  for (const GdkEventType type : {GDK_2BUTTON_PRESS, GDK_BUTTON_RELEASE}) {
+    GdkEvent* next = gdk_event_new(type);
+    next->button.button = 1;
+    next->button.x = 30;
+    next->button.y = 40;
+    next->button.x_root = 330;
+    next->button.y_root = 240;
+    gdk_event_set_device(next, gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_display_get_default())));
+    gboolean took = FALSE;
+    g_signal_emit_by_name(web, type == GDK_2BUTTON_PRESS ? "button-press-event" : "button-release-event", next, &took);
+    gdk_event_free(next);
+  }
+  ASSERT_TRUE(ui::wx::RunLoopUntil([&] { return clickView.heard.size() >= 2; }, kEngineWaitMs));
+  ASSERT_EQ(clickView.heard.size(), 2u);
+  EXPECT_EQ(clickView.heard[0].message, WM_LBUTTONDBLCLK);
+  EXPECT_EQ(clickView.heard[1].message, WM_LBUTTONUP);
+  for (const MSG& each : clickView.heard) {
+    EXPECT_EQ(each.pt.x, 330);
+    EXPECT_EQ(HIWORD(each.lParam), 40);
+  }
   clickView.DestroyWindow();
   clickFrame.DestroyWindow();
+}
+
+// A read-only part of an editable page that the user selects whole (a click
+// into it selects it whole) is the document's control selection, as a
+// picture is: the report's plots and lists are such parts, and the program
+// finds what the user is on through it.
+TEST_F(WxScreenHtml, AReadOnlyPartSelectedWholeIsTheDocumentsControlSelection) {
+  ASSERT_TRUE(ShowHtml("<html><body><p>before <span id='part' style='-webkit-user-modify: read-only'>"
+                       "<b>locked</b></span> after</p></body></html>",
+                       "about:blank"));
+  view.SetDesignMode(true);
+  HtmlDocument* doc = view.GetHtmlDocument();
+  ASSERT_NE(doc, nullptr);
+  Script("var r = document.createRange(); r.selectNode(document.getElementById('part'));"
+         "getSelection().removeAllRanges(); getSelection().addRange(r); 0");
+  EXPECT_EQ(doc->SelectionType(), HtmlSelectionType::Control);
+  HtmlElementPtr control = doc->ControlElement();
+  ASSERT_TRUE(control);
+  std::wstring id;
+  EXPECT_TRUE(control->GetAttribute(L"id", id));
+  EXPECT_EQ(id, L"part");
+  // Text that only begins in the part stays a text selection.
+  Script("var p = document.querySelector('p'); var r = document.createRange();"
+         "r.setStart(p.firstChild, 0); r.setEnd(p.firstChild, 6);"
+         "getSelection().removeAllRanges(); getSelection().addRange(r); 0");
+  EXPECT_EQ(doc->SelectionType(), HtmlSelectionType::Text);
 }
 
 // The user's caret in a table cell of a page whose text has no TBODY (the
