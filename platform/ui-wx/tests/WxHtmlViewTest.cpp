@@ -356,17 +356,22 @@ TEST_F(WxScreenHtml, ALeftReleaseReachesTheViewAsTheDesktopsMessage) {
   ASSERT_TRUE(clickView.Create(nullptr, "click view", WS_CHILD | WS_VISIBLE, CRect(0, 0, 400, 300), &clickFrame, 1));
   WebKitWebView* web = ui::wx::EngineViewOf(clickView);
   ASSERT_NE(web, nullptr);
-  GdkEvent* event = gdk_event_new(GDK_BUTTON_RELEASE);
-  event->button.button = 1;
-  event->button.x = 30;
-  event->button.y = 40;
-  event->button.x_root = 330;
-  event->button.y_root = 240;
-  // The desktop's pointer, as a real release carries it.
-  gdk_event_set_device(event, gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_display_get_default())));
-  gboolean taken = FALSE;
-  g_signal_emit_by_name(web, "button-release-event", event, &taken);
-  gdk_event_free(event);
+  // A left button event at (30, 40) of the view, (330, 240) on the screen.
+  const auto send = [web](GdkEventType type) {
+    GdkEvent* event = gdk_event_new(type);
+    event->button.button = 1;
+    event->button.x = 30;
+    event->button.y = 40;
+    event->button.x_root = 330;
+    event->button.y_root = 240;
+    // The desktop's pointer, as a real release carries it.
+    gdk_event_set_device(event, gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_display_get_default())));
+    gboolean taken = FALSE;
+    g_signal_emit_by_name(web, type == GDK_BUTTON_RELEASE ? "button-release-event" : "button-press-event", event,
+                          &taken);
+    gdk_event_free(event);
+  };
+  send(GDK_BUTTON_RELEASE);
   ASSERT_TRUE(ui::wx::RunLoopUntil([&] { return !clickView.heard.empty(); }, kEngineWaitMs));
   ASSERT_EQ(clickView.heard.size(), 1u);
   const MSG& m = clickView.heard.front();
@@ -380,18 +385,8 @@ TEST_F(WxScreenHtml, ALeftReleaseReachesTheViewAsTheDesktopsMessage) {
   // The second press of a double click: its release is the desktop's double
   // click, then the release, at the same place.
   clickView.heard.clear();
-  for (const GdkEventType type : {GDK_2BUTTON_PRESS, GDK_BUTTON_RELEASE}) {
-    GdkEvent* next = gdk_event_new(type);
-    next->button.button = 1;
-    next->button.x = 30;
-    next->button.y = 40;
-    next->button.x_root = 330;
-    next->button.y_root = 240;
-    gdk_event_set_device(next, gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_display_get_default())));
-    gboolean took = FALSE;
-    g_signal_emit_by_name(web, type == GDK_2BUTTON_PRESS ? "button-press-event" : "button-release-event", next, &took);
-    gdk_event_free(next);
-  }
+  send(GDK_2BUTTON_PRESS);
+  send(GDK_BUTTON_RELEASE);
   ASSERT_TRUE(ui::wx::RunLoopUntil([&] { return clickView.heard.size() >= 2; }, kEngineWaitMs));
   ASSERT_EQ(clickView.heard.size(), 2u);
   EXPECT_EQ(clickView.heard[0].message, WM_LBUTTONDBLCLK);
