@@ -186,7 +186,9 @@ bool ApplyTemplateModelSettings(OzmiraModel& model, const TemplateConfiguration&
           "another name or in a different folder, please rename or move it.",
           raw.GetString());
       ShowTaskDialog(request);
-    } else if (gTemplateFilteredProjectMaker != nullptr) {
+    } else if (gTemplateFilteredProjectMaker != nullptr && !(document && document->IsApplyingCommandLineTemplate())) {
+      // A run from the command line keeps to the project it names: it
+      // refuses the template rather than open another project.
       gTemplateFilteredProjectMaker(raw, configuration.filterSettings);
     }
     return false;

@@ -247,8 +247,9 @@ TEST_F(FilteredProjectCreationTest, TheRawSpectrumWithoutTheRawDataFileTellsWhic
 }
 
 // The model part of a template with a spectral filter makes the filtered
-// project from the raw data and opens it; without the raw-data file it says
-// which file it looks for and opens nothing.
+// project from the raw data and opens it (not in a run from the command
+// line); without the raw-data file it says which file it looks for and
+// opens nothing.
 TEST_F(FilteredProjectCreationTest, ATemplatesFilterMakesTheFilteredProjectOfTheRawData) {
   const std::map<std::string, FpcMatrix> reference = FpcReference();
   TemplateConfiguration configuration;
@@ -260,6 +261,12 @@ TEST_F(FilteredProjectCreationTest, ATemplatesFilterMakesTheFilteredProjectOfThe
     EXPECT_FALSE(ApplyTemplateModelSettings(*model, configuration, changed));
     EXPECT_FALSE(changed);
   };
+  // A run from the command line keeps to its project.
+  document->SetApplyingCommandLineTemplate(true);
+  ASSERT_NO_FATAL_FAILURE(rebuild());
+  document->SetApplyingCommandLineTemplate(false);
+  EXPECT_EQ(OpenPath(), "run.otp");
+  EXPECT_FALSE(fs::exists(PathOf("run_SNV.otp")));
   ASSERT_NO_FATAL_FAILURE(rebuild());
   ASSERT_TRUE(taskDialogs.empty()) << taskDialogs[0].content.GetString();
   ASSERT_EQ(OpenPath(), "run_SNV.otp");
