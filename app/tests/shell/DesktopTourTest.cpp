@@ -2113,6 +2113,26 @@ TEST_F(OzmiraDesktopTour, TheRibbonStaysAsPlotAndListWindowsOpenAndClose) {
       << "started again, the options dialog shows \"" << row.value << "\"";
   ASSERT_NO_FATAL_FAILURE(closeOptions());
 
+  // A double click on the report's scores picture opens that plot in a
+  // window of its own: the plots workspace with one page; its Close group
+  // takes the workspace away and the report is back.
+  {
+    PictureSight sight;
+    EXPECT_TRUE(Shot("r7b-report-again", [&] {
+      sight = FindReportPicture(Page(WindowBox(window)));
+      return sight.Found();
+    })) << "no picture of the report on the page; pictures written: " << sight.written;
+    if (sight.Found()) {
+      ASSERT_EQ(0, std::system(("xdotool mousemove --sync " + std::to_string(sight.left + 40) + " " +
+                                std::to_string(sight.top + 40) + " click --repeat 2 --delay 120 1")
+                                   .c_str()));
+      EXPECT_TRUE(see("r7c-plot-from-report", [&] {
+        return ribbon.tabs.size() == 5 && ribbon.groups.size() == 5 && ribbon.pages.size() == 1;
+      })) << "the double click opened no plot window: " << describe();
+      if (ribbon.tabs.size() == 5) click((ribbon.groups.back().first + ribbon.groups.back().second) / 2, ribbon.buttonTop + 12);
+    }
+  }
+
   // The pointer on a ribbon tab (Model, clicked and left there), then
   // Ctrl+N: the create page's ribbon has fewer tabs than the one the
   // pointer lay on; the pointer moved into the page and out again, the
