@@ -252,7 +252,9 @@ std::vector<ApplicationTemplate> ApplicationPackage::GetTemplatesForModelType(in
     if (da)
       take = label.Find("DA") >= 0;
     else if (base == 2 || base == 4 || base == 8)
-      take = label.Find("PLS") >= 0;
+      // "PLS" is inside "PLS-DA" and "OPLS-DA" too: a regression model is
+      // not offered the report of a discriminant one.
+      take = label.Find("PLS") >= 0 && label.Find("DA") < 0;
     else
       take = label == "PCA";
     if (take) {

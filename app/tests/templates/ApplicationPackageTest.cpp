@@ -115,6 +115,15 @@ TEST(ApplicationTemplateTest, TemplatesForModelTypes) {
   ASSERT_EQ(package.GetTemplatesForModelType(82).size(), 1u);
   EXPECT_EQ(package.GetTemplatesForModelType(82)[0].file, "c_plsda_.htm");
   EXPECT_TRUE(package.GetTemplatesForModelType(17).empty());
+  // A discriminant template first in the package is no report for a plain
+  // PLS or OPLS model.
+  package.templates = {plsda, oplsda, pls, opls};
+  ASSERT_EQ(package.GetTemplatesForModelType(2).size(), 1u);
+  EXPECT_EQ(package.GetTemplatesForModelType(2)[0].file, "a_pls_.htm");
+  ASSERT_EQ(package.GetTemplatesForModelType(8).size(), 1u);
+  EXPECT_EQ(package.GetTemplatesForModelType(8)[0].file, "b_opls_.htm");
+  package.templates = {plsda, oplsda};
+  EXPECT_TRUE(package.GetTemplatesForModelType(2).empty());
   ApplicationTemplate mht;
   mht.file = "x_pls_.mht";
   EXPECT_EQ(mht.GetObjective(), "PLS/OPLS");
