@@ -11,6 +11,7 @@
 #include "glplot/styles/Plot3DStyles.h"
 #include "glplot/settings/ConfigObj.h"
 #include "glplot/styles/OvLegend.h"
+#include "glplot/styles/OvLabel.h"
 #include "glplot/styles/OvMultiLineLabel.h"
 #include "glplot/styles/StyleToStyleMapper.h"
 #include "glplot/styles/SymbolStyle.h"
@@ -594,4 +595,47 @@ TEST_F(Plot3DScene, PickedPointsAreOrderedByDepthThenIndexAndListedOnce) {
     base.GLSelector::ProcessHits(int(c.squares.size()));
     EXPECT_EQ(selector.GetSelectedName(), c.nearest);
   }
+}
+
+namespace {
+
+// Points drawn in a colour that is not their style's, as a mapper colouring
+// by a value or a category draws them.
+class GreenPoints : public SeriesToStyleMapper {
+public:
+  unsigned GetObjectColor(unsigned) const override { return 0x00FF00; }
+};
+
+int CountPixels(const Picture& pic, bool (*test)(const unsigned char*)) {
+  int n = 0;
+  for (int y = 0; y < kSize; ++y)
+    for (int x = 0; x < kSize; ++x) n += test(pic.At(x, y)) ? 1 : 0;
+  return n;
+}
+
+}  // namespace
+
+// A label without a colour of its own takes its point's colour, on screen and
+// in a printed or saved picture alike.
+TEST_F(Plot3DScene, ALabelInItsPointsColourKeepsThatColourThroughAContext) {
+  auto mapper = boost::shared_ptr<GreenPoints>(new GreenPoints);
+  mapper->SetData(data_);
+  plot_->SetDataToStyleMapper(mapper);
+  plot_->SetLabels(data_);
+  data_->SetLabel(0, 1, "WWWW");
+  ASSERT_EQ(data_->GetLabelStylePointer(1)->GetColor(), 0xFFFFFFFFu);
+  EXPECT_GT(CountPixels(Render(), IsGreen), 10);
+
+  OpenGLContext context;
+  glClearColor(1, 1, 1, 1);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  camera_.LoadProjectionMatrix(true);
+  camera_.LoadModelViewMatrix(true);
+  plot_->InitGLContext(context);
+  plot_->DrawToGLContext(context);
+  glFinish();
+  Picture pic;
+  pic.rgba.resize(kSize * kSize * 4);
+  glReadPixels(0, 0, kSize, kSize, GL_RGBA, GL_UNSIGNED_BYTE, pic.rgba.data());
+  EXPECT_GT(CountPixels(pic, IsGreen), 10);
 }
