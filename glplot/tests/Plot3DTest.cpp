@@ -164,9 +164,7 @@ protected:
     glGetDoublev(GL_MODELVIEW_MATRIX, modelView_);
     glGetDoublev(GL_PROJECTION_MATRIX, projection_);
     glGetIntegerv(GL_VIEWPORT, viewport_);
-    Picture p;
-    p.rgba.resize(kSize * kSize * 4);
-    glReadPixels(0, 0, kSize, kSize, GL_RGBA, GL_UNSIGNED_BYTE, p.rgba.data());
+    Picture p = ReadPicture();
     if (const char* dir = std::getenv("OZ_GLPLOT_PICTURES")) {
       p.Save((std::string(dir) + "/" + Name() + ".ppm").c_str());
       // The input of reference/plot3d_projection.py.
@@ -182,6 +180,27 @@ protected:
         }
       std::fclose(f);
     }
+    return p;
+  }
+
+  // The same scene drawn through a drawing context, as printing and saving a
+  // picture draw it.
+  Picture RenderThroughContext() {
+    OpenGLContext context;
+    glClearColor(1, 1, 1, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    camera_.LoadProjectionMatrix(true);
+    camera_.LoadModelViewMatrix(true);
+    plot_->InitGLContext(context);
+    plot_->DrawToGLContext(context);
+    glFinish();
+    return ReadPicture();
+  }
+
+  static Picture ReadPicture() {
+    Picture p;
+    p.rgba.resize(kSize * kSize * 4);
+    glReadPixels(0, 0, kSize, kSize, GL_RGBA, GL_UNSIGNED_BYTE, p.rgba.data());
     return p;
   }
 
@@ -437,9 +456,7 @@ TEST_F(Plot3DScene, DrawingThroughAContextPlacesSymbolsAlike) {
   plot_->DrawToGLContext(context);
   EXPECT_EQ(drawn, 0);
   glFinish();
-  Picture pic;
-  pic.rgba.resize(kSize * kSize * 4);
-  glReadPixels(0, 0, kSize, kSize, GL_RGBA, GL_UNSIGNED_BYTE, pic.rgba.data());
+  const Picture pic = ReadPicture();
   if (const char* dir = std::getenv("OZ_GLPLOT_PICTURES")) pic.Save((std::string(dir) + "/context.ppm").c_str());
   for (const ProjectedPoint& p : kProjected) {
     const Blob b = BlobAt(pic, int(p.x), int(p.y), p.series == 0 ? IsRed : IsBlue);
@@ -526,16 +543,7 @@ TEST_F(Plot3DScene, RegionsOnScreenInExportAndInPicking) {
   const Vector3D centre = camera_.ProjectedCoordinatesOf(Vector3D(0, 0, 0));
   EXPECT_TRUE(IsGreen(screen.At(int(centre.x), int(centre.y))));
 
-  OpenGLContext context;
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  camera_.LoadProjectionMatrix(true);
-  camera_.LoadModelViewMatrix(true);
-  plot_->InitGLContext(context);
-  plot_->DrawToGLContext(context);
-  glFinish();
-  Picture exported;
-  exported.rgba.resize(kSize * kSize * 4);
-  glReadPixels(0, 0, kSize, kSize, GL_RGBA, GL_UNSIGNED_BYTE, exported.rgba.data());
+  const Picture exported = RenderThroughContext();
   EXPECT_TRUE(IsMagenta(exported.At(int(centre.x), int(centre.y))));
 
   EXPECT_EQ(plot_->DrawRegionsWithNames(7), 10u);
@@ -625,17 +633,5 @@ TEST_F(Plot3DScene, ALabelInItsPointsColourKeepsThatColourThroughAContext) {
   data_->SetLabel(0, 1, "WWWW");
   ASSERT_EQ(data_->GetLabelStylePointer(1)->GetColor(), 0xFFFFFFFFu);
   EXPECT_GT(CountPixels(Render(), IsGreen), 10);
-
-  OpenGLContext context;
-  glClearColor(1, 1, 1, 1);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  camera_.LoadProjectionMatrix(true);
-  camera_.LoadModelViewMatrix(true);
-  plot_->InitGLContext(context);
-  plot_->DrawToGLContext(context);
-  glFinish();
-  Picture pic;
-  pic.rgba.resize(kSize * kSize * 4);
-  glReadPixels(0, 0, kSize, kSize, GL_RGBA, GL_UNSIGNED_BYTE, pic.rgba.data());
-  EXPECT_GT(CountPixels(pic, IsGreen), 10);
+  EXPECT_GT(CountPixels(RenderThroughContext(), IsGreen), 10);
 }
