@@ -185,13 +185,15 @@ protected:
 
   // The same scene drawn through a drawing context, as printing and saving a
   // picture draw it.
-  Picture RenderThroughContext() {
+  // beforeDrawing runs once the context is set up.
+  Picture RenderThroughContext(const std::function<void()>& beforeDrawing = nullptr) {
     OpenGLContext context;
     glClearColor(1, 1, 1, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     camera_.LoadProjectionMatrix(true);
     camera_.LoadModelViewMatrix(true);
     plot_->InitGLContext(context);
+    if (beforeDrawing) beforeDrawing();
     plot_->DrawToGLContext(context);
     glFinish();
     return ReadPicture();
@@ -442,21 +444,14 @@ TEST_F(Plot3DScene, MarkedPointsShowOrangeAndHighlightedOnesAHaloWithDropLines) 
 // where the screen path does and draws no symbol for the missing point.
 TEST_F(Plot3DScene, DrawingThroughAContextPlacesSymbolsAlike) {
   Render();
-  OpenGLContext context;
-  glClearColor(1, 1, 1, 1);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  camera_.LoadProjectionMatrix(true);
-  camera_.LoadModelViewMatrix(true);
-  plot_->InitGLContext(context);
-  const float none[4] = {0, 0, 0, 1};
-  glLightfv(GL_LIGHT0, GL_DIFFUSE, none);
-  glLightfv(GL_LIGHT0, GL_SPECULAR, none);
   int drawn = 0;
   plot_->Drawn.connect([&drawn] { ++drawn; });
-  plot_->DrawToGLContext(context);
+  const Picture pic = RenderThroughContext([] {
+    const float none[4] = {0, 0, 0, 1};
+    glLightfv(GL_LIGHT0, GL_DIFFUSE, none);
+    glLightfv(GL_LIGHT0, GL_SPECULAR, none);
+  });
   EXPECT_EQ(drawn, 0);
-  glFinish();
-  const Picture pic = ReadPicture();
   if (const char* dir = std::getenv("OZ_GLPLOT_PICTURES")) pic.Save((std::string(dir) + "/context.ppm").c_str());
   for (const ProjectedPoint& p : kProjected) {
     const Blob b = BlobAt(pic, int(p.x), int(p.y), p.series == 0 ? IsRed : IsBlue);
