@@ -248,7 +248,10 @@ void Plot3D::DrawLabelsToGLContext(GLContext& context) const {
     float x, y, z;
     if (!data_->HasLabel(i) || !Drawable(*data_, map, i, x, y, z)) continue;
     const OvLabel* style = labels_->GetLabelStylePointer(i);
-    if (style->GetColor() == 0xFFFFFFFF) context.SetColor(mapper_->GetStyle(i)->GetColor(), 1.0f);
+    // A label without a colour of its own is drawn in its point's colour, as
+    // on screen: under a colouring by value or category that is not the
+    // colour of the point's style.
+    if (style->GetColor() == 0xFFFFFFFF) context.SetColor(mapper_->GetObjectColor(i), 1.0f);
     style->RenderToGLContext(context, data_->GetLabel(i), Vector3D(x, y, z), fontScale_, camera_);
   }
 }

@@ -4,6 +4,7 @@
 #include "glplot/base/OvRGB.h"
 #include "glplot/context/GLHelpers.h"
 #include "glplot/draw/GLContext.h"
+#include "glplot/draw/GLRectangle2D.h"
 #include "glplot/fonts/OvFont.h"
 #include "glplot/settings/ConfigObj.h"
 
@@ -165,18 +166,32 @@ void ColoredLegendItem::DrawToGLContext(GLContext& c, OvLegend::Orientation o, c
   const size_t E = entries_.size();
   c.PushAttrib(GL_LIGHTING_BIT);
   c.ShadeModel(GL_SMOOTH);
-  // Each square takes the colour of its lower end: the contexts draw flat
-  // rectangles.
+  // The squares are shaded from one scale point to the next, so a printed or
+  // saved scale runs as smoothly as the one on screen.
+  std::unique_ptr<GLRectangle2D> square(c.MakeRectangle2D());
+  if (square) {
+    square->SetBorderVisible(false);
+    square->SetHorisontalShading(!vertical);
+  }
   c.SetPolygonMode(SymbolDrawStyleEnum::Fill);
   const float B = R.Bottom();
   const float h0 = t.sizes.front().second;
   for (size_t k = 0; k + 1 < E; ++k) {
-    c.SetColor(entries_[k].second, 1.0f);
-    if (vertical)
-      c.DrawRectangle(OvRectF(R.Left(), B - h0 / 2 - (k + 1) * s, s, s));
-    else
-      c.DrawRectangle(OvRectF(R.Left() + k * std::trunc(s), R.Top(), s, s));
+    const OvRectF r = vertical ? OvRectF(R.Left(), B - h0 / 2 - (k + 1) * s, s, s)
+                               : OvRectF(R.Left() + k * std::trunc(s), R.Top(), s, s);
+    if (square) {
+      square->SetPosition(r);
+      square->SetColor(entries_[k].second);
+      square->SetSecondaryColor(entries_[k + 1].second);
+      square->DrawToGLContext(c);
+    } else {
+      // A context without rectangles of its own: each square in the colour
+      // of its lower end.
+      c.SetColor(entries_[k].second, 1.0f);
+      c.DrawRectangle(r);
+    }
   }
+  square.reset();
   c.ShadeModel(GL_FLAT);
   c.SetColor(legend.GetBorderColor(), 1.0f);
   const bool north = AttachEnum::IsAttachedNorth(c.GetDefaultTextAttach());

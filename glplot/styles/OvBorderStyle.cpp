@@ -78,7 +78,9 @@ void OvBorderStyle::DrawBorderToGLContext(GLContext& context, const OvRectF& rec
     context.SetPolygonMode(SymbolDrawStyleEnum::Fill);
     context.DrawRectangle(rect);
   }
-  if (visible_) {
+  // As on screen, a frame of width 0 is none: a line width of 0 is no width
+  // to GL, which would draw the frame at the width last set.
+  if (visible_ && width_ > 0.0f) {
     context.SetColor(borderColor_, 1.0f);
     context.SetLineWidth(width_);
     context.SetPolygonMode(SymbolDrawStyleEnum::Wireframe);

@@ -1,4 +1,5 @@
 #include "glplot/base/OvGeometry.h"
+#include "glplot/context/OpenGLContext.h"
 #include "glplot/fonts/OvFont.h"
 #include "glplot/settings/ConfigObj.h"
 #include "glplot/styles/OvBorderStyle.h"
@@ -8,6 +9,9 @@
 #include "glplot/styles/SymbolStyle.h"
 #include "glplot/styles/SymbolStyleLegendItem.h"
 
+#include "glplot/tests/ViewTestSupport.h"
+
+#include <GL/gl.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -219,6 +223,38 @@ TEST(OvBorderStyle, BoxesByAttachPoint) {
   EXPECT_EQ(r.GetBorderColor(), 0x123456u);
   EXPECT_TRUE(r.IsBorderVisible());
   EXPECT_EQ(r.GetBackgroundColor(), 0xFFFFFFFFu);
+}
+
+// A frame of width 0 is no frame, on screen and in a printed or saved picture.
+TEST(OvBorderStyle, AFrameOfWidthZeroIsDrawnNowhere) {
+  CurrentBitmapGL gl(100, 100);
+  if (!gl.Ok()) GTEST_SKIP() << "no off-screen GL: " << OvGL::LastError();
+  glViewport(0, 0, 100, 100);
+  OpenGLContext context;
+  OvBorderStyle border;
+  border.SetBorderWidth(0);
+  const OvRectF box(20, 20, 60, 60);
+  // The black pixels of the frame drawn on one road.
+  auto blackPixels = [&](bool throughContext) {
+    glClearColor(1, 1, 1, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    context.Init2DGL();
+    context.StartScreenCoordinatesSystem(-1, -1, false);
+    if (throughContext)
+      border.DrawBorderToGLContext(context, box);
+    else
+      border.DrawBorder(box);
+    context.StopScreenCoordinatesSystem();
+    const OvGLDib picture = gl.Picture();
+    int n = 0;
+    for (int y = 0; y < 100; ++y)
+      for (int x = 0; x < 100; ++x) n += picture.Pixel(x, y) == 0x000000u ? 1 : 0;
+    return n;
+  };
+  for (bool throughContext : {false, true}) EXPECT_EQ(blackPixels(throughContext), 0) << throughContext;
+  // The same frame 2 wide shows on both roads.
+  border.SetBorderWidth(2);
+  for (bool throughContext : {false, true}) EXPECT_GT(blackPixels(throughContext), 100) << throughContext;
 }
 
 TEST(ShapeStyle, SettingsRoundTrip) {

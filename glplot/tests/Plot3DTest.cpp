@@ -11,6 +11,7 @@
 #include "glplot/styles/Plot3DStyles.h"
 #include "glplot/settings/ConfigObj.h"
 #include "glplot/styles/OvLegend.h"
+#include "glplot/styles/OvLabel.h"
 #include "glplot/styles/OvMultiLineLabel.h"
 #include "glplot/styles/StyleToStyleMapper.h"
 #include "glplot/styles/SymbolStyle.h"
@@ -163,9 +164,7 @@ protected:
     glGetDoublev(GL_MODELVIEW_MATRIX, modelView_);
     glGetDoublev(GL_PROJECTION_MATRIX, projection_);
     glGetIntegerv(GL_VIEWPORT, viewport_);
-    Picture p;
-    p.rgba.resize(kSize * kSize * 4);
-    glReadPixels(0, 0, kSize, kSize, GL_RGBA, GL_UNSIGNED_BYTE, p.rgba.data());
+    Picture p = ReadPicture();
     if (const char* dir = std::getenv("OZ_GLPLOT_PICTURES")) {
       p.Save((std::string(dir) + "/" + Name() + ".ppm").c_str());
       // The input of reference/plot3d_projection.py.
@@ -181,6 +180,29 @@ protected:
         }
       std::fclose(f);
     }
+    return p;
+  }
+
+  // The same scene drawn through a drawing context, as printing and saving a
+  // picture draw it.
+  // beforeDrawing runs once the context is set up.
+  Picture RenderThroughContext(const std::function<void()>& beforeDrawing = nullptr) {
+    OpenGLContext context;
+    glClearColor(1, 1, 1, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    camera_.LoadProjectionMatrix(true);
+    camera_.LoadModelViewMatrix(true);
+    plot_->InitGLContext(context);
+    if (beforeDrawing) beforeDrawing();
+    plot_->DrawToGLContext(context);
+    glFinish();
+    return ReadPicture();
+  }
+
+  static Picture ReadPicture() {
+    Picture p;
+    p.rgba.resize(kSize * kSize * 4);
+    glReadPixels(0, 0, kSize, kSize, GL_RGBA, GL_UNSIGNED_BYTE, p.rgba.data());
     return p;
   }
 
@@ -422,23 +444,14 @@ TEST_F(Plot3DScene, MarkedPointsShowOrangeAndHighlightedOnesAHaloWithDropLines) 
 // where the screen path does and draws no symbol for the missing point.
 TEST_F(Plot3DScene, DrawingThroughAContextPlacesSymbolsAlike) {
   Render();
-  OpenGLContext context;
-  glClearColor(1, 1, 1, 1);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  camera_.LoadProjectionMatrix(true);
-  camera_.LoadModelViewMatrix(true);
-  plot_->InitGLContext(context);
-  const float none[4] = {0, 0, 0, 1};
-  glLightfv(GL_LIGHT0, GL_DIFFUSE, none);
-  glLightfv(GL_LIGHT0, GL_SPECULAR, none);
   int drawn = 0;
   plot_->Drawn.connect([&drawn] { ++drawn; });
-  plot_->DrawToGLContext(context);
+  const Picture pic = RenderThroughContext([] {
+    const float none[4] = {0, 0, 0, 1};
+    glLightfv(GL_LIGHT0, GL_DIFFUSE, none);
+    glLightfv(GL_LIGHT0, GL_SPECULAR, none);
+  });
   EXPECT_EQ(drawn, 0);
-  glFinish();
-  Picture pic;
-  pic.rgba.resize(kSize * kSize * 4);
-  glReadPixels(0, 0, kSize, kSize, GL_RGBA, GL_UNSIGNED_BYTE, pic.rgba.data());
   if (const char* dir = std::getenv("OZ_GLPLOT_PICTURES")) pic.Save((std::string(dir) + "/context.ppm").c_str());
   for (const ProjectedPoint& p : kProjected) {
     const Blob b = BlobAt(pic, int(p.x), int(p.y), p.series == 0 ? IsRed : IsBlue);
@@ -525,16 +538,7 @@ TEST_F(Plot3DScene, RegionsOnScreenInExportAndInPicking) {
   const Vector3D centre = camera_.ProjectedCoordinatesOf(Vector3D(0, 0, 0));
   EXPECT_TRUE(IsGreen(screen.At(int(centre.x), int(centre.y))));
 
-  OpenGLContext context;
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  camera_.LoadProjectionMatrix(true);
-  camera_.LoadModelViewMatrix(true);
-  plot_->InitGLContext(context);
-  plot_->DrawToGLContext(context);
-  glFinish();
-  Picture exported;
-  exported.rgba.resize(kSize * kSize * 4);
-  glReadPixels(0, 0, kSize, kSize, GL_RGBA, GL_UNSIGNED_BYTE, exported.rgba.data());
+  const Picture exported = RenderThroughContext();
   EXPECT_TRUE(IsMagenta(exported.At(int(centre.x), int(centre.y))));
 
   EXPECT_EQ(plot_->DrawRegionsWithNames(7), 10u);
@@ -594,4 +598,35 @@ TEST_F(Plot3DScene, PickedPointsAreOrderedByDepthThenIndexAndListedOnce) {
     base.GLSelector::ProcessHits(int(c.squares.size()));
     EXPECT_EQ(selector.GetSelectedName(), c.nearest);
   }
+}
+
+namespace {
+
+// Points drawn in a colour that is not their style's, as a mapper colouring
+// by a value or a category draws them.
+class GreenPoints : public SeriesToStyleMapper {
+public:
+  unsigned GetObjectColor(unsigned) const override { return 0x00FF00; }
+};
+
+int CountPixels(const Picture& pic, bool (*test)(const unsigned char*)) {
+  int n = 0;
+  for (int y = 0; y < kSize; ++y)
+    for (int x = 0; x < kSize; ++x) n += test(pic.At(x, y)) ? 1 : 0;
+  return n;
+}
+
+}  // namespace
+
+// A label without a colour of its own takes its point's colour, on screen and
+// in a printed or saved picture alike.
+TEST_F(Plot3DScene, ALabelInItsPointsColourKeepsThatColourThroughAContext) {
+  auto mapper = boost::shared_ptr<GreenPoints>(new GreenPoints);
+  mapper->SetData(data_);
+  plot_->SetDataToStyleMapper(mapper);
+  plot_->SetLabels(data_);
+  data_->SetLabel(0, 1, "WWWW");
+  ASSERT_EQ(data_->GetLabelStylePointer(1)->GetColor(), 0xFFFFFFFFu);
+  EXPECT_GT(CountPixels(Render(), IsGreen), 10);
+  EXPECT_GT(CountPixels(RenderThroughContext(), IsGreen), 10);
 }

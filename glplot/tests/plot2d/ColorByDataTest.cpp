@@ -20,6 +20,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -35,6 +37,21 @@ boost::shared_ptr<Plot3DStyles> ThreeStyles() {
   auto styles = boost::shared_ptr<Plot3DStyles>(new Plot3DStyles);
   for (int i = 0; i < 3; ++i) styles->AddStyle("s" + std::to_string(i), "s" + std::to_string(i));
   return styles;
+}
+
+// Every channel within the tolerance.
+bool Near(std::uint32_t a, std::uint32_t b, int tolerance) {
+  for (int shift : {0, 8, 16})
+    if (std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)) > tolerance) return false;
+  return true;
+}
+
+// The rounded height of the scale's first text in the context's font, as the
+// scale lays itself out.
+float FirstTextHeight(GLContext& context, const ColoredLegendItem& item) {
+  float w = 0, h = 0;
+  const_cast<OvFont&>(context.GetFont()).GetTextSize(item.GetTexts().front(), w, h);
+  return std::floor(h + 0.5f);
 }
 
 }  // namespace
@@ -316,7 +333,38 @@ TEST(ColoredLegendItem, DegenerateScalesDraw) {
     context.StopScreenCoordinatesSystem();
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
     const OvGLDib picture = gl.Picture();
-    // The lowest square is in the begin colour.
-    EXPECT_EQ(picture.Pixel(30, 199 - (20 + 120 - 20)), 0x0000FFu) << values.size();
+    // The lowest square starts in the begin colour at its lower edge.
+    const int lower = int(std::floor(140 - FirstTextHeight(context, *scale) / 2));
+    EXPECT_TRUE(Near(picture.Pixel(30, 200 - lower), 0x0000FFu, 16)) << values.size();
   }
+}
+
+// Through a drawing context (printing, saving a picture) each square of the
+// scale runs from one scale point's colour to the next, as on screen.
+TEST(ColoredLegendItem, ASquareDrawnThroughAContextIsShadedToTheNextPoint) {
+  CurrentBitmapGL gl(200, 200);
+  if (!gl.Ok()) GTEST_SKIP() << "no off-screen GL: " << OvGL::LastError();
+  glViewport(0, 0, 200, 200);
+  OpenGLContext context;
+  OvLegend legend;
+  ColoredLegendItem item;
+  item.SetColorRange(0, 10, 5);  // three points: blue, the middle colour, red
+  std::vector<unsigned> colors;
+  OvRGB::InterpolateColors(0x0000FF, 0xFF0000, colors, 3);
+  glClearColor(1, 1, 1, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+  context.Init2DGL();
+  context.StartScreenCoordinatesSystem(-1, -1, false);
+  item.DrawToGLContext(context, OvLegend::Vertical, OvRectF(20, 20, 60, 120), legend);
+  context.StopScreenCoordinatesSystem();
+  const OvGLDib picture = gl.Picture();
+  // The lowest square: lower edge at the bottom less half the first text, 20 high.
+  const float lower = 140 - FirstTextHeight(context, item) / 2;
+  const std::uint32_t nearBottom = picture.Pixel(30, 200 - int(std::floor(lower)));
+  const std::uint32_t middle = picture.Pixel(30, 200 - int(std::floor(lower - 10)));
+  const std::uint32_t nearTop = picture.Pixel(30, 200 - int(std::floor(lower - 19)));
+  EXPECT_TRUE(Near(nearBottom, colors[0], 16)) << std::hex << nearBottom;
+  EXPECT_TRUE(Near(nearTop, colors[1], 16)) << std::hex << nearTop;
+  EXPECT_FALSE(Near(middle, colors[0], 16)) << std::hex << middle;
+  EXPECT_FALSE(Near(middle, colors[1], 16)) << std::hex << middle;
 }
