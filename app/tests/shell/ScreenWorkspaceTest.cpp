@@ -2822,8 +2822,11 @@ TEST_F(OzmiraScreenWorkspaceTest, TheZoomToolAfterATabSwitchAndThePlsRegressionL
          }},
         {"report",
          [&] {
+           // The Report tab's groups stand elsewhere than the Plots tab's
+           // (on a wide screen there are five of each).
+           const auto plotsGroups = GroupCaptions(shot);
            ASSERT_NO_FATAL_FAILURE(ribbonTab(0));
-           ASSERT_TRUE(StepUntil(window, "pls-report", [](const WindowShot& s) { return GroupCaptions(s).size() != 5; }));
+           ASSERT_TRUE(StepUntil(window, "pls-report", [&](const WindowShot& s) { return GroupCaptions(s) != plotsGroups; }));
            ASSERT_NO_FATAL_FAILURE(plotsTab());
            ASSERT_NO_FATAL_FAILURE(toScores());
          }},
