@@ -183,8 +183,9 @@ void Plot3DImp::TransferData() {
 }
 
 void Plot3DImp::ShowAutomaticLegend() {
-  // Without contour labels the legend names the level bands.
-  Chart3D()->GetLegend().SetVisible(true);
+  // Without contour labels the legend names the level bands; with them the
+  // lines carry their own levels and the legend would only repeat them.
+  Chart3D()->GetLegend().SetVisible(!m_useContourLabels);
 }
 
 void Plot3DImp::SetXScale(double min, double max, double step) {

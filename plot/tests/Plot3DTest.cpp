@@ -497,6 +497,31 @@ TEST_F(Plot3DFixture, ContourLabelsMarkEachLevelAndLeaveUserLabels) {
 
 namespace {
 
+TEST_F(Plot3DFixture, AnAutomaticLegendIsShownOnlyWithoutContourLabels) {
+  std::vector<double> xs, ys;
+  m_plot->SetMeshSize(11, 11);
+  m_plot->SetFunction(new RecordingFunction(false, &xs, &ys));
+  m_plot->SetFunctionRegion(0, 1, 0, 2);
+  m_plot->SetLegend(LegendAutomatic);
+  auto& legend = Imp().Chart3D()->GetLegend();
+  struct Case {
+    bool labels;
+    bool shown;
+  } const cases[] = {{true, false}, {false, true}, {true, false}};
+  for (const Case& c : cases) {
+    m_plot->SetUseContourLabels(c.labels);
+    m_plot->SetUpdatePlot(false, true);
+    m_plot->SetUpdatePlot(true, true);
+    EXPECT_EQ(legend.IsVisible(), c.shown) << "contour labels " << c.labels;
+  }
+  // A legend the user asked for stays, labels or not.
+  m_plot->SetLegend(LegendShown);
+  m_plot->SetUseContourLabels(true);
+  m_plot->SetUpdatePlot(false, true);
+  m_plot->SetUpdatePlot(true, true);
+  EXPECT_TRUE(legend.IsVisible());
+}
+
 TEST_F(Plot3DFixture, ALabelsPictureLayoutIsItsTextAreasOwnAndSharedByEveryObjectOnIt) {
   auto& labels = dynamic_cast<XrtChart3DLabels&>(Imp().Chart3D()->GetChart3DLabels());
   LabelInfo info;
