@@ -4,7 +4,11 @@
 #include <cstdio>
 #include <cstring>
 
+#include <memory>
+#include "plot/chart/DummyChart3D.h"
 #include "plot/chart/xrt3d/XrtChart3D.h"
+#include "plot/chart/xrt3d/XrtChart3DArea.h"
+#include "utilities/config/ConfigurationSection.h"
 #include "plot/chart/xrt3d/XrtChart3DGroup.h"
 #include "plot/chart/xrt3d/XrtData3D.h"
 #include "plot/chart/xrt3d/XrtChart3DLabel.h"
@@ -186,6 +190,64 @@ void Plot3DImp::ShowAutomaticLegend() {
   // Without contour labels the legend names the level bands; with them the
   // lines carry their own levels and the legend would only repeat them.
   Chart3D()->GetLegend().SetVisible(!m_useContourLabels);
+}
+
+namespace {
+// Gives every label the list's default look (font, frame, colours), keeping
+// its text and place.
+struct TakeDefaultLabelLook : Chart3DLabelFunctor {
+  explicit TakeDefaultLabelLook(Chart3DLabels& labels) : m_labels(labels) {}
+  void operator()(Chart3DLabel& label) override { m_labels.ApplyDefaultLabel(label); }
+  Chart3DLabels& m_labels;
+};
+}  // namespace
+
+bool Plot3DImp::LoadPlotSettings(ConfigurationSection* section) {
+  if (!section) return false;
+  {
+    // No 3D axes stored: the section holds no 3D look, and copying it would
+    // give the plot the blank look of an empty chart.
+    std::unique_ptr<ConfigurationSection> area(section->CopyAndChangeSubSection("ChartArea"));
+    std::unique_ptr<ConfigurationSection> axis(area ? area->CopyAndChangeSubSection("Axis3DX") : nullptr);
+    if (!axis) return false;
+  }
+  XrtChart3D& chart = *Chart3D();
+  ChartDrawingHold hold(chart);
+  const bool contoured = IsContoured();
+  const bool gridLines = chart.GetChart3DArea().GetAxis(1).IsShowGridLines();
+  std::unique_ptr<Dummy3DContour> callersLevels;
+  if (!GetContour().IsDefaultLevels()) {
+    callersLevels = std::make_unique<Dummy3DContour>();
+    callersLevels->CopyLevels(GetContour());
+  }
+  int colour = 0;
+  if (section->ReadInt("BeginColor", colour)) m_begin = static_cast<COLORREF>(colour);
+  if (section->ReadInt("EndColor", colour)) m_end = static_cast<COLORREF>(colour);
+  CopyStoredLook(section);
+  if (callersLevels) {
+    ContourStyles& styles = callersLevels->GetContourStyles();
+    const std::vector<COLORREF> colours = Ramp(m_begin, m_end, styles.GetNumStyles());
+    for (int i = 1; i <= styles.GetNumStyles(); ++i) styles.GetStyle(i).SetColor(colours[static_cast<size_t>(i) - 1]);
+    GetContour().CopyLevels(*callersLevels);
+  }
+  Chart3DLabels& labels = chart.GetChart3DLabels();
+  if (labels.HasDefaultLabel()) {
+    TakeDefaultLabelLook look(labels);
+    labels.ForEach(look);
+  }
+  SetContoured(contoured);
+  if (contoured)
+    for (int axis = 1; axis <= 3; ++axis) chart.GetChart3DArea().GetAxis(axis).SetShowGridLines(gridLines);
+  SetLegend(GetLegendVisibility());
+  FireLoadPlotSettings();
+  return true;
+}
+
+bool Plot3DImp::SavePlotSettings(ConfigurationSection* section, bool withAxisText) {
+  if (!section) return false;
+  section->WriteInt("BeginColor", static_cast<int>(m_begin));
+  section->WriteInt("EndColor", static_cast<int>(m_end));
+  return Plot3DBaseImp::SavePlotSettings(section, withAxisText);
 }
 
 void Plot3DImp::SetXScale(double min, double max, double step) {
