@@ -224,6 +224,9 @@ bool Plot3DImp::LoadPlotSettings(ConfigurationSection* section) {
   if (section->ReadInt("BeginColor", colour)) m_begin = static_cast<COLORREF>(colour);
   if (section->ReadInt("EndColor", colour)) m_end = static_cast<COLORREF>(colour);
   CopyStoredLook(section);
+  // The section itself, as a 2D plot keeps it: the information label's look
+  // ("InfoLabel") is the one the 2D plots of the same settings store.
+  KeepSettingsSection(section->Copy());
   if (callersLevels) {
     ContourStyles& styles = callersLevels->GetContourStyles();
     const std::vector<COLORREF> colours = Ramp(m_begin, m_end, styles.GetNumStyles());
@@ -247,6 +250,7 @@ bool Plot3DImp::SavePlotSettings(ConfigurationSection* section, bool withAxisTex
   if (!section) return false;
   section->WriteInt("BeginColor", static_cast<int>(m_begin));
   section->WriteInt("EndColor", static_cast<int>(m_end));
+  KeepSettingsSection(section->Copy());
   return Plot3DBaseImp::SavePlotSettings(section, withAxisText);
 }
 

@@ -482,6 +482,8 @@ bool Plot3DBaseImp::LoadPlotSettings(ConfigurationSection* section) {
   return true;
 }
 
+void Plot3DBaseImp::KeepSettingsSection(ConfigurationSection* section) { m_settings.reset(section); }
+
 void Plot3DBaseImp::CopyStoredLook(ConfigurationSection* section) {
   std::unique_ptr<Chart> stored(GetConfigChart(section));
   if (!stored) return;

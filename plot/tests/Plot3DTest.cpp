@@ -814,13 +814,13 @@ TEST_F(Plot3DFixture, SettingsSavedAfterALoadAreTheSameAndTheInfoLabelTakesItsSt
   EXPECT_EQ(Plot3DFileText(saved), Plot3DFileText(again));
   EXPECT_NE(Plot3DFileText(saved).find("ZRotation=\"110\""), std::string::npos);
 
-  // The information label of a loaded plot looks as the stored "InfoLabel".
+  // The information label of a loaded plot looks as the stored "InfoLabel",
+  // kept where a 2D plot of the same settings keeps it: in the section itself.
   XMLSection document(dir.File("info.xml").c_str());
   std::unique_ptr<ConfigurationSection> section(document.CreateSubSection("Settings"));
   ASSERT_TRUE(m_plot->SavePlotSettings(section.get(), true));
   {
-    std::unique_ptr<ConfigurationSection> plot(section->CreateSubSection("Plot"));
-    Chart3DLabel stored(new ConfigDataChart3DLabel(*plot, "InfoLabel"));
+    Chart3DLabel stored(new ConfigDataChart3DLabel(*section, "InfoLabel"));
     stored.Get3DImp()->GetInterior().SetBackgroundColor(RGB(9, 8, 7));
     stored.Get3DImp()->SetFont3DSize(44);
   }
