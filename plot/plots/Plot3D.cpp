@@ -195,8 +195,8 @@ void Plot3DImp::ShowAutomaticLegend() {
 namespace {
 // Gives every label the list's default look (font, frame, colours), keeping
 // its text and place.
-struct TakeDefaultLabelLook : Chart3DLabelFunctor {
-  explicit TakeDefaultLabelLook(Chart3DLabels& labels) : m_labels(labels) {}
+struct SetDefaultFontFunctor : Chart3DLabelFunctor {
+  explicit SetDefaultFontFunctor(Chart3DLabels& labels) : m_labels(labels) {}
   void operator()(Chart3DLabel& label) override { m_labels.ApplyDefaultLabel(label); }
   Chart3DLabels& m_labels;
 };
@@ -235,7 +235,7 @@ bool Plot3DImp::LoadPlotSettings(ConfigurationSection* section) {
   }
   Chart3DLabels& labels = chart.GetChart3DLabels();
   if (labels.HasDefaultLabel()) {
-    TakeDefaultLabelLook look(labels);
+    SetDefaultFontFunctor look(labels);
     labels.ForEach(look);
   }
   SetContoured(contoured);
@@ -340,7 +340,7 @@ void Plot3DImp::UpdateContourLabels() {
       SetContourLevels(m_zmin, m_zmax, -99);
       m_customLevels = false;
     }
-    RemoveContourLevelLabels();
+    FilterContourLabels();
     const int count = GetContour().GetNumLevels();
     chart.SetRepaint(true);
     Xrt3dData* lines = count > 0 ? Xrt3dDataContours(chart.Handle(), 0, count - 1, 0) : nullptr;
@@ -379,10 +379,10 @@ void Plot3DImp::SetUseContourLabels(bool on) {
     return;
   }
   ChartDrawingHold hold(*Chart3D());
-  RemoveContourLevelLabels();
+  FilterContourLabels();
 }
 
-void Plot3DImp::RemoveContourLevelLabels() {
+void Plot3DImp::FilterContourLabels() {
   KeepAllButLevelLabels keep;
   Chart3D()->GetChart3DLabels().RemoveIf(keep);
 }

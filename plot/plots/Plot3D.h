@@ -87,7 +87,7 @@ public:
 
 protected:
   // Removes the "cntlev" labels and keeps every other label.
-  void RemoveContourLevelLabels();
+  void FilterContourLabels();
   void SetZRange(double min, double max) {
     m_zmin = min;
     m_zmax = max;
