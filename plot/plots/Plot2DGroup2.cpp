@@ -297,6 +297,8 @@ void Plot2DImp::ShowRegressionLine(bool show, bool showLabel) {
     if (!hasLabel && showLabel) {
       label = labels.AddLabel(kLabelName, true);
       label.Get2DImp()->SetUniqueName(kLabelName);
+      // A look the user stored for the label comes back with it.
+      LoadNamedLabelStyle(m_settings.get(), label, kLabelName);
       hasLabel = true;
     }
     bool fitted = false;

@@ -448,7 +448,10 @@ private:
   void SetLimit(bool vertical, int n, double position, const char* labelText, const char* name, unsigned long colour,
                 int width);
   bool ApplyNamedLimitStyle(const ConfigurationSection* section, int set, const CString& name, const char* labelText);
-  void SetLimitLabel(int set, const char* labelText, const char* uniqueName);
+  // A named limit's new label also takes the label look stored for its name
+  // in section (where the limit's style was found).
+  void SetLimitLabel(int set, const char* labelText, const char* uniqueName,
+                     const ConfigurationSection* section = nullptr);
   CString LimitLabelName(int set) const;
   int LimitSeries(bool vertical, int n);
   AlarmZones* m_zones = nullptr;  // the chart area's, fetched on first use

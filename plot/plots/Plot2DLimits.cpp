@@ -30,7 +30,8 @@ CString Plot2DImp::LimitLabelName(int set) const {
   return name;
 }
 
-void Plot2DImp::SetLimitLabel(int set, const char* labelText, const char* uniqueName) {
+void Plot2DImp::SetLimitLabel(int set, const char* labelText, const char* uniqueName,
+                              const ConfigurationSection* section) {
   if (!labelText || !*labelText) return;
   ChartLabels& labels = m_xrt->GetChartLabels();
   const CString name = LimitLabelName(set);
@@ -45,6 +46,7 @@ void Plot2DImp::SetLimitLabel(int set, const char* labelText, const char* unique
   label.Get2DImp()->AttachDataIndex(set, 1, 2);
   if (!uniqueName) label.Get2DImp()->GetFont().SetSize(9);
   label.Get2DImp()->SetAnchor(kAnchorSoutheast);
+  if (uniqueName) LoadNamedLabelStyle(section, label, uniqueName);
 }
 
 bool Plot2DImp::ApplyNamedLimitStyle(const ConfigurationSection* section, int set, const CString& name,
@@ -57,7 +59,7 @@ bool Plot2DImp::ApplyNamedLimitStyle(const ConfigurationSection* section, int se
     CString stored;
     if (!entry || !entry->ReadKey("Name", stored) || stored != name) continue;
     ReadNamedLineStyle(entry.get(), "", m_xrt->Group(2).GetChartStyle(Group2SeriesOf(set)).GetLine());
-    SetLimitLabel(set, labelText, name);
+    SetLimitLabel(set, labelText, name, section);
     return true;
   }
   return false;

@@ -4,7 +4,11 @@
 #include <cstdio>
 #include <cstring>
 
+#include <memory>
+#include "plot/chart/DummyChart3D.h"
 #include "plot/chart/xrt3d/XrtChart3D.h"
+#include "plot/chart/xrt3d/XrtChart3DArea.h"
+#include "utilities/config/ConfigurationSection.h"
 #include "plot/chart/xrt3d/XrtChart3DGroup.h"
 #include "plot/chart/xrt3d/XrtData3D.h"
 #include "plot/chart/xrt3d/XrtChart3DLabel.h"
@@ -183,8 +187,71 @@ void Plot3DImp::TransferData() {
 }
 
 void Plot3DImp::ShowAutomaticLegend() {
-  // Without contour labels the legend names the level bands.
-  Chart3D()->GetLegend().SetVisible(true);
+  // Without contour labels the legend names the level bands; with them the
+  // lines carry their own levels and the legend would only repeat them.
+  Chart3D()->GetLegend().SetVisible(!m_useContourLabels);
+}
+
+namespace {
+// Gives every label the list's default look (font, frame, colours), keeping
+// its text and place.
+struct SetDefaultFontFunctor : Chart3DLabelFunctor {
+  explicit SetDefaultFontFunctor(Chart3DLabels& labels) : m_labels(labels) {}
+  void operator()(Chart3DLabel& label) override { m_labels.ApplyDefaultLabel(label); }
+  Chart3DLabels& m_labels;
+};
+}  // namespace
+
+bool Plot3DImp::LoadPlotSettings(ConfigurationSection* section) {
+  if (!section) return false;
+  {
+    // No 3D axes stored: the section holds no 3D look, and copying it would
+    // give the plot the blank look of an empty chart.
+    std::unique_ptr<ConfigurationSection> area(section->CopyAndChangeSubSection("ChartArea"));
+    std::unique_ptr<ConfigurationSection> axis(area ? area->CopyAndChangeSubSection("Axis3DX") : nullptr);
+    if (!axis) return false;
+  }
+  XrtChart3D& chart = *Chart3D();
+  ChartDrawingHold hold(chart);
+  const bool contoured = IsContoured();
+  const bool gridLines = chart.GetChart3DArea().GetAxis(1).IsShowGridLines();
+  std::unique_ptr<Dummy3DContour> callersLevels;
+  if (!GetContour().IsDefaultLevels()) {
+    callersLevels = std::make_unique<Dummy3DContour>();
+    callersLevels->CopyLevels(GetContour());
+  }
+  int colour = 0;
+  if (section->ReadInt("BeginColor", colour)) m_begin = static_cast<COLORREF>(colour);
+  if (section->ReadInt("EndColor", colour)) m_end = static_cast<COLORREF>(colour);
+  CopyStoredLook(section);
+  // The section itself, as a 2D plot keeps it: the information label's look
+  // ("InfoLabel") is the one the 2D plots of the same settings store.
+  KeepSettingsSection(section->Copy());
+  if (callersLevels) {
+    ContourStyles& styles = callersLevels->GetContourStyles();
+    const std::vector<COLORREF> colours = Ramp(m_begin, m_end, styles.GetNumStyles());
+    for (int i = 1; i <= styles.GetNumStyles(); ++i) styles.GetStyle(i).SetColor(colours[static_cast<size_t>(i) - 1]);
+    GetContour().CopyLevels(*callersLevels);
+  }
+  Chart3DLabels& labels = chart.GetChart3DLabels();
+  if (labels.HasDefaultLabel()) {
+    SetDefaultFontFunctor look(labels);
+    labels.ForEach(look);
+  }
+  SetContoured(contoured);
+  if (contoured)
+    for (int axis = 1; axis <= 3; ++axis) chart.GetChart3DArea().GetAxis(axis).SetShowGridLines(gridLines);
+  SetLegend(GetLegendVisibility());
+  FireLoadPlotSettings();
+  return true;
+}
+
+bool Plot3DImp::SavePlotSettings(ConfigurationSection* section, bool withAxisText) {
+  if (!section) return false;
+  section->WriteInt("BeginColor", static_cast<int>(m_begin));
+  section->WriteInt("EndColor", static_cast<int>(m_end));
+  KeepSettingsSection(section->Copy());
+  return Plot3DBaseImp::SavePlotSettings(section, withAxisText);
 }
 
 void Plot3DImp::SetXScale(double min, double max, double step) {
@@ -273,7 +340,7 @@ void Plot3DImp::UpdateContourLabels() {
       SetContourLevels(m_zmin, m_zmax, -99);
       m_customLevels = false;
     }
-    RemoveContourLevelLabels();
+    FilterContourLabels();
     const int count = GetContour().GetNumLevels();
     chart.SetRepaint(true);
     Xrt3dData* lines = count > 0 ? Xrt3dDataContours(chart.Handle(), 0, count - 1, 0) : nullptr;
@@ -312,10 +379,10 @@ void Plot3DImp::SetUseContourLabels(bool on) {
     return;
   }
   ChartDrawingHold hold(*Chart3D());
-  RemoveContourLevelLabels();
+  FilterContourLabels();
 }
 
-void Plot3DImp::RemoveContourLevelLabels() {
+void Plot3DImp::FilterContourLabels() {
   KeepAllButLevelLabels keep;
   Chart3D()->GetChart3DLabels().RemoveIf(keep);
 }

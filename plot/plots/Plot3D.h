@@ -28,6 +28,12 @@ public:
   void SetUpdatePlot(bool on, bool transfer) override;
   void TransferData() override;
   void ShowAutomaticLegend() override;
+  // A section without 3D axes is refused (false). Levels the caller set
+  // survive a load and take the loaded begin and end colours; a contour
+  // plot stays a contour plot.
+  bool LoadPlotSettings(ConfigurationSection* section) override;
+  // The chart's look and the begin and end colours of the level ramp.
+  bool SavePlotSettings(ConfigurationSection* section, bool withAxisText) override;
   void SetXScale(double min, double max, double step) override;
   void SetYScale(double min, double max, double step) override;
   void SetZScale(double min, double max, double step) override;
@@ -81,7 +87,7 @@ public:
 
 protected:
   // Removes the "cntlev" labels and keeps every other label.
-  void RemoveContourLevelLabels();
+  void FilterContourLabels();
   void SetZRange(double min, double max) {
     m_zmin = min;
     m_zmax = max;

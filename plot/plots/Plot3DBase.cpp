@@ -475,14 +475,21 @@ Chart* Plot3DBaseImp::GetConfigChart(ConfigurationSection* section) {
 }
 
 bool Plot3DBaseImp::LoadPlotSettings(ConfigurationSection* section) {
-  std::unique_ptr<Chart> stored(GetConfigChart(section));
-  if (!stored) return false;
+  if (!section) return false;
   ChartDrawingHold hold(*m_chart3D);
+  CopyStoredLook(section);
+  FireLoadPlotSettings();
+  return true;
+}
+
+void Plot3DBaseImp::KeepSettingsSection(ConfigurationSection* section) { m_settings.reset(section); }
+
+void Plot3DBaseImp::CopyStoredLook(ConfigurationSection* section) {
+  std::unique_ptr<Chart> stored(GetConfigChart(section));
+  if (!stored) return;
   // Looked up, not made: loading leaves the user's settings as they were.
   m_settings.reset(section->CopyAndChangeSubSection(LanguageString::Get(k3DPlotSectionText)));
   m_chart3D->CopyFrom(*stored, false);
-  FireLoadPlotSettings();
-  return true;
 }
 
 bool Plot3DBaseImp::SavePlotSettings(ConfigurationSection* section, bool withAxisText) {

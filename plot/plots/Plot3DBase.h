@@ -120,6 +120,13 @@ public:
   // The font of the label list's default label.
   bool GetDefaultFont(LOGFONT& out);
 
+protected:
+  // Takes the "Plot" part of section as the stored settings and copies the
+  // stored look into the chart; no hold, no signal (the callers do both).
+  void CopyStoredLook(ConfigurationSection* section);
+  // The section later labels take their look from ("InfoLabel"); owned.
+  void KeepSettingsSection(ConfigurationSection* section);
+
 private:
   double AxisMin(int axis) const;
   double AxisMax(int axis) const;

@@ -196,7 +196,7 @@ void PlotTrigContourImp::UpdateContourLabels() {
     SetContourLevels(GetZMinValue(), GetZMaxValue(), -99);
     SetDefaultContourLevels(true);
   }
-  RemoveContourLevelLabels();
+  FilterContourLabels();
   if (!m_trig) return;
 
   // The cells of the lowest and the highest value.

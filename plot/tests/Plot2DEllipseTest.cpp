@@ -56,7 +56,10 @@ TEST_F(PlotWindow, EllipseOutlineRunsClockwiseFromTheTopAndCloses) {
   struct Case {
     int index;  // from 0
     float x, y;
-  } cases[] = {{0, 0, 1}, {119, 2, 0}, {120, 2, 0}, {239, 0, -1}, {240, 0, -1}, {359, -2, 0}, {360, -2, 0}, {479, 0, 1}};
+  } cases[] = {{0, 0, 1}, {119, 2, 0}, {120, 2, 0}, {239, 0, -1}, {240, 0, -1}, {359, -2, 0}, {360, -2, 0}, {479, 0, 1},
+               // Between the extremes the outline follows y = ry * sqrt(1 - x^2 / rx^2):
+               // x = 60 * 2 / 119 gives 0.8635859 (worked out in double precision).
+               {60, 1.0084034f, 0.8635859f}, {179, 1.0084034f, -0.8635859f}, {300, -1.0084034f, -0.8635859f}};
   for (const Case& c : cases) {
     EXPECT_FLOAT_EQ(xs[c.index + 1], c.x) << "point " << c.index;
     EXPECT_FLOAT_EQ(ys[c.index + 1], c.y) << "point " << c.index;

@@ -107,6 +107,12 @@ TEST_F(SettingsPlot, SavingAfterALoadGivesTheSameSection) {
 
 TEST_F(SettingsPlot, LoadedLooksReachTheNewPlotsLinesAndZones) {
   Dress(*m_plot);
+  {
+    // The user gave the regression label a look of its own.
+    Chart2DLabel label;
+    ASSERT_GT(m_plot->GetChart()->GetChartLabels().FindLabel("Regression Label", &label), 0);
+    label.Get2DImp()->GetInterior().SetBackgroundColor(RGB(12, 34, 56));
+  }
   XMLSection document(m_dir.File("settings.xml").c_str());
   std::unique_ptr<ConfigurationSection> section(document.CreateSubSection("Plot"));
   section->WriteKey("Name", "mine");
@@ -127,6 +133,33 @@ TEST_F(SettingsPlot, LoadedLooksReachTheNewPlotsLinesAndZones) {
   EXPECT_EQ(limit.GetColor(), RGB(0, 128, 0)) << "the named limit's stored line";
   EXPECT_EQ(limit.GetWidth(), 3);
   EXPECT_EQ(other->GetAlarmZoneFillColor(1), RGB(250, 200, 0)) << "the zone's stored look, by style name";
+  // A named limit found in the loaded section labels itself under its name;
+  // the look given to that label comes back on the next plot's limit.
+  imp.SetXLimit(1, 2.5, "x limit", "Upper", RGB(0, 0, 255), 2);
+  const auto limitLabelOf = [](Plot2D& plot, Chart2DLabel& label) {
+    const std::string name = "Limit " + std::to_string(plot.GetImp2D()->GetXLimitSeries(1));
+    return plot.GetChart()->GetChartLabels().FindLabel(name.c_str(), &label) > 0;
+  };
+  {
+    Chart2DLabel label;
+    ASSERT_TRUE(limitLabelOf(*other, label));
+    EXPECT_EQ(label.GetUniqueName(), CString("Upper"));
+    label.Get2DImp()->GetInterior().SetBackgroundColor(RGB(65, 43, 21));
+    ASSERT_TRUE(other->SavePlotSettings(section.get(), true));
+  }
+  {
+    auto third = NewPlot();
+    ASSERT_TRUE(third->LoadPlotSettings(section.get()));
+    third->GetImp2D()->SetXLimit(1, 2.5, "x limit", "Upper", RGB(0, 0, 255), 2);
+    Chart2DLabel label;
+    ASSERT_TRUE(limitLabelOf(*third, label));
+    EXPECT_EQ(label.Get2DImp()->GetInterior().GetBackgroundColor(), RGB(65, 43, 21));
+  }
+  // A regression label made after the load takes its stored look.
+  imp.ShowRegressionLine(true, true);
+  Chart2DLabel regression;
+  ASSERT_GT(other->GetChart()->GetChartLabels().FindLabel("Regression Label", &regression), 0);
+  EXPECT_EQ(regression.Get2DImp()->GetInterior().GetBackgroundColor(), RGB(12, 34, 56));
   // New marks take the stored marking style.
   other->AddMarkedPoints(-1, {{1, 1}});
   EXPECT_EQ(imp.GetMarkingStyle(0).symbol, 5);

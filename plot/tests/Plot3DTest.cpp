@@ -497,6 +497,31 @@ TEST_F(Plot3DFixture, ContourLabelsMarkEachLevelAndLeaveUserLabels) {
 
 namespace {
 
+TEST_F(Plot3DFixture, AnAutomaticLegendIsShownOnlyWithoutContourLabels) {
+  std::vector<double> xs, ys;
+  m_plot->SetMeshSize(11, 11);
+  m_plot->SetFunction(new RecordingFunction(false, &xs, &ys));
+  m_plot->SetFunctionRegion(0, 1, 0, 2);
+  m_plot->SetLegend(LegendAutomatic);
+  auto& legend = Imp().Chart3D()->GetLegend();
+  struct Case {
+    bool labels;
+    bool shown;
+  } const cases[] = {{true, false}, {false, true}, {true, false}};
+  for (const Case& c : cases) {
+    m_plot->SetUseContourLabels(c.labels);
+    m_plot->SetUpdatePlot(false, true);
+    m_plot->SetUpdatePlot(true, true);
+    EXPECT_EQ(legend.IsVisible(), c.shown) << "contour labels " << c.labels;
+  }
+  // A legend the user asked for stays, labels or not.
+  m_plot->SetLegend(LegendShown);
+  m_plot->SetUseContourLabels(true);
+  m_plot->SetUpdatePlot(false, true);
+  m_plot->SetUpdatePlot(true, true);
+  EXPECT_TRUE(legend.IsVisible());
+}
+
 TEST_F(Plot3DFixture, ALabelsPictureLayoutIsItsTextAreasOwnAndSharedByEveryObjectOnIt) {
   auto& labels = dynamic_cast<XrtChart3DLabels&>(Imp().Chart3D()->GetChart3DLabels());
   LabelInfo info;
@@ -705,6 +730,48 @@ std::string Plot3DFileText(const std::string& path) {
   return text.str();
 }
 
+TEST_F(Plot3DFixture, LoadedSettingsKeepTheCallersLevelsInTheLoadedColoursAndAContourStaysAContour) {
+  plottest::TempDir dir;
+  XMLSection document(dir.File("look.xml").c_str());
+  std::unique_ptr<ConfigurationSection> section(document.CreateSubSection("Look"));
+  // A surface plot with its own level colours is saved.
+  m_plot->SetContoured(false);
+  m_plot->SetContourColors(RGB(10, 20, 30), RGB(200, 100, 50), false);
+  ASSERT_TRUE(m_plot->SavePlotSettings(section.get(), true));
+  int stored = 0;
+  ASSERT_TRUE(section->ReadInt("BeginColor", stored));
+  EXPECT_EQ(static_cast<COLORREF>(stored), RGB(10, 20, 30));
+  ASSERT_TRUE(section->ReadInt("EndColor", stored));
+  EXPECT_EQ(static_cast<COLORREF>(stored), RGB(200, 100, 50));
+
+  // A contour plot whose caller set three levels loads it.
+  Plot3D contour(&m_parent, CRect(0, 0, 600, 400), 8, WS_VISIBLE);
+  contour.SetContoured(true);
+  const double levels[] = {1, 2, 3};
+  contour.SetContourLevels(levels, 3);
+  ASSERT_TRUE(contour.LoadPlotSettings(section.get()));
+  std::vector<double> read;
+  contour.GetContourLevels(read);
+  EXPECT_EQ(read, (std::vector<double>{1, 2, 3}));
+  EXPECT_TRUE(contour.IsContoured()) << "the stored surface look does not turn the contour into a surface";
+  COLORREF begin = 0, end = 0;
+  contour.GetContourColors(begin, end);
+  EXPECT_EQ(begin, RGB(10, 20, 30));
+  EXPECT_EQ(end, RGB(200, 100, 50));
+  ContourStyles& styles = contour.Imp()->GetContour().GetContourStyles();
+  ASSERT_EQ(styles.GetNumStyles(), 4);
+  EXPECT_EQ(styles.GetStyle(1).GetColor(), RGB(10, 20, 30));
+  EXPECT_EQ(styles.GetStyle(4).GetColor(), RGB(200, 100, 50));
+
+  // A section without 3D axes holds no 3D look and is refused.
+  XMLSection other(dir.File("other.xml").c_str());
+  std::unique_ptr<ConfigurationSection> empty(other.CreateSubSection("Empty"));
+  empty->WriteKey("Name", "nothing");
+  EXPECT_FALSE(contour.LoadPlotSettings(empty.get()));
+  contour.GetContourLevels(read);
+  EXPECT_EQ(read, (std::vector<double>{1, 2, 3}));
+}
+
 TEST_F(Plot3DFixture, SettingsSavedAfterALoadAreTheSameAndTheInfoLabelTakesItsStoredLook) {
   View3D view;
   view.perspective = 35;
@@ -747,13 +814,13 @@ TEST_F(Plot3DFixture, SettingsSavedAfterALoadAreTheSameAndTheInfoLabelTakesItsSt
   EXPECT_EQ(Plot3DFileText(saved), Plot3DFileText(again));
   EXPECT_NE(Plot3DFileText(saved).find("ZRotation=\"110\""), std::string::npos);
 
-  // The information label of a loaded plot looks as the stored "InfoLabel".
+  // The information label of a loaded plot looks as the stored "InfoLabel",
+  // kept where a 2D plot of the same settings keeps it: in the section itself.
   XMLSection document(dir.File("info.xml").c_str());
   std::unique_ptr<ConfigurationSection> section(document.CreateSubSection("Settings"));
   ASSERT_TRUE(m_plot->SavePlotSettings(section.get(), true));
   {
-    std::unique_ptr<ConfigurationSection> plot(section->CreateSubSection("Plot"));
-    Chart3DLabel stored(new ConfigDataChart3DLabel(*plot, "InfoLabel"));
+    Chart3DLabel stored(new ConfigDataChart3DLabel(*section, "InfoLabel"));
     stored.Get3DImp()->GetInterior().SetBackgroundColor(RGB(9, 8, 7));
     stored.Get3DImp()->SetFont3DSize(44);
   }
