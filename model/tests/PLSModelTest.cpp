@@ -183,6 +183,16 @@ TEST_F(PLSModelTest, StandardErrorsAndCrossValidatedErrorsInTheUnitsOfTheData) {
     ss += static_cast<double>(octane[i][1]) * octane[i][1];
   }
   EXPECT_NEAR(model->GetRMSEcv(3)[1], std::sqrt(ss / 60), 1e-5);
+  // The spread of the cross-validated errors in the options' units (here
+  // the data's), Y terms by components: divisor n - 1 about their mean.
+  double mean = 0;
+  for (int i = 1; i <= 60; ++i) mean += octane[i][1] / 60.0;
+  double spread = 0;
+  for (int i = 1; i <= 60; ++i) spread += (octane[i][1] - mean) * (octane[i][1] - mean);
+  const NCDataMatrix<float> errorSpread = model->GetCVPredictionErrorStdDev();
+  ASSERT_EQ(errorSpread.SizeRows(), 1);
+  ASSERT_EQ(errorSpread.SizeColumns(), 3);
+  EXPECT_NEAR(errorSpread[1][3], std::sqrt(spread / 59), 1e-5 * std::sqrt(spread / 59));
 
   // The observation risk by hand, in scaled units: the cross-validated
   // error's square and the fitted residual's square, each with the residual
