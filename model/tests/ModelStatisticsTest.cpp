@@ -117,6 +117,33 @@ TEST_F(ModelStatisticsTest, AdjustedStatisticsAndTheirEdges) {
   EXPECT_EQ(tdf, 9.0f);
 }
 
+// A wide model (250 terms, 200 observations, one component): the model's
+// distance has sqrt(198 x 99) = 140.007 degrees of freedom, fewer than the
+// terms, so the critical distance counts min(140.007, 100) + sqrt(250 -
+// 140.007) = 110.488 terms (the terms beyond the model's degrees of freedom
+// add their square root), less the component, over 200 / 198.
+TEST(ModelStatisticsWideTest, TheCriticalDistanceOfManyTermsAddsTheRootOfThoseBeyondTheModelsFreedom) {
+  constexpr int N = 200, K = 250;
+  NCDataMatrix<float> X(N, K, 0.0f);
+  unsigned seed = 7;
+  for (int i = 1; i <= N; ++i)
+    for (int k = 1; k <= K; ++k) {
+      seed = seed * 1103515245u + 12345u;
+      X(i, k, static_cast<float>((seed >> 8) % 2001) / 1000.0f - 1.0f);
+    }
+  const std::unique_ptr<PSData> data = modeltest::CentredData(X);
+  ReferenceModel* model = new ReferenceModel(1, nullptr, nullptr);
+  NCDataMatrix<float> T(1, N, 0.0f), P(1, K, 0.0f);
+  for (int i = 1; i <= N; ++i) T(1, i, X[i][1]);
+  P(1, 1, 1.0f);
+  model->Fit(*data, T, P);
+  EXPECT_NEAR(model->GetDModModelDF(1), 140.0071427, 1e-3);
+  const double df1 = 108.39287048288163;  // (110.4877 - 1) / (200 / 198)
+  const double expected = std::sqrt(Sta::FFTest(static_cast<float>(df1), 140.0071427f, 0.05f));
+  EXPECT_NEAR(model->GetDModXCrit(1, 0.95f, TriState::Yes), expected, 1e-4 * expected);
+  model->DecrementUseCount();
+}
+
 TEST_F(ModelStatisticsTest, CorrelationScaledScoresAndLeverages) {
   const NCDataMatrix<float> pCorr = model->GetPCorr();
   ASSERT_EQ(pCorr.SizeRows(), 2);

@@ -158,6 +158,22 @@ TEST_F(PCAPredictionsTest, AnObservationBeyondTheScoreRangeIsFartherAway) {
   const NCDataVector<float> combined = predictions->GetDModXCombined(2, TriState::No, TriState::No);
   EXPECT_GT(combined[1], plain[1]);
   for (int i = 2; i <= 50; ++i) EXPECT_EQ(combined[i], plain[i]) << i;
+  // By hand: each component's score range widened by half its score
+  // standard deviation on both sides; the squared distance outside it, in
+  // units of the score variance and weighted by the X residual variance
+  // after that component, adds to the squared DModX.
+  NCDataVector<float> variance;
+  model->GetTVariance(variance, nullptr, nullptr);
+  const NCDataMatrix<float> T = predictions->GetT();
+  double outside = 0;
+  for (int j = 1; j <= 2; ++j) {
+    const double v = variance[j], s = std::sqrt(v), t = T[j][1];
+    const double hi = model->GetTMax(j) + s / 2, lo = model->GetTMin(j) - s / 2;
+    const double beyond = t > hi ? t - hi : t < lo ? lo - t : 0.0;
+    outside += model->GetXResidualVariance(j) * beyond * beyond / v;
+  }
+  ASSERT_GT(outside, 0.0) << "the first observation lies beyond a score range";
+  EXPECT_NEAR(combined[1], std::sqrt(outside + double(plain[1]) * plain[1]), 1e-4 * combined[1]);
   EXPECT_LT(predictions->GetPModXCombined(2)[1], predictions->GetPModX(2)[1]);
 }
 

@@ -183,6 +183,32 @@ TEST_F(PLSModelTest, StandardErrorsAndCrossValidatedErrorsInTheUnitsOfTheData) {
     ss += static_cast<double>(octane[i][1]) * octane[i][1];
   }
   EXPECT_NEAR(model->GetRMSEcv(3)[1], std::sqrt(ss / 60), 1e-5);
+  // The spread of the cross-validated errors in the options' units (here
+  // the data's), Y terms by components: divisor n - 1 about their mean.
+  double mean = 0;
+  for (int i = 1; i <= 60; ++i) mean += octane[i][1] / 60.0;
+  double spread = 0;
+  for (int i = 1; i <= 60; ++i) spread += (octane[i][1] - mean) * (octane[i][1] - mean);
+  const NCDataMatrix<float> errorSpread = model->GetCVPredictionErrorStdDev();
+  ASSERT_EQ(errorSpread.SizeRows(), 1);
+  ASSERT_EQ(errorSpread.SizeColumns(), 3);
+  EXPECT_NEAR(errorSpread[1][3], std::sqrt(spread / 59), 1e-5 * std::sqrt(spread / 59));
+
+  // The observation risk by hand, in scaled units: the cross-validated
+  // error's square and the fitted residual's square, each with the residual
+  // variance added (of the whole Y block, or of the term alone).
+  const NCDataMatrix<float> fitted = model->GetYResiduals(3, false, false, TriState::No);
+  const double V = model->GetYResidualVariance(3), s2 = model->GetS2VarY(3)[1];
+  ASSERT_GT(V, 0.0);
+  ASSERT_GT(s2, 0.0);
+  const NCDataVector<float> risk = model->GetORisk(3), termRisk = model->GetORisk(3, 1);
+  ASSERT_EQ(risk.Size(), 60);
+  for (int i : {1, 17, 60}) {
+    const double p = double(scaled[i][1]) * scaled[i][1], r = double(fitted[i][1]) * fitted[i][1];
+    EXPECT_NEAR(risk[i], std::sqrt((p + V) / (r + V)), 1e-5) << i;
+    EXPECT_NEAR(termRisk[i], std::sqrt((p + s2) / (r + s2)), 1e-5) << i;
+  }
+  EXPECT_EQ(model->GetORisk(3, 2)[1], -99.0f) << "no second Y term";
 }
 
 // VIP over the original variables of a model whose first 16 X variables are

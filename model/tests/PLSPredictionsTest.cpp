@@ -3,6 +3,8 @@
 // Y predictions outside the workset, and the Y statistics of new rows.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cmath>
 #include <memory>
 #include <string>
@@ -114,6 +116,17 @@ TEST_F(PLSPredictionsTest, NewRowsHaveAPredictionErrorAndAFairerDistance) {
       EXPECT_NEAR(renamedD[i], ownD[i], 1e-6) << i;
     else
       EXPECT_NEAR(ownD[i], renamedD[i] * g, 1e-5) << i;
+  }
+  // By hand for a new row: the root of its scaled residuals' sum of
+  // squares over the Y terms less the components (two terms: 2 with no
+  // component, and 1 at least with two).
+  for (int a : {0, A}) {
+    const NCDataMatrix<float> scaled = renamed->GetYResiduals(a, false, false, TriState::No);
+    const NCDataVector<float> d = renamed->GetDModY(a, TriState::No);
+    for (int i : {11, 30}) {
+      const double ss = double(scaled[i][1]) * scaled[i][1] + double(scaled[i][2]) * scaled[i][2];
+      EXPECT_NEAR(d[i], std::sqrt(ss / std::max(2 - a, 1)), 1e-5) << "a " << a << ", row " << i;
+    }
   }
   const NCDataVector<float> p = renamed->GetPModY(A);
   for (int i = 1; i <= 30; ++i) {

@@ -376,6 +376,15 @@ TEST_F(ProjectModelsTest, AnUnreadableModelIsReportedAndKept) {
   // A number the project does not know.
   EXPECT_EQ(project->GetModel(8), nullptr);
   EXPECT_EQ(std::string(entries.back().text.GetString()), "Model 8 does not exist.");
+  // Neither the model nor its piped data: reported, and the workset and its
+  // record stay for the user to delete or store again.
+  source->DeleteSource("ncmodel1");
+  source->DeleteSource("ncwsdata1");
+  EXPECT_EQ(project->GetModel(1), nullptr);
+  EXPECT_EQ(std::string(entries.back().text.GetString()), "Model 1 does not exist.");
+  EXPECT_TRUE(StreamExists("ncwsspec1"));
+  EXPECT_TRUE(StreamExists("ncmodelinfo1"));
+  EXPECT_EQ(project->GetNumModels(), 1);
 }
 
 TEST_F(ProjectModelsTest, AFittedModelIsReadFromItsStream) {

@@ -18,7 +18,10 @@ BOOL CRichEditCtrl::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id)
 void CRichEditCtrl::SetWindowText(LPCTSTR text) {
   m_selStart = 0;
   m_selEnd = GetTextLength();
-  m_hasInsertFormat = false;
+  // New text replaces the old with its formatting: it takes the default
+  // format, as text typed into an empty control would.
+  m_insertFormat = m_default;
+  m_hasInsertFormat = true;
   ReplaceSel(text);
   m_selStart = m_selEnd = 0;
 }

@@ -158,7 +158,7 @@ void NCProject::RemoveProject() {
   std::vector<NCProject*>& list = OpenProjectList();
   auto found = std::find(list.begin(), list.end(), this);
   if (found == list.end()) return;
-  DumpCachedPredictions(0);
+  CacheClear();
   list.erase(found);
   DecrementUseCount();
 }
@@ -396,7 +396,7 @@ void NCProject::GetProjectOptions(NCProjectOptions* copy) const {
 }
 
 void NCProject::SetProjectOptions(const NCProjectOptions& options) {
-  DumpCachedPredictions(0);
+  CacheClear();
   projectOptions = options;
   SetProjectModelOptions(options);
   Send(ProjectOptionsChanged, 0, nullptr, nullptr);

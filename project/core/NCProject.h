@@ -499,6 +499,10 @@ private:
   const NCPredictions* GetCachedPredictions(int key) const;
   void RemovedCachedPredictions(int model) const;
   void ClearPredictionCache() const;
+  // Every cache that depends on the project's data or options: the live
+  // models' and predictions' matrices, the prediction cache and the kept
+  // primary dataset.
+  void CacheClear() const;
   void AddPLSDAData(const PredictiveModel& model, NCDataMatrix<float>& data,
                     const NCIntegralVector<unsigned long, 0>& observationIDs,
                     NCIntegralVector<unsigned long, 0>& variableIDs) const;

@@ -79,6 +79,23 @@ void NCProject::ClearPredictionCache() const {
   for (const auto& [key, predictions] : released) predictions->DecrementUseCount();
 }
 
+void NCProject::CacheClear() const {
+  for (ConstructDestructMessage* object = FindFirstObject(ProjectionModel::GetClassID()); object != nullptr;
+       object = FindNextObject(ProjectionModel::GetClassID(), object)) {
+    auto* model = dynamic_cast<ProjectionModel*>(object);
+    if (model != nullptr && model->GetProject() == this) model->ClearCache();
+  }
+  for (ConstructDestructMessage* object = FindFirstObject(NCPredictions::GetClassID()); object != nullptr;
+       object = FindNextObject(NCPredictions::GetClassID(), object)) {
+    auto* predictions = dynamic_cast<NCPredictions*>(object);
+    if (predictions != nullptr && predictions->GetProject() == this) predictions->ClearCache();
+  }
+  ClearPredictionCache();
+  // A primary dataset with unsaved changes stays held, so that the next
+  // save still writes them.
+  if (primaryDataSetHold.Get() != nullptr && !primaryDataSetHold->IsDirty()) primaryDataSetHold.Reset();
+}
+
 void NCProject::DumpCachedPredictions(int model) const {
   // No model has the number 0: asking for it drops every entry, which is
   // what a change of the whole project's data needs.

@@ -155,6 +155,7 @@ TEST(BatchContributionLabel, GroupsOfPoints) {
        points({{"B1", 1}, {"B2", 2}, {"B3", 3}, {"B4", 4}, {"B5", 5}}), "(Group 2 - Group 1)"},
       {points({{"", 1}, {"", 2}, {"", 3}, {"", 4}}), {}, "(Avg:Group)"},
       {points({{"B1", -99}, {"B1", 2.5f}, {"B2", 3}}), {}, "({B1:--:2.5; B2:3})"},
+      {points({{"B1", 1}, {"", 2}}), {}, "({B1:1; Avg:2})"},
       {{}, {}, "()"},
   };
   for (const Case& c : cases)

@@ -55,6 +55,11 @@ TEST(PLSTreesCut, TwelveObservationsAreCutOnlyAtSixOrSeven) {
   const NCDataVector<float> weights = trees.GetAllCutWeights(atSeven.y, atSeven.t, 2);
   ASSERT_EQ(weights.Size(), 12);
   for (int a = 1; a <= 12; ++a) EXPECT_EQ(weights[a] != -99.0f, a >= 5 && a <= 8) << a;
+  // The weights by numpy (alpha = beta = 0.3): 0.7 x (0.3 x the Y variances
+  // of both sides over that of all + 0.7 x the same of the scores) + 0.3 x
+  // the squared difference of the group sizes over N squared.
+  const double byNumpy[] = {0.48617682368890164, 0.38742264685800004, 0.2632819584203468, 0.3893069622581932};
+  for (int a = 5; a <= 8; ++a) EXPECT_NEAR(weights[a], byNumpy[a - 5], 1e-5) << a;
   EXPECT_EQ(trees.FindOptimalCutByPolynom(atSeven.y, atSeven.t), 7);
   EXPECT_EQ(trees.FindOptimalCutByPolynom(StepAt(12, 6).y, StepAt(12, 6).t), 6);
   // A smallest weight at 5 or 8 leaves too few on one side; without the

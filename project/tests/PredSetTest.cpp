@@ -238,6 +238,11 @@ TEST_F(PredSetTest, EditorInsertsInDatasetOrderAndWorksOnACopyUntilSaved) {
   projecttest::DataSetHold primary(project->GetDataSet(1));
   const NCIntegralVector<unsigned long, 0> ids = *primary->GetObservationIDs();
   std::unique_ptr<PredSetManipulator> editor(project->GetPredSetManipulator(true));
+  // An observation the set holds already is not inserted again, and the
+  // editor has nothing to save.
+  editor->InsertObservation(1, ids[3]);
+  EXPECT_EQ(editor->SizeObservations(), 9);
+  EXPECT_FALSE(editor->IsDirty());
   editor->Clear();
   EXPECT_THROW(editor->Save(), NCError);
   EXPECT_TRUE(editor->IsDirty()) << "a refused save keeps the flag";

@@ -11,6 +11,7 @@
 
 #include "dataset/dataset/NCDataSet.h"
 #include "dataset/descriptors/VariableInfo.h"
+#include "model/cache/MatrixCache.h"
 #include "model/info/ModelInfo.h"
 #include "model/pls/NCPLSModel.h"
 #include "dataset/testing/MemoryStreamSource.h"
@@ -84,6 +85,42 @@ TEST(ProjectDataSetRelease, TheFitRunsWithoutTheValuesAndTheSavedProjectHoldsThe
   DataSetHold dataSet(reopened->GetDataSet(1));
   ASSERT_NE(dataSet.Get(), nullptr);
   ExpectSameTable(*dataSet->GetData(), original);
+  dataSet = DataSetHold();
+  reopened->RemoveProject();
+}
+
+// New project options may change what any derived result would be: the
+// matrices a live model keeps are dropped, and the project lets go of the
+// primary dataset it kept loaded (a dataset with unsaved changes stays).
+TEST(ProjectDataSetRelease, NewProjectOptionsEmptyTheLiveModelsMatricesAndLetTheKeptDatasetGo) {
+  MemoryStreamSource source;
+  ProjectHold project;
+  DataSetHold dataSet = SmallTableInNewProject(project, source);
+  ASSERT_NE(dataSet.Get(), nullptr);
+  ASSERT_EQ(projecttest::SaveDefaultWorkset(*project, dataSet.Get(), ModelTypeE::PCA_X), 1);
+  ProjectionModel* model = project->GetModel(1);
+  ASSERT_NE(model, nullptr);
+  dynamic_cast<NCPCModel&>(*model).AutoFit(nullptr);
+  ASSERT_GE(model->GetComponents(), 1);
+  const MatrixID leverages(0, MatrixID::XLeverages, 0);
+  model->GetOLevX();
+  ASSERT_NE(model->GetCachedMatrix(leverages), nullptr) << "the project keeps derived matrices";
+  project->SetProjectOptions(*project->GetProjectOptions());
+  EXPECT_EQ(model->GetCachedMatrix(leverages), nullptr);
+  model->DecrementUseCount();
+  dataSet = DataSetHold();
+  ASSERT_TRUE(project->Save());
+  project->RemoveProject();
+  project = ProjectHold();
+
+  // Read from its stream, dataset 1 is kept loaded by the project.
+  ProjectHold reopened = OpenedProject(source);
+  ASSERT_NE(reopened.Get(), nullptr);
+  dataSet = DataSetHold(reopened->GetDataSet(1));
+  ASSERT_NE(dataSet.Get(), nullptr);
+  ASSERT_EQ(dataSet->GetUseCount(), 2) << "this test's hold and the project's";
+  reopened->SetProjectOptions(*reopened->GetProjectOptions());
+  EXPECT_EQ(dataSet->GetUseCount(), 1) << "the project no longer keeps dataset 1";
   dataSet = DataSetHold();
   reopened->RemoveProject();
 }

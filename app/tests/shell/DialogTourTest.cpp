@@ -2151,11 +2151,16 @@ void OzmiraDialogTour::TypeASizeOfAtMostFourCharacters() {
                             std::to_string(size->y + kEditRow / 2) + " click 1";
   ASSERT_EQ(0, std::system(click.c_str()));
   ASSERT_EQ(0, std::system("xdotool type --delay 20 123456"));
-  EXPECT_TRUE(AskUntil([&] {
-    dump = Dialogs();
-    const Win* typed = Find(dump, "ComboBox", 12055);
-    return typed != nullptr && typed->text == "1234";
-  })) << "the size box does not hold the first four characters typed:\n" << dump.text;
+  // The dialog's combo box of that identifier shows the text.
+  auto boxShows = [&](int id, const std::string& text) {
+    return AskUntil([&] {
+      dump = Dialogs();
+      const Win* box = Find(dump, "ComboBox", id);
+      return box != nullptr && box->text == text;
+    });
+  };
+  EXPECT_TRUE(boxShows(12055, "1234")) << "the size box does not hold the first four characters typed:\n"
+                                       << dump.text;
   // A click on the second row of the open style list ("Regular", "Bold",
   // "Italic", "Bold Italic") chooses "Bold".
   const Win* style = Find(dump, "ComboBox", 12056);
@@ -2163,13 +2168,18 @@ void OzmiraDialogTour::TypeASizeOfAtMostFourCharacters() {
   const std::string bold = "xdotool mousemove --sync " + std::to_string(style->x + 10) + " " +
                            std::to_string(style->y + kEditRow + 2 + kListRow + kListRow / 2) + " click 1";
   ASSERT_EQ(0, std::system(bold.c_str()));
-  EXPECT_TRUE(AskUntil([&] {
-    dump = Dialogs();
-    const Win* chosen = Find(dump, "ComboBox", 12056);
-    return chosen != nullptr && chosen->text == "Bold";
-  })) << "a click on the style list's second row does not choose Bold:\n" << dump.text;
+  EXPECT_TRUE(boxShows(12056, "Bold")) << "a click on the style list's second row does not choose Bold:\n"
+                                       << dump.text;
   EXPECT_EQ(0, std::system("xdotool mousemove --sync 2 2"));
+  // At 1234 points the sample box holds only the room above the letters.
   SteadyShot("font-page-open-lists");
+  // A size the box can show: the sample is drawn bold at 36 points.
+  ASSERT_EQ(0, std::system(click.c_str()));
+  ASSERT_EQ(0, std::system("xdotool key --delay 20 End BackSpace BackSpace BackSpace BackSpace"));
+  ASSERT_EQ(0, std::system("xdotool type --delay 20 36"));
+  EXPECT_TRUE(boxShows(12055, "36")) << "the size box does not take a new size:\n" << dump.text;
+  EXPECT_EQ(0, std::system("xdotool mousemove --sync 2 2"));
+  SteadyShot("font-page-bold-sample");
   ASSERT_NO_FATAL_FAILURE(Cancel(Dialogs(), "the typed font size"));
 }
 

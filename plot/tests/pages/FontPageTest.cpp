@@ -16,6 +16,7 @@
 #include "platform/win/ModuleResources.h"
 #include "platform/win/Resources.h"
 #include "platform/window/CDC.h"
+#include "platform/window/CRichEditCtrl.h"
 #include "platform/window/GdiObjects.h"
 #include "platform/window/SystemServices.h"
 #include "platform/testing/ToolOutput.h"
@@ -176,6 +177,38 @@ TEST_F(FontPageTest, StylesCheckBoxesAndSizeTextsEditEveryFont) {
   Run(other, [&](CPropertyPage& p) { pagetest::EditCombo(p, 12055, "abc"); });
   three.GetLogFont(f);
   EXPECT_EQ(f.lfHeight, 0);
+}
+
+// The sample shows the text in the font as it is now: each choice of a
+// style, a typed size or an effect redraws the whole sample in it.
+TEST_F(FontPageTest, TheSampleFollowsEveryChoiceOfStyleSizeAndEffect) {
+  RunOnOneFont([&](CPropertyPage& p) {
+    auto& sample = ui::test::Driver::Get<CRichEditCtrl>(p, 12146);
+    auto sampleFormat = [&] {
+      const ui::RichDocument doc = sample.GetDocument();
+      EXPECT_EQ(doc.paragraphs.size(), 1u);
+      EXPECT_EQ(doc.paragraphs.front().runs.size(), 1u) << "the whole sample in one format";
+      return doc.paragraphs.front().runs.front().format;
+    };
+    ASSERT_FALSE(Text(p, 12146).IsEmpty());
+    EXPECT_FALSE(sampleFormat().bold);
+    EXPECT_NEAR(sampleFormat().heightTwips, 200, 20);
+    m_driver.ChooseComboEntry(p, 12056, 1);  // Bold
+    EXPECT_TRUE(sampleFormat().bold);
+    EXPECT_FALSE(sampleFormat().italic);
+    m_driver.Type(p, 12055, "123456");
+    EXPECT_EQ(Text(p, 12055), CString("1234"));
+    // 1234 points are 24680 twips; the font holds its height in whole
+    // pixels, so the sample may be a pixel's worth (15 twips at 96 dpi) off.
+    EXPECT_NEAR(sampleFormat().heightTwips, 24680, 20);
+    EXPECT_TRUE(sampleFormat().bold) << "a typed size keeps the style";
+    m_driver.ChooseComboEntry(p, 12056, 3);  // Bold Italic
+    m_driver.Click(p, 12083);
+    m_driver.Click(p, 12076);
+    const ui::RichCharFormat last = sampleFormat();
+    EXPECT_TRUE(last.bold && last.italic && last.underline && last.strikeOut);
+    EXPECT_EQ(last.face, "DejaVu Sans");
+  });
 }
 
 // The face, style and size boxes show their lists open beside each other; a
