@@ -83,16 +83,21 @@ void PressCloseBox(wxWindow* widget) {
   gdk_event_free(event);
 }
 
-TEST(WxScreenModal, AWindowOfItsOwnStaysUsableWhileAModalDialogRuns) {
-  std::string why;
-  if (!WxScreenBackendStarted(why)) GTEST_SKIP() << why;
+// The tests' dialog: an OK button in a small box with a caption.
+void RegisterModalDialog(const char* caption) {
   ui::DialogTemplate t;
   t.id = kModalDialog;
-  t.caption = "Modal";
+  t.caption = caption;
   t.rect = CRect(0, 0, 200, 100);
   t.controls = {{ui::WidgetKind::Button, IDOK, "OK", CRect(140, 80, 195, 95), WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON,
                  0}};
   ui::DialogTemplates::Register(t);
+}
+
+TEST(WxScreenModal, AWindowOfItsOwnStaysUsableWhileAModalDialogRuns) {
+  std::string why;
+  if (!WxScreenBackendStarted(why)) GTEST_SKIP() << why;
+  RegisterModalDialog("Modal");
 
   CFrameWnd owner;
   ASSERT_TRUE(owner.Create(nullptr, "Owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 400, 300)));
@@ -130,13 +135,7 @@ TEST(WxScreenModal, AWindowOfItsOwnStaysUsableWhileAModalDialogRuns) {
 TEST(WxScreenModal, ADialogWithoutASystemMenuHasNoCloseBox) {
   std::string why;
   if (!WxScreenBackendStarted(why)) GTEST_SKIP() << why;
-  ui::DialogTemplate t;
-  t.id = kModalDialog;
-  t.caption = "Question";
-  t.rect = CRect(0, 0, 200, 100);
-  t.controls = {{ui::WidgetKind::Button, IDOK, "OK", CRect(140, 80, 195, 95), WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON,
-                 0}};
-  ui::DialogTemplates::Register(t);
+  RegisterModalDialog("Question");
   CFrameWnd owner;
   ASSERT_TRUE(owner.Create(nullptr, "Owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 400, 300)));
   auto deletable = [](CWnd& window) {
