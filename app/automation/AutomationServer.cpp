@@ -54,6 +54,20 @@ bool SetClassKeyText(const std::string& key, const std::string& value, std::stri
   return false;
 }
 
+// A named value of a key of the classes root (the key is made when missing).
+bool SetClassKeyValue(const std::string& key, const char* name, const std::string& value, std::string* error) {
+  HKEY handle = nullptr;
+  LSTATUS status = RegCreateKey(HKEY_CLASSES_ROOT, key.c_str(), &handle);
+  if (status == ERROR_SUCCESS) {
+    status = RegSetValueEx(handle, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
+                           static_cast<DWORD>(value.size() + 1));
+    RegCloseKey(handle);
+  }
+  if (status == ERROR_SUCCESS) return true;
+  if (error) *error = "cannot write the registry value " + key + "\\" + name;
+  return false;
+}
+
 }  // namespace
 
 bool WriteClassKeys(std::string* error) {
@@ -74,6 +88,11 @@ bool WriteClassKeys(std::string* error) {
     };
     for (const auto& [key, value] : keys)
       if (!SetClassKeyText(key, value, error)) return false;
+    // Each object lives on the program's user-interface thread, and the
+    // class names the module it belongs to.
+    if (!SetClassKeyValue(clsidKey + "\\LocalServer32", "ThreadingModel", "apartment", error) ||
+        !SetClassKeyValue(clsidKey, "AppID", kApplicationId, error))
+      return false;
   }
   return true;
 }
@@ -94,7 +113,7 @@ void UnregisterAutomationClasses() {
   for (const ClassInfo& info : Classes()) AutomationClasses::Unregister(info.clsid);
 }
 
-std::string AutomationPythonClient() { return AutomationTypes::PythonClient(AllInterfaces()); }
+std::string AutomationPythonClient() { return AutomationTypes::PythonClient(AllInterfaces(), kTypeLibraryHelp); }
 
 AutomationServer::AutomationServer() = default;
 AutomationServer::~AutomationServer() { RevokeClassObjects(); }

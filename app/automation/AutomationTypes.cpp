@@ -21,19 +21,32 @@ AutomationInterface MakeInterface(const char* name, const char* iid, std::vector
   return AutomationInterface{name, TypesGuid(iid), std::move(members), events};
 }
 
+// The interface's and its members' documentation: "<name> Interface" and
+// each member's declaration in the published form, in member order.
+AutomationInterface TypeDocumented(AutomationInterface type, std::vector<const char*> declarations) {
+  type.help = std::string(type.name) + " Interface";
+  for (std::size_t i = 0; i < type.members.size() && i < declarations.size(); ++i)
+    type.members[i].help = declarations[i];
+  return type;
+}
+
 AutomationMember M(const char* name, std::vector<AutomationParam> in, VARTYPE result = VT_EMPTY) {
   return AutomationMember{name, 0, K::Method, std::move(in), result};
 }
 
-AutomationInterface MakeVectorType(const char* name, const char* iid, VARTYPE element, const char* input) {
-  return MakeInterface(name, iid,
-                       {M("GetSize", {}, kLong), M("GetData", {{"nPos", kLong}}, element),
-                        M("SetData", {{"nPos", kLong}, {input, element}})});
+AutomationInterface MakeVectorType(const char* name, const char* iid, VARTYPE element, const char* input,
+                                   const char* getDeclaration, const char* setDeclaration) {
+  return TypeDocumented(MakeInterface(name, iid,
+                                  {M("GetSize", {}, kLong), M("GetData", {{"nPos", kLong}}, element),
+                                   M("SetData", {{"nPos", kLong}, {input, element}})}),
+                    {"GetSize([out, retval] LONG* pnSize)", getDeclaration, setDeclaration});
 }
 
 }  // namespace
 
 const char kTypeLibraryId[] = "{A37B1B03-77B2-4CD7-9278-BF611DCD3003}";
+const char kTypeLibraryHelp[] = "Ozmira 1.2 Type Library";
+const char kApplicationId[] = "{C37D61F8-5B31-4B34-8A90-3AF012860B68}";
 
 const char* ErrorCodeText(HRESULT code) {
   switch (code) {
@@ -57,14 +70,17 @@ const std::vector<ErrorCode>& ErrorCodes() {
 }
 
 const AutomationInterface& OzmiraEventsType() {
-  static const AutomationInterface type{"IOzmiraEvents",
-                                        TypesGuid("92FEA5A3-07DE-48FD-98E0-A5BA73A19652"),
-                                        {{"Clicked", ozmira::Clicked, K::Method, {{"nMessageID", kLong}}, VT_EMPTY}}};
+  static const AutomationInterface type =
+      TypeDocumented(AutomationInterface{"IOzmiraEvents",
+                                     TypesGuid("92FEA5A3-07DE-48FD-98E0-A5BA73A19652"),
+                                     {{"Clicked", ozmira::Clicked, K::Method, {{"nMessageID", kLong}}, VT_EMPTY}}},
+                 {"Clicked([in] LONG nMessageID)"});
   return type;
 }
 
 const AutomationInterface& OzmiraType() {
-  static const AutomationInterface type = MakeInterface(
+  static const AutomationInterface type = TypeDocumented(
+      MakeInterface(
       "IOzmira", "E7B86AC2-59A9-4167-A65C-9CAB254EA44D",
       {
           M("SetSilentMode", {{"bSilent", kLong}}),
@@ -86,84 +102,139 @@ const AutomationInterface& OzmiraType() {
           M("AddPlotListAction", {{"strAction", VT_BSTR}, {"nMessageID", kLong}, {"eAC", kLong}}),
           M("SetActionGroupName", {{"strGroup", VT_BSTR}}),
       },
-      &OzmiraEventsType());
+      &OzmiraEventsType()),
+      {"SetSilentMode([in] BOOL bSilent)",
+       "GetLastError([out, retval] BSTR* pstrError)",
+       "GetErrorDescription([in] ErrorCode hrError, [out, retval] BSTR* pstrError)",
+       "ShowWindow([in] BOOL bShow)",
+       "CreateStringVector([in] LONG nSize, [out, retval] IDispatch** ppIStringVector)",
+       "CreateFloatVector([in] LONG nSize, [out, retval] IDispatch** ppIFloatVector)",
+       "CreateIntegerVector([in] LONG nSize, [out, retval] IDispatch** ppIIntVector)",
+       "CreateStringMatrix([in] LONG nRows, [in] LONG nCols, [out, retval] IDispatch** ppIStringMatrix)",
+       "GetTemplatesFolder([out, retval] BSTR* pstrFolder)",
+       "CreateImport([in] BSTR strName, [out, retval] IDispatch** ppIImport)",
+       "CreateTemplateSettings([out, retval] IDispatch** ppITemplateSettings)",
+       "CreateProject([in] BSTR strProjectPath, [in] BSTR strTemplatePath, [in] IDispatch* pIImport, [in] IDispatch* pITemplateSettings, [out, retval] IDispatch** ppIProject)",
+       "OpenProject([in] BSTR strProjectPath, [in] BSTR strTemplatePath, [out, retval] IDispatch** ppIProject)",
+       "AddPlotListAction([in] BSTR strAction, [in] LONG nMessageID, [in] ActionContext eAC)",
+       "SetActionGroupName([in] BSTR strGroup)"});
   return type;
 }
 
 const AutomationInterface& StringVectorType() {
   static const AutomationInterface type =
-      MakeVectorType("IStringVector", "6FBC7EC4-47F3-464E-B3EB-E1200B7374A3", VT_BSTR, "strData");
+      MakeVectorType("IStringVector", "6FBC7EC4-47F3-464E-B3EB-E1200B7374A3", VT_BSTR, "strData",
+                     "GetData([in] LONG nPos, [out, retval] BSTR* pstrData)", "SetData([in] LONG nPos, [in] BSTR strData)");
   return type;
 }
 const AutomationInterface& FloatVectorType() {
   static const AutomationInterface type =
-      MakeVectorType("IFloatVector", "C5BDC843-38D8-40A6-B571-413A5101D843", VT_R4, "fData");
+      MakeVectorType("IFloatVector", "C5BDC843-38D8-40A6-B571-413A5101D843", VT_R4, "fData",
+                     "GetData([in] LONG nPos, [out, retval] FLOAT* pfData)", "SetData([in] LONG nPos, [in] FLOAT fData)");
   return type;
 }
 const AutomationInterface& IntVectorType() {
   static const AutomationInterface type =
-      MakeVectorType("IIntVector", "92BF3011-CC55-46EC-A30C-48E61B6EC4F0", kLong, "nData");
+      MakeVectorType("IIntVector", "92BF3011-CC55-46EC-A30C-48E61B6EC4F0", kLong, "nData",
+                     "GetData([in] LONG nPos, [out, retval] LONG* pnData)", "SetData([in] LONG nPos, [in] LONG nData)");
   return type;
 }
 
 const AutomationInterface& StringMatrixType() {
-  static const AutomationInterface type = MakeInterface(
+  static const AutomationInterface type = TypeDocumented(
+      MakeInterface(
       "IStringMatrix", "A962EF45-E00F-46C9-9B09-E4DAE83B4927",
       {M("GetNumberOfRows", {}, kLong), M("GetNumberOfColumns", {}, kLong),
        M("GetData", {{"nRow", kLong}, {"nCol", kLong}}, VT_BSTR),
-       M("SetData", {{"nRow", kLong}, {"nCol", kLong}, {"strData", VT_BSTR}})});
+       M("SetData", {{"nRow", kLong}, {"nCol", kLong}, {"strData", VT_BSTR}})}),
+      {"GetNumberOfRows([out, retval] LONG* pnNrOfRows)",
+       "GetNumberOfColumns([out, retval] LONG* pnNrOfCols)",
+       "GetData([in] LONG nRow, [in] LONG nCol, [out, retval] BSTR* pstrData)",
+       "SetData([in] LONG nRow, [in] LONG nCol, [in] BSTR strData)"});
   return type;
 }
 
 const AutomationInterface& TemplateSettingsType() {
-  static const AutomationInterface type = MakeInterface(
+  static const AutomationInterface type = TypeDocumented(
+      MakeInterface(
       "ITemplateSettings", "8117D12F-EE8D-4F5D-A011-A536D4DDB51A",
       {M("SetVariableType", {{"nIndex", kLong}, {"eType", kLong}}),
-       M("SetGroupIndex", {{"nIndex", kLong}, {"eGroup", kLong}}), M("SetModelType", {{"eModelType", kLong}})});
+       M("SetGroupIndex", {{"nIndex", kLong}, {"eGroup", kLong}}), M("SetModelType", {{"eModelType", kLong}})}),
+      {"SetVariableType([in] LONG nIndex, [in] VariableType eType)",
+       "SetGroupIndex([in] LONG nIndex, [in] GroupIndex eGroup)",
+       "SetModelType([in] ModelType eModelType)"});
   return type;
 }
 
 const AutomationInterface& ImportType() {
-  static const AutomationInterface type = MakeInterface(
+  static const AutomationInterface type = TypeDocumented(
+      MakeInterface(
       "IImport", "D2F1A3CB-B4F9-439A-B151-75BC737DB571",
       {M("AddObservationNames", {{"strObsLabel", VT_BSTR}, {"pstrVecObsNames", kObject}}),
        M("AddVariableNames", {{"strVarLabel", VT_BSTR}, {"pstrVecVarNames", kObject}}),
-       M("AddDataMatrix", {{"pstrMatData", kObject}})});
+       M("AddDataMatrix", {{"pstrMatData", kObject}})}),
+      {"AddObservationNames([in] BSTR strObsLabel, [in] IDispatch* pstrVecObsNames)",
+       "AddVariableNames([in] BSTR strVarLabel, [in] IDispatch* pstrVecVarNames)",
+       "AddDataMatrix([in] IDispatch* pstrMatData)"});
   return type;
 }
 
 const AutomationInterface& ProjectType() {
-  static const AutomationInterface type = MakeInterface(
+  static const AutomationInterface type = TypeDocumented(
+      MakeInterface(
       "IProject", "712C4068-F782-435B-AC00-BBDACA6423CA",
       {M("AddPredictionSet", {{"pIImport", kObject}}), M("GetVariableIDLabels", {}, kObject),
        M("AddSecondaryVariableID", {{"strIDLabel", VT_BSTR}, {"pIStringVector", kObject}}),
        M("ReplaceSecondaryVariableID", {{"nIDIndex", kLong}, {"pIStringVector", kObject}}),
        M("GetCurrentData", {{"eDataSelector", kLong}}, kObject), M("GetProjectDataNames", {}, kObject),
-       M("GetProjectData", {{"strDataName", VT_BSTR}}, kObject)});
+       M("GetProjectData", {{"strDataName", VT_BSTR}}, kObject)}),
+      {"AddPredictionSet([in] IDispatch* pIImport)",
+       "GetVariableIDLabels([out, retval] IDispatch** ppIStringVector)",
+       "AddSecondaryVariableID([in] BSTR strIDLabel, [in] IDispatch* pIStringVector)",
+       "ReplaceSecondaryVariableID([in] LONG nIDIndex, [in] IDispatch* pIStringVector)",
+       "GetCurrentData([in] DataSelector eDataSelector, [out, retval] IDispatch** ppIResultData)",
+       "GetProjectDataNames([out, retval] IDispatch** ppIStringVector)",
+       "GetProjectData([in] BSTR strDataName, [out, retval] IDispatch** ppIProjectData)"});
   return type;
 }
 
 const AutomationInterface& ResultDataType() {
   // GetNumberOfIDs has two results; the transport carries one, so both come
   // back as one array {variable IDs, value IDs}.
-  static const AutomationInterface type = MakeInterface(
+  static const AutomationInterface type = TypeDocumented(
+      MakeInterface(
       "IResultData", "DD338763-1AF6-4865-8CC1-B72009BBC4D3",
       {M("GetNumberOfLists", {}, kLong), M("GetListInfo", {{"nList", kLong}}, VT_BSTR),
        M("GetNumberOfIDs", {{"nList", kLong}}, VARTYPE(VT_ARRAY | VT_R8)),
        M("GetValues", {{"nList", kLong}}, kObject),
        M("GetVariableID", {{"nList", kLong}, {"nIDNum", kLong}}, VT_BSTR),
-       M("GetValueID", {{"nList", kLong}, {"nValueIndex", kLong}, {"nIDNum", kLong}}, VT_BSTR)});
+       M("GetValueID", {{"nList", kLong}, {"nValueIndex", kLong}, {"nIDNum", kLong}}, VT_BSTR)}),
+      {"GetNumberOfLists([out, retval] LONG* pnNrOfLists)",
+       "GetListInfo([in] LONG nList, [out, retval] BSTR* pstrDatasource)",
+       "GetNumberOfIDs([in] LONG nList, [out] LONG* pnVariableIDs, [out, retval] LONG* pnValueIDs)",
+       "GetValues([in] LONG nList, [out, retval] IDispatch** ppIFloatVector)",
+       "GetVariableID([in] LONG nList, [in] LONG nIDNum, [out, retval] BSTR* pstrVariableID)",
+       "GetValueID([in] LONG nList, [in] LONG nValueIndex, [in] LONG nIDNum, [out, retval] BSTR* pstrValueID)"});
   return type;
 }
 
 const AutomationInterface& ProjectDataType() {
-  static const AutomationInterface type = MakeInterface(
+  static const AutomationInterface type = TypeDocumented(
+      MakeInterface(
       "IProjectData", "5CA3B1EA-6FF2-41DC-A423-5270003F9299",
       {M("GetName", {}, VT_BSTR), M("GetData", {}, kObject), M("GetVectorType", {}, kLong),
        M("RequiresSetting", {{"eSetting", kLong}}, kLong),
        M("SetComponents", {{"nComponent1", kLong}, {"nComponent2", kLong}}), M("SetIndex", {{"nIndex", kLong}}),
        M("SetPredictionSet", {{"nPredictionSet", kLong}}),
-       M("SetFromToIndexes", {{"pnVecFromIndexes", kObject}, {"pnVecToIndexes", kObject}})});
+       M("SetFromToIndexes", {{"pnVecFromIndexes", kObject}, {"pnVecToIndexes", kObject}})}),
+      {"GetName([out, retval] BSTR* pstrName)",
+       "GetData([out, retval] IDispatch** ppIResultData)",
+       "GetVectorType([out, retval] VectorType* peVecType)",
+       "RequiresSetting([in] RequiredSetting eSetting, [out, retval] BOOL* pbRequired)",
+       "SetComponents([in] LONG nComponent1, [in] LONG nComponent2)",
+       "SetIndex([in] LONG nIndex)",
+       "SetPredictionSet([in] LONG nPredictionSet)",
+       "SetFromToIndexes([in] IDispatch* pnVecFromIndexes, [in] IDispatch* pnVecToIndexes)"});
   return type;
 }
 

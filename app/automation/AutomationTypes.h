@@ -107,7 +107,11 @@ struct ClassInfo {
 };
 const std::vector<ClassInfo>& Classes();
 
-// The library identifier, in braces.
+// The library identifier, in braces, and its documentation.
 extern const char kTypeLibraryId[];
+extern const char kTypeLibraryHelp[];
+// The application identifier of the server's module, in braces: the class
+// keys name it, and the module's own "AppID" keys are made under it.
+extern const char kApplicationId[];
 
 }  // namespace OzCOM

@@ -13,6 +13,7 @@ constexpr int kFirstPaneId = 0xE900;
 
 OzmiraDoc* (*gRecogniseDocument)(CDocument*) = nullptr;
 CView* (*gReportPageUpdater)(bool, const char*) = nullptr;
+OzmiraProject* (*gProjectOfActiveView)(CFrameWnd*) = nullptr;
 
 CMDIFrameWnd* MainMDIFrame() { return dynamic_cast<CMDIFrameWnd*>(AfxGetMainWnd()); }
 
@@ -60,7 +61,11 @@ CView* GetFirstPaneView(const CWnd* child) {
   return child != nullptr ? dynamic_cast<CView*>(child->GetDlgItem(kFirstPaneId)) : nullptr;
 }
 
-OzmiraProject* GetProjectOfActiveView(CFrameWnd*) { return GetCurrentProject(false); }
+OzmiraProject* GetProjectOfActiveView(CFrameWnd* frame) {
+  return gProjectOfActiveView != nullptr ? gProjectOfActiveView(frame) : GetCurrentProject(false);
+}
+
+void InstallProjectOfActiveView(OzmiraProject* (*resolve)(CFrameWnd* frame)) { gProjectOfActiveView = resolve; }
 
 namespace {
 

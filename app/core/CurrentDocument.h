@@ -37,9 +37,14 @@ CFrameWnd* GetActiveChildFrame(CFrameWnd* frame);
 CView* GetActiveView();
 // The view in a child frame's first pane; null when there is none.
 CView* GetFirstPaneView(const CWnd* child);
-// The project the active view works on; the main project until the plot and
-// list views exist.
+// The project the active view works on: a plot or list of the secondary
+// project (the raw data of a filtered project, the other level of a batch
+// project) works on that one. The views install how they tell (app/lists/
+// ActiveList.h); until then, and without a project of their own, the main
+// project.
 OzmiraProject* GetProjectOfActiveView(CFrameWnd* frame);
+// Null restores the main project's answer.
+void InstallProjectOfActiveView(OzmiraProject* (*resolve)(CFrameWnd* frame));
 
 // The main window's pages. They need the main window's page views, so a run
 // without them (no window, or before those views exist) shows nothing and

@@ -15,6 +15,7 @@
 #include "app/project/OzmiraModel.h"
 #include "app/project/OzmiraProject.h"
 #include "app/templates/ProjectSettings.h"
+#include "app/templates/TemplateApply.h"
 #include "app/templates/TemplateConfiguration.h"
 #include "dataset/dataset/NCDataSet.h"
 #include "numeric/containers/MissingValue.h"
@@ -553,3 +554,13 @@ bool FindFilteredProjects(std::vector<CString>& list, const char* path) {
     if (FpcExists(stem + suffix)) list.push_back(stem + suffix);
   return !list.empty();
 }
+
+namespace {
+
+// A template with spectral filters makes its model in a filtered project.
+const bool kTemplateFilteredProjectMakerInstalled = [] {
+  InstallTemplateFilteredProjectMaker(&CreateFilteredProject);
+  return true;
+}();
+
+}  // namespace

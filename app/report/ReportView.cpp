@@ -17,18 +17,22 @@
 #include "app/project/OzmiraProject.h"
 #include "app/project/ProjectUtilities.h"
 #include "app/report/OzmiraReportHelper.h"
+#include "app/plotviews/OpenSeriesWindow.h"
 #include "app/report/ReportTabbedView.h"
 #include "dataset/project/NCProjectBase.h"
 #include "project/core/NCProject.h"
 #include "utilities/Exception.h"
+#include "utilities/config/XMLSection.h"
 #include "utilities/streamsource/OvStreamSource.h"
 #include "app/core/CurrentObjects.h"
 #include "app/core/CurrentDocument.h"
+#include "app/templates/ApplicationPackage.h"
 #include "app/templates/ApplyTemplateDlg.h"
 #include "app/templates/TemplateApply.h"
 #include "app/templates/TemplateConfiguration.h"
 #include "app/templates/TemplateFiles.h"
 #include "app/templates/TemplateNames.h"
+#include "app/templates/TemplateRegistry.h"
 #include "platform/classlib/CCmdUI.h"
 #include "platform/classlib/MarkupEscape.h"
 #include "platform/classlib/CMenu.h"
@@ -434,23 +438,49 @@ BOOL ReportView::OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* ha
               "Your changes in the report will be lost if you revert to the default. Do you want to continue?",
               MB_YESNO) != IDYES)
         break;
-      OzmiraProject* project = ReportViewProject();
-      std::shared_ptr<OzmiraModel> model = project ? project->GetActiveModel() : nullptr;
-      const int type = model ? model->GetModelType() : 0;
-      const int resource =
-          (type < 2 || type > 88) ? 147 : GetDefaultTemplateResourceId(model && model->IsBatchModel(), type);
-      CString copy;
-      if (GetDefaultTemplatePath(resource, copy)) {
-        ApplyTemplateDlg dialog(copy.GetString(), this);
-        dialog.Run();
-      } else {
-        ApplyTemplateDlg dialog(resource, this);
-        dialog.Run();
-      }
+      ApplyDefaultReportTemplate(this);
       break;
     }
   }
   return TRUE;
+}
+
+void ApplyDefaultReportTemplate(CWnd* parent) {
+  OzmiraDoc* document = GetCurrentDocument(false);
+  OzmiraProject* project = document ? document->GetProject() : nullptr;
+  std::shared_ptr<OzmiraModel> model = project ? project->GetActiveModel() : nullptr;
+  const int type = model ? model->GetModelType() : 0;
+  // A report made from an application's template reverts to that
+  // application's default for the objective.
+  const CString application = document ? document->GetTemplateConfiguration().application : CString();
+  if (!application.IsEmpty())
+    if (ApplicationPackage* package = ApplicationRegistry::Instance().FindByName(application)) {
+      CString file;
+      if (GetTemplateChangeHandler().registry.FindApplicationDefaultTemplate(application, type, file)) {
+        ApplyTemplateDlg dialog(file.GetString(), parent);
+        dialog.Run();
+        return;
+      }
+      if (const int id = SelectApplicationTemplate(package, type); id != 0) {
+        ApplyTemplateDlg dialog(package, id, parent);
+        dialog.Run();
+        return;
+      }
+      if (ReportPaths::ReportMessageBox("This application has no default template for the current objective. Do you "
+                                        "want to apply the generic report instead?",
+                                        MB_YESNO) != IDYES)
+        return;
+    }
+  const int resource =
+      (type < 2 || type > 88) ? 147 : GetDefaultTemplateResourceId(model && model->IsBatchModel(), type);
+  CString copy;
+  if (GetDefaultTemplatePath(resource, copy)) {
+    ApplyTemplateDlg dialog(copy.GetString(), parent);
+    dialog.Run();
+  } else {
+    ApplyTemplateDlg dialog(resource, parent);
+    dialog.Run();
+  }
 }
 
 bool SaveHtmlViewAsMht(const char* path, GenerateReportView& view) {
@@ -510,8 +540,31 @@ void ReportView::EndInsert() {
   m_popupText.Empty();
 }
 
+bool ReportView::OpenPlaceholderAtPoint(CPoint) {
+  std::shared_ptr<HtmlElement> element;
+  if (GetActiveElement(element) != HtmlResult::Ok) return false;
+  for (std::shared_ptr<HtmlElement> up = element; up; up = up->ParentElement()) {
+    const std::wstring tag = up->TagName();
+    const std::string name = HtmlUtf8FromWide(tag);
+    if (name.empty() || (name.size() == 4 && ReportViewStartsNoCase(name, "body"))) break;
+    if (!PlaceholderUtilities::IsPlaceholder(up.get())) continue;
+    PlaceholderItem placeholder;
+    if (!PlaceholderUtilities::GetPlaceholderFromElement(nullptr, up.get(), placeholder)) return false;
+    const CString data = placeholder.GetData();
+    if (data.IsEmpty() || data.GetString()[0] != '<') return false;
+    std::unique_ptr<XMLSection> section(XMLSection::CreateXMLSectionFromString(data));
+    if (!section || !(section->HasSection("Plot", 1) || section->HasSection("Plot3D", 1) ||
+                      section->HasSection("List", 1)))
+      return false;
+    OpenStoredView(section.get());
+    return true;
+  }
+  return false;
+}
+
 BOOL ReportView::PreTranslateMessage(void* message) {
   auto* msg = static_cast<MSG*>(message);
+  if (msg && !m_insertWaiting && msg->message == WM_LBUTTONDBLCLK && OpenPlaceholderAtPoint(msg->pt)) return TRUE;
   if (!msg || !m_insertWaiting) return GenerateReportView::PreTranslateMessage(message);
   if (msg->message == WM_KEYDOWN && msg->wParam == VK_ESCAPE) {
     EndInsert();

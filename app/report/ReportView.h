@@ -81,6 +81,11 @@ public:
   // when the message was consumed.
   BOOL PreTranslateMessage(void* message) override;
   void OnActivateView(BOOL activate, CView* activated, CView* deactivated) override;
+  // A double click on a plot or list of the page opens it in a window of its
+  // own: the placeholder the engine put the selection in (it places it where
+  // the click was), or the one around it, when its data describe a "Plot",
+  // "Plot3D" or "List". False, opening nothing, elsewhere.
+  bool OpenPlaceholderAtPoint(CPoint point);
   // The popup's text while an insertion waits, empty when none is shown.
   const CString& GetInsertPopupText() const { return m_popupText; }
 
@@ -119,6 +124,14 @@ private:
 // written beside the target and renamed over it, so a failed save leaves an
 // earlier file as it was. False, after telling the user, on failure.
 bool SaveHtmlViewAsMht(const char* path, GenerateReportView& view);
+
+// "Revert to default" once the user agreed to lose the changes: a report
+// made from an application's template takes that application's default for
+// the active model (its registered default file, else its template for the
+// objective, chosen among several), or, when it has none and the user
+// agrees, the program's default; any other report the program's default
+// (the user's copy in the templates folder when there is one).
+void ApplyDefaultReportTemplate(CWnd* parent);
 // The path Save report as writes for the name chosen with filter
 // filterIndex (1 the web archive, 2 the web page, else any): the proposed
 // name, left as it was, takes the picked type's extension; a name the user

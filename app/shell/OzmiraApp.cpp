@@ -7,7 +7,9 @@
 
 #include <algorithm>
 #include <tuple>
+#include <cstring>
 
+#include "app/automation/AutomationTypes.h"
 #include "app/document/OzmiraDoc.h"
 #include "app/projectcreation/CreateProjectView.h"
 #include "app/document/OzmiraDocTemplate.h"
@@ -63,7 +65,7 @@ const dialogcommands::Registrar kAppDialogCommands{
 namespace {
 
 constexpr UINT kCommandShowReport = 33036;
-const char kAppId[] = "{C37D61F8-5B31-4B34-8A90-3AF012860B68}";
+const char* const kAppId = OzCOM::kApplicationId;
 const char kAutomationUnavailable[] = "Automation is not available.";
 const char* const kWindowLayoutKeys[] = {"WindowPos", "Toolbars", "DockingPaneLayouts\\ReportGenerator",
                                          "DockingPaneLayouts\\NormalLayout", CMainFrame::kCommandBarsKey,
@@ -464,7 +466,7 @@ HRESULT OzmiraApp::UpdateRegistryAppId(bool registerIt) {
   RegSetValueEx(key, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(name), sizeof name);
   RegCloseKey(key);
   if (RegCreateKey(HKEY_CLASSES_ROOT, "AppID\\Ozmira.EXE", &key) != ERROR_SUCCESS) return E_FAIL;
-  RegSetValueEx(key, "AppID", 0, REG_SZ, reinterpret_cast<const BYTE*>(kAppId), sizeof kAppId);
+  RegSetValueEx(key, "AppID", 0, REG_SZ, reinterpret_cast<const BYTE*>(kAppId), static_cast<DWORD>(std::strlen(kAppId) + 1));
   RegCloseKey(key);
   return S_OK;
 }

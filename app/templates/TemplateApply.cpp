@@ -12,6 +12,7 @@
 #include "app/project/OzmiraProject.h"
 #include "app/core/CurrentDocument.h"
 #include "app/core/Lingo.h"
+#include "app/core/feedback/OzmiraWaitPopup.h"
 #include "app/templates/ApplicationPackage.h"
 #include "app/templates/TemplateConfiguration.h"
 #include "app/templates/TemplateFiles.h"
@@ -31,6 +32,7 @@
 namespace {
 
 TemplateReportPage gTemplateReportPage = nullptr;
+TemplateFilteredProjectMaker gTemplateFilteredProjectMaker = nullptr;
 
 bool TemplateApplyHasRealFilter(const TemplateConfiguration& configuration) {
   const auto& filters = configuration.filterSettings.filters;
@@ -44,6 +46,7 @@ bool TemplateApplyContains(const std::vector<CString>& list, const CString& name
 void TemplateApplyReportPart(OzmiraDoc* document, bool applyReport, const char* waitText,
                              const std::wstring* pageText, const char* path) {
   if (gTemplateReportPage != nullptr && gTemplateReportPage(applyReport, waitText, pageText, path)) return;
+  const OzmiraWaitPopup wait(waitText && *waitText ? waitText : nullptr);
   if (document) document->UpdateAllViews(nullptr);
 }
 
@@ -85,6 +88,8 @@ bool ResolveColorBy(ColorBySettings& settings, OzmiraProject* project, bool auto
 }
 
 void InstallTemplateReportPage(TemplateReportPage show) { gTemplateReportPage = show; }
+
+void InstallTemplateFilteredProjectMaker(TemplateFilteredProjectMaker make) { gTemplateFilteredProjectMaker = make; }
 
 bool PrepareTemplateObjective(int modelType, TemplateConfiguration& configuration, OzmiraProject* project) {
   OzmiraProject* raw = nullptr;
@@ -181,6 +186,10 @@ bool ApplyTemplateModelSettings(OzmiraModel& model, const TemplateConfiguration&
           "another name or in a different folder, please rename or move it.",
           raw.GetString());
       ShowTaskDialog(request);
+    } else if (gTemplateFilteredProjectMaker != nullptr && !(document && document->IsApplyingCommandLineTemplate())) {
+      // A run from the command line keeps to the project it names: it
+      // refuses the template rather than open another project.
+      gTemplateFilteredProjectMaker(raw, configuration.filterSettings);
     }
     return false;
   }
@@ -235,13 +244,13 @@ bool ApplyTemplateModelSettings(OzmiraModel& model, const TemplateConfiguration&
 
 namespace {
 
-void TemplateApplyModel(OzmiraDoc* document, TemplateConfiguration& loaded, int type, bool ask) {
+// The rebuild runs under the wait popup with the caller's text.
+void TemplateApplyModel(OzmiraDoc* document, TemplateConfiguration& loaded, const char* waitText) {
   OzmiraProject* project = document ? document->GetProject() : nullptr;
   std::shared_ptr<OzmiraModel> model = project ? project->GetActiveModel() : nullptr;
   if (!model) return;
   bool changed = false;
-  (void)ask;
-  (void)type;
+  const OzmiraWaitPopup wait(waitText && *waitText ? waitText : nullptr);
   ApplyTemplateModelSettings(*model, loaded, changed);
 }
 
@@ -257,7 +266,7 @@ void ApplyTemplate(int resourceId, bool applyModel, bool applyReport, const char
     const int type = GetModelTypeFromResourceId(resourceId, batch);
     if (!PrepareTemplateObjective(type, loaded, document->GetProject())) return;
     loaded.useOPLS = (type & 0x0F) == 4 || (type & 0x0F) == 8;
-    TemplateApplyModel(document, loaded, type, true);
+    TemplateApplyModel(document, loaded, waitText);
   }
   TemplateConfiguration copy = document->GetTemplateConfiguration();
   copy.useOPLS = loaded.useOPLS;
@@ -294,7 +303,7 @@ void ApplyTemplateFile(const char* path, bool applyModel, bool applyReport, cons
     int type = 17;
     if (GetModelTypeFromTemplateName(path, batch, type)) {
       if (!PrepareTemplateObjective(type, loaded, document->GetProject())) return;
-      TemplateApplyModel(document, loaded, type, true);
+      TemplateApplyModel(document, loaded, waitText);
     }
   }
   TemplateConfiguration copy = document->GetTemplateConfiguration();
@@ -341,7 +350,7 @@ void ApplyApplicationTemplate(ApplicationPackage* package, int templateId, bool 
     int type = 17;
     if (GetModelTypeFromTemplateName(loaded.name, batch, type) && !batch)
       if (!PrepareTemplateObjective(type, loaded, document->GetProject())) return;
-    TemplateApplyModel(document, loaded, type, true);
+    TemplateApplyModel(document, loaded, waitText);
   }
   TemplateConfiguration copy = document->GetTemplateConfiguration();
   copy.application = package ? package->GetName() : CString();

@@ -10,6 +10,7 @@
 
 class ApplicationPackage;
 struct ColorBySettings;
+struct FilterSettings;
 class OzmiraModel;
 class OzmiraProject;
 class TemplateConfiguration;
@@ -57,6 +58,12 @@ bool ResolveColorBy(ColorBySettings& settings, OzmiraProject* project, bool auto
 using TemplateReportPage = bool (*)(bool applyReport, const char* waitText, const std::wstring* pageText,
                                     const char* path);
 void InstallTemplateReportPage(TemplateReportPage show);
+
+// Makes the filtered project of the raw-data project at rawPath with a
+// template's filters and opens it (app/projectcreation installs it when the
+// program loads); a filtered model is never rebuilt inside the open project.
+using TemplateFilteredProjectMaker = void (*)(const char* rawPath, const FilterSettings& settings);
+void InstallTemplateFilteredProjectMaker(TemplateFilteredProjectMaker make);
 
 // Identifier columns (flags 128, 256, 1024) and qualitative columns (4, 64,
 // 512) of imported data join the configuration's lists, once each.

@@ -1,3 +1,4 @@
+#include "glplot/camera/Camera.h"
 #include "glplot/camera/ManipulatedFrame.h"
 #include "glplot/settings/ConfigObj.h"
 
@@ -50,4 +51,37 @@ TEST(ManipulatedCameraFrame, SavedFrameRestoresFlySpeedAndUpVector) {
   h.Spin();
   EXPECT_NEAR(h.Position().x, 0.0f, 1e-6f);
   EXPECT_NEAR(h.Position().y, 0.0f, 1e-6f);
+}
+
+namespace {
+// The trackball of a frame, open to the test.
+class Trackball : public ManipulatedFrame {
+public:
+  Quaternion Turn(int fromX, int fromY, int x, int y, float cx, float cy, const Camera* camera) {
+    prevPos_ = OvPoint(fromX, fromY);
+    return DeformedBallQuaternion(x, y, cx, cy, camera);
+  }
+};
+}  // namespace
+
+// From the centre of an 800 x 600 view to 80 pixels right of it: (0, 0)
+// lifts to the ball's top, (0.1, 0) to z = sqrt(0.99), and the turn is
+// 2 asin(0.1) about -y, the quaternion (0, -0.1, 0, sqrt(0.99)). At 640
+// pixels, 0.8 lies beyond the ball (0.64 >= 0.5) and lifts onto the
+// hyperbola, z = 0.5 / 0.8 = 0.625: 2 asin(0.788024) about -y.
+TEST(ManipulatedFrame, TheTrackballLiftsThePointerOntoTheBallOrItsHyperbola) {
+  Camera camera;
+  camera.SetScreenWidthAndHeight(800, 600);
+  struct Case {
+    int x;
+    double q1, q3;
+  };
+  for (const Case c : {Case{480, -0.1, 0.99498743710662}, Case{1040, -0.7880243737245634, 0.6156440419723151}}) {
+    Trackball frame;
+    const Quaternion q = frame.Turn(400, 300, c.x, 300, 400.0f, 300.0f, &camera);
+    EXPECT_NEAR(q[0], 0.0, 1e-6) << c.x;
+    EXPECT_NEAR(q[1], c.q1, 1e-6) << c.x;
+    EXPECT_NEAR(q[2], 0.0, 1e-6) << c.x;
+    EXPECT_NEAR(q[3], c.q3, 1e-6) << c.x;
+  }
 }

@@ -4,6 +4,7 @@
 // interface. The table is the single description from which the dispatch
 // checks, the D-Bus introspection and the generated Python client come.
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/automation/ComTypes.h"
@@ -22,6 +23,9 @@ struct AutomationMember {
   AutomationMemberKind kind;
   std::vector<AutomationParam> in;
   VARTYPE result;  // VT_EMPTY: none
+  // The member's documentation (its declaration), shown by whoever reads the
+  // type: the bus introspection and the client module; may be empty.
+  std::string help;
 };
 
 struct AutomationInterface {
@@ -30,6 +34,8 @@ struct AutomationInterface {
   std::vector<AutomationMember> members;
   // The outgoing (event) interface, or null.
   const AutomationInterface* events = nullptr;
+  // The interface's documentation; may be empty.
+  std::string help;
 
   // Dispatch names compare without regard to letter case; a property's get
   // is found by its name.

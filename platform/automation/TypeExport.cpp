@@ -34,8 +34,30 @@ std::string ArgXml(const char* name, const std::string& type, const char* direct
   return "<arg name=\"" + std::string(name) + "\" type=\"" + type + "\" direction=\"" + direction + "\"/>";
 }
 
-std::string MethodXml(const std::string& name, const std::vector<AutomationParam>& in, VARTYPE result) {
-  std::string xml = "<method name=\"" + name + "\">";
+// An attribute value: the documentation texts hold brackets and may hold
+// quotes or ampersands.
+std::string TypeDocAttribute(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    switch (c) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '"': out += "&quot;"; break;
+      default: out += c;
+    }
+  }
+  return out;
+}
+
+// The documentation of an interface or method, as GDBus tools read it.
+std::string TypeDocXml(const std::string& help) {
+  return help.empty() ? std::string() : "<annotation name=\"org.gtk.GDBus.DocString\" value=\"" + TypeDocAttribute(help) + "\"/>";
+}
+
+std::string MethodXml(const std::string& name, const std::vector<AutomationParam>& in, VARTYPE result,
+                      const std::string& help = std::string()) {
+  std::string xml = "<method name=\"" + name + "\">" + TypeDocXml(help);
   for (const AutomationParam& p : in) xml += ArgXml(p.name, BusSignature(p.type), "in");
   xml += ArgXml("hresult", "i", "out");
   if (result != VT_EMPTY) xml += ArgXml("result", BusSignature(result), "out");
@@ -45,8 +67,8 @@ std::string MethodXml(const std::string& name, const std::vector<AutomationParam
 }  // namespace
 
 std::string IntrospectionXml(const AutomationInterface& type) {
-  std::string xml = "<interface name=\"" + BusInterfaceName(type) + "\">";
-  for (const AutomationMember& m : type.members) xml += MethodXml(BusMemberName(m), m.in, m.result);
+  std::string xml = "<interface name=\"" + BusInterfaceName(type) + "\">" + TypeDocXml(type.help);
+  for (const AutomationMember& m : type.members) xml += MethodXml(BusMemberName(m), m.in, m.result, m.help);
   xml += MethodXml("Release", {}, VT_EMPTY);
   if (type.events) {
     xml += MethodXml("Advise", {{"sink", VT_DISPATCH}}, VT_I4);
@@ -56,9 +78,9 @@ std::string IntrospectionXml(const AutomationInterface& type) {
 }
 
 std::string EventIntrospectionXml(const AutomationInterface& events) {
-  std::string xml = "<interface name=\"" + BusInterfaceName(events) + "\">";
+  std::string xml = "<interface name=\"" + BusInterfaceName(events) + "\">" + TypeDocXml(events.help);
   for (const AutomationMember& m : events.members) {
-    xml += "<method name=\"" + BusMemberName(m) + "\">";
+    xml += "<method name=\"" + BusMemberName(m) + "\">" + TypeDocXml(m.help);
     for (const AutomationParam& p : m.in) xml += ArgXml(p.name, BusSignature(p.type), "in");
     xml += "</method>";
   }
@@ -71,8 +93,24 @@ std::string FactoryIntrospectionXml() {
          "</method></interface>";
 }
 
-std::string PythonClient(const std::vector<const AutomationInterface*>& types) {
+namespace {
+
+// A one-line Python docstring.
+std::string TypeDocPython(const std::string& help, const char* indent) {
+  if (help.empty()) return std::string();
+  std::string text;
+  for (char c : help) {
+    if (c == '\\' || c == '"') text += '\\';
+    text += c;
+  }
+  return std::string(indent) + "\"\"\"" + text + "\"\"\"\n";
+}
+
+}  // namespace
+
+std::string PythonClient(const std::vector<const AutomationInterface*>& types, const std::string& libraryHelp) {
   std::string py =
+      TypeDocPython(libraryHelp, "") +
       "# Generated from the automation type tables; do not edit.\n"
       "from gi.repository import Gio, GLib\n\n"
       "BUS_NAME = \"" + std::string(kBusName) + "\"\n"
@@ -86,9 +124,10 @@ std::string PythonClient(const std::vector<const AutomationInterface*>& types) {
       "    return _call(connection, ROOT_PATH, \"" + kFactoryInterface + "\", \"CreateObject\", \"s\", [progid])\n";
   for (const AutomationInterface* type : types) {
     py += "\n\nclass " + std::string(type->name) + ":\n";
+    py += TypeDocPython(type->help, "    ");
     py += "    INTERFACE = \"" + BusInterfaceName(*type) + "\"\n\n";
     py += "    def __init__(self, connection, path):\n        self.connection = connection\n        self.path = path\n";
-    auto method = [&](const std::string& name, const std::vector<AutomationParam>& in) {
+    auto method = [&](const std::string& name, const std::vector<AutomationParam>& in, const std::string& help) {
       std::string params, args, signature;
       for (const AutomationParam& p : in) {
         params += std::string(", ") + p.name;
@@ -96,14 +135,15 @@ std::string PythonClient(const std::vector<const AutomationInterface*>& types) {
         signature += BusSignature(p.type);
       }
       py += "\n    def " + name + "(self" + params + "):\n";
+      py += TypeDocPython(help, "        ");
       py += "        return _call(self.connection, self.path, self.INTERFACE, \"" + name + "\", \"" + signature +
             "\", [" + args + "])\n";
     };
-    for (const AutomationMember& m : type->members) method(BusMemberName(m), m.in);
-    method("Release", {});
+    for (const AutomationMember& m : type->members) method(BusMemberName(m), m.in, m.help);
+    method("Release", {}, std::string());
     if (type->events) {
-      method("Advise", {{"sink", VT_DISPATCH}});
-      method("Unadvise", {{"cookie", VT_I4}});
+      method("Advise", {{"sink", VT_DISPATCH}}, std::string());
+      method("Unadvise", {{"cookie", VT_I4}}, std::string());
     }
   }
   return py;

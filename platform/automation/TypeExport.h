@@ -25,7 +25,10 @@ std::string IntrospectionXml(const AutomationInterface& type);
 // The <interface> element a sink of the events implements.
 std::string EventIntrospectionXml(const AutomationInterface& events);
 std::string FactoryIntrospectionXml();
-// A Python module with one class per interface over Gio.
-std::string PythonClient(const std::vector<const AutomationInterface*>& types);
+// A Python module with one class per interface over Gio; libraryHelp (when
+// given) is the module's docstring, each interface's and member's help its
+// class's and method's.
+std::string PythonClient(const std::vector<const AutomationInterface*>& types,
+                         const std::string& libraryHelp = std::string());
 
 }  // namespace AutomationTypes

@@ -6,6 +6,7 @@
 #include <gtk/gtk.h>
 #include <wx/cursor.h>
 #include <wx/display.h>
+#include <wx/gdicmn.h>
 #include <wx/image.h>
 #include <wx/utils.h>
 
@@ -531,6 +532,7 @@ bool InstallBackend(std::string& error) {
   });
   ctx.SetClipboard(std::make_shared<WxClipboard>());
   SetMonitors(DisplayMonitors());
+  ui::SetScreenBitsPerPixel(wxDisplayDepth());
   UseThemeGrounds();
   g_previousBoxHandler = OvSetMessageBoxHandler(&ShowNativeMessageBox);
   g_previousAboutHandler = OvSetAboutBoxHandler(&ShowNativeAboutBox);

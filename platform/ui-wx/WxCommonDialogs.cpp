@@ -11,11 +11,13 @@
 #include <wx/printdlg.h>
 #include <wx/taskbar.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstring>
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "platform/help/HtmlHelpWindow.h"
 #include "platform/ui-wx/WxPeers.h"
@@ -196,6 +198,53 @@ gboolean SettleTypedLocation(GtkWidget* dialog, GdkEventKey* event, gpointer) {
 unsigned long SettleTypedLocationOnReturn(GtkWidget* dialog) {
   if (dialog == nullptr || !GTK_IS_WINDOW(dialog)) return 0;
   return g_signal_connect(dialog, "key-press-event", G_CALLBACK(SettleTypedLocation), nullptr);
+}
+
+namespace {
+
+// The icon drawn on a plain colour, one COLORREF per pixel row by row.
+std::vector<COLORREF> IconOn(HICON icon, SIZE size, COLORREF background) {
+  std::vector<COLORREF> pixels;
+  CBitmap bitmap;
+  if (!bitmap.CreateBitmap(size.cx, size.cy, 1, 32, nullptr)) return pixels;
+  CDC dc;
+  dc.CreateCompatibleDC(nullptr);
+  CBitmap* old = dc.SelectObject(&bitmap);
+  dc.FillSolidRect(0, 0, size.cx, size.cy, background);
+  DrawIconEx(dc.GetSafeHdc(), 0, 0, icon, size.cx, size.cy, 0, nullptr, 0);
+  pixels.reserve(static_cast<std::size_t>(size.cx) * size.cy);
+  for (int y = 0; y < size.cy; ++y)
+    for (int x = 0; x < size.cx; ++x) pixels.push_back(dc.GetPixel(x, y));
+  dc.SelectObject(old);
+  return pixels;
+}
+
+}  // namespace
+
+wxIcon ToWxIcon(HICON icon) {
+  SIZE size{16, 16};
+  if (icon == nullptr || !OvGetIconSize(icon, &size) || size.cx <= 0 || size.cy <= 0) return wxIcon();
+  // Drawn on white and on black: what the two differ by is what shows
+  // through, so the icon keeps its transparent parts.
+  const std::vector<COLORREF> white = IconOn(icon, size, RGB(255, 255, 255));
+  const std::vector<COLORREF> black = IconOn(icon, size, RGB(0, 0, 0));
+  if (white.size() != black.size() || white.empty()) return wxIcon();
+  wxImage image(size.cx, size.cy);
+  image.InitAlpha();
+  for (int y = 0; y < size.cy; ++y)
+    for (int x = 0; x < size.cx; ++x) {
+      const std::size_t i = static_cast<std::size_t>(y) * size.cx + x;
+      const int alpha = 255 - (GetRValue(white[i]) - GetRValue(black[i]));
+      const int a = std::clamp(alpha, 0, 255);
+      // The drawing on black is the colour times its coverage.
+      const auto unpremultiply = [a](int c) { return a == 0 ? 0 : std::min(255, c * 255 / a); };
+      image.SetRGB(x, y, unpremultiply(GetRValue(black[i])), unpremultiply(GetGValue(black[i])),
+                   unpremultiply(GetBValue(black[i])));
+      image.SetAlpha(x, y, static_cast<unsigned char>(a));
+    }
+  wxIcon result;
+  result.CopyFromBitmap(wxBitmap(image));
+  return result;
 }
 
 namespace {
@@ -433,28 +482,6 @@ void DropHook(CWnd& window, bool accepts) {
   peer->Widget()->SetDropTarget(accepts ? new FileDrop(window.GetSafeHwnd()) : nullptr);
 }
 
-wxIcon IconOf(HICON icon) {
-  SIZE size{16, 16};
-  if (icon == nullptr || !OvGetIconSize(icon, &size) || size.cx <= 0 || size.cy <= 0) return wxIcon();
-  CBitmap bitmap;
-  if (!bitmap.CreateBitmap(size.cx, size.cy, 1, 32, nullptr)) return wxIcon();
-  CDC dc;
-  dc.CreateCompatibleDC(nullptr);
-  CBitmap* old = dc.SelectObject(&bitmap);
-  dc.FillSolidRect(0, 0, size.cx, size.cy, RGB(255, 255, 255));
-  DrawIconEx(dc.GetSafeHdc(), 0, 0, icon, size.cx, size.cy, 0, nullptr, 0);
-  wxImage image(size.cx, size.cy);
-  for (int y = 0; y < size.cy; ++y)
-    for (int x = 0; x < size.cx; ++x) {
-      const COLORREF c = dc.GetPixel(x, y);
-      image.SetRGB(x, y, GetRValue(c), GetGValue(c), GetBValue(c));
-    }
-  dc.SelectObject(old);
-  wxIcon result;
-  result.CopyFromBitmap(wxBitmap(image));
-  return result;
-}
-
 class TaskBarIcon : public wxTaskBarIcon {
 public:
   TaskBarIcon(HWND window, UINT id) : m_window(window), m_id(id) {
@@ -490,7 +517,7 @@ public:
       return;
     }
     if (it == m_icons.end()) it = m_icons.emplace(key, new TaskBarIcon(icon.window, icon.id)).first;
-    it->second->SetIcon(IconOf(icon.icon), wxString::FromUTF8(icon.tip.c_str()));
+    it->second->SetIcon(ToWxIcon(icon.icon), wxString::FromUTF8(icon.tip.c_str()));
   }
 
 private:

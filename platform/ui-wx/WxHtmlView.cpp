@@ -138,9 +138,18 @@ constexpr const char kReadBackScript[] =
 
 // The user's selection: "kind|atEnd|path|text" with kind none, caret, text
 // or control, path the element-child indices from the document element to
-// the innermost element holding the selection.
+// the innermost element holding the selection. A read-only part of an
+// editable page selected whole (as a click into it selects it, above) is a
+// control, as a picture is.
 constexpr const char kSelectionScript[] =
     "(function () {"
+    "  function lockedWhole(c) {"
+    "    var body = document.body;"
+    "    if (!body || c === body || getComputedStyle(body).webkitUserModify !== 'read-write') return false;"
+    "    var up = c.parentElement;"
+    "    return getComputedStyle(c).webkitUserModify === 'read-only' &&"
+    "           !!up && getComputedStyle(up).webkitUserModify !== 'read-only';"
+    "  }"
     "  var s = window.getSelection();"
     "  if (!s || s.rangeCount === 0) return 'none|0||';"
     "  var r = s.getRangeAt(0);"
@@ -148,7 +157,9 @@ constexpr const char kSelectionScript[] =
     "  var kind = r.collapsed ? 'caret' : 'text';"
     "  if (!r.collapsed && r.startContainer === r.endContainer && r.endOffset === r.startOffset + 1) {"
     "    var c = r.startContainer.childNodes[r.startOffset];"
-    "    if (c && c.nodeType === 1 && /^(IMG|HR|TABLE|INPUT|OBJECT)$/.test(c.tagName)) { n = c; kind = 'control'; }"
+    "    if (c && c.nodeType === 1 && (/^(IMG|HR|TABLE|INPUT|OBJECT)$/.test(c.tagName) || lockedWhole(c))) {"
+    "      n = c; kind = 'control';"
+    "    }"
     "  }"
     "  if (n.nodeType !== 1) n = n.parentElement;"
     "  var atEnd = 0;"
@@ -702,6 +713,10 @@ private:
     guint button = 0;
     if (event != nullptr && gdk_event_get_button(event, &button) && button == GDK_BUTTON_SECONDARY)
       static_cast<WebKitHtmlBackend*>(self)->m_rightButtonDown = true;
+    // The second press of a double click: its release is told as the
+    // desktop's double click, once the engine has placed the selection.
+    if (event != nullptr && button == GDK_BUTTON_PRIMARY && gdk_event_get_event_type(event) == GDK_2BUTTON_PRESS)
+      static_cast<WebKitHtmlBackend*>(self)->m_doublePress = true;
     return OnUserInput(widget, event, self);
   }
   static gboolean OnButtonRelease(GtkWidget*, GdkEvent* event, gpointer self) {
@@ -720,14 +735,19 @@ private:
       const HWND handle = backend->m_view.GetSafeHwnd();
       const std::shared_ptr<bool> alive = backend->m_alive;
       const CPoint at(static_cast<int>(x), static_cast<int>(y)), onScreen(static_cast<int>(rootX), static_cast<int>(rootY));
-      wxTheApp->CallAfter([handle, alive, at, onScreen] {
-        if (!*alive || CWnd::FromHandle(handle) == nullptr) return;
+      const bool twice = backend->m_doublePress;
+      backend->m_doublePress = false;
+      wxTheApp->CallAfter([handle, alive, at, onScreen, twice] {
         MSG message{};
         message.hwnd = handle;
-        message.message = WM_LBUTTONUP;
         message.pt = onScreen;
         message.lParam = MAKELPARAM(static_cast<WORD>(at.x), static_cast<WORD>(at.y));
-        ui::PreTranslateInput(message);
+        // A double click comes before the release, as the desktop tells it.
+        for (const UINT kind : {twice ? WM_LBUTTONDBLCLK : 0u, WM_LBUTTONUP}) {
+          if (kind == 0 || !*alive || CWnd::FromHandle(handle) == nullptr) continue;
+          message.message = kind;
+          ui::PreTranslateInput(message);
+        }
       });
       return FALSE;
     }
@@ -790,6 +810,7 @@ private:
   // The right button from its press on the view until its release reached
   // the view, and the view's menu asked for meanwhile (see OnContextMenu).
   bool m_rightButtonDown = false;
+  bool m_doublePress = false;
   std::function<void()> m_menuOnRelease;
   unsigned long m_stateEpoch = 0;
   // The answers KeptAnswer keeps, and the counts they were asked at.

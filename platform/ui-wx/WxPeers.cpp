@@ -715,6 +715,7 @@ protected:
     else
       top = new wxFrame(owner, wxID_ANY, title);
     m_widget = top;
+    ShowIcons(window, *top);
     if (owner == nullptr && window.GetWidgetKind() != WidgetKind::Dialog && dynamic_cast<CMDIFrameWnd*>(&window) == nullptr)
       KeepUsableBesideModalDialogs(top, m_handle);
     if (dynamic_cast<CMDIFrameWnd*>(&window) != nullptr) {
@@ -789,6 +790,10 @@ protected:
       return;
     }
     if (change == Change::Style) FollowCloseBox(window);
+    if (change == Change::Icon) {
+      if (auto* top = dynamic_cast<wxTopLevelWindow*>(m_widget.get())) ShowIcons(window, *top);
+      return;
+    }
     if (change == Change::Visible || change == Change::Style) {
       // Maximised before it shows, so that it comes up at its full size
       // (and its status bar is drawn at that width only).
@@ -880,6 +885,17 @@ private:
   // frame, as the message loop offers them: the frame's accelerators and
   // the ribbon's keys act wherever the focus is. What nobody takes goes on
   // to the focused widget.
+  // The window's big and small icons in its frame; without either the
+  // window manager's own (the desktop entry's) stays.
+  static void ShowIcons(CWnd& window, wxTopLevelWindow& top) {
+    wxIconBundle icons;
+    for (const BOOL big : {TRUE, FALSE})
+      if (HICON icon = window.GetIcon(big)) {
+        const wxIcon shown = ToWxIcon(icon);
+        if (shown.IsOk()) icons.AddIcon(shown);
+      }
+    if (!icons.IsEmpty()) top.SetIcons(icons);
+  }
   void OfferKeysFirst(wxTopLevelWindow* top) {
     const HWND frame = m_handle;
     top->Bind(wxEVT_CHAR_HOOK, [frame](wxKeyEvent& e) {

@@ -25,11 +25,18 @@ class wxCollapsiblePane;
 class wxHyperlinkCtrl;
 class wxPGProperty;
 
+struct HICON__;
+typedef HICON__* HICON;
+
 namespace ui::wx {
 
 // The toolkit's colour of a COLORREF, and back.
 inline wxColour ToWx(COLORREF c) { return wxColour(GetRValue(c), GetGValue(c), GetBValue(c)); }
 inline COLORREF FromWx(const wxColour& c) { return RGB(c.Red(), c.Green(), c.Blue()); }
+
+// The toolkit's icon of an icon handle, transparent where the icon is;
+// an empty icon for a bad handle.
+wxIcon ToWxIcon(HICON icon);
 
 class WxPeer : public Peer {
 public:

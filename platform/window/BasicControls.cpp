@@ -617,7 +617,14 @@ void CEdit::DrawDefault(CDC& dc) {
   CRect r;
   GetClientRect(&r);
   const bool enabled = IsWindowEnabled() != FALSE && (GetStyle() & ES_READONLY) == 0;
-  dc.FillSolidRect(&r, enabled ? WindowColour() : FaceColour());
+  COLORREF ground = enabled ? WindowColour() : FaceColour();
+  if (CWnd* parent = enabled ? GetParent() : nullptr) {
+    const LRESULT answer = parent->SendMessage(WM_CTLCOLOREDIT, reinterpret_cast<WPARAM>(dc.GetSafeHdc()),
+                                               reinterpret_cast<LPARAM>(GetSafeHwnd()));
+    CBrush* brush = answer != 0 ? CBrush::FromHandle(reinterpret_cast<HBRUSH>(answer)) : nullptr;
+    if (brush != nullptr && !brush->m_null) ground = brush->m_color;
+  }
+  dc.FillSolidRect(&r, ground);
   dc.Draw3dRect(&r, kShadowColour, kShadowColour);
   CString text;
   GetWindowText(text);

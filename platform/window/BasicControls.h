@@ -69,6 +69,10 @@ public:
   void Scroll(UINT code, int thumbPos = 0);
 };
 
+// An edit control asks its parent for its colours before it paints: the
+// answer is a brush (0: the standard colours) whose colour fills it.
+constexpr UINT WM_CTLCOLOREDIT = 0x0133;
+
 class CEdit : public CWnd {
 public:
   BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id);

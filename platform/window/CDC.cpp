@@ -439,6 +439,7 @@ int CDC::GetDeviceCaps(int index) const {
       const CSize s = b ? b->GetBitmapDimension() : CSize(1280, 1024);
       return index == HORZRES ? s.cx : s.cy;
     }
+    case BITSPIXEL: return ui::ScreenBitsPerPixel();
     default: return 0;
   }
 }
@@ -1129,6 +1130,25 @@ BOOL CDC::FillRgn(CRgn* region, CBrush* brush) {
   for (const CRect& r : region->GetRects()) FillRect(&r, brush);
   RestoreDC(-1);
   return TRUE;
+}
+
+BOOL CDC::FrameRgn(CRgn* region, CBrush* brush, int width, int height) {
+  if (region == nullptr || brush == nullptr || region->GetCairoRegion() == nullptr || width < 0 || height < 0)
+    return FALSE;
+  // The border is what the region loses when it shrinks by the border's
+  // width on both sides and its height at top and bottom.
+  CRgn inner, moved;
+  inner.CopyRgn(region);
+  const int shifts[4][2] = {{width, 0}, {-width, 0}, {0, height}, {0, -height}};
+  for (const auto& shift : shifts) {
+    moved.CopyRgn(region);
+    moved.OffsetRgn(shift[0], shift[1]);
+    inner.CombineRgn(&inner, &moved, RGN_AND);
+  }
+  CRgn border;
+  border.CopyRgn(region);
+  border.CombineRgn(&border, &inner, RGN_DIFF);
+  return FillRgn(&border, brush);
 }
 
 BOOL CDC::InvertRgn(CRgn* region) {

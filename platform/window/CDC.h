@@ -152,6 +152,7 @@ typedef TEXTMETRIC* LPTEXTMETRIC;
 // GetDeviceCaps indexes.
 constexpr int HORZRES = 8;
 constexpr int VERTRES = 10;
+constexpr int BITSPIXEL = 12;
 constexpr int LOGPIXELSX = 88;
 constexpr int LOGPIXELSY = 90;
 
@@ -312,6 +313,8 @@ public:
   BOOL DrawFrameControl(LPRECT rect, UINT type, UINT state);
   BOOL FillRgn(CRgn* region, CBrush* brush);
   BOOL InvertRgn(CRgn* region);
+  // A border width pixels wide and height high, inside the region's edge.
+  BOOL FrameRgn(CRgn* region, CBrush* brush, int width, int height);
   // dst = (src * alpha + dst * (255 - alpha)) / 255, rounded, for the
   // constant alpha of AC_SRC_OVER; the source sampled as by StretchBlt.
   BOOL AlphaBlend(int x, int y, int width, int height, CDC* source, int xSrc, int ySrc, int srcWidth,

@@ -370,6 +370,7 @@ void CWnd::NotifyPeer(ui::Change change) {
     case ui::Change::Focus:
     case ui::Change::Capture:
     case ui::Change::Overlay:
+    case ui::Change::Icon:
     case ui::Change::Created:
       break;
     default:
@@ -447,6 +448,14 @@ int CWnd::SetDlgCtrlID(int id) {
 }
 
 // ---- text ----
+
+HICON CWnd::SetIcon(HICON icon, BOOL bigIcon) {
+  HICON& slot = bigIcon ? m_bigIcon : m_smallIcon;
+  HICON old = slot;
+  slot = icon;
+  if (old != icon) NotifyPeer(ui::Change::Icon);
+  return old;
+}
 
 void CWnd::SetWindowText(LPCTSTR text) {
   const CString value(text ? text : "");

@@ -17,6 +17,8 @@ class CFont;
 class CMenu;
 class CDC;
 struct TOOLINFO;
+struct HICON__;
+typedef HICON__* HICON;
 
 namespace ui {
 // How a child follows its parent's size: a side anchored on the right or
@@ -95,6 +97,12 @@ public:
   std::vector<CWnd*> GetChildren() const;
   int GetDlgCtrlID() const { return static_cast<int>(m_id); }
   int SetDlgCtrlID(int id);
+
+  // The icon the window shows in its frame (WM_SETICON's work): the big
+  // one (ICON_BIG) or the small one; returns the one it replaces. The
+  // window does not own it.
+  HICON SetIcon(HICON icon, BOOL bigIcon);
+  HICON GetIcon(BOOL bigIcon) const { return bigIcon ? m_bigIcon : m_smallIcon; }
 
   // Text.
   void SetWindowText(LPCTSTR text);
@@ -300,6 +308,8 @@ private:
   std::vector<HWND> m_children;
   UINT m_anchor = ui::AnchorNone;
   HFONT m_font = nullptr;
+  HICON m_bigIcon = nullptr;
+  HICON m_smallIcon = nullptr;
   CMenu* m_menu = nullptr;
   bool m_redraw = true;
   bool m_toolTips = false;

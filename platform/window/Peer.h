@@ -54,6 +54,7 @@ enum class Change {
   Check,      // a button's check state
   Invalidate, // needs painting again
   Overlay,    // a client context drew on what the window shows (ui::GetShownPicture): show that, unpainted
+  Icon,       // the window's icon (CWnd::SetIcon)
 };
 
 const char* ChangeName(Change change);

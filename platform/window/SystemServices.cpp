@@ -13,6 +13,7 @@ struct SystemInputState {
   CPoint cursorPosition;
   HCURSOR cursor = nullptr;
   void (*shower)(int cursorId) = nullptr;
+  int screenBits = 32;
 };
 
 SystemInputState& InputState() {
@@ -157,4 +158,9 @@ void SetCursorPosition(CPoint screenPoint) { InputState().cursorPosition = scree
 
 void SetCursorShower(void (*shower)(int cursorId)) { InputState().shower = shower; }
 
+}  // namespace ui
+
+namespace ui {
+int ScreenBitsPerPixel() { return InputState().screenBits; }
+void SetScreenBitsPerPixel(int bits) { InputState().screenBits = bits > 0 ? bits : 32; }
 }  // namespace ui

@@ -102,6 +102,10 @@ namespace ui {
 void SetKeyDown(int key, bool down);
 void SetKeyToggled(int key, bool on);
 void SetCursorPosition(CPoint screenPoint);
+// The screen's colour depth, as a window's device context reports it
+// (GetDeviceCaps BITSPIXEL): 32 until the backend tells the display's.
+int ScreenBitsPerPixel();
+void SetScreenBitsPerPixel(int bits);
 // Where GetAsyncKeyState reads a key from the keyboard itself (so that a
 // long operation that runs no event loop still sees Esc held down): true
 // with down set when the reader knows the key. Null: the state the input

@@ -66,6 +66,7 @@ const char* ChangeName(Change change) {
     case Change::Check: return "check";
     case Change::Invalidate: return "invalidate";
     case Change::Overlay: return "overlay";
+    case Change::Icon: return "icon";
   }
   return "?";
 }

@@ -53,6 +53,18 @@ void SetIcon(CFrameWnd* frame, UINT icon) {
       frame->SendMessage(WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(handle));
 }
 
+// The wait cursor while a plot window is made; the cursor before it after.
+class PlotWindowWaitCursor {
+public:
+  PlotWindowWaitCursor() : m_previous(::SetCursor(::LoadStandardCursor(IDC_WAIT))) {}
+  ~PlotWindowWaitCursor() { ::SetCursor(m_previous); }
+  PlotWindowWaitCursor(const PlotWindowWaitCursor&) = delete;
+  PlotWindowWaitCursor& operator=(const PlotWindowWaitCursor&) = delete;
+
+private:
+  HCURSOR m_previous;
+};
+
 class OlePlotFactory : public PlotFactory {
 public:
   virtual ~OlePlotFactory() { delete m_subplotBar; }
@@ -93,6 +105,7 @@ public:
 
   CFrameWnd* OpenPlotView(const char* title, CDocument* document, CDocTemplate* docTemplate, PlotInfo* info,
                           UINT icon) override {
+    PlotWindowWaitCursor wait;
     if (!docTemplate) {
       delete info;
       return nullptr;
@@ -120,6 +133,7 @@ public:
   }
 
   bool CreatePlotFrame(const char* title, PlotInfo* info, UINT icon) override {
+    PlotWindowWaitCursor wait;
     auto* view = new PlotView(info);
     auto* frame = new PlotMDIChildWnd(view);
     if (!CreateChildFrame(title, frame, icon)) {
@@ -133,6 +147,11 @@ public:
   }
 
   bool CreateChildFrame(const char* title, CFrameWnd* frame, UINT icon) override {
+    PlotWindowWaitCursor wait;
+    return MakeChildFrame(title, frame, icon);
+  }
+
+  bool MakeChildFrame(const char* title, CFrameWnd* frame, UINT icon) {
     auto* child = dynamic_cast<CMDIChildWnd*>(frame);
     if (!child) return false;
     if (auto* plotFrame = dynamic_cast<PlotMDIChildWnd*>(frame)) plotFrame->SetWindowTitle(title);
@@ -148,6 +167,7 @@ public:
   // the grid is deleted as the single-plot form deletes its plot.
   CFrameWnd* OpenMultiPlotView(const char* title, CDocument* document, CDocTemplate* docTemplate,
                                GridLayout* layout, UINT icon) override {
+    PlotWindowWaitCursor wait;
     if (!docTemplate) {
       delete layout;
       return nullptr;
@@ -178,7 +198,7 @@ public:
   bool CreateMultiPlotFrame(const char* title, GridLayout* layout, UINT icon) override {
     auto* view = new MultiPlotView(layout);
     auto* frame = new PlotMDIChildWnd(view);
-    if (!CreateMultiPlotChildFrame(title, frame, icon)) {
+    if (!MakeChildFrame(title, frame, icon)) {
       if (!frame->GetSafeHwnd()) delete frame;
       if (!view->GetSafeHwnd()) delete view;
       return false;

@@ -29,6 +29,40 @@ void ZoomScaleManip::operator()(PlotInfo* info) const {
   if (auto* plot = info ? dynamic_cast<Plot2D*>(info->GetPlot()) : nullptr) plot->ZoomScale(m_x0, m_x1, m_y0, m_y1);
 }
 
+namespace {
+const char* const kReaderLabel = "screenreader";
+}
+
+void ShowMarkerManip::operator()(PlotInfo* info) const {
+  Plot* plot = info ? info->GetPlot() : nullptr;
+  if (!plot) return;
+  plot->RemovePixelLabel(kReaderLabel);
+  plot->ShowMarker(m_point, MarkerBoth);
+}
+
+void ShowPixelLabelManip::operator()(PlotInfo* info) const {
+  Plot* plot = info ? info->GetPlot() : nullptr;
+  if (!plot) return;
+  CString text;
+  if (info->GetValue(m_point, &text, true) && !text.IsEmpty()) plot->SetPixelLabel(kReaderLabel, m_point, text);
+}
+
+void HideMarkerManip::operator()(PlotInfo* info) const {
+  Plot* plot = info ? info->GetPlot() : nullptr;
+  if (!plot) return;
+  plot->HideMarker();
+  plot->RemovePixelLabel(kReaderLabel);
+}
+
+void RemovePixelLabelManip::operator()(PlotInfo* info) const {
+  if (Plot* plot = info ? info->GetPlot() : nullptr) plot->RemovePixelLabel(kReaderLabel);
+}
+
+void Zoom3DScaleManip::operator()(PlotInfo* info) const {
+  if (auto* plot = info ? dynamic_cast<Plot3DBase*>(info->GetPlot()) : nullptr)
+    plot->ZoomScale(m_x0, m_x1, m_y0, m_y1, m_z0, m_z1);
+}
+
 void MaximizePlotAreaManip::operator()(PlotInfo* info) const {
   Plot* plot = info ? info->GetPlot() : nullptr;
   if (!plot) return;

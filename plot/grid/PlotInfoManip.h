@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/window/WinDefs.h"
+
 class GridLayout;
 class PlotInfo;
 
@@ -45,6 +47,37 @@ private:
   const Plot* m_except;
 };
 
+// The screen reader's marks on every plot of a linked grid, at one pixel:
+// both crosshair lines (the reader's label taken off first), the label of
+// each plot's own values there, or neither.
+class ShowMarkerManip : public PlotInfoManip {
+public:
+  explicit ShowMarkerManip(const CPoint& point) : m_point(point) {}
+  void operator()(PlotInfo* info) const override;
+
+private:
+  CPoint m_point;
+};
+
+class ShowPixelLabelManip : public PlotInfoManip {
+public:
+  explicit ShowPixelLabelManip(const CPoint& point) : m_point(point) {}
+  void operator()(PlotInfo* info) const override;
+
+private:
+  CPoint m_point;
+};
+
+class HideMarkerManip : public PlotInfoManip {
+public:
+  void operator()(PlotInfo* info) const override;
+};
+
+class RemovePixelLabelManip : public PlotInfoManip {
+public:
+  void operator()(PlotInfo* info) const override;
+};
+
 // The same data ranges on every 2D plot (a zoom in a linked grid).
 class ZoomScaleManip : public PlotInfoManip {
 public:
@@ -53,6 +86,17 @@ public:
 
 private:
   double m_x0, m_x1, m_y0, m_y1;
+};
+
+// The same for the 3D plots, with the z range.
+class Zoom3DScaleManip : public PlotInfoManip {
+public:
+  Zoom3DScaleManip(double x0, double x1, double y0, double y1, double z0, double z1)
+      : m_x0(x0), m_x1(x1), m_y0(y0), m_y1(y1), m_z0(z0), m_z1(z1) {}
+  void operator()(PlotInfo* info) const override;
+
+private:
+  double m_x0, m_x1, m_y0, m_y1, m_z0, m_z1;
 };
 
 // Counts the 2D plots that can show a regression line, by whether they do.

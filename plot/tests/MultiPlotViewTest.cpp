@@ -4,6 +4,7 @@
 // through Save As, and the zoom adaptor over a single plot.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -17,9 +18,12 @@
 #include "platform/testing/CursorPictures.h"
 #include "platform/testing/ToolOutput.h"
 #include "platform/window/CFrameWnd.h"
+#include "platform/window/InputDelivery.h"
 #include "platform/window/PrintDialog.h"
+#include "platform/window/SystemServices.h"
 #include "platform/window/PrinterDC.h"
 #include "platform/window/UiContext.h"
+#include "plot/chart/ChartModel.h"
 #include "plot/factory/PlotControl.h"
 #include "platform/window/CWinApp.h"
 #include "platform/window/Clipboard.h"
@@ -29,6 +33,8 @@
 #include "plot/tests/Plot2DTestSupport.h"
 #include "plot/tests/PlotToolsTestSupport.h"
 #include "plot/tests/PlotWindowTestSupport.h"
+#include "plot/tools/FreeMarkAreaPlotTool.h"
+#include "plot/tools/ScreenReaderTool.h"
 #include "plot/tools/ZoomTools.h"
 #include "plot/views/MultiPlotView.h"
 #include "plot/views/PlotSettingsHandler.h"
@@ -64,6 +70,13 @@ protected:
     auto* child = dynamic_cast<PlotMDIChildWnd*>(m_main.MDIGetActive());
     EXPECT_NE(child, nullptr);
     return child ? dynamic_cast<MultiPlotView*>(child->GetChild()) : nullptr;
+  }
+  // The factory's sub-plot bar, made on the main window when it is not yet.
+  void MakeSubplotBar(OvSubplotBar*& bar) {
+    bar = GetPlotFactory()->GetSubplotBar();
+    if (!bar->GetSafeHwnd()) {
+      ASSERT_TRUE(bar->Create(&m_main, 0x40002800, 12696));
+    }
   }
   static CRect ChartRect(PlotInfo* info, CWnd& view) {
     CRect r;
@@ -161,6 +174,12 @@ TEST_F(MultiPlotViewTest, TheGridFillsTheViewAndTheMouseReachesThePlotUnderIt) {
   EXPECT_TRUE(grid->IsZoomed());
   view->OnZoomOut();
   EXPECT_FALSE(Plot2DOf(second)->IsZoomed()) << "zoom out takes back the grid's last step";
+  // The mouse's back button takes it back as well.
+  view->SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, 120), MAKELPARAM(screen.x, screen.y));
+  ASSERT_TRUE(Plot2DOf(second)->IsZoomed());
+  EXPECT_EQ(view->SendMessage(WM_XBUTTONUP, MAKEWPARAM(0, XBUTTON1), MAKELPARAM(at.x, at.y)), 1);
+  EXPECT_FALSE(Plot2DOf(second)->IsZoomed());
+  EXPECT_EQ(view->SendMessage(WM_XBUTTONUP, MAKEWPARAM(0, XBUTTON1), MAKELPARAM(at.x, at.y)), 0);
 }
 
 TEST_F(MultiPlotViewTest, SubplotZoomStepsThroughThePlotsAndZoomOutEndsIt) {
@@ -286,10 +305,8 @@ TEST_F(MultiPlotViewTest, PrintingPutsTheWholeGridOnOnePage) {
 }
 
 TEST_F(MultiPlotViewTest, TheSubplotBarShowsWhileOneOfSeveralPlotsFillsTheView) {
-  OvSubplotBar* bar = GetPlotFactory()->GetSubplotBar();
-  if (!bar->GetSafeHwnd()) {
-    ASSERT_TRUE(bar->Create(&m_main, 0x40002800, 12696));
-  }
+  OvSubplotBar* bar = nullptr;
+  ASSERT_NO_FATAL_FAILURE(MakeSubplotBar(bar));
   MultiPlotView* view = Open(2);
   ASSERT_NE(view, nullptr);
   GridLayout* grid = view->GetGridLayout();
@@ -498,4 +515,138 @@ TEST_F(MultiPlotViewTest, PropertiesThatCannotBeShownAreExplainedAndCloseTheWind
                                             "the sheet is missing"}));
   m_driver.Idle();
   EXPECT_TRUE(m_main.GetMDIChildren().empty()) << "the frame that could not show them is closed";
+}
+
+// The sub-plot tool of the grid's toolbar: the plot under the mouse shows
+// its border (the one it left hides its own), and a click enlarges that
+// plot to the grid's whole area; leaving the tool hides the border.
+TEST_F(MultiPlotViewTest, TheSubplotToolFramesThePlotUnderTheMouseAndAClickEnlargesIt) {
+  MultiPlotView* view = Open(3);
+  ASSERT_NE(view, nullptr);
+  view->SetWindowPos(nullptr, 0, 0, 900, 400, SWP_NOMOVE | SWP_NOZORDER);
+  GridLayout* grid = view->GetGridLayout();
+  PlotInfo* first = grid->GetPlot(1, 1);
+  PlotInfo* second = grid->GetPlot(2, 1);
+  const auto bordered = [](PlotInfo* info) { return Plot2DOf(info)->GetChart()->GetBorder().GetBorderType() != 0; };
+  ASSERT_EQ(OvPlot::GetToolInstance("ZoomSubPlotTool"), ZoomSubPlotTool::Instance()) << "the tool of button 12664";
+  PlotToolControl::Instance()->ChangeState(ZoomSubPlotTool::Instance());
+  m_driver.MoveMouse(*view, InView(*view, first, 50, 50));
+  EXPECT_TRUE(bordered(first));
+  m_driver.MoveMouse(*view, InView(*view, second, 50, 50));
+  EXPECT_TRUE(bordered(second));
+  EXPECT_FALSE(bordered(first)) << "the plot the mouse left keeps its border";
+  m_driver.PressMouse(*view, InView(*view, second, 50, 50));
+  m_driver.ReleaseMouse(*view, InView(*view, second, 50, 50));
+  EXPECT_EQ(grid->GetZoomedPlot(), second);
+  EXPECT_FALSE(bordered(second)) << "the enlarged plot shows no border";
+  view->OnZoomOut();
+  EXPECT_FALSE(grid->IsSubplotZoomed());
+  m_driver.MoveMouse(*view, InView(*view, first, 50, 50));
+  PlotToolControl::Instance()->ChangeState(PlotTool::Instance());
+  EXPECT_FALSE(bordered(first)) << "leaving the tool left a border";
+}
+
+// With one sub-plot of a 2 × 2 grid filling the view, the arrow keys step
+// along the row and on to the next or previous row at its ends; past the
+// last cell and before the first nothing changes.
+TEST_F(MultiPlotViewTest, ArrowKeysStepTheEnlargedSubplotThroughTheRows) {
+  auto* grid = new GridLayout(2, 2);
+  for (int i = 0; i < 4; ++i) grid->AddPlot(new plottest::GridPointsInfo);
+  ASSERT_TRUE(GetPlotFactory()->CreateMultiPlotFrame("Grid", grid, 0));
+  auto* child = dynamic_cast<PlotMDIChildWnd*>(m_main.MDIGetActive());
+  ASSERT_NE(child, nullptr);
+  auto* view = dynamic_cast<MultiPlotView*>(child->GetChild());
+  ASSERT_NE(view, nullptr);
+  PlotToolControl::Instance()->ChangeState(FreeMarkAreaPlotTool::Instance());
+  grid->ZoomPlot(GridLayout::SubPlotZoom, grid->GetPlot(1, 1));
+  struct Step {
+    UINT key;
+    unsigned column, row;
+  };
+  const Step steps[] = {{VK_LEFT, 1, 1}, {VK_RIGHT, 2, 1}, {VK_RIGHT, 1, 2}, {VK_RIGHT, 2, 2},
+                        {VK_RIGHT, 2, 2}, {VK_LEFT, 1, 2}, {VK_LEFT, 2, 1}};
+  for (const Step& s : steps) {
+    view->SendMessage(WM_KEYDOWN, s.key, 0);
+    EXPECT_EQ(grid->GetZoomedPlot(), grid->GetPlot(s.column, s.row)) << "after a key, at " << s.column << "," << s.row;
+  }
+}
+
+// The screen reader in a grid: the crosshair and, once the mouse rests,
+// the coordinate label show on the plot under the mouse only, or, in a
+// linked grid, on every plot at the same pixel; a change of tool takes
+// them off every plot.
+TEST_F(MultiPlotViewTest, TheScreenReaderShowsOnEveryPlotOfALinkedGridAtTheSamePixel) {
+  const auto crosshair = [](PlotInfo* info) {
+    Chart2DArea& area = Plot2DOf(info)->GetChart()->GetChart2DArea();
+    return area.GetMarker(false)->IsVisible() && area.GetMarker(true)->IsVisible();
+  };
+  const auto label = [](PlotInfo* info) { return Plot2DOf(info)->HasLabel(ScreenReaderTool::kLabelName); };
+  for (const bool linked : {false, true}) {
+    SCOPED_TRACE(linked ? "linked" : "not linked");
+    MultiPlotView* view = Open(2);
+    ASSERT_NE(view, nullptr);
+    view->SetWindowPos(nullptr, 0, 0, 900, 400, SWP_NOMOVE | SWP_NOZORDER);
+    GridLayout* grid = view->GetGridLayout();
+    if (linked) grid->LinkPlots();
+    PlotInfo* first = grid->GetPlot(1, 1);
+    PlotInfo* second = grid->GetPlot(2, 1);
+    PlotToolControl::Instance()->ChangeState(ScreenReaderTool::Instance());
+    m_driver.MoveMouse(*view, InView(*view, first, 40, 60));
+    EXPECT_TRUE(crosshair(first));
+    EXPECT_EQ(crosshair(second), linked);
+    m_driver.AdvanceClock(ScreenReaderTool::kRestMs);
+    EXPECT_TRUE(label(first));
+    EXPECT_EQ(label(second), linked);
+    PlotToolControl::Instance()->ChangeState(PlotTool::Instance());
+    for (PlotInfo* info : {first, second}) {
+      EXPECT_FALSE(crosshair(info));
+      EXPECT_FALSE(label(info));
+    }
+    view->GetParent()->DestroyWindow();
+  }
+}
+
+// The sub-plot bar of an enlarged sub-plot goes when another window becomes
+// the active one and comes back with the grid's window.
+TEST_F(MultiPlotViewTest, TheSubplotBarFollowsTheActivationOfTheGridsWindow) {
+  OvSubplotBar* bar = nullptr;
+  ASSERT_NO_FATAL_FAILURE(MakeSubplotBar(bar));
+  MultiPlotView* view = Open(2);
+  ASSERT_NE(view, nullptr);
+  auto* gridFrame = dynamic_cast<CMDIChildWnd*>(m_main.MDIGetActive());
+  GridLayout* grid = view->GetGridLayout();
+  grid->ZoomPlot(GridLayout::SubPlotZoom, grid->GetPlot(1, 1));
+  ASSERT_TRUE(bar->IsWindowVisible());
+  ASSERT_NE(Open(1), nullptr);
+  EXPECT_NE(m_main.MDIGetActive(), gridFrame);
+  EXPECT_FALSE(bar->IsWindowVisible()) << "the bar stayed over another window";
+  m_main.MDIActivate(gridFrame);
+  EXPECT_TRUE(bar->IsWindowVisible());
+  bar->DestroyWindow();
+}
+
+namespace {
+std::vector<int>* gShownCursors = nullptr;
+void RecordCursor(int id) {
+  if (gShownCursors) gShownCursors->push_back(id);
+}
+}  // namespace
+
+// A plot window opening shows the wait cursor, and the cursor from before
+// after; a grid's own frame opens without it.
+TEST_F(MultiPlotViewTest, APlotWindowOpensUnderTheWaitCursor) {
+  std::vector<int> shown;
+  gShownCursors = &shown;
+  ui::SetCursorShower(&RecordCursor);
+  ::SetCursor(::LoadStandardCursor(IDC_ARROW));
+  shown.clear();
+  ASSERT_TRUE(GetPlotFactory()->CreatePlotFrame("Single", new plottest::GridPointsInfo, 0));
+  EXPECT_NE(std::find(shown.begin(), shown.end(), IDC_WAIT), shown.end()) << "no wait cursor";
+  ASSERT_FALSE(shown.empty());
+  EXPECT_EQ(shown.back(), IDC_ARROW) << "the cursor from before does not come back";
+  shown.clear();
+  ASSERT_NE(Open(2), nullptr);
+  EXPECT_EQ(std::find(shown.begin(), shown.end(), IDC_WAIT), shown.end()) << "the grid's frame showed it";
+  ui::SetCursorShower(nullptr);
+  gShownCursors = nullptr;
 }

@@ -15,6 +15,7 @@
 #include "plot/tests/PlotToolsTestSupport.h"
 #include "platform/charts/ch2d/Xrt2d.h"
 #include "platform/window/CDC.h"
+#include "plot/tools/AlarmZoneTool.h"
 #include "plot/tools/FreeMarkAreaPlotTool.h"
 #include "plot/tools/MarkAreaPlotTool.h"
 
@@ -22,6 +23,13 @@ namespace {
 
 using plottest::ToolWindowTest;
 using MarkSet = std::set<std::pair<int, int>>;
+
+// The screen's colour depth for one test: more than 16 bits per pixel
+// gives the tinted feedback, 16 or fewer the inverted one.
+struct ScreenDepth {
+  explicit ScreenDepth(int bits) { ui::SetScreenBitsPerPixel(bits); }
+  ~ScreenDepth() { ui::SetScreenBitsPerPixel(32); }
+};
 
 class MarkToolTest : public ToolWindowTest {
 protected:
@@ -46,6 +54,8 @@ protected:
     ui::KeepShownPicture(chart, fresh);
     cairo_surface_destroy(fresh);
   }
+  // A rectangle dragged on over a repaint of the chart and its notice.
+  void DragOverARepaint();
   // A closed outline through the corners, each edge walked in steps.
   void Outline(const std::vector<CPoint>& corners, UINT keys = 0) {
     m_driver.PressMouse(*view, corners.front(), keys);
@@ -112,9 +122,10 @@ TEST_F(MarkToolTest, BandsSpanTheWholeAreaAcrossTheOtherAxis) {
   EXPECT_EQ(Marked(), (MarkSet{{1, 7}, {1, 8}, {2, 2}, {2, 3}}));
 }
 
-// A band tool's start line follows the pointer over the plot and goes when
-// the pointer leaves it (or a context menu takes it): it stayed where the
-// pointer was, over every redraw.
+// Without the tinted feedback (a screen of 16 bits per pixel), a band
+// tool's start line follows the pointer over the plot and goes when the
+// pointer leaves it (or a context menu takes it): it stayed where the
+// pointer was, over every redraw. With the tint, no line follows.
 TEST_F(MarkToolTest, TheBandsStartLineGoesWhenThePointerLeaves) {
   const auto shown = [this](bool y) {
     return plot->GetImp2D()->Xrt().GetChart2DArea().GetMarker(y)->IsVisible();
@@ -122,10 +133,15 @@ TEST_F(MarkToolTest, TheBandsStartLineGoesWhenThePointerLeaves) {
   for (bool y : {false, true}) {
     SCOPED_TRACE(y ? "Y band" : "X band");
     Use(y ? FreeMarkAreaPlotTool::MarkYInstance() : FreeMarkAreaPlotTool::MarkXInstance());
+    {
+      ScreenDepth depth(16);
+      m_driver.MoveMouse(*view, Pixel(40, 50));
+      EXPECT_TRUE(shown(y));
+      view->SendMessage(WM_MOUSELEAVE, 0, 0);
+      EXPECT_FALSE(shown(y));
+    }
     m_driver.MoveMouse(*view, Pixel(40, 50));
-    EXPECT_TRUE(shown(y));
-    view->SendMessage(WM_MOUSELEAVE, 0, 0);
-    EXPECT_FALSE(shown(y));
+    EXPECT_FALSE(shown(y)) << "a line beside the tint";
   }
 }
 
@@ -290,6 +306,14 @@ TEST_F(MarkToolTest, AClickOnALegendSymbolMarksTheWholeSeries) {
 // so that the next move's erase finds it (else the edges the old and the new
 // rectangle share cancel and the rectangle no longer shows).
 TEST_F(MarkToolTest, ARectangleDraggedOnKeepsShowingAfterTheChartRepaints) {
+  for (const int bits : {16, 32}) {
+    SCOPED_TRACE(bits == 16 ? "inverted" : "tinted");
+    ScreenDepth depth(bits);
+    DragOverARepaint();
+  }
+}
+
+void MarkToolTest::DragOverARepaint() {
   MarkAreaPlotTool* tool = MarkAreaPlotTool::Instance();
   Use(tool);
   const HWND chart = plot->GetPlotWnd();
@@ -304,7 +328,7 @@ TEST_F(MarkToolTest, ARectangleDraggedOnKeepsShowingAfterTheChartRepaints) {
   const COLORREF banded = ui::GetShownPixel(chart, x, r.top);
   repaint();
   const COLORREF plain = ui::GetShownPixel(chart, x, r.top);
-  ASSERT_NE(banded, plain) << "the rectangle's top edge was not drawn inverted";
+  ASSERT_NE(banded, plain) << "the rectangle's top edge was not drawn";
   view->SendMessage(XRT_NOTIFY_REPAINTED, reinterpret_cast<WPARAM>(chart), 0);
   EXPECT_EQ(banded, ui::GetShownPixel(chart, x, r.top)) << "the repaint left the rectangle off";
   m_driver.ReleaseMouse(*view, Pixel(45, 15));
@@ -328,9 +352,14 @@ TEST_F(MarkToolTest, TheMarkingRectangleKeepsShowingWhenAMoveComesBetweenARepain
   struct Case {
     const char* order;
     bool moveBeforeNotice;
+    int screenBits;
   };
-  for (const Case c : {Case{"a move, then the notice", true}, Case{"the notice, then a move", false}}) {
+  for (const Case c : {Case{"a move, then the notice (inverted)", true, 16},
+                       Case{"the notice, then a move (inverted)", false, 16},
+                       Case{"a move, then the notice (tinted)", true, 32},
+                       Case{"the notice, then a move (tinted)", false, 32}}) {
     SCOPED_TRACE(c.order);
+    ScreenDepth depth(c.screenBits);
     repaint();
     const CPoint start = Pixel(15, 45);
     m_driver.PressMouse(*view, start);
@@ -347,7 +376,7 @@ TEST_F(MarkToolTest, TheMarkingRectangleKeepsShowingWhenAMoveComesBetweenARepain
     const COLORREF banded = ui::GetShownPixel(chart, x, y);
     repaint();
     const COLORREF plain = ui::GetShownPixel(chart, x, y);
-    ASSERT_NE(banded, plain) << "the rectangle's top edge was not drawn inverted";
+    ASSERT_NE(banded, plain) << "the rectangle's top edge was not drawn";
     if (c.moveBeforeNotice) {
       m_driver.DragMouse(*view, Pixel(45, 20));
       notice();
@@ -361,6 +390,120 @@ TEST_F(MarkToolTest, TheMarkingRectangleKeepsShowingWhenAMoveComesBetweenARepain
     m_driver.ReleaseMouse(*view, Pixel(48, 20));
     EXPECT_FALSE(tool->IsDragMode());
   }
+}
+
+namespace {
+
+// Half of the tint over half of the chart, channel by channel.
+COLORREF HalfTinted(COLORREF chart, COLORREF tint) {
+  const auto mix = [](unsigned t, unsigned c) { return static_cast<BYTE>((t * 127 + c * 128 + 127) / 255); };
+  return RGB(mix(GetRValue(tint), GetRValue(chart)), mix(GetGValue(tint), GetGValue(chart)),
+             mix(GetBValue(tint), GetBValue(chart)));
+}
+
+}  // namespace
+
+// On a screen of more than 16 bits per pixel the dragged area shows
+// tinted: half the highlight colour over half the chart (a band over the
+// whole plot area across its axis); where the area leaves, the chart shows
+// again; Escape takes the tint off; a release takes it off before the
+// marks are drawn.
+TEST_F(MarkToolTest, TheDraggedAreaShowsTintedAndTheChartComesBackWhereItLeaves) {
+  const HWND chart = plot->GetPlotWnd();
+  const auto shown = [&](CPoint p) {
+    CRect r(p, CSize(1, 1));
+    FreeMarkAreaPlotTool::WindowToPlot(plot, r);
+    return ui::GetShownPixel(chart, r.left, r.top);
+  };
+  const COLORREF highlight = ::GetSysColor(COLOR_HIGHLIGHT);
+  struct Case {
+    const char* name;
+    PlotTool* tool;
+    bool band;
+    bool marks;
+  };
+  MarkAreaPlotTool::Instance()->SetMarkMode(MarkAreaPlotTool::Rectangle);
+  for (const Case c : {Case{"rubber band", MarkAreaPlotTool::Instance(), false, false},
+                       Case{"marking rectangle", FreeMarkAreaPlotTool::MarkXYInstance(), false, true},
+                       Case{"x band marking", FreeMarkAreaPlotTool::MarkXInstance(), true, true}}) {
+    SCOPED_TRACE(c.name);
+    Use(c.tool);
+    RepaintChart();
+    // Left behind by the second move, inside it, and (for the band) above
+    // the dragged y range.
+    const CPoint left = Pixel(27, 75), kept = Pixel(13, 75), above = Pixel(13, 3);
+    const COLORREF leftPlain = shown(left), keptPlain = shown(kept), abovePlain = shown(above);
+    for (const bool escape : {true, false}) {
+      SCOPED_TRACE(escape ? "ended by Escape" : "released");
+      m_driver.PressMouse(*view, Pixel(10, 90));
+      m_driver.DragMouse(*view, Pixel(40, 60));
+      EXPECT_EQ(shown(left), HalfTinted(leftPlain, highlight));
+      EXPECT_EQ(shown(above), c.band ? HalfTinted(abovePlain, highlight) : abovePlain);
+      m_driver.DragMouse(*view, Pixel(20, 60));
+      EXPECT_EQ(shown(left), leftPlain) << "the tint stayed where the area left";
+      EXPECT_EQ(shown(kept), HalfTinted(keptPlain, highlight));
+      if (escape) {
+        m_driver.KeyDown(*view, 27);
+        ui::PaintWantedPictures();
+        EXPECT_EQ(shown(kept), keptPlain) << "Escape left the tint";
+      } else if (c.marks) {
+        info->marks.clear();
+        m_driver.ReleaseMouse(*view, Pixel(20, 60));
+        ASSERT_FALSE(info->marks.empty());
+        ui::PaintWantedPictures();
+        EXPECT_EQ(shown(kept), keptPlain) << "the release left the tint";
+      } else {
+        m_driver.ReleaseMouse(*view, Pixel(20, 60));
+      }
+      m_driver.ReleaseMouse(*view, Pixel(20, 60));
+      RepaintChart();
+    }
+  }
+}
+
+// The alarm-zone tool tints the area it drags in the colour the new zone
+// gets: the fill colour of the chart's default zone.
+TEST_F(MarkToolTest, TheAlarmZoneToolTintsInTheNewZonesColour) {
+  Use(AlarmZoneTool::Instance());
+  const HWND chart = plot->GetPlotWnd();
+  RepaintChart();
+  const COLORREF zone = plot->GetChart()->GetChart2DArea().GetAlarmZones().GetDefaultZone()->GetFillColor();
+  ASSERT_NE(zone, ::GetSysColor(COLOR_HIGHLIGHT));
+  CRect probe(Pixel(25, 75), CSize(1, 1));
+  FreeMarkAreaPlotTool::WindowToPlot(plot, probe);
+  const COLORREF plain = ui::GetShownPixel(chart, probe.left, probe.top);
+  m_driver.PressMouse(*view, Pixel(10, 90));
+  m_driver.DragMouse(*view, Pixel(40, 60));
+  EXPECT_EQ(ui::GetShownPixel(chart, probe.left, probe.top), HalfTinted(plain, zone));
+  m_driver.KeyDown(*view, 27);
+  EXPECT_FALSE(AlarmZoneTool::Instance()->IsDragMode());
+  m_driver.ReleaseMouse(*view, Pixel(40, 60));
+  EXPECT_EQ(plot->GetNumAlarmZones(), 0);
+}
+
+// The free-hand tint covers what the outline encloses, over the chart as
+// it was before the drag, framed in dark grey; a point outside stays.
+TEST_F(MarkToolTest, TheFreeHandOutlineShowsTintedInsideItsFrame) {
+  Use(FreeMarkAreaPlotTool::Instance());
+  const HWND chart = plot->GetPlotWnd();
+  RepaintChart();
+  const CPoint inside = Pixel(30, 45), outside = Pixel(70, 45);
+  const COLORREF insidePlain = ui::GetShownPixel(chart, inside.x, inside.y);
+  const COLORREF outsidePlain = ui::GetShownPixel(chart, outside.x, outside.y);
+  const std::vector<CPoint> corners{Pixel(20, 30), Pixel(50, 30), Pixel(50, 60), Pixel(20, 60)};
+  m_driver.PressMouse(*view, corners.front());
+  for (size_t i = 1; i < corners.size(); ++i)
+    for (int k = 1; k <= 4; ++k) {
+      const CPoint a = corners[i - 1], b = corners[i];
+      m_driver.DragMouse(*view, CPoint(a.x + (b.x - a.x) * k / 4, a.y + (b.y - a.y) * k / 4));
+    }
+  ASSERT_TRUE(FreeMarkAreaPlotTool::Instance()->IsBlending());
+  EXPECT_EQ(ui::GetShownPixel(chart, inside.x, inside.y), HalfTinted(insidePlain, ::GetSysColor(COLOR_HIGHLIGHT)));
+  EXPECT_EQ(ui::GetShownPixel(chart, outside.x, outside.y), outsidePlain);
+  // The frame: the outline's top-left corner is its first point.
+  EXPECT_EQ(ui::GetShownPixel(chart, corners.front().x, corners.back().y), RGB(64, 64, 64));
+  m_driver.KeyDown(*view, 27);
+  m_driver.ReleaseMouse(*view, corners.back());
 }
 
 namespace {

@@ -29,6 +29,7 @@
 #include "plot/plots/Plot3D.h"
 #include "plot/plots/PlotTrigContour.h"
 #include "plot/tools/TextTool.h"
+#include "plot/tools/ZoomTools.h"
 #include "utilities/Exception.h"
 #include "winframework/dialogs/OvInputDialog.h"
 #include "winframework/resources/FrameworkResources.h"
@@ -473,6 +474,14 @@ private:
   bool m_mixture;
 };
 
+// The plot drawn once at its window's size: the control maps data to pixels
+// and has its plot area as it drew.
+void DrawAtItsSize(Plot3D* plot) {
+  plot->SetUpdatePlot(false, false);
+  plot->SetUpdatePlot(true, true);
+  cairo_surface_destroy(ui::PaintWindowPicture(*CWnd::FromHandle(plot->GetPlotWnd())));
+}
+
 // A surface (or mixture contour) plot made through the plot factory, active
 // in main: its frame, view and 3D plot.
 void OpenFactorySurface(CMDIFrameWnd& main, const char* title, bool mixture, PlotMDIChildWnd*& child, PlotView*& view,
@@ -484,6 +493,14 @@ void OpenFactorySurface(CMDIFrameWnd& main, const char* title, bool mixture, Plo
   ASSERT_NE(view, nullptr);
   plot = dynamic_cast<Plot3D*>(view->GetPlot());
   ASSERT_NE(plot, nullptr);
+}
+
+// A surface in a 420 × 300 view, drawn once at that size.
+void OpenDrawnSurface(CMDIFrameWnd& main, PlotView*& view, Plot3D*& plot) {
+  PlotMDIChildWnd* child = nullptr;
+  ASSERT_NO_FATAL_FAILURE(OpenFactorySurface(main, "Surface", false, child, view, plot));
+  view->MoveWindow(0, 0, 420, 300);
+  DrawAtItsSize(plot);
 }
 
 TEST_F(PlotViewCommandsTest, ASurfaceAndAMixtureContourPlotOpenThroughTheFactoryAndOnlyTheTurnableOneRotates) {
@@ -708,3 +725,72 @@ TEST(CopyMultiPlotDialogTest, TheSubplotChoiceAndTheSessionFlagComeBackOnOk) {
 }
 
 }  // namespace
+
+// The zoom tools on a surface in its view: a wheel notch of the x-band
+// tool shrinks x by 5 % around the data point under the mouse and leaves y
+// and z; seen from above, the rectangle tool zooms x and y to the dragged
+// rectangle's corners, each axis from the smaller to the larger value.
+TEST_F(PlotViewCommandsTest, TheZoomToolsZoomASurfaceAroundTheMouseAndToADraggedRectangle) {
+  PlotView* view = nullptr;
+  Plot3D* plot = nullptr;
+  ASSERT_NO_FATAL_FAILURE(OpenDrawnSurface(m_main, view, plot));
+  CRect a;
+  plot->GetPlotAreaRect(a);
+  // The pixel of the surface's middle mesh point (3, 3), whose z is 6.
+  CPoint at;
+  double px = 0, py = 0, pz = 0;
+  ASSERT_TRUE(plot->GetPixel(3, 3, 6, at));
+  ASSERT_TRUE(plot->GetCoord(at, px, py, pz)) << "no surface under the mesh point's pixel";
+  const double x0 = plot->GetXMin(), x1 = plot->GetXMax(), y0 = plot->GetYMin(), y1 = plot->GetYMax();
+  const double z0 = plot->GetZMin(), z1 = plot->GetZMax();
+  PlotToolControl::Instance()->ChangeState(ZoomXTool::Instance());
+  CPoint screen = at;
+  view->ClientToScreen(&screen);
+  view->SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, 120), MAKELPARAM(screen.x, screen.y));
+  ASSERT_TRUE(plot->IsZoomed());
+  const double f = (px - x0) / (x1 - x0), h = 0.1 * 0.5 * (x1 - x0);
+  EXPECT_NEAR(plot->GetXMin(), x0 + f * h, 1e-4);
+  EXPECT_NEAR(plot->GetXMax(), x1 - (1 - f) * h, 1e-4);
+  EXPECT_DOUBLE_EQ(plot->GetYMin(), y0);
+  EXPECT_DOUBLE_EQ(plot->GetYMax(), y1);
+  EXPECT_DOUBLE_EQ(plot->GetZMin(), z0);
+  EXPECT_DOUBLE_EQ(plot->GetZMax(), z1);
+  plot->ZoomOut();
+
+  plot->SetContoured(true);
+  DrawAtItsSize(plot);
+  // Seen from above: the pixels of the mesh points (2, 4) and (4, 2).
+  CPoint from, to;
+  ASSERT_TRUE(plot->GetPixel(2, 4, 6, from));
+  ASSERT_TRUE(plot->GetPixel(4, 2, 6, to));
+  double ax, ay, az, bx, by, bz;
+  ASSERT_TRUE(plot->GetCoord(from, ax, ay, az));
+  ASSERT_TRUE(plot->GetCoord(to, bx, by, bz));
+  PlotToolControl::Instance()->ChangeState(ZoomXYTool::Instance());
+  m_driver.PressMouse(*view, from);
+  m_driver.DragMouse(*view, CPoint((from.x + to.x) / 2, (from.y + to.y) / 2));
+  m_driver.DragMouse(*view, to);
+  m_driver.ReleaseMouse(*view, to);
+  ASSERT_TRUE(plot->IsZoomed());
+  EXPECT_NEAR(plot->GetXMin(), std::min(ax, bx), 1e-4);
+  EXPECT_NEAR(plot->GetXMax(), std::max(ax, bx), 1e-4);
+  EXPECT_NEAR(plot->GetYMin(), std::min(ay, by), 1e-4);
+  EXPECT_NEAR(plot->GetYMax(), std::max(ay, by), 1e-4);
+  PlotToolControl::Instance()->ChangeState(PlotTool::Instance());
+}
+
+// Over the plot area of a surface the tool tip is the plot information's
+// text of the point under the mouse; outside the area there is none.
+TEST_F(PlotViewCommandsTest, TheToolTipOfASurfaceIsItsInformationAtThePointer) {
+  PlotView* view = nullptr;
+  Plot3D* plot = nullptr;
+  ASSERT_NO_FATAL_FAILURE(OpenDrawnSurface(m_main, view, plot));
+  PlotToolControl::Instance()->ChangeState(ZoomXYTool::Instance());
+  CRect a;
+  plot->GetPlotAreaRect(a);
+  CString text;
+  EXPECT_TRUE(PlotToolControl::Instance()->TooltipNotify(view->GetPlotInfo(), a.CenterPoint(), text));
+  EXPECT_EQ(text, view->GetPlotInfo()->Format(plot, a.CenterPoint()));
+  EXPECT_FALSE(PlotToolControl::Instance()->TooltipNotify(view->GetPlotInfo(), CPoint(a.right + 5, a.bottom + 5), text));
+  PlotToolControl::Instance()->ChangeState(PlotTool::Instance());
+}

@@ -3,6 +3,7 @@
 // zoom history stepped back by wheel and "back" button.
 #include <gtest/gtest.h>
 
+#include "platform/window/InputDelivery.h"
 #include "plot/tests/PlotToolsTestSupport.h"
 #include "plot/tools/ZoomTools.h"
 
@@ -67,6 +68,13 @@ TEST_F(ZoomToolTest, TheBackButtonRestoresTheRangeAndIsNotHandledWhenUnzoomed) {
   EXPECT_FALSE(PlotToolControl::Instance()->MouseXButtonUp(info, 2, 0, centre, nullptr)) << "only the back button";
   EXPECT_TRUE(PlotToolControl::Instance()->MouseXButtonUp(info, 1, 0, centre, nullptr));
   ExpectRanges(0, 100, 0, 100);
+  // The same through the view, as the window system delivers the button.
+  Wheel(centre, 1);
+  ASSERT_TRUE(plot->IsZoomed());
+  const LPARAM at = MAKELPARAM(centre.x, centre.y);
+  EXPECT_EQ(view->SendMessage(WM_XBUTTONUP, MAKEWPARAM(0, XBUTTON1), at), 1);
+  ExpectRanges(0, 100, 0, 100);
+  EXPECT_EQ(view->SendMessage(WM_XBUTTONUP, MAKEWPARAM(0, XBUTTON1), at), 0) << "unzoomed: the window's own handling";
 }
 
 TEST_F(ZoomToolTest, ARectangleDragZoomsToItsDataRangesFromEitherCornerToWhereItIsReleased) {

@@ -56,8 +56,12 @@ AlarmZoneTool* AlarmZoneTool::Instance() {
 
 bool AlarmZoneTool::MouseDown(PlotInfo* info, short button, short modifiers, const CPoint& point,
                               GridLayout* layout) {
-  if (!Plot2DOf(info)) return false;
-  return MarkAreaPlotTool::MouseDown(info, button, modifiers, point, layout);
+  Plot2D* plot = Plot2DOf(info);
+  if (!plot) return false;
+  const bool started = MarkAreaPlotTool::MouseDown(info, button, modifiers, point, layout);
+  // The new zone shows in the colour it gets.
+  if (started) SetAlphaBlendColor(DefaultZoneColour(plot));
+  return started;
 }
 
 void AlarmZoneTool::ReleasedMarkedArea(const CRect& r, PlotInfo* info, GridLayout*) {

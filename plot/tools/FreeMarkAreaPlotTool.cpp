@@ -100,8 +100,33 @@ void FreeMarkAreaPlotTool::UpdateMarkModeCommand(CCmdUI* cmd, const PlotInfo* in
 }
 
 void FreeMarkAreaPlotTool::SetMarkMode(MarkMode mode) {
-  if (m_drag) EraseMark();
+  if (m_drag && !m_blend) EraseMark();
   m_mode = mode;
+  if (m_drag && m_blend) DrawTint();
+}
+
+void FreeMarkAreaPlotTool::AlphaBlendMark(const CPoint& point) {
+  if (!DragPlot()) return;
+  m_current = point;
+  if (GetMarkMode(m_dragListener.GetPlotInfo()) == FreeHand) ExtendOutline(point);
+  DrawTint();
+}
+
+void FreeMarkAreaPlotTool::DrawTint() {
+  Plot* plot = DragPlot();
+  if (!plot) return;
+  const COLORREF colour = ::GetSysColor(COLOR_HIGHLIGHT);
+  const MarkMode mode = GetMarkMode(m_dragListener.GetPlotInfo());
+  if (mode == FreeHand) {
+    m_tint.ShowOutline(plot, m_outline, colour);
+    return;
+  }
+  CRect r, a;
+  GetMarkedRect(r);
+  plot->GetPlotAreaRect(a);
+  if (mode == XBand) r.top = a.top, r.bottom = a.bottom;
+  if (mode == YBand) r.left = a.left, r.right = a.right;
+  m_tint.ShowRect(plot, r, colour);
 }
 
 unsigned FreeMarkAreaPlotTool::ShownSerial() const {
@@ -124,6 +149,11 @@ void FreeMarkAreaPlotTool::DrawMark() {
 void FreeMarkAreaPlotTool::Repaint(PlotInfo* info, HDC, const CRect&) {
   Plot* dragged = DragPlot();
   if (!m_drag || !dragged || !info || !OvPlotTools::SamePlot(dragged, info->GetPlot())) return;
+  if (m_blend) {
+    // A tint that a move drew after the repaint still shows.
+    if (!m_tint.IsShown(dragged)) DrawTint();
+    return;
+  }
   if (!m_shown || ShownSerial() != m_shownSerial) DrawMark();
 }
 
@@ -250,6 +280,8 @@ bool FreeMarkAreaPlotTool::MouseDown(PlotInfo* info, short button, short modifie
     return false;
   }
   m_drag = true;
+  m_blend = OvPlotTools::ScreenBlends();
+  m_tint.Forget();
   m_shown = false;
   m_current = point;
   m_outline.push_back(point);
@@ -271,7 +303,7 @@ void FreeMarkAreaPlotTool::MouseMove(PlotInfo* info, const CPoint& point, GridLa
   Plot* plot = info ? info->GetPlot() : nullptr;
   if (!m_drag) {
     // Without the tinted feedback the bands show where they would start.
-    if (plot && (mode == XBand || mode == YBand)) {
+    if (plot && (mode == XBand || mode == YBand) && !OvPlotTools::ScreenBlends()) {
       if (InPlotArea(plot, point))
         plot->ShowMarker(point, mode == XBand ? MarkerX : MarkerY);
       else
@@ -288,6 +320,10 @@ void FreeMarkAreaPlotTool::MouseMove(PlotInfo* info, const CPoint& point, GridLa
                  std::clamp(static_cast<int>(point.y), static_cast<int>(a.top), static_cast<int>(a.bottom)));
   const bool far = std::abs(clamped.x - m_current.x) > 2 || std::abs(clamped.y - m_current.y) > 2;
   if (clamped != m_current && !far) return;
+  if (m_blend) {
+    AlphaBlendMark(clamped);
+    return;
+  }
   EraseMark();
   m_current = clamped;
   if (mode == FreeHand) ExtendOutline(clamped);
@@ -367,11 +403,14 @@ void FreeMarkAreaPlotTool::MouseUp(PlotInfo* info, short button, short modifiers
       const CRect a = PlotAreaInWindow(plot);
       const CPoint released(std::clamp(static_cast<int>(point.x), static_cast<int>(a.left), static_cast<int>(a.right)),
                             std::clamp(static_cast<int>(point.y), static_cast<int>(a.top), static_cast<int>(a.bottom)));
-      if (released != m_current) EraseMark();
+      if (released != m_current && !m_blend) EraseMark();
       m_current = released;
     }
     GetPoints(info, list);
   }
+  // The marks draw on the plot as it was: a marking that changes nothing
+  // need not repaint it, and the tint would stay.
+  if (m_blend) m_tint.Remove(plot);
   MarkValues(info, modifiers, list);
   if (list.empty())
     m_marked.Disconnect();
@@ -389,7 +428,13 @@ void FreeMarkAreaPlotTool::KeyDown(PlotInfo* info, short key, short flags, GridL
 
 void FreeMarkAreaPlotTool::CancelDrag() {
   if (!m_drag) return;
-  EraseMark();
+  if (m_blend) {
+    Plot* plot = DragPlot();
+    m_tint.Remove(plot);
+    if (plot) plot->SetUpdatePlot(true, false);
+  } else {
+    EraseMark();
+  }
   m_drag = false;
 }
 

@@ -10,6 +10,7 @@
 
 #include "platform/window/SystemServices.h"
 #include "plot/tools/SelectTool.h"
+#include "plot/tools/TintedFeedback.h"
 
 class CCmdUI;
 
@@ -27,6 +28,9 @@ public:
   static FreeMarkAreaPlotTool* OldToolInstance();   // "OldSelectTool", no marking
 
   virtual void ToggleMark();
+  // point becomes the current point (extending the free-hand outline) and
+  // the tint follows it.
+  virtual void AlphaBlendMark(const CPoint& point);
   virtual void MarkValues(PlotInfo* info, short modifiers, const std::vector<std::pair<int, int>>& points);
 
   void SetMarkMode(MarkMode mode);
@@ -48,6 +52,8 @@ public:
   bool HasMarkedValues() const { return m_marked.IsConnected(); }
   const Plot* GetActivePlot() const;
   bool IsDragMode() const { return m_drag; }
+  // The drag under way shows the tinted feedback.
+  bool IsBlending() const { return m_drag && m_blend; }
   const std::vector<CPoint>& GetOutline() const { return m_outline; }
   void CancelDrag();
   static void WindowToPlot(const Plot* plot, CRect& r);
@@ -85,6 +91,8 @@ private:
   void EraseMark();
   void DrawMark();
   unsigned ShownSerial() const;
+  // The tint of the current marking drawn again.
+  void DrawTint();
 
   std::vector<CPoint> m_outline;
   // Whether the inverted area stands on the chart, as drawn when the
@@ -97,4 +105,7 @@ private:
   PlotInfoListener m_marked;
   MarkMode m_mode;
   HCURSOR m_hand = nullptr;
+  // Chosen at each drag's start from the screen's depth.
+  bool m_blend = false;
+  OvPlotTools::TintedFeedback m_tint;
 };

@@ -14,6 +14,7 @@ struct InstallMouseTools {
     OvPlot::SetToolInstance("ZoomXYTool", ZoomXYTool::Instance());
     OvPlot::SetToolInstance("ZoomXTool", ZoomXTool::Instance());
     OvPlot::SetToolInstance("ZoomYTool", ZoomYTool::Instance());
+    OvPlot::SetToolInstance("ZoomSubPlotTool", ZoomSubPlotTool::Instance());
     OvPlot::SetToolInstance("AlarmZoneTool", AlarmZoneTool::Instance());
     OvPlot::SetToolInstance("ScreenReader", ScreenReaderTool::Instance());
     OvPlot::SetToolInstance("TextTool", TextTool::Instance());

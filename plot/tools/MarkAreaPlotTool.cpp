@@ -79,17 +79,57 @@ void MarkAreaPlotTool::ToggleMark() {
   }
 }
 
-void MarkAreaPlotTool::SetMarkMode(MarkMode mode) {
-  if (m_drag) ToggleMark();
-  m_mode = mode;
-  if (m_drag) ToggleMark();
+CRect MarkAreaPlotTool::TintedRect() {
+  CRect r, a;
+  GetMarkedRect(r);
+  if (Plot* plot = ConnectedPlot()) {
+    plot->GetPlotAreaRect(a);
+    if (m_mode == XBand) r.top = a.top, r.bottom = a.bottom;
+    if (m_mode == YBand) r.left = a.left, r.right = a.right;
+  }
+  return r;
 }
 
-void MarkAreaPlotTool::ReleasedMarkedArea(const CRect&, PlotInfo*, GridLayout*) { ToggleMark(); }
+void MarkAreaPlotTool::AlphaBlendMark(const CPoint& point) {
+  Plot* plot = ConnectedPlot();
+  if (!plot) return;
+  m_current = point;
+  m_tint.ShowRect(plot, TintedRect(), m_blendColour == CLR_INVALID ? ::GetSysColor(COLOR_HIGHLIGHT) : m_blendColour);
+}
+
+void MarkAreaPlotTool::RemoveFeedback() {
+  if (m_blend)
+    m_tint.Remove(ConnectedPlot());
+  else
+    ToggleMark();
+}
+
+void MarkAreaPlotTool::DrawFeedback() {
+  if (m_blend)
+    AlphaBlendMark(m_current);
+  else
+    ToggleMark();
+}
+
+void MarkAreaPlotTool::SetMarkMode(MarkMode mode) {
+  if (m_drag) RemoveFeedback();
+  m_mode = mode;
+  if (m_drag) DrawFeedback();
+}
+
+// Inverting over a tint would leave an inverted outline on it: a tint is
+// taken off from the chart it covered.
+void MarkAreaPlotTool::ReleasedMarkedArea(const CRect&, PlotInfo*, GridLayout*) { RemoveFeedback(); }
 
 void MarkAreaPlotTool::CancelDrag() {
   if (!m_drag) return;
-  ToggleMark();
+  if (m_blend) {
+    Plot* plot = ConnectedPlot();
+    m_tint.Remove(plot);
+    if (plot) plot->SetUpdatePlot(true, false);
+  } else {
+    ToggleMark();
+  }
   m_drag = false;
 }
 
@@ -111,6 +151,8 @@ bool MarkAreaPlotTool::MouseDown(PlotInfo* info, short button, short, const CPoi
   Plot* plot = info ? info->GetPlot() : nullptr;
   if (!InPlotArea(plot, point)) return false;
   m_drag = true;
+  m_blend = OvPlotTools::ScreenBlends();
+  m_tint.Forget();
   m_startPoint = m_current = point;
   m_listener.Connect(info);
   return true;
@@ -120,6 +162,10 @@ void MarkAreaPlotTool::MouseMove(PlotInfo* info, const CPoint& point, GridLayout
   SelectTool::MouseMove(info, point, layout);
   Plot* plot = ConnectedPlot();
   if (!plot || !info || !m_drag || !OvPlotTools::SamePlot(plot, info->GetPlot())) return;
+  if (m_blend) {
+    AlphaBlendMark(point);
+    return;
+  }
   ToggleMark();
   m_current = point;
   ToggleMark();
@@ -128,7 +174,9 @@ void MarkAreaPlotTool::MouseMove(PlotInfo* info, const CPoint& point, GridLayout
 void MarkAreaPlotTool::Repaint(PlotInfo* info, HDC dc, const CRect& rect) {
   SelectTool::Repaint(info, dc, rect);
   Plot* plot = ConnectedPlot();
-  if (m_drag && plot && info && OvPlotTools::SamePlot(plot, info->GetPlot())) ToggleMark();
+  if (!m_drag || !plot || !info || !OvPlotTools::SamePlot(plot, info->GetPlot())) return;
+  // A tint that a move drew after the repaint still shows.
+  if (!m_blend || !m_tint.IsShown(plot)) DrawFeedback();
 }
 
 void MarkAreaPlotTool::MouseUp(PlotInfo* info, short, short, const CPoint& point, GridLayout* layout) {
@@ -137,12 +185,17 @@ void MarkAreaPlotTool::MouseUp(PlotInfo* info, short, short, const CPoint& point
   // The area ends where the button was let go: the window system need not
   // report a move to that place before the release.
   if (point != m_current) {
-    ToggleMark();
-    m_current = point;
-    ToggleMark();
+    if (m_blend) {
+      AlphaBlendMark(point);
+    } else {
+      ToggleMark();
+      m_current = point;
+      ToggleMark();
+    }
   }
   CRect r;
   GetMarkedRect(r);
   m_drag = false;
   ReleasedMarkedArea(r, info, layout);
+  m_tint.Forget();
 }

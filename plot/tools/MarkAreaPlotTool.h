@@ -1,9 +1,11 @@
 #pragma once
 // Dragging a rectangle, or an x or y band, over the plot area of one plot;
 // the finished rectangle goes to ReleasedMarkedArea. The dragged area is
-// shown as inverted feedback: drawn twice, it is gone.
+// shown tinted, half transparent, on screens of more than 16 bits per
+// pixel, else as inverted feedback (drawn twice, it is gone).
 #include "platform/window/SystemServices.h"
 #include "plot/tools/SelectTool.h"
+#include "plot/tools/TintedFeedback.h"
 
 class MarkAreaPlotTool : public SelectTool {
 public:
@@ -17,8 +19,12 @@ public:
   // rect is in plot-window coordinates; the base removes the feedback.
   virtual void ReleasedMarkedArea(const CRect& rect, PlotInfo* info, GridLayout* layout);
   virtual void ToggleMark();
+  // The current point moves to point and the tint follows it.
+  virtual void AlphaBlendMark(const CPoint& point);
 
   bool IsDragMode() const { return m_drag; }
+  // The drag under way shows the tinted feedback.
+  bool IsBlending() const { return m_drag && m_blend; }
   MarkMode GetMarkMode() const { return m_mode; }
   void SetMarkMode(MarkMode mode);
 
@@ -45,14 +51,26 @@ public:
 protected:
   PlotInfoListener& DragListener() { return m_listener; }
   Plot* ConnectedPlot();
+  // CLR_INVALID: the system highlight colour.
+  void SetAlphaBlendColor(COLORREF colour) { m_blendColour = colour; }
 
   CPoint m_startPoint;
   CPoint m_current;
 
 private:
+  // The marked area as the tint covers it: a band spans the plot area.
+  CRect TintedRect();
+  // The feedback of either kind taken off the screen, or drawn.
+  void RemoveFeedback();
+  void DrawFeedback();
+
   PlotInfoListener m_listener;
   bool m_drag = false;
   MarkMode m_mode = Rectangle;
+  // Chosen at each drag's start from the screen's depth.
+  bool m_blend = false;
+  COLORREF m_blendColour = CLR_INVALID;
+  OvPlotTools::TintedFeedback m_tint;
 };
 
 // Helpers shared by the tools that draw inverted feedback.

@@ -2,6 +2,8 @@
 
 #include "platform/window/CWinApp.h"
 #include "platform/window/CWnd.h"
+#include "plot/grid/GridLayout.h"
+#include "plot/grid/PlotInfoManip.h"
 #include "plot/plots/Plot.h"
 
 namespace {
@@ -44,15 +46,21 @@ void ScreenReaderTool::MouseMove(PlotInfo* info, const CPoint& point, GridLayout
   }
   m_listener.Connect(info);
   SelectTool::MouseMove(info, point, layout);
-  // Showing the same pixel on every plot of a linked grid comes with the
-  // grid layout; here the plot under the mouse shows it.
+  // In a linked grid every plot shows the same pixel.
+  const bool linked = layout && layout->IsLinked();
   if (info->GetValue(point, nullptr, true)) {
-    plot->RemovePixelLabel(kLabelName);
-    plot->ShowMarker(point, MarkerBoth);
+    if (linked) {
+      layout->ForEach(ShowMarkerManip(point));
+    } else {
+      plot->RemovePixelLabel(kLabelName);
+      plot->ShowMarker(point, MarkerBoth);
+    }
     if (InPlotArea(plot, point) && view) {
       view->SetTimer(kTimerId, kRestMs, nullptr);
       m_grid = layout;
     }
+  } else if (linked) {
+    layout->ForEach(HideMarkerManip());
   } else {
     ClearPlot(plot);
   }
@@ -68,13 +76,21 @@ void ScreenReaderTool::Timer(CWnd* view, UINT id) {
     m_listener.Disconnect();
     return;
   }
+  const bool linked = m_grid && m_grid->IsLinked();
   CString text;
   if (!info->GetValue(m_last, &text, true) || text.IsEmpty()) {
-    plot->RemovePixelLabel(kLabelName);
+    if (linked)
+      m_grid->ForEach(RemovePixelLabelManip());
+    else
+      plot->RemovePixelLabel(kLabelName);
     m_grid = nullptr;
     return;
   }
-  plot->SetPixelLabel(kLabelName, m_last, text);
+  // Each plot of a linked grid shows its own values at the pixel.
+  if (linked)
+    m_grid->ForEach(ShowPixelLabelManip(m_last));
+  else
+    plot->SetPixelLabel(kLabelName, m_last, text);
 }
 
 void ScreenReaderTool::DeactivateTool() {
@@ -82,7 +98,10 @@ void ScreenReaderTool::DeactivateTool() {
   Plot* plot = m_listener.GetPlotInfo()->GetPlot();
   if (plot && plot->IsLegal()) {
     if (CWnd* view = ViewOf(plot)) view->KillTimer(kTimerId);
-    ClearPlot(plot);
+    if (m_grid && m_grid->IsLinked())
+      m_grid->ForEach(HideMarkerManip());
+    else
+      ClearPlot(plot);
   }
   m_grid = nullptr;
   m_last = CPoint(-1, -1);

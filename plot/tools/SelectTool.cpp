@@ -11,6 +11,7 @@
 #include "plot/info/LabelInfo.h"
 #include "plot/plots/Plot.h"
 #include "plot/plots/Plot2D.h"
+#include "plot/plots/Plot3D.h"
 #include "plot/tools/AlarmZoneTool.h"
 #include "winframework/frame/NordveMDIFrame.h"
 #include "winframework/frame/OvStatusBar.h"
@@ -18,6 +19,8 @@
 namespace {
 constexpr UINT kCoordinatesPane = 12668;
 constexpr short kDeleteKey = 46;
+constexpr short kLeftKey = 37;
+constexpr short kRightKey = 39;
 
 bool FeedbackSet(const CRect& r) { return r.left != -1 && r.top != -1 && r.right != -1 && r.bottom != -1; }
 
@@ -81,6 +84,10 @@ bool SelectTool::TooltipNotify(PlotInfo* info, const CPoint& point, CString& tex
     plot2D->GetIndexVector(point, 6, list);
     if (list.empty()) return false;
     text = info->FormatIndexVector(plot2D, list);
+    return true;
+  }
+  if (Plot3D* plot3D = dynamic_cast<Plot3D*>(plot)) {
+    text = info->Format(plot3D, point);
     return true;
   }
   return false;
@@ -218,7 +225,7 @@ void SelectTool::MouseUp(PlotInfo* info, short button, short, const CPoint& poin
   m_hit = HitNone;
 }
 
-void SelectTool::KeyDown(PlotInfo* info, short key, short, GridLayout*) {
+void SelectTool::KeyDown(PlotInfo* info, short key, short, GridLayout* layout) {
   if (AlarmZoneTool::Instance()->IsEnabled() && key == kDeleteKey) {
     Plot2D* plot = Plot2DOf(info);
     if (!m_zoneListener.IsConnected() && m_zone >= 0 && plot && m_selectionOwner.IsConnected() &&
@@ -234,5 +241,19 @@ void SelectTool::KeyDown(PlotInfo* info, short key, short, GridLayout*) {
     }
     return;
   }
-  // Stepping between the sub-plots of a zoomed grid comes with the grid.
+  // In a grid whose sub-plot fills the view, the arrows step to the next or
+  // previous cell, on to the next or previous row at the row's ends.
+  if (!layout || !layout->IsSubplotZoomed() || (key != kRightKey && key != kLeftKey)) return;
+  unsigned c = 0, r = 0;
+  if (!layout->GetPlotIndex(layout->GetZoomedPlot(), c, r)) return;
+  const unsigned m = layout->GetColumns(), n = layout->GetRows();
+  PlotInfo* next = nullptr;
+  if (key == kRightKey) {
+    if (c < m) next = layout->GetPlot(c + 1, r);
+    else if (c == m && r < n) next = layout->GetPlot(1, r + 1);
+  } else {
+    if (c >= 2) next = layout->GetPlot(c - 1, r);
+    else if (c == 1 && r >= 2) next = layout->GetPlot(m, r - 1);
+  }
+  if (next) layout->ZoomPlot(GridLayout::SubPlotZoom, next);
 }

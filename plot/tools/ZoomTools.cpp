@@ -9,6 +9,7 @@
 #include "plot/grid/PlotInfoManip.h"
 #include "plot/plots/Plot.h"
 #include "plot/plots/Plot2D.h"
+#include "plot/plots/Plot3DBase.h"
 
 namespace {
 constexpr UINT kZoomXYCursor = 12165;
@@ -32,6 +33,75 @@ void ZoomTool::ApplyZoom(PlotInfo* info, double x0, double x1, double y0, double
   if (layout) layout->ZoomPlot(GridLayout::PlotZoom, info);
 }
 
+namespace {
+Plot3DBase* Plot3DOf(PlotInfo* info) { return info ? dynamic_cast<Plot3DBase*>(info->GetPlot()) : nullptr; }
+}  // namespace
+
+void ZoomTool::ApplyZoom3D(PlotInfo* info, const double r[6], GridLayout* layout) {
+  if (layout && layout->IsLinked()) {
+    layout->ForEach(Zoom3DScaleManip(r[0], r[1], r[2], r[3], r[4], r[5]));
+    layout->ZoomPlot(GridLayout::PlotZoom, nullptr);
+    return;
+  }
+  Plot3DBase* plot = Plot3DOf(info);
+  if (!plot) return;
+  plot->ZoomScale(r[0], r[1], r[2], r[3], r[4], r[5]);
+  if (layout) layout->ZoomPlot(GridLayout::PlotZoom, info);
+}
+
+void ZoomTool::Zoom3DPlot(PlotInfo* info, const CRect& rect, GridLayout* layout) {
+  Plot3DBase* plot = Plot3DOf(info);
+  if (!plot) return;
+  CRect r = rect;
+  PlotToWindow(plot, r);
+  double a[3], b[3];
+  if (!plot->GetCoord(r.TopLeft(), a[0], a[1], a[2]) || !plot->GetCoord(r.BottomRight(), b[0], b[1], b[2])) return;
+  double ranges[6];
+  for (int axis = 0; axis < 3; ++axis) {
+    ranges[2 * axis] = std::min(a[axis], b[axis]);
+    ranges[2 * axis + 1] = std::max(a[axis], b[axis]);
+  }
+  ApplyZoom3D(info, ranges, layout);
+}
+
+void ZoomTool::WheelZoom3D(PlotInfo* info, int n, const CPoint& point, GridLayout* layout, bool zoomX, bool zoomY,
+                           bool zoomZ) {
+  Plot3DBase* plot = Plot3DOf(info);
+  if (!plot) return;
+  double r[6] = {plot->GetXMin(), plot->GetXMax(), plot->GetYMin(), plot->GetYMax(), plot->GetZMin(), plot->GetZMax()};
+  if (plot->In2DMode()) {
+    CRect a;
+    plot->GetPlotAreaRect(a);
+    if (a.Width() <= 0 || a.Height() <= 0) return;
+    const double fx = static_cast<double>(point.x - a.left) / (a.right - a.left);
+    const double fy = static_cast<double>(point.y - a.top) / (a.bottom - a.top);
+    if (zoomX) {
+      const double h = n * (r[1] - r[0]) * kZoomFactor * 0.5;
+      r[0] += fx * h;
+      r[1] -= (1 - fx) * h;
+    }
+    if (zoomY) {
+      const double v = n * kZoomFactor * (r[3] - r[2]) * 0.5;
+      r[2] += (1 - fy) * v;
+      r[3] -= fy * v;
+    }
+  } else {
+    double p[3];
+    if (!plot->GetCoord(point, p[0], p[1], p[2])) return;
+    const bool zooms[3] = {zoomX, zoomY, zoomZ};
+    for (int axis = 0; axis < 3; ++axis) {
+      if (!zooms[axis]) continue;
+      double& lo = r[2 * axis];
+      double& hi = r[2 * axis + 1];
+      if (hi <= lo) continue;
+      const double f = (p[axis] - lo) / (hi - lo), h = n * kZoomFactor * 0.5 * (hi - lo);
+      lo += f * h;
+      hi -= (1 - f) * h;
+    }
+  }
+  ApplyZoom3D(info, r, layout);
+}
+
 void ZoomTool::ZoomPlot(PlotInfo* info, const CRect& rect, GridLayout* layout) {
   Plot2D* plot = Plot2DOf(info);
   if (!plot) return;
@@ -47,7 +117,10 @@ void ZoomTool::RescalePlot(const CPoint& p, const CPoint& q, int minimum, GridLa
   PlotInfo* info = DragListener().GetPlotInfo();
   CRect r(std::min(p.x, q.x), std::min(p.y, q.y), std::max(p.x, q.x), std::max(p.y, q.y));
   if (r.Width() < minimum || r.Height() < minimum) return;
-  if (Plot2DOf(info)) ZoomPlot(info, r, layout);
+  if (Plot2DOf(info))
+    ZoomPlot(info, r, layout);
+  else if (Plot3DOf(info))
+    Zoom3DPlot(info, r, layout);
 }
 
 void ZoomTool::DeactivateTool() {
@@ -118,6 +191,10 @@ bool ZoomTool::MouseWheel(PlotInfo* info, int notches, const CPoint& point, Grid
     Wheel2DZoomIn(info, notches, point, layout);
     return true;
   }
+  if (Plot3DOf(info)) {
+    Wheel3DZoomIn(info, notches, point, layout);
+    return true;
+  }
   return false;
 }
 
@@ -184,6 +261,10 @@ void ZoomXYTool::Wheel2DZoomIn(PlotInfo* info, int n, const CPoint& point, GridL
   WheelZoom(info, n, point, layout, true, true);
 }
 
+void ZoomXYTool::Wheel3DZoomIn(PlotInfo* info, int n, const CPoint& point, GridLayout* layout) {
+  WheelZoom3D(info, n, point, layout, true, true, true);
+}
+
 // ---- the band tools ----
 
 namespace {
@@ -231,6 +312,10 @@ void ZoomXTool::Wheel2DZoomIn(PlotInfo* info, int n, const CPoint& point, GridLa
   WheelZoom(info, n, point, layout, true, false);
 }
 
+void ZoomXTool::Wheel3DZoomIn(PlotInfo* info, int n, const CPoint& point, GridLayout* layout) {
+  WheelZoom3D(info, n, point, layout, true, false, false);
+}
+
 ZoomYTool::ZoomYTool() {
   SetMarkMode(YBand);
   m_cursorId = kZoomBandCursor;
@@ -265,4 +350,83 @@ void ZoomYTool::ReleasedMarkedArea(const CRect& r, PlotInfo* info, GridLayout* l
 
 void ZoomYTool::Wheel2DZoomIn(PlotInfo* info, int n, const CPoint& point, GridLayout* layout) {
   WheelZoom(info, n, point, layout, false, true);
+}
+
+void ZoomYTool::Wheel3DZoomIn(PlotInfo* info, int n, const CPoint& point, GridLayout* layout) {
+  WheelZoom3D(info, n, point, layout, false, true, false);
+}
+
+// ---- the sub-plot tool ----
+
+ZoomSubPlotTool* ZoomSubPlotTool::Instance() {
+  static ZoomSubPlotTool tool;
+  return &tool;
+}
+
+bool ZoomSubPlotTool::Rects(PlotInfo* info, CRect& plot, CRect& inner) {
+  Plot* p = info ? info->GetPlot() : nullptr;
+  CWnd* chart = p ? CWnd::FromHandle(p->GetPlotWnd()) : nullptr;
+  if (!chart) return false;
+  chart->GetClientRect(&plot);
+  inner = plot;
+  inner.DeflateRect(25, 25);
+  return true;
+}
+
+void ZoomSubPlotTool::MouseMove(PlotInfo* info, const CPoint& point, GridLayout* layout) {
+  SelectTool::MouseMove(info, point, layout);
+  if (!layout || layout->IsSubplotZoomed() || !info || !info->GetPlot()) return;
+  CRect rect, inner;
+  if (!Rects(info, rect, inner)) return;
+  if (inner.PtInRect(point) && m_subGrid) {
+    layout->ClearBorders();
+    m_subGrid = false;
+  }
+  if (m_listener.IsConnected() && m_listener.GetPlotInfo() != info) {
+    Plot* shown = m_listener.GetPlotInfo()->GetPlot();
+    if (Legal(shown)) {
+      if (GridLayout* main = layout->GetMainGridLayout()) main->ClearBorders();
+      shown->ShowBorder(false);
+    }
+    m_listener.Disconnect();
+  }
+  info->GetPlot()->ShowBorder(true);
+  if (!m_listener.IsConnected()) m_listener.Connect(info);
+  if (rect.PtInRect(point) && !inner.PtInRect(point) && layout->IsPartOfSubGrid(info)) {
+    m_subGrid = true;
+    if (GridLayout* sub = layout->GetGridLayoutFromPlotInfo(info)) sub->SetBorders();
+  }
+}
+
+bool ZoomSubPlotTool::MouseDown(PlotInfo* info, short button, short, const CPoint& point, GridLayout* layout) {
+  if (!layout || button != 1 || !info || !info->GetPlot()) return false;
+  GridLayout* holder = layout->GetGridLayoutFromPlotInfo(info);
+  if (!holder || holder->IsSubplotZoomed()) return false;
+  CRect rect, inner;
+  if (!Rects(info, rect, inner)) return false;
+  if (rect.PtInRect(point) && !inner.PtInRect(point) && layout->IsPartOfSubGrid(info) && holder != layout) {
+    layout->ClearBorders();
+    m_subGrid = false;
+    layout->ZoomGrid(holder);
+    return false;
+  }
+  info->GetPlot()->ShowBorder(false);
+  if (holder != layout) holder->SetZoomedPlot(info);
+  layout->ZoomPlot(GridLayout::SubPlotZoom, info);
+  return false;
+}
+
+bool ZoomSubPlotTool::MouseXButtonUp(PlotInfo*, short xbutton, short, const CPoint&, GridLayout* layout) {
+  if (!layout || xbutton != 1 || !layout->IsZoomed()) return false;
+  layout->ZoomOut();
+  return true;
+}
+
+void ZoomSubPlotTool::DeactivateTool() {
+  if (m_listener.IsConnected()) {
+    Plot* shown = m_listener.GetPlotInfo()->GetPlot();
+    if (Legal(shown)) shown->ShowBorder(false);
+  }
+  m_listener.Disconnect();
+  m_subGrid = false;
 }

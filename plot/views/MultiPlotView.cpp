@@ -135,6 +135,9 @@ ON_WM_HSCROLL()
 ON_WM_VSCROLL()
 ON_MESSAGE(WM_KEYUP, &MultiPlotView::OnKeyUpMessage)
 ON_MESSAGE(WM_MOUSEWHEEL, &MultiPlotView::OnMouseWheelMessage)
+ON_MESSAGE(WM_XBUTTONDOWN, &MultiPlotView::OnXButtonDown)
+ON_MESSAGE(WM_XBUTTONUP, &MultiPlotView::OnXButtonUp)
+ON_MESSAGE(WM_XBUTTONDBLCLK, &MultiPlotView::OnXButtonDblClk)
 ON_MESSAGE(WM_MOUSELEAVE, &MultiPlotView::OnMouseLeaveMessage)
 ON_MESSAGE(WM_SETCURSOR, &MultiPlotView::OnSetCursorMessage)
 ON_NOTIFY_EX(TTN_NEEDTEXT, 1, &MultiPlotView::OnToolTipNeedText)
@@ -510,6 +513,23 @@ LRESULT MultiPlotView::OnKeyUpMessage(WPARAM key, LPARAM) {
   if (PlotInfo* plot = GetActivePlot()) PlotToolControl::Instance()->KeyUp(plot, static_cast<short>(key), 0, m_grid);
   return Default();
 }
+
+LRESULT MultiPlotView::XButton(UINT message, WPARAM wParam, LPARAM lParam) {
+  PlotInfo* plot = GetActivePlot();
+  if (!plot) return 0;
+  const CPoint point(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)));
+  const short button = static_cast<short>(HIWORD(wParam)), modifiers = Modifiers(LOWORD(wParam));
+  PlotToolControl* tools = PlotToolControl::Instance();
+  bool handled = false;
+  if (message == WM_XBUTTONDOWN) handled = tools->MouseXButtonDown(plot, button, modifiers, ToChart(plot, point), m_grid);
+  else if (message == WM_XBUTTONUP) handled = tools->MouseXButtonUp(plot, button, modifiers, ToChart(plot, point), m_grid);
+  else handled = tools->MouseXButtonDblClk(plot, button, modifiers, ToChart(plot, point), m_grid);
+  return handled ? 1 : 0;
+}
+
+LRESULT MultiPlotView::OnXButtonDown(WPARAM wParam, LPARAM lParam) { return XButton(WM_XBUTTONDOWN, wParam, lParam); }
+LRESULT MultiPlotView::OnXButtonUp(WPARAM wParam, LPARAM lParam) { return XButton(WM_XBUTTONUP, wParam, lParam); }
+LRESULT MultiPlotView::OnXButtonDblClk(WPARAM wParam, LPARAM lParam) { return XButton(WM_XBUTTONDBLCLK, wParam, lParam); }
 
 LRESULT MultiPlotView::OnMouseWheelMessage(WPARAM wParam, LPARAM lParam) {
   CPoint point(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)));

@@ -2,6 +2,7 @@
 
 #include "platform/window/CDocument.h"
 #include "platform/window/ControlBars.h"
+#include "plot/views/MultiPlotView.h"
 
 namespace {
 // Children are not painted over by the frame.
@@ -15,6 +16,7 @@ ON_WM_CREATE()
 ON_WM_CLOSE()
 ON_WM_SIZE()
 ON_MESSAGE(WM_MOVE, &PlotMDIChildWnd::OnMove)
+ON_WM_MDIACTIVATE()
 END_MESSAGE_MAP()
 
 PlotMDIChildWnd::PlotMDIChildWnd(CWnd* window) : m_child(window) {}
@@ -63,8 +65,16 @@ void PlotMDIChildWnd::OnSize(UINT type, int cx, int cy) {
 }
 
 LRESULT PlotMDIChildWnd::OnMove(WPARAM, LPARAM) {
-  // The multi-plot view's floating bar follows the frame once that view lands.
-  return Default();
+  const LRESULT result = Default();
+  // The floating sub-plot bar follows the frame of an enlarged sub-plot.
+  if (auto* multi = dynamic_cast<MultiPlotView*>(GetActiveView()); multi && !m_closing) multi->UpdateSubplotBar(true);
+  return result;
+}
+
+void PlotMDIChildWnd::OnMDIActivate(BOOL activate, CWnd*, CWnd*) {
+  Default();
+  // The sub-plot bar belongs to the active grid window only.
+  if (auto* multi = dynamic_cast<MultiPlotView*>(GetActiveView())) multi->UpdateSubplotBar(activate != FALSE);
 }
 
 bool PlotMDIChildWnd::ReplaceView(CWnd* window) {

@@ -29,6 +29,7 @@ protected:
   void OnClose();
   void OnSize(UINT type, int cx, int cy);
   LRESULT OnMove(WPARAM, LPARAM);
+  void OnMDIActivate(BOOL activate, CWnd* activated, CWnd* deactivated);
   DECLARE_MESSAGE_MAP()
 
 private:

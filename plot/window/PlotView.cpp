@@ -136,6 +136,9 @@ ON_WM_HSCROLL()
 ON_WM_VSCROLL()
 ON_MESSAGE(WM_KEYUP, &PlotView::OnKeyUpMessage)
 ON_MESSAGE(WM_MOUSEWHEEL, &PlotView::OnMouseWheelMessage)
+ON_MESSAGE(WM_XBUTTONDOWN, &PlotView::OnXButtonDown)
+ON_MESSAGE(WM_XBUTTONUP, &PlotView::OnXButtonUp)
+ON_MESSAGE(WM_XBUTTONDBLCLK, &PlotView::OnXButtonDblClk)
 ON_MESSAGE(WM_MOUSELEAVE, &PlotView::OnMouseLeaveMessage)
 ON_MESSAGE(WM_SETCURSOR, &PlotView::OnSetCursorMessage)
 ON_NOTIFY_EX(TTN_NEEDTEXT, 1, &PlotView::OnToolTipNeedText)
@@ -343,6 +346,23 @@ LRESULT PlotView::OnKeyUpMessage(WPARAM key, LPARAM) {
   PlotToolControl::Instance()->KeyUp(m_info, static_cast<short>(key), 0, nullptr);
   return Default();
 }
+
+LRESULT PlotView::XButton(UINT message, WPARAM wParam, LPARAM lParam) {
+  PlotInfo* plot = m_info;
+  if (!plot) return 0;
+  const CPoint point(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)));
+  const short button = static_cast<short>(HIWORD(wParam)), modifiers = Modifiers(LOWORD(wParam));
+  PlotToolControl* tools = PlotToolControl::Instance();
+  bool handled = false;
+  if (message == WM_XBUTTONDOWN) handled = tools->MouseXButtonDown(plot, button, modifiers, point, nullptr);
+  else if (message == WM_XBUTTONUP) handled = tools->MouseXButtonUp(plot, button, modifiers, point, nullptr);
+  else handled = tools->MouseXButtonDblClk(plot, button, modifiers, point, nullptr);
+  return handled ? 1 : 0;
+}
+
+LRESULT PlotView::OnXButtonDown(WPARAM wParam, LPARAM lParam) { return XButton(WM_XBUTTONDOWN, wParam, lParam); }
+LRESULT PlotView::OnXButtonUp(WPARAM wParam, LPARAM lParam) { return XButton(WM_XBUTTONUP, wParam, lParam); }
+LRESULT PlotView::OnXButtonDblClk(WPARAM wParam, LPARAM lParam) { return XButton(WM_XBUTTONDBLCLK, wParam, lParam); }
 
 LRESULT PlotView::OnMouseWheelMessage(WPARAM wParam, LPARAM lParam) {
   CPoint point(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)));

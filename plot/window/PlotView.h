@@ -113,6 +113,11 @@ protected:
   void OnKeyDown(UINT key, UINT repeat, UINT flags);
   LRESULT OnKeyUpMessage(WPARAM key, LPARAM);
   LRESULT OnMouseWheelMessage(WPARAM wParam, LPARAM lParam);
+  // The mouse's extra buttons (back, forward): 1 when the tool took them.
+  LRESULT OnXButtonDown(WPARAM wParam, LPARAM lParam);
+  LRESULT OnXButtonUp(WPARAM wParam, LPARAM lParam);
+  LRESULT OnXButtonDblClk(WPARAM wParam, LPARAM lParam);
+  LRESULT XButton(UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT OnMouseLeaveMessage(WPARAM, LPARAM);
   LRESULT OnSetCursorMessage(WPARAM under, LPARAM);
   LRESULT OnChartRepainted(WPARAM chartWindow, LPARAM record);

@@ -1,16 +1,21 @@
 #include <gtest/gtest.h>
 
+#include <cairo.h>
 #include <unistd.h>
 
 #include <clocale>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/window/CDC.h"
 #include "platform/window/Clipboard.h"
 #include "platform/classlib/CMenu.h"
+#include "platform/window/SystemServices.h"
 #include "platform/window/headless/Driver.h"
 #include "worksheet/editing/VWSComboBox.h"
 #include "worksheet/editing/VWSMoveableEditField.h"
@@ -52,6 +57,12 @@ protected:
     GlobalUnlock(block);
     SetClipboardData(CF_TEXT, block);
     CloseClipboard();
+  }
+  // One character typed into cell (c, r): true when the edit field opened.
+  bool StartTyping(int c, int r, char key) {
+    window.SetActiveCell(c, r);
+    window.SendMessage(WM_CHAR, static_cast<WPARAM>(key), 0);
+    return window.IsEditing();
   }
   std::string Cell(int c, int r) {
     auto it = sheet.texts.find({c, r});
@@ -148,6 +159,99 @@ TEST_F(EditingTest, TypingOpensTheEditorAndEnterCommitsAndMovesDown) {
   window.GetEditField()->SendMessage(WM_KEYDOWN, VK_ESCAPE, 0);
   EXPECT_FALSE(window.IsEditing());
   EXPECT_EQ(CWnd::GetFocus(), &window);
+}
+
+// An open edit stays on its cell while the sheet scrolls: it moves with
+// the cell, hides while the cell is out of sight and comes back with its
+// text, which Enter then commits to the cell it was opened on.
+TEST_F(EditingTest, AnOpenEditFollowsItsCellWhileTheSheetScrolls) {
+  Open(3, 200);
+  ASSERT_TRUE(StartTyping(2, 3, '5'));
+  VWSMoveableEditField* edit = window.GetEditField();
+  auto cellRect = [&](int column, int row) {
+    CRect rect;
+    window.Cells().GetCell(window.WorksheetToCellCol(column), window.WorksheetToCellRow(row))->GetFieldRect(&rect);
+    rect.InflateRect(2, 2);
+    return rect;
+  };
+  EXPECT_EQ(edit->GetRectInParent(), cellRect(2, 3));
+
+  window.SendMessage(WM_VSCROLL, SB_LINEDOWN, 0);
+  ASSERT_EQ(window.GetTopRow(), 2);
+  EXPECT_TRUE(window.IsEditing());
+  EXPECT_TRUE(edit->IsWindowVisible());
+  EXPECT_EQ(edit->GetRectInParent(), cellRect(2, 3)) << "the field moved up with its cell";
+
+  window.SendMessage(WM_VSCROLL, SB_PAGEDOWN, 0);
+  window.SendMessage(WM_VSCROLL, SB_PAGEDOWN, 0);
+  ASSERT_LT(window.WorksheetToCellRow(3), 1) << "row 3 scrolled out of sight";
+  EXPECT_TRUE(window.IsEditing());
+  EXPECT_FALSE(edit->IsWindowVisible());
+
+  // A key typed meanwhile brings the edit back and goes on behind its text.
+  window.SendMessage(WM_CHAR, '7', 0);
+  EXPECT_GE(window.WorksheetToCellRow(3), 1);
+  ASSERT_TRUE(edit->IsWindowVisible());
+  EXPECT_EQ(edit->GetRectInParent(), cellRect(2, 3));
+  CString text;
+  edit->GetWindowText(text);
+  EXPECT_EQ(text, "57");
+  edit->SendMessage(WM_KEYDOWN, VK_RETURN, 0);
+  EXPECT_FALSE(window.IsEditing());
+  EXPECT_EQ(Cell(2, 3), "57");
+}
+
+// A value the interface sets while the user types into that very cell
+// does not throw the typing away: the edit stays open and its commit wins.
+TEST_F(EditingTest, AValueSetFromElsewhereLeavesAnOpenEditOfItsCellOpen) {
+  Open(3, 5);
+  ASSERT_TRUE(StartTyping(2, 2, '4'));
+  sheet.SetCellValue(2, 2, "9");
+  EXPECT_TRUE(window.IsEditing());
+  EXPECT_TRUE(window.GetEditField()->IsWindowVisible());
+  window.GetEditField()->SendMessage(WM_KEYDOWN, VK_RETURN, 0);
+  EXPECT_EQ(Cell(2, 2), "4");
+}
+
+// The edit field takes the ground of the cell it edits, and the standard
+// ground again once it edits a cell of the default colour.
+TEST_F(EditingTest, TheEditFieldHasTheGroundOfItsCell) {
+  Open(3, 5);
+  const COLORREF yellow = RGB(230, 220, 40);
+  sheet.SetColumnColor(2, yellow);
+  auto ground = [&] {
+    cairo_surface_t* picture = ui::PaintWindowPicture(*window.GetEditField());
+    cairo_surface_flush(picture);
+    // Right of the typed character, inside the frame.
+    const int x = cairo_image_surface_get_width(picture) - 6, y = cairo_image_surface_get_height(picture) / 2;
+    std::uint32_t p;
+    std::memcpy(&p, cairo_image_surface_get_data(picture) + y * cairo_image_surface_get_stride(picture) + x * 4, 4);
+    cairo_surface_destroy(picture);
+    return RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
+  };
+  ASSERT_TRUE(StartTyping(2, 2, '5'));
+  EXPECT_EQ(ground(), yellow);
+  window.GetEditField()->SendMessage(WM_KEYDOWN, VK_ESCAPE, 0);
+  ASSERT_TRUE(StartTyping(1, 2, '5'));
+  EXPECT_EQ(ground(), GetSysColor(COLOR_WINDOW));
+}
+
+// With the whole sheet selected there is nothing to extend: Shift with an
+// arrow leaves the open edit alone instead of committing and closing it.
+TEST_F(EditingTest, ShiftArrowOverTheWholeSheetKeepsTheEditOpen) {
+  Open(3, 5);
+  window.SetActiveCell(2, 2);
+  window.OnEditSelectAll();
+  window.SendMessage(WM_CHAR, '5', 0);
+  ASSERT_TRUE(window.IsEditing());
+  ui::SetKeyDown(VK_SHIFT, true);
+  window.GetEditField()->SendMessage(WM_KEYDOWN, VK_RIGHT, 0);
+  ui::SetKeyDown(VK_SHIFT, false);
+  EXPECT_TRUE(window.IsEditing());
+  EXPECT_EQ(Cell(2, 2), "");
+  EXPECT_TRUE(window.GetSelection(1)->IsAllSelected());
+  window.GetEditField()->SendMessage(WM_KEYDOWN, VK_RETURN, 0);
+  EXPECT_EQ(Cell(2, 2), "5");
 }
 
 // The keys after the one that opened the editor go on behind it, and after
@@ -270,25 +374,30 @@ TEST_F(EditingTest, PasteTable) {
   EXPECT_EQ(Cell(4, 1), "");
   EXPECT_EQ(Cell(1, 5), "");
 
-  // A 2 x 2 block onto a 3 x 3 selection pastes once.
-  sheet.texts.clear();
-  Select(2, 2, 4, 4);
-  EXPECT_TRUE(window.PasteString("1\t2\r\n3\t4\r\n"));
-  EXPECT_EQ(Cell(2, 2), "1");
-  EXPECT_EQ(Cell(3, 2), "2");
-  EXPECT_EQ(Cell(2, 3), "3");
-  EXPECT_EQ(Cell(3, 3), "4");
-  EXPECT_EQ(Cell(4, 2), "");
-  EXPECT_EQ(Cell(4, 4), "");
-
-  // Columns beyond the sheet skip the rest of their line.
-  sheet.texts.clear();
-  Select(5, 1, 5, 1);
-  EXPECT_TRUE(window.PasteString("1\t2\t3\r\n4\t5\t6\r\n"));
-  EXPECT_EQ(Cell(5, 1), "1");
-  EXPECT_EQ(Cell(6, 1), "2");
-  EXPECT_EQ(Cell(5, 2), "4") << "the next line starts in the first column again";
-  EXPECT_EQ(Cell(6, 2), "5");
+  struct Case {
+    const char* what;
+    CRect selection;  // left, top, right, bottom
+    const char* text;
+    std::vector<std::pair<CPoint, const char*>> cells;  // "" for a cell left empty
+  };
+  const Case cases[] = {
+      {"a 2 x 2 block onto a 3 x 3 selection pastes once", {2, 2, 4, 4}, "1\t2\r\n3\t4\r\n",
+       {{{2, 2}, "1"}, {{3, 2}, "2"}, {{2, 3}, "3"}, {{3, 3}, "4"}, {{4, 2}, ""}, {{4, 4}, ""}}},
+      // The next line starts in the first column again.
+      {"columns beyond the sheet skip the rest of their line", {5, 1, 5, 1}, "1\t2\t3\r\n4\t5\t6\r\n",
+       {{{5, 1}, "1"}, {{6, 1}, "2"}, {{5, 2}, "4"}, {{6, 2}, "5"}}},
+      // As other programs of the desktop put them on the clipboard: the
+      // feed is no part of a cell.
+      {"lines ended by a line feed alone are rows as well", {1, 1, 1, 1}, "8\t9\n10\t11\n",
+       {{{1, 1}, "8"}, {{2, 1}, "9"}, {{1, 2}, "10"}, {{2, 2}, "11"}, {{1, 3}, ""}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    sheet.texts.clear();
+    Select(c.selection.left, c.selection.top, c.selection.right, c.selection.bottom);
+    EXPECT_TRUE(window.PasteString(c.text));
+    for (const auto& [at, expected] : c.cells) EXPECT_EQ(Cell(at.x, at.y), expected) << at.x << "," << at.y;
+  }
   EXPECT_TRUE(driver.MessageBoxes().empty());
 }
 

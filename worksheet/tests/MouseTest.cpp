@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/classlib/CMenu.h"
 #include "platform/testing/CursorPictures.h"
 #include "platform/window/CDC.h"
 #include "platform/window/CWinApp.h"
@@ -19,7 +20,9 @@ public:
   void SelectionAdded(const SelectionData*) override { ++added; }
   void SelectionChanged(const SelectionData*) override { ++changed; }
   void SelectionsRemoved() override { ++removed; }
+  CMenu* GetWorksheetButtonDropDownMenu(int, int) override { return headerMenu; }
   int added = 0, changed = 0, removed = 0;
+  CMenu* headerMenu = nullptr;
 };
 
 class MouseTest : public ::testing::Test {
@@ -111,6 +114,39 @@ TEST_F(MouseTest, RightClickKeepsTheSelectionOrSelectsTheWholeColumn) {
   EXPECT_TRUE(window.GetSelection(1)->IsAllRowsSelected());
   EXPECT_EQ(window.GetSelection(1)->FirstColumn(), 5);
   EXPECT_EQ(window.GetActiveCell(), CPoint(5, 1));
+}
+
+// A header's menu arrow selects that whole column or row and moves the
+// active cell into it along one axis only: the other coordinate stays, so
+// a sheet scrolled far down does not jump back to its top.
+TEST_F(MouseTest, AHeaderMenuSelectsItsColumnOrRowAndKeepsTheActiveCellsOtherCoordinate) {
+  CMenu menu;
+  ASSERT_TRUE(menu.CreatePopupMenu());
+  menu.AppendMenu(MF_STRING, 40001, "Sort");
+  sheet.headerMenu = &menu;
+  sheet.EnableWorksheetButtonDropDownMenu(true);
+  Open(8, 80);
+  window.SetActiveCell(2, 40);
+  const int top = window.GetTopRow();
+  ASSERT_GT(top, 1) << "row 40 was scrolled into view";
+  auto arrow = [](WorksheetButton* b) { return CPoint(b->GetX() + b->GetWidth() - 4, b->GetY() + b->GetHeight() / 2); };
+
+  driver.PressMouse(window, arrow(window.ColumnButtons().GetButton(window.WorksheetToCellCol(4))));
+  driver.ReleaseMouse(window, arrow(window.ColumnButtons().GetButton(window.WorksheetToCellCol(4))));
+  EXPECT_TRUE(window.GetSelection(1)->IsAllRowsSelected());
+  EXPECT_EQ(window.GetSelection(1)->FirstColumn(), 4);
+  EXPECT_EQ(window.GetActiveCell(), CPoint(4, 40));
+  EXPECT_EQ(window.GetTopRow(), top);
+
+  const int row = window.GetTopRow() + 2;
+  WorksheetButton* rowButton = window.RowButtons().GetButton(window.WorksheetToCellRow(row));
+  driver.PressMouse(window, arrow(rowButton));
+  driver.ReleaseMouse(window, arrow(rowButton));
+  EXPECT_TRUE(window.GetSelection(1)->IsAllColsSelected());
+  EXPECT_EQ(window.GetSelection(1)->FirstRow(), row);
+  EXPECT_EQ(window.GetActiveCell(), CPoint(4, row));
+  EXPECT_EQ(window.GetTopRow(), top);
+  sheet.headerMenu = nullptr;
 }
 
 std::vector<int>* g_sheetShownCursors = nullptr;

@@ -6,6 +6,7 @@
 
 #include "platform/win/MessageBox.h"
 #include "platform/window/CDC.h"
+#include "platform/window/GdiObjects.h"
 #include "platform/window/InputDelivery.h"
 #include "platform/window/SystemServices.h"
 #include "utilities/Exception.h"
@@ -57,6 +58,7 @@ BEGIN_MESSAGE_MAP(VirtualWorksheet, CView)
   ON_WM_LBUTTONDBLCLK()
   ON_WM_RBUTTONDOWN()
   ON_MESSAGE(WM_SETCURSOR, &VirtualWorksheet::OnSetCursorMessage)
+  ON_MESSAGE(WM_CTLCOLOREDIT, &VirtualWorksheet::OnCtlColorEditMessage)
   {WM_MOUSEWHEEL, 0, 0, 0, OZ_THUNK(a.result = OZ_THIS(t)->OnMouseWheel(LOWORD(a.wParam), static_cast<short>(HIWORD(a.wParam)), OZ_POINT_OF(a.lParam)); return TRUE;)},
   ON_COMMAND(ID_EDIT_COPY, &VirtualWorksheet::OnEditCopy)
   ON_COMMAND(ID_FILE_SAVE_AS, &VirtualWorksheet::OnFileSaveAs)
@@ -528,8 +530,42 @@ void VirtualWorksheet::OnHScroll(UINT code, UINT pos, CScrollBar*) {
 
 // ---- active cell ----
 
-void VirtualWorksheet::DrawActive() {
+void VirtualWorksheet::DrawActiveCell() {
   if (!m_cells) return;
+  const CPoint drawnBefore = m_drawnActive;
+  DrawActiveMark();
+  // The editors stay on the active cell while the sheet scrolls under them.
+  if (m_drawnActive != drawnBefore) {
+    FollowActiveCellWithTheEditField();
+    if (m_combo && m_combo->GetSafeHwnd() && m_combo->IsWindowVisible()) PlaceComboBox();
+  }
+}
+
+void VirtualWorksheet::FollowActiveCellWithTheEditField() {
+  if (!m_editing || !m_edit || !m_edit->GetSafeHwnd()) return;
+  if (m_drawnActive.x < 1 || m_drawnActive.y < 1) {
+    // Scrolled out of sight: the edit stays open, hidden, and the keys go
+    // to the sheet until it comes back.
+    if (!m_edit->IsWindowVisible()) return;
+    CWnd* focus = CWnd::GetFocus();
+    const bool hadFocus = focus != nullptr && (focus == m_edit.get() || m_edit->IsChild(focus));
+    m_edit->ShowWindow(SW_HIDE);
+    if (hadFocus) SetFocus();
+    return;
+  }
+  CRect rect;
+  m_cells->GetCell(m_drawnActive.x, m_drawnActive.y)->GetFieldRect(&rect);
+  rect.InflateRect(2, 2);  // as the field was opened
+  m_edit->MoveWindow(&rect);
+  if (!m_edit->IsWindowVisible()) {
+    m_edit->ShowWindow(SW_SHOW);
+    m_edit->SetFocus();
+  }
+  m_edit->SetWindowPos(nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  m_edit->Invalidate();
+}
+
+void VirtualWorksheet::DrawActiveMark() {
   // Clear the old mark, then set the new one.
   for (int i = 1; i <= m_cells->GetNumColumns(); ++i)
     for (int j = 1; j <= m_cells->GetNumRows(); ++j)
@@ -595,7 +631,7 @@ void VirtualWorksheet::DrawSelection() {
     m_rowButtons->DoPendingUpdates(&dc);
     m_cells->DoPendingUpdates(&dc);
   }
-  DrawActive();
+  DrawActiveCell();
 }
 
 bool VirtualWorksheet::PrivateSetActiveCell(int column, int row, bool notify, bool select) {
@@ -721,9 +757,10 @@ void VirtualWorksheet::MoveActive(int dx, int dy) {
 }
 
 void VirtualWorksheet::ExtendSelection(int dx, int dy) {
+  // With the whole sheet selected an open edit stays open.
+  if (m_selections[1].IsAllSelected()) return;
   if (!ResetControls(true, false)) return;
   const SelectionData& region = m_selections[1];
-  if (region.IsAllSelected()) return;
   const bool wholeRows = region.IsAllColsSelected(), wholeColumns = region.IsAllRowsSelected();
   CPoint anchor = m_active;
   if (wholeRows) {
@@ -748,6 +785,16 @@ void VirtualWorksheet::ExtendSelection(int dx, int dy) {
   m_selections.SetSelection(&from, &to, 0);
   DrawSelection();
   m_interface->SelectionChanged(&m_selections[1]);
+}
+
+void VirtualWorksheet::MoveActiveToPrimarySelection() {
+  // Each coordinate is limited on its own: a whole column chosen from its
+  // header keeps the active row, so the view does not jump to the top.
+  int c1, c2, r1, r2;
+  PrimaryRange(c1, c2, r1, r2);
+  const int column = std::clamp(static_cast<int>(m_active.x), c1, std::max(c1, c2));
+  const int row = std::clamp(static_cast<int>(m_active.y), r1, std::max(r1, r2));
+  if (CPoint(column, row) != m_active) PrivateSetActiveCell(column, row, false, false);
 }
 
 bool VirtualWorksheet::CheckCursorKeys(UINT key) {
@@ -872,7 +919,7 @@ void VirtualWorksheet::OnSize(UINT, int cx, int cy) {
     NoUpdates();
     SetScrollBars(cx, cy);
     Layout();
-    DrawActive();
+    DrawActiveCell();
     DoUpdates();
   } else {
     ShowScrollBar(SB_BOTH, FALSE);

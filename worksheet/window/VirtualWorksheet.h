@@ -16,6 +16,7 @@
 #include "worksheet/window/Selections.h"
 #include "worksheet/window/WorksheetField.h"
 
+class CBrush;
 class CScrollBar;
 class FlyByWindow;
 namespace ui {
@@ -221,6 +222,10 @@ private:
   void EndTrackResize(CPoint& point);
   void ShowCursorId(int id);
   LRESULT OnSetCursorMessage(WPARAM, LPARAM where);
+  HBRUSH OnCtlColorEdit(HDC dc, HWND control);
+  LRESULT OnCtlColorEditMessage(WPARAM dc, LPARAM control) {
+    return reinterpret_cast<LRESULT>(OnCtlColorEdit(reinterpret_cast<HDC>(dc), reinterpret_cast<HWND>(control)));
+  }
   void PrintTheCell(HDC dc, int column, int row, const CRect& rect);
   int CountPages(const CRect& page, HDC dc, std::vector<CPoint>* starts);
   CPoint ToSheet(CPoint cell) const;
@@ -242,11 +247,14 @@ private:
   void VerticalScroll(UINT code, int trackPos);
   int VisibleScrollableRows() const;
   int VisibleScrollableColumns() const;
-  void DrawActive();
+  void DrawActiveCell();
+  void DrawActiveMark();
+  void FollowActiveCellWithTheEditField();
   void DrawSelection();
   bool PrivateSetActiveCell(int column, int row, bool notify, bool select);
   void MoveActive(int dx, int dy);
   void ExtendSelection(int dx, int dy);
+  void MoveActiveToPrimarySelection();
   int PageRows(bool down) const;
   int PageColumns(bool right) const;
 
@@ -277,6 +285,10 @@ private:
   CMenu* m_popupMenu = nullptr;
   CPoint m_hoverPoint{-1, -1};
   std::unique_ptr<FlyByWindow> m_flyBy;
+  // The edit field's ground: the active cell's colour, made again only
+  // when that changes.
+  std::unique_ptr<CBrush> m_editBrush;
+  COLORREF m_editBrushColour = 0;
   // Resizing with the mouse.
   bool m_armed = false;
   bool m_tracking = false;

@@ -122,6 +122,23 @@ void VirtualWorksheet::ShowMoveableEditField(const char* text, bool arrowKeysToE
   m_editing = true;
 }
 
+HBRUSH VirtualWorksheet::OnCtlColorEdit(HDC dc, HWND control) {
+  // The field takes the ground of the cell it edits; anything else keeps
+  // the standard colours.
+  if (!m_editing || !m_edit || control == nullptr || control != m_edit->GetSafeHwnd() || m_interface == nullptr ||
+      m_active.x < 1 || m_active.y < 1)
+    return nullptr;
+  const FieldDef* def = m_interface->GetFieldDef(m_active.x, m_active.y, true);
+  if (def == nullptr) return nullptr;
+  const COLORREF colour = static_cast<COLORREF>(def->GetColor());
+  if (!m_editBrush || m_editBrushColour != colour) {
+    m_editBrush = std::make_unique<CBrush>(colour);
+    m_editBrushColour = colour;
+  }
+  if (CDC* context = dc != nullptr ? CDC::FromHandle(dc) : nullptr) context->SetBkColor(colour);
+  return static_cast<HBRUSH>(*m_editBrush);
+}
+
 void VirtualWorksheet::SetCaretInEdit() {
   // Replacing the text up to the end by itself leaves the caret behind it.
   CString text;
@@ -207,6 +224,13 @@ void VirtualWorksheet::PlaceComboBox() {
 
 void VirtualWorksheet::OnChar(UINT key, UINT, UINT) {
   if (m_notReady || m_interface == nullptr || m_active.x < 1 || m_active.y < 1) return;
+  if (m_editing && m_edit && m_edit->GetSafeHwnd() && !m_edit->IsWindowVisible()) {
+    // The open edit was scrolled out of sight: it comes back and takes the
+    // key, so that what was typed before is not started over.
+    MakeVisible(m_active.x, m_active.y);
+    if (m_edit->IsWindowVisible()) m_edit->SendMessage(WM_CHAR, key, 0);
+    return;
+  }
   const FieldDef* def = m_interface->GetFieldDef(m_active.x, m_active.y, true);
   if (def == nullptr || (def->GetType() != FieldDef::TextField && def->GetType() != FieldDef::NumberField)) return;
   if (key == VK_BACK) {

@@ -412,9 +412,7 @@ bool VirtualWorksheet::HandleButtonMenus(UINT flags, CPoint point) {
   } else {
     selectAlone();
   }
-  int c1, c2, r1, r2;
-  PrimaryRange(c1, c2, r1, r2);
-  if (m_active.x < c1 || m_active.x > c2 || m_active.y < r1 || m_active.y > r2) PrivateSetActiveCell(c1, r1, false, false);
+  MoveActiveToPrimarySelection();
   if (!stayed) DrawSelection();
   if (m_selections[1] != before) m_interface->SelectionChanged(&m_selections[1]);
   CCmdTarget* owner = m_interface->GetPopupMenuOwner();

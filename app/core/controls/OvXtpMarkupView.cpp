@@ -4,6 +4,7 @@
 #include "platform/win/MessageBox.h"
 #include "platform/win/Shell.h"
 #include "platform/window/CDC.h"
+#include "platform/window/PrintDialog.h"
 #include "platform/window/SystemServices.h"
 #include "platform/window/CWinApp.h"
 #include "utilities/system/OvSystemInfo.h"
@@ -30,6 +31,11 @@ CString EscapeText(const CString& text) { return CString(markup::Escaped(text.Ge
 }  // namespace
 
 IMPLEMENT_DYNAMIC(OvXtpMarkupView, CView)
+
+BEGIN_MESSAGE_MAP(OvXtpMarkupView, CView)
+ON_COMMAND(ID_FILE_PRINT, &CView::OnFilePrint)
+ON_COMMAND(ID_FILE_PRINT_PREVIEW, &CView::OnFilePrintPreview)
+END_MESSAGE_MAP()
 
 OvXtpMarkupView::OvXtpMarkupView() = default;
 OvXtpMarkupView::~OvXtpMarkupView() = default;
@@ -62,6 +68,28 @@ void OvXtpMarkupView::OnDraw(CDC* dc) {
   if (m_root == nullptr || m_rendering) return;
   m_rendering = true;
   RenderIn(*dc, *m_root, client);
+  m_rendering = false;
+}
+
+BOOL OvXtpMarkupView::OnPreparePrinting(CPrintInfo* info) {
+  if (info == nullptr) return FALSE;
+  info->SetMinPage(1);
+  info->SetMaxPage(1);
+  return DoPreparePrinting(info);
+}
+
+void OvXtpMarkupView::OnPrepareDC(CDC* dc, CPrintInfo* info) {
+  CView::OnPrepareDC(dc, info);
+  if (dc == nullptr || !dc->IsPrinting()) return;
+  dc->SetMapMode(MM_ANISOTROPIC);
+  dc->SetWindowExt(96, 96);
+  dc->SetViewportExt(dc->GetDeviceCaps(LOGPIXELSX), dc->GetDeviceCaps(LOGPIXELSY));
+}
+
+void OvXtpMarkupView::OnPrint(CDC* dc, CPrintInfo* info) {
+  if (dc == nullptr || info == nullptr || m_root == nullptr || m_rendering) return;
+  m_rendering = true;
+  RenderIn(*dc, *m_root, info->m_rectDraw);
   m_rendering = false;
 }
 

@@ -35,9 +35,18 @@ public:
   void OnDraw(CDC* dc) override;
   void OnInitialUpdate() override;
 
+  // Printing and its preview (the standard commands) cover one page on
+  // which 96 logical units make an inch, so the page keeps the proportions
+  // it has on screen.
+  BOOL OnPreparePrinting(CPrintInfo* info) override;
+  void OnPrepareDC(CDC* dc, CPrintInfo* info = nullptr) override;
+  void OnPrint(CDC* dc, CPrintInfo* info) override;
+
 protected:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   std::map<std::string, UINT> m_linkMap;
+
+  DECLARE_MESSAGE_MAP()
 
 private:
   std::unique_ptr<CXTPMarkupUIElement> m_root;

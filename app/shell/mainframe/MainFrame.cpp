@@ -6,8 +6,10 @@
 #include "app/plottasks/PaneWindows.h"
 
 #include <boost/signals2/connection.hpp>
+#include <cstdint>
 #include <cstring>
 #include <iterator>
+#include <vector>
 
 #include "app/dialogs/OzmiraOptionsDialog.h"
 #include "app/document/OzmiraDoc.h"
@@ -44,6 +46,7 @@
 #include "app/core/Lingo.h"
 #include "app/dataseries/OzDataSeries.h"
 #include "app/dataseries/OzDataSeriesHolder.h"
+#include "app/lists/ActiveList.h"
 #include "app/lists/OzmiraListInterface.h"
 #include "app/lists/OzmiraListView.h"
 #include "platform/toolkit/commandbars/XTPCommandBars.h"
@@ -58,6 +61,7 @@
 #include "plot/factory/PlotFactory.h"
 #include "platform/window/CDocument.h"
 #include "platform/window/CWinApp.h"
+#include "platform/window/ImageResources.h"
 #include "utilities/system/OvSystemInfo.h"
 
 namespace {
@@ -216,13 +220,16 @@ CMainFrame::CMainFrame()
       ApplicationSignals::Instance().ViewActivated.connect([this](CView* view) { OnViewActivated(view); });
   SetResultWindowCloser([this](bool keepPlots) { CloseResultWindowsOf(*this, keepPlots); });
   SetProjectWindowCloser([this](bool force) { CloseProjectWindowsOf(*this, force); });
+  InstallProjectOfActiveView(&ProjectOfActiveView);
 }
 
 CMainFrame::~CMainFrame() {
+  if (m_packageIcon != nullptr) DestroyIcon(m_packageIcon);
   m_progress.reset();
   m_subscription.reset();
   SetResultWindowCloser(nullptr);
   SetProjectWindowCloser(nullptr);
+  InstallProjectOfActiveView(nullptr);
   if (g_themedFrame == this) {
     UserSettings::SetThemeApplier(nullptr, false);
     g_themedFrame = nullptr;
@@ -235,10 +242,20 @@ BOOL CMainFrame::LoadFrame(UINT idResource, DWORD style, CWnd* parent, CCreateCo
   CWinApp* app = AfxGetApp();
   m_strTitle = app != nullptr && !app->m_pszAppName.IsEmpty() ? app->m_pszAppName : OvSystemInfo::GetApplicationName();
   SetWindowText(m_strTitle);
-  // The package's window icon is read (a damaged one is reported); the
-  // window layer takes no window icons, so the frame keeps the program's.
+  // The package's window icon (a damaged one is reported); without one the
+  // window manager shows the desktop entry's icon of the program.
   CustomizationIcon icon;
-  OzmiraCustomization::Instance().GetApplicationIcon(icon);
+  std::vector<std::uint32_t> pixels;
+  int width = 0, height = 0;
+  if (OzmiraCustomization::Instance().GetApplicationIcon(icon) &&
+      OzmiraCustomization::DecodeIconPicture(icon, pixels, width, height)) {
+    if (HICON made = OvCreateIconFromPixels(pixels.data(), width, height)) {
+      SetIcon(made, TRUE);
+      SetIcon(made, FALSE);
+      if (m_packageIcon != nullptr) DestroyIcon(m_packageIcon);
+      m_packageIcon = made;
+    }
+  }
   return CreateParts();
 }
 

@@ -162,6 +162,8 @@ private:
   std::unique_ptr<CCJToolBar> m_plotToolBar;
   // Shows long work's progress in the status bar (gone before the bar).
   std::unique_ptr<StatusBarProgress> m_progress;
+  // The customisation package's window icon, owned by the frame.
+  HICON m_packageIcon = nullptr;
   CXTPWindowPos m_windowPos;
   int m_mode = 0;
   bool m_panesCollapsed = false;

@@ -228,6 +228,82 @@ bool OzmiraCustomization::ParseIconFile(const std::string& bytes, CustomizationI
   return true;
 }
 
+namespace {
+
+std::uint32_t Premultiplied(unsigned r, unsigned g, unsigned b, unsigned a) {
+  return static_cast<std::uint32_t>(a) << 24 | (r * a / 255) << 16 | (g * a / 255) << 8 | (b * a / 255);
+}
+
+}  // namespace
+
+bool OzmiraCustomization::DecodeIconPicture(const CustomizationIcon& icon, std::vector<std::uint32_t>& argb,
+                                            int& width, int& height) {
+  const std::string& d = icon.data;
+  argb.clear();
+  if (d.size() >= 8 && d.compare(0, 8, "\x89PNG\r\n\x1a\n", 8) == 0) {
+    PackagePicture picture;
+    if (!DecodePngPicture(d, picture) || picture.width <= 0 || picture.height <= 0) return false;
+    width = picture.width;
+    height = picture.height;
+    argb.reserve(static_cast<std::size_t>(width) * height);
+    for (std::size_t i = 0; i + 3 < picture.rgba.size(); i += 4)
+      argb.push_back(Premultiplied(picture.rgba[i], picture.rgba[i + 1], picture.rgba[i + 2], picture.rgba[i + 3]));
+    return argb.size() == static_cast<std::size_t>(width) * height;
+  }
+  if (d.size() < 40) return false;
+  const std::size_t header = DWord(d, 0);
+  const std::int32_t w = static_cast<std::int32_t>(DWord(d, 4));
+  const std::int32_t doubled = static_cast<std::int32_t>(DWord(d, 8));
+  const unsigned bits = Word(d, 14);
+  // Windows icons are at most 256 pixels a side; a larger claim is damage.
+  if (header < 40 || header > d.size() || w < 1 || w > 256 || doubled < 2 || doubled > 512 || DWord(d, 16) != 0)
+    return false;
+  if (bits != 1 && bits != 4 && bits != 8 && bits != 24 && bits != 32) return false;
+  const int h = doubled / 2;
+  std::size_t colours = 0;
+  if (bits <= 8) {
+    colours = DWord(d, 32);
+    if (colours == 0 || colours > (1u << bits)) colours = std::size_t(1) << bits;
+  }
+  const std::size_t palette = header, pixels = palette + 4 * colours;
+  const std::size_t stride = (static_cast<std::size_t>(w) * bits + 31) / 32 * 4;
+  const std::size_t maskStride = (static_cast<std::size_t>(w) + 31) / 32 * 4;
+  const std::size_t mask = pixels + stride * h;
+  if (mask + maskStride * h > d.size()) return false;
+  const auto byte = [&d](std::size_t at) { return static_cast<unsigned>(static_cast<std::uint8_t>(d[at])); };
+  // A 32-bit image that leaves every alpha at 0 takes its transparency
+  // from the mask, as the older icons do.
+  bool ownAlpha = false;
+  if (bits == 32)
+    for (std::size_t at = pixels + 3; at < mask && !ownAlpha; at += 4) ownAlpha = byte(at) != 0;
+  width = w;
+  height = h;
+  argb.resize(static_cast<std::size_t>(w) * h);
+  for (int y = 0; y < h; ++y) {
+    const std::size_t row = pixels + stride * (h - 1 - y), maskRow = mask + maskStride * (h - 1 - y);
+    for (int x = 0; x < w; ++x) {
+      unsigned r = 0, g = 0, b = 0, a = 255;
+      if (bits == 32 || bits == 24) {
+        const std::size_t at = row + static_cast<std::size_t>(x) * (bits / 8);
+        b = byte(at);
+        g = byte(at + 1);
+        r = byte(at + 2);
+        if (bits == 32 && ownAlpha) a = byte(at + 3);
+      } else {
+        const std::size_t bit = static_cast<std::size_t>(x) * bits;
+        const unsigned index = (byte(row + bit / 8) >> (8 - bits - bit % 8)) & ((1u << bits) - 1);
+        if (index >= colours) return false;
+        b = byte(palette + 4 * index);
+        g = byte(palette + 4 * index + 1);
+        r = byte(palette + 4 * index + 2);
+      }
+      if (!(bits == 32 && ownAlpha) && (byte(maskRow + x / 8) >> (7 - x % 8) & 1) != 0) a = 0;
+      argb[static_cast<std::size_t>(y) * w + x] = Premultiplied(r, g, b, a);
+    }
+  }
+  return true;
+}
+
 bool OzmiraCustomization::GetApplicationIcon(CustomizationIcon& icon) const {
   Package package(m_packagePath);
   for (const std::string& name : package.Names()) {

@@ -5,6 +5,7 @@
 // pictures the welcome page and the ribbon's application button use, and
 // the window icon. Read once at start-up; a package that cannot be read is
 // reported once and ignored, and the program keeps its own texts.
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -62,6 +63,12 @@ public:
   static const char* BuiltInWelcomePage();
   // An icon file's first image; false with why when the file is damaged.
   static bool ParseIconFile(const std::string& bytes, CustomizationIcon& icon, CString& why);
+  // The picture of such an image as premultiplied ARGB rows, top row
+  // first: a PNG image, or a bitmap of 1, 4, 8, 24 or 32 bits a pixel with
+  // its transparency mask. False for any other depth, a compressed bitmap
+  // or bits shorter than the picture.
+  static bool DecodeIconPicture(const CustomizationIcon& icon, std::vector<std::uint32_t>& argb, int& width,
+                                int& height);
 
 private:
   OzmiraCustomization() = default;

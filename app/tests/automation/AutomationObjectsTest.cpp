@@ -600,6 +600,28 @@ std::string ClassesRootText(const std::string& key) {
   return buffer;
 }
 
+// Every member's documentation is its declaration: its own name, then each
+// parameter the bus carries under the same name, in order; the events too.
+TEST(AutomationTypesTest, EachMembersHelpDeclaresItsOwnParameters) {
+  std::vector<const AutomationInterface*> types = OzCOM::AllInterfaces();
+  types.push_back(&OzCOM::OzmiraEventsType());
+  for (const AutomationInterface* type : types) {
+    EXPECT_EQ(type->help, std::string(type->name) + " Interface");
+    for (const AutomationMember& member : type->members) {
+      const std::string& help = member.help;
+      ASSERT_EQ(help.rfind(std::string(member.name) + "(", 0), 0u) << type->name << " " << member.name << ": " << help;
+      std::size_t at = 0;
+      for (const AutomationParam& param : member.in) {
+        at = help.find(std::string(" ") + param.name, at);
+        EXPECT_NE(at, std::string::npos) << type->name << "." << member.name << " " << param.name;
+        if (at == std::string::npos) break;
+        EXPECT_EQ(help.rfind("[in]", at), help.rfind('[', at)) << type->name << "." << member.name << " " << param.name;
+      }
+      EXPECT_EQ(help.back(), ')') << help;
+    }
+  }
+}
+
 TEST(AutomationRegistrationTest, ClassKeysAreWrittenAndRemoved) {
   char name[] = "/tmp/ozautomationregXXXXXX";
   const std::string folder = ::mkdtemp(name);
@@ -619,6 +641,22 @@ TEST(AutomationRegistrationTest, ClassKeysAreWrittenAndRemoved) {
       {"CLSID\\{52878705-2263-4415-858C-B0F14C6E43F7}\\TypeLib", "{A37B1B03-77B2-4CD7-9278-BF611DCD3003}"},
   };
   for (const auto& c : cases) EXPECT_EQ(ClassesRootText(c.key), c.value) << c.key;
+  // Named values: the server's threading model and the module the class
+  // belongs to.
+  const auto named = [](const std::string& key, const char* name) -> std::string {
+    HKEY handle = nullptr;
+    if (RegOpenKeyEx(HKEY_CLASSES_ROOT, key.c_str(), 0, KEY_READ, &handle) != ERROR_SUCCESS) return "<missing>";
+    char buffer[256] = {};
+    DWORD size = sizeof buffer, type = 0;
+    const LSTATUS status = RegQueryValueEx(handle, name, nullptr, &type, reinterpret_cast<BYTE*>(buffer), &size);
+    RegCloseKey(handle);
+    return status == ERROR_SUCCESS ? std::string(buffer) : "<missing>";
+  };
+  for (const char* clsid : {"{6EFB97FE-27D4-4CDD-A052-165AB60DBF2F}", "{52878705-2263-4415-858C-B0F14C6E43F7}"}) {
+    const std::string key = std::string("CLSID\\") + clsid;
+    EXPECT_EQ(named(key + "\\LocalServer32", "ThreadingModel"), "apartment") << clsid;
+    EXPECT_EQ(named(key, "AppID"), "{C37D61F8-5B31-4B34-8A90-3AF012860B68}") << clsid;
+  }
   OzCOM::RemoveClassKeys();
   EXPECT_EQ(ClassesRootText("Ozmira.StringVector.1"), "<missing>");
   OvRegistryStore::SetFolder("");

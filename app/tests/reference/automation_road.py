@@ -47,6 +47,22 @@ expect("no error yet", app.GetLastError(), (S_OK, ""))
 for value, text in TEXTS.items():
     expect("description %x" % value, app.GetErrorDescription(code(value)), (S_OK, text))
 
+# The type's documentation as the bus shows it to a client that reads the
+# object's introspection, and as the client module carries it.
+introspected = Gio.DBusNodeInfo.new_for_xml(connection.call_sync(
+    oz.BUS_NAME, app.path, "org.freedesktop.DBus.Introspectable", "Introspect", None, None,
+    Gio.DBusCallFlags.NONE, -1, None).unpack()[0]).lookup_interface(oz.IOzmira.INTERFACE)
+def doc(info):
+    return [a.value for a in (info.annotations or []) if a.key == "org.gtk.GDBus.DocString"]
+expect("interface help", doc(introspected) if introspected else None, ["IOzmira Interface"])
+expect("member help", doc(introspected.lookup_method("SetSilentMode")) if introspected else None,
+       ["SetSilentMode([in] BOOL bSilent)"])
+expect("result help", doc(introspected.lookup_method("GetErrorDescription")) if introspected else None,
+       ["GetErrorDescription([in] ErrorCode hrError, [out, retval] BSTR* pstrError)"])
+expect("library help", oz.__doc__, "Ozmira 1.2 Type Library")
+expect("client method help", oz.IProjectData.RequiresSetting.__doc__,
+       "RequiresSetting([in] RequiredSetting eSetting, [out, retval] BOOL* pbRequired)")
+
 # Bad input, each with its code and the server still serving.
 expect("matrix 0x5", app.CreateStringMatrix(0, 5)[0], E_FAIL)
 expect("vector -1", app.CreateStringVector(-1)[0], E_FAIL)

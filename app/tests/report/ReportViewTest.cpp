@@ -294,6 +294,42 @@ TEST_F(OzmiraReportViewTest, AListGoesInBareAndAPlotCentred) {
   }
 }
 
+// A double click on a plot or list of the page opens it in a window of its
+// own (consumed); on plain text or a placeholder of a value it is the
+// page's own.
+TEST_F(OzmiraReportViewTest, ADoubleClickOnAPlotOrListOfThePageIsTheViews) {
+  const std::string page = folder + "/favourites.htm";
+  ReportViewTestWrite(page,
+                      "<html><head><title>t</title></head><body><p id='text'>Scores of the model</p>"
+                      "<span class='OvUpdatedPlaceholder' placeholderid='OvFavourite' id='plot' data=\""
+                      "&lt;Plot PlotUniqueID='4'&gt;&lt;Group&gt;&lt;Series Name='t'/&gt;&lt;/Group&gt;&lt;/Plot&gt;\">"
+                      "<b id='inside'>picture</b></span>"
+                      "<span class='OvUpdatedPlaceholder' placeholderid='OvFavourite' id='list' data=\""
+                      "&lt;List&gt;&lt;Group/&gt;&lt;/List&gt;\">table</span>"
+                      "<span class='OvUpdatedPlaceholder' placeholderid='ModelName' id='value'>M1</span>"
+                      "</body></html>");
+  view.Open(page.c_str(), false);
+  ASSERT_NE(view.GetHtmlDocument(), nullptr);
+  const struct {
+    const char* id;
+    bool consumed;
+  } cases[] = {{"inside", true}, {"plot", true}, {"list", true}, {"text", false}, {"value", false}};
+  for (const auto& c : cases) {
+    std::shared_ptr<HtmlElement> target;
+    auto all = view.GetHtmlDocument()->All();
+    for (long i = 0; i < all->Length() && !target; ++i) {
+      auto element = all->Item(i);
+      std::wstring id;
+      if (element && element->GetAttribute(L"id", id) && id == HtmlWideFromUtf8(c.id)) target = element;
+    }
+    ASSERT_TRUE(target) << c.id;
+    view.GetHtmlDocument()->SetCaret(*target, false);
+    MSG twice{};
+    twice.message = WM_LBUTTONDBLCLK;
+    EXPECT_EQ(view.PreTranslateMessage(&twice) != FALSE, c.consumed) << c.id;
+  }
+}
+
 // The linnerud project with a report stored for its model.
 class OzmiraReportViewStoredTest : public linnerudtest::LinnerudProjectTest {
 protected:

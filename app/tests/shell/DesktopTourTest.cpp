@@ -2113,6 +2113,26 @@ TEST_F(OzmiraDesktopTour, TheRibbonStaysAsPlotAndListWindowsOpenAndClose) {
       << "started again, the options dialog shows \"" << row.value << "\"";
   ASSERT_NO_FATAL_FAILURE(closeOptions());
 
+  // A double click on the report's scores picture opens that plot in a
+  // window of its own: the plots workspace with one page; its Close group
+  // takes the workspace away and the report is back.
+  {
+    PictureSight sight;
+    EXPECT_TRUE(Shot("r7b-report-again", [&] {
+      sight = FindReportPicture(Page(WindowBox(window)));
+      return sight.Found();
+    })) << "no picture of the report on the page; pictures written: " << sight.written;
+    if (sight.Found()) {
+      ASSERT_EQ(0, std::system(("xdotool mousemove --sync " + std::to_string(sight.left + 40) + " " +
+                                std::to_string(sight.top + 40) + " click --repeat 2 --delay 120 1")
+                                   .c_str()));
+      EXPECT_TRUE(see("r7c-plot-from-report", [&] {
+        return ribbon.tabs.size() == 5 && ribbon.groups.size() == 5 && ribbon.pages.size() == 1;
+      })) << "the double click opened no plot window: " << describe();
+      if (ribbon.tabs.size() == 5) click((ribbon.groups.back().first + ribbon.groups.back().second) / 2, ribbon.buttonTop + 12);
+    }
+  }
+
   // The pointer on a ribbon tab (Model, clicked and left there), then
   // Ctrl+N: the create page's ribbon has fewer tabs than the one the
   // pointer lay on; the pointer moved into the page and out again, the
@@ -2441,6 +2461,59 @@ TEST_F(OzmiraDesktopTour, TheDatasetListScrollsAndKeepsItsRowsInStep) {
     return grid.RowCount() == visible && digits.Read(SheetInkOf(screen, grid.FirstCell(0))) == "1";
   }));
   EXPECT_TRUE(rowsInStep(problem)) << "after Ctrl+Home:" << problem;
+
+  // An edit open while the wheel scrolls the list stays on its cell: "7"
+  // typed into the second column (the flower numbers, one less than the row
+  // header) of the tenth observation, one notch down scrolls three rows and
+  // the edit goes up three rows with its cell; every other row shows its
+  // own number. Escape drops the edit.
+  {
+    const int width = grid.firstRight - grid.headerRight, band = 9, moved = band - 3;
+    // Inside the active cell's two-pixel outline too.
+    auto second = [&](int r) {
+      return Box{grid.firstRight + 3, grid.lines[r + 1] + 4, grid.firstRight + width - 3, grid.lines[r + 2] - 3};
+    };
+    auto secondInStep = [&](int r) {
+      const std::string header = digits.Read(SheetInkOf(screen, grid.Header(r)));
+      const std::string flower = digits.Read(SheetInkOf(screen, second(r)));
+      return header.find('?') == std::string::npos && flower.find('?') == std::string::npos && !header.empty() &&
+             !flower.empty() && std::stoi(header) == std::stoi(flower) + 1;
+    };
+    const Box cell = second(band);
+    click((cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2);
+    ASSERT_NO_FATAL_FAILURE(Key(window, "7"));
+    // The edit has the ground of its cell: the column's colour, as the
+    // flower of the row above shows it right of its number.
+    auto groundAsAbove = [&](int r) {
+      const Box b = second(r), above = second(r - 1);
+      return screen.At(b.right - 1, (b.top + b.bottom) / 2) == screen.At(above.right - 1, (above.top + above.bottom) / 2);
+    };
+    EXPECT_TRUE(WindowShotUntil(window, "d5a-edit-open", [&] {
+      grid = SheetGridOf(screen, top, bottom);
+      return grid.RowCount() == visible && !secondInStep(band) && secondInStep(band - 1) && groundAsAbove(band);
+    })) << "no edit on the tenth observation's flower, or not in its ground";
+    // The wheel over another column of the list, away from the edit.
+    {
+      const Box frame = WindowBox(window);
+      ASSERT_EQ(0, std::system(("xdotool mousemove --sync " + std::to_string(frame.left + grid.firstRight + 3 * width) +
+                                " " + std::to_string(frame.top + (grid.lines[3] + grid.lines[4]) / 2) + " click 5")
+                                   .c_str()));
+    }
+    std::string away;
+    EXPECT_TRUE(WindowShotUntil(window, "d5b-edit-scrolled", [&] {
+      grid = SheetGridOf(screen, top, bottom);
+      if (grid.RowCount() != visible || digits.Read(SheetInkOf(screen, grid.Header(0))) != "5") return false;
+      away.clear();
+      for (int r = 0; r < grid.RowCount(); ++r)
+        if (secondInStep(r) == (r == moved)) away += " " + std::to_string(r);
+      return away.empty();
+    })) << "rows out of step, or the edit not on its cell:" << away;
+    ASSERT_NO_FATAL_FAILURE(Key(window, "Escape"));
+    EXPECT_TRUE(WindowShotUntil(window, "d5c-edit-dropped", [&] {
+      grid = SheetGridOf(screen, top, bottom);
+      return grid.RowCount() == visible && secondInStep(moved);
+    })) << "the edit stays after Escape";
+  }
   ASSERT_NO_FATAL_FAILURE(Key(window, "ctrl+End"));
   EXPECT_TRUE(WindowShotUntil(window, "d6-ctrl-end", atTheEnd)) << grid.RowCount() << " rows";
   EXPECT_TRUE(rowsInStep(problem)) << "after Ctrl+End:" << problem;
@@ -3804,6 +3877,9 @@ TEST_F(OzmiraDesktopTour, TheGdiPlusScoresPlotAnswersTheMouse) {
 // the project's batches were read from preselected, in its short layout
 // (batch and phase in separate columns: 140 pixels high, OK and Cancel at
 // 85); OK adds the batch as a prediction set, which the saved project holds.
+// A customisation package in the user's application-data folder that holds
+// only an icon gives the main window that icon (the window manager's
+// _NET_WM_ICON is the package's 16 x 16 picture).
 TEST_F(OzmiraDesktopTour, ANewBatchWithoutItsColumnIsAskedFor) {
   const std::string ozmira = OZ_OZMIRA_PROGRAM;
   const std::string examples = std::string(OZ_TEST_DATA_DIR) + "/../../../examples";
@@ -3816,6 +3892,30 @@ TEST_F(OzmiraDesktopTour, ANewBatchWithoutItsColumnIsAskedFor) {
   table.replace(0, table.find('\n'), "Obs,Run,Time,X1,X2,X3");
   const std::string unnamed = root + "/work/unnamed.csv";
   std::ofstream(unnamed) << table;
+  // A customisation package in the application-data folder that brings only
+  // a window icon: a 16 x 16 picture of 32 bits, all red.
+  {
+    std::string icon;
+    const auto put = [&icon](std::uint32_t value, int bytes) {
+      for (int i = 0; i < bytes; ++i) icon.push_back(static_cast<char>(value >> (8 * i) & 0xFF));
+    };
+    put(0, 2), put(1, 2), put(1, 2);
+    icon += std::string{16, 16, 0, 0};
+    put(1, 2), put(32, 2), put(40 + 16 * 16 * 4 + 16 * 4, 4), put(22, 4);
+    put(40, 4), put(16, 4), put(32, 4), put(1, 2), put(32, 2);
+    icon += std::string(24, '\0');
+    for (int i = 0; i < 16 * 16; ++i) put(0xFFFF0000u, 4);
+    icon += std::string(16 * 4, '\0');
+    // The folder the run that made the project created: the maker's, the
+    // program's and its version's under the data home.
+    std::string folder;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root + "/data", error))
+      if (entry.is_directory() && entry.path().parent_path().filename() == "Ozmira") folder = entry.path().string();
+    ASSERT_FALSE(folder.empty()) << "no application-data folder under " << root << "/data";
+    std::ofstream(folder + "/red.ico", std::ios::binary) << icon;
+    ASSERT_EQ(0, std::system(("cd '" + folder + "' && zip -q -m -X site.appconfig red.ico").c_str()));
+  }
   ASSERT_NO_FATAL_FAILURE(TakeTheScreen());
 
   const std::string err = artefacts + "/batch-stderr.txt";
@@ -3833,6 +3933,9 @@ TEST_F(OzmiraDesktopTour, ANewBatchWithoutItsColumnIsAskedFor) {
   ASSERT_NO_FATAL_FAILURE(ClickAt((buttons[0].first + buttons[0].second) / 2, box.top + 95));
   const std::string window = WindowTitled("Ozmira - batches");
   ASSERT_FALSE(window.empty()) << ReadFile(err);
+  // The main window carries the package's icon for the window manager.
+  const std::string icons = CommandOutput("xprop -id " + window + " _NET_WM_ICON");
+  EXPECT_NE(std::string::npos, icons.find("Icon (16 x 16)")) << icons;
   EXPECT_TRUE(Shot("batch-2-added", [] {
     return CommandOutput("xdotool search --onlyvisible --name '^Batch and Phase ID$'").empty();
   })) << "the dialog stays after OK";

@@ -26,7 +26,10 @@
 #include "app/shell/OzmiraApp.h"
 #include "app/shell/mainframe/commands/FilterCommands.h"
 #include "app/shell/mainframe/commands/PlotCommands.h"
+#include "app/project/OzmiraModel.h"
 #include "app/templates/ProjectSettings.h"
+#include "app/templates/TemplateApply.h"
+#include "app/templates/TemplateConfiguration.h"
 #include "app/tests/project/ProjectObjectSupport.h"
 #include "app/tests/ReferenceRows.h"
 #include "dataset/dataset/NCDataSet.h"
@@ -239,6 +242,42 @@ TEST_F(FilteredProjectCreationTest, TheRawSpectrumWithoutTheRawDataFileTellsWhic
   plots.OnCmdMsg(PlotCommands::kRawSpectrum, CN_COMMAND, nullptr, nullptr);
   ASSERT_EQ(taskDialogs.size(), 1u);
   EXPECT_EQ(taskDialogs[0].content, "The unfiltered spectral project could not be found.");
+  EXPECT_NE(std::string(taskDialogs[0].expandedInformation.GetString()).find("run.otp</A>"), std::string::npos);
+  EXPECT_EQ(OpenPath(), "run_SNV.otp");
+}
+
+// The model part of a template with a spectral filter makes the filtered
+// project from the raw data and opens it (not in a run from the command
+// line); without the raw-data file it says which file it looks for and
+// opens nothing.
+TEST_F(FilteredProjectCreationTest, ATemplatesFilterMakesTheFilteredProjectOfTheRawData) {
+  const std::map<std::string, FpcMatrix> reference = FpcReference();
+  TemplateConfiguration configuration;
+  configuration.filterSettings = MakeFilterSettings(kFilterSNV);
+  const auto rebuild = [&] {
+    std::shared_ptr<OzmiraModel> model = document->GetProject()->GetActiveModel();
+    ASSERT_NE(model, nullptr);
+    bool changed = true;
+    EXPECT_FALSE(ApplyTemplateModelSettings(*model, configuration, changed));
+    EXPECT_FALSE(changed);
+  };
+  // A run from the command line keeps to its project.
+  document->SetApplyingCommandLineTemplate(true);
+  ASSERT_NO_FATAL_FAILURE(rebuild());
+  document->SetApplyingCommandLineTemplate(false);
+  EXPECT_EQ(OpenPath(), "run.otp");
+  EXPECT_FALSE(fs::exists(PathOf("run_SNV.otp")));
+  ASSERT_NO_FATAL_FAILURE(rebuild());
+  ASSERT_TRUE(taskDialogs.empty()) << taskDialogs[0].content.GetString();
+  ASSERT_EQ(OpenPath(), "run_SNV.otp");
+  ExpectValues(reference.at("SNV"), "SNV");
+  EXPECT_EQ(document->GetProject()->GetFilterSettings(), MakeFilterSettings(kFilterSNV));
+
+  fs::rename(PathOf("run.otp"), PathOf("moved.otp"));
+  ASSERT_NO_FATAL_FAILURE(rebuild());
+  ASSERT_EQ(taskDialogs.size(), 1u);
+  EXPECT_EQ(taskDialogs[0].mainInstruction, "The chained filter cannot be applied.");
+  EXPECT_EQ(taskDialogs[0].content, "The raw data project could not be found.");
   EXPECT_NE(std::string(taskDialogs[0].expandedInformation.GetString()).find("run.otp</A>"), std::string::npos);
   EXPECT_EQ(OpenPath(), "run_SNV.otp");
 }

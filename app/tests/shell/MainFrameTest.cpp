@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -18,6 +22,7 @@
 #include "app/templates/ApplicationPackage.h"
 #include "app/report/ReportView.h"
 #include "app/shell/mainframe/MainFrame.h"
+#include "app/shell/welcome/OzmiraCustomization.h"
 #include "app/tests/core/ShellTestSupport.h"
 #include "platform/automation/Dispatch.h"
 #include "platform/classlib/AppModule.h"
@@ -25,9 +30,12 @@
 #include "platform/toolkit/commandbars/XTPControl.h"
 #include "platform/toolkit/commandbars/XTPRibbonBar.h"
 #include "platform/toolkit/ResizeDialog.h"
+#include "platform/window/CDC.h"
 #include "platform/window/CDocument.h"
 #include "platform/window/CPropertySheet.h"
 #include "platform/window/CWinApp.h"
+#include "platform/window/GdiObjects.h"
+#include "platform/window/ImageResources.h"
 #include "platform/window/headless/Driver.h"
 
 namespace {
@@ -125,6 +133,57 @@ TEST_F(CMainFrameTest, TheFrameStartsInModeZeroWithItsPartsAndTitle) {
   ASSERT_EQ(2, quick->GetCount());
   EXPECT_EQ(32818, quick->GetAt(0)->GetID());
   EXPECT_EQ(57607, quick->GetAt(1)->GetID());
+}
+
+TEST_F(CMainFrameTest, ThePackagesIconBecomesTheWindowsIcon) {
+  // An icon file of one 2 x 2 image of 32 bits: red and see-through above,
+  // green and blue below.
+  std::string image;
+  const auto put = [&image](std::uint32_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i) image.push_back(static_cast<char>(value >> (8 * i) & 0xFF));
+  };
+  put(40, 4), put(2, 4), put(4, 4), put(1, 2), put(32, 2), put(0, 4);
+  image += std::string(20, '\0');
+  put(0xFF00FF00u, 4), put(0xFF0000FFu, 4);  // the bottom row first
+  put(0xFFFF0000u, 4), put(0x00000000u, 4);
+  image += std::string(8, '\0');  // the mask
+  std::string file;
+  const auto add = [&file](std::uint32_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i) file.push_back(static_cast<char>(value >> (8 * i) & 0xFF));
+  };
+  add(0, 2), add(1, 2), add(1, 2);
+  file += std::string{2, 2, 0, 0};
+  add(1, 2), add(32, 2), add(static_cast<std::uint32_t>(image.size()), 4), add(22, 4);
+  file += image;
+  const std::string program = folders.Root() + "/program";
+  std::filesystem::create_directories(program);
+  std::ofstream(program + "/program.ico", std::ios::binary) << file;
+  ASSERT_EQ(0, std::system(("cd '" + program + "' && zip -q -X site.appconfig program.ico").c_str()));
+  OzmiraCustomization::Instance().Read(program.c_str(), (folders.Root() + "/appdata").c_str());
+
+  CMainFrame* frame = OpenFrame();
+  ASSERT_NE(frame, nullptr);
+  HICON icon = frame->GetIcon(TRUE);
+  ASSERT_NE(icon, nullptr);
+  EXPECT_EQ(icon, frame->GetIcon(FALSE));
+  SIZE size{0, 0};
+  ASSERT_TRUE(OvGetIconSize(icon, &size));
+  EXPECT_EQ(2, size.cx);
+  EXPECT_EQ(2, size.cy);
+  CBitmap bitmap;
+  ASSERT_TRUE(bitmap.CreateBitmap(2, 2, 1, 32, nullptr));
+  CDC dc;
+  dc.CreateCompatibleDC(nullptr);
+  CBitmap* old = dc.SelectObject(&bitmap);
+  dc.FillSolidRect(0, 0, 2, 2, RGB(255, 255, 255));
+  DrawIconEx(dc.GetSafeHdc(), 0, 0, icon, 2, 2, 0, nullptr, 0);
+  EXPECT_EQ(RGB(255, 0, 0), dc.GetPixel(0, 0));
+  EXPECT_EQ(RGB(255, 255, 255), dc.GetPixel(1, 0)) << "the see-through pixel";
+  EXPECT_EQ(RGB(0, 255, 0), dc.GetPixel(0, 1));
+  EXPECT_EQ(RGB(0, 0, 255), dc.GetPixel(1, 1));
+  dc.SelectObject(old);
+  CloseFrame();
+  OzmiraCustomization::Instance().Reset();
 }
 
 TEST_F(CMainFrameTest, EachWorkspaceModeShowsItsTabsAndPanes) {

@@ -54,6 +54,36 @@ std::string IconFile(std::uint32_t size, unsigned type = 1) {
   return b;
 }
 
+// A bitmap icon image of w x h pixels: rows given top first (the file holds
+// them bottom first), each row's bytes as the depth packs them, and the
+// transparency mask's rows likewise.
+std::string IconImage(unsigned bits, int w, int h, const std::vector<std::string>& rows,
+                      const std::vector<std::string>& maskRows, const std::string& palette = "",
+                      std::uint32_t compression = 0) {
+  std::string b;
+  Put32(b, 40);
+  Put32(b, static_cast<std::uint32_t>(w));
+  Put32(b, static_cast<std::uint32_t>(2 * h));
+  Put16(b, 1);
+  Put16(b, bits);
+  Put32(b, compression);
+  b += std::string(12, '\0');
+  Put32(b, static_cast<std::uint32_t>(palette.size() / 4));
+  Put32(b, 0);
+  b += palette;
+  const auto padded = [](std::string row) {
+    row.resize((row.size() + 3) / 4 * 4, '\0');
+    return row;
+  };
+  for (auto it = rows.rbegin(); it != rows.rend(); ++it) b += padded(*it);
+  for (auto it = maskRows.rbegin(); it != maskRows.rend(); ++it) b += padded(*it);
+  return b;
+}
+
+std::string Bgra(unsigned char blue, unsigned char green, unsigned char red, unsigned char alpha) {
+  return std::string{static_cast<char>(blue), static_cast<char>(green), static_cast<char>(red), static_cast<char>(alpha)};
+}
+
 class OzmiraCustomizationTest : public ::testing::Test {
 protected:
   void SetUp() override {
@@ -185,6 +215,56 @@ TEST_F(OzmiraCustomizationTest, APackageIconClaimingMoreThanItHoldsIsRefusedWith
   EXPECT_EQ("Acme Analyst", c.GetApplicationName()) << "the rest of the package still counts";
   EXPECT_FALSE(c.GetApplicationIcon(icon));
   EXPECT_EQ(1u, driver.MessageBoxes().size()) << "reported once";
+}
+
+TEST_F(OzmiraCustomizationTest, IconImagesBecomeTheirPicturesWithTheirTransparency) {
+  const std::string noMask(1, '\0');
+  struct Case {
+    const char* name;
+    std::string data;
+    std::vector<std::uint32_t> pixels;  // premultiplied ARGB, top row first; empty: refused
+  };
+  const std::string png(reinterpret_cast<const char*>(kPng), sizeof kPng);
+  const Case cases[] = {
+      {"32 bits with their own alpha",
+       IconImage(32, 2, 2, {Bgra(0, 0, 255, 255) + Bgra(0, 0, 0, 0), Bgra(0, 255, 0, 255) + Bgra(255, 0, 0, 128)},
+                 {noMask, noMask}),
+       {0xFFFF0000u, 0x00000000u, 0xFF00FF00u, 0x80000080u}},
+      {"32 bits without alpha take the mask",
+       IconImage(32, 2, 2, {Bgra(0, 0, 255, 0) + Bgra(0, 0, 255, 0), Bgra(0, 0, 255, 0) + Bgra(0, 0, 255, 0)},
+                 {std::string(1, '\x80'), noMask}),
+       {0x00000000u, 0xFFFF0000u, 0xFFFF0000u, 0xFFFF0000u}},
+      {"8 bits through the palette",
+       IconImage(8, 2, 2, {std::string{1, 1}, std::string{0, 1}}, {std::string(1, '\x40'), noMask},
+                 Bgra(0, 0, 0, 0) + Bgra(255, 0, 0, 0)),
+       {0xFF0000FFu, 0x00000000u, 0xFF000000u, 0xFF0000FFu}},
+      {"24 bits",
+       IconImage(24, 2, 1, {std::string{0, 0, 0, '\xff', '\xff', '\xff'}}, {noMask}),
+       {0xFF000000u, 0xFFFFFFFFu}},
+      {"16 bits", IconImage(16, 2, 2, {std::string(4, '\0'), std::string(4, '\0')}, {noMask, noMask}), {}},
+      {"compressed", IconImage(32, 2, 2, {std::string(8, '\0'), std::string(8, '\0')}, {noMask, noMask}, "", 3), {}},
+      {"bits shorter than the picture", IconFile(104).substr(22), {}},
+  };
+  for (const Case& c : cases) {
+    CustomizationIcon icon;
+    icon.data = c.data;
+    std::vector<std::uint32_t> pixels;
+    int width = 0, height = 0;
+    EXPECT_EQ(!c.pixels.empty(), OzmiraCustomization::DecodeIconPicture(icon, pixels, width, height)) << c.name;
+    if (c.pixels.empty()) continue;
+    EXPECT_EQ(2, width) << c.name;
+    EXPECT_EQ(static_cast<int>(c.pixels.size()) / 2, height) << c.name;
+    EXPECT_EQ(c.pixels, pixels) << c.name;
+  }
+  // A PNG image inside the icon file is read as a PNG picture.
+  CustomizationIcon icon;
+  icon.data = png;
+  std::vector<std::uint32_t> pixels;
+  int width = 0, height = 0;
+  ASSERT_TRUE(OzmiraCustomization::DecodeIconPicture(icon, pixels, width, height));
+  EXPECT_EQ(2, width);
+  EXPECT_EQ(2, height);
+  EXPECT_EQ(4u, pixels.size());
 }
 
 }  // namespace

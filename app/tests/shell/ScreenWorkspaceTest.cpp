@@ -798,9 +798,11 @@ protected:
   static std::string Pos(double v) { return std::to_string(static_cast<int>(std::lround(v))); }
 
   // A drag with the left button from (x0, y0) to (x1, y1) through the
-  // middle; the plot tools draw their rectangle inverted as the mouse
-  // moves, and each move waits until it is shown before the next, so that
-  // none is lost before the press took the mouse.
+  // middle; the plot tools draw their rectangle tinted (half the highlight
+  // colour over the plot, outlined) as the mouse moves, and each move waits
+  // until it is shown before the next, so that none is lost before the
+  // press took the mouse. The screen in the middle of the drag is kept as
+  // workspace-dragging.png.
   void Drag(const std::string& window, double x0, double y0, double x1, double y1) {
     ASSERT_TRUE(ShotUntil(window, [](const WindowShot&) { return true; }));
     const WindowShot before = shot;
@@ -822,10 +824,15 @@ protected:
         kept.Take(m_crop.empty() ? window : "root", std::string(OZ_SCREEN_ARTEFACTS) + "/workspace-drag.png", true, m_crop);
         FAIL() << "no rectangle is drawn to " << x << ", " << y << " (the screen: workspace-drag.png)";
       }
+      if (f == 0.5) {
+        WindowShot middle;
+        middle.Take(m_crop.empty() ? window : "root", std::string(OZ_SCREEN_ARTEFACTS) + "/workspace-dragging.png", true,
+                    m_crop);
+      }
     }
     ASSERT_TRUE(Xdo("mouseup 1"));
   }
-  // Whether the top and bottom edges of the rectangle are drawn (inverted:
+  // Whether the top and bottom edges of the rectangle are drawn (outlined:
   // changed from the picture before the drag) over most of their length.
   static bool RectangleShown(const WindowShot& before, const WindowShot& s, double x0, double y0, double x1,
                              double y1) {
@@ -842,7 +849,21 @@ protected:
       }
       if (drawn < (r - l + 1) * 4 / 5) return false;
     }
-    return true;
+    // Inside, the plot's white ground shows tinted: all of it in one colour
+    // (half the highlight's, or the new alarm zone's, over the white).
+    const int t = static_cast<int>(std::lround(std::min(y0, y1))) + 3;
+    const int b = static_cast<int>(std::lround(std::max(y0, y1))) - 3;
+    std::map<std::uint32_t, int> tints;
+    int ground = 0;
+    for (int y = t; y <= b; ++y)
+      for (int x = l + 1; x <= r - 1; ++x)
+        if (before.At(x, y) == 0xFFFFFF) ++ground, ++tints[s.At(x, y)];
+    if (b - t < 2 || ground == 0) return true;
+    int most = 0;
+    std::uint32_t tint = 0xFFFFFF;
+    for (const auto& [colour, count] : tints)
+      if (count > most) most = count, tint = colour;
+    return tint != 0xFFFFFF && most >= ground * 9 / 10;
   }
 
   // The plot tool bar's buttons, left to right, as the column runs of their

@@ -391,6 +391,66 @@ TEST(TemplateSettingsTest, LegacyFilterFormsAndSteps) {
   }
 }
 
+// The project settings' elements as they are written and read: a
+// Savitzky-Golay step writes its orders and points, an SNV step its type
+// alone; a lambda beyond 1 reads as estimated; a batch record with only a
+// phase column still writes the batch element, and reading an element
+// that has only the phase resets the batch column.
+TEST(TemplateSettingsTest, ProjectSettingsElementsWriteWhatTheirStepsNeed) {
+  FilterSettings chain;
+  SpectralFilter smooth(kFilterSavitzkyGolay);
+  smooth.polynomialOrder = 3;
+  smooth.pointsInSubModel = 11;
+  chain.filters = {smooth, SpectralFilter(kFilterSNV)};
+  XMLSection written;
+  std::unique_ptr<ConfigurationSection> project(written.CreateSubSection("ProjectSettings"));
+  chain.Write(project.get());
+  CString xml;
+  ASSERT_TRUE(written.Flush(xml, false, false));
+  const std::string text = xml.GetString();
+  // The writer orders attributes by name.
+  EXPECT_NE(text.find("<Filter PointsInSubModel=\"11\" PolynomialOrder=\"Cubic\" Type=\"SavitzkyGolay\"/>"),
+            std::string::npos)
+      << text;
+  EXPECT_NE(text.find("<Filter Type=\"SNV\"/>"), std::string::npos) << text;
+  FilterSettings read;
+  read.Read(project.get());
+  EXPECT_TRUE(read == chain);
+
+  std::unique_ptr<XMLSection> ewma(XMLSection::CreateXMLSectionFromString(
+      "<P><SpectralFilters><Filter Type=\"EWMA\" Lambda=\"1.5\"/></SpectralFilters></P>"));
+  ASSERT_TRUE(ewma && ewma->ChangeSubSection("P"));
+  read.Read(ewma.get());
+  ASSERT_EQ(read.filters.size(), 1u);
+  EXPECT_EQ(read.filters[0].type, kFilterEWMA);
+  EXPECT_EQ(read.filters[0].lambda, -99.0);
+
+  TemplateBatchImportSettings phases;
+  phases.phaseColumn = "Phase";
+  XMLSection batch;
+  std::unique_ptr<ConfigurationSection> settings(batch.CreateSubSection("ProjectSettings"));
+  phases.Write(settings.get());
+  CString batchXml;
+  ASSERT_TRUE(batch.Flush(batchXml, false, false));
+  const std::string batchText = batchXml.GetString();
+  EXPECT_NE(batchText.find("<BatchID Length=\"-1\" PrimaryID=\"\" StartPos=\"0\"/>"), std::string::npos) << batchText;
+  EXPECT_NE(batchText.find("<PhaseID Length=\"-1\" PrimaryID=\"Phase\" StartPos=\"0\"/>"), std::string::npos)
+      << batchText;
+  std::unique_ptr<XMLSection> onlyPhase(XMLSection::CreateXMLSectionFromString(
+      "<P><BatchImportSettings><PhaseID PrimaryID=\"Step\"/></BatchImportSettings></P>"));
+  ASSERT_TRUE(onlyPhase && onlyPhase->ChangeSubSection("P"));
+  TemplateBatchImportSettings before;
+  before.batchColumn = "Batch";
+  before.Read(onlyPhase.get());
+  EXPECT_TRUE(before.batchColumn.IsEmpty());
+  EXPECT_EQ(before.phaseColumn, "Step");
+
+  GeneratedVariablesSettings generated;
+  generated.names = {"GV1"};
+  EXPECT_TRUE(generated.Contains("gv1"));
+  EXPECT_FALSE(generated.Contains("gv2"));
+}
+
 TEST(TemplateSettingsTest, PlotKindsAndNumberFormats) {
   TemplatePlotSettings p;
   EXPECT_EQ(p.GetPlotType("Batch1"), 1);

@@ -346,7 +346,7 @@ TEST_F(WxScreenHtml, ALeftReleaseReachesTheViewAsTheDesktopsMessage) {
     std::vector<MSG> heard;
     BOOL PreTranslateMessage(void* message) override {
       const MSG& m = *static_cast<MSG*>(message);
-      if (m.message != WM_LBUTTONUP) return HtmlView::PreTranslateMessage(message);
+      if (m.message != WM_LBUTTONUP && m.message != WM_LBUTTONDBLCLK) return HtmlView::PreTranslateMessage(message);
       heard.push_back(m);
       return TRUE;
     }
@@ -356,17 +356,22 @@ TEST_F(WxScreenHtml, ALeftReleaseReachesTheViewAsTheDesktopsMessage) {
   ASSERT_TRUE(clickView.Create(nullptr, "click view", WS_CHILD | WS_VISIBLE, CRect(0, 0, 400, 300), &clickFrame, 1));
   WebKitWebView* web = ui::wx::EngineViewOf(clickView);
   ASSERT_NE(web, nullptr);
-  GdkEvent* event = gdk_event_new(GDK_BUTTON_RELEASE);
-  event->button.button = 1;
-  event->button.x = 30;
-  event->button.y = 40;
-  event->button.x_root = 330;
-  event->button.y_root = 240;
-  // The desktop's pointer, as a real release carries it.
-  gdk_event_set_device(event, gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_display_get_default())));
-  gboolean taken = FALSE;
-  g_signal_emit_by_name(web, "button-release-event", event, &taken);
-  gdk_event_free(event);
+  // A left button event at (30, 40) of the view, (330, 240) on the screen.
+  const auto send = [web](GdkEventType type) {
+    GdkEvent* event = gdk_event_new(type);
+    event->button.button = 1;
+    event->button.x = 30;
+    event->button.y = 40;
+    event->button.x_root = 330;
+    event->button.y_root = 240;
+    // The desktop's pointer, as a real release carries it.
+    gdk_event_set_device(event, gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_display_get_default())));
+    gboolean taken = FALSE;
+    g_signal_emit_by_name(web, type == GDK_BUTTON_RELEASE ? "button-release-event" : "button-press-event", event,
+                          &taken);
+    gdk_event_free(event);
+  };
+  send(GDK_BUTTON_RELEASE);
   ASSERT_TRUE(ui::wx::RunLoopUntil([&] { return !clickView.heard.empty(); }, kEngineWaitMs));
   ASSERT_EQ(clickView.heard.size(), 1u);
   const MSG& m = clickView.heard.front();
@@ -375,8 +380,49 @@ TEST_F(WxScreenHtml, ALeftReleaseReachesTheViewAsTheDesktopsMessage) {
   EXPECT_EQ(m.pt.y, 240);
   EXPECT_EQ(LOWORD(m.lParam), 30);
   EXPECT_EQ(HIWORD(m.lParam), 40);
+  EXPECT_EQ(m.message, WM_LBUTTONUP) << "a single click is no double click";
+
+  // The second press of a double click: its release is the desktop's double
+  // click, then the release, at the same place.
+  clickView.heard.clear();
+  send(GDK_2BUTTON_PRESS);
+  send(GDK_BUTTON_RELEASE);
+  ASSERT_TRUE(ui::wx::RunLoopUntil([&] { return clickView.heard.size() >= 2; }, kEngineWaitMs));
+  ASSERT_EQ(clickView.heard.size(), 2u);
+  EXPECT_EQ(clickView.heard[0].message, WM_LBUTTONDBLCLK);
+  EXPECT_EQ(clickView.heard[1].message, WM_LBUTTONUP);
+  for (const MSG& each : clickView.heard) {
+    EXPECT_EQ(each.pt.x, 330);
+    EXPECT_EQ(HIWORD(each.lParam), 40);
+  }
   clickView.DestroyWindow();
   clickFrame.DestroyWindow();
+}
+
+// A read-only part of an editable page that the user selects whole (a click
+// into it selects it whole) is the document's control selection, as a
+// picture is: the report's plots and lists are such parts, and the program
+// finds what the user is on through it.
+TEST_F(WxScreenHtml, AReadOnlyPartSelectedWholeIsTheDocumentsControlSelection) {
+  ASSERT_TRUE(ShowHtml("<html><body><p>before <span id='part' style='-webkit-user-modify: read-only'>"
+                       "<b>locked</b></span> after</p></body></html>",
+                       "about:blank"));
+  view.SetDesignMode(true);
+  HtmlDocument* doc = view.GetHtmlDocument();
+  ASSERT_NE(doc, nullptr);
+  Script("var r = document.createRange(); r.selectNode(document.getElementById('part'));"
+         "getSelection().removeAllRanges(); getSelection().addRange(r); 0");
+  EXPECT_EQ(doc->SelectionType(), HtmlSelectionType::Control);
+  HtmlElementPtr control = doc->ControlElement();
+  ASSERT_TRUE(control);
+  std::wstring id;
+  EXPECT_TRUE(control->GetAttribute(L"id", id));
+  EXPECT_EQ(id, L"part");
+  // Text that only begins in the part stays a text selection.
+  Script("var p = document.querySelector('p'); var r = document.createRange();"
+         "r.setStart(p.firstChild, 0); r.setEnd(p.firstChild, 6);"
+         "getSelection().removeAllRanges(); getSelection().addRange(r); 0");
+  EXPECT_EQ(doc->SelectionType(), HtmlSelectionType::Text);
 }
 
 // The user's caret in a table cell of a page whose text has no TBODY (the

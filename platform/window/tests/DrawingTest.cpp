@@ -904,4 +904,38 @@ TEST(EditMarginsTest, TheTextStaysInsideTheMargins) {
   dialog.DestroyWindow();
 }
 
+// A parent that gives its edit controls a ground of their own when asked.
+class TintingParent : public CWnd {
+public:
+  LRESULT OnCtlColorEdit(WPARAM, LPARAM control) {
+    asked = reinterpret_cast<HWND>(control);
+    return answer ? reinterpret_cast<LRESULT>(static_cast<HBRUSH>(brush)) : 0;
+  }
+  CBrush brush{RGB(250, 240, 120)};
+  bool answer = true;
+  HWND asked = nullptr;
+  DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(TintingParent, CWnd)
+  ON_MESSAGE(WM_CTLCOLOREDIT, &TintingParent::OnCtlColorEdit)
+END_MESSAGE_MAP()
+
+TEST(EditColoursTest, AnEditIsFilledWithTheBrushItsParentAnswers) {
+  ui::test::Driver driver;
+  TintingParent parent;
+  ASSERT_TRUE(parent.Create(nullptr, "Tint", WS_VISIBLE, CRect(0, 0, 300, 100), nullptr, 1));
+  CEdit edit;
+  ASSERT_TRUE(edit.Create(WS_CHILD | WS_VISIBLE, CRect(10, 10, 130, 34), &parent, 4));
+  for (const bool answer : {true, false}) {
+    parent.answer = answer;
+    cairo_surface_t* picture = ui::PaintWindowPicture(edit);
+    EXPECT_EQ(PicturePixel(picture, 60, 12), answer ? RGB(250, 240, 120) : GetSysColor(COLOR_WINDOW)) << answer;
+    cairo_surface_destroy(picture);
+    EXPECT_EQ(parent.asked, edit.GetSafeHwnd());
+  }
+  edit.DestroyWindow();
+  parent.DestroyWindow();
+}
+
 }  // namespace

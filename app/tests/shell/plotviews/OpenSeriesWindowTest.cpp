@@ -5,7 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "app/core/CurrentObjects.h"
 #include "app/dataseries/OzDataSeries.h"
+#include "app/lists/ActiveList.h"
+#include "app/lists/DatasetListInterface.h"
 #include "app/lists/OzmiraListView.h"
 #include "app/plotviews/OpenSeriesWindow.h"
 #include "app/plotviews/OzmiraPlotInfo.h"
@@ -174,6 +177,52 @@ TEST_F(OpenSeriesWindowTest, AConnectedPlotGetsItsTabInFront) {
     EXPECT_FALSE(DesktopUpdateLock::IsDesktopUpdateLocked());
     CloseAll();
   }
+}
+
+TEST_F(OpenSeriesWindowTest, TheActiveWindowWorksOnTheProjectItShows) {
+  EXPECT_EQ(GetProjectOfActiveView(nullptr), &project) << "no window is open";
+  main->SendMessage(WM_COMMAND, 32891, 0);
+  OzmiraPlotView* plot = OnlyView();
+  ASSERT_NE(plot, nullptr);
+  auto* plotFrame = dynamic_cast<CFrameWnd*>(plot->GetParent());
+  ASSERT_NE(plotFrame, nullptr);
+  OzProjectData* first = plot->GetDataSeries()->GetSeries(0, 0);
+  // A list of the spreadsheet kind, with no series and nothing to fill.
+  auto* list = new DatasetListInterface(false, false);
+
+  // The raw-data project beside the main one: marks, finds and drill-downs
+  // of a window that shows it must reach it, not the main project.
+  OzmiraProject raw;
+  CurrentObjectHooks hooks = InstallCurrentObjectHooks(CurrentObjectHooks());
+  CurrentObjectHooks both = hooks;
+  both.getCurrentProject = [&](bool secondary) { return secondary ? &raw : &project; };
+  InstallCurrentObjectHooks(both);
+  const auto askedAbout = [&](CFrameWnd* frame) {
+    InstallCurrentObjectHooks(both);
+    OzmiraProject* answer = GetProjectOfActiveView(frame);
+    InstallCurrentObjectHooks(hooks);
+    return answer;
+  };
+
+  EXPECT_EQ(askedAbout(nullptr), &project);
+  first->mbConnectedProject = true;
+  EXPECT_EQ(askedAbout(nullptr), &raw) << "a plot of the raw data";
+  first->mbConnectedProject = false;
+
+  // A list without a series tells by its own source, and a list is the
+  // main window's active child whatever frame is asked about.
+  ASSERT_NE(OpenListView(list, "Dataset"), nullptr);
+  EXPECT_EQ(GetActiveListInterface(nullptr), list);
+  EXPECT_NE(GetActiveListView(), nullptr);
+  EXPECT_EQ(askedAbout(nullptr), &project);
+  list->SetProjectSource(true);
+  EXPECT_EQ(askedAbout(nullptr), &raw) << "a dataset list of the raw data";
+  list->SetProjectSource(false);
+  // The plot's frame asked about while the list is active: its series tells.
+  first->mbConnectedProject = true;
+  EXPECT_EQ(askedAbout(plotFrame), &raw);
+  EXPECT_EQ(askedAbout(nullptr), &project);
+  first->mbConnectedProject = false;
 }
 
 TEST_F(OpenSeriesWindowTest, WithoutAMainWindowNothingOpens) {

@@ -17,6 +17,7 @@
 #include "app/shell/mainframe/MainFrame.h"
 #include "app/shell/mainframe/commands/TemplateCommands.h"
 #include "app/project/OzmiraProject.h"
+#include "app/report/ReportView.h"
 #include "app/templates/ApplicationPackage.h"
 #include "app/templates/DisplaySettings.h"
 #include "app/templates/ApplyTemplateDlg.h"
@@ -32,6 +33,8 @@
 #include "dataset/lists/NCObservations.h"
 #include "project/core/NCProject.h"
 #include "guicomponents/dialogs/GuiDialogTemplates.h"
+#include "platform/toolkit/TaskDialog.h"
+#include "reportgen/ReportPaths.h"
 #include "utilities/files/OvPath.h"
 #include "platform/window/BasicControls.h"
 #include "platform/win/MessageBox.h"
@@ -170,6 +173,45 @@ TEST_F(ApplyApplicationTemplateTest, AfterAModelChangeThePackageThenTheFolderThe
   builtIn.LoadBuiltIn(GetDefaultTemplateResourceId(false, 2), false);
   EXPECT_TRUE(document->GetTemplateConfiguration().pageText == builtIn.pageText);
   EXPECT_TRUE(document->GetTemplateConfiguration().application.IsEmpty());
+}
+
+// "Revert to default" of a report made from a package's template takes the
+// package's template for the active model's objective; a package without
+// one asks, and the program's default then replaces the report.
+TEST_F(ApplyApplicationTemplateTest, RevertToDefaultKeepsTheApplicationOfTheReport) {
+  ApplicationRegistry& registry = ApplicationRegistry::Instance();
+  ApplicationPackage* tablets = registry.FindByName("Tablet Lab");
+  ASSERT_NE(tablets, nullptr);
+  const std::vector<ApplicationTemplate> fitting = tablets->GetTemplatesForModelType(ActiveType());
+  ASSERT_EQ(fitting.size(), 1u) << "one template of the package suits the PLS model";
+  const auto applyReport = [this] {
+    driver.ScriptModal(0, [](CDialog& d) {
+      EXPECT_TRUE(dynamic_cast<CXTPTaskDialog&>(d).ClickButton(ApplyTemplateDlg::kApplyReport));
+    });
+  };
+  for (const ApplicationTemplate& t : tablets->templates)
+    if (t.commandId != fitting[0].commandId) {
+      ApplyApplicationTemplate(tablets, t.commandId, false, true, nullptr);
+      break;
+    }
+  ASSERT_EQ(document->GetTemplateConfiguration().application, CString("Tablet Lab"));
+  ASSERT_NE(document->GetTemplateConfiguration().name, fitting[0].name);
+  applyReport();
+  ApplyDefaultReportTemplate(nullptr);
+  EXPECT_EQ(document->GetTemplateConfiguration().application, CString("Tablet Lab"));
+  EXPECT_EQ(document->GetTemplateConfiguration().name, fitting[0].name);
+
+  ApplicationPackage* other = registry.FindByName("B_found");
+  ASSERT_NE(other, nullptr);
+  ASSERT_EQ(SelectApplicationTemplate(other, ActiveType()), 0) << "its one template is for OPLS-DA";
+  ApplyApplicationTemplate(other, other->templates[0].commandId, false, true, nullptr);
+  ASSERT_EQ(document->GetTemplateConfiguration().application, CString("B_found"));
+  applyReport();
+  ApplyDefaultReportTemplate(nullptr);
+  EXPECT_STREQ(ReportPaths::LastReportMessage().GetString(),
+               "This application has no default template for the current objective. Do you want to apply the "
+               "generic report instead?");
+  EXPECT_TRUE(document->GetTemplateConfiguration().application.IsEmpty()) << "the program's default";
 }
 
 TEST_F(ApplyApplicationTemplateTest, SeveralFittingTemplatesAreChosenInTheDialog) {

@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "app/core/ApplicationSignals.h"
+#include "app/core/feedback/OzmiraWaitPopup.h"
 #include "app/core/feedback/RunStage.h"
 #include "app/document/OzmiraDoc.h"
 #include "app/document/OzmiraDocTemplate.h"
@@ -206,6 +208,34 @@ TEST_F(ApplyTemplateTest, TheOplsTemplateAsksForYAndRebuildsWithOpls) {
   EXPECT_EQ(document->GetTemplateConfiguration().GetYVariables(), (std::vector<CString>{"Pulse"}));
   EXPECT_TRUE(document->GetTemplateConfiguration().useOPLS);
   EXPECT_EQ(ActiveType(), 8) << "OPLS with one Y";
+}
+
+// With the main window up, the model is rebuilt under the wait popup that
+// names what is applied.
+TEST_F(ApplyTemplateTest, TheModelIsRebuiltUnderTheWaitPopup) {
+  auto* frame = new CFrameWnd;
+  ASSERT_TRUE(frame->Create(nullptr, "Main"));
+  frame->ShowWindow(SW_SHOW);
+  app->m_pMainWnd = frame;
+  std::vector<std::string> shown;
+  boost::signals2::scoped_connection seen = ApplicationSignals::Instance().ModelChanged.connect([&shown] {
+    const std::shared_ptr<OzmiraWaitPopupControl> popup = GetCurrentWaitPopup();
+    shown.push_back(popup && popup->GetSafeHwnd() && popup->GetItemCount() > 0
+                        ? popup->GetItem(popup->GetItemCount() - 1)->GetCaption().GetString()
+                        : "");
+  });
+  ApplyTemplateDlg dialog(147, nullptr);
+  driver.ScriptModal(0, [](CDialog& d) {
+    EXPECT_TRUE(dynamic_cast<CXTPTaskDialog&>(d).ClickButton(ApplyTemplateDlg::kApplyModelOnly));
+  });
+  EXPECT_TRUE(dialog.Run());
+  seen.disconnect();
+  if (auto popup = GetCurrentWaitPopup()) popup->Close();
+  app->m_pMainWnd = nullptr;
+  frame->DestroyWindow();
+  EXPECT_EQ(ActiveType() & 0x0F, 1) << "rebuilt as PCA";
+  ASSERT_FALSE(shown.empty()) << "the rebuild tells the views";
+  for (const std::string& text : shown) EXPECT_EQ(text, "Applying the model from the default...");
 }
 
 TEST_F(ApplyTemplateTest, AFailedRebuildLeavesConfigurationAndModelAsTheyWere) {
