@@ -136,7 +136,7 @@ bool BrukerOPUS::ParseFile(BrukerOPUSFileInfo& record) {
   }
   if (!status || !data) {
     m_message = "Could not find any data in '" + path +
-                "'. Import aborted.\n\n(Sample and reference data cannot be imported.} ";
+                "'. Import aborted.\n\n(Sample and reference data cannot be imported.) ";
     return false;
   }
   for (const std::uint32_t start : blocks) {

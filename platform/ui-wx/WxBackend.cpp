@@ -332,7 +332,11 @@ int ShowNativeMessageBox(CWnd* parent, const char* text, const char* caption, UI
     case wxID_OK: return IDOK;
     case wxID_YES: return IDYES;
     case wxID_NO: return IDNO;
-    default: return IDCANCEL;
+    default:
+      // A Yes/No question the user closed (Escape, its close box) has no
+      // Cancel to give: callers that act unless the answer is No would take
+      // it for Yes.
+      return (type & 0xF) == MB_YESNO ? IDNO : IDCANCEL;
   }
 }
 

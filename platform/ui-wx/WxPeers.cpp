@@ -748,6 +748,7 @@ protected:
     m_placedAt = wxPoint(r.left, r.top);
     m_applying = false;
     SendCloseToModel(top, m_handle);
+    FollowCloseBox(window);
     if (window.GetWidgetKind() != WidgetKind::Dialog) FollowClientOffset(top);
     if (window.GetWidgetKind() != WidgetKind::Dialog) OfferKeysFirst(top);
     else OfferDialogKeys(top, m_handle);
@@ -788,6 +789,7 @@ protected:
       if (auto* top = dynamic_cast<wxTopLevelWindow*>(m_widget.get())) top->SetTitle(wxString::FromUTF8(GetText(window)));
       return;
     }
+    if (change == Change::Style) FollowCloseBox(window);
     if (change == Change::Icon) {
       if (auto* top = dynamic_cast<wxTopLevelWindow*>(m_widget.get())) ShowIcons(window, *top);
       return;
@@ -828,6 +830,20 @@ protected:
     WxPeer::Apply(window, change);
     if (m_paintsModel && m_client != nullptr && (change == Change::Invalidate || ChangesModelPicture(change)))
       m_client->Refresh(false);
+  }
+
+  // A dialog without a system menu has no close box (a question whose only
+  // ways out are its answers takes it away while it is shown).
+  void FollowCloseBox(CWnd& window) {
+    if (window.GetWidgetKind() != WidgetKind::Dialog) return;
+    auto* top = dynamic_cast<wxTopLevelWindow*>(m_widget.get());
+    if (top == nullptr) return;
+    const bool closeBox = (window.GetStyle() & WS_SYSMENU) != 0;
+    // The toolkit's own flag tells the window manager; GTK's keeps the
+    // window's state readable and survives the window's next realisation.
+    top->EnableCloseButton(closeBox);
+    if (GtkWidget* widget = top->GetHandle(); widget != nullptr && GTK_IS_WINDOW(widget))
+      gtk_window_set_deletable(GTK_WINDOW(widget), closeBox ? TRUE : FALSE);
   }
 
   void DestroyWidget() override {

@@ -142,6 +142,8 @@ BOOL CustomMessageBoxDlg::OnInitDialog() {
     x += r.Width();
   }
   if (ButtonType() == 3 || ButtonType() == 4) SetDefID(IDYES);
+  // A Yes/No question has no close box: only its two answers end it.
+  if (ButtonType() == 4) ModifyStyle(WS_SYSMENU, 0);
 
   AddAnchor(kMessageId, TOP_LEFT, BOTTOM_RIGHT);
   AddAnchor(kCheckBoxId, BOTTOM_LEFT);

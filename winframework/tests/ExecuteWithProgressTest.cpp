@@ -63,9 +63,17 @@ TEST(ExecuteWithProgressTest, AbortRunsOnTheUiThread) {
   std::promise<void> release;
   std::shared_future<void> go = release.get_future().share();
   std::thread::id abortThread;
+  int heightWithAbort = 0, buttonHeight = 0;
   driver.ScriptModal(ProgressDialog::kTemplateId, [&](CDialog& d) {
     auto& dialog = dynamic_cast<ProgressDialog&>(d);
-    EXPECT_TRUE(driver.Find(dialog, ProgressDialog::kAbortId)->IsWindowEnabled());
+    CWnd* button = driver.Find(dialog, ProgressDialog::kAbortId);
+    EXPECT_TRUE(button->IsWindowEnabled());
+    EXPECT_TRUE(button->IsWindowVisible());
+    // The Abort button's row is added below the bar.
+    CRect window;
+    dialog.GetWindowRect(&window);
+    heightWithAbort = window.Height();
+    buttonHeight = button->GetRectInParent().Height();
     driver.Click(dialog, ProgressDialog::kAbortId);
     RunUntilClosed(driver, dialog);
   });
@@ -76,6 +84,22 @@ TEST(ExecuteWithProgressTest, AbortRunsOnTheUiThread) {
                       },
                       "Copying");
   EXPECT_EQ(abortThread, std::this_thread::get_id());
+  // Without an Abort call the dialog keeps its template's height.
+  std::promise<void> again;
+  std::shared_future<void> goAgain = again.get_future().share();
+  int heightWithoutAbort = 0;
+  driver.ScriptModal(ProgressDialog::kTemplateId, [&](CDialog& d) {
+    auto& dialog = dynamic_cast<ProgressDialog&>(d);
+    CRect window;
+    dialog.GetWindowRect(&window);
+    heightWithoutAbort = window.Height();
+    again.set_value();
+    RunUntilClosed(driver, dialog);
+  });
+  ExecuteWithProgress([goAgain] { goAgain.wait(); }, "Copying");
+  ASSERT_GT(heightWithoutAbort, 0);
+  EXPECT_GT(buttonHeight, 0);
+  EXPECT_EQ(heightWithAbort, heightWithoutAbort + buttonHeight);
 }
 
 TEST(ExecuteWithProgressTest, IndeterminateShades) {

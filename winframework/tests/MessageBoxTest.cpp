@@ -110,7 +110,9 @@ TEST_F(MessageBoxTest, YesAndNoTextsApplyOnlyToYesNoBoxes) {
 }
 
 TEST_F(MessageBoxTest, AYesNoBoxCannotBeCancelled) {
+  bool closeBox = true;
   driver.ScriptModal(kBox, [&](CDialog& d) {
+    closeBox = (d.GetStyle() & WS_SYSMENU) != 0;
     driver.Close(d);
     driver.Click(d, IDCANCEL);
     driver.KeyDown(d, VK_ESCAPE);
@@ -118,9 +120,21 @@ TEST_F(MessageBoxTest, AYesNoBoxCannotBeCancelled) {
     driver.Click(d, IDNO);
   });
   EXPECT_EQ(OvMessageBox("Keep?", MB_YESNO), IDNO);
-  // Any other box ends with Cancel on Escape, even one without a Cancel button.
-  driver.ScriptModal(kBox, [&](CDialog& d) { driver.KeyDown(d, VK_ESCAPE); });
+  EXPECT_FALSE(closeBox) << "a Yes/No question shows no close box";
+  // Any other box ends with Cancel on Escape, even one without a Cancel
+  // button, and keeps its close box.
+  driver.ScriptModal(kBox, [&](CDialog& d) {
+    closeBox = (d.GetStyle() & WS_SYSMENU) != 0;
+    driver.KeyDown(d, VK_ESCAPE);
+  });
   EXPECT_EQ(OvMessageBox("Done.", MB_OK), IDCANCEL);
+  EXPECT_TRUE(closeBox);
+  driver.ScriptModal(kBox, [&](CDialog& d) {
+    closeBox = (d.GetStyle() & WS_SYSMENU) != 0;
+    driver.Click(d, IDCANCEL);
+  });
+  EXPECT_EQ(OvMessageBox("Save?", MB_YESNOCANCEL), IDCANCEL);
+  EXPECT_TRUE(closeBox);
 }
 
 TEST_F(MessageBoxTest, MutedInformationBoxesAnswerAtOnceWhileQuestionsAreStillShown) {

@@ -630,6 +630,32 @@ TEST(MatFileLevel5, EveryCompressedElementIsReadAndStacked) {
   EXPECT_FALSE(t.IsSet(2, 2)) << "B has one column";
 }
 
+// A sparse array is known by its class (5), not by the second flags word,
+// which holds the number of elements it has room for: room for 16 or 32
+// (any multiple of 16) still gives the sparse matrix, never its index
+// and value lists read as a full one.
+TEST(MatFileLevel5, ASparseArrayIsKnownByItsClassWhateverRoomItHas) {
+  TempFolder folder;
+  for (std::uint32_t room : {2u, 16u, 32u}) {
+    SCOPED_TRACE(room);
+    std::string dims = Le32(2) + Le32(2);
+    // 5 at (1, 1) and 7 at (2, 2): rows 0 and 1, column starts 0, 1, 2.
+    const std::string body = Element(6, Le32(5) + Le32(room)) + Element(5, dims) + Element(1, "S") +
+                             Element(5, Le32(0) + Le32(1)) + Element(5, Le32(0) + Le32(1) + Le32(2)) +
+                             Element(9, Doubles({5, 7}));
+    ScriptedImportUi ui;
+    const auto read = ReadMat(folder.Write("s.mat", Level5File(Element(14, body))));
+    ASSERT_EQ(read->status, 0) << read->error;
+    MemorySpreadsheetData& t = read->table;
+    EXPECT_EQ(t.GetNumberOfColumns(), 2);
+    EXPECT_EQ(t.GetNumberOfRows(), 2);
+    EXPECT_EQ(t.GetFloatData(1, 1), 5);
+    EXPECT_EQ(t.GetFloatData(2, 1), 0);
+    EXPECT_EQ(t.GetFloatData(1, 2), 0);
+    EXPECT_EQ(t.GetFloatData(2, 2), 7);
+  }
+}
+
 TEST(MatFileLevel5, ArraysThatCannotFormATableEndWith1034) {
   TempFolder folder;
   struct Case {

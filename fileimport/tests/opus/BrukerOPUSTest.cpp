@@ -7,6 +7,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "fileimport/MemorySpreadsheetData.h"
@@ -94,7 +95,7 @@ TEST(BrukerOPUS, FailuresNameTheirFile) {
        "opus_2048.0 has 2048."},
       {{"opus_single_channel.0"}, "Could not find any data in '" + OpusFolder() +
                                       "/opus_single_channel.0'. Import aborted.\n\n(Sample and reference data cannot "
-                                      "be imported.} "},
+                                      "be imported.) "},
       {{"opus_int32.0"}, OpusFolder() + "/opus_int32.0: The Bruker OPUS File import does currently not support files "
                                         "where data has not been saved as 'REAL32'. Import aborted."},
       {{"opus_short.0"}, "A corrupt header block was found in the file '" + OpusFolder() +
@@ -158,3 +159,12 @@ TEST(BrukerOPUS, FactoryAnswersByTheMagicBytesOfEveryFile) {
 }
 
 }  // namespace
+
+// The x unit's name in the axis row: the five known codes by their names,
+// compared case-sensitively; any other code as it stands.
+TEST(BrukerOPUS, UnitCodesNameTheAxis) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"WN", "Wavenumber cm-1"}, {"MI", "Micron"}, {"LGW", "Log Wavenumber"}, {"MIN", "Minutes"},
+      {"PNT", "Points"},         {"wn", "wn"},     {"NM", "NM"},             {"", ""}};
+  for (const auto& [code, name] : cases) EXPECT_EQ(BrukerOPUS::UnitName(code), name) << code;
+}

@@ -15,6 +15,7 @@
 #include "platform/window/CDialog.h"
 #include "platform/window/CFrameWnd.h"
 #include "platform/window/DialogTemplate.h"
+#include "platform/win/MessageBox.h"
 
 namespace {
 
@@ -82,16 +83,21 @@ void PressCloseBox(wxWindow* widget) {
   gdk_event_free(event);
 }
 
-TEST(WxScreenModal, AWindowOfItsOwnStaysUsableWhileAModalDialogRuns) {
-  std::string why;
-  if (!WxScreenBackendStarted(why)) GTEST_SKIP() << why;
+// The tests' dialog: an OK button in a small box with a caption.
+void RegisterModalDialog(const char* caption) {
   ui::DialogTemplate t;
   t.id = kModalDialog;
-  t.caption = "Modal";
+  t.caption = caption;
   t.rect = CRect(0, 0, 200, 100);
   t.controls = {{ui::WidgetKind::Button, IDOK, "OK", CRect(140, 80, 195, 95), WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON,
                  0}};
   ui::DialogTemplates::Register(t);
+}
+
+TEST(WxScreenModal, AWindowOfItsOwnStaysUsableWhileAModalDialogRuns) {
+  std::string why;
+  if (!WxScreenBackendStarted(why)) GTEST_SKIP() << why;
+  RegisterModalDialog("Modal");
 
   CFrameWnd owner;
   ASSERT_TRUE(owner.Create(nullptr, "Owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 400, 300)));
@@ -121,6 +127,75 @@ TEST(WxScreenModal, AWindowOfItsOwnStaysUsableWhileAModalDialogRuns) {
   if (before.GetSafeHwnd() != nullptr) before.DestroyWindow();
   owner.DestroyWindow();
   ui::DialogTemplates::Remove(kModalDialog);
+}
+
+// A dialog shows a close box while it has a system menu; taking the menu
+// away while it runs takes the box away with it, as a question whose only
+// ways out are its answers does.
+TEST(WxScreenModal, ADialogWithoutASystemMenuHasNoCloseBox) {
+  std::string why;
+  if (!WxScreenBackendStarted(why)) GTEST_SKIP() << why;
+  RegisterModalDialog("Question");
+  CFrameWnd owner;
+  ASSERT_TRUE(owner.Create(nullptr, "Owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 400, 300)));
+  auto deletable = [](CWnd& window) {
+    wxWindow* widget = WidgetOf(window);
+    return widget != nullptr && gtk_window_get_deletable(GTK_WINDOW(widget->GetHandle())) != FALSE;
+  };
+  bool before = false, after = true;
+  ProbeDialog dialog(&owner, [&](ProbeDialog& d) {
+    before = deletable(d);
+    d.ModifyStyle(WS_SYSMENU, 0);
+    after = deletable(d);
+    d.EndDialog(IDOK);
+  });
+  EXPECT_EQ(dialog.DoModal(), IDOK);
+  EXPECT_TRUE(before) << "a dialog with a system menu has its close box";
+  EXPECT_FALSE(after) << "without the menu the close box goes";
+  owner.DestroyWindow();
+  ui::DialogTemplates::Remove(kModalDialog);
+}
+
+// The desktop's message box of the next question, once it is on screen:
+// its answer is given as the desktop gives it.
+struct CloseTheNextQuestion {
+  GtkResponseType response;
+  static gboolean Look(gpointer data) {
+    auto* self = static_cast<CloseTheNextQuestion*>(data);
+    GList* tops = gtk_window_list_toplevels();
+    GtkWidget* found = nullptr;
+    for (GList* t = tops; t != nullptr; t = t->next)
+      if (GTK_IS_MESSAGE_DIALOG(t->data) && gtk_widget_get_mapped(GTK_WIDGET(t->data))) found = GTK_WIDGET(t->data);
+    g_list_free(tops);
+    if (found == nullptr) return G_SOURCE_CONTINUE;
+    gtk_dialog_response(GTK_DIALOG(found), self->response);
+    return G_SOURCE_REMOVE;
+  }
+};
+
+// A question of Yes and No has no third answer: closing it (Escape or its
+// close box) answers No, never Cancel, which no caller of such a question
+// looks for. A question with Cancel answers Cancel.
+TEST(WxScreenModal, AClosedYesNoQuestionAnswersNo) {
+  std::string why;
+  if (!WxScreenBackendStarted(why)) GTEST_SKIP() << why;
+  CFrameWnd owner;
+  ASSERT_TRUE(owner.Create(nullptr, "Owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 400, 300)));
+  struct Case {
+    UINT type;
+    GtkResponseType response;
+    int answer;
+  };
+  for (const Case& c : {Case{MB_YESNO, GTK_RESPONSE_DELETE_EVENT, IDNO}, Case{MB_YESNO, GTK_RESPONSE_YES, IDYES},
+                        Case{MB_YESNO | MB_ICONQUESTION, GTK_RESPONSE_DELETE_EVENT, IDNO},
+                        Case{MB_YESNOCANCEL, GTK_RESPONSE_DELETE_EVENT, IDCANCEL},
+                        Case{MB_OKCANCEL, GTK_RESPONSE_DELETE_EVENT, IDCANCEL}}) {
+    CloseTheNextQuestion closer{c.response};
+    g_idle_add(&CloseTheNextQuestion::Look, &closer);
+    EXPECT_EQ(OvMessageBox(&owner, "Replace the column?", "Question", c.type), c.answer)
+        << "type " << c.type << ", response " << c.response;
+  }
+  owner.DestroyWindow();
 }
 
 }  // namespace
