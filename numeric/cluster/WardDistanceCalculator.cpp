@@ -203,6 +203,11 @@ void WardDistanceCalculator::Renumber(int merged, int removed) {
         const int other = (rec.i == I || rec.i == J) ? rec.j : rec.i;
         const std::int64_t later =
             std::max(withI[static_cast<std::size_t>(other)], withJ[static_cast<std::size_t>(other)]);
+        // The joined cluster's record takes the place of the nearer of the
+        // two old ones: its distance is at least the smaller old distance,
+        // so it is recomputed before any record it might undercut is taken.
+        // Left where (k, I) stood it could come out after records farther
+        // than its true distance, and the merge order would stop being Ward's.
         if (static_cast<std::int64_t>(idx) != later) continue;
         const int k = other > J ? other - 1 : other;
         rec = {-1.0f, std::min(k, I), std::max(k, I)};

@@ -116,6 +116,32 @@ TEST(Clustering, WardHeightsMatchTheReference) {
   }
 }
 
+TEST(Clustering, AJoinedClustersPairIsRecomputedBeforeAnyFartherPairIsTaken) {
+  // On these twelve points the joined cluster's distance to another cluster
+  // falls below pairs that lie between its two old distances. Were its record
+  // left where the pair with the first cluster stood, those pairs would be
+  // merged first and the fourth height would be 0.476 instead of 0.390.
+  // Reference: scipy's Ward linkage, as increases of the error sum of squares.
+  const NCDataMatrix<float> data = clustertest::Matrix({{0.511536419f, -0.420857012f},
+                                                        {-0.228535369f, 0.425148726f},
+                                                        {0.282415837f, -1.15929675f},
+                                                        {0.833342612f, -0.590434968f},
+                                                        {-1.05607891f, -0.900475085f},
+                                                        {-0.390545338f, 1.62730026f},
+                                                        {-1.17553592f, 0.160075888f},
+                                                        {-2.1378243f, -0.00156693312f},
+                                                        {0.899566412f, -0.236663327f},
+                                                        {-0.629354954f, 0.231511071f},
+                                                        {0.700151742f, 0.663657546f},
+                                                        {1.97247386f, 0.209167466f}});
+  const std::vector<double> want = {0.0647699831, 0.0840135048, 0.0990759403, 0.390471446,
+                                    0.577064327,  0.912682403,  0.989104473,  1.43902081,
+                                    2.09915979,   2.81320917,   10.5399733};
+  WardDistanceCalculator ward(WardDistanceCalculator::ErrorSSIncrease);
+  Tree tree(GetDendroGram(data, ward, nullptr, nullptr));
+  ExpectHeightsNear(Heights(*tree), want, 2e-5);
+}
+
 TEST(Clustering, WardSeparatesWellSeparatedGroups) {
   const Fixture f = LoadFixture("ward_groups.txt");
   std::ifstream in(std::string(OZ_TEST_DATA_DIR) + "/clustering/ward_groups_labels.txt");

@@ -98,6 +98,18 @@ TEST(DendroGramDraw, TwoLeavesMakeABarAndTwoConnectors) {
   EXPECT_TRUE(quiet.labels.empty());
 }
 
+TEST(DendroGramDraw, ADrawerOnAnInnerNodeDrawsItAsAWholeTree) {
+  // The pair's parent lies outside the drawing: its own height is the top,
+  // and no connector leaves the rectangle towards the parent's level.
+  Tree tree(Three());
+  const DendroGramNode* pair = tree->GetLeft();
+  Recorder out;
+  DendroGramDrawer(pair).Draw(out, 0, 10, 0, 100);
+  EXPECT_EQ(out.segments, (std::vector<Segment>{{2.5f, 0.0f, 7.5f, 0.0f, pair},
+                                                {2.5f, 100.0f, 2.5f, 0.0f, pair->GetLeft()},
+                                                {7.5f, 100.0f, 7.5f, 0.0f, pair->GetRight()}}));
+}
+
 TEST(DendroGramDraw, ARootAtHeightZeroHasNoLevel) {
   Tree tree(Join(0.0f, Leaf(1), Leaf(2)));
   Recorder out;

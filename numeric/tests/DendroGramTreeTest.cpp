@@ -194,6 +194,13 @@ TEST(DendroGramTree, SubNodeContainment) {
   EXPECT_FALSE(tree->GetLeft()->IsSubNode(leaf4));
   EXPECT_FALSE(tree->IsSubNode(other.get()));
   EXPECT_FALSE(tree->IsSubNode(nullptr));
+
+  // A tree built by a caller need not grow in height towards the root: a
+  // child standing higher than its parent still lies below it.
+  Tree uneven(Join(1.0f, Join(5.0f, Leaf(1), Leaf(2)), Leaf(3)));
+  EXPECT_TRUE(uneven->IsSubNode(uneven->GetLeft()));
+  EXPECT_TRUE(uneven->IsSubNode(uneven->GetLeft()->GetRight()));
+  EXPECT_FALSE(uneven->GetLeft()->IsSubNode(uneven->GetRight()));
 }
 
 TEST(DendroGramTree, NormaliseDividesInternalHeightsByTheTop) {
