@@ -390,6 +390,24 @@ TEST(ImportSpecComponents, UpperLevelProjectsReadBatchConditionsAsVariables) {
   EXPECT_EQ((*c->data)[1][2], 7.0f);
 }
 
+TEST(ImportSpecComponents, AnUpperLevelConditionsBlockFollowsItsRole) {
+  // The Y roles of the conditions give Y variables, the others X; their
+  // cells are read as numbers here.
+  MemoryProject project;
+  project.upperLevel = true;
+  auto sheet = MakeSheet({{"Obs", "X", "Feed", "Grade", "Yield", "Kind"},
+                          {"o1", "3", "1", "1", "7", "1"},
+                          {"o2", "4", "2", "2", "8", "2"}});
+  S spec = MakeSpec(*sheet, {S::Data, S::BatchCondition, S::QualBatchCondition, S::YBatchCondition, S::YQualBatchCondition});
+  std::unique_ptr<DatasetComponents> c(spec.GetDatasetComponents(*sheet, false, &project, "", nullptr));
+  ASSERT_EQ(c->variables->size(), 5u);
+  const VariableInfo::EVariableBlock expected[] = {VariableInfo::XIncluded, VariableInfo::XIncluded,
+                                                   VariableInfo::XIncluded, VariableInfo::YIncluded,
+                                                   VariableInfo::YIncluded};
+  for (std::size_t k = 0; k < 5; ++k) EXPECT_EQ((*c->variables)[k]->GetVariableBlock(), expected[k]) << k;
+  EXPECT_TRUE((*c->variables)[4]->IsQualitative());
+}
+
 TEST(ImportSpecComponents, VariablesComparedWithThePrimaryDataset) {
   MemoryProject project;
   NCIntegralVector<unsigned long, 0> varIDs, obsIDs;
