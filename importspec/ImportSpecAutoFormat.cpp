@@ -30,6 +30,15 @@ public:
     m_value += by;
     return m_progress.SetValue(m_value);
   }
+  // The part done of a step of span values that began at base: the bar
+  // moves while a long step runs, not only at its end.
+  bool Within(float base, float span, int done, int total) {
+    const float at = base + (total > 0 ? span * static_cast<float>(done) / static_cast<float>(total) : span);
+    if (at <= m_value) return !m_progress.IsBreakPressed();
+    m_value = at;
+    return m_progress.SetValue(m_value);
+  }
+  float Value() const { return m_value; }
   bool Broken() const { return m_progress.IsBreakPressed(); }
 
 private:
@@ -80,8 +89,9 @@ void ImportSpec::AutoFormat(WriteSpreadSheetData& sheet, bool detectBatchAndPhas
     // The row of variable names.
     if (rows > 1) {
       int chosen = -1, examined = 0;
+      const float base = progress.Value();
       for (int r = 1; r <= rows && examined < 21 && chosen < 0; ++r) {
-        if (progress.Broken()) return;
+        if (!progress.Within(base, 20, examined, std::min(rows, 21))) return;
         if (GetRowType(r) == Excluded) continue;
         ++examined;
         int texts = 0, wholes = 0;
@@ -122,7 +132,7 @@ void ImportSpec::AutoFormat(WriteSpreadSheetData& sheet, bool detectBatchAndPhas
         }
       }
     }
-    if (!progress.Advance(20)) return;
+    if (!progress.Within(2, 20, 1, 1)) return;
 
     // Observation identifiers and qualitative columns.
     if (sheet.GetNumberOfColumns() > 2) {
@@ -140,7 +150,7 @@ void ImportSpec::AutoFormat(WriteSpreadSheetData& sheet, bool detectBatchAndPhas
         return true;
       };
       for (int c = 1; c <= columns; ++c) {
-        if (progress.Broken()) return;
+        if (!progress.Within(22, 20, c - 1, columns)) return;
         const RowColType role = GetColType(c);
         if (role == Excluded || role == BatchID || role == PhaseID) continue;
         ++examined;
@@ -186,7 +196,7 @@ void ImportSpec::AutoFormat(WriteSpreadSheetData& sheet, bool detectBatchAndPhas
         }
       }
     }
-    if (!progress.Advance(20)) return;
+    if (!progress.Within(22, 20, 1, 1)) return;
 
     const int namesRow = GetFirstRow(PrimaryVarID);
     for (int r = 1; r < namesRow; ++r)
@@ -199,8 +209,9 @@ void ImportSpec::AutoFormat(WriteSpreadSheetData& sheet, bool detectBatchAndPhas
   // Rows and columns without a number.
   std::list<int> emptyRows, emptyColumns, textOnlyRows, textOnlyColumns;
   std::vector<int> valued;
+  const float emptyBase = progress.Value();
   for (int c = std::max(1, firstColumn); c <= columns; ++c) {
-    if (progress.Broken()) return;
+    if (!progress.Within(emptyBase, 10, c - std::max(1, firstColumn), columns - std::max(1, firstColumn) + 1)) return;
     if (GetColType(c) != Data) continue;
     bool hasValue = false, hasText = false;
     for (int r = 1; r <= rows && !hasValue; ++r) {
@@ -211,14 +222,14 @@ void ImportSpec::AutoFormat(WriteSpreadSheetData& sheet, bool detectBatchAndPhas
     if (hasValue) valued.push_back(c);
     else (hasText ? textOnlyColumns : emptyColumns).push_back(c);
   }
-  if (!progress.Advance(10)) return;
+  if (!progress.Within(emptyBase, 10, 1, 1)) return;
   if (firstRow > 1) {
     valued.clear();
     for (int c = 1; c <= columns; ++c)
       if (GetColType(c) == Data) valued.push_back(c);
   }
   for (int r = std::max(1, firstRow); r <= rows; ++r) {
-    if (progress.Broken()) return;
+    if (!progress.Within(emptyBase + 10, 10, r - std::max(1, firstRow), rows - std::max(1, firstRow) + 1)) return;
     if (GetRowType(r) != Data) continue;
     bool hasValue = false, hasText = false;
     for (int c : valued) {
@@ -230,7 +241,7 @@ void ImportSpec::AutoFormat(WriteSpreadSheetData& sheet, bool detectBatchAndPhas
     }
     if (!hasValue) (hasText ? textOnlyRows : emptyRows).push_back(r);
   }
-  if (!progress.Advance(10)) return;
+  if (!progress.Within(emptyBase + 10, 10, 1, 1)) return;
   if (!emptyRows.empty() || !emptyColumns.empty() || !textOnlyRows.empty() || !textOnlyColumns.empty()) {
     NCProgress::Hide();
     if (handler != nullptr) handler->EmptyOrTextOnlyLines(*this, emptyRows, emptyColumns, textOnlyRows, textOnlyColumns);

@@ -1,7 +1,11 @@
 // Automatic role detection over small tables.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <list>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "importspec/tests/ImportSpecTestSupport.h"
 #include "platform/ncutil/NCProgress.h"
@@ -159,4 +163,37 @@ TEST(ImportSpecAutoFormat, BreakKeepsTheRolesSetSoFar) {
   EXPECT_EQ(spec.GetColType(3), S::Excluded);
   EXPECT_EQ(spec.GetRowType(2), S::Data);
   EXPECT_EQ(lines.calls, 0);
+}
+
+TEST(ImportSpecAutoFormat, TheProgressMovesWhileEachStepRuns) {
+  class Recorder : public NCProgressObserver {
+  public:
+    std::vector<float> values;
+    void ValueChanged(const NCProgress& progress, float value, float) override {
+      if (progress.GetText() == "Examining data...") values.push_back(value);
+    }
+  } recorder;
+  // Eight columns, and the names on the third of ten rows, so that every
+  // step has several lines to go through.
+  Cells cells;
+  for (int r = 1; r <= 2; ++r) cells.push_back(std::vector<std::string>(8, std::to_string(r) + ".25"));
+  cells.push_back({"Sample", "A", "B", "C", "D", "E", "F", "G"});
+  for (int r = 1; r <= 7; ++r) {
+    std::vector<std::string> row{"s" + std::to_string(r)};
+    for (int c = 1; c <= 7; ++c) row.push_back(std::to_string(r * 10 + c) + ".5");
+    cells.push_back(row);
+  }
+  NCProgressObserver* previous = NCProgress::SetObserver(&recorder);
+  Guess(cells);
+  NCProgress::SetObserver(previous);
+  ASSERT_FALSE(recorder.values.empty());
+  EXPECT_TRUE(std::is_sorted(recorder.values.begin(), recorder.values.end()));
+  EXPECT_FLOAT_EQ(recorder.values.back(), 63.0f);  // 1 + 1 + 20 + 20 + 10 + 10 + 1
+  // Within the names search (2-22), the identifier search (22-42) and the
+  // two halves of the empty check (42-52, 52-62) the bar stops in between.
+  for (const auto& [from, to] : {std::pair<float, float>{2, 22}, {22, 42}, {42, 52}, {52, 62}}) {
+    SCOPED_TRACE(from);
+    EXPECT_TRUE(std::any_of(recorder.values.begin(), recorder.values.end(),
+                            [from = from, to = to](float v) { return v > from && v < to; }));
+  }
 }

@@ -283,6 +283,20 @@ TEST(ImportSpecComponents, DateTimeColumnWithoutBatchesIsExcludedX) {
   EXPECT_EQ(handler.reported[0], (std::vector<CString>{"When", "soon", "soon"}));
 }
 
+TEST(ImportSpecComponents, ATimeColumnIsReadAsNumbersNotAsDates) {
+  // "2024" would be a year if it were parsed as a date; a time and a
+  // maturity column hold plain numbers, -99 written as a number stays a value.
+  auto c = Build({{"Obs", "T", "M", "X"}, {"o1", "2024", "0.5", "1"}, {"o2", "-99", "", "2"}}, {S::Time, S::Maturity});
+  ASSERT_EQ(c->variables->size(), 3u);
+  EXPECT_NE(dynamic_cast<const DateTimeVariableInfo*>((*c->variables)[0]), nullptr);
+  EXPECT_EQ((*c->variables)[0]->GetVariableBlock(), VariableInfo::YIncluded);
+  EXPECT_EQ((*c->variables)[1]->GetVariableBlock(), VariableInfo::YIncluded);
+  EXPECT_EQ((*c->data)[1][1], 2024.0f);
+  EXPECT_EQ((*c->data)[2][1], -99.0f - 0.0001f);
+  EXPECT_EQ((*c->data)[1][2], 0.5f);
+  EXPECT_EQ((*c->data)[2][2], -99.0f);
+}
+
 TEST(ImportSpecComponents, DefaultInclusionsOfANewBatchProject) {
   // Y1 has values only in phase P2, Y2 in both; X2 lacks values in P1.
   const Cells cells = {{"Obs", "Batch", "Phase", "X1", "X2", "Y1", "Y2"},
@@ -388,6 +402,24 @@ TEST(ImportSpecComponents, UpperLevelProjectsReadBatchConditionsAsVariables) {
   EXPECT_EQ(feed.GetUserIDs(), (std::vector<CString>{"Feed", "Batch Condition", "Batch Condition"}));
   EXPECT_EQ(feed.GetVariableBlock(), VariableInfo::YIncluded);
   EXPECT_EQ((*c->data)[1][2], 7.0f);
+}
+
+TEST(ImportSpecComponents, AnUpperLevelConditionsBlockFollowsItsRole) {
+  // The Y roles of the conditions give Y variables, the others X; their
+  // cells are read as numbers here.
+  MemoryProject project;
+  project.upperLevel = true;
+  auto sheet = MakeSheet({{"Obs", "X", "Feed", "Grade", "Yield", "Kind"},
+                          {"o1", "3", "1", "1", "7", "1"},
+                          {"o2", "4", "2", "2", "8", "2"}});
+  S spec = MakeSpec(*sheet, {S::Data, S::BatchCondition, S::QualBatchCondition, S::YBatchCondition, S::YQualBatchCondition});
+  std::unique_ptr<DatasetComponents> c(spec.GetDatasetComponents(*sheet, false, &project, "", nullptr));
+  ASSERT_EQ(c->variables->size(), 5u);
+  const VariableInfo::EVariableBlock expected[] = {VariableInfo::XIncluded, VariableInfo::XIncluded,
+                                                   VariableInfo::XIncluded, VariableInfo::YIncluded,
+                                                   VariableInfo::YIncluded};
+  for (std::size_t k = 0; k < 5; ++k) EXPECT_EQ((*c->variables)[k]->GetVariableBlock(), expected[k]) << k;
+  EXPECT_TRUE((*c->variables)[4]->IsQualitative());
 }
 
 TEST(ImportSpecComponents, VariablesComparedWithThePrimaryDataset) {

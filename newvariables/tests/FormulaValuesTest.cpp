@@ -125,6 +125,15 @@ TEST(FormulaValuesTest, BinsAsksAboutSparseBinsAndNoEndsTheFormulaSilently) {
   EXPECT_TRUE(p.Shown().empty());
 }
 
+TEST(FormulaValuesTest, BinsSplitTheValuesOwnRangeBeyondTheIntegerBounds) {
+  // 3e10 ... 12e10: a minimum starting at 2^31 would put the split near
+  // 6.1e10 and leave four values in the first bin.
+  FormulaProject p({{3, 4, 5, 6, 7, 8, 9, 10, 11, 12}}, false);
+  ExpectFormulaValues(p, {"Bins(v1*1e10, 2)", {"bin(v1*1e+10,1,2)", "bin(v1*1e+10,2,2)"},
+                          {{1, 1, 1, 1, 1, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 1, 1, 1, 1, 1}}});
+  EXPECT_EQ(p.comm->QuestionsAsked(), 0u);
+}
+
 TEST(FormulaValuesTest, BinsAsksOnceForAllItsSmallBins) {
   std::vector<float> values(40);
   for (int r = 0; r < 40; ++r) values[r] = 2.5f + 0.5f * r;

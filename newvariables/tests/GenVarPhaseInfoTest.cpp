@@ -110,4 +110,27 @@ TEST(GenVarPhaseInfoTest, AveragePhaseLengthIsTheSmallerOfMedianAndMean) {
   EXPECT_FALSE(info.GetAveragePhaseLenghtAndMaturity(m.get(), 1, 4, start, end, length));
 }
 
+TEST(GenVarPhaseInfoTest, AnEndWithoutValuesHasTheMissingValueNotAQuotientOfZeros) {
+  // One segment of 4: the start looks at cells 1-2, the end at cells 4-3.
+  SegmentSource source({1}, {1}, 4, 1);
+  InstalledSource installed(&source);
+  GenVarPhaseInfo info;
+  info.Update(&source);
+  std::unique_ptr<GenVarMatrixStruct, void (*)(GenVarMatrixStruct*)> m(NewGenVarMatrix(4, 1), DeleteGenVarMatrix);
+  const float cells[] = {-99, -99, 3, 4};
+  for (int r = 1; r <= 4; ++r) m->columns[1][r] = cells[r - 1];
+  float start = 0, end = 0;
+  int length = 0;
+  ASSERT_TRUE(info.GetAveragePhaseLenghtAndMaturity(m.get(), 1, 1, start, end, length));
+  EXPECT_EQ(start, -99.0f);
+  EXPECT_EQ(end, 4.0f);
+  EXPECT_EQ(length, 4);
+  // Nothing at either end: the end mean is 1, the start stays missing.
+  m->columns[1][3] = -99;
+  m->columns[1][4] = -99;
+  ASSERT_TRUE(info.GetAveragePhaseLenghtAndMaturity(m.get(), 1, 1, start, end, length));
+  EXPECT_EQ(start, -99.0f);
+  EXPECT_EQ(end, 1.0f);
+}
+
 }  // namespace
