@@ -126,12 +126,14 @@ Interior& Xrt3DTitle::GetInterior() {
   return *m_interior;
 }
 
+// The look only: the text is the plot's own, and a stored look keeps none.
 void Xrt3DTitle::CopyFrom(const Title& other) {
-  GetBorder().CopyFrom(other.GetBorder());
-  GetInterior().CopyFrom(other.GetInterior());
-  SetTextAdjust(other.GetTextAdjust());
-  SetText(other.GetText());
-  SetVisible(const_cast<Title&>(other).IsVisible());
+  Title& from = const_cast<Title&>(other);
+  GetBorder().CopyFrom(from.GetBorder());
+  GetInterior().CopyFrom(from.GetInterior());
+  GetFont().CopyFrom(from.GetFont());
+  SetTextAdjust(from.GetTextAdjust());
+  SetVisible(from.IsVisible());
 }
 
 // ---- legend -----------------------------------------------------------------------------
