@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "plot/chart/ChartMessages.h"
 #include "plot/chart/TextLists.h"
 #include "plot/chart/xrt3d/Xrt3DFont.h"
 #include "plot/chart/xrt3d/Xrt3dValues.h"
@@ -126,15 +127,7 @@ Interior& Xrt3DTitle::GetInterior() {
   return *m_interior;
 }
 
-// The look only: the text is the plot's own, and a stored look keeps none.
-void Xrt3DTitle::CopyFrom(const Title& other) {
-  Title& from = const_cast<Title&>(other);
-  GetBorder().CopyFrom(from.GetBorder());
-  GetInterior().CopyFrom(from.GetInterior());
-  GetFont().CopyFrom(from.GetFont());
-  SetTextAdjust(from.GetTextAdjust());
-  SetVisible(from.IsVisible());
-}
+void Xrt3DTitle::CopyFrom(const Title& other) { chartlayer::CopyTitleLook(*this, other); }
 
 // ---- legend -----------------------------------------------------------------------------
 
