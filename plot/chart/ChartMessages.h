@@ -2,6 +2,8 @@
 // Messages and small helpers shared by the chart implementations.
 #include "plot/plots/PlotExceptions.h"
 
+class Title;
+
 namespace chartlayer {
 
 inline constexpr char kStyleIndexOutOfRange[] = "Chart Style index out of range.";
@@ -22,5 +24,10 @@ void CopyIfKept(Step step) {
   } catch (const RuntimeError&) {
   }
 }
+
+// A title of a chart control takes another title's look: border, interior,
+// font, adjustment and visibility. The text stays: it is the plot's own, and
+// a stored look keeps none.
+void CopyTitleLook(Title& target, const Title& source);
 
 }  // namespace chartlayer

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "platform/window/CDC.h"
+#include "plot/chart/ChartMessages.h"
 #include "plot/plots/PlotExceptions.h"
 
 namespace {
@@ -393,4 +394,15 @@ void AlarmZone::SetFillStyle(int style) { m_imp->SetFillStyle(style); }
 bool AlarmZone::IsMovable() const { return m_imp && m_imp->IsMovable(); }
 void AlarmZone::SetMovable(bool movable) {
   if (m_imp) m_imp->SetMovable(movable);
+}
+
+// ---- Titles -----------------------------------------------------------------
+
+void chartlayer::CopyTitleLook(Title& target, const Title& source) {
+  Title& from = const_cast<Title&>(source);
+  target.GetBorder().CopyFrom(from.GetBorder());
+  target.GetInterior().CopyFrom(from.GetInterior());
+  target.GetFont().CopyFrom(from.GetFont());
+  target.SetTextAdjust(from.GetTextAdjust());
+  target.SetVisible(from.IsVisible());
 }

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "plot/chart/ChartModel.h"
+#include "plot/chart/ConfigDataChart.h"
+#include "plot/chart/DummyChartParts.h"
 #include "plot/chart/xrt3d/Xrt3DContour.h"
 #include "plot/chart/xrt3d/XrtChart3D.h"
 #include "plot/chart/xrt3d/XrtChart3DArea.h"
@@ -19,6 +21,7 @@
 #include "platform/window/CWnd.h"
 #include "platform/window/headless/Driver.h"
 #include "utilities/Exception.h"
+#include "utilities/config/XMLSection.h"
 
 namespace {
 
@@ -438,3 +441,46 @@ TEST_F(XrtChart3DFixture, TheLegendShowsTheGivenTextsElseTheLevelsAndKeepsItsAnc
     EXPECT_EQ(legend.GetAnchor(), c.readBack) << c.anchor;
   }
 }
+
+namespace {
+
+// Stored 3D looks come back with their title fonts, and loading them leaves
+// the titles the plot has written: the stored format keeps no title text.
+TEST_F(XrtChart3DFixture, StoredLookRestoresTitleFontsAndKeepsTitleTexts) {
+  m_chart->GetHeader().SetText("Response");
+  m_chart->GetFooter().SetText("Run 7");
+
+  XMLSection doc;
+  std::unique_ptr<ConfigurationSection> root(doc.CreateSubSection("Chart"));
+  ConfigDataChart stored(*root, 2, 1);
+  stored.GetHeader().GetFont().SetName("DejaVu Serif");
+  stored.GetHeader().GetFont().SetSize(14);
+  // A saved font holds its weight beside the bold flag; the weight carries it.
+  stored.GetHeader().GetFont().SetWeight(700);
+  stored.GetHeader().GetFont().SetBold(true);
+  stored.GetFooter().GetFont().SetItalic(true);
+  stored.GetHeader().SetTextAdjust(2);
+
+  m_chart->CopyFrom(stored, false);
+
+  EXPECT_EQ(std::string(static_cast<const char*>(m_chart->GetHeader().GetText())), "Response");
+  EXPECT_EQ(std::string(static_cast<const char*>(m_chart->GetFooter().GetText())), "Run 7");
+  ASSERT_EQ(Control().Values().GetLines(3841).size(), 1u);
+  EXPECT_EQ(Control().Values().GetLines(3841)[0], "Response") << "the control still shows the header";
+  Font& header = m_chart->GetHeader().GetFont();
+  EXPECT_EQ(std::string(static_cast<const char*>(header.GetName())), "DejaVu Serif");
+  EXPECT_EQ(header.GetSize(), 14);
+  EXPECT_TRUE(header.IsBold());
+  EXPECT_TRUE(m_chart->GetFooter().GetFont().IsItalic());
+  EXPECT_EQ(m_chart->GetHeader().GetTextAdjust(), 2);
+
+  // A title copied from another chart's title takes its look, not its text.
+  DummyTitle other;
+  other.SetText("Elsewhere");
+  other.GetFont().SetName("DejaVu Sans Mono");
+  m_chart->GetHeader().CopyFrom(other);
+  EXPECT_EQ(std::string(static_cast<const char*>(m_chart->GetHeader().GetText())), "Response");
+  EXPECT_EQ(std::string(static_cast<const char*>(m_chart->GetHeader().GetFont().GetName())), "DejaVu Sans Mono");
+}
+
+}  // namespace

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "plot/chart/ChartMessages.h"
 #include "plot/chart/TextLists.h"
 #include "plot/chart/xrt2d/XrtAlarmZones.h"
 #include "plot/chart/xrt2d/XrtAxis.h"
@@ -143,14 +144,7 @@ Interior& XrtTitle::GetInterior() {
   return *m_interior;
 }
 
-void XrtTitle::CopyFrom(const Title& other) {
-  Title& src = const_cast<Title&>(other);
-  GetBorder().CopyFrom(src.GetBorder());
-  GetInterior().CopyFrom(src.GetInterior());
-  GetFont().CopyFrom(src.GetFont());
-  SetTextAdjust(other.GetTextAdjust());
-  SetVisible(src.IsVisible());
-}
+void XrtTitle::CopyFrom(const Title& other) { chartlayer::CopyTitleLook(*this, other); }
 
 // ---- legend ----------------------------------------------------------------------------
 

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "plot/chart/ChartMessages.h"
 #include "plot/chart/TextLists.h"
 #include "plot/chart/xrt3d/Xrt3DFont.h"
 #include "plot/chart/xrt3d/Xrt3dValues.h"
@@ -126,13 +127,7 @@ Interior& Xrt3DTitle::GetInterior() {
   return *m_interior;
 }
 
-void Xrt3DTitle::CopyFrom(const Title& other) {
-  GetBorder().CopyFrom(other.GetBorder());
-  GetInterior().CopyFrom(other.GetInterior());
-  SetTextAdjust(other.GetTextAdjust());
-  SetText(other.GetText());
-  SetVisible(const_cast<Title&>(other).IsVisible());
-}
+void Xrt3DTitle::CopyFrom(const Title& other) { chartlayer::CopyTitleLook(*this, other); }
 
 // ---- legend -----------------------------------------------------------------------------
 
