@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "platform/ncutil/NCError.h"
@@ -261,6 +262,10 @@ TEST_F(SeriesTableTest, ValueTexts) {
   // A format that is not one float conversion prints with "%g".
   table.SetFloatFormat("%s");
   EXPECT_EQ(table.GetDataAsString(1, 1), CString("1.5"));
+  // The text is returned whole, however long the format makes it: a value
+  // cut short in a list would read as another number.
+  table.SetFloatFormat("%.60f");
+  EXPECT_EQ(std::string(table.GetDataAsString(1, 1).GetString()), "1.5" + std::string(59, '0'));
 
   // Qualitative variable rows print the variable's level names.
   const unsigned long colour = series.AddQualitative("Colour", {"red", "green", "blue"});
