@@ -45,14 +45,14 @@ struct PendingScale {
 double ColumnWeight(const ScaleStruct& scale, int rows, int missing, double offset, double ss) {
   const int centre = scale.GetCenterType();
   const double modifier = scale.GetModifier();
-  auto spreadWeight = [&](bool pareto) {
+  auto spreadWeight = [&](bool pareto, double numerator) {
     const int d = rows - missing - (centre != CenterTypeE::NotCentered ? 1 : 0);
     if (d < 1) return 1.0;
     if (!(ss > 0)) return 1.0;
     double s = std::sqrt(ss / d);
     if (s < std::fabs(offset) * 1e-6) return 1.0;
     if (pareto) s = std::sqrt(s);
-    return modifier / s;
+    return numerator / s;
   };
   switch (scale.GetBaseScale()) {
     case ScaleE::NoScaling:
@@ -60,17 +60,18 @@ double ColumnWeight(const ScaleStruct& scale, int rows, int missing, double offs
       return modifier;
     case ScaleE::UnitVariance:
     case ScaleE::Lag:
-      return spreadWeight(false);
+      return spreadWeight(false, modifier);
     case ScaleE::Pareto:
-      return spreadWeight(true);
+      return spreadWeight(true, modifier);
     case ScaleE::PercentOfCenter: {
       if (offset == -99.0 || centre == CenterTypeE::NotCentered) return 1;
       const double e = modifier * offset / 100.0;
       double weight = e == 0 ? 1.0 : 1.0 / std::fabs(e);
-      if (centre == CenterTypeE::Centered) {
-        const int d = rows - missing - 1;
-        if (d >= 1 && ss > 0) weight = std::min(weight, 1.0 / std::sqrt(ss / d));
-      }
+      // The unit-variance weight caps the percentage, by the same rules: a
+      // spread too small to form one (or negligible against the offset)
+      // caps it at 1 rather than letting the noise of a near-constant
+      // column be enlarged.
+      if (centre == CenterTypeE::Centered && ss > 0) weight = std::min(weight, spreadWeight(false, 1.0));
       return weight;
     }
     default:

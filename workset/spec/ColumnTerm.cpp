@@ -120,7 +120,9 @@ const char* ColumnTerm::GetName(const NCVariables* variables, int idIndex) const
       name.clear();
       break;
     }
-    if (!name.empty()) name += '*';
+    // A plain product keeps its separators even where its variables have no
+    // identifier at this index: "*" still shows an interaction, not nothing.
+    if (!name.empty() || (k > 1 && !m_lags && !m_settings)) name += '*';
     name += info->GetUserID(idIndex);
     const int lag = m_lags ? (*m_lags)[k] : 0;
     if (m_settings && (*m_settings)[k] != 0) {

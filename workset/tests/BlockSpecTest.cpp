@@ -232,7 +232,8 @@ TEST(BlockSpecTest, RecordRoundTripAndLayouts) {
 
 TEST(BlockSpecTest, ScaleColumnByType) {
   const std::vector<std::vector<float>> rows = {
-      {1, M, 5, 2, 1e6f}, {2, M, 5, 4, 1e6f + 0.5f}, {4, M, 5, 9, 1e6f}, {9, M, 5, 1, 1e6f + 0.5f}};
+      {1, M, 5, 2, 1e6f, 1}, {2, M, 5, 4, 1e6f + 0.5f, 1 + 0x1p-20f},
+      {4, M, 5, 9, 1e6f, 1}, {9, M, 5, 1, 1e6f + 0.5f, 1 + 0x1p-20f}};
   BlockProject p(rows);
   BlockSpec block(p.dataSet.get());
   const double s1 = StdDev(rows, 1);
@@ -263,6 +264,12 @@ TEST(BlockSpecTest, ScaleColumnByType) {
       // weighted by the root mean square, 1/sqrt(sum x^2 / 4).
       {Scaling(1, 2), 5, 1},
       {Scaling(1, 0), 5, 9.999997500000312e-07},
+      // 10 % of the mean 1.00000048 would weight column 6 by 9.99999523; its
+      // spread 5.5e-7 is below a millionth of that mean, so the unit-variance
+      // weight that caps the percentage is 1, not 1816187. With 1000 % the
+      // percentage 0.0999999523 is the smaller.
+      {ScaleStruct(5, 2, 10.0f, 0, 0, M), 6, 1},
+      {ScaleStruct(5, 2, 1000.0f, 0, 0, M), 6, 0.09999995231630691},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.column);

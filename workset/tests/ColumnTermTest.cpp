@@ -41,6 +41,12 @@ TEST(ColumnTermTest, NamesShowSettingsLagsAndProducts) {
   EXPECT_STREQ(Term({v.q}, {}, {3}).GetName(&v.project.variables, 1), "Q(Blue)");
   // A mother the list does not hold would leave a name that passes for another term.
   EXPECT_STREQ(Term({v.a, 999999ul}).GetName(&v.project.variables, 1), "");
+  // At an identifier index the variables do not have, every user ID is
+  // empty: a plain product still shows its separators, a lagged one shows
+  // its lag and the separators after the first text.
+  EXPECT_STREQ(Term({v.a, v.b, v.d}).GetName(&v.project.variables, 7), "**");
+  EXPECT_STREQ(Term({v.a, v.b}, {1, 0}).GetName(&v.project.variables, 7), ".L1*");
+  EXPECT_STREQ(Term({v.a, v.b}, {0, 2}).GetName(&v.project.variables, 7), ".L2");
 }
 
 TEST(ColumnTermTest, NameIsCachedPerIdIndex) {

@@ -260,6 +260,51 @@ TEST(ExcludeStructTest, HighLimitFromShare) {
   EXPECT_EQ(tenPercent.ReCalculateLimits(values, ExcludeStruct::HighShare, sorted, nullptr, true), 2);
 }
 
+// Limits in standard deviations become absolute about the mean: the sample
+// spread below five values, from the quartile ranks of the descending values
+// at five or more (reference/exclusion_spread_cases.py). The high side and
+// both replacements add, only the low limit subtracts; missing values take
+// no part and sort last.
+TEST(ExcludeStructTest, LimitsInStandardDeviationsBecomeAbsolute) {
+  struct Case {
+    const char* what;
+    std::vector<float> values;
+    double high, low, lowReplacement, highShare;
+    float largest;
+  };
+  const Case cases[] = {
+      {"eight values, n mod 4 = 0: (x2 + x3 - x7 - x6) / 2.15", {1, 2, M, 4, 8, 16, 32, 3, 5}, 26.5494186,
+       0.0377906977, 13.2936047, 18.75, 32},
+      {"six values, n mod 4 = 2: (x1 - x6) / 1.075", {1, 2, 4, 8, 16, 32}, 68.1744186, -18.3372093, 24.9186047, 0, 32},
+      {"three values: the standard deviation", {1, 2, M, 6}, 8.29150262, 0.354248689, 4.32287566, 0, 6},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    NCDataVector<float> values(static_cast<int>(c.values.size()), 0.0f);
+    for (int i = 1; i <= values.Size(); ++i) values(i, c.values[static_cast<std::size_t>(i - 1)]);
+    ExcludeStruct e(Term({1}), 1, 2, -99, -99, -99, 0.5f, ExcludeStruct::StdDev, ExcludeStruct::StdDev,
+                    ExcludeStruct::Absolute, ExcludeStruct::StdDev, nullptr, 0, -1, -1);
+    bool sorted = false;
+    NCIntegralVector<int, -99> order;
+    e.CalculateValuesFromStdDevs(values, sorted, &order);
+    EXPECT_NEAR(e.GetHighLimit(), c.high, 1e-4);
+    EXPECT_NEAR(e.GetLowLimit(), c.low, 1e-4);
+    EXPECT_NEAR(e.GetLowReplacement(), c.lowReplacement, 1e-4);
+    EXPECT_EQ(e.GetHighReplacement(), -99.0f);
+    EXPECT_EQ(e.GetHighLimitType(), ExcludeStruct::Absolute);
+    EXPECT_EQ(e.GetLowLimitType(), ExcludeStruct::Absolute);
+    EXPECT_EQ(e.GetLowAction(), ExcludeStruct::Absolute);
+    EXPECT_NEAR(e.GetHighShare(), c.highShare, 1e-4);
+    EXPECT_EQ(e.GetLowShare(), 0.0f);
+    EXPECT_TRUE(sorted);
+    EXPECT_EQ(order.Size(), values.Size());
+    EXPECT_EQ(values[1], c.largest);
+    if (c.values.size() != 6) {
+      EXPECT_EQ(values[values.Size()], M);
+    }
+  }
+}
+
 TEST(ExcludeStructTest, Texts) {
   MemoryProject project;
   const unsigned long a = datasettest::AddVariable(project, "A<1>");
