@@ -365,6 +365,32 @@ TEST_F(OPLSModelTest, PredictionsOfTheWorksetReproduceTheModel) {
   EXPECT_EQ(copy.GetFilteredX(), predictions->GetFilteredX());
 }
 
+// The X residuals of new observations after n components: the new X block
+// less the predictive scores of the orthogonal count that n holds and the
+// orthogonal scores in use, for every n, equal the model's own residuals
+// when the new observations are the workset.
+TEST_F(OPLSModelTest, PredictedXResidualsOfEveryComponentCountMatchTheModels) {
+  OPLSHold model = TableOPLS(plstest::LatentTable(30, 8, 1, 41), 1, false);
+  ASSERT_TRUE(model);
+  for (int a = 1; a <= 3; ++a) ASSERT_TRUE(model->NextComponent(nullptr, true, false));
+  ASSERT_EQ(model->SizeOrthogonalComponents(), 2);
+  std::unique_ptr<NCPredictions> made(model->Predict(piped.get(), "workset"));
+  auto* predictions = dynamic_cast<NCOPLSPredictions*>(made.get());
+  ASSERT_NE(predictions, nullptr);
+  EXPECT_TRUE(predictions->GetPredictiveScoreSets().size() == 3u);
+  // Residuals in the scaled space of the workset, as the model left them.
+  auto modelE = [&](int n) { return model->GetXResiduals(n, false, false, TriState::No, TriState::No); };
+  auto predictedE = [&](int n) { return predictions->GetXResiduals(n, false, false, TriState::No); };
+  EXPECT_EQ(predictedE(0), modelE(0)) << "no component: the new X block itself";
+  for (int n = 1; n <= 3; ++n) {
+    SCOPED_TRACE(n);
+    const NCDataMatrix<float> got = predictedE(n);
+    projectiontest::ExpectMatrixNear(got, modelE(n), 1e-3, "E");
+    // Each count removes something more than the one before.
+    EXPECT_LT(got.GetSS(), predictedE(n - 1).GetSS());
+  }
+}
+
 TEST_F(OPLSModelTest, TheRecordRefreshShowsPredictiveAndOrthogonalCounts) {
   OPLSHold model = TableOPLS(plstest::LatentTable(30, 8, 1, 23), 1, false);
   ASSERT_TRUE(model);
