@@ -135,4 +135,73 @@ TEST(FilterRecords, WaveletOptionsNeedEveryEntry) {
   EXPECT_FALSE(in.good());
 }
 
+TEST(FilterRecords, WaveletOptionsOfBothVersionsReadTheSameSettings) {
+  WaveletOptions options;
+  options.SetDSCalc(WaveletOptions::DataSetCalc(0));
+  options.SetDetrend(Wavelet::DetrendMode(2));
+  options.SetWaveletFunction(Wavelet::WaveletFunctionType(3));
+  options.SetWaveletOrder(4);
+  options.SetIsCoefficientsByDetails(true);
+  options.SetIsBestBasis(true);
+  options.SetTargetVariable(7);
+  options.SetIsFastPlot(false);
+  options.SetUsePadding(false);
+  const std::string v2 = Write(options);
+  ASSERT_FALSE(v2.empty());
+  {
+    std::istringstream in(v2, std::ios::binary);
+    WaveletOptions back;
+    in >> back;
+    ASSERT_TRUE(in.good());
+    EXPECT_TRUE(back == options);
+    EXPECT_EQ(back.GetDetrend(), 2);
+    EXPECT_FALSE(back.GetIsFastPlot());
+    EXPECT_FALSE(back.GetUsePadding());
+  }
+  // Version 1: the nine values packed, 18 bytes after the tag and the base.
+  const std::size_t headBytes = 2 + 14 + 2 + kUsbBytes;
+  ASSERT_EQ(v2.substr(2, 14), "WaveletOptions");
+  std::string v1 = v2.substr(0, headBytes);
+  v1[16] = 1;
+  v1[17] = 0;
+  {
+    std::ostringstream packed(std::ios::binary);
+    const std::int16_t small[3] = {0, 2, 3};
+    const std::int32_t order = 4, target = 7;
+    const unsigned char byDetails = 1, bestBasis = 1, fastPlot = 0, padding = 0;
+    WriteTwoBytes(small, 3, packed);
+    WriteFourBytes(&order, 1, packed);
+    WriteBytes(&byDetails, 1, packed);
+    WriteBytes(&bestBasis, 1, packed);
+    WriteFourBytes(&target, 1, packed);
+    WriteBytes(&fastPlot, 1, packed);
+    WriteBytes(&padding, 1, packed);
+    ASSERT_EQ(packed.str().size(), 18u);
+    v1 += packed.str();
+  }
+  std::istringstream in(v1, std::ios::binary);
+  WaveletOptions back;
+  in >> back;
+  ASSERT_TRUE(in.good());
+  EXPECT_TRUE(back == options);
+  EXPECT_EQ(back.GetTargetVariable(), 7);
+  EXPECT_FALSE(back.GetUsePadding());
+  EXPECT_EQ(Write(back), v2);
+
+  // Display settings take no part in the comparison; a detrending mode
+  // beyond 16 bits does not survive its field.
+  WaveletOptions display;
+  display.SetIsFastPlot(false);
+  display.SetUsePadding(false);
+  EXPECT_TRUE(display == WaveletOptions());
+  EXPECT_FALSE(options == WaveletOptions());
+  WaveletOptions wide;
+  wide.SetDetrend(Wavelet::DetrendMode(40000));
+  std::istringstream wideIn(Write(wide), std::ios::binary);
+  WaveletOptions wideBack;
+  wideIn >> wideBack;
+  ASSERT_TRUE(wideIn.good());
+  EXPECT_EQ(static_cast<int>(wideBack.GetDetrend()), 40000 - 65536);
+}
+
 }  // namespace
