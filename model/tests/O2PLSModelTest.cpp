@@ -373,6 +373,21 @@ TEST_F(O2PLSModelTest, FullModelResultsRefuseOtherCountsAndWorksetObservationsHa
   ASSERT_EQ(first.SizeColumns(), predictions->SizeCVRounds());
   EXPECT_EQ(first.GetNumMisVal(), 60 * first.SizeColumns());
   EXPECT_EQ(again, first);
+
+  // Standardised X residuals after (1, 1, 0): each column over its standard
+  // deviation with divisor N - centring - a - b - c = 60 - 1 - 1 - 1 = 57.
+  ASSERT_TRUE(model->IsXCentered());
+  const NCDataMatrix<float> raw = model->GetRawXResiduals(1, 1, 0);
+  const NCDataMatrix<float> standardised = model->GetXResiduals(1, 1, 0, false, false, TriState::Yes, TriState::No);
+  ASSERT_EQ(standardised.SizeRows(), 60);
+  for (int j : {1, 200, 401}) {
+    SCOPED_TRACE(j);
+    double mean = 0, ss = 0;
+    for (int i = 1; i <= 60; ++i) mean += raw[i][j] / 60.0;
+    for (int i = 1; i <= 60; ++i) ss += (raw[i][j] - mean) * (raw[i][j] - mean);
+    const double s = std::sqrt(ss / 57.0);
+    for (int i = 1; i <= 60; ++i) EXPECT_NEAR(standardised[i][j], raw[i][j] / s, 1e-3 * std::fabs(raw[i][j] / s) + 1e-4);
+  }
 }
 
 }  // namespace
