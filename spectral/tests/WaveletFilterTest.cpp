@@ -140,6 +140,15 @@ TEST(WaveletFilters, OptionsRecordAndComparison) {
   padded.SetWaveletOrder(3);
   EXPECT_TRUE(padded != options);
   EXPECT_TRUE(WaveletOptions() == WaveletOptions());
+
+  // A detrending mode beyond 16 bits does not survive its field.
+  WaveletOptions wide;
+  wide.SetDetrend(Wavelet::DetrendMode(40000));
+  std::istringstream wideIn(Write(wide), std::ios::binary);
+  WaveletOptions wideBack;
+  wideIn >> wideBack;
+  ASSERT_TRUE(wideIn.good());
+  EXPECT_EQ(static_cast<int>(wideBack.GetDetrend()), 40000 - 65536);
 }
 
 }  // namespace
