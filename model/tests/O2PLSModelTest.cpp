@@ -37,6 +37,15 @@ protected:
   O2PLSHold TableO2PLS(const NCDataMatrix<float>& values, int yColumns, bool crossValidate) {
     return TableModelAs<NCO2PLSModel>(values, yColumns, crossValidate, ModelTypeE::O2PLSModel);
   }
+
+  // The gasoline table fitted with one predictive and one X-side
+  // orthogonal component, cross-validated.
+  O2PLSHold FittedGasolineO2PLS() {
+    O2PLSHold model = TableO2PLS(plstest::GasolineTable(), 1, true);
+    if (model) model->Fit(nullptr, 1, 1, 0);
+    if (model && model->GetComponents() != 1) model.reset();
+    return model;
+  }
 };
 
 TEST_F(O2PLSModelTest, TheMatricesReproduceTheXBlockOfAPublicTable) {
@@ -292,10 +301,8 @@ TEST_F(O2PLSModelTest, PredictionErrorsByCrossValidationGroupAreKept) {
 }
 
 TEST_F(O2PLSModelTest, PredictionsOfTheWorksetReproduceTheModel) {
-  O2PLSHold model = TableO2PLS(plstest::GasolineTable(), 1, true);
-  ASSERT_TRUE(model);
-  model->Fit(nullptr, 1, 1, 0);
-  ASSERT_EQ(model->GetComponents(), 1);
+  O2PLSHold model = FittedGasolineO2PLS();
+  ASSERT_TRUE(model) << "one component fitted";
   std::unique_ptr<NCPredictions> made(model->Predict(piped.get(), "workset"));
   auto* predictions = dynamic_cast<NCO2PLSPredictions*>(made.get());
   ASSERT_NE(predictions, nullptr);
@@ -317,10 +324,8 @@ TEST_F(O2PLSModelTest, PredictionsOfTheWorksetReproduceTheModel) {
 // with their own texts; cross-validated predictions of a prediction set made
 // of workset observations are all missing, and the user is told once.
 TEST_F(O2PLSModelTest, FullModelResultsRefuseOtherCountsAndWorksetObservationsHaveNoCVPredictions) {
-  O2PLSHold model = TableO2PLS(plstest::GasolineTable(), 1, true);
-  ASSERT_TRUE(model);
-  model->Fit(nullptr, 1, 1, 0);
-  ASSERT_EQ(model->GetComponents(), 1);
+  O2PLSHold model = FittedGasolineO2PLS();
+  ASSERT_TRUE(model) << "one component fitted";
   std::unique_ptr<NCPredictions> made(model->Predict(piped.get(), "workset"));
   auto* predictions = dynamic_cast<NCO2PLSPredictions*>(made.get());
   ASSERT_NE(predictions, nullptr);
