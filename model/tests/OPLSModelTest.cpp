@@ -421,6 +421,15 @@ TEST_F(OPLSModelTest, TheRecordRefreshShowsPredictiveAndOrthogonalCounts) {
   EXPECT_EQ(info.batchLevelProjectPaths.Size(), 0) << "a changed count empties the batch-level lists";
   EXPECT_EQ(info.batchLevelProjectIDs.Size(), 0);
   EXPECT_TRUE(info.batchLevelCreationInfos.empty());
+
+  // Without the predictive block in use the record keeps no predictive SSY
+  // of an earlier count: it is missing, not stale.
+  ASSERT_NE(info.predictiveSSYOfOPLS, -99.0f);
+  model->SetNumberOfComponents(0);
+  ASSERT_NE(model->SizePredictiveComponents(), model->SizePredictiveComponentsCalculated());
+  info.UpdateModelInfo(model.get());
+  EXPECT_EQ(info.predictiveSSYOfOPLS, -99.0f);
+  EXPECT_EQ(info.SizeComponents(), 0);
 }
 
 }  // namespace
