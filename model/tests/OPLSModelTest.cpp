@@ -378,6 +378,10 @@ TEST_F(OPLSModelTest, PredictedXResidualsOfEveryComponentCountMatchTheModels) {
   auto* predictions = dynamic_cast<NCOPLSPredictions*>(made.get());
   ASSERT_NE(predictions, nullptr);
   EXPECT_TRUE(predictions->GetPredictiveScoreSets().size() == 3u);
+  // Fitted without cross-validation: no rounds, no per-round score sets.
+  ASSERT_FALSE(model->GetModelOptions()->IsCVWhenFitting());
+  EXPECT_EQ(predictions->SizeCVRounds(), 0);
+  EXPECT_EQ(predictions->GetTCVSet(1), nullptr);
   // Residuals in the scaled space of the workset, as the model left them.
   auto modelE = [&](int n) { return model->GetXResiduals(n, false, false, TriState::No, TriState::No); };
   auto predictedE = [&](int n) { return predictions->GetXResiduals(n, false, false, TriState::No); };
