@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <list>
 #include <locale>
 #include <memory>
@@ -23,6 +24,7 @@
 #include "numeric/tests/ReferenceTableSupport.h"
 #include "numeric/projection/NCO2PLSPred.h"
 #include "platform/ncutil/NCError.h"
+#include "utilities/usercomm/ScriptedUserComm.h"
 
 namespace {
 
@@ -34,6 +36,15 @@ protected:
 
   O2PLSHold TableO2PLS(const NCDataMatrix<float>& values, int yColumns, bool crossValidate) {
     return TableModelAs<NCO2PLSModel>(values, yColumns, crossValidate, ModelTypeE::O2PLSModel);
+  }
+
+  // The gasoline table fitted with one predictive and one X-side
+  // orthogonal component, cross-validated.
+  O2PLSHold FittedGasolineO2PLS() {
+    O2PLSHold model = TableO2PLS(plstest::GasolineTable(), 1, true);
+    if (model) model->Fit(nullptr, 1, 1, 0);
+    if (model && model->GetComponents() != 1) model.reset();
+    return model;
   }
 };
 
@@ -290,10 +301,8 @@ TEST_F(O2PLSModelTest, PredictionErrorsByCrossValidationGroupAreKept) {
 }
 
 TEST_F(O2PLSModelTest, PredictionsOfTheWorksetReproduceTheModel) {
-  O2PLSHold model = TableO2PLS(plstest::GasolineTable(), 1, true);
-  ASSERT_TRUE(model);
-  model->Fit(nullptr, 1, 1, 0);
-  ASSERT_EQ(model->GetComponents(), 1);
+  O2PLSHold model = FittedGasolineO2PLS();
+  ASSERT_TRUE(model) << "one component fitted";
   std::unique_ptr<NCPredictions> made(model->Predict(piped.get(), "workset"));
   auto* predictions = dynamic_cast<NCO2PLSPredictions*>(made.get());
   ASSERT_NE(predictions, nullptr);
@@ -309,6 +318,81 @@ TEST_F(O2PLSModelTest, PredictionsOfTheWorksetReproduceTheModel) {
   NCO2PLSPredictions copy(*predictions);
   made.reset();
   EXPECT_EQ(copy.GetTo().SizeRows(), 1);
+}
+
+// Results that exist only for the full model refuse other component counts
+// with their own texts; cross-validated predictions of a prediction set made
+// of workset observations are all missing, and the user is told once.
+TEST_F(O2PLSModelTest, FullModelResultsRefuseOtherCountsAndWorksetObservationsHaveNoCVPredictions) {
+  O2PLSHold model = FittedGasolineO2PLS();
+  ASSERT_TRUE(model) << "one component fitted";
+  std::unique_ptr<NCPredictions> made(model->Predict(piped.get(), "workset"));
+  auto* predictions = dynamic_cast<NCO2PLSPredictions*>(made.get());
+  ASSERT_NE(predictions, nullptr);
+
+  const std::string afterLast = "OPLS/O2PLS models can only calculate predictions after the last component.";
+  struct Case {
+    const char* what;
+    std::function<void()> call;
+    std::string text;
+  };
+  const Case cases[] = {
+      {"model Y-hat", [&] { model->GetYPred(2, TriState::No, TriState::No); }, afterLast},
+      {"model X-hat", [&] { model->GetXPred(2, TriState::No, TriState::No, TriState::No); }, afterLast},
+      {"CV prediction errors", [&] { model->GetCVPredictionErrors(2, TriState::No, TriState::No); },
+       "OPLS/O2PLS models can only calculate cross validated prediction errors for the full model."},
+      {"predicted X-hat", [&] { predictions->GetXPred(2, TriState::No, TriState::No); }, afterLast},
+      {"predicted CV Y", [&] { predictions->GetYPredCV(2, 1, TriState::No, TriState::No); },
+       "OPLS/O2PLS models can only calculate cross validated predictions for the full model."},
+      {"Y-side residuals past Ay", [&] { predictions->GetRawXResiduals(1, 1, 1); },
+       "Component number out of range in NCO2PLSPredictions::GetRawXResiduals"},
+      {"X-side residuals past Ax", [&] { predictions->GetRawXResiduals(1, 2, 0); },
+       "Component number out of range in NCO2PLSPredictions::GetRawXResiduals"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    try {
+      c.call();
+      ADD_FAILURE() << "no error";
+    } catch (const NCError& e) {
+      EXPECT_EQ(std::string(e.Why()), c.text);
+    }
+  }
+  EXPECT_EQ(predictions->GetRawXResiduals(0, 0, 0), predictions->GetXResiduals(0, false, false, TriState::No));
+
+  auto* comm = new ScriptedUserComm();
+  UserComm* previous = UserComm::SetUserComm(comm);
+  const NCDataMatrix<float> first = predictions->GetYPredCV(1, 1, TriState::No, TriState::No);
+  const NCDataMatrix<float> again = predictions->GetYPredCV(1, 1, TriState::No, TriState::No);
+  UserComm::SetUserComm(previous);
+  const std::vector<ScriptedUserComm::Entry> entries = comm->GetEntries();
+  delete comm;
+  ASSERT_EQ(entries.size(), 1u) << "told once: the second answer comes from the cache";
+  EXPECT_EQ(entries[0].kind, ScriptedUserComm::Entry::Inform);
+  EXPECT_STREQ(entries[0].caption.GetString(), "YPredCV");
+  EXPECT_EQ(entries[0].messageId, 84587u);
+  EXPECT_STREQ(entries[0].text.GetString(),
+               "All observations in the predictionset also belong to the workset. \nSince YPredPScv only can be "
+               "calculated for observations not in the workset, all YPredPScv values will be missing.");
+  ASSERT_EQ(first.SizeRows(), 60);
+  ASSERT_EQ(first.SizeColumns(), predictions->SizeCVRounds());
+  EXPECT_EQ(first.GetNumMisVal(), 60 * first.SizeColumns());
+  EXPECT_EQ(again, first);
+
+  // Standardised X residuals after (1, 1, 0): each column over its standard
+  // deviation with divisor N - centring - a - b - c = 60 - 1 - 1 - 1 = 57.
+  ASSERT_TRUE(model->IsXCentered());
+  const NCDataMatrix<float> raw = model->GetRawXResiduals(1, 1, 0);
+  const NCDataMatrix<float> standardised = model->GetXResiduals(1, 1, 0, false, false, TriState::Yes, TriState::No);
+  ASSERT_EQ(standardised.SizeRows(), 60);
+  for (int j : {1, 200, 401}) {
+    SCOPED_TRACE(j);
+    double mean = 0, ss = 0;
+    for (int i = 1; i <= 60; ++i) mean += raw[i][j] / 60.0;
+    for (int i = 1; i <= 60; ++i) ss += (raw[i][j] - mean) * (raw[i][j] - mean);
+    const double s = std::sqrt(ss / 57.0);
+    for (int i = 1; i <= 60; ++i) EXPECT_NEAR(standardised[i][j], raw[i][j] / s, 1e-3 * std::fabs(raw[i][j] / s) + 1e-4);
+  }
 }
 
 }  // namespace

@@ -365,6 +365,36 @@ TEST_F(OPLSModelTest, PredictionsOfTheWorksetReproduceTheModel) {
   EXPECT_EQ(copy.GetFilteredX(), predictions->GetFilteredX());
 }
 
+// The X residuals of new observations after n components: the new X block
+// less the predictive scores of the orthogonal count that n holds and the
+// orthogonal scores in use, for every n, equal the model's own residuals
+// when the new observations are the workset.
+TEST_F(OPLSModelTest, PredictedXResidualsOfEveryComponentCountMatchTheModels) {
+  OPLSHold model = TableOPLS(plstest::LatentTable(30, 8, 1, 41), 1, false);
+  ASSERT_TRUE(model);
+  for (int a = 1; a <= 3; ++a) ASSERT_TRUE(model->NextComponent(nullptr, true, false));
+  ASSERT_EQ(model->SizeOrthogonalComponents(), 2);
+  std::unique_ptr<NCPredictions> made(model->Predict(piped.get(), "workset"));
+  auto* predictions = dynamic_cast<NCOPLSPredictions*>(made.get());
+  ASSERT_NE(predictions, nullptr);
+  EXPECT_TRUE(predictions->GetPredictiveScoreSets().size() == 3u);
+  // Fitted without cross-validation: no rounds, no per-round score sets.
+  ASSERT_FALSE(model->GetModelOptions()->IsCVWhenFitting());
+  EXPECT_EQ(predictions->SizeCVRounds(), 0);
+  EXPECT_EQ(predictions->GetTCVSet(1), nullptr);
+  // Residuals in the scaled space of the workset, as the model left them.
+  auto modelE = [&](int n) { return model->GetXResiduals(n, false, false, TriState::No, TriState::No); };
+  auto predictedE = [&](int n) { return predictions->GetXResiduals(n, false, false, TriState::No); };
+  EXPECT_EQ(predictedE(0), modelE(0)) << "no component: the new X block itself";
+  for (int n = 1; n <= 3; ++n) {
+    SCOPED_TRACE(n);
+    const NCDataMatrix<float> got = predictedE(n);
+    projectiontest::ExpectMatrixNear(got, modelE(n), 1e-3, "E");
+    // Each count removes something more than the one before.
+    EXPECT_LT(got.GetSS(), predictedE(n - 1).GetSS());
+  }
+}
+
 TEST_F(OPLSModelTest, TheRecordRefreshShowsPredictiveAndOrthogonalCounts) {
   OPLSHold model = TableOPLS(plstest::LatentTable(30, 8, 1, 23), 1, false);
   ASSERT_TRUE(model);
@@ -395,6 +425,15 @@ TEST_F(OPLSModelTest, TheRecordRefreshShowsPredictiveAndOrthogonalCounts) {
   EXPECT_EQ(info.batchLevelProjectPaths.Size(), 0) << "a changed count empties the batch-level lists";
   EXPECT_EQ(info.batchLevelProjectIDs.Size(), 0);
   EXPECT_TRUE(info.batchLevelCreationInfos.empty());
+
+  // Without the predictive block in use the record keeps no predictive SSY
+  // of an earlier count: it is missing, not stale.
+  ASSERT_NE(info.predictiveSSYOfOPLS, -99.0f);
+  model->SetNumberOfComponents(0);
+  ASSERT_NE(model->SizePredictiveComponents(), model->SizePredictiveComponentsCalculated());
+  info.UpdateModelInfo(model.get());
+  EXPECT_EQ(info.predictiveSSYOfOPLS, -99.0f);
+  EXPECT_EQ(info.SizeComponents(), 0);
 }
 
 }  // namespace

@@ -109,6 +109,31 @@ TEST(FilterChain, MembersAfterTheWaveletMemberGetItsOutputsAsInputs) {
   EXPECT_EQ(std::string(chain.GetTransformedVariablePreefix(2)), "RC:$WC_2");
 }
 
+TEST(FilterChain, EdgesOfTheChain) {
+  // Without members: the input back, no minimum sizes.
+  ChainedSModel empty(std::vector<SpectralModel*>{});
+  const NCDataMatrix<float> data = Matrix({{1, 2, 3}, {4, 5, 7}});
+  EXPECT_EQ(spectraltest::MaxAbsDifference(empty.Transform(&data), data), 0.0);
+  EXPECT_EQ(empty.GetMinNumObservations(), 0);
+  EXPECT_EQ(empty.GetMinNumXVariables(), 0);
+  EXPECT_EQ(empty.GetMinNumYVariables(), 0);
+  EXPECT_EQ(empty.GetNumberOfChains(), 0u);
+
+  // A last member that makes new variables names them alone.
+  NCIntegralVector<int, -99> kept;
+  for (int k : {1, 2}) kept.push_back(k);
+  WaveletOptions options;
+  ChainedSModel waveletLast(new SNVModel(), new WCSModel(4, &kept, nullptr, &options, nullptr, nullptr, -99));
+  const std::string alone(waveletLast.GetTransformedVariablePreefix(2).GetString());
+  EXPECT_EQ(alone.find("SNV:"), std::string::npos) << alone;
+  EXPECT_EQ(alone, std::string(WCSModel(4, &kept, nullptr, &options, nullptr, nullptr, -99).GetTransformedVariablePreefix(2).GetString()));
+
+  // A chain has no creator of its own, so a chain inside a chain cannot be
+  // stored: the write fails rather than leaving a record no reader takes.
+  ChainedSModel nested(new SNVModel(), new ChainedSModel(std::vector<SpectralModel*>{new RowCenterTransform()}));
+  EXPECT_EQ(Write(nested), "");
+}
+
 TEST(FilterCatalogue, BuiltInKindsInTheirFixedOrder) {
   const SpectralFilterLoader* catalogue = SpectralFilterLoader::Instance();
   const auto* filters = catalogue->GetFilters();

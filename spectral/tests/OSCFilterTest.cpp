@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <sstream>
 
 #include "numeric/containers/NCStringVector.h"
@@ -110,6 +111,36 @@ TEST(OSCFilter, RecordRoundTripAndSummary) {
   EXPECT_NE(page.find("X1, X2, X3, X4, X5, X6.</p><p>and the following Y-variable(s):<br>Y.</p>"), std::string::npos)
       << page;
   EXPECT_NE(page.find("<tr><th>1<td>"), std::string::npos);
+}
+
+TEST(OSCFilter, TheSummaryTableShowsEachComponentsShareOfTheFirstSumOfSquares) {
+  OSCData d;
+  spectraltest::Holder<OSCModel> osc(d.Fit(d.x));
+  const std::string header =
+      "<tr bgcolor=silver><th>Component<th>Angle in Degrees<th>Remaining SS in %<th>EigenValue</tr>\n";
+  const std::string empty = osc->GetModelSummary(nullptr);
+  ASSERT_NE(empty.find(header), std::string::npos) << empty;
+  EXPECT_EQ(empty.find("<tr><th>"), std::string::npos) << "no component: the header row alone";
+
+  osc->NextComponent();
+  osc->NextComponent();
+  const std::string page = osc->GetModelSummary(nullptr);
+  EXPECT_NE(page.find("<h1>Orthogonal Signal Correction</h1>\n"), std::string::npos);
+  for (int k = 1; k <= 2; ++k) {
+    SCOPED_TRACE(k);
+    char angle[32], remaining[32];
+    std::snprintf(angle, sizeof angle, "%.2f", static_cast<double>(osc->GetTAngle(k)));
+    // 100 SS[k+1] / SS[1]: what is left after k components of what there was.
+    const double share = 100.0 * osc->GetRemainingSS(k) / osc->GetRemainingSS(0);
+    ASSERT_GT(share, 0.0);
+    ASSERT_LT(share, 100.0);
+    std::snprintf(remaining, sizeof remaining, "%.2f", share);
+    std::ostringstream eigen;
+    eigen << osc->GetEigenValue(k);
+    const std::string row = "<tr><th>" + std::to_string(k) + "<td>" + angle + "<td>" + remaining + "<td>" + eigen.str() +
+                            "</tr>\n";
+    EXPECT_NE(page.find(row), std::string::npos) << row << page;
+  }
 }
 
 }  // namespace

@@ -103,6 +103,29 @@ TEST(WaveletFilters, DenoisingKeepingEveryPositionReturnsTheRow) {
   // A row without values cannot be denoised.
   const NCDataMatrix<float> empty(1, 20, -99.0f);
   EXPECT_THROW(wds.Transform(&empty), Exception);
+
+  // Missing values are filled in before the transform: the row comes back
+  // whole, an inner gap between its neighbours.
+  NCDataMatrix<float> gaps(data);
+  gaps(1, 5, -99.0f);
+  gaps(2, 11, -99.0f);
+  const NCDataMatrix<float> filled = wds.Transform(&gaps);
+  EXPECT_EQ(filled.GetNumMisVal(), 0);
+  EXPECT_NEAR(filled[1][5], 0.5f * (data[1][4] + data[1][6]), 1e-3);
+  EXPECT_NEAR(filled[2][11], 0.5f * (data[2][10] + data[2][12]), 1e-3);
+  EXPECT_NEAR(filled[1][4], data[1][4], 1e-4);
+
+  // With the mean removed first, every position kept gives the row less
+  // its mean.
+  WaveletOptions meanOptions;
+  meanOptions.SetDetrend(Wavelet::DetrendMean);
+  const WDSModel centring(&kept, nullptr, &meanOptions, -99, nullptr);
+  const NCDataMatrix<float> centred = centring.Transform(&data);
+  for (int r = 1; r <= 2; ++r) {
+    double mean = 0;
+    for (int c = 1; c <= 20; ++c) mean += data[r][c] / 20.0;
+    for (int c = 1; c <= 20; ++c) EXPECT_NEAR(centred[r][c], data[r][c] - mean, 1e-3) << r << "," << c;
+  }
 }
 
 TEST(WaveletFilters, DenoisingTimeSeriesWorksOnColumns) {
@@ -140,6 +163,15 @@ TEST(WaveletFilters, OptionsRecordAndComparison) {
   padded.SetWaveletOrder(3);
   EXPECT_TRUE(padded != options);
   EXPECT_TRUE(WaveletOptions() == WaveletOptions());
+
+  // A detrending mode beyond 16 bits does not survive its field.
+  WaveletOptions wide;
+  wide.SetDetrend(Wavelet::DetrendMode(40000));
+  std::istringstream wideIn(Write(wide), std::ios::binary);
+  WaveletOptions wideBack;
+  wideIn >> wideBack;
+  ASSERT_TRUE(wideIn.good());
+  EXPECT_EQ(static_cast<int>(wideBack.GetDetrend()), 40000 - 65536);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "numeric/containers/NCDataMatrix.h"
+#include "numeric/scaling/NCTransform.h"
 #include "platform/ncutil/NCError.h"
 #include "spectral/OSCDataSelected.h"
 #include "spectral/OSCDataSourceAdapter.h"
@@ -12,6 +13,7 @@
 #include "spectral/WCSVarianceCalculations.h"
 #include "spectral/WaveletOptions.h"
 #include "spectral/tests/SpectralTestSupport.h"
+#include "utilities/usercomm/ScriptedUserComm.h"
 
 namespace {
 
@@ -35,6 +37,7 @@ public:
 class LevelChooser : public WCSDetailsCalculations {
 public:
   LevelChooser(OSCDataSourceAdapter* source, WaveletOptions* options) : WCSDetailsCalculations(source, options) {}
+  using WCSDetailsCalculations::CalcWC;
   // Transforms, measures, marks the given levels and compresses.
   void Run(SpectralModel::EFilterType type, const std::vector<int>& levels) {
     CalcWC(type, nullptr, true);
@@ -47,6 +50,7 @@ public:
 class CountChooser : public WCSVarianceCalculations {
 public:
   CountChooser(OSCDataSourceAdapter* source, WaveletOptions* options) : WCSVarianceCalculations(source, options) {}
+  using WCSVarianceCalculations::CalcWC;
   void Run(SpectralModel::EFilterType type, int count) {
     CalcWC(type, nullptr, true);
     CalcWCVariance(type);
@@ -264,4 +268,58 @@ TEST(WaveletVarianceSelectionTest, TimeSeriesCompressionRestoresEachVariablesLev
     EXPECT_NEAR(column.GetStdDev(), original.GetStdDev(), 1e-3);
   }
   EXPECT_THROW(chooser.RunTimeSeries(1), NCError);
+}
+
+// Selected data whose transformation fails in 150 cells: one message with
+// the first 100 cells, then the mark that there are more; the work goes on.
+TEST(WaveletSelectionTransformErrors, AreListedOnceUpToAHundredCells) {
+  NCDataMatrix<float> spectra = SelectionSpectra(150, 8);
+  for (int r = 1; r <= 150; ++r) spectra(r, 1, -1.0f);  // no logarithm
+  FixedSelectionSource source(spectra, NCDataMatrix<float>());
+  auto* logOfFirst = new NCTransform(8);  // the selection owns it
+  (*logOfFirst)[1].SetTransform(TransformE::Log);
+  (*logOfFirst)[1].SetConstant(1, 1.0f);
+  (*logOfFirst)[1].SetConstant(2, 0.0f);
+  source.selection.m_xTransform = logOfFirst;
+  WaveletOptions options = SelectionHaarOptions(true);
+
+  struct Case {
+    const char* heading;
+    bool byLevels;
+  };
+  for (const Case& c : {Case{"Unable to transform all values. The matrix might be partly transformed.\n", true},
+                        Case{"Unable to transform all values\nThe matrix might be partly transformed\n", false}}) {
+    SCOPED_TRACE(c.byLevels);
+    auto* comm = new ScriptedUserComm();
+    UserComm* previous = UserComm::SetUserComm(comm);
+    const NCDataMatrix<float>* coefficients = nullptr;
+    LevelChooser levels(&source, &options);
+    CountChooser counts(&source, &options);
+    if (c.byLevels) {
+      levels.CalcWC(SpectralModel::FilterWCS, &source.selection, false);
+      coefficients = levels.GetXCoefficients();
+    } else {
+      counts.CalcWC(SpectralModel::FilterWCS, &source.selection, false);
+      coefficients = counts.GetCoefficients();
+    }
+    UserComm::SetUserComm(previous);
+    ASSERT_EQ(comm->GetEntries().size(), 1u);
+    const ScriptedUserComm::Entry entry = comm->GetEntries().front();
+    delete comm;
+    EXPECT_EQ(entry.kind, ScriptedUserComm::Entry::Inform);
+    EXPECT_STREQ(entry.caption.GetString(), "Transform");
+    const std::string text = entry.text.GetString();
+    const std::string heading = c.heading;
+    ASSERT_EQ(text.substr(0, heading.size()), heading);
+    std::size_t lines = 0;
+    for (std::size_t at = text.find("row:"); at != std::string::npos; at = text.find("row:", at + 1)) ++lines;
+    EXPECT_EQ(lines, 100u);
+    EXPECT_EQ(text.substr(heading.size(), 16), "row:1, column:1 ");
+    EXPECT_NE(text.find("row:100, column:1 "), std::string::npos);
+    EXPECT_EQ(text.find("row:101,"), std::string::npos);
+    EXPECT_EQ(text.substr(text.size() - 12), "............");
+    // The partly transformed data are transformed all the same.
+    ASSERT_NE(coefficients, nullptr);
+    EXPECT_EQ(coefficients->SizeRows(), 150);
+  }
 }
