@@ -438,3 +438,28 @@ TEST_F(XrtChart3DFixture, TheLegendShowsTheGivenTextsElseTheLevelsAndKeepsItsAnc
     EXPECT_EQ(legend.GetAnchor(), c.readBack) << c.anchor;
   }
 }
+
+TEST_F(XrtChart3DFixture, BorderTypesGoThroughTheControlsOwnNumbering) {
+  struct Part {
+    const char* what;
+    Border& border;
+    int id;
+  } parts[] = {{"chart", m_chart->GetBorder(), 17920},
+               {"area", m_chart->GetChart3DArea().GetBorder(), 17922},
+               {"header", m_chart->GetHeader().GetBorder(), 17923},
+               {"legend", m_chart->GetChart3DLegend().GetBorder(), 17924}};
+  // Model none, 3D out, 3D in, etched out, etched in, shadow, plain, frame
+  // in, frame out, bevel against the control's numbers.
+  const int control[10] = {0, 1, 2, 6, 5, 3, 4, 7, 8, 9};
+  for (Part& p : parts) {
+    for (int model = 0; model < 10; ++model) {
+      p.border.SetBorderType(model);
+      EXPECT_EQ(Int(p.id), control[model]) << p.what << " " << model;
+      EXPECT_EQ(p.border.GetBorderType(), model) << p.what << " " << model;
+    }
+    p.border.SetBorderType(10);
+    EXPECT_EQ(Int(p.id), 0) << p.what << ": no such border, none";
+    Xrt3dSetValues(H(), p.id, 11, 0);
+    EXPECT_EQ(p.border.GetBorderType(), 0) << p.what;
+  }
+}
