@@ -463,3 +463,29 @@ TEST_F(XrtChart3DFixture, BorderTypesGoThroughTheControlsOwnNumbering) {
     EXPECT_EQ(p.border.GetBorderType(), 0) << p.what;
   }
 }
+
+TEST_F(XrtChart3DFixture, AxisGridLineReadsItsPatternBackFromTheChart) {
+  Line& grid = m_chart->GetChart3DArea().GetAxis(1).GetGridLines();
+  EXPECT_FALSE(grid.IsVisible()) << "the chart starts without grid lines";
+  grid.SetPattern(3);
+  grid.SetVisible(true);
+  EXPECT_EQ(grid.GetPattern(), 3);
+  struct {
+    int32_t pattern;
+    COLORREF color;
+    int32_t width;
+  } record{4, 0x000000, 1};
+  Xrt3dSetValues(H(), 4864, &record, 0);
+  EXPECT_EQ(grid.GetPattern(), 2) << "the chart's own record, control pattern 4";
+  record.pattern = 9;
+  Xrt3dSetValues(H(), 4864, &record, 0);
+  EXPECT_EQ(grid.GetPattern(), 0) << "no such pattern";
+  grid.SetPattern(1);
+  record.pattern = 1;
+  Xrt3dSetValues(H(), 4864, &record, 0);
+  EXPECT_EQ(grid.GetPattern(), 1) << "hidden on the chart: the style last set";
+  EXPECT_FALSE(grid.IsVisible());
+  grid.SetPattern(5);
+  grid.SetVisible(true);
+  EXPECT_EQ(grid.GetPattern(), 5);
+}

@@ -60,6 +60,15 @@ void XrtChart3DLine::CopyFrom(const Line& other) {
   SetWidth(other.GetWidth());
   SetVisible(other.IsVisible());
 }
+int XrtChart3DLine::GetPattern() const {
+  if (!m_visible) return m_pattern;
+  const int pattern = Read().pattern;
+  if (pattern == 1) {
+    m_visible = false;
+    return m_pattern;
+  }
+  return StyleOfPattern(pattern);
+}
 void XrtChart3DLine::SetPattern(int pattern) {
   m_pattern = pattern;
   if (!m_visible) return;
