@@ -159,8 +159,13 @@ void DrawSelectionRectangle(const OvRectF& rect, unsigned color) {
   glEnable(GL_BLEND);
   if (color != 0xFFFFFFFFu) {
     glColor4ub(GLubyte((color >> 16) & 0xFF), GLubyte((color >> 8) & 0xFF), GLubyte(color & 0xFF), 76);
-    glRectf(n.Left(), n.Top(), n.Right(), n.Bottom());
+  } else {
+    // No colour of its own: the area is still shown, in the colour already set.
+    GLfloat current[4];
+    glGetFloatv(GL_CURRENT_COLOR, current);
+    glColor4f(current[0], current[1], current[2], 76.0f / 255.0f);
   }
+  glRectf(n.Left(), n.Top(), n.Right(), n.Bottom());
   glLineWidth(2.0f);
   glColor4f(0.4f, 0.4f, 0.5f, 0.5f);
   glBegin(GL_LINE_LOOP);

@@ -173,6 +173,14 @@ TEST_F(OpenGLContextTest, SelectionRectangleOverlayIsTranslucentGrey) {
   const unsigned inside = picture.Pixel(75, 299 - 75) & 0xFF;
   EXPECT_NEAR(int(inside), 255 - 76, 2);
   EXPECT_EQ(picture.Pixel(20, 20), 0xFFFFFFu);
+
+  // Without a colour of its own the area takes the current colour, still translucent.
+  glClear(GL_COLOR_BUFFER_BIT);
+  glColor3f(0, 0, 1);
+  DrawSelectionRectangle(OvRectF(50, 50, 50, 50), 0xFFFFFFFFu);
+  const unsigned blue = gl_.Picture().Pixel(75, 299 - 75);
+  EXPECT_NEAR(int((blue >> 16) & 0xFF), 255 - 76, 2) << std::hex << blue;
+  EXPECT_EQ(blue & 0xFF, 0xFFu) << std::hex << blue;
 }
 
 TEST_F(OpenGLContextTest, FontStackRestoresThePreviousFontObject) {

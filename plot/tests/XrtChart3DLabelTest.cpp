@@ -143,6 +143,10 @@ TEST_F(XrtChart3DLabelFixture, PropertiesGoThroughTheControlTables) {
        {{0, 1}, {1, 2}, {2, 4}}},
       {"font type", 19458, [&](int v) { imp->SetFont3DType(v); }, [&] { return imp->GetFont3DType(); },
        {{0, 0}, {5, 6}, {6, 5}, {9, 8}, {12, 13}, {11, 11}}},
+      // Etched out and in, shadow and plain sit in another order on the control.
+      {"border type", 17925, [&](int v) { imp->GetBorder().SetBorderType(v); },
+       [&] { return imp->GetBorder().GetBorderType(); },
+       {{0, 0}, {1, 1}, {2, 2}, {3, 6}, {4, 5}, {5, 3}, {6, 4}, {7, 7}, {8, 8}, {9, 9}}},
   };
   for (const Case& c : cases)
     for (auto [model, control] : c.modelToControl) {
@@ -155,6 +159,10 @@ TEST_F(XrtChart3DLabelFixture, PropertiesGoThroughTheControlTables) {
   EXPECT_EQ(TextInt(label, 16386), 1);
   Xrt3dTextSetValues(Handle(label), 17408, 9, 0);
   EXPECT_EQ(imp->GetAttachType(), 0);
+  imp->GetBorder().SetBorderType(10);
+  EXPECT_EQ(TextInt(label, 17925), 0) << "no such border: none";
+  Xrt3dTextSetValues(Handle(label), 17925, 12, 0);
+  EXPECT_EQ(imp->GetBorder().GetBorderType(), 0);
 
   imp->AttachPixel(12, 34);
   int x = 0, y = 0;

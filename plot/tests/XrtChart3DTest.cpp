@@ -484,3 +484,54 @@ TEST_F(XrtChart3DFixture, StoredLookRestoresTitleFontsAndKeepsTitleTexts) {
 }
 
 }  // namespace
+
+TEST_F(XrtChart3DFixture, BorderTypesGoThroughTheControlsOwnNumbering) {
+  struct Part {
+    const char* what;
+    Border& border;
+    int id;
+  } parts[] = {{"chart", m_chart->GetBorder(), 17920},
+               {"area", m_chart->GetChart3DArea().GetBorder(), 17922},
+               {"header", m_chart->GetHeader().GetBorder(), 17923},
+               {"legend", m_chart->GetChart3DLegend().GetBorder(), 17924}};
+  // Model none, 3D out, 3D in, etched out, etched in, shadow, plain, frame
+  // in, frame out, bevel against the control's numbers.
+  const int control[10] = {0, 1, 2, 6, 5, 3, 4, 7, 8, 9};
+  for (Part& p : parts) {
+    for (int model = 0; model < 10; ++model) {
+      p.border.SetBorderType(model);
+      EXPECT_EQ(Int(p.id), control[model]) << p.what << " " << model;
+      EXPECT_EQ(p.border.GetBorderType(), model) << p.what << " " << model;
+    }
+    p.border.SetBorderType(10);
+    EXPECT_EQ(Int(p.id), 0) << p.what << ": no such border, none";
+    Xrt3dSetValues(H(), p.id, 11, 0);
+    EXPECT_EQ(p.border.GetBorderType(), 0) << p.what;
+  }
+}
+
+TEST_F(XrtChart3DFixture, AxisGridLineReadsItsPatternBackFromTheChart) {
+  Line& grid = m_chart->GetChart3DArea().GetAxis(1).GetGridLines();
+  EXPECT_FALSE(grid.IsVisible()) << "the chart starts without grid lines";
+  grid.SetPattern(3);
+  grid.SetVisible(true);
+  EXPECT_EQ(grid.GetPattern(), 3);
+  struct {
+    int32_t pattern;
+    COLORREF color;
+    int32_t width;
+  } record{4, 0x000000, 1};
+  Xrt3dSetValues(H(), 4864, &record, 0);
+  EXPECT_EQ(grid.GetPattern(), 2) << "the chart's own record, control pattern 4";
+  record.pattern = 9;
+  Xrt3dSetValues(H(), 4864, &record, 0);
+  EXPECT_EQ(grid.GetPattern(), 0) << "no such pattern";
+  grid.SetPattern(1);
+  record.pattern = 1;
+  Xrt3dSetValues(H(), 4864, &record, 0);
+  EXPECT_EQ(grid.GetPattern(), 1) << "hidden on the chart: the style last set";
+  EXPECT_FALSE(grid.IsVisible());
+  grid.SetPattern(5);
+  grid.SetVisible(true);
+  EXPECT_EQ(grid.GetPattern(), 5);
+}

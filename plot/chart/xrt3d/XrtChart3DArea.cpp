@@ -13,9 +13,9 @@ void Xrt3DBorder::CopyFrom(const Border& other) {
   SetBorderType(other.GetBorderType());
   SetBorderWidth(other.GetBorderWidth());
 }
-int Xrt3DBorder::GetBorderType() const { return xrt3d::GetInt(m_chart, m_type); }
+int Xrt3DBorder::GetBorderType() const { return xrt3d::BorderTypeOfControl(xrt3d::GetInt(m_chart, m_type)); }
 int Xrt3DBorder::GetBorderWidth() const { return xrt3d::GetInt(m_chart, m_width); }
-void Xrt3DBorder::SetBorderType(int type) { xrt3d::SetInt(m_chart, m_type, type); }
+void Xrt3DBorder::SetBorderType(int type) { xrt3d::SetInt(m_chart, m_type, xrt3d::ControlOfBorderType(type)); }
 void Xrt3DBorder::SetBorderWidth(int width) { xrt3d::SetInt(m_chart, m_width, width); }
 
 void Xrt3DImage::SetFile(const char* path) { Xrt3dSetValues(m_chart, m_file, path ? path : "", 0); }
@@ -59,6 +59,15 @@ void XrtChart3DLine::CopyFrom(const Line& other) {
   SetColor(other.GetColor());
   SetWidth(other.GetWidth());
   SetVisible(other.IsVisible());
+}
+int XrtChart3DLine::GetPattern() const {
+  if (!m_visible) return m_pattern;
+  const int pattern = Read().pattern;
+  if (pattern == 1) {
+    m_visible = false;
+    return m_pattern;
+  }
+  return StyleOfPattern(pattern);
 }
 void XrtChart3DLine::SetPattern(int pattern) {
   m_pattern = pattern;

@@ -60,7 +60,9 @@ class XrtChart3DLine : public Line {
 public:
   XrtChart3DLine(int chart, int property);
   void CopyFrom(const Line& other) override;
-  int GetPattern() const override { return m_pattern; }
+  // A shown line reads its pattern back from the chart, which may have been
+  // given another record since; pattern 1 there hides it.
+  int GetPattern() const override;
   void SetPattern(int pattern) override;
   COLORREF GetColor() const override;
   void SetColor(COLORREF color) override;
@@ -79,7 +81,7 @@ private:
   void Write(const Record& record);
 
   int m_chart, m_property;
-  bool m_visible;
+  mutable bool m_visible;
   int m_pattern;
 };
 

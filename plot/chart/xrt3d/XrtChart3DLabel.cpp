@@ -4,6 +4,7 @@
 #include <string>
 
 #include "plot/chart/TextLists.h"
+#include "plot/chart/xrt3d/Xrt3dValues.h"
 #include "platform/charts/ch3d/Xrt3d.h"
 #include "plot/plots/PlotExceptions.h"
 
@@ -118,14 +119,16 @@ void Xrt3DLabelBorder::CopyFrom(const Border& other) {
 int Xrt3DLabelBorder::GetBorderType() const {
   int value = 0;
   Xrt3dTextGetValues(m_text, 17925, &value, 0);
-  return value;
+  return xrt3d::BorderTypeOfControl(value);
 }
 int Xrt3DLabelBorder::GetBorderWidth() const {
   int value = 0;
   Xrt3dTextGetValues(m_text, 1039, &value, 0);
   return value;
 }
-void Xrt3DLabelBorder::SetBorderType(int type) { Xrt3dTextSetValues(m_text, 17925, type, 0); }
+void Xrt3DLabelBorder::SetBorderType(int type) {
+  Xrt3dTextSetValues(m_text, 17925, xrt3d::ControlOfBorderType(type), 0);
+}
 void Xrt3DLabelBorder::SetBorderWidth(int width) { Xrt3dTextSetValues(m_text, 1039, width, 0); }
 
 // ---- XrtChart3DLabel --------------------------------------------------------
