@@ -290,6 +290,13 @@ TEST_F(StepResponseSeriesTest, ALagRangeGivesTheLagsFromTheFirstUpToItsEnd) {
   GetProjectData access(project.Get(), nullptr);
   const GetProjectData::List firstY{1};
   projecttest::ExpectSameSeriesTable(*table, *access.GetImpulseResponse(allLags, 1, u1, 1, 3, &firstY));
+  // A later field with a minus sign moves neither end of the range: the
+  // columns read the range where the values do, so the two keep matching.
+  const std::string trailing = text + ",-1";
+  const auto trailed = projecttest::SeriesFromText(*project, type, trailing);
+  ASSERT_NE(trailed, nullptr);
+  EXPECT_EQ(StepResponseLags(trailed->GetColumnIDs()), (std::vector<int>{1, 2, 3}));
+  EXPECT_EQ(StepResponseLags(type.CreateColumnIDsRaw(*project, trailing.c_str())), (std::vector<int>{1, 2, 3}));
   // A range end that is not one of the lags: the model's message names them.
   const std::string outside = Text(allLags, "1," + std::to_string(firstLagged) + ",0,0-3");
   EXPECT_NE(projecttest::RaisedText([&] { type.CreateVectorRaw(*project, outside.c_str()); }).find("1, 2, 3, 4 and 5"),
