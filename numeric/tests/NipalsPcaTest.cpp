@@ -104,6 +104,31 @@ TEST(NipalsPcaTest, IterationLimitEndsTheComponentWithoutError) {
   EXPECT_EQ(pca.GetComponents(), 1);
 }
 
+TEST(NipalsPcaTest, ScoresWithNoSizeLeftDoNotStopTheIterationButLeaveNothingToRegressOn) {
+  // Values near 1e-20 from a start of ones: the first scores have a sum of
+  // squares below 1e-30, which counts as an unbounded change, so only the
+  // limit ends the iteration; a further iteration would regress the columns
+  // on scores too small to divide by and finds no loading at all.
+  Matrix x(4, 3, 0.0f);
+  for (int i = 1; i <= 4; ++i)
+    for (int j = 1; j <= 3; ++j) x(i, j, 1e-20f * static_cast<float>(i + 2 * j));
+  const Vector ones(4, 1.0f);
+  NCPCA once(&x, 1);
+  ASSERT_TRUE(once.NextComponent(nullptr, nullptr, 0, &ones));
+  EXPECT_EQ(once.GetIterations(), 1);
+  EXPECT_EQ(once.GetComponents(), 1);
+  EXPECT_NEAR((*once.GetPprim())[1].GetSS(), 1.0, 1e-6);
+
+  NCPCA more(&x, 7);
+  try {
+    more.NextComponent(nullptr, nullptr, 0, &ones);
+    FAIL() << "no error";
+  } catch (const NCError& e) {
+    EXPECT_STREQ(e.Why().GetString(), "PCA component could not be computed.");
+  }
+  EXPECT_EQ(more.GetComponents(), 0);
+}
+
 TEST(NipalsPcaTest, LeftOutVariablesHaveNoLoadingAndDoNotShapeTheScores) {
   const Matrix x = Load("x");
   Groups groups(x.SizeColumns(), 0);
