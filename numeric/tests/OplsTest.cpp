@@ -212,6 +212,13 @@ TEST(OplsTest, OneOrthogonalComponentWithMissingCellsAgreesWithNumpy) {
   // refit stops when that grows or falls below 1 % of the first (the pass
   // that found it does not count).
   EXPECT_EQ(model.GetPasses(), 2);
+  // Predicting the training rows, holes included, gives the same scores.
+  NCOPLSPred pred(&X, &model);
+  pred.CalcNextComponent();
+  expectRow(*pred.GetTOPred(),
+            {-0.148212, 0.970724, -0.327093, -0.64706, -1.237332, -0.065843, 0.217637, 0.928636, -1.278801}, "To of X");
+  expectRow(*pred.GetTPred(),
+            {1.591334, 0.670267, -0.845987, 1.399636, -1.206179, 1.457918, -0.061914, 0.208479, 1.042973}, "T of X");
 }
 
 TEST(OplsTest, XResidualsAreXWithoutOrthogonalAndPredictiveParts) {
