@@ -18,6 +18,7 @@
 #include "numeric/projection/NCPLS.h"
 #include "numeric/projection/PCACrossValidation.h"
 #include "numeric/projection/PLSCrossValidation.h"
+#include "numeric/tests/DataMatrixTestSupport.h"
 #include "numeric/tests/ProjectionTestSupport.h"
 #include "platform/ncutil/NCError.h"
 #include "platform/ncutil/NCProgress.h"
@@ -106,6 +107,40 @@ TEST(CrossValidationTest, PlsQ2OfTwoComponentsAgreesWithNumpy) {
   EXPECT_NEAR(second.GetQ2Tot(), expected[1][2], 1e-4);
   EXPECT_NEAR(second.GetQ2TotCum(), expected[2][2], 1e-4);
   EXPECT_NEAR(second.GetQ2YVarCum()[1], expected[2][2], 1e-4);
+}
+
+TEST(CrossValidationTest, PlsQ2WithMissingCellsAgreesWithNumpy) {
+  // Expected from numeric/tests/reference/pls_cross_validation_missing.py:
+  // three groups, each round a one-component fit on the other rows and
+  // its left-out rows scored from their present cells with the one-third
+  // floor; the second component predicts worse than nothing, so its
+  // cumulative Q2 loses 1.1 times what was left.
+  const Matrix x = matrixtest::Make<float>({{2.0f, 1.1f, -0.7f, 0.4f},
+                                            {1.2f, -0.3f, M, 1.5f},
+                                            {-0.8f, 1.9f, -1.2f, 0.2f},
+                                            {0.5f, -1.4f, 1.6f, -0.9f},
+                                            {-1.7f, 0.6f, -0.3f, -1.8f},
+                                            {0.9f, 0.8f, 0.4f, 1.1f},
+                                            {M, -1.6f, 0.7f, M},
+                                            {1.3f, 0.2f, -1.5f, 0.8f},
+                                            {-0.6f, 0.9f, 1.0f, -0.3f}});
+  const Matrix y = matrixtest::Make<float>({{1.0f}, {0.6f}, {-0.9f}, {0.4f}, {-1.2f}, {0.7f}, {-0.2f}, {0.1f}, {0.3f}});
+  const Vector reference = ColumnSS(y);
+  NCPLS pls(&x, &y, 1000);
+  pls.NextComponent(nullptr, nullptr, true, true);
+  PLSCrossValidation first(&pls, 3, nullptr);
+  Vector w = (*pls.GetWprim())[1];
+  first.NextComponent(&w, 100, reference, nullptr, true);
+  EXPECT_NEAR(first.GetQ2Tot(), 0.430757, 1e-4);
+  EXPECT_NEAR(first.GetQ2TotCum(), 0.430757, 1e-4);
+  pls.CalculateResiduals();
+  pls.NextComponent(nullptr, nullptr, true, true);
+  PLSCrossValidation second(&pls, first.GetQ2TotCum(), first.GetQ2YVarCum(), 3, nullptr);
+  w = (*pls.GetWprim())[2];
+  second.NextComponent(&w, 100, reference, nullptr, true);
+  EXPECT_NEAR(second.GetQ2Tot(), -0.570133, 1e-4);
+  EXPECT_NEAR(second.GetQ2TotCum(), 0.373832, 1e-4);
+  EXPECT_NEAR(second.GetQ2YVarCum()[1], 0.373832, 1e-4);
 }
 
 TEST(CrossValidationTest, DefaultGroupsAndTheirCount) {
