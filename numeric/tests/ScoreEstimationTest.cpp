@@ -8,6 +8,7 @@
 
 #include "numeric/projection/PLSMissingValueEstimator.h"
 #include "numeric/projection/ScoreEstimator.h"
+#include "numeric/tests/DataMatrixTestSupport.h"
 #include "numeric/tests/ProjectionTestSupport.h"
 #include "platform/ncutil/NCError.h"
 #include "platform/ncutil/NCProgress.h"
@@ -176,6 +177,29 @@ TEST(ScoreEstimationTest, MissingCellsOfATableAreEstimatedFromItsStructure) {
   ASSERT_GT(filled, 5);
   // Far closer than the mean (0 for a centred table) would be.
   EXPECT_LT(error, 0.1 * spread);
+}
+
+TEST(ScoreEstimationTest, MissingCellsAreTheReconstructionOfTheComponentsThatPassAsNumpyFindsThem) {
+  // Expected from numeric/tests/reference/missing_value_estimate.py: the first
+  // component cross-validates to a Q2 of 0.47 and explains 71 % of y, the
+  // second to -0.12, so one component fills the gaps with t p'.
+  Matrix x = matrixtest::Make<float>({{2.0f, 1.1f, -0.7f, 0.4f},
+                                      {1.2f, -0.3f, M, 1.5f},
+                                      {-0.8f, 1.9f, -1.2f, 0.2f},
+                                      {0.5f, -1.4f, 1.6f, -0.9f},
+                                      {-1.7f, 0.6f, -0.3f, -1.8f},
+                                      {0.9f, 0.8f, 0.4f, 1.1f},
+                                      {M, -1.6f, 0.7f, M},
+                                      {1.3f, 0.2f, -1.5f, 0.8f},
+                                      {-0.6f, 0.9f, 1.0f, -0.3f}});
+  Matrix y = matrixtest::Make<float>({{1.0f}, {0.6f}, {-0.9f}, {0.4f}, {-1.2f}, {0.7f}, {-0.2f}, {0.1f}, {0.3f}});
+  const Matrix before(x);
+  PLSMissingValueEstimator(x, y, false);
+  EXPECT_EQ(x.GetNumMisVal(), 0);
+  EXPECT_NEAR(x[2][3], 0.118804, 1e-4);
+  EXPECT_NEAR(x[7][1], 0.881601, 1e-4);
+  EXPECT_NEAR(x[7][4], 0.624243, 1e-4);
+  EXPECT_EQ(x[7][2], before[7][2]);
 }
 
 TEST(ScoreEstimationTest, BothBlocksAreFilledWhenAsked) {
