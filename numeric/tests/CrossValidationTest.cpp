@@ -115,16 +115,8 @@ TEST(CrossValidationTest, PlsQ2WithMissingCellsAgreesWithNumpy) {
   // its left-out rows scored from their present cells with the one-third
   // floor; the second component predicts worse than nothing, so its
   // cumulative Q2 loses 1.1 times what was left.
-  const Matrix x = matrixtest::Make<float>({{2.0f, 1.1f, -0.7f, 0.4f},
-                                            {1.2f, -0.3f, M, 1.5f},
-                                            {-0.8f, 1.9f, -1.2f, 0.2f},
-                                            {0.5f, -1.4f, 1.6f, -0.9f},
-                                            {-1.7f, 0.6f, -0.3f, -1.8f},
-                                            {0.9f, 0.8f, 0.4f, 1.1f},
-                                            {M, -1.6f, 0.7f, M},
-                                            {1.3f, 0.2f, -1.5f, 0.8f},
-                                            {-0.6f, 0.9f, 1.0f, -0.3f}});
-  const Matrix y = matrixtest::Make<float>({{1.0f}, {0.6f}, {-0.9f}, {0.4f}, {-1.2f}, {0.7f}, {-0.2f}, {0.1f}, {0.3f}});
+  const Matrix x = projectiontest::TableWithThreeHoles();
+  const Matrix y = projectiontest::ResponseOfTableWithThreeHoles();
   const Vector reference = ColumnSS(y);
   NCPLS pls(&x, &y, 1000);
   pls.NextComponent(nullptr, nullptr, true, true);

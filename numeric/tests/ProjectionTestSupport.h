@@ -167,4 +167,22 @@ class ThreadingGuard {
   bool m_on;
 };
 
+// A 9 x 4 table with three missing cells, (2, 3), (7, 1) and (7, 4), and a
+// response for it: the fixture of the numpy references
+// pls_cross_validation_missing.py and missing_value_estimate.py.
+inline Matrix TableWithThreeHoles() {
+  return matrixtest::Make<float>({{2.0f, 1.1f, -0.7f, 0.4f},
+                                  {1.2f, -0.3f, M, 1.5f},
+                                  {-0.8f, 1.9f, -1.2f, 0.2f},
+                                  {0.5f, -1.4f, 1.6f, -0.9f},
+                                  {-1.7f, 0.6f, -0.3f, -1.8f},
+                                  {0.9f, 0.8f, 0.4f, 1.1f},
+                                  {M, -1.6f, 0.7f, M},
+                                  {1.3f, 0.2f, -1.5f, 0.8f},
+                                  {-0.6f, 0.9f, 1.0f, -0.3f}});
+}
+inline Matrix ResponseOfTableWithThreeHoles() {
+  return matrixtest::Make<float>({{1.0f}, {0.6f}, {-0.9f}, {0.4f}, {-1.2f}, {0.7f}, {-0.2f}, {0.1f}, {0.3f}});
+}
+
 }  // namespace projectiontest

@@ -183,16 +183,8 @@ TEST(ScoreEstimationTest, MissingCellsAreTheReconstructionOfTheComponentsThatPas
   // Expected from numeric/tests/reference/missing_value_estimate.py: the first
   // component cross-validates to a Q2 of 0.47 and explains 71 % of y, the
   // second to -0.12, so one component fills the gaps with t p'.
-  Matrix x = matrixtest::Make<float>({{2.0f, 1.1f, -0.7f, 0.4f},
-                                      {1.2f, -0.3f, M, 1.5f},
-                                      {-0.8f, 1.9f, -1.2f, 0.2f},
-                                      {0.5f, -1.4f, 1.6f, -0.9f},
-                                      {-1.7f, 0.6f, -0.3f, -1.8f},
-                                      {0.9f, 0.8f, 0.4f, 1.1f},
-                                      {M, -1.6f, 0.7f, M},
-                                      {1.3f, 0.2f, -1.5f, 0.8f},
-                                      {-0.6f, 0.9f, 1.0f, -0.3f}});
-  Matrix y = matrixtest::Make<float>({{1.0f}, {0.6f}, {-0.9f}, {0.4f}, {-1.2f}, {0.7f}, {-0.2f}, {0.1f}, {0.3f}});
+  Matrix x = projectiontest::TableWithThreeHoles();
+  Matrix y = projectiontest::ResponseOfTableWithThreeHoles();
   const Matrix before(x);
   PLSMissingValueEstimator(x, y, false);
   EXPECT_EQ(x.GetNumMisVal(), 0);

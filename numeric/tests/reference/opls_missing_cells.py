@@ -6,7 +6,14 @@ missing response, before and after one orthogonal component: the pass loop
 sums the cross-products of Y with what the weights leave of X (missing cells
 as zeros), and every regression skips missing cells with the one-third floor.
 """
+import os
+import sys
+
 import numpy as np
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from missing_cell_regressions import cols_on, rows_on  # noqa: E402
+
 X = np.array([[2.0, 1.1, -0.7, 0.4, 0.9], [1.2, -0.3, 0.9, 1.5, -0.2], [-0.8, 1.9, -1.2, 0.2, 0.6],
               [0.5, -1.4, 1.6, -0.9, -1.1], [-1.7, 0.6, -0.3, -1.8, 0.4], [0.9, 0.8, 0.4, 1.1, -0.7],
               [-0.4, -1.6, 0.7, -0.6, 1.3], [1.3, 0.2, -1.5, 0.8, 0.1], [-0.6, 0.9, 1.0, -0.3, -1.4]])
@@ -14,14 +21,6 @@ y = np.array([1.0, 0.6, -0.9, 0.4, -1.2, 0.7, -0.2, 0.1, 0.3])
 X[1, 2] = np.nan; X[6, 0] = np.nan; X[6, 4] = np.nan
 y[4] = np.nan
 Y = y.reshape(-1, 1)
-def rows_on(M, v):
-    out = np.full(M.shape[0], np.nan); vp = ~np.isnan(v); alls = (v[vp] ** 2).sum()
-    for i in range(M.shape[0]):
-        m = vp & ~np.isnan(M[i])
-        if m.any(): out[i] = (M[i, m] * v[m]).sum() / max((v[m] ** 2).sum(), alls / 3)
-    return out
-def cols_on(M, t):
-    return rows_on(M.T, t)
 def z(M): return np.nan_to_num(M)
 def calc(Xw, Yw):
     # The pass loop: each pass adds the cross-product of Y with what the
