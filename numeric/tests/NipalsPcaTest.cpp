@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "numeric/projection/NCPCA.h"
 #include "numeric/tests/ProjectionTestSupport.h"
@@ -247,6 +248,19 @@ TEST(NipalsPcaTest, FailuresRaiseErrorsAndLeaveTheFitAsItWas) {
   const Matrix loadings(2, 5, 0.5f);
   EXPECT_THROW(NCPCAPred(&x, &loadings, 100, 0.5f), NCError);
   EXPECT_THROW(NCPCA(&x, &loadings, pca.GetTprim(), 100), NCError);
+}
+
+TEST(NipalsPcaTest, WithoutAProgressEachComponentShowsItsOwnNumberedOne) {
+  const Matrix x = Load("x");
+  NCPCA pca(&x, 500);
+  projectiontest::StartedProgressLog log;
+  pca.NextComponent(nullptr, nullptr, 0, nullptr);
+  pca.CalculateResiduals();
+  pca.NextComponent(nullptr, nullptr, 0, nullptr);
+  ASSERT_EQ(log.started.size(), 2u);
+  EXPECT_EQ(log.started[0].text, "PC Component 1");
+  EXPECT_EQ(log.started[1].text, "PC Component 2");
+  for (const auto& e : log.started) EXPECT_EQ(e.flags, (std::vector<bool>{false, false, true}));
 }
 
 TEST(NipalsPcaTest, BreakRequestStopsTheComponent) {

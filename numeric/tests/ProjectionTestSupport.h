@@ -10,10 +10,12 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "numeric/containers/NCDataMatrix.h"
 #include "numeric/containers/ThreadingControl.h"
 #include "numeric/tests/DataMatrixTestSupport.h"
+#include "platform/ncutil/NCProgress.h"
 
 namespace projectiontest {
 
@@ -184,5 +186,22 @@ inline Matrix TableWithThreeHoles() {
 inline Matrix ResponseOfTableWithThreeHoles() {
   return matrixtest::Make<float>({{1.0f}, {0.6f}, {-0.9f}, {0.4f}, {-1.2f}, {0.7f}, {-0.2f}, {0.1f}, {0.3f}});
 }
+
+// Every progress object started while it lives: its text, its three flags
+// (can break, show at once, ask on break) and its range.
+struct StartedProgressLog : NCProgressObserver {
+  struct Entry {
+    std::string text;
+    std::vector<bool> flags;
+    float from, to;
+  };
+  StartedProgressLog() { previous = NCProgress::SetObserver(this); }
+  ~StartedProgressLog() override { NCProgress::SetObserver(previous); }
+  void Started(const NCProgress& p) override {
+    started.push_back({p.GetText(), {p.CanBreak(), p.ShowAtOnce(), p.AskOnBreak()}, p.GetFrom(), p.GetTo()});
+  }
+  NCProgressObserver* previous = nullptr;
+  std::vector<Entry> started;
+};
 
 }  // namespace projectiontest

@@ -13,6 +13,7 @@
 #include "numeric/projection/NCYOrthogonalPLS.h"
 #include "numeric/tests/DataMatrixTestSupport.h"
 #include "numeric/tests/OplsTestSupport.h"
+#include "numeric/tests/ProjectionTestSupport.h"
 #include "platform/ncutil/NCError.h"
 #include "platform/ncutil/NCProgress.h"
 #include "utilities/bytestream/ByteStream.h"
@@ -126,30 +127,23 @@ TEST(YOrthogonalPlsTest, TwoComponentsAgreeWithNumpy) {
 TEST(YOrthogonalPlsTest, EachComponentShowsItsNumberedProgress) {
   // The flag of NextComponent is handed on as the second flag; the range
   // runs from -1 to 0.
-  struct Log : NCProgressObserver {
-    Log() { previous = NCProgress::SetObserver(this); }
-    ~Log() override { NCProgress::SetObserver(previous); }
-    void Started(const NCProgress& p) override {
-      if (p.GetText().rfind("Y-Orthogonal", 0) != 0) return;  // the inner fits show their own
-      texts.push_back(p.GetText());
-      flags.push_back({p.CanBreak(), p.ShowAtOnce(), p.AskOnBreak()});
-      EXPECT_EQ(p.GetFrom(), -1.0f);
-      EXPECT_EQ(p.GetTo(), 0.0f);
-    }
-    NCProgressObserver* previous = nullptr;
-    std::vector<std::string> texts;
-    std::vector<std::vector<bool>> flags;
-  };
   const Blocks b = MakeBlocks();
   NCYOrthogonalPLS osc(&b.X, &b.Y, 200);
-  Log log;
+  projectiontest::StartedProgressLog log;
   osc.NextComponent(false);
   osc.NextComponent(true);
-  ASSERT_EQ(log.texts.size(), 2u);
-  EXPECT_EQ(log.texts[0], "Y-Orthogonal PLS Component 1");
-  EXPECT_EQ(log.texts[1], "Y-Orthogonal PLS Component 2");
-  EXPECT_EQ(log.flags[0], (std::vector<bool>{true, false, true}));
-  EXPECT_EQ(log.flags[1], (std::vector<bool>{true, true, true}));
+  std::vector<projectiontest::StartedProgressLog::Entry> own;  // the inner fits show their own
+  for (const auto& e : log.started)
+    if (e.text.rfind("Y-Orthogonal", 0) == 0) own.push_back(e);
+  ASSERT_EQ(own.size(), 2u);
+  EXPECT_EQ(own[0].text, "Y-Orthogonal PLS Component 1");
+  EXPECT_EQ(own[1].text, "Y-Orthogonal PLS Component 2");
+  EXPECT_EQ(own[0].flags, (std::vector<bool>{true, false, true}));
+  EXPECT_EQ(own[1].flags, (std::vector<bool>{true, true, true}));
+  for (const auto& e : own) {
+    EXPECT_EQ(e.from, -1.0f);
+    EXPECT_EQ(e.to, 0.0f);
+  }
 }
 
 TEST(YOrthogonalPlsTest, RemoveComponentRestoresTheResiduals) {
