@@ -122,6 +122,10 @@ TEST(YOrthogonalPlsTest, TwoComponentsAgreeWithNumpy) {
   osc.NextComponent(false);
   EXPECT_LT(MaxAbsDiff(*osc.GetXResiduals(), afterTwo), 1e-3);
   EXPECT_NEAR(osc.GetXResiduals()->GetSS(), 18.530928, 1e-3);
+  // 90 less the angle between a column of X and its part orthogonal to y.
+  const Vector first = X.GetColumn(1), second = X.GetColumn(2);
+  EXPECT_NEAR(osc.GetYAngle(&first), 24.332072, 1e-3);
+  EXPECT_NEAR(osc.GetYAngle(&second), 79.969627, 1e-3);
 }
 
 TEST(YOrthogonalPlsTest, EachComponentShowsItsNumberedProgress) {

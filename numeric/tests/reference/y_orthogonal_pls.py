@@ -51,3 +51,4 @@ def angle(v):
 np.set_printoptions(precision=6, suppress=True)
 print("E1", E1); print("E2", E2); print("w1", w1, "angle1", angle(t1), "angle2", angle(t2))
 print("ssE", (X**2).sum(), (E1**2).sum(), (E2**2).sum())
+print("angle of column 1 %.6f" % angle(X[:, 0]), "column 2 %.6f" % angle(X[:, 1]))
