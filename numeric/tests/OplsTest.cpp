@@ -173,17 +173,8 @@ TEST(OplsTest, OneOrthogonalComponentWithMissingCellsAgreesWithNumpy) {
   // passes, every regression skips the missing cells with the one-third
   // floor, and the orthogonal weight is the weight scores' cross-product
   // with X less its predictive part.
-  constexpr float m = -99.0f;
-  const Matrix X = matrixtest::Make<float>({{2.0f, 1.1f, -0.7f, 0.4f, 0.9f},
-                                            {1.2f, -0.3f, m, 1.5f, -0.2f},
-                                            {-0.8f, 1.9f, -1.2f, 0.2f, 0.6f},
-                                            {0.5f, -1.4f, 1.6f, -0.9f, -1.1f},
-                                            {-1.7f, 0.6f, -0.3f, -1.8f, 0.4f},
-                                            {0.9f, 0.8f, 0.4f, 1.1f, -0.7f},
-                                            {m, -1.6f, 0.7f, -0.6f, m},
-                                            {1.3f, 0.2f, -1.5f, 0.8f, 0.1f},
-                                            {-0.6f, 0.9f, 1.0f, -0.3f, -1.4f}});
-  const Matrix Y = matrixtest::Make<float>({{1.0f}, {0.6f}, {-0.9f}, {0.4f}, {m}, {0.7f}, {-0.2f}, {0.1f}, {0.3f}});
+  const Matrix X = oplstest::TableWithHoles();
+  const Matrix Y = oplstest::ResponseWithAHole();
   const auto expectRow = [](const Matrix& actual, std::initializer_list<double> expected, const char* what) {
     ASSERT_EQ(actual.SizeColumns(), static_cast<int>(expected.size())) << what;
     int j = 1;

@@ -39,19 +39,32 @@ def calc(Xw, Yw):
         D = Xw.copy(); tw = rows_on(D, w); D = D - np.outer(tw, w)
         passes += 1
         if not (np.isnan(Xw).any() and passes < 200): break
-    print("passes", passes)
     D = Xw.copy(); F = Yw.copy()
     t = rows_on(D, w); p = cols_on(D, t); c = cols_on(F, t)
-    return w, tw, t, p, c
-w, tw, t, p, c = calc(X, Y)
-print("w0", w); print("t0", t); print("c0", c)
-# one orthogonal component
-E = X - np.outer(tw, w)
-G = tw @ z(E)
-wo = G / np.linalg.norm(G)
-to = rows_on(E, wo); co = cols_on(Y, to); po = cols_on(X, to)
-X1 = X - np.outer(to, po); Y1 = Y - np.outer(to, co)
-w1, tw1, t1, p1, c1 = calc(X1, Y1)
-np.set_printoptions(precision=6, suppress=True)
-print("wo", wo); print("to", to); print("po", po); print("co", co)
-print("w1", w1); print("t1", t1); print("c1", c1)
+    return w, tw, t, p, c, passes
+
+
+def orthogonal(Xw, Yw, w, tw):
+    """One orthogonal component: its weight, scores, loadings and Y loading."""
+    E = Xw - np.outer(tw, w)
+    G = tw @ z(E)
+    wo = G / np.linalg.norm(G)
+    to = rows_on(E, wo); co = cols_on(Yw, to); po = cols_on(Xw, to)
+    return wo, to, po, co
+
+
+def main():
+    w, tw, t, p, c, passes = calc(X, Y)
+    print("passes", passes)
+    print("w0", w); print("t0", t); print("c0", c)
+    wo, to, po, co = orthogonal(X, Y, w, tw)
+    X1 = X - np.outer(to, po); Y1 = Y - np.outer(to, co)
+    w1, tw1, t1, p1, c1, passes = calc(X1, Y1)
+    print("passes", passes)
+    np.set_printoptions(precision=6, suppress=True)
+    print("wo", wo); print("to", to); print("po", po); print("co", co)
+    print("w1", w1); print("t1", t1); print("c1", c1)
+
+
+if __name__ == "__main__":
+    main()
