@@ -369,6 +369,25 @@ TEST(ColumnStatisticsDensity, DefaultBinsAndLevelsOfTheFloatMatrix) {
   for (int j = 1; j <= 8; ++j) EXPECT_EQ(chosen[j], given[j]) << j;
 }
 
+TYPED_TEST(ColumnStatisticsTest, DensityOfPointsInThePlaneAgreesWithNumpy) {
+  // Expected from numeric/tests/reference/column_density.py: aligned grids of
+  // 2 and 4 cells a side (and shifted grids one cell wider) counted with the
+  // weights 1 and 2, then scaled to 0..1. The coordinates are multiples of a
+  // half, so no cell border depends on rounding.
+  using T = TypeParam;
+  const NCDataMatrix<T> points = Make<T>({{0, 1, 1.5, 4, 7, 7.5, 8, 3}, {0, 2, 1, 4, 8, 7.5, 6, 3}});
+  struct Case {
+    int bins;
+    std::vector<double> want;
+  };
+  const Case cases[] = {{2, {1.0 / 6, 0.0, 0.5, 1.0 / 6, 1.0, 1.0, 2.0 / 3, 1.0 / 6}},
+                        {4, {0.0, 0.0, 0.25, 0.0, 1.0, 1.0, 0.25, 0.0}}};
+  for (const Case& c : cases) {
+    const NCDataVector<T> d = points.GetDensity(c.bins, 2, true);
+    for (int j = 1; j <= 8; ++j) EXPECT_NEAR(d[j], c.want[static_cast<std::size_t>(j - 1)], 1e-6) << c.bins << " " << j;
+  }
+}
+
 TEST(NDimensionalMatrixTest, SharedCellsAndShapeErrors) {
   const NDimensionalMatrix::DimensionList dims = {3, 2, 4};  // innermost first
   NDimensionalMatrix a(dims, 7, 0);

@@ -18,6 +18,7 @@
 #include "numeric/projection/NCPLS.h"
 #include "numeric/projection/PCACrossValidation.h"
 #include "numeric/projection/PLSCrossValidation.h"
+#include "numeric/tests/DataMatrixTestSupport.h"
 #include "numeric/tests/ProjectionTestSupport.h"
 #include "platform/ncutil/NCError.h"
 #include "platform/ncutil/NCProgress.h"
@@ -106,6 +107,32 @@ TEST(CrossValidationTest, PlsQ2OfTwoComponentsAgreesWithNumpy) {
   EXPECT_NEAR(second.GetQ2Tot(), expected[1][2], 1e-4);
   EXPECT_NEAR(second.GetQ2TotCum(), expected[2][2], 1e-4);
   EXPECT_NEAR(second.GetQ2YVarCum()[1], expected[2][2], 1e-4);
+}
+
+TEST(CrossValidationTest, PlsQ2WithMissingCellsAgreesWithNumpy) {
+  // Expected from numeric/tests/reference/pls_cross_validation_missing.py:
+  // three groups, each round a one-component fit on the other rows and
+  // its left-out rows scored from their present cells with the one-third
+  // floor; the second component predicts worse than nothing, so its
+  // cumulative Q2 loses 1.1 times what was left.
+  const Matrix x = projectiontest::TableWithThreeHoles();
+  const Matrix y = projectiontest::ResponseOfTableWithThreeHoles();
+  const Vector reference = ColumnSS(y);
+  NCPLS pls(&x, &y, 1000);
+  pls.NextComponent(nullptr, nullptr, true, true);
+  PLSCrossValidation first(&pls, 3, nullptr);
+  Vector w = (*pls.GetWprim())[1];
+  first.NextComponent(&w, 100, reference, nullptr, true);
+  EXPECT_NEAR(first.GetQ2Tot(), 0.430757, 1e-4);
+  EXPECT_NEAR(first.GetQ2TotCum(), 0.430757, 1e-4);
+  pls.CalculateResiduals();
+  pls.NextComponent(nullptr, nullptr, true, true);
+  PLSCrossValidation second(&pls, first.GetQ2TotCum(), first.GetQ2YVarCum(), 3, nullptr);
+  w = (*pls.GetWprim())[2];
+  second.NextComponent(&w, 100, reference, nullptr, true);
+  EXPECT_NEAR(second.GetQ2Tot(), -0.570133, 1e-4);
+  EXPECT_NEAR(second.GetQ2TotCum(), 0.373832, 1e-4);
+  EXPECT_NEAR(second.GetQ2YVarCum()[1], 0.373832, 1e-4);
 }
 
 TEST(CrossValidationTest, DefaultGroupsAndTheirCount) {
@@ -327,6 +354,62 @@ TEST(CrossValidationTest, PcaSetsCarryTheModelsSignAndPredictEveryCell) {
   // The first component of this table predicts well.
   EXPECT_GT(cv.GetQ2Tot(), 0.5f);
   EXPECT_NEAR(cv.GetQ2TotCum(), cv.GetQ2Tot(), 1e-6);
+}
+
+TEST(CrossValidationTest, PcaQ2OfTwoComponentsAgreesWithNumpy) {
+  // Expected values from numeric/tests/reference/pca_cross_validation.py, a
+  // numpy run of the same rounds on this table (three
+  // groups, sub-fits limited to 5 and 6 iterations from the full model's
+  // vectors, missing cells skipped pair by pair with the one-third floor).
+  const float rows[9][5] = {{1.9f, 0.9f, -1.2f, 2.7f, 1.5f},   {1.3f, 1.8f, -1.3f, 1.6f, 0.2f},
+                            {-0.6f, -2.0f, 0.6f, -0.3f, 0.6f}, {0.1f, 0.2f, -0.5f, 0.6f, 0.3f},
+                            {-2.4f, -0.9f, 1.1f, -2.9f, -1.3f}, {0.9f, 1.2f, -0.8f, 0.5f, -0.5f},
+                            {-0.6f, -1.0f, 0.4f, -0.3f, 0.3f}, {1.1f, 0.5f, -1.0f, 1.6f, 0.4f},
+                            {-1.4f, -0.8f, 0.4f, -2.0f, -1.2f}};
+  struct Case {
+    bool missing;
+    float q2[2], q2cum[2];
+    float q2var[2][5], q2varcum2[5];
+  };
+  const Case cases[] = {
+      {false,
+       {0.691883f, 0.590756f},
+       {0.691883f, 0.873905f},
+       {{0.809148f, 0.456038f, 0.847716f, 0.725403f, 0.550577f}, {-0.444512f, 0.594697f, 0.355897f, 0.916501f, 0.653785f}},
+       {0.790063f, 0.779531f, 0.901914f, 0.977071f, 0.844403f}},
+      {true,
+       {0.687302f, 0.590266f},
+       {0.687302f, 0.871877f},
+       {{0.805676f, 0.447206f, 0.850538f, 0.721988f, 0.551787f}, {-1.020646f, 0.592309f, 0.429447f, 0.907619f, 0.665822f}},
+       {0.786243f, 0.774631f, 0.914724f, 0.974317f, 0.850217f}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.missing ? "two missing cells" : "complete");
+    Matrix x(9, 5, 0.0f);
+    for (int i = 1; i <= 9; ++i)
+      for (int j = 1; j <= 5; ++j) x(i, j, rows[i - 1][j - 1]);
+    if (c.missing) {
+      x(4, 3, M);
+      x(7, 1, M);
+    }
+    NCPCA pca(&x, 1000);
+    pca.NextComponent(nullptr, nullptr, 0, nullptr);
+    PCACrossValidation first(&pca, 3, nullptr, nullptr);
+    first.NextComponent(ColumnSS(x), nullptr);
+    EXPECT_NEAR(first.GetQ2Tot(), c.q2[0], 1e-4);
+    EXPECT_NEAR(first.GetQ2TotCum(), c.q2cum[0], 1e-4);
+    for (int i = 1; i <= 5; ++i) EXPECT_NEAR(first.GetQ2XVar()[i], c.q2var[0][i - 1], 1e-4) << "variable " << i;
+    pca.CalculateResiduals();
+    pca.NextComponent(nullptr, nullptr, 0, nullptr);
+    PCACrossValidation second(&pca, first.GetQ2TotCum(), first.GetQ2XVarCum(), 3, nullptr, nullptr);
+    second.NextComponent(ColumnSS(x), nullptr);
+    EXPECT_NEAR(second.GetQ2Tot(), c.q2[1], 1e-4);
+    EXPECT_NEAR(second.GetQ2TotCum(), c.q2cum[1], 1e-4);
+    for (int i = 1; i <= 5; ++i) {
+      EXPECT_NEAR(second.GetQ2XVar()[i], c.q2var[1][i - 1], 1e-4) << "variable " << i;
+      EXPECT_NEAR(second.GetQ2XVarCum()[i], c.q2varcum2[i - 1], 1e-4) << "variable " << i;
+    }
+  }
 }
 
 TEST(CrossValidationTest, PcaCumulativeQ2CapsPoorPredictions) {

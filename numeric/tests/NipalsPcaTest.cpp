@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "numeric/projection/NCPCA.h"
 #include "numeric/tests/ProjectionTestSupport.h"
@@ -102,6 +103,31 @@ TEST(NipalsPcaTest, IterationLimitEndsTheComponentWithoutError) {
   ASSERT_TRUE(pca.NextComponent(nullptr, nullptr, 0, nullptr));
   EXPECT_EQ(pca.GetIterations(), 2);
   EXPECT_EQ(pca.GetComponents(), 1);
+}
+
+TEST(NipalsPcaTest, ScoresWithNoSizeLeftDoNotStopTheIterationButLeaveNothingToRegressOn) {
+  // Values near 1e-20 from a start of ones: the first scores have a sum of
+  // squares below 1e-30, which counts as an unbounded change, so only the
+  // limit ends the iteration; a further iteration would regress the columns
+  // on scores too small to divide by and finds no loading at all.
+  Matrix x(4, 3, 0.0f);
+  for (int i = 1; i <= 4; ++i)
+    for (int j = 1; j <= 3; ++j) x(i, j, 1e-20f * static_cast<float>(i + 2 * j));
+  const Vector ones(4, 1.0f);
+  NCPCA once(&x, 1);
+  ASSERT_TRUE(once.NextComponent(nullptr, nullptr, 0, &ones));
+  EXPECT_EQ(once.GetIterations(), 1);
+  EXPECT_EQ(once.GetComponents(), 1);
+  EXPECT_NEAR((*once.GetPprim())[1].GetSS(), 1.0, 1e-6);
+
+  NCPCA more(&x, 7);
+  try {
+    more.NextComponent(nullptr, nullptr, 0, &ones);
+    FAIL() << "no error";
+  } catch (const NCError& e) {
+    EXPECT_STREQ(e.Why().GetString(), "PCA component could not be computed.");
+  }
+  EXPECT_EQ(more.GetComponents(), 0);
 }
 
 TEST(NipalsPcaTest, LeftOutVariablesHaveNoLoadingAndDoNotShapeTheScores) {
@@ -222,6 +248,19 @@ TEST(NipalsPcaTest, FailuresRaiseErrorsAndLeaveTheFitAsItWas) {
   const Matrix loadings(2, 5, 0.5f);
   EXPECT_THROW(NCPCAPred(&x, &loadings, 100, 0.5f), NCError);
   EXPECT_THROW(NCPCA(&x, &loadings, pca.GetTprim(), 100), NCError);
+}
+
+TEST(NipalsPcaTest, WithoutAProgressEachComponentShowsItsOwnNumberedOne) {
+  const Matrix x = Load("x");
+  NCPCA pca(&x, 500);
+  projectiontest::StartedProgressLog log;
+  pca.NextComponent(nullptr, nullptr, 0, nullptr);
+  pca.CalculateResiduals();
+  pca.NextComponent(nullptr, nullptr, 0, nullptr);
+  ASSERT_EQ(log.started.size(), 2u);
+  EXPECT_EQ(log.started[0].text, "PC Component 1");
+  EXPECT_EQ(log.started[1].text, "PC Component 2");
+  for (const auto& e : log.started) EXPECT_EQ(e.flags, (std::vector<bool>{false, false, true}));
 }
 
 TEST(NipalsPcaTest, BreakRequestStopsTheComponent) {

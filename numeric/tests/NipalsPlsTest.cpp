@@ -82,6 +82,22 @@ TEST(NipalsPlsTest, SingleResponseTakesOneIterationAndAgreesWithNumpy) {
   ExpectSameMatrix(*fromVector.GetWprim(), *pls.GetWprim(), "W' from a vector");
 }
 
+TEST(NipalsPlsTest, WithoutAProgressEachComponentShowsItsOwnNumberedOneUnlessSilent) {
+  const Matrix x = Load("x");
+  const Matrix y = Load("y");
+  NCPLS pls(&x, &y, 1000);
+  projectiontest::StartedProgressLog log;
+  pls.NextComponent(nullptr, nullptr, false, true);
+  pls.CalculateResiduals();
+  pls.NextComponent(nullptr, nullptr, false, true);
+  pls.CalculateResiduals();
+  pls.NextComponent(nullptr, nullptr, true, true);
+  ASSERT_EQ(log.started.size(), 2u);
+  EXPECT_EQ(log.started[0].text, "PLS Component 1");
+  EXPECT_EQ(log.started[1].text, "PLS Component 2");
+  for (const auto& e : log.started) EXPECT_EQ(e.flags, (std::vector<bool>{false, false, true}));
+}
+
 TEST(NipalsPlsTest, StartVectorIsIgnoredForASingleResponse) {
   const Matrix x = Load("x");
   const Matrix y = FirstColumn(Load("y"));

@@ -59,6 +59,22 @@ TEST(OplsCrossValidationTest, SingleResponseQ2AgreesWithPlsCrossValidation) {
   EXPECT_LT(MaxAbsDiff(cv.GetYPredResiduals(), y - *cv.GetYPred()), 1e-6);
 }
 
+TEST(OplsCrossValidationTest, Q2WithMissingCellsAgreesWithNumpy) {
+  // Expected from numeric/tests/reference/opls_cross_validation_missing.py:
+  // three rounds, each an OPLS fit of the other rows that predicts the
+  // left-out ones from their present cells; the response's hole counts in
+  // neither PRESS nor the sum of squares.
+  const Matrix X = oplstest::TableWithHoles();
+  const Matrix Y = oplstest::ResponseWithAHole();
+  OPLSCrossValidation cv(&X, &Y, 1, 3, nullptr, nullptr);
+  EXPECT_NEAR(cv.GetQ2TotCum(), 0.077638, 1e-4);
+  cv.NextComponent(nullptr);
+  EXPECT_NEAR(cv.GetQ2TotCum(), -0.131022, 1e-4);
+  cv.NextComponent(nullptr);
+  EXPECT_NEAR(cv.GetQ2TotCum(), 0.064845, 1e-4);
+  EXPECT_NEAR((*cv.GetQ2YVarCum())[1], 0.064845, 1e-4);
+}
+
 TEST(OplsCrossValidationTest, ContinuationFromStoredRoundModelsMatchesAnUninterruptedRun) {
   const Matrix all = Generated(21, 9, 53, 4);
   const Matrix X = Columns(all, 1, 7);

@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <initializer_list>
 
 #include "numeric/containers/MissingValue.h"
 #include "numeric/projection/NCOPLS.h"
 #include "numeric/projection/NCOPLSPred.h"
 #include "numeric/projection/NCPLS.h"
+#include "numeric/tests/DataMatrixTestSupport.h"
 #include "numeric/tests/OplsTestSupport.h"
 #include "platform/ncutil/NCError.h"
 #include "platform/ncutil/NCProgress.h"
@@ -163,6 +165,51 @@ TEST(OplsTest, PassLoopRunsOnceWithoutMissingValuesAndRepeatsWithThem) {
     EXPECT_EQ(E[2][1], -99.0f);
     EXPECT_EQ(E.GetNumMisVal(), 3);
   }
+}
+
+TEST(OplsTest, OneOrthogonalComponentWithMissingCellsAgreesWithNumpy) {
+  // Expected from numeric/tests/reference/opls_missing_cells.py: the weights
+  // come from cross-products with the missing cells as zeros, summed over
+  // passes, every regression skips the missing cells with the one-third
+  // floor, and the orthogonal weight is the weight scores' cross-product
+  // with X less its predictive part.
+  const Matrix X = oplstest::TableWithHoles();
+  const Matrix Y = oplstest::ResponseWithAHole();
+  const auto expectRow = [](const Matrix& actual, std::initializer_list<double> expected, const char* what) {
+    ASSERT_EQ(actual.SizeColumns(), static_cast<int>(expected.size())) << what;
+    int j = 1;
+    for (double e : expected) EXPECT_NEAR(actual[actual.SizeRows()][j++], e, 2e-5) << what << " " << j - 1;
+  };
+  NCOPLS model(&X, &Y, -1, 200);
+  model.NextComponent(nullptr);
+  expectRow(*model.GetWprim(), {0.85083117, -0.03667621, 0.33747727, 0.33416106, -0.22178064}, "W without Wo");
+  expectRow(*model.GetTprim(),
+            {1.35914627, 1.78036542, -1.22155863, 0.95993966, -2.25986407, 1.3942216, 0.28325817, 0.83768017,
+             0.00421454},
+            "T without Wo");
+  expectRow(*model.GetCprim(), {0.48393518}, "C without Wo");
+  EXPECT_EQ(model.GetPasses(), 3);
+  model.NextComponent(nullptr);
+  expectRow(*model.GetWOprim(), {-0.092903, -0.585097, -0.405793, 0.681483, 0.141221}, "Wo");
+  expectRow(*model.GetTOprim(), {-0.148212, 0.970724, -0.327093, -0.64706, -1.237332, -0.065843, 0.217637, 0.928636, -1.278801},
+            "To");
+  expectRow(*model.GetPOprim(), {0.873679, -0.409011, -0.586336, 0.909186, 0.29374}, "Po");
+  expectRow(*model.GetCOprim(), {0.022129}, "Co");
+  expectRow(*model.GetWprim(), {0.876763, -0.030918, 0.240591, 0.333975, -0.246795}, "W");
+  expectRow(*model.GetTprim(),
+            {1.591334, 0.670267, -0.845987, 1.399636, -1.206179, 1.457918, -0.061914, 0.208479, 1.042973}, "T");
+  expectRow(*model.GetCprim(), {0.528637}, "C");
+  // Each pass adds Y's cross-product with what the weights left of X; the
+  // refit stops when that grows or falls below 1 % of the first (the pass
+  // that found it does not count).
+  EXPECT_EQ(model.GetPasses(), 2);
+  // Predicting the training rows, holes included, gives the same scores.
+  NCOPLSPred pred(&X, &model);
+  pred.CalcNextComponent();
+  expectRow(*pred.GetTOPred(),
+            {-0.148212, 0.970724, -0.327093, -0.64706, -1.237332, -0.065843, 0.217637, 0.928636, -1.278801}, "To of X");
+  expectRow(*pred.GetTPred(),
+            {1.591334, 0.670267, -0.845987, 1.399636, -1.206179, 1.457918, -0.061914, 0.208479, 1.042973}, "T of X");
 }
 
 TEST(OplsTest, XResidualsAreXWithoutOrthogonalAndPredictiveParts) {

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "numeric/containers/NCDataMatrix.h"
+#include "numeric/tests/DataMatrixTestSupport.h"
 
 namespace oplstest {
 
@@ -78,6 +79,25 @@ inline double MaxAbsDiff(const Matrix& a, const Matrix& b) {
     for (int j = 1; j <= std::min(a.SizeColumns(), b.SizeColumns()); ++j)
       d = std::max(d, std::fabs(static_cast<double>(a[i][j]) - b[i][j]));
   return d;
+}
+
+// A 9 x 5 table with missing cells (2, 3), (7, 1) and (7, 5) and a response
+// missing at row 5: the fixture of the numpy references
+// opls_missing_cells.py and opls_cross_validation_missing.py.
+inline Matrix TableWithHoles() {
+  constexpr float m = -99.0f;
+  return matrixtest::Make<float>({{2.0f, 1.1f, -0.7f, 0.4f, 0.9f},
+                                  {1.2f, -0.3f, m, 1.5f, -0.2f},
+                                  {-0.8f, 1.9f, -1.2f, 0.2f, 0.6f},
+                                  {0.5f, -1.4f, 1.6f, -0.9f, -1.1f},
+                                  {-1.7f, 0.6f, -0.3f, -1.8f, 0.4f},
+                                  {0.9f, 0.8f, 0.4f, 1.1f, -0.7f},
+                                  {m, -1.6f, 0.7f, -0.6f, m},
+                                  {1.3f, 0.2f, -1.5f, 0.8f, 0.1f},
+                                  {-0.6f, 0.9f, 1.0f, -0.3f, -1.4f}});
+}
+inline Matrix ResponseWithAHole() {
+  return matrixtest::Make<float>({{1.0f}, {0.6f}, {-0.9f}, {0.4f}, {-99.0f}, {0.7f}, {-0.2f}, {0.1f}, {0.3f}});
 }
 
 }  // namespace oplstest

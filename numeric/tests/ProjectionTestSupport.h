@@ -10,10 +10,12 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "numeric/containers/NCDataMatrix.h"
 #include "numeric/containers/ThreadingControl.h"
 #include "numeric/tests/DataMatrixTestSupport.h"
+#include "platform/ncutil/NCProgress.h"
 
 namespace projectiontest {
 
@@ -165,6 +167,41 @@ class ThreadingGuard {
 
  private:
   bool m_on;
+};
+
+// A 9 x 4 table with three missing cells, (2, 3), (7, 1) and (7, 4), and a
+// response for it: the fixture of the numpy references
+// pls_cross_validation_missing.py and missing_value_estimate.py.
+inline Matrix TableWithThreeHoles() {
+  return matrixtest::Make<float>({{2.0f, 1.1f, -0.7f, 0.4f},
+                                  {1.2f, -0.3f, M, 1.5f},
+                                  {-0.8f, 1.9f, -1.2f, 0.2f},
+                                  {0.5f, -1.4f, 1.6f, -0.9f},
+                                  {-1.7f, 0.6f, -0.3f, -1.8f},
+                                  {0.9f, 0.8f, 0.4f, 1.1f},
+                                  {M, -1.6f, 0.7f, M},
+                                  {1.3f, 0.2f, -1.5f, 0.8f},
+                                  {-0.6f, 0.9f, 1.0f, -0.3f}});
+}
+inline Matrix ResponseOfTableWithThreeHoles() {
+  return matrixtest::Make<float>({{1.0f}, {0.6f}, {-0.9f}, {0.4f}, {-1.2f}, {0.7f}, {-0.2f}, {0.1f}, {0.3f}});
+}
+
+// Every progress object started while it lives: its text, its three flags
+// (can break, show at once, ask on break) and its range.
+struct StartedProgressLog : NCProgressObserver {
+  struct Entry {
+    std::string text;
+    std::vector<bool> flags;
+    float from, to;
+  };
+  StartedProgressLog() { previous = NCProgress::SetObserver(this); }
+  ~StartedProgressLog() override { NCProgress::SetObserver(previous); }
+  void Started(const NCProgress& p) override {
+    started.push_back({p.GetText(), {p.CanBreak(), p.ShowAtOnce(), p.AskOnBreak()}, p.GetFrom(), p.GetTo()});
+  }
+  NCProgressObserver* previous = nullptr;
+  std::vector<Entry> started;
 };
 
 }  // namespace projectiontest

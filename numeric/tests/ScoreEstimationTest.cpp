@@ -8,6 +8,7 @@
 
 #include "numeric/projection/PLSMissingValueEstimator.h"
 #include "numeric/projection/ScoreEstimator.h"
+#include "numeric/tests/DataMatrixTestSupport.h"
 #include "numeric/tests/ProjectionTestSupport.h"
 #include "platform/ncutil/NCError.h"
 #include "platform/ncutil/NCProgress.h"
@@ -49,6 +50,32 @@ TEST(ScoreEstimationTest, ObservationWithOnePresentValueUsesOneComponent) {
   const double ratio = t[1][1] / p[1][4];
   for (int a = 2; a <= 3; ++a) EXPECT_NEAR(t[a][1] / p[a][4], ratio, 1e-4 * std::fabs(ratio)) << a;
   EXPECT_NE(t[1][1], 0.0f);
+}
+
+TEST(ScoreEstimationTest, ObservationWithGapsGetsTheCoefficientsOfAPlsOnTheLoadingsAsNumpyDoes) {
+  // Expected from numeric/tests/reference/score_estimation.py, a numpy PLS of the observation's values on the loadings
+  // (variables as its rows, responses missing at the gaps, three components,
+  // W* C'): the loadings' deflation uses every variable, so this differs
+  // from the least-squares fit on the present ones (0.436, -0.202, 0.263).
+  const Matrix p = matrixtest::Make<float>({{-0.4806f, -0.3845f, 0.1922f, -0.5767f, -0.1442f, 0.4806f},
+                                            {0.1697f, -0.554f, 0.3364f, 0.5961f, -0.401f, 0.187f},
+                                            {0.2308f, -0.6918f, -0.5431f, -0.1064f, 0.3847f, -0.1176f}});
+  // Ten times the values: the first Y weight is 4.79, at least 2, so the
+  // inner fit stops after that one component.
+  struct Case {
+    Vector x;
+    double expected[3];
+  };
+  const Case cases[] = {
+      {matrixtest::Vec<float>({-0.147f, M, -0.108f, -0.421f, M, 0.143f}), {0.367384, -0.287441, 0.140915}},
+      {matrixtest::Vec<float>({-1.47f, M, -1.08f, -4.21f, M, 1.43f}), {3.737941, -2.952794, 0.545112}},
+  };
+  const ScoreEstimator estimator(p, 100);
+  for (const Case& c : cases) {
+    Matrix t(3, 1, M);
+    estimator.GetT(t, 1, c.x);
+    for (int a = 1; a <= 3; ++a) EXPECT_NEAR(t[a][1], c.expected[a - 1], 1e-4 * std::fabs(c.expected[0])) << a;
+  }
 }
 
 TEST(ScoreEstimationTest, ObservationWithGapsIsScoredCloseToItsCompleteScores) {
@@ -150,6 +177,21 @@ TEST(ScoreEstimationTest, MissingCellsOfATableAreEstimatedFromItsStructure) {
   ASSERT_GT(filled, 5);
   // Far closer than the mean (0 for a centred table) would be.
   EXPECT_LT(error, 0.1 * spread);
+}
+
+TEST(ScoreEstimationTest, MissingCellsAreTheReconstructionOfTheComponentsThatPassAsNumpyFindsThem) {
+  // Expected from numeric/tests/reference/missing_value_estimate.py: the first
+  // component cross-validates to a Q2 of 0.47 and explains 71 % of y, the
+  // second to -0.12, so one component fills the gaps with t p'.
+  Matrix x = projectiontest::TableWithThreeHoles();
+  Matrix y = projectiontest::ResponseOfTableWithThreeHoles();
+  const Matrix before(x);
+  PLSMissingValueEstimator(x, y, false);
+  EXPECT_EQ(x.GetNumMisVal(), 0);
+  EXPECT_NEAR(x[2][3], 0.118804, 1e-4);
+  EXPECT_NEAR(x[7][1], 0.881601, 1e-4);
+  EXPECT_NEAR(x[7][4], 0.624243, 1e-4);
+  EXPECT_EQ(x[7][2], before[7][2]);
 }
 
 TEST(ScoreEstimationTest, BothBlocksAreFilledWhenAsked) {

@@ -6,11 +6,16 @@
 
 #include <cmath>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "numeric/projection/NCPLS.h"
 #include "numeric/projection/NCYOrthogonalPLS.h"
+#include "numeric/tests/DataMatrixTestSupport.h"
 #include "numeric/tests/OplsTestSupport.h"
+#include "numeric/tests/ProjectionTestSupport.h"
 #include "platform/ncutil/NCError.h"
+#include "platform/ncutil/NCProgress.h"
 #include "utilities/bytestream/ByteStream.h"
 
 using oplstest::Columns;
@@ -79,6 +84,70 @@ TEST(YOrthogonalPlsTest, ComponentsAreOrthogonalToYAndFilterTheirOwnData) {
   const Matrix wstar = osc.GetWStarPrim();
   EXPECT_EQ(wstar.SizeRows(), 2);
   EXPECT_EQ(wstar.SizeColumns(), b.X.SizeColumns());
+}
+
+TEST(YOrthogonalPlsTest, TwoComponentsAgreeWithNumpy) {
+  // Expected residuals from numeric/tests/reference/y_orthogonal_pls.py: a
+  // numpy run of the same iteration (start from the first principal loading,
+  // scores made orthogonal to y, inner PLS of two components, stop at a
+  // relative weight change of 1e-7).
+  const Matrix X = matrixtest::Make<float>({{2.0f, 1.1f, -0.7f, 0.4f},
+                                            {1.2f, -0.3f, 0.9f, 1.5f},
+                                            {-0.8f, 1.9f, -1.2f, 0.2f},
+                                            {0.5f, -1.4f, 1.6f, -0.9f},
+                                            {-1.7f, 0.6f, -0.3f, -1.8f},
+                                            {0.9f, 0.8f, 0.4f, 1.1f},
+                                            {-0.4f, -1.6f, 0.7f, -0.6f},
+                                            {1.3f, 0.2f, -1.5f, 0.8f}});
+  const Matrix Y = matrixtest::Make<float>({{1.0f}, {0.6f}, {-0.9f}, {0.4f}, {-1.2f}, {0.7f}, {-0.2f}, {0.1f}});
+  const Matrix afterOne = matrixtest::Make<float>({{1.649833f, -0.042462f, 0.244002f, -0.158226f},
+                                                   {1.236488f, -0.180955f, 0.801634f, 1.558168f},
+                                                   {-1.247111f, 0.441244f, 0.005352f, -0.512772f},
+                                                   {0.973558f, 0.145041f, 0.323352f, -0.145068f},
+                                                   {-1.671254f, 0.693788f, -0.377496f, -1.754174f},
+                                                   {0.730788f, 0.247924f, 0.856173f, 0.830247f},
+                                                   {-0.005612f, -0.31326f, -0.363217f, 0.028722f},
+                                                   {0.982236f, -0.836745f, -0.643351f, 0.29343f}});
+  const Matrix afterTwo = matrixtest::Make<float>({{1.393071f, 0.191157f, 0.673696f, 0.277324f},
+                                                   {1.508146f, -0.428127f, 0.347014f, 1.097351f},
+                                                   {-1.090047f, 0.298337f, -0.257495f, -0.779201f},
+                                                   {0.872454f, 0.237032f, 0.492549f, 0.026436f},
+                                                   {-1.753136f, 0.76829f, -0.240466f, -1.615276f},
+                                                   {1.001873f, 0.001274f, 0.402512f, 0.370403f},
+                                                   {-0.118517f, -0.210531f, -0.174271f, 0.220244f},
+                                                   {0.632812f, -0.518816f, -0.058588f, 0.886162f}});
+  NCYOrthogonalPLS osc(&X, &Y, 200);
+  osc.NextComponent(false);
+  EXPECT_LT(MaxAbsDiff(*osc.GetXResiduals(), afterOne), 1e-3);
+  osc.NextComponent(false);
+  EXPECT_LT(MaxAbsDiff(*osc.GetXResiduals(), afterTwo), 1e-3);
+  EXPECT_NEAR(osc.GetXResiduals()->GetSS(), 18.530928, 1e-3);
+  // 90 less the angle between a column of X and its part orthogonal to y.
+  const Vector first = X.GetColumn(1), second = X.GetColumn(2);
+  EXPECT_NEAR(osc.GetYAngle(&first), 24.332072, 1e-3);
+  EXPECT_NEAR(osc.GetYAngle(&second), 79.969627, 1e-3);
+}
+
+TEST(YOrthogonalPlsTest, EachComponentShowsItsNumberedProgress) {
+  // The flag of NextComponent is handed on as the second flag; the range
+  // runs from -1 to 0.
+  const Blocks b = MakeBlocks();
+  NCYOrthogonalPLS osc(&b.X, &b.Y, 200);
+  projectiontest::StartedProgressLog log;
+  osc.NextComponent(false);
+  osc.NextComponent(true);
+  std::vector<projectiontest::StartedProgressLog::Entry> own;  // the inner fits show their own
+  for (const auto& e : log.started)
+    if (e.text.rfind("Y-Orthogonal", 0) == 0) own.push_back(e);
+  ASSERT_EQ(own.size(), 2u);
+  EXPECT_EQ(own[0].text, "Y-Orthogonal PLS Component 1");
+  EXPECT_EQ(own[1].text, "Y-Orthogonal PLS Component 2");
+  EXPECT_EQ(own[0].flags, (std::vector<bool>{true, false, true}));
+  EXPECT_EQ(own[1].flags, (std::vector<bool>{true, true, true}));
+  for (const auto& e : own) {
+    EXPECT_EQ(e.from, -1.0f);
+    EXPECT_EQ(e.to, 0.0f);
+  }
 }
 
 TEST(YOrthogonalPlsTest, RemoveComponentRestoresTheResiduals) {
