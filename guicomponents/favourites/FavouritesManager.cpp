@@ -281,6 +281,8 @@ void FavouritesManager::Open(std::vector<FavouriteItem*>* items) {
       m_lastMessage = ResourceText(kNotAllOpened, "Not all favorites could be opened.");
     m_lastDetails = report;
     DetailsDialog(m_lastMessage, m_lastDetails, MB_ICONERROR);
+    // The user goes on from the favourites, not from the closed report.
+    if (m_tree != nullptr && m_tree->GetSafeHwnd() != nullptr) m_tree->SetFocus();
   }
   items->clear();
 }

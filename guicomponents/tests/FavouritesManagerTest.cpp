@@ -5,6 +5,7 @@
 
 #include "guicomponents/favourites/FavouriteItem.h"
 #include "guicomponents/favourites/FavouritesManager.h"
+#include "guicomponents/favourites/FavouritesTree.h"
 #include "guicomponents/workspace/TabbedWorkspace.h"
 #include "platform/window/CFrameWnd.h"
 #include "platform/window/CWinApp.h"
@@ -80,6 +81,23 @@ TEST_F(FavouritesOpenTest, MessagesByHowManyFailed) {
   EXPECT_EQ(shown[1].message, "The selected favorites could not be opened.");
   EXPECT_EQ(opened, 1);
   EXPECT_TRUE(manager.GetLastMessage().IsEmpty());
+}
+
+TEST_F(FavouritesOpenTest, AfterTheReportTheFocusIsBackOnTheTree) {
+  CWnd parent, other;
+  parent.Create(nullptr, "p", WS_CHILD | WS_VISIBLE, CRect(0, 0, 300, 400), nullptr, 1);
+  other.Create(nullptr, "o", WS_CHILD | WS_VISIBLE | WS_TABSTOP, CRect(0, 0, 10, 10), &parent, 2);
+  FavouritesTree tree;
+  tree.Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP, CRect(0, 20, 300, 400), &parent, 16258);
+  tree.SetFavouritesManager(&manager);
+  other.SetFocus();
+  std::vector<FavouriteItem*> fine = {new ScriptedFavourite("Fine", false, &opened)};
+  manager.Open(&fine);
+  EXPECT_EQ(CWnd::GetFocus(), &other);
+  std::vector<FavouriteItem*> gone = {new FavouriteFileItem("Gone", "/no/such/file.ozp")};
+  manager.Open(&gone);
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(CWnd::GetFocus(), &tree);
 }
 
 TEST_F(FavouritesOpenTest, AnInvalidEntryIsNumbered) {
