@@ -294,3 +294,36 @@ TEST_F(PageTest, SearchAndExcludeMarksTheMatchingRowsOrAllOthers) {
   EXPECT_EQ(page.GetRowType(5), Exclude);
   EXPECT_EQ(page.GetRowType(1), Header);
 }
+
+TEST_F(PageTest, HeaderSearchLooksInTheFirstFourRowsAndTenColumnsOnly) {
+  struct Case {
+    const char* what;
+    std::vector<std::vector<const char*>> rows;
+    bool found;
+    int idColumn;  // the column that holds ID afterwards, 0 for none
+  };
+  const std::vector<Case> cases = {
+      {"names in rows 1 and 3", {{"id", "x"}, {"a", "1"}, {"b", "name"}, {"c", "3"}, {"d", "4"}}, false, 1},
+      {"a sheet of 4 rows is searched in rows 1 to 3", {{"q", "w"}, {"e", "r"}, {"t", "y"}, {"id", "1"}}, false, 0},
+      {"column 11 is not searched",
+       {{"a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "id"}, {"1", "2", "3", "4", "5", "6", "7", "8", "9", "0", "1"}},
+       false,
+       0},
+      {"column 10 is", {{"a", "b", "c", "d", "e", "f", "g", "h", "i", "id"}, {"1", "2", "3", "4", "5", "6", "7", "8", "9", "0"}},
+       true,
+       10},
+  };
+  for (const Case& c : cases) {
+    Fill(c.rows);
+    Page page(&sheet, MakeTypes(), Data, Var, 0);
+    EXPECT_EQ(page.AutoColorSpreadSheet(), c.found) << c.what;
+    EXPECT_EQ(std::max(0, page.FindNextColumn(Id, 0)), c.idColumn) << c.what;
+  }
+  // An empty row is excluded whether or not a header is found.
+  Fill({{"q", "w"}, {"e", "r"}, {"", ""}, {"t", "y"}});
+  Page page(&sheet, MakeTypes(), Data, Var, 0);
+  EXPECT_FALSE(page.AutoColorSpreadSheet());
+  EXPECT_EQ(page.GetRowType(1), Header);
+  EXPECT_EQ(page.GetRowType(3), Exclude);
+  EXPECT_EQ(page.GetRowType(4), Data);
+}
