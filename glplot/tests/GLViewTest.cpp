@@ -572,6 +572,44 @@ TEST_F(GLViewTest, EditingTheCameraRestoresTheCoefficientOfTheLastSwitchOn) {
   EXPECT_NE(other.GetCamera(), nullptr);
 }
 
+TEST_F(GLViewTest, AGivenCameraTakesTheSceneAndRedrawsTheView) {
+  SceneView view;
+  view.GetCamera()->SetSceneRadius(7.0f);
+  view.GetCamera()->SetSceneCenter(Vector3D(1, 2, 3));
+  Camera* original = view.GetCamera();
+  // Before the window exists the new camera keeps its own screen size.
+  auto* early = new Camera;
+  early->SetScreenWidthAndHeight(50, 40);
+  early->SetZClippingCoefficient(2.5f);
+  view.SetCamera(early);
+  EXPECT_EQ(view.GetCamera(), early);
+  EXPECT_FLOAT_EQ(early->SceneRadius(), 7.0f);
+  EXPECT_FLOAT_EQ(early->SceneCenter().y, 2.0f);
+  EXPECT_EQ(early->ScreenWidth(), 50);
+  EXPECT_EQ(early->ScreenHeight(), 40);
+  view.SetCameraIsEdited(true);
+  view.SetCameraIsEdited(false);
+  EXPECT_FLOAT_EQ(early->ZClippingCoefficient(), 2.5f);
+  delete original;  // the view keeps only the camera it holds
+
+  Open(view, 200, 150);
+  auto* late = new Camera;
+  view.SetCamera(late);
+  EXPECT_EQ(late->ScreenWidth(), 200);
+  EXPECT_EQ(late->ScreenHeight(), 150);
+  delete early;
+  view.SendMessage(WM_PAINT);
+  ASSERT_FALSE(view.IsInvalid());
+  OvMouseEvent press(100, 100, OvMouseEvent::LeftButton, ControlModifier, -1, view.m_hWnd);
+  OvMouseEvent move(110, 100, OvMouseEvent::LeftButton, ControlModifier, -1, view.m_hWnd);
+  ManipulatedCameraFrame* frame = late->GetFrame();
+  frame->StartAction(MouseActionTranslate, true);
+  frame->MousePressEvent(&press, late);
+  frame->MouseMoveEvent(&move, late);
+  frame->MouseReleaseEvent(&move, late);
+  EXPECT_TRUE(view.IsInvalid());
+}
+
 // ---- printing --------------------------------------------------------------------------
 
 TEST_F(GLViewTest, PrintOnA4At600DpiHoldsOneImageAtThePrinterResolution) {

@@ -17,6 +17,7 @@
 #include "platform/window/CWinApp.h"
 #include "utilities/Exception.h"
 #include "utilities/config/XMLSection.h"
+#include "guicomponents/workspace/TabbedWorkspace.h"
 #include "winframework/dialogs/DetailsDialog.h"
 
 namespace {
@@ -27,6 +28,15 @@ constexpr UINT kItemInvalid = 16152;
 // The framework's window arrangement commands: cascade, tile horizontally,
 // tile vertically.
 constexpr UINT kArrangeCommands[] = {57650, 57651, 57652};
+constexpr UINT kTileVertically = 57652;
+
+bool IsArrangeCommand(const FavouriteItem* item) {
+  const auto* command = dynamic_cast<const FavouriteCommandItem*>(item);
+  if (command == nullptr) return false;
+  for (UINT id : kArrangeCommands)
+    if (command->GetCommandID() == id) return true;
+  return false;
+}
 
 CString ResourceText(UINT id, const char* fallback) {
   CString text;
@@ -213,6 +223,8 @@ void FavouritesManager::Open(std::vector<FavouriteItem*>* items) {
   CString report;
   size_t failures = 0;
   std::vector<CFrameWnd*> frames;
+  // A favourite that arranges the windows itself keeps its arrangement.
+  bool tile = true;
   for (size_t k = 1; k <= n; ++k) {
     FavouriteItem* item = owned[k - 1].get();
     CString name;
@@ -229,8 +241,9 @@ void FavouritesManager::Open(std::vector<FavouriteItem*>* items) {
         if (!item->Enable()) {
           failure = "Not available.";
           failed = true;
-        } else if (CFrameWnd* frame = item->Open()) {
-          frames.push_back(frame);
+        } else {
+          if (IsArrangeCommand(item)) tile = false;
+          if (CFrameWnd* frame = item->Open()) frames.push_back(frame);
         }
       } catch (const Exception& error) {
         failure = error.Why();
@@ -247,6 +260,14 @@ void FavouritesManager::Open(std::vector<FavouriteItem*>* items) {
       report += line;
     }
   }
+  // Several new windows are shown side by side over the main window, each
+  // brought forward in the order it was opened.
+  if (frames.size() > 1) {
+    for (CFrameWnd* frame : frames)
+      if (OvMdiState::IsMinimized(frame)) OvMdiState::Restore(frame);
+    if (tile && main != nullptr && AfxGetMainWnd() == main) main->SendMessage(WM_COMMAND, kTileVertically, 0);
+    for (CFrameWnd* frame : frames) frame->ActivateFrame();
+  }
   if (locked && AfxGetMainWnd() == main) {
     main->SetRedraw(TRUE);
     main->Invalidate();
@@ -260,6 +281,8 @@ void FavouritesManager::Open(std::vector<FavouriteItem*>* items) {
       m_lastMessage = ResourceText(kNotAllOpened, "Not all favorites could be opened.");
     m_lastDetails = report;
     DetailsDialog(m_lastMessage, m_lastDetails, MB_ICONERROR);
+    // The user goes on from the favourites, not from the closed report.
+    if (m_tree != nullptr && m_tree->GetSafeHwnd() != nullptr) m_tree->SetFocus();
   }
   items->clear();
 }

@@ -6,7 +6,9 @@
 #include "platform/window/GdiObjects.h"
 #include "platform/window/SystemServices.h"
 #include "platform/window/headless/Driver.h"
+#include "winframework/dialogs/OvInputDialog.h"
 #include "winframework/dialogs/OvPropertySheet.h"
+#include "winframework/resources/FrameworkResources.h"
 #include "worksheet/miniimport/MiniImportPage.h"
 #include "worksheet/tests/WorksheetPaint.h"
 #include "worksheet/window/VirtualWorksheet.h"
@@ -65,6 +67,7 @@ protected:
   }
 
   ui::test::Driver driver;
+  CString title;  // of the last input dialog shown
   OvMiniImport::Interface sheet;
   CWnd parent;
   VirtualWorksheet window;
@@ -255,4 +258,72 @@ TEST_F(PageTest, KeysTypedInTheWorksheetBecomeItsCommands) {
   wizard.DoModal();
   EXPECT_TRUE(worksheetTakesIt);
   EXPECT_FALSE(elsewhere);
+}
+
+TEST_F(PageTest, SearchAndExcludeMarksTheMatchingRowsOrAllOthers) {
+  Fill({{"alpha", "x"}, {"apple", "1"}, {"Avocado", "2"}, {"pear", "3"}, {"banana", "4"}});
+  Show();
+  Page page(&sheet, MakeTypes(), Data, Var, 0);
+  page.SetRowType(1, Header);
+  // A block of cells is refused.
+  Select(1, 1, 2, 2);
+  page.OnExcludeType();
+  ASSERT_FALSE(driver.MessageBoxes().empty());
+  EXPECT_EQ(driver.MessageBoxes().back().text, "Please select one entire row or column.");
+  EXPECT_EQ(page.GetRowType(2), Data);
+
+  auto search = [&](const char* expression, int choice) {
+    driver.ScriptModal(OvFrameworkIds::kInputDialogOptions, [&, expression, choice](CDialog& d) {
+      d.GetWindowText(title);
+      driver.ReplaceText(d, OvInputDialog::kEditId, expression);
+      driver.ChooseComboEntry(d, OvInputDialog::kOptionsId, choice);
+      driver.Click(d, IDOK);
+    });
+    page.OnExcludeType();
+  };
+  Select(1, 0, 1, 0);
+  search("a*", 1);  // "Exclude the matching."
+  EXPECT_EQ(std::string(title.GetString()), "Search and exclude");
+  EXPECT_EQ(page.GetRowType(1), Header) << "a one-row type is never excluded";
+  EXPECT_EQ(page.GetRowType(2), Exclude);
+  EXPECT_EQ(page.GetRowType(3), Exclude) << "letter case does not count";
+  EXPECT_EQ(page.GetRowType(4), Data);
+  EXPECT_EQ(page.GetRowType(5), Data);
+  search("p*", 0);  // "Exclude all except those who match."
+  EXPECT_EQ(page.GetRowType(4), Data);
+  EXPECT_EQ(page.GetRowType(5), Exclude);
+  EXPECT_EQ(page.GetRowType(1), Header);
+}
+
+TEST_F(PageTest, HeaderSearchLooksInTheFirstFourRowsAndTenColumnsOnly) {
+  struct Case {
+    const char* what;
+    std::vector<std::vector<const char*>> rows;
+    bool found;
+    int idColumn;  // the column that holds ID afterwards, 0 for none
+  };
+  const std::vector<Case> cases = {
+      {"names in rows 1 and 3", {{"id", "x"}, {"a", "1"}, {"b", "name"}, {"c", "3"}, {"d", "4"}}, false, 1},
+      {"a sheet of 4 rows is searched in rows 1 to 3", {{"q", "w"}, {"e", "r"}, {"t", "y"}, {"id", "1"}}, false, 0},
+      {"column 11 is not searched",
+       {{"a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "id"}, {"1", "2", "3", "4", "5", "6", "7", "8", "9", "0", "1"}},
+       false,
+       0},
+      {"column 10 is", {{"a", "b", "c", "d", "e", "f", "g", "h", "i", "id"}, {"1", "2", "3", "4", "5", "6", "7", "8", "9", "0"}},
+       true,
+       10},
+  };
+  for (const Case& c : cases) {
+    Fill(c.rows);
+    Page page(&sheet, MakeTypes(), Data, Var, 0);
+    EXPECT_EQ(page.AutoColorSpreadSheet(), c.found) << c.what;
+    EXPECT_EQ(std::max(0, page.FindNextColumn(Id, 0)), c.idColumn) << c.what;
+  }
+  // An empty row is excluded whether or not a header is found.
+  Fill({{"q", "w"}, {"e", "r"}, {"", ""}, {"t", "y"}});
+  Page page(&sheet, MakeTypes(), Data, Var, 0);
+  EXPECT_FALSE(page.AutoColorSpreadSheet());
+  EXPECT_EQ(page.GetRowType(1), Header);
+  EXPECT_EQ(page.GetRowType(3), Exclude);
+  EXPECT_EQ(page.GetRowType(4), Data);
 }
