@@ -17,6 +17,8 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/help/HtmlHelpWindow.h"
@@ -247,6 +249,30 @@ wxIcon ToWxIcon(HICON icon) {
   return result;
 }
 
+void ApplyFileDialogButtonTexts(const CFileDialog& dialog, GtkWidget* chooser) {
+  if (chooser == nullptr || !GTK_IS_DIALOG(chooser)) return;
+  const std::pair<int, int> buttons[] = {{IDOK, GTK_RESPONSE_ACCEPT}, {IDCANCEL, GTK_RESPONSE_CANCEL}};
+  for (const auto& [id, response] : buttons) {
+    const CString text = dialog.GetControlText(id);
+    if (text.IsEmpty()) continue;
+    GtkWidget* button = gtk_dialog_get_widget_for_response(GTK_DIALOG(chooser), response);
+    if (button == nullptr || !GTK_IS_BUTTON(button)) continue;
+    std::string label;
+    for (const char* p = text.GetString(); *p; ++p) {
+      if (*p == '&' && p[1] == '&') {
+        label += '&';
+        ++p;
+      } else if (*p == '&') {
+        label += '_';
+      } else {
+        label += *p == '_' ? std::string("__") : std::string(1, *p);
+      }
+    }
+    gtk_button_set_use_underline(GTK_BUTTON(button), TRUE);
+    gtk_button_set_label(GTK_BUTTON(button), label.c_str());
+  }
+}
+
 namespace {
 
 // The file chooser asks again while the model refuses the choice (a file
@@ -259,6 +285,7 @@ void RunFile(CFileDialog& dialog) {
   const wxString title = dialog.m_ofn.lpstrTitle != nullptr ? wxString::FromUTF8(dialog.m_ofn.lpstrTitle) : wxString();
   if (dialog.PicksFolder()) {
     wxDirDialog native(owner, title.empty() ? wxString(wxDirSelectorPromptStr) : title, folder, wxDD_DEFAULT_STYLE);
+    ApplyFileDialogButtonTexts(dialog, native.GetHandle());
     while (native.ShowModal() == wxID_OK)
       if (dialog.ChooseFiles({ToText(native.GetPath())})) return;
     dialog.EndDialog(IDCANCEL);
@@ -290,6 +317,7 @@ void RunFile(CFileDialog& dialog) {
     }
   } released{native};
   SettleTypedLocationOnReturn(native.GetHandle());
+  ApplyFileDialogButtonTexts(dialog, native.GetHandle());
   const int entries = static_cast<int>(dialog.GetFilterEntries().size());
   if (dialog.m_ofn.nFilterIndex >= 1 && static_cast<int>(dialog.m_ofn.nFilterIndex) <= entries)
     native.SetFilterIndex(static_cast<int>(dialog.m_ofn.nFilterIndex) - 1);

@@ -12,6 +12,7 @@
 
 #include "platform/classlib/CString.h"
 
+class CFileDialog;
 class CWnd;
 typedef struct _GtkWidget GtkWidget;
 
@@ -24,6 +25,11 @@ namespace ui::wx {
 // them on a file list that is gone (a burst of Gtk-CRITICAL lines).
 // chooser is a file chooser dialog or a widget holding the chooser.
 void FinishFileChooserTimers(GtkWidget* chooser);
+
+// The texts the dialog gave its accept and cancel buttons (IDOK, IDCANCEL;
+// "Select" for the folder picker) replace the chooser dialog's own; "&"
+// marks the mnemonic as on the model's buttons.
+void ApplyFileDialogButtonTexts(const CFileDialog& dialog, GtkWidget* chooser);
 
 // Return in a file chooser dialog's location entry accepts the path typed
 // there however soon it follows the last keystroke: the Open button's

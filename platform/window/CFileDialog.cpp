@@ -22,10 +22,26 @@ INT_PTR CFileDialog::DoModal() {
   ctx.AssertUiThread();
   m_paths.clear();
   EndDialogReset();
+  m_controlTexts.clear();
   OnInitDone();
   ctx.RunModal(*this);
   if (!IsEnded()) EndDialog(IDCANCEL);
   return GetResult();
+}
+
+void CFileDialog::SetControlText(int id, LPCTSTR text) {
+  for (auto& entry : m_controlTexts)
+    if (entry.first == id) {
+      entry.second = text;
+      return;
+    }
+  m_controlTexts.emplace_back(id, CString(text));
+}
+
+CString CFileDialog::GetControlText(int id) const {
+  for (const auto& entry : m_controlTexts)
+    if (entry.first == id) return entry.second;
+  return CString();
 }
 
 std::vector<std::pair<CString, CString>> CFileDialog::GetFilterEntries() const {

@@ -4,6 +4,7 @@
 // (the chosen paths). A backend answers through ChooseFiles, which applies
 // what the flags ask: the default extension, files that must exist, the
 // overwrite question.
+#include <utility>
 #include <vector>
 
 #include "platform/window/CDialog.h"
@@ -59,6 +60,10 @@ public:
   // A dialog that chooses a folder rather than files (a screen shows the
   // folder chooser; the answer is the folder's path, through ChooseFiles).
   bool PicksFolder() const { return m_picksFolder; }
+  // A text for one of the dialog's controls (IDOK the accept button, IDCANCEL
+  // the cancel button), set while the dialog initialises; a screen shows it.
+  void SetControlText(int id, LPCTSTR text);
+  CString GetControlText(int id) const;
 
 protected:
   void SetPicksFolder(bool picksFolder) { m_picksFolder = picksFolder; }
@@ -76,4 +81,5 @@ private:
   CString m_filter;
   CString m_defExt;
   std::vector<CString> m_paths;
+  std::vector<std::pair<int, CString>> m_controlTexts;
 };

@@ -16,6 +16,7 @@
 #include "platform/window/NormalRect.h"
 #include "platform/window/SystemServices.h"
 #include "platform/window/UiContext.h"
+#include "platform/window/WindowPos.h"
 
 namespace {
 ui::Context& Ctx() { return ui::Context::Get(); }
@@ -554,6 +555,13 @@ BOOL CWnd::SetWindowPos(const CWnd* insertAfter, int x, int y, int cx, int cy, U
     order.erase(std::remove(order.begin(), order.end(), m_hWnd), order.end());
     const auto after = std::find(order.begin(), order.end(), insertAfter->m_hWnd);
     order.insert(after == order.end() ? order.end() : after + 1, m_hWnd);
+  }
+  if ((flags & SWP_NOZORDER) == 0) {
+    // A window that must notice being placed behind another (a pop-up that
+    // hides then) hears of every change of the order.
+    WINDOWPOS pos{m_hWnd, insertAfter != nullptr ? insertAfter->m_hWnd : nullptr, x, y, cx, cy, flags};
+    SendMessage(WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&pos));
+    if (m_hWnd == nullptr) return TRUE;
   }
   const CSize oldSize = m_rect.Size();
   CRect r = m_rect;

@@ -7,6 +7,7 @@
 #include "platform/window/CDC.h"
 #include "platform/window/Monitor.h"
 #include "platform/window/SystemServices.h"
+#include "platform/window/WindowPos.h"
 #include "utilities/strings/OvString.h"
 
 namespace {
@@ -50,8 +51,11 @@ BEGIN_MESSAGE_MAP(FlyByWindow, CWnd)
   ON_MESSAGE(WM_SHOWWINDOW, &FlyByWindow::OnShowWindow)
   ON_WM_MOUSEMOVE()
   ON_MESSAGE(WM_CAPTURECHANGED, &FlyByWindow::OnCaptureChanged)
+  ON_MESSAGE(WM_WINDOWPOSCHANGED, &FlyByWindow::OnWindowPosChanged)
   ON_WM_TIMER()
 END_MESSAGE_MAP()
+
+bool FlyByWindow::s_reordering = false;
 
 FlyByWindow::FlyByWindow() = default;
 
@@ -117,6 +121,9 @@ LRESULT FlyByWindow::OnShowWindow(WPARAM show, LPARAM) {
   GetCursorPos(&cursor);
   ScreenToClient(&cursor);
   m_shownAt = cursor;
+  s_reordering = true;
+  SetWindowPos(nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  s_reordering = false;
   SetCapture();
   if (m_popDownOnMove) SetTimer(kPopDownTimer, 100);
   return 0;
@@ -144,6 +151,14 @@ void FlyByWindow::OnTimer(UINT_PTR id) {
   GetCursorPos(&cursor);
   ScreenToClient(&cursor);
   if (cursor != m_shownAt) Hide();
+}
+
+LRESULT FlyByWindow::OnWindowPosChanged(WPARAM, LPARAM pos) {
+  Default();
+  // Put behind another window, the text would be covered: it goes.
+  const auto* change = reinterpret_cast<const WINDOWPOS*>(pos);
+  if (!s_reordering && IsWindowVisible() && change != nullptr && change->hwndInsertAfter != nullptr) Hide();
+  return 0;
 }
 
 LRESULT FlyByWindow::OnCaptureChanged(WPARAM, LPARAM) {

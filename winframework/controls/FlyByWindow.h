@@ -3,7 +3,7 @@
 // tool tip that the caller places itself. While shown it holds the mouse
 // capture; it goes as soon as the user clicks (the click passes on to the
 // window underneath), when the capture is lost and, if asked, as soon as
-// the mouse moves.
+// the mouse moves, or when it is placed behind another window.
 #include "platform/window/CWnd.h"
 
 class FlyByWindow : public CWnd {
@@ -31,6 +31,7 @@ protected:
   LRESULT OnShowWindow(WPARAM show, LPARAM status);
   void OnMouseMove(UINT flags, CPoint point);
   LRESULT OnCaptureChanged(WPARAM, LPARAM);
+  LRESULT OnWindowPosChanged(WPARAM, LPARAM pos);
   void OnTimer(UINT_PTR id);
   DECLARE_MESSAGE_MAP()
 
@@ -42,4 +43,7 @@ private:
   bool m_popDownOnMove = false;
   CPoint m_shownAt;
   bool m_hiding = false;
+  // Set while a fly-by raises itself, so that its own move to the top is
+  // not taken for another window coming over it.
+  static bool s_reordering;
 };

@@ -73,6 +73,11 @@ void OvFileDialog::SetButtonText(UINT controlId, const char* text) {
   m_buttonTexts.emplace_back(controlId, CString(text ? text : ""));
 }
 
+void OvFileDialog::OnInitDone() {
+  CFileDialog::OnInitDone();
+  for (const auto& [id, text] : m_buttonTexts) SetControlText(static_cast<int>(id), text);
+}
+
 INT_PTR OvFileDialog::DoModal() {
   const INT_PTR result = CFileDialog::DoModal();
   if (result == IDOK) SetDefaultFolder(m_kind, OvGetDirectory(GetPathName()));
@@ -121,6 +126,11 @@ CSelectFolderDialog::CSelectFolderDialog(BOOL showFiles, const char* initialFold
 }
 
 bool CSelectFolderDialog::SetAllowDoubleSlash(bool allow) { return g_allowDoubleSlash.exchange(allow); }
+
+void CSelectFolderDialog::OnInitDone() {
+  CFileDialog::OnInitDone();
+  SetControlText(IDOK, LanguageString::Get(13280));
+}
 
 INT_PTR CSelectFolderDialog::DoModal() {
   m_ofn.lpstrTitle = m_title;

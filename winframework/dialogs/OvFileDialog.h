@@ -40,6 +40,9 @@ public:
   char* GetFileNames() const;
   const CString& GetInitialFolder() const { return m_initialFolder; }
 
+protected:
+  void OnInitDone() override;
+
 private:
   EDirectory m_kind;
   CString m_initialFolder;
@@ -66,6 +69,7 @@ public:
   bool ConfirmFolder(const CString& typed);
 
 protected:
+  void OnInitDone() override;
   BOOL OnFileNameOK() override;
 
 private:

@@ -107,6 +107,29 @@ TEST_F(FileDialogTest, TheFolderPickerRefusesDoubleSeparatorsUntilAllowedAndCrea
   EXPECT_EQ(std::string(picker.GetSelectedPath()), fresh + "/");
 }
 
+// The folder picker's accept button reads "Select"; a file dialog's renamed
+// buttons reach the screen in the order they were queued, the last text for
+// a button winning.
+TEST_F(FileDialogTest, TheDialogsGiveTheirButtonsTheirOwnTexts) {
+  CSelectFolderDialog picker(FALSE, m_documents.c_str());
+  driver.ScriptFileDialog({CString(m_documents.c_str())});
+  EXPECT_EQ(picker.DoModal(), IDOK);
+  EXPECT_EQ(picker.GetControlText(IDOK), CString("Select"));
+  EXPECT_EQ(picker.GetControlText(IDCANCEL), CString());
+
+  OvFileDialog dialog(OvFileDialog::Import, TRUE);
+  dialog.SetButtonText(IDOK, "&Import");
+  dialog.SetButtonText(IDCANCEL, "Close");
+  dialog.SetButtonText(IDOK, "&Read");
+  EXPECT_EQ(dialog.GetControlText(IDOK), CString()) << "applied when the dialog starts";
+  const std::string file = m_documents + "/data.txt";
+  wftest::WriteAll(file, "1\n");
+  driver.ScriptFileDialog({CString(file.c_str())});
+  EXPECT_EQ(dialog.DoModal(), IDOK);
+  EXPECT_EQ(dialog.GetControlText(IDOK), CString("&Read"));
+  EXPECT_EQ(dialog.GetControlText(IDCANCEL), CString("Close"));
+}
+
 // The base library's BrowseForFolder shows the shell's folder browser: its
 // title, the start folder, and a status line and OK button that follow the
 // selection; a selection that is no folder cannot be confirmed.

@@ -170,6 +170,26 @@ TEST_F(MoreControlsTest, WithPopDownOnMoveTheFlyByGoesWhenTheMouseLeaves) {
   EXPECT_FALSE(fly.IsWindowVisible());
 }
 
+TEST_F(MoreControlsTest, TheFlyByGoesWhenPlacedBehindAnotherWindowButNotWhenRaised) {
+  FlyByWindow fly;
+  ASSERT_TRUE(fly.CreateFlyBy(&parent));
+  fly.SetStr("tip");
+  CPoint at(100, 100);
+  fly.Move(&at);
+  fly.ShowWindow(SW_SHOWNOACTIVATE);
+  ASSERT_TRUE(fly.IsWindowVisible()) << "its own rise to the top on showing does not hide it";
+  // Raised to the top again (no window above it): it stays.
+  fly.SetWindowPos(nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  EXPECT_TRUE(fly.IsWindowVisible());
+  // A move or resize that leaves the order alone does not count either.
+  fly.SetWindowPos(nullptr, 5, 5, 40, 20, SWP_NOZORDER | SWP_NOACTIVATE);
+  EXPECT_TRUE(fly.IsWindowVisible());
+  // Placed behind another window: it hides and gives the mouse back.
+  fly.SetWindowPos(&parent, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  EXPECT_FALSE(fly.IsWindowVisible());
+  EXPECT_NE(CWnd::GetCapture(), &fly);
+}
+
 // ---- menu buttons ----
 
 constexpr UINT kCommandA = 33001;

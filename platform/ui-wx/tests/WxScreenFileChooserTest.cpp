@@ -13,6 +13,7 @@
 
 #include "platform/ui-wx/WxCommonDialogs.h"
 #include "platform/ui-wx/tests/WxScreenBackend.h"
+#include "platform/window/CFileDialog.h"
 
 namespace {
 
@@ -71,6 +72,32 @@ TEST(WxScreenFileChooser, ATakenDownChooserLeavesNoTimerToRunOnItsFileList) {
   g_object_unref(chooser);
   g_log_remove_handler("Gtk", handler);
   EXPECT_EQ(0, criticals);
+}
+
+// A dialog's own button texts reach the chooser's buttons: the accept
+// button takes the model's text with "&" as its mnemonic, a literal "_"
+// stays one, and a button without a text keeps the chooser's.
+class ChooserTestDialog : public CFileDialog {
+public:
+  ChooserTestDialog() : CFileDialog(TRUE) {}
+  void OnInitDone() override { SetControlText(IDOK, "&Pick_it"); }
+};
+
+TEST(WxScreenFileChooser, TheDialogsButtonTextsReplaceTheChoosers) {
+  std::string why;
+  if (!WxScreenBackendStarted(why)) GTEST_SKIP() << why;
+  GtkWidget* dialog = gtk_file_chooser_dialog_new("Folder", nullptr, GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER, "_Cancel",
+                                                  GTK_RESPONSE_CANCEL, "_Open", GTK_RESPONSE_ACCEPT, nullptr);
+  ChooserTestDialog model;
+  model.OnInitDone();
+  ui::wx::ApplyFileDialogButtonTexts(model, dialog);
+  GtkWidget* accept = gtk_dialog_get_widget_for_response(GTK_DIALOG(dialog), GTK_RESPONSE_ACCEPT);
+  GtkWidget* cancel = gtk_dialog_get_widget_for_response(GTK_DIALOG(dialog), GTK_RESPONSE_CANCEL);
+  ASSERT_NE(nullptr, accept);
+  EXPECT_STREQ("_Pick__it", gtk_button_get_label(GTK_BUTTON(accept)));
+  EXPECT_TRUE(gtk_button_get_use_underline(GTK_BUTTON(accept)));
+  EXPECT_STREQ("_Cancel", gtk_button_get_label(GTK_BUTTON(cancel)));
+  gtk_widget_destroy(dialog);
 }
 
 // The save chooser's name follows the picked type: a name with one of the
