@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "platform/win/Resources.h"
-#include "plot/views/CompareDoubles.h"
 #include "utilities/strings/LanguageString.h"
+#include "winframework/colors/StandardColor.h"
 
 namespace {
 
@@ -319,7 +319,6 @@ const OvStringResource kColorNames[] = {
 const OvStringResourceRegistrar kRegisterColorNames(kColorNames, sizeof kColorNames / sizeof kColorNames[0]);
 
 constexpr unsigned kAutomaticName = 12633;
-constexpr double kTolerance = 1.1920928955078125e-07;
 constexpr double kNoHue = -99.0;
 
 COLORREF ToColorref(unsigned rgb) { return RGB((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF); }
@@ -331,60 +330,6 @@ bool IsAutomatic(unsigned long colorref) {
 const char* NameOf(int position) {
   const char* name = LanguageString::Get(kPalette[position].nameId);
   return name && *name ? name : kPalette[position].fallback;
-}
-
-bool Equal(double a, double b) { return CompareDoubles(a, b, kTolerance) == 0; }
-
-// Hue in degrees (-99 when undefined), saturation and value 0..1.
-void RGB2HSV(COLORREF color, double& h, double& s, double& v) {
-  const double r = GetRValue(color) / 255.0;
-  const double g = GetGValue(color) / 255.0;
-  const double b = GetBValue(color) / 255.0;
-  const double max = std::fmax(r, std::fmax(g, b));
-  const double min = std::fmin(r, std::fmin(g, b));
-  v = max;
-  s = Equal(max, 0.0) ? 0.0 : (max - min) / max;
-  if (Equal(s, 0.0)) {
-    h = kNoHue;
-    return;
-  }
-  const double delta = max - min;
-  if (Equal(r, max))
-    h = (g - b) / delta;
-  else if (Equal(g, max))
-    h = 2.0 + (b - r) / delta;
-  else
-    h = 4.0 + (r - g) / delta;
-  h *= 60.0;
-  if (h < 0.0) h += 360.0;
-}
-
-COLORREF HSV2RGB(double h, double s, double v) {
-  if (Equal(s, 0.0)) {
-    if (h != kNoHue) return 0;
-    const int grey = static_cast<int>(std::floor(255.0 * v));
-    return RGB(grey, grey, grey);
-  }
-  if (Equal(h, 360.0)) h = 0.0;
-  const double x = h / 60.0;
-  const double sector = std::floor(x);
-  if (!(sector >= 0.0 && sector <= 5.0)) return 0;
-  const int i = static_cast<int>(sector);
-  const double f = x - sector;
-  const double p = v * (1.0 - s);
-  const double q = v * (1.0 - s * f);
-  const double t = v * (1.0 - s * (1.0 - f));
-  double r = 0, g = 0, b = 0;
-  switch (i) {
-    case 0: r = v, g = t, b = p; break;
-    case 1: r = q, g = v, b = p; break;
-    case 2: r = p, g = v, b = t; break;
-    case 3: r = p, g = q, b = v; break;
-    case 4: r = t, g = p, b = v; break;
-    default: r = v, g = p, b = q; break;
-  }
-  auto byte = [](double c) { return static_cast<int>(std::floor(255.0 * c)); };
-  return RGB(byte(r), byte(g), byte(b));
 }
 
 }  // namespace
@@ -428,8 +373,10 @@ void InterpolateColors(unsigned long begin, unsigned long end, unsigned long* ou
   out[0] = begin;
   if (count > 2) {
     double hb, sb, vb, he, se, ve;
-    RGB2HSV(static_cast<COLORREF>(begin), hb, sb, vb);
-    RGB2HSV(static_cast<COLORREF>(end), he, se, ve);
+    // The framework's standard colours convert between RGB and HSV for
+    // every library alike.
+    StandardColor::RGB2HSV(static_cast<COLORREF>(begin), hb, sb, vb);
+    StandardColor::RGB2HSV(static_cast<COLORREF>(end), he, se, ve);
     // A grey has no hue: it takes the other end's, so that the ramp runs
     // through that hue alone instead of from the "no hue" marker.
     if (hb == kNoHue && he != kNoHue) hb = he;
@@ -442,7 +389,7 @@ void InterpolateColors(unsigned long begin, unsigned long end, unsigned long* ou
       h += dh;
       s += ds;
       v += dv;
-      out[i] = HSV2RGB(h, s, v);
+      out[i] = StandardColor::HSV2RGB(h, s, v);
     }
   }
   out[count - 1] = end;

@@ -150,6 +150,35 @@ TEST(RowIDsTest, AppendKeepsObservationAndVariableRowsApart) {
   EXPECT_FALSE(withLevels.IsQualitative(1));
 }
 
+TEST(RowIDsTest, AVariableTheProjectLacksLeavesTheRowsWithoutQualitativeFlags) {
+  SeriesProject series;
+  const unsigned long colour = series.AddQualitative("Colour", {"red", "blue"});
+  const unsigned long unknown = colour + 500;
+  const RowIDs known(MakeNumbers({colour}), RowIDs::VariableRows, series.Get(), "%s", nullptr);
+  EXPECT_TRUE(known.IsQualitative(1));
+
+  // One unknown number drops the flags of every row; the set stays whole and
+  // the unknown row's name is empty.
+  RowIDs rows(MakeNumbers({colour, unknown}), RowIDs::VariableRows, series.Get(), "x(%s)", nullptr);
+  ASSERT_EQ(rows.Size(), 2);
+  EXPECT_FALSE(rows.IsQualitative(1));
+  EXPECT_FALSE(rows.IsQualitative(2));
+  EXPECT_EQ(rows.GetName(1, 1), CString("x(Colour)"));
+  EXPECT_EQ(rows.GetName(2, 1), CString());
+  EXPECT_EQ(rows.GetOriginalName(2, 1), CString());
+
+  // Appending flagged rows after them: false for the old rows, copied for
+  // the new ones; appending unflagged rows after flagged ones adds false.
+  rows.Append(known);
+  EXPECT_FALSE(rows.IsQualitative(1));
+  EXPECT_FALSE(rows.IsQualitative(2));
+  EXPECT_TRUE(rows.IsQualitative(3));
+  RowIDs flagged(known);
+  flagged.Append(RowIDs("named", series.Get()));
+  EXPECT_TRUE(flagged.IsQualitative(1));
+  EXPECT_FALSE(flagged.IsQualitative(2));
+}
+
 TEST(RowIDsTest, CopiesShareTheirRecords) {
   SeriesProject series;
   RowIDs rows(MakeStrings({"a", "b"}), series.Get(), nullptr);

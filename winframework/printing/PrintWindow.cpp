@@ -108,6 +108,21 @@ unsigned short PrintDIB(HDIB dib, unsigned short mode, unsigned short xScale, un
   return result;
 }
 
+PrintWindowFactors PrintWindowScale(int dpiX, int dpiY, long w, long h, int pageWidth, int imageHeight) {
+  // About one printer dot per screen pixel at 100 dots per inch, shrunk
+  // alike in both directions until the picture fits the image area.
+  float sx = static_cast<float>(dpiX / 100);
+  float sy = static_cast<float>(dpiY / 100);
+  const float a = imageHeight > 0 ? sy * h / imageHeight : 0.0f;
+  const float b = pageWidth > 0 ? sx * w / pageWidth : 0.0f;
+  const float m = std::max(a, b);
+  if (m >= 1) {
+    sx /= m;
+    sy /= m;
+  }
+  return {static_cast<unsigned short>(sx), static_cast<unsigned short>(sy)};
+}
+
 bool PrintWindow(const CWnd* window, const char* title, const char* documentName) {
   if (!window) return false;
   HDIB dib = CaptureWindowAsDIB(const_cast<CWnd*>(window), 1);
@@ -152,17 +167,9 @@ bool PrintWindow(const CWnd* window, const char* title, const char* documentName
     heading.Format("%s", title ? title : "");
     const CSize headingSize = dc->GetTextExtent(heading);
     dc->TextOut(pageWidth / 2 - headingSize.cx / 2, 4 * line, heading);
-    const int imageHeight = pageHeight - 7 * line;
-    float sx = static_cast<float>(dc->GetDeviceCaps(LOGPIXELSX) / 100);
-    float sy = static_cast<float>(dc->GetDeviceCaps(LOGPIXELSY) / 100);
-    const float a = imageHeight > 0 ? sy * h / imageHeight : 0.0f;
-    const float b = sx * w / pageWidth;
-    const float m = std::max(a, b);
-    if (m >= 1) {
-      sx /= m;
-      sy /= m;
-    }
-    PrintDIB(dib, 3, static_cast<unsigned short>(sx), static_cast<unsigned short>(sy), handle, 7 * line);
+    const PrintWindowFactors factors = PrintWindowScale(dc->GetDeviceCaps(LOGPIXELSX), dc->GetDeviceCaps(LOGPIXELSY),
+                                                        w, h, pageWidth, pageHeight - 7 * line);
+    PrintDIB(dib, 3, factors.x, factors.y, handle, 7 * line);
     const int ended = dc->EndPage();
     good = ended > 0;
   }

@@ -27,6 +27,13 @@ unsigned short PrintDIB(HDIB dib, unsigned short mode, unsigned short xScale, un
 RECT PrintDIBRect(HDC dc, long width, long height, unsigned short mode, unsigned short xScale,
                   unsigned short yScale, int top);
 
+// The integer factors PrintWindow prints a w × h picture with: the
+// printer's dots per inch over 100, divided alike by how far the picture
+// would overrun the page width or the image area's height.
+struct PrintWindowFactors {
+  unsigned short x, y;
+};
+PrintWindowFactors PrintWindowScale(int dpiX, int dpiY, long w, long h, int pageWidth, int imageHeight);
 // Captures the window and prints it (every copy alike: the footer on line
 // 3, the title on line 4, the picture from line 7). False when the user
 // cancelled or a page failed (the job then leaves no file).

@@ -119,6 +119,32 @@ TEST_F(Printing, PrintRectangleByMode) {
   DeleteDC(handle);
 }
 
+TEST(PrintWindowScale, DotsPerPixelShrinkAlikeToFitThePage) {
+  struct Case {
+    int dpiX, dpiY;
+    long w, h;
+    int pageWidth, imageHeight;
+    unsigned short x, y;
+  };
+  const Case cases[] = {
+      // 1000 pixels on a 4800-dot page: 6 / 1.25 = 4.8, truncated.
+      {600, 600, 1000, 100, 4800, 6000, 4, 4},
+      // A small window: 6 dots per pixel.
+      {600, 600, 200, 100, 4800, 6000, 6, 6},
+      // The height demands more: 6 × 1000 / 2000 = 3, so 2 dots per pixel.
+      {600, 600, 200, 1000, 4800, 2000, 2, 2},
+      // Below 100 dots per inch nothing is drawn.
+      {96, 96, 200, 100, 800, 1000, 0, 0},
+      // Unequal resolutions keep their ratio.
+      {600, 300, 200, 100, 4800, 6000, 6, 3},
+  };
+  for (const Case& c : cases) {
+    const PrintWindowFactors f = PrintWindowScale(c.dpiX, c.dpiY, c.w, c.h, c.pageWidth, c.imageHeight);
+    EXPECT_EQ(f.x, c.x) << c.w << "x" << c.h;
+    EXPECT_EQ(f.y, c.y) << c.w << "x" << c.h;
+  }
+}
+
 TEST_F(Printing, WindowOnA600DpiPageWithTheFooter) {
   if (!OzHaveTool("pdfimages") || !OzHaveTool("pdftotext")) GTEST_SKIP() << "poppler-utils is not installed";
   TwoColourWindow window;

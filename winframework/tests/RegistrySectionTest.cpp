@@ -161,4 +161,26 @@ TEST_F(RegistrySectionTest, MachineKeyIsReadOnly) {
   }
 }
 
+TEST_F(RegistrySectionTest, ACopyStandsOnTheSameKeyUnderAPathOfItsOwn) {
+  RegistrySection s(HKEY_CURRENT_USER, "Software\\Oz\\Copies", KEY_READ | KEY_WRITE, true);
+  std::unique_ptr<ConfigurationSection>(s.CreateSubSection("Monitor", 3));
+  std::unique_ptr<ConfigurationSection> copy(s.Copy());
+  auto* section = dynamic_cast<RegistrySection*>(copy.get());
+  ASSERT_NE(section, nullptr);
+  EXPECT_STREQ(section->GetPath(), "");
+  // A copy's path starts empty: a sub-section is named without a leading
+  // backslash, and the original's key and path stay as they were.
+  EXPECT_TRUE(section->ChangeSubSection("Monitor", 3));
+  EXPECT_STREQ(section->GetPath(), "Monitor 3");
+  section->WriteInt("Left", 40);
+  EXPECT_STREQ(s.GetPath(), "Software\\Oz\\Copies");
+  RegistrySection check(HKEY_CURRENT_USER, "Software\\Oz\\Copies\\Monitor 3", KEY_READ, false);
+  int value = 0;
+  EXPECT_TRUE(check.ReadInt("Left", value));
+  EXPECT_EQ(value, 40);
+  EXPECT_FALSE(section->ChangeSubSection(""));
+  EXPECT_STREQ(section->GetPath(), "Monitor 3");
+  EXPECT_FALSE(s.WriteToSection(section));
+}
+
 }  // namespace registrytest

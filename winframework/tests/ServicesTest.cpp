@@ -64,7 +64,11 @@ public:
 };
 
 std::vector<std::string> gEntries;
-void Catch(const char* source, int, const char* text) { gEntries.push_back(std::string(source) + " " + text); }
+std::vector<int> gPriorities;
+void Catch(const char* source, int priority, const char* text) {
+  gEntries.push_back(std::string(source) + " " + text);
+  gPriorities.push_back(priority);
+}
 
 class Services : public FrameworkWorld {
 protected:
@@ -73,6 +77,7 @@ protected:
     OvSetServiceManager(&m_manager);
     m_oldWriter = EventLog::SetWriter(Catch);
     gEntries.clear();
+    gPriorities.clear();
   }
   void TearDown() override {
     EventLog::SetWriter(m_oldWriter);
@@ -179,6 +184,45 @@ TEST_F(Services, EventSourceValues) {
   EXPECT_NE(gEntries[1].find("event 8 category 2"), std::string::npos);
   EXPECT_NE(gEntries[1].find(": two lines"), std::string::npos);
   EXPECT_EQ(EventLog::Priority(EventLog::Error), 3);
+}
+
+TEST_F(Services, EventEntriesAndAFreshSource) {
+  // An identifier alone is an information entry of category 0 with no
+  // strings; a source that cannot be named writes nothing.
+  EventLog log("OzEntries");
+  log.WriteEntry(9ul);
+  log.WriteEntry(std::vector<CString>{CString("a"), CString("b")}, 10, EventLog::Warning);
+  EventLog("").WriteEntry(11ul);
+  ASSERT_EQ(gEntries.size(), 2u);
+  EXPECT_EQ(gEntries[0].rfind("OzEntries event 9 category 0", 0), 0u);
+  EXPECT_EQ(gEntries[0].find(": "), std::string::npos);
+  EXPECT_EQ(gPriorities[0], EventLog::Priority(EventLog::Information));
+  EXPECT_NE(EventLog::Priority(EventLog::Information), EventLog::Priority(EventLog::Warning));
+  EXPECT_NE(gEntries[1].find("event 10 category 0"), std::string::npos);
+  EXPECT_NE(gEntries[1].find(": a: b"), std::string::npos);
+  EXPECT_EQ(gPriorities[1], EventLog::Priority(EventLog::Warning));
+
+  // A new source holds only the supported types; the three files and the
+  // category count come and go with their setters.
+  EventSource source = EventLog::CreateEventSource("OzFresh", EventLog::APPLICATION_LOG);
+  EXPECT_STREQ(source.GetSource(), "OzFresh");
+  EXPECT_STREQ(source.GetLog(), "Application");
+  EXPECT_STREQ(source.GetCategoryFile(), "");
+  EXPECT_STREQ(source.GetParameterFile(), "");
+  source.SetCategoryFile("/usr/lib/oz/categories");
+  source.SetParameterFile("/usr/lib/oz/parameters");
+  EXPECT_STREQ(source.GetCategoryFile(), "/usr/lib/oz/categories");
+  EXPECT_STREQ(source.GetParameterFile(), "/usr/lib/oz/parameters");
+  source.SetParameterFile(nullptr);
+  EXPECT_STREQ(source.GetParameterFile(), "");
+  source.SetNumCategories(2);
+  source.SetNumCategories(0);
+  EXPECT_EQ(source.GetNumCategories(), 0u);
+  source.SetSupportedEventTypes(1);
+  EXPECT_EQ(source.GetSupportedEventTypes(), 1u);
+  EXPECT_STREQ(EventLog::LogNameFromSourceName("OZFRESH"), "Application");
+  EXPECT_TRUE(EventLog::DeleteEventSource("OzFresh"));
+  EXPECT_FALSE(EventLog::SourceExists("OzFresh"));
 }
 
 }  // namespace servicestest

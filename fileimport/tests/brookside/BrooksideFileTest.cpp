@@ -123,6 +123,28 @@ TEST(BrooksideFile, TrendWithFilesAndPackageGiveOneTable) {
   EXPECT_EQ(reader.GetIxFromWaferID("W3"), 0);
 }
 
+TEST(BrooksideFile, PackageSectionsGoByBareNamesAndTheFirstOfANameWins) {
+  // The package's table holds bare file names (case-insensitive, the first
+  // section of a name kept); a trend line naming a folder is not found.
+  const std::string trend = std::string(kTrendHeader) + TrendLine("data/run1.txt", 1, 1, 2, 2, "W1") +
+                            TrendLine("RUN2.TXT", 1, 1, 2, 2, "W2");
+  TempFolder folder;
+  const std::string pkg = folder.Write(
+      "PLANT.PKG", Package(trend, {{"data/run1.txt", RawData(2)}, {"run2.txt", RawData(2)},
+                                   {"Run2.txt", RawData(2, "Time\tA_Other")}}));
+  BrooksideResult result;
+  ReadBrooksidePath(pkg, result);
+  ASSERT_EQ(result.status, 0) << result.error;
+  EXPECT_NE(result.warnings.find("Opening the data file data/run1.txt failed."), std::string::npos)
+      << result.warnings;
+  EXPECT_EQ(result.warnings.find("RUN2.TXT failed"), std::string::npos) << result.warnings;
+  EXPECT_EQ(Row(result.table, 1), (Cells{"Wafer (Batch)", "Interval (Phase)", "Time", "A_Press", "A_Flow"}));
+  // Rows go in the order of the names as written: W1's rows stay empty.
+  EXPECT_EQ(Row(result.table, 2), (Cells{"W1", "1", "", "", ""}));
+  EXPECT_EQ(Row(result.table, 4), (Cells{"W2", "1", "10", "1.5", "2"}));
+  EXPECT_EQ(Row(result.table, 5), (Cells{"W2", "2", "20", "2.5", "4"}));
+}
+
 TEST(BrooksideFile, TrendCasesGiveTheirStatusWarningsAndRows) {
   struct Case {
     const char* name;
