@@ -419,6 +419,46 @@ TEST_F(TreeListFixture, TheSortMarkShowsOnlyWhileSortingAndNarrowColumnsHideText
   EXPECT_GT(count(item.left, item.right - 18, isText), 3);
 }
 
+// The header under the hand: a press and release sorts by that column, the
+// held item is drawn pressed only while sorting, and a divider double-click
+// goes no further than the control.
+TEST_F(TreeListFixture, TheMouseOnTheHeaderPressesSortsAndLeavesDividersAlone) {
+  Make(true);
+  list.InsertColumn(0, "Name", 0, 120);
+  list.InsertColumn(1, "Value", 0, 80);
+  for (const char* name : {"b", "c", "a"}) list.InsertItem(name);
+  CNewHeaderCtrl& header = Tree().GetHeader();
+  // The pixels of the first column.
+  auto calls = [&] {
+    ctltest::Picture picture(header);
+    std::vector<COLORREF> pixels;
+    for (int y = 0; y < 17; ++y)
+      for (int x = 0; x < 120; ++x) pixels.push_back(picture.At(x, y));
+    return pixels;
+  };
+  const std::vector<COLORREF> released = calls();
+  driver.PressMouse(header, CPoint(40, 8));
+  EXPECT_EQ(header.GetPressedItem(), 0);
+  EXPECT_NE(calls(), released);  // the text moves down and right
+  driver.ReleaseMouse(header, CPoint(40, 8));
+  EXPECT_EQ(TopTexts(), (std::vector<std::string>{"a", "b", "c"}));
+  driver.PressMouse(header, CPoint(40, 8));
+  driver.ReleaseMouse(header, CPoint(40, 8));
+  EXPECT_EQ(TopTexts(), (std::vector<std::string>{"c", "b", "a"}));
+  parent.got.clear();
+  driver.PressMouse(header, CPoint(120, 8));
+  driver.ReleaseMouse(header, CPoint(120, 8));
+  header.SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(120, 8));
+  driver.Idle();
+  EXPECT_EQ(Tree().GetColumnWidth(0), 120);
+  EXPECT_TRUE(parent.got.empty());
+  header.m_sortable = false;
+  const std::vector<COLORREF> still = calls();
+  driver.PressMouse(header, CPoint(40, 8));
+  EXPECT_EQ(calls(), still);  // not sorting: a pressed item does not move
+  driver.ReleaseMouse(header, CPoint(40, 8));
+}
+
 TEST_F(TreeListFixture, AutoSizeSharesAWidthChangeOverTheColumns) {
   Make(false);
   list.InsertColumn(0, "A", 0, 100);
