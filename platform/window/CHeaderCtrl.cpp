@@ -134,6 +134,10 @@ LRESULT CHeaderCtrl::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
           NotifyParent(nm.hdr, HDN_DIVIDERDBLCLICK);
           return 0;
         }
+        // The parent may keep the width as it is.
+        NMHEADER nm{};
+        nm.iItem = divider;
+        if (NotifyParent(nm.hdr, HDN_BEGINTRACK) != 0 || m_hWnd == nullptr) return 0;
         m_tracking = divider;
         m_trackStartX = x;
         m_trackStartWidth = m_items[static_cast<std::size_t>(divider)].width;
@@ -164,8 +168,14 @@ LRESULT CHeaderCtrl::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_LBUTTONUP: {
       const int clicked = (m_pressed >= 0 && HitTestX(x) == m_pressed) ? m_pressed : -1;
+      const int tracked = m_tracking;
       EndMouse();
       if (clicked >= 0) ClickItem(clicked);
+      if (tracked >= 0) {
+        NMHEADER nm{};
+        nm.iItem = tracked;
+        NotifyParent(nm.hdr, HDN_ENDTRACK);
+      }
       return 0;
     }
     case WM_CAPTURECHANGED:

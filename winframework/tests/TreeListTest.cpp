@@ -445,18 +445,45 @@ TEST_F(TreeListFixture, TheMouseOnTheHeaderPressesSortsAndLeavesDividersAlone) {
   driver.PressMouse(header, CPoint(40, 8));
   driver.ReleaseMouse(header, CPoint(40, 8));
   EXPECT_EQ(TopTexts(), (std::vector<std::string>{"c", "b", "a"}));
-  parent.got.clear();
   driver.PressMouse(header, CPoint(120, 8));
   driver.ReleaseMouse(header, CPoint(120, 8));
+  parent.got.clear();
   header.SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(120, 8));
   driver.Idle();
   EXPECT_EQ(Tree().GetColumnWidth(0), 120);
   EXPECT_TRUE(parent.got.empty());
+  // A divider dragged: the dialog hears the tracking start, the width follows.
+  parent.got.clear();
+  driver.PressMouse(header, CPoint(120, 8));
+  driver.DragMouse(header, CPoint(150, 8));
+  driver.ReleaseMouse(header, CPoint(150, 8));
+  EXPECT_EQ(Tree().GetColumnWidth(0), 150);
+  EXPECT_EQ(Tree().GetColumnsWidth(), 230);
+  ASSERT_FALSE(parent.got.empty());
+  EXPECT_EQ(parent.got[0].first, 370u);
   header.m_sortable = false;
   const std::vector<COLORREF> still = calls();
   driver.PressMouse(header, CPoint(40, 8));
   EXPECT_EQ(calls(), still);  // not sorting: a pressed item does not move
   driver.ReleaseMouse(header, CPoint(40, 8));
+}
+
+// A double-click folds a row only inside the tree's own column; the dialog
+// hears it wherever it lands.
+TEST_F(TreeListFixture, ADoubleClickOnAValueColumnLeavesTheRowFolded) {
+  Make(false);
+  list.InsertColumn(0, "Name", 0, 100);
+  list.InsertColumn(1, "Value", 0, 100);
+  HTREEITEM top = list.InsertItem("top");
+  Tree().InsertItem("child", top, TVI_LAST);
+  CRect row;
+  Tree().GetItemRect(top, &row, FALSE);
+  const int y = row.top + row.Height() / 2;
+  auto expanded = [&] { return Tree().GetItemState(top, TVIS_EXPANDED) != 0; };
+  Tree().SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(150, y));
+  EXPECT_FALSE(expanded());
+  Tree().SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(60, y));
+  EXPECT_TRUE(expanded());
 }
 
 TEST_F(TreeListFixture, AutoSizeSharesAWidthChangeOverTheColumns) {
