@@ -103,6 +103,89 @@ void CHeaderCtrl::ClickItem(int index) {
   NotifyParent(nm.hdr, HDN_ITEMCLICK);
 }
 
+int CHeaderCtrl::HitTestDivider(int x) const {
+  constexpr int kReach = 3;
+  for (int i = GetItemCount() - 1; i >= 0; --i) {
+    CRect r;
+    GetItemRect(i, &r);
+    if (x >= r.right - kReach && x <= r.right + kReach) return i;
+  }
+  return -1;
+}
+
+void CHeaderCtrl::EndMouse() {
+  const bool wasPressed = m_pressed >= 0;
+  m_pressed = -1;
+  m_pressedInside = false;
+  m_tracking = -1;
+  if (GetCapture() == this) ReleaseCapture();
+  if (wasPressed && m_hWnd) Invalidate();
+}
+
+LRESULT CHeaderCtrl::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  const int x = static_cast<short>(LOWORD(lParam));
+  switch (message) {
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK: {
+      if (const int divider = HitTestDivider(x); divider >= 0) {
+        if (message == WM_LBUTTONDBLCLK) {
+          NMHEADER nm{};
+          nm.iItem = divider;
+          NotifyParent(nm.hdr, HDN_DIVIDERDBLCLICK);
+          return 0;
+        }
+        // The parent may keep the width as it is.
+        NMHEADER nm{};
+        nm.iItem = divider;
+        if (NotifyParent(nm.hdr, HDN_BEGINTRACK) != 0 || m_hWnd == nullptr) return 0;
+        m_tracking = divider;
+        m_trackStartX = x;
+        m_trackStartWidth = m_items[static_cast<std::size_t>(divider)].width;
+        SetCapture();
+        return 0;
+      }
+      const int item = HitTestX(x);
+      if (item < 0) return 0;
+      m_pressed = item;
+      m_pressedInside = true;
+      SetCapture();
+      Invalidate();
+      return 0;
+    }
+    case WM_MOUSEMOVE:
+      if (m_tracking >= 0 && m_tracking < GetItemCount()) {
+        HDITEM hd{};
+        hd.mask = HDI_WIDTH;
+        hd.cxy = std::max(m_trackStartWidth + x - m_trackStartX, 0);
+        if (hd.cxy != m_items[static_cast<std::size_t>(m_tracking)].width) SetItem(m_tracking, &hd);
+      } else if (m_pressed >= 0) {
+        const bool inside = HitTestX(x) == m_pressed;
+        if (inside != m_pressedInside) {
+          m_pressedInside = inside;
+          Invalidate();
+        }
+      }
+      return 0;
+    case WM_LBUTTONUP: {
+      const int clicked = (m_pressed >= 0 && HitTestX(x) == m_pressed) ? m_pressed : -1;
+      const int tracked = m_tracking;
+      EndMouse();
+      if (clicked >= 0) ClickItem(clicked);
+      if (tracked >= 0) {
+        NMHEADER nm{};
+        nm.iItem = tracked;
+        NotifyParent(nm.hdr, HDN_ENDTRACK);
+      }
+      return 0;
+    }
+    case WM_CAPTURECHANGED:
+      // Another window took the mouse: the press or the drag is over.
+      if (m_pressed >= 0 || m_tracking >= 0) EndMouse();
+      return 0;
+    default: return CWnd::DefWindowProc(message, wParam, lParam);
+  }
+}
+
 void CHeaderCtrl::DrawDefault(CDC& dc) {
   CRect client;
   GetClientRect(&client);

@@ -58,6 +58,12 @@ public:
   int HitTestX(int x) const;
   // What a click on an item does: HDN_ITEMCLICK to the parent.
   void ClickItem(int index);
+  // The divider (right edge of an item) within reach of x, -1 when none;
+  // the later item wins, so a column dragged to no width can be widened.
+  int HitTestDivider(int x) const;
+  // The item the left button holds down while the mouse is over it (drawn
+  // pressed), -1 when none.
+  int GetPressedItem() const { return m_pressedInside ? m_pressed : -1; }
   // The height of the header strip.
   static constexpr int kHeight = 20;
 
@@ -71,9 +77,20 @@ public:
   const std::vector<Item>& Items() const { return m_items; }
 
 protected:
+  // The mouse: a press and release on one item is its click; a press on a
+  // divider drags the width of the item left of it; a double-click there
+  // tells the parent HDN_DIVIDERDBLCLICK.
+  LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   void DrawDefault(CDC& dc) override;
   void AdoptModel(CWnd& placeholder) override;
 
 private:
+  void EndMouse();
+
   std::vector<Item> m_items;
+  int m_pressed = -1;
+  bool m_pressedInside = false;
+  int m_tracking = -1;
+  int m_trackStartX = 0;
+  int m_trackStartWidth = 0;
 };

@@ -15,8 +15,9 @@ public:
   // caller keeps both alive while the control may paint; the control does
   // not repaint by itself.
   void SetData(int rows, int columns, const std::list<CPoint>* cells, std::vector<bool>* flags);
-  // The colours of a missing and of a present cell: the standard
-  // missing-value magenta and the standard green by default.
+  // The colours of a missing and of a present cell; until they are set,
+  // the standard missing-value and green colours as they are when painting
+  // (the user may have chosen another missing-value colour).
   void SetColors(COLORREF missing, COLORREF present);
   int GetCellCount() const { return m_cellCount; }
 
@@ -31,6 +32,7 @@ private:
   int m_columns = 0;
   int m_rows = 0;
   int m_cellCount = 0;
-  COLORREF m_missing = RGB(255, 0, 255);
-  COLORREF m_present = RGB(128, 255, 128);
+  bool m_ownColors = false;
+  COLORREF m_missing = 0;
+  COLORREF m_present = 0;
 };

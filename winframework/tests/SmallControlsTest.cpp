@@ -10,6 +10,7 @@
 #include "platform/window/SystemServices.h"
 #include "platform/window/headless/Driver.h"
 #include "winframework/controls/GrayListBox.h"
+#include "winframework/colors/StandardColor.h"
 #include "winframework/controls/MissingDataMap.h"
 #include "winframework/dialogs/CustomMessageBoxDlg.h"
 #include "winframework/resources/FrameworkResources.h"
@@ -36,7 +37,8 @@ protected:
 TEST_F(SmallControlsTest, TheMissingDataMapPaintsItsCellsOnWhite) {
   MissingDataMap map;
   ASSERT_TRUE(map.Create("", WS_CHILD | WS_VISIBLE, CRect(0, 0, 100, 100), &parent, 20));
-  const COLORREF white = RGB(255, 255, 255), missing = RGB(255, 0, 255), present = RGB(128, 255, 128);
+  const COLORREF white = RGB(255, 255, 255), missing = RGB(255, 0, 255);
+  const COLORREF present = StandardColor::GetColorGreen();
   {
     const ctltest::Picture plain(map);
     EXPECT_EQ(plain.At(0, 0), white);
@@ -62,6 +64,11 @@ TEST_F(SmallControlsTest, TheMissingDataMapPaintsItsCellsOnWhite) {
   EXPECT_EQ(flagged.At(10, 10), missing);
   EXPECT_EQ(flagged.At(80, 80), present);
   EXPECT_EQ(flagged.At(80, 10), white);
+  // The user's own missing-value colour shows at the next paint.
+  StandardColor::SetMisVal(RGB(0, 0, 160));
+  const COLORREF chosen = ctltest::Picture(map).At(10, 10);
+  StandardColor::SetMisVal(missing);
+  EXPECT_EQ(chosen, RGB(0, 0, 160));
   // A grid without rows paints nothing.
   map.SetData(0, 2, &two, nullptr);
   EXPECT_EQ(ctltest::Picture(map).At(10, 10), white);

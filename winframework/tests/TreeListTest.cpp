@@ -419,6 +419,73 @@ TEST_F(TreeListFixture, TheSortMarkShowsOnlyWhileSortingAndNarrowColumnsHideText
   EXPECT_GT(count(item.left, item.right - 18, isText), 3);
 }
 
+// The header under the hand: a press and release sorts by that column, the
+// held item is drawn pressed only while sorting, and a divider double-click
+// goes no further than the control.
+TEST_F(TreeListFixture, TheMouseOnTheHeaderPressesSortsAndLeavesDividersAlone) {
+  Make(true);
+  list.InsertColumn(0, "Name", 0, 120);
+  list.InsertColumn(1, "Value", 0, 80);
+  for (const char* name : {"b", "c", "a"}) list.InsertItem(name);
+  CNewHeaderCtrl& header = Tree().GetHeader();
+  // The pixels of the first column.
+  auto calls = [&] {
+    ctltest::Picture picture(header);
+    std::vector<COLORREF> pixels;
+    for (int y = 0; y < 17; ++y)
+      for (int x = 0; x < 120; ++x) pixels.push_back(picture.At(x, y));
+    return pixels;
+  };
+  const std::vector<COLORREF> released = calls();
+  driver.PressMouse(header, CPoint(40, 8));
+  EXPECT_EQ(header.GetPressedItem(), 0);
+  EXPECT_NE(calls(), released);  // the text moves down and right
+  driver.ReleaseMouse(header, CPoint(40, 8));
+  EXPECT_EQ(TopTexts(), (std::vector<std::string>{"a", "b", "c"}));
+  driver.PressMouse(header, CPoint(40, 8));
+  driver.ReleaseMouse(header, CPoint(40, 8));
+  EXPECT_EQ(TopTexts(), (std::vector<std::string>{"c", "b", "a"}));
+  driver.PressMouse(header, CPoint(120, 8));
+  driver.ReleaseMouse(header, CPoint(120, 8));
+  parent.got.clear();
+  header.SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(120, 8));
+  driver.Idle();
+  EXPECT_EQ(Tree().GetColumnWidth(0), 120);
+  EXPECT_TRUE(parent.got.empty());
+  // A divider dragged: the dialog hears the tracking start, the width follows.
+  parent.got.clear();
+  driver.PressMouse(header, CPoint(120, 8));
+  driver.DragMouse(header, CPoint(150, 8));
+  driver.ReleaseMouse(header, CPoint(150, 8));
+  EXPECT_EQ(Tree().GetColumnWidth(0), 150);
+  EXPECT_EQ(Tree().GetColumnsWidth(), 230);
+  ASSERT_FALSE(parent.got.empty());
+  EXPECT_EQ(parent.got[0].first, 370u);
+  header.m_sortable = false;
+  const std::vector<COLORREF> still = calls();
+  driver.PressMouse(header, CPoint(40, 8));
+  EXPECT_EQ(calls(), still);  // not sorting: a pressed item does not move
+  driver.ReleaseMouse(header, CPoint(40, 8));
+}
+
+// A double-click folds a row only inside the tree's own column; the dialog
+// hears it wherever it lands.
+TEST_F(TreeListFixture, ADoubleClickOnAValueColumnLeavesTheRowFolded) {
+  Make(false);
+  list.InsertColumn(0, "Name", 0, 100);
+  list.InsertColumn(1, "Value", 0, 100);
+  HTREEITEM top = list.InsertItem("top");
+  Tree().InsertItem("child", top, TVI_LAST);
+  CRect row;
+  Tree().GetItemRect(top, &row, FALSE);
+  const int y = row.top + row.Height() / 2;
+  auto expanded = [&] { return Tree().GetItemState(top, TVIS_EXPANDED) != 0; };
+  Tree().SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(150, y));
+  EXPECT_FALSE(expanded());
+  Tree().SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(60, y));
+  EXPECT_TRUE(expanded());
+}
+
 TEST_F(TreeListFixture, AutoSizeSharesAWidthChangeOverTheColumns) {
   Make(false);
   list.InsertColumn(0, "A", 0, 100);

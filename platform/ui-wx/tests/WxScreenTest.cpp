@@ -362,6 +362,13 @@ TEST(WxScreen, FacadeClickAndRealClickReachTheSameHandlerAndTimersFire) {
       "xdotool mousemove --sync " + std::to_string(rowX) + " " + std::to_string(rowY) + " click 1";
   ASSERT_EQ(std::system(rowClick.c_str()), 0);
   EXPECT_EQ(child.ReadLine(), "selected 0");
+  // A real click on the second column's title (the first is 140 wide) is
+  // the list's column click.
+  const int titleX = fields["header"][0] + 140 + 40, titleY = fields["header"][1] + fields["header"][3] / 2;
+  const std::string titleClick =
+      "xdotool mousemove --sync " + std::to_string(titleX) + " " + std::to_string(titleY) + " click 1";
+  ASSERT_EQ(std::system(titleClick.c_str()), 0);
+  EXPECT_EQ(child.ReadLine(), "column 1");
 
   EXPECT_EQ(child.Quit(), 0);
   std::filesystem::remove_all(folder);

@@ -119,7 +119,8 @@ BEGIN_MESSAGE_MAP(SmokePanel, CWnd)
   ON_MESSAGE(kSmokePostedMessage, &SmokePanel::OnSmokePosted)
 END_MESSAGE_MAP()
 
-// The tab that holds the list: every row the list selects is reported.
+// The tab that holds the list: every row the list selects and every
+// column click is reported.
 class SmokeListTab : public CMDIChildWnd {
 protected:
   void OnListItemChanged(NMHDR* hdr, LRESULT*) {
@@ -127,11 +128,15 @@ protected:
     if ((change->uChanged & LVIF_STATE) && (change->uNewState & LVIS_SELECTED) && !(change->uOldState & LVIS_SELECTED))
       SayLine("selected " + std::to_string(change->iItem));
   }
+  void OnListColumnClick(NMHDR* hdr, LRESULT*) {
+    SayLine("column " + std::to_string(reinterpret_cast<NMLISTVIEW*>(hdr)->iSubItem));
+  }
   DECLARE_MESSAGE_MAP()
 };
 
 BEGIN_MESSAGE_MAP(SmokeListTab, CMDIChildWnd)
   ON_NOTIFY(LVN_ITEMCHANGED, 100, &SmokeListTab::OnListItemChanged)
+  ON_NOTIFY(LVN_COLUMNCLICK, 100, &SmokeListTab::OnListColumnClick)
 END_MESSAGE_MAP()
 
 // A window whose picture is the legacy GL scene, rendered on its canvas.

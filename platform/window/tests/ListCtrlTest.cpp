@@ -263,6 +263,38 @@ TEST_F(ListCtrlTest, InsertDeleteAndHeaderClickNotify) {
                                       "delete 1", "insert 0", "deleteall"}));
 }
 
+// What the hand does on the header strip: a press and release on one column
+// is its click (released elsewhere, none); a press on a divider drags the
+// width of the column left of it.
+TEST_F(ListCtrlTest, TheMouseOnTheHeaderClicksAndDragsDividers) {
+  Fill({{"a", 1}});
+  CHeaderCtrl& header = *list.GetHeaderCtrl();
+  driver.PressMouse(header, CPoint(40, 10));
+  EXPECT_EQ(header.GetPressedItem(), 0);
+  EXPECT_TRUE(parent.log.empty());
+  driver.ReleaseMouse(header, CPoint(40, 10));
+  EXPECT_EQ(header.GetPressedItem(), -1);
+  EXPECT_EQ(parent.log, std::vector<std::string>{"columnclick 0"});
+  driver.PressMouse(header, CPoint(130, 10));
+  EXPECT_EQ(header.GetPressedItem(), 1);
+  driver.DragMouse(header, CPoint(40, 10));
+  EXPECT_EQ(header.GetPressedItem(), -1);  // no longer over the pressed one
+  driver.ReleaseMouse(header, CPoint(40, 10));
+  EXPECT_EQ(parent.log, std::vector<std::string>{"columnclick 0"});
+  // The divider between the columns, at x = 100, is reached a pixel off.
+  driver.PressMouse(header, CPoint(101, 10));
+  driver.DragMouse(header, CPoint(131, 10));
+  EXPECT_EQ(list.GetColumnWidth(0), 130);
+  driver.DragMouse(header, CPoint(-50, 10));
+  EXPECT_EQ(list.GetColumnWidth(0), 0);
+  driver.ReleaseMouse(header, CPoint(-50, 10));
+  EXPECT_EQ(list.GetColumnWidth(1), 80);
+  EXPECT_EQ(header.GetPressedItem(), -1);
+  EXPECT_EQ(parent.log, std::vector<std::string>{"columnclick 0"});
+  // A column dragged to no width is widened again from its divider.
+  EXPECT_EQ(header.HitTestDivider(1), 0);
+}
+
 TEST_F(ListCtrlTest, ColumnsTextsAndBoundedCopies) {
   Fill({{"alpha", 1}});
   EXPECT_EQ(list.GetColumnCount(), 2);

@@ -85,6 +85,8 @@ void CNewHeaderCtrl::PaintInto(CDC& dc) {
     dis.CtlType = 0;
     dis.CtlID = static_cast<UINT>(GetDlgCtrlID());
     dis.itemID = static_cast<UINT>(i);
+    // The item the mouse holds down is drawn pressed.
+    dis.itemState = i == GetPressedItem() ? ODS_SELECTED : 0;
     dis.hwndItem = m_hWnd;
     dis.hDC = dc.GetSafeHdc();
     CRect r;

@@ -615,8 +615,12 @@ void OvTreeCtrlEx::OnLButtonDblClk(UINT, CPoint point) {
   if (item != nullptr && (hit & TVHT_ONITEMSTATEICON) && (GetStyle() & TVS_CHECKBOXES)) {
     SetCheck(item, ToggleCheck);
   } else if (m_columnCount > 0) {
-    Default();
-    if (point.x < GetColumnWidth(0)) ResetVertScrollBar();
+    // Only the tree's own column folds the row; a double-click on a value
+    // is the owner's alone.
+    if (point.x < GetColumnWidth(0)) {
+      Default();
+      ResetVertScrollBar();
+    }
   } else {
     Default();
     ResetVertScrollBar();
