@@ -76,13 +76,15 @@ const char* WDSModel::GetTransformName() const { return LanguageString::Get(Spec
 NCDataMatrix<float> WDSModel::DenoiseRows(const NCDataMatrix<float>& data) const {
   const int rows = data.SizeRows();
   const int columns = data.SizeColumns();
-  const int length = GetUsePadding() ? DenoiseNextPowerOfTwo(columns) : columns;
+  const bool bestBasis = m_basis.Size() > 0;
+  // A wavelet-packet basis always splits the row padded to a power of two,
+  // so its coefficients fill that length even without padding asked for.
+  const int length = GetUsePadding() || bestBasis ? DenoiseNextPowerOfTwo(columns) : columns;
   NCDataVector<float> holder(length, 0.0f);
   const auto function = m_options.GetWaveletFunction();
   DenoiseFilterPair filters{Wavelet::GetDecompositionFilter(function, m_options.GetWaveletOrder()),
                             Wavelet::GetReconstructionFilter(function, m_options.GetWaveletOrder())};
   NCDataMatrix<float> out(rows, columns, NCMisVal<float>);
-  const bool bestBasis = m_basis.Size() > 0;
   for (int i = 1; i <= rows; ++i) {
     double offset = 0, slope = 0;
     std::unique_ptr<NCDataVector<float>> coefficients(

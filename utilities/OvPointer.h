@@ -39,6 +39,9 @@ public:
   }
 
   void Reset(T* object = nullptr) {
+    // Handing back the object already held would dispose of it and keep
+    // the pointer to it: keep it as it is.
+    if (object != nullptr && object == m_object) return;
     if (*m_count == 1) {
       if (m_object) Deleter::Dispose(m_object);
     } else {

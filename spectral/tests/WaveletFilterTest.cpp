@@ -3,6 +3,7 @@
 #include <cmath>
 #include <sstream>
 
+#include "numeric/containers/BoolVector.h"
 #include "numeric/containers/NCDataVector.h"
 #include "spectral/WCSModel.h"
 #include "spectral/WDSModel.h"
@@ -125,6 +126,26 @@ TEST(WaveletFilters, DenoisingKeepingEveryPositionReturnsTheRow) {
     double mean = 0;
     for (int c = 1; c <= 20; ++c) mean += data[r][c] / 20.0;
     for (int c = 1; c <= 20; ++c) EXPECT_NEAR(centred[r][c], data[r][c] - mean, 1e-3) << r << "," << c;
+  }
+}
+
+// A wavelet-packet basis always works on the next power of two: the
+// coefficients of a 20-variable row are 32 whether padding is asked for or
+// not, and all of them kept give the row back.
+TEST(WaveletFilters, BestBasisDenoisingKeepsEveryPositionWithOrWithoutPadding) {
+  const NCDataMatrix<float> data = Spectra(2, 20);
+  const BoolVector basis(31, true);
+  const NCIntegralVector<int, -99> kept = AllPositions(32);
+  for (bool padding : {true, false}) {
+    SCOPED_TRACE(padding);
+    WaveletOptions options;
+    options.SetDetrend(Wavelet::DetrendNone);
+    options.SetUsePadding(padding);
+    const WDSModel wds(&kept, &basis, &options, -99, nullptr);
+    const NCDataMatrix<float> out = wds.Transform(&data);
+    ASSERT_EQ(out.SizeRows(), 2);
+    ASSERT_EQ(out.SizeColumns(), 20);
+    EXPECT_LT(spectraltest::MaxAbsDifference(out, data), 1e-4);
   }
 }
 

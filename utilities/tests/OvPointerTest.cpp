@@ -55,3 +55,19 @@ TEST(OvPointer, ResetOnSharedPointerLeavesCopyAlone) {
   a = a;
   EXPECT_EQ(a.UseCount(), 1);
 }
+
+TEST(OvPointer, ResetToTheHeldObjectKeepsIt) {
+  {
+    OvPointer<Counted> alone(new Counted);
+    alone.Reset(alone.Get());
+    EXPECT_EQ(Counted::alive, 1);
+    EXPECT_EQ(alone.UseCount(), 1);
+
+    OvPointer<Counted> copy(alone);
+    copy.Reset(copy.Get());
+    EXPECT_EQ(Counted::alive, 1);
+    EXPECT_EQ(alone.UseCount(), 2);
+    EXPECT_EQ(copy.Get(), alone.Get());
+  }
+  EXPECT_EQ(Counted::alive, 0);
+}
