@@ -73,6 +73,29 @@ TEST(O2plsCrossValidationTest, EstimatorStatisticsAgreeWithNumpy) {
   }
 }
 
+TEST(O2plsCrossValidationTest, EstimatorWithNegativeAndEmptyGroupsAgreesWithNumpy) {
+  // Observations with a negative group number are always trained on and
+  // never left out; group 2 has no observations and takes part with an
+  // empty test set. Values from numpy (o2pls_reference.py's estimator) on
+  // the same group vector.
+  const Matrix x = o2plstest::Load("x"), y = o2plstest::Load("y");
+  const int n = x.SizeRows();
+  Groups groups(n, 0);
+  const int cycle[] = {0, 1, 3};
+  for (int i = 1; i <= n; ++i) groups(i) = i % 5 == 0 ? -1 : cycle[i % 3];
+  const O2PLSPredictiveComponentEstimator estimator(&x, &y, 7, &groups, 2);
+  ASSERT_EQ(estimator.GetNumberOfPredictiveComponents(), 2);
+  const double expected[6][2] = {{0.334456187, 0.590342867}, {0.551034878, 0.845742352},
+                                 {0.50215468, 0.889492892},  {0.574896099, 0.837855134},
+                                 {0.537596627, 0.866882532}, {0.579000973, 0.924050142}};
+  const Vector got[] = {estimator.GetQ2(), estimator.GetQ2X(), estimator.GetQ2Y(),
+                        estimator.GetR2(), estimator.GetR2X(), estimator.GetR2Y()};
+  for (int s = 0; s < 6; ++s) {
+    ASSERT_EQ(got[s].size(), 2) << s;
+    for (int k = 1; k <= 2; ++k) EXPECT_NEAR(got[s][k], expected[s][k - 1], 2e-4) << s << " " << k;
+  }
+}
+
 TEST(O2plsCrossValidationTest, EstimatorComponentCounts) {
   const Matrix x = o2plstest::Load("x"), y = o2plstest::Load("y");
   {
