@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -157,6 +158,24 @@ TEST(O2plsCrossValidationTest, EstimatorRefusesWhatItCannotUse) {
   const O2PLSPredictiveComponentEstimator flat(&x, &zeros, 7, nullptr, -1);
   EXPECT_EQ(flat.GetNumberOfPredictiveComponents(), 0);
   for (int k = 1; k <= flat.GetQ2().size(); ++k) EXPECT_TRUE(std::isfinite(flat.GetQ2()[k]));
+}
+
+TEST(O2plsCrossValidationTest, EstimatorFailureInsideThePassesEndsQuietlyWithNothingKept) {
+  // A Y without variation gives a cross-product the first loading cannot be
+  // taken from: the estimation ends without an error, in fixed mode too,
+  // with zero components and every list empty.
+  const Matrix x = o2plstest::Load("x");
+  const Matrix zeros(x.SizeRows(), 3, 0.0f);
+  for (const int requested : {-1, 2}) {
+    SCOPED_TRACE(requested);
+    std::unique_ptr<O2PLSPredictiveComponentEstimator> estimator;
+    ASSERT_NO_THROW(estimator.reset(new O2PLSPredictiveComponentEstimator(&x, &zeros, 7, nullptr, requested)));
+    EXPECT_EQ(estimator->GetNumberOfPredictiveComponents(), 0);
+    const Vector lists[] = {estimator->GetQ2(), estimator->GetQ2X(), estimator->GetQ2Y(),
+                            estimator->GetR2(), estimator->GetR2X(), estimator->GetR2Y()};
+    for (const Vector& list : lists) EXPECT_EQ(list.size(), 0);
+    EXPECT_EQ(estimator->GetSignificance().size(), 0);
+  }
 }
 
 TEST(O2plsCrossValidationTest, DefaultGroupsPutEveryGroupCountthObservationInGroupZero) {
