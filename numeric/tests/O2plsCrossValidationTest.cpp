@@ -259,6 +259,16 @@ TEST(O2plsCrossValidationTest, FixedNumbersAgreeWithNumpyAndFillTheRecord) {
   for (int a = 1; a <= 2; ++a) EXPECT_NEAR(r.Q2Cum[a], q2cum[1][a], 2e-3) << a;
   ExpectClose(r.Q2YVarCum, perVariable, 3e-3, "Q2 per Y variable");
 
+  // The orthogonal searches, against numpy. The X side is searched last with
+  // the X-orthogonal Y component in place: from Q2 of Y 0.43636 with (2, 0, 1)
+  // to 0.44014 with (2, 1, 1), a gain below the limit, so code 3 although
+  // the fixed number keeps it. The Y side starts from Q2 of X 0.41580 with
+  // (2, 1, 0) and reaches 0.57109 with (2, 1, 1): code 0.
+  EXPECT_NEAR(r.Q2XSideOrtho[1], 0.44014489, 2e-3);
+  EXPECT_EQ(r.XSideOrthoSignificance[1], 3);
+  EXPECT_NEAR(r.Q2YSideOrtho[1], 0.57109238, 2e-3);
+  EXPECT_EQ(r.YSideOrthoSignificance[1], 0);
+
   // The press per group adds up to Q2Cum.
   const double ssY = y.GetSS();
   ASSERT_EQ(r.PressByGroup.SizeRows(), 3);
