@@ -360,6 +360,17 @@ TEST(O2plsCrossValidationTest, PerVariableRuleLimits) {
     failed = failed || codes[k] == 3;
   }
   EXPECT_EQ(cv.GetResults().PredComps, 4);
+
+  // The same against numpy: the estimator finds components 1 to 3 (codes
+  // 0, 0, 0, then 3). The cross-validated Q2 of Y is largest at component 2
+  // (0.2304, 0.4525, 0.4164, 0.4105), so component 3 is re-judged: with 4 Y
+  // variables two must gain more than the limit, and variables 1 (0.0785)
+  // and 4 (0.0263) do, so it becomes code 1; component 4 stays 3.
+  const double q2cum[] = {0.2303972, 0.45250048, 0.41636154, 0.4104578};
+  ASSERT_EQ(cv.GetResults().Q2Cum.size(), 4);
+  for (int k = 1; k <= 4; ++k) EXPECT_NEAR(cv.GetResults().Q2Cum[k], q2cum[k - 1], 2e-3) << k;
+  const int expected[] = {0, 0, 1, 3};
+  for (int k = 1; k <= 4; ++k) EXPECT_EQ(codes[k], expected[k - 1]) << k;
 }
 
 TEST(O2plsCrossValidationTest, FlippingTheRecordFollowsTheModel) {
