@@ -373,6 +373,33 @@ TEST(O2plsFitTest, FiveHundredthsOfTheOtherBlockDecideTheDimensionalityTest) {
   }
 }
 
+TEST(O2plsFitTest, ExplainedSharesAddUpOverTheOrthogonalComponents) {
+  // Two Y-orthogonal X components that explain 0.0291 and 0.0326 of SS(Y)
+  // (numpy): each alone stays below five hundredths, the two together do
+  // not, so the second is refused and the first is the one that fits.
+  const Matrix x = o2plstest::Load("shares_x"), y = o2plstest::Load("shares_y");
+  const Matrix shares = o2plstest::Load("shares_explained");
+  ASSERT_LT(shares[1][1], 0.05f);
+  ASSERT_LT(shares[1][2], 0.05f);
+  NCO2PLS one(x, y, true, kLimit);
+  EXPECT_NO_THROW(one.Fit(1, 1, 0));
+  NCO2PLS two(x, y, true, kLimit);
+  try {
+    two.Fit(1, 2, 0);
+    ADD_FAILURE() << "no refusal";
+  } catch (const NCO2PLSDimensionalityException& e) {
+    EXPECT_EQ(e.GetFlags(), 1);
+    EXPECT_EQ(e.GetXSideOrthoComponents(), 1);
+    EXPECT_STREQ(e.Why().GetString(),
+                 "There is only 1 dimension in X that is unrelated to Y.\nMore components can not be calculated.");
+    EXPECT_EQ(two.GetS().SizeRows(), 2);
+    // The share the model's own S and To give agrees with numpy's.
+    const double ssY = y.GetSS();
+    for (int j = 1; j <= 2; ++j)
+      EXPECT_NEAR(two.GetS()[j].GetSS() * two.GetTo()[j].GetSS() / ssY, shares[1][j], 1e-3) << j;
+  }
+}
+
 TEST(O2plsFitTest, FlippingComponentsChangesSignsNotPredictions) {
   const Matrix x = o2plstest::Load("x"), y = o2plstest::Load("y");
   NCO2PLS model(x, y, false, kLimit);
