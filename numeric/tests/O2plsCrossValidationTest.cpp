@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -73,6 +74,29 @@ TEST(O2plsCrossValidationTest, EstimatorStatisticsAgreeWithNumpy) {
   }
 }
 
+TEST(O2plsCrossValidationTest, EstimatorWithNegativeAndEmptyGroupsAgreesWithNumpy) {
+  // Observations with a negative group number are always trained on and
+  // never left out; group 2 has no observations and takes part with an
+  // empty test set. Values from numpy (o2pls_reference.py's estimator) on
+  // the same group vector.
+  const Matrix x = o2plstest::Load("x"), y = o2plstest::Load("y");
+  const int n = x.SizeRows();
+  Groups groups(n, 0);
+  const int cycle[] = {0, 1, 3};
+  for (int i = 1; i <= n; ++i) groups(i) = i % 5 == 0 ? -1 : cycle[i % 3];
+  const O2PLSPredictiveComponentEstimator estimator(&x, &y, 7, &groups, 2);
+  ASSERT_EQ(estimator.GetNumberOfPredictiveComponents(), 2);
+  const double expected[6][2] = {{0.334456187, 0.590342867}, {0.551034878, 0.845742352},
+                                 {0.50215468, 0.889492892},  {0.574896099, 0.837855134},
+                                 {0.537596627, 0.866882532}, {0.579000973, 0.924050142}};
+  const Vector got[] = {estimator.GetQ2(), estimator.GetQ2X(), estimator.GetQ2Y(),
+                        estimator.GetR2(), estimator.GetR2X(), estimator.GetR2Y()};
+  for (int s = 0; s < 6; ++s) {
+    ASSERT_EQ(got[s].size(), 2) << s;
+    for (int k = 1; k <= 2; ++k) EXPECT_NEAR(got[s][k], expected[s][k - 1], 2e-4) << s << " " << k;
+  }
+}
+
 TEST(O2plsCrossValidationTest, EstimatorComponentCounts) {
   const Matrix x = o2plstest::Load("x"), y = o2plstest::Load("y");
   {
@@ -134,6 +158,24 @@ TEST(O2plsCrossValidationTest, EstimatorRefusesWhatItCannotUse) {
   const O2PLSPredictiveComponentEstimator flat(&x, &zeros, 7, nullptr, -1);
   EXPECT_EQ(flat.GetNumberOfPredictiveComponents(), 0);
   for (int k = 1; k <= flat.GetQ2().size(); ++k) EXPECT_TRUE(std::isfinite(flat.GetQ2()[k]));
+}
+
+TEST(O2plsCrossValidationTest, EstimatorFailureInsideThePassesEndsQuietlyWithNothingKept) {
+  // A Y without variation gives a cross-product the first loading cannot be
+  // taken from: the estimation ends without an error, in fixed mode too,
+  // with zero components and every list empty.
+  const Matrix x = o2plstest::Load("x");
+  const Matrix zeros(x.SizeRows(), 3, 0.0f);
+  for (const int requested : {-1, 2}) {
+    SCOPED_TRACE(requested);
+    std::unique_ptr<O2PLSPredictiveComponentEstimator> estimator;
+    ASSERT_NO_THROW(estimator.reset(new O2PLSPredictiveComponentEstimator(&x, &zeros, 7, nullptr, requested)));
+    EXPECT_EQ(estimator->GetNumberOfPredictiveComponents(), 0);
+    const Vector lists[] = {estimator->GetQ2(), estimator->GetQ2X(), estimator->GetQ2Y(),
+                            estimator->GetR2(), estimator->GetR2X(), estimator->GetR2Y()};
+    for (const Vector& list : lists) EXPECT_EQ(list.size(), 0);
+    EXPECT_EQ(estimator->GetSignificance().size(), 0);
+  }
 }
 
 TEST(O2plsCrossValidationTest, DefaultGroupsPutEveryGroupCountthObservationInGroupZero) {
@@ -216,6 +258,16 @@ TEST(O2plsCrossValidationTest, FixedNumbersAgreeWithNumpyAndFillTheRecord) {
   ASSERT_EQ(r.Q2Cum.size(), 2);
   for (int a = 1; a <= 2; ++a) EXPECT_NEAR(r.Q2Cum[a], q2cum[1][a], 2e-3) << a;
   ExpectClose(r.Q2YVarCum, perVariable, 3e-3, "Q2 per Y variable");
+
+  // The orthogonal searches, against numpy. The X side is searched last with
+  // the X-orthogonal Y component in place: from Q2 of Y 0.43636 with (2, 0, 1)
+  // to 0.44014 with (2, 1, 1), a gain below the limit, so code 3 although
+  // the fixed number keeps it. The Y side starts from Q2 of X 0.41580 with
+  // (2, 1, 0) and reaches 0.57109 with (2, 1, 1): code 0.
+  EXPECT_NEAR(r.Q2XSideOrtho[1], 0.44014489, 2e-3);
+  EXPECT_EQ(r.XSideOrthoSignificance[1], 3);
+  EXPECT_NEAR(r.Q2YSideOrtho[1], 0.57109238, 2e-3);
+  EXPECT_EQ(r.YSideOrthoSignificance[1], 0);
 
   // The press per group adds up to Q2Cum.
   const double ssY = y.GetSS();
@@ -308,6 +360,17 @@ TEST(O2plsCrossValidationTest, PerVariableRuleLimits) {
     failed = failed || codes[k] == 3;
   }
   EXPECT_EQ(cv.GetResults().PredComps, 4);
+
+  // The same against numpy: the estimator finds components 1 to 3 (codes
+  // 0, 0, 0, then 3). The cross-validated Q2 of Y is largest at component 2
+  // (0.2304, 0.4525, 0.4164, 0.4105), so component 3 is re-judged: with 4 Y
+  // variables two must gain more than the limit, and variables 1 (0.0785)
+  // and 4 (0.0263) do, so it becomes code 1; component 4 stays 3.
+  const double q2cum[] = {0.2303972, 0.45250048, 0.41636154, 0.4104578};
+  ASSERT_EQ(cv.GetResults().Q2Cum.size(), 4);
+  for (int k = 1; k <= 4; ++k) EXPECT_NEAR(cv.GetResults().Q2Cum[k], q2cum[k - 1], 2e-3) << k;
+  const int expected[] = {0, 0, 1, 3};
+  for (int k = 1; k <= 4; ++k) EXPECT_EQ(codes[k], expected[k - 1]) << k;
 }
 
 TEST(O2plsCrossValidationTest, FlippingTheRecordFollowsTheModel) {

@@ -336,6 +336,70 @@ TEST(O2plsFitTest, OrthogonalPartsThatExplainTheOtherBlockFailFinalise) {
   EXPECT_TRUE(thrown);
 }
 
+TEST(O2plsFitTest, FiveHundredthsOfTheOtherBlockDecideTheDimensionalityTest) {
+  // Shares of the other block that the orthogonal components explain, from
+  // numpy on the fixture: with one joint component the first Y-orthogonal X
+  // component explains 0.103 of SS(Y); with two joint components the four
+  // Y-orthogonal X components add up to only 0.0455, 0.0478, 0.0484, 0.0484,
+  // while the first X-orthogonal Y component explains 0.0796 of SS(X).
+  const Matrix x = o2plstest::Load("x"), y = o2plstest::Load("y");
+  const struct {
+    int A, aX, aY;
+    int flags;  // 0: no refusal
+    const char* text;
+  } cases[] = {
+      {1, 1, 0, 1, "There are no dimensions in X that are unrelated to Y.\nMore components can not be calculated."},
+      {2, 4, 0, 0, ""},
+      {2, 0, 1, 2, "There are no dimensions in Y that are unrelated to X.\nMore components can not be calculated."},
+      {2, 2, 1, 2, "There are no dimensions in Y that are unrelated to X.\nMore components can not be calculated."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.A << "," << c.aX << "," << c.aY);
+    NCO2PLS model(x, y, true, kLimit);
+    if (c.flags == 0) {
+      EXPECT_NO_THROW(model.Fit(c.A, c.aX, c.aY));
+      EXPECT_EQ(model.GetS().SizeRows(), c.aX);
+      continue;
+    }
+    try {
+      model.Fit(c.A, c.aX, c.aY);
+      ADD_FAILURE() << "no refusal";
+    } catch (const NCO2PLSDimensionalityException& e) {
+      EXPECT_EQ(e.GetFlags(), c.flags);
+      EXPECT_STREQ(e.Why().GetString(), c.text);
+      EXPECT_EQ(e.GetXSideOrthoComponents(), c.flags & 1 ? 0 : c.aX);
+      EXPECT_EQ(e.GetYSideOrthoComponents(), c.flags & 2 ? 0 : c.aY);
+    }
+  }
+}
+
+TEST(O2plsFitTest, ExplainedSharesAddUpOverTheOrthogonalComponents) {
+  // Two Y-orthogonal X components that explain 0.0291 and 0.0326 of SS(Y)
+  // (numpy): each alone stays below five hundredths, the two together do
+  // not, so the second is refused and the first is the one that fits.
+  const Matrix x = o2plstest::Load("shares_x"), y = o2plstest::Load("shares_y");
+  const Matrix shares = o2plstest::Load("shares_explained");
+  ASSERT_LT(shares[1][1], 0.05f);
+  ASSERT_LT(shares[1][2], 0.05f);
+  NCO2PLS one(x, y, true, kLimit);
+  EXPECT_NO_THROW(one.Fit(1, 1, 0));
+  NCO2PLS two(x, y, true, kLimit);
+  try {
+    two.Fit(1, 2, 0);
+    ADD_FAILURE() << "no refusal";
+  } catch (const NCO2PLSDimensionalityException& e) {
+    EXPECT_EQ(e.GetFlags(), 1);
+    EXPECT_EQ(e.GetXSideOrthoComponents(), 1);
+    EXPECT_STREQ(e.Why().GetString(),
+                 "There is only 1 dimension in X that is unrelated to Y.\nMore components can not be calculated.");
+    EXPECT_EQ(two.GetS().SizeRows(), 2);
+    // The share the model's own S and To give agrees with numpy's.
+    const double ssY = y.GetSS();
+    for (int j = 1; j <= 2; ++j)
+      EXPECT_NEAR(two.GetS()[j].GetSS() * two.GetTo()[j].GetSS() / ssY, shares[1][j], 1e-3) << j;
+  }
+}
+
 TEST(O2plsFitTest, FlippingComponentsChangesSignsNotPredictions) {
   const Matrix x = o2plstest::Load("x"), y = o2plstest::Load("y");
   NCO2PLS model(x, y, false, kLimit);

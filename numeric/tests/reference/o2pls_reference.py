@@ -227,6 +227,23 @@ def main():
     save("cv211_q2cum", total)
     save("cv211_q2yvarcum", per)
 
+    # Two Y-orthogonal X components that each explain about 3 % of Y
+    # (0.0291 and 0.0326 with one joint component): together more than 5 %.
+    rng = np.random.default_rng(3)
+    n = 30
+    tj = rng.normal(size=(n, 1)); o1 = rng.normal(size=n); o2 = rng.normal(size=n)
+    a = rng.normal(size=(1, 6)); v1 = rng.normal(size=6); v2 = rng.normal(size=6)
+    b = rng.normal(size=(1, 3)); w1 = rng.normal(size=3); w2 = rng.normal(size=3)
+    Xs = 3 * tj @ a + 3 * np.outer(o1, v1) + 2 * np.outer(o2, v2) + 0.02 * rng.normal(size=(n, 6))
+    Ys = 3 * tj @ b + 0.9 * np.outer(o1, w1) + 0.9 * np.outer(o2, w2) + 0.02 * rng.normal(size=(n, 3))
+    Xs = (Xs - Xs.mean(axis=0)).astype(np.float32).astype(float)
+    Ys = (Ys - Ys.mean(axis=0)).astype(np.float32).astype(float)
+    m = o2pls(Xs, Ys, 1, 2, 0)
+    shares = [(s @ s) * (t @ t) / (Ys ** 2).sum() for s, t in zip(m["S"], m["To"])]
+    save("shares_x", Xs)
+    save("shares_y", Ys)
+    save("shares_explained", shares)
+
 
 if __name__ == "__main__":
     main()
