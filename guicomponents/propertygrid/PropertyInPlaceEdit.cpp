@@ -108,15 +108,72 @@ void PropertyInPlaceEdit::OnKillFocus(CWnd* newWnd) {
 
 // ---------------------------------------------------------------- drop-down list
 
+BEGIN_MESSAGE_MAP(PropertyInPlaceComboBoxListBox, CListBox)
+  ON_WM_LBUTTONDOWN()
+  ON_WM_LBUTTONUP()
+  ON_WM_MOUSEMOVE()
+END_MESSAGE_MAP()
+
+void PropertyInPlaceComboBoxListBox::Confirm() {
+  CWnd* owner = GetOwner();
+  if (owner == nullptr) return;
+  ReleaseCapture();
+  const int cur = GetCurSel();
+  owner->SendMessage(PLM_SELECTIONOK, static_cast<WPARAM>(cur), static_cast<LPARAM>(GetItemData(cur)));
+}
+
+void PropertyInPlaceComboBoxListBox::OnLButtonDown(UINT flags, CPoint point) {
+  CRect client;
+  GetClientRect(&client);
+  // A press beside the open list takes the highlighted entry; it does not
+  // cancel.
+  if (!client.PtInRect(point)) {
+    Confirm();
+    return;
+  }
+  Default();
+  (void)flags;
+}
+
+void PropertyInPlaceComboBoxListBox::OnLButtonUp(UINT flags, CPoint point) {
+  CRect client;
+  GetClientRect(&client);
+  if (client.PtInRect(point)) {
+    Confirm();
+    return;
+  }
+  Default();
+  (void)flags;
+}
+
+void PropertyInPlaceComboBoxListBox::OnMouseMove(UINT flags, CPoint point) {
+  CRect client;
+  GetClientRect(&client);
+  if ((flags & MK_LBUTTON) != 0 && client.PtInRect(point)) {
+    BOOL outside = FALSE;
+    const int index = ItemFromPoint(point, outside);
+    if (!outside && index >= 0 && index != GetCurSel()) SetCurSel(index);
+    return;
+  }
+  Default();
+}
+
+BEGIN_MESSAGE_MAP(PropertyInPlaceComboBoxEdit, CEdit)
+  ON_WM_LBUTTONDOWN()
+END_MESSAGE_MAP()
+
+void PropertyInPlaceComboBoxEdit::OnLButtonDown(UINT, CPoint) {
+  if (CWnd* composite = GetOwner()) composite->SendMessage(WM_COMMAND, MAKEWPARAM(1, BN_CLICKED), 0);
+  Invalidate(TRUE);
+}
+
 BOOL PropertyInPlaceComboBoxListBox::PreTranslateMessage(void* msg) {
   const MSG* m = static_cast<const MSG*>(msg);
   CWnd* owner = GetOwner();
   if (m != nullptr && m->message == WM_KEYDOWN && owner != nullptr) {
     const UINT key = static_cast<UINT>(m->wParam);
     if (key == VK_RETURN) {
-      ReleaseCapture();
-      const int cur = GetCurSel();
-      owner->SendMessage(PLM_SELECTIONOK, static_cast<WPARAM>(cur), static_cast<LPARAM>(GetItemData(cur)));
+      Confirm();
       return TRUE;
     }
     if (key == VK_ESCAPE || key == VK_TAB) {

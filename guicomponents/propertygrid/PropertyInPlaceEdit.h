@@ -34,6 +34,25 @@ private:
 class PropertyInPlaceComboBoxListBox : public CListBox {
 public:
   BOOL PreTranslateMessage(void* msg) override;
+
+protected:
+  // The open list holds the mouse: dragging with the button down picks the
+  // entry under the pointer, releasing inside or pressing outside confirms.
+  void OnLButtonDown(UINT flags, CPoint point);
+  void OnLButtonUp(UINT flags, CPoint point);
+  void OnMouseMove(UINT flags, CPoint point);
+  DECLARE_MESSAGE_MAP()
+
+private:
+  void Confirm();
+};
+
+// The text part of the drop-down list: it takes no typing, and a click on it
+// opens or closes the list as the arrow does.
+class PropertyInPlaceComboBoxEdit : public CEdit {
+protected:
+  void OnLButtonDown(UINT flags, CPoint point);
+  DECLARE_MESSAGE_MAP()
 };
 
 class PropertyInPlaceComboBox : public CWnd {
@@ -66,7 +85,7 @@ protected:
 
 private:
   void HideList();
-  CEdit m_edit;
+  PropertyInPlaceComboBoxEdit m_edit;
   CButton m_button;
   PropertyInPlaceComboBoxListBox m_list;
 };

@@ -287,3 +287,54 @@ TEST_F(PropertyGridTest, EscapeKeepsTheTypedTextAndUpCommitsBeforeTheListMoves) 
 }
 
 }  // namespace
+
+namespace {
+
+// The open drop-down list of the "Legend" row holds the mouse: a drag over it
+// picks, the release inside takes the entry, a press beside it takes the
+// highlighted one (it does not cancel), and the text part opens it as the
+// arrow does.
+TEST_F(PropertyGridTest, OpenDropDownListTakesTheEntryByMouse) {
+  list.SelectRow(1);
+  list.SelectRow(2);
+  auto* combo = dynamic_cast<PropertyInPlaceComboBox*>(list.GetInPlaceControl());
+  ASSERT_NE(combo, nullptr);
+  CListBox& popup = combo->GetList();
+  ASSERT_GE(popup.GetCount(), 2);
+
+  struct Case {
+    const char* name;
+    bool pressOutside;
+  };
+  for (const Case& c : {Case{"release inside", false}, Case{"press outside", true}}) {
+    SCOPED_TRACE(c.name);
+    combo->SetCurSel(0, false);
+    driver.PressMouse(combo->GetEdit(), CPoint(2, 2));
+    driver.ReleaseMouse(combo->GetEdit(), CPoint(2, 2));
+    ASSERT_TRUE(popup.IsWindowVisible());
+    EXPECT_EQ(CWnd::GetCapture(), &popup);
+    manager.changedRows.clear();
+    CRect second;
+    popup.GetItemRect(1, &second);
+    if (c.pressOutside) {
+      popup.SetCurSel(1);  // highlighted, not yet taken
+      driver.PressMouse(popup, CPoint(second.left + 2, -40));
+      driver.ReleaseMouse(popup, CPoint(second.left + 2, -40));
+    } else {
+      driver.PressMouse(popup, CPoint(second.left + 2, 1));
+      driver.DragMouse(popup, second.CenterPoint());
+      EXPECT_EQ(popup.GetCurSel(), 1);
+      driver.ReleaseMouse(popup, second.CenterPoint());
+    }
+    EXPECT_FALSE(popup.IsWindowVisible());
+    EXPECT_EQ(CWnd::GetCapture(), nullptr);
+    EXPECT_EQ(combo->GetCurSel(), 1);
+    CString shown, wanted;
+    combo->GetEdit().GetWindowText(shown);
+    popup.GetText(1, wanted);
+    EXPECT_STREQ(shown, wanted);
+    EXPECT_FALSE(manager.changedRows.empty());
+  }
+}
+
+}  // namespace
