@@ -482,10 +482,18 @@ PropertyInPlaceBrowseForFile* PropertyInPlaceBrowseForFile::CreateInPlaceControl
   return editor;
 }
 
+SelectFileDialog::SelectFileDialog(LPCTSTR defExt, LPCTSTR fileName, DWORD flags, LPCTSTR filter, CWnd* parent)
+    : CFileDialog(FALSE, defExt, fileName, flags, filter, parent) {
+  m_ofn.lpstrTitle = "Select File";
+}
+
+void SelectFileDialog::OnInitDone() {
+  CFileDialog::OnInitDone();
+  SetControlText(IDOK, "Select");
+}
+
 bool PropertyInPlaceBrowseForFile::OnBrowse() {
-  // A save-style dialog, so a file that does not exist yet may be named.
-  CFileDialog dialog(FALSE, nullptr, m_data, OFN_HIDEREADONLY, nullptr, nullptr);
-  dialog.m_ofn.lpstrTitle = "Select File";
+  SelectFileDialog dialog(nullptr, m_data, OFN_HIDEREADONLY, nullptr, nullptr);
   if (dialog.DoModal() != IDOK) return false;
   m_data = dialog.GetPathName();
   return true;

@@ -3,6 +3,7 @@
 // optional validation call-back and a drop-down list of three windows. They
 // report to their owner (the property list) with PLM_SETDATA only.
 #include "platform/window/BasicControls.h"
+#include "platform/window/CFileDialog.h"
 #include "guicomponents/propertygrid/PropertyMessages.h"
 
 class PropertyInPlaceEdit : public CEdit {
@@ -126,6 +127,16 @@ class PropertyInPlaceBrowseForFolder : public PropertyInPlaceEditAndBrowse {
 public:
   static PropertyInPlaceBrowseForFolder* CreateInPlaceControl(CWnd* parent, CRect rect);
   bool OnBrowse() override;
+};
+
+// A save-style file dialog (a file that does not exist yet may be named)
+// titled "Select File", whose accept button reads "Select".
+class SelectFileDialog : public CFileDialog {
+public:
+  SelectFileDialog(LPCTSTR defExt, LPCTSTR fileName, DWORD flags, LPCTSTR filter, CWnd* parent);
+
+protected:
+  void OnInitDone() override;
 };
 
 class PropertyInPlaceBrowseForFile : public PropertyInPlaceEditAndBrowse {

@@ -338,3 +338,31 @@ TEST_F(PropertyGridTest, OpenDropDownListTakesTheEntryByMouse) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PropertyGridTest, FileEditorAsksWithASaveStyleSelectDialog) {
+  PropertyInPlaceBrowseForFile* editor = PropertyInPlaceBrowseForFile::CreateInPlaceControl(&list, CRect(200, 0, 400, 20));
+  ASSERT_NE(editor, nullptr);
+  editor->SetOwner(&list);
+  const CString fresh((::testing::TempDir() + "not-there-yet.txt").c_str());
+  CString title, accept;
+  BOOL open = TRUE;
+  driver.ScriptCommonDialog<CFileDialog>([&](CFileDialog& dialog) {
+    title = dialog.m_ofn.lpstrTitle != nullptr ? dialog.m_ofn.lpstrTitle : "";
+    accept = dialog.GetControlText(IDOK);
+    open = dialog.IsOpenDialog();
+    EXPECT_TRUE(dialog.ChooseFiles({fresh}));
+  });
+  editor->Browse();
+  EXPECT_STREQ(title, "Select File");
+  EXPECT_STREQ(accept, "Select");
+  EXPECT_FALSE(open);
+  CString data;
+  editor->GetData(data);
+  EXPECT_STREQ(data, fresh);
+  editor->DestroyWindow();
+  delete editor;
+}
+
+}  // namespace
