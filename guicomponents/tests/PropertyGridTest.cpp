@@ -9,6 +9,7 @@
 #include "guicomponents/propertygrid/PropertyItems.h"
 #include "guicomponents/propertygrid/PropertyListCtrl.h"
 #include "platform/window/CDC.h"
+#include "platform/window/CFileDialog.h"
 #include "platform/window/GdiObjects.h"
 #include "platform/window/SystemServices.h"
 #include "platform/window/headless/Driver.h"
