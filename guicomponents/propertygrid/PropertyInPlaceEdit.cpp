@@ -158,6 +158,15 @@ void PropertyInPlaceComboBoxListBox::OnMouseMove(UINT flags, CPoint point) {
   Default();
 }
 
+void PropertyInPlaceComboBoxButton::DrawItem(LPDRAWITEMSTRUCT dis) {
+  if (dis == nullptr) return;
+  CDC* dc = CDC::FromHandle(dis->hDC);
+  if (dc == nullptr) return;
+  CRect r(dis->rcItem);
+  const bool open = m_list != nullptr && m_list->GetSafeHwnd() != nullptr && m_list->IsWindowVisible();
+  dc->DrawFrameControl(&r, DFC_SCROLL, DFCS_SCROLLDOWN | DFCS_FLAT | (open ? DFCS_PUSHED : 0));
+}
+
 BEGIN_MESSAGE_MAP(PropertyInPlaceComboBoxEdit, CEdit)
   ON_WM_LBUTTONDOWN()
 END_MESSAGE_MAP()
@@ -223,7 +232,8 @@ int PropertyInPlaceComboBox::OnCreate(void*) {
   m_list.SetOwner(this);
   if (font != nullptr) m_list.SetFont(font, FALSE);
   const int arrow = GetSystemMetrics(SM_CXVSCROLL);
-  m_button.Create("", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, CRect(client.right - arrow, 0, client.right, client.bottom),
+  m_button.SetList(&m_list);
+  m_button.Create("", WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, CRect(client.right - arrow, 0, client.right, client.bottom),
                   this, 1);
   m_button.SetOwner(this);
   m_edit.Create(WS_CHILD | WS_VISIBLE | ES_READONLY, CRect(0, 0, client.right - arrow, client.bottom), this, 2);

@@ -56,6 +56,17 @@ protected:
   DECLARE_MESSAGE_MAP()
 };
 
+// The arrow of the drop-down list: a flat scroll-down arrow, drawn pushed
+// while the list is open.
+class PropertyInPlaceComboBoxButton : public CButton {
+public:
+  void SetList(const CListBox* list) { m_list = list; }
+  void DrawItem(LPDRAWITEMSTRUCT dis) override;
+
+private:
+  const CListBox* m_list = nullptr;
+};
+
 class PropertyInPlaceComboBox : public CWnd {
 public:
   static PropertyInPlaceComboBox* CreateInPlaceControl(CWnd* parent, CRect rect);
@@ -87,7 +98,7 @@ protected:
 private:
   void HideList();
   PropertyInPlaceComboBoxEdit m_edit;
-  CButton m_button;
+  PropertyInPlaceComboBoxButton m_button;
   PropertyInPlaceComboBoxListBox m_list;
 };
 

@@ -2,7 +2,9 @@
 // positions the grid's layout rules give.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "guicomponents/InfoTipWnd.h"
 #include "guicomponents/propertygrid/PropertyInPlaceEdit.h"
@@ -364,6 +366,50 @@ TEST_F(PropertyGridTest, FileEditorAsksWithASaveStyleSelectDialog) {
   EXPECT_STREQ(data, fresh);
   editor->DestroyWindow();
   delete editor;
+}
+
+}  // namespace
+
+namespace {
+
+// The drop-down's arrow button draws a scroll-down arrow, pushed while the
+// list is open and released once it closes.
+TEST_F(PropertyGridTest, DropDownArrowIsDrawnPushedWhileTheListIsOpen) {
+  list.SelectRow(1);
+  list.SelectRow(2);
+  auto* combo = dynamic_cast<PropertyInPlaceComboBox*>(list.GetInPlaceControl());
+  ASSERT_NE(combo, nullptr);
+  CButton& arrow = combo->GetButton();
+  CRect client;
+  arrow.GetClientRect(&client);
+  auto picture = [&]() {
+    CDC dc;
+    CBitmap bitmap;
+    dc.CreateCompatibleDC(nullptr);
+    bitmap.CreateCompatibleBitmap(&dc, client.Width(), client.Height());
+    dc.SelectObject(&bitmap);
+    dc.FillSolidRect(&client, RGB(1, 2, 3));
+    DRAWITEMSTRUCT dis{};
+    dis.hDC = dc.GetSafeHdc();
+    dis.rcItem = client;
+    arrow.DrawItem(&dis);
+    std::vector<COLORREF> pixels;
+    for (int y = 0; y < client.Height(); ++y)
+      for (int x = 0; x < client.Width(); ++x) pixels.push_back(dc.GetPixel(x, y));
+    return pixels;
+  };
+  const std::vector<COLORREF> closed = picture();
+  EXPECT_EQ(std::count(closed.begin(), closed.end(), RGB(1, 2, 3)), 0);  // the arrow fills its place
+  EXPECT_GT(std::count(closed.begin(), closed.end(), GetSysColor(COLOR_BTNTEXT)), 0);
+  driver.Click(*combo, 1);
+  ASSERT_TRUE(combo->GetList().IsWindowVisible());
+  const std::vector<COLORREF> open = picture();
+  EXPECT_NE(open, closed);
+  combo->GetList().SendMessage(WM_KEYDOWN, VK_ESCAPE, 0);
+  MSG escape{combo->GetList().GetSafeHwnd(), WM_KEYDOWN, VK_ESCAPE, 0};
+  combo->GetList().PreTranslateMessage(&escape);
+  ASSERT_FALSE(combo->GetList().IsWindowVisible());
+  EXPECT_EQ(picture(), closed);
 }
 
 }  // namespace
