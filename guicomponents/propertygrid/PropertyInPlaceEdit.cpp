@@ -122,34 +122,30 @@ void PropertyInPlaceComboBoxListBox::Confirm() {
   owner->SendMessage(PLM_SELECTIONOK, static_cast<WPARAM>(cur), static_cast<LPARAM>(GetItemData(cur)));
 }
 
-void PropertyInPlaceComboBoxListBox::OnLButtonDown(UINT flags, CPoint point) {
+bool PropertyInPlaceComboBoxListBox::InClient(CPoint point) const {
   CRect client;
   GetClientRect(&client);
-  // A press beside the open list takes the highlighted entry; it does not
-  // cancel.
-  if (!client.PtInRect(point)) {
-    Confirm();
-    return;
-  }
-  Default();
-  (void)flags;
+  return client.PtInRect(point) != FALSE;
 }
 
-void PropertyInPlaceComboBoxListBox::OnLButtonUp(UINT flags, CPoint point) {
-  CRect client;
-  GetClientRect(&client);
-  if (client.PtInRect(point)) {
+// A press beside the open list takes the highlighted entry; it does not
+// cancel.
+void PropertyInPlaceComboBoxListBox::OnLButtonDown(UINT, CPoint point) {
+  if (InClient(point))
+    Default();
+  else
     Confirm();
-    return;
-  }
-  Default();
-  (void)flags;
+}
+
+void PropertyInPlaceComboBoxListBox::OnLButtonUp(UINT, CPoint point) {
+  if (InClient(point))
+    Confirm();
+  else
+    Default();
 }
 
 void PropertyInPlaceComboBoxListBox::OnMouseMove(UINT flags, CPoint point) {
-  CRect client;
-  GetClientRect(&client);
-  if ((flags & MK_LBUTTON) != 0 && client.PtInRect(point)) {
+  if ((flags & MK_LBUTTON) != 0 && InClient(point)) {
     BOOL outside = FALSE;
     const int index = ItemFromPoint(point, outside);
     if (!outside && index >= 0 && index != GetCurSel()) SetCurSel(index);

@@ -46,6 +46,7 @@ protected:
 
 private:
   void Confirm();
+  bool InClient(CPoint point) const;
 };
 
 // The text part of the drop-down list: it takes no typing, and a click on it

@@ -49,6 +49,12 @@ protected:
     dc.SelectObject(&bitmap);
     list.Paint(dc);
   }
+  // The drop-down editor of the "Legend" row, reached by selecting the row.
+  PropertyInPlaceComboBox* OpenLegendEditor() {
+    list.SelectRow(1);
+    list.SelectRow(2);
+    return dynamic_cast<PropertyInPlaceComboBox*>(list.GetInPlaceControl());
+  }
   static constexpr int kWidth = 400;
   static constexpr int kHeight = 300;
   ui::test::Driver driver;
@@ -298,9 +304,7 @@ namespace {
 // highlighted one (it does not cancel), and the text part opens it as the
 // arrow does.
 TEST_F(PropertyGridTest, OpenDropDownListTakesTheEntryByMouse) {
-  list.SelectRow(1);
-  list.SelectRow(2);
-  auto* combo = dynamic_cast<PropertyInPlaceComboBox*>(list.GetInPlaceControl());
+  PropertyInPlaceComboBox* combo = OpenLegendEditor();
   ASSERT_NE(combo, nullptr);
   CListBox& popup = combo->GetList();
   ASSERT_GE(popup.GetCount(), 2);
@@ -375,9 +379,7 @@ namespace {
 // The drop-down's arrow button draws a scroll-down arrow, pushed while the
 // list is open and released once it closes.
 TEST_F(PropertyGridTest, DropDownArrowIsDrawnPushedWhileTheListIsOpen) {
-  list.SelectRow(1);
-  list.SelectRow(2);
-  auto* combo = dynamic_cast<PropertyInPlaceComboBox*>(list.GetInPlaceControl());
+  PropertyInPlaceComboBox* combo = OpenLegendEditor();
   ASSERT_NE(combo, nullptr);
   CButton& arrow = combo->GetButton();
   CRect client;
