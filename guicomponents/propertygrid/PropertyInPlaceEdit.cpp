@@ -167,6 +167,20 @@ BEGIN_MESSAGE_MAP(PropertyInPlaceComboBoxEdit, CEdit)
   ON_WM_LBUTTONDOWN()
 END_MESSAGE_MAP()
 
+void PropertyInPlaceComboBoxEdit::DrawDefault(CDC& dc) {
+  CRect r;
+  GetClientRect(&r);
+  dc.FillSolidRect(&r, GetSysColor(COLOR_WINDOW));
+  CFont* old = GetFont() != nullptr ? dc.SelectObject(GetFont()) : nullptr;
+  dc.SetTextColor(GetSysColor(COLOR_WINDOWTEXT));
+  dc.SetBkColor(GetSysColor(COLOR_WINDOW));
+  CString text;
+  GetWindowText(text);
+  CRect t(r.left + 3, r.top, r.right - 3, r.bottom);
+  dc.DrawText(text, &t, DT_SINGLELINE | DT_VCENTER);
+  if (old != nullptr) dc.SelectObject(old);
+}
+
 void PropertyInPlaceComboBoxEdit::OnLButtonDown(UINT, CPoint) {
   if (CWnd* composite = GetOwner()) composite->SendMessage(WM_COMMAND, MAKEWPARAM(1, BN_CLICKED), 0);
   Invalidate(TRUE);

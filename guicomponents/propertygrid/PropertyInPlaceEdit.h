@@ -53,6 +53,9 @@ private:
 // opens or closes the list as the arrow does.
 class PropertyInPlaceComboBoxEdit : public CEdit {
 protected:
+  // The chosen text on the window colour, one line centred, inset 3 pixels:
+  // it reads as the value, not as a greyed read-only field.
+  void DrawDefault(CDC& dc) override;
   void OnLButtonDown(UINT flags, CPoint point);
   DECLARE_MESSAGE_MAP()
 };

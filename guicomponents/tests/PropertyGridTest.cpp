@@ -415,3 +415,37 @@ TEST_F(PropertyGridTest, DropDownArrowIsDrawnPushedWhileTheListIsOpen) {
 }
 
 }  // namespace
+
+namespace {
+
+// The drop-down's text part shows the chosen entry on the window colour,
+// with no frame, in the window-text colour.
+TEST_F(PropertyGridTest, DropDownTextPartShowsTheValueOnTheWindowColour) {
+  PropertyInPlaceComboBox* combo = OpenLegendEditor();
+  ASSERT_NE(combo, nullptr);
+  combo->SetCurSel(1, false);
+  CEdit& text = combo->GetEdit();
+  CRect client;
+  text.GetClientRect(&client);
+  CDC dc;
+  CBitmap bitmap;
+  dc.CreateCompatibleDC(nullptr);
+  bitmap.CreateCompatibleBitmap(&dc, client.Width(), client.Height());
+  dc.SelectObject(&bitmap);
+  dc.FillSolidRect(&client, RGB(1, 2, 3));
+  text.SendMessage(WM_PAINT, 0, reinterpret_cast<LPARAM>(&dc));
+  int window = 0, ink = 0, other = 0;
+  for (int y = 0; y < client.Height(); ++y)
+    for (int x = 0; x < client.Width(); ++x) {
+      const COLORREF c = dc.GetPixel(x, y);
+      if (c == GetSysColor(COLOR_WINDOW)) ++window;
+      else if (c == GetSysColor(COLOR_WINDOWTEXT)) ++ink;
+      else ++other;
+    }
+  EXPECT_EQ(dc.GetPixel(0, 0), GetSysColor(COLOR_WINDOW));  // no frame
+  EXPECT_EQ(dc.GetPixel(1, client.Height() / 2), GetSysColor(COLOR_WINDOW));  // the inset
+  EXPECT_GT(ink + other, 0);  // the text is drawn
+  EXPECT_GT(window, ink + other);
+}
+
+}  // namespace
