@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,23 @@ protected:
     list.SelectRow(1);
     list.SelectRow(2);
     return dynamic_cast<PropertyInPlaceComboBox*>(list.GetInPlaceControl());
+  }
+  // What draw paints over window's client size, on a ground of RGB(1, 2, 3),
+  // row by row.
+  static std::vector<COLORREF> Pixels(CWnd& window, const std::function<void(CDC&, const CRect&)>& draw) {
+    CRect client;
+    window.GetClientRect(&client);
+    CDC dc;
+    CBitmap bitmap;
+    dc.CreateCompatibleDC(nullptr);
+    bitmap.CreateCompatibleBitmap(&dc, client.Width(), client.Height());
+    dc.SelectObject(&bitmap);
+    dc.FillSolidRect(&client, RGB(1, 2, 3));
+    draw(dc, client);
+    std::vector<COLORREF> pixels;
+    for (int y = 0; y < client.Height(); ++y)
+      for (int x = 0; x < client.Width(); ++x) pixels.push_back(dc.GetPixel(x, y));
+    return pixels;
   }
   static constexpr int kWidth = 400;
   static constexpr int kHeight = 300;
@@ -382,23 +400,13 @@ TEST_F(PropertyGridTest, DropDownArrowIsDrawnPushedWhileTheListIsOpen) {
   PropertyInPlaceComboBox* combo = OpenLegendEditor();
   ASSERT_NE(combo, nullptr);
   CButton& arrow = combo->GetButton();
-  CRect client;
-  arrow.GetClientRect(&client);
   auto picture = [&]() {
-    CDC dc;
-    CBitmap bitmap;
-    dc.CreateCompatibleDC(nullptr);
-    bitmap.CreateCompatibleBitmap(&dc, client.Width(), client.Height());
-    dc.SelectObject(&bitmap);
-    dc.FillSolidRect(&client, RGB(1, 2, 3));
-    DRAWITEMSTRUCT dis{};
-    dis.hDC = dc.GetSafeHdc();
-    dis.rcItem = client;
-    arrow.DrawItem(&dis);
-    std::vector<COLORREF> pixels;
-    for (int y = 0; y < client.Height(); ++y)
-      for (int x = 0; x < client.Width(); ++x) pixels.push_back(dc.GetPixel(x, y));
-    return pixels;
+    return Pixels(arrow, [&](CDC& dc, const CRect& client) {
+      DRAWITEMSTRUCT dis{};
+      dis.hDC = dc.GetSafeHdc();
+      dis.rcItem = client;
+      arrow.DrawItem(&dis);
+    });
   };
   const std::vector<COLORREF> closed = picture();
   EXPECT_EQ(std::count(closed.begin(), closed.end(), RGB(1, 2, 3)), 0);  // the arrow fills its place
@@ -407,7 +415,6 @@ TEST_F(PropertyGridTest, DropDownArrowIsDrawnPushedWhileTheListIsOpen) {
   ASSERT_TRUE(combo->GetList().IsWindowVisible());
   const std::vector<COLORREF> open = picture();
   EXPECT_NE(open, closed);
-  combo->GetList().SendMessage(WM_KEYDOWN, VK_ESCAPE, 0);
   MSG escape{combo->GetList().GetSafeHwnd(), WM_KEYDOWN, VK_ESCAPE, 0};
   combo->GetList().PreTranslateMessage(&escape);
   ASSERT_FALSE(combo->GetList().IsWindowVisible());
@@ -427,23 +434,16 @@ TEST_F(PropertyGridTest, DropDownTextPartShowsTheValueOnTheWindowColour) {
   CEdit& text = combo->GetEdit();
   CRect client;
   text.GetClientRect(&client);
-  CDC dc;
-  CBitmap bitmap;
-  dc.CreateCompatibleDC(nullptr);
-  bitmap.CreateCompatibleBitmap(&dc, client.Width(), client.Height());
-  dc.SelectObject(&bitmap);
-  dc.FillSolidRect(&client, RGB(1, 2, 3));
-  text.SendMessage(WM_PAINT, 0, reinterpret_cast<LPARAM>(&dc));
+  const std::vector<COLORREF> pixels =
+      Pixels(text, [&](CDC& dc, const CRect&) { text.SendMessage(WM_PAINT, 0, reinterpret_cast<LPARAM>(&dc)); });
   int window = 0, ink = 0, other = 0;
-  for (int y = 0; y < client.Height(); ++y)
-    for (int x = 0; x < client.Width(); ++x) {
-      const COLORREF c = dc.GetPixel(x, y);
-      if (c == GetSysColor(COLOR_WINDOW)) ++window;
-      else if (c == GetSysColor(COLOR_WINDOWTEXT)) ++ink;
-      else ++other;
-    }
-  EXPECT_EQ(dc.GetPixel(0, 0), GetSysColor(COLOR_WINDOW));  // no frame
-  EXPECT_EQ(dc.GetPixel(1, client.Height() / 2), GetSysColor(COLOR_WINDOW));  // the inset
+  for (COLORREF c : pixels) {
+    if (c == GetSysColor(COLOR_WINDOW)) ++window;
+    else if (c == GetSysColor(COLOR_WINDOWTEXT)) ++ink;
+    else ++other;
+  }
+  EXPECT_EQ(pixels[0], GetSysColor(COLOR_WINDOW));  // no frame
+  EXPECT_EQ(pixels[static_cast<std::size_t>(client.Height() / 2 * client.Width() + 1)], GetSysColor(COLOR_WINDOW));  // the inset
   EXPECT_GT(ink + other, 0);  // the text is drawn
   EXPECT_GT(window, ink + other);
 }
