@@ -8,6 +8,7 @@
 #include "platform/win/MessageBox.h"
 #include "platform/window/CDC.h"
 #include "platform/window/CToolTipCtrl.h"
+#include "platform/window/ImageResources.h"
 #include "platform/window/Monitor.h"
 #include "platform/window/SystemServices.h"
 #include "utilities/strings/LanguageString.h"
@@ -255,6 +256,47 @@ LRESULT InfoTipWnd::OnSysColorChange(WPARAM, LPARAM) {
 
 void InfoTipWnd::OnPaint() {
   CPaintDC dc(this);
+  Paint(dc);
+}
+
+// The sign of a message-box tip: there are no stock system icons on this
+// desktop, so the four kinds are painted (a red, blue or amber sign with its
+// white mark); an icon handed in is drawn as it is.
+void InfoTipWnd::DrawIcon(CDC& dc, int x, int y, int size) const {
+  if (m_icon != nullptr) {
+    DrawIconEx(dc.GetSafeHdc(), x, y, m_icon, size, size, 0, nullptr, DI_NORMAL);
+    return;
+  }
+  COLORREF colour = RGB(0, 0, 0);
+  const char* mark = "";
+  switch (m_iconType) {
+    case MB_ICONERROR: colour = RGB(204, 32, 32); mark = "X"; break;
+    case MB_ICONQUESTION: colour = RGB(32, 96, 204); mark = "?"; break;
+    case MB_ICONWARNING: colour = RGB(232, 168, 0); mark = "!"; break;
+    case MB_ICONINFORMATION: colour = RGB(32, 96, 204); mark = "i"; break;
+    default: return;
+  }
+  CBrush fill(colour);
+  CPen edge(PS_SOLID, 1, colour);
+  CBrush* oldBrush = dc.SelectObject(&fill);
+  CPen* oldPen = dc.SelectObject(&edge);
+  if (m_iconType == MB_ICONWARNING) {
+    const POINT triangle[3] = {{x + size / 2, y}, {x + size - 1, y + size - 1}, {x, y + size - 1}};
+    dc.Polygon(triangle, 3);
+  } else {
+    dc.Ellipse(x, y, x + size, y + size);
+  }
+  dc.SelectObject(oldPen);
+  dc.SelectObject(oldBrush);
+  dc.SelectObject(const_cast<CFont*>(&m_titleFont));
+  const CSize extent = dc.GetTextExtent(CString(mark));
+  const COLORREF oldText = dc.SetTextColor(RGB(255, 255, 255));
+  dc.TextOut(x + (size - extent.cx) / 2, y + (size - extent.cy) / 2 + (m_iconType == MB_ICONWARNING ? size / 8 : 0),
+             mark);
+  dc.SetTextColor(oldText);
+}
+
+void InfoTipWnd::Paint(CDC& dc) {
   CRect client;
   GetClientRect(&client);
   dc.SetBkMode(TRANSPARENT);
@@ -262,6 +304,10 @@ void InfoTipWnd::OnPaint() {
   if (!m_rounded) {
     CBrush border(GetSysColor(guiwin::kColorActiveBorder));
     dc.FrameRect(&client, &border);
+  }
+  if (m_shownIcon) {
+    const int size = GetSystemMetrics(SM_CYICON);
+    DrawIcon(dc, m_marginX, (client.Height() - size + 1) / 2, size);
   }
   dc.SetTextColor(m_text);
   CRect body = m_bodyRect;

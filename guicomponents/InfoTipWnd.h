@@ -51,6 +51,8 @@ public:
   CSize GetMargins() const { return CSize(m_marginX, m_marginY); }
   int GetLineSpace() const { return m_lineSpace; }
   bool IsPopped() const { return m_popped; }
+  // Draws the tip as its paint handler does, into dc at the client origin.
+  void Paint(CDC& dc);
 
 protected:
   void SetCloseAfterTimeout(bool close) { m_closeAfterTimeout = close; }
@@ -65,6 +67,7 @@ protected:
 private:
   void ComputeTexts(CString& body, CString& title, bool& icon);
   void Layout(CPoint point, const CString& body, const CString& title, bool icon);
+  void DrawIcon(CDC& dc, int x, int y, int size) const;
 
   CWnd* m_owner = nullptr;
   bool m_askOwner = false;

@@ -108,15 +108,91 @@ void PropertyInPlaceEdit::OnKillFocus(CWnd* newWnd) {
 
 // ---------------------------------------------------------------- drop-down list
 
+BEGIN_MESSAGE_MAP(PropertyInPlaceComboBoxListBox, CListBox)
+  ON_WM_LBUTTONDOWN()
+  ON_WM_LBUTTONUP()
+  ON_WM_MOUSEMOVE()
+END_MESSAGE_MAP()
+
+void PropertyInPlaceComboBoxListBox::Confirm() {
+  CWnd* owner = GetOwner();
+  if (owner == nullptr) return;
+  ReleaseCapture();
+  const int cur = GetCurSel();
+  owner->SendMessage(PLM_SELECTIONOK, static_cast<WPARAM>(cur), static_cast<LPARAM>(GetItemData(cur)));
+}
+
+bool PropertyInPlaceComboBoxListBox::InClient(CPoint point) const {
+  CRect client;
+  GetClientRect(&client);
+  return client.PtInRect(point) != FALSE;
+}
+
+// A press beside the open list takes the highlighted entry; it does not
+// cancel.
+void PropertyInPlaceComboBoxListBox::OnLButtonDown(UINT, CPoint point) {
+  if (InClient(point))
+    Default();
+  else
+    Confirm();
+}
+
+void PropertyInPlaceComboBoxListBox::OnLButtonUp(UINT, CPoint point) {
+  if (InClient(point))
+    Confirm();
+  else
+    Default();
+}
+
+void PropertyInPlaceComboBoxListBox::OnMouseMove(UINT flags, CPoint point) {
+  if ((flags & MK_LBUTTON) != 0 && InClient(point)) {
+    BOOL outside = FALSE;
+    const int index = ItemFromPoint(point, outside);
+    if (!outside && index >= 0 && index != GetCurSel()) SetCurSel(index);
+    return;
+  }
+  Default();
+}
+
+void PropertyInPlaceComboBoxButton::DrawItem(LPDRAWITEMSTRUCT dis) {
+  if (dis == nullptr) return;
+  CDC* dc = CDC::FromHandle(dis->hDC);
+  if (dc == nullptr) return;
+  CRect r(dis->rcItem);
+  const bool open = m_list != nullptr && m_list->GetSafeHwnd() != nullptr && m_list->IsWindowVisible();
+  dc->DrawFrameControl(&r, DFC_SCROLL, DFCS_SCROLLDOWN | DFCS_FLAT | (open ? DFCS_PUSHED : 0));
+}
+
+BEGIN_MESSAGE_MAP(PropertyInPlaceComboBoxEdit, CEdit)
+  ON_WM_LBUTTONDOWN()
+END_MESSAGE_MAP()
+
+void PropertyInPlaceComboBoxEdit::DrawDefault(CDC& dc) {
+  CRect r;
+  GetClientRect(&r);
+  dc.FillSolidRect(&r, GetSysColor(COLOR_WINDOW));
+  CFont* old = GetFont() != nullptr ? dc.SelectObject(GetFont()) : nullptr;
+  dc.SetTextColor(GetSysColor(COLOR_WINDOWTEXT));
+  dc.SetBkColor(GetSysColor(COLOR_WINDOW));
+  CString text;
+  GetWindowText(text);
+  CRect t(r.left + 3, r.top, r.right - 3, r.bottom);
+  dc.DrawText(text, &t, DT_SINGLELINE | DT_VCENTER);
+  if (old != nullptr) dc.SelectObject(old);
+}
+
+void PropertyInPlaceComboBoxEdit::OnLButtonDown(UINT, CPoint) {
+  if (CWnd* composite = GetOwner()) composite->SendMessage(WM_COMMAND, MAKEWPARAM(1, BN_CLICKED), 0);
+  Invalidate(TRUE);
+}
+
 BOOL PropertyInPlaceComboBoxListBox::PreTranslateMessage(void* msg) {
   const MSG* m = static_cast<const MSG*>(msg);
   CWnd* owner = GetOwner();
   if (m != nullptr && m->message == WM_KEYDOWN && owner != nullptr) {
     const UINT key = static_cast<UINT>(m->wParam);
     if (key == VK_RETURN) {
-      ReleaseCapture();
-      const int cur = GetCurSel();
-      owner->SendMessage(PLM_SELECTIONOK, static_cast<WPARAM>(cur), static_cast<LPARAM>(GetItemData(cur)));
+      Confirm();
       return TRUE;
     }
     if (key == VK_ESCAPE || key == VK_TAB) {
@@ -166,7 +242,8 @@ int PropertyInPlaceComboBox::OnCreate(void*) {
   m_list.SetOwner(this);
   if (font != nullptr) m_list.SetFont(font, FALSE);
   const int arrow = GetSystemMetrics(SM_CXVSCROLL);
-  m_button.Create("", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, CRect(client.right - arrow, 0, client.right, client.bottom),
+  m_button.SetList(&m_list);
+  m_button.Create("", WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, CRect(client.right - arrow, 0, client.right, client.bottom),
                   this, 1);
   m_button.SetOwner(this);
   m_edit.Create(WS_CHILD | WS_VISIBLE | ES_READONLY, CRect(0, 0, client.right - arrow, client.bottom), this, 2);
@@ -425,10 +502,18 @@ PropertyInPlaceBrowseForFile* PropertyInPlaceBrowseForFile::CreateInPlaceControl
   return editor;
 }
 
+SelectFileDialog::SelectFileDialog(LPCTSTR defExt, LPCTSTR fileName, DWORD flags, LPCTSTR filter, CWnd* parent)
+    : CFileDialog(FALSE, defExt, fileName, flags, filter, parent) {
+  m_ofn.lpstrTitle = "Select File";
+}
+
+void SelectFileDialog::OnInitDone() {
+  CFileDialog::OnInitDone();
+  SetControlText(IDOK, "Select");
+}
+
 bool PropertyInPlaceBrowseForFile::OnBrowse() {
-  // A save-style dialog, so a file that does not exist yet may be named.
-  CFileDialog dialog(FALSE, nullptr, m_data, OFN_HIDEREADONLY, nullptr, nullptr);
-  dialog.m_ofn.lpstrTitle = "Select File";
+  SelectFileDialog dialog(nullptr, m_data, OFN_HIDEREADONLY, nullptr, nullptr);
   if (dialog.DoModal() != IDOK) return false;
   m_data = dialog.GetPathName();
   return true;

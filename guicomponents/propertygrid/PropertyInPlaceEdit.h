@@ -3,6 +3,7 @@
 // optional validation call-back and a drop-down list of three windows. They
 // report to their owner (the property list) with PLM_SETDATA only.
 #include "platform/window/BasicControls.h"
+#include "platform/window/CFileDialog.h"
 #include "guicomponents/propertygrid/PropertyMessages.h"
 
 class PropertyInPlaceEdit : public CEdit {
@@ -34,6 +35,40 @@ private:
 class PropertyInPlaceComboBoxListBox : public CListBox {
 public:
   BOOL PreTranslateMessage(void* msg) override;
+
+protected:
+  // The open list holds the mouse: dragging with the button down picks the
+  // entry under the pointer, releasing inside or pressing outside confirms.
+  void OnLButtonDown(UINT flags, CPoint point);
+  void OnLButtonUp(UINT flags, CPoint point);
+  void OnMouseMove(UINT flags, CPoint point);
+  DECLARE_MESSAGE_MAP()
+
+private:
+  void Confirm();
+  bool InClient(CPoint point) const;
+};
+
+// The text part of the drop-down list: it takes no typing, and a click on it
+// opens or closes the list as the arrow does.
+class PropertyInPlaceComboBoxEdit : public CEdit {
+protected:
+  // The chosen text on the window colour, one line centred, inset 3 pixels:
+  // it reads as the value, not as a greyed read-only field.
+  void DrawDefault(CDC& dc) override;
+  void OnLButtonDown(UINT flags, CPoint point);
+  DECLARE_MESSAGE_MAP()
+};
+
+// The arrow of the drop-down list: a flat scroll-down arrow, drawn pushed
+// while the list is open.
+class PropertyInPlaceComboBoxButton : public CButton {
+public:
+  void SetList(const CListBox* list) { m_list = list; }
+  void DrawItem(LPDRAWITEMSTRUCT dis) override;
+
+private:
+  const CListBox* m_list = nullptr;
 };
 
 class PropertyInPlaceComboBox : public CWnd {
@@ -66,8 +101,8 @@ protected:
 
 private:
   void HideList();
-  CEdit m_edit;
-  CButton m_button;
+  PropertyInPlaceComboBoxEdit m_edit;
+  PropertyInPlaceComboBoxButton m_button;
   PropertyInPlaceComboBoxListBox m_list;
 };
 
@@ -107,6 +142,16 @@ class PropertyInPlaceBrowseForFolder : public PropertyInPlaceEditAndBrowse {
 public:
   static PropertyInPlaceBrowseForFolder* CreateInPlaceControl(CWnd* parent, CRect rect);
   bool OnBrowse() override;
+};
+
+// A save-style file dialog (a file that does not exist yet may be named)
+// titled "Select File", whose accept button reads "Select".
+class SelectFileDialog : public CFileDialog {
+public:
+  SelectFileDialog(LPCTSTR defExt, LPCTSTR fileName, DWORD flags, LPCTSTR filter, CWnd* parent);
+
+protected:
+  void OnInitDone() override;
 };
 
 class PropertyInPlaceBrowseForFile : public PropertyInPlaceEditAndBrowse {

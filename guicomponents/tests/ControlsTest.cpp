@@ -8,6 +8,7 @@
 #include "guicomponents/InfoTipWnd.h"
 #include "guicomponents/SubclassWnd.h"
 #include "platform/win/LocaleInfo.h"
+#include "platform/win/MessageBox.h"
 #include "platform/window/FolderBrowseDialog.h"
 #include "platform/window/CDC.h"
 #include "platform/window/CToolTipCtrl.h"
@@ -238,6 +239,43 @@ TEST(InfoTipTest, LongBodiesBreakBetweenNameValuePairsOnly) {
     InfoTipWnd* tip = InfoTipWnd::CurrentMessageTip();
     ASSERT_NE(tip, nullptr);
     EXPECT_STREQ(tip->GetShownBody().GetString(), c.shown) << c.body;
+    InfoTipWnd::DestroyMessageTip();
+  }
+}
+
+// A message-box tip shows the sign of its icon kind at the left margin,
+// vertically centred, in the room its width keeps for it.
+TEST(InfoTipTest, MessageTipShowsTheSignOfItsIconKind) {
+  ui::test::Driver driver;
+  ui::SetCursorPosition(CPoint(100, 100));
+  struct Case {
+    unsigned type;
+    bool sign;
+  };
+  for (Case c : {Case{MB_ICONERROR, true}, Case{MB_ICONINFORMATION, true}, Case{MB_ICONWARNING, true},
+                 Case{0, false}}) {
+    SCOPED_TRACE(c.type);
+    CPoint at(100, 122);
+    InfoTipWnd::InfoTipMessageBox(nullptr, &at, "Could not be saved", 0, "Save", c.type, false);
+    InfoTipWnd* tip = InfoTipWnd::CurrentMessageTip();
+    ASSERT_NE(tip, nullptr);
+    const CRect r = tip->GetTipRect();
+    CClientDC screen(nullptr);
+    CDC dc;
+    dc.CreateCompatibleDC(&screen);
+    CBitmap bitmap;
+    bitmap.CreateCompatibleBitmap(&screen, r.Width(), r.Height());
+    dc.SelectObject(&bitmap);
+    tip->Paint(dc);
+    const int size = GetSystemMetrics(SM_CYICON);
+    const int top = (r.Height() - size + 1) / 2;
+    // Inside the sign, beside its white mark.
+    const COLORREF inside = dc.GetPixel(8 + size / 2 - size / 4, top + size * 3 / 4);
+    if (c.sign)
+      EXPECT_NE(inside, GetSysColor(COLOR_INFOBK));
+    else
+      EXPECT_EQ(inside, GetSysColor(COLOR_INFOBK));
+    EXPECT_EQ(dc.GetPixel(8 + size / 2, top - 2), GetSysColor(COLOR_INFOBK));  // above the sign
     InfoTipWnd::DestroyMessageTip();
   }
 }

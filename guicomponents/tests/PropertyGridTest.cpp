@@ -2,13 +2,17 @@
 // positions the grid's layout rules give.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "guicomponents/InfoTipWnd.h"
 #include "guicomponents/propertygrid/PropertyInPlaceEdit.h"
 #include "guicomponents/propertygrid/PropertyItems.h"
 #include "guicomponents/propertygrid/PropertyListCtrl.h"
 #include "platform/window/CDC.h"
+#include "platform/window/CFileDialog.h"
 #include "platform/window/GdiObjects.h"
 #include "platform/window/SystemServices.h"
 #include "platform/window/headless/Driver.h"
@@ -45,6 +49,29 @@ protected:
     bitmap.CreateCompatibleBitmap(&screen, kWidth, kHeight);
     dc.SelectObject(&bitmap);
     list.Paint(dc);
+  }
+  // The drop-down editor of the "Legend" row, reached by selecting the row.
+  PropertyInPlaceComboBox* OpenLegendEditor() {
+    list.SelectRow(1);
+    list.SelectRow(2);
+    return dynamic_cast<PropertyInPlaceComboBox*>(list.GetInPlaceControl());
+  }
+  // What draw paints over window's client size, on a ground of RGB(1, 2, 3),
+  // row by row.
+  static std::vector<COLORREF> Pixels(CWnd& window, const std::function<void(CDC&, const CRect&)>& draw) {
+    CRect client;
+    window.GetClientRect(&client);
+    CDC dc;
+    CBitmap bitmap;
+    dc.CreateCompatibleDC(nullptr);
+    bitmap.CreateCompatibleBitmap(&dc, client.Width(), client.Height());
+    dc.SelectObject(&bitmap);
+    dc.FillSolidRect(&client, RGB(1, 2, 3));
+    draw(dc, client);
+    std::vector<COLORREF> pixels;
+    for (int y = 0; y < client.Height(); ++y)
+      for (int x = 0; x < client.Width(); ++x) pixels.push_back(dc.GetPixel(x, y));
+    return pixels;
   }
   static constexpr int kWidth = 400;
   static constexpr int kHeight = 300;
@@ -284,6 +311,141 @@ TEST_F(PropertyGridTest, EscapeKeepsTheTypedTextAndUpCommitsBeforeTheListMoves) 
   EXPECT_TRUE(edit->PreTranslateMessage(&up));
   number->GetData(value);
   EXPECT_EQ(value, 13);
+}
+
+}  // namespace
+
+namespace {
+
+// The open drop-down list of the "Legend" row holds the mouse: a drag over it
+// picks, the release inside takes the entry, a press beside it takes the
+// highlighted one (it does not cancel), and the text part opens it as the
+// arrow does.
+TEST_F(PropertyGridTest, OpenDropDownListTakesTheEntryByMouse) {
+  PropertyInPlaceComboBox* combo = OpenLegendEditor();
+  ASSERT_NE(combo, nullptr);
+  CListBox& popup = combo->GetList();
+  ASSERT_GE(popup.GetCount(), 2);
+
+  struct Case {
+    const char* name;
+    bool pressOutside;
+  };
+  for (const Case& c : {Case{"release inside", false}, Case{"press outside", true}}) {
+    SCOPED_TRACE(c.name);
+    combo->SetCurSel(0, false);
+    driver.PressMouse(combo->GetEdit(), CPoint(2, 2));
+    driver.ReleaseMouse(combo->GetEdit(), CPoint(2, 2));
+    ASSERT_TRUE(popup.IsWindowVisible());
+    EXPECT_EQ(CWnd::GetCapture(), &popup);
+    manager.changedRows.clear();
+    CRect second;
+    popup.GetItemRect(1, &second);
+    if (c.pressOutside) {
+      popup.SetCurSel(1);  // highlighted, not yet taken
+      driver.PressMouse(popup, CPoint(second.left + 2, -40));
+      driver.ReleaseMouse(popup, CPoint(second.left + 2, -40));
+    } else {
+      driver.PressMouse(popup, CPoint(second.left + 2, 1));
+      driver.DragMouse(popup, second.CenterPoint());
+      EXPECT_EQ(popup.GetCurSel(), 1);
+      driver.ReleaseMouse(popup, second.CenterPoint());
+    }
+    EXPECT_FALSE(popup.IsWindowVisible());
+    EXPECT_EQ(CWnd::GetCapture(), nullptr);
+    EXPECT_EQ(combo->GetCurSel(), 1);
+    CString shown, wanted;
+    combo->GetEdit().GetWindowText(shown);
+    popup.GetText(1, wanted);
+    EXPECT_STREQ(shown, wanted);
+    EXPECT_FALSE(manager.changedRows.empty());
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PropertyGridTest, FileEditorAsksWithASaveStyleSelectDialog) {
+  PropertyInPlaceBrowseForFile* editor = PropertyInPlaceBrowseForFile::CreateInPlaceControl(&list, CRect(200, 0, 400, 20));
+  ASSERT_NE(editor, nullptr);
+  editor->SetOwner(&list);
+  const CString fresh((::testing::TempDir() + "not-there-yet.txt").c_str());
+  CString title, accept;
+  BOOL open = TRUE;
+  driver.ScriptCommonDialog<CFileDialog>([&](CFileDialog& dialog) {
+    title = dialog.m_ofn.lpstrTitle != nullptr ? dialog.m_ofn.lpstrTitle : "";
+    accept = dialog.GetControlText(IDOK);
+    open = dialog.IsOpenDialog();
+    EXPECT_TRUE(dialog.ChooseFiles({fresh}));
+  });
+  editor->Browse();
+  EXPECT_STREQ(title, "Select File");
+  EXPECT_STREQ(accept, "Select");
+  EXPECT_FALSE(open);
+  CString data;
+  editor->GetData(data);
+  EXPECT_STREQ(data, fresh);
+  editor->DestroyWindow();
+  delete editor;
+}
+
+}  // namespace
+
+namespace {
+
+// The drop-down's arrow button draws a scroll-down arrow, pushed while the
+// list is open and released once it closes.
+TEST_F(PropertyGridTest, DropDownArrowIsDrawnPushedWhileTheListIsOpen) {
+  PropertyInPlaceComboBox* combo = OpenLegendEditor();
+  ASSERT_NE(combo, nullptr);
+  CButton& arrow = combo->GetButton();
+  auto picture = [&]() {
+    return Pixels(arrow, [&](CDC& dc, const CRect& client) {
+      DRAWITEMSTRUCT dis{};
+      dis.hDC = dc.GetSafeHdc();
+      dis.rcItem = client;
+      arrow.DrawItem(&dis);
+    });
+  };
+  const std::vector<COLORREF> closed = picture();
+  EXPECT_EQ(std::count(closed.begin(), closed.end(), RGB(1, 2, 3)), 0);  // the arrow fills its place
+  EXPECT_GT(std::count(closed.begin(), closed.end(), GetSysColor(COLOR_BTNTEXT)), 0);
+  driver.Click(*combo, 1);
+  ASSERT_TRUE(combo->GetList().IsWindowVisible());
+  const std::vector<COLORREF> open = picture();
+  EXPECT_NE(open, closed);
+  MSG escape{combo->GetList().GetSafeHwnd(), WM_KEYDOWN, VK_ESCAPE, 0};
+  combo->GetList().PreTranslateMessage(&escape);
+  ASSERT_FALSE(combo->GetList().IsWindowVisible());
+  EXPECT_EQ(picture(), closed);
+}
+
+}  // namespace
+
+namespace {
+
+// The drop-down's text part shows the chosen entry on the window colour,
+// with no frame, in the window-text colour.
+TEST_F(PropertyGridTest, DropDownTextPartShowsTheValueOnTheWindowColour) {
+  PropertyInPlaceComboBox* combo = OpenLegendEditor();
+  ASSERT_NE(combo, nullptr);
+  combo->SetCurSel(1, false);
+  CEdit& text = combo->GetEdit();
+  CRect client;
+  text.GetClientRect(&client);
+  const std::vector<COLORREF> pixels =
+      Pixels(text, [&](CDC& dc, const CRect&) { text.SendMessage(WM_PAINT, 0, reinterpret_cast<LPARAM>(&dc)); });
+  int window = 0, ink = 0, other = 0;
+  for (COLORREF c : pixels) {
+    if (c == GetSysColor(COLOR_WINDOW)) ++window;
+    else if (c == GetSysColor(COLOR_WINDOWTEXT)) ++ink;
+    else ++other;
+  }
+  EXPECT_EQ(pixels[0], GetSysColor(COLOR_WINDOW));  // no frame
+  EXPECT_EQ(pixels[static_cast<std::size_t>(client.Height() / 2 * client.Width() + 1)], GetSysColor(COLOR_WINDOW));  // the inset
+  EXPECT_GT(ink + other, 0);  // the text is drawn
+  EXPECT_GT(window, ink + other);
 }
 
 }  // namespace

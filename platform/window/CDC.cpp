@@ -1317,7 +1317,8 @@ BOOL CDC::DrawFrameControl(LPRECT rect, UINT type, UINT state) {
   } else if (type == DFC_SCROLL) {
     face(r);
     CRect arrowBox = r;
-    if (pushed && !flat) arrowBox.OffsetRect(1, 1);
+    // A pushed arrow sits one pixel down and right, flat or not.
+    if (pushed) arrowBox.OffsetRect(1, 1);
     DrawArrowPixels(*this, arrowBox, state & 0x1F, inactive ? GetSysColor(COLOR_GRAYTEXT) : GetSysColor(COLOR_BTNTEXT));
   } else {
     return FALSE;
