@@ -131,7 +131,11 @@ void OvEdit::OnLButtonDblClk(UINT, CPoint) {
   PostSelection(false);
 }
 
-void OvEdit::OnKeyDown(UINT, UINT, UINT) {
+void OvEdit::OnKeyDown(UINT key, UINT, UINT) {
+  // Paste and cut come here as keys, not as characters: a numeric field
+  // refuses them as it refuses every control character, so clipboard text
+  // never slips past the digit filter.
+  if (m_numeric && (key == 'V' || key == 'X') && GetKeyState(VK_CONTROL) < 0) return;
   Default();
   PostSelection(true);
 }

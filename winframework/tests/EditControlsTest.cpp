@@ -3,6 +3,7 @@
 // find-and-select rules.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -61,6 +62,31 @@ TEST_F(EditTest, NumericModeTakesDigitsAndALeadingMinus) {
   EXPECT_EQ(Text(edit), "-1");
   edit.SendMessage(WM_CHAR, 0x16, 1);  // Ctrl+V
   EXPECT_EQ(Text(edit), "-1");
+  // The field's own paste and cut keys are refused too: clipboard letters
+  // never reach a numeric field.
+  ASSERT_TRUE(OpenClipboard(nullptr));
+  EmptyClipboard();
+  HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, 4);
+  std::memcpy(GlobalLock(block), "x9y", 4);
+  GlobalUnlock(block);
+  SetClipboardData(CF_TEXT, block);
+  CloseClipboard();
+  edit.SetSel(0, -1);
+  ui::SetKeyDown(VK_CONTROL, true);
+  driver.KeyDown(edit, 'V');
+  driver.KeyDown(edit, 'X');
+  ui::SetKeyDown(VK_CONTROL, false);
+  EXPECT_EQ(Text(edit), "-1");
+  EXPECT_EQ(ctltest::ClipboardBytes(CF_TEXT), "x9y");
+  // Outside numeric mode the same keys paste as usual.
+  edit.SetNumeric(0, 1);
+  edit.SetSel(0, -1);
+  ui::SetKeyDown(VK_CONTROL, true);
+  driver.KeyDown(edit, 'V');
+  ui::SetKeyDown(VK_CONTROL, false);
+  EXPECT_EQ(Text(edit), "x9y");
+  edit.SetWindowText("-1");
+  edit.SetNumeric(1, 1);
   // Without negatives the minus never goes in.
   edit.SetNumeric(1, 0);
   edit.SetSel(0, -1);
