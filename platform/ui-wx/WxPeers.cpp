@@ -880,22 +880,22 @@ private:
       if (model != nullptr && cr != nullptr) PaintModelOnCairo(*model, cr);
     });
   }
-  // Key combinations (with Ctrl or Alt, the function keys and Escape) go through
-  // the models' pre-translation first, from the focused window up to the
-  // frame, as the message loop offers them: the frame's accelerators and
-  // the ribbon's keys act wherever the focus is. What nobody takes goes on
-  // to the focused widget.
   // The window's big and small icons in its frame; without either the
   // window manager's own (the desktop entry's) stays.
   static void ShowIcons(CWnd& window, wxTopLevelWindow& top) {
     wxIconBundle icons;
-    for (const BOOL big : {TRUE, FALSE})
+    for (const BOOL big : {BOOL(TRUE), BOOL(FALSE)})
       if (HICON icon = window.GetIcon(big)) {
         const wxIcon shown = ToWxIcon(icon);
         if (shown.IsOk()) icons.AddIcon(shown);
       }
     if (!icons.IsEmpty()) top.SetIcons(icons);
   }
+  // Key combinations (with Ctrl or Alt, the function keys and Escape) go through
+  // the models' pre-translation first, from the focused window up to the
+  // frame, as the message loop offers them: the frame's accelerators and
+  // the ribbon's keys act wherever the focus is. What nobody takes goes on
+  // to the focused widget.
   void OfferKeysFirst(wxTopLevelWindow* top) {
     const HWND frame = m_handle;
     top->Bind(wxEVT_CHAR_HOOK, [frame](wxKeyEvent& e) {
