@@ -25,7 +25,9 @@ struct AutomationMember {
   VARTYPE result;  // VT_EMPTY: none
   // The member's documentation (its declaration), shown by whoever reads the
   // type: the bus introspection and the client module; may be empty.
-  std::string help;
+  // Defaulted here, so that the tables that give no help leave it out
+  // without a warning.
+  std::string help = {};
 };
 
 struct AutomationInterface {
@@ -34,8 +36,9 @@ struct AutomationInterface {
   std::vector<AutomationMember> members;
   // The outgoing (event) interface, or null.
   const AutomationInterface* events = nullptr;
-  // The interface's documentation; may be empty.
-  std::string help;
+  // The interface's documentation; may be empty, and the tables that give
+  // none leave it out.
+  std::string help = {};
 
   // Dispatch names compare without regard to letter case; a property's get
   // is found by its name.
