@@ -48,6 +48,7 @@ int KeepRegularFile(int fd) {
 
 constexpr int kOpenFlags = O_RDONLY | O_CLOEXEC | O_NONBLOCK;
 constexpr int kMaxLinks = 40;  // as the kernel's own limit
+constexpr int kMaxAgain = 32;
 
 }  // namespace
 
@@ -57,8 +58,16 @@ int OpenFileBeneath(int folderFd, const std::string& relative, bool* outside) {
   open_how how{};
   how.flags = kOpenFlags;
   how.resolve = RESOLVE_BENEATH | RESOLVE_NO_MAGICLINKS;
-  const long fd = ::syscall(SYS_openat2, folderFd, relative.c_str(), &how, sizeof how);
+  // A rename anywhere on the system while the kernel resolves a ".." makes
+  // it answer EAGAIN (it cannot tell whether the name led out): asked
+  // again, and after many such answers the walk decides.
+  long fd = -1;
+  for (int attempt = 0; attempt < kMaxAgain; ++attempt) {
+    fd = ::syscall(SYS_openat2, folderFd, relative.c_str(), &how, sizeof how);
+    if (fd >= 0 || errno != EAGAIN) break;
+  }
   if (fd >= 0) return KeepRegularFile(static_cast<int>(fd));
+  if (errno == EAGAIN) return OpenFileBeneathByWalk(folderFd, relative, outside);
   if (errno == EXDEV) {
     SetOutside(outside);
     return -1;

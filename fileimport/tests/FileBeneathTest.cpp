@@ -7,9 +7,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <thread>
 
 #include "fileimport/FileBeneath.h"
 #include "fileimport/tests/ImportTestSupport.h"
@@ -85,6 +87,33 @@ TEST(FileBeneath, NamesInsideOpenAndNamesLeadingOutAreRefused) {
       }
     }
   }
+}
+
+// Renames elsewhere while the kernel resolves a ".." make it answer that it
+// cannot tell; such an answer is never taken for "inside".
+TEST(FileBeneath, RenamesElsewhereNeverMakeANameLeadingOutLookInside) {
+  Layout layout;
+  const fs::path other = layout.temp.Path() / "busy";
+  fs::create_directories(other);
+  layout.temp.Write("busy/a", "a");
+  std::atomic<bool> done{false};
+  std::thread renamer([&] {
+    bool there = true;
+    while (!done) {
+      fs::rename(other / (there ? "a" : "b"), other / (there ? "b" : "a"));
+      there = !there;
+    }
+  });
+  int wrong = 0;
+  for (int n = 0; n < 2000; ++n) {
+    bool outside = false;
+    const int fd = OpenFileBeneath(layout.folderFd, "sub/../../outside/own.txt", &outside);
+    if (fd >= 0) ::close(fd);
+    wrong += fd >= 0 || !outside;
+  }
+  done = true;
+  renamer.join();
+  EXPECT_EQ(wrong, 0);
 }
 
 // The swap that a check by name followed by an open by name lets through:
