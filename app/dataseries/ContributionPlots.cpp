@@ -40,7 +40,10 @@ bool Decide(OzDataSeries* series, bool towardsAverage, OzDataSeriesHolder* sourc
   if (observations) {
     for (int s : series->Predictions)
       if (marks.HasMarkedObservations(s)) return Call(open.scoreContribution, series, towardsAverage, source, false);
-  } else if (y.Left(4) == "Cont" && first->mbConnectedProject && marks.HasMarkedVariables()) {
+  }
+  // Without red observations a series that also shows variable-wise vectors
+  // answers as a variable-wise one, resolving contributions included.
+  if (variables && y.Left(4) == "Cont" && first->mbConnectedProject && marks.HasMarkedVariables()) {
     return Call(open.scoreContribution, series, towardsAverage, source, true);
   }
   if (variables) return Call(open.variableTrend, series, source);

@@ -85,6 +85,19 @@ TEST_F(ContributionPlotsTest, ThePlotFollowsTheSeriesAndTheMarks) {
     EXPECT_EQ(opened, c.opened) << c.what;
   }
   EXPECT_TRUE(boxes.empty());
+
+  // Batch-level contributions shown beside scores, with no observation
+  // marked: the marked bars still resolve to observation level.
+  marks.ClearAll();
+  marks.SetMarkedVariables({1});
+  OzDataSeries both(OzDataSeries::Scatter, nullptr);
+  OzProjectData* contributions = Vector("ContScores", 1);
+  contributions->mbConnectedProject = true;
+  both.AddSeries(contributions, 0);
+  both.AddSeries(Vector("t", 1), 1);
+  opened.clear();
+  EXPECT_TRUE(OpenContributionPlot(&both, false, nullptr));
+  EXPECT_EQ(opened, std::vector<std::string>{"scores connected"});
 }
 
 TEST_F(ContributionPlotsTest, AnErrorIsShownOnceAndCountsAsHandled) {
