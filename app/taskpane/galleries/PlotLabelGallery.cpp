@@ -7,6 +7,7 @@
 #include "app/document/OzmiraDoc.h"
 #include "platform/toolkit/commandbars/XTPControlComboBox.h"
 #include "platform/window/CDC.h"
+#include "platform/window/GdiObjects.h"
 #include "platform/window/SystemServices.h"
 #include "utilities/strings/OvString.h"
 
@@ -58,32 +59,50 @@ std::vector<PlotLabelGalleryEntry> BuildPlotLabelGallery(
 
 void PlotLabelGalleryItem::Draw(CDC* dc, CXTPControlGallery* gallery, CRect rect, BOOL enabled, BOOL selected,
                                 BOOL pressed, BOOL checked) {
+  (void)gallery;
   if (dc == nullptr) return;
   OzmiraDoc* document = GetCurrentDocument(false);
   const BOOL check = IsPlotLabelChecked(GetID(), OzmiraDoc::GetObservationLabelIndex(document),
                                         OzmiraDoc::GetVariableLabelIndex(document), checked != FALSE)
                          ? TRUE
                          : FALSE;
-  const CString caption = GetCaption();
-  const int brk = caption.Find('\n');
-  if (brk < 0) {
-    CXTPControlGalleryItem::Draw(dc, gallery, rect, enabled, selected, pressed, check);
-    return;
+  // A row of a popup menu: the gripper column at the left carries the check
+  // mark of the label in use, the text starts after it.
+  const int column = kPlotLabelGripperWidth - 1;
+  if (selected || pressed) dc->FillSolidRect(&rect, pressed ? RGB(255, 208, 120) : RGB(255, 226, 148));
+  else dc->FillSolidRect(rect.left, rect.top, column, rect.Height(), GetSysColor(COLOR_BTNFACE));
+  if (check && enabled) {
+    const CRect box(rect.left + 1, rect.top + 1, rect.left + 1 + column - 2, rect.bottom - 1);
+    dc->FillSolidRect(&box, RGB(255, 240, 200));
+    dc->Draw3dRect(&box, RGB(192, 160, 96), RGB(192, 160, 96));
+    CPen pen;
+    pen.CreatePen(PS_SOLID, 2, RGB(0, 0, 0));
+    CPen* previous = dc->SelectObject(&pen);
+    const CPoint mid((box.left + box.right) / 2, (box.top + box.bottom) / 2);
+    dc->MoveTo(mid.x - 4, mid.y);
+    dc->LineTo(mid.x - 1, mid.y + 3);
+    dc->LineTo(mid.x + 4, mid.y - 3);
+    dc->SelectObject(previous);
   }
-  // The label as the row's one line, then the values in the room after it.
-  const CString label = caption.Left(brk), values = caption.Mid(brk + 1);
-  SetCaption(label);
-  CXTPControlGalleryItem::Draw(dc, gallery, rect, enabled, selected, pressed, check);
-  SetCaption(caption);
-  CRect room = rect;
-  room.left = rect.left + 4 + dc->GetTextExtent(label).cx + 1 + 8;
-  room.right = rect.right - 4;
-  if (room.right <= room.left) return;
-  UINT format = DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX;
-  format |= dc->GetTextExtent(values).cx <= room.Width() ? DT_RIGHT : (DT_LEFT | DT_END_ELLIPSIS);
   dc->SetBkMode(TRANSPARENT);
   dc->SetTextColor(enabled ? RGB(0, 0, 0) : GetSysColor(COLOR_GRAYTEXT));
-  dc->DrawText(values, &room, format);
+  const UINT oneLine = DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX;
+  CRect text = rect;
+  text.left = rect.left + column + kPlotLabelTextGap;
+  const CString caption = GetCaption();
+  const int brk = caption.Find('\n');
+  const CString label = brk < 0 ? caption : caption.Left(brk);
+  dc->DrawText(label, &text, oneLine | DT_LEFT | DT_END_ELLIPSIS);
+  if (brk < 0) return;
+  // The values in the room after the label: right-aligned when they fit,
+  // else cut.
+  const CString values = caption.Mid(brk + 1);
+  CRect room = rect;
+  room.left = text.left + dc->GetTextExtent(label).cx + 1 + 8;
+  room.right = rect.right - 4;
+  if (room.right <= room.left) return;
+  const UINT align = dc->GetTextExtent(values).cx <= room.Width() ? DT_RIGHT : (DT_LEFT | DT_END_ELLIPSIS);
+  dc->DrawText(values, &room, oneLine | align);
 }
 
 bool IsPlotLabelChecked(int id, int observationIndex, int variableIndex, bool toolkitChecked) {

@@ -44,6 +44,10 @@ bool LabelSettingsDiffer(const LabelSettings& a, const LabelSettings& b);
 // shows the label at the left and the values after it, right-aligned (cut
 // with an ellipsis when they do not fit), both on the item's one row; the
 // check mark follows the open document's labels.
+// The popup menu's gripper column and the gap before an item's text.
+inline constexpr int kPlotLabelGripperWidth = 22;
+inline constexpr int kPlotLabelTextGap = 4;
+
 class PlotLabelGalleryItem : public CXTPControlGalleryItem {
 public:
   void Draw(CDC* dc, CXTPControlGallery* gallery, CRect rect, BOOL enabled, BOOL selected, BOOL pressed,

@@ -112,6 +112,43 @@ TEST(PlotLabelGalleryTest, AnItemShowsItsLabelAndItsValuesOnItsOneRow) {
       << texts[1];
 }
 
+// The label in use carries a check mark in the gripper column (without an
+// open document, "None" of the observations); the others none, and every
+// text starts after the column.
+TEST(PlotLabelGalleryTest, TheLabelInUseCarriesACheckMarkInTheGripperColumn) {
+  const auto drawn = [](int id) {
+    PlotLabelGalleryItem item;
+    item.SetCaption(id == -1 ? "None" : "Primary ID\n(1, 2)");
+    item.SetID(id);
+    ui::DcRecording recording;
+    CBitmap bitmap;
+    bitmap.CreateBitmap(200, 22, 1, 32, nullptr);
+    CDC dc;
+    dc.CreateCompatibleDC(nullptr);
+    dc.SelectObject(&bitmap);
+    dc.SetRecording(&recording);
+    item.Draw(&dc, nullptr, CRect(0, 0, 200, 22), TRUE, FALSE, FALSE, FALSE);
+    dc.DeleteDC();
+    return recording.calls;
+  };
+  const auto lines = [](const std::vector<std::string>& calls) {
+    std::vector<std::string> out;
+    for (const std::string& call : calls)
+      if (call.rfind("LineTo ", 0) == 0) out.push_back(call);
+    return out;
+  };
+  const std::vector<std::string> checked = drawn(-1);
+  const std::vector<std::string> marks = lines(checked);
+  ASSERT_FALSE(marks.empty());
+  for (const std::string& m : marks) EXPECT_LT(std::stoi(m.substr(7)), kPlotLabelGripperWidth - 1) << m;
+  const std::string textStart = "DrawText " + std::to_string(kPlotLabelGripperWidth - 1 + kPlotLabelTextGap) + ",";
+  bool labelAfterColumn = false;
+  for (const std::string& call : checked)
+    if (call.rfind(textStart, 0) == 0 && call.find("\"None\"") != std::string::npos) labelAfterColumn = true;
+  EXPECT_TRUE(labelAfterColumn);
+  EXPECT_TRUE(lines(drawn(-2)).empty());
+}
+
 // A font gallery item writes the family's name in that family at 15
 // points (20 pixels at the screen's 96 dots per inch), 4 pixels from the
 // item's left edge, on one vertically centred line cut with an ellipsis.
