@@ -12,6 +12,21 @@
 
 namespace {
 
+// The drawing calls an item makes into a recording device of that size.
+template <class Item>
+std::vector<std::string> RecordedDraw(Item& item, const CRect& rect, int width, int height) {
+  ui::DcRecording recording;
+  CBitmap bitmap;
+  bitmap.CreateBitmap(width, height, 1, 32, nullptr);
+  CDC dc;
+  dc.CreateCompatibleDC(nullptr);
+  dc.SelectObject(&bitmap);
+  dc.SetRecording(&recording);
+  item.Draw(&dc, nullptr, rect, TRUE, FALSE, FALSE, FALSE);
+  dc.DeleteDC();
+  return recording.calls;
+}
+
 TEST(PlotLabelGalleryTest, ItemsCarryTheirLabelChoice) {
   // The observations' heading in the current words, not the term itself.
   SetDefaultLingo(nullptr);
@@ -83,18 +98,9 @@ TEST(PlotLabelGalleryTest, AnItemShowsItsLabelAndItsValuesOnItsOneRow) {
     PlotLabelGalleryItem item;
     item.SetCaption(caption);
     item.SetID(-2);
-    ui::DcRecording recording;
-    CBitmap bitmap;
-    bitmap.CreateBitmap(width, 22, 1, 32, nullptr);
-    CDC dc;
-    dc.CreateCompatibleDC(nullptr);
-    dc.SelectObject(&bitmap);
-    dc.SetRecording(&recording);
-    item.Draw(&dc, nullptr, CRect(0, 0, width, 22), TRUE, FALSE, FALSE, FALSE);
     std::vector<std::string> texts;
-    for (const std::string& call : recording.calls)
+    for (const std::string& call : RecordedDraw(item, CRect(0, 0, width, 22), width, 22))
       if (call.rfind("DrawText ", 0) == 0) texts.push_back(call);
-    dc.DeleteDC();
     return texts;
   };
   const UINT oneLine = DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX;
@@ -120,16 +126,7 @@ TEST(PlotLabelGalleryTest, TheLabelInUseCarriesACheckMarkInTheGripperColumn) {
     PlotLabelGalleryItem item;
     item.SetCaption(id == -1 ? "None" : "Primary ID\n(1, 2)");
     item.SetID(id);
-    ui::DcRecording recording;
-    CBitmap bitmap;
-    bitmap.CreateBitmap(200, 22, 1, 32, nullptr);
-    CDC dc;
-    dc.CreateCompatibleDC(nullptr);
-    dc.SelectObject(&bitmap);
-    dc.SetRecording(&recording);
-    item.Draw(&dc, nullptr, CRect(0, 0, 200, 22), TRUE, FALSE, FALSE, FALSE);
-    dc.DeleteDC();
-    return recording.calls;
+    return RecordedDraw(item, CRect(0, 0, 200, 22), 200, 22);
   };
   const auto lines = [](const std::vector<std::string>& calls) {
     std::vector<std::string> out;
@@ -154,17 +151,8 @@ TEST(PlotLabelGalleryTest, TheLabelInUseCarriesACheckMarkInTheGripperColumn) {
 // item's left edge, on one vertically centred line cut with an ellipsis.
 TEST(FontFaceGalleryItemTest, TheNameIsDrawnInItsOwnFaceAtFifteenPointsFourPixelsInWithAnEllipsis) {
   CGalleryItemFontFace item("DejaVu Serif");
-  ui::DcRecording recording;
-  CBitmap bitmap;
-  bitmap.CreateBitmap(120, 26, 1, 32, nullptr);
-  CDC dc;
-  dc.CreateCompatibleDC(nullptr);
-  dc.SelectObject(&bitmap);
-  dc.SetRecording(&recording);
-  item.Draw(&dc, nullptr, CRect(10, 0, 130, 26), TRUE, FALSE, FALSE, FALSE);
-  dc.DeleteDC();
   std::vector<std::string> fonts, texts;
-  for (const std::string& call : recording.calls) {
+  for (const std::string& call : RecordedDraw(item, CRect(10, 0, 130, 26), 120, 26)) {
     if (call.rfind("SelectFont ", 0) == 0) fonts.push_back(call);
     if (call.rfind("DrawText ", 0) == 0) texts.push_back(call);
   }
