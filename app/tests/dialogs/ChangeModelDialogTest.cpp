@@ -364,4 +364,31 @@ TEST_F(ChangeModelDialogTest, ASubstringOfTheGroupColumnIsKeptAsTheGroupColumn) 
   EXPECT_EQ(CString("s"), texts[1]);
 }
 
+// A qualitative variable can be a predictor or a grouping column, never a
+// response: the Y button refuses while its row is among the selected ones.
+TEST_F(ChangeModelDialogTest, AQualitativeVariableIsNeverAResponse) {
+  ASSERT_NO_FATAL_FAILURE(
+      Build([](modeltest::Builder& b) { b.AddModel(ModelTypeE::PCA_X); }, projecttest::SitesTableParts));
+  ui::test::Driver driver;
+  CM dialog(Active().get());
+  driver.ScriptModal(CM::kTemplateId, [&](CDialog& d) {
+    CListCtrl& list = driver.Get<CListCtrl>(d, CM::kListId);
+    ASSERT_EQ(CString("Site"), list.GetItemText(1, 2));
+    driver.ClickListItem(list, 0);
+    driver.Idle();
+    EXPECT_TRUE(Enabled(d, CM::kYId)) << "A is quantitative";
+    driver.ClickListItem(list, 1, 0, MK_CONTROL);
+    driver.Idle();
+    EXPECT_FALSE(Enabled(d, CM::kYId)) << "Site is among the selected rows";
+    EXPECT_TRUE(Enabled(d, CM::kXId));
+    EXPECT_TRUE(Enabled(d, CM::kExcludeId));
+    driver.ClickListItem(list, 1);
+    driver.Idle();
+    EXPECT_FALSE(Enabled(d, CM::kYId)) << "Site alone";
+    EXPECT_TRUE(Enabled(d, CM::kAnalyzeGroupsId)) << "Site offers groups";
+    driver.Click(d, IDCANCEL);
+  });
+  EXPECT_EQ(IDCANCEL, dialog.DoModal());
+}
+
 }  // namespace changemodeltest
