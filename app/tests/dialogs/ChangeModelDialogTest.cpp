@@ -5,6 +5,7 @@
 #include "app/templates/TemplateConfiguration.h"
 #include "app/tests/project/ModelTestSupport.h"
 #include "platform/classlib/CMenu.h"
+#include "platform/window/SystemServices.h"
 #include "platform/window/headless/Driver.h"
 #include "workset/spec/WorksetSpec.h"
 
@@ -389,6 +390,43 @@ TEST_F(ChangeModelDialogTest, AQualitativeVariableIsNeverAResponse) {
     driver.Click(d, IDCANCEL);
   });
   EXPECT_EQ(IDCANCEL, dialog.DoModal());
+}
+
+std::vector<int>* g_cursors = nullptr;
+
+// OK shows the wait cursor while it works and the previous cursor again
+// after, whether the fit is made or the roles are refused.
+TEST_F(ChangeModelDialogTest, OkShowsTheWaitCursorWhileItWorks) {
+  ASSERT_NO_FATAL_FAILURE(Build([](modeltest::Builder& b) { b.AddModel(ModelTypeE::PCA_X); }));
+  std::vector<int> shown;
+  g_cursors = &shown;
+  SetCursor(LoadStandardCursor(IDC_ARROW));
+  ui::SetCursorShower([](int id) { g_cursors->push_back(id); });
+  ui::test::Driver driver;
+  {
+    CM dialog(Active().get());
+    driver.ScriptModal(CM::kTemplateId, [&](CDialog& d) {
+      SetRole(driver, d, {0, 1, 2, 3}, CM::kExcludeId);
+      shown.clear();
+      driver.Click(d, IDOK);
+      EXPECT_EQ(shown, (std::vector<int>{IDC_WAIT, IDC_ARROW})) << "refused roles";
+      driver.Click(d, IDCANCEL);
+    });
+    EXPECT_EQ(IDCANCEL, dialog.DoModal());
+  }
+  CM dialog(Active().get());
+  driver.ScriptModal(CM::kTemplateId, [&](CDialog& d) {
+    SetRole(driver, d, {4}, CM::kYId);
+    shown.clear();
+    driver.Click(d, IDOK);
+  });
+  EXPECT_EQ(IDOK, dialog.DoModal());
+  ui::SetCursorShower(nullptr);
+  g_cursors = nullptr;
+  ASSERT_FALSE(shown.empty());
+  EXPECT_EQ(IDC_WAIT, shown.front()) << "the fit";
+  EXPECT_EQ(IDC_ARROW, shown.back());
+  EXPECT_EQ(2, Active()->GetModelType(false));
 }
 
 }  // namespace changemodeltest
