@@ -392,7 +392,7 @@ TEST_F(ChangeModelDialogTest, AQualitativeVariableIsNeverAResponse) {
   EXPECT_EQ(IDCANCEL, dialog.DoModal());
 }
 
-std::vector<int>* g_cursors = nullptr;
+static std::vector<int>* g_cursors = nullptr;
 
 // OK shows the wait cursor while it works and the previous cursor again
 // after, whether the fit is made or the roles are refused.
