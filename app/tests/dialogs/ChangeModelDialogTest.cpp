@@ -429,4 +429,35 @@ TEST_F(ChangeModelDialogTest, OkShowsTheWaitCursorWhileItWorks) {
   EXPECT_EQ(2, Active()->GetModelType(false));
 }
 
+// A discriminant model opens with its group column checked and chosen, its
+// objective named, OPLS offered for its two groups and no row a response.
+TEST_F(ChangeModelDialogTest, ADiscriminantModelOpensOnItsGroups) {
+  ASSERT_NO_FATAL_FAILURE(Build([](modeltest::Builder& b) { b.AddModel(ModelTypeE::PCA_X); }));
+  ASSERT_NO_FATAL_FAILURE(AddSites());
+  ui::test::Driver driver;
+  {
+    CM dialog(Active().get());
+    driver.ScriptModal(CM::kTemplateId, [&](CDialog& d) {
+      driver.Click(d, CM::kAnalyzeGroupsId);
+      driver.Click(d, IDOK);
+    });
+    ASSERT_EQ(IDOK, dialog.DoModal());
+  }
+  ASSERT_EQ(82, Active()->GetModelType(false));
+  CM dialog(Active().get());
+  driver.ScriptModal(CM::kTemplateId, [&](CDialog& d) {
+    EXPECT_TRUE(Checked(d, CM::kAnalyzeGroupsId));
+    EXPECT_TRUE(Enabled(d, CM::kGroupColumnId));
+    EXPECT_EQ(CString("Site"), dialog.GetGroupBy().column);
+    EXPECT_EQ(CString("Current Objective: PLS-DA"), Text(d, CM::kObjectiveId));
+    EXPECT_FALSE(Checked(d, CM::kOplsId));
+    EXPECT_TRUE(Enabled(d, CM::kOplsId)) << "north and south";
+    CListCtrl& list = driver.Get<CListCtrl>(d, CM::kListId);
+    for (int i = 0; i < list.GetItemCount(); ++i) EXPECT_NE(CString("Y"), list.GetItemText(i, 1)) << i;
+    driver.Click(d, IDCANCEL);
+  });
+  EXPECT_EQ(IDCANCEL, dialog.DoModal());
+  EXPECT_EQ(82, Active()->GetModelType(false));
+}
+
 }  // namespace changemodeltest
