@@ -5,6 +5,7 @@
 #include "app/templates/TemplateConfiguration.h"
 #include "app/tests/project/ModelTestSupport.h"
 #include "platform/classlib/CMenu.h"
+#include "platform/window/SystemServices.h"
 #include "platform/window/headless/Driver.h"
 #include "workset/spec/WorksetSpec.h"
 
@@ -362,6 +363,101 @@ TEST_F(ChangeModelDialogTest, ASubstringOfTheGroupColumnIsKeptAsTheGroupColumn) 
   ASSERT_EQ(16u, texts.size());
   EXPECT_EQ(CString("n"), texts[0]);
   EXPECT_EQ(CString("s"), texts[1]);
+}
+
+// A qualitative variable can be a predictor or a grouping column, never a
+// response: the Y button refuses while its row is among the selected ones.
+TEST_F(ChangeModelDialogTest, AQualitativeVariableIsNeverAResponse) {
+  ASSERT_NO_FATAL_FAILURE(
+      Build([](modeltest::Builder& b) { b.AddModel(ModelTypeE::PCA_X); }, projecttest::SitesTableParts));
+  ui::test::Driver driver;
+  CM dialog(Active().get());
+  driver.ScriptModal(CM::kTemplateId, [&](CDialog& d) {
+    CListCtrl& list = driver.Get<CListCtrl>(d, CM::kListId);
+    ASSERT_EQ(CString("Site"), list.GetItemText(1, 2));
+    driver.ClickListItem(list, 0);
+    driver.Idle();
+    EXPECT_TRUE(Enabled(d, CM::kYId)) << "A is quantitative";
+    driver.ClickListItem(list, 1, 0, MK_CONTROL);
+    driver.Idle();
+    EXPECT_FALSE(Enabled(d, CM::kYId)) << "Site is among the selected rows";
+    EXPECT_TRUE(Enabled(d, CM::kXId));
+    EXPECT_TRUE(Enabled(d, CM::kExcludeId));
+    driver.ClickListItem(list, 1);
+    driver.Idle();
+    EXPECT_FALSE(Enabled(d, CM::kYId)) << "Site alone";
+    EXPECT_TRUE(Enabled(d, CM::kAnalyzeGroupsId)) << "Site offers groups";
+    driver.Click(d, IDCANCEL);
+  });
+  EXPECT_EQ(IDCANCEL, dialog.DoModal());
+}
+
+static std::vector<int>* g_cursors = nullptr;
+
+// OK shows the wait cursor while it works and the previous cursor again
+// after, whether the fit is made or the roles are refused.
+TEST_F(ChangeModelDialogTest, OkShowsTheWaitCursorWhileItWorks) {
+  ASSERT_NO_FATAL_FAILURE(Build([](modeltest::Builder& b) { b.AddModel(ModelTypeE::PCA_X); }));
+  std::vector<int> shown;
+  g_cursors = &shown;
+  SetCursor(LoadStandardCursor(IDC_ARROW));
+  ui::SetCursorShower([](int id) { g_cursors->push_back(id); });
+  ui::test::Driver driver;
+  {
+    CM dialog(Active().get());
+    driver.ScriptModal(CM::kTemplateId, [&](CDialog& d) {
+      SetRole(driver, d, {0, 1, 2, 3}, CM::kExcludeId);
+      shown.clear();
+      driver.Click(d, IDOK);
+      EXPECT_EQ(shown, (std::vector<int>{IDC_WAIT, IDC_ARROW})) << "refused roles";
+      driver.Click(d, IDCANCEL);
+    });
+    EXPECT_EQ(IDCANCEL, dialog.DoModal());
+  }
+  CM dialog(Active().get());
+  driver.ScriptModal(CM::kTemplateId, [&](CDialog& d) {
+    SetRole(driver, d, {4}, CM::kYId);
+    shown.clear();
+    driver.Click(d, IDOK);
+  });
+  EXPECT_EQ(IDOK, dialog.DoModal());
+  ui::SetCursorShower(nullptr);
+  g_cursors = nullptr;
+  ASSERT_FALSE(shown.empty());
+  EXPECT_EQ(IDC_WAIT, shown.front()) << "the fit";
+  EXPECT_EQ(IDC_ARROW, shown.back());
+  EXPECT_EQ(2, Active()->GetModelType(false));
+}
+
+// A discriminant model opens with its group column checked and chosen, its
+// objective named, OPLS offered for its two groups and no row a response.
+TEST_F(ChangeModelDialogTest, ADiscriminantModelOpensOnItsGroups) {
+  ASSERT_NO_FATAL_FAILURE(Build([](modeltest::Builder& b) { b.AddModel(ModelTypeE::PCA_X); }));
+  ASSERT_NO_FATAL_FAILURE(AddSites());
+  ui::test::Driver driver;
+  {
+    CM dialog(Active().get());
+    driver.ScriptModal(CM::kTemplateId, [&](CDialog& d) {
+      driver.Click(d, CM::kAnalyzeGroupsId);
+      driver.Click(d, IDOK);
+    });
+    ASSERT_EQ(IDOK, dialog.DoModal());
+  }
+  ASSERT_EQ(82, Active()->GetModelType(false));
+  CM dialog(Active().get());
+  driver.ScriptModal(CM::kTemplateId, [&](CDialog& d) {
+    EXPECT_TRUE(Checked(d, CM::kAnalyzeGroupsId));
+    EXPECT_TRUE(Enabled(d, CM::kGroupColumnId));
+    EXPECT_EQ(CString("Site"), dialog.GetGroupBy().column);
+    EXPECT_EQ(CString("Current Objective: PLS-DA"), Text(d, CM::kObjectiveId));
+    EXPECT_FALSE(Checked(d, CM::kOplsId));
+    EXPECT_TRUE(Enabled(d, CM::kOplsId)) << "north and south";
+    CListCtrl& list = driver.Get<CListCtrl>(d, CM::kListId);
+    for (int i = 0; i < list.GetItemCount(); ++i) EXPECT_NE(CString("Y"), list.GetItemText(i, 1)) << i;
+    driver.Click(d, IDCANCEL);
+  });
+  EXPECT_EQ(IDCANCEL, dialog.DoModal());
+  EXPECT_EQ(82, Active()->GetModelType(false));
 }
 
 }  // namespace changemodeltest
