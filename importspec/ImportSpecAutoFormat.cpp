@@ -30,7 +30,7 @@ public:
     m_value += by;
     return m_progress.SetValue(m_value);
   }
-  // The part done of a step of span values that began at base: the bar
+  // The share done of a step of span values that began at base: the bar
   // moves while a long step runs, not only at its end.
   bool Within(float base, float span, int done, int total) {
     const float at = base + (total > 0 ? span * static_cast<float>(done) / static_cast<float>(total) : span);
