@@ -359,6 +359,9 @@ TEST_F(WxScreenHtml, ALeftReleaseReachesTheViewAsTheDesktopsMessage) {
   // A left button event at (30, 40) of the view, (330, 240) on the screen.
   const auto send = [web](GdkEventType type) {
     GdkEvent* event = gdk_event_new(type);
+    // The view's own window, as a real event names it (the engine asks its
+    // screen for the double-click settings); the event lets go of it.
+    if (GdkWindow* window = gtk_widget_get_window(GTK_WIDGET(web))) event->button.window = GDK_WINDOW(g_object_ref(window));
     event->button.button = 1;
     event->button.x = 30;
     event->button.y = 40;
