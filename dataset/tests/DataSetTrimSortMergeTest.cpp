@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "dataset/tests/DataSetTestSupport.h"
 #include "numeric/containers/NCDataVector.h"
+#include "platform/ncutil/NCProgress.h"
 #include "utilities/Exception.h"
 #include "utilities/usercomm/ScriptedUserComm.h"
 
@@ -28,6 +31,33 @@ void Trim(NCDataSet& dataSet, int row, int column, float value) {
   ASSERT_TRUE(dataSet.SetValue(row, column, value, true, false));
   dataSet.SetTrimValues(column, value);
 }
+
+// Records the progress objects a search opens; may ask for a break as soon
+// as one starts.
+class TrimProgress : public NCProgressObserver {
+public:
+  explicit TrimProgress(bool breakAtStart) : m_break(breakAtStart) { m_previous = NCProgress::SetObserver(this); }
+  ~TrimProgress() override {
+    NCProgress::SetObserver(m_previous);
+    NCProgress::ClearBreak();
+  }
+  void Started(const NCProgress& progress) override {
+    texts.push_back(progress.GetText());
+    ranges.emplace_back(progress.GetFrom(), progress.GetTo());
+    flags.push_back(progress.CanBreak() && progress.ShowAtOnce() && progress.AskOnBreak());
+    if (m_break) NCProgress::RequestBreak();
+  }
+  void ValueChanged(const NCProgress&, float value, float) override { values.push_back(value); }
+
+  std::vector<std::string> texts;
+  std::vector<std::pair<float, float>> ranges;
+  std::vector<bool> flags;
+  std::vector<float> values;
+
+private:
+  bool m_break;
+  NCProgressObserver* m_previous = nullptr;
+};
 
 }  // namespace
 
@@ -64,6 +94,44 @@ TEST(DataSetTrimTest, TrimmedIndexListsOnlyCellsStillHoldingATrimValue) {
   EXPECT_EQ(Column(*dataSet, 2), (std::vector<float>{12.0f, 22.0f, 32.0f, 42.0f}));
   EXPECT_FLOAT_EQ((*dataSet->GetData())[4][3], 7.0f);
   EXPECT_FALSE(dataSet->GetIsTrimmed());
+}
+
+TEST(DataSetTrimTest, ATrimValueIsMatchedWithinItsBinaryMagnitude) {
+  // 100 lies in [64, 128): the tolerance is 0.00005 * 128 = 0.0064, wider
+  // than 0.00005 * 100 = 0.005. As floats 100.006 is 0.0059967 away (still a
+  // trim value), 100.007 is 0.0070038 away (no longer one).
+  Fixture f;
+  DataSetHolder dataSet(f.Make(2));
+  Trim(*dataSet, 1, 1, 100.0f);
+  Trim(*dataSet, 2, 1, 100.0f);
+  ASSERT_TRUE(dataSet->SetValue(1, 1, 100.006f, false, false));
+  ASSERT_TRUE(dataSet->SetValue(2, 1, 100.007f, false, false));
+  NCIntegralVector<int, -99> columns, rows;
+  dataSet->GetTrimmedIndex(&columns, &rows);
+  EXPECT_EQ(ToStd(columns), (std::vector<int>{1}));
+  EXPECT_EQ(ToStd(rows), (std::vector<int>{1}));
+}
+
+TEST(DataSetTrimTest, TheSearchShowsItsProgressAndStopsOnABreak) {
+  for (bool breakAtStart : {false, true}) {
+    SCOPED_TRACE(breakAtStart);
+    Fixture f;
+    DataSetHolder dataSet(f.Make(2));
+    Trim(*dataSet, 1, 1, 0.0f);
+    Trim(*dataSet, 2, 3, 0.0f);
+    TrimProgress progress(breakAtStart);
+    NCIntegralVector<int, -99> columns, rows;
+    dataSet->GetTrimmedIndex(&columns, &rows);
+    ASSERT_EQ(progress.texts, (std::vector<std::string>{"Finding trimmed observations..."}));
+    EXPECT_EQ(progress.ranges[0], (std::pair<float, float>(1.0f, 2.0f)));
+    EXPECT_TRUE(progress.flags[0]);
+    // One step per trimmed variable; a break ends the search at its first
+    // step, before anything is listed.
+    EXPECT_EQ(columns.Size(), breakAtStart ? 0 : 2);
+    if (!breakAtStart) {
+      EXPECT_EQ(progress.values, (std::vector<float>{1.0f, 2.0f}));
+    }
+  }
 }
 
 TEST(DataSetTrimTest, SetTrimValuesIgnoresColumnsWithoutRecord) {
@@ -121,6 +189,20 @@ TEST(DataSetTrimTest, ResetOfTheFirstDatasetWithModelsAsksAndDeletesModels) {
       {1, true, true, false},
       {1, false, true, true},
   };
+  // A column without a record is refused before anything is asked, so that
+  // no model is deleted for a reset that restores nothing.
+  {
+    Fixture f;
+    ScriptedUserComm* comm = new ScriptedUserComm{1};
+    UserCommScope scope(comm);
+    DataSetHolder dataSet(f.Make(1));
+    Trim(*dataSet, 1, 2, 0.0f);
+    f.project.numModels = 2;
+    EXPECT_FALSE(dataSet->ResetDatasetFromTrimming(false, 3));
+    EXPECT_EQ(comm->QuestionsAsked(), 0u);
+    EXPECT_EQ(f.project.calls.deleteAllModels, 0);
+    EXPECT_TRUE(dataSet->GetIsTrimmed());
+  }
   for (const Case& c : cases) {
     SCOPED_TRACE(c.answer * 10 + c.all);
     Fixture f;
