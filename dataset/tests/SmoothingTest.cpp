@@ -272,6 +272,47 @@ TEST(SmoothingPhaseTest, SmoothedYForPhase) {
   EXPECT_EQ(nullptr, Smooth::CreateSmoothedYForPhase(nullptr, &level, 3, nullptr, true));
 }
 
+TEST(SmoothingPhaseTest, ALongPhaseTakesTheRootOfItsLengthPlusAHalfAsItsWindow) {
+  // 35 values that step back now and then, so that they need smoothing.
+  std::vector<float> values;
+  for (int i = 1; i <= 35; ++i) values.push_back(static_cast<float>(i) + (i % 3 == 0 ? -1.7f : 0.4f * (i % 2)));
+  const NCDataVector<float> input = Vector(values);
+  QuantitativeVariableInfo level(CString("Level"), CString(), -1, -1, VariableInfo::Ordinary);
+  std::unique_ptr<NCDataVector<float>> smoothed(Smooth::CreateSmoothedYForPhase(&input, &level, 35, nullptr, true));
+  ASSERT_NE(nullptr, smoothed);
+  // sqrt(35 + 0.49999) = 5.958: a quadratic window of 5, where the length
+  // rule of GetHatMatrix (sqrt(35) + 0.49999 = 6.416, made odd) gives 7.
+  ASSERT_EQ(Smooth::GetHatMatrix(35).SizeRows(), 7);
+  const std::vector<float> five = Segment(values, values.front(), values.back(), Smooth::GetHatMatrix(5, true));
+  const std::vector<float> seven = Segment(values, values.front(), values.back(), Smooth::GetHatMatrix(7, true));
+  ExpectNear(five, ToStdVector(*smoothed), 1e-6f, "window 5");
+  float largest = 0.0f;
+  for (std::size_t i = 0; i < five.size(); ++i) largest = std::max(largest, std::fabs(five[i] - seven[i]));
+  EXPECT_GT(largest, 0.01f) << "the two windows must give different fits for this check to mean anything";
+}
+
+TEST(SmoothingPhaseTest, EndsAgainstTheDirectionAreMovedApartByAThousandth) {
+  // Rising expected but the ends fall (5 to 4): the stop becomes
+  // 5 + 0.001 * 5 = 5.005; falling expected but the ends rise: 4 - 0.004.
+  QuantitativeVariableInfo level(CString("Level"), CString(), -1, -1, VariableInfo::Ordinary);
+  const struct {
+    std::vector<float> values;
+    bool increasing;
+    float stop;
+  } cases[] = {
+      {{5.0f, 6.0f, 4.5f, 4.0f}, true, 5.005f},
+      {{4.0f, 3.0f, 4.5f, 5.0f}, false, 3.996f},
+  };
+  for (const auto& c : cases) {
+    const NCDataVector<float> input = Vector(c.values);
+    std::unique_ptr<NCDataVector<float>> smoothed(
+        Smooth::CreateSmoothedYForPhase(&input, &level, 4, nullptr, c.increasing));
+    ASSERT_NE(nullptr, smoothed);
+    ExpectNear(Segment(c.values, c.values.front(), c.stop, Smooth::GetHatMatrix(4, false)), ToStdVector(*smoothed),
+               1e-6f, c.increasing ? "rising" : "falling");
+  }
+}
+
 TEST(SmoothingNamesTest, TreatmentOfNames) {
   const struct {
     const char* name;
