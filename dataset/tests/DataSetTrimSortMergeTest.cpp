@@ -4,7 +4,9 @@
 #include <utility>
 #include <vector>
 
+#include "dataset/descriptors/VariableInfo.h"
 #include "dataset/tests/DataSetTestSupport.h"
+#include "numeric/containers/NCDataMatrix.h"
 #include "numeric/containers/NCDataVector.h"
 #include "platform/ncutil/NCProgress.h"
 #include "utilities/Exception.h"
@@ -17,6 +19,12 @@ namespace {
 std::vector<int> ToStd(const NCIntegralVector<int, -99>& v) {
   std::vector<int> out;
   for (int i = 1; i <= v.Size(); ++i) out.push_back(v[i]);
+  return out;
+}
+
+std::vector<float> ToStdColumn(const NCDataMatrix<float>& m, int column) {
+  std::vector<float> out;
+  for (int r = 1; r <= m.SizeRows(); ++r) out.push_back(m[r][column]);
   return out;
 }
 
@@ -277,13 +285,22 @@ TEST(DataSetSortTest, SortingRowsReordersIdsValuesAndAsks) {
   ScriptedUserComm* comm = new ScriptedUserComm{1};
   UserCommScope scope(comm);
   DataSetHolder dataSet(f.Make(2));
+  // A model-derived column travels with its rows.
+  NCDataVector<float> scores(4, 0.0f);
+  for (int r = 1; r <= 4; ++r) scores(r, static_cast<float>(r));
+  dataSet->AddAuxiliaryData(0, "t1", &scores, 1, VariableInfo::HierarchicalScore, 3, nullptr);
   DataSetListener listener(false);
   ASSERT_TRUE(dataSet->SortDataset(1, false, true, true, nullptr));
-  EXPECT_EQ(comm->QuestionsAsked(), 1u);
+  ASSERT_EQ(comm->QuestionsAsked(), 1u);
+  EXPECT_EQ(comm->GetEntries()[0].text, CString("Do you really want to sort the dataset?"));
+  EXPECT_EQ(comm->GetEntries()[0].defaultAnswer, 3);
   EXPECT_EQ(Column(*dataSet, 1), (std::vector<float>{41.0f, 31.0f, 21.0f, 11.0f}));
   EXPECT_EQ(Column(*dataSet, 3), (std::vector<float>{43.0f, 33.0f, 23.0f, 13.0f}));
   EXPECT_EQ(IdsOf(*dataSet->GetObservationIDs()),
             (std::vector<unsigned long>{f.obsIDs[4], f.obsIDs[3], f.obsIDs[2], f.obsIDs[1]}));
+  const NCDataMatrix<float> withAuxiliary = dataSet->GetDataMatrix(0);
+  ASSERT_EQ(withAuxiliary.SizeColumns(), 4);
+  EXPECT_EQ(ToStdColumn(withAuxiliary, 4), (std::vector<float>{4.0f, 3.0f, 2.0f, 1.0f}));
   EXPECT_EQ(listener.messages, (std::vector<int>{32}));
   EXPECT_TRUE(dataSet->IsDirty());
 }
@@ -329,9 +346,13 @@ TEST(DataSetSortTest, RefusalsLeaveModelsAndDataAsTheyWere) {
 TEST(DataSetSortTest, SortingTheFirstDatasetWithModelsDeletesThem) {
   Fixture f;
   f.project.numModels = 1;
-  UserCommScope scope(new ScriptedUserComm{1});
+  ScriptedUserComm* comm = new ScriptedUserComm{1};
+  UserCommScope scope(comm);
   DataSetHolder dataSet(f.Make(1));
   ASSERT_TRUE(dataSet->SortDataset(2, false, true, true, nullptr));
+  ASSERT_EQ(comm->QuestionsAsked(), 1u);
+  EXPECT_EQ(comm->GetEntries()[0].text,
+            CString("All models will be deleted if you sort the dataset.\nDo you want to sort anyway?"));
   EXPECT_EQ(f.project.calls.deleteAllModels, 1);
   EXPECT_EQ(f.project.numModels, 0);
 }
