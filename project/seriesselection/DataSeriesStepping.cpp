@@ -193,7 +193,9 @@ bool ItemNumbers(NCProject& project, const ProjectVectorData& in, bool variables
   }
   if (variables) return false;
   const int model = in.GetModelNumber();
-  if (model <= 0) return false;
+  // A deleted model has nothing to step through; the project would tell
+  // the user it does not exist when asked for its predictions.
+  if (model <= 0 || project.GetModelIndex(model) < 0) return false;
   if (type->GetObsPredType() == ProjectVector::Predicted) {
     const PredictionsHold predictions(static_cast<const NCProject&>(project).GetPredictions(model, true));
     if (predictions.Get() == nullptr || predictions->GetObsIDs() == nullptr) return false;
