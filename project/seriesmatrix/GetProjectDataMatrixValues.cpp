@@ -177,8 +177,11 @@ NCDataMatrix<float> GetProjectDataMatrix::ObservationRows(int n, const Matrix& v
       result.InsertRow(result.SizeRows() + 1, values[found->second]);
       continue;
     }
+    // The list's lookup answers a number it does not hold with a made-up
+    // placeholder, so whether the project knows the observation is asked
+    // first: a stranger is an internal error, not an observation to name.
     const NCObservations* known = project->GetObservations();
-    const ObservationInfo* info = known != nullptr ? (*known)[observation] : nullptr;
+    const ObservationInfo* info = known != nullptr && known->Holds(observation) ? (*known)[observation] : nullptr;
     if (info == nullptr)
       throw NCError(
           CString("Internal error.\nTrying to get residuals for a "

@@ -15,6 +15,7 @@
 #include "project/predset/NCPredSet.h"
 #include "project/predset/PredSetManipulator.h"
 #include "project/seriesselection/ProjectVectorData.h"
+#include "project/seriesselection/ProjectVectorDataDetail.h"
 #include "project/seriesselection/SelectDataSeriesData.h"
 #include "project/seriesselection/SelectionDetail.h"
 #include "project/seriesselection/TransformationData.h"
@@ -58,9 +59,7 @@ void StepTargets(SelectDataSeriesData& selection, bool xAxis, bool yAxis, bool s
 
 // The model a model series comes from; empty for a series without one.
 ModelHold ModelOf(const NCProject& project, const ProjectVectorData& data) {
-  const int model = data.GetModelNumber();
-  if (model <= 0) return ModelHold();
-  return ModelHold(project.GetModel(model));
+  return pvdetail::LoadModel(project, data.GetModelNumber());
 }
 
 // Term names are cached inside the term, so each is copied out at once.
@@ -194,14 +193,16 @@ bool ItemNumbers(NCProject& project, const ProjectVectorData& in, bool variables
   }
   if (variables) return false;
   const int model = in.GetModelNumber();
-  if (model <= 0) return false;
+  // A deleted model has nothing to step through; the project would tell
+  // the user it does not exist when asked for its predictions.
+  if (model <= 0 || project.GetModelIndex(model) < 0) return false;
   if (type->GetObsPredType() == ProjectVector::Predicted) {
     const PredictionsHold predictions(static_cast<const NCProject&>(project).GetPredictions(model, true));
     if (predictions.Get() == nullptr || predictions->GetObsIDs() == nullptr) return false;
     ids = *predictions->GetObsIDs();
     return true;
   }
-  const ModelHold held(static_cast<const NCProject&>(project).GetModel(model));
+  const ModelHold held(pvdetail::LoadModel(project, model));
   if (held.Get() == nullptr || held->GetObsIDs() == nullptr) return false;
   ids = *held->GetObsIDs();
   return true;

@@ -9,6 +9,7 @@
 #include "numeric/containers/BoolVector.h"
 #include "project/core/NCProject.h"
 #include "project/seriesselection/ProjectVectorData.h"
+#include "project/seriesselection/ProjectVectorDataDetail.h"
 #include "project/seriesselection/SelectDataSeriesData.h"
 #include "project/seriesselection/SelectionDetail.h"
 #include "project/seriestables/ColumnIDs.h"
@@ -182,7 +183,7 @@ void SelectedNumbers::CalculateSelectedItems() {
   int heldNumber = 0;
   const int current = selection->GetCurrentModel();
   if (project != nullptr && current > 0) {
-    model = ModelHold(project->GetModel(current));
+    model = pvdetail::LoadModel(*project, current);
     heldNumber = current;
   }
   // Once the series disagree on a term, it stays empty.
@@ -193,7 +194,7 @@ void SelectedNumbers::CalculateSelectedItems() {
     const int number = data.GetModelNumber();
     if (project == nullptr || number <= 0) return nullptr;
     if (number != heldNumber) {
-      model = ModelHold(project->GetModel(number));
+      model = pvdetail::LoadModel(*project, number);
       heldNumber = number;
     }
     return model.Get();

@@ -18,6 +18,7 @@
 #include "project/seriesselection/CreateProjectData.h"
 #include "project/seriesselection/DataSeriesUtilities.h"
 #include "project/seriesselection/ProjectVectorData.h"
+#include "project/seriesselection/ProjectVectorDataDetail.h"
 #include "project/seriesselection/SelectDataSeriesData.h"
 #include "project/seriestables/ProjectData.h"
 #include "project/seriestypes/ProjectVector.h"
@@ -91,7 +92,7 @@ std::unique_ptr<ProjectData> ProjectDataBuilder::Build() const {
   // The model stays loaded while its series are fetched.
   ModelHold model;
   const int seriesModel = selection->GetSeriesModel();
-  if (seriesModel != -1 && project != nullptr) model = ModelHold(project->GetModel(seriesModel));
+  if (seriesModel != -1 && project != nullptr) model = pvdetail::LoadModel(*project, seriesModel);
 
   std::vector<std::string> items;
   selection->ToStdVectorString(items);

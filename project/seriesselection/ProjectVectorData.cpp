@@ -86,7 +86,7 @@ bool DefaultOrIn(Number value, int count) {
 namespace pvdetail {
 
 pvdetail::ModelHold LoadModel(const NCProject& project, int number) {
-  if (number <= 0) return pvdetail::ModelHold();
+  if (number <= 0 || project.GetModelIndex(number) < 0) return pvdetail::ModelHold();
   return pvdetail::ModelHold(project.GetModel(number));
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// Helpers shared by the source files of ProjectVectorData; not for other
-// callers.
+// Helpers shared by the source files of ProjectVectorData and of the
+// selection functions; not for other callers.
 #include "dataset/dataset/NCDataSet.h"
 #include "model/predictions/NCPredictions.h"
 #include "model/projection/ProjectionModel.h"
@@ -19,8 +19,10 @@ using DataSetHold = OvPointer<const NCDataSet, MemberFuncDeleter<const NCDataSet
 using PredictionsHold = OvPointer<const NCPredictions, MemberFuncDeleter<const NCPredictions>>;
 using PredSetHold = OvPointer<const NCPredSet, MemberFuncDeleter<const NCPredSet>>;
 
-// Model number; empty for 0 or less. An unknown number throws as the
-// project does.
+// Model number; empty for 0 or less and for a number the project has no
+// model of. The project itself would tell the user that the model does not
+// exist, while a series whose model has been deleted only has nothing to
+// show.
 ModelHold LoadModel(const NCProject& project, int number);
 
 // What the series code needs of the current prediction set.

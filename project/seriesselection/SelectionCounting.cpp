@@ -9,6 +9,7 @@
 #include "platform/ncutil/NCError.h"
 #include "project/core/NCProject.h"
 #include "project/seriesselection/ProjectVectorData.h"
+#include "project/seriesselection/ProjectVectorDataDetail.h"
 #include "project/seriestables/ColumnIDs.h"
 #include "workset/spec/ColumnTerms.h"
 
@@ -109,9 +110,7 @@ void AddRange(const Data& data, int low, int high, std::list<int>& components) {
 std::unique_ptr<ColumnIDs> TermsOf(const NCProject* project, int model, bool yTerms) {
   ModelHold held;
   try {
-    held = ModelHold(project->GetModel(model));
-  } catch (const CString&) {
-    return nullptr;
+    held = pvdetail::LoadModel(*project, model);
   } catch (const NCError&) {
     return nullptr;
   }

@@ -31,6 +31,7 @@
 #include "workset/spec/ColumnTerms.h"
 #include "workset/spec/ModelTerm.h"
 #include "workset/spec/WorksetSpec.h"
+#include "utilities/usercomm/ScriptedUserComm.h"
 
 namespace dataseriessteppingtest {
 
@@ -445,6 +446,36 @@ TEST_F(DataSeriesSteppingTest, ARestrictionColumnTheModelLacksIsNoStep) {
   ASSERT_TRUE(selection.AddSeries(Numbered("XVar", plsNumber, ProjectVector::VariablesAndScores, 1), true));
   SelectNextXVar(CheckSeries, &restriction, 1)(&selection);
   EXPECT_EQ(selection.GetSeries(1).GetNumber(nullptr), 1u);
+}
+
+// A plot whose model is deleted under it: the step finds nothing to step
+// through and leaves the series, and the project tells the user nothing.
+TEST_F(DataSeriesSteppingTest, ASeriesOfADeletedModelIsNoStepAndNoMessage) {
+  const int doomed = AddTwoResponseModel();
+  ASSERT_GT(doomed, 0);
+  const unsigned long first = (*Held(doomed).GetObsIDs())[1];
+  std::vector<std::unique_ptr<Selection>> selections;
+  for (const char* id : {"XObsRes", "XObsResPS"}) {
+    selections.push_back(
+        std::make_unique<Selection>(project.Get(), Selection::Normal, ProjectVector::None, -1, ProjectVector::Observed));
+    ASSERT_TRUE(selections.back()->AddSeries(
+        Numbered(id, doomed, ProjectVector::ObservationsAndLoadings, static_cast<unsigned>(first)), true))
+        << id;
+  }
+  ScriptedUserComm user;
+  UserComm* const previous = UserComm::SetUserComm(&user);
+  bool asked = false;
+  const bool deleted = project->DeleteModel(doomed, asked);
+  const std::size_t toldOnDeleting = user.GetEntries().size();
+  for (const auto& selection : selections) {
+    SelectNextObservation()(selection.get());
+    SelectPrevObservation()(selection.get());
+  }
+  UserComm::SetUserComm(previous);
+  ASSERT_TRUE(deleted);
+  for (std::size_t k = toldOnDeleting; k < user.GetEntries().size(); ++k)
+    ADD_FAILURE() << "the user was told: " << user.GetEntries()[k].text.GetString();
+  for (const auto& selection : selections) EXPECT_EQ(selection->GetSeries(1).GetNumber(nullptr), first);
 }
 
 TEST_F(DataSeriesSteppingTest, NoSelectionIsNoStep) {

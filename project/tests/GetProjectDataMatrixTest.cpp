@@ -520,12 +520,14 @@ TEST_F(GetProjectDataMatrixTest, ValuesInTheDatasetsUnitsAndByObservation) {
   const auto empty = accessor.GetYObsMatrix(plsNumber, true, true, &none);
   EXPECT_EQ(empty->SizeRows(), 0);
   EXPECT_EQ(empty->SizeColumns(), 1);
-  const std::list<unsigned long> unknown{999999ul};
-  // The project names an observation it does not know by a placeholder.
-  EXPECT_NE(Message([&] {
-              accessor.GetXObsMatrix(plsNumber, true, true, &unknown);
-            }).find("The observation is not present in the model."),
-            std::string::npos);
+  // A number the project does not know is no observation to name: the
+  // list's placeholder for it must not reach the message.
+  const std::list<unsigned long> unknown{ids[1], 999999ul};
+  const std::string stranger = "Internal error.\nTrying to get residuals for a non existing observation.";
+  EXPECT_EQ(Message([&] { accessor.GetXObsMatrix(plsNumber, true, true, &unknown); }), stranger);
+  EXPECT_EQ(Message([&] { accessor.GetYObsMatrix(plsNumber, true, true, &unknown); }), stranger);
+  EXPECT_EQ(Message([&] { accessor.GetXObsResMatrix(plsNumber, 1, true, true, &unknown); }), stranger);
+  EXPECT_EQ(Message([&] { accessor.GetYObsResMatrix(plsNumber, 1, true, true, &unknown); }), stranger);
   const std::list<unsigned long> elsewhere{(*held[0]->GetObsIDs())[2]};
   if (elsewhere.front() != ids[2]) {
     EXPECT_EQ(Message([&] { accessor.GetYObsMatrix(plsNumber, true, true, &elsewhere); }),

@@ -23,6 +23,7 @@
 #include "project/tests/SeriesModelsFixture.h"
 #include "utilities/config/XMLSection.h"
 #include "utilities/tests/IsolatedRun.h"
+#include "utilities/usercomm/ScriptedUserComm.h"
 
 namespace selectionsettingstest {
 
@@ -392,7 +393,14 @@ TEST_F(SelectDataSeriesSettingsTest, StoredSeriesThatDoNotFitAreSkipped) {
   child(3)->WriteInt("NumberID", 99999);
 
   Selection read = Blank();
-  ASSERT_TRUE(read.ReadSection(section.get()));
+  // A plot reopened after its model was deleted shows what is left without
+  // a message from the project about the missing model.
+  ScriptedUserComm user;
+  UserComm* const previous = UserComm::SetUserComm(&user);
+  const bool wasRead = read.ReadSection(section.get());
+  UserComm::SetUserComm(previous);
+  for (const auto& entry : user.GetEntries()) ADD_FAILURE() << "the user was told: " << entry.text.GetString();
+  ASSERT_TRUE(wasRead);
   ASSERT_EQ(read.NumberOfSeries(), 1);
   EXPECT_TRUE(read.GetSeries(1) == ModelSeries(*project, "t", plsNumber, 2));
   // Sortings by a series position are checked against what was read.

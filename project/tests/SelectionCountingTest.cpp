@@ -18,6 +18,7 @@
 #include "project/tests/SelectionTestSupport.h"
 #include "project/tests/SeriesModelsFixture.h"
 #include "workset/spec/WorksetSpec.h"
+#include "utilities/usercomm/ScriptedUserComm.h"
 
 namespace selectioncountingtest {
 
@@ -260,6 +261,27 @@ TEST_F(SelectionCountingTest, CommonXTermsOfSeveralSelections) {
   EXPECT_EQ(dsu::GetCommonXTerms(none, false), nullptr);
   EXPECT_EQ(dsu::GetCommonXTerms(none, true), nullptr);
   EXPECT_EQ(dsu::GetCommonYTerms(none), nullptr);
+
+  // A selection whose model has since been deleted adds no terms, and
+  // asking tells the user nothing.
+  {
+    ScriptedUserComm deleting;
+    UserComm* const previous = UserComm::SetUserComm(&deleting);
+    bool asked = false;
+    const bool deleted = project->DeleteModel(bcd, asked);
+    UserComm::SetUserComm(previous);
+    ASSERT_TRUE(deleted);
+  }
+  ScriptedUserComm user;
+  UserComm* const previous = UserComm::SetUserComm(&user);
+  const std::unique_ptr<ColumnIDs> left = dsu::GetCommonXTerms(selections, false);
+  const std::unique_ptr<ColumnIDs> leftY = dsu::GetCommonYTerms(selections);
+  UserComm::SetUserComm(previous);
+  for (const auto& entry : user.GetEntries()) ADD_FAILURE() << "the user was told: " << entry.text.GetString();
+  ASSERT_NE(left, nullptr);
+  EXPECT_EQ(Names(*left), (std::vector<std::string>{"A", "B", "C"}));
+  ASSERT_NE(leftY, nullptr);
+  EXPECT_EQ(Names(*leftY), (std::vector<std::string>{"Y"}));
 }
 
 // ---------------------------------------------------------------- sort keys
