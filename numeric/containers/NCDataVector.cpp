@@ -666,15 +666,16 @@ bool NCDataVector<T>::UStreamableStartWrite(std::ostream& os) {
   return UStreamableWrite(os);
 }
 
-// Whatever makes a read fail, a wrong tag or version included, the vector
-// is left empty rather than half old and half new.
+// A record that is not this class's (a wrong tag, base record or version)
+// is refused before anything of it is taken, so the vector keeps what it
+// held; a record of this class that cannot be read whole leaves the vector
+// empty rather than half old and half new.
 template <typename T>
 bool NCDataVector<T>::UStreamableStartRead(std::istream& is) {
   if (written) return true;
   written = true;
-  if (MyStreamableData.Check(is) && UStreamableRead(is)) return true;
-  Clear();
-  return false;
+  if (!MyStreamableData.Check(is)) return false;
+  return UStreamableRead(is);
 }
 
 template <typename T>

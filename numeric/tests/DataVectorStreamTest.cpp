@@ -128,7 +128,9 @@ TYPED_TEST(DataVectorStream, ReadsTheOlderLayouts) {
   }
 }
 
-// A record that cannot be read whole leaves the vector empty, as after Clear.
+// A record that is not a vector's (a wrong tag, base record or version) is
+// refused with the vector kept as it was; one that cannot be read whole
+// leaves the vector empty, as after Clear.
 TYPED_TEST(DataVectorStream, DamagedRecordsFailAndClear) {
   using T = TypeParam;
   const std::string good = Write(V<T>({1.5, -99, 3}));
@@ -138,6 +140,8 @@ TYPED_TEST(DataVectorStream, DamagedRecordsFailAndClear) {
   versionZero[6] = 0;
   std::string wrongTag = good;
   wrongTag[2] = 'X';
+  std::string wrongBase = good;
+  wrongBase[10] = 'X';  // "XSB"
   std::string wrongCount = good;  // claims 2 missing elements, holds 1
   const size_t misValAt = 15 + 28 + 4;
   wrongCount[misValAt] = 2;
@@ -146,34 +150,42 @@ TYPED_TEST(DataVectorStream, DamagedRecordsFailAndClear) {
   std::memcpy(&negativeSize[15 + 28], &minus, 4);
   const std::vector<T> two = {T(1), T(2)};
 
-  struct Case { const char* name; std::string bytes; } cases[] = {
-      {"newer version", newer},
-      {"version 0", versionZero},
-      {"wrong tag", wrongTag},
-      {"missing count differs", wrongCount},
-      {"negative size", negativeSize},
-      {"old layout, short", OldRecord<T>(3, two, 0).substr(0, OldRecord<T>(3, two, 0).size() - 1)},
-      {"old layout, missing count differs", OldRecord<T>(1, two, 1)},
+  struct Case { const char* name; std::string bytes; bool kept; } cases[] = {
+      {"newer version", newer, true},
+      {"version 0", versionZero, true},
+      {"wrong tag", wrongTag, true},
+      {"wrong base record", wrongBase, true},
+      {"empty stream", std::string(), true},
+      {"missing count differs", wrongCount, false},
+      {"negative size", negativeSize, false},
+      {"old layout, short", OldRecord<T>(3, two, 0).substr(0, OldRecord<T>(3, two, 0).size() - 1), false},
+      {"old layout, missing count differs", OldRecord<T>(1, two, 1), false},
       {"old layout, negative size", [] {
          std::string s = OldRecord<T>(3, {}, 0);
          const int32_t m = -5;
          std::memcpy(&s[s.size() - 8], &m, 4);
          return s;
-       }()},
-      {"empty stream", std::string()},
+       }(), false},
   };
   for (const auto& c : cases) {
-    NCDataVector<T> v = V<T>({8, 9});
+    NCDataVector<T> v = V<T>({8, -99});
     EXPECT_FALSE(Read(c.bytes, v)) << c.name;
-    EXPECT_EQ(v.Size(), 0) << c.name;
-    EXPECT_EQ(v.GetNumMisVal(), 0) << c.name;
-    EXPECT_EQ(v.GetCapacity(), 0) << c.name;
+    if (c.kept) {
+      EXPECT_EQ(Values(v), (std::vector<double>{8, -99})) << c.name;
+      EXPECT_EQ(v.GetNumMisVal(), 1) << c.name;
+    } else {
+      EXPECT_EQ(v.Size(), 0) << c.name;
+      EXPECT_EQ(v.GetNumMisVal(), 0) << c.name;
+      EXPECT_EQ(v.GetCapacity(), 0) << c.name;
+    }
   }
-  // Every cut of a sound record fails the same way.
+  // Every cut of a sound record fails: inside the tag and base records the
+  // vector is kept, from the directory on it is left empty.
+  const size_t headBytes = 15;
   for (size_t cut = 0; cut < good.size(); ++cut) {
     NCDataVector<T> v = V<T>({8, 9});
     EXPECT_FALSE(Read(good.substr(0, cut), v)) << "cut at " << cut;
-    EXPECT_EQ(v.Size(), 0) << "cut at " << cut;
+    EXPECT_EQ(v.Size(), cut < headBytes ? 2 : 0) << "cut at " << cut;
     EXPECT_EQ(v.GetNumMisVal(), 0) << "cut at " << cut;
   }
 }

@@ -91,6 +91,9 @@ TYPED_TEST(NipalsRegressionTest, UndefinedAndFlooredColumnCoefficients) {
       {"column entirely missing, t complete", {{1, M}, {2, M}, {3, M}}, {1, 1, 1}, {2, M}, {2, M}},
       {"no present pair while t is partly missing", {{1, M}, {2, M}, {3, 5}}, {1, 1, M}, {1.5, M}, {1.5, 0}},
       {"t entirely missing", {{1, 2}, {2, 3}}, {M, M}, {M, M}, {M, M}},
+      // t't = 0: no coefficient can be formed, with or without holes.
+      {"t all zero", {{1, 2}, {3, 4}}, {0, 0}, {M, M}, {M, M}},
+      {"t all zero, holes in the table", {{1, M}, {3, 4}}, {0, 0}, {M, M}, {M, M}},
       // Column 2 sees only t = 1 of t't = 1 + 9 + 9: the floor 19/3 divides.
       {"few present cells: floor of a third", {{2, 4}, {6, M}, {-3, M}}, {1, 3, -3}, {29.0 / 19.0, 4}, {29.0 / 19.0, 4 / (19.0 / 3.0)}},
       {"both hold missing values", {{2, 4}, {6, M}, {-3, 1}}, {1, M, 3}, {-0.7, 0.7}, {-0.7, 0.7}},
@@ -104,13 +107,17 @@ TYPED_TEST(NipalsRegressionTest, UndefinedAndFlooredColumnCoefficients) {
     const NCDataVector<T> plain = x.RegressColumns(t);
     const NCDataVector<T> floored = x.SpecialNipalsRegressColumnsFix(t);
     const NCDataVector<T> grouped = x.SpecialNipalsRegressColumnsFix(t, nullptr, 0);
+    // A group vector that leaves no column out gives the same coefficients.
+    const NCIntegralVector<int, -99> noneLeftOut(x.SizeColumns(), 0);
+    const NCDataVector<T> byGroups = x.SpecialNipalsRegressColumnsFix(t, &noneLeftOut, 1);
     for (std::size_t j = 0; j < c.plain.size(); ++j) {
       const int k = int(j) + 1;
       EXPECT_NEAR(plain[k], c.plain[j], 1e-6) << c.what << " plain " << k;
       EXPECT_NEAR(floored[k], c.floored[j], 1e-6) << c.what << " floored " << k;
       EXPECT_NEAR(grouped[k], c.floored[j], 1e-6) << c.what << " grouped " << k;
+      EXPECT_NEAR(byGroups[k], c.floored[j], 1e-6) << c.what << " by a group vector " << k;
     }
-    for (const NCDataVector<T>* r : {&plain, &floored, &grouped}) {
+    for (const NCDataVector<T>* r : {&plain, &floored, &grouped, &byGroups}) {
       int missing = 0;
       for (int k = 1; k <= r->size(); ++k) missing += (*r)[k] == T(-99);
       EXPECT_EQ(r->GetNumMisVal(), missing) << c.what;

@@ -223,6 +223,16 @@ TEST(ThreadingConfinedChild, FitsAskForNoMoreThanTheAffinityAllows) {
   EXPECT_LE(ThreadingControl::GetNumberOfProcessors(), allowed);
   EXPECT_LE(ThreadingControl::TeamSize(), allowed);
   EXPECT_EQ(ThreadingControl::IsThreadingOn(), ThreadingControl::GetNumberOfProcessors() > 1);
+  // The load-time OpenMP team is the processor count: one thread on a
+  // single processor.
+  EXPECT_EQ(omp_get_max_threads(), ThreadingControl::GetNumberOfProcessors());
+  int team = 0;
+#pragma omp parallel num_threads(ThreadingControl::TeamSize())
+  {
+#pragma omp single
+    team = omp_get_num_threads();
+  }
+  EXPECT_LE(team, allowed);
   // Asked for more than the process may use: the jobs still keep to it.
   ThreadingControl::SetNumberOfProcessors(allowed + 8);
   ThreadingControl::SetThreadingIsOn(true);
@@ -254,26 +264,31 @@ TEST(ThreadingConfinedChild, FitsAskForNoMoreThanTheAffinityAllows) {
   EXPECT_LE(ThreadsOfThisProcess(), allowed);
 }
 
-// A process confined (as by taskset -c 0-2) to at most three processors.
-// The child sets its own affinity and runs the test above in a fresh copy
-// of this program, so that its load-time set-up sees the confined mask and
-// no thread of this process is inherited.
+// A process confined (as by taskset -c 0-2) to at most three processors,
+// and one confined to a single processor, which starts with threading off
+// and one-thread teams. The child sets its own affinity and runs the test
+// above in a fresh copy of this program, so that its load-time set-up sees
+// the confined mask and no thread of this process is inherited.
 TEST(ThreadingQuota, ConfinedProcessesAskForNoMoreThreads) {
   cpu_set_t mine;
   CPU_ZERO(&mine);
   ASSERT_EQ(sched_getaffinity(0, sizeof(mine), &mine), 0);
-  cpu_set_t confined;
-  CPU_ZERO(&confined);
-  int allowed = 0;
-  for (int cpu = 0; cpu < CPU_SETSIZE && allowed < 3; ++cpu)
-    if (CPU_ISSET(cpu, &mine)) {
-      CPU_SET(cpu, &confined);
-      ++allowed;
-    }
-  ASSERT_GE(allowed, 1);
-  const int status = freshcopy::RunTests("ThreadingConfinedChild.*", kConfinedVariable, std::to_string(allowed),
-                                         [&confined] { return sched_setaffinity(0, sizeof(confined), &confined) == 0; });
-  ASSERT_NE(status, -1);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0) << "the confined child failed (90: affinity, 91: exec)";
+  for (const int most : {3, 1}) {
+    SCOPED_TRACE(most);
+    cpu_set_t confined;
+    CPU_ZERO(&confined);
+    int allowed = 0;
+    for (int cpu = 0; cpu < CPU_SETSIZE && allowed < most; ++cpu)
+      if (CPU_ISSET(cpu, &mine)) {
+        CPU_SET(cpu, &confined);
+        ++allowed;
+      }
+    ASSERT_GE(allowed, 1);
+    const int status =
+        freshcopy::RunTests("ThreadingConfinedChild.*", kConfinedVariable, std::to_string(allowed),
+                            [&confined] { return sched_setaffinity(0, sizeof(confined), &confined) == 0; });
+    ASSERT_NE(status, -1);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the confined child failed (90: affinity, 91: exec)";
+  }
 }
