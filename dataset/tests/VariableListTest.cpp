@@ -548,3 +548,23 @@ TEST(VariableListRecord, Version1ListsRecomputeNumericFlags) {
 }
 
 }  // namespace
+
+// An identifier read as a number: only a whole number (white space around it
+// allowed) counts; an empty text, a text with more after the number, a number
+// no float holds and an identifier column the item lacks are all missing.
+TEST(VariableList, NumeralValuesAreMissingWhereTheIdentifierIsNoNumber) {
+  struct Case {
+    const char* text;
+    float expected;
+  };
+  const Case cases[] = {{"12", 12.0f},  {"3 ", 3.0f},     {" -2.5", -2.5f}, {"", -99.0f},
+                        {"12abc", -99.0f}, {"abc", -99.0f}, {"1e50", -99.0f}, {"-1e50", -99.0f}};
+  TestVariables list;
+  NCIntegralVector<unsigned long, 0> ids;
+  for (const Case& c : cases) ids.push_back(list.Add(Quant({"name", c.text}), nullptr)->GetUniqueID());
+  const NCDataVector<float> values = list.GetNumeralValues(2, &ids);
+  ASSERT_EQ(values.Size(), static_cast<int>(std::size(cases)));
+  for (int i = 1; i <= values.Size(); ++i) EXPECT_EQ(values[i], cases[i - 1].expected) << cases[i - 1].text;
+  const NCDataVector<float> beyond = list.GetNumeralValues(3, &ids);
+  for (int i = 1; i <= beyond.Size(); ++i) EXPECT_EQ(beyond[i], -99.0f);
+}

@@ -44,19 +44,6 @@ namespace {
 
 constexpr float kModelInfoMissing = -99.0f;
 
-// The thread's user communication silenced for a computation whose messages
-// must not reach the user, and restored on every way out.
-class ModelInfoMutedUserComm {
-public:
-  ModelInfoMutedUserComm() : m_previous(UserComm::SetUserComm(new MuteUserComm)) {}
-  ~ModelInfoMutedUserComm() { delete UserComm::SetUserComm(m_previous); }
-  ModelInfoMutedUserComm(const ModelInfoMutedUserComm&) = delete;
-  ModelInfoMutedUserComm& operator=(const ModelInfoMutedUserComm&) = delete;
-
-private:
-  UserComm* m_previous;
-};
-
 int InfoModelPart(int type) { return type & 0xF; }
 
 bool InfoIsPredictivePart(int type) {
@@ -363,7 +350,7 @@ ModelInfo::ModelInfo(const WorksetSpec* workset, const PSPipe* pipe, const PSDat
   }
 
   if (data != nullptr && pipe != nullptr && yData != nullptr && InfoIsPredictivePart(typeCode)) {
-    ModelInfoMutedUserComm mute;
+    MuteUserCommScope mute;
     NCDataMatrix<float> y(yData->values);
     if (pipe->Back(&y, &yData->terms, true, BlockE::YBlock, nullptr, nullptr)) {
       const double mean = y.GetMean();
@@ -778,7 +765,7 @@ bool ModelInfo::ReadSequential(std::istream& s, int version) {
 
 void ModelInfo::UpdateModelInfo(const ProjectionModel* model) {
   if (model == nullptr) return;
-  ModelInfoMutedUserComm mute;
+  MuteUserCommScope mute;
   // An OPLS record keeps its orthogonal components apart from the
   // predictive ones: the components the model had are their sum.
   const int previousComponents = SizeComponents();

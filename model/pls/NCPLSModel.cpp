@@ -472,10 +472,7 @@ void NCPLSModel::ReadResponsesAhead() const {
   // As the record's own read would, without a word to the user: a read
   // that fails here leaves nothing held, and the record reads again and
   // tells.
-  struct Muted {
-    UserComm* previous = UserComm::SetUserComm(new MuteUserComm);
-    ~Muted() { delete UserComm::SetUserComm(previous); }
-  } muted;
+  const MuteUserCommScope muted;
   try {
     (void)PredictiveModel::GetYVariables(true, true);
   } catch (...) {

@@ -136,7 +136,7 @@ protected:
   bool UStreamableWrite(std::ostream& s);
   bool UStreamableRead(std::istream& s);
 
-  using MatrixList = std::vector<OvPointer<NCDataMatrix<float>>>;
+  using MatrixList = NCSharedMatrixVector;
 
   std::unique_ptr<NCPLS> kernel;
   // Element a+1: the Y sum of squares left after a components.

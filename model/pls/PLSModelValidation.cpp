@@ -21,29 +21,6 @@
 
 namespace {
 
-// Puts a silent user in place for the calling thread while alive, so that
-// nothing the permuted fits report reaches the user.
-class PermutationMuteUser {
-public:
-  PermutationMuteUser() : previous(UserComm::SetUserComm(&mute)) {}
-  ~PermutationMuteUser() { Restore(); }
-  PermutationMuteUser(const PermutationMuteUser&) = delete;
-  PermutationMuteUser& operator=(const PermutationMuteUser&) = delete;
-  // The user that was in place before; restored once.
-  UserComm* Restore() {
-    if (!restored) {
-      UserComm::SetUserComm(previous);
-      restored = true;
-    }
-    return previous;
-  }
-
-private:
-  MuteUserComm mute;
-  UserComm* previous;
-  bool restored = false;
-};
-
 // Element (i, j), or missing outside the matrix.
 float PermutationElement(const NCDataMatrix<float>& m, int i, int j) {
   return i >= 1 && i <= m.SizeRows() && j >= 1 && j <= m.SizeColumns() ? m[i][j] : NCMisVal<float>;
@@ -151,7 +128,8 @@ bool NCPLSModel::ValidateModel(NCDataMatrix<float>& correlations, NCDataMatrix<f
   const int M = SizeYTerms();
   if (recompute || (permutationCorrelations && permutationCorrelations->SizeColumns() != count))
     DeletePermutationMatrices();
-  PermutationMuteUser silent;
+  // Nothing the permuted fits report reaches the user.
+  MuteUserCommScope silent;
   try {
     if (permutations < 1) throw NCError(CString("The number of permutations must be at least 1."));
     if (A < 1) throw NCError(CString("The model has no components to validate."));

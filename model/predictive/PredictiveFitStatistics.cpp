@@ -52,20 +52,6 @@ float FitDivide(float a, float b) {
   return NCFiniteOrMisVal<float>(static_cast<double>(a) / b);
 }
 
-// The silent user communication of one computation, set back on every way
-// out.
-class FitMuteScope {
-public:
-  FitMuteScope() : m_previous(UserComm::SetUserComm(&m_mute)) {}
-  ~FitMuteScope() { UserComm::SetUserComm(m_previous); }
-  FitMuteScope(const FitMuteScope&) = delete;
-  FitMuteScope& operator=(const FitMuteScope&) = delete;
-
-private:
-  MuteUserComm m_mute;
-  UserComm* m_previous;
-};
-
 struct FitHeldPipe {
   const PSPipe* pipe;
   FitHeldPipe(const ModelProject* project, int model)
@@ -210,7 +196,7 @@ NCDataMatrix<float> PredictiveModel::GetCVPredictionErrors(int a, TriState::Stat
     if (held.pipe == nullptr || !held.pipe->Back(&P, yTerms.get(), u, BlockE::YBlock, nullptr, nullptr))
       throw NCError(CString(LanguageString::Get(10181)));
     {
-      FitMuteScope mute;
+      MuteUserCommScope mute;
       if (!held.pipe->Back(&Y, yTerms.get(), u, BlockE::YBlock, nullptr, nullptr))
         throw NCError(CString(LanguageString::Get(10182)));
     }

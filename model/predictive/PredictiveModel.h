@@ -20,6 +20,7 @@
 #include "model/projection/TriState.h"
 #include "numeric/containers/NCDataMatrix.h"
 #include "numeric/containers/NCIntegralVector.h"
+#include "numeric/containers/SharedMatrixVector.h"
 #include "streams/persist/UStreamBase.h"
 #include "utilities/OvPointer.h"
 
@@ -34,7 +35,7 @@ class PredictiveModel : public virtual UStreamBase {
 public:
   OV_DECLARE_USTREAMABLE_DATA()
 
-  using MatrixVector = std::vector<OvPointer<NCDataMatrix<float>>>;
+  using MatrixVector = NCSharedMatrixVector;
 
   // The units of regression coefficients.
   enum CoefficientType {

@@ -25,6 +25,7 @@
 #include "model/utilities/RecordAtOffset.h"
 #include "numeric/containers/NCDataMatrix.h"
 #include "numeric/containers/NCIntegralVector.h"
+#include "numeric/containers/SharedMatrixVector.h"
 #include "numeric/projection/SignificanceE.h"
 #include "streams/persist/UStreamBase.h"
 #include "utilities/OvPointer.h"
@@ -49,7 +50,7 @@ class ProjectionModel : public ConstructDestructMessage,
 public:
   OV_DECLARE_USTREAMABLE_DATA()
 
-  using MatrixVector = std::vector<OvPointer<NCDataMatrix<float>>>;
+  using MatrixVector = NCSharedMatrixVector;
 
   // What streams older than version 3 kept in the base and a derived class
   // now keeps: the calculated components (-1 when unset) and the distances

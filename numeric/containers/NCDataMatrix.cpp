@@ -1189,6 +1189,11 @@ void NCDataMatrix<T>::RearrangeColumns(const std::vector<int>& order) {
 }
 
 template <typename T>
+void NCDataMatrix<T>::RearrangeRows(const IndexVector& order) {
+  *this = FromRowPlaces(*this, order);
+}
+
+template <typename T>
 void NCDataMatrix<T>::ReduceColumns(const IndexVector& keep) {
   const IndexVector list(keep);
   const int k = list.size();

@@ -153,6 +153,9 @@ public:
   void SwapRows(int a, int b);
   void SwapColumns(int a, int b);
   void RearrangeColumns(const std::vector<int>& order);
+  // Rebuilt from the rows that order names (1-based), in that order; a row
+  // may repeat, a place outside the matrix gives a row of missing values.
+  void RearrangeRows(const IndexVector& order);
   void ReduceColumns(const IndexVector& keep);
   void RemoveRows(const IndexVector& list);
   void LagColumn(int j, int lag);

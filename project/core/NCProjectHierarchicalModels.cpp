@@ -44,18 +44,6 @@ private:
   int number;
 };
 
-// Puts the calling thread's user communication back when the scope ends.
-class HierarchicalMuteScope {
-public:
-  HierarchicalMuteScope() : previous(UserComm::SetUserComm(new MuteUserComm)) {}
-  ~HierarchicalMuteScope() { delete UserComm::SetUserComm(previous); }
-  HierarchicalMuteScope(const HierarchicalMuteScope&) = delete;
-  HierarchicalMuteScope& operator=(const HierarchicalMuteScope&) = delete;
-
-private:
-  UserComm* previous;
-};
-
 const char* const kHierarchicalInternalError = "Internal error in NCProject::AddHierarchicalData";
 
 }  // namespace
@@ -111,7 +99,7 @@ bool NCProject::AddHierarchicalData(const ProjectionModel* top, const ModelInfo*
                                     const ColumnTerms* terms,
                                     std::map<int, PredictionsHold>* kept) const {
   if (top == nullptr || info == nullptr || data == nullptr || variableIDs == nullptr) return false;
-  HierarchicalMuteScope mute;
+  MuteUserCommScope mute;
   const ColumnTerms* xTerms = top->GetXTerms();
   const PredictiveModel* predictive = top->GetPredictiveModel();
   const ColumnTerms* yTerms = predictive != nullptr ? predictive->GetYTerms() : nullptr;

@@ -400,10 +400,7 @@ NCIntegralVector<int, -99> NCPredSet::Sort(int key, bool byIdentifier, bool desc
 void NCPredSet::Reduce(const NCIntegralVector<int, -99>& rows) {
   for (int r : rows)
     if (r < 1 || r > SizeObservations()) return;
-  NCDataMatrix<float> kept(0, data.SizeColumns(), kPredSetMissing);
-  kept.ReserveRows(rows.Size());
-  for (int r : rows) kept.push_back(data[r]);
-  data = kept;
+  data.RearrangeRows(rows);
   obsIDs.Reduce(rows);
   dsSources.Reduce(rows);
 }

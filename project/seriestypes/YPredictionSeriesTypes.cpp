@@ -531,13 +531,13 @@ public:
     const ModelUtilities::ModelList models = ReportedModels(project, n);
     NCDataMatrix<float> values(1, models.Size(), kYPredMissing);
     for (int i = 1; i <= models.Size(); ++i) values(1, i, R2OfModel(project, models[i], batch));
-    return std::make_unique<ProjectData>(RowIDs("R2. YVar Treated", &project), Columns(project, n, models), values);
+    return std::make_unique<ProjectData>(RowIDs("R2. YVar Treated", &project), Columns(project, models), values);
   }
 
   ColumnIDs CreateColumnIDs(const NCProject& project, const CString& source, int, Number) const override {
     const int n = GetModelNumber(project, source);
     if (n == -1) return ColumnIDs(nullptr);
-    return Columns(project, n, ReportedModels(project, n));
+    return Columns(project, ReportedModels(project, n));
   }
 
 private:
@@ -562,14 +562,16 @@ private:
     return models;
   }
 
-  static ColumnIDs Columns(const NCProject& project, int n, const ModelUtilities::ModelList& models) {
+  // The phase names belong to no one model (they name the group's models):
+  // the columns are bound to none.
+  static ColumnIDs Columns(const NCProject& project, const ModelUtilities::ModelList& models) {
     NCStringVector names;
     if (HasPhases(project)) {
       for (int i = 1; i <= models.Size(); ++i) names.push_back(ModelUtilities::GetPhaseName(&project, models[i]));
     } else {
       names.push_back(CString("Batch"));
     }
-    return ColumnIDs(names, "Phases", &project, ColumnIDs::PhaseStrSource, n);
+    return ColumnIDs(names, "Phases", &project, ColumnIDs::PhaseStrSource, 0);
   }
 
   // -99 for a model whose Y pipe holds no batch treatment or whose

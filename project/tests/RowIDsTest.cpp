@@ -187,6 +187,13 @@ TEST(RowIDsTest, CopiesShareTheirRecords) {
   EXPECT_EQ(rows.GetName(1, 1), CString("changed"));
   copy.SetFloatFormat(2, "%.2f");
   EXPECT_STREQ(rows.GetFloatFormat(2), "%.2f");
+  // A row outside the table changes no row; a null format gives "%g" back.
+  for (int outside : {0, 3, -1}) copy.SetFloatFormat(outside, "%.9f");
+  EXPECT_STREQ(rows.GetFloatFormat(1), "%g");
+  EXPECT_STREQ(rows.GetFloatFormat(2), "%.2f");
+  copy.SetFloatFormat(2, nullptr);
+  EXPECT_STREQ(rows.GetFloatFormat(2), "%g");
+  copy.SetFloatFormat(2, "%.2f");
 
   // Appending to a copy leaves the source's list of rows alone.
   copy.Append(RowIDs("c", series.Get()));

@@ -524,6 +524,7 @@ TEST_F(R2SmoothedTest, TheIdentityTreatmentGivesOne) {
     ASSERT_EQ(table->SizeColumns(), 1);
     EXPECT_EQ(std::string(table->GetColumnName(1, 1)), "Batch");
     EXPECT_EQ(table->GetNameSource(), ColumnIDs::PhaseStrSource);
+    EXPECT_EQ(table->GetColumnIDs().GetModelNumber(), 0);
     EXPECT_NEAR(table->GetData(1, 1), 1.0f, 1e-6);
   }
   EXPECT_EQ(hold->GetUseCount(), uses);

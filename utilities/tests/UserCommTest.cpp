@@ -117,6 +117,32 @@ TEST(UserCommMute, AnswersTheDefaultWhateverItIs) {
   mute.HourGlassOff();
 }
 
+// A scope silences the thread for its life and gives back the object that was
+// in place, also when left by an exception and when scopes nest; Restore
+// hands it back early, once.
+TEST(UserCommMute, AScopeSilencesTheThreadAndPutsTheEarlierObjectBack) {
+  auto* script = new ScriptedUserComm({UserComm::AnswerNo});
+  InstallUserComm installed(script);
+  try {
+    MuteUserCommScope outer;
+    EXPECT_NE(UserComm::GetUserComm(), script);
+    EXPECT_EQ(UserComm::GetUserComm()->AskUserYesNo("q", "c", UserComm::AnswerYes), UserComm::AnswerYes);
+    UserComm* outerMute = UserComm::GetUserComm();
+    {
+      MuteUserCommScope inner;
+      EXPECT_NE(UserComm::GetUserComm(), outerMute);
+      EXPECT_EQ(inner.Restore(), outerMute);
+      EXPECT_EQ(UserComm::GetUserComm(), outerMute);
+      EXPECT_EQ(inner.Restore(), outerMute);
+    }
+    EXPECT_EQ(UserComm::GetUserComm(), outerMute);
+    throw 1;
+  } catch (int) {
+  }
+  EXPECT_EQ(UserComm::GetUserComm(), script);
+  EXPECT_EQ(UserComm::GetUserComm()->AskUserYesNo("q", "c", UserComm::AnswerYes), UserComm::AnswerNo);
+}
+
 TEST(UserCommLog, RemembersComposedTextsAndReturnsTheDefault) {
   struct Case {
     const char* name;

@@ -73,3 +73,15 @@ int MuteUserComm::AskUserYesCancel(const char*, const char*, const char*, int de
 void MuteUserComm::FatalError(const char*, const char*) {}
 
 void MuteUserComm::InformUser(const char*, const char*, ULONG) {}
+
+MuteUserCommScope::MuteUserCommScope() : previous(UserComm::SetUserComm(&mute)) {}
+
+MuteUserCommScope::~MuteUserCommScope() { Restore(); }
+
+UserComm* MuteUserCommScope::Restore() {
+  if (!restored) {
+    UserComm::SetUserComm(previous);
+    restored = true;
+  }
+  return previous;
+}

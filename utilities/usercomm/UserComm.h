@@ -74,3 +74,24 @@ public:
   void FatalError(const char* text, const char* caption) override;
   void InformUser(const char* text, const char* caption, ULONG messageId) override;
 };
+
+// A silent user for the calling thread while the scope lives: questions are
+// answered with their default, messages dropped. The object that was in
+// place comes back when the scope ends (or at Restore), whatever way the
+// scope is left.
+class MuteUserCommScope {
+public:
+  MuteUserCommScope();
+  ~MuteUserCommScope();
+  MuteUserCommScope(const MuteUserCommScope&) = delete;
+  MuteUserCommScope& operator=(const MuteUserCommScope&) = delete;
+
+  // Puts the earlier object back now (once) and returns it: the user the
+  // rest of the scope talks to again.
+  UserComm* Restore();
+
+private:
+  MuteUserComm mute;
+  UserComm* previous;
+  bool restored = false;
+};

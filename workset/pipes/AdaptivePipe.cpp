@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <istream>
+#include <optional>
 #include <ostream>
 #include <set>
 #include <vector>
@@ -44,25 +45,17 @@ public:
   AdaptiveLoadGuard& operator=(const AdaptiveLoadGuard&) = delete;
 
   void Mute() {
-    if (!m_muted) {
-      m_previous = UserComm::SetUserComm(&m_mute);
-      m_muted = true;
-    }
+    if (!m_mute) m_mute.emplace();
   }
   // The thread's own UserComm, once the silent one is gone.
   UserComm* RestoreUserComm() {
-    if (m_muted) {
-      UserComm::SetUserComm(m_previous);
-      m_muted = false;
-    }
+    m_mute.reset();
     return UserComm::GetUserComm();
   }
 
 private:
   bool m_threading;
-  MuteUserComm m_mute;
-  UserComm* m_previous = nullptr;
-  bool m_muted = false;
+  std::optional<MuteUserCommScope> m_mute;
 };
 
 // The rows of M at the positions where e is present, and those values.

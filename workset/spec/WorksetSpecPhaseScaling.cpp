@@ -40,19 +40,6 @@ BlockSpec* FindPlainTermOfVariable(BlockSpec* x, BlockSpec* y, unsigned long var
   return position > 0 ? y : nullptr;
 }
 
-// Restores the thread's user communication when the silent one goes.
-class SilentUserCommScope {
-public:
-  SilentUserCommScope() : m_previous(UserComm::SetUserComm(&m_silent)) {}
-  ~SilentUserCommScope() { UserComm::SetUserComm(m_previous); }
-  SilentUserCommScope(const SilentUserCommScope&) = delete;
-  SilentUserCommScope& operator=(const SilentUserCommScope&) = delete;
-
-private:
-  MuteUserComm m_silent;
-  UserComm* m_previous;
-};
-
 }  // namespace
 
 bool WorksetSpec::HasPhaseSpecificScaling(int n) const {
@@ -169,7 +156,7 @@ void WorksetSpec::GetTermWeightAndOffset(const ColumnTerm* term,
   {
     // The observations are looked up silently too: an empty workset is not
     // this question's to report.
-    SilentUserCommScope silent;
+    MuteUserCommScope silent;
     rows = GetObsToUse(0, false);
   }
   block.SetObservations(&rows);
@@ -192,7 +179,7 @@ void WorksetSpec::GetTermWeightAndOffset(const ColumnTerm* term,
   std::unique_ptr<BlockPipe> pipe;
   std::unique_ptr<BlockData> data;
   {
-    SilentUserCommScope silent;
+    MuteUserCommScope silent;
     BlockData* built = nullptr;
     pipe.reset(block.GetPipe(&built, exclusions, true, true, nullptr, nullptr, 0, false, progress));
     data.reset(built);
