@@ -19,6 +19,7 @@
 #include "utilities/Exception.h"
 #include "utilities/files/OvFile.h"
 #include "utilities/log/Log.h"
+#include "winframework/dialogs/MessageBoxes.h"
 
 namespace {
 
@@ -255,7 +256,7 @@ bool ImportHelper::CheckFilesBeforeRead(const char* files, int& fileType, CWnd* 
   }
   if (paths.size() > 1 && info) {
     ImportUserInterface& ui = ImportUserInterface::Get();
-    if (ui.GetProfileInt("DontShowAgainMessages", "DontShowSprSortFiles", -1) == -1) {
+    if (ui.GetProfileInt(GetDontShowAgainRegistrySection(), "DontShowSprSortFiles", -1) == -1) {
       std::vector<std::string> ordered = paths;
       bool dontShowAgain = false;
       if (!ui.SortFiles(ordered, dontShowAgain)) {
@@ -263,7 +264,7 @@ bool ImportHelper::CheckFilesBeforeRead(const char* files, int& fileType, CWnd* 
         m_cancelledByUser = true;
         return false;
       }
-      if (dontShowAgain) ui.WriteProfileInt("DontShowAgainMessages", "DontShowSprSortFiles", 1);
+      if (dontShowAgain) ui.WriteProfileInt(GetDontShowAgainRegistrySection(), "DontShowSprSortFiles", 1);
       // Only a new order of the same files goes back into the buffer: other
       // names could need more room than it has.
       if (ordered != paths && std::is_permutation(ordered.begin(), ordered.end(), paths.begin(), paths.end())) {

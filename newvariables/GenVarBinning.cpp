@@ -7,7 +7,6 @@
 #include "newvariables/GenVarBuiltins.h"
 #include "newvariables/GenVarMatrix.h"
 #include "newvariables/GenVarPhaseInfo.h"
-#include "platform/win/MessageBox.h"
 #include "utilities/usercomm/UserComm.h"
 
 namespace {
@@ -100,8 +99,12 @@ GenVarMatrixStruct* GVBins(GenVarMatrixStruct* m, int n) {
                  " values in bin " + std::to_string(bin) + " for variable '" + variable +
                  "'). Do you want to continue?";
     UserComm* comm = UserComm::GetUserComm();
-    const int answer = comm != nullptr ? comm->AskUserYesNo(question.c_str(), "Generate Variables", IDYES) : IDYES;
-    if (answer == IDNO) {
+    // The user-communication answers are its own codes (1 yes, 3 no), not a
+    // message box's.
+    const int answer = comm != nullptr
+                           ? comm->AskUserYesNo(question.c_str(), "Generate Variables", UserComm::AnswerYes)
+                           : UserComm::AnswerYes;
+    if (answer == UserComm::AnswerNo) {
       ClearFormulaMessage();
       DeleteGenVarMatrix(result);
       DeleteGenVarMatrix(m);

@@ -30,8 +30,8 @@ double InvalidValue() {
 
 bool IsInvalid(double v) { return std::isnan(v); }
 
-double ElapsedClockSeconds(std::clock_t stamp) {
-  return double(std::clock() - stamp) / double(CLOCKS_PER_SEC);
+double ElapsedClockSeconds(ClockStamp stamp) {
+  return std::chrono::duration<double>(ClockNow() - stamp).count();
 }
 
 }  // namespace OvPlot

@@ -1,7 +1,7 @@
 #pragma once
 // Value-range helpers of the plot engine.
 
-#include <ctime>
+#include <chrono>
 #include <utility>
 #include <vector>
 
@@ -17,7 +17,12 @@ std::pair<float, float> GetValidMinMax(const std::vector<float>& values);
 double InvalidValue();
 bool IsInvalid(double v);
 
-// Seconds of processor clock since `stamp` (a value of std::clock()).
-double ElapsedClockSeconds(std::clock_t stamp);
+// The clock of the keyboard's double-press test. It runs with the wall
+// clock: the C library's processor clock stands still while the program
+// waits for the next key, so any two presses would count as one double press.
+using ClockStamp = std::chrono::steady_clock::time_point;
+inline ClockStamp ClockNow() { return std::chrono::steady_clock::now(); }
+// Seconds since `stamp` (a value of ClockNow()).
+double ElapsedClockSeconds(ClockStamp stamp);
 
 }  // namespace OvPlot

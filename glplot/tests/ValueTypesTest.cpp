@@ -5,11 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
+#include <thread>
 
 using namespace OvPlot;
 
@@ -203,4 +205,13 @@ TEST(ValueHelpers, AxesNormsAndTheInvalidValue) {
   EXPECT_FLOAT_EQ(Vector3D(3, 4, 12).Norm(), 13.0f);
   EXPECT_TRUE(std::isnan(InvalidValue()));
   EXPECT_FALSE(std::signbit(InvalidValue()));
+}
+
+// The path keys' double-press test: a wait in which the program uses no
+// processor time still counts. Only a lower bound is checked, which a busy
+// machine cannot break.
+TEST(OvValues, TheDoublePressClockRunsWhileTheProgramWaits) {
+  const ClockStamp stamp = ClockNow();
+  std::this_thread::sleep_for(std::chrono::milliseconds(60));
+  EXPECT_GE(ElapsedClockSeconds(stamp) * 1000.0, 60.0);
 }

@@ -11,15 +11,13 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 
-#include <ctime>
-
 namespace OvPlot {
 
 namespace {
 
 // The double-press clock of the path keys: one stamp for the process.
-std::clock_t& PathKeyStamp() {
-  static std::clock_t stamp = std::clock();
+ClockStamp& PathKeyStamp() {
+  static ClockStamp stamp = ClockNow();
   return stamp;
 }
 
@@ -285,7 +283,7 @@ bool GLView::KeyPressEvent(OvKeyEvent* e) {
   if (pk == pathKeys_.end()) return false;
   const int index = pk->second;
   const double elapsed = ElapsedClockSeconds(PathKeyStamp()) * 1000.0;
-  PathKeyStamp() = std::clock();
+  PathKeyStamp() = ClockNow();
   if (e->modifiers == playPathModifiers_) {
     if (elapsed < 250 && index == previousPathIndex_) {
       camera_->ResetPath(index);

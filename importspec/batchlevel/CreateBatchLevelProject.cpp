@@ -8,6 +8,7 @@
 // what the creation wrote to the target; the source models record the new
 // project only after every one of them is known to accept it.
 #include <algorithm>
+#include <cstdint>
 #include <ctime>
 #include <filesystem>
 #include <memory>
@@ -38,8 +39,10 @@
 #include "project/predset/PredSetManipulator.h"
 #include "streams/source/CompoundFileStreamSource.h"
 #include "streams/source/PureCompoundFileStreamSource.h"
+#include "utilities/datetime/OvTime.h"
 #include "utilities/files/OvPath.h"
 #include "utilities/streamsource/OvStreamSource.h"
+#include "utilities/strings/OvString.h"
 #include "workset/spec/ColumnTerm.h"
 #include "workset/spec/ColumnTerms.h"
 
@@ -63,18 +66,16 @@ using ProjectUse = std::unique_ptr<NCProject, ProjectRelease>;
 
 // "1", "1 and 2", "1, 2 and 3".
 std::string JoinedList(const std::vector<std::string>& items) {
-  std::string text;
-  for (std::size_t i = 0; i < items.size(); ++i) {
-    if (i > 0) text += i + 1 == items.size() ? " and " : ", ";
-    text += items[i];
-  }
-  return text;
+  std::vector<CString> texts;
+  texts.reserve(items.size());
+  for (const std::string& item : items) texts.emplace_back(item.c_str());
+  return OvString::FormatStringVector(texts, ", ", " and ").GetString();
 }
 
 std::string TimeLine() {
-  const std::time_t now = std::time(nullptr);
+  const std::int64_t now = static_cast<std::int64_t>(std::time(nullptr));
   std::tm local{};
-  localtime_r(&now, &local);
+  ovlocaltime_r(&now, &local);
   char text[64];
   std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
   return std::string("[") + text + "]\n\n";

@@ -3,6 +3,7 @@
 // links of the source models, and creations that fail part-way.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -24,6 +25,7 @@
 #include "numeric/containers/NCStringVector.h"
 #include "project/accessors/GetProjectData.h"
 #include "project/seriestables/ProjectData.h"
+#include "streams/source/CompoundFileStreamSource.h"
 #include "streams/source/PureCompoundFileStreamSource.h"
 #include "streams/testing/ForgedFreeList.h"
 
@@ -273,6 +275,30 @@ TEST_F(BatchLevelProjectTest, EachSourceModelListsTheProjectOnceAndASecondCreati
   }
   level = ProjectHold();
   again.RemoveProjectFile();
+}
+
+// The observation level's last save can fail after the new project is
+// complete: a folder where the project stream's file belongs refuses the
+// write whoever runs the test.
+TEST_F(BatchLevelProjectTest, AFailedSaveOfTheObservationLevelIsReportedAndKeepsTheNewProject) {
+  const std::string streamFile =
+      std::string(CompoundFileStreamSource::GetTempFolderName(base.c_str(), path.c_str()).GetString()) + "/" +
+      project->GetStreamName(NCProjectBase::ProjectStream, 0).GetString();
+  ASSERT_TRUE(std::filesystem::is_regular_file(streamFile));
+  std::filesystem::remove(streamFile);
+  ASSERT_TRUE(std::filesystem::create_directory(streamFile));
+
+  EXPECT_EQ(Failure([](CreateBatchLevelComponents&) {}),
+            "The batch level project was created, but the observation level project could not be saved.");
+  EXPECT_FALSE(StreamsOf(*target.source).empty());
+
+  // Once the write can be made, the link the source models hold is saved.
+  std::filesystem::remove(streamFile);
+  EXPECT_TRUE(project->Save());
+  for (const auto& record : SourceRecords()) {
+    ASSERT_EQ(record->batchLevelProjectPaths.Size(), 1);
+    EXPECT_EQ(std::string(record->batchLevelProjectPaths[1].GetString()), "Level.otp");
+  }
 }
 
 // Switches off the durations.

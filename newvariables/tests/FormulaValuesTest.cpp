@@ -12,7 +12,7 @@
 #include "newvariables/tests/GenVarTestSupport.h"
 #include "numeric/containers/NCDataVector.h"
 #include "numeric/stats/ControlChart.h"
-#include "platform/win/MessageBox.h"
+#include "utilities/usercomm/UserComm.h"
 
 namespace {
 
@@ -109,15 +109,17 @@ TEST(FormulaValuesTest, BinsAsksAboutSparseBinsAndNoEndsTheFormulaSilently) {
   EXPECT_EQ(p.comm->QuestionsAsked(), 0u);
   ExpectFormulaValues(p, {"Bin(v2, 1, 3)", {"bin(v2,1,3)"}, {{1, 1, 1, 0, 0, 0, 0, 0, 0, -99}}});
   ExpectFormulaValues(p, {"Bin(v2, 2, 3)", {"bin(v2,2,3)"}, {{0, 0, 0, 1, 1, 1, 0, 0, 0, 0}}});
-  p.comm->AddAnswer(IDNO);
+  // The answers are the user communication's own codes, Yes preselected.
+  p.comm->AddAnswer(UserComm::AnswerNo);
   EXPECT_EQ(p.Evaluate("Bins(v1, 3)"), nullptr);
   ASSERT_EQ(p.comm->GetEntries().size(), 1u);
+  EXPECT_EQ(p.comm->GetEntries()[0].defaultAnswer, UserComm::AnswerYes);
   // Every bin is small: one question names how many, and the first.
   EXPECT_STREQ(p.comm->GetEntries()[0].text.GetString(),
                "Fewer than 5 values fell in 3 of the 3 bins (the first: 4 values in bin 1 for variable 'v1'). Do you "
                "want to continue?");
   // One small bin is asked about as before.
-  p.comm->AddAnswer(IDNO);
+  p.comm->AddAnswer(UserComm::AnswerNo);
   EXPECT_EQ(p.Evaluate("Bins(v1*v1, 2)"), nullptr);
   ASSERT_EQ(p.comm->GetEntries().size(), 2u);
   EXPECT_STREQ(p.comm->GetEntries()[1].text.GetString(),
@@ -138,7 +140,7 @@ TEST(FormulaValuesTest, BinsAsksOnceForAllItsSmallBins) {
   std::vector<float> values(40);
   for (int r = 0; r < 40; ++r) values[r] = 2.5f + 0.5f * r;
   FormulaProject p({values}, false);
-  p.comm->AddAnswer(IDYES);
+  p.comm->AddAnswer(UserComm::AnswerYes);
   genvartest::MatrixHolder m = p.Evaluate("Bins(v1, 100000)");
   ASSERT_NE(m, nullptr);
   EXPECT_EQ(m->columnCount, 100000);

@@ -117,6 +117,7 @@ private:
 bool g_installed = false;
 OvMessageBoxHandler g_previousBoxHandler = nullptr;
 OvAboutBoxHandler g_previousAboutHandler = nullptr;
+OvBeepHandler g_previousBeepHandler = nullptr;
 
 OzWxApp* App() { return g_installed ? static_cast<OzWxApp*>(wxTheApp) : nullptr; }
 
@@ -359,6 +360,9 @@ GdkPixbuf* ProgramLogo(int size) {
   return nullptr;
 }
 
+// The display's bell; GTK has one sound for every kind of alert.
+void RingBell(UINT) { wxBell(); }
+
 void ShowNativeAboutBox(CWnd* parent, const char* name, const char* version, const char* description) {
   // The desktop's own about dialog, held modal over the main window as the
   // message box it stands for was: the command ends when the dialog does,
@@ -536,6 +540,7 @@ bool InstallBackend(std::string& error) {
   UseThemeGrounds();
   g_previousBoxHandler = OvSetMessageBoxHandler(&ShowNativeMessageBox);
   g_previousAboutHandler = OvSetAboutBoxHandler(&ShowNativeAboutBox);
+  g_previousBeepHandler = OvSetBeepHandler(&RingBell);
   InstallHtmlBackend();
   InstallHtmlPagePrinter();
   InstallShellPeers();
@@ -581,6 +586,7 @@ void UninstallBackend() {
   SetMonitors({});
   OvSetMessageBoxHandler(g_previousBoxHandler);
   OvSetAboutBoxHandler(g_previousAboutHandler);
+  OvSetBeepHandler(g_previousBeepHandler);
   if (wxTheClipboard != nullptr) wxTheClipboard->Flush();
   g_installed = false;
   wxTheApp->OnExit();

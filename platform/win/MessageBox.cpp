@@ -8,6 +8,7 @@
 namespace {
 std::atomic<OvMessageBoxHandler> g_handler{nullptr};
 std::atomic<OvAboutBoxHandler> g_aboutHandler{nullptr};
+std::atomic<OvBeepHandler> g_beepHandler{nullptr};
 }
 
 OvMessageBoxHandler OvSetMessageBoxHandler(OvMessageBoxHandler handler) {
@@ -37,4 +38,11 @@ void OvAboutBox(CWnd* parent, const char* name, const char* version, const char*
   }
   std::fprintf(stderr, "About %s: %s %s. %s\n", name ? name : "", name ? name : "", version ? version : "",
                description ? description : "");
+}
+
+OvBeepHandler OvSetBeepHandler(OvBeepHandler handler) { return g_beepHandler.exchange(handler); }
+
+BOOL MessageBeep(UINT type) {
+  if (OvBeepHandler handler = g_beepHandler.load()) handler(type);
+  return 1;
 }

@@ -46,3 +46,12 @@ OvAboutBoxHandler OvSetAboutBoxHandler(OvAboutBoxHandler handler);
 // for (the desktop's own about dialog where the window layer shows one).
 // Without a handler the three are written to standard error.
 void OvAboutBox(CWnd* parent, const char* name, const char* version, const char* description);
+
+typedef void (*OvBeepHandler)(UINT type);
+
+// Installs handler for the alert sound and returns the one it replaces.
+OvBeepHandler OvSetBeepHandler(OvBeepHandler handler);
+
+// The desktop's alert sound for a message of type (MB_ICONWARNING and the
+// other icon flags); silent without a handler (no window layer).
+BOOL MessageBeep(UINT type);

@@ -209,6 +209,7 @@ void CHyperLink::OnClicked() {
   if (result > 32) {
     SetVisited(TRUE);
   } else {
+    MessageBeep(MB_ICONWARNING);
     ReportError(result);
   }
 }

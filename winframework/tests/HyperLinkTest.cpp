@@ -7,8 +7,10 @@
 
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "platform/win/DefaultApplication.h"
+#include "platform/win/MessageBox.h"
 #include "platform/win/Shell.h"
 #include "platform/window/DialogTemplate.h"
 #include "platform/window/headless/Driver.h"
@@ -65,6 +67,10 @@ END_MESSAGE_MAP()
 
 void ClickLink(CHyperLink& link) { link.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(1, 1)); }
 
+// The alert sounds asked for, by message type.
+std::vector<UINT> g_beeps;
+void RecordBeep(UINT type) { g_beeps.push_back(type); }
+
 class HyperLinkTest : public wftest::FrameworkWorld {
 protected:
   void SetUp() override {
@@ -81,8 +87,11 @@ protected:
       m_opened += uri + "\n";
       return true;
     });
+    g_beeps.clear();
+    m_previousBeeper = OvSetBeepHandler(&RecordBeep);
   }
   void TearDown() override {
+    OvSetBeepHandler(m_previousBeeper);
     OvSetDefaultApplicationLauncher(m_previousLauncher);
     FrameworkWorld::TearDown();
   }
@@ -90,6 +99,7 @@ protected:
   std::string m_opened;
   bool m_desktopAnswers = true;
   OvDefaultApplicationLauncher m_previousLauncher;
+  OvBeepHandler m_previousBeeper = nullptr;
 };
 
 TEST_F(HyperLinkTest, ANumberIsPostedToTheParentAndAnAddressOpenedAndVisited) {
@@ -112,6 +122,7 @@ TEST_F(HyperLinkTest, ANumberIsPostedToTheParentAndAnAddressOpenedAndVisited) {
   dialog.DoModal();
   EXPECT_EQ(m_opened, "https://example.org/help\n");
   EXPECT_TRUE(driver.MessageBoxes().empty());
+  EXPECT_TRUE(g_beeps.empty());
 }
 
 TEST_F(HyperLinkTest, ATargetTheShellRefusesOrNoApplicationOpensIsReportedAndNotVisited) {
@@ -137,7 +148,11 @@ TEST_F(HyperLinkTest, ATargetTheShellRefusesOrNoApplicationOpensIsReportedAndNot
     ASSERT_EQ(driver.MessageBoxes().size(), shown + 1);
     EXPECT_EQ(driver.MessageBoxes().back().text,
               "Unable to open hyperlink:\n\nThere is no application associated\nwith the given filename extension.");
+    // The failure sounds the warning alert with its box.
+    ASSERT_FALSE(g_beeps.empty());
+    EXPECT_EQ(g_beeps.back(), MB_ICONWARNING);
   }
+  EXPECT_EQ(g_beeps.size(), 2u);
   EXPECT_EQ(m_opened, "");
 }
 

@@ -1,23 +1,16 @@
 #include "app/core/controls/CheckListCtrl.h"
 
+#include "platform/win/MessageBox.h"
 #include "platform/window/CListCtrl.h"
 
 namespace {
-std::function<void()>& Beeper() {
-  static std::function<void()> beeper;
-  return beeper;
-}
-void Beep() {
-  if (Beeper()) Beeper()();
-}
+void Beep() { MessageBeep(MB_OK); }
 UINT StateImage(UINT state) { return (state & LVIS_STATEIMAGEMASK) >> 12; }
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CheckListCtrl, CXTPListCtrl)
 ON_NOTIFY_REFLECT_EX(LVN_ITEMCHANGING, &CheckListCtrl::OnItemChanging)
 END_MESSAGE_MAP()
-
-void CheckListCtrl::SetBeeper(std::function<void()> beeper) { Beeper() = std::move(beeper); }
 
 void CheckListCtrl::Initialize() { SetExtendedStyle(GetExtendedStyle() | LVS_EX_CHECKBOXES); }
 

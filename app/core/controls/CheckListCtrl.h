@@ -2,17 +2,13 @@
 // A report list with check boxes whose items may carry two more states (3
 // and 4) and be locked (item data not 0). A user cannot switch between the
 // two extra states, nor take a locked item out of its state; a refused
-// change beeps.
-#include <functional>
-
+// change sounds the desktop's alert (MessageBeep).
 #include "platform/toolkit/ToolkitControls.h"
 
 class CheckListCtrl : public CXTPListCtrl {
 public:
   // The check-box style (the base's initialisation is the caller's).
   void Initialize();
-  // What a refused change sounds like (tests count them).
-  static void SetBeeper(std::function<void()> beeper);
 
 protected:
   BOOL OnItemChanging(NMHDR* header, LRESULT* result);

@@ -1,16 +1,21 @@
 #include <gtest/gtest.h>
 
 #include "app/core/controls/CheckListCtrl.h"
+#include "platform/win/MessageBox.h"
 #include "platform/window/CFrameWnd.h"
 #include "platform/window/CListCtrl.h"
 #include "platform/window/headless/Driver.h"
 
 namespace {
 
+int g_beeps = 0;
+void CountBeep(UINT) { ++g_beeps; }
+
 class CheckListCtrlTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    CheckListCtrl::SetBeeper([this] { ++beeps; });
+    g_beeps = 0;
+    previousBeeper = OvSetBeepHandler(&CountBeep);
     parent = new CFrameWnd;
     ASSERT_TRUE(parent->Create(nullptr, "Parent"));
     ASSERT_TRUE(list.Create(WS_CHILD | WS_VISIBLE | LVS_REPORT, CRect(0, 0, 200, 200), parent, 1001));
@@ -19,7 +24,7 @@ protected:
     for (int i = 0; i < 3; ++i) list.InsertItem(i, "item");
   }
   void TearDown() override {
-    CheckListCtrl::SetBeeper(nullptr);
+    OvSetBeepHandler(previousBeeper);
     list.DestroyWindow();
     parent->DestroyWindow();
   }
@@ -31,7 +36,8 @@ protected:
   ui::test::Driver driver;
   CFrameWnd* parent = nullptr;
   CheckListCtrl list;
-  int beeps = 0;
+  OvBeepHandler previousBeeper = nullptr;
+  const int& beeps = g_beeps;
 };
 
 TEST_F(CheckListCtrlTest, TheUserTogglesChecksButNotTheExtraStatesOrLockedItems) {
