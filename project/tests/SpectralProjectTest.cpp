@@ -7,12 +7,17 @@
 #include <string>
 #include <vector>
 
+#include "dataset/batch/BatchInfoVector.h"
+#include "dataset/batch/ClassInfo.h"
 #include "dataset/dataset/NCDataSet.h"
+#include "dataset/descriptors/QuantitativeVariableInfo.h"
+#include "dataset/lists/InfosByUserID.h"
 #include "dataset/descriptors/VariableInfo.h"
 #include "dataset/lists/NCVariables.h"
 #include "dataset/testing/MemoryStreamSource.h"
 #include "numeric/containers/NCStringVector.h"
 #include "numeric/scaling/NCScale.h"
+#include "project/tests/BatchProjectTestSupport.h"
 #include "project/tests/ProjectTestSupport.h"
 #include "spectral/ChainedSModel.h"
 #include "spectral/OSCDataSelected.h"
@@ -20,6 +25,7 @@
 #include "spectral/OSCModel.h"
 #include "spectral/SpectralProject.h"
 #include "spectral/SpectralProjectForms.h"
+#include "spectral/SNVModel.h"
 #include "spectral/WCSModel.h"
 #include "spectral/WaveletOptions.h"
 #include "numeric/scaling/TransformStruct.h"
@@ -307,4 +313,85 @@ TEST_F(SpectralProjectTest, TheOSCWorksetFollowsTheSelection) {
   }
   TestSpectralProject builder(data.Get());
   EXPECT_THROW(builder.CreateOSCWorkset(nullptr, &adapter, nullptr, nullptr), const char*);
+}
+
+// A filtered project of a batch project: of the included Y variables only
+// the last stays included and becomes every default class's Y; the batch
+// list, its batch-condition variable and the phases come along; the source
+// project's own class information is left as it was.
+TEST(SpectralBatchProjectTest, TheLastYStaysAndTheBatchListComesAlong) {
+  MemoryStreamSource sourceFiles, targetFiles;
+  ProjectHold source = projecttest::CreatedProject(sourceFiles);
+  ProjectHold target = projecttest::CreatedProject(targetFiles);
+  ASSERT_TRUE(source.Get() && target.Get());
+  DataSetHold data = projecttest::CreateBatchDataSet(
+      *source, "Batches",
+      {{"o1", "B1", nullptr}, {"o2", "B1", nullptr}, {"o3", "B2", nullptr}, {"o4", "B2", nullptr}},
+      {"S1", "S2", "S3", "Y1", "Y2"});
+  ASSERT_TRUE(data.Get());
+  ASSERT_TRUE(source->IsBatchProject());
+  NCVariables& variables = *source->GetVariables();
+  auto sourceID = [&](const char* name) { return variables.GetInfosByUserID(1)->GetInfo(name)->GetUniqueID(); };
+  for (const char* y : {"Y1", "Y2"}) variables[sourceID(y)]->SetVariableBlock(VariableInfo::YIncluded);
+
+  auto* lot = new QuantitativeVariableInfo(CString("Lot"), CString(), -1, -1, VariableInfo::BatchCondition);
+  const unsigned long lotID = variables.Add(lot, nullptr)->GetUniqueID();
+  BatchInfoVector batches;
+  batches.push_back(projecttest::MakeBatch("B1", 2, {11}));
+  batches.push_back(projecttest::MakeBatch("B2", 2, {12}));
+  batches.SetBCVariableIDs(NCIntegralVector<unsigned long, 0>(1, lotID));
+  data->SetBatchInfoVector(&batches);
+  std::vector<OvPointer<ClassInfo>> phases{OvPointer<ClassInfo>(new ClassInfo("Phase"))};
+  data->SetPhaseInfoVector(&phases);
+  BatchImportSettings settings(*source->GetBatchImportSettings());
+  std::vector<OvPointer<ClassInfo>> classes{OvPointer<ClassInfo>(new ClassInfo("Class 1"))};
+  classes[0]->SetYVariableID(sourceID("Y1"));
+  settings.SetDefaultClassInfoVector(&classes);
+  source->SetBatchImportSettings(&settings);
+
+  FixedSelection adapter;
+  OSCDataSelected& s = adapter.selection;
+  s.Allocate(3, 1, 4);
+  for (int i = 1; i <= 3; ++i) (*s.m_xIndices)(i) = i;
+  (*s.m_yIndices)(1) = 5;
+  for (int i = 1; i <= 4; ++i) (*s.m_obsIndices)(i) = i;
+  FilterHold snv(new SNVModel);
+  TestSpectralProject builder(data.Get());
+  builder.UpdateProject(source.Get(), target.Get(), snv.Get(), false, nullptr);
+  builder.CreateSpectralDataset("Filtered", target.Get(), &adapter, snv.Get(), false, false, 1);
+
+  ConstDataSetHold made(target->GetDataSet(1));
+  ASSERT_TRUE(made.Get());
+  const NCIntegralVector<unsigned long, 0> ids = made->GetVariableIDs(-1);
+  ASSERT_EQ(ids.Size(), 5);
+  const NCVariables& newVariables = *target->GetVariables();
+  EXPECT_STREQ(newVariables[ids[4]]->GetUserID(1), "Y1");
+  EXPECT_EQ(newVariables[ids[4]]->GetVariableBlock(), VariableInfo::YExcluded);
+  EXPECT_STREQ(newVariables[ids[5]]->GetUserID(1), "Y2");
+  EXPECT_EQ(newVariables[ids[5]]->GetVariableBlock(), VariableInfo::YIncluded);
+  const BatchImportSettings::PhaseList* newClasses = target->GetBatchImportSettings()->GetDefaultClassInfoVector(false);
+  ASSERT_NE(newClasses, nullptr);
+  ASSERT_EQ(newClasses->size(), 1u);
+  EXPECT_EQ((*newClasses)[0]->GetYVariableID(), ids[5]);
+  EXPECT_TRUE((*newClasses)[0]->IsIncluded(ids[5]));
+  // The source project's class still names its own Y1.
+  EXPECT_EQ((*source->GetBatchImportSettings()->GetDefaultClassInfoVector(false))[0]->GetYVariableID(), sourceID("Y1"));
+
+  const BatchInfoVector* carried = made->GetBatchInfoVector();
+  ASSERT_NE(carried, nullptr);
+  ASSERT_EQ(carried->size(), 2);
+  EXPECT_EQ(projecttest::ConditionValues(*carried, "B2"), (std::vector<float>{12}));
+  ASSERT_EQ(carried->GetBCVariableIDs().Size(), 1);
+  EXPECT_EQ(carried->GetBCVariableIDs()[1], lotID);
+  ASSERT_NE(newVariables[lotID], nullptr);
+  EXPECT_STREQ(newVariables[lotID]->GetUserID(1), "Lot");
+  ASSERT_NE(made->GetPhaseInfoVector(), nullptr);
+  EXPECT_EQ(made->GetPhaseInfoVector()->size(), 1u);
+
+  // A second dataset of the same source finds the condition variable there.
+  builder.CreateSpectralDataset("Second", target.Get(), &adapter, snv.Get(), false, false, 2);
+  int lots = 0;
+  for (const auto& entry : newVariables)
+    if (entry.second != nullptr && std::string(entry.second->GetUserID(1)) == "Lot") ++lots;
+  EXPECT_EQ(lots, 1);
 }
