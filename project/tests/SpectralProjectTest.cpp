@@ -395,3 +395,123 @@ TEST(SpectralBatchProjectTest, TheLastYStaysAndTheBatchListComesAlong) {
     if (entry.second != nullptr && std::string(entry.second->GetUserID(1)) == "Lot") ++lots;
   EXPECT_EQ(lots, 1);
 }
+
+// A project made from a filtered project: the transform state tells how it
+// was made (1 and 2 from an unfiltered source, 4 and 3 from a filtered one),
+// a filtered source hands its filter on under the filter's own stream, and
+// with the flag the variables the filter reads from come along.
+TEST_F(SpectralProjectTest, AFilteredSourceHandsItsFilterOnAndTheStateTellsHow) {
+  Select({2, 5}, {9}, {5, 2, 4});
+  FilterHold osc(FitOSC());
+  TestSpectralProject builder(data.Get());
+  builder.UpdateProject(source.Get(), target.Get(), osc.Get(), false, nullptr);
+  builder.CreateSpectralDataset("Filtered", target.Get(), &adapter, osc.Get(), false, false, 1);
+  ASSERT_TRUE(target->SaveSpectralModel(osc.Get(), NCProjectBase::OSCModelStream));
+  ASSERT_EQ(target->GetTransformState(), 2);
+  const NCIntegralVector<unsigned long, 0> originals = *osc->GetOriginalVarVec();
+  ASSERT_EQ(originals.Size(), 2);
+
+  struct Case {
+    bool filteredSource, flag;
+    int state;
+    bool variablesCopied;
+  };
+  for (const Case c : {Case{false, true, 1, false}, Case{false, false, 2, false}, Case{true, true, 4, true},
+                       Case{true, false, 3, false}}) {
+    SCOPED_TRACE(std::to_string(c.filteredSource) + " " + std::to_string(c.flag));
+    MemoryStreamSource files;
+    ProjectHold made = projecttest::CreatedProject(files);
+    ASSERT_TRUE(made.Get());
+    NCProjectBase* from = c.filteredSource ? static_cast<NCProjectBase*>(target.Get()) : source.Get();
+    builder.UpdateProject(from, made.Get(), osc.Get(), c.flag, nullptr);
+    EXPECT_EQ(made->GetTransformState(), c.state);
+    NCProjectBase::StreamTypes kind = NCProjectBase::AnySpectralModelStream;
+    FilterHold handedOn(made->GetSpectralModel(kind));
+    EXPECT_EQ(handedOn.Get() != nullptr, c.filteredSource);
+    if (handedOn.Get() != nullptr) {
+      EXPECT_EQ(kind, NCProjectBase::OSCModelStream);
+      EXPECT_NE(dynamic_cast<const OSCModel*>(handedOn.Get()), nullptr);
+    }
+    for (int i = 1; i <= originals.Size(); ++i) {
+      const VariableInfo* copied = (*made->GetVariables())[originals[i]];
+      EXPECT_EQ(copied != nullptr, c.variablesCopied);
+      if (copied != nullptr) {
+        EXPECT_STREQ(copied->GetUserID(1), i == 1 ? "S2" : "S5");
+      }
+    }
+  }
+}
+
+// The descriptions of carried-over variables: state 0 copies, state 2 keeps
+// the block and includes what was included, state 1 makes a Y variable of
+// anything but a qualitative one; a prefix renames; every copy has an
+// identity of its own.
+TEST_F(SpectralProjectTest, CarriedOverVariablesTakeTheirBlockByState) {
+  struct Access : TestSpectralProject {
+    using TestSpectralProject::TestSpectralProject;
+    using SpectralProject::GetVariableInfo;
+    using SpectralProject::GetWCVariableInfo;
+    using State = SpectralProject::CopyState;
+  } builder(data.Get());
+  using State = Access::State;
+  struct Case {
+    const char* what;
+    int block;
+    bool qualitative;
+    const char* prefix;
+    State state;
+    bool exclude;
+    int expectedBlock;
+    const char* expectedName;
+  };
+  const Case cases[] = {
+      {"state 0 copies", VariableInfo::XExcluded, false, nullptr, State::CopyOnly, true, VariableInfo::XExcluded, "V"},
+      {"state 2 keeps an included X", VariableInfo::XIncluded, false, nullptr, State::KeepBlock, false,
+       VariableInfo::XIncluded, "V"},
+      {"state 2 with exclude", VariableInfo::YIncluded, false, nullptr, State::KeepBlock, true, VariableInfo::YExcluded,
+       "V"},
+      {"state 2 keeps an excluded X excluded", VariableInfo::XExcluded, false, nullptr, State::KeepBlock, false,
+       VariableInfo::XExcluded, "V"},
+      {"state 1 makes a Y", VariableInfo::XIncluded, false, nullptr, State::MakeY, false, VariableInfo::YIncluded, "V"},
+      {"state 1 makes a Y of an excluded X", VariableInfo::XExcluded, false, nullptr, State::MakeY, false,
+       VariableInfo::YIncluded, "V"},
+      {"state 1 keeps an excluded Y", VariableInfo::YExcluded, false, nullptr, State::MakeY, false,
+       VariableInfo::YExcluded, "V"},
+      {"state 1 leaves a qualitative X", VariableInfo::XIncluded, true, nullptr, State::MakeY, false,
+       VariableInfo::XIncluded, "V"},
+      {"a prefix renames", VariableInfo::XIncluded, false, "SNV:", State::CopyOnly, false, VariableInfo::XIncluded,
+       "SNV:V"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::unique_ptr<VariableInfo> source;
+    if (c.qualitative) {
+      auto parts = projecttest::Parts("Q", {{"V", {CString("a"), CString("b")}}}, {{CString("o")}}, {{1.0f}});
+      source.reset((*parts->variables)[0]->Clone());
+    } else {
+      source = std::make_unique<QuantitativeVariableInfo>(CString("V"), CString(), -1, -1, VariableInfo::Ordinary);
+    }
+    source->SetUnit(CString("mg"));
+    ASSERT_EQ(source->IsQualitative(), c.qualitative);
+    source->SetVariableBlock(static_cast<VariableInfo::EVariableBlock>(c.block));
+    std::unique_ptr<VariableInfo> copy(builder.GetVariableInfo(source.get(), c.prefix, c.state, c.exclude));
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->GetVariableBlock(), c.expectedBlock);
+    EXPECT_STREQ(copy->GetUserID(1), c.expectedName);
+    EXPECT_STREQ(copy->GetUnit(), "mg");
+    EXPECT_NE(copy->GetUniqueID(), source->GetUniqueID());
+  }
+
+  // A new variable of a compressing filter: quantitative, no unit, its name
+  // on as many identifier levels as the pattern has.
+  QuantitativeVariableInfo pattern(CString("S1"), CString(), -1, -1, VariableInfo::Ordinary);
+  pattern.SetUnit(CString("nm"));
+  pattern.AddID(CString("second"));
+  pattern.AddID(CString("third"));
+  std::unique_ptr<VariableInfo> made(builder.GetWCVariableInfo(&pattern, "$WC_3"));
+  ASSERT_EQ(made->GetNumIDs(), 3);
+  for (int n = 1; n <= 3; ++n) EXPECT_STREQ(made->GetUserID(n), "$WC_3");
+  EXPECT_STREQ(made->GetUnit(), "");
+  EXPECT_FALSE(made->IsQualitative());
+  EXPECT_EQ(made->GetVariableType(), VariableInfo::Ordinary);
+}
