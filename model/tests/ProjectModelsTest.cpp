@@ -226,6 +226,30 @@ TEST_F(ProjectModelsTest, NegativeWorksetNumbersTakeTheirNumberWhenFree) {
   EXPECT_EQ(project->GetModelNumber(1), 2);
   EXPECT_EQ(project->GetModelIndex(6), 3);
   EXPECT_EQ(project->GetNextFreeModelNumber(), 7);
+  // Indexes outside 1 .. GetNumModels() name no model.
+  EXPECT_EQ(project->GetModelNumber(0), -1);
+  EXPECT_EQ(project->GetModelNumber(4), -1);
+  EXPECT_EQ(project->GetModelNumber(3), 6);
+}
+
+TEST_F(ProjectModelsTest, ADamagedWorksetSpecificationIsAnErrorOfSeverityFour) {
+  MakeDataSet(2, 5, false);
+  ASSERT_TRUE(SaveWorkset(-1));
+  {
+    std::unique_ptr<std::ostream> out(source->GetOStream("ncwsspec1"));
+    *out << "not a workset";
+  }
+  try {
+    const WorksetSpec* spec = project->GetWSSpec(1);
+    if (spec != nullptr) spec->DecrementUseCount();
+    ADD_FAILURE() << "read";
+  } catch (const NCError& error) {
+    EXPECT_STREQ(error.Why(), "Failed to read workset from file.");
+    EXPECT_EQ(error.GetLevel(), 4);
+  }
+  // A number without a stored specification is none.
+  EXPECT_EQ(project->GetWSSpec(9), nullptr);
+  EXPECT_TRUE(StreamExists("ncwsspec1"));
 }
 
 TEST_F(ProjectModelsTest, PartialModelsTakeNumbersBelowTheFullModel) {
@@ -509,6 +533,15 @@ TEST(HierarchicalNameTest, FormatsOfTheShortAndLongForm) {
     ModelProject::GetHierarchicalVarNameFormatString(info, format, c.shortForm);
     EXPECT_EQ(std::string(format.GetString()), c.expected) << c.description;
   }
+  // The caller fills the format with a result name; the description's "%"
+  // comes back as it was.
+  ModelInfo ethanol;
+  ethanol.modelNumber = 2;
+  ethanol.description = "50% ethanol";
+  CString format, name;
+  ModelProject::GetHierarchicalVarNameFormatString(ethanol, format, false);
+  name.Format(format.GetString(), "t1");
+  EXPECT_STREQ(name.GetString(), "$M2.t1(50% ethanol)");
 }
 
 TEST_F(ProjectModelsTest, TheFirstClassModelOfAGroupCreatesItsMother) {
