@@ -515,3 +515,42 @@ TEST_F(SpectralProjectTest, CarriedOverVariablesTakeTheirBlockByState) {
   EXPECT_FALSE(made->IsQualitative());
   EXPECT_EQ(made->GetVariableType(), VariableInfo::Ordinary);
 }
+
+// The complement of a selection in the user's order is every other row,
+// ascending; a further dataset and a complement add data but leave the
+// identifiers the primary dataset gave the filter.
+TEST_F(SpectralProjectTest, FurtherDatasetsAndComplementsLeaveTheFiltersIdentifiers) {
+  Select({2, 5}, {9}, {5, 2, 4});
+  FilterHold osc(FitOSC());
+  TestSpectralProject builder(data.Get());
+  NCDataMatrix<float>* T = nullptr;
+  NCIntegralVector<int, -99>* rows = nullptr;
+  builder.GetTransformedPart(T, rows, &adapter, osc.Get(), true);
+  std::unique_ptr<NCDataMatrix<float>> held(T);
+  std::unique_ptr<NCIntegralVector<int, -99>> heldRows(rows);
+  ASSERT_NE(rows, nullptr);
+  ASSERT_EQ(rows->Size(), 3);
+  EXPECT_EQ((*rows)[1], 1);
+  EXPECT_EQ((*rows)[2], 3);
+  EXPECT_EQ((*rows)[3], 6);
+  ASSERT_EQ(T->SizeRows(), 3);
+  ASSERT_EQ(T->SizeColumns(), 2);
+
+  builder.UpdateProject(source.Get(), target.Get(), osc.Get(), false, nullptr);
+  builder.CreateSpectralDataset("Filtered", target.Get(), &adapter, osc.Get(), false, false, 1);
+  const NCIntegralVector<unsigned long, 0> own = *osc->GetVarVec(), originals = *osc->GetOriginalVarVec(),
+                                           observations = *osc->GetObsIDs();
+  const unsigned long variablesBefore = target->GetVariables()->GetNumberOfVarObs();
+  builder.CreateSpectralDataset("Second", target.Get(), &adapter, osc.Get(), false, false, 2);
+  builder.CreateSpectralDataset("Others", target.Get(), &adapter, osc.Get(), false, true, 3);
+  EXPECT_EQ(*osc->GetVarVec(), own);
+  EXPECT_EQ(*osc->GetOriginalVarVec(), originals);
+  EXPECT_EQ(*osc->GetObsIDs(), observations);
+  // No second set of originals joins the project.
+  EXPECT_EQ(target->GetVariables()->GetNumberOfVarObs(), variablesBefore);
+  ConstDataSetHold others(target->GetDataSet(3));
+  ASSERT_TRUE(others.Get());
+  EXPECT_EQ(others->SizeObservations(), 3);
+  EXPECT_STREQ(others->GetObservationID(1, 1), "O1");
+  EXPECT_STREQ(others->GetObservationID(3, 1), "O6");
+}
