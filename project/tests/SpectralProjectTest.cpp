@@ -554,3 +554,32 @@ TEST_F(SpectralProjectTest, FurtherDatasetsAndComplementsLeaveTheFiltersIdentifi
   EXPECT_STREQ(others->GetObservationID(1, 1), "O1");
   EXPECT_STREQ(others->GetObservationID(3, 1), "O6");
 }
+
+// A compressing filter with the original data kept: the spectra follow
+// under their own names, excluded, and each original variable has a "$"
+// copy in the project that the compression part knows as its own.
+TEST_F(SpectralProjectTest, KeptOriginalsOfACompressionHaveDollarCopiesTheFilterKnows) {
+  Select({1, 2, 3, 4, 5, 6, 7, 8}, {9}, {1, 2, 3});
+  WaveletOptions options;
+  NCIntegralVector<int, -99> kept;
+  for (int p : {1, 2, 5}) kept.push_back(p);
+  auto* wcs = new WCSModel(8, &kept, nullptr, &options, nullptr, nullptr, -99.0);
+  FilterHold hold(wcs);
+  TestSpectralProject builder(data.Get());
+  builder.CreateSpectralDataset("Compressed", target.Get(), &adapter, wcs, true, false, 1);
+  const std::vector<LayoutColumn> columns = Columns();
+  ASSERT_EQ(columns.size(), 12u);
+  EXPECT_EQ(columns[4].name, "S1");
+  EXPECT_EQ(columns[4].block, VariableInfo::XExcluded);
+  EXPECT_EQ(columns[11].name, "S8");
+  EXPECT_EQ(wcs->GetIncludeOriginalData(), 1);
+  ASSERT_NE(wcs->GetUniqieOriginalVars(), nullptr);
+  const NCIntegralVector<unsigned long, 0>& unique = *wcs->GetUniqieOriginalVars();
+  ASSERT_EQ(unique.Size(), 8);
+  for (int i = 1; i <= 8; ++i) {
+    const VariableInfo* copy = (*target->GetVariables())[unique[i]];
+    ASSERT_NE(copy, nullptr) << i;
+    EXPECT_EQ(std::string(copy->GetUserID(1)), "$S" + std::to_string(i));
+    EXPECT_NE(unique[i], (*wcs->GetOriginalVarVec())[i]);
+  }
+}
