@@ -583,3 +583,34 @@ TEST_F(SpectralProjectTest, KeptOriginalsOfACompressionHaveDollarCopiesTheFilter
     EXPECT_NE(unique[i], (*wcs->GetOriginalVarVec())[i]);
   }
 }
+
+// A batch-level source stays tied to its observation-level project when
+// the filter keeps its variables; a filter that makes new variables leaves
+// the new project on its own.
+TEST_F(SpectralProjectTest, AFilteredBatchLevelProjectKeepsItsObservationLevelProject) {
+  source->SetConnectedProjectPathAndID(4242, "Lower.otp", 3);
+  ASSERT_TRUE(source->IsUpperLevel());
+  Select({2, 5}, {9}, {5, 2, 4});
+  FilterHold osc(FitOSC());
+  WaveletOptions options;
+  NCIntegralVector<int, -99> kept(1, 1);
+  FilterHold wcs(new WCSModel(8, &kept, nullptr, &options, nullptr, nullptr, -99.0));
+  struct Case {
+    SpectralModel* filter;
+    bool connected;
+  };
+  for (const Case c : {Case{osc.Get(), true}, Case{wcs.Get(), false}}) {
+    SCOPED_TRACE(c.filter->GetTransformName());
+    MemoryStreamSource files;
+    ProjectHold made = projecttest::CreatedProject(files);
+    ASSERT_TRUE(made.Get());
+    TestSpectralProject builder(data.Get());
+    builder.UpdateProject(source.Get(), made.Get(), c.filter, false, nullptr);
+    EXPECT_EQ(made->IsUpperLevel(), c.connected);
+    if (c.connected) {
+      EXPECT_EQ(made->GetObservationLevelProjectID(), 4242u);
+      EXPECT_STREQ(made->GetObservationLevelProjectPath().GetString(), "Lower.otp");
+      EXPECT_EQ(made->GetNumObservationLevelModels(), 3);
+    }
+  }
+}
