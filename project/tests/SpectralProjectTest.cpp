@@ -10,6 +10,7 @@
 #include "dataset/batch/BatchInfoVector.h"
 #include "dataset/batch/ClassInfo.h"
 #include "dataset/dataset/NCDataSet.h"
+#include "dataset/descriptors/ObservationInfo.h"
 #include "dataset/descriptors/QuantitativeVariableInfo.h"
 #include "dataset/lists/InfosByUserID.h"
 #include "dataset/descriptors/VariableInfo.h"
@@ -612,5 +613,25 @@ TEST_F(SpectralProjectTest, AFilteredBatchLevelProjectKeepsItsObservationLevelPr
       EXPECT_STREQ(made->GetObservationLevelProjectPath().GetString(), "Lower.otp");
       EXPECT_EQ(made->GetNumObservationLevelModels(), 3);
     }
+  }
+}
+
+// A filtered observation: every identifier level prefixed when a prefix is
+// given, the default class and batch kept, an identity of its own.
+TEST_F(SpectralProjectTest, AFilteredObservationKeepsItsLevelsClassAndBatch) {
+  ObservationInfo source(std::vector<CString>{CString("o7"), CString("B2"), CString("P1")});
+  source.SetDefaultClass(2);
+  source.SetBatch(3);
+  TestSpectralProject builder(data.Get());
+  for (const char* prefix : {"SNV:", ""}) {
+    SCOPED_TRACE(prefix);
+    std::unique_ptr<ObservationInfo> copy(builder.GetObservationInfo(&source, -1, prefix));
+    ASSERT_TRUE(copy);
+    ASSERT_EQ(copy->GetNumIDs(), 3);
+    EXPECT_EQ(std::string(copy->GetUserID(1)), std::string(prefix) + "o7");
+    EXPECT_EQ(std::string(copy->GetUserID(3)), std::string(prefix) + "P1");
+    EXPECT_EQ(copy->GetDefaultClass(), 2);
+    EXPECT_EQ(copy->GetBatch(), 3u);
+    EXPECT_NE(copy->GetUniqueID(), source.GetUniqueID());
   }
 }
