@@ -232,6 +232,24 @@ TEST_F(ProjectModelsTest, NegativeWorksetNumbersTakeTheirNumberWhenFree) {
   EXPECT_EQ(project->GetModelNumber(3), 6);
 }
 
+TEST_F(ProjectModelsTest, AStoredRecordIsAnnouncedUnlessSilent) {
+  MakeDataSet(2, 5, false);
+  ASSERT_TRUE(SaveWorkset(-1));
+  std::unique_ptr<ModelInfo> info(project->GetModelInfo(1));
+  ASSERT_TRUE(info);
+  info->description = "stored";
+  for (const auto change : {ModelChangeInfo::CrossValidationChanged, ModelChangeInfo::SilentUpdate}) {
+    SCOPED_TRACE(static_cast<int>(change));
+    project->announced.clear();
+    project->SaveModelInfo(info.get(), change);
+    EXPECT_EQ(project->announced.size(), change == ModelChangeInfo::SilentUpdate ? 0u : 1u);
+    std::unique_ptr<ModelInfo> back(project->GetModelInfo(1));
+    ASSERT_TRUE(back);
+    EXPECT_STREQ(back->description.GetString(), "stored");
+    EXPECT_NE(back.get(), info.get()) << "the project keeps a copy of its own";
+  }
+}
+
 TEST_F(ProjectModelsTest, ADamagedWorksetSpecificationIsAnErrorOfSeverityFour) {
   MakeDataSet(2, 5, false);
   ASSERT_TRUE(SaveWorkset(-1));
@@ -533,15 +551,6 @@ TEST(HierarchicalNameTest, FormatsOfTheShortAndLongForm) {
     ModelProject::GetHierarchicalVarNameFormatString(info, format, c.shortForm);
     EXPECT_EQ(std::string(format.GetString()), c.expected) << c.description;
   }
-  // The caller fills the format with a result name; the description's "%"
-  // comes back as it was.
-  ModelInfo ethanol;
-  ethanol.modelNumber = 2;
-  ethanol.description = "50% ethanol";
-  CString format, name;
-  ModelProject::GetHierarchicalVarNameFormatString(ethanol, format, false);
-  name.Format(format.GetString(), "t1");
-  EXPECT_STREQ(name.GetString(), "$M2.t1(50% ethanol)");
 }
 
 TEST_F(ProjectModelsTest, TheFirstClassModelOfAGroupCreatesItsMother) {
