@@ -11,6 +11,7 @@
 #include "numeric/projection/NCYOrthogonalPLS.h"
 #include "numeric/scaling/NCScale.h"
 #include "numeric/scaling/NCTransform.h"
+#include "numeric/tests/YOrthogonalReferenceTable.h"
 #include "platform/ncutil/NCError.h"
 #include "spectral/OSCModel.h"
 #include "spectral/tests/SpectralTestSupport.h"
@@ -330,21 +331,14 @@ TEST(OSCFilter, AVersionOneRecordReadsIntoTheSameFilter) {
   EXPECT_EQ(again[kOscTag - 2], 2) << "written as version 2";
 }
 
-// The table of numeric/tests/reference/y_orthogonal_pls.py, neither centred
+// The table of the Y-orthogonal kernel's numpy reference, neither centred
 // nor scaled: numpy's first orthogonal component (7 iterations, inside the
 // filter's 20) leaves 21.455639 of 39.35, at 89.9985 degrees from y. By hand:
 // eigenvalue (39.35 - 21.455639) / 39.35 x min(8, 4) = 1.818995, and
 // 100 x 21.455639 / 39.35 = 54.53 % left.
 TEST(OSCFilter, TheFirstComponentOfAReferenceTable) {
-  const NCDataMatrix<float> x = Matrix({{2.0f, 1.1f, -0.7f, 0.4f},
-                                        {1.2f, -0.3f, 0.9f, 1.5f},
-                                        {-0.8f, 1.9f, -1.2f, 0.2f},
-                                        {0.5f, -1.4f, 1.6f, -0.9f},
-                                        {-1.7f, 0.6f, -0.3f, -1.8f},
-                                        {0.9f, 0.8f, 0.4f, 1.1f},
-                                        {-0.4f, -1.6f, 0.7f, -0.6f},
-                                        {1.3f, 0.2f, -1.5f, 0.8f}});
-  const NCDataMatrix<float> y = Matrix({{1.0f}, {0.6f}, {-0.9f}, {0.4f}, {-1.2f}, {0.7f}, {-0.2f}, {0.1f}});
+  const NCDataMatrix<float> x = yorthogonalref::X();
+  const NCDataMatrix<float> y = yorthogonalref::Y();
   NCStringVector xNames, yNames, obsNames;
   for (int c = 1; c <= 4; ++c) xNames.push_back(CString(("X" + std::to_string(c)).c_str()));
   for (int r = 1; r <= 8; ++r) obsNames.push_back(CString(("O" + std::to_string(r)).c_str()));
