@@ -195,9 +195,15 @@ void OSCModel::NextComponent() {
   m_remainingSS->Resize(a + 2, NCMisVal<float>);
   (*m_angles)(a + 1, NCFiniteOrMisVal<float>(angle));
   (*m_remainingSS)(a + 2, NCFiniteOrMisVal<float>(ss));
+  // The eigenvalue is the share of the stored sums of squares (floats, as
+  // the summary shows them) that the component took, rounded to a float,
+  // times the rank bound of the residuals.
   const float before = (*m_remainingSS)[a + 1];
+  const float after = (*m_remainingSS)[a + 2];
   const float first = (*m_remainingSS)[1];
-  const float share = first != 0 ? static_cast<float>((static_cast<double>(before) - ss) / first) : NCMisVal<float>;
+  const float share = first != 0 && !IsNCMisVal(after)
+                          ? static_cast<float>((static_cast<double>(before) - after) / first)
+                          : NCMisVal<float>;
   const int dimension = std::min(E->SizeRows(), E->SizeColumns());
   (*m_eigenValues)(a + 1, IsNCMisVal(share) ? share : NCFiniteOrMisVal<float>(static_cast<double>(share) * dimension));
 }

@@ -13,6 +13,7 @@
 #include "spectral/SpectralStreamSupport.h"
 #include "utilities/Exception.h"
 #include "utilities/config/XMLSection.h"
+#include "utilities/files/FNClass.h"
 #include "utilities/strings/OvString.h"
 
 OV_DEFINE_USTREAMABLE_DATA(PLuginTransform, 1, "PLuginTransform")
@@ -20,17 +21,14 @@ OV_DEFINE_USTREAMABLE_DATA(PLuginTransform, 1, "PLuginTransform")
 namespace {
 
 // The file part of a stored path, whichever separator it was written with.
-std::string PluginFileName(const CString& path) {
-  const std::string& text = path.str();
-  const std::size_t cut = text.find_last_of("/\\");
-  return cut == std::string::npos ? text : text.substr(cut + 1);
-}
-
-std::string PluginStem(const CString& path) {
-  std::string name = PluginFileName(path);
-  const std::size_t dot = name.find_last_of('.');
-  if (dot != std::string::npos && dot > 0) name.erase(dot);
-  return name;
+// The file name of a stored path (with or without its extension), whichever
+// separators the path was written with.
+std::string PluginFileName(const CString& path, bool withExtension = true) {
+  FNClass parts(path.GetString());
+  parts.Split();
+  // A name that is all extension (".filter") keeps it as its name.
+  if (!withExtension && !parts.name.IsEmpty()) return parts.name.str();
+  return (parts.name + parts.extension).str();
 }
 
 CString PluginText(const char* text) { return CString(text != nullptr ? text : ""); }
@@ -107,7 +105,7 @@ bool PLuginTransform::Init() {
   m_filterName = PluginEntry<OvGetFilterNameFunc>(m_module, "OvGetFilterName");
   m_filterPrefix = PluginEntry<OvGetFilterPreFixFunc>(m_module, "OvGetFilterPreFix");
   if (m_options.IsEmpty() && m_settings != nullptr) m_options = PluginText(m_settings());
-  m_name = m_filterName != nullptr ? PluginText(m_filterName()) : CString(PluginStem(m_path));
+  m_name = m_filterName != nullptr ? PluginText(m_filterName()) : CString(PluginFileName(m_path, false).c_str());
   if (m_filterPrefix != nullptr) m_prefix = PluginText(m_filterPrefix());
   return true;
 }

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "dataset/batch/BatchImportSettings.h"
+#include "dataset/batch/BatchInfoVector.h"
+#include "dataset/batch/ClassInfo.h"
 #include "dataset/components/DatasetComponents.h"
 #include "dataset/dataset/NCDataSet.h"
 #include "dataset/descriptors/ObservationInfo.h"
@@ -380,6 +382,19 @@ void SpectralProject::CreateSpectralDataset(const char* name, NCProjectBase* new
     }
   }
 
+  // The source's batch list names its batch-condition variables by their
+  // IDs: the new project must know those variables before the list joins
+  // the new dataset (a later dataset of the same source finds them there).
+  const BatchInfoVector* batches = m_source->GetBatchInfoVector();
+  if (batches != nullptr && sourceVariables != nullptr && newVariablesList != nullptr) {
+    const IDList& conditions = batches->GetBCVariableIDs();
+    for (int i = 1; i <= conditions.Size(); ++i) {
+      const VariableInfo* condition = (*sourceVariables)[conditions[i]];
+      const NCVariables& known = *newVariablesList;
+      if (condition != nullptr && known[conditions[i]] == nullptr) newVariablesList->Add(condition->Clone(), nullptr);
+    }
+  }
+
   if (sourceProject != nullptr && sourceProject->GetBatchImportSettings() != nullptr)
     parts.batchImportSettings = new BatchImportSettings(*sourceProject->GetBatchImportSettings());
   parts.data = T.release();
@@ -397,10 +412,17 @@ void SpectralProject::CreateSpectralDataset(const char* name, NCProjectBase* new
     if (BatchImportSettings::PhaseList* classes = settings.GetDefaultClassInfoVector(false))
       for (auto& phase : *classes)
         if (phase.Get() != nullptr) {
+          // Copies of the settings share their class objects, the source
+          // project's among them: the new project's classes are its own.
+          phase = OvPointer<ClassInfo>(new ClassInfo(*phase));
           phase->SetYVariableID(batchY);
           phase->SetIncluded(batchY, true);
         }
     newProject->SetBatchImportSettings(&settings);
+  }
+  if (batches != nullptr) {
+    created->SetBatchInfoVector(batches);
+    created->SetPhaseInfoVector(m_source->GetPhaseInfoVector());
   }
 }
 

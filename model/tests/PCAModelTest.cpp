@@ -12,6 +12,7 @@
 #include "model/tests/PCATestSupport.h"
 #include "model/tests/ReferenceModelSupport.h"
 #include "model/tests/RecordTestSupport.h"
+#include "model/cache/MatrixCache.h"
 #include "numeric/containers/MissingValue.h"
 #include "streams/persist/StreamDirectory.h"
 #include "utilities/bytestream/ByteStream.h"
@@ -616,3 +617,19 @@ TEST_F(PCAModelTest, AVersionThreeRecordWithTodaysBasePartReadsItsComponents) {
 }
 
 }  // namespace
+
+// Matrices derived from the model hold for the components it had: the next
+// component starts with an empty cache.
+TEST_F(PCAModelTest, TheNextComponentStartsWithAnEmptyCache) {
+  PCAHold model = USArrestsModel(false);
+  ASSERT_TRUE(model);
+  ASSERT_TRUE(model->NextComponent(nullptr, false, false));
+  const NCDataMatrix<float> kept(50, 1, 0.5f);
+  const MatrixID leverages(0, MatrixID::XLeverages), residuals(1, MatrixID::RawXResiduals);
+  model->CacheMatrix(&kept, leverages);
+  model->CacheMatrix(&kept, residuals);
+  ASSERT_NE(model->GetCachedMatrix(leverages), nullptr) << "the project lets models cache";
+  ASSERT_TRUE(model->NextComponent(nullptr, false, false));
+  EXPECT_EQ(model->GetCachedMatrix(leverages), nullptr);
+  EXPECT_EQ(model->GetCachedMatrix(residuals), nullptr);
+}

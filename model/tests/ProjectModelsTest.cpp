@@ -226,6 +226,48 @@ TEST_F(ProjectModelsTest, NegativeWorksetNumbersTakeTheirNumberWhenFree) {
   EXPECT_EQ(project->GetModelNumber(1), 2);
   EXPECT_EQ(project->GetModelIndex(6), 3);
   EXPECT_EQ(project->GetNextFreeModelNumber(), 7);
+  // Indexes outside 1 .. GetNumModels() name no model.
+  EXPECT_EQ(project->GetModelNumber(0), -1);
+  EXPECT_EQ(project->GetModelNumber(4), -1);
+  EXPECT_EQ(project->GetModelNumber(3), 6);
+}
+
+TEST_F(ProjectModelsTest, AStoredRecordIsAnnouncedUnlessSilent) {
+  MakeDataSet(2, 5, false);
+  ASSERT_TRUE(SaveWorkset(-1));
+  std::unique_ptr<ModelInfo> info(project->GetModelInfo(1));
+  ASSERT_TRUE(info);
+  info->description = "stored";
+  for (const auto change : {ModelChangeInfo::CrossValidationChanged, ModelChangeInfo::SilentUpdate}) {
+    SCOPED_TRACE(static_cast<int>(change));
+    project->announced.clear();
+    project->SaveModelInfo(info.get(), change);
+    EXPECT_EQ(project->announced.size(), change == ModelChangeInfo::SilentUpdate ? 0u : 1u);
+    std::unique_ptr<ModelInfo> back(project->GetModelInfo(1));
+    ASSERT_TRUE(back);
+    EXPECT_STREQ(back->description.GetString(), "stored");
+    EXPECT_NE(back.get(), info.get()) << "the project keeps a copy of its own";
+  }
+}
+
+TEST_F(ProjectModelsTest, ADamagedWorksetSpecificationIsAnErrorOfSeverityFour) {
+  MakeDataSet(2, 5, false);
+  ASSERT_TRUE(SaveWorkset(-1));
+  {
+    std::unique_ptr<std::ostream> out(source->GetOStream("ncwsspec1"));
+    *out << "not a workset";
+  }
+  try {
+    const WorksetSpec* spec = project->GetWSSpec(1);
+    if (spec != nullptr) spec->DecrementUseCount();
+    ADD_FAILURE() << "read";
+  } catch (const NCError& error) {
+    EXPECT_STREQ(error.Why(), "Failed to read workset from file.");
+    EXPECT_EQ(error.GetLevel(), 4);
+  }
+  // A number without a stored specification is none.
+  EXPECT_EQ(project->GetWSSpec(9), nullptr);
+  EXPECT_TRUE(StreamExists("ncwsspec1"));
 }
 
 TEST_F(ProjectModelsTest, PartialModelsTakeNumbersBelowTheFullModel) {

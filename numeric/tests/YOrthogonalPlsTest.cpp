@@ -14,6 +14,7 @@
 #include "numeric/tests/DataMatrixTestSupport.h"
 #include "numeric/tests/OplsTestSupport.h"
 #include "numeric/tests/ProjectionTestSupport.h"
+#include "numeric/tests/YOrthogonalReferenceTable.h"
 #include "platform/ncutil/NCError.h"
 #include "platform/ncutil/NCProgress.h"
 #include "utilities/bytestream/ByteStream.h"
@@ -91,15 +92,8 @@ TEST(YOrthogonalPlsTest, TwoComponentsAgreeWithNumpy) {
   // numpy run of the same iteration (start from the first principal loading,
   // scores made orthogonal to y, inner PLS of two components, stop at a
   // relative weight change of 1e-7).
-  const Matrix X = matrixtest::Make<float>({{2.0f, 1.1f, -0.7f, 0.4f},
-                                            {1.2f, -0.3f, 0.9f, 1.5f},
-                                            {-0.8f, 1.9f, -1.2f, 0.2f},
-                                            {0.5f, -1.4f, 1.6f, -0.9f},
-                                            {-1.7f, 0.6f, -0.3f, -1.8f},
-                                            {0.9f, 0.8f, 0.4f, 1.1f},
-                                            {-0.4f, -1.6f, 0.7f, -0.6f},
-                                            {1.3f, 0.2f, -1.5f, 0.8f}});
-  const Matrix Y = matrixtest::Make<float>({{1.0f}, {0.6f}, {-0.9f}, {0.4f}, {-1.2f}, {0.7f}, {-0.2f}, {0.1f}});
+  const Matrix X = yorthogonalref::X();
+  const Matrix Y = yorthogonalref::Y();
   const Matrix afterOne = matrixtest::Make<float>({{1.649833f, -0.042462f, 0.244002f, -0.158226f},
                                                    {1.236488f, -0.180955f, 0.801634f, 1.558168f},
                                                    {-1.247111f, 0.441244f, 0.005352f, -0.512772f},

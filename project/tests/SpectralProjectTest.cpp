@@ -7,12 +7,18 @@
 #include <string>
 #include <vector>
 
+#include "dataset/batch/BatchInfoVector.h"
+#include "dataset/batch/ClassInfo.h"
 #include "dataset/dataset/NCDataSet.h"
+#include "dataset/descriptors/ObservationInfo.h"
+#include "dataset/descriptors/QuantitativeVariableInfo.h"
+#include "dataset/lists/InfosByUserID.h"
 #include "dataset/descriptors/VariableInfo.h"
 #include "dataset/lists/NCVariables.h"
 #include "dataset/testing/MemoryStreamSource.h"
 #include "numeric/containers/NCStringVector.h"
 #include "numeric/scaling/NCScale.h"
+#include "project/tests/BatchProjectTestSupport.h"
 #include "project/tests/ProjectTestSupport.h"
 #include "spectral/ChainedSModel.h"
 #include "spectral/OSCDataSelected.h"
@@ -20,6 +26,7 @@
 #include "spectral/OSCModel.h"
 #include "spectral/SpectralProject.h"
 #include "spectral/SpectralProjectForms.h"
+#include "spectral/SNVModel.h"
 #include "spectral/WCSModel.h"
 #include "spectral/WaveletOptions.h"
 #include "numeric/scaling/TransformStruct.h"
@@ -307,4 +314,324 @@ TEST_F(SpectralProjectTest, TheOSCWorksetFollowsTheSelection) {
   }
   TestSpectralProject builder(data.Get());
   EXPECT_THROW(builder.CreateOSCWorkset(nullptr, &adapter, nullptr, nullptr), const char*);
+}
+
+// A filtered project of a batch project: of the included Y variables only
+// the last stays included and becomes every default class's Y; the batch
+// list, its batch-condition variable and the phases come along; the source
+// project's own class information is left as it was.
+TEST(SpectralBatchProjectTest, TheLastYStaysAndTheBatchListComesAlong) {
+  MemoryStreamSource sourceFiles, targetFiles;
+  ProjectHold source = projecttest::CreatedProject(sourceFiles);
+  ProjectHold target = projecttest::CreatedProject(targetFiles);
+  ASSERT_TRUE(source.Get() && target.Get());
+  DataSetHold data = projecttest::CreateBatchDataSet(
+      *source, "Batches",
+      {{"o1", "B1", nullptr}, {"o2", "B1", nullptr}, {"o3", "B2", nullptr}, {"o4", "B2", nullptr}},
+      {"S1", "S2", "S3", "Y1", "Y2"});
+  ASSERT_TRUE(data.Get());
+  ASSERT_TRUE(source->IsBatchProject());
+  NCVariables& variables = *source->GetVariables();
+  auto sourceID = [&](const char* name) { return variables.GetInfosByUserID(1)->GetInfo(name)->GetUniqueID(); };
+  for (const char* y : {"Y1", "Y2"}) variables[sourceID(y)]->SetVariableBlock(VariableInfo::YIncluded);
+
+  auto* lot = new QuantitativeVariableInfo(CString("Lot"), CString(), -1, -1, VariableInfo::BatchCondition);
+  const unsigned long lotID = variables.Add(lot, nullptr)->GetUniqueID();
+  BatchInfoVector batches;
+  batches.push_back(projecttest::MakeBatch("B1", 2, {11}));
+  batches.push_back(projecttest::MakeBatch("B2", 2, {12}));
+  batches.SetBCVariableIDs(NCIntegralVector<unsigned long, 0>(1, lotID));
+  data->SetBatchInfoVector(&batches);
+  std::vector<OvPointer<ClassInfo>> phases{OvPointer<ClassInfo>(new ClassInfo("Phase"))};
+  data->SetPhaseInfoVector(&phases);
+  BatchImportSettings settings(*source->GetBatchImportSettings());
+  std::vector<OvPointer<ClassInfo>> classes{OvPointer<ClassInfo>(new ClassInfo("Class 1"))};
+  classes[0]->SetYVariableID(sourceID("Y1"));
+  settings.SetDefaultClassInfoVector(&classes);
+  source->SetBatchImportSettings(&settings);
+
+  FixedSelection adapter;
+  OSCDataSelected& s = adapter.selection;
+  s.Allocate(3, 1, 4);
+  for (int i = 1; i <= 3; ++i) (*s.m_xIndices)(i) = i;
+  (*s.m_yIndices)(1) = 5;
+  for (int i = 1; i <= 4; ++i) (*s.m_obsIndices)(i) = i;
+  FilterHold snv(new SNVModel);
+  TestSpectralProject builder(data.Get());
+  builder.UpdateProject(source.Get(), target.Get(), snv.Get(), false, nullptr);
+  builder.CreateSpectralDataset("Filtered", target.Get(), &adapter, snv.Get(), false, false, 1);
+
+  ConstDataSetHold made(target->GetDataSet(1));
+  ASSERT_TRUE(made.Get());
+  const NCIntegralVector<unsigned long, 0> ids = made->GetVariableIDs(-1);
+  ASSERT_EQ(ids.Size(), 5);
+  const NCVariables& newVariables = *target->GetVariables();
+  EXPECT_STREQ(newVariables[ids[4]]->GetUserID(1), "Y1");
+  EXPECT_EQ(newVariables[ids[4]]->GetVariableBlock(), VariableInfo::YExcluded);
+  EXPECT_STREQ(newVariables[ids[5]]->GetUserID(1), "Y2");
+  EXPECT_EQ(newVariables[ids[5]]->GetVariableBlock(), VariableInfo::YIncluded);
+  const BatchImportSettings::PhaseList* newClasses = target->GetBatchImportSettings()->GetDefaultClassInfoVector(false);
+  ASSERT_NE(newClasses, nullptr);
+  ASSERT_EQ(newClasses->size(), 1u);
+  EXPECT_EQ((*newClasses)[0]->GetYVariableID(), ids[5]);
+  EXPECT_TRUE((*newClasses)[0]->IsIncluded(ids[5]));
+  // The source project's class still names its own Y1.
+  EXPECT_EQ((*source->GetBatchImportSettings()->GetDefaultClassInfoVector(false))[0]->GetYVariableID(), sourceID("Y1"));
+
+  const BatchInfoVector* carried = made->GetBatchInfoVector();
+  ASSERT_NE(carried, nullptr);
+  ASSERT_EQ(carried->size(), 2);
+  EXPECT_EQ(projecttest::ConditionValues(*carried, "B2"), (std::vector<float>{12}));
+  ASSERT_EQ(carried->GetBCVariableIDs().Size(), 1);
+  EXPECT_EQ(carried->GetBCVariableIDs()[1], lotID);
+  ASSERT_NE(newVariables[lotID], nullptr);
+  EXPECT_STREQ(newVariables[lotID]->GetUserID(1), "Lot");
+  ASSERT_NE(made->GetPhaseInfoVector(), nullptr);
+  EXPECT_EQ(made->GetPhaseInfoVector()->size(), 1u);
+
+  // A second dataset of the same source finds the condition variable there.
+  builder.CreateSpectralDataset("Second", target.Get(), &adapter, snv.Get(), false, false, 2);
+  int lots = 0;
+  for (const auto& entry : newVariables)
+    if (entry.second != nullptr && std::string(entry.second->GetUserID(1)) == "Lot") ++lots;
+  EXPECT_EQ(lots, 1);
+}
+
+// A project made from a filtered project: the transform state tells how it
+// was made (1 and 2 from an unfiltered source, 4 and 3 from a filtered one),
+// a filtered source hands its filter on under the filter's own stream, and
+// with the flag the variables the filter reads from come along.
+TEST_F(SpectralProjectTest, AFilteredSourceHandsItsFilterOnAndTheStateTellsHow) {
+  Select({2, 5}, {9}, {5, 2, 4});
+  FilterHold osc(FitOSC());
+  TestSpectralProject builder(data.Get());
+  builder.UpdateProject(source.Get(), target.Get(), osc.Get(), false, nullptr);
+  builder.CreateSpectralDataset("Filtered", target.Get(), &adapter, osc.Get(), false, false, 1);
+  ASSERT_TRUE(target->SaveSpectralModel(osc.Get(), NCProjectBase::OSCModelStream));
+  ASSERT_EQ(target->GetTransformState(), 2);
+  const NCIntegralVector<unsigned long, 0> originals = *osc->GetOriginalVarVec();
+  ASSERT_EQ(originals.Size(), 2);
+
+  struct Case {
+    bool filteredSource, flag;
+    int state;
+    bool variablesCopied;
+  };
+  for (const Case c : {Case{false, true, 1, false}, Case{false, false, 2, false}, Case{true, true, 4, true},
+                       Case{true, false, 3, false}}) {
+    SCOPED_TRACE(std::to_string(c.filteredSource) + " " + std::to_string(c.flag));
+    MemoryStreamSource files;
+    ProjectHold made = projecttest::CreatedProject(files);
+    ASSERT_TRUE(made.Get());
+    NCProjectBase* from = c.filteredSource ? static_cast<NCProjectBase*>(target.Get()) : source.Get();
+    builder.UpdateProject(from, made.Get(), osc.Get(), c.flag, nullptr);
+    EXPECT_EQ(made->GetTransformState(), c.state);
+    NCProjectBase::StreamTypes kind = NCProjectBase::AnySpectralModelStream;
+    FilterHold handedOn(made->GetSpectralModel(kind));
+    EXPECT_EQ(handedOn.Get() != nullptr, c.filteredSource);
+    if (handedOn.Get() != nullptr) {
+      EXPECT_EQ(kind, NCProjectBase::OSCModelStream);
+      EXPECT_NE(dynamic_cast<const OSCModel*>(handedOn.Get()), nullptr);
+    }
+    for (int i = 1; i <= originals.Size(); ++i) {
+      const VariableInfo* copied = (*made->GetVariables())[originals[i]];
+      EXPECT_EQ(copied != nullptr, c.variablesCopied);
+      if (copied != nullptr) {
+        EXPECT_STREQ(copied->GetUserID(1), i == 1 ? "S2" : "S5");
+      }
+    }
+  }
+}
+
+// The descriptions of carried-over variables: state 0 copies, state 2 keeps
+// the block and includes what was included, state 1 makes a Y variable of
+// anything but a qualitative one; a prefix renames; every copy has an
+// identity of its own.
+TEST_F(SpectralProjectTest, CarriedOverVariablesTakeTheirBlockByState) {
+  struct Access : TestSpectralProject {
+    using TestSpectralProject::TestSpectralProject;
+    using SpectralProject::GetVariableInfo;
+    using SpectralProject::GetWCVariableInfo;
+    using State = SpectralProject::CopyState;
+  } builder(data.Get());
+  using State = Access::State;
+  struct Case {
+    const char* what;
+    int block;
+    bool qualitative;
+    const char* prefix;
+    State state;
+    bool exclude;
+    int expectedBlock;
+    const char* expectedName;
+  };
+  const Case cases[] = {
+      {"state 0 copies", VariableInfo::XExcluded, false, nullptr, State::CopyOnly, true, VariableInfo::XExcluded, "V"},
+      {"state 2 keeps an included X", VariableInfo::XIncluded, false, nullptr, State::KeepBlock, false,
+       VariableInfo::XIncluded, "V"},
+      {"state 2 with exclude", VariableInfo::YIncluded, false, nullptr, State::KeepBlock, true, VariableInfo::YExcluded,
+       "V"},
+      {"state 2 keeps an excluded X excluded", VariableInfo::XExcluded, false, nullptr, State::KeepBlock, false,
+       VariableInfo::XExcluded, "V"},
+      {"state 1 makes a Y", VariableInfo::XIncluded, false, nullptr, State::MakeY, false, VariableInfo::YIncluded, "V"},
+      {"state 1 makes a Y of an excluded X", VariableInfo::XExcluded, false, nullptr, State::MakeY, false,
+       VariableInfo::YIncluded, "V"},
+      {"state 1 keeps an excluded Y", VariableInfo::YExcluded, false, nullptr, State::MakeY, false,
+       VariableInfo::YExcluded, "V"},
+      {"state 1 leaves a qualitative X", VariableInfo::XIncluded, true, nullptr, State::MakeY, false,
+       VariableInfo::XIncluded, "V"},
+      {"a prefix renames", VariableInfo::XIncluded, false, "SNV:", State::CopyOnly, false, VariableInfo::XIncluded,
+       "SNV:V"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::unique_ptr<VariableInfo> source;
+    if (c.qualitative) {
+      auto parts = projecttest::Parts("Q", {{"V", {CString("a"), CString("b")}}}, {{CString("o")}}, {{1.0f}});
+      source.reset((*parts->variables)[0]->Clone());
+    } else {
+      source = std::make_unique<QuantitativeVariableInfo>(CString("V"), CString(), -1, -1, VariableInfo::Ordinary);
+    }
+    source->SetUnit(CString("mg"));
+    ASSERT_EQ(source->IsQualitative(), c.qualitative);
+    source->SetVariableBlock(static_cast<VariableInfo::EVariableBlock>(c.block));
+    std::unique_ptr<VariableInfo> copy(builder.GetVariableInfo(source.get(), c.prefix, c.state, c.exclude));
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->GetVariableBlock(), c.expectedBlock);
+    EXPECT_STREQ(copy->GetUserID(1), c.expectedName);
+    EXPECT_STREQ(copy->GetUnit(), "mg");
+    EXPECT_NE(copy->GetUniqueID(), source->GetUniqueID());
+  }
+
+  // A new variable of a compressing filter: quantitative, no unit, its name
+  // on as many identifier levels as the pattern has.
+  QuantitativeVariableInfo pattern(CString("S1"), CString(), -1, -1, VariableInfo::Ordinary);
+  pattern.SetUnit(CString("nm"));
+  pattern.AddID(CString("second"));
+  pattern.AddID(CString("third"));
+  std::unique_ptr<VariableInfo> made(builder.GetWCVariableInfo(&pattern, "$WC_3"));
+  ASSERT_EQ(made->GetNumIDs(), 3);
+  for (int n = 1; n <= 3; ++n) EXPECT_STREQ(made->GetUserID(n), "$WC_3");
+  EXPECT_STREQ(made->GetUnit(), "");
+  EXPECT_FALSE(made->IsQualitative());
+  EXPECT_EQ(made->GetVariableType(), VariableInfo::Ordinary);
+}
+
+// The complement of a selection in the user's order is every other row,
+// ascending; a further dataset and a complement add data but leave the
+// identifiers the primary dataset gave the filter.
+TEST_F(SpectralProjectTest, FurtherDatasetsAndComplementsLeaveTheFiltersIdentifiers) {
+  Select({2, 5}, {9}, {5, 2, 4});
+  FilterHold osc(FitOSC());
+  TestSpectralProject builder(data.Get());
+  NCDataMatrix<float>* T = nullptr;
+  NCIntegralVector<int, -99>* rows = nullptr;
+  builder.GetTransformedPart(T, rows, &adapter, osc.Get(), true);
+  std::unique_ptr<NCDataMatrix<float>> held(T);
+  std::unique_ptr<NCIntegralVector<int, -99>> heldRows(rows);
+  ASSERT_NE(rows, nullptr);
+  ASSERT_EQ(rows->Size(), 3);
+  EXPECT_EQ((*rows)[1], 1);
+  EXPECT_EQ((*rows)[2], 3);
+  EXPECT_EQ((*rows)[3], 6);
+  ASSERT_EQ(T->SizeRows(), 3);
+  ASSERT_EQ(T->SizeColumns(), 2);
+
+  builder.UpdateProject(source.Get(), target.Get(), osc.Get(), false, nullptr);
+  builder.CreateSpectralDataset("Filtered", target.Get(), &adapter, osc.Get(), false, false, 1);
+  const NCIntegralVector<unsigned long, 0> own = *osc->GetVarVec(), originals = *osc->GetOriginalVarVec(),
+                                           observations = *osc->GetObsIDs();
+  const unsigned long variablesBefore = target->GetVariables()->GetNumberOfVarObs();
+  builder.CreateSpectralDataset("Second", target.Get(), &adapter, osc.Get(), false, false, 2);
+  builder.CreateSpectralDataset("Others", target.Get(), &adapter, osc.Get(), false, true, 3);
+  EXPECT_EQ(*osc->GetVarVec(), own);
+  EXPECT_EQ(*osc->GetOriginalVarVec(), originals);
+  EXPECT_EQ(*osc->GetObsIDs(), observations);
+  // No second set of originals joins the project.
+  EXPECT_EQ(target->GetVariables()->GetNumberOfVarObs(), variablesBefore);
+  ConstDataSetHold others(target->GetDataSet(3));
+  ASSERT_TRUE(others.Get());
+  EXPECT_EQ(others->SizeObservations(), 3);
+  EXPECT_STREQ(others->GetObservationID(1, 1), "O1");
+  EXPECT_STREQ(others->GetObservationID(3, 1), "O6");
+}
+
+// A compressing filter with the original data kept: the spectra follow
+// under their own names, excluded, and each original variable has a "$"
+// copy in the project that the compression part knows as its own.
+TEST_F(SpectralProjectTest, KeptOriginalsOfACompressionHaveDollarCopiesTheFilterKnows) {
+  Select({1, 2, 3, 4, 5, 6, 7, 8}, {9}, {1, 2, 3});
+  WaveletOptions options;
+  NCIntegralVector<int, -99> kept;
+  for (int p : {1, 2, 5}) kept.push_back(p);
+  auto* wcs = new WCSModel(8, &kept, nullptr, &options, nullptr, nullptr, -99.0);
+  FilterHold hold(wcs);
+  TestSpectralProject builder(data.Get());
+  builder.CreateSpectralDataset("Compressed", target.Get(), &adapter, wcs, true, false, 1);
+  const std::vector<LayoutColumn> columns = Columns();
+  ASSERT_EQ(columns.size(), 12u);
+  EXPECT_EQ(columns[4].name, "S1");
+  EXPECT_EQ(columns[4].block, VariableInfo::XExcluded);
+  EXPECT_EQ(columns[11].name, "S8");
+  EXPECT_EQ(wcs->GetIncludeOriginalData(), 1);
+  ASSERT_NE(wcs->GetUniqieOriginalVars(), nullptr);
+  const NCIntegralVector<unsigned long, 0>& unique = *wcs->GetUniqieOriginalVars();
+  ASSERT_EQ(unique.Size(), 8);
+  for (int i = 1; i <= 8; ++i) {
+    const VariableInfo* copy = (*target->GetVariables())[unique[i]];
+    ASSERT_NE(copy, nullptr) << i;
+    EXPECT_EQ(std::string(copy->GetUserID(1)), "$S" + std::to_string(i));
+    EXPECT_NE(unique[i], (*wcs->GetOriginalVarVec())[i]);
+  }
+}
+
+// A batch-level source stays tied to its observation-level project when
+// the filter keeps its variables; a filter that makes new variables leaves
+// the new project on its own.
+TEST_F(SpectralProjectTest, AFilteredBatchLevelProjectKeepsItsObservationLevelProject) {
+  source->SetConnectedProjectPathAndID(4242, "Lower.otp", 3);
+  ASSERT_TRUE(source->IsUpperLevel());
+  Select({2, 5}, {9}, {5, 2, 4});
+  FilterHold osc(FitOSC());
+  WaveletOptions options;
+  NCIntegralVector<int, -99> kept(1, 1);
+  FilterHold wcs(new WCSModel(8, &kept, nullptr, &options, nullptr, nullptr, -99.0));
+  struct Case {
+    SpectralModel* filter;
+    bool connected;
+  };
+  for (const Case c : {Case{osc.Get(), true}, Case{wcs.Get(), false}}) {
+    SCOPED_TRACE(c.filter->GetTransformName());
+    MemoryStreamSource files;
+    ProjectHold made = projecttest::CreatedProject(files);
+    ASSERT_TRUE(made.Get());
+    TestSpectralProject builder(data.Get());
+    builder.UpdateProject(source.Get(), made.Get(), c.filter, false, nullptr);
+    EXPECT_EQ(made->IsUpperLevel(), c.connected);
+    if (c.connected) {
+      EXPECT_EQ(made->GetObservationLevelProjectID(), 4242u);
+      EXPECT_STREQ(made->GetObservationLevelProjectPath().GetString(), "Lower.otp");
+      EXPECT_EQ(made->GetNumObservationLevelModels(), 3);
+    }
+  }
+}
+
+// A filtered observation: every identifier level prefixed when a prefix is
+// given, the default class and batch kept, an identity of its own.
+TEST_F(SpectralProjectTest, AFilteredObservationKeepsItsLevelsClassAndBatch) {
+  ObservationInfo source(std::vector<CString>{CString("o7"), CString("B2"), CString("P1")});
+  source.SetDefaultClass(2);
+  source.SetBatch(3);
+  TestSpectralProject builder(data.Get());
+  for (const char* prefix : {"SNV:", ""}) {
+    SCOPED_TRACE(prefix);
+    std::unique_ptr<ObservationInfo> copy(builder.GetObservationInfo(&source, -1, prefix));
+    ASSERT_TRUE(copy);
+    ASSERT_EQ(copy->GetNumIDs(), 3);
+    EXPECT_EQ(std::string(copy->GetUserID(1)), std::string(prefix) + "o7");
+    EXPECT_EQ(std::string(copy->GetUserID(3)), std::string(prefix) + "P1");
+    EXPECT_EQ(copy->GetDefaultClass(), 2);
+    EXPECT_EQ(copy->GetBatch(), 3u);
+    EXPECT_NE(copy->GetUniqueID(), source.GetUniqueID());
+  }
 }

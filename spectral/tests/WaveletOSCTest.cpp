@@ -2,11 +2,14 @@
 
 #include <cmath>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "dataset/descriptors/QuantitativeVariableInfo.h"
 #include "numeric/containers/NCStringVector.h"
 #include "numeric/scaling/NCScale.h"
 #include "spectral/OSCModel.h"
+#include "spectral/SNVModel.h"
 #include "spectral/WCSModel.h"
 #include "spectral/WCTSModel.h"
 #include "spectral/WOSCModel.h"
@@ -80,6 +83,82 @@ TEST(WaveletOSC, CorrectionThenCompressionAndItsRecord) {
   OSCWModel back(in);
   ASSERT_TRUE(in.good());
   EXPECT_LT(spectraltest::MaxAbsDifference(back.Transform(&s.x), combined.Transform(&s.x)), 1e-6);
+}
+
+// Writes the filter base's record of a new filter, as a combined filter of
+// version 1 holds it before its two parts (directory offsets are positions
+// in the stream: everything goes into the one stream).
+struct BaseRecord : SNVModel {
+  bool WriteTo(std::ostream& out) { return SpectralModel::UStreamableStartWrite(out); }
+};
+
+TEST(WaveletOSC, CorrectionThenCompressionHandsEachPartItsOwnIdentifiers) {
+  using spectraltest::IDs;
+  using spectraltest::Values;
+  using IDList = std::vector<unsigned long>;
+  CompressedSpectra s;
+  OSCModel* correction = s.Correction(s.x);
+  WCSModel* compression = s.Compression();
+  OSCWModel combined(correction, compression);
+  EXPECT_EQ(static_cast<int>(combined.GetFilterType()), 5);
+  EXPECT_EQ(combined.GetMinNumYVariables(), 1);
+  EXPECT_TRUE(combined.TransformsToNewVariables());
+  EXPECT_STREQ(combined.GetTransformName(), "OSC-Wavelet");
+  EXPECT_EQ(combined.GetCompressedIndex(), compression->GetCompressedIndex());
+  EXPECT_EQ(combined.GetOSCModel(), correction);
+  EXPECT_EQ(combined.GetWCSModel(), compression);
+
+  combined.SetTransformedIDs(new SpectralModel::IDVector(IDs({101, 102})));
+  combined.SetObsIDs(new SpectralModel::IDVector(IDs({7, 8, 9})));
+  combined.SetOriginalIDs(new SpectralModel::IDVector(IDs({1, 2, 3})));
+  for (const SpectralModel* part : {static_cast<const SpectralModel*>(correction),
+                                    static_cast<const SpectralModel*>(compression)}) {
+    SCOPED_TRACE(part->GetTransformName());
+    ASSERT_NE(part->GetVarVec(), nullptr);
+    EXPECT_EQ(Values(*part->GetVarVec()), (IDList{101, 102}));
+    EXPECT_NE(part->GetVarVec(), combined.GetVarVec()) << "a copy of its own";
+    EXPECT_EQ(Values(*part->GetObsIDs()), (IDList{7, 8, 9}));
+  }
+  // The compression reads what the correction writes: its originals are the
+  // correction's transformed identifiers.
+  EXPECT_EQ(Values(*compression->GetOriginalVarVec()), (IDList{101, 102}));
+  EXPECT_EQ(Values(*correction->GetOriginalVarVec()), (IDList{1, 2, 3}));
+  EXPECT_EQ(Values(*combined.GetOriginalVarVec()), (IDList{1, 2, 3}));
+
+  const std::string page = combined.GetModelSummary(nullptr);
+  const std::string body = "<h1>Orthogonal Signal Correction - Wavelet Compression</h1>\n"
+                           "<p>The filter is a combination of OSC and spectral wavelet compression.</p>"
+                           "<h2><br>Summary of the OSC part of the filter</h2>\n" +
+                           correction->GetModelSummaryBody() +
+                           "<h2><br>Summary of the spectral wavelet compression part of the filter</h2>\n" +
+                           compression->GetModelSummaryBody();
+  EXPECT_NE(page.find(body), std::string::npos) << page;
+}
+
+// Version 1 held the compression's record and the correction's one after
+// the other, without a directory.
+TEST(WaveletOSC, AVersionOneCorrectionThenCompressionReadsItsTwoParts) {
+  CompressedSpectra s;
+  OSCModel* correction = s.Correction(s.x);
+  WCSModel* compression = s.Compression();
+  OSCWModel combined(correction, compression);
+  constexpr std::size_t kTag = 2 + 9 + 2;
+  std::string record = Write(combined).substr(0, kTag);
+  ASSERT_EQ(record.substr(2, 9), "OSCWMODEL");
+  record[kTag - 2] = 1;
+  std::ostringstream out(std::ios::binary);
+  out << record;
+  BaseRecord base;
+  ASSERT_TRUE(base.WriteTo(out));
+  out << *compression << *correction;
+  std::istringstream in(out.str(), std::ios::binary);
+  OSCWModel back(in);
+  ASSERT_TRUE(in.good());
+  ASSERT_NE(back.GetOSCModel(), nullptr);
+  ASSERT_NE(back.GetWCSModel(), nullptr);
+  EXPECT_EQ(back.GetOSCModel()->GetComponents(), 1);
+  EXPECT_EQ(spectraltest::MaxAbsDifference(back.Transform(&s.x), combined.Transform(&s.x)), 0.0);
+  EXPECT_EQ(Write(back), Write(combined)) << "written again as version 2";
 }
 
 TEST(WaveletOSC, TimeSeriesCompressionCentresColumns) {
