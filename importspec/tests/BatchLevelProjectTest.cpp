@@ -237,6 +237,24 @@ TEST_F(BatchLevelProjectTest, APhaseWhoseRecipeAddsNothingSaysSoInTheLog) {
   EXPECT_EQ(ColumnOf(ColumnNames(*level, *data), "Duration_Cool"), 0);
 }
 
+// A summary of excluded variables is kept in the recipe but makes no column
+// and no descriptor: the phase contributes only what else it asks for.
+TEST_F(BatchLevelProjectTest, ASummaryOfExcludedVariablesAddsNoColumn) {
+  ASSERT_NO_FATAL_FAILURE(Create([](CreateBatchLevelComponents& components) {
+    CreateBatchLevelInfo cool;
+    cool.push_back(BatchLevelComponent(BatchLevelComponent::Duration, 0));
+    cool.push_back(BatchLevelComponent(BatchLevelComponent::SummaryExcluded, 255, -1));
+    components.levelInfos[1] = cool;
+  }));
+  DataSetHold data(level->GetDataSet(1));
+  const std::vector<std::string> names = ColumnNames(*level, *data);
+  std::vector<std::string> cool;
+  for (const std::string& name : names)
+    if (name.find("_Cool") != std::string::npos) cool.push_back(name);
+  EXPECT_EQ(cool, std::vector<std::string>{"Duration_Cool"});
+  EXPECT_EQ(static_cast<int>(names.size()), data->GetData()->SizeColumns());
+}
+
 TEST_F(BatchLevelProjectTest, EachSourceModelListsTheProjectOnceAndASecondCreationReplacesTheEntry) {
   ASSERT_NO_FATAL_FAILURE(Create());
   const unsigned long first = level->GetProjectID();

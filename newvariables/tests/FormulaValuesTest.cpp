@@ -69,6 +69,8 @@ TEST(FormulaValuesTest, OperatorsAndBuiltinsOnAPlainTable) {
       {"(v1 - 3) ^ 0.5", {"(v1-3)^0.5"}, {{-99, -99, 0, 1}}},
       {"Index(0)", {"Index()"}, {{0, 1, 2, 3}}},
       {"Ones(2.5)", {"Ones()"}, {{2.5f, 2.5f, 2.5f, 2.5f}}},
+      // Leading zeros keep a whole number decimal (not octal 10).
+      {"Ones(00012)", {"Ones()"}, {{12, 12, 12, 12}}},
       {"Ones(CAvg(v3))", {"Ones()"}, {{2, 2, 2, 2}}},
       {"Avg(v1&v3&v4)", {"Avg(v1&v3&v4)"}, {{2, 1.5f, 2.6666667f, 3}}},
       {"Median(v[1:4])", {"Median(v1&v2&v3&v4)"}, {{1, 2, 3, 3.5f}}},

@@ -413,6 +413,31 @@ TEST_F(GenVarModelVectorsTest, AnEmptyPredictionSetGivesNoPredictions) {
             "Could not get predictions for model " + pls + ".");
 }
 
+// The bands and predictions of a response asked for an X term (term 1)
+// name the vector the user asked for.
+TEST_F(GenVarModelVectorsTest, ResponseVectorsOfAnXTermSayTheyServeOnlyYVariables) {
+  UseDataSet("Response");
+  MatrixHolder column(NewGenVarMatrix(15, 1));
+  const struct {
+    int dataType;
+    const char* text;
+  } cases[] = {{1, "SErrLPS is only available for Y variables"}, {2, "SErrUPS is only available for Y variables"},
+               {3, "VarPredPS is only available for Y variables"}, {19, "SerrL is only available for Y variables"},
+               {20, "SerrU is only available for Y variables"},     {21, "VarPred is only available for Y variables"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.dataType);
+    ForgetShown();
+    ModelVectorRequest request;
+    request.model = plsNumber;
+    request.dataType = c.dataType;
+    request.term = 1;
+    request.component = 1;
+    EXPECT_FALSE(ModelVectorRetrieval::Retrieve(request, column.get(), 1, "Y"));
+    ASSERT_FALSE(Shown().empty());
+    EXPECT_EQ(Shown().front(), c.text);
+  }
+}
+
 TEST_F(GenVarModelVectorsTest, RetrievalLeavesNoModelOrPredictionsHeld) {
   UseDataSet("Response");
   ModelVectorRequest request;

@@ -244,6 +244,43 @@ TEST_F(DistanceSeriesTextTest, TextsThatNameNoSeriesGiveTheEmptyPointer) {
   EXPECT_EQ(projecttest::TableRowLabels(*none)[0], "M" + std::to_string(pls) + ".DModX[0](Norm)");
 }
 
+// The scale part of every distance label says which distances the values
+// are: the caller's choice for the X distances, the model's option for DModY
+// and DModYPS, whose values always follow it.
+TEST_F(DistanceSeriesTextTest, DistanceLabelsEndInTheScaleOfTheirValues) {
+  const int pls = plsNumber;
+  const std::string M = "M" + std::to_string(pls);
+  const List one{1};
+  ProjectionModel* model = project->GetModel(pls);
+  ASSERT_NE(model, nullptr);
+  const NCModelOptions original = *model->GetModelOptions();
+  GetProjectData series(project.Get(), nullptr);
+  const auto label = [](const GetProjectData::Table& table) {
+    return table == nullptr ? std::string("(none)") : projecttest::TableRowLabels(*table).at(0);
+  };
+  struct Choice {
+    TriState::State normalised;
+    const char* scale;
+  };
+  for (const Choice& c : {Choice{TriState::Yes, "(Norm)"}, Choice{TriState::No, "(Abs)"}}) {
+    SCOPED_TRACE(c.scale);
+    EXPECT_EQ(label(series.GetDModX(pls, &one, c.normalised, TriState::No, -1)), M + ".DModX[1]" + c.scale);
+    EXPECT_EQ(label(series.GetDModXPS(pls, &one, c.normalised, TriState::No, -1)), M + ".DModXPS[1]" + c.scale);
+    EXPECT_EQ(label(series.GetDModXPSCombined(pls, &one, c.normalised, TriState::No)), M + ".DModXPS+[1]" + c.scale);
+  }
+  for (const bool normalised : {true, false}) {
+    SCOPED_TRACE(normalised);
+    NCModelOptions options = original;
+    options.normalizedDModX = normalised;
+    model->SetModelOptions(&options);
+    const std::string scale = normalised ? "(Norm)" : "(Abs)";
+    EXPECT_EQ(label(series.GetDModY(pls, &one)), M + ".DModY[1]" + scale);
+    EXPECT_EQ(label(series.GetDModYPS(pls, &one)), M + ".DModYPS[1]" + scale);
+  }
+  model->SetModelOptions(&original);
+  model->DecrementUseCount();
+}
+
 // USArrests (public R data) as model 1, PCA of three components with well
 // separated eigenvalues, saved and read back.
 class ArrestsDistanceTest : public projecttest::ArrestsPCAFixture {

@@ -117,6 +117,11 @@ TEST_F(GetProjectDataFitValueSeriesTest, RMSELabelsNameTheSpaceOfTheModelsPredic
     const std::string l = "M" + std::to_string(plsNumber);
     EXPECT_EQ(projecttest::TableRowLabels(*series.GetRMSEE(plsNumber, &one)), FitValueLabels{l + ".RMSEE[1]" + c.mark});
     EXPECT_EQ(projecttest::TableRowLabels(*series.GetRMSEcv(plsNumber, &one)), FitValueLabels{l + ".RMSEcv[1]" + c.mark});
+    // The prediction set's errors are in the space of the model it was predicted with.
+    EXPECT_EQ(projecttest::TableRowLabels(*series.GetRMSEP(plsNumber, &one)), FitValueLabels{l + ".RMSEP[1]" + c.mark});
+    const GetProjectData::Table perComponent = series.GetRMSEPPerComponent(plsNumber, nullptr);
+    ASSERT_NE(perComponent, nullptr);
+    EXPECT_EQ(projecttest::TableRowLabels(*perComponent), FitValueLabels{l + ".RMSEP(Y)" + c.mark});
   }
   model->SetModelOptions(&original);
   model->DecrementUseCount();
