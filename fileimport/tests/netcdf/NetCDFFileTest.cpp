@@ -20,6 +20,7 @@
 #include "fileimport/spectral/SpectralImportUserInterface.h"
 #include "fileimport/spectral/USDConstraints.h"
 #include "fileimport/tests/ImportTestSupport.h"
+#include "platform/classlib/AppModule.h"
 #include "utilities/tests/CommaLocaleSupport.h"
 
 namespace {
@@ -344,10 +345,11 @@ TEST(AndiFile, FilesThatCannotGoTogether) {
   struct Case {
     std::vector<std::string> files;
     int status;
-    const char* ending;
+    const char* part;  // the opening of a 2085 text, else a part of it
   } cases[] = {
-      {{"andi_nonuniform.nc"}, 2085, "Error while reading file attributes in the file. Files with non-uniform"},
-      {{"run07.nc", "run08.nc", "andi_nonuniform.nc"}, 2085, "Error while reading file attributes in one or more"},
+      {{"andi_nonuniform.nc"}, 2085, "Error while reading file attributes in the file. "},
+      {{"run07.nc", "run08.nc", "andi_nonuniform.nc"}, 2085,
+       "Error while reading file attributes in one or more of the selected files. "},
       {{"run07.nc", "andi_interval.nc"}, 2087, "not all selected files had the same sampling interval."},
       {{"run07.nc", "andi_delay.nc"}, 2089, "the delay time was not equal in all selected files."},
       {{"run07.nc", "andi_minutes.nc"}, 2088, "not all selected files had the same retention unit."},
@@ -356,10 +358,13 @@ TEST(AndiFile, FilesThatCannotGoTogether) {
     SCOPED_TRACE(c.files.back());
     const auto read = ReadNetCDF(Files(c.files));
     EXPECT_EQ(read->status, c.status);
+    // The whole text, naming the program that cannot read the file.
     if (c.status == 2085)
-      EXPECT_EQ(read->error.rfind(c.ending, 0), 0u) << read->error;
+      EXPECT_EQ(read->error, std::string(c.part) +
+                                 "Files with non-uniform sampling of data is not supported by " +
+                                 static_cast<const char*>(OvGetAppName()) + ".");
     else
-      EXPECT_NE(read->error.find(c.ending), std::string::npos) << read->error;
+      EXPECT_NE(read->error.find(c.part), std::string::npos) << read->error;
   }
   // Units differing only in case go together; a missing unit is seconds.
   EXPECT_EQ(ReadNetCDF(Files({"run07.nc", "run08.nc", "run09.nc"}))->status, 0);
