@@ -27,6 +27,7 @@ namespace {
 
 using importtest::DataPath;
 using importtest::FileBuffer;
+using importtest::SkippingTable;
 using importtest::TempFolder;
 
 std::string NetCDFFolder() { return importtest::fs::path(DataPath("netcdf/mva_a.nc")).parent_path().string(); }
@@ -34,20 +35,6 @@ std::string NetCDFFolder() { return importtest::fs::path(DataPath("netcdf/mva_a.
 std::string Files(const std::vector<std::string>& names) {
   return names.size() == 1 ? FileBuffer(NetCDFFolder() + "/" + names[0]) : FileBuffer(NetCDFFolder(), names);
 }
-
-// A sink that asks only for some rows.
-class SkippingTable : public MemorySpreadsheetData {
-public:
-  explicit SkippingTable(std::vector<int> rows) : rows_(std::move(rows)) {}
-  int GetNextRow(int row) override {
-    for (int wanted : rows_)
-      if (wanted > row) return wanted;
-    return -1;
-  }
-
-private:
-  std::vector<int> rows_;
-};
 
 std::unique_ptr<importtest::ReadResult> ReadNetCDF(const std::string& buffer, OvImportOpenOptions* options = nullptr,
                                                    MemorySpreadsheetData* sink = nullptr) {
@@ -338,6 +325,15 @@ TEST(AndiFile, ThreeRunsOneRowEach) {
   EXPECT_TRUE(read->table.IsSet(582, 5));
   EXPECT_FALSE(read->table.IsSet(583, 5));
   EXPECT_TRUE(read->table.IsSet(602, 4));
+
+  // A sink that skips the row of times and the first run gets the header
+  // and the second run only.
+  SkippingTable skipping({1, 4});
+  ASSERT_EQ(ReadNetCDF(Files({"run07.nc", "run08.nc", "run09.nc"}), nullptr, &skipping)->status, 0);
+  EXPECT_EQ(skipping.Text(1, 1), "Primary ID");
+  EXPECT_EQ(skipping.Text(2, 4), "run08");
+  EXPECT_TRUE(skipping.IsSet(602, 4));
+  for (int row : {2, 3, 5}) EXPECT_FALSE(skipping.IsSet(2, row) || skipping.IsSet(3, row)) << row;
 }
 
 TEST(AndiFile, FilesThatCannotGoTogether) {
