@@ -119,6 +119,20 @@ inline void ExpectSameCells(MemorySpreadsheetData& table, const ExpectedCells& e
       }
 }
 
+// A sink that asks only for some rows, and for none after the last of them.
+class SkippingTable : public MemorySpreadsheetData {
+public:
+  explicit SkippingTable(std::vector<int> rows) : rows_(std::move(rows)) {}
+  int GetNextRow(int row) override {
+    for (int wanted : rows_)
+      if (wanted > row) return wanted;
+    return -1;
+  }
+
+private:
+  std::vector<int> rows_;
+};
+
 // A progress display that answers Break from a given position on.
 class ScriptedProgress : public ImportProgress {
 public:

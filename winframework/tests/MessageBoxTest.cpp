@@ -175,6 +175,37 @@ TEST_F(MessageBoxTest, TextsOfResourceIdsFillTheBox) {
   EXPECT_EQ(OvMessageBox(OvFrameworkIds::kUnknownErrorTitle, MB_OK), IDOK);
 }
 
+// A box or dialog without a given owner belongs to the top-level window of
+// the main window, or to none when there is no main window; a given owner
+// is kept.
+TEST_F(MessageBoxTest, WithoutAGivenOwnerABoxBelongsToTheMainWindowsTopLevelWindow) {
+  CWnd frame, pane;
+  ASSERT_TRUE(frame.Create(nullptr, "main", WS_POPUP | WS_VISIBLE, CRect(0, 0, 400, 300), nullptr, 0));
+  ASSERT_TRUE(pane.Create(nullptr, "pane", WS_CHILD | WS_VISIBLE, CRect(0, 0, 200, 100), &frame, 1));
+  struct Case {
+    CWnd* mainWindow;
+    CWnd* given;
+    CWnd* owner;
+  } cases[] = {{nullptr, nullptr, nullptr}, {&frame, nullptr, &frame}, {&pane, nullptr, &frame},
+               {&frame, &pane, &pane}};
+  for (const Case& c : cases) {
+    App().m_pMainWnd = c.mainWindow;
+    CWnd* owner = &pane;
+    bool shown = false;
+    driver.ScriptModal(kBox, [&](CDialog& d) {
+      shown = true;
+      owner = d.GetOwner();
+      driver.Click(d, IDOK);
+    });
+    CustomMessageBoxDlg box(MB_OK, 0xFFFFFFFFu, c.given);
+    box.m_message = "Owned?";
+    EXPECT_EQ(box.DoModal(), IDOK);
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(owner, c.owner) << (c.mainWindow == &pane ? "pane" : c.mainWindow ? "frame" : "none");
+  }
+  App().m_pMainWnd = nullptr;
+}
+
 TEST(CustomMessageBoxIconTest, TheIconBitsChooseTheIconAndEverythingElseWarns) {
   const std::pair<unsigned, unsigned> cases[] = {{0x10, 0x10}, {0x20, 0x20}, {0x30, 0x30}, {0x40, 0x40},
                                                  {0x00, 0x30}, {0x50, 0x30}, {0xF0, 0x30}};

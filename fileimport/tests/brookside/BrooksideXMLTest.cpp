@@ -246,6 +246,20 @@ TEST(BrooksideXML, RawDataRowsIntervalsAndPhaseIds) {
   }
 }
 
+TEST(BrooksideXML, ASinkThatSkipsRowsGetsOnlyThoseAcrossIntervals) {
+  const std::string document =
+      XmlDocument({{"r", XmlRaw({1, 2, 3, 4, 5, 6})}},
+                  XmlDataSet("W", "r", XmlInterval("f", "1", "1", "3") + XmlInterval("f", "2", "4", "6")));
+  importtest::SkippingTable table({1, 3, 5});
+  BrooksideXML reader;
+  reader.Open(document.c_str(), "memory.xml");
+  ASSERT_EQ(reader.Read(&table), 0);
+  EXPECT_EQ(XmlRow(table, 1), (XmlCells{"Wafer (Batch)", "Interval (Phase)", "Time", "Press"}));
+  EXPECT_EQ(XmlRow(table, 3), (XmlCells{"W", "1", "0.2", "2"}));
+  EXPECT_EQ(XmlRow(table, 5), (XmlCells{"W", "2", "0.4", "4"}));
+  for (int row : {2, 4, 6, 7}) EXPECT_EQ(XmlRow(table, row), XmlCells(4, "")) << row;
+}
+
 TEST(BrooksideXML, OutsideResourcesAreNeverReadAndExpansionIsBounded) {
   TempFolder folder;
   // Were it read, the secret would become the header of the raw data and

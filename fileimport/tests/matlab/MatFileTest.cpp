@@ -417,6 +417,21 @@ TEST(MatFileLevel4, ComplexMatricesAskBeforeTheirRealPartIsRead) {
     ASSERT_EQ(second->status, 0);
     EXPECT_EQ(second->table.GetFloatData(1, 1), 9);
   }
+  {
+    // With the names taken, the question is about the data matrix, which
+    // is what gets read, not about the first matrix of the file.
+    const std::string named = folder.Write(
+        "cid.mat", Level4Text("OBSID1", {"a", "b"}) +
+                       Level4(0, 2, 1, "DATA", {1, 2, 10, 20}, false, 1) + Level4(0, 1, 1, "VARID1", {7}));
+    ScriptedImportUi ui;
+    ui.messageAnswer = kIdYes;
+    const auto read = ReadMat(named);
+    ASSERT_EQ(read->status, 0) << read->error;
+    ASSERT_EQ(ui.messages.size(), 2u);
+    EXPECT_NE(ui.messages[1].text.find("only the real part"), std::string::npos);
+    EXPECT_EQ(read->table.Text(1, 3), "b");
+    EXPECT_EQ(read->table.GetFloatData(2, 3), 2);
+  }
 }
 
 TEST(MatFileLevel4, EveryNaNAndInfinityBecomesAnEmptyCell) {

@@ -20,12 +20,14 @@
 #include "fileimport/spectral/SpectralImportUserInterface.h"
 #include "fileimport/spectral/USDConstraints.h"
 #include "fileimport/tests/ImportTestSupport.h"
+#include "platform/classlib/AppModule.h"
 #include "utilities/tests/CommaLocaleSupport.h"
 
 namespace {
 
 using importtest::DataPath;
 using importtest::FileBuffer;
+using importtest::SkippingTable;
 using importtest::TempFolder;
 
 std::string NetCDFFolder() { return importtest::fs::path(DataPath("netcdf/mva_a.nc")).parent_path().string(); }
@@ -33,20 +35,6 @@ std::string NetCDFFolder() { return importtest::fs::path(DataPath("netcdf/mva_a.
 std::string Files(const std::vector<std::string>& names) {
   return names.size() == 1 ? FileBuffer(NetCDFFolder() + "/" + names[0]) : FileBuffer(NetCDFFolder(), names);
 }
-
-// A sink that asks only for some rows.
-class SkippingTable : public MemorySpreadsheetData {
-public:
-  explicit SkippingTable(std::vector<int> rows) : rows_(std::move(rows)) {}
-  int GetNextRow(int row) override {
-    for (int wanted : rows_)
-      if (wanted > row) return wanted;
-    return -1;
-  }
-
-private:
-  std::vector<int> rows_;
-};
 
 std::unique_ptr<importtest::ReadResult> ReadNetCDF(const std::string& buffer, OvImportOpenOptions* options = nullptr,
                                                    MemorySpreadsheetData* sink = nullptr) {
@@ -337,6 +325,15 @@ TEST(AndiFile, ThreeRunsOneRowEach) {
   EXPECT_TRUE(read->table.IsSet(582, 5));
   EXPECT_FALSE(read->table.IsSet(583, 5));
   EXPECT_TRUE(read->table.IsSet(602, 4));
+
+  // A sink that skips the row of times and the first run gets the header
+  // and the second run only.
+  SkippingTable skipping({1, 4});
+  ASSERT_EQ(ReadNetCDF(Files({"run07.nc", "run08.nc", "run09.nc"}), nullptr, &skipping)->status, 0);
+  EXPECT_EQ(skipping.Text(1, 1), "Primary ID");
+  EXPECT_EQ(skipping.Text(2, 4), "run08");
+  EXPECT_TRUE(skipping.IsSet(602, 4));
+  for (int row : {2, 3, 5}) EXPECT_FALSE(skipping.IsSet(2, row) || skipping.IsSet(3, row)) << row;
 }
 
 TEST(AndiFile, FilesThatCannotGoTogether) {
@@ -344,10 +341,11 @@ TEST(AndiFile, FilesThatCannotGoTogether) {
   struct Case {
     std::vector<std::string> files;
     int status;
-    const char* ending;
+    const char* part;  // the opening of a 2085 text, else a part of it
   } cases[] = {
-      {{"andi_nonuniform.nc"}, 2085, "Error while reading file attributes in the file. Files with non-uniform"},
-      {{"run07.nc", "run08.nc", "andi_nonuniform.nc"}, 2085, "Error while reading file attributes in one or more"},
+      {{"andi_nonuniform.nc"}, 2085, "Error while reading file attributes in the file. "},
+      {{"run07.nc", "run08.nc", "andi_nonuniform.nc"}, 2085,
+       "Error while reading file attributes in one or more of the selected files. "},
       {{"run07.nc", "andi_interval.nc"}, 2087, "not all selected files had the same sampling interval."},
       {{"run07.nc", "andi_delay.nc"}, 2089, "the delay time was not equal in all selected files."},
       {{"run07.nc", "andi_minutes.nc"}, 2088, "not all selected files had the same retention unit."},
@@ -356,10 +354,13 @@ TEST(AndiFile, FilesThatCannotGoTogether) {
     SCOPED_TRACE(c.files.back());
     const auto read = ReadNetCDF(Files(c.files));
     EXPECT_EQ(read->status, c.status);
+    // The whole text, naming the program that cannot read the file.
     if (c.status == 2085)
-      EXPECT_EQ(read->error.rfind(c.ending, 0), 0u) << read->error;
+      EXPECT_EQ(read->error, std::string(c.part) +
+                                 "Files with non-uniform sampling of data is not supported by " +
+                                 static_cast<const char*>(OvGetAppName()) + ".");
     else
-      EXPECT_NE(read->error.find(c.ending), std::string::npos) << read->error;
+      EXPECT_NE(read->error.find(c.part), std::string::npos) << read->error;
   }
   // Units differing only in case go together; a missing unit is seconds.
   EXPECT_EQ(ReadNetCDF(Files({"run07.nc", "run08.nc", "run09.nc"}))->status, 0);

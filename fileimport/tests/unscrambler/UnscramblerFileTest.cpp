@@ -97,6 +97,15 @@ TEST(UnscramblerFile, ValuesOverLinesNamesAndDataSets) {
   EXPECT_EQ(reader.SetCurrentDataSet(3), 1798);
   reader.Close();
 
+  // A sink that wants row 3 only below the names gets its values and its
+  // name, and the rows it passes over stay empty.
+  importtest::SkippingTable skipping({1, 3});
+  UnscramblerFile skipper;
+  ASSERT_EQ(importtest::ReadInto(skipper, named, skipping), 0);
+  EXPECT_EQ(UnscramblerRow(skipping, 3), (std::vector<std::string>{"2", "obs2", "5", "6", "7", "8"}));
+  EXPECT_EQ(UnscramblerRow(skipping, 2), (std::vector<std::string>(6, "")));
+  EXPECT_EQ(UnscramblerRow(skipping, 4), (std::vector<std::string>(6, "")));
+
   UnscramblerRead second;
   ReadUnscrambler(named, second, 1);
   ASSERT_EQ(second.status, 0);
