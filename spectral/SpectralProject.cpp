@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "dataset/batch/BatchImportSettings.h"
+#include "dataset/batch/BatchInfoVector.h"
 #include "dataset/components/DatasetComponents.h"
 #include "dataset/dataset/NCDataSet.h"
 #include "dataset/descriptors/ObservationInfo.h"
@@ -379,6 +380,17 @@ void SpectralProject::CreateSpectralDataset(const char* name, NCProjectBase* new
         (*it)->SetVariableBlock(VariableInfo::YExcluded);
     }
   }
+  // The source's batch list names its batch-condition variables by ID; the
+  // new project needs their descriptions to read the conditions it is given.
+  const BatchInfoVector* sourceBatches = m_source->GetBatchInfoVector();
+  if (sourceBatches != nullptr && sourceVariables != nullptr && newVariablesList != nullptr) {
+    const IDList& conditions = sourceBatches->GetBCVariableIDs();
+    for (int i = 1; i <= conditions.Size(); ++i) {
+      const VariableInfo* condition = (*sourceVariables)[conditions[i]];
+      if (condition != nullptr && (*newVariablesList)[conditions[i]] == nullptr)
+        newVariablesList->Add(condition->Clone(), nullptr);
+    }
+  }
 
   if (sourceProject != nullptr && sourceProject->GetBatchImportSettings() != nullptr)
     parts.batchImportSettings = new BatchImportSettings(*sourceProject->GetBatchImportSettings());
@@ -401,6 +413,13 @@ void SpectralProject::CreateSpectralDataset(const char* name, NCProjectBase* new
           phase->SetIncluded(batchY, true);
         }
     newProject->SetBatchImportSettings(&settings);
+  }
+  // The conditions of each batch come along; the batch list itself then
+  // follows the new dataset's own rows (a selection may leave rows out).
+  if (sourceBatches != nullptr) {
+    created->SetBatchInfoVector(sourceBatches);
+    created->SetBatchInfoVecDirty();
+    created->SetPhaseInfoVector(m_source->GetPhaseInfoVector());
   }
 }
 

@@ -8,11 +8,13 @@
 #include <vector>
 
 #include "dataset/dataset/NCDataSet.h"
+#include "dataset/descriptors/QuantitativeVariableInfo.h"
 #include "dataset/descriptors/VariableInfo.h"
 #include "dataset/lists/NCVariables.h"
 #include "dataset/testing/MemoryStreamSource.h"
 #include "numeric/containers/NCStringVector.h"
 #include "numeric/scaling/NCScale.h"
+#include "project/tests/BatchProjectTestSupport.h"
 #include "project/tests/ProjectTestSupport.h"
 #include "spectral/ChainedSModel.h"
 #include "spectral/OSCDataSelected.h"
@@ -307,4 +309,58 @@ TEST_F(SpectralProjectTest, TheOSCWorksetFollowsTheSelection) {
   }
   TestSpectralProject builder(data.Get());
   EXPECT_THROW(builder.CreateOSCWorkset(nullptr, &adapter, nullptr, nullptr), const char*);
+}
+
+// A filtered project of a batch project keeps what it knows of the batches:
+// the batch conditions of the batches its rows come from, read through the
+// condition variable it now holds too.
+TEST(SpectralBatchProjectTest, TheNewDatasetKeepsTheBatchConditionsOfItsRows) {
+  MemoryStreamSource sourceFiles, targetFiles;
+  ProjectHold source = projecttest::CreatedProject(sourceFiles);
+  ProjectHold target = projecttest::CreatedProject(targetFiles);
+  ASSERT_TRUE(source.Get() && target.Get());
+  DataSetHold data = projecttest::CreateBatchDataSet(
+      *source, "Data",
+      {{"o1", "B1", nullptr}, {"o2", "B1", nullptr}, {"o3", "B1", nullptr}, {"o4", "B2", nullptr},
+       {"o5", "B2", nullptr}, {"o6", "B3", nullptr}},
+      {"S1", "S2", "S3", "S4", "S5", "S6", "S7", "S8"});
+  ASSERT_TRUE(data.Get());
+  auto* lot = new QuantitativeVariableInfo(CString("Lot"), CString(), -1, -1, VariableInfo::BatchCondition);
+  const unsigned long lotID = source->GetVariables()->Add(lot, nullptr)->GetUniqueID();
+  BatchInfoVector batches;
+  batches.push_back(projecttest::MakeBatch("B1", 3, {11}));
+  batches.push_back(projecttest::MakeBatch("B2", 2, {12}));
+  batches.push_back(projecttest::MakeBatch("B3", 1, {13}));
+  batches.SetBCVariableIDs(NCIntegralVector<unsigned long, 0>(1, lotID));
+  data->SetBatchInfoVector(&batches);
+
+  FixedSelection adapter;
+  OSCDataSelected& s = adapter.selection;
+  s.Allocate(8, 0, 3);
+  for (int j = 1; j <= 8; ++j) (*s.m_xIndices)(j) = j;
+  const int rows[] = {1, 2, 4};
+  for (int i = 1; i <= 3; ++i) (*s.m_obsIndices)(i) = rows[i - 1];
+  WaveletOptions options;
+  NCIntegralVector<int, -99> kept;
+  for (int p : {1, 2, 5}) kept.push_back(p);
+  FilterHold wcs(new WCSModel(8, &kept, nullptr, &options, nullptr, nullptr, -99.0));
+  TestSpectralProject builder(data.Get());
+  builder.UpdateProject(source.Get(), target.Get(), wcs.Get(), false, nullptr);
+  builder.CreateSpectralDataset("Compressed", target.Get(), &adapter, wcs.Get(), false, false, 1);
+
+  ConstDataSetHold made(target->GetDataSet(1));
+  ASSERT_NE(made.Get(), nullptr);
+  const VariableInfo* condition = (*target->GetVariables())[lotID];
+  ASSERT_NE(condition, nullptr) << "the condition variable came along";
+  EXPECT_STREQ(condition->GetUserID(1), "Lot");
+  const BatchInfoVector* list = made->GetBatchInfoVector();
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(list->GetBCVariableIDs().Size(), 1);
+  EXPECT_EQ(list->GetBCVariableIDs()[1], lotID);
+  ASSERT_EQ(list->size(), 2) << "B3 has no row in the selection";
+  EXPECT_EQ((*list)[0]->GetNumObs(), 2);
+  EXPECT_EQ((*list)[1]->GetNumObs(), 1);
+  EXPECT_EQ(projecttest::ConditionValues(*list, "B1"), std::vector<float>{11});
+  EXPECT_EQ(projecttest::ConditionValues(*list, "B2"), std::vector<float>{12});
+  EXPECT_STREQ(list->GetBCStringValue(CString("B2"), 1, *target->GetVariables()).GetString(), "12");
 }
