@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "dataset/dataset/NCDataSet.h"
-#include "dataset/descriptors/QuantitativeVariableInfo.h"
 #include "dataset/descriptors/VariableInfo.h"
 #include "dataset/lists/NCVariables.h"
 #include "dataset/testing/MemoryStreamSource.h"
@@ -325,14 +324,8 @@ TEST(SpectralBatchProjectTest, TheNewDatasetKeepsTheBatchConditionsOfItsRows) {
        {"o5", "B2", nullptr}, {"o6", "B3", nullptr}},
       {"S1", "S2", "S3", "S4", "S5", "S6", "S7", "S8"});
   ASSERT_TRUE(data.Get());
-  auto* lot = new QuantitativeVariableInfo(CString("Lot"), CString(), -1, -1, VariableInfo::BatchCondition);
-  const unsigned long lotID = source->GetVariables()->Add(lot, nullptr)->GetUniqueID();
-  BatchInfoVector batches;
-  batches.push_back(projecttest::MakeBatch("B1", 3, {11}));
-  batches.push_back(projecttest::MakeBatch("B2", 2, {12}));
-  batches.push_back(projecttest::MakeBatch("B3", 1, {13}));
-  batches.SetBCVariableIDs(NCIntegralVector<unsigned long, 0>(1, lotID));
-  data->SetBatchInfoVector(&batches);
+  const unsigned long lotID =
+      projecttest::SetLotBatches(*source, *data, {{"B1", 3, 11}, {"B2", 2, 12}, {"B3", 1, 13}});
 
   FixedSelection adapter;
   OSCDataSelected& s = adapter.selection;
