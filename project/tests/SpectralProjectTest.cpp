@@ -206,6 +206,26 @@ TEST_F(SpectralProjectTest, AFilterThatMakesNewVariablesPutsTheRestFirst) {
   EXPECT_EQ(columns[3].name, "$WC_5");
 }
 
+TEST_F(SpectralProjectTest, AFurtherDatasetLeavesTheFiltersIdentifiersAsThePrimaryOneSetThem) {
+  Select({2, 5}, {9}, {5, 2, 4});
+  FilterHold osc(FitOSC());
+  TestSpectralProject builder(data.Get());
+  builder.UpdateProject(source.Get(), target.Get(), osc.Get(), false, nullptr);
+  builder.CreateSpectralDataset("Filtered", target.Get(), &adapter, osc.Get(), false, false, 1);
+  const NCIntegralVector<unsigned long, 0> transformed = *osc->GetVarVec();
+  const NCIntegralVector<unsigned long, 0> originals = *osc->GetOriginalVarVec();
+  const NCIntegralVector<unsigned long, 0> observations = *osc->GetObsIDs();
+
+  Select({2, 5}, {9}, {1, 6});
+  builder.CreateSpectralDataset("Second", target.Get(), &adapter, osc.Get(), false, false, 2);
+  ConstDataSetHold second(target->GetDataSet(2));
+  ASSERT_NE(second.Get(), nullptr);
+  EXPECT_EQ(second->SizeObservations(), 2);
+  EXPECT_TRUE(*osc->GetVarVec() == transformed);
+  EXPECT_TRUE(*osc->GetOriginalVarVec() == originals);
+  EXPECT_TRUE(*osc->GetObsIDs() == observations);
+}
+
 TEST_F(SpectralProjectTest, ARowBeyondTheDatasetFails) {
   Select({2}, {}, {1, 7});
   FilterHold osc(new OSCModel);
