@@ -381,7 +381,6 @@ void SpectralProject::CreateSpectralDataset(const char* name, NCProjectBase* new
         (*it)->SetVariableBlock(VariableInfo::YExcluded);
     }
   }
-
   // The source's batch list names its batch-condition variables by their
   // IDs: the new project must know those variables before the list joins
   // the new dataset (a later dataset of the same source finds them there).
@@ -420,8 +419,11 @@ void SpectralProject::CreateSpectralDataset(const char* name, NCProjectBase* new
         }
     newProject->SetBatchImportSettings(&settings);
   }
+  // The conditions of each batch come along; the batch list itself then
+  // follows the new dataset's own rows (a selection may leave rows out).
   if (batches != nullptr) {
     created->SetBatchInfoVector(batches);
+    created->SetBatchInfoVecDirty();
     created->SetPhaseInfoVector(m_source->GetPhaseInfoVector());
   }
 }

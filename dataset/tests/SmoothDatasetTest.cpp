@@ -426,27 +426,35 @@ TEST(SmoothDatasetTest, ATimeVariableIsOnlyFilledAndKeptMonotone) {
 TEST(SmoothDatasetTest, ALaterDatasetFollowsTheDirectionOfTheFirst) {
   const std::vector<batchtest::Run> runs = {{"A", "P1", 8, 1}, {"B", "P1", 8, 1}};
   const std::vector<float> rising = {1, 2, 3, 4, 5, 6, 7, 8, 1, 2, 3, 4, 5, 6, 7, 8};
-  std::vector<float> falling(rising.rbegin(), rising.rend());
-  SmoothingProject p(runs);
-  const unsigned long y = p.AddColumn("Maturity", VariableInfo::YIncluded);
-  p.AddColumn("Made", VariableInfo::XExcluded);
-  DataSetHolder first(p.Make({rising, falling}));
-  const unsigned long made = (*first->GetVarIDs())[2];
-  p.settings.IncludeNewVar(made, y, &p.project.variables, true, false, false);
-  p.project.dataSets[1] = first.get();
+  const std::vector<float> falling(rising.rbegin(), rising.rend());
+  // A smoothed column keeps its leading gaps missing: the direction comes
+  // from its first and last known values, not from the -99 before them.
+  std::vector<float> fallingAfterAGap = falling;
+  fallingAfterAGap[0] = -99;
+  for (const auto& [what, reference] :
+       {std::pair{"falling", falling}, std::pair{"falling after a leading gap", fallingAfterAGap}}) {
+    SCOPED_TRACE(what);
+    SmoothingProject p(runs);
+    const unsigned long y = p.AddColumn("Maturity", VariableInfo::YIncluded);
+    p.AddColumn("Made", VariableInfo::XExcluded);
+    DataSetHolder first(p.Make({rising, reference}));
+    const unsigned long made = (*first->GetVarIDs())[2];
+    p.settings.IncludeNewVar(made, y, &p.project.variables, true, false, false);
+    p.project.dataSets[1] = first.get();
 
-  // The first dataset's smoothed column falls: the second falls too,
-  // although its own values rise.
-  DataSetHolder second(p.Make({rising, rising}, 2));
-  ASSERT_EQ(Smooth::CreateAndInsertSmoothedYs(second.get(), &p.settings, y, nullptr), 2);
-  EXPECT_EQ(first->GetUseCount(), 1);
-  const std::vector<float> smoothed = ColumnValues(*second, 3);
-  for (int i = 1; i < 8; ++i) EXPECT_LT(smoothed[i], smoothed[i - 1]) << i;
+    // The first dataset's smoothed column falls: the second falls too,
+    // although its own values rise.
+    DataSetHolder second(p.Make({rising, rising}, 2));
+    ASSERT_EQ(Smooth::CreateAndInsertSmoothedYs(second.get(), &p.settings, y, nullptr), 2);
+    EXPECT_EQ(first->GetUseCount(), 1);
+    const std::vector<float> smoothed = ColumnValues(*second, 3);
+    for (int i = 1; i < 8; ++i) EXPECT_LT(smoothed[i], smoothed[i - 1]) << i;
 
-  // Without the first dataset the smoothing stops.
-  p.project.dataSets.clear();
-  EXPECT_EQ(Smooth::CreateAndInsertSmoothedYs(second.get(), &p.settings, y, nullptr), 0);
-  EXPECT_EQ(second->SizeVariables(), 4);
+    // Without the first dataset the smoothing stops.
+    p.project.dataSets.clear();
+    EXPECT_EQ(Smooth::CreateAndInsertSmoothedYs(second.get(), &p.settings, y, nullptr), 0);
+    EXPECT_EQ(second->SizeVariables(), 4);
+  }
 }
 
 TEST(SmoothDatasetTest, RelativeTimeCountsTheObservationsOfEachPhase) {

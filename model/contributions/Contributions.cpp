@@ -140,7 +140,7 @@ Vector RowOr(const Matrix& m, int row, int size) {
 
 // s_i: the model's standard deviation of every pre-processed X term.
 Vector VariableScale(DataSource& data) {
-  const Vector ss = data.GetSSVarX(0);
+  const Vector ss = data.GetModelSSVarX(0);
   const Matrix X0 = data.GetModelXResiduals(0);
   const int N = data.SizeModelObservations();
   Vector s(ss.Size(), NCMisVal<float>);
@@ -168,7 +168,7 @@ Vector ContributionWeights(DataSource& data, PredictiveSource* predictive, Weigh
     Vector r2(J, NCMisVal<float>);
     for (int j = 1; j <= J; ++j) r2(j, predictive->GetR2VYCum(a, j));
     const Vector w = Normalised(SquareRoots(r2));
-    const Vector ssY = predictive->GetSSVarY(0);
+    const Vector ssY = predictive->GetModelSSVarY(0);
     const int divisor = std::max(1, data.SizeModelObservations() - 1);
     Vector sy(J, NCMisVal<float>);
     for (int j = 1; j <= J && j <= ssY.Size(); ++j)
@@ -201,7 +201,7 @@ Vector ContributionWeights(DataSource& data, PredictiveSource* predictive, Weigh
       } else if (type == WeightTypeE::VIP) {
         raw = Normalised(predictive->GetVIP(a));
       } else {
-        const Matrix B = predictive->GetCoefficientsCenterdScaled(a);
+        const Matrix B = predictive->GetCoefficients(a);
         const Vector column =
             yColumn >= 1 && yColumn <= B.SizeColumns() ? B.GetColumn(yColumn) : Vector(K, NCMisVal<float>);
         raw = Normalised(column);
@@ -258,7 +258,7 @@ Vector CombineComponents(DataSource& data, PredictiveSource* predictive, WeightT
     ThrowWeightNotAvailable(type);
   const int K = data.SizeXTerms();
   Vector variance;
-  if (type != WeightTypeE::None) data.GetTVariance(variance);
+  if (type != WeightTypeE::None) data.GetModelTVariance(variance);
   Vector acc(K, 0.0f);
   double S = 0;
   int index = 0;
@@ -298,7 +298,7 @@ Vector ScoreAverages(const Matrix& T, const IntList* components, const IntList* 
 
 Vector ReferenceScores(DataSource& data, const Matrix& T, const IntList* components, const IntList* reference) {
   if (reference != nullptr && !reference->empty()) return ScoreAverages(T, components, reference);
-  const Vector mean = data.GetTMean();
+  const Vector mean = data.GetModelTMean();
   Vector t;
   for (int c : components != nullptr ? *components : IntList())
     t.push_back(c >= 1 && c <= mean.Size() ? mean[c] : NCMisVal<float>);
@@ -306,8 +306,8 @@ Vector ReferenceScores(DataSource& data, const Matrix& T, const IntList* compone
 }
 
 Vector ReferenceX(DataSource& data, const IntList* reference) {
-  if (reference != nullptr && !reference->empty()) return ColumnAverages(data.GetXData(), reference);
-  return data.GetXAverage();
+  if (reference != nullptr && !reference->empty()) return ColumnAverages(data.GetPreprocessedX(), reference);
+  return data.GetXVarAverage();
 }
 
 bool IsBlankName(const char* name) {
@@ -387,7 +387,7 @@ bool PlacePoints(DataSource& data, const Vector& maturity, const BatchPoints& po
 bool PlaceReferencePoints(DataSource& data, BatchSource& batch, const Vector& maturity, const BatchPoints& points,
                           const Matrix& X0, const Matrix* scoreColumns, Vector& x, Vector& t) {
   std::vector<Vector> rows, scores;
-  const Vector modelMean = scoreColumns != nullptr ? data.GetTMean() : Vector();
+  const Vector modelMean = scoreColumns != nullptr ? data.GetModelTMean() : Vector();
   const Matrix modelX0 = data.GetModelXResiduals(0);
   for (const BatchPoint& point : points) {
     if (point.first.IsEmpty()) {
@@ -522,14 +522,14 @@ NCDataVector<float> GetSingleWeightScoreContribution(DataSource& data, const Int
                                                      const IntList* observations, WeightTypeE::WeightType type,
                                                      int a) {
   const Vector w = RequiredWeights(data, nullptr, type, a, 0, data.SizeXTerms());
-  return Times(Difference(ColumnAverages(data.GetXData(), observations), ReferenceX(data, reference)), w);
+  return Times(Difference(ColumnAverages(data.GetPreprocessedX(), observations), ReferenceX(data, reference)), w);
 }
 
 NCDataVector<float> GetSingleWeightScoreContribution(DataSource& data, PredictiveSource& predictive,
                                                      const IntList* reference, const IntList* observations,
                                                      WeightTypeE::WeightType type, int a, int yColumn) {
   const Vector w = RequiredWeights(data, &predictive, type, a, yColumn, data.SizeXTerms());
-  return Times(Difference(ColumnAverages(data.GetXData(), observations), ReferenceX(data, reference)), w);
+  return Times(Difference(ColumnAverages(data.GetPreprocessedX(), observations), ReferenceX(data, reference)), w);
 }
 
 NCDataVector<float> GetMultiPScoreContribution(DataSource& data, const IntList* reference,
@@ -537,7 +537,7 @@ NCDataVector<float> GetMultiPScoreContribution(DataSource& data, const IntList* 
   const int K = data.SizeXTerms();
   const Matrix T = data.GetT();
   Vector variance;
-  data.GetTVariance(variance);
+  data.GetModelTVariance(variance);
   const Vector tobs = ScoreAverages(T, components, observations);
   const Vector tref = ReferenceScores(data, T, components, reference);
   Vector acc(K, 0.0f);
@@ -560,7 +560,7 @@ NCDataVector<float> GetMultiPScoreContribution(DataSource& data, const IntList* 
   Vector g(K, NCMisVal<float>);
   for (int i = 1; i <= K; ++i)
     if (ContributionPresent(acc[i])) g(i, NCFiniteOrMisVal<float>(std::sqrt(S != 0.0 ? acc[i] / S : acc[i])));
-  const Vector xobs = ColumnAverages(data.GetXData(), observations);
+  const Vector xobs = ColumnAverages(data.GetPreprocessedX(), observations);
   return Times(Difference(xobs, ReferenceX(data, reference)), g);
 }
 
@@ -568,7 +568,7 @@ NCDataVector<float> GetMultiWeightScoreContribution(DataSource& data, Predictive
                                                     const IntList* reference, const IntList* observations,
                                                     WeightTypeE::WeightType type, const IntList* components) {
   const Matrix T = data.GetT();
-  const Vector xobs = ColumnAverages(data.GetXData(), observations);
+  const Vector xobs = ColumnAverages(data.GetPreprocessedX(), observations);
   return CombineComponents(data, &predictive, type, components, xobs, ReferenceX(data, reference),
                            ScoreAverages(T, components, observations),
                            ReferenceScores(data, T, components, reference));
@@ -595,7 +595,7 @@ NCDataVector<float> GetBatchSingleWeightScoreContribution(DataSource& data, Pred
   const int K = data.SizeXTerms();
   const Vector w = RequiredWeights(data, &predictive, type, a, yColumn, K);
   const Vector maturity = batch.GetBatchYVarTreated();
-  const Matrix& X0 = data.GetXData();
+  const Matrix& X0 = data.GetPreprocessedX();
   Vector xobs, xref, unused;
   if (!PlacePoints(data, maturity, points, X0, nullptr, xobs, unused)) return Vector(K, NCMisVal<float>);
   if (!PlaceReferencePoints(data, batch, maturity, reference, X0, nullptr, xref, unused))
@@ -609,7 +609,7 @@ NCDataVector<float> GetBatchMultiWeightScoreContribution(DataSource& data, Predi
                                                          const IntList* components) {
   const int K = data.SizeXTerms();
   const Vector maturity = batch.GetBatchYVarTreated();
-  const Matrix& X0 = data.GetXData();
+  const Matrix& X0 = data.GetPreprocessedX();
   const Matrix scoreColumns = ScoreColumns(data.GetT());
   Vector xobs, xref, tobs, tref;
   if (!PlacePoints(data, maturity, points, X0, &scoreColumns, xobs, tobs)) return Vector(K, NCMisVal<float>);
@@ -624,7 +624,7 @@ NCDataVector<float> GetBatchMultiWeightScoreContribution(DataSource& data, Predi
                                                          WeightTypeE::WeightType type, const IntList* components,
                                                          float maturity) {
   const int K = data.SizeXTerms();
-  const Matrix& X0 = data.GetXData();
+  const Matrix& X0 = data.GetPreprocessedX();
   const Matrix scoreColumns = ScoreColumns(data.GetT());
   const Vector xobs = RowOr(X0, observation, K);
   const Vector tobs = RowOr(scoreColumns, observation, scoreColumns.SizeColumns());
@@ -635,7 +635,7 @@ NCDataVector<float> GetBatchMultiWeightScoreContribution(DataSource& data, Predi
   } else {
     if (IsNCMisVal(maturity)) return Vector(K, NCMisVal<float>);
     xref = AverageBatch(data, batch, data.GetModelXResiduals(0), maturity);
-    tref = data.GetTMean();
+    tref = data.GetModelTMean();
   }
   return CombineComponents(data, &predictive, type, components, xobs, xref, SelectComponents(tobs, components),
                            SelectComponents(tref, components));

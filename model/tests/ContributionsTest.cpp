@@ -48,15 +48,15 @@ public:
     maturity = batchtest::Values({0, 1, 2, 3, 0, 2, 4});
   }
 
-  const NCDataVector<float>& GetXAverage() override { return mean; }
-  const NCDataMatrix<float>& GetXData() override { return X0; }
+  const NCDataVector<float>& GetXVarAverage() override { return mean; }
+  const NCDataMatrix<float>& GetPreprocessedX() override { return X0; }
   int SizeXTerms() override { return 3; }
   NCDataMatrix<float> GetP() override { return P; }
   NCDataMatrix<float> GetT() override { return T; }
   float GetR2VXCum(int a, int i) override { return 0.1f * a + 0.05f * i; }
   int SizeObservations() override { return 7; }
   int SizeModelObservations() override { return 7; }
-  NCDataVector<float> GetSSVarX(int) override {
+  NCDataVector<float> GetModelSSVarX(int) override {
     NCDataVector<float> ss(3, 0.0f);
     for (int k = 1; k <= 3; ++k) ss(k, static_cast<float>(X0.GetColumnSS(k, X0.GetColumnMean(k))));
     return ss;
@@ -66,15 +66,15 @@ public:
   const NCObservations* GetObservations() override { return &observations; }
   const NCIntegralVector<unsigned long, 0>* GetObsIDs() override { return &ids; }
   const NCIntegralVector<unsigned long, 0>* GetModelObsIDs() override { return &ids; }
-  void GetTVariance(NCDataVector<float>& variance) override { variance = batchtest::Values({4, 1, 9}); }
-  NCDataVector<float> GetTMean() override { return batchtest::Values({0, 0, 0}); }
+  void GetModelTVariance(NCDataVector<float>& variance) override { variance = batchtest::Values({4, 1, 9}); }
+  NCDataVector<float> GetModelTMean() override { return batchtest::Values({0, 0, 0}); }
   int GetComponents() override { return 3; }
 
   NCDataMatrix<float> GetYResiduals(int) override { return ContributionMatrix(7, 1, {1, -1, 2, 0, 0, 1, -3}); }
   NCDataMatrix<float> GetWStar() override { return P; }
-  NCDataMatrix<float> GetCoefficientsCenterdScaled(int) override { return ContributionMatrix(3, 1, {0.5f, -1.0f, 0.0f}); }
+  NCDataMatrix<float> GetCoefficients(int) override { return ContributionMatrix(3, 1, {0.5f, -1.0f, 0.0f}); }
   NCDataVector<float> GetVIP(int) override { return batchtest::Values({1, 1, 1}); }
-  NCDataVector<float> GetSSVarY(int) override { return batchtest::Values({6}); }
+  NCDataVector<float> GetModelSSVarY(int) override { return batchtest::Values({6}); }
   int SizeYTerms() override { return 1; }
   float GetR2VYCum(int, int) override { return 0.25f; }
 

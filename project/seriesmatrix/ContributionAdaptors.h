@@ -77,11 +77,11 @@ public:
 
   // The model layer asks for these for every list, point and component;
   // each answer of the source computes a full residual matrix.
-  const NCDataVector<float>& GetXAverage() override {
+  const NCDataVector<float>& GetXVarAverage() override {
     if (xAverage.Size() == 0) xAverage = Model()->GetXVarAverage();
     return xAverage;
   }
-  const NCDataMatrix<float>& GetXData() override {
+  const NCDataMatrix<float>& GetPreprocessedX() override {
     if (xData.SizeColumns() == 0) xData = GetXResiduals(0);
     return xData;
   }
@@ -91,7 +91,7 @@ public:
   float GetR2VXCum(int a, int i) override { return Src()->GetR2VXCum(a, i); }
   int SizeObservations() override { return Src()->SizeObservations(); }
   int SizeModelObservations() override { return Model()->SizeObservations(); }
-  NCDataVector<float> GetSSVarX(int a) override { return Model()->GetSSVarX(a); }
+  NCDataVector<float> GetModelSSVarX(int a) override { return Model()->GetSSVarX(a); }
   NCDataMatrix<float> GetXResiduals(int a) override {
     if constexpr (kOverPredictions)
       return Src()->GetXResiduals(a, false, false, TriState::No);
@@ -107,10 +107,10 @@ public:
   }
   const NCIntegralVector<unsigned long, 0>* GetObsIDs() override { return Src()->GetObsIDs(); }
   const NCIntegralVector<unsigned long, 0>* GetModelObsIDs() override { return Model()->GetObsIDs(); }
-  void GetTVariance(NCDataVector<float>& variance) override {
+  void GetModelTVariance(NCDataVector<float>& variance) override {
     Model()->GetTVariance(variance, nullptr, nullptr);
   }
-  NCDataVector<float> GetTMean() override { return *Model()->GetTMean(); }
+  NCDataVector<float> GetModelTMean() override { return *Model()->GetTMean(); }
   int GetComponents() override { return Src()->GetComponents(); }
 
 private:
@@ -155,7 +155,7 @@ public:
   NCDataMatrix<float> GetWStar() override { return Model()->GetWStar(TriState::No); }
   // The model's coefficient matrices lead with a row for the constant; the
   // weights are per X term.
-  NCDataMatrix<float> GetCoefficientsCenterdScaled(int a) override {
+  NCDataMatrix<float> GetCoefficients(int a) override {
     const PredictiveModel* model = Model();
     NCDataMatrix<float> B =
         model->GetRegressionCoefficients(a, PredictiveModel::CenteredScaled, TriState::No, TriState::No);
@@ -164,7 +164,7 @@ public:
     return B;
   }
   NCDataVector<float> GetVIP(int a) override { return Model()->GetVIP(a, TriState::No); }
-  NCDataVector<float> GetSSVarY(int a) override { return Model()->GetSSVarY(a); }
+  NCDataVector<float> GetModelSSVarY(int a) override { return Model()->GetSSVarY(a); }
   int SizeYTerms() override { return Model()->SizeYTerms(); }
   float GetR2VYCum(int a, int j) override { return Model()->GetR2VYCum(a, j); }
 

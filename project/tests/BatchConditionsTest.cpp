@@ -43,14 +43,7 @@ protected:
         *lower, "Measured",
         {{"o1", "B1", nullptr}, {"o2", "B1", nullptr}, {"o3", "B2", nullptr}, {"o4", "B4", nullptr}}, {"X1"});
     ASSERT_NE(measured.Get(), nullptr);
-    auto* lot = new QuantitativeVariableInfo(CString("Lot"), CString(), -1, -1, VariableInfo::BatchCondition);
-    lotID = lower->GetVariables()->Add(lot, nullptr)->GetUniqueID();
-    BatchInfoVector batches;
-    batches.push_back(projecttest::MakeBatch("B1", 2, {11}));
-    batches.push_back(projecttest::MakeBatch("B2", 1, {12}));
-    batches.push_back(projecttest::MakeBatch("B4", 1, {14}));
-    batches.SetBCVariableIDs(NCIntegralVector<unsigned long, 0>(1, lotID));
-    measured->SetBatchInfoVector(&batches);
+    lotID = projecttest::SetLotBatches(*lower, *measured, {{"B1", 2, 11}, {"B2", 1, 12}, {"B4", 1, 14}});
     ASSERT_TRUE(lower->Save());
 
     auto perBatch = projecttest::SimpleParts("Batches", {"Yield"}, {"B1", "B2", "B3"});

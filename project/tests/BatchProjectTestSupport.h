@@ -10,6 +10,8 @@
 #include "dataset/batch/BatchInfo.h"
 #include "dataset/batch/BatchInfoVector.h"
 #include "dataset/dataset/NCDataSet.h"
+#include "dataset/descriptors/QuantitativeVariableInfo.h"
+#include "dataset/lists/NCVariables.h"
 #include "dataset/lists/NCObservations.h"
 #include "numeric/containers/NCDataVector.h"
 #include "project/tests/ProjectTestSupport.h"
@@ -64,6 +66,26 @@ inline BatchInfo* MakeBatch(const char* name, int count, const std::vector<float
   for (std::size_t k = 0; k < conditions.size(); ++k) values(static_cast<int>(k) + 1, conditions[k]);
   batch->SetBatchConditionValues(&values);
   return batch;
+}
+
+// A batch named by name, its number of rows and its value of the batch
+// condition Lot.
+struct LotBatch {
+  const char* name;
+  int rows;
+  float lot;
+};
+
+// Gives the dataset a batch list of the batches with the one batch
+// condition Lot, a new variable of the project; the variable's ID.
+inline unsigned long SetLotBatches(NCProject& project, NCDataSet& dataSet, const std::vector<LotBatch>& list) {
+  auto* lot = new QuantitativeVariableInfo(CString("Lot"), CString(), -1, -1, VariableInfo::BatchCondition);
+  const unsigned long lotID = project.GetVariables()->Add(lot, nullptr)->GetUniqueID();
+  BatchInfoVector batches;
+  for (const LotBatch& batch : list) batches.push_back(MakeBatch(batch.name, batch.rows, {batch.lot}));
+  batches.SetBCVariableIDs(NCIntegralVector<unsigned long, 0>(1, lotID));
+  dataSet.SetBatchInfoVector(&batches);
+  return lotID;
 }
 
 // Makes the variables at positions 3 and 4 of the dataset's list its

@@ -310,9 +310,9 @@ TEST_F(GetProjectDataMatrixContributionsTest, AdaptorsAskTheModelForTheModelSide
   EXPECT_EQ(overModel.SizeObservations(), overModel.SizeModelObservations());
   EXPECT_EQ(overModel.GetObsIDs(), overModel.GetModelObsIDs());
   EXPECT_TRUE(overModel.GetXResiduals(1) == overModel.GetModelXResiduals(1));
-  const NCDataMatrix<float>& first = overModel.GetXData();
-  EXPECT_EQ(&first, &overModel.GetXData()) << "kept after the first request";
-  EXPECT_EQ(&overModel.GetXAverage(), &overModel.GetXAverage());
+  const NCDataMatrix<float>& first = overModel.GetPreprocessedX();
+  EXPECT_EQ(&first, &overModel.GetPreprocessedX()) << "kept after the first request";
+  EXPECT_EQ(&overModel.GetXVarAverage(), &overModel.GetXVarAverage());
   Contributions::Detail::DerivedBatchSource<const NCPLSModel> batch(pls);
   EXPECT_EQ(batch.GetBatchYVarTreated().Size(), 0) << "not a batch model";
   EXPECT_EQ(batch.GetModelBatchYVarTreated().Size(), 0);
@@ -331,8 +331,8 @@ TEST_F(GetProjectDataMatrixContributionsTest, AdaptorsAskTheModelForTheModelSide
     Contributions::Detail::DerivedPredictiveSource<const PredictivePredictions> ySet(pp);
     Contributions::Detail::DerivedPredictiveSource<const NCPLSModel> yModel(pls);
     EXPECT_TRUE(ySet.GetWStar() == yModel.GetWStar());
-    EXPECT_TRUE(ySet.GetCoefficientsCenterdScaled(2) == yModel.GetCoefficientsCenterdScaled(2));
-    EXPECT_EQ(yModel.GetCoefficientsCenterdScaled(2).SizeRows(), pls->SizeXTerms()) << "X terms by Y terms, no constant";
+    EXPECT_TRUE(ySet.GetCoefficients(2) == yModel.GetCoefficients(2));
+    EXPECT_EQ(yModel.GetCoefficients(2).SizeRows(), pls->SizeXTerms()) << "X terms by Y terms, no constant";
     EXPECT_TRUE(ySet.GetYResiduals(1) == pp->GetYResiduals(1, false, false, TriState::No));
   }
   set->DecrementUseCount();

@@ -635,3 +635,105 @@ TEST_F(SpectralProjectTest, AFilteredObservationKeepsItsLevelsClassAndBatch) {
     EXPECT_NE(copy->GetUniqueID(), source.GetUniqueID());
   }
 }
+namespace {
+
+// Runs the spectra S1..S8 of the given rows of data through a wavelet
+// compression into dataset 1 of target, as the filtered-project command does.
+void CompressSpectraIntoNewProject(NCDataSet& data, NCProject& source, NCProject& target,
+                                   const std::vector<int>& rows) {
+  FixedSelection adapter;
+  OSCDataSelected& s = adapter.selection;
+  s.Allocate(8, 0, static_cast<int>(rows.size()));
+  for (int j = 1; j <= 8; ++j) (*s.m_xIndices)(j) = j;
+  for (std::size_t i = 0; i < rows.size(); ++i) (*s.m_obsIndices)(static_cast<int>(i) + 1) = rows[i];
+  WaveletOptions options;
+  NCIntegralVector<int, -99> kept;
+  for (int p : {1, 2, 5}) kept.push_back(p);
+  FilterHold wcs(new WCSModel(8, &kept, nullptr, &options, nullptr, nullptr, -99.0));
+  TestSpectralProject builder(&data);
+  builder.UpdateProject(&source, &target, wcs.Get(), false, nullptr);
+  builder.CreateSpectralDataset("Compressed", &target, &adapter, wcs.Get(), false, false, 1);
+}
+
+}  // namespace
+
+// A filtered project of a batch project keeps what it knows of the batches:
+// the batch conditions of the batches its rows come from, read through the
+// condition variable it now holds too.
+TEST(SpectralBatchProjectTest, TheNewDatasetKeepsTheBatchConditionsOfItsRows) {
+  MemoryStreamSource sourceFiles, targetFiles;
+  ProjectHold source = projecttest::CreatedProject(sourceFiles);
+  ProjectHold target = projecttest::CreatedProject(targetFiles);
+  ASSERT_TRUE(source.Get() && target.Get());
+  DataSetHold data = projecttest::CreateBatchDataSet(
+      *source, "Data",
+      {{"o1", "B1", nullptr}, {"o2", "B1", nullptr}, {"o3", "B1", nullptr}, {"o4", "B2", nullptr},
+       {"o5", "B2", nullptr}, {"o6", "B3", nullptr}},
+      {"S1", "S2", "S3", "S4", "S5", "S6", "S7", "S8"});
+  ASSERT_TRUE(data.Get());
+  const unsigned long lotID =
+      projecttest::SetLotBatches(*source, *data, {{"B1", 3, 11}, {"B2", 2, 12}, {"B3", 1, 13}});
+
+  CompressSpectraIntoNewProject(*data, *source, *target, {1, 2, 4});
+
+  ConstDataSetHold made(target->GetDataSet(1));
+  ASSERT_NE(made.Get(), nullptr);
+  const VariableInfo* condition = (*target->GetVariables())[lotID];
+  ASSERT_NE(condition, nullptr) << "the condition variable came along";
+  EXPECT_STREQ(condition->GetUserID(1), "Lot");
+  const BatchInfoVector* list = made->GetBatchInfoVector();
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(list->GetBCVariableIDs().Size(), 1);
+  EXPECT_EQ(list->GetBCVariableIDs()[1], lotID);
+  ASSERT_EQ(list->size(), 2) << "B3 has no row in the selection";
+  EXPECT_EQ((*list)[0]->GetNumObs(), 2);
+  EXPECT_EQ((*list)[1]->GetNumObs(), 1);
+  EXPECT_EQ(projecttest::ConditionValues(*list, "B1"), std::vector<float>{11});
+  EXPECT_EQ(projecttest::ConditionValues(*list, "B2"), std::vector<float>{12});
+  EXPECT_STREQ(list->GetBCStringValue(CString("B2"), 1, *target->GetVariables()).GetString(), "12");
+}
+
+// In a batch project one Y variable goes on: the last included one of the
+// new dataset, which every class of the default class information takes as
+// its Y; without an included Y the classes name no variable.
+TEST(SpectralBatchProjectTest, OnlyTheLastIncludedYStaysAndEveryClassTakesIt) {
+  for (const bool withY : {true, false}) {
+    SCOPED_TRACE(withY ? "two included Y" : "no Y");
+    MemoryStreamSource sourceFiles, targetFiles;
+    ProjectHold source = projecttest::CreatedProject(sourceFiles);
+    ProjectHold target = projecttest::CreatedProject(targetFiles);
+    ASSERT_TRUE(source.Get() && target.Get());
+    DataSetHold data = projecttest::CreateBatchDataSet(
+        *source, "Data", {{"o1", "B1", nullptr}, {"o2", "B1", nullptr}, {"o3", "B2", nullptr}},
+        {"S1", "S2", "S3", "S4", "S5", "S6", "S7", "S8", "Y1", "Y2"});
+    ASSERT_TRUE(data.Get());
+    const NCIntegralVector<unsigned long, 0> ids = data->GetVariableIDs(-1);
+    for (int c = 9; withY && c <= 10; ++c)
+      (*source->GetVariables())[ids[c]]->SetVariableBlock(VariableInfo::YIncluded);
+    BatchImportSettings settings(*source->GetBatchImportSettings());
+    BatchImportSettings::PhaseList classes{OvPointer<ClassInfo>(new ClassInfo("Heat")),
+                                           OvPointer<ClassInfo>(new ClassInfo("Cool"))};
+    settings.SetDefaultClassInfoVector(&classes);
+    source->SetBatchImportSettings(&settings);
+
+    CompressSpectraIntoNewProject(*data, *source, *target, {1, 2, 3});
+
+    ConstDataSetHold made(target->GetDataSet(1));
+    ASSERT_NE(made.Get(), nullptr);
+    const NCIntegralVector<unsigned long, 0> madeIDs = made->GetVariableIDs(-1);
+    unsigned long y2 = 0;
+    int includedY = 0;
+    for (int c = 1; c <= madeIDs.Size(); ++c) {
+      const VariableInfo* info = (*target->GetVariables())[madeIDs[c]];
+      ASSERT_NE(info, nullptr);
+      if (info->GetVariableBlock() == VariableInfo::YIncluded) ++includedY;
+      if (std::string(info->GetUserID(1)) == "Y2") y2 = madeIDs[c];
+    }
+    EXPECT_EQ(includedY, withY ? 1 : 0);
+    if (withY) EXPECT_EQ((*target->GetVariables())[y2]->GetVariableBlock(), VariableInfo::YIncluded);
+    const BatchImportSettings::PhaseList* given = target->GetBatchImportSettings()->GetDefaultClassInfoVector(false);
+    ASSERT_NE(given, nullptr);
+    ASSERT_EQ(given->size(), 2u);
+    for (const auto& phase : *given) EXPECT_EQ(phase->GetYVariableID(), withY ? y2 : 0xC271D501ul);
+  }
+}
