@@ -105,7 +105,7 @@ bool CZoomScrollBar::Update(double fullMin, double visMin, double visMax, double
   return true;
 }
 
-bool CZoomScrollBar::HitTest(CPoint point) {
+bool CZoomScrollBar::MeasureThumb(int& start, int& end, double& scale) const {
   CRect client;
   GetClientRect(&client);
   const SCROLLINFO info = ReadInfo(*this);
@@ -114,9 +114,15 @@ bool CZoomScrollBar::HitTest(CPoint point) {
   if (length - 4 * t <= 0) return false;
   const double track = length - 2 * t;
   const double range = info.nMax - info.nMin + 1;
-  m_scale = track / range;
-  m_thumbStart = std::min(Round((info.nPos - info.nMin) * m_scale), length - t - 8);
-  m_thumbEnd = std::max(Round((info.nPos - info.nMin + static_cast<int>(info.nPage)) * m_scale) - 1, m_thumbStart + 8);
+  scale = track / range;
+  start = std::min(Round((info.nPos - info.nMin) * scale), length - t - 8);
+  end = std::max(Round((info.nPos - info.nMin + static_cast<int>(info.nPage)) * scale) - 1, start + 8);
+  return true;
+}
+
+bool CZoomScrollBar::HitTest(CPoint point) {
+  if (!MeasureThumb(m_thumbStart, m_thumbEnd, m_scale)) return false;
+  const int t = GetSystemMetrics(IsVertical() ? SM_CYVTHUMB : SM_CXHTHUMB);
   m_mousePos = (IsVertical() ? point.y : point.x) - t;
   return true;
 }
@@ -222,14 +228,18 @@ void CZoomScrollBar::OnPaint() {
   const UINT inactive = IsWindowEnabled() ? 0 : DFCS_INACTIVE;
   dc->DrawFrameControl(&first, DFC_SCROLL, (vertical ? DFCS_SCROLLUP : DFCS_SCROLLLEFT) | inactive);
   dc->DrawFrameControl(&last, DFC_SCROLL, (vertical ? DFCS_SCROLLDOWN : DFCS_SCROLLRIGHT) | inactive);
-  if (!HitTest(CPoint(0, 0))) return;
+  // Painting leaves the pointer's recorded place alone: the pointer shape
+  // over a thumb end is chosen from it after a repaint too.
+  int start = 0, end = 0;
+  double scale = 1.0;
+  if (!MeasureThumb(start, end, scale)) return;
   CRect thumb(client);
   if (vertical) {
-    thumb.top = client.top + t + m_thumbStart;
-    thumb.bottom = client.top + t + m_thumbEnd + 1;
+    thumb.top = client.top + t + start;
+    thumb.bottom = client.top + t + end + 1;
   } else {
-    thumb.left = client.left + t + m_thumbStart;
-    thumb.right = client.left + t + m_thumbEnd + 1;
+    thumb.left = client.left + t + start;
+    thumb.right = client.left + t + end + 1;
   }
   dc->FillSolidRect(&thumb, GetSysColor(COLOR_BTNFACE));
   dc->Draw3dRect(&thumb, GetSysColor(COLOR_BTNHIGHLIGHT), GetSysColor(COLOR_BTNSHADOW));

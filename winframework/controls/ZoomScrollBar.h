@@ -52,6 +52,8 @@ private:
   // Records the thumb's extent and the pointer's place along the bar; false
   // when the bar is too short for edge handling.
   bool HitTest(CPoint point);
+  // The thumb's extent along the track and the pixels per scroll unit.
+  bool MeasureThumb(int& start, int& end, double& scale) const;
   ESelected OnEdge() const;
   void RecordChange();
   // What a plain scroll bar does with a press and a drag of its thumb.

@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "platform/window/SystemServices.h"
 #include "platform/window/headless/Driver.h"
 #include "winframework/controls/ZoomScrollBar.h"
+#include "winframework/tests/ControlsTestSupport.h"
 
 namespace {
 
@@ -25,6 +27,7 @@ public:
   bool valid = true;
   std::vector<std::string> log;
   CRect plot;
+  std::function<void()> onZoom;
   void GetRange(int axis, float& min, float& max) override {
     min = axes[axis].visMin;
     max = axes[axis].visMax;
@@ -44,6 +47,7 @@ public:
     axes[0].visMax = xmax;
     axes[1].visMin = ymin;
     axes[1].visMax = ymax;
+    if (onZoom) onZoom();
   }
 };
 
@@ -203,6 +207,37 @@ TEST_F(ZoomTest, DraggingTheRightThumbEndWithTheMouse) {
   const int value = static_cast<int>(std::lround((target - t) / scale));
   EXPECT_EQ(view.zoom->log.back(), std::to_string(30) + " " + std::to_string(value) + " 0 151");
   EXPECT_GT(value, 60);
+}
+
+// As on screen: the pointer rests on the thumb's right end before the
+// press (the resize pointer shows), and the drag comes in several moves, the
+// view updating its bars after each new range as the plot views do.
+TEST_F(ZoomTest, TheThumbEndShowsTheResizePointerAndFollowsADragOfManyMoves) {
+  Zoom(0, 30, 60);
+  view.zoom->onZoom = [this] { view.viewer.UpdateScrollBars(false, view.Client()); };
+  CZoomScrollBar& bar = view.viewer.HorizontalBar();
+  CRect client;
+  bar.GetClientRect(&client);
+  const int t = GetSystemMetrics(SM_CXHTHUMB);
+  const double scale = static_cast<double>(client.Width() - 2 * t) / 151;
+  const int thumbEnd = static_cast<int>(std::lround((30 + 30) * scale)) - 1;
+  const int y = client.Height() / 2;
+  // The bar is painted between the two moves (on screen it is, as the
+  // pointer enters it).
+  driver.MoveMouse(bar, CPoint(thumbEnd + t - 1, y));
+  ctltest::Picture painted(bar);
+  driver.MoveMouse(bar, CPoint(thumbEnd + t - 1, y + 1));
+  EXPECT_EQ(::GetCursor(), LoadStandardCursor(IDC_SIZEWE));
+  driver.PressMouse(bar, CPoint(thumbEnd + t - 1, y));
+  ASSERT_EQ(bar.GetDragMode(), CZoomScrollBar::ThumbEnd);
+  for (int k = 1; k <= 4; ++k) {
+    driver.DragMouse(bar, CPoint(thumbEnd + t - 1 + 10 * k, y));
+    ctltest::Picture repainted(bar);
+  }
+  driver.ReleaseMouse(bar, CPoint(thumbEnd + t - 1 + 40, y));
+  const int value = static_cast<int>(std::lround((thumbEnd - 1 + 40) / scale));
+  ASSERT_FALSE(view.zoom->log.empty());
+  EXPECT_EQ(view.zoom->log.back(), "30 " + std::to_string(value) + " 0 151");
 }
 
 TEST(ZoomCompare, RelativeToleranceByTheLargerMagnitude) {
