@@ -166,13 +166,7 @@ void CZoomScrollBar::OnMouseMove(UINT flags, CPoint point) {
   if (HitTest(point)) {
     if ((flags & MK_LBUTTON) == 0) m_dragMode = 0;
     if (m_dragMode != 0) {
-      const SCROLLINFO info = ReadInfo(*this);
-      const int value = Round(m_mousePos / m_scale) + info.nMin;
-      if (CWnd* parent = GetParent())
-        parent->SendMessage(IsVertical() ? WM_VSCROLL : WM_HSCROLL,
-                            MAKEWPARAM(static_cast<WORD>(m_dragMode == ThumbStart ? SB_ZOOMSTART : SB_ZOOMEND),
-                                       static_cast<WORD>(value)),
-                            reinterpret_cast<LPARAM>(m_hWnd));
+      SendEdgePosition();
       SendMessage(kWmSetCursor, reinterpret_cast<WPARAM>(m_hWnd), 0);
       return;
     }
@@ -183,10 +177,23 @@ void CZoomScrollBar::OnMouseMove(UINT flags, CPoint point) {
   }
 }
 
+void CZoomScrollBar::SendEdgePosition() {
+  const SCROLLINFO info = ReadInfo(*this);
+  const int value = Round(m_mousePos / m_scale) + info.nMin;
+  if (CWnd* parent = GetParent())
+    parent->SendMessage(IsVertical() ? WM_VSCROLL : WM_HSCROLL,
+                        MAKEWPARAM(static_cast<WORD>(m_dragMode == ThumbStart ? SB_ZOOMSTART : SB_ZOOMEND),
+                                   static_cast<WORD>(value)),
+                        reinterpret_cast<LPARAM>(m_hWnd));
+}
+
 void CZoomScrollBar::OnLButtonUp(UINT flags, CPoint point) {
   (void)flags;
   ReleaseCapture();
   if (m_dragMode != 0) {
+    // The edge ends where the button came up: the desktop folds a quick
+    // drag's moves together, and the last of them may not have come.
+    if (HitTest(point)) SendEdgePosition();
     m_dragMode = 0;
     return;
   }

@@ -56,6 +56,8 @@ private:
   bool MeasureThumb(int& start, int& end, double& scale) const;
   ESelected OnEdge() const;
   void RecordChange();
+  // Tells the parent where the dragged thumb end now is (scroll code 9 or 10).
+  void SendEdgePosition();
   // What a plain scroll bar does with a press and a drag of its thumb.
   void PlainPress(CPoint point);
 

@@ -210,8 +210,9 @@ TEST_F(ZoomTest, DraggingTheRightThumbEndWithTheMouse) {
 }
 
 // As on screen: the pointer rests on the thumb's right end before the
-// press (the resize pointer shows), and the drag comes in several moves, the
-// view updating its bars after each new range as the plot views do.
+// press (the resize pointer shows, also after a repaint), and the drag comes
+// in several moves, the view updating its bars after each new range as the
+// plot views do; the end stops where the button came up.
 TEST_F(ZoomTest, TheThumbEndShowsTheResizePointerAndFollowsADragOfManyMoves) {
   Zoom(0, 30, 60);
   view.zoom->onZoom = [this] { view.viewer.UpdateScrollBars(false, view.Client()); };
@@ -234,8 +235,10 @@ TEST_F(ZoomTest, TheThumbEndShowsTheResizePointerAndFollowsADragOfManyMoves) {
     driver.DragMouse(bar, CPoint(thumbEnd + t - 1 + 10 * k, y));
     ctltest::Picture repainted(bar);
   }
-  driver.ReleaseMouse(bar, CPoint(thumbEnd + t - 1 + 40, y));
-  const int value = static_cast<int>(std::lround((thumbEnd - 1 + 40) / scale));
+  // The button comes up further on than the last move that came: the end
+  // goes to where it came up.
+  driver.ReleaseMouse(bar, CPoint(thumbEnd + t - 1 + 50, y));
+  const int value = static_cast<int>(std::lround((thumbEnd - 1 + 50) / scale));
   ASSERT_FALSE(view.zoom->log.empty());
   EXPECT_EQ(view.zoom->log.back(), "30 " + std::to_string(value) + " 0 151");
 }
