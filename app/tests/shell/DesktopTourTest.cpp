@@ -3851,6 +3851,19 @@ TEST_F(OzmiraDesktopTour, TheGdiPlusScoresPlotAnswersTheMouse) {
       return redrawn && std::abs(after.left - before.left) <= 1 && std::abs(after.right - (before.right + 60)) <= 5;
     })) << "the thumb went from " << before.left << "-" << before.right << " to " << after.left << "-" << after.right
         << (redrawn ? "" : ", the plot unchanged");
+    // A click on the bar's right arrow moves the thumb one step of the
+    // bar's 151 along its track, its length kept.
+    int arrow = after.right + 1;
+    while (arrow < 1000 && screen.At(arrow, after.y) == kTrack) ++arrow;
+    const double step = (arrow - 18.0) / 151;  // the track from the left arrow's end to the right arrow
+    mouse("mousemove --sync" + at(arrow + 8, after.y) + " click 1");
+    Thumb stepped;
+    EXPECT_TRUE(Shot("g4-zoom-bar-arrow", [&] {
+      stepped = findThumb();
+      const int moved = stepped.left - after.left;
+      return moved >= 1 && moved <= step + 2 && std::abs((stepped.right - stepped.left) - (after.right - after.left)) <= 2;
+    })) << "the thumb went from " << after.left << "-" << after.right << " to " << stepped.left << "-" << stepped.right
+        << " (the right arrow at " << arrow << ")";
   }
 
   // The screen reader: its cross-hair through the mouse, its tip beside it.
