@@ -36,9 +36,11 @@ IMPLEMENT_DYNAMIC(CZoomScrollBar, CWnd)
 BEGIN_MESSAGE_MAP(CZoomScrollBar, CScrollBar)
   ON_WM_MOUSEMOVE()
   ON_WM_LBUTTONDOWN()
+  ON_WM_LBUTTONDBLCLK()
   ON_WM_LBUTTONUP()
   ON_MESSAGE(kWmSetCursor, &CZoomScrollBar::OnSetCursor)
   ON_WM_PAINT()
+  ON_WM_TIMER()
 END_MESSAGE_MAP()
 
 CZoomScrollBar::CZoomScrollBar()
@@ -141,25 +143,50 @@ void CZoomScrollBar::OnLButtonDown(UINT flags, CPoint point) {
   PlainPress(point);
 }
 
-void CZoomScrollBar::PlainPress(CPoint point) {
-  // Arrows step by a line, the track pages, the thumb follows the mouse.
+UINT CZoomScrollBar::PlainCodeAt(CPoint point) {
   CRect client;
   GetClientRect(&client);
   const int t = GetSystemMetrics(IsVertical() ? SM_CYVTHUMB : SM_CXHTHUMB);
   const int along = IsVertical() ? point.y : point.x;
   const int length = IsVertical() ? client.Height() : client.Width();
-  if (!HitTest(point)) {
-    Scroll(along < length / 2 ? SB_LINEUP : SB_LINEDOWN);
-    return;
-  }
-  if (along < t) Scroll(SB_LINEUP);
-  else if (along >= length - t) Scroll(SB_LINEDOWN);
-  else if (m_mousePos < m_thumbStart) Scroll(SB_PAGEUP);
-  else if (m_mousePos > m_thumbEnd) Scroll(SB_PAGEDOWN);
-  else {
+  if (!HitTest(point)) return along < length / 2 ? SB_LINEUP : SB_LINEDOWN;
+  if (along < t) return SB_LINEUP;
+  if (along >= length - t) return SB_LINEDOWN;
+  if (m_mousePos < m_thumbStart) return SB_PAGEUP;
+  if (m_mousePos > m_thumbEnd) return SB_PAGEDOWN;
+  return kOnThumb;
+}
+
+// The second press of a quick pair is a press like the first: two quick
+// clicks on an arrow step twice.
+void CZoomScrollBar::OnLButtonDblClk(UINT flags, CPoint point) { OnLButtonDown(flags, point); }
+
+void CZoomScrollBar::PlainPress(CPoint point) {
+  // Arrows step by a line, the track pages, the thumb follows the mouse.
+  const UINT code = PlainCodeAt(point);
+  if (code == kOnThumb) {
     m_trackingThumb = true;
     m_trackOffset = m_mousePos - m_thumbStart;
+    return;
   }
+  Scroll(code);
+  // A held button goes on stepping, after the desktop's usual pause.
+  m_repeating = true;
+  m_repeatCode = code;
+  m_heldPoint = point;
+  SetTimer(kRepeatTimer, kRepeatDelayMs);
+}
+
+void CZoomScrollBar::OnTimer(UINT_PTR id) {
+  if (id != kRepeatTimer) return;
+  if (!m_repeating) {
+    KillTimer(kRepeatTimer);
+    return;
+  }
+  // A page step goes on only while the thumb has not reached the pointer,
+  // an arrow's only while the pointer stays on it.
+  if (PlainCodeAt(m_heldPoint) == m_repeatCode) Scroll(m_repeatCode);
+  SetTimer(kRepeatTimer, kRepeatIntervalMs);
 }
 
 void CZoomScrollBar::OnMouseMove(UINT flags, CPoint point) {
@@ -170,6 +197,7 @@ void CZoomScrollBar::OnMouseMove(UINT flags, CPoint point) {
       SendMessage(kWmSetCursor, reinterpret_cast<WPARAM>(m_hWnd), 0);
       return;
     }
+    if (m_repeating) m_heldPoint = point;
     if (m_trackingThumb && (flags & MK_LBUTTON)) {
       const SCROLLINFO info = ReadInfo(*this);
       Scroll(SB_THUMBTRACK, Round((m_mousePos - m_trackOffset) / m_scale) + info.nMin);
@@ -196,6 +224,11 @@ void CZoomScrollBar::OnLButtonUp(UINT flags, CPoint point) {
     if (HitTest(point)) SendEdgePosition();
     m_dragMode = 0;
     return;
+  }
+  if (m_repeating) {
+    KillTimer(kRepeatTimer);
+    m_repeating = false;
+    Scroll(SB_ENDSCROLL);
   }
   if (m_trackingThumb) {
     m_trackingThumb = false;

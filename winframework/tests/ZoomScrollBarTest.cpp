@@ -243,6 +243,66 @@ TEST_F(ZoomTest, TheThumbEndShowsTheResizePointerAndFollowsADragOfManyMoves) {
   EXPECT_EQ(view.zoom->log.back(), "30 " + std::to_string(value) + " 0 151");
 }
 
+// A press held on an arrow or on the track goes on stepping after a pause,
+// as a plain scroll bar does: an arrow while the pointer stays on it, the
+// track until the thumb reaches the pointer; the button's release ends it.
+TEST_F(ZoomTest, AHeldArrowOrTrackRepeatsItsStep) {
+  struct Case {
+    const char* what;
+    int pressAt;  // units of the bar's range, -1: the right arrow
+    int moveTo;   // where the pointer goes after the first repeat, -2: stays
+    std::vector<int> positions;  // after the press, the pause, then each interval
+  };
+  const Case cases[] = {
+      {"the right arrow", -1, -2, {31, 31, 32, 33, 34}},
+      {"the right arrow, left for the track", -1, 100, {31, 31, 32, 32, 32}},
+      {"the track right of the thumb", 140, -2, {60, 60, 90, 120, 120}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Zoom(0, 30, 60);
+    CZoomScrollBar& bar = view.viewer.HorizontalBar();
+    CRect client;
+    bar.GetClientRect(&client);
+    const int t = GetSystemMetrics(SM_CXHTHUMB);
+    const double scale = static_cast<double>(client.Width() - 2 * t) / 151;
+    const int y = client.Height() / 2;
+    auto pixel = [&](int unit) { return unit < 0 ? client.right - t / 2 : t + static_cast<int>(std::lround(unit * scale)); };
+    std::vector<int> seen;
+    driver.PressMouse(bar, CPoint(pixel(c.pressAt), y));
+    seen.push_back(bar.GetScrollPos());
+    driver.AdvanceClock(399);
+    seen.push_back(bar.GetScrollPos());
+    driver.AdvanceClock(1);
+    seen.push_back(bar.GetScrollPos());
+    if (c.moveTo != -2) driver.DragMouse(bar, CPoint(pixel(c.moveTo), y));
+    for (int k = 0; k < 2; ++k) {
+      driver.AdvanceClock(50);
+      seen.push_back(bar.GetScrollPos());
+    }
+    EXPECT_EQ(seen, c.positions);
+    driver.ReleaseMouse(bar, CPoint(pixel(c.moveTo != -2 ? c.moveTo : c.pressAt), y));
+    const int released = bar.GetScrollPos();
+    driver.AdvanceClock(500);
+    EXPECT_EQ(bar.GetScrollPos(), released) << "stepping on after the release";
+  }
+}
+
+// Two quick clicks on an arrow are two steps: the desktop tells the second
+// press as a double click.
+TEST_F(ZoomTest, TwoQuickClicksOnAnArrowStepTwice) {
+  Zoom(0, 30, 60);
+  CZoomScrollBar& bar = view.viewer.HorizontalBar();
+  CRect client;
+  bar.GetClientRect(&client);
+  const CPoint arrow(client.right - GetSystemMetrics(SM_CXHTHUMB) / 2, client.Height() / 2);
+  driver.PressMouse(bar, arrow);
+  driver.ReleaseMouse(bar, arrow);
+  bar.SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(arrow.x, arrow.y));
+  driver.ReleaseMouse(bar, arrow);
+  EXPECT_EQ(bar.GetScrollPos(), 32);
+}
+
 TEST(ZoomCompare, RelativeToleranceByTheLargerMagnitude) {
   EXPECT_EQ(ZoomScrollBarViewer::CompareRelative(1000.0, 1000.4), 0);
   EXPECT_EQ(ZoomScrollBarViewer::CompareRelative(1000.0, 1001.5), -1);

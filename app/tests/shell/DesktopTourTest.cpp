@@ -3864,6 +3864,14 @@ TEST_F(OzmiraDesktopTour, TheGdiPlusScoresPlotAnswersTheMouse) {
       return moved >= 1 && moved <= step + 2 && std::abs((stepped.right - stepped.left) - (after.right - after.left)) <= 2;
     })) << "the thumb went from " << after.left << "-" << after.right << " to " << stepped.left << "-" << stepped.right
         << " (the right arrow at " << arrow << ")";
+    // Held down, the arrow goes on stepping until the button comes up.
+    mouse("mousedown 1");
+    Thumb held;
+    EXPECT_TRUE(Shot("g4-zoom-bar-held", [&] {
+      held = findThumb();
+      return held.left - stepped.left > 3 * step;
+    })) << "the held arrow left the thumb at " << held.left << "-" << held.right << " from " << stepped.left;
+    mouse("mouseup 1");
   }
 
   // The screen reader: its cross-hair through the mouse, its tip beside it.
