@@ -84,6 +84,23 @@ protected:
     view.zoom->axes[axis].visMax = hi;
     view.viewer.UpdateScrollBars(false, view.Client());
   }
+  // The horizontal bar's geometry: pixels per unit of its 151 along the
+  // track, which starts after the left arrow.
+  struct Track {
+    CZoomScrollBar& bar;
+    CRect client;
+    int t;
+    double scale;
+    int y;
+    int Pixel(double unit) const { return t + static_cast<int>(std::lround(unit * scale)); }
+  };
+  Track HorizontalTrack() {
+    CZoomScrollBar& bar = view.viewer.HorizontalBar();
+    CRect client;
+    bar.GetClientRect(&client);
+    const int t = GetSystemMetrics(SM_CXHTHUMB);
+    return Track{bar, client, t, static_cast<double>(client.Width() - 2 * t) / 151, client.Height() / 2};
+  }
   ui::test::Driver driver;
   ZoomView view;
 };
@@ -190,13 +207,11 @@ TEST_F(ZoomTest, RequestsFromHiddenOrOtherBarsChangeNothing) {
 
 TEST_F(ZoomTest, DraggingTheRightThumbEndWithTheMouse) {
   Zoom(0, 30, 60);
-  CZoomScrollBar& bar = view.viewer.HorizontalBar();
-  CRect client;
-  bar.GetClientRect(&client);
-  const int t = GetSystemMetrics(SM_CXHTHUMB);
-  const double scale = static_cast<double>(client.Width() - 2 * t) / 151;
-  const int thumbEnd = static_cast<int>(std::lround((30 + 30) * scale)) - 1;
-  const int y = client.Height() / 2;
+  const Track track = HorizontalTrack();
+  CZoomScrollBar& bar = track.bar;
+  const int t = track.t, y = track.y;
+  const double scale = track.scale;
+  const int thumbEnd = track.Pixel(30 + 30) - t - 1;
   driver.PressMouse(bar, CPoint(thumbEnd + t, y));
   EXPECT_EQ(bar.GetDragMode(), CZoomScrollBar::ThumbEnd);
   const int target = thumbEnd + t + 40;
@@ -216,13 +231,11 @@ TEST_F(ZoomTest, DraggingTheRightThumbEndWithTheMouse) {
 TEST_F(ZoomTest, TheThumbEndShowsTheResizePointerAndFollowsADragOfManyMoves) {
   Zoom(0, 30, 60);
   view.zoom->onZoom = [this] { view.viewer.UpdateScrollBars(false, view.Client()); };
-  CZoomScrollBar& bar = view.viewer.HorizontalBar();
-  CRect client;
-  bar.GetClientRect(&client);
-  const int t = GetSystemMetrics(SM_CXHTHUMB);
-  const double scale = static_cast<double>(client.Width() - 2 * t) / 151;
-  const int thumbEnd = static_cast<int>(std::lround((30 + 30) * scale)) - 1;
-  const int y = client.Height() / 2;
+  const Track track = HorizontalTrack();
+  CZoomScrollBar& bar = track.bar;
+  const int t = track.t, y = track.y;
+  const double scale = track.scale;
+  const int thumbEnd = track.Pixel(30 + 30) - t - 1;
   // The bar is painted between the two moves (on screen it is, as the
   // pointer enters it).
   driver.MoveMouse(bar, CPoint(thumbEnd + t - 1, y));
@@ -261,13 +274,10 @@ TEST_F(ZoomTest, AHeldArrowOrTrackRepeatsItsStep) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Zoom(0, 30, 60);
-    CZoomScrollBar& bar = view.viewer.HorizontalBar();
-    CRect client;
-    bar.GetClientRect(&client);
-    const int t = GetSystemMetrics(SM_CXHTHUMB);
-    const double scale = static_cast<double>(client.Width() - 2 * t) / 151;
-    const int y = client.Height() / 2;
-    auto pixel = [&](int unit) { return unit < 0 ? client.right - t / 2 : t + static_cast<int>(std::lround(unit * scale)); };
+    const Track track = HorizontalTrack();
+    CZoomScrollBar& bar = track.bar;
+    const int y = track.y;
+    auto pixel = [&](int unit) { return unit < 0 ? track.client.right - track.t / 2 : track.Pixel(unit); };
     std::vector<int> seen;
     driver.PressMouse(bar, CPoint(pixel(c.pressAt), y));
     seen.push_back(bar.GetScrollPos());
@@ -292,10 +302,9 @@ TEST_F(ZoomTest, AHeldArrowOrTrackRepeatsItsStep) {
 // press as a double click.
 TEST_F(ZoomTest, TwoQuickClicksOnAnArrowStepTwice) {
   Zoom(0, 30, 60);
-  CZoomScrollBar& bar = view.viewer.HorizontalBar();
-  CRect client;
-  bar.GetClientRect(&client);
-  const CPoint arrow(client.right - GetSystemMetrics(SM_CXHTHUMB) / 2, client.Height() / 2);
+  const Track track = HorizontalTrack();
+  CZoomScrollBar& bar = track.bar;
+  const CPoint arrow(track.client.right - track.t / 2, track.y);
   driver.PressMouse(bar, arrow);
   driver.ReleaseMouse(bar, arrow);
   bar.SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(arrow.x, arrow.y));
