@@ -3872,6 +3872,37 @@ TEST_F(OzmiraDesktopTour, TheGdiPlusScoresPlotAnswersTheMouse) {
       return held.left - stepped.left > 3 * step;
     })) << "the held arrow left the thumb at " << held.left << "-" << held.right << " from " << stepped.left;
     mouse("mouseup 1");
+    // The bar beside the plot stands the y axis on its head: its thumb's
+    // top end is the largest t[2] on show. Dragged 40 pixels up, the top
+    // end follows and the bottom one stays.
+    auto findUpright = [&] {
+      Thumb t;  // y is the bar's middle column here, left and right its thumb's top and bottom
+      for (int x = static_cast<int>(areaRight) + 5; x < 1045 && t.y < 0; ++x) {
+        int track = 0;
+        for (int y = plotBox.top; y < plotBox.bottom; ++y) track += screen.At(x, y) == kTrack;
+        if (track > 200) t.y = x + 8;
+      }
+      if (t.y < 0) return t;
+      int y = plotBox.top;
+      while (y < plotBox.bottom && screen.At(t.y, y) != kTrack) ++y;
+      while (y < plotBox.bottom && screen.At(t.y, y) == kTrack) ++y;
+      t.left = y;
+      while (y < plotBox.bottom && screen.At(t.y, y) != kTrack) ++y;
+      t.right = y - 1;
+      return t;
+    };
+    Thumb upright;
+    ASSERT_TRUE(Shot("g4-zoom-upright", [&] {
+      upright = findUpright();
+      return upright.y > 0 && upright.left > plotBox.top + 60 && upright.right > upright.left + 20;
+    })) << "no zoom bar thumb beside the plot: column " << upright.y << ", " << upright.left << " to " << upright.right;
+    drag(upright.y, upright.left + 1, upright.y, upright.left - 39);
+    Thumb raised;
+    EXPECT_TRUE(Shot("g4-zoom-upright-dragged", [&] {
+      raised = findUpright();
+      return std::abs(raised.left - (upright.left - 40)) <= 5 && std::abs(raised.right - upright.right) <= 3;
+    })) << "the upright thumb went from " << upright.left << "-" << upright.right << " to " << raised.left << "-"
+        << raised.right;
   }
 
   // The screen reader: its cross-hair through the mouse, its tip beside it.
