@@ -158,7 +158,9 @@ CBrush* CDC::SelectObject(CBrush* brush) {
 CFont* CDC::SelectObject(CFont* font) {
   CFont* old = GetCurrentFont();
   if (font) m_font = font->GetSafeHandle();
-  if (font) Record(std::string("SelectFont ") + font->m_logFont.lfFaceName + " " + std::to_string(font->m_logFont.lfHeight));
+  if (font)
+    Record(std::string("SelectFont ") + font->m_logFont.lfFaceName + " " + std::to_string(font->m_logFont.lfHeight) +
+           (font->m_logFont.lfWeight >= FW_BOLD ? " bold" : ""));
   return old;
 }
 

@@ -36,9 +36,11 @@ IMPLEMENT_DYNAMIC(CZoomScrollBar, CWnd)
 BEGIN_MESSAGE_MAP(CZoomScrollBar, CScrollBar)
   ON_WM_MOUSEMOVE()
   ON_WM_LBUTTONDOWN()
+  ON_WM_LBUTTONDBLCLK()
   ON_WM_LBUTTONUP()
   ON_MESSAGE(kWmSetCursor, &CZoomScrollBar::OnSetCursor)
   ON_WM_PAINT()
+  ON_WM_TIMER()
 END_MESSAGE_MAP()
 
 CZoomScrollBar::CZoomScrollBar()
@@ -105,7 +107,7 @@ bool CZoomScrollBar::Update(double fullMin, double visMin, double visMax, double
   return true;
 }
 
-bool CZoomScrollBar::HitTest(CPoint point) {
+bool CZoomScrollBar::MeasureThumb(int& start, int& end, double& scale) const {
   CRect client;
   GetClientRect(&client);
   const SCROLLINFO info = ReadInfo(*this);
@@ -114,9 +116,15 @@ bool CZoomScrollBar::HitTest(CPoint point) {
   if (length - 4 * t <= 0) return false;
   const double track = length - 2 * t;
   const double range = info.nMax - info.nMin + 1;
-  m_scale = track / range;
-  m_thumbStart = std::min(Round((info.nPos - info.nMin) * m_scale), length - t - 8);
-  m_thumbEnd = std::max(Round((info.nPos - info.nMin + static_cast<int>(info.nPage)) * m_scale) - 1, m_thumbStart + 8);
+  scale = track / range;
+  start = std::min(Round((info.nPos - info.nMin) * scale), length - t - 8);
+  end = std::max(Round((info.nPos - info.nMin + static_cast<int>(info.nPage)) * scale) - 1, start + 8);
+  return true;
+}
+
+bool CZoomScrollBar::HitTest(CPoint point) {
+  if (!MeasureThumb(m_thumbStart, m_thumbEnd, m_scale)) return false;
+  const int t = GetSystemMetrics(IsVertical() ? SM_CYVTHUMB : SM_CXHTHUMB);
   m_mousePos = (IsVertical() ? point.y : point.x) - t;
   return true;
 }
@@ -135,41 +143,61 @@ void CZoomScrollBar::OnLButtonDown(UINT flags, CPoint point) {
   PlainPress(point);
 }
 
-void CZoomScrollBar::PlainPress(CPoint point) {
-  // Arrows step by a line, the track pages, the thumb follows the mouse.
+UINT CZoomScrollBar::PlainCodeAt(CPoint point) {
   CRect client;
   GetClientRect(&client);
   const int t = GetSystemMetrics(IsVertical() ? SM_CYVTHUMB : SM_CXHTHUMB);
   const int along = IsVertical() ? point.y : point.x;
   const int length = IsVertical() ? client.Height() : client.Width();
-  if (!HitTest(point)) {
-    Scroll(along < length / 2 ? SB_LINEUP : SB_LINEDOWN);
-    return;
-  }
-  if (along < t) Scroll(SB_LINEUP);
-  else if (along >= length - t) Scroll(SB_LINEDOWN);
-  else if (m_mousePos < m_thumbStart) Scroll(SB_PAGEUP);
-  else if (m_mousePos > m_thumbEnd) Scroll(SB_PAGEDOWN);
-  else {
+  if (!HitTest(point)) return along < length / 2 ? SB_LINEUP : SB_LINEDOWN;
+  if (along < t) return SB_LINEUP;
+  if (along >= length - t) return SB_LINEDOWN;
+  if (m_mousePos < m_thumbStart) return SB_PAGEUP;
+  if (m_mousePos > m_thumbEnd) return SB_PAGEDOWN;
+  return kOnThumb;
+}
+
+// The second press of a quick pair is a press like the first: two quick
+// clicks on an arrow step twice.
+void CZoomScrollBar::OnLButtonDblClk(UINT flags, CPoint point) { OnLButtonDown(flags, point); }
+
+void CZoomScrollBar::PlainPress(CPoint point) {
+  // Arrows step by a line, the track pages, the thumb follows the mouse.
+  const UINT code = PlainCodeAt(point);
+  if (code == kOnThumb) {
     m_trackingThumb = true;
     m_trackOffset = m_mousePos - m_thumbStart;
+    return;
   }
+  Scroll(code);
+  // A held button goes on stepping, after the desktop's usual pause.
+  m_repeating = true;
+  m_repeatCode = code;
+  m_heldPoint = point;
+  SetTimer(kRepeatTimer, kRepeatDelayMs);
+}
+
+void CZoomScrollBar::OnTimer(UINT_PTR id) {
+  if (id != kRepeatTimer) return;
+  if (!m_repeating) {
+    KillTimer(kRepeatTimer);
+    return;
+  }
+  // A page step goes on only while the thumb has not reached the pointer,
+  // an arrow's only while the pointer stays on it.
+  if (PlainCodeAt(m_heldPoint) == m_repeatCode) Scroll(m_repeatCode);
+  SetTimer(kRepeatTimer, kRepeatIntervalMs);
 }
 
 void CZoomScrollBar::OnMouseMove(UINT flags, CPoint point) {
   if (HitTest(point)) {
     if ((flags & MK_LBUTTON) == 0) m_dragMode = 0;
     if (m_dragMode != 0) {
-      const SCROLLINFO info = ReadInfo(*this);
-      const int value = Round(m_mousePos / m_scale) + info.nMin;
-      if (CWnd* parent = GetParent())
-        parent->SendMessage(IsVertical() ? WM_VSCROLL : WM_HSCROLL,
-                            MAKEWPARAM(static_cast<WORD>(m_dragMode == ThumbStart ? SB_ZOOMSTART : SB_ZOOMEND),
-                                       static_cast<WORD>(value)),
-                            reinterpret_cast<LPARAM>(m_hWnd));
+      SendEdgePosition();
       SendMessage(kWmSetCursor, reinterpret_cast<WPARAM>(m_hWnd), 0);
       return;
     }
+    if (m_repeating) m_heldPoint = point;
     if (m_trackingThumb && (flags & MK_LBUTTON)) {
       const SCROLLINFO info = ReadInfo(*this);
       Scroll(SB_THUMBTRACK, Round((m_mousePos - m_trackOffset) / m_scale) + info.nMin);
@@ -177,12 +205,30 @@ void CZoomScrollBar::OnMouseMove(UINT flags, CPoint point) {
   }
 }
 
+void CZoomScrollBar::SendEdgePosition() {
+  const SCROLLINFO info = ReadInfo(*this);
+  const int value = Round(m_mousePos / m_scale) + info.nMin;
+  if (CWnd* parent = GetParent())
+    parent->SendMessage(IsVertical() ? WM_VSCROLL : WM_HSCROLL,
+                        MAKEWPARAM(static_cast<WORD>(m_dragMode == ThumbStart ? SB_ZOOMSTART : SB_ZOOMEND),
+                                   static_cast<WORD>(value)),
+                        reinterpret_cast<LPARAM>(m_hWnd));
+}
+
 void CZoomScrollBar::OnLButtonUp(UINT flags, CPoint point) {
   (void)flags;
   ReleaseCapture();
   if (m_dragMode != 0) {
+    // The edge ends where the button came up: the desktop folds a quick
+    // drag's moves together, and the last of them may not have come.
+    if (HitTest(point)) SendEdgePosition();
     m_dragMode = 0;
     return;
+  }
+  if (m_repeating) {
+    KillTimer(kRepeatTimer);
+    m_repeating = false;
+    Scroll(SB_ENDSCROLL);
   }
   if (m_trackingThumb) {
     m_trackingThumb = false;
@@ -222,14 +268,18 @@ void CZoomScrollBar::OnPaint() {
   const UINT inactive = IsWindowEnabled() ? 0 : DFCS_INACTIVE;
   dc->DrawFrameControl(&first, DFC_SCROLL, (vertical ? DFCS_SCROLLUP : DFCS_SCROLLLEFT) | inactive);
   dc->DrawFrameControl(&last, DFC_SCROLL, (vertical ? DFCS_SCROLLDOWN : DFCS_SCROLLRIGHT) | inactive);
-  if (!HitTest(CPoint(0, 0))) return;
+  // Painting leaves the pointer's recorded place alone: the pointer shape
+  // over a thumb end is chosen from it after a repaint too.
+  int start = 0, end = 0;
+  double scale = 1.0;
+  if (!MeasureThumb(start, end, scale)) return;
   CRect thumb(client);
   if (vertical) {
-    thumb.top = client.top + t + m_thumbStart;
-    thumb.bottom = client.top + t + m_thumbEnd + 1;
+    thumb.top = client.top + t + start;
+    thumb.bottom = client.top + t + end + 1;
   } else {
-    thumb.left = client.left + t + m_thumbStart;
-    thumb.right = client.left + t + m_thumbEnd + 1;
+    thumb.left = client.left + t + start;
+    thumb.right = client.left + t + end + 1;
   }
   dc->FillSolidRect(&thumb, GetSysColor(COLOR_BTNFACE));
   dc->Draw3dRect(&thumb, GetSysColor(COLOR_BTNHIGHLIGHT), GetSysColor(COLOR_BTNSHADOW));

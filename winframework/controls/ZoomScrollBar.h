@@ -44,6 +44,7 @@ protected:
   void OnMouseMove(UINT flags, CPoint point);
   void OnLButtonDown(UINT flags, CPoint point);
   void OnLButtonUp(UINT flags, CPoint point);
+  void OnLButtonDblClk(UINT flags, CPoint point);
   LRESULT OnSetCursor(WPARAM wParam, LPARAM lParam);
   void OnPaint();
   DECLARE_MESSAGE_MAP()
@@ -52,10 +53,18 @@ private:
   // Records the thumb's extent and the pointer's place along the bar; false
   // when the bar is too short for edge handling.
   bool HitTest(CPoint point);
+  // The thumb's extent along the track and the pixels per scroll unit.
+  bool MeasureThumb(int& start, int& end, double& scale) const;
   ESelected OnEdge() const;
   void RecordChange();
-  // What a plain scroll bar does with a press and a drag of its thumb.
+  // Tells the parent where the dragged thumb end now is (scroll code 9 or 10).
+  void SendEdgePosition();
+  // What a plain scroll bar does with a press and a drag of its thumb; a
+  // held press on an arrow or the track repeats its step.
   void PlainPress(CPoint point);
+  // The step a press at point makes (kOnThumb: the thumb is under it).
+  UINT PlainCodeAt(CPoint point);
+  void OnTimer(UINT_PTR id);
 
   int m_mousePos = 0;
   int m_thumbStart = 0;
@@ -67,6 +76,13 @@ private:
   bool m_changed = true;
   SCROLLINFO m_last{};
   bool m_trackingThumb = false;
+  static constexpr UINT kOnThumb = 0xFFFF;
+  static constexpr UINT_PTR kRepeatTimer = 1;
+  static constexpr UINT kRepeatDelayMs = 400;
+  static constexpr UINT kRepeatIntervalMs = 50;
+  bool m_repeating = false;  // a held press on an arrow or the track
+  UINT m_repeatCode = 0;     // the step it repeats
+  CPoint m_heldPoint;
   int m_trackOffset = 0;
 };
 

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
+#include <sstream>
 #include <random>
 #include <string>
 #include <vector>
@@ -383,6 +385,81 @@ TEST_F(TreeListFixture, RowsPaintTheirColumnTexts) {
       red += GetRValue(p) > 180 && GetGValue(p) < 90 && GetBValue(p) < 90;
     }
   EXPECT_GT(red, 5);
+}
+
+// Where each cell's text is drawn: 7 pixels in from a left-aligned column's
+// edge and ended 6 before its right edge, one pixel further for right
+// alignment, centred as asked; the rows below a group row draw their first
+// column right-aligned from the group's own left.
+TEST_F(TreeListFixture, CellTextsKeepTheirMarginsAndGroupRowsAlignRight) {
+  Make(false, 400);
+  list.InsertColumn(0, "Name", 0, 120);
+  list.InsertColumn(1, "Right", 1, 100);
+  list.InsertColumn(2, "Centre", 2, 90);
+  HTREEITEM plain = list.InsertItem("plain");
+  list.SetItemText(plain, 1, "r1");
+  list.SetItemText(plain, 2, "c1");
+  HTREEITEM group = list.InsertItem("group");
+  HTREEITEM member = Tree().InsertItem("member", group, TVI_LAST);
+  list.SetItemGroup(group, true);
+  CRect plainLabel, groupLabel;
+  Tree().GetItemRect(plain, &plainLabel, TRUE);
+  Tree().GetItemRect(group, &groupLabel, TRUE);
+  const std::string calls = ctltest::Picture(Tree()).Calls();
+  auto row = [&](HTREEITEM item) {
+    CRect r;
+    Tree().GetItemRect(item, &r, FALSE);
+    return r;
+  };
+  constexpr UINT kAlways = DT_END_ELLIPSIS | DT_NOPREFIX | DT_SINGLELINE | DT_VCENTER;
+  struct Case {
+    const char* text;
+    CRect rect;
+    UINT format;
+  };
+  const int plainLeft = std::min<int>(plainLabel.left, 120), groupLeft = groupLabel.left;
+  const Case cases[] = {
+      {"plain", CRect(plainLeft - 2 + 7, row(plain).top, 120 - 6, row(plain).bottom), kAlways | DT_LEFT},
+      {"r1", CRect(120, row(plain).top, 120 + 100 - 6 + 1, row(plain).bottom), kAlways | DT_RIGHT},
+      {"c1", CRect(220, row(plain).top, 220 + 90 - 6, row(plain).bottom), kAlways | DT_CENTER},
+      {"group", CRect(groupLeft - 2, row(group).top, 120 - 6 + 1, row(group).bottom), kAlways | DT_RIGHT},
+      {"member", CRect(groupLeft - 2, row(member).top, 120 - 6 + 1, row(member).bottom), kAlways | DT_RIGHT},
+  };
+  for (const Case& c : cases) {
+    const std::string call = "DrawText " + std::to_string(c.rect.left) + "," + std::to_string(c.rect.top) + "," +
+                             std::to_string(c.rect.right) + "," + std::to_string(c.rect.bottom) + " " +
+                             std::to_string(c.format) + " \"" + c.text + "\"";
+    EXPECT_NE(calls.find(call), std::string::npos) << call << "\nin\n" << calls;
+  }
+}
+
+// A bold row is drawn in the bold copy of the tree's font, also when the
+// dialog gave the tree none (the desktop's control font is taken then), and
+// the next row in the plain one again.
+TEST_F(TreeListFixture, BoldRowsAreBoldWithOrWithoutAFontFromTheDialog) {
+  for (const bool dialogFont : {false, true}) {
+    SCOPED_TRACE(dialogFont ? "the dialog's font" : "no font from the dialog");
+    NotifyLog owner;
+    OvTreeListCtrl tree;
+    ASSERT_TRUE(owner.Create(nullptr, "dialog", WS_VISIBLE, CRect(0, 0, 500, 400), nullptr, 0));
+    if (dialogFont) owner.SetFont(static_cast<CFont*>(CGdiObject::Stock(DEFAULT_GUI_FONT)));
+    ASSERT_TRUE(tree.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 300, 200), &owner, kIdList));
+    tree.InsertColumn(0, "A", 0, 200);
+    tree.InsertItem("first");
+    tree.SetItemBold(tree.InsertItem("second"), true);
+    tree.InsertItem("third");
+    // The weight of the font chosen last before each row's text.
+    std::map<std::string, bool> boldText;
+    bool bold = false;
+    std::istringstream calls(ctltest::Picture(tree.GetTreeCtrl()).Calls());
+    for (std::string call; std::getline(calls, call);) {
+      if (call.rfind("SelectFont ", 0) == 0) bold = call.size() > 5 && call.compare(call.size() - 5, 5, " bold") == 0;
+      const std::size_t quote = call.find('"');
+      if (call.rfind("DrawText ", 0) == 0 && quote != std::string::npos && call[quote + 1] != '"')
+        boldText[call.substr(quote + 1, call.size() - quote - 2)] = bold;
+    }
+    EXPECT_EQ(boldText, (std::map<std::string, bool>{{"first", false}, {"second", true}, {"third", false}}));
+  }
 }
 
 TEST_F(TreeListFixture, TheSortMarkShowsOnlyWhileSortingAndNarrowColumnsHideText) {

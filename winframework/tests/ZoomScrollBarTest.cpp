@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "platform/window/SystemServices.h"
 #include "platform/window/headless/Driver.h"
 #include "winframework/controls/ZoomScrollBar.h"
+#include "winframework/tests/ControlsTestSupport.h"
 
 namespace {
 
@@ -25,6 +27,7 @@ public:
   bool valid = true;
   std::vector<std::string> log;
   CRect plot;
+  std::function<void()> onZoom;
   void GetRange(int axis, float& min, float& max) override {
     min = axes[axis].visMin;
     max = axes[axis].visMax;
@@ -44,6 +47,7 @@ public:
     axes[0].visMax = xmax;
     axes[1].visMin = ymin;
     axes[1].visMax = ymax;
+    if (onZoom) onZoom();
   }
 };
 
@@ -79,6 +83,23 @@ protected:
     view.zoom->axes[axis].visMin = lo;
     view.zoom->axes[axis].visMax = hi;
     view.viewer.UpdateScrollBars(false, view.Client());
+  }
+  // The horizontal bar's geometry: pixels per unit of its 151 along the
+  // track, which starts after the left arrow.
+  struct Track {
+    CZoomScrollBar& bar;
+    CRect client;
+    int t;
+    double scale;
+    int y;
+    int Pixel(double unit) const { return t + static_cast<int>(std::lround(unit * scale)); }
+  };
+  Track HorizontalTrack() {
+    CZoomScrollBar& bar = view.viewer.HorizontalBar();
+    CRect client;
+    bar.GetClientRect(&client);
+    const int t = GetSystemMetrics(SM_CXHTHUMB);
+    return Track{bar, client, t, static_cast<double>(client.Width() - 2 * t) / 151, client.Height() / 2};
   }
   ui::test::Driver driver;
   ZoomView view;
@@ -186,13 +207,11 @@ TEST_F(ZoomTest, RequestsFromHiddenOrOtherBarsChangeNothing) {
 
 TEST_F(ZoomTest, DraggingTheRightThumbEndWithTheMouse) {
   Zoom(0, 30, 60);
-  CZoomScrollBar& bar = view.viewer.HorizontalBar();
-  CRect client;
-  bar.GetClientRect(&client);
-  const int t = GetSystemMetrics(SM_CXHTHUMB);
-  const double scale = static_cast<double>(client.Width() - 2 * t) / 151;
-  const int thumbEnd = static_cast<int>(std::lround((30 + 30) * scale)) - 1;
-  const int y = client.Height() / 2;
+  const Track track = HorizontalTrack();
+  CZoomScrollBar& bar = track.bar;
+  const int t = track.t, y = track.y;
+  const double scale = track.scale;
+  const int thumbEnd = track.Pixel(30 + 30) - t - 1;
   driver.PressMouse(bar, CPoint(thumbEnd + t, y));
   EXPECT_EQ(bar.GetDragMode(), CZoomScrollBar::ThumbEnd);
   const int target = thumbEnd + t + 40;
@@ -203,6 +222,94 @@ TEST_F(ZoomTest, DraggingTheRightThumbEndWithTheMouse) {
   const int value = static_cast<int>(std::lround((target - t) / scale));
   EXPECT_EQ(view.zoom->log.back(), std::to_string(30) + " " + std::to_string(value) + " 0 151");
   EXPECT_GT(value, 60);
+}
+
+// As on screen: the pointer rests on the thumb's right end before the
+// press (the resize pointer shows, also after a repaint), and the drag comes
+// in several moves, the view updating its bars after each new range as the
+// plot views do; the end stops where the button came up.
+TEST_F(ZoomTest, TheThumbEndShowsTheResizePointerAndFollowsADragOfManyMoves) {
+  Zoom(0, 30, 60);
+  view.zoom->onZoom = [this] { view.viewer.UpdateScrollBars(false, view.Client()); };
+  const Track track = HorizontalTrack();
+  CZoomScrollBar& bar = track.bar;
+  const int t = track.t, y = track.y;
+  const double scale = track.scale;
+  const int thumbEnd = track.Pixel(30 + 30) - t - 1;
+  // The bar is painted between the two moves (on screen it is, as the
+  // pointer enters it).
+  driver.MoveMouse(bar, CPoint(thumbEnd + t - 1, y));
+  ctltest::Picture painted(bar);
+  driver.MoveMouse(bar, CPoint(thumbEnd + t - 1, y + 1));
+  EXPECT_EQ(::GetCursor(), LoadStandardCursor(IDC_SIZEWE));
+  driver.PressMouse(bar, CPoint(thumbEnd + t - 1, y));
+  ASSERT_EQ(bar.GetDragMode(), CZoomScrollBar::ThumbEnd);
+  for (int k = 1; k <= 4; ++k) {
+    driver.DragMouse(bar, CPoint(thumbEnd + t - 1 + 10 * k, y));
+    ctltest::Picture repainted(bar);
+  }
+  // The button comes up further on than the last move that came: the end
+  // goes to where it came up.
+  driver.ReleaseMouse(bar, CPoint(thumbEnd + t - 1 + 50, y));
+  const int value = static_cast<int>(std::lround((thumbEnd - 1 + 50) / scale));
+  ASSERT_FALSE(view.zoom->log.empty());
+  EXPECT_EQ(view.zoom->log.back(), "30 " + std::to_string(value) + " 0 151");
+}
+
+// A press held on an arrow or on the track goes on stepping after a pause,
+// as a plain scroll bar does: an arrow while the pointer stays on it, the
+// track until the thumb reaches the pointer; the button's release ends it.
+TEST_F(ZoomTest, AHeldArrowOrTrackRepeatsItsStep) {
+  struct Case {
+    const char* what;
+    int pressAt;  // units of the bar's range, -1: the right arrow
+    int moveTo;   // where the pointer goes after the first repeat, -2: stays
+    std::vector<int> positions;  // after the press, the pause, then each interval
+  };
+  const Case cases[] = {
+      {"the right arrow", -1, -2, {31, 31, 32, 33, 34}},
+      {"the right arrow, left for the track", -1, 100, {31, 31, 32, 32, 32}},
+      {"the track right of the thumb", 140, -2, {60, 60, 90, 120, 120}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Zoom(0, 30, 60);
+    const Track track = HorizontalTrack();
+    CZoomScrollBar& bar = track.bar;
+    const int y = track.y;
+    auto pixel = [&](int unit) { return unit < 0 ? track.client.right - track.t / 2 : track.Pixel(unit); };
+    std::vector<int> seen;
+    driver.PressMouse(bar, CPoint(pixel(c.pressAt), y));
+    seen.push_back(bar.GetScrollPos());
+    driver.AdvanceClock(399);
+    seen.push_back(bar.GetScrollPos());
+    driver.AdvanceClock(1);
+    seen.push_back(bar.GetScrollPos());
+    if (c.moveTo != -2) driver.DragMouse(bar, CPoint(pixel(c.moveTo), y));
+    for (int k = 0; k < 2; ++k) {
+      driver.AdvanceClock(50);
+      seen.push_back(bar.GetScrollPos());
+    }
+    EXPECT_EQ(seen, c.positions);
+    driver.ReleaseMouse(bar, CPoint(pixel(c.moveTo != -2 ? c.moveTo : c.pressAt), y));
+    const int released = bar.GetScrollPos();
+    driver.AdvanceClock(500);
+    EXPECT_EQ(bar.GetScrollPos(), released) << "stepping on after the release";
+  }
+}
+
+// Two quick clicks on an arrow are two steps: the desktop tells the second
+// press as a double click.
+TEST_F(ZoomTest, TwoQuickClicksOnAnArrowStepTwice) {
+  Zoom(0, 30, 60);
+  const Track track = HorizontalTrack();
+  CZoomScrollBar& bar = track.bar;
+  const CPoint arrow(track.client.right - track.t / 2, track.y);
+  driver.PressMouse(bar, arrow);
+  driver.ReleaseMouse(bar, arrow);
+  bar.SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(arrow.x, arrow.y));
+  driver.ReleaseMouse(bar, arrow);
+  EXPECT_EQ(bar.GetScrollPos(), 32);
 }
 
 TEST(ZoomCompare, RelativeToleranceByTheLargerMagnitude) {

@@ -3797,6 +3797,114 @@ TEST_F(OzmiraDesktopTour, TheGdiPlusScoresPlotAnswersTheMouse) {
   EXPECT_NEAR(Y2.At(w0), areaBottom, 1.0) << "t[2] = " << w0 << ", layout's y scale " << Y2e.a << " " << Y2e.b;
   EXPECT_NEAR(Y2.At(w1), areaTop, 1.0) << "t[2] = " << w1 << ", layout's y scale " << Y2e.a << " " << Y2e.b;
 
+  // The zoom bar below the plot: its thumb stands for the part of t[1]'s
+  // range on show. Over the thumb's right end the pointer shows that the
+  // end moves left and right; dragged 60 pixels to the right, the thumb
+  // grows by as much with its left end in place, and the plot is drawn
+  // anew for the wider range.
+  {
+    constexpr std::uint32_t kTrack = 0xC8C8C8;  // the scroll bars' ground
+    struct Thumb {
+      int y = -1, left = -1, right = -1;
+    };
+    auto findThumb = [&] {
+      Thumb t;
+      // The first row below the axis labels that is mostly the bar's ground.
+      for (int y = static_cast<int>(areaBottom) + 5; y < screen.height && t.y < 0; ++y) {
+        int track = 0;
+        for (int x = 0; x < 1000; ++x) track += screen.At(x, y) == kTrack;
+        if (track > 200) t.y = y + 8;
+      }
+      if (t.y < 0) return t;
+      // Past the left arrow: the ground, then the thumb up to the ground again.
+      int x = 18;
+      while (x < 1000 && screen.At(x, t.y) != kTrack) ++x;
+      while (x < 1000 && screen.At(x, t.y) == kTrack) ++x;
+      t.left = x;
+      while (x < 1000 && screen.At(x, t.y) != kTrack) ++x;
+      t.right = x - 1;
+      return t;
+    };
+    Thumb before;
+    ASSERT_TRUE(Shot("g4-zoom-bar", [&] {
+      before = findThumb();
+      return before.y > 0 && before.left > 18 && before.right > before.left + 20 && before.right < 900;
+    })) << "no zoom bar thumb below the plot: row " << before.y << ", " << before.left << " to " << before.right;
+    const std::vector<std::uint32_t> plotBefore = screen.pixels;
+    const std::string pointerImage = std::string(OZ_TEST_DATA_DIR) + "/../tools/pointer_image.py";
+    mouse("mousemove --sync" + at(before.right - 1, before.y) + " mousemove_relative --sync 0 1");
+    std::string pointer;
+    EXPECT_TRUE(Shot("g4-zoom-bar-pointer", [&] {
+      pointer = screentest::CommandOutput(pointerImage);
+      const std::string name = pointer.substr(pointer.rfind(' ') + 1);
+      return name == "sb_h_double_arrow" || name == "ew-resize" || name == "col-resize";
+    })) << "the pointer over the thumb's right end: " << pointer;
+    drag(before.right - 1, before.y + 1, before.right + 59, before.y + 1);
+    Thumb after;
+    bool redrawn = false;
+    EXPECT_TRUE(Shot("g4-zoom-bar-dragged", [&] {
+      after = findThumb();
+      redrawn = false;
+      for (int y = plotBox.top; y < static_cast<int>(areaBottom) && !redrawn; ++y)
+        for (int x = static_cast<int>(areaLeft); x < static_cast<int>(areaRight) && !redrawn; ++x)
+          redrawn = screen.At(x, y) != plotBefore[static_cast<std::size_t>(y * screen.width + x)];
+      return redrawn && std::abs(after.left - before.left) <= 1 && std::abs(after.right - (before.right + 60)) <= 5;
+    })) << "the thumb went from " << before.left << "-" << before.right << " to " << after.left << "-" << after.right
+        << (redrawn ? "" : ", the plot unchanged");
+    // A click on the bar's right arrow moves the thumb one step of the
+    // bar's 151 along its track, its length kept.
+    int arrow = after.right + 1;
+    while (arrow < 1000 && screen.At(arrow, after.y) == kTrack) ++arrow;
+    const double step = (arrow - 18.0) / 151;  // the track from the left arrow's end to the right arrow
+    mouse("mousemove --sync" + at(arrow + 8, after.y) + " click 1");
+    Thumb stepped;
+    EXPECT_TRUE(Shot("g4-zoom-bar-arrow", [&] {
+      stepped = findThumb();
+      const int moved = stepped.left - after.left;
+      return moved >= 1 && moved <= step + 2 && std::abs((stepped.right - stepped.left) - (after.right - after.left)) <= 2;
+    })) << "the thumb went from " << after.left << "-" << after.right << " to " << stepped.left << "-" << stepped.right
+        << " (the right arrow at " << arrow << ")";
+    // Held down, the arrow goes on stepping until the button comes up.
+    mouse("mousedown 1");
+    Thumb held;
+    EXPECT_TRUE(Shot("g4-zoom-bar-held", [&] {
+      held = findThumb();
+      return held.left - stepped.left > 3 * step;
+    })) << "the held arrow left the thumb at " << held.left << "-" << held.right << " from " << stepped.left;
+    mouse("mouseup 1");
+    // The bar beside the plot stands the y axis on its head: its thumb's
+    // top end is the largest t[2] on show. Dragged 40 pixels up, the top
+    // end follows and the bottom one stays.
+    auto findUpright = [&] {
+      Thumb t;  // y is the bar's middle column here, left and right its thumb's top and bottom
+      for (int x = static_cast<int>(areaRight) + 5; x < 1045 && t.y < 0; ++x) {
+        int track = 0;
+        for (int y = plotBox.top; y < plotBox.bottom; ++y) track += screen.At(x, y) == kTrack;
+        if (track > 200) t.y = x + 8;
+      }
+      if (t.y < 0) return t;
+      int y = plotBox.top;
+      while (y < plotBox.bottom && screen.At(t.y, y) != kTrack) ++y;
+      while (y < plotBox.bottom && screen.At(t.y, y) == kTrack) ++y;
+      t.left = y;
+      while (y < plotBox.bottom && screen.At(t.y, y) != kTrack) ++y;
+      t.right = y - 1;
+      return t;
+    };
+    Thumb upright;
+    ASSERT_TRUE(Shot("g4-zoom-upright", [&] {
+      upright = findUpright();
+      return upright.y > 0 && upright.left > plotBox.top + 60 && upright.right > upright.left + 20;
+    })) << "no zoom bar thumb beside the plot: column " << upright.y << ", " << upright.left << " to " << upright.right;
+    drag(upright.y, upright.left + 1, upright.y, upright.left - 39);
+    Thumb raised;
+    EXPECT_TRUE(Shot("g4-zoom-upright-dragged", [&] {
+      raised = findUpright();
+      return std::abs(raised.left - (upright.left - 40)) <= 5 && std::abs(raised.right - upright.right) <= 3;
+    })) << "the upright thumb went from " << upright.left << "-" << upright.right << " to " << raised.left << "-"
+        << raised.right;
+  }
+
   // The screen reader: its cross-hair through the mouse, its tip beside it.
   ASSERT_NO_FATAL_FAILURE(fromMenu("r", "g5"));
   const int rx = static_cast<int>(areaLeft + (areaRight - areaLeft) * 0.4),

@@ -104,7 +104,7 @@ TEST_F(RenderTest, RecordingLogsTheCallsOfAPaint) {
   swatch.PaintTree(dc);
   const std::vector<std::string> expected = {
       "FillSolidRect 0,0,140,40 #FAFAF0", "SelectPen 0 2 #1428A0", "SelectBrush #C83C28", "Ellipse 4,4,28,36",
-      "SelectBrush #FFFFFF", "SelectPen 0 1 #000000", "SelectFont Arial -13", "SetBkMode 1", "SetTextColor #000000",
+      "SelectBrush #FFFFFF", "SelectPen 0 1 #000000", "SelectFont Arial -13 bold", "SetBkMode 1", "SetTextColor #000000",
       "DrawText 32,0,140,40 36 \"Red ochre\"", "SelectFont MS Shell Dlg -11"};
   EXPECT_EQ(recording.calls, expected);
 }

@@ -655,10 +655,13 @@ void OvTreeCtrlEx::DrawItemText(CDC* dc, const CString& text, CRect rect, int wi
 void OvTreeCtrlEx::PaintRows(CDC& dc) {
   const COLORREF window = GetSysColor(COLOR_WINDOW), highlight = GetSysColor(COLOR_HIGHLIGHT);
   LOGFONT logFont{};
+  // A tree the dialog gave no font draws in the desktop's control font,
+  // which its bold rows thicken as well.
   CFont* treeFont = GetFont();
-  if (treeFont) treeFont->GetLogFont(&logFont);
-  CFont normal, bold;
+  if (treeFont == nullptr) treeFont = dc.GetCurrentFont();
   const bool haveFont = treeFont != nullptr;
+  if (haveFont) treeFont->GetLogFont(&logFont);
+  CFont normal, bold;
   if (haveFont) {
     normal.CreateFontIndirect(&logFont);
     logFont.lfWeight = 700;
