@@ -3,7 +3,6 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <iterator>
 #include <string>
 #include <system_error>
 
@@ -30,14 +29,8 @@ void RegisterHelpContextMenu() {
       {MF_STRING, 57636, "Find"},
       {MF_STRING | MF_END, 57607, "&Print..."},
   };
-  static const OvResource resources[] = {{RT_MENU, CHHCtrl::kContextMenu, nullptr, menu, sizeof menu}};
-  static const bool registered = [] {
-    const LPCTSTR name = MAKEINTRESOURCE(CHHCtrl::kContextMenu);
-    HINSTANCE module = AfxFindResourceHandle(name, RT_MENU);
-    if (module == nullptr || FindResource(module, name, RT_MENU) == nullptr)
-      OvRegisterResources(nullptr, resources, std::size(resources));
-    return true;
-  }();
+  static const OvResource resource{RT_MENU, CHHCtrl::kContextMenu, nullptr, menu, sizeof menu};
+  static const bool registered = (OvHtmlView::RegisterFallbackMenu(resource), true);
   (void)registered;
 }
 
