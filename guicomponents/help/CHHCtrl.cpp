@@ -6,6 +6,8 @@
 #include <string>
 #include <system_error>
 
+#include "guicomponents/html/OvHtmlView.h"
+#include "platform/classlib/CMenu.h"
 #include "platform/html/CHtmlView.h"
 #include "platform/win/ChmFile.h"
 #include "platform/win/MessageBox.h"
@@ -13,11 +15,37 @@
 #include "platform/win/Registry.h"
 #include "platform/window/CWinApp.h"
 
+namespace {
+
+// The control's context menu in place of the browser's. It is the program's
+// resource: a program that registers a menu of that id keeps its own.
+void RegisterHelpContextMenu() {
+  static const OvMenuTemplateItem menu[] = {
+      {MF_POPUP | MF_END, 0, "Help"},
+      {MF_STRING, CHHCtrl::kBackCommand, "&Back"},
+      {MF_STRING, 57634, "&Copy"},
+      {MF_STRING, 57642, "&Select All"},
+      {MF_STRING, 57604, "Save &As..."},
+      {MF_STRING, 57636, "Find"},
+      {MF_STRING | MF_END, 57607, "&Print..."},
+  };
+  static const OvResource resource{RT_MENU, CHHCtrl::kContextMenu, nullptr, menu, sizeof menu};
+  static const bool registered = (OvHtmlView::RegisterFallbackMenu(resource), true);
+  (void)registered;
+}
+
+}  // namespace
+
 // The HTML view inside the control: it hands every navigation to the
-// control, which reads help topics from the help file.
-class HelpBrowserView : public CHtmlView {
+// control, which reads help topics from the help file, and shows the
+// control's context menu, whose commands it carries out (Back through the
+// control's history).
+class HelpBrowserView : public OvHtmlView {
 public:
-  explicit HelpBrowserView(CHHCtrl& owner) : m_owner(owner) {}
+  explicit HelpBrowserView(CHHCtrl& owner) : m_owner(owner) {
+    RegisterHelpContextMenu();
+    SetPopupMenuID(CHHCtrl::kContextMenu);
+  }
   bool ShowPage(const std::string& html, const CString& url) { return LoadHTML(html, url); }
 
 protected:
@@ -28,10 +56,16 @@ protected:
     if (cancel != nullptr) *cancel = stop ? TRUE : FALSE;
   }
   void OnDocumentComplete(LPCTSTR url) override { m_owner.OnDocumentComplete(url); }
+  void OnBack() { m_owner.GoBack(); }
+  DECLARE_MESSAGE_MAP()
 
 private:
   CHHCtrl& m_owner;
 };
+
+BEGIN_MESSAGE_MAP(HelpBrowserView, OvHtmlView)
+ON_COMMAND(CHHCtrl::kBackCommand, &HelpBrowserView::OnBack)
+END_MESSAGE_MAP()
 
 namespace {
 
@@ -78,7 +112,22 @@ bool SplitItsUrl(const CString& url, std::string& file, std::string& topic) {
 IMPLEMENT_DYNAMIC(CHHCtrl, CWnd)
 
 BEGIN_MESSAGE_MAP(CHHCtrl, CWnd)
+ON_WM_CONTEXTMENU()
+ON_COMMAND(57607, &CHHCtrl::OnFilePrint)
+ON_COMMAND(57642, &CHHCtrl::OnEditSelectAll)
 END_MESSAGE_MAP()
+
+void CHHCtrl::OnContextMenu(CWnd*, CPoint point) {
+  if (m_browser) m_browser->OnContextMenu(m_browser.get(), point);
+}
+
+void CHHCtrl::OnFilePrint() {
+  if (m_browser) m_browser->OnFilePrint();
+}
+
+void CHHCtrl::OnEditSelectAll() {
+  if (m_browser) m_browser->OnEditSelectAll();
+}
 
 CHHCtrl::CHHCtrl() = default;
 

@@ -37,6 +37,9 @@ public:
   static constexpr UINT kBrowserID = 59648;
   static constexpr UINT kButtonTexts = 16121;
   static constexpr UINT kCannotFindText = 16116;
+  // The context menu shown in place of the browser's, and its Back.
+  static constexpr UINT kContextMenu = 16240;
+  static constexpr UINT kBackCommand = 16269;
   static constexpr int kToolBarHeight = 28;
   static constexpr int kToolBarHeightWithTexts = 43;
 
@@ -86,6 +89,12 @@ public:
   virtual void OnDocumentComplete(const CString& url);
   virtual void OnAppCmd(const CString& name);
   virtual void OnCommandStateChange(long command, bool enable);
+
+  // The browser's print and select-all commands, and its context menu
+  // shown at point (screen coordinates) when the control is asked for one.
+  void OnFilePrint();
+  void OnEditSelectAll();
+  void OnContextMenu(CWnd* window, CPoint point);
 
 protected:
   // Shows the topic behind an "its:" address; false when it is no topic of

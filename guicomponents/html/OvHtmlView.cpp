@@ -57,14 +57,8 @@ void RegisterDefaultPopupMenu() {
       {MF_SEPARATOR, 0, nullptr},
       {MF_STRING | MF_END, 57607, "&Print...\tCtrl+P"},
   };
-  static const OvResource resources[] = {{RT_MENU, OvHtmlView::kDefaultPopupMenu, nullptr, menu, sizeof menu}};
-  static const bool registered = [] {
-    const LPCTSTR name = MAKEINTRESOURCE(OvHtmlView::kDefaultPopupMenu);
-    HINSTANCE module = AfxFindResourceHandle(name, RT_MENU);
-    if (module == nullptr || FindResource(module, name, RT_MENU) == nullptr)
-      OvRegisterResources(nullptr, resources, std::size(resources));
-    return true;
-  }();
+  static const OvResource resource{RT_MENU, OvHtmlView::kDefaultPopupMenu, nullptr, menu, sizeof menu};
+  static const bool registered = (OvHtmlView::RegisterFallbackMenu(resource), true);
   (void)registered;
 }
 
@@ -107,6 +101,12 @@ std::string FileTitle(const std::string& path) {
 }  // namespace
 
 IMPLEMENT_DYNCREATE(OvHtmlView, CView)
+
+void OvHtmlView::RegisterFallbackMenu(const OvResource& menu) {
+  const LPCTSTR name = MAKEINTRESOURCE(menu.id);
+  HINSTANCE module = AfxFindResourceHandle(name, RT_MENU);
+  if (module == nullptr || FindResource(module, name, RT_MENU) == nullptr) OvRegisterResources(nullptr, &menu, 1);
+}
 
 BEGIN_MESSAGE_MAP(OvHtmlView, CView)
 ON_COMMAND(57642, &OvHtmlView::OnEditSelectAll)

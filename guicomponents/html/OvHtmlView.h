@@ -11,6 +11,8 @@
 #include "platform/html/CHtmlView.h"
 #include "platform/window/Accelerators.h"
 
+struct OvResource;
+
 class OvHtmlView : public CHtmlView {
   DECLARE_DYNCREATE(OvHtmlView)
 
@@ -62,6 +64,10 @@ public:
   bool IsBrowserMessage(const MSG& msg) const;
 
   static constexpr UINT kDefaultPopupMenu = 16239;
+  // Registers menu (a menu resource a view shows) in the program's module
+  // unless a module holds a menu of its id already: a program's own menu of
+  // that id wins.
+  static void RegisterFallbackMenu(const OvResource& menu);
   static constexpr UINT kAccelerators = 21514;
 
 protected:

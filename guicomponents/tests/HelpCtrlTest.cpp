@@ -8,10 +8,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 
 #include "guicomponents/help/CHHCtrl.h"
 #include "platform/html/CHtmlView.h"
+#include "platform/html/HtmlDocument.h"
 #include "platform/testing/HelpProject.h"
 #include "platform/window/CWinApp.h"
 #include "platform/window/headless/Driver.h"
@@ -132,6 +134,63 @@ TEST_F(HelpCtrlTest, FindingTheFile) {
   EXPECT_EQ(CHHCtrl::AddTrailingBackslash("C:"), "C:");
   EXPECT_EQ(CHHCtrl::AddTrailingBackslash("a/"), "a/");
   EXPECT_EQ(CHHCtrl::AddTrailingBackslash("a"), "a\\");
+}
+
+// The control shows its own context menu over the browser and when asked for
+// one itself; each command acts on the shown topic.
+TEST_F(HelpCtrlTest, TheContextMenuReplacesTheBrowsersAndEachCommandActs) {
+  ASSERT_TRUE(help.SetChmFile(chm.c_str()));
+  help.NavigateChm("/index.htm");
+  help.NavigateChm(1200u);
+  static int printed = 0;
+  printed = 0;
+  CHtmlView::SetPrintHandler([](HtmlView&) { ++printed; });
+  auto selectedText = [this] {
+    const auto range = help.GetBrowser()->GetHtmlDocument()->CreateRange();
+    return range ? HtmlUtf8FromWide(range->Text()) : std::string();
+  };
+  const std::vector<std::string> items = {"&Back#16269",      "&Copy#57634", "&Select All#57642",
+                                          "Save &As...#57604", "Find#57636",  "&Print...#57607"};
+  // A right button released over the browser, then the control's own menu
+  // message: the same menu both times.
+  struct Case {
+    UINT command;
+    bool overBrowser;
+    std::function<void()> check;
+  };
+  const std::vector<Case> cases = {
+      {57642, true, [&] { EXPECT_EQ(selectedText(), "Second topic"); }},
+      {57607, false, [&] { EXPECT_EQ(printed, 1); }},
+      {CHHCtrl::kBackCommand, true,
+       [&] { EXPECT_EQ(std::string(help.GetLocationURL().GetString()), Url("/index.htm")); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command);
+    const std::size_t shown = driver.PopupMenus().size();
+    driver.ChoosePopupCommand(c.command);
+    if (c.overBrowser) {
+      MSG up{};
+      up.hwnd = help.GetBrowser()->GetSafeHwnd();
+      up.message = WM_RBUTTONUP;
+      up.pt = CPoint(20, 60);
+      EXPECT_TRUE(help.GetBrowser()->PreTranslateMessage(&up));
+    } else {
+      help.SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(help.GetSafeHwnd()), MAKELPARAM(20, 60));
+    }
+    driver.Idle();
+    ASSERT_EQ(driver.PopupMenus().size(), shown + 1);
+    EXPECT_EQ(driver.PopupMenus().back(), items);
+    c.check();
+  }
+  // The print and select-all commands sent to the control reach the browser.
+  help.GetBrowser()->GetHtmlDocument()->ClearSelection();
+  help.SendMessage(WM_COMMAND, 57642, 0);
+  const std::string all = selectedText();
+  EXPECT_EQ(all.rfind("Start page", 0), 0u) << all;
+  EXPECT_NE(all.find("refresh"), std::string::npos) << all;
+  help.SendMessage(WM_COMMAND, 57607, 0);
+  EXPECT_EQ(printed, 2);
+  CHtmlView::SetPrintHandler(nullptr);
 }
 
 }  // namespace helpctrltest

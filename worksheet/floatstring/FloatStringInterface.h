@@ -1,14 +1,16 @@
 #pragma once
 // The worksheet interface for tables the user may type into freely: every
 // data cell is a float-string cell, so numbers, large integers and texts are
-// kept as written; the reserved missing value -99 is refused as input.
+// kept as written; the reserved missing value -99 is refused as input. It
+// can show itself in a frame of its own, and its window's editors copy the
+// selection through it.
 #include "worksheet/floatstring/FloatString.h"
-#include "worksheet/interface/BaseWorksheetInterface.h"
+#include "worksheet/hosting/VirtualWorksheetInterface.h"
 
-class FloatStringInterface : public BaseWorksheetInterface {
+class FloatStringInterface : public VirtualWorksheetInterface {
 public:
   FloatStringInterface() : FloatStringInterface(nullptr) {}
-  explicit FloatStringInterface(const char* caption) : BaseWorksheetInterface(caption) {}
+  explicit FloatStringInterface(const char* caption) : VirtualWorksheetInterface(caption) {}
 
   void SetShowMissing(bool on) { m_showMissing = on; }
   bool IsShowMissing() const { return m_showMissing; }

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <utility>
 
+#include "platform/classlib/CMenu.h"
 #include "platform/classlib/CString.h"
 #include "platform/window/BasicControls.h"
 #include "platform/window/CDC.h"

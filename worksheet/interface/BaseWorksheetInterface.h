@@ -49,6 +49,9 @@ public:
   virtual bool Print(bool /*showDialog*/) { return false; }
   // The window itself, for message boxes and measuring; may be null.
   virtual CWnd* GetLinkWindow() { return nullptr; }
+  // The menu a right click shows (null: none); returns the one before.
+  virtual CMenu* SetPopupMenu(CMenu* /*menu*/) { return nullptr; }
+  virtual CMenu* GetPopupMenu() const { return nullptr; }
 };
 
 class BaseWorksheetInterface : public CCmdTarget, public VWSInterFace_VWSAccess {
@@ -66,7 +69,8 @@ public:
   // Creates a worksheet window filling parent's client area when none is
   // attached (the interface then owns it); the attached window otherwise.
   virtual WorksheetWindowLink* ShowSpreadsheet(CWnd* parent);
-  void AttachWindow(WorksheetWindowLink* window) { m_window = window; }
+  // A window attached is handed the popup menu loaded already.
+  void AttachWindow(WorksheetWindowLink* window);
   WorksheetWindowLink* GetWindowLink() const { return m_window; }
   // Lets the window this interface made go (its frame or page closed): the
   // window forgets the interface first, so nothing calls back while it goes.
@@ -231,8 +235,11 @@ public:
   // The right button with no popup menu set.
   virtual void RButtonDown(CPoint point);
   // The popup menu the window shows on a right click (first submenu of the
-  // menu resource), and who receives its commands (null: the window).
+  // menu resource), and who receives its commands (null: the window). The
+  // menu is loaded from module (null: the program's) and handed to the
+  // window attached now or later; id 0 with no module takes the menu away.
   void SetPopupMenu(HINSTANCE module, unsigned menuId, CCmdTarget* owner);
+  CMenu* GetPopupMenu() const { return m_popupMenu.get(); }
   unsigned GetPopupMenuId() const { return m_popupMenuId; }
   HINSTANCE GetPopupMenuModule() const { return m_popupMenuModule; }
   CCmdTarget* GetPopupMenuOwner() const { return m_popupMenuOwner; }
@@ -343,6 +350,7 @@ private:
   unsigned m_popupMenuId = 0;
   HINSTANCE m_popupMenuModule = nullptr;
   CCmdTarget* m_popupMenuOwner = nullptr;
+  std::unique_ptr<CMenu> m_popupMenu;
   // A window made by ShowSpreadsheet.
   std::unique_ptr<WorksheetWindowLink> m_ownedWindow;
 };

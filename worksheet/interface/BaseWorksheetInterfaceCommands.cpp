@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <memory>
+#include <utility>
 
 #include "platform/classlib/CMenu.h"
 #include "platform/win/MessageBox.h"
@@ -98,9 +100,23 @@ void BaseWorksheetInterface::RButtonDown(CPoint) {}
 CMenu* BaseWorksheetInterface::GetWorksheetButtonDropDownMenu(int, int) { return nullptr; }
 
 void BaseWorksheetInterface::SetPopupMenu(HINSTANCE module, unsigned menuId, CCmdTarget* owner) {
+  std::unique_ptr<CMenu> previous = std::move(m_popupMenu);
   m_popupMenuModule = module;
   m_popupMenuId = menuId;
   m_popupMenuOwner = owner;
+  if (module != nullptr || menuId != 0) {
+    auto menu = std::make_unique<CMenu>();
+    OvResourceModuleScope scope(module);
+    if (menu->LoadMenu(menuId)) m_popupMenu = std::move(menu);
+  }
+  // The window must not keep showing the menu that goes now.
+  if (m_window != nullptr && (m_popupMenu != nullptr || m_window->GetPopupMenu() == previous.get()))
+    m_window->SetPopupMenu(m_popupMenu.get());
+}
+
+void BaseWorksheetInterface::AttachWindow(WorksheetWindowLink* window) {
+  m_window = window;
+  if (m_window != nullptr && m_popupMenu != nullptr) m_window->SetPopupMenu(m_popupMenu.get());
 }
 
 // ---- clipboard texts ----

@@ -106,9 +106,10 @@ Page::~Page() {
   // The interface outlives the page: it must not call back into it.
   m_interface->SetGetFieldDefCallbak(nullptr);
   m_interface->SetUserResizeCallBack(nullptr);
-  // The worksheet window lives in the page and shows the page's menu: it
-  // goes with the page, so that the interface can be shown again elsewhere.
-  if (VirtualWorksheet* worksheet = m_control.GetWorksheetWindow()) worksheet->SetPopupMenu(nullptr);
+  // The page receives the popup menu's commands: the menu goes with the
+  // page, so that a window showing the interface elsewhere never sends them
+  // here.
+  m_interface->SetPopupMenu(nullptr, 0, nullptr);
   m_interface->ReleaseOwnedWindow();
   if (m_accelerators) DestroyAcceleratorTable(m_accelerators);
   m_menu.DestroyMenu();
@@ -143,7 +144,6 @@ BOOL Page::OnInitDialog() {
     m_commands.SetMenu(m_menu.GetSubMenu(0));
     m_commands.SetNoPushDown(true);
     m_interface->SetPopupMenu(nullptr, m_menuId, this);
-    if (VirtualWorksheet* worksheet = m_control.GetWorksheetWindow()) worksheet->SetPopupMenu(&m_menu);
   } else {
     m_commands.ShowWindow(SW_HIDE);
   }

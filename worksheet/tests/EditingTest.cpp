@@ -21,6 +21,7 @@
 #include "worksheet/editing/VWSMoveableEditField.h"
 #include "worksheet/interface/WorksheetCommands.h"
 #include "worksheet/tests/TestSheet.h"
+#include "worksheet/tests/WorksheetPaint.h"
 #include "worksheet/window/VirtualWorksheet.h"
 
 namespace {
@@ -566,4 +567,57 @@ TEST_F(EditingTest, TheContextMenuActsOnTheInterfacesPopupCommands) {
   window.SendMessage(WM_CONTEXTMENU, 0, MAKELPARAM(-1, -1));
   ASSERT_EQ(driver.PopupMenus().size(), 1u);
   EXPECT_TRUE(IsClipboardFormatAvailable(CF_TEXT)) << "the chosen copy command ran";
+}
+
+// The interface's menu resource, from the module it names, is what a right
+// click in its window shows: set before or after the window is made, and
+// gone from the window when the interface lets it go.
+TEST_F(EditingTest, TheInterfacesMenuResourceIsTheWindowsRightClickMenu) {
+  static const OvMenuTemplateItem fromLibrary[] = {
+      {MF_POPUP | MF_END, 0, "Sheet"},
+      {MF_STRING, ID_EDIT_COPY, "Copy"},
+      {MF_STRING | MF_END, ID_EDIT_PASTE, "Paste"},
+  };
+  static const OvMenuTemplateItem fromProgram[] = {
+      {MF_POPUP | MF_END, 0, "Other"},
+      {MF_STRING | MF_END, ID_EDIT_COPY, "Program's copy"},
+  };
+  constexpr unsigned kMenu = 22981;
+  static const OvResource library[] = {{RT_MENU, kMenu, nullptr, fromLibrary, sizeof fromLibrary}};
+  static const OvResource program[] = {{RT_MENU, kMenu, nullptr, fromProgram, sizeof fromProgram}};
+  const HINSTANCE module = OvModuleNamed("WorksheetMenuLibrary");
+  OvRegisterResources(module, library, std::size(library));
+  OvRegisterResources(nullptr, program, std::size(program));
+
+  for (const bool before : {true, false}) {
+    SCOPED_TRACE(before ? "menu set before the window" : "menu set after the window");
+    const std::size_t shown = driver.PopupMenus().size();
+    TestSheet data;
+    data.SetSize(3, 3);
+    if (before) data.SetPopupMenu(module, kMenu, nullptr);
+    CWnd host;
+    ASSERT_TRUE(host.Create(nullptr, "host", WS_VISIBLE, CRect(0, 0, 650, 450), nullptr, 0));
+    VirtualWorksheet sheetWindow;
+    ASSERT_TRUE(sheetWindow.CreateWorksheet(&host, &data, CRect(0, 0, 600, 400), 1));
+    PaintWorksheetOnce(sheetWindow);
+    if (!before) data.SetPopupMenu(module, kMenu, nullptr);
+    ASSERT_NE(data.GetPopupMenu(), nullptr);
+    EXPECT_EQ(sheetWindow.GetPopupMenu(), data.GetPopupMenu());
+    data.texts[{1, 1}] = "6";
+    const CPoint first(1, 1);
+    sheetWindow.SetActiveCell(1, 1);
+    sheetWindow.SetSelection(&first, &first, 1);
+    driver.ChoosePopupCommand(ID_EDIT_COPY);
+    sheetWindow.SendMessage(WM_CONTEXTMENU, 0, MAKELPARAM(-1, -1));
+    ASSERT_EQ(driver.PopupMenus().size(), shown + 1);
+    const std::vector<std::string> expected{"Copy#" + std::to_string(ID_EDIT_COPY),
+                                            "Paste#" + std::to_string(ID_EDIT_PASTE)};
+    EXPECT_EQ(driver.PopupMenus().back(), expected) << "the named module's menu";
+
+    data.SetPopupMenu(nullptr, 0, nullptr);
+    EXPECT_EQ(data.GetPopupMenu(), nullptr);
+    EXPECT_EQ(sheetWindow.GetPopupMenu(), nullptr) << "the window keeps no menu that is gone";
+    sheetWindow.SendMessage(WM_CONTEXTMENU, 0, MAKELPARAM(-1, -1));
+    EXPECT_EQ(driver.PopupMenus().size(), shown + 1);
+  }
 }

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "platform/window/BasicControls.h"
 #include "platform/window/CDocTemplate.h"
 #include "platform/window/CDocument.h"
 #include "platform/window/CFrameWnd.h"
 #include "platform/window/CWinApp.h"
+#include "platform/window/Clipboard.h"
 #include "platform/window/headless/Driver.h"
 #include "worksheet/floatstring/FloatStringInterface.h"
 #include "worksheet/hosting/VWSControl.h"
@@ -182,4 +185,36 @@ TEST(HostingTest, CreateWorksheetViewGivesTheTemplatesViewItsInterface) {
   frame->DestroyWindow();
   EXPECT_TRUE(shownGone) << "the interface went with its window";
   app.m_pMainWnd = nullptr;
+}
+
+// A table the user types into shows in a frame of its own like any other,
+// and a copy asked for by its window's cell editor copies the selection.
+TEST(HostingTest, AFloatStringTableShowsInItsOwnFrameAndItsEditorsCopyTheSelection) {
+  ui::test::Driver driver;
+  FloatStringInterface sheet("Typed table");
+  sheet.SetSize(2, 2);
+  sheet.UserSetCellValue(1, 1, "12345678901");
+  sheet.UserSetCellValue(2, 1, "abc");
+  sheet.Show(nullptr);
+  CMDIChildWnd* frame = sheet.GetWorksheetFrame();
+  ASSERT_NE(frame, nullptr);
+  CString title;
+  frame->GetWindowText(title);
+  EXPECT_EQ(title, "Typed table");
+  VirtualWorksheet* window = sheet.GetWorksheet();
+  ASSERT_NE(window, nullptr);
+  const CPoint from(1, 1), to(2, 1);
+  window->SetSelection(&from, &to, 1);
+  ASSERT_TRUE(OpenClipboard(nullptr));
+  EmptyClipboard();
+  CloseClipboard();
+  window->ControlGotEditCopy();
+  ASSERT_TRUE(OpenClipboard(nullptr));
+  HANDLE text = GetClipboardData(CF_TEXT);
+  const std::string copied = text != nullptr ? static_cast<const char*>(GlobalLock(text)) : "";
+  if (text != nullptr) GlobalUnlock(text);
+  CloseClipboard();
+  EXPECT_EQ(copied, "12345678901\tabc\r\n");
+  sheet.Hide();
+  EXPECT_EQ(sheet.GetWorksheetFrame(), nullptr);
 }

@@ -5,6 +5,7 @@
 // Scrolling by less than a page moves pixels and fetches only what comes
 // into view.
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "platform/window/CDocument.h"
@@ -150,7 +151,8 @@ public:
   // Where page n (from 1) starts, (column, row).
   CPoint GetPageStart(int page, bool selection) const;
   CWnd* GetLinkWindow() override { return this; }
-  void SetPopupMenu(CMenu* menu) { m_popupMenu = menu; }
+  CMenu* SetPopupMenu(CMenu* menu) override { return std::exchange(m_popupMenu, menu); }
+  CMenu* GetPopupMenu() const override { return m_popupMenu; }
   // The text of the tip last shown (empty before one).
   CString GetShownTip() const;
   void SetHoverPoint(CPoint point) { m_hoverPoint = point; }
