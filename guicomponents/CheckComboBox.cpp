@@ -241,6 +241,11 @@ bool CheckComboBox::Toggle(int index) {
   if (GetCheck(index) && !m_allClear && GetNumCheckedItems() == 1) return false;
   // An entry without a box keeps no check, but a list that gives it a
   // meaning ("Select all") hears it through SetCheck.
+  if (CWnd* list = CWnd::FromHandle(m_listBox)) {
+    CRect row;
+    if (auto* box = dynamic_cast<CListBox*>(list); box != nullptr && box->GetItemRect(index, &row) != LB_ERR)
+      list->InvalidateRect(&row, FALSE);
+  }
   SetCheck(index, !GetCheck(index));
   NotifySelChange();
   return true;
@@ -420,6 +425,17 @@ void CheckComboBox::DrawEntry(CDC& dc, int index, CRect rect, bool selected, boo
   shown += text;
   dc.DrawText(shown, &textRect, DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS);
   if (selected && focused) dc.DrawFocusRect(&textRect);
+}
+
+void CheckComboBox::DrawItem(LPDRAWITEMSTRUCT draw) {
+  CDC* dc = draw != nullptr ? CDC::FromHandle(draw->hDC) : nullptr;
+  if (dc == nullptr) return;
+  DrawEntry(*dc, static_cast<int>(draw->itemID), draw->rcItem, (draw->itemState & ODS_SELECTED) != 0,
+            (draw->itemState & ODS_FOCUS) != 0);
+}
+
+void CheckComboBox::MeasureItem(LPMEASUREITEMSTRUCT measure) {
+  if (measure != nullptr) measure->itemHeight = static_cast<UINT>(GetItemHeight());
 }
 
 int CheckComboBox::GetItemHeight() {

@@ -7,6 +7,8 @@
 #include <string>
 
 #include "platform/window/CDC.h"
+#include "platform/window/CheckedEntries.h"
+#include "platform/window/ComboDropList.h"
 #include "platform/window/Clipboard.h"
 #include "platform/window/GdiObjects.h"
 #include "platform/window/SystemServices.h"
@@ -122,6 +124,25 @@ void CButton::SetCheck(int check) {
   Invalidate();
 }
 
+void CButton::SetState(BOOL highlight) {
+  if ((highlight != FALSE) == m_pushed) return;
+  m_pushed = highlight != FALSE;
+  NotifyPeer(ui::Change::Check);
+  Invalidate();
+}
+
+COLORREF CButton::PushedFaceColour() {
+  const COLORREF face = GetSysColor(COLOR_BTNFACE);
+  return RGB(GetRValue(face) * 4 / 5, GetGValue(face) * 4 / 5, GetBValue(face) * 4 / 5);
+}
+
+UINT CButton::GetState() const {
+  UINT state = static_cast<UINT>(m_check) & 3u;
+  if (m_pushed) state |= BST_PUSHED;
+  if (GetFocus() == this) state |= BST_FOCUS;
+  return state;
+}
+
 void CButton::SetButtonStyle(UINT style, BOOL redraw) {
   ModifyStyle(BS_TYPEMASK, style & BS_TYPEMASK);
   if (redraw) Invalidate();
@@ -222,6 +243,7 @@ void CButton::DrawDefault(CDC& dc) {
   if (type == BS_OWNERDRAW) {
     UINT state = enabled ? 0u : ODS_DISABLED;
     if (GetFocus() == this) state |= ODS_FOCUS;
+    if (m_pushed) state |= ODS_SELECTED;
     DRAWITEMSTRUCT dis{ODT_BUTTON, static_cast<UINT>(GetDlgCtrlID()), 0, ODA_DRAWENTIRE, state, m_hWnd,
                        dc.GetSafeHdc(), r, 0};
     if (CWnd* parent = GetParent())
@@ -303,9 +325,19 @@ void CButton::DrawDefault(CDC& dc) {
     if (focused) DrawCaptionFocus(dc, text, t);
     return;
   }
-  dc.FillSolidRect(&r, FaceColour());
-  dc.Draw3dRect(&r, type == BS_DEFPUSHBUTTON ? kHighlightColour : kShadowColour, kShadowColour);
-  DrawControlText(dc, text, r, DT_CENTER | DT_VCENTER | DT_SINGLELINE, enabled);
+  if (m_pushed) {
+    // Pressed in: a darker face, the shadow along the top and left, the
+    // text a pixel down and right.
+    dc.FillSolidRect(&r, PushedFaceColour());
+    dc.Draw3dRect(&r, kTextColour, kShadowColour);
+    CRect t(r);
+    t.OffsetRect(1, 1);
+    DrawControlText(dc, text, t, DT_CENTER | DT_VCENTER | DT_SINGLELINE, enabled);
+  } else {
+    dc.FillSolidRect(&r, FaceColour());
+    dc.Draw3dRect(&r, type == BS_DEFPUSHBUTTON ? kHighlightColour : kShadowColour, kShadowColour);
+    DrawControlText(dc, text, r, DT_CENTER | DT_VCENTER | DT_SINGLELINE, enabled);
+  }
   if (focused) {
     CRect inner(r);
     inner.DeflateRect(3, 3);
@@ -885,10 +917,28 @@ int CComboBox::SetItemData(int index, DWORD_PTR data) {
   return 0;
 }
 
+CComboBox::~CComboBox() = default;
+
 void CComboBox::ShowDropDown(BOOL show) {
   if (static_cast<bool>(show) == m_dropped) return;
   m_dropped = show != FALSE;
+  const HWND self = m_hWnd;
+  // The owner may fill the entries as it hears the list open.
   NotifyParentCommand(m_dropped ? CBN_DROPDOWN : CBN_CLOSEUP);
+  if (!m_dropped || FromHandle(self) != this || IsSimple() || dynamic_cast<CheckedEntries*>(this) == nullptr) return;
+  if (m_dropList == nullptr) {
+    auto list = std::make_unique<ComboDropList>(*this);
+    if (!list->Create(WS_POPUP | WS_VSCROLL, CRect(0, 0, 1, 1), nullptr, 0)) return;
+    m_dropList = std::move(list);
+  }
+  auto* list = static_cast<ComboDropList*>(m_dropList.get());
+  list->Fill();
+  // Below the combo, as wide, up to 8 rows; a backend that shows the list
+  // places it where its popup is.
+  CRect r;
+  GetWindowRect(&r);
+  const int rows = std::clamp(GetCount(), 1, 8);
+  list->SetWindowPos(nullptr, r.left, r.bottom, r.Width(), rows * list->RowHeight(), SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void CComboBox::ChooseEntry(int index) {
@@ -957,6 +1007,9 @@ void CComboBox::ReplaceEditSel(const CString& text) {
 }
 
 LRESULT CComboBox::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  // The list window goes with the combo's window (an owner that hooked it
+  // hooks the next one afresh).
+  if (message == WM_DESTROY) m_dropList.reset();
   if (IsSimple() && IsWindowEnabled()) {
     const CPoint at(static_cast<short>(LOWORD(static_cast<DWORD_PTR>(lParam))),
                     static_cast<short>(HIWORD(static_cast<DWORD_PTR>(lParam))));

@@ -3,6 +3,7 @@
 // strings: static text, buttons (push, check, radio, group, owner-drawn),
 // edits, combo boxes and list boxes. Each tells its parent what the standard
 // control of its kind tells it (BN_CLICKED, EN_CHANGE, CBN_SELCHANGE, ...).
+#include <memory>
 #include <vector>
 
 #include "platform/window/CWnd.h"
@@ -32,6 +33,13 @@ public:
 
   int GetCheck() const { return m_check; }
   void SetCheck(int check);
+  // The pushed look, held by the program (a button that opened a menu
+  // shows it until the menu closes): GetState has BST_PUSHED then, beside
+  // the check state and BST_FOCUS; an owner-drawn button is drawn selected.
+  void SetState(BOOL highlight);
+  UINT GetState() const;
+  // The face of a pushed button: the button face, darker.
+  static COLORREF PushedFaceColour();
   UINT GetButtonStyle() const { return GetStyle() & BS_TYPEMASK; }
   void SetButtonStyle(UINT style, BOOL redraw = TRUE);
   // What a mouse click does: toggles an automatic check box, checks an
@@ -52,6 +60,7 @@ protected:
 
 private:
   int m_check = BST_UNCHECKED;
+  bool m_pushed = false;
 };
 
 class CScrollBar : public CWnd {
@@ -146,8 +155,11 @@ public:
 };
 }  // namespace ui
 
+class CListBox;
+
 class CComboBox : public CWnd {
 public:
+  ~CComboBox() override;
   BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id);
   ui::WidgetKind GetWidgetKind() const override { return ui::WidgetKind::ComboBox; }
 
@@ -165,8 +177,13 @@ public:
   int SelectString(int startAfter, LPCTSTR text);
   DWORD_PTR GetItemData(int index) const;
   int SetItemData(int index, DWORD_PTR data);
+  // Opening the list of a combo whose entries carry check boxes fills its
+  // list window (ComboDropList: made at the first opening, below the
+  // combo) before the parent hears CBN_DROPDOWN.
   void ShowDropDown(BOOL show = TRUE);
   BOOL GetDroppedState() const { return m_dropped; }
+  // That list window; null for other combos and before the first opening.
+  CListBox* GetDropList() const { return m_dropList.get(); }
   // What the user's choice of an entry does: selects it, tells the parent.
   void ChooseEntry(int index);
   // The arrow at the right of the closed control.
@@ -236,6 +253,7 @@ private:
   bool IsOwnerDrawn() const { return (GetStyle() & CBS_OWNERDRAWFIXED) != 0; }
 
   ui::StringListModel m_list;
+  std::unique_ptr<CListBox> m_dropList;
   int m_cur = CB_ERR;
   int m_top = 0;
   mutable int m_rowHeight = 0;
