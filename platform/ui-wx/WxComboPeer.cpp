@@ -200,12 +200,18 @@ public:
   // Places the rows' window at w x h of the popup's client area (and the
   // list window's model at the same place on the screen).
   void PlaceRows(int w, int h) {
+    if (CListBox* rows = Rows()) {
+      // The list window inside a frame of one pixel, the popup's own ground.
+      SetBackgroundColour(wxColour(160, 160, 160));
+      Shown()->SetSize(1, 1, w, h);
+      SetClientSize(w + 2, h + 2);
+      const wxPoint at = GetPosition() + wxPoint(1, 1) +
+                         wxPoint((GetSize().x - GetClientSize().x) / 2, (GetSize().y - GetClientSize().y) / 2);
+      rows->SetWindowPos(nullptr, at.x, at.y, w, h, SWP_NOZORDER | SWP_NOACTIVATE);
+      return;
+    }
     Shown()->SetSize(0, 0, w, h);
     SetClientSize(w, h);
-    if (CListBox* rows = Rows()) {
-      const wxPoint at = GetPosition() + wxPoint((GetSize().x - GetClientSize().x) / 2, (GetSize().y - GetClientSize().y) / 2);
-      rows->SetWindowPos(nullptr, at.x, at.y, w, h, SWP_NOZORDER | SWP_NOACTIVATE);
-    }
   }
 
   // A key for the open list; false when it is none of the list's: the
@@ -358,7 +364,7 @@ void ComboPeer::OpenList() {
   const int whole = rows != nullptr ? count * rows->GetItemHeight(0) : WholeListHeight(*popup->List());
   const int least = count <= kWholeRows ? whole : whole * kWholeRows / count;
   const int height = std::min(whole, std::max(m_listHeight - closed, least));
-  const int width = rows != nullptr ? m_widget->GetSize().x : std::max(m_widget->GetSize().x, popup->List()->GetBestSize().x);
+  const int width = rows != nullptr ? m_widget->GetSize().x - 2 : std::max(m_widget->GetSize().x, popup->List()->GetBestSize().x);
   popup->PlaceRows(width, height);
   popup->Position(m_widget->ClientToScreen(wxPoint(0, 0)), wxSize(0, closed));
   // Where Position put it, on the screen.

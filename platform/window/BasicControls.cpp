@@ -1292,8 +1292,9 @@ int CListBox::GetItemRect(int index, LPRECT rect) const {
   if (rect == nullptr || !m_list.Valid(index)) return LB_ERR;
   CRect client;
   GetClientRect(&client);
-  const int top = client.top + 1 + (index - m_top) * m_itemHeight;
-  *rect = CRect(client.left + 1, top, client.right - 1, top + m_itemHeight);
+  const int inset = FrameInset();
+  const int top = client.top + inset + (index - m_top) * m_itemHeight;
+  *rect = CRect(client.left + inset, top, client.right - inset, top + m_itemHeight);
   return 0;
 }
 
@@ -1302,7 +1303,8 @@ int CListBox::ItemFromPoint(CPoint point, BOOL& outside) const {
   if (GetCount() == 0) return LB_ERR;
   CRect client;
   GetClientRect(&client);
-  const int row = point.y >= client.top + 1 ? (point.y - client.top - 1) / m_itemHeight : -1;
+  const int inset = FrameInset();
+  const int row = point.y >= client.top + inset ? (point.y - client.top - inset) / m_itemHeight : -1;
   const int index = m_top + row;
   outside = (row < 0 || index >= GetCount() || !client.PtInRect(point)) ? TRUE : FALSE;
   return std::clamp(index, 0, GetCount() - 1);
@@ -1327,7 +1329,7 @@ int CListBox::SetTopIndex(int index) {
 int CListBox::VisibleRows() const {
   CRect client;
   GetClientRect(&client);
-  return std::max(1, (client.Height() - 2) / m_itemHeight);
+  return std::max(1, (client.Height() - 2 * FrameInset()) / m_itemHeight);
 }
 
 int CListBox::LastTopIndex() const { return std::max(0, GetCount() - VisibleRows()); }
@@ -1356,7 +1358,7 @@ void CListBox::SyncScrollBar() {
   if ((GetStyle() & WS_VSCROLL) == 0 || GetSafeHwnd() == nullptr) return;
   CRect outer;
   GetWindowRect(&outer);
-  const int fitting = std::max(1, (outer.Height() - 2) / m_itemHeight);
+  const int fitting = std::max(1, (outer.Height() - 2 * FrameInset()) / m_itemHeight);
   if (GetCount() <= fitting) {
     if (m_top != 0) {
       m_top = 0;

@@ -322,6 +322,9 @@ protected:
   // fill the client area. A list whose rows differ in height answers it
   // from its own heights.
   virtual int LastTopIndex() const;
+  // The frame's width inside the client area, where no row is (1 pixel);
+  // a list inside a frame of someone else's has none.
+  virtual int FrameInset() const { return 1; }
 
 private:
   bool MultiSelect() const { return (GetStyle() & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL)) != 0; }

@@ -8,13 +8,13 @@
 #include "platform/window/SystemServices.h"
 
 namespace {
-constexpr UINT kCtlColorListBox = 0x0134;  // WM_CTLCOLORLISTBOX
-constexpr DWORD kOwnerDrawn = CBS_OWNERDRAWFIXED | 0x20;  // fixed or variable
-constexpr UINT kPageUp = 0x21, kPageDown = 0x22;
+constexpr UINT kDropListCtlColor = 0x0134;  // WM_CTLCOLORLISTBOX
+constexpr DWORD kDropListOwnerDrawn = CBS_OWNERDRAWFIXED | 0x20;  // fixed or variable
+constexpr UINT kDropListPageUp = 0x21, kDropListPageDown = 0x22;
 }  // namespace
 
 int ComboDropList::RowHeight() const {
-  if ((m_combo.GetStyle() & kOwnerDrawn) == 0) return CComboBox::kSimpleRowHeight;
+  if ((m_combo.GetStyle() & kDropListOwnerDrawn) == 0) return CComboBox::kSimpleRowHeight;
   MEASUREITEMSTRUCT measure{ODT_COMBOBOX, static_cast<UINT>(m_combo.GetDlgCtrlID()), 0, 0,
                             static_cast<UINT>(CComboBox::kSimpleRowHeight), 0};
   m_combo.MeasureItem(&measure);
@@ -36,17 +36,6 @@ int ComboDropList::Rows() const {
   CRect client;
   GetClientRect(&client);
   return std::max(1, client.Height() / GetItemHeight(0));
-}
-
-int ComboDropList::LastTopIndex() const { return std::max(0, GetCount() - Rows()); }
-
-int ComboDropList::GetItemRect(int index, LPRECT rect) const {
-  if (rect == nullptr || index < 0 || index >= GetCount()) return LB_ERR;
-  CRect client;
-  GetClientRect(&client);
-  const int top = client.top + (index - GetTopIndex()) * GetItemHeight(0);
-  *rect = CRect(client.left, top, client.right, top + GetItemHeight(0));
-  return 0;
 }
 
 int ComboDropList::RowAt(CPoint point) const {
@@ -88,8 +77,8 @@ LRESULT ComboDropList::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         case VK_DOWN: to = from + 1; break;
         case VK_HOME: to = 0; break;
         case VK_END: to = GetCount() - 1; break;
-        case kPageUp: to = (from < 0 ? 0 : from) - std::max(1, Rows() - 1); break;
-        case kPageDown: to = (from < 0 ? 0 : from) + std::max(1, Rows() - 1); break;
+        case kDropListPageUp: to = (from < 0 ? 0 : from) - std::max(1, Rows() - 1); break;
+        case kDropListPageDown: to = (from < 0 ? 0 : from) + std::max(1, Rows() - 1); break;
         default: return 0;
       }
       Mark(std::clamp(to, 0, GetCount() - 1));
@@ -108,7 +97,7 @@ LRESULT ComboDropList::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 void ComboDropList::DrawDefault(CDC& dc) {
   // The owner may take the list over here, on its first request.
   const HWND self = m_hWnd;
-  m_combo.SendMessage(kCtlColorListBox, reinterpret_cast<WPARAM>(dc.GetSafeHdc()), reinterpret_cast<LPARAM>(self));
+  m_combo.SendMessage(kDropListCtlColor, reinterpret_cast<WPARAM>(dc.GetSafeHdc()), reinterpret_cast<LPARAM>(self));
   if (FromHandle(self) != this) return;
   CRect client;
   GetClientRect(&client);
@@ -116,7 +105,7 @@ void ComboDropList::DrawDefault(CDC& dc) {
   dc.FillSolidRect(&client, window);
   CFont* font = m_combo.GetFont();
   CFont* oldFont = font != nullptr ? dc.SelectObject(font) : nullptr;
-  const bool ownerDrawn = (m_combo.GetStyle() & kOwnerDrawn) != 0;
+  const bool ownerDrawn = (m_combo.GetStyle() & kDropListOwnerDrawn) != 0;
   const auto* entries = dynamic_cast<const CheckedEntries*>(&m_combo);
   for (int i = GetTopIndex(); i < GetCount(); ++i) {
     CRect row;

@@ -27,14 +27,14 @@ public:
   int RowHeight() const;
   CComboBox& GetCombo() const { return m_combo; }
 
-  int GetItemRect(int index, LPRECT rect) const override;
   // The row at a point of the client area; LB_ERR below the last row.
   int RowAt(CPoint point) const;
   LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 protected:
   void DrawDefault(CDC& dc) override;
-  int LastTopIndex() const override;
+  // The popup that shows the list has the frame.
+  int FrameInset() const override { return 0; }
 
 private:
   int Rows() const;
