@@ -10,7 +10,6 @@
 namespace {
 constexpr UINT kDropListCtlColor = 0x0134;  // WM_CTLCOLORLISTBOX
 constexpr DWORD kDropListOwnerDrawn = CBS_OWNERDRAWFIXED | 0x20;  // fixed or variable
-constexpr UINT kDropListPageUp = 0x21, kDropListPageDown = 0x22;
 }  // namespace
 
 int ComboDropList::RowHeight() const {
@@ -68,30 +67,18 @@ LRESULT ComboDropList::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
       }
       return 0;
     case WM_LBUTTONUP: return 0;  // the list stays open
-    case WM_KEYDOWN: {
-      if (GetCount() == 0) return 0;
-      const int from = GetCurSel();
-      int to = from;
-      switch (wParam) {
-        case VK_UP: to = from < 0 ? 0 : from - 1; break;
-        case VK_DOWN: to = from + 1; break;
-        case VK_HOME: to = 0; break;
-        case VK_END: to = GetCount() - 1; break;
-        case kDropListPageUp: to = (from < 0 ? 0 : from) - std::max(1, Rows() - 1); break;
-        case kDropListPageDown: to = (from < 0 ? 0 : from) + std::max(1, Rows() - 1); break;
-        default: return 0;
-      }
-      Mark(std::clamp(to, 0, GetCount() - 1));
-      return 0;
-    }
     case WM_CHAR:
-      if (wParam == VK_SPACE && entries != nullptr && GetCurSel() != LB_ERR) {
+      if (wParam != VK_SPACE) break;
+      if (entries != nullptr && GetCurSel() != LB_ERR) {
         entries->ToggleEntry(GetCurSel());
         Invalidate(FALSE);
       }
       return 0;
-    default: return CListBox::DefWindowProc(message, wParam, lParam);
+    default: break;
   }
+  // The keys move the mark as in any list (and letters to the next entry
+  // they start); the wheel scrolls.
+  return CListBox::DefWindowProc(message, wParam, lParam);
 }
 
 void ComboDropList::DrawDefault(CDC& dc) {
