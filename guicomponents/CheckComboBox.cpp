@@ -88,8 +88,20 @@ void OvComboBox::OnEditUpdate() {
 
 void OvComboBox::OnDropDown() {
   CClientDC dc(this);
+  const int saved = dc.SaveDC();
   if (GetFont() != nullptr) dc.SelectObject(GetFont());
+  if (m_recalcDropWidth) {
+    // The longest entry with room for a scroll bar, and a character more.
+    int width = 0;
+    for (int i = 0; i < GetCount(); ++i) {
+      CString text;
+      GetLBText(i, text);
+      width = std::max(width, static_cast<int>(dc.GetTextExtent(text).cx) + GetSystemMetrics(SM_CXVSCROLL));
+    }
+    SetDroppedWidth(static_cast<UINT>(width + dc.GetTextExtent("0").cx));
+  }
   const int itemHeight = dc.GetTextExtent("Dy").cy + 2;
+  dc.RestoreDC(saved);
   CRect r = GetRectInParent();
   SetWindowPos(nullptr, 0, 0, r.Width(), DropDownHeight(itemHeight), SWP_NOMOVE | SWP_NOZORDER);
 }

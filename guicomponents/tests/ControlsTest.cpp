@@ -461,6 +461,28 @@ TEST_F(CheckComboTest, TheOpenListIsAListWindowTheComboHooksDrawsAndToggles) {
   EXPECT_EQ(parent.selChanges, 4);
 }
 
+// The opened list is widened to its longest entry (with room for a scroll
+// bar) unless the owner turned that off; it is never narrower than the box.
+TEST_F(CheckComboTest, TheOpenListIsAsWideAsItsLongestEntry) {
+  for (const bool recalc : {true, false}) {
+    SCOPED_TRACE(recalc);
+    Combo box;
+    box.Create(WS_CHILD | WS_VISIBLE, CRect(10, 10, 210, 200), &parent, 44);
+    box.AddString("a");
+    box.AddString("an entry whose text runs far beyond the two hundred pixels of the box");
+    box.EnableRecalcDropWidth(recalc);
+    box.ShowDropDown(TRUE);
+    ASSERT_NE(box.GetDropList(), nullptr);
+    CRect list;
+    box.GetDropList()->GetWindowRect(&list);
+    EXPECT_EQ(list.Width(), box.GetDroppedWidth());
+    if (recalc)
+      EXPECT_GT(list.Width(), 200);
+    else
+      EXPECT_EQ(list.Width(), 200);
+  }
+}
+
 // A list longer than its rows scrolls with the wheel; a click then toggles
 // the entry at the top index plus the rows down to the point.
 TEST_F(CheckComboTest, TheWheelScrollsTheOpenListAndClicksFollowTheTopIndex) {

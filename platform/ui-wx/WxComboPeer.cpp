@@ -364,7 +364,10 @@ void ComboPeer::OpenList() {
   const int whole = rows != nullptr ? count * rows->GetItemHeight(0) : WholeListHeight(*popup->List());
   const int least = count <= kWholeRows ? whole : whole * kWholeRows / count;
   const int height = std::min(whole, std::max(m_listHeight - closed, least));
-  const int width = rows != nullptr ? m_widget->GetSize().x - 2 : std::max(m_widget->GetSize().x, popup->List()->GetBestSize().x);
+  // The opened list of a check combo is as wide as its owner asks (its
+  // longest entry), never narrower than the control.
+  const int width = rows != nullptr ? std::max(m_widget->GetSize().x, combo->GetDroppedWidth()) - 2
+                                    : std::max(m_widget->GetSize().x, popup->List()->GetBestSize().x);
   popup->PlaceRows(width, height);
   popup->Position(m_widget->ClientToScreen(wxPoint(0, 0)), wxSize(0, closed));
   // Where Position put it, on the screen.

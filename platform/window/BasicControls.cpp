@@ -919,6 +919,18 @@ int CComboBox::SetItemData(int index, DWORD_PTR data) {
 
 CComboBox::~CComboBox() = default;
 
+int CComboBox::SetDroppedWidth(UINT width) {
+  if (width == 0) return CB_ERR;
+  m_droppedWidth = static_cast<int>(width);
+  return GetDroppedWidth();
+}
+
+int CComboBox::GetDroppedWidth() const {
+  CRect r;
+  GetWindowRect(&r);
+  return std::max(m_droppedWidth, static_cast<int>(r.Width()));
+}
+
 void CComboBox::ShowDropDown(BOOL show) {
   if (static_cast<bool>(show) == m_dropped) return;
   m_dropped = show != FALSE;
@@ -933,12 +945,12 @@ void CComboBox::ShowDropDown(BOOL show) {
   }
   auto* list = static_cast<ComboDropList*>(m_dropList.get());
   list->Fill();
-  // Below the combo, as wide, up to 8 rows; a backend that shows the list
+  // Below the combo, as wide as its opened list, up to 8 rows; a backend that shows the list
   // places it where its popup is.
   CRect r;
   GetWindowRect(&r);
   const int rows = std::clamp(GetCount(), 1, 8);
-  list->SetWindowPos(nullptr, r.left, r.bottom, r.Width(), rows * list->RowHeight(), SWP_NOZORDER | SWP_NOACTIVATE);
+  list->SetWindowPos(nullptr, r.left, r.bottom, GetDroppedWidth(), rows * list->RowHeight(), SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void CComboBox::ChooseEntry(int index) {

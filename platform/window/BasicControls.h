@@ -184,6 +184,10 @@ public:
   BOOL GetDroppedState() const { return m_dropped; }
   // That list window; null for other combos and before the first opening.
   CListBox* GetDropList() const { return m_dropList.get(); }
+  // The width of the opened list: what the owner set, never narrower than
+  // the combo (CB_ERR for a width of 0).
+  int SetDroppedWidth(UINT width);
+  int GetDroppedWidth() const;
   // What the user's choice of an entry does: selects it, tells the parent.
   void ChooseEntry(int index);
   // The arrow at the right of the closed control.
@@ -254,6 +258,7 @@ private:
 
   ui::StringListModel m_list;
   std::unique_ptr<CListBox> m_dropList;
+  int m_droppedWidth = 0;
   int m_cur = CB_ERR;
   int m_top = 0;
   mutable int m_rowHeight = 0;
