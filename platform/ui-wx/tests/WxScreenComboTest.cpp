@@ -2,7 +2,8 @@
 // it as the combo's own list window, each row drawn by the combo's owner
 // drawing (its ground, a box only on a checkable row, a greyed row without
 // one), and a real click on a row toggles that entry in the model while the
-// list stays open; Escape closes it. Needs an X server, xdotool and
+// list stays open; the keys move the mark and Space toggles; Escape
+// closes it. Needs an X server, xdotool and
 // ImageMagick's import (CI: xvfb-run); skips without.
 #include <cairo.h>
 #include <gtest/gtest.h>
@@ -141,6 +142,11 @@ TEST(WxScreenCombo, ACheckListOpensAsTheComboDrawsItAndAClickTogglesTheEntry) {
     shown = tickAt(Shot(path), 0) == Rgb(kTick);
   }
   EXPECT_TRUE(shown) << "the toggled row was not drawn again (shot in " << path << ")";
+
+  // The keys: Down marks the row below the clicked one, Space toggles it.
+  ASSERT_TRUE(Xdo("key Down space"));
+  EXPECT_TRUE(ui::wx::RunLoopUntil([&] { return combo.checks[1] == 1; }, 20000)) << "Down and Space toggled nothing";
+  EXPECT_EQ(combo.checks[0], 1);
 
   ASSERT_TRUE(Xdo("key Escape"));
   EXPECT_TRUE(ui::wx::RunLoopUntil([&] { return !combo.GetDroppedState(); }, 20000)) << "Escape left the list open";
