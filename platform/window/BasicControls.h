@@ -178,8 +178,9 @@ public:
   DWORD_PTR GetItemData(int index) const;
   int SetItemData(int index, DWORD_PTR data);
   // Opening the list of a combo whose entries carry check boxes fills its
-  // list window (ComboDropList: made at the first opening, below the
-  // combo) before the parent hears CBN_DROPDOWN.
+  // list window (ComboDropList: made at the first opening, placed below
+  // the combo) once the parent has heard CBN_DROPDOWN, which may fill the
+  // entries.
   void ShowDropDown(BOOL show = TRUE);
   BOOL GetDroppedState() const { return m_dropped; }
   // That list window; null for other combos and before the first opening.
