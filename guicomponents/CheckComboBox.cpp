@@ -251,13 +251,14 @@ void CheckComboBox::NotifySelChange() {
 
 bool CheckComboBox::Toggle(int index) {
   if (GetCheck(index) && !m_allClear && GetNumCheckedItems() == 1) return false;
-  // An entry without a box keeps no check, but a list that gives it a
-  // meaning ("Select all") hears it through SetCheck.
+  // The row is drawn again, not erased.
   if (CWnd* list = CWnd::FromHandle(m_listBox)) {
     CRect row;
     if (auto* box = dynamic_cast<CListBox*>(list); box != nullptr && box->GetItemRect(index, &row) != LB_ERR)
       list->InvalidateRect(&row, FALSE);
   }
+  // An entry without a box keeps no check, but a list that gives it a
+  // meaning ("Select all") hears it through SetCheck.
   SetCheck(index, !GetCheck(index));
   NotifySelChange();
   return true;

@@ -945,8 +945,8 @@ void CComboBox::ShowDropDown(BOOL show) {
   }
   auto* list = static_cast<ComboDropList*>(m_dropList.get());
   list->Fill();
-  // Below the combo, as wide as its opened list, up to 8 rows; a backend that shows the list
-  // places it where its popup is.
+  // Below the combo, as wide as its opened list, up to 8 rows; a backend
+  // that shows the list places it where its popup is.
   CRect r;
   GetWindowRect(&r);
   const int rows = std::clamp(GetCount(), 1, 8);
