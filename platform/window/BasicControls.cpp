@@ -759,7 +759,7 @@ int CComboBox::AddString(LPCTSTR text) {
     index = m_list.Add(entry, (GetStyle() & CBS_SORT) != 0);
   }
   if (m_cur >= index) ++m_cur;
-  NotifyPeer(ui::Change::Items);
+  EntriesChanged();
   return index;
 }
 
@@ -767,7 +767,7 @@ int CComboBox::InsertString(int index, LPCTSTR text) {
   if (index > GetCount()) return CB_ERR;
   const int at = m_list.Insert(index, text ? text : "");
   if (m_cur >= at) ++m_cur;
-  NotifyPeer(ui::Change::Items);
+  EntriesChanged();
   return at;
 }
 
@@ -782,7 +782,7 @@ int CComboBox::DeleteString(UINT index) {
     --m_cur;
   }
   if (IsSimple()) SimpleScrollTo(m_top);
-  NotifyPeer(ui::Change::Items);
+  EntriesChanged();
   return GetCount();
 }
 
@@ -791,7 +791,7 @@ void CComboBox::ResetContent() {
   m_cur = CB_ERR;
   m_top = 0;
   SetWindowText("");
-  NotifyPeer(ui::Change::Items);
+  EntriesChanged();
 }
 
 int CComboBox::SetCurSel(int index) {
@@ -918,6 +918,13 @@ int CComboBox::SetItemData(int index, DWORD_PTR data) {
 }
 
 CComboBox::~CComboBox() = default;
+
+void CComboBox::EntriesChanged() {
+  NotifyPeer(ui::Change::Items);
+  // An open list shows the entries as they are now (an owner may rename or
+  // add entries as one is toggled).
+  if (m_dropped && m_dropList != nullptr) static_cast<ComboDropList*>(m_dropList.get())->Refill();
+}
 
 int CComboBox::SetDroppedWidth(UINT width) {
   if (width == 0) return CB_ERR;

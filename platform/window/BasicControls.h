@@ -249,6 +249,7 @@ private:
     return type == CBS_SIMPLE || type == CBS_DROPDOWN;
   }
   void ReplaceEditSel(const CString& text);
+  void EntriesChanged();
   void DrawSimple(CDC& dc);
   CRect SimpleListRect() const;
   bool SimpleHasTrack() const { return GetCount() > SimpleVisibleRows(); }

@@ -31,6 +31,14 @@ void ComboDropList::Fill() {
   SetItemHeight(0, static_cast<UINT>(RowHeight()));
 }
 
+void ComboDropList::Refill() {
+  const int marked = GetCurSel(), top = GetTopIndex();
+  Fill();
+  if (GetCount() == 0) return;
+  SetTopIndex(std::min(top, GetCount() - 1));
+  if (marked != LB_ERR) SetCurSel(std::min(marked, GetCount() - 1));
+}
+
 int ComboDropList::Rows() const {
   CRect client;
   GetClientRect(&client);
@@ -106,7 +114,7 @@ void ComboDropList::DrawDefault(CDC& dc) {
       dc.SetBkColor(window);
       dc.SetTextColor(GetSysColor(COLOR_WINDOWTEXT));
       DRAWITEMSTRUCT draw{ODT_COMBOBOX, static_cast<UINT>(m_combo.GetDlgCtrlID()), static_cast<UINT>(i), ODA_DRAWENTIRE,
-                          state, self, dc.GetSafeHdc(), row, GetItemData(i)};
+                          state, self, dc.GetSafeHdc(), row, m_combo.GetItemData(i)};
       m_combo.DrawItem(&draw);
       continue;
     }

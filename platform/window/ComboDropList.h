@@ -22,6 +22,9 @@ public:
   // Takes the combo's entries and row height again (the window is made
   // the first time), with no row marked and the first row on top.
   void Fill();
+  // The same while the list is open: the marked row and the top row stay
+  // where they were, as far as the entries reach.
+  void Refill();
   // The height of a row: what the owner of an owner-drawn combo measures,
   // the list's own otherwise.
   int RowHeight() const;

@@ -27,6 +27,19 @@ public:
   int toggles = 0;
 };
 
+// An owner that renames its first entry as it is toggled and adds one.
+class Renaming : public Checks {
+public:
+  void ToggleEntry(int index) override {
+    Checks::ToggleEntry(index);
+    if (index != 0) return;
+    DeleteString(0);
+    InsertString(0, "Deselect All");
+    checks.push_back(0);
+    AddString("four");
+  }
+};
+
 TEST(ComboDropListTest, RowsShowTheirBoxesAndTheMouseAndKeysToggleThem) {
   ui::test::Driver driver;
   CWnd parent;
@@ -78,6 +91,28 @@ TEST(ComboDropListTest, RowsShowTheirBoxesAndTheMouseAndKeysToggleThem) {
   EXPECT_EQ(list->GetCurSel(), LB_ERR) << "no row marked as it opens";
   combo.DestroyWindow();
   EXPECT_EQ(combo.GetDropList(), nullptr) << "the list goes with the combo";
+}
+
+// Entries the owner changes while the list is open show there at once,
+// the marked row staying where it was.
+TEST(ComboDropListTest, TheOpenListFollowsEntriesTheOwnerChanges) {
+  ui::test::Driver driver;
+  CWnd parent;
+  parent.Create(nullptr, "p", WS_CHILD | WS_VISIBLE, CRect(0, 0, 300, 200), nullptr, 1);
+  Renaming combo;
+  ASSERT_TRUE(combo.Create(WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST, CRect(10, 10, 210, 30), &parent, 2));
+  for (const char* text : {"Select All", "two", "three"}) combo.AddString(text);
+  combo.ShowDropDown(TRUE);
+  CListBox* list = combo.GetDropList();
+  ASSERT_NE(list, nullptr);
+  list->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(100, 2));
+  ASSERT_EQ(list->GetCount(), 4);
+  CString text;
+  list->GetText(0, text);
+  EXPECT_STREQ(text, "Deselect All");
+  list->GetText(3, text);
+  EXPECT_STREQ(text, "four");
+  EXPECT_EQ(list->GetCurSel(), 0);
 }
 
 }  // namespace
