@@ -23,30 +23,30 @@ public:
     ++toggles;
     int& check = checks[static_cast<std::size_t>(index)];
     if (check >= 0) check ^= 1;
-  }
-  int toggles = 0;
-};
-
-// An owner that renames its first entry as it is toggled and adds one.
-class Renaming : public Checks {
-public:
-  void ToggleEntry(int index) override {
-    Checks::ToggleEntry(index);
-    if (index != 0) return;
+    // An owner that renames its first entry as it is toggled, and adds one.
+    if (!renames || index != 0) return;
     DeleteString(0);
     InsertString(0, "Deselect All");
     checks.push_back(0);
     AddString("four");
   }
+  int toggles = 0;
+  bool renames = false;
 };
 
-TEST(ComboDropListTest, RowsShowTheirBoxesAndTheMouseAndKeysToggleThem) {
+class ComboDropListTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    parent.Create(nullptr, "p", WS_CHILD | WS_VISIBLE, CRect(0, 0, 300, 200), nullptr, 1);
+    ASSERT_TRUE(combo.Create(WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST, CRect(10, 10, 210, 30), &parent, 2));
+    for (const char* text : {"Select All", "two", "three"}) combo.AddString(text);
+  }
   ui::test::Driver driver;
   CWnd parent;
-  parent.Create(nullptr, "p", WS_CHILD | WS_VISIBLE, CRect(0, 0, 300, 200), nullptr, 1);
   Checks combo;
-  ASSERT_TRUE(combo.Create(WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST, CRect(10, 10, 210, 30), &parent, 2));
-  for (const char* text : {"one", "two", "three"}) combo.AddString(text);
+};
+
+TEST_F(ComboDropListTest, RowsShowTheirBoxesAndTheMouseAndKeysToggleThem) {
   EXPECT_EQ(combo.GetDropList(), nullptr) << "made at the first opening";
   combo.ShowDropDown(TRUE);
   CListBox* list = combo.GetDropList();
@@ -95,13 +95,8 @@ TEST(ComboDropListTest, RowsShowTheirBoxesAndTheMouseAndKeysToggleThem) {
 
 // Entries the owner changes while the list is open show there at once,
 // the marked row staying where it was.
-TEST(ComboDropListTest, TheOpenListFollowsEntriesTheOwnerChanges) {
-  ui::test::Driver driver;
-  CWnd parent;
-  parent.Create(nullptr, "p", WS_CHILD | WS_VISIBLE, CRect(0, 0, 300, 200), nullptr, 1);
-  Renaming combo;
-  ASSERT_TRUE(combo.Create(WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST, CRect(10, 10, 210, 30), &parent, 2));
-  for (const char* text : {"Select All", "two", "three"}) combo.AddString(text);
+TEST_F(ComboDropListTest, TheOpenListFollowsEntriesTheOwnerChanges) {
+  combo.renames = true;
   combo.ShowDropDown(TRUE);
   CListBox* list = combo.GetDropList();
   ASSERT_NE(list, nullptr);
