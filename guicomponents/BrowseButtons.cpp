@@ -69,10 +69,13 @@ void OvBrowseButton::DrawDefault(CDC& dc) {
   }
   CRect r;
   GetClientRect(&r);
-  dc.FillSolidRect(&r, GetSysColor(COLOR_BTNFACE));
-  dc.Draw3dRect(&r, GetSysColor(COLOR_BTNSHADOW), GetSysColor(COLOR_BTNSHADOW));
+  // Pushed in while its menu is open: the darker face, the dark edge along
+  // the top and left, the arrow a pixel down and right.
+  const bool pushed = (GetState() & BST_PUSHED) != 0;
+  dc.FillSolidRect(&r, pushed ? PushedFaceColour() : GetSysColor(COLOR_BTNFACE));
+  dc.Draw3dRect(&r, GetSysColor(pushed ? COLOR_BTNTEXT : COLOR_BTNSHADOW), GetSysColor(COLOR_BTNSHADOW));
   const COLORREF ink = GetSysColor(IsWindowEnabled() ? COLOR_BTNTEXT : COLOR_GRAYTEXT);
-  const int cx = r.left + r.Width() / 2, cy = r.top + r.Height() / 2;
+  const int cx = r.left + r.Width() / 2 + (pushed ? 1 : 0), cy = r.top + r.Height() / 2 + (pushed ? 1 : 0);
   const POINT arrow[3] = {{cx - 2, cy - 4}, {cx + 2, cy}, {cx - 2, cy + 4}};
   CPen pen(PS_SOLID, 1, ink);
   CBrush brush(ink);
@@ -123,16 +126,20 @@ void OvBrowseButton::OnClicked() {
       break;
     }
     case BROWSE_MENU: {
+      // Drawn pushed while its menu is up; released however it closes.
+      const HWND self = m_hWnd;
+      SetState(TRUE);
       CMenu menu;
-      if (!menu.LoadMenu(m_menuId)) break;
-      CMenu* popup = menu.GetSubMenu(static_cast<int>(m_subMenu));
-      if (popup != nullptr) {
-        GUIUtilities::EnableMenu(m_parent, popup);
-        CRect r;
-        GetWindowRect(&r);
-        popup->TrackPopupMenu(TPM_LEFTALIGN, r.right, r.top, m_parent);
+      if (menu.LoadMenu(m_menuId)) {
+        if (CMenu* popup = menu.GetSubMenu(static_cast<int>(m_subMenu))) {
+          GUIUtilities::EnableMenu(m_parent, popup);
+          CRect r;
+          GetWindowRect(&r);
+          popup->TrackPopupMenu(TPM_LEFTALIGN, r.right, r.top, m_parent);
+        }
+        menu.DestroyMenu();
       }
-      menu.DestroyMenu();
+      if (FromHandle(self) == this) SetState(FALSE);
       break;
     }
     case BROWSE_NOTIFY:

@@ -88,8 +88,20 @@ void OvComboBox::OnEditUpdate() {
 
 void OvComboBox::OnDropDown() {
   CClientDC dc(this);
+  const int saved = dc.SaveDC();
   if (GetFont() != nullptr) dc.SelectObject(GetFont());
+  if (m_recalcDropWidth) {
+    // The longest entry with room for a scroll bar, and a character more.
+    int width = 0;
+    for (int i = 0; i < GetCount(); ++i) {
+      CString text;
+      GetLBText(i, text);
+      width = std::max(width, static_cast<int>(dc.GetTextExtent(text).cx) + GetSystemMetrics(SM_CXVSCROLL));
+    }
+    SetDroppedWidth(static_cast<UINT>(width + dc.GetTextExtent("0").cx));
+  }
   const int itemHeight = dc.GetTextExtent("Dy").cy + 2;
+  dc.RestoreDC(saved);
   CRect r = GetRectInParent();
   SetWindowPos(nullptr, 0, 0, r.Width(), DropDownHeight(itemHeight), SWP_NOMOVE | SWP_NOZORDER);
 }
@@ -239,6 +251,12 @@ void CheckComboBox::NotifySelChange() {
 
 bool CheckComboBox::Toggle(int index) {
   if (GetCheck(index) && !m_allClear && GetNumCheckedItems() == 1) return false;
+  // The row is drawn again, not erased.
+  if (CWnd* list = CWnd::FromHandle(m_listBox)) {
+    CRect row;
+    if (auto* box = dynamic_cast<CListBox*>(list); box != nullptr && box->GetItemRect(index, &row) != LB_ERR)
+      list->InvalidateRect(&row, FALSE);
+  }
   // An entry without a box keeps no check, but a list that gives it a
   // meaning ("Select all") hears it through SetCheck.
   SetCheck(index, !GetCheck(index));
@@ -420,6 +438,17 @@ void CheckComboBox::DrawEntry(CDC& dc, int index, CRect rect, bool selected, boo
   shown += text;
   dc.DrawText(shown, &textRect, DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS);
   if (selected && focused) dc.DrawFocusRect(&textRect);
+}
+
+void CheckComboBox::DrawItem(LPDRAWITEMSTRUCT draw) {
+  CDC* dc = draw != nullptr ? CDC::FromHandle(draw->hDC) : nullptr;
+  if (dc == nullptr) return;
+  DrawEntry(*dc, static_cast<int>(draw->itemID), draw->rcItem, (draw->itemState & ODS_SELECTED) != 0,
+            (draw->itemState & ODS_FOCUS) != 0);
+}
+
+void CheckComboBox::MeasureItem(LPMEASUREITEMSTRUCT measure) {
+  if (measure != nullptr) measure->itemHeight = static_cast<UINT>(GetItemHeight());
 }
 
 int CheckComboBox::GetItemHeight() {

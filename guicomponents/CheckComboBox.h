@@ -95,6 +95,9 @@ public:
   // Draws one entry (index >= 0 with the list subclassed) or the selection
   // field (index -1) into rect.
   void DrawEntry(CDC& dc, int index, CRect rect, bool selected, bool focused);
+  // The open list's rows are drawn as entries, as tall as GetItemHeight.
+  void DrawItem(LPDRAWITEMSTRUCT draw) override;
+  void MeasureItem(LPMEASUREITEMSTRUCT measure) override;
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   // The procedure installed on the drop-down list.
   static LRESULT ListBoxProc(HWND list, UINT message, WPARAM wParam, LPARAM lParam);

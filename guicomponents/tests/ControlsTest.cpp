@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "guicomponents/CheckComboBox.h"
@@ -369,6 +370,135 @@ TEST_F(CheckComboTest, SpaceTogglesTheFocusedEntryAndClicksBelowTheLastDoNothing
   EXPECT_EQ(parent.selChanges, 1);
   ClickEntry(5);
   EXPECT_EQ(parent.selChanges, 1);
+}
+
+// The list the combo opens is a list window of its own: the combo hooks
+// it as it first paints, draws each row (a box only where the entry has
+// one, ticked when checked, the entry's own text colour, the row under the
+// mouse highlighted) and takes its clicks and keys there; the list stays
+// open, and the next opening shows the same window, hooked once.
+TEST_F(CheckComboTest, TheOpenListIsAListWindowTheComboHooksDrawsAndToggles) {
+  combo.SetItemsWithoutCheckbox({0});
+  combo.SetItemColor(1, RGB(200, 0, 0));
+  combo.SetCheck(2, true);
+  combo.ShowDropDown(TRUE);
+  CListBox* list = combo.GetDropList();
+  ASSERT_NE(list, nullptr);
+  const int h = combo.GetItemHeight();
+  ASSERT_GT(h, 10);
+  EXPECT_EQ(list->GetItemHeight(0), h);
+  CRect client;
+  list->GetClientRect(&client);
+  ASSERT_GE(client.Height(), 3 * h);
+  CDC dc;
+  CBitmap bitmap;
+  dc.CreateCompatibleDC(nullptr);
+  bitmap.CreateCompatibleBitmap(&dc, client.Width(), client.Height());
+  dc.SelectObject(&bitmap);
+  auto paint = [&] {
+    dc.FillSolidRect(&client, RGB(1, 2, 3));
+    list->PaintTree(dc);
+  };
+  paint();
+  EXPECT_EQ(combo.GetListBoxHandle(), list->GetSafeHwnd());
+  const COLORREF ink = GetSysColor(COLOR_WINDOWTEXT), window = GetSysColor(COLOR_WINDOW);
+  // Each row's box is its height less a pixel above and below, 2 pixels in;
+  // the tick's first column 3 pixels into it, rows 5 to 7.
+  auto ticked = [&](int row) { return dc.GetPixel(2 + 3, row * h + 1 + 6) == ink; };
+  auto boxed = [&](int row) { return dc.GetPixel(2, row * h + h / 2) != window; };
+  auto reddish = [&](int row) {
+    int n = 0;
+    for (int y = row * h; y < (row + 1) * h; ++y)
+      for (int x = h; x < client.right; ++x) {
+        const COLORREF c = dc.GetPixel(x, y);
+        n += GetRValue(c) > GetGValue(c) + 60 && GetRValue(c) > GetBValue(c) + 60;
+      }
+    return n;
+  };
+  EXPECT_FALSE(boxed(0)) << "an entry without a box";
+  EXPECT_TRUE(boxed(1));
+  EXPECT_FALSE(ticked(1));
+  EXPECT_TRUE(ticked(2));
+  EXPECT_GT(reddish(1), 0) << "entry 1's text in its own colour";
+  EXPECT_EQ(reddish(2), 0);
+  EXPECT_EQ(dc.GetPixel(client.right - 2, h + h / 2), window);
+
+  const LPARAM onRow1 = MAKELPARAM(client.right - 20, h + h / 2);
+  list->SendMessage(WM_MOUSEMOVE, 0, onRow1);
+  paint();
+  EXPECT_EQ(dc.GetPixel(client.right - 2, h + h / 2), GetSysColor(COLOR_HIGHLIGHT)) << "the row under the mouse";
+  list->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, onRow1);
+  list->SendMessage(WM_LBUTTONUP, 0, onRow1);
+  EXPECT_TRUE(combo.GetCheck(1));
+  EXPECT_EQ(parent.selChanges, 1);
+  EXPECT_EQ(combo.GetLastSelected(), 1);
+  EXPECT_TRUE(combo.GetDroppedState());
+  paint();
+  EXPECT_TRUE(ticked(1));
+
+  // The keys: Down marks the next row, Space toggles it.
+  list->SendMessage(WM_KEYDOWN, VK_DOWN, 0);
+  EXPECT_EQ(list->GetCurSel(), 2);
+  list->SendMessage(WM_CHAR, VK_SPACE, 0);
+  EXPECT_FALSE(combo.GetCheck(2));
+  EXPECT_EQ(parent.selChanges, 2);
+
+  // The entry without a box tells the parent and stays unchecked.
+  list->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(client.right - 20, h / 2));
+  EXPECT_FALSE(combo.GetCheck(0));
+  EXPECT_EQ(parent.selChanges, 3);
+  EXPECT_EQ(combo.GetLastSelected(), 0);
+
+  combo.ShowDropDown(FALSE);
+  combo.ShowDropDown(TRUE);
+  EXPECT_EQ(combo.GetDropList(), list);
+  paint();
+  EXPECT_TRUE(ticked(1));
+  EXPECT_FALSE(ticked(2));
+  // Clicked again, the hooked list still toggles once per press.
+  list->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, onRow1);
+  EXPECT_FALSE(combo.GetCheck(1));
+  EXPECT_EQ(parent.selChanges, 4);
+}
+
+// The opened list is widened to its longest entry (with room for a scroll
+// bar) unless the owner turned that off; it is never narrower than the box.
+TEST_F(CheckComboTest, TheOpenListIsAsWideAsItsLongestEntry) {
+  for (const bool recalc : {true, false}) {
+    SCOPED_TRACE(recalc);
+    Combo box;
+    box.Create(WS_CHILD | WS_VISIBLE, CRect(10, 10, 210, 200), &parent, 44);
+    box.AddString("a");
+    box.AddString("an entry whose text runs far beyond the two hundred pixels of the box");
+    box.EnableRecalcDropWidth(recalc);
+    box.ShowDropDown(TRUE);
+    ASSERT_NE(box.GetDropList(), nullptr);
+    CRect list;
+    box.GetDropList()->GetWindowRect(&list);
+    EXPECT_EQ(list.Width(), box.GetDroppedWidth());
+    if (recalc)
+      EXPECT_GT(list.Width(), 200);
+    else
+      EXPECT_EQ(list.Width(), 200);
+  }
+}
+
+// A list longer than its rows scrolls with the wheel; a click then toggles
+// the entry at the top index plus the rows down to the point.
+TEST_F(CheckComboTest, TheWheelScrollsTheOpenListAndClicksFollowTheTopIndex) {
+  for (int i = 3; i < 14; ++i) combo.AddString(("entry " + std::to_string(i)).c_str());
+  combo.ShowDropDown(TRUE);
+  CListBox* list = combo.GetDropList();
+  ASSERT_NE(list, nullptr);
+  const int h = combo.GetItemHeight();
+  CRect window;
+  list->GetWindowRect(&window);
+  list->SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-120)), MAKELPARAM(window.left + 5, window.top + 5));
+  ASSERT_GT(list->GetTopIndex(), 0);
+  const int top = list->GetTopIndex();
+  list->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(20, h + 1));
+  EXPECT_TRUE(combo.GetCheck(top + 1));
+  EXPECT_EQ(combo.GetNumCheckedItems(), 1);
 }
 
 class Owner : public CWnd {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -10,7 +11,10 @@
 #include "guicomponents/GuiData.h"
 #include "guicomponents/GuiUtilities.h"
 #include "guicomponents/MemDC.h"
+#include "platform/classlib/CMenu.h"
+#include "platform/win/ModuleResources.h"
 #include "platform/window/CDC.h"
+#include "platform/window/GdiObjects.h"
 #include "platform/window/CWinApp.h"
 #include "platform/window/SystemServices.h"
 #include "platform/window/headless/Driver.h"
@@ -128,11 +132,13 @@ class Page : public CWnd {
 public:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
     if (message == WM_OV_BROWSE_NOTIFY) notified.push_back(reinterpret_cast<HWND>(wParam));
+    if (message == WM_INITMENUPOPUP && onMenu) onMenu();
     if (message == WM_COMMAND && lParam == 0) commands.push_back(static_cast<UINT>(wParam));
     return CWnd::WindowProc(message, wParam, lParam);
   }
   std::vector<HWND> notified;
   std::vector<UINT> commands;
+  std::function<void()> onMenu;  // while a popup menu is up
 };
 
 class ButtonsTest : public ::testing::Test {
@@ -194,6 +200,48 @@ TEST_F(ButtonsTest, MenuKindDrawsAnArrowNotItsDigit) {
     button.DestroyWindow();
     field.DestroyWindow();
   }
+}
+
+// The menu kind is drawn pushed while its menu is up and released when
+// the menu closes, by a choice or by Escape (nothing chosen).
+TEST_F(ButtonsTest, MenuKindIsPushedWhileItsMenuIsUp) {
+  static const OvMenuTemplateItem menu[] = {{MF_POPUP | MF_END, 0, "Insert"}, {MF_STRING | MF_END, 0x7101, "Date"}};
+  static const OvResource resources[] = {{RT_MENU, 0x7100, nullptr, menu, sizeof menu}};
+  OvRegisterResources(nullptr, resources, std::size(resources));
+  OvBrowseButton button;
+  ASSERT_EQ(button.Create(&buddy, BROWSE_MENU, 0x7100, 0), 1);
+  CRect client;
+  button.GetClientRect(&client);
+  CDC dc;
+  CBitmap bitmap;
+  dc.CreateCompatibleDC(nullptr);
+  bitmap.CreateCompatibleBitmap(&dc, client.Width(), client.Height());
+  dc.SelectObject(&bitmap);
+  auto face = [&] {
+    button.PaintTree(dc);
+    return dc.GetPixel(3, client.Height() - 3);
+  };
+  const COLORREF released = face();
+  EXPECT_EQ(button.GetState() & BST_PUSHED, 0u);
+  struct Case { UINT chosen; std::size_t commands; };
+  for (const Case c : {Case{0x7101, 1}, Case{0, 1}}) {
+    SCOPED_TRACE(c.chosen);
+    UINT stateShown = 0;
+    COLORREF faceShown = released;
+    page.onMenu = [&] {
+      stateShown = button.GetState();
+      faceShown = face();
+    };
+    driver.ChoosePopupCommand(c.chosen);
+    driver.Click(page, button.GetDlgCtrlID());
+    EXPECT_NE(stateShown & BST_PUSHED, 0u) << "not pushed while the menu was up";
+    EXPECT_NE(faceShown, released);
+    EXPECT_EQ(faceShown, CButton::PushedFaceColour());
+    EXPECT_EQ(button.GetState() & BST_PUSHED, 0u) << "still pushed after the menu closed";
+    EXPECT_EQ(face(), released);
+    EXPECT_EQ(page.commands.size(), c.commands);
+  }
+  page.onMenu = nullptr;
 }
 
 TEST_F(ButtonsTest, NotifyKindSendsItsMessageWithTheBuddy) {

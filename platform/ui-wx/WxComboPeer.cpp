@@ -4,22 +4,22 @@
 // its list opens below it in a popup on a click (on a drop-down combo with
 // an edit field, on its arrow) or on F4 / Alt+Down. A
 // choice there goes to the model as the user's choice of an entry
-// (ChooseEntry: selection, then CBN_SELCHANGE and CBN_SELENDOK); in a combo
-// whose entries carry check boxes a click toggles the entry and the list
-// stays open, as the platform's list of such a combo does.
+// (ChooseEntry: selection, then CBN_SELCHANGE and CBN_SELENDOK). A combo
+// whose entries carry check boxes opens its own list window, which its
+// owner draws and hooks: a click toggles an entry and the list stays open,
+// as the platform's list of such a combo does.
 #include <algorithm>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include <gtk/gtk.h>
-#include <wx/checklst.h>
 #include <wx/listbox.h>
 #include <wx/popupwin.h>
 
-#include "platform/ui-wx/WxCheckListClicks.h"
 #include "platform/ui-wx/WxPeers.h"
 #include "platform/ui-wx/WxToolkit.h"
 #include "platform/window/BasicControls.h"
-#include "platform/window/CheckedEntries.h"
 
 namespace ui::wx {
 
@@ -116,37 +116,15 @@ private:
   friend class ComboListPopup;
 };
 
-// The opened list: a plain list for a plain combo, a list of check boxes
-// for a combo whose entries carry them. The popup lives until it is
-// dismissed (a click outside it, Escape, a choice).
+// The opened list: a plain list for a plain combo; for a combo whose
+// entries carry check boxes, the combo's own list window (ComboDropList)
+// drawn through CDC, its owner drawing each row (its check box or none, its
+// colours, greyed), the mouse and the keys going to that window as the
+// system hands them on. The popup lives until it is dismissed (a click
+// outside it, Escape, a choice).
 class ComboListPopup : public wxPopupTransientWindow {
 public:
-  ComboListPopup(wxWindow* owner, HWND combo, bool checked)
-      : wxPopupTransientWindow(owner, wxBORDER_SIMPLE), m_combo(combo), m_checked(checked) {
-    if (checked) {
-      auto* list = new wxCheckListBox(this, wxID_ANY);
-      // Entries without a box ("Select all") have only their text to click.
-      BindCheckListClicks(*list, [this](int index) { Toggle(index); }, [this] { return m_closed; });
-      m_list = list;
-    } else {
-      m_list = new wxListBox(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0, nullptr, wxLB_SINGLE);
-      // A click chooses at once; the keys only move the highlight until
-      // Enter. The list taking the focus as it opens highlights its first
-      // entry when none is chosen: that is no choice either.
-      m_list->Bind(wxEVT_LISTBOX, [this](wxCommandEvent& e) {
-        if (m_keyMoved || !m_pressed) {
-          m_keyMoved = false;
-          return;
-        }
-        m_list->CallAfter([this, i = e.GetInt()] { Choose(i); });
-      });
-      m_list->Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent& e) {
-        m_keyMoved = false;
-        m_pressed = true;
-        e.Skip();
-      });
-      m_list->Bind(wxEVT_LISTBOX_DCLICK, [this](wxCommandEvent& e) { Choose(e.GetInt()); });
-    }
+  ComboListPopup(wxWindow* owner, HWND combo) : wxPopupTransientWindow(owner, wxBORDER_SIMPLE), m_combo(combo) {
     // The pop-up sees the keys first, but its list has no keyboard focus of
     // the desktop's (the owner's window keeps it): the list's own keys are
     // done here.
@@ -155,10 +133,86 @@ public:
       m_keyMoved = true;
       e.Skip();
     });
+  }
+
+  // The combo's list window is shown; without one a plain list of its
+  // entries.
+  void ShowRows(HWND rows) {
+    m_rows = rows;
+    if (rows != nullptr) {
+      m_rowsWidget = MakeCdcPaintedWindow(this, rows, wxRect(0, 0, 1, 1));
+      RouteInputToModel(m_rowsWidget, rows);
+      // Bound after the routing, so these come first. The second press of
+      // a double click is a press of its own already: the double click is
+      // not a third toggle.
+      m_rowsWidget->Bind(wxEVT_LEFT_DCLICK, [](wxMouseEvent&) {});
+      // The list window has no peer to repaint it: it is shown again after
+      // each thing the user does in it.
+      const auto repaint = [this](wxMouseEvent& e) {
+        e.Skip();
+        Repaint();
+      };
+      m_rowsWidget->Bind(wxEVT_LEFT_DOWN, repaint);
+      m_rowsWidget->Bind(wxEVT_LEFT_UP, repaint);
+      m_rowsWidget->Bind(wxEVT_MOTION, repaint);
+      m_rowsWidget->Bind(wxEVT_MOUSEWHEEL, repaint);
+      return;
+    }
+    m_list = new wxListBox(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0, nullptr, wxLB_SINGLE);
+    // A click chooses at once; the keys only move the highlight until
+    // Enter. The list taking the focus as it opens highlights its first
+    // entry when none is chosen: that is no choice either.
+    m_list->Bind(wxEVT_LISTBOX, [this](wxCommandEvent& e) {
+      if (m_keyMoved || !m_pressed) {
+        m_keyMoved = false;
+        return;
+      }
+      m_list->CallAfter([this, i = e.GetInt()] { Choose(i); });
+    });
+    m_list->Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent& e) {
+      m_keyMoved = false;
+      m_pressed = true;
+      e.Skip();
+    });
+    m_list->Bind(wxEVT_LISTBOX_DCLICK, [this](wxCommandEvent& e) { Choose(e.GetInt()); });
     Fill();
   }
 
   wxListBox* List() const { return m_list; }
+  wxWindow* Shown() const { return m_list != nullptr ? static_cast<wxWindow*>(m_list) : m_rowsWidget.get(); }
+  CListBox* Rows() const { return dynamic_cast<CListBox*>(CWnd::FromHandle(m_rows)); }
+
+  // The texts of the rows, for the screen tests.
+  std::vector<std::string> Texts() const {
+    std::vector<std::string> out;
+    if (m_list != nullptr) {
+      for (const wxString& s : m_list->GetStrings()) out.push_back(s.utf8_string());
+    } else if (CListBox* rows = Rows()) {
+      for (int i = 0; i < rows->GetCount(); ++i) {
+        CString text;
+        rows->GetText(i, text);
+        out.push_back(text.str());
+      }
+    }
+    return out;
+  }
+
+  // Places the rows' window at w x h of the popup's client area (and the
+  // list window's model at the same place on the screen).
+  void PlaceRows(int w, int h) {
+    if (CListBox* rows = Rows()) {
+      // The list window inside a frame of one pixel, the popup's own ground.
+      SetBackgroundColour(wxColour(160, 160, 160));
+      Shown()->SetSize(1, 1, w, h);
+      SetClientSize(w + 2, h + 2);
+      const wxPoint at = GetPosition() + wxPoint(1, 1) +
+                         wxPoint((GetSize().x - GetClientSize().x) / 2, (GetSize().y - GetClientSize().y) / 2);
+      rows->SetWindowPos(nullptr, at.x, at.y, w, h, SWP_NOZORDER | SWP_NOACTIVATE);
+      return;
+    }
+    Shown()->SetSize(0, 0, w, h);
+    SetClientSize(w, h);
+  }
 
   // A key for the open list; false when it is none of the list's: the
   // arrows, Home, End and the page keys move the highlight, Enter chooses
@@ -171,12 +225,26 @@ public:
       return true;
     }
     if (key == WXK_RETURN || key == WXK_NUMPAD_ENTER) {
-      if (m_checked) {
+      if (m_list == nullptr) {
         Dismiss();
         Closed();
       } else {
         Choose(m_list->GetSelection());
       }
+      return true;
+    }
+    if (m_list == nullptr) {
+      CListBox* rows = Rows();
+      if (rows == nullptr) return false;
+      if (key == WXK_SPACE) {
+        rows->SendMessage(WM_CHAR, VK_SPACE, 0);
+      } else if (const UINT vk = WxKeyToVirtualKey(key);
+                 vk == VK_UP || vk == VK_DOWN || vk == VK_HOME || vk == VK_END || vk == 0x21 || vk == 0x22) {
+        rows->SendMessage(WM_KEYDOWN, vk, 0);
+      } else {
+        return false;
+      }
+      Repaint();
       return true;
     }
     const int count = static_cast<int>(m_list->GetCount());
@@ -191,9 +259,6 @@ public:
       case WXK_END: case WXK_NUMPAD_END: next = count - 1; break;
       case WXK_PAGEDOWN: case WXK_NUMPAD_PAGEDOWN: next = (now < 0 ? 0 : now) + page; break;
       case WXK_PAGEUP: case WXK_NUMPAD_PAGEUP: next = (now < 0 ? 0 : now) - page; break;
-      case WXK_SPACE:
-        if (m_checked && now >= 0) Toggle(now);
-        return m_checked;
       default: return false;
     }
     next = std::clamp(next, 0, count - 1);
@@ -202,25 +267,27 @@ public:
     return true;
   }
 
-  // The entries and their checks as the model has them now.
+  // The entries as the model has them now.
   void Fill() {
     auto* combo = dynamic_cast<CComboBox*>(CWnd::FromHandle(m_combo));
-    if (combo == nullptr) return;
+    if (combo == nullptr || m_list == nullptr) return;
     wxArrayString texts;
     for (int i = 0; i < combo->GetCount(); ++i) texts.Add(ComboEntryText(*combo, i));
     if (m_list->GetStrings() != texts) m_list->Set(texts);
-    if (auto* checks = dynamic_cast<const CheckedEntries*>(combo); checks != nullptr && m_checked) {
-      auto* list = static_cast<wxCheckListBox*>(m_list);
-      for (int i = 0; i < combo->GetCount(); ++i) list->Check(static_cast<unsigned>(i), checks->GetEntryCheck(i) == 1);
-    } else if (combo->GetCurSel() >= 0 && combo->GetCurSel() < static_cast<int>(m_list->GetCount())) {
+    if (combo->GetCurSel() >= 0 && combo->GetCurSel() < static_cast<int>(m_list->GetCount()))
       m_list->SetSelection(combo->GetCurSel());
-    }
   }
 
 protected:
   void OnDismiss() override { Closed(); }
 
 private:
+  void Repaint() {
+    // After the model has taken the input (it may close the list).
+    CallAfter([this] {
+      if (m_rowsWidget) m_rowsWidget->Refresh(false);
+    });
+  }
   void Closed() {
     if (m_closed) return;
     m_closed = true;
@@ -233,21 +300,14 @@ private:
     Closed();
     if (combo != nullptr && index >= 0) combo->ChooseEntry(index);
   }
-  void Toggle(int index) {
-    auto* combo = dynamic_cast<CComboBox*>(CWnd::FromHandle(m_combo));
-    auto* checks = dynamic_cast<CheckedEntries*>(combo);
-    if (checks != nullptr && index >= 0 && index < combo->GetCount()) checks->ToggleEntry(index);
-    // The model may refuse (the last check stays) or change others ("Select
-    // All"): the list shows what it decided.
-    if (CWnd::FromHandle(m_combo) == combo) Fill();
-  }
 
   HWND m_combo;
-  bool m_checked;
+  HWND m_rows = nullptr;
   bool m_closed = false;
   bool m_keyMoved = false;  // the next selection change came from a key
   bool m_pressed = false;   // the mouse was pressed in the list
   wxListBox* m_list = nullptr;
+  wxWeakRef<wxWindow> m_rowsWidget;
 };
 
 void ComboPeer::OnKey(wxKeyEvent& e) {
@@ -270,7 +330,7 @@ std::string ComboPeer::Describe() const {
   if (m_popup) {
     out += m_popup->IsShown() ? ", list open:" : ", list closed";
     if (m_popup->IsShown())
-      for (const wxString& s : static_cast<ComboListPopup*>(m_popup.get())->List()->GetStrings()) out += " " + s.utf8_string();
+      for (const std::string& s : static_cast<ComboListPopup*>(m_popup.get())->Texts()) out += " " + s;
   }
   return out;
 }
@@ -280,8 +340,7 @@ void ComboPeer::OpenList() {
   if (combo == nullptr || m_widget == nullptr || !combo->IsWindowEnabled() || m_popup) return;
   // A simple combo shows its list itself.
   if (combo->IsSimple()) return;
-  const bool checked = dynamic_cast<CheckedEntries*>(combo) != nullptr;
-  auto* popup = new ComboListPopup(m_widget, m_handle, checked);
+  auto* popup = new ComboListPopup(m_widget, m_handle);
   m_popup = popup;
   combo->ShowDropDown(TRUE);
   if (CWnd::FromHandle(m_handle) != combo || !m_popup) return;
@@ -291,24 +350,29 @@ void ComboPeer::OpenList() {
     ListClosed();
     return;
   }
+  CListBox* rows = combo->GetDropList();
+  popup->ShowRows(rows != nullptr ? rows->GetSafeHwnd() : nullptr);
   // The list below the control, as wide as the control; as tall as its
   // entries, up to the height the owner gave the opened control, but never
   // shorter than kWholeRows entries: a list cut to a few rows gets a
   // scroll bar with less room than its buttons need, which GTK refuses
   // ("gtk_box_gadget_distribute: assertion 'size >= 0' failed in
   // GtkScrollbar"), and a short list is read best whole anyway.
-  popup->Fill();
   constexpr int kWholeRows = 8;
   const int closed = m_widget->GetSize().y;
-  const int count = static_cast<int>(popup->List()->GetCount());
-  const int whole = WholeListHeight(*popup->List());
+  const int count = combo->GetCount();
+  const int whole = rows != nullptr ? count * rows->GetItemHeight(0) : WholeListHeight(*popup->List());
   const int least = count <= kWholeRows ? whole : whole * kWholeRows / count;
   const int height = std::min(whole, std::max(m_listHeight - closed, least));
-  const int width = std::max(m_widget->GetSize().x, popup->List()->GetBestSize().x);
-  popup->List()->SetSize(0, 0, width, height);
-  popup->SetClientSize(width, height);
+  // The opened list of a check combo is as wide as its owner asks (its
+  // longest entry), never narrower than the control.
+  const int width = rows != nullptr ? std::max(m_widget->GetSize().x, combo->GetDroppedWidth()) - 2
+                                    : std::max(m_widget->GetSize().x, popup->List()->GetBestSize().x);
+  popup->PlaceRows(width, height);
   popup->Position(m_widget->ClientToScreen(wxPoint(0, 0)), wxSize(0, closed));
-  popup->Popup(popup->List());
+  // Where Position put it, on the screen.
+  popup->PlaceRows(width, height);
+  popup->Popup(popup->Shown());
 }
 
 void ComboPeer::ListClosed() {

@@ -7,6 +7,8 @@
 #include <string>
 
 #include "platform/window/CDC.h"
+#include "platform/window/CheckedEntries.h"
+#include "platform/window/ComboDropList.h"
 #include "platform/window/Clipboard.h"
 #include "platform/window/GdiObjects.h"
 #include "platform/window/SystemServices.h"
@@ -122,6 +124,25 @@ void CButton::SetCheck(int check) {
   Invalidate();
 }
 
+void CButton::SetState(BOOL highlight) {
+  if ((highlight != FALSE) == m_pushed) return;
+  m_pushed = highlight != FALSE;
+  NotifyPeer(ui::Change::Check);
+  Invalidate();
+}
+
+COLORREF CButton::PushedFaceColour() {
+  const COLORREF face = GetSysColor(COLOR_BTNFACE);
+  return RGB(GetRValue(face) * 4 / 5, GetGValue(face) * 4 / 5, GetBValue(face) * 4 / 5);
+}
+
+UINT CButton::GetState() const {
+  UINT state = static_cast<UINT>(m_check) & 3u;
+  if (m_pushed) state |= BST_PUSHED;
+  if (GetFocus() == this) state |= BST_FOCUS;
+  return state;
+}
+
 void CButton::SetButtonStyle(UINT style, BOOL redraw) {
   ModifyStyle(BS_TYPEMASK, style & BS_TYPEMASK);
   if (redraw) Invalidate();
@@ -222,6 +243,7 @@ void CButton::DrawDefault(CDC& dc) {
   if (type == BS_OWNERDRAW) {
     UINT state = enabled ? 0u : ODS_DISABLED;
     if (GetFocus() == this) state |= ODS_FOCUS;
+    if (m_pushed) state |= ODS_SELECTED;
     DRAWITEMSTRUCT dis{ODT_BUTTON, static_cast<UINT>(GetDlgCtrlID()), 0, ODA_DRAWENTIRE, state, m_hWnd,
                        dc.GetSafeHdc(), r, 0};
     if (CWnd* parent = GetParent())
@@ -303,9 +325,19 @@ void CButton::DrawDefault(CDC& dc) {
     if (focused) DrawCaptionFocus(dc, text, t);
     return;
   }
-  dc.FillSolidRect(&r, FaceColour());
-  dc.Draw3dRect(&r, type == BS_DEFPUSHBUTTON ? kHighlightColour : kShadowColour, kShadowColour);
-  DrawControlText(dc, text, r, DT_CENTER | DT_VCENTER | DT_SINGLELINE, enabled);
+  if (m_pushed) {
+    // Pressed in: a darker face, the shadow along the top and left, the
+    // text a pixel down and right.
+    dc.FillSolidRect(&r, PushedFaceColour());
+    dc.Draw3dRect(&r, kTextColour, kShadowColour);
+    CRect t(r);
+    t.OffsetRect(1, 1);
+    DrawControlText(dc, text, t, DT_CENTER | DT_VCENTER | DT_SINGLELINE, enabled);
+  } else {
+    dc.FillSolidRect(&r, FaceColour());
+    dc.Draw3dRect(&r, type == BS_DEFPUSHBUTTON ? kHighlightColour : kShadowColour, kShadowColour);
+    DrawControlText(dc, text, r, DT_CENTER | DT_VCENTER | DT_SINGLELINE, enabled);
+  }
   if (focused) {
     CRect inner(r);
     inner.DeflateRect(3, 3);
@@ -727,7 +759,7 @@ int CComboBox::AddString(LPCTSTR text) {
     index = m_list.Add(entry, (GetStyle() & CBS_SORT) != 0);
   }
   if (m_cur >= index) ++m_cur;
-  NotifyPeer(ui::Change::Items);
+  EntriesChanged();
   return index;
 }
 
@@ -735,7 +767,7 @@ int CComboBox::InsertString(int index, LPCTSTR text) {
   if (index > GetCount()) return CB_ERR;
   const int at = m_list.Insert(index, text ? text : "");
   if (m_cur >= at) ++m_cur;
-  NotifyPeer(ui::Change::Items);
+  EntriesChanged();
   return at;
 }
 
@@ -750,7 +782,7 @@ int CComboBox::DeleteString(UINT index) {
     --m_cur;
   }
   if (IsSimple()) SimpleScrollTo(m_top);
-  NotifyPeer(ui::Change::Items);
+  EntriesChanged();
   return GetCount();
 }
 
@@ -759,7 +791,7 @@ void CComboBox::ResetContent() {
   m_cur = CB_ERR;
   m_top = 0;
   SetWindowText("");
-  NotifyPeer(ui::Change::Items);
+  EntriesChanged();
 }
 
 int CComboBox::SetCurSel(int index) {
@@ -885,10 +917,47 @@ int CComboBox::SetItemData(int index, DWORD_PTR data) {
   return 0;
 }
 
+CComboBox::~CComboBox() = default;
+
+void CComboBox::EntriesChanged() {
+  NotifyPeer(ui::Change::Items);
+  // An open list shows the entries as they are now (an owner may rename or
+  // add entries as one is toggled).
+  if (m_dropped && m_dropList != nullptr) static_cast<ComboDropList*>(m_dropList.get())->Refill();
+}
+
+int CComboBox::SetDroppedWidth(UINT width) {
+  if (width == 0) return CB_ERR;
+  m_droppedWidth = static_cast<int>(width);
+  return GetDroppedWidth();
+}
+
+int CComboBox::GetDroppedWidth() const {
+  CRect r;
+  GetWindowRect(&r);
+  return std::max(m_droppedWidth, static_cast<int>(r.Width()));
+}
+
 void CComboBox::ShowDropDown(BOOL show) {
   if (static_cast<bool>(show) == m_dropped) return;
   m_dropped = show != FALSE;
+  const HWND self = m_hWnd;
+  // The owner may fill the entries as it hears the list open.
   NotifyParentCommand(m_dropped ? CBN_DROPDOWN : CBN_CLOSEUP);
+  if (!m_dropped || FromHandle(self) != this || IsSimple() || dynamic_cast<CheckedEntries*>(this) == nullptr) return;
+  if (m_dropList == nullptr) {
+    auto list = std::make_unique<ComboDropList>(*this);
+    if (!list->Create(WS_POPUP | WS_VSCROLL, CRect(0, 0, 1, 1), nullptr, 0)) return;
+    m_dropList = std::move(list);
+  }
+  auto* list = static_cast<ComboDropList*>(m_dropList.get());
+  list->Fill();
+  // Below the combo, as wide as its opened list, up to 8 rows; a backend
+  // that shows the list places it where its popup is.
+  CRect r;
+  GetWindowRect(&r);
+  const int rows = std::clamp(GetCount(), 1, 8);
+  list->SetWindowPos(nullptr, r.left, r.bottom, GetDroppedWidth(), rows * list->RowHeight(), SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void CComboBox::ChooseEntry(int index) {
@@ -957,6 +1026,9 @@ void CComboBox::ReplaceEditSel(const CString& text) {
 }
 
 LRESULT CComboBox::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  // The list window goes with the combo's window (an owner that hooked it
+  // hooks the next one afresh).
+  if (message == WM_DESTROY) m_dropList.reset();
   if (IsSimple() && IsWindowEnabled()) {
     const CPoint at(static_cast<short>(LOWORD(static_cast<DWORD_PTR>(lParam))),
                     static_cast<short>(HIWORD(static_cast<DWORD_PTR>(lParam))));
@@ -1239,8 +1311,9 @@ int CListBox::GetItemRect(int index, LPRECT rect) const {
   if (rect == nullptr || !m_list.Valid(index)) return LB_ERR;
   CRect client;
   GetClientRect(&client);
-  const int top = client.top + 1 + (index - m_top) * m_itemHeight;
-  *rect = CRect(client.left + 1, top, client.right - 1, top + m_itemHeight);
+  const int inset = FrameInset();
+  const int top = client.top + inset + (index - m_top) * m_itemHeight;
+  *rect = CRect(client.left + inset, top, client.right - inset, top + m_itemHeight);
   return 0;
 }
 
@@ -1249,7 +1322,8 @@ int CListBox::ItemFromPoint(CPoint point, BOOL& outside) const {
   if (GetCount() == 0) return LB_ERR;
   CRect client;
   GetClientRect(&client);
-  const int row = point.y >= client.top + 1 ? (point.y - client.top - 1) / m_itemHeight : -1;
+  const int inset = FrameInset();
+  const int row = point.y >= client.top + inset ? (point.y - client.top - inset) / m_itemHeight : -1;
   const int index = m_top + row;
   outside = (row < 0 || index >= GetCount() || !client.PtInRect(point)) ? TRUE : FALSE;
   return std::clamp(index, 0, GetCount() - 1);
@@ -1274,7 +1348,7 @@ int CListBox::SetTopIndex(int index) {
 int CListBox::VisibleRows() const {
   CRect client;
   GetClientRect(&client);
-  return std::max(1, (client.Height() - 2) / m_itemHeight);
+  return std::max(1, (client.Height() - 2 * FrameInset()) / m_itemHeight);
 }
 
 int CListBox::LastTopIndex() const { return std::max(0, GetCount() - VisibleRows()); }
@@ -1303,7 +1377,7 @@ void CListBox::SyncScrollBar() {
   if ((GetStyle() & WS_VSCROLL) == 0 || GetSafeHwnd() == nullptr) return;
   CRect outer;
   GetWindowRect(&outer);
-  const int fitting = std::max(1, (outer.Height() - 2) / m_itemHeight);
+  const int fitting = std::max(1, (outer.Height() - 2 * FrameInset()) / m_itemHeight);
   if (GetCount() <= fitting) {
     if (m_top != 0) {
       m_top = 0;

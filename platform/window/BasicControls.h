@@ -3,6 +3,7 @@
 // strings: static text, buttons (push, check, radio, group, owner-drawn),
 // edits, combo boxes and list boxes. Each tells its parent what the standard
 // control of its kind tells it (BN_CLICKED, EN_CHANGE, CBN_SELCHANGE, ...).
+#include <memory>
 #include <vector>
 
 #include "platform/window/CWnd.h"
@@ -32,6 +33,13 @@ public:
 
   int GetCheck() const { return m_check; }
   void SetCheck(int check);
+  // The pushed look, held by the program (a button that opened a menu
+  // shows it until the menu closes): GetState has BST_PUSHED then, beside
+  // the check state and BST_FOCUS; an owner-drawn button is drawn selected.
+  void SetState(BOOL highlight);
+  UINT GetState() const;
+  // The face of a pushed button: the button face, darker.
+  static COLORREF PushedFaceColour();
   UINT GetButtonStyle() const { return GetStyle() & BS_TYPEMASK; }
   void SetButtonStyle(UINT style, BOOL redraw = TRUE);
   // What a mouse click does: toggles an automatic check box, checks an
@@ -52,6 +60,7 @@ protected:
 
 private:
   int m_check = BST_UNCHECKED;
+  bool m_pushed = false;
 };
 
 class CScrollBar : public CWnd {
@@ -146,8 +155,11 @@ public:
 };
 }  // namespace ui
 
+class CListBox;
+
 class CComboBox : public CWnd {
 public:
+  ~CComboBox() override;
   BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id);
   ui::WidgetKind GetWidgetKind() const override { return ui::WidgetKind::ComboBox; }
 
@@ -165,8 +177,18 @@ public:
   int SelectString(int startAfter, LPCTSTR text);
   DWORD_PTR GetItemData(int index) const;
   int SetItemData(int index, DWORD_PTR data);
+  // Opening the list of a combo whose entries carry check boxes fills its
+  // list window (ComboDropList: made at the first opening, placed below
+  // the combo) once the parent has heard CBN_DROPDOWN, which may fill the
+  // entries.
   void ShowDropDown(BOOL show = TRUE);
   BOOL GetDroppedState() const { return m_dropped; }
+  // That list window; null for other combos and before the first opening.
+  CListBox* GetDropList() const { return m_dropList.get(); }
+  // The width of the opened list: what the owner set, never narrower than
+  // the combo (CB_ERR for a width of 0).
+  int SetDroppedWidth(UINT width);
+  int GetDroppedWidth() const;
   // What the user's choice of an entry does: selects it, tells the parent.
   void ChooseEntry(int index);
   // The arrow at the right of the closed control.
@@ -227,6 +249,7 @@ private:
     return type == CBS_SIMPLE || type == CBS_DROPDOWN;
   }
   void ReplaceEditSel(const CString& text);
+  void EntriesChanged();
   void DrawSimple(CDC& dc);
   CRect SimpleListRect() const;
   bool SimpleHasTrack() const { return GetCount() > SimpleVisibleRows(); }
@@ -236,6 +259,8 @@ private:
   bool IsOwnerDrawn() const { return (GetStyle() & CBS_OWNERDRAWFIXED) != 0; }
 
   ui::StringListModel m_list;
+  std::unique_ptr<CListBox> m_dropList;
+  int m_droppedWidth = 0;
   int m_cur = CB_ERR;
   int m_top = 0;
   mutable int m_rowHeight = 0;
@@ -304,6 +329,9 @@ protected:
   // fill the client area. A list whose rows differ in height answers it
   // from its own heights.
   virtual int LastTopIndex() const;
+  // The frame's width inside the client area, where no row is (1 pixel);
+  // a list inside a frame of someone else's has none.
+  virtual int FrameInset() const { return 1; }
 
 private:
   bool MultiSelect() const { return (GetStyle() & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL)) != 0; }

@@ -422,6 +422,8 @@ constexpr UINT SIZE_MAXIMIZED = 2;
 // Button check states.
 constexpr int BST_UNCHECKED = 0;
 constexpr int BST_CHECKED = 1;
+constexpr UINT BST_PUSHED = 0x4;
+constexpr UINT BST_FOCUS = 0x8;
 constexpr int BST_INDETERMINATE = 2;
 
 // List and combo results.

@@ -5097,6 +5097,26 @@ TEST_F(OzmiraDesktopTour, ATwoPhaseBatchTableGivesEveryPhaseItsModel) {
       for (int x = firstEntry.left; x <= firstEntry.right; ++x) ink += screentest::WindowShot::Sum(screen.At(x, y)) < 200;
     return ink > 30;
   })) << "the list of phases did not open";
+  {
+    // Its rows as the combo draws them, inside the list's one-pixel frame:
+    // "Select All" without a box (blank where the boxes' left edges stand,
+    // 2 pixels into the row), the phases below it each with theirs.
+    const int boxColumn = phaseList.left + 1 + 2;
+    const auto dark = [&](int x, int y) { return screentest::WindowShot::Sum(screen.At(x, y)) < 200; };
+    int textTop = -1, textEnd = -1;
+    for (int y = phaseList.bottom + 2; y < phaseList.bottom + 60 && textEnd < 0; ++y) {
+      bool ink = false;
+      for (int x = phaseList.left + 16; x < phaseList.right - 4 && !ink; ++x) ink = dark(x, y);
+      if (ink && textTop < 0) textTop = y;
+      if (!ink && textTop >= 0) textEnd = y;
+    }
+    EXPECT_GE(textEnd, 0) << "no \"Select All\" below the box";
+    int beside = 0, below = 0;
+    for (int y = phaseList.bottom + 2; y < textEnd; ++y) beside += dark(boxColumn, y);
+    for (int y = textEnd; y < textEnd + 40; ++y) below += dark(boxColumn, y);
+    EXPECT_EQ(beside, 0) << "a check box beside \"Select All\"";
+    EXPECT_GT(below, 8) << "no check boxes beside the phases";
+  }
   ASSERT_NO_FATAL_FAILURE(ClickAt(firstEntry.left + 30, (firstEntry.top + firstEntry.bottom) / 2));
   ASSERT_NO_FATAL_FAILURE(ClickAt((chart.left + chart.right) / 2, chart.top + 10));
   std::map<std::uint32_t, int> legendColours;

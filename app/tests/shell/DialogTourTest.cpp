@@ -560,6 +560,7 @@ protected:
   void FOneInADialogShowsTheGuide();
   void TabGoesThroughChangeModelAsItIsRead();
   void OpenTheGroupByGalleryFromChangeModel();
+  void TheFindMenuButtonIsPushedWhileItsMenuIsUp();
   void RestoreThePlotSettingsFromTheOptions();
   void AutomaticScalesKeepTheLimitsInView();
   void TheFirstClickOnCreateNewModelCounts();
@@ -1060,6 +1061,35 @@ void OzmiraDialogTour::OpenTheGroupByGalleryFromChangeModel() {
     return CommandOutput("xdotool search --onlyvisible --name '^Specify Groups$' 2>/dev/null").empty();
   }))
       << where << ": Cancel left the group selection open";
+  ASSERT_NO_FATAL_FAILURE(Cancel(Dialogs(), where));
+}
+
+// The arrow button at the end of Change Model's find box opens its menu
+// and is drawn pushed in (its face darker) while the menu is up; Escape
+// closes the menu and the button comes up again, as it was.
+void OzmiraDialogTour::TheFindMenuButtonIsPushedWhileItsMenuIsUp() {
+  const std::string where = "the find box's menu button in Change Model";
+  ASSERT_EQ("dialog", Ask("command 32795")) << where;
+  const Dump dump = SettledDialogs();
+  const Win* found = nullptr;
+  for (const Win& w : dump.windows)
+    if (w.kind == "Button" && w.text == "8" && w.model && w.shown && w.width > 0) found = &w;
+  ASSERT_NE(nullptr, found) << where << ": no menu button:\n" << dump.text;
+  const Win button = *found;
+  // Inside its frame, at the lower left, away from the arrow and from the
+  // menu, which opens at its right.
+  const auto face = [&](const screentest::WindowShot& s) { return s.At(button.x + 3, button.y + button.height - 3); };
+  EXPECT_EQ(0, std::system("xdotool mousemove --sync 2 2"));
+  const std::uint32_t up = face(SteadyShot("find-button-up"));
+  ASSERT_NO_FATAL_FAILURE(ClickOn(button));
+  screentest::WindowShot shot;
+  EXPECT_TRUE(AskUntil([&] {
+    return shot.Take("root", artefacts + "/find-button-pushed.png", true) &&
+           screentest::WindowShot::Sum(face(shot)) + 60 < screentest::WindowShot::Sum(up);
+  })) << where << ": not drawn pushed while its menu was up";
+  ASSERT_EQ(0, std::system("xdotool key --clearmodifiers Escape"));
+  EXPECT_TRUE(AskUntil([&] { return shot.Take("root", artefacts + "/find-button-released.png", true) && face(shot) == up; }))
+      << where << ": still pushed after Escape closed the menu";
   ASSERT_NO_FATAL_FAILURE(Cancel(Dialogs(), where));
 }
 
@@ -2690,6 +2720,7 @@ TEST_F(OzmiraDialogTour, EveryRegisteredDialogShowsTheControlsOfEachOfItsPages) 
       ASSERT_NO_FATAL_FAILURE(TheFontGalleryDropsBelowTheFontBox());
       ASSERT_NO_FATAL_FAILURE(TabGoesThroughChangeModelAsItIsRead());
       ASSERT_NO_FATAL_FAILURE(OpenTheGroupByGalleryFromChangeModel());
+      ASSERT_NO_FATAL_FAILURE(TheFindMenuButtonIsPushedWhileItsMenuIsUp());
       ASSERT_NO_FATAL_FAILURE(RestoreThePlotSettingsFromTheOptions());
       ASSERT_NO_FATAL_FAILURE(LagAVariableWithTheKeysAndTheMouse());
     }
