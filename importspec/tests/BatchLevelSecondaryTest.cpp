@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "dataset/batch/BatchInfo.h"
+#include "dataset/batch/BatchInfoVector.h"
 #include "dataset/dataset/NCDataSet.h"
 #include "dataset/descriptors/QuantitativeVariableInfo.h"
 #include "dataset/lists/NCVariables.h"
@@ -81,6 +83,36 @@ TEST_F(BatchLevelSecondaryTest, TheNewDatasetIsPredictedWithTheStoredRecipes) {
   const NCDataVector<float>& grid = *phaseModels[1]->GetBatchAligner()->GetTimeMaturityVector();
   EXPECT_EQ(values[3][ColumnOf(names, "Duration_Cool")], static_cast<float>(grid.Size()));
   EXPECT_EQ(values[3][ColumnOf(names, "EndPoint_Cool")], grid[grid.Size()]);
+}
+
+// A batch the dataset's batch list leaves out gets no row, and the batches
+// after it in the data keep theirs: the rows are found by batch, not by the
+// place of the batch in the data.
+TEST_F(BatchLevelSecondaryTest, ABatchLeftOutOfTheBatchListLeavesTheOthersTheirRows) {
+  ASSERT_NO_FATAL_FAILURE(CreateLevel());
+  int number = 0;
+  ASSERT_NO_FATAL_FAILURE(batchleveltest::AddRun7(*project, conditionID, "Run7", &number));
+  {
+    DataSetHold run7(project->GetDataSet(number));
+    ASSERT_NE(run7.Get(), nullptr);
+    BatchInfoVector batches(*run7->GetBatchInfoVector());
+    ASSERT_EQ(std::string(batches[0]->GetBatchName().GetString()), "B2");
+    batches[0]->SetIncluded(false);
+    const_cast<NCDataSet*>(run7.Get())->SetBatchInfoVector(&batches);
+  }
+  ASSERT_NO_FATAL_FAILURE(AddSecondary(number));
+  DataSetHold added(level->GetDataSet(2));
+  ASSERT_NE(added.Get(), nullptr);
+  const NCDataMatrix<float>& values = *added->GetData();
+  ASSERT_EQ(values.SizeRows(), 2);
+  // B5 as fitted, and the "Heat" rows of B7 as fitted.
+  DataSetHold primary(level->GetDataSet(1));
+  const std::vector<std::string> names = ColumnNames(*level, *added);
+  for (std::size_t j = 1; j <= names.size(); ++j) {
+    EXPECT_NEAR(values[1][static_cast<int>(j)], (*primary->GetData())[5][static_cast<int>(j)], 2e-3) << names[j - 1];
+    if (names[j - 1].find("Heat") != std::string::npos)
+      EXPECT_NEAR(values[2][static_cast<int>(j)], (*primary->GetData())[7][static_cast<int>(j)], 2e-3) << names[j - 1];
+  }
 }
 
 TEST_F(BatchLevelSecondaryTest, ADefaultNameTakenAlreadyGetsTheNextFreeNumber) {
