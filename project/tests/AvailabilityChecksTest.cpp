@@ -13,6 +13,7 @@
 #include "project/predset/NCPredSet.h"
 #include "project/seriesselection/AvailabilityChecks.h"
 #include "project/seriesselection/ProjectVectorData.h"
+#include "project/seriesselection/SwitchModelUpdate.h"
 #include "project/seriestypes/ProjectVectorHandler.h"
 #include "project/tests/BatchModelTestSupport.h"
 #include "project/tests/SelectionTestSupport.h"
@@ -416,6 +417,27 @@ TEST_F(AvailabilityChecksTest, SeriesThatFollowAnotherPredictionSet) {
   const dsu::CheckIfPredSetChangeIsAvailable check(project.Get());
   for (const auto& [what, data] : passing) EXPECT_TRUE(check(data)) << what;
   for (const auto& [what, data] : failing) EXPECT_FALSE(check(data)) << what;
+}
+
+// A plot whose model is deleted under it: its series have nothing to carry
+// over to another model, and trying tells the user nothing about the
+// missing model.
+TEST_F(AvailabilityChecksTest, SeriesOfADeletedModelDoNotMoveWithoutAMessage) {
+  const int doomed = AddTwoResponseModel();
+  ASSERT_GT(doomed, 0);
+  const Data scores = Series("t", doomed);
+  Data before = scores;
+  ASSERT_TRUE(dsu::SwitchModelUpdate(project.Get(), Record(plsNumber), false)(before));
+
+  auto* user = new ScriptedUserComm{};
+  const datasettest::UserCommScope scope(user);
+  bool asked = false;
+  ASSERT_TRUE(project->DeleteModel(doomed, asked));
+  const std::size_t toldOnDeleting = user->GetEntries().size();
+  Data moved = scores;
+  EXPECT_FALSE(dsu::SwitchModelUpdate(project.Get(), Record(plsNumber), false)(moved));
+  for (std::size_t k = toldOnDeleting; k < user->GetEntries().size(); ++k)
+    ADD_FAILURE() << "the user was told: " << user->GetEntries()[k].text.GetString();
 }
 
 // ---------------------------------------------------------------- batches
