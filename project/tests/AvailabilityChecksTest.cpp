@@ -420,12 +420,14 @@ TEST_F(AvailabilityChecksTest, SeriesThatFollowAnotherPredictionSet) {
 }
 
 // A plot whose model is deleted under it: its series have nothing to carry
-// over to another model, and trying tells the user nothing about the
-// missing model.
-TEST_F(AvailabilityChecksTest, SeriesOfADeletedModelDoNotMoveWithoutAMessage) {
+// over to another model and are still named, and neither tells the user
+// anything about the missing model.
+TEST_F(AvailabilityChecksTest, SeriesOfADeletedModelDoNotMoveAndAreNamedWithoutAMessage) {
   const int doomed = AddTwoResponseModel();
   ASSERT_GT(doomed, 0);
   const Data scores = Series("t", doomed);
+  const Data contributionBefore = Series("ContScPS", doomed, ProjectVector::ObservationsAndLoadings);
+  ASSERT_NE(contributionBefore.GetProjectVector(), nullptr);
   Data before = scores;
   ASSERT_TRUE(dsu::SwitchModelUpdate(project.Get(), Record(plsNumber), false)(before));
 
@@ -436,6 +438,10 @@ TEST_F(AvailabilityChecksTest, SeriesOfADeletedModelDoNotMoveWithoutAMessage) {
   const std::size_t toldOnDeleting = user->GetEntries().size();
   Data moved = scores;
   EXPECT_FALSE(dsu::SwitchModelUpdate(project.Get(), Record(plsNumber), false)(moved));
+  // Its predicted contributions are still named, without their observations.
+  Data contribution = contributionBefore;
+  contribution.secondObservations = {1};
+  EXPECT_FALSE(contribution.GetFormattedName(project.Get(), 1).IsEmpty());
   for (std::size_t k = toldOnDeleting; k < user->GetEntries().size(); ++k)
     ADD_FAILURE() << "the user was told: " << user->GetEntries()[k].text.GetString();
 }
