@@ -13,6 +13,8 @@
 #include "project/predset/NCPredSet.h"
 #include "project/seriesselection/AvailabilityChecks.h"
 #include "project/seriesselection/ProjectVectorData.h"
+#include "project/seriesselection/SelectDataSeriesData.h"
+#include "project/seriesselection/SeriesClassification.h"
 #include "project/seriesselection/SwitchModelUpdate.h"
 #include "project/seriestypes/ProjectVectorHandler.h"
 #include "project/tests/BatchModelTestSupport.h"
@@ -420,14 +422,18 @@ TEST_F(AvailabilityChecksTest, SeriesThatFollowAnotherPredictionSet) {
 }
 
 // A plot whose model is deleted under it: its series have nothing to carry
-// over to another model and are still named, and neither tells the user
-// anything about the missing model.
+// over to another model, are still named and run along no time variable,
+// and none of it tells the user anything about the missing model.
 TEST_F(AvailabilityChecksTest, SeriesOfADeletedModelDoNotMoveAndAreNamedWithoutAMessage) {
   const int doomed = AddTwoResponseModel();
   ASSERT_GT(doomed, 0);
   const Data scores = Series("t", doomed);
   const Data contributionBefore = Series("ContScPS", doomed, ProjectVector::ObservationsAndLoadings);
   ASSERT_NE(contributionBefore.GetProjectVector(), nullptr);
+  const Data xSeries = Series("XVar", doomed);
+  const Data ySeries = Series("YVar", doomed);
+  ASSERT_TRUE(xSeries.GetProjectVector()->IsXVector());
+  ASSERT_TRUE(ySeries.GetProjectVector()->IsYVector());
   Data before = scores;
   ASSERT_TRUE(dsu::SwitchModelUpdate(project.Get(), Record(plsNumber), false)(before));
 
@@ -442,6 +448,10 @@ TEST_F(AvailabilityChecksTest, SeriesOfADeletedModelDoNotMoveAndAreNamedWithoutA
   Data contribution = contributionBefore;
   contribution.secondObservations = {1};
   EXPECT_FALSE(contribution.GetFormattedName(project.Get(), 1).IsEmpty());
+  // Nor do its X and Y series run along a time variable of its terms.
+  const SelectDataSeriesData selection(project.Get(), SelectDataSeriesData::Normal, ProjectVector::None, -1,
+                                       ProjectVector::Observed);
+  for (const Data& series : {xSeries, ySeries}) EXPECT_EQ(dsu::GetTimeVector(selection, series), nullptr);
   for (std::size_t k = toldOnDeleting; k < user->GetEntries().size(); ++k)
     ADD_FAILURE() << "the user was told: " << user->GetEntries()[k].text.GetString();
 }
