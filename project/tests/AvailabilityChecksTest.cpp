@@ -14,6 +14,7 @@
 #include "project/seriesselection/AvailabilityChecks.h"
 #include "project/seriesselection/ProjectVectorData.h"
 #include "project/seriesselection/SelectDataSeriesData.h"
+#include "project/seriesselection/SelectionItemSetters.h"
 #include "project/seriesselection/SeriesClassification.h"
 #include "project/seriesselection/SwitchModelUpdate.h"
 #include "project/seriestypes/ProjectVectorHandler.h"
@@ -422,8 +423,9 @@ TEST_F(AvailabilityChecksTest, SeriesThatFollowAnotherPredictionSet) {
 }
 
 // A plot whose model is deleted under it: its series have nothing to carry
-// over to another model, are still named and run along no time variable,
-// and none of it tells the user anything about the missing model.
+// over to another model, are still named, run along no time variable and
+// take no X variable picked by name, and none of it tells the user anything
+// about the missing model.
 TEST_F(AvailabilityChecksTest, SeriesOfADeletedModelDoNotMoveAndAreNamedWithoutAMessage) {
   const int doomed = AddTwoResponseModel();
   ASSERT_GT(doomed, 0);
@@ -452,6 +454,11 @@ TEST_F(AvailabilityChecksTest, SeriesOfADeletedModelDoNotMoveAndAreNamedWithoutA
   const SelectDataSeriesData selection(project.Get(), SelectDataSeriesData::Normal, ProjectVector::None, -1,
                                        ProjectVector::Observed);
   for (const Data& series : {xSeries, ySeries}) EXPECT_EQ(dsu::GetTimeVector(selection, series), nullptr);
+  // Picking an X variable by name for such a plot finds no term of the model.
+  SelectDataSeriesData plot(project.Get(), SelectDataSeriesData::Normal, ProjectVector::None, -1,
+                            ProjectVector::Observed);
+  ASSERT_TRUE(plot.AddSeries(xSeries, true));
+  dsu::SetXVariable(&plot, CString("A"), false);
   for (std::size_t k = toldOnDeleting; k < user->GetEntries().size(); ++k)
     ADD_FAILURE() << "the user was told: " << user->GetEntries()[k].text.GetString();
 }
