@@ -59,6 +59,9 @@ GetProjectDataMatrix::~GetProjectDataMatrix() {
 // ------------------------------------------------------------------ models
 
 GetProjectDataMatrix::Held<ProjectionModel> GetProjectDataMatrix::GetProjectionModel(int n) const {
+  // A number of no model is the caller's to report, once: the project would
+  // tell the user as well.
+  if (project->GetModelIndex(n) < 0) throw NCError(project->GetModelUnavailableText(n));
   const ProjectionModel* model = project->GetModel(n);
   if (model == nullptr) throw NCError(project->GetModelUnavailableText(n));
   return Held<ProjectionModel>(model);
