@@ -428,7 +428,9 @@ int OzmiraModel::ModelToDatasetObservation(int obs, int n) {
   });
   const ProjectionModel* source = model.Get();
   if (n != 0 && n != GetModelNumber() && ncProject) {
-    other.reset(ncProject->GetModel(n));
+    // A model since deleted maps nothing; the project would tell the user
+    // it does not exist.
+    if (ncProject->GetModelIndex(n) >= 0) other.reset(ncProject->GetModel(n));
     source = other.get();
   }
   OzmiraProject::DataSetPtr dataSet = PrimaryOf(ncProject);

@@ -194,7 +194,9 @@ std::list<int> OzProjectData::BuildObservationList(const std::vector<int>& obser
     }
   } else {
     const int number = miPhaseNumber > 0 ? miPhaseNumber : active;
-    const ozvectors::ModelHold use(project->GetModel(number));
+    // A model since deleted (or none active) has no observations; the
+    // project would tell the user it does not exist besides.
+    const ozvectors::ModelHold use(project->GetModelIndex(number) < 0 ? nullptr : project->GetModel(number));
     if (use.model != nullptr && use.model->GetObsIDs() != nullptr) count = use.model->GetObsIDs()->Size();
   }
   std::list<int> result;

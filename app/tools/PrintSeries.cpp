@@ -381,6 +381,8 @@ int NewestPredictionSetPosition(const NCProject& project) {
 
 // The component YPred and its kind default to: the model's last one.
 int ModelComponents(const NCProject& project, int model) {
+  // A number of no model is told by the series' accessor, once.
+  if (project.GetModelIndex(model) < 0) return 0;
   const ProjectionModel* loaded = project.GetModel(model);
   if (loaded == nullptr) return 0;
   const int components = loaded->GetComponents();
@@ -395,7 +397,7 @@ int ModelComponents(const NCProject& project, int model) {
 const NCPredictions* NewestPredictionSet(NCProject& project, int model) {
   const int position = NewestPredictionSetPosition(project);
   const int number = position > 0 ? project.GetDataSetNumber(position) : -1;
-  if (number < 2) return nullptr;
+  if (number < 2 || project.GetModelIndex(model) < 0) return nullptr;
   NCDataSet* dataSet = project.GetDataSet(number);
   const ProjectionModel* loaded = project.GetModel(model);
   const NCPredictions* predictions = nullptr;

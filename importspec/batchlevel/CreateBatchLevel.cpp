@@ -5,8 +5,8 @@
 #include "importspec/batchlevel/CreateBatchLevel.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <memory>
+#include <sstream>
 #include <string>
 
 #include "dataset/batch/BatchImportSettings.h"
@@ -33,6 +33,7 @@
 #include "project/core/NCProject.h"
 #include "project/predset/NCPredSet.h"
 #include "project/predset/PredSetManipulator.h"
+#include "utilities/locale/Locales.h"
 #include "workset/spec/ColumnTerm.h"
 #include "workset/spec/ColumnTerms.h"
 
@@ -134,12 +135,11 @@ std::vector<CString> CreateBatchLevel::NewColumnIDs(const CString& name, const C
 }
 
 CString CreateBatchLevel::MaturityText(float maturity) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%g", static_cast<double>(maturity));
   // Column names must not depend on the user's decimal separator.
-  for (char* c = text; *c != '\0'; ++c)
-    if (*c == ',') *c = '.';
-  return CString(text);
+  std::ostringstream text;
+  text.imbue(Locales::GetLocale(Locales::DecPoint));
+  text << maturity;
+  return CString(text.str().c_str());
 }
 
 int CreateBatchLevel::TranslateVarIndex(int position, const NCDataContainerBase& container) const {
@@ -196,8 +196,10 @@ void CreateBatchLevel::AddBatches(Matrix& matrix, Observations& observations, co
         for (int u = 1; u <= containerBatches.Size(); ++u) {
           const int b = containerBatches[u];
           if (b < 1 || SortedHolds(batchRows, b)) continue;
+          // Asked by batch: the data need not follow the batch list's order,
+          // nor hold every batch of it.
           const std::unique_ptr<NCIntegralVector<int, -99>> found(
-              BatchUtilities::FindBatchPhaseIndexes(obsProject, *ids, u, phase, batches));
+              BatchUtilities::FindBatchPhaseIndexes(obsProject, *ids, b, phase, batches));
           if (found && found->Size() > 0) InsertSorted(batchRows, b);
         }
       } else if (batchRows.Size() == 0) {

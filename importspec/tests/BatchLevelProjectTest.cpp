@@ -28,6 +28,7 @@
 #include "streams/source/CompoundFileStreamSource.h"
 #include "streams/source/PureCompoundFileStreamSource.h"
 #include "streams/testing/ForgedFreeList.h"
+#include "utilities/locale/Locales.h"
 
 namespace {
 
@@ -380,6 +381,9 @@ TEST_F(BatchLevelProjectTest, ExcludedVariablesAndRawValuesFollowTheGrid) {
 }
 
 TEST(BatchLevelMaturityText, UsesThePointWhateverTheLocale) {
+  // Where the system has a comma locale the run-time library writes a comma
+  // in here; the names keep the point.
+  const Locales::SetDecimalSeparatorClass comma(Locales::DecComma);
   EXPECT_EQ(std::string(CreateBatchLevel::MaturityText(0.5f).GetString()), "0.5");
   EXPECT_EQ(std::string(CreateBatchLevel::MaturityText(12.25f).GetString()), "12.25");
   EXPECT_EQ(std::string(CreateBatchLevel::MaturityText(-3.0f).GetString()), "-3");

@@ -3,10 +3,13 @@
 // model's stored recipe on predictions for the new observations.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "dataset/batch/BatchInfo.h"
+#include "dataset/batch/BatchInfoVector.h"
 #include "dataset/dataset/NCDataSet.h"
 #include "dataset/descriptors/QuantitativeVariableInfo.h"
 #include "dataset/lists/NCVariables.h"
@@ -26,9 +29,14 @@ using projecttest::ProjectHold;
 class BatchLevelSecondaryTest : public batchleveltest::BatchLevelProjectFixture {
 protected:
   // The batch-level project, its primary dataset named primaryName.
-  void CreateLevel(const char* primaryName = "BatchLevel") {
+  // coolOnly: of the "Cool" model alone.
+  void CreateLevel(const char* primaryName = "BatchLevel", bool coolOnly = false) {
     CreateBatchLevelComponents components;
     SelectModels(components, &target);
+    if (coolOnly) {
+      components.models.front()->DecrementUseCount();
+      components.models.erase(components.models.begin());
+    }
     components.InitialiseFromModels(true);
     components.datasetName = primaryName;
     CreateBatchLevel builder(project.Get(), &components);
@@ -38,10 +46,10 @@ protected:
 
   // The batch-level dataset of observation-level dataset number, made as
   // the import does: an empty record, no name.
-  void AddSecondary(int number, const char* name = nullptr) {
+  void AddSecondary(int number, const char* name = nullptr, std::size_t models = 2) {
     CreateBatchLevelComponents components;
     CreateBatchLevel builder(project.Get(), level.Get(), &components);
-    EXPECT_EQ(components.models.size(), 2u);
+    EXPECT_EQ(components.models.size(), models);
     builder.CreateBatchLevelSecondaryDataset(number, name, false);
     lastName = components.datasetName.GetString();
   }
@@ -81,6 +89,68 @@ TEST_F(BatchLevelSecondaryTest, TheNewDatasetIsPredictedWithTheStoredRecipes) {
   const NCDataVector<float>& grid = *phaseModels[1]->GetBatchAligner()->GetTimeMaturityVector();
   EXPECT_EQ(values[3][ColumnOf(names, "Duration_Cool")], static_cast<float>(grid.Size()));
   EXPECT_EQ(values[3][ColumnOf(names, "EndPoint_Cool")], grid[grid.Size()]);
+}
+
+// The rows of a dataset whose batch list leaves a batch out, or lists the
+// batches in another order than the data hold them, are found by batch,
+// not by the place of the batch in the data: every batch with rows in a
+// model's phase gets its row, and only those.
+class BatchLevelSecondaryListTest : public BatchLevelSecondaryTest {
+protected:
+  // Run7 (B2, B5, B7 in its data and its list) added with the list made
+  // by list from its own, turned into a batch-level dataset of a level of
+  // both models or of the "Cool" model alone; its rows must be those of
+  // batches, each as it was fitted in the phases Run7 holds of it (only
+  // "Heat" for B7).
+  void Check(bool coolOnly, const std::function<void(const BatchInfoVector&, BatchInfoVector&)>& list,
+             const std::vector<int>& batches) {
+    ASSERT_NO_FATAL_FAILURE(CreateLevel("BatchLevel", coolOnly));
+    int number = 0;
+    ASSERT_NO_FATAL_FAILURE(batchleveltest::AddRun7(*project, conditionID, "Run7", &number));
+    {
+      DataSetHold run7(project->GetDataSet(number));
+      ASSERT_NE(run7.Get(), nullptr);
+      const BatchInfoVector& stored = *run7->GetBatchInfoVector();
+      ASSERT_EQ(std::string(stored[0]->GetBatchName().GetString()), "B2");
+      BatchInfoVector changed;
+      list(stored, changed);
+      const_cast<NCDataSet*>(run7.Get())->SetBatchInfoVector(&changed);
+    }
+    ASSERT_NO_FATAL_FAILURE(AddSecondary(number, nullptr, coolOnly ? 1u : 2u));
+    DataSetHold added(level->GetDataSet(2));
+    ASSERT_NE(added.Get(), nullptr);
+    const NCDataMatrix<float>& values = *added->GetData();
+    ASSERT_EQ(values.SizeRows(), static_cast<int>(batches.size()));
+    DataSetHold primary(level->GetDataSet(1));
+    const std::vector<std::string> names = ColumnNames(*level, *added);
+    for (std::size_t r = 1; r <= batches.size(); ++r) {
+      const int b = batches[r - 1];
+      for (std::size_t j = 1; j <= names.size(); ++j)
+        if (b != 7 || names[j - 1].find("Heat") != std::string::npos)
+          EXPECT_NEAR(values[static_cast<int>(r)][static_cast<int>(j)], (*primary->GetData())[b][static_cast<int>(j)],
+                      2e-3)
+              << names[j - 1] << " B" << b;
+    }
+  }
+};
+
+TEST_F(BatchLevelSecondaryListTest, ABatchLeftOutOfTheListLeavesTheLaterBatchesTheirRows) {
+  Check(false,
+        [](const BatchInfoVector& from, BatchInfoVector& to) {
+          to = from;
+          to[0]->SetIncluded(false);
+        },
+        {5, 7});
+}
+
+// B7 has no "Cool" rows: a level of the "Cool" model has rows of B2 and B5.
+TEST_F(BatchLevelSecondaryListTest, AListInAnotherOrderThanTheDataGivesTheRowsOfItsBatches) {
+  Check(true,
+        [](const BatchInfoVector& from, BatchInfoVector& to) {
+          for (int k : {2, 0, 1}) to.push_back(new BatchInfo(*from[k]));
+          to.SetBCVariableIDs(from.GetBCVariableIDs());
+        },
+        {2, 5});
 }
 
 TEST_F(BatchLevelSecondaryTest, ADefaultNameTakenAlreadyGetsTheNextFreeNumber) {

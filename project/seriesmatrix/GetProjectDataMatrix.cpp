@@ -59,6 +59,9 @@ GetProjectDataMatrix::~GetProjectDataMatrix() {
 // ------------------------------------------------------------------ models
 
 GetProjectDataMatrix::Held<ProjectionModel> GetProjectDataMatrix::GetProjectionModel(int n) const {
+  // A number of no model is the caller's to report, once: the project would
+  // tell the user as well (the predictions below likewise).
+  if (project->GetModelIndex(n) < 0) throw NCError(project->GetModelUnavailableText(n));
   const ProjectionModel* model = project->GetModel(n);
   if (model == nullptr) throw NCError(project->GetModelUnavailableText(n));
   return Held<ProjectionModel>(model);
@@ -191,7 +194,8 @@ GetProjectDataMatrix::Held<NCPredictions> GetProjectDataMatrix::GetPredictions(i
     externalPredictions->IncrementUseCount();
     return Held<NCPredictions>(externalPredictions);
   }
-  const NCPredictions* predictions = project->GetPredictions(n, trimToPhase);
+  const NCPredictions* predictions =
+      project->GetModelIndex(n) < 0 ? nullptr : project->GetPredictions(n, trimToPhase);
   if (predictions == nullptr) ThrowNamingModel("The predictionset was not/could not be calculated for model %i.", n);
   return Held<NCPredictions>(predictions);
 }

@@ -15,6 +15,7 @@
 #include "project/core/NCProject.h"
 #include "project/predset/NCPredSet.h"
 #include "project/seriesselection/ProjectVectorData.h"
+#include "project/seriesselection/ProjectVectorDataDetail.h"
 #include "project/seriestypes/ProjectVector.h"
 #include "workset/spec/ColumnTerm.h"
 #include "workset/spec/ColumnTerms.h"
@@ -386,7 +387,8 @@ bool CheckIfPredSetChangeIsAvailable::operator()(const ProjectVectorData& data) 
       if (predictionsModel != own->modelNumber) {
         predictionsModel = own->modelNumber;
         try {
-          predictions = availability::PredictionsHold(project->GetPredictions(own->modelNumber, true));
+          // A series whose model has since been deleted has no predictions.
+          predictions = pvdetail::LoadPredictions(*project, own->modelNumber, true);
         } catch (const NCError&) {
           predictions = availability::PredictionsHold();
         }

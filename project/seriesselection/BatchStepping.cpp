@@ -14,6 +14,7 @@
 #include "project/core/NCProject.h"
 #include "project/seriesselection/BatchColumns.h"
 #include "project/seriesselection/ProjectVectorData.h"
+#include "project/seriesselection/ProjectVectorDataDetail.h"
 #include "project/seriesselection/SelectDataSeriesData.h"
 #include "utilities/OvPointer.h"
 
@@ -21,8 +22,6 @@ namespace DataSeriesUtilities {
 
 namespace {
 
-using BatchModelHold = OvPointer<const ProjectionModel, MemberFuncDeleter<const ProjectionModel>>;
-using BatchPredictionsHold = OvPointer<const NCPredictions, MemberFuncDeleter<const NCPredictions>>;
 using BatchDataSetHold = OvPointer<const NCDataSet, MemberFuncDeleter<const NCDataSet>>;
 
 bool CanStepBatches(const SelectDataSeriesData& selection) {
@@ -63,10 +62,12 @@ public:
       return true;
     }
     if (predicted) {
-      const BatchPredictionsHold predictions(project.GetPredictions(data.GetModelNumber(), true));
+      // A deleted model has no batches to step through, and asking the
+      // project would tell the user that it does not exist.
+      const pvdetail::PredictionsHold predictions(pvdetail::LoadPredictions(project, data.GetModelNumber(), true));
       count = predictions.Get() != nullptr ? CountBatchBeginnings(project, predictions->GetObsIDs()) : 0;
     } else if (model) {
-      const BatchModelHold held(project.GetModel(data.GetModelNumber()));
+      const pvdetail::ModelHold held(pvdetail::LoadModel(project, data.GetModelNumber()));
       count = held.Get() != nullptr ? CountBatchBeginnings(project, held->GetObsIDs()) : 0;
     } else {
       const BatchDataSetHold dataSet(project.GetDataSet(data.GetDataSet()));

@@ -117,7 +117,11 @@ bool StepXTerm(NCProject* project, const ProjectVectorData& in, ProjectVectorDat
   if (restriction != nullptr && position >= 1) {
     // The restriction column beside the given position names the term.
     const int beside = position + direction;
-    if (beside < 1 || beside > restriction->Size() || in.GetModelNumber() <= 0) return false;
+    // A deleted model has no term to step to; asking the project would tell
+    // the user that it does not exist.
+    if (beside < 1 || beside > restriction->Size() || in.GetModelNumber() <= 0 ||
+        project->GetModelIndex(in.GetModelNumber()) < 0)
+      return false;
     const CString name = restriction->GetName(beside, 1);
     const int index = ProjectUtilities::GetXTermIndex(*project, in.GetModelNumber(), name);
     // A name the model lacks would store -1, the default term: no step.

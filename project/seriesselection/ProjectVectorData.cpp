@@ -90,6 +90,11 @@ pvdetail::ModelHold LoadModel(const NCProject& project, int number) {
   return pvdetail::ModelHold(project.GetModel(number));
 }
 
+pvdetail::PredictionsHold LoadPredictions(const NCProject& project, int number, bool trimToPhase) {
+  if (number <= 0 || project.GetModelIndex(number) < 0) return pvdetail::PredictionsHold();
+  return pvdetail::PredictionsHold(project.GetPredictions(number, trimToPhase));
+}
+
 PredSetIDs PredictionSetIDs(const NCProject& project) {
   PredSetIDs ids;
   const pvdetail::PredSetHold held(project.GetPredSet());

@@ -24,6 +24,9 @@ using PredSetHold = OvPointer<const NCPredSet, MemberFuncDeleter<const NCPredSet
 // exist, while a series whose model has been deleted only has nothing to
 // show.
 ModelHold LoadModel(const NCProject& project, int number);
+// The model's predictions of the current prediction set, empty on the same
+// terms as LoadModel.
+PredictionsHold LoadPredictions(const NCProject& project, int number, bool trimToPhase);
 
 // What the series code needs of the current prediction set.
 struct PredSetIDs {

@@ -185,7 +185,7 @@ CString ProjectVectorData::GetFormattedName(const NCProject* project, int titleI
       } else if (model > 0) {
         const ModelInfo* info = GetModelInfo();
         const pvdetail::PredictionsHold predictions(
-            project->GetPredictions(model, info != nullptr && info->batchModel));
+            pvdetail::LoadPredictions(*project, model, info != nullptr && info->batchModel));
         if (predictions.Get() != nullptr && predictions->GetObsIDs() != nullptr) ids = *predictions->GetObsIDs();
       }
       if ((kind == 5 && alignedMaturity1 && alignedMaturity2) || ((kind == 6 || kind == 7) && alignedMaturity1))

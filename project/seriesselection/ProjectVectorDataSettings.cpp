@@ -77,7 +77,7 @@ bool ReadStrictIntList(const ConfigurationSection* section, const char* key, std
 int ObservationCount(const NCProject& project, const ModelInfo& info, bool predicted) {
   if (!predicted) return info.numObservations;
   try {
-    const pvdetail::PredictionsHold predictions(project.GetPredictions(info.modelNumber, info.batchModel));
+    const pvdetail::PredictionsHold predictions(pvdetail::LoadPredictions(project, info.modelNumber, info.batchModel));
     if (predictions.Get() != nullptr && predictions->GetObsIDs() != nullptr) return predictions->GetObsIDs()->Size();
   } catch (const NCError&) {
     // Predictions that cannot be computed now: the prediction set's rows.

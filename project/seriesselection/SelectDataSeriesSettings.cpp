@@ -126,7 +126,8 @@ bool ReadSeries(const NCProject& project, const ConfigurationSection* section, b
   } catch (const NCError&) {
   } catch (const Exception&) {
   } catch (const CString&) {
-    // The project's model look-up reports an unknown model this way.
+    // A thrown text ends only this series. An unknown model is no throw:
+    // the series finds no model record and is not read.
   }
   if (!read) data.SetProjectVector(nullptr);
   return read;

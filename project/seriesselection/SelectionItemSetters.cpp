@@ -9,6 +9,7 @@
 #include "model/projection/ProjectionModel.h"
 #include "project/core/NCProject.h"
 #include "project/seriesselection/ProjectVectorData.h"
+#include "project/seriesselection/ProjectVectorDataDetail.h"
 #include "project/seriesselection/SelectDataSeriesData.h"
 #include "project/seriesselection/SelectionDetail.h"
 #include "project/seriesselection/TransformationData.h"
@@ -41,12 +42,12 @@ class ModelTerms {
 public:
   explicit ModelTerms(const NCProject* project) : project(project) {}
 
-  // Null for a number of no model; an unknown model throws as the project
-  // does.
+  // Null for a number of no model, and for a model that has since been
+  // deleted.
   const ProjectionModel* Load(int number) {
     if (project == nullptr || number <= 0) return nullptr;
     if (number != heldNumber) {
-      model = ModelHold(project->GetModel(number));
+      model = pvdetail::LoadModel(*project, number);
       heldNumber = number;
       mothers.reset();
     }
@@ -247,7 +248,7 @@ void SetDefaultScoreNumAxis(const NCProject* project, ProjectVector::ObsOrPredTy
   if (time != nullptr && model->batchModel && project != nullptr) {
     // A batch model's response made from the time variable and treated
     // (shifted, normalised) no longer runs along the time.
-    const ModelHold loaded(project->GetModel(model->modelNumber));
+    const ModelHold loaded(pvdetail::LoadModel(*project, model->modelNumber));
     const ColumnTerms* yTerms = loaded.Get() != nullptr ? loaded->GetYTerms() : nullptr;
     if (yTerms != nullptr && yTerms->Size() >= 1 && (*yTerms)[1].GetMotherVariable(1) == time->GetUniqueID() &&
         model->batchYTreatment != 0)

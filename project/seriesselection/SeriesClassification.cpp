@@ -19,6 +19,7 @@
 #include "project/core/NCProject.h"
 #include "project/predset/NCPredSet.h"
 #include "project/seriesselection/ProjectVectorData.h"
+#include "project/seriesselection/ProjectVectorDataDetail.h"
 #include "project/seriesselection/SelectionDetail.h"
 #include "project/seriesselection/TransformationData.h"
 #include "project/seriestypes/ProjectVectorHandler.h"
@@ -364,7 +365,7 @@ double GetDCrit(const SelectDataSeriesData& selection, int model, int& component
   const std::unique_ptr<ModelInfo> info(project->GetModelInfo(model));
   if (!info) return kMissing;
   if (components == -1) components = info->SizeComponents();
-  const ModelHold held(project->GetModel(model));
+  const ModelHold held(pvdetail::LoadModel(*project, model));
   if (held.Get() == nullptr) return kMissing;
   const double value = held->GetDModXCrit(components, static_cast<float>(kMissing), TriState::FollowOptions);
   return std::isfinite(value) ? value : kMissing;
@@ -418,12 +419,12 @@ const DateTimeVariableInfo* GetTimeVector(const SelectDataSeriesData& selection,
 
   if (type->IsXVector()) {
     if (!untransformed || info == nullptr) return nullptr;
-    const ModelHold model(project->GetModel(info->modelNumber));
+    const ModelHold model(pvdetail::LoadModel(*project, info->modelNumber));
     return TermTimeVariable(*project, model.Get() != nullptr ? model->GetXTerms() : nullptr, data.GetNumber(project));
   }
   if (type->IsYVector()) {
     if (!untransformed || Same(type->GetName(), "YVarDS") || info == nullptr) return nullptr;
-    const ModelHold model(project->GetModel(info->modelNumber));
+    const ModelHold model(pvdetail::LoadModel(*project, info->modelNumber));
     const DateTimeVariableInfo* time =
         TermTimeVariable(*project, seriesdetail::YTermsOf(model.Get()), data.GetNumber(project));
     return treatedBatchY ? nullptr : time;
@@ -434,7 +435,7 @@ const DateTimeVariableInfo* GetTimeVector(const SelectDataSeriesData& selection,
     const NCVariables* variables = project->GetVariables();
     const DateTimeVariableInfo* time = variables != nullptr ? variables->GetDefaultTimeVariable() : nullptr;
     if (time != nullptr && treatedBatchY) {
-      const ModelHold model(project->GetModel(info->modelNumber));
+      const ModelHold model(pvdetail::LoadModel(*project, info->modelNumber));
       const ColumnTerms* yTerms = seriesdetail::YTermsOf(model.Get());
       if (yTerms != nullptr && yTerms->Size() >= 1 && (*yTerms)[1].GetMotherVariable(1) == time->GetUniqueID())
         return nullptr;

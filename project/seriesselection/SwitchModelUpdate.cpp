@@ -14,6 +14,7 @@
 #include "platform/ncutil/NCError.h"
 #include "project/core/NCProject.h"
 #include "project/predset/NCPredSet.h"
+#include "project/seriesselection/ProjectVectorDataDetail.h"
 #include "project/seriesselection/SeriesClassification.h"
 #include "project/seriesselection/SwitchingSupport.h"
 #include "workset/spec/ColumnTerm.h"
@@ -56,7 +57,8 @@ bool SwitchModelUpdate::operator()(ProjectVectorData& data) const {
   if (data.GetModelInfo() == nullptr || data.GetProjectVector() == nullptr || data.GetProjectVector()->IsNumVector())
     return true;
   if (project == nullptr || target.Get() == nullptr || targetModel.Get() == nullptr) return false;
-  const ModelHold source(static_cast<const NCProject*>(project)->GetModel(data.GetModelNumber()));
+  // A series whose model has since been deleted has nothing to carry over.
+  const ModelHold source(pvdetail::LoadModel(*project, data.GetModelNumber()));
   if (source.Get() == nullptr) return false;
 
   (*reresolve)(data);

@@ -13,6 +13,10 @@
 #include "project/predset/NCPredSet.h"
 #include "project/seriesselection/AvailabilityChecks.h"
 #include "project/seriesselection/ProjectVectorData.h"
+#include "project/seriesselection/SelectDataSeriesData.h"
+#include "project/seriesselection/SelectionItemSetters.h"
+#include "project/seriesselection/SeriesClassification.h"
+#include "project/seriesselection/SwitchModelUpdate.h"
 #include "project/seriestypes/ProjectVectorHandler.h"
 #include "project/tests/BatchModelTestSupport.h"
 #include "project/tests/SelectionTestSupport.h"
@@ -416,6 +420,47 @@ TEST_F(AvailabilityChecksTest, SeriesThatFollowAnotherPredictionSet) {
   const dsu::CheckIfPredSetChangeIsAvailable check(project.Get());
   for (const auto& [what, data] : passing) EXPECT_TRUE(check(data)) << what;
   for (const auto& [what, data] : failing) EXPECT_FALSE(check(data)) << what;
+}
+
+// A plot whose model is deleted under it: its series have nothing to carry
+// over to another model, are still named, run along no time variable and
+// take no X variable picked by name, and none of it tells the user anything
+// about the missing model.
+TEST_F(AvailabilityChecksTest, SeriesOfADeletedModelDoNotMoveAndAreNamedWithoutAMessage) {
+  const int doomed = AddTwoResponseModel();
+  ASSERT_GT(doomed, 0);
+  const Data scores = Series("t", doomed);
+  const Data contributionBefore = Series("ContScPS", doomed, ProjectVector::ObservationsAndLoadings);
+  ASSERT_NE(contributionBefore.GetProjectVector(), nullptr);
+  const Data xSeries = Series("XVar", doomed);
+  const Data ySeries = Series("YVar", doomed);
+  ASSERT_TRUE(xSeries.GetProjectVector()->IsXVector());
+  ASSERT_TRUE(ySeries.GetProjectVector()->IsYVector());
+  Data before = scores;
+  ASSERT_TRUE(dsu::SwitchModelUpdate(project.Get(), Record(plsNumber), false)(before));
+
+  auto* user = new ScriptedUserComm{};
+  const datasettest::UserCommScope scope(user);
+  bool asked = false;
+  ASSERT_TRUE(project->DeleteModel(doomed, asked));
+  const std::size_t toldOnDeleting = user->GetEntries().size();
+  Data moved = scores;
+  EXPECT_FALSE(dsu::SwitchModelUpdate(project.Get(), Record(plsNumber), false)(moved));
+  // Its predicted contributions are still named, without their observations.
+  Data contribution = contributionBefore;
+  contribution.secondObservations = {1};
+  EXPECT_FALSE(contribution.GetFormattedName(project.Get(), 1).IsEmpty());
+  // Nor do its X and Y series run along a time variable of its terms.
+  const SelectDataSeriesData selection(project.Get(), SelectDataSeriesData::Normal, ProjectVector::None, -1,
+                                       ProjectVector::Observed);
+  for (const Data& series : {xSeries, ySeries}) EXPECT_EQ(dsu::GetTimeVector(selection, series), nullptr);
+  // Picking an X variable by name for such a plot finds no term of the model.
+  SelectDataSeriesData plot(project.Get(), SelectDataSeriesData::Normal, ProjectVector::None, -1,
+                            ProjectVector::Observed);
+  ASSERT_TRUE(plot.AddSeries(xSeries, true));
+  dsu::SetXVariable(&plot, CString("A"), false);
+  for (std::size_t k = toldOnDeleting; k < user->GetEntries().size(); ++k)
+    ADD_FAILURE() << "the user was told: " << user->GetEntries()[k].text.GetString();
 }
 
 // ---------------------------------------------------------------- batches

@@ -28,6 +28,7 @@
 #include "project/tests/BatchProjectTestSupport.h"
 #include "project/tests/ProjectTestSupport.h"
 #include "project/tests/SelectionTestSupport.h"
+#include "utilities/usercomm/ScriptedUserComm.h"
 
 namespace batchselectiontest {
 
@@ -475,6 +476,30 @@ TEST_F(BatchSeriesTest, APredictedBatchSeriesWithoutItsModelStopsTheStep) {
                                 ProjectVector::VariablesAndScores);
   DataSeriesUtilities::SelectNextBatch()(&selection);
   EXPECT_EQ(Indexes(selection), (std::vector<int>{2, 2}));
+}
+
+// A plot whose batch model is deleted under it: its series have no batches
+// left to step through, so they stay put, and the project tells the user
+// nothing about the missing model.
+TEST_F(BatchSeriesTest, SeriesOfADeletedModelStayPutWithoutAMessage) {
+  Selection observed = Holding(project.Get(), {Series("XVarBatch", ProjectVector::VariablesAndScores, 2)},
+                               ProjectVector::VariablesAndScores);
+  Selection predicted = Holding(project.Get(), {Series("XVarPSBatch", ProjectVector::VariablesAndScores, 2)},
+                                ProjectVector::VariablesAndScores);
+  model->DecrementUseCount();
+  model = nullptr;
+  ScriptedUserComm user;
+  UserComm* const previous = UserComm::SetUserComm(&user);
+  bool asked = false;
+  const bool deleted = project->DeleteModel(number, asked);
+  const std::size_t toldOnDeleting = user.GetEntries().size();
+  for (Selection* selection : {&observed, &predicted}) DataSeriesUtilities::SelectNextBatch()(selection);
+  UserComm::SetUserComm(previous);
+  ASSERT_TRUE(deleted);
+  for (std::size_t k = toldOnDeleting; k < user.GetEntries().size(); ++k)
+    ADD_FAILURE() << "the user was told: " << user.GetEntries()[k].text.GetString();
+  EXPECT_EQ(Indexes(observed), std::vector<int>{2});
+  EXPECT_EQ(Indexes(predicted), std::vector<int>{2});
 }
 
 TEST_F(BatchSeriesTest, NamesDoNotSelectColumnsOfSeriesThatShowOneBatch) {

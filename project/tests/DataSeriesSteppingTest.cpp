@@ -462,6 +462,11 @@ TEST_F(DataSeriesSteppingTest, ASeriesOfADeletedModelIsNoStepAndNoMessage) {
         Numbered(id, doomed, ProjectVector::ObservationsAndLoadings, static_cast<unsigned>(first)), true))
         << id;
   }
+  // An X variable stepped through the plot's columns of the model's terms.
+  const ColumnIDs restriction(*Held(doomed).GetXTerms(), project.Get(), doomed);
+  ASSERT_GE(restriction.Size(), 2);
+  Selection variables(project.Get(), Selection::Normal, ProjectVector::None, -1, ProjectVector::Observed);
+  ASSERT_TRUE(variables.AddSeries(Numbered("XVar", doomed, ProjectVector::VariablesAndScores, 1), true));
   ScriptedUserComm user;
   UserComm* const previous = UserComm::SetUserComm(&user);
   bool asked = false;
@@ -471,11 +476,13 @@ TEST_F(DataSeriesSteppingTest, ASeriesOfADeletedModelIsNoStepAndNoMessage) {
     SelectNextObservation()(selection.get());
     SelectPrevObservation()(selection.get());
   }
+  SelectNextXVar(CheckSeries, &restriction, 1)(&variables);
   UserComm::SetUserComm(previous);
   ASSERT_TRUE(deleted);
   for (std::size_t k = toldOnDeleting; k < user.GetEntries().size(); ++k)
     ADD_FAILURE() << "the user was told: " << user.GetEntries()[k].text.GetString();
   for (const auto& selection : selections) EXPECT_EQ(selection->GetSeries(1).GetNumber(nullptr), first);
+  EXPECT_EQ(variables.GetSeries(1).GetNumber(nullptr), 1u);
 }
 
 TEST_F(DataSeriesSteppingTest, NoSelectionIsNoStep) {

@@ -23,6 +23,7 @@
 #include "project/seriestables/RowIDs.h"
 #include "project/tests/ReferenceData.h"
 #include "project/tests/SeriesModelsFixture.h"
+#include "utilities/usercomm/ScriptedUserComm.h"
 #include "workset/spec/ColumnTerm.h"
 #include "workset/spec/ColumnTerms.h"
 
@@ -260,6 +261,9 @@ TEST_F(GetProjectDataScoreSeriesTest, ErrorsCarryTheGettersTextsAndLeaveUseCount
   const std::vector<Case> cases = {
       {[&] { series.GetT(77, nullptr, -1); }, "Model 77 does not exist."},
       {[&] { series.GetDModX(77, nullptr, as, as, -1); }, "Model 77 does not exist."},
+      {[&] { series.GetTPS(77, nullptr, -1); }, "The predictionset was not/could not be calculated for model 77."},
+      {[&] { series.GetDModXPS(77, nullptr, as, as, -1); },
+       "The predictionset was not/could not be calculated for model 77."},
       {[&] { series.GetTo(plsNumber, nullptr); }, "Model " + L + " is not an OPLS/O2PLS model"},
       {[&] { series.GetTocvSE(plsNumber, 1); }, "Model " + L + " is not an OPLS/O2PLS model"},
       {[&] { series.GetTcvExcluded(pcaNumber, nullptr, -1); }, "Model " + P + " is not a PLS model."},
@@ -273,7 +277,13 @@ TEST_F(GetProjectDataScoreSeriesTest, ErrorsCarryTheGettersTextsAndLeaveUseCount
       {[&] { series.GetTCorrExt(plsNumber, none, {}); }, "No component given for the correlation-scaled scores."},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(Message(c.call), c.text);
+    // The error is the caller's to show: the project tells the user nothing.
+    ScriptedUserComm user;
+    UserComm* const previous = UserComm::SetUserComm(&user);
+    const std::string text = Message(c.call);
+    UserComm::SetUserComm(previous);
+    EXPECT_EQ(text, c.text);
+    for (const auto& entry : user.GetEntries()) ADD_FAILURE() << c.text << ": the user was told " << entry.text.GetString();
     EXPECT_EQ(UsesOf(pcaNumber), pcaUses) << c.text;
     EXPECT_EQ(UsesOf(plsNumber), plsUses) << c.text;
   }

@@ -152,6 +152,8 @@ TEST_F(PrintSeriesToolTest, RefusesUnknownSeriesModelsAndFilesWithAMessage) {
     const ToolRun run = RunPrintSeries(c.arguments);
     EXPECT_EQ(run.status, c.status) << c.arguments[1];
     EXPECT_NE(run.errors.find(c.message), std::string::npos) << run.errors;
+    // Told once: not by the project as well as by the tool.
+    EXPECT_EQ(run.errors.find(c.message), run.errors.rfind(c.message)) << run.errors;
   }
 }
 

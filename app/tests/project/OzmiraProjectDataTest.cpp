@@ -274,6 +274,16 @@ TEST_F(OzmiraProjectPredictionSetsTest, ModelObjectsForTitlesAndTheMapping) {
   EXPECT_EQ(second.FindXTerm(3), 3);
   EXPECT_EQ(second.FindXTerm(4), -1);
   EXPECT_EQ(second.ModelToDatasetObservation(5, 0), 5) << "every observation of the dataset";
+  {
+    // The marks or titles of a plot whose model has since been deleted map
+    // to no observation, and the project tells the user nothing.
+    ScriptedUserComm user;
+    UserComm* const previous = UserComm::SetUserComm(&user);
+    const int mapped = second.ModelToDatasetObservation(5, 9);
+    UserComm::SetUserComm(previous);
+    EXPECT_EQ(mapped, -1);
+    for (const auto& entry : user.GetEntries()) ADD_FAILURE() << "the user was told: " << entry.text.GetString();
+  }
   EXPECT_EQ(second.DatasetToModelObservation(12), 12);
 }
 

@@ -23,6 +23,7 @@
 #include "platform/ncutil/NCError.h"
 #include "project/accessors/GetProjectData.h"
 #include "utilities/config/XMLSection.h"
+#include "utilities/usercomm/ScriptedUserComm.h"
 
 namespace {
 
@@ -308,6 +309,18 @@ TEST_F(LinnerudProjectTest, ComponentAndObservationListsAreChecked) {
   // No observation has the number 0 or below either.
   EXPECT_EQ(RaisedText([&] { t->BuildObservationList({0}, true); }), "Observation index is out of range.");
   EXPECT_EQ(RaisedText([&] { t->BuildObservationList({-3}, false); }), "Observation index is out of range.");
+  {
+    // A stored list of a model since deleted has no observations, and the
+    // project tells the user nothing besides.
+    ScriptedUserComm user;
+    UserComm* const previous = UserComm::SetUserComm(&user);
+    t->miPhaseNumber = 99;
+    const std::string text = RaisedText([&] { t->BuildObservationList({1}, false); });
+    t->miPhaseNumber = 0;
+    UserComm::SetUserComm(previous);
+    EXPECT_EQ(text, "Observation index is out of range.");
+    for (const auto& entry : user.GetEntries()) ADD_FAILURE() << "the user was told: " << entry.text.GetString();
+  }
   const int sets = project.GetNumPredictionSets();
   EXPECT_EQ(RaisedText([&] { t->GetPredictions(0); }), "Predictionset index is out of range.");
   EXPECT_EQ(RaisedText([&] { t->GetPredictions(sets + 1); }), "Predictionset index is out of range.");

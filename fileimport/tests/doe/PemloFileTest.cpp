@@ -139,7 +139,15 @@ TEST(PemloFile, ProjectFilesWithoutWorksheetOrDamagedAreRefused) {
   const std::string whole = MakeProjectFile(folder, "big.mip", {{"Big.dat", big}});
   std::ifstream in(whole, std::ios::binary);
   const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  // The stream layer's compound file cut after whole blocks: it still opens,
+  // but its worksheet stream, whose blocks are gone, cannot be opened.
+  const std::string compound = MakeCompoundProjectFile(folder, "bigc.mip", {{"Big.dat", big}});
+  std::ifstream compoundIn(compound, std::ios::binary);
+  const std::string compoundBytes((std::istreambuf_iterator<char>(compoundIn)), std::istreambuf_iterator<char>());
+  const std::size_t blocks = compoundBytes.size() / 1024;
   const std::vector<Case> cases = {
+      {"cut compound project file", folder.Write("cutc.mip", compoundBytes.substr(0, (blocks / 2) * 1024)), 515,
+       "Could not find the worksheet in the file."},
       {"no worksheet stream", MakeProjectFile(folder, "none.mip", {{"Notes", "x"}, {"dat", "y"}}), 515,
        "Could not find the worksheet in the file."},
       {"zero byte in a .dat", folder.Write("bin.dat", std::string("a\tb\0c\n", 6)), 516,
