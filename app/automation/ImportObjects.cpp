@@ -13,6 +13,7 @@
 #include "app/core/CurrentDocument.h"
 #include "app/sheet/OzmiraSpreadSheet.h"
 #include "utilities/Exception.h"
+#include "utilities/strings/OvString.h"
 
 namespace OzCOM {
 
@@ -51,7 +52,7 @@ std::string NormaliseImportCell(const std::string& text, const char* notAvailabl
   if (trimmed.empty() || trimmed == notAvailableText) return text;
   char* end = nullptr;
   errno = 0;
-  const double value = std::strtod(trimmed.c_str(), &end);
+  const double value = OvString::ovstrtod(trimmed.c_str(), &end);
   if (end == trimmed.c_str() || *end != '\0' || errno == ERANGE) return text;
   if (!NearlyMinus99(value)) return text;
   char buffer[32];

@@ -81,7 +81,7 @@ bool CompareIdentifiers(int sortType, const CString& a, const CString& b) {
       return number(a) < number(b);
     }
     case 2:
-      return std::strtod(a.GetString(), nullptr) < std::strtod(b.GetString(), nullptr);
+      return OvString::ovstrtod(a.GetString(), nullptr) < OvString::ovstrtod(b.GetString(), nullptr);
     case 3:
       return OvString::ovstrnumbericmp(a.GetString(), b.GetString()) < 0;
     default:

@@ -28,6 +28,7 @@
 #include "project/seriestables/ColumnIDs.h"
 #include "project/seriestables/ProjectData.h"
 #include "utilities/Exception.h"
+#include "utilities/strings/OvString.h"
 
 namespace {
 
@@ -43,7 +44,7 @@ void Join(std::shared_ptr<ProjectData>& result, const ProjectData& table) {
 bool ReadNumber(const char* text, float& value) {
   if (text == nullptr || *text == '\0') return false;
   char* end = nullptr;
-  const double number = std::strtod(text, &end);
+  const double number = OvString::ovstrtod(text, &end);
   if (end != text) {
     value = static_cast<float>(number);
     return true;

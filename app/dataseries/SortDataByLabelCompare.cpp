@@ -13,7 +13,7 @@ namespace {
 bool IsNumber(const char* text) {
   if (text == nullptr || *text == '\0') return false;
   char* end = nullptr;
-  std::strtod(text, &end);
+  OvString::ovstrtod(text, &end);
   return end != text && *end == '\0';
 }
 }  // namespace
@@ -38,7 +38,7 @@ SortDataByLabelCompare::SortDataByLabelCompare(int column, const ColumnIDs& colu
 int SortDataByLabelCompare::Order(const ProjectData* table, int i, int j) const {
   const CString a = table->GetColumnName(i, column), b = table->GetColumnName(j, column);
   if (mode == 0) {
-    const double x = std::strtod(a, nullptr), y = std::strtod(b, nullptr);
+    const double x = OvString::ovstrtod(a, nullptr), y = OvString::ovstrtod(b, nullptr);
     return x < y ? -1 : (x > y ? 1 : 0);
   }
   return OvString::ovstrnumbericmp(a, b);

@@ -61,7 +61,7 @@ const VarObsInfo* InfoOf(const NCVariables* variables, unsigned long id) {
 bool ReadNumber(const CString& text, double& value) {
   const char* begin = text.GetString();
   char* end = nullptr;
-  value = std::strtod(begin, &end);
+  value = OvString::ovstrtod(begin, &end);
   if (end != begin) {
     while (*end == ' ' || *end == '\t') ++end;
     if (*end == '\0') return true;

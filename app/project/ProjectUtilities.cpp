@@ -373,7 +373,7 @@ int FindNumericVariableIDIndex(NCProject* project) {
     for (int v = 1; v <= count && numeric; ++v) {
       const char* text = variables->GetUserID((*dataSet->GetVarIDs())[v], i);
       char* end = nullptr;
-      const double value = text ? std::strtod(text, &end) : 0.0;
+      const double value = text ? OvString::ovstrtod(text, &end) : 0.0;
       numeric = text && *text && end != text && *end == '\0';
       if (numeric) numbers.push_back(value);
     }

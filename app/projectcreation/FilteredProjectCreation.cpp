@@ -34,6 +34,7 @@
 #include "utilities/files/OvFile.h"
 #include "utilities/files/OvPath.h"
 #include "utilities/system/OvSystemInfo.h"
+#include "utilities/strings/OvString.h"
 
 namespace {
 
@@ -93,7 +94,7 @@ NCDataMatrix<float> FpcApplyStep(const SpectralFilter& step, const NCDataMatrix<
 bool FpcIsNumber(const char* text) {
   if (text == nullptr || *text == '\0') return false;
   char* end = nullptr;
-  std::strtod(text, &end);
+  OvString::ovstrtod(text, &end);
   while (end != nullptr && (*end == ' ' || *end == '\t')) ++end;
   return end != text && end != nullptr && *end == '\0';
 }

@@ -31,6 +31,7 @@
 #include "utilities/config/SafeXMLParser.h"
 #include "utilities/config/XMLInputSource.h"
 #include "utilities/datetime/DateTimeFormat.h"
+#include "utilities/strings/OvString.h"
 #include "platform/classlib/Utf8Append.h"
 
 namespace {
@@ -354,7 +355,7 @@ private:
     const int format = m_formats[static_cast<std::size_t>(style)];
     if (format < 14 || format > 22) return m_value;
     char* end = nullptr;
-    const double serial = std::strtod(m_value.c_str(), &end);
+    const double serial = OvString::ovstrtod(m_value.c_str(), &end);
     if (end == m_value.c_str()) return m_value;
     try {
       return std::string(IEEEDate_2_string(serial).GetString());

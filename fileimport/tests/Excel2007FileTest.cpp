@@ -14,6 +14,8 @@
 #include "fileimport/tests/ImportTestSupport.h"
 #include "platform/classlib/AppModule.h"
 #include "utilities/datetime/DateTimeFormat.h"
+#include "utilities/locale/Locales.h"
+#include "utilities/tests/CommaLocaleSupport.h"
 
 namespace {
 
@@ -102,6 +104,20 @@ TEST(Excel2007File, CellsByTypeAndStyle) {
       {28, 6, "f"},                                  // a formula's text result keeps its text
   };
   for (const auto& c : cells) EXPECT_EQ(table.Text(c.column, c.row), c.text) << c.column << "," << c.row;
+}
+
+// A workbook writes its numbers with a decimal point; a reader whose
+// numeric locale has a decimal comma keeps a date cell's time of day.
+TEST(Excel2007File, ADateCellKeepsItsTimeOfDayUnderADecimalComma) {
+  if (!Locales::HasCommaRuntimeLocale() && commalocale::CommaLocaleName().empty())
+    GTEST_SKIP() << "no locale with a decimal comma on this system";
+  Locales::SetDecimalSeparatorClass comma(Locales::DecComma);
+  Excel2007File reader;
+  MemorySpreadsheetData table;
+  ASSERT_EQ(ReadXlsx(reader, XlsxPath("hand_time.xlsx"), table), 0);
+  ASSERT_NE(IEEEDate_2_string(43831.75), IEEEDate_2_string(43831));
+  EXPECT_EQ(table.Text(2, 5), IEEEDate_2_string(43831.75).GetString());
+  EXPECT_EQ(table.Text(2, 6), "7.5") << "a number that is no date keeps its text";
 }
 
 TEST(Excel2007File, SheetsSideBySideStartAfterTheWidestSheetSoFar) {

@@ -12,6 +12,8 @@
 #include "newvariables/tests/GenVarTestSupport.h"
 #include "numeric/containers/NCDataVector.h"
 #include "numeric/stats/ControlChart.h"
+#include "utilities/locale/Locales.h"
+#include "utilities/tests/CommaLocaleSupport.h"
 #include "utilities/usercomm/UserComm.h"
 
 namespace {
@@ -102,6 +104,22 @@ TEST(FormulaValuesTest, OperatorsAndBuiltinsOnAPlainTable) {
   EXPECT_EQ(p.Shown(), (std::vector<std::string>{
                            "2 value(s) of the formula overflowed or had no real value (such as a negative number to a "
                            "fractional power); they were set to the missing value -99."}));
+}
+
+// A formula's numbers have a decimal point whatever the user's numeric
+// locale: under a decimal comma 0.5 stays a half, not 0.
+TEST(FormulaValuesTest, DecimalNumbersKeepTheirFractionUnderADecimalComma) {
+  if (!Locales::HasCommaRuntimeLocale() && commalocale::CommaLocaleName().empty())
+    GTEST_SKIP() << "no locale with a decimal comma on this system";
+  Locales::SetDecimalSeparatorClass comma(Locales::DecComma);
+  FormulaProject p({{1, 2, 3, 4}, {1, 4, 9, 16}, {1, -99, 2, 3}, {4, 1, 3, 2}, {2, 4, 0, 0}}, false);
+  const ValueCase cases[] = {
+      {"(v1 - 3) ^ 0.5", {"(v1-3)^0.5"}, {{-99, -99, 0, 1}}},
+      {"Ones(2.5)", {"Ones()"}, {{2.5f, 2.5f, 2.5f, 2.5f}}},
+      {"v1 * 1.5e1", {"v1*15"}, {{15, 30, 45, 60}}},
+      {"EWMA(v1, 0.5, 1)", {"EWMA(v1, 0.5, 1)"}, {{2.5f, 1.75f, 1.875f, 2.4375f}}},
+  };
+  for (const ValueCase& c : cases) ExpectFormulaValues(p, c);
 }
 
 TEST(FormulaValuesTest, BinsAsksAboutSparseBinsAndNoEndsTheFormulaSilently) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -25,7 +26,9 @@
 #include "dataset/descriptors/QualitativeVariableInfo.h"
 #include "dataset/descriptors/QuantitativeVariableInfo.h"
 #include "model/predictions/NCPredictions.h"
+#include "utilities/locale/Locales.h"
 #include "utilities/registry/ConstructDestructMessage.h"
+#include "utilities/tests/CommaLocaleSupport.h"
 #include "utilities/usercomm/ScriptedUserComm.h"
 #include "utilities/usercomm/UserComm.h"
 
@@ -319,27 +322,36 @@ class OzmiraProjectAccessorsTest : public ProjectFolderTest {};
 TEST_F(OzmiraProjectAccessorsTest, NumericVariableIDRows) {
   const struct {
     std::vector<const char*> wavelengths;
-    bool numeric;
+    bool numeric, axis;
   } cases[] = {
-      {{"400", "402", "404"}, true},
-      {{"400", "402", "410"}, false},
-      {{"400", "blue", "404"}, false},
-      {{"400", "", "402", "404"}, true},  // empty identifiers are skipped
+      {{"400", "402", "404"}, true, true},
+      {{"400", "402", "410"}, false, false},
+      {{"400", "blue", "404"}, false, false},
+      {{"400", "", "402", "404"}, true, false},  // empty identifiers are skipped
+      // Wavelengths with a decimal point, as a data file holds them whatever
+      // the locale of the user who reads it.
+      {{"400.5", "401.0", "401.5"}, true, true},
   };
+  const bool comma = Locales::HasCommaRuntimeLocale() || !commalocale::CommaLocaleName().empty();
   int n = 0;
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.wavelengths[1]);
-    const std::string path = PathOf("ids" + std::to_string(++n) + ".otp");
-    ASSERT_NO_FATAL_FAILURE(MakeProjectFile(path, nullptr, true, LabelledParts(c.wavelengths, {"B", "A", "B", "", "A", "B"})));
-    OzmiraProject project(false);
-    ASSERT_TRUE(project.Open(path.c_str()));
-    ASSERT_EQ(project.GetNumVariableIDLabels(), 2);
-    EXPECT_EQ(project.IsNumericVariableID(2), c.numeric);
-    EXPECT_FALSE(project.IsNumericVariableID(1));
-    EXPECT_FALSE(project.IsNumericVariableID(3));
-    // The wavelength axis of a spectral project takes no empty identifier.
-    EXPECT_EQ(FindNumericVariableIDIndex(project.GetProject()), n == 1 ? 2 : -1);
-    project.Close();
+  for (const bool underComma : {false, true}) {
+    if (underComma && !comma) GTEST_SKIP() << "no locale with a decimal comma on this system";
+    std::optional<Locales::SetDecimalSeparatorClass> separator;
+    if (underComma) separator.emplace(Locales::DecComma);
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(c.wavelengths[1]) + (underComma ? " under a decimal comma" : ""));
+      const std::string path = PathOf("ids" + std::to_string(++n) + ".otp");
+      ASSERT_NO_FATAL_FAILURE(MakeProjectFile(path, nullptr, true, LabelledParts(c.wavelengths, {"B", "A", "B", "", "A", "B"})));
+      OzmiraProject project(false);
+      ASSERT_TRUE(project.Open(path.c_str()));
+      ASSERT_EQ(project.GetNumVariableIDLabels(), 2);
+      EXPECT_EQ(project.IsNumericVariableID(2), c.numeric);
+      EXPECT_FALSE(project.IsNumericVariableID(1));
+      EXPECT_FALSE(project.IsNumericVariableID(3));
+      // The wavelength axis of a spectral project takes no empty identifier.
+      EXPECT_EQ(FindNumericVariableIDIndex(project.GetProject()), c.axis ? 2 : -1);
+      project.Close();
+    }
   }
 }
 

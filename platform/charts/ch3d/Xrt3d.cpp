@@ -5,6 +5,7 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
@@ -15,6 +16,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <system_error>
 #include <unistd.h>
 #include <vector>
 
@@ -257,14 +259,17 @@ Xrt3dDistnTable* Xrt3dDistnTableFromFile(const char* path, char* message) {
   std::vector<double> levels;
   std::string word;
   while (in >> word) {
-    try {
-      size_t used = 0;
-      double value = std::stod(word, &used);
-      if (used != word.size()) return fail("Not a number: " + word.substr(0, 200));
-      levels.push_back(value);
-    } catch (const std::exception&) {
-      return fail("Not a number: " + word.substr(0, 200));
-    }
+    // A level reads the same whatever the user's numeric locale: a decimal
+    // point, or one comma as a decimal-comma locale writes it.
+    std::string number = word;
+    if (const std::size_t comma = number.find(','); comma != std::string::npos && number.find('.') == std::string::npos)
+      number[comma] = '.';
+    const char* first = number.c_str() + (number.size() > 1 && number[0] == '+' && number[1] != '-' ? 1 : 0);
+    const char* last = number.c_str() + number.size();
+    double value = 0;
+    const auto [end, error] = std::from_chars(first, last, value);
+    if (error != std::errc() || end != last) return fail("Not a number: " + word.substr(0, 200));
+    levels.push_back(value);
   }
   if (levels.empty()) return fail("The file holds no levels.");
   if (!std::is_sorted(levels.begin(), levels.end())) return fail("The levels are not in ascending order.");

@@ -8,13 +8,16 @@
 
 #include <cstdio>
 #include <cmath>
+#include <clocale>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "platform/charts/ch2d/Xrt2d.h"
 #include "platform/charts/ch3d/ChartProjection3D.h"
 #include "platform/charts/ch3d/Xrt3d.h"
 #include "platform/charts/tests/ChartTestSupport.h"
+#include "utilities/tests/CommaLocaleSupport.h"
 
 namespace {
 
@@ -309,6 +312,41 @@ TEST(Chart3DBandStyles, BandKTakesStyleKAndTheDistributionIndexCountsBandsFromTh
     EXPECT_EQ(Xrt3dDistnIndex(chart, c.z), c.band) << "z " << c.z;
   }
   Xrt3dDestroy(chart);
+}
+
+// A level file reads the same under the classic numeric locale and under
+// one with a decimal comma; a word that is no number names itself.
+TEST(Chart3DBandStyles, ALevelFileReadsTheSameUnderADecimalComma) {
+  charttest::ChartTempDir dir;
+  const std::string levelsPath = dir.File("levels.txt");
+  const std::string wrongPath = dir.File("wrong.txt");
+  std::FILE* out = std::fopen(levelsPath.c_str(), "w");
+  ASSERT_NE(out, nullptr);
+  std::fputs("-0.5e1 0.5\n1,25 +2.75e0\n", out);
+  std::fclose(out);
+  out = std::fopen(wrongPath.c_str(), "w");
+  ASSERT_NE(out, nullptr);
+  std::fputs("1.5 1.5x\n", out);
+  std::fclose(out);
+  const std::string comma = commalocale::CommaLocaleName();
+  const std::string previous = std::setlocale(LC_NUMERIC, nullptr);
+  for (const char* name : {"C", comma.c_str()}) {
+    if (*name == '\0') continue;
+    SCOPED_TRACE(name);
+    ASSERT_NE(std::setlocale(LC_NUMERIC, name), nullptr);
+    char message[300] = "";
+    Xrt3dDistnTable* table = Xrt3dDistnTableFromFile(levelsPath.c_str(), message);
+    std::setlocale(LC_NUMERIC, previous.c_str());
+    ASSERT_NE(table, nullptr) << message;
+    ASSERT_EQ(table->nlevels, 4);
+    EXPECT_EQ(std::vector<double>(table->levels, table->levels + 4), (std::vector<double>{-5, 0.5, 1.25, 2.75}));
+    Xrt3dFreeDistnTable(table);
+    std::setlocale(LC_NUMERIC, name);
+    EXPECT_EQ(Xrt3dDistnTableFromFile(wrongPath.c_str(), message), nullptr);
+    std::setlocale(LC_NUMERIC, previous.c_str());
+    EXPECT_STREQ(message, "Not a number: 1.5x");
+  }
+  if (comma.empty()) GTEST_SKIP() << "no locale with a decimal comma on this system";
 }
 
 TEST(Chart3DAreaPlacement, AnExplicitAreaCarriesTheCube) {
