@@ -1224,6 +1224,9 @@ TEST_F(OzmiraScreenWorkspaceTest, TheScoresPlotAnswersTheMouse) {
   // taken while the program's test channel says it is up, and a tip that
   // went before one held it (the shots of a busy machine are slow) is
   // brought back by the pointer leaving the point and resting on it again.
+  // The tip up is the point's, whose primary ID is its number, not the tip
+  // of the point the pointer came from.
+  const std::string itsName = "Primary ID = " + std::to_string(lone + 1) + " ";
   std::string tipText;  // the program's tip, as the channel last told it
   auto tipUp = [&] {
     bool answered = false;
@@ -1231,7 +1234,7 @@ TEST_F(OzmiraScreenWorkspaceTest, TheScoresPlotAnswersTheMouse) {
     const std::size_t at = tips.find("tip\tprogram\t");
     if (at == std::string::npos) return false;
     tipText = tips.substr(at, tips.find('\n', at) - at);
-    return true;
+    return tipText.find(itsName) != std::string::npos;
   };
   // Where the pointer goes between rests: the nearest place in the plot
   // well away from every symbol, so that the tip's tool is left.
@@ -1262,9 +1265,7 @@ TEST_F(OzmiraScreenWorkspaceTest, TheScoresPlotAnswersTheMouse) {
     tipSeen = shown && !gone;
     if (!shown) break;  // up all along and never drawn
   }
-  EXPECT_TRUE(tipSeen) << "no tip over observation " << lone + 1;
-  // The observations' primary IDs are their numbers.
-  EXPECT_NE(tipText.find("Primary ID = " + std::to_string(lone + 1) + " "), std::string::npos) << tipText;
+  EXPECT_TRUE(tipSeen) << "no tip over observation " << lone + 1 << "; the program's last: " << tipText;
   Keep(window, "03-tip");
   // The tip is the point's info label as text, one line each: its ID
   // columns, its label, its series, then the X and Y values. Markup shown
