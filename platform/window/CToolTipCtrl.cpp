@@ -420,6 +420,7 @@ struct ThreadTip {
   CToolTipCtrl* tip = nullptr;
   HWND toolWindow = nullptr;
   UINT_PTR toolId = 0;
+  CString toolText;  // the text the window gave for the tool
   bool hasTool = false;
 };
 
@@ -500,12 +501,19 @@ void OvFilterToolTipMessage(const MSG& msg) {
     t.hasTool = false;
     return;
   }
-  if (!t.hasTool || t.toolWindow != info.hwnd || t.toolId != info.uId) {
+  // A window that is one tool with a text for each place under the pointer
+  // (a plot's points) gives another text for another place: that is another
+  // tool, whose tip waits for its own rest; the tip of the place the pointer
+  // came from goes.
+  const bool callback = given == LPSTR_TEXTCALLBACK || info.hinst != nullptr;
+  const CString text = !callback && given != nullptr ? CString(given) : CString();
+  if (!t.hasTool || t.toolWindow != info.hwnd || t.toolId != info.uId || (!callback && t.toolText != text)) {
     tip->RemoveAllTools();
     tip->AddTool(info);
     t.hasTool = true;
     t.toolWindow = info.hwnd;
     t.toolId = info.uId;
+    t.toolText = text;
   }
   release();
   MSG relay = msg;

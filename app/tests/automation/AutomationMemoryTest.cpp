@@ -160,7 +160,10 @@ TEST_F(AutomationMemoryTest, ManyCallsLeaveTheServersHeapWhereTheWarmUpLeftIt) {
   const std::map<std::string, std::size_t> heap = HeapAtEachPhase(phases);
   ASSERT_EQ(heap.size(), phases.size() + 1);
   // A page or two of the large pages the heap may be given (2 MiB each),
-  // touched since the last time the server handed its free pages back.
+  // touched since the last time the server handed its free pages back. In
+  // use: the blocks each thread's allocator cache keeps once freed count as
+  // in use, about 200 KiB more, once, with the client's calls in flight
+  // (a few KiB with those caches off), however many calls follow.
   constexpr long long kInUseBound = 512 * 1024, kResidentBound = 6 * 1024 * 1024;
   for (std::size_t i = 0; i < kinds.size(); ++i) {
     const auto& [kind, calls] = kinds[i];

@@ -8,6 +8,8 @@
 import os
 import sys
 
+from gi.repository import Gio, GLib
+
 sys.path.insert(0, sys.argv[1])
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import ozmira_automation as oz  # noqa: E402
@@ -18,35 +20,91 @@ if app.SetSilentMode(1)[0] != 0:
     sys.exit("SetSilentMode refused")
 
 
-def last_error():
-    if app.GetLastError()[0] != 0:
-        sys.exit("GetLastError refused")
+# Calls in flight at once: the client sends the next before the answers to
+# the last are in, so that a phase costs the work of its calls and not the
+# time each hop between the client, the bus and the server waits for a
+# processor, which a busy machine makes long. Well under the bus's limit of
+# replies a connection may wait for.
+IN_FLIGHT = 16
 
 
-def description():
-    if app.GetErrorDescription(-2147217407)[0] != 0:
-        sys.exit("GetErrorDescription refused")
+def call(path, interface, member, signature, args, answered):
+    """Sends one call; answered(reply) runs with the reply's values."""
+    parameters = GLib.Variant("(" + signature + ")", tuple(args)) if signature else None
+
+    def done(source, result):
+        try:
+            reply = source.call_finish(result)
+        except GLib.Error as error:
+            sys.exit("%s refused: %s" % (member, error.message))
+        answered(reply.unpack())
+
+    connection.call(oz.BUS_NAME, path, interface, member, parameters, None, Gio.DBusCallFlags.NONE, -1, None, done)
 
 
-def silent():
-    app.SetSilentMode(1)
+def ok(member, then):
+    """An answer checker: leaves on a refused call, else runs then()."""
+    def answered(values):
+        if values[0] != 0:
+            sys.exit(member + " refused")
+        then()
+    return answered
 
 
-def vector():
-    hr, made = app.CreateFloatVector(3)
-    if hr != 0:
-        sys.exit("CreateFloatVector refused")
-    oz.IFloatVector(connection, made).Release()
+def last_error(finished):
+    call(app.path, app.INTERFACE, "GetLastError", "", [], ok("GetLastError", finished))
 
 
-def bad_import():
+def description(finished):
+    call(app.path, app.INTERFACE, "GetErrorDescription", "i", [-2147217407], ok("GetErrorDescription", finished))
+
+
+def silent(finished):
+    call(app.path, app.INTERFACE, "SetSilentMode", "i", [1], lambda values: finished())
+
+
+def vector(finished):
+    def made(values):
+        hr, path = values
+        if hr != 0:
+            sys.exit("CreateFloatVector refused")
+        call(path, oz.IFloatVector.INTERFACE, "Release", "", [], lambda values: finished())
+
+    call(app.path, app.INTERFACE, "CreateFloatVector", "i", [3], made)
+
+
+def bad_import(finished):
     # A refused call: the server records its error for GetLastError.
-    app.CreateImport("/nowhere/at/all.csv")
-    app.GetLastError()
+    call(app.path, app.INTERFACE, "CreateImport", "s", ["/nowhere/at/all.csv"],
+         lambda values: call(app.path, app.INTERFACE, "GetLastError", "", [], lambda values: finished()))
 
 
 CALLS = {"GetLastError": last_error, "GetErrorDescription": description, "SetSilentMode": silent,
          "CreateFloatVector": vector, "CreateImport": bad_import}
+
+
+def run(kind, count):
+    """Makes count calls of kind, IN_FLIGHT at a time, and returns when the
+    last has its answer."""
+    loop = GLib.MainLoop()
+    state = {"sent": 0, "answered": 0}
+
+    def finished():
+        state["answered"] += 1
+        if state["sent"] < count:
+            send()
+        elif state["answered"] == count:
+            loop.quit()
+
+    def send():
+        state["sent"] += 1
+        kind(finished)
+
+    if count == 0:
+        return
+    for _ in range(min(IN_FLIGHT, count)):
+        send()
+    loop.run()
 
 
 def handshake(name):
@@ -59,8 +117,6 @@ def handshake(name):
 for phase in sys.argv[2:]:
     name, count = phase.split(":")
     handshake(name)
-    call = CALLS[name.split("/")[0]]
-    for _ in range(int(count)):
-        call()
+    run(CALLS[name.split("/")[0]], int(count))
 handshake("end")
 app.Release()

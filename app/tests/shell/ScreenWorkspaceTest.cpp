@@ -1211,8 +1211,6 @@ TEST_F(OzmiraScreenWorkspaceTest, TheScoresPlotAnswersTheMouse) {
     if (apart) lone = i;
   }
   ASSERT_GE(lone, 0);
-  ASSERT_TRUE(Xdo("mousemove --window " + window + " " + Pos(at[lone].first - 1) + " " + Pos(at[lone].second) +
-                  " mousemove --window " + window + " " + Pos(at[lone].first) + " " + Pos(at[lone].second)));
   auto tip = [](const WindowShot& s) {
     int paper = 0, text = 0;
     for (std::uint32_t p : s.pixels) {
@@ -1221,7 +1219,53 @@ TEST_F(OzmiraScreenWorkspaceTest, TheScoresPlotAnswersTheMouse) {
     }
     return paper > 300 && text > 0;
   };
-  EXPECT_TRUE(ShotUntil(window, tip)) << "no tip over observation " << lone + 1;
+  // The tip comes once the pointer has rested for the tips' delay and goes
+  // again after their own, whether or not a shot has seen it: the shots are
+  // taken while the program's test channel says it is up, and a tip that
+  // went before one held it (the shots of a busy machine are slow) is
+  // brought back by the pointer leaving the point and resting on it again.
+  // The tip up is the point's, whose primary ID is its number, not the tip
+  // of the point the pointer came from.
+  const std::string itsName = "Primary ID = " + std::to_string(lone + 1) + " ";
+  std::string tipText;  // the program's tip, as the channel last told it
+  auto tipUp = [&] {
+    bool answered = false;
+    const std::string tips = screentest::AskChannel(channel, "tips", answered);
+    const std::size_t at = tips.find("tip\tprogram\t");
+    if (at == std::string::npos) return false;
+    tipText = tips.substr(at, tips.find('\n', at) - at);
+    return tipText.find(itsName) != std::string::npos;
+  };
+  // Where the pointer goes between rests: the nearest place in the plot
+  // well away from every symbol, so that the tip's tool is left.
+  std::pair<double, double> aside{at[lone].first, at[lone].second};
+  double asideClearance = 0;
+  for (int radius = 20; radius <= 200 && asideClearance < 40; radius += 10)
+    for (const auto& [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {1, 1}, {-1, 1}, {1, -1}, {-1, -1}}) {
+      const double x = at[lone].first + dx * radius, y = at[lone].second + dy * radius;
+      if (x < 20 || x > shot.width - 20 || y < 60 || y > shot.height - 120) continue;
+      double clearance = 1e9;
+      for (const auto& [px, py] : at) clearance = std::min(clearance, std::hypot(px - x, py - y));
+      if (clearance > asideClearance && asideClearance < 40) {
+        aside = {x, y};
+        asideClearance = clearance;
+      }
+    }
+  bool tipSeen = false;
+  for (int rest = 0; rest < 20 && !tipSeen; ++rest) {
+    if (rest > 0) {
+      ASSERT_TRUE(Xdo("mousemove --window " + window + " " + Pos(aside.first) + " " + Pos(aside.second)));
+    }
+    ASSERT_TRUE(Xdo("mousemove --window " + window + " " + Pos(at[lone].first - 1) + " " + Pos(at[lone].second) +
+                    " mousemove --window " + window + " " + Pos(at[lone].first) + " " + Pos(at[lone].second)));
+    // A tip the program never puts up is a fault, not a slow machine.
+    if (!screentest::AskUntil(tipUp)) break;
+    bool gone = false;
+    const bool shown = ShotUntil(window, [&](const WindowShot& s) { return tip(s) || (gone = !tipUp()); });
+    tipSeen = shown && !gone;
+    if (!shown) break;  // up all along and never drawn
+  }
+  EXPECT_TRUE(tipSeen) << "no tip over observation " << lone + 1 << "; the program's last: " << tipText;
   Keep(window, "03-tip");
   // The tip is the point's info label as text, one line each: its ID
   // columns, its label, its series, then the X and Y values. Markup shown

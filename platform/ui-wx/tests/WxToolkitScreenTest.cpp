@@ -310,13 +310,32 @@ TEST(WxScreenToolkit, PropertyGridNamesShowWholeAndTheirHelpStaysOffTheFramesSta
     }
     EXPECT_LT(pg->GetSplitterPosition(), client);
 
-    // A real click on the item's name.
+    // A real click on the item's name, aimed once the toolkit has given
+    // the grid and the windows about it the places and sizes the layout
+    // asked for (the place the X server knows is where the click lands);
+    // the pointer comes to the name from outside the grid, as a user's
+    // does, not left where the last case's click left it.
+    ASSERT_TRUE(ui::wx::RunLoopUntil(
+        [&] {
+          for (wxWindow* w = pg; w != nullptr && !w->IsTopLevel(); w = w->GetParent()) {
+            GtkAllocation given;
+            gtk_widget_get_allocation(w->GetHandle(), &given);
+            if (given.width != w->GetSize().x || given.height != w->GetSize().y) return false;
+          }
+          return true;
+        },
+        60000));
     const wxRect row = pg->GetPropertyRect(property, property);
     const wxPoint at = pg->ClientToScreen(wxPoint(row.x + 40, row.y + row.height / 2));
+    const wxPoint outside = pg->ClientToScreen(wxPoint(-5, -5));
     ui::wx::FlushDisplay();
-    ASSERT_EQ(0, std::system(("xdotool mousemove " + std::to_string(at.x) + " " + std::to_string(at.y) + " click 1")
+    ASSERT_EQ(0, std::system(("xdotool mousemove " + std::to_string(outside.x) + " " + std::to_string(outside.y) +
+                              " mousemove " + std::to_string(at.x) + " " + std::to_string(at.y) + " click 1")
                                  .c_str()));
-    EXPECT_TRUE(ui::wx::RunLoopUntil([&] { return grid.GetSelectedItem() == automatic; }, 30000));
+    EXPECT_TRUE(ui::wx::RunLoopUntil([&] { return grid.GetSelectedItem() == automatic; }, 60000))
+        << "clicked at " << at.x << "," << at.y << " (the grid's origin " << pg->ClientToScreen(wxPoint(0, 0)).x << ","
+        << pg->ClientToScreen(wxPoint(0, 0)).y << "), selected "
+        << (grid.GetSelectedItem() != nullptr ? grid.GetSelectedItem()->GetCaption().str() : std::string("nothing"));
     ui::wx::RunLoopUntil([] { return false; }, 200);
     EXPECT_EQ(ui::wx::DescribeWidget(status), "wxStatusBar Ready");
     EXPECT_TRUE(complaints.lines.empty()) << complaints.lines.front();

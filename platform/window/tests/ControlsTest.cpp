@@ -188,13 +188,15 @@ TEST_F(ToolTipTest, ATrackingTipShowsAtOnceWhereItIsToldAndStays) {
   EXPECT_FALSE(tip.IsTipShown());
 }
 
-// A view that names a tool of 9 x 9 pixels around each point, with its own
-// text, as the plot views do.
+// A view that names a tool of 9 x 9 pixels around each point (one every
+// ten pixels), with the point's own text, as the plot views do: one tool
+// number for all of them.
 class PointTips : public Owner {
 public:
   INT_PTR OnToolHitTest(CPoint point, TOOLINFO* info) const override {
     if (point.x > 100) return -1;
-    const std::string text = "value at " + std::to_string(point.x) + "," + std::to_string(point.y);
+    const std::string text =
+        "value at " + std::to_string((point.x + 5) / 10 * 10) + "," + std::to_string((point.y + 5) / 10 * 10);
     info->hwnd = GetSafeHwnd();
     info->uId = 1;
     info->rect = CRect(point.x - 4, point.y - 4, point.x + 5, point.y + 5);
@@ -216,6 +218,12 @@ TEST(EnableToolTips, TheWindowNamesTheToolUnderTheMouse) {
   // Within the same tool nothing changes; outside any tool the tip goes.
   driver.MoveMouse(view, CPoint(32, 41));
   EXPECT_EQ(OvGetThreadToolTip()->GetShownText(), "value at 30,40");
+  // Straight onto the next point: its own tip after its own rest, not the
+  // last point's left up.
+  driver.MoveMouse(view, CPoint(60, 40));
+  EXPECT_FALSE(OvGetThreadToolTip()->IsTipShown());
+  driver.AdvanceClock(500);
+  EXPECT_EQ(OvGetThreadToolTip()->GetShownText(), "value at 60,40");
   driver.MoveMouse(view, CPoint(150, 40));
   EXPECT_FALSE(OvGetThreadToolTip()->IsTipShown());
   // The default hit test names the child control under the point.
