@@ -160,6 +160,10 @@ BOOL OzmiraApp::InitInstance() {
   Locales::InitLibraries();
   ParseCommandLine(m_commandLine);
   if (m_commandLine.m_usageShown) return EndStartUp(ExitSuccess, nullptr);
+  // A switch where a value was due leaves that value to the next word, so
+  // "/r /a t.oztemplate" would write the report over the template: the run
+  // ends with the message the parse has already shown once.
+  if (m_commandLine.GetMissingValueCount() > 0) return EndStartUp(ExitBadCommandLine, nullptr);
   if (m_commandLine.IsValueLeftPending())
     return EndStartUp(ExitBadCommandLine, GetMissingCommandLineValueText());
   if (const CString refusal = m_commandLine.GetRefusal(); !refusal.IsEmpty())

@@ -186,6 +186,9 @@ TEST_F(CommandLineReportTest, ReportsThatCannotBeWrittenEndWithOneLineAndLeaveNo
          "<TemplateSettings Description=\"x\" IsGeneric=\"0\"/>\n"
          "<ProjectSettings><ModelSettings UseOPLS=\"0\" <Variables/></ModelSettings></ProjectSettings>\n"
          "</Configuration>-->\n</head><body><p>x</p></body></html>\n";
+  // A template cut short inside the first line of its settings: what is
+  // left of them is no settings at all, and the run must not go on without.
+  std::ofstream(folder + "/cut.oztemplate") << page.substr(0, page.find("<!--NOCRYPT") + 40);
   std::ofstream(folder + "/afile") << "a file, not a folder";
   fs::create_directories(folder + "/blocked.html/inside");
   const struct {
@@ -199,6 +202,8 @@ TEST_F(CommandLineReportTest, ReportsThatCannotBeWrittenEndWithOneLineAndLeaveNo
        "The template broken.oztemplate could not be read: its settings are not well-formed at line 5: "},
       {{"/a", "broken.oztemplate"}, "The template broken.oztemplate could not be read: its settings are not "
                                     "well-formed at line 5: "},
+      {{"/a", "cut.oztemplate"},
+       "The template cut.oztemplate could not be read: its settings section has no closing \"-->\".\n"},
   };
   for (const auto& c : cases) {
     std::vector<std::string> arguments = {"/i", kIris, "/o", "out/iris.otp"};

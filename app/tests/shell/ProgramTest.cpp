@@ -80,6 +80,21 @@ TEST_F(ProgramTest, CommandLinesThatCannotRunEndWithStatusTwo) {
   }
   const RunResult one = Run({"/hide", "/i", "data.csv"});
   EXPECT_EQ(1, std::count(one.err.begin(), one.err.end(), '\n')) << one.err;
+
+  // A switch in place of a value leaves the value to the next word: the
+  // template's name would become the report's, and the run would write a
+  // page where the user's template is. It does not run at all.
+  const std::string project = PathOf("run.otp");
+  ASSERT_NO_FATAL_FAILURE(MakeProjectFile(project));
+  const std::string report = PathOf("t.oztemplate");
+  for (const std::vector<std::string>& arguments :
+       {std::vector<std::string>{"/u", project, "/r", "/a", report, "/hide"},
+        std::vector<std::string>{"/i", "data.csv", "/o", "/a", report, "/Y", "/hide"}}) {
+    const RunResult missing = Run(arguments);
+    EXPECT_EQ(2, missing.status) << missing.err;
+    EXPECT_EQ("Ozmira: A switch was specified on the command line but no parameter was supplied.\n", missing.err);
+    EXPECT_FALSE(std::filesystem::exists(report));
+  }
 }
 
 TEST_F(ProgramTest, RefusedCommandLinesEndWithTheirReasonAsTheLastLine) {
