@@ -134,7 +134,7 @@ std::unique_ptr<DatasetComponents> PredictionSetParts(OzmiraDoc* document, Ozmir
     UpdateTemplateConfigurationFromProject(configuration, document);
     std::unique_ptr<OzmiraSpreadSheet> sheet =
         ReadSpreadsheetFile({path}, configuration, nullptr, nullptr, false, -1);
-    if (!sheet) throw Exception("The file could not be read.");
+    if (!sheet) throw Exception(GetLastReadFailure().IsEmpty() ? CString("The file could not be read.") : GetLastReadFailure());
     // Its one row names the variables: there is nothing to predict, and
     // every variable may well be the project's.
     if (sheet->RowCount() <= 1) throw Exception("The table has no rows of data, only its heading.");

@@ -274,6 +274,35 @@ TEST_F(CommandLineProjectTest, RefusedCommandLinesWriteAndChangeNothing) {
   }
 }
 
+// A data file that gives no table is refused in one line that says why:
+// the import's own message is not printed before it as lines of its own.
+TEST_F(CommandLineProjectTest, DataFilesThatGiveNoTableEndWithOneLineNamingWhy) {
+  WriteFile(folder + "/empty.csv", "");
+  std::filesystem::create_directories(folder + "/folder.csv");
+  ASSERT_EQ(Ozmira({"/i", kIris, "/o", "out/iris.otp", "/a", kTemplate, "/hide"}).status, 0);
+  const std::string project = ReadAll(folder + "/out/iris.otp");
+  const struct {
+    std::vector<std::string> arguments;
+    std::string line;
+  } cases[] = {
+      {{"/i", "empty.csv", "/o", "out/a.otp", "/a", kTemplate},
+       "Ozmira: The input file 'empty.csv' could not be read: The file contains no data.\n"},
+      {{"/i", "folder.csv", "/o", "out/a.otp", "/a", kTemplate},
+       "Ozmira: The input file 'folder.csv' could not be read: It is a folder, not a data file.\n"},
+      {{"/u", "out/iris.otp", "/p", "empty.csv"},
+       "Ozmira: The prediction set file empty.csv could not be imported: The file contains no data.\n"},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> arguments = c.arguments;
+    arguments.push_back("/hide");
+    const RunResult result = Ozmira(arguments);
+    EXPECT_EQ(result.status, 1) << c.line;
+    EXPECT_EQ(result.err, c.line);
+    EXPECT_EQ(OutFiles(), std::vector<std::string>{"iris.otp"}) << c.line;
+    EXPECT_EQ(ReadAll(folder + "/out/iris.otp"), project) << c.line;
+  }
+}
+
 // A run under a file-size limit (ulimit -f) too small for what it writes:
 // the write fails, the run ends with status 1 and its reason, and the
 // project it had (if any) stays as it was, with no work file beside it.
