@@ -119,6 +119,12 @@ TEST_F(ProgramTest, RefusedCommandLinesEndWithTheirReasonAsTheLastLine) {
        "Ozmira: The word stray on the command line belongs to no switch; /? shows the usage."},
       {{"/hide", project, "other.otp"}, 2,
        "Ozmira: The word other.otp on the command line belongs to no switch; /? shows the usage."},
+      // What the run would leave undone without a word.
+      {{"/i", data, "/o", PathOf("u.otp"), "/a", templ, "/u", project, "/hide"}, 2,
+       "Ozmira: The switches /i and /u cannot be used together; /? shows the usage."},
+      {{"/i", data, "/o", PathOf("u.otp"), "/a", templ, "/p", data, "/hide"}, 2,
+       "Ozmira: The switch /p needs a project to open with /u; /? shows the usage."},
+      {{"/hide", project, "/po", data}, 2, "Ozmira: The switch /po needs a project to open with /u; /? shows the usage."},
       {{"/u", data, "/hide"}, 1, "Ozmira: The file '" + Canonical(data) + "' is not a valid project file."},
       // A path that names nothing after a switch that takes a value is the value.
       {{"/u", "/nothere.otp", "/hide"}, 1, "does not exist."},
