@@ -548,9 +548,10 @@ std::unique_ptr<OzmiraSpreadSheet> ReadSpreadsheetFile(const std::vector<CString
   struct KeepFailure {
     ImportHelper& helper;
     CString checkFailure;
+    bool unanswered = false;
     ~KeepFailure() {
       LastReadFailure() = helper.GetLastFailure().empty() ? checkFailure : CString(helper.GetLastFailure().c_str());
-      LastReadCancelled() = helper.WasCancelledByUser();
+      LastReadCancelled() = helper.WasCancelledByUser() && !unanswered;
     }
   } keep{helper, CString()};
   if (fileType < 1) {
@@ -566,6 +567,11 @@ std::unique_ptr<OzmiraSpreadSheet> ReadSpreadsheetFile(const std::vector<CString
         keep.checkFailure = "There is no such file.";
       else if (error == ImportHelper::CancelledOrUnknown && !helper.WasCancelledByUser())
         keep.checkFailure = "Its format is none that can be imported.";
+      else if (error == ImportHelper::CancelledOrUnknown && IsHeadlessRun()) {
+        // Nobody was there to pick the file type: no one cancelled.
+        keep.checkFailure = "Its file type could not be determined.";
+        keep.unanswered = true;
+      }
       return nullptr;
     }
   }

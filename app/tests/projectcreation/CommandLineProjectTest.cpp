@@ -280,6 +280,9 @@ TEST_F(CommandLineProjectTest, RefusedCommandLinesWriteAndChangeNothing) {
 TEST_F(CommandLineProjectTest, DataFilesThatGiveNoTableEndWithOneLineNamingWhy) {
   WriteFile(folder + "/empty.csv", "");
   std::filesystem::create_directories(folder + "/folder.csv");
+  // Bytes of no format, under a name that tells none: no one is there to
+  // pick a reader, and nobody cancelled.
+  WriteFile(folder + "/noise.xyz", std::string("\x01\x02\x03 not a table", 17));
   ASSERT_EQ(Ozmira({"/i", kIris, "/o", "out/iris.otp", "/a", kTemplate, "/hide"}).status, 0);
   const std::string project = ReadAll(folder + "/out/iris.otp");
   const struct {
@@ -290,6 +293,8 @@ TEST_F(CommandLineProjectTest, DataFilesThatGiveNoTableEndWithOneLineNamingWhy) 
        "Ozmira: The input file 'empty.csv' could not be read: The file contains no data.\n"},
       {{"/i", "folder.csv", "/o", "out/a.otp", "/a", kTemplate},
        "Ozmira: The input file 'folder.csv' could not be read: It is a folder, not a data file.\n"},
+      {{"/i", "noise.xyz", "/o", "out/a.otp", "/a", kTemplate},
+       "Ozmira: The input file 'noise.xyz' could not be read: Its file type could not be determined.\n"},
       {{"/u", "out/iris.otp", "/p", "empty.csv"},
        "Ozmira: The prediction set file empty.csv could not be imported: The file contains no data.\n"},
   };
