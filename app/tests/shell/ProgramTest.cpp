@@ -69,6 +69,7 @@ TEST_F(ProgramTest, CommandLinesThatCannotRunEndWithStatusTwo) {
       {{"/hide", "/i", "data.csv"}, "needs the output file (/o) and the template (/a)"},
       {{"/hide", "/u"}, "no parameter was supplied"},
       {{"/hide", "/i", "data.csv", "/o"}, "no parameter was supplied"},
+      {{"/hide", "data.csv"}, "opens the create-project page, which needs a window"},
   };
   for (const auto& c : cases) {
     std::string label;
@@ -141,6 +142,21 @@ TEST_F(ProgramTest, RefusedCommandLinesEndWithTheirReasonAsTheLastLine) {
       EXPECT_NE(std::string::npos, result.LastErrorLine().find(c.lastLine)) << label << "\n" << result.err;
     EXPECT_FALSE(std::filesystem::exists(PathOf("u.otp"))) << label;
   }
+}
+
+// A template given to open is imported into the templates folder: the run
+// did what was asked, though it opens no project.
+TEST_F(ProgramTest, ATemplateGivenToOpenIsImportedAndTheRunSucceeds) {
+  const std::string templ = PathOf("mine.oztemplate");
+  std::ofstream(templ) << "<html><body><p>mine</p></body></html>\n";
+  for (int round = 0; round < 2; ++round) {
+    const RunResult result = Run({"/hide", templ});
+    EXPECT_EQ(0, result.status) << round << ": " << result.err;
+    EXPECT_EQ("Ozmira: The template has been imported and can now be used when creating new projects.",
+              result.LastErrorLine())
+        << result.err;
+  }
+  EXPECT_EQ(ReadAll(templ), ReadAll(folder + "/run-data/Ozmira/Templates/mine.oztemplate"));
 }
 
 TEST_F(ProgramTest, AFittedProjectOpensUnattendedAndLeavesNothingBehind) {
