@@ -447,6 +447,11 @@ int ImportHelper::PutMsgMB(CWnd* parent, const char* message, const char* title,
   const std::string text = message ? message : "";
   if (m_bThrowOnError) throw Exception(CString(text.c_str()));
   if (m_bLogMessages) Log::WriteMessage("ImportHelper", "PutMsgMB", text.c_str(), Log::Error);
+  // A box with only OK ends the read: the caller tells why.
+  if (m_failuresByCaller && (type & 0xF) == MB_OK) {
+    m_lastFailure = text;
+    return defaultResult;
+  }
   if (!m_bShowMessages) return defaultResult;
   ImportUserInterface& ui = ImportUserInterface::Get();
   if (text.size() < 30) return ui.MessageBox(parent, text.c_str(), title, type);
@@ -464,6 +469,6 @@ void ImportHelper::PutMsgDD(CWnd* parent, const char* message, const char* detai
   }
   if (m_bLogMessages)
     Log::WriteMessage("ImportHelper", "PutMsgDD", (text + ": " + more).c_str(), Log::Error);
-  if (m_bShowMessages && more != kAbortedByUser)
+  if (m_bShowMessages && !m_failuresByCaller && more != kAbortedByUser)
     ImportUserInterface::Get().DetailsDialog(parent, text.c_str(), more.c_str(), title);
 }

@@ -57,6 +57,10 @@ public:
 
   void SetVerboseMode(bool show, bool log);
   void SetThrowExceptionOnError(bool throwOnError);
+  // A caller that reports a failed read itself, in one line of its own (a
+  // run without a window): the reasons are kept for GetLastFailure and not
+  // shown here; warnings and questions still are.
+  void SetFailuresReportedByCaller(bool byCaller) { m_failuresByCaller = byCaller; }
 
   static void GetFileData(ImportDialogData& ofn, bool supportedFiles);
   static void GetWriteFileData(ImportDialogData& ofn);
@@ -94,6 +98,7 @@ private:
   bool m_bShowMessages = true;
   bool m_bLogMessages = false;
   bool m_bThrowOnError = false;
+  bool m_failuresByCaller = false;
   std::string m_lastFailure;
   bool m_cancelledByUser = false;
   std::unique_ptr<ImportPluginRegistry> m_registry;

@@ -4,9 +4,11 @@
 #include <cctype>
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
 #include <set>
 #include <string>
 
+#include "app/core/HeadlessMode.h"
 #include "app/sheet/OzmiraSpreadSheet.h"
 #include "app/templates/TemplateConfiguration.h"
 #include "app/templates/TemplateHelpers.h"
@@ -538,20 +540,40 @@ std::unique_ptr<OzmiraSpreadSheet> ReadSpreadsheetFile(const std::vector<CString
   if (files.empty()) return nullptr;
   std::unique_ptr<char[]> joined(OvFile::GetFileNames(files));
   ImportHelper helper;
+  // Without a window the caller's one line names the reason; the import's
+  // own box would say it first, on lines of its own.
+  helper.SetFailuresReportedByCaller(IsHeadlessRun());
   // The reason of a refusal is kept for the caller's one line, and whether
   // the user cancelled, which the caller reports no more than the import.
   struct KeepFailure {
     ImportHelper& helper;
+    CString checkFailure;
+    bool unanswered = false;
     ~KeepFailure() {
-      LastReadFailure() = helper.GetLastFailure().c_str();
-      LastReadCancelled() = helper.WasCancelledByUser();
+      LastReadFailure() = helper.GetLastFailure().empty() ? checkFailure : CString(helper.GetLastFailure().c_str());
+      LastReadCancelled() = helper.WasCancelledByUser() && !unanswered;
     }
-  } keep{helper};
+  } keep{helper, CString()};
   if (fileType < 1) {
     // The format from the file: the open dialog's "all supported files".
     fileType = 1;
     ImportHelper::ReadErrors error = ImportHelper::NoError;
-    if (!helper.CheckFilesBeforeRead(joined.get(), fileType, nullptr, error, true)) return nullptr;
+    if (!helper.CheckFilesBeforeRead(joined.get(), fileType, nullptr, error, true)) {
+      // The checks that refuse without a word of their own.
+      std::error_code failure;
+      if (error == ImportHelper::PathDoesNotExist && std::filesystem::is_directory(files.front(), failure))
+        keep.checkFailure = "It is a folder, not a data file.";
+      else if (error == ImportHelper::PathDoesNotExist)
+        keep.checkFailure = "There is no such file.";
+      else if (error == ImportHelper::CancelledOrUnknown && !helper.WasCancelledByUser())
+        keep.checkFailure = "Its format is none that can be imported.";
+      else if (error == ImportHelper::CancelledOrUnknown && IsHeadlessRun()) {
+        // Nobody was there to pick the file type: no one cancelled.
+        keep.checkFailure = "Its file type could not be determined.";
+        keep.unanswered = true;
+      }
+      return nullptr;
+    }
   }
   // An exception of the reader passes on; the sheet goes with the pointer.
   // What the sheet takes follows the cells the file holds, not the extent

@@ -99,6 +99,13 @@ bool CheckCreationPaths(const char* projectPath, const char* inputPath, CString*
                          kForbiddenFileNameCharacters);
     return false;
   }
+  // "out/" names a folder: the project would be the hidden "out/.otp".
+  if (OvGetFileTitle(projectPath).IsEmpty()) {
+    CString text;
+    text.Format("The project file '%s' has no name.", projectPath);
+    ShowCreationErrorBox(text);
+    return false;
+  }
   if (writtenPath != nullptr) *writtenPath = GetCreatedProjectPath(projectPath);
   return true;
 }

@@ -74,7 +74,28 @@ CString PlaceReportPath(const char* reportPath, const char* projectPath) {
   return folder.IsEmpty() ? CString(reportPath) : OvPathAppend(folder, reportPath);
 }
 
-bool CheckReportRequest(const char* templatePath, const char* reportPath, CString& errorText) {
+namespace {
+
+// Whether two paths name one file: the same place once made absolute and
+// resolved, or (both existing) one file under two names.
+bool SameFile(const char* a, const char* b) {
+  std::error_code error;
+  if (std::filesystem::equivalent(a, b, error)) return true;
+  const std::filesystem::path left = std::filesystem::weakly_canonical(std::filesystem::absolute(a, error), error);
+  if (error) return false;
+  const std::filesystem::path right = std::filesystem::weakly_canonical(std::filesystem::absolute(b, error), error);
+  return !error && left == right;
+}
+
+}  // namespace
+
+bool CheckReportRequest(const char* templatePath, const char* reportPath, CString& errorText,
+                        const std::vector<CString>& runFiles) {
+  for (const CString& file : runFiles) {
+    if (file.IsEmpty() || !SameFile(reportPath, file)) continue;
+    errorText = ReportFormatted("The report %s cannot be written over %s, a file this run uses.", reportPath, file);
+    return false;
+  }
   if (templatePath == nullptr || *templatePath == '\0') {
     errorText = "An existing template is required to save a report from the command line.";
     return false;

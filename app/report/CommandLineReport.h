@@ -2,6 +2,8 @@
 // Writing the open project's report from a template without a screen: the
 // "/r" step of the command line. The request is checked before anything is
 // written, so that a bad template or report path leaves nothing behind.
+#include <vector>
+
 #include "platform/classlib/CString.h"
 
 // The report path with a folder: a bare name goes beside projectPath.
@@ -10,7 +12,10 @@ CString PlaceReportPath(const char* reportPath, const char* projectPath);
 // False with the reason in errorText when the template is not an HTML page
 // or the report cannot be written at reportPath (a missing or unwritable
 // folder, a folder of that name). Writes nothing.
-bool CheckReportRequest(const char* templatePath, const char* reportPath, CString& errorText);
+// The run's other files (its data, template, project, prediction sets),
+// when given, are refused as the report's place: the page would replace them.
+bool CheckReportRequest(const char* templatePath, const char* reportPath, CString& errorText,
+                        const std::vector<CString>& runFiles = {});
 
 // Fills a copy of the template from the open project and saves it as the
 // report, its pictures in "<title>_files" beside it. An earlier report of

@@ -134,7 +134,7 @@ std::unique_ptr<DatasetComponents> PredictionSetParts(OzmiraDoc* document, Ozmir
     UpdateTemplateConfigurationFromProject(configuration, document);
     std::unique_ptr<OzmiraSpreadSheet> sheet =
         ReadSpreadsheetFile({path}, configuration, nullptr, nullptr, false, -1);
-    if (!sheet) throw Exception("The file could not be read.");
+    if (!sheet) throw Exception(GetLastReadFailure().IsEmpty() ? CString("The file could not be read.") : GetLastReadFailure());
     // Its one row names the variables: there is nothing to predict, and
     // every variable may well be the project's.
     if (sheet->RowCount() <= 1) throw Exception("The table has no rows of data, only its heading.");
@@ -307,7 +307,7 @@ bool CreateProjectFromCommandLine(OzmiraApp* app, OzmiraCommandLineInfo& command
       CString reportPath, reportError;
       if (!commandLine.m_reportFile.IsEmpty()) {
         reportPath = PlaceReportPath(commandLine.m_reportFile, written);
-        if (!CheckReportRequest(resolved, reportPath, reportError)) {
+        if (!CheckReportRequest(resolved, reportPath, reportError, {input, resolved, written})) {
           ShowCreationErrorBox(reportError);
           return false;
         }
@@ -399,7 +399,8 @@ bool OpenProjectFromCommandLine(OzmiraCommandLineInfo& commandLine, OzmiraApp* a
     CString reportError;
     // Without a template the default template is checked once the model is known.
     if (!commandLine.m_reportFile.IsEmpty() && !resolved.IsEmpty() &&
-        !CheckReportRequest(resolved, PlaceReportPath(commandLine.m_reportFile, path), reportError))
+        !CheckReportRequest(resolved, PlaceReportPath(commandLine.m_reportFile, path), reportError,
+                            {resolved, path, commandLine.m_predictionSet}))
       throw Exception(reportError);
     RemovedAtEnd defaultTemplateCopy;
     document->SetUpdateViewsAfterOpen(false);
@@ -437,7 +438,8 @@ bool OpenProjectFromCommandLine(OzmiraCommandLineInfo& commandLine, OzmiraApp* a
         throw Exception(why.IsEmpty() ? CString("The default template of the model could not be found.")
                                       : WithFailureReason("The default template of the model could not be written.", why));
       // Refused before the project is changed.
-      if (!CheckReportRequest(reportTemplate, PlaceReportPath(commandLine.m_reportFile, path), reportError))
+      if (!CheckReportRequest(reportTemplate, PlaceReportPath(commandLine.m_reportFile, path), reportError,
+                              {path, commandLine.m_predictionSet}))
         throw Exception(reportError);
     }
 

@@ -160,6 +160,10 @@ BOOL OzmiraApp::InitInstance() {
   Locales::InitLibraries();
   ParseCommandLine(m_commandLine);
   if (m_commandLine.m_usageShown) return EndStartUp(ExitSuccess, nullptr);
+  // A switch where a value was due leaves that value to the next word, so
+  // "/r /a t.oztemplate" would write the report over the template: the run
+  // ends with the message the parse has already shown once.
+  if (m_commandLine.GetMissingValueCount() > 0) return EndStartUp(ExitBadCommandLine, nullptr);
   if (m_commandLine.IsValueLeftPending())
     return EndStartUp(ExitBadCommandLine, GetMissingCommandLineValueText());
   if (const CString refusal = m_commandLine.GetRefusal(); !refusal.IsEmpty())
@@ -169,6 +173,14 @@ BOOL OzmiraApp::InitInstance() {
       return EndStartUp(ExitBadCommandLine,
                         m_commandLine.m_hide ? "Nothing to do: /hide needs /i, /u or a project file."
                                              : "No display to show the main window on, and nothing to do without it.");
+    }
+    const CString& file = m_commandLine.m_strFileName;
+    if (m_commandLine.m_nShellCommand == CCommandLineInfo::FileOpen && !file.IsEmpty() && !IsExtension(file, "otp") &&
+        !IsExtension(file, "oztemplate") && !IsExtension(file, "ozapplication")) {
+      // A data file opens the create-project page, which nobody sees here.
+      return EndStartUp(ExitBadCommandLine,
+                        "A data file given alone opens the create-project page, which needs a window; /i FILE /o "
+                        "PROJECT /a TEMPLATE makes the project without one.");
     }
     if (!m_commandLine.m_inputFile.IsEmpty() &&
         (m_commandLine.m_outputFile.IsEmpty() || m_commandLine.m_template.IsEmpty())) {
@@ -240,7 +252,7 @@ BOOL OzmiraApp::InitInstance() {
   // A plain start opens nothing.
   if (m_commandLine.m_nShellCommand == CCommandLineInfo::FileNew) m_commandLine.m_nShellCommand = CCommandLineInfo::FileNothing;
   const bool opensFile = m_commandLine.m_nShellCommand == CCommandLineInfo::FileOpen;
-  if (!ProcessShellCommand(m_commandLine)) {
+  if (!ProcessShellCommand(m_commandLine) && !(opensFile && m_fileImported)) {
     if (!opensFile || m_commandLine.m_hide || m_headless) return EndStartUp(ExitFailure, nullptr);
   }
 
@@ -347,15 +359,16 @@ CDocument* OzmiraApp::OpenDocumentFile(LPCTSTR path) {
       return nullptr;
     }
     const int result = m_importTemplate(path, application);
-    if (result == 2)
+    if (result == 2) {
       DoMessageBox(application ? "This application already exists in the template directory."
                                : "This template already exists in the template directory.",
                    MB_OK | MB_ICONINFORMATION, 0);
-    else if (result == 0)
-      DoMessageBox(application
-                       ? "The application has been imported and can now be used when creating new projects."
-                       : "The template has been imported and can now be used when creating new projects.",
+    } else if (result == 0) {
+      m_fileImported = true;
+      DoMessageBox(application ? "The application has been imported and can now be used when creating new projects."
+                               : "The template has been imported and can now be used when creating new projects.",
                    MB_OK | MB_ICONINFORMATION, 0);
+    }
     if (application) WriteProfileString("Settings", "SelectedApplication", "");
     return nullptr;
   }

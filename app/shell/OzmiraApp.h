@@ -135,6 +135,9 @@ private:
   bool m_headless = true;
   bool m_started = false;
   bool m_mainWindowShown = false;
+  // A template or application file given to open was imported: done,
+  // though it opens no document.
+  bool m_fileImported = false;
   int m_exitStatus = ExitSuccess;
   CString m_pluginDirectory;
 };

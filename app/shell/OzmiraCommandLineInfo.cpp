@@ -176,5 +176,11 @@ CString OzmiraCommandLineInfo::GetRefusal() const {
   if (stray.IsEmpty() && !m_strFileName.IsEmpty() && (!m_inputFile.IsEmpty() || !m_project.IsEmpty()))
     stray = m_strFileName;
   if (!stray.IsEmpty()) return RefusalText("The word %s on the command line belongs to no switch; /? shows the usage.", stray);
+  // Start-up creates the project of "/i" and would drop "/u" and its
+  // prediction sets without a word; a prediction set needs a project.
+  if (!m_inputFile.IsEmpty() && !m_project.IsEmpty())
+    return "The switches /i and /u cannot be used together; /? shows the usage.";
+  if (!m_predictionSet.IsEmpty() && m_project.IsEmpty())
+    return RefusalText("The switch %s needs a project to open with /u; /? shows the usage.", m_onlyActive ? "/po" : "/p");
   return CString();
 }

@@ -172,9 +172,30 @@ CString ReadTemplateConfigurationText(const char* path, std::vector<TemplateSett
   return section;
 }
 
+namespace {
+
+// Whether a page opens a settings comment that never closes: a template cut
+// short reads as one without settings, and would run as a plain page.
+bool HasUnclosedSettingsSection(const char* path) {
+  if (IsMhtFile(path)) return false;
+  std::ifstream file(path, std::ios::binary);
+  if (!file) return false;
+  std::ostringstream read;
+  read << file.rdbuf();
+  const std::string text = read.str();
+  for (const char* marker : {kCryptMarker, kOldMarker, kPlainMarker}) {
+    const std::size_t at = text.find(marker);
+    if (at != std::string::npos) return text.find("-->", at) == std::string::npos;
+  }
+  return false;
+}
+
+}  // namespace
+
 CString DescribeTemplateSettingsFault(const char* path) {
   std::vector<TemplateSettingsLine> lines;
   const CString text = ReadTemplateConfigurationText(path, &lines);
+  if (text.IsEmpty() && HasUnclosedSettingsSection(path)) return "its settings section has no closing \"-->\"";
   if (text.IsEmpty()) return CString();
   XMLSection::ParseFailure failure;
   std::unique_ptr<XMLSection> xml(XMLSection::CreateXMLSectionFromString(text, &failure));

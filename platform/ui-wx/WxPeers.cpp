@@ -1408,6 +1408,29 @@ protected:
     };
     rows->Bind(wxEVT_LEFT_DOWN, [click](wxMouseEvent& e) { click(e, false); });
     rows->Bind(wxEVT_LEFT_DCLICK, [click](wxMouseEvent& e) { click(e, true); });
+    // A list that selects the row the mouse rests on (LVS_EX_TRACKSELECT)
+    // sees the mouse move over its rows, at the place of the row the toolkit
+    // list shows under the pointer; leaving the rows ends the wait. A
+    // pointer that jumps onto the rows brings only the entering.
+    const auto moved = [this, handle](wxMouseEvent& e) {
+      e.Skip();
+      auto* list = dynamic_cast<CListCtrl*>(CWnd::FromHandle(handle));
+      if (list == nullptr || m_view == nullptr || (list->GetExtendedStyle() & LVS_EX_TRACKSELECT) == 0) return;
+      int hitFlags = 0;
+      long column = 0;
+      const long row = m_view->HitTest(e.GetPosition(), hitFlags, &column);
+      if (row < 0 || row >= list->GetItemCount()) return;
+      CPoint at;
+      if (ModelRowPoint(*list, static_cast<int>(row), static_cast<int>(std::max(column, 0L)), at))
+        ui::DeliverMouseInput(*list, WM_MOUSEMOVE, MouseKeyFlags(e), at);
+    };
+    rows->Bind(wxEVT_MOTION, moved);
+    rows->Bind(wxEVT_ENTER_WINDOW, moved);
+    rows->Bind(wxEVT_LEAVE_WINDOW, [handle](wxMouseEvent& e) {
+      e.Skip();
+      TRACKMOUSEEVENT cancel{sizeof(TRACKMOUSEEVENT), TME_HOVER | TME_CANCEL, handle, 0};
+      if (CWnd::FromHandle(handle) != nullptr) TrackMouseEvent(&cancel);
+    });
     rows->Bind(wxEVT_KEY_DOWN, [this, handle](wxKeyEvent& e) {
       CWnd* list = CWnd::FromHandle(handle);
       const UINT vk = WxKeyToVirtualKey(e.GetKeyCode());
@@ -1489,16 +1512,25 @@ private:
     ScheduleSync();
   }
 
-  void ClickModelRow(CListCtrl& list, int row, int column, UINT keyFlags, bool dbl) {
+  // Where the model has row's cell in column, scrolled into its view: a
+  // point of the model's own for what the toolkit list shows there.
+  static bool ModelRowPoint(CListCtrl& list, int row, int column, CPoint& at) {
     list.EnsureVisible(row, FALSE);
     CRect cell;
-    if (!list.GetSubItemRect(row, column, LVIR_BOUNDS, cell)) return;
+    if (!list.GetSubItemRect(row, column, LVIR_BOUNDS, cell)) return false;
     if (column == 0) {
       CRect label;
       list.GetItemRect(row, &label, LVIR_LABEL);
       cell.left = label.left;
     }
-    const LPARAM at = MAKELPARAM(static_cast<WORD>(cell.left + 2), static_cast<WORD>(cell.top + cell.Height() / 2));
+    at = CPoint(cell.left + 2, cell.top + cell.Height() / 2);
+    return true;
+  }
+
+  void ClickModelRow(CListCtrl& list, int row, int column, UINT keyFlags, bool dbl) {
+    CPoint point;
+    if (!ModelRowPoint(list, row, column, point)) return;
+    const LPARAM at = MAKELPARAM(static_cast<WORD>(point.x), static_cast<WORD>(point.y));
     ui::SetKeyDown(VK_CONTROL, (keyFlags & MK_CONTROL) != 0);
     ui::SetKeyDown(VK_SHIFT, (keyFlags & MK_SHIFT) != 0);
     list.SendMessage(dbl ? WM_LBUTTONDBLCLK : WM_LBUTTONDOWN, MK_LBUTTON | keyFlags, at);

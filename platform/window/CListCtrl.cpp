@@ -6,6 +6,7 @@
 
 #include "platform/window/CDC.h"
 #include "platform/window/CImageList.h"
+#include "platform/window/Monitor.h"
 #include "platform/window/SystemServices.h"
 
 namespace {
@@ -645,10 +646,7 @@ void CListCtrl::ClickAt(UINT flags, CPoint point, bool doubleClick) {
       ChangeItemState(row, GetItemState(row, LVIS_SELECTED) ^ LVIS_SELECTED, LVIS_SELECTED);
       m_selectionMark = row;
     } else {
-      for (int i = 0; i < GetItemCount(); ++i)
-        if (i != row) ChangeItemState(i, 0, LVIS_SELECTED);
-      ChangeItemState(row, LVIS_SELECTED, LVIS_SELECTED);
-      m_selectionMark = row;
+      SelectOnly(row);
     }
     if (FromHandle(self) == this) SetItemState(row, LVIS_FOCUSED, LVIS_FOCUSED);
   } else if (!(flags & (MK_CONTROL | MK_SHIFT))) {
@@ -665,6 +663,23 @@ void CListCtrl::ClickAt(UINT flags, CPoint point, bool doubleClick) {
     NMITEMACTIVATE act = nm;
     NotifyParent(act.hdr, LVN_ITEMACTIVATE);
   }
+}
+
+void CListCtrl::SelectOnly(int row) {
+  for (int i = 0; i < GetItemCount(); ++i)
+    if (i != row) ChangeItemState(i, 0, LVIS_SELECTED);
+  ChangeItemState(row, LVIS_SELECTED, LVIS_SELECTED);
+  m_selectionMark = row;
+}
+
+void CListCtrl::HoverAt(CPoint point) {
+  LVHITTESTINFO info{};
+  info.pt = point;
+  const int row = SubItemHitTest(&info);
+  if (row < 0 || GetItemState(row, LVIS_SELECTED | LVIS_FOCUSED) == (LVIS_SELECTED | LVIS_FOCUSED)) return;
+  const HWND self = m_hWnd;
+  SelectOnly(row);
+  if (FromHandle(self) == this) SetItemState(row, LVIS_FOCUSED, LVIS_FOCUSED);
 }
 
 void CListCtrl::KeyDown(UINT key) {
@@ -719,6 +734,18 @@ LRESULT CListCtrl::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       ClickAt(static_cast<UINT>(wParam), CPoint(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))), true);
       return 0;
     case WM_KEYDOWN: KeyDown(static_cast<UINT>(wParam)); return 0;
+    case WM_MOUSEMOVE:
+      // Each move asks for one hover message: the row is taken once the
+      // mouse rests on it, not while it passes over rows.
+      if (m_exStyle & LVS_EX_TRACKSELECT) {
+        TRACKMOUSEEVENT request{sizeof(TRACKMOUSEEVENT), TME_HOVER, m_hWnd, HOVER_DEFAULT};
+        TrackMouseEvent(&request);
+      }
+      return CWnd::DefWindowProc(message, wParam, lParam);
+    case WM_MOUSEHOVER:
+      if (m_exStyle & LVS_EX_TRACKSELECT)
+        HoverAt(CPoint(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))));
+      return 0;
     case WM_SIZE:
       if (m_header.m_hWnd) m_header.MoveWindow(0, 0, LOWORD(lParam), CHeaderCtrl::kHeight);
       return 0;

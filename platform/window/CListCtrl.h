@@ -255,6 +255,10 @@ private:
   LRESULT SendListNotify(UINT code, int item, int subItem, UINT newState, UINT oldState, UINT changed,
                          LPARAM data, CPoint action = CPoint());
   void ClickAt(UINT flags, CPoint point, bool doubleClick);
+  // Row alone selected, the anchor of later Shift ranges.
+  void SelectOnly(int row);
+  // LVS_EX_TRACKSELECT: the row the mouse rests on becomes the selection.
+  void HoverAt(CPoint point);
   void KeyDown(UINT key);
   void ApplySort(const std::vector<std::size_t>& order);
 

@@ -183,6 +183,15 @@ CWnd* Context::Lookup(HWND handle) const {
 
 std::size_t Context::WindowCount() const { return m_impl->windows.size(); }
 
+std::vector<HWND> Context::Handles() const {
+  // Handles are handed out in increasing order, so the map's order is the
+  // order of creation.
+  std::vector<HWND> out;
+  out.reserve(m_impl->windows.size());
+  for (const auto& entry : m_impl->windows) out.push_back(entry.first);
+  return out;
+}
+
 void Context::Post(HWND target, UINT message, WPARAM wParam, LPARAM lParam) {
   AssertUiThread();
   m_impl->posted.push_back({target, message, wParam, lParam});

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/window/Peer.h"
 #include "platform/window/WinDefs.h"
@@ -58,6 +59,8 @@ public:
   void Unregister(HWND handle);
   CWnd* Lookup(HWND handle) const;
   std::size_t WindowCount() const;
+  // Every window's handle, the oldest first.
+  std::vector<HWND> Handles() const;
 
   // Posted messages run when the queue is pumped.
   void Post(HWND target, UINT message, WPARAM wParam, LPARAM lParam);

@@ -21,7 +21,6 @@ constexpr DWORD kExClientEdge = 0x00000200;
 constexpr DWORD kClipChildren = 0x02000000;
 constexpr DWORD kSizingBorder = 0x00040000;
 constexpr DWORD kAutoHScroll = 0x00000040;
-constexpr DWORD kExTrackSelect = 0x00000008;
 constexpr int kWheelDelta = 120;
 constexpr int kWheelRows = 3;
 // Room the list's column leaves for the vertical scroll bar.
@@ -138,7 +137,7 @@ BOOL FilterListCtrlPopupBar::CreatePopupWindow(CWnd* site) {
                      LVS_OWNERDATA,
                  CRect(0, top, client.Width(), client.bottom), this, kListId);
   m_list->InsertColumn(0, "Item", LVCFMT_LEFT, std::max(client.Width() - kScrollBarWidth, 0));
-  m_list->SetExtendedStyle(LVS_EX_FULLROWSELECT | kExTrackSelect);
+  m_list->SetExtendedStyle(LVS_EX_FULLROWSELECT | LVS_EX_TRACKSELECT);
   ApplyFilter(nullptr);
   m_filterBox->SetFocus();
   return TRUE;

@@ -12,9 +12,12 @@
 
 #include "platform/win/MessageBox.h"
 #include "platform/win/Resources.h"
+#include "platform/window/CDialog.h"
+#include "platform/window/CPropertySheet.h"
 #include "platform/window/CWinApp.h"
 #include "platform/window/ControlBars.h"
 #include "platform/window/Monitor.h"
+#include "platform/window/UiContext.h"
 #include "utilities/system/OvSystemInfo.h"
 #include "winframework/errors/ExceptionNet.h"
 #include "winframework/errors/InternalErrorDialog.h"
@@ -120,6 +123,45 @@ void NordveMDIFrame::FreeMemoryNow() {
   std::vector<CanGarbageCollect*> objects(m_releasers.begin(), m_releasers.end());
   for (CanGarbageCollect* object : objects)
     if (m_releasers.count(object) != 0) object->FreeMemoryNow();
+}
+
+std::vector<HWND> NordveMDIFrame::OwnedDialogs() const {
+  // The newest first: a window made later stands above the older ones, an
+  // owned dialog above its owner.
+  std::vector<HWND> out;
+  const std::vector<HWND> handles = ui::Context::Get().Handles();
+  for (auto it = handles.rbegin(); it != handles.rend(); ++it) {
+    CWnd* window = CWnd::FromHandle(*it);
+    if (window == nullptr || window == this || (window->GetStyle() & WS_CHILD) != 0) continue;
+    if (dynamic_cast<CDialog*>(window) == nullptr && dynamic_cast<CPropertySheet*>(window) == nullptr) continue;
+    // Its top-level owner: up through owners and parents.
+    const CWnd* up = window->GetOwner();
+    for (std::size_t steps = 0; up != nullptr && up != this && steps < handles.size(); ++steps) up = up->GetOwner();
+    if (up == this) out.push_back(*it);
+  }
+  return out;
+}
+
+bool NordveMDIFrame::CancelAllMyDialogs() {
+  try {
+    // By handle: a closed dialog may take the ones it owns with it.
+    for (HWND handle : OwnedDialogs()) {
+      CWnd* dialog = CWnd::FromHandle(handle);
+      if (dialog != nullptr && dialog->SendMessage(WM_CLOSE) != 0) break;
+    }
+  } catch (...) {
+    return false;
+  }
+  return true;
+}
+
+void NordveMDIFrame::EnableAllDialogs(bool enable) {
+  for (HWND handle : OwnedDialogs()) {
+    try {
+      if (CWnd* dialog = CWnd::FromHandle(handle)) dialog->EnableWindow(enable ? TRUE : FALSE);
+    } catch (...) {
+    }
+  }
 }
 
 void NordveMDIFrame::CloseAllChildWindows() {

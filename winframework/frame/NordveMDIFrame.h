@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <set>
+#include <vector>
 
 #include "platform/window/CFrameWnd.h"
 #include "utilities/registry/ConstructDestructMessage.h"
@@ -39,6 +40,12 @@ public:
   // Sends WM_CLOSE to the active child as long as there is one; stops when
   // a child stays open.
   void CloseAllChildWindows();
+  // The dialogs and property sheets the frame owns (also through windows
+  // it owns), the newest first: each gets WM_CLOSE until one answers
+  // nonzero; false when an exception broke the walk.
+  bool CancelAllMyDialogs();
+  // The same windows enabled or disabled; exceptions are swallowed.
+  void EnableAllDialogs(bool enable);
 
   // Restores the saved placement (fitted onto the monitors) around the
   // framework's creation, and starts the frame's timers.
@@ -66,6 +73,7 @@ public:
   static constexpr UINT_PTR kStartWindowTimer = 2;
 
 protected:
+  std::vector<HWND> OwnedDialogs() const;
   // Stops the memory timer and destroys the window.
   virtual void CleanupWindow();
   void OnClose();

@@ -2,8 +2,10 @@
 
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "platform/window/CWinApp.h"
+#include "platform/window/Monitor.h"
 
 CSystemTray::~CSystemTray() {
   RemoveIcon();
@@ -57,6 +59,23 @@ BOOL CSystemTray::ShowIcon() {
   if (!m_hidden) return TRUE;
   AddIcon();
   return !m_hidden;
+}
+
+BOOL CSystemTray::MoveToRight() {
+  RemoveIcon();
+  return AddIcon();
+}
+
+CRect CSystemTray::GetTrayWndRect() {
+  constexpr int kWidth = 40, kHeight = 20;
+  const std::vector<ui::MonitorDesc> monitors = ui::GetMonitors();
+  CRect screen = monitors.empty() ? CRect() : monitors.front().rect;
+  for (const ui::MonitorDesc& m : monitors)
+    if (m.primary) {
+      screen = m.rect;
+      break;
+    }
+  return CRect(screen.right - kWidth, screen.bottom - kHeight, screen.right, screen.bottom);
 }
 
 BOOL CSystemTray::Modify(UINT flags) {

@@ -18,6 +18,8 @@ public:
   BOOL RemoveIcon();
   BOOL HideIcon();
   BOOL ShowIcon();
+  // Removed and added again: the tray puts a newly added icon rightmost.
+  BOOL MoveToRight();
   BOOL Enabled() const { return m_enabled; }
   BOOL Visible() const { return !m_hidden; }
 
@@ -26,6 +28,7 @@ public:
   BOOL SetTooltipText(const char* text);
   CString GetTooltipText() const { return m_enabled ? CString(m_data.szTip) : CString(""); }
   BOOL SetNotificationWnd(CWnd* window);
+  CWnd* GetNotificationWnd() const { return CWnd::FromHandle(m_data.hWnd); }
   BOOL SetCallbackMessage(UINT message);
   UINT GetCallbackMessage() const { return m_data.uCallbackMessage; }
   BOOL SetTargetWnd(CWnd* window) {
@@ -44,6 +47,11 @@ public:
   static UINT GetTimerID() { return 4567; }
   // One timer tick, elapsedSeconds after the animation started.
   void OnAnimationTick(double elapsedSeconds);
+
+  // Where the notification area is. The desktop does not tell where its
+  // tray sits, so it is the 40 x 20 pixel corner at the bottom right of the
+  // primary screen, as on a screen without a taskbar.
+  static CRect GetTrayWndRect();
 
   LRESULT OnTrayNotification(WPARAM id, LPARAM event);
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;

@@ -229,4 +229,30 @@ TEST_F(PopupTest, EnterPicksTheSelectionAndHistoryEntriesFilterAtOnce) {
   EXPECT_EQ(AfxGetApp()->GetProfileString("PopupFilterListCtrl", "Filter0", ""), "a*c");
 }
 
+// The list selects the row the mouse rests on, so Enter takes the row the
+// user points at; rows the mouse only passes over are not taken.
+TEST_F(PopupTest, TheRowTheMouseRestsOnIsSelectedAndEnterPicksIt) {
+  Items items({"a", "b", "c", "d"});
+  const unsigned picked = Track(items, [this](FilterListCtrlPopupBar& bar) {
+    CListCtrl& list = *bar.GetList();
+    auto moveOver = [this, &list](int row) {
+      CRect r;
+      list.GetItemRect(row, &r, LVIR_BOUNDS);
+      m_driver.MoveMouse(list, r.CenterPoint());
+    };
+    EXPECT_EQ(list.GetNextItem(-1, LVNI_SELECTED), 0);
+    moveOver(1);
+    m_driver.AdvanceClock(200);
+    moveOver(2);
+    m_driver.AdvanceClock(399);
+    EXPECT_EQ(list.GetNextItem(-1, LVNI_SELECTED), 0) << "the mouse has not rested yet";
+    m_driver.AdvanceClock(1);
+    EXPECT_EQ(list.GetNextItem(-1, LVNI_SELECTED), 2);
+    EXPECT_EQ(list.GetNextItem(2, LVNI_SELECTED), -1) << "one row selected";
+    EXPECT_EQ(list.GetNextItem(-1, LVNI_FOCUSED), 2);
+    m_driver.KeyDown(list, VK_RETURN);
+  });
+  EXPECT_EQ(picked, 2u);
+}
+
 }  // namespace

@@ -178,6 +178,50 @@ TEST_F(MainFrameTest, CloseAllChildWindowsStopsAtOneThatStaysOpen) {
   EXPECT_TRUE(stubborn.IsWindow());
 }
 
+// A dialog whose WM_CLOSE is refused with a nonzero answer.
+class StubbornDialog : public CDialog {
+public:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == WM_CLOSE) return 1;
+    return CDialog::WindowProc(message, wParam, lParam);
+  }
+};
+
+// The frame's dialogs, also one owned by another dialog, are disabled and
+// enabled together, and closed (a modeless one is put away) newest first
+// until one refuses; a window of the frame that is no dialog is left alone.
+TEST_F(MainFrameTest, TheFramesDialogsAreEnabledAndClosedTogether) {
+  OvRegisterFrameworkTemplates();
+  CDialog older, owned;
+  StubbornDialog stubborn;
+  CWnd popup;
+  ASSERT_TRUE(older.Create(13117, m_frame.get()));
+  ASSERT_TRUE(owned.Create(13117, &older));
+  ASSERT_TRUE(popup.CreateEx(0, "", "", WS_POPUP | WS_VISIBLE, CRect(0, 0, 10, 10), m_frame.get(), 0));
+  for (CDialog* d : {&older, &owned}) d->ShowWindow(SW_SHOW);
+  m_frame->EnableAllDialogs(false);
+  EXPECT_FALSE(older.IsWindowEnabled());
+  EXPECT_FALSE(owned.IsWindowEnabled());
+  EXPECT_TRUE(popup.IsWindowEnabled());
+  m_frame->EnableAllDialogs(true);
+  EXPECT_TRUE(older.IsWindowEnabled());
+  EXPECT_TRUE(owned.IsWindowEnabled());
+
+  EXPECT_TRUE(m_frame->CancelAllMyDialogs());
+  EXPECT_FALSE(owned.IsWindowVisible());
+  EXPECT_FALSE(older.IsWindowVisible());
+  EXPECT_TRUE(popup.IsWindowVisible());
+
+  CDialog below;
+  ASSERT_TRUE(below.Create(13117, m_frame.get()));
+  ASSERT_TRUE(stubborn.Create(13117, m_frame.get()));
+  for (CDialog* d : {static_cast<CDialog*>(&below), static_cast<CDialog*>(&stubborn)}) d->ShowWindow(SW_SHOW);
+  EXPECT_TRUE(m_frame->CancelAllMyDialogs());
+  EXPECT_TRUE(stubborn.IsWindowVisible());
+  EXPECT_TRUE(below.IsWindowVisible()) << "the walk stops at the refusal";
+  popup.DestroyWindow();
+}
+
 class StatusBarTest : public ProgressWorld {};
 
 TEST_F(StatusBarTest, HostedWindowsKeepTheirPanesAndTexts) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/window/CWnd.h"
+#include "platform/window/Monitor.h"
 #include "platform/window/TrayIcon.h"
 #include "winframework/services/SystemTray.h"
 
@@ -62,6 +63,53 @@ TEST(SystemTray, HiddenIconKeepsItsChangesUntilShown) {
     EXPECT_EQ(ui::FindTrayIcon(owner.GetSafeHwnd(), 7), nullptr);
   }
   owner.DestroyWindow();
+}
+
+// Two icons of one owner: moving the first to the right re-adds it behind
+// the second, with what it showed; the owner it reports is the one set.
+TEST(SystemTray, MovingToTheRightPutsTheIconBehindTheOthers) {
+  CommandWindow owner;
+  ASSERT_TRUE(owner.CreateEx(0, "", "", WS_CHILD, CRect(0, 0, 10, 10), nullptr, 1));
+  {
+    CSystemTray first, second;
+    for (CSystemTray* tray : {&first, &second})
+      ASSERT_TRUE(tray->CreateEx(0, "", "", WS_CHILD, CRect(0, 0, 1, 1), nullptr, 2));
+    EXPECT_EQ(first.GetNotificationWnd(), nullptr);
+    ASSERT_TRUE(first.SetNotificationWnd(&owner));
+    ASSERT_TRUE(second.SetNotificationWnd(&owner));
+    EXPECT_EQ(first.GetNotificationWnd(), &owner);
+    ASSERT_TRUE(first.Create(nullptr, 0, "first", Icon(31), 1));
+    ASSERT_TRUE(second.Create(nullptr, 0, "second", Icon(32), 2));
+    auto ids = [] {
+      std::vector<UINT> out;
+      for (const ui::TrayIcon& icon : ui::TrayIcons()) out.push_back(icon.id);
+      return out;
+    };
+    EXPECT_EQ(ids(), (std::vector<UINT>{1, 2}));
+    EXPECT_TRUE(first.MoveToRight());
+    EXPECT_EQ(ids(), (std::vector<UINT>{2, 1}));
+    EXPECT_TRUE(first.Visible());
+    EXPECT_EQ(ui::FindTrayIcon(owner.GetSafeHwnd(), 1)->tip, "first");
+  }
+  owner.DestroyWindow();
+}
+
+// No desktop says where its tray is: the corner of the primary screen.
+TEST(SystemTray, TheTrayRectangleIsTheBottomRightCornerOfThePrimaryScreen) {
+  struct Case {
+    std::vector<ui::MonitorDesc> monitors;
+    CRect expected;
+  } cases[] = {
+      {{}, CRect(1880, 1060, 1920, 1080)},  // the default screen
+      {{{CRect(-1280, 0, 0, 1024), CRect(-1280, 0, 0, 1000), false},
+        {CRect(0, 0, 1600, 900), CRect(0, 0, 1600, 870), true}},
+       CRect(1560, 880, 1600, 900)},
+  };
+  for (const Case& c : cases) {
+    ui::SetMonitors(c.monitors);
+    EXPECT_EQ(CSystemTray::GetTrayWndRect(), c.expected);
+  }
+  ui::SetMonitors({});
 }
 
 }  // namespace systemtraytest

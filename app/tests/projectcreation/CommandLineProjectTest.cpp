@@ -253,6 +253,7 @@ TEST_F(CommandLineProjectTest, RefusedCommandLinesWriteAndChangeNothing) {
       {{"/i", kIris, "/o", "out/a:b.otp", "/a", kTemplate}, 1,
        "The project name may not contain any of the following characters: *\\/?<>:\"|"},
       {{"/i", kIris, "/a", kTemplate}, 2, "needs the output file (/o) and the template (/a)."},
+      {{"/i", kIris, "/o", "out/", "/a", kTemplate, "/Y"}, 1, "Ozmira: The project file 'out/' has no name."},
       // Where the project cannot be saved, the line ends with the system's reason.
       {{"/i", kIris, "/o", "out/kept.otp/a.otp", "/a", kTemplate}, 1,
        "where you want to save the file. " + programrunner::SystemReasonOfAProgram(ENOTDIR)},
@@ -271,6 +272,40 @@ TEST_F(CommandLineProjectTest, RefusedCommandLinesWriteAndChangeNothing) {
     EXPECT_NE(result.LastErrorLine().find(c.lastLine), std::string::npos) << shown << "\n" << result.err;
     EXPECT_EQ(OutFiles(), std::vector<std::string>{"kept.otp"}) << shown;
     EXPECT_EQ(ReadAll(folder + "/out/kept.otp"), kept) << shown;
+  }
+}
+
+// A data file that gives no table is refused in one line that says why:
+// the import's own message is not printed before it as lines of its own.
+TEST_F(CommandLineProjectTest, DataFilesThatGiveNoTableEndWithOneLineNamingWhy) {
+  WriteFile(folder + "/empty.csv", "");
+  std::filesystem::create_directories(folder + "/folder.csv");
+  // Bytes of no format, under a name that tells none: no one is there to
+  // pick a reader, and nobody cancelled.
+  WriteFile(folder + "/noise.xyz", std::string("\x01\x02\x03 not a table", 17));
+  ASSERT_EQ(Ozmira({"/i", kIris, "/o", "out/iris.otp", "/a", kTemplate, "/hide"}).status, 0);
+  const std::string project = ReadAll(folder + "/out/iris.otp");
+  const struct {
+    std::vector<std::string> arguments;
+    std::string line;
+  } cases[] = {
+      {{"/i", "empty.csv", "/o", "out/a.otp", "/a", kTemplate},
+       "Ozmira: The input file 'empty.csv' could not be read: The file contains no data.\n"},
+      {{"/i", "folder.csv", "/o", "out/a.otp", "/a", kTemplate},
+       "Ozmira: The input file 'folder.csv' could not be read: It is a folder, not a data file.\n"},
+      {{"/i", "noise.xyz", "/o", "out/a.otp", "/a", kTemplate},
+       "Ozmira: The input file 'noise.xyz' could not be read: Its file type could not be determined.\n"},
+      {{"/u", "out/iris.otp", "/p", "empty.csv"},
+       "Ozmira: The prediction set file empty.csv could not be imported: The file contains no data.\n"},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> arguments = c.arguments;
+    arguments.push_back("/hide");
+    const RunResult result = Ozmira(arguments);
+    EXPECT_EQ(result.status, 1) << c.line;
+    EXPECT_EQ(result.err, c.line);
+    EXPECT_EQ(OutFiles(), std::vector<std::string>{"iris.otp"}) << c.line;
+    EXPECT_EQ(ReadAll(folder + "/out/iris.otp"), project) << c.line;
   }
 }
 

@@ -236,6 +236,39 @@ TEST_F(ReplaceProjectTest, CtrlCBeforeTheFinalRenameKeepsTheOldProjectAndEndsWit
   }
 }
 
+// Ctrl-C while a prediction set is added to a project: at any stop before
+// the project takes the new file the run ends with status 1 and one line,
+// and the project is as it was; a Ctrl-C the run could no longer heed leaves
+// the new project whole and says nothing untrue (status 0 only with the set).
+TEST_F(ReplaceProjectTest, CtrlCWhileAPredictionSetIsAddedKeepsTheProjectOrEndsWithTheSetAdded) {
+  const std::vector<std::string> adding = {"/u", "out/iris.otp", "/p", kReplacedIris, "/hide"};
+  const auto measured = killedprogram::Run(OZ_OZMIRA_PROGRAM, adding, folders, folder + "/out/iris.otp",
+                                           [](int, char) { return Answer::Go; });
+  ASSERT_EQ(measured.result.status, 0) << measured.result.err;
+  const std::size_t renamed = measured.stops.find('R');
+  ASSERT_NE(renamed, std::string::npos) << measured.stops;
+  // The run's start, where its work file is made, while it is written, and
+  // at the rename onto the project.
+  const std::size_t made = measured.stops.find('C');
+  ASSERT_LT(made, renamed) << measured.stops;
+  for (const int stop : {0, static_cast<int>(made), static_cast<int>((made + renamed) / 2), static_cast<int>(renamed)}) {
+    SCOPED_TRACE("Ctrl-C at stop " + std::to_string(stop) + " of " + measured.stops);
+    ResetOld();
+    const auto run = killedprogram::Run(OZ_OZMIRA_PROGRAM, adding, folders, folder + "/out/iris.otp",
+                                        [&](int at, char) { return at == stop ? Answer::Interrupt : Answer::Go; });
+    ASSERT_FALSE(run.killed);
+    if (run.result.status == 0) {
+      EXPECT_NE(run.stops.find('R'), std::string::npos) << "success only with the set added";
+      EXPECT_NE(Summary().find("prediction set 1"), std::string::npos);
+      continue;
+    }
+    EXPECT_EQ(run.result.status, 1) << run.result.err;
+    EXPECT_EQ(run.result.err.rfind("Ozmira: Cancelled", 0), 0u) << run.result.err;
+    EXPECT_EQ(std::count(run.result.err.begin(), run.result.err.end(), '\n'), 1) << "one line: " << run.result.err;
+    EXPECT_EQ(ReadAll(folder + "/out/iris.otp"), oldBytes) << "the project is as it was";
+  }
+}
+
 TEST_F(ReplaceProjectTest, KilledReplacementsLeaveTheOldOrTheNewProjectAndTheNextReplacementCleansUp) {
   int made = 0, renamed = 0;
   ASSERT_NO_FATAL_FAILURE(MeasureReplacement(made, renamed));

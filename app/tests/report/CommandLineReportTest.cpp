@@ -174,6 +174,39 @@ TEST_F(CommandLineReportTest, TheExampleReportShowsTheModelsValuesAndItsPictures
 #endif
 }
 
+// A report named like a file the run reads or makes (its data, template,
+// project or prediction set) would replace that file with the page: the run
+// is refused and every one of them stays as it was.
+TEST_F(CommandLineReportTest, AReportIsNeverWrittenOverAFileOfTheRun) {
+  const std::string data = folder + "/data.csv", templ = folder + "/t.oztemplate";
+  fs::copy_file(kIris, data);
+  fs::copy_file(kTemplate, templ);
+  ASSERT_EQ(Run(OZ_OZMIRA_PROGRAM, {"/i", data, "/o", "out/p.otp", "/a", templ, "/hide"}).status, 0);
+  const std::string project = folder + "/out/p.otp";
+  const std::vector<std::string> kept = {data, templ, project};
+  std::vector<std::string> before;
+  for (const std::string& file : kept) before.push_back(ReadAll(file));
+  const std::vector<std::string> cases[] = {
+      {"/i", data, "/o", "out/q.otp", "/a", templ, "/r", data},
+      {"/i", data, "/o", "out/q.otp", "/a", templ, "/r", "./t.oztemplate"},
+      {"/i", data, "/o", "out/p.otp", "/a", templ, "/r", "p.otp", "/Y"},
+      {"/u", "out/p.otp", "/r", "p.otp"},
+      {"/u", "out/p.otp", "/a", templ, "/r", templ},
+      {"/u", "out/p.otp", "/p", data, "/r", data},
+  };
+  for (const auto& arguments : cases) {
+    std::vector<std::string> run = arguments;
+    run.push_back("/hide");
+    const RunResult refused = Run(OZ_OZMIRA_PROGRAM, run);
+    const std::string shown = arguments.back();
+    EXPECT_EQ(refused.status, 1) << shown << "\n" << refused.err;
+    EXPECT_EQ(std::count(refused.err.begin(), refused.err.end(), '\n'), 1) << refused.err;
+    EXPECT_NE(refused.err.find("a file this run uses."), std::string::npos) << refused.err;
+    for (std::size_t i = 0; i < kept.size(); ++i) EXPECT_EQ(ReadAll(kept[i]), before[i]) << kept[i] << " " << shown;
+    EXPECT_FALSE(fs::exists(folder + "/out/q.otp")) << shown;
+  }
+}
+
 TEST_F(CommandLineReportTest, ReportsThatCannotBeWrittenEndWithOneLineAndLeaveNothing) {
   // A page with a configuration but no HTML around it.
   const std::string page = ReadAll(kTemplate);
@@ -186,6 +219,9 @@ TEST_F(CommandLineReportTest, ReportsThatCannotBeWrittenEndWithOneLineAndLeaveNo
          "<TemplateSettings Description=\"x\" IsGeneric=\"0\"/>\n"
          "<ProjectSettings><ModelSettings UseOPLS=\"0\" <Variables/></ModelSettings></ProjectSettings>\n"
          "</Configuration>-->\n</head><body><p>x</p></body></html>\n";
+  // A template cut short inside the first line of its settings: what is
+  // left of them is no settings at all, and the run must not go on without.
+  std::ofstream(folder + "/cut.oztemplate") << page.substr(0, page.find("<!--NOCRYPT") + 40);
   std::ofstream(folder + "/afile") << "a file, not a folder";
   fs::create_directories(folder + "/blocked.html/inside");
   const struct {
@@ -199,6 +235,8 @@ TEST_F(CommandLineReportTest, ReportsThatCannotBeWrittenEndWithOneLineAndLeaveNo
        "The template broken.oztemplate could not be read: its settings are not well-formed at line 5: "},
       {{"/a", "broken.oztemplate"}, "The template broken.oztemplate could not be read: its settings are not "
                                     "well-formed at line 5: "},
+      {{"/a", "cut.oztemplate"},
+       "The template cut.oztemplate could not be read: its settings section has no closing \"-->\".\n"},
   };
   for (const auto& c : cases) {
     std::vector<std::string> arguments = {"/i", kIris, "/o", "out/iris.otp"};

@@ -69,6 +69,7 @@ TEST_F(ProgramTest, CommandLinesThatCannotRunEndWithStatusTwo) {
       {{"/hide", "/i", "data.csv"}, "needs the output file (/o) and the template (/a)"},
       {{"/hide", "/u"}, "no parameter was supplied"},
       {{"/hide", "/i", "data.csv", "/o"}, "no parameter was supplied"},
+      {{"/hide", "data.csv"}, "opens the create-project page, which needs a window"},
   };
   for (const auto& c : cases) {
     std::string label;
@@ -80,6 +81,21 @@ TEST_F(ProgramTest, CommandLinesThatCannotRunEndWithStatusTwo) {
   }
   const RunResult one = Run({"/hide", "/i", "data.csv"});
   EXPECT_EQ(1, std::count(one.err.begin(), one.err.end(), '\n')) << one.err;
+
+  // A switch in place of a value leaves the value to the next word: the
+  // template's name would become the report's, and the run would write a
+  // page where the user's template is. It does not run at all.
+  const std::string project = PathOf("run.otp");
+  ASSERT_NO_FATAL_FAILURE(MakeProjectFile(project));
+  const std::string report = PathOf("t.oztemplate");
+  for (const std::vector<std::string>& arguments :
+       {std::vector<std::string>{"/u", project, "/r", "/a", report, "/hide"},
+        std::vector<std::string>{"/i", "data.csv", "/o", "/a", report, "/Y", "/hide"}}) {
+    const RunResult missing = Run(arguments);
+    EXPECT_EQ(2, missing.status) << missing.err;
+    EXPECT_EQ("Ozmira: A switch was specified on the command line but no parameter was supplied.\n", missing.err);
+    EXPECT_FALSE(std::filesystem::exists(report));
+  }
 }
 
 TEST_F(ProgramTest, RefusedCommandLinesEndWithTheirReasonAsTheLastLine) {
@@ -104,6 +120,12 @@ TEST_F(ProgramTest, RefusedCommandLinesEndWithTheirReasonAsTheLastLine) {
        "Ozmira: The word stray on the command line belongs to no switch; /? shows the usage."},
       {{"/hide", project, "other.otp"}, 2,
        "Ozmira: The word other.otp on the command line belongs to no switch; /? shows the usage."},
+      // What the run would leave undone without a word.
+      {{"/i", data, "/o", PathOf("u.otp"), "/a", templ, "/u", project, "/hide"}, 2,
+       "Ozmira: The switches /i and /u cannot be used together; /? shows the usage."},
+      {{"/i", data, "/o", PathOf("u.otp"), "/a", templ, "/p", data, "/hide"}, 2,
+       "Ozmira: The switch /p needs a project to open with /u; /? shows the usage."},
+      {{"/hide", project, "/po", data}, 2, "Ozmira: The switch /po needs a project to open with /u; /? shows the usage."},
       {{"/u", data, "/hide"}, 1, "Ozmira: The file '" + Canonical(data) + "' is not a valid project file."},
       // A path that names nothing after a switch that takes a value is the value.
       {{"/u", "/nothere.otp", "/hide"}, 1, "does not exist."},
@@ -120,6 +142,21 @@ TEST_F(ProgramTest, RefusedCommandLinesEndWithTheirReasonAsTheLastLine) {
       EXPECT_NE(std::string::npos, result.LastErrorLine().find(c.lastLine)) << label << "\n" << result.err;
     EXPECT_FALSE(std::filesystem::exists(PathOf("u.otp"))) << label;
   }
+}
+
+// A template given to open is imported into the templates folder: the run
+// did what was asked, though it opens no project.
+TEST_F(ProgramTest, ATemplateGivenToOpenIsImportedAndTheRunSucceeds) {
+  const std::string templ = PathOf("mine.oztemplate");
+  std::ofstream(templ) << "<html><body><p>mine</p></body></html>\n";
+  for (int round = 0; round < 2; ++round) {
+    const RunResult result = Run({"/hide", templ});
+    EXPECT_EQ(0, result.status) << round << ": " << result.err;
+    EXPECT_EQ("Ozmira: The template has been imported and can now be used when creating new projects.",
+              result.LastErrorLine())
+        << result.err;
+  }
+  EXPECT_EQ(ReadAll(templ), ReadAll(folder + "/run-data/Ozmira/Templates/mine.oztemplate"));
 }
 
 TEST_F(ProgramTest, AFittedProjectOpensUnattendedAndLeavesNothingBehind) {

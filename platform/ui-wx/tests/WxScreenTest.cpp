@@ -369,6 +369,12 @@ TEST(WxScreen, FacadeClickAndRealClickReachTheSameHandlerAndTimersFire) {
       "xdotool mousemove --sync " + std::to_string(titleX) + " " + std::to_string(titleY) + " click 1";
   ASSERT_EQ(std::system(titleClick.c_str()), 0);
   EXPECT_EQ(child.ReadLine(), "column 1");
+  // The wide list selects the row the mouse comes to rest on, with no click.
+  ASSERT_EQ(fields["wide"].size(), 4u);
+  const std::string rest = "xdotool mousemove --sync " + std::to_string(fields["wide"][0] + 30) + " " +
+                           std::to_string(fields["wide"][1] + 5);
+  ASSERT_EQ(std::system(rest.c_str()), 0);
+  EXPECT_EQ(child.ReadLine(), "wide-selected 0");
 
   EXPECT_EQ(child.Quit(), 0);
   std::filesystem::remove_all(folder);

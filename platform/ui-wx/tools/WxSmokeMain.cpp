@@ -15,8 +15,9 @@
 //   quit               ends the program
 // Modes:
 //   frame OUTDIR         an MDI frame with two tabs: a list of 100,000 rows
-//                        and drawn panels (one with both scroll bars); the
-//                        header's headless picture
+//                        and drawn panels (one with both scroll bars), two
+//                        short lists (the wide one selects the row the mouse
+//                        rests on: "wide-selected N"); the header's headless picture
 //                        goes to OUTDIR/header.png
 //   clip-set TEXT HTML   puts text and HTML on the clipboard and keeps them
 //   clip-get             prints "text:..." and "html:..." from the clipboard
@@ -128,6 +129,12 @@ protected:
     if ((change->uChanged & LVIF_STATE) && (change->uNewState & LVIS_SELECTED) && !(change->uOldState & LVIS_SELECTED))
       SayLine("selected " + std::to_string(change->iItem));
   }
+  // The wide list selects the row the mouse rests on.
+  void OnWideItemChanged(NMHDR* hdr, LRESULT*) {
+    const auto* change = reinterpret_cast<NMLISTVIEW*>(hdr);
+    if ((change->uChanged & LVIF_STATE) && (change->uNewState & LVIS_SELECTED) && !(change->uOldState & LVIS_SELECTED))
+      SayLine("wide-selected " + std::to_string(change->iItem));
+  }
   void OnListColumnClick(NMHDR* hdr, LRESULT*) {
     SayLine("column " + std::to_string(reinterpret_cast<NMLISTVIEW*>(hdr)->iSubItem));
   }
@@ -137,6 +144,7 @@ protected:
 BEGIN_MESSAGE_MAP(SmokeListTab, CMDIChildWnd)
   ON_NOTIFY(LVN_ITEMCHANGED, 100, &SmokeListTab::OnListItemChanged)
   ON_NOTIFY(LVN_COLUMNCLICK, 100, &SmokeListTab::OnListColumnClick)
+  ON_NOTIFY(LVN_ITEMCHANGED, 102, &SmokeListTab::OnWideItemChanged)
 END_MESSAGE_MAP()
 
 // A window whose picture is the legacy GL scene, rendered on its canvas.
@@ -608,6 +616,7 @@ int RunFrame(const std::string& outDir) {
     l->InsertItem(1, "WWWWWWMMMMMM");
   }
   sized.SetColumnWidth(0, LVSCW_AUTOSIZE);
+  wide.SetExtendedStyle(LVS_EX_TRACKSELECT);
 
   CHeaderCtrl* header = list.GetHeaderCtrl();
   if (header == nullptr || !WriteHeaderPicture(*header, outDir + "/header.png")) {

@@ -178,7 +178,13 @@ int PredictionSetCommands::ImportPredictionSetFiles(OzmiraProject& project, cons
       std::unique_ptr<OzmiraSpreadSheet> sheet =
           ReadSpreadsheetFile(chosen, document->GetTemplateConfiguration(), &used, &idLabels, true, fileType);
       // A question of the import the user cancelled ends it silently.
-      if (!sheet) throw Exception(WasLastReadCancelled() ? CString() : CString("Could not import secondary dataset."));
+      if (!sheet) {
+        if (WasLastReadCancelled()) throw Exception(CString());
+        // Without a window the import showed nothing: its reason goes here.
+        const CString why = IsHeadlessRun() ? GetLastReadFailure() : CString();
+        throw Exception(why.IsEmpty() ? CString("Could not import secondary dataset.")
+                                      : CString("Could not import secondary dataset: ") + why);
+      }
       LocatePredictionSetBatchColumns(document, &project, *sheet,
                                       IsHeadlessRun() ? BatchPhaseAsker()
                                                       : SpecifyBatchAndPhaseID::MakeAsker(&project));
