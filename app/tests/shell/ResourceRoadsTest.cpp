@@ -271,6 +271,8 @@ const VariableLoad kVariableLoads[] = {
     {"guicomponents/html/OvHtmlView.cpp", "m_popupMenuId", "the view's default popup menu, registered with it"},
     {"guicomponents/workspace/TabbedWorkspace.cpp", "menuId", "the tab menus the workspace is given"},
     {"worksheet/miniimport/MiniImportPage.cpp", "m_menuId", "the menu id its page is given"},
+    {"worksheet/interface/BaseWorksheetInterfaceCommands.cpp", "menuId",
+     "SetPopupMenu's callers: the small import page hands it the menu id it is given"},
 };
 
 TEST(ResourceRoads, EveryMenuAcceleratorTableAndToolbarLoadedByNumberIsRegistered) {
@@ -407,6 +409,8 @@ const NoControl kWithoutControl[] = {
             "multi-plot view"},
     {12704, "previous plot of the multi-plot view: on its sub-plot tool bar (12696); the program never makes a "
             "multi-plot view"},
+    {16269, "Back of the help control: on the context menu its browser view registers at run time (16240); the "
+            "program never places the help control"},
 };
 
 // Commands with a handler and no control yet: known gaps, each to be given
