@@ -16,6 +16,7 @@
 #include "app/projectdata/OzProjectData.h"
 #include "app/tests/dataseries/DataSeriesTestSupport.h"
 #include "app/tests/shell/plotviews/PlotWindowFixture.h"
+#include "app/tests/shell/SelectItemsScript.h"
 #include "app/project/OzmiraModel.h"
 #include "guicomponents/dialogs/GuiDialogTemplates.h"
 #include "model/info/ModelInfo.h"
@@ -349,14 +350,7 @@ TEST_F(OpenSeriesWindowTest, DeletingTheModelOfTheOpenWindowsClosesThem) {
   ASSERT_EQ(project.GetActiveModelNumber(), 1);
 
   std::vector<std::string> offered;
-  driver.ScriptModal(GuiDialogIds::kSelectItems, [&](CDialog& d) {
-    auto& list = ui::test::Driver::Get<CListCtrl>(d, GuiDialogIds::kSelectList);
-    for (int i = 0; i < list.GetItemCount(); ++i) {
-      offered.push_back(list.GetItemText(i, 0).GetString());
-      if (list.GetCheck(i) == FALSE) driver.ClickListCheckBox(list, i);
-    }
-    driver.Click(d, IDOK);
-  });
+  ScriptCheckingEveryItem(driver, offered);
   DeletionBoxes().clear();
   const OvMessageBoxHandler previous = OvSetMessageBoxHandler(&AgreeToDeletion);
   main->SendMessage(WM_COMMAND, 33086, 0);
