@@ -175,6 +175,34 @@ TEST_F(FileCommandsTest, WithoutAProjectSaveAndSaveAsAreOffAndCloseFollowsThePag
   }
 }
 
+// File > Close takes the project's report window with it: the welcome page
+// that follows is the workspace's only page, not one tab beside the closed
+// project's report.
+TEST_F(FileCommandsTest, CloseFromTheApplicationMenuLeavesOnlyTheWelcomePage) {
+  ASSERT_NE(nullptr, app->OpenDocumentFile(path.c_str()));
+  ASSERT_NE(nullptr, ShowReportPage());
+  driver.Idle();
+  OzmiraDoc* document = GetCurrentDocument(false);
+  ASSERT_NE(nullptr, document);
+  ASSERT_NE(nullptr, document->GetFirstViewPosition()) << "the report is a page of the document";
+  driver.ChoosePopupCommand(ID_FILE_CLOSE);
+  ASSERT_TRUE(driver.PressKey(*frame, 'F', Driver::kAlt));
+  driver.Idle();
+  EXPECT_EQ(nullptr, OpenProject());
+  EXPECT_EQ(document, GetCurrentDocument(false)) << "closing keeps the document";
+  EXPECT_EQ(nullptr, document->GetFirstViewPosition()) << "no page of the closed project is left";
+  std::vector<CString> shown;
+  for (CMDIChildWnd* child : frame->GetMDIChildren()) {
+    // Its own showing: the frame itself was never put on a screen.
+    if ((child->GetStyle() & WS_VISIBLE) == 0) continue;
+    CString title;
+    child->GetWindowText(title);
+    shown.push_back(title);
+  }
+  EXPECT_EQ(std::vector<CString>{CString("Welcome")}, shown);
+  EXPECT_EQ(CString("Ozmira"), Title());
+}
+
 // Closing the frame asks about unsaved changes first.
 TEST_F(FileCommandsTest, ClosingWithUnsavedChangesAsksAndCancelKeepsTheProgram) {
   ASSERT_NE(nullptr, app->OpenDocumentFile(path.c_str()));
