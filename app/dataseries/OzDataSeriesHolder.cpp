@@ -35,6 +35,7 @@ OzDataSeriesHolder::OzDataSeriesHolder() {
     mPredictionSetsConnection = project->ConnectPredictionSetsRemoved(
         [this](const std::vector<int>& deleted) { OnPredictionSetsDeleted(std::list<int>(deleted.begin(), deleted.end())); });
     mProjectClosingConnection = project->ConnectClosing([this] { Close(); });
+    mModelDeletedConnection = project->ConnectModelDeleted([this](int model) { OnModelDeleted(model); });
   }
 }
 
@@ -42,6 +43,7 @@ OzDataSeriesHolder::~OzDataSeriesHolder() {
   if (mConnectedSource != nullptr && mConnectedSource->mConnectedPlot == this) mConnectedSource->mConnectedPlot = nullptr;
   if (mConnectedPlot != nullptr && mConnectedPlot->mConnectedSource == this) mConnectedPlot->mConnectedSource = nullptr;
   mPredictionSetsBlock.reset();
+  mModelDeletedConnection.disconnect();
   mProjectClosingConnection.disconnect();
   mModelChangedConnection.disconnect();
   mPredictionSetsConnection.disconnect();
@@ -88,6 +90,15 @@ void OzDataSeriesHolder::OnPredictionSetsDeleted(const std::list<int>& deleted) 
   // The view goes: no further deletion notice may reach it meanwhile.
   if (!mPredictionSetsBlock)
     mPredictionSetsBlock = std::make_unique<boost::signals2::shared_connection_block>(mPredictionSetsConnection);
+  Close();
+}
+
+void OzDataSeriesHolder::OnModelDeleted(int model) {
+  if (mClosedForDeletedModel) return;
+  OzDataSeries* series = GetDataSeries();
+  // A view without a series (a dataset list) shows no model.
+  if (series == nullptr || model < 1 || series->GetModelNumber() != model) return;
+  mClosedForDeletedModel = true;
   Close();
 }
 

@@ -3,8 +3,8 @@
 // the view's data series: its title and unique identifier in XML, the link
 // between a view and the connected view it opened, and the notifications
 // that keep the view current (a model change refreshes it, deleted
-// prediction sets renumber its data sources, the project's closing closes
-// it). Receivers keep scoped connections, so a destroyed holder is never
+// prediction sets renumber its data sources, the deletion of the model it
+// shows and the project's closing close it). Receivers keep scoped connections, so a destroyed holder is never
 // called. User-interface thread only.
 #include <cstdint>
 #include <list>
@@ -50,6 +50,9 @@ public:
   // Refresh; a system exception closes the view instead.
   void RefreshOrClose();
   void OnPredictionSetsDeleted(const std::list<int>& deleted);
+  // Closes the view when its series shows the deleted model (the project
+  // had no other model to make active); views of other models stay.
+  void OnModelDeleted(int model);
 
   std::int32_t GetUniqueID() const { return mUniqueID; }
   void SetUniqueID(std::int32_t id) { mUniqueID = id; }
@@ -73,10 +76,14 @@ private:
   boost::signals2::scoped_connection mPredictionSetsConnection;
   boost::signals2::scoped_connection mModelChangedConnection;
   boost::signals2::scoped_connection mProjectClosingConnection;
+  boost::signals2::scoped_connection mModelDeletedConnection;
   std::unique_ptr<boost::signals2::shared_connection_block> mPredictionSetsBlock;
   OzDataSeriesHolder* mConnectedPlot = nullptr;
   OzDataSeriesHolder* mConnectedSource = nullptr;
   std::int32_t mUniqueID = 0;
+  // Closed for a deleted model: the close is posted, so a further deletion
+  // before it arrives must not post another.
+  bool mClosedForDeletedModel = false;
 };
 
 // The data-series holder of the active plot or list window; null when the

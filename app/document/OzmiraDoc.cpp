@@ -476,7 +476,15 @@ void OzmiraDoc::OnUpdateFileClose(CCmdUI* ui) {
 
 void OzmiraDoc::OnFileClose() {
   if (m_project && !IsUnsavableBatchProject(m_project.get()) && !SaveModified()) return;
+  // The plots and lists go first, each by its own close, while the project
+  // is still there; then the document's pages (its report) go with their
+  // windows, so that the welcome page that follows is not shown beside the
+  // report of the project just closed. The document itself stays.
   DeleteContents();
+  const BOOL autoDelete = m_bAutoDelete;
+  m_bAutoDelete = FALSE;
+  OnCloseDocument();
+  m_bAutoDelete = autoDelete;
   SetTitle("");
   SendMainWindowCommand(kCommandAfterClose);
 }

@@ -40,6 +40,7 @@
 #include "utilities/files/OvPath.h"
 #include "utilities/files/ShFStream.h"
 #include "utilities/files/TemporaryFolder.h"
+#include "utilities/registry/SyncClass.h"
 #include "utilities/system/OvSystemInfo.h"
 
 
@@ -131,11 +132,60 @@ void SetProjectAccess(ProjectAccess access) { Access() = access; }
 
 // ------------------------------------------------------------------ objects
 
+namespace {
+
+// Listens to every project of the layer below and passes on the deletions
+// of the project that the owner holds at that moment. The deletion may
+// still be refused after the announcement (a question, another listener),
+// so the owner hears of it only once it is done.
+class ModelDeletionListener : public ConstructDestructMessage {
+public:
+  // Not registered as a live object itself: nobody looks it up by class.
+  explicit ModelDeletionListener(OzmiraProject& owner) : owner(owner) {
+    IWantToKnow(NCProject::GetClassID(), this, ProjectModels::ModelAboutToBeDeleted);
+  }
+
+  void CDMessage(int message, ClassID* senderClass, ConstructDestructMessageWrapper* wrapper) override {
+    if (message != static_cast<int>(ProjectModels::ModelAboutToBeDeleted) || wrapper == nullptr ||
+        owner.GetProject() == nullptr ||
+        wrapper->sender != static_cast<ConstructDestructMessage*>(owner.GetProject())) {
+      ConstructDestructMessage::CDMessage(message, senderClass, wrapper);
+      return;
+    }
+    const int model = wrapper->value;
+    if (wrapper->sync != nullptr)
+      wrapper->sync->QuePostOperation(new AfterDeletion(owner, model), 0);
+    else
+      owner.OnModelDeleted(model);
+  }
+
+private:
+  class AfterDeletion : public OperationBase {
+  public:
+    AfterDeletion(OzmiraProject& owner, int model) : owner(owner), model(model) {}
+    void Execute() override { owner.OnModelDeleted(model); }
+
+  private:
+    OzmiraProject& owner;
+    int model;
+  };
+
+  OzmiraProject& owner;
+};
+
+}  // namespace
+
 OzmiraProject::OzmiraProject(bool secondary)
-    : signals(std::make_unique<Signals>()), secondary(secondary), markedItems(secondary, this) {}
+    : signals(std::make_unique<Signals>()),
+      deletionListener(std::make_unique<ModelDeletionListener>(*this)),
+      secondary(secondary),
+      markedItems(secondary, this) {}
 
 OzmiraProject::OzmiraProject(NCProjectBase* wrapped)
-    : signals(std::make_unique<Signals>()), secondary(true), markedItems(true, this) {
+    : signals(std::make_unique<Signals>()),
+      deletionListener(std::make_unique<ModelDeletionListener>(*this)),
+      secondary(true),
+      markedItems(true, this) {
   if (auto* ncProject = dynamic_cast<NCProject*>(wrapped)) {
     ncProject->IncrementUseCount();
     project = ProjectPtr(ncProject);
@@ -161,6 +211,36 @@ void OzmiraProject::SetSecondary(bool value) { secondary = value; }
 
 boost::signals2::connection OzmiraProject::ConnectClosing(const std::function<void()>& slot) {
   return signals->closing.connect(slot);
+}
+
+boost::signals2::connection OzmiraProject::ConnectModelDeleted(const std::function<void(int)>& slot) {
+  return signals->modelDeleted.connect(slot);
+}
+
+bool OzmiraProject::ActivateModelOtherThan(int model) {
+  CString reason;
+  for (int i = 1; i <= project->GetNumModels(); ++i)
+    if (const int other = project->GetModelNumber(i); other != model && CheckModelSupported(other, reason)) {
+      SetActiveModel(other);
+      return true;
+    }
+  return false;
+}
+
+void OzmiraProject::OnModelDeleted(int model) {
+  // The windows follow the active model: with the active model gone they
+  // move on to the first model left that the program can open, as a
+  // deletion through DeleteModel does beforehand; with none they have
+  // nothing to show and close on the signal. The deletion itself is done:
+  // a model that cannot be opened after all must not undo it.
+  if (project.Get() && activeModel && activeModel->GetModelNumber() == model) {
+    try {
+      ActivateModelOtherThan(model);
+    } catch (const Exception&) {
+      // Nothing else to show: the views of the deleted model close below.
+    }
+  }
+  signals->modelDeleted(model);
 }
 
 boost::signals2::connection OzmiraProject::ConnectPredictionSetsRemoved(

@@ -23,6 +23,7 @@
 #include "utilities/OvPointer.h"
 
 class AuditTrail;
+class ConstructDestructMessage;
 class CompoundFileStreamSource;
 class DatasetComponents;
 class NCDataSet;
@@ -106,6 +107,10 @@ public:
   boost::signals2::connection ConnectClosing(const std::function<void()>& slot);
   // Emitted by RemovePredictionSets on the main project with the removed numbers.
   boost::signals2::connection ConnectPredictionSetsRemoved(const std::function<void(const std::vector<int>&)>& slot);
+  // Emitted once per model after the project layer deleted it (a dependent
+  // model deleted with it, too), when the active model has already moved to
+  // another model where one is left; a refused deletion emits nothing.
+  boost::signals2::connection ConnectModelDeleted(const std::function<void(int)>& slot);
 
   // ---- Creation ----
   // The project file from imported parts and a template: dataset,
@@ -210,6 +215,9 @@ public:
   std::vector<CString> GetModelVariablesWithoutValues(const NCDataSet& dataSet);
   void RemovePredictionSets(const std::vector<CString>& names);
   void OnModelChanged();
+  // The project layer deleted the model: an active model that went makes
+  // the first model left active, then the model-deleted signal.
+  void OnModelDeleted(int model);
 
   // MarkedItemsOwner
   int GetActiveModelNumber() const override;
@@ -218,6 +226,9 @@ public:
 
 private:
   struct Signals;
+  // Makes the first model of the list other than model that the program can
+  // open the active one; false when there is none.
+  bool ActivateModelOtherThan(int model);
   // The primary dataset's observation and variable IDs without its values:
   // those of the dataset held, else read from its stored record into stored,
   // else those of the dataset read whole; nulls when there is none.
@@ -240,6 +251,10 @@ private:
                                const std::vector<CString>& alsoReplaced);
 
   std::unique_ptr<Signals> signals;
+  // Hears the project layer announce the deletion of a model (whoever
+  // deletes it: the model commands, a rebuild, a dataset edit, a cascade
+  // from a model whose results it used).
+  std::unique_ptr<ConstructDestructMessage> deletionListener;
   ProjectPtr project;
   DataSetPtr primaryDataSet;
   std::vector<DataSetPtr> dataSetCache;

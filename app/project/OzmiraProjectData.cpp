@@ -572,13 +572,7 @@ bool OzmiraProject::DeleteModel(int model, bool* batchLevelAsked) {
     if (!project->ConfirmDeleteModel(model, *batchLevelAsked)) return false;
     asked = *batchLevelAsked;
   }
-  if (activeModel && activeModel->GetModelNumber() == model) {
-    for (int i = 1; i <= project->GetNumModels(); ++i)
-      if (const int other = project->GetModelNumber(i); other != model) {
-        SetActiveModel(other);
-        break;
-      }
-  }
+  if (activeModel && activeModel->GetModelNumber() == model) ActivateModelOtherThan(model);
   DeleteModelReport(model, project.Get());
   const bool deleted = project->DeleteModel(model, asked);
   project->SetIsDirty(true);

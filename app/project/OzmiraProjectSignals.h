@@ -10,4 +10,5 @@
 struct OzmiraProject::Signals {
   boost::signals2::signal<void()> closing;
   boost::signals2::signal<void(const std::vector<int>&)> predictionSetsRemoved;
+  boost::signals2::signal<void(int)> modelDeleted;
 };

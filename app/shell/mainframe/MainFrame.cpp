@@ -398,6 +398,10 @@ CView* CMainFrame::ShowWelcomeView() {
     }
     m_welcomeFrame = child->m_hWnd;
     view->OnInitialUpdate();
+  } else if (auto* view = dynamic_cast<WelcomeView*>(GetFirstPaneView(child))) {
+    // Shown again, the page lists the recent projects as they are now (the
+    // one just closed among them).
+    view->BuildPage();
   }
   child->ShowWindow(SW_SHOWMAXIMIZED);
   MDIActivate(child);

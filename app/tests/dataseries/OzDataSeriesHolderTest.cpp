@@ -9,6 +9,8 @@
 #include "app/dataseries/OzDataSeriesHolder.h"
 #include "app/tests/dataseries/DataSeriesTestSupport.h"
 #include "app/tests/projectdata/LinnerudProject.h"
+#include "project/core/NCProject.h"
+#include "project/tests/ProjectTestSupport.h"
 #include "platform/window/CFrameWnd.h"
 #include "platform/window/CWnd.h"
 #include "platform/window/headless/Driver.h"
@@ -105,6 +107,64 @@ TEST_F(DataSeriesHolderTest, DeletedPredictionSetsRenumberOrClose) {
   project.RemovePredictionSets({"Set3"});
   EXPECT_EQ(single.closes, 1);
   EXPECT_EQ(several.closes, 1);  // {0, 2} lost set 2: one source left
+}
+
+// The views follow the active model. Deleted in the project layer (as a
+// cascade from a model whose results it used deletes it), the active model
+// moves to the first model left that the program opens (model 2, an O2PLS
+// model of three Y variables, is not one) and the views show that one;
+// with none left they close. A refused deletion and a view without a
+// series stay as they were.
+TEST_F(DataSeriesHolderTest, DeletingTheModelShownMovesTheViewsOnOrClosesThem) {
+  NCProject* layer = project.GetProject();
+  ASSERT_NE(layer, nullptr);
+  {
+    projecttest::DataSetHold dataSet(layer->GetDataSet(1));
+    ASSERT_NE(dataSet.Get(), nullptr);
+    ASSERT_EQ(projecttest::SaveDefaultWorkset(*layer, dataSet.Get(), ModelTypeE::PLSModel), 3);
+    ASSERT_NO_FATAL_FAILURE(linnerudtest::FitComponents(*layer, 3, 2));
+  }
+  ASSERT_EQ(project.GetActiveModelNumber(), 1);
+  ui::test::Driver driver;
+  ClosingFrame frame;
+  ASSERT_TRUE(frame.Create(nullptr, "Plot"));
+  CWnd view;
+  ASSERT_TRUE(view.Create(nullptr, "View", WS_CHILD | WS_VISIBLE, CRect(0, 0, 10, 10), &frame, 1));
+  TestHolder scores(SeriesOver({0}), &view), list(SeriesOver({0, 2})), dataset;
+  std::vector<int> heard;
+  boost::signals2::scoped_connection connection = project.ConnectModelDeleted([&](int model) { heard.push_back(model); });
+  bool asked = true;
+  {
+    projecttest::ProjectListener refuser(ProjectModels::ModelAboutToBeDeleted);
+    refuser.refuse = true;
+    EXPECT_FALSE(layer->DeleteModel(1, asked));
+  }
+  EXPECT_EQ(layer->GetNumModels(), 3);
+  EXPECT_TRUE(heard.empty());
+  EXPECT_EQ(scores.refreshes + scores.closes + list.refreshes + list.closes, 0);
+
+  ASSERT_TRUE(layer->DeleteModel(1, asked));
+  EXPECT_EQ(heard, (std::vector<int>{1}));
+  EXPECT_EQ(project.GetActiveModelNumber(), 3);
+  for (TestHolder* holder : {&scores, &list}) {
+    EXPECT_EQ(holder->refreshes, 1);
+    EXPECT_EQ(holder->closes, 0);
+  }
+
+  ASSERT_TRUE(layer->DeleteModel(3, asked));
+  EXPECT_EQ(heard, (std::vector<int>{1, 3}));
+  EXPECT_EQ(layer->GetNumModels(), 1);
+  EXPECT_EQ(scores.closes, 1);
+  EXPECT_EQ(list.closes, 1);
+  EXPECT_EQ(dataset.closes, 0);
+  EXPECT_EQ(scores.refreshes, 1) << "nothing to show, no refresh";
+  driver.Idle();
+  EXPECT_EQ(frame.closes, 1);
+  // A later deletion does not reach the closing views again.
+  ASSERT_TRUE(layer->DeleteModel(2, asked));
+  EXPECT_EQ(scores.closes, 1);
+  view.DestroyWindow();
+  frame.DestroyWindow();
 }
 
 TEST_F(DataSeriesHolderTest, ClosingTheProjectClosesEveryHolder) {

@@ -1241,6 +1241,36 @@ TEST_F(OzmiraDesktopTour, FromTheWelcomePageToAProjectAndBackToItsRecentLink) {
   PictureSight again;
   EXPECT_TRUE(ReportPictureComesUp(window, "10-opened-from-recent", again, page.top + 60))
       << "the reopened project's report shows no picture below the ribbon; pictures written: " << again.written;
+  // 10. File > Close by the keys (Alt+F, then C once the menu shows): the
+  // welcome page is the workspace's one child frame again, no report of
+  // the closed project left beside it, and lists the project; its link
+  // opens it again for the steps below.
+  ASSERT_TRUE(screen.Take("root", artefacts + "/10-before-close.png", true));
+  const WindowShot beforeClose = screen;
+  ASSERT_NO_FATAL_FAILURE(Key(window, "alt+f"));
+  EXPECT_TRUE(Shot("10-file-menu", [&] { return screen.ChangedPixels(beforeClose) > 1500; }))
+      << "the File menu did not show";
+  ASSERT_EQ(0, std::system("xdotool key --clearmodifiers c"));
+  ASSERT_FALSE(WindowTitled("Ozmira").empty()) << "the title still names the project";
+  std::vector<std::string> shownFrames;
+  EXPECT_TRUE(Shot("10-closed", [&] {
+    bool answered = false;
+    shownFrames.clear();
+    // Each child frame the program shows has its tab in the row above the
+    // page, whether or not its page is the one in front.
+    for (const std::vector<std::string>& f : ChannelWindowRows(answered))
+      if (f[1] == "1" && f[4] == "Frame" && f[5] == "1") shownFrames.push_back(f[12]);
+    frame = WindowBox(window);
+    lines = PageLines(Page(frame));
+    return answered && shownFrames == std::vector<std::string>{"Welcome"} && FillsWorkspace(Page(frame), frame) &&
+           lines.size() == 7;
+  })) << ::testing::PrintToString(shownFrames) << " shown; " << lines.size() << " lines on the page";
+  ASSERT_EQ(7u, lines.size());
+  page = Page(frame);
+  ASSERT_NO_FATAL_FAILURE(ClickLine(page, lines[4]));
+  EXPECT_EQ(window, WindowTitled("Ozmira - iris"));
+  EXPECT_TRUE(ReportPictureComesUp(window, "10-opened-again", again, page.top + 60))
+      << "the project opened again shows no picture of its report; pictures written: " << again.written;
   // 10a. Maximised, as the title bar's button does, and closed so. The
   // window stands at the size the first run left it before it is
   // maximised, so that the size it is restored to later is that one and not

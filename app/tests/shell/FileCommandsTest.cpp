@@ -21,6 +21,8 @@
 #include "app/shell/OzmiraApp.h"
 #include "app/shell/OzmiraCommandLineInfo.h"
 #include "app/shell/mainframe/MainFrame.h"
+#include "app/shell/welcome/OzmiraCustomization.h"
+#include "app/shell/welcome/WelcomeView.h"
 #include "app/tests/project/ProjectObjectSupport.h"
 #include "platform/classlib/AppModule.h"
 #include "platform/toolkit/commandbars/XTPRibbonBar.h"
@@ -173,6 +175,49 @@ TEST_F(FileCommandsTest, WithoutAProjectSaveAndSaveAsAreOffAndCloseFollowsThePag
       EXPECT_EQ(std::string::npos, item.find(" grey")) << item;
     }
   }
+}
+
+// File > Close takes the project's report window with it: the welcome page
+// that follows is the workspace's only page, not one tab beside the closed
+// project's report.
+TEST_F(FileCommandsTest, CloseFromTheApplicationMenuLeavesOnlyTheWelcomePage) {
+  // The program's own welcome page, as the program reads it at its start.
+  struct BuiltInPage {
+    BuiltInPage() { OzmiraCustomization::Instance().Read("", ""); }
+    ~BuiltInPage() { OzmiraCustomization::Instance().Reset(); }
+  } builtInPage;
+  // The welcome page of the program's start, before any project was opened.
+  auto* welcome = dynamic_cast<WelcomeView*>(ShowWelcomePage());
+  ASSERT_NE(nullptr, welcome);
+  auto recentList = [welcome] {
+    CXTPMarkupUIElement* list = welcome->GetRoot() != nullptr ? welcome->GetRoot()->FindName("MRUList") : nullptr;
+    return list != nullptr ? std::string(list->GetAttribute("Visibility").str()) : std::string("missing");
+  };
+  ASSERT_EQ("Collapsed", recentList()) << "no recent projects yet";
+  ASSERT_NE(nullptr, app->OpenDocumentFile(path.c_str()));
+  ASSERT_NE(nullptr, ShowReportPage());
+  driver.Idle();
+  OzmiraDoc* document = GetCurrentDocument(false);
+  ASSERT_NE(nullptr, document);
+  ASSERT_NE(nullptr, document->GetFirstViewPosition()) << "the report is a page of the document";
+  driver.ChoosePopupCommand(ID_FILE_CLOSE);
+  ASSERT_TRUE(driver.PressKey(*frame, 'F', Driver::kAlt));
+  driver.Idle();
+  EXPECT_EQ(nullptr, OpenProject());
+  EXPECT_EQ(document, GetCurrentDocument(false)) << "closing keeps the document";
+  EXPECT_EQ(nullptr, document->GetFirstViewPosition()) << "no page of the closed project is left";
+  std::vector<CString> shown;
+  for (CMDIChildWnd* child : frame->GetMDIChildren()) {
+    // Its own showing: the frame itself was never put on a screen.
+    if ((child->GetStyle() & WS_VISIBLE) == 0) continue;
+    CString title;
+    child->GetWindowText(title);
+    shown.push_back(title);
+  }
+  EXPECT_EQ(std::vector<CString>{CString("Welcome")}, shown);
+  EXPECT_EQ(CString("Ozmira"), Title());
+  EXPECT_EQ(static_cast<CWnd*>(frame->MDIGetActive()), welcome->GetParent()) << "the page of the start, shown again";
+  EXPECT_EQ("Visible", recentList()) << "the project just closed is among the recent ones";
 }
 
 // Closing the frame asks about unsaved changes first.

@@ -23,6 +23,7 @@
 #include "app/templates/TemplateConfiguration.h"
 #include "app/templates/TemplateSettingsFromData.h"
 #include "app/tests/shell/MainFrameProjectFixture.h"
+#include "app/tests/shell/SelectItemsScript.h"
 #include "app/tests/plotviews/CommandRecorder.h"
 #include "guicomponents/dialogs/GuiDialogTemplates.h"
 #include "platform/classlib/CCmdUI.h"
@@ -156,14 +157,7 @@ TEST_F(ModelCommandsTest, DeletingModelsTakesTheirStoredReportsAndSettingsAlong)
 
   // The active model is not offered; both others are checked.
   std::vector<std::string> offered;
-  driver.ScriptModal(GuiDialogIds::kSelectItems, [&](CDialog& d) {
-    auto& list = ui::test::Driver::Get<CListCtrl>(d, GuiDialogIds::kSelectList);
-    for (int i = 0; i < list.GetItemCount(); ++i) {
-      offered.push_back(list.GetItemText(i, 0).GetString());
-      if (list.GetCheck(i) == FALSE) driver.ClickListCheckBox(list, i);
-    }
-    driver.Click(d, IDOK);
-  });
+  ScriptCheckingEveryItem(driver, offered);
   driver.AnswerMessageBox(IDYES);
   ASSERT_TRUE(Enabled(ModelCommands::kDeleteModels));
   Send(ModelCommands::kDeleteModels);

@@ -16,8 +16,12 @@
 #include "app/projectdata/OzProjectData.h"
 #include "app/tests/dataseries/DataSeriesTestSupport.h"
 #include "app/tests/shell/plotviews/PlotWindowFixture.h"
+#include "app/tests/shell/SelectItemsScript.h"
 #include "app/project/OzmiraModel.h"
 #include "guicomponents/dialogs/GuiDialogTemplates.h"
+#include "model/info/ModelInfo.h"
+#include "platform/win/MessageBox.h"
+#include "project/core/NCProject.h"
 #include "platform/toolkit/TaskDialog.h"
 #include "platform/window/CListCtrl.h"
 #include "platform/window/BasicControls.h"
@@ -309,6 +313,57 @@ TEST_F(OpenSeriesWindowTest, AConversionRequestReshapesTheSeries) {
     EXPECT_EQ(shown->GetAxis3DSeries(0), nullptr) << c.what;
     CloseAll();
   }
+}
+
+// The boxes a deletion shows, each Yes/No question answered Yes.
+std::vector<std::pair<std::string, UINT>>& DeletionBoxes() {
+  static std::vector<std::pair<std::string, UINT>> boxes;
+  return boxes;
+}
+
+int AgreeToDeletion(CWnd*, const char* text, const char*, UINT type) {
+  DeletionBoxes().emplace_back(text != nullptr ? text : "", type);
+  const UINT buttons = type & 0x0Fu;
+  return buttons == MB_YESNO || buttons == MB_YESNOCANCEL ? IDYES : IDOK;
+}
+
+// The model commands offer only the models that are not active; the active
+// model goes with a model whose results it uses. With no model left, the
+// scores plot and the list of it close, and nobody is told of an error.
+TEST_F(OpenSeriesWindowTest, DeletingTheModelOfTheOpenWindowsClosesThem) {
+  NCProject* layer = project.GetProject();
+  ASSERT_NE(layer, nullptr);
+  {
+    std::unique_ptr<ModelInfo> info(layer->GetModelInfo(1));
+    ASSERT_TRUE(info);
+    info->sourceModels.Clear();
+    info->sourceModels.push_back(2);
+    layer->SaveModelInfo(info.get(), ModelChangeInfo::SilentUpdate);
+  }
+  main->SendMessage(WM_COMMAND, 32891, 0);
+  auto* listed = new OzDataSeries(OzDataSeries::Line, nullptr);
+  listed->AddSeries(Vector("t", 1), 0);
+  listed->SetPredictions({0});
+  ShowDataSeriesAs(listed, "Scores list", OzDataSeries::Scatter3D);
+  ASSERT_EQ(PlotViews().size(), 1u);
+  ASSERT_EQ(ListViews().size(), 1u);
+  ASSERT_EQ(project.GetActiveModelNumber(), 1);
+
+  std::vector<std::string> offered;
+  ScriptCheckingEveryItem(driver, offered);
+  DeletionBoxes().clear();
+  const OvMessageBoxHandler previous = OvSetMessageBoxHandler(&AgreeToDeletion);
+  main->SendMessage(WM_COMMAND, 33086, 0);
+  driver.Idle();
+  OvSetMessageBoxHandler(previous);
+  EXPECT_EQ(offered.size(), 1u);
+  EXPECT_EQ(layer->GetNumModels(), 0);
+  EXPECT_TRUE(PlotViews().empty());
+  EXPECT_TRUE(ListViews().empty());
+  ASSERT_FALSE(DeletionBoxes().empty());
+  for (const auto& [text, type] : DeletionBoxes())
+    EXPECT_EQ(type & 0xF0u, MB_ICONQUESTION) << text;  // the icon bits: questions only, no error
+  EXPECT_TRUE(driver.UnscriptedModals().empty());
 }
 
 TEST_F(OpenSeriesWindowTest, ListRequestsOpenListWindowsAnd3DRequestsTheir3DWindow) {
