@@ -195,8 +195,27 @@ void BM_LabelEveryPoint(benchmark::State& state) {
   }
 }
 
+// The repaint alone with a label on every point, as the plot repaints while
+// labels stay on (a window moved over it, a resize, a marking): the labels
+// made once, then one paint per iteration.
+void BM_PaintWithLabels(benchmark::State& state) {
+  PlotUnderMouse window(static_cast<int>(state.range(0)));
+  if (!window.Ready()) {
+    state.SkipWithError("no plot window");
+    return;
+  }
+  Plot2D& plot = window.GetPlot();
+  const int rows = plot.GetNRows(1);
+  plot.SetUpdatePlot(false, false);
+  for (int r = 1; r <= rows; ++r) plot.SetYLabel(1, r, ("O" + std::to_string(r)).c_str(), 0);
+  plot.SetUpdatePlot(true, true);
+  window.Repaint();
+  for (auto _ : state) window.Repaint();
+}
+
 }  // namespace
 
+BENCHMARK(BM_PaintWithLabels)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LabelEveryPoint)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Hover)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ZoomDrag)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);

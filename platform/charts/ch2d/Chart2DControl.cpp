@@ -629,8 +629,7 @@ int Chart2DControl::Unpick(int group, int set, int point, XrtPickResult* result)
 bool Chart2DControl::PlaceTextArea(const ChartGeometry2D& g, const TextArea2D& area, LabelPlacement* out) {
   const PropertyStore& t = *area.values;
   if (!t.GetInt(283)) return false;
-  const std::vector<std::string> lines = t.GetLines(3334);
-  if (lines.empty()) return false;
+  if (!t.LinesOf(3334) || t.LinesOf(3334)->empty()) return false;
   LabelPlacementInput in;
   switch (t.GetInt(21248)) {
   case 1:
@@ -657,12 +656,13 @@ bool Chart2DControl::PlaceTextArea(const ChartGeometry2D& g, const TextArea2D& a
   }
   in.offset = t.GetInt(2317);
   in.anchor = t.GetInt(16897);
-  in.lines = static_cast<int>(lines.size());
-  for (const std::string& line : lines) {
-    in.longestLine = std::max(in.longestLine, static_cast<int>(line.size()));
-    in.measuredWidth = std::max(in.measuredWidth, TextWidthOfRecord(t.GetRecord(2052), line));
-  }
-  in.fontPixels = FontPixelsOfRecord(t.GetRecord(2052));
+  // Measured after the point is known to be shown: a label whose point a
+  // zoom left out costs nothing.
+  const TextArea2D::Measured& measured = MeasuredText(area);
+  in.lines = static_cast<int>(measured.lines.size());
+  in.longestLine = measured.longestLine;
+  in.measuredWidth = measured.width;
+  in.fontPixels = measured.pixels;
   in.minWidth = area.givenWidth;
   in.minHeight = area.givenHeight;
   if (!out) return true;

@@ -4,6 +4,7 @@
 // of every call made on it, and its child window. The flat Xrt* functions
 // find the control by handle and call it; tests reach it through
 // FindChart2D to read what was stored and logged.
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <set>
@@ -43,6 +44,20 @@ struct TextArea2D {
   // The size the caller gave (1551, 1552): the least the box takes. The
   // properties themselves read back the size the label is drawn with.
   int givenWidth = 0, givenHeight = 0;
+  // What placing and drawing work out from the values alone (the lines, the
+  // widest line's pixels, the font), kept until a value is written: a chart
+  // with a label on each of many points repaints without reading and
+  // measuring every text again.
+  struct Measured {
+    uint64_t revision = UINT64_MAX;
+    std::vector<std::string> lines;
+    int longestLine = 0;  // characters
+    int width = 0;        // pixels of the widest line
+    std::string face;
+    int pixels = 12;
+    bool bold = false, italic = false;
+  };
+  mutable Measured measured;
 };
 
 struct PointStyle2D {
@@ -211,6 +226,8 @@ XrtDataStyle DefaultDataStyle(int n);
 int FontPixelsOfRecord(const unsigned char* record);
 // Pixel width of text in a font record (a LOGFONT) as the chart draws it.
 int TextWidthOfRecord(const unsigned char* record, const std::string& text);
+// The text area's lines, their width and font as of its current values.
+const TextArea2D::Measured& MeasuredText(const TextArea2D& area);
 
 // The font every font property starts with: 9-point Arial at 96 pixels per
 // inch, as a 60-byte LOGFONT.

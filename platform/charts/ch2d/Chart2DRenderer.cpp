@@ -69,26 +69,82 @@ PangoLayout* ChartTextLayout(cairo_t* cr, const std::string& text, const ChartTe
   return layout;
 }
 
+bool operator==(const ChartTextFont& a, const ChartTextFont& b) {
+  return a.pixels == b.pixels && a.bold == b.bold && a.italic == b.italic && a.face == b.face;
+}
+
+// Layouts on one cairo context, one per font, each given text after text: a
+// layout is made with its font options and font description once per font,
+// not once for every label of a chart with thousands of them. A layout given
+// a text is laid out as a new one with that text would be.
+class FontLayouts {
+public:
+  explicit FontLayouts(cairo_t* cr) : m_cr(cr) {}
+  ~FontLayouts() { Clear(); }
+  FontLayouts(const FontLayouts&) = delete;
+  FontLayouts& operator=(const FontLayouts&) = delete;
+
+  PangoLayout* Of(const std::string& text, const ChartTextFont& font) {
+    PangoLayout* layout = nullptr;
+    for (const auto& [own, made] : m_layouts)
+      if (own == font) {
+        layout = made;
+        break;
+      }
+    if (!layout) {
+      // Fonts come from the labels' records, each of which may differ:
+      // keep a handful, not one for every font ever seen.
+      if (m_layouts.size() >= 16) Clear();
+      layout = ChartTextLayout(m_cr, std::string(), font);
+      m_layouts.emplace_back(font, layout);
+    }
+    pango_layout_set_text(layout, text.c_str(), static_cast<int>(text.size()));
+    return layout;
+  }
+
+private:
+  void Clear() {
+    for (const auto& entry : m_layouts) g_object_unref(entry.second);
+    m_layouts.clear();
+  }
+  cairo_t* m_cr;
+  std::vector<std::pair<ChartTextFont, PangoLayout*>> m_layouts;
+};
+
+// Texts are measured on a surface of their own, one pixel, untransformed,
+// kept by each thread that measures.
+class TextMeasure {
+public:
+  TextMeasure()
+      : m_surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1)), m_cr(cairo_create(m_surface)),
+        m_layouts(m_cr) {}
+  ~TextMeasure() {
+    cairo_destroy(m_cr);
+    cairo_surface_destroy(m_surface);
+  }
+  std::pair<int, int> Size(const std::string& text, const ChartTextFont& font) {
+    int w = 0, h = 0;
+    pango_layout_get_pixel_size(m_layouts.Of(text, font), &w, &h);
+    return {w, h};
+  }
+
+private:
+  cairo_surface_t* m_surface;
+  cairo_t* m_cr;
+  FontLayouts m_layouts;
+};
+
 // Width and height in pixels of text as DrawChartText draws it.
 std::pair<int, int> ChartTextSize(const std::string& text, const ChartTextFont& font) {
   if (text.empty()) return {0, 0};
-  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
-  cairo_t* cr = cairo_create(surface);
-  PangoLayout* layout = ChartTextLayout(cr, text, font);
-  int w = 0, h = 0;
-  pango_layout_get_pixel_size(layout, &w, &h);
-  g_object_unref(layout);
-  cairo_destroy(cr);
-  cairo_surface_destroy(surface);
-  return {w, h};
+  thread_local TextMeasure measure;
+  return measure.Size(text, font);
 }
 
-// Text in a chart font; (x, y) is the anchor point of the alignment,
-// vertically the middle of the text block. angle in degrees, counterclockwise.
-void DrawChartText(cairo_t* cr, const std::string& text, double x, double y, TextAlign align, unsigned color,
-                   const ChartTextFont& font, double angle = 0) {
-  if (text.empty()) return;
-  PangoLayout* layout = ChartTextLayout(cr, text, font);
+// A laid-out text; (x, y) is the anchor point of the alignment, vertically
+// the middle of the text block. angle in degrees, counterclockwise.
+void ShowChartText(cairo_t* cr, PangoLayout* layout, double x, double y, TextAlign align, unsigned color,
+                   double angle = 0) {
   int w = 0, h = 0;
   pango_layout_get_pixel_size(layout, &w, &h);
   cairo_save(cr);
@@ -99,6 +155,14 @@ void DrawChartText(cairo_t* cr, const std::string& text, double x, double y, Tex
   SetSourceColorRef(cr, color);
   pango_cairo_show_layout(cr, layout);
   cairo_restore(cr);
+}
+
+// Text in a chart font, placed as ShowChartText places it.
+void DrawChartText(cairo_t* cr, const std::string& text, double x, double y, TextAlign align, unsigned color,
+                   const ChartTextFont& font, double angle = 0) {
+  if (text.empty()) return;
+  PangoLayout* layout = ChartTextLayout(cr, text, font);
+  ShowChartText(cr, layout, x, y, align, color, angle);
   g_object_unref(layout);
 }
 
@@ -217,6 +281,26 @@ int FontPixelsOfRecord(const unsigned char* record) { return FontOfRecord(record
 
 int TextWidthOfRecord(const unsigned char* record, const std::string& text) {
   return ChartTextSize(text, FontOfRecord(record)).first;
+}
+
+const TextArea2D::Measured& MeasuredText(const TextArea2D& area) {
+  TextArea2D::Measured& m = area.measured;
+  const PropertyStore& t = *area.values;
+  if (m.revision == t.Revision()) return m;
+  m.lines = t.GetLines(3334);
+  const ChartTextFont font = FontOfRecord(t.GetRecord(2052));
+  m.face = font.face;
+  m.pixels = font.pixels;
+  m.bold = font.bold;
+  m.italic = font.italic;
+  m.longestLine = 0;
+  m.width = 0;
+  for (const std::string& line : m.lines) {
+    m.longestLine = std::max(m.longestLine, static_cast<int>(line.size()));
+    m.width = std::max(m.width, ChartTextSize(line, font).first);
+  }
+  m.revision = t.Revision();
+  return m;
 }
 
 void Chart2DControl::DrawSeries(cairo_t* cr, const ChartGeometry2D& g, int group) {
@@ -630,16 +714,18 @@ void Chart2DControl::Draw(cairo_t* cr, int width, int height) {
                     (L.plot.top + L.plot.bottom) / 2.0, TextAlign::Center, axisColor, axisFont, 90);
   }
 
-  // Text areas (chart labels), in creation order.
+  // Text areas (chart labels), in creation order. Their layouts are made on
+  // this context, untransformed as here, once per font.
+  FontLayouts labelLayouts(cr);
   for (int handle : m_textAreas) {
     const TextArea2D* area = FindTextArea2D(handle);
     if (!area || !area->values->GetInt(283)) continue;
     const PropertyStore& t = *area->values;
-    std::vector<std::string> lines = t.GetLines(3334);
     LabelPlacement place;
     if (!PlaceTextArea(g, *area, &place)) continue;
+    const TextArea2D::Measured& measured = MeasuredText(*area);
     const int offset = t.GetInt(2317);
-    const ChartTextFont font = FontOfRecord(t.GetRecord(2052));
+    const ChartTextFont font{measured.face, measured.pixels, measured.bold, measured.italic};
     const double lineHeight = place.lineHeight;
     const double ax = place.anchorX, ay = place.anchorY, lx = place.textX, width = place.box.Width();
     const double tx = place.box.left + 3;
@@ -670,8 +756,8 @@ void Chart2DControl::Draw(cairo_t* cr, int width, int height) {
       cairo_set_line_width(cr, std::max(1, t.GetInt(1553)));
       cairo_stroke(cr);
     }
-    for (const std::string& line : lines) {
-      DrawChartText(cr, line, lx, ty + lineHeight / 2.0, align, fg, font);
+    for (const std::string& line : measured.lines) {
+      if (!line.empty()) ShowChartText(cr, labelLayouts.Of(line, font), lx, ty + lineHeight / 2.0, align, fg);
       ty += lineHeight;
     }
   }
