@@ -29,6 +29,7 @@ struct XrtDataObject {
 namespace ovch {
 
 struct ChartImage;
+struct LabelGlyphs2D;
 
 const PropertyTable& ChartTable2D();
 const PropertyTable& TextAreaTable2D();
@@ -58,6 +59,8 @@ struct TextArea2D {
     bool bold = false, italic = false;
   };
   mutable Measured measured;
+  // The glyphs of the lines as last drawn on a picture (the drawing's own).
+  mutable std::shared_ptr<LabelGlyphs2D> glyphs;
 };
 
 struct PointStyle2D {

@@ -166,6 +166,110 @@ void DrawChartText(cairo_t* cr, const std::string& text, double x, double y, Tex
   g_object_unref(layout);
 }
 
+}  // namespace
+
+// A label's lines laid out once, as glyphs at their places in each line's
+// layout: a repaint draws them without laying out every text again (with a
+// label on each of 100,000 points, laying out was half a paint). Kept for
+// the values and the picture's kind (its scale and font options) they were
+// laid out for.
+struct LabelGlyphs2D {
+  struct Run {
+    PangoFont* font = nullptr;
+    size_t first = 0, count = 0;
+  };
+  struct Line {
+    int width = 0, height = 0;  // pixels, as the layout's size
+    std::vector<Run> runs;
+  };
+  uint64_t revision = UINT64_MAX;
+  double matrix[4] = {0, 0, 0, 0};
+  unsigned long options = 0;
+  std::vector<Line> lines;
+  std::vector<PangoGlyphInfo> glyphs;  // offsets hold the run's place and the baseline
+
+  LabelGlyphs2D() = default;
+  LabelGlyphs2D(const LabelGlyphs2D&) = delete;
+  LabelGlyphs2D& operator=(const LabelGlyphs2D&) = delete;
+  ~LabelGlyphs2D() { Clear(); }
+  void Clear() {
+    for (const Line& line : lines)
+      for (const Run& run : line.runs) g_object_unref(run.font);
+    lines.clear();
+    glyphs.clear();
+  }
+};
+
+namespace {
+
+// What a picture's text looks like beyond the layouts' own settings: the
+// scale of its matrix and its surface's font options.
+struct PictureKind {
+  double matrix[4];
+  unsigned long options;
+};
+
+PictureKind KindOf(cairo_t* cr) {
+  cairo_matrix_t m;
+  cairo_get_matrix(cr, &m);
+  cairo_font_options_t* options = cairo_font_options_create();
+  cairo_surface_get_font_options(cairo_get_target(cr), options);
+  const PictureKind kind{{m.xx, m.yx, m.xy, m.yy}, cairo_font_options_hash(options)};
+  cairo_font_options_destroy(options);
+  return kind;
+}
+
+// The runs of a laid-out line of text with every glyph's place in the
+// layout folded into its offsets, so that each glyph lands where drawing the
+// layout puts it.
+void KeepLaidOutLine(PangoLayout* layout, LabelGlyphs2D& out) {
+  LabelGlyphs2D::Line line;
+  pango_layout_get_pixel_size(layout, &line.width, &line.height);
+  PangoLayoutIter* iter = pango_layout_get_iter(layout);
+  do {
+    PangoLayoutRun* run = pango_layout_iter_get_run_readonly(iter);
+    if (!run) continue;
+    PangoRectangle logical;
+    pango_layout_iter_get_run_extents(iter, nullptr, &logical);
+    const int baseline = pango_layout_iter_get_baseline(iter);
+    LabelGlyphs2D::Run kept;
+    kept.font = PANGO_FONT(g_object_ref(run->item->analysis.font));
+    kept.first = out.glyphs.size();
+    kept.count = static_cast<size_t>(run->glyphs->num_glyphs);
+    // The renderer advances each glyph by the widths before it; the run's
+    // place in the line and the line's baseline go into every glyph's
+    // offsets, where drawing the layout adds them to the run's start.
+    for (int i = 0; i < run->glyphs->num_glyphs; ++i) {
+      PangoGlyphInfo info = run->glyphs->glyphs[i];
+      info.geometry.x_offset += logical.x;
+      info.geometry.y_offset += baseline;
+      out.glyphs.push_back(info);
+    }
+    line.runs.push_back(kept);
+  } while (pango_layout_iter_next_run(iter));
+  pango_layout_iter_free(iter);
+  out.lines.push_back(std::move(line));
+}
+
+// Draws a kept line as ShowChartText draws its layout.
+void ShowLaidOutLine(cairo_t* cr, const LabelGlyphs2D& laid, const LabelGlyphs2D::Line& line, PangoGlyphString* scratch,
+                     double x, double y, TextAlign align, unsigned color) {
+  cairo_save(cr);
+  cairo_translate(cr, x, y);
+  const double dx = align == TextAlign::Left ? 0 : align == TextAlign::Center ? -line.width / 2.0 : -line.width;
+  SetSourceColorRef(cr, color);
+  for (const LabelGlyphs2D::Run& run : line.runs) {
+    pango_glyph_string_set_size(scratch, static_cast<int>(run.count));
+    for (size_t i = 0; i < run.count; ++i) {
+      scratch->glyphs[i] = laid.glyphs[run.first + i];
+      scratch->log_clusters[i] = 0;
+    }
+    cairo_move_to(cr, dx, -line.height / 2.0);
+    pango_cairo_show_glyph_string(cr, run.font, scratch);
+  }
+  cairo_restore(cr);
+}
+
 void SetDash(cairo_t* cr, int pattern, double width) {
   double w = std::max(1.0, width);
   switch (pattern) {
@@ -717,6 +821,11 @@ void Chart2DControl::Draw(cairo_t* cr, int width, int height) {
   // Text areas (chart labels), in creation order. Their layouts are made on
   // this context, untransformed as here, once per font.
   FontLayouts labelLayouts(cr);
+  // A picture that keeps the text beside its glyphs (PDF) gets the layouts
+  // themselves; any other draws the glyphs kept from the last paint.
+  const bool keepGlyphs = !cairo_surface_has_show_text_glyphs(cairo_get_target(cr));
+  const PictureKind kind = KindOf(cr);
+  PangoGlyphString* scratch = pango_glyph_string_new();
   for (int handle : m_textAreas) {
     const TextArea2D* area = FindTextArea2D(handle);
     if (!area || !area->values->GetInt(283)) continue;
@@ -756,11 +865,35 @@ void Chart2DControl::Draw(cairo_t* cr, int width, int height) {
       cairo_set_line_width(cr, std::max(1, t.GetInt(1553)));
       cairo_stroke(cr);
     }
-    for (const std::string& line : measured.lines) {
-      if (!line.empty()) ShowChartText(cr, labelLayouts.Of(line, font), lx, ty + lineHeight / 2.0, align, fg);
+    if (!keepGlyphs) {
+      for (const std::string& line : measured.lines) {
+        if (!line.empty()) ShowChartText(cr, labelLayouts.Of(line, font), lx, ty + lineHeight / 2.0, align, fg);
+        ty += lineHeight;
+      }
+      continue;
+    }
+    if (!area->glyphs) area->glyphs = std::make_shared<LabelGlyphs2D>();
+    LabelGlyphs2D& laid = *area->glyphs;
+    if (laid.revision != t.Revision() || laid.options != kind.options ||
+        !std::equal(std::begin(laid.matrix), std::end(laid.matrix), std::begin(kind.matrix))) {
+      laid.Clear();
+      for (const std::string& line : measured.lines) {
+        if (line.empty())
+          laid.lines.emplace_back();
+        else
+          KeepLaidOutLine(labelLayouts.Of(line, font), laid);
+      }
+      laid.revision = t.Revision();
+      laid.options = kind.options;
+      std::copy(std::begin(kind.matrix), std::end(kind.matrix), std::begin(laid.matrix));
+    }
+    for (size_t k = 0; k < laid.lines.size() && k < measured.lines.size(); ++k) {
+      if (!measured.lines[k].empty())
+        ShowLaidOutLine(cr, laid, laid.lines[k], scratch, lx, ty + lineHeight / 2.0, align, fg);
       ty += lineHeight;
     }
   }
+  pango_glyph_string_free(scratch);
 
   // Legend: one entry per shown series.
   if (L.legend.Width() > 0) {

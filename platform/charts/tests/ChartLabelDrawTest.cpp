@@ -20,8 +20,10 @@ namespace {
 constexpr int kWidth = 480, kHeight = 360;
 
 struct Picture {
+  int width = kWidth;
   std::vector<uint32_t> pixels;
-  uint32_t At(int x, int y) const { return pixels[static_cast<size_t>(y) * kWidth + static_cast<size_t>(x)]; }
+  uint32_t At(int x, int y) const { return pixels[static_cast<size_t>(y) * width + static_cast<size_t>(x)]; }
+  bool operator==(const Picture& other) const { return width == other.width && pixels == other.pixels; }
 };
 
 struct Rect {
@@ -45,25 +47,31 @@ LOGFONT Font(int height, int weight, bool italic) {
 
 class LabelsAmongMany : public ::testing::Test {
 protected:
-  void SetUp() override {
-    handle = XrtCreateWindow("", 0, 0, kWidth, kHeight, nullptr, nullptr);
-    ASSERT_NE(handle, 0);
-    // Six points far apart on axes 0..10 and 0..100.
-    XrtDataHandle data = XrtDataCreate(1, 1, 6);
-    const float xs[] = {1, 5, 9, 1, 5, 9}, ys[] = {15, 15, 15, 80, 80, 80};
-    XrtDataSetXData(data, 0, xs, 6, 0);
-    XrtDataSetYData(data, 0, ys, 6, 0);
-    ASSERT_EQ(XrtSetValues(handle, 768, data, 1814, 0.0, 1811, 10.0, 1815, 0.0, 1812, 100.0, 257, 0, 0), 1);
-    XrtDataDestroy(data);
-  }
+  void SetUp() override { handle = MakeChart(); }
   void TearDown() override {
     for (int label : labels) XrtTextAreaDestroy(label);
     XrtDestroy(handle);
   }
 
+  // Six points far apart on axes 0..10 and 0..100.
+  static int MakeChart() {
+    const int chart = XrtCreateWindow("", 0, 0, kWidth, kHeight, nullptr, nullptr);
+    EXPECT_NE(chart, 0);
+    XrtDataHandle data = XrtDataCreate(1, 1, 6);
+    const float xs[] = {1, 5, 9, 1, 5, 9}, ys[] = {15, 15, 15, 80, 80, 80};
+    XrtDataSetXData(data, 0, xs, 6, 0);
+    XrtDataSetYData(data, 0, ys, 6, 0);
+    EXPECT_EQ(XrtSetValues(chart, 768, data, 1814, 0.0, 1811, 10.0, 1815, 0.0, 1812, 100.0, 257, 0, 0), 1);
+    XrtDataDestroy(data);
+    return chart;
+  }
+
   // A label at point `point` of the first set, east of it.
   int AddPointLabel(int point, std::vector<const char*> lines, const LOGFONT* font, int colour) {
-    const int label = XrtTextAreaCreate(handle);
+    return AddPointLabel(handle, point, std::move(lines), font, colour);
+  }
+  int AddPointLabel(int chart, int point, std::vector<const char*> lines, const LOGFONT* font, int colour) {
+    const int label = XrtTextAreaCreate(chart);
     EXPECT_NE(label, 0);
     lines.push_back(nullptr);
     EXPECT_EQ(XrtTextAreaSetValues(label, 3334, lines.data(), 16897, 1, 2317, 4, 21248, 2, 17922, 1, 2315, 0, 2316,
@@ -76,20 +84,25 @@ protected:
     return label;
   }
 
-  Picture Draw() {
-    ovch::Chart2DControl* chart = ovch::FindChart2D(handle);
+  // The chart drawn on a picture `scale` times its size (as a picture saved
+  // larger than the window).
+  Picture Draw(int scale = 1) { return Draw(handle, scale); }
+  static Picture Draw(int chartHandle, int scale) {
+    ovch::Chart2DControl* chart = ovch::FindChart2D(chartHandle);
     EXPECT_NE(chart, nullptr);
     Picture out;
     if (!chart) return out;
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, kWidth, kHeight);
+    out.width = kWidth * scale;
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, kWidth * scale, kHeight * scale);
     cairo_t* cr = cairo_create(surface);
+    cairo_scale(cr, scale, scale);
     chart->Draw(cr, kWidth, kHeight);
     cairo_destroy(cr);
     cairo_surface_flush(surface);
     const int stride = cairo_image_surface_get_stride(surface);
     const unsigned char* data = cairo_image_surface_get_data(surface);
-    for (int y = 0; y < kHeight; ++y)
-      for (int x = 0; x < kWidth; ++x)
+    for (int y = 0; y < kHeight * scale; ++y)
+      for (int x = 0; x < kWidth * scale; ++x)
         out.pixels.push_back(reinterpret_cast<const uint32_t*>(data + y * stride)[x] & 0xFFFFFFu);
     cairo_surface_destroy(surface);
     return out;
@@ -147,7 +160,15 @@ TEST_F(LabelsAmongMany, EachLabelIsDrawnAsTheSameLabelAlone) {
   std::vector<int> made;
   for (const Case& c : cases) made.push_back(AddPointLabel(c.point, c.lines, c.font, c.colour));
   const Picture all = Draw();
+  EXPECT_TRUE(Draw() == all) << "a repaint with nothing changed";
   for (size_t k = 0; k < made.size(); ++k) ExpectDrawnAsAlone(all, made[k], cases[k].what);
+
+  // A picture twice the size after a paint on the window's scale: its labels
+  // are laid out for that scale, as when it is drawn first.
+  const Picture large = Draw(2);
+  ShowOnly(0);  // every label written to, so nothing of the earlier paints is kept
+  EXPECT_TRUE(Draw(2) == large) << "a larger picture after a paint at the window's size";
+  EXPECT_TRUE(Draw() == all) << "and the window's size after the larger one";
 
   // A text and a font changed after a paint are drawn as changed: nothing
   // of the earlier paint is kept for them.
@@ -158,6 +179,18 @@ TEST_F(LabelsAmongMany, EachLabelIsDrawnAsTheSameLabelAlone) {
   ExpectDrawnAsAlone(changed, made[0], "text changed after a paint");
   ExpectDrawnAsAlone(changed, made[1], "font changed after a paint");
   EXPECT_GT(ReportedRect(made[0]).width, ReportedRect(made[5]).width);
+  // The same chart made afresh with the labels as they are now, drawn once.
+  const int fresh = MakeChart();
+  for (size_t k = 0; k < made.size(); ++k) {
+    Case c = cases[k];
+    if (k == 0) c.lines = {longer[0]};
+    if (k == 1) c.font = &italic;
+    labels.push_back(AddPointLabel(fresh, c.point, c.lines, c.font, c.colour));
+  }
+  EXPECT_TRUE(Draw(fresh, 1) == changed) << "the labels changed after a paint, drawn as made so";
+  for (size_t k = made.size(); k < labels.size(); ++k) XrtTextAreaDestroy(labels[k]);
+  labels.resize(made.size());
+  XrtDestroy(fresh);
 }
 
 }  // namespace
