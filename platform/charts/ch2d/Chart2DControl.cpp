@@ -627,19 +627,17 @@ int Chart2DControl::Unpick(int group, int set, int point, XrtPickResult* result)
 }
 
 bool Chart2DControl::PlaceTextArea(const ChartGeometry2D& g, const TextArea2D& area, LabelPlacement* out) {
-  const PropertyStore& t = *area.values;
-  if (!t.GetInt(283)) return false;
-  if (!t.LinesOf(3334) || t.LinesOf(3334)->empty()) return false;
+  const TextArea2D::Measured& m = MeasuredText(area);
+  if (!m.shown || m.lines.empty()) return false;
   LabelPlacementInput in;
-  switch (t.GetInt(21248)) {
+  switch (m.method) {
   case 1:
-    in.ax = ValueToPixel(g.layout, g.x, true, t.GetReal(1821));
-    in.ay = ValueToPixel(g.layout, g.y, false, t.GetReal(1822));
+    in.ax = ValueToPixel(g.layout, g.x, true, m.valueX);
+    in.ay = ValueToPixel(g.layout, g.y, false, m.valueY);
     break;
   case 2: {
     XrtPickResult where{};
-    const int group = t.GetInt(17922) == 2 ? 2 : 1;
-    if (Unpick(group, t.GetInt(2315), t.GetInt(2316), &where) == 0) return false;
+    if (Unpick(m.group, m.set, m.point, &where) == 0) return false;
     // The label of a point outside the axes' ranges (a zoom left it out)
     // goes with its point instead of piling up at the plot's edge.
     LayoutBox shown = g.layout.plot;
@@ -650,25 +648,24 @@ bool Chart2DControl::PlaceTextArea(const ChartGeometry2D& g, const TextArea2D& a
     break;
   }
   default:
-    in.ax = t.GetInt(2830);
-    in.ay = t.GetInt(2831);
+    in.ax = m.pixelX;
+    in.ay = m.pixelY;
     break;
   }
-  in.offset = t.GetInt(2317);
-  in.anchor = t.GetInt(16897);
+  in.offset = m.offset;
+  in.anchor = m.anchor;
   // Measured after the point is known to be shown: a label whose point a
   // zoom left out costs nothing.
-  const TextArea2D::Measured& measured = MeasuredText(area);
-  in.lines = static_cast<int>(measured.lines.size());
-  in.longestLine = measured.longestLine;
-  in.measuredWidth = measured.width;
-  in.fontPixels = measured.pixels;
+  in.lines = static_cast<int>(m.lines.size());
+  in.longestLine = m.longestLine;
+  in.measuredWidth = MeasuredText(area, true).width;
+  in.fontPixels = m.pixels;
   in.minWidth = area.givenWidth;
   in.minHeight = area.givenHeight;
   if (!out) return true;
   // A label at a value or a point reads in full inside the plot, beside
   // its point, not over the axis texts or cut at the chart's edge.
-  *out = t.GetInt(21248) == 1 || t.GetInt(21248) == 2 ? PlaceLabelInside(in, g.layout.plot) : PlaceLabel(in);
+  *out = m.method == 1 || m.method == 2 ? PlaceLabelInside(in, g.layout.plot) : PlaceLabel(in);
   return true;
 }
 

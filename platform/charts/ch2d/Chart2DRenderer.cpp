@@ -387,23 +387,43 @@ int TextWidthOfRecord(const unsigned char* record, const std::string& text) {
   return ChartTextSize(text, FontOfRecord(record)).first;
 }
 
-const TextArea2D::Measured& MeasuredText(const TextArea2D& area) {
+const TextArea2D::Measured& MeasuredText(const TextArea2D& area, bool width) {
   TextArea2D::Measured& m = area.measured;
   const PropertyStore& t = *area.values;
-  if (m.revision == t.Revision()) return m;
-  m.lines = t.GetLines(3334);
-  const ChartTextFont font = FontOfRecord(t.GetRecord(2052));
-  m.face = font.face;
-  m.pixels = font.pixels;
-  m.bold = font.bold;
-  m.italic = font.italic;
-  m.longestLine = 0;
-  m.width = 0;
-  for (const std::string& line : m.lines) {
-    m.longestLine = std::max(m.longestLine, static_cast<int>(line.size()));
-    m.width = std::max(m.width, ChartTextSize(line, font).first);
+  if (m.revision != t.Revision()) {
+    m.shown = t.GetInt(283) != 0;
+    m.method = t.GetInt(21248);
+    m.group = t.GetInt(17922) == 2 ? 2 : 1;
+    m.set = t.GetInt(2315);
+    m.point = t.GetInt(2316);
+    m.pixelX = t.GetInt(2830);
+    m.pixelY = t.GetInt(2831);
+    m.valueX = t.GetReal(1821);
+    m.valueY = t.GetReal(1822);
+    m.offset = t.GetInt(2317);
+    m.anchor = t.GetInt(16897);
+    m.connected = t.GetInt(282) != 0;
+    m.bordered = t.GetInt(17669) != 0;
+    m.foreground = t.GetInt(525);
+    m.background = t.GetInt(524);
+    m.borderWidth = t.GetInt(1553);
+    m.pictureLayout = t.GetInt(22022);
+    m.lines = t.GetLines(3334);
+    const ChartTextFont font = FontOfRecord(t.GetRecord(2052));
+    m.face = font.face;
+    m.pixels = font.pixels;
+    m.bold = font.bold;
+    m.italic = font.italic;
+    m.longestLine = 0;
+    for (const std::string& line : m.lines) m.longestLine = std::max(m.longestLine, static_cast<int>(line.size()));
+    m.revision = t.Revision();
   }
-  m.revision = t.Revision();
+  if (width && m.widthRevision != m.revision) {
+    const ChartTextFont font{m.face, m.pixels, m.bold, m.italic};
+    m.width = 0;
+    for (const std::string& line : m.lines) m.width = std::max(m.width, ChartTextSize(line, font).first);
+    m.widthRevision = m.revision;
+  }
   return m;
 }
 
@@ -828,20 +848,20 @@ void Chart2DControl::Draw(cairo_t* cr, int width, int height) {
   PangoGlyphString* scratch = pango_glyph_string_new();
   for (int handle : m_textAreas) {
     const TextArea2D* area = FindTextArea2D(handle);
-    if (!area || !area->values->GetInt(283)) continue;
+    if (!area || !MeasuredText(*area).shown) continue;
     const PropertyStore& t = *area->values;
     LabelPlacement place;
     if (!PlaceTextArea(g, *area, &place)) continue;
     const TextArea2D::Measured& measured = MeasuredText(*area);
-    const int offset = t.GetInt(2317);
+    const int offset = measured.offset;
     const ChartTextFont font{measured.face, measured.pixels, measured.bold, measured.italic};
     const double lineHeight = place.lineHeight;
     const double ax = place.anchorX, ay = place.anchorY, lx = place.textX, width = place.box.Width();
     const double tx = place.box.left + 3;
     double ty = place.box.top;
     const TextAlign align = place.align > 0 ? TextAlign::Left : place.align < 0 ? TextAlign::Right : TextAlign::Center;
-    const unsigned fg = static_cast<unsigned>(t.GetInt(525));
-    if (t.GetInt(282) && offset != 0) {
+    const unsigned fg = static_cast<unsigned>(measured.foreground);
+    if (measured.connected && offset != 0) {
       SetSourceColorRef(cr, fg);
       cairo_move_to(cr, ax, ay);
       cairo_line_to(cr, place.leaderX, place.leaderY);
@@ -849,20 +869,20 @@ void Chart2DControl::Draw(cairo_t* cr, int width, int height) {
     }
     // A bordered label gets its background and a frame around the text; a
     // label's picture fills the same box, under the text.
-    if (t.GetInt(17669) != 0) {
+    if (measured.bordered) {
       cairo_rectangle(cr, tx - 3, ty, width, place.box.Height());
-      SetSourceColorRef(cr, static_cast<unsigned>(t.GetInt(524)));
+      SetSourceColorRef(cr, static_cast<unsigned>(measured.background));
       cairo_fill(cr);
     }
     if (area->image) {
       const LayoutBox box{static_cast<int>(std::lround(tx - 3)), static_cast<int>(std::lround(ty)),
                           static_cast<int>(std::lround(tx - 3 + width)), static_cast<int>(std::lround(place.box.bottom))};
-      DrawImage(cr, *area->image, box, t.GetInt(22022));
+      DrawImage(cr, *area->image, box, measured.pictureLayout);
     }
-    if (t.GetInt(17669) != 0) {
+    if (measured.bordered) {
       cairo_rectangle(cr, tx - 3, ty, width, place.box.Height());
       SetSourceColorRef(cr, fg);
-      cairo_set_line_width(cr, std::max(1, t.GetInt(1553)));
+      cairo_set_line_width(cr, std::max(1, measured.borderWidth));
       cairo_stroke(cr);
     }
     if (!keepGlyphs) {
