@@ -127,6 +127,8 @@ public:
     pango_layout_get_pixel_size(m_layouts.Of(text, font), &w, &h);
     return {w, h};
   }
+  PangoLayout* Layout(const std::string& text, const ChartTextFont& font) { return m_layouts.Of(text, font); }
+  cairo_t* Context() const { return m_cr; }
 
 private:
   cairo_surface_t* m_surface;
@@ -135,10 +137,14 @@ private:
 };
 
 // Width and height in pixels of text as DrawChartText draws it.
+TextMeasure& Measurer() {
+  thread_local TextMeasure measure;
+  return measure;
+}
+
 std::pair<int, int> ChartTextSize(const std::string& text, const ChartTextFont& font) {
   if (text.empty()) return {0, 0};
-  thread_local TextMeasure measure;
-  return measure.Size(text, font);
+  return Measurer().Size(text, font);
 }
 
 // A laid-out text; (x, y) is the anchor point of the alignment, vertically
@@ -192,6 +198,14 @@ struct LabelGlyphs2D {
   LabelGlyphs2D(const LabelGlyphs2D&) = delete;
   LabelGlyphs2D& operator=(const LabelGlyphs2D&) = delete;
   ~LabelGlyphs2D() { Clear(); }
+  void Mark(uint64_t made, const double (&m)[4], unsigned long o) {
+    revision = made;
+    std::copy(std::begin(m), std::end(m), std::begin(matrix));
+    options = o;
+  }
+  bool Fits(uint64_t made, const double (&m)[4], unsigned long o) const {
+    return revision == made && options == o && std::equal(std::begin(m), std::end(m), std::begin(matrix));
+  }
   void Clear() {
     for (const Line& line : lines)
       for (const Run& run : line.runs) g_object_unref(run.font);
@@ -419,9 +433,25 @@ const TextArea2D::Measured& MeasuredText(const TextArea2D& area, bool width) {
     m.revision = t.Revision();
   }
   if (width && m.widthRevision != m.revision) {
+    // The layouts that measure the lines give their glyphs too: a picture
+    // of the measuring kind (untransformed, on an image) draws them without
+    // laying the texts out a second time.
     const ChartTextFont font{m.face, m.pixels, m.bold, m.italic};
+    TextMeasure& measure = Measurer();
+    if (!area.glyphs) area.glyphs = std::make_shared<LabelGlyphs2D>();
+    LabelGlyphs2D& laid = *area.glyphs;
+    laid.Clear();
     m.width = 0;
-    for (const std::string& line : m.lines) m.width = std::max(m.width, ChartTextSize(line, font).first);
+    for (const std::string& line : m.lines) {
+      if (line.empty()) {
+        laid.lines.emplace_back();
+        continue;
+      }
+      KeepLaidOutLine(measure.Layout(line, font), laid);
+      m.width = std::max(m.width, laid.lines.back().width);
+    }
+    const PictureKind kind = KindOf(measure.Context());
+    laid.Mark(m.revision, kind.matrix, kind.options);
     m.widthRevision = m.revision;
   }
   return m;
@@ -894,8 +924,7 @@ void Chart2DControl::Draw(cairo_t* cr, int width, int height) {
     }
     if (!area->glyphs) area->glyphs = std::make_shared<LabelGlyphs2D>();
     LabelGlyphs2D& laid = *area->glyphs;
-    if (laid.revision != t.Revision() || laid.options != kind.options ||
-        !std::equal(std::begin(laid.matrix), std::end(laid.matrix), std::begin(kind.matrix))) {
+    if (!laid.Fits(t.Revision(), kind.matrix, kind.options)) {
       laid.Clear();
       for (const std::string& line : measured.lines) {
         if (line.empty())
@@ -903,9 +932,7 @@ void Chart2DControl::Draw(cairo_t* cr, int width, int height) {
         else
           KeepLaidOutLine(labelLayouts.Of(line, font), laid);
       }
-      laid.revision = t.Revision();
-      laid.options = kind.options;
-      std::copy(std::begin(kind.matrix), std::end(kind.matrix), std::begin(laid.matrix));
+      laid.Mark(t.Revision(), kind.matrix, kind.options);
     }
     for (size_t k = 0; k < laid.lines.size() && k < measured.lines.size(); ++k) {
       if (!measured.lines[k].empty())
