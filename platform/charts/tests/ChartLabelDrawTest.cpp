@@ -3,16 +3,20 @@
 // same label drawn alone, also after a label's text or font changes between
 // two paints. The chart is compared with itself, so the test holds with
 // whichever fonts the machine has.
+#include <cairo-pdf.h>
 #include <cairo.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "platform/charts/ch2d/Chart2DControl.h"
 #include "platform/charts/ch2d/Xrt2d.h"
+#include "platform/charts/tests/ChartTestSupport.h"
+#include "platform/testing/ToolOutput.h"
 #include "platform/window/GdiObjects.h"
 
 namespace {
@@ -191,6 +195,26 @@ TEST_F(LabelsAmongMany, EachLabelIsDrawnAsTheSameLabelAlone) {
   for (size_t k = made.size(); k < labels.size(); ++k) XrtTextAreaDestroy(labels[k]);
   labels.resize(made.size());
   XrtDestroy(fresh);
+}
+
+// A PDF keeps each label's text as text, also after the labels were drawn
+// on the screen (where their glyphs are kept) and on a PDF before.
+TEST_F(LabelsAmongMany, APdfOfTheChartHoldsEveryLabelsText) {
+  if (std::system("command -v pdftotext >/dev/null 2>&1") != 0) GTEST_SKIP() << "pdftotext (poppler-utils) missing";
+  AddPointLabel(0, {"Alpha7"}, nullptr, 0);
+  AddPointLabel(4, {"Beta8", "Gamma9"}, nullptr, 0x008000);
+  Draw();
+  charttest::ChartTempDir dir;
+  for (const char* name : {"first.pdf", "second.pdf"}) {
+    const std::string path = dir.File(name);
+    cairo_surface_t* surface = cairo_pdf_surface_create(path.c_str(), kWidth, kHeight);
+    cairo_t* cr = cairo_create(surface);
+    ovch::FindChart2D(handle)->Draw(cr, kWidth, kHeight);
+    cairo_destroy(cr);
+    cairo_surface_destroy(surface);
+    const std::string text = OzToolOutput("pdftotext '" + path + "' -");
+    for (const char* word : {"Alpha7", "Beta8", "Gamma9"}) EXPECT_NE(text.find(word), std::string::npos) << name << ": " << text;
+  }
 }
 
 }  // namespace
