@@ -97,6 +97,15 @@ public:
     return static_cast<int>(out.size());
   }
   Plot2D& GetPlot() { return *m_plot; }
+  // A label on every point, "O1", "O2", ... (the scores plot's Label:
+  // Primary ID), given with the plot's drawing held, then repainted.
+  void LabelEveryPoint() {
+    const int rows = m_plot->GetNRows(1);
+    m_plot->SetUpdatePlot(false, false);
+    for (int r = 1; r <= rows; ++r) m_plot->SetYLabel(1, r, ("O" + std::to_string(r)).c_str(), 0);
+    m_plot->SetUpdatePlot(true, true);
+    Repaint();
+  }
   // How often the chart worked out its scales from all its points.
   long GeometryBuilds() {
     ovch::Chart2DControl* c = ovch::FindChart2D(m_plot->GetImp2D()->Xrt().Handle());
@@ -182,12 +191,8 @@ void BM_LabelEveryPoint(benchmark::State& state) {
     return;
   }
   Plot2D& plot = window.GetPlot();
-  const int rows = plot.GetNRows(1);
   for (auto _ : state) {
-    plot.SetUpdatePlot(false, false);
-    for (int r = 1; r <= rows; ++r) plot.SetYLabel(1, r, ("O" + std::to_string(r)).c_str(), 0);
-    plot.SetUpdatePlot(true, true);
-    window.Repaint();
+    window.LabelEveryPoint();
     plot.SetUpdatePlot(false, false);
     plot.RemoveYLabels();
     plot.SetUpdatePlot(true, true);
@@ -204,12 +209,7 @@ void BM_PaintWithLabels(benchmark::State& state) {
     state.SkipWithError("no plot window");
     return;
   }
-  Plot2D& plot = window.GetPlot();
-  const int rows = plot.GetNRows(1);
-  plot.SetUpdatePlot(false, false);
-  for (int r = 1; r <= rows; ++r) plot.SetYLabel(1, r, ("O" + std::to_string(r)).c_str(), 0);
-  plot.SetUpdatePlot(true, true);
-  window.Repaint();
+  window.LabelEveryPoint();
   for (auto _ : state) window.Repaint();
 }
 
