@@ -674,11 +674,13 @@ void Chart2DControl::ReportTextArea(TextArea2D& area) {
   LabelPlacement place;
   LayoutBox rect;
   if (PlaceTextArea(g, area, &place)) rect = LabelRect(place.box);
+  // Only a box that moved is written: every write counts as a change of the
+  // label, which lays it out again at the next paint, and a caller may read
+  // the boxes of many labels between two paints.
   PropertyStore& t = *area.values;
-  t.SetInt(2828, rect.left);
-  t.SetInt(2829, rect.top);
-  t.SetInt(1551, rect.Width());
-  t.SetInt(1552, rect.Height());
+  const std::pair<int, int> box[] = {{2828, rect.left}, {2829, rect.top}, {1551, rect.Width()}, {1552, rect.Height()}};
+  for (const auto& [id, value] : box)
+    if (!t.Has(id) || t.GetInt(id) != value) t.SetInt(id, value);
 }
 
 void Chart2DControl::Redraw() {

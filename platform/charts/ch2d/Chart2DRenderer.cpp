@@ -136,12 +136,12 @@ private:
   FontLayouts m_layouts;
 };
 
-// Width and height in pixels of text as DrawChartText draws it.
 TextMeasure& Measurer() {
   thread_local TextMeasure measure;
   return measure;
 }
 
+// Width and height in pixels of text as DrawChartText draws it.
 std::pair<int, int> ChartTextSize(const std::string& text, const ChartTextFont& font) {
   if (text.empty()) return {0, 0};
   return Measurer().Size(text, font);
