@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -191,6 +192,8 @@ struct LabelGlyphs2D {
   uint64_t revision = UINT64_MAX;
   double matrix[4] = {0, 0, 0, 0};
   unsigned long options = 0;
+  // Fonts belong to the font map of the thread that laid the text out.
+  std::thread::id thread;
   std::vector<Line> lines;
   std::vector<PangoGlyphInfo> glyphs;  // offsets hold the run's place and the baseline
 
@@ -202,9 +205,11 @@ struct LabelGlyphs2D {
     revision = made;
     std::copy(std::begin(m), std::end(m), std::begin(matrix));
     options = o;
+    thread = std::this_thread::get_id();
   }
   bool Fits(uint64_t made, const double (&m)[4], unsigned long o) const {
-    return revision == made && options == o && std::equal(std::begin(m), std::end(m), std::begin(matrix));
+    return revision == made && options == o && std::equal(std::begin(m), std::end(m), std::begin(matrix)) &&
+           thread == std::this_thread::get_id();
   }
   void Clear() {
     for (const Line& line : lines)
