@@ -183,6 +183,19 @@ TEST_F(LabelsAmongMany, EachLabelIsDrawnAsTheSameLabelAlone) {
   ExpectDrawnAsAlone(changed, made[0], "text changed after a paint");
   ExpectDrawnAsAlone(changed, made[1], "font changed after a paint");
   EXPECT_GT(ReportedRect(made[0]).width, ReportedRect(made[5]).width);
+  // The box asked for behind another value in one call is the box as laid
+  // out now, not one left from before the change.
+  {
+    const char* shorter[] = {"O", nullptr};
+    ASSERT_EQ(XrtTextAreaSetValues(made[5], 3334, shorter, 0), 1);
+    int point = -1, width = -1;
+    ASSERT_EQ(XrtTextAreaGetValues(made[5], 2316, &point, 1551, &width, 0), 1);
+    EXPECT_EQ(point, 5);
+    EXPECT_EQ(width, ReportedRect(made[5]).width);
+    EXPECT_LT(width, ReportedRect(made[3]).width) << "\"O\" is narrower than \"O13\"";
+    const char* again[] = {"O12", nullptr};
+    ASSERT_EQ(XrtTextAreaSetValues(made[5], 3334, again, 0), 1);
+  }
   // The same chart made afresh with the labels as they are now, drawn once.
   const int fresh = MakeChart();
   for (size_t k = 0; k < made.size(); ++k) {
