@@ -97,6 +97,15 @@ public:
     return static_cast<int>(out.size());
   }
   Plot2D& GetPlot() { return *m_plot; }
+  // A label on every point, "O1", "O2", ... (the scores plot's Label:
+  // Primary ID), given with the plot's drawing held, then repainted.
+  void LabelEveryPoint() {
+    const int rows = m_plot->GetNRows(1);
+    m_plot->SetUpdatePlot(false, false);
+    for (int r = 1; r <= rows; ++r) m_plot->SetYLabel(1, r, ("O" + std::to_string(r)).c_str(), 0);
+    m_plot->SetUpdatePlot(true, true);
+    Repaint();
+  }
   // How often the chart worked out its scales from all its points.
   long GeometryBuilds() {
     ovch::Chart2DControl* c = ovch::FindChart2D(m_plot->GetImp2D()->Xrt().Handle());
@@ -182,12 +191,8 @@ void BM_LabelEveryPoint(benchmark::State& state) {
     return;
   }
   Plot2D& plot = window.GetPlot();
-  const int rows = plot.GetNRows(1);
   for (auto _ : state) {
-    plot.SetUpdatePlot(false, false);
-    for (int r = 1; r <= rows; ++r) plot.SetYLabel(1, r, ("O" + std::to_string(r)).c_str(), 0);
-    plot.SetUpdatePlot(true, true);
-    window.Repaint();
+    window.LabelEveryPoint();
     plot.SetUpdatePlot(false, false);
     plot.RemoveYLabels();
     plot.SetUpdatePlot(true, true);
@@ -195,8 +200,22 @@ void BM_LabelEveryPoint(benchmark::State& state) {
   }
 }
 
+// The repaint alone with a label on every point, as the plot repaints while
+// labels stay on (a window moved over it, a resize, a marking): the labels
+// made once, then one paint per iteration.
+void BM_PaintWithLabels(benchmark::State& state) {
+  PlotUnderMouse window(static_cast<int>(state.range(0)));
+  if (!window.Ready()) {
+    state.SkipWithError("no plot window");
+    return;
+  }
+  window.LabelEveryPoint();
+  for (auto _ : state) window.Repaint();
+}
+
 }  // namespace
 
+BENCHMARK(BM_PaintWithLabels)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LabelEveryPoint)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Hover)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ZoomDrag)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);

@@ -1657,7 +1657,9 @@ TEST_F(OzmiraScreenWorkspaceTest, TheScoresPlotAnswersTheMouse) {
 // outliers at its ends, which stand alone so that the plot's scale can be
 // measured on them. Each observation's place comes from the model's scores
 // read from the project and that scale. A hover used to take a minute on
-// such a plot, a drag three, and the drag marked one of the 55.
+// such a plot, a drag three, and the drag marked one of the 55. Then the
+// Label combo puts an identifier on every point, and a rest still shows
+// its tip.
 TEST_F(OzmiraScreenWorkspaceTest, AScoresPlotOfOneHundredThousandRowsMarksEveryPointOfARectangle) {
   const char* display = std::getenv("DISPLAY");
   if (display == nullptr || *display == '\0') GTEST_SKIP() << "no display (CI runs this under xvfb-run)";
@@ -1868,14 +1870,78 @@ TEST_F(OzmiraScreenWorkspaceTest, AScoresPlotOfOneHundredThousandRowsMarksEveryP
 
   // A rest over the outlier of the largest t2 shows its tip.
   const std::size_t top = static_cast<std::size_t>(std::max_element(t2.begin(), t2.end()) - t2.begin());
-  ASSERT_TRUE(Xdo("mousemove --window " + window + " " + Pos(at[top].first - 1) + " " + Pos(at[top].second) +
-                  " mousemove --window " + window + " " + Pos(at[top].first) + " " + Pos(at[top].second)));
-  EXPECT_TRUE(ShotUntil(window, [](const WindowShot& s) {
-    int paper = 0;
-    for (std::uint32_t p : s.pixels) paper += p == 0xFFFFE1;
-    return paper > 300;
-  })) << "no tip over observation " << top + 1;
-  Keep(window, "03-tip", "large-scores-tour");
+  auto restShowsTip = [&](const std::string& step, const std::string& when) {
+    ASSERT_TRUE(Xdo("mousemove --window " + window + " " + Pos(at[top].first - 1) + " " + Pos(at[top].second) +
+                    " mousemove --window " + window + " " + Pos(at[top].first) + " " + Pos(at[top].second)));
+    EXPECT_TRUE(ShotUntil(window, [](const WindowShot& s) {
+      int paper = 0;
+      for (std::uint32_t p : s.pixels) paper += p == 0xFFFFE1;
+      return paper > 300;
+    })) << "no tip over observation " << top + 1 << when;
+    Keep(window, step, "large-scores-tour");
+  };
+  ASSERT_NO_FATAL_FAILURE(restShowsTip("03-tip", ""));
+
+  // Labels on every one of the 100,000 points, as a person turns them on:
+  // the Settings pane's Label combo (its third) and the entry after None
+  // (Primary ID), with no point marked. Each outlier's identifier shows beside it, and the plot
+  // still answers: a rest over the top outlier shows its tip again (a paint
+  // with the labels took over two seconds).
+  {
+    // The identifiers are the row numbers: the outliers' are single digits.
+    auto dark = [](std::uint32_t p) { return WindowShot::Sum(p) < 450; };
+    auto inkBeside = [&](const WindowShot& s, std::size_t i) {
+      int n = 0;
+      const int cx = static_cast<int>(at[i].first), cy = static_cast<int>(at[i].second);
+      for (int y = cy - 9; y <= cy + 9; ++y)
+        for (int x = cx - 60; x <= cx + 60; ++x)
+          if (std::abs(x - cx) > 4 && x >= 0 && y >= 0 && x < s.width && y < s.height) n += dark(s.At(x, y));
+      return n;
+    };
+    // With points marked only the marked ones are labelled: a click on an
+    // empty corner of the plot takes the marks away first.
+    const double cornerX = xMap.Pixel(-19), cornerY = yMap.Pixel(17);
+    ASSERT_TRUE(Xdo("mousemove --window " + window + " " + Pos(cornerX) + " " + Pos(cornerY) + " click 1"));
+    EXPECT_TRUE(screentest::AskUntil([&] {
+      askRibbon();
+      return std::none_of(pages.begin(), pages.end(), [](const std::string& p) { return p.rfind("Marked Points (", 0) == 0; });
+    })) << "the click on an empty corner left points marked; the ribbon shows " << ::testing::PrintToString(pages);
+    // Away from the tip: the pointer rests in the pane's caption row.
+    const int paneLeft = PaneCaption(shot).first, paneTop = PaneCaption(shot).second;
+    ASSERT_GT(paneLeft, 0);
+    ASSERT_TRUE(Xdo("mousemove --window " + window + " " + std::to_string(paneLeft + 40) + " " + std::to_string(paneTop)));
+    ASSERT_TRUE(ShotUntil(window, [&](const WindowShot& s) { return ComboArrows(s, paneLeft, paneTop).size() >= 3; }))
+        << "the Settings pane shows fewer than three combos";
+    int before[4];
+    for (std::size_t i = 0; i < 4; ++i) before[i] = inkBeside(shot, i);
+    const Blob labelArrow = ComboArrows(shot, paneLeft, paneTop)[2];
+    const WindowShot closed = shot;
+    const int bandTop = static_cast<int>(labelArrow.y) + 22, bandBottom = bandTop + 20;
+    Click(window, static_cast<int>(labelArrow.x), static_cast<int>(labelArrow.y));
+    ASSERT_TRUE(ShotUntil(window, [&](const WindowShot& s) {
+      int n = 0;
+      for (int y = bandTop; y < bandBottom; ++y)
+        for (int x = paneLeft + 12; x < static_cast<int>(labelArrow.x) - 12; ++x) n += closed.At(x, y) != s.At(x, y);
+      return n > 100;
+    })) << "no list opened below the Label combo";
+    ASSERT_TRUE(Xdo("key Down Return"));
+    int beside[4] = {0, 0, 0, 0};
+    EXPECT_TRUE(ShotUntil(window, [&](const WindowShot& s) {
+      // Each grows ("1" is a thin stroke), the four by more than a few
+      // digits' ink.
+      bool all = true;
+      int grown = 0;
+      for (std::size_t i = 0; i < 4; ++i) {
+        beside[i] = inkBeside(s, i);
+        all = all && beside[i] > before[i];
+        grown += beside[i] - before[i];
+      }
+      return all && grown > 20;
+    })) << "labels beside the outliers: dark pixels " << beside[0] << ", " << beside[1] << ", " << beside[2] << ", "
+        << beside[3] << " (before " << before[0] << ", " << before[1] << ", " << before[2] << ", " << before[3] << ")";
+    Keep(window, "04-labels", "large-scores-tour");
+    ASSERT_NO_FATAL_FAILURE(restShowsTip("05-labels-tip", " with the labels on"));
+  }
   const std::string err = programrunner::ReadAll(folder + "/run/stderr.txt");
   EXPECT_EQ(std::string::npos, err.find("Gtk-CRITICAL")) << err;
   EXPECT_EQ(std::string::npos, err.find("Gtk-WARNING")) << err;

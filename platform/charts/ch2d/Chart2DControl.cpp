@@ -627,20 +627,17 @@ int Chart2DControl::Unpick(int group, int set, int point, XrtPickResult* result)
 }
 
 bool Chart2DControl::PlaceTextArea(const ChartGeometry2D& g, const TextArea2D& area, LabelPlacement* out) {
-  const PropertyStore& t = *area.values;
-  if (!t.GetInt(283)) return false;
-  const std::vector<std::string> lines = t.GetLines(3334);
-  if (lines.empty()) return false;
+  const TextArea2D::Measured& m = MeasuredText(area);
+  if (!m.shown || m.lines.empty()) return false;
   LabelPlacementInput in;
-  switch (t.GetInt(21248)) {
+  switch (m.method) {
   case 1:
-    in.ax = ValueToPixel(g.layout, g.x, true, t.GetReal(1821));
-    in.ay = ValueToPixel(g.layout, g.y, false, t.GetReal(1822));
+    in.ax = ValueToPixel(g.layout, g.x, true, m.valueX);
+    in.ay = ValueToPixel(g.layout, g.y, false, m.valueY);
     break;
   case 2: {
     XrtPickResult where{};
-    const int group = t.GetInt(17922) == 2 ? 2 : 1;
-    if (Unpick(group, t.GetInt(2315), t.GetInt(2316), &where) == 0) return false;
+    if (Unpick(m.group, m.set, m.point, &where) == 0) return false;
     // The label of a point outside the axes' ranges (a zoom left it out)
     // goes with its point instead of piling up at the plot's edge.
     LayoutBox shown = g.layout.plot;
@@ -651,24 +648,24 @@ bool Chart2DControl::PlaceTextArea(const ChartGeometry2D& g, const TextArea2D& a
     break;
   }
   default:
-    in.ax = t.GetInt(2830);
-    in.ay = t.GetInt(2831);
+    in.ax = m.pixelX;
+    in.ay = m.pixelY;
     break;
   }
-  in.offset = t.GetInt(2317);
-  in.anchor = t.GetInt(16897);
-  in.lines = static_cast<int>(lines.size());
-  for (const std::string& line : lines) {
-    in.longestLine = std::max(in.longestLine, static_cast<int>(line.size()));
-    in.measuredWidth = std::max(in.measuredWidth, TextWidthOfRecord(t.GetRecord(2052), line));
-  }
-  in.fontPixels = FontPixelsOfRecord(t.GetRecord(2052));
+  in.offset = m.offset;
+  in.anchor = m.anchor;
+  // Measured after the point is known to be shown: a label whose point a
+  // zoom left out costs nothing.
+  in.lines = static_cast<int>(m.lines.size());
+  in.longestLine = m.longestLine;
+  in.measuredWidth = MeasuredText(area, true).width;
+  in.fontPixels = m.pixels;
   in.minWidth = area.givenWidth;
   in.minHeight = area.givenHeight;
   if (!out) return true;
   // A label at a value or a point reads in full inside the plot, beside
   // its point, not over the axis texts or cut at the chart's edge.
-  *out = t.GetInt(21248) == 1 || t.GetInt(21248) == 2 ? PlaceLabelInside(in, g.layout.plot) : PlaceLabel(in);
+  *out = m.method == 1 || m.method == 2 ? PlaceLabelInside(in, g.layout.plot) : PlaceLabel(in);
   return true;
 }
 
@@ -677,11 +674,13 @@ void Chart2DControl::ReportTextArea(TextArea2D& area) {
   LabelPlacement place;
   LayoutBox rect;
   if (PlaceTextArea(g, area, &place)) rect = LabelRect(place.box);
+  // Only a box that moved is written: every write counts as a change of the
+  // label, which lays it out again at the next paint, and a caller may read
+  // the boxes of many labels between two paints.
   PropertyStore& t = *area.values;
-  t.SetInt(2828, rect.left);
-  t.SetInt(2829, rect.top);
-  t.SetInt(1551, rect.Width());
-  t.SetInt(1552, rect.Height());
+  const std::pair<int, int> box[] = {{2828, rect.left}, {2829, rect.top}, {1551, rect.Width()}, {1552, rect.Height()}};
+  for (const auto& [id, value] : box)
+    if (!t.Has(id) || t.GetInt(id) != value) t.SetInt(id, value);
 }
 
 void Chart2DControl::Redraw() {

@@ -4,6 +4,7 @@
 // of every call made on it, and its child window. The flat Xrt* functions
 // find the control by handle and call it; tests reach it through
 // FindChart2D to read what was stored and logged.
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <set>
@@ -28,6 +29,7 @@ struct XrtDataObject {
 namespace ovch {
 
 struct ChartImage;
+struct LabelGlyphs2D;
 
 const PropertyTable& ChartTable2D();
 const PropertyTable& TextAreaTable2D();
@@ -43,6 +45,31 @@ struct TextArea2D {
   // The size the caller gave (1551, 1552): the least the box takes. The
   // properties themselves read back the size the label is drawn with.
   int givenWidth = 0, givenHeight = 0;
+  // What placing and drawing read from the values (the lines, the font, the
+  // attachment and look) and the widest line's measured pixels, kept until a
+  // value is written: a chart with a label on each of many points repaints
+  // without looking every value up and measuring every text again.
+  struct Measured {
+    uint64_t revision = UINT64_MAX;  // of everything but the width
+    bool shown = false;
+    int method = 0;                   // 21248: 0 pixel, 1 value, 2 data point
+    int group = 1, set = 0, point = 0;  // 17922, 2315, 2316
+    int pixelX = 0, pixelY = 0;         // 2830, 2831
+    double valueX = 0, valueY = 0;      // 1821, 1822
+    int offset = 0, anchor = 256;       // 2317, 16897
+    bool connected = false, bordered = false;  // 282, 17669
+    int foreground = 0, background = 0, borderWidth = 1, pictureLayout = 0;  // 525, 524, 1553, 22022
+    std::vector<std::string> lines;
+    int longestLine = 0;  // characters
+    std::string face;
+    int pixels = 12;
+    bool bold = false, italic = false;
+    uint64_t widthRevision = UINT64_MAX;
+    int width = 0;  // pixels of the widest line
+  };
+  mutable Measured measured;
+  // The glyphs of the lines as last drawn on a picture (the drawing's own).
+  mutable std::shared_ptr<LabelGlyphs2D> glyphs;
 };
 
 struct PointStyle2D {
@@ -211,6 +238,9 @@ XrtDataStyle DefaultDataStyle(int n);
 int FontPixelsOfRecord(const unsigned char* record);
 // Pixel width of text in a font record (a LOGFONT) as the chart draws it.
 int TextWidthOfRecord(const unsigned char* record, const std::string& text);
+// The text area's values as placing and drawing read them; with width, its
+// widest line measured as well.
+const TextArea2D::Measured& MeasuredText(const TextArea2D& area, bool width = false);
 
 // The font every font property starts with: 9-point Arial at 96 pixels per
 // inch, as a 60-byte LOGFONT.

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -69,26 +70,88 @@ PangoLayout* ChartTextLayout(cairo_t* cr, const std::string& text, const ChartTe
   return layout;
 }
 
+bool operator==(const ChartTextFont& a, const ChartTextFont& b) {
+  return a.pixels == b.pixels && a.bold == b.bold && a.italic == b.italic && a.face == b.face;
+}
+
+// Layouts on one cairo context, one per font, each given text after text: a
+// layout is made with its font options and font description once per font,
+// not once for every label of a chart with thousands of them. A layout given
+// a text is laid out as a new one with that text would be.
+class FontLayouts {
+public:
+  explicit FontLayouts(cairo_t* cr) : m_cr(cr) {}
+  ~FontLayouts() { Clear(); }
+  FontLayouts(const FontLayouts&) = delete;
+  FontLayouts& operator=(const FontLayouts&) = delete;
+
+  PangoLayout* Of(const std::string& text, const ChartTextFont& font) {
+    PangoLayout* layout = nullptr;
+    for (const auto& [own, made] : m_layouts)
+      if (own == font) {
+        layout = made;
+        break;
+      }
+    if (!layout) {
+      // Fonts come from the labels' records, each of which may differ:
+      // keep a handful, not one for every font ever seen.
+      if (m_layouts.size() >= 16) Clear();
+      layout = ChartTextLayout(m_cr, std::string(), font);
+      m_layouts.emplace_back(font, layout);
+    }
+    pango_layout_set_text(layout, text.c_str(), static_cast<int>(text.size()));
+    return layout;
+  }
+
+private:
+  void Clear() {
+    for (const auto& entry : m_layouts) g_object_unref(entry.second);
+    m_layouts.clear();
+  }
+  cairo_t* m_cr;
+  std::vector<std::pair<ChartTextFont, PangoLayout*>> m_layouts;
+};
+
+// Texts are measured on a surface of their own, one pixel, untransformed,
+// kept by each thread that measures.
+class TextMeasure {
+public:
+  TextMeasure()
+      : m_surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1)), m_cr(cairo_create(m_surface)),
+        m_layouts(m_cr) {}
+  ~TextMeasure() {
+    cairo_destroy(m_cr);
+    cairo_surface_destroy(m_surface);
+  }
+  std::pair<int, int> Size(const std::string& text, const ChartTextFont& font) {
+    int w = 0, h = 0;
+    pango_layout_get_pixel_size(m_layouts.Of(text, font), &w, &h);
+    return {w, h};
+  }
+  PangoLayout* Layout(const std::string& text, const ChartTextFont& font) { return m_layouts.Of(text, font); }
+  cairo_t* Context() const { return m_cr; }
+
+private:
+  cairo_surface_t* m_surface;
+  cairo_t* m_cr;
+  FontLayouts m_layouts;
+};
+
+TextMeasure& Measurer() {
+  thread_local TextMeasure measure;
+  return measure;
+}
+
 // Width and height in pixels of text as DrawChartText draws it.
 std::pair<int, int> ChartTextSize(const std::string& text, const ChartTextFont& font) {
   if (text.empty()) return {0, 0};
-  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
-  cairo_t* cr = cairo_create(surface);
-  PangoLayout* layout = ChartTextLayout(cr, text, font);
-  int w = 0, h = 0;
-  pango_layout_get_pixel_size(layout, &w, &h);
-  g_object_unref(layout);
-  cairo_destroy(cr);
-  cairo_surface_destroy(surface);
-  return {w, h};
+  return Measurer().Size(text, font);
 }
 
-// Text in a chart font; (x, y) is the anchor point of the alignment,
-// vertically the middle of the text block. angle in degrees, counterclockwise.
-void DrawChartText(cairo_t* cr, const std::string& text, double x, double y, TextAlign align, unsigned color,
-                   const ChartTextFont& font, double angle = 0) {
-  if (text.empty()) return;
-  PangoLayout* layout = ChartTextLayout(cr, text, font);
+// A laid-out text; (x, y) is the anchor point of the alignment, vertically
+// the middle of the text block. angle in degrees, counterclockwise.
+void ShowChartText(cairo_t* cr, PangoLayout* layout, double x, double y, TextAlign align, unsigned color,
+                   double angle = 0) {
   int w = 0, h = 0;
   pango_layout_get_pixel_size(layout, &w, &h);
   cairo_save(cr);
@@ -99,7 +162,131 @@ void DrawChartText(cairo_t* cr, const std::string& text, double x, double y, Tex
   SetSourceColorRef(cr, color);
   pango_cairo_show_layout(cr, layout);
   cairo_restore(cr);
+}
+
+// Text in a chart font, placed as ShowChartText places it.
+void DrawChartText(cairo_t* cr, const std::string& text, double x, double y, TextAlign align, unsigned color,
+                   const ChartTextFont& font, double angle = 0) {
+  if (text.empty()) return;
+  PangoLayout* layout = ChartTextLayout(cr, text, font);
+  ShowChartText(cr, layout, x, y, align, color, angle);
   g_object_unref(layout);
+}
+
+}  // namespace
+
+// A label's lines laid out once, as glyphs at their places in each line's
+// layout: a repaint draws them without laying out every text again (with a
+// label on each of 100,000 points, laying out was half a paint). Kept for
+// the values and the picture's kind (its scale and font options) they were
+// laid out for.
+struct LabelGlyphs2D {
+  struct Run {
+    PangoFont* font = nullptr;
+    size_t first = 0, count = 0;
+  };
+  struct Line {
+    int width = 0, height = 0;  // pixels, as the layout's size
+    std::vector<Run> runs;
+  };
+  uint64_t revision = UINT64_MAX;
+  double matrix[4] = {0, 0, 0, 0};
+  unsigned long options = 0;
+  // Fonts belong to the font map of the thread that laid the text out.
+  std::thread::id thread;
+  std::vector<Line> lines;
+  std::vector<PangoGlyphInfo> glyphs;  // offsets hold the run's place and the baseline
+
+  LabelGlyphs2D() = default;
+  LabelGlyphs2D(const LabelGlyphs2D&) = delete;
+  LabelGlyphs2D& operator=(const LabelGlyphs2D&) = delete;
+  ~LabelGlyphs2D() { Clear(); }
+  void Mark(uint64_t made, const double (&m)[4], unsigned long o) {
+    revision = made;
+    std::copy(std::begin(m), std::end(m), std::begin(matrix));
+    options = o;
+    thread = std::this_thread::get_id();
+  }
+  bool Fits(uint64_t made, const double (&m)[4], unsigned long o) const {
+    return revision == made && options == o && std::equal(std::begin(m), std::end(m), std::begin(matrix)) &&
+           thread == std::this_thread::get_id();
+  }
+  void Clear() {
+    for (const Line& line : lines)
+      for (const Run& run : line.runs) g_object_unref(run.font);
+    lines.clear();
+    glyphs.clear();
+  }
+};
+
+namespace {
+
+// What a picture's text looks like beyond the layouts' own settings: the
+// scale of its matrix and its surface's font options.
+struct PictureKind {
+  double matrix[4];
+  unsigned long options;
+};
+
+PictureKind KindOf(cairo_t* cr) {
+  cairo_matrix_t m;
+  cairo_get_matrix(cr, &m);
+  cairo_font_options_t* options = cairo_font_options_create();
+  cairo_surface_get_font_options(cairo_get_target(cr), options);
+  const PictureKind kind{{m.xx, m.yx, m.xy, m.yy}, cairo_font_options_hash(options)};
+  cairo_font_options_destroy(options);
+  return kind;
+}
+
+// The runs of a laid-out line of text with every glyph's place in the
+// layout folded into its offsets, so that each glyph lands where drawing the
+// layout puts it.
+void KeepLaidOutLine(PangoLayout* layout, LabelGlyphs2D& out) {
+  LabelGlyphs2D::Line line;
+  pango_layout_get_pixel_size(layout, &line.width, &line.height);
+  PangoLayoutIter* iter = pango_layout_get_iter(layout);
+  do {
+    PangoLayoutRun* run = pango_layout_iter_get_run_readonly(iter);
+    if (!run) continue;
+    PangoRectangle logical;
+    pango_layout_iter_get_run_extents(iter, nullptr, &logical);
+    const int baseline = pango_layout_iter_get_baseline(iter);
+    LabelGlyphs2D::Run kept;
+    kept.font = PANGO_FONT(g_object_ref(run->item->analysis.font));
+    kept.first = out.glyphs.size();
+    kept.count = static_cast<size_t>(run->glyphs->num_glyphs);
+    // The renderer advances each glyph by the widths before it; the run's
+    // place in the line and the line's baseline go into every glyph's
+    // offsets, where drawing the layout adds them to the run's start.
+    for (int i = 0; i < run->glyphs->num_glyphs; ++i) {
+      PangoGlyphInfo info = run->glyphs->glyphs[i];
+      info.geometry.x_offset += logical.x;
+      info.geometry.y_offset += baseline;
+      out.glyphs.push_back(info);
+    }
+    line.runs.push_back(kept);
+  } while (pango_layout_iter_next_run(iter));
+  pango_layout_iter_free(iter);
+  out.lines.push_back(std::move(line));
+}
+
+// Draws a kept line as ShowChartText draws its layout.
+void ShowLaidOutLine(cairo_t* cr, const LabelGlyphs2D& laid, const LabelGlyphs2D::Line& line, PangoGlyphString* scratch,
+                     double x, double y, TextAlign align, unsigned color) {
+  cairo_save(cr);
+  cairo_translate(cr, x, y);
+  const double dx = align == TextAlign::Left ? 0 : align == TextAlign::Center ? -line.width / 2.0 : -line.width;
+  SetSourceColorRef(cr, color);
+  for (const LabelGlyphs2D::Run& run : line.runs) {
+    pango_glyph_string_set_size(scratch, static_cast<int>(run.count));
+    for (size_t i = 0; i < run.count; ++i) {
+      scratch->glyphs[i] = laid.glyphs[run.first + i];
+      scratch->log_clusters[i] = 0;
+    }
+    cairo_move_to(cr, dx, -line.height / 2.0);
+    pango_cairo_show_glyph_string(cr, run.font, scratch);
+  }
+  cairo_restore(cr);
 }
 
 void SetDash(cairo_t* cr, int pattern, double width) {
@@ -217,6 +404,62 @@ int FontPixelsOfRecord(const unsigned char* record) { return FontOfRecord(record
 
 int TextWidthOfRecord(const unsigned char* record, const std::string& text) {
   return ChartTextSize(text, FontOfRecord(record)).first;
+}
+
+const TextArea2D::Measured& MeasuredText(const TextArea2D& area, bool width) {
+  TextArea2D::Measured& m = area.measured;
+  const PropertyStore& t = *area.values;
+  if (m.revision != t.Revision()) {
+    m.shown = t.GetInt(283) != 0;
+    m.method = t.GetInt(21248);
+    m.group = t.GetInt(17922) == 2 ? 2 : 1;
+    m.set = t.GetInt(2315);
+    m.point = t.GetInt(2316);
+    m.pixelX = t.GetInt(2830);
+    m.pixelY = t.GetInt(2831);
+    m.valueX = t.GetReal(1821);
+    m.valueY = t.GetReal(1822);
+    m.offset = t.GetInt(2317);
+    m.anchor = t.GetInt(16897);
+    m.connected = t.GetInt(282) != 0;
+    m.bordered = t.GetInt(17669) != 0;
+    m.foreground = t.GetInt(525);
+    m.background = t.GetInt(524);
+    m.borderWidth = t.GetInt(1553);
+    m.pictureLayout = t.GetInt(22022);
+    m.lines = t.GetLines(3334);
+    const ChartTextFont font = FontOfRecord(t.GetRecord(2052));
+    m.face = font.face;
+    m.pixels = font.pixels;
+    m.bold = font.bold;
+    m.italic = font.italic;
+    m.longestLine = 0;
+    for (const std::string& line : m.lines) m.longestLine = std::max(m.longestLine, static_cast<int>(line.size()));
+    m.revision = t.Revision();
+  }
+  if (width && m.widthRevision != m.revision) {
+    // The layouts that measure the lines give their glyphs too: a picture
+    // of the measuring kind (untransformed, on an image) draws them without
+    // laying the texts out a second time.
+    const ChartTextFont font{m.face, m.pixels, m.bold, m.italic};
+    TextMeasure& measure = Measurer();
+    if (!area.glyphs) area.glyphs = std::make_shared<LabelGlyphs2D>();
+    LabelGlyphs2D& laid = *area.glyphs;
+    laid.Clear();
+    m.width = 0;
+    for (const std::string& line : m.lines) {
+      if (line.empty()) {
+        laid.lines.emplace_back();
+        continue;
+      }
+      KeepLaidOutLine(measure.Layout(line, font), laid);
+      m.width = std::max(m.width, laid.lines.back().width);
+    }
+    const PictureKind kind = KindOf(measure.Context());
+    laid.Mark(m.revision, kind.matrix, kind.options);
+    m.widthRevision = m.revision;
+  }
+  return m;
 }
 
 void Chart2DControl::DrawSeries(cairo_t* cr, const ChartGeometry2D& g, int group) {
@@ -630,23 +873,30 @@ void Chart2DControl::Draw(cairo_t* cr, int width, int height) {
                     (L.plot.top + L.plot.bottom) / 2.0, TextAlign::Center, axisColor, axisFont, 90);
   }
 
-  // Text areas (chart labels), in creation order.
+  // Text areas (chart labels), in creation order. Their layouts are made on
+  // this context, untransformed as here, once per font.
+  FontLayouts labelLayouts(cr);
+  // A picture that keeps the text beside its glyphs (PDF) gets the layouts
+  // themselves; any other draws the glyphs kept from the last paint.
+  const bool keepGlyphs = !cairo_surface_has_show_text_glyphs(cairo_get_target(cr));
+  const PictureKind kind = KindOf(cr);
+  PangoGlyphString* scratch = pango_glyph_string_new();
   for (int handle : m_textAreas) {
     const TextArea2D* area = FindTextArea2D(handle);
-    if (!area || !area->values->GetInt(283)) continue;
+    if (!area || !MeasuredText(*area).shown) continue;
     const PropertyStore& t = *area->values;
-    std::vector<std::string> lines = t.GetLines(3334);
     LabelPlacement place;
     if (!PlaceTextArea(g, *area, &place)) continue;
-    const int offset = t.GetInt(2317);
-    const ChartTextFont font = FontOfRecord(t.GetRecord(2052));
+    const TextArea2D::Measured& measured = MeasuredText(*area);
+    const int offset = measured.offset;
+    const ChartTextFont font{measured.face, measured.pixels, measured.bold, measured.italic};
     const double lineHeight = place.lineHeight;
     const double ax = place.anchorX, ay = place.anchorY, lx = place.textX, width = place.box.Width();
     const double tx = place.box.left + 3;
     double ty = place.box.top;
     const TextAlign align = place.align > 0 ? TextAlign::Left : place.align < 0 ? TextAlign::Right : TextAlign::Center;
-    const unsigned fg = static_cast<unsigned>(t.GetInt(525));
-    if (t.GetInt(282) && offset != 0) {
+    const unsigned fg = static_cast<unsigned>(measured.foreground);
+    if (measured.connected && offset != 0) {
       SetSourceColorRef(cr, fg);
       cairo_move_to(cr, ax, ay);
       cairo_line_to(cr, place.leaderX, place.leaderY);
@@ -654,27 +904,48 @@ void Chart2DControl::Draw(cairo_t* cr, int width, int height) {
     }
     // A bordered label gets its background and a frame around the text; a
     // label's picture fills the same box, under the text.
-    if (t.GetInt(17669) != 0) {
+    if (measured.bordered) {
       cairo_rectangle(cr, tx - 3, ty, width, place.box.Height());
-      SetSourceColorRef(cr, static_cast<unsigned>(t.GetInt(524)));
+      SetSourceColorRef(cr, static_cast<unsigned>(measured.background));
       cairo_fill(cr);
     }
     if (area->image) {
       const LayoutBox box{static_cast<int>(std::lround(tx - 3)), static_cast<int>(std::lround(ty)),
                           static_cast<int>(std::lround(tx - 3 + width)), static_cast<int>(std::lround(place.box.bottom))};
-      DrawImage(cr, *area->image, box, t.GetInt(22022));
+      DrawImage(cr, *area->image, box, measured.pictureLayout);
     }
-    if (t.GetInt(17669) != 0) {
+    if (measured.bordered) {
       cairo_rectangle(cr, tx - 3, ty, width, place.box.Height());
       SetSourceColorRef(cr, fg);
-      cairo_set_line_width(cr, std::max(1, t.GetInt(1553)));
+      cairo_set_line_width(cr, std::max(1, measured.borderWidth));
       cairo_stroke(cr);
     }
-    for (const std::string& line : lines) {
-      DrawChartText(cr, line, lx, ty + lineHeight / 2.0, align, fg, font);
+    if (!keepGlyphs) {
+      for (const std::string& line : measured.lines) {
+        if (!line.empty()) ShowChartText(cr, labelLayouts.Of(line, font), lx, ty + lineHeight / 2.0, align, fg);
+        ty += lineHeight;
+      }
+      continue;
+    }
+    if (!area->glyphs) area->glyphs = std::make_shared<LabelGlyphs2D>();
+    LabelGlyphs2D& laid = *area->glyphs;
+    if (!laid.Fits(t.Revision(), kind.matrix, kind.options)) {
+      laid.Clear();
+      for (const std::string& line : measured.lines) {
+        if (line.empty())
+          laid.lines.emplace_back();
+        else
+          KeepLaidOutLine(labelLayouts.Of(line, font), laid);
+      }
+      laid.Mark(t.Revision(), kind.matrix, kind.options);
+    }
+    for (size_t k = 0; k < laid.lines.size() && k < measured.lines.size(); ++k) {
+      if (!measured.lines[k].empty())
+        ShowLaidOutLine(cr, laid, laid.lines[k], scratch, lx, ty + lineHeight / 2.0, align, fg);
       ty += lineHeight;
     }
   }
+  pango_glyph_string_free(scratch);
 
   // Legend: one entry per shown series.
   if (L.legend.Width() > 0) {

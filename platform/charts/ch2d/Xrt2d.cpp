@@ -117,6 +117,25 @@ PointStyle2D* FindPointStyle2D(int handle) { return FindIn(Charts2D().pointStyle
 
 }  // namespace ovch
 
+namespace {
+
+// Whether an "id, address, ..., 0" list of a text area asks for a value of
+// its box (2828, 2829, 1551, 1552).
+bool AsksForBox(va_list args) {
+  va_list ap;
+  va_copy(ap, args);
+  bool asks = false;
+  for (int id = va_arg(ap, int); id != 0 && !asks; id = va_arg(ap, int)) {
+    asks = id == 2828 || id == 2829 || id == 1551 || id == 1552;
+    if (!ovch::TextAreaTable2D().Find(id)) break;
+    va_arg(ap, void*);
+  }
+  va_end(ap);
+  return asks;
+}
+
+}  // namespace
+
 using ovch::Chart2DControl;
 using ovch::FindChart2D;
 
@@ -217,10 +236,12 @@ int XrtTextAreaSetValues(int text, ...) {
 int XrtTextAreaGetValues(int text, ...) {
   ovch::TextArea2D* t = ovch::FindTextArea2D(text);
   if (!t) return 0;
-  // The box is laid out for the chart as it stands now.
-  if (Chart2DControl* c = FindChart2D(t->chart)) c->ReportTextArea(*t);
   va_list args;
   va_start(args, text);
+  // The box is laid out for the chart as it stands now, when it is asked
+  // for: placing measures the text, which a read of its attachment or its
+  // text (as every label's before it is removed) does not need.
+  if (Chart2DControl* c = FindChart2D(t->chart); c && AsksForBox(args)) c->ReportTextArea(*t);
   std::string log = "XrtTextAreaGetValues " + std::to_string(text);
   bool ok = t->values->GetList(args, &log);
   va_end(args);
