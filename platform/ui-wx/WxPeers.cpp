@@ -1625,7 +1625,7 @@ private:
     // The toolkit shows the rows from the model's top row, which the
     // model's keys, clicks and EnsureVisible moved.
     const long top = m_view->GetTopItem();
-    if (list.GetItemCount() > 0 && top >= 0 && top != list.GetTopIndex())
+    if (list.GetItemCount() > 0 && m_rowHeight > 0 && top >= 0 && top != list.GetTopIndex())
       m_view->ScrollList(0, static_cast<int>(list.GetTopIndex() - top) * m_rowHeight);
     m_view->Refresh(false);
     m_applying = false;
