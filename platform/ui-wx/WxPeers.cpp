@@ -1482,6 +1482,22 @@ protected:
       ScheduleSync();
     });
     box->Show((window.GetStyle() & WS_VISIBLE) != 0);
+    // The model asks for its rows' height from the first row it places
+    // (a dialog's list filled and scrolled before it shows): a row of the
+    // still empty list, measured once.
+    m_view->SetItemCount(1);
+    MeasureRows();
+    m_view->SetItemCount(0);
+    // The scroll bar and the wheel move the toolkit's rows: the model's top
+    // row follows, so that its rectangles stay where the rows are shown.
+    for (const auto& type : {wxEVT_SCROLLWIN_TOP, wxEVT_SCROLLWIN_BOTTOM, wxEVT_SCROLLWIN_LINEUP,
+                             wxEVT_SCROLLWIN_LINEDOWN, wxEVT_SCROLLWIN_PAGEUP, wxEVT_SCROLLWIN_PAGEDOWN,
+                             wxEVT_SCROLLWIN_THUMBTRACK, wxEVT_SCROLLWIN_THUMBRELEASE})
+      rows->Bind(type, [this](wxScrollWinEvent& e) { FollowScroll(e); });
+    rows->Bind(wxEVT_MOUSEWHEEL, [this](wxMouseEvent& e) {
+      e.Skip();
+      ScheduleTopFollow();
+    });
     ScheduleSync();
   }
 
@@ -1492,6 +1508,12 @@ protected:
       ScheduleSync();
   }
 
+  // The rows are the toolkit list's drawing, as tall as its font and check
+  // boxes make them: the model's rectangles, hit tests and pages are in
+  // rows of that height, so that a row's place on the screen is the row's
+  // place in the model.
+  int RowHeight() const override { return m_rowHeight; }
+
   // The rows are the toolkit list's drawing, in its font: a column sized
   // to its texts is measured in that font.
   int TextWidth(const char* text) const override {
@@ -1501,6 +1523,33 @@ protected:
   }
 
 private:
+  // The height of the toolkit's rows, as its first row shows it.
+  void MeasureRows() {
+    wxRect first;
+    if (m_view != nullptr && m_view->GetItemCount() > 0 && m_view->GetItemRect(0, first) && first.height > 0)
+      m_rowHeight = first.height;
+  }
+
+  void FollowScroll(wxScrollWinEvent& e) {
+    e.Skip();
+    ScheduleTopFollow();
+  }
+
+  // Once the toolkit has scrolled, the model's top row is the one the
+  // toolkit shows at the top.
+  void ScheduleTopFollow() {
+    if (m_widget == nullptr) return;
+    const HWND handle = m_handle;
+    m_widget->CallAfter([handle]() {
+      auto* list = dynamic_cast<CListCtrl*>(CWnd::FromHandle(handle));
+      auto* peer = list ? dynamic_cast<ListPeer*>(WxPeer::Of(list)) : nullptr;
+      if (peer == nullptr || peer->m_view == nullptr || peer->m_applying) return;
+      const long shown = peer->m_view->GetTopItem();
+      if (shown >= 0 && shown != list->GetTopIndex())
+        list->Scroll(CSize(0, static_cast<int>(shown - list->GetTopIndex()) * list->GetRowHeight()));
+    });
+  }
+
   // The model's own click on the row's check box.
   void ToggleModelCheck(CListCtrl& list, int row) {
     list.EnsureVisible(row, FALSE);
@@ -1575,6 +1624,7 @@ private:
     if (m_view->GetItemCount() != list.GetItemCount()) m_view->SetItemCount(list.GetItemCount());
     const bool checks = (list.GetExtendedStyle() & LVS_EX_CHECKBOXES) != 0;
     if (checks != m_view->HasCheckBoxes()) m_view->EnableCheckBoxes(checks);
+    MeasureRows();
     // The model's selection and focus, shown.
     std::vector<long> shown;
     for (long i = m_view->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED); i != -1;
@@ -1603,8 +1653,12 @@ private:
     } else if (framed >= 0) {
       m_view->SetItemState(framed, 0, wxLIST_STATE_FOCUSED);
     }
-    if (focused >= 0) m_view->EnsureVisible(focused);
     PlaceView();
+    // The toolkit shows the rows from the model's top row, which the
+    // model's keys, clicks and EnsureVisible moved.
+    const long top = m_view->GetTopItem();
+    if (list.GetItemCount() > 0 && m_rowHeight > 0 && top >= 0 && top != list.GetTopIndex())
+      m_view->ScrollList(0, static_cast<int>(list.GetTopIndex() - top) * m_rowHeight);
     m_view->Refresh(false);
     m_applying = false;
   }
@@ -1619,6 +1673,7 @@ private:
   wxWeakRef<ModelListView> m_view;
   wxWeakRef<wxFrame> m_host;
   bool m_syncPending = false;
+  int m_rowHeight = -1;
 };
 
 }  // namespace

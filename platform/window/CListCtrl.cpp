@@ -523,10 +523,16 @@ int CListCtrl::HeaderHeight() const {
   return (m_header.m_hWnd && (GetStyle() & LVS_NOCOLUMNHEADER) == 0) ? CHeaderCtrl::kHeight : 0;
 }
 
+int CListCtrl::GetRowHeight() const {
+  const ui::Peer* peer = GetPeer();
+  const int shown = peer != nullptr ? peer->RowHeight() : -1;
+  return shown > 0 ? shown : kRowHeight;
+}
+
 int CListCtrl::GetCountPerPage() const {
   CRect r;
   GetClientRect(&r);
-  return std::max((r.Height() - HeaderHeight()) / kRowHeight, 0);
+  return std::max((r.Height() - HeaderHeight()) / GetRowHeight(), 0);
 }
 
 BOOL CListCtrl::EnsureVisible(int index, BOOL partialOK) {
@@ -540,7 +546,7 @@ BOOL CListCtrl::EnsureVisible(int index, BOOL partialOK) {
 }
 
 BOOL CListCtrl::Scroll(CSize size) {
-  const int rows = size.cy / kRowHeight;
+  const int rows = size.cy / GetRowHeight();
   m_top = std::clamp(m_top + rows, 0, std::max(GetItemCount() - 1, 0));
   Invalidate();
   return TRUE;
@@ -555,8 +561,9 @@ BOOL CListCtrl::GetItemRect(int index, LPRECT rect, UINT code) const {
     GetClientRect(&client);
     width = client.Width();
   }
-  const int top = HeaderHeight() + (index - m_top) * kRowHeight;
-  CRect r(0, top, width, top + kRowHeight);
+  const int height = GetRowHeight();
+  const int top = HeaderHeight() + (index - m_top) * height;
+  CRect r(0, top, width, top + height);
   const int box = (m_exStyle & LVS_EX_CHECKBOXES) ? kListCheckBoxWidth : 0;
   if (code == LVIR_ICON) r.right = r.left + box;
   if (code == LVIR_LABEL) {
@@ -585,7 +592,7 @@ int CListCtrl::SubItemHitTest(LPLVHITTESTINFO info) const {
   info->flags = LVHT_NOWHERE;
   const CPoint p(info->pt);
   if (p.y < HeaderHeight()) return -1;
-  const int row = m_top + (p.y - HeaderHeight()) / kRowHeight;
+  const int row = m_top + (p.y - HeaderHeight()) / GetRowHeight();
   if (!Valid(row)) return -1;
   int x = 0;
   for (int c = 0; c < std::max(GetColumnCount(), 1); ++c) {

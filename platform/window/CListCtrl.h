@@ -228,7 +228,11 @@ public:
   int SubItemHitTest(LPLVHITTESTINFO info) const;
   BOOL RedrawItems(int first, int last);
   BOOL Update(int index);
+  // The height of a row: kRowHeight where the rows are the model's own
+  // drawing, the widget's where it draws them itself, so that a place on
+  // the screen and the model's rectangles and hit tests name one row.
   static constexpr int kRowHeight = 17;
+  int GetRowHeight() const;
 
   LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 

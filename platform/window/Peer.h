@@ -69,6 +69,11 @@ public:
   // list rows); -1 where what is shown is the model's own drawing, whose
   // fonts the model measures.
   virtual int TextWidth(const char* text) const;
+  // The height in pixels of one row as the widget draws the model's rows,
+  // for a widget that draws them itself (a toolkit's list, whose rows are
+  // as tall as its font makes them); -1 where the rows are the model's own
+  // drawing, whose height the model sets.
+  virtual int RowHeight() const;
   // True where the widget that shows the window's children places them
   // itself (a notebook whose pages are a frame's child frames): the
   // children's rectangles are the places the screen gives them, which the

@@ -17,6 +17,7 @@ namespace ui {
 
 Peer::~Peer() = default;
 int Peer::TextWidth(const char*) const { return -1; }
+int Peer::RowHeight() const { return -1; }
 bool Peer::PlacesChildren() const { return false; }
 Clock::~Clock() = default;
 Clipboard::~Clipboard() = default;

@@ -1229,24 +1229,41 @@ void OzmiraDialogTour::TheFirstClickOnCreateNewModelCounts() {
   const Win* ok = Find(dump, "Button", 1);
   ASSERT_TRUE(list && y && x && box && ok) << dump.text;
   const Win listW = *list, yW = *y, xW = *x, boxW = *box, okW = *ok;
-  // The first variable's row, where the list lays it (the screen's rows
-  // may be taller than the model's: the first lies where both say).
-  int rowY = -1;
+  // The middle of each row, where the list lays it: the model's rows are
+  // as tall as the screen draws them, so a row's place in the model is its
+  // place on the screen.
+  std::vector<int> rowMiddles;
   {
     std::istringstream lines(dump.text);
     bool inside = false;
     for (std::string line; std::getline(lines, line);) {
       const std::vector<std::string> f = ChannelFields(line);
       if (f[0] == "win") inside = f.size() > 2 && f[2] == std::to_string(listW.handle);
-      else if (inside && f[0] == "listrow" && f.size() >= 10 && f[1] == "0")
-        rowY = listW.y + std::stoi(f[4]) + std::stoi(f[6]) / 2;
+      else if (inside && f[0] == "listrow" && f.size() >= 10 && f[1] == std::to_string(rowMiddles.size()))
+        rowMiddles.push_back(std::stoi(f[4]) + std::stoi(f[6]) / 2);
     }
   }
-  ASSERT_GT(rowY, 0) << where << ": no first row\n" << dump.text;
+  ASSERT_FALSE(rowMiddles.empty()) << where << ": no first row\n" << dump.text;
+  const int rowY = listW.y + rowMiddles[0];
   const auto click = [](int cx, int cy) {
     ASSERT_EQ(0, std::system(("xdotool mousemove --sync " + std::to_string(cx) + " " + std::to_string(cy) + " click 1")
                                  .c_str()));
   };
+  const auto onlySelected = [&](std::size_t row) {
+    const std::vector<TourReportRow> rows = TourReportRows(Ask("dialogs"), listW.handle);
+    return row < rows.size() && rows[row].selected &&
+           std::count_if(rows.begin(), rows.end(), [](const TourReportRow& r) { return r.selected; }) == 1;
+  };
+  // A click at the middle of a lower row that shows whole selects that
+  // row, not one the model would have placed there with rows of another
+  // height.
+  std::size_t lower = std::min<std::size_t>(3, rowMiddles.size() - 1);
+  while (lower > 0 && rowMiddles[lower] + (rowMiddles[1 % rowMiddles.size()] - rowMiddles[0]) / 2 >= listW.height) --lower;
+  if (lower > 0) {
+    ASSERT_NO_FATAL_FAILURE(click(listW.x + 60, listW.y + rowMiddles[lower]));
+    EXPECT_TRUE(AskUntil([&] { return onlySelected(lower); }))
+        << where << ": the click at row " << lower << "'s middle chose another row\n" << Ask("dialogs");
+  }
   const auto clickOn = [&](const Win& w) { click(w.x + w.width / 2, w.y + w.height / 2); };
   const auto focusIs = [&](const Win& w) {
     const TourFocus focus = ParseTourFocus(Ask("focus"));

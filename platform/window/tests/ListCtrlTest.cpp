@@ -369,6 +369,75 @@ TEST(ListColumnAutoSize, RowsAreMeasuredInTheFontTheyAreShownIn) {
   }
 }
 
+// A widget that draws the rows itself, each as tall as its font makes it.
+class TallRowsPeer : public ui::Peer {
+public:
+  explicit TallRowsPeer(int height) : height_(height) {}
+  void OnChange(CWnd&, ui::Change) override {}
+  int RowHeight() const override { return height_; }
+
+private:
+  int height_;
+};
+
+// The rows' rectangles, hit tests and pages are in rows of the height the
+// widget draws where it draws them (a toolkit list's font may make them 23
+// pixels where the model's own are 17): a press at the middle of row N on
+// the screen selects row N, and the last row scrolled into view is where
+// the widget shows it, whatever the height.
+TEST(ListRowHeight, RowsAreAsTallAsTheWidgetDrawsThem) {
+  ui::test::Driver driver;
+  struct Case {
+    const char* what;
+    int widgetHeight;  // -1: the rows are the model's drawing
+    int expected;
+  };
+  const Case cases[] = {
+      {"the model's own rows", -1, CListCtrl::kRowHeight},
+      {"a widget's taller rows", CListCtrl::kRowHeight + 6, CListCtrl::kRowHeight + 6},
+      {"a widget's shorter rows", CListCtrl::kRowHeight - 4, CListCtrl::kRowHeight - 4},
+  };
+  for (const Case& c : cases) {
+    const int widgetHeight = c.widgetHeight;
+    ui::Context::Get().SetPeerFactory([widgetHeight](CWnd&, ui::WidgetKind kind) -> std::unique_ptr<ui::Peer> {
+      if (widgetHeight > 0 && kind == ui::WidgetKind::ListCtrl) return std::make_unique<TallRowsPeer>(widgetHeight);
+      return nullptr;
+    });
+    ListParent parent;
+    ASSERT_TRUE(parent.Create(nullptr, "parent", WS_VISIBLE, CRect(0, 0, 300, 300), nullptr, 0));
+    CListCtrl list;
+    ASSERT_TRUE(list.Create(WS_CHILD | WS_VISIBLE | LVS_REPORT | LVS_SINGLESEL, CRect(0, 0, 200, 220), &parent, kIdList));
+    list.InsertColumn(0, "Name", LVCFMT_LEFT, 150);
+    for (int i = 0; i < 40; ++i) list.InsertItem(i, ("row " + std::to_string(i)).c_str());
+    ASSERT_EQ(list.GetRowHeight(), c.expected) << c.what;
+    CRect client;
+    list.GetClientRect(&client);
+    CRect first;
+    ASSERT_TRUE(list.GetItemRect(0, &first, LVIR_BOUNDS));
+    const int header = first.top;
+    EXPECT_EQ(first.Height(), c.expected) << c.what;
+    const int page = (client.Height() - header) / c.expected;
+    EXPECT_EQ(list.GetCountPerPage(), page) << c.what;
+    for (int row : {1, 3, page - 1}) {
+      const CPoint middle(40, header + row * c.expected + c.expected / 2);
+      EXPECT_EQ(list.HitTest(middle), row) << c.what << ", row " << row;
+      driver.PressMouse(list, middle);
+      driver.ReleaseMouse(list, middle);
+      EXPECT_EQ(list.GetNextItem(-1, LVNI_SELECTED), row) << c.what << ", click on row " << row;
+    }
+    // The last row brought into view stands at the bottom of the page.
+    ASSERT_TRUE(list.EnsureVisible(39, FALSE));
+    EXPECT_EQ(list.GetTopIndex(), 40 - page) << c.what;
+    CRect last;
+    ASSERT_TRUE(list.GetItemRect(39, &last, LVIR_BOUNDS));
+    EXPECT_EQ(last.top, header + (page - 1) * c.expected) << c.what;
+    // A scroll by one page of pixels moves the top by one page of rows.
+    ASSERT_TRUE(list.Scroll(CSize(0, -page * c.expected)));
+    EXPECT_EQ(list.GetTopIndex(), 40 - 2 * page) << c.what;
+    parent.DestroyWindow();
+  }
+}
+
 }  // namespace
 
 namespace {
