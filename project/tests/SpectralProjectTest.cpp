@@ -316,14 +316,19 @@ TEST_F(SpectralProjectTest, TheOSCWorksetFollowsTheSelection) {
   EXPECT_THROW(builder.CreateOSCWorkset(nullptr, &adapter, nullptr, nullptr), const char*);
 }
 
+// A batch project to filter and the empty project its filtered copy goes to.
+class SpectralBatchProjectTest : public ::testing::Test {
+protected:
+  MemoryStreamSource sourceFiles, targetFiles;
+  ProjectHold source = projecttest::CreatedProject(sourceFiles);
+  ProjectHold target = projecttest::CreatedProject(targetFiles);
+};
+
 // A filtered project of a batch project: of the included Y variables only
 // the last stays included and becomes every default class's Y; the batch
 // list, its batch-condition variable and the phases come along; the source
 // project's own class information is left as it was.
-TEST(SpectralBatchProjectTest, TheLastYStaysAndTheBatchListComesAlong) {
-  MemoryStreamSource sourceFiles, targetFiles;
-  ProjectHold source = projecttest::CreatedProject(sourceFiles);
-  ProjectHold target = projecttest::CreatedProject(targetFiles);
+TEST_F(SpectralBatchProjectTest, TheLastYStaysAndTheBatchListComesAlong) {
   ASSERT_TRUE(source.Get() && target.Get());
   DataSetHold data = projecttest::CreateBatchDataSet(
       *source, "Batches",
@@ -660,10 +665,7 @@ void CompressSpectraIntoNewProject(NCDataSet& data, NCProject& source, NCProject
 // A filtered project of a batch project keeps what it knows of the batches:
 // the batch conditions of the batches its rows come from, read through the
 // condition variable it now holds too.
-TEST(SpectralBatchProjectTest, TheNewDatasetKeepsTheBatchConditionsOfItsRows) {
-  MemoryStreamSource sourceFiles, targetFiles;
-  ProjectHold source = projecttest::CreatedProject(sourceFiles);
-  ProjectHold target = projecttest::CreatedProject(targetFiles);
+TEST_F(SpectralBatchProjectTest, TheNewDatasetKeepsTheBatchConditionsOfItsRows) {
   ASSERT_TRUE(source.Get() && target.Get());
   DataSetHold data = projecttest::CreateBatchDataSet(
       *source, "Data",
@@ -696,7 +698,7 @@ TEST(SpectralBatchProjectTest, TheNewDatasetKeepsTheBatchConditionsOfItsRows) {
 // In a batch project one Y variable goes on: the last included one of the
 // new dataset, which every class of the default class information takes as
 // its Y; without an included Y the classes name no variable.
-TEST(SpectralBatchProjectTest, OnlyTheLastIncludedYStaysAndEveryClassTakesIt) {
+TEST_F(SpectralBatchProjectTest, OnlyTheLastIncludedYStaysAndEveryClassTakesIt) {
   for (const bool withY : {true, false}) {
     SCOPED_TRACE(withY ? "two included Y" : "no Y");
     MemoryStreamSource sourceFiles, targetFiles;
