@@ -581,6 +581,11 @@ BOOL ReportView::PreTranslateMessage(void* message) {
   const UINT choice = static_cast<UINT>(menu.TrackPopupMenu(TPM_LEFTALIGN | TPM_RETURNCMD | TPM_NONOTIFY,
                                                             msg->pt.x, msg->pt.y, this));
   if (choice == kInsertHere) {
+    // The element goes where the click was: the page is asked for that
+    // place now that the engine has long handled the click, and the
+    // selection the engine had left (a placeholder taken whole, a caret it
+    // had not yet moved) does not decide it.
+    PlaceCaretAtPoint(CPoint(static_cast<short>(LOWORD(msg->lParam)), static_cast<short>(HIWORD(msg->lParam))));
     // Lists go in as they are; a plot is centred with a space either side.
     const bool list = ReportViewStartsNoCase(m_waitingPlaceholder.GetData().GetString(), "<List");
     const bool inserted = InsertPlaceholder(

@@ -44,6 +44,9 @@ public:
 
   HtmlDocument* GetHtmlDocument() const;
   HtmlViewBackend& Backend() { return *m_backend; }
+  // The user's caret where the view's client point shows the page, as a
+  // click there puts it (see HtmlViewBackend::PlaceCaretAtPoint).
+  virtual bool PlaceCaretAtPoint(CPoint point) { return m_backend->PlaceCaretAtPoint(point.x, point.y); }
   CString GetLocationURL() const { return m_location; }
   bool GetBusy() const { return m_backend->IsBusy(); }
   long GetReadyState() const { return m_backend->ReadyState(); }

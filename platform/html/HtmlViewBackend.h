@@ -37,6 +37,16 @@ public:
   // never enters the page's tree, its document or a saved copy). A backend
   // that shows nothing has nothing to do with it.
   virtual void SetUserStyleSheet(const std::string& css) { (void)css; }
+  // Puts the user's caret where the page shows the view's point (x, y), in
+  // the view's own pixels, as a click there would have put it once the
+  // engine has handled it; on a read-only part of an editable page (a
+  // placeholder) the caret goes right after that part. False when the
+  // backend lays nothing out or nothing lies there: the selection stays.
+  virtual bool PlaceCaretAtPoint(int x, int y) {
+    (void)x;
+    (void)y;
+    return false;
+  }
 };
 
 // Loads synchronously into a libxml2 document; pages are parsed, never run.

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -140,7 +141,10 @@ constexpr const char kReadBackScript[] =
 // or control, path the element-child indices from the document element to
 // the innermost element holding the selection. A read-only part of an
 // editable page selected whole (as a click into it selects it, above) is a
-// control, as a picture is.
+// control, as a picture is. A caret between elements (beside a table, after
+// a placeholder) is told as the end of the element before it, else the
+// start of the one after: told as its container it stood for that
+// container's start, and an insertion there went to the top of the page.
 constexpr const char kSelectionScript[] =
     "(function () {"
     "  function lockedWhole(c) {"
@@ -161,8 +165,17 @@ constexpr const char kSelectionScript[] =
     "      n = c; kind = 'control';"
     "    }"
     "  }"
-    "  if (n.nodeType !== 1) n = n.parentElement;"
     "  var atEnd = 0;"
+    "  if (kind === 'caret' && n.nodeType === 1 && r.startContainer === n) {"
+    "    var before = null, after = null;"
+    "    for (var i = 0; i < n.childNodes.length; ++i) {"
+    "      var child = n.childNodes[i];"
+    "      if (child.nodeType !== 1) continue;"
+    "      if (i < r.startOffset) before = child; else if (!after) after = child;"
+    "    }"
+    "    if (before) { n = before; atEnd = 1; } else if (after) n = after;"
+    "  }"
+    "  if (n.nodeType !== 1) n = n.parentElement;"
     "  if (r.collapsed && r.endContainer.nodeType === 3 && r.endOffset === r.endContainer.length &&"
     "      r.endContainer === n.lastChild) atEnd = 1;"
     "  var path = [];"
@@ -170,6 +183,38 @@ constexpr const char kSelectionScript[] =
     "    path.unshift(Array.prototype.indexOf.call(e.parentElement.children, e) + '.' + e.tagName);"
     "  return kind + '|' + atEnd + '|' + path.join(',') + '|' + s.toString();"
     "})()";
+
+// The caret where the page shows the point (%d, %d in the page's pixels),
+// as a click there puts it; on a read-only part of an editable page, right
+// after its outermost read-only element (a placeholder is not to be broken
+// nor taken whole by what goes in at the caret).
+constexpr const char kCaretAtPointScript[] =
+    "(function (x, y) {"
+    "  var r = document.caretRangeFromPoint(x, y);"
+    "  var body = document.body;"
+    "  if (!r || !body) return false;"
+    "  function lockedOf(node) {"
+    "    var locked = null;"
+    "    if (getComputedStyle(body).webkitUserModify !== 'read-write') return null;"
+    "    for (var n = node.nodeType === 1 ? node : node.parentElement; n && n !== body; n = n.parentElement)"
+    "      if (getComputedStyle(n).webkitUserModify === 'read-only') locked = n;"
+    "    return locked;"
+    "  }"
+    "  var locked = lockedOf(r.startContainer);"
+    // Beside a read-only part (right of its table) the engine puts the
+    // caret before it, in the container: the part at the click's height
+    // is the one clicked.
+    "  if (!locked && r.startContainer.nodeType === 1)"
+    "    for (var k = r.startContainer.firstElementChild; k; k = k.nextElementSibling) {"
+    "      var b = k.getBoundingClientRect();"
+    "      if (b.top <= y && y < b.bottom && lockedOf(k)) locked = lockedOf(k);"
+    "    }"
+    "  if (locked) { r = document.createRange(); r.setStartAfter(locked); r.collapse(true); }"
+    "  var s = getSelection();"
+    "  s.removeAllRanges();"
+    "  s.addRange(r);"
+    "  return true;"
+    "})(%d, %d)";
 
 // Every load is refused except the program's own schemes: navigation and
 // subresources (images, style sheets, fonts, frames, media) alike.
@@ -526,6 +571,20 @@ public:
     return Evaluate(script, json, true);
   }
 
+  bool PlaceCaretAtPoint(int x, int y) override {
+    WebKitWebView* web = Native();
+    if (web == nullptr || m_loading || !m_document) return false;
+    // The page's pixels are the view's over the zoom.
+    const double zoom = webkit_web_view_get_zoom_level(web) > 0 ? webkit_web_view_get_zoom_level(web) : 1.0;
+    gchar* script = g_strdup_printf(kCaretAtPointScript, static_cast<int>(std::lround(x / zoom)),
+                                    static_cast<int>(std::lround(y / zoom)));
+    std::string json;
+    m_userSelection = true;
+    ++m_stateEpoch;
+    const bool ran = Evaluate(script, json, true);
+    g_free(script);
+    return ran && json == "true";
+  }
   void SetUserStyleSheet(const std::string& css) override {
     m_userCss = css;
     ApplyUserStyleSheet();

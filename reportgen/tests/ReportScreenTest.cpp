@@ -285,3 +285,66 @@ TEST_F(WxScreenReport, APrintedReportKeepsItsPictureAndItsStyles) {
   // 240 by 160 CSS pixels at 50 dpi: about 125 by 83 pixels, less the edges.
   EXPECT_GT(green, 100 * 60) << "the picture is printed at its size";
 }
+
+// "Insert Here" after a click in the report: the element goes where the
+// click was. The page is asked for the caret at the click's point (the
+// engine's own selection then may still be the one before the click, or a
+// placeholder taken whole), and a caret between elements is the end of the
+// one before it: both had put the plot into the title block at the page's
+// top, before the title.
+TEST_F(WxScreenReport, AnElementInsertedAtAClickedPointFollowsWhatWasClicked) {
+  const std::string page = (temp.path / "clicked.htm").string();
+  reporttest::WriteBytes(
+      page,
+      "<html><head><meta charset=\"utf-8\"></head><body>\n"
+      "<span class=\"OvUpdatedPlaceholder\" placeholderid=\"Header\" type=\"Template\"><div class=\"ovheader\">"
+      "<h1>The title</h1><p>PCA</p></div></span>\n"
+      "<span class=\"OvUpdatedPlaceholder\" placeholderid=\"SummaryPCA\" type=\"Template\"><h2>Summary</h2>"
+      "<table><tr><td>Model</td><td>M1</td></tr></table></span>\n"
+      "<h2 id=\"scores\">Scores</h2>\n<p id=\"last\">The end of the page</p>\n</body></html>");
+  const std::string summaryEnd = "<td>M1</td></tr></table></span>";
+  const std::string inserted = "<div align=\"center\">plot</div>";
+  // Where the page shows an element: a script of the page's own geometry.
+  const std::string word = "var b = document.querySelector('h2').getBoundingClientRect();";
+  const std::string besideTable = "var b = document.querySelector('table').getBoundingClientRect();";
+  // The heading's text, not its line: a click just after the text's end.
+  const std::string scores = "var q = document.createRange(); q.selectNodeContents(document.getElementById('scores'));"
+                             "var b = q.getBoundingClientRect();";
+  const struct {
+    const char* what;
+    std::string geometry;  // empty: a caret put by script after the summary
+    const char* x;         // the click's x from the box b
+    std::string follows;
+  } cases[] = {
+      {"the word Summary", word, "b.left + 8", summaryEnd},
+      {"beside the summary table", besideTable, "b.right + 40", summaryEnd},
+      {"just after the Scores heading", scores, "b.right + 4", "<h2 id=\"scores\">Scores"},
+      {"a caret between two elements", "", "", summaryEnd},
+  };
+  for (const auto& c : cases) {
+    view.Open(page.c_str(), false);
+    ASSERT_TRUE(ui::wx::RunLoopUntil([&] { return view.IsComplete() && !view.GetBusy(); }, kReportEngineWaitMs));
+    // The engine's caret at the page's start, as a fresh page has it.
+    Script(view, "var r = document.createRange(); r.setStart(document.body, 0);"
+                 "getSelection().removeAllRanges(); getSelection().addRange(r); 0");
+    if (c.geometry.empty()) {
+      Script(view, "var r = document.createRange(); r.setStartAfter(document.querySelectorAll('span')[1]);"
+                   "getSelection().removeAllRanges(); getSelection().addRange(r); 0");
+    } else {
+      const std::string at =
+          Script(view, c.geometry + "Math.round(" + c.x + ") + ' ' + Math.round(b.top + b.height / 2)");
+      int x = 0, y = 0;
+      ASSERT_EQ(std::sscanf(at.c_str(), "\"%d %d\"", &x, &y), 2) << at;
+      EXPECT_TRUE(view.PlaceCaretAtPoint(CPoint(x, y))) << c.what;
+    }
+    ASSERT_EQ(view.InsertHTMLElement(L"<div align='center'>plot</div>"), HtmlResult::Ok) << c.what;
+    const std::string html = view.GetHtmlDocument()->Serialize();
+    const std::size_t before = html.find(c.follows), div = html.find(inserted);
+    ASSERT_NE(before, std::string::npos) << c.what << ": " << html;
+    ASSERT_NE(div, std::string::npos) << c.what << ": " << html;
+    EXPECT_EQ(html.find_first_not_of(" \r\n", before + c.follows.size()), div) << c.what << ": " << html;
+    // The placeholders stay whole, the title block keeps the title alone.
+    EXPECT_NE(html.find("<h2>Summary</h2><table>"), std::string::npos) << c.what;
+    EXPECT_NE(html.find("<div class=\"ovheader\"><h1>The title</h1>"), std::string::npos) << c.what << ": " << html;
+  }
+}

@@ -294,6 +294,45 @@ TEST_F(OzmiraReportViewTest, AListGoesInBareAndAPlotCentred) {
   }
 }
 
+// "Insert Here" puts the plot where the click was: the page is asked for the
+// caret at the click's point, in the view's own pixels, when the choice is
+// made. The caret the page had before (here the first paragraph's start, as
+// a fresh page has it) decided it, and the plot went to the page's top.
+TEST_F(OzmiraReportViewTest, InsertHereGoesWhereTheClickWas) {
+  // The page's layout stood in for: the click's point lies just after the
+  // second paragraph's text.
+  class ClickedView : public ReportView {
+  public:
+    std::vector<CPoint> asked;
+    bool PlaceCaretAtPoint(CPoint point) override {
+      asked.push_back(point);
+      HtmlDocument* document = GetHtmlDocument();
+      HtmlElementPtr second = document ? document->All()->Tags(L"P")->Item(1) : nullptr;
+      return second && document->SetCaret(*second, true) == HtmlResult::Ok;
+    }
+  } clicked;
+  ASSERT_TRUE(clicked.Create(nullptr, "clicked", WS_CHILD | WS_VISIBLE, CRect(0, 0, 400, 300), &target, 2));
+  clicked.Open(WritePage().c_str(), false);
+  HtmlDocument* document = clicked.GetHtmlDocument();
+  ASSERT_NE(document, nullptr);
+  document->SetCaret(*document->All()->Tags(L"P")->Item(0), false);
+  clicked.BeginInsertPlot(PlaceholderItem("Plot", "", "Favorite", "<Plot><Series/></Plot>"));
+  MSG up{};
+  up.message = WM_LBUTTONUP;
+  up.lParam = MAKELPARAM(120, 45);
+  up.pt = CPoint(620, 345);
+  driver.ChoosePopupCommand(ReportView::kInsertHere);
+  EXPECT_TRUE(clicked.PreTranslateMessage(&up));
+  ASSERT_EQ(clicked.asked.size(), 1u);
+  EXPECT_EQ(clicked.asked[0], CPoint(120, 45)) << "the click's point in the view, not on the screen";
+  const std::string page = document->Serialize();
+  const std::size_t second = page.find("second paragraph"), plot = page.find("<div align=\"center\">");
+  ASSERT_NE(plot, std::string::npos) << page;
+  EXPECT_EQ(second + std::string("second paragraph").size(), plot) << page;
+  EXPECT_LT(page.find("Scores of the model"), plot) << page;
+  clicked.DestroyWindow();
+}
+
 // A double click on a plot or list of the page opens it in a window of its
 // own (consumed); on plain text or a placeholder of a value it is the
 // page's own.
