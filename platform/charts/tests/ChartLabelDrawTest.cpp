@@ -23,11 +23,11 @@ namespace {
 
 constexpr int kWidth = 480, kHeight = 360;
 
-struct Picture {
+struct LabelPicture {
   int width = kWidth;
   std::vector<uint32_t> pixels;
   uint32_t At(int x, int y) const { return pixels[static_cast<size_t>(y) * width + static_cast<size_t>(x)]; }
-  bool operator==(const Picture& other) const { return width == other.width && pixels == other.pixels; }
+  bool operator==(const LabelPicture& other) const { return width == other.width && pixels == other.pixels; }
 };
 
 struct Rect {
@@ -90,11 +90,11 @@ protected:
 
   // The chart drawn on a picture `scale` times its size (as a picture saved
   // larger than the window).
-  Picture Draw(int scale = 1) { return Draw(handle, scale); }
-  static Picture Draw(int chartHandle, int scale) {
+  LabelPicture Draw(int scale = 1) { return Draw(handle, scale); }
+  static LabelPicture Draw(int chartHandle, int scale) {
     ovch::Chart2DControl* chart = ovch::FindChart2D(chartHandle);
     EXPECT_NE(chart, nullptr);
-    Picture out;
+    LabelPicture out;
     if (!chart) return out;
     out.width = kWidth * scale;
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, kWidth * scale, kHeight * scale);
@@ -119,13 +119,13 @@ protected:
   // Every pixel of the label's box and a margin around it is the same in the
   // picture with all labels as in the one with the label alone, and the box
   // holds pixels of its text (it differs from the picture without labels).
-  void ExpectDrawnAsAlone(const Picture& all, int label, const std::string& what) {
+  void ExpectDrawnAsAlone(const LabelPicture& all, int label, const std::string& what) {
     const Rect r = ReportedRect(label);
     ASSERT_GT(r.width, 0) << what;
     ShowOnly(label);
-    const Picture alone = Draw();
+    const LabelPicture alone = Draw();
     ShowOnly(-1);
-    const Picture none = Draw();
+    const LabelPicture none = Draw();
     ShowOnly(0);
     int differing = 0, inked = 0;
     for (int y = std::max(0, r.y - 2); y < std::min(kHeight, r.y + r.height + 2); ++y)
@@ -163,13 +163,13 @@ TEST_F(LabelsAmongMany, EachLabelIsDrawnAsTheSameLabelAlone) {
   };
   std::vector<int> made;
   for (const Case& c : cases) made.push_back(AddPointLabel(c.point, c.lines, c.font, c.colour));
-  const Picture all = Draw();
+  const LabelPicture all = Draw();
   EXPECT_TRUE(Draw() == all) << "a repaint with nothing changed";
   for (size_t k = 0; k < made.size(); ++k) ExpectDrawnAsAlone(all, made[k], cases[k].what);
 
   // A picture twice the size after a paint on the window's scale: its labels
   // are laid out for that scale, as when it is drawn first.
-  const Picture large = Draw(2);
+  const LabelPicture large = Draw(2);
   ShowOnly(0);  // every label written to, so nothing of the earlier paints is kept
   EXPECT_TRUE(Draw(2) == large) << "a larger picture after a paint at the window's size";
   EXPECT_TRUE(Draw() == all) << "and the window's size after the larger one";
@@ -179,7 +179,7 @@ TEST_F(LabelsAmongMany, EachLabelIsDrawnAsTheSameLabelAlone) {
   const char* longer[] = {"O12345", nullptr};
   ASSERT_EQ(XrtTextAreaSetValues(made[0], 3334, longer, 0), 1);
   ASSERT_EQ(XrtTextAreaSetValues(made[1], 2052, &italic, 0), 1);
-  const Picture changed = Draw();
+  const LabelPicture changed = Draw();
   ExpectDrawnAsAlone(changed, made[0], "text changed after a paint");
   ExpectDrawnAsAlone(changed, made[1], "font changed after a paint");
   EXPECT_GT(ReportedRect(made[0]).width, ReportedRect(made[5]).width);
