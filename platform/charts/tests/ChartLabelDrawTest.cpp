@@ -30,15 +30,8 @@ struct LabelPicture {
   bool operator==(const LabelPicture& other) const { return width == other.width && pixels == other.pixels; }
 };
 
-struct Rect {
-  int x = 0, y = 0, width = 0, height = 0;
-};
-
-Rect ReportedRect(int label) {
-  Rect r;
-  EXPECT_EQ(XrtTextAreaGetValues(label, 2828, &r.x, 2829, &r.y, 1551, &r.width, 1552, &r.height, 0), 1);
-  return r;
-}
+using Rect = charttest::LabelRect;
+using charttest::ReportedRect;
 
 LOGFONT Font(int height, int weight, bool italic) {
   LOGFONT font{};

@@ -11,18 +11,12 @@
 #include "platform/charts/ch2d/Chart2DControl.h"
 #include "platform/charts/ch2d/ChartLayout2D.h"
 #include "platform/charts/ch2d/Xrt2d.h"
+#include "platform/charts/tests/ChartTestSupport.h"
 
 namespace {
 
-struct Rect {
-  int x, y, width, height;
-};
-
-Rect ReportedRect(int label) {
-  Rect r{-1, -1, -1, -1};
-  EXPECT_EQ(XrtTextAreaGetValues(label, 2828, &r.x, 2829, &r.y, 1551, &r.width, 1552, &r.height, 0), 1);
-  return r;
-}
+using Rect = charttest::LabelRect;
+using charttest::ReportedRect;
 
 class LabelRectChart : public ::testing::Test {
 protected:

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/charts/ch2d/Xrt2d.h"
+
 namespace charttest {
 
 class ChartTempDir {
@@ -57,6 +59,17 @@ inline PngPixels ReadPng(const std::string& path) {
 // COLORREF (0x00BBGGRR) as 0x00RRGGBB.
 inline uint32_t RgbOf(uint32_t colorRef) {
   return ((colorRef & 0xFF) << 16) | (colorRef & 0xFF00) | ((colorRef >> 16) & 0xFF);
+}
+
+// The place and size a chart reports for one of its text areas.
+struct LabelRect {
+  int x = -1, y = -1, width = -1, height = -1;
+};
+
+inline LabelRect ReportedRect(int label) {
+  LabelRect r;
+  EXPECT_EQ(XrtTextAreaGetValues(label, 2828, &r.x, 2829, &r.y, 1551, &r.width, 1552, &r.height, 0), 1);
+  return r;
 }
 
 }  // namespace charttest
