@@ -1,4 +1,5 @@
 #include "project/core/NCProject.h"
+#include "project/core/ProjectObjects.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -90,21 +91,9 @@ NCProject::~NCProject() {
   ReleasePredictionsAndPredSet();
   // Whatever still points here learns that the project is gone, so that a
   // last release neither saves into it nor calls back.
-  for (ConstructDestructMessage* object = FindFirstObject(NCDataSet::GetClassID()); object != nullptr;
-       object = FindNextObject(NCDataSet::GetClassID(), object)) {
-    auto* dataSet = dynamic_cast<NCDataSet*>(object);
-    if (dataSet != nullptr && dataSet->GetProject() == this) dataSet->ProjectDestroyed();
-  }
-  for (ConstructDestructMessage* object = FindFirstObject(ProjectionModel::GetClassID()); object != nullptr;
-       object = FindNextObject(ProjectionModel::GetClassID(), object)) {
-    auto* model = dynamic_cast<ProjectionModel*>(object);
-    if (model != nullptr && model->GetProject() == this) model->ProjectDestroyed();
-  }
-  for (ConstructDestructMessage* object = FindFirstObject(PSPipe::GetClassID()); object != nullptr;
-       object = FindNextObject(PSPipe::GetClassID(), object)) {
-    auto* pipe = dynamic_cast<PSPipe*>(object);
-    if (pipe != nullptr && pipe->GetProject() == this) pipe->ProjectDestroyed();
-  }
+  projectobjects::ForEach<NCDataSet>(this, [](NCDataSet& dataSet) { dataSet.ProjectDestroyed(); });
+  projectobjects::ForEach<ProjectionModel>(this, [](ProjectionModel& model) { model.ProjectDestroyed(); });
+  projectobjects::ForEach<PSPipe>(this, [](PSPipe& pipe) { pipe.ProjectDestroyed(); });
   for (NCDataSet* locked : lockedDataSets) locked->DecrementUseCount();
   lockedDataSets.clear();
   temporaryDataSets.clear();
@@ -826,12 +815,8 @@ bool NCProject::UStreamableRead(std::istream& is) {
 
 bool NCProject::IsDirty() const {
   if (isDirty || variables->IsDirty() || observations->IsDirty() || HasPendingPipes()) return true;
-  for (ConstructDestructMessage* object = FindFirstObject(NCDataSet::GetClassID()); object != nullptr;
-       object = FindNextObject(NCDataSet::GetClassID(), object)) {
-    auto* dataSet = dynamic_cast<NCDataSet*>(object);
-    if (dataSet != nullptr && dataSet->GetProject() == this && dataSet->IsDirty()) return true;
-  }
-  return false;
+  return projectobjects::FindFirst<NCDataSet>(this, [](const NCDataSet& dataSet) { return dataSet.IsDirty(); }) !=
+         nullptr;
 }
 
 bool NCProject::Save() const {
@@ -842,11 +827,9 @@ bool NCProject::Save() const {
     if (variables->IsDirty()) TryToWrite(*variables, GetStreamName(VariablesStream, 0).GetString());
     if (observations->IsDirty()) TryToWrite(*observations, GetStreamName(ObservationsStream, 0).GetString());
     std::vector<NCDataSet*> changed;
-    for (ConstructDestructMessage* object = FindFirstObject(NCDataSet::GetClassID()); object != nullptr;
-         object = FindNextObject(NCDataSet::GetClassID(), object)) {
-      auto* dataSet = dynamic_cast<NCDataSet*>(object);
-      if (dataSet != nullptr && dataSet->GetProject() == this && dataSet->IsDirty()) changed.push_back(dataSet);
-    }
+    projectobjects::ForEach<NCDataSet>(this, [&](NCDataSet& dataSet) {
+      if (dataSet.IsDirty()) changed.push_back(&dataSet);
+    });
     for (NCDataSet* dataSet : changed) {
       TryToWrite(*dataSet, GetDataSetStreamName(dataSet).GetString());
       const NCDataSetInfo info(dataSet);

@@ -30,6 +30,7 @@
 #include "project/centring/ImportLocalCentering.h"
 #include "project/classes/ProjectClassSetup.h"
 #include "project/core/NCProject.h"
+#include "project/core/ProjectObjects.h"
 #include "project/identifiers/ProjectIdentifierMerge.h"
 #include "project/streams/ProjectStreamNames.h"
 #include "utilities/Exception.h"
@@ -54,12 +55,8 @@ struct DataSetCreationFailed {};
 // ---------------------------------------------------------------- lookup
 
 NCDataSet* NCProject::FindLiveDataSet(int number) const {
-  for (ConstructDestructMessage* object = FindFirstObject(NCDataSet::GetClassID()); object != nullptr;
-       object = FindNextObject(NCDataSet::GetClassID(), object)) {
-    auto* dataSet = dynamic_cast<NCDataSet*>(object);
-    if (dataSet != nullptr && dataSet->GetProject() == this && dataSet->GetNumber() == number) return dataSet;
-  }
-  return nullptr;
+  return projectobjects::FindFirst<NCDataSet>(this,
+                                             [&](const NCDataSet& dataSet) { return dataSet.GetNumber() == number; });
 }
 
 void NCProject::KeepLocked(NCDataSet* dataSet) const {

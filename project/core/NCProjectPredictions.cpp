@@ -18,6 +18,7 @@
 #include "numeric/containers/NCDataMatrix.h"
 #include "platform/ncutil/NCError.h"
 #include "project/core/NCProject.h"
+#include "project/core/ProjectObjects.h"
 #include "project/predset/NCPredSet.h"
 #include "project/predset/PredSetManipulator.h"
 #include "utilities/streamsource/OvStreamSource.h"
@@ -80,16 +81,8 @@ void NCProject::ClearPredictionCache() const {
 }
 
 void NCProject::CacheClear() const {
-  for (ConstructDestructMessage* object = FindFirstObject(ProjectionModel::GetClassID()); object != nullptr;
-       object = FindNextObject(ProjectionModel::GetClassID(), object)) {
-    auto* model = dynamic_cast<ProjectionModel*>(object);
-    if (model != nullptr && model->GetProject() == this) model->ClearCache();
-  }
-  for (ConstructDestructMessage* object = FindFirstObject(NCPredictions::GetClassID()); object != nullptr;
-       object = FindNextObject(NCPredictions::GetClassID(), object)) {
-    auto* predictions = dynamic_cast<NCPredictions*>(object);
-    if (predictions != nullptr && predictions->GetProject() == this) predictions->ClearCache();
-  }
+  projectobjects::ForEach<ProjectionModel>(this, [](ProjectionModel& model) { model.ClearCache(); });
+  projectobjects::ForEach<NCPredictions>(this, [](NCPredictions& predictions) { predictions.ClearCache(); });
   ClearPredictionCache();
   // A primary dataset with unsaved changes stays held, so that the next
   // save still writes them.
@@ -112,11 +105,7 @@ void NCProject::ReleasePredictionsAndPredSet() const {
     predSet = nullptr;
     held->DecrementUseCount();
   }
-  for (ConstructDestructMessage* object = FindFirstObject(NCPredSet::GetClassID()); object != nullptr;
-       object = FindNextObject(NCPredSet::GetClassID(), object)) {
-    auto* set = dynamic_cast<NCPredSet*>(object);
-    if (set != nullptr && set->GetProject() == this) set->ResetProject();
-  }
+  projectobjects::ForEach<NCPredSet>(this, [](NCPredSet& set) { set.ResetProject(); });
 }
 
 // ------------------------------------------------------------ predictions
@@ -349,11 +338,9 @@ void NCProject::TrimPredictionData(int model, bool trimToPhase, NCIntegralVector
 
 NCPredSet* NCProject::GetPredSet() {
   NCPredSet* live = nullptr;
-  for (ConstructDestructMessage* object = FindFirstObject(NCPredSet::GetClassID()); object != nullptr;
-       object = FindNextObject(NCPredSet::GetClassID(), object)) {
-    auto* set = dynamic_cast<NCPredSet*>(object);
-    if (set != nullptr && set->GetProject() == this && set != predSet) live = set;
-  }
+  projectobjects::ForEach<NCPredSet>(this, [&](NCPredSet& set) {
+    if (&set != predSet) live = &set;
+  });
   if (predSet != nullptr) {
     predSet->IncrementUseCount();
     return predSet;
