@@ -63,12 +63,16 @@ class HtmlScreenWindowManager {
 public:
   HtmlScreenWindowManager() {
     if (Running()) return;
-    m_pid = ::fork();
-    if (m_pid == 0) {
-      ::execlp("openbox", "openbox", "--sm-disable", static_cast<char*>(nullptr));
-      ::_exit(127);
+    // The X server starts over when its last client leaves (the previous
+    // test's windows); a window manager started while it does cannot open
+    // the display and ends at once, so it is started again until it holds
+    // the screen.
+    for (int starts = 0, i = 0; i < 600 && !Running(); ++i) {
+      int status = 0;
+      if (m_pid > 0 && ::waitpid(m_pid, &status, WNOHANG) == m_pid) m_pid = -1;
+      if (m_pid <= 0 && starts++ < 10) Start();
+      ::usleep(50000);
     }
-    for (int i = 0; i < 600 && m_pid > 0 && !Running(); ++i) ::usleep(50000);
   }
   ~HtmlScreenWindowManager() {
     if (m_pid <= 0) return;
@@ -78,6 +82,13 @@ public:
   bool Started() const { return Running(); }
 
 private:
+  void Start() {
+    m_pid = ::fork();
+    if (m_pid == 0) {
+      ::execlp("openbox", "openbox", "--sm-disable", static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+  }
   static bool Running() {
     return std::system("xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'") == 0;
   }
