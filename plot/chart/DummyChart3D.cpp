@@ -95,9 +95,9 @@ ContourStyle& DummyChart3DContourStyles::GetStyle(int n) {
 
 int Dummy3DContour::AddLevel(double value) {
   auto position = std::lower_bound(m_levels.begin(), m_levels.end(), value);
-  // A level as good as equal to its neighbour on either side is there already.
+  // Only the first level not below the value is compared: a value just under a
+  // level is that level, one just above it is a level of its own.
   if (position != m_levels.end() && CompareDoubles(value, *position, kLevelTolerance) == 0) return 0;
-  if (position != m_levels.begin() && CompareDoubles(value, *(position - 1), kLevelTolerance) == 0) return 0;
   position = m_levels.insert(position, value);
   ++m_numLevels;
   return static_cast<int>(position - m_levels.begin()) + 1;

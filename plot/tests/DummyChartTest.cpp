@@ -220,9 +220,10 @@ TEST(Dummy3DContour, LevelsInOrderWithinTheTolerance) {
   EXPECT_EQ(contour.AddLevel(1.0), 1);
   EXPECT_EQ(contour.AddLevel(3.0), 3);
   EXPECT_EQ(contour.AddLevel(1.9999999), 0);
-  EXPECT_EQ(contour.AddLevel(2.0000001), 0) << "just above a level counts as that level too";
-  EXPECT_EQ(contour.AddLevel(2.5), 3);
-  EXPECT_EQ(contour.GetNumLevels(), 4);
+  EXPECT_EQ(contour.AddLevel(2.0000001), 3) << "only the level above is compared";
+  EXPECT_EQ(contour.GetLevel(3), 2.0000001);
+  EXPECT_EQ(contour.AddLevel(2.5), 4);
+  EXPECT_EQ(contour.GetNumLevels(), 5);
   contour.SetNumLevels(5);
   EXPECT_EQ(contour.GetNumLevels(), 5);
   EXPECT_EQ(contour.GetNumStoredLevels(), 0);
