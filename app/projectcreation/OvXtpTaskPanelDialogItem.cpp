@@ -5,6 +5,7 @@
 
 BEGIN_MESSAGE_MAP(OvXtpTaskPanelDialogItem, CXTPResizeDialog)
   ON_WM_ERASEBKGND()
+  ON_WM_CTLCOLOR()
 END_MESSAGE_MAP()
 
 OvXtpTaskPanelDialogItem::OvXtpTaskPanelDialogItem() = default;

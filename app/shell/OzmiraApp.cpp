@@ -42,6 +42,7 @@
 #include "utilities/files/OvPath.h"
 #include "utilities/locale/Locales.h"
 #include "utilities/system/OvSystemInfo.h"
+#include "winframework/about/AboutDialog.h"
 #include "utilities/usercomm/UserComm.h"
 #include "winframework/dialogs/OvFileDialog.h"
 #include "winframework/usercomm/StandardUserComm.h"
@@ -413,8 +414,8 @@ CString OzmiraApp::GetTempFolder() {
 }
 
 void OzmiraApp::OnAppAbout() {
-  OvAboutBox(AfxGetMainWnd(), AppName(), OvSystemInfo::GetApplicationVersion(),
-             "Multivariate analysis of measured data");
+  AboutDialog about(AfxGetMainWnd(), nullptr, 0xFFFFFFFFu);
+  about.DoModal();
 }
 
 void OzmiraApp::OnFileOpen() {

@@ -737,6 +737,7 @@ protected:
       // A property sheet draws its tab row itself, between its pages and
       // its button row: its panel shows the model's picture under them.
       if (dynamic_cast<CPropertySheet*>(&window) != nullptr) PaintModelOn(panel);
+      else if (window.GetWidgetKind() == WidgetKind::Dialog) ShowDialogGround(panel);
       if (window.GetWidgetKind() == WidgetKind::Dialog) FollowScreenOrigin(top, panel);
     }
     m_applying = true;
@@ -868,6 +869,19 @@ private:
     CString text;
     window.GetWindowText(text);
     return text.str();
+  }
+  // A dialog that gives itself a ground of its own (a white About box) shows
+  // it between its controls; the others keep the theme's.
+  void ShowDialogGround(wxWindow* client) {
+    const HWND handle = m_handle;
+    client->Bind(wxEVT_PAINT, [client, handle](wxPaintEvent& e) {
+      CWnd* model = CWnd::FromHandle(handle);
+      COLORREF ground = 0;
+      if (model == nullptr || !ui::AskDialogGround(*model, ground)) return e.Skip();
+      wxPaintDC native(client);
+      native.SetBackground(wxBrush(wxColour(GetRValue(ground), GetGValue(ground), GetBValue(ground))));
+      native.Clear();
+    });
   }
   void PaintModelOn(wxWindow* client) {
     m_paintsModel = true;

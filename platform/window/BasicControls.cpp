@@ -31,10 +31,29 @@ constexpr int kGroupCaptionGap = 2;
 
 // A caption's "&" marks are taken out unless the format asks for them to be
 // drawn as they stand.
-void DrawControlText(CDC& dc, const CString& text, CRect r, UINT format, bool enabled) {
+void DrawControlText(CDC& dc, const CString& text, CRect r, UINT format, COLORREF colour) {
   dc.SetBkMode(TRANSPARENT);
-  dc.SetTextColor(enabled ? kTextColour : kGreyTextColour);
+  dc.SetTextColor(colour);
   dc.DrawText((format & DT_NOPREFIX) ? text : RemoveMnemonicMarks(text), &r, format | DT_NOPREFIX);
+}
+
+void DrawControlText(CDC& dc, const CString& text, CRect r, UINT format, bool enabled) {
+  DrawControlText(dc, text, r, format, enabled ? kTextColour : kGreyTextColour);
+}
+
+// What the parent answers when the control asks for its colours: the ground
+// when it gives a brush (else ground is left), and the text colour it set on
+// the device context (else text is left).
+void AskParentForColours(CWnd& control, CDC& dc, UINT message, COLORREF& ground, COLORREF& text) {
+  CWnd* parent = control.GetParent();
+  if (parent == nullptr) return;
+  dc.SetTextColor(text);
+  const LRESULT answer = parent->SendMessage(message, reinterpret_cast<WPARAM>(dc.GetSafeHdc()),
+                                             reinterpret_cast<LPARAM>(control.GetSafeHwnd()));
+  CBrush* brush = answer != 0 ? CBrush::FromHandle(reinterpret_cast<HBRUSH>(answer)) : nullptr;
+  if (brush == nullptr) return;
+  if (!brush->m_null) ground = brush->m_color;
+  text = dc.GetTextColor();
 }
 
 // The dotted frame round a check box's or radio button's caption that shows
@@ -104,11 +123,43 @@ void CStatic::DrawDefault(CDC& dc) {
       parent->SendMessage(WM_DRAWITEM, static_cast<WPARAM>(GetDlgCtrlID()), reinterpret_cast<LPARAM>(&dis));
     return;
   }
+  // A label lies on its parent's ground unless the parent gives it one.
+  constexpr COLORREF kNoGround = 0xFFFFFFFFu;
+  COLORREF ground = kNoGround;
+  COLORREF colour = IsWindowEnabled() != FALSE ? kTextColour : kGreyTextColour;
+  AskParentForColours(*this, dc, WM_CTLCOLORSTATIC, ground, colour);
+  if (ground != kNoGround) dc.FillSolidRect(&r, ground);
+  if (align == SS_BITMAP) {
+    CBitmap* bitmap = m_bitmap != nullptr ? CBitmap::FromHandle(m_bitmap) : nullptr;
+    if (bitmap == nullptr) return;
+    const CSize size = bitmap->GetBitmapDimension();
+    CDC memory;
+    if (!memory.CreateCompatibleDC(&dc)) return;
+    CBitmap* before = memory.SelectObject(bitmap);
+    dc.BitBlt(0, 0, size.cx, size.cy, &memory, 0, 0, SRCCOPY);
+    memory.SelectObject(before);
+    return;
+  }
   CString text;
   GetWindowText(text);
   const UINT format = align == SS_CENTER ? DT_CENTER : align == SS_RIGHT ? DT_RIGHT : DT_LEFT;
   const UINT prefix = (GetStyle() & SS_NOPREFIX) ? DT_NOPREFIX : 0u;
-  DrawControlText(dc, text, r, format | DT_WORDBREAK | prefix, IsWindowEnabled() != FALSE);
+  // In the font the label was given (a heading's larger or bolder one).
+  CFont* font = GetFont();
+  CFont* old = font != nullptr ? dc.SelectObject(font) : nullptr;
+  DrawControlText(dc, text, r, format | DT_WORDBREAK | prefix, colour);
+  if (font != nullptr) dc.SelectObject(old);
+}
+
+HBITMAP CStatic::SetBitmap(HBITMAP bitmap) {
+  const HBITMAP before = m_bitmap;
+  m_bitmap = bitmap;
+  if (CBitmap* shown = bitmap != nullptr ? CBitmap::FromHandle(bitmap) : nullptr) {
+    const CSize size = shown->GetBitmapDimension();
+    SetWindowPos(nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+  Invalidate();
+  return before;
 }
 
 // ---- CButton ----
@@ -650,21 +701,18 @@ void CEdit::DrawDefault(CDC& dc) {
   GetClientRect(&r);
   const bool enabled = IsWindowEnabled() != FALSE && (GetStyle() & ES_READONLY) == 0;
   COLORREF ground = enabled ? WindowColour() : FaceColour();
-  if (CWnd* parent = enabled ? GetParent() : nullptr) {
-    const LRESULT answer = parent->SendMessage(WM_CTLCOLOREDIT, reinterpret_cast<WPARAM>(dc.GetSafeHdc()),
-                                               reinterpret_cast<LPARAM>(GetSafeHwnd()));
-    CBrush* brush = answer != 0 ? CBrush::FromHandle(reinterpret_cast<HBRUSH>(answer)) : nullptr;
-    if (brush != nullptr && !brush->m_null) ground = brush->m_color;
-  }
+  COLORREF colour = IsWindowEnabled() != FALSE ? kTextColour : kGreyTextColour;
+  AskParentForColours(*this, dc, enabled ? WM_CTLCOLOREDIT : WM_CTLCOLORSTATIC, ground, colour);
   dc.FillSolidRect(&r, ground);
   dc.Draw3dRect(&r, kShadowColour, kShadowColour);
+  // The text, and the caret's places measured on it, in the edit's font.
+  if (CFont* font = GetFont()) dc.SelectObject(font);
   CString text;
   GetWindowText(text);
   if (GetStyle() & ES_PASSWORD) text = CString('*', text.GetLength());
   CRect t(r.left + m_leftMargin, r.top + 2, r.right - m_rightMargin, r.bottom - 2);
   const bool multiLine = (GetStyle() & ES_MULTILINE) != 0;
-  DrawControlText(dc, text, t, DT_NOPREFIX | (multiLine ? DT_WORDBREAK : (DT_SINGLELINE | DT_VCENTER)),
-                  IsWindowEnabled() != FALSE);
+  DrawControlText(dc, text, t, DT_NOPREFIX | (multiLine ? DT_WORDBREAK : (DT_SINGLELINE | DT_VCENTER)), colour);
   m_stops.clear();
   if (multiLine) return;
   // Where each character boundary lies, as drawn: the caret and the

@@ -18,9 +18,16 @@ public:
   ui::WidgetKind GetWidgetKind() const override { return ui::WidgetKind::Static; }
   BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
   virtual void DrawItem(LPDRAWITEMSTRUCT dis);
+  // A picture static (SS_BITMAP) shows the bitmap, which the caller keeps
+  // alive, and takes its size; returns the bitmap shown before.
+  HBITMAP SetBitmap(HBITMAP bitmap);
+  HBITMAP GetBitmap() const { return m_bitmap; }
 
 protected:
   void DrawDefault(CDC& dc) override;
+
+private:
+  HBITMAP m_bitmap = nullptr;
 };
 
 // A check box or radio button whose caption breaks at spaces to its width.
@@ -78,9 +85,19 @@ public:
   void Scroll(UINT code, int thumbPos = 0);
 };
 
-// An edit control asks its parent for its colours before it paints: the
-// answer is a brush (0: the standard colours) whose colour fills it.
+// A control asks its parent for its colours before it paints, and a dialog
+// asks itself before it fills its ground: wParam is the device context
+// (whose text colour the answer may set), lParam the control. The answer is
+// a brush (0: the standard colours) whose colour fills it. An edit that
+// takes typing asks with WM_CTLCOLOREDIT; a label, and an edit that is read
+// only or disabled, with WM_CTLCOLORSTATIC.
 constexpr UINT WM_CTLCOLOREDIT = 0x0133;
+constexpr UINT WM_CTLCOLORDLG = 0x0136;
+constexpr UINT WM_CTLCOLORSTATIC = 0x0138;
+// The kind ON_WM_CTLCOLOR's OnCtlColor(CDC*, CWnd*, UINT kind) is told.
+constexpr UINT CTLCOLOR_EDIT = 1;
+constexpr UINT CTLCOLOR_DLG = 4;
+constexpr UINT CTLCOLOR_STATIC = 6;
 
 class CEdit : public CWnd {
 public:

@@ -248,6 +248,19 @@ protected:                                           \
 #define ON_WM_CONTEXTMENU()                                                           \
   {WM_CONTEXTMENU, 0, 0, 0,                                                           \
    OZ_THUNK(OZ_THIS(t)->OnContextMenu(CWnd::FromHandle(reinterpret_cast<HWND>(a.wParam)), OZ_POINT_OF(a.lParam)); return TRUE;)},
+// The colour requests of the controls (and of a dialog's own ground), as
+// OnCtlColor(CDC*, CWnd* control, UINT kind) with kind CTLCOLOR_EDIT,
+// CTLCOLOR_DLG or CTLCOLOR_STATIC; a null brush leaves the standard colours.
+#define OZ_ON_CTLCOLOR(message, kind)                                                               \
+  {(UINT)(message), 0, 0, 0,                                                                        \
+   OZ_THUNK(a.result = reinterpret_cast<LRESULT>(OZ_THIS(t)->OnCtlColor(                            \
+                CDC::FromHandle(reinterpret_cast<HDC>(a.wParam)),                                    \
+                CWnd::FromHandle(reinterpret_cast<HWND>(a.lParam)), (UINT)(kind)));                  \
+            return TRUE;)},
+#define ON_WM_CTLCOLOR()                                         \
+  OZ_ON_CTLCOLOR(0x0133 /* WM_CTLCOLOREDIT */, 1 /* edit */)      \
+  OZ_ON_CTLCOLOR(0x0136 /* WM_CTLCOLORDLG */, 4 /* dialog */)     \
+  OZ_ON_CTLCOLOR(0x0138 /* WM_CTLCOLORSTATIC */, 6 /* static */)
 #define ON_WM_DRAWITEM()                                                              \
   {WM_DRAWITEM, 0, 0, 0,                                                              \
    OZ_THUNK(OZ_THIS(t)->OnDrawItem((int)a.wParam, reinterpret_cast<LPDRAWITEMSTRUCT>(a.lParam)); a.result = TRUE; return TRUE;)},

@@ -1566,6 +1566,19 @@ static void PaintAncestorGrounds(CDC& dc, CWnd& window) {
   }
 }
 
+bool AskDialogGround(CWnd& dialog, COLORREF& ground) {
+  if (dialog.GetSafeHwnd() == nullptr) return false;
+  constexpr UINT kDialogColourRequest = 0x0136;  // WM_CTLCOLORDLG
+  CDC dc;
+  if (!dc.CreateCompatibleDC(nullptr)) return false;
+  const LRESULT answer = dialog.SendMessage(kDialogColourRequest, reinterpret_cast<WPARAM>(dc.GetSafeHdc()),
+                                            reinterpret_cast<LPARAM>(dialog.GetSafeHwnd()));
+  CBrush* brush = answer != 0 ? CBrush::FromHandle(reinterpret_cast<HBRUSH>(answer)) : nullptr;
+  if (brush == nullptr || brush->m_null) return false;
+  ground = brush->m_color;
+  return true;
+}
+
 cairo_surface_t* PaintWindowPicture(CWnd& window) {
   CRect r;
   window.GetClientRect(&r);

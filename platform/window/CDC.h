@@ -444,6 +444,9 @@ COLORREF GetShownPixel(HWND window, int x, int y);
 // The window's model painted with its children into a new image of its
 // client area (white under it); the caller owns the surface.
 cairo_surface_t* PaintWindowPicture(CWnd& window);
+// The ground a dialog gives itself when asked (WM_CTLCOLORDLG, as before it
+// fills its ground): true with the brush's colour, false for the standard one.
+bool AskDialogGround(CWnd& dialog, COLORREF& ground);
 // A peer that painted the model keeps the picture (a reference is taken),
 // so that client contexts go on from what the screen shows.
 void KeepShownPicture(HWND window, cairo_surface_t* picture);

@@ -278,10 +278,18 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       m_invalid = false;
       return 0;
     case WM_ERASEBKGND:
-      if (wParam != 0 && (m_style & WS_CHILD) == 0) {
-        CRect r;
-        GetClientRect(&r);
-        reinterpret_cast<CDC*>(wParam)->FillSolidRect(&r, GetSysColor(COLOR_BTNFACE));
+      if (wParam != 0) {
+        CDC* dc = reinterpret_cast<CDC*>(wParam);
+        bool fill = (m_style & WS_CHILD) == 0;
+        COLORREF ground = GetSysColor(COLOR_BTNFACE);
+        // A dialog asks itself for its ground first (WM_CTLCOLORDLG), a page
+        // inside a sheet too: a brush it gives fills it.
+        if (GetWidgetKind() == ui::WidgetKind::Dialog && ui::AskDialogGround(*this, ground)) fill = true;
+        if (fill) {
+          CRect r;
+          GetClientRect(&r);
+          dc->FillSolidRect(&r, ground);
+        }
       }
       return 1;
     case WM_CLOSE:

@@ -366,6 +366,8 @@ constexpr DWORD SS_LEFT = 0x0;
 constexpr DWORD SS_CENTER = 0x1;
 constexpr DWORD SS_RIGHT = 0x2;
 constexpr DWORD SS_OWNERDRAW = 0xD;
+// A picture static: it shows the bitmap given by CStatic::SetBitmap and takes its size.
+constexpr DWORD SS_BITMAP = 0xE;
 constexpr DWORD SS_NOPREFIX = 0x80;
 constexpr DWORD CBS_SIMPLE = 0x1;
 constexpr DWORD CBS_DROPDOWN = 0x2;

@@ -48,7 +48,7 @@ void RegisterAboutTemplates() {
       t.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME;
       t.controls = {
           {WidgetKind::Button, IDOK, "OK", AboutAt(267, 168, 64, 14), kChild | WS_TABSTOP | BS_DEFPUSHBUTTON},
-          {WidgetKind::Static, 13069, "", AboutAt(8, 12, 160, 100), kChild},
+          {WidgetKind::Static, 13069, "", AboutAt(8, 12, 160, 100), kChild | SS_BITMAP},
           {WidgetKind::Static, 13085, "", AboutAt(180, 6, 146, 21), kChild},
           {WidgetKind::Static, 13335, "", AboutAt(180, 28, 148, 10), kChild},
           {WidgetKind::Static, 13071, "", AboutAt(180, 41, 147, 8), kChild},
@@ -114,9 +114,11 @@ BOOL AboutDialog::OnInitDialog() {
   font(13353, StandardFont::Message7);
   SetDlgItemText(13047, Language(13241, ""));
   SetDlgItemText(13353, kAcknowledgement);
-  // The picture is centred between the top and a margin above the
-  // acknowledgement.
-  if (CWnd* picture = GetDlgItem(13069)) {
+  // The picture, at its own size, centred between the top and a margin
+  // above the acknowledgement.
+  if (auto* picture = dynamic_cast<CStatic*>(GetDlgItem(13069))) {
+    if (m_bitmap.GetSafeHandle() == nullptr) m_bitmap.LoadBitmap(m_bitmapId);
+    if (m_bitmap.GetSafeHandle() != nullptr) picture->SetBitmap(m_bitmap);
     CRect a = GetDlgItem(13353) != nullptr ? GetDlgItem(13353)->GetRectInParent() : CRect();
     CRect p = picture->GetRectInParent();
     int top = (a.top - 2 * a.left - p.Height()) / 2;
@@ -132,16 +134,27 @@ BOOL AboutDialog::OnInitDialog() {
   AddAnchor(13000, BOTTOM_RIGHT);
   AddAnchor(13353, BOTTOM_LEFT, BOTTOM_RIGHT);
   AddAnchor(13047, BOTTOM_LEFT, BOTTOM_RIGHT);
+  if (m_white.GetSafeHandle() == nullptr) m_white.CreateSolidBrush(RGB(255, 255, 255));
   return TRUE;
 }
 
-BOOL AboutDialog::OnCommand(WPARAM wParam, LPARAM lParam) {
-  if (LOWORD(wParam) == 13000) {
-    AboutNordveDialog maker(this);
-    maker.DoModal();
-    return TRUE;
+BEGIN_MESSAGE_MAP(AboutDialog, OvDialog)
+  ON_WM_CTLCOLOR()
+  ON_COMMAND(13000, &AboutDialog::OnAboutMaker)
+END_MESSAGE_MAP()
+
+HBRUSH AboutDialog::OnCtlColor(CDC* dc, CWnd* control, UINT) {
+  if (control != nullptr && dc != nullptr && control->GetDlgCtrlID() == 13085) {
+    CString title;
+    control->GetWindowText(title);
+    if (const long colour = TitleColor(title); colour >= 0) dc->SetTextColor(static_cast<COLORREF>(colour));
   }
-  return OvDialog::OnCommand(wParam, lParam);
+  return static_cast<HBRUSH>(m_white.GetSafeHandle());
+}
+
+void AboutDialog::OnAboutMaker() {
+  AboutNordveDialog maker(this);
+  maker.DoModal();
 }
 
 AboutNordveDialog::AboutNordveDialog(CWnd* parent) : CDialog((RegisterAboutTemplates(), kTemplateId), parent) {}

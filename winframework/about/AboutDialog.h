@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/window/BasicControls.h"
+#include "platform/window/GdiObjects.h"
 #include "winframework/dialogs/OvDialog.h"
 
 class AboutDialog : public OvDialog {
@@ -16,6 +17,8 @@ public:
   // is 13024.
   AboutDialog(CWnd* parent, const char* product, unsigned int bitmap);
   BOOL OnInitDialog() override;
+  // The whole box is white; the title of two products is in its own colour.
+  HBRUSH OnCtlColor(CDC* dc, CWnd* control, UINT kind);
 
   const CString& GetProduct() const { return m_product; }
   unsigned int GetBitmapId() const { return m_bitmapId; }
@@ -26,11 +29,14 @@ public:
   static CString VersionLine();
 
 protected:
-  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+  void OnAboutMaker();
+  DECLARE_MESSAGE_MAP()
 
 private:
   CString m_product;
   unsigned int m_bitmapId;
+  CBitmap m_bitmap;
+  CBrush m_white;
 };
 
 class CHyperLink;

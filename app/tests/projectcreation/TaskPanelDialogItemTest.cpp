@@ -4,6 +4,7 @@
 
 #include "app/projectcreation/OvXtpTaskPanelDialogItem.h"
 #include "platform/toolkit/TaskPanel.h"
+#include "platform/window/BasicControls.h"
 #include "platform/window/CDC.h"
 #include "platform/window/CFrameWnd.h"
 #include "platform/window/DialogTemplate.h"
@@ -93,6 +94,24 @@ TEST_F(TaskPanelDialogItemTest, TheBackgroundFollowsTheHostItemsColour) {
   ASSERT_NE(brush, nullptr);
   EXPECT_EQ(CBrush::FromHandle(brush)->m_color, RGB(10, 90, 30));
   EXPECT_EQ(item.GetBrushColour(), RGB(10, 90, 30));
+}
+
+// The form's labels ask the form for their colours when they paint (the
+// window layer's colour request): the answer is the host item's brush.
+TEST_F(TaskPanelDialogItemTest, ALabelOfTheFormIsAnsweredTheHostsBrush) {
+  host.SetBackColor(RGB(200, 220, 240));
+  item.hostItem = &host;
+  CWnd* label = item.GetDlgItem(1001);
+  ASSERT_NE(label, nullptr);
+  CDC dc;
+  ASSERT_TRUE(dc.CreateCompatibleDC(nullptr));
+  dc.SetBkMode(OPAQUE);
+  const LRESULT answer = item.SendMessage(WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc.GetSafeHdc()),
+                                          reinterpret_cast<LPARAM>(label->GetSafeHwnd()));
+  CBrush* brush = CBrush::FromHandle(reinterpret_cast<HBRUSH>(answer));
+  ASSERT_NE(brush, nullptr);
+  EXPECT_EQ(brush->m_color, RGB(200, 220, 240));
+  EXPECT_EQ(dc.GetBkMode(), TRANSPARENT);
 }
 
 }  // namespace

@@ -23,7 +23,6 @@
 // the desktop tools the tests skip; CTest runs them as
 // app_tests.xvfb_desktop.
 #include <gtest/gtest.h>
-#include <libintl.h>
 #include <locale.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -54,20 +53,8 @@
 
 namespace {
 
-// The title of the desktop's about dialog for program: the toolkit gives
-// it ("About %s") in the language of the user's locale, which the program
-// inherits from this test.
-std::string DesktopAboutTitle(const std::string& program) {
-  std::string format = "About %s";
-  if (locale_t user = newlocale(LC_MESSAGES_MASK, "", static_cast<locale_t>(nullptr))) {
-    const locale_t previous = uselocale(user);
-    format = dgettext("gtk30", "About %s");
-    uselocale(previous);
-    freelocale(user);
-  }
-  const std::size_t at = format.find("%s");
-  return at == std::string::npos ? format : format.replace(at, 2, program);
-}
+// The title of the program's About box ("About %s" with its name).
+std::string AboutTitle(const std::string& program) { return "About " + program; }
 
 struct RibbonSight;
 struct TourCamera;
@@ -1342,20 +1329,36 @@ TEST_F(OzmiraDesktopTour, FromTheWelcomePageToAProjectAndBackToItsRecentLink) {
     })) << "band " << band.left << "," << band.top << " " << band.Width() << "x" << band.Height();
     ASSERT_GT(tabRow, 0) << "no About picture at the tab row's end";
     ASSERT_NO_FATAL_FAILURE(ClickAt((about.first + about.second) / 2, tabRow));
-    const std::string aboutBox = WindowTitled(DesktopAboutTitle("Ozmira"));
+    const std::string aboutBox = WindowTitled(AboutTitle("Ozmira"));
     ASSERT_FALSE(aboutBox.empty()) << "About did not open";
     ASSERT_EQ(0, std::system(("xdotool windowmove --sync " + aboutBox + " " + std::to_string(band.left + 200) + " " +
                               std::to_string(band.top + 10))
                                  .c_str()));
     const Box covered = WindowBox(aboutBox);
-    EXPECT_TRUE(Shot("11a-about-over-the-band", [&] { return WindowBox(aboutBox).top <= band.bottom; }));
+    // The box is white between its controls, and shows the program's
+    // picture (its blue) beside the texts.
+    double aboutWhite = 0, aboutBlue = 0;
+    EXPECT_TRUE(Shot("11a-about-over-the-band", [&] {
+      const Box box = WindowBox(aboutBox);
+      const Box inside{box.left + 8, box.top + 30, box.right - 8, box.bottom - 8};
+      aboutWhite = screen.ShareOf(0xFFFFFF, inside);
+      aboutBlue = 0;
+      for (int y = inside.top; y < inside.bottom; ++y)
+        for (int x = inside.left; x < inside.right; ++x) {
+          const std::uint32_t p = screen.At(x, y);
+          const int r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+          if (b > 120 && b > r + 60 && b > g + 20) aboutBlue += 1;
+        }
+      aboutBlue /= std::max(1, inside.Width() * inside.Height());
+      return box.top <= band.bottom && aboutWhite > 0.5 && aboutBlue > 0.02;
+    })) << "the About box: " << aboutWhite << " white, " << aboutBlue << " of the picture's blue";
     // The pointer stays off the page: a pointer over it would have the
     // engine paint anew and hide a part left blank.
     ASSERT_EQ(0, std::system(("xdotool mousemove --sync " + std::to_string(about.first) + " " + std::to_string(tabRow))
                                  .c_str()));
     ASSERT_NO_FATAL_FAILURE(Key(aboutBox, "Escape"));
     ASSERT_TRUE(AskUntil([] {
-      return CommandOutput("xdotool search --onlyvisible --name '^" + DesktopAboutTitle("Ozmira") + "$'").empty();
+      return CommandOutput("xdotool search --onlyvisible --name '^" + AboutTitle("Ozmira") + "$'").empty();
     }));
     const Box under{std::max(covered.left, band.left + 3), std::max(covered.top, band.top + 3),
                     std::min(covered.right, band.right - 3), std::min(covered.bottom, band.bottom - 3)};
