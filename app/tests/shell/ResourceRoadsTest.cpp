@@ -768,6 +768,12 @@ protected:
 
 TEST_F(CommandRoads, EveryHandledCommandHasAControlOrIsListedWithItsReason) {
   const std::set<unsigned> reached = Reached();
+  // Each load listed as never reaching a user is still one of the sources'.
+  const auto loads = Tree().LoadedResources();
+  for (const NotShown& n : kNotShown)
+    EXPECT_TRUE(std::any_of(loads.begin(), loads.end(), [&](const auto& load) {
+      return load.kind == n.kind && load.id == n.id && load.where.rfind(n.where, 0) == 0;
+    })) << n.kind << " " << n.id << " is no longer loaded in " << n.where << ": its entry goes";
   // A dialog's or form's handler for a control of its own template is
   // reached by that control.
   // Most dialogs register their templates when the first one is made, so
