@@ -85,8 +85,7 @@ void RegisterSymbolPageTemplate(UINT id) {
 }
 // Named at load, so that the program can list its templates without making the dialog.
 OZ_DIALOG_TEMPLATES_AT_LOAD([] {
-  RegisterSymbolPageTemplate(IDD_SYMBOL_STYLE_PAGE);
-  RegisterSymbolPageTemplate(IDD_REGION_STYLE_PAGE);
+  for (const SymbolPageKind& kind : kSymbolPageKinds) RegisterSymbolPageTemplate(kind.id);
 });
 
 CComboBox* SymbolPageCombo(CWnd* page, UINT id) { return dynamic_cast<CComboBox*>(page->GetDlgItem(int(id))); }

@@ -44,14 +44,18 @@ const DialogTemplate* DialogTemplates::Find(UINT id) {
 void DialogTemplates::Remove(UINT id) { DialogTemplateTable().erase(id); }
 
 namespace {
-std::vector<void (*)()>& TemplateRegistrars() {
-  static std::vector<void (*)()> registrars;
+struct NamedRegistrar {
+  const char* file;
+  void (*registers)();
+};
+std::vector<NamedRegistrar>& TemplateRegistrars() {
+  static std::vector<NamedRegistrar> registrars;
   return registrars;
 }
 }  // namespace
 
-DialogTemplateRegistrar::DialogTemplateRegistrar(void (*registers)()) {
-  if (registers != nullptr) TemplateRegistrars().push_back(registers);
+DialogTemplateRegistrar::DialogTemplateRegistrar(const char* file, void (*registers)()) {
+  if (registers != nullptr) TemplateRegistrars().push_back({file, registers});
 }
 
 std::vector<UINT> DialogTemplateRegistrar::Registered() {
@@ -59,11 +63,36 @@ std::vector<UINT> DialogTemplateRegistrar::Registered() {
   // registrations come last: they run first here, as when the program
   // registers its own form of a template that a library would otherwise
   // give (a library's registration then leaves the program's in place).
-  const std::vector<void (*)()>& registrars = TemplateRegistrars();
-  for (auto it = registrars.rbegin(); it != registrars.rend(); ++it) (*it)();
+  const std::vector<NamedRegistrar>& registrars = TemplateRegistrars();
+  for (auto it = registrars.rbegin(); it != registrars.rend(); ++it) it->registers();
   std::vector<UINT> ids;
   for (const auto& entry : DialogTemplateTable()) ids.push_back(entry.first);
   return ids;
+}
+
+std::vector<DialogTemplateRegistrar::Registration> DialogTemplateRegistrar::Registrations() {
+  // Registering functions leave a template that is already there in place,
+  // so each runs on an empty table to show all it gives. The table's nodes
+  // move out and back whole: templates found before stay where they were.
+  std::map<UINT, DialogTemplate>& table = DialogTemplateTable();
+  std::map<UINT, DialogTemplate> kept = std::move(table);
+  std::map<UINT, DialogTemplate> given;
+  std::vector<Registration> registrations;
+  const std::vector<NamedRegistrar>& registrars = TemplateRegistrars();
+  for (auto it = registrars.rbegin(); it != registrars.rend(); ++it) {
+    table.clear();
+    it->registers();
+    Registration registration;
+    registration.file = it->file;
+    for (auto& entry : table) {
+      registration.ids.push_back(entry.first);
+      given.emplace(entry.first, std::move(entry.second));
+    }
+    registrations.push_back(std::move(registration));
+  }
+  table = std::move(kept);
+  for (auto& entry : given) table.emplace(entry.first, std::move(entry.second));
+  return registrations;
 }
 
 CRect DialogUnitsToPixels(const CRect& units) {

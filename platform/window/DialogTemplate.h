@@ -38,15 +38,26 @@ public:
 };
 
 // Most libraries register a dialog's template when the first such dialog
-// is made. Each also names its registering function here, at load, so that
-// the program can say which templates it has without making every dialog:
-// Registered() runs them all and lists the ids of the process's table.
+// is made. Each also names its registering function here, at load, with
+// the source file that names it, so that the program can say which
+// templates it has without making every dialog: Registered() runs them all
+// and lists the ids of the process's table (with whatever else was put
+// there); Registrations() says which ids each registering function gives.
 class DialogTemplateRegistrar {
 public:
-  explicit DialogTemplateRegistrar(void (*registers)());
+  DialogTemplateRegistrar(const char* file, void (*registers)());
   DialogTemplateRegistrar(const DialogTemplateRegistrar&) = delete;
   DialogTemplateRegistrar& operator=(const DialogTemplateRegistrar&) = delete;
   static std::vector<UINT> Registered();
+  struct Registration {
+    const char* file = nullptr;  // as the compiler named it
+    std::vector<UINT> ids;
+  };
+  // Each registering function run on a table of its own, in the order
+  // Registered() runs them, so that an id counts for every function that
+  // gives it, whichever gave it first; the process's table then holds what
+  // Registered() would leave in it.
+  static std::vector<Registration> Registrations();
 };
 
 // Names a library's registering function at load, once per use in a file
@@ -55,7 +66,7 @@ public:
 #define OZ_DIALOG_TEMPLATES_AT_LOAD_NAME2(n) kDialogTemplatesAtLoad##n
 #define OZ_DIALOG_TEMPLATES_AT_LOAD_NAME(n) OZ_DIALOG_TEMPLATES_AT_LOAD_NAME2(n)
 #define OZ_DIALOG_TEMPLATES_AT_LOAD(...) \
-  const ::ui::DialogTemplateRegistrar OZ_DIALOG_TEMPLATES_AT_LOAD_NAME(__COUNTER__)(__VA_ARGS__)
+  const ::ui::DialogTemplateRegistrar OZ_DIALOG_TEMPLATES_AT_LOAD_NAME(__COUNTER__)(__FILE__, __VA_ARGS__)
 
 // Dialog units to pixels for the dialog font (8 point, base units 6 x 13).
 CRect DialogUnitsToPixels(const CRect& units);

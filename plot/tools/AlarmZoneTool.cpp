@@ -31,6 +31,9 @@ struct AlarmZoneNameTemplateRegistrar {
   }
 };
 const AlarmZoneNameTemplateRegistrar kAlarmZoneNameTemplate;
+// Named at load as well, so that the program can list its templates.
+void RegisterAlarmZoneNameTemplate() { AlarmZoneNameTemplateRegistrar(); }
+OZ_DIALOG_TEMPLATES_AT_LOAD(&RegisterAlarmZoneNameTemplate);
 
 COLORREF DefaultZoneColour(Plot2D* plot) {
   try {

@@ -25,5 +25,8 @@ struct TimeFormatTemplateRegistrar {
   }
 };
 const TimeFormatTemplateRegistrar kTimeFormatTemplate;
+// Named at load as well, so that the program can list its templates.
+void RegisterTimeFormatTemplate() { TimeFormatTemplateRegistrar(); }
+OZ_DIALOG_TEMPLATES_AT_LOAD(&RegisterTimeFormatTemplate);
 
 }  // namespace

@@ -66,5 +66,8 @@ struct CopyDialogTemplatesRegistrar {
   }
 };
 const CopyDialogTemplatesRegistrar kCopyDialogTemplates;
+// Named at load as well, so that the program can list its templates.
+void RegisterCopyDialogTemplates() { CopyDialogTemplatesRegistrar(); }
+OZ_DIALOG_TEMPLATES_AT_LOAD(&RegisterCopyDialogTemplates);
 
 }  // namespace

@@ -38,5 +38,8 @@ struct PlotSettingsSelectorTemplateRegistrar {
   }
 };
 const PlotSettingsSelectorTemplateRegistrar kPlotSettingsSelectorTemplate;
+// Named at load as well, so that the program can list its templates.
+void RegisterPlotSettingsSelectorTemplate() { PlotSettingsSelectorTemplateRegistrar(); }
+OZ_DIALOG_TEMPLATES_AT_LOAD(&RegisterPlotSettingsSelectorTemplate);
 
 }  // namespace

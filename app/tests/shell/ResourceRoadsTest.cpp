@@ -39,9 +39,12 @@
 
 namespace {
 
-const std::vector<std::string> kFolders = {"app",     "plot",     "guicomponents", "winframework",
-                                           "glplot",  "glplotviews", "worksheet", "reportgen",
-                                           "fileimport", "platform/toolkit", "platform/window"};
+// The toolkit folders give the window classes the program's classes derive
+// from (which tells a window from other code).
+const std::vector<std::string> kFolders = {"app",        "plot",          "guicomponents",   "winframework",
+                                           "glplot",     "glplotviews",   "worksheet",       "reportgen",
+                                           "fileimport", "platform/toolkit", "platform/window", "platform/html",
+                                           "platform/charts"};
 
 const sourcescan::SourceTree& Tree() {
   static const sourcescan::SourceTree tree(std::string(OZ_TEST_DATA_DIR) + "/../../..", kFolders);
@@ -67,16 +70,59 @@ bool IsMade(const std::string& className, unsigned id) {
   return false;
 }
 
+// The templates the program's own registering functions give (those named
+// at load in a source of the program: not in a test's file, whose
+// registrations share the process's table), and for the other ids of the
+// table, who else gave them.
+struct ProgramTemplates {
+  std::vector<UINT> ids;
+  std::map<UINT, std::set<std::string>> others;  // id -> files of other registering functions
+};
+
+std::string ProgramSource(const std::string& compiled) {
+  for (const auto& f : Tree().Files())
+    if (compiled == f.path ||
+        (compiled.size() > f.path.size() && compiled.compare(compiled.size() - f.path.size(), f.path.size(), f.path) == 0 &&
+         compiled[compiled.size() - f.path.size() - 1] == '/'))
+      return f.path;
+  return std::string();
+}
+
+ProgramTemplates ProgramsOwnTemplates() {
+  ProgramTemplates result;
+  std::set<UINT> own;
+  const std::string root = std::filesystem::weakly_canonical(std::string(OZ_TEST_DATA_DIR) + "/../../..").generic_string();
+  for (const auto& r : ui::DialogTemplateRegistrar::Registrations()) {
+    const std::string file = r.file != nullptr ? r.file : "";
+    const bool program = !ProgramSource(file).empty();
+    std::string shown = std::filesystem::path(file).lexically_normal().generic_string();
+    if (shown.rfind(root + "/", 0) == 0) shown = shown.substr(root.size() + 1);
+    while (shown.rfind("../", 0) == 0) shown = shown.substr(3);
+    for (UINT id : r.ids) {
+      if (program)
+        own.insert(id);
+      else
+        result.others[id].insert(shown);
+    }
+  }
+  // What else the table holds came from a test's own registration.
+  for (UINT id : ui::DialogTemplateRegistrar::Registered())
+    if (!own.count(id) && !result.others.count(id)) result.others[id].insert("a test, when it ran");
+  result.ids.assign(own.begin(), own.end());
+  return result;
+}
+
 // What the dialog check found: the templates a class names that the
 // program does not register, the controls a class reads that its templates
 // lack, the registered templates that do not open (or open without a control
 // of theirs), and how many opened.
 struct DialogFindings {
-  std::vector<std::string> missing, lacking, unopened;
+  std::vector<std::string> missing, unread, lacking, unopened;
   int opened = 0;
   std::string Report() const {
     std::ostringstream report;
     for (const auto& m : missing) report << "  no template the program registers: " << m << "\n";
+    for (const auto& u : unread) report << "  a template id not read: " << u << "\n";
     for (const auto& l : lacking) report << "  " << l << "\n";
     for (const auto& u : unopened) report << "  does not open: " << u << "\n";
     return report.str();
@@ -87,10 +133,12 @@ struct DialogFindings {
 // (registered, the list the program gives: a template some test registered
 // does not count), with the controls the class reads; and every registered
 // template opens with all of its controls.
-DialogFindings CheckDialogs(const std::vector<sourcescan::DialogClass>& classes, const std::vector<UINT>& registered) {
+DialogFindings CheckDialogs(const std::vector<sourcescan::DialogClass>& classes, const ProgramTemplates& templates) {
   DialogFindings found;
+  const std::vector<UINT>& registered = templates.ids;
   const std::set<UINT> program(registered.begin(), registered.end());
   for (const auto& d : classes) {
+    for (const std::string& u : d.unreadTemplates) found.unread.push_back(d.name + ": " + u);
     // Classes naming several templates (one per mode) read the controls of
     // their union.
     std::set<unsigned> have;
@@ -100,7 +148,11 @@ DialogFindings CheckDialogs(const std::vector<sourcescan::DialogClass>& classes,
           for (const auto& c : o->controls) have.insert(c.id);
     for (unsigned id : d.templates) {
       if (!program.count(id)) {
-        found.missing.push_back(std::to_string(id) + " (" + d.name + ")");
+        std::string by;
+        const auto other = templates.others.find(id);
+        if (other != templates.others.end())
+          for (const std::string& file : other->second) by += (by.empty() ? ", registered only by " : ", ") + file;
+        found.missing.push_back(std::to_string(id) + " (" + d.name + ")" + by);
         continue;
       }
       for (const auto& read : d.controls)
@@ -133,19 +185,33 @@ TEST(ResourceRoads, EveryDialogTemplateIsRegisteredWithTheControlsItsClassReadsA
   ASSERT_GT(classes.size(), 100u) << "the scan found too few dialog classes to be reading the sources";
   // The templates the program's libraries register, at load or when their
   // first dialog is made: the libraries name their registrations at load.
-  const std::vector<UINT> registered = ui::DialogTemplateRegistrar::Registered();
-  const DialogFindings found = CheckDialogs(classes, registered);
-  EXPECT_TRUE(found.missing.empty() && found.lacking.empty() && found.unopened.empty()) << found.Report();
-  EXPECT_EQ(found.opened, static_cast<int>(registered.size())) << "every registered template opens";
-  std::cout << "dialog classes with a template: " << classes.size() << ", templates registered: " << registered.size()
-            << ", opened: " << found.opened << "\n";
+  const ProgramTemplates templates = ProgramsOwnTemplates();
+  const DialogFindings found = CheckDialogs(classes, templates);
+  EXPECT_TRUE(found.missing.empty() && found.unread.empty() && found.lacking.empty() && found.unopened.empty())
+      << found.Report();
+  EXPECT_EQ(found.opened, static_cast<int>(templates.ids.size())) << "every registered template opens";
+  std::size_t named = 0;
+  for (const auto& d : classes) named += d.templates.size();
+  std::cout << "dialog classes with a template: " << classes.size() << ", template ids they name: " << named
+            << ", templates the program registers: " << templates.ids.size() << ", opened: " << found.opened
+            << ", in the table from elsewhere: " << templates.others.size() << "\n";
 }
 
 // Planted sources the check must fail on: a class in the codebase's usual
-// constructor style whose template only this test registers; a class whose
-// template id is handed over only by its constructor, defined out of class;
-// and two classes of one file with an IDD each, the second's constructor
-// naming its own bare IDD.
+// constructor style whose template only this test registers, at load as the
+// libraries do; a class whose template id is handed over only by its
+// constructor, defined out of class; two classes of one file with an IDD
+// each, the second's constructor naming its own bare IDD; and classes whose
+// template id is a parameter of their out-of-class constructor, one called
+// with an id registered nowhere, one called by nothing.
+void RegisterPlantedUsualTemplate() {
+  ui::DialogTemplate planted;
+  planted.id = 91001;
+  planted.caption = "Planted";
+  ui::DialogTemplates::Register(planted);
+}
+OZ_DIALOG_TEMPLATES_AT_LOAD(&RegisterPlantedUsualTemplate);
+
 class PlantedTree : public ::testing::Test {
 protected:
   void SetUp() override {
@@ -174,6 +240,18 @@ class PlantedHandedDialog : public CDialog {
 public:
   explicit PlantedHandedDialog(CWnd* parent);
 };
+class OvDialog : public CDialog {
+public:
+  OvDialog(UINT templateId, CWnd* parent, int flags);
+};
+class PlantedParameterDialog : public OvDialog {
+public:
+  PlantedParameterDialog(UINT templateId, CWnd* parent);
+};
+class PlantedUncalledDialog : public OvDialog {
+public:
+  PlantedUncalledDialog(UINT templateId, CWnd* parent);
+};
 )");
     Write("planted/PlantedDialogs.cpp", R"(#include "planted/PlantedDialogs.h"
 namespace {
@@ -189,6 +267,13 @@ void PlantedOutOfClassDialog::OnOK() {}
 BEGIN_MESSAGE_MAP(PlantedOutOfClassDialog, CDialog)
   ON_COMMAND(91101, &PlantedOutOfClassDialog::OnOK)
 END_MESSAGE_MAP()
+PlantedParameterDialog::PlantedParameterDialog(UINT templateId, CWnd* parent) : OvDialog(templateId, parent, 0) {}
+PlantedUncalledDialog::PlantedUncalledDialog(UINT templateId, CWnd* parent)
+    : OvDialog(templateId, parent, 0) {}
+void ShowPlanted(CWnd* parent) {
+  PlantedParameterDialog dialog(91005, parent);
+  dialog.DoModal();
+}
 )");
   }
   void TearDown() override {
@@ -213,20 +298,54 @@ TEST_F(PlantedTree, DialogClassesInEveryConstructorStyleAreFoundAndTheirTemplate
   EXPECT_EQ(templates, (std::map<std::string, std::set<unsigned>>{{"PlantedFirstDialog", {91004}},
                                                                    {"PlantedHandedDialog", {91002}},
                                                                    {"PlantedOutOfClassDialog", {91003}},
+                                                                   {"PlantedParameterDialog", {91005}},
+                                                                   {"PlantedUncalledDialog", {}},
                                                                    {"PlantedUsualDialog", {91001}}}));
-  // The program's list is taken before this test registers the planted
-  // template: found in the table now, it is still none of the program's.
   ui::test::Driver driver;
-  const std::vector<UINT> registered = ui::DialogTemplateRegistrar::Registered();
-  ui::DialogTemplate planted;
-  planted.id = 91001;
-  planted.caption = "Planted";
-  ui::DialogTemplates::Register(planted);
-  const DialogFindings found = CheckDialogs(tree.DialogClasses(), registered);
-  ui::DialogTemplates::Remove(91001);
-  EXPECT_EQ(found.missing, (std::vector<std::string>{"91001 (PlantedUsualDialog)", "91002 (PlantedHandedDialog)",
-                                                      "91003 (PlantedOutOfClassDialog)", "91004 (PlantedFirstDialog)"}))
+  const DialogFindings found = CheckDialogs(tree.DialogClasses(), ProgramsOwnTemplates());
+  EXPECT_EQ(found.missing,
+            (std::vector<std::string>{"91001 (PlantedUsualDialog), registered only by app/tests/shell/ResourceRoadsTest.cpp",
+                                      "91002 (PlantedHandedDialog)", "91003 (PlantedOutOfClassDialog)",
+                                      "91004 (PlantedFirstDialog)", "91005 (PlantedParameterDialog)"}))
       << found.Report();
+}
+
+// A template that only a test's registering function gives, at load as the
+// program's libraries do, is in the process's table but none of the
+// program's.
+TEST_F(PlantedTree, ATemplateOnlyATestRegistersAtLoadIsNoneOfTheProgramsOwn) {
+  ui::test::Driver driver;
+  const ProgramTemplates templates = ProgramsOwnTemplates();
+  ASSERT_NE(ui::DialogTemplates::Find(91001), nullptr) << "the test's registration is in the table";
+  EXPECT_FALSE(std::count(templates.ids.begin(), templates.ids.end(), 91001u));
+  EXPECT_EQ(templates.others.at(91001), (std::set<std::string>{"app/tests/shell/ResourceRoadsTest.cpp"}));
+  const sourcescan::SourceTree tree(root, {"planted"});
+  const DialogFindings found = CheckDialogs(tree.DialogClasses(), templates);
+  EXPECT_NE(found.Report().find(
+                "no template the program registers: 91001 (PlantedUsualDialog), registered only by "
+                "app/tests/shell/ResourceRoadsTest.cpp"),
+            std::string::npos)
+      << found.Report();
+}
+
+// An out-of-class constructor that hands its template parameter to its
+// base: the ids are read where it is called; a constructor nothing calls
+// makes no dialog, and is named as such.
+TEST_F(PlantedTree, ATemplateHandedThroughAConstructorParameterIsReadAtItsCallers) {
+  ui::test::Driver driver;
+  const sourcescan::SourceTree tree(root, {"planted"});
+  const DialogFindings found = CheckDialogs(tree.DialogClasses(), ProgramsOwnTemplates());
+  const std::string report = found.Report();
+  EXPECT_NE(report.find("no template the program registers: 91005 (PlantedParameterDialog)"), std::string::npos)
+      << report;
+  EXPECT_EQ(found.unread, std::vector<std::string>{}) << report;
+  std::map<std::string, std::vector<std::string>> uncalled;
+  for (const auto& d : tree.DialogClasses())
+    if (!d.uncalledTemplates.empty()) uncalled[d.name] = d.uncalledTemplates;
+  EXPECT_EQ(uncalled, (std::map<std::string, std::vector<std::string>>{
+                          {"PlantedUncalledDialog",
+                           {"templateId, a parameter of PlantedUncalledDialog (planted/PlantedDialogs.cpp:16) that "
+                            "no call gives"}}}));
 }
 
 // Resources loaded by number that the program does not have by design, and
@@ -242,38 +361,126 @@ const Absent kAbsent[] = {
     {"accelerators", 22050, "the small import page's keys: its own table is used when the program holds none"},
 };
 
-// Loads whose id is a variable, and where the ids come from: each is a
-// loader whose callers' ids the scan reads (or a menu taken from a loaded
-// one), so that no load escapes the check unnamed.
+// Loads whose id is a variable, and where the ids come from. The scan reads
+// each one's ids through the parameters, members and locals it comes from
+// (a parameter at its function's calls), and every id it finds must be a
+// registered resource of its kind. Those marked "not an id" load a menu
+// taken from another one or show one at a point: their token must be
+// declared as something other than an integer.
 struct VariableLoad {
   const char* file;
   const char* token;
+  bool id;
   const char* from;
 };
 const VariableLoad kVariableLoads[] = {
-    {"app/plotviews/OzmiraPlotView.cpp", "popupId", "ShowContextMiniToolBar's callers (read as loads)"},
-    {"app/shell/PlainMainFrame.cpp", "idResource", "LoadFrame's callers (read as frame loads)"},
-    {"app/shell/childframe/OzmiraChildFrame.cpp", "idResource", "LoadFrame's callers"},
-    {"app/shell/mainframe/MainFrame.cpp", "idResource", "LoadFrame's callers"},
-    {"winframework/frame/NordveMDIFrame.cpp", "idResource", "LoadFrame's callers"},
-    {"app/shell/mainframe/RibbonLayout.cpp", "id", "PopupFromMenu's callers (read as loads)"},
-    {"app/shell/mainframe/RibbonLayout.cpp", "menuId", "MakePage's, MenuButton's and AddMenuPopup's callers"},
-    {"app/shell/mainframe/RibbonLayout.cpp", "popup", "a popup of a menu loaded just before"},
-    {"app/shell/mainframe/RibbonLayout.cpp", "file", "the File popup of the main menu, loaded just before"},
-    {"guicomponents/BrowseButtons.cpp", "m_menuId", "the browse buttons' Create with BROWSE_MENU (read as loads)"},
-    {"guicomponents/GuiUtilities.cpp", "menuId", "DisplayContextMenu's callers (read as loads)"},
-    {"guicomponents/GuiUtilities.cpp", "point", "not a menu: the point of the overload that shows a menu built in code"},
-    {"guicomponents/favourites/AddCommandToFavouritesDlg.cpp", "id",
+    {"app/plotviews/OzmiraPlotView.cpp", "popupId", true, "ShowContextMiniToolBar's callers"},
+    {"app/shell/PlainMainFrame.cpp", "idResource", true, "LoadFrame's callers"},
+    {"app/shell/childframe/OzmiraChildFrame.cpp", "idResource", true, "LoadFrame's callers"},
+    {"app/shell/mainframe/MainFrame.cpp", "idResource", true, "LoadFrame's callers"},
+    {"winframework/frame/NordveMDIFrame.cpp", "idResource", true, "LoadFrame's callers"},
+    {"app/shell/mainframe/RibbonLayout.cpp", "id", true, "PopupFromMenu's callers"},
+    {"app/shell/mainframe/RibbonLayout.cpp", "menuId", true, "MakePage's, MenuButton's and AddMenuPopup's callers"},
+    {"app/shell/mainframe/RibbonLayout.cpp", "popup", false, "a popup of a menu loaded just before"},
+    {"app/shell/mainframe/RibbonLayout.cpp", "file", false, "the File popup of the main menu, loaded just before"},
+    {"guicomponents/BrowseButtons.cpp", "m_menuId", true, "the browse buttons' Create with BROWSE_MENU"},
+    {"guicomponents/GuiUtilities.cpp", "menuId", true, "DisplayContextMenu's callers"},
+    {"guicomponents/GuiUtilities.cpp", "point", false, "the point of the overload that shows a menu built in code"},
+    {"guicomponents/favourites/AddCommandToFavouritesDlg.cpp", "id", true,
      "the menus whose commands the dialog lists for choosing, given by its caller"},
-    {"guicomponents/favourites/FavouritesTree.cpp", "at",
-     "not a menu: the point of the overload that shows the favourites' menu, copied from its loaded one"},
-    {"guicomponents/html/OvHtmlView.cpp", "menuId", "DisplayContextMenu's callers"},
-    {"guicomponents/html/OvHtmlView.cpp", "m_popupMenuId", "the view's default popup menu, registered with it"},
-    {"guicomponents/workspace/TabbedWorkspace.cpp", "menuId", "the tab menus the workspace is given"},
-    {"worksheet/miniimport/MiniImportPage.cpp", "m_menuId", "the menu id its page is given"},
-    {"worksheet/interface/BaseWorksheetInterfaceCommands.cpp", "menuId",
+    {"guicomponents/favourites/FavouritesTree.cpp", "at", false,
+     "the point of the overload that shows the favourites' menu, copied from its loaded one"},
+    {"guicomponents/html/OvHtmlView.cpp", "menuId", true, "DisplayContextMenu's callers"},
+    {"guicomponents/html/OvHtmlView.cpp", "m_popupMenuId", true,
+     "the view's popup menu: its default, and what SetPopupMenuID is given"},
+    {"guicomponents/workspace/TabbedWorkspace.cpp", "menuId", true, "the tab menus the workspace's identifiers give"},
+    {"worksheet/miniimport/MiniImportPage.cpp", "m_menuId", true, "the menu id its page is given"},
+    {"worksheet/interface/BaseWorksheetInterfaceCommands.cpp", "menuId", true,
      "SetPopupMenu's callers: the small import page hands it the menu id it is given"},
 };
+
+bool IntegerType(const std::string& type) {
+  static const std::set<std::string> integers = {"UINT", "unsigned", "int", "WORD", "DWORD", "UINT_PTR", "long",
+                                                 "const UINT", "const unsigned", "const int", "unsigned int"};
+  return integers.count(type) != 0;
+}
+
+// Whether id names a registered resource of kind: in the resource table
+// now, or registered by the program's sources when first needed.
+bool RegisteredResource(const std::string& kind, unsigned id) {
+  if (kind == "frame") return true;
+  const LPCTSTR type = kind == "menu" ? RT_MENU : kind == "toolbar" ? RT_TOOLBAR : RT_ACCELERATOR;
+  return AfxFindResourceHandle(MAKEINTRESOURCE(id), type) != nullptr || Tree().RegisteredResourceIds(kind).count(id);
+}
+
+// What the variable loads' check finds in a tree: loads no entry names,
+// entries that name no load, ids not registered, ids not read, and "not an
+// id" entries whose token is an integer. Loads in code that never runs (a
+// window the program never makes) need their entry, and their ids are
+// reported as not shown rather than checked.
+struct VariableFindings {
+  std::vector<std::string> problems, notShown, uncalled;
+  std::size_t ids = 0;
+};
+VariableFindings CheckVariableLoads(const sourcescan::SourceTree& tree, const VariableLoad* list, std::size_t count) {
+  VariableFindings found;
+  tree.LoadedResources();
+  std::vector<bool> used(count, false);
+  for (const auto& load : tree.VariableLoadSites()) {
+    const std::string& token = load.where;
+    const std::string at = load.file + " (" + load.kind + " " + token + ")";
+    const VariableLoad* entry = nullptr;
+    for (std::size_t i = 0; i < count; ++i)
+      if (load.file == list[i].file && token == list[i].token) entry = &list[i], used[i] = true;
+    if (entry == nullptr) {
+      found.problems.push_back("a load by a variable id that no entry names: " + at);
+      continue;
+    }
+    if (!entry->id) {
+      const std::string type = tree.TypeOf(token, load.file, load.offset);
+      if (type.empty() || IntegerType(type))
+        found.problems.push_back("listed as not an id, but declared \"" + type + "\": " + at);
+      continue;
+    }
+    if (!tree.Runs(load.file, load.offset)) {
+      found.notShown.push_back(at);
+      continue;
+    }
+    // A frame's resource id needs no resource of its own (the program's
+    // frames show the ribbon and tabs, not a menu bar): named, not read.
+    if (load.kind == "frame") continue;
+    sourcescan::Values values;
+    tree.Trace(token, load.file, load.offset, values);
+    // A function that no running code calls loads nothing: named, not a
+    // problem.
+    std::size_t uncalled = 0;
+    for (const std::string& u : values.unread) {
+      const bool none = u.ends_with("that no call gives");
+      uncalled += none;
+      (none ? found.uncalled : found.problems).push_back("an id not read: " + at + ": " + u);
+    }
+    if (values.ids.empty() && values.unread.empty()) found.problems.push_back("no id found for " + at);
+    if (values.ids.empty() && uncalled > 0 && uncalled == values.unread.size())
+      found.notShown.push_back(at + ", called by nothing that runs");
+    for (unsigned id : values.ids) {
+      ++found.ids;
+      if (id != 0 && !RegisteredResource(load.kind, id))
+        found.problems.push_back(load.kind + " " + std::to_string(id) + " registered nowhere, loaded by " + at);
+    }
+  }
+  for (std::size_t i = 0; i < count; ++i)
+    if (!used[i])
+      found.problems.push_back(std::string("an entry that names no load: ") + list[i].file + " " + list[i].token);
+  std::sort(found.problems.begin(), found.problems.end());
+  found.problems.erase(std::unique(found.problems.begin(), found.problems.end()), found.problems.end());
+  return found;
+}
+
+std::string Lines(const std::vector<std::string>& lines) {
+  std::ostringstream out;
+  for (const auto& l : lines) out << "  " << l << "\n";
+  return out.str();
+}
 
 TEST(ResourceRoads, EveryMenuAcceleratorTableAndToolbarLoadedByNumberIsRegistered) {
   std::vector<std::string> missing;
@@ -297,17 +504,10 @@ TEST(ResourceRoads, EveryMenuAcceleratorTableAndToolbarLoadedByNumberIsRegistere
   std::ostringstream report;
   for (const auto& m : missing) report << "  " << m << "\n";
   EXPECT_TRUE(missing.empty()) << report.str();
-  // A load by a variable id is one of the program's loaders, whose callers'
-  // ids are read above.
-  std::ostringstream variable;
-  for (const std::string& v : Tree().VariableLoads()) {
-    variable << "  " << v << "\n";
-    const std::string file = v.substr(0, v.find(':'));
-    const std::string token = v.substr(v.rfind(' ') + 1);
-    bool named = false;
-    for (const VariableLoad& l : kVariableLoads) named = named || (file == l.file && token == l.token);
-    EXPECT_TRUE(named) << "a load by a variable id that no entry names: " << v;
-  }
+  // Every load by a variable id is named, and its ids are read and
+  // registered.
+  const VariableFindings variable = CheckVariableLoads(Tree(), kVariableLoads, std::size(kVariableLoads));
+  EXPECT_TRUE(variable.problems.empty()) << Lines(variable.problems);
   std::set<std::string> menus;
   for (const auto& load : loads) menus.insert(load.kind + " " + std::to_string(load.id));
   std::set<unsigned> registeredMenus;
@@ -321,8 +521,9 @@ TEST(ResourceRoads, EveryMenuAcceleratorTableAndToolbarLoadedByNumberIsRegistere
   }
   std::cout << "resources loaded by number: " << menus.size() << "; menus registered: " << registeredMenus.size()
             << ", loaded by a window: " << loadedMenus << ", loaded by none:" << unloaded.str()
-            << "; loads by a variable id (the program's loaders, their callers read above):\n"
-            << variable.str();
+            << "; loads by a variable id: " << Tree().VariableLoadSites().size() << ", the ids read for them: "
+            << variable.ids << ", in code of windows never made:\n"
+            << Lines(variable.notShown);
 }
 
 // Commands with a handler whose control the program makes only while it
@@ -418,6 +619,21 @@ const NoControl kWithoutControl[] = {
 // None is left; the list stays for the next one found.
 const std::vector<NoControl> kNoControlYet = {};
 
+// Windows whose handlers the check leaves out, and why: the program never
+// makes them, so their commands reach no user until it does. The check
+// holds each to being made nowhere.
+struct NeverMade {
+  const char* className;
+  const char* reason;
+};
+const NeverMade kNeverMade[] = {
+    {"FavouritesTree",
+     "the favourites pane's tree: only FavouritesView (which nothing makes) holds one, and "
+     "FavouritesUtilities::CreateFavouritesTree, which nothing calls, makes one; its twelve commands (open, rename, "
+     "delete, add command, new folder, export, import, bold, the four moves) and their menus 16093 and 16094 and "
+     "keys 16260 reach no user"},
+};
+
 // Loads in the code of windows the program never shows, and why: what
 // they load reaches no user.
 struct NotShown {
@@ -449,12 +665,24 @@ void AddMenu(const CMenu* menu, std::set<unsigned>& reached) {
   }
 }
 // The items of the menus, accelerator tables and toolbars that the
-// program's windows load (as the sources say, less those of windows the
-// program never shows): a resource merely registered reaches nothing.
-void AddShown(const std::vector<sourcescan::LoadedResource>& loads, std::set<unsigned>& reached) {
+// program's windows load: a load counts where its code runs, in a window
+// the program makes (or a subclass of one) or in code that is no window's,
+// and is not one of the loads above that such a window never reaches. A
+// resource merely registered, or loaded by a window nothing makes, reaches
+// nothing. The loads left out are added to notShown.
+void AddShown(const sourcescan::SourceTree& tree, const std::vector<sourcescan::LoadedResource>& loads,
+              std::set<unsigned>& reached, std::vector<std::string>* notShown = nullptr) {
   std::map<std::string, std::set<unsigned>> shown;
-  for (const auto& load : loads)
-    if (!IsNotShown(load)) shown[load.kind].insert(load.id);
+  for (const auto& load : loads) {
+    if (IsNotShown(load)) continue;
+    if (!tree.Runs(load.file, load.offset)) {
+      if (notShown != nullptr)
+        notShown->push_back(load.kind + " " + std::to_string(load.id) + " at " + load.where + " (" +
+                            tree.OwnerAt(load.file, load.offset).className + ")");
+      continue;
+    }
+    shown[load.kind].insert(load.id);
+  }
   for (unsigned id : shown["menu"]) {
     CMenu menu;
     if (menu.LoadMenu(id)) AddMenu(&menu, reached);
@@ -527,10 +755,11 @@ protected:
       CXTPCommandBarsContextMenus* menus = ribbon->GetCommandBars()->GetContextMenus();
       for (int i = 0; i < menus->GetCount(); ++i) AddControls(menus->GetAt(i)->GetControls(), reached);
     }
-    AddShown(Tree().LoadedResources(), reached);
+    AddShown(Tree(), Tree().LoadedResources(), reached, &notShown);
     return reached;
   }
 
+  std::vector<std::string> notShown;
   ScopedShellFolders folders;
   ui::test::Driver driver;
   CWinApp app{"Ozmira"};
@@ -539,6 +768,12 @@ protected:
 
 TEST_F(CommandRoads, EveryHandledCommandHasAControlOrIsListedWithItsReason) {
   const std::set<unsigned> reached = Reached();
+  // Each load listed as never reaching a user is still one of the sources'.
+  const auto loads = Tree().LoadedResources();
+  for (const NotShown& n : kNotShown)
+    EXPECT_TRUE(std::any_of(loads.begin(), loads.end(), [&](const auto& load) {
+      return load.kind == n.kind && load.id == n.id && load.where.rfind(n.where, 0) == 0;
+    })) << n.kind << " " << n.id << " is no longer loaded in " << n.where << ": its entry goes";
   // A dialog's or form's handler for a control of its own template is
   // reached by that control.
   // Most dialogs register their templates when the first one is made, so
@@ -549,7 +784,8 @@ TEST_F(CommandRoads, EveryHandledCommandHasAControlOrIsListedWithItsReason) {
   // template the program registers).
   std::map<std::string, std::set<unsigned>> dialogControls;
   std::set<unsigned> anyTemplateControl;
-  for (UINT id : ui::DialogTemplateRegistrar::Registered())
+  const ProgramTemplates templates = ProgramsOwnTemplates();
+  for (UINT id : templates.ids)
     if (const ui::DialogTemplate* t = ui::DialogTemplates::Find(id))
       for (const auto& c : t->controls) anyTemplateControl.insert(c.id);
   for (const auto& d : Tree().DialogClasses(true)) {
@@ -566,8 +802,13 @@ TEST_F(CommandRoads, EveryHandledCommandHasAControlOrIsListedWithItsReason) {
   for (const NoControl& n : kNoControlYet) listed.insert(n.id);
 
   std::map<unsigned, std::set<std::string>> unreached;
+  std::set<std::string> neverMade;
+  for (const NeverMade& n : kNeverMade) {
+    EXPECT_FALSE(Tree().MadeWindows().count(n.className)) << n.className << " is made: its commands need their way in";
+    neverMade.insert(n.className);
+  }
   for (const auto& h : Tree().CommandHandlers()) {
-    if (listed.count(h.first)) continue;
+    if (listed.count(h.first) || neverMade.count(h.className)) continue;
     const auto dialog = dialogControls.find(h.className);
     // A range of fixed commands (not one whose entries are made while the
     // program runs, which are listed above) is reached id by id: a number
@@ -592,6 +833,7 @@ TEST_F(CommandRoads, EveryHandledCommandHasAControlOrIsListedWithItsReason) {
   for (unsigned id : handled) handledReached += reached.count(id);
   std::cout << "handled commands: " << handled.size() << ", reached by a shown window's menu, bar, key or ribbon: "
             << handledReached << ", ids sent by those: " << reached.size() << "\n";
+  std::cout << "loads left out, in code of windows the program never makes:\n" << Lines(notShown);
   // A listed command that gained a control no longer belongs on the list.
   const auto noneReached = [&](const auto& list) {
     for (const NoControl& n : list)
@@ -628,7 +870,7 @@ END_MESSAGE_MAP()
   for (const auto& h : unloaded.CommandHandlers()) handled.push_back(h.first);
   EXPECT_EQ(handled, (std::vector<unsigned>{91101, 91101})) << "the planted view's and dialog's handlers";
   std::set<unsigned> reached;
-  AddShown(unloaded.LoadedResources(), reached);
+  AddShown(unloaded, unloaded.LoadedResources(), reached);
   EXPECT_EQ(reached.count(91101), 0u) << "reached through a menu that no window loads";
   // Loaded by a window, its items are reached.
   Write("planted/PlantedMenu.cpp", R"(void PlantedView::OnContextMenu(CWnd*, CPoint) {
@@ -637,8 +879,141 @@ END_MESSAGE_MAP()
 }
 )");
   const sourcescan::SourceTree loaded(root, {"planted"});
-  AddShown(loaded.LoadedResources(), reached);
+  AddShown(loaded, loaded.LoadedResources(), reached);
   EXPECT_EQ(reached.count(91101), 1u);
+}
+
+// A command handled only in the context menu of a view: the load counts
+// when the program makes the view, not when the view's code merely loads
+// it. Made nowhere, made only by a window nothing makes, or only by a
+// function nothing calls, the view's menu reaches no one.
+TEST_F(PlantedTree, ACommandOnlyInTheContextMenuOfAViewTheProgramNeverMakesIsNotReached) {
+  OvRegisterResources(nullptr, kPlantedMenuResources, std::size(kPlantedMenuResources));
+  Write("planted/PlantedViews.h", R"(#pragma once
+class CView : public CWnd {};
+class PlantedMenuView : public CView {
+  DECLARE_MESSAGE_MAP()
+  void OnPlanted();
+  void OnContextMenu(CWnd* window, CPoint point);
+};
+class PlantedHolderView : public CView {
+  PlantedMenuView m_inner;
+};
+class PlantedFactory {
+public:
+  static CView* MakePlantedView();
+};
+)");
+  Write("planted/PlantedViews.cpp", R"(#include "planted/PlantedViews.h"
+BEGIN_MESSAGE_MAP(PlantedMenuView, CView)
+  ON_COMMAND(91101, &PlantedMenuView::OnPlanted)
+END_MESSAGE_MAP()
+void PlantedMenuView::OnPlanted() {}
+void PlantedMenuView::OnContextMenu(CWnd*, CPoint point) {
+  CMenu menu;
+  if (menu.LoadMenu(91100)) menu.GetSubMenu(0)->TrackPopupMenu(0, point.x, point.y, this);
+}
+CView* PlantedFactory::MakePlantedView() { return new PlantedMenuView; }
+)");
+  const auto reachedIn = [&](std::vector<std::string>& notShown) {
+    const sourcescan::SourceTree tree(root, {"planted"});
+    std::set<unsigned> reached;
+    AddShown(tree, tree.LoadedResources(), reached, &notShown);
+    return reached.count(91101) != 0;
+  };
+  std::vector<std::string> notShown;
+  EXPECT_FALSE(reachedIn(notShown)) << "made only by a view nothing makes and a function nothing calls";
+  EXPECT_EQ(notShown, (std::vector<std::string>{"menu 91100 at planted/PlantedViews.cpp:8 (PlantedMenuView)"}));
+  // The program makes the holder, which makes the view.
+  Write("planted/PlantedApp.cpp", R"(void OpenPlanted(CFrameWnd* frame) {
+  auto* view = new PlantedHolderView;
+  view->Create(frame);
+}
+)");
+  notShown.clear();
+  EXPECT_TRUE(reachedIn(notShown));
+  // The program calls the function that makes the view.
+  Write("planted/PlantedApp.cpp", R"(void OpenPlanted(CFrameWnd* frame) {
+  CView* view = PlantedFactory::MakePlantedView();
+  view->Create(frame);
+}
+)");
+  EXPECT_TRUE(reachedIn(notShown));
+}
+
+// A menu loaded by a variable id, with the one entry a developer adds for
+// it: the entry is checked, its ids read at the callers and held to the
+// registered menus; a load no entry names, an entry that names no load and
+// an entry that calls an integer "not an id" are each found.
+TEST_F(PlantedTree, AListedMenuLoadByAVariableIdMustLoadRegisteredMenus) {
+  Write("planted/PlantedPane.cpp", R"(class PlantedPane : public CWnd {
+  void ShowMenu(UINT menuId, CPoint point);
+  void OnContextMenu(CWnd* window, CPoint point);
+};
+void PlantedPane::ShowMenu(UINT menuId, CPoint point) {
+  CMenu menu;
+  if (menu.LoadMenu(menuId)) menu.GetSubMenu(0)->TrackPopupMenu(0, point.x, point.y, this);
+}
+void PlantedPane::OnContextMenu(CWnd*, CPoint point) { ShowMenu(91200, point); }
+void OpenPane() { new PlantedPane; }
+)");
+  const sourcescan::SourceTree tree(root, {"planted"});
+  const VariableLoad listed[] = {{"planted/PlantedPane.cpp", "menuId", true, "ShowMenu's callers"}};
+  VariableFindings found = CheckVariableLoads(tree, listed, std::size(listed));
+  EXPECT_EQ(found.problems, (std::vector<std::string>{
+                                "menu 91200 registered nowhere, loaded by planted/PlantedPane.cpp (menu menuId)"}));
+  found = CheckVariableLoads(tree, nullptr, 0);
+  EXPECT_EQ(found.problems, (std::vector<std::string>{
+                                "a load by a variable id that no entry names: planted/PlantedPane.cpp (menu menuId)"}));
+  const VariableLoad notAnId[] = {{"planted/PlantedPane.cpp", "menuId", false, "said to be a menu"},
+                                  {"planted/PlantedPane.cpp", "gone", true, "a load that was removed"}};
+  found = CheckVariableLoads(tree, notAnId, std::size(notAnId));
+  EXPECT_EQ(found.problems,
+            (std::vector<std::string>{"an entry that names no load: planted/PlantedPane.cpp gone",
+                                      "listed as not an id, but declared \"UINT\": planted/PlantedPane.cpp (menu menuId)"}));
+  // Its caller's id registered, the load passes.
+  Write("planted/PlantedPane.cpp", R"(class PlantedPane : public CWnd {
+  void ShowMenu(UINT menuId, CPoint point);
+  void OnContextMenu(CWnd* window, CPoint point);
+};
+void PlantedPane::ShowMenu(UINT menuId, CPoint point) {
+  CMenu menu;
+  if (menu.LoadMenu(menuId)) menu.GetSubMenu(0)->TrackPopupMenu(0, point.x, point.y, this);
+}
+void PlantedPane::OnContextMenu(CWnd*, CPoint point) { ShowMenu(91100, point); }
+void OpenPane() { new PlantedPane; }
+)");
+  OvRegisterResources(nullptr, kPlantedMenuResources, std::size(kPlantedMenuResources));
+  const sourcescan::SourceTree registered(root, {"planted"});
+  EXPECT_EQ(CheckVariableLoads(registered, listed, std::size(listed)).problems, std::vector<std::string>{});
+}
+
+// The program's HTML view, copied into the planted tree, given a popup menu
+// id that nothing registers: the view's member is read through its setter's
+// calls.
+TEST_F(PlantedTree, AnHtmlViewsPopupMenuMustBeRegistered) {
+  const std::string source = std::string(OZ_TEST_DATA_DIR) + "/../../../";
+  std::filesystem::create_directories(root + "/guicomponents/html");
+  for (const char* name : {"guicomponents/html/OvHtmlView.h", "guicomponents/html/OvHtmlView.cpp"})
+    std::filesystem::copy_file(source + name, root + "/" + name);
+  Write("planted/PlantedReport.cpp", R"(#include "guicomponents/html/OvHtmlView.h"
+class CHtmlView : public CWnd {};
+void OpenPlantedReport(CWnd* parent) {
+  auto* view = new OvHtmlView;
+  view->SetPopupMenuID(91300);
+  view->Create(parent);
+}
+)");
+  const sourcescan::SourceTree tree(root, {"planted", "guicomponents/html"});
+  std::vector<VariableLoad> listed;
+  for (const VariableLoad& l : kVariableLoads)
+    if (std::string(l.file) == "guicomponents/html/OvHtmlView.cpp") listed.push_back(l);
+  ASSERT_EQ(listed.size(), 2u);
+  const VariableFindings found = CheckVariableLoads(tree, listed.data(), listed.size());
+  EXPECT_EQ(found.problems,
+            (std::vector<std::string>{
+                "menu 91300 registered nowhere, loaded by guicomponents/html/OvHtmlView.cpp (menu m_popupMenuId)",
+                "menu 91300 registered nowhere, loaded by guicomponents/html/OvHtmlView.cpp (menu menuId)"}));
 }
 
 }  // namespace

@@ -117,14 +117,199 @@ SourceTree::SourceTree(const std::string& root, const std::vector<std::string>& 
       std::ifstream in(entry.path(), std::ios::binary);
       std::stringstream buffer;
       buffer << in.rdbuf();
-      m_files.push_back({relative, Blank(buffer.str())});
+      const std::string raw = buffer.str();
+      SourceFile file{relative, Blank(raw), {}};
+      static const std::regex include(R"re(#\s*include\s*"([^"]+)")re");
+      for (std::sregex_iterator it(raw.begin(), raw.end(), include), end; it != end; ++it) file.includes.insert((*it)[1]);
+      m_files.push_back(std::move(file));
     }
   }
   std::sort(m_files.begin(), m_files.end(), [](const SourceFile& a, const SourceFile& b) { return a.path < b.path; });
   for (const SourceFile& file : m_files) {
     m_byPath[file.path] = &file;
     ReadDefinitions(file);
+    ReadLayout(file);
   }
+}
+
+void SourceTree::ReadLayout(const SourceFile& file) {
+  static const std::regex head(R"(\b(?:class|struct)\s+(?:\w+\s+)?(\w+)\s*(?:final\s*)?(?::\s*([^;{()]+))?\{)");
+  static const std::regex base(R"((?:public|protected|private)\s+(?:virtual\s+)?([\w:]+))");
+  static const std::regex definition(R"(^(?:[^\s#][^;]*?[\s*&])?(\w+)::(~?\w+)\s*\()");
+  static const std::regex bodyEnd(R"(^(?:class|struct|namespace|END_MESSAGE_MAP|BEGIN_MESSAGE_MAP)\b)");
+  const std::string& text = file.text;
+  for (std::sregex_iterator it(text.begin(), text.end(), head), end; it != end; ++it) {
+    const std::string name = (*it)[1];
+    const std::string list = (*it)[2];
+    for (std::sregex_iterator b(list.begin(), list.end(), base), e; b != e; ++b) {
+      std::string baseName = (*b)[1];
+      const std::size_t colons = baseName.rfind("::");
+      if (colons != std::string::npos) baseName = baseName.substr(colons + 2);
+      m_bases[name].insert(baseName);
+    }
+    const std::size_t open = static_cast<std::size_t>(it->position() + it->length() - 1);
+    m_bodies[file.path].push_back({open, MatchingBrace(text, open), {name, ""}});
+  }
+  std::istringstream lines(text);
+  std::string line;
+  std::size_t at = 0;
+  std::vector<Span>& sections = m_sections[file.path];
+  // A member function defined out of class runs to the brace that closes
+  // its body: free code after it is no member's.
+  int depth = 0;
+  bool opened = false;
+  for (; std::getline(lines, line); at += line.size() + 1) {
+    std::smatch m;
+    const bool starts = std::regex_search(line, m, definition) && line.rfind("BEGIN_MESSAGE_MAP", 0) != 0;
+    const bool open = !sections.empty() && sections.back().to == std::string::npos;
+    if ((starts || std::regex_search(line, bodyEnd)) && open) sections.back().to = at;
+    if (starts) {
+      sections.push_back({at, std::string::npos, {m[1], m[2]}});
+      depth = 0;
+      opened = false;
+    }
+    if (!sections.empty() && sections.back().to == std::string::npos) {
+      for (char c : line) {
+        if (c == '{') ++depth, opened = true;
+        if (c == '}') --depth;
+      }
+      // "X::~X() = default;" has no body.
+      if ((opened && depth <= 0) || (!opened && line.find(';') != std::string::npos))
+        sections.back().to = at + line.size() + 1;
+    }
+  }
+  if (!sections.empty() && sections.back().to == std::string::npos) sections.back().to = text.size();
+}
+
+Owner SourceTree::OwnerAt(const std::string& file, std::size_t offset) const {
+  Owner owner;
+  std::size_t narrowest = std::string::npos;
+  auto bodies = m_bodies.find(file);
+  if (bodies != m_bodies.end())
+    for (const Span& s : bodies->second)
+      if (s.from <= offset && offset <= s.to && s.to - s.from < narrowest) {
+        narrowest = s.to - s.from;
+        owner = s.owner;
+      }
+  if (!owner.className.empty()) return owner;
+  auto sections = m_sections.find(file);
+  if (sections != m_sections.end())
+    for (const Span& s : sections->second)
+      if (s.from <= offset && offset < s.to) return s.owner;
+  return owner;
+}
+
+bool SourceTree::IsWindowClass(const std::string& name) const {
+  std::set<std::string> seen;
+  std::function<bool(const std::string&)> window = [&](const std::string& n) {
+    if (n == "CWnd") return true;
+    if (!seen.insert(n).second) return false;
+    auto b = m_bases.find(n);
+    if (b == m_bases.end()) return false;
+    for (const std::string& parent : b->second)
+      if (window(parent)) return true;
+    return false;
+  };
+  return window(name);
+}
+
+bool SourceTree::Called(const std::string& className, const std::string& function) const {
+  if (function.empty() || function == className || function[0] == '~') return true;
+  // Named anywhere but in its own heads: a call, a message map's entry, a
+  // pointer to it. A declaration that overrides or is virtual is called by
+  // its base.
+  const std::regex named("\\b" + function + "\\b");
+  const std::regex declaration("^\\s*(?:static\\s+|inline\\s+|explicit\\s+)*[\\w:<>*&, ]+[\\s*&]" + function +
+                               "\\s*\\([^;{]*\\)\\s*(?:const\\s*)?;");
+  const std::regex head("^(?:[^\\s#][^;]*?[\\s*&])?\\w+::" + function + "\\s*\\(");
+  for (const SourceFile& file : m_files) {
+    if (file.text.find(function) == std::string::npos) continue;
+    std::istringstream lines(file.text);
+    std::string line;
+    while (std::getline(lines, line)) {
+      if (!std::regex_search(line, named)) continue;
+      if (line.find("virtual") != std::string::npos || line.find("override") != std::string::npos) return true;
+      if (std::regex_search(line, head) || std::regex_search(line, declaration)) continue;
+      return true;
+    }
+  }
+  return false;
+}
+
+const std::set<std::string>& SourceTree::MadeWindows() const {
+  if (m_madeRead) return m_made;
+  m_madeRead = true;
+  struct Site {
+    std::string made;
+    Owner owner;
+    bool called;
+  };
+  std::vector<Site> sites;
+  static const std::regex forms[] = {
+      std::regex(R"(\bnew\s+(?:[\w]*::)*(\w+))"),
+      std::regex(R"(\bmake_(?:shared|unique)\s*<\s*(?:\w*::)*(\w+)\s*>)"),
+      std::regex(R"(\bRUNTIME_CLASS\s*\(\s*(\w+)\s*\))"),
+      std::regex(R"((?:^|[^\w:<,])\s*(?:\w*::)*(\w+)\s+\w+\s*(?:;|\(|\{|=\s*\w+\s*\())"),
+      // A subclass's constructor makes its base.
+      std::regex(R"((?::|,)\s*(?:\w*::)*(\w+)\s*\()"),
+  };
+  std::map<std::pair<std::string, std::string>, bool> called;
+  for (const SourceFile& file : m_files) {
+    for (const std::regex& r : forms)
+      for (std::sregex_iterator it(file.text.begin(), file.text.end(), r), end; it != end; ++it) {
+        const std::string made = (*it)[1];
+        if (!IsWindowClass(made)) continue;
+        Site site{made, OwnerAt(file.path, static_cast<std::size_t>(it->position(1))), true};
+        // A window's member functions run when the window does: the
+        // toolkit calls its handlers and overrides. Other code runs when
+        // something names it.
+        if (!IsWindowClass(site.owner.className)) {
+          const auto key = std::make_pair(site.owner.className, site.owner.function);
+          auto c = called.find(key);
+          if (c == called.end()) c = called.emplace(key, Called(key.first, key.second)).first;
+          site.called = c->second;
+        }
+        sites.push_back(site);
+      }
+  }
+  // A window's code runs when the window or one of its subclasses is made.
+  std::map<std::string, std::set<std::string>> subclasses;
+  for (const auto& b : m_bases)
+    for (const std::string& parent : b.second) subclasses[parent].insert(b.first);
+  const auto runs = [&](const std::string& name) {
+    if (name.empty() || !IsWindowClass(name)) return true;
+    std::set<std::string> seen;
+    std::function<bool(const std::string&)> any = [&](const std::string& n) {
+      if (!seen.insert(n).second) return false;
+      if (m_made.count(n)) return true;
+      for (const std::string& sub : subclasses[n])
+        if (any(sub)) return true;
+      return false;
+    };
+    return any(name);
+  };
+  for (bool grew = true; grew;) {
+    grew = false;
+    for (const Site& site : sites)
+      if (!m_made.count(site.made) && site.called && site.owner.className != site.made && runs(site.owner.className))
+        grew = m_made.insert(site.made).second || grew;
+  }
+  return m_made;
+}
+
+bool SourceTree::Runs(const std::string& file, std::size_t offset) const {
+  const Owner owner = OwnerAt(file, offset);
+  if (owner.className.empty() || !IsWindowClass(owner.className)) return true;
+  MadeWindows();
+  std::set<std::string> seen;
+  std::function<bool(const std::string&)> any = [&](const std::string& n) {
+    if (!seen.insert(n).second) return false;
+    if (m_made.count(n)) return true;
+    for (const auto& b : m_bases)
+      if (b.second.count(n) && any(b.first)) return true;
+    return false;
+  };
+  return any(owner.className);
 }
 
 void SourceTree::ReadDefinitions(const SourceFile& file) {
@@ -281,11 +466,84 @@ std::vector<CommandHandler> SourceTree::CommandHandlers() const {
   return handlers;
 }
 
+namespace {
+
+bool IsKeyword(const std::string& name) {
+  static const std::set<std::string> keywords = {"if",     "for",   "while",  "switch", "catch",
+                                                 "return", "sizeof", "decltype", "alignof", "defined"};
+  return keywords.count(name) != 0;
+}
+
+// The position of the parenthesis that closes the one at open.
+std::size_t MatchingParen(const std::string& text, std::size_t open) {
+  int depth = 0;
+  for (std::size_t i = open; i < text.size(); ++i) {
+    if (text[i] == '(') ++depth;
+    if (text[i] == ')' && --depth == 0) return i;
+    if (text[i] == ';' || text[i] == '{' || text[i] == '}') return std::string::npos;
+  }
+  return std::string::npos;
+}
+
+// The arguments of a call or the parameters of a head, split at the commas
+// outside parentheses, braces and angle brackets.
+std::vector<std::string> SplitArguments(const std::string& list) {
+  std::vector<std::string> parts;
+  int depth = 0;
+  std::string current;
+  for (char c : list) {
+    if (c == '(' || c == '{' || c == '[') ++depth;
+    if (c == ')' || c == '}' || c == ']') --depth;
+    if (c == ',' && depth == 0) {
+      parts.push_back(Trim(current));
+      current.clear();
+    } else {
+      current += c;
+    }
+  }
+  if (!Trim(current).empty() || !parts.empty()) parts.push_back(Trim(current));
+  return parts;
+}
+
+// "UINT templateId = kId" -> name "templateId", default "kId".
+struct Parameter {
+  std::string type, name, fallback;
+};
+bool ParseParameter(const std::string& text, Parameter& p) {
+  static const std::regex form(
+      R"(^((?:const\s+)?(?:unsigned\s+|signed\s+)?[\w:]+(?:\s*<[^=]*>)?(?:\s*[*&]+\s*|\s+)(?:const\s+)?)(\w+)\s*(?:\[\s*\])?\s*(?:=\s*([\s\S]+))?$)");
+  std::smatch m;
+  if (!std::regex_match(text, m, form)) return false;
+  const std::string first = Trim(m[1]);
+  if (first == "new" || first == "return" || first == "delete" || first == "sizeof") return false;
+  p.type = first;
+  p.name = m[2];
+  p.fallback = m[3].matched ? Trim(m[3]) : std::string();
+  return true;
+}
+
+bool IntegralType(const std::string& type) {
+  static const std::regex integral(
+      R"(^(?:const\s+)?(?:unsigned(?:\s+int|\s+long)?|int|long|short|UINT|WORD|DWORD|UINT_PTR|std::uint32_t|uint32_t|std::size_t|size_t)$)");
+  return std::regex_match(Trim(type), integral);
+}
+
+std::string LineOf(const std::string& text, std::size_t offset) {
+  return std::to_string(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(std::min(offset, text.size())), '\n') + 1);
+}
+
+}  // namespace
+
 std::vector<DialogClass> SourceTree::DialogClasses(bool all) const {
   // Class -> bases, and the text of each class: its body and the bodies of
   // its member functions defined outside it, with the file each was in.
   std::map<std::string, std::set<std::string>> bases;
-  std::map<std::string, std::vector<std::pair<std::string, std::string>>> texts;
+  // A piece of a class's text: file, text, and where it starts in the file.
+  struct Piece {
+    std::string first, second;
+    std::size_t start = 0;
+  };
+  std::map<std::string, std::vector<Piece>> texts;
   struct Body {
     std::string file;
     std::size_t open, close;
@@ -309,19 +567,21 @@ std::vector<DialogClass> SourceTree::DialogClasses(bool all) const {
       }
       const std::size_t open = static_cast<std::size_t>(it->position() + it->length() - 1);
       const std::size_t close = MatchingBrace(text, open);
-      texts[name].push_back({file.path, text.substr(open, close - open + 1)});
+      texts[name].push_back({file.path, text.substr(open, close - open + 1), open});
       bodies[name].push_back({file.path, open, close});
     }
     // Out-of-class member definitions run from their first line to the
     // next definition at the start of a line.
     std::istringstream lines(text);
     std::string line, current, section;
+    std::size_t lineStart = 0, sectionStart = 0;
     static const std::regex kBodyEnd(R"(^(?:class|struct|namespace|END_MESSAGE_MAP)\b)");
     auto flush = [&]() {
-      if (!current.empty()) texts[current].push_back({file.path, section});
+      if (!current.empty()) texts[current].push_back({file.path, section, sectionStart});
       section.clear();
+      sectionStart = lineStart;
     };
-    while (std::getline(lines, line)) {
+    for (; std::getline(lines, line); lineStart += line.size() + 1) {
       std::smatch m;
       if (std::regex_search(line, m, definition) && line.rfind("BEGIN_MESSAGE_MAP", 0) != 0) {
         flush();
@@ -388,7 +648,7 @@ std::vector<DialogClass> SourceTree::DialogClasses(bool all) const {
     std::set<std::string> dialogBases;
     for (const std::string& b : bases[name])
       if (dialog(b, 0)) dialogBases.insert(b);
-    for (const auto& piece : entry.second) {
+    for (const Piece& piece : entry.second) {
       const std::string& file = piece.first;
       const std::string& text = piece.second;
       for (std::sregex_iterator it(text.begin(), text.end(), templateMember), end; it != end; ++it) {
@@ -404,12 +664,32 @@ std::vector<DialogClass> SourceTree::DialogClasses(bool all) const {
                               "([\\w:]+))\\s*[,)]");
         for (std::sregex_iterator it(text.begin(), text.end(), call), end; it != end; ++it) {
           unsigned v = 0;
-          const std::string token = (*it)[1].matched ? (*it)[1].str() : (*it)[2].str();
-          // A parameter or a member passes on an id the class does not name
-          // ("PropertiesDialog(info, nullptr)"); its names are constants.
-          static const std::regex variable(R"(^[a-z]\w*$)");
+          const bool wrapped = (*it)[1].matched;
+          const std::string token = wrapped ? (*it)[1].str() : (*it)[2].str();
+          // A parameter or a member passes on an id the class does not name:
+          // its values are read where the constructor is called, or where
+          // the member is set ("X::X(UINT templateId, CWnd* parent) :
+          // CDialog(templateId, parent)", called as "X dialog(kId, this)").
+          // A sheet's first argument is its caption, not a template.
+          static const std::regex variable(R"(^[a-z]\w*$|^m_\w+$)");
           static const std::regex constant(R"(^k[A-Z]\w*$)");
-          if (std::regex_match(token, variable) && !std::regex_match(token, constant)) continue;
+          if (std::regex_match(token, variable) && !std::regex_match(token, constant)) {
+            // The toolkit's dialog classes take their templates from the
+            // program's classes, which are read themselves.
+            if (Related(b, "CPropertySheet") || file.rfind("platform/", 0) == 0) continue;
+            const std::size_t at = piece.start + static_cast<std::size_t>(it->position((*it)[1].matched ? 1 : 2));
+            // A template named by text ("LPCTSTR templateName") is not one
+            // of the numbered templates.
+            const std::string type = TypeOf(token, file, at);
+            if (!type.empty() && !IntegralType(type)) continue;
+            Values values;
+            Trace(token, file, at, values);
+            for (unsigned id : values.ids)
+              if (id != 0) d.templates.insert(id);
+            for (const std::string& u : values.unread)
+              (u.ends_with("that no call gives") ? d.uncalledTemplates : d.unreadTemplates).push_back(u);
+            continue;
+          }
           if (resolveIn(name, token, file, v) && v != 0) d.templates.insert(v);
         }
         // One of two templates by mode: "CDialog(options ? kWithOptions : kPlain, parent)".
@@ -449,9 +729,432 @@ std::vector<DialogClass> SourceTree::DialogClasses(bool all) const {
           unsigned v = 0;
           if (resolveIn(name, (*it)[1], piece.first, v)) d.menuItems.insert(v);
         }
-    if (all || !d.templates.empty()) result.push_back(d);
+    std::sort(d.uncalledTemplates.begin(), d.uncalledTemplates.end());
+    d.uncalledTemplates.erase(std::unique(d.uncalledTemplates.begin(), d.uncalledTemplates.end()),
+                              d.uncalledTemplates.end());
+    std::sort(d.unreadTemplates.begin(), d.unreadTemplates.end());
+    d.unreadTemplates.erase(std::unique(d.unreadTemplates.begin(), d.unreadTemplates.end()), d.unreadTemplates.end());
+    if (all || !d.templates.empty() || !d.unreadTemplates.empty() || !d.uncalledTemplates.empty()) result.push_back(d);
   }
   return result;
+}
+
+
+bool SourceTree::EnclosingFunction(const std::string& file, std::size_t offset, const std::string& parameter,
+                                   FunctionHead& head) const {
+  auto f = m_byPath.find(file);
+  if (f == m_byPath.end()) return false;
+  const std::string& text = f->second->text;
+  std::size_t pos = std::min(offset, text.size());
+  // The head of an out-of-class constructor sits before its initialisers,
+  // so a token in them is not inside a block yet: look at the text from
+  // the last statement's end as a head first.
+  for (int guard = 0; guard < 64; ++guard) {
+    int depth = 0;
+    std::size_t i = pos;
+    bool found = false;
+    while (i > 0) {
+      --i;
+      if (text[i] == '}') ++depth;
+      if (text[i] == '{') {
+        if (depth == 0) {
+          found = true;
+          break;
+        }
+        --depth;
+      }
+    }
+    // The text before the block (or before the token, for initialisers).
+    const std::size_t stop = guard == 0 ? pos : i;
+    if (guard > 0 && !found) return false;
+    std::size_t from = stop == 0 ? std::string::npos : text.find_last_of(";{}", stop - 1);
+    from = from == std::string::npos ? 0 : from + 1;
+    const std::string headText = text.substr(from, stop - from);
+    static const std::regex name(R"(([A-Za-z_][\w:~]*)\s*\()");
+    static const std::regex tail(
+        R"(^\s*(?:const\s*)?(?:noexcept\s*)?(?:override\s*)?(?:final\s*)?(?:->\s*[\w:<>*& ]+)?(?::[\s\S]*)?$)");
+    bool function = false;
+    for (std::sregex_iterator it(headText.begin(), headText.end(), name), end; it != end; ++it) {
+      const std::size_t open = from + static_cast<std::size_t>(it->position() + it->length() - 1);
+      const std::size_t close = MatchingParen(text, open);
+      if (close == std::string::npos || close >= stop) continue;
+      if (!std::regex_match(text.substr(close + 1, stop - close - 1), tail)) continue;
+      std::string fullName = (*it)[1];
+      std::string bare = fullName.substr(fullName.rfind(':') == std::string::npos ? 0 : fullName.rfind(':') + 1);
+      if (IsKeyword(bare)) break;
+      function = true;
+      const std::vector<std::string> params = SplitArguments(text.substr(open + 1, close - open - 1));
+      for (std::size_t k = 0; k < params.size(); ++k) {
+        Parameter p;
+        if (ParseParameter(params[k], p) && p.name == parameter) {
+          head.name = bare;
+          head.className = fullName.find("::") != std::string::npos
+                               ? fullName.substr(0, fullName.find("::"))
+                               : OwnerAt(file, open).className;
+          if (head.className.rfind(':') != std::string::npos)
+            head.className = head.className.substr(head.className.rfind(':') + 1);
+          head.index = k;
+          head.count = params.size();
+          head.type = p.type;
+          head.fallback = p.fallback;
+          head.offset = open;
+          for (const std::string& q : params) head.required += Trim(q).find('=') == std::string::npos;
+          return true;
+        }
+      }
+      break;
+    }
+    if (function) return false;
+    if (guard > 0) {
+      if (std::regex_search(headText, std::regex(R"(\b(?:class|struct|namespace|enum|union)\b)"))) return false;
+      pos = i;
+    }
+  }
+  return false;
+}
+
+bool SourceTree::FunctionBody(const std::string& file, std::size_t offset, std::size_t& from, std::size_t& to) const {
+  auto f = m_byPath.find(file);
+  if (f == m_byPath.end()) return false;
+  const std::string& text = f->second->text;
+  std::size_t pos = std::min(offset, text.size());
+  bool found = false;
+  while (pos > 0) {
+    int depth = 0;
+    std::size_t i = pos;
+    bool open = false;
+    while (i > 0) {
+      --i;
+      if (text[i] == '}') ++depth;
+      if (text[i] == '{') {
+        if (depth == 0) {
+          open = true;
+          break;
+        }
+        --depth;
+      }
+    }
+    if (!open) break;
+    std::size_t start = i == 0 ? std::string::npos : text.find_last_of(";{}", i - 1);
+    start = start == std::string::npos ? 0 : start + 1;
+    static const std::regex scope(R"(\b(?:class|struct|namespace|enum|union)\b|=\s*$)");
+    if (std::regex_search(text.substr(start, i - start), scope)) break;
+    from = i;
+    to = MatchingBrace(text, i);
+    found = true;
+    pos = i;
+  }
+  return found;
+}
+
+std::vector<std::string> SourceTree::Ancestry(const std::string& className) const {
+  std::vector<std::string> line{className};
+  for (std::size_t i = 0; i < line.size() && i < 32; ++i) {
+    auto b = m_bases.find(line[i]);
+    if (b != m_bases.end())
+      for (const std::string& parent : b->second)
+        if (std::find(line.begin(), line.end(), parent) == line.end()) line.push_back(parent);
+  }
+  return line;
+}
+
+bool SourceTree::Related(const std::string& a, const std::string& b) const {
+  if (a.empty() || b.empty()) return false;
+  const std::vector<std::string> up = Ancestry(a), down = Ancestry(b);
+  return std::find(up.begin(), up.end(), b) != up.end() || std::find(down.begin(), down.end(), a) != down.end();
+}
+
+bool SourceTree::Reaches(const CallSite& call, const FunctionHead& head) const {
+  if (head.className.empty()) return true;
+  const std::string& text = m_byPath.at(call.file)->text;
+  // A function of a namespace is found by its name.
+  bool isClass = false;
+  for (const auto& b : m_bodies)
+    for (const Span& span : b.second) isClass = isClass || span.owner.className == head.className;
+  if (!isClass) return true;
+  // The class must be known where it is called: the call is in one of its
+  // files, or a file that includes one of them, directly or through one
+  // header.
+  std::set<std::string> own;
+  for (const SourceFile& f : m_files) {
+    auto bodies = m_bodies.find(f.path);
+    if (bodies != m_bodies.end())
+      for (const Span& b : bodies->second)
+        if (b.owner.className == head.className) own.insert(Stem(f.path));
+  }
+  const auto sees = [&](const SourceFile& f) {
+    for (const std::string& inc : f.includes)
+      if (own.count(Stem(inc))) return true;
+    return own.count(Stem(f.path)) != 0;
+  };
+  const SourceFile& caller = *m_byPath.at(call.file);
+  bool visible = sees(caller);
+  for (const std::string& inc : caller.includes) {
+    if (visible) break;
+    auto f = m_byPath.find(inc);
+    visible = f != m_byPath.end() && sees(*f->second);
+  }
+  if (!visible) return false;
+  if (head.name == head.className) return true;
+  // A member function: called on an object of its class, or by the class's
+  // own code.
+  std::size_t i = call.open;
+  while (i > 0 && std::isspace(static_cast<unsigned char>(text[i - 1]))) --i;
+  while (i > 0 && (std::isalnum(static_cast<unsigned char>(text[i - 1])) || text[i - 1] == '_')) --i;
+  std::size_t j = i;
+  while (j > 0 && std::isspace(static_cast<unsigned char>(text[j - 1]))) --j;
+  const bool dot = j > 0 && text[j - 1] == '.';
+  const bool arrow = j > 1 && text[j - 1] == '>' && text[j - 2] == '-';
+  if (!dot && !arrow) {
+    if (j > 1 && text[j - 1] == ':' && text[j - 2] == ':') return true;
+    return Related(OwnerAt(call.file, call.open).className, head.className);
+  }
+  std::size_t r = j - (dot ? 1 : 2);
+  while (r > 0 && std::isspace(static_cast<unsigned char>(text[r - 1]))) --r;
+  std::size_t from = r;
+  while (from > 0 && (std::isalnum(static_cast<unsigned char>(text[from - 1])) || text[from - 1] == '_')) --from;
+  const std::string receiver = text.substr(from, r - from);
+  if (receiver.empty()) return true;  // an expression: its type is not read
+  if (receiver == "this") return Related(OwnerAt(call.file, call.open).className, head.className);
+  std::string type = TypeOf(receiver, call.file, from);
+  static const std::regex bare(R"((?:const\s+)?(?:[\w]+::)*(\w+)(?:\s*<[^>]*>)?\s*[*&]*\s*$)");
+  std::smatch m;
+  if (type.empty() || type.rfind("auto", 0) == 0) return true;
+  if (std::regex_search(type, m, bare)) type = m[1];
+  return Related(type, head.className);
+}
+
+std::string SourceTree::TypeOf(const std::string& name, const std::string& file, std::size_t offset) const {
+  FunctionHead head;
+  if (EnclosingFunction(file, offset, name, head)) return head.type;
+  auto f = m_byPath.find(file);
+  if (f == m_byPath.end()) return std::string();
+  // The nearest declaration before it: "CMenu* popup = ...", "CPoint at;".
+  const std::regex declared("((?:const\\s+)?[A-Za-z_][\\w:<>]*\\s*[*&]*)\\s*\\b" + name + "\\s*(?:=|;|\\(|\\{|:)");
+  const std::string before = f->second->text.substr(0, std::min(offset, f->second->text.size()));
+  std::string type;
+  for (std::sregex_iterator it(before.begin(), before.end(), declared), end; it != end; ++it) {
+    const std::string t = Trim((*it)[1]);
+    if (t != "return" && t != "case" && t != "else") type = t;
+  }
+  return type;
+}
+
+std::vector<SourceTree::CallSite> SourceTree::CallsOf(const std::string& function) const {
+  std::vector<CallSite> calls;
+  const std::string bare = function;
+  const std::regex call("(?:\\bmake_(?:shared|unique)\\s*<\\s*(?:[\\w:]*::)?" + bare + "\\s*>|(?:[^\\w~]|^)" + bare +
+                        ")\\s*(\\()|(?:[^\\w:~]|^)" + bare + "\\s+\\w+\\s*([({])");
+  const std::regex member("\\b" + bare + "\\s+(m_\\w+)\\s*;");
+  for (const SourceFile& file : m_files) {
+    const std::string& text = file.text;
+    if (text.find(bare) == std::string::npos) continue;
+    std::vector<std::size_t> opens;
+    for (std::sregex_iterator it(text.begin(), text.end(), call), end; it != end; ++it)
+      opens.push_back(static_cast<std::size_t>(it->position((*it)[1].matched ? 1 : 2)));
+    // A member object made by its owner's initialisers: "X m_page;" and
+    // "m_page(kId, this)".
+    for (std::sregex_iterator it(text.begin(), text.end(), member), end; it != end; ++it) {
+      const std::regex init("\\b" + (*it)[1].str() + "\\s*([({])");
+      for (const SourceFile& other : m_files) {
+        if (Stem(other.path) != Stem(file.path)) continue;
+        for (std::sregex_iterator i(other.text.begin(), other.text.end(), init), e; i != e; ++i)
+          calls.push_back({other.path, static_cast<std::size_t>(i->position(1)), {}, false});
+      }
+    }
+    for (std::size_t open : opens) calls.push_back({file.path, open, {}, false});
+  }
+  for (CallSite& c : calls) {
+    const std::string& text = m_byPath.at(c.file)->text;
+    const char closer = text[c.open] == '(' ? ')' : '}';
+    int depth = 0;
+    std::size_t close = std::string::npos;
+    for (std::size_t i = c.open; i < text.size(); ++i) {
+      if (text[i] == '(' || text[i] == '{') ++depth;
+      if ((text[i] == ')' || text[i] == '}') && --depth == 0) {
+        if (text[i] == closer) close = i;
+        break;
+      }
+    }
+    if (close == std::string::npos) continue;
+    c.arguments = SplitArguments(text.substr(c.open + 1, close - c.open - 1));
+    Parameter p;
+    for (const std::string& a : c.arguments) c.declaration = c.declaration || ParseParameter(a, p);
+  }
+  return calls;
+}
+
+void SourceTree::Trace(const std::string& expression, const std::string& file, std::size_t offset, Values& values,
+                       int depth) const {
+  std::string e = Trim(expression);
+  auto f = m_byPath.find(file);
+  const std::string where = file + ":" + (f == m_byPath.end() ? std::string("?") : LineOf(f->second->text, offset));
+  // "static_cast<UINT>(-1)" and "-1" stand for none.
+  static const std::regex none(R"(^(?:static_cast\s*<\s*\w+\s*>\s*\(\s*-1\s*\)|\(\s*\w+\s*\)\s*-1|-1|~0u?)$)");
+  if (std::regex_match(e, none)) return;
+  unsigned v = 0;
+  if (Resolve(e, file, v)) {
+    if (v != 0xFFFFFFFFu) values.ids.insert(v);
+    return;
+  }
+  if (depth > 8) {
+    values.unread.push_back(e + " at " + where + " (too deep)");
+    return;
+  }
+  // A template or resource named by text, or none.
+  if (e.empty() || e[0] == '"' || e == "nullptr" || e == "NULL") return;
+  // An argument of a call that cannot be an id belongs to another overload.
+  if (depth > 0 && (e == "this" || e[0] == '&' || e == "true" || e == "false")) return;
+  static const std::regex wrapped(R"(^(?:MAKEINTRESOURCE\w*|static_cast\s*<\s*\w+\s*>|UINT|unsigned)\s*\(\s*([\s\S]+?)\s*\)$)");
+  std::smatch w;
+  if (std::regex_match(e, w, wrapped)) {
+    Trace(w[1], file, offset, values, depth + 1);
+    return;
+  }
+  // The id after the call that registers it: "(RegisterTemplates(), kId)".
+  static const std::regex after(R"(^\(\s*[\w:]+\s*\([^()]*\)\s*,\s*([\s\S]+?)\s*\)$)");
+  if (std::regex_match(e, w, after)) {
+    Trace(w[1], file, offset, values, depth + 1);
+    return;
+  }
+  // One of two: "a ? b : c".
+  static const std::regex choice(R"(^[^?]+\?\s*([\w:]+)\s*:\s*([\w:()<>\-]+)$)");
+  std::smatch m;
+  if (std::regex_match(e, m, choice)) {
+    Trace(m[1], file, offset, values, depth + 1);
+    Trace(m[2], file, offset, values, depth + 1);
+    return;
+  }
+  // What a function returns: "m_identifier->GetMenuID()", read in the
+  // bodies of every function of that name without parameters.
+  static const std::regex result(R"(^(?:[\w.]+(?:->|\.)|\w+::)*([A-Za-z_]\w*)\s*\(\s*\)$)");
+  if (std::regex_match(e, m, result)) {
+    const std::string function = m[1];
+    const std::regex body("\\b" + function + "\\s*\\(\\s*\\)\\s*(?:const\\s*)?(?:override\\s*)?(?:final\\s*)?\\{");
+    static const std::regex returned(R"(\breturn\s+([^;]+);)");
+    bool given = false;
+    for (const SourceFile& other : m_files) {
+      if (other.text.find(function) == std::string::npos) continue;
+      for (std::sregex_iterator it(other.text.begin(), other.text.end(), body), end; it != end; ++it) {
+        const std::size_t open = static_cast<std::size_t>(it->position() + it->length() - 1);
+        const std::string text = other.text.substr(open, MatchingBrace(other.text, open) - open);
+        for (std::sregex_iterator r(text.begin(), text.end(), returned), e2; r != e2; ++r) {
+          Trace((*r)[1], other.path, open + static_cast<std::size_t>(r->position(1)), values, depth + 1);
+          given = true;
+        }
+      }
+    }
+    if (!given) values.unread.push_back(e + " at " + where + ": no body of " + function + " returns a value");
+    return;
+  }
+  static const std::regex identifier(R"(^(?:this\s*->\s*)?([A-Za-z_]\w*)$)");
+  if (!std::regex_match(e, m, identifier) || f == m_byPath.end()) {
+    values.unread.push_back(e + " at " + where);
+    return;
+  }
+  const std::string name = m[1];
+  // Read under the labels of a switch over it: "switch (id) { case kA:
+  // case kB: Load(id); }" gives kA and kB.
+  {
+    std::size_t from = offset == 0 ? std::string::npos : f->second->text.find_last_of(";{}", offset - 1);
+    from = from == std::string::npos ? 0 : from + 1;
+    const std::string statement = f->second->text.substr(from, offset - from);
+    static const std::regex label(R"(\bcase\s+([\w:]+)\s*:)");
+    const std::regex over("\\bswitch\\s*\\(\\s*" + name + "\\s*\\)");
+    const std::string before = f->second->text.substr(0, from);
+    if (std::regex_search(statement, label) && std::regex_search(before, over)) {
+      for (std::sregex_iterator it(statement.begin(), statement.end(), label), end; it != end; ++it)
+        Trace((*it)[1], file, from, values, depth + 1);
+      return;
+    }
+  }
+  // A constant of the class whose code names it.
+  {
+    const std::string owner = OwnerAt(file, offset).className;
+    auto defs = m_definitions.find(name);
+    if (!owner.empty() && defs != m_definitions.end())
+      for (const std::string& cls : Ancestry(owner))
+        for (const Definition& d : defs->second) {
+          auto bodies = m_bodies.find(d.file);
+          if (bodies == m_bodies.end()) continue;
+          for (const Span& b : bodies->second)
+            if (b.owner.className == cls && b.from < d.offset && d.offset < b.to) {
+              values.ids.insert(d.value);
+              return;
+            }
+        }
+  }
+  FunctionHead head;
+  if (EnclosingFunction(file, offset, name, head)) {
+    const std::string in = head.name + " (" + file + ":" + LineOf(f->second->text, head.offset) + ")";
+    if (!IntegralType(head.type)) {
+      // Given to a parameter that holds no id, the call was to another
+      // overload.
+      if (depth == 0) values.unread.push_back(name + ", a parameter of " + in + " of type " + head.type);
+      return;
+    }
+    bool given = false;
+    if (!head.fallback.empty()) {
+      Trace(head.fallback, file, head.offset, values, depth + 1);
+      given = true;
+    }
+    // A function that passes its parameter on to its own name (a base's
+    // override, a recursion) is read once.
+    if (!values.followed.insert(file + ":" + std::to_string(head.offset) + ":" + name).second) return;
+    const std::vector<CallSite> calls = CallsOf(head.name);
+    // A declaration may give the later parameters defaults.
+    for (const CallSite& c : calls)
+      if (c.declaration && c.arguments.size() == head.count) {
+        std::size_t required = 0;
+        for (const std::string& a : c.arguments) required += a.find('=') == std::string::npos;
+        head.required = std::min(head.required, required);
+      }
+    for (const CallSite& c : calls) {
+      // A call in a window the program never makes gives nothing.
+      if (!Reaches(c, head) || !Runs(c.file, c.open)) continue;
+      if (c.declaration) {
+        // A declaration elsewhere may give the parameter its default.
+        Parameter p;
+        if (head.index < c.arguments.size() && c.arguments.size() == head.count &&
+            ParseParameter(c.arguments[head.index], p) && !p.fallback.empty()) {
+          Trace(p.fallback, c.file, c.open, values, depth + 1);
+          given = true;
+        }
+        continue;
+      }
+      if (c.arguments.size() < head.required || c.arguments.size() > head.count) continue;
+      if (head.index < c.arguments.size()) {
+        Trace(c.arguments[head.index], c.file, c.open, values, depth + 1);
+        given = true;
+      }
+    }
+    if (!given) values.unread.push_back(name + ", a parameter of " + in + " that no call gives");
+    return;
+  }
+  // A member: its initialisers and assignments in its file and the file's
+  // companion; a local: those in the function around it.
+  std::size_t from = 0, to = std::string::npos;
+  if (name.rfind("m_", 0) != 0) {
+    if (!FunctionBody(file, offset, from, to)) {
+      values.unread.push_back(name + " at " + where + ": a name the scan cannot place");
+      return;
+    }
+  }
+  const std::regex set("\\b" + name + "\\s*(?:=(?!=)\\s*([^;{}]+?)\\s*;|\\{\\s*([^{};]+?)\\s*\\}\\s*[;,)])");
+  const std::regex init("(?:[:,]\\s*)" + name + "\\s*\\(\\s*([^();]+?)\\s*\\)\\s*[,{]");
+  bool given = false;
+  for (const SourceFile& other : m_files) {
+    if (to == std::string::npos ? Stem(other.path) != Stem(file) : other.path != file) continue;
+    for (const std::regex* r : {&set, &init})
+      for (std::sregex_iterator it(other.text.begin(), other.text.end(), *r), end; it != end; ++it) {
+        const std::size_t at = static_cast<std::size_t>(it->position());
+        if (to != std::string::npos && (at < from || at > to)) continue;
+        const std::string value = (*it)[1].matched ? (*it)[1].str() : (*it)[2].str();
+        Trace(value, other.path, at, values, depth + 1);
+        given = true;
+      }
+  }
+  if (!given) values.unread.push_back(name + " at " + where + ", set nowhere in its files");
 }
 
 std::set<unsigned> SourceTree::RegisteredTemplateIds() const {
@@ -495,6 +1198,7 @@ std::set<unsigned> SourceTree::RegisteredResourceIds(const std::string& kind) co
 
 std::vector<LoadedResource> SourceTree::LoadedResources() const {
   m_variableLoads.clear();
+  m_variableLoadSites.clear();
   struct Pattern {
     const char* kind;
     std::regex regex;
@@ -530,8 +1234,11 @@ std::vector<LoadedResource> SourceTree::LoadedResources() const {
     std::istringstream lines(file.text);
     std::string line;
     int number = 0;
+    std::size_t lineStart = 0, nextLine = 0;
     while (std::getline(lines, line)) {
       ++number;
+      lineStart = nextLine;
+      nextLine += line.size() + 1;
       // Most lines load nothing: the regular expressions only read those
       // that name a loader.
       bool names = false;
@@ -542,10 +1249,14 @@ std::vector<LoadedResource> SourceTree::LoadedResources() const {
         for (std::sregex_iterator it(line.begin(), line.end(), p.regex), end; it != end; ++it) {
           unsigned v = 0;
           if (Resolve((*it)[1], file.path, v) && v != 0)
-            loads.push_back({p.kind, v, file.path + ":" + std::to_string(number)});
-          else if (!Resolve((*it)[1], file.path, v))
+            loads.push_back({p.kind, v, file.path + ":" + std::to_string(number), file.path,
+                             lineStart + static_cast<std::size_t>(it->position(1))});
+          else if (!Resolve((*it)[1], file.path, v)) {
             m_variableLoads.push_back(file.path + ":" + std::to_string(number) + " " + p.kind + " " +
                                       Trim((*it)[1]));
+            m_variableLoadSites.push_back({p.kind, 0, Trim((*it)[1]), file.path,
+                                           lineStart + static_cast<std::size_t>(it->position(1))});
+          }
         }
     }
   }
