@@ -144,8 +144,6 @@ def open_project(finished):
 CALLS = {"GetLastError": last_error, "GetErrorDescription": description, "SetSilentMode": silent,
          "CreateFloatVector": vector, "CreateImport": bad_import, "CreateProject": create_project,
          "OpenProject": open_project}
-# Calls that change the one project the server holds go one at a time.
-ONE_AT_A_TIME = {"CreateProject", "OpenProject"}
 
 
 def run(kind, count):
@@ -167,6 +165,7 @@ def run(kind, count):
 
     if count == 0:
         return
+    # Calls that change the one project the server holds go one at a time.
     for _ in range(min(1 if kind in (create_project, open_project) else IN_FLIGHT, count)):
         send()
     loop.run()
