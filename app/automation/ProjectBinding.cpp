@@ -40,6 +40,10 @@ ProjectBinding ProjectBinding::ToOpenProject() {
   OzmiraProject* project = OpenDocumentProject();
   if (project == nullptr) return binding;
   auto& lives = Lives();
+  // An opening whose objects were all released before its project closed
+  // is over for the table too: its entry (and the block its weak pointer
+  // holds) would stay for good, one for every project opened and let go.
+  std::erase_if(lives, [](const auto& entry) { return entry.second.expired(); });
   if (const auto found = lives.find(project); found != lives.end()) binding.m_life = found->second.lock();
   if (!binding.m_life) {
     auto life = std::make_shared<Life>();

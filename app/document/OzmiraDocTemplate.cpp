@@ -95,3 +95,18 @@ void OzmiraDocTemplate::SetDefaultTitle(CDocument* document) {
   if (!GetDocString(title, docName)) title = "Untitled";
   document->SetTitle(title);
 }
+
+void OzmiraDocTemplate::CloseAllDocuments(BOOL endSession) {
+  OzmiraDoc* document = m_document;
+  if (document == nullptr || document->m_bAutoDelete) {
+    CMultiDocTemplate::CloseAllDocuments(endSession);
+    return;
+  }
+  // Its closing does not delete the one document: taken out of the
+  // template as well, nothing would own it any more, and every close of
+  // all documents (the automation server's, before each project it makes
+  // or opens) would leave a document and its settings behind for good.
+  document->OnCloseDocument();
+  document->SetModifiedFlag(FALSE);
+  document->SetTitle("");
+}

@@ -25,6 +25,9 @@ public:
   CDocument* OpenDocumentFile(LPCTSTR path, BOOL makeVisible = TRUE) override;
   // The document-name field, or the class library's "Untitled".
   void SetDefaultTitle(CDocument* document) override;
+  // Closes what the one document holds, unasked, and keeps the document
+  // for the next project, as File Close does.
+  void CloseAllDocuments(BOOL endSession) override;
 
   OzmiraDoc* GetDocument() const { return m_document; }
 

@@ -229,9 +229,11 @@ void ModelChange::SetLags(int variable, const std::vector<int>& lags) {
     if (lag < 1) continue;
     NCIntegralVector<unsigned long, 0> mothers(1, id);
     NCIntegralVector<int, -99> lagged(1, lag);
-    const int index =
-        workset->AddTerm(new ModelTerm(&mothers, &lagged, ncProject->GetVariables()), BlockE::XBlock);
-    if (index >= 1) workset->SetScale(index, &NewTermScale());
+    // The workset gives a new lagged copy the scaling that weighs it as its
+    // unlagged variable: scaled to its own spread, a lag that shifts an
+    // outlier out of (or into) the rows would weigh differently from the
+    // variable it copies.
+    workset->AddTerm(new ModelTerm(&mothers, &lagged, ncProject->GetVariables()), BlockE::XBlock);
   }
 }
 

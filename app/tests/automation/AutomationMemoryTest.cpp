@@ -24,40 +24,20 @@
 #include "app/automation/AutomationServer.h"
 #include "app/automation/AutomationTypes.h"
 #include "app/tests/automation/InProcessServer.h"
+#include "app/tests/automation/ServerHeapPhases.h"
 #include "app/tests/core/ProgramRunner.h"
+#include "app/tests/shell/document/ProgramObjectFixture.h"
 #include "platform/automation/DbusServer.h"
 #include "platform/automation/TypeExport.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using automationtest::PhaseHeaps;
 
 const char* const kMemoryPython = "/usr/bin/python3";
 
-// The bytes the allocator has handed out and not had back, in every arena
-// and in the blocks it maps of their own.
-std::size_t HeapInUse() {
-  const struct mallinfo2 info = ::mallinfo2();
-  return info.uordblks + info.hblkhd;
-}
-
-// The bytes of the process's heap that are in memory: what the allocator
-// holds, used or free, once its pages have been touched.
-std::size_t HeapResident() {
-  std::ifstream maps("/proc/self/smaps");
-  std::string line;
-  bool inHeap = false;
-  std::size_t kilobytes = 0;
-  while (std::getline(maps, line)) {
-    if (!line.empty() && std::isxdigit(static_cast<unsigned char>(line[0])) && line.find(' ') != std::string::npos &&
-        line.find('-') < line.find(' ')) {
-      inHeap = line.size() >= 6 && line.compare(line.size() - 6, 6, "[heap]") == 0;
-      continue;
-    }
-    if (inHeap && line.rfind("Rss:", 0) == 0) kilobytes += std::strtoull(line.c_str() + 4, nullptr, 10);
-  }
-  return kilobytes * 1024;
-}
+std::string MemoryClient() { return std::string(OZ_TEST_DATA_DIR) + "/../reference/automation_memory.py"; }
 
 class AutomationMemoryTest : public ::testing::Test {
 protected:
@@ -73,7 +53,7 @@ protected:
   }
 
   void TearDown() override {
-    automation.StopServer(client);
+    automation.StopServer(-1);
     automation.StopBus();
     std::error_code ec;
     if (!folder.empty()) fs::remove_all(folder, ec);
@@ -83,62 +63,14 @@ protected:
   // end; the heap in use when each phase began, by the phase's name, and
   // at the end ("end").
   std::map<std::string, std::size_t> HeapAtEachPhase(const std::vector<std::string>& phases) {
-    std::map<std::string, std::size_t> heap;
-    resident.clear();
-    int toClient[2], fromClient[2];
-    if (::pipe(toClient) != 0 || ::pipe(fromClient) != 0) {
-      ADD_FAILURE() << "no pipes";
-      return heap;
-    }
-    const std::string err = folder + "/client.err";
-    const std::string script = std::string(OZ_TEST_DATA_DIR) + "/../reference/automation_memory.py";
-    std::vector<std::string> words = {kMemoryPython, script, folder};
-    words.insert(words.end(), phases.begin(), phases.end());
-    client = ::fork();
-    if (client == 0) {
-      ::dup2(toClient[0], 0);
-      ::dup2(fromClient[1], 1);
-      ::close(toClient[1]);
-      ::close(fromClient[0]);
-      const int errFd = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-      if (errFd >= 0) ::dup2(errFd, 2);
-      std::vector<char*> argv;
-      for (std::string& w : words) argv.push_back(w.data());
-      argv.push_back(nullptr);
-      ::execv(kMemoryPython, argv.data());
-      ::_exit(127);
-    }
-    ::close(toClient[0]);
-    ::close(fromClient[1]);
-    // The client waits at each of its lines until it has an answer, and
-    // the server, with nothing to serve meanwhile, waits for the bus: the
-    // heap weighed here is the one the calls before have left.
-    std::thread weigher([&] {
-      std::string line;
-      char c = 0;
-      while (::read(fromClient[0], &c, 1) == 1) {
-        if (c != '\n') {
-          line += c;
-          continue;
-        }
-        heap[line] = HeapInUse();
-        resident[line] = HeapResident();
-        line.clear();
-        if (::write(toClient[1], "\n", 1) != 1) break;
-      }
-      ::close(fromClient[0]);
-      ::close(toClient[1]);
-    });
-    const int status = automation.server->RunWhileProcessRuns(client);
-    client = -1;
-    weigher.join();
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << programrunner::ReadAll(err);
-    return heap;
+    const PhaseHeaps heaps = automationtest::HeapAtEachPhase(automation, kMemoryPython, MemoryClient(), folder, phases);
+    EXPECT_TRUE(WIFEXITED(heaps.status) && WEXITSTATUS(heaps.status) == 0) << heaps.error;
+    resident = heaps.resident;
+    return heaps.inUse;
   }
 
   std::string folder;
   automationtest::InProcessServer automation;
-  pid_t client = -1;
   std::map<std::string, std::size_t> resident;  // by phase, as the heap
 };
 
@@ -174,6 +106,65 @@ TEST_F(AutomationMemoryTest, ManyCallsLeaveTheServersHeapWhereTheWarmUpLeftIt) {
                 inMemory);
     EXPECT_LE(inUse, kInUseBound) << kind << " over " << calls << " calls";
     EXPECT_LE(inMemory, kResidentBound) << kind << " over " << calls << " calls";
+  }
+}
+
+// The server with the program's application object and document, as the
+// program starts it with -Embedding: projects made and opened over the bus.
+class AutomationProjectMemoryTest : public programobjecttest::ProgramObjectTest {
+protected:
+  const char* RegistryKey() const override { return "OzmiraAutomationMemoryTest"; }
+
+  void SetUp() override {
+    if (::access(kMemoryPython, X_OK) != 0) GTEST_SKIP() << "no " << kMemoryPython;
+    ProgramObjectTest::SetUp();
+    const std::string failure = automation.StartBus(folder);
+    ASSERT_TRUE(failure.empty()) << failure;
+    std::string error;
+    ASSERT_TRUE(automation.StartServer(&error)) << error;
+    std::ofstream(folder + "/ozmira_automation.py") << OzCOM::AutomationPythonClient();
+  }
+  void TearDown() override {
+    automation.StopServer(-1);
+    automation.StopBus();
+    ProgramObjectTest::TearDown();
+  }
+
+  automationtest::InProcessServer automation;
+};
+
+// A project made from the same import into the same file, and opened again,
+// many times: what each leaves behind is let go by the next, so the heap
+// after many calls is where a few calls left it. Before, each creation
+// kept about 7 KB and each opening about 300 bytes for good.
+TEST_F(AutomationProjectMemoryTest, ProjectsMadeAndOpenedAgainLeaveTheHeapWhereTheWarmUpLeftIt) {
+  // bench/server_memory.sh asks for more calls through the environment.
+  const auto count = [](const char* name, int fallback) {
+    const char* text = std::getenv(name);
+    return text != nullptr && std::atoi(text) > 0 ? std::atoi(text) : fallback;
+  };
+  const std::vector<std::pair<std::string, int>> kinds = {{"CreateProject", count("OZ_SERVER_MEMORY_CREATES", 150)},
+                                                          {"OpenProject", count("OZ_SERVER_MEMORY_OPENS", 600)}};
+  std::vector<std::string> phases;
+  for (const auto& [kind, calls] : kinds) {
+    phases.push_back(kind + "/warm-up:10");
+    phases.push_back(kind + ":" + std::to_string(calls));
+  }
+  const PhaseHeaps heaps = automationtest::HeapAtEachPhase(automation, kMemoryPython, MemoryClient(), folder, phases);
+  ASSERT_TRUE(WIFEXITED(heaps.status) && WEXITSTATUS(heaps.status) == 0) << heaps.error;
+  ASSERT_EQ(heaps.inUse.size(), phases.size() + 1);
+  // What a project holds while it is open differs a little from one opening
+  // to the next (the sizes its caches reached); 7 KB a creation would be
+  // 1 MB here, 300 bytes an opening 180 KB.
+  constexpr long long kInUseBound = 96 * 1024;
+  for (std::size_t i = 0; i < kinds.size(); ++i) {
+    const auto& [kind, calls] = kinds[i];
+    const std::string next = i + 1 < kinds.size() ? kinds[i + 1].first + "/warm-up" : std::string("end");
+    const long long inUse =
+        static_cast<long long>(heaps.inUse.at(next)) - static_cast<long long>(heaps.inUse.at(kind));
+    std::printf("%s, %d calls: heap in use %+lld bytes (%+.0f a call)\n", kind.c_str(), calls, inUse,
+                double(inUse) / calls);
+    EXPECT_LE(inUse, kInUseBound) << kind << " over " << calls << " calls";
   }
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +17,9 @@
 #include "numeric/scaling/TransformStruct.h"
 #include "utilities/Exception.h"
 #include "utilities/config/XMLSection.h"
+#include "workset/spec/ColumnTerm.h"
+#include "workset/spec/ColumnTerms.h"
+#include "workset/spec/ModelTerm.h"
 #include "workset/pipes/ScaleStruct.h"
 #include "workset/spec/WorksetSpec.h"
 
@@ -443,6 +447,59 @@ INSTANTIATE_TEST_SUITE_P(
                         1, 1, 2, 1, false, 5, false}),
     [](const testing::TestParamInfo<SavedChangeCase>& info) { return std::string(info.param.name); });
 
+
+// Lags added in the window's individual transformations are weighed as the
+// variable they copy. B has one outlier in its last row, which a lag shifts
+// out of its copy's rows: scaled to their own spread, the copies would
+// weigh seven times B. The hand values (Python's statistics.stdev, n - 1):
+// B = 3 1 4 1 5 9 2 6 5 3 5 60 has s = 16.3225072, weight 1/s = 0.0612651;
+// its first 11 rows (the lag-1 copy) 1/s = 0.4225771, its first 10 (lag 2)
+// 1/s = 0.4048882.
+std::unique_ptr<DatasetComponents> OutlierAtTheEndParts() {
+  const float b[] = {3, 1, 4, 1, 5, 9, 2, 6, 5, 3, 5, 60};
+  std::vector<std::vector<CString>> ids;
+  std::vector<std::vector<float>> values;
+  for (int i = 1; i <= 12; ++i) {
+    ids.push_back({CString(("o" + std::to_string(i)).c_str())});
+    values.push_back({static_cast<float>(i), b[i - 1], static_cast<float>((i * 5) % 11)});
+  }
+  return projecttest::Parts("Data", {{"A", {}}, {"B", {}}, {"C", {}}}, ids, values);
+}
+
+TEST_F(ModelChangeFailureTest, ALagAddedInTheWindowTakesTheWeightOfItsVariable) {
+  ASSERT_NO_FATAL_FAILURE(
+      Build([](modeltest::Builder& b) { b.AddModel(ModelTypeE::PCA_X, 2); }, OutlierAtTheEndParts));
+  {
+    ModelChange change(*Active());
+    ASSERT_TRUE(change.PrepareWorkset(true, false));
+    change.SetLags(2, {1, 2});
+    ASSERT_TRUE(change.Apply(false, 0, false, false, nullptr, true));
+  }
+  ProjectionModel* fitted = Active() ? Active()->GetModel() : nullptr;
+  ASSERT_NE(nullptr, fitted);
+  const ColumnTerms* terms = fitted->GetXTerms();
+  ASSERT_NE(nullptr, terms);
+  const NCDataVector<float> weights = fitted->GetXScalingWeights(TriState::No);
+  ASSERT_EQ(terms->Size(), weights.Size());
+  const unsigned long b = (*terms)[2].GetMotherVariable(1);
+  std::map<int, double> byLag;  // the weight of B and of each lagged copy
+  for (int i = 1; i <= terms->Size(); ++i)
+    if ((*terms)[i].GetMotherVariable(1) == b) byLag[(*terms)[i].GetLag(1)] = weights[i];
+  ASSERT_EQ(3u, byLag.size()) << "B and its two lagged copies";
+  for (const auto& [lag, weight] : byLag) EXPECT_NEAR(0.0612651, weight, 1e-6) << "lag " << lag;
+
+  // The workset keeps the copies' scaling so: a refit weighs them alike.
+  OzmiraModel::WorksetPtr workset = Active()->GetWorksetSpec();
+  ASSERT_NE(nullptr, workset.Get());
+  int lagged = 0;
+  for (int n = 1; n <= workset->SizeTerms(); ++n) {
+    if (!workset->GetModelTerm(n)->HasLags()) continue;
+    ++lagged;
+    ASSERT_NE(nullptr, workset->GetScale(n));
+    EXPECT_EQ(ScaleE::Lag, workset->GetScale(n)->GetBaseScale()) << "term " << n;
+  }
+  EXPECT_EQ(2, lagged);
+}
 
 // A refit takes the next free number: the model the user made as M2 comes
 // back as M3 when a scaling change refits it, and the user is told so on

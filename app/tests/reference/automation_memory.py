@@ -79,8 +79,71 @@ def bad_import(finished):
          lambda values: call(app.path, app.INTERFACE, "GetLastError", "", [], lambda values: finished()))
 
 
+# A project made and opened again and again, each time in the same file,
+# from one import the client made once (its vectors and matrix stay alive,
+# so that the calls weigh only the projects).
+PROJECT = os.path.join(sys.argv[1], "memory.otp")
+GENERIC = "[ Generic Template ]"
+made_import = {}
+
+
+def project_import():
+    if "import" not in made_import:
+        def strings(texts):
+            hr, path = app.CreateStringVector(len(texts))
+            if hr != 0:
+                sys.exit("CreateStringVector refused")
+            vector = oz.IStringVector(connection, path)
+            for i, text in enumerate(texts):
+                vector.SetData(i + 1, text)
+            return vector
+
+        rows, columns = 30, 4
+        hr, path = app.CreateStringMatrix(rows, columns)
+        if hr != 0:
+            sys.exit("CreateStringMatrix refused")
+        matrix = oz.IStringMatrix(connection, path)
+        for r in range(rows):
+            for c in range(columns):
+                matrix.SetData(r + 1, c + 1, "%g" % ((r * 7 + c * 3) % 11 + 0.25 * r + c))
+        hr, path = app.CreateImport("memory")
+        if hr != 0:
+            sys.exit("CreateImport refused")
+        imp = oz.IImport(connection, path)
+        names = strings(["o%d" % (r + 1) for r in range(rows)])
+        variables = strings(["v%d" % (c + 1) for c in range(columns)])
+        for result in (imp.AddObservationNames("model", names.path), imp.AddVariableNames("Variable", variables.path),
+                       imp.AddDataMatrix(matrix.path)):
+            if result[0] != 0:
+                sys.exit("the import refused its parts")
+        made_import["import"] = imp
+        made_import["parts"] = (names, variables, matrix)
+    return made_import["import"]
+
+
+def released_project(member):
+    def answered(values, finished):
+        hr, path = values
+        if hr != 0:
+            sys.exit("%s refused: %s" % (member, app.GetLastError()))
+        call(path, oz.IProject.INTERFACE, "Release", "", [], lambda values: finished())
+    return answered
+
+
+def create_project(finished):
+    answered = released_project("CreateProject")
+    call(app.path, app.INTERFACE, "CreateProject", "ssoo",
+         [PROJECT, GENERIC, project_import().path, "/"], lambda values: answered(values, finished))
+
+
+def open_project(finished):
+    answered = released_project("OpenProject")
+    call(app.path, app.INTERFACE, "OpenProject", "ss", [PROJECT, ""], lambda values: answered(values, finished))
+
+
 CALLS = {"GetLastError": last_error, "GetErrorDescription": description, "SetSilentMode": silent,
-         "CreateFloatVector": vector, "CreateImport": bad_import}
+         "CreateFloatVector": vector, "CreateImport": bad_import, "CreateProject": create_project,
+         "OpenProject": open_project}
 
 
 def run(kind, count):
@@ -102,7 +165,8 @@ def run(kind, count):
 
     if count == 0:
         return
-    for _ in range(min(IN_FLIGHT, count)):
+    # Calls that change the one project the server holds go one at a time.
+    for _ in range(min(1 if kind in (create_project, open_project) else IN_FLIGHT, count)):
         send()
     loop.run()
 

@@ -340,25 +340,16 @@ TEST_F(ModelCommandsTest, PercentOfMeanAsksForItsPercentageEveryTime) {
 
 namespace {
 
-// numpy on the fixture's table after the dialog below: A as log10(A), B
-// lagged by one, in the order A B C D E B.L1. The first observation has no
-// value of B.L1: it stays in the model with that value missing, centred and
-// scaled over the values present, and NIPALS fits around the gap.
-//   i = np.arange(1, 17); A = i; B = i*i % 7; C = i*5 % 11; D = i % 3
-//   E = i*7 % 13 + 0.5*i
-//   full = np.column_stack([np.log10(A), B, C, D, E]).astype(np.float32)
-//   X = np.column_stack([full, np.r_[np.nan, B[:-1]]])
-//   Z = (X - np.nanmean(X, 0)) / np.nanstd(X, 0, ddof=1)
-//   M = ~np.isnan(Z); E = np.where(M, Z, 0); ss = (E**2).sum()
-//   per component: t = the column of E with the largest sum of squares;
-//     repeat p = E.T t / (M * t**2).sum(0), p /= |p|,
-//            t = E p / (M * p**2).sum(1) until t settles;
-//     R2X = (np.where(M, t p', 0)**2).sum() / ss; E = np.where(M, E - t p', 0)
-//   loadings signed so that the largest is positive
-const double kIndividualR2X[] = {0.37610715, 0.20532922};
+// reference/individual_lag_pca.py on the fixture's table after the dialog
+// below: A as log10(A), B lagged by one, in the order A B C D E B.L1. The
+// first observation has no value of B.L1: it stays in the model with that
+// value missing, centred over the values present, and NIPALS fits around
+// the gap. B.L1 is weighed as B (the "Lag" scaling of a new lagged term);
+// scaled to its own spread, as before, the first R2X would be 0.37610715.
+const double kIndividualR2X[] = {0.37834214, 0.20382061};
 const double kIndividualLoadings[2][6] = {
-    {0.39134755, 0.14572543, -0.57616808, 0.07306001, 0.65177393, -0.25198121},
-    {-0.2384462, -0.08195269, 0.03061716, 0.7835007, -0.1083812, -0.55665961},
+    {0.39206654, 0.14615385, -0.57985675, 0.06821485, 0.65493922, -0.23471341},
+    {-0.25304013, -0.07881573, 0.00333576, 0.80657364, -0.09250574, -0.52022043},
 };
 
 }  // namespace
