@@ -49,6 +49,7 @@
 #include "utilities/Exception.h"
 #include "utilities/files/OvFile.h"
 #include "utilities/files/OvPath.h"
+#include "utilities/system/OvSystemInfo.h"
 
 const char kGenericTemplateMarker[] = "[ Generic Template ]";
 
@@ -296,6 +297,11 @@ bool CreateProjectFromCommandLine(OzmiraApp* app, OzmiraCommandLineInfo& command
         ShowCreationErrorBox(DescribeInputReadFailure(input));
         return false;
       }
+      // No one sees the page's summary: the rows taken for variable
+      // identifiers instead of observations are told here.
+      const CString identifierRows = DescribeVariableIdentifierRows(*sheet);
+      if (!identifierRows.IsEmpty() && IsHeadlessRun())
+        WriteHeadlessLine(OvSystemInfo::GetApplicationName(), identifierRows);
       RunStage checking("Checking the table");
       const ColumnNameSet columns = PageColumnNames(*sheet);
       if (!configuration.IsGenericTemplate() && !configuration.FitsColumns(columns)) {

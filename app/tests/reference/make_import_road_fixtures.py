@@ -1,0 +1,224 @@
+#!/usr/bin/python3
+"""Writes the tables of the import road test with programs other than ours.
+
+Every case below is one table: its header (or none), its rows (numbers,
+texts, None for a missing cell) and what the project made from it must hold:
+which columns are observation identifiers (the observations' secondary
+identifiers; with a template that names none, the primary ones are numbered
+1, 2, ...), and how many rows right under the header are taken for
+secondary variable identifiers (an axis). Each case is written in every format whose writer
+can hold it:
+
+  .csv            Python's csv module
+  .tsv            Python's csv module, tab-delimited
+  .dif            the DIF layout (TABLE, VECTORS, TUPLES, DATA, then
+                  BOT/EOD tuples), written here line by line
+  .openpyxl.xlsx  python3-openpyxl
+  .xlsxwriter.xlsx python3-xlsxwriter
+  .ssconvert.xls  gnumeric's ssconvert (BIFF8), from the openpyxl file
+  .mat5.mat       scipy.io.savemat, level 5; the header as a VARNAM array
+  .mat4.mat       scipy.io.savemat, level 4, tables without a header only
+
+and CASE.expected holds the table the project must show (see
+write_expected). Debian packages: python3-scipy, python3-numpy,
+python3-openpyxl, python3-xlsxwriter, gnumeric. Run from anywhere:
+
+    /usr/bin/python3 make_import_road_fixtures.py
+
+The tests never run this script; they read the files it wrote.
+"""
+import csv
+import os
+import random
+import subprocess
+import tempfile
+
+import numpy as np
+import openpyxl
+import scipy.io as sio
+import xlsxwriter
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+OUT = os.path.join(HERE, "..", "data", "import_roads")
+IRIS = os.path.join(HERE, "..", "..", "..", "examples", "iris.csv")
+
+
+def iris_rows(count):
+    with open(IRIS, newline="") as f:
+        rows = list(csv.reader(f))[1:count + 1]
+    return [[float(v) for v in r[1:5]] for r in rows]
+
+
+def make_cases():
+    rng = random.Random(184)
+    cases = []
+
+    def case(name, header, rows, secondary=(), axis_rows=0):
+        cases.append(dict(name=name, header=header, rows=rows, secondary=list(secondary), axis_rows=axis_rows))
+
+    # Steps between neighbours above 99 in the first rows: data, not an axis.
+    rows = [[k + 1, round(rng.uniform(0, 50), 3), round(rng.uniform(150, 900), 3)] for k in range(3)]
+    for k in range(9):
+        a = round(rng.uniform(0, 900), 3)
+        rows.append([k + 4, a, round(a + rng.uniform(-50, 50), 3)])
+    case("two_columns", ["id", "a", "b"], rows, secondary=[0])
+
+    # A first data row with two numbers in a wide row.
+    rows = [[1, 3.5, None, None, 812.25, None, None]]
+    rows += [[k + 2] + [round(rng.uniform(-5, 5), 4) for _ in range(6)] for k in range(9)]
+    case("two_numbers_wide", ["id", "v1", "v2", "v3", "v4", "v5", "v6"], rows, secondary=[0])
+
+    # An axis under the names: the one row of secondary variable identifiers.
+    rows = [[None, 0, 10, 20, 30, 40]]
+    rows += [[k + 1] + [round(rng.uniform(0, 2), 4) for _ in range(5)] for k in range(8)]
+    case("axis_row", ["id", "w1", "w2", "w3", "w4", "w5"], rows, secondary=[0], axis_rows=1)
+
+    # Names, missing cells and a text column of repeated classes.
+    kinds = ["red", "green", "blue"]
+    rows = []
+    for k in range(12):
+        a = None if k in (3, 7) else round(rng.uniform(-10, 10), 3)
+        b = None if k == 5 else round(rng.uniform(100, 200), 2)
+        rows.append([k + 1, a, kinds[k % 3], b])
+    case("texts_and_gaps", ["id", "a", "kind", "b"], rows, secondary=[0])
+
+    # Large whole-number identifiers: every digit must stay.
+    rows = [[100000001 + k, round(rng.uniform(0, 1), 5), round(rng.uniform(0, 1), 5)] for k in range(30)]
+    case("large_ids", ["id", "x", "y"], rows, secondary=[0])
+
+    # A repeated whole-number first column: a secondary identifier.
+    rows = [[1 + k // 3, round(rng.uniform(0, 1), 4), round(rng.uniform(10, 20), 4)] for k in range(12)]
+    case("repeated_first", ["batch", "x", "y"], rows, secondary=[0])
+
+    # Tables without a header: random doubles, and the first 30 rows of the
+    # iris measurements with their first column as it is and rounded.
+    rows = [[rng.uniform(0, 1000) for _ in range(4)] for _ in range(10)]
+    case("no_header_random", None, rows)
+    case("no_header_iris", None, iris_rows(30))
+    rounded = [[float(round(r[0]))] + r[1:] for r in iris_rows(30)]
+    case("no_header_iris_rounded", None, rounded)
+    return cases
+
+
+def text_of(value):
+    if value is None:
+        return ""
+    if isinstance(value, str):
+        return value
+    if isinstance(value, int) or float(value).is_integer():
+        return str(int(value))
+    return repr(float(value))
+
+
+def all_rows(c):
+    return ([c["header"]] if c["header"] else []) + c["rows"]
+
+
+def write_delimited(c, path, delimiter):
+    with open(path, "w", newline="") as f:
+        w = csv.writer(f, delimiter=delimiter, lineterminator="\r\n")
+        for row in all_rows(c):
+            w.writerow([text_of(v) for v in row])
+
+
+def write_dif(c, path):
+    rows = all_rows(c)
+    columns = max(len(r) for r in rows)
+    lines = ["TABLE", "0,1", '""', "VECTORS", "0,%d" % columns, '""', "TUPLES", "0,%d" % len(rows), '""',
+             "DATA", "0,0", '""']
+    for row in rows:
+        lines += ["-1,0", "BOT"]
+        for k in range(columns):
+            v = row[k] if k < len(row) else None
+            if v is None:
+                lines += ["1,0", '""']
+            elif isinstance(v, str):
+                lines += ["1,0", '"%s"' % v]
+            else:
+                lines += ["0,%s" % text_of(v), "V"]
+    lines += ["-1,0", "EOD"]
+    with open(path, "w", newline="") as f:
+        f.write("\r\n".join(lines) + "\r\n")
+
+
+def write_openpyxl(c, path):
+    book = openpyxl.Workbook()
+    sheet = book.active
+    for r, row in enumerate(all_rows(c), start=1):
+        for k, v in enumerate(row, start=1):
+            if v is not None:
+                sheet.cell(row=r, column=k, value=v)
+    book.save(path)
+
+
+def write_xlsxwriter(c, path):
+    book = xlsxwriter.Workbook(path)
+    sheet = book.add_worksheet()
+    for r, row in enumerate(all_rows(c)):
+        for k, v in enumerate(row):
+            if v is not None:
+                sheet.write(r, k, v)
+    book.close()
+
+
+def numeric_only(c):
+    return all(v is None or not isinstance(v, str) for r in c["rows"] for v in r)
+
+
+def matrix(c):
+    return np.array([[np.nan if v is None else float(v) for v in r] for r in c["rows"]])
+
+
+def write_mat5(c, path):
+    arrays = {"X": matrix(c)}
+    if c["header"]:
+        arrays["VARNAM"] = np.array(c["header"])
+    sio.savemat(path, arrays)
+
+
+def write_mat4(c, path):
+    sio.savemat(path, {"X": matrix(c)}, format="4")
+
+
+def write_expected(c, path):
+    """Lines, tab-separated: "observations N", "variables K", then
+    "name" and the variables' names, "axis" and each axis row's texts (the
+    variables' second identifiers), and per observation "obs", its primary
+    identifier, its secondary identifiers and its values (a number's
+    Python repr, a text as it is, nothing for a missing cell)."""
+    header = c["header"]
+    width = max(len(r) for r in c["rows"])
+    variables = [k for k in range(width) if k not in c["secondary"]]
+    names = [header[k] if header else "Var_%d" % (n + 1) for n, k in enumerate(variables)]
+    data = c["rows"][c["axis_rows"]:]
+    lines = ["observations\t%d" % len(data), "variables\t%d" % len(variables), "\t".join(["name"] + names)]
+    for axis in c["rows"][:c["axis_rows"]]:
+        lines.append("\t".join(["axis"] + [text_of(axis[k]) for k in variables]))
+    for n, row in enumerate(data, start=1):
+        fields = ["obs", str(n)] + [text_of(row[k]) for k in c["secondary"]]
+        fields += [text_of(row[k]) for k in variables]
+        lines.append("\t".join(fields))
+    with open(path, "w", newline="\n") as f:
+        f.write("\n".join(lines) + "\n")
+
+
+def main():
+    os.makedirs(OUT, exist_ok=True)
+    for c in make_cases():
+        base = os.path.join(OUT, c["name"])
+        write_delimited(c, base + ".csv", ",")
+        write_delimited(c, base + ".tsv", "\t")
+        write_dif(c, base + ".dif")
+        write_openpyxl(c, base + ".openpyxl.xlsx")
+        write_xlsxwriter(c, base + ".xlsxwriter.xlsx")
+        subprocess.run(["ssconvert", "-T", "Gnumeric_Excel:excel_biff8", base + ".openpyxl.xlsx",
+                        base + ".ssconvert.xls"], check=True, capture_output=True)
+        if numeric_only(c):
+            write_mat5(c, base + ".mat5.mat")
+            if not c["header"]:
+                write_mat4(c, base + ".mat4.mat")
+        write_expected(c, base + ".expected")
+
+
+if __name__ == "__main__":
+    main()
