@@ -25,11 +25,13 @@
 #include "utilities/files/OvPath.h"
 #include "winframework/dialogs/OvFileDialog.h"
 #include "app/tests/core/FileSizeLimit.h"
+#include "app/tests/core/ImportRoadsSupport.h"
 #include "app/projectcreation/CreateProjectView.h"
 #include "app/projectcreation/ObjectiveButtons.h"
 #include "app/projectcreation/ProjectCreation.h"
 #include "app/templates/ApplicationPackage.h"
 #include "app/templates/ProjectSettings.h"
+#include "app/templates/TemplateConfiguration.h"
 #include "app/report/CDHTMLView.h"
 #include "platform/classlib/CCmdUI.h"
 #include "platform/html/HtmlDocument.h"
@@ -533,6 +535,38 @@ TEST_F(CreateProjectPageTest, ATableFromADatabaseTakesTheRoadOfAReadFile) {
     EXPECT_NE(user.messages[0].find("no such table: trees"), std::string::npos) << user.messages[0];
   }
   EXPECT_EQ(page.GetFirstLoadedSheet(), sheet);
+}
+
+// SQLite databases written by Python's own sqlite3 module (the import
+// road's tables with names), read through unixODBC and the SQLite driver by
+// the page's database import and made into projects: every row, name,
+// identifier and value comes back, and a row taken for the variables'
+// second identifiers is named in the page's summary.
+TEST_F(CreateProjectPageTest, TablesOfSQLiteDatabasesComeBackCellForCell) {
+  const std::string data = std::string(OZ_TEST_DATA_DIR) + "/import_roads/";
+  for (const char* name : {"two_columns", "two_numbers_wide", "axis_row", "texts_and_gaps", "large_ids",
+                           "repeated_first", "named_measurements"}) {
+    // The driver may write beside a database it opens: a copy of its own.
+    const std::string database = folder + "/" + name + ".db";
+    fs::copy_file(data + name + ".sqlite3.db", database, fs::copy_options::overwrite_existing);
+    CreateProjectView page(nullptr);
+    ASSERT_TRUE(page.LoadPage()) << name;
+    {
+      QueryingUser user(std::string("Driver=") + OZ_SQLITE_ODBC_DRIVER + ";Database=" + database,
+                        "SELECT * FROM t ORDER BY rowid");
+      page.FollowLink("app:ImportDatabase");
+      EXPECT_TRUE(user.messages.empty()) << name << ": " << user.messages.front();
+    }
+    const std::shared_ptr<OzmiraSpreadSheet> sheet = page.GetFirstLoadedSheet();
+    ASSERT_NE(nullptr, sheet) << name;
+    const std::string summary = page.GetElementHtml("ImportSummary").GetString();
+    TemplateConfiguration configuration;
+    CString opened;
+    ASSERT_TRUE(CreateProjectFromSheet(*sheet, (folder + "/" + name + ".otp").c_str(), configuration, &opened))
+        << name;
+    importroads::Compare(opened.GetString(), summary, importroads::ReadExpected(data + name + ".expected"),
+                         std::string(name) + ".sqlite3.db");
+  }
 }
 
 // Finish or an objective with no data loaded: the page asks for the data,

@@ -18,10 +18,17 @@ can hold it:
   .ssconvert.xls  gnumeric's ssconvert (BIFF8), from the openpyxl file
   .mat5.mat       scipy.io.savemat, level 5; the header as a VARNAM array
   .mat4.mat       scipy.io.savemat, level 4, tables without a header only
+  .sqlite3.db     Python's sqlite3 module: a SQLite database of one table
+                  "t", for the tables with names (read through unixODBC
+                  and libsqliteodbc, as the create page's database import
+                  reads it)
+  .netcdf4.nc     python3-netcdf4, the MVACDF template (names, decimal
+                  times and values under column headers), for the table
+                  of named measurements
 
 and CASE.expected holds the table the project must show (see
 write_expected). Debian packages: python3-scipy, python3-numpy,
-python3-openpyxl, python3-xlsxwriter, gnumeric. Run from anywhere:
+python3-openpyxl, python3-xlsxwriter, python3-netcdf4, gnumeric. Run from anywhere:
 
     /usr/bin/python3 make_import_road_fixtures.py
 
@@ -30,9 +37,11 @@ The tests never run this script; they read the files it wrote.
 import csv
 import os
 import random
+import sqlite3
 import subprocess
 import tempfile
 
+import netCDF4
 import numpy as np
 import openpyxl
 import scipy.io as sio
@@ -89,6 +98,11 @@ def make_cases():
     # A repeated whole-number first column: a secondary identifier.
     rows = [[1 + k // 3, round(rng.uniform(0, 1), 4), round(rng.uniform(10, 20), 4)] for k in range(12)]
     case("repeated_first", ["batch", "x", "y"], rows, secondary=[0])
+
+    # Named measurements with their times, as the netCDF template holds
+    # them: a text column of names, a column of decimal times, the values.
+    rows = [["s%02d" % (k + 1), 45000.25 + k / 4] + r for k, r in enumerate(iris_rows(30))]
+    case("named_measurements", ["Name", "Decimal Time", "SL", "SW", "PL", "PW"], rows, secondary=[0])
 
     # Tables without a header: random doubles, and the first 30 rows of the
     # iris measurements with their first column as it is and rounded.
@@ -180,6 +194,49 @@ def write_mat4(c, path):
     sio.savemat(path, {"X": matrix(c)}, format="4")
 
 
+def write_netcdf(c, path):
+    """The MVACDF template: one observation per measurement (sequence_no),
+    its name and decimal time, the values under their column headers."""
+    data = netCDF4.Dataset(path, "w", format="NETCDF3_CLASSIC")
+    data.mva_template_revision = "1.0"
+    data.raw_data_mva_format = "double"
+    points = len(c["header"]) - 2
+    data.createDimension("number_data_points", points)
+    data.createDimension("sequence_no", len(c["rows"]))
+    data.createDimension("string_len", 32)
+    observation = data.createVariable("observation", "f8", ("sequence_no", "number_data_points"))
+    observation[:] = np.array([r[2:] for r in c["rows"]], dtype=float)
+    names = data.createVariable("name_of_measurement", "S1", ("sequence_no", "string_len"))
+    names[:] = netCDF4.stringtochar(np.array([r[0] for r in c["rows"]], dtype="S32"))
+    times = data.createVariable("dectime_of_measurement", "f8", ("sequence_no",))
+    times[:] = np.array([r[1] for r in c["rows"]], dtype=float)
+    headers = data.createVariable("column_headers", "S1", ("number_data_points", "string_len"))
+    headers[:] = netCDF4.stringtochar(np.array(c["header"][2:], dtype="S32"))
+    data.close()
+
+
+def write_sqlite(c, path):
+    """One table "t" of the case's columns (INTEGER, REAL or TEXT by what
+    they hold; NULL for a missing cell), its rows in order."""
+    if os.path.exists(path):
+        os.remove(path)
+    columns = []
+    for k, name in enumerate(c["header"]):
+        values = [r[k] for r in c["rows"] if r[k] is not None]
+        if any(isinstance(v, str) for v in values):
+            kind = "TEXT"
+        elif all(isinstance(v, int) for v in values):
+            kind = "INTEGER"
+        else:
+            kind = "REAL"
+        columns.append('"%s" %s' % (name, kind))
+    connection = sqlite3.connect(path)
+    connection.execute("CREATE TABLE t (%s)" % ", ".join(columns))
+    connection.executemany("INSERT INTO t VALUES (%s)" % ", ".join("?" * len(columns)), c["rows"])
+    connection.commit()
+    connection.close()
+
+
 def write_expected(c, path):
     """Lines, tab-separated: "observations N", "variables K", then
     "name" and the variables' names, "axis" and each axis row's texts (the
@@ -217,6 +274,10 @@ def main():
             write_mat5(c, base + ".mat5.mat")
             if not c["header"]:
                 write_mat4(c, base + ".mat4.mat")
+        if c["header"]:
+            write_sqlite(c, base + ".sqlite3.db")
+        if c["name"] == "named_measurements":
+            write_netcdf(c, base + ".netcdf4.nc")
         write_expected(c, base + ".expected")
 
 
