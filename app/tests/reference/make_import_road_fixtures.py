@@ -22,6 +22,8 @@ can hold it:
                   "t", for the tables with names (read through unixODBC
                   and libsqliteodbc, as the create page's database import
                   reads it)
+  .jcamp.jdx      a compound JCAMP-DX file of six spectra, written here
+                  from the published layout (spectra.jcamp.jdx only)
   .netcdf4.nc     python3-netcdf4, the MVACDF template (names, decimal
                   times and values under column headers), for the table
                   of named measurements
@@ -237,6 +239,41 @@ def write_sqlite(c, path):
     connection.close()
 
 
+def write_jcamp_spectra(base):
+    """A compound JCAMP-DX file (a LINK block of six infrared spectra of
+    twelve points, X++(Y..Y) rows), written from the published layout, and
+    the table its project must hold: one observation per spectrum, numbered
+    after the reader's own row of the x values, with its title; the x
+    values label the variables ("t 400") and are their second identifiers."""
+    rng = random.Random(1841)
+    points = [400 + 2 * k for k in range(12)]
+    lines = ["##TITLE=import road", "##JCAMP-DX=5.01", "##DATA TYPE=LINK", "##BLOCKS=6"]
+    spectra = []
+    for b in range(6):
+        ys = [rng.randint(-500, 1500) for _ in points]
+        spectra.append(ys)
+        lines += ["##TITLE=spectrum %d" % (b + 1), "##JCAMP-DX=5.01", "##BLOCK_ID=%d" % (b + 1),
+                  "##DATA TYPE=INFRARED SPECTRUM", "##XUNITS=1/CM", "##YUNITS=ABSORBANCE", "##NPOINTS=12",
+                  "##FIRSTX=400", "##LASTX=422", "##DELTAX=2", "##XFACTOR=1", "##YFACTOR=0.001",
+                  "##FIRSTY=%s" % repr(ys[0] / 1000), "##XYDATA=(X++(Y..Y))"]
+        for k in range(0, 12, 4):
+            lines.append("%d %s" % (points[k], " ".join(str(y) for y in ys[k:k + 4])))
+        lines.append("##END=")
+    lines.append("##END=")
+    with open(base + ".jcamp.jdx", "w", newline="") as f:
+        f.write("\r\n".join(lines) + "\r\n")
+    # The reader labels each point "t %g" of its x; the x values follow in
+    # the row below.
+    names = ["t %d" % x for x in points]
+    out = ["observations\t6", "variables\t12", "\t".join(["name"] + names),
+           "\t".join(["axis"] + [str(x) for x in points])]
+    for b, ys in enumerate(spectra, start=1):
+        out.append("\t".join(["obs", str(b), str(b + 1), "Infrared spectrum : spectrum %d" % b] +
+                             [repr(y / 1000) for y in ys]))
+    with open(base + ".expected", "w", newline="\n") as f:
+        f.write("\n".join(out) + "\n")
+
+
 def write_expected(c, path):
     """Lines, tab-separated: "observations N", "variables K", then
     "name" and the variables' names, "axis" and each axis row's texts (the
@@ -279,6 +316,7 @@ def main():
         if c["name"] == "named_measurements":
             write_netcdf(c, base + ".netcdf4.nc")
         write_expected(c, base + ".expected")
+    write_jcamp_spectra(os.path.join(OUT, "spectra"))
 
 
 if __name__ == "__main__":

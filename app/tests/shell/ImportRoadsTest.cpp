@@ -56,14 +56,16 @@ protected:
 
 // Every format that a program other than ours writes, per case; a case is
 // written in the formats that can hold it (MAT: numbers only, level 4
-// without names; netCDF: the template's named measurements).
+// without names; netCDF: the template's named measurements; JCAMP-DX: six
+// spectra of one compound file, whose x values the reader puts in a row of
+// their own, taken for the variables' second identifiers).
 TEST_F(ImportRoadsTest, TablesWrittenByOtherProgramsComeBackCellForCell) {
   const std::string data = std::string(OZ_TEST_DATA_DIR) + "/import_roads/";
   const char* const cases[] = {"two_columns",      "two_numbers_wide", "axis_row",       "texts_and_gaps",
                                "large_ids",        "repeated_first",   "named_measurements", "no_header_random",
-                               "no_header_iris",   "no_header_iris_rounded"};
+                               "no_header_iris",   "no_header_iris_rounded", "spectra"};
   const char* const formats[] = {".csv",           ".tsv",          ".dif",     ".openpyxl.xlsx", ".xlsxwriter.xlsx",
-                                 ".ssconvert.xls", ".mat5.mat",     ".mat4.mat", ".netcdf4.nc"};
+                                 ".ssconvert.xls", ".mat5.mat",     ".mat4.mat", ".netcdf4.nc",     ".jcamp.jdx"};
   for (const char* name : cases) {
     const ExpectedTable expected = ReadExpected(data + name + ".expected");
     ASSERT_GT(expected.observations, 0) << name;
