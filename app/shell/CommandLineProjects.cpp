@@ -136,6 +136,10 @@ std::unique_ptr<DatasetComponents> PredictionSetParts(OzmiraDoc* document, Ozmir
     std::unique_ptr<OzmiraSpreadSheet> sheet =
         ReadSpreadsheetFile({path}, configuration, nullptr, nullptr, false, -1);
     if (!sheet) throw Exception(GetLastReadFailure().IsEmpty() ? CString("The file could not be read.") : GetLastReadFailure());
+    // Rows set apart as variable identifiers are told, as for a new project.
+    const CString identifierRows = DescribeVariableIdentifierRows(*sheet);
+    if (!identifierRows.IsEmpty() && IsHeadlessRun())
+      WriteHeadlessLine(OvSystemInfo::GetApplicationName(), identifierRows);
     // Its one row names the variables: there is nothing to predict, and
     // every variable may well be the project's.
     if (sheet->RowCount() <= 1) throw Exception("The table has no rows of data, only its heading.");
