@@ -29,6 +29,7 @@
 #include "app/projectcreation/CreateProjectView.h"
 #include "app/projectcreation/ObjectiveButtons.h"
 #include "app/projectcreation/ProjectCreation.h"
+#include "app/project/SpreadsheetLayout.h"
 #include "app/templates/ApplicationPackage.h"
 #include "app/templates/ProjectSettings.h"
 #include "app/templates/TemplateConfiguration.h"
@@ -567,6 +568,48 @@ TEST_F(CreateProjectPageTest, TablesOfSQLiteDatabasesComeBackCellForCell) {
     importroads::Compare(opened.GetString(), summary, importroads::ReadExpected(data + name + ".expected"),
                          std::string(name) + ".sqlite3.db");
   }
+}
+
+// The import's user who keeps the chosen order of several files.
+class KeepingTheOrder : public ImportUserInterface {
+public:
+  KeepingTheOrder() : previous_(ImportUserInterface::Install(this)) {}
+  ~KeepingTheOrder() override { ImportUserInterface::Install(previous_); }
+  bool SortFiles(std::vector<std::string>&, bool&) override { return true; }
+  int MessageBox(CWnd*, const char* text, const char*, unsigned) override {
+    messages.push_back(text);
+    return 1;
+  }
+  std::vector<std::string> messages;
+
+private:
+  ImportUserInterface* previous_;
+};
+
+// Three chromatograms of the ANDI template, written by python3-netcdf4 one
+// file each (a single file is one observation, too few for a project), read
+// at once as one table and made into a project: every chromatogram, point
+// and value comes back, after the reader's own row of retention times.
+TEST_F(CreateProjectPageTest, ChromatogramsOfANDIFilesComeBackCellForCell) {
+  const std::string data = std::string(OZ_TEST_DATA_DIR) + "/import_roads/";
+  std::vector<CString> files;
+  for (const char* name : {"chromatogram_1.cdf", "chromatogram_2.cdf", "chromatogram_3.cdf"}) {
+    fs::copy_file(data + name, folder + "/" + name);
+    files.emplace_back((folder + "/" + name).c_str());
+  }
+  std::unique_ptr<OzmiraSpreadSheet> sheet;
+  {
+    KeepingTheOrder user;
+    sheet = ReadSpreadsheetFile(files, TemplateConfiguration(), nullptr, nullptr, false, 0);
+    EXPECT_TRUE(user.messages.empty()) << user.messages.front();
+  }
+  ASSERT_NE(nullptr, sheet) << GetLastReadFailure().GetString();
+  const std::string told = DescribeVariableIdentifierRows(*sheet).GetString();
+  TemplateConfiguration configuration;
+  CString opened;
+  ASSERT_TRUE(CreateProjectFromSheet(*sheet, (folder + "/chromatograms.otp").c_str(), configuration, &opened));
+  importroads::Compare(opened.GetString(), told, importroads::ReadExpected(data + "chromatograms.expected"),
+                       "chromatogram_N.cdf");
 }
 
 // Finish or an objective with no data loaded: the page asks for the data,

@@ -24,6 +24,8 @@ can hold it:
                   reads it)
   .jcamp.jdx      a compound JCAMP-DX file of six spectra, written here
                   from the published layout (spectra.jcamp.jdx only)
+  chromatogram_N.cdf  python3-netcdf4, the ANDI template: three
+                  chromatograms, read as one table (chromatograms.expected)
   .netcdf4.nc     python3-netcdf4, the MVACDF template (names, decimal
                   times and values under column headers), for the table
                   of named measurements
@@ -274,6 +276,43 @@ def write_jcamp_spectra(base):
         f.write("\n".join(out) + "\n")
 
 
+def write_andi_chromatograms(folder):
+    """Three chromatograms of the ANDI (AIA) template, one file each, by
+    python3-netcdf4, and the table their project must hold when the three
+    files are imported at once: the reader's row of retention times, then
+    one observation per file, numbered by the reader and named by the file
+    and its sample; the retention times label the variables ("t 0.5")."""
+    rng = random.Random(1842)
+    times = [0.5 * k for k in range(8)]
+    rows = []
+    for n in range(1, 4):
+        values = [round(rng.uniform(900, 1700) * 4) / 4 for _ in times]
+        rows.append(values)
+        data = netCDF4.Dataset(os.path.join(folder, "chromatogram_%d.cdf" % n), "w", format="NETCDF3_CLASSIC")
+        data.netcdf_revision = "2.3.2"
+        data.aia_template_revision = "1.0"
+        data.dataset_completeness = "C1+C2"
+        data.sample_name = "Sample %d" % n
+        data.retention_unit = "seconds"
+        data.createDimension("point_number", len(times))
+        for name, value in (("actual_run_time_length", 0.5 * len(times)), ("actual_sampling_interval", 0.5),
+                            ("actual_delay_time", 0.0)):
+            data.createVariable(name, "f4", ()).assignValue(value)
+        ordinate = data.createVariable("ordinate_values", "f4", ("point_number",))
+        ordinate.uniform_sampling_flag = "Y"
+        ordinate[:] = np.array(values, dtype=float)
+        data.close()
+    # The reader's table: "Primary ID" and "Name" over its own numbers, the
+    # row of retention times first (an observation of its own, as the
+    # reader offers it), then one row per file.
+    out = ["observations\t4", "variables\t%d" % len(times), "\t".join(["name"] + ["t %g" % t for t in times]),
+           "\t".join(["obs", "1", "Retention Time(seconds)"] + ["%g" % t for t in times])]
+    for n, values in enumerate(rows, start=1):
+        out.append("\t".join(["obs", str(n + 1), "chromatogram_%d: Sample %d" % (n, n)] + [repr(v) for v in values]))
+    with open(os.path.join(folder, "chromatograms.expected"), "w", newline="\n") as f:
+        f.write("\n".join(out) + "\n")
+
+
 def write_expected(c, path):
     """Lines, tab-separated: "observations N", "variables K", then
     "name" and the variables' names, "axis" and each axis row's texts (the
@@ -317,6 +356,7 @@ def main():
             write_netcdf(c, base + ".netcdf4.nc")
         write_expected(c, base + ".expected")
     write_jcamp_spectra(os.path.join(OUT, "spectra"))
+    write_andi_chromatograms(OUT)
 
 
 if __name__ == "__main__":
