@@ -15,7 +15,9 @@ can hold it:
                   BOT/EOD tuples), written here line by line
   .openpyxl.xlsx  python3-openpyxl
   .xlsxwriter.xlsx python3-xlsxwriter
-  .ssconvert.xls  gnumeric's ssconvert (BIFF8), from the openpyxl file
+  .ssconvert.xls  gnumeric's ssconvert (BIFF8), from the openpyxl file;
+                  .biff7.ssconvert.xls (BIFF7) and .ssconvert.xlsx the same
+                  converter's other writers
   .mat5.mat       scipy.io.savemat, level 5; the header as a VARNAM array
   .mat4.mat       scipy.io.savemat, level 4, tables without a header only
   .sqlite3.db     Python's sqlite3 module: a SQLite database of one table
@@ -344,8 +346,13 @@ def main():
         write_dif(c, base + ".dif")
         write_openpyxl(c, base + ".openpyxl.xlsx")
         write_xlsxwriter(c, base + ".xlsxwriter.xlsx")
-        subprocess.run(["ssconvert", "-T", "Gnumeric_Excel:excel_biff8", base + ".openpyxl.xlsx",
-                        base + ".ssconvert.xls"], check=True, capture_output=True)
+        # Not the same converter's DIF writer: it prints numbers with six
+        # digits (100000001 as 1e+08), so its file does not hold the table.
+        for exporter, suffix in (("Gnumeric_Excel:excel_biff8", ".ssconvert.xls"),
+                                 ("Gnumeric_Excel:excel_biff7", ".biff7.ssconvert.xls"),
+                                 ("Gnumeric_Excel:xlsx2", ".ssconvert.xlsx")):
+            subprocess.run(["ssconvert", "-T", exporter, base + ".openpyxl.xlsx", base + suffix], check=True,
+                           capture_output=True)
         if numeric_only(c):
             write_mat5(c, base + ".mat5.mat")
             if not c["header"]:

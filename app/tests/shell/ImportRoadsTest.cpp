@@ -64,8 +64,9 @@ TEST_F(ImportRoadsTest, TablesWrittenByOtherProgramsComeBackCellForCell) {
   const char* const cases[] = {"two_columns",      "two_numbers_wide", "axis_row",       "texts_and_gaps",
                                "large_ids",        "repeated_first",   "named_measurements", "no_header_random",
                                "no_header_iris",   "no_header_iris_rounded", "spectra"};
-  const char* const formats[] = {".csv",           ".tsv",          ".dif",     ".openpyxl.xlsx", ".xlsxwriter.xlsx",
-                                 ".ssconvert.xls", ".mat5.mat",     ".mat4.mat", ".netcdf4.nc",     ".jcamp.jdx"};
+  const char* const formats[] = {".csv",           ".tsv",           ".dif",           ".openpyxl.xlsx",
+                                 ".xlsxwriter.xlsx", ".ssconvert.xlsx", ".ssconvert.xls", ".biff7.ssconvert.xls",
+                                 ".mat5.mat",      ".mat4.mat",      ".netcdf4.nc",    ".jcamp.jdx"};
   for (const char* name : cases) {
     const ExpectedTable expected = ReadExpected(data + name + ".expected");
     ASSERT_GT(expected.observations, 0) << name;
