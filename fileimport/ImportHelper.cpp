@@ -203,6 +203,26 @@ int ImportHelper::WritablePosition(int k) const {
   return -1;
 }
 
+bool ImportHelper::RefuseUnlessRegularFiles(const std::vector<std::string>& paths, CWnd* parent) {
+  for (const std::string& path : paths) {
+    // The status is taken without opening the file: opening a named pipe
+    // waits until some process writes to it.
+    std::error_code failure;
+    const std::filesystem::file_status status = std::filesystem::status(path, failure);
+    using std::filesystem::file_type;
+    const file_type type = status.type();
+    if (failure || (type != file_type::fifo && type != file_type::socket && type != file_type::block &&
+                    type != file_type::character))
+      continue;
+    const std::string message = "'" + path +
+                                "' is not a regular file but a named pipe, a socket or a device, which can not be "
+                                "imported. Save its contents to a file first.";
+    PutMsgMB(parent, message.c_str(), ApplicationTitle().c_str(), MB_ICONERROR, IDOK);
+    return false;
+  }
+  return true;
+}
+
 bool ImportHelper::CheckFilesBeforeRead(const char* files, int& fileType, CWnd* parent, ReadErrors& error,
                                         bool showMessages) {
   error = NoError;
@@ -227,6 +247,10 @@ bool ImportHelper::CheckFilesBeforeRead(const char* files, int& fileType, CWnd* 
       error = PathIsFolder;
       return false;
     }
+  }
+  if (!RefuseUnlessRegularFiles(paths, parent)) {
+    error = NotARegularFile;
+    return false;
   }
 
   int readable = 0;
@@ -301,6 +325,12 @@ bool ImportHelper::ReadSpreadsheetFile(const char* files, int fileType, Spreadsh
   if (!(alreadyChecked && fileType >= 1)) {
     ReadErrors error = NoError;
     if (!CheckFilesBeforeRead(files, fileType, parent, error, true)) return false;
+  } else {
+    // The caller checked the names, perhaps long before; a pipe put in a
+    // file's place since then would still stop the read for ever.
+    std::vector<std::string> paths;
+    if (files) OvFile::GetFileNames(files, paths);
+    if (!RefuseUnlessRegularFiles(paths, parent)) return false;
   }
   try {
     return ReadChecked(files, fileType, table, parent, options, emptyOptions);

@@ -7,6 +7,7 @@
 // the format registry (this library's formats and the plug-ins').
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "plugin-interfaces/OvImportPlugin.h"
 
@@ -48,6 +49,9 @@ public:
     OneFileAtATime = 3,
     CancelledOrUnknown = 4,
     FormatNotDetermined = 5,
+    // A named pipe, a socket or a device: opening it may wait for ever for
+    // a writer, and the readers open a file more than once.
+    NotARegularFile = 6,
   };
 
   ImportHelper();
@@ -69,6 +73,9 @@ public:
   // Checks the chosen files and turns the open dialog's filter index into a
   // format position.
   bool CheckFilesBeforeRead(const char* files, int& fileType, CWnd* parent, ReadErrors& error, bool showMessages);
+  // False, with the reason told as the other refusals of the check are,
+  // when one of the paths is a named pipe, a socket or a device.
+  bool RefuseUnlessRegularFiles(const std::vector<std::string>& paths, CWnd* parent);
   bool ReadSpreadsheetFile(const char* files, int fileType, SpreadsheetData* table, CWnd* parent,
                            OvImportOpenOptions* options, bool alreadyChecked);
   // fileType >= 1 is a save dialog's filter index; <= 0 detects from the path.

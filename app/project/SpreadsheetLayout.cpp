@@ -1,12 +1,18 @@
 #include "app/project/SpreadsheetLayout.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "app/core/HeadlessMode.h"
 #include "app/sheet/OzmiraSpreadSheet.h"
@@ -103,6 +109,9 @@ private:
   // The classifier's verdict on a row under the header, where a row that
   // is ordered only because it holds few numbers goes on as data.
   int NameRowVerdict(int t) const;
+  // Whether row t holds more numbers than texts, as the row classifier
+  // counts them (a sheet of one column: whether its cell is a number).
+  bool RowOfNumbers(int t) const;
 
   OzmiraSpreadSheet& s;
   const TemplateConfiguration& configuration;
@@ -121,6 +130,8 @@ public:
   bool numberSeen = false;
   // Rows excluded only for want of a number so far.
   std::vector<int> textRows;
+  // Before any header, a row of numbers was judged to be none.
+  bool numbersBeforeHeader = false;
 };
 
 void LayoutDetector::DetectRows() {
@@ -250,8 +261,22 @@ int LayoutDetector::NameRowVerdict(int t) const {
   return numbers > texts && (numbers < kFewestOrderedNames || fractions) ? ExcludedRow : verdict;
 }
 
+bool LayoutDetector::RowOfNumbers(int t) const {
+  if (K() == 1) return s.HasValue(1, t);
+  int numbers = 0, texts = 0;
+  bool fractions = false;
+  CountRowCells(t, numbers, texts, fractions);
+  return numbers > texts;
+}
+
 bool LayoutDetector::JudgeHeader(int t, int c) {
-  const int verdict = HeaderVerdict(t);
+  int verdict = HeaderVerdict(t);
+  // Under a row of numbers that was no header, a row of numbers is no
+  // header either: taken for one, it would name the columns and set every
+  // row above it apart, rows of data that the table begins with (a table
+  // without names, whose rows now and then step evenly or in order).
+  const bool numbers = RowOfNumbers(t);
+  if (numbersBeforeHeader && numbers) verdict = ExcludedRow;
   if (!candidateSeen) {
     RowRole(t) = verdict;
     if (verdict == SecondaryVarID) {
@@ -262,6 +287,7 @@ bool LayoutDetector::JudgeHeader(int t, int c) {
         RowRole(t) = DataRow;
         numberSeen = true;
       }
+      if (numbers) numbersBeforeHeader = true;
     } else if (verdict == PrimaryVarID) {
       primaryFound = true;
       for (int k = 1; k < c; ++k) {
@@ -447,9 +473,13 @@ bool IsEvenlySpaced(const std::vector<double>& numbers) {
   NCDataVector<float> steps;
   for (size_t i = 1; i < numbers.size(); ++i) steps.push_back(static_cast<float>(std::fabs(numbers[i] - numbers[i - 1])));
   // The vector's statistics give -99 when they cannot be formed (no step,
-  // or a single one for the deviation); the ratio is taken as it comes.
+  // or a single one for the deviation). That is no deviation of -99: taken
+  // as one, every single step above 99 made two numbers an axis, and a row
+  // of data (two values far apart) became a row of variable identifiers.
+  // One step shows no spacing at all.
   const double mean = steps.GetMean();
   const double deviation = steps.GetStdDev();
+  if (IsNCMisVal(mean) || IsNCMisVal(deviation)) return false;
   return mean / (deviation + mean) > static_cast<double>(0.99f);
 }
 
@@ -513,6 +543,74 @@ bool& LastReadCancelled() {
 
 }  // namespace
 
+// A named pipe (or a character device) gives its bytes once, and the
+// import opens a file more than once: for its type, then to read it. Such a
+// file is read through one open into a temporary file of the same
+// extension (the type goes by it), which the readers open as they like; the
+// copy goes when the read ends.
+namespace {
+
+class StreamCopies {
+public:
+  StreamCopies() = default;
+  StreamCopies(const StreamCopies&) = delete;
+  StreamCopies& operator=(const StreamCopies&) = delete;
+  ~StreamCopies() {
+    for (const std::string& copy : m_copies) ::unlink(copy.c_str());
+  }
+
+  static bool IsStream(const std::string& path) {
+    std::error_code failure;
+    const std::filesystem::file_type type = std::filesystem::status(path, failure).type();
+    return !failure && (type == std::filesystem::file_type::fifo || type == std::filesystem::file_type::character);
+  }
+
+  // Replaces path by the copy of its bytes; false with the reason when it
+  // cannot be read or copied.
+  bool Copy(std::string& path, CString& why) {
+    const std::string extension = std::filesystem::path(path).extension().string();
+    std::error_code failure;
+    const std::filesystem::path folder = std::filesystem::temp_directory_path(failure);
+    std::string name = (failure ? std::filesystem::path("/tmp") : folder).string() + "/ozmira-stream-XXXXXX" + extension;
+    const int out = ::mkstemps(name.data(), static_cast<int>(extension.size()));
+    if (out < 0) {
+      why = "No temporary file could be made for the bytes it gives.";
+      return false;
+    }
+    m_copies.push_back(name);
+    const int in = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    bool whole = in >= 0;
+    char block[1 << 16];
+    while (whole) {
+      const ssize_t got = ::read(in, block, sizeof block);
+      if (got < 0 && errno == EINTR) continue;
+      if (got <= 0) {
+        whole = got == 0;
+        break;
+      }
+      for (ssize_t at = 0; at < got && whole;) {
+        const ssize_t put = ::write(out, block + at, static_cast<std::size_t>(got - at));
+        if (put < 0 && errno == EINTR) continue;
+        whole = put > 0;
+        at += put > 0 ? put : 0;
+      }
+    }
+    if (in >= 0) ::close(in);
+    if (::close(out) != 0) whole = false;
+    if (!whole) {
+      why = "Its bytes could not be read through.";
+      return false;
+    }
+    path = name;
+    return true;
+  }
+
+private:
+  std::vector<std::string> m_copies;
+};
+
+}  // namespace
+
 CString GetLastReadFailure() { return LastReadFailure(); }
 
 bool WasLastReadCancelled() { return LastReadCancelled(); }
@@ -538,6 +636,14 @@ std::unique_ptr<OzmiraSpreadSheet> ReadSpreadsheetFile(const std::vector<CString
   std::vector<std::string> files;
   for (const CString& name : fileNames) files.emplace_back(name.GetString());
   if (files.empty()) return nullptr;
+  StreamCopies copies;
+  for (std::string& file : files) {
+    CString why;
+    if (StreamCopies::IsStream(file) && !copies.Copy(file, why)) {
+      LastReadFailure() = why;
+      return nullptr;
+    }
+  }
   std::unique_ptr<char[]> joined(OvFile::GetFileNames(files));
   ImportHelper helper;
   // Without a window the caller's one line names the reason; the import's
@@ -585,6 +691,36 @@ std::unique_ptr<OzmiraSpreadSheet> ReadSpreadsheetFile(const std::vector<CString
   if (!sheet->EndFill(refusal)) throw Exception(refusal);
   PrepareImportedSheet(*sheet, configuration, knownRoles, secondaryIdNames, useKnownRoles);
   return sheet;
+}
+
+CString DescribeVariableIdentifierRows(const OzmiraSpreadSheet& sheet) {
+  constexpr int kRowsTold = 10, kTextsTold = 5;
+  std::vector<int> rows;
+  for (int r = 1; r <= sheet.RowCount(); ++r)
+    if (sheet.GetRowType(r) == SecondaryVarID) rows.push_back(r);
+  if (rows.empty()) return CString();
+  CString text = rows.size() == 1 ? "Row taken as secondary variable identifiers, not as an observation: "
+                                  : "Rows taken as secondary variable identifiers, not as observations: ";
+  for (std::size_t k = 0; k < rows.size() && k < static_cast<std::size_t>(kRowsTold); ++k) {
+    if (k > 0) text += ", ";
+    CString row;
+    row.Format("row %d (", rows[k]);
+    int told = 0;
+    for (int c = 1; c <= sheet.ColumnCount() && told <= kTextsTold; ++c) {
+      const CString cell = sheet.GetStringValue(c, rows[k]);
+      if (cell.IsEmpty()) continue;
+      if (told > 0) row += ", ";
+      row += told == kTextsTold ? CString("...") : cell;
+      ++told;
+    }
+    text += row + ")";
+  }
+  if (rows.size() > static_cast<std::size_t>(kRowsTold)) {
+    CString more;
+    more.Format(" and %d more", static_cast<int>(rows.size()) - kRowsTold);
+    text += more;
+  }
+  return text + ".";
 }
 
 void GeneratePrimaryVariableNames(OzmiraSpreadSheet& sheet) {

@@ -50,6 +50,13 @@ void PrepareImportedSheet(OzmiraSpreadSheet& sheet, const TemplateConfiguration&
                           const KnownColumnRoles* knownRoles, const std::vector<CString>* secondaryIdNames,
                           bool useKnownRoles);
 
+// The rows the detection took for secondary variable identifiers (an axis
+// of wavelengths, say) rather than for observations, told so that no row of
+// data goes unseen: "Rows taken as secondary variable identifiers, not as
+// observations: row 2 (0, 10, 20, 30, 40)." with at most five texts of each
+// row and ten rows. Empty when there is none.
+CString DescribeVariableIdentifierRows(const OzmiraSpreadSheet& sheet);
+
 // Reads the files through the file-import library into a new sheet (fileType
 // a format position of the import registry, or 0 to detect the format from
 // the file) and prepares it (PrepareImportedSheet). Null when the files

@@ -445,6 +445,9 @@ void CreateProjectView::ShowImportSummary(const char* id, const OzmiraSpreadShee
     html += nameRows == 2 ? CString("and 1 row with secondary variable names</li>")
                           : Format("and %d rows with secondary variable names</li>", nameRows - 1);
   }
+  // Which rows those are, so that a row of data taken for names is seen.
+  const CString identifierRows = DescribeVariableIdentifierRows(*sheet);
+  if (!identifierRows.IsEmpty()) html += "<li>" + HtmlEscape(identifierRows) + "</li>";
 
   if (identifiers.empty())
     html += "<li style='color: gray'>No observation names (observation names will be automatically generated)</li>";

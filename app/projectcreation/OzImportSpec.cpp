@@ -145,7 +145,9 @@ std::unique_ptr<DatasetComponents> OzImportSpec::BuildDatasetComponents(const ch
     if (static_cast<int>(mSheet->mColumnTypes.size()) <= columns) mSheet->mColumnTypes.resize(columns + 1, NotSet);
     mSheet->mColumnTypes[columns] = PrimaryObsID;
     mImportSpec->GeneratePrimaryObsIDs(*mSheet, columns + 1, mProject);
-    mSheet->Set(columns + 1, HeaderRow(), "Primary ID");
+    // The column's name goes into the header row; a table without one has
+    // an observation in row 1, whose number the name must not replace.
+    if (mSheet->GetPrimaryVariableRow() > 0) mSheet->Set(columns + 1, HeaderRow(), "Primary ID");
   }
 
   std::unique_ptr<DatasetComponents> components(

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <iterator>
 #include <set>
@@ -155,6 +156,38 @@ void OzmiraSpreadSheet::SetRowTexts(int row, const std::string_view* fields, int
 
 void OzmiraSpreadSheet::Set(int col, int row, float value) {
   if (SpreadsheetCell* cell = mHeld ? HeldCell(col, row) : CellAt(col, row)) cell->SetValue(value);
+}
+
+namespace {
+
+// Whole numbers of at most seven digits: a cell's float holds them exactly
+// and shows them whole.
+constexpr std::int64_t kLargestShortWhole = 9999999;
+
+}  // namespace
+
+void OzmiraSpreadSheet::Set(int col, int row, int value) { Set(col, row, static_cast<std::int64_t>(value)); }
+
+void OzmiraSpreadSheet::Set(int col, int row, std::int64_t value) {
+  if (value >= -kLargestShortWhole && value <= kLargestShortWhole) {
+    Set(col, row, static_cast<float>(value));
+    return;
+  }
+  char text[24];
+  const int length = std::snprintf(text, sizeof text, "%lld", static_cast<long long>(value));
+  SetText(col, row, text, static_cast<std::size_t>(length));
+}
+
+void OzmiraSpreadSheet::Set(int col, int row, double value) {
+  // Beyond 2^63 no integer type holds the number, and a float shows as
+  // many digits as the file can be said to hold there.
+  constexpr double kLargestInteger = 9.2e18;
+  if (std::fabs(value) > static_cast<double>(kLargestShortWhole) && std::fabs(value) < kLargestInteger &&
+      value == std::trunc(value)) {
+    Set(col, row, static_cast<std::int64_t>(value));
+    return;
+  }
+  Set(col, row, static_cast<float>(value));
 }
 
 SpreadsheetCell* OzmiraSpreadSheet::HeldCell(int col, int row) {

@@ -9,6 +9,7 @@
 // Interface indexes (Set, GetFloatData, ...) and the Cell* helpers are given
 // as (column, row); GetCellText is (row, column). All are 1-based. Positions
 // outside the sheet read as an empty cell and are never written.
+#include <cstdint>
 #include <map>
 #include <set>
 #include <string_view>
@@ -94,6 +95,14 @@ public:
   // Sink. The text is trimmed of white space, Unicode spaces included.
   void Set(int col, int row, const char* text) override;
   void Set(int col, int row, float value) override;
+  // Whole numbers of more digits than a cell's number shows (seven) go in
+  // as their decimal text, so that they keep every digit: identifiers of
+  // nine digits from a binary file would otherwise become the float nearest
+  // them, and thirty distinct ones a single "1e+08". Other numbers go in as
+  // Set of a float.
+  void Set(int col, int row, int value) override;
+  void Set(int col, int row, std::int64_t value) override;
+  void Set(int col, int row, double value) override;
   void SetText(int col, int row, const char* text, std::size_t length) override;
   void SetRowTexts(int row, const std::string_view* fields, int count) override;
   // Zero rows leave an empty sheet. The type vectors are not touched.

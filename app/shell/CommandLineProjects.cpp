@@ -49,6 +49,7 @@
 #include "utilities/Exception.h"
 #include "utilities/files/OvFile.h"
 #include "utilities/files/OvPath.h"
+#include "utilities/system/OvSystemInfo.h"
 
 const char kGenericTemplateMarker[] = "[ Generic Template ]";
 
@@ -135,6 +136,10 @@ std::unique_ptr<DatasetComponents> PredictionSetParts(OzmiraDoc* document, Ozmir
     std::unique_ptr<OzmiraSpreadSheet> sheet =
         ReadSpreadsheetFile({path}, configuration, nullptr, nullptr, false, -1);
     if (!sheet) throw Exception(GetLastReadFailure().IsEmpty() ? CString("The file could not be read.") : GetLastReadFailure());
+    // Rows set apart as variable identifiers are told, as for a new project.
+    const CString identifierRows = DescribeVariableIdentifierRows(*sheet);
+    if (!identifierRows.IsEmpty() && IsHeadlessRun())
+      WriteHeadlessLine(OvSystemInfo::GetApplicationName(), identifierRows);
     // Its one row names the variables: there is nothing to predict, and
     // every variable may well be the project's.
     if (sheet->RowCount() <= 1) throw Exception("The table has no rows of data, only its heading.");
@@ -296,6 +301,11 @@ bool CreateProjectFromCommandLine(OzmiraApp* app, OzmiraCommandLineInfo& command
         ShowCreationErrorBox(DescribeInputReadFailure(input));
         return false;
       }
+      // No one sees the page's summary: the rows taken for variable
+      // identifiers instead of observations are told here.
+      const CString identifierRows = DescribeVariableIdentifierRows(*sheet);
+      if (!identifierRows.IsEmpty() && IsHeadlessRun())
+        WriteHeadlessLine(OvSystemInfo::GetApplicationName(), identifierRows);
       RunStage checking("Checking the table");
       const ColumnNameSet columns = PageColumnNames(*sheet);
       if (!configuration.IsGenericTemplate() && !configuration.FitsColumns(columns)) {

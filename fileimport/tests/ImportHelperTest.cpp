@@ -1,6 +1,7 @@
 // The import front end: dialog filters, the file check, reading with its
 // messages and silences, the throwing mode, and writing.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstring>
 #include <filesystem>
@@ -228,6 +229,32 @@ TEST_F(ImportHelperFiles, CancellingIsSilent) {
 
   helper.SetThrowExceptionOnError(true);
   EXPECT_THROW(helper.ReadSpreadsheetFile(csv.c_str(), 7, &table, nullptr, nullptr, false), CancelException);
+}
+
+// A named pipe waits in its open until a writer comes, and the readers open
+// a file twice (once for its type, once to read it): it is refused by its
+// kind, without being opened, whether the format is chosen, detected or
+// was checked before.
+TEST_F(ImportHelperFiles, ANamedPipeIsRefusedWithoutBeingOpened) {
+  const std::string pipe = (folder.Path() / "table.csv").string();
+  ASSERT_EQ(0, ::mkfifo(pipe.c_str(), 0600));
+  const std::string reason = "'" + pipe +
+                             "' is not a regular file but a named pipe, a socket or a device, which can not be "
+                             "imported. Save its contents to a file first.";
+  for (const int chosen : {1, 7, 18}) {
+    ui.messages.clear();
+    int fileType = chosen;
+    ImportHelper::ReadErrors error = ImportHelper::NoError;
+    EXPECT_FALSE(helper.CheckFilesBeforeRead(FileBuffer(pipe).c_str(), fileType, nullptr, error, true)) << chosen;
+    EXPECT_EQ(ImportHelper::NotARegularFile, error) << chosen;
+    ASSERT_EQ(1u, ui.messages.size()) << chosen;
+    EXPECT_EQ(reason, ui.messages[0].text);
+  }
+  ui.messages.clear();
+  MemorySpreadsheetData table;
+  EXPECT_FALSE(helper.ReadSpreadsheetFile(FileBuffer(pipe).c_str(), 7, &table, nullptr, nullptr, true));
+  ASSERT_EQ(1u, ui.messages.size());
+  EXPECT_EQ(reason, ui.messages[0].text);
 }
 
 TEST_F(ImportHelperFiles, FailuresAreReportedWithTheReadersText) {

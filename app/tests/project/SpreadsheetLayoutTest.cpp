@@ -17,6 +17,12 @@ TEST(SpreadsheetLayoutTest, EvenlySpacedNumbers) {
       {{1000.5, 1001.0, 1001.5, 1002.0}, true},
       {{}, false},
       {{400}, false},
+      // One step has no deviation: two numbers are no axis, however far
+      // apart (the missing deviation is no number to divide by).
+      {{13.8, 330.4}, false},
+      {{500, 0}, false},
+      {{0, 10}, false},
+      {{0, 10, 20, 30, 40}, true},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(c.even, IsEvenlySpaced(c.numbers)) << c.numbers.size() << " numbers from "

@@ -25,11 +25,14 @@
 #include "utilities/files/OvPath.h"
 #include "winframework/dialogs/OvFileDialog.h"
 #include "app/tests/core/FileSizeLimit.h"
+#include "app/tests/core/ImportRoadsSupport.h"
 #include "app/projectcreation/CreateProjectView.h"
 #include "app/projectcreation/ObjectiveButtons.h"
 #include "app/projectcreation/ProjectCreation.h"
+#include "app/project/SpreadsheetLayout.h"
 #include "app/templates/ApplicationPackage.h"
 #include "app/templates/ProjectSettings.h"
+#include "app/templates/TemplateConfiguration.h"
 #include "app/report/CDHTMLView.h"
 #include "platform/classlib/CCmdUI.h"
 #include "platform/html/HtmlDocument.h"
@@ -533,6 +536,80 @@ TEST_F(CreateProjectPageTest, ATableFromADatabaseTakesTheRoadOfAReadFile) {
     EXPECT_NE(user.messages[0].find("no such table: trees"), std::string::npos) << user.messages[0];
   }
   EXPECT_EQ(page.GetFirstLoadedSheet(), sheet);
+}
+
+// SQLite databases written by Python's own sqlite3 module (the import
+// road's tables with names), read through unixODBC and the SQLite driver by
+// the page's database import and made into projects: every row, name,
+// identifier and value comes back, and a row taken for the variables'
+// second identifiers is named in the page's summary.
+TEST_F(CreateProjectPageTest, TablesOfSQLiteDatabasesComeBackCellForCell) {
+  const std::string data = std::string(OZ_TEST_DATA_DIR) + "/import_roads/";
+  for (const char* name : {"two_columns", "two_numbers_wide", "axis_row", "texts_and_gaps", "large_ids",
+                           "repeated_first", "named_measurements"}) {
+    // The driver may write beside a database it opens: a copy of its own.
+    const std::string database = folder + "/" + name + ".db";
+    fs::copy_file(data + name + ".sqlite3.db", database, fs::copy_options::overwrite_existing);
+    CreateProjectView page(nullptr);
+    ASSERT_TRUE(page.LoadPage()) << name;
+    {
+      QueryingUser user(std::string("Driver=") + OZ_SQLITE_ODBC_DRIVER + ";Database=" + database,
+                        "SELECT * FROM t ORDER BY rowid");
+      page.FollowLink("app:ImportDatabase");
+      EXPECT_TRUE(user.messages.empty()) << name << ": " << user.messages.front();
+    }
+    const std::shared_ptr<OzmiraSpreadSheet> sheet = page.GetFirstLoadedSheet();
+    ASSERT_NE(nullptr, sheet) << name;
+    const std::string summary = page.GetElementHtml("ImportSummary").GetString();
+    TemplateConfiguration configuration;
+    CString opened;
+    ASSERT_TRUE(CreateProjectFromSheet(*sheet, (folder + "/" + name + ".otp").c_str(), configuration, &opened))
+        << name;
+    importroads::Compare(opened.GetString(), summary, importroads::ReadExpected(data + name + ".expected"),
+                         std::string(name) + ".sqlite3.db");
+  }
+}
+
+// The import's user who keeps the chosen order of several files.
+class KeepingTheOrder : public ImportUserInterface {
+public:
+  KeepingTheOrder() : previous_(ImportUserInterface::Install(this)) {}
+  ~KeepingTheOrder() override { ImportUserInterface::Install(previous_); }
+  bool SortFiles(std::vector<std::string>&, bool&) override { return true; }
+  int MessageBox(CWnd*, const char* text, const char*, unsigned) override {
+    messages.push_back(text);
+    return 1;
+  }
+  std::vector<std::string> messages;
+
+private:
+  ImportUserInterface* previous_;
+};
+
+// Three chromatograms of the ANDI template, written by python3-netcdf4 one
+// file each (a single file is one observation, too few for a project), read
+// at once as one table and made into a project: every chromatogram, point
+// and value comes back, after the reader's own row of retention times.
+TEST_F(CreateProjectPageTest, ChromatogramsOfANDIFilesComeBackCellForCell) {
+  const std::string data = std::string(OZ_TEST_DATA_DIR) + "/import_roads/";
+  std::vector<CString> files;
+  for (const char* name : {"chromatogram_1.cdf", "chromatogram_2.cdf", "chromatogram_3.cdf"}) {
+    fs::copy_file(data + name, folder + "/" + name);
+    files.emplace_back((folder + "/" + name).c_str());
+  }
+  std::unique_ptr<OzmiraSpreadSheet> sheet;
+  {
+    KeepingTheOrder user;
+    sheet = ReadSpreadsheetFile(files, TemplateConfiguration(), nullptr, nullptr, false, 0);
+    EXPECT_TRUE(user.messages.empty()) << user.messages.front();
+  }
+  ASSERT_NE(nullptr, sheet) << GetLastReadFailure().GetString();
+  const std::string told = DescribeVariableIdentifierRows(*sheet).GetString();
+  TemplateConfiguration configuration;
+  CString opened;
+  ASSERT_TRUE(CreateProjectFromSheet(*sheet, (folder + "/chromatograms.otp").c_str(), configuration, &opened));
+  importroads::Compare(opened.GetString(), told, importroads::ReadExpected(data + "chromatograms.expected"),
+                       "chromatogram_N.cdf");
 }
 
 // Finish or an objective with no data loaded: the page asks for the data,

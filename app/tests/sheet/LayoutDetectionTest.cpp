@@ -257,6 +257,54 @@ TEST(LayoutDetectionTest, NoHeaderMeansAllData) {
   EXPECT_TRUE(empty.mRowTypes.empty());
 }
 
+// Tables of numbers without names (every MATLAB matrix): a row further
+// down that steps evenly, or whose two values are far apart, is no header
+// and no axis; taken for one, it named the columns and set the rows above
+// it apart. Under names, two values far apart are an observation too.
+TEST(LayoutDetectionTest, EveryRowOfATableOfNumbersIsAnObservation) {
+  const struct {
+    const char* label;
+    Table rows;
+    Types roles;
+  } cases[] = {
+      {"an evenly stepping fourth row",
+       {{"8.62", "500.64", "538.69", "246.02"},
+        {"337.14", "358.96", "940.79", "308.27"},
+        {"420.41", "620.64", "673.70", "964.38"},
+        {"505.56", "627.76", "412.73", "626.05"},
+        {"352.03", "996.50", "450.95", "916.85"}},
+       {DataRow, DataRow, DataRow, DataRow, DataRow}},
+      {"whole numbers first, an evenly stepping third row",
+       {{"5", "3.5", "1.4", "0.2"}, {"5", "3.0", "1.4", "0.2"}, {"6", "3.0", "2.0", "1.0"}, {"4", "3.1", "1.5", "0.2"}},
+       {DataRow, DataRow, DataRow, DataRow}},
+      {"three columns, values far apart",
+       {{"0.0763", "779.92", "12.5"}, {"0.5", "12.25", "810.5"}, {"1.5", "2.5", "3.25"}},
+       {DataRow, DataRow, DataRow}},
+      {"names over two values far apart",
+       {{"id", "a", "b"}, {"1", "13.796", "330.369"}, {"2", "46.585", "675.112"}, {"3", "812.28", "856.475"}},
+       {PrimaryVarID, DataRow, DataRow, DataRow}},
+      {"names over a wide row of two values",
+       {{"id", "v1", "v2", "v3", "v4"}, {"1", "3.5", nullptr, nullptr, "812.25"}, {"2", "0.5", "1.5", "2.25", "0.75"}},
+       {PrimaryVarID, DataRow, DataRow}},
+  };
+  for (const auto& c : cases) {
+    OzmiraSpreadSheet sheet = MakeSheet(c.rows);
+    Detect(sheet);
+    EXPECT_EQ(c.roles, sheet.mRowTypes) << c.label;
+    EXPECT_EQ(CString(), DescribeVariableIdentifierRows(sheet)) << c.label;
+  }
+  // An axis under the names stays the variables' second identifiers, and
+  // is told.
+  OzmiraSpreadSheet axis = MakeSheet({{"id", "w1", "w2", "w3", "w4", "w5"},
+                                      {nullptr, "0", "10", "20", "30", "40"},
+                                      {"1", "0.32", "0.82", "1.46", "1.90", "1.83"},
+                                      {"2", "0.52", "0.12", "0.46", "0.90", "0.33"}});
+  Detect(axis);
+  EXPECT_EQ((Types{PrimaryVarID, SecondaryVarID, DataRow, DataRow}), axis.mRowTypes);
+  EXPECT_EQ(CString("Row taken as secondary variable identifiers, not as an observation: row 2 (0, 10, 20, 30, 40)."),
+            DescribeVariableIdentifierRows(axis));
+}
+
 TEST(LayoutDetectionTest, TheTemplateDecidesHeaderColumns) {
   TemplateConfiguration configuration;
   configuration.SetYVariables({"Yield"});

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -191,6 +192,36 @@ TEST(OzmiraSpreadSheetTest, CellKindsThroughTheSourceInterface) {
   sheet.Set(9, 9, "x");
   EXPECT_STREQ("", sheet.GetStringData(9, 9));
   EXPECT_EQ(1, sheet.RowCount());
+}
+
+// The numbers a binary reader hands on as doubles and integers (xls, MAT):
+// whole numbers of more digits than a float shows keep every digit, so that
+// identifiers of nine digits stay distinct; other numbers are the cell's
+// float.
+TEST(OzmiraSpreadSheetTest, WholeNumbersFromReadersKeepEveryDigit) {
+  const struct {
+    double asDouble;
+    const char* text;
+  } cases[] = {
+      {100000001.0, "100000001"}, {100000030.0, "100000030"}, {-123456789012.0, "-123456789012"},
+      {9999999.0, "9999999"},     {0.5, "0.5"},               {-2.25, "-2.25"},
+  };
+  for (const auto& c : cases) {
+    OzmiraSpreadSheet sheet = MakeSheet({{nullptr, nullptr, nullptr}});
+    ReadSpreadSheetData& sink = sheet;
+    sink.Set(1, 1, c.asDouble);
+    EXPECT_EQ(std::string(c.text), std::string(sheet.GetStringValue(1, 1).GetString())) << c.text;
+    EXPECT_EQ(static_cast<float>(c.asDouble), sheet.GetCellValue(1, 1)) << c.text;
+  }
+  OzmiraSpreadSheet sheet = MakeSheet({{nullptr, nullptr, nullptr}});
+  ReadSpreadSheetData& sink = sheet;
+  sink.Set(1, 1, static_cast<std::int64_t>(4000000000LL));
+  sink.Set(2, 1, 123456789);
+  sink.Set(3, 1, 42);
+  EXPECT_EQ("4000000000", std::string(sheet.GetStringValue(1, 1).GetString()));
+  EXPECT_EQ("123456789", std::string(sheet.GetStringValue(2, 1).GetString()));
+  EXPECT_EQ("42", std::string(sheet.GetStringValue(3, 1).GetString()));
+  EXPECT_TRUE(sheet.HasValue(2, 1)) << "a whole number's text is still a number";
 }
 
 TEST(OzmiraSpreadSheetTest, TextsOfManyRowsAtOnceAreTheCellsTexts) {

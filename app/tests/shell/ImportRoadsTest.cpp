@@ -1,0 +1,112 @@
+// Tables written by other programs, each case in every format its writer
+// can hold, made into projects by the program itself (ozmira /i ... /hide)
+// and read back from the project file: the observations, their
+// identifiers, the variables' names and every value must be the writer's.
+// app/tests/reference/make_import_road_fixtures.py wrote the files and the
+// tables expected of them (data/import_roads/CASE.expected).
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <thread>
+
+#include "app/tests/core/ImportRoadsSupport.h"
+#include "app/tests/core/ProgramFolderTest.h"
+
+namespace {
+
+using importroads::Compare;
+using importroads::ExpectedTable;
+using importroads::ReadExpected;
+
+class ImportRoadsTest : public ProgramFolderTest {
+protected:
+  ImportRoadsTest() : ProgramFolderTest("import-roads") {}
+
+  void SetUp() override {
+    ProgramFolderTest::SetUp();
+    // A template of no variables of its own: every column is the file's.
+    std::ofstream(folder + "/any.oztemplate")
+        << "<html><head><title>any</title><!--NOCRYPT<Configuration Version=\"1\"><TemplateSettings "
+           "Description=\"\" Application=\"\" IsGeneric=\"1\"/><ProjectSettings><ModelSettings UseOPLS=\"0\" "
+           "AutoFitMaxNumComponents=\"-1\"><Variables Qualitative=\"\" ID=\"\" YVariables=\"\" "
+           "Excluded=\"\"/></ModelSettings></ProjectSettings></Configuration>--></head><body></body></html>\n";
+  }
+
+  // Makes a project of file and compares its dataset with the expected
+  // table; label names the case in every failure.
+  void Check(const std::string& file, const ExpectedTable& expected, const std::string& label) {
+    const std::string project = folder + "/out/" + std::filesystem::path(file).filename().string() + ".otp";
+    const programrunner::RunResult made = MakeProject(file, project);
+    ASSERT_EQ(0, made.status) << label << "\n" << made.err;
+    Compare(project, made.err, expected, label);
+  }
+
+  programrunner::RunResult MakeProject(const std::string& file, const std::string& project) {
+    return Run(OZ_OZMIRA_PROGRAM, {"/i", file, "/o", project, "/a", folder + "/any.oztemplate", "/hide"});
+  }
+
+};
+
+// Every format that a program other than ours writes, per case; a case is
+// written in the formats that can hold it (MAT: numbers only, level 4
+// without names; netCDF: the template's named measurements; JCAMP-DX: six
+// spectra of one compound file, whose x values the reader puts in a row of
+// their own, taken for the variables' second identifiers).
+TEST_F(ImportRoadsTest, TablesWrittenByOtherProgramsComeBackCellForCell) {
+  const std::string data = std::string(OZ_TEST_DATA_DIR) + "/import_roads/";
+  const char* const cases[] = {"two_columns",      "two_numbers_wide", "axis_row",       "texts_and_gaps",
+                               "large_ids",        "repeated_first",   "named_measurements", "no_header_random",
+                               "no_header_iris",   "no_header_iris_rounded", "spectra"};
+  const char* const formats[] = {".csv",           ".tsv",           ".dif",           ".openpyxl.xlsx",
+                                 ".xlsxwriter.xlsx", ".ssconvert.xlsx", ".ssconvert.xls", ".biff7.ssconvert.xls",
+                                 ".mat5.mat",      ".mat4.mat",      ".netcdf4.nc",    ".jcamp.jdx"};
+  for (const char* name : cases) {
+    const ExpectedTable expected = ReadExpected(data + name + ".expected");
+    ASSERT_GT(expected.observations, 0) << name;
+    for (const char* format : formats) {
+      const std::string file = data + name + format;
+      if (!std::filesystem::exists(file)) continue;
+      Check(file, expected, std::string(name) + format);
+    }
+  }
+}
+
+// A table given as a named pipe is read through one open: a second open
+// would wait for a writer that has gone.
+TEST_F(ImportRoadsTest, ATableGivenAsANamedPipeIsReadThroughOneOpen) {
+  const std::string data = std::string(OZ_TEST_DATA_DIR) + "/import_roads/";
+  std::ifstream source(data + "two_columns.csv", std::ios::binary);
+  const std::string table((std::istreambuf_iterator<char>(source)), std::istreambuf_iterator<char>());
+  const std::string pipe = folder + "/table.csv";
+  ASSERT_EQ(0, ::mkfifo(pipe.c_str(), 0600));
+  // The writer's open waits for the program's; it writes the table once.
+  std::thread writer([&] {
+    const int fd = ::open(pipe.c_str(), O_WRONLY | O_CLOEXEC);
+    if (fd < 0) return;
+    for (std::size_t at = 0; at < table.size();) {
+      const ssize_t n = ::write(fd, table.data() + at, table.size() - at);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) break;
+      at += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+  });
+  const std::string project = folder + "/out/pipe.otp";
+  const programrunner::RunResult made = MakeProject(pipe, project);
+  // A program that never opened the pipe leaves the writer waiting in its
+  // open: a reader of the test's own lets it go (the table stays unread).
+  const int release = ::open(pipe.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  writer.join();
+  if (release >= 0) ::close(release);
+  ASSERT_EQ(0, made.status) << made.err;
+  Compare(project, made.err, ReadExpected(data + "two_columns.expected"), "two_columns.csv through a pipe");
+}
+
+}  // namespace
