@@ -30,10 +30,16 @@ std::map<UINT, DialogTemplate>& DialogTemplateTable() {
   static std::map<UINT, DialogTemplate> table;
   return table;
 }
+// The source file whose call registered each id.
+std::map<UINT, const char*>& RegisteringFiles() {
+  static std::map<UINT, const char*> files;
+  return files;
+}
 }  // namespace
 
-void DialogTemplates::Register(const DialogTemplate& dialogTemplate) {
+void DialogTemplates::Register(const DialogTemplate& dialogTemplate, const char* file) {
   DialogTemplateTable()[dialogTemplate.id] = dialogTemplate;
+  RegisteringFiles()[dialogTemplate.id] = file;
 }
 
 const DialogTemplate* DialogTemplates::Find(UINT id) {
@@ -41,7 +47,10 @@ const DialogTemplate* DialogTemplates::Find(UINT id) {
   return it == DialogTemplateTable().end() ? nullptr : &it->second;
 }
 
-void DialogTemplates::Remove(UINT id) { DialogTemplateTable().erase(id); }
+void DialogTemplates::Remove(UINT id) {
+  DialogTemplateTable().erase(id);
+  RegisteringFiles().erase(id);
+}
 
 namespace {
 struct NamedRegistrar {
@@ -76,6 +85,7 @@ std::vector<DialogTemplateRegistrar::Registration> DialogTemplateRegistrar::Regi
   // move out and back whole: templates found before stay where they were.
   std::map<UINT, DialogTemplate>& table = DialogTemplateTable();
   std::map<UINT, DialogTemplate> kept = std::move(table);
+  const std::map<UINT, const char*> keptFiles = RegisteringFiles();
   std::map<UINT, DialogTemplate> given;
   std::vector<Registration> registrations;
   const std::vector<NamedRegistrar>& registrars = TemplateRegistrars();
@@ -89,6 +99,13 @@ std::vector<DialogTemplateRegistrar::Registration> DialogTemplateRegistrar::Regi
       given.emplace(entry.first, std::move(entry.second));
     }
     registrations.push_back(std::move(registration));
+  }
+  for (const auto& [id, file] : keptFiles) {
+    if (!kept.count(id)) continue;
+    Registration earlier;
+    earlier.file = file;
+    earlier.ids.push_back(id);
+    registrations.push_back(std::move(earlier));
   }
   table = std::move(kept);
   for (auto& entry : given) table.emplace(entry.first, std::move(entry.second));

@@ -31,8 +31,9 @@ struct DialogTemplate {
 // The process's template table.
 class DialogTemplates {
 public:
-  // Adds or replaces the template of its id.
-  static void Register(const DialogTemplate& dialogTemplate);
+  // Adds or replaces the template of its id; the source file that made the
+  // call is kept with it (see DialogTemplateRegistrar::Registrations).
+  static void Register(const DialogTemplate& dialogTemplate, const char* file = __builtin_FILE());
   static const DialogTemplate* Find(UINT id);
   static void Remove(UINT id);
 };
@@ -56,7 +57,9 @@ public:
   // Each registering function run on a table of its own, in the order
   // Registered() runs them, so that an id counts for every function that
   // gives it, whichever gave it first; the process's table then holds what
-  // Registered() would leave in it.
+  // Registered() would leave in it. A function that registers only once in a
+  // process gives nothing when it ran before (a dialog was made): the ids
+  // the table held already follow, each under the file that registered it.
   static std::vector<Registration> Registrations();
 };
 
