@@ -11,6 +11,9 @@
 #           with a DModX plot and a loadings list besides)
 #   road-example  the same with example_overview.oztemplate (the page of the
 #           shipped example, examples/iris_overview.oztemplate, on this table)
+#   road-text  the same page on the table with a qualitative column of words
+#           after the numbers (example_text_overview.oztemplate), whose
+#           peak must not exceed the numbers' own
 #   create  ozmira /i TABLE /o P.otp /a TEMPLATE /Y /hide  (read, check, dataset, fit, save)
 #   report  ozmira /u P.otp /a TEMPLATE /r R.html /hide    (open, apply the template, report)
 #   plots   ozmira /u P.otp /a pca_plots.oztemplate /r ... (the scores and DModX plots alone)
@@ -96,6 +99,14 @@ for size in $sizes; do
   rm -f "$work/road$size.otp"
   measure_stages "ozmira-road-example-$size" "$ozmira" /i "$table" /o "$work/road$size.otp" \
     /a "$here/program/example_overview.oztemplate" /r "$work/roadexample$size.html" /Y /hide
+  # The same page on the same table with a qualitative column of words
+  # ("Group", five categories) after the numbers: the text column's cells
+  # must not keep the sheet or the dataset's table alive beside the model's.
+  text_table="$work/table$size-text.csv"
+  [ -s "$text_table" ] || "$python" "$here/program/make_table.py" "$(rows_for "$size")" "$text_table" "$(columns_for "$size")" text
+  rm -f "$work/road$size.otp"
+  measure_stages "ozmira-road-text-$size" "$ozmira" /i "$text_table" /o "$work/road$size.otp" \
+    /a "$here/program/example_text_overview.oztemplate" /r "$work/roadtext$size.html" /Y /hide
   rm -f "$work/road$size.otp" "$work/p$size.otp"
   measure_stages "ozmira-create-$size" "$ozmira" /i "$table" /o "$work/p$size.otp" /a "$here/program/pca_overview.oztemplate" /Y /hide
   measure_stages "ozmira-report-$size" "$ozmira" /u "$work/p$size.otp" /a "$here/program/pca_overview.oztemplate" \

@@ -177,7 +177,7 @@ private:
   void SetObservationClasses(DatasetComponents* components, const char* missingValueText);
   void GetDataMatrix(DatasetComponents* components, WriteSpreadSheetData& sheet,
                      GenerateDatasetComponentsErrorHandler* handler, const char* missingValueText, bool upperLevel);
-  // The data step for variables that are all numeric, by blocks of rows;
+  // The data step for numeric and qualitative variables, by blocks of rows;
   // false (nothing done) when the variables or the sheet do not allow it.
   bool GetNumericMatrixByRowBlocks(DatasetComponents* components, WriteSpreadSheetData& sheet,
                                    GenerateDatasetComponentsErrorHandler* handler, const char* missingValueText,

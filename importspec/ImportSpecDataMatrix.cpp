@@ -252,15 +252,29 @@ bool ImportSpec::GetNumericMatrixByRowBlocks(DatasetComponents* components, Writ
   const int observations = static_cast<int>(dataRows.size());
   const int variableCount = components->variables != nullptr ? static_cast<int>(components->variables->size()) : 0;
   std::vector<int> variableColumns;
+  // A qualitative variable's cells are its categories' texts, encoded a
+  // block at a time like the numbers, so that a text column does not keep
+  // the whole sheet alive beside the whole matrix.
+  std::vector<char> qualitative;
   const int columns = std::min(sheet.GetNumberOfColumns(), SizeCols());
   for (int column = 1; column <= columns && static_cast<int>(variableColumns.size()) < variableCount; ++column) {
     const RowColType role = GetColType(column);
     if (!IsVariable(role, upperLevel)) continue;
-    if (role == Qualitative || role == YQualitative || role == YDateTime || role == DateTime) return false;
+    if (role == YDateTime || role == DateTime) return false;
     variableColumns.push_back(column);
+    qualitative.push_back(role == Qualitative || role == YQualitative ? 1 : 0);
   }
   if (variableCount == 0 || observations == 0 || static_cast<int>(variableColumns.size()) != variableCount)
     return false;
+  const int primaryRow = GetFirstRow(PrimaryVarID);
+  // The texts no category reads, by variable (the column-by-column reading's
+  // order: a variable's entries, then the next variable's).
+  std::vector<std::vector<std::vector<CString>>> qualitativeErrors(static_cast<std::size_t>(variableCount));
+  std::vector<CString> variableNames(static_cast<std::size_t>(variableCount));
+  for (int v = 1; v <= variableCount; ++v)
+    if (qualitative[static_cast<std::size_t>(v - 1)] && primaryRow > 0)
+      variableNames[static_cast<std::size_t>(v - 1)] =
+          CString(sheet.GetStringData(variableColumns[static_cast<std::size_t>(v - 1)], primaryRow));
 
   // The rows a block at a time, every variable of them, so that the sheet
   // may let a block's cells go once the matrix holds them: the table is not
@@ -312,6 +326,7 @@ bool ImportSpec::GetNumericMatrixByRowBlocks(DatasetComponents* components, Writ
             float* row = block.data() + static_cast<std::size_t>(from + i) * stride;
             const bool* rowKnown = known.get() + static_cast<std::size_t>(i) * static_cast<std::size_t>(variableCount);
             for (int v = 1; v <= variableCount; ++v) {
+              if (qualitative[static_cast<std::size_t>(v - 1)]) continue;  // encoded below
               if (rowKnown[v - 1]) {
                 row[v] = TakenNumber(row[v]);
               } else {
@@ -323,6 +338,7 @@ bool ImportSpec::GetNumericMatrixByRowBlocks(DatasetComponents* components, Writ
           return;
         }
         for (int v = 1; v <= variableCount; ++v) {
+          if (qualitative[static_cast<std::size_t>(v - 1)]) continue;  // encoded below
           const int column = variableColumns[static_cast<std::size_t>(v - 1)];
           if (!sheet.GetFloatColumn(column, dataRows.data() + first + from, n, values.data(), isFloat.get())) {
             wholeColumns[static_cast<std::size_t>(part)] = 0;
@@ -356,6 +372,27 @@ bool ImportSpec::GetNumericMatrixByRowBlocks(DatasetComponents* components, Writ
           value = kMissing;
         }
         block[static_cast<std::size_t>(cell.k) * stride + static_cast<std::size_t>(cell.variable)] = value;
+      }
+      // The block's qualitative cells, before the sheet lets its rows go:
+      // the code of each text's category, as the column-by-column reading
+      // gives it.
+      std::vector<std::string> texts;
+      for (int v = 1; v <= variableCount; ++v) {
+        if (!qualitative[static_cast<std::size_t>(v - 1)]) continue;
+        const int column = variableColumns[static_cast<std::size_t>(v - 1)];
+        const VariableInfo* info = (*components->variables)[static_cast<std::size_t>(v - 1)];
+        const int* rowsOfBlock = dataRows.data() + first;
+        texts.assign(static_cast<std::size_t>(count), std::string());
+        const bool whole = sheet.GetStringColumn(column, rowsOfBlock, count, texts.data());
+        for (int k = 0; k < count; ++k) {
+          const CString text = whole ? CString(texts[static_cast<std::size_t>(k)].c_str())
+                                     : CString(sheet.GetStringData(column, rowsOfBlock[k]));
+          const float value = info->Encode(text);
+          if (value == NCNotAValue)
+            AddToErrorMatrix(qualitativeErrors[static_cast<std::size_t>(v - 1)],
+                             variableNames[static_cast<std::size_t>(v - 1)], text);
+          block[static_cast<std::size_t>(k) * stride + static_cast<std::size_t>(v)] = value;
+        }
       }
       if (waiting.size() > waitingBefore) letGo = false;
       if (letGo) sheet.RowsTaken(dataRows.data() + first, count);
@@ -393,5 +430,9 @@ bool ImportSpec::GetNumericMatrixByRowBlocks(DatasetComponents* components, Writ
     }
     (*components->data)(cell.observation, cell.variable, value);
   }
+  for (const std::vector<std::vector<CString>>& ofVariable : qualitativeErrors)
+    for (const std::vector<CString>& entry : ofVariable)
+      if (handler != nullptr && !handler->NewQualitativeSetting(entry[0], entry[1]))
+        throw ImportSpecException("New qualitative setting", 21);
   return true;
 }

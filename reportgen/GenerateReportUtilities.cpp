@@ -232,8 +232,11 @@ std::string FolderWithSlash(const CString& folder) {
 std::unique_ptr<ReportBrowser> LoadIntoHiddenBrowser(const char* source) {
   std::unique_ptr<ReportBrowser> browser = GenerateReportUtilities::GetBrowser();
   if (!browser) throw Exception(CString("Could not create a web browser instance."));
-  if (!browser->Navigate(GenerateReportUtilities::MakeDocumentURL(source)))
+  if (!browser->Navigate(GenerateReportUtilities::MakeDocumentURL(source))) {
+    if (!browser->LoadFailure().IsEmpty())
+      throw Exception(CString("Could not load the file."), Exception(browser->LoadFailure()));
     throw Exception(CString("Could not load the file."));
+  }
   GenerateReportUtilities::WaitWhileLoadingDocument(browser.get());
   HtmlDocument* document = nullptr;
   if (GenerateReportUtilities::GetDocument(browser.get(), &document) < 0)
@@ -374,6 +377,7 @@ ReportBrowser::~ReportBrowser() = default;
 
 bool ReportBrowser::Navigate(const CString& url) {
   const std::string address = url.GetString();
+  m_failure = CString();
   std::string error;
   std::unique_ptr<HtmlDocument> document;
   std::string location;
@@ -407,7 +411,10 @@ bool ReportBrowser::Navigate(const CString& url) {
     const CString absolute = OvGetCanonicalPath(path.c_str());
     location = "file://" + HtmlPercentEncodePath(absolute.IsEmpty() ? path : std::string(absolute.GetString()));
   }
-  if (!document) return false;
+  if (!document) {
+    m_failure = error.c_str();
+    return false;
+  }
   m_document = std::move(document);
   m_url = location.c_str();
   return true;
@@ -562,7 +569,7 @@ CString UpdateTemplate(const char* source, GenerateReportHelper* helper) {
     FillHiddenDocument(browser->Document(), helper);
     return CString(HtmlUtf8FromWide(GetDocumentHTML(browser->Document())).c_str());
   } catch (const Exception& e) {
-    ReportPaths::ReportMessageBox(e.Why(), MB_OK | MB_ICONERROR);
+    ReportPaths::ReportMessageBox(e.RecursiveWhy(), MB_OK | MB_ICONERROR);
     return CString();
   }
 }

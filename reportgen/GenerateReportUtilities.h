@@ -22,6 +22,9 @@ public:
   // resources ("res://module/29403") or "about:blank"; false for anything
   // else or a page that cannot be read.
   bool Navigate(const CString& url);
+  // Why the last Navigate refused its page (its nesting, its size ...);
+  // empty when it loaded, or when nothing more is known than that it did not.
+  const CString& LoadFailure() const { return m_failure; }
   HtmlDocument* Document() const { return m_document.get(); }
   // The address of the loaded page; relative picture addresses resolve
   // against it.
@@ -30,6 +33,7 @@ public:
 private:
   std::unique_ptr<HtmlDocument> m_document;
   CString m_url;
+  CString m_failure;
 };
 
 class CFrameWnd;
@@ -79,7 +83,8 @@ bool SaveDocumentHTML(HtmlDocument* document, const char* path);
 // A source is a file path, the decimal id of a built-in template or an
 // address the browser loads. Loading errors ("Could not create a web browser
 // instance.", "Could not load the file.", "Could not get document.") are
-// thrown as Exception, except by UpdateTemplate, which shows them and gives
+// thrown as Exception (a page refused for what it holds with the reason as
+// the inner exception), except by UpdateTemplate, which shows them and gives
 // the empty text.
 CString UpdateTemplate(const char* source, GenerateReportHelper* helper);
 bool SaveReport(const char* source, GenerateReportHelper* helper, const char* path);

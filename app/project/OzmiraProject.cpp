@@ -316,7 +316,7 @@ CompoundFileStreamSource* OpenCurrentProject(const char* path, bool newProject) 
     base = ReaderUnpackBase(temporary);
     if (base.IsEmpty()) throw Exception("The temporary directory does not exist.");
   }
-  const CString folder = CompoundFileStreamSource::GetTempFolderName(base, file);
+  CString folder = CompoundFileStreamSource::GetTempFolderName(base, file);
   if (FileExist(folder) != 0) {
     // Left by an earlier run.
     CompoundFileStreamSource stale(file, folder);
@@ -325,11 +325,20 @@ CompoundFileStreamSource* OpenCurrentProject(const char* path, bool newProject) 
   std::unique_ptr<ProjectStreamSource> source(new ProjectStreamSource(file, folder));
   source->SetReadsFromFile(true);
   CompoundFileStreamSource::Error status = source->Open(CompoundFileStreamSource::NewFolder, readOnly);
-  // Another run of the program that ended meanwhile removed the temporary
-  // folder it found empty: it is made again, and the folder in it then.
-  for (int again = 0; again < 3 && status == CompoundFileStreamSource::FileSystemError && FileExist(base) != 1;
-       ++again) {
-    if (GetProjectTempFolder() != temporary || FileExist(base) != 1) break;
+  // The unpack folder could not be made in the temporary folder: another
+  // run of the program that ended meanwhile may have removed it, found
+  // empty, and another that started may have made it again since, so that
+  // it is there now tells nothing. It is made again where it is gone, and
+  // the unpack folder tried once more; a failure that lasts (the disk, the
+  // rights) fails the same way each time.
+  for (int again = 0; again < 3 && status == CompoundFileStreamSource::FileSystemError; ++again) {
+    if (GetProjectTempFolder() != temporary || FileExist(temporary) != 1) break;
+    if (readOnly) {
+      base = ReaderUnpackBase(temporary);
+      if (base.IsEmpty()) break;
+      folder = CompoundFileStreamSource::GetTempFolderName(base, file);
+      source->SetDirectoryName(folder);
+    }
     status = source->Open(CompoundFileStreamSource::NewFolder, readOnly);
   }
   CString text;
@@ -358,7 +367,7 @@ CompoundFileStreamSource* OpenCurrentProject(const char* path, bool newProject) 
                        folder);
       break;
     case CompoundFileStreamSource::FileSystemError:
-      text = "Could not read/write to/from disk.";
+      text = WithFailureReason("Could not read/write to/from disk.", source->GetLastErrorText());
       break;
     default:
       text = "Internal error in OpenCurrentProject.";

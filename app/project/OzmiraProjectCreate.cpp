@@ -8,9 +8,11 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <new>
 #include <string>
 #include <system_error>
 #include <thread>
@@ -466,7 +468,9 @@ bool OzmiraProject::BuildProjectFile(const char* importLog, DatasetComponents* c
         components->phases != nullptr ? new std::vector<OvPointer<ClassInfo>>(*components->phases) : nullptr);
     target->primaryDataSet = DataSetPtr(target->project->CreateDataset(components, false));
     target->dataSetCache.clear();
-    if (!target->primaryDataSet.Get()) throw Exception("Unable to create the dataset.");
+    // Said with the lead every other failure of the creation has.
+    if (!target->primaryDataSet.Get())
+      throw Exception(CString(kProjectCreationFailedText) + " Unable to create the dataset.");
     if (target->project->IsBatchProject()) {
       if (batches && !target->primaryDataSet->GetBatchInfoVector())
         target->primaryDataSet->SetBatchInfoVector(batches.get());
@@ -593,13 +597,43 @@ bool OzmiraProject::BuildProjectFile(const char* importLog, DatasetComponents* c
     target->ReleaseCreated();
     Discard(source, work);
     const CString renamed = NamingTheProject(e.Why(), workFileNames, projectPath);
-    const CString text(renamed.IsEmpty() ? e.Why() : renamed);
-    const CString reason(refused != 0 ? std::strerror(refused) : "");
-    if (refused == 0 || text.Find(reason) >= 0) {
+    CString text(renamed.IsEmpty() ? e.Why() : renamed);
+    if (refused == 0) {
       if (renamed.IsEmpty()) throw;
       throw Exception(text);
     }
-    throw Exception(WithFailureReason(text, reason));
+    // A refused write is told as every level of the creation tells it: the
+    // creation failed, the project's file (the name the user gave) could
+    // not be written, and the system's reason, last.
+    const CString reason(std::strerror(refused));
+    if (text.Find(reason) < 0) {
+      CString written;
+      written.Format("The project file %s could not be written: %s", projectPath.GetString(), reason.GetString());
+      text = WithFailureReason(text, written);
+    }
+    if (text.Find(kProjectCreationFailedText) != 0 && text.Find("The project could not be saved") != 0)
+      text = CString(kProjectCreationFailedText) + " " + text;
+    throw Exception(text);
+  } catch (const std::bad_alloc&) {
+    target->ReleaseCreated();
+    Discard(source, work);
+    throw;
+  } catch (const std::exception& e) {
+    // A stream layer's own exception (a seek in a file the disk refused to
+    // extend) ends the creation as any other failure does, with the refused
+    // write as its reason, instead of leaving the program.
+    const int refused = source ? source->GetFileWriteError() : 0;
+    target->ReleaseCreated();
+    Discard(source, work);
+    CString text(kProjectCreationFailedText);
+    if (refused != 0) {
+      CString written;
+      written.Format(" The project file %s could not be written: %s.", projectPath.GetString(), std::strerror(refused));
+      text += written;
+    } else {
+      text += CString(" ") + e.what() + ".";
+    }
+    throw Exception(text);
   } catch (...) {
     target->ReleaseCreated();
     Discard(source, work);

@@ -190,7 +190,13 @@ bool WriteReportFromTemplate(const char* templatePath, const char* reportPath, C
       if (!saved)
         errorText = why.IsEmpty() ? ReportFormatted("The report %s could not be written.", reportPath) : why;
     } catch (const Exception& e) {
-      errorText = e.Why();
+      // A page refused for what it holds (nested too deep, too large) is the
+      // template's fault: the user knows it by its own name, not by the
+      // copy the run loaded.
+      if (const Exception* reason = e.GetInnerException())
+        errorText = ReportFormatted("The template %s could not be loaded. %s", templatePath, reason->Why());
+      else
+        errorText = e.Why();
     } catch (const std::exception& e) {
       errorText = ReportFormatted("The report %s could not be written: %s.", reportPath, e.what());
     }

@@ -342,7 +342,10 @@ bool CreateProjectFromCommandLine(OzmiraApp* app, OzmiraCommandLineInfo& command
         RunStage report("Writing the report");
         if (!WriteReportFromTemplate(resolved, reportPath, reportError)) {
           CheckRunBreak();
-          ShowCreationErrorBox(reportError);
+          // The failure is the report's alone: the user is not to make the
+          // project again.
+          ShowCreationErrorBox(reportError + " " +
+                               Formatted("The project %s was created and saved; no report was written.", madePath));
           return false;
         }
         return true;
@@ -525,7 +528,8 @@ bool OpenProjectFromCommandLine(OzmiraCommandLineInfo& commandLine, OzmiraApp* a
       CString error;
       if (!WriteReportFromTemplate(reportTemplate, PlaceReportPath(commandLine.m_reportFile, path), error)) {
         CheckRunBreak();
-        throw Exception(error);
+        // What the run changed in the project was saved above.
+        throw Exception(error + " " + Formatted("The project %s is saved; no report was written.", path));
       }
     }
 

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "dataset/components/DatasetComponents.h"
+#include "dataset/descriptors/QualitativeVariableInfo.h"
 #include "importspec/tests/ImportSpecTestSupport.h"
 #include "numeric/containers/NCDataMatrix.h"
 
@@ -172,6 +173,54 @@ TEST(ImportSpecColumnRead, ALongTableIsTakenByBlocksOfRowsUpToTheFirstCellOnlyTh
     EXPECT_EQ(data.GetNumMisVal(), missing);
     EXPECT_EQ(data.GetColumnMisVal(1) + data.GetColumnMisVal(2), missing);
   }
+}
+
+// A long table with a qualitative column of words between its numbers is
+// taken by blocks of rows as a table of numbers is: the sheet lets every
+// row go once the dataset holds it (it held the whole sheet beside the
+// whole dataset before), and the dataset is the one the cell-by-cell
+// reading gives, the words' codes included.
+TEST(ImportSpecColumnRead, ALongTableWithAQualitativeColumnIsTakenByBlocksOfRowsAsTheCellsGiveIt) {
+  constexpr int kRows = 140000;  // more than two blocks of rows
+  const char* const kWords[] = {"low", "middle", "high", ""};
+  const auto fill = [&](MemorySpreadsheetData& sheet) {
+    sheet.Set(1, 1, "Obs");
+    sheet.Set(2, 1, "a");
+    sheet.Set(3, 1, "Group");
+    sheet.Set(4, 1, "b");
+    for (int r = 1; r <= kRows; ++r) {
+      sheet.Set(1, r + 1, ("o" + std::to_string(r)).c_str());
+      sheet.Set(2, r + 1, std::to_string(r).c_str());
+      sheet.Set(3, r + 1, kWords[(r * 7) % 4]);
+      sheet.Set(4, r + 1, std::to_string(-r).c_str());
+    }
+  };
+  const std::vector<ImportSpec::RowColType> roles = {ImportSpec::Data, ImportSpec::Qualitative, ImportSpec::Data};
+  TakingSheet byRows(4, kRows + 1);
+  MemorySpreadsheetData byCells(4, kRows + 1);
+  fill(byRows);
+  fill(byCells);
+  ImportSpec rowSpec = importspectest::MakeSpec(byRows, roles);
+  ImportSpec cellSpec = importspectest::MakeSpec(byCells, roles);
+  ScriptedHandler rowHandler, cellHandler;
+  std::unique_ptr<DatasetComponents> taken(rowSpec.GetDatasetComponents(byRows, false, nullptr, "", &rowHandler));
+  std::unique_ptr<DatasetComponents> read(cellSpec.GetDatasetComponents(byCells, false, nullptr, "", &cellHandler));
+  ASSERT_TRUE(taken && read);
+  EXPECT_EQ(rowHandler.calls, cellHandler.calls);
+  ASSERT_EQ(static_cast<int>(byRows.taken.size()), kRows) << "every row was let go";
+  const NCDataMatrix<float>& rows = *taken->data;
+  const NCDataMatrix<float>& cells = *read->data;
+  ASSERT_EQ(rows.SizeRows(), kRows);
+  ASSERT_EQ(rows.SizeColumns(), 3);
+  ASSERT_EQ(cells.SizeRows(), kRows);
+  for (int r = 1; r <= kRows; ++r)
+    for (int v = 1; v <= 3; ++v) ASSERT_EQ(rows[r][v], cells[r][v]) << r << " " << v;
+  // The words are the categories, an empty cell missing.
+  const auto* group = dynamic_cast<const QualitativeVariableInfo*>((*taken->variables)[1]);
+  ASSERT_NE(group, nullptr);
+  for (int r = 1; r <= 8; ++r) EXPECT_EQ(group->Decode(rows[r][2]), CString(kWords[(r * 7) % 4])) << r;
+  EXPECT_EQ(rows.GetNumMisVal(), cells.GetNumMisVal());
+  EXPECT_EQ(rows.GetColumnMisVal(2), kRows / 4);
 }
 
 // A sheet whose cells hold numbers of every kind a file may give, an

@@ -577,14 +577,16 @@ void NCProject::TryToWrite(const UStreamBase& object, const char* streamName) co
   writeFailure = CString();
   // The system's reason, read right after the call that failed: a disk full
   // from the first record on is told as such.
+  // The file is the name the user knows; the stream is the detail.
   const auto failed = [&] {
     const int error = errno;
-    CString text;
-    if (error != 0)
-      text.Format("The stream \"%s\" could not be written: %s.", streamName, std::strerror(error));
+    const char* file = dataSource != nullptr ? dataSource->GetStreamFileName() : nullptr;
+    CString where;
+    if (file != nullptr && *file != '\0')
+      where.Format("The project file %s could not be written (stream \"%s\")", file, streamName);
     else
-      text.Format("The stream \"%s\" could not be written.", streamName);
-    writeFailure = text;
+      where.Format("The stream \"%s\" could not be written", streamName);
+    writeFailure = error != 0 ? where + ": " + std::strerror(error) + "." : where + ".";
     return false;
   };
   if (dataSource == nullptr) throw false;

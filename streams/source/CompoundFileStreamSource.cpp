@@ -320,6 +320,7 @@ CompoundFileStreamSource::Error CompoundFileStreamSource::Open(OpenMode mode, bo
   m_lastErrorText = CString();
   m_shareRefused = false;
   bool folderMade = false;
+  int folderError = 0;
   if (mode == NewFolder) {
     struct stat st {};
     if (folder.empty()) {
@@ -327,8 +328,10 @@ CompoundFileStreamSource::Error CompoundFileStreamSource::Open(OpenMode mode, bo
     } else if (::lstat(folder.c_str(), &st) == 0) {
       result = TempFolderExists;
     } else if (errno != ENOENT) {
+      folderError = errno;
       result = FileSystemError;
     } else if (::mkdir(folder.c_str(), 0700) != 0) {
+      folderError = errno;
       result = errno == EEXIST ? TempFolderExists : FileSystemError;
     } else {
       folderMade = true;
@@ -358,7 +361,10 @@ CompoundFileStreamSource::Error CompoundFileStreamSource::Open(OpenMode mode, bo
       break;
     default:
       m_lastErrorText = CString(folder.empty() ? std::string("No temporary folder was named for the project.")
-                                               : "The temporary folder " + folder + " could not be made.");
+                                               : "The temporary folder " + folder + " could not be made" +
+                                                     (folderError != 0 ? ": " + std::string(std::strerror(folderError))
+                                                                       : std::string()) +
+                                                     ".");
       break;
   }
 
@@ -706,7 +712,7 @@ CompoundFileStreamSource::Error CompoundFileStreamSource::WriteNewFile(const std
   SaveTemporary made;
   const int fd = made.CreateBeside(folder, CompoundFileNameOf(target), owners);
   if (fd < 0)
-    return Fail(FileSystemError, "No new file could be created in the folder " + folder + SystemReason(errno) + ".");
+    return Fail(FileSystemError, "The new version of " + target + " could not be made in its folder" + SystemReason(errno) + ".");
   const std::string temp = made.Path();
   struct stat st {};
   if (::stat(target.c_str(), &st) == 0)
@@ -762,8 +768,9 @@ CompoundFileStreamSource::Error CompoundFileStreamSource::WriteNewFile(const std
                      "The stream \"" + stream.name + "\" could not be read completely; nothing was saved.");
     if (error != NoError) {
       const int why = errno;
-      return abandon(error, "The stream \"" + stream.name + "\" could not be copied" + SystemReason(why) +
-                                "; nothing was saved.");
+      // The file is the name the user knows; the stream is the detail.
+      return abandon(error, "The new version of " + target + " could not be written (stream \"" + stream.name +
+                                "\")" + SystemReason(why) + "; nothing was saved.");
     }
   }
 

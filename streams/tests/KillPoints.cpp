@@ -109,6 +109,16 @@ bool IsMark(const char* path) {
          RealFolderOf(path) == RealFolderOf(Mark());
 }
 
+// A folder the program unpacks a project into ("_SP_" and a digest), in a
+// run watched for a project.
+bool IsUnpackFolder(const char* path) {
+  return !Mark().empty() && path != nullptr && BaseName(path).compare(0, 4, "_SP_") == 0;
+}
+
+// Set when the other side answered 'A': the call goes on, and the thread
+// stops once more right after it.
+thread_local bool t_stopAfter = false;
+
 bool IsRegularFile(int fd) {
   struct stat st {};
   return ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
@@ -127,11 +137,23 @@ int StopAt(char kind, bool takesRoom) {
   errno = saved;
   switch (go) {
     case 'G': break;
+    case 'A': t_stopAfter = true; break;
     case 'N': g_full = true; break;
     case 'P': return EACCES;
     default: _exit(91);
   }
   return takesRoom && g_full ? ENOSPC : 0;
+}
+
+// The stop after a call whose stop was answered 'A', reported as 'A': the
+// call has been made, and its caller has not yet seen its result (which
+// errno keeps). Only a go-ahead lets it on.
+void StopAfterIfAsked() {
+  if (!t_stopAfter) return;
+  t_stopAfter = false;
+  const int saved = errno;
+  if (StopAt('A', false) != 0) _exit(91);
+  errno = saved;
 }
 
 }  // namespace
@@ -260,8 +282,10 @@ int remove(const char* path) __THROW {
 }
 
 int mkdir(const char* path, mode_t mode) __THROW {
-  OZ_STOP('S', true);
-  return C().mkdir(path, mode);
+  OZ_STOP(IsUnpackFolder(path) ? 'U' : 'S', true);
+  const int made = C().mkdir(path, mode);
+  StopAfterIfAsked();
+  return made;
 }
 
 int rmdir(const char* path) __THROW {

@@ -91,7 +91,7 @@ BlockData* PipeFront::Load(const NCDataMatrix<float>* data, const std::map<unsig
                            const NCIntegralVector<int, -99>* rowIndexes, const NCProjectBase* project,
                            NCProgress* progress, const VariableExcludeStructVecMap* exclusions,
                            const PipeFrontFixedData* fixedData, const ColumnTerms* fixedTerms,
-                           int* minimumLag) const {
+                           int* minimumLag, const std::function<bool()>& letDataGo) const {
   auto block = std::make_unique<BlockData>();
   if (exclusions != nullptr && exclusions->empty()) exclusions = nullptr;
   const int dataRows = data != nullptr ? data->SizeRows() : 0;
@@ -164,7 +164,42 @@ BlockData* PipeFront::Load(const NCDataMatrix<float>* data, const std::map<unsig
   bool whole = adjacent && shift == 0 && columns == dataColumns && rows == dataRows;
   for (int i = 1; whole && i <= rows; ++i)
     whole = (rowIndexes == nullptr || (*rowIndexes)[i] == i) && (*data)[i].Size() == columns;
-  if (adjacent) {
+  // Some of the table's columns in its order, of every row as it stands (a
+  // table with a qualitative column, which the model takes apart): when the
+  // other holders let it go, the block takes the table and drops the other
+  // columns where they are, instead of holding a copy beside it.
+  bool ordered = plain && !whole && letDataGo && exclusions == nullptr && rows == dataRows && columns >= 1;
+  for (int t = 1; t <= columns && ordered; ++t)
+    ordered = plainColumn[static_cast<std::size_t>(t)] > plainColumn[static_cast<std::size_t>(t - 1)];
+  for (int i = 1; ordered && i <= rows; ++i)
+    ordered = (rowIndexes == nullptr || (*rowIndexes)[i] == i) && (*data)[i].Size() == dataColumns;
+  bool taken = false;
+  if (ordered) {
+    block->values = *data;
+    taken = letDataGo();
+    if (taken) {
+      std::vector<char> used(static_cast<std::size_t>(dataColumns) + 1, 0);
+      for (int t = 1; t <= columns; ++t) used[static_cast<std::size_t>(plainColumn[static_cast<std::size_t>(t)])] = 1;
+      // Each run of unused columns at once, from the right.
+      for (int c = dataColumns; c >= 1;) {
+        if (used[static_cast<std::size_t>(c)]) {
+          --c;
+          continue;
+        }
+        const int last = c;
+        while (c >= 1 && !used[static_cast<std::size_t>(c)]) --c;
+        block->values.RemoveColumns(c + 1, last - c);
+      }
+    } else {
+      NCDataMatrix<float> none;
+      block->values.swap(none);
+    }
+  }
+  if (taken) {
+    for (; spun < spins; ++spun)
+      if (progress != nullptr && !progress->NextSpin()) return nullptr;
+    setRows = rows;
+  } else if (adjacent) {
     if (whole) {
       block->values = *data;
     } else {

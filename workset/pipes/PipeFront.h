@@ -3,6 +3,7 @@
 // of the dataset, lags it, turns a qualitative variable into the indicator
 // of the term's setting or takes fixed values, then applies the value
 // exclusions.
+#include <functional>
 #include <iosfwd>
 #include <list>
 #include <map>
@@ -58,11 +59,16 @@ public:
   std::unique_ptr<std::set<VariableLag>> GetLagedVariables() const;
 
   // A new block of one column per term, or null when cancelled or empty.
+  // letDataGo, when given, is asked to let every other holder of data go
+  // (true when it did) once the block shares data's storage: a block whose
+  // columns are some of data's, in data's order, then takes data itself and
+  // drops the columns it does not use, instead of copying the others.
   BlockData* Load(const NCDataMatrix<float>* data, const std::map<unsigned int, int>* columnMap,
                   const NCVariables* variables, const NCIntegralVector<unsigned long, 0>* observationIDs,
                   const NCIntegralVector<int, -99>* rowIndexes, const NCProjectBase* project, NCProgress* progress,
                   const VariableExcludeStructVecMap* exclusions, const PipeFrontFixedData* fixedData,
-                  const ColumnTerms* fixedTerms, int* minimumLag) const;
+                  const ColumnTerms* fixedTerms, int* minimumLag,
+                  const std::function<bool()>& letDataGo = std::function<bool()>()) const;
 
 protected:
   bool CrossesPhaseBoundary(int fromRow, int toRow, const NCIntegralVector<unsigned long, 0>* observationIDs,

@@ -159,9 +159,13 @@ BlockPipe* BlockSpec::GetPipe(BlockData** data, const VariableExcludeStructVecMa
 
     progressStep(LanguageString::Get(10021));
     auto front = std::make_unique<PipeFront>(&simpleColumns);
+    // A front that takes some of the table's columns takes the table itself
+    // when the dataset lets its values go.
+    const NCDataSet* dataSet = m_dataSet;
+    const auto letDataGo = [dataSet] { return dataSet != nullptr && dataSet->ValuesPiped(); };
     blockData.reset(front->Load(&m_cache.GetDataMatrix(), &m_cache.GetVariableIndexMap(), variables,
                                 m_dataSet != nullptr ? m_dataSet->GetObsIDs() : nullptr, m_observations.get(), project,
-                                progress, exclusions, nullptr, nullptr, nullptr));
+                                progress, exclusions, nullptr, nullptr, nullptr, letDataGo));
     if (!blockData) throw NCError();
     pipe->SetPipeFront(front.release());
     // The front holds its table now: a dataset asked to may let its values go.

@@ -329,7 +329,7 @@ TEST_F(CommandLineProjectTest, AFileSizeLimitEndsTheRunWithItsReasonAndKeepsTheO
        "Ozmira: The project could not be created.", true},
       // Not even room for the table's records.
       {"a new project refused at its dataset", {"/i", kIris, "/o", "out/new.otp", "/a", kTemplate}, size / 4,
-       "Ozmira: Unable to create the dataset.", true},
+       "Ozmira: The project could not be created. Unable to create the dataset.", true},
       // Room for the project as it is, not for it with the new set.
       {"a prediction set added", {"/u", "out/kept.otp", "/p", kIrisNew}, size + 512, "Ozmira: ", false},
       // No room for the copy of the built-in page the report is made from.

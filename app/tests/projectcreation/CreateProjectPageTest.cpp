@@ -849,8 +849,16 @@ TEST_F(FinishTest, AProjectTheFileSystemRefusesIsToldWithTheSystemsReason) {
     const std::string text = LastBox();
     const std::size_t gap = text.find("\n\n");
     ASSERT_NE(gap, std::string::npos) << text;
-    // The system's reason, as a sentence.
-    EXPECT_EQ(text.substr(gap + 2), std::string(std::strerror(c.error)) + ".") << text;
+    // The system's reason, as a sentence, last; a write refused says which
+    // file it was: the project's, by the name the page made it under.
+    const std::string reason = std::string(std::strerror(c.error)) + ".";
+    const std::string after = text.substr(gap + 2);
+    EXPECT_EQ(after.substr(after.size() - std::min(after.size(), reason.size())), reason) << text;
+    if (c.boundedFiles) {
+      EXPECT_EQ(after, "The project file " + c.destination + "/made.otp could not be written: " + reason) << text;
+    } else {
+      EXPECT_EQ(after, reason) << text;
+    }
     EXPECT_TRUE(page.GetCreatedProjectPath().IsEmpty());
   }
   EXPECT_TRUE(fs::is_empty(folder + "/full")) << "no project and no work file left";

@@ -21,7 +21,9 @@ namespace killedprogram {
 
 // Interrupt: Ctrl-C (SIGINT) is sent at the stop, and once the program has
 // taken the signal the stop is answered Go.
-enum class Answer { Go, DiskFull, Refuse, Kill, Interrupt };
+// GoAndStopAfter (at a folder's making): the call is made, and the program
+// stops once more right after it (letter 'A'), before it looks at the result.
+enum class Answer { Go, DiskFull, Refuse, Kill, Interrupt, GoAndStopAfter };
 
 // Whether sig is still waiting for pid (or one of its threads) to take it.
 inline bool SignalPending(pid_t pid, int sig) {
@@ -57,7 +59,8 @@ struct Outcome {
 };
 
 // answer(stop number from 0, letter) decides each stop. mark is the project
-// path whose work file ('C') and final rename ('R') get letters of their own.
+// path whose work file ('C') and final rename ('R') get letters of their own,
+// as does the making of an unpack folder ('U').
 inline Outcome Run(const std::string& program, const std::vector<std::string>& arguments,
                    programrunner::RunFolders folders, const std::string& mark,
                    const std::function<Answer(int, char)>& answer) {
@@ -84,7 +87,10 @@ inline Outcome Run(const std::string& program, const std::vector<std::string>& a
         break;
       }
       if (decided == Answer::Interrupt) SendAndWaitTaken(pid, SIGINT);
-      const char reply = decided == Answer::DiskFull ? 'N' : decided == Answer::Refuse ? 'P' : 'G';
+      const char reply = decided == Answer::DiskFull         ? 'N'
+                         : decided == Answer::Refuse         ? 'P'
+                         : decided == Answer::GoAndStopAfter ? 'A'
+                                                             : 'G';
       if (::write(go[1], &reply, 1) != 1) break;
     }
   });

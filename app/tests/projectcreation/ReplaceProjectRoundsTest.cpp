@@ -620,9 +620,20 @@ TEST_F(ReplaceProjectTest, AFullDiskFromTheFirstWritesSaysSo) {
     if (run.result.status == 0) continue;  // nothing left to write from there
     ++refused;
     EXPECT_EQ(run.result.status, 1) << run.result.err;
+    const std::string line = run.result.LastErrorLine();
     if (stop <= made + 3 || stop >= renamed - 24) {
-      EXPECT_NE(run.result.LastErrorLine().find(programrunner::SystemReasonOfAProgram(ENOSPC)), std::string::npos) << run.result.err;
+      EXPECT_NE(line.find(programrunner::SystemReasonOfAProgram(ENOSPC)), std::string::npos) << run.result.err;
     }
+    // Every level of the records says that the creation failed, and a
+    // refused write names the project's file, the name the run was given,
+    // not the stream it was writing.
+    if (line.find("could not be written") != std::string::npos || line.find("Unable to") != std::string::npos) {
+      EXPECT_TRUE(line.rfind("Ozmira: The project could not be created.", 0) == 0) << run.result.err;
+      if (line.find(programrunner::SystemReasonOfAProgram(ENOSPC)) != std::string::npos) {
+        EXPECT_NE(line.find("out/iris.otp"), std::string::npos) << run.result.err;
+      }
+    }
+    EXPECT_EQ(line.find("The stream"), std::string::npos) << run.result.err;
     EXPECT_FALSE(std::regex_search(run.result.err, workFile)) << run.result.err;
     EXPECT_EQ(ReadAll(folder + "/out/iris.otp"), oldBytes);
   }

@@ -6,6 +6,7 @@
 // any timing; they end as readers (the file read) or refused as the file
 // being used by another program, never with a stale error of the system.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -246,6 +247,9 @@ TEST_F(SharedProjectProgramTest, ASaveRefusedByAFullDiskNamesTheProjectNotItsWor
     EXPECT_EQ(run.result.status, 1) << run.result.err;
     EXPECT_FALSE(std::regex_search(run.result.err, workFile)) << run.result.err;
     EXPECT_NE(run.result.LastErrorLine().find(programrunner::SystemReasonOfAProgram(ENOSPC)), std::string::npos) << run.result.err;
+    // The project's file is the name the user knows; a stream is the detail.
+    EXPECT_NE(run.result.LastErrorLine().find(fs::canonical(project).string()), std::string::npos) << run.result.err;
+    EXPECT_EQ(run.result.LastErrorLine().find("The stream"), std::string::npos) << run.result.err;
     EXPECT_EQ(programrunner::ReadAll(project), before) << "a refused save changed nothing";
   }
   EXPECT_GT(refused, 0);
@@ -282,6 +286,50 @@ TEST_F(SharedProjectProgramTest, TwoWritersAtOnceEachSaveOrSayAnotherProgramHasT
     EXPECT_TRUE(first.status == 0 || second.status == 0) << first.err << "\n" << second.err;
     ExpectEnds(Summary("after"), Ends::Read, "the project afterwards");
   }
+}
+
+}  // namespace
+}  // namespace shared_project_program_test
+
+namespace shared_project_program_test {
+namespace {
+
+// A writer whose temporary folder goes between the look that finds it and
+// the making of the unpack folder in it: another run that ended removed it
+// (found empty) and another that started made it again before the writer
+// looked at it once more. The writer makes its unpack folder again and
+// saves, instead of refusing with a disk error that the disk never had.
+TEST_F(SharedProjectProgramTest, AWriterWhoseTemporaryFolderWentAndCameBackSavesAfterAll) {
+  const std::vector<std::string> update = {"/u", project, "/a", kTemplate, "/Y", "/hide"};
+  const programrunner::RunFolders folders = FoldersOf("writer");
+  std::string base, seen;
+  bool removed = false, madeAgain = false;
+  const killedprogram::Outcome run =
+      killedprogram::Run(OZ_OZMIRA_PROGRAM, update, folders, project, [&](int, char letter) {
+        if (letter == 'U' && !removed) {
+          // The unpack folder is about to be made in the program's own
+          // temporary folder, the one below the system's that holds nothing
+          // else now: another run removes it, found empty.
+          for (const auto& entry : fs::recursive_directory_iterator(folders.tmp)) {
+            seen += entry.path().string() + "\n";
+            if (entry.is_directory() && fs::is_empty(entry.path())) base = entry.path().string();
+          }
+          std::error_code error;
+          removed = !base.empty() && fs::remove(base, error);
+          return removed ? Answer::GoAndStopAfter : Answer::Go;
+        }
+        if (letter == 'A' && removed && !madeAgain) {
+          // The making failed; before the writer looks, a third run that
+          // started makes the folder again.
+          madeAgain = ::mkdir(base.c_str(), 0700) == 0;
+        }
+        return Answer::Go;
+      });
+  ASSERT_TRUE(removed) << "the temporary folder below " << folders.tmp << ":\n" << seen;
+  ASSERT_TRUE(madeAgain);
+  EXPECT_EQ(run.result.err.find("Could not read/write to/from disk"), std::string::npos) << run.result.err;
+  ExpectEnds(run.result, Ends::Read, "the writer");
+  ExpectEnds(Summary("after"), Ends::Read, "the project afterwards");
 }
 
 }  // namespace

@@ -308,4 +308,57 @@ TEST_F(CommandLineReportTest, TheReportOfANewProjectNamesItsTemplateAndItsScalin
   EXPECT_EQ(ValueOf(again, "Scaling"), "Pareto");
 }
 
+// A template whose page nests its elements deeper than a page is read (the
+// html and body elements and 254 more make 256 levels) cannot give a report;
+// the project it made, or the project it was applied to, stands. The
+// message names the template by the name the user gave, says why, and says
+// that the project was saved, so that nobody makes it again for the report.
+TEST_F(CommandLineReportTest, ATemplateNestedBeyondTheLimitNamesItselfTheLimitAndTheSavedProject) {
+  const std::string page = ReadAll(kTemplate);
+  const std::size_t body = page.find("<body>");
+  ASSERT_NE(body, std::string::npos);
+  const auto nested = [&](int levels, const std::string& name) {
+    std::string deep;
+    for (int i = 0; i < levels; ++i) deep += "<div>";
+    deep += "deep";
+    for (int i = 0; i < levels; ++i) deep += "</div>";
+    std::ofstream(folder + "/" + name) << page.substr(0, body + 6) << deep << page.substr(body + 6);
+  };
+  nested(253, "nested253.oztemplate");
+  nested(254, "nested254.oztemplate");
+  struct Case {
+    std::vector<std::string> arguments;
+    bool written;
+    const char* saved;
+  };
+  const Case cases[] = {
+      {{"/i", kIris, "/o", "out/iris.otp", "/a", "nested253.oztemplate", "/r", "out/r.html", "/Y"}, true, ""},
+      {{"/i", kIris, "/o", "out/iris.otp", "/a", "nested254.oztemplate", "/r", "out/r.html", "/Y"}, false,
+       "was created and saved; no report was written."},
+      {{"/u", "out/iris.otp", "/a", "nested254.oztemplate", "/r", "out/r.html"}, false,
+       "is saved; no report was written."},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> arguments = c.arguments;
+    SCOPED_TRACE(arguments[0] + " " + arguments[5]);
+    arguments.push_back("/hide");
+    fs::remove(folder + "/out/r.html");
+    const RunResult run = Run(OZ_OZMIRA_PROGRAM, arguments);
+    EXPECT_EQ(fs::exists(folder + "/out/r.html"), c.written);
+    const RunResult summary = Run(OZ_PROJECT_SUMMARY_TOOL, {"out/iris.otp"});
+    EXPECT_EQ(summary.status, 0) << "the project stands: " << summary.err;
+    if (c.written) {
+      EXPECT_EQ(run.status, 0) << run.err;
+      EXPECT_NE(ReadAll(folder + "/out/r.html").find("deep"), std::string::npos);
+      continue;
+    }
+    EXPECT_EQ(run.status, 1) << run.err;
+    const std::string told = run.LastErrorLine();
+    EXPECT_NE(told.find("The template nested254.oztemplate could not be loaded."), std::string::npos) << run.err;
+    EXPECT_NE(told.find("more than 255 levels deep"), std::string::npos) << run.err;
+    // The project by the name the run was given.
+    EXPECT_NE(told.find(std::string("out/iris.otp ") + c.saved), std::string::npos) << run.err;
+  }
+}
+
 }  // namespace
