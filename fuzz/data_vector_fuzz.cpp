@@ -1,7 +1,10 @@
 // Reads arbitrary bytes as stored data vectors, float and double. Nothing may
 // crash or allocate what a corrupt count claims; a vector that was read must
-// hold an exact missing count and write back to a record that reads equal,
-// and a vector that was not read must be empty.
+// hold an exact missing count and write back to a record that reads equal.
+// A vector that was not read keeps what it had when the record was refused
+// (another class's tag, an unknown version, no record at all: the empty
+// input) and is empty when a record of its own could not be read whole;
+// never half old and half new.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -16,13 +19,14 @@ namespace {
 template <typename T>
 void Check(const std::string& bytes) {
   std::istringstream is(bytes);
-  NCDataVector<T> v(3, T(1));
+  const NCDataVector<T> before(3, T(1));
+  NCDataVector<T> v = before;
   is >> v;
   int missing = 0;
   for (int i = 1; i <= v.Size(); ++i) missing += v[i] == NCMisVal<T>;
   if (missing != v.GetNumMisVal() || v.Size() > v.GetCapacity()) std::abort();
   if (is.fail() || is.bad()) {
-    if (v.Size() != 0) std::abort();
+    if (v.Size() != 0 && !(v == before)) std::abort();
     return;
   }
   std::ostringstream os;

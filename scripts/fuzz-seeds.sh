@@ -16,8 +16,13 @@ JOBS=${JOBS:-$(nproc)}
 command -v clang++ >/dev/null || { echo "clang++ is not installed (scripts/install-deps.sh)" >&2; exit 1; }
 
 mkdir -p "$BUILD_DIR"
+# Optimised at -O1, as sanitizer builds usually are: the seeds run in seconds
+# either way, and the build, which every CI run makes from clean, costs less
+# than at -O2; the shared precompiled headers, made with the sanitizer flags
+# the libraries carry, spare each unit the standard headers.
 CC=clang CXX=clang++ cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOZ_BUILD_FUZZ=ON \
-  -DOZ_BUILD_TESTS=OFF -DOZ_UNITY_BUILD=ON -DOZ_PRECOMPILED_HEADERS=OFF -DOZ_DEBUG_INFO=OFF \
+  -DOZ_BUILD_TESTS=OFF -DOZ_UNITY_BUILD=ON -DOZ_PRECOMPILED_HEADERS=ON -DOZ_DEBUG_INFO=OFF \
+  "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -DNDEBUG" "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O1 -DNDEBUG" \
   >"$BUILD_DIR/configure.log" 2>&1 || {
   cat "$BUILD_DIR/configure.log" >&2
   exit 1

@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake ninja-build ccache pkg-config lld mold time clang
+  build-essential cmake ninja-build ccache pkg-config lld mold time clang libclang-rt-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libboost-dev libboost-thread-dev libboost-date-time-dev libboost-filesystem-dev
   libboost-iostreams-dev libboost-system-dev libboost-regex-dev libboost-serialization1.74-dev

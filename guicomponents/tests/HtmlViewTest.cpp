@@ -374,7 +374,8 @@ TEST(HtmlStyleUtilities, MissingRulesAddedOnceCountedFromTheSavedPage) {
   parent.DestroyWindow();
   if (!OzHaveTool("/usr/bin/python3")) GTEST_SKIP() << "python3 missing";
   const std::string counted =
-      OzToolOutput("/usr/bin/python3 reference/count_css_rules.py '" + file.string() + "'");
+      OzToolOutput("/usr/bin/python3 '" + (fs::path(OZ_TEST_DATA_DIR).parent_path() / "reference" / "count_css_rules.py").string() +
+                   "' '" + file.string() + "'");
   fs::remove_all(pattern);
   EXPECT_EQ(counted, "2\nh1|color: blue; font-size: 10pt\ntd.note|font-style: italic\n");
 }

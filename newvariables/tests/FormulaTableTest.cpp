@@ -4,12 +4,19 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "newvariables/tests/GenVarTestSupport.h"
 
 namespace {
+
+// A file the reference scripts wrote, beside them in the tests folder (which
+// has no data folder of its own: the path is taken apart by name).
+std::string FormulaReferenceFile(const char* name) {
+  return (std::filesystem::path(OZ_TEST_DATA_DIR).parent_path() / "reference" / name).string();
+}
 
 struct ReferenceFormula {
   std::string formula;
@@ -19,7 +26,7 @@ struct ReferenceFormula {
 
 std::vector<ReferenceFormula> ReadReferenceFormulas() {
   std::vector<ReferenceFormula> cases;
-  std::ifstream in("reference/formulas.txt");
+  std::ifstream in(FormulaReferenceFile("formulas.txt"));
   std::string line;
   while (std::getline(in, line)) {
     ReferenceFormula c;
@@ -77,7 +84,7 @@ std::vector<float> ReadNumbers(const std::string& text) {
 // The table's four columns of forty rows, and its formulas.
 std::vector<OverflowFormula> ReadOverflowFormulas(std::vector<std::vector<float>>& columns) {
   std::vector<OverflowFormula> cases;
-  std::ifstream in("reference/overflow.txt");
+  std::ifstream in(FormulaReferenceFile("overflow.txt"));
   std::string line;
   while (std::getline(in, line)) {
     if (line.rfind("# columns: ", 0) == 0) {

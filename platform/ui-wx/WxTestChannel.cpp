@@ -279,6 +279,52 @@ std::string DumpTopLevels() {
   return out.str();
 }
 
+// The shown file choosers of the toolkit, one "chooser" line each: the
+// dialog's title, then for its location entry (the path typed after Ctrl+L)
+// and its search entry whether each is on the screen (0/1) and its text,
+// the type name of the widget that has the keyboard focus and the folder
+// the chooser shows. Told by the
+// widgets' types, never by their labels, which follow the user's language.
+void FindChooserEntries(GtkWidget* widget, GtkWidget*& location, GtkWidget*& search) {
+  if (GTK_IS_SEARCH_ENTRY(widget)) {
+    if (search == nullptr || gtk_widget_get_mapped(widget)) search = widget;
+    return;
+  }
+  if (GTK_IS_ENTRY(widget) && std::string(G_OBJECT_TYPE_NAME(widget)) == "GtkFileChooserEntry") {
+    if (location == nullptr || gtk_widget_get_mapped(widget)) location = widget;
+    return;
+  }
+  if (!GTK_IS_CONTAINER(widget)) return;
+  GList* children = gtk_container_get_children(GTK_CONTAINER(widget));
+  for (GList* item = children; item != nullptr; item = item->next)
+    FindChooserEntries(GTK_WIDGET(item->data), location, search);
+  g_list_free(children);
+}
+
+std::string DumpFileChoosers() {
+  std::ostringstream out;
+  for (GtkWindow* window : ShownGtkWindows()) {
+    if (!GTK_IS_FILE_CHOOSER(window)) continue;
+    GtkWidget* location = nullptr;
+    GtkWidget* search = nullptr;
+    FindChooserEntries(GTK_WIDGET(window), location, search);
+    auto entry = [&out](GtkWidget* widget) {
+      const bool shown = widget != nullptr && gtk_widget_get_mapped(widget);
+      out << '\t' << (shown ? 1 : 0) << '\t' << (widget != nullptr ? gtk_entry_get_text(GTK_ENTRY(widget)) : "");
+    };
+    const char* title = gtk_window_get_title(window);
+    out << "chooser\t" << (title != nullptr ? title : "");
+    entry(location);
+    entry(search);
+    GtkWidget* focus = gtk_window_get_focus(window);
+    out << '\t' << (focus != nullptr ? G_OBJECT_TYPE_NAME(focus) : "none");
+    gchar* folder = gtk_file_chooser_get_current_folder(GTK_FILE_CHOOSER(window));
+    out << '\t' << (folder != nullptr ? folder : "") << '\n';
+    g_free(folder);
+  }
+  return out.str();
+}
+
 // The pages of the shown ribbons as the widgets label them, their groups
 // and buttons with their places, and the
 // button under the pointer with the tip its bar shows.
@@ -493,6 +539,10 @@ public:
       in.close();
       std::filesystem::remove(request, error);
       Answer(DumpTips());
+    } else if (verb == "choosers") {
+      in.close();
+      std::filesystem::remove(request, error);
+      Answer(DumpFileChoosers());
     } else if (verb == "toplevels") {
       in.close();
       std::filesystem::remove(request, error);

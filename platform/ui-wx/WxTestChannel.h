@@ -12,6 +12,11 @@
 //                   frame with its panes and views)
 //   toplevels       the toolkit's shown top-level windows, one "top" line
 //                   (tab, title) each
+//   choosers        the toolkit's shown file choosers, one "chooser" line
+//                   each: (tabs between) the title, whether the location
+//                   entry is shown (0/1) and its text, whether the search
+//                   entry is shown and its text, the type of the widget
+//                   that has the keyboard focus and the folder it shows
 //   grids           the property grids shown, as their widgets show them
 //                   (ToolkitGridOnScreen)
 //   pick HANDLE N   presses the mouse on item N of a tree control (its

@@ -22,6 +22,7 @@
 #include "project/tests/BatchModelTestSupport.h"
 #include "project/tests/BatchProjectTestSupport.h"
 #include "project/tests/ProjectTestSupport.h"
+#include "project/tests/ReferenceData.h"
 #include "workset/spec/ColumnTerms.h"
 
 namespace {
@@ -121,7 +122,7 @@ TEST(BatchOutOfControl, ExcessOverTheLimitsAsAPercentageOfTheBandArea) {
 class GetProjectDataMatrixBatchControlTest : public projecttest::BatchModelFixture {
 protected:
   std::map<std::string, Matrix> Reference(const char* file) const {
-    return projecttest::ReadReferenceMatrices(file);
+    return projecttest::ReadReferenceMatrices(projecttest::TestDataFile(file));
   }
   static Vector Row(const Matrix& m, int r) { return m[r]; }
 };
@@ -194,7 +195,7 @@ TEST_F(GetProjectDataMatrixBatchControlTest, EachSeriesIsJudgedAgainstTheModelsB
 
 TEST_F(GetProjectDataMatrixBatchControlTest, AverageAndSpreadTrajectoriesAndTheAverageBatch) {
   ASSERT_NO_FATAL_FAILURE(Build(projecttest::kThreeBatchMaturity));
-  const std::map<std::string, Matrix> ref = Reference("data/seriesmatrix_batches.txt");
+  const std::map<std::string, Matrix> ref = Reference("seriesmatrix_batches.txt");
   ASSERT_EQ(ref.count("X1_AVG_SD"), 1u) << "data/seriesmatrix_batches.txt";
   BatchAccessor accessor(project.Get(), nullptr, false);
   const int uses = Uses();
@@ -335,7 +336,7 @@ TEST_F(GetProjectDataMatrixBatchControlTest, T2RangeAgainstTheCriticalValueAtOne
   std::vector<float> shift(20, 0.0f);
   shift[19] = 10.0f;
   ASSERT_NO_FATAL_FAILURE(Build(maturity, shift));
-  const std::map<std::string, Matrix> ref = Reference("data/seriesmatrix_batchcontrol.txt");
+  const std::map<std::string, Matrix> ref = Reference("seriesmatrix_batchcontrol.txt");
   ASSERT_EQ(ref.count("T2CRIT001"), 1u) << "data/seriesmatrix_batchcontrol.txt";
   BatchAccessor accessor(project.Get(), nullptr, false);
   // The project's cached predictions keep a use of their model.

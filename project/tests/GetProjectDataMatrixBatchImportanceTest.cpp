@@ -24,6 +24,7 @@
 #include "project/tests/BatchLevelProjectTestSupport.h"
 #include "project/tests/BatchModelTestSupport.h"
 #include "project/tests/ProjectTestSupport.h"
+#include "project/tests/ReferenceData.h"
 #include "workset/spec/ColumnTerms.h"
 
 namespace {
@@ -47,7 +48,7 @@ Matrix RowsOfCoefficients(const ProjectionModel& model) {
 TEST_F(GetProjectDataMatrixBatchImportanceTest, LoadingsWeightedByTheBatchLevelImportanceOfThePhasesScores) {
   ASSERT_NO_FATAL_FAILURE(BuildBothLevels());
   const std::map<std::string, Matrix> ref =
-      projecttest::ReadReferenceMatrices("data/seriesmatrix_batchimportance.txt");
+      projecttest::ReadReferenceMatrices(projecttest::TestDataFile("seriesmatrix_batchimportance.txt"));
   ASSERT_EQ(ref.count("IMPORTANCE"), 1u) << "data/seriesmatrix_batchimportance.txt";
   GetProjectDataMatrix accessor(upper.Get(), nullptr, false);
   const std::list<int> second{2};

@@ -26,6 +26,7 @@
 #include "project/seriesmatrix/GetProjectDataMatrix.h"
 #include "project/tests/BatchModelTestSupport.h"
 #include "project/tests/ProjectTestSupport.h"
+#include "project/tests/ReferenceData.h"
 #include "utilities/OvPointer.h"
 #include "workset/pipes/BatchYVarTreatment.h"
 #include "workset/pipes/PSData.h"
@@ -47,7 +48,7 @@ using projecttest::RowsOf;
 
 // The matrices that reference/seriesmatrix_batches.py wrote.
 std::map<std::string, Matrix> ReadBatchReference() {
-  return projecttest::ReadReferenceMatrices("data/seriesmatrix_batches.txt");
+  return projecttest::ReadReferenceMatrices(projecttest::TestDataFile("seriesmatrix_batches.txt"));
 }
 
 void ExpectMissingRows(const Matrix& m, int rows, int columns) {

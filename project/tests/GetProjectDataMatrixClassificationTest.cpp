@@ -34,6 +34,7 @@
 #include "project/seriesmatrix/GetProjectDataMatrix.h"
 #include "project/tests/ProjectOnDiskFixture.h"
 #include "project/tests/ProjectTestSupport.h"
+#include "project/tests/ReferenceData.h"
 #include "utilities/Exception.h"
 #include "utilities/OvPointer.h"
 #include "utilities/usercomm/ScriptedUserComm.h"
@@ -57,7 +58,7 @@ struct IrisTable {
 
 IrisTable ReadIris() {
   IrisTable table;
-  std::ifstream in("data/iris.csv");
+  std::ifstream in(projecttest::TestDataFile("iris.csv"));
   std::string text;
   std::getline(in, text);  // header
   while (std::getline(in, text)) {
@@ -207,7 +208,7 @@ protected:
 };
 
 TEST_F(ClassificationTableTest, DiscriminantModelCountsEqualTheReferenceWithItsDefaultThresholds) {
-  ImportIris();
+  ASSERT_NO_FATAL_FAILURE(ImportIris());
   const int da = AddDiscriminantModel();
   ASSERT_GT(da, 0);
   ASSERT_NO_FATAL_FAILURE(Fit(da, 2));
@@ -247,7 +248,7 @@ TEST_F(ClassificationTableTest, DiscriminantModelCountsEqualTheReferenceWithItsD
 }
 
 TEST_F(ClassificationTableTest, DiscriminantCVAnovaSumsAllButTheLastClass) {
-  ImportIris();
+  ASSERT_NO_FATAL_FAILURE(ImportIris());
   const int da = AddDiscriminantModel();
   ASSERT_GT(da, 0);
   ASSERT_NO_FATAL_FAILURE(Fit(da, 2));
@@ -271,7 +272,7 @@ class ClassGroupTest : public ClassificationTableTest {
 protected:
   void SetUp() override {
     ClassificationTableTest::SetUp();
-    ImportIris();
+    ASSERT_NO_FATAL_FAILURE(ImportIris());
     workingClasses = iris.species;
     trueRows = iris.species;
     AdjustClasses();
@@ -416,7 +417,7 @@ TEST_F(ClassGroupOutsideTest, ObservationsOutsideTheModelsTakeTheirDefaultClass)
 }
 
 TEST_F(ClassificationTableTest, ElevenClassesRefuseTheCombinationsButCountWithoutThem) {
-  ImportIris();
+  ASSERT_NO_FATAL_FAILURE(ImportIris());
   std::vector<int> classes;
   std::vector<CString> names;
   for (int c = 1; c <= 11; ++c) names.push_back(CString(("k" + std::to_string(c)).c_str()));
@@ -542,7 +543,7 @@ TEST_F(CVAnovaTest, RegressionDegreesOfFreedomFollowTheObservationCount) {
 }
 
 TEST_F(CVAnovaTest, AModelWithoutResponsesIsRefused) {
-  ImportIris();
+  ASSERT_NO_FATAL_FAILURE(ImportIris());
   const int pca = SaveWorkset(ModelTypeE::PCA_X);
   ASSERT_GT(pca, 0);
   Fit(pca, 1);

@@ -32,6 +32,7 @@
 #include "project/tests/BatchProjectTestSupport.h"
 #include "project/tests/ProjectOnDiskFixture.h"
 #include "project/tests/ProjectTestSupport.h"
+#include "project/tests/ReferenceData.h"
 #include "utilities/strings/LanguageString.h"
 
 namespace {
@@ -347,7 +348,7 @@ protected:
     ASSERT_NO_FATAL_FAILURE(BatchModelFixture::SetUp());
     ASSERT_NO_FATAL_FAILURE(
         Build(projecttest::kThreeBatchMaturity));
-    reference = projecttest::ReadReferenceMatrices("data/seriesmatrix_contributions.txt");
+    reference = projecttest::ReadReferenceMatrices(projecttest::TestDataFile("seriesmatrix_contributions.txt"));
     ASSERT_EQ(reference.count("PER_POINT_RMS"), 1u) << "data/seriesmatrix_contributions.txt";
   }
 

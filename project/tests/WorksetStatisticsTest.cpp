@@ -17,6 +17,7 @@
 #include "project/statistics/WorksetStatistics.h"
 #include "project/tests/ProjectFileFixture.h"
 #include "project/tests/ProjectTestSupport.h"
+#include "project/tests/ReferenceData.h"
 #include "utilities/OvPointer.h"
 #include "workset/pipes/PSData.h"
 #include "workset/pipes/PSPipe.h"
@@ -149,7 +150,7 @@ MomentsFixture ReadMoments(const std::string& path) {
 }
 
 TEST_F(WorksetStatisticsTest, MomentsMatchScipyOnAPublicTable) {
-  const MomentsFixture fixture = ReadMoments("data/usarrests_moments.txt");
+  const MomentsFixture fixture = ReadMoments(projecttest::TestDataFile("usarrests_moments.txt"));
   ASSERT_EQ(fixture.columns.size(), 4u);
   ASSERT_EQ(fixture.rows.size(), 50u);
   ASSERT_EQ(fixture.statistics.size(), 5u);

@@ -131,7 +131,7 @@ TEST_F(ArtInfoTest, IndependentReadersSeeTheStreamsAndPictures) {
   info.AddCollection(c);
   info.SaveToFile(path.c_str(), {{big}}, {{0}}, {big}, {0});
   std::string out = m_root + "/listing.txt";
-  std::string command = "/usr/bin/python3 reference/check_oart.py " + path + " > " + out;
+  std::string command = "/usr/bin/python3 '" + std::string(OZ_TEST_DATA_DIR) + "/../reference/check_oart.py' " + path + " > " + out;
   ASSERT_EQ(std::system(command.c_str()), 0);
   std::string listing = wftest::ReadAll(out);
   EXPECT_NE(listing.find("ArtInfo\n"), std::string::npos) << listing;

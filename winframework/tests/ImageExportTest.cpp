@@ -25,6 +25,12 @@ namespace imagetest {
 
 namespace fs = std::filesystem;
 
+// python3 running one of the scripts kept beside the test data, whatever
+// folder the tests are started from.
+std::string PythonReference(const char* script) {
+  return "/usr/bin/python3 '" + std::string(OZ_TEST_DATA_DIR) + "/../reference/" + script + "' ";
+}
+
 std::string ReadFile(const std::string& path) {
   std::ifstream file(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
@@ -150,7 +156,7 @@ TEST_F(ImageExport, PngOfEveryLayoutPassesPngcheckAndMatchesTheBmp) {
     EXPECT_NE(check.find("No errors detected"), std::string::npos) << check;
     for (const char* chunk : c.chunks) EXPECT_NE(check.find(std::string("chunk ") + chunk), std::string::npos) << chunk;
     const std::string tolerance = c.spec.bits == 16 ? " 1" : "";
-    const std::string compared = OzToolOutputAndErrors("/usr/bin/python3 reference/png_matches_bmp.py " + png + " " + bmp + tolerance);
+    const std::string compared = OzToolOutputAndErrors(PythonReference("png_matches_bmp.py") + png + " " + bmp + tolerance);
     EXPECT_EQ(compared.substr(0, 4), "same") << compared;
     GlobalFree(dib);
   }
@@ -165,7 +171,7 @@ TEST_F(ImageExport, PngSignificantBitsAndPaletteSizes) {
   const std::string check = OzToolOutputAndErrors("pngcheck -vv " + png);
   EXPECT_NE(check.find("red = 5 = 0x05, green = 6 = 0x06, blue = 5 = 0x05"), std::string::npos) << check;
   // 0xFFFF is white.
-  EXPECT_NE(OzToolOutputAndErrors("/usr/bin/python3 reference/image_pixels.py " + png).find("255,255,255"), std::string::npos);
+  EXPECT_NE(OzToolOutputAndErrors(PythonReference("image_pixels.py") + png).find("255,255,255"), std::string::npos);
   GlobalFree(dib);
 
   dib = MakeDib(DibSpec{4, 2, 8}, [](unsigned char* row, long y) { std::memset(row, int(y), 4); });
@@ -256,7 +262,7 @@ TEST_F(ImageExport, BmpOfThreeByTwoIs78BytesWithItsPixels) {
   std::memcpy(&image, bytes.data() + 14 + 20, 4);
   EXPECT_EQ(offset, 54u);
   EXPECT_EQ(image, 24u);
-  EXPECT_EQ(OzToolOutputAndErrors("/usr/bin/python3 reference/image_pixels.py " + path),
+  EXPECT_EQ(OzToolOutputAndErrors(PythonReference("image_pixels.py") + path),
             "3 2\n255,255,255 0,0,0 128,128,128\n0,0,255 0,255,0 255,0,0\n");
   GlobalFree(dib);
 
@@ -345,7 +351,7 @@ TEST_F(ImageExport, BitmapToDibRefusesBitFieldsAndReadsThePicture) {
   EXPECT_EQ(header->biHeight, 2);
   GlobalUnlock(dib);
   ASSERT_EQ(WriteDIB(Path("ddb.bmp").c_str(), dib), 1);
-  EXPECT_EQ(OzToolOutputAndErrors("/usr/bin/python3 reference/image_pixels.py " + Path("ddb.bmp")),
+  EXPECT_EQ(OzToolOutputAndErrors(PythonReference("image_pixels.py") + Path("ddb.bmp")),
             "3 2\n255,0,0 0,255,0 0,0,255\n255,255,255 0,0,0 128,128,128\n");
   GlobalFree(dib);
 }

@@ -18,7 +18,7 @@ using wftest::FrameworkWorld;
 class Listener {
 public:
   Listener(const char* kind, int count) {
-    m_pipe = ::popen(("/usr/bin/python3 reference/syslog_listener.py " + std::string(kind) + " " +
+    m_pipe = ::popen(("/usr/bin/python3 '" + std::string(OZ_TEST_DATA_DIR) + "/../reference/syslog_listener.py' " + std::string(kind) + " " +
                       std::to_string(count))
                          .c_str(),
                      "r");

@@ -49,7 +49,7 @@ struct AdaptiveReference {
   std::vector<float> followOffsets;
 
   AdaptiveReference() {
-    std::ifstream in("data/adaptive_reference.txt");
+    std::ifstream in(std::string(OZ_TEST_DATA_DIR) + "/adaptive_reference.txt");
     training = ReadAdaptiveRows(in, 12, 5);
     follow = ReadAdaptiveRows(in, 10, 5);
     in >> followLambda >> trainingMean;

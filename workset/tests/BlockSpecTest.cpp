@@ -416,7 +416,7 @@ TEST(BlockSpecTest, ExpandedTermsTakeTheScalingTheirFactorsVoteFor) {
 
 TEST(BlockSpecTest, PipeMatchesTheNumpyReference) {
   // The numbers of tests/data/pipe_reference.txt (made by reference/pipe_reference.py).
-  std::ifstream in("data/pipe_reference.txt");
+  std::ifstream in(std::string(OZ_TEST_DATA_DIR) + "/pipe_reference.txt");
   std::vector<std::vector<float>> raw(20, std::vector<float>(4)), piped(20, std::vector<float>(5));
   for (auto& row : raw)
     for (float& v : row) in >> v;

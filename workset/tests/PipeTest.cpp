@@ -50,7 +50,7 @@ struct Reference {
   double crossWeight = 0, crossOffset = 0;
 
   Reference() {
-    std::ifstream in("data/pipe_reference.txt");
+    std::ifstream in(std::string(OZ_TEST_DATA_DIR) + "/pipe_reference.txt");
     auto readRows = [&in](int rows, int columns) {
       std::vector<std::vector<float>> m(rows, std::vector<float>(columns));
       for (auto& row : m)

@@ -171,7 +171,7 @@ TEST(WorksetSpecTest, ObservationsOfAClass) {
 }
 
 TEST(WorksetSpecTest, DefaultPlsPipeMatchesUnitVarianceScaling) {
-  std::ifstream in("data/workset_reference.txt");
+  std::ifstream in(std::string(OZ_TEST_DATA_DIR) + "/workset_reference.txt");
   const auto raw = ReadRows(in, 12, 4), x = ReadRows(in, 12, 3), y = ReadRows(in, 12, 1);
   ASSERT_TRUE(in.good());
   WorksetProject p(raw, true);

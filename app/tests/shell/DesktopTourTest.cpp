@@ -117,6 +117,43 @@ std::vector<std::string> ShownPagesHtml(const std::string& channel) {
   return html;
 }
 
+// The file chooser the program shows, as the test channel reads its
+// widgets (by their types: its labels follow the user's language).
+struct ChooserSight {
+  bool found = false;
+  bool locationShown = false, searchShown = false;
+  std::string location, search, focus, folder;
+};
+ChooserSight ShownChooser(const std::string& channel) {
+  bool answered = false;
+  std::istringstream lines(screentest::AskChannel(channel, "choosers", answered));
+  ChooserSight sight;
+  for (std::string line; std::getline(lines, line);) {
+    std::vector<std::string> fields;
+    for (std::size_t start = 0;;) {
+      const std::size_t tab = line.find('\t', start);
+      fields.push_back(line.substr(start, tab == std::string::npos ? std::string::npos : tab - start));
+      if (tab == std::string::npos) break;
+      start = tab + 1;
+    }
+    if (fields.size() < 8 || fields[0] != "chooser") continue;
+    sight.found = true;
+    sight.locationShown = fields[2] == "1";
+    sight.location = fields[3];
+    sight.searchShown = fields[4] == "1";
+    sight.search = fields[5];
+    sight.focus = fields[6];
+    sight.folder = fields[7];
+  }
+  return sight;
+}
+std::string DescribedChooser(const ChooserSight& c) {
+  if (!c.found) return "no file chooser";
+  return "location entry " + std::string(c.locationShown ? "shown" : "hidden") + " holding \"" + c.location +
+         "\", search entry " + (c.searchShown ? "shown" : "hidden") + " holding \"" + c.search + "\", focus in " +
+         c.focus + ", showing " + c.folder;
+}
+
 // The application the shown create-project page names ("Application:
 // NAME"), as the test channel reads the page; "" when none is shown.
 std::string NamedApplication(const std::string& channel) {
@@ -423,6 +460,43 @@ protected:
   static void Type(const std::string& window, const std::string& text) {
     ASSERT_EQ(0, std::system(("xdotool windowactivate --sync " + window + " type --delay 20 '" + text + "'").c_str()))
         << text;
+  }
+
+  // path typed into the location entry of the program's file chooser
+  // (window chooser), Return not yet pressed. The path goes into that entry
+  // only: typed before the entry is open and has the keys, it would start
+  // the chooser's search instead (or lose its first letters). The chooser
+  // is known to the program before Ctrl+L is pressed, the entry is waited
+  // for (Ctrl+L pressed again while the chooser has not taken it) and the
+  // typed text is waited for. The path is typed from the folder the chooser
+  // shows: the entry watches the folder of what it holds to complete it,
+  // and the machine's temporary folder, which the tests beside the tour
+  // fill and empty all the time, kept the chooser busy for good.
+  void TypeIntoChooser(const std::string& chooser, const std::string& path) {
+    ChooserSight sight;
+    ASSERT_TRUE(AskUntil([&] { return (sight = ShownChooser(channel)).found && !sight.folder.empty(); }))
+        << DescribedChooser(sight);
+    const std::string typed = std::filesystem::path(path).lexically_relative(sight.folder).string();
+    ASSERT_FALSE(typed.empty()) << path << " from " << sight.folder;
+    int pressed = 0;
+    ASSERT_TRUE(AskUntil([&] {
+      sight = ShownChooser(channel);
+      if (sight.locationShown && sight.focus == "GtkFileChooserEntry") return true;
+      if (pressed % 25 == 0) Key(chooser, "ctrl+l");
+      ++pressed;
+      return false;
+    })) << "Ctrl+L opened no location entry: " << DescribedChooser(sight);
+    for (int typing = 0; typing < 3 && sight.location != typed; ++typing) {
+      // Typed anew over whatever the entry holds (the chooser offers the
+      // name of the file it has selected; keys lost on a busy machine).
+      if (!sight.location.empty()) {
+        ASSERT_NO_FATAL_FAILURE(Key(chooser, "ctrl+a BackSpace"));
+      }
+      ASSERT_NO_FATAL_FAILURE(Type(chooser, typed));
+      AskUntil([&] { return (sight = ShownChooser(channel)).location == typed; }, 50);
+    }
+    ASSERT_EQ(typed, sight.location) << DescribedChooser(sight);
+    EXPECT_FALSE(sight.searchShown) << DescribedChooser(sight);
   }
 
   // A text field of a page: the box its frame draws, a rule of one grey
@@ -971,8 +1045,12 @@ TEST_F(OzmiraDesktopTour, FromTheWelcomePageToAProjectAndBackToItsRecentLink) {
   ASSERT_NO_FATAL_FAILURE(ClickAt(browseX + 8, (field.top + field.bottom) / 2));
   std::string chooser = WindowTitled("Open");
   ASSERT_FALSE(chooser.empty()) << "no file chooser appeared";
-  ASSERT_NO_FATAL_FAILURE(Key(chooser, "ctrl+l"));
-  ASSERT_NO_FATAL_FAILURE(Type(chooser, table));
+  // A user without a documents folder is offered the home folder.
+  ChooserSight sight;
+  ASSERT_TRUE(AskUntil([&] { return (sight = ShownChooser(channel)).found && !sight.folder.empty(); }))
+      << DescribedChooser(sight);
+  EXPECT_EQ(root + "/home", sight.folder) << DescribedChooser(sight);
+  ASSERT_NO_FATAL_FAILURE(TypeIntoChooser(chooser, table));
   EXPECT_TRUE(Shot("3-file-chooser", [] { return true; }));
   ASSERT_NO_FATAL_FAILURE(Key(chooser, "Return"));
   EXPECT_TRUE(AskUntil([] { return CommandOutput("xdotool search --onlyvisible --name '^Open$'").empty(); }));
@@ -1549,8 +1627,7 @@ TEST_F(OzmiraDesktopTour, FromTheWelcomePageToAProjectAndBackToItsRecentLink) {
     ASSERT_NO_FATAL_FAILURE(ClickAt(textBrowseX + 8, (emptyField.top + emptyField.bottom) / 2));
     const std::string textChooser = WindowTitled("Open");
     ASSERT_FALSE(textChooser.empty()) << "no file chooser appeared";
-    ASSERT_NO_FATAL_FAILURE(Key(textChooser, "ctrl+l"));
-    ASSERT_NO_FATAL_FAILURE(Type(textChooser, text));
+    ASSERT_NO_FATAL_FAILURE(TypeIntoChooser(textChooser, text));
     ASSERT_NO_FATAL_FAILURE(Key(textChooser, "Return"));
   };
   auto wizardGone = [] { return CommandOutput("xdotool search --onlyvisible --name '^Text Import Wizard$'").empty(); };

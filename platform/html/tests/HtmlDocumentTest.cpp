@@ -22,7 +22,7 @@ std::unique_ptr<HtmlDocument> ParseOrFail(const std::string& html) {
 
 std::wstring BodyOf(HtmlDocument& doc) { return doc.Body() ? doc.Body()->InnerHTML() : L"<no body>"; }
 
-std::string TemplateText() { return filetest::ReadAll("data/report_template.htm"); }
+std::string TemplateText() { return filetest::ReadAll(std::string(OZ_TEST_DATA_DIR) + "/report_template.htm"); }
 
 }  // namespace
 
@@ -62,7 +62,7 @@ TEST(HtmlDocumentTest, FillAndEditGiveTheReferencePage) {
   EXPECT_EQ(html_test::FillFixturePlaceholders(*doc), 2);
   html_test::EditFixture(*doc);
   const std::string page = doc->Serialize();
-  EXPECT_EQ(page, filetest::ReadAll("data/report_filled.htm"));
+  EXPECT_EQ(page, filetest::ReadAll(std::string(OZ_TEST_DATA_DIR) + "/report_filled.htm"));
   // The script stayed text: nothing ran it.
   EXPECT_EQ(doc->Title(), L"Score report");
   // The saved page reads back to the same page.
