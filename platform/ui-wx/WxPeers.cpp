@@ -898,6 +898,19 @@ private:
   // to the focused widget.
   void OfferKeysFirst(wxTopLevelWindow* top) {
     const HWND frame = m_handle;
+    // A frame that comes up with none of its widgets focused hands its keys
+    // to nobody: the toolkit gives a key to the focused widget, and without
+    // one the hook below never hears of it, so the accelerators were dead
+    // until a menu or a click took the focus somewhere. The toolkit focuses
+    // the first widget that takes it when a window is first shown, but not
+    // when the program's questions came before it (a package given to the
+    // program asks whether to import it before the main window shows).
+    top->Bind(wxEVT_ACTIVATE, [top](wxActivateEvent& e) {
+      e.Skip();
+      if (!e.GetActive() || top->GetHandle() == nullptr) return;
+      GtkWindow* window = GTK_WINDOW(top->GetHandle());
+      if (gtk_window_get_focus(window) == nullptr) gtk_widget_child_focus(GTK_WIDGET(window), GTK_DIR_TAB_FORWARD);
+    });
     top->Bind(wxEVT_CHAR_HOOK, [frame](wxKeyEvent& e) {
       const UINT vk = WxKeyToVirtualKey(e.GetKeyCode());
       const bool function = vk >= 0x70 && vk <= 0x7B;
