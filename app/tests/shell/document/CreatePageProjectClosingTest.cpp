@@ -24,6 +24,7 @@
 #include "app/report/ReportView.h"
 #include "app/shell/mainframe/commands/ModelCommands.h"
 #include "app/tests/shell/document/ProgramObjectFixture.h"
+#include "platform/html/HtmlDocument.h"
 #include "platform/window/CDialog.h"
 #include "platform/window/headless/Driver.h"
 #include "winframework/usercomm/StandardUserComm.h"
@@ -164,6 +165,43 @@ TEST_F(CreatePageProjectClosingTest, YesSavesTheFileWhichOpensWithTheNewModel) {
   EXPECT_EQ(reopened.GetActiveModel()->GetModelTypeName(), "PLS-DA");
   reopened.Close();
   EXPECT_EQ(driver->MessageBoxes().size(), boxesBefore + 1) << Boxes(boxesBefore + 1);
+}
+
+// Save As under a new name: the report the new file keeps names the new
+// file, as the page shown does, also once the project is opened again. It
+// was stored before the name changed and kept saying "... in own".
+TEST_F(CreatePageProjectClosingTest, TheReportSavedUnderANewNameNamesTheNewFile) {
+  ASSERT_NO_FATAL_FAILURE(MakeOnThePage("own"));
+  OzmiraDoc* document = GetCurrentDocument(false);
+  // The report window of the program's document.
+  CWnd frameWindow;
+  ReportView view;
+  ASSERT_TRUE(frameWindow.Create(nullptr, "report frame", 0, CRect(0, 0, 800, 600), nullptr, 0));
+  ASSERT_TRUE(view.Create(nullptr, "report", WS_CHILD | WS_VISIBLE, CRect(0, 0, 800, 600), &frameWindow, 1));
+  document->AddView(&view);
+  view.OnInitialUpdate();
+  view.Refresh();
+  ASSERT_NE(view.GetHtmlDocument(), nullptr);
+  const auto shown = [&view] { return view.GetHtmlDocument()->Serialize(); };
+  ASSERT_NE(shown().find(" in own"), std::string::npos) << shown().substr(0, 3000);
+
+  const std::string renamed = PathOf("my_groups.otp");
+  const OzmiraDoc::SaveAsNameAsker kept =
+      OzmiraDoc::SetSaveAsNameAsker([&renamed](const char*) { return CString(renamed.c_str()); });
+  document->OnFileSaveAs();
+  OzmiraDoc::SetSaveAsNameAsker(kept);
+  EXPECT_EQ(std::string(document->GetPathName().GetString()), renamed);
+  EXPECT_NE(shown().find(" in my_groups"), std::string::npos) << "the page shown";
+  EXPECT_EQ(Boxes(), "") << "nothing asked or told";
+  document->DeleteContents();
+  document->RemoveView(&view);
+
+  OzmiraProject reopened(false);
+  ASSERT_TRUE(reopened.Open(renamed.c_str()));
+  const std::string stored = ReadModelReport(reopened.GetProject(), reopened.GetActiveModelNumber()).GetString();
+  reopened.Close();
+  EXPECT_NE(stored.find(" in my_groups"), std::string::npos) << stored.substr(0, 3000);
+  EXPECT_EQ(stored.find(" in own"), std::string::npos) << "the stored report names the old file";
 }
 
 }  // namespace
