@@ -911,6 +911,18 @@ private:
       GtkWindow* window = GTK_WINDOW(top->GetHandle());
       if (gtk_window_get_focus(window) == nullptr) gtk_widget_child_focus(GTK_WIDGET(window), GTK_DIR_TAB_FORWARD);
     });
+    // A key that still finds no focused widget (the frame was made active
+    // before its widgets could take the focus) focuses the first one and
+    // goes to it, so that the hook below hears of it.
+    g_signal_connect(top->GetHandle(), "key-press-event",
+                     G_CALLBACK(+[](GtkWidget* widget, GdkEventKey* event, gpointer) -> gboolean {
+                       GtkWindow* window = GTK_WINDOW(widget);
+                       if (gtk_window_get_focus(window) != nullptr) return FALSE;
+                       gtk_widget_child_focus(widget, GTK_DIR_TAB_FORWARD);
+                       if (gtk_window_get_focus(window) == nullptr) return FALSE;
+                       return gtk_window_propagate_key_event(window, event);
+                     }),
+                     nullptr);
     top->Bind(wxEVT_CHAR_HOOK, [frame](wxKeyEvent& e) {
       const UINT vk = WxKeyToVirtualKey(e.GetKeyCode());
       const bool function = vk >= 0x70 && vk <= 0x7B;
