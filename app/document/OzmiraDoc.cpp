@@ -453,6 +453,18 @@ void OzmiraDoc::OnFileSaveAs() {
   SetPathName(chosen, TRUE);
   SetLingoTerm("$(ProjectTitle)", OvGetFileTitle(chosen), false);
   UpdateReport(false, nullptr);
+  // The report stored with the model was written under the old name, which
+  // the page names ("... in <file>") until it is filled again: the page as
+  // it now reads goes into the new file too, or the reopened project would
+  // show the old name.
+  if (IsModelReportModified()) {
+    try {
+      SaveProjectTo(chosen);
+    } catch (const Exception& e) {
+      OvMessageBox(nullptr, e.Why().IsEmpty() ? CString("The project could not be saved.") : e.Why(),
+                   OvSystemInfo::GetApplicationName(), MB_OK | MB_ICONERROR);
+    }
+  }
 }
 
 void OzmiraDoc::OnUpdateFileSave(CCmdUI* ui) {

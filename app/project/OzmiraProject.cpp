@@ -560,6 +560,11 @@ bool OzmiraProject::Close() {
     CompoundFileStreamSource* source = SourceOf(project.Get());
     OvStreamSource* any = project->GetDataSource();
     CompoundFileStreamSource::Error status = CompoundFileStreamSource::NoError;
+    // Closing discards what was not saved: a changed dataset let go below
+    // (or by whoever still holds it) would otherwise write itself into the
+    // closed project and tell the user that it could not be saved, after
+    // the user had declined to save.
+    project->DiscardDataSetChanges();
     if (source) status = source->Close(CompoundFileStreamSource::DiscardChanges, false);
     // The models and datasets let go of the project before it goes; the
     // marks and model objects of the shared store go with the model.

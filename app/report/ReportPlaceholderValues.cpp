@@ -463,7 +463,12 @@ CString OzmiraReportHelper::UpdateNamedPlaceholder(const PlaceholderItem& item) 
   if (id == "GroupNames") {
     if (!s.IsDA()) return CString();
     const CString list = JoinNames(model.GetClasses(false), ", ", ", ", LimitOf(item, 10));
-    const CString variable = model.GetDAVariableName();
+    // The classes are named after the column that holds them. The class
+    // variable of an OPLS-DA model is one of its classes (the one coded 1),
+    // which would name the list after its own first entry.
+    CString variable = model.groupBy.column;
+    if (variable.IsEmpty()) variable = model.plsdaVariable;
+    if (variable.IsEmpty() && (model.GetModelType(false) & 0xF) != 8) variable = model.GetDAVariableName();
     if (variable.IsEmpty()) return list;
     CString text;
     text.Format("%s (%s)", variable.GetString(), list.GetString());

@@ -92,6 +92,13 @@ public:
   void SetImportLog(const char* log);
   void SetICVariableNames(const NCStringVector*) {}
   bool IsDirty() const { return !m_temporary && m_changed; }
+  // The project is closed without saving: the changes in memory go with
+  // the dataset instead of being written when its last holder lets go.
+  // The values stay in memory, since the record no longer holds them.
+  void DiscardChanges() {
+    m_changed = false;
+    m_valuesAsStored = false;
+  }
   bool IsTemporary() const { return m_temporary; }
   void ProjectDestroyed() { m_project = nullptr; }
   int GetUseCount() const { return m_useCount; }

@@ -912,6 +912,31 @@ private:
   // to the focused widget.
   void OfferKeysFirst(wxTopLevelWindow* top) {
     const HWND frame = m_handle;
+    // A frame that comes up with none of its widgets focused hands its keys
+    // to nobody: the toolkit gives a key to the focused widget, and without
+    // one the hook below never hears of it, so the accelerators were dead
+    // until a menu or a click took the focus somewhere. The toolkit focuses
+    // the first widget that takes it when a window is first shown, but not
+    // when the program's questions came before it (a package given to the
+    // program asks whether to import it before the main window shows).
+    top->Bind(wxEVT_ACTIVATE, [top](wxActivateEvent& e) {
+      e.Skip();
+      if (!e.GetActive() || top->GetHandle() == nullptr) return;
+      GtkWindow* window = GTK_WINDOW(top->GetHandle());
+      if (gtk_window_get_focus(window) == nullptr) gtk_widget_child_focus(GTK_WIDGET(window), GTK_DIR_TAB_FORWARD);
+    });
+    // A key that still finds no focused widget (the frame was made active
+    // before its widgets could take the focus) focuses the first one and
+    // goes to it, so that the hook below hears of it.
+    g_signal_connect(top->GetHandle(), "key-press-event",
+                     G_CALLBACK(+[](GtkWidget* widget, GdkEventKey* event, gpointer) -> gboolean {
+                       GtkWindow* window = GTK_WINDOW(widget);
+                       if (gtk_window_get_focus(window) != nullptr) return FALSE;
+                       gtk_widget_child_focus(widget, GTK_DIR_TAB_FORWARD);
+                       if (gtk_window_get_focus(window) == nullptr) return FALSE;
+                       return gtk_window_propagate_key_event(window, event);
+                     }),
+                     nullptr);
     top->Bind(wxEVT_CHAR_HOOK, [frame](wxKeyEvent& e) {
       const UINT vk = WxKeyToVirtualKey(e.GetKeyCode());
       const bool function = vk >= 0x70 && vk <= 0x7B;

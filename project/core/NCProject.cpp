@@ -152,6 +152,10 @@ void NCProject::RemoveProject() {
   DecrementUseCount();
 }
 
+void NCProject::DiscardDataSetChanges() {
+  projectobjects::ForEach<NCDataSet>(this, [](NCDataSet& dataSet) { dataSet.DiscardChanges(); });
+}
+
 void NCProject::DecrementUseCount() const {
   if (--useCount > 0) return;
   delete this;

@@ -96,6 +96,9 @@ public:
   static const std::vector<NCProject*>* GetProjects();
   void AddProject();
   void RemoveProject();
+  // Before the project is closed without saving: no live dataset of it
+  // writes its unsaved changes when it is let go.
+  void DiscardDataSetChanges();
   void IncrementUseCount() const { ++useCount; }
   void DecrementUseCount() const;
 

@@ -225,10 +225,82 @@ TEST_F(QualitativeColumnRoadsTest, TheGroupObjectiveLeavesSpeciesOutOfXOnThePage
   ASSERT_NE(model, nullptr);
   const int type = model->GetModelType(false);
   EXPECT_TRUE(type >= 80 && type <= 95) << type;
+  // The objective the page names is the model made: three species.
+  const std::string made = model->GetModelTypeName().GetString();
+  EXPECT_NE(summary.find("objective = <strong>" + made + "</strong>"), std::string::npos) << made << ": " << summary;
   EXPECT_EQ(model->GetNumXVariables(), 4);
   const std::vector<CString>& names = model->GetXVariableNames();
   EXPECT_EQ(std::count(names.begin(), names.end(), CString("Species")), 0);
   project.Close();
+}
+
+// The X count of the page's summary, "N X variables": -1 when none is told.
+int QualitativeSummaryXCount(const std::string& summary) {
+  const std::size_t at = summary.find(" X variable");
+  if (at == std::string::npos) return -1;
+  const std::size_t digits = summary.find_last_not_of("0123456789", at - 1);
+  return std::atoi(summary.c_str() + (digits == std::string::npos ? 0 : digits + 1));
+}
+
+// The text of a row of the summary table of a report written with /r.
+std::string QualitativeReportRow(const std::string& html, const std::string& label) {
+  const std::size_t at = html.find(">" + label + "<");
+  if (at == std::string::npos) return "no row";
+  const std::size_t cell = html.find("<td", at + label.size());
+  if (cell == std::string::npos) return "no cell";
+  std::string text;
+  bool inTag = false;
+  for (std::size_t i = html.find('>', cell) + 1; i < html.size() && html.compare(i, 4, "</td") != 0; ++i) {
+    if (html[i] == '<') inTag = true;
+    else if (html[i] == '>') inTag = false;
+    else if (!inTag) text += html[i];
+  }
+  return text;
+}
+
+// The group objective on a table of eight measurements and a class
+// column of two classes gives an OPLS-DA model (the page says so), whose
+// report names the groups after the class column, as the report of the
+// PLS-DA model made from it by Change Model does; the class variable of
+// an OPLS-DA model is its class coded 1, which named them "A (A, B)".
+TEST_F(QualitativeColumnRoadsTest, TheFirstReportOfTwoGroupsNamesThemAfterTheClassColumn) {
+  const std::string table = folder + "/two.csv";
+  {
+    std::ofstream out(table, std::ios::binary);
+    out << "Obs,X1,X2,X3,X4,X5,X6,X7,X8,Class\n";
+    for (int r = 1; r <= 20; ++r) {
+      out << "o" << r;
+      for (int v = 1; v <= 8; ++v) out << "," << ((r * 7 + v * 13) % 17) * 0.5 + (r <= 10 && v <= 3 ? 4 : 0);
+      out << "," << (r <= 10 ? "A" : "B") << "\n";
+    }
+  }
+  CreateProjectView page(nullptr);
+  ASSERT_TRUE(page.LoadPage());
+  ASSERT_TRUE(page.LoadInputFiles({CString(table.c_str())}, -1, 0));
+  driver.ScriptModal(OzmiraVariableSelection::kTemplateId, [&](CDialog& d) { driver.Click(d, IDOK); });
+  ASSERT_TRUE(page.FireElementEvent("ObjectivePLSDA", "click"));
+  const std::string summary = page.GetElementHtml("ObjectiveSummary").GetString();
+  EXPECT_EQ(QualitativeSummaryXCount(summary), 8) << summary;
+  EXPECT_NE(summary.find("objective = <strong>OPLS-DA</strong>"), std::string::npos) << summary;
+  page.SetElementValue("DestinationFolderEdit", (folder + "/out").c_str());
+  page.SetElementValue("ProjectNameEdit", "two");
+  ASSERT_TRUE(page.OnCreateProject()) << (driver.MessageBoxes().empty() ? "" : driver.MessageBoxes().back().text);
+  const std::string path = folder + "/out/two.otp";
+  {
+    OzmiraProject project(false);
+    ASSERT_TRUE(project.Open(path.c_str()));
+    std::shared_ptr<OzmiraModel> model = project.GetActiveModel();
+    ASSERT_NE(model, nullptr);
+    EXPECT_EQ(model->GetModelTypeName(), "OPLS-DA");
+    EXPECT_EQ(model->GetNumXVariables(), 8);
+    project.Close();
+  }
+  const RunResult report = Ozmira({"/u", path, "/r", "out/two.html", "/hide"});
+  ASSERT_EQ(report.status, 0) << report.err;
+  std::ifstream in(folder + "/out/two.html", std::ios::binary);
+  const std::string html((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(QualitativeReportRow(html, "Group names"), "Class (A, B)");
+  EXPECT_EQ(QualitativeReportRow(html, "X variables"), "8");
 }
 
 }  // namespace

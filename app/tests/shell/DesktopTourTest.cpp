@@ -4987,6 +4987,79 @@ TEST_F(OzmiraDesktopTour, TheReadmesApplicationPackageRoadFromAFreshHome) {
   ExpectNoGtkComplaints(err);
 }
 
+// The walk-through's other road to the example package: given to the
+// program (`ozmira build/examples/Iris.ozapplication`), it asks whether to
+// import it, Yes, and tells that it did, OK; the main window that follows
+// takes its keys at once, before any menu was opened: Ctrl+N asks which
+// application ("Select Application"), Ctrl+O opens the file chooser
+// ("Open"). They did nothing until a menu had been opened once.
+TEST_F(OzmiraDesktopTour, ThePackageGivenToTheProgramLeavesItsKeysLive) {
+  const std::string ozmira = OZ_OZMIRA_PROGRAM;
+  const std::string walk = ReadFile(std::string(OZ_TEST_DATA_DIR) + "/../../../doc/application-packages.md");
+  ASSERT_NE(std::string::npos, walk.find("(`ozmira build/examples/Iris.ozapplication`)")) << "the package road";
+  ASSERT_NO_FATAL_FAILURE(TakeTheScreen());
+  const std::string err = artefacts + "/package-stderr.txt";
+  program = Spawn({ozmira, OZ_EXAMPLE_APPLICATION}, err);
+  // The program's windows titled "Ozmira": the two questions, then the
+  // main window, each a window of its own.
+  auto shown = [] {
+    std::vector<std::string> ids;
+    std::istringstream lines(CommandOutput("xdotool search --onlyvisible --name '^Ozmira$' 2>/dev/null"));
+    for (std::string id; std::getline(lines, id);)
+      if (!id.empty()) ids.push_back(id);
+    return ids;
+  };
+  const std::string question = WindowTitled("Ozmira");
+  ASSERT_FALSE(question.empty()) << ReadFile(err);
+  EXPECT_TRUE(Shot("k1-import-question", [] { return true; }));
+  // Yes, by its mnemonic.
+  ASSERT_NO_FATAL_FAILURE(Key(question, "alt+y"));
+  std::string told;
+  EXPECT_TRUE(AskUntil([&] {
+    for (const std::string& id : shown())
+      if (id != question) told = id;
+    return !told.empty();
+  })) << "no word that the package was imported: " << ReadFile(err);
+  ASSERT_FALSE(told.empty());
+  EXPECT_TRUE(Shot("k2-imported", [] { return true; }));
+  ASSERT_NO_FATAL_FAILURE(Key(told, "Return"));
+  ASSERT_TRUE(std::filesystem::exists(root + "/data/Ozmira/Templates/Iris.ozapplication"));
+  // The main window: the program's one wide window of that title.
+  std::string window;
+  EXPECT_TRUE(AskUntil([&] {
+    for (const std::string& id : shown())
+      if (id != question && id != told && WindowBox(id).Width() >= 600) window = id;
+    return !window.empty();
+  })) << "no main window after the import";
+  ASSERT_FALSE(window.empty());
+  ASSERT_EQ(0, std::system(("xdotool windowmove --sync " + window + " 0 0 windowsize --sync " + window + " 1280 960")
+                               .c_str()));
+  EXPECT_TRUE(Shot("k3-welcome", [&] { return PageLines(Page(WindowBox(window))).size() >= 4; }));
+  // Ctrl+N before any menu: the application is asked for.
+  ASSERT_NO_FATAL_FAILURE(Key(window, "ctrl+n"));
+  const std::string applications = screentest::VisibleWindowNamed("^Select Application$", program, 60);
+  EXPECT_FALSE(applications.empty()) << "Ctrl+N did nothing: " << ReadFile(err);
+  EXPECT_TRUE(Shot("k4-ctrl-n", [] { return true; }));
+  if (!applications.empty()) {
+    ASSERT_NO_FATAL_FAILURE(Key(applications, "Escape"));
+    EXPECT_TRUE(AskUntil([] {
+      return CommandOutput("xdotool search --onlyvisible --name '^Select Application$' 2>/dev/null").empty();
+    }));
+  }
+  // Ctrl+O: the file chooser.
+  ASSERT_NO_FATAL_FAILURE(Key(window, "ctrl+o"));
+  const std::string chooser = screentest::VisibleWindowNamed("^Open$", program, 60);
+  EXPECT_FALSE(chooser.empty()) << "Ctrl+O did nothing: " << ReadFile(err);
+  EXPECT_TRUE(Shot("k5-ctrl-o", [] { return true; }));
+  if (!chooser.empty()) {
+    ASSERT_NO_FATAL_FAILURE(Key(chooser, "Escape"));
+    EXPECT_TRUE(AskUntil([] { return CommandOutput("xdotool search --onlyvisible --name '^Open$' 2>/dev/null").empty(); }));
+  }
+  ASSERT_NO_FATAL_FAILURE(Key(window, "alt+F4"));
+  EXPECT_EQ(0, Wait(program));
+  ExpectNoGtkComplaints(err);
+}
+
 // A table whose rows name their batch in "$BatchID" and their phase in
 // "$PhaseID", finished on the create-project page: every phase gets a
 // batch model of its own, and the report page's table of phase models
