@@ -19,6 +19,7 @@
 
 #include "glplot/axes/Axis.h"
 #include "glplot/camera/Camera.h"
+#include "glplot/fonts/FTHandler.h"
 #include "glplot/fonts/FontInfo.h"
 #include "glplot/plots/Plot3D.h"
 #include "glplot/plots/Plot3DData.h"
@@ -131,7 +132,9 @@ protected:
 
   // A plot of the given points (one series) on the view's camera, with a
   // recording marking handler.
-  boost::shared_ptr<Plot3D> MakePlot(GLPlot3DView& view, const std::vector<Vector3D>& points) {
+  // The axis texts are bitmap glyphs unless axisFont says otherwise.
+  boost::shared_ptr<Plot3D> MakePlot(GLPlot3DView& view, const std::vector<Vector3D>& points,
+                                     const FontInfo* axisFont = nullptr) {
     boost::shared_ptr<Series3DData> data(new Series3DData);
     data->AddSeries("Points");
     data->BeginUpdate();
@@ -148,12 +151,12 @@ protected:
     plot->SetStyles(data);
     plot->SetDataToStyleMapper(mapper);
     mapper->SetLegend(plot->GetLegend());
-    // Bitmap tick numbers: Mesa's software renderer fails on polygon and
-    // outline glyphs in feedback mode (the vector pictures).
     FontInfo font = plot->GetAxis()->GetFontInfo();
     font.type = Bitmap;
     font.size = 12;
-    plot->GetAxis()->SetFontInfo(font);
+    plot->GetAxis()->SetFontInfo(axisFont ? *axisFont : font);
+    // The shipped settings' scale of the axis texts to the cube.
+    if (axisFont) plot->GetAxis()->SetFontScaleFactor(0.00541196f);
     return plot;
   }
   static std::vector<Vector3D> Grid(unsigned n) {
@@ -660,6 +663,63 @@ TEST_F(GLPlot3DViewTest, EpsTrianglesCutAtTheViewsEdgeKeepTheirColours) {
   EXPECT_GT(triangles, 0);
   // The check would say nothing if no wall were cut.
   EXPECT_GT(onTheEdge, 0);
+}
+
+// The axis font of the shipped plot settings draws its glyphs as shapes
+// (polygons; outlines and extruded polygons alike). Mesa's software
+// renderer used to end the program on such glyphs in feedback mode, the
+// mode the vector export draws in; now the pictures are written and hold
+// the axis texts: far more shapes than the same scene with bitmap texts,
+// which the export writes as text elements.
+TEST_F(GLPlot3DViewTest, VectorPicturesWithTheSettingsAxisFontHoldItsGlyphs) {
+  FontInfo stored;
+  stored.name = "Arial";
+  stored.type = Polygonal;
+  stored.billboarded = true;
+  stored.size = 20;
+  if (FTHandler::Instance()->FontFile(stored.name, stored.style).empty()) GTEST_SKIP() << "no font for Arial";
+  // The camera as the program places it, the whole cube and its texts in sight.
+  auto place = [](GLPlot3DView& view) {
+    Camera* camera = view.GetCamera();
+    camera->SetSceneCenter(Vector3D(0, 0, 0));
+    camera->SetSceneRadius(2.0f);
+    camera->SetPosition(Vector3D(2.5f, 3.0f, 5.0f));
+    camera->LookAt(Vector3D(0, 0, 0));
+    camera->ShowEntireScene();
+  };
+  auto shapes = [](const std::string& svg) {
+    std::size_t n = 0;
+    for (const char* tag : {"<polygon", "<polyline", "<path"})
+      for (std::size_t at = svg.find(tag); at != std::string::npos; at = svg.find(tag, at + 1)) ++n;
+    return n;
+  };
+  std::size_t bitmapShapes = 0;
+  {
+    RecordingView view;
+    Open(view, 200, 160);
+    view.SetPlot(MakePlot(view, Grid(30)));
+    place(view);
+    view.SendMessage(WM_PAINT);
+    ASSERT_TRUE(view.SavePlot((folder_ / "bitmap.svg").string()));
+    bitmapShapes = shapes(ReadBytes(folder_ / "bitmap.svg"));
+  }
+  for (FTFontType type : {Polygonal, Outline, ExtrudePolygon}) {
+    FontInfo font = stored;
+    font.type = type;
+    RecordingView view;
+    Open(view, 200, 160);
+    view.SetPlot(MakePlot(view, Grid(30), &font));
+    place(view);
+    view.SendMessage(WM_PAINT);
+    // Picking draws the glyphs too, in selection mode.
+    view.Select(OvPointF(100, 80));
+    const std::string name = "glyphs" + std::to_string(int(type));
+    ASSERT_TRUE(view.SavePlot((folder_ / (name + ".svg")).string())) << type;
+    ASSERT_TRUE(view.SavePlot((folder_ / (name + ".eps")).string())) << type;
+    EXPECT_GT(shapes(ReadBytes(folder_ / (name + ".svg"))), bitmapShapes + 100) << type;
+    EXPECT_NE(ReadBytes(folder_ / (name + ".eps")).find("%%EOF"), std::string::npos) << type;
+  }
+  EXPECT_TRUE(driver_.MessageBoxes().empty());
 }
 
 TEST_F(GLPlot3DViewTest, ManyPointsSortingFromFiveHundredAndOnePointsOn) {
