@@ -306,6 +306,11 @@ bool GLView::SaveAsGL2PS(const std::string& file, GL2PSType type, bool simplify)
     return false;
   }
   MakeCurrent();
+  // The export draws with the view's own context and sets its state its own
+  // way (blending, light, materials); the screen and the bitmaps drawn
+  // after it must find the state they set up.
+  glPushAttrib(GL_ALL_ATTRIB_BITS);
+  glPushClientAttrib(GL_CLIENT_ALL_ATTRIB_BITS);
   GL2PSContext context;
   NumericLocaleGuard locale;
   bool result = false;
@@ -367,6 +372,9 @@ bool GLView::SaveAsGL2PS(const std::string& file, GL2PSType type, bool simplify)
     std::remove(file.c_str());
     ShowMessage(Joined({"Too many details to display plot in ", kind, ". Please use a bitmap, jpg or png format instead."}));
   }
+  glPopClientAttrib();
+  glPopAttrib();
+  InitGL();
   DoneCurrent();
   return result;
 }

@@ -722,6 +722,79 @@ TEST_F(GLPlot3DViewTest, VectorPicturesWithTheSettingsAxisFontHoldItsGlyphs) {
   EXPECT_TRUE(driver_.MessageBoxes().empty());
 }
 
+// While the camera turns under the mouse, a plot of more than 10,000 points
+// draws them as dots, so that the picture can follow the mouse; the frame
+// after the button goes up draws the symbols again. A plot of 10,000 draws
+// its symbols throughout.
+TEST_F(GLPlot3DViewTest, TurningManyPointsDrawsDotsUntilTheButtonGoesUp) {
+  auto symbolPixels = [](const OvGLDib& picture) {
+    int n = 0;
+    for (int y = 0; y < picture.height; ++y)
+      for (int x = 0; x < picture.width; ++x) {
+        const std::uint32_t p = picture.Pixel(x, y);
+        const int r = int(p >> 16 & 0xFF), g = int(p >> 8 & 0xFF), b = int(p & 0xFF);
+        if (g > r + 60 && g > b + 60) ++n;
+      }
+    return n;
+  };
+  for (unsigned n : {10000u, 10001u}) {
+    SCOPED_TRACE(n);
+    RecordingView view;
+    Open(view, 200, 200);
+    // Every point at one place, a large symbol.
+    std::vector<Vector3D> points(n, Vector3D(5, 5, 5));
+    points.front() = Vector3D(0, 0, 0);
+    points.back() = Vector3D(10, 10, 10);
+    boost::shared_ptr<Plot3D> plot = MakePlot(view, points);
+    plot->GetStyles()->GetStyleIndex(0)->SetScale(0.15f);
+    view.SetPlot(plot);
+    view.SendMessage(WM_PAINT);
+    ASSERT_NE(view.ShownPicture(), nullptr);
+    const int still = symbolPixels(*view.ShownPicture());
+    ASSERT_GT(still, 200);
+    const LPARAM from = (100 << 16) | 100, to = (100 << 16) | 104;
+    view.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, from);
+    view.SendMessage(WM_MOUSEMOVE, MK_LBUTTON, to);
+    view.SendMessage(WM_PAINT);
+    const int turning = symbolPixels(*view.ShownPicture());
+    view.SendMessage(WM_LBUTTONUP, 0, to);
+    view.SendMessage(WM_PAINT);
+    const int after = symbolPixels(*view.ShownPicture());
+    if (n > Plot3D::kFastDrawPoints) {
+      EXPECT_LT(turning, still / 4) << "dots while turning";
+    } else {
+      EXPECT_GT(turning, still / 2) << "symbols while turning";
+    }
+    EXPECT_GT(after, still / 2) << "symbols once the button is up";
+  }
+}
+
+// The vector export draws with the view's own context; what it sets there
+// (blending, light, materials) does not stay: the bitmaps and the window's
+// pictures after an EPS or SVG are those before it.
+TEST_F(GLPlot3DViewTest, PicturesAfterAVectorExportAreThoseBeforeIt) {
+  RecordingView view;
+  Open(view, 200, 160);
+  view.SetPlot(MakePlot(view, Grid(30)));
+  view.SendMessage(WM_PAINT);
+  auto bits = [&] {
+    std::unique_ptr<CBitmap> bitmap = view.CreateBitmap();
+    EXPECT_NE(bitmap, nullptr);
+    if (!bitmap) return std::string();
+    return std::string(static_cast<const char*>(bitmap->GetDibBits()), bitmap->GetDibInfo()->bmiHeader.biSizeImage);
+  };
+  const std::string before = bits();
+  view.SendMessage(WM_PAINT);
+  ASSERT_NE(view.ShownPicture(), nullptr);
+  const OvGLDib shownBefore = *view.ShownPicture();
+  for (const char* name : {"x.eps", "x.svg"}) {
+    ASSERT_TRUE(view.SavePlot((folder_ / name).string())) << name;
+    EXPECT_TRUE(bits() == before) << "the bitmap after " << name;
+    view.SendMessage(WM_PAINT);
+    EXPECT_TRUE(*view.ShownPicture() == shownBefore) << "the window after " << name;
+  }
+}
+
 TEST_F(GLPlot3DViewTest, ManyPointsSortingFromFiveHundredAndOnePointsOn) {
   for (unsigned n : {500u, 501u}) {
     RecordingView view;
