@@ -39,6 +39,16 @@ void GLCachedObject::DrawForPicking() const {
     CallList();
 }
 
+void GLCachedObject::DrawToGLContext(GLContext& context) const {
+  GLint mode = GL_RENDER;
+  glGetIntegerv(GL_RENDER_MODE, &mode);
+  if (mode != GL_RENDER && pickShape_) {
+    pickShape_->DrawToGLContext(context);
+    return;
+  }
+  CallList();
+}
+
 void GLCachedObject::CacheObject(const GLObject& object) const {
   BeginCache();
   object.DrawToCache();

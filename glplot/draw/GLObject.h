@@ -35,7 +35,10 @@ public:
   ~GLCachedObject() override;
 
   void Draw() const override { CallList(); }
-  void DrawToGLContext(GLContext&) const override { CallList(); }
+  // In feedback and selection mode (the vector export) the shape is drawn
+  // as it is where there is one: Mesa's software renderer crashes running
+  // display lists in those modes.
+  void DrawToGLContext(GLContext& context) const override;
   void DrawToCache() const override { CallList(); }
   // The pick shape drawn as it is, else the list. Mesa's software renderer
   // crashes running the lists of some quadrics (spheres, disks) in

@@ -117,7 +117,7 @@ std::string FTHandler::FontFile(const std::string& family, FontStyle style) {
   return it->second.back().path;
 }
 
-OvFont* FTHandler::GetFont(const FontInfo& info, const GLContext* context, unsigned resolution) {
+FTFont* FTHandler::MakeGlyphFont(const FontInfo& info, unsigned resolution, bool displayLists) {
   const std::string path = FontFile(info.name, info.style);
   if (path.empty()) return nullptr;
   std::unique_ptr<FTFont> font;
@@ -132,6 +132,8 @@ OvFont* FTHandler::GetFont(const FontInfo& info, const GLContext* context, unsig
   }
   // A file FreeType read during the scan but FTGL cannot load gives no font.
   if (font->Error() != 0) return nullptr;
+  // Set before any glyph is made: FTGL decides per glyph when it makes it.
+  font->UseDisplayList(displayLists);
   if (info.type == ExtrudePolygon) font->Depth(info.depth);
   const unsigned res = resolution ? resolution : defaultResolution_;
   // FTGL 2.4 takes the resolution argument but sets the face at 72 dpi, so
@@ -143,7 +145,13 @@ OvFont* FTHandler::GetFont(const FontInfo& info, const GLContext* context, unsig
     for (int c = 32; c < 127; ++c) all += char(c);
     font->Advance(all.c_str());  // builds the glyphs at once
   }
-  return new OvFTFont(info, font.release(), context, res);
+  return font.release();
+}
+
+OvFont* FTHandler::GetFont(const FontInfo& info, const GLContext* context, unsigned resolution) {
+  FTFont* font = MakeGlyphFont(info, resolution, true);
+  if (!font) return nullptr;
+  return new OvFTFont(info, font, context, resolution ? resolution : defaultResolution_);
 }
 
 std::string DefaultFontName() { return FTHandler::GetDefaultFontName(); }

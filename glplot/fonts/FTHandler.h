@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+class FTFont;
+
 namespace OvPlot {
 
 class GLContext;
@@ -30,6 +32,10 @@ public:
 
   // A new font (the caller owns it), or null for an unknown family.
   OvFont* GetFont(const FontInfo& info, const GLContext* context, unsigned resolution = 0);
+  // The FTGL font behind such a font at this resolution (0: the default),
+  // its glyphs kept in display lists or drawn afresh each time; null for
+  // an unknown family. The caller owns it.
+  FTFont* MakeGlyphFont(const FontInfo& info, unsigned resolution, bool displayLists);
   const_iterator begin();
   const_iterator end();
   static std::string GetDefaultFontName() { return "Arial"; }

@@ -15,6 +15,7 @@ OvFTFont::OvFTFont(const FontInfo& info, FTFont* font, const GLContext* context,
 OvFTFont::~OvFTFont() = default;
 
 void OvFTFont::ResetGlyphs() {
+  unlisted_.reset();
   // Setting the size again makes FTGL start a new glyph list.
   const unsigned size = font_->FaceSize();
   font_->FaceSize(size + 1, 72);
@@ -79,10 +80,24 @@ bool RenderPickingBox(FTFont& font, FTFontType type, const std::string& text) {
 
 }  // namespace
 
+// Glyphs drawn as shapes (outlines, polygons, extruded polygons) are kept
+// in display lists. Mesa's software renderers end the process when such a
+// list is made or called in feedback mode (the vector export draws the
+// scene that way) or selection mode, so in those modes the glyphs come from
+// a font of their own that draws each glyph's shapes afresh.
+FTFont& OvFTFont::GlyphsForRenderMode() {
+  if (info_.type != Outline && info_.type != Polygonal && info_.type != ExtrudePolygon) return *font_;
+  GLint mode = GL_RENDER;
+  glGetIntegerv(GL_RENDER_MODE, &mode);
+  if (mode == GL_RENDER) return *font_;
+  if (!unlisted_) unlisted_.reset(FTHandler::Instance()->MakeGlyphFont(info_, resolution_, false));
+  return unlisted_ ? *unlisted_ : *font_;
+}
+
 void OvFTFont::Render(const std::string& text) {
   if (RenderPickingBox(*font_, info_.type, text)) return;
   if (rendering_ || info_.type != Bitmap) {
-    font_->Render(text.c_str());
+    GlyphsForRenderMode().Render(text.c_str());
     return;
   }
   SaveBitmapState();

@@ -66,9 +66,13 @@ public:
 private:
   void SaveBitmapState();
   void RestoreBitmapState();
+  FTFont& GlyphsForRenderMode();
 
   FontInfo info_;
   std::unique_ptr<FTFont> font_;
+  // The same glyphs without display lists, made when first needed (see
+  // GlyphsForRenderMode).
+  std::unique_ptr<FTFont> unlisted_;
   const GLContext* context_;
   bool rendering_ = false;
   unsigned resolution_;

@@ -78,6 +78,12 @@ public:
   void Init() const;
   void InitGLContext(GLContext& context) const;
   void Draw() const;
+  // The frame drawn while the camera turns or moves under the mouse: the
+  // whole plot, except that above kFastDrawPoints points the data are drawn
+  // as dots of their colour and the point labels are left out, so that the
+  // picture follows the mouse; the next full frame draws them again.
+  void FastDraw() const;
+  static constexpr unsigned kFastDrawPoints = 10000;
   void DrawToGLContext(GLContext& context) const;
   // Pick passes: a point's name is its index; labels from firstName on.
   void DrawDataWithNames() const;
@@ -98,6 +104,8 @@ private:
   void HandConfigNodes();
 
   void DrawData() const;
+  void DrawDataAsDots() const;
+  void DrawOverlays() const;
   void DrawDataToGLContext(GLContext& context) const;
   void DrawLabels() const;
   void DrawLabelsToGLContext(GLContext& context) const;

@@ -112,23 +112,74 @@ void Plot3D::InitGLContext(GLContext& context) const {
   footer_->Init();
 }
 
+void Plot3D::DrawOverlays() const {
+  ScreenCoordinatesGuard window;
+  const OvRectF area(0, 0, float(camera_->ScreenWidth()), float(camera_->ScreenHeight()));
+  Vector3D pos(0, 0, 0);
+  header_->GetScreenPos(pos, area, header_->GetDistance());
+  header_->Draw(pos, 1.0f);
+  footer_->GetScreenPos(pos, area, footer_->GetDistance());
+  footer_->Draw(pos, 1.0f);
+  legend_->GetScreenPos(pos, area, legend_->GetDistance());
+  legend_->Draw(pos, 1.0f, camera_);
+}
+
 void Plot3D::Draw() const {
   cube_->Draw(data_->GetTitles().get());
   DrawData();
   DrawLabels();
   DrawRegions();
-  {
-    ScreenCoordinatesGuard window;
-    const OvRectF area(0, 0, float(camera_->ScreenWidth()), float(camera_->ScreenHeight()));
-    Vector3D pos(0, 0, 0);
-    header_->GetScreenPos(pos, area, header_->GetDistance());
-    header_->Draw(pos, 1.0f);
-    footer_->GetScreenPos(pos, area, footer_->GetDistance());
-    footer_->Draw(pos, 1.0f);
-    legend_->GetScreenPos(pos, area, legend_->GetDistance());
-    legend_->Draw(pos, 1.0f, camera_);
-  }
+  DrawOverlays();
   Drawn();
+}
+
+void Plot3D::FastDraw() const {
+  if (!data_ || data_->size() <= kFastDrawPoints) {
+    Draw();
+    return;
+  }
+  cube_->Draw(data_->GetTitles().get());
+  DrawDataAsDots();
+  DrawRegions();
+  DrawOverlays();
+  Drawn();
+}
+
+// One dot a point in its symbol's colour, all in one draw: a symbol a point
+// costs the software renderer a draw of its own with its lighting (about
+// 0.4 s a frame for 100,000 points), the dots a few milliseconds.
+void Plot3D::DrawDataAsDots() const {
+  const CubeMapping map(*axes_);
+  const unsigned n = data_->size();
+  mapper_->ClearStyles(7);
+  styles_->ClearStyleCache();
+  std::vector<float> vertices;
+  std::vector<unsigned char> colours;
+  vertices.reserve(std::size_t(n) * 3);
+  colours.reserve(std::size_t(n) * 3);
+  for (unsigned i = 0; i < n; ++i) {
+    const GLObject& obj = mapper_->GetGLObject(i);
+    float x, y, z;
+    if (!obj.IsVisible() || !Drawable(*data_, map, i, x, y, z)) continue;
+    vertices.insert(vertices.end(), {x, y, z});
+    const unsigned c = mapper_->GetObjectColor(i);
+    colours.insert(colours.end(), {(unsigned char)(c >> 16), (unsigned char)(c >> 8), (unsigned char)c});
+  }
+  if (vertices.empty()) return;
+  glPushAttrib(GL_ENABLE_BIT | GL_POINT_BIT | GL_LIGHTING_BIT);
+  glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
+  glDisable(GL_LIGHTING);
+  glDisable(GL_TEXTURE_2D);
+  glDisable(GL_POINT_SMOOTH);
+  glPointSize(3.0f);
+  glEnableClientState(GL_VERTEX_ARRAY);
+  glEnableClientState(GL_COLOR_ARRAY);
+  glDisableClientState(GL_NORMAL_ARRAY);
+  glVertexPointer(3, GL_FLOAT, 0, vertices.data());
+  glColorPointer(3, GL_UNSIGNED_BYTE, 0, colours.data());
+  glDrawArrays(GL_POINTS, 0, GLsizei(vertices.size() / 3));
+  glPopClientAttrib();
+  glPopAttrib();
 }
 
 void Plot3D::DrawToGLContext(GLContext& context) const {

@@ -47,6 +47,10 @@ public:
   bool dottedLine = false;  // one dotted line, 3 wide, then a solid one
   std::string label;  // drawn at (10, 30) in window pixels
   int clicks = 0;
+  // The square in blue from a display list made at the first paint, as the
+  // plots keep their symbols.
+  bool listed = false;
+  GLuint list = 0;
   // Names 7, 8, 9 under the centre: 7 far, 8 and 9 at one nearer depth.
   void DrawWithNames() override {
     glDisable(GL_CULL_FACE);
@@ -69,6 +73,17 @@ public:
   void Draw() override {
     glDisable(GL_LIGHTING);
     glDisable(GL_CULL_FACE);
+    if (listed) {
+      if (list == 0) {
+        list = glGenLists(1);
+        glNewList(list, GL_COMPILE);
+        glColor3f(0, 0, 1);
+        glRectf(-0.5f, -0.5f, 0.5f, 0.5f);
+        glEndList();
+      }
+      glCallList(list);
+      return;
+    }
     glColor3f(1, 0, 0);
     glBegin(GL_QUADS);
     glVertex3f(-0.5f, -0.5f, 0);
@@ -203,6 +218,29 @@ TEST_F(GLViewTest, BitmapOfTheClientAreaIsABottomUpDibWithTheSceneInIt) {
       "/usr/bin/python3 -c \"from PIL import Image; im = Image.open('" + bmp.string() +
       "'); print(im.size, im.getpixel((0, 0)), im.getpixel((399, 249)), im.getpixel((200, 125)))\" 2>&1");
   EXPECT_EQ(out, "(400, 250) (255, 255, 255) (255, 255, 255) (255, 0, 0)\n");
+}
+
+// The bitmap is drawn by the view's own context, so what the scene keeps in
+// that context (display lists of its symbols, glyphs) is in the picture, at
+// the client size and at another one (a printed page); the window draws
+// on as before.
+TEST_F(GLViewTest, BitmapsHoldWhatTheViewKeepsInItsOwnContext) {
+  SceneView view;
+  view.listed = true;
+  Open(view, 200, 100);
+  ASSERT_NE(view.list, 0u);
+  std::unique_ptr<CBitmap> bitmap = view.CreateBitmap();
+  ASSERT_NE(bitmap, nullptr);
+  OvGLDib dib(200, 100);
+  std::memcpy(dib.bits.data(), bitmap->GetDibBits(), dib.bits.size());
+  EXPECT_EQ(dib.Pixel(100, 50), 0x0000FFu);
+  EXPECT_EQ(dib.Pixel(2, 2), 0xFFFFFFu);
+  EXPECT_TRUE(view.IsUpdateGLOK());
+  view.SendMessage(WM_PAINT);
+  const OvGLDib* shown = view.ShownPicture();
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(shown->width, 200);
+  EXPECT_EQ(shown->Pixel(100, 50), 0x0000FFu);
 }
 
 TEST_F(GLViewTest, ViewTooNarrowForOneBitmapColumnGivesNoBitmap) {

@@ -132,6 +132,42 @@ std::unique_ptr<CBitmap> GLView::RenderOffScreen(int width, int height, unsigned
   void* bits = nullptr;
   if (!bitmap->CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits) || !bits) return nullptr;
 
+  // The view's own context draws the picture into a frame of the size
+  // asked for: it holds the scene's display lists and glyphs, and it is the
+  // only one that can be current while the toolkit's on-screen context is
+  // (a second, off-screen context would draw nothing of the scene, or
+  // nothing at all). A temporary context of a memory bitmap is the road
+  // for a context without frame buffers.
+  bool inOwnFrame = false;
+  if (IsContextInitialized()) {
+    MakeCurrent();
+    inOwnFrame = OvGL::GetCurrentContext() == GetRC() && OvGL::BeginFrame(width, height);
+    if (!inOwnFrame) DoneCurrent();
+  }
+  if (inOwnFrame) {
+    SetUpdateGL(false);
+    if (printDpi) PreparePrinting(unsigned(width), unsigned(height), printDpi);
+    InitGL();
+    SetUpdateGL(false);
+    glViewport(0, 0, width, height);
+    if (pushEnableBits) glPushAttrib(GL_ENABLE_BIT);
+    glDisable(GL_RESCALE_NORMAL);
+    glEnable(GL_NORMALIZE);
+    DrawWGL();
+    if (pushEnableBits) glPopAttrib();
+    const OvGLDib picture = OvGL::EndFrame();
+    if (printDpi) EndPrinting();
+    // The window's own size again for what it draws next.
+    ResizeGL(GetWidth(), GetHeight());
+    InitGL();
+    DoneCurrent();
+    SetUpdateGL(true);
+    if (picture.width != width || picture.height != height) return nullptr;
+    std::memcpy(bits, picture.bits.data(), std::min<std::size_t>(picture.bits.size(), info.bmiHeader.biSizeImage));
+    bitmap->PushDibBits();
+    return bitmap;
+  }
+
   WGLContext offScreen;
   offScreen.ConnectWithDC(new OvGLBitmapSurface(width, height));
   if (!offScreen.SetMemDcPixelFormat(false) && !offScreen.SetMemDcPixelFormat(true)) return nullptr;
@@ -270,6 +306,11 @@ bool GLView::SaveAsGL2PS(const std::string& file, GL2PSType type, bool simplify)
     return false;
   }
   MakeCurrent();
+  // The export draws with the view's own context and sets its state its own
+  // way (blending, light, materials); the screen and the bitmaps drawn
+  // after it must find the state they set up.
+  glPushAttrib(GL_ALL_ATTRIB_BITS);
+  glPushClientAttrib(GL_CLIENT_ALL_ATTRIB_BITS);
   GL2PSContext context;
   NumericLocaleGuard locale;
   bool result = false;
@@ -331,6 +372,9 @@ bool GLView::SaveAsGL2PS(const std::string& file, GL2PSType type, bool simplify)
     std::remove(file.c_str());
     ShowMessage(Joined({"Too many details to display plot in ", kind, ". Please use a bitmap, jpg or png format instead."}));
   }
+  glPopClientAttrib();
+  glPopAttrib();
+  InitGL();
   DoneCurrent();
   return result;
 }

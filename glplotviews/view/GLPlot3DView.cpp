@@ -164,6 +164,11 @@ void GLPlot3DView::Draw() {
   if (m_selectionMode != 0) DrawSelectionRectangle(m_selectionRect, GetSelectionColor());
 }
 
+void GLPlot3DView::FastDraw() {
+  if (const boost::shared_ptr<Plot3D> plot = DrawablePlot()) plot->FastDraw();
+  if (m_selectionMode != 0) DrawSelectionRectangle(m_selectionRect, GetSelectionColor());
+}
+
 void GLPlot3DView::DrawToGLContext(GLContext& context) {
   if (const boost::shared_ptr<Plot3D> plot = DrawablePlot()) plot->DrawToGLContext(context);
   if (m_selectionMode != 0) context.DrawSelectionRectangle(m_selectionRect, GetSelectionColor());

@@ -111,6 +111,7 @@ public:
   void Init() override;
   void InitGLContext(GLContext& context) override;
   void Draw() override;
+  void FastDraw() override;
   void DrawToGLContext(GLContext& context) override;
   void PreparePrinting(unsigned width, unsigned height, unsigned dpi) override;
   void EndPrinting() override;

@@ -26,10 +26,27 @@ namespace {
 
 std::atomic<OvGL::Backend> glChosenBackend{OvGL::Backend::Auto};
 
+// A frame begun by BeginFrame: its frame buffer and render buffers, and
+// the binding and viewport it replaced.
+struct GLFrame {
+  bool active = false;
+  int width = 0;
+  int height = 0;
+  GLuint framebuffer = 0;
+  GLuint colour = 0;
+  GLuint depth = 0;
+  GLint previousDraw = 0;
+  GLint previousRead = 0;
+  GLint previousDrawBuffer = 0;
+  GLint previousReadBuffer = 0;
+  GLint viewport[4] = {0, 0, 0, 0};
+};
+
 struct GLThreadState {
   OvGLSurface* surface = nullptr;
   OvGLContext* context = nullptr;
   bool overlay = false;
+  GLFrame frame;
   std::string error;
 };
 
@@ -57,12 +74,24 @@ void GLShow(OvGLSurface& surface, OvGLDib picture) {
     static_cast<OvGLWindowSurface&>(surface).Window().Present(surface.Shown());
 }
 
+}  // namespace
+
+namespace OvGL {
+namespace {
+void GLDropFrame();
+}  // namespace
+}  // namespace OvGL
+
+namespace {
+
 // What releasing the current pair leaves behind: a bitmap and a
 // single-buffered off-screen window receive the rendering.
 void GLReleaseCurrent() {
   GLThreadState& t = glThread;
   if (!t.context)
     return;
+  // A frame left begun goes with the context's turn.
+  OvGL::GLDropFrame();
   OvGLBackendContext& backend = OvGLContextAccess::Backend(*t.context);
   if (t.overlay) {
     glPopAttrib();
@@ -292,6 +321,145 @@ OvGLDib ReadBack() {
   glReadPixels(0, 0, dib.width, dib.height, GL_BGR, GL_UNSIGNED_BYTE, dib.bits.data());
   glReadBuffer(static_cast<GLenum>(readBuffer));
   glPopClientAttrib();
+  return dib;
+}
+
+namespace {
+
+// The frame buffer entry points (core since 3.0, the ARB extension before).
+constexpr GLenum kFramebuffer = 0x8D40, kRenderbuffer = 0x8D41, kColourAttachment0 = 0x8CE0;
+constexpr GLenum kDepthStencilAttachment = 0x821A, kFramebufferComplete = 0x8CD5;
+constexpr GLenum kDrawFramebufferBinding = 0x8CA6, kReadFramebufferBinding = 0x8CAA;
+constexpr GLenum kDrawFramebuffer = 0x8CA9, kReadFramebuffer = 0x8CA8;
+constexpr GLenum kRgba8 = 0x8058, kDepth24Stencil8 = 0x88F0;
+
+struct GLFrameCalls {
+  void (*genFramebuffers)(GLsizei, GLuint*) = nullptr;
+  void (*deleteFramebuffers)(GLsizei, const GLuint*) = nullptr;
+  void (*bindFramebuffer)(GLenum, GLuint) = nullptr;
+  void (*genRenderbuffers)(GLsizei, GLuint*) = nullptr;
+  void (*deleteRenderbuffers)(GLsizei, const GLuint*) = nullptr;
+  void (*bindRenderbuffer)(GLenum, GLuint) = nullptr;
+  void (*renderbufferStorage)(GLenum, GLenum, GLsizei, GLsizei) = nullptr;
+  void (*framebufferRenderbuffer)(GLenum, GLenum, GLenum, GLuint) = nullptr;
+  GLenum (*checkFramebufferStatus)(GLenum) = nullptr;
+  bool Complete() const {
+    return genFramebuffers && deleteFramebuffers && bindFramebuffer && genRenderbuffers && deleteRenderbuffers &&
+           bindRenderbuffer && renderbufferStorage && framebufferRenderbuffer && checkFramebufferStatus;
+  }
+};
+
+template <typename F>
+void GLLoad(F& target, const char* name) {
+  target = reinterpret_cast<F>(OvGL::GetProcAddress(name));
+}
+
+// Looked up for the current context each time: contexts of different
+// backends (a window's own, EGL, OSMesa) have entry points of their own.
+GLFrameCalls GLCurrentFrameCalls() {
+  GLFrameCalls c;
+  GLLoad(c.genFramebuffers, "glGenFramebuffers");
+  GLLoad(c.deleteFramebuffers, "glDeleteFramebuffers");
+  GLLoad(c.bindFramebuffer, "glBindFramebuffer");
+  GLLoad(c.genRenderbuffers, "glGenRenderbuffers");
+  GLLoad(c.deleteRenderbuffers, "glDeleteRenderbuffers");
+  GLLoad(c.bindRenderbuffer, "glBindRenderbuffer");
+  GLLoad(c.renderbufferStorage, "glRenderbufferStorage");
+  GLLoad(c.framebufferRenderbuffer, "glFramebufferRenderbuffer");
+  GLLoad(c.checkFramebufferStatus, "glCheckFramebufferStatus");
+  return c;
+}
+
+bool GLHasFramebufferObjects() {
+  const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+  if (version != nullptr && version[0] >= '3' && version[0] <= '9' && version[1] == '.') return true;
+  const char* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+  return extensions != nullptr && std::strstr(extensions, "GL_ARB_framebuffer_object") != nullptr;
+}
+
+void GLFreeFrame(const GLFrameCalls& calls, GLFrame& frame) {
+  calls.bindFramebuffer(kDrawFramebuffer, static_cast<GLuint>(frame.previousDraw));
+  calls.bindFramebuffer(kReadFramebuffer, static_cast<GLuint>(frame.previousRead));
+  if (frame.previousDrawBuffer) glDrawBuffer(static_cast<GLenum>(frame.previousDrawBuffer));
+  if (frame.previousReadBuffer) glReadBuffer(static_cast<GLenum>(frame.previousReadBuffer));
+  if (frame.colour) calls.deleteRenderbuffers(1, &frame.colour);
+  if (frame.depth) calls.deleteRenderbuffers(1, &frame.depth);
+  if (frame.framebuffer) calls.deleteFramebuffers(1, &frame.framebuffer);
+  glViewport(frame.viewport[0], frame.viewport[1], frame.viewport[2], frame.viewport[3]);
+  frame = GLFrame();
+}
+
+}  // namespace
+
+namespace {
+
+void GLDropFrame() {
+  if (glThread.frame.active) GLFreeFrame(GLCurrentFrameCalls(), glThread.frame);
+}
+
+}  // namespace
+
+bool BeginFrame(int width, int height) {
+  GLThreadState& t = glThread;
+  if (!t.context) return GLFail("nothing is current");
+  if (t.frame.active) return GLFail("a frame is already being drawn");
+  if (width <= 0 || height <= 0) return GLFail("a frame needs a size");
+  if (!GLHasFramebufferObjects()) return GLFail("the context offers no frame buffer objects");
+  const GLFrameCalls calls = GLCurrentFrameCalls();
+  if (!calls.Complete()) return GLFail("the context offers no frame buffer objects");
+  GLFrame frame;
+  frame.active = true;
+  frame.width = width;
+  frame.height = height;
+  glGetIntegerv(kDrawFramebufferBinding, &frame.previousDraw);
+  glGetIntegerv(kReadFramebufferBinding, &frame.previousRead);
+  glGetIntegerv(GL_VIEWPORT, frame.viewport);
+  glGetIntegerv(GL_DRAW_BUFFER, &frame.previousDrawBuffer);
+  glGetIntegerv(GL_READ_BUFFER, &frame.previousReadBuffer);
+  calls.genFramebuffers(1, &frame.framebuffer);
+  calls.bindFramebuffer(kFramebuffer, frame.framebuffer);
+  calls.genRenderbuffers(1, &frame.colour);
+  calls.bindRenderbuffer(kRenderbuffer, frame.colour);
+  calls.renderbufferStorage(kRenderbuffer, kRgba8, width, height);
+  calls.framebufferRenderbuffer(kFramebuffer, kColourAttachment0, kRenderbuffer, frame.colour);
+  calls.genRenderbuffers(1, &frame.depth);
+  calls.bindRenderbuffer(kRenderbuffer, frame.depth);
+  calls.renderbufferStorage(kRenderbuffer, kDepth24Stencil8, width, height);
+  calls.framebufferRenderbuffer(kFramebuffer, kDepthStencilAttachment, kRenderbuffer, frame.depth);
+  calls.bindRenderbuffer(kRenderbuffer, 0);
+  if (calls.checkFramebufferStatus(kFramebuffer) != kFramebufferComplete) {
+    // Freed before the buffers named for it are set, which nothing changed.
+    frame.previousDrawBuffer = frame.previousReadBuffer = 0;
+    GLFreeFrame(calls, frame);
+    // An error the failed allocation left must not reach the caller's checks.
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    return GLFail("no frame buffer of this size");
+  }
+  glDrawBuffer(kColourAttachment0);
+  glReadBuffer(kColourAttachment0);
+  glViewport(0, 0, width, height);
+  t.frame = frame;
+  return true;
+}
+
+OvGLDib EndFrame() {
+  GLThreadState& t = glThread;
+  if (!t.context || !t.frame.active) return OvGLDib();
+  GLFrame& frame = t.frame;
+  glFinish();
+  OvGLDib dib(frame.width, frame.height);
+  glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
+  glPixelStorei(GL_PACK_ALIGNMENT, 4);  // the bitmap's rows are padded to 4 bytes
+  glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+  glPixelStorei(GL_PACK_SKIP_ROWS, 0);
+  glPixelStorei(GL_PACK_SKIP_PIXELS, 0);
+  glPixelStorei(GL_PACK_SWAP_BYTES, GL_FALSE);
+  glPixelStorei(GL_PACK_LSB_FIRST, GL_FALSE);
+  glReadBuffer(kColourAttachment0);
+  glReadPixels(0, 0, dib.width, dib.height, GL_BGR, GL_UNSIGNED_BYTE, dib.bits.data());
+  glPopClientAttrib();
+  GLFreeFrame(GLCurrentFrameCalls(), frame);
   return dib;
 }
 

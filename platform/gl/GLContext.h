@@ -93,6 +93,18 @@ std::string LastError();
 // surface's size; empty when nothing is current.
 OvGLDib ReadBack();
 
+// A picture of the given size drawn by the current context into frame
+// buffers of its own, whatever its surface shows (a hidden window, a window
+// of another size): what is drawn between the two calls lands there, and
+// EndFrame reads it back as a bottom-up 24-bit bitmap, puts the context's
+// own drawing buffer back and frees the frame. The context keeps its
+// display lists and textures, so nothing needs making again. BeginFrame is
+// false (and changes nothing) when nothing is current, the context offers
+// no frame buffer objects, or they cannot be made that size; EndFrame
+// gives an empty bitmap without a frame begun.
+bool BeginFrame(int width, int height);
+OvGLDib EndFrame();
+
 // Overlay drawing over the shown picture of the current window (see above).
 bool BeginOverlay();
 bool EndOverlay();

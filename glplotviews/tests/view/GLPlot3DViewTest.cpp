@@ -19,6 +19,7 @@
 
 #include "glplot/axes/Axis.h"
 #include "glplot/camera/Camera.h"
+#include "glplot/fonts/FTHandler.h"
 #include "glplot/fonts/FontInfo.h"
 #include "glplot/plots/Plot3D.h"
 #include "glplot/plots/Plot3DData.h"
@@ -131,7 +132,9 @@ protected:
 
   // A plot of the given points (one series) on the view's camera, with a
   // recording marking handler.
-  boost::shared_ptr<Plot3D> MakePlot(GLPlot3DView& view, const std::vector<Vector3D>& points) {
+  // The axis texts are bitmap glyphs unless axisFont says otherwise.
+  boost::shared_ptr<Plot3D> MakePlot(GLPlot3DView& view, const std::vector<Vector3D>& points,
+                                     const FontInfo* axisFont = nullptr) {
     boost::shared_ptr<Series3DData> data(new Series3DData);
     data->AddSeries("Points");
     data->BeginUpdate();
@@ -148,12 +151,12 @@ protected:
     plot->SetStyles(data);
     plot->SetDataToStyleMapper(mapper);
     mapper->SetLegend(plot->GetLegend());
-    // Bitmap tick numbers: Mesa's software renderer fails on polygon and
-    // outline glyphs in feedback mode (the vector pictures).
     FontInfo font = plot->GetAxis()->GetFontInfo();
     font.type = Bitmap;
     font.size = 12;
-    plot->GetAxis()->SetFontInfo(font);
+    plot->GetAxis()->SetFontInfo(axisFont ? *axisFont : font);
+    // The shipped settings' scale of the axis texts to the cube.
+    if (axisFont) plot->GetAxis()->SetFontScaleFactor(0.00541196f);
     return plot;
   }
   static std::vector<Vector3D> Grid(unsigned n) {
@@ -660,6 +663,136 @@ TEST_F(GLPlot3DViewTest, EpsTrianglesCutAtTheViewsEdgeKeepTheirColours) {
   EXPECT_GT(triangles, 0);
   // The check would say nothing if no wall were cut.
   EXPECT_GT(onTheEdge, 0);
+}
+
+// The axis font of the shipped plot settings draws its glyphs as shapes
+// (polygons; outlines and extruded polygons alike). Mesa's software
+// renderer used to end the program on such glyphs in feedback mode, the
+// mode the vector export draws in; now the pictures are written and hold
+// the axis texts: far more shapes than the same scene with bitmap texts,
+// which the export writes as text elements.
+TEST_F(GLPlot3DViewTest, VectorPicturesWithTheSettingsAxisFontHoldItsGlyphs) {
+  FontInfo stored;
+  stored.name = "Arial";
+  stored.type = Polygonal;
+  stored.billboarded = true;
+  stored.size = 20;
+  if (FTHandler::Instance()->FontFile(stored.name, stored.style).empty()) GTEST_SKIP() << "no font for Arial";
+  // The camera as the program places it, the whole cube and its texts in sight.
+  auto place = [](GLPlot3DView& view) {
+    Camera* camera = view.GetCamera();
+    camera->SetSceneCenter(Vector3D(0, 0, 0));
+    camera->SetSceneRadius(2.0f);
+    camera->SetPosition(Vector3D(2.5f, 3.0f, 5.0f));
+    camera->LookAt(Vector3D(0, 0, 0));
+    camera->ShowEntireScene();
+  };
+  auto shapes = [](const std::string& svg) {
+    std::size_t n = 0;
+    for (const char* tag : {"<polygon", "<polyline", "<path"})
+      for (std::size_t at = svg.find(tag); at != std::string::npos; at = svg.find(tag, at + 1)) ++n;
+    return n;
+  };
+  std::size_t bitmapShapes = 0;
+  {
+    RecordingView view;
+    Open(view, 200, 160);
+    view.SetPlot(MakePlot(view, Grid(30)));
+    place(view);
+    view.SendMessage(WM_PAINT);
+    ASSERT_TRUE(view.SavePlot((folder_ / "bitmap.svg").string()));
+    bitmapShapes = shapes(ReadBytes(folder_ / "bitmap.svg"));
+  }
+  for (FTFontType type : {Polygonal, Outline, ExtrudePolygon}) {
+    FontInfo font = stored;
+    font.type = type;
+    RecordingView view;
+    Open(view, 200, 160);
+    view.SetPlot(MakePlot(view, Grid(30), &font));
+    place(view);
+    view.SendMessage(WM_PAINT);
+    // Picking draws the glyphs too, in selection mode.
+    view.Select(OvPointF(100, 80));
+    const std::string name = "glyphs" + std::to_string(int(type));
+    ASSERT_TRUE(view.SavePlot((folder_ / (name + ".svg")).string())) << type;
+    ASSERT_TRUE(view.SavePlot((folder_ / (name + ".eps")).string())) << type;
+    EXPECT_GT(shapes(ReadBytes(folder_ / (name + ".svg"))), bitmapShapes + 100) << type;
+    EXPECT_NE(ReadBytes(folder_ / (name + ".eps")).find("%%EOF"), std::string::npos) << type;
+  }
+  EXPECT_TRUE(driver_.MessageBoxes().empty());
+}
+
+// While the camera turns under the mouse, a plot of more than 10,000 points
+// draws them as dots, so that the picture can follow the mouse; the frame
+// after the button goes up draws the symbols again. A plot of 10,000 draws
+// its symbols throughout.
+TEST_F(GLPlot3DViewTest, TurningManyPointsDrawsDotsUntilTheButtonGoesUp) {
+  auto symbolPixels = [](const OvGLDib& picture) {
+    int n = 0;
+    for (int y = 0; y < picture.height; ++y)
+      for (int x = 0; x < picture.width; ++x) {
+        const std::uint32_t p = picture.Pixel(x, y);
+        const int r = int(p >> 16 & 0xFF), g = int(p >> 8 & 0xFF), b = int(p & 0xFF);
+        if (g > r + 60 && g > b + 60) ++n;
+      }
+    return n;
+  };
+  for (unsigned n : {10000u, 10001u}) {
+    SCOPED_TRACE(n);
+    RecordingView view;
+    Open(view, 200, 200);
+    // Every point at one place, a large symbol.
+    std::vector<Vector3D> points(n, Vector3D(5, 5, 5));
+    points.front() = Vector3D(0, 0, 0);
+    points.back() = Vector3D(10, 10, 10);
+    boost::shared_ptr<Plot3D> plot = MakePlot(view, points);
+    plot->GetStyles()->GetStyleIndex(0)->SetScale(0.15f);
+    view.SetPlot(plot);
+    view.SendMessage(WM_PAINT);
+    ASSERT_NE(view.ShownPicture(), nullptr);
+    const int still = symbolPixels(*view.ShownPicture());
+    ASSERT_GT(still, 200);
+    const LPARAM from = (100 << 16) | 100, to = (100 << 16) | 104;
+    view.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, from);
+    view.SendMessage(WM_MOUSEMOVE, MK_LBUTTON, to);
+    view.SendMessage(WM_PAINT);
+    const int turning = symbolPixels(*view.ShownPicture());
+    view.SendMessage(WM_LBUTTONUP, 0, to);
+    view.SendMessage(WM_PAINT);
+    const int after = symbolPixels(*view.ShownPicture());
+    if (n > Plot3D::kFastDrawPoints) {
+      EXPECT_LT(turning, still / 4) << "dots while turning";
+    } else {
+      EXPECT_GT(turning, still / 2) << "symbols while turning";
+    }
+    EXPECT_GT(after, still / 2) << "symbols once the button is up";
+  }
+}
+
+// The vector export draws with the view's own context; what it sets there
+// (blending, light, materials) does not stay: the bitmaps and the window's
+// pictures after an EPS or SVG are those before it.
+TEST_F(GLPlot3DViewTest, PicturesAfterAVectorExportAreThoseBeforeIt) {
+  RecordingView view;
+  Open(view, 200, 160);
+  view.SetPlot(MakePlot(view, Grid(30)));
+  view.SendMessage(WM_PAINT);
+  auto bits = [&] {
+    std::unique_ptr<CBitmap> bitmap = view.CreateBitmap();
+    EXPECT_NE(bitmap, nullptr);
+    if (!bitmap) return std::string();
+    return std::string(static_cast<const char*>(bitmap->GetDibBits()), bitmap->GetDibInfo()->bmiHeader.biSizeImage);
+  };
+  const std::string before = bits();
+  view.SendMessage(WM_PAINT);
+  ASSERT_NE(view.ShownPicture(), nullptr);
+  const OvGLDib shownBefore = *view.ShownPicture();
+  for (const char* name : {"x.eps", "x.svg"}) {
+    ASSERT_TRUE(view.SavePlot((folder_ / name).string())) << name;
+    EXPECT_TRUE(bits() == before) << "the bitmap after " << name;
+    view.SendMessage(WM_PAINT);
+    EXPECT_TRUE(*view.ShownPicture() == shownBefore) << "the window after " << name;
+  }
 }
 
 TEST_F(GLPlot3DViewTest, ManyPointsSortingFromFiveHundredAndOnePointsOn) {

@@ -350,6 +350,43 @@ TEST_P(GLWindowRender, ResizedWindowKeepsItsContextAndDisplayLists) {
   EXPECT_EQ(window_.last.Pixel(90, 70), 0xFFFFFFu) << "the scene covers only its own corner";
 }
 
+// A picture of another size than the window (a copy at 640 x 480, a printed
+// page) is drawn by the window's own context into a frame of its own: it
+// holds what was drawn, with the context's display lists, and the window's
+// buffer is drawn to again afterwards.
+TEST_P(GLWindowRender, FrameOfAnotherSizeHoldsItsDrawingAndHandsTheWindowBack) {
+  const GLuint list = glGenLists(1);
+  glNewList(list, GL_COMPILE);
+  DrawKnownScene();
+  glEndList();
+  EXPECT_EQ(OvGL::EndFrame().width, 0) << "no frame begun";
+  ASSERT_TRUE(OvGL::BeginFrame(100, 30)) << OvGL::LastError();
+  EXPECT_FALSE(OvGL::BeginFrame(10, 10)) << "frames do not nest";
+  GLint viewport[4] = {0, 0, 0, 0};
+  glGetIntegerv(GL_VIEWPORT, viewport);
+  EXPECT_EQ(viewport[2], 100);
+  EXPECT_EQ(viewport[3], 30);
+  LoadPixelProjection(100, 30);
+  glCallList(list);
+  const OvGLDib frame = OvGL::EndFrame();
+  ASSERT_EQ(frame.width, 100);
+  ASSERT_EQ(frame.height, 30);
+  EXPECT_EQ(frame.Pixel(1, 1), 0xFF0000u);
+  EXPECT_EQ(frame.Pixel(90, 25), 0xFFFFFFu);
+  EXPECT_EQ(window_.presented, 0) << "the window shows nothing of the frame";
+  glGetIntegerv(GL_VIEWPORT, viewport);
+  EXPECT_EQ(viewport[2], kSceneWidth);
+
+  glClearColor(0.0f, 0.0f, 1.0f, 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT);
+  ASSERT_TRUE(OvGL::SwapBuffers(&surface_));
+  EXPECT_EQ(window_.last.width, kSceneWidth);
+  EXPECT_EQ(window_.last.Pixel(1, 1), 0x0000FFu) << "the window's own buffer is drawn again";
+
+  ASSERT_TRUE(OvGL::MakeCurrent(nullptr, nullptr));
+  EXPECT_FALSE(OvGL::BeginFrame(100, 30)) << "nothing is current";
+}
+
 TEST_P(GLWindowRender, OverlayNeedsAShownPictureOfTheWindowsSize) {
   EXPECT_FALSE(OvGL::BeginOverlay()) << "nothing swapped yet";
   EXPECT_EQ(OvGL::LastError(), "the window shows no picture of its size yet");

@@ -1,0 +1,379 @@
+// The 3D plots' pictures by the real program, on a virtual X server with a
+// window manager (openbox), in a fresh home folder and with Mesa's software
+// renderer as CI has it (LIBGL_ALWAYS_SOFTWARE=1). One program start: the
+// example project's 3D scores plot, then its 3D loadings plot, each saved
+// as PNG, JPEG, BMP, SVG, SVGZ and EPS through Save Plot As (the GTK file
+// chooser, the path typed), copied in each format of the Copy dialog
+// (Bitmap read back from the clipboard, the others as the file the
+// clipboard's file list names) and printed to a PDF file through the GTK
+// print dialog. After each the program is alive and its window is back; a
+// bitmap is of the size asked and not of one colour; a vector picture
+// holds the plot's marks (polygons) and its header as text. Commands reach
+// the program through its test channel. CTest runs the tour as
+// app_tests.xvfb_pictures; without a display or the desktop tools it skips.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/tests/shell/ScreenTestSupport.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using screentest::AskUntil;
+using screentest::CommandOutput;
+
+// Command identifiers of the main window and the plot views.
+constexpr int kScores3D = 32889, kLoadings3D = 32882, kSavePlotAs = 33064, kEditCopy = 57634, kFilePrint = 57607;
+
+std::string Quoted(const std::string& text) { return "'" + text + "'"; }
+
+std::string ReadBytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+std::size_t Count(const std::string& text, const std::string& what) {
+  std::size_t n = 0;
+  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
+// A picture's width, height and number of colours, as ImageMagick reads it.
+struct PictureFacts {
+  int width = 0, height = 0, colours = 0;
+};
+
+PictureFacts FactsOf(const fs::path& path) {
+  PictureFacts facts;
+  std::istringstream words(CommandOutput("identify -format '%w %h %k' " + Quoted(path.string()) + " 2>/dev/null"));
+  words >> facts.width >> facts.height >> facts.colours;
+  return facts;
+}
+
+class OzmiraPictureTour : public ::testing::Test {
+protected:
+  void SetUp() override {
+    if (const std::string why = screentest::WhyNoDesktop({"openbox", "xdotool", "xclip", "identify", "pdftoppm", "gzip"});
+        !why.empty())
+      GTEST_SKIP() << why;
+    std::string pattern = (fs::temp_directory_path() / "ozpictures-XXXXXX").string();
+    ASSERT_NE(nullptr, ::mkdtemp(pattern.data()));
+    root = pattern;
+    for (const char* sub : {"/home", "/config", "/data", "/cache", "/tmp", "/work", "/channel", "/pictures"})
+      fs::create_directories(root + sub);
+    environment = {"HOME=" + root + "/home",         "XDG_CONFIG_HOME=" + root + "/config",
+                   "XDG_DATA_HOME=" + root + "/data", "XDG_CACHE_HOME=" + root + "/cache",
+                   "TMPDIR=" + root + "/tmp",         "LIBGL_ALWAYS_SOFTWARE=1"};
+    artefacts = std::string(OZ_SCREEN_ARTEFACTS) + "/picture-tour";
+    fs::remove_all(artefacts);
+    fs::create_directories(artefacts);
+  }
+  void TearDown() override {
+    screentest::EndProcesses({program, windowManager});
+    std::error_code ignored;
+    fs::remove_all(root, ignored);
+  }
+
+  std::string Ask(const std::string& request) {
+    bool answered = false;
+    std::string answer = screentest::AskChannel(root + "/channel", request, answered);
+    EXPECT_TRUE(answered) << "no answer to " << request;
+    return answer;
+  }
+  // Whether the program still runs; once it has ended, how it ended.
+  bool Alive() {
+    if (program <= 0) return false;
+    int status = 0;
+    if (::waitpid(program, &status, WNOHANG) != program) return true;
+    program = -1;
+    ended = WIFSIGNALED(status) ? "by signal " + std::to_string(WTERMSIG(status))
+                                : "with status " + std::to_string(WEXITSTATUS(status));
+    return false;
+  }
+  // The program's shown top-level windows' titles.
+  std::vector<std::string> TopLevels() {
+    std::vector<std::string> titles;
+    std::istringstream lines(Ask("toplevels"));
+    for (std::string line; std::getline(lines, line);)
+      if (line.rfind("top\t", 0) == 0) titles.push_back(line.substr(4));
+    return titles;
+  }
+  bool OnlyTheMainWindow() { return TopLevels() == std::vector<std::string>{"Ozmira - iris"}; }
+  void Keys(const std::string& keys) {
+    ASSERT_EQ(0, std::system(("xdotool key --clearmodifiers " + keys).c_str())) << keys;
+  }
+  // A file of settled size, at least a byte long.
+  static bool Written(const fs::path& path) {
+    std::error_code ec;
+    const auto first = fs::file_size(path, ec);
+    if (ec || first == 0) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    return fs::file_size(path, ec) == first && !ec;
+  }
+  // The window with this title, once it shows.
+  static bool Shows(const std::string& title) {
+    return !CommandOutput("xdotool search --onlyvisible --name " + Quoted("^" + title + "$") + " 2>/dev/null").empty();
+  }
+
+  void StartTheProgram() {
+    const std::string ozmira = OZ_OZMIRA_PROGRAM;
+    const std::string examples = std::string(OZ_TEST_DATA_DIR) + "/../../../examples";
+    const std::string project = root + "/work/iris.otp";
+    pid_t maker = screentest::Spawn({ozmira, "/i", examples + "/iris.csv", "/o", project, "/a",
+                                     examples + "/iris_overview.oztemplate", "/Y", "/hide"},
+                                    environment, root + "/work", artefacts + "/make-stderr.txt");
+    ASSERT_EQ(0, screentest::ExitStatus(maker)) << screentest::ReadFile(artefacts + "/make-stderr.txt");
+    // The X server starts over when the last client of an earlier run
+    // leaves; a window manager that could not open it ends at once and is
+    // started again.
+    int starts = 0;
+    ASSERT_TRUE(AskUntil([&] {
+      if (windowManager <= 0 || ::waitpid(windowManager, nullptr, WNOHANG) != 0) {
+        if (starts++ >= 10) return false;
+        windowManager = screentest::Spawn({"openbox", "--sm-disable"}, environment, root, artefacts + "/openbox.txt");
+        return false;
+      }
+      return CommandOutput("xprop -root _NET_SUPPORTING_WM_CHECK").find("window id") != std::string::npos;
+    })) << "openbox did not take the screen";
+    std::vector<std::string> env = environment;
+    env.push_back("OZMIRA_TEST_CHANNEL=" + root + "/channel");
+    err = artefacts + "/ozmira-stderr.txt";
+    // Printed files land in the program's folder.
+    program = screentest::Spawn({ozmira, project}, env, root + "/pictures", err);
+    std::string window;
+    ASSERT_TRUE(AskUntil([&] {
+      window = CommandOutput("xdotool search --onlyvisible --name '^Ozmira - iris$' 2>/dev/null | head -1");
+      return !window.empty() || !Alive();
+    }));
+    ASSERT_TRUE(Alive()) << screentest::ReadFile(err);
+    ASSERT_EQ(0, std::system(("xdotool windowmove --sync " + window + " 0 0 windowsize --sync " + window + " 1280 960").c_str()));
+    mainWindow = window;
+  }
+
+  // The plot opened by its command, drawn on the screen.
+  void OpenPlot(int command, const std::string& name) {
+    ASSERT_EQ("done", Ask("command " + std::to_string(command))) << name;
+    // The view takes its commands once it is the active view: Save Plot As
+    // brings up its dialog then, which is cancelled here.
+    ASSERT_TRUE(AskUntil([&] {
+      if (Ask("command " + std::to_string(kSavePlotAs)) != "dialog") return false;
+      EXPECT_TRUE(AskUntil([&] { return TopLevels().size() == 2; }));
+      Keys("Escape");
+      EXPECT_TRUE(AskUntil([&] { return OnlyTheMainWindow(); }));
+      return true;
+    })) << name << ": the plot takes no commands";
+    ASSERT_EQ(0, std::system(("import -window root " + Quoted(artefacts + "/" + name + "-screen.png")).c_str()));
+  }
+
+  void SaveAs(const std::string& name, const std::string& extension) {
+    const fs::path path = fs::path(root) / "pictures" / (name + "." + extension);
+    ASSERT_EQ("dialog", Ask("command " + std::to_string(kSavePlotAs))) << path;
+    ASSERT_TRUE(AskUntil([&] { return TopLevels().size() == 2; })) << path;
+    // The chooser's name field has the focus; the path replaces its text.
+    Keys("ctrl+a");
+    ASSERT_EQ(0, std::system(("xdotool type --delay 5 " + Quoted(path.string())).c_str()));
+    Keys("Return");
+    ASSERT_TRUE(AskUntil([&] { return !Alive() || (Written(path) && OnlyTheMainWindow()); })) << path;
+    ASSERT_TRUE(Alive()) << "the program ended " << ended << " saving " << path << "\n" << screentest::ReadFile(err);
+    fs::copy_file(path, artefacts + "/" + path.filename().string(), fs::copy_options::overwrite_existing);
+  }
+
+  void ExpectPicture(const fs::path& path, int width, int height, const std::string& what) {
+    const PictureFacts facts = FactsOf(path);
+    EXPECT_EQ(facts.width, width) << what;
+    EXPECT_EQ(facts.height, height) << what;
+    EXPECT_GT(facts.colours, 50) << what << ": a picture of " << facts.colours << " colours";
+  }
+  // An SVG picture's text: the plot's marks and walls as polygons, its
+  // header as text.
+  void ExpectSvg(const std::string& svg, const std::string& header, const std::string& what) {
+    EXPECT_NE(svg.find("<svg"), std::string::npos) << what;
+    EXPECT_GT(Count(svg, "<polygon"), 1000u) << what;
+    EXPECT_NE(svg.find(">" + header + "</text>"), std::string::npos) << what << ": no header text";
+  }
+  // An EPS picture: its header shown as PostScript text, and its triangles.
+  void ExpectEps(const std::string& eps, const std::string& header, const std::string& what) {
+    EXPECT_EQ(eps.rfind("%!PS-Adobe", 0), 0u) << what;
+    EXPECT_NE(eps.find("(" + header + ")"), std::string::npos) << what << ": no header text";
+    EXPECT_GT(Count(eps, " T\n") + Count(eps, " ST\n"), 1000u) << what;
+    EXPECT_NE(eps.find("%%EOF"), std::string::npos) << what;
+  }
+
+  // The plot's client size, as the Copy dialog's original size shows it.
+  struct CopyDialog {
+    std::string format, size, ok;
+    int okX = 0, okY = 0, width = 0, height = 0;
+  };
+  // The copy dialog's lists, width, height and OK button as it shows them.
+  CopyDialog ReadCopyDialog() {
+    CopyDialog d;
+    std::istringstream lines(Ask("dialogs"));
+    for (std::string line; std::getline(lines, line);) {
+      std::vector<std::string> f;
+      std::istringstream fields(line);
+      for (std::string w; std::getline(fields, w, '\t');) f.push_back(w);
+      if (f.size() < 13 || f[0] != "win") continue;
+      if (f[3] == "15124") d.format = f[2];
+      if (f[3] == "15126") d.size = f[2];
+      if (f[3] == "15127") d.width = std::atoi(f[12].c_str());
+      if (f[3] == "15128") d.height = std::atoi(f[12].c_str());
+      if (f[3] == "1") {
+        d.okX = std::atoi(f[7].c_str()) + std::atoi(f[9].c_str()) / 2;
+        d.okY = std::atoi(f[8].c_str()) + std::atoi(f[10].c_str()) / 2;
+      }
+    }
+    return d;
+  }
+  CopyDialog OpenCopyDialog() {
+    CopyDialog d;
+    EXPECT_EQ("dialog", Ask("command " + std::to_string(kEditCopy)));
+    EXPECT_TRUE(AskUntil([&] {
+      d = ReadCopyDialog();
+      return !d.format.empty() && !d.size.empty() && d.okX > 0;
+    })) << "no copy dialog";
+    return d;
+  }
+  // The dialog's format entry chosen, its size entry too (-1: as it is),
+  // and OK pressed; the clipboard's answer once the program has written it.
+  void Copy(int format, int size, CopyDialog& d) {
+    ASSERT_EQ("picked", Ask("pick " + d.format + " " + std::to_string(format)));
+    if (size >= 0) {
+      ASSERT_EQ("picked", Ask("pick " + d.size + " " + std::to_string(size)));
+    }
+    ASSERT_EQ(0, std::system(("xdotool mousemove --sync " + std::to_string(d.okX) + " " + std::to_string(d.okY) +
+                              " click 1").c_str()));
+    ASSERT_TRUE(AskUntil([&] { return !Alive() || OnlyTheMainWindow(); }));
+    ASSERT_TRUE(Alive()) << "the program ended " << ended << " copying\n" << screentest::ReadFile(err);
+  }
+  std::string ClipboardTargets() { return CommandOutput("xclip -selection clipboard -t TARGETS -o 2>/dev/null"); }
+  // The file the clipboard's file list names.
+  fs::path ClipboardFile() {
+    const std::string uri = CommandOutput("xclip -selection clipboard -t text/uri-list -o 2>/dev/null");
+    const std::size_t at = uri.find("file://");
+    if (at == std::string::npos) return fs::path();
+    std::string path = uri.substr(at + 7);
+    while (!path.empty() && (path.back() == '\r' || path.back() == '\n' || path.back() == ' ')) path.pop_back();
+    return path;
+  }
+
+  void Tour(int command, const std::string& name, const std::string& header) {
+    SCOPED_TRACE(name);
+    ASSERT_NO_FATAL_FAILURE(OpenPlot(command, name));
+    for (const char* extension : {"png", "jpg", "bmp", "svg", "svgz", "eps"}) {
+      ASSERT_NO_FATAL_FAILURE(SaveAs(name, extension));
+    }
+    const fs::path folder = fs::path(root) / "pictures";
+    // The plot's size: the copy dialog's original size (the bitmap's width
+    // rounded down to whole four pixels). The dialog keeps the size last
+    // chosen, for every 3D plot.
+    CopyDialog d = OpenCopyDialog();
+    EXPECT_EQ("picked", Ask("pick " + d.size + " 4"));
+    d = ReadCopyDialog();
+    const int width = d.width & ~3, height = d.height;
+    ASSERT_GT(width, 300);
+    ASSERT_GT(height, 300);
+    for (const char* extension : {"png", "jpg", "bmp"})
+      ExpectPicture(folder / (name + "." + extension), width, height, name + "." + extension);
+    ExpectSvg(ReadBytes(folder / (name + ".svg")), header, name + ".svg");
+    ASSERT_EQ(0, std::system(("gzip -dc " + Quoted((folder / (name + ".svgz")).string()) + " > " +
+                              Quoted((folder / (name + "-unpacked.svg")).string())).c_str()));
+    ExpectSvg(ReadBytes(folder / (name + "-unpacked.svg")), header, name + ".svgz");
+    ExpectEps(ReadBytes(folder / (name + ".eps")), header, name + ".eps");
+
+    // Copy as a bitmap at 640 x 480: the clipboard's bitmap of that size.
+    ASSERT_NO_FATAL_FAILURE(Copy(0, 1, d));
+    ASSERT_TRUE(AskUntil([&] { return ClipboardTargets().find("DIB") != std::string::npos; }));
+    const fs::path dib = folder / (name + "-copy.dib"), bmp = folder / (name + "-copy.bmp");
+    ASSERT_EQ(0, std::system(("xclip -selection clipboard -t DIB -o > " + Quoted(dib.string())).c_str()));
+    {
+      // A packed bitmap with a file header before it is a BMP file.
+      const std::string packed = ReadBytes(dib);
+      ASSERT_GT(packed.size(), 40u);
+      std::uint32_t headerSize = 0;
+      std::memcpy(&headerSize, packed.data(), 4);
+      const std::uint32_t fileSize = std::uint32_t(14 + packed.size()), offset = 14 + headerSize, reserved = 0;
+      std::ofstream out(bmp, std::ios::binary);
+      out.write("BM", 2);
+      out.write(reinterpret_cast<const char*>(&fileSize), 4);
+      out.write(reinterpret_cast<const char*>(&reserved), 4);
+      out.write(reinterpret_cast<const char*>(&offset), 4);
+      out.write(packed.data(), std::streamsize(packed.size()));
+    }
+    ExpectPicture(bmp, 640, 480, name + " copied as a bitmap");
+    fs::copy_file(bmp, artefacts + "/" + bmp.filename().string(), fs::copy_options::overwrite_existing);
+    // JPEG (the window's own size), PNG (640 x 480, the size kept) and EPS
+    // copies: picture files the clipboard's file list names.
+    const struct {
+      int entry;
+      const char* extension;
+      int width, height;
+    } copies[] = {{1, "jpg", width, height}, {2, "png", 640, 480}, {3, "eps", 0, 0}};
+    for (const auto& c : copies) {
+      d = OpenCopyDialog();
+      ASSERT_NO_FATAL_FAILURE(Copy(c.entry, -1, d));
+      fs::path file;
+      ASSERT_TRUE(AskUntil([&] {
+        file = ClipboardFile();
+        return file.extension() == std::string(".") + c.extension && Written(file);
+      })) << c.extension;
+      const std::string what = name + " copied as " + c.extension;
+      fs::copy_file(file, artefacts + "/" + name + "-copy." + c.extension, fs::copy_options::overwrite_existing);
+      if (c.width > 0)
+        ExpectPicture(file, c.width, c.height, what);
+      else
+        ExpectEps(ReadBytes(file), header, what);
+      // Each copy writes its file anew.
+      fs::remove(file);
+    }
+
+    // Print to File: the print dialog's only printer chosen with the
+    // keyboard; its file is output.pdf in the program's folder.
+    const fs::path pdf = folder / "output.pdf";
+    ASSERT_EQ("dialog", Ask("command " + std::to_string(kFilePrint)));
+    ASSERT_TRUE(AskUntil([&] { return Shows("Print"); })) << "no print dialog";
+    Keys("Down");
+    Keys("Return");
+    ASSERT_TRUE(AskUntil([&] { return !Alive() || (Written(pdf) && OnlyTheMainWindow()); })) << "nothing printed";
+    ASSERT_TRUE(Alive()) << "the program ended " << ended << " printing\n" << screentest::ReadFile(err);
+    const fs::path page = folder / (name + "-page");
+    ASSERT_EQ(0, std::system(("pdftoppm -r 30 -png -singlefile " + Quoted(pdf.string()) + " " + Quoted(page.string()))
+                                 .c_str()));
+    const PictureFacts printed = FactsOf(page.string() + ".png");
+    EXPECT_GT(printed.colours, 50) << name << ": the printed page has " << printed.colours << " colours";
+    fs::copy_file(page.string() + ".png", artefacts + "/" + name + "-printed.png", fs::copy_options::overwrite_existing);
+    fs::rename(pdf, folder / (name + ".pdf"));
+  }
+
+  std::string root, artefacts, err, mainWindow, ended;
+  std::vector<std::string> environment;
+  pid_t program = -1, windowManager = -1;
+};
+
+}  // namespace
+
+TEST_F(OzmiraPictureTour, ThreeDimensionalPlotsGiveEveryPictureTheyOffer) {
+  ASSERT_NO_FATAL_FAILURE(StartTheProgram());
+  ASSERT_NO_FATAL_FAILURE(Tour(kScores3D, "scores3d", "Scores Num vs. Comp[1] vs. Comp[2]"));
+  ASSERT_NO_FATAL_FAILURE(Tour(kLoadings3D, "loadings3d", "Loadings Num vs. Comp[1] vs. Comp[2]"));
+  ASSERT_EQ(0, std::system(("xdotool windowactivate --sync " + mainWindow + " key --clearmodifiers alt+F4").c_str()));
+  EXPECT_EQ(0, screentest::ExitStatus(program));
+  program = -1;
+  std::istringstream lines(screentest::ReadFile(err));
+  for (std::string line; std::getline(lines, line);) {
+    EXPECT_EQ(std::string::npos, line.find("Gtk-CRITICAL")) << line;
+    EXPECT_EQ(std::string::npos, line.find("Gtk-WARNING")) << line;
+  }
+}
