@@ -7,6 +7,7 @@
 
 #include "plot/chart/ChartModel.h"
 #include "plot/chart/xrt2d/XrtChart.h"
+#include "plot/chart/ConfigDataLabels.h"
 #include "plot/chart/xrt2d/XrtChartGroup.h"
 #include "plot/plots/NamedLineStyle.h"
 #include "plot/plots/Plot2DImp.h"
@@ -14,6 +15,7 @@
 #include "plot/plots/PlotSettings.h"
 #include "plot/plots/Regression.h"
 #include "plot/views/CompareDoubles.h"
+#include "plot/views/NamedColors.h"
 #include "utilities/config/ConfigurationSection.h"
 
 namespace {
@@ -220,7 +222,18 @@ bool Plot2DImp::SetZeroLineOf(int axis, bool show) {
   UpdateZeroLine(axis);
   ChartStyle& style = m_xrt->Group(2).GetChartStyle(Group2SeriesOf(set));
   style.SetSymbolShape(0);
-  if (created) LookupNamedLineStyle("Zero", style.GetLine());
+  if (created && !LookupNamedLineStyle("Zero", style.GetLine())) {
+    // Nothing names the zero lines' look: both take the look a stored
+    // "Zero" style with its own defaults gives, where the chart's style of
+    // each set would colour them apart (red and green). A saved look keeps
+    // one style for both, so only this way does a plot switched to its own
+    // saved look come back as it was.
+    const LimitLineStyle builtIn("Zero");
+    Line& line = style.GetLine();
+    line.SetPattern(builtIn.pattern);
+    line.SetWidth(builtIn.width);
+    line.SetColor(OvPlot::GetRGB(OvPlot::Black));
+  }
   style.GetLine().SetVisible(show);
   return true;
 }

@@ -332,6 +332,10 @@ public:
   bool SavePlotSettings(ConfigurationSection* section, bool saveTitles) override;
   // False, with nothing changed, when section holds no saved 2D appearance.
   bool LoadPlotSettings(ConfigurationSection* section) override;
+  // Writes the appearance into section as SavePlotSettings does (titles
+  // included) but keeps the plot's own settings section: a look put aside
+  // to come back to, not a configuration the plot now follows.
+  void SaveLookAside(ConfigurationSection& section);
   // A stored chart over section (the caller deletes it), or null when the
   // section has no "ChartArea" with an "X" axis.
   Chart* GetConfigChart(ConfigurationSection* section) override;

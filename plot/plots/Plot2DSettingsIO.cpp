@@ -15,6 +15,7 @@
 #include "plot/plots/Plot2DImp.h"
 #include "plot/plots/PlotSettings.h"
 #include "plot/views/NamedSeriesStyles.h"
+#include "utilities/Exception.h"
 #include "utilities/config/ConfigurationSection.h"
 
 namespace {
@@ -91,6 +92,10 @@ bool Plot2DImp::SavePlotSettings(ConfigurationSection* section, bool saveTitles)
   // their sections, and a save after a load must give the same section.
   ChartLabels& storedLabels = stored.GetChartLabels();
   if (labels.HasDefaultLabel()) storedLabels.CopyFrom(labels);
+  // Whether point labels take their series' colour is stored in any case:
+  // left out, it reads back as taken, and the plot's black labels would
+  // come back in their series' colour from its own saved look.
+  storedLabels.SetUseSymbolColor(labels.GetUseSymbolColor());
   stored.GetChartGroup(2).CopyFrom(live.GetChartGroup(2), true);
 
   // The first series' first data label gives the stored default label.
@@ -159,6 +164,22 @@ bool Plot2DImp::SavePlotSettings(ConfigurationSection* section, bool saveTitles)
   SaveNamedLabels();
   SaveAlarmZoneStyles();
   return own->Flush();
+}
+
+void Plot2DImp::SaveLookAside(ConfigurationSection& section) {
+  const std::shared_ptr<ConfigurationSection> kept = m_settings;
+  const bool keptDefault = m_defaultSettings, keptSeries = m_saveSeries;
+  // The series' looks belong to it, whether or not saves keep them.
+  m_saveSeries = true;
+  try {
+    SavePlotSettings(&section, true);
+  } catch (const Exception&) {
+    // A section in memory has no file to flush to; everything is written.
+  }
+  m_saveSeries = keptSeries;
+  m_settings = kept;
+  m_defaultSettings = keptDefault;
+  m_named->SetSettingsSection(m_settings);
 }
 
 void Plot2DImp::SaveNamedLabels() {
