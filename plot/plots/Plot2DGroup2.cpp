@@ -7,7 +7,6 @@
 
 #include "plot/chart/ChartModel.h"
 #include "plot/chart/xrt2d/XrtChart.h"
-#include "plot/chart/ConfigDataLabels.h"
 #include "plot/chart/xrt2d/XrtChartGroup.h"
 #include "plot/plots/NamedLineStyle.h"
 #include "plot/plots/Plot2DImp.h"
@@ -15,7 +14,6 @@
 #include "plot/plots/PlotSettings.h"
 #include "plot/plots/Regression.h"
 #include "plot/views/CompareDoubles.h"
-#include "plot/views/NamedColors.h"
 #include "utilities/config/ConfigurationSection.h"
 
 namespace {
@@ -222,18 +220,7 @@ bool Plot2DImp::SetZeroLineOf(int axis, bool show) {
   UpdateZeroLine(axis);
   ChartStyle& style = m_xrt->Group(2).GetChartStyle(Group2SeriesOf(set));
   style.SetSymbolShape(0);
-  if (created && !LookupNamedLineStyle("Zero", style.GetLine())) {
-    // Nothing names the zero lines' look: both take the look a stored
-    // "Zero" style with its own defaults gives, where the chart's style of
-    // each set would colour them apart (red and green). A saved look keeps
-    // one style for both, so only this way does a plot switched to its own
-    // saved look come back as it was.
-    const LimitLineStyle builtIn("Zero");
-    Line& line = style.GetLine();
-    line.SetPattern(builtIn.pattern);
-    line.SetWidth(builtIn.width);
-    line.SetColor(OvPlot::GetRGB(OvPlot::Black));
-  }
+  if (created) LookupZeroLineStyle(axis, style.GetLine());
   style.GetLine().SetVisible(show);
   return true;
 }
@@ -267,6 +254,19 @@ void Plot2DImp::SaveZeroLineStyle() {
   const int set = m_zeroSetX ? m_zeroSetX : m_zeroSetY;
   if (!m_settings || set == 0) return;
   WriteNamedLineStyle(m_settings.get(), "Zero", m_xrt->Group(2).GetChartStyle(Group2SeriesOf(set)).GetLine());
+  // The horizontal line's look of its own as well: with only "Zero" (the
+  // vertical line's) a plot switched to its own saved look would draw the
+  // horizontal line in the vertical one's colour.
+  if (m_zeroSetX != 0 && m_zeroSetY != 0)
+    WriteNamedLineStyle(m_settings.get(), kHorizontalZeroStyle,
+                        m_xrt->Group(2).GetChartStyle(Group2SeriesOf(m_zeroSetY)).GetLine());
+}
+
+bool Plot2DImp::LookupZeroLineStyle(int axis, Line& line) {
+  // Looks saved before the horizontal line had a style of its own give
+  // both lines "Zero".
+  if (axis == 1 && ReadNamedLineStyle(m_settings.get(), kHorizontalZeroStyle, line)) return true;
+  return LookupNamedLineStyle("Zero", line);
 }
 
 // ---- regression line ------------------------------------------------------------------

@@ -236,6 +236,11 @@ public:
   // one; 0 when that line does not exist.
   int GetZeroLineSeries(int axis) const;
   void SaveZeroLineStyle();
+  // The look of the zero line of axis (2 the vertical line, 1 the
+  // horizontal one, as UpdateZeroLine): the horizontal line's own stored
+  // style first, then "Zero".
+  bool LookupZeroLineStyle(int axis, Line& line);
+  static constexpr const char* kHorizontalZeroStyle = "ZeroY";
   // The least-squares line through every series' points, with the
   // "Regression Label" giving its equation.
   void ShowRegressionLine(bool show, bool showLabel);

@@ -222,8 +222,8 @@ bool Plot2DImp::LoadPlotSettings(ConfigurationSection* section) {
   if (m_clusterShown)
     for (size_t i = 1; i < m_clusterSets.size(); ++i)
       if (m_clusterSets[i] != 0) LookupNamedLineStyle("Cluster", group2.GetChartStyle(Group2SeriesOf(m_clusterSets[i])).GetLine());
-  for (int set : {m_zeroSetX, m_zeroSetY})
-    if (set != 0) LookupNamedLineStyle("Zero", group2.GetChartStyle(Group2SeriesOf(set)).GetLine());
+  if (m_zeroSetX != 0) LookupZeroLineStyle(2, group2.GetChartStyle(Group2SeriesOf(m_zeroSetX)).GetLine());
+  if (m_zeroSetY != 0) LookupZeroLineStyle(1, group2.GetChartStyle(Group2SeriesOf(m_zeroSetY)).GetLine());
   ApplyAlarmZoneStyles();
   ApplyNamedLabelStyles();
   SetLegend(GetLegendVisibility());
