@@ -1,11 +1,17 @@
 #include "app/dialogs/OzmiraOptionsDialog.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <functional>
+#include <vector>
 
 #include "app/core/UserSettings.h"
 #include "glplotviews/config/ConfigHandler.h"
 #include "platform/toolkit/BrowseDialog.h"
 #include "platform/win/MessageBox.h"
+#include "platform/window/CDC.h"
+#include "platform/window/Monitor.h"
+#include "platform/window/SystemServices.h"
 #include "platform/window/CWinApp.h"
 #include "platform/window/DialogTemplate.h"
 #include "plot/views/PlotSettingsHandler.h"
@@ -217,7 +223,42 @@ BOOL OzmiraOptionsDialog::OnInitDialog() {
   AddAnchor(kPlaceholderId, TOP_LEFT, BOTTOM_RIGHT);
   AddAnchor(IDOK, BOTTOM_RIGHT);
   AddAnchor(IDCANCEL, BOTTOM_RIGHT);
+  WidenForValues(rect.Width());
   return TRUE;
+}
+
+// The values are settings to read whole (a header format, the plug-in
+// folder), which the grid would cut at the template's width: the dialog
+// opens as wide as its longest name and value need, within the screen.
+void OzmiraOptionsDialog::WidenForValues(int gridWidth) {
+  int names = 0, values = 0;
+  {
+    CClientDC dc(&m_grid);
+    std::function<void(const std::vector<CXTPPropertyGridItem*>&, int)> measure =
+        [&](const std::vector<CXTPPropertyGridItem*>& items, int depth) {
+          for (CXTPPropertyGridItem* item : items) {
+            if (!item->IsCategory()) {
+              names = std::max<int>(names, dc.GetTextExtent(item->GetCaption()).cx + 20 * depth);
+              values = std::max<int>(values, dc.GetTextExtent(item->GetValue()).cx);
+            }
+            measure(item->GetChilds(), depth + 1);
+          }
+        };
+    measure(m_grid.GetCategories(), 1);
+  }
+  // The grid writes in the desktop's font, larger than the dialog font
+  // measured here by about a quarter; then the cells' margins, a "..."
+  // button and the scroll bar.
+  constexpr int kRoom = 80;
+  const int wanted = (names + values) * 5 / 4 + kRoom;
+  if (wanted <= gridWidth) return;
+  CRect window;
+  GetWindowRect(&window);
+  CRect work(0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
+  SystemParametersInfo(SPI_GETWORKAREA, 0, &work, 0);
+  const int width = std::min(window.Width() + wanted - gridWidth, work.Width());
+  const int left = std::max<int>(work.left, window.left - (width - window.Width()) / 2);
+  MoveWindow(std::min<int>(left, work.right - width), window.top, width, window.Height());
 }
 
 void OzmiraOptionsDialog::OnOK() {

@@ -63,6 +63,8 @@ protected:
   void OnOK() override;
 
 private:
+  void WidenForValues(int gridWidth);
+
   GeneralOptionsPropertyGrid m_grid;
   bool m_plotSettingsRestored = false;
 };

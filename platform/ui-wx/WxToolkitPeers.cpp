@@ -432,8 +432,12 @@ private:
             wxPGProperty* p = Make(*item, grid, wxString::FromUTF8(name));
             p = parent != nullptr ? pg->AppendIn(parent, p) : pg->Append(p);
             if (!item->GetDescription().IsEmpty()) pg->SetPropertyHelpString(p, ToolkitText(item->GetDescription()));
-            m_names[item] = wxString::FromUTF8(name);
-            m_items[name] = item;
+            // Under an item that is not a category the widget names a row
+            // after its parent too ("parent.child"): only that name finds
+            // it again, or the row never shows the model's later values (a
+            // terminology item's singular and plural).
+            m_names[item] = p->GetName();
+            m_items[p->GetName().utf8_string()] = item;
             add(p, item->GetChilds(), name);
           }
         };

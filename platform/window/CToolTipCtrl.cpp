@@ -469,6 +469,14 @@ INT_PTR CWnd::OnToolHitTest(CPoint point, TOOLINFO* info) const {
 
 CToolTipCtrl* OvGetThreadToolTip() { return LiveThreadTip(nullptr); }
 
+void OvHideToolTipOf(const CWnd* window) {
+  ThreadTip& t = Thread();
+  if (window == nullptr || window->GetSafeHwnd() == nullptr || !t.hasTool || t.toolWindow != window->GetSafeHwnd())
+    return;
+  if (CToolTipCtrl* tip = LiveThreadTip(nullptr)) tip->RemoveAllTools();
+  t.hasTool = false;
+}
+
 void OvFilterToolTipMessage(const MSG& msg) {
   const bool mouseMove = msg.message == WM_MOUSEMOVE;
   const bool hides = msg.message == WM_LBUTTONDOWN || msg.message == WM_RBUTTONDOWN || msg.message == WM_KEYDOWN ||

@@ -162,3 +162,8 @@ private:
 void OvFilterToolTipMessage(const MSG& msg);
 // The process's tip of EnableToolTips (null until a window enabled them).
 CToolTipCtrl* OvGetThreadToolTip();
+// Hides that tip, shown or waiting to show, when its tool is one of
+// window's, and forgets the tool, so that the next mouse move asks window
+// again: for a window whose contents moved under a resting pointer (a
+// plot that zoomed), whose old text would name what is no longer there.
+void OvHideToolTipOf(const CWnd* window);

@@ -23,11 +23,18 @@
 #include "plot/window/PlotWindowHelpers.h"
 #include "utilities/Exception.h"
 #include "utilities/config/ConfigurationSection.h"
+#include "utilities/config/XMLSection.h"
 #include "utilities/strings/LanguageString.h"
 #include "winframework/images/DibImages.h"
 
 struct PlotInfo::Signals {
   boost::signals2::signal<void(std::string)> settingsSaved;
+};
+
+struct PlotInfo::BuiltInLook {
+  XMLSection document;
+  std::unique_ptr<ConfigurationSection> plot;
+  int type = -1;
 };
 
 namespace {
@@ -102,7 +109,21 @@ bool PlotInfo::Update() {
     if (!e.Why().IsEmpty()) ::OvMessageBox(nullptr, e.Why(), nullptr, MB_OK);
     return false;
   }
+  KeepBuiltInLook();
   return BasePropertyPageHelper::Update();
+}
+
+void PlotInfo::KeepBuiltInLook() {
+  auto* plot = dynamic_cast<Plot2D*>(m_plot);
+  if (plot == nullptr) return;
+  const int type = static_cast<int>(plot->GetType());
+  if (m_builtInLook && m_builtInLook->type == type) return;
+  auto look = std::make_unique<BuiltInLook>();
+  look->plot.reset(look->document.CreateSubSection("Plot"));
+  if (!look->plot) return;
+  look->type = type;
+  plot->SaveLookAside(*look->plot);
+  m_builtInLook = std::move(look);
 }
 
 void PlotInfo::ConnectListener(PlotInfoListener* listener) {
@@ -394,6 +415,11 @@ bool PlotInfo::LoadPlotSettings(const char* name) {
 bool PlotInfo::LoadDefaultPlotSettings() {
   MakeDefaultHandler();
   m_handler->SetDefaultPath();
+  // A default configuration that sets nothing (the shipped one) would
+  // leave the look of the configuration before: the built-in look first.
+  auto* plot = dynamic_cast<Plot2D*>(m_plot);
+  if (plot != nullptr && m_builtInLook && m_builtInLook->type == static_cast<int>(plot->GetType()))
+    plot->LoadPlotSettings(m_builtInLook->plot.get());
   return LoadPlotSettings("");
 }
 

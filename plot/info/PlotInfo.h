@@ -78,6 +78,9 @@ public:
   // The notice drawn into exported pictures; empty gives the print footer.
   virtual CString CustomCopyrightNotice() const { return CString(); }
   virtual bool HasProperties() const { return false; }
+  // The default configuration over the look the 2D plot had when it was
+  // first filled, so that what an earlier configuration changed and the
+  // default one does not set (an empty default file) goes back as well.
   virtual bool LoadDefaultPlotSettings();
   // A missing or unreadable named configuration falls back to the default
   // one; only when that fails too is message 12426 shown (false).
@@ -148,8 +151,14 @@ private:
   void* CreateDIB() const;
   void MakeDefaultHandler() const;
 
+  // Puts the 2D plot's look aside when it is first filled (and again when
+  // its kind changed): the built-in look the default configuration goes on.
+  void KeepBuiltInLook();
+
   struct Signals;
   std::unique_ptr<Signals> m_signals;
+  struct BuiltInLook;
+  std::unique_ptr<BuiltInLook> m_builtInLook;
   std::string m_configName;
   std::vector<PlotInfoListener*> m_listeners;
   bool m_saveOnApply = false;

@@ -165,6 +165,8 @@ void Plot2D::GetSeriesSymbolStyle(int series, SeriesData& out, int type) {
   if (type & 4) out.fillColor = style.HasFillColor() ? style.GetFillColor() : style.GetSymbolColor();
 }
 
+void Plot2D::SaveLookAside(ConfigurationSection& section) { m_imp2D->SaveLookAside(section); }
+
 bool Plot2D::SavePlotSeriesStyle(ConfigurationSection* section) {
   if (!section) return false;
   ConfigDataChart stored(*section, 1, m_imp2D->Group1().GetChartType());

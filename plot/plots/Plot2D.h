@@ -126,6 +126,9 @@ public:
   // Whether section holds a saved 2D appearance (the chart area's axes),
   // the one thing a 2D plot's load needs.
   static bool HasSavedAppearance(const ConfigurationSection* section);
+  // The whole appearance written into section, the plot's own settings
+  // section kept (Plot2DImp::SaveLookAside).
+  void SaveLookAside(ConfigurationSection& section);
 
   // the series takes the stored look of styleName (the name itself when null).
   bool SetNamedSeries(int series, const char* name, bool apply, int styleNumber, const char* styleName);

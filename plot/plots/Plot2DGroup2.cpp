@@ -220,7 +220,7 @@ bool Plot2DImp::SetZeroLineOf(int axis, bool show) {
   UpdateZeroLine(axis);
   ChartStyle& style = m_xrt->Group(2).GetChartStyle(Group2SeriesOf(set));
   style.SetSymbolShape(0);
-  if (created) LookupNamedLineStyle("Zero", style.GetLine());
+  if (created) LookupZeroLineStyle(axis, style.GetLine());
   style.GetLine().SetVisible(show);
   return true;
 }
@@ -254,6 +254,19 @@ void Plot2DImp::SaveZeroLineStyle() {
   const int set = m_zeroSetX ? m_zeroSetX : m_zeroSetY;
   if (!m_settings || set == 0) return;
   WriteNamedLineStyle(m_settings.get(), "Zero", m_xrt->Group(2).GetChartStyle(Group2SeriesOf(set)).GetLine());
+  // The horizontal line's look of its own as well: with only "Zero" (the
+  // vertical line's) a plot switched to its own saved look would draw the
+  // horizontal line in the vertical one's colour.
+  if (m_zeroSetX != 0 && m_zeroSetY != 0)
+    WriteNamedLineStyle(m_settings.get(), kHorizontalZeroStyle,
+                        m_xrt->Group(2).GetChartStyle(Group2SeriesOf(m_zeroSetY)).GetLine());
+}
+
+bool Plot2DImp::LookupZeroLineStyle(int axis, Line& line) {
+  // Looks saved before the horizontal line had a style of its own give
+  // both lines "Zero".
+  if (axis == 1 && ReadNamedLineStyle(m_settings.get(), kHorizontalZeroStyle, line)) return true;
+  return LookupNamedLineStyle("Zero", line);
 }
 
 // ---- regression line ------------------------------------------------------------------

@@ -236,6 +236,11 @@ public:
   // one; 0 when that line does not exist.
   int GetZeroLineSeries(int axis) const;
   void SaveZeroLineStyle();
+  // The look of the zero line of axis (2 the vertical line, 1 the
+  // horizontal one, as UpdateZeroLine): the horizontal line's own stored
+  // style first, then "Zero".
+  bool LookupZeroLineStyle(int axis, Line& line);
+  static constexpr const char* kHorizontalZeroStyle = "ZeroY";
   // The least-squares line through every series' points, with the
   // "Regression Label" giving its equation.
   void ShowRegressionLine(bool show, bool showLabel);
@@ -332,6 +337,10 @@ public:
   bool SavePlotSettings(ConfigurationSection* section, bool saveTitles) override;
   // False, with nothing changed, when section holds no saved 2D appearance.
   bool LoadPlotSettings(ConfigurationSection* section) override;
+  // Writes the appearance into section as SavePlotSettings does (titles
+  // included) but keeps the plot's own settings section: a look put aside
+  // to come back to, not a configuration the plot now follows.
+  void SaveLookAside(ConfigurationSection& section);
   // A stored chart over section (the caller deletes it), or null when the
   // section has no "ChartArea" with an "X" axis.
   Chart* GetConfigChart(ConfigurationSection* section) override;

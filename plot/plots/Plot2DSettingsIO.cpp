@@ -15,6 +15,7 @@
 #include "plot/plots/Plot2DImp.h"
 #include "plot/plots/PlotSettings.h"
 #include "plot/views/NamedSeriesStyles.h"
+#include "utilities/Exception.h"
 #include "utilities/config/ConfigurationSection.h"
 
 namespace {
@@ -91,6 +92,10 @@ bool Plot2DImp::SavePlotSettings(ConfigurationSection* section, bool saveTitles)
   // their sections, and a save after a load must give the same section.
   ChartLabels& storedLabels = stored.GetChartLabels();
   if (labels.HasDefaultLabel()) storedLabels.CopyFrom(labels);
+  // Whether point labels take their series' colour is stored in any case:
+  // left out, it reads back as taken, and the plot's black labels would
+  // come back in their series' colour from its own saved look.
+  storedLabels.SetUseSymbolColor(labels.GetUseSymbolColor());
   stored.GetChartGroup(2).CopyFrom(live.GetChartGroup(2), true);
 
   // The first series' first data label gives the stored default label.
@@ -161,6 +166,22 @@ bool Plot2DImp::SavePlotSettings(ConfigurationSection* section, bool saveTitles)
   return own->Flush();
 }
 
+void Plot2DImp::SaveLookAside(ConfigurationSection& section) {
+  const std::shared_ptr<ConfigurationSection> kept = m_settings;
+  const bool keptDefault = m_defaultSettings, keptSeries = m_saveSeries;
+  // The series' looks belong to it, whether or not saves keep them.
+  m_saveSeries = true;
+  try {
+    SavePlotSettings(&section, true);
+  } catch (const Exception&) {
+    // A section in memory has no file to flush to; everything is written.
+  }
+  m_saveSeries = keptSeries;
+  m_settings = kept;
+  m_defaultSettings = keptDefault;
+  m_named->SetSettingsSection(m_settings);
+}
+
 void Plot2DImp::SaveNamedLabels() {
   if (!m_settings) return;
   std::unique_ptr<ConfigurationSection> named(m_settings->CreateSubSection("NamedLabels"));
@@ -201,8 +222,8 @@ bool Plot2DImp::LoadPlotSettings(ConfigurationSection* section) {
   if (m_clusterShown)
     for (size_t i = 1; i < m_clusterSets.size(); ++i)
       if (m_clusterSets[i] != 0) LookupNamedLineStyle("Cluster", group2.GetChartStyle(Group2SeriesOf(m_clusterSets[i])).GetLine());
-  for (int set : {m_zeroSetX, m_zeroSetY})
-    if (set != 0) LookupNamedLineStyle("Zero", group2.GetChartStyle(Group2SeriesOf(set)).GetLine());
+  if (m_zeroSetX != 0) LookupZeroLineStyle(2, group2.GetChartStyle(Group2SeriesOf(m_zeroSetX)).GetLine());
+  if (m_zeroSetY != 0) LookupZeroLineStyle(1, group2.GetChartStyle(Group2SeriesOf(m_zeroSetY)).GetLine());
   ApplyAlarmZoneStyles();
   ApplyNamedLabelStyles();
   SetLegend(GetLegendVisibility());

@@ -340,6 +340,7 @@ void MultiPlotView::OnZoomOutSubPlot(PlotInfo*) {
 }
 
 void MultiPlotView::ScaleUpdated(ScalingSubject* subject) {
+  OvHideToolTipOf(this);
   if (!m_grid || !m_grid->GetActivePlot()) return;
   if (!m_grid->IsSubplotZoomed() && m_grid->NumPlotsAndSubPlots() > 1) return;
   Plot2D* plot = m_zoomable->Plot();

@@ -241,6 +241,9 @@ void PlotView::OnUpdate(CView*, LPARAM, CObject*) {
 }
 
 void PlotView::ScaleUpdated(ScalingSubject*) {
+  // The points under a resting pointer are others now: a tip shown or
+  // waiting would name the ones of the view before.
+  OvHideToolTipOf(this);
   CRect client;
   GetClientRect(&client);
   m_scroll->UpdateScrollBars(false, client);
@@ -660,15 +663,27 @@ void PlotView::OnUpdateMaximisePlotArea(CCmdUI* cmdUI) {
 
 void PlotView::SwitchPlotSettings(const std::string& name) {
   if (!m_info) return;
-  m_info->SetConfigName(name);
-  m_info->LoadPlotSettings(name.c_str());
+  ApplyPlotSettings(name);
   PlotSettingsHandler::AddToRecentConfig(name, 5);
+}
+
+// The plot in another configuration, as it would open in it: the default
+// one ("Default" in the selector) over the built-in look, and the plot
+// filled again, so that what its description decides (a scatter's points
+// without lines, the colours of its classes, the zero lines) holds over
+// what the loaded styles say.
+void PlotView::ApplyPlotSettings(const std::string& name) {
+  m_info->SetConfigName(name);
+  if (name.empty())
+    m_info->LoadDefaultPlotSettings();
+  else
+    m_info->LoadPlotSettings(name.c_str());
+  m_info->Update();
 }
 
 void PlotView::OnPlotviewSwitchplotsettingsDefault() {
   if (!m_info) return;
-  m_info->LoadDefaultPlotSettings();
-  m_info->SetConfigName("");
+  ApplyPlotSettings("");
 }
 
 void PlotView::OnPlotviewSwitchplotsettingsOther() {
@@ -676,8 +691,7 @@ void PlotView::OnPlotviewSwitchplotsettingsOther() {
   std::string name = m_info->GetConfigName();
   PlotSettingsSelectorDialog dialog(this, name, m_info->GetPlotSettingsHandler(nullptr), true);
   if (dialog.DoModal() != IDOK) return;
-  m_info->SetConfigName(name);
-  m_info->LoadPlotSettings(name.c_str());
+  ApplyPlotSettings(name);
   PlotSettingsHandler::AddToRecentConfig(name, 5);
 }
 

@@ -87,6 +87,9 @@ public:
   bool SaveAs();
   bool Print();
   void SwitchPlotSettings(const std::string& name);
+  // Loads the named configuration (empty: the default one) and fills the
+  // plot again.
+  void ApplyPlotSettings(const std::string& name);
   void SavePlotSettings(const CString& name);
   // The default configuration, or one chosen (or named) in the selector.
   void OnPlotviewSwitchplotsettingsDefault();

@@ -1,6 +1,7 @@
 #include "platform/charts/ch2d/Chart2DControl.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -221,6 +222,17 @@ std::vector<Chart2DControl::LegendEntry> Chart2DControl::LegendEntries() const {
 }
 
 namespace {
+// The decimal number a real property read back as a float stands for: a
+// spacing of 0.1 comes back as 0.100000001, and fifty of those run past an
+// axis end of 5, so the last number would be lost.
+double DecimalOfFloat(double value) {
+  char text[32];
+  const auto written = std::to_chars(text, text + sizeof text, static_cast<float>(value));
+  double decimal = value;
+  if (written.ec == std::errc() && std::from_chars(text, written.ptr, decimal).ec == std::errc()) return decimal;
+  return value;
+}
+
 Placement PlacementOf(const PropertyStore& values, int flag, int value) {
   return Placement{values.GetInt(flag) != 0, values.GetInt(value)};
 }
@@ -378,15 +390,23 @@ ChartGeometry2D Chart2DControl::BuildGeometry() {
       s.precision = refit.precision;
     }
     if (!m_values.GetInt(3603 + k)) {
-      double spacing = m_values.GetReal(1798 + k);
+      double spacing = DecimalOfFloat(m_values.GetReal(1798 + k));
       if (spacing > 0 && (s.max - s.min) / spacing <= 200) s.step = spacing;
     } else {
       m_values.SetReal(1798 + k, s.step);
     }
-    if (!m_values.GetInt(3616 + k))
+    if (!m_values.GetInt(3616 + k)) {
       s.precision = std::clamp(m_values.GetInt(2304 + k), 0, 12);
-    else
+    } else {
+      // Getters read the decimals of the range's own spacing, which the
+      // axis dialog compares with its copy of the axis; the numbers are
+      // written with the decimals the spacing they stand at needs, which
+      // a caller's spacing may change (0.5 on a range of -6 to 6 needs one
+      // decimal, where the range's own spacing of 2 needs none). The
+      // decades of a logarithmic axis keep the range's decimals.
       m_values.SetInt(2304 + k, s.precision);
+      if (m_values.GetInt(266 + k) == 0) s.precision = StepPrecision(s.step);
+    }
     s.logarithmic = m_values.GetInt(266 + k) != 0;
     s.reversed = m_values.GetInt(269 + k) != 0;
     if (k == 2 && multiplier < 0 && !m_fixedByCaller.count(1816) && !m_fixedByCaller.count(1813))

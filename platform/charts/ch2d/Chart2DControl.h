@@ -197,6 +197,11 @@ public:
   // whole pixels it covers, all 0 when it is not drawn.
   void ReportTextArea(TextArea2D& area);
 
+  // The annotation of an axis (0 x, 1 y, 2 y2) as drawn: each mark's value
+  // and text, by the axis's annotation method (numbers, times, point
+  // labels or value labels).
+  std::vector<std::pair<double, std::string>> AxisMarks(const ChartGeometry2D& g, int axis) const;
+
   // Draws the whole chart at width x height onto cr.
   void Draw(cairo_t* cr, int width, int height);
   // Repaints the window (when repainting is on).

@@ -658,6 +658,38 @@ void Chart2DControl::DrawSeries(cairo_t* cr, const ChartGeometry2D& g, int group
   }
 }
 
+std::vector<std::pair<double, std::string>> Chart2DControl::AxisMarks(const ChartGeometry2D& g, int axis) const {
+  const PropertyStore& v = m_values;
+  const AxisScale& scale = axis == 0 ? g.x : axis == 1 ? g.y : g.y2;
+  // Annotation method (control values): 2 value labels, 3 times,
+  // 1 point labels at the points of the first set, 0 (and any other) values.
+  std::vector<std::pair<double, std::string>> marks;
+  const int method = v.GetInt(17152 + axis);
+  auto inRange = [&](double value) {
+    double lo = std::min(scale.min, scale.max), hi = std::max(scale.min, scale.max);
+    return value >= lo - 1e-9 * (hi - lo) && value <= hi + 1e-9 * (hi - lo);
+  };
+  if (method == 2) {
+    for (const auto& [value, text] : m_valueLabels[axis])
+      if (inRange(value)) marks.emplace_back(value, text);
+  } else if (method == 3) {
+    const double unit = v.GetInt(20480);
+    for (double t : AxisTicks(scale))
+      marks.emplace_back(t, FormatAxisTime(XrtValueToTime(m_handle, t), v.GetText(3076), static_cast<int>(unit)));
+  } else if (method == 1 && axis == 0) {
+    const XrtDataObject* data = Data(1);
+    const std::vector<std::string> names = v.GetLines(3330);
+    for (size_t p = 0; data && !data->y.empty() && p < names.size() && p < data->y[0].size(); ++p) {
+      double x = p < data->x[0].size() ? data->x[0][p] : static_cast<double>(p);
+      if (x != data->hole && inRange(x)) marks.emplace_back(x, names[p]);
+    }
+  } else {
+    const std::string format = v.GetText(3078 + axis);
+    for (double t : AxisTicks(scale)) marks.emplace_back(t, FormatAxisNumber(t, scale.precision, format));
+  }
+  return marks;
+}
+
 void Chart2DControl::Draw(cairo_t* cr, int width, int height) {
   if (!cr) return;
   SetSize(width, height);
@@ -806,32 +838,7 @@ void Chart2DControl::Draw(cairo_t* cr, int width, int height) {
       cairo_line_to(cr, a.at, L.plot.bottom);
     }
     cairo_stroke(cr);
-    // Annotation method (control values): 2 value labels, 3 times,
-    // 1 point labels at the points of the first set, 0 (and any other) values.
-    std::vector<std::pair<double, std::string>> marks;
-    const int method = v.GetInt(17152 + a.k);
-    auto inRange = [&](double value) {
-      double lo = std::min(a.scale->min, a.scale->max), hi = std::max(a.scale->min, a.scale->max);
-      return value >= lo - 1e-9 * (hi - lo) && value <= hi + 1e-9 * (hi - lo);
-    };
-    if (method == 2) {
-      for (const auto& [value, text] : m_valueLabels[a.k])
-        if (inRange(value)) marks.emplace_back(value, text);
-    } else if (method == 3) {
-      const double unit = v.GetInt(20480);
-      for (double t : AxisTicks(*a.scale))
-        marks.emplace_back(t, FormatAxisTime(XrtValueToTime(m_handle, t), v.GetText(3076), static_cast<int>(unit)));
-    } else if (method == 1 && a.horizontal) {
-      const XrtDataObject* data = Data(1);
-      const std::vector<std::string> names = v.GetLines(3330);
-      for (size_t p = 0; data && !data->y.empty() && p < names.size() && p < data->y[0].size(); ++p) {
-        double x = p < data->x[0].size() ? data->x[0][p] : static_cast<double>(p);
-        if (x != data->hole && inRange(x)) marks.emplace_back(x, names[p]);
-      }
-    } else {
-      const std::string format = v.GetText(3078 + a.k);
-      for (double t : AxisTicks(*a.scale)) marks.emplace_back(t, FormatAxisNumber(t, a.scale->precision, format));
-    }
+    const std::vector<std::pair<double, std::string>> marks = AxisMarks(g, a.k);
     // Every mark gets its tick; a text that would run into the one before
     // it is left out, and the outer texts stay inside the chart.
     std::vector<double> centres, extents;

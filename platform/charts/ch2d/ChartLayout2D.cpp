@@ -81,10 +81,19 @@ AxisScale NiceScale(double dataMin, double dataMax) {
   scale.min = std::floor(dataMin / step + 1e-9) * step;
   scale.max = std::ceil(dataMax / step - 1e-9) * step;
   if (scale.max <= scale.min) scale.max = scale.min + step;
-  scale.precision = std::max(0, static_cast<int>(-std::floor(std::log10(step) + 1e-9)));
-  if (std::fabs(step / std::pow(10.0, -scale.precision) - std::round(step / std::pow(10.0, -scale.precision))) > 1e-6)
-    ++scale.precision;
+  scale.precision = StepPrecision(step);
   return scale;
+}
+
+int StepPrecision(double step) {
+  step = std::fabs(step);
+  if (!(step > 0) || !std::isfinite(step)) return 0;
+  const int first = std::max(0, static_cast<int>(-std::floor(std::log10(step) + 1e-9)));
+  for (int decimals = first; decimals < std::min(first + 3, 12); ++decimals) {
+    const double scaled = step * std::pow(10.0, decimals);
+    if (std::fabs(scaled - std::round(scaled)) <= 1e-6 * std::max(1.0, scaled)) return decimals;
+  }
+  return std::min(first + 3, 12);
 }
 
 namespace {

@@ -62,6 +62,11 @@ Layout ComputeLayout(const LayoutInput& input);
 // A rounded range that holds dataMin .. dataMax with 4 to 10 steps.
 AxisScale NiceScale(double dataMin, double dataMax);
 
+// The decimals that numbers spaced by step need to tell each other apart:
+// 0.5 one, 0.25 two, 2.5 one, 1e-3 three, whole steps none (at most three
+// beyond the step's first digit, and at most 12).
+int StepPrecision(double step);
+
 // Pixel of a value on an axis running along the plot's width (horizontal)
 // or height (vertical, values growing upwards); fractional.
 double ValueToPixel(const Layout& layout, const AxisScale& scale, bool horizontal, double value);

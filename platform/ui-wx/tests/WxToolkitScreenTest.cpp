@@ -228,6 +228,46 @@ TEST(WxScreenToolkit, PropertyGridEditsInTheWidgetReachTheItemsAndTheModelsChang
 }
 
 
+// Rows under an item that is not a category (a terminology item's
+// singular and plural) show what the model later sets, and the user's edit
+// of such a row reaches its item.
+TEST(WxScreenToolkit, PropertyGridRowsUnderAnItemFollowTheModelAndReachTheirItems) {
+  TOOLKIT_SCREEN_OR_SKIP();
+  ToolkitComplaints complaints;
+  ToolkitHostFrame frame;
+  ASSERT_TRUE(frame.Build("Terms", CRect(0, 0, 360, 300)));
+  CXTPPropertyGrid grid;
+  ASSERT_TRUE(grid.Create(CRect(0, 0, 340, 280), &frame, 100));
+  grid.SetPropertySort(xtpGridSortNoSort);
+  CXTPPropertyGridItem* language = grid.AddCategory("Language");
+  CXTPPropertyGridItem* alias = language->AddChildItem(new CXTPPropertyGridItem("Alias", "observation;observations"));
+  CXTPPropertyGridItem* singular = alias->AddChildItem(new CXTPPropertyGridItem("Singular", "observation"));
+  CXTPPropertyGridItem* plural = alias->AddChildItem(new CXTPPropertyGridItem("Plural", "observations"));
+  language->Expand();
+  alias->Expand();
+  grid.Invalidate();
+  ASSERT_TRUE(ToolkitWidgetShows(grid, [](const std::string& s) {
+    return Contains(s, "Singular=observation |") && Contains(s, "Plural=observations");
+  })) << ui::wx::DescribeWidget(grid);
+
+  alias->SetValue("obs;samples");
+  singular->SetValue("obs");
+  plural->SetValue("samples");
+  EXPECT_TRUE(ToolkitWidgetShows(grid, [](const std::string& s) {
+    return Contains(s, "Alias=obs;samples") && Contains(s, "Singular=obs") && Contains(s, "Plural=samples");
+  })) << ui::wx::DescribeWidget(grid);
+
+  wxPGProperty* row = ui::wx::ToolkitGridPropertyOf(grid, plural);
+  ASSERT_NE(row, nullptr);
+  ASSERT_TRUE(row->GetGrid()->ChangePropertyValue(row, wxVariant(wxString("runs"))));
+  EXPECT_EQ(plural->GetValue(), CString("runs"));
+  EXPECT_EQ(CountNotes(frame, XTPWM_PROPERTYGRID_NOTIFY, XTP_PGN_ITEMVALUE_CHANGED), 1);
+  grid.DestroyWindow();
+  frame.DestroyWindow();
+  EXPECT_TRUE(complaints.lines.empty()) << complaints.lines.size() << " toolkit complaints, the first: "
+                                        << (complaints.lines.empty() ? "" : complaints.lines.front());
+}
+
 // A grid in a frame with a status bar, with its help box shown or not and
 // as wide as its longest name needs or narrower: the names' column shows
 // the whole longest name where the grid leaves the values a third, else

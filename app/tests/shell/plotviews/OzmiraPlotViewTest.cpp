@@ -29,6 +29,10 @@
 #include "plot/factory/PlotFactory.h"
 #include "plot/factory/SelectToolSwitcher.h"
 #include "plot/plots/Plot2D.h"
+#include "plot/chart/ChartModel.h"
+#include "plot/plots/Plot2DImp.h"
+#include "plot/tests/Plot2DTestSupport.h"
+#include "plot/window/PlotSettingsSelectorDialog.h"
 #include "reportgen/PlaceholderItem.h"
 #include "utilities/config/XMLSection.h"
 
@@ -290,6 +294,139 @@ TEST_F(OzmiraPlotViewTest, ATooltipOverAPointIsMarkupAroundThePoint) {
   // The toolkit's markup reads it.
   CXTPMarkupContext markup;
   EXPECT_NE(markup.Parse(CString(text.c_str())), nullptr) << markup.GetLastError().GetString();
+}
+
+// The look of a scores plot, property by property: everything its
+// settings would store (as the stored text), and what its description
+// decides over the loaded styles: each series' line and symbols and the
+// zero lines' look.
+std::string LookOf(Plot2D& plot) {
+  XMLSection document;
+  std::unique_ptr<ConfigurationSection> section(document.CreateSubSection("Plot"));
+  if (!section) return "no section";
+  plot.SaveLookAside(*section);
+  CString stored;
+  if (auto* xml = dynamic_cast<XMLSection*>(section.get())) xml->Flush(stored, true, false);
+  std::string look = stored.GetString();
+  Chart* chart = plot.GetChart();
+  for (int s = 1; s <= plot.GetNSeries(); ++s) {
+    ChartStyle& style = chart->GetChartGroup(1).GetChartStyle(s);
+    look += "\nseries " + std::to_string(s) + ": line " + (style.GetLine().IsVisible() ? "shown" : "hidden") +
+            ", symbols " + (style.IsSymbolVisible() ? "shown" : "hidden") + " colour " +
+            std::to_string(style.GetSymbolColor()) + " shape " + std::to_string(style.GetSymbolShape());
+  }
+  for (int axis : {1, 2}) {
+    const int series = plot.GetImp2D()->GetZeroLineSeries(axis);
+    if (series == 0) continue;
+    Line& line = chart->GetChartGroup(2).GetChartStyle(series).GetLine();
+    look += "\nzero line " + std::to_string(axis) + ": colour " + std::to_string(line.GetColor()) + " pattern " +
+            std::to_string(line.GetPattern()) + (line.IsVisible() ? " shown" : " hidden");
+  }
+  look += std::string("\npoint labels in the series' colour: ") +
+          (chart->GetChartLabels().GetUseSymbolColor() ? "yes" : "no");
+  const CString header = chart->GetHeader().GetText();
+  look += "\nheader " + std::string(header.GetString()) + (chart->GetHeader().GetFont().IsBold() ? " bold" : "");
+  return look;
+}
+
+// Switching to a look saved from the plot unchanged gives the plot back as
+// it was, and switching to Default gives the built-in look back even when
+// the default configuration sets nothing, as the shipped one does.
+TEST_F(OzmiraPlotViewTest, ASavedLookSwitchedToAndDefaultGiveThePlotBackAsItWas) {
+  plottest::TempDir settings;
+  std::string oldConfig;
+  if (const char* old = std::getenv("XDG_CONFIG_HOME")) oldConfig = old;
+  ::setenv("XDG_CONFIG_HOME", settings.Path().c_str(), 1);
+  struct Restore {
+    std::string old;
+    ~Restore() { old.empty() ? ::unsetenv("XDG_CONFIG_HOME") : ::setenv("XDG_CONFIG_HOME", old.c_str(), 1); }
+  } restore{oldConfig};
+  OzmiraPlotView* view = Open(Scores());
+  ASSERT_NE(view, nullptr);
+  auto* plot = dynamic_cast<Plot2D*>(view->GetPlot());
+  ASSERT_NE(plot, nullptr);
+  ASSERT_GT(plot->GetNSeries(), 0);
+  const std::string builtIn = LookOf(*plot);
+  ASSERT_NE(builtIn.find("line hidden, symbols shown"), std::string::npos) << builtIn;
+
+  auto saveAs = [&](const char* name) {
+    driver.ScriptModal(PlotSettingsSelectorDialog::IDD, [&](CDialog& d) {
+      driver.ReplaceText(d, 12768, name);
+      driver.Click(d, IDOK);
+    });
+    Command(*view, PlotSettingsSelectorDialog::kSaveSettingsAsCommand);
+  };
+  // The selector lists Default, then the saved names in order.
+  auto switchTo = [&](int entry) {
+    driver.ScriptModal(PlotSettingsSelectorDialog::IDD, [&](CDialog& d) {
+      driver.ClickListBoxEntry(ui::test::Driver::Get<CListBox>(d, 12770), entry);
+      driver.Click(d, IDOK);
+    });
+    Command(*view, PlotSettingsSelectorDialog::kSwitchSettingsCommand);
+  };
+  saveAs("Look A");
+  switchTo(1);
+  EXPECT_EQ(view->GetPlotInfo()->GetConfigName(), "Look A");
+  EXPECT_EQ(LookOf(*plot), builtIn);
+
+  // A look with a bold header of its own, saved and left for Default.
+  plot->GetChart()->GetHeader().GetFont().SetBold(true);
+  saveAs("Look B");
+  switchTo(2);
+  ASSERT_NE(LookOf(*plot), builtIn);
+  switchTo(0);
+  EXPECT_EQ(view->GetPlotInfo()->GetConfigName(), "");
+  EXPECT_EQ(LookOf(*plot), builtIn);
+  EXPECT_TRUE(driver.MessageBoxes().empty());
+}
+
+// A tip left up, or waiting to show, after the view changed would name the
+// points that were under the resting pointer in the view before: a zoom and
+// a zoom out hide it, and the next move asks again with the new scales.
+TEST_F(OzmiraPlotViewTest, AViewChangeHidesTheTipOfThePointsThatWereUnderThePointer) {
+  OzmiraPlotView* view = Open(Scores());
+  ASSERT_NE(view, nullptr);
+  SelectToolSwitcher::Instance()->ActivateDefaultTool();
+  auto* plot = dynamic_cast<Plot2D*>(view->GetPlot());
+  ASSERT_NE(plot, nullptr);
+  CToolTipCtrl* tip = OvGetThreadToolTip();
+  ASSERT_NE(tip, nullptr);
+  const double x = plot->GetXVal(1, 1), y = plot->GetYVal(1, 1);
+  CPoint at;
+  ASSERT_TRUE(plot->GetPixel(x, y, at));
+  driver.MoveMouse(*view, at);
+  driver.AdvanceClock(1000);
+  ASSERT_TRUE(tip->IsTipShown());
+  const CString before = tip->GetShownText();
+  EXPECT_FALSE(before.IsEmpty());
+
+  // Zoomed away from every point: none is under the pointer any more.
+  const double xLow = plot->GetXMin(), xHigh = plot->GetXMax(), yLow = plot->GetYMin(), yHigh = plot->GetYMax();
+  const double w = xHigh - xLow, h = yHigh - yLow;
+  plot->ZoomScale(xHigh + 10 * w, xHigh + 11 * w, yHigh + 10 * h, yHigh + 11 * h);
+  EXPECT_FALSE(tip->IsTipShown()) << "the tip of the view before stays up: " << before.GetString();
+  driver.AdvanceClock(1000);
+  EXPECT_FALSE(tip->IsTipShown());
+
+  // A tip waiting to show when the view changes does not show either.
+  plot->ZoomOut();
+  ASSERT_TRUE(plot->GetPixel(x, y, at));
+  driver.MoveMouse(*view, CPoint(1, 1));
+  driver.MoveMouse(*view, at);
+  EXPECT_FALSE(tip->IsTipShown());
+  plot->ZoomScale(xHigh + 10 * w, xHigh + 11 * w, yHigh + 10 * h, yHigh + 11 * h);
+  driver.AdvanceClock(1000);
+  EXPECT_FALSE(tip->IsTipShown()) << tip->GetShownText().GetString();
+
+  // Back to the whole plot, the next move names the first point again.
+  plot->ZoomOut();
+  EXPECT_FALSE(tip->IsTipShown());
+  ASSERT_TRUE(plot->GetPixel(x, y, at));
+  driver.MoveMouse(*view, at);
+  driver.AdvanceClock(1000);
+  ASSERT_TRUE(tip->IsTipShown());
+  EXPECT_EQ(tip->GetShownText(), before);
+  driver.MoveMouse(*view, CPoint(1, 1));
 }
 
 TEST_F(OzmiraPlotViewTest, ThePlaceholderTextParsesBackIntoTheSameDescription) {
