@@ -53,7 +53,9 @@ void RegisterAboutTemplates() {
           {WidgetKind::Static, 13335, "", AboutAt(180, 28, 148, 10), kChild},
           {WidgetKind::Static, 13071, "", AboutAt(180, 41, 147, 8), kChild},
           {WidgetKind::Edit, 13047, "", AboutAt(9, 148, 248, 34), kChild | ES_MULTILINE | ES_READONLY},
-          {WidgetKind::Static, 13353, "", AboutAt(9, 125, 248, 21), kChild},
+          // Taller than its two lines need in the designed font: the desktop's
+          // fonts set the acknowledgement in three.
+          {WidgetKind::Static, 13353, "", AboutAt(9, 114, 248, 32), kChild},
           {WidgetKind::Button, 13000, "About &Nordveil...", AboutAt(267, 150, 64, 14), kChild | WS_TABSTOP},
       };
       ui::DialogTemplates::Register(t);

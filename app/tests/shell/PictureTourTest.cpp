@@ -22,6 +22,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -340,13 +341,26 @@ protected:
     }
 
     // Print to File: the print dialog's only printer chosen with the
-    // keyboard; its file is output.pdf in the program's folder.
-    const fs::path pdf = folder / "output.pdf";
+    // keyboard; its file is a PDF in the program's folder, named in the
+    // language of the user's locale ("output.pdf", "ausgabe.pdf", ...).
+    std::set<fs::path> before;
+    for (const auto& entry : fs::directory_iterator(folder)) before.insert(entry.path());
+    const auto printedFile = [&folder, &before] {
+      for (const auto& entry : fs::directory_iterator(folder))
+        if (!before.count(entry.path()) && entry.path().extension() == ".pdf" && Written(entry.path()))
+          return entry.path();
+      return fs::path();
+    };
     ASSERT_EQ("dialog", Ask("command " + std::to_string(kFilePrint)));
     ASSERT_TRUE(AskUntil([&] { return Shows("Print"); })) << "no print dialog";
     Keys("Down");
     Keys("Return");
-    ASSERT_TRUE(AskUntil([&] { return !Alive() || (Written(pdf) && OnlyTheMainWindow()); })) << "nothing printed";
+    fs::path pdf;
+    ASSERT_TRUE(AskUntil([&] {
+      if (!Alive()) return true;
+      pdf = printedFile();
+      return !pdf.empty() && OnlyTheMainWindow();
+    })) << "nothing printed";
     ASSERT_TRUE(Alive()) << "the program ended " << ended << " printing\n" << screentest::ReadFile(err);
     const fs::path page = folder / (name + "-page");
     ASSERT_EQ(0, std::system(("pdftoppm -r 30 -png -singlefile " + Quoted(pdf.string()) + " " + Quoted(page.string()))
