@@ -66,6 +66,14 @@ wxString NoAmpersands(const CString& text) {
 
 // The control's icon at size, or a clear square when it has none (the
 // ribbon's button bars need a picture for every button).
+//
+// The ribbon is built again whenever its tabs change (each plot opened or
+// closed changes the workspace's tabs), and the toolkit's bitmaps of the
+// pages it drops are not all given back: a new bitmap for every button of
+// every rebuild kept growing the heap by megabytes a plot. A picture is
+// therefore made into a bitmap once and shared by every button showing it
+// (bitmaps are counted references); the pictures are few. The table is
+// never freed, so that no bitmap outlives the toolkit at exit.
 wxBitmap IconOf(CXTPCommandBars* bars, int iconId, int size) {
   wxImage image(size, size);
   image.InitAlpha();
@@ -87,7 +95,13 @@ wxBitmap IconOf(CXTPCommandBars* bars, int iconId, int size) {
         alpha[i] = static_cast<unsigned char>(p >> 24);
       }
   }
-  return wxBitmap(image);
+  static auto* made = new std::map<std::string, wxBitmap>;
+  std::string key(reinterpret_cast<const char*>(rgb), static_cast<std::size_t>(3 * size * size));
+  key.append(reinterpret_cast<const char*>(alpha), static_cast<std::size_t>(size * size));
+  key.append(std::to_string(size));
+  auto [place, added] = made->try_emplace(std::move(key));
+  if (added) place->second = wxBitmap(image);
+  return place->second;
 }
 
 // The picture a group shows when it is reduced to one button: its own

@@ -1,0 +1,57 @@
+#!/bin/bash
+# On-screen open/close rounds of one plot or list window in the real program
+# (no timing): run on an X server of its own (scripts/xvfb-exec.sh) with
+# openbox, the project opened, the window opened through the program's test
+# channel as the ribbon's button sends it and closed again (the View tab's
+# Close), ROUNDS times. After each close it prints VmRSS; with gdb at hand
+# also the heap in use before and after (malloc_stats) and the RSS once the
+# allocator has handed its free pages back (malloc_trim), which tells memory
+# still held from memory freed but kept by the allocator.
+#   screen_rounds.sh OZMIRA PROJECT [ROUNDS] [COMMAND_ID]   (32889: scores 3D)
+set -u
+oz=$1 project=$2 rounds=${3:-6} command=${4:-32889}
+work=$(mktemp -d "${TMPDIR:-/tmp}/screen-rounds.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+export HOME=$work/home XDG_CONFIG_HOME=$work/config OZMIRA_TEST_CHANNEL=$work/channel
+export LIBGL_ALWAYS_SOFTWARE=${LIBGL_ALWAYS_SOFTWARE:-1}
+mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$OZMIRA_TEST_CHANNEL"
+openbox --sm-disable 2>/dev/null &
+wm=$!
+until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; do sleep 0.2; done
+"$oz" "$project" 2>>"$work/err" &
+pid=$!
+channel=$OZMIRA_TEST_CHANNEL
+ask() {
+  rm -f "$channel/answer"
+  echo "$1" >"$channel/request.part" && mv "$channel/request.part" "$channel/request"
+  for _ in $(seq 3000); do [ -f "$channel/answer" ] && break; sleep 0.05; done
+  cat "$channel/answer" 2>/dev/null
+  rm -f "$channel/answer"
+}
+rss() { awk '/VmRSS/{print $2}' "/proc/$pid/status"; }
+heap() {
+  command -v gdb >/dev/null || return 0
+  : >"$work/err"
+  gdb -p "$pid" -batch -ex "call (void)malloc_stats()" >/dev/null 2>&1
+  awk '/Total/{t=1} t&&/in use bytes/{print $5; exit}' "$work/err"
+}
+until [ -n "$(ask pages)" ]; do sleep 0.5; done
+# The program settles (its first page drawn) before the first weighing.
+sleep "${SETTLE:-3}"
+echo "start: RSS $(rss) kB, heap in use $(heap) B"
+for r in $(seq "$rounds"); do
+  ask "command $command" >/dev/null
+  # The window draws itself once shown: the wait is for the picture, not a synchronisation.
+  sleep "${DRAW:-5}"
+  shown=$(rss)
+  ask "command 33045" >/dev/null
+  sleep 2
+  echo "round $r: RSS open $shown kB, closed $(rss) kB"
+done
+echo "end: heap in use $(heap) B"
+if command -v gdb >/dev/null; then
+  gdb -p "$pid" -batch -ex "call (int)malloc_trim(0)" >/dev/null 2>&1
+  echo "after malloc_trim: RSS $(rss) kB"
+fi
+kill "$pid"; wait "$pid" 2>/dev/null
+kill "$wm"; wait "$wm" 2>/dev/null
