@@ -138,6 +138,19 @@ std::unique_ptr<CBitmap> GLView::RenderOffScreen(int width, int height, unsigned
   // (a second, off-screen context would draw nothing of the scene, or
   // nothing at all). A temporary context of a memory bitmap is the road
   // for a context without frame buffers.
+  // The scene at the picture's size, in whichever context is current.
+  const auto drawPicture = [&] {
+    if (printDpi) PreparePrinting(unsigned(width), unsigned(height), printDpi);
+    InitGL();
+    // InitGL marks the view ready; the window must not redraw meanwhile.
+    SetUpdateGL(false);
+    glViewport(0, 0, width, height);
+    if (pushEnableBits) glPushAttrib(GL_ENABLE_BIT);
+    glDisable(GL_RESCALE_NORMAL);
+    glEnable(GL_NORMALIZE);
+    DrawWGL();
+    if (pushEnableBits) glPopAttrib();
+  };
   bool inOwnFrame = false;
   if (IsContextInitialized()) {
     MakeCurrent();
@@ -146,15 +159,7 @@ std::unique_ptr<CBitmap> GLView::RenderOffScreen(int width, int height, unsigned
   }
   if (inOwnFrame) {
     SetUpdateGL(false);
-    if (printDpi) PreparePrinting(unsigned(width), unsigned(height), printDpi);
-    InitGL();
-    SetUpdateGL(false);
-    glViewport(0, 0, width, height);
-    if (pushEnableBits) glPushAttrib(GL_ENABLE_BIT);
-    glDisable(GL_RESCALE_NORMAL);
-    glEnable(GL_NORMALIZE);
-    DrawWGL();
-    if (pushEnableBits) glPopAttrib();
+    drawPicture();
     const OvGLDib picture = OvGL::EndFrame();
     if (printDpi) EndPrinting();
     // The window's own size again for what it draws next.
@@ -175,16 +180,7 @@ std::unique_ptr<CBitmap> GLView::RenderOffScreen(int width, int height, unsigned
 
   SetUpdateGL(false);
   offScreen.MakeCurrent();
-  if (printDpi) PreparePrinting(unsigned(width), unsigned(height), printDpi);
-  InitGL();
-  // InitGL marks the view ready; the window must not redraw meanwhile.
-  SetUpdateGL(false);
-  glViewport(0, 0, width, height);
-  if (pushEnableBits) glPushAttrib(GL_ENABLE_BIT);
-  glDisable(GL_RESCALE_NORMAL);
-  glEnable(GL_NORMALIZE);
-  DrawWGL();
-  if (pushEnableBits) glPopAttrib();
+  drawPicture();
   glFinish();
   offScreen.DoneCurrent();
   const OvGLDib& picture = offScreen.GetGLDC()->Shown();

@@ -302,13 +302,10 @@ void* GetProcAddress(const char* name) {
 
 std::string LastError() { return glThread.error; }
 
-OvGLDib ReadBack() {
-  if (!glThread.surface)
-    return OvGLDib();
-  OvGLDib dib(GLSurfaceWidth(*glThread.surface), GLSurfaceHeight(*glThread.surface));
-  GLint readBuffer = 0, drawBuffer = 0;
-  glGetIntegerv(GL_READ_BUFFER, &readBuffer);
-  glGetIntegerv(GL_DRAW_BUFFER, &drawBuffer);
+namespace {
+// Pixels read back pack as a bitmap's rows, padded to 4 bytes; the caller
+// pops the client state after the read.
+void PushBitmapPackState() {
   glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
   glPixelStorei(GL_PACK_ALIGNMENT, 4);  // the bitmap's rows are padded to 4 bytes
   glPixelStorei(GL_PACK_ROW_LENGTH, 0);
@@ -316,6 +313,17 @@ OvGLDib ReadBack() {
   glPixelStorei(GL_PACK_SKIP_PIXELS, 0);
   glPixelStorei(GL_PACK_SWAP_BYTES, GL_FALSE);
   glPixelStorei(GL_PACK_LSB_FIRST, GL_FALSE);
+}
+}  // namespace
+
+OvGLDib ReadBack() {
+  if (!glThread.surface)
+    return OvGLDib();
+  OvGLDib dib(GLSurfaceWidth(*glThread.surface), GLSurfaceHeight(*glThread.surface));
+  GLint readBuffer = 0, drawBuffer = 0;
+  glGetIntegerv(GL_READ_BUFFER, &readBuffer);
+  glGetIntegerv(GL_DRAW_BUFFER, &drawBuffer);
+  PushBitmapPackState();
   // The buffer being drawn is the one that holds the rendering.
   glReadBuffer(static_cast<GLenum>(drawBuffer));
   glReadPixels(0, 0, dib.width, dib.height, GL_BGR, GL_UNSIGNED_BYTE, dib.bits.data());
@@ -449,13 +457,7 @@ OvGLDib EndFrame() {
   GLFrame& frame = t.frame;
   glFinish();
   OvGLDib dib(frame.width, frame.height);
-  glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
-  glPixelStorei(GL_PACK_ALIGNMENT, 4);  // the bitmap's rows are padded to 4 bytes
-  glPixelStorei(GL_PACK_ROW_LENGTH, 0);
-  glPixelStorei(GL_PACK_SKIP_ROWS, 0);
-  glPixelStorei(GL_PACK_SKIP_PIXELS, 0);
-  glPixelStorei(GL_PACK_SWAP_BYTES, GL_FALSE);
-  glPixelStorei(GL_PACK_LSB_FIRST, GL_FALSE);
+  PushBitmapPackState();
   glReadBuffer(kColourAttachment0);
   glReadPixels(0, 0, dib.width, dib.height, GL_BGR, GL_UNSIGNED_BYTE, dib.bits.data());
   glPopClientAttrib();

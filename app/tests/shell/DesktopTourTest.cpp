@@ -5012,8 +5012,8 @@ TEST_F(OzmiraDesktopTour, ThePackageGivenToTheProgramLeavesItsKeysLive) {
   const std::string question = WindowTitled("Ozmira");
   ASSERT_FALSE(question.empty()) << ReadFile(err);
   EXPECT_TRUE(Shot("k1-import-question", [] { return true; }));
-  // Yes, by its mnemonic.
-  ASSERT_NO_FATAL_FAILURE(Key(question, "alt+y"));
+  // Yes, the default button (its mnemonic letter is the language's own).
+  ASSERT_NO_FATAL_FAILURE(Key(question, "Return"));
   std::string told;
   EXPECT_TRUE(AskUntil([&] {
     for (const std::string& id : shown())
