@@ -25,7 +25,7 @@
 #include "utilities/files/OvPath.h"
 #include "winframework/dialogs/OvFileDialog.h"
 #include "app/tests/core/FileSizeLimit.h"
-#include "app/tests/core/ImportRoadsSupport.h"
+#include "app/tests/project/ImportRoadsSupport.h"
 #include "app/projectcreation/CreateProjectView.h"
 #include "app/projectcreation/ObjectiveButtons.h"
 #include "app/projectcreation/ProjectCreation.h"

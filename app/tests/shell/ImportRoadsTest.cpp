@@ -16,7 +16,7 @@
 #include <string>
 #include <thread>
 
-#include "app/tests/core/ImportRoadsSupport.h"
+#include "app/tests/project/ImportRoadsSupport.h"
 #include "app/tests/core/ProgramFolderTest.h"
 
 namespace {
