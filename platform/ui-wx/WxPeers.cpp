@@ -915,19 +915,19 @@ private:
     // A frame that comes up with none of its widgets focused hands its keys
     // to nobody: the toolkit gives a key to the focused widget, and without
     // one the hook below never hears of it, so the accelerators were dead
-    // until a menu or a click took the focus somewhere. The toolkit focuses
-    // the first widget that takes it when a window is first shown, but not
-    // when the program's questions came before it (a package given to the
-    // program asks whether to import it before the main window shows).
+    // after the program's questions came before the main window (a package
+    // given to the program asks whether to import it first). A frame made
+    // active by a click is left to the click, which would lose its press to
+    // a focus change.
     top->Bind(wxEVT_ACTIVATE, [top](wxActivateEvent& e) {
       e.Skip();
       if (!e.GetActive() || top->GetHandle() == nullptr) return;
+      if (wxGetMouseState().ButtonIsDown(wxMOUSE_BTN_ANY)) return;
       GtkWindow* window = GTK_WINDOW(top->GetHandle());
       if (gtk_window_get_focus(window) == nullptr) gtk_widget_child_focus(GTK_WIDGET(window), GTK_DIR_TAB_FORWARD);
     });
-    // A key that still finds no focused widget (the frame was made active
-    // before its widgets could take the focus) focuses the first one and
-    // goes to it, so that the hook below hears of it.
+    // A key that finds no focused widget focuses the first one and goes to
+    // it, so that the hook below hears of it.
     g_signal_connect(top->GetHandle(), "key-press-event",
                      G_CALLBACK(+[](GtkWidget* widget, GdkEventKey* event, gpointer) -> gboolean {
                        GtkWindow* window = GTK_WINDOW(widget);
