@@ -221,6 +221,7 @@ TEST_F(XrtChart3DFixture, ContourLevelsAddRemoveAndSpread) {
   EXPECT_EQ(contour.AddLevel(2.25), 3) << "above the last";
   const size_t mark = Mark();
   EXPECT_EQ(contour.AddLevel(1.0), 0) << "an existing level";
+  EXPECT_EQ(contour.AddLevel(0.99999999), 0) << "a rounding error below an existing level";
   EXPECT_TRUE(SetsSince(mark).empty());
   EXPECT_EQ(Table(), (std::vector<double>{0.5, 1.0, 2.25}));
   EXPECT_EQ(contour.GetNumLevels(), 3);

@@ -4,7 +4,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "plot/chart/ChartMessages.h"
 #include "plot/chart/xrt3d/Xrt3dValues.h"
+#include "plot/views/CompareDoubles.h"
 #include "platform/charts/ch3d/Xrt3d.h"
 
 namespace {
@@ -221,7 +223,9 @@ void Xrt3DContour::ClearLevels() {
 int Xrt3DContour::AddLevel(double value) {
   std::vector<double> levels = ReadTable();
   auto at = std::lower_bound(levels.begin(), levels.end(), value);
-  if (at != levels.end() && *at == value) return 0;
+  // Levels closer than single precision are one level: a sum of steps that
+  // lands a rounding error away from a stored level adds no empty band.
+  if (at != levels.end() && CompareDoubles(value, *at, chartlayer::kLevelTolerance) == 0) return 0;
   const int position = static_cast<int>(at - levels.begin()) + 1;
   levels.insert(at, value);
   SetTable(levels);
