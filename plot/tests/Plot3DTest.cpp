@@ -705,7 +705,7 @@ TEST_F(Plot3DFixture, LabelsAreFoundWhereTheControlDrawsThemWithTheirBorderAndFo
   m_plot->AddCoordLabel("AtCoord", 2, 2, 4, "centre");
   Chart3DLabel node = labels.AddLabel("AtNode");
   node.Get3DImp()->SetText("corner");
-  node.Get3DImp()->AttachGridPoint(0, 0);
+  node.Get3DImp()->AttachGridPoint(1, 1);
   CPoint centre, corner;
   ASSERT_TRUE(m_plot->GetPixel(2, 2, 4, centre));
   ASSERT_TRUE(m_plot->GetPixel(1, 1, 1, corner));
@@ -716,7 +716,16 @@ TEST_F(Plot3DFixture, LabelsAreFoundWhereTheControlDrawsThemWithTheirBorderAndFo
   ASSERT_TRUE(m_plot->LabelAtPixel(corner + CPoint(4, 4), found));
   EXPECT_EQ(found.GetName(), CString("AtNode"));
   EXPECT_EQ(found.GetAttachType(), LabelInfo::AttachIndex);
-  EXPECT_EQ(std::make_pair(found.GetRow(), found.GetColumn()), std::make_pair(0, 0));
+  EXPECT_EQ(std::make_pair(found.GetRow(), found.GetColumn()), std::make_pair(1, 1));
+  // The last node of the grid carries a label too.
+  Chart3DLabel last = labels.AddLabel("AtLastNode");
+  last.Get3DImp()->SetText("far");
+  last.Get3DImp()->AttachGridPoint(3, 3);
+  CPoint far;
+  ASSERT_TRUE(m_plot->GetPixel(3, 3, 9, far));
+  ASSERT_TRUE(m_plot->LabelAtPixel(far + CPoint(4, 4), found));
+  EXPECT_EQ(found.GetName(), CString("AtLastNode"));
+  EXPECT_EQ(std::make_pair(found.GetRow(), found.GetColumn()), std::make_pair(3, 3));
 }
 
 }  // namespace

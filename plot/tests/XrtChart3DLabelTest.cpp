@@ -2,6 +2,7 @@
 // shared by every clone, released with the last one.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -14,6 +15,7 @@
 #include "platform/charts/ch3d/Xrt3d.h"
 #include "platform/charts/common/ChartProperty.h"
 #include "platform/window/CWnd.h"
+#include "platform/window/GdiObjects.h"
 #include "plot/plots/PlotExceptions.h"
 
 namespace {
@@ -175,11 +177,18 @@ TEST_F(XrtChart3DLabelFixture, PropertiesGoThroughTheControlTables) {
   EXPECT_EQ(imp->GetAttachType(), 1);
   EXPECT_DOUBLE_EQ(cy, 1.5);
   EXPECT_DOUBLE_EQ(cz, 2.5);
+  // Rows, columns, sets and points count from 1 here and from 0 in the control.
   imp->AttachGridPoint(3, 4);
   int row = 0, column = 0;
   imp->GetAttachGridPoint(&row, &column);
   EXPECT_EQ(imp->GetAttachType(), 2);
+  EXPECT_EQ(std::make_pair(TextInt(label, 2828), TextInt(label, 2827)), std::make_pair(2, 3));
   EXPECT_EQ(std::make_pair(row, column), std::make_pair(3, 4));
+  imp->AttachDataIndex(2, 5, 1);
+  int set = 0, point = 0;
+  imp->GetAttachDataIndex(&set, &point);
+  EXPECT_EQ(std::make_pair(TextInt(label, 2820), TextInt(label, 2819)), std::make_pair(1, 4));
+  EXPECT_EQ(std::make_pair(set, point), std::make_pair(2, 5));
   imp->SetOffset(POINT{5, -6});
   POINT offset{0, 0};
   imp->GetOffset(&offset);
@@ -239,6 +248,33 @@ TEST_F(XrtChart3DLabelFixture, DefaultLabelIsAppliedOnlyOnceSet) {
   Labels().SetEnabled(false);
   EXPECT_FALSE(Labels().IsEnabled());
   EXPECT_EQ(Labels().GetNumLabels(), 3);
+}
+
+}  // namespace
+
+namespace {
+
+// A text's font counts any strike-out byte but 0; the chart's own fonts
+// only the value 1.
+TEST_F(XrtChart3DLabelFixture, TextFontReadsStrikeOutFromTheTextArea) {
+  Chart3DLabel label = Labels().AddLabel("struck");
+  LOGFONT font{};
+  font.lfHeight = -16;
+  font.lfWeight = 400;
+  font.lfStrikeOut = 2;
+  std::strcpy(font.lfFaceName, "Serif");
+  CFont made;
+  ASSERT_TRUE(made.CreateFontIndirect(&font));
+  Xrt3dTextSetValues(Handle(label), 2051, static_cast<HFONT>(made), 0);
+  made.DeleteObject();
+  const Font& textFont = label.Get3DImp()->GetFont();
+  EXPECT_TRUE(textFont.IsStrikeThrough());
+  EXPECT_EQ(textFont.GetSize(), 12) << "height -16 at 96 pixels per inch";
+  EXPECT_EQ(textFont.GetName(), CString("Serif")) << "started from the text's own font";
+
+  Font& legendFont = m_chart->GetLegend().GetFont();
+  legendFont.SetLogFont(font);
+  EXPECT_FALSE(legendFont.IsStrikeThrough());
 }
 
 }  // namespace

@@ -33,11 +33,9 @@ Xrt3DFont::Xrt3DFont(int chart, int property) : m_chart(chart), m_property(prope
   std::strcpy(m_font.lfFaceName, "Arial");
 }
 
-Xrt3DFont Xrt3DFont::OfTextArea(int text) {
-  Xrt3DFont font(0, 2051);
-  font.m_text = text;
-  font.Current();
-  return font;
+Xrt3DLabelFont::Xrt3DLabelFont(int text) : Xrt3DFont(0, 2051) {
+  m_text = text;
+  Current();
 }
 
 const LOGFONT& Xrt3DFont::Current() const {

@@ -9,8 +9,6 @@
 class Xrt3DFont : public Font {
 public:
   Xrt3DFont(int chart, int property);
-  // The font of a text area (its property 2051).
-  static Xrt3DFont OfTextArea(int text);
   void CopyFrom(const Font& other) override;
   short GetCharSet() const override { return Current().lfCharSet; }
   // Points at the screen's pixels per inch.
@@ -33,10 +31,22 @@ public:
   void SetUnderline(bool underline) override;
   void SetWeight(short weight) override;
 
-private:
+protected:
   const LOGFONT& Current() const;
+
+private:
+  friend class Xrt3DLabelFont;
   void Push();
   int m_chart, m_property;
   int m_text = 0;
   mutable LOGFONT m_font{};
+};
+
+// The font of a free text (property 2051 of its text area). It starts from
+// the text's current font, and any strike-out byte other than 0 counts, as
+// fonts the control gives a text may carry other values than 1.
+class Xrt3DLabelFont : public Xrt3DFont {
+public:
+  explicit Xrt3DLabelFont(int text);
+  bool IsStrikeThrough() const override { return Current().lfStrikeOut != 0; }
 };

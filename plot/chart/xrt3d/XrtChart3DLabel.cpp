@@ -146,7 +146,7 @@ Border& XrtChart3DLabel::GetBorder() {
 }
 
 Font& XrtChart3DLabel::GetFont() {
-  if (!m_font) m_font = std::make_unique<Xrt3DFont>(Xrt3DFont::OfTextArea(m_record->text));
+  if (!m_font) m_font = std::make_unique<Xrt3DLabelFont>(m_record->text);
   return *m_font;
 }
 
@@ -179,26 +179,29 @@ XrtChart3DLabel* XrtChart3DLabel::Clone() const { return new XrtChart3DLabel(m_r
 void XrtChart3DLabel::AttachPixel(int x, int y) {
   Xrt3dTextSetValues(m_record->text, kLabelAttachMethod, 1, kLabelPixelX, x, kLabelPixelY, y, 0);
 }
+// Sets, points, rows and columns count from 1 in the chart model and from 0
+// in the control: the label would otherwise sit on the next node, and on
+// none at all for the last row or column.
 void XrtChart3DLabel::AttachDataIndex(int set, int point, int) {
-  Xrt3dTextSetValues(m_record->text, kLabelAttachMethod, 0, kLabelAttachSet, set, kLabelAttachPoint, point, 0);
+  Xrt3dTextSetValues(m_record->text, kLabelAttachMethod, 0, kLabelAttachPoint, point - 1, kLabelAttachSet, set - 1, 0);
 }
 void XrtChart3DLabel::AttachCoord3D(double x, double y, double z) {
   Xrt3dTextSetValues(m_record->text, kLabelAttachMethod, 2, kLabelAttachX, x, kLabelAttachY, y, kLabelAttachZ, z, 0);
 }
 void XrtChart3DLabel::AttachGridPoint(int row, int column) {
-  Xrt3dTextSetValues(m_record->text, kLabelAttachMethod, 0, kLabelAttachRow, row, kLabelAttachColumn, column, 0);
+  Xrt3dTextSetValues(m_record->text, kLabelAttachMethod, 0, kLabelAttachRow, row - 1, kLabelAttachColumn, column - 1, 0);
 }
 void XrtChart3DLabel::GetAttachDataIndex(int* set, int* point) const {
-  if (set) *set = Int(kLabelAttachSet);
-  if (point) *point = Int(kLabelAttachPoint);
+  if (set) *set = Int(kLabelAttachSet) + 1;
+  if (point) *point = Int(kLabelAttachPoint) + 1;
 }
 void XrtChart3DLabel::GetAttachPixel(int* x, int* y) const {
   if (x) *x = Int(kLabelPixelX);
   if (y) *y = Int(kLabelPixelY);
 }
 void XrtChart3DLabel::GetAttachGridPoint(int* row, int* column) const {
-  if (row) *row = Int(kLabelAttachRow);
-  if (column) *column = Int(kLabelAttachColumn);
+  if (row) *row = Int(kLabelAttachRow) + 1;
+  if (column) *column = Int(kLabelAttachColumn) + 1;
 }
 void XrtChart3DLabel::GetAttachCoord3D(double* x, double* y, double* z) const {
   if (x) *x = Double(kLabelAttachX);

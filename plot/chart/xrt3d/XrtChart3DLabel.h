@@ -124,7 +124,7 @@ private:
   std::shared_ptr<Xrt3DTextRecord> m_record;
   // Made on first request; they read and write the text area itself.
   std::unique_ptr<Xrt3DLabelBorder> m_border;
-  std::unique_ptr<Xrt3DFont> m_font;
+  std::unique_ptr<Xrt3DLabelFont> m_font;
   std::unique_ptr<Xrt3DLabelInterior> m_interior;
 };
 
