@@ -6,13 +6,11 @@
 
 namespace {
 
-[[noreturn]] void ConfigNotApplicable(const char* what) {
-  CString message(what);
-  message += ": Not applicable";
-  throw RuntimeError(message);
-}
+// The message names the refusing class, written out whole so that a
+// message seen in a log leads straight here.
+[[noreturn]] void ConfigNotApplicable(const char* message) { throw RuntimeError(message); }
 
-[[noreturn]] void ConfigChartNotApplicable() { ConfigNotApplicable("ConfigDataChart"); }
+[[noreturn]] void ConfigChartNotApplicable() { ConfigNotApplicable("ConfigDataChart: Not applicable"); }
 
 COLORREF PaletteWhite() { return OvPlot::GetRGB(OvPlot::White); }
 COLORREF PaletteBlack() { return OvPlot::GetRGB(OvPlot::Black); }
@@ -266,7 +264,7 @@ ChartStyle& ConfigDataChartGroup::SetPointStyle(int, int, const ChartStyle&, int
 // ---- The 3D group -----------------------------------------------------------
 
 namespace {
-[[noreturn]] void ConfigGroup3DNotApplicable() { ConfigNotApplicable("ConfigDataChart3DGroup"); }
+[[noreturn]] void ConfigGroup3DNotApplicable() { ConfigNotApplicable("ConfigDataChart3DGroup: Not applicable"); }
 }  // namespace
 
 ConfigDataChart3DGroup::ConfigDataChart3DGroup(const ConfigurationSection& chart)
@@ -565,7 +563,7 @@ void ConfigDataChartArea::CopyFrom(const Chart2DArea& other) {
 // ---- 3D area ----------------------------------------------------------------
 
 namespace {
-[[noreturn]] void ConfigArea3DNotApplicable() { ConfigNotApplicable("ConfigDataChart3DArea"); }
+[[noreturn]] void ConfigArea3DNotApplicable() { ConfigNotApplicable("ConfigDataChart3DArea: Not applicable"); }
 }  // namespace
 
 ConfigDataChart3DArea::ConfigDataChart3DArea(const ConfigurationSection& chart)

@@ -6,11 +6,7 @@
 using configchart::Open;
 
 namespace {
-[[noreturn]] void Refuse(const char* what) {
-  CString message(what);
-  message += ": Not applicable";
-  throw RuntimeError(message);
-}
+[[noreturn]] void Refuse(const char* message) { throw RuntimeError(message); }
 }  // namespace
 
 // ---- ConfigDataChartLabelImp ------------------------------------------------
@@ -31,11 +27,11 @@ void ConfigDataChartLabelImp::MakeParts() {
 ConfigDataChartLabelImp* ConfigDataChartLabelImp::Clone() const { return new ConfigDataChartLabelImp(Section().Copy()); }
 
 // These refusals name the null interior, as stored plots have always seen them.
-RECT* ConfigDataChartLabelImp::GetRect(RECT*) { Refuse("DummyInterior"); }
-void ConfigDataChartLabelImp::SetVisible(bool) { Refuse("DummyInterior"); }
-void ConfigDataChartLabelImp::GetLabelAttachment() { Refuse("DummyInterior"); }
-void ConfigDataChartLabelImp::SetRepaint(bool) { Refuse("DummyInterior"); }
-bool ConfigDataChartLabelImp::IsValid() const { Refuse("ConfigDataChartLabelImp"); }
+RECT* ConfigDataChartLabelImp::GetRect(RECT*) { Refuse("DummyInterior: Not applicable"); }
+void ConfigDataChartLabelImp::SetVisible(bool) { Refuse("DummyInterior: Not applicable"); }
+void ConfigDataChartLabelImp::GetLabelAttachment() { Refuse("DummyInterior: Not applicable"); }
+void ConfigDataChartLabelImp::SetRepaint(bool) { Refuse("DummyInterior: Not applicable"); }
+bool ConfigDataChartLabelImp::IsValid() const { Refuse("ConfigDataChartLabelImp: Not applicable"); }
 
 void ConfigDataChartLabelImp::GetAttachPixel(int* x, int* y) const {
   if (x) *x = -1;
@@ -64,7 +60,7 @@ void ConfigDataChartLabelImp::CopyFrom(const Chart2DLabel& other) {
 // ---- ConfigDataChartLabels --------------------------------------------------
 
 namespace {
-[[noreturn]] void LabelsNotApplicable() { Refuse("ConfigDataChartLabels"); }
+[[noreturn]] void LabelsNotApplicable() { Refuse("ConfigDataChartLabels: Not applicable"); }
 }  // namespace
 
 ConfigDataChartLabels::ConfigDataChartLabels(const ConfigurationSection& chart)
@@ -121,7 +117,7 @@ ConfigDataChart3DLabel::ConfigDataChart3DLabel(const ConfigurationSection& owner
     : ConfigValues(Open(owner, name)), m_border(Section()), m_interior(Section(), "Interior"),
       m_font(Section(), "Font") {}
 
-void ConfigDataChart3DLabel::GetLabelAttachment() { Refuse("ConfigDataChart3DLabel"); }
+void ConfigDataChart3DLabel::GetLabelAttachment() { Refuse("ConfigDataChart3DLabel: Not applicable"); }
 
 POINT* ConfigDataChart3DLabel::GetOffset(POINT* out) const {
   if (!out) return out;
@@ -159,7 +155,7 @@ void ConfigDataChart3DLabel::CopyFrom(const Chart3DLabel& other) {
 ConfigDataChart3DLabels::ConfigDataChart3DLabels(const ConfigurationSection& chart)
     : ConfigValues(Open(chart, "Chart3DLabels")), m_default(new ConfigDataChart3DLabel(chart, "Chart3DLabels")) {}
 
-Chart3DLabel ConfigDataChart3DLabels::AddLabel() { Refuse("ConfigDataChart3DGroup"); }
+Chart3DLabel ConfigDataChart3DLabels::AddLabel() { Refuse("ConfigDataChart3DGroup: Not applicable"); }
 
 void ConfigDataChart3DLabels::SetDefaultLabel(const Chart3DLabel& label) {
   if (&label != &m_default) m_default.Get3DImp()->CopyFrom(label);
@@ -182,7 +178,7 @@ void ConfigDataChart3DLabels::CopyFrom(const Chart3DLabels& other) {
 // ---- ConfigDataContour ------------------------------------------------------
 
 namespace {
-[[noreturn]] void ContourNotApplicable() { Refuse("ConfigDataContour"); }
+[[noreturn]] void ContourNotApplicable() { Refuse("ConfigDataContour: Not applicable"); }
 }  // namespace
 
 ConfigDataContour::ConfigDataContour(const ConfigurationSection& group) : ConfigValues(Open(group, "Contour")) {}
@@ -225,8 +221,8 @@ void ConfigDataPlotCube::CopyFrom(const PlotCube& other) {
 // ---- ConfigAlarmZoneImp and ConfigAlarmZones --------------------------------
 
 namespace {
-[[noreturn]] void ZoneNotApplicable() { Refuse("ConfigAlarmZoneImp"); }
-[[noreturn]] void ZonesNotApplicable() { Refuse("ConfigAlarmZones"); }
+[[noreturn]] void ZoneNotApplicable() { Refuse("ConfigAlarmZoneImp: Not applicable"); }
+[[noreturn]] void ZonesNotApplicable() { Refuse("ConfigAlarmZones: Not applicable"); }
 }  // namespace
 
 ConfigAlarmZoneImp::ConfigAlarmZoneImp(const ConfigurationSection& section)

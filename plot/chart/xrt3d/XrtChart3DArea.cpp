@@ -103,11 +103,11 @@ void XrtChart3DLine::SetVisible(bool visible) {
 // ---- axes ------------------------------------------------------------------------------
 
 namespace {
-[[noreturn]] void RefuseAxis3D(const char* operation) { throw RuntimeError(CString("XrtChart3DAxis::") + operation); }
+// Each refusal names the operation in full, so that a message seen in a log
+// leads straight to it.
+[[noreturn]] void RefuseAxis3D(const char* message) { throw RuntimeError(message); }
 [[noreturn]] void Axis3DNotApplicable() { throw RuntimeError("XrtChart3DAxis: Not applicable"); }
-[[noreturn]] void NoPrecision3D(const char* operation) {
-  throw Exception(CString("XrtChart3DAxis::") + operation + " not applicable");
-}
+[[noreturn]] void NoPrecision3D(const char* message) { throw Exception(CString(message)); }
 // Annotation methods: control 2, 3, 1 are the model's 0, 1, 2.
 int Method3DToModel(int control) { return control == 2 ? 0 : control == 3 ? 1 : control == 1 ? 2 : 0; }
 int Method3DToControl(int model) { return model == 0 ? 2 : model == 1 ? 3 : model == 2 ? 1 : 2; }
@@ -219,7 +219,7 @@ void XrtChart3DAxis::SetAnnotationMethod(int method) { xrt3d::SetInt(m_chart, m_
 Font& XrtChart3DAxis::GetFont(int kind) {
   if (kind == 0) return *m_annotationFont;
   if (kind == 1) return *m_titleFont;
-  RefuseAxis3D("GetFont");
+  RefuseAxis3D("XrtChart3DAxis::GetFont");
 }
 int XrtChart3DAxis::GetAnnotationFontSize() const { return xrt3d::GetInt(m_chart, 1024); }
 void XrtChart3DAxis::SetAnnotationFontSize(int size) { xrt3d::SetInt(m_chart, 1024, size); }
@@ -235,41 +235,41 @@ Line& XrtChart3DAxis::GetGridLines() {
   return *m_gridLine;
 }
 
-int XrtChart3DAxis::GetPrecision() const { NoPrecision3D("GetPrecision"); }
-void XrtChart3DAxis::SetPrecision(int) { NoPrecision3D("SetPrecision"); }
-void XrtChart3DAxis::SetDefaultPrecision() { NoPrecision3D("SetDefaultPrecision"); }
-bool XrtChart3DAxis::IsDefaultPrecision() const { NoPrecision3D("IsDefaultPrecision"); }
+int XrtChart3DAxis::GetPrecision() const { NoPrecision3D("XrtChart3DAxis::GetPrecision not applicable"); }
+void XrtChart3DAxis::SetPrecision(int) { NoPrecision3D("XrtChart3DAxis::SetPrecision not applicable"); }
+void XrtChart3DAxis::SetDefaultPrecision() { NoPrecision3D("XrtChart3DAxis::SetDefaultPrecision not applicable"); }
+bool XrtChart3DAxis::IsDefaultPrecision() const { NoPrecision3D("XrtChart3DAxis::IsDefaultPrecision not applicable"); }
 void XrtChart3DAxis::SetAnnotationFlag(bool) { Axis3DNotApplicable(); }
 bool XrtChart3DAxis::GetAnnotationFlag() const { Axis3DNotApplicable(); }
 void XrtChart3DAxis::SetDefaultNumberSpacing() { Axis3DNotApplicable(); }
 bool XrtChart3DAxis::IsDefaultNumberSpacing() const { Axis3DNotApplicable(); }
-int XrtChart3DAxis::GetAnnotationPlacement() const { RefuseAxis3D("GetAnnotationPlacement"); }
-double XrtChart3DAxis::GetAnnotationRotation(int) const { RefuseAxis3D("GetAnnotationRotation"); }
-double XrtChart3DAxis::GetAnnotationRotation() const { RefuseAxis3D("GetAnnotationRotation"); }
-double XrtChart3DAxis::GetGridLineSpacing() const { RefuseAxis3D("GetGridLineSpacing"); }
-double XrtChart3DAxis::GetDataMin() const { RefuseAxis3D("GetDataMin"); }
-double XrtChart3DAxis::GetDataMax() const { RefuseAxis3D("GetDataMax"); }
-double XrtChart3DAxis::GetMultiplier() const { RefuseAxis3D("GetMultiplier"); }
-double XrtChart3DAxis::GetNumberSpacing() const { RefuseAxis3D("GetNumberSpacing"); }
-bool XrtChart3DAxis::IsTickDefault() const { RefuseAxis3D("IsTickDefault"); }
-void XrtChart3DAxis::SetUseTickDefault() { RefuseAxis3D("SetUseTickDefault"); }
-double XrtChart3DAxis::GetTickSpacing() const { RefuseAxis3D("GetTickSpacing"); }
-int XrtChart3DAxis::GetTitleRotation() const { RefuseAxis3D("GetTitleRotation"); }
-ValueFormat XrtChart3DAxis::GetValueFormat() const { RefuseAxis3D("GetValueFormat"); }
-TimeScale XrtChart3DAxis::GetTimeScale() const { RefuseAxis3D("GetTimeScale"); }
-void XrtChart3DAxis::SetAnnotationPlacement(int) { RefuseAxis3D("SetAnnotationPlacement"); }
-void XrtChart3DAxis::SetAnnotationRotation(int, double) { RefuseAxis3D("SetAnnotationRotation"); }
-void XrtChart3DAxis::SetAnnotationRotation(double) { RefuseAxis3D("SetAnnotationRotation"); }
-void XrtChart3DAxis::SetGridLineDefaultSpacing() { RefuseAxis3D("SetGridLineDefaultSpacing"); }
-void XrtChart3DAxis::SetGridLineSpacing(double) { RefuseAxis3D("SetGridLineSpacing"); }
-void XrtChart3DAxis::SetDataMin(double) { RefuseAxis3D("SetDataMin"); }
-void XrtChart3DAxis::SetDataMax(double) { RefuseAxis3D("SetDataMax"); }
-void XrtChart3DAxis::SetIsLogarithmic(bool) { RefuseAxis3D("SetIsLogarithmic"); }
-void XrtChart3DAxis::SetMultiplier(double) { RefuseAxis3D("SetMultiplier"); }
-void XrtChart3DAxis::SetNumberSpacing(double) { RefuseAxis3D("SetNumberSpacing"); }
-void XrtChart3DAxis::SetReversed(bool) { RefuseAxis3D("SetReversed"); }
-void XrtChart3DAxis::SetTickSpacing(double) { RefuseAxis3D("SetTickSpacing"); }
-void XrtChart3DAxis::SetTitleRotation(int) { RefuseAxis3D("SetTitleRotation"); }
+int XrtChart3DAxis::GetAnnotationPlacement() const { RefuseAxis3D("XrtChart3DAxis::GetAnnotationPlacement"); }
+double XrtChart3DAxis::GetAnnotationRotation(int) const { RefuseAxis3D("XrtChart3DAxis::GetAnnotationRotation"); }
+double XrtChart3DAxis::GetAnnotationRotation() const { RefuseAxis3D("XrtChart3DAxis::GetAnnotationRotation"); }
+double XrtChart3DAxis::GetGridLineSpacing() const { RefuseAxis3D("XrtChart3DAxis::GetGridLineSpacing"); }
+double XrtChart3DAxis::GetDataMin() const { RefuseAxis3D("XrtChart3DAxis::GetDataMin"); }
+double XrtChart3DAxis::GetDataMax() const { RefuseAxis3D("XrtChart3DAxis::GetDataMax"); }
+double XrtChart3DAxis::GetMultiplier() const { RefuseAxis3D("XrtChart3DAxis::GetMultiplier"); }
+double XrtChart3DAxis::GetNumberSpacing() const { RefuseAxis3D("XrtChart3DAxis::GetNumberSpacing"); }
+bool XrtChart3DAxis::IsTickDefault() const { RefuseAxis3D("XrtChart3DAxis::IsTickDefault"); }
+void XrtChart3DAxis::SetUseTickDefault() { RefuseAxis3D("XrtChart3DAxis::SetUseTickDefault"); }
+double XrtChart3DAxis::GetTickSpacing() const { RefuseAxis3D("XrtChart3DAxis::GetTickSpacing"); }
+int XrtChart3DAxis::GetTitleRotation() const { RefuseAxis3D("XrtChart3DAxis::GetTitleRotation"); }
+ValueFormat XrtChart3DAxis::GetValueFormat() const { RefuseAxis3D("XrtChart3DAxis::GetValueFormat"); }
+TimeScale XrtChart3DAxis::GetTimeScale() const { RefuseAxis3D("XrtChart3DAxis::GetTimeScale"); }
+void XrtChart3DAxis::SetAnnotationPlacement(int) { RefuseAxis3D("XrtChart3DAxis::SetAnnotationPlacement"); }
+void XrtChart3DAxis::SetAnnotationRotation(int, double) { RefuseAxis3D("XrtChart3DAxis::SetAnnotationRotation"); }
+void XrtChart3DAxis::SetAnnotationRotation(double) { RefuseAxis3D("XrtChart3DAxis::SetAnnotationRotation"); }
+void XrtChart3DAxis::SetGridLineDefaultSpacing() { RefuseAxis3D("XrtChart3DAxis::SetGridLineDefaultSpacing"); }
+void XrtChart3DAxis::SetGridLineSpacing(double) { RefuseAxis3D("XrtChart3DAxis::SetGridLineSpacing"); }
+void XrtChart3DAxis::SetDataMin(double) { RefuseAxis3D("XrtChart3DAxis::SetDataMin"); }
+void XrtChart3DAxis::SetDataMax(double) { RefuseAxis3D("XrtChart3DAxis::SetDataMax"); }
+void XrtChart3DAxis::SetIsLogarithmic(bool) { RefuseAxis3D("XrtChart3DAxis::SetIsLogarithmic"); }
+void XrtChart3DAxis::SetMultiplier(double) { RefuseAxis3D("XrtChart3DAxis::SetMultiplier"); }
+void XrtChart3DAxis::SetNumberSpacing(double) { RefuseAxis3D("XrtChart3DAxis::SetNumberSpacing"); }
+void XrtChart3DAxis::SetReversed(bool) { RefuseAxis3D("XrtChart3DAxis::SetReversed"); }
+void XrtChart3DAxis::SetTickSpacing(double) { RefuseAxis3D("XrtChart3DAxis::SetTickSpacing"); }
+void XrtChart3DAxis::SetTitleRotation(int) { RefuseAxis3D("XrtChart3DAxis::SetTitleRotation"); }
 void XrtChart3DAxis::SetValueFormat(const ValueFormat&) { GetValueFormat(); }
 void XrtChart3DAxis::SetTimeScale(const TimeScale&) { GetTimeScale(); }
 
