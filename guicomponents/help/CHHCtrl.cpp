@@ -2,12 +2,19 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <system_error>
 
 #include "guicomponents/html/OvHtmlView.h"
 #include "platform/classlib/CMenu.h"
+#include "platform/window/CDC.h"
+#include "platform/window/CImageList.h"
+#include "platform/window/CToolTipCtrl.h"
+#include "platform/window/GdiObjects.h"
+#include "platform/window/Monitor.h"
 #include "platform/html/CHtmlView.h"
 #include "platform/win/ChmFile.h"
 #include "platform/win/MessageBox.h"
@@ -109,6 +116,163 @@ bool SplitItsUrl(const CString& url, std::string& file, std::string& topic) {
 
 }  // namespace
 
+
+// ---------------------------------------------------------------- button row
+
+namespace {
+
+std::unique_ptr<CImageList> LoadButtonImages(UINT id) {
+  CBitmap bitmap;
+  if (!bitmap.LoadBitmap(id)) return nullptr;
+  BITMAP info{};
+  bitmap.GetBitmap(&info);
+  auto images = std::make_unique<CImageList>();
+  if (!images->Create(CHHToolBar::kImageWidth, info.bmHeight, ILC_COLOR24 | ILC_MASK, 5, 0) ||
+      images->Add(&bitmap, CHHToolBar::kTransparent) < 0)
+    return nullptr;
+  return images;
+}
+
+}  // namespace
+
+BEGIN_MESSAGE_MAP(CHHToolBar, CWnd)
+ON_WM_MOUSEMOVE()
+ON_WM_LBUTTONDOWN()
+ON_WM_LBUTTONUP()
+ON_MESSAGE(WM_MOUSELEAVE, &CHHToolBar::OnMouseLeave)
+END_MESSAGE_MAP()
+
+CHHToolBar::CHHToolBar(CHHCtrl& owner) : m_owner(owner) {}
+
+CHHToolBar::~CHHToolBar() {
+  if (GetSafeHwnd() != nullptr) DestroyWindow();
+}
+
+BOOL CHHToolBar::Create(CWnd* parent, const RECT& rect, bool showTexts) {
+  m_showTexts = showTexts;
+  m_images = LoadButtonImages(kImages);
+  m_hotImages = LoadButtonImages(kHotImages);
+  if (!CWnd::Create(nullptr, "toolbar", WS_CHILD | WS_VISIBLE, rect, parent, 1)) return FALSE;
+  EnableToolTips(TRUE);
+  return TRUE;
+}
+
+bool CHHToolBar::HasImages() const { return m_images != nullptr && m_hotImages != nullptr; }
+
+CRect CHHToolBar::GetButtonRect(int index) const {
+  CRect client;
+  GetClientRect(&client);
+  const int width = m_showTexts ? kButtonWidthWithText : kButtonWidth;
+  const int left = kFirstX + index * width;
+  return CRect(left, 2, left + width, client.bottom - 2);
+}
+
+int CHHToolBar::HitTest(CPoint point) const {
+  const int count = static_cast<int>(m_owner.m_buttons.size());
+  for (int i = 0; i < count; ++i)
+    if (GetButtonRect(i).PtInRect(point)) return i;
+  return -1;
+}
+
+void CHHToolBar::SetHot(int index) {
+  if (index == m_hot) return;
+  m_hot = index;
+  Invalidate();
+}
+
+void CHHToolBar::OnMouseMove(UINT, CPoint point) {
+  const int over = HitTest(point);
+  const bool enabled = over >= 0 && m_owner.m_buttons[static_cast<std::size_t>(over)].enabled;
+  SetHot(enabled ? over : -1);
+  if (m_hot >= 0) {
+    // Told when the pointer leaves, so the coloured image goes with it.
+    TRACKMOUSEEVENT track{};
+    track.cbSize = sizeof track;
+    track.dwFlags = TME_LEAVE;
+    track.hwndTrack = GetSafeHwnd();
+    TrackMouseEvent(&track);
+  }
+}
+
+LRESULT CHHToolBar::OnMouseLeave(WPARAM, LPARAM) {
+  SetHot(-1);
+  return 0;
+}
+
+void CHHToolBar::OnLButtonDown(UINT, CPoint point) {
+  const int over = HitTest(point);
+  if (over < 0 || !m_owner.m_buttons[static_cast<std::size_t>(over)].enabled) return;
+  m_pressed = over;
+  SetCapture();
+  Invalidate();
+}
+
+void CHHToolBar::OnLButtonUp(UINT, CPoint point) {
+  const int pressed = m_pressed;
+  m_pressed = -1;
+  if (GetCapture() == this) ReleaseCapture();
+  Invalidate();
+  // A press counts where it is let go on the same enabled button.
+  if (pressed < 0 || HitTest(point) != pressed) return;
+  const CHHCtrl::Button& button = m_owner.m_buttons[static_cast<std::size_t>(pressed)];
+  if (!button.enabled) return;
+  // The commands go to the window the control was made in, as a toolbar's
+  // do; that window hands them to the control's OnCommand.
+  if (CWnd* target = m_owner.m_commandParent)
+    target->SendMessage(WM_COMMAND, MAKEWPARAM(button.command, BN_CLICKED), reinterpret_cast<LPARAM>(GetSafeHwnd()));
+}
+
+INT_PTR CHHToolBar::OnToolHitTest(CPoint point, TOOLINFO* info) const {
+  const int over = HitTest(point);
+  if (over < 0) return -1;
+  const CHHCtrl::Button& button = m_owner.m_buttons[static_cast<std::size_t>(over)];
+  if (info != nullptr) {
+    info->hwnd = GetSafeHwnd();
+    info->uId = button.command;
+    info->rect = GetButtonRect(over);
+    // The tip keeps a copy of its own and frees it.
+    const CString& text = button.tip;
+    auto* copy = static_cast<char*>(std::malloc(static_cast<std::size_t>(text.GetLength()) + 1));
+    if (copy != nullptr) std::memcpy(copy, text.GetString(), static_cast<std::size_t>(text.GetLength()) + 1);
+    info->lpszText = copy;
+  }
+  return static_cast<INT_PTR>(button.command);
+}
+
+void CHHToolBar::DrawDefault(CDC& dc) {
+  CRect client;
+  GetClientRect(&client);
+  dc.FillSolidRect(&client, GetSysColor(COLOR_BTNFACE));
+  dc.SetBkMode(TRANSPARENT);
+  CFont* oldFont = dc.SelectObject(GetFont());
+  const int count = static_cast<int>(m_owner.m_buttons.size());
+  for (int i = 0; i < count; ++i) {
+    const CHHCtrl::Button& button = m_owner.m_buttons[static_cast<std::size_t>(i)];
+    const CRect r = GetButtonRect(i);
+    const bool hot = button.enabled && (i == m_hot || i == m_pressed);
+    const bool pushed = button.enabled && i == m_pressed && i == m_hot;
+    if (hot)
+      dc.Draw3dRect(&r, GetSysColor(pushed ? COLOR_BTNSHADOW : COLOR_BTNHIGHLIGHT),
+                    GetSysColor(pushed ? COLOR_BTNHIGHLIGHT : COLOR_BTNSHADOW));
+    CImageList* images = hot ? m_hotImages.get() : m_images.get();
+    const int image = static_cast<int>(button.command - CHHCtrl::kFirstButton);
+    const int imageHeight = images != nullptr ? images->GetImageSize().cy : 0;
+    const int shift = pushed ? 1 : 0;
+    const int top = m_showTexts ? r.top + 3 : r.top + (r.Height() - imageHeight) / 2;
+    if (images != nullptr)
+      images->Draw(&dc, image, CPoint(r.left + (r.Width() - kImageWidth) / 2 + shift, top + shift), ILD_TRANSPARENT);
+    if (m_showTexts && !button.text.IsEmpty()) {
+      dc.SetTextColor(GetSysColor(button.enabled ? COLOR_BTNTEXT : COLOR_GRAYTEXT));
+      CRect text(r.left, top + imageHeight + 1, r.right, r.bottom);
+      text.OffsetRect(shift, shift);
+      dc.DrawText(button.text, &text, DT_CENTER | DT_TOP | DT_SINGLELINE | DT_NOPREFIX);
+    }
+  }
+  dc.SelectObject(oldFont);
+}
+
+// ---------------------------------------------------------------- the control
+
 IMPLEMENT_DYNAMIC(CHHCtrl, CWnd)
 
 BEGIN_MESSAGE_MAP(CHHCtrl, CWnd)
@@ -150,6 +314,8 @@ bool CHHCtrl::Create(CWnd* parent, const RECT& rect, UINT buttons, const char* h
   m_commandParent = parent;
   CRect browserRect(0, 0, rect.right - rect.left, rect.bottom - rect.top);
   m_buttons.clear();
+  m_toolBar.reset();
+  m_toolBarHeight = 0;
   if (buttons != 0) {
     CString texts = HelpText(kButtonTexts, "Home|Back|Forward|Print|Close|");
     std::vector<CString> names;
@@ -163,10 +329,16 @@ bool CHHCtrl::Create(CWnd* parent, const RECT& rect, UINT buttons, const char* h
       if (i == 0 && !hasHome) continue;
       Button button;
       button.command = kFirstButton + i;
-      if (showTexts && i < names.size()) button.text = names[i];
+      if (i < names.size()) button.tip = names[i];
+      if (showTexts) button.text = button.tip;
       m_buttons.push_back(button);
     }
     m_toolBarHeight = showTexts ? kToolBarHeightWithTexts : kToolBarHeight;
+    m_toolBar = std::make_unique<CHHToolBar>(*this);
+    if (!m_toolBar->Create(this, CRect(0, 0, browserRect.right, m_toolBarHeight), showTexts)) {
+      m_toolBar.reset();
+      return false;
+    }
     browserRect.top += m_toolBarHeight + 2;
   }
   m_browser = std::make_unique<HelpBrowserView>(*this);
@@ -370,7 +542,10 @@ void CHHCtrl::OnAppCmd(const CString& name) {
 void CHHCtrl::OnCommandStateChange(long command, bool enable) {
   const UINT button = command == 1 ? kForward : command == 2 ? kBack : 0;
   for (Button& b : m_buttons)
-    if (b.command == button) b.enabled = enable;
+    if (b.command == button && b.enabled != enable) {
+      b.enabled = enable;
+      if (m_toolBar && m_toolBar->GetSafeHwnd() != nullptr) m_toolBar->Invalidate();
+    }
 }
 
 void CHHCtrl::UpdateHistoryButtons() {

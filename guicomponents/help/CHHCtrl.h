@@ -12,9 +12,57 @@
 #include "platform/classlib/CString.h"
 #include "platform/window/CWnd.h"
 
+class CHHCtrl;
 class CHtmlView;
+class CImageList;
 class OvChmFile;
 class HelpBrowserView;
+
+// The control's row of buttons above the pages, drawn by itself: each
+// button's grey image, the coloured one while the pointer is over it, its
+// text below when texts are shown, greyed while disabled. A click on an
+// enabled button sends its command to the window the control was made in.
+class CHHToolBar : public CWnd {
+public:
+  static constexpr int kImageWidth = 20;
+  static constexpr int kButtonWidth = 28;           // without texts
+  static constexpr int kButtonWidthWithText = 56;   // with texts
+  static constexpr int kFirstX = 2;
+  static constexpr COLORREF kTransparent = RGB(255, 0, 255);
+  // Bitmaps of the five images: grey at rest, coloured under the pointer.
+  static constexpr UINT kImages = 16266;
+  static constexpr UINT kHotImages = 16262;
+
+  explicit CHHToolBar(CHHCtrl& owner);
+  ~CHHToolBar() override;
+  BOOL Create(CWnd* parent, const RECT& rect, bool showTexts);
+
+  // The index of the shown button under point (client coordinates), -1 for none.
+  int HitTest(CPoint point) const;
+  CRect GetButtonRect(int index) const;
+  int GetHotButton() const { return m_hot; }
+  bool HasImages() const;
+
+  INT_PTR OnToolHitTest(CPoint point, TOOLINFO* info) const override;
+
+protected:
+  void DrawDefault(CDC& dc) override;
+  void PostNcDestroy() override {}
+  void OnMouseMove(UINT flags, CPoint point);
+  void OnLButtonDown(UINT flags, CPoint point);
+  void OnLButtonUp(UINT flags, CPoint point);
+  LRESULT OnMouseLeave(WPARAM, LPARAM);
+  DECLARE_MESSAGE_MAP()
+
+private:
+  void SetHot(int index);
+  CHHCtrl& m_owner;
+  std::unique_ptr<CImageList> m_images;
+  std::unique_ptr<CImageList> m_hotImages;
+  bool m_showTexts = false;
+  int m_hot = -1;
+  int m_pressed = -1;
+};
 
 class CHHCtrl : public CWnd {
   DECLARE_DYNAMIC(CHHCtrl)
@@ -45,7 +93,8 @@ public:
 
   struct Button {
     UINT command = 0;
-    CString text;
+    CString text;  // shown below the image when texts are shown
+    CString tip;   // the button's name, its tool tip
     bool enabled = true;
   };
 
@@ -75,8 +124,10 @@ public:
 
   // The HTML view that shows the topics.
   CHtmlView* GetBrowser() const;
-  // The buttons shown (none when made without a mask).
+  // The buttons shown (none when made without a mask) and the row that
+  // draws them (null without buttons).
   const std::vector<Button>& GetButtons() const { return m_buttons; }
+  CHHToolBar* GetToolBarCtrl() const { return m_toolBar.get(); }
   void MoveWindow(const RECT& rect, BOOL repaint = TRUE);
 
   // Looks for a help file: as given, next to the program, in the current
@@ -105,10 +156,12 @@ protected:
 
 private:
   friend class HelpBrowserView;
+  friend class CHHToolBar;
   bool LoadContextTable();
   bool OpenHelp();
 
   std::unique_ptr<HelpBrowserView> m_browser;
+  std::unique_ptr<CHHToolBar> m_toolBar;
   std::unique_ptr<OvChmFile> m_chm;
   CString m_chmFile;
   std::vector<std::pair<std::uint32_t, CString>> m_contexts;

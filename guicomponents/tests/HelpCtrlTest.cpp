@@ -9,13 +9,17 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <set>
 #include <string>
 
 #include "guicomponents/help/CHHCtrl.h"
 #include "platform/html/CHtmlView.h"
 #include "platform/html/HtmlDocument.h"
 #include "platform/testing/HelpProject.h"
+#include "platform/window/CDC.h"
+#include "platform/window/CToolTipCtrl.h"
 #include "platform/window/CWinApp.h"
+#include "platform/window/GdiObjects.h"
 #include "platform/window/headless/Driver.h"
 
 namespace helpctrltest {
@@ -26,8 +30,11 @@ namespace fs = std::filesystem;
 class CommandWindow : public CWnd {
 public:
   std::vector<UINT> commands;
+  // What a window holding the control does with the toolbar's commands.
+  std::function<void(UINT)> forward;
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override {
     commands.push_back(LOWORD(wParam));
+    if (forward) forward(LOWORD(wParam));
     return CWnd::OnCommand(wParam, lParam);
   }
 };
@@ -117,6 +124,91 @@ TEST_F(HelpCtrlTest, ButtonsAndHistory) {
   EXPECT_TRUE(help.GetButtons()[2].enabled);
   help.OnCommand(CHHCtrl::kForward);
   EXPECT_EQ(std::string(help.GetLocationURL().GetString()), Url("/topics/second.htm"));
+}
+
+// The colours found inside rect of the row as it paints itself.
+std::set<COLORREF> ColoursIn(CHHToolBar& bar, const CRect& rect) {
+  CRect client;
+  bar.GetClientRect(&client);
+  CDC dc;
+  CBitmap bitmap;
+  dc.CreateCompatibleDC(nullptr);
+  bitmap.CreateCompatibleBitmap(&dc, client.Width(), client.Height());
+  dc.SelectObject(&bitmap);
+  bar.PaintTree(dc);
+  std::set<COLORREF> colours;
+  for (int y = rect.top; y < rect.bottom; ++y)
+    for (int x = rect.left; x < rect.right; ++x) colours.insert(dc.GetPixel(x, y));
+  return colours;
+}
+
+// The row of buttons is a window of its own above the pages: grey images
+// at rest, the coloured image under the pointer, nothing of the images'
+// magenta; a click on an enabled button sends its command to the window
+// the control was made in, which hands it to the control.
+TEST_F(HelpCtrlTest, TheButtonRowIsDrawnAndItsClicksRunTheButtons) {
+  main.forward = [&](UINT id) {
+    if (id >= CHHCtrl::kHome && id <= CHHCtrl::kClose) help.OnCommand(id);
+  };
+  ASSERT_TRUE(help.SetChmFile(chm.c_str()));
+  CHHToolBar* bar = help.GetToolBarCtrl();
+  ASSERT_NE(bar, nullptr);
+  ASSERT_NE(bar->GetSafeHwnd(), nullptr);
+  EXPECT_TRUE(bar->HasImages()) << "bitmaps 16266 and 16262";
+  EXPECT_EQ(bar->GetRectInParent(), CRect(0, 0, 400, CHHCtrl::kToolBarHeightWithTexts));
+  EXPECT_EQ(help.GetBrowser()->GetRectInParent().top, CHHCtrl::kToolBarHeightWithTexts + 2);
+
+  const CRect home = bar->GetButtonRect(0), back = bar->GetButtonRect(1);
+  const COLORREF greyRoof = RGB(96, 96, 96), redRoof = RGB(170, 40, 30), magenta = RGB(255, 0, 255);
+  std::set<COLORREF> rest = ColoursIn(*bar, home);
+  EXPECT_TRUE(rest.count(greyRoof));
+  EXPECT_FALSE(rest.count(redRoof));
+  EXPECT_FALSE(rest.count(magenta));
+
+  driver.MoveMouse(*bar, home.CenterPoint());
+  EXPECT_EQ(bar->GetHotButton(), 0);
+  std::set<COLORREF> hot = ColoursIn(*bar, home);
+  EXPECT_TRUE(hot.count(redRoof));
+  EXPECT_FALSE(hot.count(magenta));
+  // Back has nothing to go back to: disabled, it lights up for nobody.
+  driver.MoveMouse(*bar, back.CenterPoint());
+  EXPECT_EQ(bar->GetHotButton(), -1);
+
+  driver.PressMouse(*bar, back.CenterPoint());
+  driver.ReleaseMouse(*bar, back.CenterPoint());
+  EXPECT_TRUE(main.commands.empty()) << "a disabled button sends nothing";
+  driver.PressMouse(*bar, home.CenterPoint());
+  driver.ReleaseMouse(*bar, home.CenterPoint());
+  ASSERT_EQ(main.commands, std::vector<UINT>{CHHCtrl::kHome});
+  EXPECT_EQ(std::string(help.GetLocationURL().GetString()), Url("/index.htm"));
+  help.NavigateChm(1200u);
+  // Back is enabled now; a press let go beside it does nothing.
+  driver.PressMouse(*bar, back.CenterPoint());
+  driver.ReleaseMouse(*bar, CPoint(back.right + 200, back.top));
+  EXPECT_EQ(main.commands.size(), 1u);
+  driver.PressMouse(*bar, back.CenterPoint());
+  driver.ReleaseMouse(*bar, back.CenterPoint());
+  EXPECT_EQ(main.commands.back(), CHHCtrl::kBack);
+  EXPECT_EQ(std::string(help.GetLocationURL().GetString()), Url("/index.htm"));
+
+  // Each button's name is its tip.
+  TOOLINFO info{};
+  EXPECT_EQ(bar->OnToolHitTest(bar->GetButtonRect(2).CenterPoint(), &info), INT_PTR{CHHCtrl::kForward});
+  ASSERT_NE(info.lpszText, nullptr);
+  EXPECT_STREQ(info.lpszText, "Forward");
+  std::free(info.lpszText);
+  EXPECT_EQ(bar->OnToolHitTest(CPoint(390, 10), nullptr), -1);
+
+  // Without texts the row is 28 pixels high and its buttons narrower.
+  CHHCtrl narrow;
+  ASSERT_TRUE(narrow.Create(&main, CRect(0, 0, 300, 200), 0x06, nullptr, false));
+  ASSERT_NE(narrow.GetToolBarCtrl(), nullptr);
+  EXPECT_EQ(narrow.GetToolBarCtrl()->GetRectInParent().Height(), CHHCtrl::kToolBarHeight);
+  EXPECT_EQ(narrow.GetToolBarCtrl()->GetButtonRect(0).Width(), CHHToolBar::kButtonWidth);
+  CHHCtrl none;
+  ASSERT_TRUE(none.Create(&main, CRect(0, 0, 300, 200), 0, nullptr, false));
+  EXPECT_EQ(none.GetToolBarCtrl(), nullptr);
+  EXPECT_EQ(none.GetBrowser()->GetRectInParent().top, 0);
 }
 
 TEST_F(HelpCtrlTest, FindingTheFile) {
