@@ -100,12 +100,19 @@ private:
   pid_t m_pid = -1;
 };
 
-TEST(HtmlScreen, ARightClickShowsTheViewsMenuAndItsCommandsActOnThePage) {
+// Why a screen test cannot run here, empty when it can: it needs a display
+// and the commands it drives and reads the screen with.
+std::string HtmlScreenSkipReason(const std::vector<std::string>& commands) {
   const char* display = std::getenv("DISPLAY");
-  if (display == nullptr || *display == '\0') GTEST_SKIP() << "no X display (CI runs this under xvfb-run)";
-  if (std::system("command -v xdotool >/dev/null 2>&1 && command -v xwininfo >/dev/null 2>&1 && "
-                  "command -v xprop >/dev/null 2>&1 && command -v openbox >/dev/null 2>&1") != 0)
-    GTEST_SKIP() << "xdotool, xwininfo, xprop or openbox is missing";
+  if (display == nullptr || *display == '\0') return "no X display (CI runs this under xvfb-run)";
+  for (const std::string& command : commands)
+    if (std::system(("command -v " + command + " >/dev/null 2>&1").c_str()) != 0) return command + " is missing";
+  return std::string();
+}
+
+TEST(HtmlScreen, ARightClickShowsTheViewsMenuAndItsCommandsActOnThePage) {
+  const std::string skip = HtmlScreenSkipReason({"xdotool", "xwininfo", "xprop", "openbox"});
+  if (!skip.empty()) GTEST_SKIP() << skip;
   // A desktop's window manager, as users have one: without it a popup
   // menu gets neither the pointer nor the keyboard.
   HtmlScreenWindowManager manager;
@@ -253,11 +260,8 @@ COLORREF HelpScreenPixel(const DibPng::ReadJob& job, int x, int y) {
 }
 
 TEST(HelpScreen, TheButtonRowLightsUpUnderThePointerAndItsClickSendsTheCommand) {
-  const char* display = std::getenv("DISPLAY");
-  if (display == nullptr || *display == '\0') GTEST_SKIP() << "no X display (CI runs this under xvfb-run)";
-  if (std::system("command -v xdotool >/dev/null 2>&1 && command -v import >/dev/null 2>&1 && "
-                  "command -v openbox >/dev/null 2>&1 && command -v xprop >/dev/null 2>&1") != 0)
-    GTEST_SKIP() << "xdotool, import, xprop or openbox is missing";
+  const std::string skip = HtmlScreenSkipReason({"xdotool", "import", "xprop", "openbox"});
+  if (!skip.empty()) GTEST_SKIP() << skip;
   HtmlScreenWindowManager manager;
   ASSERT_TRUE(manager.Started()) << "openbox did not take the screen";
   std::string why;
