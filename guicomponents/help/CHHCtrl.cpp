@@ -402,6 +402,18 @@ bool CHHCtrl::FindChmFile(const char* name, CString& path) {
       return true;
     }
   }
+  // The shared system folder's "Help".
+  CString shared;
+  if (GetRegWindowsDirectory(shared)) {
+    std::string folder = (AddTrailingBackslash(shared) + "Help").GetString();
+    for (char& c : folder)
+      if (c == '\\') c = '/';
+    const auto candidate = std::filesystem::path(folder) / file;
+    if (IsFile(candidate)) {
+      path = candidate.string().c_str();
+      return true;
+    }
+  }
   // The help system's own list, "hh.ini" beside the program.
   const std::string ini = (ProgramFolder() / "hh.ini").string();
   char entry[1024] = {0};
@@ -426,6 +438,29 @@ bool CHHCtrl::FindChmFile(const char* name, CString& path) {
   }
   path = listed.c_str();
   return true;
+}
+
+bool CHHCtrl::GetRegWindowsDirectory(CString& path) {
+  char folder[1024] = {0};
+  DWORD size = sizeof folder;
+  if (RegGetValue(HKEY_LOCAL_MACHINE, "Software\\Microsoft\\Windows\\CurrentVersion\\Setup", "SharedDir",
+                  RRF_RT_REG_SZ, nullptr, folder, &size) != ERROR_SUCCESS || folder[0] == '\0')
+    return false;
+  path = folder;
+  return true;
+}
+
+const char* CHHCtrl::StrChr(const char* text, char c) {
+  if (text == nullptr) return nullptr;
+  for (; *text != '\0'; ++text)
+    if (*text == c) return text;
+  return nullptr;
+}
+
+const char* CHHCtrl::StrRChr(const char* text, char c) {
+  const char* last = nullptr;
+  for (const char* at = StrChr(text, c); at != nullptr; at = StrChr(at + 1, c)) last = at;
+  return last;
 }
 
 bool CHHCtrl::SetChmFile(const char* name) {

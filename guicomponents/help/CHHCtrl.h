@@ -134,6 +134,14 @@ public:
   // folder, in the help system's register and in its "hh.ini" list.
   static bool FindChmFile(const char* name, CString& path);
   static CString AddTrailingBackslash(const CString& path);
+  // The system's shared folder as the setup registered it ("SharedDir");
+  // false when none is registered (there is no Windows folder to fall
+  // back on).
+  static bool GetRegWindowsDirectory(CString& path);
+  // The first and the last c in text, null when there is none. Texts are
+  // UTF-8, whose multi-byte characters never hold an ASCII byte.
+  static const char* StrChr(const char* text, char c);
+  static const char* StrRChr(const char* text, char c);
 
   // The browser's events, as the view reports them.
   virtual void OnBeforeNavigate2(const CString& url, bool& cancel);

@@ -16,6 +16,7 @@
 #include "platform/html/CHtmlView.h"
 #include "platform/html/HtmlDocument.h"
 #include "platform/testing/HelpProject.h"
+#include "platform/win/Registry.h"
 #include "platform/window/CDC.h"
 #include "platform/window/CToolTipCtrl.h"
 #include "platform/window/CWinApp.h"
@@ -226,6 +227,32 @@ TEST_F(HelpCtrlTest, FindingTheFile) {
   EXPECT_EQ(CHHCtrl::AddTrailingBackslash("C:"), "C:");
   EXPECT_EQ(CHHCtrl::AddTrailingBackslash("a/"), "a/");
   EXPECT_EQ(CHHCtrl::AddTrailingBackslash("a"), "a\\");
+
+  // The "Help" folder of the system's shared folder the setup registered.
+  CString shared;
+  OvRegistryStore::SetFolder((folder / "settings").string(), true);
+  EXPECT_FALSE(CHHCtrl::GetRegWindowsDirectory(shared));
+  HKEY setup = nullptr;
+  ASSERT_EQ(RegCreateKey(HKEY_LOCAL_MACHINE, "Software\\Microsoft\\Windows\\CurrentVersion\\Setup", &setup),
+            ERROR_SUCCESS);
+  const std::string sharedDir = (folder / "shared").string();
+  RegSetValueEx(setup, "SharedDir", 0, REG_SZ, reinterpret_cast<const BYTE*>(sharedDir.c_str()),
+                static_cast<DWORD>(sharedDir.size() + 1));
+  RegCloseKey(setup);
+  fs::create_directories(folder / "shared" / "Help");
+  fs::copy_file(chm, folder / "shared" / "Help" / "shared-help.chm");
+  EXPECT_TRUE(CHHCtrl::GetRegWindowsDirectory(shared));
+  EXPECT_EQ(std::string(shared.GetString()), sharedDir);
+  const bool found = CHHCtrl::FindChmFile("shared-help.chm", path);
+  OvRegistryStore::SetFolder("");
+  ASSERT_TRUE(found);
+  EXPECT_EQ(fs::path(path.GetString()), folder / "shared" / "Help" / "shared-help.chm");
+
+  const char text[] = "a\\b\\c";
+  EXPECT_EQ(CHHCtrl::StrChr(text, '\\'), text + 1);
+  EXPECT_EQ(CHHCtrl::StrRChr(text, '\\'), text + 3);
+  EXPECT_EQ(CHHCtrl::StrChr(text, '/'), nullptr);
+  EXPECT_EQ(CHHCtrl::StrRChr(text, '/'), nullptr);
 }
 
 // The control shows its own context menu over the browser and when asked for
