@@ -16,6 +16,7 @@
 #include "platform/window/GdiObjects.h"
 #include "platform/window/Monitor.h"
 #include "platform/html/CHtmlView.h"
+#include "platform/html/HtmlDocument.h"
 #include "platform/win/ChmFile.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/PrivateProfile.h"
@@ -62,6 +63,7 @@ protected:
     m_owner.OnBeforeNavigate2(url, stop);
     if (cancel != nullptr) *cancel = stop ? TRUE : FALSE;
   }
+  void OnNavigateComplete2(LPCTSTR url) override { m_owner.OnNavigateComplete2(url); }
   void OnDocumentComplete(LPCTSTR url) override { m_owner.OnDocumentComplete(url); }
   void OnBack() { m_owner.GoBack(); }
   DECLARE_MESSAGE_MAP()
@@ -524,6 +526,21 @@ CHHCtrl::HRESULT CHHCtrl::Navigate(const char* url, DWORD, const char*) {
 bool CHHCtrl::ShowTopic(const CString& url, bool record) {
   std::string file, topic;
   if (!SplitItsUrl(url, file, topic)) return false;
+  OnDownloadBegin();
+  const bool shown = LoadTopic(url, file, topic);
+  OnDownloadComplete();
+  if (!shown) return false;
+  OnTitleChange(GetLocationName());
+  if (record) {
+    if (m_position + 1 < static_cast<int>(m_history.size())) m_history.resize(static_cast<std::size_t>(m_position + 1));
+    m_history.push_back(url);
+    m_position = static_cast<int>(m_history.size()) - 1;
+    UpdateHistoryButtons();
+  }
+  return true;
+}
+
+bool CHHCtrl::LoadTopic(const CString& url, const std::string& file, const std::string& topic) {
   if (file != m_chmFile.GetString()) {
     // A topic of another help file: read it from there.
     OvChmFile other;
@@ -534,12 +551,6 @@ bool CHHCtrl::ShowTopic(const CString& url, bool record) {
     std::string page;
     if (!OpenHelp() || !m_chm->Read(topic, page)) return false;
     if (!m_browser->ShowPage(page, url)) return false;
-  }
-  if (record) {
-    if (m_position + 1 < static_cast<int>(m_history.size())) m_history.resize(static_cast<std::size_t>(m_position + 1));
-    m_history.push_back(url);
-    m_position = static_cast<int>(m_history.size()) - 1;
-    UpdateHistoryButtons();
   }
   return true;
 }
@@ -566,7 +577,86 @@ void CHHCtrl::OnBeforeNavigate2(const CString& url, bool& cancel) {
   }
 }
 
+void CHHCtrl::OnNavigateComplete2(const CString&) {}
+void CHHCtrl::OnDownloadBegin() {}
+void CHHCtrl::OnDownloadComplete() {}
 void CHHCtrl::OnDocumentComplete(const CString&) {}
+void CHHCtrl::OnProgressChange(long, long) {}
+void CHHCtrl::OnStatusTextChange(const CString&) {}
+void CHHCtrl::OnTitleChange(const CString&) {}
+void CHHCtrl::OnPropertyChange(const CString&) {}
+void CHHCtrl::OnNewWindow2(bool& cancel) { cancel = false; }
+void CHHCtrl::OnQuit() {}
+void CHHCtrl::OnVisible(bool) {}
+
+void CHHCtrl::Refresh() {
+  const CString url = GetLocationURL();
+  if (!ShowTopic(url, false) && m_browser && !url.IsEmpty()) m_browser->FollowLink(url);
+}
+
+bool CHHCtrl::GetBusy() const { return m_browser && m_browser->GetBusy(); }
+long CHHCtrl::GetReadyState() const { return m_browser ? m_browser->GetReadyState() : 0; }
+
+CString CHHCtrl::GetLocationName() const {
+  HtmlDocument* document = m_browser ? m_browser->GetHtmlDocument() : nullptr;
+  const std::string title = document != nullptr ? HtmlUtf8FromWide(document->Title()) : std::string();
+  return title.empty() ? GetLocationURL() : CString(title.c_str());
+}
+
+CString CHHCtrl::GetFullName() const {
+  std::error_code error;
+  return std::filesystem::read_symlink("/proc/self/exe", error).string().c_str();
+}
+
+long CHHCtrl::GetLeft() const { return m_browser ? m_browser->GetRectInParent().left : 0; }
+long CHHCtrl::GetTop() const { return m_browser ? m_browser->GetRectInParent().top : 0; }
+long CHHCtrl::GetHeight() const { return m_browser ? m_browser->GetRectInParent().Height() : 0; }
+
+void CHHCtrl::SetLeft(long left) {
+  if (!m_browser) return;
+  const CRect r = m_browser->GetRectInParent();
+  m_browser->MoveWindow(static_cast<int>(left), r.top, r.Width(), r.Height());
+}
+void CHHCtrl::SetTop(long top) {
+  if (!m_browser) return;
+  const CRect r = m_browser->GetRectInParent();
+  m_browser->MoveWindow(r.left, static_cast<int>(top), r.Width(), r.Height());
+}
+void CHHCtrl::SetHeight(long height) {
+  if (!m_browser) return;
+  const CRect r = m_browser->GetRectInParent();
+  m_browser->MoveWindow(r.left, r.top, r.Width(), static_cast<int>(height));
+}
+
+bool CHHCtrl::GetVisible() const { return m_browser && (m_browser->GetStyle() & WS_VISIBLE) != 0; }
+void CHHCtrl::SetVisible(bool visible) {
+  if (!m_browser || GetVisible() == visible) return;
+  m_browser->ShowWindow(visible ? SW_SHOW : SW_HIDE);
+  OnVisible(visible);
+}
+
+void CHHCtrl::PutProperty(const char* name, const char* value) {
+  if (name == nullptr) return;
+  m_properties[name] = value != nullptr ? value : "";
+  OnPropertyChange(name);
+}
+void CHHCtrl::PutProperty(const char* name, long value) { PutProperty(name, std::to_string(value).c_str()); }
+void CHHCtrl::PutProperty(const char* name, double value) {
+  CString text;
+  text.Format("%.17g", value);
+  PutProperty(name, text.GetString());
+}
+bool CHHCtrl::GetProperty(const char* name, CString& value) const {
+  const auto found = name != nullptr ? m_properties.find(name) : m_properties.end();
+  if (found == m_properties.end()) return false;
+  value = found->second;
+  return true;
+}
+CString CHHCtrl::GetProperty(const char* name) const {
+  CString value;
+  GetProperty(name, value);
+  return value;
+}
 
 void CHHCtrl::OnAppCmd(const CString& name) {
   auto found = m_commands.find(name);

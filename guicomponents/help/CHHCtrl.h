@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/classlib/CString.h"
@@ -143,11 +144,59 @@ public:
   static const char* StrChr(const char* text, char c);
   static const char* StrRChr(const char* text, char c);
 
-  // The browser's events, as the view reports them.
+  // The browser's events, as the view reports them. Those without a
+  // behaviour of their own do nothing here; a derived control takes them.
   virtual void OnBeforeNavigate2(const CString& url, bool& cancel);
+  virtual void OnNavigateComplete2(const CString& url);
+  virtual void OnDownloadBegin();
+  virtual void OnDownloadComplete();
   virtual void OnDocumentComplete(const CString& url);
-  virtual void OnAppCmd(const CString& name);
+  virtual void OnProgressChange(long progress, long progressMax);
+  virtual void OnStatusTextChange(const CString& text);
+  virtual void OnTitleChange(const CString& title);
   virtual void OnCommandStateChange(long command, bool enable);
+  virtual void OnPropertyChange(const CString& name);
+  // A page that asks for a window of its own gets the view's (cancel false).
+  virtual void OnNewWindow2(bool& cancel);
+  virtual void OnQuit();
+  virtual void OnVisible(bool visible);
+  virtual void OnAppCmd(const CString& name);
+
+  // The browser's own operations and properties. Pages come from the help
+  // file or from memory at once, so the browser is never busy for long and
+  // Stop has nothing to stop; it has no home or search page of its own.
+  void GoHome() {}
+  void GoSearch() {}
+  // Shows the page again.
+  void Refresh();
+  void Refresh2(int level) { (void)level, Refresh(); }
+  void Stop() {}
+  bool GetBusy() const;
+  long GetReadyState() const;
+  CString GetType() const { return "HTML Document"; }
+  // The shown page's title.
+  CString GetLocationName() const;
+  CString GetFullName() const;
+  long GetLeft() const;
+  long GetTop() const;
+  long GetHeight() const;
+  void SetLeft(long left);
+  void SetTop(long top);
+  void SetHeight(long height);
+  bool GetVisible() const;
+  void SetVisible(bool visible);
+  bool GetOffline() const { return m_offline; }
+  void SetOffline(bool offline) { m_offline = offline; }
+  bool GetSilent() const { return m_silent; }
+  void SetSilent(bool silent) { m_silent = silent; }
+  bool GetRegisterAsDropTarget() const { return m_dropTarget; }
+  void SetRegisterAsDropTarget(bool on) { m_dropTarget = on; }
+  // Named values a page's host keeps with the browser (as text).
+  void PutProperty(const char* name, const char* value);
+  void PutProperty(const char* name, long value);
+  void PutProperty(const char* name, double value);
+  bool GetProperty(const char* name, CString& value) const;
+  CString GetProperty(const char* name) const;
 
   // The browser's print and select-all commands, and its context menu
   // shown at point (screen coordinates) when the control is asked for one.
@@ -159,6 +208,7 @@ protected:
   // Shows the topic behind an "its:" address; false when it is no topic of
   // the help file.
   bool ShowTopic(const CString& url, bool record);
+  bool LoadTopic(const CString& url, const std::string& file, const std::string& topic);
   void UpdateHistoryButtons();
   DECLARE_MESSAGE_MAP()
 
@@ -178,6 +228,10 @@ private:
   UINT m_homeContext = 0;
   std::vector<Button> m_buttons;
   std::map<CString, UINT> m_commands;
+  std::map<CString, CString> m_properties;
+  bool m_offline = false;
+  bool m_silent = false;
+  bool m_dropTarget = true;
   std::vector<CString> m_history;
   int m_position = -1;
   CWnd* m_commandParent = nullptr;

@@ -212,6 +212,57 @@ TEST_F(HelpCtrlTest, TheButtonRowIsDrawnAndItsClicksRunTheButtons) {
   EXPECT_EQ(none.GetBrowser()->GetRectInParent().top, 0);
 }
 
+// A control that writes down the browser's events it is told of.
+class EventsCtrl : public CHHCtrl {
+public:
+  std::vector<std::string> events;
+  void OnNavigateComplete2(const CString& url) override { events.push_back("navigated " + Topic(url)); }
+  void OnDownloadBegin() override { events.push_back("download begins"); }
+  void OnDownloadComplete() override { events.push_back("download complete"); }
+  void OnTitleChange(const CString& title) override { events.push_back(std::string("title ") + title.GetString()); }
+  void OnPropertyChange(const CString& name) override { events.push_back(std::string("property ") + name.GetString()); }
+  void OnVisible(bool visible) override { events.push_back(visible ? "shown" : "hidden"); }
+
+private:
+  static std::string Topic(const CString& url) {
+    const std::string text = url.GetString();
+    return text.substr(text.rfind("::") == std::string::npos ? 0 : text.rfind("::") + 2);
+  }
+};
+
+TEST_F(HelpCtrlTest, TheBrowsersEventsAndPropertiesReachTheControl) {
+  EventsCtrl events;
+  ASSERT_TRUE(events.Create(&main, CRect(0, 0, 300, 200), 0x1F, "/index.htm", false));
+  ASSERT_TRUE(events.SetChmFile(chm.c_str()));
+  ASSERT_EQ(events.NavigateChm(1200u), CHHCtrl::kOk);
+  EXPECT_EQ(events.events, (std::vector<std::string>{"download begins", "navigated /topics/second.htm",
+                                                     "download complete", "title Second"}));
+  EXPECT_STREQ(events.GetLocationName(), "Second");
+  // Refresh shows the same page again, without a step in the history.
+  events.events.clear();
+  events.Refresh();
+  EXPECT_EQ(events.events, (std::vector<std::string>{"download begins", "navigated /topics/second.htm",
+                                                     "download complete", "title Second"}));
+  EXPECT_FALSE(events.CanGoBack());
+
+  events.events.clear();
+  events.PutProperty("zoom", 120L);
+  events.PutProperty("name", "help");
+  CString value;
+  EXPECT_TRUE(events.GetProperty("zoom", value));
+  EXPECT_STREQ(value, "120");
+  EXPECT_STREQ(events.GetProperty("name"), "help");
+  EXPECT_FALSE(events.GetProperty("absent", value));
+  events.SetVisible(false);
+  EXPECT_FALSE(events.GetVisible());
+  events.SetVisible(true);
+  EXPECT_EQ(events.events, (std::vector<std::string>{"property zoom", "property name", "hidden", "shown"}));
+  // The browser's place is the control's area below the button row.
+  EXPECT_EQ(events.GetTop(), CHHCtrl::kToolBarHeight + 2);
+  events.SetHeight(100);
+  EXPECT_EQ(events.GetHeight(), 100);
+}
+
 TEST_F(HelpCtrlTest, FindingTheFile) {
   CString path;
   EXPECT_TRUE(CHHCtrl::FindChmFile(chm.c_str(), path));
