@@ -594,6 +594,47 @@ void CHHCtrl::Refresh() {
   if (!ShowTopic(url, false) && m_browser && !url.IsEmpty()) m_browser->FollowLink(url);
 }
 
+namespace {
+
+// The view's command for an OLE command number; 0 for none.
+UINT ViewCommand(long command) {
+  switch (command) {
+    case 4:
+      return 57604;  // save as
+    case 6:
+      return 57607;  // print
+    case 12:
+      return 57634;  // copy
+    case 17:
+      return 57642;  // select all
+    default:
+      return 0;
+  }
+}
+
+}  // namespace
+
+CHHCtrl::HRESULT CHHCtrl::ExecWB(long command, long) {
+  if (!m_browser) return kFail;
+  if (command == 22) {
+    Refresh();
+    return kOk;
+  }
+  if (command == 23) {
+    Stop();
+    return kOk;
+  }
+  const UINT id = ViewCommand(command);
+  if (id == 0) return kNotSupported;
+  m_browser->SendMessage(WM_COMMAND, id, 0);
+  return kOk;
+}
+
+long CHHCtrl::QueryStatusWB(long command) const {
+  const bool known = ViewCommand(command) != 0 || command == 22 || command == 23;
+  return known && m_browser ? 3 : 0;
+}
+
 bool CHHCtrl::GetBusy() const { return m_browser && m_browser->GetBusy(); }
 long CHHCtrl::GetReadyState() const { return m_browser ? m_browser->GetReadyState() : 0; }
 

@@ -171,6 +171,13 @@ public:
   void Refresh();
   void Refresh2(int level) { (void)level, Refresh(); }
   void Stop() {}
+  // The browser's commands by their OLE command numbers: save as (4),
+  // print (6), copy (12), select all (17), refresh (22), stop (23).
+  // ExecWB: kOk, or kNotSupported for another number; QueryStatusWB: the
+  // command's state bits (1 supported, 2 enabled), 0 for another.
+  static constexpr HRESULT kNotSupported = static_cast<HRESULT>(0x80040100u);  // OLECMDERR_E_NOTSUPPORTED
+  HRESULT ExecWB(long command, long options = 0);
+  long QueryStatusWB(long command) const;
   bool GetBusy() const;
   long GetReadyState() const;
   CString GetType() const { return "HTML Document"; }

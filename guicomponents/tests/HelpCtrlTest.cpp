@@ -230,6 +230,8 @@ private:
   }
 };
 
+int printedByExec = 0;
+
 TEST_F(HelpCtrlTest, TheBrowsersEventsAndPropertiesReachTheControl) {
   EventsCtrl events;
   ASSERT_TRUE(events.Create(&main, CRect(0, 0, 300, 200), 0x1F, "/index.htm", false));
@@ -257,6 +259,18 @@ TEST_F(HelpCtrlTest, TheBrowsersEventsAndPropertiesReachTheControl) {
   EXPECT_FALSE(events.GetVisible());
   events.SetVisible(true);
   EXPECT_EQ(events.events, (std::vector<std::string>{"property zoom", "property name", "hidden", "shown"}));
+  // The browser's commands by their OLE numbers.
+  CHtmlView::SetPrintHandler([](HtmlView&) { ++printedByExec; });
+  printedByExec = 0;
+  EXPECT_EQ(events.QueryStatusWB(6), 3);
+  EXPECT_EQ(events.QueryStatusWB(99), 0);
+  EXPECT_EQ(events.ExecWB(6), CHHCtrl::kOk);
+  EXPECT_EQ(printedByExec, 1);
+  EXPECT_EQ(events.ExecWB(17), CHHCtrl::kOk);
+  const auto range = events.GetBrowser()->GetHtmlDocument()->CreateRange();
+  EXPECT_EQ(range ? HtmlUtf8FromWide(range->Text()) : std::string(), "Second topic");
+  EXPECT_EQ(events.ExecWB(99), CHHCtrl::kNotSupported);
+  CHtmlView::SetPrintHandler(nullptr);
   // The browser's place is the control's area below the button row.
   EXPECT_EQ(events.GetTop(), CHHCtrl::kToolBarHeight + 2);
   events.SetHeight(100);
