@@ -512,7 +512,7 @@ CHHCtrl::HRESULT CHHCtrl::NavigateChm(UINT contextID, const char* targetFrame) {
   return kFail;
 }
 
-CHHCtrl::HRESULT CHHCtrl::Navigate(const char* url, DWORD, const char*) {
+CHHCtrl::HRESULT CHHCtrl::Navigate(const char* url, DWORD, const char*, const char*, const void*, DWORD) {
   if (!m_browser || url == nullptr) return kFail;
   const CString address(url);
   if (StartsNoCase(address, kItsPrefix)) {

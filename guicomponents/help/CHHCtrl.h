@@ -113,7 +113,14 @@ public:
 
   HRESULT NavigateChm(const char* topic, const char* targetFrame = nullptr);
   HRESULT NavigateChm(UINT contextID, const char* targetFrame = nullptr);
-  HRESULT Navigate(const char* url, DWORD flags = 0, const char* targetFrame = nullptr);
+  // Headers and post data are taken and not sent: pages come from the help
+  // file, memory and local files, which take neither.
+  HRESULT Navigate(const char* url, DWORD flags = 0, const char* targetFrame = nullptr, const char* headers = nullptr,
+                   const void* postData = nullptr, DWORD postDataLength = 0);
+  HRESULT Navigate2(const char* url, DWORD flags = 0, const char* targetFrame = nullptr, const char* headers = nullptr,
+                    const void* postData = nullptr, DWORD postDataLength = 0) {
+    return Navigate(url, flags, targetFrame, headers, postData, postDataLength);
+  }
 
   // The toolbar's commands (the parent passes 65280 to 65284 here).
   virtual void OnCommand(UINT command);

@@ -240,12 +240,18 @@ TEST_F(HelpCtrlTest, TheBrowsersEventsAndPropertiesReachTheControl) {
   EXPECT_EQ(events.events, (std::vector<std::string>{"download begins", "navigated /topics/second.htm",
                                                      "download complete", "title Second"}));
   EXPECT_STREQ(events.GetLocationName(), "Second");
+  ASSERT_EQ(events.Navigate2(Url("/index.htm").c_str(), 0, nullptr, "X-Ignored: 1\r\n", "a=1", 3), CHHCtrl::kOk);
+  EXPECT_STREQ(events.GetLocationName(), "Start");
+  ASSERT_EQ(events.NavigateChm(1200u), CHHCtrl::kOk);
   // Refresh shows the same page again, without a step in the history.
   events.events.clear();
   events.Refresh();
   EXPECT_EQ(events.events, (std::vector<std::string>{"download begins", "navigated /topics/second.htm",
                                                      "download complete", "title Second"}));
-  EXPECT_FALSE(events.CanGoBack());
+  EXPECT_FALSE(events.CanGoForward());
+  events.GoBack();
+  EXPECT_STREQ(events.GetLocationName(), "Start") << "one step back is the page before, not the same again";
+  events.GoForward();
 
   events.events.clear();
   events.PutProperty("zoom", 120L);
