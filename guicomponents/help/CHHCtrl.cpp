@@ -653,20 +653,11 @@ long CHHCtrl::GetLeft() const { return m_browser ? m_browser->GetRectInParent().
 long CHHCtrl::GetTop() const { return m_browser ? m_browser->GetRectInParent().top : 0; }
 long CHHCtrl::GetHeight() const { return m_browser ? m_browser->GetRectInParent().Height() : 0; }
 
-void CHHCtrl::SetLeft(long left) {
+void CHHCtrl::PlaceBrowser(long left, long top, long height) {
   if (!m_browser) return;
   const CRect r = m_browser->GetRectInParent();
-  m_browser->MoveWindow(static_cast<int>(left), r.top, r.Width(), r.Height());
-}
-void CHHCtrl::SetTop(long top) {
-  if (!m_browser) return;
-  const CRect r = m_browser->GetRectInParent();
-  m_browser->MoveWindow(r.left, static_cast<int>(top), r.Width(), r.Height());
-}
-void CHHCtrl::SetHeight(long height) {
-  if (!m_browser) return;
-  const CRect r = m_browser->GetRectInParent();
-  m_browser->MoveWindow(r.left, r.top, r.Width(), static_cast<int>(height));
+  m_browser->MoveWindow(left < 0 ? r.left : static_cast<int>(left), top < 0 ? r.top : static_cast<int>(top), r.Width(),
+                        height < 0 ? r.Height() : static_cast<int>(height));
 }
 
 bool CHHCtrl::GetVisible() const { return m_browser && (m_browser->GetStyle() & WS_VISIBLE) != 0; }

@@ -194,9 +194,9 @@ public:
   long GetLeft() const;
   long GetTop() const;
   long GetHeight() const;
-  void SetLeft(long left);
-  void SetTop(long top);
-  void SetHeight(long height);
+  void SetLeft(long left) { PlaceBrowser(left, -1, -1); }
+  void SetTop(long top) { PlaceBrowser(-1, top, -1); }
+  void SetHeight(long height) { PlaceBrowser(-1, -1, height); }
   bool GetVisible() const;
   void SetVisible(bool visible);
   bool GetOffline() const { return m_offline; }
@@ -223,6 +223,8 @@ protected:
   // the help file.
   bool ShowTopic(const CString& url, bool record);
   bool LoadTopic(const CString& url, const std::string& file, const std::string& topic);
+  // Moves the browser; a negative value keeps what it is.
+  void PlaceBrowser(long left, long top, long height);
   void UpdateHistoryButtons();
   DECLARE_MESSAGE_MAP()
 

@@ -406,13 +406,9 @@ struct Decoded {
   std::size_t rowBytes = 0;
   std::vector<png_color> palette;
   std::vector<unsigned char> image;  // rows top first, as libpng gives them
-  double gamma = 0.45455;
-  bool hasGamma = false;
+  PngDetails details;
   png_color background{};
   bool hasBackground = false;
-  png_uint_32 densityX = 1, densityY = 1;
-  int densityUnit = 0;
-  bool gammaByLibpng = false;
 };
 
 // Reads the PNG into decoded; the result code. Everything that lives across
@@ -445,11 +441,11 @@ int Decode(ReadJob& job, std::FILE* file, MemorySource* memory, Decoded& d) {
       int intent = 0;
       double gamma = 0;
       if (png_get_sRGB(png, info, &intent)) {
-        d.gamma = 0.45455;
-        d.hasGamma = true;
+        d.details.fileGamma = 0.45455;
+        d.details.hasFileGamma = true;
       } else if (png_get_gAMA(png, info, &gamma)) {
-        d.gamma = gamma;
-        d.hasGamma = true;
+        d.details.fileGamma = gamma;
+        d.details.hasFileGamma = true;
       }
       png_colorp palette = nullptr;
       int entries = 0;
@@ -478,20 +474,18 @@ int Decode(ReadJob& job, std::FILE* file, MemorySource* memory, Decoded& d) {
       png_uint_32 x = 0, y = 0;
       int unit = 0;
       if (png_get_pHYs(png, info, &x, &y, &unit)) {
-        d.densityX = x;
-        d.densityY = y;
-        d.densityUnit = unit;
+        d.details.densityX = x;
+        d.details.densityY = y;
+        d.details.densityUnit = unit;
       }
       if (d.depth == 16) png_set_strip_16(png);
       if (d.depth < 8) png_set_packing(png);  // one byte per pixel, packed again into the DIB
       if (type == PNG_COLOR_TYPE_GRAY_ALPHA) png_set_gray_to_rgb(png);
       if (type == PNG_COLOR_TYPE_RGB || type == PNG_COLOR_TYPE_RGB_ALPHA || type == PNG_COLOR_TYPE_GRAY_ALPHA) {
         png_set_bgr(png);
-        const double product = job.screenGamma * d.gamma;
-        if (job.gammaCorrection && product > 0 && std::fabs(product - 1.0) >= 0.05) {
-          png_set_gamma(png, job.screenGamma, d.gamma);
-          d.gammaByLibpng = true;
-        }
+        const double product = job.screenGamma * d.details.fileGamma;
+        if (job.gammaCorrection && product > 0 && std::fabs(product - 1.0) >= 0.05)
+          png_set_gamma(png, job.screenGamma, d.details.fileGamma);
       }
       if (d.interlace != PNG_INTERLACE_NONE) png_set_interlace_handling(png);
       png_read_update_info(png, info);
@@ -549,16 +543,12 @@ int Read(ReadJob& job) {
   }
   if (result != Success) return Finish(job, result);
 
-  job.colourType = d.colourType;
-  job.bitDepth = d.depth;
-  job.channels = d.channels;
-  job.bitsPerPixel = d.channels * d.depth;
-  job.interlace = d.interlace;
-  job.fileGamma = d.gamma;
-  job.hasFileGamma = d.hasGamma;
-  job.densityX = d.densityX;
-  job.densityY = d.densityY;
-  job.densityUnit = d.densityUnit;
+  job.details = d.details;
+  job.details.colourType = d.colourType;
+  job.details.bitDepth = d.depth;
+  job.details.channels = d.channels;
+  job.details.bitsPerPixel = d.channels * d.depth;
+  job.details.interlace = d.interlace;
   job.hasBackground = d.hasBackground;
   job.backgroundRed = d.background.red;
   job.backgroundGreen = d.background.green;
@@ -567,8 +557,9 @@ int Read(ReadJob& job) {
   const bool correct = job.gammaCorrection;
   auto correct3 = [&](png_color c) {
     if (!correct) return c;
-    return png_color{Corrected(c.red, job.screenGamma, d.gamma), Corrected(c.green, job.screenGamma, d.gamma),
-                     Corrected(c.blue, job.screenGamma, d.gamma)};
+    const double gamma = d.details.fileGamma;
+    return png_color{Corrected(c.red, job.screenGamma, gamma), Corrected(c.green, job.screenGamma, gamma),
+                     Corrected(c.blue, job.screenGamma, gamma)};
   };
   // The DIB's layout: palette images and grey images of up to 8 bits (2
   // bits widened to 4) index a colour table; RGB is 24 bits; RGBA is 32
@@ -618,9 +609,9 @@ int Read(ReadJob& job) {
   header->biBitCount = static_cast<WORD>(bits);
   header->biCompression = keepAlpha ? BI_BITFIELDS : BI_RGB;
   header->biSizeImage = static_cast<DWORD>(job.pixelSize);
-  if (d.densityUnit == PNG_RESOLUTION_METER) {
-    header->biXPelsPerMeter = static_cast<LONG>(d.densityX);
-    header->biYPelsPerMeter = static_cast<LONG>(d.densityY);
+  if (d.details.densityUnit == PNG_RESOLUTION_METER) {
+    header->biXPelsPerMeter = static_cast<LONG>(d.details.densityX);
+    header->biYPelsPerMeter = static_cast<LONG>(d.details.densityY);
   }
   header->biClrUsed = static_cast<DWORD>(table.size());
   if (keepAlpha) {
@@ -694,18 +685,7 @@ int ReadSimple(ReadRequest& request) {
   request.headerSize = job.headerSize;
   request.paletteEntries = job.paletteEntries;
   request.dib = job.TakeDib();
-  if (request.size >= sizeof(ReadRequest)) {
-    request.colourType = job.colourType;
-    request.bitDepth = job.bitDepth;
-    request.bitsPerPixel = job.bitsPerPixel;
-    request.interlace = job.interlace;
-    request.fileGamma = job.fileGamma;
-    request.hasFileGamma = job.hasFileGamma;
-    request.densityX = job.densityX;
-    request.densityY = job.densityY;
-    request.densityUnit = job.densityUnit;
-    request.hasDensity = job.densityUnit != 0 || job.densityX != 1 || job.densityY != 1;
-  }
+  if (request.size >= sizeof(ReadRequest)) request.details = job.details;
   return result;
 }
 

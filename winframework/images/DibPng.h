@@ -82,6 +82,20 @@ void ReleaseGlobal(void* block, void* user);
 void* AllocateFromHeap(std::size_t bytes, void* heap);
 void ReleaseToHeap(void* block, void* heap);
 
+// What a read tells of the PNG file itself.
+struct PngDetails {
+  int colourType = 0;
+  int bitDepth = 0;
+  int bitsPerPixel = 0;
+  int channels = 0;  // bits per pixel / bit depth
+  int interlace = 0;
+  double fileGamma = 0.45455;  // sRGB's when the file gives none
+  bool hasFileGamma = false;
+  unsigned long densityX = 1, densityY = 1;  // 1, 1, 0 when the file gives none
+  int densityUnit = 0;
+  bool HasDensity() const { return densityUnit != 0 || densityX != 1 || densityY != 1; }
+};
+
 struct ReadJob {
   ReadJob() = default;
   ReadJob(const ReadJob&) = delete;
@@ -114,15 +128,7 @@ struct ReadJob {
   unsigned char* pixels = nullptr;
   std::size_t pixelSize = 0;
   int paletteEntries = 0;
-  int colourType = 0;
-  int bitDepth = 0;
-  int bitsPerPixel = 0;
-  int channels = 0;
-  int interlace = 0;
-  unsigned long densityX = 1, densityY = 1;
-  int densityUnit = 0;
-  double fileGamma = 0;
-  bool hasFileGamma = false;
+  PngDetails details;
   unsigned char backgroundRed = 0, backgroundGreen = 0, backgroundBlue = 0;
   bool hasBackground = false;
   std::string message;
@@ -134,9 +140,8 @@ struct ReadJob {
 // Runs the job; the result code, with job.message set.
 int Read(ReadJob& job);
 
-// The simple read entry's record (its size field first). The fields up to
-// and with fileGammaOut are the base record; records that end there get no
-// image details.
+// The simple read entry's record (its size field first). The fields before
+// the details are the base record; records that end there get no details.
 struct ReadRequest {
   unsigned size;
   // bit 0 the file's background, bit 1 the custom background below, bit 2
@@ -155,19 +160,11 @@ struct ReadRequest {
   std::size_t pixelSize;
   std::size_t headerSize;
   int paletteEntries;
-  // Out, in records that hold them: the image details and which were present.
-  int colourType;
-  int bitDepth;
-  int bitsPerPixel;
-  int interlace;
-  double fileGamma;
-  unsigned long densityX, densityY;
-  int densityUnit;
-  bool hasFileGamma;
-  bool hasDensity;
+  // Out, in records that hold them: the image details.
+  PngDetails details;
 };
 // The smallest record the entry takes (smaller: result 2, nothing done).
-constexpr std::size_t kReadRequestBaseSize = offsetof(ReadRequest, colourType);
+constexpr std::size_t kReadRequestBaseSize = offsetof(ReadRequest, details);
 int ReadSimple(ReadRequest& request);
 // Releases a DIB the simple entry made with these flags and heap.
 void ReleaseSimple(unsigned char* dib, unsigned flags, void* heap);

@@ -410,10 +410,10 @@ TEST_F(ImageExport, PngReaderLaysOutEveryColourTypeAsADib) {
     EXPECT_EQ(job.headerSize, c.headerSize);
     EXPECT_EQ(job.dibSize, job.headerSize + job.pixelSize);
     EXPECT_EQ(job.pixels, job.dib + job.headerSize);
-    EXPECT_EQ(job.colourType, c.colourType);
-    EXPECT_EQ(job.bitDepth, c.bitDepth);
-    EXPECT_EQ(job.channels, c.channels);
-    EXPECT_EQ(job.bitsPerPixel, c.channels * c.bitDepth);
+    EXPECT_EQ(job.details.colourType, c.colourType);
+    EXPECT_EQ(job.details.bitDepth, c.bitDepth);
+    EXPECT_EQ(job.details.channels, c.channels);
+    EXPECT_EQ(job.details.bitsPerPixel, c.channels * c.bitDepth);
     EXPECT_EQ(job.paletteEntries, c.entries);
     EXPECT_EQ(Bytes(job.dib + 40, job.dib + 40 + c.table.size()), c.table);
     EXPECT_EQ(DibRow(job, 0, c.bottomRow.size()), c.bottomRow);
@@ -425,20 +425,20 @@ TEST_F(ImageExport, PngReaderReportsDensityGammaAndBackground) {
   DibPng::ReadJob grey;
   grey.inputPath = PngFixture("grey2.png");
   ASSERT_EQ(DibPng::Read(grey), DibPng::Success);
-  EXPECT_EQ(grey.densityX, 2835u);
-  EXPECT_EQ(grey.densityY, 2835u);
-  EXPECT_EQ(grey.densityUnit, 1);
+  EXPECT_EQ(grey.details.densityX, 2835u);
+  EXPECT_EQ(grey.details.densityY, 2835u);
+  EXPECT_EQ(grey.details.densityUnit, 1);
   EXPECT_EQ(reinterpret_cast<const BITMAPINFOHEADER*>(grey.dib)->biXPelsPerMeter, 2835);
-  EXPECT_FALSE(grey.hasFileGamma);
-  EXPECT_DOUBLE_EQ(grey.fileGamma, 0.45455) << "a file without gamma reads as sRGB's";
+  EXPECT_FALSE(grey.details.hasFileGamma);
+  EXPECT_DOUBLE_EQ(grey.details.fileGamma, 0.45455) << "a file without gamma reads as sRGB's";
 
   DibPng::ReadJob srgb;
   srgb.inputPath = PngFixture("rgb16.png");
   ASSERT_EQ(DibPng::Read(srgb), DibPng::Success);
-  EXPECT_TRUE(srgb.hasFileGamma);
-  EXPECT_DOUBLE_EQ(srgb.fileGamma, 0.45455);
-  EXPECT_EQ(srgb.densityX, 1u) << "no physical size: 1, 1, 0";
-  EXPECT_EQ(srgb.densityUnit, 0);
+  EXPECT_TRUE(srgb.details.hasFileGamma);
+  EXPECT_DOUBLE_EQ(srgb.details.fileGamma, 0.45455);
+  EXPECT_EQ(srgb.details.densityX, 1u) << "no physical size: 1, 1, 0";
+  EXPECT_EQ(srgb.details.densityUnit, 0);
 
   DibPng::ReadJob palette;
   palette.inputPath = PngFixture("palette8.png");
@@ -483,7 +483,7 @@ TEST_F(ImageExport, PngReaderReportsDensityGammaAndBackground) {
   corrected.inputPath = PngFixture("rgb8.png");
   corrected.gammaCorrection = true;
   ASSERT_EQ(DibPng::Read(corrected), DibPng::Success);
-  EXPECT_DOUBLE_EQ(corrected.fileGamma, 1.0);
+  EXPECT_DOUBLE_EQ(corrected.details.fileGamma, 1.0);
   const Bytes grey128 = DibRow(corrected, 0, 6);
   for (std::size_t k = 3; k < 6; ++k) EXPECT_NEAR(grey128[k], 186, 1) << k;
 }
@@ -538,12 +538,12 @@ TEST_F(ImageExport, PngSimpleReadEntryChecksItsRecordAndHandsOverTheDib) {
 
   // A base record gets the DIB but none of the image details.
   request.size = static_cast<unsigned>(DibPng::kReadRequestBaseSize);
-  request.colourType = -5;
+  request.details.colourType = -5;
   request.flags = 2;  // the custom background
   request.red = 9, request.green = 8, request.blue = 7;
   ASSERT_EQ(DibPng::ReadSimple(request), DibPng::Success);
   ASSERT_NE(request.dib, nullptr);
-  EXPECT_EQ(request.colourType, -5);
+  EXPECT_EQ(request.details.colourType, -5);
   EXPECT_EQ(request.pixels, request.dib + request.headerSize);
   EXPECT_EQ(Bytes(request.pixels + 3, request.pixels + 6), Bytes({7, 8, 9}));
   EXPECT_EQ(GlobalSize(request.dib), request.dibSize) << "global memory by default";
@@ -556,12 +556,12 @@ TEST_F(ImageExport, PngSimpleReadEntryChecksItsRecordAndHandsOverTheDib) {
   ASSERT_EQ(DibPng::ReadSimple(request), DibPng::Success);
   ASSERT_NE(request.dib, nullptr);
   EXPECT_EQ(reinterpret_cast<const BITMAPINFOHEADER*>(request.dib)->biBitCount, 32);
-  EXPECT_EQ(request.colourType, 6);
-  EXPECT_EQ(request.bitDepth, 8);
-  EXPECT_EQ(request.bitsPerPixel, 32);
-  EXPECT_EQ(request.interlace, 0);
-  EXPECT_FALSE(request.hasFileGamma);
-  EXPECT_FALSE(request.hasDensity);
+  EXPECT_EQ(request.details.colourType, 6);
+  EXPECT_EQ(request.details.bitDepth, 8);
+  EXPECT_EQ(request.details.bitsPerPixel, 32);
+  EXPECT_EQ(request.details.interlace, 0);
+  EXPECT_FALSE(request.details.hasFileGamma);
+  EXPECT_FALSE(request.details.HasDensity());
   DibPng::ReleaseSimple(request.dib, request.flags, request.heap);
 }
 
