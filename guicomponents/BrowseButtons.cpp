@@ -1,5 +1,7 @@
 #include "guicomponents/BrowseButtons.h"
 
+#include "guicomponents/BrowseCtrl.h"
+
 #include <cstdio>
 
 #include "guicomponents/CCJMenu.h"
@@ -19,6 +21,12 @@ constexpr DWORD kBsVCenter = 0x0C00;
 }  // namespace
 
 // ---------------------------------------------------------------- browse button
+
+CString OvBrowseCtrlTexts::Load(UINT id) {
+  CString text;
+  if (!text.LoadString(id)) text.Empty();
+  return text;
+}
 
 OvBrowseButton::OvBrowseButton() = default;
 OvBrowseButton::~OvBrowseButton() = default;
@@ -117,11 +125,13 @@ void OvBrowseButton::OnClicked() {
       m_buddy->GetWindowText(text);
       char path[MAX_PATH] = "";
       std::snprintf(path, sizeof path, "%s", text.GetString());
-      if (BrowseForFolder(path, m_parent, "", "")) m_buddy->SetWindowText(path);
+      if (BrowseForFolder(path, m_parent, "", m_dialog.folderTitle)) m_buddy->SetWindowText(path);
       break;
     }
     case BROWSE_FILE: {
-      CFileDialog dialog(TRUE, nullptr, nullptr, 0, nullptr, m_parent);
+      auto orNull = [](const CString& text) { return text.IsEmpty() ? nullptr : text.GetString(); };
+      CFileDialog dialog(TRUE, orNull(m_dialog.defaultExt), orNull(m_dialog.fileName), m_dialog.flags,
+                         orNull(m_dialog.filter), m_parent);
       if (dialog.DoModal() == IDOK) m_buddy->SetWindowText(dialog.GetPathName());
       break;
     }

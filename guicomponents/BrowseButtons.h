@@ -15,6 +15,17 @@ enum BROWSE_TYPE { BROWSE_FOLDER = 1, BROWSE_FILE = 2, BROWSE_MENU = 3, BROWSE_N
 // Sent to the parent by a notify-kind browse button: wParam the buddy's handle.
 constexpr UINT WM_OV_BROWSE_NOTIFY = WM_APP + 700;
 
+// What the folder and file kinds ask their dialogs for. A button of its own
+// asks for nothing (an open dialog without file name, extension, flags or
+// filter); a browse control gives its button its own settings.
+struct OvBrowseDialogSettings {
+  CString fileName;
+  CString defaultExt;
+  DWORD flags = 0;
+  CString filter;       // "description|patterns|...|"
+  CString folderTitle;  // the folder browser's title
+};
+
 class OvBrowseButton : public CButton {
 public:
   OvBrowseButton();
@@ -25,6 +36,8 @@ public:
   virtual UINT GetNextID(CWnd* parent) const;
   CWnd* GetBuddyWnd() const { return m_buddy; }
   BROWSE_TYPE GetBrowseType() const { return m_type; }
+  void SetDialogSettings(const OvBrowseDialogSettings& settings) { m_dialog = settings; }
+  const OvBrowseDialogSettings& GetDialogSettings() const { return m_dialog; }
 
 protected:
   BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
@@ -37,6 +50,7 @@ private:
   BROWSE_TYPE m_type = BROWSE_FOLDER;
   unsigned m_menuId = 0;
   unsigned m_subMenu = 0;
+  OvBrowseDialogSettings m_dialog;
   CFont m_font;
 };
 

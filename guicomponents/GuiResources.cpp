@@ -8,6 +8,8 @@
 
 namespace {
 const OvStringResource kGuiStrings[] = {
+    {16106, "All Files (*.*)|*.*||"},
+    {16107, "Select Folder"},
     {16130, "Favorites"},
     {16149, "Not all favorites could be opened."},
     {16150, "The selected favorites could not be opened."},

@@ -181,6 +181,9 @@ ChangeModelDialog::ChangeModelDialog(OzmiraModel* model, TemplateConfiguration* 
     m_isDAModel = IsDA(m_model->GetModelType(false));
   }
   m_findEdit.SetFindInColumn(2, false);
+  m_findEdit.SetBrowseType(BROWSE_MENU);
+  m_findEdit.SetResourceID(static_cast<int>(kFindMenuId));
+  m_findEdit.SetSubMenu(0);
 }
 
 void ChangeModelDialog::DoDataExchange(CDataExchange* dx) {
@@ -207,7 +210,6 @@ BOOL ChangeModelDialog::OnInitDialog() {
   m_list.InsertColumn(2, "Variable name", LVCFMT_LEFT, std::max(0, client.Width() - 16 - 94));
   m_findEdit.SubclassDlgItem(kFindId, this);
   m_findEdit.SetListCtrl(&m_list);
-  m_browseButton.Create(&m_findEdit, BROWSE_MENU, kFindMenuId, 0);
 
   OzmiraProject* project = m_model ? m_model->GetProject() : nullptr;
   int nY = 0;

@@ -7,6 +7,7 @@
 // dataset and model as they were.
 #include "app/templates/ModelSettings.h"
 #include "guicomponents/BrowseButtons.h"
+#include "guicomponents/BrowseCtrl.h"
 #include "guicomponents/CheckComboBox.h"
 #include "winframework/controls/OvEdit.h"
 #include "winframework/controls/OvListCtrl.h"
@@ -61,9 +62,9 @@ public:
   explicit ChangeModelDialog(OzmiraModel* model, TemplateConfiguration* configuration = nullptr,
                              CWnd* parent = nullptr);
 
-  OvBrowseButton* GetBrowseButton() override { return &m_browseButton; }
+  OvBrowseButton* GetBrowseButton() override { return &m_findEdit.GetBrowseButton(); }
   OvListCtrl& GetList() { return m_list; }
-  OvFindAndSelectEdit& GetFindEdit() { return m_findEdit; }
+  OvBrowseCtrl<OvFindAndSelectEdit>& GetFindEdit() { return m_findEdit; }
   const GroupBySettings& GetGroupBy() const { return m_groupBy; }
   // The find options appended to menu, as the browse button's popup shows them.
   void AppendFindOptions(CMenu& menu) { FindInColumn::AppendFindOptions(m_findEdit, m_list, menu); }
@@ -109,8 +110,7 @@ private:
   CButton m_opls;
   CButton m_createNew;
   OvListCtrl m_list;
-  OvFindAndSelectEdit m_findEdit;
-  OvBrowseButton m_browseButton;
+  OvBrowseCtrl<OvFindAndSelectEdit> m_findEdit;
   bool m_isDAModel = false;
   bool m_groupAnalysisPossible = true;
   OvComboBox m_groupColumns;

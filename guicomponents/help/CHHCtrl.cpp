@@ -2,13 +2,21 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <system_error>
 
 #include "guicomponents/html/OvHtmlView.h"
 #include "platform/classlib/CMenu.h"
+#include "platform/window/CDC.h"
+#include "platform/window/CImageList.h"
+#include "platform/window/CToolTipCtrl.h"
+#include "platform/window/GdiObjects.h"
+#include "platform/window/Monitor.h"
 #include "platform/html/CHtmlView.h"
+#include "platform/html/HtmlDocument.h"
 #include "platform/win/ChmFile.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/PrivateProfile.h"
@@ -55,6 +63,7 @@ protected:
     m_owner.OnBeforeNavigate2(url, stop);
     if (cancel != nullptr) *cancel = stop ? TRUE : FALSE;
   }
+  void OnNavigateComplete2(LPCTSTR url) override { m_owner.OnNavigateComplete2(url); }
   void OnDocumentComplete(LPCTSTR url) override { m_owner.OnDocumentComplete(url); }
   void OnBack() { m_owner.GoBack(); }
   DECLARE_MESSAGE_MAP()
@@ -109,6 +118,163 @@ bool SplitItsUrl(const CString& url, std::string& file, std::string& topic) {
 
 }  // namespace
 
+
+// ---------------------------------------------------------------- button row
+
+namespace {
+
+std::unique_ptr<CImageList> LoadButtonImages(UINT id) {
+  CBitmap bitmap;
+  if (!bitmap.LoadBitmap(id)) return nullptr;
+  BITMAP info{};
+  bitmap.GetBitmap(&info);
+  auto images = std::make_unique<CImageList>();
+  if (!images->Create(CHHToolBar::kImageWidth, info.bmHeight, ILC_COLOR24 | ILC_MASK, 5, 0) ||
+      images->Add(&bitmap, CHHToolBar::kTransparent) < 0)
+    return nullptr;
+  return images;
+}
+
+}  // namespace
+
+BEGIN_MESSAGE_MAP(CHHToolBar, CWnd)
+ON_WM_MOUSEMOVE()
+ON_WM_LBUTTONDOWN()
+ON_WM_LBUTTONUP()
+ON_MESSAGE(WM_MOUSELEAVE, &CHHToolBar::OnMouseLeave)
+END_MESSAGE_MAP()
+
+CHHToolBar::CHHToolBar(CHHCtrl& owner) : m_owner(owner) {}
+
+CHHToolBar::~CHHToolBar() {
+  if (GetSafeHwnd() != nullptr) DestroyWindow();
+}
+
+BOOL CHHToolBar::Create(CWnd* parent, const RECT& rect, bool showTexts) {
+  m_showTexts = showTexts;
+  m_images = LoadButtonImages(kImages);
+  m_hotImages = LoadButtonImages(kHotImages);
+  if (!CWnd::Create(nullptr, "toolbar", WS_CHILD | WS_VISIBLE, rect, parent, 1)) return FALSE;
+  EnableToolTips(TRUE);
+  return TRUE;
+}
+
+bool CHHToolBar::HasImages() const { return m_images != nullptr && m_hotImages != nullptr; }
+
+CRect CHHToolBar::GetButtonRect(int index) const {
+  CRect client;
+  GetClientRect(&client);
+  const int width = m_showTexts ? kButtonWidthWithText : kButtonWidth;
+  const int left = kFirstX + index * width;
+  return CRect(left, 2, left + width, client.bottom - 2);
+}
+
+int CHHToolBar::HitTest(CPoint point) const {
+  const int count = static_cast<int>(m_owner.m_buttons.size());
+  for (int i = 0; i < count; ++i)
+    if (GetButtonRect(i).PtInRect(point)) return i;
+  return -1;
+}
+
+void CHHToolBar::SetHot(int index) {
+  if (index == m_hot) return;
+  m_hot = index;
+  Invalidate();
+}
+
+void CHHToolBar::OnMouseMove(UINT, CPoint point) {
+  const int over = HitTest(point);
+  const bool enabled = over >= 0 && m_owner.m_buttons[static_cast<std::size_t>(over)].enabled;
+  SetHot(enabled ? over : -1);
+  if (m_hot >= 0) {
+    // Told when the pointer leaves, so the coloured image goes with it.
+    TRACKMOUSEEVENT track{};
+    track.cbSize = sizeof track;
+    track.dwFlags = TME_LEAVE;
+    track.hwndTrack = GetSafeHwnd();
+    TrackMouseEvent(&track);
+  }
+}
+
+LRESULT CHHToolBar::OnMouseLeave(WPARAM, LPARAM) {
+  SetHot(-1);
+  return 0;
+}
+
+void CHHToolBar::OnLButtonDown(UINT, CPoint point) {
+  const int over = HitTest(point);
+  if (over < 0 || !m_owner.m_buttons[static_cast<std::size_t>(over)].enabled) return;
+  m_pressed = over;
+  SetCapture();
+  Invalidate();
+}
+
+void CHHToolBar::OnLButtonUp(UINT, CPoint point) {
+  const int pressed = m_pressed;
+  m_pressed = -1;
+  if (GetCapture() == this) ReleaseCapture();
+  Invalidate();
+  // A press counts where it is let go on the same enabled button.
+  if (pressed < 0 || HitTest(point) != pressed) return;
+  const CHHCtrl::Button& button = m_owner.m_buttons[static_cast<std::size_t>(pressed)];
+  if (!button.enabled) return;
+  // The commands go to the window the control was made in, as a toolbar's
+  // do; that window hands them to the control's OnCommand.
+  if (CWnd* target = m_owner.m_commandParent)
+    target->SendMessage(WM_COMMAND, MAKEWPARAM(button.command, BN_CLICKED), reinterpret_cast<LPARAM>(GetSafeHwnd()));
+}
+
+INT_PTR CHHToolBar::OnToolHitTest(CPoint point, TOOLINFO* info) const {
+  const int over = HitTest(point);
+  if (over < 0) return -1;
+  const CHHCtrl::Button& button = m_owner.m_buttons[static_cast<std::size_t>(over)];
+  if (info != nullptr) {
+    info->hwnd = GetSafeHwnd();
+    info->uId = button.command;
+    info->rect = GetButtonRect(over);
+    // The tip keeps a copy of its own and frees it.
+    const CString& text = button.tip;
+    auto* copy = static_cast<char*>(std::malloc(static_cast<std::size_t>(text.GetLength()) + 1));
+    if (copy != nullptr) std::memcpy(copy, text.GetString(), static_cast<std::size_t>(text.GetLength()) + 1);
+    info->lpszText = copy;
+  }
+  return static_cast<INT_PTR>(button.command);
+}
+
+void CHHToolBar::DrawDefault(CDC& dc) {
+  CRect client;
+  GetClientRect(&client);
+  dc.FillSolidRect(&client, GetSysColor(COLOR_BTNFACE));
+  dc.SetBkMode(TRANSPARENT);
+  CFont* oldFont = dc.SelectObject(GetFont());
+  const int count = static_cast<int>(m_owner.m_buttons.size());
+  for (int i = 0; i < count; ++i) {
+    const CHHCtrl::Button& button = m_owner.m_buttons[static_cast<std::size_t>(i)];
+    const CRect r = GetButtonRect(i);
+    const bool hot = button.enabled && (i == m_hot || i == m_pressed);
+    const bool pushed = button.enabled && i == m_pressed && i == m_hot;
+    if (hot)
+      dc.Draw3dRect(&r, GetSysColor(pushed ? COLOR_BTNSHADOW : COLOR_BTNHIGHLIGHT),
+                    GetSysColor(pushed ? COLOR_BTNHIGHLIGHT : COLOR_BTNSHADOW));
+    CImageList* images = hot ? m_hotImages.get() : m_images.get();
+    const int image = static_cast<int>(button.command - CHHCtrl::kFirstButton);
+    const int imageHeight = images != nullptr ? images->GetImageSize().cy : 0;
+    const int shift = pushed ? 1 : 0;
+    const int top = m_showTexts ? r.top + 3 : r.top + (r.Height() - imageHeight) / 2;
+    if (images != nullptr)
+      images->Draw(&dc, image, CPoint(r.left + (r.Width() - kImageWidth) / 2 + shift, top + shift), ILD_TRANSPARENT);
+    if (m_showTexts && !button.text.IsEmpty()) {
+      dc.SetTextColor(GetSysColor(button.enabled ? COLOR_BTNTEXT : COLOR_GRAYTEXT));
+      CRect text(r.left, top + imageHeight + 1, r.right, r.bottom);
+      text.OffsetRect(shift, shift);
+      dc.DrawText(button.text, &text, DT_CENTER | DT_TOP | DT_SINGLELINE | DT_NOPREFIX);
+    }
+  }
+  dc.SelectObject(oldFont);
+}
+
+// ---------------------------------------------------------------- the control
+
 IMPLEMENT_DYNAMIC(CHHCtrl, CWnd)
 
 BEGIN_MESSAGE_MAP(CHHCtrl, CWnd)
@@ -150,6 +316,8 @@ bool CHHCtrl::Create(CWnd* parent, const RECT& rect, UINT buttons, const char* h
   m_commandParent = parent;
   CRect browserRect(0, 0, rect.right - rect.left, rect.bottom - rect.top);
   m_buttons.clear();
+  m_toolBar.reset();
+  m_toolBarHeight = 0;
   if (buttons != 0) {
     CString texts = HelpText(kButtonTexts, "Home|Back|Forward|Print|Close|");
     std::vector<CString> names;
@@ -163,10 +331,16 @@ bool CHHCtrl::Create(CWnd* parent, const RECT& rect, UINT buttons, const char* h
       if (i == 0 && !hasHome) continue;
       Button button;
       button.command = kFirstButton + i;
-      if (showTexts && i < names.size()) button.text = names[i];
+      if (i < names.size()) button.tip = names[i];
+      if (showTexts) button.text = button.tip;
       m_buttons.push_back(button);
     }
     m_toolBarHeight = showTexts ? kToolBarHeightWithTexts : kToolBarHeight;
+    m_toolBar = std::make_unique<CHHToolBar>(*this);
+    if (!m_toolBar->Create(this, CRect(0, 0, browserRect.right, m_toolBarHeight), showTexts)) {
+      m_toolBar.reset();
+      return false;
+    }
     browserRect.top += m_toolBarHeight + 2;
   }
   m_browser = std::make_unique<HelpBrowserView>(*this);
@@ -230,6 +404,18 @@ bool CHHCtrl::FindChmFile(const char* name, CString& path) {
       return true;
     }
   }
+  // The shared system folder's "Help".
+  CString shared;
+  if (GetRegWindowsDirectory(shared)) {
+    std::string folder = (AddTrailingBackslash(shared) + "Help").GetString();
+    for (char& c : folder)
+      if (c == '\\') c = '/';
+    const auto candidate = std::filesystem::path(folder) / file;
+    if (IsFile(candidate)) {
+      path = candidate.string().c_str();
+      return true;
+    }
+  }
   // The help system's own list, "hh.ini" beside the program.
   const std::string ini = (ProgramFolder() / "hh.ini").string();
   char entry[1024] = {0};
@@ -254,6 +440,29 @@ bool CHHCtrl::FindChmFile(const char* name, CString& path) {
   }
   path = listed.c_str();
   return true;
+}
+
+bool CHHCtrl::GetRegWindowsDirectory(CString& path) {
+  char folder[1024] = {0};
+  DWORD size = sizeof folder;
+  if (RegGetValue(HKEY_LOCAL_MACHINE, "Software\\Microsoft\\Windows\\CurrentVersion\\Setup", "SharedDir",
+                  RRF_RT_REG_SZ, nullptr, folder, &size) != ERROR_SUCCESS || folder[0] == '\0')
+    return false;
+  path = folder;
+  return true;
+}
+
+const char* CHHCtrl::StrChr(const char* text, char c) {
+  if (text == nullptr) return nullptr;
+  for (; *text != '\0'; ++text)
+    if (*text == c) return text;
+  return nullptr;
+}
+
+const char* CHHCtrl::StrRChr(const char* text, char c) {
+  const char* last = nullptr;
+  for (const char* at = StrChr(text, c); at != nullptr; at = StrChr(at + 1, c)) last = at;
+  return last;
 }
 
 bool CHHCtrl::SetChmFile(const char* name) {
@@ -303,7 +512,7 @@ CHHCtrl::HRESULT CHHCtrl::NavigateChm(UINT contextID, const char* targetFrame) {
   return kFail;
 }
 
-CHHCtrl::HRESULT CHHCtrl::Navigate(const char* url, DWORD, const char*) {
+CHHCtrl::HRESULT CHHCtrl::Navigate(const char* url, DWORD, const char*, const char*, const void*, DWORD) {
   if (!m_browser || url == nullptr) return kFail;
   const CString address(url);
   if (StartsNoCase(address, kItsPrefix)) {
@@ -317,6 +526,21 @@ CHHCtrl::HRESULT CHHCtrl::Navigate(const char* url, DWORD, const char*) {
 bool CHHCtrl::ShowTopic(const CString& url, bool record) {
   std::string file, topic;
   if (!SplitItsUrl(url, file, topic)) return false;
+  OnDownloadBegin();
+  const bool shown = LoadTopic(url, file, topic);
+  OnDownloadComplete();
+  if (!shown) return false;
+  OnTitleChange(GetLocationName());
+  if (record) {
+    if (m_position + 1 < static_cast<int>(m_history.size())) m_history.resize(static_cast<std::size_t>(m_position + 1));
+    m_history.push_back(url);
+    m_position = static_cast<int>(m_history.size()) - 1;
+    UpdateHistoryButtons();
+  }
+  return true;
+}
+
+bool CHHCtrl::LoadTopic(const CString& url, const std::string& file, const std::string& topic) {
   if (file != m_chmFile.GetString()) {
     // A topic of another help file: read it from there.
     OvChmFile other;
@@ -327,12 +551,6 @@ bool CHHCtrl::ShowTopic(const CString& url, bool record) {
     std::string page;
     if (!OpenHelp() || !m_chm->Read(topic, page)) return false;
     if (!m_browser->ShowPage(page, url)) return false;
-  }
-  if (record) {
-    if (m_position + 1 < static_cast<int>(m_history.size())) m_history.resize(static_cast<std::size_t>(m_position + 1));
-    m_history.push_back(url);
-    m_position = static_cast<int>(m_history.size()) - 1;
-    UpdateHistoryButtons();
   }
   return true;
 }
@@ -359,7 +577,118 @@ void CHHCtrl::OnBeforeNavigate2(const CString& url, bool& cancel) {
   }
 }
 
+void CHHCtrl::OnNavigateComplete2(const CString&) {}
+void CHHCtrl::OnDownloadBegin() {}
+void CHHCtrl::OnDownloadComplete() {}
 void CHHCtrl::OnDocumentComplete(const CString&) {}
+void CHHCtrl::OnProgressChange(long, long) {}
+void CHHCtrl::OnStatusTextChange(const CString&) {}
+void CHHCtrl::OnTitleChange(const CString&) {}
+void CHHCtrl::OnPropertyChange(const CString&) {}
+void CHHCtrl::OnNewWindow2(bool& cancel) { cancel = false; }
+void CHHCtrl::OnQuit() {}
+void CHHCtrl::OnVisible(bool) {}
+
+void CHHCtrl::Refresh() {
+  const CString url = GetLocationURL();
+  if (!ShowTopic(url, false) && m_browser && !url.IsEmpty()) m_browser->FollowLink(url);
+}
+
+namespace {
+
+// The view's command for an OLE command number; 0 for none.
+UINT ViewCommand(long command) {
+  switch (command) {
+    case 4:
+      return 57604;  // save as
+    case 6:
+      return 57607;  // print
+    case 12:
+      return 57634;  // copy
+    case 17:
+      return 57642;  // select all
+    default:
+      return 0;
+  }
+}
+
+}  // namespace
+
+CHHCtrl::HRESULT CHHCtrl::ExecWB(long command, long) {
+  if (!m_browser) return kFail;
+  if (command == 22) {
+    Refresh();
+    return kOk;
+  }
+  if (command == 23) {
+    Stop();
+    return kOk;
+  }
+  const UINT id = ViewCommand(command);
+  if (id == 0) return kNotSupported;
+  m_browser->SendMessage(WM_COMMAND, id, 0);
+  return kOk;
+}
+
+long CHHCtrl::QueryStatusWB(long command) const {
+  const bool known = ViewCommand(command) != 0 || command == 22 || command == 23;
+  return known && m_browser ? 3 : 0;
+}
+
+bool CHHCtrl::GetBusy() const { return m_browser && m_browser->GetBusy(); }
+long CHHCtrl::GetReadyState() const { return m_browser ? m_browser->GetReadyState() : 0; }
+
+CString CHHCtrl::GetLocationName() const {
+  HtmlDocument* document = m_browser ? m_browser->GetHtmlDocument() : nullptr;
+  const std::string title = document != nullptr ? HtmlUtf8FromWide(document->Title()) : std::string();
+  return title.empty() ? GetLocationURL() : CString(title.c_str());
+}
+
+CString CHHCtrl::GetFullName() const {
+  std::error_code error;
+  return std::filesystem::read_symlink("/proc/self/exe", error).string().c_str();
+}
+
+long CHHCtrl::GetLeft() const { return m_browser ? m_browser->GetRectInParent().left : 0; }
+long CHHCtrl::GetTop() const { return m_browser ? m_browser->GetRectInParent().top : 0; }
+long CHHCtrl::GetHeight() const { return m_browser ? m_browser->GetRectInParent().Height() : 0; }
+
+void CHHCtrl::PlaceBrowser(long left, long top, long height) {
+  if (!m_browser) return;
+  const CRect r = m_browser->GetRectInParent();
+  m_browser->MoveWindow(left < 0 ? r.left : static_cast<int>(left), top < 0 ? r.top : static_cast<int>(top), r.Width(),
+                        height < 0 ? r.Height() : static_cast<int>(height));
+}
+
+bool CHHCtrl::GetVisible() const { return m_browser && (m_browser->GetStyle() & WS_VISIBLE) != 0; }
+void CHHCtrl::SetVisible(bool visible) {
+  if (!m_browser || GetVisible() == visible) return;
+  m_browser->ShowWindow(visible ? SW_SHOW : SW_HIDE);
+  OnVisible(visible);
+}
+
+void CHHCtrl::PutProperty(const char* name, const char* value) {
+  if (name == nullptr) return;
+  m_properties[name] = value != nullptr ? value : "";
+  OnPropertyChange(name);
+}
+void CHHCtrl::PutProperty(const char* name, long value) { PutProperty(name, std::to_string(value).c_str()); }
+void CHHCtrl::PutProperty(const char* name, double value) {
+  CString text;
+  text.Format("%.17g", value);
+  PutProperty(name, text.GetString());
+}
+bool CHHCtrl::GetProperty(const char* name, CString& value) const {
+  const auto found = name != nullptr ? m_properties.find(name) : m_properties.end();
+  if (found == m_properties.end()) return false;
+  value = found->second;
+  return true;
+}
+CString CHHCtrl::GetProperty(const char* name) const {
+  CString value;
+  GetProperty(name, value);
+  return value;
+}
 
 void CHHCtrl::OnAppCmd(const CString& name) {
   auto found = m_commands.find(name);
@@ -370,7 +699,10 @@ void CHHCtrl::OnAppCmd(const CString& name) {
 void CHHCtrl::OnCommandStateChange(long command, bool enable) {
   const UINT button = command == 1 ? kForward : command == 2 ? kBack : 0;
   for (Button& b : m_buttons)
-    if (b.command == button) b.enabled = enable;
+    if (b.command == button && b.enabled != enable) {
+      b.enabled = enable;
+      if (m_toolBar && m_toolBar->GetSafeHwnd() != nullptr) m_toolBar->Invalidate();
+    }
 }
 
 void CHHCtrl::UpdateHistoryButtons() {

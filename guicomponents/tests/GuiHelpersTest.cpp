@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "guicomponents/BrowseButtons.h"
+#include "guicomponents/BrowseCtrl.h"
 #include "guicomponents/CCJMenu.h"
 #include "guicomponents/GuiData.h"
 #include "guicomponents/GuiUtilities.h"
@@ -16,6 +17,8 @@
 #include "platform/window/CDC.h"
 #include "platform/window/GdiObjects.h"
 #include "platform/window/CWinApp.h"
+#include "platform/window/CFileDialog.h"
+#include "platform/window/FolderBrowseDialog.h"
 #include "platform/window/SystemServices.h"
 #include "platform/window/headless/Driver.h"
 
@@ -267,6 +270,88 @@ TEST_F(ButtonsTest, FolderKindFillsTheBuddyOrLeavesItOnCancel) {
   driver.Click(page, button.GetDlgCtrlID());
   buddy.GetWindowText(text);
   EXPECT_EQ(std::string(text.GetString()), folder);
+}
+
+// A browse control makes its button when its edit is made or subclassed,
+// and the button follows the edit's enabled and shown states.
+TEST_F(ButtonsTest, BrowseControlMakesItsButtonAndItFollowsTheEdit) {
+  OvBrowseCtrl<CEdit> created;
+  EXPECT_EQ(created.GetBrowseType(), BROWSE_NOTIFY);
+  EXPECT_EQ(created.GetResourceID(), -1);
+  ASSERT_TRUE(created.Create(WS_CHILD | WS_VISIBLE, CRect(10, 40, 210, 61), &page, 1001));
+  OvBrowseButton& button = created.GetBrowseButton();
+  ASSERT_NE(button.GetSafeHwnd(), nullptr);
+  EXPECT_EQ(button.GetBuddyWnd(), &created);
+  EXPECT_EQ(button.GetBrowseType(), BROWSE_NOTIFY);
+  EXPECT_EQ(created.GetRectInParent(), CRect(10, 40, 187, 61));
+  driver.Click(page, button.GetDlgCtrlID());
+  ASSERT_EQ(page.notified.size(), 1u);
+  EXPECT_EQ(page.notified[0], created.GetSafeHwnd());
+
+  created.EnableWindow(FALSE);
+  EXPECT_FALSE(button.IsWindowEnabled());
+  created.EnableWindow(TRUE);
+  EXPECT_TRUE(button.IsWindowEnabled());
+  created.ShowWindow(SW_HIDE);
+  EXPECT_FALSE(button.IsWindowVisible());
+  created.ShowWindow(SW_SHOW);
+  EXPECT_TRUE(button.IsWindowVisible());
+
+  // An edit of a dialog template gets its button when it is subclassed.
+  CEdit placed;
+  placed.Create(WS_CHILD | WS_VISIBLE, CRect(10, 70, 210, 91), &page, 1002);
+  OvBrowseCtrl<CEdit> subclassed;
+  subclassed.SetBrowseType(BROWSE_FOLDER);
+  ASSERT_TRUE(subclassed.SubclassDlgItem(1002, &page));
+  EXPECT_EQ(subclassed.GetBrowseButton().GetBrowseType(), BROWSE_FOLDER);
+  EXPECT_EQ(subclassed.GetBrowseButton().GetBuddyWnd(), &subclassed);
+}
+
+// The file kind opens the open dialog on "*.*" with the "All Files" filter
+// and the dialog flags; the folder kind titles its browser "Select Folder".
+// Each text can be set directly or by string id.
+TEST_F(ButtonsTest, BrowseControlGivesItsDialogsTheirSettings) {
+  OvBrowseCtrl<CEdit> file;
+  file.SetBrowseType(BROWSE_FILE);
+  ASSERT_TRUE(file.Create(WS_CHILD | WS_VISIBLE, CRect(10, 40, 210, 61), &page, 1001));
+  CString name;
+  std::vector<std::pair<CString, CString>> filter;
+  DWORD flags = 0;
+  driver.ScriptCommonDialog<CFileDialog>([&](CFileDialog& dialog) {
+    name = dialog.GetInitialFileName();
+    filter = dialog.GetFilterEntries();
+    flags = dialog.GetOFN().Flags;
+  });
+  driver.Click(page, file.GetBrowseButton().GetDlgCtrlID());
+  EXPECT_STREQ(name, "*.*");
+  ASSERT_EQ(filter.size(), 1u);
+  EXPECT_STREQ(filter[0].first, "All Files (*.*)");
+  EXPECT_STREQ(filter[0].second, "*.*");
+  EXPECT_EQ(flags & (OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_HIDEREADONLY),
+            DWORD{OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_HIDEREADONLY});
+
+  file.SetFilter("Tables (*.csv)|*.csv||");
+  file.SetDefaultFileName("data.csv");
+  driver.ScriptCommonDialog<CFileDialog>([&](CFileDialog& dialog) {
+    name = dialog.GetInitialFileName();
+    filter = dialog.GetFilterEntries();
+  });
+  driver.Click(page, file.GetBrowseButton().GetDlgCtrlID());
+  EXPECT_STREQ(name, "data.csv");
+  ASSERT_EQ(filter.size(), 1u);
+  EXPECT_STREQ(filter[0].second, "*.csv");
+
+  OvBrowseCtrl<CEdit> folder;
+  folder.SetBrowseType(BROWSE_FOLDER);
+  ASSERT_TRUE(folder.Create(WS_CHILD | WS_VISIBLE, CRect(10, 70, 210, 91), &page, 1002));
+  CString title;
+  driver.ScriptCommonDialog<CFolderBrowseDialog>([&](CFolderBrowseDialog& dialog) { title = dialog.GetTitle(); });
+  driver.Click(page, folder.GetBrowseButton().GetDlgCtrlID());
+  EXPECT_STREQ(title, "Select Folder");
+  folder.SetFolderTitle(OvBrowseCtrlTexts::kFilter);
+  driver.ScriptCommonDialog<CFolderBrowseDialog>([&](CFolderBrowseDialog& dialog) { title = dialog.GetTitle(); });
+  driver.Click(page, folder.GetBrowseButton().GetDlgCtrlID());
+  EXPECT_STREQ(title, "All Files (*.*)|*.*||") << "a text loaded by its id";
 }
 
 TEST_F(ButtonsTest, MultiButtonFollowsItsMenu) {

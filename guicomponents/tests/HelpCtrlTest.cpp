@@ -9,13 +9,18 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <set>
 #include <string>
 
 #include "guicomponents/help/CHHCtrl.h"
 #include "platform/html/CHtmlView.h"
 #include "platform/html/HtmlDocument.h"
 #include "platform/testing/HelpProject.h"
+#include "platform/win/Registry.h"
+#include "platform/window/CDC.h"
+#include "platform/window/CToolTipCtrl.h"
 #include "platform/window/CWinApp.h"
+#include "platform/window/GdiObjects.h"
 #include "platform/window/headless/Driver.h"
 
 namespace helpctrltest {
@@ -26,8 +31,11 @@ namespace fs = std::filesystem;
 class CommandWindow : public CWnd {
 public:
   std::vector<UINT> commands;
+  // What a window holding the control does with the toolbar's commands.
+  std::function<void(UINT)> forward;
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override {
     commands.push_back(LOWORD(wParam));
+    if (forward) forward(LOWORD(wParam));
     return CWnd::OnCommand(wParam, lParam);
   }
 };
@@ -119,6 +127,162 @@ TEST_F(HelpCtrlTest, ButtonsAndHistory) {
   EXPECT_EQ(std::string(help.GetLocationURL().GetString()), Url("/topics/second.htm"));
 }
 
+// The colours found inside rect of the row as it paints itself.
+std::set<COLORREF> ColoursIn(CHHToolBar& bar, const CRect& rect) {
+  CRect client;
+  bar.GetClientRect(&client);
+  CDC dc;
+  CBitmap bitmap;
+  dc.CreateCompatibleDC(nullptr);
+  bitmap.CreateCompatibleBitmap(&dc, client.Width(), client.Height());
+  dc.SelectObject(&bitmap);
+  bar.PaintTree(dc);
+  std::set<COLORREF> colours;
+  for (int y = rect.top; y < rect.bottom; ++y)
+    for (int x = rect.left; x < rect.right; ++x) colours.insert(dc.GetPixel(x, y));
+  return colours;
+}
+
+// The row of buttons is a window of its own above the pages: grey images
+// at rest, the coloured image under the pointer, nothing of the images'
+// magenta; a click on an enabled button sends its command to the window
+// the control was made in, which hands it to the control.
+TEST_F(HelpCtrlTest, TheButtonRowIsDrawnAndItsClicksRunTheButtons) {
+  main.forward = [&](UINT id) {
+    if (id >= CHHCtrl::kHome && id <= CHHCtrl::kClose) help.OnCommand(id);
+  };
+  ASSERT_TRUE(help.SetChmFile(chm.c_str()));
+  CHHToolBar* bar = help.GetToolBarCtrl();
+  ASSERT_NE(bar, nullptr);
+  ASSERT_NE(bar->GetSafeHwnd(), nullptr);
+  EXPECT_TRUE(bar->HasImages()) << "bitmaps 16266 and 16262";
+  EXPECT_EQ(bar->GetRectInParent(), CRect(0, 0, 400, CHHCtrl::kToolBarHeightWithTexts));
+  EXPECT_EQ(help.GetBrowser()->GetRectInParent().top, CHHCtrl::kToolBarHeightWithTexts + 2);
+
+  const CRect home = bar->GetButtonRect(0), back = bar->GetButtonRect(1);
+  const COLORREF greyRoof = RGB(96, 96, 96), redRoof = RGB(170, 40, 30), magenta = RGB(255, 0, 255);
+  std::set<COLORREF> rest = ColoursIn(*bar, home);
+  EXPECT_TRUE(rest.count(greyRoof));
+  EXPECT_FALSE(rest.count(redRoof));
+  EXPECT_FALSE(rest.count(magenta));
+
+  driver.MoveMouse(*bar, home.CenterPoint());
+  EXPECT_EQ(bar->GetHotButton(), 0);
+  std::set<COLORREF> hot = ColoursIn(*bar, home);
+  EXPECT_TRUE(hot.count(redRoof));
+  EXPECT_FALSE(hot.count(magenta));
+  // Back has nothing to go back to: disabled, it lights up for nobody.
+  driver.MoveMouse(*bar, back.CenterPoint());
+  EXPECT_EQ(bar->GetHotButton(), -1);
+
+  driver.PressMouse(*bar, back.CenterPoint());
+  driver.ReleaseMouse(*bar, back.CenterPoint());
+  EXPECT_TRUE(main.commands.empty()) << "a disabled button sends nothing";
+  driver.PressMouse(*bar, home.CenterPoint());
+  driver.ReleaseMouse(*bar, home.CenterPoint());
+  ASSERT_EQ(main.commands, std::vector<UINT>{CHHCtrl::kHome});
+  EXPECT_EQ(std::string(help.GetLocationURL().GetString()), Url("/index.htm"));
+  help.NavigateChm(1200u);
+  // Back is enabled now; a press let go beside it does nothing.
+  driver.PressMouse(*bar, back.CenterPoint());
+  driver.ReleaseMouse(*bar, CPoint(back.right + 200, back.top));
+  EXPECT_EQ(main.commands.size(), 1u);
+  driver.PressMouse(*bar, back.CenterPoint());
+  driver.ReleaseMouse(*bar, back.CenterPoint());
+  EXPECT_EQ(main.commands.back(), CHHCtrl::kBack);
+  EXPECT_EQ(std::string(help.GetLocationURL().GetString()), Url("/index.htm"));
+
+  // Each button's name is its tip.
+  TOOLINFO info{};
+  EXPECT_EQ(bar->OnToolHitTest(bar->GetButtonRect(2).CenterPoint(), &info), INT_PTR{CHHCtrl::kForward});
+  ASSERT_NE(info.lpszText, nullptr);
+  EXPECT_STREQ(info.lpszText, "Forward");
+  std::free(info.lpszText);
+  EXPECT_EQ(bar->OnToolHitTest(CPoint(390, 10), nullptr), -1);
+
+  // Without texts the row is 28 pixels high and its buttons narrower.
+  CHHCtrl narrow;
+  ASSERT_TRUE(narrow.Create(&main, CRect(0, 0, 300, 200), 0x06, nullptr, false));
+  ASSERT_NE(narrow.GetToolBarCtrl(), nullptr);
+  EXPECT_EQ(narrow.GetToolBarCtrl()->GetRectInParent().Height(), CHHCtrl::kToolBarHeight);
+  EXPECT_EQ(narrow.GetToolBarCtrl()->GetButtonRect(0).Width(), CHHToolBar::kButtonWidth);
+  CHHCtrl none;
+  ASSERT_TRUE(none.Create(&main, CRect(0, 0, 300, 200), 0, nullptr, false));
+  EXPECT_EQ(none.GetToolBarCtrl(), nullptr);
+  EXPECT_EQ(none.GetBrowser()->GetRectInParent().top, 0);
+}
+
+// A control that writes down the browser's events it is told of.
+class EventsCtrl : public CHHCtrl {
+public:
+  std::vector<std::string> events;
+  void OnNavigateComplete2(const CString& url) override { events.push_back("navigated " + Topic(url)); }
+  void OnDownloadBegin() override { events.push_back("download begins"); }
+  void OnDownloadComplete() override { events.push_back("download complete"); }
+  void OnTitleChange(const CString& title) override { events.push_back(std::string("title ") + title.GetString()); }
+  void OnPropertyChange(const CString& name) override { events.push_back(std::string("property ") + name.GetString()); }
+  void OnVisible(bool visible) override { events.push_back(visible ? "shown" : "hidden"); }
+
+private:
+  static std::string Topic(const CString& url) {
+    const std::string text = url.GetString();
+    return text.substr(text.rfind("::") == std::string::npos ? 0 : text.rfind("::") + 2);
+  }
+};
+
+int printedByExec = 0;
+
+TEST_F(HelpCtrlTest, TheBrowsersEventsAndPropertiesReachTheControl) {
+  EventsCtrl events;
+  ASSERT_TRUE(events.Create(&main, CRect(0, 0, 300, 200), 0x1F, "/index.htm", false));
+  ASSERT_TRUE(events.SetChmFile(chm.c_str()));
+  ASSERT_EQ(events.NavigateChm(1200u), CHHCtrl::kOk);
+  EXPECT_EQ(events.events, (std::vector<std::string>{"download begins", "navigated /topics/second.htm",
+                                                     "download complete", "title Second"}));
+  EXPECT_STREQ(events.GetLocationName(), "Second");
+  ASSERT_EQ(events.Navigate2(Url("/index.htm").c_str(), 0, nullptr, "X-Ignored: 1\r\n", "a=1", 3), CHHCtrl::kOk);
+  EXPECT_STREQ(events.GetLocationName(), "Start");
+  ASSERT_EQ(events.NavigateChm(1200u), CHHCtrl::kOk);
+  // Refresh shows the same page again, without a step in the history.
+  events.events.clear();
+  events.Refresh();
+  EXPECT_EQ(events.events, (std::vector<std::string>{"download begins", "navigated /topics/second.htm",
+                                                     "download complete", "title Second"}));
+  EXPECT_FALSE(events.CanGoForward());
+  events.GoBack();
+  EXPECT_STREQ(events.GetLocationName(), "Start") << "one step back is the page before, not the same again";
+  events.GoForward();
+
+  events.events.clear();
+  events.PutProperty("zoom", 120L);
+  events.PutProperty("name", "help");
+  CString value;
+  EXPECT_TRUE(events.GetProperty("zoom", value));
+  EXPECT_STREQ(value, "120");
+  EXPECT_STREQ(events.GetProperty("name"), "help");
+  EXPECT_FALSE(events.GetProperty("absent", value));
+  events.SetVisible(false);
+  EXPECT_FALSE(events.GetVisible());
+  events.SetVisible(true);
+  EXPECT_EQ(events.events, (std::vector<std::string>{"property zoom", "property name", "hidden", "shown"}));
+  // The browser's commands by their OLE numbers.
+  CHtmlView::SetPrintHandler([](HtmlView&) { ++printedByExec; });
+  printedByExec = 0;
+  EXPECT_EQ(events.QueryStatusWB(6), 3);
+  EXPECT_EQ(events.QueryStatusWB(99), 0);
+  EXPECT_EQ(events.ExecWB(6), CHHCtrl::kOk);
+  EXPECT_EQ(printedByExec, 1);
+  EXPECT_EQ(events.ExecWB(17), CHHCtrl::kOk);
+  const auto range = events.GetBrowser()->GetHtmlDocument()->CreateRange();
+  EXPECT_EQ(range ? HtmlUtf8FromWide(range->Text()) : std::string(), "Second topic");
+  EXPECT_EQ(events.ExecWB(99), CHHCtrl::kNotSupported);
+  CHtmlView::SetPrintHandler(nullptr);
+  // The browser's place is the control's area below the button row.
+  EXPECT_EQ(events.GetTop(), CHHCtrl::kToolBarHeight + 2);
+  events.SetHeight(100);
+  EXPECT_EQ(events.GetHeight(), 100);
+}
+
 TEST_F(HelpCtrlTest, FindingTheFile) {
   CString path;
   EXPECT_TRUE(CHHCtrl::FindChmFile(chm.c_str(), path));
@@ -134,6 +298,32 @@ TEST_F(HelpCtrlTest, FindingTheFile) {
   EXPECT_EQ(CHHCtrl::AddTrailingBackslash("C:"), "C:");
   EXPECT_EQ(CHHCtrl::AddTrailingBackslash("a/"), "a/");
   EXPECT_EQ(CHHCtrl::AddTrailingBackslash("a"), "a\\");
+
+  // The "Help" folder of the system's shared folder the setup registered.
+  CString shared;
+  OvRegistryStore::SetFolder((folder / "settings").string(), true);
+  EXPECT_FALSE(CHHCtrl::GetRegWindowsDirectory(shared));
+  HKEY setup = nullptr;
+  ASSERT_EQ(RegCreateKey(HKEY_LOCAL_MACHINE, "Software\\Microsoft\\Windows\\CurrentVersion\\Setup", &setup),
+            ERROR_SUCCESS);
+  const std::string sharedDir = (folder / "shared").string();
+  RegSetValueEx(setup, "SharedDir", 0, REG_SZ, reinterpret_cast<const BYTE*>(sharedDir.c_str()),
+                static_cast<DWORD>(sharedDir.size() + 1));
+  RegCloseKey(setup);
+  fs::create_directories(folder / "shared" / "Help");
+  fs::copy_file(chm, folder / "shared" / "Help" / "shared-help.chm");
+  EXPECT_TRUE(CHHCtrl::GetRegWindowsDirectory(shared));
+  EXPECT_EQ(std::string(shared.GetString()), sharedDir);
+  const bool found = CHHCtrl::FindChmFile("shared-help.chm", path);
+  OvRegistryStore::SetFolder("");
+  ASSERT_TRUE(found);
+  EXPECT_EQ(fs::path(path.GetString()), folder / "shared" / "Help" / "shared-help.chm");
+
+  const char text[] = "a\\b\\c";
+  EXPECT_EQ(CHHCtrl::StrChr(text, '\\'), text + 1);
+  EXPECT_EQ(CHHCtrl::StrRChr(text, '\\'), text + 3);
+  EXPECT_EQ(CHHCtrl::StrChr(text, '/'), nullptr);
+  EXPECT_EQ(CHHCtrl::StrRChr(text, '/'), nullptr);
 }
 
 // The control shows its own context menu over the browser and when asked for

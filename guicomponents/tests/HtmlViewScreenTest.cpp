@@ -9,17 +9,22 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <functional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "guicomponents/dialogs/GuiDialogTemplates.h"
 #include "guicomponents/dialogs/InfoDialog.h"
+#include "guicomponents/help/CHHCtrl.h"
 #include "platform/html/HtmlDocument.h"
 #include "platform/ui-wx/WxBackend.h"
+#include "platform/window/CFrameWnd.h"
 #include "platform/window/UiContext.h"
+#include "winframework/images/DibPng.h"
 
 namespace {
 
@@ -95,12 +100,19 @@ private:
   pid_t m_pid = -1;
 };
 
-TEST(HtmlScreen, ARightClickShowsTheViewsMenuAndItsCommandsActOnThePage) {
+// Why a screen test cannot run here, empty when it can: it needs a display
+// and the commands it drives and reads the screen with.
+std::string HtmlScreenSkipReason(const std::vector<std::string>& commands) {
   const char* display = std::getenv("DISPLAY");
-  if (display == nullptr || *display == '\0') GTEST_SKIP() << "no X display (CI runs this under xvfb-run)";
-  if (std::system("command -v xdotool >/dev/null 2>&1 && command -v xwininfo >/dev/null 2>&1 && "
-                  "command -v xprop >/dev/null 2>&1 && command -v openbox >/dev/null 2>&1") != 0)
-    GTEST_SKIP() << "xdotool, xwininfo, xprop or openbox is missing";
+  if (display == nullptr || *display == '\0') return "no X display (CI runs this under xvfb-run)";
+  for (const std::string& command : commands)
+    if (std::system(("command -v " + command + " >/dev/null 2>&1").c_str()) != 0) return command + " is missing";
+  return std::string();
+}
+
+TEST(HtmlScreen, ARightClickShowsTheViewsMenuAndItsCommandsActOnThePage) {
+  const std::string skip = HtmlScreenSkipReason({"xdotool", "xwininfo", "xprop", "openbox"});
+  if (!skip.empty()) GTEST_SKIP() << skip;
   // A desktop's window manager, as users have one: without it a popup
   // menu gets neither the pointer nor the keyboard.
   HtmlScreenWindowManager manager;
@@ -210,6 +222,93 @@ TEST(HtmlScreen, ARightClickShowsTheViewsMenuAndItsCommandsActOnThePage) {
   EXPECT_EQ(keyMenus, 2) << "Shift+F10 and the menu key did not both open the menu at the moved view's corner";
   EXPECT_TRUE(selected) << "Select All of the menu left the selection \"" << selection << "\"";
   EXPECT_TRUE(copied) << "Copy of the menu put \"" << clipboard << "\" on the clipboard";
+}
+
+
+// The help viewer's button row on the screen: the pointer over Home lights
+// it up in colour (the screenshot shows the red roof of its coloured image
+// where the grey one was), and a click on Close sends its command to the
+// window the control is in.
+class HelpScreenFrame : public CFrameWnd {
+public:
+  std::vector<UINT> commands;
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override {
+    commands.push_back(LOWORD(wParam));
+    return CFrameWnd::OnCommand(wParam, lParam);
+  }
+};
+
+// The screen as a DIB, from a screenshot of the root window; the colour of
+// its pixel (x, y).
+bool HelpScreenShot(DibPng::ReadJob& job) {
+  char path[] = "/tmp/ozhelpscreenXXXXXX";
+  const int fd = ::mkstemp(path);
+  if (fd < 0) return false;
+  ::close(fd);
+  const std::string shot = std::string("import -window root png24:") + path + " 2>/dev/null";
+  job.inputPath = path;
+  const bool ok = std::system(shot.c_str()) == 0 && DibPng::Read(job) == DibPng::Success;
+  ::unlink(path);
+  return ok && reinterpret_cast<const BITMAPINFOHEADER*>(job.dib)->biBitCount == 24;
+}
+COLORREF HelpScreenPixel(const DibPng::ReadJob& job, int x, int y) {
+  const auto* header = reinterpret_cast<const BITMAPINFOHEADER*>(job.dib);
+  if (x < 0 || y < 0 || x >= header->biWidth || y >= header->biHeight) return CLR_INVALID;
+  const std::size_t row = (static_cast<std::size_t>(header->biWidth) * 3 + 3) / 4 * 4;
+  const unsigned char* p = job.pixels + static_cast<std::size_t>(header->biHeight - 1 - y) * row + x * 3;
+  return RGB(p[2], p[1], p[0]);
+}
+
+TEST(HelpScreen, TheButtonRowLightsUpUnderThePointerAndItsClickSendsTheCommand) {
+  const std::string skip = HtmlScreenSkipReason({"xdotool", "import", "xprop", "openbox"});
+  if (!skip.empty()) GTEST_SKIP() << skip;
+  HtmlScreenWindowManager manager;
+  ASSERT_TRUE(manager.Started()) << "openbox did not take the screen";
+  std::string why;
+  if (!ui::wx::InstallBackend(why)) GTEST_SKIP() << why;
+  bool placed = false, lit = false, clicked = false;
+  COLORREF roof = 0;
+  {
+    HelpScreenFrame frame;
+    ASSERT_TRUE(frame.Create(nullptr, "Help buttons", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(100, 100, 520, 400)));
+    CHHCtrl help;
+    ASSERT_TRUE(help.Create(&frame, CRect(0, 0, 400, 250), 0x1F, "/index.htm", true));
+    CHHToolBar* bar = help.GetToolBarCtrl();
+    ASSERT_NE(bar, nullptr);
+    ui::wx::ScreenRect rect;
+    placed = ui::wx::RunLoopUntil([&] { return ui::wx::GetScreenRect(*bar, rect) && rect.width > 0; }, 60000);
+    if (placed) {
+      ui::wx::FlushDisplay();
+      const CRect home = bar->GetButtonRect(0);
+      const int x = rect.x + home.CenterPoint().x, y = rect.y + home.CenterPoint().y;
+      // Moved onto the button and on within it, as a hand moves it.
+      const std::string move = "xdotool mousemove " + std::to_string(x - 3) + " " + std::to_string(y) +
+                               " mousemove_relative 3 0";
+      lit = std::system(move.c_str()) == 0 && ui::wx::RunLoopUntil([&] { return bar->GetHotButton() == 0; }, 60000);
+      if (lit) {
+        ui::wx::FlushDisplay();
+        // The hot Home button's image, wherever in the button it is drawn.
+        DibPng::ReadJob screen;
+        if (HelpScreenShot(screen))
+          for (int dy = home.top; dy < home.bottom; ++dy)
+            for (int dx = home.left; dx < home.right; ++dx)
+              if (HelpScreenPixel(screen, rect.x + dx, rect.y + dy) == RGB(170, 40, 30)) roof = RGB(170, 40, 30);
+      }
+      const CRect close = bar->GetButtonRect(4);
+      const std::string click = "xdotool mousemove " + std::to_string(rect.x + close.CenterPoint().x) + " " +
+                                std::to_string(rect.y + close.CenterPoint().y) + " click 1";
+      clicked = std::system(click.c_str()) == 0 && ui::wx::RunLoopUntil([&] {
+        return std::find(frame.commands.begin(), frame.commands.end(), CHHCtrl::kClose) != frame.commands.end();
+      }, 60000);
+    }
+    help.DestroyWindow();
+    frame.DestroyWindow();
+  }
+  ui::wx::UninstallBackend();
+  ASSERT_TRUE(placed) << "the button row did not come on the screen";
+  EXPECT_TRUE(lit) << "the pointer over Home did not make it the hot button";
+  EXPECT_EQ(roof, RGB(170, 40, 30)) << "the screen does not show the coloured Home image";
+  EXPECT_TRUE(clicked) << "a click on Close did not send its command to the frame";
 }
 
 }  // namespace

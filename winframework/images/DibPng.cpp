@@ -2,12 +2,15 @@
 
 #include <png.h>
 
+#include <cmath>
 #include <csetjmp>
+#include <cstdlib>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <vector>
 
+#include "platform/window/Clipboard.h"
 #include "platform/window/GdiObjects.h"
 
 namespace DibPng {
@@ -349,6 +352,350 @@ int Write(WriteJob& job) {
   if (job.message.empty()) job.message = ResultMessage(result);
   return result;
 }
+
+// ---------------------------------------------------------------- reading
+
+void* AllocateGlobal(std::size_t bytes, void*) { return GlobalAlloc(GPTR, bytes); }
+void ReleaseGlobal(void* block, void*) {
+  if (block != nullptr) GlobalFree(block);
+}
+// Linux processes have one heap: the heap argument only says which pair.
+void* AllocateFromHeap(std::size_t bytes, void*) { return std::calloc(1, bytes); }
+void ReleaseToHeap(void* block, void*) { std::free(block); }
+
+namespace {
+void ReleaseDib(ReadJob& job);
+}  // namespace
+
+ReadJob::~ReadJob() { ReleaseDib(*this); }
+
+unsigned char* ReadJob::TakeDib() {
+  unsigned char* taken = dib;
+  dib = nullptr;
+  return taken;
+}
+
+namespace {
+
+struct MemorySource {
+  const unsigned char* data;
+  long long size;  // < 0: unknown
+  std::size_t position;
+};
+
+void ReadMemory(png_structp png, png_bytep out, png_size_t length) {
+  auto* source = static_cast<MemorySource*>(png_get_io_ptr(png));
+  if (source->size >= 0 && source->position + length > static_cast<unsigned long long>(source->size))
+    png_error(png, "read error: unexpected end of file");
+  std::memcpy(out, source->data + source->position, length);
+  source->position += length;
+}
+
+// A channel of a colour corrected for the screen; none when the product of
+// the two gammas is within 0.05 of 1.
+unsigned char Corrected(unsigned char c, double screenGamma, double fileGamma) {
+  const double product = screenGamma * fileGamma;
+  if (product <= 0 || std::fabs(product - 1.0) < 0.05) return c;
+  return static_cast<unsigned char>(std::lround(255.0 * std::pow(c / 255.0, 1.0 / product)));
+}
+
+// What libpng read, before the DIB is laid out.
+struct Decoded {
+  png_uint_32 width = 0, height = 0;
+  int depth = 0, colourType = 0, interlace = 0, channels = 0;
+  std::size_t rowBytes = 0;
+  std::vector<png_color> palette;
+  std::vector<unsigned char> image;  // rows top first, as libpng gives them
+  PngDetails details;
+  png_color background{};
+  bool hasBackground = false;
+};
+
+// Reads the PNG into decoded; the result code. Everything that lives across
+// libpng's error jump is made before it.
+int Decode(ReadJob& job, std::FILE* file, MemorySource* memory, Decoded& d) {
+  PngState state{&job.message};
+  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &state, OnError, OnWarning);
+  png_infop info = png ? png_create_info_struct(png) : nullptr;
+  if (!png || !info) {
+    png_destroy_read_struct(png ? &png : nullptr, nullptr, nullptr);
+    return NoMemory;
+  }
+  std::vector<png_bytep> rows;
+  volatile int outcome = Success;
+  if (setjmp(png_jmpbuf(png))) {
+    outcome = LibpngError;
+  } else {
+    if (file != nullptr)
+      png_init_io(png, file);
+    else
+      png_set_read_fn(png, memory, ReadMemory);
+    png_read_info(png, info);
+    png_get_IHDR(png, info, &d.width, &d.height, &d.depth, &d.colourType, &d.interlace, nullptr, nullptr);
+    d.channels = png_get_channels(png, info);
+    const int type = d.colourType;
+    if (type != PNG_COLOR_TYPE_GRAY && type != PNG_COLOR_TYPE_GRAY_ALPHA && type != PNG_COLOR_TYPE_PALETTE &&
+        type != PNG_COLOR_TYPE_RGB && type != PNG_COLOR_TYPE_RGB_ALPHA) {
+      outcome = InvalidPng;
+    } else {
+      int intent = 0;
+      double gamma = 0;
+      if (png_get_sRGB(png, info, &intent)) {
+        d.details.fileGamma = 0.45455;
+        d.details.hasFileGamma = true;
+      } else if (png_get_gAMA(png, info, &gamma)) {
+        d.details.fileGamma = gamma;
+        d.details.hasFileGamma = true;
+      }
+      png_colorp palette = nullptr;
+      int entries = 0;
+      if (type == PNG_COLOR_TYPE_PALETTE && png_get_PLTE(png, info, &palette, &entries))
+        d.palette.assign(palette, palette + entries);
+      png_color_16p background = nullptr;
+      if (png_get_bKGD(png, info, &background)) {
+        const int shift = d.depth == 16 ? 8 : 0;
+        if (type == PNG_COLOR_TYPE_PALETTE) {
+          if (background->index < d.palette.size()) {
+            d.background = d.palette[background->index];
+            d.hasBackground = true;
+          }
+        } else if (type == PNG_COLOR_TYPE_GRAY || type == PNG_COLOR_TYPE_GRAY_ALPHA) {
+          const unsigned levels = d.depth >= 8 ? 255u : (1u << d.depth) - 1;
+          const unsigned grey = d.depth >= 8 ? (background->gray >> shift) & 255 : background->gray * 255 / levels;
+          d.background = png_color{static_cast<png_byte>(grey), static_cast<png_byte>(grey), static_cast<png_byte>(grey)};
+          d.hasBackground = true;
+        } else {
+          d.background = png_color{static_cast<png_byte>(background->red >> shift),
+                                   static_cast<png_byte>(background->green >> shift),
+                                   static_cast<png_byte>(background->blue >> shift)};
+          d.hasBackground = true;
+        }
+      }
+      png_uint_32 x = 0, y = 0;
+      int unit = 0;
+      if (png_get_pHYs(png, info, &x, &y, &unit)) {
+        d.details.densityX = x;
+        d.details.densityY = y;
+        d.details.densityUnit = unit;
+      }
+      if (d.depth == 16) png_set_strip_16(png);
+      if (d.depth < 8) png_set_packing(png);  // one byte per pixel, packed again into the DIB
+      if (type == PNG_COLOR_TYPE_GRAY_ALPHA) png_set_gray_to_rgb(png);
+      if (type == PNG_COLOR_TYPE_RGB || type == PNG_COLOR_TYPE_RGB_ALPHA || type == PNG_COLOR_TYPE_GRAY_ALPHA) {
+        png_set_bgr(png);
+        const double product = job.screenGamma * d.details.fileGamma;
+        if (job.gammaCorrection && product > 0 && std::fabs(product - 1.0) >= 0.05)
+          png_set_gamma(png, job.screenGamma, d.details.fileGamma);
+      }
+      if (d.interlace != PNG_INTERLACE_NONE) png_set_interlace_handling(png);
+      png_read_update_info(png, info);
+      d.rowBytes = png_get_rowbytes(png, info);
+      d.image.resize(d.rowBytes * d.height);
+      rows.resize(d.height);
+      for (png_uint_32 r = 0; r < d.height; ++r) rows[r] = &d.image[r * d.rowBytes];
+      png_read_image(png, rows.data());
+      png_read_end(png, nullptr);
+    }
+  }
+  png_destroy_read_struct(&png, &info, nullptr);
+  return outcome;
+}
+
+}  // namespace
+
+namespace {
+
+void ReleaseDib(ReadJob& job) {
+  if (job.dib == nullptr) return;
+  if (job.release != nullptr)
+    job.release(job.dib, job.allocationUser);
+  else if (job.allocate == nullptr)
+    std::free(job.dib);
+  job.dib = nullptr;
+}
+
+int Finish(ReadJob& job, int result) {
+  if (job.message.empty()) job.message = ResultMessage(result);
+  return result;
+}
+
+}  // namespace
+
+int Read(ReadJob& job) {
+  job.message.clear();
+  ReleaseDib(job);
+  job.dibSize = job.headerSize = job.pixelSize = 0;
+  job.pixels = nullptr;
+  if (job.inputPath.empty() && job.memory == nullptr) {
+    job.message = "Input filename not set";
+    return UnknownError;
+  }
+  Decoded d;
+  int result = Success;
+  if (!job.inputPath.empty()) {
+    std::FILE* file = std::fopen(job.inputPath.c_str(), "rb");
+    if (file == nullptr) return Finish(job, ReadFailed);
+    result = Decode(job, file, nullptr, d);
+    std::fclose(file);
+  } else {
+    MemorySource memory{static_cast<const unsigned char*>(job.memory), job.memorySize, 0};
+    result = Decode(job, nullptr, &memory, d);
+  }
+  if (result != Success) return Finish(job, result);
+
+  job.details = d.details;
+  job.details.colourType = d.colourType;
+  job.details.bitDepth = d.depth;
+  job.details.channels = d.channels;
+  job.details.bitsPerPixel = d.channels * d.depth;
+  job.details.interlace = d.interlace;
+  job.hasBackground = d.hasBackground;
+  job.backgroundRed = d.background.red;
+  job.backgroundGreen = d.background.green;
+  job.backgroundBlue = d.background.blue;
+
+  const bool correct = job.gammaCorrection;
+  auto correct3 = [&](png_color c) {
+    if (!correct) return c;
+    const double gamma = d.details.fileGamma;
+    return png_color{Corrected(c.red, job.screenGamma, gamma), Corrected(c.green, job.screenGamma, gamma),
+                     Corrected(c.blue, job.screenGamma, gamma)};
+  };
+  // The DIB's layout: palette images and grey images of up to 8 bits (2
+  // bits widened to 4) index a colour table; RGB is 24 bits; RGBA is 32
+  // bits with masks when the alpha is kept, else 24 bits composited.
+  const bool indexed = d.colourType == PNG_COLOR_TYPE_PALETTE || d.colourType == PNG_COLOR_TYPE_GRAY;
+  const bool alphaImage = d.colourType == PNG_COLOR_TYPE_RGB_ALPHA || d.colourType == PNG_COLOR_TYPE_GRAY_ALPHA;
+  const bool keepAlpha = alphaImage && job.keepAlpha;
+  const int sourceDepth = d.depth == 16 ? 8 : d.depth;
+  const int bits = indexed ? (sourceDepth == 2 ? 4 : sourceDepth) : keepAlpha ? 32 : 24;
+  std::vector<png_color> table;
+  if (d.colourType == PNG_COLOR_TYPE_PALETTE) {
+    table = d.palette;
+  } else if (d.colourType == PNG_COLOR_TYPE_GRAY) {
+    const unsigned levels = 1u << sourceDepth;
+    for (unsigned i = 0; i < levels; ++i) {
+      const auto level = static_cast<png_byte>(i * 255 / (levels - 1));
+      table.push_back(png_color{level, level, level});
+    }
+  }
+  for (png_color& c : table) c = correct3(c);
+  png_color background{255, 128, 0};
+  if (job.useFileBackground && d.hasBackground)
+    background = d.background;
+  else if (job.useCustomBackground)
+    background = png_color{job.customRed, job.customGreen, job.customBlue};
+  background = correct3(background);
+
+  const std::size_t w = d.width, h = d.height;
+  const std::size_t rowSize = (static_cast<std::size_t>(bits) * w + 31) / 32 * 4;
+  const std::size_t headerBytes = keepAlpha ? 52 : 40;
+  job.paletteEntries = static_cast<int>(table.size());
+  job.headerSize = headerBytes + table.size() * 4;
+  job.pixelSize = rowSize * h;
+  job.dibSize = job.headerSize + job.pixelSize;
+  unsigned char* dib = job.allocate != nullptr ? static_cast<unsigned char*>(job.allocate(job.dibSize, job.allocationUser))
+                                               : static_cast<unsigned char*>(std::calloc(1, job.dibSize));
+  if (dib == nullptr) {
+    job.dibSize = job.headerSize = job.pixelSize = 0;
+    return Finish(job, NoMemory);
+  }
+  job.dib = dib;
+  auto* header = reinterpret_cast<BITMAPINFOHEADER*>(dib);
+  header->biSize = 40;
+  header->biWidth = static_cast<LONG>(w);
+  header->biHeight = static_cast<LONG>(h);
+  header->biPlanes = 1;
+  header->biBitCount = static_cast<WORD>(bits);
+  header->biCompression = keepAlpha ? BI_BITFIELDS : BI_RGB;
+  header->biSizeImage = static_cast<DWORD>(job.pixelSize);
+  if (d.details.densityUnit == PNG_RESOLUTION_METER) {
+    header->biXPelsPerMeter = static_cast<LONG>(d.details.densityX);
+    header->biYPelsPerMeter = static_cast<LONG>(d.details.densityY);
+  }
+  header->biClrUsed = static_cast<DWORD>(table.size());
+  if (keepAlpha) {
+    const std::uint32_t masks[3] = {0xFF0000, 0xFF00, 0xFF};
+    std::memcpy(dib + 40, masks, sizeof masks);
+  }
+  unsigned char* entry = dib + headerBytes;
+  for (const png_color& c : table) {
+    entry[0] = c.blue;
+    entry[1] = c.green;
+    entry[2] = c.red;
+    entry += 4;
+  }
+  job.pixels = dib + job.headerSize;
+  for (std::size_t y = 0; y < h; ++y) {
+    const unsigned char* in = &d.image[y * d.rowBytes];
+    unsigned char* out = job.pixels + (h - 1 - y) * rowSize;  // bottom-up
+    for (std::size_t x = 0; x < w; ++x) {
+      if (indexed) {
+        const unsigned index = in[x];
+        if (bits == 8)
+          out[x] = static_cast<unsigned char>(index);
+        else if (bits == 4)
+          out[x / 2] |= static_cast<unsigned char>((x & 1) ? (index & 15) : (index << 4));
+        else
+          out[x / 8] |= static_cast<unsigned char>((index & 1) << (7 - x % 8));
+      } else if (!alphaImage) {
+        std::memcpy(out + x * 3, in + x * 3, 3);
+      } else if (keepAlpha) {
+        std::memcpy(out + x * 4, in + x * 4, 4);
+      } else {
+        const unsigned char* p = in + x * 4;
+        const unsigned a = p[3];
+        const unsigned char under[3] = {background.blue, background.green, background.red};
+        for (int k = 0; k < 3; ++k)
+          out[x * 3 + k] = static_cast<unsigned char>((p[k] * a + under[k] * (255 - a) + 127) / 255);
+      }
+    }
+  }
+  return Finish(job, Success);
+}
+
+int ReadSimple(ReadRequest& request) {
+  if (request.size < kReadRequestBaseSize) return IncompatibleVersion;
+  ReadJob job;
+  if (request.inputPath != nullptr) job.inputPath = request.inputPath;
+  job.useFileBackground = (request.flags & 1) != 0;
+  if (request.flags & 2) {
+    job.useCustomBackground = true;
+    job.customRed = request.red;
+    job.customGreen = request.green;
+    job.customBlue = request.blue;
+  }
+  if (request.flags & 4) {
+    job.gammaCorrection = true;
+    job.screenGamma = 2.2;
+  }
+  if (request.flags & 8) {
+    job.allocate = AllocateFromHeap;
+    job.release = ReleaseToHeap;
+    job.allocationUser = request.heap;
+  } else {
+    job.allocate = AllocateGlobal;
+    job.release = ReleaseGlobal;
+  }
+  job.keepAlpha = (request.flags & 16) != 0;
+  const int result = Read(job);
+  request.dibSize = job.dibSize;
+  request.pixels = job.pixels;
+  request.pixelSize = job.pixelSize;
+  request.headerSize = job.headerSize;
+  request.paletteEntries = job.paletteEntries;
+  request.dib = job.TakeDib();
+  if (request.size >= sizeof(ReadRequest)) request.details = job.details;
+  return result;
+}
+
+void ReleaseSimple(unsigned char* dib, unsigned flags, void* heap) {
+  if (flags & 8)
+    ReleaseToHeap(dib, heap);
+  else
+    ReleaseGlobal(dib, nullptr);
+}
+
 
 int WriteSimple(const WriteRequest& request) {
   if (request.size != sizeof(WriteRequest)) return IncompatibleVersion;

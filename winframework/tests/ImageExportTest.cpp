@@ -356,4 +356,213 @@ TEST_F(ImageExport, BitmapToDibRefusesBitFieldsAndReadsThePicture) {
   GlobalFree(dib);
 }
 
+// ---------------------------------------------------------------- reading PNG
+
+// The files of tests/data/png, written byte by byte by
+// reference/make_png_fixtures.py.
+std::string PngFixture(const char* name) { return std::string(OZ_TEST_DATA_DIR) + "/png/" + name; }
+
+// The bytes of DIB row y (storage order: the image's bottom row first).
+std::vector<unsigned char> DibRow(const DibPng::ReadJob& job, long y, std::size_t bytes) {
+  const auto* header = reinterpret_cast<const BITMAPINFOHEADER*>(job.dib);
+  const std::size_t rowSize = DIBRowSize(header->biWidth, header->biBitCount);
+  const unsigned char* row = job.pixels + static_cast<std::size_t>(y) * rowSize;
+  return std::vector<unsigned char>(row, row + bytes);
+}
+
+using Bytes = std::vector<unsigned char>;
+
+TEST_F(ImageExport, PngReaderLaysOutEveryColourTypeAsADib) {
+  struct Case {
+    const char* file;
+    int bits, colourType, bitDepth, channels, entries;
+    std::size_t headerSize;
+    Bytes table;                 // the colour table, 4 bytes an entry
+    Bytes bottomRow, topRow;     // DIB rows 0 and 1 (the top row last)
+  };
+  const Case cases[] = {
+      // 2-bit grey widened to 4 bits with a grey ramp of four levels.
+      {"grey2.png", 4, 0, 2, 1, 4, 56, {0, 0, 0, 0, 85, 85, 85, 0, 170, 170, 170, 0, 255, 255, 255, 0},
+       {0x32, 0x10}, {0x01, 0x20}},
+      {"palette8.png", 8, 3, 8, 1, 3, 52, {0, 0, 255, 0, 0, 255, 0, 0, 255, 0, 0, 0}, {2, 0}, {0, 1}},
+      {"rgb8.png", 24, 2, 8, 3, 0, 40, {}, {90, 80, 70, 128, 128, 128}, {30, 20, 10, 60, 50, 40}},
+      // Alpha composited over the default background (255, 128, 0).
+      {"rgba8.png", 24, 6, 8, 4, 0, 40, {}, {50, 100, 200, 0, 128, 255}, {}},
+      // 16-bit channels keep their high bytes.
+      {"rgb16.png", 24, 2, 16, 3, 0, 40, {}, {0x9A, 0x56, 0x12}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    DibPng::ReadJob job;
+    job.inputPath = PngFixture(c.file);
+    ASSERT_EQ(DibPng::Read(job), DibPng::Success) << job.message;
+    EXPECT_EQ(job.message, "");
+    ASSERT_NE(job.dib, nullptr);
+    const auto* header = reinterpret_cast<const BITMAPINFOHEADER*>(job.dib);
+    EXPECT_EQ(header->biSize, 40u);
+    EXPECT_GT(header->biHeight, 0) << "bottom-up";
+    EXPECT_EQ(header->biPlanes, 1);
+    EXPECT_EQ(header->biBitCount, c.bits);
+    EXPECT_EQ(header->biCompression, DWORD{BI_RGB});
+    EXPECT_EQ(header->biClrUsed, static_cast<DWORD>(c.entries));
+    EXPECT_EQ(header->biSizeImage, job.pixelSize);
+    EXPECT_EQ(job.pixelSize, DIBRowSize(header->biWidth, c.bits) * static_cast<std::size_t>(header->biHeight));
+    EXPECT_EQ(job.headerSize, c.headerSize);
+    EXPECT_EQ(job.dibSize, job.headerSize + job.pixelSize);
+    EXPECT_EQ(job.pixels, job.dib + job.headerSize);
+    EXPECT_EQ(job.details.colourType, c.colourType);
+    EXPECT_EQ(job.details.bitDepth, c.bitDepth);
+    EXPECT_EQ(job.details.channels, c.channels);
+    EXPECT_EQ(job.details.bitsPerPixel, c.channels * c.bitDepth);
+    EXPECT_EQ(job.paletteEntries, c.entries);
+    EXPECT_EQ(Bytes(job.dib + 40, job.dib + 40 + c.table.size()), c.table);
+    EXPECT_EQ(DibRow(job, 0, c.bottomRow.size()), c.bottomRow);
+    if (!c.topRow.empty()) EXPECT_EQ(DibRow(job, 1, c.topRow.size()), c.topRow);
+  }
+}
+
+TEST_F(ImageExport, PngReaderReportsDensityGammaAndBackground) {
+  DibPng::ReadJob grey;
+  grey.inputPath = PngFixture("grey2.png");
+  ASSERT_EQ(DibPng::Read(grey), DibPng::Success);
+  EXPECT_EQ(grey.details.densityX, 2835u);
+  EXPECT_EQ(grey.details.densityY, 2835u);
+  EXPECT_EQ(grey.details.densityUnit, 1);
+  EXPECT_EQ(reinterpret_cast<const BITMAPINFOHEADER*>(grey.dib)->biXPelsPerMeter, 2835);
+  EXPECT_FALSE(grey.details.hasFileGamma);
+  EXPECT_DOUBLE_EQ(grey.details.fileGamma, 0.45455) << "a file without gamma reads as sRGB's";
+
+  DibPng::ReadJob srgb;
+  srgb.inputPath = PngFixture("rgb16.png");
+  ASSERT_EQ(DibPng::Read(srgb), DibPng::Success);
+  EXPECT_TRUE(srgb.details.hasFileGamma);
+  EXPECT_DOUBLE_EQ(srgb.details.fileGamma, 0.45455);
+  EXPECT_EQ(srgb.details.densityX, 1u) << "no physical size: 1, 1, 0";
+  EXPECT_EQ(srgb.details.densityUnit, 0);
+
+  DibPng::ReadJob palette;
+  palette.inputPath = PngFixture("palette8.png");
+  ASSERT_EQ(DibPng::Read(palette), DibPng::Success);
+  ASSERT_TRUE(palette.hasBackground);
+  EXPECT_EQ(Bytes({palette.backgroundRed, palette.backgroundGreen, palette.backgroundBlue}), Bytes({0, 255, 0}));
+
+  // Alpha over the file's background, over a colour of the caller's, or kept.
+  struct Case {
+    bool fileBackground, custom, keep;
+    Bytes clearPixel;
+  };
+  for (const Case& c : {Case{true, true, false, {255, 255, 255}}, Case{false, true, false, {3, 2, 1}},
+                        Case{false, false, true, {0, 0, 0, 0}}}) {
+    DibPng::ReadJob job;
+    job.inputPath = PngFixture("rgba8.png");
+    job.useFileBackground = c.fileBackground;
+    job.useCustomBackground = c.custom;
+    job.customRed = 1, job.customGreen = 2, job.customBlue = 3;
+    job.keepAlpha = c.keep;
+    ASSERT_EQ(DibPng::Read(job), DibPng::Success);
+    const auto* header = reinterpret_cast<const BITMAPINFOHEADER*>(job.dib);
+    const std::size_t pixel = c.keep ? 4 : 3;
+    Bytes expected = c.keep ? Bytes{50, 100, 200, 255} : Bytes{50, 100, 200};
+    expected.insert(expected.end(), c.clearPixel.begin(), c.clearPixel.end());
+    EXPECT_EQ(DibRow(job, 0, pixel * 2), expected);
+    if (c.keep) {
+      EXPECT_EQ(header->biBitCount, 32);
+      EXPECT_EQ(header->biCompression, DWORD{BI_BITFIELDS});
+      EXPECT_EQ(job.headerSize, 52u);
+      std::uint32_t masks[3];
+      std::memcpy(masks, job.dib + 40, sizeof masks);
+      EXPECT_EQ(masks[0], 0xFF0000u);
+      EXPECT_EQ(masks[1], 0xFF00u);
+      EXPECT_EQ(masks[2], 0xFFu);
+    }
+  }
+
+  // Gamma correction for a screen gamma of 2.2 of a file of gamma 1.0:
+  // 128 becomes 255 (128 / 255)^(1 / 2.2).
+  DibPng::ReadJob corrected;
+  corrected.inputPath = PngFixture("rgb8.png");
+  corrected.gammaCorrection = true;
+  ASSERT_EQ(DibPng::Read(corrected), DibPng::Success);
+  EXPECT_DOUBLE_EQ(corrected.details.fileGamma, 1.0);
+  const Bytes grey128 = DibRow(corrected, 0, 6);
+  for (std::size_t k = 3; k < 6; ++k) EXPECT_NEAR(grey128[k], 186, 1) << k;
+}
+
+TEST_F(ImageExport, PngReaderRefusesWhatItCannotReadWithItsCodes) {
+  const std::string good = ReadFile(PngFixture("rgb8.png"));
+  const std::string text = "not a picture at all, only words";
+  struct Case {
+    const char* name;
+    std::string path;
+    const std::string* memory;
+    long long size;
+    int result;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"nothing to read", "", nullptr, -1, DibPng::UnknownError, "Input filename not set"},
+      {"missing file", Path("absent.png"), nullptr, -1, DibPng::ReadFailed, "Unable to read file"},
+      {"cut block", "", &good, 40, DibPng::LibpngError, "[libpng] read error: unexpected end of file"},
+      {"no PNG", "", &text, static_cast<long long>(text.size()), DibPng::LibpngError, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DibPng::ReadJob job;
+    job.inputPath = c.path;
+    if (c.memory != nullptr) {
+      job.memory = c.memory->data();
+      job.memorySize = c.size;
+    }
+    EXPECT_EQ(DibPng::Read(job), c.result);
+    EXPECT_EQ(job.dib, nullptr);
+    if (c.message != nullptr)
+      EXPECT_EQ(job.message, c.message);
+    else
+      EXPECT_EQ(job.message.rfind("[libpng] ", 0), 0u) << job.message;
+  }
+  // The whole block reads as the file does.
+  DibPng::ReadJob whole;
+  whole.memory = good.data();
+  whole.memorySize = static_cast<long long>(good.size());
+  ASSERT_EQ(DibPng::Read(whole), DibPng::Success);
+  EXPECT_EQ(DibRow(whole, 1, 3), Bytes({30, 20, 10}));
+}
+
+TEST_F(ImageExport, PngSimpleReadEntryChecksItsRecordAndHandsOverTheDib) {
+  DibPng::ReadRequest request{};
+  const std::string path = PngFixture("rgba8.png");
+  request.inputPath = path.c_str();
+  request.size = 8;
+  EXPECT_EQ(DibPng::ReadSimple(request), DibPng::IncompatibleVersion);
+  EXPECT_EQ(request.dib, nullptr);
+
+  // A base record gets the DIB but none of the image details.
+  request.size = static_cast<unsigned>(DibPng::kReadRequestBaseSize);
+  request.details.colourType = -5;
+  request.flags = 2;  // the custom background
+  request.red = 9, request.green = 8, request.blue = 7;
+  ASSERT_EQ(DibPng::ReadSimple(request), DibPng::Success);
+  ASSERT_NE(request.dib, nullptr);
+  EXPECT_EQ(request.details.colourType, -5);
+  EXPECT_EQ(request.pixels, request.dib + request.headerSize);
+  EXPECT_EQ(Bytes(request.pixels + 3, request.pixels + 6), Bytes({7, 8, 9}));
+  EXPECT_EQ(GlobalSize(request.dib), request.dibSize) << "global memory by default";
+  DibPng::ReleaseSimple(request.dib, request.flags, nullptr);
+
+  request = DibPng::ReadRequest{};
+  request.size = sizeof request;
+  request.inputPath = path.c_str();
+  request.flags = 8 | 16;  // memory of the process heap, the alpha kept
+  ASSERT_EQ(DibPng::ReadSimple(request), DibPng::Success);
+  ASSERT_NE(request.dib, nullptr);
+  EXPECT_EQ(reinterpret_cast<const BITMAPINFOHEADER*>(request.dib)->biBitCount, 32);
+  EXPECT_EQ(request.details.colourType, 6);
+  EXPECT_EQ(request.details.bitDepth, 8);
+  EXPECT_EQ(request.details.bitsPerPixel, 32);
+  EXPECT_EQ(request.details.interlace, 0);
+  EXPECT_FALSE(request.details.hasFileGamma);
+  EXPECT_FALSE(request.details.HasDensity());
+  DibPng::ReleaseSimple(request.dib, request.flags, request.heap);
+}
+
 }  // namespace imagetest
