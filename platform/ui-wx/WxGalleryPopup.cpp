@@ -5,7 +5,10 @@
 
 #include <cairo.h>
 #include <gtk/gtk.h>
+#include <wx/display.h>
 #include <wx/popupwin.h>
+#include <wx/scrolwin.h>
+#include <wx/settings.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -50,17 +53,34 @@ int GalleryItemAt(const CXTPControlGallery& gallery, const wxPoint& p) {
 
 class GalleryPopupWindow : public wxPopupTransientWindow {
 public:
-  GalleryPopupWindow(wxWindow* parent, CXTPControlGallery& gallery, std::function<void(int)> done)
+  // The popup opens at `at` (its top left, or its bottom left when it goes
+  // up): no taller than the screen's free height on the roomier side of
+  // that point, the rest of a long gallery (a desktop's hundreds of fonts)
+  // reached by scrolling.
+  GalleryPopupWindow(wxWindow* parent, CXTPControlGallery& gallery, const wxPoint& at, std::function<void(int)> done)
       : wxPopupTransientWindow(parent, wxBORDER_SIMPLE), m_gallery(gallery), m_done(std::move(done)) {
-    const wxSize size(std::max(72, gallery.GetWidth()), std::max(20, GalleryContentHeight(gallery)));
-    m_canvas = new wxWindow(this, wxID_ANY, wxPoint(0, 0), size);
+    m_content = wxSize(std::max(72, gallery.GetWidth()), std::max(20, GalleryContentHeight(gallery)));
+    const int display = wxDisplay::GetFromPoint(at);
+    const wxRect work = wxDisplay(display == wxNOT_FOUND ? 0u : static_cast<unsigned>(display)).GetClientArea();
+    const int room = std::max(at.y - work.GetTop(), work.GetBottom() + 1 - at.y) - 2;
+    wxSize size = m_content;
+    if (room >= 60 && size.y > room) {
+      size.y = room;
+      size.x += wxSystemSettings::GetMetric(wxSYS_VSCROLL_X);
+    }
+    auto* canvas = new wxScrolled<wxWindow>(this, wxID_ANY, wxPoint(0, 0), size, wxVSCROLL);
+    canvas->SetVirtualSize(m_content);
+    canvas->SetScrollRate(0, 13);
+    canvas->ShowScrollbars(wxSHOW_SB_NEVER, size.y < m_content.y ? wxSHOW_SB_ALWAYS : wxSHOW_SB_NEVER);
+    m_scrolled = canvas;
+    m_canvas = canvas;
     m_canvas->SetBackgroundStyle(wxBG_STYLE_PAINT);
     SetClientSize(size);
     // The popup's name is the gallery's caption: what finds it on screen.
     gtk_window_set_title(GTK_WINDOW(GetHandle()), m_gallery.GetCaption().GetString());
     m_canvas->Bind(wxEVT_PAINT, [this](wxPaintEvent&) { Paint(); });
     m_canvas->Bind(wxEVT_MOTION, [this](wxMouseEvent& e) {
-      const int hot = GalleryItemAt(m_gallery, e.GetPosition());
+      const int hot = GalleryItemAt(m_gallery, ContentPoint(e.GetPosition()));
       if (hot != m_hot) {
         m_hot = hot;
         m_canvas->Refresh(false);
@@ -103,11 +123,12 @@ public:
       }
       if (next >= 0 && next != m_hot) {
         m_hot = next;
+        ShowItem(m_hot);
         m_canvas->Refresh(false);
       }
     });
     m_canvas->Bind(wxEVT_LEFT_UP, [this](wxMouseEvent& e) {
-      const int index = GalleryItemAt(m_gallery, e.GetPosition());
+      const int index = GalleryItemAt(m_gallery, ContentPoint(e.GetPosition()));
       if (index < 0) return;
       m_chosen = index;
       Dismiss();
@@ -116,6 +137,21 @@ public:
   }
 
   wxWindow* Canvas() const { return m_canvas; }
+
+  // A point of the visible part in the gallery's own coordinates.
+  wxPoint ContentPoint(const wxPoint& p) const { return m_scrolled->CalcUnscrolledPosition(p); }
+  // Scrolls so that item `index` shows whole.
+  void ShowItem(int index) {
+    const std::vector<CRect> rects = m_gallery.GetItemRects();
+    if (index < 0 || index >= static_cast<int>(rects.size())) return;
+    const CRect& r = rects[static_cast<std::size_t>(index)];
+    const int top = m_scrolled->CalcUnscrolledPosition(wxPoint(0, 0)).y;
+    const int height = m_canvas->GetClientSize().y;
+    int first = top;
+    if (r.top < top) first = r.top;
+    else if (r.bottom > top + height) first = r.bottom - height;
+    if (first != top) m_scrolled->Scroll(0, first / 13 + (first % 13 != 0 && first > top ? 1 : 0));
+  }
 
 protected:
   void OnDismiss() override { Finish(); }
@@ -169,7 +205,9 @@ private:
     wxPaintDC native(m_canvas);
     auto* cr = static_cast<cairo_t*>(native.GetImpl()->GetCairoContext());
     if (cr == nullptr) return;
-    const wxSize size = m_canvas->GetClientSize();
+    // The whole gallery is drawn and the part scrolled to shows.
+    const wxSize size = m_content;
+    const wxPoint origin = m_scrolled->CalcUnscrolledPosition(wxPoint(0, 0));
     cairo_surface_t* picture = cairo_image_surface_create(CAIRO_FORMAT_RGB24, size.x, size.y);
     {
       CDC dc;
@@ -184,7 +222,7 @@ private:
     }
     cairo_surface_flush(picture);
     cairo_save(cr);
-    cairo_set_source_surface(cr, picture, 0, 0);
+    cairo_set_source_surface(cr, picture, -origin.x, -origin.y);
     cairo_paint(cr);
     cairo_restore(cr);
     cairo_surface_destroy(picture);
@@ -193,6 +231,8 @@ private:
   CXTPControlGallery& m_gallery;
   std::function<void(int)> m_done;
   wxWindow* m_canvas = nullptr;
+  wxScrolled<wxWindow>* m_scrolled = nullptr;
+  wxSize m_content;
   int m_hot = -1, m_chosen = -1;
   bool m_finished = false;
 };
@@ -205,13 +245,13 @@ bool TrackGalleryPopup(CXTPPopupBar& popup, int x, int y) {
   if (gallery == nullptr) return false;
   bool done = false;
   int chosen = -1;
-  auto* window = new GalleryPopupWindow(wxTheApp->GetTopWindow(), *gallery, [&](int index) {
-    chosen = index;
-    done = true;
-  });
   // Without a place of its own the popup opens where the pointer is, as a
   // menu does.
   const wxPoint at = x != 0 || y != 0 ? wxPoint(x, y) : wxGetMousePosition();
+  auto* window = new GalleryPopupWindow(wxTheApp->GetTopWindow(), *gallery, at, [&](int index) {
+    chosen = index;
+    done = true;
+  });
   window->Position(at, wxSize(0, 0));
   window->Popup(window->Canvas());
   RunLoopUntil([&done] { return done; }, 24 * 3600 * 1000);

@@ -141,6 +141,22 @@ private:
   CXTPPropertyGridItem* m_item;
 };
 
+// A text item whose value holds line breaks (a plot header's format): the
+// cell shows each break as a return mark, where the widget would stop at the
+// first one and hide the rest; the editor and the model get the text itself.
+class OvGridTextProperty : public wxStringProperty {
+public:
+  using wxStringProperty::wxStringProperty;
+
+  wxString ValueToString(wxVariant& value, int flags = 0) const override {
+    wxString text = wxStringProperty::ValueToString(value, flags);
+    if ((flags & (wxPG_FULL_VALUE | wxPG_EDITABLE_VALUE)) != 0) return text;
+    text.Replace("\r\n", "\n");
+    text.Replace("\n", wxString::FromUTF8(" \u21B5 "));
+    return text;
+  }
+};
+
 // A bool shown as a list: the model's own two texts, not the widget's.
 class OvGridBoolListProperty : public wxEnumProperty {
 public:
@@ -275,7 +291,7 @@ public:
         out += p->IsExpanded() ? " [+]" : " [-]";
         continue;
       }
-      out += "=" + p->GetValueAsString().utf8_string();
+      out += "=" + p->GetValueAsString(wxPG_FULL_VALUE).utf8_string();
       if (m_bold.count(p->GetName().utf8_string()) != 0) out += " bold";
       if (p->HasFlag(wxPG_PROP_READONLY)) out += " readonly";
       if (!p->IsVisible()) out += " hidden";
@@ -483,7 +499,7 @@ private:
       case GridKind::Text:
         break;
     }
-    return new wxStringProperty(label, name, ToolkitText(item.GetValue()));
+    return new OvGridTextProperty(label, name, ToolkitText(item.GetValue()));
   }
 
   // Values, read-only and hidden marks, the changed highlight, expansion
@@ -503,7 +519,7 @@ private:
         } else if (kind == GridKind::Number) {
           const long n = static_cast<CXTPPropertyGridItemNumber*>(item)->GetNumber();
           if (p->GetValue().GetLong() != n) pg->SetPropertyValue(p, n);
-        } else if (p->GetValueAsString() != ToolkitText(item->GetValue())) {
+        } else if (p->GetValueAsString(wxPG_FULL_VALUE) != ToolkitText(item->GetValue())) {
           pg->SetPropertyValueString(p, ToolkitText(item->GetValue()));
         }
         const bool readOnly = item->GetReadOnly() != FALSE;
@@ -560,7 +576,7 @@ private:
     if (auto* b = dynamic_cast<CXTPPropertyGridItemBool*>(item); b != nullptr && b->IsCheckBoxStyle())
       text = e.GetProperty()->GetValue().GetBool() ? b->GetTrueText() : b->GetFalseText();
     else
-      text = ToolkitText(e.GetProperty()->GetValueAsString());
+      text = ToolkitText(e.GetProperty()->GetValueAsString(wxPG_FULL_VALUE));
     grid->EditItemValue(item, text);
     ScheduleSync();
   }
@@ -1482,7 +1498,7 @@ std::string ToolkitGridOnScreen(const CWnd& grid) {
     std::string label = p->GetLabel().utf8_string();
     for (char& c : label)
       if (c == '\t' || c == '\n') c = ' ';
-    std::string value = p->IsCategory() ? std::string() : p->GetValueAsString().utf8_string();
+    std::string value = p->IsCategory() ? std::string() : p->GetValueAsString(wxPG_FULL_VALUE).utf8_string();
     for (char& c : value)
       if (c == '\t' || c == '\n') c = ' ';
     out += "row\t" + label + "\t" + (pg->GetSelection() == p ? "1" : "0") + "\t" + rect(row) + "\t" +

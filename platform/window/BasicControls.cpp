@@ -8,6 +8,7 @@
 
 #include "platform/window/CDC.h"
 #include "platform/window/CheckedEntries.h"
+#include "platform/window/CtlColorReflect.h"
 #include "platform/window/ComboDropList.h"
 #include "platform/window/Clipboard.h"
 #include "platform/window/GdiObjects.h"
@@ -46,10 +47,14 @@ void DrawControlText(CDC& dc, const CString& text, CRect r, UINT format, bool en
 // the device context (else text is left).
 void AskParentForColours(CWnd& control, CDC& dc, UINT message, COLORREF& ground, COLORREF& text) {
   CWnd* parent = control.GetParent();
-  if (parent == nullptr) return;
   dc.SetTextColor(text);
-  const LRESULT answer = parent->SendMessage(message, reinterpret_cast<WPARAM>(dc.GetSafeHdc()),
-                                             reinterpret_cast<LPARAM>(control.GetSafeHwnd()));
+  // The control's own colours come first (a reflected request), as the
+  // parent's message handling asks the child before its own handler.
+  const UINT kind = message == 0x0133 ? CTLCOLOR_EDIT : message == 0x0136 ? CTLCOLOR_DLG : CTLCOLOR_STATIC;
+  LRESULT answer = control.SendMessage(kReflectedCtlColor, reinterpret_cast<WPARAM>(dc.GetSafeHdc()), kind);
+  if (answer == 0 && parent != nullptr)
+    answer = parent->SendMessage(message, reinterpret_cast<WPARAM>(dc.GetSafeHdc()),
+                                 reinterpret_cast<LPARAM>(control.GetSafeHwnd()));
   CBrush* brush = answer != 0 ? CBrush::FromHandle(reinterpret_cast<HBRUSH>(answer)) : nullptr;
   if (brush == nullptr) return;
   if (!brush->m_null) ground = brush->m_color;

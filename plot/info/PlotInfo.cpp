@@ -287,12 +287,21 @@ void PlotInfo::Print(HDC dc, const CRect& rect, FileFormat format) {
 }
 
 void PlotInfo::DrawToDC(CDC& dc, const CRect& rect) const {
-  // Printing does not change the plot; the handle's operations are not const.
-  const_cast<PlotInfo*>(this)->Print(dc.GetSafeHdc(), rect, 2);
-  if (!m_showNotice) return;
+  // The notice has a band of its own at the bottom, as on a printed page:
+  // drawn over the chart's corner, a small picture's notice ran across the
+  // horizontal axis title.
+  CRect plotRect = rect;
   LOGFONT font;
-  OvPlot::CreateFontA(dc.GetSafeHdc(), "Arial", 7, font);
-  OvPlot::DisplayCopyrightNotice(dc, rect, font, true, false, CustomCopyrightNotice());
+  CString notice;
+  if (m_showNotice) {
+    OvPlot::CreateFontA(dc.GetSafeHdc(), "Arial", 7, font);
+    notice = CustomCopyrightNotice();
+    const CSize size = OvPlot::DisplayCopyrightNotice(dc, rect, font, false, false, notice);
+    plotRect.bottom = std::max(plotRect.top, plotRect.bottom - size.cy);
+  }
+  // Printing does not change the plot; the handle's operations are not const.
+  const_cast<PlotInfo*>(this)->Print(dc.GetSafeHdc(), plotRect, 2);
+  if (m_showNotice) OvPlot::DisplayCopyrightNotice(dc, rect, font, true, false, notice);
 }
 
 void* PlotInfo::CreateDIB() const {

@@ -365,6 +365,20 @@ TEST(PlotInfoNoticeTest, ExportedPicturesCarryTheNoticeInTheirLowerRightCorner) 
   const int without = DarkInCorner(plottest::ReadPngPixels(dir.File("without.png")));
   EXPECT_EQ(without, 0) << "nothing of the chart lies in the bottom strip";
   EXPECT_GT(with, 20) << "the notice text is drawn there";
+  // The notice takes a band of its own: the chart (its axis numbers and
+  // titles, in the left third where the notice never reaches) ends above
+  // it, where without the notice it reaches lower.
+  const auto lowestDark = [](const plottest::Pixels& png) {
+    int lowest = -1;
+    for (int y = 0; y < png.height; ++y)
+      for (int x = 0; x < png.width / 3; ++x)
+        if ((png.At(x, y) & 0xFF) < 128) lowest = y;
+    return lowest;
+  };
+  const int chartWith = lowestDark(plottest::ReadPngPixels(dir.File("with.png")));
+  const int chartWithout = lowestDark(plottest::ReadPngPixels(dir.File("without.png")));
+  EXPECT_GT(chartWithout, 0);
+  EXPECT_LE(chartWith, chartWithout - 8) << "the chart is drawn under the notice";
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "platform/window/CDC.h"
 #include "platform/window/CListCtrl.h"
+#include "platform/window/CtlColorReflect.h"
 #include "platform/window/Monitor.h"
 #include "platform/window/SystemServices.h"
 #include "utilities/strings/OvString.h"
@@ -13,7 +14,7 @@
 IMPLEMENT_DYNAMIC(OvEdit, CWnd)
 
 BEGIN_MESSAGE_MAP(OvEdit, CEdit)
-  ON_WM_PAINT()
+  ON_WM_CTLCOLOR_REFLECT()
   ON_WM_LBUTTONDOWN()
   ON_WM_MOUSEMOVE()
   ON_WM_LBUTTONUP()
@@ -77,22 +78,18 @@ void OvEdit::MakeFonts() {
   m_italicFont.CreateFontIndirect(&font);
 }
 
-void OvEdit::OnPaint() {
-  CPaintDC dc(this);
+// The edit draws itself (its text, caret and selection, the focus a Tab
+// gives it); it asks here for its ground and its text colour, and its font
+// is the italic copy while the hint shows.
+HBRUSH OvEdit::CtlColor(CDC* dc, UINT) {
   MakeFonts();
-  CRect r;
-  GetClientRect(&r);
-  dc.FillSolidRect(&r, m_bkColour);
-  dc.Draw3dRect(&r, GetSysColor(COLOR_BTNSHADOW), GetSysColor(COLOR_BTNSHADOW));
-  CString text;
-  GetWindowText(text);
-  if (GetStyle() & ES_PASSWORD && !m_hintShown) text = CString('*', text.GetLength());
-  CFont* old = dc.SelectObject(m_hintShown ? &m_italicFont : &m_normalFont);
-  dc.SetBkMode(TRANSPARENT);
-  dc.SetTextColor(m_hintShown ? m_hintColour : m_textColour);
-  CRect t(r.left + 3, r.top + 2, r.right - 3, r.bottom - 2);
-  dc.DrawText(text, &t, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
-  dc.SelectObject(old);
+  CFont& shown = m_hintShown ? m_italicFont : m_normalFont;
+  if (GetFont() != &shown) SetFont(&shown, FALSE);
+  if (dc != nullptr) {
+    dc->SetTextColor(m_hintShown ? m_hintColour : m_textColour);
+    dc->SetBkColor(m_bkColour);
+  }
+  return reinterpret_cast<HBRUSH>(m_brush.GetSafeHandle());
 }
 
 void OvEdit::PostSelection(bool remember) {

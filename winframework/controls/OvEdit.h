@@ -26,11 +26,11 @@ public:
   void SetTextColor(COLORREF colour);
   bool IsHintShown() const { return m_hintShown; }
   COLORREF GetHintColor() const { return m_hintColour; }
-  // The font the field draws with now (made at the first paint).
+  // The font the field draws with now (made at the first colour request).
   const CFont& GetShownFont() const { return m_hintShown ? m_italicFont : m_normalFont; }
 
 protected:
-  void OnPaint();
+  HBRUSH CtlColor(CDC* dc, UINT kind);
   void OnLButtonDown(UINT flags, CPoint point);
   void OnMouseMove(UINT flags, CPoint point);
   void OnLButtonUp(UINT flags, CPoint point);

@@ -125,6 +125,29 @@ TEST_F(EditTest, TheHintShowsInGreyItalicsWhileEmptyAndUnfocused) {
   EXPECT_FALSE(edit.IsHintShown());
 }
 
+// A read-only field (a sample whose part the user picks) reached by Tab
+// shows where it is: its selection highlighted, or its caret, on its own
+// ground; unfocused, neither.
+TEST_F(EditTest, AFocusedReadOnlyFieldShowsItsSelectionOnItsOwnGround) {
+  OvEdit edit;
+  ASSERT_TRUE(edit.Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_READONLY, CRect(0, 0, 120, 20), &parent, 30));
+  edit.SetBackgroundColor(RGB(250, 240, 230));
+  edit.SetWindowText("versicolor");
+  const auto painted = [&] { return ctltest::Picture(edit).Calls(); };
+  EXPECT_NE(painted().find("FillSolidRect 0,0,120,20 #FAF0E6"), std::string::npos) << painted();
+  EXPECT_EQ(painted().find("#0078D7"), std::string::npos) << "highlight without the focus";
+  edit.SetFocus();
+  edit.SetSel(0, 4);
+  const std::string selected = painted();
+  EXPECT_NE(selected.find("#0078D7"), std::string::npos) << selected;
+  EXPECT_NE(selected.find("\"vers\""), std::string::npos) << selected;
+  edit.SetSel(2, 2);
+  // The caret: a one-pixel bar in the text colour.
+  const std::string caret = painted();
+  EXPECT_EQ(caret.find("#0078D7"), std::string::npos) << caret;
+  EXPECT_NE(caret.find("FillSolidRect"), caret.rfind("FillSolidRect")) << caret;
+}
+
 TEST_F(EditTest, TheParentHearsOfEachSelectionChangeOnce) {
   OvEdit edit;
   ASSERT_TRUE(edit.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 100, 20), &parent, 30));

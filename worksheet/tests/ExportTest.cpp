@@ -2,10 +2,13 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 
+#include "fileimport/ImportHelper.h"
 #include "platform/window/CWinApp.h"
 #include "platform/window/headless/Driver.h"
 #include "utilities/crypto/MD5.h"
@@ -166,4 +169,45 @@ TEST_F(SpreadsheetSaveTest, TheDialogRemembersTheChosenFormatAndACancelKeepsIt) 
   EXPECT_TRUE(cancelled.Save(-1, "a list", true, nullptr));
   EXPECT_TRUE(cancelled.GetFileName().IsEmpty());
   EXPECT_EQ(app.GetProfileInt("List", "FilterIndex", 1), 2u);
+}
+
+// A typed extension that another writable format owns chooses that format;
+// a name without one gets the chosen filter's.
+TEST_F(SpreadsheetSaveTest, TheTypedExtensionChoosesTheFormat) {
+  ImportDialogData ofn;
+  ImportHelper::GetWriteFileData(ofn);
+  int dif = 0, text = 0, index = 0;
+  for (const char* p = ofn.filter; *p; p += std::strlen(p) + 1) {
+    const std::string entry = p;
+    p += std::strlen(p) + 1;
+    const std::string pattern = p;
+    ++index;
+    if (dif == 0 && pattern.find("*.dif") != std::string::npos) dif = index;
+    if (text == 0 && pattern.find("*.txt") != std::string::npos) text = index;
+  }
+  ASSERT_GT(dif, 0);
+  ASSERT_GT(text, 0);
+  ASSERT_NE(dif, text);
+
+  struct Case {
+    const char* typed;
+    const char* written;
+    int remembered;
+  } cases[] = {{"typed.txt", "typed.txt", text}, {"typed.TXT", "typed.TXT", text}, {"plain", "plain.dif", dif}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    app.WriteProfileInt("List", "FilterIndex", dif);
+    const std::string typed = ExportTempPath(c.typed);
+    const std::string written = ExportTempPath(c.written);
+    driver.ScriptFileDialog({CString(typed.c_str())});
+    ListSpreadsheetFileSaver saver(&sheet);
+    ASSERT_TRUE(saver.Save(-1, "a list", true, "Save List As"));
+    const std::string content = ReadAll(written);
+    EXPECT_NE(content.find("name"), std::string::npos);
+    // DIF starts with its TABLE header; the text file with the first cell.
+    EXPECT_EQ(content.rfind("TABLE", 0) == 0, c.remembered == dif) << content.substr(0, 40);
+    EXPECT_FALSE(std::filesystem::exists(written + ".dif"));
+    EXPECT_EQ(app.GetProfileInt("List", "FilterIndex", 1), static_cast<unsigned>(c.remembered));
+    std::remove(written.c_str());
+  }
 }

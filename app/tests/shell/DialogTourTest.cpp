@@ -799,6 +799,19 @@ void OzmiraDialogTour::TheFontGalleryDropsBelowTheFontBox() {
     shot = SteadyShot("font-gallery");
     return changed(shot) > 20000;
   })) << where << ": no gallery below the Font box (" << changed(shot) << " pixels changed)";
+  // However many families the machine has, the gallery stays on the
+  // screen: what does not fit is scrolled to.
+  const std::string popup = CommandOutput("xdotool search --onlyvisible --name '^Font$' 2>/dev/null");
+  if (!popup.empty()) {
+    int top = -1, height = 0;
+    std::istringstream geometry(CommandOutput("xdotool getwindowgeometry --shell " + popup.substr(0, popup.find('\n'))));
+    for (std::string line; std::getline(geometry, line);) {
+      std::sscanf(line.c_str(), "Y=%d", &top);
+      std::sscanf(line.c_str(), "HEIGHT=%d", &height);
+    }
+    EXPECT_GE(top, 0) << where;
+    EXPECT_LE(top + height, shot.height) << where << ": the gallery runs past the screen's bottom";
+  }
   ASSERT_EQ(0, std::system("xdotool key --clearmodifiers Escape"));
   EXPECT_TRUE(AskUntil([&] {
     if (std::system("xdotool mousemove --sync 2 2") != 0) return false;

@@ -6,6 +6,7 @@
 #include "app/core/Lingo.h"
 #include "app/document/OzmiraDoc.h"
 #include "app/taskpane/galleries/FontFaceGalleryItem.h"
+#include "platform/toolkit/commandbars/XTPControlComboBox.h"
 #include "app/taskpane/galleries/PlotLabelGallery.h"
 #include "platform/window/GdiObjects.h"
 #include "platform/window/CDC.h"
@@ -162,6 +163,27 @@ TEST(FontFaceGalleryItemTest, TheNameIsDrawnInItsOwnFaceAtFifteenPointsFourPixel
   const UINT format = DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_NOPREFIX | DT_END_ELLIPSIS;
   EXPECT_NE(texts[0].find("14,0,130,26 " + std::to_string(format) + " \"DejaVu Serif\""), std::string::npos)
       << texts[0];
+}
+
+// A symbol font (URW's dingbats, which ghostscript brings: no Latin
+// letters at all) has its name written in the plain face and a sample of
+// its letters after it; a text face is written in itself.
+TEST(FontFaceGalleryItemTest, ASymbolFontsNameIsWrittenInThePlainFaceWithASampleInTheFont) {
+  ASSERT_FALSE(CXTPControlFontComboBoxList::CFontDescHolder::Instance().IsSymbolFace("Liberation Sans"));
+  ASSERT_TRUE(CXTPControlFontComboBoxList::CFontDescHolder::Instance().IsSymbolFace("D050000L"))
+      << "the dingbats of fonts-urw-base35 are not listed";
+  CGalleryItemFontFace item("D050000L");
+  std::vector<std::string> fonts, texts;
+  for (const std::string& call : RecordedDraw(item, CRect(10, 0, 290, 26), 280, 26)) {
+    if (call.rfind("SelectFont ", 0) == 0) fonts.push_back(call);
+    if (call.rfind("DrawText ", 0) == 0) texts.push_back(call);
+  }
+  ASSERT_GE(fonts.size(), 2u);
+  EXPECT_EQ(fonts[0], std::string("SelectFont ") + CGalleryItemFontFace::kPlainFace + " -20");
+  EXPECT_EQ(fonts[1], "SelectFont D050000L -20");
+  ASSERT_EQ(texts.size(), 2u);
+  EXPECT_NE(texts[0].find("\"D050000L\""), std::string::npos) << texts[0];
+  EXPECT_NE(texts[1].find(std::string("\"") + CGalleryItemFontFace::kSample + "\""), std::string::npos) << texts[1];
 }
 
 }  // namespace

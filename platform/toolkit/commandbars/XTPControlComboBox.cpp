@@ -1,8 +1,11 @@
 #include "platform/toolkit/commandbars/XTPControlComboBox.h"
 
 #include <fontconfig/fontconfig.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
 
 #include <algorithm>
+#include <map>
 #include <set>
 
 #include "platform/classlib/CMenu.h"
@@ -206,8 +209,9 @@ void CXTPControlFontComboBoxList::CFontDescHolder::EnumerateFonts() {
   m_arrayFontDesc.clear();
   std::set<std::string> seen;
   std::vector<std::string> families;
+  std::map<std::string, std::string> files;
   FcPattern* pattern = FcPatternCreate();
-  FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, static_cast<char*>(nullptr));
+  FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, FC_FILE, static_cast<char*>(nullptr));
   FcFontSet* set = pattern != nullptr && objects != nullptr ? FcFontList(nullptr, pattern, objects) : nullptr;
   for (int i = 0; set != nullptr && i < set->nfont; ++i) {
     FcChar8* family = nullptr;
@@ -216,6 +220,9 @@ void CXTPControlFontComboBoxList::CFontDescHolder::EnumerateFonts() {
     std::string name(reinterpret_cast<const char*>(family));
     if (name.empty() || !seen.insert(name).second) continue;
     families.push_back(name);
+    FcChar8* file = nullptr;
+    if (FcPatternGetString(set->fonts[i], FC_FILE, 0, &file) == FcResultMatch && file != nullptr)
+      files[name] = reinterpret_cast<const char*>(file);
   }
   if (set != nullptr) FcFontSetDestroy(set);
   if (objects != nullptr) FcObjectSetDestroy(objects);
@@ -224,7 +231,49 @@ void CXTPControlFontComboBoxList::CFontDescHolder::EnumerateFonts() {
     const int c = CString(a.c_str()).CompareNoCase(b.c_str());
     return c != 0 ? c < 0 : a < b;
   });
-  for (const std::string& f : families) m_arrayFontDesc.push_back({CString(f.c_str()), ResolveFace(f.c_str())});
+  for (const std::string& f : families) {
+    const auto file = files.find(f);
+    const bool symbol = file != files.end() && !DrawsLatinLetters(file->second.c_str());
+    m_arrayFontDesc.push_back({CString(f.c_str()), ResolveFace(f.c_str()), symbol});
+  }
+}
+
+bool CXTPControlFontComboBoxList::CFontDescHolder::IsSymbolFace(LPCTSTR faceName) const {
+  for (const CXTPFontDesc& desc : m_arrayFontDesc)
+    if (desc.m_strFaceName.CompareNoCase(faceName != nullptr ? faceName : "") == 0) return desc.m_bSymbolFont;
+  return false;
+}
+
+bool CXTPControlFontComboBoxList::DrawsLatinLetters(const char* fontFile) {
+  FT_Library library = nullptr;
+  if (fontFile == nullptr || FT_Init_FreeType(&library) != 0) return true;
+  FT_Face face = nullptr;
+  bool letters = true;
+  if (FT_New_Face(library, fontFile, 0, &face) == 0) {
+    letters = FT_Select_Charmap(face, FT_ENCODING_UNICODE) == 0;
+    for (int c = 'A'; letters && c <= 'z'; ++c) {
+      if (c > 'Z' && c < 'a') continue;
+      const FT_UInt glyph = FT_Get_Char_Index(face, static_cast<FT_ULong>(c));
+      letters = glyph != 0;
+      char name[64] = "";
+      if (letters && FT_HAS_GLYPH_NAMES(face) && FT_Get_Glyph_Name(face, glyph, name, sizeof name) == 0)
+        letters = name[0] == static_cast<char>(c) && name[1] == 0;
+    }
+    // Some fonts name their symbols after the letters whose places they
+    // take: an "o" is one closed ring with a hole in it and an "l" one
+    // stroke, in every text face.
+    const auto contours = [face](char c) {
+      const FT_UInt glyph = FT_Get_Char_Index(face, static_cast<FT_ULong>(c));
+      if (glyph == 0 || FT_Load_Glyph(face, glyph, FT_LOAD_NO_SCALE) != 0) return -1;
+      return face->glyph->format == FT_GLYPH_FORMAT_OUTLINE ? static_cast<int>(face->glyph->outline.n_contours) : -2;
+    };
+    const int o = letters ? contours('o') : 0, l = letters ? contours('l') : 0;
+    // A bitmap face has no outline to count.
+    if (letters && o != -2 && l != -2) letters = o == 2 && l == 1;
+    FT_Done_Face(face);
+  }
+  FT_Done_FreeType(library);
+  return letters;
 }
 
 CString CXTPControlFontComboBoxList::ResolveFace(LPCTSTR faceName) {

@@ -123,6 +123,9 @@ struct CXTPFontDesc {
   // The face text renders in (the window layer's mapping: "Arial" is
   // Liberation Sans, "Courier New" Liberation Mono).
   CString m_strRenderFace;
+  // A face whose letters are not letters (mathematical symbols, dingbats):
+  // its own name drawn in it cannot be read.
+  bool m_bSymbolFont = false;
 };
 
 class CXTPControlFontComboBoxList : public CXTPControlComboBoxList {
@@ -137,12 +140,20 @@ public:
     // Reads the families from fontconfig again.
     void EnumerateFonts();
     const std::vector<CXTPFontDesc>& GetFonts() const { return m_arrayFontDesc; }
+    // Whether the family of that name is a symbol font (false for a name
+    // not listed).
+    bool IsSymbolFace(LPCTSTR faceName) const;
     std::vector<CXTPFontDesc> m_arrayFontDesc;
   };
   // Fills the list with the families.
   void EnumFontFamilies();
   // The face a name renders in.
   static CString ResolveFace(LPCTSTR faceName);
+  // Whether the font file draws the 52 Latin letters as letters: each is in
+  // its character map and, where the file names its glyphs, under its own
+  // name (a mathematical font maps "a" to a glyph named "coproductdisplay"),
+  // and its "o" and "l" drawn as a ring and as a stroke.
+  static bool DrawsLatinLetters(const char* fontFile);
 };
 
 class CXTPControlFontComboBox : public CXTPControlComboBox {

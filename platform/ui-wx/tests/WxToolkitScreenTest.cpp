@@ -228,6 +228,34 @@ TEST(WxScreenToolkit, PropertyGridEditsInTheWidgetReachTheItemsAndTheModelsChang
 }
 
 
+// A text value with a line break (a plot header's format) shows whole in its
+// cell, the break as a return mark; the widget's editor, the user's edit and
+// the item keep the break itself.
+TEST(WxScreenToolkit, PropertyGridTextWithALineBreakShowsWholeAndKeepsTheBreak) {
+  TOOLKIT_SCREEN_OR_SKIP();
+  ToolkitHostFrame frame;
+  ASSERT_TRUE(frame.Build("Properties", CRect(0, 0, 360, 200)));
+  CXTPPropertyGrid grid;
+  ASSERT_TRUE(grid.Create(CRect(0, 0, 340, 180), &frame, 100));
+  CXTPPropertyGridItem* general = grid.AddCategory("General");
+  CXTPPropertyGridItem* header = general->AddChildItem(new CXTPPropertyGridItem("Header", "first\nsecond"));
+  general->Expand();
+  grid.Invalidate();
+  ASSERT_TRUE(ToolkitWidgetShows(grid, [](const std::string& s) { return Contains(s, "Header=first\nsecond"); }))
+      << ui::wx::DescribeWidget(grid);
+  wxPGProperty* p = ui::wx::ToolkitGridPropertyOf(grid, header);
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(p->GetDisplayedString().utf8_string(), "first \u21B5 second");
+  EXPECT_EQ(p->GetValueAsString(wxPG_EDITABLE_VALUE).utf8_string(), "first\nsecond");
+  wxPropertyGrid* pg = p->GetGrid();
+  ASSERT_NE(pg, nullptr);
+  ASSERT_TRUE(pg->ChangePropertyValue(p, wxVariant(wxString("one\ntwo"))));
+  EXPECT_STREQ(header->GetValue(), "one\ntwo");
+  EXPECT_EQ(p->GetDisplayedString().utf8_string(), "one \u21B5 two");
+  grid.DestroyWindow();
+  frame.DestroyWindow();
+}
+
 // Rows under an item that is not a category (a terminology item's
 // singular and plural) show what the model later sets, and the user's edit
 // of such a row reaches its item.
