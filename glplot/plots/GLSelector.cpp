@@ -131,7 +131,7 @@ PlotPartEnum::Part Plot3D::GetArea(const OvPoint& point) const {
   ScreenCoordinatesGuard window;
   const OvRectF area(0, 0, float(camera_->ScreenWidth()), float(camera_->ScreenHeight()));
   OvRectF r;
-  legend_->GetRect(r, area);
+  legend_->GetRect(r, LegendArea(area));
   if (r.Contains(point)) return PlotPartEnum::Legend;
   header_->GetRect(r, area);
   if (r.Contains(point)) return PlotPartEnum::Header;

@@ -28,6 +28,7 @@ class GLCube3D;
 class OvLegend;
 class OvMultiLineLabel;
 struct OvPoint;
+class OvRectF;
 class Plot3DData;
 class Plot3DLabels;
 class Plot3DRegion;
@@ -85,6 +86,11 @@ public:
   void FastDraw() const;
   static constexpr unsigned kFastDrawPoints = 10000;
   void DrawToGLContext(GLContext& context) const;
+  // The window area the legend is placed in: the whole window, or the part
+  // below the header where the legend's box would lie over the header's
+  // (a long title in a narrow window); the context form in its pixels.
+  OvRectF LegendArea(const OvRectF& window) const;
+  OvRectF LegendArea(GLContext& context, const OvRectF& window) const;
   // Pick passes: a point's name is its index; labels from firstName on.
   void DrawDataWithNames() const;
   unsigned DrawLabelsWithNames(unsigned firstName) const;

@@ -120,8 +120,36 @@ void Plot3D::DrawOverlays() const {
   header_->Draw(pos, 1.0f);
   footer_->GetScreenPos(pos, area, footer_->GetDistance());
   footer_->Draw(pos, 1.0f);
-  legend_->GetScreenPos(pos, area, legend_->GetDistance());
+  legend_->GetScreenPos(pos, LegendArea(area), legend_->GetDistance());
   legend_->Draw(pos, 1.0f, camera_);
+}
+
+namespace {
+bool BoxesMeet(const OvRectF& a, const OvRectF& b) {
+  return a.Left() < b.Right() && b.Left() < a.Right() && a.Top() < b.Bottom() && b.Top() < a.Bottom();
+}
+}  // namespace
+
+OvRectF Plot3D::LegendArea(const OvRectF& window) const {
+  if (!header_ || !header_->IsVisible() || header_->empty() || !legend_->IsLegendVisible()) return window;
+  OvRectF header, legend;
+  header_->GetRect(header, window);
+  legend_->GetRect(legend, window);
+  if (!BoxesMeet(header, legend)) return window;
+  OvRectF below = window;
+  below.SetTop(header.Bottom());
+  return below;
+}
+
+OvRectF Plot3D::LegendArea(GLContext& context, const OvRectF& window) const {
+  if (!header_ || !header_->IsVisible() || header_->empty() || !legend_->IsLegendVisible()) return window;
+  OvRectF header, legend;
+  header_->GetRect(context, header, window);
+  legend_->GetRect(context, legend, window);
+  if (!BoxesMeet(header, legend)) return window;
+  OvRectF below = window;
+  below.SetTop(header.Bottom());
+  return below;
 }
 
 void Plot3D::Draw() const {
@@ -194,7 +222,8 @@ void Plot3D::DrawToGLContext(GLContext& context) const {
   header_->DrawToGLContext(context, pos, 1.0f);
   footer_->GetScreenPos(pos, area, footer_->GetDistance());
   footer_->DrawToGLContext(context, pos, 1.0f);
-  legend_->GetScreenPos(pos, area, legend_->GetDistance());
+  Vector3D distance = legend_->GetDistance();
+  legend_->GetScreenPos(pos, LegendArea(context, area), distance);
   legend_->DrawToGLContext(context, pos, 1.0f);
   context.StopScreenCoordinatesSystem();
 }

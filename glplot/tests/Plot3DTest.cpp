@@ -318,6 +318,28 @@ TEST_F(Plot3DScene, HeaderSitsTopLeftAndTheLegendTopRightWithOneItemPerSeries) {
   EXPECT_GT(BlobAt(pic, int(sx), int(s2), [](const unsigned char* p) { return p[2] > 90 && p[2] > 2 * p[0]; }).pixels, 20);
 }
 
+// A header that runs across the window under the legend's corner pushes the
+// legend below it, on screen, in a picture drawn through a context and for
+// the click that finds it; a short header leaves it in its corner.
+TEST_F(Plot3DScene, TheLegendGoesBelowAHeaderItWouldCover) {
+  const OvRectF window(0, 0, kSize, kSize);
+  OvRectF header, legend;
+  EXPECT_FLOAT_EQ(plot_->LegendArea(window).Top(), 0);
+  plot_->SetHeader("Scores of every flower against the first two components, coloured by nothing at all");
+  Render();
+  plot_->GetHeaderLabel()->GetRect(header, window);
+  ASSERT_GT(header.Right(), kSize / 2) << "the header reaches under the legend's corner";
+  plot_->GetLegend()->GetRect(legend, plot_->LegendArea(window));
+  EXPECT_GE(legend.Top(), header.Bottom());
+  EXPECT_FLOAT_EQ(legend.Right(), kSize - 5);
+  EXPECT_EQ(plot_->GetArea(OvPoint(int(legend.Left() + legend.Width() / 2), int(legend.Top() + 8))),
+            PlotPartEnum::Legend);
+  const Picture pic = Render();
+  EXPECT_TRUE(IsBlack(pic.At(int(legend.Right()) - 1, int(legend.Top() + legend.Height() / 2))));
+  const Picture drawn = RenderThroughContext();
+  EXPECT_TRUE(IsBlack(drawn.At(int(legend.Right()) - 1, int(legend.Top() + legend.Height() / 2))));
+}
+
 TEST_F(Plot3DScene, AreasUnderChosenPixels) {
   Render();
   const OvRectF window(0, 0, kSize, kSize);
