@@ -681,10 +681,26 @@ TEST_F(ColourClassPlotTest, ALineOfClassesStartsWithItsConnectingLine) {
 
 namespace {
 
+// A plot whose saved pictures can leave the notice out.
+class NoticeFreeInfo : public OzmiraPlotInfo {
+public:
+  using OzmiraPlotInfo::OzmiraPlotInfo;
+  using PlotInfo::SetShowCopyrightNotice;
+};
+
 class PlotPictureTest : public OzmiraPlotInfoTest {
 protected:
-  plottest::Pixels Picture(OzmiraPlotInfo& info) {
+  std::unique_ptr<NoticeFreeInfo> Shown(OzDataSeries* series) {
+    auto info = std::make_unique<NoticeFreeInfo>(series);
+    info->CreatePlot(&parent, CRect(0, 0, 600, 450), 1);
+    info->UpdatePlot();
+    return info;
+  }
+  // The chart as the view lays it out: without the notice, whose band
+  // below the chart moves the chart up in a saved picture.
+  plottest::Pixels Picture(NoticeFreeInfo& info) {
     const std::string file = PathOf("plot.png");
+    info.SetShowCopyrightNotice(false);
     EXPECT_TRUE(info.SavePlot(file.c_str()));
     return plottest::ReadPngPixels(file);
   }

@@ -1226,6 +1226,9 @@ std::vector<LoadedResource> SourceTree::LoadedResources() const {
       {"frame", std::regex(R"(\bLoadFrame\s*\(\s*([\w:]+)\s*[,)])")},
       // A browse button with a menu: "m_browse.Create(&edit, BROWSE_MENU, kMenuId, ...)".
       {"menu", std::regex(R"(\.Create\s*\(\s*[^,;()]+,\s*BROWSE_MENU\s*,\s*([\w:]+)\s*[,)])")},
+      // A browse control's menu: "m_find.SetResourceID(static_cast<int>(kMenuId))", the id its
+      // button loads when the control is of the menu kind.
+      {"menu", std::regex(R"(\.SetResourceID\s*\(\s*(?:static_cast<int>\s*\(\s*)?([\w:]+)\s*\)?\s*\))")},
   };
   std::vector<LoadedResource> loads;
   for (const SourceFile& file : m_files) {
@@ -1242,7 +1245,7 @@ std::vector<LoadedResource> SourceTree::LoadedResources() const {
       // Most lines load nothing: the regular expressions only read those
       // that name a loader.
       bool names = false;
-      for (const char* word : {"Menu", "menus", "Accelerators", "ToolBar", "LoadFrame", "MakePage", "BROWSE_MENU"})
+      for (const char* word : {"Menu", "menus", "Accelerators", "ToolBar", "LoadFrame", "MakePage", "BROWSE_MENU", "SetResourceID"})
         names = names || line.find(word) != std::string::npos;
       if (!names) continue;
       for (const Pattern& p : patterns)
