@@ -1,5 +1,6 @@
 # Writes OUTPUT, a C++ source that registers every stripN.png of FOLDER as
 # the program's RT_BITMAP resource N (the bytes as they are in the file),
+# every iconN.png as its icon resource N,
 # and every cursorN-X-Y.png as its cursor resource N with hot spot X, Y
 # (two little-endian 16-bit words before the picture's bytes).
 # A file's bytes as C array items, 16 a line, and their count.
@@ -24,6 +25,18 @@ foreach(strip IN LISTS strips)
   string(APPEND arrays "const unsigned char kRibbonStrip${number}[${bytes}] = {\n${hex}};\n")
   string(APPEND rows "    {RT_BITMAP, ${number}, nullptr, kRibbonStrip${number}, sizeof(kRibbonStrip${number})},\n")
 endforeach()
+# iconN.png: the program's icon resource N (icon128.png is the desktop
+# entry's picture, desktop/icons/ozmira.svg, drawn at 64 pixels by
+# rsvg-convert).
+file(GLOB icons "${FOLDER}/icon*.png")
+list(SORT icons)
+foreach(icon IN LISTS icons)
+  get_filename_component(name "${icon}" NAME_WE)
+  string(REGEX REPLACE "^icon" "" number "${name}")
+  file_as_bytes("${icon}" hex bytes)
+  string(APPEND arrays "const unsigned char kIcon${number}[${bytes}] = {\n${hex}};\n")
+  string(APPEND rows "    {RT_GROUP_ICON, ${number}, nullptr, kIcon${number}, sizeof(kIcon${number})},\n")
+endforeach()
 file(GLOB cursors "${FOLDER}/cursor*-*-*.png")
 list(SORT cursors)
 foreach(cursor IN LISTS cursors)
@@ -41,7 +54,7 @@ foreach(cursor IN LISTS cursors)
   string(APPEND arrays "const unsigned char kCursor${number}[${bytes}] = {\n${hotXLow},${hotXHigh},${hotYLow},${hotYHigh},\n${hex}};\n")
   string(APPEND rows "    {RT_GROUP_CURSOR, ${number}, nullptr, kCursor${number}, sizeof(kCursor${number})},\n")
 endforeach()
-set(text "// Generated from app/resources/images/strip*.png and cursor*.png by EmbedImages.cmake.\n#include \"platform/win/ModuleResources.h\"\n\nnamespace {\n\n${arrays}\nconst OvResource kRibbonStripResources[] = {\n${rows}};\n\nconst OvResourceRegistrar kRibbonStripRegistrar(nullptr, kRibbonStripResources,\n                                                sizeof(kRibbonStripResources) / sizeof(kRibbonStripResources[0]));\n\n}  // namespace\n")
+set(text "// Generated from app/resources/images/strip*.png, icon*.png and cursor*.png by EmbedImages.cmake.\n#include \"platform/win/ModuleResources.h\"\n\nnamespace {\n\n${arrays}\nconst OvResource kRibbonStripResources[] = {\n${rows}};\n\nconst OvResourceRegistrar kRibbonStripRegistrar(nullptr, kRibbonStripResources,\n                                                sizeof(kRibbonStripResources) / sizeof(kRibbonStripResources[0]));\n\n}  // namespace\n")
 # Rewritten only when it changes, so that an unchanged picture set builds nothing.
 if(EXISTS "${OUTPUT}")
   file(READ "${OUTPUT}" old)

@@ -59,7 +59,7 @@ std::string IconFile(std::uint32_t size, unsigned type = 1) {
 // transparency mask's rows likewise.
 std::string IconImage(unsigned bits, int w, int h, const std::vector<std::string>& rows,
                       const std::vector<std::string>& maskRows, const std::string& palette = "",
-                      std::uint32_t compression = 0) {
+                      std::uint32_t compression = 0, const std::string& channelMasks = "") {
   std::string b;
   Put32(b, 40);
   Put32(b, static_cast<std::uint32_t>(w));
@@ -70,6 +70,7 @@ std::string IconImage(unsigned bits, int w, int h, const std::vector<std::string
   b += std::string(12, '\0');
   Put32(b, static_cast<std::uint32_t>(palette.size() / 4));
   Put32(b, 0);
+  b += channelMasks;
   b += palette;
   const auto padded = [](std::string row) {
     row.resize((row.size() + 3) / 4 * 4, '\0');
@@ -77,6 +78,43 @@ std::string IconImage(unsigned bits, int w, int h, const std::vector<std::string
   };
   for (auto it = rows.rbegin(); it != rows.rend(); ++it) b += padded(*it);
   for (auto it = maskRows.rbegin(); it != maskRows.rend(); ++it) b += padded(*it);
+  return b;
+}
+
+// A run-length encoded icon image (compression 1 for 8 bits, 2 for 4): the
+// runs as the file holds them, bottom row first, then the mask's rows (top
+// first).
+std::string RunImage(unsigned bits, int w, int h, const std::string& palette, const std::string& runs,
+                     const std::vector<std::string>& maskRows) {
+  std::string b;
+  Put32(b, 40);
+  Put32(b, static_cast<std::uint32_t>(w));
+  Put32(b, static_cast<std::uint32_t>(2 * h));
+  Put16(b, 1);
+  Put16(b, bits);
+  Put32(b, bits == 8 ? 1 : 2);
+  Put32(b, static_cast<std::uint32_t>(runs.size()));
+  b += std::string(8, '\0');
+  Put32(b, static_cast<std::uint32_t>(palette.size() / 4));
+  Put32(b, 0);
+  b += palette + runs;
+  for (auto it = maskRows.rbegin(); it != maskRows.rend(); ++it) {
+    std::string row = *it;
+    row.resize(4, '\0');
+    b += row;
+  }
+  return b;
+}
+
+std::string Words(std::initializer_list<std::uint32_t> values) {
+  std::string b;
+  for (std::uint32_t v : values) Put16(b, v);
+  return b;
+}
+
+std::string DWords(std::initializer_list<std::uint32_t> values) {
+  std::string b;
+  for (std::uint32_t v : values) Put32(b, v);
   return b;
 }
 
@@ -223,6 +261,7 @@ TEST_F(OzmiraCustomizationTest, IconImagesBecomeTheirPicturesWithTheirTransparen
     const char* name;
     std::string data;
     std::vector<std::uint32_t> pixels;  // premultiplied ARGB, top row first; empty: refused
+    int width = 2;
   };
   const std::string png(reinterpret_cast<const char*>(kPng), sizeof kPng);
   const Case cases[] = {
@@ -241,8 +280,34 @@ TEST_F(OzmiraCustomizationTest, IconImagesBecomeTheirPicturesWithTheirTransparen
       {"24 bits",
        IconImage(24, 2, 1, {std::string{0, 0, 0, '\xff', '\xff', '\xff'}}, {noMask}),
        {0xFF000000u, 0xFFFFFFFFu}},
-      {"16 bits", IconImage(16, 2, 2, {std::string(4, '\0'), std::string(4, '\0')}, {noMask, noMask}), {}},
-      {"compressed", IconImage(32, 2, 2, {std::string(8, '\0'), std::string(8, '\0')}, {noMask, noMask}, "", 3), {}},
+      {"16 bits of five for each colour, the mask's transparency",
+       IconImage(16, 2, 2, {Words({0x7C00, 0x001F}), Words({0x03E0, 0x7FFF})}, {std::string(1, '\x40'), noMask}),
+       {0xFFFF0000u, 0x00000000u, 0xFF00FF00u, 0xFFFFFFFFu}},
+      {"16 bits by masks of their own (six of green)",
+       IconImage(16, 2, 1, {Words({0x07E0, 0x0400})}, {noMask}, "", 3, DWords({0xF800, 0x07E0, 0x001F})),
+       {0xFF00FF00u, 0xFF008200u}},
+      {"32 bits by masks of their own (red in the low byte)",
+       IconImage(32, 2, 1, {DWords({0x000000FF, 0x00FF0000})}, {noMask}, "", 3, DWords({0xFF, 0xFF00, 0xFF0000})),
+       {0xFFFF0000u, 0xFF0000FFu}},
+      // Bottom row: two of colour 1; top row: 0, then 1.
+      {"8 bits run-length encoded",
+       RunImage(8, 2, 2, Bgra(0, 0, 0, 0) + Bgra(255, 0, 0, 0), std::string{2, 1, 0, 0, 1, 0, 1, 1, 0, 1},
+                {noMask, noMask}),
+       {0xFF000000u, 0xFF0000FFu, 0xFF0000FFu, 0xFF0000FFu}},
+      // Bottom row: 1, 0, 1 as they are (padded to a word); top row: 1, a
+      // jump over the middle pixel (left out: transparent), 0.
+      {"8 bits as they are, and a jump",
+       RunImage(8, 3, 2, Bgra(0, 0, 0, 0) + Bgra(255, 0, 0, 0),
+                std::string{0, 3, 1, 0, 1, 0, 0, 0, 1, 1, 0, 2, 1, 0, 1, 0, 0, 1}, {noMask, noMask}),
+       {0xFF0000FFu, 0x00000000u, 0xFF000000u, 0xFF0000FFu, 0xFF000000u, 0xFF0000FFu},
+       3},
+      {"4 bits run-length encoded",
+       RunImage(4, 3, 1, Bgra(0, 0, 0, 0) + Bgra(255, 0, 0, 0), std::string{3, 0x10, 0, 1}, {noMask}),
+       {0xFF0000FFu, 0xFF000000u, 0xFF0000FFu},
+       3},
+      {"a run beyond its bits", RunImage(8, 2, 1, Bgra(0, 0, 0, 0), std::string{0, 5, 0, 0}, {noMask}), {}},
+      {"run-length encoding of 24 bits",
+       IconImage(24, 2, 1, {std::string(6, '\0')}, {noMask}, "", 1), {}},
       {"bits shorter than the picture", IconFile(104).substr(22), {}},
   };
   for (const Case& c : cases) {
@@ -252,8 +317,8 @@ TEST_F(OzmiraCustomizationTest, IconImagesBecomeTheirPicturesWithTheirTransparen
     int width = 0, height = 0;
     EXPECT_EQ(!c.pixels.empty(), OzmiraCustomization::DecodeIconPicture(icon, pixels, width, height)) << c.name;
     if (c.pixels.empty()) continue;
-    EXPECT_EQ(2, width) << c.name;
-    EXPECT_EQ(static_cast<int>(c.pixels.size()) / 2, height) << c.name;
+    EXPECT_EQ(c.width, width) << c.name;
+    EXPECT_EQ(static_cast<int>(c.pixels.size()) / c.width, height) << c.name;
     EXPECT_EQ(c.pixels, pixels) << c.name;
   }
   // A PNG image inside the icon file is read as a PNG picture.
