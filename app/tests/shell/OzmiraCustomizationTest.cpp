@@ -54,12 +54,10 @@ std::string IconFile(std::uint32_t size, unsigned type = 1) {
   return b;
 }
 
-// A bitmap icon image of w x h pixels: rows given top first (the file holds
-// them bottom first), each row's bytes as the depth packs them, and the
-// transparency mask's rows likewise.
-std::string IconImage(unsigned bits, int w, int h, const std::vector<std::string>& rows,
-                      const std::vector<std::string>& maskRows, const std::string& palette = "",
-                      std::uint32_t compression = 0, const std::string& channelMasks = "") {
+// The 40-byte bitmap header of an icon image of w x h pixels (the header
+// counts the mask's rows too), with palette colours.
+std::string IconHeader(unsigned bits, int w, int h, std::uint32_t compression, std::uint32_t bitsSize,
+                       std::size_t colours) {
   std::string b;
   Put32(b, 40);
   Put32(b, static_cast<std::uint32_t>(w));
@@ -67,18 +65,32 @@ std::string IconImage(unsigned bits, int w, int h, const std::vector<std::string
   Put16(b, 1);
   Put16(b, bits);
   Put32(b, compression);
-  b += std::string(12, '\0');
-  Put32(b, static_cast<std::uint32_t>(palette.size() / 4));
+  Put32(b, bitsSize);
+  b += std::string(8, '\0');
+  Put32(b, static_cast<std::uint32_t>(colours));
   Put32(b, 0);
-  b += channelMasks;
-  b += palette;
-  const auto padded = [](std::string row) {
-    row.resize((row.size() + 3) / 4 * 4, '\0');
-    return row;
-  };
-  for (auto it = rows.rbegin(); it != rows.rend(); ++it) b += padded(*it);
-  for (auto it = maskRows.rbegin(); it != maskRows.rend(); ++it) b += padded(*it);
   return b;
+}
+
+// Rows given top first as the file holds them, bottom first, each padded
+// to 32 bits.
+std::string BottomUp(const std::vector<std::string>& rows) {
+  std::string b;
+  for (auto it = rows.rbegin(); it != rows.rend(); ++it) {
+    std::string row = *it;
+    row.resize((row.size() + 3) / 4 * 4, '\0');
+    b += row;
+  }
+  return b;
+}
+
+// A bitmap icon image of w x h pixels: rows given top first, each row's
+// bytes as the depth packs them, and the transparency mask's rows likewise.
+std::string IconImage(unsigned bits, int w, int h, const std::vector<std::string>& rows,
+                      const std::vector<std::string>& maskRows, const std::string& palette = "",
+                      std::uint32_t compression = 0, const std::string& channelMasks = "") {
+  return IconHeader(bits, w, h, compression, 0, palette.size() / 4) + channelMasks + palette + BottomUp(rows) +
+         BottomUp(maskRows);
 }
 
 // A run-length encoded icon image (compression 1 for 8 bits, 2 for 4): the
@@ -86,24 +98,8 @@ std::string IconImage(unsigned bits, int w, int h, const std::vector<std::string
 // first).
 std::string RunImage(unsigned bits, int w, int h, const std::string& palette, const std::string& runs,
                      const std::vector<std::string>& maskRows) {
-  std::string b;
-  Put32(b, 40);
-  Put32(b, static_cast<std::uint32_t>(w));
-  Put32(b, static_cast<std::uint32_t>(2 * h));
-  Put16(b, 1);
-  Put16(b, bits);
-  Put32(b, bits == 8 ? 1 : 2);
-  Put32(b, static_cast<std::uint32_t>(runs.size()));
-  b += std::string(8, '\0');
-  Put32(b, static_cast<std::uint32_t>(palette.size() / 4));
-  Put32(b, 0);
-  b += palette + runs;
-  for (auto it = maskRows.rbegin(); it != maskRows.rend(); ++it) {
-    std::string row = *it;
-    row.resize(4, '\0');
-    b += row;
-  }
-  return b;
+  return IconHeader(bits, w, h, bits == 8 ? 1 : 2, static_cast<std::uint32_t>(runs.size()), palette.size() / 4) +
+         palette + runs + BottomUp(maskRows);
 }
 
 std::string Words(std::initializer_list<std::uint32_t> values) {
