@@ -8,6 +8,8 @@
 
 namespace {
 
+// The toolkit's combo look of the condition's lists.
+constexpr int kComboTheme = 7;
 // Posted to the form itself: its rows are stacked again.
 constexpr UINT kFindFormStackMessage = 1228;
 
@@ -41,8 +43,8 @@ OZ_DIALOG_TEMPLATES_AT_LOAD(&RegisterFindConditionTemplate);
 
 }  // namespace
 
-FindPaneTaskItemDialog::FindPaneTaskItemDialog()
-    : OvXtpTaskPanelDialogItem((RegisterFindConditionTemplate(), kTemplateId)) {}
+FindPaneTaskItemDialog::FindPaneTaskItemDialog(int fieldKinds)
+    : OvXtpTaskPanelDialogItem((RegisterFindConditionTemplate(), kTemplateId)), m_fieldKinds(fieldKinds) {}
 
 FindPaneTaskItemDialog::~FindPaneTaskItemDialog() = default;
 
@@ -64,6 +66,12 @@ BOOL FindPaneTaskItemDialog::OnInitDialog() {
   SetFlag(xtpResizeNoSizeIcon | xtpResizeNoMinsize | xtpResizeNoVertical);
   AnchorControls();
   StackRows();
+  Field.SetTheme(kComboTheme);
+  Field.SetUseVisualStyle(FALSE);
+  // The identifiers come before the values; nothing is chosen yet.
+  for (int kind : {FindObservationIdColumn, FindVariableIdRow, FindVariableValues, FindObservationValues})
+    if ((m_fieldKinds & kind) != 0) Field.AddFieldKind(kind);
+  Field.SetCurSel(-1);
   return TRUE;
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/plottasks/FindItemComboBox.h"
+#include "app/plottasks/VarObsIdComboBox.h"
 #include "app/projectcreation/OvXtpTaskPanelDialogItem.h"
 #include "app/taskpane/find/FindConditionEditor.h"
 #include "platform/window/BasicControls.h"
@@ -25,10 +26,12 @@ public:
     kValue2Id = 1088,
   };
 
-  FindPaneTaskItemDialog();
+  // fieldKinds: the bit set of the field kinds the field list offers
+  // (FindFieldKind): 6 searching observations, 9 searching variables.
+  explicit FindPaneTaskItemDialog(int fieldKinds);
   ~FindPaneTaskItemDialog() override;
 
-  CComboBox Field;
+  VarObsIdComboBox Field;
   CComboBox Operator;
   FindItemComboBox Value;
   CComboBox Operator2;
@@ -53,5 +56,6 @@ private:
   // that no control covers the border of the one above it; the form grows
   // by what its last row moved.
   void StackRows();
+  int m_fieldKinds;
   bool m_stackPosted = false;
 };

@@ -227,38 +227,11 @@ LRESULT FindTasks::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   return OvXtpTaskPanel::WindowProc(message, wParam, lParam);
 }
 
-std::vector<FindTasks::Field> FindTasks::GetFields() const {
-  std::vector<Field> fields;
-  OzmiraProject* project = GetProjectOfActiveView(nullptr);
-  if (project == nullptr) return fields;
-  if (m_search.FindMode == FindSearch::ObservationMode) {
-    const std::vector<CString>& labels = project->GetObservationIDLabels();
-    for (size_t c = 0; c < labels.size(); ++c)
-      fields.push_back({labels[c], FindObservationIdColumn, static_cast<int>(c) + 1, true});
-    std::vector<int> qualitative;
-    project->GetQualitativeVariableNames(&qualitative);
-    const std::vector<CString>& names = project->GetVariableNameList();
-    for (size_t v = 0; v < names.size(); ++v) {
-      const int index = static_cast<int>(v) + 1;
-      const bool text = std::find(qualitative.begin(), qualitative.end(), index) != qualitative.end();
-      fields.push_back({names[v], FindVariableValues, index, text});
-    }
-  } else {
-    const std::vector<CString>& labels = project->GetVariableIDLabels();
-    for (size_t r = 0; r < labels.size(); ++r)
-      fields.push_back({labels[r], FindVariableIdRow, static_cast<int>(r) + 1, true});
-    const OzmiraProject::NameRows& observations = project->GetObservationNames();
-    for (size_t o = 0; !observations.empty() && o < observations[0].size(); ++o)
-      fields.push_back({observations[0][o], FindObservationValues, static_cast<int>(o) + 1, false});
-  }
-  return fields;
-}
-
 FindTasks::GroupControls* FindTasks::ControlsOf(int g) {
   return g >= 0 && g < static_cast<int>(m_controls.size()) ? m_controls[g].get() : nullptr;
 }
 
-CComboBox* FindTasks::GetFieldCombo(int g) {
+VarObsIdComboBox* FindTasks::GetFieldCombo(int g) {
   GroupControls* c = ControlsOf(g);
   return c != nullptr ? &c->Field : nullptr;
 }
@@ -357,7 +330,11 @@ void FindTasks::Rebuild() {
   m_rebuilding = true;
   RemoveAllGroups();
   m_controls.clear();
-  const std::vector<Field> fields = GetFields();
+  // Observations are found by their ID columns and the variables' values,
+  // variables by their ID rows and the observations' values.
+  const int fieldKinds = m_search.FindMode == FindSearch::ObservationMode
+                             ? FindObservationIdColumn | FindVariableValues
+                             : FindVariableIdRow | FindObservationValues;
   for (size_t g = 0; g < m_groups.Groups.size(); ++g) {
     FindPaneGroups::Group& group = m_groups.Groups[g];
     CXTPTaskPanelGroup* panelGroup = AddGroup(kFindGroupId);
@@ -365,7 +342,7 @@ void FindTasks::Rebuild() {
     panelGroup->SetItemData(g);
     panelGroup->SetExpandable(TRUE);
     panelGroup->SetExpanded(group.Expanded ? TRUE : FALSE);
-    auto controls = std::make_unique<GroupControls>();
+    auto controls = std::make_unique<GroupControls>(fieldKinds);
     controls->Editor.Condition = group.Condition;
     if (!controls->CreateInPanel(this)) {
       // Kept, so that the forms stay at their groups' positions.
@@ -374,13 +351,7 @@ void FindTasks::Rebuild() {
     }
     controls->Editor.AndChecked = group.Condition.Conjunction == FindConjunctionAnd;
     controls->Editor.OrChecked = group.Condition.Conjunction == FindConjunctionOr;
-    int selected = -1;
-    for (size_t f = 0; f < fields.size(); ++f) {
-      controls->Field.AddString(fields[f].Name);
-      if (fields[f].Kind == group.Condition.FieldKind && fields[f].Index == group.Condition.FieldIndex)
-        selected = static_cast<int>(f);
-    }
-    controls->Field.SetCurSel(selected);
+    controls->Field.SetCurSel(controls->Field.GetFieldPosition(group.Condition.FieldKind, group.Condition.FieldIndex));
     FillOperators(*controls, group.Condition.IsText);
     controls->Value.SetWindowText(group.Condition.Value1);
     ShowSecondOperator(*controls);
@@ -430,18 +401,26 @@ BOOL FindTasks::OnCommand(WPARAM wParam, LPARAM lParam) {
   GroupControls& c = *m_controls[g];
   const UINT code = HIWORD(wParam);
   if (part == kFieldPart && code == CBN_SELCHANGE) {
-    const std::vector<Field> fields = GetFields();
-    const int item = c.Field.GetCurSel();
-    if (item < 0 || item >= static_cast<int>(fields.size())) return TRUE;
-    const Field& f = fields[item];
+    int kind = 0;
+    const int index = c.Field.GetSelectedField(kind);
+    if (index < 0 || kind == 0) return TRUE;
+    CString name;
+    c.Field.GetLBText(c.Field.GetCurSel(), name);
+    // Identifiers are texts; a variable is a text when it is qualitative.
+    bool isText = kind == FindVariableIdRow || kind == FindObservationIdColumn;
+    if (kind == FindVariableValues)
+      if (OzmiraProject* project = GetProjectOfActiveView(nullptr)) {
+        const std::vector<CString>& qualitative = project->GetQualitativeVariableNames();
+        isText = std::find(qualitative.begin(), qualitative.end(), name) != qualitative.end();
+      }
     // A value typed before any field was chosen was meant for this one;
     // the values of another field are not.
     const bool firstField = c.Editor.Condition.FieldName.IsEmpty();
     const CString typed = c.Editor.Condition.Value1;
-    c.Editor.ChooseField(f.Name, f.Kind, f.Index, f.IsText);
+    c.Editor.ChooseField(name, kind, index + 1, isText);
     if (firstField) c.Editor.SetValue1(typed);
     // The operators of a text field differ from those of a number.
-    FillOperators(c, f.IsText);
+    FillOperators(c, isText);
     c.Value.SetWindowText(c.Editor.Condition.Value1);
   } else if (part == kOperatorPart && code == CBN_SELCHANGE) {
     const int item = c.Operator.GetCurSel();

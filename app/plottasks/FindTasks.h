@@ -30,17 +30,8 @@ public:
 
   // The search window and the default groups. Call once after creation.
   BOOL CreateItems();
-  // The fields offered: {name, kind, 1-based index, is text}.
-  struct Field {
-    CString Name;
-    int Kind = 0;
-    int Index = 0;
-    bool IsText = false;
-  };
-  std::vector<Field> GetFields() const;
-
   // The controls of expanded group g (null when it has none).
-  CComboBox* GetFieldCombo(int g);
+  VarObsIdComboBox* GetFieldCombo(int g);
   CComboBox* GetOperatorCombo(int g);
   // The value box, whose click opens the popup of the field's values.
   FindItemComboBox* GetValueBox(int g);

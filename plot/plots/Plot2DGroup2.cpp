@@ -381,6 +381,11 @@ void Plot2DImp::SetYErr(int series, int row, float up, float down) {
   if (group2.GetChartType() != 6) {
     group2.SetChartType(6);
     AxisOf(5).SetMultiplier(1.0);
+    // An error bar ends in a tick at each end: the high-low item's ticks.
+    bool switches[3] = {false, false, false};
+    m_xrt->GetChart2DArea().GetAreaSwitches(switches);
+    switches[1] = switches[2] = true;
+    m_xrt->GetChart2DArea().SetAreaSwitches(switches);
   }
   if (!before) {
     Line& line = group2.GetChartStyle(1).GetLine();

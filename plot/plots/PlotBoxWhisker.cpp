@@ -38,6 +38,10 @@ void PlotBoxWhiskerImp::SetupPlot() {
   Plot2DImp::SetupPlot();
   Group1().SetChartType(kCandleType);
   Xrt().Group(2).SetChartType(kHighLowType);
+  // The candle's line through its box and both whisker ticks of the
+  // high-low items.
+  const bool whole[3] = {true, true, true};
+  Xrt().GetChart2DArea().SetAreaSwitches(whole);
   Group1().Data2D().SetNumSets(4);
   Xrt().Group(2).Data2D().SetNumSets(4);
 }

@@ -2,6 +2,7 @@
 // mouse reaches the tools with the plot under it and the grid, subplot
 // zoom and its navigation, the maximised plot area, the grid's picture
 // through Save As, and the zoom adaptor over a single plot.
+#include <cairo.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,7 +15,9 @@
 #include <vector>
 #include <cstdlib>
 
+#include "platform/charts/ch2d/Xrt2d.h"
 #include "platform/classlib/CCmdUI.h"
+#include "platform/window/CDC.h"
 #include "platform/testing/CursorPictures.h"
 #include "platform/testing/ToolOutput.h"
 #include "platform/window/CFrameWnd.h"
@@ -34,6 +37,7 @@
 #include "plot/tests/PlotToolsTestSupport.h"
 #include "plot/tests/PlotWindowTestSupport.h"
 #include "plot/tools/FreeMarkAreaPlotTool.h"
+#include "plot/tools/MarkAreaPlotTool.h"
 #include "plot/tools/ScreenReaderTool.h"
 #include "plot/tools/ZoomTools.h"
 #include "plot/views/MultiPlotView.h"
@@ -180,6 +184,49 @@ TEST_F(MultiPlotViewTest, TheGridFillsTheViewAndTheMouseReachesThePlotUnderIt) {
   EXPECT_EQ(view->SendMessage(WM_XBUTTONUP, MAKEWPARAM(0, XBUTTON1), MAKELPARAM(at.x, at.y)), 1);
   EXPECT_FALSE(Plot2DOf(second)->IsZoomed());
   EXPECT_EQ(view->SendMessage(WM_XBUTTONUP, MAKEWPARAM(0, XBUTTON1), MAKELPARAM(at.x, at.y)), 0);
+}
+
+// A repaint of a grid plot's chart in the middle of a drag wipes the
+// dragged area (tinted, or inverted on a 16-bit screen); once the chart says
+// it repainted, the view has the tool draw it again, so that it keeps
+// showing and the next move takes off what is on the screen.
+TEST_F(MultiPlotViewTest, AnAreaDraggedOnAGridPlotKeepsShowingAfterItsChartRepaints) {
+  MultiPlotView* view = Open(2);
+  ASSERT_NE(view, nullptr);
+  view->SetWindowPos(nullptr, 0, 0, 800, 400, SWP_NOMOVE | SWP_NOZORDER);
+  PlotInfo* first = view->GetGridLayout()->GetPlot(1, 1);
+  const HWND chart = first->GetPlot()->GetPlotWnd();
+  MarkAreaPlotTool* tool = MarkAreaPlotTool::Instance();
+  PlotToolControl::Instance()->ChangeState(tool);
+  for (const int bits : {16, 32}) {
+    SCOPED_TRACE(bits == 16 ? "inverted" : "tinted");
+    ui::SetScreenBitsPerPixel(bits);
+    const auto repaint = [chart] {
+      cairo_surface_t* fresh = ui::PaintWindowPicture(*CWnd::FromHandle(chart));
+      ui::KeepShownPicture(chart, fresh);
+      cairo_surface_destroy(fresh);
+    };
+    repaint();
+    m_driver.PressMouse(*view, InView(*view, first, 20, 70));
+    m_driver.Idle();
+    m_driver.DragMouse(*view, InView(*view, first, 60, 30));
+    ASSERT_TRUE(tool->IsDragMode());
+    CRect r;
+    ASSERT_TRUE(tool->GetMarkedRect(r));
+    const CPoint inside((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    const COLORREF dragged = ui::GetShownPixel(chart, inside.x, r.top);
+    const COLORREF tinted = ui::GetShownPixel(chart, inside.x, inside.y);
+    repaint();
+    const bool shows = bits == 16 ? ui::GetShownPixel(chart, inside.x, r.top) == dragged
+                                  : ui::GetShownPixel(chart, inside.x, inside.y) == tinted;
+    ASSERT_FALSE(shows) << "the repaint left the dragged area on the chart";
+    view->SendMessage(XRT_NOTIFY_REPAINTED, reinterpret_cast<WPARAM>(chart), 0);
+    EXPECT_EQ(dragged, ui::GetShownPixel(chart, inside.x, r.top));
+    EXPECT_EQ(tinted, ui::GetShownPixel(chart, inside.x, inside.y));
+    m_driver.ReleaseMouse(*view, InView(*view, first, 60, 30));
+    EXPECT_FALSE(tool->IsDragMode());
+  }
+  ui::SetScreenBitsPerPixel(32);
 }
 
 TEST_F(MultiPlotViewTest, SubplotZoomStepsThroughThePlotsAndZoomOutEndsIt) {

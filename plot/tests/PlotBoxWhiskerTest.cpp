@@ -156,5 +156,16 @@ TEST_F(BoxPlot, EachBoxSpansItsQuartilesAndItsWhiskerItsExtremes) {
     for (int y = high.y + 1; y < low.y; ++y) ink += !white(q1.x, y) || !white(q1.x - 1, y) || !white(q1.x + 1, y);
     EXPECT_GE(ink, low.y - high.y - 3) << "the whisker is broken";
     EXPECT_TRUE(white(q1.x, high.y - 6) && white(q1.x, low.y + 6)) << "the whisker runs past the extremes";
+    // Each end of the whisker carries its tick, wider than the line.
+    for (const CPoint& end : {high, low}) {
+      bool tick = false;
+      for (int dy = -1; dy <= 1; ++dy) tick = tick || (!white(end.x - 3, end.y + dy) && !white(end.x + 3, end.y + dy));
+      EXPECT_TRUE(tick) << "no tick at " << end.y;
+    }
   }
+  // The chart area's three switches are on: the candle's line and both
+  // ticks of the high-low items.
+  bool switches[3] = {false, false, false};
+  m_plot->GetChart()->GetChart2DArea().GetAreaSwitches(switches);
+  EXPECT_TRUE(switches[0] && switches[1] && switches[2]);
 }

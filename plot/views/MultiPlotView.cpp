@@ -563,6 +563,10 @@ LRESULT MultiPlotView::OnChartRepainted(WPARAM chartWindow, LPARAM) {
   info->GetPlot()->Draw(dc.GetSafeHdc(), plotRect);
   info->Draw(dc.GetSafeHdc(), plotRect);
   dc.RestoreDC(saved);
+  // The repaint wiped what a drag on this plot shows over it (its tinted
+  // or inverted area): the tool draws it again, so that the drag's next
+  // move takes off what is on the screen.
+  PlotToolControl::Instance()->Repaint(info, dc.GetSafeHdc(), plotRect);
   return 1;
 }
 

@@ -145,3 +145,17 @@ for number, draw_picture in PICTURES.items():
 
 # The title tab's alignment bar: left, centre, right, as strip 12199 has them.
 Image.open(os.path.join(HERE, "strip12199.png")).save(os.path.join(HERE, "strip15099.png"))
+
+# The tree's background (bitmap 12003), tiled behind the items: pale paper
+# with a faint diagonal hatch every 8 pixels, light enough for the items'
+# texts and seamless at the tile's edges (64 is a multiple of 8).
+TILE = 64
+PALE = (248, 250, 253)
+HATCH = (236, 241, 248)
+background = Image.new("RGB", (TILE, TILE), PALE)
+hatch = background.load()
+for y in range(TILE):
+    for x in range(TILE):
+        if (x + y) % 8 == 0:
+            hatch[x, y] = HATCH
+background.save(os.path.join(HERE, "strip12003.png"))

@@ -68,6 +68,8 @@ namespace {
 
 constexpr UINT kStatusBarId = 59393;
 constexpr UINT kAcceleratorTable = 128;
+// The program's own window icon (the desktop entry's picture).
+constexpr UINT kProgramIcon = 128;
 constexpr UINT kCommandPlotsAndSpreadsheets = 33033;
 constexpr UINT kCommandReport = 33036;
 // "Create Batch Level Project" (BatchLevelCommands), which names its group.
@@ -242,19 +244,24 @@ BOOL CMainFrame::LoadFrame(UINT idResource, DWORD style, CWnd* parent, CCreateCo
   CWinApp* app = AfxGetApp();
   m_strTitle = app != nullptr && !app->m_pszAppName.IsEmpty() ? app->m_pszAppName : OvSystemInfo::GetApplicationName();
   SetWindowText(m_strTitle);
-  // The package's window icon (a damaged one is reported); without one the
-  // window manager shows the desktop entry's icon of the program.
+  // The package's window icon (a damaged one is reported); without one,
+  // or when its picture cannot be read, the program's own icon.
   CustomizationIcon icon;
   std::vector<std::uint32_t> pixels;
   int width = 0, height = 0;
+  HICON shown = nullptr;
   if (OzmiraCustomization::Instance().GetApplicationIcon(icon) &&
       OzmiraCustomization::DecodeIconPicture(icon, pixels, width, height)) {
     if (HICON made = OvCreateIconFromPixels(pixels.data(), width, height)) {
-      SetIcon(made, TRUE);
-      SetIcon(made, FALSE);
       if (m_packageIcon != nullptr) DestroyIcon(m_packageIcon);
       m_packageIcon = made;
+      shown = made;
     }
+  }
+  if (shown == nullptr) shown = ::LoadIcon(nullptr, MAKEINTRESOURCE(kProgramIcon));
+  if (shown != nullptr) {
+    SetIcon(shown, TRUE);
+    SetIcon(shown, FALSE);
   }
   return CreateParts();
 }

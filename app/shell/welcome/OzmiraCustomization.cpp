@@ -234,6 +234,63 @@ std::uint32_t Premultiplied(unsigned r, unsigned g, unsigned b, unsigned a) {
   return static_cast<std::uint32_t>(a) << 24 | (r * a / 255) << 16 | (g * a / 255) << 8 | (b * a / 255);
 }
 
+// How a bitmap image's bits are stored (the bitmap header's compression).
+enum IconCompression : std::uint32_t { kIconRgb = 0, kIconRle8 = 1, kIconRle4 = 2, kIconBitFields = 3 };
+
+// The channel of a packed pixel that mask selects, widened to 0..255.
+unsigned MaskedChannel(std::uint32_t pixel, std::uint32_t mask) {
+  if (mask == 0) return 0;
+  int shift = 0;
+  while (((mask >> shift) & 1u) == 0) ++shift;
+  const std::uint64_t top = mask >> shift;
+  return static_cast<unsigned>((static_cast<std::uint64_t>((pixel & mask) >> shift) * 255 + top / 2) / top);
+}
+
+// The palette indices of run-length encoded bits (4 or 8 bits a pixel),
+// rows bottom first as the file holds them; -1 where the runs leave a pixel
+// out (a jump, a line or the picture ended early). False when a run claims
+// more bytes than the bits hold.
+bool DecodeIconRuns(const std::string& d, std::size_t from, std::size_t size, unsigned bits, int w, int h,
+                    std::vector<int>& indices) {
+  indices.assign(static_cast<std::size_t>(w) * h, -1);
+  const auto byte = [&d](std::size_t at) { return static_cast<unsigned>(static_cast<std::uint8_t>(d[at])); };
+  const auto put = [&](int x, int y, unsigned index) {
+    if (x >= 0 && x < w && y >= 0 && y < h) indices[static_cast<std::size_t>(y) * w + x] = static_cast<int>(index);
+  };
+  // The i-th index of a run whose bytes start at at (or, repeated, of byte value).
+  const auto nth = [bits](unsigned value, std::size_t i) {
+    return bits == 8 ? value : (i % 2 == 0 ? value >> 4 : value & 0x0F);
+  };
+  const std::size_t end = from + size;
+  std::size_t at = from;
+  int x = 0, y = 0;
+  while (at + 1 < end) {
+    const unsigned count = byte(at), value = byte(at + 1);
+    at += 2;
+    if (count > 0) {
+      for (unsigned i = 0; i < count; ++i) put(x++, y, nth(value, i));
+      continue;
+    }
+    if (value == 0) {  // end of the line
+      x = 0;
+      ++y;
+    } else if (value == 1) {  // end of the picture
+      return true;
+    } else if (value == 2) {  // a jump right and up
+      if (at + 1 >= end) return false;
+      x += static_cast<int>(byte(at));
+      y += static_cast<int>(byte(at + 1));
+      at += 2;
+    } else {  // value indices as they are, padded to a 16-bit word
+      const std::size_t bytes = bits == 8 ? value : (value + 1) / 2;
+      if (at + bytes > end) return false;
+      for (unsigned i = 0; i < value; ++i) put(x++, y, nth(byte(at + (bits == 8 ? i : i / 2)), i));
+      at += (bytes + 1) / 2 * 2;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 bool OzmiraCustomization::DecodeIconPicture(const CustomizationIcon& icon, std::vector<std::uint32_t>& argb,
@@ -255,27 +312,62 @@ bool OzmiraCustomization::DecodeIconPicture(const CustomizationIcon& icon, std::
   const std::int32_t w = static_cast<std::int32_t>(DWord(d, 4));
   const std::int32_t doubled = static_cast<std::int32_t>(DWord(d, 8));
   const unsigned bits = Word(d, 14);
+  const std::uint32_t compression = DWord(d, 16);
   // Windows icons are at most 256 pixels a side; a larger claim is damage.
-  if (header < 40 || header > d.size() || w < 1 || w > 256 || doubled < 2 || doubled > 512 || DWord(d, 16) != 0)
-    return false;
-  if (bits != 1 && bits != 4 && bits != 8 && bits != 24 && bits != 32) return false;
+  if (header < 40 || header > d.size() || w < 1 || w > 256 || doubled < 2 || doubled > 512) return false;
+  const bool known = (compression == kIconRgb && (bits == 1 || bits == 4 || bits == 8 || bits == 16 || bits == 24 ||
+                                                  bits == 32)) ||
+                     (compression == kIconRle8 && bits == 8) || (compression == kIconRle4 && bits == 4) ||
+                     (compression == kIconBitFields && (bits == 16 || bits == 32));
+  if (!known) return false;
   const int h = doubled / 2;
+  // Packed pixels of 16 and 32 bits: the channels' masks. Without masks of
+  // their own 16 bits are 5 each of red, green and blue.
+  std::uint32_t masks[4] = {0x7C00, 0x03E0, 0x001F, 0};
+  if (bits == 32) {
+    masks[0] = 0xFF0000;
+    masks[1] = 0xFF00;
+    masks[2] = 0xFF;
+    masks[3] = 0xFF000000u;
+  }
+  std::size_t table = header;
+  if (compression == kIconBitFields) {
+    // A plain header is followed by the three masks; a longer one holds
+    // them (and, longer still, the alpha mask) itself.
+    if (d.size() < 52) return false;
+    for (int k = 0; k < 3; ++k) masks[k] = DWord(d, 40 + 4 * static_cast<std::size_t>(k));
+    masks[3] = header >= 56 ? DWord(d, 52) : 0;
+    if (header == 40) table += 12;
+  }
   std::size_t colours = 0;
   if (bits <= 8) {
     colours = DWord(d, 32);
     if (colours == 0 || colours > (1u << bits)) colours = std::size_t(1) << bits;
+  } else {
+    // Deeper pixels may still carry a (display) palette: it is skipped.
+    colours = std::min<std::size_t>(DWord(d, 32), 256);
   }
-  const std::size_t palette = header, pixels = palette + 4 * colours;
+  const std::size_t palette = table, pixels = palette + 4 * colours;
   const std::size_t stride = (static_cast<std::size_t>(w) * bits + 31) / 32 * 4;
   const std::size_t maskStride = (static_cast<std::size_t>(w) + 31) / 32 * 4;
-  const std::size_t mask = pixels + stride * h;
-  if (mask + maskStride * h > d.size()) return false;
+  const bool runs = compression == kIconRle8 || compression == kIconRle4;
+  const std::size_t bitsSize = runs ? DWord(d, 20) : stride * h;
+  if (pixels > d.size() || (runs && bitsSize == 0) || bitsSize > d.size() - pixels) return false;
+  const std::size_t mask = pixels + bitsSize;
+  if (maskStride * h > d.size() - mask) return false;
   const auto byte = [&d](std::size_t at) { return static_cast<unsigned>(static_cast<std::uint8_t>(d[at])); };
-  // A 32-bit image that leaves every alpha at 0 takes its transparency
-  // from the mask, as the older icons do.
+  std::vector<int> indices;
+  if (runs && !DecodeIconRuns(d, pixels, bitsSize, bits, w, h, indices)) return false;
+  const auto packed = [&](std::size_t row, int x) -> std::uint32_t {
+    const std::size_t at = row + static_cast<std::size_t>(x) * (bits / 8);
+    return bits == 16 ? Word(d, at) : DWord(d, at);
+  };
+  // Packed pixels whose alpha is 0 throughout take their transparency from
+  // the mask, as the older icons do.
   bool ownAlpha = false;
-  if (bits == 32)
-    for (std::size_t at = pixels + 3; at < mask && !ownAlpha; at += 4) ownAlpha = byte(at) != 0;
+  if ((bits == 16 || bits == 32) && masks[3] != 0)
+    for (int y = 0; y < h && !ownAlpha; ++y)
+      for (int x = 0; x < w && !ownAlpha; ++x) ownAlpha = (packed(pixels + stride * y, x) & masks[3]) != 0;
   width = w;
   height = h;
   argb.resize(static_cast<std::size_t>(w) * h);
@@ -283,21 +375,35 @@ bool OzmiraCustomization::DecodeIconPicture(const CustomizationIcon& icon, std::
     const std::size_t row = pixels + stride * (h - 1 - y), maskRow = mask + maskStride * (h - 1 - y);
     for (int x = 0; x < w; ++x) {
       unsigned r = 0, g = 0, b = 0, a = 255;
-      if (bits == 32 || bits == 24) {
-        const std::size_t at = row + static_cast<std::size_t>(x) * (bits / 8);
+      bool drawn = true;
+      if (bits == 16 || bits == 32) {
+        const std::uint32_t pixel = packed(row, x);
+        r = MaskedChannel(pixel, masks[0]);
+        g = MaskedChannel(pixel, masks[1]);
+        b = MaskedChannel(pixel, masks[2]);
+        if (ownAlpha) a = MaskedChannel(pixel, masks[3]);
+      } else if (bits == 24) {
+        const std::size_t at = row + static_cast<std::size_t>(x) * 3;
         b = byte(at);
         g = byte(at + 1);
         r = byte(at + 2);
-        if (bits == 32 && ownAlpha) a = byte(at + 3);
       } else {
-        const std::size_t bit = static_cast<std::size_t>(x) * bits;
-        const unsigned index = (byte(row + bit / 8) >> (8 - bits - bit % 8)) & ((1u << bits) - 1);
-        if (index >= colours) return false;
-        b = byte(palette + 4 * index);
-        g = byte(palette + 4 * index + 1);
-        r = byte(palette + 4 * index + 2);
+        int index = 0;
+        if (runs) {
+          index = indices[static_cast<std::size_t>(h - 1 - y) * w + x];
+          drawn = index >= 0;
+        } else {
+          const std::size_t bit = static_cast<std::size_t>(x) * bits;
+          index = static_cast<int>((byte(row + bit / 8) >> (8 - bits - bit % 8)) & ((1u << bits) - 1));
+        }
+        if (drawn) {
+          if (static_cast<std::size_t>(index) >= colours) return false;
+          b = byte(palette + 4 * index);
+          g = byte(palette + 4 * index + 1);
+          r = byte(palette + 4 * index + 2);
+        }
       }
-      if (!(bits == 32 && ownAlpha) && (byte(maskRow + x / 8) >> (7 - x % 8) & 1) != 0) a = 0;
+      if (!drawn || (!ownAlpha && (byte(maskRow + x / 8) >> (7 - x % 8) & 1) != 0)) a = 0;
       argb[static_cast<std::size_t>(y) * w + x] = Premultiplied(r, g, b, a);
     }
   }

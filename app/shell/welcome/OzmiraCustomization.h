@@ -64,9 +64,10 @@ public:
   // An icon file's first image; false with why when the file is damaged.
   static bool ParseIconFile(const std::string& bytes, CustomizationIcon& icon, CString& why);
   // The picture of such an image as premultiplied ARGB rows, top row
-  // first: a PNG image, or a bitmap of 1, 4, 8, 24 or 32 bits a pixel with
-  // its transparency mask. False for any other depth, a compressed bitmap
-  // or bits shorter than the picture.
+  // first: a PNG image, or a bitmap of 1, 4, 8, 16, 24 or 32 bits a pixel
+  // with its transparency mask, its bits plain, run-length encoded (4 and 8
+  // bits) or packed by channel masks (16 and 32 bits). False for any other
+  // kind or bits shorter than the picture.
   static bool DecodeIconPicture(const CustomizationIcon& icon, std::vector<std::uint32_t>& argb, int& width,
                                 int& height);
 

@@ -136,10 +136,13 @@ BEGIN_MESSAGE_MAP(PlotClosingFrame, CFrameWnd)
 ON_WM_CLOSE()
 END_MESSAGE_MAP()
 
-class OzmiraPlotInfoTest : public linnerudtest::LinnerudProjectTest {
+// Plot descriptions in a test window over the project of ProjectFixture.
+template <class ProjectFixture>
+class PlotInfoTestOn : public ProjectFixture {
 protected:
   void SetUp() override {
-    LinnerudProjectTest::SetUp();
+    ProjectFixture::SetUp();
+    if (this->HasFatalFailure()) return;
     ASSERT_TRUE(parent.Create(nullptr, "Plot", WS_VISIBLE, CRect(0, 0, 640, 480), nullptr, 0));
   }
 
@@ -151,6 +154,14 @@ protected:
     return info;
   }
 
+  static Plot2D& PlotOf(OzmiraPlotInfo& info) { return *dynamic_cast<Plot2D*>(info.GetPlot()); }
+
+  ui::test::Driver driver;
+  CWnd parent;
+};
+
+class OzmiraPlotInfoTest : public PlotInfoTestOn<linnerudtest::LinnerudProjectTest> {
+protected:
   static OzDataSeries* Scores(std::list<int> predictions) {
     auto* series = new OzDataSeries(OzDataSeries::Scatter, nullptr);
     series->AddSeries(Vector("t", 2), 0);
@@ -158,12 +169,9 @@ protected:
     series->SetPredictions(predictions);
     return series;
   }
-
-  static Plot2D& PlotOf(OzmiraPlotInfo& info) { return *dynamic_cast<Plot2D*>(info.GetPlot()); }
-
-  ui::test::Driver driver;
-  CWnd parent;
 };
+
+class CrossValidatedPlotInfoTest : public PlotInfoTestOn<linnerudtest::CrossValidatedLinnerudTest> {};
 
 TEST_F(OzmiraPlotInfoTest, ScoresOfTheWorksetAreOneSeriesOfTheTablesValues) {
   OzDataSeries* series = Scores({0});
@@ -361,6 +369,56 @@ TEST_F(OzmiraPlotInfoTest, LoadingsOfAModelWithoutCrossValidationAreDrawnWithout
       EXPECT_FALSE(plot.GetImp2D()->HasErrorBars()) << setting << " at " << width;
     }
     parent.MoveWindow(CRect(0, 0, 640, 480));
+  }
+}
+
+// The loadings column of a cross-validated model carries its confidence
+// intervals as error bars, the intervals' values at their points.
+// "ShowErrorBars" 1 shows them at any width and 0 never; 2 (automatic)
+// shows them only while the window gives each point at least 6 pixels, and
+// takes them away and brings them back as the window narrows and widens.
+TEST_F(CrossValidatedPlotInfoTest, AutomaticErrorBarsNeedSixPixelsAPoint) {
+  struct Step {
+    int width;
+    bool shown;
+  };
+  struct Case {
+    int setting;
+    std::vector<Step> steps;
+  };
+  // The three exercises are the loadings' points: 18 pixels give 6 each.
+  const Case cases[] = {
+      {2, {{640, true}, {17, false}, {18, true}, {12, false}, {640, true}}},
+      {1, {{640, true}, {17, true}, {8, true}}},
+      {0, {{640, false}, {17, false}}},
+  };
+  std::unique_ptr<OzProjectData> intervals(Vector("pCI", 1));
+  ASSERT_NE(intervals, nullptr);
+  const std::unique_ptr<ProjectData> expected = intervals->GetData();
+  ASSERT_TRUE(expected);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.setting);
+    parent.MoveWindow(CRect(0, 0, 640, 480));
+    auto* series = new OzDataSeries(OzDataSeries::Column, nullptr);
+    series->AddSeries(Vector("p", 1), 0);
+    series->SetPredictions({0});
+    series->ShowErrorBars = c.setting;
+    auto info = Shown(series);
+    ASSERT_TRUE(info->IsValid()) << info->GetMessage().GetString();
+    Plot2D& plot = PlotOf(*info);
+    ASSERT_EQ(plot.GetNRows(1), 3);
+    for (const Step& step : c.steps) {
+      SCOPED_TRACE(step.width);
+      parent.MoveWindow(CRect(0, 0, step.width, 480));
+      info->UpdateErrorBars();
+      ASSERT_EQ(plot.GetImp2D()->HasErrorBars(), step.shown);
+      if (!step.shown) continue;
+      ASSERT_EQ(expected->SizeColumns(), 3);
+      for (int j = 1; j <= 3; ++j) {
+        const double interval = expected->GetData(1, j);
+        EXPECT_NEAR(plot.GetImp2D()->GetYErr(1, j), interval, 1e-5 * std::fabs(interval) + 1e-7) << j;
+      }
+    }
   }
 }
 

@@ -169,6 +169,26 @@ protected:
   }
 };
 
+// The Linnerud PLS model of two components fitted with cross-validation:
+// its loadings, weights, coefficients and VIP have confidence intervals.
+class CrossValidatedLinnerudTest : public WrittenProjectTest {
+protected:
+  void SetUp() override {
+    ProjectFolderTest::SetUp();
+    ASSERT_NO_FATAL_FAILURE(OpenWritten("linnerudcv.otp", [](NCProject& nc) {
+      NCModelOptions options = *nc.GetProjectModelOptions();
+      options.cvWhenFitting = true;
+      nc.SetProjectModelOptions(options);
+      auto parts = LinnerudParts("Linnerud", 1, 20);
+      projecttest::DataSetHold dataSet(nc.CreateDataset(parts.get(), false));
+      ASSERT_NE(dataSet.Get(), nullptr);
+      ASSERT_EQ(projecttest::SaveDefaultWorkset(nc, dataSet.Get(), ModelTypeE::PLSModel), 1);
+      ASSERT_NO_FATAL_FAILURE(FitComponents(nc, 1, 2));
+      nc.SetActiveModel(1, false);
+    }));
+  }
+};
+
 // The Linnerud table with the three exercises as X, each model fitted with
 // two components: model 1 PLS-DA of three classes "K1" "K2" "K3"
 // (observations 1-7, 8-14, 15-20), model 2 PLS-DA of two classes, class

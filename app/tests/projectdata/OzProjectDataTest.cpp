@@ -456,24 +456,7 @@ TEST_F(LinnerudProjectTest, DatasetSlicesAndCoefficients) {
 
 namespace {
 
-// The Linnerud PLS model of two components fitted with cross-validation.
-class CrossValidatedLinnerudTest : public linnerudtest::WrittenProjectTest {
-protected:
-  void SetUp() override {
-    ProjectFolderTest::SetUp();
-    ASSERT_NO_FATAL_FAILURE(OpenWritten("linnerudcv.otp", [](NCProject& nc) {
-      NCModelOptions options = *nc.GetProjectModelOptions();
-      options.cvWhenFitting = true;
-      nc.SetProjectModelOptions(options);
-      auto parts = linnerudtest::LinnerudParts("Linnerud", 1, 20);
-      projecttest::DataSetHold dataSet(nc.CreateDataset(parts.get(), false));
-      ASSERT_NE(dataSet.Get(), nullptr);
-      ASSERT_EQ(projecttest::SaveDefaultWorkset(nc, dataSet.Get(), ModelTypeE::PLSModel), 1);
-      ASSERT_NO_FATAL_FAILURE(linnerudtest::FitComponents(nc, 1, 2));
-      nc.SetActiveModel(1, false);
-    }));
-  }
-};
+using linnerudtest::CrossValidatedLinnerudTest;
 
 // The confidence intervals of loadings and weights are the cross-validation
 // standard errors times Student's t at the model's confidence level (0.95,

@@ -186,6 +186,44 @@ TEST_F(CMainFrameTest, ThePackagesIconBecomesTheWindowsIcon) {
   OzmiraCustomization::Instance().Reset();
 }
 
+// Without a package icon, and when the package's icon holds a picture no
+// bitmap depth gives, the window shows the program's own icon 128.
+TEST_F(CMainFrameTest, WithoutAUsablePackageIconTheWindowShowsTheProgramsIcon) {
+  const HICON own = LoadIcon(nullptr, MAKEINTRESOURCE(128));
+  ASSERT_NE(own, nullptr) << "the program holds no icon 128";
+  SIZE ownSize{0, 0};
+  ASSERT_TRUE(OvGetIconSize(own, &ownSize));
+  EXPECT_EQ(64, ownSize.cx);
+  EXPECT_EQ(64, ownSize.cy);
+  for (const bool package : {false, true}) {
+    SCOPED_TRACE(package ? "an icon of 2 bits a pixel" : "no package");
+    if (package) {
+      std::string file;
+      const auto add = [&file](std::uint32_t value, int bytes) {
+        for (int i = 0; i < bytes; ++i) file.push_back(static_cast<char>(value >> (8 * i) & 0xFF));
+      };
+      add(0, 2), add(1, 2), add(1, 2);
+      file += std::string{2, 2, 0, 0};
+      add(1, 2), add(2, 2), add(56, 4), add(22, 4);
+      add(40, 4), add(2, 4), add(4, 4), add(1, 2), add(2, 2), add(0, 4);
+      file += std::string(36, '\0');
+      const std::string program = folders.Root() + "/program";
+      std::filesystem::create_directories(program);
+      std::ofstream(program + "/program.ico", std::ios::binary) << file;
+      ASSERT_EQ(0, std::system(("cd '" + program + "' && zip -q -X site.appconfig program.ico").c_str()));
+      OzmiraCustomization::Instance().Read(program.c_str(), (folders.Root() + "/appdata").c_str());
+      CustomizationIcon icon;
+      ASSERT_TRUE(OzmiraCustomization::Instance().GetApplicationIcon(icon)) << "the file itself is whole";
+    }
+    CMainFrame* frame = OpenFrame();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(own, frame->GetIcon(TRUE));
+    EXPECT_EQ(own, frame->GetIcon(FALSE));
+    CloseFrame();
+    OzmiraCustomization::Instance().Reset();
+  }
+}
+
 TEST_F(CMainFrameTest, EachWorkspaceModeShowsItsTabsAndPanes) {
   CMainFrame* frame = OpenFrame();
   ASSERT_NE(nullptr, frame);

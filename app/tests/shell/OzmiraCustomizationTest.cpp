@@ -54,12 +54,10 @@ std::string IconFile(std::uint32_t size, unsigned type = 1) {
   return b;
 }
 
-// A bitmap icon image of w x h pixels: rows given top first (the file holds
-// them bottom first), each row's bytes as the depth packs them, and the
-// transparency mask's rows likewise.
-std::string IconImage(unsigned bits, int w, int h, const std::vector<std::string>& rows,
-                      const std::vector<std::string>& maskRows, const std::string& palette = "",
-                      std::uint32_t compression = 0) {
+// The 40-byte bitmap header of an icon image of w x h pixels (the header
+// counts the mask's rows too), with palette colours.
+std::string IconHeader(unsigned bits, int w, int h, std::uint32_t compression, std::uint32_t bitsSize,
+                       std::size_t colours) {
   std::string b;
   Put32(b, 40);
   Put32(b, static_cast<std::uint32_t>(w));
@@ -67,16 +65,52 @@ std::string IconImage(unsigned bits, int w, int h, const std::vector<std::string
   Put16(b, 1);
   Put16(b, bits);
   Put32(b, compression);
-  b += std::string(12, '\0');
-  Put32(b, static_cast<std::uint32_t>(palette.size() / 4));
+  Put32(b, bitsSize);
+  b += std::string(8, '\0');
+  Put32(b, static_cast<std::uint32_t>(colours));
   Put32(b, 0);
-  b += palette;
-  const auto padded = [](std::string row) {
+  return b;
+}
+
+// Rows given top first as the file holds them, bottom first, each padded
+// to 32 bits.
+std::string BottomUp(const std::vector<std::string>& rows) {
+  std::string b;
+  for (auto it = rows.rbegin(); it != rows.rend(); ++it) {
+    std::string row = *it;
     row.resize((row.size() + 3) / 4 * 4, '\0');
-    return row;
-  };
-  for (auto it = rows.rbegin(); it != rows.rend(); ++it) b += padded(*it);
-  for (auto it = maskRows.rbegin(); it != maskRows.rend(); ++it) b += padded(*it);
+    b += row;
+  }
+  return b;
+}
+
+// A bitmap icon image of w x h pixels: rows given top first, each row's
+// bytes as the depth packs them, and the transparency mask's rows likewise.
+std::string IconImage(unsigned bits, int w, int h, const std::vector<std::string>& rows,
+                      const std::vector<std::string>& maskRows, const std::string& palette = "",
+                      std::uint32_t compression = 0, const std::string& channelMasks = "") {
+  return IconHeader(bits, w, h, compression, 0, palette.size() / 4) + channelMasks + palette + BottomUp(rows) +
+         BottomUp(maskRows);
+}
+
+// A run-length encoded icon image (compression 1 for 8 bits, 2 for 4): the
+// runs as the file holds them, bottom row first, then the mask's rows (top
+// first).
+std::string RunImage(unsigned bits, int w, int h, const std::string& palette, const std::string& runs,
+                     const std::vector<std::string>& maskRows) {
+  return IconHeader(bits, w, h, bits == 8 ? 1 : 2, static_cast<std::uint32_t>(runs.size()), palette.size() / 4) +
+         palette + runs + BottomUp(maskRows);
+}
+
+std::string Words(std::initializer_list<std::uint32_t> values) {
+  std::string b;
+  for (std::uint32_t v : values) Put16(b, v);
+  return b;
+}
+
+std::string DWords(std::initializer_list<std::uint32_t> values) {
+  std::string b;
+  for (std::uint32_t v : values) Put32(b, v);
   return b;
 }
 
@@ -223,6 +257,7 @@ TEST_F(OzmiraCustomizationTest, IconImagesBecomeTheirPicturesWithTheirTransparen
     const char* name;
     std::string data;
     std::vector<std::uint32_t> pixels;  // premultiplied ARGB, top row first; empty: refused
+    int width = 2;
   };
   const std::string png(reinterpret_cast<const char*>(kPng), sizeof kPng);
   const Case cases[] = {
@@ -241,8 +276,34 @@ TEST_F(OzmiraCustomizationTest, IconImagesBecomeTheirPicturesWithTheirTransparen
       {"24 bits",
        IconImage(24, 2, 1, {std::string{0, 0, 0, '\xff', '\xff', '\xff'}}, {noMask}),
        {0xFF000000u, 0xFFFFFFFFu}},
-      {"16 bits", IconImage(16, 2, 2, {std::string(4, '\0'), std::string(4, '\0')}, {noMask, noMask}), {}},
-      {"compressed", IconImage(32, 2, 2, {std::string(8, '\0'), std::string(8, '\0')}, {noMask, noMask}, "", 3), {}},
+      {"16 bits of five for each colour, the mask's transparency",
+       IconImage(16, 2, 2, {Words({0x7C00, 0x001F}), Words({0x03E0, 0x7FFF})}, {std::string(1, '\x40'), noMask}),
+       {0xFFFF0000u, 0x00000000u, 0xFF00FF00u, 0xFFFFFFFFu}},
+      {"16 bits by masks of their own (six of green)",
+       IconImage(16, 2, 1, {Words({0x07E0, 0x0400})}, {noMask}, "", 3, DWords({0xF800, 0x07E0, 0x001F})),
+       {0xFF00FF00u, 0xFF008200u}},
+      {"32 bits by masks of their own (red in the low byte)",
+       IconImage(32, 2, 1, {DWords({0x000000FF, 0x00FF0000})}, {noMask}, "", 3, DWords({0xFF, 0xFF00, 0xFF0000})),
+       {0xFFFF0000u, 0xFF0000FFu}},
+      // Bottom row: two of colour 1; top row: 0, then 1.
+      {"8 bits run-length encoded",
+       RunImage(8, 2, 2, Bgra(0, 0, 0, 0) + Bgra(255, 0, 0, 0), std::string{2, 1, 0, 0, 1, 0, 1, 1, 0, 1},
+                {noMask, noMask}),
+       {0xFF000000u, 0xFF0000FFu, 0xFF0000FFu, 0xFF0000FFu}},
+      // Bottom row: 1, 0, 1 as they are (padded to a word); top row: 1, a
+      // jump over the middle pixel (left out: transparent), 0.
+      {"8 bits as they are, and a jump",
+       RunImage(8, 3, 2, Bgra(0, 0, 0, 0) + Bgra(255, 0, 0, 0),
+                std::string{0, 3, 1, 0, 1, 0, 0, 0, 1, 1, 0, 2, 1, 0, 1, 0, 0, 1}, {noMask, noMask}),
+       {0xFF0000FFu, 0x00000000u, 0xFF000000u, 0xFF0000FFu, 0xFF000000u, 0xFF0000FFu},
+       3},
+      {"4 bits run-length encoded",
+       RunImage(4, 3, 1, Bgra(0, 0, 0, 0) + Bgra(255, 0, 0, 0), std::string{3, 0x10, 0, 1}, {noMask}),
+       {0xFF0000FFu, 0xFF000000u, 0xFF0000FFu},
+       3},
+      {"a run beyond its bits", RunImage(8, 2, 1, Bgra(0, 0, 0, 0), std::string{0, 5, 0, 0}, {noMask}), {}},
+      {"run-length encoding of 24 bits",
+       IconImage(24, 2, 1, {std::string(6, '\0')}, {noMask}, "", 1), {}},
       {"bits shorter than the picture", IconFile(104).substr(22), {}},
   };
   for (const Case& c : cases) {
@@ -252,8 +313,8 @@ TEST_F(OzmiraCustomizationTest, IconImagesBecomeTheirPicturesWithTheirTransparen
     int width = 0, height = 0;
     EXPECT_EQ(!c.pixels.empty(), OzmiraCustomization::DecodeIconPicture(icon, pixels, width, height)) << c.name;
     if (c.pixels.empty()) continue;
-    EXPECT_EQ(2, width) << c.name;
-    EXPECT_EQ(static_cast<int>(c.pixels.size()) / 2, height) << c.name;
+    EXPECT_EQ(c.width, width) << c.name;
+    EXPECT_EQ(static_cast<int>(c.pixels.size()) / c.width, height) << c.name;
     EXPECT_EQ(c.pixels, pixels) << c.name;
   }
   // A PNG image inside the icon file is read as a PNG picture.

@@ -526,6 +526,11 @@ void Chart2DControl::DrawSeries(cairo_t* cr, const ChartGeometry2D& g, int group
   case kChartHiLo: {
     const bool candle = ChartType(group) == kChartCandle;
     const double spacing = candle ? BarSetup(g, group).spacing : 1;
+    // The area's three switches: a candle's line from its low to its high
+    // end (277), a high-low item's ticks at its third (275) and its fourth
+    // value (276).
+    const bool candleLine = m_values.GetInt(277) != 0, upperTick = m_values.GetInt(275) != 0,
+               lowerTick = m_values.GetInt(276) != 0;
     for (size_t first = 0; first + 4 <= sets; first += 4) {
       if (hidden(first)) continue;
       for (size_t p = 0; p < data->y[first].size(); ++p) {
@@ -543,9 +548,11 @@ void Chart2DControl::DrawSeries(cairo_t* cr, const ChartGeometry2D& g, int group
         SetDash(cr, LineDrawn(look.lpat) ? look.lpat : 2, look.width);
         if (candle) {
           const CandleParts c = CandleGeometry(L, g.x, ys, x, values, spacing, m_values.GetInt(2311));
-          cairo_move_to(cr, c.x, c.lineTop);
-          cairo_line_to(cr, c.x, c.lineBottom);
-          cairo_stroke(cr);
+          if (candleLine) {
+            cairo_move_to(cr, c.x, c.lineTop);
+            cairo_line_to(cr, c.x, c.lineBottom);
+            cairo_stroke(cr);
+          }
           cairo_rectangle(cr, c.box.left, c.box.top, c.box.Width(), c.box.Height());
           if (!FillPathPreserve(cr, look.fpat, look.color, 0, false)) {
             // An unfilled box still hides the line behind it.
@@ -557,7 +564,8 @@ void Chart2DControl::DrawSeries(cairo_t* cr, const ChartGeometry2D& g, int group
           const HiLoParts h = HiLoGeometry(L, g.x, ys, x, values);
           cairo_move_to(cr, h.x, h.lineTop);
           cairo_line_to(cr, h.x, h.lineBottom);
-          for (double at : {h.upperWhisker, h.lowerWhisker}) {
+          for (const auto& [at, shown] : {std::pair{h.upperWhisker, upperTick}, std::pair{h.lowerWhisker, lowerTick}}) {
+            if (!shown) continue;
             cairo_move_to(cr, h.x - kWhiskerHalfWidth, at);
             cairo_line_to(cr, h.x + kWhiskerHalfWidth, at);
           }

@@ -246,7 +246,8 @@ TEST(ChartHiLo, WhiskerEndsMatchTheRuleAndHolesLeaveItemsOut) {
     XrtDataSetXData(data, s, xs, 4, 0);
     XrtDataSetYData(data, s, s % 2 == 0 ? upper : lower, 4, 0);
   }
-  ASSERT_EQ(XrtSetValues(chart, 20736, 6, 768, data, 1814, 0.0, 1811, 5.0, 1815, 0.0, 1812, 20.0, 0), 1);
+  ASSERT_EQ(XrtSetValues(chart, 20736, 6, 768, data, 1814, 0.0, 1811, 5.0, 1815, 0.0, 1812, 20.0, 275, 1, 276, 1, 0),
+            1);
   XrtDataDestroy(data);
   XrtDataStyle style{2, 1, kSetColour[0], 1, 1, kSetColour[0], 6, 0, 0};
   XrtSetNthDataStyle(chart, 0, &style);
@@ -326,7 +327,8 @@ TEST(ChartCandles, BoxBetweenSetsThreeAndFourLineFromLowToHigh) {
   const float sets[4][2] = {{18, 16}, {2, 4}, {14, 12}, {6, 8}};
   XrtDataSetXData(data, 0, xs, 2, 0);
   for (int s = 0; s < 4; ++s) XrtDataSetYData(data, s, sets[s], 2, 0);
-  ASSERT_EQ(XrtSetValues(chart, 20736, 4, 2311, 50, 768, data, 1814, 0.5, 1811, 2.5, 1815, 0.0, 1812, 20.0, 0), 1);
+  ASSERT_EQ(XrtSetValues(chart, 20736, 4, 2311, 50, 768, data, 1814, 0.5, 1811, 2.5, 1815, 0.0, 1812, 20.0, 277, 1, 0),
+            1);
   XrtDataDestroy(data);
   XrtDataStyle style{2, 2, 0x000000FF, 1, 1, 0x000000FF, 6, 0, 0};
   XrtSetNthDataStyle(chart, 0, &style);
@@ -341,6 +343,60 @@ TEST(ChartCandles, BoxBetweenSetsThreeAndFourLineFromLowToHigh) {
   EXPECT_EQ(at(100, 60), 0xFFFFFFu);
   EXPECT_EQ(at(130, 30), 0xFFFFFFu) << "above the high end";
   XrtDestroy(chart);
+}
+
+// The area's switches, all off in a new chart: 277 draws a candle's line
+// from its low to its high end beside its box, 275 and 276 a high-low
+// item's ticks at its third and its fourth value; the high-low line is
+// drawn whatever they say.
+TEST(ChartSwitches, TheCandleLineAndEachHighLowTickHaveASwitch) {
+  struct Case {
+    int candleLine, upperTick, lowerTick;
+  };
+  // One item of the chart type at x 1 on 0 .. 2 and 0 .. 20: 160 pixels a
+  // unit across from 50, 12 down from 20; x 1 is pixel 210.
+  const auto drawn = [](int type, const float sets[4], const Case& c) {
+    const int chart = FixedChart();
+    int fresh[3] = {-1, -1, -1};
+    XrtGetValues(chart, 277, &fresh[0], 275, &fresh[1], 276, &fresh[2], 0);
+    EXPECT_EQ(fresh[0] + fresh[1] + fresh[2], 0) << "a new chart has every switch off";
+    XrtDataHandle data = XrtDataCreate(1, 4, 1);
+    const float one = 1;
+    for (int s = 0; s < 4; ++s) {
+      XrtDataSetXData(data, s, &one, 1, 0);
+      XrtDataSetYData(data, s, &sets[s], 1, 0);
+    }
+    EXPECT_EQ(XrtSetValues(chart, 20736, type, 2311, 50, 768, data, 1814, 0.0, 1811, 2.0, 1815, 0.0, 1812, 20.0, 277,
+                           c.candleLine, 275, c.upperTick, 276, c.lowerTick, 0),
+              1);
+    XrtDataDestroy(data);
+    XrtDataStyle style{2, 2, 0x000000FF, 1, 1, 0x000000FF, 6, 0, 0};
+    XrtSetNthDataStyle(chart, 0, &style);
+    std::vector<unsigned> pixels =
+        ovch::RenderPixels(400, 300, [&](cairo_t* cr) { ovch::FindChart2D(chart)->Draw(cr, 400, 300); });
+    XrtDestroy(chart);
+    return pixels;
+  };
+  const auto inked = [](const std::vector<unsigned>& pixels, int x, int y) {
+    for (int dy = -1; dy <= 1; ++dy)
+      if (pixels[static_cast<size_t>(y + dy) * 400 + static_cast<size_t>(x)] != 0xFFFFFFu) return true;
+    return false;
+  };
+  const float candle[4] = {18, 2, 14, 6}, item[4] = {16, 4, 16, 4};
+  for (const Case& c : {Case{0, 0, 0}, Case{1, 0, 0}, Case{0, 1, 0}, Case{0, 0, 1}, Case{1, 1, 1}}) {
+    SCOPED_TRACE(std::to_string(c.candleLine) + std::to_string(c.upperTick) + std::to_string(c.lowerTick));
+    // The candle's line from y 44 (18) to 236 (2), its box from 92 (14) to
+    // 188 (6).
+    const std::vector<unsigned> candles = drawn(4, candle, c);
+    EXPECT_TRUE(inked(candles, 200, 140)) << "the box";
+    EXPECT_EQ(inked(candles, 210, 60), c.candleLine != 0) << "the candle's line above its box";
+    EXPECT_EQ(inked(candles, 210, 220), c.candleLine != 0) << "the candle's line below its box";
+    // The item's line from 68 (16) to 212 (4), its ticks across them.
+    const std::vector<unsigned> items = drawn(6, item, c);
+    EXPECT_TRUE(inked(items, 210, 140)) << "the high-low line";
+    EXPECT_EQ(inked(items, 213, 68), c.upperTick != 0) << "the upper tick";
+    EXPECT_EQ(inked(items, 213, 212), c.lowerTick != 0) << "the lower tick";
+  }
 }
 
 TEST(ChartFill, SeventeenPatternsAreEightPeriodicAndDistinct) {

@@ -25,6 +25,7 @@
 #include "app/core/UserSettings.h"
 #include "app/plottasks/FindPaneTheme.h"
 #include "app/plottasks/FindTasks.h"
+#include "app/plottasks/VarObsIdComboBox.h"
 #include "platform/toolkit/ToolkitControls.h"
 #include "platform/window/CDC.h"
 #include "app/plottasks/PlotTasks.h"
@@ -765,6 +766,70 @@ TEST_F(PlotTasksWindowTest, FindPaneMarksWhatATypedConditionFinds) {
   int model = 0;
   OzmiraProject* project = GetCurrentProject(false);
   EXPECT_EQ(project->GetMarkedItems().GetMarkedObservations(0, model).size(), expected);
+}
+
+// The field list holds one block per kind, each entry numbered within its
+// block: observation ID columns before the variables when searching
+// observations, variable ID rows before the observations when searching
+// variables. A model change fills every list again with no field chosen,
+// while the condition keeps its field.
+TEST_F(PlotTasksWindowTest, FindPaneFieldListsComeInBlocksAndRefillWhenTheModelChanges) {
+  FindTasks* find = ShowFindPaneOnScores();
+  ASSERT_NE(find, nullptr);
+  OzmiraProject* project = GetCurrentProject(false);
+  auto expectBlocks = [&](VarObsIdComboBox& fields, const std::vector<std::pair<int, std::vector<CString>>>& blocks) {
+    int position = 0;
+    for (const auto& [kind, texts] : blocks)
+      for (size_t i = 0; i < texts.size(); ++i, ++position) {
+        SCOPED_TRACE(texts[i].GetString());
+        ASSERT_LT(position, fields.GetCount());
+        CString text;
+        fields.GetLBText(position, text);
+        EXPECT_EQ(std::string(text), std::string(texts[i]));
+        fields.SetCurSel(position);
+        int got = 0;
+        EXPECT_EQ(fields.GetSelectedField(got), static_cast<int>(i));
+        EXPECT_EQ(got, kind);
+        EXPECT_EQ(fields.GetFieldPosition(kind, static_cast<int>(i) + 1), position);
+      }
+    EXPECT_EQ(fields.GetCount(), position);
+  };
+  VarObsIdComboBox* fields = find->GetFieldCombo(0);
+  ASSERT_NE(fields, nullptr);
+  EXPECT_EQ(fields->GetCurSel(), -1);
+  int unchanged = 99;
+  EXPECT_EQ(fields->GetSelectedField(unchanged), -1);
+  EXPECT_EQ(unchanged, 99);
+  expectBlocks(*fields, {{FindObservationIdColumn, project->GetObservationIDLabels()},
+                         {FindVariableValues, project->GetVariableNameList()}});
+
+  // "Situps", the second variable, is chosen by its number in its block.
+  const int situps = fields->GetFieldPosition(FindVariableValues, 2);
+  ASSERT_GE(situps, 0);
+  fields->SetCurSel(situps);
+  fields->GetParent()->SendMessage(WM_COMMAND, MAKEWPARAM(fields->GetDlgCtrlID(), CBN_SELCHANGE),
+                                   reinterpret_cast<LPARAM>(fields->GetSafeHwnd()));
+  const FindArguments& chosen = find->GetGroups().Groups[0].Condition;
+  EXPECT_EQ(std::string(chosen.FieldName), "Situps");
+  EXPECT_EQ(chosen.FieldKind, FindVariableValues);
+  EXPECT_EQ(chosen.FieldIndex, 2);
+  EXPECT_FALSE(chosen.IsText);
+
+  ApplicationSignals::Instance().ModelChanged();
+  fields = find->GetFieldCombo(0);
+  ASSERT_NE(fields, nullptr);
+  EXPECT_EQ(fields->GetCurSel(), -1);
+  expectBlocks(*fields, {{FindObservationIdColumn, project->GetObservationIDLabels()},
+                         {FindVariableValues, project->GetVariableNameList()}});
+  EXPECT_EQ(std::string(find->GetGroups().Groups[0].Condition.FieldName), "Situps");
+  EXPECT_EQ(find->GetGroups().Groups[0].Condition.FieldIndex, 2);
+
+  find->SetFindMode(FindSearch::VariableMode);
+  fields = find->GetFieldCombo(0);
+  ASSERT_NE(fields, nullptr);
+  const OzmiraProject::NameRows& observations = project->GetObservationNames();
+  ASSERT_FALSE(observations.empty());
+  expectBlocks(*fields, {{FindVariableIdRow, project->GetVariableIDLabels()}, {FindObservationValues, observations[0]}});
 }
 
 // A change of the application's theme leaves the Find pane as it draws
