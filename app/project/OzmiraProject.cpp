@@ -17,13 +17,16 @@
 #include <string>
 
 #include "app/core/ApplicationSignals.h"
+#include "app/core/CurrentDocument.h"
 #include "app/core/CurrentObjects.h"
+#include "app/document/OzmiraDoc.h"
 #include "app/project/FilteredProjects.h"
 #include "app/project/OzmiraModel.h"
 #include "app/project/OzmiraPredictions.h"
 #include "app/project/ProjectUtilities.h"
 #include "app/project/ReplacedFiles.h"
 #include "app/templates/ProjectSettings.h"
+#include "app/templates/TemplateConfiguration.h"
 #include "dataset/dataset/NCDataSet.h"
 #include "model/info/ModelInfo.h"
 #include "platform/win/MessageBox.h"
@@ -777,6 +780,14 @@ bool OzmiraProject::HasConnectedProject(CString* path) const {
 bool OzmiraProject::HasSpectralFilter() const {
   SpectralModelHold spectral(project.Get());
   return spectral.model != nullptr;
+}
+
+bool OzmiraProject::HasSpectralFilter(const OzmiraProject* project, bool documentMark) {
+  if (project == nullptr) return false;
+  if (project->HasSpectralFilter()) return true;
+  if (!documentMark) return false;
+  OzmiraDoc* document = GetCurrentDocument(false);
+  return document != nullptr && document->GetTemplateConfiguration().filterSettings.FiltersSpectra();
 }
 
 CString OzmiraProject::GetName() const { return project.Get() ? project->GetName() : CString(); }

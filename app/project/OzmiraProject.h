@@ -90,6 +90,11 @@ public:
   bool StoreUnchanged(const std::function<bool()>& write);
   bool IsBatchProject() const;
   bool HasSpectralFilter() const;
+  // Whether an open project counts as spectral: pre-processed by a spectral
+  // filter, or, with documentMark, held by a document whose template
+  // prescribes spectral filters (the raw data of a filtered project is
+  // spectra too). False without a project.
+  static bool HasSpectralFilter(const OzmiraProject* project, bool documentMark);
   bool HasConnectedProject(CString* path) const;
   CString GetName() const;
   CString GetFilePath() const;

@@ -119,6 +119,10 @@ FilterSettings MakeFilterSettings(const SpectralFilter& filter) {
   return settings;
 }
 
+bool FilterSettings::FiltersSpectra() const {
+  return filters.size() >= 2 || (filters.size() == 1 && filters[0].type != kFilterNone);
+}
+
 void FilterSettings::Write(ConfigurationSection* projectSettings) const {
   if (filters.empty()) return;
   SectionPtr element(projectSettings->CreateSubSection("SpectralFilters"));

@@ -54,6 +54,9 @@ struct FilterSettings {
   bool xIncluded = false;
 
   bool operator==(const FilterSettings&) const = default;
+  // Whether the chain changes the data: more than one step, or one step of
+  // a kind other than none.
+  bool FiltersSpectra() const;
   void Write(ConfigurationSection* projectSettings) const;
   // Reads the current "SpectralFilters" or the older "FilterSettings".
   void Read(const ConfigurationSection* projectSettings);

@@ -34,11 +34,6 @@ namespace {
 TemplateReportPage gTemplateReportPage = nullptr;
 TemplateFilteredProjectMaker gTemplateFilteredProjectMaker = nullptr;
 
-bool TemplateApplyHasRealFilter(const TemplateConfiguration& configuration) {
-  const auto& filters = configuration.filterSettings.filters;
-  return filters.size() >= 2 || (filters.size() == 1 && filters[0].type != kFilterNone);
-}
-
 bool TemplateApplyContains(const std::vector<CString>& list, const CString& name) {
   return std::find(list.begin(), list.end(), name) != list.end();
 }
@@ -173,7 +168,7 @@ bool ApplyTemplateModelSettings(OzmiraModel& model, const TemplateConfiguration&
   if (!project) return false;
   const int oldType = model.GetModelType();
   OzmiraDoc* document = GetCurrentDocument(false);
-  if (TemplateApplyHasRealFilter(configuration)) {
+  if (configuration.filterSettings.FiltersSpectra()) {
     // A filtered model is made in a project of its own from the raw data.
     const CString raw = GetFilteredProjectPath(7, document ? document->GetPathName().GetString() : "");
     if (!OvFile::FileExists(raw)) {

@@ -196,6 +196,46 @@ float GLAxis2D::AdjustYCoord(OvFont& font, float bottom, float top) const {
   return std::isfinite(r) ? std::min(top, r) : top;
 }
 
+GLAxis2D::Layout GLAxis2D::LayOut(GLContext& c, OvFont& f, const OvRectF& outer, bool geometric,
+                                   bool titleAboveUnlessLeft) const {
+  float xw, xh, yw, yh;
+  GetAnnotationSize(f, 0, xw, xh);
+  GetAnnotationSize(f, 1, yw, yh);
+  const bool tx = HasAxisTitle(0), ty = HasAxisTitle(1);
+  const float AD = c.LPtoDP(GetAnnotationDistance()), PAD = c.LPtoDP(plotAreaDistance_);
+  const int yTitlePosition = settings_[1].GetAxisTitlePosition();
+  float L = PAD + (GetAxis(1).IsVisible() ? AD : 0);
+  float B = GetAxis(0).IsVisible() ? AD : 0;
+  Layout out;
+  out.right = outer.Right();
+  out.top = outer.Top();
+  L += (geometric && settings_[1].GetAnnotationRotation() != 0) ? yh : yw;
+  if (ty) {
+    const float th = Axis2DHeight(&f, GetAxisTitle(1));
+    if (geometric && yTitlePosition == 0)
+      L += th + AD;
+    else
+      out.top += th;
+  }
+  AdjustXCoord(f, out.right, L);
+  out.left = outer.Left() + L;
+  B += (geometric && settings_[0].GetAnnotationRotation() != 0) ? xw : xh;
+  if (tx) {
+    float w, h;
+    Axis2DExtent(&f, GetAxisTitle(0), w, h);
+    if (geometric && settings_[0].GetAxisTitlePosition() == 1)
+      out.right -= h + AD;
+    else
+      B += h + AD;
+  }
+  B += PAD;
+  const bool titleAbove = titleAboveUnlessLeft ? yTitlePosition != 0 : yTitlePosition == 1;
+  if (ty && (!geometric || titleAbove)) out.top += AD;
+  out.bottom = outer.Bottom() - B;
+  out.top = AdjustYCoord(f, out.bottom, out.top);
+  return out;
+}
+
 void GLAxis2D::GetPlotAreaRect(GLContext& c, const OvRectF& outer, OvRectF& plotArea) const {
   boost::shared_ptr<OvFont> font = GetAnnotationFont(c);
   if (!font) {
@@ -204,41 +244,22 @@ void GLAxis2D::GetPlotAreaRect(GLContext& c, const OvRectF& outer, OvRectF& plot
     return;
   }
   c.PushFont(font);
-  OvFont& f = *font;
-  const bool geometric = IsGeometricFont(font.get());
-  float xw, xh, yw, yh;
-  GetAnnotationSize(f, 0, xw, xh);
-  GetAnnotationSize(f, 1, yw, yh);
-  const bool tx = HasAxisTitle(0), ty = HasAxisTitle(1);
-  const float AD = c.LPtoDP(GetAnnotationDistance()), PAD = c.LPtoDP(plotAreaDistance_);
-  float L = PAD + (GetAxis(1).IsVisible() ? AD : 0);
-  float B = GetAxis(0).IsVisible() ? AD : 0;
-  float right = outer.Right(), top = outer.Top();
-  L += (geometric && settings_[1].GetAnnotationRotation() != 0) ? yh : yw;
-  if (ty) {
-    const float th = Axis2DHeight(&f, GetAxisTitle(1));
-    if (geometric && settings_[1].GetAxisTitlePosition() == 0)
-      L += th + AD;
-    else
-      top += th;
-  }
-  AdjustXCoord(f, right, L);
-  const float left = outer.Left() + L;
-  B += (geometric && settings_[0].GetAnnotationRotation() != 0) ? xw : xh;
-  if (tx) {
-    float w, h;
-    Axis2DExtent(&f, GetAxisTitle(0), w, h);
-    if (geometric && settings_[0].GetAxisTitlePosition() == 1)
-      right -= h + AD;
-    else
-      B += h + AD;
-  }
-  B += PAD;
-  if (ty && (!geometric || settings_[1].GetAxisTitlePosition() == 1)) top += AD;
-  const float bottom = outer.Bottom() - B;
-  top = AdjustYCoord(f, bottom, top);
-  plotArea = OvRectF(left, top, right - left, bottom - top);
+  const Layout l = LayOut(c, *font, outer, IsGeometricFont(font.get()), false);
+  plotArea = OvRectF(l.left, l.top, l.right - l.left, l.bottom - l.top);
   c.PopFont();
+}
+
+void GLAxis2D::GetAxisMinMaxCoords(GLContext& c, const OvRectF& outer, float& xMin, float& xMax, float& yMin,
+                                   float& yMax) const {
+  boost::shared_ptr<OvFont> font = GetAnnotationFont(c);
+  Layout l{outer.Left(), outer.Right(), outer.Bottom(), outer.Top()};
+  // Laid out as for a font that turns: a Y title anywhere but on the left
+  // stands above the axis.
+  if (font) l = LayOut(c, *font, outer, true, true);
+  xMin = l.left;
+  xMax = l.right;
+  yMin = l.bottom;
+  yMax = l.top;
 }
 
 bool GLAxis2D::GetCoord(const OvRectF& P, const OvPointF& point, float& x, float& y) const {
@@ -262,24 +283,34 @@ bool GLAxis2D::GetPixel(const OvRectF& P, const OvPointF& value, float& x, float
 int GLAxis2D::GetAxisArea(GLContext& c, const OvRectF& outer, const OvPoint& point) const {
   boost::shared_ptr<OvFont> font = GetAnnotationFont(c);
   if (!font) return PlotPartEnum::Nothing;
-  OvFont& f = *font;
+  return IsGeometricFont(font.get()) ? GetRotatableAxesArea(*font, outer, point)
+                                     : GetBitmapAxesArea(*font, outer, point);
+}
+
+int GLAxis2D::GetRotatableAxesArea(OvFont& f, const OvRectF& outer, const OvPoint& point) const {
   float xw, xh, yw, yh;
   GetAnnotationSize(f, 0, xw, xh);
   GetAnnotationSize(f, 1, yw, yh);
   const bool tx = HasAxisTitle(0), ty = HasAxisTitle(1);
   const float AD = GetAnnotationDistance(), PAD = plotAreaDistance_;
   const bool xVisible = GetAxis(0).IsVisible(), yVisible = GetAxis(1).IsVisible();
-  if (IsGeometricFont(font.get())) {
-    const float Ly = (yVisible ? AD : 0) + (settings_[1].GetAnnotationRotation() != 0 ? yh : yw) +
-                     (ty && settings_[1].GetAxisTitlePosition() == 0 ? Axis2DHeight(&f, GetAxisTitle(1)) + AD : 0);
-    const float By = (xVisible ? AD : 0) + (settings_[0].GetAnnotationRotation() != 0 ? xw : xh) +
-                     (tx && settings_[0].GetAxisTitlePosition() != 1 ? Axis2DHeight(&f, GetAxisTitle(0)) + AD : 0);
-    if (OvRectF(outer.Left(), outer.Top(), Ly, outer.Height() - By - PAD).Contains(point))
-      return PlotPartEnum::AxisY;
-    if (OvRectF(outer.Left() + Ly + PAD, outer.Bottom() - By, outer.Width() - Ly - PAD, By).Contains(point))
-      return PlotPartEnum::AxisX;
-    return PlotPartEnum::Nothing;
-  }
+  const float Ly = (yVisible ? AD : 0) + (settings_[1].GetAnnotationRotation() != 0 ? yh : yw) +
+                   (ty && settings_[1].GetAxisTitlePosition() == 0 ? Axis2DHeight(&f, GetAxisTitle(1)) + AD : 0);
+  const float By = (xVisible ? AD : 0) + (settings_[0].GetAnnotationRotation() != 0 ? xw : xh) +
+                   (tx && settings_[0].GetAxisTitlePosition() != 1 ? Axis2DHeight(&f, GetAxisTitle(0)) + AD : 0);
+  if (OvRectF(outer.Left(), outer.Top(), Ly, outer.Height() - By - PAD).Contains(point)) return PlotPartEnum::AxisY;
+  if (OvRectF(outer.Left() + Ly + PAD, outer.Bottom() - By, outer.Width() - Ly - PAD, By).Contains(point))
+    return PlotPartEnum::AxisX;
+  return PlotPartEnum::Nothing;
+}
+
+int GLAxis2D::GetBitmapAxesArea(OvFont& f, const OvRectF& outer, const OvPoint& point) const {
+  float xw, xh, yw, yh;
+  GetAnnotationSize(f, 0, xw, xh);
+  GetAnnotationSize(f, 1, yw, yh);
+  const bool tx = HasAxisTitle(0);
+  const float AD = GetAnnotationDistance(), PAD = plotAreaDistance_;
+  const bool xVisible = GetAxis(0).IsVisible(), yVisible = GetAxis(1).IsVisible();
   const float Bx = xh + (xVisible ? AD : 0) + (tx ? Axis2DHeight(&f, GetAxisTitle(0)) + AD : 0);
   const float Ly = yw + (yVisible ? AD : 0);
   if (OvRectF(outer.Left(), outer.Top(), Ly, outer.Height() - Bx - PAD).Contains(point)) return PlotPartEnum::AxisY;

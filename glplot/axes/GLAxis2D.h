@@ -69,6 +69,24 @@ public:
   std::vector<Annotation> GetAnnotations(int dimension) const;
 
 private:
+  friend struct GLAxis2DTestAccess;
+  struct Layout {
+    float left, right, bottom, top;
+  };
+  // The layout of the plot area inside outer, measured with font. A Y
+  // title at a position other than 0 and 1 stands above the axis when
+  // titleAboveUnlessLeft is set, and adds no distance otherwise.
+  Layout LayOut(GLContext& context, OvFont& font, const OvRectF& outer, bool geometric,
+                bool titleAboveUnlessLeft) const;
+  // The plot area's edges as a font that turns lays them out, measured
+  // with the annotation font as it is (nothing is pushed): left and right
+  // as xMin and xMax, bottom and top as yMin and yMax.
+  void GetAxisMinMaxCoords(GLContext& context, const OvRectF& outer, float& xMin, float& xMax, float& yMin,
+                           float& yMax) const;
+  // The hit tests of GetAxisArea for a font that turns and for a bitmap
+  // or pixmap font.
+  int GetRotatableAxesArea(OvFont& font, const OvRectF& outer, const OvPoint& point) const;
+  int GetBitmapAxesArea(OvFont& font, const OvRectF& outer, const OvPoint& point) const;
   bool ShowsDataLabels(int dimension) const;
   void GetAnnotationSize(OvFont& font, int dimension, float& width, float& height) const;
   void AdjustXCoord(OvFont& font, float& right, float& leftMargin) const;

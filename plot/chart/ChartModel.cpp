@@ -99,6 +99,12 @@ void Font::SetLogFont(const LOGFONT& font) {
 
 // ---- Labels and groups ------------------------------------------------------
 
+void Labels::AddLabels(const Labels& other) {
+  // Counted first: other may be this list.
+  const int count = other.GetNumLabels();
+  for (int i = 1; i <= count; ++i) AddLabel(other.GetLabel(i));
+}
+
 void Labels::SetLabels(const StringList& list) {
   ClearLabels();
   for (int i = 1; i <= list.GetCount(); ++i) AddLabel(list.GetItem(i));

@@ -196,6 +196,8 @@ class Labels {
 public:
   virtual ~Labels();
   virtual int GetNumLabels() const = 0;
+  // Shared implementation: AddLabel for each text of other, in its order.
+  virtual void AddLabels(const Labels& other);
   // Shared implementation: ClearLabels, then AddLabel for items 1..count.
   virtual void SetLabels(const StringList& list);
   virtual void RemoveLabel(int n) = 0;
@@ -337,11 +339,10 @@ public:
 
 class Chart3DLegend : public Legend {
 public:
-  using Legend::GetLabels;
-  virtual bool HasLabels() const = 0;
-  virtual void ClearLabels() = 0;
-  virtual void SetLabels(const std::vector<CString>& texts) = 0;
-  virtual void GetLabels(std::vector<CString>& out) const = 0;
+  virtual bool HasLevelTexts() const = 0;
+  virtual void ClearLevelTexts() = 0;
+  virtual void SetLevelTexts(const std::vector<CString>& texts) = 0;
+  virtual void GetLevelTexts(std::vector<CString>& out) const = 0;
   virtual void SetDistribRangeAll(bool all) = 0;
   virtual bool IsDistribRangeAll() const = 0;
 };
@@ -1123,11 +1124,15 @@ public:
   virtual void SetColumnOrigin(double origin) = 0;
   virtual void SetRowDelta(double delta) = 0;
   virtual void SetValue(int row, int column, double value) = 0;
+  // Every row of the grid from one array, row after row.
+  virtual void SetValues(const double* values) = 0;
+  virtual bool GetValues(std::vector<std::vector<double>>& out) const = 0;
   virtual void ApplyToSeries() = 0;
   virtual void SetPointValues(const std::vector<std::vector<double>>& values) = 0;
   virtual void SetAutoUpdate(bool update) = 0;
   virtual void SetNumSeries(int n) = 0;
-  virtual void AddSeries() = 0;
+  // The new number of series.
+  virtual int AddSeries() = 0;
   virtual int GetNumSeries() const = 0;
   virtual PointSeries GetSeries(int n) = 0;
 };

@@ -158,10 +158,10 @@ public:
   void SetLocation(const POINT& topLeft) override;
   void SetTop(int y) override;
   void SetLeft(int x) override;
-  bool HasLabels() const override { return false; }
-  void ClearLabels() override {}
-  void SetLabels(const std::vector<CString>&) override {}
-  void GetLabels(std::vector<CString>&) const override {}
+  bool HasLevelTexts() const override { return false; }
+  void ClearLevelTexts() override {}
+  void SetLevelTexts(const std::vector<CString>&) override {}
+  void GetLevelTexts(std::vector<CString>&) const override {}
   void SetDistribRangeAll(bool all) override { WriteFlag("DistribRangeAll", all); }
   bool IsDistribRangeAll() const override { return ReadFlagOne("DistribRangeAll", false); }
 

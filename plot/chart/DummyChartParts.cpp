@@ -107,8 +107,8 @@ void DummyLegend::CopyFrom(const Legend& other) {
   SetOrientation(source.GetOrientation());
   if (auto* legend3D = dynamic_cast<Chart3DLegend*>(&source)) {
     // The other fills the vector its own way: a null legend appends.
-    legend3D->GetLabels(m_texts);
-    m_hasTexts = legend3D->HasLabels();
+    legend3D->GetLevelTexts(m_texts);
+    m_hasTexts = legend3D->HasLevelTexts();
     m_distribAll = legend3D->IsDistribRangeAll();
     // A configuration-backed legend keeps no text list.
     chartlayer::CopyIfKept([&] {
@@ -129,12 +129,12 @@ void DummyLegend::SetLocation(const POINT& topLeft) {
   m_rect.bottom = topLeft.y + height;
 }
 
-void DummyLegend::SetLabels(const std::vector<CString>& texts) {
+void DummyLegend::SetLevelTexts(const std::vector<CString>& texts) {
   m_texts = texts;
   m_hasTexts = true;
 }
 
-void DummyLegend::GetLabels(std::vector<CString>& out) const {
+void DummyLegend::GetLevelTexts(std::vector<CString>& out) const {
   // out may be this legend's own list (a legend copied into itself).
   const std::vector<CString> texts = m_texts;
   out.insert(out.end(), texts.begin(), texts.end());

@@ -222,12 +222,12 @@ public:
   void SetLocation(const POINT& topLeft) override;
   void SetTop(int y) override { m_rect.top = y; }
   void SetLeft(int x) override { m_rect.left = x; }
-  bool HasLabels() const override { return m_hasTexts; }
+  bool HasLevelTexts() const override { return m_hasTexts; }
   // Stops showing the own texts; they are kept.
-  void ClearLabels() override { m_hasTexts = false; }
-  void SetLabels(const std::vector<CString>& texts) override;
+  void ClearLevelTexts() override { m_hasTexts = false; }
+  void SetLevelTexts(const std::vector<CString>& texts) override;
   // Appends the own texts to out.
-  void GetLabels(std::vector<CString>& out) const override;
+  void GetLevelTexts(std::vector<CString>& out) const override;
   void SetDistribRangeAll(bool all) override { m_distribAll = all; }
   bool IsDistribRangeAll() const override { return m_distribAll; }
 

@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "plot/window/FooterFormatter.h"
+
 namespace {
 constexpr int kSplitPlaces = 101;
 const char kPlaceholder[] = "\x01";
@@ -65,4 +67,9 @@ void FreeTextList(char** list) {
   if (!list) return;
   for (int i = 0; list[i]; ++i) std::free(list[i]);
   std::free(list);
+}
+
+void AddListToFooter(const char* const* list, FooterFormatter& footer) {
+  if (!list || !list[0]) return;
+  for (int i = 1; list[i]; ++i) footer.m_columns.emplace_back(list[i]);
 }

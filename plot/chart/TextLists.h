@@ -5,6 +5,8 @@
 
 #include "platform/classlib/CString.h"
 
+class FooterFormatter;
+
 // A split list: 101 places and one owned copy of the text, cut at every CR,
 // LF or CR LF; at most 100 lines (further lines are dropped). A null or
 // empty text gives a list that holds only the terminator. Free with FreeLines.
@@ -17,3 +19,6 @@ CString RepeatText(const CString& text, int count);
 // the terminator. Free with FreeTextList.
 char** MakeTextList(const std::vector<CString>& texts);
 void FreeTextList(char** list);
+// Appends each text of a built list after its placeholder to the footer's
+// columns as it is, empty texts too; a null or empty list adds nothing.
+void AddListToFooter(const char* const* list, FooterFormatter& footer);

@@ -135,7 +135,7 @@ BOOL ContourLevelColorsPage::OnInitDialog() {
   m_end->SetStyle(1);
   if (m_work == nullptr) return TRUE;
   // Level texts the program supplies belong to its own levels.
-  if (m_work->GetChart3DLegend().HasLabels())
+  if (m_work->GetChart3DLegend().HasLevelTexts())
     for (unsigned id : {kLevelMin, kLevelMax, kLevelCount, kAddLevel, kRemoveLevel, kNewLevel})
       EnableItem(*this, id, false);
   const Contour& contour = ContourOf(*m_work);
@@ -178,7 +178,7 @@ void ContourLevelColorsPage::FillLevelList() {
   m_list.DeleteAllItems();
   UpdateLevelImages();
   std::vector<CString> texts;
-  m_work->GetChart3DLegend().GetLabels(texts);
+  m_work->GetChart3DLegend().GetLevelTexts(texts);
   const int rows = ContourOf(*m_work).GetContourStylesOf().GetNumStyles() - 1;
   for (int i = 0; i < rows; ++i)
     m_list.InsertItem(i, i < static_cast<int>(texts.size()) ? static_cast<const char*>(texts[static_cast<size_t>(i)]) : "",
@@ -187,11 +187,11 @@ void ContourLevelColorsPage::FillLevelList() {
 }
 
 void ContourLevelColorsPage::UpdateLegendLevels() {
-  if (m_chart && m_chart->GetChart3DLegend().HasLabels()) return;
+  if (m_chart && m_chart->GetChart3DLegend().HasLevelTexts()) return;
   std::vector<CString> texts;
   const Contour& contour = ContourOf(*m_work);
   for (int i = 1; i <= contour.GetNumLevels(); ++i) texts.push_back(Format("%.4g", contour.GetLevel(i)));
-  m_work->GetChart3DLegend().SetLabels(texts);
+  m_work->GetChart3DLegend().SetLevelTexts(texts);
 }
 
 void ContourLevelColorsPage::SetRampColors(COLORREF begin, COLORREF end) {

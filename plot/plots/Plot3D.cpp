@@ -163,10 +163,7 @@ void Plot3DImp::FillPlotMatrix() {
   if (lo != -99) SetZScale(lo, hi, -99);
   // The grid is n x n: the rows follow the column count.
   if (Grid().GetNumRows() != n) Grid().SetNumRows(n);
-  std::vector<std::vector<double>> values(static_cast<size_t>(n), std::vector<double>(static_cast<size_t>(n)));
-  for (int r = 0; r < n; ++r)
-    for (int c = 0; c < n; ++c) values[static_cast<size_t>(r)][static_cast<size_t>(c)] = zs[static_cast<size_t>(r * n + c)];
-  Grid().SetGridValues(values);
+  Grid().SetValues(zs.data());
   Grid().SetColumnDelta(dy);
   Grid().SetRowDelta(dx);
   if (Chart3D()->GetRepaint()) Grid().ApplyToSeries();
@@ -279,13 +276,13 @@ void Plot3DImp::SetUpdatePlot(bool on, bool transfer) {
   }
 }
 
-void Plot3DImp::SetLegendLevels(const std::vector<CString>& texts) { Chart3D()->GetChart3DLegend().SetLabels(texts); }
+void Plot3DImp::SetLegendLevels(const std::vector<CString>& texts) { Chart3D()->GetChart3DLegend().SetLevelTexts(texts); }
 
 CString Plot3DImp::GetLegendLevel(double z) {
   std::vector<double> levels;
   GetContourLevels(levels);
   std::vector<CString> texts;
-  Chart3D()->GetChart3DLegend().GetLabels(texts);
+  Chart3D()->GetChart3DLegend().GetLevelTexts(texts);
   if (texts.empty()) return CString();
   size_t index = 0;
   if (!levels.empty() && levels.back() < levels.front())
@@ -343,26 +340,26 @@ void Plot3DImp::UpdateContourLabels() {
     FilterContourLabels();
     const int count = GetContour().GetNumLevels();
     chart.SetRepaint(true);
-    Xrt3dData* lines = count > 0 ? Xrt3dDataContours(chart.Handle(), 0, count - 1, 0) : nullptr;
+    std::unique_ptr<Data3D> lines(count > 0 ? Grid().GetContours(1, count) : nullptr);
     chart.SetRepaint(repaint);
     int number = 1;
-    if (lines && lines->type == 2) {
-      const Xrt3dPointData& data = lines->point;
-      for (int k = 0; k < data.nseries; ++k) {
-        const Xrt3dSeries& line = data.series[k];
-        if (line.npoints <= 1) continue;
-        int middle = line.npoints / 2;
-        // A segment break is no place on the line: its neighbour is.
-        if (IsSeparator(line.points[middle])) --middle;
-        const Xrt3dPoint& p = line.points[middle];
-        if (IsSeparator(p)) continue;
-        char name[32], text[32];
-        std::snprintf(name, sizeof name, "cntlev%d", number++);
-        std::snprintf(text, sizeof text, "%g", p.z);
-        AddCoordLabel(name, p.x, p.y, p.z, text);
-      }
+    for (int k = 1; lines && k <= lines->GetNumSeries(); ++k) {
+      const PointSeries line = lines->GetSeries(k);
+      const PointSeries::PointSeriesImp* points = line.GetImp();
+      const int n = points ? points->GetNumPoints() : 0;
+      if (n <= 1) continue;
+      // From 1: the point half way along the line.
+      int middle = n / 2 + 1;
+      Xrt3dPoint p{-99, -99, -99};
+      points->GetPoint(middle, &p.x, &p.y, &p.z);
+      // A segment break is no place on the line: its neighbour is.
+      if (IsSeparator(p)) points->GetPoint(--middle, &p.x, &p.y, &p.z);
+      if (IsSeparator(p)) continue;
+      char name[32], text[32];
+      std::snprintf(name, sizeof name, "cntlev%d", number++);
+      std::snprintf(text, sizeof text, "%g", p.z);
+      AddCoordLabel(name, p.x, p.y, p.z, text);
     }
-    if (lines) Xrt3dDestroyData(lines, 1);
   } catch (...) {
     chart.SetRepaint(repaint);
     m_updatingLabels = false;

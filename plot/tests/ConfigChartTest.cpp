@@ -102,7 +102,7 @@ TEST(ChartDefaults, NullChartAndEmptyConfigurationSection) {
       {"legend anchor", [](Chart& c) { return c.GetLegend().GetAnchor(); }, 5, 3},
       {"legend orientation", [](Chart& c) { return c.GetLegend().GetOrientation(); }, 0, 0},
       {"legend distributes all", [](Chart& c) { return c.GetChart3DLegend().IsDistribRangeAll(); }, 0, 0},
-      {"legend has own texts", [](Chart& c) { return c.GetChart3DLegend().HasLabels(); }, 1, 0},
+      {"legend has own texts", [](Chart& c) { return c.GetChart3DLegend().HasLevelTexts(); }, 1, 0},
       {"legend interior background", [](Chart& c) { return c.GetLegend().GetInterior().GetBackgroundColor(); },
        kAuto, 0xFFFFFF},
       {"area border type", [&](Chart& c) { return area(c).GetBorder().GetBorderType(); }, 0, 0},

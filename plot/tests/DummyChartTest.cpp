@@ -35,21 +35,21 @@ TEST(DummyLegend, LocationMovesTheRectangleAndOwnTextsSurviveClearLabels) {
   EXPECT_EQ(r.right, 20);
   EXPECT_EQ(r.bottom, 40);
 
-  legend.SetLabels({CString("a"), CString("b")});
-  legend.ClearLabels();
-  EXPECT_FALSE(legend.HasLabels());
+  legend.SetLevelTexts({CString("a"), CString("b")});
+  legend.ClearLevelTexts();
+  EXPECT_FALSE(legend.HasLevelTexts());
   std::vector<CString> out{CString("x")};
-  legend.GetLabels(out);
+  legend.GetLevelTexts(out);
   ASSERT_EQ(out.size(), 3u);
   EXPECT_EQ(out[1], "a");
 }
 
 TEST(DummyLegend, CopyIntoItselfDoesNotCorruptItsTexts) {
   DummyLegend legend;
-  legend.SetLabels({CString("a"), CString("b")});
+  legend.SetLevelTexts({CString("a"), CString("b")});
   legend.CopyFrom(legend);
   std::vector<CString> out;
-  legend.GetLabels(out);
+  legend.GetLevelTexts(out);
   EXPECT_EQ(out.size(), 2u);
 }
 

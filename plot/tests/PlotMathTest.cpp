@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "plot/chart/TextLists.h"
+#include "plot/window/FooterFormatter.h"
 #include "plot/tests/PlotTestSupport.h"
 #include "plot/views/PlotMath.h"
 #include "plot/views/PlotTextHelpers.h"
@@ -173,6 +174,25 @@ TEST(TextLists, BuiltListsAndRepeats) {
   EXPECT_STREQ(static_cast<const char*>(RepeatText("ab", 3)), "ababab");
   EXPECT_TRUE(RepeatText("ab", 0).IsEmpty());
   EXPECT_TRUE(RepeatText("ab", -2).IsEmpty());
+}
+
+// A built list reaches the footer text by text, empty ones included, and
+// the footer keeps its own column width.
+TEST(TextLists, BuiltListGoesIntoTheFooterAsItIs) {
+  FooterFormatter footer;
+  footer.AddColumn("abc");
+  char** list = MakeTextList({"x", "", "y"});
+  ASSERT_NE(list, nullptr);
+  AddListToFooter(list, footer);
+  FreeTextList(list);
+  EXPECT_EQ(footer.GetColumnWidth(), 3);
+  EXPECT_STREQ(static_cast<const char*>(footer.FormatFooter()), "abc x       y   \r\n");
+  FooterFormatter untouched;
+  AddListToFooter(nullptr, untouched);
+  char** empty = MakeTextList({});
+  AddListToFooter(empty, untouched);
+  FreeTextList(empty);
+  EXPECT_TRUE(untouched.FormatFooter().IsEmpty());
 }
 
 TEST(TimeFormatCheck, RejectsUnknownConversions) {

@@ -185,6 +185,29 @@ TEST_F(XrtChart3DFixture, UpdateOnSendsTheDataOnce) {
   EXPECT_DOUBLE_EQ(sent->grid.row_delta, 0.5);
 }
 
+TEST_F(XrtChart3DFixture, AddingAListOfTextsSendsTheLongerListOnce) {
+  Labels& names = m_chart->Group().GetSeriesLabels();
+  names.AddLabel("a");
+  DummyLabels more;
+  more.AddLabel("b");
+  more.AddLabel("");
+  more.AddLabel("c");
+  const size_t mark = Mark();
+  names.AddLabels(more);
+  const auto& log = Control().Log();
+  EXPECT_EQ(std::count_if(log.begin() + static_cast<long>(mark), log.end(),
+                          [](const std::string& l) { return l.rfind("Xrt3dSetValues 3845=", 0) == 0; }),
+            1);
+  EXPECT_EQ(Control().Values().GetLines(3845), (std::vector<std::string>{"a", "b", "", "c"}));
+  names.AddLabels(names);
+  EXPECT_EQ(names.GetNumLabels(), 8) << "a list added to itself doubles once";
+
+  m_chart->SetRepaint(false);
+  const size_t held = Mark();
+  names.AddLabels(more);
+  EXPECT_EQ(SetsSince(held).size(), 0u) << "nothing is sent while updating is off";
+}
+
 TEST_F(XrtChart3DFixture, GridDataKeepsItsGeometryAndDropsValuesOnANewSize) {
   XrtData3D& data = m_chart->Group().Data();
   data.SetNumRows(3);
@@ -201,6 +224,16 @@ TEST_F(XrtChart3DFixture, GridDataKeepsItsGeometryAndDropsValuesOnANewSize) {
   EXPECT_DOUBLE_EQ(data.GetValue(1, 1), 7.0);
   EXPECT_DOUBLE_EQ(data.GetRowDelta(), 0.1);
   EXPECT_DOUBLE_EQ(data.Record()->grid.col_delta, 0.2);
+
+  // One array fills the grid row after row, and nothing is sent.
+  const double flat[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+  const size_t mark = Mark();
+  data.SetValues(flat);
+  EXPECT_EQ(CountSince(mark, "Xrt3dSetValues 1536=data3d"), 0);
+  EXPECT_DOUBLE_EQ(data.GetValue(1, 1), 1.0);
+  EXPECT_DOUBLE_EQ(data.GetValue(4, 1), 4.0) << "column 4 of row 1";
+  EXPECT_DOUBLE_EQ(data.GetValue(1, 2), 5.0) << "row 2 starts after the 4 columns of row 1";
+  EXPECT_DOUBLE_EQ(data.GetValue(4, 3), 12.0);
 
   data.SetNumColumns(5);
   EXPECT_EQ(data.Record(), nullptr);
@@ -351,6 +384,13 @@ TEST_F(XrtChart3DFixture, SeriesStylesFollowTheSeriesCount) {
   double px = 0, py = 0, pz = 0;
   imp->GetPoint(2, &px, &py, &pz);
   EXPECT_DOUBLE_EQ(pz, 3);
+
+  // A new series keeps the points of the others and tells the new count.
+  EXPECT_EQ(points.AddSeries(), 4);
+  EXPECT_EQ(group.GetNumChartStyles(), 4);
+  ASSERT_EQ(points.Record()->point.nseries, 4);
+  EXPECT_EQ(points.Record()->point.series[0].npoints, 2);
+  EXPECT_DOUBLE_EQ(points.Record()->point.series[0].points[1].z, 3);
 }
 
 TEST_F(XrtChart3DFixture, TitlesAndAxisTitlesKeepTheirTextWhileHidden) {
@@ -419,18 +459,18 @@ TEST_F(XrtChart3DFixture, TheLegendShowsTheGivenTextsElseTheLevelsAndKeepsItsAnc
   contour.ClearLevels();
   for (double level : {0.5, 1.0, 2.25}) contour.AddLevel(level);
   std::vector<CString> texts{"stale"};
-  legend.GetLabels(texts);
+  legend.GetLevelTexts(texts);
   EXPECT_EQ(texts, (std::vector<CString>{"0.5", "1", "2.25"})) << "no texts given: the levels, the list emptied first";
-  EXPECT_FALSE(legend.HasLabels());
+  EXPECT_FALSE(legend.HasLevelTexts());
 
-  legend.SetLabels({"low", "high"});
-  EXPECT_TRUE(legend.HasLabels());
+  legend.SetLevelTexts({"low", "high"});
+  EXPECT_TRUE(legend.HasLevelTexts());
   EXPECT_EQ(Control().Values().GetLines(3842), (std::vector<std::string>{"low", "high"}))
       << "the control draws every text it holds";
-  legend.GetLabels(texts);
+  legend.GetLevelTexts(texts);
   EXPECT_EQ(texts, (std::vector<CString>{"low", "high"}));
-  legend.ClearLabels();
-  EXPECT_FALSE(legend.HasLabels());
+  legend.ClearLevelTexts();
+  EXPECT_FALSE(legend.HasLevelTexts());
 
   struct Case {
     int anchor, control, readBack;

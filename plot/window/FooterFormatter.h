@@ -22,6 +22,8 @@ public:
   CString FormatFooter() const;
 
 private:
+  // Takes the texts of a chart's line list as they are.
+  friend void AddListToFooter(const char* const* list, FooterFormatter& footer);
   std::vector<CString> m_columns;
   int m_columnWidth = 0;
   int m_columnsPerRow = 4;

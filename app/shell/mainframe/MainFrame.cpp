@@ -610,7 +610,7 @@ void CMainFrame::OnUpdateRibbonTabs(CCmdUI* ui) {
     };
     NCProject* nc = project != nullptr ? project->GetProject() : nullptr;
     showGroup(32793, model != nullptr && !model->IsBatchModel() && nc != nullptr && !nc->IsUpperLevel());
-    showGroup(32892, project != nullptr && project->HasSpectralFilter());
+    showGroup(32892, OzmiraProject::HasSpectralFilter(project, true));
     showGroup(32836, model != nullptr && model->IsBatchModel());
     // The observation level of a batch project can make its batch level:
     // the Model tab gets the group the first time it is shown for one.

@@ -431,7 +431,7 @@ void ModelSummaryControl::Refresh() {
     SetCaption("");
     return;
   }
-  const bool spectral = project->HasSpectralFilter();
+  const bool spectral = OzmiraProject::HasSpectralFilter(project, true);
   CString type = model->GetModelTypeName();
   HtmlUtilities::EscapeToHtml(type);
   CString title = model->GetModelDescription();

@@ -5,12 +5,16 @@
 
 #include "app/core/CurrentDocument.h"
 #include "app/core/CurrentObjects.h"
+#include "app/document/OzmiraDoc.h"
+#include "app/document/OzmiraDocTemplate.h"
 #include "app/lists/OzmiraListInterface.h"
 #include "app/lists/OzmiraListView.h"
 #include "app/shell/mainframe/commands/PredictionSetCommands.h"
 #include "app/plotviews/OzmiraPlotView.h"
 #include "app/shell/mainframe/MainFrame.h"
 #include "app/shell/mainframe/RibbonUpdateRules.h"
+#include "app/shell/PlainMainFrame.h"
+#include "app/templates/TemplateConfiguration.h"
 #include "app/tests/shell/ClassModelProject.h"
 #include "app/tests/shell/MainFrameProjectFixture.h"
 #include "app/tests/core/ShellTestSupport.h"
@@ -153,6 +157,29 @@ TEST_F(RibbonUpdateRulesTest, TheTabRowShowsTheGroupsTheModeAndTheModelCallFor) 
   ASSERT_NE(nullptr, model->FindGroup(32845));
   EXPECT_TRUE(model->FindGroup(32845)->IsVisible());
   EXPECT_NE(nullptr, model->FindGroup(32845)->FindControl(33033));
+}
+
+// A project without a filter of its own is spectra still when its
+// document's template filters spectra: the raw data of a filtered project.
+TEST_F(RibbonUpdateRulesTest, ADocumentWhoseTemplateFiltersSpectraShowsTheSpectralPlots) {
+  app.AddDocTemplate(
+      new OzmiraDocTemplate(kOzmiraDocResource, RUNTIME_CLASS(OzmiraDoc), RUNTIME_CLASS(PlainChildFrame), nullptr));
+  ASSERT_NO_FATAL_FAILURE(Build([](modeltest::Builder& b) { b.AddModel(ModelTypeE::PCA_X); }));
+  ASSERT_NO_FATAL_FAILURE(OpenFrame());
+  CXTPRibbonGroup* spectra = frame->GetRibbonBar()->FindTab(CMainFrame::kTabPlots)->FindGroup(32892);
+  ASSERT_NE(nullptr, spectra);
+  EXPECT_FALSE(spectra->IsVisible());
+  OzmiraDoc* document = GetCurrentDocument(true);
+  ASSERT_NE(nullptr, document);
+  driver.Idle();
+  EXPECT_FALSE(spectra->IsVisible()) << "a template without filters";
+  std::vector<SpectralFilter>& filters = document->GetTemplateConfiguration().filterSettings.filters;
+  filters.push_back(SpectralFilter(kFilterNone));
+  driver.Idle();
+  EXPECT_FALSE(spectra->IsVisible()) << "a chain that leaves the data as it is";
+  filters.back() = SpectralFilter(kFilterSNV);
+  driver.Idle();
+  EXPECT_TRUE(spectra->IsVisible());
 }
 
 // The Tools tab's Select and Zoom take a 2D plot's tools as they take a 3D

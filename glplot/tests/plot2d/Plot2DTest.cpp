@@ -161,6 +161,44 @@ TEST_F(Plot2DTest, PlotAreaFollowsTheTextsOfTheAxes) {
   EXPECT_NEAR(T.Bottom(), P.Bottom(), 1e-3);
 }
 
+namespace OvPlot {
+struct GLAxis2DTestAccess {
+  static OvRectF MinMax(const GLAxis2D& axis, GLContext& c, const OvRectF& outer) {
+    float xMin, xMax, yMin, yMax;
+    axis.GetAxisMinMaxCoords(c, outer, xMin, xMax, yMin, yMax);
+    return OvRectF(xMin, yMax, xMax - xMin, yMin - yMax);
+  }
+};
+}  // namespace OvPlot
+
+// The axis extremes are the plot area's edges; a Y title at a position the
+// layout does not name stands above the axis there, while the plot area
+// leaves no distance under it.
+TEST_F(Plot2DTest, AxisExtremesAreThePlotAreaEdges) {
+  GLAxis2D axis;
+  axis.GetAxis(0).SetRange(0, 10, false);
+  axis.GetAxis(1).SetRange(-5, 5, false);
+  axis.GetAxis(0).SetTitle("Time");
+  axis.GetAxis(1).SetTitle("Yield");
+  axis.ShowAxisArrows(false);  // the top is then the title's, not the last text's
+  const OvRectF outer(10, 20, 300, 200);
+  struct Case {
+    int yTitlePosition;
+    float extraTop;
+  };
+  for (const Case& k : {Case{0, 0}, Case{1, 0}, Case{2, axis.GetAnnotationDistance()}}) {
+    SCOPED_TRACE(k.yTitlePosition);
+    axis.GetAxisSettings(1).SetAxisTitlePosition(k.yTitlePosition);
+    OvRectF P;
+    axis.GetPlotAreaRect(ctx_, outer, P);
+    const OvRectF M = GLAxis2DTestAccess::MinMax(axis, ctx_, outer);
+    EXPECT_NEAR(M.Left(), P.Left(), 1e-3);
+    EXPECT_NEAR(M.Right(), P.Right(), 1e-3);
+    EXPECT_NEAR(M.Bottom(), P.Bottom(), 1e-3);
+    EXPECT_NEAR(M.Top(), P.Top() + k.extraTop, 1e-3);
+  }
+}
+
 TEST_F(Plot2DTest, CoordinatesAndPixelsAreInverse) {
   GLAxis2D axis;
   axis.GetAxis(0).SetRange(2, 12, false);

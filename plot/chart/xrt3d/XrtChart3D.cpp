@@ -166,17 +166,17 @@ void XrtChart3DLegend::SetTitle(const char* title) { Xrt3dSetValues(m_chart, 359
 void XrtChart3DLegend::SetLocation(const POINT& p) { Xrt3dSetValues(m_chart, 3078, p.x, 3079, p.y, 0); }
 void XrtChart3DLegend::SetTop(int y) { xrt3d::SetInt(m_chart, 3079, y); }
 void XrtChart3DLegend::SetLeft(int x) { xrt3d::SetInt(m_chart, 3078, x); }
-bool XrtChart3DLegend::HasLabels() const {
+bool XrtChart3DLegend::HasLevelTexts() const {
   char** list = nullptr;
   Xrt3dGetValues(m_chart, 3842, &list, 0);
   return list != nullptr && list[0] != nullptr;
 }
-void XrtChart3DLegend::ClearLabels() {
+void XrtChart3DLegend::ClearLevelTexts() {
   char* end[2] = {nullptr, nullptr};
   Xrt3dSetValues(m_chart, 3842, end, 0);
 }
-void XrtChart3DLegend::SetLabels(const std::vector<CString>& texts) {
-  DummyLegend::SetLabels(texts);
+void XrtChart3DLegend::SetLevelTexts(const std::vector<CString>& texts) {
+  DummyLegend::SetLevelTexts(texts);
   char** list = MakeTextList(texts);
   // The control shows every text it is given: the placeholder stays here.
   Xrt3dSetValues(m_chart, 3842, list ? list + 1 : nullptr, 0);
@@ -201,7 +201,7 @@ void XrtChart3DLegend::SetAnchor(int anchor) {
   xrt3d::SetInt(m_chart, 16896, control);
 }
 
-void XrtChart3DLegend::GetLabels(std::vector<CString>& out) const {
+void XrtChart3DLegend::GetLevelTexts(std::vector<CString>& out) const {
   out.clear();
   char** list = nullptr;
   Xrt3dGetValues(m_chart, 3842, &list, 0);

@@ -84,9 +84,9 @@ public:
   void SetLocation(const POINT& topLeft) override;
   void SetTop(int y) override;
   void SetLeft(int x) override;
-  bool HasLabels() const override;
-  void ClearLabels() override;
-  void SetLabels(const std::vector<CString>& texts) override;
+  bool HasLevelTexts() const override;
+  void ClearLevelTexts() override;
+  void SetLevelTexts(const std::vector<CString>& texts) override;
   void SetDistribRangeAll(bool all) override;
   bool IsDistribRangeAll() const override;
   // The control's anchor of the legend (North for a value it does not know).
@@ -94,7 +94,7 @@ public:
   void SetAnchor(int anchor) override;
   // The texts the legend shows: those the program gave it, else one "%g"
   // per contour level. The list is emptied first.
-  void GetLabels(std::vector<CString>& out) const override;
+  void GetLevelTexts(std::vector<CString>& out) const override;
 
 private:
   int m_chart;

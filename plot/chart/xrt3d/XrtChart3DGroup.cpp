@@ -22,6 +22,13 @@ void Xrt3DLabels::Send() {
   Xrt3dSetValues(m_chart, m_property, list ? list + 1 : nullptr, 0);
   FreeTextList(list);
 }
+void Xrt3DLabels::AddLabels(const Labels& other) {
+  const bool update = m_update;
+  m_update = false;
+  Labels::AddLabels(other);
+  m_update = update;
+  Send();
+}
 void Xrt3DLabels::RemoveLabel(int n) {
   if (n < 1 || n > GetNumLabels()) return;
   m_texts.erase(m_texts.begin() + (n - 1));

@@ -19,6 +19,8 @@ class Xrt3DLabels : public Labels {
 public:
   Xrt3DLabels(int chart, int property, bool update) : m_chart(chart), m_property(property), m_update(update) {}
   int GetNumLabels() const override { return static_cast<int>(m_texts.size()); }
+  // The control receives the longer list once, not once per text.
+  void AddLabels(const Labels& other) override;
   void RemoveLabel(int n) override;
   void ClearLabels() override;
   CString GetLabel(int n) const override;

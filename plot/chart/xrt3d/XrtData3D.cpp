@@ -185,6 +185,16 @@ void XrtData3D::SetValue(int column, int row, double value) {
   g.values[row - 1][column - 1] = value;
 }
 
+void XrtData3D::SetValues(const double* values) {
+  if (m_points || !values) return;
+  Build();
+  if (!m_record || m_record->type != XRT3D_DATA_GRID) return;
+  Xrt3dGridData& g = m_record->grid;
+  for (int r = 0; r < g.nrows; ++r)
+    std::copy(values + static_cast<size_t>(r) * static_cast<size_t>(g.ncols),
+              values + static_cast<size_t>(r + 1) * static_cast<size_t>(g.ncols), g.values[r]);
+}
+
 bool XrtData3D::SetGridValues(const std::vector<std::vector<double>>& values) {
   if (m_points) return false;
   if (m_record && m_record->grid.nrows != static_cast<int>(values.size())) return false;
@@ -241,7 +251,7 @@ void XrtData3D::SetNumSeries(int n) {
   Send();
 }
 
-void XrtData3D::AddSeries() {
+int XrtData3D::AddSeries() {
   const int count = static_cast<int>(m_views.size()) + 1;
   m_views.clear();
   m_views.resize(static_cast<size_t>(count));
@@ -259,6 +269,7 @@ void XrtData3D::AddSeries() {
   m_rows = count;
   if (m_group) m_group->SetNumChartStyles(count);
   Send();
+  return count;
 }
 
 PointSeries XrtData3D::GetSeries(int n) {

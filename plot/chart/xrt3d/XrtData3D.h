@@ -73,17 +73,19 @@ public:
   void SetRowDelta(double delta) override;
   // (column, row) from 1. Nothing is sent.
   void SetValue(int column, int row, double value) override;
+  // Row r from values[r * columns] on, for every row; nothing is sent.
+  void SetValues(const double* values) override;
   // Sends the record now.
   void ApplyToSeries() override { Send(); }
   // One inner vector per series: x, y, z of each point in turn.
   void SetPointValues(const std::vector<std::vector<double>>& values) override;
   void SetAutoUpdate(bool update) override;
   void SetNumSeries(int n) override;
-  void AddSeries() override;
+  int AddSeries() override;
   int GetNumSeries() const override { return static_cast<int>(m_views.size()); }
   PointSeries GetSeries(int n) override;
 
-  bool GetValues(std::vector<std::vector<double>>& out) const;
+  bool GetValues(std::vector<std::vector<double>>& out) const override;
   bool IsAutoUpdate() const { return m_update; }
   const Xrt3dData* Record() const { return m_record; }
   void Send();

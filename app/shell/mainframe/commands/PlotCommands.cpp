@@ -14,7 +14,9 @@
 #include "app/dataseries/OzDataSeriesHolder.h"
 #include "app/dialogs/AddAndRemoveSeriesDlg.h"
 #include "app/document/OzmiraDoc.h"
+#include "app/lists/ActiveList.h"
 #include "app/lists/OzmiraListView.h"
+#include "app/plotviews/ActivePlotInfo.h"
 #include "app/plotviews/CommandOutlets.h"
 #include "app/plotviews/DrillDownActions.h"
 #include "app/plotviews/OzmiraPlotView.h"
@@ -317,7 +319,7 @@ bool PlotCommands::RunPlotCommand(UINT id) {
       plot.X(PlotCmdRequest("Num", 0));
       plot.Y(PlotCmdRequest("VIP", -1));
       // Spectra keep their wavelength order.
-      if (project == nullptr || !project->HasSpectralFilter()) plot.Series().SortData = 2;
+      if (!OzmiraProject::HasSpectralFilter(project, true)) plot.Series().SortData = 2;
       plot.Show("VIP");
       return true;
     }
@@ -564,5 +566,9 @@ void PlotCommands::OnUpdateAddRemoveSeries(CCmdUI* ui) {
 void PlotCommands::OnAddToReport() { OzmiraReportHelper::AddActiveViewToReport(); }
 
 void PlotCommands::OnUpdateAddToReport(CCmdUI* ui) {
-  ui->Enable(GetCurrentDocument(false) != nullptr && GetActiveDataSeriesHolder() != nullptr);
+  // A plot or a list may be shown by a window that holds no series of its
+  // own: a plot description in a plain plot view, any worksheet's list.
+  ui->Enable(GetCurrentDocument(false) != nullptr &&
+             (GetActiveDataSeriesHolder() != nullptr || GetActiveListInterface(nullptr) != nullptr ||
+              GetActivePlotInfo(nullptr) != nullptr));
 }

@@ -4,12 +4,15 @@
 // "Add to report" marks the view as added and the enable rules follow.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "app/dataseries/OzDataSeries.h"
+#include "app/plotviews/ActivePlotInfo.h"
 #include "app/plotviews/DrillDownActions.h"
+#include "app/plotviews/OzmiraPlotInfo.h"
 #include "app/plotviews/OpenSeriesWindow.h"
 #include "app/plotviews/OzmiraPlotView.h"
 #include "app/project/OzmiraModel.h"
@@ -21,6 +24,7 @@
 #include "platform/classlib/CCmdUI.h"
 #include "platform/toolkit/commandbars/XTPControl.h"
 #include "platform/win/MessageBox.h"
+#include "plot/factory/PlotFactory.h"
 
 namespace {
 
@@ -125,6 +129,25 @@ TEST_F(DrillDownCommandsTest, AddToReportTakesTheActivePlot) {
   EXPECT_EQ(scores->GetReportState(), 0);
   Send(PlotCommands::kAddToReport);
   EXPECT_EQ(scores->GetReportState(), 2);
+}
+
+// A plot description may be shown by the plot layer's own view, which holds
+// no series: the command is offered for it too.
+TEST_F(DrillDownCommandsTest, AddToReportIsOfferedForAPlotInAPlainPlotView) {
+  auto series = std::make_unique<OzDataSeries>(OzDataSeries::NotSet, nullptr);
+  OzProjectData* x = OzProjectDataRegistry::Instance().Create("t");
+  OzProjectData* y = OzProjectDataRegistry::Instance().Create("t");
+  ASSERT_NE(x, nullptr);
+  ASSERT_NE(y, nullptr);
+  x->miComponent1 = 1;
+  series->SetXAxisSeries(0, x);
+  y->miComponent1 = 2;
+  series->AddSeries(y, 0);
+  auto* info = new OzmiraPlotInfo(series.release());
+  ASSERT_TRUE(GetPlotFactory()->CreatePlotFrame("Scores", info, 0));
+  ASSERT_TRUE(PlotViews().empty()) << "a plain plot view, not the program's";
+  EXPECT_EQ(GetActivePlotInfo(nullptr), info);
+  EXPECT_TRUE(Enabled(PlotCommands::kAddToReport));
 }
 
 TEST_F(DrillDownCommandsTest, TheDefaultActionSaysWhatItWillCompare) {
