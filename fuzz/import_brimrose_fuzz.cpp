@@ -1,6 +1,6 @@
 // Reads arbitrary bytes as a Brimrose spectra file: a status or cells
-// within the announced size, never a table sized by counts the file does
-// not hold.
+// within the announced size, and a failed read where the counts claim
+// records the file does not hold.
 #include <unistd.h>
 
 #include <cstddef>
@@ -26,12 +26,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const int columns = reader.GetNumCols();
     const int rows = reader.GetNumRows();
     if (columns >= 0 && rows >= 0) {
-      // Every spectrum row holds a 128-byte sub header and 4 bytes per point.
-      if (rows > 1 && static_cast<long long>(rows - 1) * (128 + 4LL * (columns - 2)) > static_cast<long long>(size) + 4)
-        std::abort();
       ImportFuzzSink sink;
       sink.SetDataSize(columns, rows);
-      reader.Read(&sink);
+      const int status = reader.Read(&sink);
+      // Every spectrum row holds a 128-byte sub header and 4 bytes per point.
+      const long long held = static_cast<long long>(size) + ((size > 0 && (data[0] & 1)) ? 4 : 0);
+      const bool claimsMore = rows > 1 && 512 + static_cast<long long>(rows - 1) * (128 + 4LL * (columns - 2)) > held;
+      if (claimsMore && status != BrimroseFile::StatusShortSubHeader && status != BrimroseFile::StatusShortData)
+        std::abort();
     }
   }
   reader.Close();

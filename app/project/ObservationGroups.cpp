@@ -88,21 +88,36 @@ bool ComputeGroupsForColumn(OzmiraProject& project, int set, const GroupBySettin
   return false;
 }
 
-bool GroupsFromObservationIDColumn(OzmiraProject& project, int set, const GroupBySettings& groupBy,
-                                   std::vector<CString>& names, std::vector<int>& groups) {
+// The cells of the identifier column the group-by names, one for every
+// observation of the dataset; false when there is no such column.
+bool ObservationIDCells(OzmiraProject& project, const NCDataSet* dataSet, const GroupBySettings& groupBy,
+                        std::vector<CString>& cells) {
   const int label = project.FindObservationIDLabel(groupBy.column);
   NCProject* nc = project.GetProject();
-  NCDataSet* dataSet = SourceOf(project, set);
-  if (label < 1 || nc == nullptr || dataSet == nullptr) return false;
+  if (label < 1 || nc == nullptr || dataSet == nullptr || dataSet->GetObsIDs() == nullptr) return false;
   const NCIntegralVector<unsigned long, 0>& obsIds = *dataSet->GetObsIDs();
   const NCObservations* observations = nc->GetObservations();
-  std::vector<CString> cells;
   for (int i = 1; i <= obsIds.Size(); ++i) {
     const VarObsInfo* info = observations != nullptr ? (*observations)[obsIds[i]] : nullptr;
     const char* text = info != nullptr ? info->GetUserID(label) : nullptr;
     cells.emplace_back(text != nullptr ? text : "");
   }
+  return true;
+}
+
+bool GroupsFromObservationIDColumn(OzmiraProject& project, int set, const GroupBySettings& groupBy,
+                                   std::vector<CString>& names, std::vector<int>& groups) {
+  std::vector<CString> cells;
+  if (!ObservationIDCells(project, SourceOf(project, set), groupBy, cells)) return false;
   NumberCells(project, set, groupBy, cells, names, groups);
+  return true;
+}
+
+bool GroupsFromObservationIDColumn(OzmiraProject& project, const NCDataSet& dataSet, const GroupBySettings& groupBy,
+                                   std::vector<CString>& names, std::vector<int>& groups) {
+  std::vector<CString> cells;
+  if (!ObservationIDCells(project, &dataSet, groupBy, cells)) return false;
+  NumberCells(project, 1, groupBy, cells, names, groups);
   return true;
 }
 

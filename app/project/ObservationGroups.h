@@ -17,6 +17,7 @@ void NumberObservationGroups(const std::vector<CString>& groupNames, std::vector
 // "name_2", ... (compared as taken says).
 CString MakeUniqueColumnName(const CString& name, const std::function<bool(const CString&)>& taken);
 
+class NCDataSet;
 class OzmiraProject;
 struct GroupBySettings;
 
@@ -37,6 +38,10 @@ bool VariableNameExists(OzmiraProject& project, const CString& name);
 bool ComputeGroupsForColumn(OzmiraProject& project, int set, const GroupBySettings& groupBy,
                             std::vector<CString>& names, std::vector<int>& groups);
 bool GroupsFromObservationIDColumn(OzmiraProject& project, int set, const GroupBySettings& groupBy,
+                                   std::vector<CString>& names, std::vector<int>& groups);
+// The same over the observations of a dataset of the project, numbered as
+// those of the primary dataset are.
+bool GroupsFromObservationIDColumn(OzmiraProject& project, const NCDataSet& dataSet, const GroupBySettings& groupBy,
                                    std::vector<CString>& names, std::vector<int>& groups);
 bool GroupsFromVariable(OzmiraProject& project, int set, const GroupBySettings& groupBy,
                         std::vector<CString>& names, std::vector<int>& groups);

@@ -18,6 +18,7 @@ void RegisterSelectApplicationTemplate() {
   t.id = SelectApplicationDialog::kTemplateId;
   t.caption = "Select Application";
   t.rect = CRect(0, 0, 383, 178);
+  t.style |= WS_THICKFRAME;
   const DWORD button = WS_CHILD | WS_VISIBLE | WS_TABSTOP;
   t.controls = {
       {WidgetKind::Static, IDC_STATIC, "What kind of data do you want to analyze?", CRect(6, 6, 145, 14)},

@@ -5,6 +5,7 @@
 #include <istream>
 
 #include "app/project/ObservationGroups.h"
+#include "app/project/OzmiraModel.h"
 #include "app/project/OzmiraProject.h"
 #include "app/templates/ModelSettings.h"
 #include "dataset/dataset/NCDataSet.h"
@@ -12,6 +13,7 @@
 #include "numeric/containers/NCDataMatrix.h"
 #include "numeric/containers/NCIntegralVector.h"
 #include "streams/persist/StreamDirectory.h"
+#include "workset/spec/WorksetSpec.h"
 #include "utilities/bytestream/ByteStream.h"
 #include "utilities/streamsource/OvStreamError.h"
 
@@ -97,9 +99,14 @@ bool ResolveGroupsFromColumn(OzmiraProject& project, const char* column, std::ve
   std::vector<CString> groups;
   std::vector<int> members;
   if (project.FindObservationIDLabel(column) > 0) {
+    // The observations of the data the active model is fitted on.
     GroupBySettings plain;
     plain.column = column;
-    GroupsFromObservationIDColumn(project, 1, plain, groups, members);
+    const std::shared_ptr<OzmiraModel> model = project.GetActiveModel();
+    const OzmiraModel::WorksetPtr workset = model ? model->GetWorksetSpec() : OzmiraModel::WorksetPtr();
+    const NCDataSet* modelData = workset.Get() != nullptr ? workset->GetDataSet() : nullptr;
+    if (modelData == nullptr) modelData = project.GetPrimaryDataSet();
+    if (modelData != nullptr) GroupsFromObservationIDColumn(project, *modelData, plain, groups, members);
   } else if (const int variable = project.FindVariable(column); variable > 0) {
     const std::vector<CString> cells = project.GetQualitativeValues(variable);
     const bool qualitative = std::any_of(cells.begin(), cells.end(), [](const CString& c) { return !c.IsEmpty(); });

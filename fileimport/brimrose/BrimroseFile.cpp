@@ -74,12 +74,10 @@ int BrimroseFile::Open(bool read, const char* path, OvImportOpenOptions*) {
   const std::string file = path ? path : "";
   if (!std::filesystem::is_regular_file(file, error)) return m_nStatus = StatusOpenFailed;
   m_file = std::make_unique<std::ifstream>(file, std::ios::binary);
-  const auto size = std::filesystem::file_size(file, error);
-  if (!*m_file || error) {
+  if (!*m_file) {
     m_file.reset();
     return m_nStatus = StatusOpenFailed;
   }
-  m_fileSize = static_cast<std::int64_t>(size);
   unsigned char signature[4] = {};
   m_file->read(reinterpret_cast<char*>(signature), sizeof signature);
   if (m_file->gcount() != 4 || !BrimroseHasSignature(signature)) m_nStatus = StatusNotBrimrose;
@@ -99,14 +97,9 @@ bool BrimroseFile::ReadMainHeader() {
   m_step = BrimroseFloat(header + 37);
   m_points = BrimroseUInt16(header + 41);
   m_spectra = BrimroseUInt16(header + 45);
-  // The records the header announces must all be in the file: a cut file
-  // fails here, before a table is sized by its counts.
-  const std::int64_t record = kBrimroseSubHeader + 4 * static_cast<std::int64_t>(m_points);
-  const std::int64_t available = m_fileSize - kBrimroseMainHeader;
-  if (available < record * m_spectra) {
-    m_nStatus = available % record < kBrimroseSubHeader ? StatusShortSubHeader : StatusShortData;
-    return false;
-  }
+  // The size is what the header claims; a record the file does not hold
+  // whole fails when the read comes to it. The import takes only the cells
+  // a read sets, so a claim far beyond the file costs nothing.
   return true;
 }
 

@@ -2,8 +2,7 @@
 // Brimrose spectra (".dat"): a 512-byte main header with the wavelength
 // axis and the counts, then one 128-byte sub header (a time stamp) and P
 // little-endian floats per spectrum. Each spectrum becomes a row after a
-// row of wavelength names. The counts are checked against the file's size
-// before anything is sized by them. Read only.
+// row of wavelength names. Read only.
 #include <cstdint>
 #include <fstream>
 #include <memory>
@@ -47,7 +46,6 @@ private:
   bool MakeDataRow(ReadSpreadSheetData* sink, int row, int lastColumn, int firstColumn);
 
   std::unique_ptr<std::ifstream> m_file;
-  std::int64_t m_fileSize = 0;
   float m_firstWavelength = 0;
   float m_step = 0;
   int m_points = 0;

@@ -405,11 +405,13 @@ int ModelInfo::SizeComponents() const {
 namespace {
 
 // (SS(0) - SS(a)) / SS(0) over a vector of sums of squares; -99 where that
-// is not a number or a is outside the stored components.
+// is not a number (a zero total, whatever the count) or a is outside the
+// stored components.
 float ModelInfoR2Cum(const NCDataVector<float>& ss, int a) {
   if (a < 0 || a + 1 > ss.Size()) return kModelInfoMissing;
-  if (a == 0) return 0.0f;
   const double total = ss[1];
+  if (total == 0.0) return kModelInfoMissing;
+  if (a == 0) return 0.0f;
   const double rest = ss[a + 1];
   if (total == -99.0 || rest == -99.0) return kModelInfoMissing;
   const double r2 = (total - rest) / total;
@@ -772,10 +774,12 @@ void ModelInfo::UpdateModelInfo(const ProjectionModel* model) {
   const PredictiveModel* predictive = model->GetPredictiveModel();
   const auto* opls = dynamic_cast<const NCOPLSModel*>(model);
   // The parts that only the O2PLS model knows are filled by its record as
-  // it arrives; a model other than OPLS has no predictive SSY of OPLS.
+  // it arrives; a model other than OPLS has no predictive SSY of OPLS. The
+  // model keeps the Y sums of squares of its predictive part as they were
+  // when its last predictive component was added: while fewer are in use
+  // the record keeps the value taken when all were.
   if (opls != nullptr) {
     xSideOrthogonalComponents = opls->SizeOrthogonalComponents();
-    predictiveSSYOfOPLS = kModelInfoMissing;
     if (opls->SizePredictiveComponents() == opls->SizePredictiveComponentsCalculated())
       predictiveSSYOfOPLS = static_cast<float>(opls->GetSSYPV().GetSS());
     predictiveSSXOnly = opls->GetSSXPredictiveOnly();

@@ -538,6 +538,7 @@ TEST(ModelInfoTest, NamesTypesAndCounts) {
   EXPECT_EQ(i.GetR2XCum(3), -99.0f);  // beyond the stored components
   i.ssY = InfoFloats({0, 0});
   EXPECT_EQ(i.GetR2YCum(1), -99.0f);  // no total: no number
+  EXPECT_EQ(i.GetR2YCum(0), -99.0f);
   i.ssY = InfoFloats({8, 2});
   EXPECT_FLOAT_EQ(i.GetR2YCum(1), 0.75f);
 }

@@ -426,14 +426,21 @@ TEST_F(OPLSModelTest, TheRecordRefreshShowsPredictiveAndOrthogonalCounts) {
   EXPECT_EQ(info.batchLevelProjectIDs.Size(), 0);
   EXPECT_TRUE(info.batchLevelCreationInfos.empty());
 
-  // Without the predictive block in use the record keeps no predictive SSY
-  // of an earlier count: it is missing, not stale.
-  ASSERT_NE(info.predictiveSSYOfOPLS, -99.0f);
+  // Without the whole predictive block in use the record keeps the
+  // predictive SSY it took when the block was in use, and a record that
+  // never saw it so keeps it missing.
+  const float predictiveSSY = static_cast<float>(model->GetSSYPV().GetSS());
+  ASSERT_NE(predictiveSSY, -99.0f);
   model->SetNumberOfComponents(0);
   ASSERT_NE(model->SizePredictiveComponents(), model->SizePredictiveComponentsCalculated());
+  ASSERT_FLOAT_EQ(info.predictiveSSYOfOPLS, predictiveSSY);
   info.UpdateModelInfo(model.get());
-  EXPECT_EQ(info.predictiveSSYOfOPLS, -99.0f);
+  EXPECT_FLOAT_EQ(info.predictiveSSYOfOPLS, predictiveSSY);
   EXPECT_EQ(info.SizeComponents(), 0);
+  ModelInfo fresh;
+  fresh.modelType = ModelTypeE::OPLSModel;
+  fresh.UpdateModelInfo(model.get());
+  EXPECT_EQ(fresh.predictiveSSYOfOPLS, -99.0f);
 }
 
 }  // namespace

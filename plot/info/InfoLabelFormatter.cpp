@@ -59,10 +59,11 @@ CString InfoLabelFormatter::InfoLabelData::FormatData(bool all) const {
   int separators = 0;
   for (const auto& [text, brief] : m_lines) {
     if (!all && !brief) continue;
+    // The first line is the text as it stands, a separator too: only the
+    // separators after it count towards the ones shown.
     if (first) {
       out = text;
       first = false;
-      if (IsSeparator(text)) ++separators;
       continue;
     }
     if (!IsSeparator(text)) {

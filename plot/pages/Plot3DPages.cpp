@@ -184,7 +184,10 @@ void SetView3DManip::operator()(PlotInfo* info) const {
   RepaintHold hold(chart);
   Chart3DArea& target = chart->GetChart3DArea();
   target.SetView(ViewOf(*m_source));
-  CopyScales(m_source->GetPlotCube(), m_contour, target.GetPlotCube(), ShowsContour(*chart));
+  // The set of the target's own view, from the same set of the source:
+  // the scales of a 3D view never land in a 2D view's set.
+  const bool contour = ShowsContour(*chart);
+  CopyScales(m_source->GetPlotCube(), contour, target.GetPlotCube(), contour);
 }
 
 BEGIN_MESSAGE_MAP(View3DPage, PlotSettingsPropertyPage)
@@ -318,7 +321,7 @@ BOOL View3DPage::OnApplyToAll() {
   if (IsChanged()) {
     if (m_grid == nullptr) return OnApply();
     if (!Validate()) return FALSE;
-    m_grid->ForEach(SetView3DManip(&m_work->GetChart3DArea(), IsContourSet()));
+    m_grid->ForEach(SetView3DManip(&m_work->GetChart3DArea()));
   }
   return OvPropertyPage::OnApply();
 }

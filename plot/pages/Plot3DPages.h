@@ -62,13 +62,12 @@ private:
 
 class SetView3DManip : public PlotInfoManip {
 public:
-  explicit SetView3DManip(Chart3DArea* source, bool sourceContour) : m_source(source), m_contour(sourceContour) {}
+  explicit SetView3DManip(Chart3DArea* source) : m_source(source) {}
   using PlotInfoManip::operator();
   void operator()(PlotInfo* info) const override;
 
 private:
   Chart3DArea* m_source;
-  bool m_contour;
 };
 
 class View3DPage : public PlotSettingsPropertyPage {

@@ -904,9 +904,11 @@ void Plot2DImp::SetValueLabels(int axisId, double start, double step, int count)
   Xrt2DAxis& axis = m_xrt->Area().Axis2D(axisId);
   XrtValueLabels& labels = axis.Labels();
   axis.SetAnnotationMethod(1);
+  // A step below 1 shows as many decimals as its size asks, up to six; a
+  // smaller step, and a step of zero or going down, in exponent form.
   CString format = "%g";
-  if (step > 0 && step < 1) {
-    const double d = std::fabs(std::log10(step));
+  if (step < 1) {
+    const double d = step > 0 ? std::fabs(std::log10(step)) : HUGE_VAL;
     if (d < 6) format.Format("%%.%df", static_cast<int>(std::ceil(d)) + 1);
     else format = "%.3e";
   }

@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -471,6 +472,13 @@ TEST_F(PlotWindow, AxisAnnotationModes) {
   labels.clear();
   x.GetValueLabels().GetLabels(&labels);
   EXPECT_STREQ(static_cast<const char*>(labels[1].text), "1.000e-07");
+  plot.SetXAxisNumbers(1, -0.5, 2);
+  labels.clear();
+  x.GetValueLabels().GetLabels(&labels);
+  ASSERT_EQ(labels.size(), 3u);
+  const auto half = std::find_if(labels.begin(), labels.end(), [](const ValueLabel& l) { return l.value == 0.5; });
+  ASSERT_NE(half, labels.end());
+  EXPECT_STREQ(static_cast<const char*>(half->text), "5.000e-01") << "a step going down is below 1";
   plot.RemoveXAxisLabels();
   EXPECT_EQ(x.GetValueLabels().GetNumLabels(), 0);
 

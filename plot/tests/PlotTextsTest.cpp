@@ -84,6 +84,11 @@ TEST(InfoLabelDataTest, TheBriefFormShowsTheNearestPointAndStopsAfterFourBlocks)
   EXPECT_EQ(mixed.FormatData(true), CString("p1\n\np2\n\np3\n\np4\n\np5"));
   const auto brief = Blocks(5, true);
   EXPECT_EQ(brief.FormatData(false), CString("p1\n\np2\n\np3\n\np4\n..."));
+  // A separator that comes first is the first line, not one of the four.
+  InfoLabelFormatter::InfoLabelData leading;
+  leading.AddSeparator(true);
+  leading.MergeData(Blocks(4, true));
+  EXPECT_EQ(leading.FormatData(false), CString("\np1\n\np2\n\np3\n\np4"));
   const CString html = brief.FormatHTMLData(false);
   const std::string tail = "<TR><TD>...</TD></TR></TABLE><BR>";
   ASSERT_GE(html.GetLength(), static_cast<int>(tail.size()));

@@ -246,9 +246,9 @@ bool SysLog::LogMessage(ESeverity severity, const std::vector<CString>& contexts
   char pri[16];
   std::snprintf(pri, sizeof pri, "<%d>", static_cast<int>(self.m_facility) * 8 + static_cast<int>(severity));
   std::string message = pri + std::string(text ? text : "");
-  // One message is one line: a line break would start a forged record.
-  for (char& c : message)
-    if (c == '\n' || c == '\r') c = ' ';
+  // A datagram is one message as it stands. A stream has no edges of its
+  // own: each message goes with its length before it, so that one message
+  // never runs into the next, and its bytes, line breaks too, stay as given.
   if (self.m_type == tcp) message = std::to_string(message.size()) + " " + message;
   std::size_t sent = 0;
   while (sent < message.size()) {

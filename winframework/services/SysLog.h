@@ -3,7 +3,7 @@
 // settings live in an INI file ("SysLog.ini") whose path is the machine-wide
 // registry value "IniPath" of "<base key>\SysLog". Over TCP every message
 // is framed by its length (octet counting), so messages never run together;
-// a message never carries a line break. One lock guards settings and socket.
+// the text itself is sent as given. One lock guards settings and socket.
 #include <map>
 #include <mutex>
 #include <string>

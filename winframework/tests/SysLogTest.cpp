@@ -79,7 +79,7 @@ TEST_F(SysLogTest, UdpDatagramIsPriorityAndText) {
   EXPECT_TRUE(SysLog::LogMessage(SysLog::crit, "app", "two\nlines"));
   EXPECT_TRUE(SysLog::LogMessage(SysLog::emerg, std::vector<CString>{"app", "strict"}, "last"));
   EXPECT_FALSE(SysLog::LogMessage(SysLog::err, static_cast<const char*>(nullptr), "no context"));
-  EXPECT_EQ(listener.Rest(), "b'<187>text'\nb'<186>two lines'\nb'<184>last'\n");
+  EXPECT_EQ(listener.Rest(), "b'<187>text'\nb'<186>two\\nlines'\nb'<184>last'\n");
 }
 
 TEST_F(SysLogTest, TcpMessagesAreLengthFramed) {
@@ -87,9 +87,9 @@ TEST_F(SysLogTest, TcpMessagesAreLengthFramed) {
   ASSERT_GT(listener.Port(), 0u);
   Configure("tcp", listener.Port());
   EXPECT_TRUE(SysLog::LogMessage(SysLog::err, "app", "text"));
-  EXPECT_TRUE(SysLog::LogMessage(SysLog::debug, "app", "second one"));
+  EXPECT_TRUE(SysLog::LogMessage(SysLog::debug, "app", "second\none"));
   SysLog::Reset();  // closes the connection: the listener ends
-  EXPECT_EQ(listener.Rest(), "b'9 <187>text15 <191>second one'\n");
+  EXPECT_EQ(listener.Rest(), "b'9 <187>text15 <191>second\\none'\n");
 }
 
 TEST_F(SysLogTest, MissingIniGetsTheDefaults) {

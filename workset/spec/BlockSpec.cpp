@@ -120,6 +120,8 @@ BlockSpec::BlockSpec(const NCDataSet* set) : m_dataSet(set) {
     if (m_dataSet->GetBatchInfoVector() != nullptr) m_batchYTreatments = std::make_unique<BatchYEntries>();
   }
   m_sorter.SetDataSetAndModel(m_dataSet, 0);
+  // Besides the changes of the table, the release of its values from
+  // memory: the cache shares their storage and would keep it alive.
   IWantToKnow(NCDataSet::GetClassID(), this,
               NCDataSet::Merged | NCDataSet::Added | NCDataSet::Removed | NCDataSet::ValuesReleased);
 }

@@ -146,3 +146,39 @@ TEST_F(GroupsFromColumnTest, AnIdentifierColumnAndANumericVariableGiveTheirGroup
 }
 
 }  // namespace
+
+namespace {
+
+// A project whose active model is fitted on a dataset of observations 6-10
+// of the twenty of its primary dataset.
+class GroupsOfTheModelDataTest : public linnerudtest::WrittenProjectTest {
+protected:
+  void SetUp() override {
+    ProjectFolderTest::SetUp();
+    ASSERT_NO_FATAL_FAILURE(OpenWritten("subset.otp", [](NCProject& nc) {
+      auto all = linnerudtest::LinnerudParts("Linnerud", 1, 20);
+      projecttest::DataSetHold primary(nc.CreateDataset(all.get(), false));
+      ASSERT_NE(primary.Get(), nullptr);
+      auto some = linnerudtest::LinnerudParts("Some", 6, 10);
+      projecttest::DataSetHold subset(nc.CreateDataset(some.get(), false));
+      ASSERT_NE(subset.Get(), nullptr);
+      ASSERT_EQ(projecttest::SaveDefaultWorkset(nc, subset.Get(), ModelTypeE::PLSModel), 1);
+      ASSERT_NO_FATAL_FAILURE(linnerudtest::FitComponents(nc, 1, 1));
+      nc.SetActiveModel(1, false);
+    }));
+  }
+};
+
+TEST_F(GroupsOfTheModelDataTest, AnIdentifierColumnGroupsTheObservationsOfTheActiveModel) {
+  ASSERT_GE(project.SetObservationIDColumn(1, "Kind", std::vector<CString>(20, CString("all"))), 2);
+  ASSERT_GE(project.SetObservationIDColumn(2, "Kind", {"c", "c", "b", "a", "a"}), 2);
+  std::vector<CString> names;
+  std::vector<int> numbers;
+  ASSERT_TRUE(ResolveGroupsFromColumn(project, "Kind", names, numbers));
+  std::string joined;
+  for (const CString& n : names) joined += n.GetString();
+  EXPECT_EQ(joined, "cba");
+  EXPECT_EQ(numbers, (std::vector<int>{1, 1, 2, 3, 3})) << "the model's five observations";
+}
+
+}  // namespace

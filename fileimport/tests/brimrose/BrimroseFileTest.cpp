@@ -130,19 +130,25 @@ TEST(BrimroseFile, CutAndForeignFilesGiveTheirStatus) {
   importtest::TempFolder folder;
   const std::string whole = BrimroseBytes(0x0BA7133C, 3, 100);
   const std::size_t lastRecord = 512 + 2 * (128 + 400);
+  // A cut file is sized from its header as a whole one is; the read fails
+  // where it meets the record the file does not hold whole, after the
+  // records before it were set.
   struct Case {
     const char* name;
     std::string bytes;
     int status;
     bool recognised;
+    int rows, columns;  // the size the reader gives; -1 when it cannot
+    int rowsRead;       // the last row that holds a spectrum's number
   };
   const std::vector<Case> cases = {
-      {"inside the last sub header", whole.substr(0, lastRecord + 100), 2819, true},
-      {"at the last record", whole.substr(0, lastRecord), 2819, true},
-      {"inside the last values", whole.substr(0, lastRecord + 128 + 399), 2820, true},
-      {"short main header", whole.substr(0, 300), 2818, false},
-      {"no signature", std::string(1024, 'x'), 2822, false},
-      {"huge counts", BrimroseBytes(0x0D0C10FF, 0, 0).replace(41, 6, "\xFF\xFF\0\0\xFF\xFF", 6), 2819, true},
+      {"inside the last sub header", whole.substr(0, lastRecord + 100), 2819, true, 4, 102, 3},
+      {"at the last record", whole.substr(0, lastRecord), 2819, true, 4, 102, 3},
+      {"inside the last values", whole.substr(0, lastRecord + 128 + 399), 2820, true, 4, 102, 3},
+      {"short main header", whole.substr(0, 300), 2818, false, -1, -1, 0},
+      {"no signature", std::string(1024, 'x'), 2822, false, 0, 0, 0},
+      {"huge counts", BrimroseBytes(0x0D0C10FF, 0, 0).replace(41, 6, "\xFF\xFF\0\0\xFF\xFF", 6), 2819, true, 65536,
+       65537, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -151,7 +157,11 @@ TEST(BrimroseFile, CutAndForeignFilesGiveTheirStatus) {
     BrimroseRead result;
     ReadBrimrose(path, result);
     EXPECT_EQ(result.status, c.status);
-    EXPECT_EQ(result.table.GetNumberOfRows(), 0) << "no table is sized by counts the file does not hold";
+    EXPECT_EQ(result.rows, c.rows);
+    EXPECT_EQ(result.columns, c.columns);
+    const MemorySpreadsheetData& table = result.table;
+    for (int row = 2; row <= c.rowsRead; ++row) EXPECT_EQ(table.Text(1, row), std::to_string(row - 1));
+    EXPECT_EQ(table.Text(1, c.rowsRead + 1), "");
   }
   BrimroseRead missing;
   ReadBrimrose((folder.Path() / "missing.dat").string(), missing);

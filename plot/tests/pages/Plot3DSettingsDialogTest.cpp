@@ -444,6 +444,9 @@ TEST_F(Settings3DTest, ApplyToAllReachesTheSurfacePlotsOfAMixedGridAndLeavesThe2
   ASSERT_NE(flatWidth, 4) << "fixture";
   first.Surface().SetIsMeshed(true);
   second.Surface().SetIsMeshed(false);
+  first.ChartOf().GetChart3DArea().GetPlotCube().SetXScale(true, 150);
+  second.ChartOf().GetChart3DArea().GetPlotCube().SetXScale(true, 90);
+  second.ChartOf().GetChart3DArea().GetPlotCube().SetXScale(false, 80);
   Plot3DSettingsDialog dialog(&first, &first.ChartOf(), first.Surface().Imp(), 2, &grid, nullptr);
   m_driver.ScriptModal(kPropertiesDialog, [&](CDialog& d) {
     EXPECT_TRUE(d.GetDlgItem(PlotPageIds::kApplyToAll)->IsWindowVisible());
@@ -461,8 +464,11 @@ TEST_F(Settings3DTest, ApplyToAllReachesTheSurfacePlotsOfAMixedGridAndLeavesThe2
     EXPECT_EQ(info->ChartOf().GetLegend().GetAnchor(), 2);
     EXPECT_EQ(info->ChartOf().GetBorder().GetBorderWidth(), 4);
   }
-  // The page edits the 3D view's set; each plot takes it into its own view's.
-  EXPECT_DOUBLE_EQ(second.ChartOf().GetChart3DArea().GetPlotCube().GetXScale(true), 100);
+  // The page edits the 3D view's set; each plot takes the set of its own
+  // view from the same set of the page's chart, and keeps its other set.
+  EXPECT_DOUBLE_EQ(first.ChartOf().GetChart3DArea().GetPlotCube().GetXScale(false), 100);
+  EXPECT_DOUBLE_EQ(second.ChartOf().GetChart3DArea().GetPlotCube().GetXScale(true), 150);
+  EXPECT_DOUBLE_EQ(second.ChartOf().GetChart3DArea().GetPlotCube().GetXScale(false), 80);
   EXPECT_EQ(flatChart.GetLegend().GetAnchor(), flatAnchor) << "the 2D plot has its own dialog";
   EXPECT_EQ(flatChart.GetBorder().GetBorderWidth(), flatWidth);
 }
