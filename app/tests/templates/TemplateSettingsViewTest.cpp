@@ -63,8 +63,10 @@ protected:
   }
   bool ReadOnly(UINT id) { return Item(id) && Item(id)->GetReadOnly() != FALSE; }
   std::vector<CString> Selection(UINT id) { return dynamic_cast<PropertyGridItemColumns&>(*Item(id)).GetSelection(); }
-  // Ticks the names (toggling their check boxes) in the selection dialog.
-  void Toggle(UINT id, std::vector<std::string> names) {
+  // Ticks the names (toggling their check boxes) in the selection dialog
+  // of item id of a settings view (the fixture's unless told).
+  void Toggle(UINT id, std::vector<std::string> names) { Toggle(view, id, names); }
+  void Toggle(TemplateSettingsViewBase& on, UINT id, std::vector<std::string> names) {
     driver.ScriptModal(GuiDialogIds::kSelectItems, [&, names](CDialog& d) {
       auto& list = ui::test::Driver::Get<CListCtrl>(d, GuiDialogIds::kSelectList);
       for (int i = 0; i < list.GetItemCount(); ++i)
@@ -72,7 +74,9 @@ protected:
           if (list.GetItemText(i, 0) == CString(name.c_str())) driver.ClickListCheckBox(list, i);
       driver.Click(d, IDOK);
     });
-    ASSERT_TRUE(view.GetGrid()->PressInplaceButton(Item(id), XTP_ID_PROPERTYGRID_EXPANDBUTTON));
+    CXTPPropertyGridItem* item = on.FindItem(id);
+    ASSERT_NE(item, nullptr) << id;
+    ASSERT_TRUE(on.GetGrid()->PressInplaceButton(item, XTP_ID_PROPERTYGRID_EXPANDBUTTON));
   }
 
   ui::test::Driver driver;
@@ -385,16 +389,6 @@ TEST_F(TemplateSettingsViewTest, SettingsChangedAndChangedBackComeBackEqual) {
     ASSERT_NE(item, nullptr) << id;
     ASSERT_TRUE(settings.GetGrid()->EditItemValue(item, value)) << id << " " << value;
   };
-  auto toggleY2 = [&](SettingsViewUnderTest& settings) {
-    driver.ScriptModal(GuiDialogIds::kSelectItems, [&](CDialog& d) {
-      auto& list = ui::test::Driver::Get<CListCtrl>(d, GuiDialogIds::kSelectList);
-      for (int i = 0; i < list.GetItemCount(); ++i)
-        if (list.GetItemText(i, 0) == CString("Y2")) driver.ClickListCheckBox(list, i);
-      driver.Click(d, IDOK);
-    });
-    ASSERT_TRUE(settings.GetGrid()->PressInplaceButton(settings.FindItem(TemplateSettingsViewBase::kYColumns),
-                                                       XTP_ID_PROPERTYGRID_EXPANDBUTTON));
-  };
   auto observations = [](SettingsViewUnderTest& settings) {
     return settings.FindItem(TemplateSettingsViewBase::kLanguage)->GetChilds()[0];
   };
@@ -411,7 +405,7 @@ TEST_F(TemplateSettingsViewTest, SettingsChangedAndChangedBackComeBackEqual) {
     edit(settings, TemplateSettingsViewBase::kTransformations, "None");
     edit(settings, TemplateSettingsViewBase::kComponents, "-1");
     edit(settings, TemplateSettingsViewBase::kUseOpls, "Yes");
-    toggleY2(settings);
+    Toggle(settings, TemplateSettingsViewBase::kYColumns, {"Y2"});
     ASSERT_TRUE(settings.GetGrid()->EditItemValue(observations(settings), "sample;samples"));
   });
   EXPECT_EQ(SettingsThatDiffer(saved, changed),
@@ -432,7 +426,7 @@ TEST_F(TemplateSettingsViewTest, SettingsChangedAndChangedBackComeBackEqual) {
     edit(settings, TemplateSettingsViewBase::kTransformations, "Automatic");
     edit(settings, TemplateSettingsViewBase::kComponents, "4");
     edit(settings, TemplateSettingsViewBase::kUseOpls, "No");
-    toggleY2(settings);
+    Toggle(settings, TemplateSettingsViewBase::kYColumns, {"Y2"});
     ASSERT_TRUE(settings.GetGrid()->EditItemValue(observations(settings), observation.text));
   });
   EXPECT_EQ(SettingsThatDiffer(saved, back), std::vector<std::string>{});

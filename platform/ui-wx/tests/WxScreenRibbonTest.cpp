@@ -40,9 +40,17 @@ bool ScreenReady(std::string& why) {
   return ui::wx::InstallBackend(why);
 }
 
+// The frame's ribbon, every tab and group shown, as the widget describes it.
+const char kAllTabs[] = "wxRibbonBar [Report* (Clipboard) (Font) | Model (Filter) | Plots and Spreadsheets (Model plots)]";
+
 class RibbonFrame : public CXTPMDIFrameWnd {
 public:
   CXTPRibbonBar* ribbon = nullptr;
+  // Whether the widget comes to be as described (it follows the model at
+  // idle moments).
+  bool Shows(const std::string& described) {
+    return ui::wx::RunLoopUntil([&] { return ui::wx::DescribeWidget(*ribbon) == described; }, 30000);
+  }
   std::vector<UINT> commands;
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override {
     if (LOWORD(wParam) == 32880) {
@@ -105,9 +113,7 @@ TEST(WxScreenRibbon, TheRibbonShowsItsTabsAndGroupsAsTheModelHasThem) {
   if (!ScreenReady(why)) GTEST_SKIP() << why;
   RibbonFrame frame;
   ASSERT_TRUE(frame.Build());
-  const std::string all = "wxRibbonBar [Report* (Clipboard) (Font) | Model (Filter) | Plots and Spreadsheets (Model plots)]";
-  EXPECT_TRUE(ui::wx::RunLoopUntil([&] { return ui::wx::DescribeWidget(*frame.ribbon) == all; }, 30000))
-      << ui::wx::DescribeWidget(*frame.ribbon);
+  EXPECT_TRUE(frame.Shows(kAllTabs)) << ui::wx::DescribeWidget(*frame.ribbon);
 
   // Hiding a tab and a group: the widget follows at the next idle moment.
   frame.ribbon->FindTab(32947)->SetVisible(FALSE);
@@ -222,10 +228,8 @@ TEST(WxScreenRibbon, RebuildingTheRibbonKeepsNoPicturesOfThePagesItDropped) {
   if (!ScreenReady(why)) GTEST_SKIP() << why;
   RibbonFrame frame;
   ASSERT_TRUE(frame.Build());
-  const std::string all = "wxRibbonBar [Report* (Clipboard) (Font) | Model (Filter) | Plots and Spreadsheets (Model plots)]";
   const std::string fewer = "wxRibbonBar [Report* (Clipboard) (Font) | Plots and Spreadsheets (Model plots)]";
-  ASSERT_TRUE(ui::wx::RunLoopUntil([&] { return ui::wx::DescribeWidget(*frame.ribbon) == all; }, 30000))
-      << ui::wx::DescribeWidget(*frame.ribbon);
+  ASSERT_TRUE(frame.Shows(kAllTabs)) << ui::wx::DescribeWidget(*frame.ribbon);
   ui::wx::WxPeer* peer = ui::wx::WxPeer::Of(frame.ribbon);
   ASSERT_NE(peer, nullptr);
   auto* bar = dynamic_cast<wxRibbonBar*>(peer->Widget());
@@ -235,11 +239,9 @@ TEST(WxScreenRibbon, RebuildingTheRibbonKeepsNoPicturesOfThePagesItDropped) {
   ASSERT_EQ(first.size(), 16u);
   for (int round = 0; round < 6; ++round) {
     frame.ribbon->FindTab(32947)->SetVisible(FALSE);
-    ASSERT_TRUE(ui::wx::RunLoopUntil([&] { return ui::wx::DescribeWidget(*frame.ribbon) == fewer; }, 30000))
-        << ui::wx::DescribeWidget(*frame.ribbon);
+    ASSERT_TRUE(frame.Shows(fewer)) << ui::wx::DescribeWidget(*frame.ribbon);
     frame.ribbon->FindTab(32947)->SetVisible(TRUE);
-    ASSERT_TRUE(ui::wx::RunLoopUntil([&] { return ui::wx::DescribeWidget(*frame.ribbon) == all; }, 30000))
-        << ui::wx::DescribeWidget(*frame.ribbon);
+    ASSERT_TRUE(frame.Shows(kAllTabs)) << ui::wx::DescribeWidget(*frame.ribbon);
   }
   const std::vector<wxBitmap> last = KeptButtonPictures(*bar);
   ASSERT_EQ(last.size(), first.size()) << "pictures kept after 12 rebuilds";
