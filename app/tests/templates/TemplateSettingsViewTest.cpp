@@ -335,7 +335,9 @@ std::vector<std::string> SettingsThatDiffer(const TemplateConfiguration& a, cons
   check(a.GetYVariables() == b.GetYVariables(), "yVariables");
   check(a.GetQualitativeVariables() == b.GetQualitativeVariables(), "qualitativeVariables");
   check(a.GetExcludedVariables() == b.GetExcludedVariables(), "excludedVariables");
-  if (differ.empty()) EXPECT_TRUE(a == b) << "a setting the comparison above does not name differs";
+  if (differ.empty()) {
+    EXPECT_TRUE(a == b) << "a setting the comparison above does not name differs";
+  }
   return differ;
 }
 
