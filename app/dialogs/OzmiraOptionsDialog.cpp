@@ -153,6 +153,10 @@ void GeneralOptionsPropertyGrid::Fill() {
                               "The size of the plots to appear in the report."));
   CString header;
   settings.GetHeaderFormat(header);
+  // The format is typed on one line with \n for a line break, and stored
+  // as typed: it is shown the same way, or the next edit would write the
+  // line break itself (and the format read back would not be the one typed).
+  header.Replace("\n", "\\n");
   plot->AddChildItem(describe(new CXTPPropertyGridItem(kHeaderFormat, header), "Header format",
                               "Specify the format of plot titles. Press F4 or Ctrl+Enter to apply changes. The "
                               "following macros are available:\n\n$(ProjectTitle)\n$(ModelName)\n$(ModelType)\n"

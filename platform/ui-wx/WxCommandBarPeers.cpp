@@ -12,6 +12,7 @@
 #include <wx/aui/framemanager.h>
 #include <wx/bmpbuttn.h>
 #include <wx/checklst.h>
+#include <wx/imaglist.h>
 #include <wx/ribbon/art.h>
 #include <wx/ribbon/bar.h>
 #include <wx/ribbon/buttonbar.h>
@@ -65,16 +66,25 @@ wxString NoAmpersands(const CString& text) {
 }
 
 // The control's icon at size, or a clear square when it has none (the
-// ribbon's button bars need a picture for every button).
+// ribbon's button bars need a picture for every button), and its greyed
+// form for a disabled button.
 //
 // The ribbon is built again whenever its tabs change (each plot opened or
-// closed changes the workspace's tabs), and the toolkit's bitmaps of the
-// pages it drops are not all given back: a new bitmap for every button of
-// every rebuild kept growing the heap by megabytes a plot. A picture is
-// therefore made into a bitmap once and shared by every button showing it
-// (bitmaps are counted references); the pictures are few. The table is
-// never freed, so that no bitmap outlives the toolkit at exit.
-wxBitmap IconOf(CXTPCommandBars* bars, int iconId, int size) {
+// closed changes the workspace's tabs), and the toolkit's ribbon keeps
+// every button picture it was given, and the greyed one it makes of it
+// when it is given none, in picture lists of its own for as long as it
+// lives, whether the button is gone or not: a new bitmap for every button
+// of every rebuild kept growing the heap by megabytes a plot. A picture is
+// therefore made into a bitmap once, and greyed once, and shared by every
+// button showing it (bitmaps are counted references); the pictures are
+// few. The table is never freed, so that no bitmap outlives the toolkit at
+// exit.
+struct SharedPicture {
+  wxBitmap picture;
+  wxBitmap disabled;
+};
+
+SharedPicture& PictureOf(CXTPCommandBars* bars, int iconId, int size) {
   wxImage image(size, size);
   image.InitAlpha();
   unsigned char* rgb = image.GetData();
@@ -95,14 +105,19 @@ wxBitmap IconOf(CXTPCommandBars* bars, int iconId, int size) {
         alpha[i] = static_cast<unsigned char>(p >> 24);
       }
   }
-  static auto* made = new std::map<std::string, wxBitmap>;
+  static auto* made = new std::map<std::string, SharedPicture>;
   std::string key(reinterpret_cast<const char*>(rgb), static_cast<std::size_t>(3 * size * size));
   key.append(reinterpret_cast<const char*>(alpha), static_cast<std::size_t>(size * size));
   key.append(std::to_string(size));
   auto [place, added] = made->try_emplace(std::move(key));
-  if (added) place->second = wxBitmap(image);
+  if (added) {
+    place->second.picture = wxBitmap(image);
+    place->second.disabled = wxBitmap(image.ConvertToDisabled());
+  }
   return place->second;
 }
+
+wxBitmap IconOf(CXTPCommandBars* bars, int iconId, int size) { return PictureOf(bars, iconId, size).picture; }
 
 // The picture a group shows when it is reduced to one button: its own
 // icon, or else that of its first control with a picture.
@@ -124,8 +139,8 @@ wxBitmap GroupIconOf(CXTPCommandBars* bars, CXTPRibbonGroup& group, int size) {
 // a small picture with its caption (large no more), any other style
 // whatever the room allows.
 void AddRibbonButton(wxRibbonButtonBar& buttons, CXTPControl& c, CXTPCommandBars* bars) {
-  const wxBitmap large = IconOf(bars, c.GetIconId(), 32);
-  const wxBitmap small = IconOf(bars, c.GetIconId(), 16);
+  const SharedPicture& large = PictureOf(bars, c.GetIconId(), 32);
+  const SharedPicture& small = PictureOf(bars, c.GetIconId(), 16);
   const wxString label = NoAmpersands(c.GetCaption());
   const wxString help = wxString::FromUTF8(c.GetDescription().str().c_str());
   wxRibbonButtonKind kind = wxRIBBON_BUTTON_NORMAL;
@@ -136,7 +151,7 @@ void AddRibbonButton(wxRibbonButtonBar& buttons, CXTPControl& c, CXTPCommandBars
     case xtpControlComboBox: kind = wxRIBBON_BUTTON_DROPDOWN; break;
     default: break;
   }
-  buttons.AddButton(c.GetID(), label, large, small, wxNullBitmap, wxNullBitmap, kind, help);
+  buttons.AddButton(c.GetID(), label, large.picture, small.picture, large.disabled, small.disabled, kind, help);
   if (c.GetStyle() == xtpButtonIconAndCaptionBelow) {
     buttons.SetButtonMinSizeClass(c.GetID(), wxRIBBON_BUTTONBAR_BUTTON_LARGE);
   } else if (c.GetStyle() == xtpButtonIconAndCaption) {
@@ -190,12 +205,24 @@ CXTPCommandBar* ModelOf(HWND handle) { return dynamic_cast<CXTPCommandBar*>(CWnd
 // leaving then reads a page the bar no longer has (the create page's row of
 // two tabs came while the pointer lay on the fourth). The bar forgets the
 // tab under the pointer whenever its pages go; the next move finds it again.
+//
+// The bar also keeps every button picture its button bars were given in
+// picture lists of its own, which only its end frees: each rebuild added
+// four entries for every button, for ever. The lists go with the pages, and
+// the next pages' buttons fill new ones. The pages dropped are deleted only
+// at the next idle time and find their pictures in those lists by place:
+// they are hidden first (and an expanded panel put back), so that none of
+// them is drawn again.
 class OvRibbonBar : public wxRibbonBar {
 public:
   using wxRibbonBar::wxRibbonBar;
   void ReplacePages() {
     m_current_hovered_page = -1;
+    DismissExpandedPanel();
+    for (size_t i = 0; i < m_pages.GetCount(); ++i) m_pages.Item(i).page->Hide();
     ClearPages();
+    for (wxImageList* list : m_image_lists) delete list;
+    m_image_lists.clear();
   }
 };
 

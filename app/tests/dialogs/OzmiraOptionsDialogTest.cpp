@@ -8,6 +8,7 @@
 #include "app/dialogs/OzmiraOptionsDialog.h"
 #include "app/tests/core/ShellTestSupport.h"
 #include "glplotviews/config/ConfigHandler.h"
+#include "platform/win/Registry.h"
 #include "platform/window/CWinApp.h"
 #include "platform/window/headless/Driver.h"
 #include "plot/views/PlotSettingsHandler.h"
@@ -87,6 +88,60 @@ TEST_F(OzmiraOptionsDialogTest, ThePluginFolderIsStoredWhenChosenOrTyped) {
     EXPECT_TRUE(grid.EditItemValue(grid.FindItem(Grid::kPluginDirectory), "/opt/plugins"));
   });
   EXPECT_EQ(CString("/opt/plugins"), app_.GetProfileString("Settings", "PluginDirectory", ""));
+}
+
+// Every value changed is shown changed when the dialog opens again, and
+// after a restart, which reads the stored settings afresh; a header format
+// emptied gives the built-in one back.
+TEST_F(OzmiraOptionsDialogTest, EveryChangedValueIsKeptAcrossReopeningAndRestarting) {
+  struct Change {
+    UINT id;
+    const char* before;
+    const char* typed;
+    const char* after;
+  };
+  const Change changes[] = {
+      {Grid::kOpenConnectedPlotsBelow, "True", "False", "False"},
+      {Grid::kAutoUpdateConnectedPlots, "True", "False", "False"},
+      {Grid::kEnableHtmlView, "False", "True", "True"},
+      {Grid::kEnableAddAndRemoveSeries, "False", "True", "True"},
+      {Grid::kPlotSize, "800; 500", "640 x 480", "640; 480"},
+      {Grid::kHeaderFormat, nullptr, "$(ModelName)\\n$(PlotLongName)", "$(ModelName)\\n$(PlotLongName)"},
+      {Grid::kPluginDirectory, nullptr, "/opt/ozmira plugins", "/opt/ozmira plugins"},
+  };
+  CString builtInHeader;
+  Run([&](OzmiraOptionsDialog&, Grid& grid) {
+    builtInHeader = grid.FindItem(Grid::kHeaderFormat)->GetValue();
+    for (const Change& change : changes) {
+      CXTPPropertyGridItem* item = grid.FindItem(change.id);
+      ASSERT_NE(item, nullptr) << change.id;
+      if (change.before) {
+        EXPECT_EQ(CString(change.before), item->GetValue()) << change.id;
+      }
+      EXPECT_TRUE(grid.EditItemValue(item, change.typed)) << change.id;
+    }
+  });
+  EXPECT_FALSE(builtInHeader.IsEmpty());
+  auto expectKept = [&](const char* when) {
+    Run([&](OzmiraOptionsDialog&, Grid& grid) {
+      for (const Change& change : changes) {
+        CXTPPropertyGridItem* item = grid.FindItem(change.id);
+        ASSERT_NE(item, nullptr) << change.id;
+        EXPECT_EQ(CString(change.after), item->GetValue()) << change.id << " " << when;
+      }
+    });
+  };
+  expectKept("reopened");
+  OvRegistryStore::SetFolder(folders_.Root() + "/config");
+  expectKept("after a restart");
+
+  Run([&](OzmiraOptionsDialog&, Grid& grid) {
+    EXPECT_TRUE(grid.EditItemValue(grid.FindItem(Grid::kHeaderFormat), ""));
+  });
+  Run([&](OzmiraOptionsDialog&, Grid& grid) {
+    EXPECT_EQ(builtInHeader, grid.FindItem(Grid::kHeaderFormat)->GetValue());
+  });
+  EXPECT_TRUE(driver_.MessageBoxes().empty());
 }
 
 TEST_F(OzmiraOptionsDialogTest, HiddenMessagesComeBackOnlyWhenAsked) {

@@ -4,6 +4,7 @@
 // the terminology read back, the lock button and "Done".
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -62,8 +63,10 @@ protected:
   }
   bool ReadOnly(UINT id) { return Item(id) && Item(id)->GetReadOnly() != FALSE; }
   std::vector<CString> Selection(UINT id) { return dynamic_cast<PropertyGridItemColumns&>(*Item(id)).GetSelection(); }
-  // Ticks the names (toggling their check boxes) in the selection dialog.
-  void Toggle(UINT id, std::vector<std::string> names) {
+  // Ticks the names (toggling their check boxes) in the selection dialog
+  // of item id of a settings view (the fixture's unless told).
+  void Toggle(UINT id, std::vector<std::string> names) { Toggle(view, id, names); }
+  void Toggle(TemplateSettingsViewBase& on, UINT id, std::vector<std::string> names) {
     driver.ScriptModal(GuiDialogIds::kSelectItems, [&, names](CDialog& d) {
       auto& list = ui::test::Driver::Get<CListCtrl>(d, GuiDialogIds::kSelectList);
       for (int i = 0; i < list.GetItemCount(); ++i)
@@ -71,7 +74,9 @@ protected:
           if (list.GetItemText(i, 0) == CString(name.c_str())) driver.ClickListCheckBox(list, i);
       driver.Click(d, IDOK);
     });
-    ASSERT_TRUE(view.GetGrid()->PressInplaceButton(Item(id), XTP_ID_PROPERTYGRID_EXPANDBUTTON));
+    CXTPPropertyGridItem* item = on.FindItem(id);
+    ASSERT_NE(item, nullptr) << id;
+    ASSERT_TRUE(on.GetGrid()->PressInplaceButton(item, XTP_ID_PROPERTYGRID_EXPANDBUTTON));
   }
 
   ui::test::Driver driver;
@@ -291,6 +296,143 @@ TEST_F(TemplateSettingsViewTest, AFilterChosenAloneIsHandedBackByDone) {
   ASSERT_EQ(view.handedBack.size(), 1u);
   ASSERT_EQ(view.handedBack[0].filterSettings.filters.size(), 1u);
   EXPECT_EQ(view.handedBack[0].filterSettings.filters[0].type, kFilterRowCenter);
+}
+
+// The names of the settings in which two configurations differ, so that a
+// failed round trip says which one came back changed.
+std::vector<std::string> SettingsThatDiffer(const TemplateConfiguration& a, const TemplateConfiguration& b) {
+  std::vector<std::string> differ;
+  auto check = [&](bool same, const char* name) {
+    if (!same) differ.push_back(name);
+  };
+  check(a.batchImportSettings == b.batchImportSettings, "batchImportSettings");
+  check(a.filterSettings == b.filterSettings, "filterSettings");
+  check(a.scaling.kind == b.scaling.kind, "scaling.kind");
+  check(a.scaling.defaultScaling == b.scaling.defaultScaling, "scaling.defaultScaling");
+  check(a.scaling.percent == b.scaling.percent, "scaling.percent");
+  check(a.scaling.variables == b.scaling.variables, "scaling.variables");
+  check(a.transform.kind == b.transform.kind, "transform.kind");
+  check(a.transform.c2 == b.transform.c2, "transform.c2");
+  check(a.transform.defaultTransform == b.transform.defaultTransform, "transform.defaultTransform");
+  check(a.transform.variables == b.transform.variables, "transform.variables");
+  check(a.plotSettings == b.plotSettings, "plotSettings");
+  check(a.generatedVariables == b.generatedVariables, "generatedVariables");
+  check(a.groupBy == b.groupBy, "groupBy");
+  check(a.hideXVariables == b.hideXVariables, "hideXVariables");
+  check(a.colorBy == b.colorBy, "colorBy");
+  check(a.name == b.name, "name");
+  check(a.path == b.path, "path");
+  check(a.application == b.application, "application");
+  check(a.generic == b.generic, "generic");
+  check(a.description == b.description, "description");
+  check(a.password == b.password, "password");
+  check(a.useOPLS == b.useOPLS, "useOPLS");
+  check(a.autoFitMaxNumComponents == b.autoFitMaxNumComponents, "autoFitMaxNumComponents");
+  check(a.lingo == b.lingo, "lingo");
+  check(a.fileTime == b.fileTime, "fileTime");
+  check(a.pageText == b.pageText, "pageText");
+  check(a.GetIdVariables() == b.GetIdVariables(), "idVariables");
+  check(a.GetYVariables() == b.GetYVariables(), "yVariables");
+  check(a.GetQualitativeVariables() == b.GetQualitativeVariables(), "qualitativeVariables");
+  check(a.GetExcludedVariables() == b.GetExcludedVariables(), "excludedVariables");
+  if (differ.empty()) {
+    EXPECT_TRUE(a == b) << "a setting the comparison above does not name differs";
+  }
+  return differ;
+}
+
+// A template's settings saved by Done, changed and saved, then changed back
+// and saved again, come back equal setting by setting: no item leaves a
+// trace of the values it went through, and an unchanged view changes
+// nothing.
+TEST_F(TemplateSettingsViewTest, SettingsChangedAndChangedBackComeBackEqual) {
+  LingoTerm observation;
+  GetLingoTerm("$(Observation)", observation);
+  struct RestoreTerm {
+    LingoTerm term;
+    ~RestoreTerm() { SetLingoTerm("$(Observation)", term.text, term.keepCase); }
+  } restoreTerm{observation};
+  configuration.generic = true;
+  configuration.name = "Tablets_pls_";
+  configuration.description = "Tablet hardness";
+  // The roles the page's columns give (the view starts from those).
+  configuration.SetIdVariables({"Name"});
+  configuration.SetYVariables({"Y1"});
+  configuration.SetQualitativeVariables({"Q"});
+  configuration.SetExcludedVariables({"X2"});
+  configuration.scaling.kind = ScalingSettings::Pareto;
+  configuration.scaling.defaultScaling = ScaleStruct(2, 2, 1.0f, 0, 0, -99.0f);
+  configuration.transform.kind = TransformSettings::Automatic;
+  configuration.transform.c2 = 0.5f;
+  configuration.transform.defaultTransform.SetConstant(2, 0.5f);
+  configuration.useOPLS = false;
+  configuration.autoFitMaxNumComponents = 4;
+
+  // One visit of the settings view: edit runs on its grid, then Done.
+  auto visit = [&](const TemplateConfiguration& start, const std::function<void(SettingsViewUnderTest&)>& edit) {
+    CWnd frame;
+    SettingsViewUnderTest settings;
+    EXPECT_TRUE(frame.Create(nullptr, "parent", WS_VISIBLE, CRect(0, 0, 500, 700), nullptr, 0));
+    EXPECT_TRUE(settings.Create(nullptr, "settings", WS_CHILD | WS_VISIBLE, CRect(0, 0, 500, 700), &frame, 1));
+    TemplateSettingsView::ViewArgs args;
+    args.columnKinds = &kSettingsViewColumns;
+    args.editPermissions = 30;
+    args.configuration = &start;
+    settings.SetViewOptions(&args);
+    settings.OnInitialUpdate();
+    edit(settings);
+    settings.OnDone();
+    TemplateConfiguration saved = settings.handedBack.empty() ? settings.GetConfiguration() : settings.handedBack[0];
+    frame.DestroyWindow();
+    return saved;
+  };
+  auto edit = [&](SettingsViewUnderTest& settings, UINT id, const char* value) {
+    CXTPPropertyGridItem* item = settings.FindItem(id);
+    ASSERT_NE(item, nullptr) << id;
+    ASSERT_TRUE(settings.GetGrid()->EditItemValue(item, value)) << id << " " << value;
+  };
+  auto observations = [](SettingsViewUnderTest& settings) {
+    return settings.FindItem(TemplateSettingsViewBase::kLanguage)->GetChilds()[0];
+  };
+
+  const TemplateConfiguration saved = visit(configuration, [](SettingsViewUnderTest&) {});
+  // Done writes the terminology it shows into the template; nothing else.
+  std::vector<std::string> differ;
+  for (const std::string& name : SettingsThatDiffer(configuration, saved))
+    if (name != "lingo") differ.push_back(name);
+  EXPECT_EQ(differ, std::vector<std::string>{}) << "an unchanged view changed the template";
+
+  const TemplateConfiguration changed = visit(saved, [&](SettingsViewUnderTest& settings) {
+    edit(settings, TemplateSettingsViewBase::kScaling, "Unit Variance");
+    edit(settings, TemplateSettingsViewBase::kTransformations, "None");
+    edit(settings, TemplateSettingsViewBase::kComponents, "-1");
+    edit(settings, TemplateSettingsViewBase::kUseOpls, "Yes");
+    Toggle(settings, TemplateSettingsViewBase::kYColumns, {"Y2"});
+    ASSERT_TRUE(settings.GetGrid()->EditItemValue(observations(settings), "sample;samples"));
+  });
+  EXPECT_EQ(SettingsThatDiffer(saved, changed),
+            (std::vector<std::string>{"scaling.kind", "scaling.defaultScaling", "transform.kind", "transform.c2",
+                                      "transform.defaultTransform", "useOPLS", "autoFitMaxNumComponents", "lingo",
+                                      "yVariables"}));
+
+  const TemplateConfiguration back = visit(changed, [&](SettingsViewUnderTest& settings) {
+    edit(settings, TemplateSettingsViewBase::kScaling, "Pareto");
+    auto* c2 = dynamic_cast<PropertyGridItemAutoManual*>(settings.FindItem(TemplateSettingsViewBase::kConstantC2));
+    ASSERT_NE(c2, nullptr);
+    // The constant is taken when the transformation is chosen: the
+    // constant's item shows for a log transformation, is set, and then the
+    // transformation wanted is chosen.
+    edit(settings, TemplateSettingsViewBase::kTransformations, "Automatic (Conditional)");
+    ASSERT_TRUE(settings.GetGrid()->EditItemValue(c2, "Manual"));
+    ASSERT_TRUE(settings.GetGrid()->EditItemValue(c2->GetManualItem(), "0.5"));
+    edit(settings, TemplateSettingsViewBase::kTransformations, "Automatic");
+    edit(settings, TemplateSettingsViewBase::kComponents, "4");
+    edit(settings, TemplateSettingsViewBase::kUseOpls, "No");
+    Toggle(settings, TemplateSettingsViewBase::kYColumns, {"Y2"});
+    ASSERT_TRUE(settings.GetGrid()->EditItemValue(observations(settings), observation.text));
+  });
+  EXPECT_EQ(SettingsThatDiffer(saved, back), std::vector<std::string>{});
+  EXPECT_TRUE(driver.MessageBoxes().empty());
 }
 
 TEST(GeneratedVariableExpressionTest, OnlyReferencesNotInsideWordsAreReplaced) {

@@ -21,6 +21,8 @@
 #include "platform/ui-wx/WxBackend.h"
 #include "platform/ui-wx/WxPeers.h"
 
+#include <wx/imaglist.h>
+#include <wx/ribbon/bar.h>
 #include <wx/ribbon/buttonbar.h>
 
 namespace {
@@ -38,9 +40,17 @@ bool ScreenReady(std::string& why) {
   return ui::wx::InstallBackend(why);
 }
 
+// The frame's ribbon, every tab and group shown, as the widget describes it.
+const char kAllTabs[] = "wxRibbonBar [Report* (Clipboard) (Font) | Model (Filter) | Plots and Spreadsheets (Model plots)]";
+
 class RibbonFrame : public CXTPMDIFrameWnd {
 public:
   CXTPRibbonBar* ribbon = nullptr;
+  // Whether the widget comes to be as described (it follows the model at
+  // idle moments).
+  bool Shows(const std::string& described) {
+    return ui::wx::RunLoopUntil([&] { return ui::wx::DescribeWidget(*ribbon) == described; }, 30000);
+  }
   std::vector<UINT> commands;
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override {
     if (LOWORD(wParam) == 32880) {
@@ -103,9 +113,7 @@ TEST(WxScreenRibbon, TheRibbonShowsItsTabsAndGroupsAsTheModelHasThem) {
   if (!ScreenReady(why)) GTEST_SKIP() << why;
   RibbonFrame frame;
   ASSERT_TRUE(frame.Build());
-  const std::string all = "wxRibbonBar [Report* (Clipboard) (Font) | Model (Filter) | Plots and Spreadsheets (Model plots)]";
-  EXPECT_TRUE(ui::wx::RunLoopUntil([&] { return ui::wx::DescribeWidget(*frame.ribbon) == all; }, 30000))
-      << ui::wx::DescribeWidget(*frame.ribbon);
+  EXPECT_TRUE(frame.Shows(kAllTabs)) << ui::wx::DescribeWidget(*frame.ribbon);
 
   // Hiding a tab and a group: the widget follows at the next idle moment.
   frame.ribbon->FindTab(32947)->SetVisible(FALSE);
@@ -197,6 +205,48 @@ TEST(WxScreenRibbon, TheRibbonShowsItsTabsAndGroupsAsTheModelHasThem) {
   EXPECT_TRUE(mini->TrackMiniBar(0, px, py));
   EXPECT_EQ(frame.commands, (std::vector<UINT>{32880, 32880}));
   mini->InternalRelease();
+  frame.DestroyWindow();
+}
+
+// The pictures the toolkit's bar keeps for its buttons, large and small, in
+// the order its lists hold them.
+std::vector<wxBitmap> KeptButtonPictures(wxRibbonBar& bar) {
+  std::vector<wxBitmap> pictures;
+  for (const int size : {32, 16}) {
+    wxImageList* list = bar.GetButtonImageList(wxSize(size, size));
+    for (int i = 0; list != nullptr && i < list->GetImageCount(); ++i) pictures.push_back(list->GetBitmap(i));
+  }
+  return pictures;
+}
+
+// Each change of the tabs builds the ribbon's pages again, and the bar keeps
+// the pictures of its buttons in lists of its own: rebuilt over and over,
+// it keeps the pictures of the pages it shows, the same bitmaps each time
+// (the greyed ones too), and nothing of the pages it dropped.
+TEST(WxScreenRibbon, RebuildingTheRibbonKeepsNoPicturesOfThePagesItDropped) {
+  std::string why;
+  if (!ScreenReady(why)) GTEST_SKIP() << why;
+  RibbonFrame frame;
+  ASSERT_TRUE(frame.Build());
+  const std::string fewer = "wxRibbonBar [Report* (Clipboard) (Font) | Plots and Spreadsheets (Model plots)]";
+  ASSERT_TRUE(frame.Shows(kAllTabs)) << ui::wx::DescribeWidget(*frame.ribbon);
+  ui::wx::WxPeer* peer = ui::wx::WxPeer::Of(frame.ribbon);
+  ASSERT_NE(peer, nullptr);
+  auto* bar = dynamic_cast<wxRibbonBar*>(peer->Widget());
+  ASSERT_NE(bar, nullptr);
+  const std::vector<wxBitmap> first = KeptButtonPictures(*bar);
+  // Four buttons, each with its picture and its greyed one in both sizes.
+  ASSERT_EQ(first.size(), 16u);
+  for (int round = 0; round < 6; ++round) {
+    frame.ribbon->FindTab(32947)->SetVisible(FALSE);
+    ASSERT_TRUE(frame.Shows(fewer)) << ui::wx::DescribeWidget(*frame.ribbon);
+    frame.ribbon->FindTab(32947)->SetVisible(TRUE);
+    ASSERT_TRUE(frame.Shows(kAllTabs)) << ui::wx::DescribeWidget(*frame.ribbon);
+  }
+  const std::vector<wxBitmap> last = KeptButtonPictures(*bar);
+  ASSERT_EQ(last.size(), first.size()) << "pictures kept after 12 rebuilds";
+  for (std::size_t i = 0; i < first.size(); ++i)
+    EXPECT_EQ(last[i].GetRefData(), first[i].GetRefData()) << "picture " << i << " made anew";
   frame.DestroyWindow();
 }
 
