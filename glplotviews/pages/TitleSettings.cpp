@@ -58,8 +58,10 @@ void RegisterTitleTemplate() {
   t.rect = CRect(0, 0, 210, 145);
   t.style = WS_CHILD;
   t.controls = {
-      {WidgetKind::Static, 15087, "Title", CRect(6, 0, 20, 8)},
+      // Each rule comes before the heading that lies over it, which is
+      // drawn after it.
       {WidgetKind::Static, 15095, "", CRect(0, 4, 207, 5), rule},
+      {WidgetKind::Static, 15087, "Title", CRect(6, 0, 20, 8)},
       {WidgetKind::Button, IDC_TITLE_VISIBLE, "&Is visible", CRect(6, 14, 49, 24), box},
       {WidgetKind::Static, 15107, "Anchor:", CRect(96, 14, 122, 22)},
       {WidgetKind::ComboBox, IDC_TITLE_ANCHOR, "", CRect(126, 12, 204, 108), field | CBS_DROPDOWNLIST | CBS_SORT},
