@@ -116,6 +116,18 @@ public:
   CString defaultTemplate;
 };
 
+// Puts text on the clipboard as plain text, as another program would.
+void PutTextOnClipboard(const char* text) {
+  ASSERT_TRUE(::OpenClipboard(nullptr));
+  EmptyClipboard();
+  const std::size_t size = std::strlen(text) + 1;
+  HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, size);
+  std::memcpy(GlobalLock(block), text, size);
+  GlobalUnlock(block);
+  SetClipboardData(CF_TEXT, block);
+  ::CloseClipboard();
+}
+
 class ReportViewTest : public ::testing::Test {
 protected:
   void SetUp() override {
@@ -513,14 +525,7 @@ TEST_F(ReportViewTest, ShowTagsLabelsTheTagsInThePageAndNotInItsTree) {
 TEST_F(ReportViewTest, TheViewsMenuHoldsPasteUnformattedInsertFileAndShowTags) {
   OpenPage("<p>before</p>");
   Doc()->SetCaret(*First(L"P"), true);
-  const char text[] = "one\ntwo";
-  ASSERT_TRUE(::OpenClipboard(nullptr));
-  EmptyClipboard();
-  HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, sizeof text);
-  std::memcpy(GlobalLock(block), text, sizeof text);
-  GlobalUnlock(block);
-  SetClipboardData(CF_TEXT, block);
-  ::CloseClipboard();
+  ASSERT_NO_FATAL_FAILURE(PutTextOnClipboard("one\ntwo"));
   view.OnReportCommand(ReportCommand::ShowTags);
   driver.ChoosePopupCommand(ReportCommand::PasteUnformatted);
   EXPECT_EQ(view.ShowContextMenu(CPoint(10, 20)), ReportCommand::PasteUnformatted);
@@ -559,14 +564,7 @@ TEST_F(ReportViewTest, TheThirdBlockFormatSends1030) {
 TEST_F(ReportViewTest, PasteUnformattedEscapesTheTextAndBreaksParagraphsAtLineFeeds) {
   OpenPage("<p></p>");
   Doc()->SetCaret(*First(L"P"), true);
-  const char text[] = "a<b\nc";
-  ASSERT_TRUE(::OpenClipboard(nullptr));
-  EmptyClipboard();
-  HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, sizeof text);
-  std::memcpy(GlobalLock(block), text, sizeof text);
-  GlobalUnlock(block);
-  SetClipboardData(CF_TEXT, block);
-  ::CloseClipboard();
+  ASSERT_NO_FATAL_FAILURE(PutTextOnClipboard("a<b\nc"));
   EXPECT_TRUE(view.QueryReportCommand(ReportCommand::PasteUnformatted).enabled);
   view.OnReportCommand(ReportCommand::PasteUnformatted);
   const std::string body = Body();
