@@ -800,6 +800,22 @@ void GenerateReportView::OnEditPasteSpecial() {
   InsertHTMLElement(PlainTextAsHtml(text).c_str());
 }
 
+void GenerateReportView::OnShowTags() {
+  m_showTags = !m_showTags;
+  RunCommand(L"showAllTags", m_showTags ? L"true" : L"false");
+  SetUserStyleSheet(m_showTags ? kAtomicPlaceholderStyle + TagMarkStyle() : std::string(kAtomicPlaceholderStyle));
+}
+
+bool GenerateReportView::OnInsertFile() {
+  CFileDialog dialog(TRUE, nullptr, nullptr, OFN_HIDEREADONLY,
+                     "Web page (*.htm, *.html)|*.htm;*.html|Text files (*.txt)|*.txt|Pictures (*.jpg, *.png, "
+                     "*.gif, *.bmp, ...)|*.jpg;*.jpeg;*.gif;*.png;*.bmp;*.svg|All Files (*.*)|*.*|",
+                     this);
+  if (dialog.DoModal() != IDOK) return false;
+  InsertDocument(dialog.GetPathName());
+  return true;
+}
+
 BOOL GenerateReportView::PreTranslateMessage(void* message) {
   const MSG* msg = static_cast<const MSG*>(message);
   if (msg != nullptr && GetSafeHwnd() != nullptr && msg->hwnd == GetSafeHwnd() &&
@@ -932,24 +948,11 @@ bool GenerateReportView::RunReportCommand(UINT id) {
     case Outdent: return RunCommand(L"outdent");
     case OrderedList: return RunCommand(L"insertOrderedList");
     case UnorderedList: return RunCommand(L"insertUnorderedList");
-    case ShowTags:
-      // The check mark follows the flag even where the editor refuses it.
-      m_showTags = !m_showTags;
-      RunCommand(L"showAllTags", m_showTags ? L"true" : L"false");
-      SetUserStyleSheet(m_showTags ? kAtomicPlaceholderStyle + TagMarkStyle() : std::string(kAtomicPlaceholderStyle));
-      return true;
+    case ShowTags: OnShowTags(); return true;
     case SaveAs:
     case SaveAs2: return Save(nullptr);
     case ViewInBrowser: OnOpenInDefaultBrowser(); return true;
-    case InsertFile: {
-      CFileDialog dialog(TRUE, nullptr, nullptr, OFN_HIDEREADONLY,
-                         "Web page (*.htm, *.html)|*.htm;*.html|Text files (*.txt)|*.txt|Pictures (*.jpg, *.png, "
-                         "*.gif, *.bmp, ...)|*.jpg;*.jpeg;*.gif;*.png;*.bmp;*.svg|All Files (*.*)|*.*|",
-                         this);
-      if (dialog.DoModal() != IDOK) return false;
-      InsertDocument(dialog.GetPathName());
-      return true;
-    }
+    case InsertFile: return OnInsertFile();
     case UpdateReport: UpdateContents(false); return true;
     case ResetAll: OnResetContents(); return true;
     case UpdatePlaceholder: OnUpdatePlaceholder(); return true;
