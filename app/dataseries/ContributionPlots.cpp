@@ -41,11 +41,12 @@ bool Decide(OzDataSeries* series, bool towardsAverage, OzDataSeriesHolder* sourc
     for (int s : series->Predictions)
       if (marks.HasMarkedObservations(s)) return Call(open.scoreContribution, series, towardsAverage, source, false);
   }
-  // Without red observations a series that also shows variable-wise vectors
-  // answers as a variable-wise one, resolving contributions included.
-  if (variables && y.Left(4) == "Cont" && first->mbConnectedProject && marks.HasMarkedVariables()) {
+  // A contribution series of the connected project's level, with nothing
+  // but variables shown, resolves its marked bars there. A series that
+  // also shows observations and has none of them marked goes to the trend
+  // of its marked variables.
+  if (!observations && y.Left(4) == "Cont" && first->mbConnectedProject && marks.HasMarkedVariables())
     return Call(open.scoreContribution, series, towardsAverage, source, true);
-  }
   if (variables) return Call(open.variableTrend, series, source);
   return false;
 }

@@ -22,6 +22,7 @@
 #include "app/project/ProjectUtilities.h"
 #include "app/project/SpreadsheetLayout.h"
 #include "platform/win/MessageBox.h"
+#include "platform/win/ShareLock.h"
 #include "platform/window/CFrameWnd.h"
 #include "platform/window/CWinApp.h"
 #include "platform/window/WinDefs.h"
@@ -809,6 +810,20 @@ BOOL CreateProjectView::OnCommand(WPARAM wParam, LPARAM lParam) {
   return CDHTMLView::OnCommand(wParam, lParam);
 }
 
+namespace {
+
+// Whether the file may be read and written now: the user may, and no other
+// program (nor another window of this one) holds it with a share that
+// keeps others from reading or writing it, as an editor that has the table
+// open does.
+bool OpenForReadingAndWriting(const CString& path) {
+  if (::access(path.GetString(), R_OK | W_OK) != 0) return false;
+  OvShareLock probe;
+  return probe.Acquire(path.GetString(), true, true, false, false) || !probe.WasRefused();
+}
+
+}  // namespace
+
 bool CreateProjectView::OnBrowseInputFile() {
   const CString import = OvFileDialog::GetDefaultFolder(OvFileDialog::Import);
   const bool sameAsExport = OvComparePaths(import, OvFileDialog::GetDefaultFolder(OvFileDialog::Export));
@@ -823,8 +838,6 @@ bool CreateProjectView::OnBrowseInputFile() {
   dialog.GetFileNames(paths);
   if (paths.empty()) return true;
   // The chosen format decides whether several files may be read together.
-  // (A file open in another program is no obstacle here: Linux has no
-  // share locks, and a file that cannot be read is told by the reader.)
   {
     std::vector<std::string> names;
     for (const CString& path : paths) names.emplace_back(path.GetString());
@@ -837,6 +850,11 @@ bool CreateProjectView::OnBrowseInputFile() {
         OvMessageBox(nullptr, "This file type can only be imported one at a time.", nullptr, MB_OK | MB_ICONERROR);
       return false;
     }
+  }
+  if (!OpenForReadingAndWriting(paths.front())) {
+    OvMessageBox(nullptr, "The file is already opened in another program. Please close the file and try again.",
+                 nullptr, MB_OK | MB_ICONERROR);
+    return false;
   }
   m_inputs[0].files.clear();
   // The format is found from the files: every entry of the filter reads

@@ -183,11 +183,8 @@ BOOL OzmiraApp::InitInstance() {
                         "A data file given alone opens the create-project page, which needs a window; /i FILE /o "
                         "PROJECT /a TEMPLATE makes the project without one.");
     }
-    if (!m_commandLine.m_inputFile.IsEmpty() &&
-        (m_commandLine.m_outputFile.IsEmpty() || m_commandLine.m_template.IsEmpty())) {
-      return EndStartUp(ExitBadCommandLine,
-                        "Creating a project without a window needs the output file (/o) and the template (/a).");
-    }
+    // "/i" without "/o" or "/a" is refused by the creation itself, after
+    // its checks of the input file and the template have had their say.
   }
 
   try {

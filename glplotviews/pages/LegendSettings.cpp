@@ -12,6 +12,7 @@
 #include "platform/window/BasicControls.h"
 #include "platform/window/CCmdTarget.h"
 #include "platform/window/DialogTemplate.h"
+#include "platform/window/StaticStyles.h"
 
 namespace {
 
@@ -25,7 +26,9 @@ void RegisterLegendTemplate() {
   t.caption = "Legend";
   t.rect = CRect(0, 0, 210, 154);
   t.style = WS_CHILD;
+  const DWORD rule = WS_CHILD | WS_VISIBLE | SS_ETCHEDHORZ;
   t.controls = {
+      {WidgetKind::Static, 15120, "", CRect(0, 10, 206, 11), rule},
       {WidgetKind::Static, IDC_STATIC, "Placement", CRect(6, 6, 40, 14)},
       {WidgetKind::Button, IDC_LEGEND_SHOW, "&Show legend", CRect(6, 18, 63, 28), box},
       {WidgetKind::Static, 15109, "Anchor:", CRect(6, 32, 32, 40)},
@@ -34,10 +37,14 @@ void RegisterLegendTemplate() {
       {WidgetKind::ComboBox, IDC_LEGEND_ORIENTATION, "", CRect(54, 48, 114, 126), field | CBS_DROPDOWNLIST},
       {WidgetKind::Static, IDC_STATIC, "Text adjust:", CRect(6, 68, 46, 76)},
       {WidgetKind::ComboBox, IDC_LEGEND_ADJUST, "", CRect(54, 66, 114, 138), field | CBS_DROPDOWNLIST},
+      {WidgetKind::Static, 15121, "", CRect(0, 82, 204, 83), rule},
+      {WidgetKind::Static, IDC_STATIC, "Color", CRect(6, 78, 23, 86)},
       {WidgetKind::Static, IDC_STATIC, "Border and &text color:", CRect(6, 96, 81, 104)},
       {WidgetKind::Button, IDC_LEGEND_BORDER_COLOR, "", CRect(84, 92, 162, 106), field},
       {WidgetKind::Static, IDC_STATIC, "&Background color:", CRect(6, 112, 65, 120)},
       {WidgetKind::Button, IDC_LEGEND_BACKGROUND, "", CRect(84, 110, 162, 124), field},
+      {WidgetKind::Static, 15122, "", CRect(0, 130, 204, 131), rule},
+      {WidgetKind::Static, IDC_STATIC, "Border", CRect(6, 126, 28, 134)},
       {WidgetKind::Button, IDC_LEGEND_BORDER_VISIBLE, "Is visible", CRect(6, 135, 49, 145), box},
       {WidgetKind::Static, 15111, "Margin:", CRect(66, 135, 91, 143)},
       {WidgetKind::Edit, IDC_LEGEND_MARGIN, "", CRect(96, 134, 131, 146), field},
@@ -97,6 +104,10 @@ BOOL OvLegendPage::OnInitDialog() {
     for (const char* s : {"Left", "Right", "Center"}) list->AddString(s);
   }
   UpdateControls();
+  // The group rules widen with the page; the border's margin and width
+  // keep to its right edge.
+  for (UINT id : {15120u, 15121u, 15122u}) AddAnchor(id, TOP_LEFT, TOP_RIGHT);
+  for (UINT id : {15111u, IDC_LEGEND_MARGIN, 15113u, IDC_LEGEND_WIDTH}) AddAnchor(id, TOP_RIGHT);
   return result;
 }
 

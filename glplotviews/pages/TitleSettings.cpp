@@ -18,6 +18,7 @@
 #include "platform/window/CRichEditCtrl.h"
 #include "platform/window/ControlBars.h"
 #include "platform/window/DialogTemplate.h"
+#include "platform/window/StaticStyles.h"
 #include "platform/window/GdiObjects.h"
 #include "platform/window/SystemServices.h"
 
@@ -50,21 +51,28 @@ void RegisterTitleTemplate() {
   using ui::WidgetKind;
   const DWORD field = WS_CHILD | WS_VISIBLE | WS_TABSTOP;
   const DWORD box = field | BS_AUTOCHECKBOX;
+  const DWORD rule = WS_CHILD | WS_VISIBLE | SS_ETCHEDHORZ;
   ui::DialogTemplate t;
   t.id = IDD_TITLE_PAGE;
   t.caption = "Titles";
   t.rect = CRect(0, 0, 210, 145);
   t.style = WS_CHILD;
   t.controls = {
+      // Each rule comes before the heading that lies over it, which is
+      // drawn after it.
+      {WidgetKind::Static, 15095, "", CRect(0, 4, 207, 5), rule},
       {WidgetKind::Static, 15087, "Title", CRect(6, 0, 20, 8)},
       {WidgetKind::Button, IDC_TITLE_VISIBLE, "&Is visible", CRect(6, 14, 49, 24), box},
       {WidgetKind::Static, 15107, "Anchor:", CRect(96, 14, 122, 22)},
       {WidgetKind::ComboBox, IDC_TITLE_ANCHOR, "", CRect(126, 12, 204, 108), field | CBS_DROPDOWNLIST | CBS_SORT},
       {WidgetKind::RichEdit, IDC_TITLE_TEXT, "", CRect(6, 30, 202, 60), field | ES_MULTILINE},
+      {WidgetKind::Static, 15088, "", CRect(0, 80, 207, 81), rule},
+      {WidgetKind::Static, 15089, "Color", CRect(5, 76, 22, 84)},
       {WidgetKind::Static, 15090, "Border and &text color:", CRect(6, 88, 84, 96)},
       {WidgetKind::Button, IDC_TITLE_TEXT_COLOR, "", CRect(84, 84, 180, 98), field},
       {WidgetKind::Static, 15091, "&Background color:", CRect(6, 104, 65, 112)},
       {WidgetKind::Button, IDC_TITLE_BACKGROUND, "", CRect(84, 102, 180, 116), field},
+      {WidgetKind::Static, 15092, "", CRect(0, 121, 208, 122), rule},
       {WidgetKind::Static, 15098, "Border", CRect(6, 117, 28, 125)},
       {WidgetKind::Button, IDC_TITLE_BORDER_VISIBLE, "Is visible", CRect(6, 128, 49, 138), box},
       {WidgetKind::Static, 15105, "Margin:", CRect(66, 128, 91, 136)},

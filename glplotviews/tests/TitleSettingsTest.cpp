@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <boost/make_shared.hpp>
+#include <algorithm>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +18,7 @@
 #include "guicomponents/ColourPickerXP.h"
 #include "guicomponents/InfoTipWnd.h"
 #include "platform/window/BasicControls.h"
+#include "platform/window/StaticStyles.h"
 #include "platform/window/CRichEditCtrl.h"
 #include "platform/window/ControlBars.h"
 #include "platform/window/GdiObjects.h"
@@ -283,6 +286,64 @@ TEST_F(LegendFixture, TheColourButtonsArePickersShowingTheColours) {
   }
   EXPECT_EQ(hHeader->Working().GetColor(), 0x00996633u);
   EXPECT_EQ(hLegend->Working().GetBackgroundColor(), 0x00996633u);
+}
+
+// The groups of the legend and title tabs have their headings and their
+// etched rules; the rules widen with the page, and the legend border's
+// margin and width keep to its right edge.
+TEST_F(LegendFixture, TheGroupsHaveHeadingsAndRulesThatFollowThePage) {
+  struct Group {
+    const char* node;
+    bool legendTab;
+    std::vector<UINT> rules;
+    std::vector<const char*> headings;
+  } groups[] = {{"Legend", true, {15120, 15121, 15122}, {"Placement", "Color", "Border"}},
+                {"Header", false, {15095, 15088, 15092}, {"Title", "Color", "Border"}}};
+  for (const Group& g : groups) {
+    SCOPED_TRACE(g.node);
+    dialog->ShowDialog(&view, g.node);
+    CWnd* page = g.legendTab ? static_cast<CWnd*>(GetLegendPage()) : static_cast<CWnd*>(GetTitlePage());
+    ASSERT_TRUE(page->GetSafeHwnd());
+    for (UINT id : g.rules) {
+      auto* rule = dynamic_cast<CStatic*>(page->GetDlgItem(static_cast<int>(id)));
+      ASSERT_NE(rule, nullptr) << id;
+      EXPECT_EQ(rule->GetStyle() & 0x1F, SS_ETCHEDHORZ) << id;
+    }
+    std::vector<std::string> texts;
+    for (CWnd* child : page->GetChildren()) {
+      CString text;
+      child->GetWindowText(text);
+      if (dynamic_cast<CStatic*>(child) != nullptr) texts.emplace_back(text.GetString());
+    }
+    for (const char* heading : g.headings)
+      EXPECT_NE(std::find(texts.begin(), texts.end(), heading), texts.end()) << heading;
+  }
+  if (!GetTitlePage()->GetDlgItem(15089)) ADD_FAILURE() << "the title tab's colour heading";
+
+  dialog->ShowDialog(&view, "Legend");
+  OvLegendPage& page = *GetLegendPage();
+  auto place = [&page](UINT id) {
+    CRect r;
+    page.GetDlgItem(static_cast<int>(id))->GetWindowRect(&r);
+    page.ScreenToClient(&r);
+    return r;
+  };
+  CRect size;
+  page.GetClientRect(&size);
+  const UINT moving[] = {15111, IDC_LEGEND_MARGIN, 15113, IDC_LEGEND_WIDTH};
+  std::vector<CRect> before;
+  for (UINT id : moving) before.push_back(place(id));
+  const CRect rule = place(15121), fixed = place(IDC_LEGEND_BORDER_VISIBLE);
+  page.MoveWindow(CRect(0, 0, size.Width() + 60, size.Height() + 30));
+  for (std::size_t i = 0; i < std::size(moving); ++i) {
+    const CRect now = place(moving[i]);
+    EXPECT_EQ(now.left, before[i].left + 60) << moving[i];
+    EXPECT_EQ(now.Width(), before[i].Width()) << moving[i];
+    EXPECT_EQ(now.top, before[i].top) << moving[i];
+  }
+  EXPECT_EQ(place(15121).left, rule.left);
+  EXPECT_EQ(place(15121).right, rule.right + 60);
+  EXPECT_EQ(place(IDC_LEGEND_BORDER_VISIBLE), fixed);
 }
 
 TEST_F(LegendFixture, FontTabStaysActiveFromTitleToLegend) {

@@ -12,6 +12,7 @@
 #include "platform/window/ComboDropList.h"
 #include "platform/window/Clipboard.h"
 #include "platform/window/GdiObjects.h"
+#include "platform/window/StaticStyles.h"
 #include "platform/window/SystemServices.h"
 
 namespace {
@@ -117,6 +118,45 @@ BOOL CStatic::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT*
 
 void CStatic::DrawItem(LPDRAWITEMSTRUCT) {}
 
+namespace {
+
+void DrawEtchedLine(CStatic& rule, CDC& dc, const CRect& client) {
+  // The labels laid over the line (a group's heading) keep their place
+  // clear of it, as labels on their own ground do.
+  std::vector<std::pair<int, int>> gaps;
+  if (CWnd* parent = rule.GetParent()) {
+    CRect line = client;
+    rule.ClientToScreen(&line);
+    line.bottom = line.top + 2;
+    for (CWnd* sibling : parent->GetChildren()) {
+      if (sibling == &rule || dynamic_cast<CStatic*>(sibling) == nullptr || (sibling->GetStyle() & WS_VISIBLE) == 0)
+        continue;
+      CString text;
+      sibling->GetWindowText(text);
+      CRect label;
+      sibling->GetWindowRect(&label);
+      CRect overlap;
+      if (text.IsEmpty() || !overlap.IntersectRect(&label, &line)) continue;
+      gaps.emplace_back(label.left - line.left, label.right - line.left);
+    }
+  }
+  const COLORREF shadow = GetSysColor(COLOR_BTNSHADOW), light = GetSysColor(COLOR_BTNHIGHLIGHT);
+  int x = client.left;
+  std::sort(gaps.begin(), gaps.end());
+  auto segment = [&](int from, int to) {
+    if (to <= from) return;
+    dc.FillSolidRect(CRect(from, client.top, to, client.top + 1), shadow);
+    dc.FillSolidRect(CRect(from, client.top + 1, to, client.top + 2), light);
+  };
+  for (const auto& [from, to] : gaps) {
+    segment(x, std::min(from, static_cast<int>(client.right)));
+    x = std::max(x, to);
+  }
+  segment(x, client.right);
+}
+
+}  // namespace
+
 void CStatic::DrawDefault(CDC& dc) {
   CRect r;
   GetClientRect(&r);
@@ -126,6 +166,10 @@ void CStatic::DrawDefault(CDC& dc) {
                        IsWindowEnabled() ? 0u : ODS_DISABLED, m_hWnd, dc.GetSafeHdc(), r, 0};
     if (CWnd* parent = GetParent())
       parent->SendMessage(WM_DRAWITEM, static_cast<WPARAM>(GetDlgCtrlID()), reinterpret_cast<LPARAM>(&dis));
+    return;
+  }
+  if (align == SS_ETCHEDHORZ) {
+    DrawEtchedLine(*this, dc, r);
     return;
   }
   // A label lies on its parent's ground unless the parent gives it one.

@@ -61,6 +61,32 @@ const char kAtomicPlaceholderStyle[] =
     "span.OvPlaceholder, span.OvUpdatedPlaceholder, span.OvComment { -webkit-user-modify: read-only !important; "
     "-webkit-user-select: all !important; user-select: all !important; }\n";
 
+// While the tags are shown, every element of the page's body carries its
+// opening and closing tag as a small label, as the editor's show-tags mode
+// marks them; at user level, so neither the page's tree nor a saved copy
+// ever holds a label. Table rows and sections get none: a label there
+// would be laid out as a cell of its own and move the columns. Pictures
+// and other elements that hold no text of their own get a dashed outline.
+std::string TagMarkStyle() {
+  static const char* const kTags[] = {"p",      "div",  "span",   "h1",   "h2",     "h3",    "h4",  "h5",
+                                      "h6",     "td",   "th",     "ul",   "ol",     "li",    "a",   "b",
+                                      "i",      "u",    "strong", "em",   "font",   "pre",   "blockquote",
+                                      "center", "sup",  "sub",    "address", "dl", "dt",   "dd",  "small",
+                                      "big",    "s",    "strike", "caption", "code", "label", "nobr"};
+  std::string selectors, css;
+  for (const char* tag : kTags) {
+    if (!selectors.empty()) selectors += ", ";
+    selectors += std::string("body ") + tag + "::before, body " + tag + "::after";
+    css += std::string("body ") + tag + "::before { content: \"<" + tag + ">\" !important; }\n";
+    css += std::string("body ") + tag + "::after { content: \"</" + tag + ">\" !important; }\n";
+  }
+  return selectors +
+         " { font: normal normal 8px monospace !important; color: #404040 !important; background: #ffffd8 "
+         "!important; border: 1px solid #a0a0a0 !important; padding: 0 1px !important; margin: 0 1px !important; "
+         "text-decoration: none !important; vertical-align: baseline !important; }\n" +
+         css + "body img, body hr, body table { outline: 1px dashed #a0a0a0 !important; }\n";
+}
+
 const char kNotInserted[] = "The item could not be inserted at this location.";
 
 // What the view is busy with, in the message bar of the frame that holds
@@ -774,6 +800,22 @@ void GenerateReportView::OnEditPasteSpecial() {
   InsertHTMLElement(PlainTextAsHtml(text).c_str());
 }
 
+void GenerateReportView::OnShowTags() {
+  m_showTags = !m_showTags;
+  RunCommand(L"showAllTags", m_showTags ? L"true" : L"false");
+  SetUserStyleSheet(m_showTags ? kAtomicPlaceholderStyle + TagMarkStyle() : std::string(kAtomicPlaceholderStyle));
+}
+
+bool GenerateReportView::OnInsertFile() {
+  CFileDialog dialog(TRUE, nullptr, nullptr, OFN_HIDEREADONLY,
+                     "Web page (*.htm, *.html)|*.htm;*.html|Text files (*.txt)|*.txt|Pictures (*.jpg, *.png, "
+                     "*.gif, *.bmp, ...)|*.jpg;*.jpeg;*.gif;*.png;*.bmp;*.svg|All Files (*.*)|*.*|",
+                     this);
+  if (dialog.DoModal() != IDOK) return false;
+  InsertDocument(dialog.GetPathName());
+  return true;
+}
+
 BOOL GenerateReportView::PreTranslateMessage(void* message) {
   const MSG* msg = static_cast<const MSG*>(message);
   if (msg != nullptr && GetSafeHwnd() != nullptr && msg->hwnd == GetSafeHwnd() &&
@@ -804,17 +846,31 @@ UINT GenerateReportView::ShowContextMenu(CPoint point) {
       {ReportCommand::RemovePlaceholder, "Remove placeholder"}, {0, nullptr},
       {57696, "Format font"},              {ReportCommand::ApplyStylesheet, "&Styles and formatting..."},
       {0, nullptr},                        {ReportCommand::ViewInBrowser, "View in &browser"},
+      {0, nullptr},
+  };
+  // The editor's own entries that no ribbon group holds: the text of the
+  // clipboard without its formatting, a file's contents, the tags shown.
+  static const Entry editing[] = {{ReportCommand::PasteUnformatted, "Paste Unformatted"},
+                                  {ReportCommand::ShowTags, "Show tags"}};
+  static const Entry insert[] = {{ReportCommand::InsertFile, "File..."}};
+  auto append = [this](CMenu& to, const Entry& e) {
+    if (!e.id) {
+      to.AppendMenu(MF_SEPARATOR);
+      return;
+    }
+    const ReportCommandState state = QueryReportCommand(e.id);
+    to.AppendMenu(MF_STRING | (state.enabled ? 0 : MF_GRAYED) | (state.checked ? MF_CHECKED : 0), e.id,
+                  state.textSet ? state.text.GetString() : e.text);
   };
   CMenu menu;
   menu.CreatePopupMenu();
-  for (const Entry& e : entries) {
-    if (!e.id) {
-      menu.AppendMenu(MF_SEPARATOR);
-      continue;
-    }
-    const ReportCommandState state = QueryReportCommand(e.id);
-    menu.AppendMenu(MF_STRING | (state.enabled ? 0 : MF_GRAYED), e.id, state.textSet ? state.text.GetString() : e.text);
-  }
+  for (const Entry& e : entries) append(menu, e);
+  append(menu, editing[0]);
+  CMenu insertMenu;
+  insertMenu.CreatePopupMenu();
+  for (const Entry& e : insert) append(insertMenu, e);
+  menu.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(&insertMenu), "&Insert");
+  append(menu, editing[1]);
   const UINT chosen = static_cast<UINT>(
       menu.TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON | TPM_RETURNCMD | TPM_NONOTIFY, point.x, point.y, this));
   if (chosen) OnReportCommand(chosen);
@@ -892,23 +948,11 @@ bool GenerateReportView::RunReportCommand(UINT id) {
     case Outdent: return RunCommand(L"outdent");
     case OrderedList: return RunCommand(L"insertOrderedList");
     case UnorderedList: return RunCommand(L"insertUnorderedList");
-    case ShowTags:
-      // The check mark follows the flag even where the editor refuses it.
-      m_showTags = !m_showTags;
-      RunCommand(L"showAllTags", m_showTags ? L"true" : L"false");
-      return true;
+    case ShowTags: OnShowTags(); return true;
     case SaveAs:
     case SaveAs2: return Save(nullptr);
     case ViewInBrowser: OnOpenInDefaultBrowser(); return true;
-    case InsertFile: {
-      CFileDialog dialog(TRUE, nullptr, nullptr, OFN_HIDEREADONLY,
-                         "Web page (*.htm, *.html)|*.htm;*.html|Text files (*.txt)|*.txt|Pictures (*.jpg, *.png, "
-                         "*.gif, *.bmp, ...)|*.jpg;*.jpeg;*.gif;*.png;*.bmp;*.svg|All Files (*.*)|*.*|",
-                         this);
-      if (dialog.DoModal() != IDOK) return false;
-      InsertDocument(dialog.GetPathName());
-      return true;
-    }
+    case InsertFile: return OnInsertFile();
     case UpdateReport: UpdateContents(false); return true;
     case ResetAll: OnResetContents(); return true;
     case UpdatePlaceholder: OnUpdatePlaceholder(); return true;

@@ -120,6 +120,11 @@ public:
   COLORREF GetTextColor() const { return m_textColor; }
   bool GetFontSizeIndex(int& index);
   void OnEditPasteSpecial();
+  // Switches the page's tags on or off, marked in the page and checked in
+  // the menu; the mark follows the flag even where the editor refuses it.
+  void OnShowTags();
+  // Asks for a file and inserts its body at the caret; false when cancelled.
+  bool OnInsertFile();
   // The view's context menu at point (screen coordinates); the chosen
   // command runs here. Returns the command (0: none).
   UINT ShowContextMenu(CPoint point);

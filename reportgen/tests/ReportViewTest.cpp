@@ -3,6 +3,7 @@
 // commands' states.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #include <cstdlib>
@@ -114,6 +115,18 @@ public:
   CString GetDefaultTemplate() const override { return defaultTemplate; }
   CString defaultTemplate;
 };
+
+// Puts text on the clipboard as plain text, as another program would.
+void PutTextOnClipboard(const char* text) {
+  ASSERT_TRUE(::OpenClipboard(nullptr));
+  EmptyClipboard();
+  const std::size_t size = std::strlen(text) + 1;
+  HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, size);
+  std::memcpy(GlobalLock(block), text, size);
+  GlobalUnlock(block);
+  SetClipboardData(CF_TEXT, block);
+  ::CloseClipboard();
+}
 
 class ReportViewTest : public ::testing::Test {
 protected:
@@ -485,6 +498,50 @@ TEST_F(ReportViewTest, CommandStatesFollowTheCaret) {
   EXPECT_EQ(view.QueryReportCommand(ReportCommand::ResetAll).text, CString("Show all placeholders"));
 }
 
+// Show tags marks the tags in the page itself: the view's own sheet labels
+// each element with its opening and closing tag while the mark is on, and
+// the page's tree and saved copy never hold a label.
+TEST_F(ReportViewTest, ShowTagsLabelsTheTagsInThePageAndNotInItsTree) {
+  OpenPage("<p>x <b>y</b></p>");
+  const std::string plain = view.GetUserStyleSheet();
+  EXPECT_EQ(plain.find("::before"), std::string::npos);
+  const std::string body = Body();
+  view.OnReportCommand(ReportCommand::ShowTags);
+  const std::string shown = view.GetUserStyleSheet();
+  for (const char* label : {"body p::before { content: \"<p>\"", "body p::after { content: \"</p>\"",
+                            "body b::before { content: \"<b>\"", "body td::before"})
+    EXPECT_NE(shown.find(label), std::string::npos) << label;
+  // Labels in a table row would be laid out as cells of their own.
+  EXPECT_EQ(shown.find("body tr::before"), std::string::npos);
+  // The placeholders stay one piece each while the tags are shown.
+  EXPECT_EQ(shown.rfind(plain, 0), 0u);
+  EXPECT_EQ(Body(), body);
+  view.OnReportCommand(ReportCommand::ShowTags);
+  EXPECT_EQ(view.GetUserStyleSheet(), plain);
+}
+
+// The editor's entries that no ribbon group holds are in the view's menu:
+// Paste Unformatted, Insert > File... and Show tags with its check mark.
+TEST_F(ReportViewTest, TheViewsMenuHoldsPasteUnformattedInsertFileAndShowTags) {
+  OpenPage("<p>before</p>");
+  Doc()->SetCaret(*First(L"P"), true);
+  ASSERT_NO_FATAL_FAILURE(PutTextOnClipboard("one\ntwo"));
+  view.OnReportCommand(ReportCommand::ShowTags);
+  driver.ChoosePopupCommand(ReportCommand::PasteUnformatted);
+  EXPECT_EQ(view.ShowContextMenu(CPoint(10, 20)), ReportCommand::PasteUnformatted);
+  ASSERT_EQ(driver.PopupMenus().size(), 1u);
+  const std::vector<std::string>& items = driver.PopupMenus()[0];
+  auto listed = [&items](const std::string& line) {
+    return std::find(items.begin(), items.end(), line) != items.end();
+  };
+  EXPECT_TRUE(listed("Paste Unformatted#57639"));
+  EXPECT_TRUE(listed("Show tags#29202 checked"));
+  EXPECT_TRUE(listed("&Insert#" + std::to_string(static_cast<UINT>(-1))));
+  // The chosen entry ran: the text went in, its lines as paragraphs.
+  EXPECT_EQ(XPathTexts(Doc()->Serialize(), "//body/p[last()]"), std::vector<std::string>{"two"}) << Body();
+  EXPECT_TRUE(view.QueryReportCommand(ReportCommand::InsertFile).enabled);
+}
+
 TEST_F(ReportViewTest, TheThirdBlockFormatSends1030) {
   OpenPage("<p>text</p>");
   Doc()->SetCaret(*First(L"P"), true);
@@ -507,14 +564,7 @@ TEST_F(ReportViewTest, TheThirdBlockFormatSends1030) {
 TEST_F(ReportViewTest, PasteUnformattedEscapesTheTextAndBreaksParagraphsAtLineFeeds) {
   OpenPage("<p></p>");
   Doc()->SetCaret(*First(L"P"), true);
-  const char text[] = "a<b\nc";
-  ASSERT_TRUE(::OpenClipboard(nullptr));
-  EmptyClipboard();
-  HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, sizeof text);
-  std::memcpy(GlobalLock(block), text, sizeof text);
-  GlobalUnlock(block);
-  SetClipboardData(CF_TEXT, block);
-  ::CloseClipboard();
+  ASSERT_NO_FATAL_FAILURE(PutTextOnClipboard("a<b\nc"));
   EXPECT_TRUE(view.QueryReportCommand(ReportCommand::PasteUnformatted).enabled);
   view.OnReportCommand(ReportCommand::PasteUnformatted);
   const std::string body = Body();

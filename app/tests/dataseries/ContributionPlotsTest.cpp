@@ -86,18 +86,30 @@ TEST_F(ContributionPlotsTest, ThePlotFollowsTheSeriesAndTheMarks) {
   }
   EXPECT_TRUE(boxes.empty());
 
-  // Batch-level contributions shown beside scores, with no observation
-  // marked: the marked bars still resolve to observation level.
+  // Contributions of the connected project's level with marked bars: alone
+  // they resolve to that level's score contributions; shown beside scores
+  // with no observation marked, the marked variables' trend opens.
   marks.ClearAll();
   marks.SetMarkedVariables({1});
+  auto connected = [] {
+    OzProjectData* contributions = Vector("ContScores", 1);
+    contributions->mbConnectedProject = true;
+    return contributions;
+  };
+  OzDataSeries alone(OzDataSeries::Scatter, nullptr);
+  alone.AddSeries(connected(), 0);
+  ASSERT_FALSE(alone.HasSeriesOfKind(1));
+  opened.clear();
+  EXPECT_TRUE(OpenContributionPlot(&alone, false, nullptr));
+  EXPECT_EQ(opened, std::vector<std::string>{"scores connected"});
   OzDataSeries both(OzDataSeries::Scatter, nullptr);
-  OzProjectData* contributions = Vector("ContScores", 1);
-  contributions->mbConnectedProject = true;
-  both.AddSeries(contributions, 0);
+  both.AddSeries(connected(), 0);
   both.AddSeries(Vector("t", 1), 1);
+  ASSERT_TRUE(both.HasSeriesOfKind(1));
+  ASSERT_TRUE(both.HasSeriesOfKind(2));
   opened.clear();
   EXPECT_TRUE(OpenContributionPlot(&both, false, nullptr));
-  EXPECT_EQ(opened, std::vector<std::string>{"scores connected"});
+  EXPECT_EQ(opened, std::vector<std::string>{"trend"});
 }
 
 TEST_F(ContributionPlotsTest, AnErrorIsShownOnceAndCountsAsHandled) {

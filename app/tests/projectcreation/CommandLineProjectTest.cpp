@@ -252,7 +252,7 @@ TEST_F(CommandLineProjectTest, RefusedCommandLinesWriteAndChangeNothing) {
       {{"/i", kIris, "/o", "out/kept.otp", "/a", kTemplate}, 1, "already exists; add /Y to replace it."},
       {{"/i", kIris, "/o", "out/a:b.otp", "/a", kTemplate}, 1,
        "The project name may not contain any of the following characters: *\\/?<>:\"|"},
-      {{"/i", kIris, "/a", kTemplate}, 2, "needs the output file (/o) and the template (/a)."},
+      {{"/i", kIris, "/a", kTemplate}, 1, "needs the output file (/o) and the template (/a)."},
       {{"/i", kIris, "/o", "out/", "/a", kTemplate, "/Y"}, 1, "Ozmira: The project file 'out/' has no name."},
       // Where the project cannot be saved, the line ends with the system's reason.
       {{"/i", kIris, "/o", "out/kept.otp/a.otp", "/a", kTemplate}, 1,

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/win/Registry.h"
+#include "platform/win/ShareLock.h"
 #include "platform/window/CWinApp.h"
 #include <sys/wait.h>
 #include <unistd.h>
@@ -698,6 +699,29 @@ TEST_F(CreateProjectPageTest, TwoTablesOfAOneFileFormatAreRefusedTogether) {
   driver.ScriptFileDialog({CString(first.c_str())});
   EXPECT_TRUE(page.OnBrowseInputFile());
   EXPECT_NE(nullptr, page.GetFirstLoadedSheetPtr());
+}
+
+// A table that another program holds open, keeping others from writing
+// it, is not read: the user is told to close it first; once it is closed
+// the same choice reads it.
+TEST_F(CreateProjectPageTest, ATableHeldOpenElsewhereIsNotRead) {
+  ui::test::Driver driver;
+  CreateProjectView page{nullptr};
+  ASSERT_TRUE(page.LoadPage());
+  const std::string table = WriteNamedRowsWithAKind();
+  auto editor = std::make_unique<OvShareLock>();
+  ASSERT_TRUE(editor->Acquire(table, true, true, false, true));
+  driver.ScriptFileDialog({CString(table.c_str())});
+  EXPECT_FALSE(page.OnBrowseInputFile());
+  ASSERT_EQ(1u, driver.MessageBoxes().size());
+  EXPECT_EQ("The file is already opened in another program. Please close the file and try again.",
+            driver.MessageBoxes().back().text);
+  EXPECT_EQ(nullptr, page.GetFirstLoadedSheetPtr());
+  editor.reset();
+  driver.ScriptFileDialog({CString(table.c_str())});
+  EXPECT_TRUE(page.OnBrowseInputFile());
+  EXPECT_NE(nullptr, page.GetFirstLoadedSheetPtr());
+  EXPECT_EQ(1u, driver.MessageBoxes().size());
 }
 
 // Finish on a page without a window: the creation runs at once.

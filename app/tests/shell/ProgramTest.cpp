@@ -66,7 +66,6 @@ TEST_F(ProgramTest, CommandLinesThatCannotRunEndWithStatusTwo) {
   } cases[] = {
       {{"/hide"}, "Nothing to do"},
       {{}, "No display"},
-      {{"/hide", "/i", "data.csv"}, "needs the output file (/o) and the template (/a)"},
       {{"/hide", "/u"}, "no parameter was supplied"},
       {{"/hide", "/i", "data.csv", "/o"}, "no parameter was supplied"},
       {{"/hide", "data.csv"}, "opens the create-project page, which needs a window"},
@@ -79,8 +78,28 @@ TEST_F(ProgramTest, CommandLinesThatCannotRunEndWithStatusTwo) {
     EXPECT_EQ("", result.out) << label;
     EXPECT_NE(std::string::npos, result.LastErrorLine().find(c.message)) << label << result.err;
   }
-  const RunResult one = Run({"/hide", "/i", "data.csv"});
-  EXPECT_EQ(1, std::count(one.err.begin(), one.err.end(), '\n')) << one.err;
+  // "/i" without "/o": the input file and the template are checked first,
+  // in that order, and the missing output is told last, each in one line.
+  const std::string table = PathOf("table.csv");
+  std::ofstream(table) << "Name,A,B\nx,1.5,2\ny,2.5,1\n";
+  const struct {
+    std::vector<std::string> arguments;
+    const char* message;
+  } creations[] = {
+      {{"/hide", "/i", "data.csv", "/a", "[ Generic Template ]"}, "The file data.csv does not exist."},
+      {{"/hide", "/i", table, "/a", "[ generic TEMPLATE ]"},
+       "The '/a [ Generic Template ]' value is not supported on the command line."},
+      {{"/hide", "/i", table, "/a", "nosuch"}, "The template nosuch does not exist."},
+      {{"/hide", "/i", table}, "needs the output file (/o) and the template (/a)"},
+  };
+  for (const auto& c : creations) {
+    std::string label;
+    for (const auto& a : c.arguments) label += a + " ";
+    const RunResult result = Run(c.arguments);
+    EXPECT_EQ(1, result.status) << label << result.err;
+    EXPECT_NE(std::string::npos, result.LastErrorLine().find(c.message)) << label << result.err;
+    EXPECT_EQ(1, std::count(result.err.begin(), result.err.end(), '\n')) << label << result.err;
+  }
 
   // A switch in place of a value leaves the value to the next word: the
   // template's name would become the report's, and the run would write a

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "platform/window/BasicControls.h"
+#include "platform/window/StaticStyles.h"
+#include "platform/window/SystemServices.h"
 #include "platform/window/CDC.h"
 #include "platform/window/CListCtrl.h"
 #include "platform/window/GdiObjects.h"
@@ -147,6 +149,35 @@ TEST_F(RenderTest, StandardControlsPaintTheirModel) {
   };
   EXPECT_TRUE(has("\"first row\""));
   EXPECT_TRUE(has("\"Name\""));
+}
+
+}  // namespace
+
+namespace {
+
+// A group's rule: an etched line (shadow over light) along the static's
+// top, broken where the group's heading label lies over it.
+TEST(EtchedRuleTest, TheLineIsEtchedAndLeavesTheHeadingsPlaceClear) {
+  ui::test::Driver driver;
+  CWnd page;
+  ASSERT_TRUE(page.Create(nullptr, "page", WS_VISIBLE, CRect(0, 0, 200, 40), nullptr, 0));
+  CStatic rule, heading;
+  ASSERT_TRUE(rule.Create("", WS_CHILD | WS_VISIBLE | SS_ETCHEDHORZ, CRect(0, 10, 200, 12), &page, 601));
+  ASSERT_TRUE(heading.Create("Border", WS_CHILD | WS_VISIBLE, CRect(10, 4, 60, 18), &page, IDC_STATIC));
+  CBitmap bitmap;
+  ASSERT_TRUE(bitmap.CreateBitmap(200, 40, 1, 32, nullptr));
+  CDC dc;
+  dc.CreateCompatibleDC(nullptr);
+  dc.SelectObject(&bitmap);
+  dc.FillSolidRect(CRect(0, 0, 200, 40), RGB(1, 2, 3));
+  rule.PaintTree(dc);
+  for (int x : {0, 5, 9, 60, 120, 199}) {
+    EXPECT_EQ(dc.GetPixel(x, 0), GetSysColor(COLOR_BTNSHADOW)) << x;
+    EXPECT_EQ(dc.GetPixel(x, 1), GetSysColor(COLOR_BTNHIGHLIGHT)) << x;
+  }
+  for (int x : {10, 30, 59}) EXPECT_EQ(dc.GetPixel(x, 0), RGB(1, 2, 3)) << x;
+  // No text of its own.
+  EXPECT_EQ(dc.GetPixel(100, 3), RGB(1, 2, 3));
 }
 
 }  // namespace
