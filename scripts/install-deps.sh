@@ -21,6 +21,8 @@ packages=(
   libgl-dev libegl-dev libglu1-mesa-dev libosmesa6-dev libegl-mesa0 libgl1-mesa-dri libpng-dev
   libftgl-dev libtinyxml-dev libfreetype-dev
   libwxgtk3.2-dev libgtk-3-dev libx11-dev xvfb xauth xdotool imagemagick openbox x11-utils xclip libxfixes3
+  # a notification-area host for the tray icon's screen test
+  trayer
   libwxgtk-webview3.2-dev libwebkit2gtk-4.0-dev
   unrtf openssl python3-pil python3-olefile python3-contourpy
   xdg-utils libchm-dev fp-utils librsvg2-bin cups-client

@@ -18,6 +18,7 @@
 #include "platform/win/MessageBox.h"
 #include "platform/win/ModuleResources.h"
 #include "platform/window/SystemServices.h"
+#include "platform/window/WaitCursor.h"
 #include "platform/window/DialogTemplate.h"
 #include "utilities/strings/OvString.h"
 #include "utilities/system/OvSystemInfo.h"
@@ -77,19 +78,6 @@ const OvResource kFindMenuResources[] = {{RT_MENU, ChangeModelDialog::kFindMenuI
 const OvResourceRegistrar kFindMenuRegistrar(nullptr, kFindMenuResources, std::size(kFindMenuResources));
 
 bool IsDA(int type) { return type >= 80 && type <= 95; }
-
-// The wait cursor over a refit or a new model's fit, the previous cursor
-// again on every way out.
-class WaitCursor {
-public:
-  WaitCursor() : previous_(SetCursor(LoadStandardCursor(IDC_WAIT))) {}
-  ~WaitCursor() { SetCursor(previous_); }
-  WaitCursor(const WaitCursor&) = delete;
-  WaitCursor& operator=(const WaitCursor&) = delete;
-
-private:
-  HCURSOR previous_;
-};
 
 void ShowError(CWnd* parent, const char* text, UINT icon) {
   OvMessageBox(parent, text, OvSystemInfo::GetApplicationName(), MB_OK | icon);
@@ -505,7 +493,7 @@ void ChangeModelDialog::OnOK() {
   TemplateConfiguration* configuration = m_configuration;
   if (!configuration)
     if (OzmiraDoc* document = GetCurrentDocument(false)) configuration = &document->GetTemplateConfiguration();
-  const WaitCursor wait;
+  const CWaitCursor wait;
   const int oldType = m_model->GetModelType(false);
   const bool opls = IsChecked(kOplsId);
   CString message;

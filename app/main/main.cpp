@@ -6,6 +6,7 @@
 #include <dlfcn.h>
 #include <signal.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "app/plotviews/gl2d/OzmiraGdi2DView.h"
 #include "app/shell/CommandLineProjects.h"
 #include "app/shell/OzmiraApp.h"
+#include "app/shell/OzmiraTrayIcon.h"
 #include "app/templates/TemplateImport.h"
 #include "fileimport/screen/ImportScreenUserInterface.h"
 #include "glplot/view/GLView.h"
@@ -72,6 +74,11 @@ int main(int argc, char** argv) {
   const auto gdi2d = std::find(arguments.begin() + 1, arguments.end(), std::string("/gdi2d"));
   const bool showGdi2D = gdi2d != arguments.end();
   if (showGdi2D) arguments.erase(gdi2d);
+  // "/tray" keeps an icon in the desktop's notification area whose menu
+  // shows the main window, hides it into the tray or ends the program.
+  const auto trayArgument = std::find(arguments.begin() + 1, arguments.end(), std::string("/tray"));
+  const bool showTray = trayArgument != arguments.end();
+  if (showTray) arguments.erase(trayArgument);
   AfxSetCommandLine(arguments);
   ::signal(SIGINT, &OnInterrupt);
   // Under a file-size limit (ulimit -f) a write past it fails with EFBIG,
@@ -106,6 +113,12 @@ int main(int argc, char** argv) {
     app.SetAutomationServer(&automation);
     if (app.InitInstance()) {
       if (showGdi2D) OpenGdi2DScoresFrame();
+      // Gone with the loop, while the windows it shows and hides still are.
+      std::unique_ptr<OzmiraTrayIcon> tray;
+      if (showTray && g_screen != nullptr) {
+        tray = std::make_unique<OzmiraTrayIcon>();
+        if (!tray->Start()) tray.reset();
+      }
       if (g_screen != nullptr) g_screen->runMainLoop();
     }
     else if (automation.IsServing())

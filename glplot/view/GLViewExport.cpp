@@ -14,6 +14,7 @@
 #include "platform/window/PrintDialog.h"
 #include "platform/window/PrinterDC.h"
 #include "platform/window/SystemServices.h"
+#include "platform/window/WaitCursor.h"
 
 #include <GL/gl.h>
 #include <gl2ps.h>
@@ -69,15 +70,6 @@ public:
 
 private:
   std::string saved_;
-};
-
-class WaitCursor {
-public:
-  WaitCursor() : previous_(SetCursor(LoadStandardCursor(IDC_WAIT))) {}
-  ~WaitCursor() { SetCursor(previous_); }
-
-private:
-  HCURSOR previous_;
 };
 
 std::string Joined(std::initializer_list<const char*> parts) {
@@ -293,7 +285,7 @@ bool GLView::SaveAsSVG(const std::string& file, bool compressed, bool simplify) 
 }
 
 bool GLView::SaveAsGL2PS(const std::string& file, GL2PSType type, bool simplify) {
-  WaitCursor wait;
+  CWaitCursor wait;
   lastExportBufferSizes_.clear();
   const char* kind = type == GL2PSTypeEPS ? "EPS" : "SVG";
   if (!IsContextInitialized()) CreateWGLContext();

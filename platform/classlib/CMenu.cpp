@@ -213,3 +213,21 @@ BOOL CMenu::ModifyMenu(UINT position, UINT flags, UINT_PTR id, LPCTSTR text) {
   *item = MakeItem(flags, id, text);
   return TRUE;
 }
+
+BOOL CMenu::SetDefaultItem(UINT item, BOOL byPosition) {
+  int index = -1;
+  if (item != static_cast<UINT>(-1)) {
+    const CMenu* owner = nullptr;
+    index = Find(item, byPosition ? MF_BYPOSITION : MF_BYCOMMAND, &owner);
+    if (index < 0 || owner != this) return FALSE;
+  }
+  for (std::size_t i = 0; i < m_items.size(); ++i)
+    m_items[i].flags = static_cast<int>(i) == index ? (m_items[i].flags | MF_DEFAULT) : (m_items[i].flags & ~MF_DEFAULT);
+  return TRUE;
+}
+
+UINT CMenu::GetDefaultItem(UINT, BOOL byPosition) const {
+  for (std::size_t i = 0; i < m_items.size(); ++i)
+    if (m_items[i].flags & MF_DEFAULT) return byPosition ? static_cast<UINT>(i) : m_items[i].id;
+  return static_cast<UINT>(-1);
+}

@@ -23,6 +23,9 @@ constexpr UINT MF_CHECKED = 0x0008;
 constexpr UINT MF_POPUP = 0x0010;
 constexpr UINT MF_BYPOSITION = 0x0400;
 constexpr UINT MF_SEPARATOR = 0x0800;
+// The menu's default item (shown in bold; what a double click on the
+// thing the menu belongs to does), as GetMenuState reports it.
+constexpr UINT MF_DEFAULT = 0x1000;
 // In a menu resource: the last item of its level.
 constexpr UINT MF_END = 0x0080;
 
@@ -89,6 +92,12 @@ public:
   UINT CheckMenuItem(UINT id, UINT check);
   UINT EnableMenuItem(UINT id, UINT enable);
   BOOL ModifyMenu(UINT position, UINT flags, UINT_PTR id = 0, LPCTSTR text = nullptr);
+  // Makes the item of this menu (by command, or by position with byPosition)
+  // its one default item; (UINT)-1 leaves it without one. FALSE when the
+  // menu has no such item.
+  BOOL SetDefaultItem(UINT item, BOOL byPosition = FALSE);
+  // The default item's command (or position); (UINT)-1 when there is none.
+  UINT GetDefaultItem(UINT flags, BOOL byPosition = FALSE) const;
 
   // Shows the menu as a popup owned by owner. With TPM_RETURNCMD the
   // chosen command is returned (0: none); otherwise it goes to the owner

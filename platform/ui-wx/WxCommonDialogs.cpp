@@ -9,7 +9,6 @@
 #include <gtk/gtkunixprint.h>
 #include <wx/print.h>
 #include <wx/printdlg.h>
-#include <wx/taskbar.h>
 
 #include <algorithm>
 #include <cctype>
@@ -23,6 +22,7 @@
 
 #include "platform/help/HtmlHelpWindow.h"
 #include "platform/ui-wx/WxPeers.h"
+#include "platform/ui-wx/WxTrayHost.h"
 #include "platform/ui-wx/WxToolkit.h"
 #include "platform/window/CDC.h"
 #include "platform/window/CFileDialog.h"
@@ -33,6 +33,7 @@
 #include "platform/window/GdiObjects.h"
 #include "platform/window/ImageResources.h"
 #include "platform/window/PrintDialog.h"
+#include "platform/window/SystemServices.h"
 #include "platform/window/TrayIcon.h"
 
 namespace ui::wx {
@@ -510,46 +511,88 @@ void DropHook(CWnd& window, bool accepts) {
   peer->Widget()->SetDropTarget(accepts ? new FileDrop(window.GetSafeHwnd()) : nullptr);
 }
 
-class TaskBarIcon : public wxTaskBarIcon {
+// One icon in the desktop's tray (the XEmbed tray's status icon, which the
+// toolkit's own tray class wraps without its button events): each press,
+// double press and release of a button reaches the owner as the mouse
+// message the model expects, so that the menu opens on the right button's
+// release and the default command runs on the left's double click.
+G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+class StatusIcon {
 public:
-  TaskBarIcon(HWND window, UINT id) : m_window(window), m_id(id) {
-    Bind(wxEVT_TASKBAR_LEFT_DOWN, [this](wxTaskBarIconEvent&) { ui::ClickTrayIcon(m_window, m_id, WM_LBUTTONDOWN); });
-    Bind(wxEVT_TASKBAR_LEFT_UP, [this](wxTaskBarIconEvent&) { ui::ClickTrayIcon(m_window, m_id, WM_LBUTTONUP); });
-    Bind(wxEVT_TASKBAR_LEFT_DCLICK,
-         [this](wxTaskBarIconEvent&) { ui::ClickTrayIcon(m_window, m_id, WM_LBUTTONDBLCLK); });
-    Bind(wxEVT_TASKBAR_RIGHT_DOWN, [this](wxTaskBarIconEvent&) { ui::ClickTrayIcon(m_window, m_id, WM_RBUTTONDOWN); });
-    Bind(wxEVT_TASKBAR_RIGHT_UP, [this](wxTaskBarIconEvent&) { ui::ClickTrayIcon(m_window, m_id, WM_RBUTTONUP); });
+  StatusIcon(HWND window, UINT id) : m_window(window), m_id(id), m_icon(gtk_status_icon_new()) {
+    g_signal_connect(m_icon, "button-press-event", G_CALLBACK(&StatusIcon::OnPress), this);
+    g_signal_connect(m_icon, "button-release-event", G_CALLBACK(&StatusIcon::OnRelease), this);
+  }
+  ~StatusIcon() {
+    g_signal_handlers_disconnect_by_data(m_icon, this);
+    gtk_status_icon_set_visible(m_icon, FALSE);
+    g_object_unref(m_icon);
+  }
+  StatusIcon(const StatusIcon&) = delete;
+  StatusIcon& operator=(const StatusIcon&) = delete;
+
+  void Show(HICON icon, const std::string& tip) {
+    const wxIcon picture = ToWxIcon(icon);
+    if (picture.IsOk()) {
+      wxBitmap bitmap;
+      bitmap.CopyFromIcon(picture);
+      gtk_status_icon_set_from_pixbuf(m_icon, bitmap.GetPixbuf());
+    } else {
+      gtk_status_icon_set_from_icon_name(m_icon, "application-x-executable");
+    }
+    gtk_status_icon_set_tooltip_text(m_icon, tip.c_str());
+    gtk_status_icon_set_visible(m_icon, TRUE);
   }
 
 private:
+  static UINT Message(guint button, UINT left, UINT right) { return button == 1 ? left : button == 3 ? right : 0; }
+  // The mouse is over the tray, outside the program's windows, which are
+  // what tell the model where it is: the menu opens where the click was.
+  static void TellPosition(const GdkEventButton* event) {
+    ui::SetCursorPosition(CPoint(static_cast<int>(event->x_root), static_cast<int>(event->y_root)));
+  }
+  static gboolean OnPress(GtkStatusIcon*, GdkEventButton* event, gpointer self) {
+    auto* icon = static_cast<StatusIcon*>(self);
+    TellPosition(event);
+    const bool twice = event->type == GDK_2BUTTON_PRESS;
+    if (event->type == GDK_BUTTON_PRESS || twice)
+      // The toolkit tells the second press of a double click twice: as a
+      // press, then as the double press.
+      if (const UINT m = twice ? Message(event->button, WM_LBUTTONDBLCLK, 0)
+                               : Message(event->button, WM_LBUTTONDOWN, WM_RBUTTONDOWN))
+        ui::ClickTrayIcon(icon->m_window, icon->m_id, m);
+    return TRUE;
+  }
+  static gboolean OnRelease(GtkStatusIcon*, GdkEventButton* event, gpointer self) {
+    auto* icon = static_cast<StatusIcon*>(self);
+    TellPosition(event);
+    if (const UINT m = Message(event->button, WM_LBUTTONUP, WM_RBUTTONUP)) ui::ClickTrayIcon(icon->m_window, icon->m_id, m);
+    return TRUE;
+  }
+
   HWND m_window;
   UINT m_id;
+  GtkStatusIcon* m_icon;
 };
+G_GNUC_END_IGNORE_DEPRECATIONS
 
 class WxTrayPeer : public ui::TrayPeer {
 public:
-  ~WxTrayPeer() override {
-    for (auto& entry : m_icons) entry.second->Destroy();
-  }
   void Changed(DWORD message, const ui::TrayIcon& icon) override {
-    // Shown only where the desktop has a tray; the model answers anyway.
-    if (!wxTaskBarIcon::IsAvailable()) return;
     const auto key = std::make_pair(icon.window, icon.id);
     auto it = m_icons.find(key);
     if (message == NIM_DELETE || icon.hidden) {
-      if (it != m_icons.end()) {
-        it->second->RemoveIcon();
-        it->second->Destroy();
-        m_icons.erase(it);
-      }
+      if (it != m_icons.end()) m_icons.erase(it);
       return;
     }
-    if (it == m_icons.end()) it = m_icons.emplace(key, new TaskBarIcon(icon.window, icon.id)).first;
-    it->second->SetIcon(ToWxIcon(icon.icon), wxString::FromUTF8(icon.tip.c_str()));
+    // Shown only where the desktop has a tray; the model answers anyway.
+    if (!ui::TrayPresent()) return;
+    if (it == m_icons.end()) it = m_icons.emplace(key, std::make_unique<StatusIcon>(icon.window, icon.id)).first;
+    it->second->Show(icon.icon, icon.tip);
   }
 
 private:
-  std::map<std::pair<HWND, UINT>, TaskBarIcon*> m_icons;
+  std::map<std::pair<HWND, UINT>, std::unique_ptr<StatusIcon>> m_icons;
 };
 
 std::unique_ptr<WxTrayPeer> g_trayPeer;
@@ -585,12 +628,14 @@ void InstallShellPeers() {
   g_previousDropHook = ui::SetDropTargetHook(&DropHook);
   g_trayPeer = std::make_unique<WxTrayPeer>();
   g_previousTray = ui::SetTrayPeer(g_trayPeer.get());
+  InstallTrayHostWatch();
   OvHtmlHelpWindow::Install();
 }
 
 void UninstallShellPeers() {
   OvHtmlHelpWindow::Uninstall();
   ui::SetDropTargetHook(g_previousDropHook);
+  UninstallTrayHostWatch();
   ui::SetTrayPeer(g_previousTray);
   g_trayPeer.reset();
 }

@@ -790,7 +790,15 @@ protected:
       if (auto* top = dynamic_cast<wxTopLevelWindow*>(m_widget.get())) top->SetTitle(wxString::FromUTF8(GetText(window)));
       return;
     }
-    if (change == Change::Style) FollowCloseBox(window);
+    if (change == Change::Style) {
+      FollowCloseBox(window);
+      FollowTaskbarButton(window);
+      FollowVisibleBit(window);
+    }
+    if (change == Change::Activate) {
+      if (auto* top = dynamic_cast<wxTopLevelWindow*>(m_widget.get()); top != nullptr && top->IsShown()) top->Raise();
+      return;
+    }
     if (change == Change::Icon) {
       if (auto* top = dynamic_cast<wxTopLevelWindow*>(m_widget.get())) ShowIcons(window, *top);
       return;
@@ -845,6 +853,28 @@ protected:
     top->EnableCloseButton(closeBox);
     if (GtkWidget* widget = top->GetHandle(); widget != nullptr && GTK_IS_WINDOW(widget))
       gtk_window_set_deletable(GTK_WINDOW(widget), closeBox ? TRUE : FALSE);
+  }
+
+  // A frame the program gave an owner (to take it into the tray) has no
+  // button in the task bar; without one it gets its button back.
+  void FollowTaskbarButton(CWnd& window) {
+    if (window.GetWidgetKind() == WidgetKind::Dialog || (window.GetStyle() & WS_CHILD) != 0) return;
+    auto* top = dynamic_cast<wxTopLevelWindow*>(m_widget.get());
+    if (top == nullptr) return;
+    const gboolean owned = window.GetParent() != nullptr ? TRUE : FALSE;
+    if (GtkWidget* widget = top->GetHandle(); widget != nullptr && GTK_IS_WINDOW(widget) &&
+                                              gtk_window_get_skip_taskbar_hint(GTK_WINDOW(widget)) != owned)
+      gtk_window_set_skip_taskbar_hint(GTK_WINDOW(widget), owned);
+  }
+
+  // A frame whose style bit was taken away or given back (the way into the
+  // tray and out of it) leaves the screen or comes back, as a window of
+  // that desktop does when it is drawn again.
+  void FollowVisibleBit(CWnd& window) {
+    if (window.GetWidgetKind() == WidgetKind::Dialog || (window.GetStyle() & WS_CHILD) != 0) return;
+    auto* top = dynamic_cast<wxTopLevelWindow*>(m_widget.get());
+    const bool visible = (window.GetStyle() & WS_VISIBLE) != 0;
+    if (top != nullptr && top->IsShown() != visible) top->Show(visible);
   }
 
   void DestroyWidget() override {

@@ -1,6 +1,9 @@
 #include "platform/ui-wx/WxPopupMenus.h"
 
+#include <gtk/gtk.h>
+
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/classlib/CMenu.h"
@@ -15,6 +18,18 @@ namespace {
 
 OvPopupMenuHandler g_previous = nullptr;
 std::optional<wxPoint> g_nextPlace;
+
+// The menu's default item in bold, as the desktop marks what a double
+// click would have done.
+void ShowAsDefault(wxMenuItem& item) {
+  GtkWidget* widget = item.GetMenuItem();
+  GtkWidget* label = widget != nullptr && GTK_IS_BIN(widget) ? gtk_bin_get_child(GTK_BIN(widget)) : nullptr;
+  if (label == nullptr || !GTK_IS_LABEL(label)) return;
+  gchar* text = g_markup_escape_text(gtk_label_get_label(GTK_LABEL(label)), -1);
+  const std::string markup = std::string("<b>") + text + "</b>";
+  g_free(text);
+  gtk_label_set_markup_with_mnemonic(GTK_LABEL(label), markup.c_str());
+}
 
 // The toolkit's ids are the items' positions in commands (stock ids and
 // the model's command ids never meet).
@@ -42,6 +57,7 @@ void Fill(wxMenu& native, const CMenu& menu, std::vector<UINT>& commands) {
     commands.push_back(id);
     wxMenuItem* item = (state & MF_CHECKED) ? native.AppendCheckItem(nativeId, label) : native.Append(nativeId, label);
     if (state & MF_CHECKED) item->Check(true);
+    if (state & MF_DEFAULT) ShowAsDefault(*item);
     // An item without a command is a heading.
     item->Enable(!grey && id != 0);
   }

@@ -401,6 +401,9 @@ CWnd* CWnd::SetParent(CWnd* newParent) {
   if (old) old->RemoveChild(m_hWnd);
   m_parent = newParent ? newParent->m_hWnd : nullptr;
   if (newParent) newParent->m_children.push_back(m_hWnd);
+  // A top-level window's parent is its owner: an owned window has no
+  // button of its own in the desktop's task bar, which the screen shows.
+  if ((m_style & WS_CHILD) == 0 && old != newParent) NotifyPeer(ui::Change::Style);
   return old;
 }
 
@@ -757,6 +760,38 @@ void CWnd::Invalidate(BOOL) {
 void CWnd::InvalidateRect(LPCRECT, BOOL erase) { Invalidate(erase); }
 
 void CWnd::UpdateWindow() {}
+
+BOOL CWnd::RedrawWindow(LPCRECT, CRgn*, UINT flags) {
+  if (m_hWnd == nullptr) return FALSE;
+  if (flags & RDW_INVALIDATE) {
+    Invalidate((flags & RDW_ERASE) != 0);
+    if (flags & RDW_ALLCHILDREN)
+      for (HWND child : std::vector<HWND>(m_children))
+        if (CWnd* c = FromHandle(child)) c->RedrawWindow(nullptr, nullptr, flags);
+  }
+  if (flags & RDW_UPDATENOW) UpdateWindow();
+  return TRUE;
+}
+
+namespace {
+HWND g_activeWindow = nullptr;
+}  // namespace
+
+CWnd* CWnd::SetActiveWindow() {
+  CWnd* previous = GetActiveWindow();
+  if (m_hWnd == nullptr) return previous;
+  g_activeWindow = GetTopLevelParent()->m_hWnd;
+  return previous;
+}
+
+CWnd* CWnd::GetActiveWindow() { return FromHandle(g_activeWindow); }
+
+BOOL CWnd::SetForegroundWindow() {
+  if (m_hWnd == nullptr) return FALSE;
+  SetActiveWindow();
+  GetTopLevelParent()->NotifyPeer(ui::Change::Activate);
+  return TRUE;
+}
 
 void CWnd::SetRedraw(BOOL redraw) {
   m_redraw = redraw != FALSE;

@@ -152,6 +152,13 @@ public:
   BOOL EnableWindow(BOOL enable = TRUE);
   BOOL IsWindowEnabled() const { return (m_style & WS_DISABLED) == 0; }
 
+  // The active top-level window, in front of the others: the screen
+  // raises it. SetActiveWindow returns the one active before.
+  CWnd* SetActiveWindow();
+  static CWnd* GetActiveWindow();
+  BOOL SetForegroundWindow();
+  static CWnd* GetForegroundWindow() { return GetActiveWindow(); }
+
   // Focus and capture.
   CWnd* SetFocus();
   static CWnd* GetFocus();
@@ -163,6 +170,10 @@ public:
   void Invalidate(BOOL erase = TRUE);
   void InvalidateRect(LPCRECT rect, BOOL erase = TRUE);
   void UpdateWindow();
+  // Invalidates the window, with RDW_ALLCHILDREN its children too; the
+  // screen paints them on its next pass (RDW_UPDATENOW asks no more).
+  BOOL RedrawWindow(LPCRECT rect = nullptr, CRgn* region = nullptr,
+                    UINT flags = RDW_INVALIDATE | RDW_UPDATENOW | RDW_ERASE);
   void SetRedraw(BOOL redraw = TRUE);
   BOOL IsRedrawOn() const { return m_redraw; }
   // Scrolls the client area: children move by (dx, dy) when no scroll

@@ -83,6 +83,100 @@ HICON LoadIcon(HINSTANCE module, LPCTSTR name) {
   return reinterpret_cast<HICON>(LoadShared(module, name, {RT_GROUP_ICON, RT_ICON}, false));
 }
 
+namespace {
+
+// The system icons as the desktop's message boxes draw theirs: a round
+// sign (a triangle for the warning) with its mark in white, drawn in
+// strokes so that no font is needed.
+cairo_surface_t* DrawSystemIcon(std::uintptr_t id) {
+  constexpr int kSize = 32;
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kSize, kSize);
+  cairo_t* cr = cairo_create(surface);
+  auto fill = [&](double r, double g, double b) { cairo_set_source_rgb(cr, r / 255, g / 255, b / 255); };
+  auto stroke = [&](double width) {
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_set_line_width(cr, width);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_stroke(cr);
+  };
+  auto dot = [&](double x, double y) {
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_arc(cr, x, y, 2.2, 0, 6.2832);
+    cairo_fill(cr);
+  };
+  auto stem = [&](double top, double bottom, double width) {
+    cairo_move_to(cr, 16, top);
+    cairo_line_to(cr, 16, bottom);
+    stroke(width);
+  };
+  auto disc = [&](double r, double g, double b) {
+    fill(r, g, b);
+    cairo_arc(cr, 16, 16, 15, 0, 6.2832);
+    cairo_fill(cr);
+  };
+  switch (id) {
+    case 32513:  // error: a cross
+      disc(204, 0, 0);
+      cairo_move_to(cr, 10, 10);
+      cairo_line_to(cr, 22, 22);
+      cairo_move_to(cr, 22, 10);
+      cairo_line_to(cr, 10, 22);
+      stroke(3.5);
+      break;
+    case 32514:  // question: a hook over a dot
+      disc(0, 102, 204);
+      cairo_arc(cr, 16, 12, 5, 3.6, 7.5);
+      cairo_line_to(cr, 16, 19);
+      stroke(3.2);
+      dot(16, 24.5);
+      break;
+    case 32515:  // warning: a mark in a triangle
+      fill(230, 170, 0);
+      cairo_move_to(cr, 16, 1);
+      cairo_line_to(cr, 31, 30);
+      cairo_line_to(cr, 1, 30);
+      cairo_close_path(cr);
+      cairo_fill(cr);
+      stem(10, 20, 3.2);
+      dot(16, 25);
+      break;
+    case 32516:  // information: a dot over a stem
+      disc(0, 102, 204);
+      dot(16, 9);
+      stem(14, 24, 3.5);
+      break;
+    default:  // the application: a window with its title bar
+      fill(255, 255, 255);
+      cairo_rectangle(cr, 2, 5, 28, 22);
+      cairo_fill(cr);
+      fill(0, 84, 166);
+      cairo_rectangle(cr, 2, 5, 28, 6);
+      cairo_fill(cr);
+      cairo_set_line_width(cr, 1);
+      cairo_rectangle(cr, 2.5, 5.5, 27, 21);
+      cairo_stroke(cr);
+      break;
+  }
+  cairo_destroy(cr);
+  cairo_surface_flush(surface);
+  return surface;
+}
+
+}  // namespace
+
+HICON OvLoadSystemIcon(LPCTSTR name) {
+  if (!IS_INTRESOURCE(name)) return nullptr;
+  const auto id = reinterpret_cast<std::uintptr_t>(name);
+  if (id < 32512 || id > 32517) return nullptr;
+  std::lock_guard<std::mutex> guard(g_picturesMutex);
+  auto key = std::make_pair(static_cast<HINSTANCE>(nullptr), "#system" + std::to_string(id));
+  if (auto it = g_shared.find(key); it != g_shared.end()) return reinterpret_cast<HICON>(it->second);
+  auto* picture = new Picture{DrawSystemIcon(id), true, false, POINT{0, 0}};
+  g_pictures.insert(picture);
+  g_shared[key] = picture;
+  return reinterpret_cast<HICON>(picture);
+}
+
 HICON CreateIconFromPng(const void* data, std::size_t size) {
   std::lock_guard<std::mutex> guard(g_picturesMutex);
   return reinterpret_cast<HICON>(MakePicture(data, size, false));

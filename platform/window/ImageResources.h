@@ -31,6 +31,19 @@ constexpr UINT WM_SETICON = 0x0080;
 // once and shared; DestroyIcon leaves a shared icon alone.
 HICON LoadIcon(HINSTANCE module, LPCTSTR name);
 HICON CreateIconFromPng(const void* data, std::size_t size);
+// The system's own icons (LoadIcon without a module on the desktop this
+// stands for): 32 x 32 pictures drawn once and shared; null for an id that
+// is none of them.
+#define IDI_APPLICATION MAKEINTRESOURCE(32512)
+#define IDI_HAND MAKEINTRESOURCE(32513)
+#define IDI_QUESTION MAKEINTRESOURCE(32514)
+#define IDI_EXCLAMATION MAKEINTRESOURCE(32515)
+#define IDI_ASTERISK MAKEINTRESOURCE(32516)
+#define IDI_WINLOGO MAKEINTRESOURCE(32517)
+#define IDI_ERROR IDI_HAND
+#define IDI_WARNING IDI_EXCLAMATION
+#define IDI_INFORMATION IDI_ASTERISK
+HICON OvLoadSystemIcon(LPCTSTR name);
 // A new icon of width x height pixels from premultiplied ARGB rows (as
 // CImageList::GetImagePixels gives them); the caller destroys it.
 HICON OvCreateIconFromPixels(const std::uint32_t* argb, int width, int height);

@@ -79,7 +79,17 @@ void SetMonitors(std::vector<MonitorDesc> monitors) {
   if (primary == monitors.end()) primary = monitors.begin();
   std::rotate(monitors.begin(), primary, primary + 1);
   for (std::size_t i = 0; i < monitors.size(); ++i) monitors[i].primary = i == 0;
+  const CRect before = Monitors().empty() ? CRect() : Monitors().front().work;
   Monitors() = std::move(monitors);
+  if (Monitors().front().work != before) SendToTopLevelWindows(WM_SETTINGCHANGE, SPI_SETWORKAREA, 0);
+}
+
+void SendToTopLevelWindows(UINT message, WPARAM wParam, LPARAM lParam) {
+  for (HWND handle : Context::Get().Handles()) {
+    CWnd* window = CWnd::FromHandle(handle);
+    // One an earlier window's answer destroyed is skipped.
+    if (window != nullptr && (window->GetStyle() & WS_CHILD) == 0) window->SendMessage(message, wParam, lParam);
+  }
 }
 
 std::vector<MonitorDesc> GetMonitors() { return Monitors(); }

@@ -36,8 +36,12 @@ struct MonitorDesc {
 };
 // The monitors, the primary one first (when none is marked, the first is).
 // An empty list brings back the default: one 1920 x 1080 screen with a
-// work area of 1920 x 1040.
+// work area of 1920 x 1040. When the primary work area changes, the
+// top-level windows get WM_SETTINGCHANGE with SPI_SETWORKAREA.
 void SetMonitors(std::vector<MonitorDesc> monitors);
+// Sends the message to every top-level window (one without WS_CHILD), the
+// oldest first, as a broadcast of the desktop reaches them.
+void SendToTopLevelWindows(UINT message, WPARAM wParam, LPARAM lParam);
 std::vector<MonitorDesc> GetMonitors();
 // Mouse tracking as the window moves see it: called for each WM_MOUSEMOVE
 // a window gets (the window under the mouse); posts WM_MOUSELEAVE to the
@@ -64,6 +68,7 @@ BOOL GetMonitorInfo(HMONITOR monitor, MONITORINFO* info);
 // 344 with it; param is 0 or cbSize).
 constexpr UINT SPI_GETNONCLIENTMETRICS = 0x0029;
 constexpr UINT SPI_GETWORKAREA = 0x0030;
+constexpr UINT SPI_SETWORKAREA = 0x002F;
 struct NONCLIENTMETRICS {
   UINT cbSize;
   int iBorderWidth;

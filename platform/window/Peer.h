@@ -55,6 +55,7 @@ enum class Change {
   Invalidate, // needs painting again
   Overlay,    // a client context drew on what the window shows (ui::GetShownPicture): show that, unpainted
   Icon,       // the window's icon (CWnd::SetIcon)
+  Activate,   // made the active window, in front of the others (SetForegroundWindow)
 };
 
 const char* ChangeName(Change change);

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/window/CWnd.h"
+#include "platform/window/Monitor.h"
 
 namespace {
 
@@ -13,6 +14,8 @@ std::vector<ui::TrayIcon>& TrayList() {
 }
 
 ui::TrayPeer* g_trayPeer = nullptr;
+bool g_trayPresent = true;
+CRect g_trayArea;
 
 std::string TrayText(const char* buffer, std::size_t size) {
   return std::string(buffer, strnlen(buffer, size - 1));
@@ -40,7 +43,7 @@ BOOL Shell_NotifyIcon(DWORD message, PNOTIFYICONDATA data) {
                          [&](const ui::TrayIcon& i) { return i.window == data->hWnd && i.id == data->uID; });
   switch (message) {
     case NIM_ADD: {
-      if (it != icons.end() || CWnd::FromHandle(data->hWnd) == nullptr) return FALSE;
+      if (!g_trayPresent || it != icons.end() || CWnd::FromHandle(data->hWnd) == nullptr) return FALSE;
       ui::TrayIcon icon;
       icon.window = data->hWnd;
       icon.id = data->uID;
@@ -71,6 +74,31 @@ BOOL Shell_NotifyIcon(DWORD message, PNOTIFYICONDATA data) {
 }
 
 namespace ui {
+
+UINT TrayCreatedMessage() {
+  static const UINT message = RegisterWindowMessage("TaskbarCreated");
+  return message;
+}
+
+void SetTrayPresent(bool present) {
+  if (present == g_trayPresent) return;
+  g_trayPresent = present;
+  if (!present) {
+    g_trayArea = CRect();
+    std::vector<TrayIcon> gone;
+    gone.swap(TrayList());
+    if (g_trayPeer)
+      for (const TrayIcon& icon : gone) g_trayPeer->Changed(NIM_DELETE, icon);
+    return;
+  }
+  SendToTopLevelWindows(TrayCreatedMessage(), 0, 0);
+}
+
+bool TrayPresent() { return g_trayPresent; }
+
+void SetTrayArea(const CRect& area) { g_trayArea = area; }
+
+CRect TrayArea() { return g_trayArea; }
 
 TrayPeer* SetTrayPeer(TrayPeer* peer) {
   TrayPeer* previous = g_trayPeer;

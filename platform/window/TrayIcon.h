@@ -2,10 +2,12 @@
 // The notification-area icons (Shell_NotifyIcon) as a model: the icons a
 // process shows, each with its owner window, id, call-back message, icon,
 // tip, balloon and hidden state. A peer (the toolkit's tray icon where
-// the desktop has a tray) is told of every change; without one, or on a
-// desktop without a tray, the calls succeed and the model is all there
-// is. A click on an icon posts its call-back message to the owner
-// (wParam: the id; lParam: the mouse message), as the shell does.
+// the desktop has a tray) is told of every change; without a peer the
+// calls succeed and the model is all there is. A click on an icon posts
+// its call-back message to the owner (wParam: the id; lParam: the mouse
+// message), as the shell does. The peer tells whether the desktop has a
+// tray: while it has none an icon cannot be added, and a tray that starts
+// (again) has none of the icons yet, so the owners are told to add theirs.
 #include <string>
 #include <vector>
 
@@ -66,6 +68,19 @@ public:
   // message: NIM_ADD, NIM_MODIFY or NIM_DELETE with the icon as it is now.
   virtual void Changed(DWORD message, const TrayIcon& icon) = 0;
 };
+
+// The message every top-level window gets when a tray starts: the
+// registered window message "TaskbarCreated".
+UINT TrayCreatedMessage();
+// Whether the desktop has a tray (true until a peer says otherwise).
+// Going away, the tray takes the icons with it (the peer hears NIM_DELETE
+// of each); coming, it sends TrayCreatedMessage() to the top-level windows.
+void SetTrayPresent(bool present);
+bool TrayPresent();
+// Where the desktop's tray lies on the screen, as the peer finds it; an
+// empty rectangle when it does not know.
+void SetTrayArea(const CRect& area);
+CRect TrayArea();
 
 // Installs peer (null: none) and returns the one it replaces.
 TrayPeer* SetTrayPeer(TrayPeer* peer);

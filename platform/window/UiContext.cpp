@@ -68,6 +68,7 @@ const char* ChangeName(Change change) {
     case Change::Invalidate: return "invalidate";
     case Change::Overlay: return "overlay";
     case Change::Icon: return "icon";
+    case Change::Activate: return "activate";
   }
   return "?";
 }

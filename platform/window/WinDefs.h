@@ -211,6 +211,14 @@ constexpr UINT WM_CAPTURECHANGED = 0x0215;
 constexpr UINT WM_IDLEUPDATECMDUI = 0x0363;
 constexpr UINT WM_KICKIDLE = 0x036A;
 constexpr UINT WM_USER = 0x0400;
+// A system setting changed (wParam: the SPI_ code of the setting).
+constexpr UINT WM_SETTINGCHANGE = 0x001A;
+// RedrawWindow flags.
+constexpr UINT RDW_INVALIDATE = 0x0001;
+constexpr UINT RDW_ERASE = 0x0004;
+constexpr UINT RDW_ALLCHILDREN = 0x0080;
+constexpr UINT RDW_UPDATENOW = 0x0100;
+constexpr UINT RDW_FRAME = 0x0400;
 constexpr UINT WM_APP = 0x8000;
 // A notification handed back to the control that sent it.
 constexpr UINT WM_REFLECT_BASE = 0xBC00;

@@ -10,6 +10,7 @@
 #include "platform/window/CFrameWnd.h"
 #include "platform/window/CWinApp.h"
 #include "platform/window/ImageResources.h"
+#include "platform/window/WaitCursor.h"
 #include "plot/factory/PlotControl.h"
 #include "plot/factory/PlotTool.h"
 #include "plot/plots/Plot2D.h"
@@ -53,17 +54,6 @@ void SetIcon(CFrameWnd* frame, UINT icon) {
       frame->SendMessage(WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(handle));
 }
 
-// The wait cursor while a plot window is made; the cursor before it after.
-class PlotWindowWaitCursor {
-public:
-  PlotWindowWaitCursor() : m_previous(::SetCursor(::LoadStandardCursor(IDC_WAIT))) {}
-  ~PlotWindowWaitCursor() { ::SetCursor(m_previous); }
-  PlotWindowWaitCursor(const PlotWindowWaitCursor&) = delete;
-  PlotWindowWaitCursor& operator=(const PlotWindowWaitCursor&) = delete;
-
-private:
-  HCURSOR m_previous;
-};
 
 class OlePlotFactory : public PlotFactory {
 public:
@@ -105,7 +95,7 @@ public:
 
   CFrameWnd* OpenPlotView(const char* title, CDocument* document, CDocTemplate* docTemplate, PlotInfo* info,
                           UINT icon) override {
-    PlotWindowWaitCursor wait;
+    CWaitCursor wait;
     if (!docTemplate) {
       delete info;
       return nullptr;
@@ -133,7 +123,7 @@ public:
   }
 
   bool CreatePlotFrame(const char* title, PlotInfo* info, UINT icon) override {
-    PlotWindowWaitCursor wait;
+    CWaitCursor wait;
     auto* view = new PlotView(info);
     auto* frame = new PlotMDIChildWnd(view);
     if (!CreateChildFrame(title, frame, icon)) {
@@ -147,7 +137,7 @@ public:
   }
 
   bool CreateChildFrame(const char* title, CFrameWnd* frame, UINT icon) override {
-    PlotWindowWaitCursor wait;
+    CWaitCursor wait;
     return MakeChildFrame(title, frame, icon);
   }
 
@@ -167,7 +157,7 @@ public:
   // the grid is deleted as the single-plot form deletes its plot.
   CFrameWnd* OpenMultiPlotView(const char* title, CDocument* document, CDocTemplate* docTemplate,
                                GridLayout* layout, UINT icon) override {
-    PlotWindowWaitCursor wait;
+    CWaitCursor wait;
     if (!docTemplate) {
       delete layout;
       return nullptr;

@@ -4,23 +4,10 @@
 #include "platform/classlib/CMenu.h"
 #include "platform/window/CWnd.h"
 #include "platform/window/SystemServices.h"
+#include "platform/window/WaitCursor.h"
 #include "winframework/app/OvHtmlHelp.h"
 #include "winframework/dialogs/PropertyPageHelper.h"
 #include "winframework/resources/FrameworkResources.h"
-
-namespace {
-
-// The wait cursor for the life of the object.
-class WaitCursor {
-public:
-  WaitCursor() : m_previous(SetCursor(LoadStandardCursor(IDC_WAIT))) {}
-  ~WaitCursor() { SetCursor(m_previous); }
-
-private:
-  HCURSOR m_previous;
-};
-
-}  // namespace
 
 // ---- OvPropertySheet ----
 
@@ -161,7 +148,7 @@ void OvPropertyPage::Unchanged() {
 }
 
 BOOL OvPropertyPage::OnApply() {
-  WaitCursor wait;
+  CWaitCursor wait;
   if (m_changed && m_helper != nullptr) {
     if (m_helper->Connected() == 1 && !m_helper->Update()) return FALSE;
   } else {

@@ -5,6 +5,7 @@
 #include "app/core/ApplicationSignals.h"
 #include "app/project/SelectedItems.h"
 #include "app/taskpane/find/FindMatching.h"
+#include "platform/window/WaitCursor.h"
 
 BEGIN_MESSAGE_MAP(FindSearch, CWnd)
   ON_WM_TIMER()
@@ -64,6 +65,9 @@ bool FindSearch::RunFind(bool force) {
     if (a.IsComplete()) kept.push_back(a);
   if (kept.empty()) return false;
   if (!force && !LastArguments.empty() && SameSearches(LastArguments, kept)) return false;
+  // The identifiers come from the project's caches but the values are read
+  // from the dataset for each search, which takes a moment on a large one.
+  const CWaitCursor wait;
   FindValueSource* source = GetSource ? GetSource() : nullptr;
   SelectedItems* marks = GetMarks ? GetMarks() : nullptr;
   if (!source || !marks) return false;

@@ -612,6 +612,10 @@ const NoControl kWithoutControl[] = {
             "multi-plot view"},
     {16269, "Back of the help control: on the context menu its browser view registers at run time (16240); the "
             "program never places the help control"},
+    {13361, "Show Ozmira: on the menu of the notification-area icon of \"ozmira /tray\" (13360), which the icon "
+            "loads by its own id when the tray is right-clicked"},
+    {13362, "Hide in the notification area: on the menu of the notification-area icon of \"ozmira /tray\" "
+            "(13360), which the icon loads by its own id when the tray is right-clicked"},
 };
 
 // Commands with a handler and no control yet: known gaps, each to be given

@@ -12,6 +12,7 @@
 #include "app/project/SelectedItems.h"
 #include "app/taskpane/find/FindSearch.h"
 #include "app/tests/taskpane/CsvFindSource.h"
+#include "platform/window/SystemServices.h"
 #include "platform/window/headless/Driver.h"
 
 namespace {
@@ -132,6 +133,35 @@ TEST_F(FindSearchTest, AutomaticSearchWaitsForTheLastChange) {
   search.ConditionChanged();
   driver.AdvanceClock(1000);
   EXPECT_EQ(marked, 2);
+}
+
+std::vector<int>* g_findCursors = nullptr;
+
+// A search that runs shows the wait cursor while it marks and the cursor
+// from before after; one that has nothing to do leaves the cursor alone.
+TEST_F(FindSearchTest, ASearchMarksUnderTheWaitCursor) {
+  search.FindMode = FindSearch::ObservationMode;
+  std::vector<int> shown;
+  g_findCursors = &shown;
+  SetCursor(LoadStandardCursor(IDC_ARROW));
+  ui::SetCursorShower([](int id) { g_findCursors->push_back(id); });
+  int cursorWhileMarking = 0;
+  search.GetMarks = [&] {
+    cursorWhileMarking = CursorId(GetCursor());
+    return &marks;
+  };
+  conditions = {SearchCond(FindVariableValues, 2, "Pressure", false, FindOpEqual, "5")};
+  EXPECT_TRUE(search.RunFind(false));
+  EXPECT_EQ(cursorWhileMarking, IDC_WAIT);
+  EXPECT_EQ(shown, (std::vector<int>{IDC_WAIT, IDC_ARROW}));
+  shown.clear();
+  EXPECT_FALSE(search.RunFind(false));  // the same conditions again
+  conditions = {FindArguments()};
+  EXPECT_FALSE(search.RunFind(true));  // no complete condition
+  ui::SetCursorShower(nullptr);
+  g_findCursors = nullptr;
+  EXPECT_TRUE(shown.empty());
+  SetCursor(nullptr);
 }
 
 }  // namespace

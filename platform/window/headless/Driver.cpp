@@ -451,6 +451,7 @@ int Driver::OnPopupMenu(CMenu* menu, UINT flags, int, int, CWnd* owner) {
     std::string line = text.str() + "#" + std::to_string(menu->GetMenuItemID(i));
     if (state & (MF_GRAYED | MF_DISABLED)) line += " grey";
     if (state & MF_CHECKED) line += " checked";
+    if (state & MF_DEFAULT) line += " default";
     shown.push_back(line);
   }
   d->m_popups.push_back(shown);

@@ -144,7 +144,7 @@ public:
 
   // The next popup menu (TrackPopupMenu) chooses the command id; 0
   // dismisses it. A popup without a choice is dismissed. Each shown popup
-  // is listed as its items, "text[#id][ grey][ checked]".
+  // is listed as its items, "text[#id][ grey][ checked][ default]".
   void ChoosePopupCommand(UINT id);
   const std::vector<std::vector<std::string>>& PopupMenus() const { return m_popups; }
 
