@@ -4,13 +4,16 @@
 // without a GPU draws it. BM_DragFrame: one step of a drag with the left
 // button (the camera turns) and the paint it asks for; BM_TurnFrame: the
 // camera turned a little without the mouse, and a full paint (the frame a
-// drag ends with, a wheel step's).
+// drag ends with, a wheel step's). BM_TurnAndPickMemory: the resident size
+// over rounds of turning and of picking.
 //   build/bin/glplot_bench
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <boost/shared_ptr.hpp>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -116,6 +119,44 @@ void BM_DragFrame(benchmark::State& state) {
   plot.view.SendMessage(WM_LBUTTONUP, 0, at(x, 390));
   state.SetLabel(state.range(1) ? "with labels" : "without labels");
 }
+
+// What the memory does: the resident size after rounds of a turn and its
+// paint (mode 2), of a pick as a tool tip asks for one where the pointer
+// rests (mode 1), and of both (mode 0), printed every fifth round. Picking
+// runs Mesa's selection mode over every point; the resident size should not
+// grow with the rounds.
+void BM_TurnAndPickMemory(benchmark::State& state) {
+  TurningPlot plot(unsigned(state.range(0)), false);
+  if (!plot.view.IsUpdateGLOK()) {
+    state.SkipWithError("no off-screen GL");
+    return;
+  }
+  const auto residentMegabytes = [] {
+    long pages = 0, resident = 0;
+    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+      if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+      std::fclose(f);
+    }
+    return double(resident) * double(sysconf(_SC_PAGESIZE)) / 1e6;
+  };
+  const int mode = int(state.range(1));
+  std::fprintf(stderr, "%u points, mode %d\n", unsigned(state.range(0)), mode);
+  int round = 0;
+  for (auto _ : state) {
+    if (mode != 1) {
+      plot.Turn(0.05f);
+      plot.view.SendMessage(WM_PAINT);
+    }
+    if (mode != 2) plot.view.Select(OvPointF(518.0f, 390.0f));
+    if (++round % 5 == 0) std::fprintf(stderr, "  round %d: %.1f MB resident\n", round, residentMegabytes());
+  }
+}
+BENCHMARK(BM_TurnAndPickMemory)
+    ->Args({100000, 0})
+    ->Args({100000, 1})
+    ->Args({100000, 2})
+    ->Iterations(20)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
