@@ -125,8 +125,15 @@ void Plot3D::DrawOverlays() const {
 }
 
 namespace {
-bool BoxesMeet(const OvRectF& a, const OvRectF& b) {
-  return a.Left() < b.Right() && b.Left() < a.Right() && a.Top() < b.Bottom() && b.Top() < a.Bottom();
+// The window, or its part below the header where the legend's box would
+// meet the header's.
+OvRectF AreaClearOfHeader(const OvRectF& window, const OvRectF& header, const OvRectF& legend) {
+  const bool meet = header.Left() < legend.Right() && legend.Left() < header.Right() && header.Top() < legend.Bottom() &&
+                    legend.Top() < header.Bottom();
+  if (!meet) return window;
+  OvRectF below = window;
+  below.SetTop(header.Bottom());
+  return below;
 }
 }  // namespace
 
@@ -135,10 +142,7 @@ OvRectF Plot3D::LegendArea(const OvRectF& window) const {
   OvRectF header, legend;
   header_->GetRect(header, window);
   legend_->GetRect(legend, window);
-  if (!BoxesMeet(header, legend)) return window;
-  OvRectF below = window;
-  below.SetTop(header.Bottom());
-  return below;
+  return AreaClearOfHeader(window, header, legend);
 }
 
 OvRectF Plot3D::LegendArea(GLContext& context, const OvRectF& window) const {
@@ -146,10 +150,7 @@ OvRectF Plot3D::LegendArea(GLContext& context, const OvRectF& window) const {
   OvRectF header, legend;
   header_->GetRect(context, header, window);
   legend_->GetRect(context, legend, window);
-  if (!BoxesMeet(header, legend)) return window;
-  OvRectF below = window;
-  below.SetTop(header.Bottom());
-  return below;
+  return AreaClearOfHeader(window, header, legend);
 }
 
 void Plot3D::Draw() const {
@@ -222,8 +223,7 @@ void Plot3D::DrawToGLContext(GLContext& context) const {
   header_->DrawToGLContext(context, pos, 1.0f);
   footer_->GetScreenPos(pos, area, footer_->GetDistance());
   footer_->DrawToGLContext(context, pos, 1.0f);
-  Vector3D distance = legend_->GetDistance();
-  legend_->GetScreenPos(pos, LegendArea(context, area), distance);
+  legend_->GetScreenPos(pos, LegendArea(context, area), legend_->GetDistance());
   legend_->DrawToGLContext(context, pos, 1.0f);
   context.StopScreenCoordinatesSystem();
 }

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 #include <strings.h>
+#include <utility>
 #include <vector>
 
 #include "fileimport/ImportHelper.h"
@@ -43,21 +44,14 @@ bool ReadLine(std::FILE* file, std::string& line) {
 // "*.txt;*.csv"), preferring `chosen`; `chosen` when the path has none or no
 // filter names it. A user who types "list.txt" under another format's filter
 // asks for a text file, not for "list.txt.dif".
-int FilterOfTypedExtension(const std::string& filter, const std::string& path, int chosen) {
+int FilterOfTypedExtension(const std::vector<std::pair<CString, CString>>& filters, const std::string& path,
+                           int chosen) {
   const std::size_t dot = path.find_last_of("./");
   if (dot == std::string::npos || path[dot] != '.' || dot + 1 == path.size()) return chosen;
   const std::string wanted = "*" + path.substr(dot);
-  std::vector<std::string> patterns;
-  std::size_t start = 0;
-  for (int field = 0;; ++field) {
-    const std::size_t bar = filter.find('|', start);
-    if (bar == std::string::npos || bar == start) break;
-    if (field % 2 == 1) patterns.push_back(filter.substr(start, bar - start));
-    start = bar + 1;
-  }
   auto names = [&](int index) {
-    if (index < 1 || index > static_cast<int>(patterns.size())) return false;
-    const std::string& list = patterns[static_cast<std::size_t>(index - 1)];
+    if (index < 1 || index > static_cast<int>(filters.size())) return false;
+    std::string list = filters[static_cast<std::size_t>(index - 1)].second.GetString();
     for (std::size_t from = 0; from <= list.size();) {
       std::size_t end = list.find(';', from);
       if (end == std::string::npos) end = list.size();
@@ -70,7 +64,7 @@ int FilterOfTypedExtension(const std::string& filter, const std::string& path, i
     return false;
   };
   if (names(chosen)) return chosen;
-  for (int index = 1; index <= static_cast<int>(patterns.size()); ++index)
+  for (int index = 1; index <= static_cast<int>(filters.size()); ++index)
     if (names(index)) return index;
   return chosen;
 }
@@ -103,8 +97,8 @@ bool ListSpreadsheetFileSaver::Save(int filterIndex, const char* fileName, bool 
   if (title != nullptr) dialog.m_ofn.lpstrTitle = dialogTitle;
   if (dialog.DoModal() != IDOK) return true;
   const CString path = dialog.GetPathName();
-  const int chosen =
-      FilterOfTypedExtension(filter, path.GetString(), static_cast<int>(dialog.m_ofn.nFilterIndex));
+  const int chosen = FilterOfTypedExtension(dialog.GetFilterEntries(), path.GetString(),
+                                            static_cast<int>(dialog.m_ofn.nFilterIndex));
   if (!helper.WriteSpreadsheetFile(path, chosen, &data, nullptr, nullptr)) return false;
   m_fileName = path;
   if (AfxGetApp()) AfxGetApp()->WriteProfileInt(kSection, kFilterKey, chosen);

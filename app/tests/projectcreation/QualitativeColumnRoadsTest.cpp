@@ -30,6 +30,7 @@
 #include "app/sheet/OzmiraSpreadSheet.h"
 #include "app/templates/TemplateConfiguration.h"
 #include "app/tests/ReferenceRows.h"
+#include "app/tests/TwoClassTable.h"
 #include "app/tests/core/ProgramFolderTest.h"
 #include "dataset/components/DatasetComponents.h"
 #include "dataset/descriptors/VariableInfo.h"
@@ -265,15 +266,7 @@ std::string QualitativeReportRow(const std::string& html, const std::string& lab
 // an OPLS-DA model is its class coded 1, which named them "A (A, B)".
 TEST_F(QualitativeColumnRoadsTest, TheFirstReportOfTwoGroupsNamesThemAfterTheClassColumn) {
   const std::string table = folder + "/two.csv";
-  {
-    std::ofstream out(table, std::ios::binary);
-    out << "Obs,X1,X2,X3,X4,X5,X6,X7,X8,Class\n";
-    for (int r = 1; r <= 20; ++r) {
-      out << "o" << r;
-      for (int v = 1; v <= 8; ++v) out << "," << ((r * 7 + v * 13) % 17) * 0.5 + (r <= 10 && v <= 3 ? 4 : 0);
-      out << "," << (r <= 10 ? "A" : "B") << "\n";
-    }
-  }
+  WriteTwoClassTable(table);
   CreateProjectView page(nullptr);
   ASSERT_TRUE(page.LoadPage());
   ASSERT_TRUE(page.LoadInputFiles({CString(table.c_str())}, -1, 0));

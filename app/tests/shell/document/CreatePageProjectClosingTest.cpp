@@ -23,6 +23,7 @@
 #include "app/projectcreation/CreateProjectView.h"
 #include "app/report/ReportView.h"
 #include "app/shell/mainframe/commands/ModelCommands.h"
+#include "app/tests/TwoClassTable.h"
 #include "app/tests/shell/document/ProgramObjectFixture.h"
 #include "platform/html/HtmlDocument.h"
 #include "platform/window/CDialog.h"
@@ -57,13 +58,7 @@ protected:
     InstallCurrentObjectHooks(hooks);
     // Eight measurements and a class column of two classes.
     table = PathOf("own.csv");
-    std::ofstream out(table, std::ios::binary);
-    out << "Obs,X1,X2,X3,X4,X5,X6,X7,X8,Class\n";
-    for (int r = 1; r <= 20; ++r) {
-      out << "o" << r;
-      for (int v = 1; v <= 8; ++v) out << "," << ((r * 7 + v * 13) % 17) * 0.5 + (r <= 10 && v <= 3 ? 4 : 0);
-      out << "," << (r <= 10 ? "A" : "B") << "\n";
-    }
+    WriteTwoClassTable(table);
   }
   void TearDown() override {
     InstallCurrentObjectHooks(CurrentObjectHooks());
