@@ -12,6 +12,8 @@
 // the program through its test channel. CTest runs the tour as
 // app_tests.xvfb_pictures; without a display or the desktop tools it skips.
 #include <gtest/gtest.h>
+
+#include <cctype>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -116,13 +118,19 @@ protected:
   void Keys(const std::string& keys) {
     ASSERT_EQ(0, std::system(("xdotool key --clearmodifiers " + keys).c_str())) << keys;
   }
-  // A file of settled size, at least a byte long.
+  // A file there and not empty. The program tells when its pictures are
+  // whole: a save's dialog goes and the program answers again only after
+  // the save, a copy names its file on the clipboard once written. A PDF
+  // the print system writes on its own is whole when it ends in its
+  // end-of-file mark.
   static bool Written(const fs::path& path) {
     std::error_code ec;
-    const auto first = fs::file_size(path, ec);
-    if (ec || first == 0) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    return fs::file_size(path, ec) == first && !ec;
+    const auto size = fs::file_size(path, ec);
+    if (ec || size == 0) return false;
+    if (path.extension() != ".pdf") return true;
+    std::string bytes = ReadBytes(path);
+    while (!bytes.empty() && std::isspace(static_cast<unsigned char>(bytes.back()))) bytes.pop_back();
+    return bytes.size() >= 5 && bytes.compare(bytes.size() - 5, 5, "%%EOF") == 0;
   }
   // The window with this title, once it shows.
   static bool Shows(const std::string& title) {
