@@ -6,7 +6,10 @@
 # Close), ROUNDS times. After each close it prints VmRSS; with gdb at hand
 # also the heap in use before and after (malloc_stats) and the RSS once the
 # allocator has handed its free pages back (malloc_trim), which tells memory
-# still held from memory freed but kept by the allocator.
+# still held from memory freed but kept by the allocator. With TURNS=N the
+# open window is turned N times as a user turns a 3D plot, by a drag of the
+# left button over its middle and a rest of the pointer long enough for the
+# point tip, with the RSS after every fifth turn.
 #   screen_rounds.sh OZMIRA PROJECT [ROUNDS] [COMMAND_ID]   (32889: scores 3D)
 set -u
 oz=$1 project=$2 rounds=${3:-6} command=${4:-32889}
@@ -43,6 +46,17 @@ for r in $(seq "$rounds"); do
   ask "command $command" >/dev/null
   # The window draws itself once shown: the wait is for the picture, not a synchronisation.
   sleep "${DRAW:-5}"
+  turn=0
+  while [ "$turn" -lt "${TURNS:-0}" ]; do
+    turn=$((turn + 1))
+    # The middle of the screen is inside the maximised plot window.
+    xdotool mousemove 640 560 mousedown 1
+    for step in 1 2 3 4 5 6 7 8; do xdotool mousemove_relative -- $((step % 2 * 12 + 4)) 3; sleep 0.05; done
+    xdotool mouseup 1
+    # The pointer rests: the view asks for the tip of the points under it.
+    sleep "${REST:-1.5}"
+    [ $((turn % 5)) -eq 0 ] && echo "  turn $turn: RSS $(rss) kB"
+  done
   shown=$(rss)
   ask "command 33045" >/dev/null
   sleep 2

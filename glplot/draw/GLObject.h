@@ -19,6 +19,10 @@ public:
   // What the naming pass of picking draws: the object itself unless it
   // says otherwise.
   virtual void DrawForPicking() const { Draw(); }
+  // How far from its origin what DrawForPicking draws goes, in model units;
+  // below zero when that is not known, and the naming pass then always
+  // draws it.
+  virtual float PickReach() const { return -1.0f; }
   virtual bool IsVisible() const { return visible_; }
   virtual void SetVisible(bool v) { visible_ = v; }
 
@@ -44,6 +48,7 @@ public:
   // crashes running the lists of some quadrics (spheres, disks) in
   // selection mode, so picking does without lists where it can.
   void DrawForPicking() const override;
+  float PickReach() const override { return pickShape_ ? pickShape_->PickReach() : -1.0f; }
   // The shape alone (a symbol without its highlight halo) that picking
   // draws in place of the list, until the list is cleared.
   void SetPickShape(std::shared_ptr<const GLObject> shape) const { pickShape_ = std::move(shape); }

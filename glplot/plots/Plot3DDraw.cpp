@@ -7,6 +7,7 @@
 #include "glplot/base/OvGeometry.h"
 #include "glplot/base/OvRGB.h"
 #include "glplot/camera/Camera.h"
+#include "glplot/context/ClipVolume.h"
 #include "glplot/context/GLHelpers.h"
 #include "glplot/draw/GLContext.h"
 #include "glplot/fonts/OvFont.h"
@@ -340,15 +341,23 @@ void Plot3D::DrawDataWithNames() const {
   const CubeMapping map(*axes_);
   mapper_->ClearStyles(7);
   styles_->ClearStyleCache();
+  // Under the pick matrix only the symbols that reach the pick region can
+  // be hit. The others are left out: GL's selection mode over every symbol
+  // of a large plot is slow, and Mesa's software renderer kept tens of
+  // megabytes after each such pass, so a plot's tips grew the program.
+  const ClipVolume volume;
   const unsigned n = data_->size();
   glPushName(0);
   for (unsigned i = 0; i < n; ++i) {
     float x, y, z;
     if (!Drawable(*data_, map, i, x, y, z)) continue;
+    const GLObject& symbol = mapper_->GetGLObject(i);
+    const float reach = symbol.PickReach();
+    if (reach >= 0.0f && !volume.MayReach(x, y, z, reach)) continue;
     glLoadName(i);
     glPushMatrix();
     glTranslatef(x, y, z);
-    mapper_->GetGLObject(i).DrawForPicking();
+    symbol.DrawForPicking();
     glPopMatrix();
   }
   glPopName();

@@ -18,6 +18,11 @@ public:
   virtual void DrawToGLContext(GLContext& context) const = 0;
   virtual void SetSize(float size) { size_ = size; }
   float GetSize() const { return size_; }
+  // The radius of a ball about the origin that holds every vertex the shape
+  // draws, in model units. None reaches past its size (the tetrahedron's
+  // corners are at its size), so that is what a shape says unless it knows
+  // better.
+  virtual float Reach() const { return size_; }
 
 protected:
   SymbolStyleObject(const SymbolStyleObject&) = default;
@@ -33,6 +38,9 @@ public:
   SymbolStyleObject* Clone() const override { return new PointStyle(*this); }
   void Draw() const override;
   void DrawToGLContext(GLContext& context) const override;
+  // One vertex: its size is in pixels, and selection judges a point by its
+  // vertex alone, however wide it is drawn.
+  float Reach() const override { return 0.0f; }
 };
 
 // Shapes drawn with a GLU quadric of their own: one per object, so a clone

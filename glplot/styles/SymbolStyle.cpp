@@ -9,6 +9,7 @@
 #include <GL/gl.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace OvPlot {
 
@@ -150,6 +151,8 @@ void SymbolStyle::DrawToCache() const {
   glSetFillStyle(style_.fillStyle);
   if (object_) object_->Draw();
 }
+
+float SymbolStyle::PickReach() const { return object_ ? std::abs(scale_) * object_->Reach() : 0.0f; }
 
 void SymbolStyle::DrawToGLContext(GLContext& context) const {
   if (scale_ != 1.0f) context.Scale(scale_, scale_, scale_);

@@ -76,6 +76,7 @@ public:
   void Draw() const override;
   void DrawToGLContext(GLContext& context) const override;
   void DrawToCache() const override;
+  float PickReach() const override;
 
   void InitFromConfig(const ConfigNode& node);
   void SaveToConfig(ConfigNode& node) const;

@@ -13,10 +13,13 @@
 
 #include "glplot/tests/ViewTestSupport.h"
 
+#include "glplot/styles/SymbolStyleFactory.h"
+
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -41,10 +44,16 @@ std::filesystem::path GdDumpDir() {
   return dir;
 }
 
-// The polygons of one drawing, in model coordinates and drawing order,
-// taken from GL's feedback buffer: with culling off every face the shape
-// emits is there, wound as GL will judge it.
-std::vector<std::vector<std::array<double, 3>>> GdFeedbackPolygons(const SymbolStyleObject& shape) {
+// What one drawing emits, in model coordinates and drawing order, taken from
+// GL's feedback buffer: with culling off every face the shape emits is
+// there, wound as GL will judge it. Each primitive is its kind (polygon,
+// line or point) and its vertices.
+struct GdPrimitive {
+  GLfloat token;
+  std::vector<std::array<double, 3>> vertices;
+};
+
+std::vector<GdPrimitive> GdFeedback(const SymbolStyleObject& shape) {
   constexpr double kExtent = 10;  // model units mapped onto the 2 x 2 viewport
   glViewport(0, 0, 2, 2);
   glDepthRange(0, 1);
@@ -55,39 +64,51 @@ std::vector<std::vector<std::array<double, 3>>> GdFeedbackPolygons(const SymbolS
   glLoadIdentity();
   glDisable(GL_CULL_FACE);
   glDisable(GL_LIGHTING);
-  std::vector<GLfloat> buffer(1 << 16);
+  std::vector<GLfloat> buffer(1 << 18);
   glFeedbackBuffer(GLsizei(buffer.size()), GL_3D, buffer.data());
   glRenderMode(GL_FEEDBACK);
   glPushMatrix();
   shape.Draw();
   glPopMatrix();
   const GLint used = glRenderMode(GL_RENDER);
-  std::vector<std::vector<std::array<double, 3>>> polygons;
+  EXPECT_GE(used, 0) << "feedback buffer too small";
+  // Window x = ndc + 1 on a 2-pixel viewport; depth = (1 - z_eye) / 2 for
+  // the ortho volume above (it looks down -z).
+  const auto vertexAt = [&buffer](GLint i) {
+    return std::array<double, 3>{(buffer[i] - 1.0) * kExtent, (buffer[i + 1] - 1.0) * kExtent,
+                                 -(buffer[i + 2] * 2.0 - 1.0) * kExtent};
+  };
+  std::vector<GdPrimitive> primitives;
   for (GLint i = 0; i < used;) {
     const GLfloat token = buffer[i++];
+    int n = 0;
     if (token == GL_POLYGON_TOKEN) {
-      const int n = int(buffer[i++]);
-      std::vector<std::array<double, 3>> poly;
-      for (int k = 0; k < n; ++k, i += 3) {
-        // Window x = ndc + 1 on a 2-pixel viewport; depth = (1 - z_eye) / 2
-        // for the ortho volume above (it looks down -z).
-        const double x = (buffer[i] - 1.0) * kExtent, y = (buffer[i + 1] - 1.0) * kExtent;
-        const double z = -(buffer[i + 2] * 2.0 - 1.0) * kExtent;
-        poly.push_back({x, y, z});
-      }
-      polygons.push_back(poly);
-    } else if (token == GL_POINT_TOKEN || token == GL_BITMAP_TOKEN || token == GL_DRAW_PIXEL_TOKEN ||
-               token == GL_COPY_PIXEL_TOKEN) {
-      i += 3;
+      n = int(buffer[i++]);
+    } else if (token == GL_POINT_TOKEN) {
+      n = 1;
     } else if (token == GL_LINE_TOKEN || token == GL_LINE_RESET_TOKEN) {
-      i += 6;
+      n = 2;
+    } else if (token == GL_BITMAP_TOKEN || token == GL_DRAW_PIXEL_TOKEN || token == GL_COPY_PIXEL_TOKEN) {
+      i += 3;
+      continue;
     } else if (token == GL_PASS_THROUGH_TOKEN) {
       i += 1;
+      continue;
     } else {
       ADD_FAILURE() << "unknown feedback token " << token;
       break;
     }
+    GdPrimitive primitive{token == GL_LINE_RESET_TOKEN ? GLfloat(GL_LINE_TOKEN) : token, {}};
+    for (int k = 0; k < n; ++k, i += 3) primitive.vertices.push_back(vertexAt(i));
+    primitives.push_back(std::move(primitive));
   }
+  return primitives;
+}
+
+std::vector<std::vector<std::array<double, 3>>> GdFeedbackPolygons(const SymbolStyleObject& shape) {
+  std::vector<std::vector<std::array<double, 3>>> polygons;
+  for (GdPrimitive& p : GdFeedback(shape))
+    if (p.token == GL_POLYGON_TOKEN) polygons.push_back(std::move(p.vertices));
   return polygons;
 }
 
@@ -143,6 +164,28 @@ TEST_F(GeometryDump, PolyhedraAsDrawn) {
       out << '\n';
     }
   }
+  glViewport(0, 0, 300, 300);
+}
+
+// Picking leaves out the symbols whose reach misses the pick region, so no
+// shape may draw a vertex beyond the reach it states, in any draw style.
+// Sizes well inside the feedback volume; a feedback pixel is 10 model units,
+// read back as floats.
+TEST_F(GeometryDump, EveryShapeDrawsWithinItsReach) {
+  const float size = 3.0f;
+  for (int shape = SymbolStyleFactory::Point; shape < SymbolStyleFactory::kCount; ++shape)
+    for (auto drawStyle : {SymbolDrawStyleEnum::Fill, SymbolDrawStyleEnum::Wireframe, SymbolDrawStyleEnum::Point}) {
+      const std::unique_ptr<SymbolStyleObject> object(SymbolStyleFactory::Instance().MakeDefaultSymbolStyle(
+          SymbolStyleFactory::DefaultSymbolStyle(shape), drawStyle, size, 12));
+      ASSERT_NE(object, nullptr) << shape;
+      const std::string name = SymbolStyleFactory::ToSymbolStyleString(SymbolStyleFactory::DefaultSymbolStyle(shape));
+      const auto primitives = GdFeedback(*object);
+      EXPECT_FALSE(primitives.empty()) << name << " style " << int(drawStyle);
+      double farthest = 0;
+      for (const GdPrimitive& p : primitives)
+        for (const auto& v : p.vertices) farthest = std::max(farthest, std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]));
+      EXPECT_LE(farthest, object->Reach() + 1e-4) << name << " style " << int(drawStyle);
+    }
   glViewport(0, 0, 300, 300);
 }
 
