@@ -19,7 +19,7 @@ tests="$build/bin/app_tests"
 rows=${ROWS:-100000}
 rounds=${ROUNDS:-20}
 echo "== windows: $rows rows, $rounds rounds each"
-OZ_WINDOW_MEMORY_ROWS=$rows OZ_WINDOW_MEMORY_ROUNDS=$rounds "$tests" --gtest_also_run_disabled_tests \
+OZ_WINDOW_MEMORY_ROWS=$rows OZ_WINDOW_MEMORY_ROUNDS=$rounds "$tests" \
   --gtest_filter='WindowMemoryTest.*' 2>&1 | grep -E 'rounds,|OK|FAILED' || true
 echo "== automation server: CreateProject x ${CREATES:-600}, OpenProject x ${OPENS:-2000}"
 OZ_SERVER_MEMORY_CREATES=${CREATES:-600} OZ_SERVER_MEMORY_OPENS=${OPENS:-2000} "$tests" \

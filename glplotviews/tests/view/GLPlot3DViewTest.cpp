@@ -1,6 +1,7 @@
 // The 3D plot view off screen: its settings file, picking, marking and tool
 // tips through the plot's marking handler, and its pictures and copies.
 #include <gtest/gtest.h>
+#include <malloc.h>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -994,6 +995,39 @@ TEST_F(GLPlot3DViewTest, PrintingScalesThePlotsFontsAndPutsTheScaleBack) {
 // Every symbol shape is picked, plain and under the mouse's highlight halo
 // (a sphere twice its size): a point under the mouse stays pickable for the
 // next tip and for marking.
+// A tip asks for a pick each time the pointer rests: on a large plot the
+// picks must not pile up memory. Mesa's software renderer kept megabytes
+// after every selection pass that drew all the symbols; only those that can
+// reach the pick region are drawn now. The bound is generous: before, each
+// pick on these 20,000 points kept about 6 MB.
+TEST_F(GLPlot3DViewTest, PicksOnAPlotOfManyPointsKeepNoMemoryAndFindTheSamePoints) {
+  GLPlot3DView view;
+  Open(view);
+  std::vector<Vector3D> points;
+  for (unsigned i = 0; i < 20000; ++i) points.emplace_back(float(i % 40), float((i / 40) % 25), float(i / 1000));
+  view.SetPlot(MakePlot(view, points));
+  view.SendMessage(WM_PAINT);
+  std::vector<unsigned> first, hit;
+  boost::signals2::scoped_connection c =
+      view.PointsPicked.connect([&hit](MarkingDataHandler::MarkType, const std::vector<unsigned>& n) { hit = n; });
+  const auto heap = [] {
+    ::malloc_trim(0);
+    const struct mallinfo2 m = ::mallinfo2();
+    return static_cast<long long>(m.uordblks + m.hblkhd);
+  };
+  for (int warm = 0; warm < 2; ++warm) view.Select(OvPointF(150.0f, 150.0f));
+  first = hit;
+  ASSERT_FALSE(first.empty()) << "the middle of the cloud holds points";
+  const long long before = heap();
+  for (int pick = 0; pick < 10; ++pick) {
+    hit.clear();
+    view.Select(OvPointF(150.0f, 150.0f));
+    ASSERT_EQ(hit, first) << "pick " << pick;
+  }
+  const long long kept = heap() - before;
+  EXPECT_LT(kept, 8ll << 20) << "ten picks kept " << kept << " bytes";
+}
+
 TEST_F(GLPlot3DViewTest, EveryShapeIsPickedAlsoWhenHighlighted) {
   // Each view shows the points alike: the middle one is found once.
   CPoint middle(-1, -1);

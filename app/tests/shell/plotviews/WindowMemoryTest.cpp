@@ -1,10 +1,9 @@
 // Plot and list windows opened, drawn and closed again and again over one
 // project, without a screen (the 3D plots drawn off screen): a window that
 // is closed gives back what it took, so the heap after many rounds is where
-// the first rounds left it. A measurement for bench/window_memory.sh, not
-// part of the test run: the project's size and the number of rounds come
-// from OZ_WINDOW_MEMORY_ROWS and OZ_WINDOW_MEMORY_ROUNDS (the script runs
-// 100,000 rows and 20 rounds).
+// the first rounds left it. The test run takes a small project (2,000 rows,
+// 12 rounds); bench/window_memory.sh sets OZ_WINDOW_MEMORY_ROWS and
+// OZ_WINDOW_MEMORY_ROUNDS for a large one (100,000 rows and 20 rounds).
 #include <gtest/gtest.h>
 #include <malloc.h>
 
@@ -102,7 +101,7 @@ struct WindowKind {
   std::function<void(CMainFrame&)> open;
 };
 
-TEST_F(WindowMemoryTest, DISABLED_ClosedWindowsGiveBackWhatTheyTook) {
+TEST_F(WindowMemoryTest, ClosedWindowsGiveBackWhatTheyTook) {
   const int rounds = FromEnvironment("OZ_WINDOW_MEMORY_ROUNDS", 12);
   const WindowKind kinds[] = {
       {"Scores 2D", [](CMainFrame&) { ShowCommandVectorPlot(32891); }},
