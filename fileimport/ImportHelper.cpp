@@ -1,6 +1,8 @@
 #include "fileimport/ImportHelper.h"
 
+#include <stdlib.h>
 #include <strings.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
@@ -450,10 +452,35 @@ bool ImportHelper::WriteSpreadsheetFile(const char* path, int fileType, Spreadsh
     const OvImportFileFormatInfo* info = m_registry->GetFormatInfo(position);
     if (!info || !info->canWrite) return notSupported();
   }
+  // The writer writes into a folder of its own beside the target, under the
+  // target's own name (a DIF file carries its name as its title), and the
+  // whole file then takes the target's place: a write that fails half-way (a
+  // full disk, a table the format cannot hold) leaves the file that was
+  // there as it was. In place where no folder can be made beside it, and
+  // over a link or a file the user may not write, which stay as they are.
+  std::string partialFolder;
+  std::error_code status;
+  const std::filesystem::file_status existing = std::filesystem::symlink_status(target, status);
+  const bool exists = std::filesystem::exists(existing);
+  if (!std::filesystem::is_symlink(existing) && (!exists || ::access(target.c_str(), W_OK) == 0)) {
+    std::filesystem::path folderOfTarget = std::filesystem::path(target).parent_path();
+    if (folderOfTarget.empty()) folderOfTarget = ".";
+    std::string pattern = folderOfTarget / ".ozmira-save-XXXXXX";
+    if (::mkdtemp(pattern.data()) != nullptr) partialFolder = pattern;
+  }
+  const std::string written =
+      partialFolder.empty() ? target : (partialFolder / std::filesystem::path(target).filename()).string();
+  struct PartialFolderGoes {
+    const std::string& folder;
+    ~PartialFolderGoes() {
+      std::error_code ignored;
+      if (!folder.empty()) std::filesystem::remove_all(folder, ignored);
+    }
+  } partialFolderGoes{partialFolder};
   try {
     std::unique_ptr<SpreadsheetFile> writer(m_registry->CreateReader(position));
     if (!writer) return notSupported();
-    if (writer->Open(false, target.c_str(), options) != 0) {
+    if (writer->Open(false, written.c_str(), options) != 0) {
       PutMsgDD(parent, "The file could not be opened.", ReaderErrorText(*writer).c_str(), "Save As");
       writer->Close();
       return false;
@@ -465,6 +492,16 @@ bool ImportHelper::WriteSpreadsheetFile(const char* path, int fileType, Spreadsh
       return false;
     }
     writer->Close();
+    if (written != target) {
+      std::error_code error;
+      // The file keeps the permissions the one it replaces had.
+      if (exists) std::filesystem::permissions(written, existing.permissions(), error);
+      std::filesystem::rename(written, target, error);
+      if (error) {
+        PutMsgDD(parent, "Data could not be written to the file.", error.message().c_str(), "Save As");
+        return false;
+      }
+    }
     return true;
   } catch (const Exception&) {
     throw;

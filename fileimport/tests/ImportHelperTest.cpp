@@ -297,6 +297,27 @@ TEST_F(ImportHelperFiles, FailuresAreReportedWithTheReadersText) {
   EXPECT_TRUE(ui.messages.empty()) << "messages switched off";
 }
 
+// A save over a file that fails half-way leaves the old file as it was, and
+// neither a failed nor a good save leaves anything else beside it.
+TEST_F(ImportHelperFiles, AFailedSaveKeepsTheFileItWouldHaveReplaced) {
+  const fs::path kept = folder.Write("kept.txt", "the table saved before\n");
+  MemorySpreadsheetData table(2, 1);
+  table.Set(1, 1, "two\nlines");  // a text file cannot hold it
+  table.Set(2, 1, "1.5");
+  EXPECT_FALSE(helper.WriteSpreadsheetFile(kept.c_str(), 3, &table, nullptr, nullptr));
+  EXPECT_EQ(filetest::ReadAll(kept.string()), "the table saved before\n");
+  table.Set(1, 1, "x");
+  ASSERT_TRUE(helper.WriteSpreadsheetFile(kept.c_str(), 3, &table, nullptr, nullptr));
+  EXPECT_EQ(filetest::ReadAll(kept.string()), "x\t1.5\r\n");
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder.Path())) names.push_back(entry.path().filename().string());
+  EXPECT_EQ(names, std::vector<std::string>{"kept.txt"});
+  // A file only its owner may read keeps that after it is saved over.
+  fs::permissions(kept, fs::perms::owner_read | fs::perms::owner_write);
+  ASSERT_TRUE(helper.WriteSpreadsheetFile(kept.c_str(), 3, &table, nullptr, nullptr));
+  EXPECT_EQ(fs::status(kept).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+}
+
 TEST_F(ImportHelperFiles, WritingPicksTheFormatAndTheExtension) {
   MemorySpreadsheetData table(2, 1);
   table.Set(1, 1, "x");
