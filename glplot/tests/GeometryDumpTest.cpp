@@ -183,7 +183,8 @@ TEST_F(GeometryDump, EveryShapeDrawsWithinItsReach) {
       EXPECT_FALSE(primitives.empty()) << name << " style " << int(drawStyle);
       double farthest = 0;
       for (const GdPrimitive& p : primitives)
-        for (const auto& v : p.vertices) farthest = std::max(farthest, std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]));
+        for (const auto& v : p.vertices)
+          farthest = std::max(farthest, std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]));
       EXPECT_LE(farthest, object->Reach() + 1e-4) << name << " style " << int(drawStyle);
     }
   glViewport(0, 0, 300, 300);
