@@ -719,10 +719,16 @@ int MatFile::Write(WriteSpreadSheetData* source) {
   if (!source->GetFirstDataCell(&firstColumn, &firstRow) || firstColumn < 1 || firstRow < 1)
     return m_nStatus = StatusCannotExport;
   // Checked before a byte is written: a text would come back as a missing
-  // value, the file read as the list without it.
+  // value, the file read as the list without it. The empty file the open
+  // made goes, so that no file that is not the list is left under its name.
   for (int c = firstColumn; c <= columns; ++c)
     for (int r = firstRow; r <= rows; ++r)
-      if (source->IsString(c, r)) return m_nStatus = StatusTextInData;
+      if (source->IsString(c, r)) {
+        m_file.close();
+        std::error_code ignored;
+        std::filesystem::remove(m_path, ignored);
+        return m_nStatus = StatusTextInData;
+      }
   bool written = WriteData(source, columns, rows, firstColumn, firstRow);
   for (int c = 1; written && c < firstColumn; ++c)
     written = WriteIdentifier(source, c, firstRow, rows, false, "OBSID" + std::to_string(c));

@@ -150,6 +150,7 @@ protected:
       const bool written = saver.Save(format.filter, saved.c_str(), false, nullptr);
       if (texts && format.filter == 2) {
         EXPECT_FALSE(written) << label;
+        EXPECT_FALSE(std::filesystem::exists(saved)) << label << ": a file that is not the list";
         continue;
       }
       EXPECT_TRUE(written) << label;

@@ -965,7 +965,8 @@ TEST(MatFileWriter, NumericIdentifiersKeepTheirDigitsAndComeBackAsIdentifiers) {
 }
 
 // The file's data matrix holds numbers only: a list with a text among its
-// values is refused before a byte is written, not saved without it.
+// values is refused before a byte is written, not saved without it, and no
+// empty file is left under the list's name.
 TEST(MatFileWriter, ATextAmongTheValuesIsRefused) {
   TempFolder folder;
   ListSource list(3, 3, 2, 2);
@@ -986,7 +987,7 @@ TEST(MatFileWriter, ATextAmongTheValuesIsRefused) {
   EXPECT_STREQ(text, "The list holds texts among its values, which a MATLAB file cannot hold. Save it as a text or "
                      "DIF file to keep them.");
   writer.Close();
-  EXPECT_EQ(FileBytes(path).size(), 0u);
+  EXPECT_FALSE(std::filesystem::exists(path));
 }
 
 TEST(MatFileWriter, AFullDiskGives1029) {
