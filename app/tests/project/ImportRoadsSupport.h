@@ -66,9 +66,10 @@ inline bool ReadsAsNumber(const std::string& text, double& number) {
 
 // The dataset of the project file against the table; told is what the
 // user was told of the table (the run's stderr, the page's summary), where a
-// row taken for variable identifiers must be named.
+// row taken for variable identifiers must be named. dataSet 0: the
+// project's last dataset (a prediction set just added).
 inline void Compare(const std::string& project, const std::string& told, const ExpectedTable& expected,
-                    const std::string& label) {
+                    const std::string& label, int dataSet = 1) {
   // A row taken for variable identifiers is never taken unseen.
   EXPECT_EQ(!expected.axes.empty(), told.find("taken as secondary variable identifiers") != std::string::npos)
       << label << "\n" << told;
@@ -76,7 +77,7 @@ inline void Compare(const std::string& project, const std::string& told, const E
   const ProjectAccessScope reading(ProjectAccess::Reading);
   OzmiraProject opened(false);
   ASSERT_TRUE(opened.Open(project.c_str())) << label;
-  NCDataSet* data = opened.GetProject()->GetDataSet(1);
+  NCDataSet* data = opened.GetProject()->GetDataSet(dataSet > 0 ? dataSet : opened.GetProject()->GetNumDataSets());
   ASSERT_NE(nullptr, data) << label;
   ASSERT_EQ(expected.observations, data->SizeObservations()) << label;
   ASSERT_EQ(expected.variables, data->SizeVariables()) << label;

@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -79,6 +80,12 @@ protected:
         OZ_OZMIRA_PROGRAM, {"/i", file, "/o", made, "/a", folder + "/any.oztemplate", "/hide"}, folders);
   }
 
+  programrunner::RunResult AddPredictionSet(const std::string& into, const std::string& file) {
+    programrunner::RunFolders folders = programrunner::FoldersBelow(folder);
+    folders.workDir = folder;
+    return programrunner::RunWithoutDisplay(OZ_OZMIRA_PROGRAM, {"/u", into, "/p", file, "/hide"}, folders);
+  }
+
   // A small table made into a project by the program and opened here as
   // the current project.
   void OpenSmallTableProject(const SmallTable& small) {
@@ -87,6 +94,17 @@ protected:
     path = folder + "/" + small.name + ".otp";
     const programrunner::RunResult made = MakeProject(table, path);
     ASSERT_EQ(0, made.status) << made.err;
+    // The project the list's files are added to as prediction sets: the
+    // same variables, observations of names of their own (a name the
+    // project has already would be renamed on the merge).
+    std::istringstream lines(small.csv);
+    std::ofstream other(folder + "/" + small.name + "-target.csv");
+    int n = 0;
+    for (std::string line; std::getline(lines, line); ++n) other << (n == 0 ? "Primary ID" : "t" + std::to_string(n)) << ',' << line << '\n';
+    other.close();
+    target = folder + "/" + small.name + "-target.otp";
+    const programrunner::RunResult targetMade = MakeProject(folder + "/" + small.name + "-target.csv", target);
+    ASSERT_EQ(0, targetMade.status) << targetMade.err;
     ASSERT_TRUE(project.Open(path.c_str()));
     open = true;
     CurrentObjectHooks hooks = InstallCurrentObjectHooks(CurrentObjectHooks());
@@ -134,7 +152,10 @@ protected:
   // of each file; the new project's dataset must be the list's cells. A
   // MATLAB file holds numbers only: a list with texts among its values is
   // refused there, not written without them.
-  void SaveAndReadBack(BaseWorksheetInterface& list, const ExpectedTable& shown, const std::string& kind) {
+  // With asPredictionSet each file is also added to a copy of the target
+  // project as a prediction set, which must hold the same cells.
+  void SaveAndReadBack(BaseWorksheetInterface& list, const ExpectedTable& shown, const std::string& kind,
+                       bool asPredictionSet = false) {
     ASSERT_GT(shown.observations, 0) << kind;
     ASSERT_GT(shown.variables, 0) << kind;
     bool texts = false;
@@ -160,9 +181,16 @@ protected:
       EXPECT_EQ(0, made.status) << label << "\n" << made.err;
       if (made.status != 0) continue;
       importroads::Compare(back, made.err, shown, label);
+      if (!asPredictionSet) continue;
+      const std::string predicted = saved + ".predicted.otp";
+      std::filesystem::copy_file(target, predicted, std::filesystem::copy_options::overwrite_existing);
+      const programrunner::RunResult added = AddPredictionSet(predicted, saved);
+      EXPECT_EQ(0, added.status) << label << " as a prediction set\n" << added.err;
+      if (added.status == 0) importroads::Compare(predicted, added.err, shown, label + " as a prediction set", 0);
     }
   }
 
+  std::string target;
   CFrameWnd frame;
   OzmiraListView* view = nullptr;
 };
@@ -179,7 +207,7 @@ TEST_F(ListSaveRoadsTest, TheDatasetListComesBackFromEverySaveAsFormat) {
     ASSERT_EQ(4, shown.observations) << small.name;
     ASSERT_EQ(1, shown.secondaryIds) << small.name;
     EXPECT_EQ("100000001", shown.rows[0][1]) << small.name;
-    SaveAndReadBack(*list, shown, std::string("dataset-") + small.name);
+    SaveAndReadBack(*list, shown, std::string("dataset-") + small.name, true);
     CloseView();
     CloseProject();
   }
