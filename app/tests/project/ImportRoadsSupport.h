@@ -19,6 +19,16 @@
 
 namespace importroads {
 
+// A template of no variables of its own: every column of a table made into
+// a project with it is the table's.
+inline void WriteAnyTemplate(const std::string& path) {
+  std::ofstream(path)
+        << "<html><head><title>any</title><!--NOCRYPT<Configuration Version=\"1\"><TemplateSettings "
+           "Description=\"\" Application=\"\" IsGeneric=\"1\"/><ProjectSettings><ModelSettings UseOPLS=\"0\" "
+           "AutoFitMaxNumComponents=\"-1\"><Variables Qualitative=\"\" ID=\"\" YVariables=\"\" "
+           "Excluded=\"\"/></ModelSettings></ProjectSettings></Configuration>--></head><body></body></html>\n";
+}
+
 inline std::vector<std::string> SplitTabs(const std::string& line) {
   std::vector<std::string> fields;
   std::string field;

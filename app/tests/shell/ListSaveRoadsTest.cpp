@@ -61,12 +61,7 @@ protected:
     ProjectFolderTest::SetUp();
     if (HasFatalFailure()) return;
     for (const char* sub : {"/config", "/data", "/tmp", "/out"}) std::filesystem::create_directories(folder + sub);
-    // A template of no variables of its own: every column is the file's.
-    std::ofstream(folder + "/any.oztemplate")
-        << "<html><head><title>any</title><!--NOCRYPT<Configuration Version=\"1\"><TemplateSettings "
-           "Description=\"\" Application=\"\" IsGeneric=\"1\"/><ProjectSettings><ModelSettings UseOPLS=\"0\" "
-           "AutoFitMaxNumComponents=\"-1\"><Variables Qualitative=\"\" ID=\"\" YVariables=\"\" "
-           "Excluded=\"\"/></ModelSettings></ProjectSettings></Configuration>--></head><body></body></html>\n";
+    importroads::WriteAnyTemplate(folder + "/any.oztemplate");
   }
   void TearDown() override {
     CloseView();
