@@ -224,15 +224,41 @@ protected:
   }
 };
 
-TEST_F(ListSaveRoadsModelTest, TheScoresListComesBackFromEverySaveAsFormat) {
-  auto* list = new OzmiraGeneralListInterface(listtest::ScoresSeries());
-  ASSERT_NO_FATAL_FAILURE(ShowInView(list));
-  int column = 0, row = 0;
-  ASSERT_TRUE(list->GetFirstDataCell(&column, &row));
-  const ExpectedTable shown = Shown(*list, column, row);
-  ASSERT_EQ(20, shown.observations);
-  ASSERT_EQ(2, shown.variables);
-  SaveAndReadBack(*list, shown, "scores");
+// The model's lists: the scores (observations in rows), the loadings and
+// the coefficients of two Y variables (variables in rows, the constant
+// first).
+TEST_F(ListSaveRoadsModelTest, TheModelsListsComeBackFromEverySaveAsFormat) {
+  struct ModelList {
+    const char* kind;
+    std::vector<std::pair<const char*, int>> vectors;  // name, component
+    int rows;
+  };
+  const ModelList lists[] = {
+      {"scores", {{"t", 1}, {"t", 2}}, 20},
+      {"loadings", {{"p", 1}, {"p", 2}}, 3},
+      {"coefficients", {{"CoeffCS", 1}, {"CoeffCS", 2}}, 4},
+  };
+  for (const ModelList& one : lists) {
+    auto* series = new OzDataSeries(OzDataSeries::List, nullptr);
+    for (const auto& [name, component] : one.vectors) {
+      OzProjectData* vector = dataseriestest::Vector(name, std::string(name) == "CoeffCS" ? -1 : component);
+      if (std::string(name) == "CoeffCS") vector->miIndex1 = component;
+      series->AddSeries(vector, 0);
+    }
+    auto* list = new OzmiraGeneralListInterface(series);
+    ASSERT_NO_FATAL_FAILURE(ShowInView(list));
+    int column = 0, row = 0;
+    ASSERT_TRUE(list->GetFirstDataCell(&column, &row)) << one.kind;
+    ExpectedTable shown = Shown(*list, column, row);
+    // "$" starts the program's own names ("$constant" of the coefficients):
+    // a table's name keeps the rest, as the import makes of every name.
+    for (std::vector<std::string>& cells : shown.rows)
+      std::erase(cells.front(), '$');
+    EXPECT_EQ(one.rows, shown.observations) << one.kind;
+    EXPECT_EQ(2, shown.variables) << one.kind;
+    SaveAndReadBack(*list, shown, one.kind);
+    CloseView();
+  }
 }
 
 TEST_F(ListSaveRoadsModelTest, TheDescriptiveStatisticsListComesBackFromEverySaveAsFormat) {
