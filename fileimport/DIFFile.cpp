@@ -87,10 +87,17 @@ std::string DifUtf8ToOem(const std::string& text) {
 // float; never in the locale's form, since a DIF number has a point.
 std::string FormatDifNumber(float value, const char* cellText) {
   if (cellText && *cellText) {
-    const char* end = cellText + std::strlen(cellText);
+    // A list under a decimal-comma locale shows "5,1": written with the
+    // file's point as the list shows it, not as the float's nine digits
+    // ("5.0999999"), so that the file is the same whatever the locale.
+    std::string text = cellText;
+    if (text.find('.') == std::string::npos && std::count(text.begin(), text.end(), ',') == 1)
+      text[text.find(',')] = '.';
+    const char* begin = text.c_str();
+    const char* end = begin + text.size();
     double parsed = 0.0;
-    const auto result = std::from_chars(cellText, end, parsed);
-    if (result.ec == std::errc() && result.ptr == end && static_cast<float>(parsed) == value) return cellText;
+    const auto result = std::from_chars(begin, end, parsed);
+    if (result.ec == std::errc() && result.ptr == end && static_cast<float>(parsed) == value) return text;
   }
   char buffer[48];
   const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 9);

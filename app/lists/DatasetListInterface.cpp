@@ -434,6 +434,8 @@ CString DatasetListInterface::GetData(int col, int row) {
   return m_sheet->GetCellText(row, col);
 }
 
+bool DatasetListInterface::GetFirstDataCell(int* col, int* row) const { return m_sheet->GetFirstDataCell(col, row); }
+
 bool DatasetListInterface::UserChangedData(int col, int row, const char* text) {
   UndoStep step(*this);
   if (m_projectMode) {

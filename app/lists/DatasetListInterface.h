@@ -46,6 +46,9 @@ public:
 
   // ---- worksheet ----
   CString GetData(int col, int row) override;
+  // Where the identifiers end: the writers that keep identifiers apart from
+  // the values (MATLAB) need it.
+  bool GetFirstDataCell(int* col, int* row) const override;
   bool UserChangedData(int col, int row, const char* text) override;
   void AddColumn(int first, int count) override;
   void AddRow(int first, int count) override;

@@ -48,6 +48,23 @@ std::string MatWriterNumberText(double value) {
   return std::string(text, result.ptr);
 }
 
+// A number cell's value as written: the number its text shows when the
+// text is one (a whole identifier like 100000001 has no float of its own),
+// else its float.
+double CellNumber(WriteSpreadSheetData* source, int col, int row) {
+  const float value = source->GetFloatData(col, row);
+  const char* text = source->GetStringData(col, row);
+  if (text == nullptr) return value;
+  while (*text == ' ') ++text;
+  const char* end = text + std::strlen(text);
+  while (end > text && end[-1] == ' ') --end;
+  if (text < end && *text == '+') ++text;
+  double parsed = 0.0;
+  const auto result = std::from_chars(text, end, parsed);
+  if (result.ec == std::errc() && result.ptr == end && static_cast<float>(parsed) == value) return parsed;
+  return value;
+}
+
 // The numbers 1 to count, each once.
 bool RunsFromOne(std::vector<int> numbers) {
   std::vector<bool> seen(numbers.size() + 1, false);
@@ -104,6 +121,10 @@ void MatFile::GetErrorMessage(char* buffer, unsigned size) {
       break;
     case StatusWriteFailed: text = "An error occurred while writing the file."; break;
     case StatusCannotExport: text = "This type of list can not be exported to MATLAB."; break;
+    case StatusTextInData:
+      text = "The list holds texts among its values, which a MATLAB file cannot hold. Save it as a text or DIF "
+             "file to keep them.";
+      break;
     case StatusArrayProblem: text = m_arrayProblem.c_str(); break;
     case StatusUnknownType: text = "The file contains data of a type that cannot be interpreted."; break;
     case StatusVersion73: text = "The file seems to be created in MATLAB version 7.3, which is not supported."; break;
@@ -569,6 +590,17 @@ int MatFile::ReadLevel4(ReadSpreadSheetData* sink) {
     m_nColumnOffset = m_nRowOffset = 0;
     return ReadCurrent(sink, true);
   }
+  // The file keeps no caption of its identifier columns. The first, OBSID1,
+  // holds the table's primary identifiers (a list saves its identifier column
+  // there): headed as the program's readers head them, it is taken for the
+  // observations' names, not for one more identifier beside numbers.
+  // The others are headed as further identifiers, so that a column of
+  // numbers among them is not taken for a variable.
+  if (m_bIdLayout && m_nRowIds > 0)
+    for (int i = 1; i <= m_nColumnIds; ++i) {
+      const std::string heading = i == 1 ? std::string("Primary ID") : "Obs. Sec. ID:" + std::to_string(i);
+      sink->Set(i, 1, heading.c_str());
+    }
   for (std::size_t p = 0; p < pieces.size(); ++p) {
     const Piece& piece = pieces[p];
     m_nCurMatrix = m_companion[static_cast<std::size_t>(piece.entry)];
@@ -645,7 +677,7 @@ bool MatFile::WriteIdentifier(WriteSpreadSheetData* source, int index, int first
     if (!WriteHeader(0, n, 1, name)) return false;
     std::vector<double> values;
     for (int k = first; k <= last; ++k)
-      values.push_back(source->IsFloat(column(k), row(k)) ? source->GetFloatData(column(k), row(k)) : 0.0);
+      values.push_back(source->IsFloat(column(k), row(k)) ? CellNumber(source, column(k), row(k)) : 0.0);
     return WriteDoubles(values);
   }
   // The width is that of the texts as written, numbers in their "%g" form
@@ -686,6 +718,17 @@ int MatFile::Write(WriteSpreadSheetData* source) {
   int firstColumn = 0, firstRow = 0;
   if (!source->GetFirstDataCell(&firstColumn, &firstRow) || firstColumn < 1 || firstRow < 1)
     return m_nStatus = StatusCannotExport;
+  // Checked before a byte is written: a text would come back as a missing
+  // value, the file read as the list without it. The empty file the open
+  // made goes, so that no file that is not the list is left under its name.
+  for (int c = firstColumn; c <= columns; ++c)
+    for (int r = firstRow; r <= rows; ++r)
+      if (source->IsString(c, r)) {
+        m_file.close();
+        std::error_code ignored;
+        std::filesystem::remove(m_path, ignored);
+        return m_nStatus = StatusTextInData;
+      }
   bool written = WriteData(source, columns, rows, firstColumn, firstRow);
   for (int c = 1; written && c < firstColumn; ++c)
     written = WriteIdentifier(source, c, firstRow, rows, false, "OBSID" + std::to_string(c));

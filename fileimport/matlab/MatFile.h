@@ -34,6 +34,8 @@ public:
     StatusArrayProblem = 1033,
     StatusUnknownType = 1034,
     StatusVersion73 = 1035,
+    // A text among the values, which the file's numeric matrix cannot hold.
+    StatusTextInData = 1036,
   };
 
   // At most this many level 4 matrices are listed and offered.

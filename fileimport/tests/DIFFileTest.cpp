@@ -104,6 +104,24 @@ TEST(DIFFile, NumbersTextsAndMissingCellsRoundTrip) {
   EXPECT_TRUE(back.IsMisVal(3, 2));
 }
 
+// A list under a decimal-comma locale shows its numbers with a comma: the
+// file holds them as the list shows them, with a point, not as the float's
+// nine digits, and is the same file under any locale.
+TEST(DIFFile, ANumberShownWithADecimalCommaIsWrittenAsShown) {
+  MemorySpreadsheetData source(3, 1);
+  source.Set(1, 1, "5,1");
+  source.Set(2, 1, "-0,1234568");
+  source.Set(3, 1, "1,4");
+  std::ostringstream* stream = new std::ostringstream;
+  DIFFileOEM writer;
+  ASSERT_EQ(writer.Open(stream, "t"), 0);
+  ASSERT_EQ(writer.Write(&source), 0);
+  const std::string bytes = stream->str();
+  EXPECT_NE(bytes.find("0,5.1\r\nV\r\n"), std::string::npos) << bytes;
+  EXPECT_NE(bytes.find("0,-0.1234568\r\nV\r\n"), std::string::npos) << bytes;
+  EXPECT_NE(bytes.find("0,1.4\r\nV\r\n"), std::string::npos) << bytes;
+}
+
 TEST(DIFFile, LineBreaksInTextsBecomeSpaces) {
   MemorySpreadsheetData source(1, 1);
   source.Set(1, 1, "two\r\nlines");

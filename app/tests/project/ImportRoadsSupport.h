@@ -19,6 +19,16 @@
 
 namespace importroads {
 
+// A template of no variables of its own: every column of a table made into
+// a project with it is the table's.
+inline void WriteAnyTemplate(const std::string& path) {
+  std::ofstream(path)
+        << "<html><head><title>any</title><!--NOCRYPT<Configuration Version=\"1\"><TemplateSettings "
+           "Description=\"\" Application=\"\" IsGeneric=\"1\"/><ProjectSettings><ModelSettings UseOPLS=\"0\" "
+           "AutoFitMaxNumComponents=\"-1\"><Variables Qualitative=\"\" ID=\"\" YVariables=\"\" "
+           "Excluded=\"\"/></ModelSettings></ProjectSettings></Configuration>--></head><body></body></html>\n";
+}
+
 inline std::vector<std::string> SplitTabs(const std::string& line) {
   std::vector<std::string> fields;
   std::string field;
@@ -66,9 +76,10 @@ inline bool ReadsAsNumber(const std::string& text, double& number) {
 
 // The dataset of the project file against the table; told is what the
 // user was told of the table (the run's stderr, the page's summary), where a
-// row taken for variable identifiers must be named.
+// row taken for variable identifiers must be named. dataSet 0: the
+// project's last dataset (a prediction set just added).
 inline void Compare(const std::string& project, const std::string& told, const ExpectedTable& expected,
-                    const std::string& label) {
+                    const std::string& label, int dataSet = 1) {
   // A row taken for variable identifiers is never taken unseen.
   EXPECT_EQ(!expected.axes.empty(), told.find("taken as secondary variable identifiers") != std::string::npos)
       << label << "\n" << told;
@@ -76,7 +87,7 @@ inline void Compare(const std::string& project, const std::string& told, const E
   const ProjectAccessScope reading(ProjectAccess::Reading);
   OzmiraProject opened(false);
   ASSERT_TRUE(opened.Open(project.c_str())) << label;
-  NCDataSet* data = opened.GetProject()->GetDataSet(1);
+  NCDataSet* data = opened.GetProject()->GetDataSet(dataSet > 0 ? dataSet : opened.GetProject()->GetNumDataSets());
   ASSERT_NE(nullptr, data) << label;
   ASSERT_EQ(expected.observations, data->SizeObservations()) << label;
   ASSERT_EQ(expected.variables, data->SizeVariables()) << label;

@@ -31,12 +31,7 @@ protected:
 
   void SetUp() override {
     ProgramFolderTest::SetUp();
-    // A template of no variables of its own: every column is the file's.
-    std::ofstream(folder + "/any.oztemplate")
-        << "<html><head><title>any</title><!--NOCRYPT<Configuration Version=\"1\"><TemplateSettings "
-           "Description=\"\" Application=\"\" IsGeneric=\"1\"/><ProjectSettings><ModelSettings UseOPLS=\"0\" "
-           "AutoFitMaxNumComponents=\"-1\"><Variables Qualitative=\"\" ID=\"\" YVariables=\"\" "
-           "Excluded=\"\"/></ModelSettings></ProjectSettings></Configuration>--></head><body></body></html>\n";
+    importroads::WriteAnyTemplate(folder + "/any.oztemplate");
   }
 
   // Makes a project of file and compares its dataset with the expected

@@ -847,8 +847,12 @@ TEST(MatFileWriter, AListWritesTheBytesOctaveAndScipyLoadAndReadsBack) {
   for (int r = 1; r <= 4; ++r)
     for (int c = 1; c <= 3; ++c) {
       const std::string expected = list.Text(c, r);
-      // Text identifiers come back padded to the matrix width.
-      if (c == 1 && r >= 2)
+      // Text identifiers come back padded to the matrix width; the file
+      // keeps no caption of the identifier column, which is headed as the
+      // primary identifiers.
+      if (c == 1 && r == 1)
+        EXPECT_EQ(read->table.Text(c, r), "Primary ID");
+      else if (c == 1 && r >= 2)
         EXPECT_EQ(read->table.Text(c, r), (expected + "   ").substr(0, 3));
       else
         EXPECT_EQ(read->table.Text(c, r), expected) << c << ", " << r;
@@ -923,6 +927,67 @@ TEST(MatFileWriter, StatusesOfTheWriter) {
   MatFile nowhere;
   EXPECT_EQ(nowhere.Open(false, (folder.Path() / "no/such/folder.mat").string().c_str(), nullptr),
             MatFile::StatusCannotOpen);
+}
+
+// Whole-number identifiers beyond a float's digits are written as the list
+// shows them; each identifier column comes back headed as one, a column of
+// numbers in no order too.
+TEST(MatFileWriter, NumericIdentifiersKeepTheirDigitsAndComeBackAsIdentifiers) {
+  TempFolder folder;
+  ListSource list(4, 4, 3, 2);
+  list.Set(3, 1, "x");
+  list.Set(4, 1, "y");
+  const char* primary[] = {"100000001", "100000002", "100000003"};
+  const char* secondary[] = {"7", "-3", "12"};
+  for (int r = 0; r < 3; ++r) {
+    list.Set(1, r + 2, primary[r]);
+    list.Set(2, r + 2, secondary[r]);
+    list.Set(3, r + 2, 0.5f * static_cast<float>(r));
+    list.Set(4, r + 2, -1.0f * static_cast<float>(r));
+  }
+  const std::string path = (folder.Path() / "ids.mat").string();
+  ASSERT_EQ(WriteList(list, path), 0);
+  const std::string bytes = FileBytes(path);
+  const std::size_t at = bytes.find(std::string("OBSID1\0", 7));
+  ASSERT_NE(at, std::string::npos);
+  for (int r = 0; r < 3; ++r) {
+    double stored = 0;
+    std::memcpy(&stored, bytes.data() + at + 7 + 8 * r, 8);
+    EXPECT_EQ(stored, std::stod(primary[r])) << r;
+  }
+  ScriptedImportUi ui;
+  ui.messageAnswer = kIdYes;
+  const auto read = ReadMat(path);
+  ASSERT_EQ(read->status, 0) << read->error;
+  EXPECT_EQ(read->table.Text(1, 1), "Primary ID");
+  EXPECT_EQ(read->table.Text(2, 1), "Obs. Sec. ID:2");
+  for (int r = 0; r < 3; ++r) EXPECT_EQ(read->table.Text(2, r + 2), secondary[r]);
+}
+
+// The file's data matrix holds numbers only: a list with a text among its
+// values is refused before a byte is written, not saved without it, and no
+// empty file is left under the list's name.
+TEST(MatFileWriter, ATextAmongTheValuesIsRefused) {
+  TempFolder folder;
+  ListSource list(3, 3, 2, 2);
+  list.Set(2, 1, "x");
+  list.Set(3, 1, "kind");
+  list.Set(1, 2, "a");
+  list.Set(1, 3, "b");
+  list.Set(2, 2, 1.0f);
+  list.Set(2, 3, 2.0f);
+  list.Set(3, 2, "red");
+  list.Set(3, 3, "blue");
+  const std::string path = (folder.Path() / "texts.mat").string();
+  MatFile writer;
+  ASSERT_EQ(writer.Open(false, path.c_str(), nullptr), 0);
+  EXPECT_EQ(writer.Write(&list), MatFile::StatusTextInData);
+  char text[160];
+  writer.GetErrorMessage(text, sizeof text);
+  EXPECT_STREQ(text, "The list holds texts among its values, which a MATLAB file cannot hold. Save it as a text or "
+                     "DIF file to keep them.");
+  writer.Close();
+  EXPECT_FALSE(std::filesystem::exists(path));
 }
 
 TEST(MatFileWriter, AFullDiskGives1029) {
