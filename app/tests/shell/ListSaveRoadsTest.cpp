@@ -95,7 +95,8 @@ protected:
     std::istringstream lines(small.csv);
     std::ofstream other(folder + "/" + small.name + "-target.csv");
     int n = 0;
-    for (std::string line; std::getline(lines, line); ++n) other << (n == 0 ? "Primary ID" : "t" + std::to_string(n)) << ',' << line << '\n';
+    for (std::string line; std::getline(lines, line); ++n)
+      other << (n == 0 ? "Primary ID" : "t" + std::to_string(n)) << ',' << line << '\n';
     other.close();
     target = folder + "/" + small.name + "-target.otp";
     const programrunner::RunResult targetMade = MakeProject(folder + "/" + small.name + "-target.csv", target);
