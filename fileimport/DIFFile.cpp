@@ -13,6 +13,7 @@
 #include <ostream>
 
 #include "fileimport/SpreadsheetData.h"
+#include "fileimport/ShownNumber.h"
 #include "utilities/files/OvFile.h"
 
 namespace {
@@ -81,24 +82,13 @@ std::string DifUtf8ToOem(const std::string& text) {
   return ConvertDifText(text, DIFFileOEM::GetOemCodePage().c_str(), "UTF-8");
 }
 
-// A number as the file keeps it: the cell's own text when it is a plain
-// number with a decimal point that reads back as the same float (so the
+// A number as the file keeps it: the number the cell's text shows (so the
 // user's digits stay), else "%.9g", which always reads back as the same
 // float; never in the locale's form, since a DIF number has a point.
 std::string FormatDifNumber(float value, const char* cellText) {
-  if (cellText && *cellText) {
-    // A list under a decimal-comma locale shows "5,1": written with the
-    // file's point as the list shows it, not as the float's nine digits
-    // ("5.0999999"), so that the file is the same whatever the locale.
-    std::string text = cellText;
-    if (text.find('.') == std::string::npos && std::count(text.begin(), text.end(), ',') == 1)
-      text[text.find(',')] = '.';
-    const char* begin = text.c_str();
-    const char* end = begin + text.size();
-    double parsed = 0.0;
-    const auto result = std::from_chars(begin, end, parsed);
-    if (result.ec == std::errc() && result.ptr == end && static_cast<float>(parsed) == value) return text;
-  }
+  std::string shown;
+  double number = 0.0;
+  if (ShownNumber(cellText, value, shown, number)) return shown;
   char buffer[48];
   const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 9);
   return std::string(buffer, result.ptr);

@@ -10,6 +10,7 @@
 
 #include "fileimport/ImportUserInterface.h"
 #include "fileimport/SpreadsheetData.h"
+#include "fileimport/ShownNumber.h"
 #include "fileimport/matlab/MatLevel5Reader.h"
 #include "fileimport/spectral/SpectralImportUserInterface.h"
 #include "platform/classlib/CString.h"
@@ -48,21 +49,13 @@ std::string MatWriterNumberText(double value) {
   return std::string(text, result.ptr);
 }
 
-// A number cell's value as written: the number its text shows when the
-// text is one (a whole identifier like 100000001 has no float of its own),
-// else its float.
+// A number cell's value as written: the number its text shows (a whole
+// identifier like 100000001 has no float of its own), else its float.
 double CellNumber(WriteSpreadSheetData* source, int col, int row) {
   const float value = source->GetFloatData(col, row);
-  const char* text = source->GetStringData(col, row);
-  if (text == nullptr) return value;
-  while (*text == ' ') ++text;
-  const char* end = text + std::strlen(text);
-  while (end > text && end[-1] == ' ') --end;
-  if (text < end && *text == '+') ++text;
-  double parsed = 0.0;
-  const auto result = std::from_chars(text, end, parsed);
-  if (result.ec == std::errc() && result.ptr == end && static_cast<float>(parsed) == value) return parsed;
-  return value;
+  std::string shown;
+  double number = 0.0;
+  return ShownNumber(source->GetStringData(col, row), value, shown, number) ? number : value;
 }
 
 // The numbers 1 to count, each once.
