@@ -21,6 +21,7 @@
 #include "platform/window/CToolTipCtrl.h"
 #include "platform/window/CWinApp.h"
 #include "platform/window/GdiObjects.h"
+#include "platform/window/tests/WindowPicture.h"
 #include "platform/window/headless/Driver.h"
 
 namespace helpctrltest {
@@ -129,17 +130,10 @@ TEST_F(HelpCtrlTest, ButtonsAndHistory) {
 
 // The colours found inside rect of the row as it paints itself.
 std::set<COLORREF> ColoursIn(CHHToolBar& bar, const CRect& rect) {
-  CRect client;
-  bar.GetClientRect(&client);
-  CDC dc;
-  CBitmap bitmap;
-  dc.CreateCompatibleDC(nullptr);
-  bitmap.CreateCompatibleBitmap(&dc, client.Width(), client.Height());
-  dc.SelectObject(&bitmap);
-  bar.PaintTree(dc);
+  windowtest::WindowPicture picture(bar);
   std::set<COLORREF> colours;
   for (int y = rect.top; y < rect.bottom; ++y)
-    for (int x = rect.left; x < rect.right; ++x) colours.insert(dc.GetPixel(x, y));
+    for (int x = rect.left; x < rect.right; ++x) colours.insert(picture.dc.GetPixel(x, y));
   return colours;
 }
 

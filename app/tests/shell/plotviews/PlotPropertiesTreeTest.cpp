@@ -8,6 +8,7 @@
 
 #include "platform/window/CDC.h"
 #include "platform/window/GdiObjects.h"
+#include "platform/window/tests/WindowPicture.h"
 #include "plot/pages/PropertiesDialog.h"
 #include "plot/tests/pages/PageTestSupport.h"
 
@@ -49,12 +50,8 @@ TEST_F(PlotPropertiesTreeTest, TheElementTreeShowsTheProgramsBackgroundPicture) 
     // Below the one item the tree shows the picture, repeated.
     CRect client;
     tree.GetClientRect(&client);
-    CBitmap shot;
-    ASSERT_TRUE(shot.CreateBitmap(client.Width(), client.Height(), 1, 32, nullptr));
-    CDC dc;
-    dc.CreateCompatibleDC(nullptr);
-    CBitmap* before = dc.SelectObject(&shot);
-    tree.PaintTree(dc);
+    windowtest::WindowPicture shot(tree);
+    CDC& dc = shot.dc;
     // The screen shows the window's picture as the window layer paints it.
     cairo_surface_t* screen = ui::PaintWindowPicture(tree);
     ASSERT_NE(screen, nullptr);
@@ -75,7 +72,6 @@ TEST_F(PlotPropertiesTreeTest, TheElementTreeShowsTheProgramsBackgroundPicture) 
       }
     cairo_surface_destroy(screen);
     EXPECT_GT(compared, 10);
-    dc.SelectObject(before);
     m_driver.Click(shown, IDCANCEL);
   });
   EXPECT_EQ(dialog.DoModal(), IDCANCEL);
