@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Lists every include in app/ that climbs from a lower floor to a higher one.
 
-The program's folders stand in floors (the README's layout table shows the
+The program's folders stand in floors (the layout table of doc/layout.md shows the
 same order). A file may include its own floor and the floors below; a room
 that must reach a higher one does so through a hook or registration the
 higher room installs, never through an include. A test in app/tests/<folder>/
@@ -75,7 +75,7 @@ def main():
                         arrows.append(f"{path}:{number}: {source} ({floor_name(source_level)}) includes "
                                       f"{match.group(1)} ({floor_name(FLOOR_OF[target])})")
     for folder in sorted(unknown):
-        arrows.append(f"app/{folder}/: a folder with no floor (add it to FLOORS in {sys.argv[0]} and the README)")
+        arrows.append(f"app/{folder}/: a folder with no floor (add it to FLOORS in {sys.argv[0]} and doc/layout.md)")
     for arrow in arrows:
         print(arrow)
     if arrows:
