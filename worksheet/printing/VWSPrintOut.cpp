@@ -108,6 +108,12 @@ void VWSPrintOut::GetDialogInfo(unsigned short& minPage, unsigned short& maxPage
   BeginPage(rect);
   unsigned short from = 1, to = 1;
   m_source->GetPrintDialogInfo(rect, minPage, maxPage, from, to, handle);
+  // The dialog opens on the pages the sheet proposes (all of them), not on
+  // whatever range an earlier job left behind.
+  if (m_printer != nullptr) {
+    m_printer->Dialog().m_pd.nFromPage = from;
+    m_printer->Dialog().m_pd.nToPage = to;
+  }
   selectionFirst = 1;
   selectionLast = 10000;
   EndPage();

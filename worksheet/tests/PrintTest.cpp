@@ -11,6 +11,7 @@
 #include "platform/window/PrintPreview.h"
 #include "platform/window/PrinterDC.h"
 #include "platform/window/headless/Driver.h"
+#include "winframework/printing/OVPrinter.h"
 #include "worksheet/printing/VWSPrintOut.h"
 #include "worksheet/printing/VWS_VWSPrintOutAccess.h"
 #include "worksheet/tests/TestSheet.h"
@@ -104,6 +105,30 @@ TEST_F(PrintTest, AnA4PageAt300DpiIsLaidOutInScreenPixels) {
   EXPECT_EQ(dc.GetWindowExt(), CSize(794, 1123));
   out.EndPage();
   EXPECT_NE(dc.GetMapMode(), MM_ANISOTROPIC);
+}
+
+// The print dialog opens on the range the sheet proposes (its first to its
+// last page), not on the one left in the printer's dialog data.
+TEST_F(PrintTest, ThePrintDialogOpensOnThePagesTheSheetProposes) {
+  class ThreePages : public RecordingSource {
+  public:
+    void GetPrintDialogInfo(CRect&, unsigned short& minPage, unsigned short& maxPage, unsigned short& fromPage,
+                            unsigned short& toPage, HDC) override {
+      minPage = fromPage = 1;
+      maxPage = toPage = 3;
+    }
+  } source;
+  OVPrinter printer;
+  printer.Dialog().m_pd.nFromPage = printer.Dialog().m_pd.nToPage = 0xFFFF;
+  VWSPrintOut out("t", &source, &printer);
+  unsigned short minPage = 0, maxPage = 0, first = 0, last = 0;
+  out.GetDialogInfo(minPage, maxPage, first, last);
+  EXPECT_EQ(minPage, 1);
+  EXPECT_EQ(maxPage, 3);
+  EXPECT_EQ(printer.Dialog().m_pd.nFromPage, 1);
+  EXPECT_EQ(printer.Dialog().m_pd.nToPage, 3);
+  EXPECT_EQ(first, 1);
+  EXPECT_EQ(last, 10000);
 }
 
 TEST_F(PrintTest, FooterIsTheTextASpaceAndThePageText) {
