@@ -1,5 +1,7 @@
 #include "guicomponents/help/CHHCtrl.h"
 
+#include <algorithm>
+
 #include <unistd.h>
 
 #include <cstdlib>
@@ -494,22 +496,50 @@ CHHCtrl::HRESULT CHHCtrl::NavigateChm(const char* topic, const char* targetFrame
   return Navigate(url, 0, targetFrame);
 }
 
-bool CHHCtrl::LoadContextTable() {
-  if (m_contextsRead) return true;
-  if (!OpenHelp()) return false;
-  for (const auto& [context, topic] : m_chm->ContextMap()) m_contexts.emplace_back(context, topic.c_str());
+CHHCtrl::HRESULT CHHCtrl::LoadContextTable() {
+  if (m_contextsRead) return kOk;
+  if (!OpenHelp()) return kPathNotFound;
+  if (!m_chm->Has("/#IVB")) return kFileNotFound;
+  std::string ivb;
+  if (!m_chm->Read("/#IVB", ivb) || ivb.size() < 4) return kReadFault;
+  const std::uint32_t bytes = static_cast<std::uint32_t>(static_cast<unsigned char>(ivb[0])) |
+                              static_cast<std::uint32_t>(static_cast<unsigned char>(ivb[1])) << 8 |
+                              static_cast<std::uint32_t>(static_cast<unsigned char>(ivb[2])) << 16 |
+                              static_cast<std::uint32_t>(static_cast<unsigned char>(ivb[3])) << 24;
+  if (ivb.size() - 4 < bytes) return kReadFault;
+  const auto le32 = [&ivb](std::size_t at) {
+    std::uint32_t value = 0;
+    for (int k = 3; k >= 0; --k) value = value << 8 | static_cast<unsigned char>(ivb[at + static_cast<std::size_t>(k)]);
+    return value;
+  };
+  for (std::size_t at = 4; at + 8 <= 4 + static_cast<std::size_t>(bytes); at += 8)
+    m_contexts.emplace_back(le32(at), le32(at + 4));
   m_contextsRead = true;
-  return true;
+  return kOk;
 }
 
 CHHCtrl::HRESULT CHHCtrl::NavigateChm(UINT contextID, const char* targetFrame) {
   if (m_chmFile.IsEmpty()) return kPathNotFound;
-  if (!LoadContextTable()) return kPathNotFound;
-  for (const auto& [context, topic] : m_contexts) {
-    if (context != contextID) continue;
-    return NavigateChm(topic, targetFrame);
+  if (const HRESULT loaded = LoadContextTable(); loaded != kOk) return loaded;
+  const auto pair = std::find_if(m_contexts.begin(), m_contexts.end(),
+                                 [contextID](const auto& entry) { return entry.first == contextID; });
+  if (pair == m_contexts.end()) return kFail;
+  // The topic the file stores for the context, as the file holds it (the
+  // compilers store it relative or with the folder it was compiled in);
+  // without a readable "#STRINGS" the address ends after the file, and the
+  // browser is still asked to go there.
+  std::string topic;
+  if (OpenHelp()) {
+    topic = m_chm->TopicOfContext(pair->first);
+    std::string strings;
+    if (topic.empty() && m_chm->Read("/#STRINGS", strings) && pair->second < strings.size())
+      topic = strings.c_str() + pair->second;
   }
-  return kFail;
+  CString url;
+  url.Format("its:%s::", m_chmFile.GetString());
+  if (static_cast<std::size_t>(url.GetLength()) + 65 <= kMaxUrl)
+    url += CString(topic.substr(0, kMaxUrl - static_cast<std::size_t>(url.GetLength())).c_str());
+  return Navigate(url, 0, targetFrame);
 }
 
 CHHCtrl::HRESULT CHHCtrl::Navigate(const char* url, DWORD, const char*, const char*, const void*, DWORD) {

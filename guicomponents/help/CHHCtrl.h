@@ -231,14 +231,17 @@ protected:
 private:
   friend class HelpBrowserView;
   friend class CHHToolBar;
-  bool LoadContextTable();
+  // Reads the context table of the help file's "#IVB" stream once: kOk,
+  // or the storage fault that stopped it.
+  HRESULT LoadContextTable();
   bool OpenHelp();
 
   std::unique_ptr<HelpBrowserView> m_browser;
   std::unique_ptr<CHHToolBar> m_toolBar;
   std::unique_ptr<OvChmFile> m_chm;
   CString m_chmFile;
-  std::vector<std::pair<std::uint32_t, CString>> m_contexts;
+  // (context id, offset of its topic in "#STRINGS"), as the file lists them.
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> m_contexts;
   bool m_contextsRead = false;
   CString m_homeTopic;
   UINT m_homeContext = 0;

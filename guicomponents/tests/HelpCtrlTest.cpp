@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <set>
 #include <string>
 
@@ -89,6 +90,36 @@ TEST_F(HelpCtrlTest, WithoutAFileNothingNavigates) {
   EXPECT_FALSE(help.SetChmFile("/no/such/help.chm"));
   ASSERT_EQ(driver.MessageBoxes().size(), 1u);
   EXPECT_NE(driver.MessageBoxes()[0].text.find("Cannot find the \"/no/such/help.chm\" file."), std::string::npos);
+}
+
+// A copy of the help file whose directory names the object "from" as "to"
+// (of the same length), so that the object is missing from the copy.
+std::string WithoutObject(const std::string& chm, const std::string& from, const std::string& to) {
+  std::ifstream in(chm, std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::size_t renamed = 0;
+  for (std::size_t at = bytes.find(from); at != std::string::npos; at = bytes.find(from, at + to.size()), ++renamed)
+    bytes.replace(at, from.size(), to);
+  const std::string copy = chm.substr(0, chm.size() - 4) + "-" + to.substr(2) + ".chm";
+  std::ofstream(copy, std::ios::binary) << bytes;
+  return renamed > 0 ? copy : std::string();
+}
+
+// The storage faults of the context table have their own results, and a
+// table whose topic texts cannot be read still navigates, to the file.
+TEST_F(HelpCtrlTest, AContextIdInAFileWithoutItsTablesGivesTheStorageFault) {
+  const std::string noTable = WithoutObject(chm, "/#IVB", "/#IVZ");
+  ASSERT_FALSE(noTable.empty());
+  ASSERT_TRUE(help.SetChmFile(noTable.c_str()));
+  EXPECT_EQ(help.NavigateChm(1200u), CHHCtrl::kFileNotFound);
+
+  CHHCtrl other;
+  ASSERT_TRUE(other.Create(&main, CRect(0, 0, 400, 300), 0x1F, "/index.htm", true));
+  const std::string noStrings = WithoutObject(chm, "/#STRINGS", "/#STRINGZ");
+  ASSERT_FALSE(noStrings.empty());
+  ASSERT_TRUE(other.SetChmFile(noStrings.c_str()));
+  EXPECT_EQ(other.NavigateChm(1200u), CHHCtrl::kOk);
+  EXPECT_EQ(other.NavigateChm(4242u), CHHCtrl::kFail);
 }
 
 TEST_F(HelpCtrlTest, AppLinksRunTheirCommandAndCancelTheNavigation) {
