@@ -5,6 +5,7 @@
 #include "platform/window/GdiObjects.h"
 #include "platform/window/ImageResources.h"
 #include "platform/window/Monitor.h"
+#include "winframework/drawing/StandardFont.h"
 
 namespace {
 OvSplashWindow* g_splash = nullptr;
@@ -95,13 +96,20 @@ void OvSplashWindow::DrawDefault(CDC& dc) {
     dc.BitBlt(0, 0, m_size.cx, m_size.cy, &memory, 0, 0, SRCCOPY);
     memory.SelectObject(old);
   }
+  // The lines in the standard face at 8 points, each one line of that font
+  // below the last, whatever font the window's context held before.
+  dc.SetMapMode(MM_TEXT);
+  CFont* previous = dc.SelectObject(CFont::FromHandle(StandardFont::GetFont(StandardFont::Message8)));
   dc.SetBkMode(TRANSPARENT);
   dc.SetTextColor(m_color);
+  TEXTMETRIC metrics{};
+  const int height = dc.GetTextMetrics(&metrics) ? static_cast<int>(metrics.tmHeight) : dc.GetTextExtent(CString("Xj")).cy;
   int y = m_origin.y;
   for (const CString& line : m_lines) {
     if (!line.IsEmpty()) dc.TextOut(m_origin.x, y, line);
-    y += dc.GetTextExtent(CString("Xj")).cy;
+    y += height;
   }
+  if (previous != nullptr) dc.SelectObject(previous);
 }
 
 ClassID* OvStartWindow::GetClassID() {

@@ -5,7 +5,10 @@
 #include "platform/window/BasicControls.h"
 #include "platform/window/Monitor.h"
 #include "winframework/frame/CanGarbageCollect.h"
+#include "winframework/drawing/StandardFont.h"
 #include "winframework/frame/OvStartWindow.h"
+#include "platform/window/CDC.h"
+#include "platform/window/GdiObjects.h"
 #include "platform/window/CDialog.h"
 #include "winframework/resources/FrameworkResources.h"
 #include "winframework/tests/ProgressTestSupport.h"
@@ -112,6 +115,48 @@ TEST_F(MainFrameTest, StartWindowGoesTwoSecondsAfterTheFrame) {
   m_driver->AdvanceClock(1);
   EXPECT_EQ(GetNumberOfObjects(OvStartWindow::GetClassID()), 0);
   EXPECT_EQ(OvStartWindow::GetSplash(), nullptr);
+}
+
+// The splash's lines stand one line of its 8-point standard font apart,
+// whatever font the context it paints held before.
+TEST_F(MainFrameTest, SplashLinesStandOneLineOfTheirFontApart) {
+  class Splash : public OvSplashWindow {
+  public:
+    using OvSplashWindow::OvSplashWindow;
+    void Draw(CDC& dc) { DrawDefault(dc); }
+  };
+  // The first row with ink of a splash that shows only line k (1..3).
+  const auto firstInk = [](int k) {
+    const char* lines[3] = {nullptr, nullptr, nullptr};
+    lines[k - 1] = "XX";
+    Splash splash(nullptr, POINT{4, 4}, RGB(0, 0, 0), lines[0], lines[1], lines[2]);
+    CBitmap bitmap;
+    bitmap.CreateBitmap(120, 160, 1, 32, nullptr);
+    CDC dc;
+    dc.CreateCompatibleDC(nullptr);
+    CBitmap* old = dc.SelectObject(&bitmap);
+    dc.FillSolidRect(0, 0, 120, 160, RGB(255, 255, 255));
+    dc.SelectObject(CFont::FromHandle(StandardFont::GetFont(StandardFont::Message22Bold)));
+    splash.Draw(dc);
+    int row = -1;
+    for (int y = 0; y < 160 && row < 0; ++y)
+      for (int x = 0; x < 120 && row < 0; ++x)
+        if (dc.GetPixel(x, y) != RGB(255, 255, 255)) row = y;
+    dc.SelectObject(old);
+    return row;
+  };
+  CBitmap bitmap;
+  bitmap.CreateBitmap(8, 8, 1, 32, nullptr);
+  CDC dc;
+  dc.CreateCompatibleDC(nullptr);
+  dc.SelectObject(&bitmap);
+  dc.SelectObject(CFont::FromHandle(StandardFont::GetFont(StandardFont::Message8)));
+  TEXTMETRIC metrics{};
+  ASSERT_TRUE(dc.GetTextMetrics(&metrics));
+  const int first = firstInk(1);
+  ASSERT_GE(first, 0) << "line 1 drew nothing";
+  EXPECT_EQ(firstInk(2) - first, metrics.tmHeight);
+  EXPECT_EQ(firstInk(3) - first, 2 * metrics.tmHeight);
 }
 
 TEST_F(MainFrameTest, SplashClosesOnAClickAndForADialog) {
