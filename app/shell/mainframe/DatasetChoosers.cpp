@@ -18,6 +18,9 @@ constexpr int kAddPredictionSet = 32921;
 constexpr int kDeletePredictionSet = 32926;
 constexpr int kRevertToDefault = 32930;
 constexpr int kSaveTemplate = 32932;
+constexpr int kRevertToSaved = 32929;
+constexpr int kSaveAsDefault = 32999;
+constexpr int kRestoreTemplate = 32998;
 constexpr int kTemplateEntryBase = ApplyTemplateButton::kRegisteredFirst;
 constexpr int kApplicationEntryBase = ApplyTemplateButton::kApplicationFirst;
 constexpr int kLockImage = 32994;
@@ -117,7 +120,8 @@ ApplyTemplateButton::Choice ApplyTemplateButton::ChoiceOf(int commandId) {
 
 void ApplyTemplateButton::AddEntries() {
   OzmiraProject* project = GetCurrentProject(false);
-  for (int id : {kRevertToDefault, kSaveTemplate})
+  // The report's own template commands sit beside its revert and save.
+  for (int id : {kRevertToDefault, kSaveTemplate, kRevertToSaved, kSaveAsDefault, kRestoreTemplate})
     if (CXTPControl* c = AddEntry(xtpControlButton, id, nullptr)) c->SetFlags(c->GetFlags() & ~xtpFlagManualUpdate);
 
   const TemplateRegistry& registry = GetTemplateChangeHandler().registry;

@@ -85,6 +85,11 @@ TEST_F(DatasetChoosersTest, WithoutCustomDefaultsTheDefaultTemplatesAreTheSixBui
   ASSERT_GE(items.size(), 3u);
   EXPECT_EQ("32930 Revert to default", items[0]);
   EXPECT_EQ("32932 Save template", items[1]);
+  ASSERT_GE(items.size(), 6u);
+  // The report's own template commands, reached nowhere else.
+  EXPECT_EQ("32929 Revert to last saved version", items[2]);
+  EXPECT_EQ("32999 Save as default", items[3]);
+  EXPECT_EQ("32998 Restore template", items[4]);
   EXPECT_EQ("0 Default templates", items.back());
   CXTPCommandBar* defaults = bar->GetControls()->GetAt(bar->GetControls()->GetCount() - 1)->GetCommandBar();
   ASSERT_NE(nullptr, defaults);
