@@ -16,6 +16,7 @@
 #include "platform/window/BasicControls.h"
 #include "platform/window/CCmdTarget.h"
 #include "platform/window/DialogTemplate.h"
+#include "platform/window/StaticStyles.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ void RegisterAxisGeneralTemplate() {
   t.style = WS_CHILD;
   t.controls = {
       {WidgetKind::Static, IDC_STATIC, "General", CRect(6, 6, 40, 14)},
-      {WidgetKind::Static, 15032, "", CRect(42, 10, 224, 11)},
+      {WidgetKind::Static, 15032, "", CRect(42, 10, 224, 11), kEtchedRule},
       {WidgetKind::Static, IDC_STATIC, "Color:", CRect(12, 20, 40, 28)},
       {WidgetKind::Button, IDC_AXIS_LINE_COLOR, "", CRect(44, 18, 110, 32), kAxisPageField},
       {WidgetKind::Static, IDC_STATIC, "Line width:", CRect(118, 20, 160, 28)},
@@ -40,13 +41,13 @@ void RegisterAxisGeneralTemplate() {
       {WidgetKind::Static, IDC_STATIC, "Autoscale adjustment(%):", CRect(82, 38, 176, 46)},
       {WidgetKind::Edit, IDC_AXIS_AUTO_ADJUST, "", CRect(178, 36, 214, 48), kAxisPageField},
       {WidgetKind::Static, IDC_STATIC, "Annotation", CRect(6, 56, 50, 64)},
-      {WidgetKind::Static, 15062, "", CRect(52, 60, 224, 61)},
+      {WidgetKind::Static, 15062, "", CRect(52, 60, 224, 61), kEtchedRule},
       {WidgetKind::Static, IDC_STATIC, "Color:", CRect(12, 70, 40, 78)},
       {WidgetKind::Button, IDC_AXIS_ANNOTATION_COLOR, "", CRect(44, 68, 110, 82), kAxisPageField},
       {WidgetKind::Static, IDC_STATIC, "Distance:", CRect(118, 70, 160, 78)},
       {WidgetKind::Edit, IDC_AXIS_DISTANCE, "", CRect(164, 68, 200, 80), kAxisPageField},
       {WidgetKind::Static, IDC_STATIC, "Ticks", CRect(6, 88, 30, 96)},
-      {WidgetKind::Static, 15064, "", CRect(32, 92, 224, 93)},
+      {WidgetKind::Static, 15064, "", CRect(32, 92, 224, 93), kEtchedRule},
       {WidgetKind::Static, IDC_STATIC, "Tick direction:", CRect(12, 102, 60, 110)},
       {WidgetKind::ComboBox, IDC_AXIS_TICK_DIRECTION, "", CRect(64, 100, 120, 160), kAxisPageField | CBS_DROPDOWNLIST},
       {WidgetKind::Static, IDC_STATIC, "Tick size:", CRect(12, 118, 60, 126)},
@@ -57,7 +58,7 @@ void RegisterAxisGeneralTemplate() {
       {WidgetKind::Button, IDC_AXIS_SHOW_MINOR_TICKS, "Show minor ticks", CRect(90, 134, 170, 144),
        kAxisPageField | BS_AUTOCHECKBOX},
       {WidgetKind::Static, IDC_STATIC, "Axis arrows", CRect(6, 152, 50, 160)},
-      {WidgetKind::Static, 15073, "", CRect(52, 156, 224, 157)},
+      {WidgetKind::Static, 15073, "", CRect(52, 156, 224, 157), kEtchedRule},
       {WidgetKind::Button, IDC_AXIS_SHOW_ARROWS, "Show axis arrows", CRect(12, 166, 90, 176),
        kAxisPageField | BS_AUTOCHECKBOX},
       {WidgetKind::Static, IDC_STATIC, "Color:", CRect(100, 166, 126, 174)},
@@ -79,7 +80,7 @@ void RegisterAxisScaleTemplate(UINT id) {
   t.controls = {
       {WidgetKind::Button, IDC_AXIS_VISIBLE, "Show axis", CRect(6, 6, 80, 16), kAxisPageField | BS_AUTOCHECKBOX},
       {WidgetKind::Static, IDC_STATIC, "Scale", CRect(6, 22, 30, 30)},
-      {WidgetKind::Static, 15031, "", CRect(32, 26, 224, 27)},
+      {WidgetKind::Static, 15031, "", CRect(32, 26, 224, 27), kEtchedRule},
       {WidgetKind::Static, IDC_STATIC, "Minimum:", CRect(12, 36, 50, 44)},
       {WidgetKind::Edit, IDC_AXIS_MIN, "", CRect(54, 34, 110, 46), kAxisPageField},
       {WidgetKind::Static, IDC_STATIC, "Maximum:", CRect(118, 36, 156, 44)},
@@ -89,14 +90,14 @@ void RegisterAxisScaleTemplate(UINT id) {
       {WidgetKind::Static, IDC_STATIC, "Step size:", CRect(12, 70, 50, 78)},
       {WidgetKind::Edit, IDC_AXIS_STEP, "", CRect(54, 68, 110, 80), kAxisPageField},
       {WidgetKind::Static, IDC_STATIC, "Title", CRect(6, 88, 30, 96)},
-      {WidgetKind::Static, 15032, "", CRect(32, 92, 224, 93)},
+      {WidgetKind::Static, 15032, "", CRect(32, 92, 224, 93), kEtchedRule},
       {WidgetKind::Button, IDC_AXIS_SHOW_TITLE, "Show title", CRect(12, 100, 80, 110), kAxisPageField | BS_AUTOCHECKBOX},
       {WidgetKind::Static, IDC_STATIC, "Title:", CRect(12, 114, 40, 122)},
       {WidgetKind::Edit, IDC_AXIS_TITLE, "", CRect(44, 112, 216, 124), kAxisPageField},
   };
   if (id == IDD_AXIS2D_SCALE_PAGE) {
     t.controls.push_back({WidgetKind::Static, IDC_STATIC, "Annotation", CRect(6, 130, 50, 138)});
-    t.controls.push_back({WidgetKind::Static, 15035, "", CRect(52, 134, 224, 135)});
+    t.controls.push_back({WidgetKind::Static, 15035, "", CRect(52, 134, 224, 135), kEtchedRule});
     t.controls.push_back({WidgetKind::Static, IDC_STATIC, "Rotation:", CRect(12, 146, 44, 154)});
     t.controls.push_back(
         {WidgetKind::ComboBox, IDC_AXIS_ROTATION, "", CRect(48, 144, 110, 190), kAxisPageField | CBS_DROPDOWNLIST});
@@ -168,6 +169,8 @@ BOOL AxisGeneralPage::OnInitDialog() {
   glguiutilities::AttachPicker(m_lineColor, this, IDC_AXIS_LINE_COLOR);
   glguiutilities::AttachPicker(m_annotationColor, this, IDC_AXIS_ANNOTATION_COLOR);
   glguiutilities::AttachPicker(m_arrowsColor, this, IDC_AXIS_ARROWS_COLOR);
+  // The dividing lines widen with the page.
+  for (UINT id : {15032u, 15062u, 15064u, 15073u}) AddAnchor(id, TOP_LEFT, TOP_RIGHT);
   if (auto* list = dynamic_cast<CComboBox*>(GetDlgItem(IDC_AXIS_TICK_DIRECTION))) {
     list->ResetContent();
     for (int i = 0; i < 4; ++i) list->AddString(OvPlot::DirectionTypeEnum::GetDirectionTypeString(i));
@@ -347,6 +350,8 @@ void AxisScalePage::SetScale(OvPlot::AxisScale* scale, int dimension, OvPlot::Pl
 BOOL AxisScalePage::OnInitDialog() {
   OvSettingsPropertyPage::OnInitDialog();
   if (CWnd* show = GetDlgItem(IDC_AXIS_SHOW_TITLE)) show->ShowWindow(SW_HIDE);
+  // The dividing lines and the title widen with the page.
+  for (UINT id : {15031u, 15032u, static_cast<UINT>(IDC_AXIS_TITLE)}) AddAnchor(id, TOP_LEFT, TOP_RIGHT);
   UpdateControls();
   return TRUE;
 }
@@ -507,6 +512,7 @@ BOOL Axis2DScalePage::OnInitDialog() {
     list->AddString("90 degrees");
   }
   if (CWnd* show = GetDlgItem(IDC_AXIS_SHOW_TITLE)) show->ShowWindow(SW_SHOW);
+  AddAnchor(15035, TOP_LEFT, TOP_RIGHT);
   if (auto* list = dynamic_cast<CComboBox*>(GetDlgItem(IDC_AXIS_TITLE_POSITION))) {
     list->ResetContent();
     list->AddString("Center");

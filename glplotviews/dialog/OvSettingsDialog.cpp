@@ -8,6 +8,7 @@
 #include "platform/window/CTreeCtrl.h"
 #include "platform/window/CWinApp.h"
 #include "platform/window/DialogTemplate.h"
+#include "platform/window/StaticStyles.h"
 #include "platform/window/GdiObjects.h"
 
 namespace {
@@ -29,7 +30,7 @@ void RegisterDialogTemplate() {
        WS_CHILD | WS_VISIBLE | WS_TABSTOP, ui::AnchorRight | ui::AnchorBottom},
       {WidgetKind::Static, IDC_SETTINGS_SPLITTER, "", CRect(108, 0, 109, 195), WS_CHILD | WS_VISIBLE},
       {WidgetKind::Static, IDC_SETTINGS_PAGE_AREA, "Static", CRect(114, 6, 330, 192), WS_CHILD | WS_VISIBLE},
-      {WidgetKind::Static, IDC_SETTINGS_SEPARATOR, "", CRect(6, 198, 330, 199), WS_CHILD | WS_VISIBLE},
+      {WidgetKind::Static, IDC_SETTINGS_SEPARATOR, "", CRect(6, 198, 330, 199), kEtchedRule},
   };
   ui::DialogTemplates::Register(t);
 }

@@ -8,6 +8,7 @@
 #include "platform/window/BasicControls.h"
 #include "platform/window/CCmdTarget.h"
 #include "platform/window/DialogTemplate.h"
+#include "platform/window/StaticStyles.h"
 
 namespace {
 
@@ -24,18 +25,18 @@ void RegisterLabel2DStyleTemplate() {
   t.style = WS_CHILD;
   t.controls = {
       {WidgetKind::Button, IDC_LABEL_SHOW, "Show label", CRect(6, 6, 80, 16), field | BS_3STATE},
-      {WidgetKind::Static, kLabel2DSeparators[0], "", CRect(6, 20, 214, 21)},
+      {WidgetKind::Static, kLabel2DSeparators[0], "", CRect(6, 20, 214, 21), kEtchedRule},
       {WidgetKind::Static, IDC_STATIC, "Anchor:", CRect(6, 28, 40, 36)},
       {WidgetKind::ComboBox, IDC_LABEL_ANCHOR, "", CRect(44, 26, 130, 110), field | CBS_DROPDOWNLIST},
       {WidgetKind::Static, IDC_STATIC, "Offset:", CRect(6, 44, 40, 52)},
       {WidgetKind::Edit, IDC_LABEL2D_OFFSET, "", CRect(44, 42, 84, 54), field},
       {WidgetKind::Static, IDC_STATIC, "Rotation:", CRect(96, 44, 130, 52)},
       {WidgetKind::Edit, IDC_LABEL2D_ROTATION, "", CRect(134, 42, 174, 54), field},
-      {WidgetKind::Static, kLabel2DSeparators[1], "", CRect(6, 60, 214, 61)},
+      {WidgetKind::Static, kLabel2DSeparators[1], "", CRect(6, 60, 214, 61), kEtchedRule},
       {WidgetKind::Button, IDC_LABEL_CONNECTED, "Connected with attach point", CRect(6, 66, 130, 76),
        field | BS_3STATE},
       {WidgetKind::Static, IDC_STATIC, "Connection line", CRect(6, 82, 70, 90)},
-      {WidgetKind::Static, kLabel2DSeparators[2], "", CRect(72, 86, 214, 87)},
+      {WidgetKind::Static, kLabel2DSeparators[2], "", CRect(72, 86, 214, 87), kEtchedRule},
       {WidgetKind::Static, IDC_STATIC, "Pattern:", CRect(12, 96, 44, 104)},
       {WidgetKind::ComboBox, IDC_LABEL2D_LINE_PATTERN, "", CRect(48, 94, 130, 160), field | CBS_DROPDOWNLIST},
       {WidgetKind::Static, IDC_STATIC, "Width:", CRect(138, 96, 164, 104)},
@@ -86,6 +87,8 @@ void Label2DStylePage::SetLabels(const Styles& styles, std::vector<OvPlot::FontI
 BOOL Label2DStylePage::OnInitDialog() {
   OvSettingsPropertyPage::OnInitDialog();
   InitCommonControls();
+  // The dividing lines widen with the page.
+  for (UINT id : kLabel2DSeparators) AddAnchor(id, TOP_LEFT, TOP_RIGHT);
   if (auto* list = dynamic_cast<CComboBox*>(GetDlgItem(IDC_LABEL2D_LINE_PATTERN))) {
     list->ResetContent();
     for (int i = 0; i < OvPlot::LineStyleEnum::kCount; ++i)

@@ -8,6 +8,7 @@
 #include "platform/window/BasicControls.h"
 #include "platform/window/CCmdTarget.h"
 #include "platform/window/DialogTemplate.h"
+#include "platform/window/StaticStyles.h"
 
 namespace {
 
@@ -22,19 +23,19 @@ void RegisterLabelStyleTemplate() {
   t.style = WS_CHILD;
   t.controls = {
       {WidgetKind::Button, IDC_LABEL_SHOW, "Show label", CRect(6, 6, 80, 16), field | BS_3STATE},
-      {WidgetKind::Static, 15065, "", CRect(6, 20, 214, 21)},
+      {WidgetKind::Static, 15065, "", CRect(6, 20, 214, 21), kEtchedRule},
       {WidgetKind::Static, IDC_STATIC, "Anchor:", CRect(6, 28, 40, 36)},
       {WidgetKind::ComboBox, IDC_LABEL_ANCHOR, "", CRect(44, 26, 130, 110), field | CBS_DROPDOWNLIST},
       {WidgetKind::Button, IDC_LABEL_CONNECTED, "Connected with point", CRect(6, 44, 110, 54), field | BS_3STATE},
       {WidgetKind::Static, IDC_STATIC, "Offset", CRect(6, 60, 30, 68)},
-      {WidgetKind::Static, 15066, "", CRect(32, 64, 214, 65)},
+      {WidgetKind::Static, 15066, "", CRect(32, 64, 214, 65), kEtchedRule},
       {WidgetKind::Static, IDC_STATIC, "X:", CRect(12, 74, 22, 82)},
       {WidgetKind::Edit, IDC_LABEL_OFFSET_X, "", CRect(24, 72, 64, 84), field},
       {WidgetKind::Static, IDC_STATIC, "Y:", CRect(72, 74, 82, 82)},
       {WidgetKind::Edit, IDC_LABEL_OFFSET_Y, "", CRect(84, 72, 124, 84), field},
       {WidgetKind::Static, IDC_STATIC, "Z:", CRect(132, 74, 142, 82)},
       {WidgetKind::Edit, IDC_LABEL_OFFSET_Z, "", CRect(144, 72, 184, 84), field},
-      {WidgetKind::Static, 15067, "", CRect(6, 92, 214, 93)},
+      {WidgetKind::Static, 15067, "", CRect(6, 92, 214, 93), kEtchedRule},
       {WidgetKind::Static, IDC_STATIC, "Text color:", CRect(6, 102, 50, 110)},
       {WidgetKind::Button, IDC_LABEL_COLOR, "", CRect(54, 100, 120, 114), field},
   };
@@ -71,6 +72,8 @@ void LabelStylePage::SetLabels(const Styles& styles, OvPlot::OvSettingsHandler* 
 BOOL LabelStylePage::OnInitDialog() {
   OvSettingsPropertyPage::OnInitDialog();
   InitCommonControls();
+  // The dividing lines widen with the page.
+  for (UINT id : {15065u, 15066u, 15067u}) AddAnchor(id, TOP_LEFT, TOP_RIGHT);
   UpdateControls();
   return TRUE;
 }

@@ -14,6 +14,7 @@
 #include "platform/window/BasicControls.h"
 #include "platform/window/CCmdTarget.h"
 #include "platform/window/DialogTemplate.h"
+#include "platform/window/StaticStyles.h"
 
 namespace {
 
@@ -47,7 +48,7 @@ void RegisterSymbolPageTemplate(UINT id) {
   t.rect = CRect(0, 0, 210, 154);
   t.style = WS_CHILD;
   t.controls.push_back({WidgetKind::Button, IDC_SYMBOL_SHOW, kind->show, CRect(6, 6, 90, 16), field | BS_3STATE});
-  t.controls.push_back({WidgetKind::Static, IDC_SYMBOL_SEPARATOR, "", CRect(0, 20, 208, 21), WS_CHILD | WS_VISIBLE,
+  t.controls.push_back({WidgetKind::Static, IDC_SYMBOL_SEPARATOR, "", CRect(0, 20, 208, 21), kEtchedRule,
                         ui::AnchorLeft | ui::AnchorTop | ui::AnchorRight});
   int y = 28;
   if (kind->shape) {

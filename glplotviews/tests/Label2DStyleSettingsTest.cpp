@@ -3,6 +3,8 @@
 // that edits every selected style at once.
 #include <gtest/gtest.h>
 
+#include "glplotviews/tests/PageRules.h"
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -108,6 +110,12 @@ TEST_F(Label2DSettingsFixture, TheLabelsNodeHasOneSubNodePerStyle) {
   empty.SetLabels(none, nullptr);
   EXPECT_EQ(empty.NumSettingsHandlers(), 0u);
   EXPECT_EQ(empty.ChoosePage(nullptr), GetNoPropertiesPage());
+}
+
+// The label page's dividing lines are etched rules that widen with it.
+TEST_F(Label2DSettingsFixture, TheDividingLinesAreEtchedAndWidenWithThePage) {
+  dialog->ShowDialog(root.get(), "Label 1");
+  pagerules::ExpectRulesThatWiden(*GetLabel2DStylePage(), {15065, 15067, 15149}, {});
 }
 
 // Two selected styles that disagree show undecided fields; what the user

@@ -5,6 +5,8 @@
 // style scale, and the handlers follow the style set.
 #include <gtest/gtest.h>
 
+#include "glplotviews/tests/PageRules.h"
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -177,6 +179,14 @@ TEST_F(SymbolPagesFixture, TwoDifferentStylesShowNoCommonColourAndKeepTheirOwn) 
   EXPECT_EQ(working[1]->GetLineStyle(), OvPlot::LineStyleEnum::ToLineStyle("Dotted"));
   EXPECT_EQ(styles->GetStyleIndex(0)->GetLineStyle(), OvPlot::LineStyleEnum::Solid);  // not before Apply
   EXPECT_TRUE(symbols->IsChanged());
+}
+
+// The page's dividing line and the dialog's line above its buttons are
+// etched rules that widen with their window.
+TEST_F(SymbolPagesFixture, TheDividingLinesAreEtchedAndWidenWithTheirWindow) {
+  dialog->ShowDialog(&view, "Symbols");
+  pagerules::ExpectRulesThatWiden(Page(), {IDC_SYMBOL_SEPARATOR}, {});
+  pagerules::ExpectRulesThatWiden(*dialog, {IDC_SETTINGS_SEPARATOR}, {});
 }
 
 TEST_F(SymbolPagesFixture, SizeFieldRefusesWhatIsNoSizeAndEmptyLeavesSizesAlone) {

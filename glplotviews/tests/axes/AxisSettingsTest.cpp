@@ -2,6 +2,7 @@
 // of the plots' root handlers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,6 +31,7 @@
 #include "glplotviews/handlers/Plot3DPropertiesHandler.h"
 #include "glplotviews/pages/GridLinesPage.h"
 #include "glplotviews/settings/OvSettingsPropertySheet.h"
+#include "glplotviews/tests/PageRules.h"
 #include "glplotviews/tests/SettingsTreeNodes.h"
 #include "guicomponents/ColourPickerXP.h"
 #include "guicomponents/InfoTipWnd.h"
@@ -321,4 +323,49 @@ TEST_F(AxisSettingsFixture, LabelStylesAreNumberedAndFollowThePlot) {
   empty->SetLabels(none, &helper);
   EXPECT_EQ(empty->NumSettingsHandlers(), 0u);
   EXPECT_EQ(empty->ChoosePage(nullptr), GetNoPropertiesPage());
+}
+
+TEST_F(AxisSettingsFixture, TheDividingLinesOfTheAxisAndLabelPagesAreEtchedAndWidenWithThePage) {
+  auto handler = Make3D();
+  dialog->ShowDialog(&adder, "Axis General");
+  {
+    SCOPED_TRACE("Axis General");
+    pagerules::ExpectRulesThatWiden(*GetAxisGeneralPage(), {15032, 15062, 15064, 15073}, {});
+  }
+  dialog->ShowDialog(&adder, "Axis Y");
+  {
+    SCOPED_TRACE("Axis Y (3D)");
+    pagerules::ExpectRulesThatWiden(*handler->GetScalePages()[1], {15031, 15032}, {IDC_AXIS_TITLE});
+  }
+  dialog->ClearPropertiesHandler();
+  dialog = std::make_unique<OvSettingsDialog>();
+  boost::shared_ptr<GLAxis2D> axes(new GLAxis2D);
+  auto handler2D = std::make_shared<Axis2DParentHandler>(&helper);
+  handler2D->SetAxis(axes, titles, &helper);
+  adder.handler = handler2D;
+  dialog->ShowDialog(&adder, "Axis X");
+  {
+    SCOPED_TRACE("Axis X (2D)");
+    pagerules::ExpectRulesThatWiden(*handler2D->Get2DScalePages()[0], {15031, 15032, 15035}, {IDC_AXIS_TITLE});
+  }
+  dialog->ClearPropertiesHandler();
+  dialog = std::make_unique<OvSettingsDialog>();
+
+  boost::shared_ptr<Series3DData> labels(new Series3DData);
+  labels->SetNumLabels(0);
+  labels->AddLabel("L0");
+  auto labelHandler = std::make_shared<LabelStyleParentHandler>(&helper);
+  labelHandler->SetLabels(labels, &helper);
+  struct LabelAdder : OvPropertyHandlerAdder {
+    std::shared_ptr<OvSettingsHandler> handler;
+    void AddProperties(OvSettingsDialog* d) override { d->AddSettingsHandler("Labels", handler); }
+    std::string GetPreferredActiveHandler() override { return "Labels"; }
+  } labelAdder;
+  labelAdder.handler = labelHandler;
+  dialog->ShowDialog(&labelAdder, "Labels");
+  {
+    SCOPED_TRACE("Label style");
+    pagerules::ExpectRulesThatWiden(*GetLabelStylePage(), {15065, 15066, 15067}, {});
+  }
+  dialog->ClearPropertiesHandler();
 }
