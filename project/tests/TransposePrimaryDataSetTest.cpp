@@ -19,9 +19,6 @@
 #include "utilities/OvPointer.h"
 #include "utilities/registry/SyncClass.h"
 #include "utilities/usercomm/ScriptedUserComm.h"
-#include "workset/pipes/PSData.h"
-#include "workset/pipes/PSPipe.h"
-#include "workset/spec/WorksetSpec.h"
 
 namespace {
 
@@ -60,15 +57,7 @@ protected:
                                false));
     ASSERT_NE(second.Get(), nullptr);
     ASSERT_EQ(second->GetNumber(), 2);
-    WorksetSpec* spec = new WorksetSpec(primary.Get(), nullptr);
-    spec->MakeDefaultWorkset(true);
-    spec->SetModelNumber(-1);
-    OvPointer<PSData> data;
-    PSPipe* pipe = spec->GetPipe(&data, 0, ModelTypeE::PCA_X, true, true, false);
-    ASSERT_NE(pipe, nullptr);
-    ASSERT_TRUE(project->SaveWorkSet(spec, pipe, data.Get(), 0, nullptr, nullptr, ModelTypeE::PCA_X, false, 0));
-    pipe->DecrementUseCount();
-    spec->DecrementUseCount();
+    ASSERT_EQ(projecttest::SaveDefaultWorkset(*project, primary.Get(), ModelTypeE::PCA_X), 1);
     std::unique_ptr<ModelInfo> info(project->GetModelInfo(1));
     ASSERT_TRUE(info);
     info->batchLevelProjectIDs.push_back(77u);
