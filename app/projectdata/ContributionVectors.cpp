@@ -97,6 +97,19 @@ AlignedPoints BuildAligned(OzProjectData& request, NCProject* connected, bool on
   return out;
 }
 
+// The components of a score contribution: its list or, for a request given
+// none (the automation sets only the two single components), those two as
+// an older file's keys are read; with neither, component 0, which the
+// unweighted contribution takes, as a series name without components does.
+std::vector<int> ScoreComponents(const OzProjectData& request) {
+  if (!request.mComponents.empty()) return request.mComponents;
+  std::vector<int> components;
+  for (int component : {request.miComponent1, request.miComponent2})
+    if (component != 0) components.push_back(component);
+  if (components.empty()) components.push_back(0);
+  return components;
+}
+
 // The points of a DModX batch plot, named from the batches of the dataset
 // at position (the primary dataset's for 1).
 BatchPoints PointsOfBatchPlot(NCProject* project, const std::vector<int>& pairs, int position = 1);
@@ -153,7 +166,7 @@ std::unique_ptr<ProjectData> ProjectContScoresVector::GetData() {
         .GetContributionScoresSingleWeight(aligned.model, aligned.reference, aligned.points, weight, component,
                                            miIndex1, kOwnSetting, false);
   }
-  std::list<int> components = BuildComponentList(mComponents);
+  std::list<int> components = BuildComponentList(ScoreComponents(*this));
   GetProjectData data(context.project, nullptr);
   if (mbFromBatchPlot) {
     const PrimaryBatches batches(context.project);
@@ -177,7 +190,7 @@ std::unique_ptr<ProjectData> ProjectContScoresPSVector::GetData() {
   // As for the workset's contributions, an aligned request takes each
   // point's component from its batch-level variable and carries none.
   std::list<int> components;
-  if (!mbAligned) components = BuildComponentList(mComponents);
+  if (!mbAligned) components = BuildComponentList(ScoreComponents(*this));
   const WeightTypeE::WeightType weight = WeightTypeE::GetWeightType(mType);
   Context context(*this, kLookup);
   const int model = miPhaseNumber > 0 ? miPhaseNumber : context.activeModel;

@@ -32,6 +32,8 @@
 #include "project/core/NCProject.h"
 #include "project/core/ProjectObjects.h"
 #include "project/identifiers/ProjectIdentifierMerge.h"
+#include "project/predset/NCPredSet.h"
+#include "project/predset/PredSetManipulator.h"
 #include "project/streams/ProjectStreamNames.h"
 #include "utilities/Exception.h"
 #include "utilities/registry/SyncClass.h"
@@ -494,16 +496,23 @@ void NCProject::DeleteAllTemporaryDataSets() {
 void NCProject::TransposePrimaryDataSet() {
   DataSetHold primary(GetDataSet(1));
   if (primary.Get() == nullptr) throw NCError(CString("The primary dataset could not be loaded."));
-  if (GetNumModels() > 0 ||
-      (dataSource != nullptr && dataSource->StreamExists(GetStreamName(PredictionSetStream, 0).GetString())))
-    throw NCError(CString("The primary dataset cannot be transposed while the project has models or a "
-                          "prediction set."));
+  // The models were fitted on the dataset as it stands: they go first. A
+  // model the user chose to keep would describe a table that no longer
+  // exists, so a refusal ends the change before anything is turned over.
+  DeleteAllModels(nullptr);
+  if (GetNumModels() > 0)
+    throw NCError(CString("The primary dataset cannot be transposed while the project has models."));
   for (int count = GetNumDataSets(); count >= 2; count = GetNumDataSets()) {
     DeleteDataSet(GetDataSetNumber(2), false);
     // A refused deletion ends the change before anything was transposed.
     if (GetNumDataSets() >= count)
       throw NCError(CString("The primary dataset cannot be transposed while other datasets remain."));
   }
+
+  // The stored prediction set holds rows over the old variables; only its
+  // being there counts: it is made again from the turned dataset.
+  const bool rebuildPredictionSet =
+      dataSource != nullptr && dataSource->StreamExists(GetStreamName(PredictionSetStream, 0).GetString());
 
   const int numVariables = primary->SizeVariables(-1);
   const int numObservations = primary->SizeObservations();
@@ -548,6 +557,18 @@ void NCProject::TransposePrimaryDataSet() {
   primary->AddObservations(&newObservationIDs, -1, true);
   values.Transpose();
   primary->SetValues(&values);
+
+  if (predSet != nullptr) {
+    NCPredSet* held = predSet;
+    predSet = nullptr;
+    held->DecrementUseCount();
+  }
+  if (rebuildPredictionSet) {
+    auto* rebuilt = new NCPredSet(primary.Get(), this);
+    rebuilt->IAmCreated();
+    const PredSetManipulator editor(this, rebuilt, false);
+    SavePredSet(&editor, false);
+  }
   Send(PrimaryDataSetTransposed, 0, primary.Get(), nullptr);
   Send(PredictionsInvalid, 0, nullptr, nullptr);
 }

@@ -101,6 +101,17 @@ TEST_F(AutomationBusTest, AClientCreatesAProjectFromDataAndReadsItsScores) {
   EXPECT_EQ(client.status, 0) << client.out << client.err;
 }
 
+// Score contributions of work-set and prediction-set observations, with
+// and without a reference, against numpy from the same table:
+// reference/automation_contributions.py.
+TEST_F(AutomationBusTest, ScoreContributionsOfAClientsProjectAgreeWithNumpy) {
+  ASSERT_NO_FATAL_FAILURE(RegisterHere());
+  const std::string source = TestsFolder();
+  const RunResult client = RunHere(kBusPython, {source + "/reference/automation_contributions.py", folder,
+                                                source + "/data/mtcars.csv", folder + "/work"});
+  EXPECT_EQ(client.status, 0) << client.out << client.err;
+}
+
 // Result objects after their project closed, refused project paths, both
 // ProgIDs of every class, the byte bounds of a client's objects (the
 // server's peak resident size over large creations) and the end of the

@@ -259,6 +259,44 @@ TEST_F(ContributionVectorTest, WeightAndComponentsChooseTheAccessor) {
   EXPECT_EQ(projectobjecttest::RaisedText([&] { cont->GetData(); }), "No valid components");
 }
 
+// A request without a list of components, as the automation makes it,
+// takes the two single components; with neither, the unweighted
+// contribution of component 0.
+TEST_F(ContributionVectorTest, WithoutAListTheSingleComponentsChoose) {
+  GetProjectData data(project.GetProject(), nullptr);
+  const GetProjectData::List reference, observations{2}, both{1, 2};
+  struct Case {
+    const char* type;
+    int component1, component2;
+    GetProjectData::Table expected;
+  };
+  Case cases[] = {
+      {"p", 2, 0,
+       data.GetContributionScoresSingleWeight(1, reference, observations, WeightTypeE::GetWeightType("p"), 2, 0,
+                                              TriState::No)},
+      {"w*", 1, 2,
+       data.GetContributionScoresMultiWeight(1, reference, observations, WeightTypeE::GetWeightType("w*"), &both,
+                                             TriState::No)},
+      {"", 0, 0,
+       data.GetContributionScoresSingleWeight(1, reference, observations, WeightTypeE::GetWeightType("None"), 0, 0,
+                                              TriState::No)},
+  };
+  for (Case& c : cases) {
+    SCOPED_TRACE(c.type);
+    ASSERT_TRUE(c.expected);
+    std::unique_ptr<OzProjectData> cont(OzProjectDataRegistry::Instance().Create("ContScores"));
+    ASSERT_TRUE(cont);
+    cont->mIndexes2 = {2};
+    cont->mType = c.type;
+    cont->miComponent1 = c.component1;
+    cont->miComponent2 = c.component2;
+    std::unique_ptr<ProjectData> table = cont->GetData();
+    ASSERT_TRUE(table);
+    ASSERT_EQ(table->SizeColumns(), c.expected->SizeColumns());
+    for (int j = 1; j <= table->SizeColumns(); ++j) EXPECT_FLOAT_EQ(table->GetData(1, j), c.expected->GetData(1, j));
+  }
+}
+
 // The prediction set "Set2" holds observations 1..5 of the workset, so
 // its contributions are those of the same workset observations.
 TEST_F(ContributionVectorTest, PredictionSetContributionsAgreeWithTheWorksetOnes) {
