@@ -32,6 +32,15 @@ constexpr UINT kCommandAbout = 57664;
 constexpr UINT kCommandHelp = 32847;
 constexpr UINT kRemoveBackground = 1;
 constexpr int kMostRecentFiles = 16;
+constexpr std::size_t kLongestFolder = 60;
+
+// A folder of more than kLongestFolder characters as its start, "..." and
+// its end (the end names the folder, so it keeps the most).
+std::string ShortenedFolder(const std::string& folder) {
+  if (folder.size() <= kLongestFolder) return folder;
+  const std::size_t head = 20, tail = kLongestFolder - head - 3;
+  return folder.substr(0, head) + "..." + folder.substr(folder.size() - tail);
+}
 
 std::string Extension(const std::string& path) {
   std::string extension = std::filesystem::path(path).extension().string();
@@ -132,15 +141,18 @@ void WelcomeView::BuildPage() {
   CWinApp* app = AfxGetApp();
   CRecentFileList* recent = app != nullptr ? app->m_pRecentFileList : nullptr;
   char folder[4096] = "";
-  if (recent != nullptr && ::getcwd(folder, sizeof folder) != nullptr && std::strlen(folder) <= 259) {
-    const int folderLength = static_cast<int>(std::strlen(folder));
+  const std::string here = ::getcwd(folder, sizeof folder) != nullptr ? std::string(folder) : std::string();
+  if (recent != nullptr) {
     for (int e = 0; e < recent->GetSize() && e < kMostRecentFiles; ++e) {
-      CString display;
-      if (!recent->GetDisplayName(display, e, folder, folderLength, TRUE) || display.IsEmpty()) break;
-      const std::filesystem::path displayed(display.str());
-      CString text(displayed.filename().string().c_str());
-      const std::string parent = displayed.parent_path().string();
-      if (!parent.empty()) text += CString("  (") + parent.c_str() + ")";
+      const std::string path = (*recent)[e].str();
+      if (path.empty()) break;
+      // Every entry the same way: the file's name and its whole folder,
+      // shortened in the middle only when the folder alone is long; the
+      // tooltip holds the whole path.
+      const std::filesystem::path entry(path);
+      CString text(entry.filename().string().c_str());
+      const std::string parent = entry.parent_path().string();
+      if (!parent.empty() && parent != here) text += CString("  (") + ShortenedFolder(parent).c_str() + ")";
       const CString name = "MRU" + CString(std::to_string(e + 1).c_str());
       CXTPMarkupUIElement* element = root->FindName(name);
       if (element == nullptr || !IsUiElement(*element)) break;

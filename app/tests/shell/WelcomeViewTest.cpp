@@ -102,6 +102,28 @@ TEST_F(WelcomeViewTest, TheRecentFilesFillThePlacesThePageHas) {
   EXPECT_EQ("Collapsed", Visibility("MRU3"));
 }
 
+// Every recent file shows its name and its whole folder, however long the
+// folder of another entry is; only a folder too long for the page is
+// shortened, in its middle.
+TEST_F(WelcomeViewTest, EveryRecentFileShowsItsNameAndFolderTheSameWay) {
+  const std::string shortFolder = folders.Root() + "/a";
+  const std::string longerFolder = folders.Root() + "/a folder with a longer name";
+  const std::string longFolder = folders.Root() + "/" + std::string(70, 'x') + "/end";
+  for (const std::string& f : {shortFolder, longerFolder, longFolder}) fs::create_directories(f);
+  for (const std::string& f : {longFolder, longerFolder, shortFolder}) {
+    const std::string path = f + "/study.otp";
+    std::ofstream(path) << "x";
+    app.m_pRecentFileList->Add(path.c_str());
+  }
+  view->BuildPage();
+  EXPECT_EQ("study.otp  (" + shortFolder + ")", LinkText("MRU1"));
+  EXPECT_EQ("study.otp  (" + longerFolder + ")", LinkText("MRU2"));
+  const std::string third = LinkText("MRU3");
+  EXPECT_EQ(0u, third.find("study.otp  (" + longFolder.substr(0, 20) + "...")) << third;
+  EXPECT_NE(std::string::npos, third.find("xxx/end)")) << third;
+  EXPECT_LE(third.size(), std::string("study.otp  ()").size() + 60) << third;
+}
+
 TEST_F(WelcomeViewTest, DroppedFilesOpenOneProjectOrOneDataFile) {
   const std::string project = File("study.otp");
   ASSERT_TRUE(driver.DropFiles(*view, {project}));
