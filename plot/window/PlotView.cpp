@@ -10,6 +10,7 @@
 #include "platform/window/CToolTipCtrl.h"
 #include "platform/window/InputDelivery.h"
 #include "platform/window/SystemServices.h"
+#include "plot/chart/ChartModel.h"
 #include "plot/factory/PlotFactory.h"
 #include "plot/factory/PlotTool.h"
 #include "plot/plots/Plot2D.h"
@@ -674,6 +675,15 @@ void PlotView::SwitchPlotSettings(const std::string& name) {
 // what the loaded styles say.
 void PlotView::ApplyPlotSettings(const std::string& name) {
   m_info->SetConfigName(name);
+  // A look stores no spacing of the axes' numbers and ticks: the axes
+  // space them again by themselves, as a plot opened in the look does,
+  // instead of keeping the increments of the look before.
+  if (auto* plot = dynamic_cast<Plot2D*>(m_plot); plot != nullptr && plot->GetChart() != nullptr)
+    for (int kind : {1, 2, 5}) {
+      Axis& axis = plot->GetChart()->GetChartArea().GetAxis(kind);
+      axis.SetDefaultNumberSpacing();
+      axis.SetUseTickDefault();
+    }
   if (name.empty())
     m_info->LoadDefaultPlotSettings();
   else

@@ -369,6 +369,19 @@ TEST_F(OzmiraPlotViewTest, ASavedLookSwitchedToAndDefaultGiveThePlotBackAsItWas)
   EXPECT_EQ(view->GetPlotInfo()->GetConfigName(), "Look A");
   EXPECT_EQ(LookOf(*plot), builtIn);
 
+  // An increment set on the axes' format page belongs to no look: the
+  // switch to a look, or to Default, spaces the numbers by itself again.
+  Axis& x = plot->GetChart()->GetChartArea().GetAxis(1);
+  for (int entry : {1, 0}) {
+    x.SetNumberSpacing(0.5);
+    x.SetTickSpacing(0.5);
+    ASSERT_FALSE(x.IsDefaultNumberSpacing());
+    switchTo(entry);
+    EXPECT_TRUE(x.IsDefaultNumberSpacing()) << "entry " << entry;
+    EXPECT_TRUE(x.IsTickDefault()) << "entry " << entry;
+  }
+  switchTo(1);
+
   // A look with a bold header of its own, saved and left for Default.
   plot->GetChart()->GetHeader().GetFont().SetBold(true);
   saveAs("Look B");
