@@ -549,7 +549,8 @@ void CXTPPropertyGrid::DrawDefault(CDC& dc) {
       dc.SelectObject(IsDrawnChanged(item) ? &fonts.Font(toolkit::FontRole::Bold) : &fonts.Font(toolkit::FontRole::Body));
       dc.SetTextColor(item->GetReadOnly() ? RGB(128, 128, 128) : RGB(0, 0, 0));
       CRect v(divider + 3, row.rect.top, row.rect.right, row.rect.bottom);
-      const bool showButton = (m_buttonsAlways || selected) &&
+      // A read-only item takes no press: it shows no button either.
+      const bool showButton = (m_buttonsAlways || selected) && !item->GetReadOnly() &&
                               (item->GetFlags() & (xtpGridItemHasExpandButton | xtpGridItemHasComboButton));
       if (showButton) v.right -= kRowHeight;
       dc.DrawText(item->GetViewValue(), &v, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);

@@ -524,7 +524,15 @@ private:
         }
         const bool readOnly = item->GetReadOnly() != FALSE;
         // The flag tests give the flag's bit, not a bool.
-        if ((p->HasFlag(wxPG_PROP_READONLY) != 0) != readOnly) pg->SetPropertyReadOnly(p, readOnly);
+        if ((p->HasFlag(wxPG_PROP_READONLY) != 0) != readOnly) {
+          pg->SetPropertyReadOnly(p, readOnly);
+          // A read-only item's "..." would open nothing (the item takes no
+          // press): its editor has no button while it is read-only.
+          if (dynamic_cast<OvGridButtonProperty*>(p) != nullptr) {
+            p->SetEditor(readOnly ? wxPGEditor_TextCtrl : wxPGEditor_TextCtrlAndButton);
+            if (pg->GetSelection() == p) pg->RefreshEditor();
+          }
+        }
         const bool drawnBold = grid.IsDrawnChanged(item);
         if (drawnBold != (m_bold.count(name) != 0)) {
           wxPGCell cell = p->GetCell(1);

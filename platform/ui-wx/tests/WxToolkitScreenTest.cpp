@@ -221,6 +221,22 @@ TEST(WxScreenToolkit, PropertyGridEditsInTheWidgetReachTheItemsAndTheModelsChang
   press.SetEventObject(button);
   button->GetEventHandler()->ProcessEvent(press);
   EXPECT_EQ(CountNotes(frame, XTPWM_PROPERTYGRID_NOTIFY, XTP_PGN_INPLACEBUTTONDOWN), 1);
+
+  // A read-only item shows no "..." button (its press would do nothing),
+  // and gets it back when it can be edited again.
+  file->SetReadOnly(TRUE);
+  grid.Invalidate();
+  ASSERT_TRUE(ToolkitWidgetShows(grid, [](const std::string& s) { return Contains(s, "File=a.txt readonly"); }))
+      << ui::wx::DescribeWidget(grid);
+  pg->SelectProperty(ui::wx::ToolkitGridPropertyOf(grid, size), false);
+  pg->SelectProperty(ui::wx::ToolkitGridPropertyOf(grid, file), false);
+  EXPECT_EQ(pg->GetEditorControlSecondary(), nullptr) << "a button on a read-only item";
+  file->SetReadOnly(FALSE);
+  grid.Invalidate();
+  ASSERT_TRUE(ToolkitWidgetShows(grid, [](const std::string& s) { return !Contains(s, "File=a.txt readonly"); }));
+  pg->SelectProperty(ui::wx::ToolkitGridPropertyOf(grid, size), false);
+  pg->SelectProperty(ui::wx::ToolkitGridPropertyOf(grid, file), false);
+  EXPECT_NE(pg->GetEditorControlSecondary(), nullptr) << "the button of an item that can be edited";
   grid.DestroyWindow();
   frame.DestroyWindow();
   EXPECT_TRUE(complaints.lines.empty()) << complaints.lines.size() << " toolkit complaints, the first: "
