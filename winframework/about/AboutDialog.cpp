@@ -66,7 +66,7 @@ void RegisterAboutTemplates() {
       t.caption = "About Nordveil";
       t.rect = CRect(0, 0, 333, 174);
       t.controls = {
-          {WidgetKind::Static, 13376, "", AboutAt(0, 0, 333, 174), kChild},
+          {WidgetKind::Static, 13376, "", AboutAt(0, 0, 333, 174), kChild | SS_BITMAP},
           {WidgetKind::Static, 13078, "info@nordveil.example", AboutAt(58, 47, 83, 8), kChild},
           {WidgetKind::Static, 13086, "www.nordveil.example", AboutAt(79, 59, 62, 8), kChild},
           {WidgetKind::Static, 13375, "Close", AboutAt(310, 163, 20, 8), kChild},
@@ -164,6 +164,11 @@ AboutNordveDialog::AboutNordveDialog(CWnd* parent) : CDialog((RegisterAboutTempl
 AboutNordveDialog::~AboutNordveDialog() = default;
 
 BOOL AboutNordveDialog::OnInitDialog() {
+  // The picture covers the box; the links lie over it.
+  if (auto* picture = dynamic_cast<CStatic*>(GetDlgItem(13376))) {
+    if (m_picture.GetSafeHandle() == nullptr) m_picture.LoadBitmap(kPictureId);
+    if (m_picture.GetSafeHandle() != nullptr) picture->SetBitmap(m_picture);
+  }
   // The links colour themselves; "Close" sends WM_CLOSE (16) to the box.
   struct Link {
     UINT id;

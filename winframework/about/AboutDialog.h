@@ -47,9 +47,12 @@ public:
   explicit AboutNordveDialog(CWnd* parent);
   ~AboutNordveDialog() override;
   BOOL OnInitDialog() override;
+  // The maker's picture that covers the box (bitmap 13378).
+  static constexpr UINT kPictureId = 13378;
 
 private:
   std::vector<std::unique_ptr<CHyperLink>> m_links;
+  CBitmap m_picture;
 };
 
 // Makes the application's About command show AboutDialog.

@@ -140,5 +140,39 @@ TEST_F(AboutDialogTest, TheBoxIsWhiteWithItsPictureAndTheTitlesColour) {
   }
 }
 
-}  // namespace
+// The maker's box is its picture (bitmap 13378), which covers the whole
+// box, with the two links and "Close" over it.
+TEST_F(AboutDialogTest, TheMakersBoxIsItsPictureWithTheLinksOverIt) {
+  static const std::string png = SolidPng(500, 283, RGB(30, 120, 200));
+  static const OvResource resources[] = {{RT_BITMAP, AboutNordveDialog::kPictureId, nullptr, png.data(), png.size()}};
+  OvRegisterResources(nullptr, resources, std::size(resources));
+  ui::test::Driver driver;
+  App();
+  AboutNordveDialog box(nullptr);
+  driver.ScriptModal(AboutNordveDialog::kTemplateId, [&](CDialog& d) {
+    CWnd* picture = d.GetDlgItem(13376);
+    ASSERT_NE(picture, nullptr);
+    CRect client;
+    d.GetClientRect(&client);
+    const CRect p = picture->GetRectInParent();
+    EXPECT_EQ(p.TopLeft(), CPoint(0, 0));
+    EXPECT_GE(p.Width(), client.Width());
+    EXPECT_GE(p.Height(), client.Height());
+    cairo_surface_t* shot = ui::PaintWindowPicture(d);
+    EXPECT_EQ(PixelOf(shot, client.Width() / 2, 5), RGB(30, 120, 200)) << "the picture at the top";
+    EXPECT_EQ(PixelOf(shot, client.Width() - 5, client.Height() - 5), RGB(30, 120, 200)) << "and at the far corner";
+    // The links are drawn over it: some ink of another colour in each.
+    for (UINT id : {13078u, 13086u, 13375u}) {
+      const CRect link = d.GetDlgItem(static_cast<int>(id))->GetRectInParent();
+      bool ink = false;
+      for (int y = link.top; y < link.bottom && !ink; ++y)
+        for (int x = link.left; x < link.right && !ink; ++x) ink = PixelOf(shot, x, y) != RGB(30, 120, 200);
+      EXPECT_TRUE(ink) << id << " is hidden under the picture";
+    }
+    cairo_surface_destroy(shot);
+    d.EndDialog(IDCANCEL);
+  });
+  box.DoModal();
+}
 
+}  // namespace
