@@ -23,9 +23,12 @@
 #include "project/core/NCProject.h"
 #include "utilities/Exception.h"
 #include "utilities/config/XMLSection.h"
+#include "utilities/files/OvFile.h"
+#include "utilities/system/OvSystemInfo.h"
 #include "utilities/streamsource/OvStreamSource.h"
 #include "app/core/CurrentObjects.h"
 #include "app/core/CurrentDocument.h"
+#include "app/core/feedback/OzmiraWaitPopup.h"
 #include "app/templates/ApplicationPackage.h"
 #include "app/templates/ApplyTemplateDlg.h"
 #include "app/templates/TemplateApply.h"
@@ -397,10 +400,90 @@ ReportCommandState ReportView::QueryViewCommand(UINT id) {
                       (type >= 80 && type <= 95);
       break;
     }
+    case kSaveAsDefault:
+      state.enabled = !CustomDefaultTemplatePath().IsEmpty();
+      break;
+    case kRestoreTemplate: {
+      const CString target = CustomDefaultTemplatePath();
+      state.enabled = !target.IsEmpty() && OvFile::FileExists(target);
+      break;
+    }
     default:
       return QueryReportCommand(id);
   }
   return state;
+}
+
+namespace {
+
+// The active model of the current project, or null.
+std::shared_ptr<OzmiraModel> ReportViewModel() {
+  OzmiraProject* project = ReportViewProject();
+  return project != nullptr ? project->GetActiveModel() : nullptr;
+}
+
+}  // namespace
+
+CString ReportView::CustomDefaultTemplatePath() const {
+  if (!ReportViewModel()) return CString();
+  OzmiraReportHelper* helper = OzmiraReportHelper::Instance();
+  const CString folder = helper->GetDefaultTemplateDir(), name = helper->GetDefaultTemplateFileName();
+  if (folder.IsEmpty() || name.IsEmpty()) return CString();
+  return CString((std::filesystem::path(folder.GetString()) / name.GetString()).string().c_str());
+}
+
+bool ReportView::SaveAsDefaultTemplate() {
+  const std::shared_ptr<OzmiraModel> model = ReportViewModel();
+  const CString target = CustomDefaultTemplatePath();
+  if (!model || target.IsEmpty()) return false;
+  // The document's template settings, or the defaults for a project that
+  // no document shows.
+  OzmiraDoc* document = GetCurrentDocument(false);
+  const TemplateConfiguration configuration =
+      document != nullptr ? document->GetTemplateConfiguration() : TemplateConfiguration();
+  const CString objective = model->GetModelTypeName();
+  CString question;
+  if (OvFile::FileExists(target))
+    question.Format("There already exists a custom default template for this objective (%s).\nDo you want to replace "
+                    "it?",
+                    objective.GetString());
+  else
+    question.Format("This command will use your current model settings and report and save it as a default template "
+                    "for all future projects with the %s objective. \nDo you want to continue?",
+                    objective.GetString());
+  if (ReportPaths::ReportMessageBox(question, MB_YESNO | MB_ICONQUESTION) != IDYES) return false;
+  CString wait;
+  wait.Format("Please wait while %s creates and saves a default template from the current project.",
+              OvSystemInfo::GetApplicationName().GetString());
+  OzmiraWaitPopup popup(wait);
+  std::error_code ignored;
+  std::filesystem::create_directories(std::filesystem::path(target.GetString()).parent_path(), ignored);
+  if (!GenerateReportUtilities::SaveTemplate(GetHtmlDocument(), OzmiraReportHelper::Instance(), target) ||
+      !WriteTemplateConfiguration(configuration, true, target)) {
+    ReportPaths::ReportMessageBox("Internal error: The template could not be saved.", MB_OK | MB_ICONERROR);
+    return false;
+  }
+  return true;
+}
+
+bool ReportView::RestoreDefaultTemplate() {
+  const std::shared_ptr<OzmiraModel> model = ReportViewModel();
+  const CString target = CustomDefaultTemplatePath();
+  if (!model || target.IsEmpty()) return false;
+  CString question;
+  question.Format("This command will replace the custom template for the current objective (%s) with the template "
+                  "provided with the software.\nDo you want to continue?",
+                  model->GetModelTypeName().GetString());
+  if (ReportPaths::ReportMessageBox(question, MB_YESNO | MB_ICONQUESTION) == IDNO) return false;
+  CString error;
+  if (!OvFile::Remove(target, &error)) {
+    ReportPaths::ReportMessageBox(error, MB_OK | MB_ICONERROR);
+    return false;
+  }
+  // The page is not the user's to lose here: the default replaces it.
+  StoreChecksum();
+  ApplyDefaultReportTemplate(this);
+  return true;
 }
 
 BOOL ReportView::OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* handlerInfo) {
@@ -411,7 +494,8 @@ BOOL ReportView::OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* ha
     if (auto* ui = static_cast<CCmdUI*>(extra)) ui->Enable(IsWindowVisible() ? TRUE : FALSE);
     return TRUE;
   }
-  const bool own = id == kRevertToSaved || id == kRevertToDefault || id == kUpdateReport || id == kSaveReportAs;
+  const bool own = id == kRevertToSaved || id == kRevertToDefault || id == kUpdateReport || id == kSaveReportAs ||
+                   id == kSaveAsDefault || id == kRestoreTemplate;
   if (!own) return GenerateReportView::OnCmdMsg(id, code, extra, handlerInfo);
   if (handlerInfo) {
     handlerInfo->pTarget = this;
@@ -431,6 +515,12 @@ BOOL ReportView::OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* ha
       break;
     case kSaveReportAs:
       SaveReportAs(nullptr);
+      break;
+    case kSaveAsDefault:
+      SaveAsDefaultTemplate();
+      break;
+    case kRestoreTemplate:
+      RestoreDefaultTemplate();
       break;
     case kRevertToDefault: {
       if (IsModified() &&

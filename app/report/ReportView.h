@@ -69,6 +69,15 @@ public:
   // ".mht"/".mhtml" (any letter case) saves a web archive, anything else
   // HTML. An empty path asks with the save dialog.
   bool SaveReportAs(const char* path);
+  // The custom default template of the active model's objective: the page
+  // and the document's settings saved as it (after the user agreed), and
+  // that file removed again, back to the template provided with the
+  // software. Each is false when it did nothing.
+  bool SaveAsDefaultTemplate();
+  bool RestoreDefaultTemplate();
+  // Where those two keep the custom default template; empty without a
+  // model.
+  CString CustomDefaultTemplatePath() const;
   ReportCommandState QueryViewCommand(UINT id);
   // The view's own commands and their states; the rest goes to the base.
   BOOL OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* handlerInfo) override;

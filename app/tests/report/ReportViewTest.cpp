@@ -20,6 +20,7 @@
 #include "app/project/ProjectUtilities.h"
 #include "app/report/ReportTabbedView.h"
 #include "app/report/ReportView.h"
+#include "app/tests/core/ShellTestSupport.h"
 #include "app/tests/projectdata/LinnerudProject.h"
 #include "platform/classlib/CCmdUI.h"
 #include "platform/html/HtmlDocument.h"
@@ -415,6 +416,57 @@ TEST_F(OzmiraReportViewStoredTest, TheStoredReportComesBackAndRevertNeedsOne) {
   ASSERT_TRUE(paragraph);
   paragraph->SetInnerHTML(L"edited");
   EXPECT_TRUE(view.QueryViewCommand(ReportView::kRevertToSaved).enabled) << "after an edit";
+}
+
+// "Save as default" keeps the page as the objective's custom default
+// template in the templates folder, after the question; "Restore
+// template" removes it again, back to the software's own.
+TEST_F(OzmiraReportViewStoredTest, TheObjectivesCustomDefaultIsSavedAndRestored) {
+  ScopedShellFolders folders;
+  ASSERT_NO_FATAL_FAILURE(CreateReportWindows());
+  const std::string page = folders.Root() + "/page.htm";
+  ReportViewTestWrite(page, "<html><head><title>t</title></head><body><p>the user's own report</p></body></html>");
+  view.Open(page.c_str(), false);
+  const CString target = view.CustomDefaultTemplatePath();
+  ASSERT_FALSE(target.IsEmpty()) << "a model has an objective";
+  EXPECT_EQ(std::string(target.GetString()).rfind(folders.Root() + "/data/", 0), 0u) << target.GetString();
+  EXPECT_TRUE(view.QueryViewCommand(ReportView::kSaveAsDefault).enabled);
+  EXPECT_FALSE(view.QueryViewCommand(ReportView::kRestoreTemplate).enabled) << "no custom default yet";
+
+  // No keeps everything as it was.
+  messages.comm.AddAnswer(UserComm::AnswerNo);
+  EXPECT_FALSE(view.SaveAsDefaultTemplate());
+  EXPECT_FALSE(fs::exists(target.GetString()));
+  ASSERT_EQ(messages.comm.QuestionsAsked(), 1u);
+  EXPECT_EQ(messages.LastText().find("This command will use your current model settings and report and save "
+                                               "it as a default template for all future projects with the "),
+            0u)
+      << messages.LastText();
+
+  messages.comm.AddAnswer(UserComm::AnswerYes);
+  EXPECT_TRUE(view.OnCmdMsg(ReportView::kSaveAsDefault, static_cast<int>(CN_COMMAND), nullptr, nullptr));
+  ASSERT_TRUE(fs::exists(target.GetString()));
+  EXPECT_NE(ReportViewTestRead(target.GetString()).find("the user's own report"), std::string::npos);
+  EXPECT_TRUE(view.QueryViewCommand(ReportView::kRestoreTemplate).enabled);
+  // Saving again asks about replacing it.
+  messages.comm.AddAnswer(UserComm::AnswerNo);
+  EXPECT_FALSE(view.SaveAsDefaultTemplate());
+  EXPECT_EQ(messages.LastText().find("There already exists a custom default template for this objective ("),
+            0u)
+      << messages.LastText();
+
+  // Restore: No keeps it, Yes removes it.
+  messages.comm.AddAnswer(UserComm::AnswerNo);
+  EXPECT_FALSE(view.RestoreDefaultTemplate());
+  EXPECT_TRUE(fs::exists(target.GetString()));
+  EXPECT_EQ(messages.LastText().find("This command will replace the custom template for the current "
+                                                   "objective ("),
+            0u)
+      << messages.LastText();
+  messages.comm.AddAnswer(UserComm::AnswerYes);
+  EXPECT_TRUE(view.OnCmdMsg(ReportView::kRestoreTemplate, static_cast<int>(CN_COMMAND), nullptr, nullptr));
+  EXPECT_FALSE(fs::exists(target.GetString()));
+  EXPECT_FALSE(view.QueryViewCommand(ReportView::kRestoreTemplate).enabled);
 }
 
 // The model's new title reaches the page: the title command tells the
