@@ -6,7 +6,9 @@
 // next run. Also: a project named without a folder is built beside itself,
 // so a temporary folder on another file system does not matter; and the
 // report written with the project ("/r"), or saved from the report window,
-// replaces an earlier report of its name only with the rename of its page.
+// replaces an earlier report of its name only with the rename of its page;
+// a full disk on its way names the report first, and the work file of a
+// run killed on its way goes with the next run that writes the report.
 #include <gtest/gtest.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
