@@ -15,7 +15,6 @@
 #include <iterator>
 #include <memory>
 #include <mutex>
-#include <random>
 #include <set>
 #include <stdexcept>
 #include <utility>
@@ -33,6 +32,7 @@
 #include "reportgen/ReportPaths.h"
 #include "reportgen/ReportProfile.h"
 #include "reportgen/TextFile.h"
+#include "streams/compound/SaveTemporary.h"
 #include "utilities/Exception.h"
 #include "utilities/files/OvPath.h"
 #include "utilities/files/TemporaryFolder.h"
@@ -105,9 +105,14 @@ ImageSource SourceOf(const HtmlElementPtr& image, const std::string& documentUrl
 // A folder made private to the user: created with mode 0700, and refused
 // when what stands there is a link or belongs to someone else.
 bool MakePrivateFolder(const std::string& path) {
-  ::mkdir(path.c_str(), 0700);
+  const int made = ::mkdir(path.c_str(), 0700) == 0 ? 0 : errno;
   struct stat st {};
-  return ::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid();
+  if (::lstat(path.c_str(), &st) != 0) {
+    // Not there: why the making failed (a full disk), not that it is missing.
+    if (made != 0 && made != EEXIST) errno = made;
+    return false;
+  }
+  return S_ISDIR(st.st_mode) && st.st_uid == ::geteuid();
 }
 
 // The folders of this process below the report generator's shared
@@ -138,11 +143,19 @@ public:
         return owned.folder->Path();
     SweepDeadOwners(shared);
     auto folder = std::make_unique<TemporaryFolder>(shared, std::to_string(self) + "-");
-    if (!folder->IsMade()) return std::string();
+    if (!folder->IsMade()) {
+      errno = folder->Error();
+      return std::string();
+    }
     const int fd = ::open((folder->Path() + "/.owner").c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0 || ::flock(fd, LOCK_SH | LOCK_NB) != 0) {
+      // The caller is told why (a full disk), not what removing the
+      // folder again met on its way.
+      const int error = errno;
       if (fd >= 0) ::close(fd);
-      return std::string();  // the folder goes with its object
+      folder.reset();
+      errno = error;
+      return std::string();
     }
     const std::string path = folder->Path();
     m_owned.push_back(Owned{shared, std::move(folder), fd, self});
@@ -244,19 +257,24 @@ std::unique_ptr<ReportBrowser> LoadIntoHiddenBrowser(const char* source) {
   return browser;
 }
 
+// Throws ReportNotFilled when placeholders are left unfilled: a page
+// filled in part would be written as a whole report.
 void FillHiddenDocument(HtmlDocument* document, GenerateReportHelper* helper) {
+  long filled = HtmlResult::Ok;
   if (helper && helper->OnStartUpdate()) {
     // The host ends its generation also when a placeholder's failure ends it.
     struct EndUpdate {
       GenerateReportHelper* helper;
       ~EndUpdate() { helper->OnEndUpdate(); }
     } end{helper};
-    PlaceholderUtilities::UpdateAllPlaceholders(document, helper, true, false);
-    return;
+    filled = PlaceholderUtilities::UpdateAllPlaceholders(document, helper, true, false);
+  } else {
+    // The host declined: only the built-in placeholders get contents.
+    GenerateReportHelper plain;
+    filled = PlaceholderUtilities::UpdateAllPlaceholders(document, &plain, true, false);
   }
-  // The host declined: only the built-in placeholders get contents.
-  GenerateReportHelper plain;
-  PlaceholderUtilities::UpdateAllPlaceholders(document, &plain, true, false);
+  if (filled == PlaceholderUtilities::kUpdateUnfinished)
+    throw ReportNotFilled(PlaceholderUtilities::UnfinishedUpdateReason());
 }
 
 CString FilesDirOf(GenerateReportHelper* helper) {
@@ -264,38 +282,15 @@ CString FilesDirOf(GenerateReportHelper* helper) {
   return CString();
 }
 
-// A new file in folder, prefix and six random letters or digits, made
-// exclusively; its descriptor, -1 with errno set.
-int CreateNewFile(const std::string& folder, const std::string& prefix, std::string& made) {
-  static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-  static std::random_device random;
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    std::string candidate = folder + "/" + prefix;
-    for (int i = 0; i < 6; ++i) candidate += letters[random() % (sizeof(letters) - 1)];
-    const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (fd >= 0) {
-      made = candidate;
-      return fd;
-    }
-    if (errno != EEXIST) return -1;
-  }
-  errno = EEXIST;
-  return -1;
-}
-
-// What the file holds is on the disk before a name points at it.
+// What the file holds is on the disk before a name points at it. False
+// with errno set; the caller tells of the file it is for.
 bool SyncFile(const std::string& path) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return false;
   const bool synced = ::fsync(fd) == 0;
   const int error = errno;
   ::close(fd);
-  if (!synced) {
-    errno = error;
-    CString text;
-    text.Format("Could not write the file %s: %s.", path.c_str(), std::strerror(error));
-    ReportPaths::ReportMessageBox(text, MB_OK);
-  }
+  errno = error;
   return synced;
 }
 
@@ -369,6 +364,8 @@ struct ReportPageWrite {
 };
 
 }  // namespace
+
+OV_DEFINE_EXCEPTION(ReportNotFilled)
 
 // ---- ReportBrowser ------------------------------------------------------------
 
@@ -568,6 +565,11 @@ CString UpdateTemplate(const char* source, GenerateReportHelper* helper) {
     std::unique_ptr<ReportBrowser> browser = LoadIntoHiddenBrowser(source);
     FillHiddenDocument(browser->Document(), helper);
     return CString(HtmlUtf8FromWide(GetDocumentHTML(browser->Document())).c_str());
+  } catch (const ReportNotFilled& e) {
+    CString text;
+    text.Format("The report could not be filled completely: %s.", e.Why().GetString());
+    ReportPaths::ReportMessageBox(text, MB_OK | MB_ICONERROR);
+    return CString();
   } catch (const Exception& e) {
     ReportPaths::ReportMessageBox(e.RecursiveWhy(), MB_OK | MB_ICONERROR);
     return CString();
@@ -644,8 +646,15 @@ bool ReplaceReportPage(HtmlDocument* document, const char* path, const char* fil
   if (!images.empty()) {
     struct stat st {};
     write.madeFolder = ::stat(imagesFolder.GetString(), &st) != 0;
+    errno = 0;
     if (!ReportPaths::CreateFolderPath(imagesFolder)) {
-      ReportPaths::ReportMessageBox("Folder for images could not be created.", MB_OK);
+      CString text;
+      if (errno != 0)
+        text.Format("The folder %s for the report's pictures could not be made: %s.", imagesFolder.GetString(),
+                    std::strerror(errno));
+      else
+        text = "Folder for images could not be created.";
+      ReportPaths::ReportMessageBox(text, MB_OK);
       return false;
     }
     write.imagesFolder = imagesFolder.GetString();
@@ -674,8 +683,11 @@ bool ReplaceReportPage(HtmlDocument* document, const char* path, const char* fil
         std::string made;
         bool reused = false;
         if (!CopyUnderNewName(local, write.imagesFolder, made, reused)) {
+          // Said of the folder beside the report: where the picture was
+          // made is the program's own temporary place.
           CString text;
-          text.Format("The image %s could not be copied: %s.", local.GetString(), std::strerror(errno));
+          text.Format("The picture %s could not be copied into %s: %s.",
+                      ReportPaths::GetFileNamePart(local).GetString(), imagesFolder.GetString(), std::strerror(errno));
           ReportPaths::ReportMessageBox(text, MB_OK);
           return false;
         }
@@ -691,15 +703,24 @@ bool ReplaceReportPage(HtmlDocument* document, const char* path, const char* fil
     image->SetAttribute(L"orig_src", HtmlWideFromUtf8(address));
   }
   // The page is written beside its target under a name of its own and
-  // takes the target's place in one step.
+  // takes the target's place in one step. The work file is recorded while
+  // it exists, so that one left by a write killed on its way is known as
+  // such (its writer gone) and removed by the next write of the report;
+  // a file that only has a name like it, or one still being written, stays.
+  SaveTemporary::RemoveLeftoversOf(path);
   const std::string name = ReportPaths::GetFileNamePart(path).GetString();
-  const int fd = CreateNewFile(folder, "." + name + ".", write.page);
+  SaveTemporary work;
+  const int fd = work.CreateBeside(folder, name, {path});
   if (fd < 0) {
+    // Said of the report: the work file beside it is this write's own.
     CString text;
-    text.Format("Could not open file %s for writing: %s.", path, std::strerror(errno));
+    text.Format("The report %s could not be written: %s.", path, std::strerror(errno));
     ReportPaths::ReportMessageBox(text, MB_OK);
     return false;
   }
+  write.page = work.Path();
+  // Read as the report it becomes: with the earlier report's permissions.
+  ::fchmod(fd, SaveTemporary::ModeReplacing(path));
   ::close(fd);
   // The pictures' earlier addresses serve the restore after the save, not
   // the page: they name files of this run (a working folder that goes once

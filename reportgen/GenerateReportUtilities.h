@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/classlib/CString.h"
+#include "utilities/Exception.h"
 
 class GenerateReportHelper;
 class HtmlDocument;
@@ -38,6 +39,10 @@ private:
 
 class CFrameWnd;
 class GenerateReportView;
+
+// A page that could not be filled completely (a sub-template that includes
+// itself, ...): SaveReport writes nothing. Why() is the cause as a clause.
+OV_DECLARE_EXCEPTION(ReportNotFilled)
 
 namespace GenerateReportUtilities {
 
@@ -85,7 +90,8 @@ bool SaveDocumentHTML(HtmlDocument* document, const char* path);
 // instance.", "Could not load the file.", "Could not get document.") are
 // thrown as Exception (a page refused for what it holds with the reason as
 // the inner exception), except by UpdateTemplate, which shows them and gives
-// the empty text.
+// the empty text. A page left filled in part is ReportNotFilled, likewise
+// shown by UpdateTemplate.
 CString UpdateTemplate(const char* source, GenerateReportHelper* helper);
 bool SaveReport(const char* source, GenerateReportHelper* helper, const char* path);
 bool UpdateAndSaveTemplateAs(const char* source, GenerateReportHelper* helper, const char* path);

@@ -134,6 +134,51 @@ bool GetPlaceholderFromElement(GenerateReportHelper* helper, const HtmlElement* 
   return true;
 }
 
+namespace {
+
+// A block element that cannot hold blocks itself (a paragraph, a heading,
+// a list without its items ...). Those that hold whole sections of a page
+// (a division, a quotation, a form) keep a table placed in them: moved out,
+// it and every placeholder after it would stand after the whole section,
+// a page wrapped in one division shown with its header last.
+bool HoldsNoBlocks(const std::wstring& tag) {
+  const CString name = NarrowOf(tag);
+  if (!HtmlHelpers::IsBlockTag(name)) return false;
+  for (const char* holder : {"div", "blockquote", "center", "fieldset", "form", "noframes", "noscript"})
+    if (name.CompareNoCase(holder) == 0) return false;
+  return true;
+}
+
+// Moves the placeholder out of the block element around it: into its place
+// when it stands there alone, else right after it. Gives the placeholder at
+// its new place; null when it cannot be found there (a later pass finds it).
+HtmlElementPtr MoveOutOf(HtmlElement* element, const HtmlElementPtr& parent, const std::wstring& own) {
+  std::wstring rest = parent->InnerHTML();
+  const std::size_t at = rest.find(own);
+  if (at != std::wstring::npos) rest.erase(at, own.size());
+  for (std::size_t n; (n = rest.find(L"&nbsp;")) != std::wstring::npos;) rest.erase(n, 6);
+  const bool alone = rest.find_first_not_of(L" \t\r\n\u00a0") == std::wstring::npos;
+  const HtmlElementPtr grand = parent->ParentElement();
+  std::size_t index = std::wstring::npos;
+  if (grand) {
+    const std::vector<HtmlElementPtr> children = grand->Children();
+    for (std::size_t i = 0; i < children.size() && index == std::wstring::npos; ++i)
+      if (children[i] && children[i]->IsSame(*parent)) index = alone ? i : i + 1;
+  }
+  if (alone) {
+    parent->SetOuterHTML(own);
+  } else {
+    element->Remove();
+    parent->InsertAdjacentHTML(L"afterEnd", own);
+  }
+  if (index == std::wstring::npos) return nullptr;
+  const std::vector<HtmlElementPtr> children = grand->Children();
+  if (index >= children.size() || !IsPlaceholder(children[index].get())) return nullptr;
+  return children[index];
+}
+
+}  // namespace
+
 void UpdatePlaceholderElement(GenerateReportHelper* helper, HtmlElement* element, bool& moved) {
   moved = false;
   if (!helper || !element) return;
@@ -142,42 +187,41 @@ void UpdatePlaceholderElement(GenerateReportHelper* helper, HtmlElement* element
   CString html;
   if (!helper->HasMovedFills() || !helper->TakeMovedFill(element->OuterHTML(), html))
     html = helper->OnUpdatePlaceholder(item);
-  const HtmlElementPtr parent = element->ParentElement();
+  HtmlElementPtr parent = element->ParentElement();
   if (!parent) {
     ReportPaths::ReportMessageBox("The item could not be inserted at this location.", MB_OK);
     return;
   }
-  std::wstring parentTag = parent->TagName();
-  if (HtmlHelpers::IsBlockTag(NarrowOf(parentTag)) && ReportPaths::ContainsBlockElement(html)) {
-    // Block contents cannot stand inside a paragraph: the placeholder moves
-    // out first and a later pass fills it at its new place.
-    const std::wstring own = element->OuterHTML();
-    std::wstring rest = parent->InnerHTML();
-    const std::size_t at = rest.find(own);
-    if (at != std::wstring::npos) rest.erase(at, own.size());
-    for (std::size_t n; (n = rest.find(L"&nbsp;")) != std::wstring::npos;) rest.erase(n, 6);
-    const bool alone = rest.find_first_not_of(L" \t\r\n\u00a0") == std::wstring::npos;
-    // What was made for it is what its new place shows.
-    helper->KeepMovedFill(own, html);
-    if (alone) {
-      parent->SetOuterHTML(own);
-    } else {
-      element->Remove();
-      parent->InsertAdjacentHTML(L"afterEnd", own);
+  // Block contents cannot stand inside a paragraph: the placeholder leaves
+  // every such element around it, all at once (one level a pass would end
+  // the fill of a page nested as deep as the passes go), and is filled at
+  // its new place.
+  HtmlElementPtr here;  // the placeholder once moved
+  if (ReportPaths::ContainsBlockElement(html)) {
+    while (parent && HoldsNoBlocks(parent->TagName())) {
+      HtmlElement* current = here ? here.get() : element;
+      const std::wstring own = current->OuterHTML();
+      moved = true;
+      here = MoveOutOf(current, parent, own);
+      if (!here) {
+        // What was made for it is what its new place shows.
+        helper->KeepMovedFill(own, html);
+        return;
+      }
+      parent = here->ParentElement();
     }
-    moved = true;
-    return;
   }
+  HtmlElement* target = here ? here.get() : element;
   if (item.GetType() == Template) {
-    element->SetOuterHTML(WideOf(html));
+    target->SetOuterHTML(WideOf(html));
     return;
   }
   // Filling again starts from the section, not from the copies it wrote
   // (each fill of the page multiplied them by the number of observations).
-  if (item.GetType() == Conditional) element->SetAttribute(kSectionAttribute, WideOf(item.GetContents()));
-  element->SetInnerHTMLUtf8(html.GetString());
-  element->SetClassName(GetClassNameA(item, true));
-  element->SetAttribute(L"ATOMICSELECTION", L"true");
+  if (item.GetType() == Conditional) target->SetAttribute(kSectionAttribute, WideOf(item.GetContents()));
+  target->SetInnerHTMLUtf8(html.GetString());
+  target->SetClassName(GetClassNameA(item, true));
+  target->SetAttribute(L"ATOMICSELECTION", L"true");
 }
 
 void ResetPlaceholderElement(GenerateReportHelper* helper, HtmlElement* element) {
@@ -292,17 +336,22 @@ long UpdateAllPlaceholders(HtmlDocument* document, GenerateReportHelper* helper,
     // A pass that changes nothing will not change anything the next time
     // either (an element without parent, a helper that gives nothing).
     if (changed == 0 || PlaceholderPassEscapeHeld(escapeFromBefore)) break;
-    if (pass >= kMaxUpdatePasses) {
-      ReportPaths::ReportMessageBox(
-          "The report could not be filled completely: a sub-template includes itself, or sub-templates are nested "
-          "too deeply.",
-          MB_OK);
-      break;
-    }
+    // Only placeholders that fills bring in (a sub-template's, a section's)
+    // take another pass: the passes go as deep as sub-templates nest.
+    if (pass >= kMaxUpdatePasses) return kUpdateUnfinished;
     changed = PlaceholderPass(document, helper, true, true, failed, escapeFromBefore);
     if (failed) return HtmlResult::Fail;
   }
   return HtmlResult::Ok;
+}
+
+CString UnfinishedUpdateReason() {
+  // The page's own placeholders are filled by the first pass, those of
+  // sub-templates nested n deep by pass n + 1.
+  CString text;
+  text.Format("a sub-template includes itself, or sub-templates are nested more than %d levels deep",
+              kMaxUpdatePasses - 1);
+  return text;
 }
 
 int CountPlaceholders(HtmlDocument* document, int& notUpdated) {

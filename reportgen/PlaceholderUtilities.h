@@ -29,6 +29,8 @@ bool IsUpdated(const HtmlElement* element);
 // False when the element is no placeholder. helper may be null (then no
 // catalogue look-up).
 bool GetPlaceholderFromElement(GenerateReportHelper* helper, const HtmlElement* element, PlaceholderItem& item);
+// Fills the element; block contents take it out of every block element
+// around it first (moved), and it is filled at its new place.
 void UpdatePlaceholderElement(GenerateReportHelper* helper, HtmlElement* element, bool& moved);
 void ResetPlaceholderElement(GenerateReportHelper* helper, HtmlElement* element);
 // With html given the helper is not asked and may be null.
@@ -37,11 +39,18 @@ void ReplacePlaceholder(GenerateReportHelper* helper, HtmlElement* element, Plac
 
 // Every placeholder updated (only those not updated yet when
 // onlyNotUpdated) or reset. Updating repeats its pass while placeholders
-// are left unfilled (moved out of a paragraph, brought in by a
-// sub-template) and the pass changed something, at most kMaxUpdatePasses
-// times: a template that includes itself ends with a message.
+// are left unfilled (brought in by a sub-template or a section) and the
+// pass changed something, at most kMaxUpdatePasses times; a page that
+// still holds unfilled placeholders then (a sub-template that includes
+// itself, sub-templates nested deeper) gives kUpdateUnfinished, and whoever
+// shows or writes the page tells why (UnfinishedUpdateReason). How deep
+// the page's own elements nest does not count.
 long UpdateAllPlaceholders(HtmlDocument* document, GenerateReportHelper* helper, bool update, bool onlyNotUpdated);
 constexpr int kMaxUpdatePasses = 32;
+constexpr long kUpdateUnfinished = -2147418113L;  // 0x8000FFFF
+// Why an update gave kUpdateUnfinished, as a clause ("a sub-template
+// includes itself, or ...").
+CString UnfinishedUpdateReason();
 // The number of placeholders; notUpdated receives how many are not filled.
 int CountPlaceholders(HtmlDocument* document, int& notUpdated);
 bool HasPlaceholders(HtmlDocument* document);

@@ -137,6 +137,13 @@ bool CheckReportRequest(const char* templatePath, const char* reportPath, CStrin
   return true;
 }
 
+CString ReportWriteFailure(const char* reportPath, const CString& why) {
+  const CString report = ReportFormatted("The report %s", reportPath);
+  if (why.Left(report.GetLength() + 1) == report + " ") return why;
+  const CString first = report + " could not be written.";
+  return why.IsEmpty() ? first : first + " " + why;
+}
+
 bool WriteReportFromTemplate(const char* templatePath, const char* reportPath, CString& errorText) {
   if (!CheckReportRequest(templatePath, reportPath, errorText)) return false;
   // Everything the run makes on the way (the template's copy, the pictures,
@@ -144,15 +151,16 @@ bool WriteReportFromTemplate(const char* templatePath, const char* reportPath, C
   // the program's private temporary folder, and goes with it.
   const CString base = GetProjectTempFolder();
   if (base.IsEmpty()) {
-    errorText = "No working folder for the report could be made in the temporary folder (none).";
+    errorText = ReportWriteFailure(reportPath, "No working folder for the report could be made in the temporary folder (none).");
     return false;
   }
   // Owned: a run killed before it ends leaves a folder that the next start
   // of the program recognises as abandoned and removes.
   TemporaryFolder run(base.GetString(), kReportFolderPrefix, TemporaryFolder::Owned);
   if (!run.IsMade()) {
-    errorText = ReportFormatted("No working folder for the report could be made in the temporary folder %s: %s.",
-                                base, run.Reason().c_str());
+    errorText = ReportWriteFailure(
+        reportPath, ReportFormatted("No working folder for the report could be made in the temporary folder %s: %s.",
+                                    base, run.Reason().c_str()));
     return false;
   }
   const CString runFolder(run.Path().c_str());
@@ -161,7 +169,8 @@ bool WriteReportFromTemplate(const char* templatePath, const char* reportPath, C
   std::error_code error;
   std::filesystem::copy_file(templatePath, copy.GetString(), std::filesystem::copy_options::overwrite_existing, error);
   if (error) {
-    errorText = ReportFormatted("The template %s could not be copied: %s.", templatePath, error.message().c_str());
+    errorText = ReportWriteFailure(
+        reportPath, ReportFormatted("The template %s could not be copied: %s.", templatePath, error.message().c_str()));
     return false;
   }
   const CString pictures = OvPathAppend(runFolder, "pictures");
@@ -185,10 +194,15 @@ bool WriteReportFromTemplate(const char* templatePath, const char* reportPath, C
     try {
       ReportPaths::ClearLastReportMessage();
       saved = GenerateReportUtilities::SaveReport(copy, helper, page);
-      // The writer told why as it stopped; that is the run's reason.
-      const CString why = ReportPaths::LastReportMessage();
-      if (!saved)
-        errorText = why.IsEmpty() ? ReportFormatted("The report %s could not be written.", reportPath) : why;
+      // The writer told why as it stopped; that is the run's reason. An
+      // archive's page is written in the run's folder first: the user
+      // knows it as the archive.
+      CString why = ReportPaths::LastReportMessage();
+      if (archive) why.Replace(page, reportPath);
+      if (!saved) errorText = ReportWriteFailure(reportPath, why);
+    } catch (const ReportNotFilled& e) {
+      // Also the template's: a report without some of its parts is none.
+      errorText = ReportFormatted("The template %s could not be filled completely: %s.", templatePath, e.Why());
     } catch (const Exception& e) {
       // A page refused for what it holds (nested too deep, too large) is the
       // template's fault: the user knows it by its own name, not by the
@@ -196,7 +210,7 @@ bool WriteReportFromTemplate(const char* templatePath, const char* reportPath, C
       if (const Exception* reason = e.GetInnerException())
         errorText = ReportFormatted("The template %s could not be loaded. %s", templatePath, reason->Why());
       else
-        errorText = e.Why();
+        errorText = ReportWriteFailure(reportPath, e.Why());
     } catch (const std::exception& e) {
       errorText = ReportFormatted("The report %s could not be written: %s.", reportPath, e.what());
     }

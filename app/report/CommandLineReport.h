@@ -27,6 +27,12 @@ bool CheckReportRequest(const char* templatePath, const char* reportPath, CStrin
 // temporary folder and removes it before it returns. False with the reason
 // in errorText; then an earlier report and its pictures are as they were,
 // and none of the run's files is left beside them.
+// A failure of the report's writing told as the report's: "The report
+// <path> could not be written." first, then why (a temporary file the run
+// made is no name the user knows); why as it is when it already names the
+// report first.
+CString ReportWriteFailure(const char* reportPath, const CString& why);
+
 // The name with which a report run's working folder begins in the
 // program's temporary folder (followed by the process id).
 inline constexpr const char* kReportFolderPrefix = "report-";

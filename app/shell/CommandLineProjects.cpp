@@ -448,8 +448,11 @@ bool OpenProjectFromCommandLine(OzmiraCommandLineInfo& commandLine, OzmiraApp* a
       CString why;
       reportTemplate = DefaultReportTemplate(project, defaultTemplateCopy.path, why);
       if (reportTemplate.IsEmpty())
-        throw Exception(why.IsEmpty() ? CString("The default template of the model could not be found.")
-                                      : WithFailureReason("The default template of the model could not be written.", why));
+        throw Exception(why.IsEmpty()
+                            ? CString("The default template of the model could not be found.")
+                            : ReportWriteFailure(PlaceReportPath(commandLine.m_reportFile, path),
+                                                 WithFailureReason("The default template of the model could not be "
+                                                                   "written.", why)));
       // Refused before the project is changed.
       if (!CheckReportRequest(reportTemplate, PlaceReportPath(commandLine.m_reportFile, path), reportError,
                               {path, commandLine.m_predictionSet}))

@@ -551,8 +551,14 @@ void GenerateReportView::UpdateContents(bool onlyNotUpdated) {
     WaitCursor wait;
     if (!m_helper->OnStartUpdate()) break;
     BusyMessage busy(this, "Please wait while the report is being generated... press ESC to abort.");
-    PlaceholderUtilities::UpdateAllPlaceholders(document, m_helper, true, onlyNotUpdated);
+    const long filled = PlaceholderUtilities::UpdateAllPlaceholders(document, m_helper, true, onlyNotUpdated);
     m_helper->OnEndUpdate();
+    if (filled == PlaceholderUtilities::kUpdateUnfinished) {
+      CString text;
+      text.Format("The report could not be filled completely: %s.",
+                  PlaceholderUtilities::UnfinishedUpdateReason().GetString());
+      ReportPaths::ReportMessageBox(text, MB_OK);
+    }
   } while (m_updateAgain);
   m_updating = false;
 }

@@ -509,12 +509,139 @@ TEST_F(PlaceholderTest, TheWindowsArePaintedWhileTheUpdateRuns) {
   for (int made : {1, 2, 3}) EXPECT_NE(std::find(gMadeAtPaint.begin(), gMadeAtPaint.end(), made), gMadeAtPaint.end()) << made;
 }
 
-TEST_F(PlaceholderTest, ATemplateThatIncludesItselfEndsWithAMessage) {
-  TableHelper helper;
-  auto page = Page("<span class=\"OvPlaceholder\" type=\"Template\" placeholderid=\"Self\">x</span>");
-  EXPECT_EQ(PlaceholderUtilities::UpdateAllPlaceholders(page.get(), &helper, true, false), 0);
-  ASSERT_EQ(Messages(), 1u);
-  EXPECT_EQ(comm.GetEntries()[0].caption, "Generate Report");
+// A page of sections: a header, a table, a closing line, all inside levels
+// of divisions (a page wrapped in a styled division, written by an editor
+// that nests one per paragraph ...).
+std::string NestedPage(const char* holder, int levels) {
+  std::string open, close;
+  for (int i = 0; i < levels; ++i) {
+    open += std::string("<") + holder + ">";
+    close = std::string("</") + holder + ">" + close;
+  }
+  return open +
+         "<span class=\"OvPlaceholder\" placeholderid=\"AppName\">x</span><h1>Title</h1>"
+         "<span class=\"OvPlaceholder\" placeholderid=\"Table\">x</span><p>The end</p>" +
+         close;
+}
+
+// The same with the table's placeholder in a paragraph of its own text.
+std::string InParagraph(std::string page) {
+  const std::string table = "<span class=\"OvPlaceholder\" placeholderid=\"Table\">x</span>";
+  return page.replace(page.find(table), table.size(), "<p>Before " + table + "</p>");
+}
+
+// However deep the elements around them nest, every placeholder is filled
+// where it stands, the page in its order: a table leaves a paragraph or a
+// heading (which cannot hold it), never the division it stands in with the
+// rest of the page (the header then stood after everything, and a page
+// nested 31 deep came back with its placeholders unfilled).
+TEST_F(PlaceholderTest, PlaceholdersAreFilledWhereTheyStandHoweverDeepThePageNests) {
+  const struct {
+    const char* what;
+    std::string body;
+    const wchar_t* around;  // the element the table ends up in
+  } cases[] = {
+      {"one division", NestedPage("div", 1), L"DIV"},
+      {"31 divisions", NestedPage("div", 31), L"DIV"},
+      {"200 divisions", NestedPage("div", 200), L"DIV"},
+      {"40 quotations", NestedPage("blockquote", 40), L"BLOCKQUOTE"},
+      {"a paragraph in 60 divisions", InParagraph(NestedPage("div", 60)), L"DIV"},
+      {"a heading alone", "<h2><span class=\"OvPlaceholder\" placeholderid=\"Table\">x</span></h2>"
+                          "<span class=\"OvPlaceholder\" placeholderid=\"AppName\">x</span>"
+                          "<h1>Title</h1><p>The end</p>",
+       L"BODY"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TableHelper helper;
+    auto page = Page(c.body);
+    ASSERT_TRUE(page);
+    EXPECT_EQ(PlaceholderUtilities::UpdateAllPlaceholders(page.get(), &helper, true, false), 0);
+    int notUpdated = -1;
+    EXPECT_EQ(PlaceholderUtilities::CountPlaceholders(page.get(), notUpdated), 2);
+    EXPECT_EQ(notUpdated, 0);
+    EXPECT_EQ(helper.tablesMade, 1);
+    const std::wstring body = page->Body()->InnerHTML();
+    const std::wstring appName =
+        HtmlWideFromUtf8(helper.OnUpdatePlaceholder(PlaceholderItem("", "", "AppName", "")).GetString());
+    const std::size_t name = body.find(L">" + appName + L"<");
+    const std::size_t title = body.find(L"Title"), table = body.find(L"R2X"), end = body.find(L"The end");
+    ASSERT_NE(name, std::wstring::npos) << HtmlUtf8FromWide(body);
+    ASSERT_NE(table, std::wstring::npos);
+    if (std::string(c.what) != "a heading alone") {
+      EXPECT_LT(name, title) << "the header first";
+      EXPECT_LT(title, table);
+      EXPECT_LT(table, end) << HtmlUtf8FromWide(body);
+    }
+    const HtmlElementPtr filled = page->All()->Tags(L"TABLE")->Item(0);
+    ASSERT_TRUE(filled);
+    const HtmlElementPtr span = filled->ParentElement();
+    ASSERT_TRUE(span && span->ParentElement());
+    EXPECT_EQ(span->ParentElement()->TagName(), c.around);
+    EXPECT_EQ(Messages(), 0u) << "the pass says nothing itself";
+  }
+}
+
+// A host whose sub-templates "L0", "L1" ... each hold a placeholder of
+// their own and the next one, down to a given depth; "Self" includes itself.
+class ChainHelper : public GenerateReportHelper {
+public:
+  explicit ChainHelper(int depth) : m_depth(depth) {}
+  CString OnUpdatePlaceholder(const PlaceholderItem& item) override {
+    const std::string id = item.GetPlaceholderID().GetString();
+    if (id == "Name") return "named";
+    if (id == "Self") return "<span class='OvPlaceholder' type='Template' placeholderid='Self'>x</span>";
+    if (id.rfind("L", 0) != 0) return GenerateReportHelper::OnUpdatePlaceholder(item);
+    const int level = std::stoi(id.substr(1));
+    std::string html = "<p>level " + id + " <span class='OvPlaceholder' placeholderid='Name'>n</span></p>";
+    if (level + 1 < m_depth)
+      html += "<div><span class='OvPlaceholder' type='Template' placeholderid='L" + std::to_string(level + 1) +
+              "'>x</span></div>";
+    return html.c_str();
+  }
+
+private:
+  int m_depth;
+};
+
+// Sub-templates are filled as deep as they nest, up to the passes' bound
+// (31 levels, each with a placeholder of its own); deeper, or a sub-template
+// that includes itself, the update says the page is unfinished (and says
+// nothing itself: who shows or writes the page tells the user) rather than
+// give a page filled in part as a whole one. The elements around them do
+// not count against the bound.
+TEST_F(PlaceholderTest, SubTemplatesNestedBeyondTheBoundLeaveThePageUnfinished) {
+  const struct {
+    const char* what;
+    int depth;
+    int divisions;
+    const char* first;
+    long result;
+  } cases[] = {
+      {"31 levels", 31, 0, "L0", HtmlResult::Ok},
+      {"31 levels inside 100 divisions", 31, 100, "L0", HtmlResult::Ok},
+      {"32 levels", 32, 0, "L0", PlaceholderUtilities::kUpdateUnfinished},
+      {"one that includes itself", 1, 0, "Self", PlaceholderUtilities::kUpdateUnfinished},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ChainHelper helper(c.depth);
+    std::string open;
+    for (int i = 0; i < c.divisions; ++i) open += "<div>";
+    auto page = Page(open + "<span class=\"OvPlaceholder\" type=\"Template\" placeholderid=\"" + c.first + "\">x</span>");
+    ASSERT_TRUE(page);
+    EXPECT_EQ(PlaceholderUtilities::UpdateAllPlaceholders(page.get(), &helper, true, false), c.result);
+    int notUpdated = -1;
+    PlaceholderUtilities::CountPlaceholders(page.get(), notUpdated);
+    EXPECT_EQ(notUpdated == 0, c.result == HtmlResult::Ok);
+    if (c.result == HtmlResult::Ok) {
+      const std::wstring body = page->Body()->InnerHTML();
+      EXPECT_NE(body.find(L"level L" + std::to_wstring(c.depth - 1) + L" "), std::wstring::npos);
+    }
+    EXPECT_EQ(Messages(), 0u);
+  }
+  EXPECT_NE(std::string(PlaceholderUtilities::UnfinishedUpdateReason().GetString()).find("more than 31 levels deep"),
+            std::string::npos);
 }
 
 TEST_F(PlaceholderTest, AnXmlSettingIsWrittenIntoEveryXmlPlaceholder) {

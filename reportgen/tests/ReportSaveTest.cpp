@@ -3,6 +3,8 @@
 #include <cstring>
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <ctime>
@@ -21,6 +23,7 @@
 #include "reportgen/PlaceholderUtilities.h"
 #include "reportgen/ReportPaths.h"
 #include "reportgen/tests/ReportTestSupport.h"
+#include "streams/compound/SaveTemporary.h"
 #include "utilities/Exception.h"
 #include "utilities/usercomm/ScriptedUserComm.h"
 
@@ -63,9 +66,18 @@ protected:
     unsetenv("DISPLAY");
     setenv("XDG_DATA_HOME", (temp / "data").c_str(), 1);
     setenv("TMPDIR", temp.path.c_str(), 1);
+    // The records of the saves' work files, gone with the test's folder.
+    if (const char* state = std::getenv("XDG_STATE_HOME")) previousState = state;
+    setenv("XDG_STATE_HOME", (temp / "state").c_str(), 1);
     previous = UserComm::SetUserComm(&comm);
   }
-  void TearDown() override { UserComm::SetUserComm(previous); }
+  void TearDown() override {
+    UserComm::SetUserComm(previous);
+    if (previousState.empty())
+      unsetenv("XDG_STATE_HOME");
+    else
+      setenv("XDG_STATE_HOME", previousState.c_str(), 1);
+  }
 
   std::unique_ptr<HtmlDocument> Read(const std::string& path) {
     std::string error;
@@ -86,6 +98,7 @@ protected:
   TempFolder temp;
   ScriptedUserComm comm;
   UserComm* previous = nullptr;
+  std::string previousState;
 };
 
 TEST_F(ReportSaveTest, AReportIsFilledAndSavedWithItsPictureBesideIt) {
@@ -146,6 +159,96 @@ TEST_F(ReportSaveTest, APageThatCannotBeWrittenSaysWhyAndNamesTheReport) {
   EXPECT_EQ(text, "The report " + path + " could not be written: " + std::strerror(EFBIG) + ".");
   EXPECT_EQ(ReportPaths::LastReportMessage(), CString(text.c_str()));
   EXPECT_EQ(ReadBytes(path), "earlier");
+}
+
+// A page whose sub-template includes itself cannot be filled completely: no
+// page filled in part is written as the report; the earlier one stays, and
+// nothing is left beside it. The page shown instead (UpdateTemplate) is
+// none either, with one message.
+TEST_F(ReportSaveTest, APageThatCannotBeFilledCompletelyIsNotWritten) {
+  struct SelfHelper : ModelReportHelper {
+    CString OnUpdatePlaceholder(const PlaceholderItem& item) override {
+      if (item.GetPlaceholderID() == "SUB")
+        return "<p>again</p><span class='OvPlaceholder' type='Template' placeholderid='SUB'>x</span>";
+      return ModelReportHelper::OnUpdatePlaceholder(item);
+    }
+  } helper;
+  const std::string path = temp / "kept.html";
+  std::ofstream(path) << "earlier";
+  try {
+    GenerateReportUtilities::SaveReport(kTemplate.c_str(), &helper, path.c_str());
+    ADD_FAILURE() << "a page filled in part was saved";
+  } catch (const ReportNotFilled& e) {
+    EXPECT_EQ(e.Why(), PlaceholderUtilities::UnfinishedUpdateReason());
+  }
+  EXPECT_EQ(ReadBytes(path), "earlier");
+  for (const auto& entry : fs::directory_iterator(temp.path))
+    EXPECT_NE(entry.path().filename().string().rfind(".kept.html.", 0), 0u) << entry.path();
+  EXPECT_EQ(GenerateReportUtilities::UpdateTemplate(kTemplate.c_str(), &helper), "");
+  ASSERT_EQ(comm.GetEntries().size(), 1u);
+  EXPECT_EQ(comm.GetEntries()[0].text,
+            "The report could not be filled completely: " + PlaceholderUtilities::UnfinishedUpdateReason() + ".");
+}
+
+// The work file a save writes its page to beside the report (".<name>."
+// and six letters), left by a writer that was killed, is removed by the
+// next save of that report; that of a writer still at work stays, and so
+// does a file that merely has a name like one (another program's).
+TEST_F(ReportSaveTest, AWorkFileThatAKilledSaveLeftIsRemovedByTheNextSaveOfTheReport) {
+  const std::string path = temp / "r.html";
+  std::ofstream(path) << "earlier";
+  const std::string foreign = temp / ".r.html.Ab12Cd";
+  std::ofstream(foreign) << "another program's file";
+  // A writer that makes its work file, writes half a page into it, tells
+  // and then waits to be let go: ended by _exit, it finishes nothing, as
+  // a killed one does.
+  int made[2], release[2];
+  ASSERT_EQ(::pipe(made), 0);
+  ASSERT_EQ(::pipe(release), 0);
+  const auto writer = [&]() {
+    const pid_t pid = ::fork();
+    if (pid != 0) return pid;
+    SaveTemporary& work = *new SaveTemporary;
+    const int fd = work.CreateBeside(temp.path.string(), "r.html", {path});
+    const std::string name = fd >= 0 ? work.Path() : std::string();
+    if (fd >= 0) (void)!::write(fd, "<html><body>half", 16);
+    (void)!::write(made[1], name.c_str(), name.size() + 1);
+    char go = 0;
+    (void)!::read(release[0], &go, 1);
+    _exit(0);
+  };
+  const auto workFile = [&]() {
+    std::string name;
+    char c = 0;
+    while (::read(made[0], &c, 1) == 1 && c != '\0') name += c;
+    return name;
+  };
+  const pid_t live = writer();
+  ASSERT_GT(live, 0);
+  const std::string liveFile = workFile();
+  ASSERT_FALSE(liveFile.empty());
+  ASSERT_TRUE(fs::exists(liveFile));
+
+  ModelReportHelper helper;
+  ASSERT_TRUE(GenerateReportUtilities::SaveReport(kTemplate.c_str(), &helper, path.c_str()));
+  EXPECT_TRUE(fs::exists(liveFile)) << "a live writer's work file stays";
+  // Its writer ends without finishing: killed.
+  ASSERT_EQ(::write(release[1], "g", 1), 1);
+  int status = 0;
+  ASSERT_EQ(::waitpid(live, &status, 0), live);
+  ASSERT_TRUE(fs::exists(liveFile)) << "the killed writer left its work file";
+  ASSERT_TRUE(GenerateReportUtilities::SaveReport(kTemplate.c_str(), &helper, path.c_str()));
+  EXPECT_FALSE(fs::exists(liveFile)) << "the next save removed it";
+  EXPECT_EQ(ReadBytes(foreign), "another program's file");
+  std::set<std::string> left;
+  for (const auto& entry : fs::directory_iterator(temp.path))
+    if (entry.path().filename().string().rfind(".r.html.", 0) == 0) left.insert(entry.path().string());
+  EXPECT_EQ(left, std::set<std::string>{foreign});
+  // The page keeps the earlier report's permissions.
+  fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  ASSERT_TRUE(GenerateReportUtilities::SaveReport(kTemplate.c_str(), &helper, path.c_str()));
+  EXPECT_EQ(fs::status(path).permissions(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  for (int fd : {made[0], made[1], release[0], release[1]}) ::close(fd);
 }
 
 TEST_F(ReportSaveTest, ASavedTemplateHasEveryPlaceholderReset) {

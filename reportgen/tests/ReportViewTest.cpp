@@ -183,6 +183,26 @@ TEST_F(ReportViewTest, OpeningATemplateFillsItsPlaceholdersOnceLoaded) {
   EXPECT_TRUE(Doc()->DesignMode());
 }
 
+// A page whose sub-template includes itself is filled as far as it goes,
+// and the view says why the rest was not.
+TEST_F(ReportViewTest, APageThatCannotBeFilledCompletelySaysWhy) {
+  struct SelfHelper : FillingHelper {
+    CString OnUpdatePlaceholder(const PlaceholderItem& item) override {
+      if (item.GetPlaceholderID() == "Self")
+        return "<span class='OvPlaceholder' type='Template' placeholderid='Self'>x</span>";
+      return FillingHelper::OnUpdatePlaceholder(item);
+    }
+  } self;
+  view.SetGenerateReportHelper(&self);
+  OpenPage(std::string("<p>") + kSpan + "</p><span class=\"OvPlaceholder\" type=\"Template\" placeholderid=\"Self\">x</span>",
+           "", true);
+  view.SetGenerateReportHelper(&helper);
+  EXPECT_NE(Body().find("filled Alpha"), std::string::npos);
+  ASSERT_EQ(comm.GetEntries().size(), 1u);
+  EXPECT_EQ(comm.GetEntries()[0].text,
+            "The report could not be filled completely: " + PlaceholderUtilities::UnfinishedUpdateReason() + ".");
+}
+
 // While the placeholders are being filled the message bar of the frame
 // that holds the view says so, and says "Ready" again afterwards.
 TEST_F(ReportViewTest, TheMessageBarSaysTheReportIsBeingGeneratedWhileItIs) {

@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <mutex>
 #include <set>
 
@@ -257,6 +258,18 @@ void SaveTemporary::NoteReplacement(const std::string& path, const std::string& 
   std::lock_guard<std::mutex> hold(LiveMutex());
   for (SaveTemporary* temporary : Live())
     if (temporary->m_path == canonical) temporary->AddIdentity(identity);
+}
+
+mode_t SaveTemporary::ModeReplacing(const std::string& target) {
+  struct stat st {};
+  if (::stat(target.c_str(), &st) == 0) return st.st_mode & 07777;
+  // The file-creation mask read without changing it (changing it, even for
+  // a moment, would affect files other threads create meanwhile).
+  mode_t mask = 022;
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.compare(0, 6, "Umask:") == 0) mask = static_cast<mode_t>(std::strtoul(line.c_str() + 6, nullptr, 8));
+  return 0666 & ~mask;
 }
 
 bool SaveTemporary::Identity::Matches(const Identity& other) const {

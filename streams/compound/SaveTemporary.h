@@ -41,6 +41,11 @@ public:
 
   const std::string& Path() const { return m_path; }
 
+  // The permissions a file that takes target's place is given: target's
+  // own when it is there, else those a new file of this process gets (0666
+  // less the file-creation mask).
+  static mode_t ModeReplacing(const std::string& target);
+
   // The file at replacement is about to be renamed onto path: when path is
   // a temporary under way in this process (a compaction's claimed name, a
   // copy being enciphered), its record learns that file first, so that a

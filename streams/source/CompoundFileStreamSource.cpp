@@ -52,17 +52,6 @@ std::string CompoundFileNameOf(const std::string& path) {
 
 using filesync::SyncPath;
 
-// The process's file-creation mask, read without changing it (changing it,
-// even for a moment, would affect files other threads create meanwhile).
-mode_t CurrentUmask() {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line)) {
-    if (line.compare(0, 6, "Umask:") == 0) return static_cast<mode_t>(std::strtoul(line.c_str() + 6, nullptr, 8));
-  }
-  return 022;
-}
-
 // Removes what the folder descriptor holds; links and files are unlinked,
 // sub-folders entered only by descriptor and without following links.
 bool RemoveContents(int dirFd) {
@@ -714,11 +703,7 @@ CompoundFileStreamSource::Error CompoundFileStreamSource::WriteNewFile(const std
   if (fd < 0)
     return Fail(FileSystemError, "The new version of " + target + " could not be made in its folder" + SystemReason(errno) + ".");
   const std::string temp = made.Path();
-  struct stat st {};
-  if (::stat(target.c_str(), &st) == 0)
-    ::fchmod(fd, st.st_mode & 07777);
-  else
-    ::fchmod(fd, 0666 & ~CurrentUmask());
+  ::fchmod(fd, SaveTemporary::ModeReplacing(target));
   ::close(fd);
 
   // Messages name the target: the work file is the program's own, and it

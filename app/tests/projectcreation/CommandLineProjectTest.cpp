@@ -334,7 +334,9 @@ TEST_F(CommandLineProjectTest, AFileSizeLimitEndsTheRunWithItsReasonAndKeepsTheO
       {"a prediction set added", {"/u", "out/kept.otp", "/p", kIrisNew}, size + 512, "Ozmira: ", false},
       // No room for the copy of the built-in page the report is made from.
       {"a report from the model's default template", {"/u", "out/kept.otp", "/r", "out/kept.html"}, 1024,
-       "Ozmira: The default template of the model could not be written.", true},
+       "Ozmira: The report out/kept.html could not be written. The default template of the model could not be "
+       "written.",
+       true},
   };
   for (const auto& c : cases) {
     std::vector<std::string> arguments = c.arguments;

@@ -6,7 +6,9 @@
 // next run. Also: a project named without a folder is built beside itself,
 // so a temporary folder on another file system does not matter; and the
 // report written with the project ("/r"), or saved from the report window,
-// replaces an earlier report of its name only with the rename of its page.
+// replaces an earlier report of its name only with the rename of its page;
+// a full disk on its way names the report first, and the work file of a
+// run killed on its way goes with the next run that writes the report.
 #include <gtest/gtest.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
@@ -495,6 +497,100 @@ TEST_F(ReplaceReportTest, AFullDiskOrAKillDuringTheReportKeepsTheOldReportUntilT
     else
       ExpectNewReport(false);
   }
+}
+
+// A disk full at any change of the report's writing ends the run with the
+// report the user asked for named first (the pictures and the pages made
+// on the way are the run's own, in folders the user never named), and
+// never with the hidden work file beside it (".R.html." and six letters).
+TEST_F(ReplaceReportTest, AFullDiskWhileTheReportIsWrittenNamesTheReportFirst) {
+  int projectRenamed = 0, pageRenamed = 0;
+  ASSERT_NO_FATAL_FAILURE(MeasureReport(projectRenamed, pageRenamed));
+  const int first = projectRenamed + 1, span = pageRenamed - first + 1;
+  const int count = std::min(span, TestRounds(16, span));
+  const std::regex workFile("\\.R\\.html\\.[A-Za-z0-9]{6}");
+  int refused = 0;
+  bool reportStage = false;
+  for (int k = 0; k < count; ++k) {
+    const int stop = first + (k * span) / count;
+    SCOPED_TRACE("a full disk from stop " + std::to_string(stop) + " (the page renamed at " +
+                 std::to_string(pageRenamed) + ")");
+    ResetOldReport();
+    const auto run = ReplaceWithReport(Page(), [&](int at, char) { return at == stop ? Answer::DiskFull : Answer::Go; });
+    if (run.result.status == 0) continue;  // nothing left to write from there
+    EXPECT_EQ(run.result.status, 1) << run.result.err;
+    const std::string line = run.result.LastErrorLine();
+    // The new project is opened before its report is written.
+    if (line.rfind("Ozmira: The project could not be opened.", 0) == 0) {
+      EXPECT_FALSE(reportStage) << run.result.err;
+      continue;
+    }
+    reportStage = true;
+    ++refused;
+    EXPECT_TRUE(std::regex_search(line, std::regex("^Ozmira: The report (\\S*/)?out/R\\.html ")))
+        << run.result.err;
+    EXPECT_NE(line.find("iris.otp was created and saved; no report was written."), std::string::npos)
+        << run.result.err;
+    EXPECT_FALSE(std::regex_search(run.result.err, workFile)) << run.result.err;
+    ExpectOldReport();
+  }
+  EXPECT_GT(refused, 0);
+}
+
+// A run killed while its page is in its work file beside the report leaves
+// that file (the kill gives it no chance to go); the next run that writes
+// the report removes it. A work file whose writer still runs (stopped at a
+// change of its own) stays while another run writes the report, and its
+// writer goes on to put its page in place.
+TEST_F(ReplaceReportTest, AKilledRunsWorkFileGoesWithTheNextRunThatWritesTheReport) {
+  int projectRenamed = 0, pageRenamed = 0;
+  ASSERT_NO_FATAL_FAILURE(MeasureReport(projectRenamed, pageRenamed));
+  ResetOldReport();
+  const auto measured = ReplaceWithReport(Page(), [](int, char) { return Answer::Go; });
+  ASSERT_EQ(measured.result.status, 0) << measured.result.err;
+  const int made = static_cast<int>(measured.stops.find('C'));
+  ASSERT_GT(made, projectRenamed) << "the page's work file is made beside the report";
+  ASSERT_GT(pageRenamed, made + 1);
+  const auto workFiles = [&] {
+    std::set<std::string> found;
+    for (const std::string& name : NamesIn(folder + "/out"))
+      if (name.rfind(".R.html.", 0) == 0) found.insert(name);
+    return found;
+  };
+  for (const int stop : {made + 1, pageRenamed}) {
+    SCOPED_TRACE("a kill at stop " + std::to_string(stop) + " (the work file made at " + std::to_string(made) +
+                 ", renamed at " + std::to_string(pageRenamed) + ")");
+    ResetOldReport();
+    const auto killed = ReplaceWithReport(Page(), [&](int at, char) { return at == stop ? Answer::Kill : Answer::Go; });
+    ASSERT_TRUE(killed.killed);
+    ASSERT_EQ(workFiles().size(), 1u) << "the kill left the work file";
+    ExpectOldReport();
+    const auto next = Program(kReplaceWithReport);
+    ASSERT_EQ(next.status, 0) << next.err;
+    EXPECT_EQ(workFiles(), std::set<std::string>{}) << "the next run removed it";
+    // The pictures the killed run had copied beside the report stay.
+    ExpectNewReport(false);
+  }
+
+  // A writer stopped with its work file made, while another run (from a
+  // project of its own beside) writes the same report.
+  ResetOldReport();
+  bool met = false;
+  const auto held = ReplaceWithReport(Page(), [&](int at, char) {
+    if (at != made + 1) return Answer::Go;
+    met = true;
+    const std::set<std::string> live = workFiles();
+    EXPECT_EQ(live.size(), 1u);
+    const auto other = Program({"/i", "old.csv", "/o", "out/other.otp", "/a", kReplacingTemplate, "/r", "R.html", "/Y",
+                                "/hide"});
+    EXPECT_EQ(other.status, 0) << other.err;
+    EXPECT_EQ(workFiles(), live) << "a live writer's work file stays";
+    return Answer::Go;
+  });
+  ASSERT_TRUE(met);
+  EXPECT_EQ(held.result.status, 0) << held.result.err;
+  EXPECT_EQ(workFiles(), std::set<std::string>{});
+  ExpectNewReport(false);
 }
 
 // The same for a web archive: one file, whole, old or new.

@@ -86,9 +86,10 @@ TEST_F(CommandLineReportFilesTest, ARewrittenReportKeepsExactlyThePicturesItsPag
 }
 
 // A plot's picture that cannot be written (here a file-size limit below the
-// size of a picture but above the page's) ends the run with the system's
-// reason: the report is not written without its plots as a success, and
-// the earlier report stays as it was, with its pictures.
+// size of a picture but above the page's) ends the run with the report's
+// name and the system's reason: the report is not written without its
+// plots as a success, and the earlier report stays as it was, with its
+// pictures.
 TEST_F(CommandLineReportFilesTest, APictureThatCannotBeWrittenEndsTheRunAndKeepsTheEarlierReport) {
   const RunResult made = Report("iris_report.html");
   ASSERT_EQ(made.status, 0) << made.err;
@@ -101,7 +102,9 @@ TEST_F(CommandLineReportFilesTest, APictureThatCannotBeWrittenEndsTheRunAndKeeps
         OZ_OZMIRA_PROGRAM, {"/u", "out/iris.otp", "/r", "out/" + std::string(archive), "/hide"}, 8192);
     EXPECT_EQ(limited.status, 1) << limited.err;
     const std::string last = limited.LastErrorLine();
-    EXPECT_EQ(last.rfind("Ozmira: The plot picture ", 0), 0u) << limited.err;
+    // The report the user asked for first: the picture was the run's own.
+    EXPECT_EQ(last.rfind("Ozmira: The report out/" + std::string(archive) + " could not be written. The plot picture ", 0), 0u)
+        << limited.err;
     EXPECT_NE(last.find(std::string(" could not be written: ") + programrunner::SystemReasonOfAProgram(EFBIG) + "."), std::string::npos)
         << limited.err;
     EXPECT_EQ(ReadAll(folder + "/out/iris_report.html"), html);

@@ -308,6 +308,56 @@ TEST_F(CommandLineReportTest, TheReportOfANewProjectNamesItsTemplateAndItsScalin
   EXPECT_EQ(ValueOf(again, "Scaling"), "Pareto");
 }
 
+// What a report says, without its markup and its moments (the model's and
+// the report's times change from run to run).
+std::string TextOf(const std::string& html) {
+  std::string text = std::regex_replace(html, std::regex("<[^>]*>"), "\n");
+  text = std::regex_replace(text, std::regex("[0-9]{2}:[0-9]{2}:[0-9]{2}"), "T");
+  return std::regex_replace(text, std::regex("\\s*\n\\s*"), "\n");
+}
+
+// The example template with its whole body inside levels of divisions (an
+// editor's wrapper, a styled page): as deep as a page is read, the report
+// is the same as the plain template's, every placeholder filled and in its
+// place (from 31 levels on, seven stayed unfilled, one table and most of
+// the "beyond the critical distance" lines were missing, and the run said
+// a sub-template included itself and ended with 0).
+TEST_F(CommandLineReportTest, ATemplateWhoseBodyIsNestedDeepGivesTheWholeReportInItsOrder) {
+  const std::string page = ReadAll(kTemplate);
+  const std::size_t body = page.find("<body>") + 6, end = page.find("</body>");
+  ASSERT_NE(end, std::string::npos);
+  std::string plain;
+  for (const int levels : {0, 31, 100}) {
+    SCOPED_TRACE(std::to_string(levels) + " levels");
+    std::string open, close;
+    for (int i = 0; i < levels; ++i) {
+      open += "<div>";
+      close += "</div>";
+    }
+    // One name for every template: the report names it.
+    fs::create_directories(folder + "/t" + std::to_string(levels));
+    const std::string nested = "t" + std::to_string(levels) + "/iris_overview.oztemplate";
+    std::ofstream(folder + "/" + nested)
+        << page.substr(0, body) << open << page.substr(body, end - body) << close << page.substr(end);
+    const RunResult made =
+        Run(OZ_OZMIRA_PROGRAM, {"/i", kIris, "/o", "out/iris.otp", "/a", nested, "/r", "out/r.html", "/Y", "/hide"});
+    ASSERT_EQ(made.status, 0) << made.err;
+    EXPECT_EQ(made.err.find_first_not_of("\n"), std::string::npos) << made.err;
+    const std::string html = ReadAll(folder + "/out/r.html");
+    EXPECT_EQ(html.find("class=\"OvPlaceholder\""), std::string::npos);
+    const std::string text = TextOf(html);
+    EXPECT_NE(text.find("lies beyond the critical distance"), std::string::npos);
+    if (levels == 0)
+      plain = text;
+    else
+      EXPECT_EQ(text, plain);
+    if (std::system("python3 -c 'import html.parser' >/dev/null 2>&1") == 0) {
+      const RunResult checked = Run("/usr/bin/python3", {kSource + "/examples/check_report.py", "out/r.html"});
+      EXPECT_EQ(checked.status, 0) << checked.err;
+    }
+  }
+}
+
 // A template whose page nests its elements deeper than a page is read (the
 // html and body elements and 254 more make 256 levels) cannot give a report;
 // the project it made, or the project it was applied to, stands. The
