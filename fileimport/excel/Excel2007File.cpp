@@ -27,6 +27,7 @@
 
 #include "fileimport/SpreadsheetData.h"
 #include "fileimport/excel/ExcelFile.h"
+#include "fileimport/excel/ExcelNumberFormat.h"
 #include "platform/classlib/AppModule.h"
 #include "utilities/config/SafeXMLParser.h"
 #include "utilities/config/XMLInputSource.h"
@@ -191,14 +192,19 @@ private:
   int m_phonetic = 0;
 };
 
+// The number format of each cell format ("cellXfs"), and the workbook's
+// own format codes ("numFmts": identifier and code).
 class XlsxStylesHandler : public Excel2007PartHandler {
 public:
   std::vector<int>& formats;
+  std::vector<std::pair<int, std::string>> codes;
   explicit XlsxStylesHandler(std::vector<int>& target) : formats(target) {}
   void startElement(const XMLCh* const, const XMLCh* const, const XMLCh* const qname,
                     const xercesc::Attributes& attributes) override {
     if (XlsxNameIs(qname, "cellXfs")) m_inCellXfs = true;
     else if (m_inCellXfs && XlsxNameIs(qname, "xf")) formats.push_back(XlsxNumber(XlsxAttribute(attributes, "numFmtId")));
+    else if (XlsxNameIs(qname, "numFmt"))
+      codes.emplace_back(XlsxNumber(XlsxAttribute(attributes, "numFmtId")), XlsxAttribute(attributes, "formatCode"));
   }
   void endElement(const XMLCh* const, const XMLCh* const, const XMLCh* const qname) override {
     if (XlsxNameIs(qname, "cellXfs")) m_inCellXfs = false;
@@ -269,8 +275,8 @@ private:
 class XlsxSheetCellsHandler : public Excel2007PartHandler {
 public:
   XlsxSheetCellsHandler(ReadSpreadSheetData& sink, const std::vector<std::string>& strings,
-                        const std::vector<int>& formats, int rowOffset, int columnOffset, int rowElements)
-      : m_sink(sink), m_strings(strings), m_formats(formats), m_rowOffset(rowOffset), m_columnOffset(columnOffset),
+                        const std::vector<bool>& dateStyles, int rowOffset, int columnOffset, int rowElements)
+      : m_sink(sink), m_strings(strings), m_dateStyles(dateStyles), m_rowOffset(rowOffset), m_columnOffset(columnOffset),
         m_rowElements(rowElements) {
     m_wanted = m_sink.GetNextRow(m_rowOffset) - m_rowOffset;
     if (m_wanted < 1) stop = true;
@@ -351,9 +357,8 @@ private:
     if (!m_type.empty() && m_type != "n") return std::string();
     if (m_style.empty() || !m_hasValue) return m_value;
     const int style = XlsxNumber(m_style);
-    if (style < 0 || style >= static_cast<int>(m_formats.size())) return m_value;
-    const int format = m_formats[static_cast<std::size_t>(style)];
-    if (format < 14 || format > 22) return m_value;
+    if (style < 0 || style >= static_cast<int>(m_dateStyles.size()) || !m_dateStyles[static_cast<std::size_t>(style)])
+      return m_value;
     char* end = nullptr;
     const double serial = OvString::ovstrtod(m_value.c_str(), &end);
     if (end == m_value.c_str()) return m_value;
@@ -367,7 +372,7 @@ private:
 
   ReadSpreadSheetData& m_sink;
   const std::vector<std::string>& m_strings;
-  const std::vector<int>& m_formats;
+  const std::vector<bool>& m_dateStyles;
   int m_rowOffset, m_columnOffset, m_rowElements;
   int m_wanted = 0;
   int m_position = 0;
@@ -642,9 +647,19 @@ bool Excel2007File::InitSharedStrings() {
 
 bool Excel2007File::InitNumFormats() {
   m_numFormats.clear();
+  m_dateStyles.clear();
   if (!HasPart("xl/styles.xml")) return true;
   XlsxStylesHandler handler(m_numFormats);
-  return ParsePart("xl/styles.xml", handler);
+  if (!ParsePart("xl/styles.xml", handler)) return false;
+  // A cell format is a date by its built-in identifier or by the code the
+  // workbook gives it (the writers' own "yyyy-mm-dd h:mm:ss").
+  for (const int id : m_numFormats) {
+    bool date = excelformat::IsBuiltInDateFormat(id);
+    for (const auto& [key, code] : handler.codes)
+      if (key == id) date = excelformat::IsDateFormat(code);
+    m_dateStyles.push_back(date);
+  }
+  return true;
 }
 
 int Excel2007File::Read(ReadSpreadSheetData* sink) {
@@ -674,7 +689,7 @@ int Excel2007File::ReadXML(ReadSpreadSheetData* sink) {
       tallest = std::max(tallest, size.height);
       sink->SetDataSize(size.width + columnOffset, tallest);
     }
-    XlsxSheetCellsHandler cells(*sink, m_sharedStrings, m_numFormats, rowOffset, columnOffset, size.rowElements);
+    XlsxSheetCellsHandler cells(*sink, m_sharedStrings, m_dateStyles, rowOffset, columnOffset, size.rowElements);
     if (!ParsePart(part, cells)) return m_nStatus;
     previousHeight = size.height;
     widest = std::max(widest, size.width);
@@ -761,28 +776,7 @@ bool XlsbString(const std::string& data, std::size_t countAt, std::size_t charsA
 
 }  // namespace
 
-bool Excel2007File::IsDateFormat(const std::string& format) {
-  for (std::size_t i = 0; i < format.size(); ++i) {
-    const char c = format[i];
-    if (c == '[') {
-      // Colours and conditions; elapsed time ("[h]") is a time.
-      const std::size_t close = format.find(']', i);
-      const std::string inside = format.substr(i + 1, close == std::string::npos ? std::string::npos : close - i - 1);
-      if (!inside.empty() && inside.find_first_not_of("hHmMsS") == std::string::npos) return true;
-      if (close == std::string::npos) return false;
-      i = close;
-    } else if (c == '"') {
-      const std::size_t close = format.find('"', i + 1);
-      if (close == std::string::npos) return false;
-      i = close;
-    } else if (c == '\\' || c == '_' || c == '*') {
-      ++i;  // the next character is shown or padded, not a code
-    } else if (std::strchr("ymdhs", c)) {
-      return true;
-    }
-  }
-  return false;
-}
+bool Excel2007File::IsDateFormat(const std::string& format) { return excelformat::IsDateFormat(format); }
 
 const char* Excel2007File::GetErrorString(int code) {
   switch (code) {
@@ -887,7 +881,7 @@ void Excel2007File::SetNumber(ReadSpreadSheetData* sink, double value, int colum
   }
   if (style >= 0 && style < static_cast<int>(m_binaryFormats.size())) {
     const auto& [id, text] = m_binaryFormats[static_cast<std::size_t>(style)];
-    if ((id >= 14 && id <= 22) || (id >= 45 && id <= 47) || IsDateFormat(text)) {
+    if (text.empty() ? excelformat::IsBuiltInDateFormat(id) : IsDateFormat(text)) {
       try {
         sink->Set(column, row, IEEEDate_2_string(value).GetString());
         return;

@@ -98,7 +98,7 @@ TEST(Excel2007File, CellsByTypeAndStyle) {
       {3, 5, "two"},  // shared string 2 at C5
       {1, 5, ""},     // a shared-string index beyond the table
       {2, 5, IEEEDate_2_string(43831).GetString()},  // number format 14: a date
-      {1, 6, "43831"},                               // number format 45 keeps the number
+      {1, 6, IEEEDate_2_string(43831).GetString()},  // number format 45 (mm:ss): a time
       {2, 6, "7.5"},                                 // a style beyond the cell formats
       {3, 6, "in"},                                  // an inline string keeps its text
       {28, 6, "f"},                                  // a formula's text result keeps its text
@@ -330,7 +330,7 @@ TEST(Excel2007File, BinaryFormatsAndErrorCodes) {
     const char* format;
     bool date;
   } formats[] = {{"[Red]0.00", false}, {"0.00", false}, {"General", false}, {"\"days\" 0", false},
-                 {"yyyy-mm-dd", true}, {"[h]:mm", true},  {"0.00 h", true},     {"\\d0", false}};
+                 {"yyyy-mm-dd", true}, {"[h]:mm", true},  {"0.00 h", false},    {"\\d0", false}};
   for (const auto& f : formats) EXPECT_EQ(Excel2007File::IsDateFormat(f.format), f.date) << f.format;
   const struct {
     int code;
