@@ -133,9 +133,16 @@ struct XlsxSheetEntry {
 class XlsxWorkbookHandler : public Excel2007PartHandler {
 public:
   std::vector<XlsxSheetEntry> sheets;
+  // The workbook asks to be calculated whole when it is opened: what it
+  // stores for its formulas need not be their results.
+  bool calculateOnLoad = false;
   void startElement(const XMLCh* const, const XMLCh* const, const XMLCh* const qname,
                     const xercesc::Attributes& attributes) override {
     if (XlsxNameIs(qname, "sheet")) sheets.push_back({XlsxAttribute(attributes, "name"), XlsxAttribute(attributes, "id")});
+    else if (XlsxNameIs(qname, "calcPr")) {
+      const std::string full = XlsxAttribute(attributes, "fullCalcOnLoad");
+      calculateOnLoad = full == "1" || full == "true";
+    }
   }
 };
 
@@ -237,6 +244,32 @@ int XlsxSpanEnd(const std::string& spans) {
   return end > kXlsxMaxColumns ? 0 : std::max(end, 0);
 }
 
+// "C2 of sheet \"Data\"".
+std::string XlsxCellName(const std::string& sheet, int column, int row) {
+  std::string letters;
+  for (int c = column; c > 0; c = (c - 1) / 26) letters.insert(letters.begin(), static_cast<char>('A' + (c - 1) % 26));
+  return letters + std::to_string(row) + " of sheet \"" + sheet + "\"";
+}
+
+// What the user is told of formulas whose results the file does not hold:
+// without a value (openpyxl stores none) a cell is read as empty; in a
+// workbook that asks to be calculated when opened the stored values need
+// not be the results (xlsxwriter stores 0 for every formula).
+std::string FormulaWarning(long withoutValue, const std::string& firstWithout, long unsure,
+                           const std::string& firstUnsure) {
+  if (withoutValue == 0 && unsure == 0) return std::string();
+  std::string text;
+  if (withoutValue > 0)
+    text += "The file holds formulas without computed values: " + std::to_string(withoutValue) + " formula cell" +
+            (withoutValue == 1 ? "" : "s") + " (the first is " + firstWithout + ") hold no value and are read as empty.\n";
+  if (unsure > 0)
+    text += "The file holds formulas whose values no spreadsheet program has computed: it asks to be calculated "
+            "when it is opened, and the values stored for " + std::to_string(unsure) + " formula cell" +
+            (unsure == 1 ? "" : "s") + " (the first is " + firstUnsure + ") need not be their results.\n";
+  return text + "Open the file in a spreadsheet program and save it there to store the computed values, then import "
+                "it again.";
+}
+
 // The first pass over a sheet: how many row elements, the largest row
 // number and the width (spans, the dimension and the cell references).
 class XlsxSheetSizeHandler : public Excel2007PartHandler {
@@ -298,7 +331,10 @@ public:
       m_value.clear();
       m_inline.clear();
       m_hasValue = false;
+      m_formula = false;
       m_inCell = true;
+    } else if (m_inCell && XlsxNameIs(qname, "f")) {
+      m_formula = true;
     } else if (m_inCell && XlsxNameIs(qname, "v")) {
       m_inValue = true;
       m_hasValue = true;
@@ -319,6 +355,7 @@ public:
       if (m_phonetic > 0) --m_phonetic;
     } else if (XlsxNameIs(qname, "c") && m_inCell) {
       m_inCell = false;
+      if (m_formula) NoteFormula();
       const std::string text = CellText();
       m_sink.Set(m_column + m_columnOffset, m_row + m_rowOffset, text.c_str());
     } else if (XlsxNameIs(qname, "row")) {
@@ -338,7 +375,24 @@ public:
     else if (m_inInline) AppendText(m_inline, chars, length);
   }
 
+  // Formula cells whose value the file does not hold (an empty text result
+  // is a value), and those with a stored value; the first of each.
+  struct Formulas {
+    long withoutValue = 0, withValue = 0;
+    int firstWithoutColumn = 0, firstWithoutRow = 0, firstWithColumn = 0, firstWithRow = 0;
+  };
+  const Formulas& GetFormulas() const { return m_formulas; }
+
 private:
+  void NoteFormula() {
+    const bool valued = m_type == "str" ? m_hasValue : !m_value.empty();
+    long& count = valued ? m_formulas.withValue : m_formulas.withoutValue;
+    if (count++ == 0) {
+      (valued ? m_formulas.firstWithColumn : m_formulas.firstWithoutColumn) = m_column;
+      (valued ? m_formulas.firstWithRow : m_formulas.firstWithoutRow) = m_row;
+    }
+  }
+
   std::string CellText() const {
     if (m_type == "s") {
       if (!m_hasValue) return std::string();
@@ -379,6 +433,8 @@ private:
   int m_row = 0;
   int m_column = 0;
   bool m_inRow = false, m_inCell = false, m_inValue = false, m_inInline = false, m_hasValue = false;
+  bool m_formula = false;
+  Formulas m_formulas;
   int m_phonetic = 0;
   std::string m_type, m_style, m_value, m_inline;
 };
@@ -601,6 +657,7 @@ bool Excel2007File::InitSheetVector() {
   m_sheetParts.clear();
   XlsxWorkbookHandler workbook;
   if (!ParsePart("xl/workbook.xml", workbook)) return false;
+  m_calculateOnLoad = workbook.calculateOnLoad;
   std::vector<std::pair<std::string, std::string>> parts;
   if (!ReadSheetRelationships("xl/_rels/workbook.xml.rels", parts)) return false;
   int position = 0;
@@ -673,6 +730,9 @@ int Excel2007File::ReadXML(ReadSpreadSheetData* sink) {
   int rowOffset = 0, columnOffset = 0;
   int widest = 0, tallest = 0, previousHeight = 0;
   bool anyData = false;
+  long formulasWithoutValue = 0, formulasWithValue = 0;
+  int withoutValue = 0, withValue = 0;  // sheets
+  std::string firstWithout, firstWith;
   for (const int sheet : m_selected) {
     const std::string& part = m_sheetParts[static_cast<std::size_t>(sheet)];
     XlsxSheetSizeHandler size;
@@ -691,10 +751,19 @@ int Excel2007File::ReadXML(ReadSpreadSheetData* sink) {
     }
     XlsxSheetCellsHandler cells(*sink, m_sharedStrings, m_dateStyles, rowOffset, columnOffset, size.rowElements);
     if (!ParsePart(part, cells)) return m_nStatus;
+    const XlsxSheetCellsHandler::Formulas& found = cells.GetFormulas();
+    const std::string& name = m_sheetNames[static_cast<std::size_t>(sheet)];
+    if (found.withoutValue > 0 && withoutValue++ == 0) firstWithout = XlsxCellName(name, found.firstWithoutColumn, found.firstWithoutRow);
+    if (found.withValue > 0 && withValue++ == 0) firstWith = XlsxCellName(name, found.firstWithColumn, found.firstWithRow);
+    formulasWithoutValue += found.withoutValue;
+    formulasWithValue += found.withValue;
     previousHeight = size.height;
     widest = std::max(widest, size.width);
     anyData = true;
   }
+  const std::string formulas =
+      FormulaWarning(formulasWithoutValue, firstWithout, m_calculateOnLoad ? formulasWithValue : 0, firstWith);
+  if (!formulas.empty()) m_warning += (m_warning.empty() ? "" : "\n") + formulas;
   return m_nStatus = anyData ? 0 : StatusNoData;
 }
 
