@@ -511,6 +511,10 @@ std::string CsvDescribeByte(unsigned char c) {
   if (c == '#') return std::string("the character '#'");
   if (c == '\t') return std::string("a tab character");
   char code[48];
+  if (c >= 0x80) {
+    std::snprintf(code, sizeof code, "a byte that is not UTF-8 (0x%02X)", c);
+    return std::string(code);
+  }
   std::snprintf(code, sizeof code, "a control character (byte 0x%02X)", c);
   return std::string(code);
 }
