@@ -153,6 +153,14 @@ TEST(CsvFile, TablesTakeTheShapeOfTheirRecords) {
   }
 }
 
+// Reads the bytes as a file of their own; the reader's status.
+int ReadCsvBytes(const std::string& bytes, CsvFile& reader, MemorySpreadsheetData& table) {
+  TempFolder folder;
+  const std::string path = folder.Write("table.csv", bytes);
+  reader.Open(true, path.c_str(), nullptr);
+  return reader.Read(&table);
+}
+
 // A file that is not UTF-8 is read as Latin-1 (as Windows-1252 writes it),
 // wherever its first byte that is not UTF-8 stands, and the reader says so;
 // a UTF-8 file, with or without its mark, is read as it is.
@@ -174,12 +182,9 @@ TEST(CsvFile, AFileThatIsNotUtf8IsReadAsLatin1AndSaysSo) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    TempFolder folder;
-    const std::string path = folder.Write("table.csv", c.bytes);
     CsvFile reader;
-    reader.Open(true, path.c_str(), nullptr);
     MemorySpreadsheetData table;
-    ASSERT_EQ(reader.Read(&table), 0);
+    ASSERT_EQ(ReadCsvBytes(c.bytes, reader, table), 0);
     ASSERT_EQ(table.GetNumberOfColumns(), 2);
     ASSERT_EQ(table.GetNumberOfRows() * 2, static_cast<int>(c.cells.size()));
     for (std::size_t i = 0; i < c.cells.size(); ++i)
@@ -227,12 +232,9 @@ TEST(CsvFile, FailuresKeepTheirStatusAndText) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    TempFolder folder;
-    const std::string path = folder.Write("bad.csv", c.bytes);
     CsvFile reader;
-    reader.Open(true, path.c_str(), nullptr);
     MemorySpreadsheetData table;
-    EXPECT_EQ(reader.Read(&table), c.status);
+    EXPECT_EQ(ReadCsvBytes(c.bytes, reader, table), c.status);
     EXPECT_EQ(reader.GetStatus(), c.status);
     if (c.text) {
       char buffer[256];

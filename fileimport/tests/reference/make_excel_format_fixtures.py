@@ -34,12 +34,9 @@ import os
 import subprocess
 
 import openpyxl
-import xlrd
 import xlsxwriter
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-OUT = os.path.join(HERE, "..", "data", "excel")
-EPOCH = datetime.datetime(1899, 12, 30)
+from make_excel_fixtures import OUT, number_text, serial, write_cells, xlrd_cells
 
 DATE_FORMATS = ["mm-dd-yy", "m/d/yy h:mm", "mm:ss", "yyyy-mm-dd h:mm:ss", "yyyy-mm-dd", "[$-409]d-mmm-yy;@",
                 '"Day "dd', "[Red]dd/mm/yyyy"]
@@ -47,30 +44,6 @@ NUMBER_FORMATS = ["0.00", "#,##0", '"d"0', "[Red]0.0", '0.00 "days"', "\\d0"]
 MOMENTS = [datetime.datetime(2026, 3, 1), datetime.datetime(2026, 3, 4, 1, 0, 0),
            datetime.datetime(1999, 12, 31, 23, 59, 30), datetime.datetime(2031, 7, 15, 12, 30, 0)]
 NUMBERS = [46082, 1234.5, -7.25, 0.125]
-
-
-def serial(value):
-    if isinstance(value, datetime.time):
-        return (value.hour * 3600 + value.minute * 60 + value.second) / 86400.0
-    if isinstance(value, datetime.date) and not isinstance(value, datetime.datetime):
-        value = datetime.datetime(value.year, value.month, value.day)
-    return (value - EPOCH).total_seconds() / 86400.0
-
-
-def number_text(value):
-    if isinstance(value, float) and value.is_integer():
-        return str(int(value))
-    return repr(value)
-
-
-def escape(text):
-    return text.replace("\\", "\\\\").replace("\t", "\\t").replace("\r", "\\r").replace("\n", "\\n")
-
-
-def write_cells(name, cells):
-    with open(os.path.join(OUT, name), "w", encoding="utf-8", newline="\n") as out:
-        for (c, r), text in sorted(cells.items(), key=lambda item: (item[0][1], item[0][0])):
-            out.write("%d\t%d\t%s\n" % (c, r, escape(text)))
 
 
 def openpyxl_cells(path):
@@ -89,24 +62,6 @@ def openpyxl_cells(path):
             else:
                 text = str(value)
             cells[(cell.column, cell.row)] = text
-    return cells
-
-
-def xlrd_cells(path):
-    cells = {}
-    sheet = xlrd.open_workbook(path, formatting_info=True).sheet_by_index(0)
-    for r in range(sheet.nrows):
-        for c in range(sheet.ncols):
-            cell = sheet.cell(r, c)
-            if cell.ctype == xlrd.XL_CELL_EMPTY:
-                continue
-            if cell.ctype == xlrd.XL_CELL_DATE:
-                text = "@date %r" % cell.value
-            elif cell.ctype == xlrd.XL_CELL_NUMBER:
-                text = number_text(cell.value)
-            else:
-                text = str(cell.value)
-            cells[(c + 1, r + 1)] = text
     return cells
 
 
@@ -174,7 +129,7 @@ def main():
     for name in ("formats.openpyxl.xlsx", "formats.xlsxwriter.xlsx", "formats.ssconvert.xlsx", "formulas.openpyxl.xlsx",
                  "formulas.xlsxwriter.xlsx", "formulas.ssconvert.xlsx"):
         files[name] = openpyxl_cells(os.path.join(OUT, name))
-    files["formats.ssconvert.xls"] = xlrd_cells(os.path.join(OUT, "formats.ssconvert.xls"))
+    files["formats.ssconvert.xls"] = xlrd_cells(os.path.join(OUT, "formats.ssconvert.xls"))[0][1]
     for name, cells in files.items():
         write_cells(name + ".cells", cells)
 
