@@ -68,8 +68,18 @@ constexpr char16_t kWindows1252High[32] = {
 std::string Latin1ToUtf8(std::string_view bytes) {
   std::string text;
   text.reserve(bytes.size() + bytes.size() / 8);
-  for (const char byte : bytes) {
-    unsigned code = static_cast<unsigned char>(byte);
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    // Runs of ASCII are copied as they are, eight bytes at a time.
+    std::size_t run = i;
+    for (std::uint64_t word; bytes.size() - run >= 8; run += 8) {
+      std::memcpy(&word, bytes.data() + run, 8);
+      if ((word & 0x8080808080808080ull) != 0) break;
+    }
+    while (run < bytes.size() && static_cast<unsigned char>(bytes[run]) < 0x80) ++run;
+    text.append(bytes.data() + i, run - i);
+    if (run == bytes.size()) break;
+    i = run;
+    unsigned code = static_cast<unsigned char>(bytes[i]);
     if (code >= 0x80 && code < 0xA0) code = kWindows1252High[code - 0x80];
     if (code < 0x80) {
       text.push_back(static_cast<char>(code));
