@@ -136,12 +136,18 @@ public:
   // The workbook asks to be calculated whole when it is opened: what it
   // stores for its formulas need not be their results.
   bool calculateOnLoad = false;
+  // The workbook counts its days from 1904.
+  bool date1904 = false;
   void startElement(const XMLCh* const, const XMLCh* const, const XMLCh* const qname,
                     const xercesc::Attributes& attributes) override {
-    if (XlsxNameIs(qname, "sheet")) sheets.push_back({XlsxAttribute(attributes, "name"), XlsxAttribute(attributes, "id")});
-    else if (XlsxNameIs(qname, "calcPr")) {
+    if (XlsxNameIs(qname, "sheet")) {
+      sheets.push_back({XlsxAttribute(attributes, "name"), XlsxAttribute(attributes, "id")});
+    } else if (XlsxNameIs(qname, "calcPr")) {
       const std::string full = XlsxAttribute(attributes, "fullCalcOnLoad");
       calculateOnLoad = full == "1" || full == "true";
+    } else if (XlsxNameIs(qname, "workbookPr")) {
+      const std::string from1904 = XlsxAttribute(attributes, "date1904");
+      date1904 = from1904 == "1" || from1904 == "true";
     }
   }
 };
@@ -308,9 +314,10 @@ private:
 class XlsxSheetCellsHandler : public Excel2007PartHandler {
 public:
   XlsxSheetCellsHandler(ReadSpreadSheetData& sink, const std::vector<std::string>& strings,
-                        const std::vector<bool>& dateStyles, int rowOffset, int columnOffset, int rowElements)
-      : m_sink(sink), m_strings(strings), m_dateStyles(dateStyles), m_rowOffset(rowOffset), m_columnOffset(columnOffset),
-        m_rowElements(rowElements) {
+                        const std::vector<bool>& dateStyles, bool date1904, int rowOffset, int columnOffset,
+                        int rowElements)
+      : m_sink(sink), m_strings(strings), m_dateStyles(dateStyles), m_date1904(date1904), m_rowOffset(rowOffset),
+        m_columnOffset(columnOffset), m_rowElements(rowElements) {
     m_wanted = m_sink.GetNextRow(m_rowOffset) - m_rowOffset;
     if (m_wanted < 1) stop = true;
   }
@@ -417,7 +424,7 @@ private:
     const double serial = OvString::ovstrtod(m_value.c_str(), &end);
     if (end == m_value.c_str()) return m_value;
     try {
-      return std::string(IEEEDate_2_string(serial).GetString());
+      return std::string(IEEEDate_2_string(m_date1904 ? excelformat::DayNumberFrom1904(serial) : serial).GetString());
     } catch (const std::exception&) {
       // A serial beyond the calendar keeps its number.
       return m_value;
@@ -427,6 +434,7 @@ private:
   ReadSpreadSheetData& m_sink;
   const std::vector<std::string>& m_strings;
   const std::vector<bool>& m_dateStyles;
+  bool m_date1904;
   int m_rowOffset, m_columnOffset, m_rowElements;
   int m_wanted = 0;
   int m_position = 0;
@@ -658,6 +666,7 @@ bool Excel2007File::InitSheetVector() {
   XlsxWorkbookHandler workbook;
   if (!ParsePart("xl/workbook.xml", workbook)) return false;
   m_calculateOnLoad = workbook.calculateOnLoad;
+  m_date1904 = workbook.date1904;
   std::vector<std::pair<std::string, std::string>> parts;
   if (!ReadSheetRelationships("xl/_rels/workbook.xml.rels", parts)) return false;
   int position = 0;
@@ -749,7 +758,8 @@ int Excel2007File::ReadXML(ReadSpreadSheetData* sink) {
       tallest = std::max(tallest, size.height);
       sink->SetDataSize(size.width + columnOffset, tallest);
     }
-    XlsxSheetCellsHandler cells(*sink, m_sharedStrings, m_dateStyles, rowOffset, columnOffset, size.rowElements);
+    XlsxSheetCellsHandler cells(*sink, m_sharedStrings, m_dateStyles, m_date1904, rowOffset, columnOffset,
+                                size.rowElements);
     if (!ParsePart(part, cells)) return m_nStatus;
     const XlsxSheetCellsHandler::Formulas& found = cells.GetFormulas();
     const std::string& name = m_sheetNames[static_cast<std::size_t>(sheet)];

@@ -95,6 +95,7 @@ private:
   std::string m_openReason;  // why the workbook did not open, when known
   bool m_outOfMemory = false;  // the parse ran out of memory: the file may be sound
   bool m_calculateOnLoad = false;  // the workbook asks to be calculated when opened
+  bool m_date1904 = false;  // the workbook counts its days from 1904
   ExcelOptionPayload m_payload;
 };
 

@@ -340,6 +340,8 @@ int ExcelFile::ReadWorkbookGlobals() {
         if (!ReadSharedStrings()) failed = true;
       } else if (r.type == 0x041E) {
         TestFormat();
+      } else if (r.type == 0x0022 && r.length >= 2) {
+        m_b1904 = uI2Shuffle(r.data, 0) == 1;  // DATEMODE: days counted from 1904
       }
     }
   }
@@ -535,7 +537,7 @@ void ExcelFile::SetNumber(ReadSpreadSheetData* sink, int col, int row, int xf, d
                     m_dateFlags[static_cast<std::size_t>(xf)];
   if (date) {
     try {
-      sink->Set(col, row, IEEEDate_2_string(value).GetString());
+      sink->Set(col, row, IEEEDate_2_string(m_b1904 ? excelformat::DayNumberFrom1904(value) : value).GetString());
       return;
     } catch (const std::exception&) {
       // A day number beyond the calendar stays a number.

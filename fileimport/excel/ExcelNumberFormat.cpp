@@ -6,6 +6,8 @@ namespace excelformat {
 
 bool IsBuiltInDateFormat(int id) { return (id >= 14 && id <= 22) || (id >= 45 && id <= 47); }
 
+double DayNumberFrom1904(double serial) { return serial >= 1 ? serial + 1462 : serial; }
+
 namespace {
 
 bool IsDateOrTimeCode(char c) {

@@ -20,4 +20,9 @@ bool IsBuiltInDateFormat(int id);
 // [Red]0.0 are numbers, [$-409]d-mmm-yy;@ is a date.
 bool IsDateFormat(std::string_view format);
 
+// A day number of a workbook that counts its days from 1904-01-01 (day 0;
+// "date1904", the old Macintosh calendar) as the 1900 count has it, 1462
+// days more; a time of day alone (below 1) stays.
+double DayNumberFrom1904(double serial);
+
 }  // namespace excelformat

@@ -49,6 +49,9 @@ TEST(Excel2007File, WorkbooksOfOtherWritersReadAsOpenpyxlReadsThem) {
       {"formats.openpyxl.xlsx", "excel/formats.openpyxl.xlsx.cells"},
       {"formats.xlsxwriter.xlsx", "excel/formats.xlsxwriter.xlsx.cells"},
       {"formats.ssconvert.xlsx", "excel/formats.ssconvert.xlsx.cells"},
+      // Days counted from 1904 (workbookPr date1904).
+      {"dates1904.openpyxl.xlsx", "excel/dates1904.openpyxl.xlsx.cells"},
+      {"dates1904.xlsxwriter.xlsx", "excel/dates1904.xlsxwriter.xlsx.cells"},
       // The values the files store for their formulas.
       {"formulas.openpyxl.xlsx", "excel/formulas.openpyxl.xlsx.cells"},
       {"formulas.xlsxwriter.xlsx", "excel/formulas.xlsxwriter.xlsx.cells"},

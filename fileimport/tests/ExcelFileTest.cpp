@@ -100,6 +100,8 @@ TEST(ExcelFile, FilesOfOtherWritersReadAsXlrdReadsThem) {
       {"biff4.xls", -2, "excel/biff4.cells"},
       // gnumeric's dates in built-in and own formats, beside formats of numbers
       {"formats.ssconvert.xls", 0, "excel/formats.ssconvert.xls.cells"},
+      // days counted from 1904 (its DATEMODE record)
+      {"dates1904.ssconvert.xls", 0, "excel/dates1904.ssconvert.xls.cells"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.cells);

@@ -73,9 +73,10 @@ def make_cases():
     rng = random.Random(192)
     cases = []
 
-    def case(name, header, rows, formatted=None, number_format=None, writers=(), secondary=(0,), told=()):
+    def case(name, header, rows, formatted=None, number_format=None, writers=(), secondary=(0,), told=(),
+             from1904=False):
         cases.append(dict(name=name, header=header, rows=rows, formatted=formatted, number_format=number_format,
-                          writers=writers, secondary=list(secondary), told=list(told)))
+                          writers=writers, secondary=list(secondary), told=list(told), from1904=from1904))
 
     start = datetime.datetime(2026, 3, 1)
     excel = ("openpyxl", "xlsxwriter", "ssconvert")
@@ -118,6 +119,11 @@ def make_cases():
     # A header in Latin-1.
     rows = [[k + 1] + values + [round(rng.uniform(-1, 1), 4)] for k, values in enumerate(measurements(rng, 8))]
     case("latin1_header", ["id", "Größe", "Temp °C", "Æble"], rows, writers=("csv-latin1",), told=(READ_AS_LATIN1,))
+    # Dates in workbooks that count their days from 1904.
+    rows = [[k + 1, start + datetime.timedelta(days=5 * k, hours=k)] + values
+            for k, values in enumerate(measurements(rng, 8))]
+    case("dates_1904", ["id", "when", "a", "b"], rows, formatted=1, number_format="yyyy-mm-dd h:mm:ss", writers=excel,
+         secondary=(0, 1), from1904=True)
     return cases
 
 
@@ -127,6 +133,9 @@ def all_rows(c):
 
 def write_openpyxl(c, path, formulas=False):
     book = openpyxl.Workbook()
+    if c["from1904"]:
+        from openpyxl.utils.datetime import CALENDAR_MAC_1904
+        book.epoch = CALENDAR_MAC_1904
     sheet = book.active
     for r, row in enumerate(all_rows(c), start=1):
         for k, v in enumerate(row, start=1):
@@ -141,7 +150,7 @@ def write_openpyxl(c, path, formulas=False):
 
 
 def write_xlsxwriter(c, path, formulas=False):
-    book = xlsxwriter.Workbook(path)
+    book = xlsxwriter.Workbook(path, {"date_1904": c["from1904"]})
     sheet = book.add_worksheet()
     style = book.add_format({"num_format": c["number_format"]}) if c["number_format"] else None
     for r, row in enumerate(all_rows(c)):

@@ -121,7 +121,7 @@ std::vector<std::string> ReadTold(const std::string& path) {
 TEST_F(ImportRoadsTest, DatesNumberFormatsFormulasAndEncodingsComeBackOrAreTold) {
   const std::string data = std::string(OZ_TEST_DATA_DIR) + "/import_roads/";
   const char* const cases[] = {"dates_default",   "dates_iso_day",        "dates_builtin_14", "dates_builtin_22",
-                               "dates_locale_section", "numbers_fixed",  "numbers_grouped",  "numbers_quoted_d",
+                               "dates_locale_section", "dates_1904", "numbers_fixed",  "numbers_grouped",  "numbers_quoted_d",
                                "numbers_red",     "dates_as_texts",       "formulas_without_values",
                                "formulas_uncalculated", "formulas_computed", "latin1_header"};
   const char* const formats[] = {".csv", ".tsv", ".openpyxl.xlsx", ".xlsxwriter.xlsx", ".ssconvert.xlsx", ".ssconvert.xls"};

@@ -22,6 +22,10 @@ Writes into ../data/excel:
   0, in a workbook that asks to be calculated when opened;
   formulas.ssconvert.xlsx: the openpyxl file saved by ssconvert, which
   computes the values.
+- dates1904.openpyxl.xlsx, dates1904.xlsxwriter.xlsx: dates in workbooks
+  that count their days from 1904 (openpyxl's CALENDAR_MAC_1904 epoch,
+  xlsxwriter's date_1904); dates1904.ssconvert.xls: ssconvert's BIFF8 of the
+  xlsxwriter file (its DATEMODE record).
 - each file's NAME.cells: its cells as openpyxl (xlsx) or xlrd (xls) read
   them, the readers' own judgement of which formats are dates.
 
@@ -111,6 +115,45 @@ def formulas_xlsxwriter(path):
     book.close()
 
 
+def dates1904_openpyxl(path):
+    from openpyxl.utils.datetime import CALENDAR_MAC_1904
+    book = openpyxl.Workbook()
+    book.epoch = CALENDAR_MAC_1904
+    sheet = book.active
+    sheet.append(["when", "x"])
+    for k, moment in enumerate(MOMENTS):
+        sheet.append([moment, NUMBERS[k]])
+        sheet.cell(row=k + 2, column=1).number_format = "yyyy-mm-dd h:mm:ss"
+    book.save(path)
+
+
+def dates1904_xlsxwriter(path):
+    book = xlsxwriter.Workbook(path, {"date_1904": True})
+    sheet = book.add_worksheet()
+    style = book.add_format({"num_format": "yyyy-mm-dd"})
+    sheet.write_row(0, 0, ["when", "x"])
+    for k, moment in enumerate(MOMENTS, start=1):
+        sheet.write_datetime(k, 0, moment, style)
+        sheet.write_number(k, 1, NUMBERS[k - 1])
+    book.close()
+
+
+def xlrd_1904_cells(path):
+    """The cells as xlrd reads them, its dates as day numbers of the 1900
+    count (xlrd keeps the file's own count and tells it as datemode)."""
+    import xlrd
+    book = xlrd.open_workbook(path)
+    assert book.datemode == 1
+    cells = xlrd_cells(path)[0][1]
+    sheet = book.sheet_by_index(0)
+    for r in range(sheet.nrows):
+        for c in range(sheet.ncols):
+            if sheet.cell(r, c).ctype == xlrd.XL_CELL_DATE:
+                moment = xlrd.xldate.xldate_as_datetime(sheet.cell(r, c).value, book.datemode)
+                cells[(c + 1, r + 1)] = "@date %r" % serial(moment)
+    return cells
+
+
 def ssconvert(source, target, exporter):
     subprocess.run(["ssconvert", "-T", exporter, source, target], check=True, capture_output=True)
 
@@ -126,10 +169,16 @@ def main():
     formulas_openpyxl(base + ".openpyxl.xlsx")
     formulas_xlsxwriter(base + ".xlsxwriter.xlsx")
     ssconvert(base + ".openpyxl.xlsx", base + ".ssconvert.xlsx", "Gnumeric_Excel:xlsx2")
+    base = os.path.join(OUT, "dates1904")
+    dates1904_openpyxl(base + ".openpyxl.xlsx")
+    dates1904_xlsxwriter(base + ".xlsxwriter.xlsx")
+    ssconvert(base + ".xlsxwriter.xlsx", base + ".ssconvert.xls", "Gnumeric_Excel:excel_biff8")
     for name in ("formats.openpyxl.xlsx", "formats.xlsxwriter.xlsx", "formats.ssconvert.xlsx", "formulas.openpyxl.xlsx",
-                 "formulas.xlsxwriter.xlsx", "formulas.ssconvert.xlsx"):
+                 "formulas.xlsxwriter.xlsx", "formulas.ssconvert.xlsx", "dates1904.openpyxl.xlsx",
+                 "dates1904.xlsxwriter.xlsx"):
         files[name] = openpyxl_cells(os.path.join(OUT, name))
     files["formats.ssconvert.xls"] = xlrd_cells(os.path.join(OUT, "formats.ssconvert.xls"))[0][1]
+    files["dates1904.ssconvert.xls"] = xlrd_1904_cells(os.path.join(OUT, "dates1904.ssconvert.xls"))
     for name, cells in files.items():
         write_cells(name + ".cells", cells)
 
