@@ -70,7 +70,7 @@ def measurements(rng, count):
 
 
 def make_cases():
-    rng = random.Random(192)
+    rng = random.Random(1905)
     cases = []
 
     def case(name, header, rows, formatted=None, number_format=None, writers=(), secondary=(0,), told=(),
