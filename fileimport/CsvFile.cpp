@@ -22,6 +22,7 @@
 
 #include "fileimport/ImportProgress.h"
 #include "fileimport/SpreadsheetData.h"
+#include "fileimport/TextEncoding.h"
 #include "numeric/containers/TaskTeam.h"
 #include "utilities/locale/Locales.h"
 
@@ -73,35 +74,13 @@ private:
   std::size_t m_size = 0;
 };
 
-// Length of the valid UTF-8 sequence at p (at most end), 0 when invalid.
-std::size_t CsvUtf8SequenceLength(const unsigned char* p, const unsigned char* end) {
-  const unsigned char lead = *p;
-  std::size_t length;
-  unsigned minimum;
-  unsigned code;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2, minimum = 0x80, code = lead & 0x1F;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3, minimum = 0x800, code = lead & 0x0F;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4, minimum = 0x10000, code = lead & 0x07;
-  } else {
-    return 0;
-  }
-  if (static_cast<std::size_t>(end - p) < length) return 0;
-  for (std::size_t i = 1; i < length; ++i) {
-    if ((p[i] & 0xC0) != 0x80) return 0;
-    code = (code << 6) | (p[i] & 0x3F);
-  }
-  if (code < minimum || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return 0;
-  return length;
-}
-
 // The first-line check: false for a byte that is neither printable ASCII
-// (other than '#') nor part of valid UTF-8. hasSemicolon tells whether the
-// checked part holds a semicolon.
-bool CsvFirstLineAcceptable(const unsigned char* p, const unsigned char* end, bool& hasSemicolon) {
+// (other than '#') nor part of valid UTF-8, and then refused tells where.
+// hasSemicolon tells whether the checked part holds a semicolon.
+bool CsvFirstLineAcceptable(const unsigned char* p, const unsigned char* end, bool& hasSemicolon,
+                            const unsigned char*& refused) {
   hasSemicolon = false;
+  refused = nullptr;
   std::size_t copied = 0;
   while (p < end && copied < kCsvFirstLineChars) {
     const unsigned char c = *p;
@@ -117,14 +96,14 @@ bool CsvFirstLineAcceptable(const unsigned char* p, const unsigned char* end, bo
       continue;
     }
     if (c >= 0x80) {
-      const std::size_t length = CsvUtf8SequenceLength(p, end);
-      if (length == 0) return false;
+      const std::size_t length = textencoding::Utf8SequenceLength(p, end);
+      if (length == 0) return refused = p, false;
       if (copied + length > kCsvFirstLineChars) break;
       copied += length;
       p += length;
       continue;
     }
-    if (c < 0x20 || c > 0x7E || c == '#') return false;
+    if (c < 0x20 || c > 0x7E || c == '#') return refused = p, false;
     if (c == ';') hasSemicolon = true;
     ++copied;
     ++p;
@@ -528,6 +507,18 @@ CsvPiecesOutcome ParseInPieces(const char* begin, const char* end, char delimite
 
 // Why a parse stopped at a byte, and on which line and character: the text
 // an analyst needs to find and mend the place in the file.
+std::string CsvDescribeByte(unsigned char c) {
+  if (c == '#') return std::string("the character '#'");
+  if (c == '\t') return std::string("a tab character");
+  char code[48];
+  if (c >= 0x80) {
+    std::snprintf(code, sizeof code, "a byte that is not UTF-8 (0x%02X)", c);
+    return std::string(code);
+  }
+  std::snprintf(code, sizeof code, "a control character (byte 0x%02X)", c);
+  return std::string(code);
+}
+
 std::string DescribeCsvStop(const char* begin, const char* end, const char* at, char delimiter) {
   int line = 1;
   const char* lineStart = begin;
@@ -540,13 +531,7 @@ std::string DescribeCsvStop(const char* begin, const char* end, const char* at, 
   const auto fieldStartsAt = [&](const char* p) {
     return p == lineStart || p[-1] == delimiter || p[-1] == '\n' || p[-1] == '\r';
   };
-  const auto describeByte = [](unsigned char c) {
-    if (c == '#') return std::string("the character '#'");
-    if (c == '\t') return std::string("a tab character");
-    char code[48];
-    std::snprintf(code, sizeof code, "a control character (byte 0x%02X)", c);
-    return std::string(code);
-  };
+  const auto describeByte = CsvDescribeByte;
   std::string reason;
   const char* where = at;
   if (*at == '"' && fieldStartsAt(at)) {
@@ -598,7 +583,9 @@ void CsvFile::GetErrorMessage(char* buffer, unsigned size) {
     case StatusCannotWrite: CopyText(buffer, size, "Can not write csv files."); return;
     case StatusNoData: CopyText(buffer, size, "The file contains no data."); return;
     case StatusNotCsv:
-      CopyText(buffer, size, "The file is not a correct .csv file. It contains non printable characters or #.");
+      CopyText(buffer, size,
+               ("The file is not a correct .csv file. It contains non printable characters or #." +
+                (m_failure.empty() ? std::string() : " " + m_failure)).c_str());
       return;
     default: SpreadsheetFile::GetErrorMessage(buffer, size);
   }
@@ -643,26 +630,45 @@ int CsvFile::ReadBytes(const char* data, std::size_t size, ReadSpreadSheetData* 
   }
   const char* begin = data;
   const char* end = data + size;
+  m_failure.clear();
+  m_warning.clear();
   // A UTF-8 byte-order mark is not part of the first cell.
   if (size >= 3 && static_cast<unsigned char>(data[0]) == 0xEF && static_cast<unsigned char>(data[1]) == 0xBB &&
       static_cast<unsigned char>(data[2]) == 0xBF)
     begin += 3;
+  // A file that is not UTF-8 was written in a single-byte code page: read
+  // as Latin-1, its accented names and texts are kept instead of refused
+  // (first line) or stored as broken text (later lines).
+  std::string converted;
+  std::function<void(const char*)> passedOver = passed;
+  if (!textencoding::IsUtf8(reinterpret_cast<const unsigned char*>(begin), reinterpret_cast<const unsigned char*>(end))) {
+    converted = textencoding::Latin1ToUtf8(std::string_view(begin, static_cast<std::size_t>(end - begin)));
+    if (passed) passed(end);  // the file's own bytes are read no more
+    passedOver = {};
+    begin = converted.data();
+    end = converted.data() + converted.size();
+    m_warning = textencoding::kReadAsLatin1;
+  }
   bool hasSemicolon = false;
+  const unsigned char* refused = nullptr;
   if (!CsvFirstLineAcceptable(reinterpret_cast<const unsigned char*>(begin),
-                              reinterpret_cast<const unsigned char*>(end), hasSemicolon)) {
+                              reinterpret_cast<const unsigned char*>(end), hasSemicolon, refused)) {
+    if (refused) {
+      const int character = static_cast<int>(refused - reinterpret_cast<const unsigned char*>(begin)) + 1;
+      m_failure = "Line 1, character " + std::to_string(character) + ": " + CsvDescribeByte(*refused) + ".";
+    }
     m_nStatus = StatusNotCsv;
     return m_nStatus;
   }
   m_nStatus = 0;
-  m_failure.clear();
   auto* table = dynamic_cast<SpreadsheetData*>(sink);
-  CsvParser parser(sink, table ? table->GetProgress() : nullptr, passed);
+  CsvParser parser(sink, table ? table->GetProgress() : nullptr, passedOver);
 
   const std::string delimiters = CandidateDelimiters(hasSemicolon);
   if (static_cast<std::size_t>(end - begin) >= kCsvPiecesFrom) {
     int columns = 0, rows = 0;
     const CsvPiecesOutcome outcome = ParseInPieces(begin, end, delimiters.front(), sink,
-                                                   table ? table->GetProgress() : nullptr, passed, columns, rows);
+                                                   table ? table->GetProgress() : nullptr, passedOver, columns, rows);
     if (outcome == CsvPiecesOutcome::Cancelled) {
       m_nStatus = StatusAbortedByUser;
       return m_nStatus;
@@ -677,7 +683,7 @@ int CsvFile::ReadBytes(const char* data, std::size_t size, ReadSpreadSheetData* 
        ++p)
     ++lineFeeds;
   const int rowEstimate = static_cast<int>(std::min<long long>(lineFeeds + 1, 0x7FFFFFFF));
-  if (passed) passed(end);
+  if (passedOver) passedOver(end);
 
   // The delimiter that parsed furthest is taken as the file's own: where it
   // stopped is the place the message names.

@@ -32,6 +32,9 @@ public:
   int GetNumCols() override { return 1; }
   int GetNumRows() override { return 1; }
   void GetErrorMessage(char* buffer, unsigned size) override;
+  // How the file was read when that is not what its reader expects (a file
+  // that is not UTF-8, read as Latin-1); empty otherwise.
+  const char* GetWarningMessage() override { return m_warning.c_str(); }
   int Open(bool read, const char* path, OvImportOpenOptions* options) override;
   int Read(ReadSpreadSheetData* sink) override;
 
@@ -51,6 +54,7 @@ protected:
 private:
   std::string m_path;
   std::string m_failure;  // where and why no delimiter parsed the file
+  std::string m_warning;
 };
 
 class CsvFileFactory : public SprFileFactory {

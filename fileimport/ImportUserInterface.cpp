@@ -51,8 +51,16 @@ int ImportUserInterface::MessageBox(CWnd* parent, const char* text, const char* 
   return OvMessageBox(parent, text, caption, type);
 }
 
-int ImportUserInterface::InfoDialog(CWnd*, const char* title, const char* text, bool, bool cancelDefault) {
-  std::fprintf(stderr, "%s: %s\n", title ? title : "", text ? text : "");
+int ImportUserInterface::InfoDialog(CWnd*, const char* title, const char* text, bool okCancel, bool cancelDefault) {
+  // One line, and a question with the answer taken, as every box of a run
+  // without a window is told.
+  std::string line = text ? text : "";
+  for (std::size_t at = 0; (at = line.find('\n', at)) != std::string::npos;) {
+    const bool end = at + 1 == line.size();
+    line.replace(at, 1, end ? "" : " ");
+  }
+  if (okCancel) line += cancelDefault ? " \u2014 answered Cancel" : " \u2014 answered OK";
+  std::fprintf(stderr, "%s: %s\n", title ? title : "", line.c_str());
   return cancelDefault ? IDCANCEL : IDOK;
 }
 

@@ -9,6 +9,7 @@
 #include "fileimport/ImportUserInterface.h"
 #include "fileimport/SpreadsheetData.h"
 #include "fileimport/SpreadsheetOpenOptions.h"
+#include "fileimport/TextEncoding.h"
 #include "utilities/files/ShFStream.h"
 
 namespace {
@@ -129,6 +130,17 @@ int TextFile::Open(bool read, const char* path, OvImportOpenOptions* options) {
     m_nStatus = StatusOpenFailed;
     return m_nStatus;
   }
+  // One look at every line before the first cell is shown (the wizard's
+  // preview included): a file that is not UTF-8 is read as Latin-1
+  // throughout, not as broken text.
+  m_bLatin1 = false;
+  Rewind();
+  for (std::string line; std::getline(*m_input, line);)
+    if (!textencoding::IsUtf8(line)) {
+      m_bLatin1 = true;
+      break;
+    }
+  m_input->clear();
   if (m_nStatus == 0) SetOptions(options);
   return m_nStatus;
 }
@@ -181,8 +193,11 @@ void TextFile::Rewind() {
 bool TextFile::ReadLine(std::string& line) {
   if (!std::getline(*m_input, line)) return false;
   if (!line.empty() && line.back() == '\r') line.pop_back();
+  if (m_bLatin1) line = textencoding::Latin1ToUtf8(line);
   return true;
 }
+
+const char* TextFile::GetWarningMessage() { return m_bLatin1 ? textencoding::kReadAsLatin1 : ""; }
 
 char* TextFile::GetCell(char** cursor) {
   char* start = *cursor;

@@ -48,6 +48,8 @@ public:
   // Reads only the given 1-based window of cells.
   int Read(ReadSpreadSheetData* sink, int lastColumn, int lastRow, int firstColumn, int firstRow);
   int Write(WriteSpreadSheetData* source) override;
+  // Set when the file is not UTF-8 and was read as Latin-1; empty otherwise.
+  const char* GetWarningMessage() override;
 
 protected:
   int EstablishSize() override;
@@ -71,6 +73,7 @@ private:
   std::unique_ptr<ShFStream> m_input;
   std::unique_ptr<std::ofstream> m_output;
   unsigned char* m_pOptionBytes = nullptr;
+  bool m_bLatin1 = false;  // the file is not UTF-8: its lines are read as Latin-1
 };
 
 class TextFileFactory : public SprFileFactory {

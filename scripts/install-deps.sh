@@ -13,8 +13,9 @@ packages=(
   libgsf-1-dev libzipios++-dev unixodbc-dev libsqliteodbc libnetcdf-dev zlib1g-dev zip
   tzdata
   file python3-scipy python3-pandas python3-sklearn python3-matplotlib
-  # the independent writers of the import fixtures (app/tests/reference/make_import_road_fixtures.py)
-  python3-openpyxl python3-xlsxwriter python3-netcdf4 gnumeric
+  # the independent writers of the import fixtures (app/tests/reference/make_import_road_fixtures.py),
+  # and xlrd, the reader that judges the workbook fixtures' dates (fileimport/tests/reference/)
+  python3-openpyxl python3-xlsxwriter python3-netcdf4 gnumeric python3-xlrd
   flex byacc libffi-dev
   libxml2-dev libxml2-utils libxslt1-dev libgmime-3.0-dev python3
   libglib2.0-dev libglib2.0-bin dbus-daemon python3-gi python3-dbus python3-numpy

@@ -27,6 +27,7 @@
 
 #include "fileimport/SpreadsheetData.h"
 #include "fileimport/excel/ExcelFile.h"
+#include "fileimport/excel/ExcelNumberFormat.h"
 #include "platform/classlib/AppModule.h"
 #include "utilities/config/SafeXMLParser.h"
 #include "utilities/config/XMLInputSource.h"
@@ -132,9 +133,22 @@ struct XlsxSheetEntry {
 class XlsxWorkbookHandler : public Excel2007PartHandler {
 public:
   std::vector<XlsxSheetEntry> sheets;
+  // The workbook asks to be calculated whole when it is opened: what it
+  // stores for its formulas need not be their results.
+  bool calculateOnLoad = false;
+  // The workbook counts its days from 1904.
+  bool date1904 = false;
   void startElement(const XMLCh* const, const XMLCh* const, const XMLCh* const qname,
                     const xercesc::Attributes& attributes) override {
-    if (XlsxNameIs(qname, "sheet")) sheets.push_back({XlsxAttribute(attributes, "name"), XlsxAttribute(attributes, "id")});
+    if (XlsxNameIs(qname, "sheet")) {
+      sheets.push_back({XlsxAttribute(attributes, "name"), XlsxAttribute(attributes, "id")});
+    } else if (XlsxNameIs(qname, "calcPr")) {
+      const std::string full = XlsxAttribute(attributes, "fullCalcOnLoad");
+      calculateOnLoad = full == "1" || full == "true";
+    } else if (XlsxNameIs(qname, "workbookPr")) {
+      const std::string from1904 = XlsxAttribute(attributes, "date1904");
+      date1904 = from1904 == "1" || from1904 == "true";
+    }
   }
 };
 
@@ -191,14 +205,19 @@ private:
   int m_phonetic = 0;
 };
 
+// The number format of each cell format ("cellXfs"), and the workbook's
+// own format codes ("numFmts": identifier and code).
 class XlsxStylesHandler : public Excel2007PartHandler {
 public:
   std::vector<int>& formats;
+  std::vector<std::pair<int, std::string>> codes;
   explicit XlsxStylesHandler(std::vector<int>& target) : formats(target) {}
   void startElement(const XMLCh* const, const XMLCh* const, const XMLCh* const qname,
                     const xercesc::Attributes& attributes) override {
     if (XlsxNameIs(qname, "cellXfs")) m_inCellXfs = true;
     else if (m_inCellXfs && XlsxNameIs(qname, "xf")) formats.push_back(XlsxNumber(XlsxAttribute(attributes, "numFmtId")));
+    else if (XlsxNameIs(qname, "numFmt"))
+      codes.emplace_back(XlsxNumber(XlsxAttribute(attributes, "numFmtId")), XlsxAttribute(attributes, "formatCode"));
   }
   void endElement(const XMLCh* const, const XMLCh* const, const XMLCh* const qname) override {
     if (XlsxNameIs(qname, "cellXfs")) m_inCellXfs = false;
@@ -229,6 +248,32 @@ int XlsxSpanEnd(const std::string& spans) {
   const std::size_t colon = spans.rfind(':');
   const int end = XlsxNumber(colon == std::string::npos ? spans : spans.substr(colon + 1));
   return end > kXlsxMaxColumns ? 0 : std::max(end, 0);
+}
+
+// "C2 of sheet \"Data\"".
+std::string XlsxCellName(const std::string& sheet, int column, int row) {
+  std::string letters;
+  for (int c = column; c > 0; c = (c - 1) / 26) letters.insert(letters.begin(), static_cast<char>('A' + (c - 1) % 26));
+  return letters + std::to_string(row) + " of sheet \"" + sheet + "\"";
+}
+
+// What the user is told of formulas whose results the file does not hold:
+// without a value (openpyxl stores none) a cell is read as empty; in a
+// workbook that asks to be calculated when opened the stored values need
+// not be the results (xlsxwriter stores 0 for every formula).
+std::string FormulaWarning(long withoutValue, const std::string& firstWithout, long unsure,
+                           const std::string& firstUnsure) {
+  if (withoutValue == 0 && unsure == 0) return std::string();
+  std::string text;
+  if (withoutValue > 0)
+    text += "The file holds formulas without computed values: " + std::to_string(withoutValue) + " formula cell" +
+            (withoutValue == 1 ? "" : "s") + " (the first is " + firstWithout + ") hold no value and are read as empty.\n";
+  if (unsure > 0)
+    text += "The file holds formulas whose values no spreadsheet program has computed: it asks to be calculated "
+            "when it is opened, and the values stored for " + std::to_string(unsure) + " formula cell" +
+            (unsure == 1 ? "" : "s") + " (the first is " + firstUnsure + ") need not be their results.\n";
+  return text + "Open the file in a spreadsheet program and save it there to store the computed values, then import "
+                "it again.";
 }
 
 // The first pass over a sheet: how many row elements, the largest row
@@ -269,9 +314,10 @@ private:
 class XlsxSheetCellsHandler : public Excel2007PartHandler {
 public:
   XlsxSheetCellsHandler(ReadSpreadSheetData& sink, const std::vector<std::string>& strings,
-                        const std::vector<int>& formats, int rowOffset, int columnOffset, int rowElements)
-      : m_sink(sink), m_strings(strings), m_formats(formats), m_rowOffset(rowOffset), m_columnOffset(columnOffset),
-        m_rowElements(rowElements) {
+                        const std::vector<bool>& dateStyles, bool date1904, int rowOffset, int columnOffset,
+                        int rowElements)
+      : m_sink(sink), m_strings(strings), m_dateStyles(dateStyles), m_date1904(date1904), m_rowOffset(rowOffset),
+        m_columnOffset(columnOffset), m_rowElements(rowElements) {
     m_wanted = m_sink.GetNextRow(m_rowOffset) - m_rowOffset;
     if (m_wanted < 1) stop = true;
   }
@@ -292,7 +338,10 @@ public:
       m_value.clear();
       m_inline.clear();
       m_hasValue = false;
+      m_formula = false;
       m_inCell = true;
+    } else if (m_inCell && XlsxNameIs(qname, "f")) {
+      m_formula = true;
     } else if (m_inCell && XlsxNameIs(qname, "v")) {
       m_inValue = true;
       m_hasValue = true;
@@ -313,6 +362,7 @@ public:
       if (m_phonetic > 0) --m_phonetic;
     } else if (XlsxNameIs(qname, "c") && m_inCell) {
       m_inCell = false;
+      if (m_formula) NoteFormula();
       const std::string text = CellText();
       m_sink.Set(m_column + m_columnOffset, m_row + m_rowOffset, text.c_str());
     } else if (XlsxNameIs(qname, "row")) {
@@ -332,7 +382,24 @@ public:
     else if (m_inInline) AppendText(m_inline, chars, length);
   }
 
+  // Formula cells whose value the file does not hold (an empty text result
+  // is a value), and those with a stored value; the first of each.
+  struct Formulas {
+    long withoutValue = 0, withValue = 0;
+    int firstWithoutColumn = 0, firstWithoutRow = 0, firstWithColumn = 0, firstWithRow = 0;
+  };
+  const Formulas& GetFormulas() const { return m_formulas; }
+
 private:
+  void NoteFormula() {
+    const bool valued = m_type == "str" ? m_hasValue : !m_value.empty();
+    long& count = valued ? m_formulas.withValue : m_formulas.withoutValue;
+    if (count++ == 0) {
+      (valued ? m_formulas.firstWithColumn : m_formulas.firstWithoutColumn) = m_column;
+      (valued ? m_formulas.firstWithRow : m_formulas.firstWithoutRow) = m_row;
+    }
+  }
+
   std::string CellText() const {
     if (m_type == "s") {
       if (!m_hasValue) return std::string();
@@ -351,14 +418,13 @@ private:
     if (!m_type.empty() && m_type != "n") return std::string();
     if (m_style.empty() || !m_hasValue) return m_value;
     const int style = XlsxNumber(m_style);
-    if (style < 0 || style >= static_cast<int>(m_formats.size())) return m_value;
-    const int format = m_formats[static_cast<std::size_t>(style)];
-    if (format < 14 || format > 22) return m_value;
+    if (style < 0 || style >= static_cast<int>(m_dateStyles.size()) || !m_dateStyles[static_cast<std::size_t>(style)])
+      return m_value;
     char* end = nullptr;
     const double serial = OvString::ovstrtod(m_value.c_str(), &end);
     if (end == m_value.c_str()) return m_value;
     try {
-      return std::string(IEEEDate_2_string(serial).GetString());
+      return std::string(IEEEDate_2_string(m_date1904 ? excelformat::DayNumberFrom1904(serial) : serial).GetString());
     } catch (const std::exception&) {
       // A serial beyond the calendar keeps its number.
       return m_value;
@@ -367,13 +433,16 @@ private:
 
   ReadSpreadSheetData& m_sink;
   const std::vector<std::string>& m_strings;
-  const std::vector<int>& m_formats;
+  const std::vector<bool>& m_dateStyles;
+  bool m_date1904;
   int m_rowOffset, m_columnOffset, m_rowElements;
   int m_wanted = 0;
   int m_position = 0;
   int m_row = 0;
   int m_column = 0;
   bool m_inRow = false, m_inCell = false, m_inValue = false, m_inInline = false, m_hasValue = false;
+  bool m_formula = false;
+  Formulas m_formulas;
   int m_phonetic = 0;
   std::string m_type, m_style, m_value, m_inline;
 };
@@ -596,6 +665,8 @@ bool Excel2007File::InitSheetVector() {
   m_sheetParts.clear();
   XlsxWorkbookHandler workbook;
   if (!ParsePart("xl/workbook.xml", workbook)) return false;
+  m_calculateOnLoad = workbook.calculateOnLoad;
+  m_date1904 = workbook.date1904;
   std::vector<std::pair<std::string, std::string>> parts;
   if (!ReadSheetRelationships("xl/_rels/workbook.xml.rels", parts)) return false;
   int position = 0;
@@ -642,9 +713,19 @@ bool Excel2007File::InitSharedStrings() {
 
 bool Excel2007File::InitNumFormats() {
   m_numFormats.clear();
+  m_dateStyles.clear();
   if (!HasPart("xl/styles.xml")) return true;
   XlsxStylesHandler handler(m_numFormats);
-  return ParsePart("xl/styles.xml", handler);
+  if (!ParsePart("xl/styles.xml", handler)) return false;
+  // A cell format is a date by its built-in identifier or by the code the
+  // workbook gives it (the writers' own "yyyy-mm-dd h:mm:ss").
+  for (const int id : m_numFormats) {
+    bool date = excelformat::IsBuiltInDateFormat(id);
+    for (const auto& [key, code] : handler.codes)
+      if (key == id) date = excelformat::IsDateFormat(code);
+    m_dateStyles.push_back(date);
+  }
+  return true;
 }
 
 int Excel2007File::Read(ReadSpreadSheetData* sink) {
@@ -658,6 +739,9 @@ int Excel2007File::ReadXML(ReadSpreadSheetData* sink) {
   int rowOffset = 0, columnOffset = 0;
   int widest = 0, tallest = 0, previousHeight = 0;
   bool anyData = false;
+  long formulasWithoutValue = 0, formulasWithValue = 0;
+  int withoutValue = 0, withValue = 0;  // sheets
+  std::string firstWithout, firstWith;
   for (const int sheet : m_selected) {
     const std::string& part = m_sheetParts[static_cast<std::size_t>(sheet)];
     XlsxSheetSizeHandler size;
@@ -674,12 +758,22 @@ int Excel2007File::ReadXML(ReadSpreadSheetData* sink) {
       tallest = std::max(tallest, size.height);
       sink->SetDataSize(size.width + columnOffset, tallest);
     }
-    XlsxSheetCellsHandler cells(*sink, m_sharedStrings, m_numFormats, rowOffset, columnOffset, size.rowElements);
+    XlsxSheetCellsHandler cells(*sink, m_sharedStrings, m_dateStyles, m_date1904, rowOffset, columnOffset,
+                                size.rowElements);
     if (!ParsePart(part, cells)) return m_nStatus;
+    const XlsxSheetCellsHandler::Formulas& found = cells.GetFormulas();
+    const std::string& name = m_sheetNames[static_cast<std::size_t>(sheet)];
+    if (found.withoutValue > 0 && withoutValue++ == 0) firstWithout = XlsxCellName(name, found.firstWithoutColumn, found.firstWithoutRow);
+    if (found.withValue > 0 && withValue++ == 0) firstWith = XlsxCellName(name, found.firstWithColumn, found.firstWithRow);
+    formulasWithoutValue += found.withoutValue;
+    formulasWithValue += found.withValue;
     previousHeight = size.height;
     widest = std::max(widest, size.width);
     anyData = true;
   }
+  const std::string formulas =
+      FormulaWarning(formulasWithoutValue, firstWithout, m_calculateOnLoad ? formulasWithValue : 0, firstWith);
+  if (!formulas.empty()) m_warning += (m_warning.empty() ? "" : "\n") + formulas;
   return m_nStatus = anyData ? 0 : StatusNoData;
 }
 
@@ -761,28 +855,7 @@ bool XlsbString(const std::string& data, std::size_t countAt, std::size_t charsA
 
 }  // namespace
 
-bool Excel2007File::IsDateFormat(const std::string& format) {
-  for (std::size_t i = 0; i < format.size(); ++i) {
-    const char c = format[i];
-    if (c == '[') {
-      // Colours and conditions; elapsed time ("[h]") is a time.
-      const std::size_t close = format.find(']', i);
-      const std::string inside = format.substr(i + 1, close == std::string::npos ? std::string::npos : close - i - 1);
-      if (!inside.empty() && inside.find_first_not_of("hHmMsS") == std::string::npos) return true;
-      if (close == std::string::npos) return false;
-      i = close;
-    } else if (c == '"') {
-      const std::size_t close = format.find('"', i + 1);
-      if (close == std::string::npos) return false;
-      i = close;
-    } else if (c == '\\' || c == '_' || c == '*') {
-      ++i;  // the next character is shown or padded, not a code
-    } else if (std::strchr("ymdhs", c)) {
-      return true;
-    }
-  }
-  return false;
-}
+bool Excel2007File::IsDateFormat(const std::string& format) { return excelformat::IsDateFormat(format); }
 
 const char* Excel2007File::GetErrorString(int code) {
   switch (code) {
@@ -887,7 +960,7 @@ void Excel2007File::SetNumber(ReadSpreadSheetData* sink, double value, int colum
   }
   if (style >= 0 && style < static_cast<int>(m_binaryFormats.size())) {
     const auto& [id, text] = m_binaryFormats[static_cast<std::size_t>(style)];
-    if ((id >= 14 && id <= 22) || (id >= 45 && id <= 47) || IsDateFormat(text)) {
+    if (text.empty() ? excelformat::IsBuiltInDateFormat(id) : IsDateFormat(text)) {
       try {
         sink->Set(column, row, IEEEDate_2_string(value).GetString());
         return;

@@ -48,8 +48,8 @@ public:
   // A column reference's number from its capital letters (AB12 -> 28); 0
   // without letters or beyond the largest column.
   static int GetColumnIndex(const char* reference);
-  // Whether a number format's text shows a date or time: y, m, d, h or s
-  // outside brackets ("[Red]"), quotes and escapes.
+  // Whether a number format's code shows a date or time
+  // (excelformat::IsDateFormat).
   static bool IsDateFormat(const std::string& format);
   // The text of a binary cell's error code.
   static const char* GetErrorString(int code);
@@ -88,11 +88,14 @@ private:
   bool m_bMergeAboveAndBelow = true;
   std::vector<std::string> m_sharedStrings;
   std::vector<int> m_numFormats;
+  std::vector<bool> m_dateStyles;  // per cell format: its numbers are dates
   std::vector<std::pair<int, std::string>> m_binaryFormats;
   std::string m_warning;
   std::string m_parseError;
   std::string m_openReason;  // why the workbook did not open, when known
   bool m_outOfMemory = false;  // the parse ran out of memory: the file may be sound
+  bool m_calculateOnLoad = false;  // the workbook asks to be calculated when opened
+  bool m_date1904 = false;  // the workbook counts its days from 1904
   ExcelOptionPayload m_payload;
 };
 

@@ -6,6 +6,7 @@
 #include <exception>
 
 #include "fileimport/SpreadsheetData.h"
+#include "fileimport/excel/ExcelNumberFormat.h"
 #include "fileimport/excel/ExcelStream.h"
 #include "platform/classlib/AppModule.h"
 #include "platform/storage/StructuredStorage.h"
@@ -296,7 +297,9 @@ int ExcelFile::IsWorksheet(std::uint32_t position, int& columns, int& rows) {
 
 int ExcelFile::ReadWorkbookGlobals() {
   Seek(m_sheets[static_cast<std::size_t>(m_selected.empty() ? 0 : m_selected[0])].position, 0);
-  if (m_nVersion == 8) m_dateFormats = {14, 15, 16, 17, 18, 19, 20, 21, 22, 45, 46, 47};
+  if (m_nVersion == 8)
+    for (int id = 0; id < 64; ++id)
+      if (excelformat::IsBuiltInDateFormat(id)) m_dateFormats.insert(id);
   bool ok = false;
   bool failed = false;
   while (!failed && (ok = ReadBiffRecord()) && m_record->type != kBiffEof) {
@@ -337,6 +340,8 @@ int ExcelFile::ReadWorkbookGlobals() {
         if (!ReadSharedStrings()) failed = true;
       } else if (r.type == 0x041E) {
         TestFormat();
+      } else if (r.type == 0x0022 && r.length >= 2) {
+        m_b1904 = uI2Shuffle(r.data, 0) == 1;  // DATEMODE: days counted from 1904
       }
     }
   }
@@ -414,11 +419,22 @@ void ExcelFile::TestFormat() {
   const BIFFRecord& r = *m_record;
   if (r.length < 3) return;
   const int index = uI2Shuffle(r.data, 0);
-  const int count = std::min<int>(r.data[2], r.length - 3);
-  int hits = 0;
-  for (int i = 0; i < count; ++i)
-    if (r.data[3 + i] && std::strchr("ymdhms", r.data[3 + i])) ++hits;
-  if (hits >= 2) m_dateFormats.insert(index);
+  // The format code: a BIFF8 string (16-bit count and option byte), or in
+  // BIFF5 an 8-bit count and 8-bit characters; a code that runs past its
+  // record is cut at the record's end.
+  std::string code;
+  if (m_bBIFF8) {
+    if (r.length < 5) return;
+    const int count = uI2Shuffle(r.data, 2);
+    const int fits = (r.length - 5) / ((r.data[4] & 0x01) ? 2 : 1);
+    if (!Biff8Text(4, std::min(count, fits), code)) return;
+  } else {
+    const int count = std::min<int>(r.data[2], r.length - 3);
+    code.assign(reinterpret_cast<const char*>(r.data + 3), static_cast<std::size_t>(count));
+  }
+  // A workbook may give a built-in identifier a code of its own.
+  if (excelformat::IsDateFormat(code)) m_dateFormats.insert(index);
+  else m_dateFormats.erase(index);
 }
 
 int ExcelFile::GetWorksheets(std::vector<std::string>& names) {
@@ -521,7 +537,7 @@ void ExcelFile::SetNumber(ReadSpreadSheetData* sink, int col, int row, int xf, d
                     m_dateFlags[static_cast<std::size_t>(xf)];
   if (date) {
     try {
-      sink->Set(col, row, IEEEDate_2_string(value).GetString());
+      sink->Set(col, row, IEEEDate_2_string(m_b1904 ? excelformat::DayNumberFrom1904(value) : value).GetString());
       return;
     } catch (const std::exception&) {
       // A day number beyond the calendar stays a number.

@@ -98,6 +98,7 @@ private:
   int m_nVersion = 0;
   bool m_bBIFF2 = false;
   bool m_bBIFF8 = false;
+  bool m_b1904 = false;  // the workbook counts its days from 1904
   std::vector<Sheet> m_sheets;  // entry 0: the only sheet of a worksheet file
   std::vector<int> m_selected;
   bool m_bMergeAboveAndBelow = true;

@@ -133,7 +133,8 @@ TEST(CsvFile, TablesTakeTheShapeOfTheirRecords) {
       {"spaces stay", " 1 , x\n", 2, 1, {{" 1 ", " x"}}},
       {"quoted delimiter, quotes and line feed", "\"a,\"\"b\"\"\nc\",\"\"\n", 2, 1, {{"a,\"b\"\nc", nullptr}}},
       {"UTF-8 in the first line", "Größe,Ω\n1,2\n", 2, 2, {{"Größe", "Ω"}, {"1", "2"}}},
-      {"byte 0x80 later is text", "a\n\x80x\n", 1, 2, {{"a"}, {"\x80x"}}},
+      // not UTF-8: read as Windows-1252, whose 0x80 is the euro sign
+      {"byte 0x80 later is text", "a\n\x80x\n", 1, 2, {{"a"}, {"\xE2\x82\xAC" "x"}}},
   };
   for (const CsvShapeCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -152,6 +153,49 @@ TEST(CsvFile, TablesTakeTheShapeOfTheirRecords) {
   }
 }
 
+// Reads the bytes as a file of their own; the reader's status.
+int ReadCsvBytes(const std::string& bytes, CsvFile& reader, MemorySpreadsheetData& table) {
+  TempFolder folder;
+  const std::string path = folder.Write("table.csv", bytes);
+  reader.Open(true, path.c_str(), nullptr);
+  return reader.Read(&table);
+}
+
+// A file that is not UTF-8 is read as Latin-1 (as Windows-1252 writes it),
+// wherever its first byte that is not UTF-8 stands, and the reader says so;
+// a UTF-8 file, with or without its mark, is read as it is.
+TEST(CsvFile, AFileThatIsNotUtf8IsReadAsLatin1AndSaysSo) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::vector<std::string> cells;  // row by row, two columns
+    bool latin1;
+  };
+  const std::vector<Case> cases = {
+      {"Latin-1 header", "id,Gr\xF6\xDF" "e\n1,2\n", {"id", "Gr\xC3\xB6\xC3\x9F" "e", "1", "2"}, true},
+      {"Latin-1 in a later line", "id,name\n1,caf\xE9\n", {"id", "name", "1", "caf\xC3\xA9"}, true},
+      {"Windows-1252 quotes and euro", "a,b\n\x80,\x93x\x94\n", {"a", "b", "\xE2\x82\xAC", "\xE2\x80\x9C" "x\xE2\x80\x9D"}, true},
+      {"a byte Windows-1252 leaves free", "a,b\n\x81,c\n", {"a", "b", "\xC2\x81", "c"}, true},
+      {"broken UTF-8", "a\xC3(,b\n", {"a\xC3\x83(", "b"}, true},
+      {"UTF-8", "id,Gr\xC3\xB6\xC3\x9F" "e\n1,2\n", {"id", "Gr\xC3\xB6\xC3\x9F" "e", "1", "2"}, false},
+      {"UTF-8 with its mark", "\xEF\xBB\xBFid,x\n1,\xE2\x82\xAC\n", {"id", "x", "1", "\xE2\x82\xAC"}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CsvFile reader;
+    MemorySpreadsheetData table;
+    ASSERT_EQ(ReadCsvBytes(c.bytes, reader, table), 0);
+    ASSERT_EQ(table.GetNumberOfColumns(), 2);
+    ASSERT_EQ(table.GetNumberOfRows() * 2, static_cast<int>(c.cells.size()));
+    for (std::size_t i = 0; i < c.cells.size(); ++i)
+      EXPECT_EQ(table.Text(static_cast<int>(i % 2) + 1, static_cast<int>(i / 2) + 1), c.cells[i]) << i;
+    EXPECT_EQ(std::string(reader.GetWarningMessage()),
+              c.latin1 ? "The file is not UTF-8 text: it was read as Latin-1 (Windows-1252). If its names or texts "
+                         "look wrong, save the file as UTF-8 text and import it again."
+                       : "");
+  }
+}
+
 TEST(CsvFile, FailuresKeepTheirStatusAndText) {
   struct Case {
     const char* name;
@@ -162,9 +206,11 @@ TEST(CsvFile, FailuresKeepTheirStatusAndText) {
   const std::vector<Case> cases = {
       {"empty file", "", 772, "The file contains no data."},
       {"# in the first line", "a#b,c\n", 773,
-       "The file is not a correct .csv file. It contains non printable characters or #."},
-      {"broken UTF-8 in the first line", "a\xC3(,b\n", 773, nullptr},
-      {"Latin-1 byte in the first line", "caf\xE9,b\n", 773, nullptr},
+       "The file is not a correct .csv file. It contains non printable characters or #. Line 1, character 2: the "
+       "character '#'."},
+      {"control byte in the first line", "ab,\x02" "c\n", 773,
+       "The file is not a correct .csv file. It contains non printable characters or #. Line 1, character 4: a "
+       "control character (byte 0x02)."},
       // A file no delimiter parses names the line and character where the
       // delimiter that got furthest stopped, and why.
       {"# in a later line", "a,b\n#,c\n", 769, "Failed to read file. Line 2, character 1: the character '#'."},
@@ -186,12 +232,9 @@ TEST(CsvFile, FailuresKeepTheirStatusAndText) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    TempFolder folder;
-    const std::string path = folder.Write("bad.csv", c.bytes);
     CsvFile reader;
-    reader.Open(true, path.c_str(), nullptr);
     MemorySpreadsheetData table;
-    EXPECT_EQ(reader.Read(&table), c.status);
+    EXPECT_EQ(ReadCsvBytes(c.bytes, reader, table), c.status);
     EXPECT_EQ(reader.GetStatus(), c.status);
     if (c.text) {
       char buffer[256];

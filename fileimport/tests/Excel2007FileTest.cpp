@@ -44,6 +44,18 @@ TEST(Excel2007File, WorkbooksOfOtherWritersReadAsOpenpyxlReadsThem) {
       {"xlsxwriter_inline.xlsx", "excel/xlsxwriter_inline.cells"},
       // The archive's workbook part, not the upper-case extension, tells the variant.
       {"DATA.XLSX", "excel/openpyxl_chart.cells"},
+      // Dates in built-in formats and in the writers' own, beside formats of
+      // numbers whose letters are literal text.
+      {"formats.openpyxl.xlsx", "excel/formats.openpyxl.xlsx.cells"},
+      {"formats.xlsxwriter.xlsx", "excel/formats.xlsxwriter.xlsx.cells"},
+      {"formats.ssconvert.xlsx", "excel/formats.ssconvert.xlsx.cells"},
+      // Days counted from 1904 (workbookPr date1904).
+      {"dates1904.openpyxl.xlsx", "excel/dates1904.openpyxl.xlsx.cells"},
+      {"dates1904.xlsxwriter.xlsx", "excel/dates1904.xlsxwriter.xlsx.cells"},
+      // The values the files store for their formulas.
+      {"formulas.openpyxl.xlsx", "excel/formulas.openpyxl.xlsx.cells"},
+      {"formulas.xlsxwriter.xlsx", "excel/formulas.xlsxwriter.xlsx.cells"},
+      {"formulas.ssconvert.xlsx", "excel/formulas.ssconvert.xlsx.cells"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);
@@ -57,6 +69,34 @@ TEST(Excel2007File, WorkbooksOfOtherWritersReadAsOpenpyxlReadsThem) {
     // One worksheet: no dialog and nothing written into the options.
     EXPECT_EQ(ui.calls, 0);
     EXPECT_EQ(options.Get()->length, 0);
+  }
+}
+
+// Formulas whose results the file does not hold are named in the reader's
+// warning, with the first such cell and what the user can do.
+TEST(Excel2007File, FormulasWithoutComputedValuesAreNamedInTheWarning) {
+  const struct {
+    const char* file;
+    const char* warning;  // "" for none
+  } cases[] = {
+      {"formulas.openpyxl.xlsx",
+       "The file holds formulas without computed values: 6 formula cells (the first is D2 of sheet \"Sheet\") hold "
+       "no value and are read as empty.\nOpen the file in a spreadsheet program and save it there to store the "
+       "computed values, then import it again."},
+      {"formulas.xlsxwriter.xlsx",
+       "The file holds formulas whose values no spreadsheet program has computed: it asks to be calculated when it "
+       "is opened, and the values stored for 6 formula cells (the first is D2 of sheet \"Sheet1\") need not be "
+       "their results.\nOpen the file in a spreadsheet program and save it there to store the computed values, then "
+       "import it again."},
+      {"formulas.ssconvert.xlsx", ""},  // computed by the program that saved it
+      {"formats.openpyxl.xlsx", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    Excel2007File reader;
+    MemorySpreadsheetData table;
+    ASSERT_EQ(ReadXlsx(reader, XlsxPath(c.file), table), 0);
+    EXPECT_EQ(std::string(reader.GetWarningMessage()), c.warning);
   }
 }
 
@@ -98,7 +138,7 @@ TEST(Excel2007File, CellsByTypeAndStyle) {
       {3, 5, "two"},  // shared string 2 at C5
       {1, 5, ""},     // a shared-string index beyond the table
       {2, 5, IEEEDate_2_string(43831).GetString()},  // number format 14: a date
-      {1, 6, "43831"},                               // number format 45 keeps the number
+      {1, 6, IEEEDate_2_string(43831).GetString()},  // number format 45 (mm:ss): a time
       {2, 6, "7.5"},                                 // a style beyond the cell formats
       {3, 6, "in"},                                  // an inline string keeps its text
       {28, 6, "f"},                                  // a formula's text result keeps its text
@@ -330,7 +370,7 @@ TEST(Excel2007File, BinaryFormatsAndErrorCodes) {
     const char* format;
     bool date;
   } formats[] = {{"[Red]0.00", false}, {"0.00", false}, {"General", false}, {"\"days\" 0", false},
-                 {"yyyy-mm-dd", true}, {"[h]:mm", true},  {"0.00 h", true},     {"\\d0", false}};
+                 {"yyyy-mm-dd", true}, {"[h]:mm", true},  {"0.00 h", false},    {"\\d0", false}};
   for (const auto& f : formats) EXPECT_EQ(Excel2007File::IsDateFormat(f.format), f.date) << f.format;
   const struct {
     int code;

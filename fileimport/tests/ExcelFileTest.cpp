@@ -98,6 +98,10 @@ TEST(ExcelFile, FilesOfOtherWritersReadAsXlrdReadsThem) {
       {"xlwt_book.xls", 3, "excel/xlwt_book_3.cells"},  // after an empty sheet
       {"biff2.xls", -2, "excel/biff2.cells"},
       {"biff4.xls", -2, "excel/biff4.cells"},
+      // gnumeric's dates in built-in and own formats, beside formats of numbers
+      {"formats.ssconvert.xls", 0, "excel/formats.ssconvert.xls.cells"},
+      // days counted from 1904 (its DATEMODE record)
+      {"dates1904.ssconvert.xls", 0, "excel/dates1904.ssconvert.xls.cells"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.cells);

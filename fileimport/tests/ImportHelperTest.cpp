@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "fileimport/ImportHelper.h"
+#include "fileimport/ImportUserInterface.h"
 #include "fileimport/MemorySpreadsheetData.h"
 #include "fileimport/SpreadsheetOpenOptions.h"
 #include "fileimport/TextFile.h"
@@ -86,6 +87,26 @@ TEST(ImportHelperDialogs, SaveDialogListsWritableFormats) {
                                                                 "*.txt;*.dat;*.tsv"}));
   EXPECT_STREQ(ofn.defaultExtension, "dif");
   EXPECT_FALSE(ofn.flags & ImportDialogData::AllowMultiSelect) << "the flags are replaced";
+}
+
+// Without a window a long message is one line on stderr, and a question
+// says the answer its default button gave.
+TEST(ImportUserInterfaceWithoutWindow, ALongMessageIsOneLineAndAQuestionSaysItsAnswer) {
+  ImportUserInterface ui;
+  const struct {
+    bool okCancel, cancelDefault;
+    int answer;
+    const char* line;
+  } cases[] = {
+      {true, false, IDOK, "Warning: first line second line \u2014 answered OK\n"},
+      {true, true, IDCANCEL, "Warning: first line second line \u2014 answered Cancel\n"},
+      {false, false, IDOK, "Warning: first line second line\n"},
+  };
+  for (const auto& c : cases) {
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(ui.InfoDialog(nullptr, "Warning", "first line\nsecond line\n", c.okCancel, c.cancelDefault), c.answer);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), c.line);
+  }
 }
 
 class ImportHelperFiles : public ::testing::Test {

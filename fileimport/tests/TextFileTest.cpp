@@ -130,6 +130,37 @@ TEST(TextFile, SkipsAByteOrderMark) {
   EXPECT_EQ(table.Text(1, 1), "name");
 }
 
+// A file that is not UTF-8, wherever its first such byte stands, is read
+// as Latin-1 and the reader says so; a UTF-8 file is read as it is.
+TEST(TextFile, AFileThatIsNotUtf8IsReadAsLatin1AndSaysSo) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::string header, later;  // column 2 of rows 1 and 2
+    bool latin1;
+  };
+  const Case cases[] = {
+      {"Latin-1 header", "id\tGr\xF6\xDF" "e\n1\t2\n", "Gr\xC3\xB6\xC3\x9F" "e", "2", true},
+      {"Latin-1 in a later line", "id\tname\n1\tcaf\xE9\n", "name", "caf\xC3\xA9", true},
+      {"Windows-1252 euro", "id\tx\n1\t\x80\n", "x", "\xE2\x82\xAC", true},
+      {"UTF-8", "id\tGr\xC3\xB6\xC3\x9F" "e\n1\t\xE2\x82\xAC\n", "Gr\xC3\xB6\xC3\x9F" "e", "\xE2\x82\xAC", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder folder;
+    TextFile reader;
+    OpenWithOptions(reader, folder.Write("table.txt", c.bytes), "\t", false);
+    MemorySpreadsheetData table(reader.GetNumCols(), reader.GetNumRows());
+    ASSERT_EQ(reader.Read(&table), 0);
+    EXPECT_EQ(table.Text(2, 1), c.header);
+    EXPECT_EQ(table.Text(2, 2), c.later);
+    EXPECT_EQ(std::string(reader.GetWarningMessage()),
+              c.latin1 ? "The file is not UTF-8 text: it was read as Latin-1 (Windows-1252). If its names or texts "
+                         "look wrong, save the file as UTF-8 text and import it again."
+                       : "");
+  }
+}
+
 TEST(TextFile, ASinkThatSkipsARowGetsOnlyTheRowsItAsksFor) {
   class SkippingSink : public MemorySpreadsheetData {
   public:

@@ -3,6 +3,8 @@
 #include <boost/date_time/gregorian/gregorian.hpp>
 #include <boost/date_time/posix_time/posix_time.hpp>
 #include <cmath>
+#include <ctime>
+#include <iterator>
 #include <locale>
 #include <set>
 #include <sstream>
@@ -311,7 +313,50 @@ std::string SimpDateTime::ToString(const std::string& format) const {
 
 }  // namespace OvTimeUtl
 
-CString IEEEDate_2_string(double serial) {
+namespace {
+
+// The locale's date representation ("%x") with its year in four digits.
+// Some locales write two ("03/01/26" in the classic one), and a two-digit
+// year read back names another century: a probe date of distinct parts
+// tells where the locale puts day, month and year, and the pattern is
+// rebuilt from it. A representation the probe cannot take apart falls back
+// to year-month-day.
+std::string FourDigitYearDateFormat(const std::locale& locale) {
+  std::tm probe = {};
+  probe.tm_year = 2033 - 1900;
+  probe.tm_mon = 10;
+  probe.tm_mday = 22;
+  std::ostringstream out;
+  out.imbue(locale);
+  const char pattern[] = "%x";
+  std::use_facet<std::time_put<char>>(locale).put(std::ostreambuf_iterator<char>(out), out, ' ', &probe, pattern,
+                                                  pattern + 2);
+  const std::string shown = out.str();
+  if (shown.find("2033") != std::string::npos) return "%x";
+  std::string rebuilt;
+  for (std::size_t i = 0; i < shown.size();) {
+    const std::string two = shown.substr(i, 2);
+    if (two == "33" || two == "11" || two == "22") {
+      rebuilt += two == "33" ? "%Y" : two == "11" ? "%m" : "%d";
+      i += 2;
+    } else if (shown[i] >= '0' && shown[i] <= '9') {
+      return "%Y-%m-%d";
+    } else {
+      if (shown[i] == '%') rebuilt += '%';
+      rebuilt += shown[i++];
+    }
+  }
+  if (rebuilt.find("%Y") == std::string::npos || rebuilt.find("%m") == std::string::npos ||
+      rebuilt.find("%d") == std::string::npos)
+    return "%Y-%m-%d";
+  return rebuilt;
+}
+
+}  // namespace
+
+CString IEEEDate_2_string(double serial) { return IEEEDate_2_string(serial, std::locale()); }
+
+CString IEEEDate_2_string(double serial, const std::locale& locale) {
   if (!std::isfinite(serial)) return CString();
   // Beyond the date library's last year; refused before any conversion.
   if (serial >= 3000000.0) throw bg::bad_year();
@@ -324,7 +369,7 @@ CString IEEEDate_2_string(double serial) {
   const bp::time_duration clock = bp::hours(hour) + bp::minutes(minute) + bp::seconds(second);
 
   std::ostringstream out;
-  out.imbue(std::locale());
+  out.imbue(locale);
   if (serial < 1) {
     out << bp::to_simple_string(clock);
     return CString(out.str());
@@ -361,7 +406,7 @@ CString IEEEDate_2_string(double serial) {
   const bg::greg_month m(static_cast<unsigned short>(month));
   const bg::greg_day d(static_cast<unsigned short>(day));
   const bp::ptime instant(bg::date(y, m, d), clock);
-  out.imbue(std::locale(out.getloc(), new bp::time_facet("%x %X")));
+  out.imbue(std::locale(out.getloc(), new bp::time_facet((FourDigitYearDateFormat(locale) + " %X").c_str())));
   out << instant;
   return CString(out.str());
 }

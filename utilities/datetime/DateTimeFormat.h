@@ -5,6 +5,7 @@
 // as it is. Its validator and formatter, the bridges to the user's locale
 // pictures and to the chart layer's percent formats ("%Y-%m-%d"), and the
 // text of a spreadsheet serial date.
+#include <locale>
 #include <string>
 
 #include "platform/classlib/CString.h"
@@ -43,6 +44,9 @@ CString UserStyleToDateTimeFormat(const std::string& userFormat);
 
 // The text of a spreadsheet serial date (day 1 is 1900-01-01, 1900 counted as
 // a leap year, the time of day as the fraction) in the date and time
-// representation of the global stream locale; below 1 only the time. The
-// date library's range errors pass through.
+// representation of the global stream locale, its year always in four
+// digits; below 1 only the time. The date library's range errors pass
+// through.
 CString IEEEDate_2_string(double serial);
+// The same in the representation of the given locale.
+CString IEEEDate_2_string(double serial, const std::locale& locale);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <boost/date_time/gregorian/gregorian.hpp>
+#include <algorithm>
 #include <clocale>
 #include <ctime>
 #include <locale>
@@ -206,7 +207,8 @@ TEST_F(LocalePictures, PicturesFromTheCLibrary) {
   EXPECT_EQ(GetUserLocaleDate(false), "dddd, d MMMM yyyy");
 }
 
-// The text of a date and time in the global stream locale's representation.
+// The text of a date and time as the classic locale shows it, its year in
+// four digits.
 std::string LocaleText(int year, int month, int day, int hour, int minute, int second) {
   std::tm t = {};
   t.tm_year = year - 1900;
@@ -216,7 +218,7 @@ std::string LocaleText(int year, int month, int day, int hour, int minute, int s
   t.tm_min = minute;
   t.tm_sec = second;
   char buffer[128];
-  std::strftime(buffer, sizeof buffer, "%x %X", &t);
+  std::strftime(buffer, sizeof buffer, "%m/%d/%Y %H:%M:%S", &t);
   return buffer;
 }
 
@@ -238,7 +240,7 @@ TEST(DateTimeFormatTest, SpreadsheetSerialDates) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.serial);
-    EXPECT_EQ(IEEEDate_2_string(c.serial),
+    EXPECT_EQ(IEEEDate_2_string(c.serial, std::locale::classic()),
               LocaleText(c.year, c.month, c.day, c.hour, c.minute, c.second));
   }
   EXPECT_EQ(IEEEDate_2_string(0.25), "06:00:00");
@@ -247,6 +249,47 @@ TEST(DateTimeFormatTest, SpreadsheetSerialDates) {
   EXPECT_THROW(IEEEDate_2_string(60.0), std::out_of_range);  // 29 February 1900
   EXPECT_THROW(IEEEDate_2_string(1e12), boost::gregorian::bad_year);
   EXPECT_EQ(IEEEDate_2_string(std::numeric_limits<double>::quiet_NaN()), "");
+}
+
+// A locale whose date representation ("%x") is the given strftime pattern.
+class DatePatternTimePut : public std::time_put<char> {
+public:
+  explicit DatePatternTimePut(const char* pattern) : m_pattern(pattern) {}
+
+protected:
+  iter_type do_put(iter_type out, std::ios_base& stream, char fill, const std::tm* t, char format,
+                   char modifier) const override {
+    if (format != 'x') return std::time_put<char>::do_put(out, stream, fill, t, format, modifier);
+    char buffer[64];
+    const std::size_t length = std::strftime(buffer, sizeof buffer, m_pattern, t);
+    return std::copy(buffer, buffer + length, out);
+  }
+
+private:
+  const char* m_pattern;
+};
+
+// The date keeps the locale's order and separators, with its year always in
+// four digits: a two-digit year read back names another century.
+TEST(DateTimeFormatTest, SpreadsheetSerialDatesShowTheirYearInFourDigits) {
+  struct Case {
+    const char* representation;
+    const char* text;  // of 46082.5, 1 March 2026 at noon
+  };
+  const Case cases[] = {
+      {"%m/%d/%y", "03/01/2026 12:00:00"},  // the classic locale's own
+      {"%d/%m/%y", "01/03/2026 12:00:00"},
+      {"%y-%m-%d", "2026-03-01 12:00:00"},
+      {"%d.%m.%Y", "01.03.2026 12:00:00"},  // four digits already
+      {"%Y%%%m", "2026%03 12:00:00"},
+      {"%e %b %y", "2026-03-01 12:00:00"},  // cannot be taken apart
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.representation);
+    const std::locale locale(std::locale::classic(), new DatePatternTimePut(c.representation));
+    EXPECT_EQ(IEEEDate_2_string(46082.5, locale), c.text);
+  }
+  EXPECT_EQ(IEEEDate_2_string(46082.5, std::locale::classic()), "03/01/2026 12:00:00");
 }
 
 }  // namespace

@@ -13,11 +13,16 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <locale>
+#include <sstream>
+#include <stdexcept>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "app/tests/project/ImportRoadsSupport.h"
 #include "app/tests/core/ProgramFolderTest.h"
+#include "utilities/datetime/DateTimeFormat.h"
 
 namespace {
 
@@ -70,6 +75,75 @@ TEST_F(ImportRoadsTest, TablesWrittenByOtherProgramsComeBackCellForCell) {
       if (!std::filesystem::exists(file)) continue;
       Check(file, expected, std::string(name) + format);
     }
+  }
+}
+
+// The date text a program of the build shows for a spreadsheet day number,
+// under the user's locale it inherits from the test (the classic one when
+// that is not installed), as the program takes it.
+std::string DateOfAProgram(double serial) {
+  std::locale user = std::locale::classic();
+  try {
+    user = std::locale("");
+  } catch (const std::runtime_error&) {
+  }
+  return IEEEDate_2_string(serial, user).GetString();
+}
+
+// The table's "@date SERIAL YEAR" cells as the program shows them; each
+// must hold its year in four digits.
+void ShowDatesAsTheProgramDoes(ExpectedTable& expected, const std::string& label) {
+  for (std::vector<std::string>& row : expected.rows)
+    for (std::string& cell : row) {
+      if (cell.rfind("@date ", 0) != 0) continue;
+      std::istringstream in(cell.substr(6));
+      double serial = 0;
+      std::string year;
+      in >> serial >> year;
+      cell = DateOfAProgram(serial);
+      EXPECT_NE(std::string::npos, cell.find(year)) << label << ": " << cell;
+    }
+}
+
+// The "told" lines of a case: what the run must say on stderr.
+std::vector<std::string> ReadTold(const std::string& path) {
+  std::vector<std::string> told;
+  std::ifstream in(path);
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind("told\t", 0) == 0) told.push_back(line.substr(5));
+  return told;
+}
+
+// Dates in the built-in formats and in the writers' own, numbers in formats
+// whose letters are literal text, dates as texts, formulas with and without
+// computed values, and a header in Latin-1: every cell comes back, and what
+// the file lacks is told.
+TEST_F(ImportRoadsTest, DatesNumberFormatsFormulasAndEncodingsComeBackOrAreTold) {
+  const std::string data = std::string(OZ_TEST_DATA_DIR) + "/import_roads/";
+  const char* const cases[] = {"dates_default",   "dates_iso_day",        "dates_builtin_14", "dates_builtin_22",
+                               "dates_locale_section", "dates_1904", "numbers_fixed",  "numbers_grouped",  "numbers_quoted_d",
+                               "numbers_red",     "dates_as_texts",       "formulas_without_values",
+                               "formulas_uncalculated", "formulas_computed", "latin1_header"};
+  const char* const formats[] = {".csv", ".tsv", ".openpyxl.xlsx", ".xlsxwriter.xlsx", ".ssconvert.xlsx", ".ssconvert.xls"};
+  for (const char* name : cases) {
+    ExpectedTable expected = ReadExpected(data + name + ".expected");
+    ASSERT_GT(expected.observations, 0) << name;
+    ShowDatesAsTheProgramDoes(expected, name);
+    const std::vector<std::string> told = ReadTold(data + name + ".expected");
+    int files = 0;
+    for (const char* format : formats) {
+      const std::string file = data + name + format;
+      if (!std::filesystem::exists(file)) continue;
+      ++files;
+      const std::string label = std::string(name) + format;
+      const std::string project = folder + "/out/" + label + ".otp";
+      const programrunner::RunResult made = MakeProject(file, project);
+      ASSERT_EQ(0, made.status) << label << "\n" << made.err;
+      for (const std::string& line : told) EXPECT_NE(std::string::npos, made.err.find(line)) << label << "\n" << made.err;
+      if (told.empty()) EXPECT_EQ(std::string::npos, made.err.find("Warning")) << label << "\n" << made.err;
+      Compare(project, made.err, expected, label);
+    }
+    EXPECT_GT(files, 0) << name;
   }
 }
 

@@ -10,7 +10,7 @@ Run from this folder:
 
 Writes into ../data/excel:
 - openpyxl_chart.xlsx: a chartsheet before the first worksheet, no spans,
-  dates with number formats 14 and 45, a rich-text shared string (runs put
+  dates and times with number formats 14 and 45, a rich-text shared string (runs put
   in after openpyxl wrote the file); openpyxl_chart.cells: its cells as
   openpyxl reads them.
 - xlsxwriter_inline.xlsx: written in constant_memory mode (inline strings,
@@ -96,8 +96,10 @@ def openpyxl_cells(path):
                     text = "TRUE" if value else "FALSE"
                 elif isinstance(value, (datetime.datetime, datetime.date, datetime.time)):
                     fmt = BUILTIN_FORMATS_REVERSE.get(cell.number_format, -1)
-                    # Formats 14 to 22 are dates to the reader; others keep the number.
-                    text = "@date %r" % serial(value) if 14 <= fmt <= 22 else number_text(serial(value))
+                    # The built-in formats of dates and times (14 to 22, 45 to
+                    # 47) are dates to the reader; others keep the number.
+                    date = 14 <= fmt <= 22 or 45 <= fmt <= 47
+                    text = "@date %r" % serial(value) if date else number_text(serial(value))
                 elif isinstance(value, (int, float)):
                     text = number_text(value)
                 else:
