@@ -21,6 +21,7 @@
 #include "platform/window/CDialog.h"
 #include "platform/window/CFrameWnd.h"
 #include "platform/window/CListCtrl.h"
+#include "platform/window/CToolTipCtrl.h"
 #include "platform/window/CPropertySheet.h"
 #include "platform/window/ControlBars.h"
 #include "platform/window/GdiObjects.h"
@@ -1975,10 +1976,14 @@ void RouteInputToModel(wxWindow* w, HWND handle) {
   });
   // Leaving the widget (not for a child of its own) ends the mouse tracking
   // the model asked for.
-  w->Bind(wxEVT_LEAVE_WINDOW, [w](wxMouseEvent& e) {
+  w->Bind(wxEVT_LEAVE_WINDOW, [w, handle](wxMouseEvent& e) {
     e.Skip();
-    if (w->GetScreenRect().Contains(wxGetMousePosition())) return;
+    const wxPoint at = wxGetMousePosition();
+    if (w->GetScreenRect().Contains(at)) return;
     ui::TrackMouseMoved(nullptr, CPoint());
+    // A tip of the place the pointer left goes with it, also when the
+    // pointer left the program's windows altogether.
+    OvToolTipPointerLeft(CWnd::FromHandle(handle), CPoint(at.x, at.y));
   });
   w->Bind(wxEVT_MOUSE_CAPTURE_LOST, [handle](wxMouseCaptureLostEvent&) {
     if (Context::Get().GetCapture() == handle) CWnd::ReleaseCapture();

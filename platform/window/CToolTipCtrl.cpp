@@ -477,6 +477,27 @@ void OvHideToolTipOf(const CWnd* window) {
   t.hasTool = false;
 }
 
+void OvToolTipPointerLeft(const CWnd* window, CPoint screenPoint) {
+  ThreadTip& t = Thread();
+  if (window == nullptr || !t.hasTool) return;
+  CWnd* tool = CWnd::FromHandle(t.toolWindow);
+  if (tool == nullptr) {
+    t.hasTool = false;
+    return;
+  }
+  bool holds = false;
+  for (const CWnd* w = window; w != nullptr && !holds; w = w->GetParent()) holds = w == tool;
+  if (!holds) return;
+  CRect area;
+  tool->GetWindowRect(&area);
+  if (area.PtInRect(screenPoint)) return;
+  if (CToolTipCtrl* tip = LiveThreadTip(nullptr)) {
+    tip->Pop();
+    tip->RemoveAllTools();
+  }
+  t.hasTool = false;
+}
+
 void OvFilterToolTipMessage(const MSG& msg) {
   const bool mouseMove = msg.message == WM_MOUSEMOVE;
   const bool hides = msg.message == WM_LBUTTONDOWN || msg.message == WM_RBUTTONDOWN || msg.message == WM_KEYDOWN ||

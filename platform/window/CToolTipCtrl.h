@@ -167,3 +167,8 @@ CToolTipCtrl* OvGetThreadToolTip();
 // again: for a window whose contents moved under a resting pointer (a
 // plot that zoomed), whose old text would name what is no longer there.
 void OvHideToolTipOf(const CWnd* window);
+// The pointer left window for screenPoint: when the tip's tool is window or
+// one holding it and the point lies outside that tool, the tip goes, as
+// the tip of a place the pointer left does (on a screen the pointer can
+// leave every window of the program at once, and no move follows).
+void OvToolTipPointerLeft(const CWnd* window, CPoint screenPoint);

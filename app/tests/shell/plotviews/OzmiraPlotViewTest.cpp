@@ -393,6 +393,32 @@ TEST_F(OzmiraPlotViewTest, ASavedLookSwitchedToAndDefaultGiveThePlotBackAsItWas)
   EXPECT_TRUE(driver.MessageBoxes().empty());
 }
 
+// A tip goes when the pointer leaves the plot for a place outside it (on a
+// screen it can leave every window of the program at once); a move into
+// the plot's own chart keeps it.
+TEST_F(OzmiraPlotViewTest, TheTipGoesWhenThePointerLeavesThePlot) {
+  OzmiraPlotView* view = Open(Scores());
+  ASSERT_NE(view, nullptr);
+  SelectToolSwitcher::Instance()->ActivateDefaultTool();
+  auto* plot = dynamic_cast<Plot2D*>(view->GetPlot());
+  ASSERT_NE(plot, nullptr);
+  CToolTipCtrl* tip = OvGetThreadToolTip();
+  ASSERT_NE(tip, nullptr);
+  CPoint at;
+  ASSERT_TRUE(plot->GetPixel(plot->GetXVal(1, 1), plot->GetYVal(1, 1), at));
+  driver.MoveMouse(*view, at);
+  driver.AdvanceClock(1000);
+  ASSERT_TRUE(tip->IsTipShown());
+  CRect area;
+  view->GetWindowRect(&area);
+  OvToolTipPointerLeft(view, area.CenterPoint());
+  EXPECT_TRUE(tip->IsTipShown()) << "the pointer is still over the plot";
+  OvToolTipPointerLeft(view, CPoint(area.right + 40, area.bottom + 40));
+  EXPECT_FALSE(tip->IsTipShown()) << "the tip stays after the pointer left the plot";
+  driver.AdvanceClock(1000);
+  EXPECT_FALSE(tip->IsTipShown());
+}
+
 // A tip left up, or waiting to show, after the view changed would name the
 // points that were under the resting pointer in the view before: a zoom and
 // a zoom out hide it, and the next move asks again with the new scales.
