@@ -505,6 +505,66 @@ TEST(WorksetSpecTest, ChecksOfNearlyConstantAndEmptyColumns) {
   }
 }
 
+// The terms of a block without variance are asked about in one question,
+// whatever their number: a table of thousands of constant columns is one
+// answer, not thousands. Four rows, so that the near-constant test (five
+// rows or more) asks nothing first; V1 varies, the Y variable too.
+TEST(WorksetSpecTest, ChecksAskOnceAboutAllTermsWithoutVariance) {
+  struct Case {
+    const char* what;
+    int constant;             // constant X columns after V1
+    int answer;
+    const char* question;     // the one question asked
+    const char* details;
+    int xTerms;               // left in the workset; -1: the creation stops
+  };
+  const std::vector<Case> cases = {
+      {"one term: its own question", 1, 1, "Do you want to exclude this term?",
+       "The term 'V2' has zero or close to zero variance.", 1},
+      {"three terms, yes: all go", 3, 1, "Do you want to exclude these terms?",
+       "3 terms have zero or close to zero variance: 'V2', 'V3' and 'V4'.", 1},
+      {"three terms, no: all stay", 3, 3, "Do you want to exclude these terms?",
+       "3 terms have zero or close to zero variance: 'V2', 'V3' and 'V4'.", 4},
+      {"twelve terms: ten named, the rest counted", 12, 2, "Do you want to exclude these terms?",
+       "12 terms have zero or close to zero variance: 'V2', 'V3', 'V4', 'V5', 'V6', 'V7', 'V8', 'V9', 'V10', "
+       "'V11' and 2 more.",
+       1},
+      {"cancel stops the creation", 3, 5, "Do you want to exclude these terms?",
+       "3 terms have zero or close to zero variance: 'V2', 'V3' and 'V4'.", -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::vector<float>> rows;
+    for (int r = 1; r <= 4; ++r) {
+      std::vector<float> row{static_cast<float>(r * r % 5)};
+      for (int k = 0; k < c.constant; ++k) row.push_back(2.5f + k);
+      row.push_back(static_cast<float>(r));
+      rows.push_back(row);
+    }
+    WorksetProject p(rows, true);
+    WorksetHolder w = p.Default();
+    ASSERT_EQ(w->SizeX(), 1 + c.constant);
+    auto* user = new ScriptedUserComm({c.answer});
+    datasettest::UserCommScope scope(user);
+    OvPointer<PSData> data;
+    bool changed = false;
+    PSPipeHolder pipe(w->GetDefaultPipe(&data, &changed, 0));
+    std::vector<const ScriptedUserComm::Entry*> asked;
+    for (const ScriptedUserComm::Entry& e : user->GetEntries())
+      if (e.kind == ScriptedUserComm::Entry::YesYesToAllNoNoToAllCancel) asked.push_back(&e);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_STREQ(asked[0]->text, c.question);
+    EXPECT_STREQ(asked[0]->details, c.details);
+    if (c.xTerms < 0) {
+      EXPECT_EQ(pipe, nullptr);
+      continue;
+    }
+    ASSERT_NE(pipe, nullptr);
+    EXPECT_EQ(w->SizeX(), c.xTerms);
+    EXPECT_EQ(data->GetXData()->values.SizeColumns(), c.xTerms);
+  }
+}
+
 TEST(WorksetSpecTest, ChecksThatEmptyTheXBlockLeaveTheWorksetAlone) {
   std::vector<std::vector<float>> rows;
   for (int r = 1; r <= 10; ++r) rows.push_back({r <= 6 ? worksettest::M : static_cast<float>(r % 3 + r), 1.0f * r});
