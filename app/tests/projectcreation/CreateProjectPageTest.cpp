@@ -910,6 +910,24 @@ TEST_F(FinishTest, FieldsThatCannotMakeAProjectStopWithTheirMessage) {
     EXPECT_NE(entry.path().extension(), ".otp") << entry.path();
 }
 
+// A table of one line is one observation, from which no model can come:
+// Finish says so and makes no project (the summary has shown the one row in
+// red already).
+TEST_F(FinishTest, ATableOfOneObservationIsRefusedWithItsReason) {
+  const std::string line = Write("line.csv", "1.5,2.25,3.125,4.75,5.5,6.25");
+  CreateProjectView one{nullptr};
+  ASSERT_TRUE(one.LoadPage());
+  ASSERT_TRUE(one.LoadInputFiles({CString(line.c_str())}, -1, 0));
+  one.SetElementValue("DestinationFolderEdit", folder.c_str());
+  one.SetElementValue("ProjectNameEdit", "line");
+  EXPECT_FALSE(one.OnCreateProject());
+  EXPECT_EQ(LastBox(),
+            "The table has one observation and 6 variables: no model can be made from one observation. A file whose "
+            "rows are not on lines of their own is read as one row.");
+  EXPECT_TRUE(one.GetCreatedProjectPath().IsEmpty());
+  EXPECT_FALSE(fs::exists(folder + "/line.otp"));
+}
+
 }  // namespace
 namespace {
 
