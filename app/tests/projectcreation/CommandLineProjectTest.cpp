@@ -29,6 +29,7 @@
 
 #include "app/core/HeadlessMode.h"
 #include "app/tests/core/ProgramFolderTest.h"
+#include "app/tests/core/ForeignLockHolder.h"
 
 namespace {
 
@@ -944,6 +945,36 @@ TEST_F(CommandLineProjectTest, HostileTablesEndWithinAMemoryBoundWithTheirReason
     EXPECT_FALSE(fs::exists(folder + "/" + project));
     EXPECT_EQ(run.LastErrorLine(), c.line) << run.err;
   }
+}
+
+// A table another program holds with an exclusive lock (lockf, as Python's
+// fcntl.lockf takes it; flock; an open file description lock) may be half
+// written: "/i" refuses it with its reason and writes nothing. A shared lock
+// is another reader's and keeps the import out no more than the lock's end.
+TEST_F(CommandLineProjectTest, AnInputFileLockedExclusivelyByAnotherProcessIsRefused) {
+  fs::copy_file(kIris, folder + "/iris.csv");
+  const std::vector<std::string> arguments{"/i", "iris.csv", "/o", "out/iris.otp", "/a", kTemplate, "/hide", "/Y"};
+  const struct {
+    const char* what;
+    ForeignLockHolder::Kind kind;
+  } exclusive[] = {{"lockf", ForeignLockHolder::Lockf},
+                   {"flock", ForeignLockHolder::FlockExclusive},
+                   {"open file description lock", ForeignLockHolder::DescriptionWrite}};
+  for (const auto& c : exclusive) {
+    SCOPED_TRACE(c.what);
+    ForeignLockHolder holder(folder + "/iris.csv", c.kind);
+    ASSERT_TRUE(holder.Holds());
+    const RunResult run = Ozmira(arguments);
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_EQ(run.LastErrorLine(), "Ozmira: The input file 'iris.csv' is locked by another program, which may be "
+                                   "writing it. Close it there first.");
+    EXPECT_FALSE(fs::exists(folder + "/out/iris.otp"));
+  }
+  ForeignLockHolder reader(folder + "/iris.csv", ForeignLockHolder::FlockShared);
+  ASSERT_TRUE(reader.Holds());
+  const RunResult run = Ozmira(arguments);
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_TRUE(fs::exists(folder + "/out/iris.otp"));
 }
 
 // A table of one long line without a line end is one observation of many

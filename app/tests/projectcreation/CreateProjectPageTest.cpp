@@ -26,6 +26,7 @@
 #include "utilities/files/OvPath.h"
 #include "winframework/dialogs/OvFileDialog.h"
 #include "app/tests/core/FileSizeLimit.h"
+#include "app/tests/core/ForeignLockHolder.h"
 #include "app/tests/project/ImportRoadsSupport.h"
 #include "app/projectcreation/CreateProjectView.h"
 #include "app/projectcreation/ObjectiveButtons.h"
@@ -722,6 +723,64 @@ TEST_F(CreateProjectPageTest, ATableHeldOpenElsewhereIsNotRead) {
   EXPECT_TRUE(page.OnBrowseInputFile());
   EXPECT_NE(nullptr, page.GetFirstLoadedSheetPtr());
   EXPECT_EQ(1u, driver.MessageBoxes().size());
+}
+
+// A table that another program holds with a lock of its own, of any of the
+// usual kinds, is not read on the page, whether chosen in the file dialog
+// or handed to the page (dropped, named on the command line); once the lock
+// is gone the same choice reads it. A shared lock keeps others from
+// writing, which the page asks for; a reader that only reads meets only
+// the exclusive ones.
+TEST_F(CreateProjectPageTest, ATableLockedByAnotherProcessIsNotRead) {
+  using Lock = OvShareLock::ForeignLock;
+  struct Case {
+    const char* what;
+    ForeignLockHolder::Kind kind;
+    Lock seen;
+    bool exclusive;
+  };
+  const Case cases[] = {
+      {"BSD flock, shared", ForeignLockHolder::FlockShared, Lock::Flock, false},
+      {"BSD flock, exclusive", ForeignLockHolder::FlockExclusive, Lock::Flock, true},
+      {"POSIX lockf", ForeignLockHolder::Lockf, Lock::Record, true},
+      {"POSIX fcntl read lock", ForeignLockHolder::RecordRead, Lock::Record, false},
+      {"POSIX fcntl write lock on five bytes", ForeignLockHolder::RecordWriteInTheMiddle, Lock::Record, true},
+      {"open file description read lock", ForeignLockHolder::DescriptionRead, Lock::Description, false},
+      {"open file description write lock", ForeignLockHolder::DescriptionWrite, Lock::Description, true},
+  };
+  const std::string table = WriteNamedRowsWithAKind();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ui::test::Driver driver;
+    CreateProjectView page{nullptr};
+    ASSERT_TRUE(page.LoadPage());
+    ForeignLockHolder holder(table, c.kind);
+    ASSERT_TRUE(holder.Holds());
+    EXPECT_EQ(OvShareLock::FindForeignLock(table, true), c.seen);
+    EXPECT_EQ(OvShareLock::FindForeignLock(table, false), c.exclusive ? c.seen : Lock::None);
+
+    driver.ScriptFileDialog({CString(table.c_str())});
+    EXPECT_FALSE(page.OnBrowseInputFile());
+    ASSERT_EQ(1u, driver.MessageBoxes().size());
+    EXPECT_EQ("The file is already opened in another program. Please close the file and try again.",
+              driver.MessageBoxes().back().text);
+    EXPECT_EQ(nullptr, page.GetFirstLoadedSheetPtr());
+
+    EXPECT_FALSE(page.LoadInputFiles({CString(table.c_str())}, -1, 0));
+    EXPECT_EQ(nullptr, page.GetFirstLoadedSheetPtr());
+    const std::string summary = page.GetElementHtml("ImportSummary").GetString();
+    EXPECT_NE(summary.find("The file '" + table +
+                           "' is already opened in another program. Please close the file and try again."),
+              std::string::npos)
+        << summary;
+
+    holder.Release();
+    EXPECT_EQ(OvShareLock::FindForeignLock(table, true), Lock::None);
+    driver.ScriptFileDialog({CString(table.c_str())});
+    EXPECT_TRUE(page.OnBrowseInputFile());
+    EXPECT_NE(nullptr, page.GetFirstLoadedSheetPtr());
+    EXPECT_EQ(1u, driver.MessageBoxes().size());
+  }
 }
 
 // Finish on a page without a window: the creation runs at once.
