@@ -78,6 +78,24 @@ protected:
     return Write("five.csv", text);
   }
 
+  // The table chosen in the page's file dialog is refused as open in
+  // another program (one message box, nothing read); after letGo the same
+  // choice reads it.
+  static void ExpectChoiceRefusedThenRead(ui::test::Driver& driver, CreateProjectView& page, const std::string& table,
+                                          const std::function<void()>& letGo) {
+    driver.ScriptFileDialog({CString(table.c_str())});
+    EXPECT_FALSE(page.OnBrowseInputFile());
+    ASSERT_EQ(1u, driver.MessageBoxes().size());
+    EXPECT_EQ("The file is already opened in another program. Please close the file and try again.",
+              driver.MessageBoxes().back().text);
+    EXPECT_EQ(nullptr, page.GetFirstLoadedSheetPtr());
+    letGo();
+    driver.ScriptFileDialog({CString(table.c_str())});
+    EXPECT_TRUE(page.OnBrowseInputFile());
+    EXPECT_NE(nullptr, page.GetFirstLoadedSheetPtr());
+    EXPECT_EQ(1u, driver.MessageBoxes().size());
+  }
+
   std::string folder;
 };
 
@@ -712,17 +730,7 @@ TEST_F(CreateProjectPageTest, ATableHeldOpenElsewhereIsNotRead) {
   const std::string table = WriteNamedRowsWithAKind();
   auto editor = std::make_unique<OvShareLock>();
   ASSERT_TRUE(editor->Acquire(table, true, true, false, true));
-  driver.ScriptFileDialog({CString(table.c_str())});
-  EXPECT_FALSE(page.OnBrowseInputFile());
-  ASSERT_EQ(1u, driver.MessageBoxes().size());
-  EXPECT_EQ("The file is already opened in another program. Please close the file and try again.",
-            driver.MessageBoxes().back().text);
-  EXPECT_EQ(nullptr, page.GetFirstLoadedSheetPtr());
-  editor.reset();
-  driver.ScriptFileDialog({CString(table.c_str())});
-  EXPECT_TRUE(page.OnBrowseInputFile());
-  EXPECT_NE(nullptr, page.GetFirstLoadedSheetPtr());
-  EXPECT_EQ(1u, driver.MessageBoxes().size());
+  ExpectChoiceRefusedThenRead(driver, page, table, [&] { editor.reset(); });
 }
 
 // A table that another program holds with a lock of its own, of any of the
@@ -759,13 +767,6 @@ TEST_F(CreateProjectPageTest, ATableLockedByAnotherProcessIsNotRead) {
     EXPECT_EQ(OvShareLock::FindForeignLock(table, true), c.seen);
     EXPECT_EQ(OvShareLock::FindForeignLock(table, false), c.exclusive ? c.seen : Lock::None);
 
-    driver.ScriptFileDialog({CString(table.c_str())});
-    EXPECT_FALSE(page.OnBrowseInputFile());
-    ASSERT_EQ(1u, driver.MessageBoxes().size());
-    EXPECT_EQ("The file is already opened in another program. Please close the file and try again.",
-              driver.MessageBoxes().back().text);
-    EXPECT_EQ(nullptr, page.GetFirstLoadedSheetPtr());
-
     EXPECT_FALSE(page.LoadInputFiles({CString(table.c_str())}, -1, 0));
     EXPECT_EQ(nullptr, page.GetFirstLoadedSheetPtr());
     const std::string summary = page.GetElementHtml("ImportSummary").GetString();
@@ -774,12 +775,10 @@ TEST_F(CreateProjectPageTest, ATableLockedByAnotherProcessIsNotRead) {
               std::string::npos)
         << summary;
 
-    holder.Release();
-    EXPECT_EQ(OvShareLock::FindForeignLock(table, true), Lock::None);
-    driver.ScriptFileDialog({CString(table.c_str())});
-    EXPECT_TRUE(page.OnBrowseInputFile());
-    EXPECT_NE(nullptr, page.GetFirstLoadedSheetPtr());
-    EXPECT_EQ(1u, driver.MessageBoxes().size());
+    ExpectChoiceRefusedThenRead(driver, page, table, [&] {
+      holder.Release();
+      EXPECT_EQ(OvShareLock::FindForeignLock(table, true), Lock::None);
+    });
   }
 }
 
