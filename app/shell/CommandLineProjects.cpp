@@ -44,7 +44,6 @@
 #include "dataset/descriptors/VariableInfo.h"
 #include "fileimport/ImportHelper.h"
 #include "platform/win/HtmlResources.h"
-#include "platform/win/ShareLock.h"
 #include "reportgen/GenerateReportUtilities.h"
 #include "project/core/NCProject.h"
 #include "utilities/Exception.h"
@@ -292,14 +291,6 @@ bool CreateProjectFromCommandLine(OzmiraApp* app, OzmiraCommandLineInfo& command
     if (commandLine.m_outputFile.IsEmpty() || commandLine.m_template.IsEmpty()) {
       fallbackReason = "Creating a project without a window needs the output file (/o) and the template (/a).";
     } else {
-      // A program that holds the table with an exclusive lock (flock,
-      // fcntl, lockf) may be writing it: half a table is not imported.
-      if (OvShareLock::FindForeignLock(input.GetString(), false) != OvShareLock::ForeignLock::None) {
-        ShowCreationErrorBox(Formatted("The input file '%s' is locked by another program, which may be writing it. "
-                                       "Close it there first.",
-                                       input));
-        return false;
-      }
       std::unique_ptr<OzmiraSpreadSheet> sheet;
       {
         RunStage reading("Reading the data file");

@@ -29,7 +29,7 @@
 
 #include "app/core/HeadlessMode.h"
 #include "app/tests/core/ProgramFolderTest.h"
-#include "app/tests/core/ForeignLockHolder.h"
+#include "platform/testing/ForeignLockHolder.h"
 
 namespace {
 
@@ -966,8 +966,8 @@ TEST_F(CommandLineProjectTest, AnInputFileLockedExclusivelyByAnotherProcessIsRef
     ASSERT_TRUE(holder.Holds());
     const RunResult run = Ozmira(arguments);
     EXPECT_EQ(run.status, 1) << run.err;
-    EXPECT_EQ(run.LastErrorLine(), "Ozmira: The input file 'iris.csv' is locked by another program, which may be "
-                                   "writing it. Close it there first.");
+    EXPECT_EQ(run.LastErrorLine(), "Ozmira: The input file 'iris.csv' could not be read: The file 'iris.csv' is "
+                                   "locked by another program, which may be writing it. Close it there first.");
     EXPECT_FALSE(fs::exists(folder + "/out/iris.otp"));
   }
   ForeignLockHolder reader(folder + "/iris.csv", ForeignLockHolder::FlockShared);

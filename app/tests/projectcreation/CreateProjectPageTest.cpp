@@ -26,7 +26,7 @@
 #include "utilities/files/OvPath.h"
 #include "winframework/dialogs/OvFileDialog.h"
 #include "app/tests/core/FileSizeLimit.h"
-#include "app/tests/core/ForeignLockHolder.h"
+#include "platform/testing/ForeignLockHolder.h"
 #include "app/tests/project/ImportRoadsSupport.h"
 #include "app/projectcreation/CreateProjectView.h"
 #include "app/projectcreation/ObjectiveButtons.h"
