@@ -220,7 +220,9 @@ int WorksetSpec::CheckColumnMissingValuesAndVariance(
           int off = 0;
           for (int r = 1; r <= rows && off < h; ++r)
             if (values[r][i] != -99.0f && values[r][i] != static_cast<float>(median)) ++off;
-          if (off < h) {
+          // A column with no value off the median has no variance either:
+          // it is left to the variance test, which asks once for all of them.
+          if (off < h && off > 0) {
             CString text;
             if (inClass)
               text.Format("The term '%s' contains only %d values different from the median in class %s.",
