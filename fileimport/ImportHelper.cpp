@@ -18,6 +18,7 @@
 #include "fileimport/SpreadsheetOpenOptions.h"
 #include "platform/classlib/AppModule.h"
 #include "platform/win/MessageBox.h"
+#include "platform/win/ShareLock.h"
 #include "utilities/Exception.h"
 #include "utilities/files/OvFile.h"
 #include "utilities/log/Log.h"
@@ -225,6 +226,17 @@ bool ImportHelper::RefuseUnlessRegularFiles(const std::vector<std::string>& path
   return true;
 }
 
+bool ImportHelper::RefuseFilesLockedForWriting(const std::vector<std::string>& paths, CWnd* parent) {
+  for (const std::string& path : paths) {
+    if (OvShareLock::FindForeignLock(path, false) == OvShareLock::ForeignLock::None) continue;
+    const std::string message =
+        "The file '" + path + "' is locked by another program, which may be writing it. Close it there first.";
+    PutMsgMB(parent, message.c_str(), ApplicationTitle().c_str(), MB_ICONERROR, IDOK);
+    return false;
+  }
+  return true;
+}
+
 bool ImportHelper::CheckFilesBeforeRead(const char* files, int& fileType, CWnd* parent, ReadErrors& error,
                                         bool showMessages) {
   error = NoError;
@@ -324,16 +336,18 @@ bool ImportHelper::ReadSpreadsheetFile(const char* files, int fileType, Spreadsh
                                        OvImportOpenOptions* options, bool alreadyChecked) {
   const bool emptyOptions = options && options->length == 0 && !options->bytes;
   m_cancelledByUser = false;
+  std::vector<std::string> paths;
+  if (files) OvFile::GetFileNames(files, paths);
   if (!(alreadyChecked && fileType >= 1)) {
     ReadErrors error = NoError;
     if (!CheckFilesBeforeRead(files, fileType, parent, error, true)) return false;
   } else {
     // The caller checked the names, perhaps long before; a pipe put in a
     // file's place since then would still stop the read for ever.
-    std::vector<std::string> paths;
-    if (files) OvFile::GetFileNames(files, paths);
     if (!RefuseUnlessRegularFiles(paths, parent)) return false;
   }
+  // Looked at when the read begins, not when the file was chosen.
+  if (!RefuseFilesLockedForWriting(paths, parent)) return false;
   try {
     return ReadChecked(files, fileType, table, parent, options, emptyOptions);
   } catch (const Exception&) {

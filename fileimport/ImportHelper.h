@@ -76,6 +76,11 @@ public:
   // False, with the reason told as the other refusals of the check are,
   // when one of the paths is a named pipe, a socket or a device.
   bool RefuseUnlessRegularFiles(const std::vector<std::string>& paths, CWnd* parent);
+  // False, with the reason told the same way, when another process holds
+  // one of the files with an exclusive lock (flock, fcntl, lockf, an open
+  // file description lock): it may be writing it, and half a table would
+  // be read. A shared lock is another reader's and does not refuse.
+  bool RefuseFilesLockedForWriting(const std::vector<std::string>& paths, CWnd* parent);
   bool ReadSpreadsheetFile(const char* files, int fileType, SpreadsheetData* table, CWnd* parent,
                            OvImportOpenOptions* options, bool alreadyChecked);
   // fileType >= 1 is a save dialog's filter index; <= 0 detects from the path.

@@ -314,6 +314,19 @@ bool CreateProjectView::LoadInputFiles(const std::vector<CString>& files, int fi
     ShowPageMessage(HtmlEscape(Format("The file '%s' does not exist.", file.GetString())), summary, false);
     return false;
   }
+  // A file another program has locked is not read on any road to the page
+  // (chosen, dropped, named on the command line): it may be half written.
+  for (const CString& file : files) {
+    if (OvShareLock::FindForeignLock(file.GetString(), true) == OvShareLock::ForeignLock::None) continue;
+    m_inputs[slot].files = files;
+    SetElementValue(MakeElementId(slot, "InputFileEdit"), OvString::FormatStringVector(files, ", ", ", "));
+    ShowSlotButtons(slot);
+    ShowPageMessage(HtmlEscape(Format("The file '%s' is already opened in another program. Please close the file "
+                                      "and try again.",
+                                      file.GetString())),
+                    summary, false);
+    return false;
+  }
   // The status bar tells of the reading until it ends, one way or another.
   struct LoadingText {
     bool done = false;
@@ -815,9 +828,10 @@ namespace {
 // Whether the file may be read and written now: the user may, and no other
 // program (nor another window of this one) holds it with a share that
 // keeps others from reading or writing it, as an editor that has the table
-// open does.
+// open does, nor with a lock of its own (flock, fcntl, lockf).
 bool OpenForReadingAndWriting(const CString& path) {
   if (::access(path.GetString(), R_OK | W_OK) != 0) return false;
+  if (OvShareLock::FindForeignLock(path.GetString(), true) != OvShareLock::ForeignLock::None) return false;
   OvShareLock probe;
   return probe.Acquire(path.GetString(), true, true, false, false) || !probe.WasRefused();
 }

@@ -55,8 +55,24 @@ CString GetCreatedProjectPath(const char* projectPath) {
   return joined + ".otp";
 }
 
+void RefuseTableWithoutModel(const OzmiraSpreadSheet& sheet) {
+  const int observations = sheet.CountRowsOfType(DataRow);
+  if (observations >= kFewestObservationsOfAModel) return;
+  int x = 0, y = 0, group = 0;
+  sheet.CountXYColumns(x, y, group);
+  CString text;
+  if (observations == 0)
+    text = "The table has no observations (no row of data): no model can be made from it.";
+  else
+    text.Format("The table has one observation and %d variables: no model can be made from one observation. A file "
+                "whose rows are not on lines of their own is read as one row.",
+                x + y);
+  throw Exception(text);
+}
+
 bool CreateProjectFromSheet(OzmiraSpreadSheet& sheet, const char* projectPath, TemplateConfiguration& configuration,
                             CString* openPath) {
+  RefuseTableWithoutModel(sheet);
   OzmiraDoc* document = GetOrCreateCurrentDocument();
   const CString notAvailable = document != nullptr ? document->GetNotAvailableText() : CString("N/A");
   const bool spectral = !configuration.filterSettings.filters.empty();
@@ -122,6 +138,7 @@ bool CreateFromSheetOrShow(std::unique_ptr<OzmiraSpreadSheet>& sheet, const char
     return false;
   }
 
+  RefuseTableWithoutModel(*sheet);
   OzmiraDoc* document = GetOrCreateCurrentDocument();
   const CString notAvailable = document != nullptr ? document->GetNotAvailableText() : CString("N/A");
   std::unique_ptr<DatasetComponents> components;

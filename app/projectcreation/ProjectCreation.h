@@ -51,5 +51,15 @@ bool CreateProjectFromReadFile(std::unique_ptr<OzmiraSpreadSheet>& sheet, const 
 bool CreateProjectFromSheet(OzmiraSpreadSheet& sheet, const char* projectPath, TemplateConfiguration& configuration,
                             CString* openPath = nullptr);
 
+// A table of fewer observations than this has no variance in any column:
+// no model can be fitted on it.
+inline constexpr int kFewestObservationsOfAModel = 2;
+
+// Throws Exception with the reason when the sheet's table can give no model
+// (too few observations), before the dataset and the workset are built:
+// for a table of one long line of numbers they would take a thousand times
+// the file's size in memory, only to fail at the fit.
+void RefuseTableWithoutModel(const OzmiraSpreadSheet& sheet);
+
 // The path the creation writes for a given project path.
 CString GetCreatedProjectPath(const char* projectPath);

@@ -649,6 +649,7 @@ HRESULT CreateProjectFromData(OzmiraApp* app, const char* projectPath, CString t
     if (IsHeadlessRun() || ShowCreateProjectPage() == nullptr) throw Exception("Unable to create the project window.");
     return 0;
   }
+  RefuseTableWithoutModel(*sheet);
   // The automation server's tables tell their batches as files do.
   const bool batch = MarkBatchProjectColumns(*sheet, configuration);
   OzImportSpec import(sheet, nullptr);

@@ -14,6 +14,7 @@
 #include "fileimport/SpreadsheetOpenOptions.h"
 #include "fileimport/TextFile.h"
 #include "fileimport/tests/ImportTestSupport.h"
+#include "platform/testing/ForeignLockHolder.h"
 #include "utilities/Exception.h"
 #include "utilities/tests/FileTestSupport.h"
 
@@ -276,6 +277,47 @@ TEST_F(ImportHelperFiles, ANamedPipeIsRefusedWithoutBeingOpened) {
   EXPECT_FALSE(helper.ReadSpreadsheetFile(FileBuffer(pipe).c_str(), 7, &table, nullptr, nullptr, true));
   ASSERT_EQ(1u, ui.messages.size());
   EXPECT_EQ(reason, ui.messages[0].text);
+}
+
+// A table another process holds with an exclusive lock may be half
+// written: the read is refused with that reason, whether the format is
+// chosen or detected. A shared lock is
+// another reader's: the table is read under it.
+TEST_F(ImportHelperFiles, ATableLockedExclusivelyByAnotherProcessIsNotRead) {
+  const std::string csv = folder.Write("held.csv", "a,b\n1,2\n3,4\n");
+  const std::string reason =
+      "The file '" + csv + "' is locked by another program, which may be writing it. Close it there first.";
+  const struct {
+    const char* what;
+    ForeignLockHolder::Kind kind;
+    bool refused;
+  } cases[] = {{"lockf", ForeignLockHolder::Lockf, true},
+               {"fcntl write lock on five bytes", ForeignLockHolder::RecordWriteInTheMiddle, true},
+               {"exclusive flock", ForeignLockHolder::FlockExclusive, true},
+               {"open file description write lock", ForeignLockHolder::DescriptionWrite, true},
+               {"shared flock", ForeignLockHolder::FlockShared, false},
+               {"fcntl read lock", ForeignLockHolder::RecordRead, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ForeignLockHolder holder(csv, c.kind);
+    ASSERT_TRUE(holder.Holds());
+    for (const int chosen : {1, 7}) {
+      ui.messages.clear();
+      MemorySpreadsheetData table;
+      EXPECT_EQ(helper.ReadSpreadsheetFile(FileBuffer(csv).c_str(), chosen, &table, nullptr, nullptr, false),
+                !c.refused);
+      if (!c.refused) {
+        EXPECT_TRUE(ui.messages.empty());
+        continue;
+      }
+      ASSERT_EQ(1u, ui.messages.size());
+      EXPECT_EQ(reason, ui.messages[0].text);
+    }
+  }
+  ui.messages.clear();
+  MemorySpreadsheetData table;
+  EXPECT_TRUE(helper.ReadSpreadsheetFile(FileBuffer(csv).c_str(), 7, &table, nullptr, nullptr, false));
+  EXPECT_TRUE(ui.messages.empty());
 }
 
 TEST_F(ImportHelperFiles, FailuresAreReportedWithTheReadersText) {

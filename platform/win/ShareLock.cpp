@@ -80,6 +80,22 @@ bool KeyOf(int fd, FileKey& key) {
 // in the middle of its turn (a debugger) makes anyone wait that long.
 constexpr auto kTurnDeadline = std::chrono::seconds(2);
 
+// Takes a whole-file lock of the kind (LOCK_SH, LOCK_EX) on fd, waiting for
+// a holder to let go until the turn's deadline. False when the file system
+// has no such locks (errno other than EWOULDBLOCK) or the lock did not come
+// in time (EWOULDBLOCK).
+bool WholeFileLockInTime(int fd, int kind) {
+  const auto deadline = std::chrono::steady_clock::now() + kTurnDeadline;
+  auto pause = std::chrono::microseconds(50);
+  for (;;) {
+    if (::flock(fd, kind | LOCK_NB) == 0) return true;
+    if (errno == EINTR) continue;
+    if (errno != EWOULDBLOCK || std::chrono::steady_clock::now() >= deadline) return false;
+    std::this_thread::sleep_for(pause);
+    pause = std::min<std::chrono::microseconds>(pause * 2, std::chrono::milliseconds(5));
+  }
+}
+
 // One opener of the file at a time announces and checks, so that two that
 // come at the same moment cannot each see the other's announcement and
 // both give up: the first has its turn and its share, the second then
@@ -87,17 +103,7 @@ constexpr auto kTurnDeadline = std::chrono::seconds(2);
 // not touch the byte-range records (it needs no write access either).
 // False when the file system has no such locks or the turn did not come
 // in time: the caller decides without a turn then, as before.
-bool TakeTurn(int fd) {
-  const auto deadline = std::chrono::steady_clock::now() + kTurnDeadline;
-  auto pause = std::chrono::microseconds(50);
-  for (;;) {
-    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return true;
-    if (errno == EINTR) continue;
-    if (errno != EWOULDBLOCK || std::chrono::steady_clock::now() >= deadline) return false;
-    std::this_thread::sleep_for(pause);
-    pause = std::min<std::chrono::microseconds>(pause * 2, std::chrono::milliseconds(5));
-  }
-}
+bool TakeTurn(int fd) { return WholeFileLockInTime(fd, LOCK_EX); }
 
 // Announces what a holder does and denies on fd, then checks the others.
 // Announce first and check afterwards, in the file's turn: of two racing
@@ -212,4 +218,35 @@ void OvShareLock::Release() {
       Reservations().erase(found);
     }
   }
+}
+
+OvShareLock::ForeignLock OvShareLock::FindForeignLock(const std::string& path, bool writing) {
+  // Only a plain file is opened: an open and close of a named pipe's
+  // reading end would let its writer in and then break its pipe.
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return ForeignLock::None;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return ForeignLock::None;
+  ForeignLock found = ForeignLock::None;
+  // Record locks (fcntl, lockf) and open file description locks over any of
+  // the content's bytes; the share records of this program lie beyond it.
+  struct flock fl = {};
+  fl.l_type = writing ? F_WRLCK : F_RDLCK;
+  fl.l_whence = SEEK_SET;
+  fl.l_start = 0;
+  fl.l_len = kBase;
+  if (fcntl(fd, F_OFD_GETLK, &fl) == 0 && fl.l_type != F_UNLCK) {
+    found = fl.l_pid > 0 ? ForeignLock::Record : ForeignLock::Description;
+  } else {
+    // A whole-file lock (flock) is seen by taking one on a description of
+    // our own. Another opener's turn holds one for a few calls of the
+    // kernel: only a lock that outlasts a turn's deadline is a holder's.
+    const int kind = writing ? LOCK_EX : LOCK_SH;
+    if (WholeFileLockInTime(fd, kind))
+      ::flock(fd, LOCK_UN);
+    else if (errno == EWOULDBLOCK)
+      found = ForeignLock::Flock;
+  }
+  ::close(fd);
+  return found;
 }

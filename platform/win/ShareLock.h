@@ -29,6 +29,18 @@ public:
                bool denyWrite = true);
   void Release();
   bool IsHeld() const { return m_fd >= 0; }
+
+  // The locks that other programs take on a file they have open, outside
+  // this program's share records: a whole-file lock (BSD flock), a record
+  // lock of a process (POSIX fcntl, lockf) or an open file description lock,
+  // over any of its bytes. Writing: any such lock conflicts; reading: only
+  // an exclusive one (a shared lock is another reader's). None as well when
+  // the file cannot be opened for reading or is no plain file (a named pipe
+  // is not opened). A whole-file lock that another opener of this program
+  // holds for its turn is waited out (up to two seconds): one that outlasts
+  // it is a holder's.
+  enum class ForeignLock { None, Flock, Record, Description };
+  static ForeignLock FindForeignLock(const std::string& path, bool writing);
   // True when the last Acquire or Reserve failed because another holder's
   // share conflicts (not because the file could not be opened).
   bool WasRefused() const { return m_refused; }

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdarg>
 #include <cstring>
+#include <list>
 #include <memory>
 #include <set>
 #include <string>
@@ -70,6 +71,60 @@ bool TakeCheckAnswer(int reply, int& answer, bool& exclude) {
   return true;
 }
 
+// The names of a list of terms for a question: the first ones quoted, the
+// rest counted, so that the text stays short for any number of terms.
+CString QuotedTermNames(const std::vector<const ColumnTerm*>& terms, const NCVariables* variables) {
+  constexpr std::size_t kNamed = 10;
+  const std::size_t named = std::min(terms.size(), kNamed);
+  CString list;
+  for (std::size_t k = 0; k < named; ++k) {
+    const char* name = terms[k]->GetName(variables, 1);
+    if (k > 0) list += k + 1 == named && terms.size() == named ? " and " : ", ";
+    list += "'";
+    list += name != nullptr ? name : "";
+    list += "'";
+  }
+  if (terms.size() > named) {
+    CString more;
+    more.Format(" and %d more", static_cast<int>(terms.size() - named));
+    list += more;
+  }
+  return list;
+}
+
+// The quantitative terms of one block without variance, asked about in one
+// question (the term's own question when there is only one): all of them go
+// or all stay. A for-all answer standing decides without a question. False
+// when the user cancelled.
+bool AskAboutTermsWithoutVariance(const std::vector<const ColumnTerm*>& terms, const NCVariables* variables,
+                                  bool inClass, const CString& className, int& answer,
+                                  std::list<const ColumnTerm*>& removed) {
+  bool exclude = answer == 2;
+  if (answer != 2 && answer != 4) {
+    CString text;
+    const char* question = LanguageString::Get(10356);
+    if (terms.size() == 1) {
+      const char* name = terms.front()->GetName(variables, 1);
+      const std::string termName = name != nullptr ? name : "";
+      text = inClass ? PositionalText(10376, termName.size() + className.GetLength(), termName.c_str(),
+                                      className.GetString())
+                     : PositionalText(10355, termName.size(), termName.c_str());
+    } else {
+      question = "Do you want to exclude these terms?";
+      const CString names = QuotedTermNames(terms, variables);
+      if (inClass)
+        text.Format("%d terms have zero or close to zero variance in class %s: %s.", static_cast<int>(terms.size()),
+                    className.GetString(), names.GetString());
+      else
+        text.Format("%d terms have zero or close to zero variance: %s.", static_cast<int>(terms.size()),
+                    names.GetString());
+    }
+    if (!TakeCheckAnswer(AskYesToAllNoToAll(question, text), answer, exclude)) return false;
+  }
+  if (exclude) removed.insert(removed.end(), terms.begin(), terms.end());
+  return true;
+}
+
 int RowMissingCount(const NCDataMatrix<float>& values, int r) {
   int missing = 0;
   for (int c = 1; c <= values.SizeColumns(); ++c)
@@ -99,6 +154,7 @@ int WorksetSpec::CheckColumnMissingValuesAndVariance(
   int result = 2;
   CString allMissingNote, frozenNote;
   std::vector<double> stdDevs;
+  std::vector<const ColumnTerm*> withoutVariance;
   for (int i = 1; i <= values.SizeColumns() && i <= data->terms.Size(); ++i) {
     const ColumnTerm& t = data->terms[i];
     const char* name = t.GetName(variables, 1);
@@ -164,7 +220,9 @@ int WorksetSpec::CheckColumnMissingValuesAndVariance(
           int off = 0;
           for (int r = 1; r <= rows && off < h; ++r)
             if (values[r][i] != -99.0f && values[r][i] != static_cast<float>(median)) ++off;
-          if (off < h) {
+          // A column with no value off the median has no variance either:
+          // it is left to the variance test, which asks once for all of them.
+          if (off < h && off > 0) {
             CString text;
             if (inClass)
               text.Format("The term '%s' contains only %d values different from the median in class %s.",
@@ -231,6 +289,12 @@ int WorksetSpec::CheckColumnMissingValuesAndVariance(
               continue;
             }
           }
+          // Asked once for all such terms of the block, after the last
+          // column: a table of many constant columns is one question.
+          if (!qualitative && answer != 2 && answer != 4) {
+            withoutVariance.push_back(&t);
+            continue;
+          }
           CString text;
           const char* question = LanguageString::Get(10356);
           if (qualitative) {
@@ -261,6 +325,9 @@ int WorksetSpec::CheckColumnMissingValuesAndVariance(
           ++i;
     }
   }
+  if (!withoutVariance.empty() && !AskAboutTermsWithoutVariance(withoutVariance, variables, inClass, className, answer,
+                                                                 removed))
+    return 0;
   if (!frozenNote.IsEmpty()) InformCheckNote(frozenNote);
   if (!allMissingNote.IsEmpty()) InformCheckNote(allMissingNote);
   return result;

@@ -436,8 +436,9 @@ TEST(WorksetSpecTest, ChecksAskAboutColumnsAboveTheTolerance) {
 // What the column checks ask about and tell, answered "no" throughout so
 // that every test of every column is reached: the near-constant test with
 // its count of values off the median (h = 3 with 12 rows, h = 2 with 8),
-// the variance test of a constant column, and a Y column with no values at
-// all, which goes without a question.
+// the variance test of a constant column (which the near-constant test
+// leaves to it: none of its values is off the median), and a Y column with
+// no values at all, which goes without a question.
 TEST(WorksetSpecTest, ChecksOfNearlyConstantAndEmptyColumns) {
   struct Case {
     const char* what;
@@ -454,7 +455,6 @@ TEST(WorksetSpecTest, ChecksOfNearlyConstantAndEmptyColumns) {
                                    static_cast<float>(r)};
        },
        {"The term 'V2' contains only 2 values different from the median.",
-        "The term 'V3' contains only 0 values different from the median.",
         "The term 'V3' has zero or close to zero variance."},
        2, 2},
       {"8 rows: h is 2, so two values off the median pass and one does not",
@@ -502,6 +502,71 @@ TEST(WorksetSpecTest, ChecksOfNearlyConstantAndEmptyColumns) {
     EXPECT_EQ(w->SizeX(), c.xTerms);
     EXPECT_EQ(w->SizeY(), c.yTerms);
     EXPECT_EQ(changed, c.yTerms != 2);
+  }
+}
+
+// The terms of a block without variance are asked about in one question,
+// whatever their number: a table of thousands of constant columns is one
+// answer, not thousands. With four rows the near-constant test (five rows
+// or more) is not made; with twelve it leaves constant columns to this
+// question. V1 varies, the Y variable too.
+TEST(WorksetSpecTest, ChecksAskOnceAboutAllTermsWithoutVariance) {
+  struct Case {
+    const char* what;
+    int rows;
+    int constant;             // constant X columns after V1
+    int answer;
+    const char* question;     // the one question asked
+    const char* details;
+    int xTerms;               // left in the workset; -1: the creation stops
+  };
+  const std::vector<Case> cases = {
+      {"one term: its own question", 4, 1, 1, "Do you want to exclude this term?",
+       "The term 'V2' has zero or close to zero variance.", 1},
+      {"three terms, yes: all go", 4, 3, 1, "Do you want to exclude these terms?",
+       "3 terms have zero or close to zero variance: 'V2', 'V3' and 'V4'.", 1},
+      {"three terms, no: all stay", 4, 3, 3, "Do you want to exclude these terms?",
+       "3 terms have zero or close to zero variance: 'V2', 'V3' and 'V4'.", 4},
+      {"twelve terms: ten named, the rest counted", 4, 12, 2, "Do you want to exclude these terms?",
+       "12 terms have zero or close to zero variance: 'V2', 'V3', 'V4', 'V5', 'V6', 'V7', 'V8', 'V9', 'V10', "
+       "'V11' and 2 more.",
+       1},
+      {"cancel stops the creation", 4, 3, 5, "Do you want to exclude these terms?",
+       "3 terms have zero or close to zero variance: 'V2', 'V3' and 'V4'.", -1},
+      {"twelve rows, three terms: the near-constant test leaves them to this question", 12, 3, 1,
+       "Do you want to exclude these terms?", "3 terms have zero or close to zero variance: 'V2', 'V3' and 'V4'.",
+       1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::vector<float>> rows;
+    for (int r = 1; r <= c.rows; ++r) {
+      std::vector<float> row{static_cast<float>(r * r % 5)};
+      for (int k = 0; k < c.constant; ++k) row.push_back(2.5f + k);
+      row.push_back(static_cast<float>(r));
+      rows.push_back(row);
+    }
+    WorksetProject p(rows, true);
+    WorksetHolder w = p.Default();
+    ASSERT_EQ(w->SizeX(), 1 + c.constant);
+    auto* user = new ScriptedUserComm({c.answer});
+    datasettest::UserCommScope scope(user);
+    OvPointer<PSData> data;
+    bool changed = false;
+    PSPipeHolder pipe(w->GetDefaultPipe(&data, &changed, 0));
+    std::vector<const ScriptedUserComm::Entry*> asked;
+    for (const ScriptedUserComm::Entry& e : user->GetEntries())
+      if (e.kind == ScriptedUserComm::Entry::YesYesToAllNoNoToAllCancel) asked.push_back(&e);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_STREQ(asked[0]->text, c.question);
+    EXPECT_STREQ(asked[0]->details, c.details);
+    if (c.xTerms < 0) {
+      EXPECT_EQ(pipe, nullptr);
+      continue;
+    }
+    ASSERT_NE(pipe, nullptr);
+    EXPECT_EQ(w->SizeX(), c.xTerms);
+    EXPECT_EQ(data->GetXData()->values.SizeColumns(), c.xTerms);
   }
 }
 

@@ -29,6 +29,7 @@
 
 #include "app/core/HeadlessMode.h"
 #include "app/tests/core/ProgramFolderTest.h"
+#include "platform/testing/ForeignLockHolder.h"
 
 namespace {
 
@@ -946,6 +947,63 @@ TEST_F(CommandLineProjectTest, HostileTablesEndWithinAMemoryBoundWithTheirReason
     EXPECT_FALSE(fs::exists(folder + "/" + project));
     EXPECT_EQ(run.LastErrorLine(), c.line) << run.err;
   }
+}
+
+// A table another program holds with an exclusive lock (lockf, as Python's
+// fcntl.lockf takes it; flock; an open file description lock) may be half
+// written: "/i" refuses it with its reason and writes nothing. A shared lock
+// is another reader's and keeps the import out no more than the lock's end.
+TEST_F(CommandLineProjectTest, AnInputFileLockedExclusivelyByAnotherProcessIsRefused) {
+  fs::copy_file(kIris, folder + "/iris.csv");
+  const std::vector<std::string> arguments{"/i", "iris.csv", "/o", "out/iris.otp", "/a", kTemplate, "/hide", "/Y"};
+  const struct {
+    const char* what;
+    ForeignLockHolder::Kind kind;
+  } exclusive[] = {{"lockf", ForeignLockHolder::Lockf},
+                   {"flock", ForeignLockHolder::FlockExclusive},
+                   {"open file description lock", ForeignLockHolder::DescriptionWrite}};
+  for (const auto& c : exclusive) {
+    SCOPED_TRACE(c.what);
+    ForeignLockHolder holder(folder + "/iris.csv", c.kind);
+    ASSERT_TRUE(holder.Holds());
+    const RunResult run = Ozmira(arguments);
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_EQ(run.LastErrorLine(), "Ozmira: The input file 'iris.csv' could not be read: The file 'iris.csv' is "
+                                   "locked by another program, which may be writing it. Close it there first.");
+    EXPECT_FALSE(fs::exists(folder + "/out/iris.otp"));
+  }
+  ForeignLockHolder reader(folder + "/iris.csv", ForeignLockHolder::FlockShared);
+  ASSERT_TRUE(reader.Holds());
+  const RunResult run = Ozmira(arguments);
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_TRUE(fs::exists(folder + "/out/iris.otp"));
+}
+
+// A table of one long line without a line end is one observation of many
+// variables: no model can come of it. It is refused with that reason once
+// read, before the dataset and the workset are built, which took some
+// 1.7 KB for each field (a 1 MB line 300 MB, a 10 MB line 2.5 GB) and asked
+// about every field's zero variance. The bound on the address space is an
+// ordinary run's and 200 MB more, as for the hostile tables.
+TEST_F(CommandLineProjectTest, ATableOfOneLongLineIsRefusedBeforeTheWorksetWithoutAQuestion) {
+  WriteFile(folder + "/plain.oztemplate", TemplatePage("Qualitative=\"\" ID=\"\" YVariables=\"\" Excluded=\"\""));
+  const long long bound = OrdinaryRunAnd200Megabytes();
+  ASSERT_GT(bound, 200LL << 20) << "the program's exit could not be watched";
+  constexpr int kFields = 250000;
+  std::string line;
+  line.reserve(kFields * 7);
+  for (int k = 0; k < kFields; ++k) line += (k == 0 ? "" : ",") + std::to_string(10 + k % 89) + "." + std::to_string(k % 7);
+  WriteFile(folder + "/oneline.csv", line);
+  const RunResult run = RunBounded(
+      OZ_OZMIRA_PROGRAM, {"/i", "oneline.csv", "/o", "out/oneline.otp", "/a", "plain.oztemplate", "/hide", "/Y"},
+      bound, true);
+  EXPECT_EQ(run.status, 1) << run.err.substr(0, 2000);
+  EXPECT_EQ(run.LastErrorLine(),
+            "Ozmira: The table has one observation and 250000 variables: no model can be made from one observation. "
+            "A file whose rows are not on lines of their own is read as one row.");
+  EXPECT_EQ(run.err.find("answered"), std::string::npos) << run.err.substr(0, 2000);
+  EXPECT_LE(run.peakAddressSpace, bound);
+  EXPECT_FALSE(fs::exists(folder + "/out/oneline.otp"));
 }
 
 // An xlsx whose one cell is at XFD1048576 claims a sheet of 16384 by

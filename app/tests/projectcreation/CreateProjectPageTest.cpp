@@ -26,6 +26,7 @@
 #include "utilities/files/OvPath.h"
 #include "winframework/dialogs/OvFileDialog.h"
 #include "app/tests/core/FileSizeLimit.h"
+#include "platform/testing/ForeignLockHolder.h"
 #include "app/tests/project/ImportRoadsSupport.h"
 #include "app/projectcreation/CreateProjectView.h"
 #include "app/projectcreation/ObjectiveButtons.h"
@@ -75,6 +76,24 @@ protected:
       text += "o" + std::to_string(r) + "," + std::to_string(r * 1.5 + r % 3) + "," + std::to_string(r * r % 7) +
               "," + std::to_string(10 - r) + "," + (r % 2 ? "x" : "y") + "\n";
     return Write("five.csv", text);
+  }
+
+  // The table chosen in the page's file dialog is refused as open in
+  // another program (one message box, nothing read); after letGo the same
+  // choice reads it.
+  static void ExpectChoiceRefusedThenRead(ui::test::Driver& driver, CreateProjectView& page, const std::string& table,
+                                          const std::function<void()>& letGo) {
+    driver.ScriptFileDialog({CString(table.c_str())});
+    EXPECT_FALSE(page.OnBrowseInputFile());
+    ASSERT_EQ(1u, driver.MessageBoxes().size());
+    EXPECT_EQ("The file is already opened in another program. Please close the file and try again.",
+              driver.MessageBoxes().back().text);
+    EXPECT_EQ(nullptr, page.GetFirstLoadedSheetPtr());
+    letGo();
+    driver.ScriptFileDialog({CString(table.c_str())});
+    EXPECT_TRUE(page.OnBrowseInputFile());
+    EXPECT_NE(nullptr, page.GetFirstLoadedSheetPtr());
+    EXPECT_EQ(1u, driver.MessageBoxes().size());
   }
 
   std::string folder;
@@ -711,17 +730,56 @@ TEST_F(CreateProjectPageTest, ATableHeldOpenElsewhereIsNotRead) {
   const std::string table = WriteNamedRowsWithAKind();
   auto editor = std::make_unique<OvShareLock>();
   ASSERT_TRUE(editor->Acquire(table, true, true, false, true));
-  driver.ScriptFileDialog({CString(table.c_str())});
-  EXPECT_FALSE(page.OnBrowseInputFile());
-  ASSERT_EQ(1u, driver.MessageBoxes().size());
-  EXPECT_EQ("The file is already opened in another program. Please close the file and try again.",
-            driver.MessageBoxes().back().text);
-  EXPECT_EQ(nullptr, page.GetFirstLoadedSheetPtr());
-  editor.reset();
-  driver.ScriptFileDialog({CString(table.c_str())});
-  EXPECT_TRUE(page.OnBrowseInputFile());
-  EXPECT_NE(nullptr, page.GetFirstLoadedSheetPtr());
-  EXPECT_EQ(1u, driver.MessageBoxes().size());
+  ExpectChoiceRefusedThenRead(driver, page, table, [&] { editor.reset(); });
+}
+
+// A table that another program holds with a lock of its own, of any of the
+// usual kinds, is not read on the page, whether chosen in the file dialog
+// or handed to the page (dropped, named on the command line); once the lock
+// is gone the same choice reads it. A shared lock keeps others from
+// writing, which the page asks for; a reader that only reads meets only
+// the exclusive ones.
+TEST_F(CreateProjectPageTest, ATableLockedByAnotherProcessIsNotRead) {
+  using Lock = OvShareLock::ForeignLock;
+  struct Case {
+    const char* what;
+    ForeignLockHolder::Kind kind;
+    Lock seen;
+    bool exclusive;
+  };
+  const Case cases[] = {
+      {"BSD flock, shared", ForeignLockHolder::FlockShared, Lock::Flock, false},
+      {"BSD flock, exclusive", ForeignLockHolder::FlockExclusive, Lock::Flock, true},
+      {"POSIX lockf", ForeignLockHolder::Lockf, Lock::Record, true},
+      {"POSIX fcntl read lock", ForeignLockHolder::RecordRead, Lock::Record, false},
+      {"POSIX fcntl write lock on five bytes", ForeignLockHolder::RecordWriteInTheMiddle, Lock::Record, true},
+      {"open file description read lock", ForeignLockHolder::DescriptionRead, Lock::Description, false},
+      {"open file description write lock", ForeignLockHolder::DescriptionWrite, Lock::Description, true},
+  };
+  const std::string table = WriteNamedRowsWithAKind();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ui::test::Driver driver;
+    CreateProjectView page{nullptr};
+    ASSERT_TRUE(page.LoadPage());
+    ForeignLockHolder holder(table, c.kind);
+    ASSERT_TRUE(holder.Holds());
+    EXPECT_EQ(OvShareLock::FindForeignLock(table, true), c.seen);
+    EXPECT_EQ(OvShareLock::FindForeignLock(table, false), c.exclusive ? c.seen : Lock::None);
+
+    EXPECT_FALSE(page.LoadInputFiles({CString(table.c_str())}, -1, 0));
+    EXPECT_EQ(nullptr, page.GetFirstLoadedSheetPtr());
+    const std::string summary = page.GetElementHtml("ImportSummary").GetString();
+    EXPECT_NE(summary.find("The file '" + table +
+                           "' is already opened in another program. Please close the file and try again."),
+              std::string::npos)
+        << summary;
+
+    ExpectChoiceRefusedThenRead(driver, page, table, [&] {
+      holder.Release();
+      EXPECT_EQ(OvShareLock::FindForeignLock(table, true), Lock::None);
+    });
+  }
 }
 
 // Finish on a page without a window: the creation runs at once.
@@ -908,6 +966,24 @@ TEST_F(FinishTest, FieldsThatCannotMakeAProjectStopWithTheirMessage) {
   }
   for (const auto& entry : fs::directory_iterator(folder))
     EXPECT_NE(entry.path().extension(), ".otp") << entry.path();
+}
+
+// A table of one line is one observation, from which no model can come:
+// Finish says so and makes no project (the summary has shown the one row in
+// red already).
+TEST_F(FinishTest, ATableOfOneObservationIsRefusedWithItsReason) {
+  const std::string line = Write("line.csv", "1.5,2.25,3.125,4.75,5.5,6.25");
+  CreateProjectView one{nullptr};
+  ASSERT_TRUE(one.LoadPage());
+  ASSERT_TRUE(one.LoadInputFiles({CString(line.c_str())}, -1, 0));
+  one.SetElementValue("DestinationFolderEdit", folder.c_str());
+  one.SetElementValue("ProjectNameEdit", "line");
+  EXPECT_FALSE(one.OnCreateProject());
+  EXPECT_EQ(LastBox(),
+            "The table has one observation and 6 variables: no model can be made from one observation. A file whose "
+            "rows are not on lines of their own is read as one row.");
+  EXPECT_TRUE(one.GetCreatedProjectPath().IsEmpty());
+  EXPECT_FALSE(fs::exists(folder + "/line.otp"));
 }
 
 }  // namespace
