@@ -45,6 +45,20 @@ constexpr UINT kViewKeyUp = 0x26, kViewKeyDown = 0x28, kViewKeyRight = 0x27;
 
 class OzmiraPlotViewTest : public PlotWindowTest {
 protected:
+  // A scores plot with the pointer resting on its first point, its tip up.
+  void RestOnTheFirstScore(OzmiraPlotView*& view, Plot2D*& plot, CToolTipCtrl*& tip, CPoint& at) {
+    view = Open(Scores());
+    ASSERT_NE(view, nullptr);
+    SelectToolSwitcher::Instance()->ActivateDefaultTool();
+    plot = dynamic_cast<Plot2D*>(view->GetPlot());
+    ASSERT_NE(plot, nullptr);
+    tip = OvGetThreadToolTip();
+    ASSERT_NE(tip, nullptr);
+    ASSERT_TRUE(plot->GetPixel(plot->GetXVal(1, 1), plot->GetYVal(1, 1), at));
+    driver.MoveMouse(*view, at);
+    driver.AdvanceClock(1000);
+    ASSERT_TRUE(tip->IsTipShown());
+  }
   // A window over series; the view of its frame.
   OzmiraPlotView* Open(OzDataSeries* series, const char* title = "Plot") {
     return dynamic_cast<OzmiraPlotView*>(OpenPlotView(new OzmiraPlotInfo(series), title, nullptr));
@@ -397,18 +411,11 @@ TEST_F(OzmiraPlotViewTest, ASavedLookSwitchedToAndDefaultGiveThePlotBackAsItWas)
 // screen it can leave every window of the program at once); a move into
 // the plot's own chart keeps it.
 TEST_F(OzmiraPlotViewTest, TheTipGoesWhenThePointerLeavesThePlot) {
-  OzmiraPlotView* view = Open(Scores());
-  ASSERT_NE(view, nullptr);
-  SelectToolSwitcher::Instance()->ActivateDefaultTool();
-  auto* plot = dynamic_cast<Plot2D*>(view->GetPlot());
-  ASSERT_NE(plot, nullptr);
-  CToolTipCtrl* tip = OvGetThreadToolTip();
-  ASSERT_NE(tip, nullptr);
+  OzmiraPlotView* view = nullptr;
+  Plot2D* plot = nullptr;
+  CToolTipCtrl* tip = nullptr;
   CPoint at;
-  ASSERT_TRUE(plot->GetPixel(plot->GetXVal(1, 1), plot->GetYVal(1, 1), at));
-  driver.MoveMouse(*view, at);
-  driver.AdvanceClock(1000);
-  ASSERT_TRUE(tip->IsTipShown());
+  ASSERT_NO_FATAL_FAILURE(RestOnTheFirstScore(view, plot, tip, at));
   CRect area;
   view->GetWindowRect(&area);
   OvToolTipPointerLeft(view, area.CenterPoint());
@@ -423,19 +430,12 @@ TEST_F(OzmiraPlotViewTest, TheTipGoesWhenThePointerLeavesThePlot) {
 // points that were under the resting pointer in the view before: a zoom and
 // a zoom out hide it, and the next move asks again with the new scales.
 TEST_F(OzmiraPlotViewTest, AViewChangeHidesTheTipOfThePointsThatWereUnderThePointer) {
-  OzmiraPlotView* view = Open(Scores());
-  ASSERT_NE(view, nullptr);
-  SelectToolSwitcher::Instance()->ActivateDefaultTool();
-  auto* plot = dynamic_cast<Plot2D*>(view->GetPlot());
-  ASSERT_NE(plot, nullptr);
-  CToolTipCtrl* tip = OvGetThreadToolTip();
-  ASSERT_NE(tip, nullptr);
-  const double x = plot->GetXVal(1, 1), y = plot->GetYVal(1, 1);
+  OzmiraPlotView* view = nullptr;
+  Plot2D* plot = nullptr;
+  CToolTipCtrl* tip = nullptr;
   CPoint at;
-  ASSERT_TRUE(plot->GetPixel(x, y, at));
-  driver.MoveMouse(*view, at);
-  driver.AdvanceClock(1000);
-  ASSERT_TRUE(tip->IsTipShown());
+  ASSERT_NO_FATAL_FAILURE(RestOnTheFirstScore(view, plot, tip, at));
+  const double x = plot->GetXVal(1, 1), y = plot->GetYVal(1, 1);
   const CString before = tip->GetShownText();
   EXPECT_FALSE(before.IsEmpty());
 
