@@ -58,7 +58,11 @@ TEST_F(ImportRoadsTest, TablesWrittenByOtherProgramsComeBackCellForCell) {
   const std::string data = std::string(OZ_TEST_DATA_DIR) + "/import_roads/";
   const char* const cases[] = {"two_columns",      "two_numbers_wide", "axis_row",       "texts_and_gaps",
                                "large_ids",        "repeated_first",   "named_measurements", "no_header_random",
-                               "no_header_iris",   "no_header_iris_rounded", "spectra"};
+                               "no_header_iris",   "no_header_iris_rounded", "spectra",
+                               // headers with cells left empty, and the rows and columns left out
+                               "empty_header_narrow", "empty_header_even_first", "empty_header_wide",
+                               "empty_header_five", "merged_header", "merged_header_last", "title_row", "remarks",
+                               "rows_without_numbers", "long_row"};
   const char* const formats[] = {".csv",           ".tsv",           ".dif",           ".openpyxl.xlsx",
                                  ".xlsxwriter.xlsx", ".ssconvert.xlsx", ".ssconvert.xls", ".biff7.ssconvert.xls",
                                  ".mat5.mat",      ".mat4.mat",      ".netcdf4.nc",    ".jcamp.jdx"};
