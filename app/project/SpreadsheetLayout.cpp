@@ -812,6 +812,14 @@ std::vector<CString> DescribeSetApartRowsAndColumns(const OzmiraSpreadSheet& she
   return lines;
 }
 
+void TellLeftOutWithoutWindow(const OzmiraSpreadSheet& sheet) {
+  if (!IsHeadlessRun()) return;
+  const CString identifierRows = DescribeVariableIdentifierRows(sheet);
+  if (!identifierRows.IsEmpty()) WriteHeadlessLine(OvSystemInfo::GetApplicationName(), identifierRows);
+  for (const CString& line : DescribeSetApartRowsAndColumns(sheet))
+    WriteHeadlessLine(OvSystemInfo::GetApplicationName(), line);
+}
+
 void GeneratePrimaryVariableNames(OzmiraSpreadSheet& sheet) {
   if (sheet.mReadOnly) return;
   if (static_cast<int>(sheet.mRowTypes.size()) != sheet.RowCount())

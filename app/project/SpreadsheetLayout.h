@@ -63,6 +63,9 @@ CString DescribeVariableIdentifierRows(const OzmiraSpreadSheet& sheet);
 // observations: row 1 (Plant 4, March)."), one for the columns ("Column
 // not imported: column 9 (/note, z, z)."), each when there is one.
 std::vector<CString> DescribeSetApartRowsAndColumns(const OzmiraSpreadSheet& sheet);
+// Without a window nobody sees the page's summary: both descriptions above
+// go to standard error, a line each. With a window nothing is written.
+void TellLeftOutWithoutWindow(const OzmiraSpreadSheet& sheet);
 
 // Reads the files through the file-import library into a new sheet (fileType
 // a format position of the import registry, or 0 to detect the format from

@@ -102,16 +102,6 @@ CString TemplateSettingsFault(const CString& path) {
 // Without a window a run cannot fall back to the page: it ends here.
 bool IsUnattended(const OzmiraCommandLineInfo& commandLine) { return commandLine.m_hide || IsHeadlessRun(); }
 
-// What the page's summary tells of a table's rows and columns that do not
-// become observations and variables, told without a window.
-void TellSetApart(const OzmiraSpreadSheet& sheet) {
-  if (!IsHeadlessRun()) return;
-  const CString identifierRows = DescribeVariableIdentifierRows(sheet);
-  if (!identifierRows.IsEmpty()) WriteHeadlessLine(OvSystemInfo::GetApplicationName(), identifierRows);
-  for (const CString& line : DescribeSetApartRowsAndColumns(sheet))
-    WriteHeadlessLine(OvSystemInfo::GetApplicationName(), line);
-}
-
 // Whether a table's variables include one of the project's, by primary
 // name (a filtered project's names also without their filter prefix, as a
 // file of raw spectra names them).
@@ -148,7 +138,7 @@ std::unique_ptr<DatasetComponents> PredictionSetParts(OzmiraDoc* document, Ozmir
     if (!sheet) throw Exception(GetLastReadFailure().IsEmpty() ? CString("The file could not be read.") : GetLastReadFailure());
     // Rows set apart as variable identifiers, and what is not imported, are
     // told, as for a new project.
-    TellSetApart(*sheet);
+    TellLeftOutWithoutWindow(*sheet);
     // Its one row names the variables: there is nothing to predict, and
     // every variable may well be the project's.
     if (sheet->RowCount() <= 1) throw Exception("The table has no rows of data, only its heading.");
@@ -313,7 +303,7 @@ bool CreateProjectFromCommandLine(OzmiraApp* app, OzmiraCommandLineInfo& command
       // No one sees the page's summary: the rows taken for variable
       // identifiers instead of observations, and the rows and columns not
       // imported, are told here.
-      TellSetApart(*sheet);
+      TellLeftOutWithoutWindow(*sheet);
       RunStage checking("Checking the table");
       const ColumnNameSet columns = PageColumnNames(*sheet);
       if (!configuration.IsGenericTemplate() && !configuration.FitsColumns(columns)) {
