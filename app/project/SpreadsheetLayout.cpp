@@ -135,6 +135,9 @@ public:
   std::vector<int> textRows;
   // Before any header, a row of numbers was judged to be none.
   bool numbersBeforeHeader = false;
+  // The header row's names start in the file's first column (none of them
+  // was given by the detection).
+  bool namesFromTheFirstColumn = false;
 };
 
 void LayoutDetector::DetectRows() {
@@ -276,10 +279,17 @@ int LayoutDetector::NamesWithGapsVerdict(int t, int c) const {
 
 int LayoutDetector::NameRowVerdict(int t) const {
   const int verdict = s.ClassifyRow(t);
-  if (verdict != PrimaryVarID) return verdict;
   int numbers = 0, texts = 0;
   bool fractions = false;
   CountRowCells(t, numbers, texts, fractions);
+  // Evenly stepping numbers right under the names that start with a
+  // number of a named first column, numbers in the rows below too, are the
+  // first observation (1, 0.5, 1.5, 2.5 under ID, a, b, c), not an axis:
+  // an axis leaves that cell empty or names itself there.
+  if (verdict == SecondaryVarID && numbers > texts && namesFromTheFirstColumn && t > 1 && t < R() &&
+      s.mRowTypes[t - 2] == PrimaryVarID && s.HasValue(1, t) && s.HasValue(1, t + 1) && s.IsNotNumber(1, t - 1))
+    return ExcludedRow;
+  if (verdict != PrimaryVarID) return verdict;
   // More numbers than texts gave the verdict for their order alone: few of
   // them are ordered by chance, and ordered fractions unevenly spaced are
   // measurements (a spectrum rising or falling over the range kept), not
@@ -316,6 +326,7 @@ bool LayoutDetector::JudgeHeader(int t, int c) {
       if (numbers) numbersBeforeHeader = true;
     } else if (verdict == PrimaryVarID) {
       primaryFound = true;
+      namesFromTheFirstColumn = c == 1;
       for (int k = 1; k < c; ++k) {
         CString name;
         name.Format("OBSID_%d", k);
@@ -339,6 +350,7 @@ bool LayoutDetector::JudgeHeader(int t, int c) {
   if (verdict == PrimaryVarID) {
     RowRole(t) = PrimaryVarID;
     primaryFound = true;
+    namesFromTheFirstColumn = c == 1;
   } else if (verdict == SecondaryVarID) {
     RowRole(t) = SecondaryVarID;
   }

@@ -145,10 +145,10 @@ def make_left_out_cases():
 
     # One empty cell in a header of four: the header names the columns.
     case("empty_header_narrow", ["ID", "a", None, "c"], numbers(6, 3))
-    # The same over a first row that steps evenly: an axis, told.
+    # The same over a first row that steps evenly, numbered like the rows
+    # below it: the first observation, not an axis.
     rows = [[1, 0.5, 1.5, 2.5]] + numbers(6, 3)[1:]
-    case("empty_header_even_first", ["ID", "a", None, "c"], rows, axis_rows=1,
-         told=["Row taken as secondary variable identifiers, not as an observation: row 2 (1, 0.5, 1.5, 2.5)."])
+    case("empty_header_even_first", ["ID", "a", None, "c"], rows)
     # One unnamed column among ten, and one among five.
     case("empty_header_wide", ["ID", "a", "b", "c", "d", None, "f", "g", "h", "i"], numbers(8, 9))
     case("empty_header_five", ["ID", "a", None, "c", "d"], numbers(6, 4))

@@ -387,16 +387,23 @@ TEST(LayoutDetectionTest, AHeaderWithEmptyCellsNamesTheColumns) {
   EXPECT_EQ((Types{PrimaryVarID, DataRow, DataRow, DataRow}), wide.mRowTypes);
   EXPECT_EQ((Types{SecondaryObsID, ContinuousX, ContinuousX, ContinuousX, ContinuousX, ContinuousX}),
             wide.mColumnTypes);
-  // Under such a header an evenly stepping first row is an axis, and told.
-  OzmiraSpreadSheet axis = MakeSheet({{"ID", "a", nullptr, "c"},
-                                      {"1", "0.5", "1.5", "2.5"},
-                                      {"2", "9.425", "7.399", "9.223"},
-                                      {"3", "0.29", "4.656", "9.434"},
-                                      {"4", "6.49", "9.009", "1.132"}});
-  Detect(axis);
-  EXPECT_EQ((Types{PrimaryVarID, SecondaryVarID, DataRow, DataRow, DataRow}), axis.mRowTypes);
-  EXPECT_EQ(CString("Row taken as secondary variable identifiers, not as an observation: row 2 (1, 0.5, 1.5, 2.5)."),
-            DescribeVariableIdentifierRows(axis));
+  // Under such a header an evenly stepping first row numbered like the
+  // rows below it is the first observation; without its number, an axis.
+  for (const char* first : {"1", static_cast<const char*>(nullptr)}) {
+    SCOPED_TRACE(first != nullptr ? first : "no number");
+    OzmiraSpreadSheet even = MakeSheet({{"ID", "a", nullptr, "c"},
+                                        {first, "0.5", "1.5", "2.5"},
+                                        {"2", "9.425", "7.399", "9.223"},
+                                        {"3", "0.29", "4.656", "9.434"},
+                                        {"4", "6.49", "9.009", "1.132"}});
+    Detect(even);
+    EXPECT_EQ((Types{PrimaryVarID, first != nullptr ? DataRow : SecondaryVarID, DataRow, DataRow, DataRow}),
+              even.mRowTypes);
+    EXPECT_EQ(first != nullptr ? CString()
+                               : CString("Row taken as secondary variable identifiers, not as an observation: row 2 "
+                                         "(0.5, 1.5, 2.5)."),
+              DescribeVariableIdentifierRows(even));
+  }
 }
 
 // Every way the detection leaves a row or a column out of the import: each
