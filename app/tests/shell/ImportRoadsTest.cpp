@@ -77,20 +77,6 @@ TEST_F(ImportRoadsTest, TablesWrittenByOtherProgramsComeBackCellForCell) {
   }
 }
 
-// A prediction set from a file with a row and a column of remarks: the
-// run that adds it tells both left out, as the run that made the project.
-TEST_F(ImportRoadsTest, APredictionSetTellsTheRowsAndColumnsItLeavesOut) {
-  const std::string data = std::string(OZ_TEST_DATA_DIR) + "/import_roads/";
-  const ExpectedTable expected = ReadExpected(data + "remarks.expected");
-  ASSERT_EQ(2u, expected.told.size());
-  const std::string project = folder + "/out/remarks.otp";
-  const programrunner::RunResult made = MakeProject(data + "remarks.csv", project);
-  ASSERT_EQ(0, made.status) << made.err;
-  const programrunner::RunResult added = Run(OZ_OZMIRA_PROGRAM, {"/u", project, "/p", data + "remarks.csv", "/hide"});
-  ASSERT_EQ(0, added.status) << added.err;
-  for (const std::string& line : expected.told) EXPECT_NE(std::string::npos, added.err.find(line)) << added.err;
-}
-
 // A table given as a named pipe is read through one open: a second open
 // would wait for a writer that has gone.
 TEST_F(ImportRoadsTest, ATableGivenAsANamedPipeIsReadThroughOneOpen) {
@@ -120,6 +106,20 @@ TEST_F(ImportRoadsTest, ATableGivenAsANamedPipeIsReadThroughOneOpen) {
   if (release >= 0) ::close(release);
   ASSERT_EQ(0, made.status) << made.err;
   Compare(project, made.err, ReadExpected(data + "two_columns.expected"), "two_columns.csv through a pipe");
+}
+
+// A prediction set from a file with a row and a column of remarks: the
+// run that adds it tells both left out, as the run that made the project.
+TEST_F(ImportRoadsTest, APredictionSetTellsTheRowsAndColumnsItLeavesOut) {
+  const std::string data = std::string(OZ_TEST_DATA_DIR) + "/import_roads/";
+  const ExpectedTable expected = ReadExpected(data + "remarks.expected");
+  ASSERT_EQ(2u, expected.told.size());
+  const std::string project = folder + "/out/remarks.otp";
+  const programrunner::RunResult made = MakeProject(data + "remarks.csv", project);
+  ASSERT_EQ(0, made.status) << made.err;
+  const programrunner::RunResult added = Run(OZ_OZMIRA_PROGRAM, {"/u", project, "/p", data + "remarks.csv", "/hide"});
+  ASSERT_EQ(0, added.status) << added.err;
+  for (const std::string& line : expected.told) EXPECT_NE(std::string::npos, added.err.find(line)) << added.err;
 }
 
 }  // namespace
